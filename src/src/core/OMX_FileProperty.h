@@ -171,6 +171,15 @@ typedef struct OMX_FM_MIDI_PROPS {
   OMX_FM_MIDITYPE_t midi_type;
 } OMX_FM_MIDI_PROPS;
 
+// A still picture: its size and, for a JPEG file, the EXIF summary (the
+// date and time, "YYYY:MM:DD HH:MM:SS").
+constexpr OMX_U32 OMX_FM_EXIF_INFO_SIZE = 21;
+typedef struct OMX_FM_IMAGE_PROPS {
+  OMX_U32 image_width;
+  OMX_U32 image_height;
+  char exif_info[OMX_FM_EXIF_INFO_SIZE];
+} OMX_FM_IMAGE_PROPS;
+
 typedef union OMX_FM_Properties {
   OMX_FM_MP4_PROPS mp4Props;
   OMX_FM_MP3_PROPS mp3Props;
@@ -178,6 +187,7 @@ typedef union OMX_FM_Properties {
   OMX_FM_AAC_PROPS aacProps;
   OMX_FM_AUDIO_PROPS amrProps;
   OMX_FM_AUDIO_PROPS wavProps;
+  OMX_FM_IMAGE_PROPS imageProps;
 } OMX_FM_Properties;
 
 typedef struct OMX_FILE_PROPERTYTYPE {

@@ -17,6 +17,7 @@
 #include "SVXCore.h"
 #include "SVXDisplay.h"
 #include "SVXImageDecoder.h"
+#include "SVXImageReader.h"
 #include "SVXImageWriter.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
@@ -94,7 +95,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.image_decoder",           SVXImageDecoderCreate, P, D, 5, {9, 32, 33, 34, 35}},
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
     {"OMX.zoze.container_demuxer.asf",   nullptr,            P, R, 1, {10}},
-    {"OMX.zoze.image_reader",            nullptr,            P, D, 1, {19}},
+    {"OMX.zoze.image_reader",            SVXImageReaderCreate, P, D, 1, {19}},
     {"OMX.zoze.audio_encoder",           SVXAudioEncoderCreate, P, D, 1, {37}},
     {"OMX.zoze.audio_capturer",          SVXAudioCaptureCreate, P, D, 1, {36}},
     {"OMX.zoze.audio_reader.mp3",        SVXMP3ReaderCreate, P, R, 1, {23}},

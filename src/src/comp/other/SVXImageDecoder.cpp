@@ -12,7 +12,9 @@ namespace {
 SVXImageDecoderPrivate* Priv(OMX_HANDLETYPE h) {
   return static_cast<SVXImageDecoderPrivate*>(SVXRootPriv(h));
 }
-SVXImagePort* InPort(SVXImageDecoderPrivate* p) { return static_cast<SVXImagePort*>(p->pInputPort); }
+SVXImagePort* InPort(SVXImageDecoderPrivate* p) {
+  return static_cast<SVXImagePort*>(p->pInputPort);
+}
 SVXImagePort* OutPort(SVXImageDecoderPrivate* p) {
   return static_cast<SVXImagePort*>(p->pOutputPort);
 }
@@ -31,8 +33,8 @@ constexpr InputFormat kInputs[SVX_IMAGE_DECODER_INPUT_FORMATS] = {
     {OMX_IMAGE_CodingEXIF, "EXIF", get_img_exif_dec_func_table},
 };
 constexpr OMX_COLOR_FORMATTYPE kOutputs[SVX_IMAGE_DECODER_OUTPUT_FORMATS] = {
-    OMX_COLOR_FormatYUV420Planar, OMX_COLOR_FormatYUV420SemiPlanar,
-    OMX_COLOR_Format16bitRGB565, OMX_COLOR_Format32bitARGB8888};
+    OMX_COLOR_FormatYUV420Planar, OMX_COLOR_FormatYUV420SemiPlanar, OMX_COLOR_Format16bitRGB565,
+    OMX_COLOR_Format32bitARGB8888};
 
 void OpenModule(SVXImageDecoderPrivate* p, OMX_U32 index) {
   p->pModule = kInputs[index].module();
@@ -87,9 +89,12 @@ OMX_ERRORTYPE SVXImageDecoderCreate(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXImageDecoderPrivateInit(OMX_HANDLETYPE h) {
   SVXImageDecoderPrivate* p = Priv(h);
   for (OMX_U32 i = 0; i < SVX_IMAGE_DECODER_INPUT_FORMATS; ++i)
-    p->sInputFormats[i] = {
-        sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 0, i, kInputs[i].coding,
-        OMX_COLOR_FormatUnused};
+    p->sInputFormats[i] = {sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE),
+                           {},
+                           0,
+                           i,
+                           kInputs[i].coding,
+                           OMX_COLOR_FormatUnused};
   for (OMX_U32 i = 0; i < SVX_IMAGE_DECODER_OUTPUT_FORMATS; ++i)
     p->sOutputFormats[i] = {
         sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 1, i, OMX_IMAGE_CodingUnused, kOutputs[i]};
@@ -200,8 +205,8 @@ OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
     case OMX_IndexParamStandardComponentRole: {
       p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
       p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
-      if (std::strcmp(reinterpret_cast<const char*>(p->sCurrentRole.cRole),
-                      "image_decoder.jpeg") != 0)
+      if (std::strcmp(reinterpret_cast<const char*>(p->sCurrentRole.cRole), "image_decoder.jpeg") !=
+          0)
         return OMX_ErrorComponentNotFound;
       if (InPort(p)->nFormatIndex != 0) {
         ForgetModule(p);

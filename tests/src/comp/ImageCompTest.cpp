@@ -3,7 +3,10 @@
 // luma compared to libjpeg's own decode; a PNG made by libpng decoded to
 // RGB565 and compared pixel by pixel with libpng's reading; the module
 // chosen by the input format and by the role; a damaged picture returning
-// both buffers with the component still running.
+// both buffers with the component still running. The image file reader:
+// file properties through the codec its URI's ending chooses, a file read
+// whole (cut at the buffer's size, re-read from its start every buffer)
+// and handed to the decoder.
 #include <kernel/Kernel.h>
 #include <png.h>
 
@@ -14,7 +17,9 @@
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
+#include "OMX_FileProperty.h"
 #include "SVXImageDecoder.h"
+#include "SVXImageReader.h"
 // libjpeg's INT32 is the platform's own (SysTypes.h).
 #define XMD_H
 #include <jpeglib.h>
@@ -152,7 +157,8 @@ struct Decoder {
     def.nBufferSize = outSize;
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &def));
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
-    ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &in, 0, nullptr, SVX_IMAGE_DECODER_INPUT_BUFFER));
+    ASSERT_EQ(OMX_ErrorNone,
+              OMX_AllocateBuffer(h, &in, 0, nullptr, SVX_IMAGE_DECODER_INPUT_BUFFER));
     ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &out, 1, nullptr, outSize));
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
     log.Label(in, "in");
@@ -207,8 +213,8 @@ TEST(ImageDecoder, JpegDecodesToTheOutputPortsSizeWithLibjpegsLuma) {
       EXPECT_EQ(0u, d.out->nOffset);
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-          TASK_ASSERT(ASSERT_NEAR(d.out->pBuffer[y * c.stride + x], luma[y * W + x], 3) << x << ","
-                                                                                          << y);
+          TASK_ASSERT(ASSERT_NEAR(d.out->pBuffer[y * c.stride + x], luma[y * W + x], 3)
+                      << x << "," << y);
       d.End();
     }
     ExpectNoLeaks(before);
@@ -307,7 +313,8 @@ TEST(ImageDecoder, FormatsRolesAndTables) {
     EXPECT_EQ(OMX_ErrorBadPortIndex, OMX_GetParameter(d.h, OMX_IndexParamImagePortFormat, &f));
     EXPECT_EQ(OMX_ErrorUnsupportedSetting, d.InputFormat(OMX_IMAGE_CodingTIFF));
     f = {sizeof f, {}, 1, 0, OMX_IMAGE_CodingUnused, OMX_COLOR_FormatYUV420PackedPlanar};
-    EXPECT_EQ(OMX_ErrorUnsupportedSetting, OMX_SetParameter(d.h, OMX_IndexParamImagePortFormat, &f));
+    EXPECT_EQ(OMX_ErrorUnsupportedSetting,
+              OMX_SetParameter(d.h, OMX_IndexParamImagePortFormat, &f));
 
     // Each input format names its MIME type; a role other than JPEG is
     // refused and keeps the format, the JPEG role returns to JPEG.
@@ -349,6 +356,134 @@ TEST(ImageDecoder, FormatsRolesAndTables) {
     TASK_ASSERT(d.Run(0x1000));
     EXPECT_EQ(OMX_ErrorIncorrectStateOperation, d.InputFormat(OMX_IMAGE_CodingPNG));
     d.End();
+    OMX_Deinit();
+  });
+}
+
+struct Reader {
+  CallbackLog log;
+  OMX_HANDLETYPE h = nullptr;
+  OMX_BUFFERHEADERTYPE* b = nullptr;
+
+  void Make(const char* uri) {
+    TASK_ASSERT(ASSERT_EQ(
+        OMX_ErrorNone,
+        OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.image_reader"), &log, log.Callbacks())));
+    OMX_PARAM_CONTENTURITYPE u = {};
+    u.nSize = sizeof u;
+    std::strcpy(reinterpret_cast<char*>(u.contentURI), uri);
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamContentURI, &u));
+  }
+  OMX_FILE_PROPERTYTYPE Props() {
+    OMX_FILE_PROPERTYTYPE props = {};
+    EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));
+    return props;
+  }
+  void Run(OMX_U32 size) {
+    OMX_PARAM_PORTDEFINITIONTYPE def = {};
+    def.nSize = sizeof def;
+    OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def);
+    def.nBufferSize = size;
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &def));
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
+    ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b, 0, nullptr, size));
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
+  }
+  Bytes Read() {
+    const size_t n = log.filled.size();
+    b->nFilledLen = 0;
+    EXPECT_EQ(OMX_ErrorNone, OMX_FillThisBuffer(h, b));
+    WaitUntil([&] { return log.filled.size() > n; });
+    EXPECT_EQ(0u, b->nOffset);
+    return Bytes(b->pBuffer, b->pBuffer + b->nFilledLen);
+  }
+  void End() {
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
+    if (b != nullptr) OMX_FreeBuffer(h, 0, b);
+    EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
+  }
+};
+
+TEST(ImageReader, FilePropertiesThroughTheCodecOfTheNamesEnding) {
+  const Bytes png = MakePng(30, 20, Gradient(30, 20));
+  const Bytes jpeg = MakeJpeg(48, 32, Gradient(48, 32));
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/a.png", png));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/apng", png));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/b.JPG", jpeg));
+    struct Case {
+      const char* uri;
+      OMX_U32 w, h;
+    };
+    // A name without a dot keeps the JPEG codec, which does not read a PNG.
+    for (const Case& c :
+         {Case{"/Media/a.png", 30, 20}, Case{"/Media/apng", 0, 0}, Case{"/Media/b.JPG", 48, 32}}) {
+      Reader r;
+      r.Make(c.uri);
+      const OMX_FILE_PROPERTYTYPE props = r.Props();
+      EXPECT_EQ(OMX_IMAGE_FILE, props.propertyIndex) << c.uri;
+      EXPECT_EQ(c.w, props.props.imageProps.image_width) << c.uri;
+      EXPECT_EQ(c.h, props.props.imageProps.image_height) << c.uri;
+      EXPECT_EQ(0, props.props.imageProps.exif_info[0]);  // no EXIF block
+      r.End();
+    }
+    Reader none;
+    none.Make("");
+    OMX_FILE_PROPERTYTYPE props = {};
+    EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(none.h, OMX_IndexGetFileProperty, &props));
+    EXPECT_EQ(OMX_UNKNO_FILE, props.propertyIndex);
+    OMX_IMAGE_PARAM_PORTFORMATTYPE f = {sizeof f, {}, 0, 0, OMX_IMAGE_CodingTIFF, {}};
+    EXPECT_EQ(OMX_ErrorUnsupportedSetting,
+              OMX_SetParameter(none.h, OMX_IndexParamImagePortFormat, &f));
+    f.eCompressionFormat = OMX_IMAGE_CodingPNG;
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(none.h, OMX_IndexParamImagePortFormat, &f));
+    f.nIndex = 5;
+    EXPECT_EQ(OMX_ErrorNoMore, OMX_GetParameter(none.h, OMX_IndexParamImagePortFormat, &f));
+    none.End();
+    OMX_Deinit();
+  });
+}
+
+TEST(ImageReader, EachBufferHoldsTheFileFromItsStartAndFeedsTheDecoder) {
+  const int W = 96, H = 64;
+  const Bytes jpeg = MakeJpeg(W, H, Gradient(W, H));
+  const std::vector<uint8_t> luma = JpegLuma(jpeg);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/p.jpg", jpeg));
+    // A buffer smaller than the file holds its first bytes, every time.
+    Reader cut;
+    cut.Make("/Media/p.jpg");
+    TASK_ASSERT(cut.Run(100));
+    EXPECT_EQ(Bytes(jpeg.begin(), jpeg.begin() + 100), cut.Read());
+    EXPECT_EQ(Bytes(jpeg.begin(), jpeg.begin() + 100), cut.Read());
+    cut.End();
+
+    Reader r;
+    r.Make("/Media/p.jpg");
+    TASK_ASSERT(r.Run(SVX_IMAGE_READER_BUFFER));
+    const Bytes coded = r.Read();
+    EXPECT_EQ(jpeg, coded);
+    Decoder d;
+    d.Make();
+    d.Output(W, H, W, OMX_COLOR_FormatYUV420Planar);
+    TASK_ASSERT(d.Run(W * H * 3 / 2));
+    d.Decode(coded);
+    ASSERT_EQ(OMX_U32(W * H * 3 / 2), d.out->nFilledLen);
+    for (int i = 0; i < W * H; ++i) TASK_ASSERT(ASSERT_NEAR(d.out->pBuffer[i], luma[i], 3) << i);
+    d.End();
+    r.End();
+
+    // A file that cannot be opened fills nothing; the buffer comes back.
+    Reader gone;
+    gone.Make("/Media/none.jpg");
+    TASK_ASSERT(gone.Run(64));
+    EXPECT_EQ(Bytes{}, gone.Read());
+    gone.End();
     OMX_Deinit();
   });
 }
