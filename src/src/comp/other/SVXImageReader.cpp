@@ -36,6 +36,26 @@ bool IsJpegName(const char* uri) {
   return e != nullptr && (strcasecmp(e, "jpg") == 0 || strcasecmp(e, "jpeg") == 0);
 }
 
+// Reads at most `capacity` bytes of the file `name` from its start into
+// `dst`; *got the bytes read. An open or close failure is traced and gives
+// OMX_ErrorNotImplemented.
+OMX_ERRORTYPE ReadFromStart(const char* name, OMX_U8* dst, OMX_U32 capacity, OMX_U32* got) {
+  *got = 0;
+  FS_FILE fp = FS_Open(name, "rb");
+  if (fp == FS_NULL) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not open the input file %s \r\n", name);
+    return OMX_ErrorNotImplemented;
+  }
+  const INT32 n = FS_Read(dst, 1, capacity, fp);
+  if (FS_Close(fp) != 0) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not close the input file %s \r\n",
+                   name);
+    return OMX_ErrorNotImplemented;
+  }
+  *got = n > 0 ? OMX_U32(n) : 0;
+  return OMX_ErrorNone;
+}
+
 }  // namespace
 
 OMX_ERRORTYPE SVXImageReaderCreate(OMX_HANDLETYPE h) {
@@ -59,8 +79,8 @@ OMX_ERRORTYPE SVXImageReaderCreate(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXImageReaderPrivateInit(OMX_HANDLETYPE h) {
   SVXImageReaderPrivate* p = Priv(h);
   for (OMX_U32 i = 0; i < SVX_IMAGE_READER_FORMATS; ++i)
-    p->sFormats[i] = {sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 0, i, kCodings[i],
-                      OMX_COLOR_FormatUnused};
+    p->sFormats[i] = {
+        sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 0, i, kCodings[i], OMX_COLOR_FormatUnused};
   p->sContentURI.nSize = sizeof p->sContentURI;
   p->sImageInit = {sizeof p->sImageInit, {}, 1, 0};
   auto* port = static_cast<SVXImagePort*>(p->pOutputPort);
@@ -171,24 +191,14 @@ OMX_ERRORTYPE SVXImageReaderGetFileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYT
   SVXImageReaderPrivate* p = Priv(h);
   const char* name = Uri(p);
   if (name[0] == 0) return OMX_ErrorFormatNotDetected;
-  FS_FILE fp = FS_Open(name, "rb");
-  if (fp == FS_NULL) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not open the input file %s \r\n", name);
-    return OMX_ErrorNotImplemented;
-  }
   auto* block = static_cast<OMX_U8*>(OMX_OSAL_Malloc(SVX_IMAGE_READER_BUFFER));
-  if (block == nullptr) {
-    FS_Close(fp);
-    return OMX_ErrorInsufficientResources;
-  }
-  const INT32 got = FS_Read(block, 1, SVX_IMAGE_READER_BUFFER, fp);
-  if (FS_Close(fp) != 0) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not close the input file %s \r\n",
-                   name);
+  if (block == nullptr) return OMX_ErrorInsufficientResources;
+  OMX_U32 length = 0;
+  const OMX_ERRORTYPE err = ReadFromStart(name, block, SVX_IMAGE_READER_BUFFER, &length);
+  if (err != OMX_ErrorNone) {
     OMX_OSAL_Free(block);
-    return OMX_ErrorNotImplemented;
+    return err;
   }
-  const OMX_U32 length = got > 0 ? OMX_U32(got) : 0;
   OMX_S32 width = 0, height = 0;
   codec_status_t status = CODEC_SUCCESS;
   p->hCodec = p->pModule->dec_open(block, length, &width, &height, &status);
@@ -211,18 +221,8 @@ OMX_ERRORTYPE SVXImageReaderFillThisBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   SVXImageReaderPrivate* p = Priv(h);
   const char* name = Uri(p);
   if (name[0] == 0) return OMX_ErrorFormatNotDetected;
-  FS_FILE fp = FS_Open(name, "rb");
-  if (fp == FS_NULL) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not open the input file %s \r\n", name);
-    return OMX_ErrorNotImplemented;
-  }
-  const INT32 got = FS_Read(b->pBuffer, 1, b->nAllocLen, fp);
-  if (FS_Close(fp) != 0) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [ImageReader] Can not close the input file %s \r\n",
-                   name);
-    return OMX_ErrorNotImplemented;
-  }
-  b->nFilledLen = got > 0 ? OMX_U32(got) : 0;
+  const OMX_ERRORTYPE err = ReadFromStart(name, b->pBuffer, b->nAllocLen, &b->nFilledLen);
+  if (err != OMX_ErrorNone) return err;
   b->nOffset = 0;
   if (b->nFilledLen == 0)
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n [ImageReader] Reading failed \r\n");
