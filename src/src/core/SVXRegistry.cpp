@@ -15,6 +15,7 @@
 #include "SVXCamera.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
+#include "SVXDemuxReaders.h"
 #include "SVXDisplay.h"
 #include "SVXImageDecoder.h"
 #include "SVXImageReader.h"
@@ -86,7 +87,7 @@ constexpr OMX_U32 D = SVX_STACK_DEFAULT;
 // clang-format off
 SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.video_decoder",           SVXVideoDecoderCreate, P, D, 5, {0, 1, 2, 3, 4}},
-    {"OMX.zoze.container_demuxer.mp4",   nullptr,            P, R, 2, {15, 26}},
+    {"OMX.zoze.container_demuxer.mp4",   SVXMP4DemuxReaderCreate, P, R, 2, {15, 26}},
     {"OMX.zoze.video_encoder",           nullptr,            P, D, 3, {12, 13, 14}},
     {"OMX.zoze.iv_processor",            SVXPostProcessorCreate, P, D, 2, {30, 31}},
     {"OMX.zoze.iv_renderer",             SVXVideoRenderCreate, P, D, 1, {18}},
@@ -94,7 +95,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
     {"OMX.zoze.image_decoder",           SVXImageDecoderCreate, P, D, 5, {9, 32, 33, 34, 35}},
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
-    {"OMX.zoze.container_demuxer.asf",   nullptr,            P, R, 1, {10}},
+    {"OMX.zoze.container_demuxer.asf",   SVXASFDemuxReaderCreate, P, R, 1, {10}},
     {"OMX.zoze.image_reader",            SVXImageReaderCreate, P, D, 1, {19}},
     {"OMX.zoze.audio_encoder",           SVXAudioEncoderCreate, P, D, 1, {37}},
     {"OMX.zoze.audio_capturer",          SVXAudioCaptureCreate, P, D, 1, {36}},
@@ -108,7 +109,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
     {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
     {"OMX.zoze.display",                 SVXDisplayCreate,   P, D, 1, {40}},
-    {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},
+    {"OMX.zoze.container_demuxer.real",  SVXREALDemuxReaderCreate, P, R, 1, {21}},
     {"OMX.zoze.camera",                  SVXCameraCreate,    P, D, 1, {25}},
     {"OMX.zoze.container_demuxer.rtsp",  nullptr,            P, R, 2, {15, 26}},
     {"OMX.zoze.audio_writer.amr",        SVXAMRWriterCreate, P, D, 1, {44}},

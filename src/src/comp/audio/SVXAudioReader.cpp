@@ -273,6 +273,13 @@ const char* SVXReaderPathFromUri(const char* uri) {
   return uri;
 }
 
+OMX_ERRORTYPE SVXReaderSetActiveStream(SVXContainerDemuxerPrivate* p, const OMX_PARAM_U32TYPE* u) {
+  if (u->nPortIndex > SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
+  if (p->state_ != OMX_StateLoaded && p->pPorts[u->nPortIndex]->sPortDef.bEnabled)
+    return OMX_ErrorIncorrectStateOperation;
+  return u->nU32 == 0 ? OMX_ErrorNone : OMX_ErrorBadParameter;
+}
+
 OMX_AUDIO_AMRBANDMODETYPE SVXReaderAmrBandMode(OMX_U32 bitRate) {
   static const OMX_U32 kRates[] = {4750, 5150,  5900,  6700,  7400,  7950,  10200, 12200, 6600,
                                    8850, 12650, 14250, 15850, 18250, 19850, 23050, 23850};
@@ -350,13 +357,8 @@ OMX_ERRORTYPE SVXAudioReaderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
 OMX_ERRORTYPE SVXAudioReaderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXAudioReaderPrivate* p = Priv(h);
   if (v == nullptr) return OMX_ErrorBadParameter;
-  if (nIndex == OMX_IndexParamActiveStream) {
-    OMX_PARAM_U32TYPE* u = static_cast<OMX_PARAM_U32TYPE*>(v);
-    if (u->nPortIndex > SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
-    if (p->state_ != OMX_StateLoaded && p->pPorts[u->nPortIndex]->sPortDef.bEnabled)
-      return OMX_ErrorIncorrectStateOperation;
-    return u->nU32 == 0 ? OMX_ErrorNone : OMX_ErrorBadParameter;
-  }
+  if (nIndex == OMX_IndexParamActiveStream)
+    return SVXReaderSetActiveStream(p, static_cast<OMX_PARAM_U32TYPE*>(v));
   return p->pBaseSetParameter(h, nIndex, v);
 }
 

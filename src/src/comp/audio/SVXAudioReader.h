@@ -49,6 +49,9 @@ struct SVXAudioReaderPrivate : SVXContainerDemuxerPrivate {
 const char* SVXReaderPathFromUri(const char* uri);
 // The band mode of an AMR bit rate (0 for a rate of no mode).
 OMX_AUDIO_AMRBANDMODETYPE SVXReaderAmrBandMode(OMX_U32 bitRate);
+// OMX_IndexParamActiveStream on a reader: only stream 0 of a port, and
+// not on an enabled port once the reader has left Loaded.
+OMX_ERRORTYPE SVXReaderSetActiveStream(SVXContainerDemuxerPrivate* p, const OMX_PARAM_U32TYPE* u);
 
 OMX_ERRORTYPE SVXMP3ReaderCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXMP3ReaderPrivateInit(OMX_HANDLETYPE hComponent);
