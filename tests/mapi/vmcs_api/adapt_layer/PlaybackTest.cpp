@@ -1,10 +1,10 @@
-// Tests of the playback graph through the player adaptation: WAV, MP3 and
-// AAC (ADTS and ADIF) files on the RAM volume play through the real
-// readers, the audio decoder and the clock into a recording renderer in
-// the audio renderer's registry row; the PCM that reaches it is measured
-// against the sine that made the file, every buffer is checked to arrive
-// 200 ms of media time ahead of its stamp, and the play ends with FINISH.
-// Seeking restarts the stream at the target, looping plays the file again,
+// Tests of the playback graph through the player adaptation: WAV, MP3,
+// AAC (ADTS and ADIF) and MP4 (AAC) files on the RAM volume play through
+// the real readers, the audio decoder and the clock into a recording
+// renderer in the audio renderer's registry row; the PCM that reaches it
+// is measured against the sine that made the file, every buffer is
+// checked to arrive 200 ms of media time ahead of its stamp, and the play
+// ends with FINISH. Seeking restarts the stream at the target, looping plays the file again,
 // pause stops the flow until resume.
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
+#include "HostTools.h"
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
 #include "SVXPlayer.h"
@@ -129,6 +130,29 @@ TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
   Bytes adts = audiofix::FfmpegAacSine(32000, 2, 1.0, 600, 64);
   ExpectPlaysInTimeWithItsSine(
       {"AAC ADIF", "/Media/tone.adif", audiofix::AdifFromAdts(adts, 64000), 32000, 2, 600, 1.0});
+}
+
+// A tone coded as AAC by ffmpeg in an MP4 file.
+Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz) {
+  hosttools::TempDir dir("playmp4");
+  std::string tool = hosttools::FindTool("ffmpeg");
+  if (tool.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("ffmpeg");
+    return {};
+  }
+  char src[128];
+  std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz, rate, seconds);
+  std::vector<std::string> a = {tool, "-v", "error", "-nostdin", "-f", "lavfi", "-i", src};
+  a.insert(a.end(),
+           {"-ac", std::to_string(channels), "-c:a", "aac", "-b:a", "96k", dir.Path("out.mp4")});
+  hosttools::CmdResult r = hosttools::RunArgs(a);
+  EXPECT_EQ(0, r.status) << r.out;
+  return hosttools::ReadHostFile(dir.Path("out.mp4"));
+}
+
+TEST(Playback, Mp4AacPlaysInTimeWithItsSine) {
+  ExpectPlaysInTimeWithItsSine(
+      {"MP4 AAC", "/Media/tone.mp4", FfmpegMp4Sine(44100, 2, 1.0, 1000), 44100, 2, 1000, 1.0});
 }
 
 // A player on a 2-second WAV tone, started and run until `ms` of it played.
