@@ -20,6 +20,7 @@
 #include "SVXImageDecoder.h"
 #include "SVXImageReader.h"
 #include "SVXImageWriter.h"
+#include "SVXMP4Muxer.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
 #include "SVXVideoRender.h"
@@ -92,7 +93,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.iv_processor",            SVXPostProcessorCreate, P, D, 2, {30, 31}},
     {"OMX.zoze.iv_renderer",             SVXVideoRenderCreate, P, D, 1, {18}},
     {"OMX.zoze.audio_renderer",          SVXAudioRenderCreate, P, R, 1, {38}},
-    {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
+    {"OMX.zoze.container_muxer.mp4",     SVXMP4MuxerCreate, P, R, 2, {16, 27}},
     {"OMX.zoze.image_decoder",           SVXImageDecoderCreate, P, D, 5, {9, 32, 33, 34, 35}},
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
     {"OMX.zoze.container_demuxer.asf",   SVXASFDemuxReaderCreate, P, R, 1, {10}},
