@@ -64,8 +64,8 @@ size_t Packets(const hosttools::TempDir& dir, const std::string& name, const cha
 }
 
 const std::vector<std::string> kMpeg4 = {"-c:v", "mpeg4", "-g", "5", "-bf", "0"};
-const std::vector<std::string> kH264 = {"-c:v", "libx264", "-profile:v", "baseline", "-g",
-                                        "10",   "-pix_fmt",  "yuv420p"};
+const std::vector<std::string> kH264 = {"-c:v", "libx264", "-profile:v", "baseline",
+                                        "-g",   "10",      "-pix_fmt",   "yuv420p"};
 const std::vector<std::string> kAac = {"-c:a", "aac", "-b:a", "32k"};
 
 void SetUri(OMX_HANDLETYPE h, const std::string& uri) {
@@ -283,6 +283,10 @@ TEST(DemuxReader, AsfOfSoundOnlyLeavesTheVideoPortWithoutStream) {
     EXPECT_EQ(OMX_AUDIO_CodingWMA, a.format.audio.eEncoding);
     EXPECT_STREQ("WMA", a.format.audio.cMIMEType);
     EXPECT_EQ(SVX_ASF_READER_AUDIO_BUFFER, a.nBufferSize);
+    // Another reader made and freed meanwhile leaves the handler's source open.
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.container_demuxer.asf"),
+                                           &log, log.Callbacks()));
+    EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
     std::vector<Got> audio = r.Drain();
     ASSERT_GT(audio.size(), 5u);
     EXPECT_TRUE(audio[0].flags & OMX_BUFFERFLAG_EXTRADATA);
@@ -306,10 +310,10 @@ TEST(DemuxReader, RolesAreCheckedAndRealMediaIsRefused) {
       const char* role;
       const char* otherRole;
     };
-    for (const Case& c : {Case{"OMX.zoze.container_demuxer.asf", "container_demuxer.asf",
-                               "container_demuxer.3gp"},
-                          Case{"OMX.zoze.container_demuxer.real", "container_demuxer.real",
-                               "container_demuxer.asf"}}) {
+    for (const Case& c :
+         {Case{"OMX.zoze.container_demuxer.asf", "container_demuxer.asf", "container_demuxer.3gp"},
+          Case{"OMX.zoze.container_demuxer.real", "container_demuxer.real",
+               "container_demuxer.asf"}}) {
       CallbackLog log;
       OMX_HANDLETYPE h = nullptr;
       ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>(c.name), &log, log.Callbacks()));

@@ -200,7 +200,9 @@ OMX_ERRORTYPE Destroy(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXDemuxReaderPrivate* p = Priv(h);
   if (p == nullptr) return OMX_ErrorNone;
-  if (p->pFamily->mp4 || p->pPorts != nullptr) CloseHandler(p->pFamily, &p->pMp4);
+  // The ASF and RealMedia handlers serve one source for every reader: a
+  // reader closes it only when it is the one that opened it.
+  if (p->pFamily->mp4 || p->bHandlerOpen) CloseHandler(p->pFamily, &p->pMp4);
   if (p->pPorts != nullptr) SVXContainerDemuxerDestroy(h);
   if (p->pFrameBuffer != nullptr) OMX_OSAL_Free(p->pFrameBuffer);
   OMX_OSAL_Free(p);
@@ -464,9 +466,9 @@ OMX_ERRORTYPE SVXDemuxReaderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
       return SVXReaderSetActiveStream(p, static_cast<OMX_PARAM_U32TYPE*>(v));
     case OMX_IndexParamStandardComponentRole:
       if (f->role == nullptr) break;
-      return std::strncmp(reinterpret_cast<const char*>(
-                              static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v)->cRole),
-                          f->role, OMX_MAX_STRINGNAME_SIZE) == 0
+      return std::strncmp(
+                 reinterpret_cast<const char*>(static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v)->cRole),
+                 f->role, OMX_MAX_STRINGNAME_SIZE) == 0
                  ? OMX_ErrorNone
                  : OMX_ErrorBadParameter;
     case OMX_IndexParamAudioAac:
@@ -531,12 +533,14 @@ OMX_ERRORTYPE SVXDemuxReaderDetectFormat(OMX_HANDLETYPE h) {
     OMX_OSAL_Trace(16, "*** can't find the file      !!!!!!\r\n");
     return OMX_ErrorFormatNotDetected;
   }
-  CloseHandler(f, &p->pMp4);
+  if (f->mp4 || p->bHandlerOpen) CloseHandler(f, &p->pMp4);
   ResetStreams(p);
   OMX_U32 count = 0;
   stream_info_t** table = nullptr;
   bool assigned = false, audioAuto = false, videoAuto = false;
-  if (Open(f, path, &count, &table, &p->pMp4) == 0) {
+  OMX_S32 opened = Open(f, path, &count, &table, &p->pMp4);
+  p->bHandlerOpen = !f->mp4;
+  if (opened == 0) {
     for (OMX_U32 i = 0; i < count; ++i) {
       const stream_info_t* s = table[i];
       if (s == nullptr || s->type > SVX_STREAM_VIDEO) continue;
@@ -565,7 +569,8 @@ OMX_ERRORTYPE SVXDemuxReaderDetectFormat(OMX_HANDLETYPE h) {
 
 OMX_ERRORTYPE SVXDemuxReaderClose(OMX_HANDLETYPE h) {
   SVXDemuxReaderPrivate* p = Priv(h);
-  CloseHandler(p->pFamily, &p->pMp4);
+  if (p->pFamily->mp4 || p->bHandlerOpen) CloseHandler(p->pFamily, &p->pMp4);
+  p->bHandlerOpen = 0;
   ResetStreams(p);
   return OMX_ErrorNone;
 }
@@ -615,8 +620,8 @@ OMX_ERRORTYPE SVXDemuxReaderGetNextFrame(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXDemuxReaderFillThisBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* b) {
   SVXDemuxReaderPrivate* p = Priv(h);
   frame_info_t* fr = &p->sFrame;
-  OMX_U32 index = p->eFrameDomain == OMX_PortDomainVideo ? SVX_DEMUX_VIDEO_PORT
-                                                         : SVX_DEMUX_AUDIO_PORT;
+  OMX_U32 index =
+      p->eFrameDomain == OMX_PortDomainVideo ? SVX_DEMUX_VIDEO_PORT : SVX_DEMUX_AUDIO_PORT;
   OMX_U32 config = p->nConfigLen[index];
   bool append = p->pFamily->appendsPieces;
   OMX_U32 at = append ? b->nOffset + b->nFilledLen : 0;

@@ -44,6 +44,7 @@ struct SVXDemuxReaderPrivate : SVXContainerDemuxerPrivate {
   OMX_U32 nSeekMs;  // the last seek target
   frame_info_t sFrame;
   svx_mp4handler_ctx_t* pMp4;  // the open file's context
+  OMX_U32 bHandlerOpen;        // this reader holds the handler's one source (ASF, RealMedia)
   OMX_U8* pFrameBuffer;        // MP4: the handler reads each frame here
   OMX_AUDIO_PARAM_AACPROFILETYPE sAac;
   OMX_AUDIO_PARAM_MP3TYPE sMp3;

@@ -39,10 +39,10 @@ void SetFormats(SVXMP4MuxerPrivate* p, bool mp4) {
   const OMX_VIDEO_CODINGTYPE videoMp4[2] = {OMX_VIDEO_CodingMPEG4, OMX_VIDEO_CodingAVC};
   OMX_U32 videoCount = mp4 ? 2 : 3;
   for (OMX_U32 i = 0; i < 3; ++i) {
-    OMX_VIDEO_CODINGTYPE c = i < videoCount ? (mp4 ? videoMp4[i] : video3gp[i])
-                                            : OMX_VIDEO_CodingUnused;
-    p->sVideoFormats[i] = {
-        sizeof p->sVideoFormats[i], {}, SVX_MUX_VIDEO_PORT, i, c, OMX_COLOR_FormatUnused, 0};
+    OMX_VIDEO_CODINGTYPE c =
+        i < videoCount ? (mp4 ? videoMp4[i] : video3gp[i]) : OMX_VIDEO_CodingUnused;
+    p->sVideoFormats[i] = {sizeof p->sVideoFormats[i], {}, SVX_MUX_VIDEO_PORT, i, c,
+                           OMX_COLOR_FormatUnused,     0};
   }
   p->pAudioPort->nFormats = 2;
   p->pAudioPort->pFormats = p->sAudioFormats;
@@ -311,7 +311,8 @@ OMX_ERRORTYPE SVXMP4MuxerCreateContent(OMX_HANDLETYPE h) {
   if (path[0] == 0) return OMX_ErrorNotReady;
   bool threeGp = svx_path_has_ext(path, ".3gp");
   if (threeGp && RoleIsMp4(p))
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [SVXMP4MuxerCreateContent] mp4 role with .3gp extension\r\n");
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "\r\n [SVXMP4MuxerCreateContent] mp4 role with .3gp extension\r\n");
   if (!threeGp && !RoleIsMp4(p))
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
                    "\r\n [SVXMP4MuxerCreateContent] 3gp role without .3gp extension\r\n");
