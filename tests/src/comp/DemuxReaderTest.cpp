@@ -5,10 +5,10 @@
 // restarting the video on a key frame; an ASF file of sound only; the
 // readers' roles; and a RealMedia file, which the handler refuses.
 #include <cstring>
-#include <sstream>
 
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
+#include "Ffprobe.h"
 #include "Harness.h"
 #include "HostTools.h"
 #include "MediaTest.h"
@@ -16,28 +16,18 @@
 #include "OMX_Core.h"
 #include "OMX_FileProperty.h"
 #include "SVXDemuxReaders.h"
+#include "VideoClips.h"
 
 namespace demuxtest {
 
 using audiofix::Bytes;
-
-hosttools::CmdResult Tool(const std::string& tool, const std::vector<std::string>& args) {
-  std::string path = hosttools::FindTool(tool);
-  if (path.empty()) {
-    ADD_FAILURE() << hosttools::MissingTool(tool);
-    return {};
-  }
-  std::vector<std::string> argv = {path};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return hosttools::RunArgs(argv);
-}
 
 // `seconds` of test picture (176 x 144, 10 frames a second) and a 16 kHz
 // tone, encoded with the options given (empty: no such stream).
 Bytes Clip(const hosttools::TempDir& dir, const std::string& name,
            const std::vector<std::string>& video, const std::vector<std::string>& audio,
            int seconds) {
-  std::vector<std::string> a = {"-v", "error", "-nostdin", "-y"};
+  std::vector<std::string> a;
   std::string d = std::to_string(seconds);
   if (!video.empty())
     a.insert(a.end(), {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=" + d});
@@ -45,22 +35,14 @@ Bytes Clip(const hosttools::TempDir& dir, const std::string& name,
     a.insert(a.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=" + d});
   a.insert(a.end(), video.begin(), video.end());
   a.insert(a.end(), audio.begin(), audio.end());
-  a.push_back(dir.Path(name));
-  hosttools::CmdResult r = Tool("ffmpeg", a);
-  EXPECT_EQ(0, r.status) << r.out;
-  return hosttools::ReadHostFile(dir.Path(name));
+  return videoclips::Ffmpeg(dir, a, name);
 }
 
 // The number of packets of stream `kind` ("a" or "v") ffprobe finds.
 size_t Packets(const hosttools::TempDir& dir, const std::string& name, const char* kind) {
-  hosttools::CmdResult r = Tool("ffprobe", {"-v", "error", "-select_streams", kind, "-show_entries",
-                                            "packet=size", "-of", "csv=p=0", dir.Path(name)});
-  std::istringstream in(r.out);
-  std::string line;
-  size_t n = 0;
-  while (std::getline(in, line))
-    if (!line.empty()) ++n;
-  return n;
+  return comptest::FfprobeLines({"-v", "error", "-select_streams", kind, "-show_entries",
+                                 "packet=size", "-of", "csv=p=0", dir.Path(name)})
+      .size();
 }
 
 const std::vector<std::string> kMpeg4 = {"-c:v", "mpeg4", "-g", "5", "-bf", "0"};

@@ -2,18 +2,20 @@
 // MPEG-4 and H.264 buffers; a recording of H.264 video and AAC sound made
 // through the OpenMAX core on the RAM volume, which ffprobe reads back; a
 // sound-only one; and the refusals of roles, codec records and states.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
+#include "Ffprobe.h"
 #include "Harness.h"
 #include "HostTools.h"
 #include "MediaTest.h"
 #include "OMX_Component.h"
 #include "OMX_Core.h"
 #include "SVXMP4Muxer.h"
+#include "VideoClips.h"
 
 namespace mp4muxtest {
 
@@ -56,30 +58,19 @@ TEST(MP4MuxerConfig, TheBytesBeforeTheFirstPictureAreTheConfiguration) {
   }
 }
 
-hosttools::CmdResult Tool(const std::string& tool, const std::vector<std::string>& args) {
-  std::string path = hosttools::FindTool(tool);
-  if (path.empty()) {
-    ADD_FAILURE() << hosttools::MissingTool(tool);
-    return {};
-  }
-  std::vector<std::string> argv = {path};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return hosttools::RunArgs(argv);
-}
-
 // Two seconds of the test picture as H.264 (no SEI), cut into access
 // units: the first one holds the parameter sets and the IDR slice.
 std::vector<Bytes> H264Units(const hosttools::TempDir& dir) {
-  hosttools::CmdResult r = Tool(
-      "ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                 "testsrc=size=176x144:rate=10:duration=2", "-c:v", "libx264", "-profile:v",
-                 "baseline", "-pix_fmt", "yuv420p", "-g", "10", "-bsf:v",
-                 "filter_units=remove_types=6|9", "-f", "h264", dir.Path("v.h264")});
-  EXPECT_EQ(0, r.status) << r.out;
-  Bytes es = hosttools::ReadHostFile(dir.Path("v.h264"));
+  Bytes es =
+      videoclips::Ffmpeg(dir,
+                         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=2", "-c:v",
+                          "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-g", "10",
+                          "-bsf:v", "filter_units=remove_types=6|9", "-f", "h264"},
+                         "v.h264");
   std::vector<size_t> starts;
   for (size_t i = 0; i + 3 < es.size(); ++i)
-    if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1) starts.push_back(i > 0 && es[i - 1] == 0 ? i - 1 : i);
+    if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1)
+      starts.push_back(i > 0 && es[i - 1] == 0 ? i - 1 : i);
   std::vector<Bytes> units;
   Bytes unit;
   for (size_t k = 0; k < starts.size(); ++k) {
@@ -103,8 +94,8 @@ struct Recorder {
 
   void Make(const char* uri, const char* role) {
     TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone,
-                          OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.container_muxer.mp4"),
-                                        &log, log.Callbacks())));
+                          OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.container_muxer.mp4"), &log,
+                                        log.Callbacks())));
     OMX_PARAM_CONTENTURITYPE u = {};
     u.nSize = sizeof u;
     std::snprintf(reinterpret_cast<char*>(u.contentURI), sizeof u.contentURI, "%s", uri);
@@ -162,20 +153,12 @@ std::vector<Bytes> AacFrames(int rate, double seconds) {
   return frames;
 }
 
-// ffprobe's view of a file: "codec width height frames" per stream.
+// ffprobe's view of a file: "codec,width,height,packets" a stream.
 std::vector<std::string> Probe(const hosttools::TempDir& dir, const Bytes& file) {
   EXPECT_TRUE(hosttools::WriteHostFile(dir.Path("out.mp4"), file));
-  hosttools::CmdResult r =
-      Tool("ffprobe", {"-v", "error", "-count_packets", "-show_entries",
-                       "stream=codec_name,width,height,nb_read_packets", "-of", "csv=p=0",
-                       dir.Path("out.mp4")});
-  EXPECT_EQ(0, r.status) << r.out;
-  std::vector<std::string> lines;
-  std::istringstream in(r.out);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(line);
-  return lines;
+  return comptest::FfprobeLines({"-v", "error", "-count_packets", "-show_entries",
+                                 "stream=codec_name,width,height,nb_read_packets", "-of", "csv=p=0",
+                                 dir.Path("out.mp4")});
 }
 
 TEST(MP4Muxer, H264AndAacRecordingIsReadBackByFfprobe) {
@@ -228,10 +211,7 @@ TEST(MP4Muxer, H264AndAacRecordingIsReadBackByFfprobe) {
   EXPECT_EQ("aac,", streams[0].substr(0, 4)) << streams[0];
   EXPECT_EQ("h264,176,144,20", streams[1]);
   // ffmpeg decodes the whole file without an error.
-  hosttools::CmdResult dec =
-      Tool("ffmpeg", {"-v", "error", "-nostdin", "-i", dir.Path("out.mp4"), "-f", "null", "-"});
-  EXPECT_EQ(0, dec.status);
-  EXPECT_EQ("", dec.out);
+  videoclips::Ffmpeg(dir, {"-xerror", "-i", dir.Path("out.mp4"), "-f", "null"}, "decoded");
 }
 
 TEST(MP4Muxer, SoundOnlyRecordingHasOneStream) {
@@ -310,8 +290,7 @@ TEST(MP4Muxer, RolesCodecRecordsAndStatesAreChecked) {
     OMX_SendCommand(h, OMX_CommandPortDisable, 0, nullptr);
     OMX_SendCommand(h, OMX_CommandPortDisable, 1, nullptr);
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
-    EXPECT_EQ(OMX_ErrorIncorrectStateOperation,
-              OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
+    EXPECT_EQ(OMX_ErrorIncorrectStateOperation, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
     OMX_Deinit();
