@@ -72,10 +72,19 @@ struct Reader {
   OMX_BUFFERHEADERTYPE* clock = nullptr;
   CallbackLog log;
 
-  bool Start(const char* name, const std::string& uri, bool video) {
+  // `audioSize`: the audio buffer's size when not the port's own.
+  bool Start(const char* name, const std::string& uri, bool video, OMX_U32 audioSize = 0) {
     if (OMX_GetHandle(&h, const_cast<char*>(name), &log, log.Callbacks()) != OMX_ErrorNone)
       return false;
     SetUri(h, uri);
+    if (audioSize != 0) {
+      OMX_PARAM_PORTDEFINITIONTYPE def = {};
+      def.nSize = sizeof def;
+      def.nPortIndex = 0;
+      OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def);
+      def.nBufferSize = audioSize;
+      EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &def));
+    }
     if (!video) OMX_SendCommand(h, OMX_CommandPortDisable, SVX_DEMUX_VIDEO_PORT, nullptr);
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
     for (OMX_U32 i = 0; i < (video ? 2u : 1u); ++i) {
@@ -204,6 +213,27 @@ TEST(DemuxReader, Mp4GivesPropertiesConfigurationsAndEverySampleOfBothStreams) {
       EXPECT_EQ(i % 5 == 0, (video[i].flags & OMX_BUFFERFLAG_SYNCFRAME) != 0) << i;
     }
     for (size_t i = 1; i < audio.size(); ++i) EXPECT_GT(audio[i].ts, audio[i - 1].ts) << i;
+    r.Stop();
+    OMX_Deinit();
+  });
+}
+
+TEST(DemuxReader, AFrameWithItsConfigurationTooLargeForTheBufferIsAnOverflow) {
+  hosttools::TempDir dir;
+  Bytes file = Clip(dir, "clip.mp4", {}, kAac, 1);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", file));
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Reader r;
+    ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.mp4", "/Media/clip.mp4", false, 8));
+    std::vector<Got> got = r.Drain();
+    // The first frame with its configuration does not fit: the buffer
+    // comes back empty and the client hears why.
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(0u, got[0].len);
+    EXPECT_FALSE(got[0].flags & OMX_BUFFERFLAG_EOS);
+    EXPECT_TRUE(r.Saw("Error(Overflow, 0)"));
     r.Stop();
     OMX_Deinit();
   });

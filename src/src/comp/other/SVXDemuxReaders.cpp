@@ -2,6 +2,7 @@
 // shared create and destroy, the parameters, and the demuxer hooks.
 #include "SVXDemuxReaders.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "OMX_Component.h"

@@ -3,6 +3,7 @@
 #include "SVXMP4Muxer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "OMX_Component.h"
