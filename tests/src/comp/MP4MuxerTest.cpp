@@ -1,7 +1,7 @@
 // Tests of the MP4 muxer: the decoder configuration taken off the first
-// MPEG-4 and H.264 buffers; a recording of H.264 video and AAC sound made
-// through the OpenMAX core on the RAM volume, which ffprobe reads back; a
-// sound-only one; and the refusals of roles, codec records and states.
+// MPEG-4 and H.264 buffers; recordings of H.264 (MP4) and MPEG-4 (3GP)
+// video with AAC sound made through the OpenMAX core on the RAM volume,
+// which ffprobe reads back; a sound-only one; and the refusals of roles, codec records and states.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,27 +58,31 @@ TEST(MP4MuxerConfig, TheBytesBeforeTheFirstPictureAreTheConfiguration) {
   }
 }
 
-// Two seconds of the test picture as H.264 (no SEI), cut into access
-// units: the first one holds the parameter sets and the IDR slice.
-std::vector<Bytes> H264Units(const hosttools::TempDir& dir) {
-  Bytes es =
-      videoclips::Ffmpeg(dir,
-                         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=2", "-c:v",
-                          "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-g", "10",
-                          "-bsf:v", "filter_units=remove_types=6|9", "-f", "h264"},
-                         "v.h264");
+// Two seconds of the test picture coded by ffmpeg (intra every 10), cut
+// into access units; the first holds the stream headers and the first
+// picture. H.264 ("h264") comes without SEI and delimiters; MPEG-4 is
+// "mpeg4".
+std::vector<Bytes> VideoUnits(const hosttools::TempDir& dir, const std::string& codec) {
+  bool avc = codec == "h264";
+  std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=2"};
+  if (avc)
+    args.insert(args.end(), {"-c:v", "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p",
+                             "-g", "10", "-bsf:v", "filter_units=remove_types=6|9", "-f", "h264"});
+  else
+    args.insert(args.end(), {"-c:v", "mpeg4", "-g", "10", "-bf", "0", "-f", "m4v"});
+  Bytes es = videoclips::Ffmpeg(dir, args, "v.es");
   std::vector<size_t> starts;
   for (size_t i = 0; i + 3 < es.size(); ++i)
     if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1)
-      starts.push_back(i > 0 && es[i - 1] == 0 ? i - 1 : i);
+      starts.push_back(avc && i > 0 && es[i - 1] == 0 ? i - 1 : i);
   std::vector<Bytes> units;
   Bytes unit;
   for (size_t k = 0; k < starts.size(); ++k) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : es.size();
     unit.insert(unit.end(), es.begin() + (long)starts[k], es.begin() + (long)end);
-    size_t head = starts[k] + (es[starts[k] + 2] == 1 ? 3 : 4);
-    OMX_U8 type = es[head] & 0x1F;
-    if (type == 1 || type == 5) {
+    OMX_U8 code = es[starts[k] + (es[starts[k] + 2] == 1 ? 3 : 4)];
+    bool picture = avc ? ((code & 0x1F) == 1 || (code & 0x1F) == 5) : code == 0xB6;
+    if (picture) {
       units.push_back(unit);
       unit.clear();
     }
@@ -161,57 +165,81 @@ std::vector<std::string> Probe(const hosttools::TempDir& dir, const Bytes& file)
                                  dir.Path("out.mp4")});
 }
 
-TEST(MP4Muxer, H264AndAacRecordingIsReadBackByFfprobe) {
+struct AvCase {
+  const char* codec;
+  OMX_VIDEO_CODINGTYPE coding;
+  const char* uri;
+  const char* role;
+  const char* probed;  // ffprobe's line of the video stream
+};
+
+TEST(MP4Muxer, VideoAndAacRecordingsAreReadBackByFfprobe) {
+  const AvCase cases[] = {
+      {"h264", OMX_VIDEO_CodingAVC, "file:///Media/clip.mp4", "container_muxer.mp4",
+       "h264,176,144,20"},
+      {"mpeg4", OMX_VIDEO_CodingMPEG4, "file://localhost/Media/clip.3gp", "container_muxer.3gp",
+       "mpeg4,176,144,20"},
+  };
   hosttools::TempDir dir;
-  std::vector<Bytes> video = H264Units(dir);
   std::vector<Bytes> audio = AacFrames(16000, 2.0);
-  ASSERT_EQ(20u, video.size());
   ASSERT_GT(audio.size(), 20u);
-  Bytes file;
+  std::vector<std::vector<Bytes>> video;
+  for (const AvCase& c : cases) {
+    video.push_back(VideoUnits(dir, c.codec));
+    ASSERT_EQ(20u, video.back().size()) << c.codec;
+  }
+  std::vector<Bytes> files;
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
-    Recorder r;
-    TASK_ASSERT(r.Make("file:///Media/clip.mp4", "container_muxer.mp4"));
-    r.Format(1, OMX_VIDEO_CodingAVC);
-    OMX_PARAM_PORTDEFINITIONTYPE def = {};
-    def.nSize = sizeof def;
-    def.nPortIndex = 1;
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(r.h, OMX_IndexParamPortDefinition, &def));
-    def.format.video.nFrameWidth = 176;
-    def.format.video.nFrameHeight = 144;
-    def.format.video.nBitrate = 128000;
-    ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamPortDefinition, &def));
-    OMX_AUDIO_PARAM_AACPROFILETYPE aac = {};
-    aac.nSize = sizeof aac;
-    aac.nPortIndex = 0;
-    aac.nChannels = 1;
-    aac.nSampleRate = 16000;
-    aac.nBitRate = 32000;
-    ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamAudioAac, &aac));
-    TASK_ASSERT(r.Run(2));
-    // In time order, video first; 1024 samples an AAC frame.
-    size_t a = 0;
-    for (size_t v = 0; v < video.size(); ++v) {
-      OMX_TICKS vt = OMX_TICKS(v) * 100000;
-      r.Send(1, vt, video[v], v % 10 == 0 ? OMX_BUFFERFLAG_SYNCFRAME : 0);
-      for (; a < audio.size() && OMX_TICKS(a) * 64000 < vt + 100000; ++a)
-        r.Send(0, OMX_TICKS(a) * 64000, audio[a], OMX_BUFFERFLAG_SYNCFRAME);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      const AvCase& c = cases[k];
+      Recorder r;
+      TASK_ASSERT(r.Make(c.uri, c.role));
+      r.Format(1, c.coding);
+      OMX_PARAM_PORTDEFINITIONTYPE def = {};
+      def.nSize = sizeof def;
+      def.nPortIndex = 1;
+      ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(r.h, OMX_IndexParamPortDefinition, &def));
+      def.format.video.nFrameWidth = 176;
+      def.format.video.nFrameHeight = 144;
+      def.format.video.nBitrate = 128000;
+      ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamPortDefinition, &def));
+      OMX_AUDIO_PARAM_AACPROFILETYPE aac = {};
+      aac.nSize = sizeof aac;
+      aac.nPortIndex = 0;
+      aac.nChannels = 1;
+      aac.nSampleRate = 16000;
+      aac.nBitRate = 32000;
+      ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamAudioAac, &aac));
+      TASK_ASSERT(r.Run(2));
+      // In time order, video first, the sound ending with the last picture
+      // (so the base pads nothing); 1024 samples an AAC frame.
+      size_t a = 0;
+      for (size_t v = 0; v < video[k].size(); ++v) {
+        OMX_TICKS vt = OMX_TICKS(v) * 100000;
+        r.Send(1, vt, video[k][v], v % 10 == 0 ? OMX_BUFFERFLAG_SYNCFRAME : 0);
+        for (; a < audio.size() && OMX_TICKS(a) * 64000 <= vt; ++a)
+          r.Send(0, OMX_TICKS(a) * 64000, audio[a], OMX_BUFFERFLAG_SYNCFRAME);
+      }
+      OMX_CONFIG_RECORDSIZETYPEBCRM size = {sizeof size, {}, OMX_ALL, 0};
+      EXPECT_EQ(OMX_ErrorNone, OMX_GetConfig(r.h, OMX_IndexConfigRecordSize, &size));
+      EXPECT_GT(size.nRecordSize, 1000u);
+      r.End();
+      files.push_back(gluetest::FileBytes(std::strstr(c.uri, "/Media/")));
     }
-    OMX_CONFIG_RECORDSIZETYPEBCRM size = {sizeof size, {}, OMX_ALL, 0};
-    EXPECT_EQ(OMX_ErrorNone, OMX_GetConfig(r.h, OMX_IndexConfigRecordSize, &size));
-    EXPECT_GT(size.nRecordSize, 1000u);
-    r.End();
-    file = gluetest::FileBytes("/Media/clip.mp4");
     OMX_Deinit();
   });
-  std::vector<std::string> streams = Probe(dir, file);
-  std::sort(streams.begin(), streams.end());
-  ASSERT_EQ(2u, streams.size());
-  EXPECT_EQ("aac,", streams[0].substr(0, 4)) << streams[0];
-  EXPECT_EQ("h264,176,144,20", streams[1]);
-  // ffmpeg decodes the whole file without an error.
-  videoclips::Ffmpeg(dir, {"-xerror", "-i", dir.Path("out.mp4"), "-f", "null"}, "decoded");
+  ASSERT_EQ(std::size(cases), files.size());
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    std::vector<std::string> streams = Probe(dir, files[k]);
+    std::sort(streams.begin(), streams.end());
+    ASSERT_EQ(2u, streams.size()) << cases[k].codec;
+    EXPECT_EQ("aac,", streams[0].substr(0, 4)) << streams[0];
+    EXPECT_EQ(cases[k].probed, streams[1]);
+    // ffmpeg decodes the whole file without an error.
+    videoclips::Ffmpeg(dir, {"-xerror", "-i", dir.Path("out.mp4"), "-f", "null"}, "decoded");
+  }
 }
 
 TEST(MP4Muxer, SoundOnlyRecordingHasOneStream) {
