@@ -1,7 +1,8 @@
 // Tests of the MP4 muxer: the decoder configuration taken off the first
 // MPEG-4 and H.264 buffers; recordings of H.264 (MP4) and MPEG-4 (3GP)
 // video with AAC sound made through the OpenMAX core on the RAM volume,
-// which ffprobe reads back; a sound-only one; and the refusals of roles, codec records and states.
+// which ffprobe reads back; a sound-only one; and the refusals of roles,
+// codec records and states.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 // renderer in the audio renderer's registry row; the PCM that reaches it
 // is measured against the sine that made the file, every buffer is
 // checked to arrive 200 ms of media time ahead of its stamp, and the play
-// ends with FINISH. Seeking restarts the stream at the target, looping plays the file again,
-// pause stops the flow until resume.
+// ends with FINISH. Seeking restarts the stream at the target, looping
+// plays the file again, pause stops the flow until resume.
 #include <cstdio>
 #include <cstring>
 
