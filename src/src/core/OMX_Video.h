@@ -150,3 +150,63 @@ typedef struct OMX_PARAM_DEBLOCKINGTYPE {
   OMX_U32 nPortIndex;
   OMX_BOOL bDeblocking;
 } OMX_PARAM_DEBLOCKINGTYPE;
+
+// Rate control, error resilience and the running changes of an encoder.
+typedef enum OMX_VIDEO_CONTROLRATETYPE {
+  OMX_Video_ControlRateDisable = 0,
+  OMX_Video_ControlRateVariable = 1,
+  OMX_Video_ControlRateConstant = 2,
+  OMX_Video_ControlRateVariableSkipFrames = 3,
+  OMX_Video_ControlRateConstantSkipFrames = 4,
+  OMX_Video_ControlRateMax = 0x7FFFFFFF
+} OMX_VIDEO_CONTROLRATETYPE;
+
+typedef struct OMX_VIDEO_PARAM_BITRATETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_VIDEO_CONTROLRATETYPE eControlRate;
+  OMX_U32 nTargetBitrate;
+} OMX_VIDEO_PARAM_BITRATETYPE;
+
+typedef struct OMX_VIDEO_PARAM_ERRORCORRECTIONTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL bEnableHEC;
+  OMX_BOOL bEnableResync;
+  OMX_U32 nResynchMarkerSpacing;
+  OMX_BOOL bEnableDataPartitioning;
+  OMX_BOOL bEnableRVLC;
+} OMX_VIDEO_PARAM_ERRORCORRECTIONTYPE;
+
+typedef struct OMX_VIDEO_CONFIG_BITRATETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nEncodeBitrate;
+} OMX_VIDEO_CONFIG_BITRATETYPE;
+
+typedef struct OMX_CONFIG_FRAMERATETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 xEncodeFramerate;  // Q16
+} OMX_CONFIG_FRAMERATETYPE;
+
+typedef struct OMX_CONFIG_INTRAREFRESHVOPTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL IntraRefreshVOP;
+} OMX_CONFIG_INTRAREFRESHVOPTYPE;
+
+// The stream's decoder configuration an encoder hands the muxer (read
+// only, OMX_IndexParamVideoConfigInfo): the bytes stay the encoder's.
+typedef struct OMX_PARAM_VIDEOCONFIGINFOZV {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nLength;
+  OMX_U8* pDCI;
+} OMX_PARAM_VIDEOCONFIGINFOZV;

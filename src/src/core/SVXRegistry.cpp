@@ -23,6 +23,7 @@
 #include "SVXMP4Muxer.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
+#include "SVXVideoEncoder.h"
 #include "SVXVideoRender.h"
 
 const char* const cpRoles[SVX_ROLE_COUNT] = {
@@ -89,7 +90,7 @@ constexpr OMX_U32 D = SVX_STACK_DEFAULT;
 SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.video_decoder",           SVXVideoDecoderCreate, P, D, 5, {0, 1, 2, 3, 4}},
     {"OMX.zoze.container_demuxer.mp4",   SVXMP4DemuxReaderCreate, P, R, 2, {15, 26}},
-    {"OMX.zoze.video_encoder",           nullptr,            P, D, 3, {12, 13, 14}},
+    {"OMX.zoze.video_encoder",           SVXVideoEncoderCreate, P, D, 3, {12, 13, 14}},
     {"OMX.zoze.iv_processor",            SVXPostProcessorCreate, P, D, 2, {30, 31}},
     {"OMX.zoze.iv_renderer",             SVXVideoRenderCreate, P, D, 1, {18}},
     {"OMX.zoze.audio_renderer",          SVXAudioRenderCreate, P, R, 1, {38}},
