@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace videoclips {
 
 namespace {
@@ -88,6 +90,20 @@ Clip LoadClip(const hosttools::TempDir& dir, const std::string& codec, const std
   c.units = AccessUnits(codec, MakeClip(dir, codec, format, name));
   c.reference = Reference(dir, name);
   return c;
+}
+
+Bytes SourcePictures(const hosttools::TempDir& dir) {
+  return Ffmpeg(dir,
+                {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=15", "-frames:v",
+                 std::to_string(kFrames), "-pix_fmt", "yuv420p", "-f", "rawvideo"},
+                "src.yuv");
+}
+
+double LumaPsnr(const unsigned char* a, const unsigned char* b) {
+  double sum = 0;
+  for (int i = 0; i < kW * kH; ++i) sum += double(a[i] - b[i]) * double(a[i] - b[i]);
+  const double mse = sum / (kW * kH);
+  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 }  // namespace videoclips

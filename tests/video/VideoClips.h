@@ -30,6 +30,11 @@ Bytes Reference(const hosttools::TempDir& dir, const std::string& clip);
 // its delimiter, also "libx264+b").
 std::vector<Bytes> AccessUnits(const std::string& codec, const Bytes& clip);
 
+// kFrames pictures of the test pattern at 176 x 144 as planar 4:2:0.
+Bytes SourcePictures(const hosttools::TempDir& dir);
+// Peak signal-to-noise ratio of the luma of two kW x kH pictures.
+double LumaPsnr(const unsigned char* a, const unsigned char* b);
+
 // A clip cut into its access units, with ffmpeg's decode of it.
 struct Clip {
   std::vector<Bytes> units;

@@ -113,22 +113,6 @@ struct EncodeCase {
   bool hasHeader;
 };
 
-// The source pictures: the test pattern as planar 4:2:0.
-Bytes SourcePictures(const hosttools::TempDir& dir) {
-  return Ffmpeg(dir,
-                {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=15", "-frames:v",
-                 std::to_string(kFrames), "-pix_fmt", "yuv420p", "-f", "rawvideo"},
-                "src.yuv");
-}
-
-// Peak signal-to-noise ratio of the luma of two pictures.
-double LumaPsnr(const unsigned char* a, const unsigned char* b) {
-  double sum = 0;
-  for (int i = 0; i < kW * kH; ++i) sum += double(a[i] - b[i]) * double(a[i] - b[i]);
-  const double mse = sum / (kW * kH);
-  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 }  // namespace
 
 class VideoEncode : public ::testing::TestWithParam<EncodeCase> {};

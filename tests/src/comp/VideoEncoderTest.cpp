@@ -7,7 +7,6 @@
 // frame-rate and intra-frame changes; and the roles, formats and levels
 // the component lists.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,24 +118,9 @@ struct Enc {
 
 OMX_HANDLETYPE Get(CallbackLog* log) {
   OMX_HANDLETYPE h = nullptr;
-  EXPECT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_encoder"), log,
-                                         log->Callbacks()));
+  EXPECT_EQ(OMX_ErrorNone,
+            OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_encoder"), log, log->Callbacks()));
   return h;
-}
-
-// The source pictures: the test pattern as planar 4:2:0.
-Bytes SourcePictures(const hosttools::TempDir& dir) {
-  return Ffmpeg(dir,
-                {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=15", "-frames:v",
-                 std::to_string(kFrames), "-pix_fmt", "yuv420p", "-f", "rawvideo"},
-                "src.yuv");
-}
-
-double LumaPsnr(const unsigned char* a, const unsigned char* b) {
-  double sum = 0;
-  for (int i = 0; i < kW * kH; ++i) sum += double(a[i] - b[i]) * double(a[i] - b[i]);
-  const double mse = sum / (kW * kH);
-  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 struct RoleCase {
@@ -220,15 +204,14 @@ TEST_P(VideoEncoderRoles, StreamDecodesBackToTheSource) {
         << "frame " << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roles, VideoEncoderRoles,
-    ::testing::Values(RoleCase{"Mpeg4", "video_encoder.mpeg4", OMX_IndexParamVideoMpeg4, 1, 16,
-                               "m4v", true},
-                      RoleCase{"H263", "video_encoder.h263", OMX_IndexParamVideoH263, 1, 8, "h263",
-                               false},
-                      RoleCase{"Avc", "video_encoder.avc", OMX_IndexParamVideoAvc, 1, 16, "h264",
-                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roles, VideoEncoderRoles,
+                         ::testing::Values(RoleCase{"Mpeg4", "video_encoder.mpeg4",
+                                                    OMX_IndexParamVideoMpeg4, 1, 16, "m4v", true},
+                                           RoleCase{"H263", "video_encoder.h263",
+                                                    OMX_IndexParamVideoH263, 1, 8, "h263", false},
+                                           RoleCase{"Avc", "video_encoder.avc",
+                                                    OMX_IndexParamVideoAvc, 1, 16, "h264", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The input port's sizes, strides and colours, with the buffer sizes that
 // follow on both ports.

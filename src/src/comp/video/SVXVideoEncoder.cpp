@@ -18,9 +18,9 @@ const char* const kRoles[SVX_VENC_OUTPUT_FORMATS] = {"video_encoder.mpeg4", "vid
 const OMX_VIDEO_CODINGTYPE kOutCodings[SVX_VENC_OUTPUT_FORMATS] = {
     OMX_VIDEO_CodingMPEG4, OMX_VIDEO_CodingH263, OMX_VIDEO_CodingAVC};
 const OMX_COLOR_FORMATTYPE kInColours[SVX_VENC_INPUT_FORMATS] = {
-    OMX_COLOR_FormatYUV420Planar,       OMX_COLOR_FormatYUV420PackedPlanar,
-    OMX_COLOR_FormatYUV420SemiPlanar,   OMX_COLOR_FormatYUV420PackedSemiPlanar,
-    OMX_COLOR_FormatYCbYCr,             OMX_COLOR_FormatCbYCrY};
+    OMX_COLOR_FormatYUV420Planar,     OMX_COLOR_FormatYUV420PackedPlanar,
+    OMX_COLOR_FormatYUV420SemiPlanar, OMX_COLOR_FormatYUV420PackedSemiPlanar,
+    OMX_COLOR_FormatYCbYCr,           OMX_COLOR_FormatCbYCrY};
 
 SVXVideoEncoderPrivate* Priv(OMX_HANDLETYPE h) {
   return static_cast<SVXVideoEncoderPrivate*>(SVXRootPriv(h));
@@ -318,11 +318,16 @@ OMX_ERRORTYPE SVXVideoEncoderCreate(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXVideoEncoderPrivateInit(OMX_HANDLETYPE h) {
   SVXVideoEncoderPrivate* p = Priv(h);
   for (OMX_U32 i = 0; i < SVX_VENC_INPUT_FORMATS; ++i)
-    p->sInFormats[i] = {sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE), {}, 0, i, OMX_VIDEO_CodingUnused,
-                        kInColours[i], 0};
+    p->sInFormats[i] = {
+        sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE), {}, 0, i, OMX_VIDEO_CodingUnused, kInColours[i], 0};
   for (OMX_U32 i = 0; i < SVX_VENC_OUTPUT_FORMATS; ++i)
-    p->sOutFormats[i] = {sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE), {}, 1, i, kOutCodings[i],
-                         OMX_COLOR_FormatUnused, kQ16Fps15};
+    p->sOutFormats[i] = {sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE),
+                         {},
+                         1,
+                         i,
+                         kOutCodings[i],
+                         OMX_COLOR_FormatUnused,
+                         kQ16Fps15};
 
   p->sMpeg4 = {};
   p->sMpeg4.nSize = sizeof p->sMpeg4;
@@ -359,8 +364,8 @@ OMX_ERRORTYPE SVXVideoEncoderPrivateInit(OMX_HANDLETYPE h) {
   p->nMpeg4Row = 2;
   p->nH263Row = 0;
   p->nAvcRow = 0;
-  p->sErrorCorrection = {sizeof p->sErrorCorrection, {}, 1, OMX_TRUE, OMX_TRUE, 0, OMX_FALSE,
-                         OMX_FALSE};
+  p->sErrorCorrection = {
+      sizeof p->sErrorCorrection, {}, 1, OMX_TRUE, OMX_TRUE, 0, OMX_FALSE, OMX_FALSE};
   p->nIntraPeriod = 15;
   p->bIntraRefresh = OMX_FALSE;
   p->nIntraCountdown = 0;
@@ -582,9 +587,8 @@ OMX_ERRORTYPE SetInputDefinition(SVXVideoEncoderPrivate* p, const OMX_PARAM_PORT
     pixels = stride;
   else if (Interleaved(v.eColorFormat))
     pixels = stride / 2;
-  if (v.nFrameWidth < 96 || v.nFrameWidth > 720 || v.nFrameWidth % 4 != 0 ||
-      v.nFrameHeight < 96 || v.nFrameHeight > 480 || v.nFrameHeight % 2 != 0 || pixels == 0 ||
-      pixels % 16 != 0)
+  if (v.nFrameWidth < 96 || v.nFrameWidth > 720 || v.nFrameWidth % 4 != 0 || v.nFrameHeight < 96 ||
+      v.nFrameHeight > 480 || v.nFrameHeight % 2 != 0 || pixels == 0 || pixels % 16 != 0)
     return OMX_ErrorBadParameter;
   // The picture must fit the lines it is given.
   if (pixels < v.nFrameWidth) return OMX_ErrorBadParameter;
