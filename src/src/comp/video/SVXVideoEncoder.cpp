@@ -4,6 +4,7 @@
 // coding.
 #include "SVXVideoEncoder.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
