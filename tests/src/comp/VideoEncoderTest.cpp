@@ -5,7 +5,8 @@
 // stream; the input port's admission of sizes, strides and colours; the
 // limit tables at SetParameter and at codec open; the running bit-rate,
 // frame-rate and intra-frame changes; and the roles, formats and levels
-// the component lists.
+// the component lists. A coded stream and a refused open leave no block,
+// task or queue behind.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -158,6 +159,7 @@ TEST_P(VideoEncoderRoles, StreamDecodesBackToTheSource) {
   Bytes stream;
   RunInKernel([&] {
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    const KitCounts before = KitCountsNow();
     CallbackLog log;
     Enc e;
     e.h = Get(&log);
@@ -193,6 +195,7 @@ TEST_P(VideoEncoderRoles, StreamDecodesBackToTheSource) {
     EXPECT_EQ(Priv(e.h)->nFrames, OMX_U32(kFrames));
     EXPECT_EQ(Priv(e.h)->nTotalBytes, stream.size());
     e.Stop();
+    ExpectNoLeaks(before);
   });
   ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("coded"), stream));
   const Bytes back = Ffmpeg(
@@ -292,6 +295,7 @@ TEST(VideoEncoder, LimitTables) {
   for (const OpenCase& c : cases) {
     RunInKernel([&] {
       ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+      const KitCounts before = KitCountsNow();
       CallbackLog log;
       Enc e;
       e.h = Get(&log);
@@ -313,6 +317,7 @@ TEST(VideoEncoder, LimitTables) {
         EXPECT_TRUE(Has(log, "Error(Undefined, 0)")) << c.what;
       }
       e.Stop();
+      ExpectNoLeaks(before);
     });
   }
   RunInKernel([&] {
