@@ -1,15 +1,18 @@
 // The FM driver glue (OemAvRadio.h): the receiver's enabling sequence,
 // tune and RDS mode requests with their one-deep queue, seek and automatic
-// scan, the FM profile's events and RDS events, signal strength, and the
-// debug history.
+// scan, the FM profile's events and RDS events, signal strength, the debug
+// history, and the factory test mode of the test commands.
 //
 // Relies on the FM profile and the Bluetooth device manager's FM device
-// (host/fmprofile), the port's semaphores and the OS layer's sleep.
+// (host/fmprofile), the port's semaphores, the OS layer's sleep and the
+// audio manager's FM path and volume.
 #include <cstring>
 
 #include "OemAvPlayer.h"
 #include "OemAvRadio.h"
 #include "TimeMgr.h"
+#include "haud_api.h"
+#include "haud_gain.h"
 
 DrvFmRadioDbgEntry gDrvFmRadioDbg[DRV_FM_DBG_MAX];
 UINT8 RSSI = 0;
@@ -22,6 +25,9 @@ UINT8 gFM_AutoSearchPTYType = 0;
 UINT16 guiPiInfo = 0;
 char gszUiPsData[9];
 char gszUiRtData[65];
+UINT8 bTestRadioEnable = 0;
+UINT8 bTestRadioTune = 0;
+BOOL bRadioTestMode = FALSE;
 
 namespace {
 
@@ -64,6 +70,30 @@ void FirstTuneRouting() {
   if (btc_fm_cb.is_tuned) return;
   BTC_FmRouteAudio(1, 0);
   OSTASK_Sleep(50);
+}
+
+// ---- Factory test mode
+constexpr UINT16 kTestBandLow = kBandLow / 10, kTestBandHigh = kBandHigh / 10;
+constexpr UINT32 kHaudFmRadio = 25;  // the audio manager's FM radio sound type
+constexpr UINT32 kOutLoudspeaker = 1, kOutHeadset = 4;
+
+void TestNoIndication(UINT8, UINT16, UINT8, INT8) {}
+void TestEnableNotif(BOOL) {
+  OemBluetoothBtemCbFuncRegister(OEM_BTEM_FM_SLOT, Testmode_OemRadio_cback);
+}
+
+// Sleeps a tick at a time until flag equals want; false when the receiver
+// has not answered within the bound.
+bool WaitFlag(const UINT8& flag, UINT8 want, const char* pollLog) {
+  for (UINT32 t = 0; flag != want; ++t) {
+    if (t == TESTMODE_RADIO_WAIT_TICKS) {
+      SysDebugPrintf(AV_CODE, "[FM RADIO] no answer of the receiver after %u ticks", unsigned(t));
+      return false;
+    }
+    if (pollLog != nullptr) SysDebugPrintf(AV_CODE, pollLog, flag);
+    OSTASK_Sleep(1);
+  }
+  return true;
 }
 
 }  // namespace
@@ -388,5 +418,90 @@ void OemRadio_rds_cback(UINT8 event, const tBTA_FM_RDS* data, UINT8) {
     default:
       SysDebugPrintf(AV_CODE, "OemRadio_rds_cback: event %d", event);
       return;
+  }
+}
+
+// ---- Factory test mode
+// ---------------------------------------------------------------------------
+BOOL Testmode_OemRadio_Start(UINT8 pwr, UINT8 soundpath, UINT16 frequencey, UINT8 volume) {
+  if (pwr != 1) {
+    HAUD_SetPath(kHaudFmRadio, 0, 0, 1);
+    HAUD_SetVolume(kHaudFmRadio, 0, kOutHeadset, 0, 0, 0);
+    HAUD_SetVolume(kHaudFmRadio, 0, kOutLoudspeaker, 0, 0, 0);
+    OemRadio_Disable();
+    if (!WaitFlag(bTestRadioEnable, 0, nullptr)) return FALSE;
+    SysDebugPrintf(AV_CODE,
+                   "[FM RADIO] disable complete! - bTestRadioEnable=[%d] - "
+                   "Testmode_OemRadio_Enable()",
+                   bTestRadioEnable);
+    return TRUE;
+  }
+  // A frequency off the band would never be tuned (nor fit the receiver's
+  // 10-kHz units).
+  if (frequencey < kTestBandLow || frequencey > kTestBandHigh) {
+    SysDebugPrintf(AV_CODE, "[FM RADIO] frequency %u is off the band", unsigned(frequencey));
+    return FALSE;
+  }
+  OemRadio_cb_func_register(TestNoIndication, nullptr);
+  if (!bTestRadioEnable) {
+    Testmode_OemRadio_Enable();
+    if (!WaitFlag(bTestRadioEnable, 1,
+                  "[FM RADIO] OSTASK_Sleep - bTestRadioEnable=[%d] - Testmode_OemRadio_Enable()"))
+      return FALSE;
+    SysDebugPrintf(AV_CODE,
+                   "[FM RADIO] Enable complete! bTestRadioEnable=[%d] - Testmode_OemRadio_Enable()",
+                   bTestRadioEnable);
+  }
+  bTestRadioTune = 0;
+  Testmode_OemRadio_TuneFreq(UINT16(frequencey * 10));
+  if (!WaitFlag(bTestRadioTune, 1, nullptr)) return FALSE;
+  const UINT32 out = soundpath != 0 ? kOutLoudspeaker : kOutHeadset;
+  HAUD_SetExtPath(out);
+  HAUD_SetVolume(kHaudFmRadio, 0, out, volume * 7u, volume * 7u, 0);
+  OSTASK_Sleep(10);
+  return TRUE;
+}
+
+void Testmode_OemRadio_Enable() {
+  bRadioTestMode = TRUE;
+  OemFmRadioEnableDevice(TestEnableNotif);
+  DrvFmRadioDebugHistory(DRV_FM_ENABLE, DRV_FM_EVENT_NONE);
+}
+
+void Testmode_OemRadio_TuneFreq(UINT16 freq) {
+  ClearRdsDecoderState();
+  BTA_FmTuneFreq(freq);
+}
+
+void Testmode_OemRadio_cback(tBTA_FM_EVT event, const tBTA_FM* data) {
+  static const tBTA_FM kNone{};
+  const tBTA_FM& d = data != nullptr ? *data : kNone;
+  switch (event) {
+    case BTA_FM_ENABLE_EVT:
+      btc_fm_cb.enabled = TRUE;
+      bRadioTestMode = FALSE;
+      btc_fm_cb.is_tuned = FALSE;
+      BTC_FmCfgBlendMute();
+      break;
+    case BTA_FM_CFG_BLEND_MUTE_EVT:
+      BTC_FmSetScanStep(BTC_FM_SCAN_STEP);
+      break;
+    case BTA_FM_SCAN_STEP_EVT:
+      BTC_FmSetSNRThresh(BTC_FM_SNR_THRESH);
+      bTestRadioEnable = 1;
+      break;
+    case BTA_FM_TUNE_EVT:
+      FirstTuneRouting();
+      btc_fm_cb.is_tuned = TRUE;
+      btc_fm_cb.cur_freq = d.freq;
+      bTestRadioTune = 1;
+      break;
+    case BTA_FM_DISABLE_EVT:
+      btc_fm_cb.enabled = FALSE;
+      bTestRadioEnable = 0;
+      break;
+    default:
+      SysDebugPrintf(AV_CODE, "[FM]Testmode_OemRadio_cback:: event(%d) ignored", event);
+      break;
   }
 }

@@ -195,3 +195,24 @@ void FmRadioTest();
 // The FM profile's events and RDS events.
 void OemFmRadioEventCb(tBTA_FM_EVT event, const tBTA_FM* data);
 void OemRadio_rds_cback(UINT8 event, const tBTA_FM_RDS* data, UINT8 appId);
+
+// ---- Factory test mode
+// ---------------------------------------------------------------------------
+// The test commands drive the receiver without the port: the test mode's
+// own event callback answers the enabling sequence and the tune by setting
+// bTestRadioEnable and bTestRadioTune; bTestRadioEnable returns to 0 when
+// the receiver has been disabled.
+extern UINT8 bTestRadioEnable;
+extern UINT8 bTestRadioTune;
+extern BOOL bRadioTestMode;  // the test-mode enabling runs
+// The longest wait, in ticks, for each answer of the receiver.
+constexpr UINT32 TESTMODE_RADIO_WAIT_TICKS = 3 * 1024;
+// pwr 1: the receiver on in test mode, tuned to frequency (in 100-kHz
+// units, 875 to 1080), its line input routed to the loudspeaker (soundpath
+// not 0) or the headset at volume (0 to 14); any other pwr: the FM path
+// closed and the receiver off. FALSE for a frequency outside the band
+// (nothing is switched) or when the receiver did not answer in time.
+BOOL Testmode_OemRadio_Start(UINT8 pwr, UINT8 soundpath, UINT16 frequencey, UINT8 volume);
+void Testmode_OemRadio_Enable();
+void Testmode_OemRadio_TuneFreq(UINT16 freq);  // 10-kHz units, the busy state bypassed
+void Testmode_OemRadio_cback(tBTA_FM_EVT event, const tBTA_FM* data);

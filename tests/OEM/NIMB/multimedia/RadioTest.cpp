@@ -2,14 +2,15 @@
 // for the Bluetooth task that delivers the profile's events: the radio's
 // life from create to delete with the receiver's enabling sequence, tunes
 // that wait while the chip is busy, seeks that wrap at the band's ends,
-// scans and the stations they report, RDS modes and data, signal strength
-// and the country code.
+// scans and the stations they report, RDS modes and data, signal strength,
+// the country code, and the factory test mode over a stand-in chip.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
+#include "FmRadioChip.h"
 #include "Harness.h"
 #include "NvMgr.h"
 #include "OemAvRadio.h"
@@ -240,6 +241,51 @@ TEST(FmRadio, TheCountryCodeFollowsTheNvItem) {
       ASSERT_TRUE(_NvTestOverrideInt(299, item));
       EXPECT_EQ(mcc, read_MCC_code_byOEMlayer()) << item;
     }
+  });
+}
+
+TEST(FmRadio, TheTestModeSwitchesTheReceiverOnTunedAndOffAgain) {
+  RunAudio([&] {
+    avtest::Boot();
+    FmProfileReset();
+    bTestRadioEnable = bTestRadioTune = 0;
+    fmchip::Answering chip;
+    ASSERT_TRUE(chip.started());
+    size_t mark = FmProfileMark();
+    EXPECT_EQ(TRUE, Testmode_OemRadio_Start(1, 1, 1000, 14));
+    EXPECT_EQ(1, bTestRadioEnable);
+    EXPECT_EQ(1, bTestRadioTune);
+    EXPECT_EQ(FALSE, bRadioTestMode);
+    EXPECT_EQ(TRUE, btc_fm_cb.enabled);
+    EXPECT_EQ((Strings{"OemFmRadioEnableDevice()", "BTC_FmCfgBlendMute()", "BTC_FmSetScanStep(0)",
+                       "BTC_FmSetSNRThresh(8)", "BTA_FmTuneFreq(10000)", "BTC_FmRouteAudio(1, 0)"}),
+              FmProfileCalls(mark));
+    // Already on: only a new tune, and the audio is not routed twice.
+    mark = FmProfileMark();
+    EXPECT_EQ(TRUE, Testmode_OemRadio_Start(1, 0, 875, 3));
+    EXPECT_EQ((Strings{"BTA_FmTuneFreq(8750)"}), FmProfileCalls(mark));
+    EXPECT_EQ(8750, btc_fm_cb.cur_freq);
+    mark = FmProfileMark();
+    EXPECT_EQ(TRUE, Testmode_OemRadio_Start(0, 0, 0, 0));
+    EXPECT_EQ(0, bTestRadioEnable);
+    EXPECT_EQ(FALSE, btc_fm_cb.enabled);
+    EXPECT_EQ((Strings{"BTC_FmMuteAudio(1)", "BTC_FmDisable()"}), FmProfileCalls(mark));
+    // Off the band nothing is switched.
+    mark = FmProfileMark();
+    for (UINT16 f : {UINT16(874), UINT16(1081), UINT16(65535)})
+      EXPECT_EQ(FALSE, Testmode_OemRadio_Start(1, 1, f, 5)) << f;
+    EXPECT_TRUE(FmProfileCalls(mark).empty());
+  });
+}
+
+TEST(FmRadio, TheTestModeGivesUpOnASilentReceiver) {
+  RunAudio([&] {
+    avtest::Boot();
+    FmProfileReset();
+    bTestRadioEnable = bTestRadioTune = 0;
+    EXPECT_EQ(FALSE, Testmode_OemRadio_Start(1, 1, 1000, 5));
+    EXPECT_EQ(0, bTestRadioEnable);
+    EXPECT_TRUE(Calls(0, "BTA_FmTuneFreq").empty());
   });
 }
 
