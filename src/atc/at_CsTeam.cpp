@@ -110,7 +110,7 @@ AT_Cmd_t atCmdTbl[] = {
     {"+SVCLED", "(RED,BLUE,GREEN)", kExt, ATCmd_NotAvailableStopTest, kNoRange, 1, 1, kOpt},
     {"+EGPM", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
     {"+INTCAMERAPREVIEW", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+RADIO", "", kExt, nullptr, kNoRange, 1, 4, kOpt},
+    {"+RADIO", "", kExt, ATCmd_FMRADIO, kNoRange, 1, 4, kOpt},
     {"+CALDATE?", "", kExt, ATCmd_CAL_DATE_Handler, kNoRange, 0, 0, kOpt},
     {"+CALDATE", "", kExt, ATCmd_CAL_DATE_Handler, kNoRange, 0, 0, kOpt},
     {"+RESET", "", kExt, ATCmd_Reset, kNoRange, 0, 0, kOpt},

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "DevVibrator.h"
+#include "OemAvRadio.h"
 #include "OemTestMode.h"
 #include "at_reply.h"
 #include "haud_access_stubs.h"
@@ -347,6 +349,23 @@ Int32 ATCmd_VIBRTEST(AT_CMD_PARMS) {
     return Fail(chan, kErrBadArgs, "AT+VIBRTEST:: Invalid arguments");
   }
   return Line(chan, "+VIBRTEST:0");
+}
+
+Int32 ATCmd_FMRADIO(AT_CMD_PARMS) {
+  const bool on = p1 != nullptr && std::strcmp(p1, "1") == 0;
+  if (!on && (p1 == nullptr || std::strcmp(p1, "0") != 0))
+    return Fail(chan, kErrBadArgs, "AT+RADIO: Invalid Access arguments");
+  const auto number = [](const char* p) { return p != nullptr ? std::strtoul(p, nullptr, 10) : 0; };
+  const UInt16 freq = static_cast<UInt16>(number(p2));
+  const UInt8 vol = static_cast<UInt8>(number(p3));
+  const UInt8 path = static_cast<UInt8>(number(p4));
+  char line[80];
+  std::snprintf(line, sizeof line, "[FM RADIO]frequency=[%d], volume=[%d], outputpath=[%d]", freq,
+                vol, path);
+  Log(line);
+  if (!Testmode_OemRadio_Start(on ? 1 : 0, path, freq, vol))
+    return Fail(chan, kErrBadArgs, "AT+RADIO: the radio is not ready");
+  return Ok(chan);
 }
 
 Int32 ATCmd_NotAvailable(AT_CMD_PARMS) { return Line(chan, "NA"); }

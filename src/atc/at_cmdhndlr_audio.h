@@ -14,9 +14,11 @@
 // and the external amplifier are set for the route; MP3ATPlay(0) mutes the
 // amplifier and ends the player.
 //
-// The FM radio and camera preview rows are not served: this image has no
-// FM radio driver and no camera; the interpreter answers them with the
-// syntax error. Log texts go to the kit's logging port.
+// "+RADIO" switches the FM receiver on in its factory test mode, tuned and
+// routed at a volume, or off again (the FM driver's test mode). The camera
+// preview rows are not served: this image has no camera; the interpreter
+// answers them with the syntax error. Log texts go to the kit's logging
+// port.
 //
 // Relies on the kit's AT interpreter and board support (GPIO), the chip
 // kit's audio driver, the audio manager's loop-back, amplifier and gain
@@ -73,6 +75,11 @@ Int32 ATCmd_MP3STOP(AT_CMD_PARMS);
 Int32 ATCmd_EARSW(AT_CMD_PARMS);
 Int32 ATCmd_VIBRATOR(AT_CMD_PARMS);
 Int32 ATCmd_VIBRTEST(AT_CMD_PARMS);
+// "+RADIO=on,freq,vol,path": on 1 with freq in 100-kHz units (875 to
+// 1080), vol 0 to 14, path non-zero for the loudspeaker, else the headset;
+// on 0 switches off. Error 602 for anything else, a frequency off the band
+// or a receiver that does not answer.
+Int32 ATCmd_FMRADIO(AT_CMD_PARMS);
 // "+GPS", "+PLAYSTART", "+PLAYSTOP", "+EGPM": "NA", OK.
 Int32 ATCmd_NotAvailable(AT_CMD_PARMS);
 // "+CAMERAFLASH", "+SVCLED": stop the simple test, "NA", OK.

@@ -1,7 +1,8 @@
 // Audio, vibration and "NA" AT commands: the test sound's file and player
 // record on each route, the receiver route's amplifier path, the simple
 // test that the next test command stops, the loop-backs, the MIDI melody
-// session with its stop, the headset switch and the vibrator.
+// session with its stop, the headset switch, the vibrator and the FM radio
+// over a stand-in chip.
 #include <audio/AudioHw.h>
 #include <board/BoardGpio.h>
 #include <drvkit/DrvKit.h>
@@ -14,8 +15,10 @@
 
 #include "AtTestSupport.h"
 #include "Capture.h"
+#include "FmRadioChip.h"
 #include "GL_Player.h"
 #include "Harness.h"
+#include "OemAvRadio.h"
 #include "at_cmdhndlr_audio.h"
 #include "haud_loopback.h"
 
@@ -28,9 +31,9 @@ using Calls = std::vector<std::string>;
 // Long enough for every wait of the commands (player, route, loop-back).
 constexpr Ticks_t kAudioSettle = 100;
 
-Lines Settled(const std::string& line) {
+Lines Settled(const std::string& line, Ticks_t settle = kAudioSettle) {
   Lines lines = Command(line);
-  OSTASK_Sleep(kAudioSettle);
+  OSTASK_Sleep(settle);
   for (const std::string& l : attest::Take()) lines.push_back(l);
   return lines;
 }
@@ -186,9 +189,41 @@ TEST(AtAudio, HeadsetSwitchVibratorAndNotAvailable) {
     EXPECT_EQ(Settled("AT+VIBRATOR=off"), Lines{"OK"});
     for (const char* na : {"AT+GPS", "AT+PLAYSTART", "AT+PLAYSTOP", "AT+EGPM", "AT+SVCLED=RED"})
       EXPECT_EQ(Settled(na), (Lines{"NA", "OK"})) << na;
-    // Rows of devices this image has not.
-    EXPECT_EQ(Settled("AT+RADIO=1,1000,5,1"), Lines{"ERROR"});
+    // A row of a device this image has not.
     EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=ON"), Lines{"ERROR"});
+  });
+}
+
+TEST(AtAudio, FmRadioOnTunedAndOff) {
+  attest::Run([] {
+    ResetAudioTest();
+    FmProfileReset();
+    bTestRadioEnable = bTestRadioTune = 0;
+    {
+      fmchip::Answering chip;
+      TASK_ASSERT(ASSERT_TRUE(chip.started()));
+      size_t mark = AudioHwMark();
+      size_t fm = FmProfileMark();
+      EXPECT_EQ(Settled("AT+RADIO=1,1000,5,0"), Lines{"OK"});
+      EXPECT_EQ(bTestRadioEnable, 1);
+      const std::vector<std::string> calls = FmProfileCalls(fm);
+      EXPECT_NE(std::find(calls.begin(), calls.end(), "BTA_FmTuneFreq(10000)"), calls.end());
+      EXPECT_GE(AudioHwFind("AUDIO_DRV_SelectLeftSpkOutput(0)", mark), 0);
+      fm = FmProfileMark();
+      EXPECT_EQ(Settled("AT+RADIO=0,0,0,0"), Lines{"OK"});
+      EXPECT_EQ(bTestRadioEnable, 0);
+      EXPECT_EQ(FmProfileCalls(fm), (Calls{"BTC_FmMuteAudio(1)", "BTC_FmDisable()"}));
+      for (const char* bad : {"AT+RADIO=2,1000,5,0", "AT+RADIO=1,1100,5,0", "AT+RADIO=1,70000,5,0",
+                              "AT+RADIO=on,1000,5,0"}) {
+        fm = FmProfileMark();
+        EXPECT_EQ(Settled(bad), Lines{"+CME ERROR: 602"}) << bad;
+        EXPECT_TRUE(FmProfileCalls(fm).empty()) << bad;
+      }
+    }
+    // No chip answers: the command gives up.
+    EXPECT_EQ(Settled("AT+RADIO=1,1000,5,1", TESTMODE_RADIO_WAIT_TICKS + kAudioSettle),
+              Lines{"+CME ERROR: 602"});
+    EXPECT_EQ(bTestRadioEnable, 0);
   });
 }
 

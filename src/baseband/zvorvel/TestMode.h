@@ -269,8 +269,9 @@ extern UINT8 TmNvSettingFlag[TM_SOUND_PARAMS];
 extern UINT8 audio_cnt;
 extern UINT8 LoopBackTestStart;
 // The FM test values: the volume, the de-emphasis in force (0 unset, 1
-// 50 us, 2 75 us), the programme type of the automatic search and the
-// chip register address and value of the peek and poke screens.
+// 50 us, 2 75 us), the programme type of the automatic search (the FM
+// driver's) and the chip register address and value of the peek and poke
+// screens.
 extern UINT16 FM_default_volume;
 extern UINT8 Deemphasis;
 extern UINT8 gFM_AutoSearchPTYType;
@@ -314,7 +315,9 @@ void TMStop_MP3TestMode();
 void MP3TestMode_Simple(int play, int earphone, int second);
 // The factory test screen's sound steps: 1 to 3 test sounds on the
 // loudspeaker (recording factory steps 25 to 27 as passed), 4 and 9 the
-// loop-back, 5 stops what the previous mode started.
+// loop-back, 6 the FM radio on 108.0 MHz on the loudspeaker (step 30), 5
+// stops what the previous mode started, 7 switches the FM radio off after
+// mode 6.
 void MainUiTestSound(int mode);
 
 // ---- The WLAN manufacturing commands (WlanMFGTest.cpp) ----------------------------------------

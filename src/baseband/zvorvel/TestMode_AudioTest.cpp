@@ -11,6 +11,7 @@
 #include <audio/AudioKit.h>
 #include <chipkit/ChipKit.h>
 
+#include "OemAvRadio.h"
 #include "OemFactoryNV.h"
 #include "TestMode.h"
 #include "haud_access_stubs.h"
@@ -52,6 +53,7 @@ constexpr int kMp3Slot = 4;  // the MP3 class's slot of the amplifier input gain
 constexpr UINT8 kStepSpeakerMusic = 25;
 constexpr UINT8 kStepSpeakerMusic2 = 26;
 constexpr UINT8 kStepTone = 27;
+constexpr UINT8 kStepFmRadio = 30;
 
 bool MmcSoundPresent() {
   FmFileAttribute attr;
@@ -266,10 +268,17 @@ void MainUiTestSound(int mode) {
     case 5:
       if (PrevMode >= 1 && PrevMode <= 3) MP3TestPlay(0);
       if (PrevMode == 4 || PrevMode == 9) HAUD_LoopBackTestMode(0);
+      if (PrevMode == 6) Testmode_OemRadio_Start(0, 0, 0, 0);
+      break;
+    case 6:
+      // 108.0 MHz on the loudspeaker at the top volume.
+      Testmode_OemRadio_Start(1, 1, 1080, 14);
+      Factory_Process_Check(kStepFmRadio, 'P');
+      break;
+    case 7:
+      if (PrevMode == 6) Testmode_OemRadio_Start(0, 0, 0, 0);
       break;
     default:
-      // Modes 6 and 7 (the FM radio steps) are only remembered: this image
-      // has no FM radio driver to switch on.
       break;
   }
   PrevMode = mode;

@@ -28,7 +28,6 @@ UINT8 audio_cnt = 0;
 UINT8 LoopBackTestStart = 0;
 UINT16 FM_default_volume = 0;
 UINT8 Deemphasis = 0;
-UINT8 gFM_AutoSearchPTYType = 0;
 unsigned long nRadioAddress = 0;
 int nRadioValue = 0;
 

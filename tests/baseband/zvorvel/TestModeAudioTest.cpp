@@ -1,7 +1,8 @@
 // The test mode's sound tests: the MP3 and melody screens playing their
 // test files on their routes, the missing card file, the headset plugged or
 // removed during a play, the stop, the porting layer's MP3 test and the
-// factory screen's sound steps with their records.
+// factory screen's sound steps with their records, the FM radio steps over
+// a stand-in chip.
 #include <audio/AudioHw.h>
 #include <chipkit/ChipKit.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 
 #include "Capture.h"
 #include "FileMgr.h"
+#include "FmRadioChip.h"
 #include "GL_Player.h"
 #include "Harness.h"
+#include "OemAvRadio.h"
 #include "OemFactoryNV.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
@@ -229,6 +232,38 @@ TEST(TestModeAudio, FactoryScreenSoundSteps) {
     EXPECT_TRUE(AudioHwCalls(mark).empty());
     MainUiTestSound(7);
     EXPECT_EQ(PrevMode, 7);
+  });
+}
+
+TEST(TestModeAudio, FactoryScreenFmRadioSteps) {
+  tmtest::Run([] {
+    FmProfileReset();
+    bTestRadioEnable = bTestRadioTune = 0;
+    fmchip::Answering chip;
+    TASK_ASSERT(ASSERT_TRUE(chip.started()));
+    size_t mark = Mark();
+    size_t fm = FmProfileMark();
+    MainUiTestSound(6);
+    EXPECT_EQ(bTestRadioEnable, 1);
+    EXPECT_EQ(bTestRadioTune, 1);
+    EXPECT_EQ(Factory_Process_Check_Read(30), 'P');
+    const std::vector<std::string> calls = FmProfileCalls(fm);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "BTA_FmTuneFreq(10800)"), calls.end());
+    // The receiver's line input on the loudspeaker.
+    EXPECT_TRUE(Called("AUDIO_DRV_SelectRightSpkOutput(0)", mark));
+    // Mode 5 after mode 6 and mode 7 after mode 6 switch it off.
+    for (int off : {5, 7}) {
+      if (off == 7) MainUiTestSound(6);
+      fm = FmProfileMark();
+      MainUiTestSound(off);
+      EXPECT_EQ(bTestRadioEnable, 0) << off;
+      EXPECT_EQ(FmProfileCalls(fm),
+                (std::vector<std::string>{"BTC_FmMuteAudio(1)", "BTC_FmDisable()"}))
+          << off;
+    }
+    fm = FmProfileMark();
+    MainUiTestSound(7);  // the previous mode was 7: nothing to switch off
+    EXPECT_TRUE(FmProfileCalls(fm).empty());
   });
 }
 
