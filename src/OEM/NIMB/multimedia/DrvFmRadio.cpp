@@ -66,6 +66,14 @@ struct Hold {
   }
 };
 
+// The first step of the enabling sequence: the receiver is on, not yet
+// tuned; its stereo blend and soft mute are configured next.
+void ReceiverOn() {
+  btc_fm_cb.enabled = TRUE;
+  btc_fm_cb.is_tuned = FALSE;
+  BTC_FmCfgBlendMute();
+}
+
 void FirstTuneRouting() {
   if (btc_fm_cb.is_tuned) return;
   BTC_FmRouteAudio(1, 0);
@@ -281,11 +289,9 @@ void OemFmRadioEventCb(tBTA_FM_EVT event, const tBTA_FM* data) {
   DrvFmRadioDebugHistory(DRV_FM_EVENT_TOP, event);
   switch (event) {
     case BTA_FM_ENABLE_EVT:
-      btc_fm_cb.enabled = TRUE;
-      btc_fm_cb.is_tuned = FALSE;
       btc_fm_cb.mode = 0;
       btc_fm_cb.state = kStateIdle;
-      BTC_FmCfgBlendMute();
+      ReceiverOn();
       break;
     case BTA_FM_CFG_BLEND_MUTE_EVT:
       BTC_FmSetScanStep(BTC_FM_SCAN_STEP);
@@ -478,10 +484,8 @@ void Testmode_OemRadio_cback(tBTA_FM_EVT event, const tBTA_FM* data) {
   const tBTA_FM& d = data != nullptr ? *data : kNone;
   switch (event) {
     case BTA_FM_ENABLE_EVT:
-      btc_fm_cb.enabled = TRUE;
       bRadioTestMode = FALSE;
-      btc_fm_cb.is_tuned = FALSE;
-      BTC_FmCfgBlendMute();
+      ReceiverOn();
       break;
     case BTA_FM_CFG_BLEND_MUTE_EVT:
       BTC_FmSetScanStep(BTC_FM_SCAN_STEP);
