@@ -92,6 +92,62 @@ BOOL AvGetFileContentInfoEx(const char* path, AvFileContentInfo* info) {
   return TRUE;
 }
 
+BOOL AvGetVideoInfo(const char* path, AvVideoInfo* info) {
+  if (path == nullptr || info == nullptr) return FALSE;
+  *info = AvVideoInfo{};
+  OMX_FILE_PROPERTYTYPE* props = nullptr;
+  if (SVX_FM_GetFileProps(path, &props) != SVX_FM_OK || props == nullptr ||
+      props->propertyIndex != OMX_MP4_FILE)
+    return FALSE;
+  const OMX_FM_MP4_PROPS& p = props->props.mp4Props;
+  if (p.is_audio_on) {
+    switch (p.audio_type) {
+      case MP3:
+        info->audioCodec = AV_CLIP_AUDIO_MP3;
+        break;
+      case AMR:
+        info->audioCodec = AV_CLIP_AUDIO_AMR;
+        break;
+      case AAC:
+        info->audioCodec = AV_CLIP_AUDIO_AAC;
+        break;
+      case WMA:
+        info->audioCodec = AV_CLIP_AUDIO_WMA;
+        break;
+      case UNKN_ATYPE:
+        break;
+      default:
+        info->audioCodec = AV_CLIP_AUDIO_OTHER;
+        break;
+    }
+  }
+  if (p.is_video_on) {
+    switch (p.video_type) {
+      case MPEG4:
+        info->videoCodec = AV_CLIP_VIDEO_MPEG4;
+        break;
+      case H263:
+        info->videoCodec = AV_CLIP_VIDEO_H263;
+        break;
+      case H264:
+        info->videoCodec = AV_CLIP_VIDEO_H264;
+        break;
+      case WMV:
+        info->videoCodec = AV_CLIP_VIDEO_WMV;
+        break;
+      case UNKN_VTYPE:
+        break;
+      default:
+        info->videoCodec = AV_CLIP_VIDEO_OTHER;
+        break;
+    }
+  }
+  info->width = p.video_width;
+  info->height = p.video_height;
+  info->duration = p.duration;
+  return TRUE;
+}
+
 UINT32 __AvGetFileRuntime(const char* path, AvFileContentInfo* scratch) {
   AvFileContentInfo local{};
   AvFileContentInfo* info = scratch != nullptr ? scratch : &local;

@@ -271,6 +271,31 @@ BOOL AvGetFileContentInfoEx(const char* path, AvFileContentInfo* info);
 // The duration of a media file in ms (0 when unknown); `scratch` receives
 // the content information.
 UINT32 __AvGetFileRuntime(const char* path, AvFileContentInfo* scratch);
+// The codecs and picture size of a video file (MP4, 3GP); the codecs are
+// AV_CLIP_CODEC_NONE when the file has no such track or one of no known kind.
+enum AvClipCodec : UINT8 {
+  AV_CLIP_CODEC_NONE = 0,
+  AV_CLIP_AUDIO_MP3,
+  AV_CLIP_AUDIO_AMR,
+  AV_CLIP_AUDIO_AMR_WB,
+  AV_CLIP_AUDIO_AAC,
+  AV_CLIP_AUDIO_WMA,
+  AV_CLIP_AUDIO_OTHER,
+  AV_CLIP_VIDEO_MPEG4,
+  AV_CLIP_VIDEO_H263,
+  AV_CLIP_VIDEO_H264,
+  AV_CLIP_VIDEO_WMV,
+  AV_CLIP_VIDEO_OTHER,
+};
+struct AvVideoInfo {
+  AvClipCodec audioCodec;
+  AvClipCodec videoCodec;
+  UINT32 width;
+  UINT32 height;
+  UINT32 duration;  // ms
+};
+// FALSE when the file cannot be read or is not a video container.
+BOOL AvGetVideoInfo(const char* path, AvVideoInfo* info);
 // The sound path type (SndPathType) of an MP4 file's audio: MP3 8, AMR 13,
 // AAC 9, PCM 5, 0 for anything else or a file that cannot be read.
 UINT8 AvMP4FFGetSndPathType(const char* path);

@@ -1,0 +1,229 @@
+// Tests of the framework video player: an MPEG-4 file with AAC sound
+// created through the player port (clip kind, sound path, the GL layer's
+// configuration with the frame callback) and started as far as the
+// playback graph goes; an oversized clip reported and still created; the
+// engine callback's states and events, also for a parked player; the
+// frames shown in the canvas; the jump rounding and the pause refused at
+// the end.
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "AvTestSupport.h"
+#include "BoardGlueTestSupport.h"
+#include "Harness.h"
+#include "OemAvOmxVideoPlayer.h"
+#include "VideoClips.h"
+
+namespace {
+
+using audiotest::RunAudio;
+using Strings = std::vector<std::string>;
+
+// `seconds` of test picture at `size` with a 16 kHz AAC tone, as MP4.
+videoclips::Bytes Mp4(const hosttools::TempDir& dir, const std::string& size, int seconds) {
+  const std::string d = std::to_string(seconds);
+  return videoclips::Ffmpeg(dir,
+                            {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10:duration=" + d,
+                             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=" + d,
+                             "-c:v", "mpeg4", "-g", "5", "-bf", "0", "-c:a", "aac", "-b:a", "32k"},
+                            "clip.mp4");
+}
+
+struct VideoPlayerFixture {
+  OemAvVideoCanvas canvas{};
+  void Setup() {
+    avtest::Boot();
+    OemAvRegisterOmxVideoPlayer();
+    saveOmxVideoPlayerInfo = {-1, 0, FALSE, 0};
+    for (auto& c : hVideoCanvas) c = nullptr;
+  }
+};
+
+TEST(VideoPlayer, AnMpeg4ClipIsCreatedWithItsKindAndSoundAndStartsAsFarAsTheGraphGoes) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "176x144", 2);
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* p =
+        avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4, "/Media/clip.mp4");
+    hVideoCanvas[3] = &f.canvas;
+    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    EXPECT_EQ((Strings{"CREATED event 3"}), avtest::TakeIndications());  // audio and video
+    EXPECT_EQ(SND_TYPE_AAC, p->sndPathType);
+    EXPECT_EQ(176u, omxVideoPlayerInfo.width);
+    EXPECT_EQ(144u, omxVideoPlayerInfo.height);
+    EXPECT_NEAR(2000.0, double(omxVideoPlayerInfo.totaltime), 100.0);
+    EXPECT_TRUE(_AvIsActiveOmxVideoPlayer());
+    EXPECT_EQ(3, _AvGetActiveOmxVideoPlayer());
+    const PLAY_CONFIG_TYPE& config = PlayConfig;  // the GL layer's configuration
+    EXPECT_STREQ("/Media/clip.mp4", config.playFileName);
+    EXPECT_EQ(&OemAvDisplayVideoFrame, config.screenMgrcallback);
+    EXPECT_EQ(&OmxVideoPlayerEngineCallback, config.enginecallback);
+    UINT32 w = 0, h = 0;
+    EXPECT_TRUE(OemAvGetPlayerVideoSize(3, &w, &h));
+    EXPECT_EQ(176u, w);
+
+    ASSERT_TRUE(OemAvStartPlayer(3));
+    EXPECT_TRUE(_OemAvGetOmxVideoPlayerStarting());
+    for (int i = 0; i < 150 && p->playerState != AV_PLAYER_STATE_PLAYING &&
+                    p->playerState != AV_PLAYER_STATE_PLAY_FAIL;
+         ++i)
+      KnSleep(20);
+    const Strings heard = avtest::TakeIndications();
+    RecordProperty("start", testing::PrintToString(heard));
+    if (p->playerState == AV_PLAYER_STATE_PLAYING) {
+      for (int i = 0; i < 100 && f.canvas.shows == 0; ++i) KnSleep(20);
+      EXPECT_GT(f.canvas.shows, 0u);
+      EXPECT_EQ(GRP_COLOR_FORMAT_YCBCR_420_PLANAR, f.canvas.colorFormat);
+    } else {
+      // The playback graph refuses the video path: the framework's error
+      // is the application's PLAY_FAIL with the codec error.
+      EXPECT_EQ((Strings{"PLAY_FAIL event 43"}), heard);
+    }
+    EXPECT_TRUE(OemAvStopPlayer(3));
+    EXPECT_TRUE(OemAvDeletePlayer(3));
+    EXPECT_FALSE(_AvIsActiveOmxVideoPlayer());
+  });
+}
+
+TEST(VideoPlayer, AClipBeyondTheScreenIsReportedAndStillGetsAFrameworkPlayer) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "352x288", 1);
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* p = avtest::Player(2, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/clip.mp4");
+    ASSERT_TRUE(OemAvCreatePlayer(2, nullptr));
+    EXPECT_EQ((Strings{"CREATE_FAIL event 34", "CREATED event 3"}), avtest::TakeIndications());
+    EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
+    EXPECT_TRUE(omxVideoPlayerInfo.bInit);
+    EXPECT_TRUE(_AvDeleteOmxVideoPlayer(2));
+  });
+}
+
+TEST(VideoPlayer, AFileThatIsNoVideoIsReportedAndAnInputThatIsNoFileRefused) {
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/junk.mp4", {1, 2, 3, 4, 5, 6, 7, 8}));
+    avtest::Player(1, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/junk.mp4");
+    EXPECT_TRUE(_AvCreateOmxVideoPlayer(1, nullptr));
+    EXPECT_EQ((Strings{"CREATE_FAIL event 34", "CREATED event 0"}), avtest::TakeIndications());
+    EXPECT_EQ(0u, omxVideoPlayerInfo.width);
+    EXPECT_TRUE(_AvDeleteOmxVideoPlayer(1));
+    avtest::TakeIndications();
+    avtest::Player(4, AV_PLAYER_BUF, AV_CODEC_VIDEO_MPEG4);
+    EXPECT_FALSE(_AvCreateOmxVideoPlayer(4, nullptr));
+    EXPECT_FALSE(_AvCreateOmxVideoPlayer(64, nullptr));
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+  });
+}
+
+TEST(VideoPlayer, TheEngineCallbackSetsTheStateAndSendsTheEventAParkedPlayerOnlyPlaying) {
+  struct Case {
+    MP_CBMSG_t msg;
+    UINT16 state;  // 0: unchanged
+    const char* event;
+  };
+  const Case cases[] = {
+      {MP_CBMSG_START, AV_PLAYER_STATE_PLAYING, "PLAYING event 0"},
+      {MP_CBMSG_PAUSE, AV_PLAYER_STATE_PAUSED, "PAUSED event 0"},
+      {MP_CBMSG_RESUME, AV_PLAYER_STATE_PLAYING, "PLAYING event 0"},
+      {MP_CBMSG_STOP, AV_PLAYER_STATE_STOPPED, "STOPPED event 0"},
+      {MP_CBMSG_FINISH, AV_PLAYER_STATE_ENDOFCLIP, "ENDOFCLIP event 0"},
+      {MP_CBMSG_ERROR, AV_PLAYER_STATE_PLAY_FAIL, "PLAY_FAIL event 43"},
+      {MP_CBMSG_UPDATE, 0, nullptr},
+      {MP_CBMSG_DESTROY, 0, nullptr},
+  };
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    AvPlayerInfo* p = avtest::Player(5, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/v.mp4");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(int(c.msg));
+      p->playerState = AV_PLAYER_STATE_CREATED;
+      bOmxVideoStarting = TRUE;
+      OmxVideoPlayerEngineCallback(5, c.msg, 0, 0);
+      EXPECT_EQ(c.state != 0 ? c.state : UINT16(AV_PLAYER_STATE_CREATED), p->playerState);
+      EXPECT_EQ(c.event != nullptr ? Strings{c.event} : Strings{}, avtest::TakeIndications());
+    }
+    EXPECT_TRUE(omxVideoPlayerInfo.bstoped);  // after STOP
+    // Parked: the stop passes unheard, the start ends the parking.
+    saveOmxVideoPlayerInfo = {5, 4000, TRUE, AV_PLAYER_STATE_PLAYING};
+    EXPECT_TRUE(_AvExistSaveOmxVideoPlayer());
+    EXPECT_TRUE(_AvCheckSaveOmxVideoPlayer(5));
+    EXPECT_EQ(4u, _AvGetCurrentLaptimeOmxVideoPlayer(5));
+    OmxVideoPlayerEngineCallback(5, MP_CBMSG_STOP, 0, 0);
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+    OmxVideoPlayerEngineCallback(5, MP_CBMSG_START, 0, 0);
+    EXPECT_EQ((Strings{"PLAYING event 0"}), avtest::TakeIndications());
+    EXPECT_FALSE(_AvExistSaveOmxVideoPlayer());
+    EXPECT_EQ(-1, saveOmxVideoPlayerInfo.hSavePlayer);
+  });
+}
+
+TEST(VideoPlayer, FramesAreShownInTheCanvasWithoutCopyAndTheFirstSetsItUp) {
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    AvPlayerInfo* p = avtest::Player(6, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/v.mp4");
+    p->playerState = AV_PLAYER_STATE_PLAYING;
+    omxVideoPlayerInfo = {};
+    omxVideoPlayerInfo.hCurVideoPlayer = 6;
+    omxVideoPlayerInfo.width = 176;
+    omxVideoPlayerInfo.height = 144;
+    std::vector<uint8_t> a(320 * 240 * 3 / 2), b(a.size());
+    OemAvDisplayVideoFrame(a.data(), 0, 176, 144, 176, 144);  // no canvas: dropped
+    EXPECT_FALSE(omxVideoPlayerInfo.bnfirstframe);
+    hVideoCanvas[6] = &f.canvas;
+    omxVideoPlayerInfo.bstoped = TRUE;
+    OemAvDisplayVideoFrame(a.data(), 0, 176, 144, 176, 144);  // stopped: dropped
+    EXPECT_EQ(0u, f.canvas.shows);
+    omxVideoPlayerInfo.bstoped = FALSE;
+    OemAvDisplayVideoFrame(a.data(), 0, 320, 240, 320, 240);
+    EXPECT_EQ((Strings{"UPDATE_MEDIA_INFO event 0"}), avtest::TakeIndications());
+    EXPECT_EQ(a.data(), f.canvas.inputBuffer);
+    EXPECT_EQ(GRP_COLOR_FORMAT_YCBCR_420_PLANAR, f.canvas.colorFormat);
+    EXPECT_EQ(320u, f.canvas.inWidth);
+    EXPECT_EQ(240u, f.canvas.shownHeight);
+    EXPECT_TRUE(omxVideoPlayerInfo.bnfirstframe);
+    OemAvDisplayVideoFrame(b.data(), 0, 320, 240, 320, 240);
+    EXPECT_EQ(b.data(), f.canvas.inputBuffer);
+    EXPECT_EQ(b.data(), omxVideoPlayerInfo.pPauseFrameBuff);
+    EXPECT_EQ(2u, f.canvas.shows);
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+    // An oversized first frame is refused.
+    omxVideoPlayerInfo.bnfirstframe = FALSE;
+    OemAvDisplayVideoFrame(a.data(), 0, 352, 288, 352, 288);
+    EXPECT_EQ((Strings{"PLAY_FAIL event 34"}), avtest::TakeIndications());
+    EXPECT_EQ(2u, f.canvas.shows);
+  });
+}
+
+TEST(VideoPlayer, AJumpRoundsToTheHalfSecondWithinTheClipAndAPauseAtTheEndIsRefused) {
+  struct Case {
+    UINT32 to, expected;
+  };
+  const Case cases[] = {{12300, 12800}, {12700, 12700}, {0, 500}, {99000, 19500}};
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    AvPlayerInfo* p = avtest::Player(7, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/v.mp4");
+    omxVideoPlayerInfo = {};
+    omxVideoPlayerInfo.totaltime = 20000;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.to);
+      _AvJumpToTimeOmxVideoPlayer(7, c.to);  // no framework player: the seek fails
+      EXPECT_EQ(c.expected, p->playpos);
+    }
+    omxVideoPlayerInfo.totaltime = 400;  // the lap time is 0: within 500 ms of the end
+    const UINT16 before = p->playerState;
+    EXPECT_FALSE(_AvPauseOmxVideoPlayer(7));
+    EXPECT_EQ(before, p->playerState);
+  });
+}
+
+}  // namespace
