@@ -37,7 +37,9 @@ const OemAvEngineOps gOmxVideoEngine = {
     _AvSaveOmxVideoPlayer,
 };
 
-void OemAvRegisterOmxVideoPlayer() { OemAvRegisterEngine(OEM_AV_OMX_VIDEO_PLAYER, &gOmxVideoEngine); }
+void OemAvRegisterOmxVideoPlayer() {
+  OemAvRegisterEngine(OEM_AV_OMX_VIDEO_PLAYER, &gOmxVideoEngine);
+}
 
 namespace {
 
@@ -157,10 +159,11 @@ void ShowCanvas(OemAvVideoCanvas* c, const UINT8* frame, UINT32 width, UINT32 he
 
 BOOL __OemAvOmxPlayerSupportResolution(UINT32 width, UINT32 height) {
   if (width <= OMX_VIDEO_MAX_WIDTH && height <= OMX_VIDEO_MAX_HEIGHT) return TRUE;
-  SysDebugPrintf(AV_CODE,
-                 "__OemAvOmxPlayerSupportResolution: Error AV_PLAYER_ERROR_UNSUPPORTED_DISPLAY_SIZE! "
-                 "Clip Res. =[%dx%d].\n",
-                 int(width), int(height));
+  SysDebugPrintf(
+      AV_CODE,
+      "__OemAvOmxPlayerSupportResolution: Error AV_PLAYER_ERROR_UNSUPPORTED_DISPLAY_SIZE! "
+      "Clip Res. =[%dx%d].\n",
+      int(width), int(height));
   return FALSE;
 }
 
@@ -297,9 +300,9 @@ BOOL _AvPauseOmxVideoPlayer(HAvPlayer h) {
   if (p == nullptr) return FALSE;
   const UINT32 now = GL_MediaPlayer_GetCurrentLaptime();
   if (now + kPauseEndMarginMs >= V.totaltime) {
-    SysDebugPrintf(AV_CODE,
-                   "[_AvPauseOmxVideoPlayer] can not pause[%d]. current time =%d, totaltime = %d)\n",
-                   h, int(now), int(V.totaltime));
+    SysDebugPrintf(
+        AV_CODE, "[_AvPauseOmxVideoPlayer] can not pause[%d]. current time =%d, totaltime = %d)\n",
+        h, int(now), int(V.totaltime));
     return FALSE;
   }
   __OemAvOutputMute(h);
@@ -406,7 +409,8 @@ BOOL _AvRestoreOmxVideoPlayer() {
 BOOL _AvRepeatPlayOmxVideoPlayer(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
   if (p == nullptr) return FALSE;
-  if (p->hSndChannel == SND_INVALID_CHANNEL && !__OemAvSetSoundPath(h, SndPathType(p->sndPathType))) {
+  if (p->hSndChannel == SND_INVALID_CHANNEL &&
+      !__OemAvSetSoundPath(h, SndPathType(p->sndPathType))) {
     SysDebugPrintf(AV_CODE,
                    "[Fail][_AvRepeatPlayOmxVideoPlayer] hPlayer(%d) , Create channel fail \n", h);
     return FALSE;

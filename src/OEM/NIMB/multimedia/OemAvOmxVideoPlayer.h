@@ -53,7 +53,7 @@ struct OemAvVideoCanvas {
   UINT32 inX, inY, inWidth, inHeight;
   UINT32 colorFormat;
   UINT32 shownX, shownY, shownWidth, shownHeight;
-  UINT32 shows;               // rectangles shown
+  UINT32 shows;                // rectangles shown
   std::vector<UINT8> surface;  // the frame copied in at a stop of the parked player
 };
 // The canvas of each player (NULL: INVALID_HOBJECT), set by the application
@@ -95,8 +95,8 @@ BOOL _AvRepeatPlayOmxVideoPlayer(HAvPlayer hPlayer);
 BOOL _AvEofOmxVideoPlayer(ULONG cbHandle, HAvPlayer hPlayer);
 UINT32 _AvGetCurrentLaptimeOmxVideoPlayer(HAvPlayer hPlayer);  // seconds
 BOOL _OemAvOmxVideoPlayerGetVideoSize(HAvPlayer hPlayer, UINT32* width, UINT32* height);
-BOOL OemAvSetOmxPlayerVideoDisp(HAvPlayer hPlayer, UINT32 x, UINT32 y, UINT32 width,
-                                UINT32 height, MediaRotateType rotate);
+BOOL OemAvSetOmxPlayerVideoDisp(HAvPlayer hPlayer, UINT32 x, UINT32 y, UINT32 width, UINT32 height,
+                                MediaRotateType rotate);
 BOOL OemAvSetOmxPlayerVideoDispEx(HAvPlayer hPlayer, const AvPlayerDisplayInfo* info);
 void OemAvDisplayVideoFrame(uint8_t* frame, uint32_t imageType, uint32_t width, uint32_t height,
                             uint32_t srcWidth, uint32_t srcHeight);
@@ -107,8 +107,7 @@ BOOL _AvRestoreOmxVideoPlayer();
 BOOL _AvExistSaveOmxVideoPlayer();
 BOOL _AvCheckSaveOmxVideoPlayer(HAvPlayer hPlayer);
 BOOL _OemAvGetOmxVideoPlayerStarting();
-void __OemAvSetVideoPlayerInfo(HAvPlayer hPlayer, UINT32 x, UINT32 y, UINT32 width,
-                               UINT32 height);
+void __OemAvSetVideoPlayerInfo(HAvPlayer hPlayer, UINT32 x, UINT32 y, UINT32 width, UINT32 height);
 BOOL __OemAvOmxPlayerSupportResolution(UINT32 width, UINT32 height);
 BOOL OemAvOmxVIdeoPlayerSendIndication(UINT16 event, HAvPlayer hPlayer, UINT32 parameter);
 void OmxVideoPlayerEngineCallback(uint32_t hPlayer, MP_CBMSG_t msg, uintptr_t param1,

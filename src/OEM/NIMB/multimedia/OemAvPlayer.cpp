@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "OemAvHooks.h"
+#include "OemAvOmxVideoPlayer.h"
 #include "TimeMgr.h"
 
 OemAvPlayerType avOemPlayerType[AV_PLAYER_MAX];
@@ -174,6 +175,7 @@ const OemAvEngineOps* OemAvGetEngine(OemAvPlayerType type) {
 
 BOOL OemAvInitPlayer() {
   OemAvInstallHooks();
+  OemAvRegisterOmxVideoPlayer();
   OemAvSemaCreate(&ghAvOMXSema, "AvOmxSema");
   return TRUE;
 }

@@ -22,18 +22,18 @@ using Strings = std::vector<std::string>;
 // `seconds` of test picture at `size` with a 16 kHz AAC tone, as MP4.
 videoclips::Bytes Mp4(const hosttools::TempDir& dir, const std::string& size, int seconds) {
   const std::string d = std::to_string(seconds);
-  return videoclips::Ffmpeg(dir,
-                            {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10:duration=" + d,
-                             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=" + d,
-                             "-c:v", "mpeg4", "-g", "5", "-bf", "0", "-c:a", "aac", "-b:a", "32k"},
-                            "clip.mp4");
+  return videoclips::Ffmpeg(
+      dir,
+      {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10:duration=" + d, "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=16000:duration=" + d, "-c:v", "mpeg4", "-g", "5", "-bf", "0",
+       "-c:a", "aac", "-b:a", "32k"},
+      "clip.mp4");
 }
 
 struct VideoPlayerFixture {
   OemAvVideoCanvas canvas{};
   void Setup() {
-    avtest::Boot();
-    OemAvRegisterOmxVideoPlayer();
+    avtest::Boot();  // the port's start enters the video player
     saveOmxVideoPlayerInfo = {-1, 0, FALSE, 0};
     for (auto& c : hVideoCanvas) c = nullptr;
   }
@@ -46,8 +46,8 @@ TEST(VideoPlayer, AnMpeg4ClipIsCreatedWithItsKindAndSoundAndStartsAsFarAsTheGrap
     VideoPlayerFixture f;
     f.Setup();
     ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
-    AvPlayerInfo* p =
-        avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4, "/Media/clip.mp4");
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
+                                     "/Media/clip.mp4");
     hVideoCanvas[3] = &f.canvas;
     ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
     EXPECT_EQ((Strings{"CREATED event 3"}), avtest::TakeIndications());  // audio and video
@@ -223,6 +223,55 @@ TEST(VideoPlayer, AJumpRoundsToTheHalfSecondWithinTheClipAndAPauseAtTheEndIsRefu
     const UINT16 before = p->playerState;
     EXPECT_FALSE(_AvPauseOmxVideoPlayer(7));
     EXPECT_EQ(before, p->playerState);
+  });
+}
+
+TEST(VideoPlayer, AParkedVideoKeepsItsStateAndPositionAndIsStoppedOrClosedWithoutItsFramework) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "176x144", 2);
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* v = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/clip.mp4");
+    hVideoCanvas[3] = &f.canvas;
+    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    // Paused while its stop answer is given by the framework.
+    v->playerState = AV_PLAYER_STATE_PAUSED;
+    avtest::TakeIndications();
+    bool answered = false;
+    ASSERT_FALSE(_AvSaveOmxVideoPlayer(3));  // no stop answer within 2 s
+    EXPECT_EQ(AV_PLAYER_STATE_PAUSED, v->playerState);
+    EXPECT_FALSE(_AvExistSaveOmxVideoPlayer());
+    // A stopped player is parked at once and keeps its state.
+    v->playerState = AV_PLAYER_STATE_STOPPED;
+    ASSERT_TRUE(_AvSaveOmxVideoPlayer(3));
+    answered = _AvExistSaveOmxVideoPlayer();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(_AvCheckSaveOmxVideoPlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, v->playerState);
+    EXPECT_FALSE(_AvIsActiveOmxVideoPlayer());
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+    // A stop of the parked player only marks it stopped.
+    f.canvas.inputBuffer = clip.data();
+    EXPECT_TRUE(_AvStopOmxVideoPlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, v->playerState);
+    EXPECT_EQ(nullptr, f.canvas.inputBuffer);
+    EXPECT_EQ((Strings{"STOPPED event 0"}), avtest::TakeIndications());
+    // A jump of the parked player rebuilds it at the new position.
+    EXPECT_TRUE(_AvJumpToTimeOmxVideoPlayer(3, 1200));
+    EXPECT_EQ(1500u, v->playpos);
+    EXPECT_TRUE(_AvIsActiveOmxVideoPlayer());
+    EXPECT_TRUE(_OemAvGetOmxVideoPlayerStarting());
+    // Its framework refuses the video path; the error of a parked player
+    // is not passed on, and a delete closes it and ends the parking.
+    for (int i = 0; i < 100 && v->playerState != AV_PLAYER_STATE_PLAY_FAIL; ++i) KnSleep(20);
+    EXPECT_TRUE(OemAvDeletePlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_CLOSED, v->playerState);
+    EXPECT_EQ(-1, saveOmxVideoPlayerInfo.hSavePlayer);
+    const Strings heard = avtest::TakeIndications();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ("CLOSED event 0", heard.back());
   });
 }
 
