@@ -97,8 +97,9 @@ BOOL AvGetVideoInfo(const char* path, AvVideoInfo* info) {
   *info = AvVideoInfo{};
   OMX_FILE_PROPERTYTYPE* props = nullptr;
   if (SVX_FM_GetFileProps(path, &props) != SVX_FM_OK || props == nullptr ||
-      props->propertyIndex != OMX_MP4_FILE)
+      (props->propertyIndex != OMX_MP4_FILE && props->propertyIndex != OMX_ASF_FILE))
     return FALSE;
+  // The ASF reader fills the same record as the MP4 one.
   const OMX_FM_MP4_PROPS& p = props->props.mp4Props;
   if (p.is_audio_on) {
     switch (p.audio_type) {
@@ -158,7 +159,7 @@ UINT32 __AvGetFileRuntime(const char* path, AvFileContentInfo* scratch) {
 UINT8 AvMP4FFGetSndPathType(const char* path) {
   OMX_FILE_PROPERTYTYPE* props = nullptr;
   if (path == nullptr || SVX_FM_GetFileProps(path, &props) != SVX_FM_OK || props == nullptr ||
-      props->propertyIndex != OMX_MP4_FILE)
+      (props->propertyIndex != OMX_MP4_FILE && props->propertyIndex != OMX_ASF_FILE))
     return 0;
   switch (props->props.mp4Props.audio_type) {
     case MP3:

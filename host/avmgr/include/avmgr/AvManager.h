@@ -271,7 +271,7 @@ BOOL AvGetFileContentInfoEx(const char* path, AvFileContentInfo* info);
 // The duration of a media file in ms (0 when unknown); `scratch` receives
 // the content information.
 UINT32 __AvGetFileRuntime(const char* path, AvFileContentInfo* scratch);
-// The codecs and picture size of a video file (MP4, 3GP); the codecs are
+// The codecs and picture size of a video file (MP4, 3GP, ASF); the codecs are
 // AV_CLIP_CODEC_NONE when the file has no such track or one of no known kind.
 enum AvClipCodec : UINT8 {
   AV_CLIP_CODEC_NONE = 0,
