@@ -275,4 +275,38 @@ TEST(VideoPlayer, AParkedVideoKeepsItsStateAndPositionAndIsStoppedOrClosedWithou
   });
 }
 
+TEST(VideoPlayer, TheEndOfFileFollowsTheLastEngineMessageAndARepeatedWmvEndsWithoutRestart) {
+  struct Case {
+    MP_CBMSG_t last;
+    BOOL result;
+    UINT16 state;
+    const char* event;
+  };
+  const Case cases[] = {
+      {MP_CBMSG_FINISH, TRUE, AV_PLAYER_STATE_ENDOFCLIP, "ENDOFCLIP event 0"},
+      {MP_CBMSG_ERROR, FALSE, AV_PLAYER_STATE_CLOSE_FAIL, "STOP_FAIL event 0"},
+      {MP_CBMSG_UPDATE, FALSE, AV_PLAYER_STATE_PLAYING, nullptr},
+  };
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    AvPlayerInfo* p = avtest::Player(4, AV_PLAYER_FILE, AV_CODEC_VIDEO_WMV, "/Media/v.wmv");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(int(c.last));
+      p->playerState = AV_PLAYER_STATE_PLAYING;
+      v_GL_Status = c.last;
+      EXPECT_EQ(c.result, _AvEofOmxVideoPlayer(0, 4));
+      EXPECT_EQ(c.state, p->playerState);
+      EXPECT_EQ(c.event != nullptr ? Strings{c.event} : Strings{}, avtest::TakeIndications());
+    }
+    p->bRepeat = TRUE;
+    p->playerState = AV_PLAYER_STATE_ENDOFCLIP;
+    v_GL_Status = MP_CBMSG_FINISH;
+    EXPECT_TRUE(_AvEofOmxVideoPlayer(0, 4));
+    EXPECT_EQ(AV_PLAYER_STATE_ENDOFCLIP, p->playerState);
+    EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);  // no channel made for a restart
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+  });
+}
+
 }  // namespace
