@@ -54,6 +54,15 @@ struct CmUserChain {
 int CmWpkiInit();
 int CmWpkiClean();
 
+// The WTLS client's key information (its own record type).
+struct tagWTLSKeyInfo;
+// Fills the WTLS key information with the keys, certificates, chains and
+// presence flags the manager keeps for WTLS; 0 on success, non-zero when
+// there is no record or the manager is not initialised (CmWpkiInit). The
+// host manager keeps no WTLS keys or certificates: the record is left as
+// it is, with nothing marked present.
+int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
+
 // Decodes a DER certificate; bAlloc 1 allocates *ppCert.
 int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc);
 void CmFreeCertificate(CmCertificate* pCert, int bFree);
@@ -130,3 +139,6 @@ int CmHostQuestionCount();
 ULONG CmHostQuestionParam(int i);
 // Number of CmWpkiInit calls not matched by CmWpkiClean.
 int CmHostWpkiUsers();
+// Makes CmWtlsSetKeyInfo fail with result (0: succeed again); reset by
+// CmHostReset.
+void CmHostSetWtlsKeyInfoResult(int result);

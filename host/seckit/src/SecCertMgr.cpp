@@ -49,6 +49,7 @@ struct CmState {
   UINT32 lastHandle = 0;
   INT64 validationTime = 0;
   int wpkiUsers = 0;
+  int wtlsKeyInfoResult = 0;  // forced result of CmWtlsSetKeyInfo
 };
 
 std::mutex gCmLock;
@@ -129,6 +130,13 @@ int CmWpkiClean() {
   if (__CmState().wpkiUsers == 0) return -1;
   __CmState().wpkiUsers--;
   return 0;
+}
+
+int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo) {
+  if (ppKeyInfo == nullptr || *ppKeyInfo == nullptr) return -1;
+  std::lock_guard<std::mutex> lk(gCmLock);
+  if (__CmState().wpkiUsers == 0) return -1;
+  return __CmState().wtlsKeyInfoResult;
 }
 
 int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc) {
@@ -476,4 +484,9 @@ ULONG CmHostQuestionParam(int i) {
 int CmHostWpkiUsers() {
   std::lock_guard<std::mutex> lk(gCmLock);
   return __CmState().wpkiUsers;
+}
+
+void CmHostSetWtlsKeyInfoResult(int result) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().wtlsKeyInfoResult = result;
 }

@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "FileMgr.h"
+#include "Harness.h"
 #include "MemMgr.h"
+#include "SecCertMgr.h"
 #include "Socket.h"
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
 #include "WdpDef.h"
 #include "WtlsClient.h"
+#include "WtlsConfig.h"
 #include "WtlsConnection.h"
 #include "WtlsService.h"
 #include "WtlsSession.h"
@@ -109,27 +116,29 @@ struct Net {
   }
 };
 
-void RunWtls(const std::function<void(Net&)>& body) {
-  wapnet::RunWapNet([&] {
-    gUp.clear();
-    const WdpUpperLayer ops = {nullptr, nullptr, WtlsWdpUnitdataInd};
-    WdpSetUpperLayer(&ops);
-    UdpPeer peer;
-    ASSERT_TRUE(peer.Bound());
-    Net net{peer, WdpInitEx(ANY_ANY_IPV4, wapnet::kBearer)};
-    ASSERT_EQ(net.slot, 0);
-    body(net);
-    WtlsSecClearAll();
-    WtlsFreeSharedBuffers();
-    WtlsClear();
-    WdpSetUpperLayer(nullptr);
-    for (WdpSocket& s : wdpSocket) {
-      if (s.bUsed) {
-        SocketClose(s.hClientSock);
-        WdpSockUnloadEx(static_cast<INT32>(&s - wdpSocket));
-      }
-    }
-  });
+void RunWtls(const std::function<void(Net&)>& body, std::function<void()> setUp = {}) {
+  wapnet::RunWapNet(
+      [&] {
+        gUp.clear();
+        const WdpUpperLayer ops = {nullptr, nullptr, WtlsWdpUnitdataInd};
+        WdpSetUpperLayer(&ops);
+        UdpPeer peer;
+        ASSERT_TRUE(peer.Bound());
+        Net net{peer, WdpInitEx(ANY_ANY_IPV4, wapnet::kBearer)};
+        ASSERT_EQ(net.slot, 0);
+        body(net);
+        WtlsSecClearAll();
+        WtlsFreeSharedBuffers();
+        WtlsClear();
+        WdpSetUpperLayer(nullptr);
+        for (WdpSocket& s : wdpSocket) {
+          if (s.bUsed) {
+            SocketClose(s.hClientSock);
+            WdpSockUnloadEx(static_cast<INT32>(&s - wdpSocket));
+          }
+        }
+      },
+      std::move(setUp));
 }
 
 TEST(WtlsClient, ClientHelloGoesOutSixTimesThenTheConnectionEnds) {
@@ -477,6 +486,112 @@ TEST(WtlsClient, ApplicationDataIsProtectedAndCarriesThePendingFlight) {
     Settle(200);
     EXPECT_EQ(net.peer.Count(), 3u);
   });
+}
+
+// The file manager on a RAM volume with the folder of the configuration,
+// kept for the whole run.
+void MountSecurityFolder() {
+  harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+  TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+  int vol = -1;
+  TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+  TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Security")));
+}
+
+void WriteConfig(const std::string& text) {
+  FmRemoveFile(WTLS_CONFIG_PATH);
+  HFile h = FmCreateFile(WTLS_CONFIG_PATH, FM_WRITE);
+  ASSERT_NE(h, INVALID_HOBJ);
+  EXPECT_TRUE(FmWriteFile(h, text.data(), static_cast<UINT32>(text.size())));
+  EXPECT_TRUE(FmCloseFile(h));
+}
+
+// The secure connection WSP starts: an invalid WDP slot is refused before
+// anything is read or initialised; without a readable configuration the
+// handshake still starts, on the built-in anonymous RSA suite.
+TEST(WtlsClient, StartingASecureConnectionFallsBackToTheDefaultKeyInformation) {
+  RunWtls(
+      [](Net& net) {
+        CmHostReset();
+        EXPECT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, -1),
+                  WTLS_RESULT_ILLEGAL_PARAMETER);
+        EXPECT_EQ(gpKeyInfo, nullptr);
+        EXPECT_EQ(CmHostWpkiUsers(), 0);
+
+        ASSERT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, net.slot),
+                  WTLS_RESULT_NO_ERROR);
+        ASSERT_TRUE(net.WaitFor(1));
+        EXPECT_EQ(static_cast<UINT8>(net.At(0)[5]), WTLS_HANDSHAKE_CLIENT_HELLO);
+        // Initialised for the start and cleaned up again by the failed read.
+        EXPECT_EQ(CmHostWpkiUsers(), 0);
+        ASSERT_NE(gpKeyInfo, nullptr);
+        EXPECT_EQ(gpKeyInfo->StoreToUse, 0);
+        EXPECT_EQ(gpKeyInfo->keyXSuite, WTLS_KEYX_RSA_ANON);
+        EXPECT_EQ(gpKeyInfo->bulkCipherAlgo, WTLS_BULK_RC5_CBC_56);
+        EXPECT_EQ(gpKeyInfo->macAlgo, WTLS_MAC_SHA);
+      },
+      MountSecurityFolder);
+}
+
+// The key information from "/Security/wtls.conf" with the certificate
+// manager's keys: the first configured entry and the preferred algorithms
+// of the file; a file that configures no key exchange, a failing
+// certificate manager or one not initialised leave no record.
+TEST(WtlsClient, TheKeyInformationComesFromTheConfigurationAndTheCertificateManager) {
+  RunWtls(
+      [](Net& net) {
+        CmHostReset();
+        WriteConfig(
+            "KEY_EXCHNAGE_SUITE 11\r\nPARAMETER_INDEX 4\r\nKEY_EXCHNAGE_SUITE 8\r\n"
+            "PARAMETER_INDEX 0\r\nBULK_CIPHER_ALGORITHM 5\r\nMAC_ALGORITHM 2\r\n"
+            "PRIVATEKEY_PATH /Security/client.key\r\n");
+        // Not initialised: the manager refuses, and the record goes.
+        EXPECT_EQ(WtlsSecInitialize(), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(gpKeyInfo, nullptr);
+
+        ASSERT_EQ(CmWpkiInit(), 0);
+        ASSERT_EQ(WtlsSecInitialize(), WTLS_RESULT_NO_ERROR);
+        ASSERT_NE(gpKeyInfo, nullptr);
+        EXPECT_EQ(gpKeyInfo->StoreToUse, 1);
+        EXPECT_EQ(gpKeyInfo->keyXSuite, 11);
+        EXPECT_EQ(gpKeyInfo->iParam, 4);
+        EXPECT_EQ(gpKeyInfo->bulkCipherAlgo, 5);
+        EXPECT_EQ(gpKeyInfo->macAlgo, 2);
+        EXPECT_STREQ(gpKeyInfo->aPrKeyPath, "/Security/client.key");
+        EXPECT_EQ(gaKeyXSuite[1], 8);
+        EXPECT_EQ(gaKeyXSuite[2], WTLS_KEYX_LIST_END);
+        // A second start rebuilds the same record.
+        ASSERT_EQ(WtlsSecInitialize(), WTLS_RESULT_NO_ERROR);
+        EXPECT_EQ(gpKeyInfo->keyXSuite, 11);
+
+        CmHostSetWtlsKeyInfoResult(3);
+        EXPECT_EQ(WtlsSecInitialize(), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(gpKeyInfo, nullptr);
+        CmHostSetWtlsKeyInfoResult(0);
+
+        // A suite whose parameter index never comes closes no entry.
+        WriteConfig("KEY_EXCHNAGE_SUITE 8\r\nMAC_ALGORITHM 2\r\n");
+        ASSERT_EQ(CmWpkiInit(), 0);
+        EXPECT_EQ(WtlsSecInitialize(), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(gpKeyInfo, nullptr);
+        EXPECT_EQ(CmHostWpkiUsers(), 0);  // every failure cleaned up after itself
+
+        // The connection WSP starts takes the file's first entry.
+        WriteConfig(
+            "KEY_EXCHNAGE_SUITE 7\r\nPARAMETER_INDEX 0\r\nBULK_CIPHER_ALGORITHM 3\r\n"
+            "MAC_ALGORITHM 3\r\n");
+        ASSERT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, net.slot),
+                  WTLS_RESULT_NO_ERROR);
+        ASSERT_TRUE(net.WaitFor(1));
+        ASSERT_NE(gpKeyInfo, nullptr);
+        EXPECT_EQ(gpKeyInfo->StoreToUse, 1);
+        EXPECT_EQ(gpKeyInfo->keyXSuite, WTLS_KEYX_RSA_ANON_768);
+        EXPECT_EQ(gpKeyInfo->bulkCipherAlgo, WTLS_BULK_RC5_CBC);
+        EXPECT_NE(net.Connection(), nullptr);
+        FmRemoveFile(WTLS_CONFIG_PATH);
+        CmHostReset();
+      },
+      MountSecurityFolder);
 }
 
 }  // namespace

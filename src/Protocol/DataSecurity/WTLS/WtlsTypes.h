@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 
 #include "ProtoDef.h"
+#include "SecCertMgr.h"
 #include "SecCrypto.h"
 #include "SysTypes.h"
 
@@ -301,6 +302,11 @@ struct tagWTLSKeyInfo {
   tagWTLSCertificate* pSelfCert;
   tagWTLSCertificate* pTrustCert;
   tagWTLSCertificate* pRootCert;
+  // The same three as the certificate manager's chains; the manager owns
+  // them (released by CmWpkiClean), so the record only points at them.
+  CmCertList* pCmSelfCert;
+  CmCertList* pCmTrustCert;
+  CmCertList* pCmRootCert;
   UINT8 StoreToUse;
   SecRSAPrivateKey* pRSAPrKey;
   SecECPrivateKey* pECPrKey;

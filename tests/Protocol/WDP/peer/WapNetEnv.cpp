@@ -26,7 +26,7 @@ int LiveBlocks() {
   return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 
-void RunWapNet(std::function<void()> body) {
+void RunWapNet(std::function<void()> body, std::function<void()> setUp) {
   capture::Install();
   netenv::PrepareNetRun();
   RunInKernel([&] {
@@ -44,6 +44,7 @@ void RunWapNet(std::function<void()> body) {
       evplatform::DrainEvents();
       TASK_ASSERT(ASSERT_NE(WmGetEventHandlerByName(EHN_PROTOIND), INVALID_HOBJ));
       TASK_ASSERT(ASSERT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr)));
+      if (setUp) setUp();
       const int live = LiveBlocks();
       body();
       EXPECT_EQ(LiveBlocks(), live) << "heap blocks left";

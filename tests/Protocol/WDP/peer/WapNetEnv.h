@@ -18,7 +18,9 @@ namespace wapnet {
 
 constexpr HProtocol kBearer = 0;
 
-void RunWapNet(std::function<void()> body);
+// setUp runs first, outside the count of heap blocks the body must not
+// leave behind (services a test keeps for its whole run).
+void RunWapNet(std::function<void()> body, std::function<void()> setUp = {});
 // Lets ms of virtual time pass, handling the task's events every 10 ms.
 void Settle(int ms);
 // Steps of 10 ms until cond holds, at most steps of them.
