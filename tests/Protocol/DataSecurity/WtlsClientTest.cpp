@@ -498,13 +498,15 @@ void MountSecurityFolder() {
   TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Security")));
 }
 
-void WriteConfig(const std::string& text) {
-  FmRemoveFile(WTLS_CONFIG_PATH);
-  HFile h = FmCreateFile(WTLS_CONFIG_PATH, FM_WRITE);
+void WriteFile(const char* path, const std::string& text) {
+  FmRemoveFile(path);
+  HFile h = FmCreateFile(path, FM_WRITE);
   ASSERT_NE(h, INVALID_HOBJ);
   EXPECT_TRUE(FmWriteFile(h, text.data(), static_cast<UINT32>(text.size())));
   EXPECT_TRUE(FmCloseFile(h));
 }
+
+void WriteConfig(const std::string& text) { WriteFile(WTLS_CONFIG_PATH, text); }
 
 // The secure connection WSP starts: an invalid WDP slot is refused before
 // anything is read or initialised; without a readable configuration the
@@ -590,6 +592,53 @@ TEST(WtlsClient, TheKeyInformationComesFromTheConfigurationAndTheCertificateMana
         EXPECT_NE(net.Connection(), nullptr);
         FmRemoveFile(WTLS_CONFIG_PATH);
         CmHostReset();
+      },
+      MountSecurityFolder);
+}
+
+// Public keys and certificates read from files: the key information's
+// suite picks the key decoder, and a file must hold exactly one encoding.
+TEST(WtlsClient, PublicKeyAndCertificateFilesAreDecodedWhole) {
+  RunWtls(
+      [](Net&) {
+        const char* kPath = "/Security/key.bin";
+        const std::string rsa = std::string("\0\3\1\0\1\0\x40", 7) + std::string(64, '\x9b');
+        ASSERT_EQ(WtlsInitializeDefault(), WTLS_RESULT_NO_ERROR);
+        struct Case {
+          UINT8 suite;
+          std::string file;
+          bool ok;
+        } cases[] = {
+            {WTLS_KEYX_RSA, rsa, true},
+            {WTLS_KEYX_RSA_ANON, rsa + "x", false},  // a byte after the key
+            {WTLS_KEYX_RSA, rsa.substr(0, 40), false},
+            {WTLS_KEYX_SHARED_SECRET, rsa, false},  // no key kind for the suite
+        };
+        for (const Case& c : cases) {
+          gpKeyInfo->keyXSuite = c.suite;
+          WriteFile(kPath, c.file);
+          tagWTLSPublicKey* key = reinterpret_cast<tagWTLSPublicKey*>(1);
+          EXPECT_EQ(WtlsReadPublicKey(&key, kPath),
+                    c.ok ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_INTERNAL_ERROR)
+              << int(c.suite) << " " << c.file.size();
+          if (!c.ok) {
+            EXPECT_EQ(key, nullptr);
+            continue;
+          }
+          ASSERT_NE(key, nullptr);
+          EXPECT_EQ(key->choice, WTLS_PUBKEY_CHOICE_RSA);
+          EXPECT_NE(key->pRSAKey, nullptr);
+          WtlsFreePublicKey(&key);
+        }
+        tagWTLSPublicKey* key = nullptr;
+        EXPECT_EQ(WtlsReadPublicKey(&key, "/Security/none.bin"), WTLS_RESULT_INTERNAL_ERROR);
+
+        tagWTLSCertificate* cert = reinterpret_cast<tagWTLSCertificate*>(1);
+        WriteFile(kPath, std::string("\1\2\0", 3));
+        EXPECT_EQ(WtlsReadCertificate(&cert, kPath), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(cert, nullptr);
+        FmRemoveFile(kPath);
+        WtlsClear();
       },
       MountSecurityFolder);
 }

@@ -73,3 +73,9 @@ char* WimGetLoginPin(int choice);
 WTLSResult WtlsReadRSAPrivateKey(SecRSAPrivateKey** ppKey);
 WTLSResult WtlsReadDHPrivateKey(SecDHPrivateKey** ppKey);
 WTLSResult WtlsReadECPrivateKey(SecECPrivateKey** ppKey);
+// A public key from the file path, decoded by the key information's suite
+// (DH for suites 2 to 4, RSA for 5 to 10, EC for 11 to 14), and a WTLS
+// certificate from the file path; each file at most 500 bytes and used to
+// its end. -2026 on any failure, with the output NULL.
+WTLSResult WtlsReadPublicKey(tagWTLSPublicKey** ppPuKey, const char* path);
+WTLSResult WtlsReadCertificate(tagWTLSCertificate** ppCert, const char* path);
