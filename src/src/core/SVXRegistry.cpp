@@ -17,6 +17,7 @@
 #include "SVXCore.h"
 #include "SVXDemuxReaders.h"
 #include "SVXDisplay.h"
+#include "SVXFileReader.h"
 #include "SVXImageDecoder.h"
 #include "SVXImageReader.h"
 #include "SVXImageWriter.h"
@@ -106,7 +107,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_reader.amr",        SVXAMRReaderCreate, P, R, 1, {43}},
     {"OMX.zoze.image_encoder",           nullptr,            P, D, 1, {11}},
     {"OMX.zoze.image_writer",            SVXImageWriterCreate, P, D, 1, {20}},
-    {"OMX.zoze.video_reader.yuv",        nullptr,            P, R, 1, {39}},
+    {"OMX.zoze.video_reader.yuv",        SVXFileReaderCreate, P, R, 1, {39}},
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
     {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
