@@ -142,7 +142,9 @@ TEST(FileReader, PlaysTheFileFramesInOrderPacedAndStartsAgainAtItsEnd) {
       TASK_ASSERT(ASSERT_EQ(Frame(clip, size, i % 3), r.Fill(0)) << "frame " << i);
       // 15 frames a second: 66666 microseconds of time stamp, 66 ticks of sleep.
       EXPECT_GE(KnGetTicks() - before, KnTick(66));
-      if (i > 0) EXPECT_EQ(66666, r.b[0]->nTimeStamp - last);
+      if (i > 0) {
+        EXPECT_EQ(66666, r.b[0]->nTimeStamp - last);
+      }
       last = r.b[0]->nTimeStamp;
       EXPECT_EQ(0u, r.b[0]->nOffset);
     }
