@@ -14,8 +14,8 @@
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
-#include "OMX_Index.h"
 #include "OMX_IVCommon.h"
+#include "OMX_Index.h"
 #include "OMX_Video.h"
 #include "SVXFileReader.h"
 
@@ -48,9 +48,9 @@ struct YuvReader {
   bool enabled[2] = {};
 
   void Make(const char* uri) {
-    TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone,
-                          OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_reader.yuv"), &log,
-                                        log.Callbacks())));
+    TASK_ASSERT(ASSERT_EQ(
+        OMX_ErrorNone,
+        OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_reader.yuv"), &log, log.Callbacks())));
     OMX_PARAM_CONTENTURITYPE u = {};
     u.nSize = sizeof u;
     std::strcpy(reinterpret_cast<char*>(u.contentURI), uri);
@@ -109,7 +109,8 @@ struct YuvReader {
   void End() {
     if (State() == OMX_StateExecuting || State() == OMX_StatePause)
       OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
-    if (State() != OMX_StateLoaded) OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
+    if (State() != OMX_StateLoaded)
+      OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
     for (OMX_U32 port = 0; port < 2; ++port)
       if (b[port] != nullptr) OMX_FreeBuffer(h, port, b[port]);
     WaitUntil([&] { return State() == OMX_StateLoaded; });
@@ -175,8 +176,7 @@ TEST(FileReader, ASmallerOutputSizeIsPlacedAsPlanesOnABlackFrame) {
       Bytes want(size, 128);
       std::memset(want.data(), 16, W * H);
       const uint8_t* src = clip.data() + f * outSize;
-      for (int y = 0; y < OH; ++y)
-        std::memcpy(&want[y * W], src + y * OW, OW);
+      for (int y = 0; y < OH; ++y) std::memcpy(&want[y * W], src + y * OW, OW);
       for (int y = 0; y < OH / 2; ++y) {
         std::memcpy(&want[W * H + y * W / 2], src + OW * OH + y * OW / 2, OW / 2);
         std::memcpy(&want[W * H * 5 / 4 + y * W / 2], src + OW * OH * 5 / 4 + y * OW / 2, OW / 2);
@@ -262,8 +262,7 @@ TEST(FileReader, RefusedSettingsAndAMissingFile) {
              // The colour format's own file is not on this volume.
              FormatCase{1, 0, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYCbYCr,
                         OMX_ErrorInsufficientResources},
-             FormatCase{0, 0, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420Planar,
-                        OMX_ErrorNone},
+             FormatCase{0, 0, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420Planar, OMX_ErrorNone},
          }) {
       OMX_VIDEO_PARAM_PORTFORMATTYPE f = {sizeof f, {}, c.port, c.index, c.coding, c.color, 0};
       EXPECT_EQ(c.want, OMX_SetParameter(r.h, OMX_IndexParamVideoPortFormat, &f)) << c.color;

@@ -22,9 +22,9 @@ OMX_PARAM_PORTDEFINITIONTYPE& Def(SVXFileReaderPrivate* p, OMX_U32 port) {
 }
 
 constexpr OMX_COLOR_FORMATTYPE kColors[SVX_FILE_READER_FORMATS] = {
-    OMX_COLOR_FormatYUV420Planar,           OMX_COLOR_FormatYUV420PackedPlanar,
-    OMX_COLOR_FormatYUV420SemiPlanar,       OMX_COLOR_FormatYUV420PackedSemiPlanar,
-    OMX_COLOR_FormatYCbYCr,                 OMX_COLOR_FormatCbYCrY};
+    OMX_COLOR_FormatYUV420Planar,     OMX_COLOR_FormatYUV420PackedPlanar,
+    OMX_COLOR_FormatYUV420SemiPlanar, OMX_COLOR_FormatYUV420PackedSemiPlanar,
+    OMX_COLOR_FormatYCbYCr,           OMX_COLOR_FormatCbYCrY};
 
 bool Is420(OMX_COLOR_FORMATTYPE c) {
   return c == OMX_COLOR_FormatYUV420Planar || c == OMX_COLOR_FormatYUV420PackedPlanar ||
@@ -138,8 +138,9 @@ OMX_ERRORTYPE SVXFileReaderCreate(OMX_HANDLETYPE h) {
   }
   std::memset(static_cast<void*>(p), 0, sizeof *p);
   comp->pComponentPrivate = p;
-  p->sSensorMode = {sizeof p->sSensorMode, {}, SVX_FILE_READER_NO_PORT, SVX_FILE_READER_FRAME_RATE,
-                    OMX_TRUE, {sizeof(OMX_FRAMESIZETYPE), {}, 0, 176, 144}};
+  p->sSensorMode = {
+      sizeof p->sSensorMode,      {},       SVX_FILE_READER_NO_PORT,
+      SVX_FILE_READER_FRAME_RATE, OMX_TRUE, {sizeof(OMX_FRAMESIZETYPE), {}, 0, 176, 144}};
   p->nFrameInterval = SVX_FILE_READER_FRAME_INTERVAL;
   SVXRootSetInfo(slot, p);
   p->nPortRecordSize = static_cast<OMX_U32>(sizeof(SVXRootPort));
@@ -190,8 +191,13 @@ OMX_ERRORTYPE SVXFileReaderPrivateInit(OMX_HANDLETYPE h) {
     d.format.video.eColorFormat = OMX_COLOR_FormatYUV420Planar;
   }
   for (OMX_U32 i = 0; i < SVX_FILE_READER_FORMATS; ++i)
-    p->sFormats[i] = {sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE), {}, 0, i, OMX_VIDEO_CodingUnused,
-                      kColors[i], SVX_FILE_READER_FRAME_RATE};
+    p->sFormats[i] = {sizeof(OMX_VIDEO_PARAM_PORTFORMATTYPE),
+                      {},
+                      0,
+                      i,
+                      OMX_VIDEO_CodingUnused,
+                      kColors[i],
+                      SVX_FILE_READER_FRAME_RATE};
   p->sContentURI.nSize = sizeof p->sContentURI;
   std::memset(p->sContentURI.contentURI, 0, sizeof p->sContentURI.contentURI);
   return OMX_ErrorNone;
@@ -436,8 +442,8 @@ OMX_ERRORTYPE SVXFileReaderFillThisBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE
                      static_cast<int>(v.eColorFormat));
       return OMX_ErrorNotImplemented;
     }
-    const OMX_U32 n = OMX_U32(OMX_U64(b->nAllocLen) * out.nWidth / v.nFrameWidth * out.nHeight /
-                              v.nFrameHeight);
+    const OMX_U32 n =
+        OMX_U32(OMX_U64(b->nAllocLen) * out.nWidth / v.nFrameWidth * out.nHeight / v.nFrameHeight);
     auto* block = static_cast<OMX_U8*>(OMX_OSAL_Malloc(n > 0 ? n : 1));
     if (block != nullptr) {
       got = ReadFrame(p, port, block, n);

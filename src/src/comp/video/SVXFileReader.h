@@ -16,7 +16,7 @@
 
 constexpr OMX_U32 SVX_FILE_READER_PORTS = 2;
 constexpr OMX_U32 SVX_FILE_READER_FORMATS = 6;
-constexpr OMX_U32 SVX_FILE_READER_FRAME_RATE = 0xF0000;     // 15 frames a second, Q16
+constexpr OMX_U32 SVX_FILE_READER_FRAME_RATE = 0xF0000;    // 15 frames a second, Q16
 constexpr OMX_U64 SVX_FILE_READER_FRAME_INTERVAL = 66666;  // microseconds
 constexpr OMX_U32 SVX_FILE_READER_NO_PORT = 0xFFFFFFFFu;
 
@@ -35,8 +35,8 @@ struct SVXFileReaderPrivate : SVXRootPrivate {
   FS_FILE pFile[SVX_FILE_READER_PORTS];  // FS_NULL when closed
   OMX_BOOL bCapturing;
   OMX_BOOL bAutoPause;
-  OMX_U64 nNextTimeStamp;  // microseconds
-  OMX_U64 nFrameInterval;  // microseconds
+  OMX_U64 nNextTimeStamp;     // microseconds
+  OMX_U64 nFrameInterval;     // microseconds
   OMX_HANDLETYPE hFileMutex;  // guards pFile
   OMX_PARAM_CONTENTURITYPE sContentURI;
   SVXFileReaderSize sOutSize[SVX_FILE_READER_PORTS];
