@@ -185,6 +185,15 @@ TEST(FileReader, ASmallerOutputSizeIsPlacedAsPlanesOnABlackFrame) {
       EXPECT_EQ(outSize, r.b[0]->nFilledLen);
       TASK_ASSERT(ASSERT_EQ(want, Bytes(r.b[0]->pBuffer, r.b[0]->pBuffer + size)) << f);
     }
+    // Only the planar formats are converted: a semi-planar port gives nothing.
+    OMX_PARAM_PORTDEFINITIONTYPE d = {};
+    d.nSize = sizeof d;
+    EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(r.h, OMX_IndexParamPortDefinition, &d));
+    d.format.video.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamPortDefinition, &d));
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamCommonOutputSize, &out));
+    EXPECT_EQ(Bytes{}, r.Fill(0));
+    EXPECT_TRUE(Logged(r.log, "Error(NotImplemented, 0)"));
     r.End();
     OMX_Deinit();
   });
