@@ -457,6 +457,14 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* player, OMX_AUDIO_CODI
 OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* player, OMX_VIDEO_CODINGTYPE compression,
                                          OMX_U32 port);
 OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* player);
+// The display after the video decoder: port set-up from the decoder's
+// output, the display region, the screen manager.
+OMX_ERRORTYPE SVXPlayerVideoRenderStart(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerVideoRenderConfigPort(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerVideoRenderSetScreenManager(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerVideoDecoderInput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
+OMX_ERRORTYPE SVXPlayerVideoDecoderOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
 OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
 OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
 OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
@@ -474,6 +482,10 @@ OMX_ERRORTYPE SVXPlayerClockPopulatePort(SVXPlayerData_t* player, OMX_U32 port);
 OMX_ERRORTYPE SVXPlayerClockConfig(SVXPlayerData_t* player);
 OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
 OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+OMX_ERRORTYPE SVXPlayerClockVideoOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
+                                                OMX_BUFFERHEADERTYPE* hdr);
 OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
                                          OMX_BUFFERHEADERTYPE* hdr);
 OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,

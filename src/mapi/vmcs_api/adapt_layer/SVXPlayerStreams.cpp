@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include "OMX_Other.h"
+#include "SVXDisplay.h"
 #include "SVXPlayerInternal.h"
 
 namespace {
@@ -403,21 +404,87 @@ OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE NoVideoEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
-                           OMX_U32 d2, OMX_PTR) {
+OMX_ERRORTYPE VideoDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
+                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
-  SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_DECODER, e, d1, d2, nullptr, &err);
-  return err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_DECODER, e, d1, d2, nullptr, &err)) return err;
+  SVX_TRY(SVXPlayerStartDecoders(p));
+  return SVXPlayerVideoDecoderOutput(p, nullptr);
+}
+
+OMX_ERRORTYPE VideoDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
+                                          OMX_BUFFERHEADERTYPE* hdr) {
+  Ring r = RingOf(p, true);
+  if (*r.decoderFrames > 0) --*r.decoderFrames;
+  SVXPlayerHdrItem* ring = DemuxItem(p, true);
+  if (hdr->nFilledLen != 0 && !Stopping(p)) {
+    hdr->nFlags &= ~OMX_BUFFERFLAG_STARTTIME;
+    OMX_OSAL_Trace(0, "[VideoDecoderEmptyBufferDone] cleared buffer flag = 0x%x\r\n",
+                   static_cast<unsigned>(hdr->nFlags));
+    return SVXPlayerVideoDecoderInput(p, ring != nullptr ? ring->physBuf : nullptr);
+  }
+  if (Stopping(p) || p->start.fBrowse) return OMX_ErrorNone;
+  *r.read = hdr->pBuffer + hdr->nOffset;
+  if (*r.decoderFrames == 0) {
+    if (SVX_OSAL_QueueSize(*r.queue) == 0)
+      OMX_OSAL_Trace(0, "VideoDecoderEmptyBufferDone(): queue is zero\r\n");
+    else
+      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+  }
+  if ((hdr->nFlags & OMX_BUFFERFLAG_EOS) || *r.eosRead) {
+    OMX_OSAL_Trace(0, "VideoDecoderEmptyBufferDone - EOS found, do not request more data\r\n");
+  } else if (ring != nullptr && ring->physBuf->state == SVX_PLAYER_BUF_RETURNED &&
+             *r.demuxFills == 0 && SVX_OSAL_QueueSize(*r.queue) <= r.queueLimit &&
+             ChooseRegion(r, ring->pHeader, true)) {
+    SVX_TRY(SVXPlayerDemuxOutput(p, ring->physBuf));
+  }
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
+                                         OMX_BUFFERHEADERTYPE* hdr) {
+  auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
+  item->physBuf->state = SVX_PLAYER_BUF_RETURNED;
+  if (Stopping(p)) return OMX_ErrorNone;
+  if (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) p->trans.bForceVideoStart = 1;
+  if (Comp(p, SVX_PLAYER_SLOT_DEMUX) == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "[VideoDecoderFillBufferDone] no DEMUX component\r\n");
+    return OMX_ErrorDynamicResourcesUnavailable;
+  }
+  if (p->start.fBrowse) return SVXPlayerVideoRenderInput(p, item);
+  bool eos = (hdr->nFlags & OMX_BUFFERFLAG_EOS) != 0;
+  if (!eos && (hdr->nFilledLen == 0 || (hdr->nFlags & OMX_BUFFERFLAG_DATACORRUPT))) {
+    item->physBuf->state = SVX_PLAYER_BUF_FREE;
+    return SVXPlayerVideoDecoderOutput(p, item->physBuf);
+  }
+  return SVXPlayerClockVideoOutput(p, item);
+}
+
+void VideoRenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
+  if (p->fReqType != SVX_PLAYER_REQ_PAUSE || comp->fCompState != OMX_StatePause) return;
+  SVXPlayerCompRecord* other = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  if (other != nullptr && other->fCompState != OMX_StatePause) return;
+  p->fState = SVX_PLAYER_PAUSE;
+  SVXPlayerCheckCurReq(p);
+}
+
+OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
+                               OMX_U32 d2, OMX_PTR) {
+  OMX_ERRORTYPE err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, VideoRenderArrived, &err)) return err;
+  return SVXPlayerClockVideoOutput(p, nullptr);
 }
 
 }  // namespace
 
 const SVXPlayerHandlers sPlayerAudioDecoderHandlers = {
     AudioDecoderEvent, AudioDecoderEmptyBufferDone, AudioDecoderFillBufferDone};
-const SVXPlayerHandlers sPlayerVideoDecoderHandlers = {NoVideoEvent, nullptr, nullptr};
+const SVXPlayerHandlers sPlayerVideoDecoderHandlers = {
+    VideoDecoderEvent, VideoDecoderEmptyBufferDone, VideoDecoderFillBufferDone};
 const SVXPlayerHandlers sPlayerAudioRenderHandlers = {AudioRenderEvent,
                                                       sPlayerAudioRenderEmptyBufferDone, nullptr};
-const SVXPlayerHandlers sPlayerVideoRenderHandlers = {NoVideoEvent, nullptr, nullptr};
+const SVXPlayerHandlers sPlayerVideoRenderHandlers = {VideoRenderEvent,
+                                                      sPlayerVideoRenderEmptyBufferDone, nullptr};
 
 // ---- Buffers and header items
 // -----------------------------------------------------------------------
@@ -674,11 +741,130 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* p, OMX_AUDIO_CODINGTYP
   return Use(dec, 1, 1, out);
 }
 
-OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* p, OMX_VIDEO_CODINGTYPE, OMX_U32) {
+OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* p, OMX_VIDEO_CODINGTYPE compression,
+                                         OMX_U32 port) {
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  if (demux == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_DECODER, "OMX.zoze.video_decoder"));
-  // The video decoder and renderers are not part of this image.
-  OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [VideoDecoder]: no video path in this image\r\n");
-  return OMX_ErrorNotImplemented;
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  OMX_VIDEO_PARAM_PORTFORMATTYPE f{};
+  f.nSize = sizeof f;
+  f.nPortIndex = 0;
+  f.eCompressionFormat = compression;
+  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
+  f = {};
+  f.nSize = sizeof f;
+  f.nPortIndex = 1;
+  f.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
+  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
+  SVXPlayerAppendPortInfoItem(&dec->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
+  SVXPlayerAppendPortInfoItem(&dec->fPortList, 1, SVX_PLAYER_PORT_ENABLED, 1);
+  SVX_TRY(SVXPlayerCompTransToState(dec, OMX_StateExecuting));
+  p->trans.bHasVideo = 1;
+  // The frame size comes from the source's video port.
+  OMX_PARAM_PORTDEFINITIONTYPE src{};
+  src.nSize = sizeof src;
+  src.nPortIndex = port;
+  SVX_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamPortDefinition, &src));
+  OMX_PARAM_PORTDEFINITIONTYPE in{};
+  in.nSize = sizeof in;
+  in.nPortIndex = 0;
+  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
+  in.nBufferCountActual = 1;
+  in.nBufferSize = src.nBufferSize;
+  in.format.video.nFrameWidth = src.format.video.nFrameWidth;
+  in.format.video.nFrameHeight = src.format.video.nFrameHeight;
+  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
+  SVXPlayerHdrItem* ring = DemuxItem(p, true);
+  if (ring == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
+  SVXPlayerHdrItem* inItem = nullptr;
+  SVX_TRY(Use(dec, 0, 0, ring->physBuf, &inItem));
+  p->trans.pVideoDecoderInput = inItem->pHeader;
+  OMX_U32 count = p->start.fBrowse ? 1 : 3;
+  OMX_PARAM_PORTDEFINITIONTYPE out{};
+  out.nSize = sizeof out;
+  out.nPortIndex = 1;
+  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  out.nBufferCountActual = count;
+  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  auto size = static_cast<OMX_U32>(static_cast<double>(src.format.video.nFrameWidth) *
+                                   src.format.video.nFrameHeight * 1.5);
+  for (OMX_U32 i = 0; i < count; ++i) {
+    SVXPlayerPhyBuf* buf = SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_VIDEO, size);
+    if (buf == nullptr) return OMX_ErrorInsufficientResources;
+    SVX_TRY(Use(dec, 1, 1, buf));
+  }
+  return SVXPlayerVideoRenderStart(p);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoRenderSetScreenManager(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  if (render == nullptr || p->fScreenManager == nullptr) return OMX_ErrorNone;
+  return OMX_SetParameter(render->fHandle, OMX_IndexConfigScreenManager, &p->fScreenManager);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
+  OMX_CONFIG_DISPLAYREGIONTYPE r{};
+  r.nSize = sizeof r;
+  SVX_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r));
+  OMX_PARAM_PORTDEFINITIONTYPE out{};
+  out.nSize = sizeof out;
+  out.nPortIndex = 1;
+  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  // The whole frame, shown full screen.
+  r.src_rect = {0, 0, static_cast<OMX_S16>(out.format.video.nFrameWidth),
+                static_cast<OMX_S16>(out.format.video.nFrameHeight)};
+  r.dest_rect = {0, 0, 0, 0};
+  r.fullscreen = 1;
+  r.noaspect = 1;
+  r.set = p->start.fBrowse ? 0x3FE : 0x1FE;
+  return OMX_SetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoRenderConfigPort(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
+  SVX_TRY(SVXPlayerVideoRenderSetScreenManager(p));
+  OMX_PARAM_U32TYPE onPause = {sizeof onPause, {}, 0, 1};
+  SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamDisplayObjEnableOnPause, &onPause));
+  OMX_PARAM_PORTDEFINITIONTYPE out{};
+  out.nSize = sizeof out;
+  out.nPortIndex = 1;
+  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  OMX_PARAM_PORTDEFINITIONTYPE in{};
+  in.nSize = sizeof in;
+  in.nPortIndex = 0;
+  SVX_TRY(OMX_GetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
+  in.nBufferCountActual = p->start.fBrowse ? 1 : 3;
+  in.format.video.nFrameWidth = out.format.video.nFrameWidth;
+  in.format.video.nFrameHeight = out.format.video.nFrameHeight;
+  in.format.video.eColorFormat = out.format.video.eColorFormat;
+  in.format.video.nStride = static_cast<OMX_S32>(
+      SVXPlayerCalculateStride(out.format.video.eColorFormat, out.format.video.nFrameWidth));
+  SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
+  return SVXPlayerVideoRenderRegionConfig(p);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoRenderStart(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  if (dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
+  SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_RENDER, "OMX.zoze.display"));
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  render->fLastReportTime = OMX_OSAL_GetTime();
+  SVX_TRY(SVXPlayerVideoRenderConfigPort(p));
+  SVXPlayerAppendPortInfoItem(&render->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
+  SVX_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
+  OMX_U32 left = p->start.fBrowse ? 1 : 3;
+  for (SVXPlayerHdrItem* item = dec->fHdrList; item != nullptr && left > 0; item = item->next) {
+    if (item->port == nullptr || item->port->direction != 1) continue;
+    SVX_TRY(Use(render, 0, 0, item->physBuf));
+    --left;
+  }
+  return OMX_ErrorNone;
 }
 
 OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
@@ -784,18 +970,30 @@ OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
-  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
-  OMX_BUFFERHEADERTYPE* in = p->trans.pAudioDecoderInput;
-  if (dec == nullptr || in == nullptr || dec->fCompState != OMX_StateExecuting)
+namespace {
+
+// Sends a decoder its next queued frame through its one input header, or,
+// with a buffer, the partly consumed frame again.
+OMX_ERRORTYPE DecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf, bool video) {
+  SVXPlayerCompRecord* dec =
+      Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_DECODER : SVX_PLAYER_SLOT_AUDIO_DECODER);
+  OMX_BUFFERHEADERTYPE* in = video ? p->trans.pVideoDecoderInput : p->trans.pAudioDecoderInput;
+  if (dec == nullptr || in == nullptr) return OMX_ErrorNone;
+  if (dec->fCompState != OMX_StateExecuting) {
+    if (video)
+      OMX_OSAL_Trace(0, "\r\n SVXPlayerVideoDecoderInput - video decoder state %d\r\n",
+                     dec->fCompState);
     return OMX_ErrorNone;
-  Ring r = RingOf(p, false);
+  }
+  Ring r = RingOf(p, video);
   if (buf != nullptr) {
     SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
-    if (demux != nullptr && demux->bMidi) in->nFlags &= ~OMX_BUFFERFLAG_STARTTIME;
+    if (!video && demux != nullptr && demux->bMidi) in->nFlags &= ~OMX_BUFFERFLAG_STARTTIME;
   } else {
     if (SVX_OSAL_QueueSize(*r.queue) == 0) {
-      OMX_OSAL_Trace(0, "\r\n SVXPlayerAudioDecoderInput() nothing for decoder to decode\r\n");
+      OMX_OSAL_Trace(0,
+                     video ? "\r\n SVXPlayerVideoDecoderInput() nothing to decode\r\n"
+                           : "\r\n SVXPlayerAudioDecoderInput() nothing for decoder to decode\r\n");
       return OMX_ErrorNone;
     }
     OMX_BUFFERHEADERTYPE* copy = nullptr;
@@ -813,8 +1011,10 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* bu
   return OMX_EmptyThisBuffer(dec->fHandle, in);
 }
 
-OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
-  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
+// Gives a decoder its free output buffers (or only `buf`) to fill.
+OMX_ERRORTYPE DecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf, bool video) {
+  SVXPlayerCompRecord* dec =
+      Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_DECODER : SVX_PLAYER_SLOT_AUDIO_DECODER);
   if (dec == nullptr || dec->fCompState != OMX_StateExecuting || Stopping(p)) return OMX_ErrorNone;
   for (SVXPlayerHdrItem* item = dec->fHdrList; item != nullptr; item = item->next) {
     if (item->port == nullptr || item->port->direction != 1 ||
@@ -823,11 +1023,29 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* b
     SVXPlayerPhyBuf* b = item->physBuf;
     if ((buf != nullptr && b != buf) || b->state != SVX_PLAYER_BUF_FREE) continue;
     b->state = SVX_PLAYER_BUF_WITH_PRODUCER;
-    b->holder = SVX_PLAYER_HOLDER_AUDIO_DECODER;
+    b->holder = video ? SVX_PLAYER_HOLDER_VIDEO_DECODER : SVX_PLAYER_HOLDER_AUDIO_DECODER;
     b->bWithClock = 0;
     SVX_TRY(OMX_FillThisBuffer(dec->fHandle, item->pHeader));
   }
   return OMX_ErrorNone;
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
+  return DecoderInput(p, buf, false);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoDecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
+  return DecoderInput(p, buf, true);
+}
+
+OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
+  return DecoderOutput(p, buf, false);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoDecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
+  return DecoderOutput(p, buf, true);
 }
 
 OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
@@ -837,6 +1055,20 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
   bool hasAudio = t.bHasAudio && adec != nullptr;
   bool hasVideo = t.bHasVideo && vdec != nullptr;
   bool audioReady = hasAudio && SVXPlayerDataTransReady(p, adec);
+  bool videoReady = hasVideo && SVXPlayerDataTransReady(p, vdec);
+  // Video on its own, or once audio runs: its next frame when none is out.
+  if (videoReady && (t.bVideoStarted || !hasAudio || t.bAudioStarted)) {
+    if (!t.bVideoStarted && SVX_OSAL_QueueSize(t.hVideoFrameQueue) != 0) {
+      if (t.fVideoDecoderInputBufHdrCounter != 0) {
+        OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n sPlayerDemuxFillBufferDone(): error case\r\n");
+        return OMX_ErrorUndefined;
+      }
+      t.bVideoStarted = 1;
+      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+    } else if (t.bVideoStarted && t.fVideoDecoderInputBufHdrCounter == 0) {
+      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+    }
+  }
   if (!audioReady) return OMX_ErrorNone;
   if (t.bAudioStarted) {
     if (t.fAudioDecoderInputBufHdrCounter == 0) return SVXPlayerAudioDecoderInput(p, nullptr);
@@ -847,7 +1079,15 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
     t.bAudioStarted = 1;
     return SVXPlayerAudioDecoderInput(p, nullptr);
   }
-  // Audio and video start together once both decoders run (video needs the
-  // video path, which this image lacks).
-  return OMX_ErrorNone;
+  // Audio and video start together once both decoders run.
+  if (!videoReady || SVX_OSAL_QueueSize(t.hVideoFrameQueue) == 0) return OMX_ErrorNone;
+  if (t.fAudioDecoderInputBufHdrCounter != 0 || SVX_OSAL_QueueSize(t.hAudioFrameQueue) == 0) {
+    OMX_OSAL_Trace(0, "got video data, no audio yet\r\n");
+    return OMX_ErrorNone;
+  }
+  OMX_OSAL_Trace(0, "video start audio decoder\r\n");
+  t.bAudioStarted = 1;
+  SVX_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
+  t.bVideoStarted = 1;
+  return SVXPlayerVideoDecoderInput(p, nullptr);
 }

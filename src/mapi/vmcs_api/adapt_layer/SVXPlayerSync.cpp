@@ -24,6 +24,8 @@ namespace {
 constexpr OMX_TICKS kAudioLead = 200000;
 constexpr OMX_U32 kReportMs = 100;
 constexpr OMX_U32 kAudioClockPort = 0;
+constexpr OMX_TICKS kVideoLead = 1000;
+constexpr OMX_U32 kVideoClockPort = 1;
 
 SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerComp(p, slot); }
 bool Stopping(const SVXPlayerData_t* p) { return SVXPlayerStopping(p); }
@@ -151,28 +153,37 @@ OMX_ERRORTYPE SVXPlayerClockConfig(SVXPlayerData_t* p) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+namespace {
+
+// Parks a decoded frame of a stream (or, with null, the first returned
+// one) with the clock until its media time.
+OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool video) {
+  const OMX_U32 clockPort = video ? kVideoClockPort : kAudioClockPort;
+  const OMX_TICKS lead = video ? kVideoLead : kAudioLead;
+  OMX_U8& forceStart = video ? p->trans.bForceVideoStart : p->trans.bForceAudioStart;
   SVXPlayerCompRecord* clock = Comp(p, SVX_PLAYER_SLOT_CLOCK);
   if (clock == nullptr || clock->fCompState != OMX_StateExecuting || Stopping(p) ||
       p->fNextReq == SVX_PLAYER_REQ_RESTORE_PAUSE || p->fReqType == SVX_PLAYER_REQ_PAUSE) {
     OMX_OSAL_Trace(0, "\r\n SVXPlayerClockAudioOutput() - can not do output right now \r\n");
     return OMX_ErrorNone;
   }
-  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  SVXPlayerCompRecord* render =
+      Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_RENDER : SVX_PLAYER_SLOT_AUDIO_RENDER);
   if (render != nullptr && render->fCompState != OMX_StateExecuting) {
     OMX_OSAL_Trace(0,
-                   "SVXPlayerClockAudioOutput() - can not output right now: audio render is not "
-                   "ready yet\r\n");
+                   "SVXPlayerClockAudioOutput() - can not output right now: render is not ready "
+                   "yet\r\n");
     return OMX_ErrorNone;
   }
-  SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, kAudioClockPort);
+  SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, clockPort);
   if (cbuf == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
                    "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
     return OMX_ErrorDynamicResourcesUnavailable;
   }
   if (frame == nullptr) {
-    SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
+    SVXPlayerCompRecord* dec =
+        Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_DECODER : SVX_PLAYER_SLOT_AUDIO_DECODER);
     for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
          item = item->next)
       if (item->port != nullptr && item->port->direction == 1 &&
@@ -192,20 +203,19 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
   OMX_TIME_MEDIATIMETYPE* mt = MediaTime(cbuf->pHeader);
   cbuf->pHeader->pPlatformPrivate = frame;
   cbuf->physBuf->bWithClock = 1;
-  if ((fh->nFlags & OMX_BUFFERFLAG_STARTTIME) || p->trans.bForceAudioStart) {
-    p->trans.bForceAudioStart = 0;
-    p->trans.pStartFrame[kAudioClockPort] = frame;
+  if ((fh->nFlags & OMX_BUFFERFLAG_STARTTIME) || forceStart) {
+    forceStart = 0;
+    p->trans.pStartFrame[clockPort] = frame;
     mt->eUpdateType = OMX_TIME_UpdateClockStateChanged;
     OMX_ERRORTYPE err = OMX_FillThisBuffer(clock->fHandle, cbuf->pHeader);
     if (err != OMX_ErrorNone) return err;
-    OMX_TIME_CONFIG_TIMESTAMPTYPE st = {sizeof st, {}, kAudioClockPort, t};
+    OMX_TIME_CONFIG_TIMESTAMPTYPE st = {sizeof st, {}, clockPort, t};
     OMX_OSAL_Trace(0, "Audio Clock Req StartTime %d\r\n", static_cast<int>(t / 1000));
     return OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeClientStartTime, &st);
   }
-  OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, kAudioClockPort,
-                                              frame,      t,  kAudioLead};
+  OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, clockPort, frame, t, lead};
   OMX_OSAL_Trace(0, "Audio Clock Req (T %d Off 0x%x-%x Ptr 0x%x) \r\n", static_cast<int>(t / 1000),
-                 0u, static_cast<unsigned>(kAudioLead),
+                 0u, static_cast<unsigned>(lead),
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)));
   OMX_ERRORTYPE err = OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeMediaTimeRequest, &req);
   if (err != OMX_ErrorNone) {
@@ -215,6 +225,16 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
   }
   mt->eUpdateType = OMX_TIME_UpdateRequestFulfillment;
   return OMX_FillThisBuffer(clock->fHandle, cbuf->pHeader);
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+  return ClockOutput(p, frame, false);
+}
+
+OMX_ERRORTYPE SVXPlayerClockVideoOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+  return ClockOutput(p, frame, true);
 }
 
 OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
@@ -259,12 +279,14 @@ OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     return OMX_ErrorNone;
   }
   if (frame->physBuf->fInBufHdrItem == nullptr &&
-      Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) != nullptr) {
+      Comp(p, frame->physBuf->type == SVX_PLAYER_BUF_VIDEO
+                  ? SVX_PLAYER_SLOT_VIDEO_RENDER
+                  : SVX_PLAYER_SLOT_AUDIO_RENDER) != nullptr) {
     OMX_OSAL_Trace(0, "\r\n fInBufHdrItem==NULL, return \r\n");
     return OMX_ErrorNone;
   }
   frame->physBuf->bWithClock = 2;
-  if (frame->physBuf->type != SVX_PLAYER_BUF_AUDIO) return OMX_ErrorNone;  // no video path
+  if (frame->physBuf->type == SVX_PLAYER_BUF_VIDEO) return SVXPlayerVideoRenderInput(p, frame);
   OMX_OSAL_Trace(0, "\r\n Audio Clock Ret (T %d Off 0x%x-%x Ptr 0x%x WT %d)\r\n",
                  static_cast<int>(mt->nMediaTimestamp / 1000), 0u,
                  static_cast<unsigned>(mt->nOffset),
@@ -295,6 +317,40 @@ OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
     if (err != OMX_ErrorNone) return err;
   }
   return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  if (render == nullptr || frame == nullptr || p->fReqType == SVX_PLAYER_REQ_PAUSE ||
+      render->fCompState != OMX_StateExecuting || render->fInTrans)
+    return OMX_ErrorNone;
+  SVXPlayerHdrItem* in = frame->physBuf->fInBufHdrItem;
+  if (in == nullptr || in->pHeader == nullptr) return OMX_ErrorNone;
+  SVXCommonCopyInfo(frame->pHeader, in->pHeader);
+  frame->physBuf->state = SVX_PLAYER_BUF_WITH_CONSUMER;
+  frame->physBuf->holder = SVX_PLAYER_HOLDER_VIDEO_RENDER;
+  frame->physBuf->bWithClock = 0;
+  render->fCurFrame = in->pHeader->pBuffer + in->pHeader->nOffset;
+  render->fCurFrameLen = in->pHeader->nFilledLen;
+  ++render->fFrameCount;
+  return OMX_EmptyThisBuffer(render->fHandle, in->pHeader);
+}
+
+OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
+                                                OMX_BUFFERHEADERTYPE* hdr) {
+  auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
+  SVXPlayerPhyBuf* buf = item->physBuf;
+  SVXPlayerDataTrans& t = p->trans;
+  t.bVideoRenderStarted = 1;
+  buf->state = SVX_PLAYER_BUF_FREE;
+  buf->bWithClock = 0;
+  OMX_OSAL_Trace(0, "--- FRAME VIDEO PTS %d ---\r\n", static_cast<int>(hdr->nTimeStamp / 1000));
+  if (Stopping(p)) return OMX_ErrorNone;
+  if (!(hdr->nFlags & OMX_BUFFERFLAG_EOS)) return SVXPlayerVideoDecoderOutput(p, buf);
+  t.bVideoEnded = 1;
+  if (t.bHasAudio && !t.bAudioEnded) return OMX_ErrorNone;
+  return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
+                                 nullptr);
 }
 
 OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,

@@ -389,7 +389,7 @@ OMX_ERRORTYPE RunRequest(SVXPlayerData_t* p, OMX_U8 type, SVXCommonRequestData_t
       p->fScreenManager = rec->fCallback;
       SVXPlayerCompRecord* video = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
       if (video != nullptr) {
-        return OMX_SetConfig(video->fHandle, OMX_IndexConfigScreenManager, &p->fScreenManager);
+        return OMX_SetParameter(video->fHandle, OMX_IndexConfigScreenManager, &p->fScreenManager);
       }
       if (p->fState == SVX_PLAYER_RUNNING) p->fScreenManager = nullptr;
       return OMX_ErrorNone;

@@ -132,8 +132,9 @@ TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
       {"AAC ADIF", "/Media/tone.adif", audiofix::AdifFromAdts(adts, 64000), 32000, 2, 600, 1.0});
 }
 
-// A tone coded as AAC by ffmpeg in an MP4 file.
-Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz) {
+// A tone coded as AAC by ffmpeg in an MP4 file; with `video` (an ffmpeg
+// encoder name) a 176x144 test picture at 15 frames a second goes with it.
+Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz, const char* video = nullptr) {
   hosttools::TempDir dir("playmp4");
   std::string tool = hosttools::FindTool("ffmpeg");
   if (tool.empty()) {
@@ -143,6 +144,12 @@ Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz) {
   char src[128];
   std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz, rate, seconds);
   std::vector<std::string> a = {tool, "-v", "error", "-nostdin", "-f", "lavfi", "-i", src};
+  if (video != nullptr) {
+    char pic[128];
+    std::snprintf(pic, sizeof pic, "testsrc=size=176x144:rate=15:duration=%g", seconds);
+    a.insert(a.end(), {"-f", "lavfi", "-i", pic, "-c:v", video, "-pix_fmt", "yuv420p"});
+    if (std::string(video) == "libx264") a.insert(a.end(), {"-profile:v", "baseline"});
+  }
   a.insert(a.end(),
            {"-ac", std::to_string(channels), "-c:a", "aac", "-b:a", "96k", dir.Path("out.mp4")});
   hosttools::CmdResult r = hosttools::RunArgs(a);
@@ -153,6 +160,61 @@ Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz) {
 TEST(Playback, Mp4AacPlaysInTimeWithItsSine) {
   ExpectPlaysInTimeWithItsSine(
       {"MP4 AAC", "/Media/tone.mp4", FfmpegMp4Sine(44100, 2, 1.0, 1000), 44100, 2, 1000, 1.0});
+}
+
+// The frames the display hands to the screen manager.
+struct ShownFrames {
+  int count = 0;
+  OMX_U32 width = 0, height = 0;
+  bool lit = false;  // a frame with more than one grey level
+};
+ShownFrames gShown;
+
+void OnScreen(OMX_U8* frame, OMX_U32, OMX_U32, OMX_U32, OMX_U32 width, OMX_U32 height) {
+  ++gShown.count;
+  gShown.width = width;
+  gShown.height = height;
+  for (OMX_U32 i = 1; frame != nullptr && i < width * height; ++i)
+    if (frame[i] != frame[0]) gShown.lit = true;
+}
+
+// An MP4 with video and AAC sound plays to its end: the sound as from a
+// sound-only file, and the pictures reach the display.
+void ExpectShowsItsFramesAndPlaysItsSine(const char* codec) {
+  {
+    RunInKernel([&] {
+      gluetest::BootWithRamVolumes();
+      gShown = {};
+      RecordingRenderer sink;
+      Listener client;
+      PlayCase c{
+          "MP4 video", "/Media/clip.mp4", FfmpegMp4Sine(44100, 2, 1.0, 1000, codec), 44100, 2, 1000,
+          1.0};
+      ASSERT_TRUE(gluetest::WriteBytes(c.path, c.file));
+      UseRecordingRenderer(&sink);
+      SVXPlayerData_t* player = nullptr;
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+      ASSERT_EQ(OMX_ErrorNone,
+                SVXPlayerSetScreenManagerInfo(player, reinterpret_cast<void*>(&OnScreen)));
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "file:///Media/clip.mp4", 0, 1, 0));
+      RunUntil(client, "FINISH", 4000);
+      EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+      EXPECT_GE(gShown.count, 10);
+      EXPECT_EQ(176u, gShown.width);
+      EXPECT_EQ(144u, gShown.height);
+      EXPECT_TRUE(gShown.lit);
+      EXPECT_GT(audiofix::ToneShare(sink.pcm, 2, 0, 44100, 1000, 4096), 0.9);
+      SVXPlayerDestroy(player);
+    });
+  }
+}
+
+TEST(Playback, Mp4WithMpeg4VideoShowsItsFramesAndPlaysItsSine) {
+  ExpectShowsItsFramesAndPlaysItsSine("mpeg4");
+}
+
+TEST(Playback, Mp4WithAvcVideoShowsItsFramesAndPlaysItsSine) {
+  ExpectShowsItsFramesAndPlaysItsSine("libx264");
 }
 
 // A player on a 2-second WAV tone, started and run until `ms` of it played.
