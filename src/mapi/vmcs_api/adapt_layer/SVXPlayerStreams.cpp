@@ -338,6 +338,20 @@ OMX_ERRORTYPE AudioDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYP
   return SVXPlayerAudioDecoderOutput(p, nullptr);
 }
 
+// After a decoder consumed a frame: the source is asked for more of the
+// stream when its ring has room, unless the stream's end was read.
+OMX_ERRORTYPE RefillAfterDecode(SVXPlayerData_t* p, const Ring& r, SVXPlayerHdrItem* ring,
+                                const OMX_BUFFERHEADERTYPE* hdr, const char* eosTrace) {
+  if ((hdr->nFlags & OMX_BUFFERFLAG_EOS) || *r.eosRead) {
+    OMX_OSAL_Trace(0, "%s", eosTrace);
+  } else if (ring != nullptr && ring->physBuf->state == SVX_PLAYER_BUF_RETURNED &&
+             *r.demuxFills == 0 && SVX_OSAL_QueueSize(*r.queue) <= r.queueLimit &&
+             ChooseRegion(r, ring->pHeader, true)) {
+    return SVXPlayerDemuxOutput(p, ring->physBuf);
+  }
+  return OMX_ErrorNone;
+}
+
 OMX_ERRORTYPE AudioDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                           OMX_BUFFERHEADERTYPE* hdr) {
   Ring r = RingOf(p, false);
@@ -361,13 +375,8 @@ OMX_ERRORTYPE AudioDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     else
       SVX_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
   }
-  if ((hdr->nFlags & OMX_BUFFERFLAG_EOS) || *r.eosRead) {
-    OMX_OSAL_Trace(0, "AudioDecoderEmptyBufferDone - EOS do not request more data\r\n");
-  } else if (ring != nullptr && ring->physBuf->state == SVX_PLAYER_BUF_RETURNED &&
-             *r.demuxFills == 0 && SVX_OSAL_QueueSize(*r.queue) <= r.queueLimit &&
-             ChooseRegion(r, ring->pHeader, true)) {
-    SVX_TRY(SVXPlayerDemuxOutput(p, ring->physBuf));
-  }
+  SVX_TRY(RefillAfterDecode(p, r, ring, hdr,
+                            "AudioDecoderEmptyBufferDone - EOS do not request more data\r\n"));
   SVXPlayerSlot& render = p->slots[SVX_PLAYER_SLOT_AUDIO_RENDER];
   if (render.fComp == nullptr && render.fPending == SVX_PLAYER_PENDING_COMP)
     return SVXPlayerAudioRenderStart(p);
@@ -387,9 +396,13 @@ OMX_ERRORTYPE AudioDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   return SVXPlayerClockAudioOutput(p, item);
 }
 
-void AudioRenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
+// A renderer reached its state: a pause completes once the other renderer
+// (when there is one) has paused too.
+void RenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
   if (p->fReqType != SVX_PLAYER_REQ_PAUSE || comp->fCompState != OMX_StatePause) return;
-  SVXPlayerCompRecord* other = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  SVXPlayerCompRecord* other =
+      Comp(p, comp == Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) ? SVX_PLAYER_SLOT_VIDEO_RENDER
+                                                            : SVX_PLAYER_SLOT_AUDIO_RENDER);
   if (other != nullptr && other->fCompState != OMX_StatePause) return;
   p->fState = SVX_PLAYER_PAUSE;
   SVXPlayerCheckCurReq(p);
@@ -398,7 +411,7 @@ void AudioRenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
 OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
-  if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_RENDER, e, d1, d2, AudioRenderArrived, &err)) return err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
   SVX_TRY(SVXPlayerClockAudioOutput(p, nullptr));
   if (p->trans.bClockDeliveredAudio) return SVXPlayerAudioRenderInput(p, nullptr);
   return OMX_ErrorNone;
@@ -431,14 +444,8 @@ OMX_ERRORTYPE VideoDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     else
       SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
   }
-  if ((hdr->nFlags & OMX_BUFFERFLAG_EOS) || *r.eosRead) {
-    OMX_OSAL_Trace(0, "VideoDecoderEmptyBufferDone - EOS found, do not request more data\r\n");
-  } else if (ring != nullptr && ring->physBuf->state == SVX_PLAYER_BUF_RETURNED &&
-             *r.demuxFills == 0 && SVX_OSAL_QueueSize(*r.queue) <= r.queueLimit &&
-             ChooseRegion(r, ring->pHeader, true)) {
-    SVX_TRY(SVXPlayerDemuxOutput(p, ring->physBuf));
-  }
-  return OMX_ErrorNone;
+  return RefillAfterDecode(p, r, ring, hdr,
+                           "VideoDecoderEmptyBufferDone - EOS found, do not request more data\r\n");
 }
 
 OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
@@ -460,18 +467,10 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   return SVXPlayerClockVideoOutput(p, item);
 }
 
-void VideoRenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
-  if (p->fReqType != SVX_PLAYER_REQ_PAUSE || comp->fCompState != OMX_StatePause) return;
-  SVXPlayerCompRecord* other = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
-  if (other != nullptr && other->fCompState != OMX_StatePause) return;
-  p->fState = SVX_PLAYER_PAUSE;
-  SVXPlayerCheckCurReq(p);
-}
-
 OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
-  if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, VideoRenderArrived, &err)) return err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
   return SVXPlayerClockVideoOutput(p, nullptr);
 }
 
