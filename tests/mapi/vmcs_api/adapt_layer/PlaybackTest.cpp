@@ -6,6 +6,8 @@
 // checked to arrive 200 ms of media time ahead of its stamp, and the play
 // ends with FINISH. Seeking restarts the stream at the target, looping
 // plays the file again, pause stops the flow until resume.
+#include <panel/Panel.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,7 @@
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
 #include "SVXPlayer.h"
+#include "dispman.h"
 
 namespace {
 
@@ -211,6 +214,32 @@ void ExpectShowsItsFramesAndPlaysItsSine(const char* codec) {
 
 TEST(Playback, Mp4WithMpeg4VideoShowsItsFramesAndPlaysItsSine) {
   ExpectShowsItsFramesAndPlaysItsSine("mpeg4");
+}
+
+// Without a screen manager the frames go to the panel through a display
+// object: part way through the clip the panel shows the test picture.
+TEST(Playback, Mp4VideoReachesThePanel) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    PanelReset();
+    dispman_initialise();
+    RecordingRenderer sink;
+    Listener client;
+    ASSERT_TRUE(
+        gluetest::WriteBytes("/Media/clip.mp4", FfmpegMp4Sine(44100, 2, 1.0, 1000, "mpeg4")));
+    UseRecordingRenderer(&sink);
+    SVXPlayerData_t* player = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "file:///Media/clip.mp4", 0, 1, 0));
+    KnSleep(500);
+    int lit = 0;
+    for (int y = 0; y < PANEL_HEIGHT; ++y)
+      for (int x = 0; x < PANEL_WIDTH; ++x) lit += PanelPixel(x, y) != 0;
+    EXPECT_GT(lit, 176 * 144 / 2);
+    RunUntil(client, "FINISH", 4000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+    SVXPlayerDestroy(player);
+  });
 }
 
 TEST(Playback, Mp4WithAvcVideoShowsItsFramesAndPlaysItsSine) {
