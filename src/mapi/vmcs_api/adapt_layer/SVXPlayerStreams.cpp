@@ -1,7 +1,7 @@
 // The player's data transfer (SVXPlayer.h): physical buffers and header
 // items, the stream set-up after the source reported its streams, the
-// audio decoder and renderer slots, the rings the source writes its frames
-// into with the frame queues, and the feeding of the decoders.
+// audio and video decoder and renderer slots, the rings the source writes
+// its frames into with the frame queues, and the feeding of the decoders.
 //
 // One ring per stream: the source fills a region of it per frame, the
 // player queues a copy of each filled header and points the decoder's one

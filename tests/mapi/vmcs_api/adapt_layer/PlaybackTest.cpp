@@ -4,8 +4,11 @@
 // renderer in the audio renderer's registry row; the PCM that reaches it
 // is measured against the sine that made the file, every buffer is
 // checked to arrive 200 ms of media time ahead of its stamp, and the play
-// ends with FINISH. Seeking restarts the stream at the target, looping
-// plays the file again, pause stops the flow until resume.
+// ends with FINISH. MP4 files with MPEG-4 or H.264 pictures show them
+// through the video decoder and the display, on the panel or to a screen
+// manager, while their sound plays as from a sound-only file. Seeking
+// restarts the stream at the target, looping plays the file again, pause
+// stops the flow until resume.
 #include <panel/Panel.h>
 
 #include <cstdio>
