@@ -59,6 +59,24 @@ BOOL __WapConstruct() {
 
 BOOL __WapDestruct() { return SysUnregisterClass(0, CID_WAP); }
 
+namespace {
+
+// The secure transport as the session layer calls it.
+INT32 WapSecureCreate(Socket sourceSocket, Socket destSocket, const WspSecureCallbacks* pCallbacks,
+                      INT32 hWdp) {
+  // WTLS delivers secure datagrams to the session layer's entry itself.
+  const tagWTLSCallbacks callbacks = {pCallbacks->terminateInd, nullptr, pCallbacks->commitCnf,
+                                      pCallbacks->commitInd};
+  return WtlsWaeSecCreateEx(sourceSocket, destSocket, &callbacks, hWdp);
+}
+
+INT32 WapSecureUnitdata(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT16 length,
+                        BOOL fBuf) {
+  return WtlsSecUnitdata(sourceSocket, destSocket, pData, length, fBuf);
+}
+
+}  // namespace
+
 BOOL __WapCreate() {
   WmEventHandler* sms = WdpGsmSmsGetInstance();
   wapEx.hMutex = OsCreateMutexEx("WSP", MID_WSP);
@@ -74,6 +92,8 @@ BOOL __WapCreate() {
   datagrams.wtlsUnitdataInd = WtlsWdpUnitdataInd;
   WtlsInitialize();
   WtpSetSecureSend(WtlsWtpSecureSend);
+  const WspSecureTransport secure = {WapSecureCreate, WapSecureUnitdata, WtlsSecTerminate};
+  WspSetSecureTransport(&secure);
   WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
@@ -89,6 +109,7 @@ BOOL __WapCreate() {
 
 BOOL __WapDelete() {
   WtpSetSecureSend(nullptr);
+  WspSetSecureTransport(nullptr);
   WtlsClear();
   if (wapEx.hMutex != INVALID_HOBJ) {
     if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;

@@ -14,7 +14,6 @@ PWAESUNITPUSHIND gWspPushService = nullptr;
 
 namespace {
 
-constexpr UINT32 WSP_CL_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WSP);
 constexpr UINT8 WSP_ROUTE_WTLS = 2;
 constexpr Reason WSP_CLESS_TIMEOUT_REASON = 8;
 
@@ -142,13 +141,6 @@ WspResult WspLSendPDUByWdp(Socket sourceSocket, Socket destSocket, EncodedPData 
     return WSP_RESULT_NOT_RESPONDING;
   }
   return WSP_RESULT_NO_ERROR;
-}
-
-WspResult WspLSendPDUByWtls(Socket, Socket, EncodedPData encodedPDU) {
-  const BOOL fBuf = encodedPDU.length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
-  SysDebugPrintf(WSP_CL_DEBUG_INFO, "WspLSendPDUByWtls: no secure transport\n");
-  WspLFreeSendMemory(encodedPDU.data, fBuf);
-  return WSP_RESULT_NOT_RESPONDING;
 }
 
 void WspLCLessTimeoutProc(TimerId timerId, UINT32) {

@@ -63,6 +63,7 @@ void UserTearDown(SessionHandle h, UINT8 fRedirectSecurity, char* redirectAddr, 
   SessionState& s = sessionState[h];
   s.status = SESSION_NULL;
   ClearCapability(h);
+  WspLEndSecure(h);
   WspLWdpSockUnloadEx(s.hWdpSocket);
   s.hProtocol = INVALID_HOBJ;
   __WspCallDisconnectInd(h, REASON_USERREQ, fRedirectSecurity, redirectAddr, errorHeaders,
@@ -119,12 +120,6 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
     return WSP_RESULT_NO_HANDLE;
   }
   if (WspLHasUserAgent(clientHeaders)) return WSP_RESULT_UAGENT_NOT_ALLOWED;
-  if (bSecure || server.port == PORT_SECURE_BROWSER) {
-    // The secure connect waits for the secure transport's commit, which
-    // this build does not hold: nothing is opened.
-    SysDebugPrintf(WSP_CO_DEBUG_INFO, "WspSConnect: no secure transport\n");
-    return WSP_RESULT_NOT_RESPONDING;
-  }
   const INT32 socket = WspLWdpInitEx(addressType, hProtocol);
   if (socket == -1) {
     SysDebugPrintf(WSP_CO_DEBUG_INFO, "WspSConnect: Socket Creation failed!! \n");
@@ -163,6 +158,16 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
     ClearCapability(h);
     s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
     return WSP_RESULT_NO_MEMORY;
+  }
+  if (server.port == PORT_SECURE_BROWSER) {
+    const WspResult secured = WspLSecureCreate(h, pdu);
+    if (secured != WSP_RESULT_NO_ERROR) {
+      // The session never opened: its WDP socket is not kept.
+      s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
+      WspLWdpSockUnloadEx(s.hWdpSocket);
+      s.hProtocol = INVALID_HOBJ;
+    }
+    return secured;
   }
   const BOOL fBuf = BufKind(pdu);
   TransactionId tid = 0;

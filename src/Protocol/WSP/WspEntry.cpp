@@ -531,6 +531,7 @@ void WspLConnectCnf(TransactionId transactionId, const UINT8* pdu, UINT32 length
       ReleaseSlot(session, WSP_TRLIST_CONNECT);
       s.status = SESSION_NULL;
       ClearCapability(session);
+      WspLEndSecure(session);
       WspLWdpSockUnloadEx(s.hWdpSocket);
       s.hProtocol = INVALID_HOBJ;
       __WspCallDisconnectIndOwned(session, reason, security, addresses, nullptr, nullptr, 0);
@@ -540,6 +541,7 @@ void WspLConnectCnf(TransactionId transactionId, const UINT8* pdu, UINT32 length
       ReleaseSlot(session, WSP_TRLIST_CONNECT);
       s.status = SESSION_NULL;
       ClearCapability(session);
+      WspLEndSecure(session);
       WspLWdpSockUnloadEx(s.hWdpSocket);
       s.hProtocol = INVALID_HOBJ;
       UINT32 cur = 2;

@@ -83,6 +83,7 @@ void WspLTearDownSession(SessionHandle sessionHandle, Reason indicated) {
   SessionState& s = sessionState[sessionHandle];
   s.status = SESSION_NULL;
   ClearCapability(sessionHandle);
+  WspLEndSecure(sessionHandle);
   WspLWdpSockUnloadEx(s.hWdpSocket);
   s.hProtocol = INVALID_HOBJ;
   __WspCallDisconnectInd(sessionHandle, indicated, 0, nullptr, nullptr, nullptr, 0);

@@ -203,9 +203,52 @@ constexpr UINT32 WSP_CLESS_TIMEOUT = 40000;  // ms a connectionless request wait
 // Hands an encoded PDU to WDP; refused: the PDU is freed and the result is
 // WSP_RESULT_NOT_RESPONDING.
 WspResult WspLSendPDUByWdp(Socket sourceSocket, Socket destSocket, EncodedPData encodedPDU);
-// The secure form; no secure transport is part of this build, so the PDU is
-// freed and the result is WSP_RESULT_NOT_RESPONDING.
+// The secure form: the PDU goes to the secure transport, which takes it
+// whatever its answer; WSP_RESULT_NOT_RESPONDING when it refused it (or no
+// secure transport is registered: then the PDU is freed here).
 WspResult WspLSendPDUByWtls(Socket sourceSocket, Socket destSocket, EncodedPData encodedPDU);
+
+// ---- Secure sessions --------------------------------------------------------
+
+// The indications of the secure transport for one connection (client
+// socket, server socket).
+typedef void (*WspSecureInd)(Socket sourceSocket, Socket destSocket);
+struct WspSecureCallbacks {
+  WspSecureInd terminateInd;
+  WspSecureInd commitCnf;
+  WspSecureInd commitInd;
+};
+// The secure transport as the WAP service registers it: Create starts a
+// secure connection over WDP slot hWdp (0 when started), Unitdata protects
+// and sends one PDU (0 when sent; always takes the data), Terminate ends a
+// connection with an alert. An empty slot refuses.
+struct WspSecureTransport {
+  INT32(*Create)
+  (Socket sourceSocket, Socket destSocket, const WspSecureCallbacks* pCallbacks, INT32 hWdp);
+  INT32 (*Unitdata)(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT16 length, BOOL fBuf);
+  void (*Terminate)(Socket sourceSocket, Socket destSocket, UINT8 alertLvl, UINT8 alertDesc);
+};
+// NULL forgets the transport.
+void WspSetSecureTransport(const WspSecureTransport* ops);
+// The Connect PDU of the one secure connect waiting for its commit.
+struct ConnectQueue {
+  UINT8* pUserData;
+  UINT32 length;
+  BOOL fBuf;
+  UINT32 iSession;
+};
+extern ConnectQueue SecConBuf;
+// Holds the session's Connect PDU (a PDU held before is freed) and starts
+// the secure connection; refused: capabilities cleared, PDU freed,
+// WSP_RESULT_NOT_RESPONDING.
+WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu);
+// Ends the secure connection of a secure session (nothing otherwise).
+void WspLEndSecure(SessionHandle h);
+// The commit confirmation and indication send the held Connect PDU; the
+// terminate indication tears the session down locally.
+void WapSecCommitCnf(Socket sourceSocket, Socket destSocket);
+void WapSecCommitInd(Socket sourceSocket, Socket destSocket);
+void WapSecTerminateInd(Socket sourceSocket, Socket destSocket);
 void WspLCLessTimeoutProc(TimerId timerId, UINT32 time);
 
 // ---- Session teardown ---------------------------------------------------

@@ -1,0 +1,152 @@
+// The session layer's use of the secure transport: the entry the WAP
+// service registers (the secure transport links the session layer, so the
+// session layer reaches it only through this table), the commit and
+// terminate indications that move a secure connect on, the end of a secure
+// session's connection and the secure connectionless send.
+#include <cstring>
+
+#include "WspSession.h"
+#include "WtpDef.h"
+
+namespace {
+
+constexpr UINT32 WSP_SC_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WSP);
+constexpr UINT8 SECURE_ALERT_FATAL = 3;
+constexpr UINT8 SECURE_ALERT_USER_CANCELED = 1;
+
+WspSecureTransport gWspSecure;
+
+bool SameEnd(const Socket& a, const Socket& b) {
+  return std::memcmp(&a.address, &b.address, 4) == 0 && a.port == b.port;
+}
+
+// The session whose client and server sockets are the two given; -1 when none.
+INT32 __WspFindSessionbySocket(const Socket& client, const Socket& server) {
+  for (UINT32 h = 0; h < WSP_MAX_SESSION; ++h) {
+    const SessionState& s = sessionState[h];
+    if (s.status != SESSION_NULL && SameEnd(s.clientSocket, client) &&
+        SameEnd(s.serverSocket, server)) {
+      return static_cast<INT32>(h);
+    }
+  }
+  return -1;
+}
+
+BOOL BufKind(UINT32 length) { return length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE; }
+
+// The held Connect PDU goes out as the session's acknowledged class 2 invoke.
+void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
+  const INT32 found = __WspFindSessionbySocket(sourceSocket, destSocket);
+  if (found < 0) {
+    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no session for the secure connection\n");
+    return;
+  }
+  const SessionHandle h = static_cast<SessionHandle>(found);
+  SessionState& s = sessionState[h];
+  ConnectQueue held = SecConBuf;
+  SecConBuf = ConnectQueue{};
+  if (held.pUserData == nullptr || held.iSession != h) {
+    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no Connect PDU held for session %u\n",
+                   static_cast<unsigned>(h));
+    if (held.pUserData != nullptr) WspLFreeSendMemory(held.pUserData, held.fBuf);
+    return;
+  }
+  TransactionId tid = 0;
+  const UINT32 sent = WspLWtpTrInvoke(s.clientSocket, s.serverSocket, TRUE, held.pUserData,
+                                      held.length, held.fBuf, CLASSTYPE_2, &tid, s.hWdpSocket);
+  if (sent != WTP_RESULT_OK) {
+    // The session stays connecting until the user disconnects it.
+    ClearCapability(h);
+    WspLFreeSendMemory(held.pUserData, held.fBuf);
+    return;
+  }
+  const UINT32 iTransaction = s.transactionList[WSP_TRLIST_CONNECT];
+  TransactionState& t = transactionState[iTransaction];
+  t.transactionType = WSP_TR_CONNECT;
+  t.transactionStatus = TRANSACTION_NULL;
+  t.sessionHandle = h;
+  t.transactionId = tid;
+  t.messageSize = 0;
+  s.status = SESSION_CONNECTING;
+}
+
+}  // namespace
+
+ConnectQueue SecConBuf;
+
+void WspSetSecureTransport(const WspSecureTransport* ops) {
+  gWspSecure = ops != nullptr ? *ops : WspSecureTransport{};
+}
+
+void WapSecCommitCnf(Socket sourceSocket, Socket destSocket) {
+  SendHeldConnect(sourceSocket, destSocket);
+}
+
+void WapSecCommitInd(Socket sourceSocket, Socket destSocket) {
+  SendHeldConnect(sourceSocket, destSocket);
+}
+
+void WapSecTerminateInd(Socket sourceSocket, Socket destSocket) {
+  const INT32 found = __WspFindSessionbySocket(sourceSocket, destSocket);
+  if (found < 0) {
+    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecTerminateInd: no session for the connection\n");
+    return;
+  }
+  const SessionHandle h = static_cast<SessionHandle>(found);
+  // The secure connection is already gone: the teardown must not end it again.
+  sessionState[h].bSecure = FALSE;
+  if (SecConBuf.pUserData != nullptr && SecConBuf.iSession == h) {
+    WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
+    SecConBuf = ConnectQueue{};
+  }
+  WspLDisconnectSession(h, REASON_DISCONNECT);
+}
+
+WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu) {
+  SessionState& s = sessionState[h];
+  if (SecConBuf.pUserData != nullptr) WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
+  SecConBuf.pUserData = pdu.data;
+  SecConBuf.length = pdu.length;
+  SecConBuf.fBuf = BufKind(pdu.length);
+  SecConBuf.iSession = h;
+  const WspSecureCallbacks callbacks = {WapSecTerminateInd, WapSecCommitCnf, WapSecCommitInd};
+  const INT32 result = gWspSecure.Create == nullptr
+                           ? -1
+                           : gWspSecure.Create(s.clientSocket, s.serverSocket, &callbacks,
+                                               s.hWdpSocket);
+  if (result == 0) {
+    s.status = SESSION_CONNECTING;
+    s.bSecure = TRUE;
+    return WSP_RESULT_NO_ERROR;
+  }
+  SysDebugPrintf(WSP_SC_DEBUG_INFO, "WspSConnect: secure connection refused (%d)\n",
+                 static_cast<int>(result));
+  ClearCapability(h);
+  if (SecConBuf.pUserData != nullptr && SecConBuf.iSession == h) {
+    WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
+    SecConBuf = ConnectQueue{};
+  }
+  return WSP_RESULT_NOT_RESPONDING;
+}
+
+void WspLEndSecure(SessionHandle h) {
+  SessionState& s = sessionState[h];
+  if (s.bSecure == FALSE) return;
+  s.bSecure = FALSE;
+  if (gWspSecure.Terminate != nullptr) {
+    gWspSecure.Terminate(s.clientSocket, s.serverSocket, SECURE_ALERT_FATAL,
+                         SECURE_ALERT_USER_CANCELED);
+  }
+}
+
+WspResult WspLSendPDUByWtls(Socket sourceSocket, Socket destSocket, EncodedPData encodedPDU) {
+  const BOOL fBuf = BufKind(encodedPDU.length);
+  // The secure transport takes the PDU whatever its answer.
+  if (gWspSecure.Unitdata == nullptr) {
+    WspLFreeSendMemory(encodedPDU.data, fBuf);
+    return WSP_RESULT_NOT_RESPONDING;
+  }
+  const INT32 result = gWspSecure.Unitdata(sourceSocket, destSocket, encodedPDU.data,
+                                           static_cast<UINT16>(encodedPDU.length), fBuf);
+  return result == 0 ? WSP_RESULT_NO_ERROR : WSP_RESULT_NOT_RESPONDING;
+}
