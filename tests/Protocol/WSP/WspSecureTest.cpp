@@ -128,8 +128,8 @@ void RunSecure(std::function<void()> body, bool bTransport = true) {
 
 SessionHandle ScConnect(WspResult expected = WSP_RESULT_NO_ERROR) {
   SessionHandle h = 0xFF;
-  EXPECT_EQ(WspSConnect(&h, "10.0.0.1:9203", ANY_ANY_IPV4, "Accept: text/plain", nullptr,
-                        &kScUser, 5, TRUE),
+  EXPECT_EQ(WspSConnect(&h, "10.0.0.1:9203", ANY_ANY_IPV4, "Accept: text/plain", nullptr, &kScUser,
+                        5, TRUE),
             expected);
   return h;
 }
@@ -229,9 +229,9 @@ TEST(WspSecure, ARefusedOrMissingTransportGivesNotRespondingAndKeepsNothing) {
         [] {
           gSc.createResult = -2012;
           SessionHandle h = 0xFF;
-          EXPECT_EQ(WspSConnect(&h, "10.0.0.1:9203", ANY_ANY_IPV4, nullptr, nullptr, &kScUser, 5,
-                                TRUE),
-                    WSP_RESULT_NOT_RESPONDING);
+          EXPECT_EQ(
+              WspSConnect(&h, "10.0.0.1:9203", ANY_ANY_IPV4, nullptr, nullptr, &kScUser, 5, TRUE),
+              WSP_RESULT_NOT_RESPONDING);
           EXPECT_EQ(SecConBuf.pUserData, nullptr);
           EXPECT_TRUE(gSc.invokes.empty());
           EXPECT_EQ(gSc.unloads, std::vector<INT32>{4}) << "the WDP socket is released";

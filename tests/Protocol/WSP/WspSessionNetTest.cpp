@@ -2,19 +2,24 @@
 // loopback network: the connect as a class 2 WTP transaction answered by a
 // ConnectReply, a Get answered by a Reply that reaches the user with its
 // headers and body and is acknowledged, and the user's disconnect sent as
-// a class 0 Disconnect.
+// a class 0 Disconnect; a secure connect that starts the WTLS handshake
+// towards the gateway and ends it with the session.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FileMgr.h"
+#include "Harness.h"
 #include "MemMgr.h"
 #include "Socket.h"
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
 #include "WdpDef.h"
 #include "WspSession.h"
+#include "WtlsConnection.h"
+#include "WtlsTypes.h"
 
 namespace {
 
@@ -126,6 +131,58 @@ TEST(WspSessionNet, ConnectGetAndDisconnectOverTheStack) {
     EXPECT_EQ(sessionState[0].status, SESSION_NULL);
     SocketClose(sock);
   });
+}
+
+// The secure connect reaches the WTLS client with the session's addresses:
+// the gateway on the secure port gets a ClientHello offering the built-in
+// suite (no configuration is mounted), and the user's disconnect ends the
+// secure connection with a fatal alert.
+TEST(WspSessionNet, ASecureConnectStartsTheHandshakeAndTheDisconnectEndsIt) {
+  UdpPeer gateway(PORT_SECURE_BROWSER);
+  ASSERT_TRUE(gateway.Bound());
+  RunWapNet(
+      [&] {
+        gNet = NetUser{};
+        SessionHandle h = 9;
+        ASSERT_EQ(WspSConnect(&h, "127.0.0.1:9203", ANY_ANY_IPV4, nullptr, nullptr, &kNetUser,
+                              wapnet::kBearer, TRUE),
+                  WSP_RESULT_NO_ERROR);
+        const HSocket sock = wdpSocket[0].hClientSock;
+        EXPECT_EQ(sessionState[h].status, SESSION_CONNECTING);
+        EXPECT_TRUE(sessionState[h].bSecure);
+        ASSERT_TRUE(WaitUntil([&] { return gateway.Count() >= 1; }));
+        const NetBytes hello = gateway.Received()[0].bytes;
+        ASSERT_GT(hello.size(), 5u);
+        EXPECT_EQ(static_cast<UINT8>(hello[5]), WTLS_HANDSHAKE_CLIENT_HELLO);
+        ASSERT_NE(gpKeyInfo, nullptr);
+        EXPECT_EQ(gpKeyInfo->keyXSuite, WTLS_KEYX_RSA_ANON);
+        EXPECT_EQ(gpKeyInfo->bulkCipherAlgo, WTLS_BULK_RC5_CBC_56);
+        EXPECT_EQ(gpKeyInfo->macAlgo, WTLS_MAC_SHA);
+        tagWTLSConnectionState* c = nullptr;
+        const Socket client = sessionState[h].clientSocket;
+        const Socket server = sessionState[h].serverSocket;
+        EXPECT_EQ(client.port, PORT_SECURE_BROWSER);
+        EXPECT_EQ(server.port, PORT_SECURE_BROWSER);
+        EXPECT_TRUE(WtlsFindConnection(&c, &client, &server));
+
+        EXPECT_EQ(WspSDisconnect(h, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+                  WSP_RESULT_NO_ERROR);
+        EXPECT_EQ(sessionState[h].status, SESSION_NULL);
+        EXPECT_FALSE(WtlsFindConnection(&c, &client, &server)) << "the secure connection ended";
+        EXPECT_EQ(gNet.disconnects, (std::vector<Reason>{REASON_USERREQ}));
+        if (SecConBuf.pUserData != nullptr) {
+          WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
+          SecConBuf = ConnectQueue{};
+        }
+        SocketClose(sock);
+      },
+      [] {
+        // An empty file system: the WTLS configuration is not there.
+        harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+        TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+        int vol = -1;
+        TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+      });
 }
 
 }  // namespace
