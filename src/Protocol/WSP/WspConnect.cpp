@@ -81,8 +81,13 @@ bool SendClass0(SessionHandle h, EncodedPData pdu, BOOL fBuf) {
   return false;
 }
 
-// Fills a transaction entry of the session for the WTP handle tid.
-void RecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid) {
+BOOL BufKind(const EncodedPData& pdu) {
+  return pdu.length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void WspLRecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid) {
   TransactionState& t = transactionState[iTransaction];
   t.transactionType = type;
   t.transactionStatus = TRANSACTION_NULL;
@@ -90,12 +95,6 @@ void RecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, Transa
   t.transactionId = tid;
   t.messageSize = 0;
 }
-
-BOOL BufKind(const EncodedPData& pdu) {
-  return pdu.length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
-}
-
-}  // namespace
 
 WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
                       const char* clientHeaders, Capabilities* pRequestedCapabilities,
@@ -179,7 +178,7 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
     WspLFreeSendMemory(pdu.data, fBuf);
     return WSP_RESULT_NOT_RESPONDING;
   }
-  RecordTransaction(iTransaction, WSP_TR_CONNECT, h, tid);
+  WspLRecordTransaction(iTransaction, WSP_TR_CONNECT, h, tid);
   s.status = SESSION_CONNECTING;
   return WSP_RESULT_NO_ERROR;
 }
@@ -284,7 +283,7 @@ WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 
     WspLFreeSendMemory(pdu.data, fBuf);
     return WSP_RESULT_NOT_RESPONDING;
   }
-  RecordTransaction(iTransaction, WSP_TR_RESUME, sessionHandle, tid);
+  WspLRecordTransaction(iTransaction, WSP_TR_RESUME, sessionHandle, tid);
   s.transactionList[WSP_TRLIST_RESUME] = static_cast<UINT8>(iTransaction);
   s.status = SESSION_RESUMING;
   return WSP_RESULT_NO_ERROR;

@@ -32,16 +32,25 @@ INT32 __WspFindSessionbySocket(const Socket& client, const Socket& server) {
   return -1;
 }
 
-BOOL BufKind(UINT32 length) { return length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE; }
+BOOL BufKind(UINT32 length) {
+  return length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
+}
+
+// The session of a secure connection's indication; none: a debug line.
+bool SecureSession(const char* who, const Socket& client, const Socket& server, SessionHandle* pH) {
+  const INT32 found = __WspFindSessionbySocket(client, server);
+  if (found < 0) {
+    SysDebugPrintf(WSP_SC_DEBUG_INFO, "%s: no session for the secure connection\n", who);
+    return false;
+  }
+  *pH = static_cast<SessionHandle>(found);
+  return true;
+}
 
 // The held Connect PDU goes out as the session's acknowledged class 2 invoke.
 void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
-  const INT32 found = __WspFindSessionbySocket(sourceSocket, destSocket);
-  if (found < 0) {
-    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no session for the secure connection\n");
-    return;
-  }
-  const SessionHandle h = static_cast<SessionHandle>(found);
+  SessionHandle h = 0;
+  if (!SecureSession("WapSecCommit", sourceSocket, destSocket, &h)) return;
   SessionState& s = sessionState[h];
   ConnectQueue held = SecConBuf;
   SecConBuf = ConnectQueue{};
@@ -60,13 +69,7 @@ void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
     WspLFreeSendMemory(held.pUserData, held.fBuf);
     return;
   }
-  const UINT32 iTransaction = s.transactionList[WSP_TRLIST_CONNECT];
-  TransactionState& t = transactionState[iTransaction];
-  t.transactionType = WSP_TR_CONNECT;
-  t.transactionStatus = TRANSACTION_NULL;
-  t.sessionHandle = h;
-  t.transactionId = tid;
-  t.messageSize = 0;
+  WspLRecordTransaction(s.transactionList[WSP_TRLIST_CONNECT], WSP_TR_CONNECT, h, tid);
   s.status = SESSION_CONNECTING;
 }
 
@@ -87,12 +90,8 @@ void WapSecCommitInd(Socket sourceSocket, Socket destSocket) {
 }
 
 void WapSecTerminateInd(Socket sourceSocket, Socket destSocket) {
-  const INT32 found = __WspFindSessionbySocket(sourceSocket, destSocket);
-  if (found < 0) {
-    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecTerminateInd: no session for the connection\n");
-    return;
-  }
-  const SessionHandle h = static_cast<SessionHandle>(found);
+  SessionHandle h = 0;
+  if (!SecureSession("WapSecTerminateInd", sourceSocket, destSocket, &h)) return;
   // The secure connection is already gone: the teardown must not end it again.
   sessionState[h].bSecure = FALSE;
   if (SecConBuf.pUserData != nullptr && SecConBuf.iSession == h) {
@@ -110,10 +109,10 @@ WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu) {
   SecConBuf.fBuf = BufKind(pdu.length);
   SecConBuf.iSession = h;
   const WspSecureCallbacks callbacks = {WapSecTerminateInd, WapSecCommitCnf, WapSecCommitInd};
-  const INT32 result = gWspSecure.Create == nullptr
-                           ? -1
-                           : gWspSecure.Create(s.clientSocket, s.serverSocket, &callbacks,
-                                               s.hWdpSocket);
+  const INT32 result =
+      gWspSecure.Create == nullptr
+          ? -1
+          : gWspSecure.Create(s.clientSocket, s.serverSocket, &callbacks, s.hWdpSocket);
   if (result == 0) {
     s.status = SESSION_CONNECTING;
     s.bSecure = TRUE;

@@ -242,6 +242,9 @@ extern ConnectQueue SecConBuf;
 // the secure connection; refused: capabilities cleared, PDU freed,
 // WSP_RESULT_NOT_RESPONDING.
 WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu);
+// Fills a transaction entry of the session for the WTP handle tid, with
+// status TRANSACTION_NULL.
+void WspLRecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid);
 // Ends the secure connection of a secure session (nothing otherwise).
 void WspLEndSecure(SessionHandle h);
 // The commit confirmation and indication send the held Connect PDU; the
