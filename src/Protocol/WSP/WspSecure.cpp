@@ -52,14 +52,14 @@ void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
   SessionHandle h = 0;
   if (!SecureSession("WapSecCommit", sourceSocket, destSocket, &h)) return;
   SessionState& s = sessionState[h];
-  ConnectQueue held = SecConBuf;
-  SecConBuf = ConnectQueue{};
-  if (held.pUserData == nullptr || held.iSession != h) {
+  if (SecConBuf.pUserData == nullptr || SecConBuf.iSession != h) {
+    // What is held (if anything) is another session's Connect.
     SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no Connect PDU held for session %u\n",
                    static_cast<unsigned>(h));
-    if (held.pUserData != nullptr) WspLFreeSendMemory(held.pUserData, held.fBuf);
     return;
   }
+  const ConnectQueue held = SecConBuf;
+  SecConBuf = ConnectQueue{};
   TransactionId tid = 0;
   const UINT32 sent = WspLWtpTrInvoke(s.clientSocket, s.serverSocket, TRUE, held.pUserData,
                                       held.length, held.fBuf, CLASSTYPE_2, &tid, s.hWdpSocket);
