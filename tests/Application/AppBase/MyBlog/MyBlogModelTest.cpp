@@ -136,6 +136,20 @@ TEST(MyBlogUploadData, TheSavedFileKeepsWhatTheResendNeeds) {
     EXPECT_EQ(back.GetUploadFileStatus(0), UPLOAD_STATUS_UPLOADED);
     EXPECT_EQ(back.GetUploadFileStatus(1), UPLOAD_STATUS_FAILED);
 
+    // Markup characters in what the user typed come back as typed.
+    UploadData m;
+    m.SetAlbumName(W("R&D \"<1>\"").data());
+    m.SetTitle(W("a<b & c>d").data());
+    m.SetNote(W("</content><x>").data());
+    m.SetTag(W("&amp;").data());
+    ASSERT_TRUE(MyBlogCreateUploadDataFile(&m, MY_BLOG_UPLOAD_DATA_FILE));
+    UploadData mb;
+    ASSERT_TRUE(MyBlogConsistUploadData(&mb, MY_BLOG_UPLOAD_DATA_FILE));
+    EXPECT_EQ(Narrow(mb.GetAlbumName()), "R&D \"<1>\"");
+    EXPECT_EQ(Narrow(mb.GetTitle()), "a<b & c>d");
+    EXPECT_EQ(Narrow(mb.GetNote()), "</content><x>");
+    EXPECT_EQ(Narrow(mb.GetTag()), "&amp;");
+
     // A new album is made by name; no files end the document after privacy.
     UploadData n;
     n.SetAlbumID(W("old").data());

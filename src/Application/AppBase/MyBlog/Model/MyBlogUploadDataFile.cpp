@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FileMgr.h"
 #include "MemMgr.h"
@@ -21,6 +22,30 @@ constexpr int kLineMax = 700;
 constexpr int kTextMax = 2048;
 constexpr int kValueMax = 600;
 
+// A value as XML text or attribute content: the user's title, text or tags
+// may hold markup characters, which would otherwise end the element or the
+// attribute and lose the record when it is read back ('>' may stand as it
+// is in both).
+std::string Escaped(const char* value) {
+  std::string out;
+  for (const char* p = value; *p != 0; ++p) {
+    switch (*p) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += *p;
+    }
+  }
+  return out;
+}
+
 // Appends one formatted line (cut to kLineMax bytes) unless value is empty.
 void Line(std::string* doc, const char* format, const char* value) {
   if (value == nullptr || value[0] == 0) return;
@@ -30,10 +55,16 @@ void Line(std::string* doc, const char* format, const char* value) {
   *doc += "\n";
 }
 
+// As Line for a user's value, escaped; a long text gets a line of its size.
 void Utf8Line(std::string* doc, const char* format, const WCHAR* value, int size) {
   char buf[kTextMax];
   MyBlogConvert2UTF8(value, buf, size);
-  Line(doc, format, buf);
+  if (buf[0] == 0) return;
+  const std::string text = Escaped(buf);
+  std::vector<char> line(std::strlen(format) + text.size() + 1);
+  std::snprintf(line.data(), line.size(), format, text.c_str());
+  *doc += line.data();
+  *doc += "\n";
 }
 
 void SetUcs2(UploadData* r, void (UploadData::*set)(const WCHAR*), const char* utf8) {
