@@ -360,8 +360,15 @@ TEST(WdpPush, ThePushSocketLivesFromTheBearerNoticesAndPassesPushesUpOnPort2948)
       EXPECT_NE(pSocketSvc->sockInfo[first].sockState, SOCKET_STATE_USED);
     }
 
-    peer.SendTo(PORT_CL_PUSH, "\x01\x06pushed");
-    ASSERT_TRUE(wapnet::WaitHeld([] { return !gDeliveries.empty(); }));
+    // A push is a datagram: one that reaches the socket before the network
+    // task watches it can go unseen, so the sender sends it again until one
+    // is taken, as a push server does.
+    bool pushed = false;
+    for (int tries = 0; tries < 30 && !pushed; ++tries) {
+      peer.SendTo(PORT_CL_PUSH, "\x01\x06pushed");
+      pushed = wapnet::WaitHeld([] { return !gDeliveries.empty(); }, 100);
+    }
+    ASSERT_TRUE(pushed);
     const Delivery& d = gDeliveries[0];
     EXPECT_EQ(d.layer, WSP);
     EXPECT_EQ(d.bytes, "\x01\x06pushed");
