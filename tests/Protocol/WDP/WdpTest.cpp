@@ -353,22 +353,17 @@ TEST(WdpPush, ThePushSocketLivesFromTheBearerNoticesAndPassesPushesUpOnPort2948)
     ASSERT_NE(gPushSockfd, SOCKET_NONEXIST);
     const HSocket first = gPushSockfd;
     EXPECT_EQ(pSocketSvc->sockInfo[first].message & 0xFFFF, PROTO_WAP_PUSH_ASYNC);
-    // A second notice replaces the socket.
+    // A second notice replaces the socket; the new one is bound to the push
+    // port and watched at once, while the old one may still be closing.
     NotifyPush(PROTO_BEARER_STARTED);
     ASSERT_NE(gPushSockfd, SOCKET_NONEXIST);
     if (gPushSockfd != first) {
       EXPECT_NE(pSocketSvc->sockInfo[first].sockState, SOCKET_STATE_USED);
     }
+    EXPECT_EQ(pSocketSvc->sockInfo[gPushSockfd].message & 0xFFFF, PROTO_WAP_PUSH_ASYNC);
 
-    // A push is a datagram: one that reaches the socket before the network
-    // task watches it can go unseen, so the sender sends it again until one
-    // is taken, as a push server does.
-    bool pushed = false;
-    for (int tries = 0; tries < 30 && !pushed; ++tries) {
-      peer.SendTo(PORT_CL_PUSH, "\x01\x06pushed");
-      pushed = wapnet::WaitHeld([] { return !gDeliveries.empty(); }, 100);
-    }
-    ASSERT_TRUE(pushed);
+    peer.SendTo(PORT_CL_PUSH, "\x01\x06pushed");
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gDeliveries.empty(); }));
     const Delivery& d = gDeliveries[0];
     EXPECT_EQ(d.layer, WSP);
     EXPECT_EQ(d.bytes, "\x01\x06pushed");

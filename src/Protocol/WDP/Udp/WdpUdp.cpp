@@ -235,6 +235,10 @@ BOOL WdpPushSockInit(HProtocol hProtocol) {
   std::memset(&any, 0, sizeof any);
   any.type = ANY_ANY_IPV4;
   any.port = PORT_CL_PUSH;
+  // The socket it replaces may still be closing on the stack: the push port
+  // is bound again at once all the same.
+  int reuse = 1;
+  SocketSetSockOpt(gPushSockfd, SOCKET_SOL_SOCKET, SOCKET_SO_REUSEADDR, &reuse, sizeof reuse);
   // A socket left recorded after a failure is closed by the next open or by
   // the unload.
   if (!SocketBind(gPushSockfd, any)) return FALSE;
