@@ -64,9 +64,9 @@ void __SslCompactRecv(SSLConnectionState* c) {
   c->uRFreeLen = c->uRTotalLen - c->uRDataLen;
 }
 
-// Steps 2 to 6 of both connects: the connection with its session, the
-// cached session of the server, the offered suites, the digests and the
-// socket's events. FALSE when one fails.
+// What the direct and the tunnel connect share: the connection with its
+// session, the cached session of the server, the offered suites, the
+// digests and the socket's events. FALSE when one fails.
 BOOL __SslSetUpConnection(HSocket sock, int entity, const Socket& peer, UINT16 version,
                           UINT16 cipher, UINT32 certID) {
   if (SslFindConnection(nullptr, sock)) {
