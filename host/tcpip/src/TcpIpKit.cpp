@@ -774,6 +774,12 @@ int t_getsockopt(int s, int level, int optName, void* optVal, int* optLen) {
     case SO_RXDATA:
       v = static_cast<int>(HostPending(k->fd));
       break;
+    case SO_CONTEXT:
+      v = k->context;
+      break;
+    case SO_MYADDR:
+      v = static_cast<int>(HostOrder(kLoopbackAddr));
+      break;
     case SO_SNDTIMEO:
       v = k->sndTimeo;
       break;

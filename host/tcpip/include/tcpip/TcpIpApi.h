@@ -58,9 +58,10 @@ constexpr int SO_ERROR = 0x1007;    // get: the pending error, cleared by the re
 constexpr int SO_TYPE = 0x1008;     // get: SOCK_STREAM or SOCK_DGRAM
 constexpr int SO_MAXMSG = 0x1010;   // get: the largest datagram
 constexpr int SO_RXDATA = 0x1011;   // get: bytes waiting to be received
+constexpr int SO_MYADDR = 0x1012;   // get: the stack's own IPv4 address (network order)
 constexpr int SO_NBIO = 0x1013;     // set: non-blocking (no value needed)
 constexpr int SO_SIGNAL = 0x1017;   // set: a SockSignalCallback (NULL removes it)
-constexpr int SO_CONTEXT = 0x1018;  // set: the data account (bearer context) the socket uses
+constexpr int SO_CONTEXT = 0x1018;  // set, get: the data account (bearer context) the socket uses
 
 // ---- Signals --------------------------------------------------------------------------------
 constexpr int SOCK_SIG_READABLE = 1;
