@@ -159,9 +159,8 @@ int ds_net_ooo_buffers() { return 0; }
 int ds_fifo_bytes() { return 0; }
 
 DS_STATE_T dataservice_state() {
-  return {gDs.initialised,     gDs.started,      gDs.dataSent,           gSock.numSockets,
-          gSock.minSocket,     gSock.maxSocket,  gSock.connect_count,    gSock.globalTask,
-          gDs.dsTaskSeen};
+  return {gDs.initialised, gDs.started,         gDs.dataSent,     gSock.numSockets, gSock.minSocket,
+          gSock.maxSocket, gSock.connect_count, gSock.globalTask, gDs.dsTaskSeen};
 }
 
 // ---- Sockets ----------------------------------------------------------------------------------
@@ -179,8 +178,8 @@ int sock_connect(const uint8_t* address, uint16_t port) {
   gSock.tcp_connection_flag = 0;
   int s = socket_open(AF_INET, SOCK_STREAM, 0);
   if (gSock.rtsp_queue == nullptr) {
-    gSock.rtsp_queue = OSQUEUE_CreateDebug(DS_CONNECT_QUEUE_ENTRIES, sizeof(UInt32),
-                                           OSSUSPEND_FIFO, __FILE__, __LINE__);
+    gSock.rtsp_queue = OSQUEUE_CreateDebug(DS_CONNECT_QUEUE_ENTRIES, sizeof(UInt32), OSSUSPEND_FIFO,
+                                           __FILE__, __LINE__);
     if (gSock.rtsp_queue != nullptr) OSQUEUE_ChangeName(gSock.rtsp_queue, "rtsp_queue");
   }
   if (s < 0) return DS_ERR_NO_SOCKET;
@@ -309,8 +308,7 @@ int sock_write(int socket, const void* buffer, int length) {
   return n == 0 ? DS_ERR_CLOSED : n;
 }
 
-int sock_sendto(int socket, const void* buffer, int length, const uint8_t* address,
-                uint16_t port) {
+int sock_sendto(int socket, const void* buffer, int length, const uint8_t* address, uint16_t port) {
   struct sockaddr_in a;
   Address(&a, address, port);
   return capi_sendto(socket, static_cast<const char*>(buffer), length, 0,

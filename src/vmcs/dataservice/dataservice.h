@@ -23,20 +23,20 @@
 #include <cstdint>
 
 // ---- Results ----------------------------------------------------------------------------------
-constexpr int DS_ERR_CONNECT = -1;     // connect failed or timed out (also the stack's own -1)
-constexpr int DS_ERR_NOT_OURS = -2;    // not a socket of this service
-constexpr int DS_ERR_CLOSED = -4;      // the peer closed (a receive or send of 0 bytes)
-constexpr int DS_ERR_BIND = -6;        // bind failed
-constexpr int DS_ERR_NO_SOCKET = -10;  // no socket (or the socket set is full)
-constexpr int DS_ERR_LISTEN = -11;     // listen failed
+constexpr int DS_ERR_CONNECT = -1;      // connect failed or timed out (also the stack's own -1)
+constexpr int DS_ERR_NOT_OURS = -2;     // not a socket of this service
+constexpr int DS_ERR_CLOSED = -4;       // the peer closed (a receive or send of 0 bytes)
+constexpr int DS_ERR_BIND = -6;         // bind failed
+constexpr int DS_ERR_NO_SOCKET = -10;   // no socket (or the socket set is full)
+constexpr int DS_ERR_LISTEN = -11;      // listen failed
 constexpr int DS_ERR_NO_CONTEXT = -12;  // a signal for a socket without context
 
 // ---- Limits and options -------------------------------------------------------------------
-constexpr int DS_MAX_SOCKETS = 12;              // sockets of one set
-constexpr int DS_CONNECT_TIMEOUT_MS = 5120;     // a connect waits this long
-constexpr int DS_CONNECT_QUEUE_ENTRIES = 16;    // the connect queue
-constexpr int DS_UDP_RCVBUF = 32768;            // receive buffer of RTP/RTCP sockets
-constexpr int DS_TASK_STACK = 3000;             // "DSMsg"
+constexpr int DS_MAX_SOCKETS = 12;            // sockets of one set
+constexpr int DS_CONNECT_TIMEOUT_MS = 5120;   // a connect waits this long
+constexpr int DS_CONNECT_QUEUE_ENTRIES = 16;  // the connect queue
+constexpr int DS_UDP_RCVBUF = 32768;          // receive buffer of RTP/RTCP sockets
+constexpr int DS_TASK_STACK = 3000;           // "DSMsg"
 
 // The socket signals the service acts on (the stack's numbers).
 constexpr int DS_EVENT_READABLE = 1;
@@ -68,8 +68,7 @@ int sock_close(int socket);
 int sock_read(int socket, void* buffer, int length);
 int sock_recvfrom(int socket, void* buffer, int length, uint8_t* peer, uint16_t* port);
 int sock_write(int socket, const void* buffer, int length);
-int sock_sendto(int socket, const void* buffer, int length, const uint8_t* address,
-                uint16_t port);
+int sock_sendto(int socket, const void* buffer, int length, const uint8_t* address, uint16_t port);
 // Sends until every byte is gone; a send that would block (-1) is tried
 // again after a one-tick sleep while nothing was ever sent and retries
 // remain (-1: no limit). The bytes sent when any were, else the last result.

@@ -1,0 +1,75 @@
+// A scripted RTSP server with RTP over UDP on the host's loopback network
+// for the streaming tests: a host thread (never system code) that accepts
+// connections one after the other, answers DESCRIBE with the scripted
+// session description, SETUP with its own UDP ports per stream (and a
+// session id), PLAY with RTP-Info, then sends the scripted RTP packets of
+// each stream to the client's ports (and an RTCP BYE after the last one
+// when asked), and answers PAUSE, TEARDOWN, GET_PARAMETER, SET_PARAMETER
+// and OPTIONS. Every request is recorded as received.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rtsppeer {
+
+struct Packet {
+  int stream = 0;
+  std::vector<uint8_t> payload;
+  uint32_t rtpTime = 0;
+  bool marker = true;
+  int gapMs = 1;  // real-time pause before it is sent
+};
+
+class RtspServer {
+ public:
+  RtspServer();
+  ~RtspServer();
+  uint16_t Port() const { return port_; }
+  // rtsp://127.0.0.1:<port><path>
+  std::string Url(const std::string& path = "/clip") const;
+  // The description; each media section's control is "trackID=<index>".
+  void SetSdp(const std::string& sdp);
+  // The status a method is answered with (200 unless set); 0: never answered.
+  void SetStatus(const std::string& method, int status);
+  void AddPacket(const Packet& p);
+  void SetByeAfterPackets(bool on) { bye_ = on; }
+  // Closes the connection right after answering PLAY.
+  void SetCloseAfterPlay(bool on) { closeAfterPlay_ = on; }
+  // Sends a request of its own to the client once PLAY was answered.
+  void SetRequestAfterPlay(const std::string& text) { requestAfterPlay_ = text; }
+  std::vector<std::string> Requests();
+  std::vector<std::string> Methods();
+  // Datagrams the server's UDP sockets received (punch-through packets).
+  int DatagramsReceived() const { return datagrams_.load(); }
+
+ private:
+  void Run();
+  void Serve(int fd);
+  std::string Answer(const std::string& request, int fd, bool* sendMedia);
+  void SendMedia();
+  int listenFd_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> datagrams_{0};
+  std::mutex mu_;
+  std::string sdp_;
+  std::map<std::string, int> status_;
+  std::vector<Packet> packets_;
+  std::vector<std::string> requests_;
+  bool bye_ = false;
+  bool closeAfterPlay_ = false;
+  std::string requestAfterPlay_;
+  // Per stream: the server's RTP socket and the client's RTP port.
+  int udp_[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+  uint16_t serverPort_[3] = {};
+  uint16_t clientPort_[3] = {};
+};
+
+}  // namespace rtsppeer
