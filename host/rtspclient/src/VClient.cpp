@@ -1,5 +1,7 @@
 // The RTSP/RTP client library (VClient.h): URL, requests, responses, the
 // server's requests, RTP and RTCP.
+#include "rtspclient/VClient.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -8,10 +10,8 @@
 #include <cstring>
 #include <new>
 
-#include "rtspclient/VClient.h"
-
-const char* const rtsp_commands[10] = {"DESCRIBE", "SETUP",         "TEARDOWN",      "PLAY",
-                                       "PAUSE",    "OPTIONS",       "ANNOUNCE",      "GET_PARAMETER",
+const char* const rtsp_commands[10] = {"DESCRIBE",      "SETUP",   "TEARDOWN", "PLAY",
+                                       "PAUSE",         "OPTIONS", "ANNOUNCE", "GET_PARAMETER",
                                        "SET_PARAMETER", "RECORD"};
 
 struct vclient_t {
@@ -256,7 +256,8 @@ uint32_t TimeMs(vclient_stream_t* s, uint32_t rtpTime) {
 
 vclient_t* vclient_rtsp_create(const char* url, const vclient_sock_ops_t* ops,
                                const vclient_callbacks_t* callbacks) {
-  if (url == nullptr || ops == nullptr || std::strlen(url) >= sizeof(vclient_t::url)) return nullptr;
+  if (url == nullptr || ops == nullptr || std::strlen(url) >= sizeof(vclient_t::url))
+    return nullptr;
   uint8_t addr[4];
   uint16_t port;
   if (!ParseUrl(url, addr, &port)) return nullptr;
@@ -290,7 +291,8 @@ int vclient_rtsp_send_command(vclient_t* c, int command, int stream, uint32_t fr
   char extra[600] = "";
   if (command == VCLIENT_DESCRIBE || command == VCLIENT_OPTIONS) {
     target = c->url;
-    if (command == VCLIENT_DESCRIBE) std::snprintf(extra, sizeof extra, "Accept: application/sdp\r\n");
+    if (command == VCLIENT_DESCRIBE)
+      std::snprintf(extra, sizeof extra, "Accept: application/sdp\r\n");
   } else if (command == VCLIENT_SETUP) {
     if (stream < 0 || stream >= c->numStreams) return VCLIENT_ERR_STATE;
     vclient_stream_t* s = &c->streams[stream];
@@ -367,8 +369,8 @@ int vclient_rtp_read(vclient_t* c, int stream) {
   uint16_t seq = (uint16_t)((p[2] << 8) | p[3]);
   uint32_t ts = ((uint32_t)p[4] << 24) | ((uint32_t)p[5] << 16) | ((uint32_t)p[6] << 8) | p[7];
   if (c->cb.rtp_data != nullptr)
-    c->cb.rtp_data(c->cb.user, p + head, end - head, c->playFrom + TimeMs(s, ts), stream, (p[1] >> 7) & 1, seq,
-                   ts);
+    c->cb.rtp_data(c->cb.user, p + head, end - head, c->playFrom + TimeMs(s, ts), stream,
+                   (p[1] >> 7) & 1, seq, ts);
   return 1;
 }
 

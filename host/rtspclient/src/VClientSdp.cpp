@@ -1,10 +1,11 @@
 // The session description of the DESCRIBE answer and the text decoders the
 // RTSP handler shares (VClient.h).
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "rtspclient/VClient.h"
 
@@ -128,13 +129,20 @@ int vclient_base64_decode(const char* text, int length, uint8_t* out, int cap) {
   for (int i = 0; i < length && text[i] != 0 && text[i] != ','; ++i) {
     char ch = text[i];
     int v;
-    if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-    else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-    else if (ch == '+') v = 62;
-    else if (ch == '/') v = 63;
-    else if (ch == '=') break;
-    else return -1;
+    if (ch >= 'A' && ch <= 'Z')
+      v = ch - 'A';
+    else if (ch >= 'a' && ch <= 'z')
+      v = ch - 'a' + 26;
+    else if (ch >= '0' && ch <= '9')
+      v = ch - '0' + 52;
+    else if (ch == '+')
+      v = 62;
+    else if (ch == '/')
+      v = 63;
+    else if (ch == '=')
+      break;
+    else
+      return -1;
     acc = (acc << 6) | (uint32_t)v;
     bits += 6;
     if (bits >= 8) {

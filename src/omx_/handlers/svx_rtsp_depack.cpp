@@ -128,11 +128,20 @@ bool Evrc(const OMX_U8* p, OMX_U32 n, svx_rtsp_frame_t* f) {
     OMX_U8 rate = (i % 2 == 0) ? (OMX_U8)(pair >> 4) : (OMX_U8)(pair & 0x0F);
     OMX_U32 size;
     switch (rate) {
-      case 0: size = 0; break;
-      case 1: size = 2; break;
-      case 3: size = 10; break;
-      case 4: size = 22; break;
-      default: return false;
+      case 0:
+        size = 0;
+        break;
+      case 1:
+        size = 2;
+        break;
+      case 3:
+        size = 10;
+        break;
+      case 4:
+        size = 22;
+        break;
+      default:
+        return false;
     }
     if (size > n - at) return false;
     if (rate == 4 && (p[at + size - 1] & 0x1F) != 0) return false;
@@ -379,8 +388,7 @@ OMX_U32 svx_rtsp_latm_config(const OMX_U8* smc, OMX_U32 len, OMX_U8* out, OMX_U3
   // which so begins at bit 15.
   if (len < 3 || len >= 16 || (smc[0] & 0x80) || len - 2 > cap) return 0;
   OMX_U32 n = len - 2;
-  for (OMX_U32 i = 0; i < n; ++i)
-    out[i] = (OMX_U8)((smc[i + 1] << 7) | (smc[i + 2] >> 1));
+  for (OMX_U32 i = 0; i < n; ++i) out[i] = (OMX_U8)((smc[i + 1] << 7) | (smc[i + 2] >> 1));
   return n;
 }
 
@@ -437,16 +445,36 @@ bool svx_rtsp_depacketise(svx_rtsp_stream_t* s, const OMX_U8* p, OMX_U32 n, int 
   f->key = s->info.type == SVX_STREAM_AUDIO ? 1 : 0;
   bool ok;
   switch (s->payload) {
-    case RTSP_PAYLOAD_AAC_GENERIC: ok = AacGeneric(p, n, marker, f); break;
-    case RTSP_PAYLOAD_AAC_LATM: ok = AacLatm(p, n, f); break;
-    case RTSP_PAYLOAD_AMR: ok = Amr(p, n, false, f); break;
-    case RTSP_PAYLOAD_AMRWB: ok = Amr(p, n, true, f); break;
-    case RTSP_PAYLOAD_MP3: ok = Mp3(p, n, f); break;
-    case RTSP_PAYLOAD_EVRC: ok = Evrc(p, n, f); break;
-    case RTSP_PAYLOAD_MPEG4: ok = Mpeg4(s, p, n, marker, f); break;
-    case RTSP_PAYLOAD_H263: ok = H263(s, p, n, marker, f); break;
-    case RTSP_PAYLOAD_H264: ok = H264(p, n, f); break;
-    default: ok = Put(f, p, n) && Whole(f); break;
+    case RTSP_PAYLOAD_AAC_GENERIC:
+      ok = AacGeneric(p, n, marker, f);
+      break;
+    case RTSP_PAYLOAD_AAC_LATM:
+      ok = AacLatm(p, n, f);
+      break;
+    case RTSP_PAYLOAD_AMR:
+      ok = Amr(p, n, false, f);
+      break;
+    case RTSP_PAYLOAD_AMRWB:
+      ok = Amr(p, n, true, f);
+      break;
+    case RTSP_PAYLOAD_MP3:
+      ok = Mp3(p, n, f);
+      break;
+    case RTSP_PAYLOAD_EVRC:
+      ok = Evrc(p, n, f);
+      break;
+    case RTSP_PAYLOAD_MPEG4:
+      ok = Mpeg4(s, p, n, marker, f);
+      break;
+    case RTSP_PAYLOAD_H263:
+      ok = H263(s, p, n, marker, f);
+      break;
+    case RTSP_PAYLOAD_H264:
+      ok = H264(p, n, f);
+      break;
+    default:
+      ok = Put(f, p, n) && Whole(f);
+      break;
   }
   return ok && f->length > 0 && f->units > 0;
 }

@@ -19,12 +19,12 @@ struct svx_rtsp_frame_t {
   OMX_U32 time_ms;
   OMX_U8 packet_type;
   OMX_U32 length;
-  OMX_U32 final;       // the session was pausing or stopping when it came
-  OMX_U32 units;       // access units in data (1 for a frame or a piece)
-  OMX_U32 next_unit;   // the next one to hand out
-  OMX_U32 offset;      // of the next unit in data
+  OMX_U32 final;      // the session was pausing or stopping when it came
+  OMX_U32 units;      // access units in data (1 for a frame or a piece)
+  OMX_U32 next_unit;  // the next one to hand out
+  OMX_U32 offset;     // of the next unit in data
   OMX_U16 unit_len[SVX_RTSP_MAX_UNITS];
-  OMX_U32 unit_ms;     // time between two units
+  OMX_U32 unit_ms;  // time between two units
   OMX_U8 data[SVX_RTSP_FRAME_SIZE];
 };
 
@@ -58,8 +58,8 @@ bool svx_rtsp_describe_stream(const vclient_stream_t* sdp, svx_rtsp_stream_t* ou
 
 // Depacketises one RTP payload of the stream into `f` (stream, time and
 // sequence number are the caller's). False: the packet is dropped.
-bool svx_rtsp_depacketise(svx_rtsp_stream_t* s, const OMX_U8* payload, OMX_U32 length,
-                          int marker, svx_rtsp_frame_t* f);
+bool svx_rtsp_depacketise(svx_rtsp_stream_t* s, const OMX_U8* payload, OMX_U32 length, int marker,
+                          svx_rtsp_frame_t* f);
 
 // H.264: parameter sets with a start code and the reference bits set;
 // width and height from the sequence parameter set. The configuration's

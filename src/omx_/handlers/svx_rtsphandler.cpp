@@ -19,10 +19,10 @@ constexpr int kGoals = 4;
 constexpr int kNoCommand = -1;
 
 // The request each sending state issues.
-constexpr int matching_command[kStates] = {
-    kNoCommand,    kNoCommand, VCLIENT_DESCRIBE, kNoCommand,      VCLIENT_SETUP,
-    kNoCommand,    VCLIENT_PLAY, kNoCommand,     kNoCommand,      kNoCommand,
-    VCLIENT_TEARDOWN, kNoCommand, VCLIENT_PAUSE, kNoCommand,      kNoCommand};
+constexpr int matching_command[kStates] = {kNoCommand,    kNoCommand, VCLIENT_DESCRIBE, kNoCommand,
+                                           VCLIENT_SETUP, kNoCommand, VCLIENT_PLAY,     kNoCommand,
+                                           kNoCommand,    kNoCommand, VCLIENT_TEARDOWN, kNoCommand,
+                                           VCLIENT_PAUSE, kNoCommand, kNoCommand};
 
 // The next state by goal (rows) and state (columns).
 constexpr int next_state[kGoals][kStates] = {
@@ -68,7 +68,8 @@ svx_rtsp_session_t* gSession = nullptr;
 
 void Trace(const char* text) { SERIAL_TraceOutput(text); }
 
-// ---- Client callbacks ----------------------------------------------------------------------------
+// ---- Client callbacks
+// ----------------------------------------------------------------------------
 
 void rtsp_handler_bye(void* user, int) { static_cast<svx_rtsp_session_t*>(user)->bye = 1; }
 
@@ -99,7 +100,8 @@ void rtsp_inform_media_player(svx_rtsp_session_t* s) {
   }
 }
 
-// ---- Frames --------------------------------------------------------------------------------------
+// ---- Frames
+// --------------------------------------------------------------------------------------
 
 // Copies the next access unit of the waiting frame into the handed-out
 // fields; the frame stays waiting while units are left.
@@ -149,10 +151,11 @@ void send_frame(svx_rtsp_session_t* s) {
   }
 }
 
-// ---- State machine -------------------------------------------------------------------------------
+// ---- State machine
+// -------------------------------------------------------------------------------
 
-const vclient_sock_ops_t kSockets = {sock_connect, sock_udp_socket, sock_close,    sock_read,
-                                     sock_recvfrom, sock_blockwrite, sock_sendto,  sock_readable};
+const vclient_sock_ops_t kSockets = {sock_connect,  sock_udp_socket, sock_close,  sock_read,
+                                     sock_recvfrom, sock_blockwrite, sock_sendto, sock_readable};
 
 int Step(svx_rtsp_session_t* s) {
   int st = s->state;
@@ -226,8 +229,7 @@ int rtsp_state_machine(svx_rtsp_session_t* s) {
       s->goal = RTSP_GOAL_STOP;
       next = RTSP_STATE_CLOSE;
     } else if (s->closing && s->goal == RTSP_GOAL_STOP && st != RTSP_STATE_PLAYING &&
-               st != RTSP_STATE_PAUSED && st != RTSP_STATE_TEARDOWN &&
-               st != RTSP_STATE_CLOSE) {
+               st != RTSP_STATE_PAUSED && st != RTSP_STATE_TEARDOWN && st != RTSP_STATE_CLOSE) {
       next = RTSP_STATE_CLOSE;
     } else {
       next = next_state[s->goal][st];
@@ -311,7 +313,8 @@ int Parameter(int command, const char* failure) {
 
 }  // namespace
 
-// ---- Interface -------------------------------------------------------------------------------------
+// ---- Interface
+// -------------------------------------------------------------------------------------
 
 void svx_rtsphandler_callback(int socket) {
   svx_rtsp_session_t* s = gSession;
@@ -459,8 +462,9 @@ OMX_S32 svx_rtsphandler_getcontentsupportinfo(OMX_U32* flags,
       s->flags |= (OMX_U32)MP_Is_Audio_Content_Supported(audio);
     } else if (in.type == SVX_STREAM_VIDEO && !haveVideo) {
       haveVideo = true;
-      *video = {in.subtype, in.channels_or_width, in.rate_or_height, 0, in.bitrate, in.profile,
-                0,          0,                    1,                 0};
+      *video = {
+          in.subtype, in.channels_or_width, in.rate_or_height, 0, in.bitrate, in.profile, 0, 0, 1,
+          0};
       s->flags |= (OMX_U32)MP_Is_Video_Content_Supported(video);
     }
   }

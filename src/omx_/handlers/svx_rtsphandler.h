@@ -70,8 +70,8 @@ OMX_S32 svx_rtsphandler_resume();
 // 0 or the library's error (1 without a session).
 OMX_S32 svx_rtsphandler_get_parameter();
 OMX_S32 svx_rtsphandler_set_parameter();
-OMX_S32 svx_rtsphandler_seek(OMX_U32 time_ms);            // 0, nothing done
-OMX_S32 svx_rtsphandler_getprevkeyframe(frame_info_t*);   // 0, nothing done
+OMX_S32 svx_rtsphandler_seek(OMX_U32 time_ms);           // 0, nothing done
+OMX_S32 svx_rtsphandler_getprevkeyframe(frame_info_t*);  // 0, nothing done
 OMX_S32 svx_rtsphandler_getcontentsupportinfo(OMX_U32* flags,
                                               SVX_MP_AUDIO_CONTENT_SUPPORT_INFO* audio,
                                               SVX_MP_VIDEO_CONTENT_SUPPORT_INFO* video);

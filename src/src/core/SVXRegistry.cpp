@@ -114,7 +114,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.display",                 SVXDisplayCreate,   P, D, 1, {40}},
     {"OMX.zoze.container_demuxer.real",  SVXREALDemuxReaderCreate, P, R, 1, {21}},
     {"OMX.zoze.camera",                  SVXCameraCreate,    P, D, 1, {25}},
-    {"OMX.zoze.container_demuxer.rtsp",  nullptr,            P, R, 2, {15, 26}},
+    {"OMX.zoze.container_demuxer.rtsp",  SVXRTSPDemuxReaderCreate, P, R, 2, {15, 26}},
     {"OMX.zoze.audio_writer.amr",        SVXAMRWriterCreate, P, D, 1, {44}},
     {"OMX.zoze.audio_writer.aac",        SVXAACWriterCreate, P, D, 1, {45}},
     {"OMX.zoze.audio_writer.wav",        SVXWAVWriterCreate, P, D, 1, {46}},

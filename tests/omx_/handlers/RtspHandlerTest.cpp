@@ -23,83 +23,13 @@ namespace rtsptest {
 
 using Bytes = std::vector<uint8_t>;
 
-// ---- An H.264 sequence parameter set written bit by bit ----------------------------------------
+using rtsppeer::AmrSection;
+using rtsppeer::Base64;
+using rtsppeer::H264Section;
+using rtsppeer::kPps;
+using rtsppeer::Sdp;
 
-struct BitWriter {
-  Bytes out;
-  int bits = 0;
-  void u(uint32_t v, int n) {
-    while (n-- > 0) {
-      if (bits % 8 == 0) out.push_back(0);
-      if ((v >> n) & 1) out.back() |= (uint8_t)(0x80 >> (bits % 8));
-      ++bits;
-    }
-  }
-  void ue(uint32_t v) {
-    uint32_t x = v + 1;
-    int len = 0;
-    while ((x >> len) > 1) ++len;
-    u(0, len);
-    u(x, len + 1);
-  }
-};
-
-Bytes Sps(uint32_t widthMbs, uint32_t heightUnits, bool frameMbsOnly) {
-  BitWriter w;
-  w.u(0x67, 8);  // NAL header: type 7
-  w.u(66, 8);    // baseline
-  w.u(0xC0, 8);
-  w.u(30, 8);  // level 3.0
-  w.ue(0);
-  w.ue(0);  // log2_max_frame_num_minus4
-  w.ue(0);  // pic_order_cnt_type
-  w.ue(0);
-  w.ue(1);
-  w.u(0, 1);
-  w.ue(widthMbs - 1);
-  w.ue(heightUnits - 1);
-  w.u(frameMbsOnly ? 1 : 0, 1);
-  if (!frameMbsOnly) w.u(0, 1);
-  w.u(1, 1);  // direct_8x8_inference
-  w.u(0, 1);  // cropping
-  w.u(0, 1);  // vui
-  w.u(1, 1);  // stop bit
-  return w.out;
-}
-
-std::string Base64(const Bytes& b) {
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (size_t i = 0; i < b.size(); i += 3) {
-    uint32_t v = (uint32_t)b[i] << 16;
-    if (i + 1 < b.size()) v |= (uint32_t)b[i + 1] << 8;
-    if (i + 2 < b.size()) v |= b[i + 2];
-    s += k[(v >> 18) & 63];
-    s += k[(v >> 12) & 63];
-    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? k[v & 63] : '=';
-  }
-  return s;
-}
-
-const Bytes kPps = {0x68, 0xCE, 0x38, 0x80};
-
-std::string Sdp(const std::string& media) {
-  return "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=clip\r\nt=0 0\r\na=range:npt=0-12.5\r\n" + media;
-}
-
-std::string AmrSection(int track) {
-  return "m=audio 0 RTP/AVP 96\r\nb=AS:12\r\na=rtpmap:96 AMR/8000\r\n"
-         "a=fmtp:96 octet-align=1\r\na=control:trackID=" +
-         std::to_string(track) + "\r\n";
-}
-
-std::string H264Section(int track) {
-  return "m=video 0 RTP/AVP 97\r\nb=AS:64\r\na=rtpmap:97 H264/90000\r\n"
-         "a=fmtp:97 packetization-mode=1;sprop-parameter-sets=" +
-         Base64(Sps(11, 9, true)) + "," + Base64(kPps) + "\r\na=control:trackID=" +
-         std::to_string(track) + "\r\n";
-}
+Bytes Sps(uint32_t w, uint32_t h, bool frames) { return rtsppeer::H264Sps(w, h, frames); }
 
 // Three 12.2 kbit/s AMR frames in one octet-aligned packet.
 Bytes AmrPacket(uint8_t fill) {
@@ -236,9 +166,9 @@ TEST(RtspHandler, H264FragmentsBecomePiecesAndOtherNalTypesAreDropped) {
   server.AddPacket(Pkt(0, {0x7C, 0x05, 0xB1}, 0, false));
   server.AddPacket(Pkt(0, {0x7C, 0x45, 0xC1, 0xC2}, 0, true));
   // Two non-IDR slices aggregated in one packet, with an SEI between.
-  server.AddPacket(Pkt(0, {0x18, 0x00, 0x02, 0x21, 0xD1, 0x00, 0x02, 0x06, 0xEE, 0x00, 0x03, 0x01,
-                           0xE1, 0xE2},
-                       3000));
+  server.AddPacket(
+      Pkt(0, {0x18, 0x00, 0x02, 0x21, 0xD1, 0x00, 0x02, 0x06, 0xEE, 0x00, 0x03, 0x01, 0xE1, 0xE2},
+          3000));
   // A single slice.
   server.AddPacket(Pkt(0, {0x41, 0xF1, 0xF2}, 6000));
   RunInKernel([&] {
@@ -425,47 +355,109 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 
 TEST(RtspPayload, EachFormatTakesItsPacketsApartAndRefusesMalformedOnes) {
   const PayloadCase cases[] = {
-      {"AAC generic: headers skipped", "audio", "mpeg4-generic",
-       {0x00, 0x10, 0x00, 0x18, 0xAA, 0xBB}, 1, true, {{0xAA, 0xBB}}},
-      {"AAC generic without the marker", "audio", "mpeg4-generic",
-       {0x00, 0x10, 0x00, 0x18, 0xAA}, 0, false, {}},
+      {"AAC generic: headers skipped",
+       "audio",
+       "mpeg4-generic",
+       {0x00, 0x10, 0x00, 0x18, 0xAA, 0xBB},
+       1,
+       true,
+       {{0xAA, 0xBB}}},
+      {"AAC generic without the marker",
+       "audio",
+       "mpeg4-generic",
+       {0x00, 0x10, 0x00, 0x18, 0xAA},
+       0,
+       false,
+       {}},
       {"AAC generic header length 0", "audio", "mpeg4-generic", {0x00, 0x00, 0xAA}, 1, false, {}},
-      {"AAC generic header length 256", "audio", "mpeg4-generic",
-       Cat({{0x01, 0x00}, Repeat(0, 40)}), 1, false, {}},
-      {"LATM: lengths removed, elements joined", "audio", "MP4A-LATM",
-       {0x02, 0xA1, 0xA2, 0x01, 0xB1}, 1, true, {{0xA1, 0xA2, 0xB1}}},
-      {"LATM: a run of 255", "audio", "MP4A-LATM", Cat({{0xFF, 0x01}, Repeat(7, 256)}), 1, true,
+      {"AAC generic header length 256",
+       "audio",
+       "mpeg4-generic",
+       Cat({{0x01, 0x00}, Repeat(0, 40)}),
+       1,
+       false,
+       {}},
+      {"LATM: lengths removed, elements joined",
+       "audio",
+       "MP4A-LATM",
+       {0x02, 0xA1, 0xA2, 0x01, 0xB1},
+       1,
+       true,
+       {{0xA1, 0xA2, 0xB1}}},
+      {"LATM: a run of 255",
+       "audio",
+       "MP4A-LATM",
+       Cat({{0xFF, 0x01}, Repeat(7, 256)}),
+       1,
+       true,
        {Repeat(7, 256)}},
       {"LATM: lengths that do not add up", "audio", "MP4A-LATM", {0x05, 0xA1, 0xA2}, 1, false, {}},
-      {"AMR-WB: two frames of mode 8", "audio", "AMR-WB",
-       Cat({{0xF0, 0xC4, 0x44}, Repeat(1, 60), Repeat(2, 60)}), 1, true,
+      {"AMR-WB: two frames of mode 8",
+       "audio",
+       "AMR-WB",
+       Cat({{0xF0, 0xC4, 0x44}, Repeat(1, 60), Repeat(2, 60)}),
+       1,
+       true,
        {Cat({{0x44}, Repeat(1, 60)}), Cat({{0x44}, Repeat(2, 60)})}},
-      {"AMR: frames of two modes, each its own size", "audio", "AMR",
-       Cat({{0xF0, 0xBC, 0x04}, Repeat(1, 31), Repeat(2, 12)}), 1, true,
+      {"AMR: frames of two modes, each its own size",
+       "audio",
+       "AMR",
+       Cat({{0xF0, 0xBC, 0x04}, Repeat(1, 31), Repeat(2, 12)}),
+       1,
+       true,
        {Cat({{0x3C}, Repeat(1, 31)}), Cat({{0x04}, Repeat(2, 12)})}},
       {"AMR: no-data frame", "audio", "AMR", {0xF0, 0x7C}, 1, true, {{0x7C}}},
       {"AMR: cut short", "audio", "AMR", Cat({{0xF0, 0x3C}, Repeat(1, 30)}), 1, false, {}},
-      {"AMR: reserved frame type", "audio", "AMR", Cat({{0xF0, 0x5C}, Repeat(1, 31)}), 1, false,
+      {"AMR: reserved frame type",
+       "audio",
+       "AMR",
+       Cat({{0xF0, 0x5C}, Repeat(1, 31)}),
+       1,
+       false,
        {}},
       {"MP3: header removed", "audio", "MPA", {0, 0, 0, 0, 0xFF, 0xFB}, 1, true, {{0xFF, 0xFB}}},
       {"MP3: fragment offset set", "audio", "MPA", {0, 0, 0, 4, 0xFF, 0xFB}, 1, false, {}},
-      {"EVRC: a full and an eighth-rate frame", "audio", "EVRC",
-       Cat({{0x00, 0x01, 0x41}, Repeat(0x20, 22), {0x05, 0x06}}), 1, true,
+      {"EVRC: a full and an eighth-rate frame",
+       "audio",
+       "EVRC",
+       Cat({{0x00, 0x01, 0x41}, Repeat(0x20, 22), {0x05, 0x06}}),
+       1,
+       true,
        {Cat({{0x04}, Repeat(0x20, 22)}), {0x01, 0x05, 0x06}}},
       {"EVRC: blank frame", "audio", "EVRC", {0x00, 0x00, 0x00}, 1, true, {{0x00}}},
       {"EVRC: first byte not 0", "audio", "EVRC", {0x01, 0x00, 0x00}, 1, false, {}},
       {"EVRC: count byte 32", "audio", "EVRC", {0x00, 0x20, 0x00}, 1, false, {}},
-      {"EVRC: quarter rate", "audio", "EVRC", Cat({{0x00, 0x00, 0x20}, Repeat(0, 5)}), 1, false,
+      {"EVRC: quarter rate",
+       "audio",
+       "EVRC",
+       Cat({{0x00, 0x00, 0x20}, Repeat(0, 5)}),
+       1,
+       false,
        {}},
-      {"EVRC: full rate with low bits set", "audio", "EVRC",
-       Cat({{0x00, 0x00, 0x40}, Repeat(0x21, 22)}), 1, false, {}},
+      {"EVRC: full rate with low bits set",
+       "audio",
+       "EVRC",
+       Cat({{0x00, 0x00, 0x40}, Repeat(0x21, 22)}),
+       1,
+       false,
+       {}},
       {"unknown audio: as it is", "audio", "L16", {1, 2, 3}, 1, true, {{1, 2, 3}}},
-      {"H.263: start code put back", "video", "H263-1998", {0x04, 0x00, 0x80, 0x02, 0x08}, 1, true,
+      {"H.263: start code put back",
+       "video",
+       "H263-1998",
+       {0x04, 0x00, 0x80, 0x02, 0x08},
+       1,
+       true,
        {{0x00, 0x00, 0x80, 0x02, 0x08}}},
       {"H.263: continuation", "video", "H263-1998", {0x00, 0x00, 0x55}, 1, true, {{0x55}}},
       {"H.264: fragment with the reserved bit", "video", "H264", {0x7C, 0xA5, 0x01}, 1, false, {}},
-      {"H.264: aggregation that runs past its end", "video", "H264",
-       {0x18, 0x00, 0x09, 0x41, 0x01}, 1, false, {}},
+      {"H.264: aggregation that runs past its end",
+       "video",
+       "H264",
+       {0x18, 0x00, 0x09, 0x41, 0x01},
+       1,
+       false,
+       {}},
       {"a frame beyond 1500 bytes", "audio", "L16", Repeat(1, 1501), 1, false, {}},
   };
   for (const PayloadCase& c : cases) {
@@ -503,8 +495,8 @@ TEST(RtspPayload, DecoderConfigurationsFromTheDescription) {
     bool frames;
     OMX_U32 w, h;
   };
-  for (const Size& z : {Size{11, 9, true, 176, 144}, Size{20, 8, false, 320, 256},
-                        Size{22, 18, true, 352, 288}}) {
+  for (const Size& z :
+       {Size{11, 9, true, 176, 144}, Size{20, 8, false, 320, 256}, Size{22, 18, true, 352, 288}}) {
     std::string sprop = Base64(Sps(z.mbs, z.units, z.frames));
     uint8_t cfg[256];
     OMX_U32 w = 0, h = 0, profile = 0;

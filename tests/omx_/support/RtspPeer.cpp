@@ -115,11 +115,7 @@ void RtspServer::Run() {
     for (int i = 0; i < 3; ++i)
       if (udp_[i][0] >= 0) p[n++] = {udp_[i][0], POLLIN, 0};
     if (poll(p, (nfds_t)n, 10) <= 0) continue;
-    for (int i = 1; i < n; ++i) {
-      if (!(p[i].revents & POLLIN)) continue;
-      char buf[64];
-      if (recv(p[i].fd, buf, sizeof buf, 0) >= 0) ++datagrams_;
-    }
+    DrainUdp();
     if (p[0].revents & POLLIN) {
       int fd = accept(listenFd_, nullptr, nullptr);
       if (fd >= 0) Serve(fd);
@@ -127,9 +123,17 @@ void RtspServer::Run() {
   }
 }
 
+void RtspServer::DrainUdp() {
+  for (auto& s : udp_) {
+    char buf[64];
+    while (s[0] >= 0 && recv(s[0], buf, sizeof buf, MSG_DONTWAIT) >= 0) ++datagrams_;
+  }
+}
+
 void RtspServer::Serve(int fd) {
   std::string in;
   while (!stop_) {
+    DrainUdp();
     pollfd p = {fd, POLLIN, 0};
     if (poll(&p, 1, 10) <= 0) continue;
     char buf[2048];
@@ -177,8 +181,8 @@ std::string RtspServer::Answer(const std::string& req, int, bool* sendMedia) {
                      "\r\nCSeq: " + cseq + "\r\n";
   if (status != 200) return head + "\r\n";
   if (method == "DESCRIBE") {
-    return head + "Content-Type: application/sdp\r\nContent-Length: " +
-           std::to_string(sdp.size()) + "\r\n\r\n" + sdp;
+    return head + "Content-Type: application/sdp\r\nContent-Length: " + std::to_string(sdp.size()) +
+           "\r\n\r\n" + sdp;
   }
   std::string session = "Session: 4711;timeout=60\r\n";
   if (method == "SETUP") {
@@ -190,8 +194,9 @@ std::string RtspServer::Answer(const std::string& req, int, bool* sendMedia) {
     std::string tr = HeaderValue(req, "Transport");
     size_t cp = tr.find("client_port=");
     if (cp != std::string::npos) clientPort_[stream] = (uint16_t)std::atoi(tr.c_str() + cp + 12);
-    return head + session + "Transport: RTP/AVP;unicast;client_port=" +
-           std::to_string(clientPort_[stream]) + "-" + std::to_string(clientPort_[stream] + 1) +
+    return head + session +
+           "Transport: RTP/AVP;unicast;client_port=" + std::to_string(clientPort_[stream]) + "-" +
+           std::to_string(clientPort_[stream] + 1) +
            ";server_port=" + std::to_string(serverPort_[stream]) + "-" +
            std::to_string(serverPort_[stream] + 1) + "\r\n\r\n";
   }
@@ -214,7 +219,7 @@ void RtspServer::SendMedia() {
   std::vector<Packet> packets;
   {
     std::lock_guard<std::mutex> lk(mu_);
-    packets.swap(packets_);
+    packets = packets_;  // every PLAY sends them again
   }
   uint16_t seq[3] = {1, 1, 1};
   for (const Packet& p : packets) {
@@ -236,6 +241,87 @@ void RtspServer::SendMedia() {
         SendTo(udp_[s][1], {0x81, 203, 0x00, 0x01, 0x12, 0x34, 0x56, (uint8_t)(0x78 + s)},
                (uint16_t)(clientPort_[s] + 1));
   }
+}
+
+namespace {
+
+struct BitWriter {
+  std::vector<uint8_t> out;
+  int bits = 0;
+  void u(uint32_t v, int n) {
+    while (n-- > 0) {
+      if (bits % 8 == 0) out.push_back(0);
+      if ((v >> n) & 1) out.back() |= (uint8_t)(0x80 >> (bits % 8));
+      ++bits;
+    }
+  }
+  void ue(uint32_t v) {
+    uint32_t x = v + 1;
+    int len = 0;
+    while ((x >> len) > 1) ++len;
+    u(0, len);
+    u(x, len + 1);
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> H264Sps(uint32_t widthMbs, uint32_t heightUnits, bool frameMbsOnly) {
+  BitWriter w;
+  w.u(0x67, 8);  // NAL header: type 7
+  w.u(66, 8);    // baseline
+  w.u(0xC0, 8);
+  w.u(30, 8);  // level 3.0
+  w.ue(0);
+  w.ue(0);  // log2_max_frame_num_minus4
+  w.ue(0);  // pic_order_cnt_type
+  w.ue(0);
+  w.ue(1);
+  w.u(0, 1);
+  w.ue(widthMbs - 1);
+  w.ue(heightUnits - 1);
+  w.u(frameMbsOnly ? 1 : 0, 1);
+  if (!frameMbsOnly) w.u(0, 1);
+  w.u(1, 1);  // direct_8x8_inference
+  w.u(0, 1);  // cropping
+  w.u(0, 1);  // vui
+  w.u(1, 1);  // stop bit
+  return w.out;
+}
+
+std::string Base64(const std::vector<uint8_t>& b) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string s;
+  for (size_t i = 0; i < b.size(); i += 3) {
+    uint32_t v = (uint32_t)b[i] << 16;
+    if (i + 1 < b.size()) v |= (uint32_t)b[i + 1] << 8;
+    if (i + 2 < b.size()) v |= b[i + 2];
+    s += k[(v >> 18) & 63];
+    s += k[(v >> 12) & 63];
+    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
+    s += i + 2 < b.size() ? k[v & 63] : '=';
+  }
+  return s;
+}
+
+const std::vector<uint8_t> kPps = {0x68, 0xCE, 0x38, 0x80};
+
+std::string Sdp(const std::string& media) {
+  return "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=clip\r\nt=0 0\r\na=range:npt=0-12.5\r\n" + media;
+}
+
+std::string AmrSection(int track, int kbps) {
+  return "m=audio 0 RTP/AVP 96\r\nb=AS:" + std::to_string(kbps) +
+         "\r\na=rtpmap:96 AMR/8000\r\n"
+         "a=fmtp:96 octet-align=1\r\na=control:trackID=" +
+         std::to_string(track) + "\r\n";
+}
+
+std::string H264Section(int track) {
+  return "m=video 0 RTP/AVP 97\r\nb=AS:64\r\na=rtpmap:97 H264/90000\r\n"
+         "a=fmtp:97 packetization-mode=1;sprop-parameter-sets=" +
+         Base64(H264Sps(11, 9, true)) + "," + Base64(kPps) +
+         "\r\na=control:trackID=" + std::to_string(track) + "\r\n";
 }
 
 }  // namespace rtsppeer

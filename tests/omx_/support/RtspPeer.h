@@ -3,7 +3,7 @@
 // connections one after the other, answers DESCRIBE with the scripted
 // session description, SETUP with its own UDP ports per stream (and a
 // session id), PLAY with RTP-Info, then sends the scripted RTP packets of
-// each stream to the client's ports (and an RTCP BYE after the last one
+// each stream to the client's ports (after every PLAY) (and an RTCP BYE after the last one
 // when asked), and answers PAUSE, TEARDOWN, GET_PARAMETER, SET_PARAMETER
 // and OPTIONS. Every request is recorded as received.
 #pragma once
@@ -53,6 +53,7 @@ class RtspServer {
   void Serve(int fd);
   std::string Answer(const std::string& request, int fd, bool* sendMedia);
   void SendMedia();
+  void DrainUdp();
   int listenFd_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
@@ -71,5 +72,18 @@ class RtspServer {
   uint16_t serverPort_[3] = {};
   uint16_t clientPort_[3] = {};
 };
+
+// ---- Session descriptions the tests share --------------------------------------------------
+// A description of the media sections given (one clip of 12.5 s).
+std::string Sdp(const std::string& media);
+// An octet-aligned AMR-NB section with b=AS:<kbps> and an H.264 section
+// whose parameter sets are H264Sps(11, 9, true) and kPps.
+std::string AmrSection(int track, int kbps = 12);
+std::string H264Section(int track);
+// An H.264 sequence parameter set of a baseline stream (level 3.0) of
+// widthMbs x heightUnits macroblocks (map units), written bit by bit.
+std::vector<uint8_t> H264Sps(uint32_t widthMbs, uint32_t heightUnits, bool frameMbsOnly);
+extern const std::vector<uint8_t> kPps;
+std::string Base64(const std::vector<uint8_t>& bytes);
 
 }  // namespace rtsppeer

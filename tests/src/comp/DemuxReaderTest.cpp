@@ -3,7 +3,14 @@
 // set from its streams, each stream's configuration in front of its first
 // frame and every sample to the end of stream; a seek in an H.264 file
 // restarting the video on a key frame; an ASF file of sound only; the
-// readers' roles; and a RealMedia file, which the handler refuses.
+// readers' roles; a RealMedia file, which the handler refuses; and RTSP
+// sessions with a scripted server on the loopback network: both ports from
+// the session's streams, the pieces of a video picture gathered into one
+// buffer, the end after the server's BYE, the session paused and resumed
+// with the component, its parameter requests and a URI without the scheme.
+#include <chipkit/KitSerial.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "AudioFixtures.h"
@@ -15,6 +22,7 @@
 #include "OMX_Component.h"
 #include "OMX_Core.h"
 #include "OMX_FileProperty.h"
+#include "RtspPeer.h"
 #include "SVXDemuxReaders.h"
 #include "VideoClips.h"
 
@@ -346,6 +354,200 @@ TEST(DemuxReader, RolesAreCheckedAndRealMediaIsRefused) {
     OMX_FILE_PROPERTYTYPE props = {};
     EXPECT_EQ(OMX_ErrorBadParameter, OMX_GetParameter(r.h, OMX_IndexGetFileProperty, &props));
     EXPECT_EQ(OMX_REAL_FILE, props.propertyIndex);
+    r.Stop();
+    OMX_Deinit();
+  });
+}
+
+// ---- RTSP sessions ------------------------------------------------------------------------------
+
+// Three 12.2 kbit/s AMR frames in one octet-aligned packet.
+Bytes AmrPacket(uint8_t fill) {
+  Bytes p = {0xF0, 0xBC, 0xBC, 0x3C};
+  for (int f = 0; f < 3; ++f)
+    for (int i = 0; i < 31; ++i) p.push_back((uint8_t)(fill + f));
+  return p;
+}
+
+rtsppeer::Packet Pkt(int stream, Bytes payload, uint32_t rtpTime, bool marker = true) {
+  rtsppeer::Packet p;
+  p.stream = stream;
+  p.payload = std::move(payload);
+  p.rtpTime = rtpTime;
+  p.marker = marker;
+  return p;
+}
+
+// An AMR (16 kbit/s announced) and H.264 session: one packet of speech, an
+// IDR picture in three fragments and one slice, then BYE.
+void ScriptSession(rtsppeer::RtspServer& server) {
+  server.SetSdp(rtsppeer::Sdp(rtsppeer::AmrSection(0, 16) + rtsppeer::H264Section(1)));
+  server.AddPacket(Pkt(0, AmrPacket(0x10), 0));
+  server.AddPacket(Pkt(1, {0x7C, 0x85, 0xA1, 0xA2}, 0, false));
+  server.AddPacket(Pkt(1, {0x7C, 0x05, 0xB1}, 0, false));
+  server.AddPacket(Pkt(1, {0x7C, 0x45, 0xC1, 0xC2}, 0, true));
+  server.AddPacket(Pkt(1, {0x41, 0xF1, 0xF2}, 9000));
+  server.SetByeAfterPackets(true);
+}
+
+// Hands the buffers back until each port brought its end of stream; time
+// passes while the session's data is on its way.
+std::vector<Got> DrainSession(Reader& r, int ports) {
+  std::vector<Got> got;
+  size_t seen = r.log.filled.size();
+  int eos = 0;
+  for (int i = 0; i < ports; ++i) OMX_FillThisBuffer(r.h, r.out[i]);
+  for (int t = 0; t < 20000 && eos < ports; t += 10) {
+    while (r.log.filled.size() > seen) {
+      OMX_BUFFERHEADERTYPE* b = r.log.filled[seen++];
+      got.push_back({b->nOutputPortIndex, b->nFilledLen, b->nTimeStamp, b->nFlags,
+                     Bytes(b->pBuffer, b->pBuffer + b->nFilledLen)});
+      if (b->nFlags & OMX_BUFFERFLAG_EOS)
+        ++eos;
+      else
+        OMX_FillThisBuffer(r.h, b);
+    }
+    KnSleep(10);
+  }
+  return got;
+}
+
+bool WaitFor(const Reader& r, const std::string& line) {
+  for (int t = 0; t < 30000; t += 10) {
+    if (r.Saw(line)) return true;
+    KnSleep(10);
+  }
+  return false;
+}
+
+TEST(DemuxReader, RtspSessionFillsBothPortsUntilTheServersBye) {
+  rtsppeer::RtspServer server;
+  ScriptSession(server);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    {
+      // The property query runs a session of its own and ends it.
+      CallbackLog log;
+      OMX_HANDLETYPE h = nullptr;
+      ASSERT_EQ(OMX_ErrorNone,
+                OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.container_demuxer.rtsp"), &log,
+                              log.Callbacks()));
+      SetUri(h, server.Url());
+      OMX_FILE_PROPERTYTYPE props = {};
+      ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));
+      const OMX_FM_MP4_PROPS& m = props.props.mp4Props;
+      EXPECT_EQ(OMX_MP4_FILE, props.propertyIndex);
+      EXPECT_EQ(2u, m.num_streams);
+      EXPECT_EQ(12500u, m.duration);
+      EXPECT_EQ(1, m.is_audio_on);
+      EXPECT_EQ(AMR, m.audio_type);
+      EXPECT_EQ(16000u, m.audio_bitrate);
+      EXPECT_EQ(8000u, m.audio_samplerate);
+      EXPECT_EQ(1, m.is_video_on);
+      EXPECT_EQ(H264, m.video_type);
+      EXPECT_EQ(176, m.video_width);
+      EXPECT_EQ(144, m.video_height);
+      EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
+    }
+    Reader r;
+    ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.rtsp", server.Url(), true));
+    EXPECT_TRUE(WaitFor(r, "Event(8, 0, 0)"));
+    OMX_PARAM_PORTDEFINITIONTYPE a = PortDef(r.h, 0), v = PortDef(r.h, 1);
+    EXPECT_EQ(OMX_AUDIO_CodingAMR, a.format.audio.eEncoding);
+    EXPECT_EQ(SVX_MP4_READER_AUDIO_BUFFER, a.nBufferSize);
+    EXPECT_EQ(OMX_VIDEO_CodingAVC, v.format.video.eCompressionFormat);
+    EXPECT_EQ(176u, v.format.video.nFrameWidth);
+    EXPECT_EQ(SVX_DEMUX_READER_VIDEO_BUFFER, v.nBufferSize);
+    OMX_AUDIO_PARAM_AMRTYPE amr = {};
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(r.h, OMX_IndexParamAudioAmr, &amr));
+    EXPECT_EQ(OMX_AUDIO_AMRBandModeNB4, amr.eAMRBandMode);  // the session's 16 kbit/s
+    std::vector<Got> all = DrainSession(r, 2);
+    std::vector<Got> audio = OfPort(all, 0), video = OfPort(all, 1);
+    ASSERT_EQ(4u, audio.size());  // three frames, then the end
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(32u, audio[i].len) << i;
+      EXPECT_EQ((OMX_TICKS)i * 20000, audio[i].ts) << i;
+      EXPECT_TRUE(audio[i].flags & OMX_BUFFERFLAG_ENDOFFRAME) << i;
+    }
+    EXPECT_TRUE(audio[3].flags & OMX_BUFFERFLAG_EOS);
+    ASSERT_EQ(3u, video.size());
+    // The parameter sets, then the picture's three pieces in one buffer.
+    Bytes sps = rtsppeer::H264Sps(11, 9, true);
+    Bytes want = {0, 0, 0, 1};
+    want.insert(want.end(), sps.begin(), sps.end());
+    want.insert(want.end(), {0, 0, 0, 1});
+    want.insert(want.end(), rtsppeer::kPps.begin(), rtsppeer::kPps.end());
+    want.insert(want.end(), {0, 0, 0, 1, 0x65, 0xA1, 0xA2, 0xB1, 0xC1, 0xC2});
+    EXPECT_EQ(want, Bytes(video[0].head.begin(), video[0].head.begin() + want.size()));
+    EXPECT_EQ(want.size(), video[0].len);
+    EXPECT_TRUE(video[0].flags & OMX_BUFFERFLAG_EXTRADATA);
+    EXPECT_TRUE(video[0].flags & OMX_BUFFERFLAG_SYNCFRAME);
+    EXPECT_TRUE(video[0].flags & OMX_BUFFERFLAG_ENDOFFRAME);
+    EXPECT_EQ((Bytes{0, 0, 0, 1, 0x61, 0xF1, 0xF2}), video[1].head);
+    EXPECT_EQ(100000, video[1].ts);
+    EXPECT_FALSE(video[1].flags & OMX_BUFFERFLAG_SYNCFRAME);
+    EXPECT_TRUE(video[2].flags & OMX_BUFFERFLAG_EOS);
+    r.Stop();
+    OMX_Deinit();
+    harness::EndRun();
+  });
+  EXPECT_EQ("TEARDOWN", server.Methods().back());
+}
+
+TEST(DemuxReader, RtspSessionPausesAndResumesWithTheComponent) {
+  rtsppeer::RtspServer server;
+  ScriptSession(server);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Reader r;
+    ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.rtsp", server.Url(), false));
+    EXPECT_TRUE(WaitFor(r, "CmdComplete(StateSet, Executing)"));
+    OMX_SendCommand(r.h, OMX_CommandStateSet, OMX_StatePause, nullptr);
+    EXPECT_TRUE(WaitFor(r, "CmdComplete(StateSet, Pause)"));
+    std::vector<std::string> m = server.Methods();
+    EXPECT_EQ("PAUSE", m.back());
+    // The session's parameter requests, while the component rests.
+    OMX_PARAM_U32TYPE param = {};
+    param.nSize = sizeof param;
+    EXPECT_EQ(OMX_ErrorNone,
+              OMX_SetConfig(r.h, (OMX_INDEXTYPE)OMX_IndexConfigRTSPParameter, &param));
+    EXPECT_EQ(OMX_ErrorNone,
+              OMX_GetConfig(r.h, (OMX_INDEXTYPE)OMX_IndexConfigRTSPParameter, &param));
+    m = server.Methods();
+    EXPECT_EQ("SET_PARAMETER", m[m.size() - 2]);
+    EXPECT_EQ("GET_PARAMETER", m.back());
+    size_t formats = std::count(r.log.Lines().begin(), r.log.Lines().end(), "Event(8, 0, 0)");
+    OMX_SendCommand(r.h, OMX_CommandStateSet, OMX_StateExecuting, nullptr);
+    for (int t = 0; t < 30000 && std::count(r.log.Lines().begin(), r.log.Lines().end(),
+                                            std::string("CmdComplete(StateSet, Executing)")) < 2;
+         t += 10)
+      KnSleep(10);
+    m = server.Methods();
+    EXPECT_EQ("PLAY", m.back());
+    EXPECT_EQ(2, std::count(m.begin(), m.end(), "PLAY"));
+    // The ports are announced again once the session plays on.
+    EXPECT_EQ(formats + 1,
+              (size_t)std::count(r.log.Lines().begin(), r.log.Lines().end(), "Event(8, 0, 0)"));
+    r.Stop();
+    OMX_Deinit();
+    harness::EndRun();
+  });
+}
+
+TEST(DemuxReader, RtspReaderRefusesAUriWithoutTheScheme) {
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Reader r;
+    ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.rtsp", "file:///Media/clip.mp4", true));
+    std::vector<std::string> lines = KitSerialLines();
+    EXPECT_NE(lines.end(),
+              std::find(lines.begin(), lines.end(), "*** can't find the file      !!!!!!\r\n"));
+    EXPECT_FALSE(r.Saw("Event(8, 0, 0)"));
+    OMX_FILE_PROPERTYTYPE props = {};
+    EXPECT_EQ(OMX_ErrorBadParameter, OMX_GetParameter(r.h, OMX_IndexGetFileProperty, &props));
     r.Stop();
     OMX_Deinit();
   });

@@ -21,15 +21,15 @@
 #include <cstdint>
 
 constexpr int VCLIENT_OK = 0;
-constexpr int VCLIENT_PENDING = 1;            // the response is not whole yet
-constexpr int VCLIENT_ERR_URL = -100;         // not an rtsp://a.b.c.d[:port]/path URL
-constexpr int VCLIENT_ERR_CONNECT = -101;     // the TCP connection failed
-constexpr int VCLIENT_ERR_SEND = -102;        // a request could not be sent
-constexpr int VCLIENT_ERR_CLOSED = -103;      // the server closed the connection
-constexpr int VCLIENT_ERR_RESPONSE = -104;    // a response that does not parse
-constexpr int VCLIENT_ERR_SDP = -105;         // a description without a usable stream
-constexpr int VCLIENT_ERR_SOCKET = -106;      // no UDP socket for a stream
-constexpr int VCLIENT_ERR_STATE = -107;       // a request out of order (no stream to set up)
+constexpr int VCLIENT_PENDING = 1;          // the response is not whole yet
+constexpr int VCLIENT_ERR_URL = -100;       // not an rtsp://a.b.c.d[:port]/path URL
+constexpr int VCLIENT_ERR_CONNECT = -101;   // the TCP connection failed
+constexpr int VCLIENT_ERR_SEND = -102;      // a request could not be sent
+constexpr int VCLIENT_ERR_CLOSED = -103;    // the server closed the connection
+constexpr int VCLIENT_ERR_RESPONSE = -104;  // a response that does not parse
+constexpr int VCLIENT_ERR_SDP = -105;       // a description without a usable stream
+constexpr int VCLIENT_ERR_SOCKET = -106;    // no UDP socket for a stream
+constexpr int VCLIENT_ERR_STATE = -107;     // a request out of order (no stream to set up)
 
 constexpr int VCLIENT_MAX_STREAMS = 3;
 constexpr int VCLIENT_DEFAULT_PORT = 554;
@@ -60,8 +60,7 @@ struct vclient_sock_ops_t {
   int (*read)(int socket, void* buffer, int length);
   int (*recvfrom)(int socket, void* buffer, int length, uint8_t* peer, uint16_t* port);
   int (*blockwrite)(int socket, const void* buffer, int length, int retries);
-  int (*sendto)(int socket, const void* buffer, int length, const uint8_t* address,
-                uint16_t port);
+  int (*sendto)(int socket, const void* buffer, int length, const uint8_t* address, uint16_t port);
   int (*readable)(int socket);
 };
 
@@ -79,12 +78,12 @@ struct vclient_stream_t {
   char encoding[32];  // RTP payload name as in the rtpmap ("AMR", "H264", "mpeg4-generic")
   int payload_type;
   uint32_t clock_rate;
-  uint32_t channels;    // 1 when the rtpmap gives none
-  uint32_t bitrate;     // b=AS in bits per second, 0 when absent
-  uint32_t width, height;  // a=framesize, 0 when absent
-  char fmtp[512];       // the format parameters after the payload type
-  char control[256];    // absolute control URL
-  int rtp_socket, rtcp_socket;  // -1 before SETUP
+  uint32_t channels;                  // 1 when the rtpmap gives none
+  uint32_t bitrate;                   // b=AS in bits per second, 0 when absent
+  uint32_t width, height;             // a=framesize, 0 when absent
+  char fmtp[512];                     // the format parameters after the payload type
+  char control[256];                  // absolute control URL
+  int rtp_socket, rtcp_socket;        // -1 before SETUP
   uint16_t client_port, server_port;  // RTP ports (RTCP one above)
   int setup_done;
   int have_base;

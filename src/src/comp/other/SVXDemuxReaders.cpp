@@ -9,6 +9,7 @@
 #include "OMX_OSAL.h"
 #include "svx_asfhandler.h"
 #include "svx_realhandler.h"
+#include "svx_rtsphandler.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ struct SVXDemuxReaderFamily {
   const SVXStreamFormat* video;
   bool appendsPieces;  // frames may come in pieces, appended to one buffer
   bool mp4;
+  bool audioParams;  // answers the AAC, MP3 and AMR parameter records
+  bool rtsp;
 };
 
 namespace {
@@ -78,15 +81,28 @@ const SVXStreamFormat kRealVideo[] = {
 };
 
 const SVXDemuxReaderFamily kMp4Family = {
-    "MP4", nullptr, OMX_MP4_FILE, SVX_MP4_READER_AUDIO_BUFFER, kMp4Audio, kMp4Video, true, true};
+    "MP4", nullptr, OMX_MP4_FILE, SVX_MP4_READER_AUDIO_BUFFER, kMp4Audio, kMp4Video, true,
+    true,  true,    false};
 const SVXDemuxReaderFamily kAsfFamily = {"ASF",        "container_demuxer.asf",
                                          OMX_ASF_FILE, SVX_ASF_READER_AUDIO_BUFFER,
                                          kAsfAudio,    kAsfVideo,
+                                         false,        false,
                                          false,        false};
 const SVXDemuxReaderFamily kRealFamily = {"REAL",        "container_demuxer.real",
                                           OMX_REAL_FILE, SVX_MP4_READER_AUDIO_BUFFER,
                                           kRealAudio,    kRealVideo,
+                                          false,         false,
                                           false,         false};
+
+// RTSP sessions: the MP4 reader's streams from the one session the RTSP
+// handler keeps; the property record is laid out (and marked) as MP4's.
+const SVXDemuxReaderFamily kRtspFamily = {
+    "RTSP", nullptr, OMX_MP4_FILE, SVX_MP4_READER_AUDIO_BUFFER, kMp4Audio, kMp4Video, true,
+    false,  true,    true};
+
+// getframe calls that bring nothing (a second each) before a silent
+// session counts as ended.
+constexpr int kRtspStallCalls = 10;
 
 const SVXStreamFormat* FormatOf(const SVXStreamFormat* table, OMX_U32 subtype) {
   for (; table->subtype != 0; ++table)
@@ -117,6 +133,10 @@ OMX_S32 Open(const SVXDemuxReaderFamily* f, const char* path, OMX_U32* count,
     return c == nullptr ? -1 : 0;
   }
   if (f == &kAsfFamily) return svx_asfhandler_selectplay(path, count, table);
+  if (f == &kRtspFamily) {
+    svx_rtsphandler_selectplay(path, count, table);
+    return *count > 0 ? 0 : -1;
+  }
   return svx_realhandler_selectplay(path, count, table);
 }
 
@@ -126,6 +146,8 @@ void CloseHandler(const SVXDemuxReaderFamily* f, svx_mp4handler_ctx_t** ctx) {
     *ctx = nullptr;
   } else if (f == &kAsfFamily) {
     svx_asfhandler_close();
+  } else if (f == &kRtspFamily) {
+    svx_rtsphandler_close();
   } else {
     svx_realhandler_close();
   }
@@ -141,6 +163,18 @@ OMX_S32 GetFrame(SVXDemuxReaderPrivate* p, frame_info_t* fr, bool previousKey) {
   }
   if (f == &kAsfFamily)
     return previousKey ? svx_asfhandler_getprevkeyframe(fr) : svx_asfhandler_getframe(fr);
+  if (f == &kRtspFamily) {
+    if (previousKey) return svx_rtsphandler_getprevkeyframe(fr);
+    for (int i = 0;; ++i) {
+      svx_rtsphandler_getframe(fr);
+      if (fr->num_bytes > 0 || fr->end_of_stream) return 0;
+      if (i + 1 >= kRtspStallCalls) {
+        OMX_OSAL_Trace(16, "[RTSP demux] no data from the session: end of stream\r\n");
+        fr->end_of_stream = 1;
+        return 0;
+      }
+    }
+  }
   return previousKey ? svx_realhandler_getprevkeyframe() : svx_realhandler_getframe(fr);
 }
 
@@ -230,6 +264,7 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
   props->propertyIndex = f->fileKind;
   const char* path = SVXReaderPathFromUri(reinterpret_cast<const char*>(p->sContentURI.contentURI));
   if (path[0] == 0) return OMX_ErrorBadParameter;
+  if (f->rtsp && std::strstr(path, "rtsp") == nullptr) return OMX_ErrorBadParameter;
   // MP4 probes through a context of its own, so a playing file is not disturbed.
   svx_mp4handler_ctx_t* ctx = nullptr;
   OMX_U32 count = 0;
@@ -251,6 +286,11 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
     m->fmprops_ext.video_framenum = frames;
     m->fmprops_ext.profile = info.video_profile;
     m->fmprops_ext.level = info.video_level;
+  } else if (f->rtsp) {
+    svx_rtsp_info_t info = {};
+    svx_rtsphandler_getinfo(&info);
+    flags = info.flags;
+    m->duration = info.duration;
   } else {
     svx_asf_props_t info = {};
     svx_asfhandler_getinfo(path, &info, &flags);
@@ -280,6 +320,16 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
 
 // ---- Ports set from the streams ----------------------------------------------------------------
 
+// The band mode of an AMR stream; RTSP sessions also give rates of their own.
+OMX_AUDIO_AMRBANDMODETYPE BandMode(const SVXDemuxReaderFamily* f, OMX_U32 bitRate) {
+  if (f->rtsp) {
+    if (bitRate == 16000) return OMX_AUDIO_AMRBandModeNB4;
+    if (bitRate == 15000 || bitRate == 18000) return OMX_AUDIO_AMRBandModeNB7;
+    if (bitRate == 26000) return OMX_AUDIO_AMRBandModeWB7;
+  }
+  return SVXReaderAmrBandMode(bitRate);
+}
+
 void SetAudioParameters(SVXDemuxReaderPrivate* p, const stream_info_t* s, OMX_U32 coding) {
   if (coding == OMX_AUDIO_CodingAAC) {
     p->sAac = {};
@@ -300,7 +350,7 @@ void SetAudioParameters(SVXDemuxReaderPrivate* p, const stream_info_t* s, OMX_U3
                0,
                s->channels_or_width,
                s->bitrate,
-               SVXReaderAmrBandMode(s->bitrate),
+               BandMode(p->pFamily, s->bitrate),
                OMX_AUDIO_AMRDTXModeOff,
                OMX_AUDIO_AMRFrameFormatConformance};
   }
@@ -315,7 +365,7 @@ bool Assign(SVXDemuxReaderPrivate* p, const stream_info_t* s, OMX_U32 number) {
   OMX_PARAM_PORTDEFINITIONTYPE* def = &port->sPortDef;
   port->nStreamNumber = (OMX_S32)number;
   port->nNumAvailableStreams = 1;
-  int level = f->mp4 ? 8 : 0;
+  int level = f->audioParams ? 8 : 0;
   const SVXStreamFormat* fmt = FormatOf(video ? f->video : f->audio, s->subtype);
   bool autoDetect;
   if (video) {
@@ -406,7 +456,13 @@ OMX_ERRORTYPE SVXASFDemuxReaderCreate(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXREALDemuxReaderCreate(OMX_HANDLETYPE h) {
   return Create(h, &kRealFamily, SVXREALDemuxReaderDestroy);
 }
+OMX_ERRORTYPE SVXRTSPDemuxReaderCreate(OMX_HANDLETYPE h) {
+  OMX_ERRORTYPE err = Create(h, &kRtspFamily, SVXRTSPDemuxReaderDestroy);
+  return err != OMX_ErrorNone ? err : SVXRTSPDemuxReaderInstall(h);
+}
 OMX_ERRORTYPE SVXMP4DemuxReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXRTSPDemuxReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXRTSPDemuxReaderPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h); }
 OMX_ERRORTYPE SVXASFDemuxReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXREALDemuxReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXMP4DemuxReaderPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h); }
@@ -448,7 +504,7 @@ OMX_ERRORTYPE SVXDemuxReaderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
     default:
       break;
   }
-  if (record != nullptr && f->mp4) {
+  if (record != nullptr && f->audioParams) {
     // nPortIndex follows nSize and nVersion in every audio record.
     if (static_cast<OMX_AUDIO_PARAM_AACPROFILETYPE*>(v)->nPortIndex != 0)
       return OMX_ErrorBadPortIndex;
@@ -475,7 +531,7 @@ OMX_ERRORTYPE SVXDemuxReaderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
     case OMX_IndexParamAudioAac:
     case OMX_IndexParamAudioMp3:
     case OMX_IndexParamAudioAmr:
-      if (!f->mp4) break;
+      if (!f->audioParams) break;
       return static_cast<OMX_AUDIO_PARAM_AACPROFILETYPE*>(v)->nPortIndex == 0
                  ? OMX_ErrorNone
                  : OMX_ErrorBadPortIndex;
@@ -496,11 +552,13 @@ OMX_ERRORTYPE SVXDemuxReaderContentSupportInfo(OMX_HANDLETYPE h, OMX_U32* pFlag,
   SVX_MP_AUDIO_CONTENT_SUPPORT_INFO a = {};
   SVX_MP_VIDEO_CONTENT_SUPPORT_INFO vi = {};
   if (pFlag == nullptr || pAudio == nullptr || pVideo == nullptr) return OMX_ErrorBadParameter;
-  OMX_S32 r = f == &kMp4Family   ? svx_mp4handler_getcontentsupportinfo(p->pMp4, &flags, &a, &vi)
-              : f == &kAsfFamily ? svx_asfhandler_getcontentsupportinfo(&flags, &a, &vi)
-                                 : svx_realhandler_getcontentsupportinfo(&flags, &a, &vi);
+  OMX_S32 r = f == &kMp4Family    ? svx_mp4handler_getcontentsupportinfo(p->pMp4, &flags, &a, &vi)
+              : f == &kAsfFamily  ? svx_asfhandler_getcontentsupportinfo(&flags, &a, &vi)
+              : f == &kRtspFamily ? svx_rtsphandler_getcontentsupportinfo(&flags, &a, &vi)
+                                  : svx_realhandler_getcontentsupportinfo(&flags, &a, &vi);
+  // The RTSP reader converts the audio record only.
   if (r != 0 || svx_mp2omx_audio_content_support(&a, pAudio) != 0 ||
-      svx_mp2omx_video_content_support(&vi, pVideo) != 0)
+      (!f->rtsp && svx_mp2omx_video_content_support(&vi, pVideo) != 0))
     return OMX_ErrorBadParameter;
   *pFlag = svx_mp2omx_content_support_flag(flags);
   return OMX_ErrorNone;
@@ -517,6 +575,11 @@ OMX_ERRORTYPE SVXDemuxReaderSeekTimePos(OMX_HANDLETYPE h, OMX_TIME_CONFIG_TIMEST
     p->nStoredSeekMs = ms;
     return OMX_ErrorNone;
   }
+  if (f->rtsp) {
+    // A session cannot seek: no key-frame restart follows, which would hand
+    // whatever frame comes next to the video port.
+    return svx_rtsphandler_seek(ms) == 0 ? OMX_ErrorNone : OMX_ErrorBadParameter;
+  }
   OMX_S32 r = f == &kMp4Family   ? svx_mp4handler_seek(p->pMp4, ms)
               : f == &kAsfFamily ? svx_asfhandler_seek(ms)
                                  : svx_realhandler_seek(ms);
@@ -530,7 +593,7 @@ OMX_ERRORTYPE SVXDemuxReaderDetectFormat(OMX_HANDLETYPE h) {
   SVXDemuxReaderPrivate* p = Priv(h);
   const SVXDemuxReaderFamily* f = p->pFamily;
   const char* path = SVXReaderPathFromUri(reinterpret_cast<const char*>(p->sContentURI.contentURI));
-  if (path[0] == 0) {
+  if (path[0] == 0 || (f->rtsp && std::strstr(path, "rtsp") == nullptr)) {
     OMX_OSAL_Trace(16, "*** can't find the file      !!!!!!\r\n");
     return OMX_ErrorFormatNotDetected;
   }

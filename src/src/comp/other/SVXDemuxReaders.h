@@ -1,6 +1,6 @@
 // The container demuxers "OMX.zoze.container_demuxer.mp4" (MP4 and 3GP
-// files), ".asf" and ".real": readers over the MP4, ASF and RealMedia
-// format handlers on the container demuxer base. Each sets its audio port
+// files), ".asf", ".real" and ".rtsp": readers over the MP4, ASF, RealMedia
+// and RTSP format handlers on the container demuxer base. Each sets its audio port
 // from the source's first audio stream and its video port from the first
 // video stream, sends each stream's decoder configuration once in front of
 // the first frame of its port (with a codec-header extra-data record),
@@ -51,6 +51,11 @@ struct SVXDemuxReaderPrivate : SVXContainerDemuxerPrivate {
   OMX_AUDIO_PARAM_AMRTYPE sAmr;
   OMX_ERRORTYPE (*pBaseGetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
   OMX_ERRORTYPE (*pBaseSetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  // RTSP: the entries its own replace.
+  OMX_ERRORTYPE (*pBaseGetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  OMX_ERRORTYPE (*pBaseSetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  SVXStateProc pBaseExecutingProc;
+  SVXStateProc pBasePausedProc;
 };
 
 OMX_ERRORTYPE SVXMP4DemuxReaderCreate(OMX_HANDLETYPE hComponent);
@@ -63,6 +68,20 @@ OMX_ERRORTYPE SVXASFDemuxReaderDestroy(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXREALDemuxReaderCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXREALDemuxReaderPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXREALDemuxReaderDestroy(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXRTSPDemuxReaderCreate(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXRTSPDemuxReaderPrivateInit(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXRTSPDemuxReaderDestroy(OMX_HANDLETYPE hComponent);
+
+// The RTSP reader's own entries (SVXRTSPDemuxReader.cpp): the session's
+// parameter requests through the configuration calls, and pause and resume
+// of the session around the component's own.
+OMX_ERRORTYPE SVXRTSPDemuxReaderInstall(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXRTSPDemuxReaderGetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
+                                          OMX_PTR p);
+OMX_ERRORTYPE SVXRTSPDemuxReaderSetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
+                                          OMX_PTR p);
+OMX_ERRORTYPE SVXRTSPDemuxReaderExecutingProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg);
+OMX_ERRORTYPE SVXRTSPDemuxReaderPausedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg);
 
 // Shared by the three (installed in their function tables and hooks).
 OMX_ERRORTYPE SVXDemuxReaderGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
