@@ -28,6 +28,9 @@ constexpr OMX_U32 kAudioThreshold = 4096;
 constexpr OMX_U32 kAsfAudioThreshold = 17408;
 constexpr OMX_U32 kVideoQueueLimit = 56;
 constexpr OMX_U32 kAudioQueueLimit = 236;
+// Streaming: a stream starts on its frames before this time stamp (µs);
+// later ones only wait in the queue until the decoders have started.
+constexpr OMX_TICKS kStreamingStartLimit = 300000;
 
 SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerComp(p, slot); }
 bool Stopping(const SVXPlayerData_t* p) { return SVXPlayerStopping(p); }
@@ -297,6 +300,14 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
              *r.demuxFills == 0) {
     OMX_OSAL_Trace(0, "DemuxFillBufferDone(): ask demux to fill the buffer again1\r\n");
     SVX_TRY(SVXPlayerDemuxOutput(p, buf));
+  }
+  // A decoder that has started is still fed from here when it is idle:
+  // otherwise a frame that arrives after the decoder returned its input
+  // would wait for ever.
+  if (demux->bStreaming && hdr->nTimeStamp >= kStreamingStartLimit &&
+      !(video ? p->trans.bVideoStarted : p->trans.bAudioStarted)) {
+    OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): streaming buffering\r\n");
+    return OMX_ErrorNone;
   }
   return SVXPlayerStartDecoders(p);
 }

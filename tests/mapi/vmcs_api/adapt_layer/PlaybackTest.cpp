@@ -8,7 +8,9 @@
 // through the video decoder and the display, on the panel or to a screen
 // manager, while their sound plays as from a sound-only file. Seeking
 // restarts the stream at the target, looping plays the file again, pause
-// stops the flow until resume.
+// stops the flow until resume. An RTSP session from a scripted server on
+// the loopback network plays its AAC stream, paced as a network delivers
+// it, to the end the server's BYE marks.
 #include <panel/Panel.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "HostTools.h"
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
+#include "RtspPeer.h"
 #include "SVXPlayer.h"
 #include "dispman.h"
 
@@ -342,6 +345,65 @@ TEST(Playback, LoopCountPlaysTheFileAgainThenFinishes) {
     EXPECT_NEAR(2.0 * 2 * 8000, (double)s.sink.pcm.size(), 2 * 8000 * 0.05);
     SVXPlayerDestroy(s.player);
   });
+}
+
+// ---- Streaming ------------------------------------------------------------------------------
+
+// An AAC stream as RTP carries it (one access unit a packet behind its
+// AU header), paced 20 ms apart in real time, then BYE.
+void ScriptAacSession(rtsppeer::RtspServer& server, const Bytes& adts, int rate) {
+  std::vector<Bytes> frames = audiofix::SplitAdtsFrames(adts);
+  ASSERT_FALSE(frames.empty());
+  const Bytes& h = frames[0];
+  // The AudioSpecificConfig from the ADTS header.
+  unsigned object = (h[2] >> 6) + 1, freq = (h[2] >> 2) & 0x0F;
+  unsigned channels = ((h[2] & 1) << 2) | (h[3] >> 6);
+  unsigned asc = (object << 11) | (freq << 7) | (channels << 3);
+  char config[8];
+  std::snprintf(config, sizeof config, "%04X", asc);
+  server.SetSdp(rtsppeer::Sdp("m=audio 0 RTP/AVP 96\r\nb=AS:32\r\na=rtpmap:96 mpeg4-generic/" +
+                              std::to_string(rate) + "/" + std::to_string(channels) +
+                              "\r\na=fmtp:96 streamtype=5; mode=AAC-hbr; config=" + config +
+                              "; sizeLength=13; indexLength=3\r\na=control:trackID=0\r\n"));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Bytes& f = frames[i];
+    size_t head = (f[1] & 1) ? 7 : 9;
+    size_t au = f.size() - head;
+    rtsppeer::Packet p;
+    p.payload = {0x00, 0x10, (uint8_t)(au >> 5), (uint8_t)((au & 0x1F) << 3)};
+    p.payload.insert(p.payload.end(), f.begin() + (long)head, f.end());
+    p.rtpTime = (uint32_t)(i * 1024);
+    p.gapMs = 20;
+    server.AddPacket(p);
+  }
+  server.SetByeAfterPackets(true);
+}
+
+TEST(Playback, RtspAacSessionPlaysItsSineToTheServersBye) {
+  rtsppeer::RtspServer server;
+  ScriptAacSession(server, audiofix::FfmpegAacSine(44100, 2, 1.0, 500, 96), 44100);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    RecordingRenderer sink;
+    Listener client;
+    UseRecordingRenderer(&sink);
+    SVXPlayerData_t* player = nullptr;
+    TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player)));
+    TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, server.Url().c_str(), 0, 1, 0)));
+    RunUntil(client, "FINISH", 8000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+    EXPECT_EQ(44100u, sink.rate);
+    EXPECT_EQ(2u, sink.channels);
+    // Nearly the whole second: every frame the session brought.
+    EXPECT_NEAR(2 * 44100.0, (double)sink.pcm.size(), 2 * 44100 * 0.1);
+    for (int ch = 0; ch < 2; ++ch)
+      EXPECT_GT(audiofix::ToneShare(sink.pcm, 2, ch, 44100, 500, 4096), 0.9) << ch;
+    SVXPlayerDestroy(player);
+  });
+  std::vector<std::string> m = server.Methods();
+  EXPECT_EQ((std::vector<std::string>{"DESCRIBE", "SETUP", "PLAY"}),
+            std::vector<std::string>(m.begin(), m.begin() + std::min<size_t>(3, m.size())));
+  EXPECT_EQ("TEARDOWN", m.back());
 }
 
 }  // namespace
