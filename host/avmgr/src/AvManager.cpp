@@ -4,6 +4,8 @@
 // manager frees what the port hands it).
 #include "avmgr/AvManager.h"
 
+#include <drm/DrmFiles.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -170,6 +172,7 @@ AvPlayerInfo* AvMgrNewPlayer(HAvPlayer h, AvPlayerType type, AvCodecType codec,
   p.bUsed = TRUE;
   p.hMediaFile = INVALID_HOBJ;
   p.hSndChannel = -1;
+  p.inputMedia.hVideoCanvas = -1;
   p.playerState = AV_PLAYER_STATE_NONE;
   p.eventListener.type = AV_PLAYER_LISTENER_TYPE_EVENT_HANDLER;
   p.eventListener.listener = ULONG(listener);
@@ -197,4 +200,10 @@ void AvMgrReset() {
   S().radios.clear();
   S().indications.clear();
   AvMgrResetRecorder();
+}
+
+BOOL AvIsDRMFile(const char* path) { return path != nullptr && Drm2IsDrmFileByExt(path); }
+
+BOOL AvGetFileExtFromDRMFile(const char* path, char* ext, int maxLen) {
+  return path != nullptr && ext != nullptr && Drm2GetRealExtFromDrmFile(path, ext, maxLen);
 }

@@ -122,9 +122,33 @@ const char* AvPlayerStateName(UINT32 state);
 enum AvPlayerErrorReason : UINT32 {
   AV_PLAYER_ERROR_NONE = 0,
   AV_PLAYER_ERROR_UNSUPPORTED_AUDIO = 1,
+  AV_PLAYER_ERROR_UNSUPPORTED_DISPLAY_SIZE = 2,
+  AV_PLAYER_ERROR_SERVER_TIMEOUT = 3,
+  AV_PLAYER_ERROR_CONNECTION_FAIL = 4,
+  AV_PLAYER_ERROR_AGGREGATE_OP_NOT_ALLOWED = 8,
+  AV_PLAYER_ERROR_CONTENT_NOT_FOUND = 14,
+  AV_PLAYER_ERROR_NOT_AUTHORIZED = 15,
+  AV_PLAYER_ERROR_BAD_TRANSPORT = 17,
+  AV_PLAYER_ERROR_FORBIDDEN = 19,
+  AV_PLAYER_ERROR_NO_SESSION_ID = 20,
+  AV_PLAYER_PROTO_ERROR_INVALID_APN = 23,
+  AV_PLAYER_PROTO_ERROR_NO_SERVICE = 24,
+  AV_PLAYER_PROTO_ERROR_INVALID_SERVICE_DOMAIN = 25,
+  AV_PLAYER_PROTO_ERROR_TIMEOUT = 26,
+  AV_PLAYER_PROTO_ERROR_INVALID_PARAM = 27,
+  AV_PLAYER_PROTO_ERROR_INVALID_OP_MODE = 28,
+  AV_PLAYER_PROTO_ERROR_INVALID_PROTO_TYPE = 29,
+  AV_PLAYER_PROTO_ERROR_AUTHENTICATION_FAILED = 30,
+  AV_PLAYER_PROTO_ERROR_NO_RESOURCE = 31,
+  AV_PLAYER_PROTO_ERROR_INVALID_CONTEXT_ID = 32,
   AV_PLAYER_ERROR_UNSUPPORTED_VIDEO = 34,
   AV_PLAYER_ERROR_BAD_CONTENT = 35,
+  AV_PLAYER_PROTO_ERROR_MAX_CONNECTIONS = 37,
+  AV_PLAYER_PROTO_ERROR_ACTIVE_CONNECTIONS = 38,
+  AV_PLAYER_ERROR_BAD_REQUEST = 40,
+  AV_PLAYER_ERROR_CONNECTION_LOST = 42,
   AV_PLAYER_ERROR_UNSUPPORTED_CODEC = 43,
+  AV_PLAYER_ERROR_FRAME_RESOLUTION_CHANGED = 45,
 };
 
 struct AvAudioVolume {
@@ -158,6 +182,8 @@ struct AvInputMedia {
   AvAudioVolume volLevel;
   UINT16 sndOutDevPath;  // SndOutDevPath
   UINT32 playCount;
+  INT32 hProtoAccount;  // the data account a stream uses (HProtoAccount)
+  INT32 hVideoCanvas;   // the graphics context video is shown in (HGC), -1 none
   AvInputMediaData data;
 };
 
@@ -263,6 +289,13 @@ void AvSendPlayerAppEvent(HAvPlayer hPlayer, HEventHandler listener, UINT16 stat
 // A call of the application's callback for the player (it reads the
 // player's state itself).
 void AvSendPlayerEvent(HAvPlayer hPlayer, UINT32 event, HAvPlayer hSource, ULONG userParam);
+
+// ---- Protected files ----------------------------------------------------------------------------
+// TRUE for a protected (DRM) file.
+BOOL AvIsDRMFile(const char* path);
+// The extension of a protected file's content (at most maxLen characters);
+// FALSE when it cannot be read.
+BOOL AvGetFileExtFromDRMFile(const char* path, char* ext, int maxLen);
 
 // ---- File queries -------------------------------------------------------------------------------
 // Fills duration, rates, channels, sizes and tags of a media file; FALSE

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "OemAvHooks.h"
+#include "OemAvNexPlayer.h"
 #include "OemAvOmxVideoPlayer.h"
 #include "TimeMgr.h"
 
@@ -176,6 +177,7 @@ const OemAvEngineOps* OemAvGetEngine(OemAvPlayerType type) {
 BOOL OemAvInitPlayer() {
   OemAvInstallHooks();
   OemAvRegisterOmxVideoPlayer();
+  OemAvRegisterNexPlayer();
   OemAvSemaCreate(&ghAvOMXSema, "AvOmxSema");
   return TRUE;
 }
