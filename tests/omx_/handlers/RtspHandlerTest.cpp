@@ -31,22 +31,8 @@ using rtsppeer::Sdp;
 
 Bytes Sps(uint32_t w, uint32_t h, bool frames) { return rtsppeer::H264Sps(w, h, frames); }
 
-// Three 12.2 kbit/s AMR frames in one octet-aligned packet.
-Bytes AmrPacket(uint8_t fill) {
-  Bytes p = {0xF0, 0xBC, 0xBC, 0x3C};
-  for (int f = 0; f < 3; ++f)
-    for (int i = 0; i < 31; ++i) p.push_back((uint8_t)(fill + f));
-  return p;
-}
-
-rtsppeer::Packet Pkt(int stream, Bytes payload, uint32_t rtpTime, bool marker = true) {
-  rtsppeer::Packet p;
-  p.stream = stream;
-  p.payload = std::move(payload);
-  p.rtpTime = rtpTime;
-  p.marker = marker;
-  return p;
-}
+using rtsppeer::AmrPacket;
+using rtsppeer::Pkt;
 
 struct Got {
   frame_info_t info;

@@ -15,18 +15,6 @@ namespace rtsppeer {
 
 namespace {
 
-int BoundSocket(int type, uint16_t* port) {
-  int fd = socket(AF_INET, type, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  *port = ntohs(a.sin_port);
-  return fd;
-}
-
 void SendTo(int fd, const std::vector<uint8_t>& data, uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -45,14 +33,48 @@ std::string HeaderValue(const std::string& req, const std::string& name) {
 
 }  // namespace
 
+int BoundLoopbackSocket(int type, uint16_t* port) {
+  int fd = socket(AF_INET, type, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  *port = ntohs(a.sin_port);
+  return fd;
+}
+
+uint16_t FreeLoopbackPort(int type) {
+  uint16_t port = 0;
+  close(BoundLoopbackSocket(type, &port));
+  return port;
+}
+
+std::vector<uint8_t> AmrPacket(uint8_t fill) {
+  std::vector<uint8_t> p = {0xF0, 0xBC, 0xBC, 0x3C};
+  for (int f = 0; f < 3; ++f)
+    for (int i = 0; i < 31; ++i) p.push_back((uint8_t)(fill + f));
+  return p;
+}
+
+Packet Pkt(int stream, std::vector<uint8_t> payload, uint32_t rtpTime, bool marker) {
+  Packet p;
+  p.stream = stream;
+  p.payload = std::move(payload);
+  p.rtpTime = rtpTime;
+  p.marker = marker;
+  return p;
+}
+
 RtspServer::RtspServer() {
-  listenFd_ = BoundSocket(SOCK_STREAM, &port_);
+  listenFd_ = BoundLoopbackSocket(SOCK_STREAM, &port_);
   listen(listenFd_, 4);
   for (int i = 0; i < 3; ++i) {
     uint16_t p = 0;
     // An even RTP port with its RTCP port above it.
     for (int tries = 0; tries < 50; ++tries) {
-      udp_[i][0] = BoundSocket(SOCK_DGRAM, &p);
+      udp_[i][0] = BoundLoopbackSocket(SOCK_DGRAM, &p);
       if (p % 2 == 0) {
         int rtcp = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};

@@ -73,6 +73,16 @@ class RtspServer {
   uint16_t clientPort_[3] = {};
 };
 
+// ---- Helpers the tests share ---------------------------------------------------------------
+// A host socket of `type` bound to a free loopback port (in *port).
+int BoundLoopbackSocket(int type, uint16_t* port);
+// A loopback port that was free a moment ago.
+uint16_t FreeLoopbackPort(int type);
+// Three 12.2 kbit/s AMR frames in one octet-aligned packet (the frames'
+// speech bytes fill, fill + 1, fill + 2).
+std::vector<uint8_t> AmrPacket(uint8_t fill);
+Packet Pkt(int stream, std::vector<uint8_t> payload, uint32_t rtpTime, bool marker = true);
+
 // ---- Session descriptions the tests share --------------------------------------------------
 // A description of the media sections given (one clip of 12.5 s).
 std::string Sdp(const std::string& media);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "RtspPeer.h"
 #include "dataservice.h"
 #include "vmcs.h"
 
@@ -29,16 +30,7 @@ const uint8_t kLoopback[4] = {127, 0, 0, 1};
 class EchoPeer {
  public:
   EchoPeer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = rtsppeer::BoundLoopbackSocket(SOCK_STREAM, &port_);
     listen(fd_, 1);
     thread_ = std::thread([this] { Run(); });
   }
@@ -151,15 +143,7 @@ TEST(DataService, ConnectsSendsReceivesAndSeesThePeerClose) {
 TEST(DataService, ConnectThatNeverCompletesTimesOutAndLeavesNoSocket) {
   // A port nobody listens on: the stack reports a failure, which does not
   // wake the connect, so it waits its whole time.
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-  uint16_t port = ntohs(a.sin_port);
-  close(probe);
+  uint16_t port = rtsppeer::FreeLoopbackPort(SOCK_STREAM);
   RunInKernel([&] {
     StartService();
     int before = tcpip::OpenSockets();
@@ -180,12 +164,14 @@ TEST(DataService, UdpSocketsExchangeDatagramsWithTheSendersPort) {
     int b = sock_multicast(kLoopback, 0);  // the same as a plain UDP socket
     TASK_ASSERT(ASSERT_GE(a, 0));
     TASK_ASSERT(ASSERT_GE(b, 0));
-    // Bound to fixed ports the test picks from the stack.
-    int c = sock_udp_socket(47010);
-    int d = sock_udp_socket(47012);
+    // Bound to ports the test knows.
+    uint16_t pc = rtsppeer::FreeLoopbackPort(SOCK_DGRAM),
+             pd = rtsppeer::FreeLoopbackPort(SOCK_DGRAM);
+    int c = sock_udp_socket(pc);
+    int d = sock_udp_socket(pd);
     TASK_ASSERT(ASSERT_GE(c, 0));
     TASK_ASSERT(ASSERT_GE(d, 0));
-    EXPECT_EQ(3, sock_sendto(c, "rtp", 3, kLoopback, 47012));
+    EXPECT_EQ(3, sock_sendto(c, "rtp", 3, kLoopback, pd));
     char buf[16] = {};
     uint8_t from[4] = {};
     uint16_t port = 0;
@@ -197,21 +183,15 @@ TEST(DataService, UdpSocketsExchangeDatagramsWithTheSendersPort) {
     EXPECT_EQ(3, n);
     EXPECT_EQ("rtp", std::string(buf, 3));
     EXPECT_EQ(0, std::memcmp(from, kLoopback, 4));
-    EXPECT_EQ(47010, port);
+    EXPECT_EQ(pc, port);
     harness::EndRun();
   });
 }
 
 TEST(DataService, UdpPortTakenWithoutReuseFailsToBindAndLeavesNoSocket) {
   // A host socket holds the port without the reuse option.
-  int holder = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a));
-  socklen_t len = sizeof a;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&a), &len);
-  uint16_t port = ntohs(a.sin_port);
+  uint16_t port = 0;
+  int holder = rtsppeer::BoundLoopbackSocket(SOCK_DGRAM, &port);
   RunInKernel([&] {
     StartService();
     int before = tcpip::OpenSockets();
@@ -229,7 +209,7 @@ TEST(DataService, StopClosesEverySocketAndEmptiesTheRange) {
     int before = tcpip::OpenSockets();
     int s1 = sock_udp_socket(0);
     int s2 = sock_udp_socket(0);
-    int s3 = sock_listen(47020, 2);
+    int s3 = sock_listen(rtsppeer::FreeLoopbackPort(SOCK_STREAM), 2);
     TASK_ASSERT(ASSERT_GE(s1, 0));
     TASK_ASSERT(ASSERT_GE(s3, 0));
     DS_STATE_T st = dataservice_state();
@@ -281,9 +261,10 @@ TEST(DataService, ReadinessGoesToTheRegisteredTaskInsteadOfTheCallback) {
         0, 0);
     TASK_ASSERT(ASSERT_GE(task, 0));
     sock_poll(0, 0, 0, 0, task);
-    int a = sock_udp_socket(47030);
+    uint16_t pa = rtsppeer::FreeLoopbackPort(SOCK_DGRAM);
+    int a = sock_udp_socket(pa);
     TASK_ASSERT(ASSERT_GE(a, 0));
-    EXPECT_EQ(2, sock_sendto(a, "xy", 2, kLoopback, 47030));
+    EXPECT_EQ(2, sock_sendto(a, "xy", 2, kLoopback, pa));
     for (int i = 0; i < 100 && seen.empty(); ++i) OSTASK_Sleep(5);
     EXPECT_EQ(std::vector<int>{VMCS_NO_TASK}, seen);
     EXPECT_TRUE(gReady.empty());

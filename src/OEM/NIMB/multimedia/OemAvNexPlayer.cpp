@@ -219,7 +219,9 @@ void SetRtspHeaders() {
     NvGetString(OEM_NEX_NV_UA_PROFILE_GSM, profile);
   char agent[256] = "";
   SysGetUAString(agent);
-  AddHeader("x-wap-profile", profile, NEXPLAYER_RTSP_METHOD_DESCRIBE);
+  // Without a profile (a network neither UMTS nor GSM) the header is left out
+  // rather than sent empty.
+  if (profile[0] != 0) AddHeader("x-wap-profile", profile, NEXPLAYER_RTSP_METHOD_DESCRIBE);
   AddHeader("User-Agent", agent, NEXPLAYER_RTSP_METHOD_ALL);
   AddHeader("Accept-Encoding", "compress, gzip", NEXPLAYER_RTSP_METHOD_DESCRIBE);
 }

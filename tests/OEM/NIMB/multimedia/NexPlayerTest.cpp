@@ -11,8 +11,12 @@
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
+#include "EventMgr.h"
 #include "Harness.h"
+#include "NvMgr.h"
 #include "OemAvNexPlayer.h"
+#include "SysConfig.h"
+#include "tapirecorder/TapiService.h"
 
 namespace {
 
@@ -29,6 +33,9 @@ NEXPLAYERContentInfo Clip(uint16_t kind, uint16_t width, uint16_t height, uint16
   c.TotalPlayTime = ms;
   return c;
 }
+
+BOOL AcceptAll(WmState*, WmEvent*) { return TRUE; }
+WmEventMapEntry kAcceptAll[] = {{0x0000, 0xFFFF, AcceptAll}, {0, 0, nullptr}};
 
 // Lets the library's task deliver what it owes.
 void Settle() { OsSleep(20); }
@@ -359,16 +366,35 @@ TEST(NexPlayer, BearerEventsGiveTheirReasonsAndTheStartOpensTheStream) {
     gNexPlayer.mediaType = __OemAvNexPlayerGetMediaType(13);
     gNexPlayer.hProtoClient = 4;
     NimbNexPlayer_Create(13, NexPlayerEngineCallback, -1);
+    // The bridge registers with the telephony service by event handler.
+    if (WmGetCurrentEventHandler() == INVALID_HOBJ) {
+      EmDispatch(DLL_CREATE, 0, 0, nullptr);
+      HEventHandler eh =
+          WmCreateEventHandler("NexTest", nullptr, kAcceptAll, INVALID_HOBJ, EM_EH_CREATE_START);
+      TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, eh));
+      WmSetCurrentEventHandler(eh);
+    }
+    _NvTestOverrideString(OEM_NEX_NV_UA_PROFILE_GSM, "http://127.0.0.1/gsm-profile.xml");
+    _NvTestOverrideString(OEM_NEX_NV_UA_PROFILE_UMTS, "http://127.0.0.1/umts-profile.xml");
+    TapiNetworkInfo gsm = {};
+    gsm.systemId.systemType = TAPI_SYSTEM_GSM;
+    TapiSelectNetworkInd(&gsm);
     nexhost::ClearCalls();
     ProtoEvent up = {};
     up.type = PROTO_BEARER_STARTED;
     __OemAvNexPlayerProtocolCallback(&up);
     Strings calls = nexhost::Calls();
-    TASK_ASSERT(ASSERT_GE(calls.size(), 13u));
+    TASK_ASSERT(ASSERT_GE(calls.size(), 16u));
     EXPECT_EQ("RegisterProtoClient 4", calls[0]);
     EXPECT_EQ("SetProperties 13 9 5000", calls[1]);
     EXPECT_EQ("SetProperties 13 25 131080", calls[8]);
     EXPECT_EQ("SetProperties 13 38 0", calls[11]);
+    char agent[256] = "";
+    SysGetUAString(agent);
+    EXPECT_EQ((Strings{"AddRTSPHeaderFields 13 0x1 x-wap-profile: http://127.0.0.1/gsm-profile.xml",
+                       std::string("AddRTSPHeaderFields 13 0x7F User-Agent: ") + agent,
+                       "AddRTSPHeaderFields 13 0x1 Accept-Encoding: compress, gzip"}),
+              Strings(calls.begin() + 12, calls.begin() + 15));
     EXPECT_EQ("StreamingPlayOpen 13 rtsp://127.0.0.1/clip.sdp", calls.back());
     EXPECT_EQ((Strings{"CONNECTED event 0"}), avtest::TakeIndications());
     // Another application takes the network: the playback has failed.
