@@ -197,13 +197,10 @@ int ProcessResponse(vclient_t* c, int len) {
   int stream = c->awaitingStream;
   c->awaiting = -1;
   if (status != 200) return status;
-  if (Header(msg, head, "Session", value, sizeof value)) {
-    value[std::strcspn(value, ";")] = 0;
-    std::snprintf(c->session, sizeof c->session, "%s", value);
-  }
+  if (Header(msg, head, "Session", c->session, sizeof c->session))
+    c->session[std::strcspn(c->session, ";")] = 0;
   if (command == VCLIENT_DESCRIBE) {
-    if (Header(msg, head, "Content-Base", value, sizeof value))
-      std::snprintf(c->base, sizeof c->base, "%s", value);
+    Header(msg, head, "Content-Base", c->base, sizeof c->base);
     char body[VCLIENT_MAX_MESSAGE + 1];
     std::memcpy(body, msg + head, (size_t)(len - head));
     body[len - head] = 0;

@@ -365,9 +365,10 @@ void CommandFailure(uint32_t command, uint32_t result) {
     case NEXPLAYER_ASYNC_CMD_OPEN_STREAMING:
     case NEXPLAYER_ASYNC_CMD_OPEN_DVBH:
       G.nexStreamingStats.uTimeOpenDone = Tick();
-      __OemAvNexPlayerSendEvent(
-          AV_PLAYER_STATE_CREATE_FAIL,
-          result == NEXPLAYER_ERROR_PROTOCOL_SOCKET_CONNECT ? AV_PLAYER_ERROR_CONNECTION_FAIL : 0);
+      __OemAvNexPlayerSendEvent(AV_PLAYER_STATE_CREATE_FAIL,
+                                result == NEXPLAYER_ERROR_PROTOCOL_SOCKET_CONNECT
+                                    ? UINT32(AV_PLAYER_ERROR_CONNECTION_FAIL)
+                                    : 0u);
       return;
     case NEXPLAYER_ASYNC_CMD_START_LOCAL:
     case NEXPLAYER_ASYNC_CMD_START_STREAMING:

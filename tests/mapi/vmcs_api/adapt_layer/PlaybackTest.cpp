@@ -370,8 +370,12 @@ void ScriptAacSession(rtsppeer::RtspServer& server, const Bytes& adts, int rate)
     size_t head = (f[1] & 1) ? 7 : 9;
     size_t au = f.size() - head;
     rtsppeer::Packet p;
-    p.payload = {0x00, 0x10, (uint8_t)(au >> 5), (uint8_t)((au & 0x1F) << 3)};
-    p.payload.insert(p.payload.end(), f.begin() + (long)head, f.end());
+    // The AU-headers-length (16 bits), then the AU's 13-bit size.
+    p.payload.assign(4 + au, 0);
+    p.payload[1] = 0x10;
+    p.payload[2] = (uint8_t)(au >> 5);
+    p.payload[3] = (uint8_t)((au & 0x1F) << 3);
+    std::copy(f.begin() + (long)head, f.end(), p.payload.begin() + 4);
     p.rtpTime = (uint32_t)(i * 1024);
     p.gapMs = 20;
     server.AddPacket(p);
