@@ -522,6 +522,29 @@ TEST(DemuxReader, RtspSessionPausesAndResumesWithTheComponent) {
   });
 }
 
+TEST(DemuxReader, RtspSessionThatFallsSilentEndsTheStream) {
+  // Speech, then nothing: no more packets, no BYE.
+  rtsppeer::RtspServer server;
+  server.SetSdp(rtsppeer::Sdp(rtsppeer::AmrSection(0)));
+  server.AddPacket(Pkt(0, AmrPacket(0x10), 0));
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Reader r;
+    ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.rtsp", server.Url(), false));
+    KnTick t0 = KnGetTicks();
+    std::vector<Got> audio = OfPort(DrainSession(r, 1), 0);
+    ASSERT_EQ(4u, audio.size());
+    EXPECT_EQ(0u, audio[3].len);
+    EXPECT_TRUE(audio[3].flags & OMX_BUFFERFLAG_EOS);
+    // About ten seconds of silence before the end.
+    EXPECT_GE(KnGetTicks() - t0, 9u * 1024);
+    r.Stop();
+    OMX_Deinit();
+    harness::EndRun();
+  });
+}
+
 TEST(DemuxReader, RtspReaderRefusesAUriWithoutTheScheme) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
