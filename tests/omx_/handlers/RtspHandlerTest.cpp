@@ -465,6 +465,50 @@ TEST(RtspPayload, EachFormatTakesItsPacketsApartAndRefusesMalformedOnes) {
   }
 }
 
+TEST(RtspPayload, PicturesSplitOverPacketsComeAsFirstMiddleAndLastPieces) {
+  struct Step {
+    Bytes payload;
+    int marker;
+    OMX_U8 type;
+    OMX_U32 key;
+  };
+  struct Case {
+    const char* encoding;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      // An intra VOP in three packets, then a predicted one in one.
+      {"MP4V-ES",
+       {{{0, 0, 1, 0xB6, 0x10, 0x01}, 0, SVX_PACKET_FIRST, 1},
+        {{0x02, 0x03}, 0, 0, 0},
+        {{0x04}, 1, SVX_PACKET_LAST, 0},
+        {{0, 0, 1, 0xB6, 0x50, 0x05}, 1, SVX_PACKET_COMPLETE, 0}}},
+      // An H.263 picture in two packets (the second continues it), then an
+      // inter picture whole.
+      {"H263-1998",
+       {{{0x04, 0x00, 0x80, 0x02, 0x08, 0x11}, 0, SVX_PACKET_FIRST, 1},
+        {{0x00, 0x00, 0x22}, 1, SVX_PACKET_LAST, 0},
+        {{0x04, 0x00, 0x80, 0x02, 0x0A, 0x33}, 1, SVX_PACKET_COMPLETE, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    vclient_stream_t sdp = {};
+    std::snprintf(sdp.media, sizeof sdp.media, "video");
+    std::snprintf(sdp.encoding, sizeof sdp.encoding, "%s", c.encoding);
+    svx_rtsp_stream_t s;
+    svx_rtsp_describe_stream(&sdp, &s);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& st = c.steps[i];
+      svx_rtsp_frame_t f;
+      ASSERT_TRUE(
+          svx_rtsp_depacketise(&s, st.payload.data(), (OMX_U32)st.payload.size(), st.marker, &f));
+      EXPECT_EQ(st.type, f.packet_type);
+      EXPECT_EQ(st.key, f.key);
+    }
+  }
+}
+
 TEST(RtspPayload, DecoderConfigurationsFromTheDescription) {
   // LATM: the AudioSpecificConfig begins at bit 15 of the StreamMuxConfig
   // (AAC LC, 44.1 kHz, two channels).
