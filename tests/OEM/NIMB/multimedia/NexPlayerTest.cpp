@@ -406,4 +406,25 @@ TEST(NexPlayer, BearerEventsGiveTheirReasonsAndTheStartOpensTheStream) {
   });
 }
 
+TEST(NexPlayer, PlayerPortRoutesUrlsAndSdpFilesToTheBridge) {
+  RunAudio([] {
+    Boot();
+    // An http URL reaches the bridge, which refuses it.
+    AvPlayerInfo* web = avtest::Player(20, AV_PLAYER_URL, AV_CODEC_VIDEO_MPEG4);
+    std::snprintf(web->inputMedia.data.szURL, sizeof web->inputMedia.data.szURL,
+                  "http://127.0.0.1/clip.3gp");
+    EXPECT_FALSE(OemAvCreatePlayer(20, nullptr));
+    EXPECT_EQ((Strings{"CREATE_FAIL event 34"}), avtest::TakeIndications());
+    // An SDP file is streamed: the bridge creates the library's player.
+    avtest::Player(21, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/live.sdp");
+    nexhost::ClearCalls();
+    EXPECT_TRUE(OemAvCreatePlayer(21, nullptr));
+    EXPECT_TRUE(Called("Create 21 -1"));
+    EXPECT_EQ(OEM_NEX_PLAYER_MEDIA_RTSP, gNexPlayer.mediaType);
+    EXPECT_TRUE(OemAvDeletePlayer(21));
+    EXPECT_TRUE(Called("Destroy 21"));
+    EXPECT_FALSE(_OemAvNexPlayerIsActive());
+  });
+}
+
 }  // namespace
