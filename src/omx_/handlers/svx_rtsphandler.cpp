@@ -390,13 +390,8 @@ OMX_S32 svx_rtsphandler_getframe(frame_info_t* frame) {
   rtsp_state_machine(s);
   s->frame_asked = 0;
   if (s->frame_sent) {
-    frame->stream_id = s->sent.stream_id;
-    frame->key_frame = s->sent.key_frame;
-    frame->seq_num = s->sent.seq_num;
-    frame->time_ms = s->sent.time_ms;
-    frame->data = s->sent.data;
-    frame->num_bytes = s->sent.num_bytes;
-    frame->packet_type = s->sent.packet_type;
+    *frame = s->sent;
+    frame->end_of_stream = 0;
     char line[80];
     std::snprintf(line, sizeof line, "svx_rtsphandler_getframe(): frame_info->stream_id: %d\r\n",
                   (int)frame->stream_id);
