@@ -406,7 +406,9 @@ bool svx_rtsp_describe_stream(const vclient_stream_t* sdp, svx_rtsp_stream_t* s)
   char value[512];
   if (audio) {
     in->channels_or_width = sdp->channels;
-    in->rate_or_height = sdp->clock_rate;
+    // MPEG audio runs on a 90 kHz RTP clock whatever its sampling rate: the
+    // decoder takes the rate from the frames.
+    in->rate_or_height = s->payload == RTSP_PAYLOAD_MP3 ? 0 : sdp->clock_rate;
     if (vclient_fmtp_value(sdp->fmtp, "config", value, sizeof value)) {
       OMX_U8 raw[SVX_RTSP_CONFIG_SIZE];
       int n = vclient_hex_decode(value, raw, sizeof raw);

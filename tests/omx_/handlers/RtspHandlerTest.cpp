@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Harness.h"
@@ -519,6 +520,19 @@ TEST(RtspPayload, DecoderConfigurationsFromTheDescription) {
   EXPECT_EQ(0x10, asc[1]);
   const uint8_t v1[] = {0xC0, 0x00, 0x24, 0x20};  // audioMuxVersion 1: not read
   EXPECT_EQ(0u, svx_rtsp_latm_config(v1, sizeof v1, asc, sizeof asc));
+  // The sampling rate is the RTP clock's, except for MPEG audio's 90 kHz clock.
+  for (auto [name, clock, rate] : {std::tuple<const char*, uint32_t, OMX_U32>{"AMR", 8000, 8000},
+                                   {"mpeg4-generic", 44100, 44100},
+                                   {"MPA", 90000, 0}}) {
+    vclient_stream_t sdp = {};
+    std::snprintf(sdp.media, sizeof sdp.media, "audio");
+    std::snprintf(sdp.encoding, sizeof sdp.encoding, "%s", name);
+    sdp.clock_rate = clock;
+    sdp.channels = 1;
+    svx_rtsp_stream_t st;
+    svx_rtsp_describe_stream(&sdp, &st);
+    EXPECT_EQ(rate, st.info.rate_or_height) << name;
+  }
   // H.264 sizes from the sequence parameter set: frame and field coding.
   struct Size {
     uint32_t mbs, units;
