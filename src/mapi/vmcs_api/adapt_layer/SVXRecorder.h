@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "OMX_Audio.h"
+#include "OMX_ExifZV.h"
 #include "OMX_RecordZV.h"
 #include "SVXCommon.h"
 
@@ -235,12 +236,8 @@ struct SVXRecorderVPRecord_t {
   void* callbackData;
 };
 
-// A pending EXIF property of the next capture.
-struct OMXEXIFFilePropertyListsItem_t {
-  OMX_U8 fFilePropertyCat;
-  char* fFilePropertyData;
-  OMXEXIFFilePropertyListsItem_t* fNext;
-};
+// A pending EXIF property of the next capture: OMXEXIFFilePropertyListsItem_t
+// of the camera's EXIF list (OMX_ExifZV.h).
 
 typedef void (*SVXRecorderCallback)(void* callbackData, OMX_U32 event, OMX_U32 param1,
                                     OMX_U32 param2);

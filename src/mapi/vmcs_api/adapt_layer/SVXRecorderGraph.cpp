@@ -17,6 +17,7 @@
 #include "OMX_IVCommon.h"
 #include "OMX_Video.h"
 #include "SVXAudioReader.h"
+#include "SVXCameraControl.h"
 #include "SVXRecorderInternal.h"
 
 namespace {
@@ -449,12 +450,15 @@ OMX_ERRORTYPE SVXRecorderCreateComponent(SVXRecorder_t* r, OMX_U8 slot, const ch
   c->rec.fPortList = nullptr;
   c->name = name;
   c->inTransition = 0;
+  // The camera controls apply the user's settings to the new camera.
+  if (slot == SVX_RECORDER_SLOT_CAMERA) SVXCPRegisterCamComp(h);
   return OMX_ErrorNone;
 }
 
 void SVXRecorderDestroyComponent(SVXRecorderComp* slots, OMX_U8 slot) {
   if (slot >= SVX_RECORDER_SLOTS) return;
   SVXRecorderComp* c = &slots[slot];
+  if (slot == SVX_RECORDER_SLOT_CAMERA) SVXCPDeRegisterCamComp();
   FreePorts(&c->rec);
   if (c->rec.fHandle != nullptr && OMX_FreeHandle(c->rec.fHandle) != OMX_ErrorNone)
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderDestroyComponent() - error free handle %s\r\n",
