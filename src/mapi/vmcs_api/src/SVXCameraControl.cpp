@@ -5,9 +5,9 @@
 
 #include "OMX_Image.h"
 #include "OMX_Index.h"
+#include "OMX_OSAL.h"
 #include "SVXCamera.h"
 #include "SVXMediaPlayerApi.h"
-#include "OMX_OSAL.h"
 
 namespace {
 
@@ -61,12 +61,18 @@ OMX_ERRORTYPE BadValue(const char* who, uint32_t value) {
 
 bool InRange(uint32_t control, uint32_t value) {
   switch (control) {
-    case SVX_CAM_CONTROL_SENSOR: return value <= OMX_SENSOR_SECONDARY;
-    case SVX_CAM_CONTROL_FLASH: return value <= 3;
-    case SVX_CAM_CONTROL_SCENE: return value <= 5;
-    case SVX_CAM_CONTROL_WHITEBALANCE: return value <= kMaxWhiteBalance;
-    case SVX_CAM_CONTROL_METERING: return value <= 2;
-    default: return true;
+    case SVX_CAM_CONTROL_SENSOR:
+      return value <= OMX_SENSOR_SECONDARY;
+    case SVX_CAM_CONTROL_FLASH:
+      return value <= 3;
+    case SVX_CAM_CONTROL_SCENE:
+      return value <= 5;
+    case SVX_CAM_CONTROL_WHITEBALANCE:
+      return value <= kMaxWhiteBalance;
+    case SVX_CAM_CONTROL_METERING:
+      return value <= 2;
+    default:
+      return true;
   }
 }
 
@@ -91,17 +97,17 @@ OMX_ERRORTYPE Zoom(const char* who, int line, bool in) {
     return OMX_ErrorInvalidState;
   }
   int32_t width = 0;
-  OMX_ERRORTYPE err = Apply<OMX_CONFIG_SCALEFACTORTYPE>(
-      who, line, OMX_IndexConfigCommonDigitalZoom, [&](OMX_CONFIG_SCALEFACTORTYPE& r) {
-        if (in) {
-          r.xWidth /= 2;
-          r.xHeight /= 2;
-        } else {
-          r.xWidth *= 2;
-          r.xHeight *= 2;
-        }
-        width = r.xWidth;
-      });
+  OMX_ERRORTYPE err = Apply<OMX_CONFIG_SCALEFACTORTYPE>(who, line, OMX_IndexConfigCommonDigitalZoom,
+                                                        [&](OMX_CONFIG_SCALEFACTORTYPE& r) {
+                                                          if (in) {
+                                                            r.xWidth /= 2;
+                                                            r.xHeight /= 2;
+                                                          } else {
+                                                            r.xWidth *= 2;
+                                                            r.xHeight *= 2;
+                                                          }
+                                                          width = r.xWidth;
+                                                        });
   if (err == OMX_ErrorNone) camCache.zoom = SVXZoomFactorCalculation(width);
   return err;
 }
@@ -259,19 +265,19 @@ OMX_ERRORTYPE SVXCPSetFocusControl(uint32_t control, uint32_t steps, uint32_t in
 }
 
 OMX_ERRORTYPE SVXCPSetFocusRegion(const OMX_CONFIG_FOCUSREGIONTYPE& region) {
-  return Apply<OMX_CONFIG_FOCUSREGIONTYPE>(
-      "SVXCPSetFocusRegion", __LINE__, OMX_IndexConfigCommonFocusRegion,
-      [&](OMX_CONFIG_FOCUSREGIONTYPE& r) {
-        r.bCenter = region.bCenter;
-        r.bLeft = region.bLeft;
-        r.bRight = region.bRight;
-        r.bTop = region.bTop;
-        r.bBottom = region.bBottom;
-        r.bTopLeft = region.bTopLeft;
-        r.bTopRight = region.bTopRight;
-        r.bBottomLeft = region.bBottomLeft;
-        r.bBottomRight = region.bBottomRight;
-      });
+  return Apply<OMX_CONFIG_FOCUSREGIONTYPE>("SVXCPSetFocusRegion", __LINE__,
+                                           OMX_IndexConfigCommonFocusRegion,
+                                           [&](OMX_CONFIG_FOCUSREGIONTYPE& r) {
+                                             r.bCenter = region.bCenter;
+                                             r.bLeft = region.bLeft;
+                                             r.bRight = region.bRight;
+                                             r.bTop = region.bTop;
+                                             r.bBottom = region.bBottom;
+                                             r.bTopLeft = region.bTopLeft;
+                                             r.bTopRight = region.bTopRight;
+                                             r.bBottomLeft = region.bBottomLeft;
+                                             r.bBottomRight = region.bBottomRight;
+                                           });
 }
 
 OMX_ERRORTYPE SVXCPZoomIn() { return Zoom("SVXCPZoomIn", __LINE__, true); }
@@ -283,16 +289,26 @@ OMX_ERRORTYPE SVXCAMControl(uint32_t control, uint32_t value) {
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXCAMControl with handle : comp[%d], val[%d]\r\n",
                    (int)control, (int)value);
     switch (control) {
-      case SVX_CAM_CONTROL_SENSOR: return SVXCPSetSensorID(static_cast<uint8_t>(value));
-      case SVX_CAM_CONTROL_FLASH: return SVXCPSetFlash(static_cast<uint8_t>(value));
-      case SVX_CAM_CONTROL_EXPOSURE: return SVXCPSetExposure(value);
-      case SVX_CAM_CONTROL_CONTRAST: return SVXCPSetContrast(value);
-      case SVX_CAM_CONTROL_BRIGHTNESS: return SVXCPSetBrightness(value);
-      case SVX_CAM_CONTROL_SCENE: return SVXCPSetSceneMode(static_cast<uint8_t>(value));
-      case SVX_CAM_CONTROL_WHITEBALANCE: return SVXCPSetWhiteBalance(static_cast<uint8_t>(value));
-      case SVX_CAM_CONTROL_METERING: return SVXCPSetMeteringType(static_cast<uint8_t>(value));
-      case SVX_CAM_CONTROL_SENSITIVITY: return SVXCPSetSensitivity(value);
-      default: return OMX_ErrorNone;  // 3, 7 and unknown controls do nothing
+      case SVX_CAM_CONTROL_SENSOR:
+        return SVXCPSetSensorID(static_cast<uint8_t>(value));
+      case SVX_CAM_CONTROL_FLASH:
+        return SVXCPSetFlash(static_cast<uint8_t>(value));
+      case SVX_CAM_CONTROL_EXPOSURE:
+        return SVXCPSetExposure(value);
+      case SVX_CAM_CONTROL_CONTRAST:
+        return SVXCPSetContrast(value);
+      case SVX_CAM_CONTROL_BRIGHTNESS:
+        return SVXCPSetBrightness(value);
+      case SVX_CAM_CONTROL_SCENE:
+        return SVXCPSetSceneMode(static_cast<uint8_t>(value));
+      case SVX_CAM_CONTROL_WHITEBALANCE:
+        return SVXCPSetWhiteBalance(static_cast<uint8_t>(value));
+      case SVX_CAM_CONTROL_METERING:
+        return SVXCPSetMeteringType(static_cast<uint8_t>(value));
+      case SVX_CAM_CONTROL_SENSITIVITY:
+        return SVXCPSetSensitivity(value);
+      default:
+        return OMX_ErrorNone;  // 3, 7 and unknown controls do nothing
     }
   }
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXCAMControl without handle : comp[%d], val[%d]\r\n",
@@ -300,18 +316,41 @@ OMX_ERRORTYPE SVXCAMControl(uint32_t control, uint32_t value) {
   // A value the camera would refuse is not kept, or registration would stop at it.
   if (!InRange(control, value)) return BadValue("SVXCAMControl", value);
   switch (control) {
-    case SVX_CAM_CONTROL_SENSOR: camCache.sensor = static_cast<uint8_t>(value); break;
-    case SVX_CAM_CONTROL_FLASH: camCache.flash = static_cast<uint8_t>(value); break;
-    case SVX_CAM_CONTROL_EXPOSURE: camCache.exposure = value; break;
-    case SVX_CAM_CONTROL_EXPOSURE2: camCache.exposure2 = value; break;
-    case SVX_CAM_CONTROL_CONTRAST: camCache.contrast = value; break;
-    case SVX_CAM_CONTROL_BRIGHTNESS: camCache.brightness = value; break;
-    case SVX_CAM_CONTROL_SCENE: camCache.sceneMode = static_cast<uint8_t>(value); break;
-    case SVX_CAM_CONTROL_7: camCache.control7 = value; break;
-    case SVX_CAM_CONTROL_WHITEBALANCE: camCache.whiteBalance = static_cast<uint8_t>(value); break;
-    case SVX_CAM_CONTROL_METERING: camCache.metering = static_cast<uint8_t>(value); break;
-    case SVX_CAM_CONTROL_SENSITIVITY: camCache.sensitivity = value; break;
-    default: break;
+    case SVX_CAM_CONTROL_SENSOR:
+      camCache.sensor = static_cast<uint8_t>(value);
+      break;
+    case SVX_CAM_CONTROL_FLASH:
+      camCache.flash = static_cast<uint8_t>(value);
+      break;
+    case SVX_CAM_CONTROL_EXPOSURE:
+      camCache.exposure = value;
+      break;
+    case SVX_CAM_CONTROL_EXPOSURE2:
+      camCache.exposure2 = value;
+      break;
+    case SVX_CAM_CONTROL_CONTRAST:
+      camCache.contrast = value;
+      break;
+    case SVX_CAM_CONTROL_BRIGHTNESS:
+      camCache.brightness = value;
+      break;
+    case SVX_CAM_CONTROL_SCENE:
+      camCache.sceneMode = static_cast<uint8_t>(value);
+      break;
+    case SVX_CAM_CONTROL_7:
+      camCache.control7 = value;
+      break;
+    case SVX_CAM_CONTROL_WHITEBALANCE:
+      camCache.whiteBalance = static_cast<uint8_t>(value);
+      break;
+    case SVX_CAM_CONTROL_METERING:
+      camCache.metering = static_cast<uint8_t>(value);
+      break;
+    case SVX_CAM_CONTROL_SENSITIVITY:
+      camCache.sensitivity = value;
+      break;
+    default:
+      break;
   }
   return OMX_ErrorNone;
 }
@@ -361,10 +400,14 @@ cam_struct* SVXCPGetCamStruct() { return &camCache; }
 
 VC_ERR_T CPConvertErrorCode(OMX_ERRORTYPE err) {
   switch (err) {
-    case OMX_ErrorNone: return VC_ERR_NONE;
-    case OMX_ErrorInsufficientResources: return VC_ERR_NO_MEMORY;
-    case OMX_ErrorBadParameter: return VC_ERR_BAD_PARAMS;
-    default: return VC_ERR_UNKNOWN;
+    case OMX_ErrorNone:
+      return VC_ERR_NONE;
+    case OMX_ErrorInsufficientResources:
+      return VC_ERR_NO_MEMORY;
+    case OMX_ErrorBadParameter:
+      return VC_ERR_BAD_PARAMS;
+    default:
+      return VC_ERR_UNKNOWN;
   }
 }
 
@@ -404,9 +447,8 @@ uint32_t SVX_CP_EffectsAvailable() { return 1; }
 
 uint32_t SVX_CP_IsEffectAvailable(uint32_t effect) {
   if (effect > kMaxEffect) return 0;
-  return effect == OMX_CAMERA_EFFECT_NEGMONO ||
-                 (effect >= OMX_CAMERA_EFFECT_POSTERIZE &&
-                  effect <= OMX_CAMERA_EFFECT_SOLARIZECOLOR)
+  return effect == OMX_CAMERA_EFFECT_NEGMONO || (effect >= OMX_CAMERA_EFFECT_POSTERIZE &&
+                                                 effect <= OMX_CAMERA_EFFECT_SOLARIZECOLOR)
              ? 0
              : 1;
 }

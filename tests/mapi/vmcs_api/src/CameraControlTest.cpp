@@ -72,11 +72,11 @@ TEST(CameraControls, SettingsMadeWithoutCameraApplyInOrderAtRegistration) {
     ASSERT_EQ(OMX_ErrorNone, SVXCPRegisterCamComp(rig.h));
     EXPECT_EQ(OMX_CAMERA_EFFECT_SEPIA,
               rig.Config<OMX_CONFIG_DIGITALEFFECTTYPEZV>(OMX_IndexConfigDigitalEffect).nEffect);
-    EXPECT_EQ(32768, rig.Config<OMX_CONFIG_SCALEFACTORTYPE>(OMX_IndexConfigCommonDigitalZoom)
-                         .xHeight);
-    EXPECT_EQ(OMX_IMAGE_FlashControlAuto,
-              rig.Config<OMX_IMAGE_PARAM_FLASHCONTROLTYPE>(OMX_IndexConfigFlashControl)
-                  .eFlashControl);
+    EXPECT_EQ(32768,
+              rig.Config<OMX_CONFIG_SCALEFACTORTYPE>(OMX_IndexConfigCommonDigitalZoom).xHeight);
+    EXPECT_EQ(
+        OMX_IMAGE_FlashControlAuto,
+        rig.Config<OMX_IMAGE_PARAM_FLASHCONTROLTYPE>(OMX_IndexConfigFlashControl).eFlashControl);
     EXPECT_EQ(20, rig.Config<OMX_CONFIG_CONTRASTTYPE>(OMX_IndexConfigCommonContrast).nContrast);
     EXPECT_EQ(40u,
               rig.Config<OMX_CONFIG_BRIGHTNESSTYPE>(OMX_IndexConfigCommonBrightness).nBrightness);
@@ -117,9 +117,9 @@ TEST(CameraControls, RegistrationStopsAtTheFirstRefusedSetting) {
     SVXCPSetBrightness(33);
     CamKitFailNext(ACTION_CAM_SetContrast, 3);
     EXPECT_NE(OMX_ErrorNone, SVXCPRegisterCamComp(rig.h));
-    EXPECT_EQ(OMX_IMAGE_FlashControlAuto,
-              rig.Config<OMX_IMAGE_PARAM_FLASHCONTROLTYPE>(OMX_IndexConfigFlashControl)
-                  .eFlashControl)
+    EXPECT_EQ(
+        OMX_IMAGE_FlashControlAuto,
+        rig.Config<OMX_IMAGE_PARAM_FLASHCONTROLTYPE>(OMX_IndexConfigFlashControl).eFlashControl)
         << "flash comes before contrast";
     EXPECT_EQ(-1, CamKitSetting(ACTION_CAM_SetBrightness)) << "brightness after it is not applied";
 
@@ -143,8 +143,8 @@ TEST(CameraControls, ZoomFactorHalvesAndDoublesAndNeedsACamera) {
     EXPECT_EQ(32768, zoom.xWidth);
     EXPECT_EQ(32768, zoom.xHeight);
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_ZoomIn());
-    EXPECT_EQ(16384, rig.Config<OMX_CONFIG_SCALEFACTORTYPE>(OMX_IndexConfigCommonDigitalZoom)
-                         .xWidth);
+    EXPECT_EQ(16384,
+              rig.Config<OMX_CONFIG_SCALEFACTORTYPE>(OMX_IndexConfigCommonDigitalZoom).xWidth);
     EXPECT_EQ(64u, SVXCPGetCamStruct()->zoom);
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_ZoomOut());
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_ZoomOut());
@@ -182,8 +182,7 @@ TEST(CameraControls, MeteringAndSensitivityShareOneRecord) {
     for (const auto& c : cases) {
       EXPECT_EQ(OMX_ErrorNone, SVXCAMControl(SVX_CAM_CONTROL_SENSITIVITY, c.sensitivity));
       EXPECT_EQ(OMX_ErrorNone, SVXCAMControl(SVX_CAM_CONTROL_METERING, c.metering));
-      const auto ev =
-          rig.Config<OMX_CONFIG_EXPOSUREVALUETYPE>(OMX_IndexConfigCommonExposureValue);
+      const auto ev = rig.Config<OMX_CONFIG_EXPOSUREVALUETYPE>(OMX_IndexConfigCommonExposureValue);
       EXPECT_EQ(c.mode, ev.eMetering) << int(c.metering);
       EXPECT_EQ(c.sensitivity, ev.nSensitivity);
       EXPECT_EQ(c.autoSens, ev.bAutoSensitivity) << c.sensitivity;
@@ -197,9 +196,8 @@ TEST(CameraControls, FocusRegionBitsAndOutOfRangeValues) {
     SVXCPRegisterCamComp(rig.h);
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_SetFocusRegion(0x41));
     const auto r = rig.Config<OMX_CONFIG_FOCUSREGIONTYPE>(OMX_IndexConfigCommonFocusRegion);
-    const OMX_BOOL flags[9] = {r.bCenter,     r.bLeft,         r.bRight,
-                               r.bBottom,     r.bBottomLeft,   r.bBottomRight,
-                               r.bTop,        r.bTopLeft,      r.bTopRight};
+    const OMX_BOOL flags[9] = {r.bCenter,      r.bLeft, r.bRight,   r.bBottom,  r.bBottomLeft,
+                               r.bBottomRight, r.bTop,  r.bTopLeft, r.bTopRight};
     for (int bit = 0; bit < 9; ++bit)
       EXPECT_EQ(bit == 0 || bit == 6 ? OMX_TRUE : OMX_FALSE, flags[bit]) << bit;
 
