@@ -81,8 +81,9 @@ bool Resize(const uint8_t* src, uint32_t srcW, uint32_t srcH, uint8_t input, uin
 
 void CameraNotify(uint8_t result) {
   if (!CAMERA_PreviewStop()) {
-    Log_DebugOutputValue(Multimedia_log_id,
-                         " ------- Entering: Cameranotify, CAMERA_PreviewStop failed -------------");
+    Log_DebugOutputValue(
+        Multimedia_log_id,
+        " ------- Entering: Cameranotify, CAMERA_PreviewStop failed -------------");
     result = 0;
   }
   if (mmiCallback != nullptr) mmiCallback(result);
@@ -91,9 +92,9 @@ void CameraNotify(uint8_t result) {
 bool CaptureArgsOk(uint32_t width, uint32_t height, const uint8_t* buf, uint32_t quality,
                    const uint32_t* size, uint32_t thumbWidth, uint32_t thumbHeight,
                    const uint8_t* thumbBuf) {
-  return buf != nullptr && thumbBuf != nullptr && size != nullptr && width >= 32 &&
-         width <= 2600 && height >= 16 && height <= 2048 && thumbWidth >= 32 &&
-         thumbWidth <= 640 && thumbHeight >= 16 && thumbHeight <= 480 && quality <= 100;
+  return buf != nullptr && thumbBuf != nullptr && size != nullptr && width >= 32 && width <= 2600 &&
+         height >= 16 && height <= 2048 && thumbWidth >= 32 && thumbWidth <= 640 &&
+         thumbHeight >= 16 && thumbHeight <= 480 && quality <= 100;
 }
 
 }  // namespace
@@ -163,12 +164,10 @@ uint8_t CAMERA_PreviewStart(PREVIEW_OPTION_STRUCT_t* opt) {
   viewfinder.dispLCD = opt->mainLcd == 1 ? CAMDISP_MAIN : CAMDISP_SUB;
   viewfinder.dispStartX = static_cast<uint16_t>(r.sx);
   viewfinder.dispStartY = static_cast<uint16_t>(r.sy);
-  viewfinder.dispWIDTH = static_cast<uint16_t>(r.dx < CAMERA_AREA_WIDTH - r.sx
-                                                   ? r.dx
-                                                   : CAMERA_AREA_WIDTH - r.sx);
-  viewfinder.dispHEIGHT = static_cast<uint16_t>(r.dy < CAMERA_AREA_HEIGHT - r.sy
-                                                    ? r.dy
-                                                    : CAMERA_AREA_HEIGHT - r.sy);
+  viewfinder.dispWIDTH =
+      static_cast<uint16_t>(r.dx < CAMERA_AREA_WIDTH - r.sx ? r.dx : CAMERA_AREA_WIDTH - r.sx);
+  viewfinder.dispHEIGHT =
+      static_cast<uint16_t>(r.dy < CAMERA_AREA_HEIGHT - r.sy ? r.dy : CAMERA_AREA_HEIGHT - r.sy);
   PreviewParam = *opt;
   if (Record_Set_Screen_Manager_Callback(opt->screenMgrcallback) != RECORD_RC_SUCCESS)
     CAM_TRACE("CAMERA_PreviewStart(): screen manager callback not set\r\n");
@@ -204,7 +203,9 @@ uint8_t CAMERA_SetColorFormat(MR_COMP_PATH_TYPE_T path, MR_COLOR_FORMAT_TYPE_T f
 
 // ---- Settings -----------------------------------------------------------------------------------
 
-uint8_t CAMERA_PreviewSetBrightness(uint32_t level) { return Bool(CAM_SetSensorBrightness(level) == 0); }
+uint8_t CAMERA_PreviewSetBrightness(uint32_t level) {
+  return Bool(CAM_SetSensorBrightness(level) == 0);
+}
 uint8_t CAMERA_PreviewSetEffects(uint8_t effect) { return Bool(CAM_SetSensorEffect(effect) == 0); }
 uint8_t CAMERA_PreviewSetEXPOSURE(uint8_t metering) {
   return Bool(CAM_SetSensorMetering(metering) == 0);
@@ -230,7 +231,9 @@ uint32_t CAMERA_GetMultishotTimeout(uint8_t speed, uint8_t previewType, uint8_t 
                                     uint8_t lcdType) {
   return CAM_GetMultishotTimeout(speed, previewType, imageSize, lcdType);
 }
-uint8_t CAMERA_SetAEAWBLock(uint8_t ae, uint8_t awb) { return Bool(CAM_SetAEAWBLock(ae, awb) == 0); }
+uint8_t CAMERA_SetAEAWBLock(uint8_t ae, uint8_t awb) {
+  return Bool(CAM_SetAEAWBLock(ae, awb) == 0);
+}
 int CAMERA_GetDrvErrorCode() { return CAM_GetDrvErrorCode(); }
 uint8_t CAMERA_GetEXIFProperty(GL_EXIF_PROPERTY_t* property) {
   return Bool(CAM_GetEXIFProperty(property) == 0);
@@ -284,9 +287,9 @@ uint8_t CAMERA_CaptureResize(uint32_t width, uint32_t height, uint8_t* buf, uint
                                      g_ThumbnailBuff, nullptr);
 }
 
-uint32_t CAMERA_MultiShotFirstFrame(uint32_t width, uint32_t height, uint8_t* buf,
-                                    uint32_t quality, uint32_t* size, uint32_t thumbWidth,
-                                    uint32_t thumbHeight, uint8_t* thumbBuf) {
+uint32_t CAMERA_MultiShotFirstFrame(uint32_t width, uint32_t height, uint8_t* buf, uint32_t quality,
+                                    uint32_t* size, uint32_t thumbWidth, uint32_t thumbHeight,
+                                    uint8_t* thumbBuf) {
   if (!CaptureArgsOk(width, height, buf, quality, size, thumbWidth, thumbHeight, thumbBuf))
     return 1;
   multishot_cap_parm = MR_CAPTURE_PARAMETERS_t{};

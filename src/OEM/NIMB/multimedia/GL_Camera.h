@@ -256,9 +256,9 @@ uint8_t CAMERA_CaptureWithThumbnail(uint32_t width, uint32_t height, uint8_t* bu
                                     uint32_t* size, uint32_t thumbWidth, uint32_t thumbHeight,
                                     uint8_t* thumbBuf, CameraExifInfo_t* exif);
 uint8_t CAMERA_CaptureResize(uint32_t width, uint32_t height, uint8_t* buf, uint32_t spare);
-uint32_t CAMERA_MultiShotFirstFrame(uint32_t width, uint32_t height, uint8_t* buf,
-                                    uint32_t quality, uint32_t* size, uint32_t thumbWidth,
-                                    uint32_t thumbHeight, uint8_t* thumbBuf);
+uint32_t CAMERA_MultiShotFirstFrame(uint32_t width, uint32_t height, uint8_t* buf, uint32_t quality,
+                                    uint32_t* size, uint32_t thumbWidth, uint32_t thumbHeight,
+                                    uint8_t* thumbBuf);
 uint32_t CAMERA_MultiShotNextFrame(uint8_t* buf, uint32_t* size, uint8_t* thumbBuf);
 uint8_t CAMERA_MultiShotStop();
 

@@ -98,9 +98,9 @@ OMX_ERRORTYPE PickFormat(OMX_HANDLETYPE h, OMX_U32 port, OMX_IMAGE_CODINGTYPE co
     f.nIndex = i;
     OMX_ERRORTYPE err = OMX_GetParameter(h, OMX_IndexParamImagePortFormat, &f);
     if (err != OMX_ErrorNone) return err;
-    const bool match = byColor ? (f.eCompressionFormat == OMX_IMAGE_CodingUnused &&
-                                  f.eColorFormat == color)
-                               : f.eCompressionFormat == coding;
+    const bool match =
+        byColor ? (f.eCompressionFormat == OMX_IMAGE_CodingUnused && f.eColorFormat == color)
+                : f.eCompressionFormat == coding;
     if (match) return OMX_SetParameter(h, OMX_IndexParamImagePortFormat, &f);
   }
 }
@@ -182,10 +182,11 @@ OMX_ERRORTYPE image_encoder_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERH
 OMX_ERRORTYPE image_encoder_FillBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE* b) {
   if (b != nullptr && b->pBuffer != nullptr && b->nFilledLen >= 16) {
     const uint8_t* p = b->pBuffer + b->nOffset;
-    STILL_TRACE("\r\n [ImageEncoderTest] output %u bytes: %02x %02x %02x %02x %02x %02x %02x %02x "
-                "%02x %02x %02x %02x %02x %02x %02x %02x\r\n",
-                static_cast<unsigned>(b->nFilledLen), p[0], p[1], p[2], p[3], p[4], p[5], p[6],
-                p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+    STILL_TRACE(
+        "\r\n [ImageEncoderTest] output %u bytes: %02x %02x %02x %02x %02x %02x %02x %02x "
+        "%02x %02x %02x %02x %02x %02x %02x %02x\r\n",
+        static_cast<unsigned>(b->nFilledLen), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
+        p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
   }
   if (iencAppData[kOutputDone] != nullptr) OMX_OSAL_EventSet(iencAppData[kOutputDone]);
   return OMX_ErrorNone;
@@ -241,7 +242,8 @@ OMX_ERRORTYPE Still_Jpeg_Encode(uint8_t* input, uint32_t qFactor, uint32_t width
   if ((err = OMX_GetParameter(enc.h, OMX_IndexParamImageInit, &init)) != OMX_ErrorNone) return err;
   const OMX_U32 p = init.nStartPortNumber;
   enc.inPort = p;
-  if ((err = PickFormat(enc.h, p, OMX_IMAGE_CodingUnused, coded, true)) != OMX_ErrorNone) return err;
+  if ((err = PickFormat(enc.h, p, OMX_IMAGE_CodingUnused, coded, true)) != OMX_ErrorNone)
+    return err;
   if ((err = SizePort(enc.h, p, bytes, width, height)) != OMX_ErrorNone) return err;
   if (exif != nullptr &&
       (err = OMX_SetParameter(enc.h, static_cast<OMX_INDEXTYPE>(OMX_IndexSetEXIFFileProperty),
@@ -257,7 +259,8 @@ OMX_ERRORTYPE Still_Jpeg_Encode(uint8_t* input, uint32_t qFactor, uint32_t width
 
   if ((err = OMX_SendCommand(enc.h, OMX_CommandStateSet, OMX_StateIdle, nullptr)) != OMX_ErrorNone)
     return err;
-  if ((err = OMX_UseBuffer(enc.h, &enc.in, p, nullptr, bytes, picture)) != OMX_ErrorNone) return err;
+  if ((err = OMX_UseBuffer(enc.h, &enc.in, p, nullptr, bytes, picture)) != OMX_ErrorNone)
+    return err;
   if ((err = OMX_UseBuffer(enc.h, &enc.out, p + 1, nullptr, bytes / 8, output)) != OMX_ErrorNone)
     return err;
   Wait(kStateReached);
@@ -273,8 +276,8 @@ OMX_ERRORTYPE Still_Jpeg_Encode(uint8_t* input, uint32_t qFactor, uint32_t width
   return OMX_ErrorNone;  // the encoder record winds the component down
 }
 
-uint32_t Still_Jpeg_Encode_Direct(uint8_t* input, uint32_t quality, uint32_t width,
-                                  uint32_t height, uint8_t* output, OMX_COLOR_FORMATTYPE format) {
+uint32_t Still_Jpeg_Encode_Direct(uint8_t* input, uint32_t quality, uint32_t width, uint32_t height,
+                                  uint8_t* output, OMX_COLOR_FORMATTYPE format) {
   if (input == nullptr || output == nullptr) return 0;
   INT32 level = static_cast<INT32>(quality / 10);
   if (level > 8) level = 8;
@@ -283,8 +286,8 @@ uint32_t Still_Jpeg_Encode_Direct(uint8_t* input, uint32_t quality, uint32_t wid
   std::pair<uint8_t*, uint32_t> sink{output, 0};
   IMAGE_STREAM_FUNC_T stream{&sink, data_read_buffer, data_seek_buffer, data_write_buffer};
   UINT32 size = 0;
-  const IMAGE_TYPE_t kind = format == OMX_COLOR_FormatYUV420Planar ? IMAGE_TYPE_YUV_PLANAR_420
-                                                                   : IMAGE_TYPE_COLOR_565;
+  const IMAGE_TYPE_t kind =
+      format == OMX_COLOR_FormatYUV420Planar ? IMAGE_TYPE_YUV_PLANAR_420 : IMAGE_TYPE_COLOR_565;
   if (Image_Encode_Ex(input, kind, INT32(width), INT32(height), MEDIA_IMAGE_FIRST, &size,
                       &stream) != IMAGE_NO_ERROR) {
     STILL_TRACE("ERROR: Image Encoder Error !!!\n\r");
@@ -305,8 +308,8 @@ int Still_Jpeg_Decode(const uint8_t* src, uint32_t length, uint8_t* dst, uint32_
     STILL_TRACE("\n\n Error for image width and height \n\r");
     return IMAGE_ERR_NOT_SUPPORTED;
   }
-  PAINT_PARM_t paint{0, 0, INT16(w), INT16(h), 0, 0, 0, INT16(dstWidth), INT16(dstHeight),
-                     INT16(dstWidth * 2)};
+  PAINT_PARM_t paint{0, 0, INT16(w),        INT16(h),         0,
+                     0, 0, INT16(dstWidth), INT16(dstHeight), INT16(dstWidth * 2)};
   if (Image_Decode(src, length, dst, IMAGE_TYPE_t(colourFormat), &paint, 0) != IMAGE_NO_ERROR) {
     STILL_TRACE("\n\n Error for image decode \n\r");
     return IMAGE_ERR_UNKNOWN;
@@ -320,7 +323,9 @@ uint32_t Still_Jpeg_Encode_Ex(uint8_t* dst, const uint8_t* src) {
   return size;
 }
 
-uint32_t Still_Jpeg_Encode1(uint8_t* dst, const uint8_t* src) { return Still_Jpeg_Encode_Ex(dst, src); }
+uint32_t Still_Jpeg_Encode1(uint8_t* dst, const uint8_t* src) {
+  return Still_Jpeg_Encode_Ex(dst, src);
+}
 
 uint32_t Still_Jpeg_Encode2(const uint8_t* src) { return Still_Jpeg_Encode_Ex(localCamImage, src); }
 

@@ -183,9 +183,9 @@ TEST(GlStill, InputConversions) {
   rgb565_to_yuyv(rgb, yuyv, 4, 2);
   // Y = (77R + 150G + 29B + 128) >> 8 on the 8-bit expansions (248, 252,
   // 248 for white); U and V of the pair's average.
-  const uint8_t expected[16] = {0,   128, 0,  128,  // black
-                                250, 127, 250, 126,  // white
-                                75,  169, 28, 180,   // red (248, 0, 0) then blue (0, 0, 248)
+  const uint8_t expected[16] = {0,   128, 0,   128,   // black
+                                250, 127, 250, 126,   // white
+                                75,  169, 28,  180,   // red (248, 0, 0) then blue (0, 0, 248)
                                 128, 128, 128, 128};  // grey (128, 128, 128)
   for (int i = 0; i < 16; ++i) EXPECT_EQ(expected[i], yuyv[i]) << "byte " << i;
 
@@ -239,16 +239,16 @@ TEST(GlStill, ComponentEncodeRefusesFormatsAndReleasesEverything) {
     avtest::Boot();
     Bytes in(32 * 16 * 3), out(32 * 16 * 2);
     uint32_t size = 99;
-    EXPECT_EQ(OMX_ErrorBadParameter, Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(),
-                                                       OMX_COLOR_Format24bitRGB888, &size, nullptr));
+    EXPECT_EQ(OMX_ErrorBadParameter,
+              Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(), OMX_COLOR_Format24bitRGB888,
+                                &size, nullptr));
     EXPECT_EQ(0u, size);
     // This image has no image encoder component: the encode fails cleanly
     // and a second one finds nothing left over from the first.
     for (int round = 0; round < 2; ++round) {
       size = 99;
-      EXPECT_EQ(OMX_ErrorUndefined,
-                Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(), OMX_COLOR_Format16bitRGB565,
-                                  &size, nullptr));
+      EXPECT_EQ(OMX_ErrorUndefined, Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(),
+                                                      OMX_COLOR_Format16bitRGB565, &size, nullptr));
       EXPECT_EQ(0u, size);
     }
   });
