@@ -174,8 +174,11 @@ typedef void (*CameraCaptureCB)(uint8_t done);
 // The last viewfinder frame: buffer, colour format (PP_RGB_565), width, height.
 typedef void (*LastPreviewCallback)(uint8_t* frame, COLOR_FMT_T format, uint32_t width,
                                     uint32_t height);
-typedef void (*RecordScreenMgrCallback)(uint8_t* frame, uint32_t imageType, uint32_t width,
-                                        uint32_t height);
+// The screen manager the display component calls with each viewfinder
+// frame instead of showing it: picture, display image type, source width
+// and height, picture width and height.
+typedef void (*RecordScreenMgrCallback)(uint8_t* frame, uint32_t imageType, uint32_t srcWidth,
+                                        uint32_t srcHeight, uint32_t width, uint32_t height);
 
 struct LastPreviewParams_t {
   uint32_t size;

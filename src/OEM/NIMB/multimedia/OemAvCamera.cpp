@@ -130,7 +130,7 @@ bool StartViewfinder(bool test) {
   opt.zoomLevel = uint16_t(OemCameraZoomLevel);
   opt.mainLcd = 1;
   opt.osd.on = 1;
-  opt.screenMgrcallback = nullptr;
+  opt.screenMgrcallback = __OemAvCameraDisplayFrame;  // the frames come to the port
   OemCameraDropFramesNum = 5;
   bool ok = true;
   if (!test && ghOemCameraDisplayHandle < 0) {
@@ -138,7 +138,8 @@ bool StartViewfinder(bool test) {
                int(ghOemCameraDisplayHandle));
     ok = false;
   }
-  if (ok) CAMERA_SetColorFormat(MR_COMP_PATH_TYPE_VIEWFINDER, MR_COLOR_FORMAT_TYPE_YUV420_SEMIPLANAR);
+  if (ok)
+    CAMERA_SetColorFormat(MR_COMP_PATH_TYPE_VIEWFINDER, MR_COLOR_FORMAT_TYPE_YUV420_SEMIPLANAR);
   if (ok) ok = SensorParams();
   if (ok) {
     Record_RecordVideoStopCallback(OemAvCameraCallBack);
@@ -229,13 +230,13 @@ BOOL __OemAvPictureSize(AvPictureFormat format, uint32_t* width, uint32_t* heigh
     AvPictureFormat format;
     uint32_t w, h;
   } kSizes[] = {
-      {AV_PICTURE_FORMAT_SQCIF, 128, 96},      {AV_PICTURE_FORMAT_QCIF, 176, 144},
-      {AV_PICTURE_FORMAT_QQVGA, 160, 120},     {AV_PICTURE_FORMAT_SSIF, 240, 180},
-      {AV_PICTURE_FORMAT_QVGA, 320, 240},      {AV_PICTURE_FORMAT_WQVGA, 400, 240},
-      {AV_PICTURE_FORMAT_VGA, 640, 480},       {AV_PICTURE_FORMAT_D1, 720, 480},
-      {AV_PICTURE_FORMAT_SVGA, 800, 600},      {AV_PICTURE_FORMAT_XGA, 1024, 768},
-      {AV_PICTURE_FORMAT_MEGA, 1152, 864},     {AV_PICTURE_FORMAT_QuadVGA, 1280, 960},
-      {AV_PICTURE_FORMAT_SXGA, 1280, 1024},    {AV_PICTURE_FORMAT_UXGA, 1600, 1200},
+      {AV_PICTURE_FORMAT_SQCIF, 128, 96},        {AV_PICTURE_FORMAT_QCIF, 176, 144},
+      {AV_PICTURE_FORMAT_QQVGA, 160, 120},       {AV_PICTURE_FORMAT_SSIF, 240, 180},
+      {AV_PICTURE_FORMAT_QVGA, 320, 240},        {AV_PICTURE_FORMAT_WQVGA, 400, 240},
+      {AV_PICTURE_FORMAT_VGA, 640, 480},         {AV_PICTURE_FORMAT_D1, 720, 480},
+      {AV_PICTURE_FORMAT_SVGA, 800, 600},        {AV_PICTURE_FORMAT_XGA, 1024, 768},
+      {AV_PICTURE_FORMAT_MEGA, 1152, 864},       {AV_PICTURE_FORMAT_QuadVGA, 1280, 960},
+      {AV_PICTURE_FORMAT_SXGA, 1280, 1024},      {AV_PICTURE_FORMAT_UXGA, 1600, 1200},
       {AV_PICTURE_FORMAT_2048x1232, 2048, 1232}, {AV_PICTURE_FORMAT_2000x1200, 2000, 1200},
       {AV_PICTURE_FORMAT_QXGA, 2048, 1536},
   };
@@ -410,8 +411,8 @@ BOOL OemAvSetDropFrameCount(uint32_t count) {
   return TRUE;
 }
 
-void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t width, uint32_t height,
-                               uint32_t, uint32_t) {
+void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, uint32_t width,
+                               uint32_t height) {
   if (buffer == nullptr) return;
   if (OemAvCameraStatus == OEM_CAM_VF_FROZEN) return;
   gpPreviewBuff = buffer;
@@ -425,13 +426,13 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t width, uint32
   if (OemAvCameraStatus == OEM_CAM_VF_WAITING) OemAvCameraStatus = OEM_CAM_VF_RUNNING;
   if (bTestPGM) {
     // The frame turned a quarter clockwise onto the main display.
-    if (gpTestPGMDisplayBuff == nullptr || width * height > OemCameraPreviewWidth *
-                                                                 OemCameraPreviewHeight)
+    if (gpTestPGMDisplayBuff == nullptr ||
+        width * height > OemCameraPreviewWidth * OemCameraPreviewHeight)
       return;
     __OemAvCameraYuvToRgbRotate(buffer, width, height,
                                 reinterpret_cast<uint16_t*>(gpTestPGMDisplayBuff));
-    if (!disp_Main_Update(reinterpret_cast<const UINT16*>(gpTestPGMDisplayBuff), UINT16(height),
-                          0, 0, UINT16(width), UINT16(height), 0, 0))
+    if (!disp_Main_Update(reinterpret_cast<const UINT16*>(gpTestPGMDisplayBuff), UINT16(height), 0,
+                          0, UINT16(width), UINT16(height), 0, 0))
       CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     return;
   }
@@ -463,8 +464,8 @@ BOOL OemAvSetCameraCaptureMode(int, AvCameraCaptureMode mode) {
 AvCameraCaptureMode OemAvGetCameraCaptureMode(int) { return OemCameraCaptureMode; }
 BOOL OemAvSetCameraZoom(int level) {
   return Setting("OemAvSetCameraZoom",
-                 CAMERA_PreviewSetZoom(uint32_t(level < 0 ? 0 : level)) == RECORD_RC_SUCCESS,
-                 level, OemCameraZoomLevel);
+                 CAMERA_PreviewSetZoom(uint32_t(level < 0 ? 0 : level)) == RECORD_RC_SUCCESS, level,
+                 OemCameraZoomLevel);
 }
 BOOL OemAvSetCameraBrightness(int level) {
   return Setting("OemAvSetCameraBrightness", CAMERA_PreviewSetBrightness(uint32_t(level / 10)) != 0,
@@ -481,8 +482,10 @@ BOOL OemAvSetCameraSpot(AvCameraSpotType spot) {
                  OemCameraSpotType);
 }
 BOOL OemAvSetCameraFPS(int fps) {
-  const uint8_t code = fps == 5 ? CAM_FPS_5 : fps == 7 ? CAM_FPS_7 : fps == 15 ? CAM_FPS_15
-                                                                               : CAM_FPS_AUTO;
+  const uint8_t code = fps == 5    ? CAM_FPS_5
+                       : fps == 7  ? CAM_FPS_7
+                       : fps == 15 ? CAM_FPS_15
+                                   : CAM_FPS_AUTO;
   return Setting("OemAvSetCameraFPS", CAMERA_PreviewSetFPS(code) != 0, fps, OemCameraFPSType);
 }
 BOOL OemAvSetCameraSceneMode(AvSceneModeValue scene) {
@@ -506,12 +509,23 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
   const uint32_t capBytes = jpeg && w * h > 1919999 ? w * h : w * h * 2;
   uint32_t quality = 8;
   switch (info.imgQuality) {
-    case AV_CAMERA_IMAGE_QUALITY_SUPERFINE: quality = 11; break;
-    case AV_CAMERA_IMAGE_QUALITY_FINE: quality = 10; break;
-    case AV_CAMERA_IMAGE_QUALITY_NORMAL: quality = 8; break;
-    case AV_CAMERA_IMAGE_QUALITY_LOW: quality = 6; break;
-    case AV_CAMERA_IMAGE_QUALITY_MEMORYSAVE: quality = 5; break;
-    default: break;
+    case AV_CAMERA_IMAGE_QUALITY_SUPERFINE:
+      quality = 11;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_FINE:
+      quality = 10;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_NORMAL:
+      quality = 8;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_LOW:
+      quality = 6;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_MEMORYSAVE:
+      quality = 5;
+      break;
+    default:
+      break;
   }
   uint8_t* capture = static_cast<uint8_t*>(MemAlloc(capBytes));
   uint8_t* result = nullptr;

@@ -111,14 +111,14 @@ struct AvCameraInfo {
 
 // ---- Port state ---------------------------------------------------------------------------------
 enum : uint8_t {
-  OEM_CAM_CLOSED = 0,        // closed, or the recorder reported an error
-  OEM_CAM_OPENED = 1,        // no viewfinder
-  OEM_CAM_VF_WAITING = 2,    // viewfinder started or resumed, waiting for a frame
-  OEM_CAM_VF_RUNNING = 3,    // frames arriving
-  OEM_CAM_VF_FROZEN = 4,     // viewfinder running, frames not shown
-  OEM_CAM_CAPTURED = 5,      // picture captured
-  OEM_CAM_CAPTURING = 6,     // capture in progress
-  OEM_CAM_JPEG_ENCODING = 7, // JPEG encoding in progress
+  OEM_CAM_CLOSED = 0,         // closed, or the recorder reported an error
+  OEM_CAM_OPENED = 1,         // no viewfinder
+  OEM_CAM_VF_WAITING = 2,     // viewfinder started or resumed, waiting for a frame
+  OEM_CAM_VF_RUNNING = 3,     // frames arriving
+  OEM_CAM_VF_FROZEN = 4,      // viewfinder running, frames not shown
+  OEM_CAM_CAPTURED = 5,       // picture captured
+  OEM_CAM_CAPTURING = 6,      // capture in progress
+  OEM_CAM_JPEG_ENCODING = 7,  // JPEG encoding in progress
 };
 
 struct OemAvCamera_Rational_type {
@@ -202,7 +202,7 @@ BOOL __OemAvCameraEncriptExif(uint8_t* out, const uint8_t* jpeg, uint32_t* size,
 
 // ---- Picture processing -------------------------------------------------------------------------
 enum camera_format_type : uint8_t {
-  CAMERA_YCBCR = 0,             // 4:2:2 interleaved, 2 bytes a pixel
+  CAMERA_YCBCR = 0,  // 4:2:2 interleaved, 2 bytes a pixel
   CAMERA_YCBCR420_PLANAR = 1,
   CAMERA_YCBCR420_LINEPACK = 2,  // luma plane, then interleaved chroma: the viewfinder's
   CAMERA_RGB565 = 3,
@@ -251,13 +251,12 @@ BOOL OemAvGetRGBInterpolation(uint32_t src_dx, uint32_t src_dy, const uint16_t* 
                               uint32_t dst_dx, uint32_t dst_dy, uint16_t* dst);
 // A quarter turn of a line-packed 4:2:0 picture: orient 1 clockwise, 2
 // anticlockwise (width and height exchanged); other values do nothing.
-void __OemAvPanorama_YUVRotate(const uint8_t* in, uint8_t* out, uint32_t* width,
-                               uint32_t* height, int orient);
+void __OemAvPanorama_YUVRotate(const uint8_t* in, uint8_t* out, uint32_t* width, uint32_t* height,
+                               int orient);
 // The EXIF thumbnail of a picture (its size fitted to the preview's
 // shape), JPEG under 63000 bytes; no thumbnail (size 0) for a small picture.
 BOOL __OemAvCameraMakeExifThumbnail(CTBuffer* thumb, const uint8_t* raw, uint32_t width,
                                     uint32_t height, AvCaptureType type);
 // Line-packed 4:2:0 to RGB565, turned a quarter clockwise: the factory
 // test's display conversion (out is height x width).
-void __OemAvCameraYuvToRgbRotate(const uint8_t* in, uint32_t width, uint32_t height,
-                                 uint16_t* out);
+void __OemAvCameraYuvToRgbRotate(const uint8_t* in, uint32_t width, uint32_t height, uint16_t* out);

@@ -42,7 +42,9 @@ Axis MakeAxis(uint32_t src, uint32_t dst) {
   const uint32_t g = __OemAvCameraGetGCD(src, dst);
   x.a = src / g;
   x.c = dst / g;
-  auto dist = [&](uint32_t k) { return std::llabs(int64_t(x.a) - int64_t(x.c) * (int64_t{1} << k)); };
+  auto dist = [&](uint32_t k) {
+    return std::llabs(int64_t(x.a) - int64_t(x.c) * (int64_t{1} << k));
+  };
   while (x.k < 16 && dist(x.k + 1) < dist(x.k)) ++x.k;
   x.step = uint32_t((uint64_t(x.a) << 16) / x.c);
   return x;
@@ -59,8 +61,8 @@ uint32_t Tap(const Axis& x, uint32_t j, uint32_t t) {
 
 // A box reduction of `channels` interleaved byte channels: sx x sy samples
 // to dx x dy, samples of `channels` bytes.
-bool BoxReduce(uint32_t sx, uint32_t sy, const uint8_t* src, uint32_t dx, uint32_t dy,
-               uint8_t* dst, uint32_t channels, const char* who) {
+bool BoxReduce(uint32_t sx, uint32_t sy, const uint8_t* src, uint32_t dx, uint32_t dy, uint8_t* dst,
+               uint32_t channels, const char* who) {
   if (src == nullptr || dst == nullptr) {
     PROC_TRACE("%s: Source or Destination buffer is NULL.\n", who);
     return false;
@@ -264,8 +266,8 @@ BOOL __OemAvCameraPostProcessing(const uint8_t* in, camera_format_type intype, u
   }
   const RECT_PP_T srcRect{0, 0, int32_t(inwidth), int32_t(inheight)};
   const RECT_PP_T dstRect{0, 0, int32_t(outwidth), int32_t(outheight)};
-  const int rc = image_pp_composite(h, &src, &srcRect, &dst, &dstRect, IMAGE_PP_NO_COLOUR_KEY,
-                                    transform);
+  const int rc =
+      image_pp_composite(h, &src, &srcRect, &dst, &dstRect, IMAGE_PP_NO_COLOUR_KEY, transform);
   image_pp_close(h);
   if (rc != 0) {
     PROC_TRACE("__OemAvCameraPostProcessing: composite failed (%d)\n", rc);
@@ -361,28 +363,29 @@ BOOL OemAvGetRGBInterpolation(uint32_t sx, uint32_t sy, const uint16_t* src, uin
         return (uint32_t(src[size_t(y) * sx + x]) >> kShift[ch]) & kMask[ch];
       },
       [&](uint32_t x, uint32_t y, uint32_t ch, uint32_t v) {
-        dst[size_t(y) * dx + x] = uint16_t(dst[size_t(y) * dx + x] | ((v & kMask[ch]) << kShift[ch]));
+        dst[size_t(y) * dx + x] =
+            uint16_t(dst[size_t(y) * dx + x] | ((v & kMask[ch]) << kShift[ch]));
       });
 }
 
 // ---- Turns and conversions ----------------------------------------------------------------------
 
-void __OemAvPanorama_YUVRotate(const uint8_t* in, uint8_t* out, uint32_t* width,
-                               uint32_t* height, int orient) {
+void __OemAvPanorama_YUVRotate(const uint8_t* in, uint8_t* out, uint32_t* width, uint32_t* height,
+                               int orient) {
   if (orient != 1 && orient != 2) return;
   const uint32_t w = *width, h = *height;
   // Output rows are source columns.
   for (uint32_t i = 0; i < w; ++i)
     for (uint32_t j = 0; j < h; ++j)
-      out[size_t(i) * h + j] = orient == 1 ? in[size_t(h - 1 - j) * w + i]
-                                           : in[size_t(j) * w + (w - 1 - i)];
+      out[size_t(i) * h + j] =
+          orient == 1 ? in[size_t(h - 1 - j) * w + i] : in[size_t(j) * w + (w - 1 - i)];
   const uint32_t cw = w / 2, ch = h / 2;  // chroma pairs per row, chroma rows
   const uint8_t* cin = in + size_t(w) * h;
   uint8_t* cout = out + size_t(w) * h;
   for (uint32_t i = 0; i < cw; ++i)
     for (uint32_t j = 0; j < ch; ++j) {
-      const size_t from = orient == 1 ? (size_t(ch - 1 - j) * cw + i) * 2
-                                      : (size_t(j) * cw + (cw - 1 - i)) * 2;
+      const size_t from =
+          orient == 1 ? (size_t(ch - 1 - j) * cw + i) * 2 : (size_t(j) * cw + (cw - 1 - i)) * 2;
       cout[(size_t(i) * ch + j) * 2] = cin[from];
       cout[(size_t(i) * ch + j) * 2 + 1] = cin[from + 1];
     }
@@ -440,8 +443,7 @@ BOOL __OemAvCameraMakeExifThumbnail(CTBuffer* thumb, const uint8_t* raw, uint32_
       case AV_CAPTURE_JPEG:
         source = gpThumbnailBuff;
         if (source == nullptr)
-          PROC_TRACE(
-              "__OemAvCameraMakeExifThumbnail : JPG capture didn't make thumbnail\n");
+          PROC_TRACE("__OemAvCameraMakeExifThumbnail : JPG capture didn't make thumbnail\n");
         break;
       case AV_CAPTURE_RGB:
         source = raw;

@@ -49,8 +49,8 @@ TEST(CameraProcessing, BoxReductionAveragesPowerOfTwoWindowsWithinSections) {
     };
     for (const Case& c : cases) {
       Bytes out(c.expected.size(), 0xEE);
-      ASSERT_TRUE(__OemAvCameraByteDownInterpolation(c.sx, c.sy, c.src.data(), c.dx, c.dy,
-                                                     out.data()))
+      ASSERT_TRUE(
+          __OemAvCameraByteDownInterpolation(c.sx, c.sy, c.src.data(), c.dx, c.dy, out.data()))
           << c.what;
       EXPECT_EQ(c.expected, out) << c.what;
     }
@@ -63,8 +63,8 @@ TEST(CameraProcessing, BoxReductionAveragesPowerOfTwoWindowsWithinSections) {
     Bytes small(4);
     EXPECT_FALSE(__OemAvCameraByteDownInterpolation(2, 2, small.data(), 3, 2, small.data()));
     EXPECT_FALSE(__OemAvCameraByteDownInterpolation(2, 2, nullptr, 1, 1, small.data()));
-    EXPECT_FALSE(__OemAvCameraDownsizer(small.data(), CAMERA_YCBCR420_LINEPACK, 2, 2,
-                                        small.data(), CAMERA_YCBCR420_PLANAR, 1, 1));
+    EXPECT_FALSE(__OemAvCameraDownsizer(small.data(), CAMERA_YCBCR420_LINEPACK, 2, 2, small.data(),
+                                        CAMERA_YCBCR420_PLANAR, 1, 1));
     EXPECT_FALSE(__OemAvCameraDownsizer(small.data(), CAMERA_BAYER_BGGR, 2, 2, small.data(),
                                         CAMERA_BAYER_BGGR, 1, 1));
   });
@@ -115,8 +115,8 @@ TEST(CameraProcessing, PostProcessingOnlyReduces) {
     EXPECT_FALSE(__OemAvCameraPostProcessing(in.data(), CAMERA_YCBCR420_LINEPACK, W, H, o,
                                              CAMERA_RGB565, 240, 320, 0))
         << "without the turn 320 x 240 does not hold 240 x 320";
-    EXPECT_FALSE(__OemAvCameraPostProcessing(in.data(), CAMERA_RGB565, W, H, o, CAMERA_RGB565, 160,
-                                             120, 0))
+    EXPECT_FALSE(
+        __OemAvCameraPostProcessing(in.data(), CAMERA_RGB565, W, H, o, CAMERA_RGB565, 160, 120, 0))
         << "an RGB input";
     EXPECT_FALSE(__OemAvCameraPostProcessing(in.data(), CAMERA_YCBCR, W, H, o,
                                              CAMERA_YCBCR420_PLANAR, 160, 120, 0))
@@ -182,10 +182,10 @@ TEST(CameraPort, ExifSegmentGoesAfterTheStartMarkerAndAnApp0) {
     const Bytes& jpeg;
     Bytes expected;
   } cases[] = {
-      {plain, {0xFF, 0xD8, 0xFF, 0xE1, 0, 10, 'E', 'x', 'i', 'f', 0, 0, 1, 2, 0xFF, 0xDB, 9, 9,
-               0xFF, 0xD9}},
-      {jfif, {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xE1, 0, 10, 'E', 'x', 'i', 'f', 0, 0,
-              1, 2, 0xFF, 0xDB, 9, 0xFF, 0xD9}},
+      {plain, {0xFF, 0xD8, 0xFF, 0xE1, 0,    10,   'E', 'x', 'i',  'f',
+               0,    0,    1,    2,    0xFF, 0xDB, 9,   9,   0xFF, 0xD9}},
+      {jfif, {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F',  0xFF, 0xE1, 0,    10,  'E',
+              'x',  'i',  'f',  0,    0, 1, 2,   0xFF, 0xDB, 9,    0xFF, 0xD9}},
   };
   for (const Case& c : cases) {
     Bytes out(c.jpeg.size() + block.size() + 4);
@@ -208,8 +208,8 @@ TEST(CameraPort, PictureSizesAndAStartRefusedForCif) {
     struct Case {
       AvPictureFormat f;
       uint32_t w, h;
-    } sizes[] = {{AV_PICTURE_FORMAT_SQCIF, 128, 96},  {AV_PICTURE_FORMAT_QVGA, 320, 240},
-                 {AV_PICTURE_FORMAT_WQVGA, 400, 240}, {AV_PICTURE_FORMAT_UXGA, 1600, 1200},
+    } sizes[] = {{AV_PICTURE_FORMAT_SQCIF, 128, 96},   {AV_PICTURE_FORMAT_QVGA, 320, 240},
+                 {AV_PICTURE_FORMAT_WQVGA, 400, 240},  {AV_PICTURE_FORMAT_UXGA, 1600, 1200},
                  {AV_PICTURE_FORMAT_QXGA, 2048, 1536}, {AV_PICTURE_FORMAT_2000x1200, 2000, 1200}};
     for (const Case& c : sizes) {
       uint32_t w = 0, h = 0;
@@ -325,8 +325,8 @@ TEST(CameraPort, FactoryTestFrameIsShownTurnedOnTheMainPanel) {
     EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
     // Turned a quarter clockwise: the bars run top to bottom, the frame's
     // bright top row on the right.
-    EXPECT_TRUE(golden::MatchRgb565(GOLDEN_DIR "/camera_factory_preview.png", PanelFrameData(),
-                                    240, 320));
+    EXPECT_TRUE(
+        golden::MatchRgb565(GOLDEN_DIR "/camera_factory_preview.png", PanelFrameData(), 240, 320));
     MemFree(gpTestPGMDisplayBuff);
     gpTestPGMDisplayBuff = nullptr;
     bTestPGM = 0;
