@@ -56,6 +56,15 @@ volatile uint32_t OemCameraOldFrameNum = 0;
 volatile uint32_t OemAvCameraLastFrameTime = 0;
 Timer_t FrameRateCheckTimer = nullptr;
 GL_EXIF_PROPERTY_t gSensorProperty{};
+// The camera layer was initialised: a recorder error sets the status to 0
+// while the camera is still open, and the stop must close it all the same.
+bool gCameraOpen = false;
+
+void OpenCamera() {
+  CAMERA_CameraInit();
+  gCameraOpen = true;
+  OemAvCameraStatus = OEM_CAM_OPENED;
+}
 
 constexpr Ticks_t kPoll = 50;
 constexpr int kStartPolls = 401, kTestPolls = 101;
@@ -289,8 +298,7 @@ BOOL OemAvStartCameraEx(AvCameraStartParamType* p) {
   OemCameraContrastType = p->contrastType;
   OemCameraFaceDetection = p->bFaceDetection;
   OemCameraMacroMode = p->macroMode;
-  CAMERA_CameraInit();
-  OemAvCameraStatus = OEM_CAM_OPENED;
+  OpenCamera();
   if (!StartViewfinder(false)) return StartFailed();
   CAMP_TRACE("OemAvStartCameraEx: start preview success\n");
   CAMERA_GetEXIFProperty(&gSensorProperty);
@@ -325,8 +333,7 @@ BOOL OemAvStartCameraExForTestPGM(AvCameraStartParamType* p) {
       AV_CAMERA_DEFAULT_LEVEL;
   OemCameraFaceDetection = AV_CAM_FACE_DETECTION_OFF;
   OemCameraMacroMode = 0;
-  CAMERA_CameraInit();
-  OemAvCameraStatus = OEM_CAM_OPENED;
+  OpenCamera();
   FreeBuffer(gpTestPGMDisplayBuff);
   gpTestPGMDisplayBuff =
       static_cast<uint8_t*>(MemAlloc(OemCameraPreviewWidth * OemCameraPreviewHeight * 2));
@@ -337,7 +344,8 @@ BOOL OemAvStartCameraExForTestPGM(AvCameraStartParamType* p) {
 BOOL OemAvStopCamera() {
   DestroyFrameRateTimer();
   StopViewfinder();
-  if (OemAvCameraStatus != OEM_CAM_CLOSED) CAMERA_CameraClose();
+  if (OemAvCameraStatus != OEM_CAM_CLOSED || gCameraOpen) CAMERA_CameraClose();
+  gCameraOpen = false;
   OemAvCameraStatus = OEM_CAM_CLOSED;
   FreeBuffer(gpThumbnailBuff);
   FreeBuffer(gpTestPGMDisplayBuff);

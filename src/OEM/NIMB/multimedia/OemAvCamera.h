@@ -64,6 +64,9 @@ constexpr uint8_t AV_CAM_WDR_OFF = CAM_WDR_OFF;
 constexpr uint8_t AV_CAMERA_EV_DEFAULT = 4;
 constexpr uint8_t AV_CAMERA_DEFAULT_LEVEL = 2;  // saturation, sharpness, contrast
 constexpr uint8_t AV_CAM_FACE_DETECTION_OFF = 0;
+constexpr uint8_t AV_CAMERA_FOCUS_MODE_AUTO_FOCUS = 1;
+constexpr uint8_t AV_CAMERA_DISPLAY_IN_USE_MAIN = 0;
+constexpr uint8_t AV_CAMERA_DISPLAY_IN_USE_SUB = 1;
 
 struct AvCameraStartParamType {
   int posX, posY;
