@@ -4,12 +4,18 @@
 #include "OemAvCamera.h"
 
 #include <chipkit/ChipKit.h>
+#include <exifwriter/ExifWriter.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "GL_Still.h"
+#include "Image_API.h"
+#include "Image_JPEG.h"
 #include "MemMgr.h"
 #include "SysBase.h"
+#include "SysConfig.h"
+#include "TimeMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "disp_software.h"
 
@@ -28,6 +34,8 @@ volatile uint32_t OemCameraFrameNum = 1;
 uint32_t OemCameraFrameRate = 0;
 uint32_t gnCaptured_JPEG_size = 0;
 uint32_t gExif_Thumb_ImageWidth = 640, gExif_Thumb_ImageHeight = 480;
+uint8_t* gpEncodedBuff = nullptr;
+OemAvCameraJpegStatus gOemCamJpegStatus{};
 
 namespace {
 
@@ -350,6 +358,7 @@ BOOL OemAvStopCamera() {
   FreeBuffer(gpThumbnailBuff);
   FreeBuffer(gpTestPGMDisplayBuff);
   FreeBuffer(gpCaptureBuff);
+  FreeBuffer(gpEncodedBuff);
   gpPreviewBuff = nullptr;
   disp_recover_freq(0);
   return TRUE;
@@ -593,11 +602,251 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
   bitmap->bUseChromakey = FALSE;
   bitmap->pBits = result;
   CAMERA_GetEXIFProperty(&gSensorProperty);
+  gSensorProperty.FWVersion = "V1.0";
+  gOemCamJpegStatus.dateTime = info.dateTime;
+  gOemCamJpegStatus.pGPSInfo = info.bIsGPSValid == 1 ? info.pGPSInfo : nullptr;
+  gOemCamJpegStatus.rotateDegree = info.RotateDegree;
   OemAvCameraStatus = OEM_CAM_CAPTURED;
   return TRUE;
 }
 
 uint32_t OemAvGetCapturedJpegSize() { return gnCaptured_JPEG_size; }
+
+// ---- Preview grabs ------------------------------------------------------------------------------
+
+BOOL OemAvPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay) {
+  if (bitmap == nullptr) return FALSE;
+  if (freezeDisplay) OemAvCameraDisableFrameDisplay();
+  const uint32_t w = OemCameraPreviewWidth, h = OemCameraPreviewHeight;
+  auto* out = static_cast<uint8_t*>(MemAlloc(w * h * 2));
+  if (out == nullptr) return FALSE;
+  // From the capture's thumbnail when there is one, else the latest frame.
+  const bool ok = gpThumbnailBuff != nullptr
+                      ? __OemAvCameraPostProcessing(gpThumbnailBuff, CAMERA_YCBCR420_LINEPACK,
+                                                    kThumbW, kThumbH, out, CAMERA_RGB565, w, h, 0)
+                      : gpPreviewBuff != nullptr &&
+                            __OemAvCameraPostProcessing(gpPreviewBuff, CAMERA_YCBCR420_LINEPACK, w,
+                                                        h, out, CAMERA_RGB565, w, h, 0);
+  if (!ok) {
+    MemFree(out);
+    return FALSE;
+  }
+  bitmap->compressType = COMPRESS_NONE;
+  bitmap->rectW = INT32(w);
+  bitmap->rectH = INT32(h);
+  bitmap->bitsPerPixel = 16;
+  bitmap->bUseChromakey = FALSE;
+  bitmap->pBits = out;
+  return TRUE;
+}
+
+// ---- The JPEG file image ------------------------------------------------------------------------
+
+namespace {
+
+uint16_t Orientation(uint32_t rotate) {
+  return rotate == 90 ? 6 : rotate == 180 ? 3 : rotate == 270 ? 8 : 1;
+}
+
+// The EXIF block of a picture with its thumbnail; the tags in the order of
+// setting, each failure traced with its tag.
+CTBuffer* __OemAvCameraMakeExif(uint32_t width, uint32_t height, const CTBuffer* thumb) {
+  ExifSession* x = exif_open();
+  if (x == nullptr) {
+    CAMP_TRACE("__OemAvCameraMakeExif : Open session Failed. %d\n", -1);
+    return nullptr;
+  }
+  TmDateTime dt = gOemCamJpegStatus.dateTime;
+  if (dt.year == 0) TmSecondsToDateTime(TmGetLocalTime(), &dt);
+  char when[20];
+  std::snprintf(when, sizeof when, "%04d:%02d:%02d %02d:%02d:%02d", int(dt.year + 1900),
+                int(dt.month), int(dt.day), int(dt.hour), int(dt.minute), int(dt.second));
+  const GL_EXIF_PROPERTY_t& d = gSensorProperty;
+  const uint16_t orient = Orientation(gOemCamJpegStatus.rotateDegree);
+  const bool isp = d.bSensorTypeISP != 0;
+  const uint8_t version[4] = {'0', '2', '2', '0'};
+  int rc = 0;
+  const char* failed = nullptr;
+  auto step = [&](const char* what, int r) {
+    if (rc == 0 && r != 0) {
+      rc = r;
+      failed = what;
+    }
+  };
+  step("Width", exif_set_short(x, EXIF_IFD_0, 256, uint16_t(width)));
+  step("Height", exif_set_short(x, EXIF_IFD_0, 257, uint16_t(height)));
+  step("Make", exif_set_ascii(x, EXIF_IFD_0, 271, "Corvane", 8));
+  step("Model", exif_set_ascii(x, EXIF_IFD_0, 272, SysGetModelName(),
+                               uint32_t(std::strlen(SysGetModelName()) + 1)));
+  step("Orientation", exif_set_short(x, EXIF_IFD_0, 274, orient));
+  if (isp) step("Software", exif_set_ascii(x, EXIF_IFD_0, 305, d.FWVersion, 32));
+  step("DateTime", exif_set_ascii(x, EXIF_IFD_0, 306, when, 20));
+  step("YCbCrPositioning", exif_set_short(x, EXIF_IFD_0, 531, 1));
+  step("ExposureTime", exif_set_rational(x, EXIF_IFD_EXIF, 33434, d.ExposureTime.numerator,
+                                         d.ExposureTime.denominator));
+  step("FNumber",
+       exif_set_rational(x, EXIF_IFD_EXIF, 33437, d.Fnumber.numerator, d.Fnumber.denominator));
+  step("ExposureProgram", exif_set_short(x, EXIF_IFD_EXIF, 34850, uint16_t(d.ExposureProgram)));
+  step("ExifVersion", exif_set_undefined(x, EXIF_IFD_EXIF, 36864, version, 4));
+  step("DateTimeOriginal", exif_set_ascii(x, EXIF_IFD_EXIF, 36867, when, 20));
+  step("DateTimeDigitized", exif_set_ascii(x, EXIF_IFD_EXIF, 36868, when, 20));
+  if (isp) {
+    step("ShutterSpeedValue",
+         exif_set_srational(x, EXIF_IFD_EXIF, 37377, int32_t(d.ShutterSpeedValue.numerator),
+                            int32_t(d.ShutterSpeedValue.denominator)));
+    step("ApertureValue", exif_set_rational(x, EXIF_IFD_EXIF, 37378, d.ApertureValue.numerator,
+                                            d.ApertureValue.denominator));
+    step("BrightnessValue",
+         exif_set_srational(x, EXIF_IFD_EXIF, 37379, int32_t(d.BrightnessValue.numerator),
+                            int32_t(d.BrightnessValue.denominator)));
+    step("ExposureBiasValue",
+         exif_set_srational(x, EXIF_IFD_EXIF, 37380, int32_t(d.ExposureBiasValue.numerator),
+                            int32_t(d.ExposureBiasValue.denominator)));
+  }
+  step("MaxApertureValue", exif_set_rational(x, EXIF_IFD_EXIF, 37381, d.MaxApertureValue.numerator,
+                                             d.MaxApertureValue.denominator));
+  step("MeteringMode", exif_set_short(x, EXIF_IFD_EXIF, 37383, uint16_t(d.MeteringMode)));
+  step("Flash", exif_set_short(x, EXIF_IFD_EXIF, 37385, uint16_t(d.Flash)));
+  step("FocalLength", exif_set_rational(x, EXIF_IFD_EXIF, 37386, d.FocalLength.numerator,
+                                        d.FocalLength.denominator));
+  step("UserComment", exif_set_ascii(x, EXIF_IFD_EXIF, 37510, "none", 255));
+  step("ColorSpace", exif_set_short(x, EXIF_IFD_EXIF, 40961, 1));
+  step("PixelXDimension", exif_set_long(x, EXIF_IFD_EXIF, 40962, width));
+  step("PixelYDimension", exif_set_long(x, EXIF_IFD_EXIF, 40963, height));
+  step("ExposureMode", exif_set_short(x, EXIF_IFD_EXIF, 41986, uint16_t(d.ExposureMode)));
+  step("WhiteBalance", exif_set_short(x, EXIF_IFD_EXIF, 41987, uint16_t(d.WhiteBalance)));
+  step("SceneCaptureType", exif_set_short(x, EXIF_IFD_EXIF, 41990, uint16_t(d.SceneCaputreType)));
+  if (thumb != nullptr && thumb->size != 0) {
+    step("Thumbnail", exif_set_thumbnail(x, thumb->data, thumb->size));
+    step("Thumbnail Width", exif_set_short(x, EXIF_IFD_1, 256, uint16_t(gExif_Thumb_ImageWidth)));
+    step("Thumbnail Height", exif_set_short(x, EXIF_IFD_1, 257, uint16_t(gExif_Thumb_ImageHeight)));
+    step("Thumbnail Compression", exif_set_short(x, EXIF_IFD_1, 259, 6));
+    step("Thumbnail Orientation", exif_set_short(x, EXIF_IFD_1, 274, orient));
+  }
+  if (gOemCamJpegStatus.pGPSInfo != nullptr) {
+    const uint8_t gpsVersion[4] = {2, 2, 0, 0};
+    const uint32_t zero3[6] = {0, 1, 0, 1, 0, 100};
+    const uint8_t altRef = 1;
+    step("GPSVersionID", exif_set_bytes(x, EXIF_IFD_GPS, 0, gpsVersion, 4));
+    step("GPSLatitudeRef", exif_set_ascii(x, EXIF_IFD_GPS, 1, "N", 2));
+    step("GPSLatitude", exif_set_rationals(x, EXIF_IFD_GPS, 2, zero3, 3));
+    step("GPSLongitudeRef", exif_set_ascii(x, EXIF_IFD_GPS, 3, "E", 2));
+    step("GPSLongitude", exif_set_rationals(x, EXIF_IFD_GPS, 4, zero3, 3));
+    step("GPSAltitudeRef", exif_set_bytes(x, EXIF_IFD_GPS, 5, &altRef, 1));
+    step("GPSAltitude", exif_set_rational(x, EXIF_IFD_GPS, 6, 0, 1));
+  }
+  CTBuffer* block = nullptr;
+  if (rc == 0) {
+    block = caps_createBuffer(exif_get_size(x));
+    if (block == nullptr) {
+      failed = "Create buffer";
+      rc = -1;
+    } else if (exif_render(x, block->data, block->capacity) != 0) {
+      failed = "Render";
+      rc = -1;
+      caps_destroyBuffer(block);
+      block = nullptr;
+    } else {
+      block->size = block->capacity;
+    }
+  }
+  if (rc != 0) CAMP_TRACE("__OemAvCameraMakeExif : Set %s tag Failed. %d\n", failed, rc);
+  exif_close(x);
+  return block;
+}
+
+}  // namespace
+
+uint8_t* OemAvCaptureEncodeScreen(WmBitmap** encodedBuf, BOOL, AvCaptureType captureType,
+                                  AvCameraEncodeType* encodeType, uint32_t* encodedSize) {
+  if (encodedBuf == nullptr || *encodedBuf == nullptr || encodedSize == nullptr) return nullptr;
+  WmBitmap* bmp = *encodedBuf;
+  const uint8_t saved = OemAvCameraStatus;
+  OemAvCameraStatus = OEM_CAM_JPEG_ENCODING;
+  INT32 level = 6;
+  switch (encodeType != nullptr ? encodeType->imageQuality : AV_CAMERA_IMAGE_QUALITY_NORMAL) {
+    case AV_CAMERA_IMAGE_QUALITY_SUPERFINE:
+      level = 8;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_FINE:
+      level = 7;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_NORMAL:
+      level = 6;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_LOW:
+      level = 5;
+      break;
+    case AV_CAMERA_IMAGE_QUALITY_MEMORYSAVE:
+      level = 4;
+      break;
+    default:
+      break;
+  }
+  if (encodeType != nullptr) gOemCamJpegStatus.rotateDegree = encodeType->RotateDegree;
+  const uint32_t w = uint32_t(bmp->rectW), h = uint32_t(bmp->rectH);
+  uint32_t workBytes = 0;
+  if (captureType == AV_CAPTURE_RGB || captureType == AV_CAPTURE_YUV)
+    workBytes = w * h * 2 + 16;
+  else if (captureType == AV_CAPTURE_JPEG)
+    workBytes = gnCaptured_JPEG_size + 16;
+  else
+    CAMP_TRACE("OemAvCaptureEncodeScreen : captureType Invalide(%d) \n", int(captureType));
+  uint8_t* work = workBytes != 0 ? static_cast<uint8_t*>(MemAlloc(workBytes)) : nullptr;
+  uint8_t* jpeg =
+      work != nullptr ? work + ((16 - (reinterpret_cast<uintptr_t>(work) & 15)) & 15) : nullptr;
+  uint32_t size = 0;
+  bool ok = jpeg != nullptr && bmp->pBits != nullptr;
+  if (ok && captureType == AV_CAPTURE_JPEG) {
+    size = gnCaptured_JPEG_size;
+    if (size == 0) {
+      CAMP_TRACE("OemAvCaptureEncodeScreen : captured JPG size is zero\n");
+      ok = false;
+    } else {
+      std::memcpy(jpeg, bmp->pBits, size);
+    }
+  } else if (ok) {
+    std::memcpy(jpeg, bmp->pBits, w * h * 2);
+    Image_JPEG_Encode_Quality_Setting(level);
+    const bool rgb = captureType == AV_CAPTURE_RGB;
+    UINT32 out = 0;
+    if (Image_Encode(jpeg, rgb ? 2 : 10, INT32(w), INT32(h), MEDIA_IMAGE_FIRST, &out) !=
+        IMAGE_NO_ERROR) {
+      CAMP_TRACE(rgb ? "OemAvCaptureEncodeScreen : RGB to JPG encoding failed (%d, %d)\n"
+                     : "OemAvCaptureEncodeScreen : YUV to JPG encoding failed (%d, %d)\n",
+                 int(w), int(h));
+      ok = false;
+    }
+    size = out;
+  }
+  CTBuffer* thumb =
+      ok ? caps_createBuffer(gExif_Thumb_ImageWidth * gExif_Thumb_ImageHeight * 2) : nullptr;
+  CTBuffer* block = nullptr;
+  ok = ok && thumb != nullptr &&
+       __OemAvCameraMakeExifThumbnail(thumb, static_cast<const uint8_t*>(bmp->pBits), w, h,
+                                      captureType) &&
+       (block = __OemAvCameraMakeExif(w, h, thumb)) != nullptr;
+  uint8_t* result = nullptr;
+  if (ok) {
+    FreeBuffer(gpEncodedBuff);
+    gpEncodedBuff = static_cast<uint8_t*>(MemAlloc(size + block->size + 4));
+    uint32_t total = size;
+    if (gpEncodedBuff != nullptr &&
+        __OemAvCameraEncriptExif(gpEncodedBuff, jpeg, &total, block->data, block->size)) {
+      result = gpEncodedBuff;
+      *encodedSize = total;
+    }
+  }
+  if (result == nullptr)
+    CAMP_TRACE("OemAvCaptureEncodeScreen : failed, driver error %d\n", CAMERA_GetDrvErrorCode());
+  caps_destroyBuffer(block);
+  caps_destroyBuffer(thumb);
+  if (work != nullptr) MemFree(work);
+  gOemCamJpegStatus.dateTime = TmDateTime{};
+  gOemCamJpegStatus.rotateDegree = AV_CAMERA_ROTATE_0;
+  OemAvCameraStatus = saved;
+  return result;
+}
 
 BOOL OemAvFreeCapturedScreen(WmBitmap* bitmap) {
   if (bitmap == nullptr) return FALSE;

@@ -151,6 +151,8 @@ extern volatile uint32_t OemCameraFrameNum;
 extern uint32_t OemCameraFrameRate;
 extern uint32_t gnCaptured_JPEG_size;
 extern uint32_t gExif_Thumb_ImageWidth, gExif_Thumb_ImageHeight;
+extern uint8_t* gpEncodedBuff;
+extern OemAvCameraJpegStatus gOemCamJpegStatus;
 
 // ---- Entry points of the camera manager ---------------------------------------------------------
 BOOL OemAvStartCameraEx(AvCameraStartParamType* p);
@@ -175,6 +177,16 @@ BOOL OemAvSetCameraFPS(int fps);
 BOOL OemAvSetCameraSceneMode(AvSceneModeValue scene);
 BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info);
 uint32_t OemAvGetCapturedJpegSize();
+// A preview-sized RGB565 picture of the capture's thumbnail, or else of the
+// latest viewfinder frame; freezeDisplay stops showing frames.
+BOOL OemAvPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay);
+// The JPEG file image of a captured picture (RGB565 or line-packed YUV
+// pixels coded here, or the capture's JPEG) with its EXIF block and
+// thumbnail after the start marker; null on failure. The image stays the
+// port's until the next one or the stop.
+uint8_t* OemAvCaptureEncodeScreen(WmBitmap** encodedBuf, BOOL isPreviewCapture,
+                                  AvCaptureType captureType, AvCameraEncodeType* encodeType,
+                                  uint32_t* encodedSize);
 BOOL OemAvFreeCapturedScreen(WmBitmap* bitmap);
 int OemAvGetCameraDevice();
 BOOL OemAvGetCameraInfo(int inUse, AvCameraInfo* info);

@@ -446,8 +446,12 @@ BOOL __OemAvCameraMakeExifThumbnail(CTBuffer* thumb, const uint8_t* raw, uint32_
           PROC_TRACE("__OemAvCameraMakeExifThumbnail : JPG capture didn't make thumbnail\n");
         break;
       case AV_CAPTURE_RGB:
-        source = raw;
+        // The whole picture reduced to the thumbnail by area weighting.
         code = IMAGE_TYPE_COLOR_565;
+        source = OemAvGetRGBInterpolation(width, height, reinterpret_cast<const uint16_t*>(raw), tw,
+                                          th, reinterpret_cast<uint16_t*>(work))
+                     ? work
+                     : nullptr;
         break;
       default:
         break;

@@ -7,6 +7,7 @@
 // on the main panel.
 #include <camkit/CamKitSim.h>
 #include <camkit/CamSensor.h>
+#include <exifwriter/ExifWriter.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
@@ -16,6 +17,7 @@
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
+#include "GL_Still.h"
 #include "Golden.h"
 #include "Harness.h"
 #include "MemMgr.h"
@@ -25,6 +27,7 @@ namespace cameraporttest {
 
 using audiotest::RunAudio;
 using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kRgb565Type = 2;  // the image library's RGB565
 
 TEST(CameraProcessing, BoxReductionAveragesPowerOfTwoWindowsWithinSections) {
   RunAudio([] {
@@ -332,6 +335,82 @@ TEST(CameraPort, FactoryTestFrameIsShownTurnedOnTheMainPanel) {
     bTestPGM = 0;
     OemAvCameraStatus = OEM_CAM_CLOSED;
     gpPreviewBuff = nullptr;
+  });
+}
+
+TEST(CameraPort, JpegFileImageCarriesItsExifBlockAndThumbnail) {
+  RunAudio([] {
+    avtest::Boot();
+    OemCameraPreviewWidth = 400;
+    OemCameraPreviewHeight = 240;
+    gExif_Thumb_ImageWidth = 640;
+    gExif_Thumb_ImageHeight = 480;
+    constexpr uint32_t W = 1280, H = 960;
+    auto* bmp = static_cast<WmBitmap*>(MemAlloc(sizeof(WmBitmap)));
+    std::memset(bmp, 0, sizeof(WmBitmap));
+    bmp->rectW = W;
+    bmp->rectH = H;
+    bmp->bitsPerPixel = 16;
+    bmp->pBits = static_cast<uint8_t*>(MemAlloc(W * H * 2));
+    auto* px = reinterpret_cast<uint16_t*>(bmp->pBits);
+    for (uint32_t y = 0; y < H; ++y)
+      for (uint32_t x = 0; x < W; ++x) px[y * W + x] = x < W / 2 ? 0xF800 : 0x001F;
+    AvCameraEncodeType enc{};
+    enc.imageQuality = AV_CAMERA_IMAGE_QUALITY_FINE;
+    enc.RotateDegree = AV_CAMERA_ROTATE_90;
+    OemAvCameraStatus = OEM_CAM_CAPTURED;
+    uint32_t size = 0;
+    WmBitmap* in = bmp;
+    const uint8_t* out = OemAvCaptureEncodeScreen(&in, FALSE, AV_CAPTURE_RGB, &enc, &size);
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(OEM_CAM_CAPTURED, OemAvCameraStatus) << "the status comes back";
+    // SOI and the coder's JFIF segment, then the APP1 segment with the block.
+    ASSERT_GT(size, 1000u);
+    ASSERT_EQ((Bytes{0xFF, 0xD8, 0xFF, 0xE0}), Bytes(out, out + 4));
+    const uint8_t* seg = out + 4 + (uint32_t(out[4]) << 8 | out[5]);
+    ASSERT_EQ((Bytes{0xFF, 0xE1}), Bytes(seg, seg + 2));
+    const uint32_t app1 = uint32_t(seg[2]) << 8 | seg[3];
+    const uint8_t* block = seg + 4;
+    const uint32_t blockSize = app1 - 2;
+    uint32_t v = 0;
+    char text[32] = {};
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_0, 256, &v));
+    EXPECT_EQ(W, v);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_0, 257, &v));
+    EXPECT_EQ(H, v);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_0, 271, &v, text, sizeof text));
+    EXPECT_STREQ("Corvane", text);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_0, 274, &v));
+    EXPECT_EQ(6u, v) << "turned 90 degrees";
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_EXIF, 36864, &v, text, 5));
+    EXPECT_STREQ("0220", text);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_EXIF, 40962, &v));
+    EXPECT_EQ(W, v);
+    EXPECT_FALSE(exif_find(block, blockSize, EXIF_IFD_GPS, 1, &v)) << "no GPS fix given";
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_1, 259, &v));
+    EXPECT_EQ(6u, v);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_1, 256, &v));
+    EXPECT_EQ(640u, v);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_1, 513, &v));
+    const uint8_t* thumb = block + 6 + v;
+    EXPECT_EQ((Bytes{0xFF, 0xD8}), Bytes(thumb, thumb + 2)) << "the thumbnail is a JPEG";
+    uint32_t thumbSize = 0;
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_1, 514, &thumbSize));
+    EXPECT_LT(thumbSize, 63000u);
+    // The thumbnail shows the picture's halves: red on the left, blue on the right.
+    std::vector<uint16_t> small(640 * 480);
+    ASSERT_EQ(0, Still_Jpeg_Decode(thumb, thumbSize, reinterpret_cast<uint8_t*>(small.data()),
+                                   kRgb565Type, 640, 480));
+    EXPECT_GE(small[240 * 640 + 100] >> 11, 28);
+    EXPECT_GE(small[240 * 640 + 540] & 31, 28);
+    // The whole file still decodes at its size.
+    std::vector<uint16_t> whole(W * H);
+    EXPECT_EQ(0, Still_Jpeg_Decode(out, size, reinterpret_cast<uint8_t*>(whole.data()), kRgb565Type,
+                                   W, H));
+    EXPECT_GE(whole[10 * W + 10] >> 11, 28);
+    OemAvFreeCapturedScreen(bmp);
+    OemAvStopCamera();  // frees the file image
+    OemAvCameraStatus = OEM_CAM_CLOSED;
   });
 }
 
