@@ -9,8 +9,15 @@
 
 namespace {
 
-enum : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7,
-                  kSRational = 10 };
+enum : uint16_t {
+  kByte = 1,
+  kAscii = 2,
+  kShort = 3,
+  kLong = 4,
+  kRational = 5,
+  kUndefined = 7,
+  kSRational = 10
+};
 constexpr uint16_t kExifPointer = 34665, kGpsPointer = 34853;
 constexpr uint16_t kThumbOffset = 513, kThumbLength = 514;
 constexpr uint32_t kHeader = 6 + 8;  // "Exif\0\0" and the TIFF header
@@ -23,11 +30,15 @@ struct Entry {
 
 uint32_t TypeSize(uint16_t type) {
   switch (type) {
-    case kShort: return 2;
-    case kLong: return 4;
+    case kShort:
+      return 2;
+    case kLong:
+      return 4;
     case kRational:
-    case kSRational: return 8;
-    default: return 1;
+    case kSRational:
+      return 8;
+    default:
+      return 1;
   }
 }
 
@@ -226,9 +237,8 @@ bool exif_find(const uint8_t* block, uint32_t size, ExifIfd ifd, uint16_t tag, u
   const uint32_t bytes = count * TypeSize(type);
   const uint8_t* v = bytes <= 4 ? e + 8 : t + Get32(e + 8);
   if (uint32_t(v - t) + bytes > tsize) return false;
-  if (value != nullptr) *value = type == kShort ? Get16(v) : type <= kAscii || type == kUndefined
-                                                               ? v[0]
-                                                               : Get32(v);
+  if (value != nullptr)
+    *value = type == kShort ? Get16(v) : type <= kAscii || type == kUndefined ? v[0] : Get32(v);
   if (text != nullptr && textRoom > 0) {
     const uint32_t n = std::min(bytes, textRoom - 1);
     std::memcpy(text, v, n);

@@ -32,8 +32,7 @@ int exif_set_rationals(ExifSession* s, ExifIfd ifd, uint16_t tag, const uint32_t
                        uint32_t count);
 int exif_set_undefined(ExifSession* s, ExifIfd ifd, uint16_t tag, const uint8_t* bytes,
                        uint32_t count);
-int exif_set_bytes(ExifSession* s, ExifIfd ifd, uint16_t tag, const uint8_t* bytes,
-                   uint32_t count);
+int exif_set_bytes(ExifSession* s, ExifIfd ifd, uint16_t tag, const uint8_t* bytes, uint32_t count);
 int exif_set_thumbnail(ExifSession* s, const uint8_t* jpeg, uint32_t size);
 // Bytes of the rendered block.
 uint32_t exif_get_size(const ExifSession* s);

@@ -35,6 +35,8 @@ uint32_t OemCameraFrameRate = 0;
 uint32_t gnCaptured_JPEG_size = 0;
 uint32_t gExif_Thumb_ImageWidth = 640, gExif_Thumb_ImageHeight = 480;
 uint8_t* gpEncodedBuff = nullptr;
+uint8_t* gpMultiShotPreviewBuff = nullptr;
+volatile uint8_t gFrameCheck = 1;
 OemAvCameraJpegStatus gOemCamJpegStatus{};
 
 namespace {
@@ -77,7 +79,10 @@ void OpenCamera() {
 constexpr Ticks_t kPoll = 50;
 constexpr int kStartPolls = 401, kTestPolls = 101;
 constexpr uint32_t kThumbW = 640, kThumbH = 480;
-constexpr uint32_t kStillYuv = 10;  // the image library's line-packed 4:2:0
+constexpr uint32_t kStillYuv = 10;
+constexpr Ticks_t kMultishotPoll = 20;
+uint32_t gLastMultishot =
+    0;  // ms of the last multishot grab  // the image library's line-packed 4:2:0
 
 void FreeBuffer(uint8_t*& p) {
   if (p != nullptr) MemFree(p);
@@ -359,6 +364,7 @@ BOOL OemAvStopCamera() {
   FreeBuffer(gpTestPGMDisplayBuff);
   FreeBuffer(gpCaptureBuff);
   FreeBuffer(gpEncodedBuff);
+  FreeBuffer(gpMultiShotPreviewBuff);
   gpPreviewBuff = nullptr;
   disp_recover_freq(0);
   return TRUE;
@@ -431,6 +437,13 @@ BOOL OemAvSetDropFrameCount(uint32_t count) {
 void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, uint32_t width,
                                uint32_t height) {
   if (buffer == nullptr) return;
+  if (!gFrameCheck && gpMultiShotPreviewBuff != nullptr) {
+    // The multishot grab's copy (line-packed 4:2:0 of the picture's size).
+    const uint32_t bytes = width * height * 3 / 2;
+    if (width * height * 2 <= OemCameraPreviewWidth * OemCameraPreviewHeight * 2)
+      std::memcpy(gpMultiShotPreviewBuff, buffer, bytes);
+  }
+  gFrameCheck = 1;
   if (OemAvCameraStatus == OEM_CAM_VF_FROZEN) return;
   gpPreviewBuff = buffer;
   if (OemCameraDropFramesNum > 0) {
@@ -640,6 +653,98 @@ BOOL OemAvPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay) {
   return TRUE;
 }
 
+BOOL OemAvMultishotPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay,
+                                        AvCaptureType* frameCaptureType) {
+  if (bitmap == nullptr || frameCaptureType == nullptr) return FALSE;
+  const uint32_t w = OemCameraPreviewWidth, h = OemCameraPreviewHeight;
+  FreeBuffer(gpMultiShotPreviewBuff);
+  gpMultiShotPreviewBuff = static_cast<uint8_t*>(MemAlloc(w * h * 2));
+  auto* out = static_cast<uint8_t*>(MemAlloc(w * h * 2));
+  if (gpMultiShotPreviewBuff == nullptr || out == nullptr) {
+    if (out != nullptr) MemFree(out);
+    return FALSE;
+  }
+  // At least 370 ms between two shots.
+  for (int i = 0; i < 20 && TIMER_GetMilliSeconds() - gLastMultishot <= 370; ++i)
+    OSTASK_Sleep(kMultishotPoll);
+  gFrameCheck = 0;
+  int polls = 0;
+  while (!gFrameCheck && polls++ < 50) OSTASK_Sleep(kMultishotPoll);
+  if (!gFrameCheck) {
+    CAMP_TRACE("OemAvMultishotPreviewCaptureScreen: preview frame didn't come for 1000ms.\n");
+    gFrameCheck = 1;
+    MemFree(out);
+    return FALSE;
+  }
+  if (freezeDisplay) OemAvCameraDisableFrameDisplay();
+  gLastMultishot = TIMER_GetMilliSeconds();
+  if (!__OemAvCameraPostProcessing(gpMultiShotPreviewBuff, CAMERA_YCBCR420_LINEPACK, w, h, out,
+                                   CAMERA_RGB565, w, h, 0)) {
+    MemFree(out);
+    return FALSE;
+  }
+  bitmap->compressType = COMPRESS_NONE;
+  bitmap->rectW = INT32(w);
+  bitmap->rectH = INT32(h);
+  bitmap->bitsPerPixel = 16;
+  bitmap->bUseChromakey = FALSE;
+  bitmap->pBits = out;
+  *frameCaptureType = AV_CAPTURE_RGB;
+  return TRUE;
+}
+
+BOOL OemAvGetDownsizedBitmap(WmBitmap* in, AvCaptureType inputType, AvCaptureType outputType,
+                             WmBitmap* out, uint32_t outWidth, uint32_t outHeight) {
+  if (in == nullptr || out == nullptr || in->pBits == nullptr || outWidth == 0 || outHeight == 0)
+    return FALSE;
+  const uint32_t w = uint32_t(in->rectW), h = uint32_t(in->rectH);
+  auto* pixels = static_cast<uint8_t*>(MemAlloc(outWidth * outHeight * 2));
+  if (pixels == nullptr) return FALSE;
+  const auto* src = static_cast<const uint8_t*>(in->pBits);
+  bool ok = false;
+  if (inputType == AV_CAPTURE_RGB && outputType == AV_CAPTURE_RGB) {
+    ok = OemAvGetRGBInterpolation(w, h, reinterpret_cast<const uint16_t*>(src), outWidth, outHeight,
+                                  reinterpret_cast<uint16_t*>(pixels));
+  } else if (inputType == AV_CAPTURE_YUV && outputType == AV_CAPTURE_YUV) {
+    ok = OemAvGetLumaInterpolation(w, h, src, outWidth, outHeight, pixels) &&
+         OemAvGetChromaInterpolation(w / 2, h / 2, src + size_t(w) * h, outWidth / 2, outHeight / 2,
+                                     pixels + size_t(outWidth) * outHeight);
+  } else if (inputType == AV_CAPTURE_YUV && outputType == AV_CAPTURE_RGB) {
+    ok = __OemAvCameraPostProcessing(src, CAMERA_YCBCR420_LINEPACK, w, h, pixels, CAMERA_RGB565,
+                                     outWidth, outHeight, 0);
+  }
+  if (!ok) {
+    MemFree(pixels);
+    return FALSE;
+  }
+  out->compressType = COMPRESS_NONE;
+  out->rectW = INT32(outWidth);
+  out->rectH = INT32(outHeight);
+  out->bitsPerPixel = 16;
+  out->bUseChromakey = FALSE;
+  out->pBits = pixels;
+  return TRUE;
+}
+
+BOOL OemAvSetPreviewParam(AvCameraPreviewSize previewW, AvCameraPreviewSize previewH, int zoomLevel,
+                          WmGrpColorFormat) {
+  const uint32_t w = previewW != 0 ? previewW : OemCameraPreviewWidth;
+  const uint32_t h = previewH != 0 ? previewH : OemCameraPreviewHeight;
+  // The window system has no YCbCr surface here: the frames reach the
+  // graphics context as the port shows them.
+  return SetDimensions(0, 0, w, h, OemCameraPictureFormat, zoomLevel) ? TRUE : FALSE;
+}
+
+BOOL OemAvCameraPressHalfShutter() {
+  CAMP_TRACE("OemAvSetAutoFocus: wait until executing AF\n");
+  CAMP_TRACE("OemAvCameraPressHalfShutter: AE and AWB locked\n");
+  return TRUE;
+}
+BOOL OemAvCameraReleaseHalfShutter() {
+  CAMP_TRACE("OemAvCameraReleaseHalfShutter: AE and AWB unlocked\n");
+  return TRUE;
+}
+
 // ---- The JPEG file image ------------------------------------------------------------------------
 
 namespace {
@@ -658,7 +763,7 @@ CTBuffer* __OemAvCameraMakeExif(uint32_t width, uint32_t height, const CTBuffer*
   }
   TmDateTime dt = gOemCamJpegStatus.dateTime;
   if (dt.year == 0) TmSecondsToDateTime(TmGetLocalTime(), &dt);
-  char when[20];
+  char when[64];  // 19 characters and the terminator go into the tags
   std::snprintf(when, sizeof when, "%04d:%02d:%02d %02d:%02d:%02d", int(dt.year + 1900),
                 int(dt.month), int(dt.day), int(dt.hour), int(dt.minute), int(dt.second));
   const GL_EXIF_PROPERTY_t& d = gSensorProperty;
@@ -906,3 +1011,34 @@ BOOL OemAvSetCameraSharpness() { return Stub("OemAvSetCameraSharpness"); }
 BOOL OemAvSetCameraContrast() { return Stub("OemAvSetCameraContrast"); }
 BOOL OemAvSetCameraFlash() { return Stub("OemAvSetCameraFlash"); }
 BOOL OemAvSetCameraEV() { return Stub("OemAvSetCameraEV"); }
+BOOL OemAvSetCameraFlip() { return Stub("OemAvSetCameraFlip"); }
+BOOL OemAvChangeDisplayPosition() { return Stub("OemAvChangeDisplayPosition"); }
+BOOL OemAvScaler() { return Stub("OemAvScaler"); }
+BOOL OemAvSetCameraFaceDetection() { return Stub("OemAvSetCameraFaceDetection"); }
+BOOL OemAvSetCameraWDR() { return Stub("OemAvSetCameraWDR"); }
+BOOL OemCameraGetState() { return Stub("OemCameraGetState"); }
+BOOL OemAvSetCameraSaturation() { return Stub("OemAvSetCameraSaturation"); }
+BOOL OemAvSetCameraAntiShake() { return Stub("OemAvSetCameraAntiShake"); }
+BOOL OemAvSetCameraMacro() { return Stub("OemAvSetCameraMacro"); }
+BOOL OemAvSetCameraFocusMode() { return Stub("OemAvSetCameraFocusMode"); }
+BOOL OemAvSetCameraCaptureType() {
+  CAMP_TRACE("OemAvSetCameraCaptureType\n");
+  return TRUE;
+}
+BOOL OemAvSetAutoFocus() {
+  CAMP_TRACE("OemAvSetAutoFocus: wait until executing AF\n");
+  return TRUE;
+}
+BOOL OemAvStartCamera() {
+  CAMP_TRACE("OemAvStartCamera: This routine is not used.\n");
+  return TRUE;
+}
+BOOL OemAvSetCameraDisplayMode() {
+  CAMP_TRACE("OemAvSetCameraDisplayMode: This routine is not used.\n");
+  return TRUE;
+}
+BOOL OemAvGetCroppedBitmap() {
+  CAMP_TRACE("OemAvGetCroppedBitmap\n");
+  return TRUE;
+}
+BOOL OemAvCameraSetGPSInfo() { return TRUE; }

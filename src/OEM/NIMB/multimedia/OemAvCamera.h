@@ -152,6 +152,8 @@ extern uint32_t OemCameraFrameRate;
 extern uint32_t gnCaptured_JPEG_size;
 extern uint32_t gExif_Thumb_ImageWidth, gExif_Thumb_ImageHeight;
 extern uint8_t* gpEncodedBuff;
+extern uint8_t* gpMultiShotPreviewBuff;
+extern volatile uint8_t gFrameCheck;
 extern OemAvCameraJpegStatus gOemCamJpegStatus;
 
 // ---- Entry points of the camera manager ---------------------------------------------------------
@@ -196,7 +198,36 @@ BOOL OemAvCameraFlipFrameHorizontal();
 BOOL OemAvCameraSetBlinkDetection(BOOL b);
 BOOL OemAvCameraBlinkDetection();
 BOOL OemAvCameraGetBlinkDetection();
+// A new frame copied for the multishot: at least 370 ms after the last
+// shot, within 1000 ms; the bitmap RGB565 of the preview's size.
+BOOL OemAvMultishotPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay,
+                                        AvCaptureType* frameCaptureType);
+// The input reduced by area weighting (RGB to RGB, YUV to YUV) or through
+// the post-processor (YUV to RGB) into a new bitmap of the size asked.
+BOOL OemAvGetDownsizedBitmap(WmBitmap* in, AvCaptureType inputType, AvCaptureType outputType,
+                             WmBitmap* out, uint32_t outWidth, uint32_t outHeight);
+// The preview's size (0 keeps a side) and zoom at the current picture format.
+BOOL OemAvSetPreviewParam(AvCameraPreviewSize previewW, AvCameraPreviewSize previewH, int zoomLevel,
+                          WmGrpColorFormat format);
+BOOL OemAvCameraPressHalfShutter();
+BOOL OemAvCameraReleaseHalfShutter();
 // Accepted without effect (traced, TRUE).
+BOOL OemAvSetCameraFlip();
+BOOL OemAvChangeDisplayPosition();
+BOOL OemAvScaler();
+BOOL OemAvSetCameraFaceDetection();
+BOOL OemAvSetCameraWDR();
+BOOL OemCameraGetState();
+BOOL OemAvSetCameraSaturation();
+BOOL OemAvSetCameraAntiShake();
+BOOL OemAvSetCameraMacro();
+BOOL OemAvSetCameraFocusMode();
+BOOL OemAvSetCameraCaptureType();
+BOOL OemAvSetAutoFocus();
+BOOL OemAvStartCamera();
+BOOL OemAvSetCameraDisplayMode();
+BOOL OemAvGetCroppedBitmap();
+BOOL OemAvCameraSetGPSInfo();
 BOOL OemAvSetCameraRotation();
 BOOL OemAvSetCameraSharpness();
 BOOL OemAvSetCameraContrast();

@@ -414,4 +414,41 @@ TEST(CameraPort, JpegFileImageCarriesItsExifBlockAndThumbnail) {
   });
 }
 
+TEST(CameraPort, GrabsAndReductionsOfBitmaps) {
+  RunAudio([] {
+    avtest::Boot();
+    OemCameraPreviewWidth = 32;
+    OemCameraPreviewHeight = 16;
+    // No viewfinder frame within the second: the multishot grab fails.
+    WmBitmap grab{};
+    AvCaptureType type = AV_CAPTURE_JPEG;
+    const Ticks_t before = KnGetTicks();
+    EXPECT_FALSE(OemAvMultishotPreviewCaptureScreen(&grab, FALSE, &type));
+    EXPECT_GE(KnGetTicks() - before, Ticks_t(50 * 20));
+    EXPECT_EQ(nullptr, grab.pBits);
+    // A preview grab of the latest frame: a flat grey frame gives grey.
+    Bytes frame(32 * 16 * 3 / 2, 128);
+    gpPreviewBuff = frame.data();
+    ASSERT_TRUE(OemAvPreviewCaptureScreen(&grab, FALSE));
+    EXPECT_EQ(32, grab.rectW);
+    const uint16_t grey = static_cast<uint16_t*>(grab.pBits)[100];
+    EXPECT_EQ(grey >> 11, grey & 31);
+    MemFree(grab.pBits);
+    gpPreviewBuff = nullptr;
+    // RGB to RGB by area weighting: 4 x 2 to 2 x 1.
+    std::vector<uint16_t> rgb = {0, 0, 31, 31, 0, 0, 31, 31};
+    WmBitmap in{};
+    in.rectW = 4;
+    in.rectH = 2;
+    in.pBits = rgb.data();
+    WmBitmap out{};
+    ASSERT_TRUE(OemAvGetDownsizedBitmap(&in, AV_CAPTURE_RGB, AV_CAPTURE_RGB, &out, 2, 1));
+    EXPECT_EQ(0, static_cast<uint16_t*>(out.pBits)[0]);
+    EXPECT_EQ(31, static_cast<uint16_t*>(out.pBits)[1]);
+    MemFree(out.pBits);
+    EXPECT_FALSE(OemAvGetDownsizedBitmap(&in, AV_CAPTURE_RGB, AV_CAPTURE_YUV, &out, 2, 1));
+    OemAvStopCamera();
+  });
+}
+
 }  // namespace cameraporttest
