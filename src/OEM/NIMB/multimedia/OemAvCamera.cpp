@@ -366,11 +366,13 @@ BOOL OemAvStopCamera() {
   FreeBuffer(gpEncodedBuff);
   FreeBuffer(gpMultiShotPreviewBuff);
   gpPreviewBuff = nullptr;
+  OemAvCameraStopSmileShot();
   disp_recover_freq(0);
   return TRUE;
 }
 
 BOOL OemAvReleaseCamera() {
+  OemAvCameraStopSmileShot();
   switch (OemAvCameraStatus) {
     case OEM_CAM_VF_RUNNING:
     case OEM_CAM_VF_FROZEN:
@@ -474,7 +476,12 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
     CAMP_TRACE("__OemAvCameraDisplayFrame: Dropping frame from display\n");
     return;
   }
-  if (!WmShowGC(ghOemCameraDisplayHandle)) CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
+  if (gbIsSmileShot) __OemAvCameraDetectSmile(buffer);
+  if (!WmShowGC(ghOemCameraDisplayHandle)) {
+    CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
+    return;
+  }
+  if (gbIsSmileShot) __OemAvSmileShotCapture();
 }
 
 // ---- Sizes and settings -------------------------------------------------------------------------

@@ -246,6 +246,24 @@ BOOL __OemAvPictureSize(AvPictureFormat format, uint32_t* width, uint32_t* heigh
 BOOL __OemAvCameraEncriptExif(uint8_t* out, const uint8_t* jpeg, uint32_t* size,
                               const uint8_t* block, uint32_t blockSize);
 
+// ---- Smile shot ---------------------------------------------------------------------------------
+// A face or smile rectangle for the manager: the engines' left, top,
+// right, bottom.
+struct AvSmilePosInfo {
+  long startX, startY, endX, endY;
+};
+extern uint8_t gbIsSmileShot;      // the mode is active
+extern uint8_t gbIsSmileCaptured;  // every face found smiles
+BOOL OemAvCameraStartSmileShot();
+BOOL OemAvCameraStopSmileShot();
+// FALSE while no detection ran (smile count -1).
+BOOL OemAvGetCameraSmileInfo(AvSmilePosInfo* pFacePos, long* nFaceNum, AvSmilePosInfo* pSmilePos,
+                             long* nSmileNum, BOOL* bIsSmileCaptured);
+// Per viewfinder frame while active: detection before the frame is shown,
+// the capture check after it.
+int __OemAvCameraDetectSmile(const uint8_t* frame);
+void __OemAvSmileShotCapture();
+
 // ---- Picture processing -------------------------------------------------------------------------
 enum camera_format_type : uint8_t {
   CAMERA_YCBCR = 0,  // 4:2:2 interleaved, 2 bytes a pixel

@@ -10,6 +10,8 @@
 // while c x 2^(k+1) comes closer to a than c x 2^k) starting where the
 // 16.16 section step puts it; a window that would cross into the next
 // section repeats the section's last sample instead.
+#include <camengines/FaceSmile.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +189,202 @@ bool PpFormat(camera_format_type t, uint32_t w, uint32_t h, IMAGE_PP_COLOR_FMT_T
 }
 
 }  // namespace
+
+// ---- Smile shot ---------------------------------------------------------------------------------
+
+uint8_t gbIsSmileShot = 0;
+uint8_t gbIsSmileCaptured = 0;
+
+namespace {
+
+constexpr uint32_t kFaceMemory = 1258291, kSmileMemory = 614400;
+
+AMFPAF_ENGINE gFaceEngine = nullptr;
+uint8_t* gpFaceMemBuffer = nullptr;
+MHandle gFaceMemHandle = nullptr;
+ASSD_ENGINE gSmileEngine = nullptr;
+uint8_t* gpSmileMemBuffer = nullptr;
+MHandle gSmileMemHandle = nullptr;
+AMFPAF_FACERES gFaceRes{};
+ASSD_SMILERES gSmileRes{};
+ASSD_OFFSCREEN gSmileImageInfo{};
+MRECT gpFacePos[FACE_MAX], gpSmilePos[FACE_MAX];
+int32_t gFaceOrient[FACE_MAX];
+long gnFaceNum = 0, gnSmileNum = -1;
+
+void ReleaseMemory(uint8_t*& block, MHandle& manager) {
+  if (manager != nullptr) MMemMgrDestroy(manager);
+  manager = nullptr;
+  if (block != nullptr) MemFree(block);
+  block = nullptr;
+}
+
+bool __OemAvInitFaceTracking(int32_t maxFaces) {
+  gpFaceMemBuffer = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, kFaceMemory));
+  if (gpFaceMemBuffer == nullptr) {
+    PROC_TRACE("__OemAvInitFaceTracking: mem alloc failed.\n");
+    return false;
+  }
+  gFaceMemHandle = MMemMgrCreate(gpFaceMemBuffer, int32_t(kFaceMemory));
+  if (gFaceMemHandle == nullptr) {
+    PROC_TRACE("__OemAvInitFaceTracking: mem mgr create failed.\n");
+    ReleaseMemory(gpFaceMemBuffer, gFaceMemHandle);
+    return false;
+  }
+  const ENGINE_IMAGEINFO image{int32_t(OemCameraPreviewWidth), int32_t(OemCameraPreviewHeight),
+                               ENGINE_PIXEL_LINEPACK, int32_t(OemCameraPreviewWidth)};
+  if (AMFPAF_InitialFaceEngine(gFaceMemHandle, &image, &gFaceRes, &gFaceEngine, 2, 8, maxFaces) !=
+      0) {
+    PROC_TRACE("__OemAvInitFaceTracking: Initial engine failed.\n");
+    gFaceEngine = nullptr;
+    ReleaseMemory(gpFaceMemBuffer, gFaceMemHandle);
+    return false;
+  }
+  AMFPAF_SetFaceOutPriority(gFaceEngine, 2);
+  AMFPAF_SetTrackingFrameNumber(gFaceEngine, 5);
+  return true;
+}
+
+bool __OemAvInitSmileDetection() {
+  gSmileRes = ASSD_SMILERES{};
+  gpSmileMemBuffer = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, kSmileMemory));
+  if (gpSmileMemBuffer == nullptr) {
+    PROC_TRACE("__OemAvInitSmileDetection: mem alloc failed.\n");
+    return false;
+  }
+  gSmileMemHandle = MMemMgrCreate(gpSmileMemBuffer, int32_t(kSmileMemory));
+  if (gSmileMemHandle == nullptr) {
+    PROC_TRACE("__OemAvInitSmileDetection: mem mgr create failed.\n");
+    ReleaseMemory(gpSmileMemBuffer, gSmileMemHandle);
+    return false;
+  }
+  gSmileImageInfo = ASSD_OFFSCREEN{};
+  gSmileImageInfo.format = ENGINE_PIXEL_LINEPACK;
+  gSmileImageInfo.width = int32_t(OemCameraPreviewWidth);
+  gSmileImageInfo.height = int32_t(OemCameraPreviewHeight);
+  if (ASSD_InitSmileEngine(gSmileMemHandle, &gSmileEngine, 1) != 0) {
+    PROC_TRACE("__OemAvInitSmileDetection: Initial engine failed.\n");
+    gSmileEngine = nullptr;
+    ReleaseMemory(gpSmileMemBuffer, gSmileMemHandle);
+    return false;
+  }
+  return true;
+}
+
+bool __OemAvReleaseFaceTracking() {
+  const bool ok =
+      gFaceEngine == nullptr || AMFPAF_UninitialFaceEngine(gFaceMemHandle, gFaceEngine) == 0;
+  gFaceEngine = nullptr;
+  ReleaseMemory(gpFaceMemBuffer, gFaceMemHandle);
+  return ok;
+}
+
+bool __OemAvReleaseSmileDetection() {
+  const bool ok =
+      gSmileEngine == nullptr || ASSD_UninitSmileEngine(gSmileMemHandle, gSmileEngine) == 0;
+  gSmileEngine = nullptr;
+  ReleaseMemory(gpSmileMemBuffer, gSmileMemHandle);
+  return ok;
+}
+
+int __OemAvFaceTracking(const uint8_t* pixels, MRECT* rects) {
+  if (AMFPAF_FaceFeatureDetect(gFaceMemHandle, gFaceEngine, pixels, &gFaceRes) != 0) return -1;
+  for (int32_t i = 0; i < gFaceRes.nFace; ++i) {
+    gFaceOrient[i] = gFaceRes.lfaceOrient[i];
+    rects[i] = gFaceRes.rcFace[i];
+  }
+  PROC_TRACE("__OemAvFaceTracking: %d face(s)\n", int(gFaceRes.nFace));
+  return gFaceRes.nFace;
+}
+
+int __OemAvSmileDetection(const uint8_t* pixels, const MRECT* faces, const int32_t* orient,
+                          int32_t count) {
+  const uint32_t w = OemCameraPreviewWidth, h = OemCameraPreviewHeight;
+  gSmileImageInfo.plane[0] = pixels;
+  gSmileImageInfo.plane[1] = pixels + size_t(w) * h;
+  gSmileImageInfo.pitch[0] = gSmileImageInfo.pitch[1] = int32_t(w);
+  const ASSD_FACEINPUT input{faces, orient, count};
+  if (ASSD_SmileDetect(gSmileMemHandle, gSmileEngine, &gSmileImageInfo, &input, &gSmileRes) != 0)
+    return -1;
+  int smiles = 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (gSmileRes.pFlagArrary[i]) gpSmilePos[smiles++] = gSmileRes.pSmileRectArray[i];
+  PROC_TRACE("__OemAvSmileDetection: %d smile(s) of %d face(s)\n", smiles, int(count));
+  return smiles;
+}
+
+void ToManager(const MRECT& r, AvSmilePosInfo* out) {
+  *out = AvSmilePosInfo{r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace
+
+BOOL OemAvCameraStartSmileShot() {
+  if (gbIsSmileShot) {
+    PROC_TRACE("OemAvCameraStartSmileShot: Smile shot already initialized.\n");
+    return TRUE;
+  }
+  gbIsSmileCaptured = 0;
+  gnFaceNum = 0;
+  gnSmileNum = -1;
+  if (!__OemAvInitFaceTracking(FACE_MAX)) {
+    PROC_TRACE("OemAvCameraStartSmileShot: Smile shot initialization Failed.\n");
+    return FALSE;
+  }
+  if (!__OemAvInitSmileDetection()) {
+    __OemAvReleaseFaceTracking();
+    PROC_TRACE("OemAvCameraStartSmileShot: Smile shot initialization Failed.\n");
+    return FALSE;
+  }
+  gbIsSmileShot = 1;
+  return TRUE;
+}
+
+BOOL OemAvCameraStopSmileShot() {
+  if (!gbIsSmileShot) {
+    PROC_TRACE("OemAvCameraStopSmileShot: Smile shot already stopped.\n");
+    return TRUE;
+  }
+  gbIsSmileShot = 0;
+  const bool face = __OemAvReleaseFaceTracking();
+  const bool smile = __OemAvReleaseSmileDetection();
+  if (face && smile) return TRUE;
+  PROC_TRACE("OemAvCameraStopSmileShot: Smile shot stop Failed.\n");
+  return FALSE;
+}
+
+int __OemAvCameraDetectSmile(const uint8_t* frame) {
+  if (!gbIsSmileShot || frame == nullptr) return -1;
+  const int faces = __OemAvFaceTracking(frame, gpFacePos);
+  if (faces < 0) return -1;
+  gnFaceNum = faces;
+  gnSmileNum = faces > 0 ? __OemAvSmileDetection(frame, gpFacePos, gFaceOrient, faces) : 0;
+  return int(gnSmileNum);
+}
+
+void __OemAvSmileShotCapture() {
+  if (!gbIsSmileShot) return;
+  if (gnSmileNum > 0 && gnSmileNum == gnFaceNum) {
+    gbIsSmileCaptured = 1;
+    PROC_TRACE("__OemAvSmileShotCapture: smile number is equal to face number=%d.\n",
+               int(gnFaceNum));
+    OemAvCameraStopSmileShot();
+  } else {
+    gbIsSmileCaptured = 0;
+  }
+}
+
+BOOL OemAvGetCameraSmileInfo(AvSmilePosInfo* pFacePos, long* nFaceNum, AvSmilePosInfo* pSmilePos,
+                             long* nSmileNum, BOOL* bIsSmileCaptured) {
+  if (gnSmileNum == -1) return FALSE;
+  for (long i = 0; i < gnFaceNum && pFacePos != nullptr; ++i) ToManager(gpFacePos[i], &pFacePos[i]);
+  for (long i = 0; i < gnSmileNum && pSmilePos != nullptr; ++i)
+    ToManager(gpSmilePos[i], &pSmilePos[i]);
+  if (nFaceNum != nullptr) *nFaceNum = gnFaceNum;
+  if (nSmileNum != nullptr) *nSmileNum = gnSmileNum;
+  if (bIsSmileCaptured != nullptr) *bIsSmileCaptured = gbIsSmileCaptured;
+  return TRUE;
+}
 
 // ---- Helpers ------------------------------------------------------------------------------------
 

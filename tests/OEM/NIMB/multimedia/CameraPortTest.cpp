@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -448,6 +449,65 @@ TEST(CameraPort, GrabsAndReductionsOfBitmaps) {
     MemFree(out.pBits);
     EXPECT_FALSE(OemAvGetDownsizedBitmap(&in, AV_CAPTURE_RGB, AV_CAPTURE_YUV, &out, 2, 1));
     OemAvStopCamera();
+  });
+}
+
+// A 64 x 48 line-packed frame, dark, with bright 16 x 16 faces at the
+// given left edges (row 8) and a red chroma mouth in the lower third of
+// those that smile.
+Bytes FacesFrame(std::initializer_list<std::pair<int, bool>> faces) {
+  constexpr int W = 64, H = 48;
+  Bytes f(W * H * 3 / 2, 128);
+  std::memset(f.data(), 40, W * H);
+  for (const auto& [left, smiling] : faces) {
+    for (int y = 8; y < 24; ++y)
+      for (int x = left; x < left + 16; ++x) f[y * W + x] = 220;
+    if (!smiling) continue;
+    for (int y = 19 / 2; y < 24 / 2; ++y)
+      for (int x = left / 2; x < (left + 16) / 2; ++x) f[W * H + y * W + 2 * x + 1] = 220;
+  }
+  return f;
+}
+
+TEST(SmileShot, CapturesOnlyWhenEveryFaceSmiles) {
+  RunAudio([] {
+    avtest::Boot();
+    OemCameraPreviewWidth = 64;
+    OemCameraPreviewHeight = 48;
+    EXPECT_FALSE(OemAvGetCameraSmileInfo(nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(OemAvCameraStartSmileShot());
+    EXPECT_TRUE(OemAvCameraStartSmileShot()) << "already running";
+    EXPECT_FALSE(OemAvGetCameraSmileInfo(nullptr, nullptr, nullptr, nullptr, nullptr))
+        << "no detection yet";
+
+    // Two faces, one smile: not yet.
+    Bytes one = FacesFrame({{8, true}, {40, false}});
+    EXPECT_EQ(1, __OemAvCameraDetectSmile(one.data()));
+    __OemAvSmileShotCapture();
+    EXPECT_EQ(0, gbIsSmileCaptured);
+    EXPECT_EQ(1, gbIsSmileShot);
+    AvSmilePosInfo faces[3] = {}, smiles[3] = {};
+    long nFaces = 0, nSmiles = 0;
+    BOOL captured = TRUE;
+    ASSERT_TRUE(OemAvGetCameraSmileInfo(faces, &nFaces, smiles, &nSmiles, &captured));
+    EXPECT_EQ(2, nFaces);
+    EXPECT_EQ(1, nSmiles);
+    EXPECT_FALSE(captured);
+    EXPECT_EQ(8, faces[0].startX);
+    EXPECT_EQ(8, faces[0].startY);
+    EXPECT_EQ(24, faces[0].endX);
+    EXPECT_EQ(24, faces[0].endY);
+    EXPECT_EQ(40, faces[1].startX);
+    EXPECT_EQ(8, smiles[0].startX) << "the smiling face is the left one";
+    EXPECT_EQ(18, smiles[0].startY) << "its lower third";
+
+    // Both smile: captured, and the mode ends with its engines released.
+    Bytes two = FacesFrame({{8, true}, {40, true}});
+    EXPECT_EQ(2, __OemAvCameraDetectSmile(two.data()));
+    __OemAvSmileShotCapture();
+    EXPECT_EQ(1, gbIsSmileCaptured);
+    EXPECT_EQ(0, gbIsSmileShot);
+    EXPECT_TRUE(OemAvCameraStopSmileShot()) << "already stopped";
   });
 }
 
