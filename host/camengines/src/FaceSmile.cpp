@@ -33,6 +33,15 @@ bool Take(Manager* m, int32_t bytes) {
 
 constexpr int kBlock = 8;
 
+// An engine's memory goes back to its manager.
+template <typename Engine>
+int32_t Release(Engine* e, int32_t bytes) {
+  if (e == nullptr) return -3;
+  e->manager->used -= bytes;
+  delete e;
+  return 0;
+}
+
 }  // namespace
 
 MHandle MMemMgrCreate(void* memory, int32_t size) {
@@ -43,8 +52,8 @@ MHandle MMemMgrCreate(void* memory, int32_t size) {
 void MMemMgrDestroy(MHandle manager) { delete static_cast<Manager*>(manager); }
 
 int32_t AMFPAF_InitialFaceEngine(MHandle manager, const ENGINE_IMAGEINFO* image,
-                                 AMFPAF_FACERES* result, AMFPAF_ENGINE* engine, int32_t,
-                                 int32_t, int32_t maxFaces) {
+                                 AMFPAF_FACERES* result, AMFPAF_ENGINE* engine, int32_t, int32_t,
+                                 int32_t maxFaces) {
   auto* m = static_cast<Manager*>(manager);
   if (m == nullptr || image == nullptr || result == nullptr || engine == nullptr ||
       image->width <= 0 || image->height <= 0 || image->format != ENGINE_PIXEL_LINEPACK ||
@@ -97,8 +106,8 @@ int32_t AMFPAF_FaceFeatureDetect(MHandle, AMFPAF_ENGINE engine, const uint8_t* f
           stack.push_back(n[1] * bw + n[0]);
         }
     }
-    faces.push_back(MRECT{r.left * kBlock, r.top * kBlock, (r.right + 1) * kBlock,
-                          (r.bottom + 1) * kBlock});
+    faces.push_back(
+        MRECT{r.left * kBlock, r.top * kBlock, (r.right + 1) * kBlock, (r.bottom + 1) * kBlock});
   }
   auto area = [](const MRECT& r) { return (r.right - r.left) * (r.bottom - r.top); };
   std::stable_sort(faces.begin(), faces.end(),
@@ -113,11 +122,7 @@ int32_t AMFPAF_FaceFeatureDetect(MHandle, AMFPAF_ENGINE engine, const uint8_t* f
 }
 
 int32_t AMFPAF_UninitialFaceEngine(MHandle, AMFPAF_ENGINE engine) {
-  auto* e = static_cast<FaceEngine*>(engine);
-  if (e == nullptr) return -3;
-  e->manager->used -= FACE_ENGINE_MEMORY;
-  delete e;
-  return 0;
+  return Release(static_cast<FaceEngine*>(engine), FACE_ENGINE_MEMORY);
 }
 
 int32_t ASSD_InitSmileEngine(MHandle manager, ASSD_ENGINE* engine, int32_t) {
@@ -158,9 +163,5 @@ int32_t ASSD_SmileDetect(MHandle, ASSD_ENGINE engine, const ASSD_OFFSCREEN* imag
 }
 
 int32_t ASSD_UninitSmileEngine(MHandle, ASSD_ENGINE engine) {
-  auto* e = static_cast<SmileEngine*>(engine);
-  if (e == nullptr) return -3;
-  e->manager->used -= SMILE_ENGINE_MEMORY;
-  delete e;
-  return 0;
+  return Release(static_cast<SmileEngine*>(engine), SMILE_ENGINE_MEMORY);
 }

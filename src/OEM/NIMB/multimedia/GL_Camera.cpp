@@ -97,6 +97,25 @@ bool CaptureArgsOk(uint32_t width, uint32_t height, const uint8_t* buf, uint32_t
          thumbHeight >= 16 && thumbHeight <= 480 && quality <= 100;
 }
 
+// A JPEG capture with a thumbnail of `thumbFormat` at quality 75.
+MR_CAPTURE_PARAMETERS_t JpegWithThumbnail(uint32_t width, uint32_t height, uint8_t* buf,
+                                          uint32_t quality, uint32_t thumbWidth,
+                                          uint32_t thumbHeight, uint8_t* thumbBuf,
+                                          const char* thumbFormat) {
+  MR_CAPTURE_PARAMETERS_t p{};
+  p.nWidth = width;
+  p.nHeight = height;
+  p.pBuf = buf;
+  p.pFormat = "jpeg";
+  p.nQuality = quality;
+  p.nThumbnailWidth = thumbWidth;
+  p.nThumbnailHeight = thumbHeight;
+  p.pThumbnailBuf = thumbBuf;
+  p.pThumbnailFormat = thumbFormat;
+  p.nThumbnailQuality = 75;
+  return p;
+}
+
 }  // namespace
 
 // ---- Life cycle ---------------------------------------------------------------------------------
@@ -261,17 +280,8 @@ uint8_t CAMERA_CaptureWithThumbnail(uint32_t width, uint32_t height, uint8_t* bu
                                     uint8_t* thumbBuf, CameraExifInfo_t* exif) {
   if (!CaptureArgsOk(width, height, buf, quality, size, thumbWidth, thumbHeight, thumbBuf))
     return 0;
-  MR_CAPTURE_PARAMETERS_t p{};
-  p.nWidth = width;
-  p.nHeight = height;
-  p.pBuf = buf;
-  p.pFormat = "jpeg";
-  p.nQuality = quality;
-  p.nThumbnailWidth = thumbWidth;
-  p.nThumbnailHeight = thumbHeight;
-  p.pThumbnailBuf = thumbBuf;
-  p.pThumbnailFormat = "rgb565";
-  p.nThumbnailQuality = 75;
+  MR_CAPTURE_PARAMETERS_t p =
+      JpegWithThumbnail(width, height, buf, quality, thumbWidth, thumbHeight, thumbBuf, "rgb565");
   *size = 0;
   for (CameraExifInfo_t* e = exif; e != nullptr; e = e->next)
     SVX_MR_SetCaptureImageFileProperty(e->filePropertyCatagory, e->filePropertydata);
@@ -292,17 +302,8 @@ uint32_t CAMERA_MultiShotFirstFrame(uint32_t width, uint32_t height, uint8_t* bu
                                     uint8_t* thumbBuf) {
   if (!CaptureArgsOk(width, height, buf, quality, size, thumbWidth, thumbHeight, thumbBuf))
     return 1;
-  multishot_cap_parm = MR_CAPTURE_PARAMETERS_t{};
-  multishot_cap_parm.nWidth = width;
-  multishot_cap_parm.nHeight = height;
-  multishot_cap_parm.pBuf = buf;
-  multishot_cap_parm.pFormat = "jpeg";
-  multishot_cap_parm.nQuality = quality;
-  multishot_cap_parm.nThumbnailWidth = thumbWidth;
-  multishot_cap_parm.nThumbnailHeight = thumbHeight;
-  multishot_cap_parm.pThumbnailBuf = thumbBuf;
-  multishot_cap_parm.pThumbnailFormat = "yuv420semiplanar";
-  multishot_cap_parm.nThumbnailQuality = 75;
+  multishot_cap_parm = JpegWithThumbnail(width, height, buf, quality, thumbWidth, thumbHeight,
+                                         thumbBuf, "yuv420semiplanar");
   if (Record_CaptureImageWithThumbnail(&multishot_cap_parm, nullptr, size) == RECORD_RC_SUCCESS)
     multi_shot_on = 1;
   return 0;

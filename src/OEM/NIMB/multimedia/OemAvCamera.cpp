@@ -91,6 +91,16 @@ void FreeBuffer(uint8_t*& p) {
 
 void FrameRateEntry(UInt32) { __OemAvCameraFrameRateTick(); }
 
+// An uncompressed 16-bit bitmap of w x h pixels without a chroma key.
+void Uncompressed16(WmBitmap* b, uint32_t w, uint32_t h, void* pixels) {
+  b->compressType = COMPRESS_NONE;
+  b->rectW = INT32(w);
+  b->rectH = INT32(h);
+  b->bitsPerPixel = 16;
+  b->bUseChromakey = FALSE;
+  b->pBits = pixels;
+}
+
 void EnsureFrameRateTimer() {
   if (FrameRateCheckTimer == nullptr)
     FrameRateCheckTimer =
@@ -615,12 +625,7 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
     OemAvCameraStatus = OEM_CAM_OPENED;
     return FALSE;
   }
-  bitmap->compressType = COMPRESS_NONE;
-  bitmap->rectW = INT32(w);
-  bitmap->rectH = INT32(h);
-  bitmap->bitsPerPixel = 16;
-  bitmap->bUseChromakey = FALSE;
-  bitmap->pBits = result;
+  Uncompressed16(bitmap, w, h, result);
   CAMERA_GetEXIFProperty(&gSensorProperty);
   gSensorProperty.FWVersion = "V1.0";
   gOemCamJpegStatus.dateTime = info.dateTime;
@@ -651,12 +656,7 @@ BOOL OemAvPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay) {
     MemFree(out);
     return FALSE;
   }
-  bitmap->compressType = COMPRESS_NONE;
-  bitmap->rectW = INT32(w);
-  bitmap->rectH = INT32(h);
-  bitmap->bitsPerPixel = 16;
-  bitmap->bUseChromakey = FALSE;
-  bitmap->pBits = out;
+  Uncompressed16(bitmap, w, h, out);
   return TRUE;
 }
 
@@ -690,12 +690,7 @@ BOOL OemAvMultishotPreviewCaptureScreen(WmBitmap* bitmap, BOOL freezeDisplay,
     MemFree(out);
     return FALSE;
   }
-  bitmap->compressType = COMPRESS_NONE;
-  bitmap->rectW = INT32(w);
-  bitmap->rectH = INT32(h);
-  bitmap->bitsPerPixel = 16;
-  bitmap->bUseChromakey = FALSE;
-  bitmap->pBits = out;
+  Uncompressed16(bitmap, w, h, out);
   *frameCaptureType = AV_CAPTURE_RGB;
   return TRUE;
 }
@@ -724,12 +719,7 @@ BOOL OemAvGetDownsizedBitmap(WmBitmap* in, AvCaptureType inputType, AvCaptureTyp
     MemFree(pixels);
     return FALSE;
   }
-  out->compressType = COMPRESS_NONE;
-  out->rectW = INT32(outWidth);
-  out->rectH = INT32(outHeight);
-  out->bitsPerPixel = 16;
-  out->bUseChromakey = FALSE;
-  out->pBits = pixels;
+  Uncompressed16(out, outWidth, outHeight, pixels);
   return TRUE;
 }
 

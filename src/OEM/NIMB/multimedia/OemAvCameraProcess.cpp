@@ -219,18 +219,26 @@ void ReleaseMemory(uint8_t*& block, MHandle& manager) {
   block = nullptr;
 }
 
+// An engine's memory block and the manager over it; `who` names the
+// traces of a failure.
+bool EngineMemory(const char* who, uint32_t bytes, uint8_t*& block, MHandle& manager) {
+  block = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, bytes));
+  if (block == nullptr) {
+    PROC_TRACE("%s: mem alloc failed.\n", who);
+    return false;
+  }
+  manager = MMemMgrCreate(block, int32_t(bytes));
+  if (manager == nullptr) {
+    PROC_TRACE("%s: mem mgr create failed.\n", who);
+    ReleaseMemory(block, manager);
+    return false;
+  }
+  return true;
+}
+
 bool __OemAvInitFaceTracking(int32_t maxFaces) {
-  gpFaceMemBuffer = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, kFaceMemory));
-  if (gpFaceMemBuffer == nullptr) {
-    PROC_TRACE("__OemAvInitFaceTracking: mem alloc failed.\n");
+  if (!EngineMemory("__OemAvInitFaceTracking", kFaceMemory, gpFaceMemBuffer, gFaceMemHandle))
     return false;
-  }
-  gFaceMemHandle = MMemMgrCreate(gpFaceMemBuffer, int32_t(kFaceMemory));
-  if (gFaceMemHandle == nullptr) {
-    PROC_TRACE("__OemAvInitFaceTracking: mem mgr create failed.\n");
-    ReleaseMemory(gpFaceMemBuffer, gFaceMemHandle);
-    return false;
-  }
   const ENGINE_IMAGEINFO image{int32_t(OemCameraPreviewWidth), int32_t(OemCameraPreviewHeight),
                                ENGINE_PIXEL_LINEPACK, int32_t(OemCameraPreviewWidth)};
   if (AMFPAF_InitialFaceEngine(gFaceMemHandle, &image, &gFaceRes, &gFaceEngine, 2, 8, maxFaces) !=
@@ -247,17 +255,8 @@ bool __OemAvInitFaceTracking(int32_t maxFaces) {
 
 bool __OemAvInitSmileDetection() {
   gSmileRes = ASSD_SMILERES{};
-  gpSmileMemBuffer = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, kSmileMemory));
-  if (gpSmileMemBuffer == nullptr) {
-    PROC_TRACE("__OemAvInitSmileDetection: mem alloc failed.\n");
+  if (!EngineMemory("__OemAvInitSmileDetection", kSmileMemory, gpSmileMemBuffer, gSmileMemHandle))
     return false;
-  }
-  gSmileMemHandle = MMemMgrCreate(gpSmileMemBuffer, int32_t(kSmileMemory));
-  if (gSmileMemHandle == nullptr) {
-    PROC_TRACE("__OemAvInitSmileDetection: mem mgr create failed.\n");
-    ReleaseMemory(gpSmileMemBuffer, gSmileMemHandle);
-    return false;
-  }
   gSmileImageInfo = ASSD_OFFSCREEN{};
   gSmileImageInfo.format = ENGINE_PIXEL_LINEPACK;
   gSmileImageInfo.width = int32_t(OemCameraPreviewWidth);
