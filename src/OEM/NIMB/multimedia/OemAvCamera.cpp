@@ -366,6 +366,7 @@ BOOL OemAvStartCameraExForTestPGM(AvCameraStartParamType* p) {
 
 BOOL OemAvStopCamera() {
   DestroyFrameRateTimer();
+  if (gbIsPanoramaMode && gCameraOpen) CAMERA_SetAEAWBLock(CAM_AA_UNKNOWN, CAM_AA_UNLOCK);
   StopViewfinder();
   if (OemAvCameraStatus != OEM_CAM_CLOSED || gCameraOpen) CAMERA_CameraClose();
   gCameraOpen = false;
@@ -482,6 +483,7 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
     CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     return;
   }
+  if (gbIsPanoramaMode) __OemAvPanorama_MotionEstimate(buffer, width, height);
   if (!OemCameraEnableFrameDisplay) {
     CAMP_TRACE("__OemAvCameraDisplayFrame: Dropping frame from display\n");
     return;
@@ -551,6 +553,11 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
   OemAvCameraStatus = OEM_CAM_CAPTURING;
   OemCameraFrameNum = 1;
   bitmap->pBits = nullptr;
+  if (gbIsPanoramaMode && !CAMERA_SetAEAWBLock(CAM_AA_UNKNOWN, CAM_AA_LOCK)) {
+    CAMP_TRACE("OemAvCaptureScreen: AWB Lock failed\n");
+    OemAvCameraStatus = OEM_CAM_OPENED;
+    return FALSE;
+  }
   const uint32_t w = OemCameraPictureWidth, h = OemCameraPictureHeight;
   const bool jpeg = info.captureType == AV_CAPTURE_JPEG;
   const uint32_t capBytes = jpeg && w * h > 1919999 ? w * h : w * h * 2;

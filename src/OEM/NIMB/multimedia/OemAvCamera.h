@@ -264,6 +264,63 @@ BOOL OemAvGetCameraSmileInfo(AvSmilePosInfo* pFacePos, long* nFaceNum, AvSmilePo
 int __OemAvCameraDetectSmile(const uint8_t* frame);
 void __OemAvSmileShotCapture();
 
+// ---- Panorama -----------------------------------------------------------------------------------
+enum ePanoramaState : uint8_t {
+  PANORAMA_IDLE = 0,
+  PANORAMA_READY = 1,
+  PANORAMA_ESTIMATE = 2,
+  PANORAMA_ADDFRAME = 3,
+  PANORAMA_STICH = 4,
+};
+enum AvPanoramaDirectionType : uint8_t {
+  PANORAMA_DEFAULT = 0,
+  PANORAMA_RIGHT = 1,
+  PANORAMA_LEFT = 2,
+  PANORAMA_AUTO_DIRECTION_HORIZONTAL = 3,
+  PANORAMA_UP = 4,
+  PANORAMA_DOWN = 8,
+  PANORAMA_AUTO_DIRECTION_VERTICAL = 12,
+  PANORAMA_AUTO_DIRECTION = 15,
+};
+struct AvPanoramaParamType {
+  int FrameCount;
+  AvPictureFormat FrameSize;
+  AvPanoramaDirectionType PanoDirection;  // not used: the engine finds the direction
+};
+struct AvPanoramaStatus {
+  int destX, destY;
+  int nPanoLeftFrameCount;
+  BOOL bCaptureFrame;
+  BOOL bFramePositioned;
+  AvPanoramaDirectionType direction;
+};
+struct AvPanoramaProgress {
+  int nPanoProgress;
+  BOOL bPanoDone;
+};
+extern uint8_t gbIsPanoramaMode;
+extern volatile uint8_t gnPanoramaState;
+extern uint32_t gnPanoramaCaptureWidth, gnPanoramaCaptureHeight;
+BOOL OemAvPanorama_Initialize(AvPanoramaParamType param);
+BOOL OemAvPanorama_Release();
+BOOL OemAvPanorama_SetMode(BOOL on);
+BOOL OemAvPanorama_GetMode();
+BOOL OemAvPanorama_AddFrame();
+BOOL OemAvPanorama_StitchFrames();
+BOOL OemAvPanorama_GetStitchProgress(AvPanoramaProgress* progress);
+BOOL OemAvPanorama_GetImage(WmBitmap* bitmap);
+BOOL OemAvPanorama_GetStatus(AvPanoramaStatus* status);
+BOOL OemAvPanorama_CancelStitch();
+BOOL OemAvPanorama_GetSaveProgress();
+BOOL OemAvPanorama_CancelSave();
+BOOL OemAvPanorama_ReleaseImage();
+BOOL OemAvPanorama_SetZoom();
+BOOL OemAvPanorama_SetPan();
+// For every viewfinder frame in panorama mode.
+void __OemAvPanorama_MotionEstimate(const uint8_t* frame, uint32_t width, uint32_t height);
+void* PanoraMaxMemAlloc(uint32_t size);
+void PanoraMaxMemFree(void* p);
+
 // ---- Picture processing -------------------------------------------------------------------------
 enum camera_format_type : uint8_t {
   CAMERA_YCBCR = 0,  // 4:2:2 interleaved, 2 bytes a pixel

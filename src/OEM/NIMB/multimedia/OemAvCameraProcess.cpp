@@ -11,6 +11,8 @@
 // 16.16 section step puts it; a window that would cross into the next
 // section repeats the section's last sample instead.
 #include <camengines/FaceSmile.h>
+#include <camengines/Panorama.h>
+#include <chipkit/ChipKit.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -384,6 +386,240 @@ BOOL OemAvGetCameraSmileInfo(AvSmilePosInfo* pFacePos, long* nFaceNum, AvSmilePo
   if (bIsSmileCaptured != nullptr) *bIsSmileCaptured = gbIsSmileCaptured;
   return TRUE;
 }
+
+// ---- Panorama -----------------------------------------------------------------------------------
+
+uint8_t gbIsPanoramaMode = 0;
+volatile uint8_t gnPanoramaState = PANORAMA_IDLE;
+uint32_t gnPanoramaCaptureWidth = 0, gnPanoramaCaptureHeight = 0;
+
+namespace {
+
+uint8_t gbIsPanoramaEnable = 0;
+PX_INSTANCE m_instPanoramax = nullptr;
+uint8_t* gpPanoramaCaptureFrameBuf = nullptr;
+uint32_t m_maxFrames = 0;
+int gnPanoLeftFrameCount = 0, gnNumberOfAcquired = 0;
+uint32_t gnPanoramaFrameWidth = 0, gnPanoramaFrameHeight = 0;
+volatile uint8_t gbFrame_Matching = 0, gbFrame_Positioned = 0;
+PX_STATUS m_status{};
+
+PX_IMAGE Image(const uint8_t* pixels, uint32_t w, uint32_t h) {
+  return PX_IMAGE{w, h, 0, {pixels, pixels != nullptr ? pixels + size_t(w) * h : nullptr}};
+}
+
+void PanoramaOff() {
+  gbIsPanoramaMode = 0;
+  gbIsPanoramaEnable = 0;
+}
+
+void FreeEngine() {
+  if (m_instPanoramax != nullptr) px_free(m_instPanoramax);
+  m_instPanoramax = nullptr;
+  if (gpPanoramaCaptureFrameBuf != nullptr) MemFree(gpPanoramaCaptureFrameBuf);
+  gpPanoramaCaptureFrameBuf = nullptr;
+}
+
+BOOL DoNothing(const char* name) {
+  PROC_TRACE("%s : Do nothing!\n", name);
+  return TRUE;
+}
+
+}  // namespace
+
+void* PanoraMaxMemAlloc(uint32_t size) { return MemAlloc(size); }
+void PanoraMaxMemFree(void* p) {
+  if (p != nullptr) MemFree(p);
+}
+
+BOOL OemAvPanorama_Initialize(AvPanoramaParamType p) {
+  const bool qvga = p.FrameSize == AV_PICTURE_FORMAT_QVGA;
+  gnPanoramaCaptureWidth = qvga ? 320 : 640;
+  gnPanoramaCaptureHeight = qvga ? 240 : 480;
+  gnPanoramaFrameWidth = 320;
+  gnPanoramaFrameHeight = 240;
+  gnNumberOfAcquired = 0;
+  gnPanoLeftFrameCount = p.FrameCount;
+  m_maxFrames = p.FrameCount > 0 ? uint32_t(p.FrameCount) : 0;
+  FreeEngine();
+  const uint32_t size =
+      px_getMinBlockSize(gnPanoramaCaptureWidth, gnPanoramaCaptureHeight, 0, m_maxFrames);
+  gpPanoramaCaptureFrameBuf = static_cast<uint8_t*>(__OemAvCameraMemoryAlloc(__LINE__, size));
+  const PX_MEMFUNCS mem{PanoraMaxMemAlloc, PanoraMaxMemFree};
+  bool ok = gpPanoramaCaptureFrameBuf != nullptr && m_maxFrames != 0 &&
+            px_init(&mem, gpPanoramaCaptureFrameBuf, size, &m_instPanoramax) == 0;
+  if (ok) {
+    PROC_TRACE("OemAvPanorama_Initialize : engine %s\n", px_getVersion());
+    ok = px_setConfigParam(m_instPanoramax, 35, 0) == 0 &&
+         px_setConfigParam(m_instPanoramax, 34, 5.0) == 0 &&
+         px_setConfigParam(m_instPanoramax, 33, 0) == 0 &&
+         px_setConfigParam(m_instPanoramax, 32, 0) == 0 &&
+         px_setParams(m_instPanoramax, gnPanoramaCaptureWidth, gnPanoramaCaptureHeight, 0,
+                      gnPanoramaFrameWidth, gnPanoramaFrameHeight, 0, m_maxFrames,
+                      PANORAMA_AUTO_DIRECTION, 12.0, 0xA00000) == 0;
+  }
+  if (!ok) {
+    FreeEngine();
+    PanoramaOff();
+    PROC_TRACE("OemAvPanorama_Initialize : Failed\n");
+    return FALSE;
+  }
+  gbIsPanoramaMode = 1;
+  gbIsPanoramaEnable = 1;
+  gnPanoramaState = PANORAMA_READY;
+  PROC_TRACE("OemAvPanorama_Initialize : End\n");
+  return TRUE;
+}
+
+BOOL OemAvPanorama_Release() {
+  gnPanoramaState = PANORAMA_IDLE;
+  OemAvStopCamera();
+  PanoramaOff();
+  gbFrame_Matching = 0;
+  gbFrame_Positioned = 0;
+  FreeEngine();
+  return TRUE;
+}
+
+BOOL OemAvPanorama_SetMode(BOOL on) {
+  gbIsPanoramaMode = on ? 1 : 0;
+  return TRUE;
+}
+BOOL OemAvPanorama_GetMode() { return gbIsPanoramaMode; }
+
+void __OemAvPanorama_MotionEstimate(const uint8_t* frame, uint32_t width, uint32_t height) {
+  gbFrame_Matching = 0;
+  if (gnPanoramaState != PANORAMA_READY || frame == nullptr) return;
+  gnPanoramaState = PANORAMA_ESTIMATE;
+  const PX_IMAGE image = Image(frame, width, height);
+  const uint32_t now = TIMER_GetMilliSeconds();
+  int32_t rc = 0;
+  if (gnNumberOfAcquired == 0) {
+    px_abort(m_instPanoramax);
+    if ((rc = px_start(m_instPanoramax)) == 0 &&
+        (rc = px_handleFrame(m_instPanoramax, &image, now, &m_status)) == 0 &&
+        (rc = px_beginCapture(m_instPanoramax)) == 0) {
+      PROC_TRACE("OemAvPanorama_MotionEstimate : First Frame Capture\n");
+      gbFrame_Matching = 1;
+      gnPanoramaState = PANORAMA_READY;
+      return;
+    }
+  } else if (gnPanoLeftFrameCount <= 0) {
+    PROC_TRACE("OemAvPanorama_MotionEstimate : Already Full Frame Captured!\n");
+    return;
+  } else if ((rc = px_handleFrame(m_instPanoramax, &image, now, &m_status)) == 0) {
+    gbFrame_Positioned = m_status.state == PX_STATE_POSITIONED ? 1 : 0;
+    if (gbFrame_Positioned) PROC_TRACE("OemAvPanorama_MotionEstimate : PX_STATE_POSITIONED\n");
+    if (m_status.state == PX_STATE_STEADY) {
+      gbFrame_Matching = 1;
+      PROC_TRACE("OemAvPanorama_MotionEstimate : PX_STATE_STEADY\n");
+    }
+    gnPanoramaState = PANORAMA_READY;
+    return;
+  }
+  PROC_TRACE("OemAvPanorama_MotionEstimate : engine rc (%d)\n", int(rc));
+}
+
+BOOL OemAvPanorama_AddFrame() {
+  gnPanoramaState = PANORAMA_ADDFRAME;
+  // The captured picture at VGA, else the latest viewfinder frame.
+  const uint8_t* pixels = gnPanoramaCaptureWidth == 640 ? gpCaptureBuff : gpPreviewBuff;
+  gbFrame_Matching = 0;
+  gbFrame_Positioned = 0;
+  const PX_IMAGE image = Image(pixels, gnPanoramaCaptureWidth, gnPanoramaCaptureHeight);
+  const int32_t rc = pixels == nullptr
+                         ? -1
+                         : px_addFrame(m_instPanoramax, &image, TIMER_GetMilliSeconds(), &m_status);
+  if (rc != 0) {
+    PROC_TRACE("OemAvPanorama_AddFrame: px_addFrame rc (%d)\n", int(rc));
+    gnPanoramaState = PANORAMA_READY;
+    return FALSE;
+  }
+  ++gnNumberOfAcquired;
+  --gnPanoLeftFrameCount;
+  gnPanoramaState = PANORAMA_READY;
+  return TRUE;
+}
+
+BOOL OemAvPanorama_StitchFrames() {
+  gnPanoramaState = PANORAMA_STICH;
+  if (OemAvCameraStatus > OEM_CAM_OPENED && !CAMERA_PreviewStop())
+    PROC_TRACE("OemAvPanorama_StitchFrames : preview stop failed\n");
+  int32_t progress = 0;
+  const bool ok =
+      px_endCapture(m_instPanoramax) == 0 && px_createPanorama(m_instPanoramax, &progress) == 0;
+  gnPanoramaState = PANORAMA_READY;
+  if (ok) return TRUE;
+  PROC_TRACE("OemAvPanorama_StitchFrames : FAILED\n");
+  return FALSE;
+}
+
+BOOL OemAvPanorama_GetStitchProgress(AvPanoramaProgress* p) {
+  if (p == nullptr) return FALSE;
+  int32_t progress = 0;
+  if (px_createPanorama(m_instPanoramax, &progress) != 0) {
+    p->bPanoDone = FALSE;
+    return FALSE;
+  }
+  p->nPanoProgress = progress;
+  p->bPanoDone = progress >= 100 ? TRUE : FALSE;
+  if (p->bPanoDone) PROC_TRACE("OemAvPanorama_GetProgress : Done Panorama Image Making\n");
+  return TRUE;
+}
+
+BOOL OemAvPanorama_GetImage(WmBitmap* bitmap) {
+  if (bitmap == nullptr) return FALSE;
+  std::memset(bitmap, 0, sizeof *bitmap);
+  PX_PANORAMA pano{};
+  if (px_getPanoramaImage(m_instPanoramax, &pano) != 0) return FALSE;
+  const size_t bytes = size_t(pano.width) * pano.height * 2;
+  auto* pixels = static_cast<uint8_t*>(MemAlloc(uint32_t(bytes)));
+  if (pixels == nullptr) {
+    PROC_TRACE("CamPanoramaEngineGetPicture: MemAlloc fail : width(%d), height(%d)\n",
+               int(pano.width), int(pano.height));
+    return FALSE;
+  }
+  std::memcpy(pixels, pano.pixels, bytes);
+  bitmap->compressType = COMPRESS_NONE;
+  bitmap->bitsPerPixel = 16;
+  bitmap->rectW = INT32(pano.width);
+  bitmap->rectH = INT32(pano.height);
+  bitmap->pBits = pixels;
+  return TRUE;
+}
+
+BOOL OemAvPanorama_GetStatus(AvPanoramaStatus* s) {
+  if (s == nullptr) return FALSE;
+  s->nPanoLeftFrameCount = gnPanoLeftFrameCount;
+  s->bCaptureFrame = gbFrame_Matching;
+  s->bFramePositioned = gbFrame_Positioned;
+  s->destX = m_status.destX;
+  s->destY = m_status.destY;
+  switch (m_status.direction) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 12:
+    case 15:
+      s->direction = AvPanoramaDirectionType(m_status.direction);
+      break;
+    default:
+      s->direction = PANORAMA_DEFAULT;
+  }
+  return TRUE;
+}
+
+BOOL OemAvPanorama_CancelStitch() {
+  px_abort(m_instPanoramax);
+  return TRUE;
+}
+BOOL OemAvPanorama_GetSaveProgress() { return DoNothing("OemAvPanorama_GetSaveProgress"); }
+BOOL OemAvPanorama_CancelSave() { return DoNothing("OemAvPanorama_CancelSave"); }
+BOOL OemAvPanorama_ReleaseImage() { return DoNothing("OemAvPanorama_ReleaseImage"); }
+BOOL OemAvPanorama_SetZoom() { return DoNothing("OemAvPanorama_SetZoom"); }
+BOOL OemAvPanorama_SetPan() { return DoNothing("OemAvPanorama_SetPan"); }
 
 // ---- Helpers ------------------------------------------------------------------------------------
 

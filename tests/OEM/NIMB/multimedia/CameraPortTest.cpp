@@ -511,4 +511,83 @@ TEST(SmileShot, CapturesOnlyWhenEveryFaceSmiles) {
   });
 }
 
+TEST(Panorama, FramesAreEstimatedAddedAndStitched) {
+  RunAudio([] {
+    avtest::Boot();
+    ASSERT_TRUE(
+        OemAvPanorama_Initialize(AvPanoramaParamType{3, AV_PICTURE_FORMAT_QVGA, PANORAMA_LEFT}));
+    EXPECT_TRUE(OemAvPanorama_GetMode());
+    EXPECT_EQ(320u, gnPanoramaCaptureWidth);
+    EXPECT_EQ(PANORAMA_READY, gnPanoramaState);
+    Bytes frames[3] = {Bytes(320 * 240 * 3 / 2, 128), Bytes(320 * 240 * 3 / 2, 128),
+                       Bytes(320 * 240 * 3 / 2, 128)};
+    for (int i = 0; i < 3; ++i) std::memset(frames[i].data(), 60 + 60 * i, 320 * 240);
+    AvPanoramaStatus st{};
+    // The first frame starts the capture and may be taken at once.
+    __OemAvPanorama_MotionEstimate(frames[0].data(), 320, 240);
+    ASSERT_TRUE(OemAvPanorama_GetStatus(&st));
+    EXPECT_TRUE(st.bCaptureFrame);
+    gpPreviewBuff = frames[0].data();  // QVGA: the latest viewfinder frame is added
+    ASSERT_TRUE(OemAvPanorama_AddFrame());
+    // The engine's rhythm: positioned, then steady (a frame may be taken).
+    for (int f = 1; f < 3; ++f) {
+      int tries = 0;
+      do {
+        __OemAvPanorama_MotionEstimate(frames[f].data(), 320, 240);
+        OemAvPanorama_GetStatus(&st);
+      } while (!st.bFramePositioned && ++tries < 4);
+      EXPECT_TRUE(st.bFramePositioned);
+      EXPECT_FALSE(st.bCaptureFrame);
+      __OemAvPanorama_MotionEstimate(frames[f].data(), 320, 240);
+      OemAvPanorama_GetStatus(&st);
+      EXPECT_TRUE(st.bCaptureFrame);
+      EXPECT_EQ(PANORAMA_RIGHT, st.direction) << "the engine's direction, not the caller's";
+      gpPreviewBuff = frames[f].data();
+      ASSERT_TRUE(OemAvPanorama_AddFrame());
+    }
+    OemAvPanorama_GetStatus(&st);
+    EXPECT_EQ(0, st.nPanoLeftFrameCount);
+    EXPECT_FALSE(OemAvPanorama_AddFrame()) << "all frames taken";
+    __OemAvPanorama_MotionEstimate(frames[0].data(), 320, 240);
+    EXPECT_EQ(PANORAMA_ESTIMATE, gnPanoramaState) << "full: the estimate goes no further";
+    ASSERT_TRUE(OemAvPanorama_StitchFrames());
+    AvPanoramaProgress progress{};
+    for (int i = 0; i < 20 && !progress.bPanoDone; ++i)
+      ASSERT_TRUE(OemAvPanorama_GetStitchProgress(&progress));
+    EXPECT_TRUE(progress.bPanoDone);
+    EXPECT_EQ(100, progress.nPanoProgress);
+    WmBitmap pano{};
+    ASSERT_TRUE(OemAvPanorama_GetImage(&pano));
+    EXPECT_EQ(960, pano.rectW);
+    EXPECT_EQ(240, pano.rectH);
+    const auto* px = static_cast<const uint16_t*>(pano.pBits);
+    EXPECT_EQ(60 >> 3, px[100 * 960 + 10] >> 11) << "the first frame on the left";
+    EXPECT_EQ(180 >> 3, px[100 * 960 + 700] >> 11) << "the third on the right";
+    MemFree(pano.pBits);
+    gpPreviewBuff = nullptr;
+    EXPECT_TRUE(OemAvPanorama_Release());
+    EXPECT_FALSE(OemAvPanorama_GetMode());
+    EXPECT_EQ(PANORAMA_IDLE, gnPanoramaState);
+
+    // VGA: the captured picture is added, and none is there yet.
+    ASSERT_TRUE(
+        OemAvPanorama_Initialize(AvPanoramaParamType{2, AV_PICTURE_FORMAT_VGA, PANORAMA_DEFAULT}));
+    EXPECT_EQ(640u, gnPanoramaCaptureWidth);
+    Bytes vga(640 * 480 * 3 / 2, 128);
+    __OemAvPanorama_MotionEstimate(vga.data(), 320, 240);
+    gpPreviewBuff = vga.data();
+    EXPECT_FALSE(OemAvPanorama_AddFrame()) << "no captured picture";
+    gpCaptureBuff = static_cast<uint8_t*>(MemAlloc(640 * 480 * 2));
+    std::memset(gpCaptureBuff, 90, 640 * 480 * 2);
+    EXPECT_TRUE(OemAvPanorama_AddFrame());
+    gpPreviewBuff = nullptr;
+    EXPECT_TRUE(OemAvPanorama_Release());  // stops the camera, which frees the picture
+    EXPECT_EQ(nullptr, gpCaptureBuff);
+    EXPECT_FALSE(
+        OemAvPanorama_Initialize(AvPanoramaParamType{0, AV_PICTURE_FORMAT_QVGA, PANORAMA_DEFAULT}))
+        << "no frames to take";
+    EXPECT_FALSE(OemAvPanorama_GetMode());
+  });
+}
+
 }  // namespace cameraporttest
