@@ -42,8 +42,8 @@ int32_t px_setConfigParam(PX_INSTANCE instance, int32_t id, double) {
   return instance != nullptr && id >= 32 && id <= 35 ? 0 : -1;
 }
 
-int32_t px_setParams(PX_INSTANCE instance, uint32_t captureW, uint32_t captureH, uint32_t,
-                     uint32_t, uint32_t, uint32_t, uint32_t maxFrames, int32_t, double, uint32_t) {
+int32_t px_setParams(PX_INSTANCE instance, uint32_t captureW, uint32_t captureH, uint32_t, uint32_t,
+                     uint32_t, uint32_t, uint32_t maxFrames, int32_t, double, uint32_t) {
   Engine* e = Of(instance);
   if (e == nullptr || captureW == 0 || captureH == 0 || maxFrames == 0) return -1;
   e->captureW = captureW;
@@ -76,8 +76,9 @@ int32_t px_handleFrame(PX_INSTANCE instance, const PX_IMAGE* image, uint32_t, PX
   if (!e->started) return -3;
   ++e->handled;
   const uint32_t phase = e->handled % 4;
-  status->state = phase == 2 ? PX_STATE_POSITIONED : phase == 3 ? PX_STATE_STEADY
-                                                                : PX_STATE_TRACKING;
+  status->state = phase == 2   ? PX_STATE_POSITIONED
+                  : phase == 3 ? PX_STATE_STEADY
+                               : PX_STATE_TRACKING;
   status->direction = 1;
   status->destX = int32_t(e->handled * 8);
   status->destY = 0;

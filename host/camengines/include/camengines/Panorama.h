@@ -31,8 +31,12 @@ struct PX_IMAGE {
   const uint8_t* plane[2];
 };
 
-enum : int32_t { PX_STATE_IDLE = 0, PX_STATE_TRACKING = 1, PX_STATE_POSITIONED = 2,
-                 PX_STATE_STEADY = 3 };
+enum : int32_t {
+  PX_STATE_IDLE = 0,
+  PX_STATE_TRACKING = 1,
+  PX_STATE_POSITIONED = 2,
+  PX_STATE_STEADY = 3
+};
 
 struct PX_STATUS {
   int32_t state;

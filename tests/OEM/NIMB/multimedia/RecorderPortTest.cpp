@@ -443,4 +443,25 @@ TEST(RecorderPort, TheRecordingOverlayIsDrawnOnTheMainDisplay) {
   });
 }
 
+// The factory recording test: its clip name, a start that the viewfinder
+// below refuses, and the five-second timer that ends the test.
+TEST(GlRecord, TheFactoryRecordingTestRunsFiveSeconds) {
+  RunAudio([] {
+    avtest::Boot();
+    Record_Test_StartRecord();
+    EXPECT_STREQ("/Media/Video/Videos/Video test.3gp", test_gVRFileNameWithoutExtfs);
+    EXPECT_EQ(1, Record_Test_running);
+    KnSleep(5000);  // ticks of 1/1024 s
+    EXPECT_EQ(1, Record_Test_running);
+    KnSleep(200);
+    EXPECT_EQ(0, Record_Test_running) << "5120 ticks later";
+    Record_Test_StartTimer();  // the timer is made once and started again
+    EXPECT_EQ(1, Record_Test_running);
+    Record_Test_StopRecord();
+    Record_Test_Release();
+    EXPECT_EQ(0, Record_Test_running);
+    Record_Deinit();
+  });
+}
+
 }  // namespace
