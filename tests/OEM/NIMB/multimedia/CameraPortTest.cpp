@@ -590,4 +590,43 @@ TEST(Panorama, FramesAreEstimatedAddedAndStitched) {
   });
 }
 
+Bytes* gFeedFrame = nullptr;
+void FeedFrame(UInt32) {
+  if (gFeedFrame != nullptr) __OemAvCameraDisplayFrame(gFeedFrame->data(), 0, 32, 16, 32, 16);
+}
+
+TEST(CameraPort, MultishotGrabsKeepTheirSpacing) {
+  RunAudio([] {
+    avtest::Boot();
+    OemCameraPreviewWidth = 32;
+    OemCameraPreviewHeight = 16;
+    OemCameraDropFramesNum = 0;
+    OemAvCameraStatus = OEM_CAM_VF_RUNNING;
+    Bytes frame(32 * 16 * 3 / 2, 128);
+    gFeedFrame = &frame;
+    // Viewfinder frames every 40 ticks.
+    Timer_t feed = OSTIMER_CreateDebug("feed", FeedFrame, 0, 40, 40, __FILE__, __LINE__);
+    OSTIMER_Start(feed);
+    WmBitmap first{}, second{};
+    AvCaptureType type = AV_CAPTURE_JPEG;
+    ASSERT_TRUE(OemAvMultishotPreviewCaptureScreen(&first, FALSE, &type));
+    EXPECT_EQ(AV_CAPTURE_RGB, type);
+    EXPECT_EQ(32, first.rectW);
+    KnSleep(102);  // 100 ms
+    const Ticks_t before = KnGetTicks();
+    ASSERT_TRUE(OemAvMultishotPreviewCaptureScreen(&second, TRUE, &type));
+    const Ticks_t waited = KnGetTicks() - before;
+    // About 270 ms more (276 ticks) until the spacing is kept, then the next frame.
+    EXPECT_GE(waited, Ticks_t(270));
+    EXPECT_LE(waited, Ticks_t(276 + 40 + 40));
+    EXPECT_EQ(OEM_CAM_VF_FROZEN, OemAvCameraStatus) << "the second grab froze the display";
+    OSTIMER_Stop(feed);
+    OSTIMER_DestroyDebug(feed, __FILE__, __LINE__);
+    gFeedFrame = nullptr;
+    MemFree(first.pBits);
+    MemFree(second.pBits);
+    OemAvStopCamera();
+  });
+}
+
 }  // namespace cameraporttest
