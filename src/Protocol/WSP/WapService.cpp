@@ -8,7 +8,7 @@
 // manager's indication handler and offers its socket slots to the session
 // layer; the SMS bearer's handler "WdpOverSms" is created with it. WTLS
 // takes the datagrams of the secure ports from WDP and the PDUs WTP sends
-// from them. The table slots of services not built stay NULL.
+// from them.
 #include <cstring>
 
 #include "WapDef.h"
@@ -35,10 +35,12 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SConnectEx = WspSConnectEx;
   wapVtbl.SConnect = WspSConnect;
   wapVtbl.SDisconnect = WspSDisconnect;
   wapVtbl.SSuspend = WspSSuspend;
   wapVtbl.SResume = WspSResume;
+  wapVtbl.SResumeRes = WspSResumeRes;
   wapVtbl.SMethodInvoke = WspSMethodInvoke;
   wapVtbl.SMethodResultRes = WspSMethodResultRes;
   wapVtbl.SMethodAbort = WspSMethodAbort;
@@ -51,6 +53,8 @@ BOOL __WapConstruct() {
   wapVtbl.SUnitMethodAbort = WspSUnitMethodAbort;
   wapVtbl.SUnitDisconnect = WspSUnitDisconnect;
   wapVtbl.SUnitPushInit = WspSUnitPushInit;
+  wapVtbl.SGetSecurityParam = WspSGetSecurityParam;
+  wapVtbl.SSetSecurityParam = WspSSetSecurityParam;
   wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
   wapVtbl.SDecodeMultipart = WspSDecodeMultipart;
   wapEx.pVtblEWAP = &wapVtbl;
