@@ -11,11 +11,13 @@
 // from them.
 #include <cstring>
 
+#include "OemSslSocket.h"
 #include "WapDef.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
 #include "WspSession.h"
 #include "WtlsClient.h"
+#include "WtlsHandshake.h"
 #include "WtlsService.h"
 #include "WtpDef.h"
 
@@ -98,6 +100,9 @@ BOOL __WapCreate() {
   WtpSetSecureSend(WtlsWtpSecureSend);
   const WspSecureTransport secure = {WapSecureCreate, WapSecureUnitdata, WtlsSecTerminate};
   WspSetSecureTransport(&secure);
+  // The user's answers about a WTLS server's certificate come through the
+  // secure-socket adapter's events.
+  OemSslSocketSetWtlsCertCheck(WtlsCertCheckWithUser);
   WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
@@ -114,6 +119,7 @@ BOOL __WapCreate() {
 BOOL __WapDelete() {
   WtpSetSecureSend(nullptr);
   WspSetSecureTransport(nullptr);
+  OemSslSocketSetWtlsCertCheck(nullptr);
   WtlsClear();
   if (wapEx.hMutex != INVALID_HOBJ) {
     if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;

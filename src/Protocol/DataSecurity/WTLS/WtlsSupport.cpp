@@ -607,5 +607,6 @@ void WtlsFreeKeyInfo(tagWTLSKeyInfo** ppKeyInfo) {
   }
   WtlsFreeRSAPrivateKey(&k->pRSAPrKey);
   WtlsFreeECPrivateKey(&k->pECPrKey);
+  WtlsFree(&k->pPrKeyAuthId);
   WtlsFree(ppKeyInfo);
 }
