@@ -135,6 +135,30 @@ void __CmRegister(CmCertificate* c) {
   st.live[c->handle] = c;
 }
 
+// A record (new when bAlloc or *ppCert is empty) for the certificate of
+// the bytes (a copy is kept) and its decoded X.509 form (NULL for WTLS),
+// registered under a new handle; -1 without memory (x509 stays the
+// caller's then).
+int __CmFill(CmCertificate** ppCert, int bAlloc, const UINT8* bytes, UINT32 len, X509* x509,
+             int format) {
+  CmCertificate* c = bAlloc || *ppCert == nullptr
+                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
+                         : *ppCert;
+  UINT8* copy = c == nullptr ? nullptr : __CmCopy(bytes, len);
+  if (copy == nullptr) {
+    if (c != nullptr && c != *ppCert) MemFree(c);
+    return -1;
+  }
+  c->x509 = x509;
+  c->pDer = copy;
+  c->uDerLen = len;
+  c->format = format;
+  c->bStore = false;
+  __CmRegister(c);
+  *ppCert = c;
+  return 0;
+}
+
 // The manager's own WTLS records and their chains (host memory, not the
 // platform heap: they outlive every test's heap check).
 void __CmFreeWtlsLists(CmState& st) {
@@ -181,42 +205,16 @@ int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, in
     X509_free(x);
     return -1;
   }
-  CmCertificate* c = bAlloc || *ppCert == nullptr
-                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
-                         : *ppCert;
-  UINT8* copy = c == nullptr ? nullptr : __CmCopy(der, len);
-  if (copy == nullptr) {
-    if (c != nullptr && c != *ppCert) MemFree(c);
+  if (__CmFill(ppCert, bAlloc, der, len, x, CERT_FORMAT_X509) != 0) {
     X509_free(x);
     return -1;
   }
-  c->x509 = x;
-  c->pDer = copy;
-  c->uDerLen = len;
-  c->format = CERT_FORMAT_X509;
-  __CmRegister(c);
-  *ppCert = c;
   return 0;
 }
 
 int CmMakeWtlsCertificate(const UINT8* bytes, UINT32 len, CmCertificate** ppCert, int bAlloc) {
   if (bytes == nullptr || len == 0 || ppCert == nullptr) return -1;
-  CmCertificate* c = bAlloc || *ppCert == nullptr
-                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
-                         : *ppCert;
-  UINT8* copy = c == nullptr ? nullptr : __CmCopy(bytes, len);
-  if (copy == nullptr) {
-    if (c != nullptr && c != *ppCert) MemFree(c);
-    return -1;
-  }
-  c->x509 = nullptr;
-  c->pDer = copy;
-  c->uDerLen = len;
-  c->format = CERT_FORMAT_WTLS;
-  c->bStore = false;
-  __CmRegister(c);
-  *ppCert = c;
-  return 0;
+  return __CmFill(ppCert, bAlloc, bytes, len, nullptr, CERT_FORMAT_WTLS);
 }
 
 int CmGetCertificateFormat(const CmCertificate* pCert) {
