@@ -5,8 +5,9 @@
 // Every call returns 0 on success unless it says otherwise. Blocks the
 // manager hands out are platform-heap blocks freed by its own free calls.
 //
-// The host keeps the trusted roots, the user certificates and the accepted
-// thumbprints in memory; the CmHost* calls below set them up.
+// The host keeps the trusted roots, the WTLS certificates, the user
+// certificates and the accepted thumbprints in memory; the CmHost* calls
+// below set them up.
 #pragma once
 
 #include "SecCrypto.h"
@@ -59,8 +60,9 @@ struct tagWTLSKeyInfo;
 // Fills the WTLS key information with the keys, certificates, chains and
 // presence flags the manager keeps for WTLS; 0 on success, non-zero when
 // there is no record or the manager is not initialised (CmWpkiInit). The
-// host manager keeps no WTLS keys or certificates: the record is left as
-// it is, with nothing marked present.
+// host manager keeps no WTLS keys and does not read the record's layout:
+// the record is left as it is, and its WTLS certificates are had through
+// CmGetWtlsCertList.
 int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
 
 // Formats of the certificates the manager keeps.
