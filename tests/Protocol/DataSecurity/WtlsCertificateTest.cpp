@@ -136,8 +136,8 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   server->tbsCert.puKeyType = WTLS_PUBKEY_ECDH;
   EXPECT_EQ(WtlsVerifyWtlsCertificate(server, ca, nullptr), WTLS_RESULT_BAD_CERTIFICATE);
   server->tbsCert.puKeyType = WTLS_PUBKEY_RSA;
-  tagWTLSCertificate first = {WTLS_CERTFORMAT_WTLS, server, nullptr};
-  tagWTLSCertificate second = {WTLS_CERTFORMAT_X509, ca, nullptr};
+  tagWTLSCertificate first = {WTLS_CERTFORMAT_WTLS, server, nullptr, nullptr};
+  tagWTLSCertificate second = {WTLS_CERTFORMAT_X509, ca, nullptr, nullptr};
   EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_UNSUPPORTED_CERTIFICATE);
   second.certFormat = WTLS_CERTFORMAT_WTLS;
   EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_NO_ERROR);
@@ -149,7 +149,7 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
 TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   TmSetTime(1700000000);
   WtBytes certBytes = Make("root", "me", serverKey_, caKey_);
-  tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr};
+  tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr, nullptr};
   UINT32 size = 0;
   ASSERT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_NO_ERROR);
   WtBytes expected = {WTLS_HANDSHAKE_CERTIFICATE,
@@ -414,6 +414,56 @@ TEST_F(WtlsServerCertTest, OnlyRsaKeyedCertificatesWithoutEcdsaSignaturesAreTake
   CmFreeCertificate(x509, 1);
   CmFreeCertificate(server, 1);
   CmFreeCertificate(ca, 1);
+}
+
+TEST_F(WtlsServerCertTest, CertificateListsWithFormatBytesKeepWtlsAndX509Entries) {
+  const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  const std::vector<UINT8> der = Fixture("user_rsa_sha1.der");
+  ASSERT_EQ(der[1], 0x82) << "a long-form DER length";
+  const WtBytes x968 = {0x30, 0x03, 1, 2, 3};
+  const WtBytes list = WtCat({WxEntry(gw), WxEntry(der, WTLS_CERTFORMAT_X509),
+                              WxEntry(x968, WTLS_CERTFORMAT_X968), WxEntry(root_)});
+  auto in = Exact(list);
+  tagWTLSCertificate* certs = nullptr;
+  ASSERT_EQ(WtlsGetDecodedCertificates(&certs, static_cast<UINT32>(list.size()), in.get()),
+            WTLS_RESULT_NO_ERROR);
+  std::vector<UINT8> formats;
+  for (const tagWTLSCertificate* c = certs; c != nullptr; c = c->pNext)
+    formats.push_back(c->certFormat);
+  EXPECT_EQ(formats,
+            (std::vector<UINT8>{WTLS_CERTFORMAT_WTLS, WTLS_CERTFORMAT_X509, WTLS_CERTFORMAT_WTLS}))
+      << "the X9.68 entry is skipped";
+  ASSERT_EQ(formats.size(), 3u);
+  EXPECT_EQ(certs->pWtlsCert->tbsCert.subject.pName[0], 'g');
+  EXPECT_EQ(CmGetCertificateFormat(certs->pNext->pCmCert), CERT_FORMAT_X509);
+  UINT32 len = 0;
+  CmGetCertificateBytes(certs->pNext->pCmCert, &len);
+  EXPECT_EQ(len, der.size());
+  WtlsFreeCertificates(&certs);
+
+  struct Case {
+    const char* what;
+    WtBytes list;
+    WTLSResult expected;
+  } cases[] = {
+      {"another format", WtCat({WxEntry(gw), WxEntry(gw, 4)}), WTLS_RESULT_UNSUPPORTED_CERTIFICATE},
+      {"a cut X.509 certificate",
+       WxEntry(WtBytes(der.begin(), der.end() - 1), WTLS_CERTFORMAT_X509),
+       WTLS_RESULT_DECODE_ERROR},
+      {"no DER certificate", WxEntry({0x30, 0x02, 0, 0}, WTLS_CERTFORMAT_X509),
+       WTLS_RESULT_DECODE_ERROR},
+      {"a length byte missing", WxEntry({0x30}, WTLS_CERTFORMAT_X968), WTLS_RESULT_DECODE_ERROR},
+      {"a cut WTLS certificate", WxEntry(WtBytes(gw.begin(), gw.end() - 3)),
+       WTLS_RESULT_DECODE_ERROR},
+  };
+  for (const Case& c : cases) {
+    auto bytes = Exact(c.list);
+    tagWTLSCertificate* got = nullptr;
+    EXPECT_EQ(WtlsGetDecodedCertificates(&got, static_cast<UINT32>(c.list.size()), bytes.get()),
+              c.expected)
+        << c.what;
+    EXPECT_EQ(got, nullptr) << c.what;
+  }
 }
 
 }  // namespace

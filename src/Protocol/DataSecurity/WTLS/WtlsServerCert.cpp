@@ -178,6 +178,84 @@ WTLSResult WtlsDecodeCertificates(const UINT8* pByteStream, UINT32 byteStreamSiz
   return res;
 }
 
+namespace {
+
+// The size of the DER element at p (tag, length, contents) within n bytes;
+// 0 when its length runs past them or is malformed.
+UINT32 GetAsnLength(const UINT8* p, UINT32 n) {
+  if (n < 2) return 0;
+  UINT32 header = 2;
+  UINT32 len = p[1];
+  if (len >= 0x80) {
+    const UINT32 count = len & 0x7F;
+    if (count == 0 || count > 4 || n < 2 + count) return 0;
+    len = 0;
+    for (UINT32 i = 0; i < count; i++) len = (len << 8) | p[2 + i];
+    header += count;
+  }
+  if (len > n - header) return 0;
+  return header + len;
+}
+
+}  // namespace
+
+WTLSResult WtlsGetDecodedCertificates(tagWTLSCertificate** ppCert, UINT32 byteSize,
+                                      const UINT8* pByteStream) {
+  if (ppCert == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  *ppCert = nullptr;
+  if (pByteStream == nullptr && byteSize != 0) return WTLS_RESULT_INTERNAL_ERROR;
+  tagWTLSCertificate** tail = ppCert;
+  WTLSResult res = WTLS_RESULT_NO_ERROR;
+  UINT32 at = 0;
+  while (res == WTLS_RESULT_NO_ERROR && at < byteSize) {
+    const UINT8 format = pByteStream[at++];
+    const UINT8* p = pByteStream + at;
+    UINT32 size = byteSize - at;
+    if (format == WTLS_CERTFORMAT_WTLS) {
+      tagWTLSWtlsCertificate* wc = nullptr;
+      res = WtlsDecodeWtlsCertificate(&wc, &size, p, nullptr);
+      if (res != WTLS_RESULT_NO_ERROR) break;
+      *tail = static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
+      if (*tail == nullptr) {
+        WtlsFreeWtlsCertificate(&wc);
+        res = WTLS_RESULT_INTERNAL_ERROR;
+        break;
+      }
+      (*tail)->certFormat = WTLS_CERTFORMAT_WTLS;
+      (*tail)->pWtlsCert = wc;
+      tail = &(*tail)->pNext;
+    } else if (format == WTLS_CERTFORMAT_X509 || format == WTLS_CERTFORMAT_X968) {
+      size = GetAsnLength(p, size);
+      if (size == 0) {
+        res = WTLS_RESULT_DECODE_ERROR;
+        break;
+      }
+      if (format == WTLS_CERTFORMAT_X509) {
+        CmCertificate* cm = nullptr;
+        if (CmDecodeCertificate(p, size, &cm, 1) != 0) {
+          res = WTLS_RESULT_DECODE_ERROR;
+          break;
+        }
+        *tail = static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
+        if (*tail == nullptr) {
+          CmFreeCertificate(cm, 1);
+          res = WTLS_RESULT_INTERNAL_ERROR;
+          break;
+        }
+        (*tail)->certFormat = WTLS_CERTFORMAT_X509;
+        (*tail)->pCmCert = cm;
+        tail = &(*tail)->pNext;
+      }
+    } else {
+      res = WTLS_RESULT_UNSUPPORTED_CERTIFICATE;
+      break;
+    }
+    at += size;
+  }
+  if (res != WTLS_RESULT_NO_ERROR) WtlsFreeCertificates(ppCert);
+  return res;
+}
+
 void WtlsCertCheckWithUser(const CertEvent* pCertEvent) {
   if (pCertEvent == nullptr) return;
   // Only an answer about the certificate asked about counts.

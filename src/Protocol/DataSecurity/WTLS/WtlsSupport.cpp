@@ -587,6 +587,7 @@ void WtlsFreeCertificates(tagWTLSCertificate** ppCert) {
   while (*ppCert != nullptr) {
     tagWTLSCertificate* next = (*ppCert)->pNext;
     WtlsFreeWtlsCertificate(&(*ppCert)->pWtlsCert);
+    CmFreeCertificate((*ppCert)->pCmCert, 1);
     WtlsFree(ppCert);
     *ppCert = next;
   }

@@ -270,8 +270,9 @@ struct tagWTLSWtlsCertificate {
 
 struct tagWTLSCertificate {
   UINT8 certFormat;
-  tagWTLSWtlsCertificate* pWtlsCert;
+  tagWTLSWtlsCertificate* pWtlsCert;  // format 1
   tagWTLSCertificate* pNext;
+  CmCertificate* pCmCert;  // format 2: the certificate manager's decoded X.509 record
 };
 
 struct tagWTLSKeyExchangeId {
