@@ -37,7 +37,7 @@
 
 typedef bool Boolean;
 
-// ---- Limits ------------------------------------------------------------------------------------
+// ---- Limits -----------------------------------------------------------------------------------
 constexpr UInt32 MOTION_VIDEO_IN_BUF_SIZE = 66560;    // one access unit and its stream header
 constexpr UInt32 MOTION_VIDEO_OUT_BUF_SIZE = 115200;  // one 320 x 240 picture, 4:2:0
 constexpr UInt32 MOTION_VIDEO_HEADER_SIZE = 256;      // a unit this short is a stream header
@@ -49,7 +49,7 @@ constexpr UInt32 MOTION_WAIT_TICKS = 10 * TICKS_ONE_SECOND;  // longest wait for
 constexpr UInt32 MOTION_OK = 0;
 constexpr UInt32 MOTION_FAIL = 2;
 
-// ---- Configuration records ----------------------------------------------------------------------
+// ---- Configuration records --------------------------------------------------------------------
 struct RECT_STRUCT {
   UInt32 sx, sy;  // display origin
   UInt32 dx, dy;  // display width and height
@@ -180,16 +180,17 @@ struct AUDIO_DEC_PARAMETER {
   UInt32 Headsize;
 };
 
-// ---- The shared core -------------------------------------------------------------------------------
-// The first call initialises the core; a failure is traced and returned
-// without counting.
+// ---- The shared core --------------------------------------------------------------------------
+// ------------------------------------------------------------------------------- The first call
+// initialises the core; a failure is traced and returned without counting.
 OMX_ERRORTYPE OpenMAX_Init();
 // The last call releases the core. The count is 8 bits: a call at 0 leaves
 // 255 (and releases nothing).
 OMX_ERRORTYPE OpenMAX_Deinit();
 
-// ---- Video decode and show -------------------------------------------------------------------------
-// -1 for a codec type other than 0, 1, 2 or a rotation above 3; else 0 or 2.
+// ---- Video decode and show --------------------------------------------------------------------
+// ------------------------------------------------------------------------- -1 for a codec type
+// other than 0, 1, 2 or a rotation above 3; else 0 or 2.
 Int32 Motion_VideoDecode_Open(VIDEO_PARAM_T* video, DISP_PARAM_T* disp);
 // Decodes and shows one access unit; *consumed gets the bytes of `data`
 // the decoder used. A unit of MOTION_VIDEO_HEADER_SIZE bytes or less is kept
@@ -203,7 +204,7 @@ Int32 Motion_VideoDecode_Close();
 // 240, 320) and stores the options. TRUE.
 Boolean Motion_VideoDecode_Config(MP4_DEC_OPTION_TYPE* opt, Boolean set);
 
-// ---- Video encode with preview -----------------------------------------------------------------------
+// ---- Video encode with preview ----------------------------------------------------------------
 UInt32 Motion_VideoEncode_Open();
 // Codes the encoder's input picture at `picture` into `stream` (room for
 // *size bytes) and shows the picture. *size receives the coded length; a
@@ -213,9 +214,10 @@ void Motion_VideoEncode_Close();
 // Kept for the callers; the chain does not apply these options. TRUE.
 Boolean Motion_VideoEncode_Config(MP4_ENC_OPTION_TYPE* opt, Boolean set);
 
-// ---- Audio decode and play -----------------------------------------------------------------------------
-// An optional codec header (at most MOTION_AUDIO_HEADER_SIZE bytes) goes in
-// front of the first frame. 2 for another kind or a longer header.
+// ---- Audio decode and play --------------------------------------------------------------------
+// ----------------------------------------------------------------------------- An optional codec
+// header (at most MOTION_AUDIO_HEADER_SIZE bytes) goes in front of the first frame. 2 for another
+// kind or a longer header.
 UInt32 Motion_AudioDecode_Open(AUDIO_TYPE_T kind, const UInt8* header, UInt32 headerLength);
 // 0; 2 when a step fails (the renderer's set-up on the first frame among
 // them) or the frame does not fit the input buffer with the kept header.
@@ -224,7 +226,7 @@ UInt32 Motion_AudioDecode_Close();
 void Motion_AudioDecode_SetInputFrameSize(UInt32 size);
 UInt32 Motion_AudioDecode_FrameSize();
 
-// ---- Audio capture ----------------------------------------------------------------------------------------
+// ---- Audio capture ----------------------------------------------------------------------------
 UInt32 Motion_AudioEncode_Open();
 // Fills `buffer` with the next captured chunk (at most `size` bytes; the
 // rest of a longer chunk is dropped with a trace).
@@ -232,7 +234,7 @@ UInt32 Motion_AudioEncode_Frame(UInt8* buffer, UInt32 size);
 // The OpenMAX error of the failed step, else the result of OpenMAX_Deinit.
 UInt32 Motion_AudioEncode_Close();
 
-// ---- Flags read by the platform's players --------------------------------------------------------------
+// ---- Flags read by the platform's players -----------------------------------------------------
 extern UInt32 uFramDropRequestedTime;
 extern UInt32 v_isMMSfilePlay;
 extern UInt8 delite_update_enc_complete;
@@ -240,7 +242,7 @@ UInt32 Motion_ActiveFrameDrop(UInt32 requested);
 void Motion_Set_MMS_Play(UInt32 flag);
 Boolean OemClearVTDisplay();
 
-// ---- Entry points kept for callers; they do nothing else -------------------------------------------------
+// ---- Entry points kept for callers; they do nothing else --------------------------------------
 UInt32 Motion_ClrEncodingFrameNum();
 void Motion_SetVideoAudioDecodeType(UInt32 kind);
 UInt32 Motion_SetQuickStopFlag(UInt32 flag);

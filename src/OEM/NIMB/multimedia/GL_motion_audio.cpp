@@ -20,7 +20,7 @@ using namespace motion;
 
 namespace {
 
-// ---- Audio decode state ---------------------------------------------------------------------------
+// ---- Audio decode state -----------------------------------------------------------------------
 MotionEvents audioDecData = {};
 MotionEvents audioRenderData = {};
 OMX_HANDLETYPE pAudioDecComp = nullptr;
@@ -39,7 +39,7 @@ UInt32 audioInputFrameSize = 0;   // recorded for the callers; unused here
 UInt32 audioOutputFrameSize = 0;  // never set
 bool audioDecCore = false;
 
-// ---- Audio capture state --------------------------------------------------------------------------
+// ---- Audio capture state ----------------------------------------------------------------------
 MotionEvents audioEncAppData = {};
 OMX_HANDLETYPE pAudioEncComp = nullptr;
 OMX_BUFFERHEADERTYPE* pAudioEncOutBufHdr = nullptr;
@@ -51,7 +51,7 @@ const MotionComp kRender = {"audio_render", &pAudioRenderComp, &audioRenderData}
 const MotionComp kDecChain[2] = {kAudioDec, kRender};
 const MotionComp kCapture = {"audio_encoder", &pAudioEncComp, &audioEncAppData};
 
-// ---- Callbacks ------------------------------------------------------------------------------------
+// ---- Callbacks --------------------------------------------------------------------------------
 OMX_ERRORTYPE audio_decoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
                                          OMX_U32 d2, OMX_PTR) {
   return StateEvent(audioDecData, d1, d2);
@@ -114,9 +114,8 @@ UInt32 DecodeOpen(AUDIO_TYPE_T kind) {
       Command(kAudioDec, OMX_StateIdle) != OMX_ErrorNone)
     return MOTION_FAIL;
   pAudioDecInBuf = Allocate(nAudioDecInBufSize, "audio_decoder: cannot allocate input buffer\n");
-  if (pAudioDecInBuf == nullptr ||
-      UseBuffer(kAudioDec, &pAudioDecInBufHdr, 0, nAudioDecInBufSize, pAudioDecInBuf) !=
-          OMX_ErrorNone)
+  if (pAudioDecInBuf == nullptr || UseBuffer(kAudioDec, &pAudioDecInBufHdr, 0, nAudioDecInBufSize,
+                                             pAudioDecInBuf) != OMX_ErrorNone)
     return MOTION_FAIL;
   pAudioDecOutBuf = Allocate(nAudioDecOutBufSize, "audio_decoder: cannot allocate output buffer\n");
   if (pAudioDecOutBuf == nullptr ||
@@ -146,7 +145,7 @@ UInt32 RenderSetUp(OMX_AUDIO_PARAM_PCMMODETYPE pcm) {
 
 }  // namespace
 
-// ---- Audio decode and play ------------------------------------------------------------------------
+// ---- Audio decode and play --------------------------------------------------------------------
 
 UInt32 Motion_AudioDecode_Open(AUDIO_TYPE_T kind, const UInt8* header, UInt32 headerLength) {
   if (kind != AUDIOTYPE_MP3 && kind != AUDIOTYPE_AAC) return MOTION_FAIL;
@@ -213,14 +212,14 @@ UInt32 Motion_AudioDecode_Close() {
   audioRenderReady = 0;
   audioHeaderNum = 0;
   return CloseChain(kDecChain, 2, hdrs, 3, bufs, 2, &audioDecCore) == OMX_ErrorNone ? MOTION_OK
-                                                                                      : MOTION_FAIL;
+                                                                                    : MOTION_FAIL;
 }
 
 void Motion_AudioDecode_SetInputFrameSize(UInt32 size) { audioInputFrameSize = size; }
 
 UInt32 Motion_AudioDecode_FrameSize() { return audioOutputFrameSize; }
 
-// ---- Audio capture --------------------------------------------------------------------------------
+// ---- Audio capture ----------------------------------------------------------------------------
 
 UInt32 Motion_AudioEncode_Open() {
   if (pAudioEncComp != nullptr || audioEncCore) return MOTION_FAIL;
@@ -255,8 +254,8 @@ UInt32 Motion_AudioEncode_Frame(UInt8* buffer, UInt32 size) {
     return MOTION_FAIL;
   OMX_U32 n = out->nFilledLen;
   if (n > size) {
-    SysDebugPrintf(Multimedia_log_id, "audio_encoder: %u of %u bytes dropped\n",
-                   unsigned(n - size), unsigned(n));
+    SysDebugPrintf(Multimedia_log_id, "audio_encoder: %u of %u bytes dropped\n", unsigned(n - size),
+                   unsigned(n));
     n = size;
   }
   std::memcpy(buffer, out->pBuffer + out->nOffset, n);

@@ -5,9 +5,9 @@
 //
 // Relies on the OpenMAX core, the media OS layer and the platform's debug
 // print.
-#include <cstring>
-
 #include "GL_motion_chain.h"
+
+#include <cstring>
 
 UInt32 uFramDropRequestedTime = 0;
 UInt32 v_isMMSfilePlay = 0;
@@ -193,7 +193,7 @@ OMX_ERRORTYPE CloseChain(const MotionComp* comps, size_t n, const MotionHeader* 
 
 }  // namespace motion
 
-// ---- The shared core -------------------------------------------------------------------------------
+// ---- The shared core --------------------------------------------------------------------------
 
 OMX_ERRORTYPE OpenMAX_Init() {
   if (omx_reference_count == 0) {
@@ -210,7 +210,7 @@ OMX_ERRORTYPE OpenMAX_Deinit() {
   return motion::Check("omx_core", "OMX_Deinit()", OMX_Deinit());
 }
 
-// ---- Flags and kept entry points --------------------------------------------------------------------
+// ---- Flags and kept entry points --------------------------------------------------------------
 
 UInt32 Motion_ActiveFrameDrop(UInt32 requested) {
   uFramDropRequestedTime = requested != 0 ? OMX_OSAL_GetTime() : 0;

@@ -21,7 +21,7 @@ using namespace motion;
 
 namespace {
 
-// ---- Video decode state ---------------------------------------------------------------------------
+// ---- Video decode state -----------------------------------------------------------------------
 MotionEvents videoDecData = {};
 MotionEvents dispData = {};
 OMX_HANDLETYPE pVideoDecComp = nullptr;
@@ -37,7 +37,7 @@ UInt8 videoHeader[MOTION_VIDEO_HEADER_SIZE];
 UInt32 videoHeaderNum = 0;
 MP4_DEC_OPTION_TYPE video_dec_param = {};
 
-// ---- Video encode state ---------------------------------------------------------------------------
+// ---- Video encode state -----------------------------------------------------------------------
 MotionEvents videoEncAppDataEncoder = {};
 MotionEvents videoEncAppDataDisplay = {};
 OMX_HANDLETYPE pVideoEncComp = nullptr;
@@ -66,7 +66,7 @@ constexpr OMX_INDEXTYPE kRegionIndex = static_cast<OMX_INDEXTYPE>(OMX_IndexConfi
 constexpr RECT_STRUCT kDefaultRect = {0, 15, 240, 320};
 constexpr UInt32 kMaxRectX = 240, kMaxRectY = 320;
 
-// ---- Callbacks ------------------------------------------------------------------------------------
+// ---- Callbacks --------------------------------------------------------------------------------
 OMX_ERRORTYPE video_decoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
                                          OMX_U32 d2, OMX_PTR) {
   return StateEvent(videoDecData, d1, d2);
@@ -110,7 +110,7 @@ OMX_CALLBACKTYPE VideoEncCallback = {video_encoder_EventHandler, video_encoder_E
 OMX_CALLBACKTYPE VideoEncDispCallback = {video_display_EventHandler, video_display_EmptyBufferDone,
                                          nullptr};
 
-// ---- Helpers --------------------------------------------------------------------------------------
+// ---- Helpers ----------------------------------------------------------------------------------
 OMX_ERRORTYPE WriteConfig(const MotionComp& c, OMX_INDEXTYPE index, OMX_PTR record) {
   return Check(c.role, "OMX_SetConfig()", OMX_SetConfig(*c.handle, index, record));
 }
@@ -139,8 +139,7 @@ OMX_ERRORTYPE SetDisplay(const MotionComp& c, OMX_U32 width, OMX_U32 height, OMX
   OMX_CONFIG_DISPLAYREGIONTYPE now = {};
   now.nSize = sizeof now;
   now.set = r.set;
-  if (OMX_ERRORTYPE e = ReadConfig(c, kRegionIndex, &now); e != OMX_ErrorNone)
-    return e;
+  if (OMX_ERRORTYPE e = ReadConfig(c, kRegionIndex, &now); e != OMX_ErrorNone) return e;
   r.nSize = sizeof r;
   r.set |= OMX_DISPLAY_SET_KEEPBUFFER;
   r.keepBuffer = 0;
@@ -188,8 +187,7 @@ UInt32 DecodeOpen(const VIDEO_PARAM_T& video, const DISP_PARAM_T& disp) {
 
   OMX_PORT_PARAM_TYPE ports = {};
   ports.nSize = sizeof ports;
-  if (GetParameter(kVideoDec, OMX_IndexParamVideoInit, &ports) != OMX_ErrorNone)
-    return MOTION_FAIL;
+  if (GetParameter(kVideoDec, OMX_IndexParamVideoInit, &ports) != OMX_ErrorNone) return MOTION_FAIL;
   nVideoDecInPort = ports.nStartPortNumber;
   const OMX_U32 in = nVideoDecInPort, out = nVideoDecInPort + 1;
 
@@ -228,7 +226,8 @@ UInt32 DecodeOpen(const VIDEO_PARAM_T& video, const DISP_PARAM_T& disp) {
   if (Command(kVideoDec, OMX_StateIdle) != OMX_ErrorNone ||
       Command(kDisp, OMX_StateIdle) != OMX_ErrorNone)
     return MOTION_FAIL;
-  pVideoDecInBuf = Allocate(MOTION_VIDEO_IN_BUF_SIZE, "video_decoder: cannot allocate input buffer\n");
+  pVideoDecInBuf =
+      Allocate(MOTION_VIDEO_IN_BUF_SIZE, "video_decoder: cannot allocate input buffer\n");
   if (pVideoDecInBuf == nullptr ||
       UseBuffer(kVideoDec, &pVideoDecInBufHdr, in, MOTION_VIDEO_IN_BUF_SIZE, pVideoDecInBuf) !=
           OMX_ErrorNone)
@@ -249,7 +248,7 @@ UInt32 DecodeOpen(const VIDEO_PARAM_T& video, const DISP_PARAM_T& disp) {
 
 }  // namespace
 
-// ---- Video decode and show ------------------------------------------------------------------------
+// ---- Video decode and show --------------------------------------------------------------------
 
 Int32 Motion_VideoDecode_Open(VIDEO_PARAM_T* video, DISP_PARAM_T* disp) {
   if (video == nullptr || disp == nullptr) return -1;
@@ -325,7 +324,7 @@ Boolean Motion_VideoDecode_Config(MP4_DEC_OPTION_TYPE* opt, Boolean set) {
   return true;
 }
 
-// ---- Video encode with preview --------------------------------------------------------------------
+// ---- Video encode with preview ----------------------------------------------------------------
 
 namespace {
 
@@ -378,9 +377,8 @@ UInt32 EncodeOpen() {
   pVideoEncOutBuf = Allocate(size[1], "video_encoder: cannot allocate output buffer\n");
   if (pVideoEncInBuf == nullptr || pVideoEncOutBuf == nullptr ||
       UseBuffer(kVideoEnc, &pVideoEncInBufHdr, 0, size[0], pVideoEncInBuf) != OMX_ErrorNone ||
-      (nVideoEncInBuffers == 2 &&
-       UseBuffer(kVideoEnc, &pVideoEncInBufSpareHdr, 0, size[0], pVideoEncInBuf) !=
-           OMX_ErrorNone) ||
+      (nVideoEncInBuffers == 2 && UseBuffer(kVideoEnc, &pVideoEncInBufSpareHdr, 0, size[0],
+                                            pVideoEncInBuf) != OMX_ErrorNone) ||
       UseBuffer(kVideoEnc, &pVideoEncOutBufHdr, 1, size[1], pVideoEncOutBuf) != OMX_ErrorNone ||
       UseBuffer(kEncDisp, &pVideoEncDispInBufHdr, 0, size[0], pVideoEncInBuf) != OMX_ErrorNone)
     return MOTION_FAIL;
@@ -398,9 +396,8 @@ UInt32 Motion_VideoEncode_Open() {
 }
 
 UInt32 Motion_VideoEncode_Frame(UInt8* picture, UInt8* stream, Boolean forceIntra, UInt32* size) {
-  if (picture == nullptr || stream == nullptr || size == nullptr ||
-      pVideoEncInBufHdr == nullptr || pVideoEncOutBufHdr == nullptr ||
-      pVideoEncDispInBufHdr == nullptr)
+  if (picture == nullptr || stream == nullptr || size == nullptr || pVideoEncInBufHdr == nullptr ||
+      pVideoEncOutBufHdr == nullptr || pVideoEncDispInBufHdr == nullptr)
     return MOTION_FAIL;
   auto intra = Record<OMX_CONFIG_INTRAREFRESHVOPTYPE>(1);
   if (ReadConfig(kVideoEnc, OMX_IndexConfigVideoIntraVOPRefresh, &intra) != OMX_ErrorNone)

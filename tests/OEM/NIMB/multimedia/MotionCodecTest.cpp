@@ -57,7 +57,7 @@ void RunWithDisplay(const std::function<void()>& body) {
   });
 }
 
-// ---- What reaches the video decoder ------------------------------------------------------------
+// ---- What reaches the video decoder -----------------------------------------------------------
 std::vector<Bytes>* gDecoderInputs = nullptr;
 OMX_ERRORTYPE (*gRealEmpty)(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE*) = nullptr;
 
@@ -187,7 +187,8 @@ TEST(MotionVideoDecode, UnitLengthsAroundTheHeaderSizeAndTheBufferLimit) {
     const Bytes header(MOTION_VIDEO_HEADER_SIZE, 0x22), unit(MOTION_VIDEO_HEADER_SIZE + 1, 0x33);
     const Bytes huge(MOTION_VIDEO_IN_BUF_SIZE - MOTION_VIDEO_HEADER_SIZE + 1, 0x44);
     Int32 consumed = 0;
-    ASSERT_EQ(MOTION_OK, Motion_VideoDecode_Frame(header.data(), OMX_U32(header.size()), &consumed));
+    ASSERT_EQ(MOTION_OK,
+              Motion_VideoDecode_Frame(header.data(), OMX_U32(header.size()), &consumed));
     EXPECT_TRUE(inputs.units.empty());
     EXPECT_EQ(MOTION_FAIL, Motion_VideoDecode_Frame(huge.data(), OMX_U32(huge.size()), &consumed));
     EXPECT_TRUE(Lines("does not fit"));
@@ -246,7 +247,7 @@ TEST(MotionVideoDecode, AFailedOpenIsTakenDownByTheClose) {
   });
 }
 
-// ---- Options ------------------------------------------------------------------------------------
+// ---- Options ----------------------------------------------------------------------------------
 TEST(MotionOptions, DecoderRectangleChecksAndTheRotatedSize) {
   struct Case {
     RECT_STRUCT in;
@@ -305,7 +306,7 @@ TEST(MotionOptions, EncoderRecordIsKeptWholeWithTheSameRectangleCheck) {
   });
 }
 
-// ---- Video encode -------------------------------------------------------------------------------
+// ---- Video encode -----------------------------------------------------------------------------
 
 // Pictures coded frame by frame decode back close to the source with
 // ffmpeg, the requested intra picture among them; the preview reaches the
@@ -333,16 +334,16 @@ TEST(MotionVideoEncode, PicturesCodeToAStreamFfmpegDecodes) {
     EXPECT_GT(lit, kW * kH / 2);
     // A stream buffer too small for the coded picture fails the frame.
     UInt32 tiny = 4;
-    EXPECT_EQ(MOTION_FAIL, Motion_VideoEncode_Frame(const_cast<UInt8*>(src.data()), coded.data(),
-                                                    false, &tiny));
+    EXPECT_EQ(MOTION_FAIL,
+              Motion_VideoEncode_Frame(const_cast<UInt8*>(src.data()), coded.data(), false, &tiny));
     EXPECT_TRUE(Lines("does not fit"));
     Motion_VideoEncode_Close();
     EXPECT_EQ(0u, gCoreInfo.initCount);
     const KitCounts before = KitCountsNow();
     ASSERT_EQ(MOTION_OK, Motion_VideoEncode_Open());
     UInt32 size = UInt32(coded.size());
-    EXPECT_EQ(MOTION_OK, Motion_VideoEncode_Frame(const_cast<UInt8*>(src.data()), coded.data(),
-                                                  true, &size));
+    EXPECT_EQ(MOTION_OK,
+              Motion_VideoEncode_Frame(const_cast<UInt8*>(src.data()), coded.data(), true, &size));
     Motion_VideoEncode_Close();
     ExpectNoLeaks(before);
   });
@@ -356,7 +357,7 @@ TEST(MotionVideoEncode, PicturesCodeToAStreamFfmpegDecodes) {
         << "frame " << f;
 }
 
-// ---- Audio decode -------------------------------------------------------------------------------
+// ---- Audio decode -----------------------------------------------------------------------------
 
 // MP3 frames play their sine through the renderer, which is set up from
 // the decoder's first output and takes every later frame as it is.
@@ -434,7 +435,7 @@ TEST(MotionAudioDecode, RefusedKindsHeadersAndFrames) {
   });
 }
 
-// ---- Shared core, capture, kept entry points --------------------------------------------------------
+// ---- Shared core, capture, kept entry points --------------------------------------------------
 
 // Two chains hold the core once; it is released with the last close. A
 // close of a chain never opened releases nothing.
@@ -468,7 +469,8 @@ TEST(MotionAudioCapture, MicrophoneChunksReachTheCallersBufferInOrder) {
     std::vector<UInt8> buffer(MOTION_AUDIO_OUT_BUF_SIZE, 0xEE);
     for (size_t i = 0; i < 3; ++i) {
       ASSERT_EQ(MOTION_OK, Motion_AudioEncode_Frame(buffer.data(), UInt32(buffer.size())));
-      EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + kChunk, mic.begin() + long(kChunk * i)))
+      EXPECT_TRUE(
+          std::equal(buffer.begin(), buffer.begin() + kChunk, mic.begin() + long(kChunk * i)))
           << i;
     }
     std::vector<UInt8> small(8, 0xEE);
