@@ -184,8 +184,8 @@ struct AUDIO_DEC_PARAMETER {
 // ------------------------------------------------------------------------------- The first call
 // initialises the core; a failure is traced and returned without counting.
 OMX_ERRORTYPE OpenMAX_Init();
-// The last call releases the core. The count is 8 bits: a call at 0 leaves
-// 255 (and releases nothing).
+// The last call releases the core; a call with no chain holding it is
+// refused (OMX_ErrorIncorrectStateOperation) and changes nothing.
 OMX_ERRORTYPE OpenMAX_Deinit();
 
 // ---- Video decode and show --------------------------------------------------------------------

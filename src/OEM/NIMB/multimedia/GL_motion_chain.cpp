@@ -205,6 +205,9 @@ OMX_ERRORTYPE OpenMAX_Init() {
 }
 
 OMX_ERRORTYPE OpenMAX_Deinit() {
+  // An unmatched call must not wrap the count: the core would then never be
+  // initialised again by the next open.
+  if (omx_reference_count == 0) return OMX_ErrorIncorrectStateOperation;
   --omx_reference_count;
   if (omx_reference_count != 0) return OMX_ErrorNone;
   return motion::Check("omx_core", "OMX_Deinit()", OMX_Deinit());

@@ -28,15 +28,17 @@ BOOL OemAvSetVoiceFilter(HAvCaller hCaller, UINT32 type, BOOL bOn, void* param);
 void OemAvSetSendEncodedData(BOOL bSend);
 
 // The video-call operations: TRUE, nothing done.
-#define OEM_AV_CALLER_VIDEO_OPS(X)                                                                 \
-  X(OemAvCreateVideoCaller) X(OemAvStartCaller) X(OemAvStopCaller) X(OemAvSetPipPos)               \
-  X(OemAvSetPipMode) X(OemAvSetPipSize) X(OemAvGetSendEncodedData) X(OemAvSetPipDisplay)           \
-  X(OemStartMcAmr) X(OemStopMcAmr) X(OemStartModemAmr) X(OemStopModemAmr) X(OemAvFreezeCaller)     \
-  X(OemAvUnfreezeCaller) X(OemAvPauseCaller) X(OemAvRestartCaller) X(OemAvCaptureCaller)           \
-  X(OemAvStartRecordCaller) X(OemAvStopRecordCaller) X(OemAvStartTxImageData)                      \
-  X(OemAvStopTxImageData) X(OemAvStartTxVideoData) X(OemAvStopTxVideoData) X(OemAvSwitchCamera)    \
-  X(OemAvSetCameraDamDispHandle) X(OemAvSetBTLocalRingbackTone) X(OemAvSetCameraInUse)             \
-  X(OemAvSendRawFrame) X(OemAvStartRawFrame) X(OemAvStopRawFrame)
+#define OEM_AV_CALLER_VIDEO_OPS(X)                                                               \
+  X(OemAvCreateVideoCaller)                                                                      \
+  X(OemAvStartCaller) X(OemAvStopCaller) X(OemAvSetPipPos) X(OemAvSetPipMode) X(OemAvSetPipSize) \
+      X(OemAvGetSendEncodedData) X(OemAvSetPipDisplay) X(OemStartMcAmr) X(OemStopMcAmr)          \
+          X(OemStartModemAmr) X(OemStopModemAmr) X(OemAvFreezeCaller) X(OemAvUnfreezeCaller)     \
+              X(OemAvPauseCaller) X(OemAvRestartCaller) X(OemAvCaptureCaller)                    \
+                  X(OemAvStartRecordCaller) X(OemAvStopRecordCaller) X(OemAvStartTxImageData)    \
+                      X(OemAvStopTxImageData) X(OemAvStartTxVideoData) X(OemAvStopTxVideoData)   \
+                          X(OemAvSwitchCamera) X(OemAvSetCameraDamDispHandle)                    \
+                              X(OemAvSetBTLocalRingbackTone) X(OemAvSetCameraInUse)              \
+                                  X(OemAvSendRawFrame) X(OemAvStartRawFrame) X(OemAvStopRawFrame)
 
 #define OEM_AV_CALLER_DECLARE(name) BOOL name(...);
 OEM_AV_CALLER_VIDEO_OPS(OEM_AV_CALLER_DECLARE)

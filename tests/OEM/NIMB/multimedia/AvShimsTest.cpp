@@ -28,9 +28,8 @@
 #include "audio_motion.h"
 #include "dispman.h"
 #include "haud_soundeffect.h"
-#include "vmcs.h"
-
 #include "orvel_hooks.h"
+#include "vmcs.h"
 
 namespace av_shims_test {
 
@@ -60,17 +59,28 @@ void ExpectPreset(OemAvR2VSParameterType preset, const std::string& what) {
 // ---- Audio effects ----------------------------------------------------------------------------
 TEST(AvAudioEffect, ModesAndEffectsReachTheEngineAsTheirPresets) {
   const std::pair<EqType, OemAvR2VSParameterType> modes[] = {
-      {EQ_NORMAL, 0},         {EQ_ROCK, 1},         {EQ_POP, 8},
-      {EQ_DANCE, 7},          {EQ_CLASSIC, 4},      {EQ_JAZZ, 2},
-      {EQ_LIVE, 3},           {EQ_FULL_BASS, 5},    {EQ_USER, 15},
-      {REVERB_CONCERT_HALL, 20}, {BASS_ENHANCEMENT, 22}, {MUSIC_CLARITY, 23},
-      {EXTERNALIZATION, 24},  {EQ_MAX, 0},          {200, 0},
+      {EQ_NORMAL, 0},
+      {EQ_ROCK, 1},
+      {EQ_POP, 8},
+      {EQ_DANCE, 7},
+      {EQ_CLASSIC, 4},
+      {EQ_JAZZ, 2},
+      {EQ_LIVE, 3},
+      {EQ_FULL_BASS, 5},
+      {EQ_USER, 15},
+      {REVERB_CONCERT_HALL, 20},
+      {BASS_ENHANCEMENT, 22},
+      {MUSIC_CLARITY, 23},
+      {EXTERNALIZATION, 24},
+      {EQ_MAX, 0},
+      {200, 0},
   };
   const std::pair<SndEffectType, OemAvR2VSParameterType> effects[] = {
-      {SndEffect_Disable, 0},       {SndEffect_Wide, 16},         {SndEffect_Dynamic, 17},
-      {SNDEffect_SURROUND, 18},     {SRS_WOWHD_Normal, 25},       {SRS_WOWHD_Voice, 25},
-      {SRS_CSHeadphone_Enable, 26}, {SRS_CSHeadphone_Normal, 26}, {SRS_CSHeadphone_Theater, 27},
-      {9, 0},
+      {SndEffect_Disable, 0},        {SndEffect_Wide, 16},
+      {SndEffect_Dynamic, 17},       {SNDEffect_SURROUND, 18},
+      {SRS_WOWHD_Normal, 25},        {SRS_WOWHD_Voice, 25},
+      {SRS_CSHeadphone_Enable, 26},  {SRS_CSHeadphone_Normal, 26},
+      {SRS_CSHeadphone_Theater, 27}, {9, 0},
   };
   RunInKernel([&] {
     avtest::Boot();
@@ -160,8 +170,12 @@ TEST(AvCodec, TheOfferedSetAndTheCodecsWithDetails) {
     EXPECT_TRUE(offered & in) << in;
   EXPECT_FALSE(offered & AV_CODEC_AUDIO_MMF);
   const std::pair<AvCodecType, BOOL> info[] = {
-      {AV_CODEC_AUDIO_G723_1, TRUE}, {AV_CODEC_AUDIO_MP3, TRUE}, {AV_CODEC_AUDIO_AAC, TRUE},
-      {AV_CODEC_VIDEO_MPEG4, TRUE},  {AV_CODEC_AUDIO_AMR, FALSE}, {AV_CODEC_VIDEO_WMV, FALSE},
+      {AV_CODEC_AUDIO_G723_1, TRUE},
+      {AV_CODEC_AUDIO_MP3, TRUE},
+      {AV_CODEC_AUDIO_AAC, TRUE},
+      {AV_CODEC_VIDEO_MPEG4, TRUE},
+      {AV_CODEC_AUDIO_AMR, FALSE},
+      {AV_CODEC_VIDEO_WMV, FALSE},
       {0, FALSE},
   };
   for (const auto& [type, expected] : info) {

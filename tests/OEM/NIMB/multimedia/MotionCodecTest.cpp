@@ -25,6 +25,7 @@
 #include "SVXVideoDecoder.h"
 #include "VideoClips.h"
 #include "dispman.h"
+#include "vc_image.h"
 #include "vmcs.h"
 
 namespace motion_test {
@@ -92,8 +93,8 @@ struct DecoderInputs {
 };
 
 // The largest channel difference between the panel at (kX, kY) and a
-// semi-planar frame in full-range conversion.
-int PanelDifference(const unsigned char* frame) {
+// semi-planar frame in full-range conversion, shown under transform `t`.
+int PanelDifference(const unsigned char* frame, VC_IMAGE_TRANSFORM_T t = VC_IMAGE_ROT0) {
   int worst = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -103,8 +104,10 @@ int PanelDifference(const unsigned char* frame) {
       const int want[3] = {std::clamp(int(luma + 1.402 * e + 0.5), 0, 255),
                            std::clamp(int(luma - 0.344136 * d - 0.714136 * e + 0.5), 0, 255),
                            std::clamp(int(luma + 1.772 * d + 0.5), 0, 255)};
-      const uint16_t px = PanelPixel(kX + x, kY + y);
-      const int got[3] = {(px >> 11) << 3, ((px >> 5) & 63) << 2, (px & 31) << 3};
+      int px = x, py = y;
+      vc_image_transform_point(&px, &py, kW, kH, t);
+      const uint16_t pixel = PanelPixel(kX + px, kY + py);
+      const int got[3] = {(pixel >> 11) << 3, ((pixel >> 5) & 63) << 2, (pixel & 31) << 3};
       for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(got[c] - want[c]));
     }
   return worst;
@@ -176,6 +179,41 @@ TEST(MotionVideoDecode, ClipUnitsShowOnThePanelWithTheHeaderSentOnce) {
     ExpectNoLeaks(before);
   });
 }
+
+// Each rotation of the open shows the picture turned by the display's
+// transform of that rotation, in a rectangle of the turned size.
+struct RotationCase {
+  ROTATE_TYPE_T rotate;
+  VC_IMAGE_TRANSFORM_T transform;
+};
+class MotionVideoRotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(MotionVideoRotation, ThePictureIsShownTurned) {
+  const RotationCase c = GetParam();
+  hosttools::TempDir dir("motionrot");
+  const Clip clip = LoadClip(dir, "mpeg4", "m4v");
+  RunWithDisplay([&] {
+    int w = kW, h = kH;
+    vc_image_transform_dimensions(&w, &h, c.transform);
+    VIDEO_PARAM_T video = {1, kW, kH};
+    DISP_PARAM_T disp = {kX, kY, w, h, c.rotate};
+    ASSERT_EQ(0, Motion_VideoDecode_Open(&video, &disp));
+    Int32 consumed = 0;
+    for (size_t i = 0; i < 2; ++i)
+      ASSERT_EQ(MOTION_OK, Motion_VideoDecode_Frame(clip.units[i].data(),
+                                                    OMX_U32(clip.units[i].size()), &consumed));
+    KnSleep(200);
+    EXPECT_LE(PanelDifference(clip.reference.data(), c.transform), 8);
+    EXPECT_EQ(0, Motion_VideoDecode_Close());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, MotionVideoRotation,
+                         ::testing::Values(RotationCase{ROTATETYPE_0, VC_IMAGE_ROT0},
+                                           RotationCase{ROTATETYPE_90, VC_IMAGE_ROT90},
+                                           RotationCase{ROTATETYPE_180, VC_IMAGE_ROT180},
+                                           RotationCase{ROTATETYPE_270, VC_IMAGE_ROT270}),
+                         [](const auto& info) { return std::to_string(info.param.rotate * 90); });
 
 // A unit of exactly the header size is kept, one byte more is decoded;
 // a unit that cannot fit the input buffer with the header is refused and
@@ -438,7 +476,7 @@ TEST(MotionAudioDecode, RefusedKindsHeadersAndFrames) {
 // ---- Shared core, capture, kept entry points --------------------------------------------------
 
 // Two chains hold the core once; it is released with the last close. A
-// close of a chain never opened releases nothing.
+// close of a chain not open releases nothing.
 TEST(MotionCore, ChainsShareOneInitialisedCore) {
   RunWithDisplay([&] {
     RecordingRenderer sink;
@@ -451,6 +489,13 @@ TEST(MotionCore, ChainsShareOneInitialisedCore) {
     EXPECT_EQ(0, Motion_VideoDecode_Close());
     EXPECT_EQ(0u, gCoreInfo.initCount);
     EXPECT_EQ(0, Motion_VideoDecode_Close());
+    EXPECT_EQ(0u, gCoreInfo.initCount);
+    // An unmatched release is refused and does not wrap the count: the next
+    // open still initialises the core.
+    EXPECT_EQ(OMX_ErrorIncorrectStateOperation, OpenMAX_Deinit());
+    ASSERT_EQ(MOTION_OK, Motion_AudioDecode_Open(AUDIOTYPE_MP3, nullptr, 0));
+    EXPECT_EQ(1u, gCoreInfo.initCount);
+    EXPECT_EQ(MOTION_OK, Motion_AudioDecode_Close());
     EXPECT_EQ(0u, gCoreInfo.initCount);
     UseRecordingRenderer(nullptr);
   });
