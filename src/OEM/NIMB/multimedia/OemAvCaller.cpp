@@ -89,7 +89,33 @@ BOOL OemAvSetVoiceFilter(HAvCaller, UINT32, BOOL, void*) { return FALSE; }
 
 void OemAvSetSendEncodedData(BOOL) {}
 
-#define OEM_AV_CALLER_DEFINE(name) \
-  BOOL name(...) { return TRUE; }
-OEM_AV_CALLER_VIDEO_OPS(OEM_AV_CALLER_DEFINE)
-#undef OEM_AV_CALLER_DEFINE
+BOOL OemAvCreateVideoCaller(...) { return TRUE; }
+BOOL OemAvStartCaller(...) { return TRUE; }
+BOOL OemAvStopCaller(...) { return TRUE; }
+BOOL OemAvSetPipPos(...) { return TRUE; }
+BOOL OemAvSetPipMode(...) { return TRUE; }
+BOOL OemAvSetPipSize(...) { return TRUE; }
+BOOL OemAvGetSendEncodedData(...) { return TRUE; }
+BOOL OemAvSetPipDisplay(...) { return TRUE; }
+BOOL OemStartMcAmr(...) { return TRUE; }
+BOOL OemStopMcAmr(...) { return TRUE; }
+BOOL OemStartModemAmr(...) { return TRUE; }
+BOOL OemStopModemAmr(...) { return TRUE; }
+BOOL OemAvFreezeCaller(...) { return TRUE; }
+BOOL OemAvUnfreezeCaller(...) { return TRUE; }
+BOOL OemAvPauseCaller(...) { return TRUE; }
+BOOL OemAvRestartCaller(...) { return TRUE; }
+BOOL OemAvCaptureCaller(...) { return TRUE; }
+BOOL OemAvStartRecordCaller(...) { return TRUE; }
+BOOL OemAvStopRecordCaller(...) { return TRUE; }
+BOOL OemAvStartTxImageData(...) { return TRUE; }
+BOOL OemAvStopTxImageData(...) { return TRUE; }
+BOOL OemAvStartTxVideoData(...) { return TRUE; }
+BOOL OemAvStopTxVideoData(...) { return TRUE; }
+BOOL OemAvSwitchCamera(...) { return TRUE; }
+BOOL OemAvSetCameraDamDispHandle(...) { return TRUE; }
+BOOL OemAvSetBTLocalRingbackTone(...) { return TRUE; }
+BOOL OemAvSetCameraInUse(...) { return TRUE; }
+BOOL OemAvSendRawFrame(...) { return TRUE; }
+BOOL OemAvStartRawFrame(...) { return TRUE; }
+BOOL OemAvStopRawFrame(...) { return TRUE; }

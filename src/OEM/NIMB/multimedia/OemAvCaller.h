@@ -27,19 +27,35 @@ BOOL OemAvSetWhisperMode(HAvCaller hCaller, BOOL bOnOff);
 BOOL OemAvSetVoiceFilter(HAvCaller hCaller, UINT32 type, BOOL bOn, void* param);
 void OemAvSetSendEncodedData(BOOL bSend);
 
-// The video-call operations: TRUE, nothing done.
-#define OEM_AV_CALLER_VIDEO_OPS(X)                                                               \
-  X(OemAvCreateVideoCaller)                                                                      \
-  X(OemAvStartCaller) X(OemAvStopCaller) X(OemAvSetPipPos) X(OemAvSetPipMode) X(OemAvSetPipSize) \
-      X(OemAvGetSendEncodedData) X(OemAvSetPipDisplay) X(OemStartMcAmr) X(OemStopMcAmr)          \
-          X(OemStartModemAmr) X(OemStopModemAmr) X(OemAvFreezeCaller) X(OemAvUnfreezeCaller)     \
-              X(OemAvPauseCaller) X(OemAvRestartCaller) X(OemAvCaptureCaller)                    \
-                  X(OemAvStartRecordCaller) X(OemAvStopRecordCaller) X(OemAvStartTxImageData)    \
-                      X(OemAvStopTxImageData) X(OemAvStartTxVideoData) X(OemAvStopTxVideoData)   \
-                          X(OemAvSwitchCamera) X(OemAvSetCameraDamDispHandle)                    \
-                              X(OemAvSetBTLocalRingbackTone) X(OemAvSetCameraInUse)              \
-                                  X(OemAvSendRawFrame) X(OemAvStartRawFrame) X(OemAvStopRawFrame)
-
-#define OEM_AV_CALLER_DECLARE(name) BOOL name(...);
-OEM_AV_CALLER_VIDEO_OPS(OEM_AV_CALLER_DECLARE)
-#undef OEM_AV_CALLER_DECLARE
+// The video-call operations: TRUE, nothing done (their arguments, whatever
+// the manager passes, are not read).
+BOOL OemAvCreateVideoCaller(...);
+BOOL OemAvStartCaller(...);
+BOOL OemAvStopCaller(...);
+BOOL OemAvSetPipPos(...);
+BOOL OemAvSetPipMode(...);
+BOOL OemAvSetPipSize(...);
+BOOL OemAvGetSendEncodedData(...);
+BOOL OemAvSetPipDisplay(...);
+BOOL OemStartMcAmr(...);
+BOOL OemStopMcAmr(...);
+BOOL OemStartModemAmr(...);
+BOOL OemStopModemAmr(...);
+BOOL OemAvFreezeCaller(...);
+BOOL OemAvUnfreezeCaller(...);
+BOOL OemAvPauseCaller(...);
+BOOL OemAvRestartCaller(...);
+BOOL OemAvCaptureCaller(...);
+BOOL OemAvStartRecordCaller(...);
+BOOL OemAvStopRecordCaller(...);
+BOOL OemAvStartTxImageData(...);
+BOOL OemAvStopTxImageData(...);
+BOOL OemAvStartTxVideoData(...);
+BOOL OemAvStopTxVideoData(...);
+BOOL OemAvSwitchCamera(...);
+BOOL OemAvSetCameraDamDispHandle(...);
+BOOL OemAvSetBTLocalRingbackTone(...);
+BOOL OemAvSetCameraInUse(...);
+BOOL OemAvSendRawFrame(...);
+BOOL OemAvStartRawFrame(...);
+BOOL OemAvStopRawFrame(...);
