@@ -52,30 +52,13 @@ const MotionComp kDecChain[2] = {kAudioDec, kRender};
 const MotionComp kCapture = {"audio_encoder", &pAudioEncComp, &audioEncAppData};
 
 // ---- Callbacks --------------------------------------------------------------------------------
-OMX_ERRORTYPE audio_decoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                         OMX_U32 d2, OMX_PTR) {
-  return StateEvent(audioDecData, d1, d2);
-}
-OMX_ERRORTYPE audio_decoder_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(audioDecData.empty);
-}
-OMX_ERRORTYPE audio_decoder_FillBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(audioDecData.fill);
-}
-OMX_ERRORTYPE audio_render_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                        OMX_U32 d2, OMX_PTR) {
-  return StateEvent(audioRenderData, d1, d2);
-}
-OMX_ERRORTYPE audio_render_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(audioRenderData.empty);
-}
-OMX_ERRORTYPE audio_encoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                         OMX_U32 d2, OMX_PTR) {
-  return StateEvent(audioEncAppData, d1, d2);
-}
-OMX_ERRORTYPE audio_encoder_FillBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(audioEncAppData.fill);
-}
+constexpr auto* audio_decoder_EventHandler = &OnEvent<&audioDecData>;
+constexpr auto* audio_decoder_EmptyBufferDone = &OnEmptyDone<&audioDecData>;
+constexpr auto* audio_decoder_FillBufferDone = &OnFillDone<&audioDecData>;
+constexpr auto* audio_render_EventHandler = &OnEvent<&audioRenderData>;
+constexpr auto* audio_render_EmptyBufferDone = &OnEmptyDone<&audioRenderData>;
+constexpr auto* audio_encoder_EventHandler = &OnEvent<&audioEncAppData>;
+constexpr auto* audio_encoder_FillBufferDone = &OnFillDone<&audioEncAppData>;
 
 OMX_CALLBACKTYPE AudioDecCallback = {audio_decoder_EventHandler, audio_decoder_EmptyBufferDone,
                                      audio_decoder_FillBufferDone};

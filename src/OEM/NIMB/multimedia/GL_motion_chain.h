@@ -58,6 +58,22 @@ OMX_ERRORTYPE Signal(OMX_HANDLETYPE event);
 // state event; every other event is ignored.
 OMX_ERRORTYPE StateEvent(const MotionEvents& e, OMX_U32 data1, OMX_U32 data2);
 
+// The callbacks of a component whose events are `E`: each EmptyBufferDone
+// and FillBufferDone sets the empty-done or fill-done event.
+template <MotionEvents* E>
+OMX_ERRORTYPE OnEvent(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 data1, OMX_U32 data2,
+                      OMX_PTR) {
+  return StateEvent(*E, data1, data2);
+}
+template <MotionEvents* E>
+OMX_ERRORTYPE OnEmptyDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
+  return Signal(E->empty);
+}
+template <MotionEvents* E>
+OMX_ERRORTYPE OnFillDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
+  return Signal(E->fill);
+}
+
 OMX_ERRORTYPE GetHandle(const MotionComp& c, const char* name, OMX_CALLBACKTYPE* callbacks);
 // Commands `state` on every component, then waits for each in order.
 OMX_ERRORTYPE ChainState(const MotionComp* comps, size_t n, OMX_STATETYPE state);

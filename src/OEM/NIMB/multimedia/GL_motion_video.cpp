@@ -67,40 +67,16 @@ constexpr RECT_STRUCT kDefaultRect = {0, 15, 240, 320};
 constexpr UInt32 kMaxRectX = 240, kMaxRectY = 320;
 
 // ---- Callbacks --------------------------------------------------------------------------------
-OMX_ERRORTYPE video_decoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                         OMX_U32 d2, OMX_PTR) {
-  return StateEvent(videoDecData, d1, d2);
-}
-OMX_ERRORTYPE video_decoder_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(videoDecData.empty);
-}
-OMX_ERRORTYPE video_decoder_FillBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(videoDecData.fill);
-}
-OMX_ERRORTYPE display_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1, OMX_U32 d2,
-                                   OMX_PTR) {
-  return StateEvent(dispData, d1, d2);
-}
-OMX_ERRORTYPE display_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(dispData.empty);
-}
-OMX_ERRORTYPE video_encoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                         OMX_U32 d2, OMX_PTR) {
-  return StateEvent(videoEncAppDataEncoder, d1, d2);
-}
-OMX_ERRORTYPE video_encoder_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(videoEncAppDataEncoder.empty);
-}
-OMX_ERRORTYPE video_encoder_FillBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(videoEncAppDataEncoder.fill);
-}
-OMX_ERRORTYPE video_display_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE, OMX_U32 d1,
-                                         OMX_U32 d2, OMX_PTR) {
-  return StateEvent(videoEncAppDataDisplay, d1, d2);
-}
-OMX_ERRORTYPE video_display_EmptyBufferDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  return Signal(videoEncAppDataDisplay.empty);
-}
+constexpr auto* video_decoder_EventHandler = &OnEvent<&videoDecData>;
+constexpr auto* video_decoder_EmptyBufferDone = &OnEmptyDone<&videoDecData>;
+constexpr auto* video_decoder_FillBufferDone = &OnFillDone<&videoDecData>;
+constexpr auto* display_EventHandler = &OnEvent<&dispData>;
+constexpr auto* display_EmptyBufferDone = &OnEmptyDone<&dispData>;
+constexpr auto* video_encoder_EventHandler = &OnEvent<&videoEncAppDataEncoder>;
+constexpr auto* video_encoder_EmptyBufferDone = &OnEmptyDone<&videoEncAppDataEncoder>;
+constexpr auto* video_encoder_FillBufferDone = &OnFillDone<&videoEncAppDataEncoder>;
+constexpr auto* video_display_EventHandler = &OnEvent<&videoEncAppDataDisplay>;
+constexpr auto* video_display_EmptyBufferDone = &OnEmptyDone<&videoEncAppDataDisplay>;
 
 OMX_CALLBACKTYPE VideoDecCallback = {video_decoder_EventHandler, video_decoder_EmptyBufferDone,
                                      video_decoder_FillBufferDone};

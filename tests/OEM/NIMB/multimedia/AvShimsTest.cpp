@@ -33,17 +33,6 @@
 
 namespace av_shims_test {
 
-void OpenLog() {
-  gSysDebugConfig.diagnoseInfo[MID_AVMEDIA].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
-bool Logged(const std::string& text) {
-  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA))
-    if (l.message.find(text) != std::string::npos) return true;
-  return false;
-}
-
 // The streaming player's frame decode of the board glue counts its calls
 // and answers the count: a read is one call more.
 UINT32 DecodesPlusRead() { return MEDIA_Decode_Video(); }
@@ -192,7 +181,7 @@ TEST(AvCodec, TheOfferedSetAndTheCodecsWithDetails) {
 // watchdog's 20 s passed) and close the decoder there.
 TEST(AvHelix, Mpeg4ShimsOpenCarryFramesAndCloseOnHmedia) {
   RunInKernel([&] {
-    OpenLog();
+    avtest::OpenLog();
     avtest::Boot();
     vmcs_init();
     PanelReset();
@@ -212,12 +201,12 @@ TEST(AvHelix, Mpeg4ShimsOpenCarryFramesAndCloseOnHmedia) {
     MPEG4_Video_Display(frame.data(), UInt32(frame.size()));
     KnSleep(20);
     EXPECT_EQ(decodes + 2, DecodesPlusRead());
-    EXPECT_FALSE(Logged("WatchDog"));
+    EXPECT_FALSE(avtest::Logged("WatchDog"));
     KnSleep(21 * 1024);
     MPEG4_Video_Display(frame.data(), UInt32(frame.size()));
     KnSleep(20);
     EXPECT_EQ(decodes + 4, DecodesPlusRead());
-    EXPECT_TRUE(Logged("MPEG4_Video_Display_Resp : WatchDog !!!"));
+    EXPECT_TRUE(avtest::Logged("MPEG4_Video_Display_Resp : WatchDog !!!"));
     EXPECT_NEAR(double(TIMER_GetMilliSeconds()), double(uiStartTime), 50.0);
     MPEG4_Video_Close();
     KnSleep(20);

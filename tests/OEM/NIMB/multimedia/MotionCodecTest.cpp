@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
+#include "AvTestSupport.h"
 #include "Capture.h"
 #include "GL_motion_api.h"
 #include "Harness.h"
@@ -34,22 +35,16 @@ using namespace videoclips;
 
 constexpr int kX = 32, kY = 40;  // where the chain shows the clip
 
-// Lets the layer's trace lines through to the capture.
-void OpenLog() {
-  gSysDebugConfig.diagnoseInfo[MID_AVMEDIA].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
 void RunLogged(const std::function<void()>& body) {
   RunInKernel([&] {
-    OpenLog();
+    avtest::OpenLog();
     body();
   });
 }
 
 void RunWithDisplay(const std::function<void()>& body) {
   RunInKernel([&] {
-    OpenLog();
+    avtest::OpenLog();
     StartTestMainTask();
     vmcs_init();
     PanelReset();
@@ -117,18 +112,6 @@ Int32 OpenMpeg4() {
   VIDEO_PARAM_T video = {1, kW, kH};
   DISP_PARAM_T disp = {kX, kY, kW, kH, ROTATETYPE_0};
   return Motion_VideoDecode_Open(&video, &disp);
-}
-
-bool Lines(const std::string& text) {
-  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA))
-    if (l.message.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string AllLines() {
-  std::string all;
-  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA)) all += l.message;
-  return all;
 }
 
 // The clip's stream header comes as a short unit and reaches the decoder
@@ -229,7 +212,7 @@ TEST(MotionVideoDecode, UnitLengthsAroundTheHeaderSizeAndTheBufferLimit) {
               Motion_VideoDecode_Frame(header.data(), OMX_U32(header.size()), &consumed));
     EXPECT_TRUE(inputs.units.empty());
     EXPECT_EQ(MOTION_FAIL, Motion_VideoDecode_Frame(huge.data(), OMX_U32(huge.size()), &consumed));
-    EXPECT_TRUE(Lines("does not fit"));
+    EXPECT_TRUE(avtest::Logged("does not fit"));
     EXPECT_TRUE(inputs.units.empty());
     ASSERT_EQ(MOTION_OK, Motion_VideoDecode_Frame(unit.data(), OMX_U32(unit.size()), &consumed));
     ASSERT_EQ(1u, inputs.units.size());
@@ -254,11 +237,11 @@ TEST(MotionVideoDecode, RefusalsLeaveTheChainAsItWas) {
         {{1, kW, kH}, {0, 0, kW, kH, 4}},
     };
     for (Case& c : cases) EXPECT_EQ(-1, Motion_VideoDecode_Open(&c.video, &c.disp));
-    EXPECT_TRUE(Lines("video_decoder: unsupported type"));
+    EXPECT_TRUE(avtest::Logged("video_decoder: unsupported type"));
     EXPECT_EQ(0u, gCoreInfo.initCount);
     ExpectNoLeaks(before);
     ASSERT_EQ(0, OpenMpeg4());
-    EXPECT_TRUE(Lines("video_decoder: OpenMAX_Init() : 1, 176, 144, 176, 144"));
+    EXPECT_TRUE(avtest::Logged("video_decoder: OpenMAX_Init() : 1, 176, 144, 176, 144"));
     EXPECT_EQ(Int32(MOTION_FAIL), OpenMpeg4());
     EXPECT_EQ(1u, gCoreInfo.initCount);
     EXPECT_EQ(0, Motion_VideoDecode_Close());
@@ -275,7 +258,7 @@ TEST(MotionVideoDecode, AFailedOpenIsTakenDownByTheClose) {
     VIDEO_PARAM_T video = {1, 352, 288};
     DISP_PARAM_T disp = {0, 0, 240, 196, ROTATETYPE_90};
     EXPECT_EQ(Int32(MOTION_FAIL), Motion_VideoDecode_Open(&video, &disp));
-    EXPECT_TRUE(Lines("video_decoder: OMX_UseBuffer() failed (0x"));
+    EXPECT_TRUE(avtest::Logged("video_decoder: OMX_UseBuffer() failed (0x"));
     EXPECT_EQ(0, Motion_VideoDecode_Close());
     EXPECT_EQ(0u, gCoreInfo.initCount);
     ExpectNoLeaks(before);
@@ -310,7 +293,8 @@ TEST(MotionOptions, DecoderRectangleChecksAndTheRotatedSize) {
       EXPECT_TRUE(Motion_VideoDecode_Config(&opt, true));
       EXPECT_EQ(c.caller.sx, opt.dispRect.sx);
       EXPECT_EQ(c.caller.dy, opt.dispRect.dy);
-      EXPECT_EQ(c.warned, Lines("Warning! Motion_VideoDecode_Config: sx=0, sy=15, dx=240, dy=320"))
+      EXPECT_EQ(c.warned,
+                avtest::Logged("Warning! Motion_VideoDecode_Config: sx=0, sy=15, dx=240, dy=320"))
           << c.in.sx << " " << c.in.dy;
       MP4_DEC_OPTION_TYPE back = {};
       EXPECT_TRUE(Motion_VideoDecode_Config(&back, false));
@@ -336,7 +320,7 @@ TEST(MotionOptions, EncoderRecordIsKeptWholeWithTheSameRectangleCheck) {
     opt.profileAndLevel = H263_LEVEL_3;
     opt.h263En = true;
     EXPECT_TRUE(Motion_VideoEncode_Config(&opt, true));
-    EXPECT_TRUE(Lines("Warning! Motion_VideoEncode_Config: sx=0, sy=15, dx=240, dy=320"));
+    EXPECT_TRUE(avtest::Logged("Warning! Motion_VideoEncode_Config: sx=0, sy=15, dx=240, dy=320"));
     MP4_ENC_OPTION_TYPE back = {};
     EXPECT_TRUE(Motion_VideoEncode_Config(&back, false));
     EXPECT_EQ(0, std::memcmp(&opt, &back, sizeof opt));
@@ -355,7 +339,7 @@ TEST(MotionVideoEncode, PicturesCodeToAStreamFfmpegDecodes) {
   ASSERT_EQ(src.size(), kPicture * kFrames);
   Bytes stream;
   RunWithDisplay([&] {
-    ASSERT_EQ(MOTION_OK, Motion_VideoEncode_Open()) << AllLines();
+    ASSERT_EQ(MOTION_OK, Motion_VideoEncode_Open()) << avtest::LogText();
     Bytes coded(65536);
     for (int f = 0; f < kFrames; ++f) {
       Bytes picture(src.begin() + long(kPicture) * f, src.begin() + long(kPicture) * (f + 1));
@@ -374,7 +358,7 @@ TEST(MotionVideoEncode, PicturesCodeToAStreamFfmpegDecodes) {
     UInt32 tiny = 4;
     EXPECT_EQ(MOTION_FAIL,
               Motion_VideoEncode_Frame(const_cast<UInt8*>(src.data()), coded.data(), false, &tiny));
-    EXPECT_TRUE(Lines("does not fit"));
+    EXPECT_TRUE(avtest::Logged("does not fit"));
     Motion_VideoEncode_Close();
     EXPECT_EQ(0u, gCoreInfo.initCount);
     const KitCounts before = KitCountsNow();
@@ -466,7 +450,7 @@ TEST(MotionAudioDecode, RefusedKindsHeadersAndFrames) {
     ASSERT_EQ(MOTION_OK, Motion_AudioDecode_Open(AUDIOTYPE_AAC, big.data(), 16));
     const std::vector<UInt8> frame(MOTION_AUDIO_IN_BUF_SIZE - 16, 0);
     EXPECT_EQ(MOTION_FAIL, Motion_AudioDecode_Frame(frame.data(), UInt32(frame.size())));
-    EXPECT_TRUE(Lines("audio_decoder: frame of 4080 bytes does not fit"));
+    EXPECT_TRUE(avtest::Logged("audio_decoder: frame of 4080 bytes does not fit"));
     EXPECT_EQ(MOTION_OK, Motion_AudioDecode_Close());
     ExpectNoLeaks(before);
     UseRecordingRenderer(nullptr);
@@ -482,7 +466,7 @@ TEST(MotionCore, ChainsShareOneInitialisedCore) {
     RecordingRenderer sink;
     UseRecordingRenderer(&sink);
     ASSERT_EQ(0, OpenMpeg4());
-    ASSERT_EQ(MOTION_OK, Motion_AudioDecode_Open(AUDIOTYPE_MP3, nullptr, 0)) << AllLines();
+    ASSERT_EQ(MOTION_OK, Motion_AudioDecode_Open(AUDIOTYPE_MP3, nullptr, 0)) << avtest::LogText();
     EXPECT_EQ(1u, gCoreInfo.initCount);
     EXPECT_EQ(MOTION_OK, Motion_AudioDecode_Close());
     EXPECT_EQ(1u, gCoreInfo.initCount);
@@ -521,7 +505,7 @@ TEST(MotionAudioCapture, MicrophoneChunksReachTheCallersBufferInOrder) {
     std::vector<UInt8> small(8, 0xEE);
     EXPECT_EQ(MOTION_OK, Motion_AudioEncode_Frame(small.data(), UInt32(small.size())));
     EXPECT_TRUE(std::equal(small.begin(), small.end(), mic.begin() + long(3 * kChunk)));
-    EXPECT_TRUE(Lines("audio_encoder: 312 of 320 bytes dropped"));
+    EXPECT_TRUE(avtest::Logged("audio_encoder: 312 of 320 bytes dropped"));
     EXPECT_EQ(0u, Motion_AudioEncode_Close());
     EXPECT_EQ(0u, gCoreInfo.initCount);
     const KitCounts before = KitCountsNow();  // the recording session's task stays
@@ -546,7 +530,7 @@ TEST(MotionFlags, FrameDropStampAndKeptEntryPoints) {
     EXPECT_EQ(7u, Motion_SetQuickStopFlag(7));
     EXPECT_EQ(MOTION_FAIL, Motion_VideoStream_Open());
     EXPECT_EQ(MOTION_FAIL, Motion_EncodedFrame_Update());
-    EXPECT_TRUE(Lines("Motion_EncodedFrame_Update: not implemented"));
+    EXPECT_TRUE(avtest::Logged("Motion_EncodedFrame_Update: not implemented"));
     int x = 0;
     EXPECT_EQ(&x, enc_dispman_done_callback(&x));
   });
