@@ -10,6 +10,7 @@
 #include <lcdkit/LcdKit.h>
 #include <panel/Panel.h>
 
+#include <cstring>
 #include <vector>
 
 #include "AudioFixtures.h"

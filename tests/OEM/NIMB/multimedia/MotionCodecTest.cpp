@@ -108,6 +108,14 @@ int PanelDifference(const unsigned char* frame, VC_IMAGE_TRANSFORM_T t = VC_IMAG
   return worst;
 }
 
+Bytes Join(const Bytes& a, const Bytes& b) {
+  Bytes all;
+  all.reserve(a.size() + b.size());
+  all.insert(all.end(), a.begin(), a.end());
+  all.insert(all.end(), b.begin(), b.end());
+  return all;
+}
+
 Int32 OpenMpeg4() {
   VIDEO_PARAM_T video = {1, kW, kH};
   DISP_PARAM_T disp = {kX, kY, kW, kH, ROTATETYPE_0};
@@ -145,9 +153,7 @@ TEST(MotionVideoDecode, ClipUnitsShowOnThePanelWithTheHeaderSentOnce) {
     }
     EXPECT_EQ(kFrames, frame);
     ASSERT_EQ(clip.units.size() - 1, inputs.units.size());
-    Bytes first = clip.units[0];
-    first.insert(first.end(), clip.units[1].begin(), clip.units[1].end());
-    EXPECT_EQ(first, inputs.units[0]);
+    EXPECT_EQ(Join(clip.units[0], clip.units[1]), inputs.units[0]);
     EXPECT_EQ(clip.units[2], inputs.units[1]);  // not repeated
     EXPECT_EQ(0, Motion_VideoDecode_Close());
     EXPECT_EQ(0u, gCoreInfo.initCount);
@@ -216,9 +222,7 @@ TEST(MotionVideoDecode, UnitLengthsAroundTheHeaderSizeAndTheBufferLimit) {
     EXPECT_TRUE(inputs.units.empty());
     ASSERT_EQ(MOTION_OK, Motion_VideoDecode_Frame(unit.data(), OMX_U32(unit.size()), &consumed));
     ASSERT_EQ(1u, inputs.units.size());
-    Bytes sent = header;
-    sent.insert(sent.end(), unit.begin(), unit.end());
-    EXPECT_EQ(sent, inputs.units[0]);
+    EXPECT_EQ(Join(header, unit), inputs.units[0]);
     EXPECT_EQ(0, Motion_VideoDecode_Close());
   });
 }
@@ -306,7 +310,9 @@ TEST(MotionOptions, DecoderRectangleChecksAndTheRotatedSize) {
       back.rotate90 = 0;  // the stored record itself
       Motion_VideoDecode_Config(&back, true);
       Motion_VideoDecode_Config(&back, false);
-      if (c.rotate90) EXPECT_EQ(c.stored.dx, back.dispRect.dy);
+      if (c.rotate90) {
+        EXPECT_EQ(c.stored.dx, back.dispRect.dy);
+      }
     }
   });
 }
