@@ -42,20 +42,23 @@ PendingHeader audioHeaderNum = {};
 OMX_BOOL audioFrameDecoded = OMX_FALSE;
 bool gAudioDecInit = false;  // OMX_Init done for the decoder
 
-OMX_ERRORTYPE AudioDecEvent(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
-                            OMX_PTR) {
-  if (SVXSPIsCmdDone(e, d1, d2)) OMX_OSAL_EventSet(audioDecData.cmd);
+// The callbacks of both components: the application data is the
+// component's AudioEvents.
+AudioEvents* EventsOf(OMX_PTR app) { return static_cast<AudioEvents*>(app); }
+OMX_ERRORTYPE AudioEvent(OMX_HANDLETYPE, OMX_PTR app, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
+                         OMX_PTR) {
+  if (SVXSPIsCmdDone(e, d1, d2)) OMX_OSAL_EventSet(EventsOf(app)->cmd);
   return OMX_ErrorNone;
 }
-OMX_ERRORTYPE AudioDecEmptyDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  OMX_OSAL_EventSet(audioDecData.inputDone);
+OMX_ERRORTYPE AudioEmptyDone(OMX_HANDLETYPE, OMX_PTR app, OMX_BUFFERHEADERTYPE*) {
+  OMX_OSAL_EventSet(EventsOf(app)->inputDone);
   return OMX_ErrorNone;
 }
-OMX_ERRORTYPE AudioDecFillDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  OMX_OSAL_EventSet(audioDecData.outputDone);
+OMX_ERRORTYPE AudioFillDone(OMX_HANDLETYPE, OMX_PTR app, OMX_BUFFERHEADERTYPE*) {
+  OMX_OSAL_EventSet(EventsOf(app)->outputDone);
   return OMX_ErrorNone;
 }
-OMX_CALLBACKTYPE kAudioDecCallbacks = {AudioDecEvent, AudioDecEmptyDone, AudioDecFillDone};
+OMX_CALLBACKTYPE kAudioCallbacks = {AudioEvent, AudioEmptyDone, AudioFillDone};
 
 OMX_ERRORTYPE SetPortEncoding(OMX_HANDLETYPE h, OMX_U32 port, OMX_AUDIO_CODINGTYPE coding) {
   OMX_AUDIO_PARAM_PORTFORMATTYPE f;
@@ -99,7 +102,7 @@ OMX_ERRORTYPE OpenDecoder(SP_AUDIO_DECODER_TYPE_T type) {
   if (!SVXSPCreateEvents({&audioDecData.inputDone, &audioDecData.outputDone, &audioDecData.cmd}))
     return OMX_ErrorUndefined;
   OMX_ERRORTYPE err = OMX_GetHandle(&pAudioDecComp, const_cast<char*>("OMX.zoze.audio_decoder"),
-                                    nullptr, &kAudioDecCallbacks);
+                                    &audioDecData, &kAudioCallbacks);
   if (err != OMX_ErrorNone) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "audio_decoder: OMX_GetHandle() failed (0x%x)\n",
                    (unsigned)err);
@@ -149,17 +152,6 @@ struct PauseRecord {
 };
 PauseRecord* PauseData = nullptr;
 
-OMX_ERRORTYPE RenderEvent(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
-                          OMX_PTR) {
-  if (SVXSPIsCmdDone(e, d1, d2)) OMX_OSAL_EventSet(audioRenderData.cmd);
-  return OMX_ErrorNone;
-}
-OMX_ERRORTYPE RenderEmptyDone(OMX_HANDLETYPE, OMX_PTR, OMX_BUFFERHEADERTYPE*) {
-  OMX_OSAL_EventSet(audioRenderData.inputDone);
-  return OMX_ErrorNone;
-}
-OMX_CALLBACKTYPE kRenderCallbacks = {RenderEvent, RenderEmptyDone, nullptr};
-
 // The AMR band mode of a bit rate: NB0 to NB7 for AMR-NB, WB0 to WB8 for
 // AMR-WB, Unused for any other rate.
 OMX_AUDIO_AMRBANDMODETYPE BandMode(SP_AUDIO_RENDER_TYPE_T type, OMX_U32 bitrate) {
@@ -206,7 +198,7 @@ OMX_ERRORTYPE AudioRender_Open(SP_AUDIO_RENDER_TYPE_T type, OMX_U32 samplingrate
   if (!SVXSPCreateEvents({&audioRenderData.inputDone, &audioRenderData.cmd}))
     return OMX_ErrorUndefined;
   OMX_ERRORTYPE err = OMX_GetHandle(&pAudioRenderComp, const_cast<char*>("OMX.zoze.audio_renderer"),
-                                    nullptr, &kRenderCallbacks);
+                                    &audioRenderData, &kAudioCallbacks);
   if (err != OMX_ErrorNone) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "audio_render: OMX_GetHandle() failed (0x%x)\n", (unsigned)err);
     pAudioRenderComp = nullptr;
