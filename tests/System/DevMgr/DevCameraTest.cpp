@@ -1,6 +1,7 @@
 // Tests of the camera device: its component table, the activation,
 // deactivation and rotation indications with their notifications to
-// "BootMgr", and the worker task "CameraAsynch": picture saves through the
+// "BootMgr" and the wake-up of a sleeping application processor, and the
+// worker task "CameraAsynch": picture saves through the
 // camera manager with their media-index registration and result
 // notifications, the camera start, and the commands it drops. Files are
 // written on a RAM volume; the media index runs on the SQL layer over it.
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "BootMgr.h"
 #include "DevCamera.h"
 #include "DeviceTestSupport.h"
 #include "FileMgr.h"
+#include "InputTestSupport.h"
 #include "OsAL.h"
 #include "avmgr/AvCameraAsync.h"
 #include "dbkit/Db2Sql.h"
@@ -145,6 +148,30 @@ TEST(DevCamera, IndicationsNotifyTheBootManager) {
   EXPECT_EQ(270, setDirectly);
   EXPECT_EQ((std::vector<std::string>{"38:0", "40:90", "39:0"}), boot.Codes());
   for (const WmNotifyEvent& e : boot.events) EXPECT_EQ(EV_NOTIFY, e.type);
+}
+
+// Activation and deactivation wake an application processor that sleeps;
+// a rotation leaves it asleep. (The boot manager runs as at start-up.)
+TEST(DevCamera, ActivationIndicationsWakeTheApplicationProcessor) {
+  bool afterRotate = true, afterActivate = false, afterDeactivate = false;
+  inputtest::RunOrvel([&] {
+    inputtest::StartDevices();
+    TASK_ASSERT(ASSERT_TRUE(CamDispatch(DLL_CREATE, 0, 0, nullptr)));
+    _BmSleep(BM_CPU_APP);
+    TASK_ASSERT(ASSERT_FALSE(BmIsAwake(BM_CPU_APP)));
+    OemCamRotateInd(90);
+    afterRotate = BmIsAwake(BM_CPU_APP);
+    OemCamActivateInd();
+    afterActivate = BmIsAwake(BM_CPU_APP);
+    _BmSleep(BM_CPU_APP);
+    OemCamDeactivateInd();
+    afterDeactivate = BmIsAwake(BM_CPU_APP);
+    inputtest::PumpFor(10);
+    harness::EndRun();  // the worker waits for commands for ever
+  });
+  EXPECT_FALSE(afterRotate);
+  EXPECT_TRUE(afterActivate);
+  EXPECT_TRUE(afterDeactivate);
 }
 
 // Before the boot manager's handler exists the record follows the
