@@ -4,7 +4,8 @@
 // threshold; a picture size change that rebuilds the shared memory; the
 // display region's mask, transform and rectangles; open, close and the
 // calls without a decoder; MP3 and AAC (with its header in front of the
-// first frame) decoded to the tone sox or ffmpeg encoded; and PCM frames
+// first frame) decoded to the tone sox or ffmpeg encoded, AMR frames passed
+// through the decoder unchanged; and PCM frames
 // played through the real renderer into the audio hardware model, across
 // a pause that tears the renderer down.
 #include <audio/AudioHw.h>
@@ -374,6 +375,45 @@ TEST(FrameApi, AacHeaderGoesWithTheFirstFrame) {
     // An unknown type opens nothing, so there is nothing to close.
     EXPECT_EQ(SP_ERROR_FAIL, SP_AudioDecode_Open(9, nullptr, 0));
     EXPECT_EQ(SP_ERROR_FAIL, SP_AudioDecode_Close());
+  });
+}
+
+// The frames of an AMR-NB file (after its "#!AMR\n" magic), each with its
+// header byte, sized by the frame type.
+std::vector<audiofix::Bytes> AmrFrames(const audiofix::Bytes& file) {
+  static constexpr size_t kSize[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 1, 1, 1, 1, 1, 1, 1};
+  std::vector<audiofix::Bytes> frames;
+  for (size_t at = 6; at < file.size();) {
+    const size_t n = kSize[(file[at] >> 3) & 15];
+    if (at + n > file.size()) break;
+    frames.emplace_back(file.begin() + long(at), file.begin() + long(at + n));
+    at += n;
+  }
+  return frames;
+}
+
+// AMR frames come out of the decoder unchanged.
+TEST(FrameApi, AmrFramesPassThroughTheDecoderUnchanged) {
+  const audiofix::Bytes amr = audiofix::SoxSine("amr-nb", 8000, 1, 0.5, 440, "-C 7");
+  const std::vector<audiofix::Bytes> frames = AmrFrames(amr);
+  ASSERT_GT(frames.size(), 20u);
+  ASSERT_EQ(32u, frames[0].size());  // 12.2 kbit/s frames
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    TASK_ASSERT(ASSERT_EQ(SP_ERROR_NONE, SP_AudioDecode_Open(AUDIODECODERTYPE_AMR_NB, nullptr, 0)));
+    std::vector<uint8_t> out(SP_AUDIO_DEC_OUTPUT_BYTES);
+    audiofix::Bytes decoded;
+    for (const audiofix::Bytes& f : frames) {
+      uint32_t consumed = 0, produced = 0;
+      TASK_ASSERT(ASSERT_EQ(SP_ERROR_NONE, SP_AudioDecode_Frame(f.data(), uint32_t(f.size()),
+                                                                &consumed, out.data(), &produced)));
+      EXPECT_EQ(f.size(), consumed);
+      decoded.insert(decoded.end(), out.begin(), out.begin() + long(produced));
+    }
+    EXPECT_EQ(SP_ERROR_NONE, SP_AudioDecode_Close());
+    audiofix::Bytes all;
+    for (const audiofix::Bytes& f : frames) all.insert(all.end(), f.begin(), f.end());
+    EXPECT_TRUE(all == decoded) << decoded.size() << " of " << all.size();
   });
 }
 
