@@ -5,9 +5,9 @@
 // display region's mask, transform and rectangles; open, close and the
 // calls without a decoder; MP3 and AAC (with its header in front of the
 // first frame) decoded to the tone sox or ffmpeg encoded, AMR frames passed
-// through the decoder unchanged; and PCM frames
-// played through the real renderer into the audio hardware model, across
-// a pause that tears the renderer down.
+// through the decoder unchanged; and PCM frames played through the real
+// renderer into the audio hardware model, across a pause that tears the
+// renderer down.
 #include <audio/AudioHw.h>
 #include <kernel/Kernel.h>
 #include <panel/Panel.h>
