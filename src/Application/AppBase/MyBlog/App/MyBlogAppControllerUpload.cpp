@@ -43,7 +43,7 @@
 #define MY_BLOG_HAS_TEXT_INPUT 1
 #endif
 #include "MyBlogUploadDataFile.h"
-#if __has_include("MyBlogLoginView.h")
+#if __has_include("MyBlogLoginView.h") && __has_include("MyBlogFlashUtil.h")
 #include "MyBlogLoginView.h"
 #define MY_BLOG_HAS_LOGIN 1
 #endif

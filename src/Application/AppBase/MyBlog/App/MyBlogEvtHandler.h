@@ -11,6 +11,7 @@
 #pragma once
 
 #include "appfw/CMApp.h"
+#include "settingsvc/SettingSvc.h"
 
 class MyBlogAppController;
 
@@ -24,8 +25,6 @@ constexpr UINT16 MY_BLOG_NOTI_SLIDE_UP = 0x49;
 constexpr UINT16 MY_BLOG_NOTI_INTERNAL_UMS_CONNECTED = 0x60;
 constexpr UINT16 MY_BLOG_NOTI_HOLD_KEY_UNLOCK = 0x88;
 constexpr UINT16 WM_EXPOSE_TYPE_WIN_MAIN = 1;
-constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT = 0x11100971;
-constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT_WITH_SEARCH_WIFI = 0x11100975;
 
 class MyBlogEvtHandler : public CMEventHandler {
  public:

@@ -1,6 +1,6 @@
 // The blog client's layout resources (MyBlogRsrc.h): the main form covering
-// the screen and the forms of the list screens, the popups and the
-// disclaimer.
+// the screen and the forms of the list screens, the login, the popups and
+// the disclaimer.
 //
 // Relies on the resource manager's form macros.
 #include "MyBlogRsrc.h"
@@ -25,6 +25,13 @@ const RsrcFormSeq_t kListL[] = {
         FORM_ITEM(0, 0, 0, FORM_CLIENT_W(0), FORM_CLIENT_H(0))
             FORM_DATA8(0, 44, -1, 6, 5, 6, 5, 0, 0) FORM_DATA8(1, 236, -1, 0, 0, 0, 0, 0, 0)
                 FORM_DATA8(2, 40, -1, 12, 13, 12, 13, 0, 0) FORM_END};
+// The login: the simple form and the Flash dialog over it.
+const RsrcFormSeq_t kLoginP[] = {FORM_LAYOUT_RECT(0, 0, FORM_CLIENT_W(0), FORM_CLIENT_H(0))
+                                     FORM_ITEM(0, 0, 0, FORM_CLIENT_W(0), FORM_CLIENT_H(0))
+                                         FORM_END};
+const RsrcFormSeq_t kLoginL[] = {FORM_LAYOUT_RECT(0, 0, FORM_CLIENT_W(0), FORM_CLIENT_H(0))
+                                     FORM_ITEM(0, 0, 0, FORM_CLIENT_W(0), FORM_CLIENT_H(0))
+                                         FORM_END};
 // The popups: the popup, the text and count labels and the animation of
 // the progress popup, the text and count labels of the result popup.
 const RsrcFormSeq_t kPopupP[] = {FORM_LAYOUT_RECT(10, 70, 220, 180) FORM_ITEM(0, 10, 40, 200, 24)
@@ -53,6 +60,7 @@ const RsrcForm_t MyBlogRsrcForm240x320[] = {
     FORM_FIRST,
     {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainP},
     {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", kListP},
+    {FORM_MY_BLOG_LOGIN, "FORM_MY_BLOG_LOGIN", kLoginP},
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupP},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupP},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerP},
@@ -63,6 +71,7 @@ const RsrcForm_t MyBlogRsrcForm320x240[] = {
     FORM_FIRST,
     {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainL},
     {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", kListL},
+    {FORM_MY_BLOG_LOGIN, "FORM_MY_BLOG_LOGIN", kLoginL},
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupL},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupL},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerL},
