@@ -6,6 +6,7 @@
 // background upload the top screen is the one beneath the progress popup.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ std::string LabelText(int h) {
   return s;
 }
 
-// An upload of `files` files for "facebook", `uploaded` of them done.
+// An upload of `files` files for "facebook", `uploaded` of them done and
+// the others failed (-1: every file still waiting).
 void SetUpload(int files, int uploaded) {
   UploadData* d = new UploadData();
   const WCHAR id[] = {'f', 'a', 'c', 'e', 'b', 'o', 'o', 'k', 0};
@@ -43,7 +45,7 @@ void SetUpload(int files, int uploaded) {
     std::snprintf(path, sizeof path, "/User/p%d.jpg", i);
     d->SetFilePath(path);
   }
-  for (int i = 0; i < files; ++i)
+  for (int i = 0; i < files && uploaded >= 0; ++i)
     d->SetUploadStatus(i, i < uploaded ? UPLOAD_STATUS_UPLOADED : UPLOAD_STATUS_FAILED);
   Controller()->GetModel()->SetUploadData(d);
 }
@@ -127,6 +129,55 @@ TEST(MyBlogPopups, InTheBackgroundUploadTheTopIsTheScreenBeneathTheProgressPopup
               delete list;
               c->CompleteBackgroundUpload();
               EXPECT_EQ(c->getAppState(), AppStartNormal);
+            }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MyBlogPopups, TheUploadPopupCountsTheFilesAndGivesWayToTheResultAfterTheLast) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              SetUpload(3, -1);
+              UploadData* d = Controller()->GetModel()->GetUploadData();
+              Controller()->OnCommand(AppViewUpload, 0, 0, nullptr);
+              MyBlogMainView* main = Controller()->GetMainView();
+              TASK_ASSERT(ASSERT_TRUE(main->IsUploadPopupShown()));
+              EXPECT_EQ(LabelText(main->GetProgressLabel()), Str(STR_MY_BLOG_UPLOADING));
+              EXPECT_EQ(LabelText(main->GetFileCountLabel()), "(0/3)");
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_upload_popup.png"));
+              for (int i = 0; i < 2; ++i) {
+                d->SetUploadStatus(i, UPLOAD_STATUS_UPLOADED);
+                main->Update(NetEvtUploadUpdateState);
+                char count[16];
+                std::snprintf(count, sizeof count, "(%d/3)", i + 1);
+                EXPECT_EQ(LabelText(main->GetFileCountLabel()), count);
+                EXPECT_TRUE(main->IsUploadPopupShown());
+              }
+              d->SetUploadStatus(2, UPLOAD_STATUS_UPLOADED);
+              main->Update(NetEvtUploadUpdateState);
+              EXPECT_FALSE(main->IsUploadPopupShown());
+              MyBlogPriorPopupView* p = TopPopup();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(p->GetPopupType(), MY_BLOG_POPUP_RESULT);
+              EXPECT_EQ(LabelText(p->GetLabel2()), "(3/3)");
+            }));
+}
+
+TEST(MyBlogPopups, AConnectionFailureWithoutThePopupEndsOnlyABackgroundClient) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogMainView* main = Controller()->GetMainView();
+              main->Update(NetEvtConnectFail);  // in the foreground: nothing
+              Advance(50);
+              EXPECT_TRUE(Running());
+              EXPECT_EQ(main->GetMessageBoxHandle(), -1);
+              Controller()->setAppState(AppBackgroundUpload);
+              AsClient([main] { main->Update(NetEvtConnectFail); });
+              Advance(50);
+              EXPECT_FALSE(Running());
             }));
 }
 

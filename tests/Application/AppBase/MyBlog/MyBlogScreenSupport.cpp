@@ -72,9 +72,7 @@ KnStopReason BlogAppRig(std::function<void()> body) {
     wstest::AdvanceMs(10);
     if (Running()) {
       // The client ends itself, as its own code does on the phone.
-      _OsPushCallerDID(DID_MY_BLOG);
-      MyBlogExit();
-      _OsPopCallerDID();
+      AsClient([] { MyBlogExit(); });
       wstest::AdvanceMs(50);
     }
   });
@@ -97,6 +95,12 @@ MyBlogAppController* Controller() {
 }
 
 CMUiView* Top() { return MyBlogViewHandler::Instance()->getTopView(); }
+
+void AsClient(const std::function<void()>& fn) {
+  _OsPushCallerDID(DID_MY_BLOG);
+  fn();
+  _OsPopCallerDID();
+}
 
 void Dispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   DllCallDispatch(DID_MY_BLOG, action, param1, param2, pParam3);

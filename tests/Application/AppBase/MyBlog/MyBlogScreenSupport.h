@@ -33,6 +33,9 @@ bool Running();
 MyBlogEvtHandler* Handler();
 MyBlogAppController* Controller();
 CMUiView* Top();
+// Runs fn as code of the client's module (its own exit is checked against
+// the caller).
+void AsClient(const std::function<void()>& fn);
 // A dispatch call to the client, then 50 virtual ms of the event loop.
 void Dispatch(UINT32 action, ULONG param1 = 0, ULONG param2 = 0, void* pParam3 = nullptr);
 // Stores a site in the blog service (and reloads the model's list when

@@ -26,9 +26,12 @@
 #include "settingsvc/SettingSvc.h"
 
 const MyBlogUiLanguage gMyBlogUiLanguage[7] = {
-    {1, MyBlogSysStr(1630), 4, 1},    {45, MyBlogSysStr(1758), 5, 45},
-    {46, MyBlogSysStr(1759), 6, 46},  {47, MyBlogSysStr(1760), 7, 47},
-    {31, MyBlogSysStr(1767), 8, 31},  {44, MyBlogSysStr(1769), 9, 44},
+    {1, MyBlogSysStr(1630), 4, 1},
+    {45, MyBlogSysStr(1758), 5, 45},
+    {46, MyBlogSysStr(1759), 6, 46},
+    {47, MyBlogSysStr(1760), 7, 47},
+    {31, MyBlogSysStr(1767), 8, 31},
+    {44, MyBlogSysStr(1769), 9, 44},
     {0x31, -1, -1, -1},
 };
 
@@ -52,8 +55,8 @@ struct LoginRow {
   int style;
 };
 const LoginRow kRows[] = {
-    {1, MY_BLOG_ROW_NAME_INDEX, MY_BLOG_ROW_NAME_KEY, STR_MY_BLOG_USER_NAME,
-     MY_BLOG_LOGIN_TEXT_MAX, EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_INDEX},
+    {1, MY_BLOG_ROW_NAME_INDEX, MY_BLOG_ROW_NAME_KEY, STR_MY_BLOG_USER_NAME, MY_BLOG_LOGIN_TEXT_MAX,
+     EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_INDEX},
     {2, MY_BLOG_ROW_PASSWORD_INDEX, MY_BLOG_ROW_PASSWORD_KEY, STR_MY_BLOG_PASSWORD,
      MY_BLOG_LOGIN_PASSWORD_MAX,
      EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_INDEX | EDITFIELD_STYLE_PASSWORD},
@@ -136,7 +139,8 @@ BOOL MyBlogLoginView::CreateWnd(void* site) {
     return FALSE;
   }
   if (c != nullptr) c->BindWindow(m_hFlash);
-  WsSetFlashEventCallback(m_hFlash, reinterpret_cast<void*>(&MyBlogLoginController::LoginFlashDlgCallback));
+  WsSetFlashEventCallback(m_hFlash,
+                          reinterpret_cast<void*>(&MyBlogLoginController::LoginFlashDlgCallback));
   blogwm::SetFocusWindow(m_hFlash);
   Draw();
   Show(MY_BLOG_EFFECT_SCREEN);
@@ -186,7 +190,8 @@ BOOL MyBlogLoginView::CreateMsgPopup(WCHAR* text, int param) {
   return CMyBlogView::CreateMsgPopup(text, param, MESSAGEBOX_ICON_WARNING);
 }
 
-// ---- Flash dialog --------------------------------------------------------------------------------
+// ---- Flash dialog
+// --------------------------------------------------------------------------------
 
 BOOL MyBlogLoginView::MyBlogLoginFlashInit(WsFlashEvent* event) {
   if (event == nullptr || event->param1 != 2) return FALSE;
@@ -219,7 +224,8 @@ BOOL MyBlogLoginView::CreateEdit(int row, tagWMRECT rect) {
   m_editRow = row;
   WsSetEditFieldLanguage(m_hEdit, 1);
   if (GetBlogModel() != nullptr)
-    WsSetEditFieldLetterMode(m_hEdit, (WsEditFieldLetterMode)GetBlogModel()->GetEditFieldLetterMode());
+    WsSetEditFieldLetterMode(m_hEdit,
+                             (WsEditFieldLetterMode)GetBlogModel()->GetEditFieldLetterMode());
   blogwm::SetFocusWindow(m_hEdit);
   Draw();
   Show(MY_BLOG_EFFECT_NONE);
@@ -283,7 +289,8 @@ BOOL MyBlogLoginView::CreateInputMoreMenu() {
   if (c != nullptr) c->BindWindow(m_hMenu);
   const BOOL chinese = mode == 2 || mode == 3;
   if (!chinese)
-    WsAddMenuBoxTextItem(m_hMenu, RsrcLoadString(mode == 1 ? STR_MY_BLOG_MENU_T9 : STR_MY_BLOG_MENU_ABC),
+    WsAddMenuBoxTextItem(m_hMenu,
+                         RsrcLoadString(mode == 1 ? STR_MY_BLOG_MENU_T9 : STR_MY_BLOG_MENU_ABC),
                          MY_BLOG_MENU_CMD_MODE);
   WsInsertMenuBoxTextItem(m_hMenu, chinese ? 0 : 1, RsrcLoadString(STR_MY_BLOG_MENU_LANGUAGE),
                           MY_BLOG_MENU_CMD_LANGUAGE);
@@ -409,7 +416,8 @@ void MyBlogLoginView::Update(int code) {
   }
 }
 
-// ---- Controller ----------------------------------------------------------------------------------
+// ---- Controller
+// ----------------------------------------------------------------------------------
 
 MyBlogLoginController::MyBlogLoginController() : m_hFlash(-1) {
   MapEvent(EV_KEY_PRESSED, &MyBlogLoginController::OnKeyPressed);
@@ -491,7 +499,8 @@ BOOL MyBlogLoginController::OnNotify(WmEvent* pEvent) {
         if (command == 0) {
           WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
           if (blogwm::IsWindowValid(v->GetEdit())) WsGetEditFieldInputMode(v->GetEdit(), &mode);
-          const WsEditInputMode next = mode == EDIT_INPUTMODE_T9 ? EDIT_INPUTMODE_ALPHA : EDIT_INPUTMODE_T9;
+          const WsEditInputMode next =
+              mode == EDIT_INPUTMODE_T9 ? EDIT_INPUTMODE_ALPHA : EDIT_INPUTMODE_T9;
           if (blogwm::IsWindowValid(v->GetEdit())) WsSetEditFieldInputMode(v->GetEdit(), next);
           if (v->GetBlogModel() != nullptr) v->GetBlogModel()->SetEditFieldInputMode(next);
           v->CloseMenus();

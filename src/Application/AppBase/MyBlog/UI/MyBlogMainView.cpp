@@ -45,9 +45,9 @@ MyBlogAniScene* MyBlogLoadProgressScenes(const char* who) {
     return nullptr;
   }
   for (int i = 0; i < MY_BLOG_ANI_SCENES; ++i) {
-    scenes[i].pBitmap = RsrcLoadSysBitmap(MY_BLOG_ANI_FIRST_BITMAP + i);
-    scenes[i].time = MY_BLOG_ANI_FRAME_MS;
-    if (scenes[i].pBitmap == nullptr) {
+    scenes[i].pbmScene = RsrcLoadSysBitmap(MY_BLOG_ANI_FIRST_BITMAP + i);
+    scenes[i].duration = MY_BLOG_ANI_FRAME_MS;
+    if (scenes[i].pbmScene == nullptr) {
       SysDebugPrintf(MY_BLOG_DBG, "%s : bitmap %d (index %d) is not loaded\n", who,
                      MY_BLOG_ANI_FIRST_BITMAP + i, i);
       MyBlogFreeProgressScenes(scenes);
@@ -60,7 +60,7 @@ MyBlogAniScene* MyBlogLoadProgressScenes(const char* who) {
 void MyBlogFreeProgressScenes(MyBlogAniScene* scenes) {
   if (scenes == nullptr) return;
   for (int i = 0; i < MY_BLOG_ANI_SCENES; ++i)
-    if (scenes[i].pBitmap != nullptr) RsrcFreeBitmap(scenes[i].pBitmap);
+    if (scenes[i].pbmScene != nullptr) RsrcFreeBitmap(scenes[i].pbmScene);
   MemFree(scenes);
 }
 
@@ -233,6 +233,10 @@ BOOL MyBlogMainView::CreateUploadPopup() {
                                       FORM_MY_BLOG_POPUP, 1, map);
   m_hFileCnt = WsCreateLabelForm(m_hUploadPopup, MY_BLOG_LABEL_STYLE_COUNT, MID_MY_BLOG,
                                  FORM_MY_BLOG_POPUP, 2, map);
+  if (c != nullptr) {
+    c->BindWindow(m_hProgressText);
+    c->BindWindow(m_hFileCnt);
+  }
   if (m_hProgressText == -1 || m_hFileCnt == -1) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : WsCreateLabelForm() failed\n");
     return FALSE;
@@ -242,13 +246,9 @@ BOOL MyBlogMainView::CreateUploadPopup() {
   DrawFileCnt();
   m_pAniScene = MyBlogLoadProgressScenes("MyBlogPriorPopupView::CreatePopup");
   if (m_pAniScene == nullptr) return FALSE;
-  WsAniScene scenes[MY_BLOG_ANI_SCENES];
-  for (int i = 0; i < MY_BLOG_ANI_SCENES; ++i) {
-    scenes[i].pbmScene = m_pAniScene[i].pBitmap;
-    scenes[i].duration = m_pAniScene[i].time;
-  }
   m_hAni = WsCreateAnimationForm(m_hUploadPopup, MID_MY_BLOG, FORM_MY_BLOG_POPUP, 3, 0, 0, 0, 0,
-                                 MY_BLOG_ANI_SCENES, scenes, map);
+                                 MY_BLOG_ANI_SCENES, m_pAniScene, map);
+  if (c != nullptr && m_hAni != -1) c->BindWindow(m_hAni);
   m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), 0, 0);
   if (m_pTitleImage == nullptr)
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : Failed Scaled encoding(%s)\n",

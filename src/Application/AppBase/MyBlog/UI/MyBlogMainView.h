@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "CWsAnimation.h"
 #include "appfw/CMUi.h"
 
 class MyBlogMainViewController;
@@ -25,11 +26,9 @@ constexpr int MY_BLOG_DISPLAY_DIRECTION = 9;
 constexpr int MY_BLOG_LABEL_FONT = 84;
 constexpr UINT16 MY_BLOG_MAIN_BG_COLOR = 0x0000;  // RGB565 black
 
-// One scene of the progress animation (the widget set's {bitmap, time}).
-struct MyBlogAniScene {
-  WmBitmap* pBitmap;
-  UINT32 time;
-};
+// One scene of the progress animation: the widget set's {bitmap, time},
+// kept by the animation for its life (the table lives with the popup).
+typedef WsAniScene MyBlogAniScene;
 
 class UploadData;
 

@@ -71,6 +71,7 @@ HWIN MyBlogPriorPopupView::MakeLabel(int style, int item, int textId, BOOL slide
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : WsCreateLabelForm() failed\n");
     return -1;
   }
+  if (c != nullptr) c->BindWindow(h);
   WsSetLabelAutoWrap(h, TRUE);
   WsSetLabelAlign(h, LABEL_ALIGN_CENTER, LABEL_ALIGN_MIDDLE);
   blogwm::SetWindowFont(h, MY_BLOG_LABEL_FONT);
@@ -101,13 +102,9 @@ BOOL MyBlogPriorPopupView::CreateWnd() {
   MyBlogDrawFileCount(m_hLabel2, GetBlogModel()->GetUploadData());
   m_pAniScene = MyBlogLoadProgressScenes("MyBlogPriorPopupView::CreatePopup");
   if (m_pAniScene == nullptr) return FALSE;
-  WsAniScene scenes[MY_BLOG_ANI_SCENES];
-  for (int i = 0; i < MY_BLOG_ANI_SCENES; ++i) {
-    scenes[i].pbmScene = m_pAniScene[i].pBitmap;
-    scenes[i].duration = m_pAniScene[i].time;
-  }
   m_hAni = WsCreateAnimationForm(m_hPopup, MID_MY_BLOG, FORM_MY_BLOG_POPUP, 3, 0, 0, 0, 0,
-                                 MY_BLOG_ANI_SCENES, scenes, map);
+                                 MY_BLOG_ANI_SCENES, m_pAniScene, map);
+  if (c != nullptr && m_hAni != -1) c->BindWindow(m_hAni);
   m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W,
                                            MY_BLOG_TITLE_IMAGE_H);
   SetTitleImage();
