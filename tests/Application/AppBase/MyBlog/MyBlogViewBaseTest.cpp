@@ -102,12 +102,13 @@ TEST(MyBlogViewBase, NetworkEventsCloseTheWaitingBoxAndShowTheirMessage) {
                 s.probe.Update(c.code);
                 EXPECT_EQ(s.main.GetConfirmBoxHandle() != -1, c.waitingStays) << c.code;
                 const std::string shown = BoxText(s.main.GetMessageBoxHandle());
-                if (c.message == -1)
-                  EXPECT_EQ(shown, "") << c.code;
-                else
-                  EXPECT_EQ(shown, c.message == 0 ? std::string(c.server) : Str(c.message))
-                      << c.code;
-                if (c.message != -1) EXPECT_TRUE(s.model()->GetMsgBoxExist()) << c.code;
+                const std::string expected = c.message == -1  ? std::string()
+                                             : c.message == 0 ? std::string(c.server)
+                                                              : Str(c.message);
+                EXPECT_EQ(shown, expected) << c.code;
+                if (c.message != -1) {
+                  EXPECT_TRUE(s.model()->GetMsgBoxExist()) << c.code;
+                }
                 s.main.DestroyConfirmBox();
               }
               EXPECT_NE(Str(STR_MY_BLOG_CONNECTION_LOST), "");  // the string files are there

@@ -10,6 +10,14 @@
 #include "MyBlogWm.h"
 #include "WsMainCIF.h"
 
+MyBlogUiModel* CMyBlogViewController::BlogModel() const {
+  return static_cast<MyBlogUiModel*>(GetModel());
+}
+
+void CMyBlogViewController::OnMessageBoxDestroy() {
+  if (BlogModel() != nullptr) BlogModel()->SetMsgBoxExist(FALSE);
+}
+
 MyBlogUiModel* CMyBlogView::GetBlogModel() const { return static_cast<MyBlogUiModel*>(GetModel()); }
 
 MyBlogAppController* CMyBlogView::GetBlogController() const {

@@ -17,6 +17,16 @@ class MyBlogAppController;
 // The effect a screen is shown with (only logged).
 typedef int BlogWinEffectType;
 
+// The base of the blog screens' controllers: a closed message box clears
+// the model's mark that one is shown.
+class CMyBlogViewController : public CMUiEventController {
+ public:
+  void OnMessageBoxDestroy() override;
+
+ protected:
+  MyBlogUiModel* BlogModel() const;
+};
+
 class CMyBlogView : public CMUiView {
  public:
   CMyBlogView() = default;

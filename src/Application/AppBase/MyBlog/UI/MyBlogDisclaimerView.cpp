@@ -137,8 +137,3 @@ BOOL MyBlogDisclaimerController::OnKeyPressed(WmEvent* pEvent) {
 BOOL MyBlogDisclaimerController::OnKeyReleased(WmEvent* pEvent) {
   return blogwm::CallNextKeyReleasedHandler(GetStateRecord(), pEvent);
 }
-
-void MyBlogDisclaimerController::OnMessageBoxDestroy() {
-  MyBlogDisclaimerView* v = View();
-  if (v != nullptr && v->GetBlogModel() != nullptr) v->GetBlogModel()->SetMsgBoxExist(FALSE);
-}

@@ -35,12 +35,11 @@ class MyBlogDisclaimerView : public CMyBlogView {
   int m_type;
 };
 
-class MyBlogDisclaimerController : public CMUiEventController {
+class MyBlogDisclaimerController : public CMyBlogViewController {
  public:
   MyBlogDisclaimerController();
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnKeyReleased(WmEvent* pEvent);
-  void OnMessageBoxDestroy() override;
 
  private:
   MyBlogDisclaimerView* View() const;

@@ -96,7 +96,7 @@ void DestroyListForms(MyBlogListForms* forms) {
   blogwm::DestroyIfLive(&forms->hSimple);
 }
 
-BlogSvcBlogInfo* FocusedSite(HWIN hList, const char* who) {
+BlogSvcBlogInfo* FocusedSiteOf(HWIN hList, const char* who) {
   int index[4] = {-1, -1, -1, -1};
   if (hList == -1 || WsGetListExFocusedItem(hList, index) <= 0 || index[0] < 0) {
     SysDebugPrintf(MY_BLOG_DBG, "%s::GetSelectedItem : nSelectedIdx == INVALID_LISTEX_ITEM\n", who);
@@ -169,12 +169,47 @@ BOOL MyBlogIsSoftkeyEnabled(CMUiView* view, int key) {
   return blogwm::IsWindowValid(h) && WsIsMainSoftKeyEnabled(h, (WsSoftKey)key);
 }
 
-// ---- Site list ----------------------------------------------------------------------------------
+// ---- Shared by the two lists
+// ---------------------------------------------------------------------
 
-MyBlogListView::MyBlogListView() : m_logos(), m_bitmaps(), m_bCheckOnShow(FALSE), m_forms() {}
+MyBlogSiteListView::~MyBlogSiteListView() { MyBlogSiteListView::DestroyWnd(); }
+
+BOOL MyBlogSiteListView::DestroyWnd() {
+  DestroyListForms(&m_forms);
+  SetWndHandle(-1);
+  FreeLogos();
+  return TRUE;
+}
+
+void MyBlogSiteListView::FreeLogos() { FreeLogoList(&m_logos); }
+
+BOOL MyBlogSiteListView::DrawFrame() {
+  const HWIN main = MainWindow(this);
+  if (!blogwm::IsWindowValid(main)) return FALSE;
+  return blogwm::DrawWindow(main, TRUE);
+}
+
+BlogSvcBlogInfo* MyBlogSiteListView::FocusedSite(const char* who) {
+  return FocusedSiteOf(m_forms.hList, who);
+}
+
+MyBlogSiteListController::MyBlogSiteListController() {
+  MapEvent(EV_ROTATE, &MyBlogSiteListController::OnRotate);
+}
+
+BOOL MyBlogSiteListController::OnRotate(WmEvent* pEvent) {
+  MyBlogSiteListView* v = static_cast<MyBlogSiteListView*>(GetView());
+  if (v != nullptr && v->GetList() != -1)
+    WsSetListExDefaultLineHeight(
+        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
+  return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
+}
+
+// ---- Site list ---------------------------------------------------------------------------------
+
+MyBlogListView::MyBlogListView() : m_bitmaps(), m_bCheckOnShow(FALSE) {}
 
 MyBlogListView::~MyBlogListView() {
-  MyBlogListView::DestroyWnd();
   for (WmBitmap*& b : m_bitmaps) {
     if (b != nullptr) RsrcFreeBitmap(b);
     b = nullptr;
@@ -182,8 +217,6 @@ MyBlogListView::~MyBlogListView() {
 }
 
 CMUiEventController* MyBlogListView::CreateEventController() { return new MyBlogListController(); }
-
-void MyBlogListView::FreeLogos() { FreeLogoList(&m_logos); }
 
 BOOL MyBlogListView::CreateWnd() {
   MyBlogSetFrame(this, MY_BLOG_FRAME_STYLE_SOFTKEYS, RsrcLoadString(STR_MY_BLOG_APP_NAME),
@@ -203,13 +236,6 @@ BOOL MyBlogListView::CreateWnd() {
     BlogShowSelectAccount();
   else
     CheckFirstUpdateBlog();
-  return TRUE;
-}
-
-BOOL MyBlogListView::DestroyWnd() {
-  DestroyListForms(&m_forms);
-  SetWndHandle(-1);
-  FreeLogos();
   return TRUE;
 }
 
@@ -245,11 +271,7 @@ void MyBlogListView::LoadBlogList() {
   MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1, !IsUploading(model) && list->getBlogCount() > 0);
 }
 
-BOOL MyBlogListView::Draw() {
-  const HWIN main = MainWindow(this);
-  if (!blogwm::IsWindowValid(main)) return FALSE;
-  return blogwm::DrawWindow(main, TRUE);
-}
+BOOL MyBlogListView::Draw() { return DrawFrame(); }
 
 BOOL MyBlogListView::Show(BlogWinEffectType effect) {
   const BOOL shown = CMyBlogView::Show(effect);
@@ -270,9 +292,7 @@ void MyBlogListView::CheckFirstUpdateBlog() {
              RsrcLoadString(STR_MY_BLOG_NO), nullptr, RsrcLoadString(STR_MY_BLOG_CHOOSE_SITES_NOW));
 }
 
-BlogSvcBlogInfo* MyBlogListView::GetSelectedItem() {
-  return FocusedSite(m_forms.hList, "MyBlogListView");
-}
+BlogSvcBlogInfo* MyBlogListView::GetSelectedItem() { return FocusedSite("MyBlogListView"); }
 
 void MyBlogListView::OpenSiteSelection() {
   MyBlogUiModel* model = GetBlogModel();
@@ -315,7 +335,6 @@ MyBlogListController::MyBlogListController() {
   MapEvent(EV_KEY_PRESSED, &MyBlogListController::OnKeyPressed);
   MapEvent(EV_KEY_RELEASED, &MyBlogListController::OnKeyReleased);
   MapEvent(EV_NOTIFY, &MyBlogListController::OnNotify);
-  MapEvent(EV_ROTATE, &MyBlogListController::OnRotate);
 }
 
 MyBlogListView* MyBlogListController::View() const {
@@ -390,24 +409,11 @@ BOOL MyBlogListController::OnNotify(WmEvent* pEvent) {
   }
 }
 
-BOOL MyBlogListController::OnRotate(WmEvent* pEvent) {
-  MyBlogListView* v = View();
-  if (v != nullptr && v->GetList() != -1)
-    WsSetListExDefaultLineHeight(
-        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
-  return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
-}
-
 void MyBlogListController::OnConfirmBoxSelect(int action) {
   MyBlogListView* v = View();
   if (v == nullptr) return;
   v->DestroyConfirmBox();
   if (action == CM_CONFIRM_FIRST) v->OpenSiteSelection();
-}
-
-void MyBlogListController::OnMessageBoxDestroy() {
-  MyBlogListView* v = View();
-  if (v != nullptr && v->GetBlogModel() != nullptr) v->GetBlogModel()->SetMsgBoxExist(FALSE);
 }
 
 // ---- Preferred-site picker ----------------------------------------------------------------------
@@ -428,15 +434,11 @@ constexpr PickerRow kPickerRows[] = {
 
 }  // namespace
 
-MyBlogPreferredListView::MyBlogPreferredListView() : m_type(0), m_logos(), m_forms() {}
-
-MyBlogPreferredListView::~MyBlogPreferredListView() { MyBlogPreferredListView::DestroyWnd(); }
+MyBlogPreferredListView::MyBlogPreferredListView() : m_type(0) {}
 
 CMUiEventController* MyBlogPreferredListView::CreateEventController() {
   return new MyBlogPreferredListController();
 }
-
-void MyBlogPreferredListView::FreeLogos() { FreeLogoList(&m_logos); }
 
 BOOL MyBlogPreferredListView::CreateWnd(int listType) {
   const PickerRow* row = nullptr;
@@ -457,13 +459,6 @@ BOOL MyBlogPreferredListView::CreateWnd(int listType) {
   blogwm::SetFocusWindow(m_forms.hList);
   Draw();
   Show(MY_BLOG_EFFECT_SCREEN);
-  return TRUE;
-}
-
-BOOL MyBlogPreferredListView::DestroyWnd() {
-  DestroyListForms(&m_forms);
-  SetWndHandle(-1);
-  FreeLogos();
   return TRUE;
 }
 
@@ -490,9 +485,7 @@ void MyBlogPreferredListView::LoadBlogList() {
 
 BOOL MyBlogPreferredListView::Draw() {
   LoadBlogList();
-  const HWIN main = MainWindow(this);
-  if (!blogwm::IsWindowValid(main)) return FALSE;
-  return blogwm::DrawWindow(main, TRUE);
+  return DrawFrame();
 }
 
 BOOL MyBlogPreferredListView::Show(BlogWinEffectType effect) { return CMyBlogView::Show(effect); }
@@ -503,7 +496,7 @@ BOOL MyBlogPreferredListView::CreateConfirmPopup(int stringId) {
 }
 
 BlogSvcBlogInfo* MyBlogPreferredListView::GetSelectedItem() {
-  return FocusedSite(m_forms.hList, "MyBlogListView");
+  return FocusedSite("MyBlogListView");
 }
 
 void MyBlogPreferredListView::Select(BlogSvcBlogInfo* site) {
@@ -577,7 +570,6 @@ void MyBlogPreferredListView::Update(int code) {
 MyBlogPreferredListController::MyBlogPreferredListController() {
   MapEvent(EV_KEY_PRESSED, &MyBlogPreferredListController::OnKeyPressed);
   MapEvent(EV_NOTIFY, &MyBlogPreferredListController::OnNotify);
-  MapEvent(EV_ROTATE, &MyBlogPreferredListController::OnRotate);
 }
 
 MyBlogPreferredListView* MyBlogPreferredListController::View() const {
@@ -633,22 +625,9 @@ BOOL MyBlogPreferredListController::OnNotify(WmEvent* pEvent) {
   return blogwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
 }
 
-BOOL MyBlogPreferredListController::OnRotate(WmEvent* pEvent) {
-  MyBlogPreferredListView* v = View();
-  if (v != nullptr && v->GetList() != -1)
-    WsSetListExDefaultLineHeight(
-        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
-  return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
-}
-
 void MyBlogPreferredListController::OnConfirmBoxSelect(int action) {
   MyBlogPreferredListView* v = View();
   if (v == nullptr) return;
   if (action == CM_CONFIRM_FIRST && v->GetBlogModel() != nullptr) v->GetBlogModel()->cancelNetSvc();
   v->DestroyConfirmBox();
-}
-
-void MyBlogPreferredListController::OnMessageBoxDestroy() {
-  MyBlogPreferredListView* v = View();
-  if (v != nullptr && v->GetBlogModel() != nullptr) v->GetBlogModel()->SetMsgBoxExist(FALSE);
 }

@@ -48,14 +48,40 @@ struct MyBlogListForms {
   HWIN hList = -1;
 };
 
-class MyBlogListView : public CMyBlogView {
+// What the two site lists share: their forms, the logos they loaded
+// (owned), the frame's drawing and the focused site.
+class MyBlogSiteListView : public CMyBlogView {
+ public:
+  MyBlogSiteListView() : m_logos(), m_forms() {}
+  // Destroys the forms and frees the logos.
+  ~MyBlogSiteListView() override;
+  BOOL DestroyWnd() override;
+  HWIN GetList() const { return m_forms.hList; }
+
+ protected:
+  BOOL DrawFrame();
+  // The focused site; null (logged with `who`) when no row is focused.
+  BlogSvcBlogInfo* FocusedSite(const char* who);
+  void FreeLogos();
+
+  std::list<WmBitmap*> m_logos;
+  MyBlogListForms m_forms;
+};
+
+// The two lists' controllers share the rotation: the row height again.
+class MyBlogSiteListController : public CMyBlogViewController {
+ public:
+  MyBlogSiteListController();
+  BOOL OnRotate(WmEvent* pEvent);
+};
+
+class MyBlogListView : public MyBlogSiteListView {
  public:
   MyBlogListView();
   ~MyBlogListView() override;
 
   using CMyBlogView::CreateWnd;
   BOOL CreateWnd() override;
-  BOOL DestroyWnd() override;
   BOOL Draw() override;
   void Update(int code) override;
   CMUiEventController* CreateEventController() override;
@@ -72,42 +98,34 @@ class MyBlogListView : public CMyBlogView {
   // that must be accepted first.
   void OpenSiteSelection();
   void GoToViewerURL(BlogSvcBlogInfo* site);
-  HWIN GetList() const { return m_forms.hList; }
   BOOL GetCheckOnShow() const { return m_bCheckOnShow; }
 
  private:
-  void FreeLogos();
-
-  std::list<WmBitmap*> m_logos;
   WmBitmap* m_bitmaps[MY_BLOG_BMP_COUNT];
   BOOL m_bCheckOnShow;
-  MyBlogListForms m_forms;
 };
 
-class MyBlogListController : public CMUiEventController {
+class MyBlogListController : public MyBlogSiteListController {
  public:
   MyBlogListController();
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnKeyReleased(WmEvent* pEvent);
   BOOL OnNotify(WmEvent* pEvent);
-  BOOL OnRotate(WmEvent* pEvent);
   void OnConfirmBoxSelect(int action) override;
-  void OnMessageBoxDestroy() override;
 
  private:
   MyBlogListView* View() const;
   void Upload();
 };
 
-class MyBlogPreferredListView : public CMyBlogView {
+class MyBlogPreferredListView : public MyBlogSiteListView {
  public:
   MyBlogPreferredListView();
-  ~MyBlogPreferredListView() override;
+  ~MyBlogPreferredListView() override = default;
 
   using CMyBlogView::CreateWnd;
   // The list for the command that opened it (8, 9, 10 or 17).
   BOOL CreateWnd(int listType);
-  BOOL DestroyWnd() override;
   // Reloads the list every time.
   BOOL Draw() override;
   void Update(int code) override;
@@ -120,27 +138,20 @@ class MyBlogPreferredListView : public CMyBlogView {
 
   void LoadBlogList();
   int GetListType() const { return m_type; }
-  HWIN GetList() const { return m_forms.hList; }
   BlogSvcBlogInfo* GetSelectedItem();
   // What selecting a site does in this list's type.
   void Select(BlogSvcBlogInfo* site);
 
  private:
-  void FreeLogos();
-
   int m_type;
-  std::list<WmBitmap*> m_logos;
-  MyBlogListForms m_forms;
 };
 
-class MyBlogPreferredListController : public CMUiEventController {
+class MyBlogPreferredListController : public MyBlogSiteListController {
  public:
   MyBlogPreferredListController();
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnNotify(WmEvent* pEvent);
-  BOOL OnRotate(WmEvent* pEvent);
   void OnConfirmBoxSelect(int action) override;
-  void OnMessageBoxDestroy() override;
 
  private:
   MyBlogPreferredListView* View() const;

@@ -559,7 +559,7 @@ void MyBlogLoginController::OnConfirmBoxSelect(int action) {
 void MyBlogLoginController::OnMessageBoxDestroy() {
   MyBlogLoginView* v = View();
   if (v == nullptr) return;
-  if (v->GetBlogModel() != nullptr) v->GetBlogModel()->SetMsgBoxExist(FALSE);
+  CMyBlogViewController::OnMessageBoxDestroy();
   v->Draw();
   v->Show(MY_BLOG_EFFECT_NONE);
   if (v->GetVerified() == MY_BLOG_LOGIN_VERIFIED && v->GetBlogController() != nullptr) {

@@ -102,7 +102,7 @@ class MyBlogLoginView : public CMyBlogView {
   int m_verified;
 };
 
-class MyBlogLoginController : public CMUiEventController {
+class MyBlogLoginController : public CMyBlogViewController {
  public:
   MyBlogLoginController();
   BOOL OnKeyPressed(WmEvent* pEvent);

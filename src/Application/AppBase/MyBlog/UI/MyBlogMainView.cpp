@@ -401,8 +401,3 @@ BOOL MyBlogMainViewController::OnRotate(WmEvent* pEvent) {
 }
 
 BOOL MyBlogMainViewController::OnMenuCommand(int) { return TRUE; }
-
-void MyBlogMainViewController::OnMessageBoxDestroy() {
-  MyBlogMainView* v = View();
-  if (v != nullptr && v->GetBlogModel() != nullptr) v->GetBlogModel()->SetMsgBoxExist(FALSE);
-}

@@ -111,7 +111,7 @@ class MyBlogMainView : public CMUiMainView {
 };
 
 // Cancels the foreground upload from its popup.
-class MyBlogMainViewController : public CMUiEventController {
+class MyBlogMainViewController : public CMyBlogViewController {
  public:
   MyBlogMainViewController();
   ~MyBlogMainViewController() override = default;
@@ -120,7 +120,6 @@ class MyBlogMainViewController : public CMUiEventController {
   BOOL OnNotify(WmEvent* pEvent);
   BOOL OnRotate(WmEvent* pEvent);
   BOOL OnMenuCommand(int command);
-  void OnMessageBoxDestroy() override;
 
  private:
   MyBlogMainView* View() const;

@@ -78,7 +78,7 @@ class MyBlogPriorPopupView : public CMyBlogView {
   BOOL m_bDestroyOnly;
 };
 
-class MyBlogPriorPopupController : public CMUiEventController {
+class MyBlogPriorPopupController : public CMyBlogViewController {
  public:
   MyBlogPriorPopupController();
   ~MyBlogPriorPopupController() override = default;
