@@ -5,9 +5,11 @@
 // client is already the main application only brings it to the front,
 // the question to choose sites leads through the disclaimer, whose
 // acceptance is recorded; the log-out picker's waiting text; commands
-// that end the client only after the current event.
+// that end the client only after the current event; the end key ends the
+// client but leaves a background upload running without its screens.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "MyBlogAppController.h"
 #include "MyBlogDisclaimerView.h"
 #include "MyBlogDispatch.h"
+#include "MyBlogEvtHandler.h"
 #include "MyBlogListView.h"
 #include "MyBlogMainView.h"
 #include "MyBlogRsrc.h"
@@ -148,6 +151,36 @@ TEST(MyBlogScreens, TheLogOutPickerWaitsWithItsTitleAndDots) {
               EXPECT_EQ(BoxButton(box, 0), "");  // nothing to cancel
               // Without a data account the request asks for one first.
               EXPECT_FALSE(SettingsRequests().empty());
+            }));
+}
+
+}  // namespace
+
+namespace {
+
+// A notification of the application manager to the client's handler.
+void NotifyHandler(UINT16 type) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.nType = type;
+  ev.any.hDestEventHandler = WmGetEventHandlerByName(MY_BLOG_EH_NAME);
+  EXPECT_TRUE(WmSendEvent(&ev));
+  Advance(50);
+}
+
+TEST(MyBlogScreens, TheEndKeyEndsTheClientButABackgroundUploadKeepsRunningWithoutScreens) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogAppController* c = Controller();
+              c->setAppState(AppBackgroundUpload);
+              NotifyHandler(MY_BLOG_NOTI_END_KEY_PRESSED);
+              EXPECT_TRUE(Running());
+              EXPECT_EQ(Top(), static_cast<CMUiView*>(c->GetMainView()));  // screens gone
+              EXPECT_EQ(c->GetMainView()->GetWndHandle(), -1);
+              c->CompleteBackgroundUpload();
+              NotifyHandler(MY_BLOG_NOTI_END_KEY_LONGPRESSED);
+              EXPECT_FALSE(Running());
             }));
 }
 
