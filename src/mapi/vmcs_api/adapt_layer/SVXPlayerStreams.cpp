@@ -13,6 +13,8 @@
 //
 // Relies on the player's graph operations, the OpenMAX core and the OS
 // layer.
+#include <chipkit/KitSync.h>
+
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -20,6 +22,7 @@
 #include "OMX_Other.h"
 #include "SVXDisplay.h"
 #include "SVXPlayerInternal.h"
+#include "dispman.h"
 
 namespace {
 
@@ -242,6 +245,31 @@ OMX_ERRORTYPE GiveToDemux(SVXPlayerData_t* p, SVXPlayerHdrItem* item) {
   return OMX_FillThisBuffer(demux->fHandle, item->pHeader);
 }
 
+// The display region as the media API packed it (thirteen words).
+struct PlayerRegion {
+  OMX_U32 display, srcX, srcY, srcWidth, srcHeight, dstX, dstY, dstWidth, dstHeight, pixelX, pixelY,
+      modeTransform, layer;
+};
+static_assert(sizeof(PlayerRegion) == sizeof(SVXPlayerRegion));
+
+PlayerRegion RegionOf(const SVXPlayerData_t* p) {
+  PlayerRegion g;
+  std::memcpy(&g, p->start.fRegion.bytes, sizeof g);
+  return g;
+}
+
+// A decoded frame earlier than the start of the other stream of an ASF
+// file: the streams start together, so it is not shown.
+bool BeforeOtherStart(SVXPlayerData_t* p, const OMX_BUFFERHEADERTYPE* hdr, bool video) {
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  const SVXPlayerDataTrans& t = p->trans;
+  if (demux == nullptr || !demux->bAsf || !t.bHasAudio || !t.bHasVideo ||
+      (hdr->nFlags & OMX_BUFFERFLAG_EOS))
+    return false;
+  if (video) return t.bAudioStartSeen && hdr->nTimeStamp < t.nFirstAudioTime;
+  return t.bVideoStartSeen && hdr->nTimeStamp < t.nFirstVideoTime;
+}
+
 // ---- Slot handlers ------------------------------------------------------------------------------
 
 }  // namespace
@@ -279,6 +307,7 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
       p->trans.nFirstVideoTime = hdr->nTimeStamp;
     } else {
       p->trans.bAudioStartSeen = 1;
+      p->trans.nFirstAudioTime = hdr->nTimeStamp;
     }
   }
   OMX_U8* end = FilledEnd(hdr);
@@ -393,6 +422,11 @@ OMX_ERRORTYPE AudioDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "[AudioDecoderFillBufferDone] no DEMUX component\r\n");
     return OMX_ErrorDynamicResourcesUnavailable;
   }
+  if (BeforeOtherStart(p, hdr, false)) {
+    OMX_OSAL_Trace(0, "[AudioDecoderFillBufferDone] keep decoding the next audio data\r\n");
+    item->physBuf->state = SVX_PLAYER_BUF_FREE;
+    return SVXPlayerAudioDecoderOutput(p, item->physBuf);
+  }
   return SVXPlayerClockAudioOutput(p, item);
 }
 
@@ -420,6 +454,8 @@ OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
 OMX_ERRORTYPE VideoDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                 OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigDecoderEvent(p, e, d1, d2, &err)) return err;
+  if (err != OMX_ErrorNone) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_DECODER, e, d1, d2, nullptr, &err)) return err;
   SVX_TRY(SVXPlayerStartDecoders(p));
   return SVXPlayerVideoDecoderOutput(p, nullptr);
@@ -452,6 +488,8 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                          OMX_BUFFERHEADERTYPE* hdr) {
   auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
   item->physBuf->state = SVX_PLAYER_BUF_RETURNED;
+  OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigDecoderOutput(p, item, &err)) return err;
   if (Stopping(p)) return OMX_ErrorNone;
   if (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) p->trans.bForceVideoStart = 1;
   if (Comp(p, SVX_PLAYER_SLOT_DEMUX) == nullptr) {
@@ -460,7 +498,8 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   }
   if (p->start.fBrowse) return SVXPlayerVideoRenderInput(p, item);
   bool eos = (hdr->nFlags & OMX_BUFFERFLAG_EOS) != 0;
-  if (!eos && (hdr->nFilledLen == 0 || (hdr->nFlags & OMX_BUFFERFLAG_DATACORRUPT))) {
+  if (!eos && (hdr->nFilledLen == 0 || (hdr->nFlags & OMX_BUFFERFLAG_DATACORRUPT) ||
+               BeforeOtherStart(p, hdr, true))) {
     item->physBuf->state = SVX_PLAYER_BUF_FREE;
     return SVXPlayerVideoDecoderOutput(p, item->physBuf);
   }
@@ -470,6 +509,7 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
 OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigRenderEvent(p, e, d1, d2, &err)) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
   return SVXPlayerClockVideoOutput(p, nullptr);
 }
@@ -617,6 +657,7 @@ void SVXPlayerRewindDataTrans(SVXPlayerData_t* p) {
   t.bAudioEnded = t.bVideoEnded = 0;
   t.bClockDeliveredAudio = 0;
   t.pStartFrame[0] = t.pStartFrame[1] = nullptr;
+  t.nClockOrphans = 0;
 }
 
 // ---- Stream set-up
@@ -779,6 +820,17 @@ OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* p, OMX_VIDEO_CODINGTYP
   SVXPlayerHdrItem* inItem = nullptr;
   SVX_TRY(Use(dec, 0, 0, ring->physBuf, &inItem));
   p->trans.pVideoDecoderInput = inItem->pHeader;
+  SVX_TRY(SVXPlayerVideoDecoderMakeOutputs(p, src.format.video.nFrameWidth,
+                                           src.format.video.nFrameHeight, false));
+  return SVXPlayerVideoRenderStart(p);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoDecoderMakeOutputs(SVXPlayerData_t* p, OMX_U32 width, OMX_U32 height,
+                                               bool toRender) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  if (dec == nullptr || (toRender && render == nullptr))
+    return OMX_ErrorDynamicResourcesUnavailable;
   OMX_U32 count = p->start.fBrowse ? 1 : 3;
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
@@ -786,14 +838,14 @@ OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* p, OMX_VIDEO_CODINGTYP
   SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
   out.nBufferCountActual = count;
   SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
-  auto size = static_cast<OMX_U32>(static_cast<double>(src.format.video.nFrameWidth) *
-                                   src.format.video.nFrameHeight * 1.5);
+  auto size = static_cast<OMX_U32>(static_cast<double>(width) * height * 1.5);
   for (OMX_U32 i = 0; i < count; ++i) {
     SVXPlayerPhyBuf* buf = SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_VIDEO, size);
     if (buf == nullptr) return OMX_ErrorInsufficientResources;
     SVX_TRY(Use(dec, 1, 1, buf));
+    if (toRender) SVX_TRY(Use(render, 0, 0, buf));
   }
-  return SVXPlayerVideoRenderStart(p);
+  return OMX_ErrorNone;
 }
 
 OMX_ERRORTYPE SVXPlayerVideoRenderSetScreenManager(SVXPlayerData_t* p) {
@@ -808,16 +860,30 @@ OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* p) {
   if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   OMX_CONFIG_DISPLAYREGIONTYPE r{};
   r.nSize = sizeof r;
+  r.set = 0x3FF;  // read every field
   SVX_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r));
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
   out.nPortIndex = 1;
   SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
-  // The whole frame, shown full screen.
-  r.src_rect = {0, 0, static_cast<OMX_S16>(out.format.video.nFrameWidth),
-                static_cast<OMX_S16>(out.format.video.nFrameHeight)};
-  r.dest_rect = {0, 0, 0, 0};
-  r.fullscreen = 1;
+  const PlayerRegion g = RegionOf(p);
+  // No source size: the whole frame the decoder gives (after a change of
+  // size mid-stream, the new one).
+  OMX_U32 srcW = g.srcWidth, srcH = g.srcHeight;
+  if (srcW == 0 || srcH == 0) {
+    srcW = out.format.video.nFrameWidth;
+    srcH = out.format.video.nFrameHeight;
+  }
+  r.src_rect = {static_cast<OMX_S16>(g.srcX), static_cast<OMX_S16>(g.srcY),
+                static_cast<OMX_S16>(srcW), static_cast<OMX_S16>(srcH)};
+  r.dest_rect = {static_cast<OMX_S16>(g.dstX), static_cast<OMX_S16>(g.dstY),
+                 static_cast<OMX_S16>(g.dstWidth), static_cast<OMX_S16>(g.dstHeight)};
+  r.fullscreen = (g.dstX | g.dstY | g.dstWidth | g.dstHeight) == 0 ? 1 : 0;
+  r.transform = static_cast<OMX_U8>((g.modeTransform >> 8) & 0xFFu);
+  r.mode = static_cast<OMX_U8>(g.modeTransform & 0xFFu);
+  r.pixel_x = g.pixelX;
+  r.pixel_y = g.pixelY;
+  r.layer = g.layer;
   r.noaspect = 1;
   r.set = p->start.fBrowse ? 0x3FE : 0x1FE;
   return OMX_SetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r);
@@ -828,6 +894,10 @@ OMX_ERRORTYPE SVXPlayerVideoRenderConfigPort(SVXPlayerData_t* p) {
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
   if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   SVX_TRY(SVXPlayerVideoRenderSetScreenManager(p));
+  const PlayerRegion g = RegionOf(p);
+  OMX_CONFIG_POINTTYPE at = {
+      sizeof at, {}, 0, static_cast<OMX_S32>(g.dstX), static_cast<OMX_S32>(g.dstY)};
+  SVX_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigCommonOutputPosition, &at));
   OMX_PARAM_U32TYPE onPause = {sizeof onPause, {}, 0, 1};
   SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamDisplayObjEnableOnPause, &onPause));
   OMX_PARAM_PORTDEFINITIONTYPE out{};
@@ -854,6 +924,8 @@ OMX_ERRORTYPE SVXPlayerVideoRenderStart(SVXPlayerData_t* p) {
   SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_RENDER, "OMX.zoze.display"));
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
   render->fLastReportTime = OMX_OSAL_GetTime();
+  SVXPlayerSetVideoActivity(true);
+  p->bVideoRenderStarted = 1;
   SVX_TRY(SVXPlayerVideoRenderConfigPort(p));
   SVXPlayerAppendPortInfoItem(&render->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
   SVX_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
@@ -1089,4 +1161,16 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
   SVX_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
   t.bVideoStarted = 1;
   return SVXPlayerVideoDecoderInput(p, nullptr);
+}
+
+void SVXPlayerSetVideoActivity(bool playing) {
+  auto m = static_cast<Mutex_t>(dispman_video_activity.mutex);
+  if (m == nullptr) return;
+  constexpr OMX_U32 kWaitTicks = 5000u * 1024u / 1000u;  // 5000 ms
+  if (OSMUTEX_ObtainDebug(m, kWaitTicks, __FILE__, __LINE__) != OSSTATUS_SUCCESS) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n video activity: display manager busy\r\n");
+    return;
+  }
+  dispman_video_activity.video_playing = playing ? 1 : 0;
+  OSMUTEX_ReleaseDebug(m, __FILE__, __LINE__);
 }

@@ -246,6 +246,7 @@ OMX_ERRORTYPE HandleResume(SVXPlayerData_t* p) {
     return OMX_ErrorInvalidState;
   }
   if (p->fState != SVX_PLAYER_PAUSE) return OMX_ErrorNone;
+  if (p->bVideoRenderStarted) SVXPlayerSetVideoActivity(true);
   if (p->bSeekWhilePaused) {
     p->fState = SVX_PLAYER_RUNNING;
     OMX_ERRORTYPE err = SVXPlayerClockPause(p, false);
