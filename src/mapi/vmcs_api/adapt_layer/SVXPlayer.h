@@ -532,6 +532,9 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* player, SVXPlayerHdrIte
 OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
 OMX_ERRORTYPE SVXPlayerClockVideoOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
 OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+// Renders the frames the clock released while the renderer was on its way
+// to Executing, earliest first.
+OMX_ERRORTYPE SVXPlayerVideoRenderPending(SVXPlayerData_t* player);
 OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
                                                 OMX_BUFFERHEADERTYPE* hdr);
 OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,

@@ -40,8 +40,8 @@ OMX_ERRORTYPE Failed(OMX_ERRORTYPE err, int line) {
 // Whether the component itself holds the buffer of one of its items: an
 // output buffer it is filling, or an input buffer it is emptying.
 bool HeldByComponent(const SVXPlayerHdrItem* item) {
-  const OMX_U8 with = item->port->direction == 1 ? SVX_PLAYER_BUF_WITH_PRODUCER
-                                                 : SVX_PLAYER_BUF_WITH_CONSUMER;
+  const OMX_U8 with =
+      item->port->direction == 1 ? SVX_PLAYER_BUF_WITH_PRODUCER : SVX_PLAYER_BUF_WITH_CONSUMER;
   return item->physBuf->state == with;
 }
 
@@ -113,8 +113,8 @@ OMX_ERRORTYPE SVXPlayerHandlePortSettingsChanged(SVXPlayerData_t* p) {
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVXPlayerHandlePortSettingsChangedMsg() \r\n");
   // A graph on its way down is not set up again; a second change while one
   // runs is taken by the same rebuild (it reads the sizes at its end).
-  if (p->fReqType == SVX_PLAYER_REQ_STOP || p->fState == SVX_PLAYER_STOPPING ||
-      p->bPortReconfig || Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER) == nullptr)
+  if (p->fReqType == SVX_PLAYER_REQ_STOP || p->fState == SVX_PLAYER_STOPPING || p->bPortReconfig ||
+      Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER) == nullptr)
     return OMX_ErrorNone;
   p->bPortReconfig = 1;
   // A start or resume waits for the end; a pause or seek under way keeps

@@ -511,6 +511,7 @@ OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
   OMX_ERRORTYPE err;
   if (SVXPlayerReconfigRenderEvent(p, e, d1, d2, &err)) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
+  SVX_TRY(SVXPlayerVideoRenderPending(p));
   return SVXPlayerClockVideoOutput(p, nullptr);
 }
 

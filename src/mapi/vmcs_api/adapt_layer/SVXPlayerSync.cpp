@@ -345,14 +345,19 @@ OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
 
 OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
-  if (render == nullptr || frame == nullptr || p->fReqType == SVX_PLAYER_REQ_PAUSE)
-    return OMX_ErrorNone;
+  if (render == nullptr || frame == nullptr) return OMX_ErrorNone;
   SVXPlayerHdrItem* in = frame->physBuf->fInBufHdrItem;
-  if (render->fCompState != OMX_StateExecuting || render->fInTrans || in == nullptr ||
-      in->pHeader == nullptr) {
-    if (p->start.fBrowse) return OMX_ErrorNone;
-    // Too late for a renderer that cannot take it: the decoder gets the
-    // buffer back for the next frame.
+  // A frame due while the renderer pauses, is paused or is on its way
+  // back waits for its return to Executing (SVXPlayerVideoRenderPending):
+  // a paused display would keep every buffer it is given.
+  const bool usable = in != nullptr && in->pHeader != nullptr;
+  if (!usable || render->fInTrans || render->fCompState != OMX_StateExecuting) {
+    const bool waits = render->fCompState == OMX_StatePause ||
+                       (render->fInTrans && (render->fCompDestState == OMX_StateExecuting ||
+                                             render->fCompDestState == OMX_StatePause));
+    if (p->start.fBrowse || (usable && waits)) return OMX_ErrorNone;
+    // A renderer that cannot take it: the decoder gets the buffer back for
+    // the next frame.
     OMX_OSAL_Trace(0, "\r\n Drop frame - \r\n");
     frame->physBuf->state = SVX_PLAYER_BUF_FREE;
     frame->physBuf->bWithClock = 0;
@@ -410,6 +415,22 @@ void Report(SVXPlayerData_t* p, SVXPlayerCompRecord* render, bool video) {
 }
 
 }  // namespace
+
+OMX_ERRORTYPE SVXPlayerVideoRenderPending(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  for (;;) {
+    SVXPlayerHdrItem* next = nullptr;
+    for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
+         item = item->next)
+      if (item->port != nullptr && item->port->direction == 1 && item->pHeader != nullptr &&
+          item->physBuf->state == SVX_PLAYER_BUF_RETURNED && item->physBuf->bWithClock == 2 &&
+          (next == nullptr || item->pHeader->nTimeStamp < next->pHeader->nTimeStamp))
+        next = item;
+    if (next == nullptr) return OMX_ErrorNone;
+    OMX_ERRORTYPE err = SVXPlayerVideoRenderInput(p, next);
+    if (err != OMX_ErrorNone || next->physBuf->bWithClock == 2) return err;
+  }
+}
 
 OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                                 OMX_BUFFERHEADERTYPE* hdr) {
