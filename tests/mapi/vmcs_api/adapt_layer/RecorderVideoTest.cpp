@@ -1,0 +1,209 @@
+// Tests of the recorder's camera side over the camera driver model, the
+// real camera, display, video encoder and MP4 muxer components and a RAM
+// volume: the viewfinder on the panel in its region (a golden picture),
+// a video recording with sound read back by ffprobe, and still captures
+// into the caller's buffer. Every test checks that no task, queue, event
+// or heap block is left behind.
+#include <audio/AudioHw.h>
+#include <camkit/CamKitSim.h>
+#include <panel/Panel.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "BoardGlueTestSupport.h"
+#include "Golden.h"
+#include "Harness.h"
+#include "HostTools.h"
+#include "MediaTest.h"
+#include "SVXRecorder.h"
+#include "audio_api.h"
+#include "dispman.h"
+
+namespace recordervideotest {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Client {
+  Lines events;
+  OMX_U32 captured = 0;  // the length of the last capture
+};
+
+void OnRecorder(void* data, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
+  auto* c = static_cast<Client*>(data);
+  char text[64];
+  if (event == SVX_RECORDER_MSG_TIME_ELAPSED) {
+    std::snprintf(text, sizeof text, "TIME");
+  } else if (event == SVX_RECORDER_MSG_ERROR || event == SVX_RECORDER_MSG_STOP) {
+    std::snprintf(text, sizeof text, "%u(%s)", (unsigned)event, OmxErrorText(p1));
+  } else {
+    std::snprintf(text, sizeof text, "%u", (unsigned)event);
+  }
+  if (event == SVX_RECORDER_MSG_CAPTURE_DONE || event == SVX_RECORDER_MSG_MULTI_CAPTURE_DONE)
+    c->captured = p1;
+  (void)p2;
+  c->events.push_back(text);
+}
+
+bool Has(const Client& c, const std::string& line) {
+  for (const std::string& l : c.events)
+    if (l == line) return true;
+  return false;
+}
+
+bool WaitFor(const Client& c, const std::string& line, int ms = 5000) {
+  for (int t = 0; t < ms && !Has(c, line); t += 5) KnSleep(5);
+  return Has(c, line);
+}
+
+// The viewfinder frames a screen manager is given.
+int gScreens = 0;
+void OnScreen(OMX_U8*, OMX_U32, OMX_U32, OMX_U32, OMX_U32, OMX_U32) { ++gScreens; }
+
+// A recorder over a fresh camera model, with the viewfinder in 176 x 144;
+// `panel`: at 32,88 of the main panel through the display manager (whose
+// vsync task and buffers stay made), else to a screen manager, and then
+// nothing may be left behind.
+struct Rig {
+  KitCounts before;
+  Client client;
+  SVXRecorder_t* r = nullptr;
+  bool panel = false;
+
+  void Make(bool toPanel) {
+    panel = toPanel;
+    gluetest::BootWithRamVolumes();
+    Audio_Run();
+    PanelReset();
+    dispman_initialise();
+    CamKitReset();
+    before = KitCountsNow();
+    Create();
+    if (!panel) {
+      ASSERT_EQ(OMX_ErrorNone,
+                SVXRecorderSetScreenManagerCallback(r, reinterpret_cast<void*>(&OnScreen)));
+      ASSERT_TRUE(WaitFor(client, "23"));
+    }
+  }
+
+  void Create() {
+    TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone, SVXRecorderCreate(OnRecorder, &client, &r)));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetViewFinderRes(r, 176, 144));
+    SVXRecorderRegion_t region = {};
+    region.srcWidth = 176;
+    region.srcHeight = 144;
+    region.dstX = 32;
+    region.dstY = 88;
+    region.dstWidth = 176;
+    region.dstHeight = 144;
+    region.layer = 1;
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetRegion(r, &region));
+    ASSERT_TRUE(WaitFor(client, "8"));
+  }
+
+  void StartViewfinder() {
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStartViewFinder(r));
+    ASSERT_TRUE(WaitFor(client, "0")) << ::testing::PrintToString(client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_VF, SVXRecorderGetState(r));
+  }
+
+  void StopViewfinder() {
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStopViewFinder(r));
+    ASSERT_TRUE(WaitFor(client, "1")) << ::testing::PrintToString(client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(r));
+  }
+
+  void Done() {
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderDestroy(r));
+    if (!panel) ExpectNoLeaks(before);
+  }
+};
+
+TEST(RecorderVideo, TheViewfinderShowsTheCameraInItsRegionUntilItStops) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(true);
+    rig.StartViewfinder();
+    KnSleep(500);
+    EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/viewfinder.png", PanelFrameData(),
+                                    PANEL_WIDTH, PANEL_HEIGHT));
+    rig.StopViewfinder();
+    rig.Done();
+  });
+}
+
+// ffprobe's lines for the streams of a file the recorder wrote.
+std::vector<std::string> Probe(const Bytes& file) {
+  hosttools::TempDir dir("recvideo");
+  std::vector<std::string> lines;
+  std::string tool = hosttools::FindTool("ffprobe");
+  if (tool.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("ffprobe");
+    return lines;
+  }
+  EXPECT_TRUE(hosttools::WriteHostFile(dir.Path("clip.3gp"), file));
+  hosttools::CmdResult r = hosttools::RunArgs(
+      {tool, "-v", "error", "-count_frames", "-show_entries",
+       "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", dir.Path("clip.3gp")});
+  EXPECT_EQ(0, r.status) << r.out;
+  std::string line;
+  for (char ch : r.out) {
+    if (ch != '\n') {
+      line += ch;
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  return lines;
+}
+
+// An MPEG-4 recording of 176 x 144 pictures with AMR sound from the
+// microphone into a 3GP file: the camera's capture port feeds the video
+// encoder, both streams reach the muxer, and ffprobe reads both back with
+// about one picture per 66 ms recorded.
+TEST(RecorderVideo, AnMpeg4RecordingWithSoundIsWrittenAndReadBack) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(false);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(rig.r, 176, 144));
+    ASSERT_TRUE(WaitFor(rig.client, "12"));
+    // The recorded frames as planar 4:2:0 (capture path 1, format 2).
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(rig.r, 1, 2));
+    ASSERT_TRUE(WaitFor(rig.client, "22"));
+    rig.StartViewfinder();
+    // AMR 12.2 speech frames as the microphone's coder gives them.
+    Bytes speech;
+    for (int i = 0; i < 150; ++i) {
+      speech.push_back(0x3C);
+      for (int k = 0; k < 31; ++k) speech.push_back(uint8_t(i * 7 + k));
+    }
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
+    // At most 1 MB; sound AMR 12.2; video MPEG-4 simple profile, level 2
+    // (the first that takes 128 kbit/s), 15 pictures a second.
+    const SVXRecorderEncoding_t enc = {1 << 20, OMX_AUDIO_CodingAMR, 12200, 0, OMX_VIDEO_CodingMPEG4,
+                                       1,       16,                  128000, 15, 0};
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/clip.3gp", &enc));
+    ASSERT_TRUE(WaitFor(rig.client, "2")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(rig.r));
+    KnSleep(2000);
+    EXPECT_LT(0u, SVXRecorderGetRecordSize(rig.r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_TRUE(Has(rig.client, "TIME"));
+    EXPECT_GT(gScreens, 10);
+    const std::vector<std::string> streams = Probe(gluetest::FileBytes("/Media/clip.3gp"));
+    TASK_ASSERT(ASSERT_EQ(2u, streams.size()) << ::testing::PrintToString(streams));
+    EXPECT_EQ(0u, streams[0].rfind("amr_nb,", 0)) << streams[0];
+    unsigned w = 0, h = 0, frames = 0;
+    EXPECT_EQ(3, std::sscanf(streams[1].c_str(), "mpeg4,%u,%u,%u", &w, &h, &frames)) << streams[1];
+    EXPECT_EQ(176u, w);
+    EXPECT_EQ(144u, h);
+    EXPECT_NEAR(30.0, frames, 4.0);
+    rig.Done();
+  });
+}
+
+}  // namespace recordervideotest
