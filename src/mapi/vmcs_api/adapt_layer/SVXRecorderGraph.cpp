@@ -1036,11 +1036,57 @@ OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
   return SVXRecorderCheckStates(r);
 }
 
+namespace {
+
+// The thumbnail format of a capture's text; false for an unknown one
+// (null gives OMX_ErrorBadParameter, another text OMX_ErrorUnsupportedSetting).
+OMX_ERRORTYPE ThumbnailFormat(const char* text, bool multi, OMX_THUMBNAIL_FORMATTYPE* out) {
+  if (text == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderHandleCaptureMsg() invalid thumbnail format parameter\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  struct Row {
+    const char* text;
+    OMX_THUMBNAIL_FORMATTYPE format;
+    bool multiOnly;
+  };
+  static const Row kRows[] = {
+      {"none", OMX_THUMBNAIL_FORMAT_NONE, false},
+      {"rgb565", OMX_THUMBNAIL_FORMAT_RGB565, false},
+      {"jpeg", OMX_THUMBNAIL_FORMAT_JPEG, false},
+      {"yuv420planar", OMX_THUMBNAIL_FORMAT_YUV420PLANAR, true},
+      {"yuv420semiplanar", OMX_THUMBNAIL_FORMAT_YUV420SEMIPLANAR, true},
+  };
+  for (const Row& row : kRows)
+    if ((multi || !row.multiOnly) && std::strcmp(text, row.text) == 0) {
+      *out = row.format;
+      return OMX_ErrorNone;
+    }
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderHandleCaptureMsg() unknown thumbnail format parameter\r\n");
+  return OMX_ErrorUnsupportedSetting;
+}
+
+OMX_ERRORTYPE RawBypass(OMX_HANDLETYPE camera, OMX_U32 port, bool on) {
+  auto raw = Sized<OMX_PARAM_RAWCAPTURETYPEZV>(port);
+  raw.bEnable = on ? OMX_TRUE : OMX_FALSE;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamRawCaptureEnable, &raw));
+  return OMX_ErrorNone;
+}
+
+// The capture port's physical buffer in the path, when it is bound already.
+SVXCommonHdrItem* BoundCaptureItem(SVXRecorder_t* r) {
+  for (SVXCommonHdrNode* n = Comp(r, SVX_RECORDER_SLOT_CAMERA)->rec.fHdrList; n != nullptr;
+       n = n->next)
+    if (n->item->port != nullptr && n->item->port->nPortIndex == r->fCapturePort) return n->item;
+  return nullptr;
+}
+
+}  // namespace
+
 OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
                                           const SVXRecorderCaptureParams_t* params, bool multi) {
-  r->fCaptureWidth = params->nWidth;
-  r->fCaptureHeight = params->nHeight;
-  r->fCaptureBuf = params->pBuf;
   const bool stateOk = r->fState == SVX_RECORDER_STATE_VF ||
                        (multi && r->fState == SVX_RECORDER_STATE_MULTI_CAPTURED);
   if (!stateOk) return OMX_ErrorInvalidState;
@@ -1049,12 +1095,115 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() invalid format parameter\r\n");
     return OMX_ErrorBadParameter;
   }
-  if (std::strcmp(params->pFormat, "raw") != 0 && std::strcmp(params->pFormat, "jpeg") != 0 &&
-      std::strcmp(params->pFormat, "rawbypass") != 0) {
+  const OMX_U32 w = params->nWidth, h = params->nHeight;
+  const bool jpeg = std::strcmp(params->pFormat, "jpeg") == 0;
+  const bool raw = std::strcmp(params->pFormat, "raw") == 0;
+  const bool bypass = std::strcmp(params->pFormat, "rawbypass") == 0;
+  if (!jpeg && !raw && !bypass) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() unknown format parameter\r\n");
     return OMX_ErrorUnsupportedSetting;
   }
-  return SVXRecorderSetCamera(r);
+  OMX_THUMBNAIL_FORMATTYPE thumbnail = OMX_THUMBNAIL_FORMAT_NONE;
+  if (jpeg) SVX_RECORDER_CHECK(ThumbnailFormat(params->pThumbnailFormat, multi, &thumbnail));
+  const OMX_U32 size = raw ? w * h * 2 : jpeg ? w * h / 2 : w * h;
+  const OMX_U32 compression = raw ? OMX_IMAGE_CodingUnused : OMX_IMAGE_CodingJPEG;
+  const OMX_U32 color = raw ? r->fRawColorFormat : OMX_COLOR_FormatUnused;
+  r->fCaptureWidth = w;
+  r->fCaptureHeight = h;
+  r->fCaptureBuf = params->pBuf;
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  const OMX_U8 path = multi ? SVX_RECORDER_PATH_MULTI_CAPTURE : SVX_RECORDER_PATH_CAPTURE;
+  // A second continuous capture finds the camera's ports enabled: they are
+  // taken down for the new settings.
+  if (multi && r->fPaths[path] != nullptr) {
+    OMX_U32 count = 0;
+    const OMX_U32 first = FirstPort(camera, OMX_IndexParamVideoInit, &count);
+    for (OMX_U32 port = first; port < first + count; ++port) DisableIfEnabled(camera, port);
+  }
+  const OMX_U8 slots[1] = {SVX_RECORDER_SLOT_CAMERA};
+  SVX_RECORDER_CHECK(SVXRecorderCreateDatapath(r, path, slots, 1));
+  r->fRequest = SVX_RECORDER_REQ_CAPTURE;
+  r->fState =
+      multi ? SVX_RECORDER_STATE_MULTI_CAPTURE_STARTING : SVX_RECORDER_STATE_CAPTURE_STARTING;
+  auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(r->fCapturePort);
+  SVX_RECORDER_CHECK(OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &def));
+  def.eDomain = OMX_PortDomainImage;
+  def.nBufferCountActual = 1;
+  def.nBufferSize = size;
+  OMX_IMAGE_PORTDEFINITIONTYPE& img = def.format.image;
+  img.nFrameWidth = w;
+  img.nFrameHeight = h;
+  img.nStride = (OMX_S32)SVXCommonGetStride(color, w);
+  img.nSliceHeight = h;
+  img.eCompressionFormat = (OMX_IMAGE_CODINGTYPE)compression;
+  img.eColorFormat = (OMX_COLOR_FORMATTYPE)color;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamPortDefinition, &def));
+  auto fmt = Sized<OMX_VIDEO_PARAM_PORTFORMATTYPE>(r->fCapturePort);
+  fmt.eCompressionFormat = (OMX_VIDEO_CODINGTYPE)compression;
+  fmt.eColorFormat = (OMX_COLOR_FORMATTYPE)color;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamVideoPortFormat, &fmt));
+  auto mode = Sized<OMX_PARAM_SENSORMODETYPE>(OMX_ALL);
+  SVX_RECORDER_CHECK(OMX_GetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  if (jpeg) {
+    auto q = Sized<OMX_IMAGE_PARAM_QFACTORTYPE>(r->fCapturePort);
+    q.nQFactor = params->nQuality;
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamQFactor, &q));
+    auto t = Sized<OMX_PARAM_THUMBNAILZV>(r->fCapturePort);
+    t.nWidth = params->nThumbnailWidth;
+    t.nHeight = params->nThumbnailHeight;
+    t.buffer = static_cast<OMX_U8*>(params->pThumbnailBuf);
+    t.format = thumbnail;
+    t.quality = params->nThumbnailQuality;
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamThumbnail, &t));
+    if (multi) SVX_RECORDER_CHECK(RawBypass(camera, r->fCapturePort, false));
+  } else {
+    SVX_RECORDER_CHECK(RawBypass(camera, r->fCapturePort, bypass));
+  }
+  mode.bOneShot = OMX_TRUE;
+  mode.sFrameSize.nWidth = w;
+  mode.sFrameSize.nHeight = h;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  OMX_CONFIG_BOOLEANTYPE pause = {sizeof pause, {}, OMX_TRUE};
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexAutoPauseAfterCapture, &pause));
+  SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE));
+  // The caller's buffer on the capture port: made once a path, re-pointed
+  // for every later continuous capture.
+  SVXCommonHdrItem* bound = multi ? BoundCaptureItem(r) : nullptr;
+  if (bound != nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   "SVXRecoderUpdatePortBuffer(Pidx:%d) :eDomain:%d, fCaptureBuf:%x, "
+                   "buffersize:%d!!\r\n",
+                   (int)r->fCapturePort, (int)def.eDomain,
+                   (unsigned)reinterpret_cast<uintptr_t>(r->fCaptureBuf), (int)size);
+    bound->physBuf->pData = static_cast<OMX_U8*>(r->fCaptureBuf);
+    bound->physBuf->nSize = size;
+  } else {
+    SVXRecorderComp* c = Comp(r, SVX_RECORDER_SLOT_CAMERA);
+    SVXCommonPortInfo* port = AddPortRecord(&c->rec, r->fCapturePort, SVX_HDR_OUTPUT);
+    SVXCommonPhyBufItem* buf = SVXCommonAppendStaticPhyBufItem(
+        &r->fPhyBufs, r->fCapturePort, static_cast<OMX_U8*>(r->fCaptureBuf), size);
+    if (port == nullptr || buf == nullptr ||
+        SVXCommonHdrQueueAppend(&c->rec, buf, port, SVX_HDR_OUTPUT) == nullptr)
+      return OMX_ErrorInsufficientResources;
+    SVX_RECORDER_CHECK(EnablePort(c, port, OMX_FALSE));
+  }
+  r->fPaths[path]->nOutputPort = r->fCapturePort;
+  if (r->fFileProperties != nullptr) {
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexSetEXIFFileProperty, r->fFileProperties));
+    r->fFileProperties = nullptr;  // the camera's now
+  }
+  SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, path, nullptr));
+  if (multi) {
+    OMX_U32 count = 0;
+    const OMX_U32 first = FirstPort(camera, OMX_IndexParamVideoInit, &count);
+    for (OMX_U32 port = first; port < first + count; ++port) {
+      auto d = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
+      if (OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &d) == OMX_ErrorNone &&
+          !d.bEnabled)
+        OMX_SendCommand(camera, OMX_CommandPortEnable, port, nullptr);
+    }
+  }
+  return SVXRecorderCheckStates(r);
 }
 
 // ---- Buffers

@@ -183,8 +183,8 @@ TEST(RecorderVideo, AnMpeg4RecordingWithSoundIsWrittenAndReadBack) {
     AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
     // At most 1 MB; sound AMR 12.2; video MPEG-4 simple profile, level 2
     // (the first that takes 128 kbit/s), 15 pictures a second.
-    const SVXRecorderEncoding_t enc = {1 << 20, OMX_AUDIO_CodingAMR, 12200, 0, OMX_VIDEO_CodingMPEG4,
-                                       1,       16,                  128000, 15, 0};
+    const SVXRecorderEncoding_t enc = {
+        1 << 20, OMX_AUDIO_CodingAMR, 12200, 0, OMX_VIDEO_CodingMPEG4, 1, 16, 128000, 15, 0};
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/clip.3gp", &enc));
     ASSERT_TRUE(WaitFor(rig.client, "2")) << ::testing::PrintToString(rig.client.events);
     EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(rig.r));
@@ -202,6 +202,49 @@ TEST(RecorderVideo, AnMpeg4RecordingWithSoundIsWrittenAndReadBack) {
     EXPECT_EQ(176u, w);
     EXPECT_EQ(144u, h);
     EXPECT_NEAR(30.0, frames, 4.0);
+    rig.Done();
+  });
+}
+
+// A JPEG picture of 640 x 480 taken from the viewfinder into the caller's
+// buffer of 640 x 480 / 2 bytes: ffprobe reads it back in its size; a
+// format the camera does not know is refused and the viewfinder goes on.
+TEST(RecorderVideo, AJpegCaptureFillsTheCallersBufferWithAPictureOfItsSize) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(false);
+    rig.StartViewfinder();
+    std::vector<unsigned char> picture(640 * 480 / 2, 0);
+    SVXRecorderCaptureParams_t bad = {640, 480, picture.data(), "png",  90,
+                                      0,   0,   nullptr,        "none", 0};
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCapture(rig.r, &bad));
+    ASSERT_TRUE(WaitFor(rig.client, "18(UnsupportedSetting)"))
+        << ::testing::PrintToString(rig.client.events);
+    ASSERT_TRUE(WaitFor(rig.client, "3(UnsupportedSetting)"));
+    rig.client.events.clear();
+    rig.StartViewfinder();
+    SVXRecorderCaptureParams_t shot = {640, 480, picture.data(), "jpeg", 90,
+                                       0,   0,   nullptr,        "none", 0};
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCapture(rig.r, &shot));
+    ASSERT_TRUE(WaitFor(rig.client, "15")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_CAPTURED, SVXRecorderGetState(rig.r));
+    const OMX_U32 length = rig.client.captured;
+    TASK_ASSERT(ASSERT_GT(length, 1000u));
+    TASK_ASSERT(ASSERT_LE(length, picture.size()));
+    EXPECT_EQ(0xFF, picture[0]);
+    EXPECT_EQ(0xD8, picture[1]);
+    hosttools::TempDir dir("recjpeg");
+    ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("shot.jpg"),
+                                         Bytes(picture.begin(), picture.begin() + length)));
+    std::string tool = hosttools::FindTool("ffprobe");
+    TASK_ASSERT(ASSERT_FALSE(tool.empty()) << hosttools::MissingTool("ffprobe"));
+    hosttools::CmdResult probe =
+        hosttools::RunArgs({tool, "-v", "error", "-show_entries", "stream=codec_name,width,height",
+                            "-of", "csv=p=0", dir.Path("shot.jpg")});
+    EXPECT_EQ(0, probe.status);
+    EXPECT_EQ("mjpeg,640,480\n", probe.out);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
     rig.Done();
   });
 }
