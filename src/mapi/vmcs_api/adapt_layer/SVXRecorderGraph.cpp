@@ -213,7 +213,7 @@ SVXCommonPortInfo* AddPortRecord(SVXCommonCompRecord* c, OMX_U32 index, OMX_U8 d
 }
 
 // Enables a port record: at once when the component has it enabled, else
-// by command (its buffers given at once to a component already past Loaded).
+// by command.
 OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL enabled) {
   if (enabled) {
     port->state = SVX_RECORDER_PORT_ENABLED;
@@ -224,8 +224,10 @@ OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL e
   SVX_RECORDER_CHECK(
       OMX_SendCommand(c->rec.fHandle, OMX_CommandPortEnable, port->nPortIndex, nullptr));
   port->state = SVX_RECORDER_PORT_ENABLING;
+  // A component past Loaded takes the buffers of a port being enabled at
+  // once (a camera paused after a still capture too).
   const OMX_STATETYPE s = StateOf(c->rec.fHandle);
-  if (s == OMX_StateIdle || s == OMX_StateExecuting) return OfferBuffers(&c->rec);
+  if (s == OMX_StateIdle || Running(s)) return OfferBuffers(&c->rec);
   return OMX_ErrorNone;
 }
 
@@ -1113,12 +1115,17 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
   r->fCaptureBuf = params->pBuf;
   OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
   const OMX_U8 path = multi ? SVX_RECORDER_PATH_MULTI_CAPTURE : SVX_RECORDER_PATH_CAPTURE;
-  // A second continuous capture finds the camera's ports enabled: they are
-  // taken down for the new settings.
-  if (multi && r->fPaths[path] != nullptr) {
-    OMX_U32 count = 0;
-    const OMX_U32 first = FirstPort(camera, OMX_IndexParamVideoInit, &count);
-    for (OMX_U32 port = first; port < first + count; ++port) DisableIfEnabled(camera, port);
+  // A later continuous capture finds the capture port bound to the last
+  // shot's buffer: the port is taken down (its header freed) to take the
+  // new settings and the new buffer. The viewfinder's port goes on.
+  SVXCommonHdrItem* bound = multi && r->fPaths[path] != nullptr ? BoundCaptureItem(r) : nullptr;
+  if (bound != nullptr) {
+    bound->port->state = SVX_RECORDER_PORT_DISABLING;
+    SVX_RECORDER_CHECK(OMX_SendCommand(camera, OMX_CommandPortDisable, r->fCapturePort, nullptr));
+    if (bound->pHeader != nullptr) {
+      SVX_RECORDER_CHECK(OMX_FreeBuffer(camera, r->fCapturePort, bound->pHeader));
+      bound->pHeader = nullptr;
+    }
   }
   const OMX_U8 slots[1] = {SVX_RECORDER_SLOT_CAMERA};
   SVX_RECORDER_CHECK(SVXRecorderCreateDatapath(r, path, slots, 1));
@@ -1168,7 +1175,6 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
   SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE));
   // The caller's buffer on the capture port: made once a path, re-pointed
   // for every later continuous capture.
-  SVXCommonHdrItem* bound = multi ? BoundCaptureItem(r) : nullptr;
   if (bound != nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                    "SVXRecoderUpdatePortBuffer(Pidx:%d) :eDomain:%d, fCaptureBuf:%x, "
@@ -1177,6 +1183,8 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
                    (unsigned)reinterpret_cast<uintptr_t>(r->fCaptureBuf), (int)size);
     bound->physBuf->pData = static_cast<OMX_U8*>(r->fCaptureBuf);
     bound->physBuf->nSize = size;
+    bound->physBuf->state = SVX_PHYBUF_IDLE;
+    SVX_RECORDER_CHECK(EnablePort(Comp(r, SVX_RECORDER_SLOT_CAMERA), bound->port, OMX_FALSE));
   } else {
     SVXRecorderComp* c = Comp(r, SVX_RECORDER_SLOT_CAMERA);
     SVXCommonPortInfo* port = AddPortRecord(&c->rec, r->fCapturePort, SVX_HDR_OUTPUT);
@@ -1193,16 +1201,6 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
     r->fFileProperties = nullptr;  // the camera's now
   }
   SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, path, nullptr));
-  if (multi) {
-    OMX_U32 count = 0;
-    const OMX_U32 first = FirstPort(camera, OMX_IndexParamVideoInit, &count);
-    for (OMX_U32 port = first; port < first + count; ++port) {
-      auto d = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
-      if (OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &d) == OMX_ErrorNone &&
-          !d.bEnabled)
-        OMX_SendCommand(camera, OMX_CommandPortEnable, port, nullptr);
-    }
-  }
   return SVXRecorderCheckStates(r);
 }
 

@@ -249,4 +249,34 @@ TEST(RecorderVideo, AJpegCaptureFillsTheCallersBufferWithAPictureOfItsSize) {
   });
 }
 
+// Continuous capture: each shot goes into the buffer the request names,
+// the second one into the first shot's binding re-pointed at it.
+TEST(RecorderVideo, ContinuousCapturesFillEachTheBufferTheyAreGiven) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(false);
+    rig.StartViewfinder();
+    std::vector<unsigned char> first(320 * 240 / 2, 0), second(320 * 240 / 2, 0);
+    SVXRecorderCaptureParams_t shot = {320, 240, first.data(), "jpeg", 80,
+                                       0,   0,   nullptr,      "none", 0};
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderMultiCapture(rig.r, &shot));
+    ASSERT_TRUE(WaitFor(rig.client, "16")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_MULTI_CAPTURED, SVXRecorderGetState(rig.r));
+    const OMX_U32 firstLength = rig.client.captured;
+    rig.client.events.clear();
+    shot.pBuf = second.data();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderMultiCapture(rig.r, &shot));
+    ASSERT_TRUE(WaitFor(rig.client, "16")) << ::testing::PrintToString(rig.client.events);
+    for (const std::vector<unsigned char>* b : {&first, &second}) {
+      EXPECT_EQ(0xFF, (*b)[0]);
+      EXPECT_EQ(0xD8, (*b)[1]);
+    }
+    EXPECT_GT(firstLength, 500u);
+    EXPECT_GT(rig.client.captured, 500u);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    rig.Done();
+  });
+}
+
 }  // namespace recordervideotest
