@@ -886,6 +886,9 @@ OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* p) {
   r.pixel_y = g.pixelY;
   r.layer = g.layer;
   r.noaspect = 1;
+  // A browse shows one picture from its one buffer: the display keeps a
+  // copy and gives the buffer back at once, which ends the browse.
+  if (p->start.fBrowse) r.keepBuffer = 0;
   r.set = p->start.fBrowse ? 0x3FE : 0x1FE;
   return OMX_SetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r);
 }

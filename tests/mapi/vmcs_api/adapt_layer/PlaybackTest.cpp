@@ -539,4 +539,31 @@ TEST(Playback, AnAsfFileStartsItsSoundWithItsLatePictures) {
   });
 }
 
+// Browsing a video file shows its first picture on the panel and ends
+// the browse with it: the display keeps its own copy of the one picture.
+TEST(Playback, BrowsingAVideoShowsItsFirstPictureAndFinishes) {
+  const Bytes clip = FfmpegMp4Sine(44100, 2, 1.0, 1000, "mpeg4");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    PanelReset();
+    dispman_initialise();
+    RecordingRenderer sink;
+    Listener client;
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/browse.mp4", clip));
+    UseRecordingRenderer(&sink);
+    SVXPlayerData_t* player = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerBrowse(player, "/Media/browse.mp4"));
+    RunUntil(client, "FINISH", 3000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+    EXPECT_EQ(SVX_PLAYER_INIT, SVXPlayerGetState(player));
+    int lit = 0;
+    for (int y = 0; y < PANEL_HEIGHT; ++y)
+      for (int x = 0; x < PANEL_WIDTH; ++x) lit += PanelPixel(x, y) != 0;
+    EXPECT_GT(lit, PANEL_WIDTH * PANEL_HEIGHT / 2);
+    EXPECT_TRUE(sink.buffers.empty());  // no sound while browsing
+    SVXPlayerDestroy(player);
+  });
+}
+
 }  // namespace
