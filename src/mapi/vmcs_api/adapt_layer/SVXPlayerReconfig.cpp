@@ -25,18 +25,6 @@ SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerCom
 constexpr OMX_U32 kDecoderOut = 1;
 constexpr OMX_U32 kRenderIn = 0;
 
-OMX_ERRORTYPE Failed(OMX_ERRORTYPE err, int line) {
-  if (err != OMX_ErrorNone)
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "%s line %d failed %x\r\n", __FILE__, line,
-                   static_cast<unsigned>(err));
-  return err;
-}
-#define SVX_TRY(expr)                                \
-  do {                                               \
-    OMX_ERRORTYPE tryErr = Failed((expr), __LINE__); \
-    if (tryErr != OMX_ErrorNone) return tryErr;      \
-  } while (0)
-
 // Whether the component itself holds the buffer of one of its items: an
 // output buffer it is filling, or an input buffer it is emptying.
 bool HeldByComponent(const SVXPlayerHdrItem* item) {
@@ -72,18 +60,18 @@ OMX_ERRORTYPE Rebuild(SVXPlayerData_t* p) {
   if (dec == nullptr || render == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   // Both ports take their settings while disabled: an enabled port's
   // definition would come back with the port's old state.
-  SVX_TRY(SVXPlayerVideoRenderConfigPort(p));
+  SVX_PLAYER_TRY(SVXPlayerVideoRenderConfigPort(p));
   SVXCommonPortInfo* decPort = PortOf(dec, kDecoderOut);
   SVXCommonPortInfo* renderPort = PortOf(render, kRenderIn);
   if (decPort == nullptr || renderPort == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   decPort->state = SVX_PLAYER_PORT_ENABLING;
-  SVX_TRY(OMX_SendCommand(dec->fHandle, OMX_CommandPortEnable, kDecoderOut, nullptr));
+  SVX_PLAYER_TRY(OMX_SendCommand(dec->fHandle, OMX_CommandPortEnable, kDecoderOut, nullptr));
   renderPort->state = SVX_PLAYER_PORT_ENABLING;
-  SVX_TRY(OMX_SendCommand(render->fHandle, OMX_CommandPortEnable, kRenderIn, nullptr));
+  SVX_PLAYER_TRY(OMX_SendCommand(render->fHandle, OMX_CommandPortEnable, kRenderIn, nullptr));
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
   out.nPortIndex = kDecoderOut;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n [VideoDecoder]: new frame size %dx%d\r\n",
                  static_cast<int>(out.format.video.nFrameWidth),
                  static_cast<int>(out.format.video.nFrameHeight));
@@ -134,7 +122,7 @@ bool SVXPlayerCheckPortDisabling(OMX_HANDLETYPE h, SVXPlayerHdrItem* item) {
     return false;
   OMX_OSAL_Trace(0, "\r\n Port disabling, delete item()\r\n");
   if (item->pHeader != nullptr) {
-    Failed(OMX_FreeBuffer(h, item->port->nPortIndex, item->pHeader), __LINE__);
+    SVXPlayerFailed(OMX_FreeBuffer(h, item->port->nPortIndex, item->pHeader), __FILE__, __LINE__);
     item->pHeader = nullptr;
   }
   item->physBuf->state = SVX_PLAYER_BUF_FREE;
@@ -147,7 +135,8 @@ OMX_ERRORTYPE SVXPlayerDisablePorts(SVXPlayerCompRecord* comp, OMX_U8 direction)
   for (SVXCommonPortInfo* port = comp->fPortList; port != nullptr; port = port->next) {
     if (port->direction != direction || port->state != SVX_PLAYER_PORT_ENABLED) continue;
     port->state = SVX_PLAYER_PORT_DISABLING;
-    SVX_TRY(OMX_SendCommand(comp->fHandle, OMX_CommandPortDisable, port->nPortIndex, nullptr));
+    SVX_PLAYER_TRY(
+        OMX_SendCommand(comp->fHandle, OMX_CommandPortDisable, port->nPortIndex, nullptr));
     // What the component holds comes back (and is freed) with the disable.
     for (SVXPlayerHdrItem* item = comp->fHdrList; item != nullptr; item = item->next)
       if (item->port == port && !HeldByComponent(item))
@@ -162,7 +151,7 @@ void SVXPlayerCleanDisabledPorts(SVXPlayerData_t* p, SVXPlayerCompRecord* comp, 
     SVXPlayerHdrItem* next = item->next;
     if (item->port != nullptr && item->port->nPortIndex == port) {
       if (item->pHeader != nullptr) {
-        Failed(OMX_FreeBuffer(comp->fHandle, port, item->pHeader), __LINE__);
+        SVXPlayerFailed(OMX_FreeBuffer(comp->fHandle, port, item->pHeader), __FILE__, __LINE__);
         item->pHeader = nullptr;
       }
       for (SVXPlayerHdrItem*& start : p->trans.pStartFrame)

@@ -1108,8 +1108,8 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
   OMX_THUMBNAIL_FORMATTYPE thumbnail = OMX_THUMBNAIL_FORMAT_NONE;
   if (jpeg) SVX_RECORDER_CHECK(ThumbnailFormat(params->pThumbnailFormat, multi, &thumbnail));
   const OMX_U32 size = raw ? w * h * 2 : jpeg ? w * h / 2 : w * h;
-  const OMX_U32 compression = raw ? OMX_IMAGE_CodingUnused : OMX_IMAGE_CodingJPEG;
-  const OMX_U32 color = raw ? r->fRawColorFormat : OMX_COLOR_FormatUnused;
+  const OMX_U32 compression = raw ? OMX_U32(OMX_IMAGE_CodingUnused) : OMX_U32(OMX_IMAGE_CodingJPEG);
+  const OMX_U32 color = raw ? r->fRawColorFormat : OMX_U32(OMX_COLOR_FormatUnused);
   r->fCaptureWidth = w;
   r->fCaptureHeight = h;
   r->fCaptureBuf = params->pBuf;

@@ -373,24 +373,36 @@ void OnScreenSize(OMX_U8*, OMX_U32, OMX_U32, OMX_U32, OMX_U32 width, OMX_U32 hei
   gSizes.emplace_back(width, height);
 }
 
-// Starts `path` (written from `file`) on a new player; with `screen` the
-// frames go to OnScreenSize instead of the panel.
-SVXPlayerData_t* StartClip(const char* path, const Bytes& file, Listener* client,
-                           RecordingRenderer* sink, OMX_U32 loops, bool screen,
-                           const SVXPlayerRegion* region = nullptr) {
-  gSizes.clear();
-  EXPECT_TRUE(gluetest::WriteBytes(path, file));
-  UseRecordingRenderer(sink);
+// A player on a clip of the RAM volume, with its client and the recording
+// renderer; with `screen` the frames go to OnScreenSize, else to the panel.
+struct ClipRun {
+  RecordingRenderer sink;
+  Listener client;
   SVXPlayerData_t* player = nullptr;
-  EXPECT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, client, &player));
-  if (player == nullptr) return nullptr;
-  if (screen)
-    EXPECT_EQ(OMX_ErrorNone,
-              SVXPlayerSetScreenManagerInfo(player, reinterpret_cast<void*>(&OnScreenSize)));
-  if (region != nullptr) EXPECT_EQ(OMX_ErrorNone, SVXPlayerSetRegion(player, region));
-  EXPECT_EQ(OMX_ErrorNone, SVXPlayerStart(player, path, 0, loops, 0));
-  return player;
-}
+
+  void Start(const char* path, const Bytes& file, OMX_U32 loops, bool screen,
+             const SVXPlayerRegion* region = nullptr) {
+    gSizes.clear();
+    ASSERT_TRUE(gluetest::WriteBytes(path, file));
+    UseRecordingRenderer(&sink);
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    if (screen) {
+      ASSERT_EQ(OMX_ErrorNone,
+                SVXPlayerSetScreenManagerInfo(player, reinterpret_cast<void*>(&OnScreenSize)));
+    }
+    if (region != nullptr) {
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerSetRegion(player, region));
+    }
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, path, 0, loops, 0));
+  }
+  // Lets the clip play to its end (at most `ms`): the client hears its
+  // start and its finish.
+  void ToTheEnd(int ms) {
+    RunUntil(client, "FINISH", ms);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+  }
+  void Done() { SVXPlayerDestroy(player); }
+};
 
 SVXPlayerRegion Region(const std::vector<OMX_U32>& words) {
   SVXPlayerRegion r{};
@@ -414,21 +426,18 @@ TEST(Playback, TheRegionPlacesThePicturesAndTheDisplayManagerHearsVideoPlays) {
     gluetest::BootWithRamVolumes();
     PanelReset();
     dispman_initialise();
-    RecordingRenderer sink;
-    Listener client;
+    ClipRun run;
     // Display, source (whole frame), destination, pixel aspect, mode and
     // transform, layer.
     const SVXPlayerRegion region = Region({0, 0, 0, 0, 0, 32, 88, 176, 144, 1, 1, 0, 10});
-    SVXPlayerData_t* player = StartClip("/Media/bars.mp4", clip, &client, &sink, 1, false, &region);
-    TASK_ASSERT(ASSERT_NE(nullptr, player));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/bars.mp4", clip, 1, false, &region)));
     KnSleep(500);
     EXPECT_EQ(1u, dispman_video_activity.video_playing);
     EXPECT_EQ(1u, dispman_video_activity.frame_shown);
     EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/region_bars.png", PanelFrameData(),
                                     PANEL_WIDTH, PANEL_HEIGHT));
-    RunUntil(client, "FINISH", 4000);
-    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
-    SVXPlayerDestroy(player);
+    run.ToTheEnd(4000);
+    run.Done();
   });
 }
 
@@ -456,13 +465,10 @@ TEST(Playback, AChangeOfFrameSizeMidStreamGoesOnInTheNewSize) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     KitCounts before = KitCountsNow();
-    RecordingRenderer sink;
-    Listener client;
-    SVXPlayerData_t* player = StartClip("/Media/ab.mp4", clip, &client, &sink, 1, true);
-    TASK_ASSERT(ASSERT_NE(nullptr, player));
-    RunUntil(client, "FINISH", 5000);
-    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
-    EXPECT_EQ(SVX_PLAYER_REQ_NONE, SVXPlayerGetCurRequest(player));
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/ab.mp4", clip, 1, true)));
+    run.ToTheEnd(5000);
+    EXPECT_EQ(SVX_PLAYER_REQ_NONE, SVXPlayerGetCurRequest(run.player));
     size_t small = 0, large = 0, change = 0;
     for (size_t i = 0; i < gSizes.size(); ++i) {
       if (gSizes[i] == std::make_pair(176u, 144u)) ++small;
@@ -474,9 +480,9 @@ TEST(Playback, AChangeOfFrameSizeMidStreamGoesOnInTheNewSize) {
     EXPECT_GE(small, 10u);
     EXPECT_GE(large, 10u);
     EXPECT_EQ(small, change);  // all small pictures first
-    EXPECT_GT(audiofix::ToneShare(sink.pcm, 2, 0, 44100, 1000, 4096), 0.9);
-    EXPECT_NEAR(2.0 * 44100 * 2, (double)sink.pcm.size(), 0.1 * 2 * 44100 * 2);
-    SVXPlayerDestroy(player);
+    EXPECT_GT(audiofix::ToneShare(run.sink.pcm, 2, 0, 44100, 1000, 4096), 0.9);
+    EXPECT_NEAR(2.0 * 44100 * 2, (double)run.sink.pcm.size(), 0.1 * 2 * 44100 * 2);
+    run.Done();
     ExpectNoLeaks(before);
   });
 }
@@ -492,18 +498,15 @@ TEST(Playback, TheLoopCountPlaysAgainWhenThePicturesEndAfterTheSound) {
                             "loop.mp4");
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
-    RecordingRenderer sink;
-    Listener client;
-    SVXPlayerData_t* player = StartClip("/Media/loop.mp4", clip, &client, &sink, 2, true);
-    TASK_ASSERT(ASSERT_NE(nullptr, player));
-    RunUntil(client, "FINISH", 6000);
-    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/loop.mp4", clip, 2, true)));
+    run.ToTheEnd(6000);
     size_t restarts = 0;
-    for (size_t i = 1; i < sink.buffers.size(); ++i)
-      restarts += sink.buffers[i].ts < sink.buffers[i - 1].ts;
+    for (size_t i = 1; i < run.sink.buffers.size(); ++i)
+      restarts += run.sink.buffers[i].ts < run.sink.buffers[i - 1].ts;
     EXPECT_EQ(1u, restarts);
     EXPECT_GE(gSizes.size(), 25u);  // 15 pictures a round
-    SVXPlayerDestroy(player);
+    run.Done();
   });
 }
 
@@ -525,17 +528,14 @@ TEST(Playback, AnAsfFileStartsItsSoundWithItsLatePictures) {
                             "late.asf");
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
-    RecordingRenderer sink;
-    Listener client;
-    SVXPlayerData_t* player = StartClip("/Media/late.asf", clip, &client, &sink, 1, true);
-    TASK_ASSERT(ASSERT_NE(nullptr, player));
-    RunUntil(client, "FINISH", 5000);
-    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
-    TASK_ASSERT(ASSERT_FALSE(sink.buffers.empty()));
-    EXPECT_GE(sink.buffers.front().ts, 480000);
-    EXPECT_LT(sink.buffers.front().ts, 600000);
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/late.asf", clip, 1, true)));
+    run.ToTheEnd(5000);
+    TASK_ASSERT(ASSERT_FALSE(run.sink.buffers.empty()));
+    EXPECT_GE(run.sink.buffers.front().ts, 480000);
+    EXPECT_LT(run.sink.buffers.front().ts, 600000);
     EXPECT_GE(gSizes.size(), 10u);
-    SVXPlayerDestroy(player);
+    run.Done();
   });
 }
 

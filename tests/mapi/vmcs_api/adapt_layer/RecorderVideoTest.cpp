@@ -115,6 +115,17 @@ struct Rig {
     EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(r));
   }
 
+  // Takes a picture (a continuous one with `multi`); its length once the
+  // camera filled the buffer, 0 when no picture came.
+  OMX_U32 Capture(const SVXRecorderCaptureParams_t& params, bool multi) {
+    client.events.clear();
+    client.captured = 0;
+    EXPECT_EQ(OMX_ErrorNone,
+              multi ? SVXRecorderMultiCapture(r, &params) : SVXRecorderCapture(r, &params));
+    EXPECT_TRUE(WaitFor(client, multi ? "16" : "15")) << ::testing::PrintToString(client.events);
+    return client.captured;
+  }
+
   void Done() {
     EXPECT_EQ(OMX_ErrorNone, SVXRecorderDestroy(r));
     if (!panel) ExpectNoLeaks(before);
@@ -225,10 +236,8 @@ TEST(RecorderVideo, AJpegCaptureFillsTheCallersBufferWithAPictureOfItsSize) {
     rig.StartViewfinder();
     SVXRecorderCaptureParams_t shot = {640, 480, picture.data(), "jpeg", 90,
                                        0,   0,   nullptr,        "none", 0};
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCapture(rig.r, &shot));
-    ASSERT_TRUE(WaitFor(rig.client, "15")) << ::testing::PrintToString(rig.client.events);
+    const OMX_U32 length = rig.Capture(shot, false);
     EXPECT_EQ(SVX_RECORDER_STATE_CAPTURED, SVXRecorderGetState(rig.r));
-    const OMX_U32 length = rig.client.captured;
     TASK_ASSERT(ASSERT_GT(length, 1000u));
     TASK_ASSERT(ASSERT_LE(length, picture.size()));
     EXPECT_EQ(0xFF, picture[0]);
@@ -259,20 +268,14 @@ TEST(RecorderVideo, ContinuousCapturesFillEachTheBufferTheyAreGiven) {
     std::vector<unsigned char> first(320 * 240 / 2, 0), second(320 * 240 / 2, 0);
     SVXRecorderCaptureParams_t shot = {320, 240, first.data(), "jpeg", 80,
                                        0,   0,   nullptr,      "none", 0};
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderMultiCapture(rig.r, &shot));
-    ASSERT_TRUE(WaitFor(rig.client, "16")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_GT(rig.Capture(shot, true), 500u);
     EXPECT_EQ(SVX_RECORDER_STATE_MULTI_CAPTURED, SVXRecorderGetState(rig.r));
-    const OMX_U32 firstLength = rig.client.captured;
-    rig.client.events.clear();
     shot.pBuf = second.data();
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderMultiCapture(rig.r, &shot));
-    ASSERT_TRUE(WaitFor(rig.client, "16")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_GT(rig.Capture(shot, true), 500u);
     for (const std::vector<unsigned char>* b : {&first, &second}) {
       EXPECT_EQ(0xFF, (*b)[0]);
       EXPECT_EQ(0xD8, (*b)[1]);
     }
-    EXPECT_GT(firstLength, 500u);
-    EXPECT_GT(rig.client.captured, 500u);
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
     ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
     rig.Done();
