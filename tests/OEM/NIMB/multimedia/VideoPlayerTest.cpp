@@ -166,6 +166,40 @@ TEST(VideoPlayer, ASoundPlayerParksAPausedVideoWhichResumesWhereItWas) {
   });
 }
 
+// With repeat set, the end of an MPEG-4 clip plays it again from its
+// start: the application hears PLAYING and the pictures come again, to a
+// second end of the clip.
+TEST(VideoPlayer, ARepeatedMpeg4ClipPlaysAgainFromItsStart) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "176x144", 1);
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
+                                     "/Media/clip.mp4");
+    hVideoCanvas[3] = &f.canvas;
+    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    ASSERT_TRUE(OemAvStartPlayer(3));
+    TASK_ASSERT(ASSERT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000)));
+    const UINT32 once = f.canvas.shows;
+    EXPECT_EQ(10u, once);
+    avtest::TakeIndications();
+    p->bRepeat = TRUE;
+    ASSERT_TRUE(_AvEofOmxVideoPlayer(0, 3));
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_EQ(0u, p->playpos);
+    EXPECT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000));
+    EXPECT_EQ(2 * once, f.canvas.shows);
+    const Strings heard = avtest::TakeIndications();
+    TASK_ASSERT(ASSERT_FALSE(heard.empty()));
+    EXPECT_EQ("PLAYING event 0", heard.front());
+    EXPECT_EQ("ENDOFCLIP event 0", heard.back());
+    EXPECT_TRUE(OemAvStopPlayer(3));
+    EXPECT_TRUE(OemAvDeletePlayer(3));
+  });
+}
+
 TEST(VideoPlayer, AClipBeyondTheScreenIsReportedAndStillGetsAFrameworkPlayer) {
   hosttools::TempDir dir;
   const videoclips::Bytes clip = Mp4(dir, "352x288", 1);
