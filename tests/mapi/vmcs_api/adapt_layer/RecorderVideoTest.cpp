@@ -217,6 +217,48 @@ TEST(RecorderVideo, AnMpeg4RecordingWithSoundIsWrittenAndReadBack) {
   });
 }
 
+// Pictures only, in H.263 and in H.264, one after the other with the same
+// recorder: the muxer's sound input is switched off before it starts and
+// each file holds the one video stream.
+TEST(RecorderVideo, AVideoOnlyRecordingIsWrittenInEachCoding) {
+  struct Case {
+    OMX_U32 coding, profile, level;
+    const char* codec;  // ffprobe's name
+  };
+  const Case cases[] = {{OMX_VIDEO_CodingH263, 1, 1, "h263"}, {OMX_VIDEO_CodingAVC, 1, 1, "h264"}};
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make(false);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(rig.r, 176, 144));
+    ASSERT_TRUE(WaitFor(rig.client, "12"));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(rig.r, 1, 2));
+    ASSERT_TRUE(WaitFor(rig.client, "22"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.codec);
+      rig.client.events.clear();
+      rig.StartViewfinder();
+      const SVXRecorderEncoding_t enc = {1 << 20,   0,       0,     0,  c.coding,
+                                         c.profile, c.level, 64000, 15, 0};
+      ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/pictures.3gp", &enc));
+      ASSERT_TRUE(WaitFor(rig.client, "2")) << ::testing::PrintToString(rig.client.events);
+      KnSleep(2000);
+      ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+      ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+      const std::vector<std::string> streams = Probe(gluetest::FileBytes("/Media/pictures.3gp"));
+      TASK_ASSERT(ASSERT_EQ(1u, streams.size()) << ::testing::PrintToString(streams));
+      char codec[16] = {};
+      unsigned w = 0, h = 0, frames = 0;
+      EXPECT_EQ(4, std::sscanf(streams[0].c_str(), "%15[^,],%u,%u,%u", codec, &w, &h, &frames))
+          << streams[0];
+      EXPECT_STREQ(c.codec, codec);
+      EXPECT_EQ(176u, w);
+      EXPECT_EQ(144u, h);
+      EXPECT_NEAR(30.0, frames, 4.0);
+    }
+    rig.Done();
+  });
+}
+
 // A JPEG picture of 640 x 480 taken from the viewfinder into the caller's
 // buffer of 640 x 480 / 2 bytes: ffprobe reads it back in its size; a
 // format the camera does not know is refused and the viewfinder goes on.
