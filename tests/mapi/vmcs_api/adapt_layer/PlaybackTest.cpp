@@ -436,6 +436,13 @@ TEST(Playback, TheRegionPlacesThePicturesAndTheDisplayManagerHearsVideoPlays) {
     EXPECT_EQ(1u, dispman_video_activity.frame_shown);
     EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/region_bars.png", PanelFrameData(),
                                     PANEL_WIDTH, PANEL_HEIGHT));
+    // A new region while it plays changes the picture at once: the right
+    // half of the frame stretched over a rectangle that covers the old one.
+    const SVXPlayerRegion moved = Region({0, 88, 0, 88, 144, 16, 72, 208, 176, 1, 1, 0, 10});
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerSetRegion(run.player, &moved));
+    KnSleep(200);
+    EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/region_bars_moved.png",
+                                    PanelFrameData(), PANEL_WIDTH, PANEL_HEIGHT));
     run.ToTheEnd(4000);
     run.Done();
   });
