@@ -515,11 +515,15 @@ OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t* r) {
 // screen manager.
 OMX_ERRORTYPE SVXRecorderVFPortConfig(SVXRecorder_t* r) {
   OMX_U32 in = 0, out = r->fPreviewPort;
-  SVX_RECORDER_CHECK(VideoLink(r, SVX_RECORDER_SLOT_DISPLAY, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE, 3,
-                               r->fVfWidth * r->fVfHeight * 3 / 2, r->fVfWidth, r->fVfHeight, true,
-                               0, r->fPreviewColorFormat, &in, &out));
-  EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_CAMERA)->nOutputPort = out;
-  EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_DISPLAY)->nInputPort = in;
+  // Back from continuous capture the link is still there with its buffers.
+  if (PortRecord(&Comp(r, SVX_RECORDER_SLOT_CAMERA)->rec, r->fPreviewPort) == nullptr) {
+    SVX_RECORDER_CHECK(VideoLink(r, SVX_RECORDER_SLOT_DISPLAY, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE,
+                                 3, r->fVfWidth * r->fVfHeight * 3 / 2, r->fVfWidth, r->fVfHeight,
+                                 true, 0, r->fPreviewColorFormat, &in, &out));
+    EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_CAMERA)->nOutputPort = out;
+    EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_DISPLAY)->nInputPort = in;
+  }
+  in = EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_DISPLAY)->nInputPort;
   SVX_RECORDER_CHECK(SVXRecorderSetDisplayRegion(r));
   OMX_PARAM_U32TYPE keep = {sizeof keep, {}, in, 1};
   SVX_RECORDER_CHECK(OMX_SetParameter(Handle(r, SVX_RECORDER_SLOT_DISPLAY),

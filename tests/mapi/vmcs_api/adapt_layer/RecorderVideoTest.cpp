@@ -318,6 +318,12 @@ TEST(RecorderVideo, ContinuousCapturesFillEachTheBufferTheyAreGiven) {
       EXPECT_EQ(0xFF, (*b)[0]);
       EXPECT_EQ(0xD8, (*b)[1]);
     }
+    // The viewfinder starts again after the shots.
+    rig.client.events.clear();
+    rig.StartViewfinder();
+    const int screens = gScreens;
+    KnSleep(500);
+    EXPECT_GT(gScreens, screens + 3);
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
     ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
     rig.Done();
