@@ -39,6 +39,16 @@ struct VideoPlayerFixture {
     saveOmxVideoPlayerInfo = {-1, 0, FALSE, 0};
     for (auto& c : hVideoCanvas) c = nullptr;
   }
+  // Player 3 on `clip` (MPEG-4 pictures with MPEG-4 sound) as
+  // /Media/clip.mp4, drawing into the canvas, created through the port.
+  AvPlayerInfo* Create(const videoclips::Bytes& clip) {
+    EXPECT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
+                                     "/Media/clip.mp4");
+    hVideoCanvas[3] = &canvas;
+    EXPECT_TRUE(OemAvCreatePlayer(3, nullptr));
+    return p;
+  }
 };
 
 // Lets virtual time run until the player's state is `state` (at most `ms`).
@@ -53,11 +63,7 @@ TEST(VideoPlayer, AnMpeg4ClipPlaysThroughThePortIntoItsCanvasWithPauseToItsEnd) 
   RunAudio([&] {
     VideoPlayerFixture f;
     f.Setup();
-    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
-    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
-                                     "/Media/clip.mp4");
-    hVideoCanvas[3] = &f.canvas;
-    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    AvPlayerInfo* p = f.Create(clip);
     EXPECT_EQ((Strings{"CREATED event 3"}), avtest::TakeIndications());  // audio and video
     EXPECT_EQ(SND_TYPE_AAC, p->sndPathType);
     EXPECT_EQ(176u, omxVideoPlayerInfo.width);
@@ -123,12 +129,8 @@ TEST(VideoPlayer, ASoundPlayerParksAPausedVideoWhichResumesWhereItWas) {
   RunAudio([&] {
     VideoPlayerFixture f;
     f.Setup();
-    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
     ASSERT_TRUE(gluetest::WriteBytes("/Media/tone.mp3", mp3));
-    AvPlayerInfo* v = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
-                                     "/Media/clip.mp4");
-    hVideoCanvas[3] = &f.canvas;
-    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    AvPlayerInfo* v = f.Create(clip);
     ASSERT_TRUE(OemAvStartPlayer(3));
     TASK_ASSERT(ASSERT_TRUE(WaitState(v, AV_PLAYER_STATE_PLAYING, 3000)));
     KnSleep(1500);
@@ -175,11 +177,7 @@ TEST(VideoPlayer, ARepeatedMpeg4ClipPlaysAgainFromItsStart) {
   RunAudio([&] {
     VideoPlayerFixture f;
     f.Setup();
-    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
-    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
-                                     "/Media/clip.mp4");
-    hVideoCanvas[3] = &f.canvas;
-    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    AvPlayerInfo* p = f.Create(clip);
     ASSERT_TRUE(OemAvStartPlayer(3));
     TASK_ASSERT(ASSERT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000)));
     const UINT32 once = f.canvas.shows;

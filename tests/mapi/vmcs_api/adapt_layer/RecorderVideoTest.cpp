@@ -103,6 +103,15 @@ struct Rig {
     ASSERT_TRUE(WaitFor(client, "8"));
   }
 
+  // Recordings of 176 x 144 pictures taken as planar 4:2:0 (capture path
+  // 1, format 2).
+  void RecordQcif() {
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(r, 176, 144));
+    ASSERT_TRUE(WaitFor(client, "12"));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(r, 1, 2));
+    ASSERT_TRUE(WaitFor(client, "22"));
+  }
+
   void StartViewfinder() {
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStartViewFinder(r));
     ASSERT_TRUE(WaitFor(client, "0")) << ::testing::PrintToString(client.events);
@@ -179,11 +188,7 @@ TEST(RecorderVideo, AnMpeg4RecordingWithSoundIsWrittenAndReadBack) {
   RunInKernel([] {
     Rig rig;
     rig.Make(false);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(rig.r, 176, 144));
-    ASSERT_TRUE(WaitFor(rig.client, "12"));
-    // The recorded frames as planar 4:2:0 (capture path 1, format 2).
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(rig.r, 1, 2));
-    ASSERT_TRUE(WaitFor(rig.client, "22"));
+    rig.RecordQcif();
     rig.StartViewfinder();
     // AMR 12.2 speech frames as the microphone's coder gives them.
     Bytes speech;
@@ -229,10 +234,7 @@ TEST(RecorderVideo, AVideoOnlyRecordingIsWrittenInEachCoding) {
   RunInKernel([&] {
     Rig rig;
     rig.Make(false);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(rig.r, 176, 144));
-    ASSERT_TRUE(WaitFor(rig.client, "12"));
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(rig.r, 1, 2));
-    ASSERT_TRUE(WaitFor(rig.client, "22"));
+    rig.RecordQcif();
     for (const Case& c : cases) {
       SCOPED_TRACE(c.codec);
       rig.client.events.clear();
