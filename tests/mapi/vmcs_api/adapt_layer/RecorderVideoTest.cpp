@@ -261,6 +261,36 @@ TEST(RecorderVideo, AVideoOnlyRecordingIsWrittenInEachCoding) {
   });
 }
 
+// A video recording paused for a second and resumed holds only the
+// pictures of the two seconds it recorded.
+TEST(RecorderVideo, APausedVideoRecordingLeavesThePauseOut) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(false);
+    rig.RecordQcif();
+    rig.StartViewfinder();
+    const SVXRecorderEncoding_t enc = {1 << 20, 0, 0, 0, OMX_VIDEO_CodingMPEG4, 1, 4, 64000, 15, 0};
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/paused.3gp", &enc));
+    ASSERT_TRUE(WaitFor(rig.client, "2")) << ::testing::PrintToString(rig.client.events);
+    KnSleep(1000);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "5")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORD_PAUSED, SVXRecorderGetState(rig.r));
+    KnSleep(1000);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderResume(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "6")) << ::testing::PrintToString(rig.client.events);
+    KnSleep(1000);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    const std::vector<std::string> streams = Probe(gluetest::FileBytes("/Media/paused.3gp"));
+    TASK_ASSERT(ASSERT_EQ(1u, streams.size()) << ::testing::PrintToString(streams));
+    unsigned w = 0, h = 0, frames = 0;
+    EXPECT_EQ(3, std::sscanf(streams[0].c_str(), "mpeg4,%u,%u,%u", &w, &h, &frames)) << streams[0];
+    EXPECT_NEAR(30.0, frames, 5.0);
+    rig.Done();
+  });
+}
+
 // A JPEG picture of 640 x 480 taken from the viewfinder into the caller's
 // buffer of 640 x 480 / 2 bytes: ffprobe reads it back in its size; a
 // format the camera does not know is refused and the viewfinder goes on.
