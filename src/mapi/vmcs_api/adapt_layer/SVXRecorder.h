@@ -16,9 +16,9 @@
 // component, failed call) ends the current work with the automatic stop:
 // event 18 with the error, then event 3 (or 4 at the size limit).
 //
-// This image has no camera, display, video encoder or MP4 muxer: the
-// viewfinder, still captures and video recordings are refused when their
-// components cannot be made.
+// A video recording is camera capture port -> [video encoder ->] muxer
+// beside the viewfinder camera preview port -> display; still captures
+// fill the caller's buffer from the camera's capture port.
 //
 // Relies on the adaptation task loop, the OpenMAX core and the OS layer.
 #pragma once
