@@ -1,12 +1,13 @@
 // The command table (at_CsTeam.h). Rows whose handler belongs to a
-// command family not present in this image (the FM radio and camera
-// commands, the SIM file commands of the kit's phonebook client) carry no
+// command family not present in this image (the FM radio commands, the
+// SIM file commands of the kit's phonebook client) carry no
 // handler; the interpreter answers them with the syntax error.
 #include "at_CsTeam.h"
 
 #include "AT_BTEdutm.h"
 #include "at_cmdhndlr.h"
 #include "at_cmdhndlr_audio.h"
+#include "at_cmdhndlr_camera.h"
 #include "at_cmdhndlr_keylcd.h"
 #include "at_factorynv.h"
 #include "at_pbk.h"
@@ -95,7 +96,7 @@ AT_Cmd_t atCmdTbl[] = {
     {"+LCDINFO", "", kExt, ATCmd_LCDINFO, kNoRange, 0, 0, kOpt},
     {"+SUPPORTFUS?", "", kExt, ATCmd_SUPPORTFUS, kNoRange, 0, 0, kOpt},
     {"+MAINLCD", "(RED,BLUE,GREEN)", kExt, ATCmd_MAINLCD, kNoRange, 1, 1, kOpt},
-    {"+EXTCAMERAPREVIEW", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
+    {"+EXTCAMERAPREVIEW", "(ON,OFF)", kExt, ATCmd_EXTCAMERAPREVIEW, kNoRange, 1, 1, kOpt},
     {"+EMMPPLAY", "", kExt, ATCmd_EMMPPLAY, kNoRange, 0, 0, kOpt},
     {"+EMMPSTOP", "", kExt, ATCmd_EMMPSTOP, kNoRange, 0, 0, kOpt},
     {"+MPSTOP", "", kExt, ATCmd_MPSTOP, kNoRange, 0, 0, kOpt},
@@ -109,7 +110,7 @@ AT_Cmd_t atCmdTbl[] = {
     {"+CAMERAFLASH", "(ON,OFF)", kExt, ATCmd_NotAvailableStopTest, kNoRange, 1, 1, kOpt},
     {"+SVCLED", "(RED,BLUE,GREEN)", kExt, ATCmd_NotAvailableStopTest, kNoRange, 1, 1, kOpt},
     {"+EGPM", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
-    {"+INTCAMERAPREVIEW", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
+    {"+INTCAMERAPREVIEW", "(ON,OFF)", kExt, ATCmd_INTCAMERAPREVIEW, kNoRange, 1, 1, kOpt},
     {"+RADIO", "", kExt, ATCmd_FMRADIO, kNoRange, 1, 4, kOpt},
     {"+CALDATE?", "", kExt, ATCmd_CAL_DATE_Handler, kNoRange, 0, 0, kOpt},
     {"+CALDATE", "", kExt, ATCmd_CAL_DATE_Handler, kNoRange, 0, 0, kOpt},
@@ -122,7 +123,7 @@ AT_Cmd_t atCmdTbl[] = {
     {"+PRODUCTCODE?", "", kExt, ATCmd_ProductCode, kNoRange, 0, 0, kOpt},
     {"+USBMODE", "", kExt, ATCmd_USBMode, kNoRange, 0, 0, kOpt},
     {"+SETAUTOUPLOAD", "", kExt, ATCmd_DirUpload, kNoRange, 0, 0, kOpt},
-    {"+CAMETEST", "", kExt, nullptr, kNoRange, 1, 4, kOpt},
+    {"+CAMETEST", "", kExt, ATCmd_CAMETEST, kNoRange, 1, 4, kOpt},
     {"+SMS", "", kExt, ATCmd_SMS, kNoRange, 0, 3, kOpt},
     {"+READDATA", "", kExt, ATCmd_READDATA, kNoRange, 0, 0, kOpt},
     {"+KEYSHORT", "", kExt, ATCmd_KEYSHORT, kNoRange, 2, 2, kOpt},

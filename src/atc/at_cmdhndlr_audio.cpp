@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "DevVibrator.h"
+#include "OemAvCamera.h"
 #include "OemAvRadio.h"
+#include "OemCameraTestMode.h"
 #include "OemTestMode.h"
 #include "at_reply.h"
 #include "haud_access_stubs.h"
@@ -118,10 +120,12 @@ Int32 StopPlayer(UInt8 chan, UInt8 accessType, const char* line, const char* inv
 void DiagStopSimpleTestItem(UInt8 item) {
   switch (item) {
     case AT_SIMPLE_CAMERA_TESTMODE:
-    case AT_SIMPLE_CAMERA:
-      // No camera in this image: no preview can run; the press count is
-      // put where a stopped preview leaves it.
       cameraKeyCount = 2;
+      OemCameraTestMode();  // stops the preview
+      break;
+    case AT_SIMPLE_CAMERA:
+      cameraKeyCount = 2;
+      OemAvStopCamera();
       break;
     case AT_SIMPLE_VIBRATOR:
       VibStop();

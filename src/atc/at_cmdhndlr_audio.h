@@ -16,9 +16,8 @@
 //
 // "+RADIO" switches the FM receiver on in its factory test mode, tuned and
 // routed at a volume, or off again (the FM driver's test mode). The camera
-// preview rows are not served: this image has no camera; the interpreter
-// answers them with the syntax error. Log texts go to the kit's logging
-// port.
+// preview rows are at_cmdhndlr_camera.h's; stopping a camera item stops its
+// preview. Log texts go to the kit's logging port.
 //
 // Relies on the kit's AT interpreter and board support (GPIO), the chip
 // kit's audio driver, the audio manager's loop-back, amplifier and gain

@@ -108,7 +108,7 @@ void MuteBoth(UInt8 mode) {
 // Feeds the frames at the decoder's pace: frame i is followed by a sleep
 // until 26 * i - 200 ms after the start.
 void FeedFrames(const HaudMelodyImage& img) {
-  Motion_AudioDecode_Open(1, nullptr, nullptr);
+  Motion_AudioDecode_Open(1, nullptr, 0);
   const UInt32 start = TIMER_GetMilliSeconds();
   const UInt8* frame = img.image;
   for (UInt32 i = 0; i < img.frames; ++i) {

@@ -510,18 +510,19 @@ void enable_path(const AudioCodecPath_t* path) {
 
 // ---- Motion audio decoder --------------------------------------------------------------------
 
-UInt32 Motion_AudioDecode_Open(UInt32 codec, void* /*a*/, void* /*b*/) {
-  Record(Format("Motion_AudioDecode_Open(%u)", codec));
+__attribute__((weak)) UInt32 Motion_AudioDecode_Open(UInt8 kind, const UInt8* /*header*/,
+                                                     UInt32 /*headerLength*/) {
+  Record(Format("Motion_AudioDecode_Open(%u)", unsigned(kind)));
   return 1;
 }
 
-UInt32 Motion_AudioDecode_Frame(const UInt8* frame, UInt32 length) {
+__attribute__((weak)) UInt32 Motion_AudioDecode_Frame(const UInt8* frame, UInt32 length) {
   Record(Format("Motion_AudioDecode_Frame(%u)", length));
   audiohw::SinkAppend(AUDIO_SINK_MOTION, frame, length);
   return 1;
 }
 
-UInt32 Motion_AudioDecode_Close() {
+__attribute__((weak)) UInt32 Motion_AudioDecode_Close() {
   Record("Motion_AudioDecode_Close()");
   return 1;
 }

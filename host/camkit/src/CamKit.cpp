@@ -90,6 +90,7 @@ struct Model {
   HAL_CAM_Callback_t imageCallback = nullptr;
   uint32_t generation = 0;
   uint32_t regs[kRegisters] = {};
+  uint32_t lastJpegSize = 0;  // the last JPEG picture coded
 };
 
 Model& M() {
@@ -190,6 +191,7 @@ uint32_t DrawJpeg(uint32_t n, uint32_t w, uint32_t h, uint8_t* out, uint32_t roo
   if (size <= room) {
     std::memcpy(out, mem, size);
     written = static_cast<uint32_t>(size);
+    M().lastJpegSize = written;
   }
   std::free(mem);
   return written;
@@ -554,6 +556,9 @@ int64_t CamKitSetting(int action) { return Setting(action, -1); }
 int64_t CamKitLastFrame() { return M().frame; }
 
 void CamKitFailNext(int action, int result) { M().failNext[action] = result; }
+bool CamKitTakeFailure(int action, int* result) { return Fails(action, result); }
+void CamKitNote(const char* line) { Record("%s", line); }
+uint32_t CamKitLastJpegSize() { return M().lastJpegSize; }
 void CamKitSetInitResult(int result) { M().initResult = result; }
 void CamKitSetStalled(bool stalled) { M().stalled = stalled; }
 void CamKitSetCompletionResult(int result) { M().completionResult = result; }

@@ -123,6 +123,13 @@ void LcdKitSetVsync(int panel, bool running) {
 uint32_t LcdKitTransfers(int panel) {
   return panel >= 0 && panel < LCD_KIT_PANELS ? gPanels[panel].transfers : 0;
 }
+namespace {
+int gVideoDisplayMode = 0;
+}  // namespace
+
+void SetLcdVideoDisplayMode(int mode) { gVideoDisplayMode = mode; }
+int LcdKitVideoDisplayMode() { return gVideoDisplayMode; }
+
 int LcdKitBacklight(int panel) {
   return panel >= 0 && panel < LCD_KIT_PANELS ? gPanels[panel].backlight : 0;
 }

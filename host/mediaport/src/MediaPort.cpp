@@ -24,11 +24,13 @@ Settings* gSettings = new Settings();
 
 }  // namespace
 
-void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
+// Weak: where the codec shims of the multimedia adaptation are linked in,
+// theirs take the place of these.
+__attribute__((weak)) void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
   AudioHwRecord("MPEG4_Video_Display_Resp(%u)", length);
 }
 
-void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
+__attribute__((weak)) void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
 
 bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state) {
   std::lock_guard<std::mutex> g(gLock);

@@ -5,8 +5,9 @@
 // Every call returns 0 on success unless it says otherwise. Blocks the
 // manager hands out are platform-heap blocks freed by its own free calls.
 //
-// The host keeps the trusted roots, the user certificates and the accepted
-// thumbprints in memory; the CmHost* calls below set them up.
+// The host keeps the trusted roots, the WTLS certificates, the user
+// certificates and the accepted thumbprints in memory; the CmHost* calls
+// below set them up.
 #pragma once
 
 #include "SecCrypto.h"
@@ -59,9 +60,13 @@ struct tagWTLSKeyInfo;
 // Fills the WTLS key information with the keys, certificates, chains and
 // presence flags the manager keeps for WTLS; 0 on success, non-zero when
 // there is no record or the manager is not initialised (CmWpkiInit). The
-// host manager keeps no WTLS keys or certificates: the record is left as
-// it is, with nothing marked present.
+// host manager keeps no WTLS keys and does not read the record's layout:
+// the record is left as it is, and its WTLS certificates are had through
+// CmGetWtlsCertList.
 int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
+
+// Formats of the certificates the manager keeps.
+enum : int { CERT_FORMAT_WTLS = 1, CERT_FORMAT_X509 = 2 };
 
 // Decodes a DER certificate; bAlloc 1 allocates *ppCert.
 int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc);
@@ -71,8 +76,21 @@ void CmFreeCertificate(CmCertificate* pCert, int bFree);
 // blocks the caller frees (SecCrFreeRSAPublicKey); for other types *ppKey
 // stays empty.
 int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey);
-// The DER bytes of a decoded certificate.
+// The DER bytes of a decoded certificate (the wire encoding of a WTLS one).
 const UINT8* CmGetCertificateBytes(const CmCertificate* pCert, UINT32* pLen);
+// A record of the manager for a WTLS certificate: its encoding, kept as it
+// stands (the WTLS client reads its fields), with a handle and a thumbprint
+// (the SHA-1 of the encoding) like an X.509 one; bAlloc as for
+// CmDecodeCertificate. Freed with CmFreeCertificate.
+int CmMakeWtlsCertificate(const UINT8* bytes, UINT32 len, CmCertificate** ppCert, int bAlloc);
+// CERT_FORMAT_WTLS or CERT_FORMAT_X509; -1 for NULL.
+int CmGetCertificateFormat(const CmCertificate* pCert);
+
+// The WTLS certificates the manager keeps, by kind: a chain of its own
+// records (never freed by a client; valid until CmHostReset), NULL when it
+// keeps none of that kind.
+enum : int { CM_WTLS_CERT_ROOT = 0, CM_WTLS_CERT_TRUST = 1, CM_WTLS_CERT_SELF = 2 };
+CmCertList* CmGetWtlsCertList(int kind);
 
 // Every decoded certificate has a 32-bit handle, never 0, valid until the
 // certificate is freed; services that pass a certificate on in an event
@@ -118,9 +136,20 @@ int CmCertStoreThumbPrint(const CmCertificate* pCert, int app);
 int CmGetUserCertChain(UINT32 certId, CmUserChain** ppUserChain, CmUserChain** ppDeviceChain);
 void CmFreeUserDevCertChain(CmUserChain** ppUserChain, CmUserChain** ppDeviceChain);
 
-// Asks the user about a certificate (target -1, kind 1, param, one
-// question); the answer comes back as an event of the asking service.
+// Asks the user about a certificate (target -1, kind CERTMGREVT_WTLS 1,
+// param, one question); the answer comes back as an event of the asking
+// service, whose record is a CertEvent.
+enum : int { CERTMGREVT_WTLS = 1 };
 int CertMgrSendEvent(int target, int kind, ULONG param, int count);
+
+// The user's answer about a certificate: CERTEVT_ACCEPT or CERTEVT_REJECT,
+// or another answer (1, 4, 5); param names the certificate as the question
+// did.
+enum : UINT32 { CERTEVT_REJECT = 2, CERTEVT_ACCEPT = 3 };
+struct CertEvent {
+  UINT32 event;
+  ULONG param;
+};
 
 // ---- Host set-up --------------------------------------------------------------------------
 // Forgets roots, user certificates, thumbprints and questions; the
@@ -134,6 +163,12 @@ void CmHostSetValidationTime(INT64 unixSeconds);
 // private keys (DER), each within CM_USER_CERT_SIZE_MAX / CM_USER_KEY_SIZE_MAX.
 int CmHostAddUserCert(UINT32 certId, const UINT8* certDer, UINT32 certLen, const UINT8* keyDer,
                       UINT32 keyLen);
+// Keeps a WTLS certificate (its wire encoding) of a kind (CM_WTLS_CERT_*);
+// 0 on success.
+int CmHostAddWtlsCertificate(int kind, const UINT8* bytes, UINT32 len);
+// Called with the param of every question CertMgrSendEvent asks, after it
+// is recorded (NULL: none); reset by CmHostReset.
+void CmHostSetQuestionHook(void (*hook)(ULONG param));
 // Questions asked with CertMgrSendEvent, oldest first; count returned.
 int CmHostQuestionCount();
 ULONG CmHostQuestionParam(int i);

@@ -24,10 +24,12 @@
 #include "MemMgr.h"
 
 struct CmCertificate {
-  X509* x509;
+  X509* x509;  // NULL for a WTLS certificate
   UINT8* pDer;
   UINT32 uDerLen;
   UINT32 handle;
+  int format;   // CERT_FORMAT_*
+  bool bStore;  // one of the manager's own WTLS records: no client frees it
 };
 
 namespace {
@@ -49,7 +51,9 @@ struct CmState {
   UINT32 lastHandle = 0;
   INT64 validationTime = 0;
   int wpkiUsers = 0;
-  int wtlsKeyInfoResult = 0;  // forced result of CmWtlsSetKeyInfo
+  int wtlsKeyInfoResult = 0;                               // forced result of CmWtlsSetKeyInfo
+  CmCertList* wtlsLists[3] = {nullptr, nullptr, nullptr};  // by CM_WTLS_CERT_*
+  void (*questionHook)(ULONG) = nullptr;
 };
 
 std::mutex gCmLock;
@@ -117,6 +121,59 @@ bool __CmAddEntry(CmUserChain* c, const Bytes& b) {
   return true;
 }
 
+// Gives the record a new handle (a record decoded into again loses its old
+// one) and makes it findable by it.
+void __CmRegister(CmCertificate* c) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  CmState& st = __CmState();
+  auto old = st.live.find(c->handle);
+  if (old != st.live.end() && old->second == c) st.live.erase(old);
+  do {
+    ++st.lastHandle;
+  } while (st.lastHandle == 0 || st.live.count(st.lastHandle) != 0);
+  c->handle = st.lastHandle;
+  st.live[c->handle] = c;
+}
+
+// A record (new when bAlloc or *ppCert is empty) for the certificate of
+// the bytes (a copy is kept) and its decoded X.509 form (NULL for WTLS),
+// registered under a new handle; -1 without memory (x509 stays the
+// caller's then).
+int __CmFill(CmCertificate** ppCert, int bAlloc, const UINT8* bytes, UINT32 len, X509* x509,
+             int format) {
+  CmCertificate* c = bAlloc || *ppCert == nullptr
+                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
+                         : *ppCert;
+  UINT8* copy = c == nullptr ? nullptr : __CmCopy(bytes, len);
+  if (copy == nullptr) {
+    if (c != nullptr && c != *ppCert) MemFree(c);
+    return -1;
+  }
+  c->x509 = x509;
+  c->pDer = copy;
+  c->uDerLen = len;
+  c->format = format;
+  c->bStore = false;
+  __CmRegister(c);
+  *ppCert = c;
+  return 0;
+}
+
+// The manager's own WTLS records and their chains (host memory, not the
+// platform heap: they outlive every test's heap check).
+void __CmFreeWtlsLists(CmState& st) {
+  for (CmCertList*& list : st.wtlsLists) {
+    while (list != nullptr) {
+      CmCertList* next = list->pNext;
+      st.live.erase(list->pCert->handle);
+      delete[] list->pCert->pDer;
+      delete list->pCert;
+      delete list;
+      list = next;
+    }
+  }
+}
+
 }  // namespace
 
 int CmWpkiInit() {
@@ -148,36 +205,30 @@ int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, in
     X509_free(x);
     return -1;
   }
-  CmCertificate* c = bAlloc || *ppCert == nullptr
-                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
-                         : *ppCert;
-  UINT8* copy = c == nullptr ? nullptr : __CmCopy(der, len);
-  if (copy == nullptr) {
-    if (c != nullptr && c != *ppCert) MemFree(c);
+  if (__CmFill(ppCert, bAlloc, der, len, x, CERT_FORMAT_X509) != 0) {
     X509_free(x);
     return -1;
   }
-  c->x509 = x;
-  c->pDer = copy;
-  c->uDerLen = len;
-  {
-    std::lock_guard<std::mutex> lk(gCmLock);
-    CmState& st = __CmState();
-    // A record decoded into again gets a new handle.
-    auto old = st.live.find(c->handle);
-    if (old != st.live.end() && old->second == c) st.live.erase(old);
-    do {
-      ++st.lastHandle;
-    } while (st.lastHandle == 0 || st.live.count(st.lastHandle) != 0);
-    c->handle = st.lastHandle;
-    st.live[c->handle] = c;
-  }
-  *ppCert = c;
   return 0;
 }
 
+int CmMakeWtlsCertificate(const UINT8* bytes, UINT32 len, CmCertificate** ppCert, int bAlloc) {
+  if (bytes == nullptr || len == 0 || ppCert == nullptr) return -1;
+  return __CmFill(ppCert, bAlloc, bytes, len, nullptr, CERT_FORMAT_WTLS);
+}
+
+int CmGetCertificateFormat(const CmCertificate* pCert) {
+  return pCert != nullptr ? pCert->format : -1;
+}
+
+CmCertList* CmGetWtlsCertList(int kind) {
+  if (kind < CM_WTLS_CERT_ROOT || kind > CM_WTLS_CERT_SELF) return nullptr;
+  std::lock_guard<std::mutex> lk(gCmLock);
+  return __CmState().wtlsLists[kind];
+}
+
 void CmFreeCertificate(CmCertificate* pCert, int bFree) {
-  if (pCert == nullptr) return;
+  if (pCert == nullptr || pCert->bStore) return;
   {
     std::lock_guard<std::mutex> lk(gCmLock);
     __CmState().live.erase(pCert->handle);
@@ -197,7 +248,7 @@ const UINT8* CmGetCertificateBytes(const CmCertificate* pCert, UINT32* pLen) {
 }
 
 int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey) {
-  if (pCert == nullptr || ppKey == nullptr) return -1;
+  if (pCert == nullptr || ppKey == nullptr || pCert->x509 == nullptr) return -1;
   EVP_PKEY* pkey = X509_get0_pubkey(pCert->x509);
   if (pkey == nullptr) return -1;
   switch (EVP_PKEY_get_base_id(pkey)) {
@@ -241,6 +292,8 @@ int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey) {
 
 int CmValidateCert(const CmCertList* pChain) {
   if (pChain == nullptr || pChain->pCert == nullptr) return CM_CERT_INVALID;
+  for (const CmCertList* n = pChain; n != nullptr; n = n->pNext)
+    if (n->pCert != nullptr && n->pCert->x509 == nullptr) return CM_CERT_INVALID;
   std::vector<Bytes> roots;
   INT64 when;
   {
@@ -432,15 +485,43 @@ void CmFreeUserDevCertChain(CmUserChain** ppUserChain, CmUserChain** ppDeviceCha
 }
 
 int CertMgrSendEvent(int target, int kind, ULONG param, int count) {
-  if (target != -1 || kind != 1 || count != 1) return -1;
-  std::lock_guard<std::mutex> lk(gCmLock);
-  __CmState().questions.push_back(param);
+  if (target != -1 || kind != CERTMGREVT_WTLS || count != 1) return -1;
+  void (*hook)(ULONG) = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    __CmState().questions.push_back(param);
+    hook = __CmState().questionHook;
+  }
+  if (hook != nullptr) hook(param);
   return 0;
 }
 
 void CmHostReset() {
   std::lock_guard<std::mutex> lk(gCmLock);
+  __CmFreeWtlsLists(__CmState());
   __CmState() = CmState();
+}
+
+int CmHostAddWtlsCertificate(int kind, const UINT8* bytes, UINT32 len) {
+  if (kind < CM_WTLS_CERT_ROOT || kind > CM_WTLS_CERT_SELF || bytes == nullptr || len == 0)
+    return -1;
+  CmCertificate* c = new CmCertificate{};
+  c->pDer = new UINT8[len];
+  memcpy(c->pDer, bytes, len);
+  c->uDerLen = len;
+  c->format = CERT_FORMAT_WTLS;
+  c->bStore = true;
+  __CmRegister(c);
+  std::lock_guard<std::mutex> lk(gCmLock);
+  CmCertList** pp = &__CmState().wtlsLists[kind];
+  while (*pp != nullptr) pp = &(*pp)->pNext;
+  *pp = new CmCertList{c, nullptr};
+  return 0;
+}
+
+void CmHostSetQuestionHook(void (*hook)(ULONG param)) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().questionHook = hook;
 }
 
 int CmHostAddTrustedRoot(const UINT8* der, UINT32 len) {

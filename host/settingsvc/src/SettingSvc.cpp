@@ -23,6 +23,30 @@ BOOL SettingSvcAccessPointSetAccountHandle(int app, INT32 hAccount) {
   return TRUE;
 }
 
+namespace {
+
+constexpr UINT8 kT9English = 1;
+UINT8 s_t9[SETTING_SVC_T9_LIST_MAX] = {kT9English};
+int s_t9Count = 1;
+
+}  // namespace
+
 void SettingSvcReset() {
   for (INT32& a : s_accountPlusOne) a = 0;
+  s_t9[0] = kT9English;
+  s_t9Count = 1;
+}
+
+int SettingSvcLanguageGetT9List(UINT8* pCodes, int max) {
+  if (pCodes == nullptr || max <= 0) return 0;
+  const int n = s_t9Count < max ? s_t9Count : max;
+  for (int i = 0; i < n; ++i) pCodes[i] = s_t9[i];
+  return n;
+}
+
+void SettingSvcLanguageSetT9List(const UINT8* pCodes, int count) {
+  if (pCodes == nullptr || count < 0) count = 0;
+  if (count > SETTING_SVC_T9_LIST_MAX) count = SETTING_SVC_T9_LIST_MAX;
+  for (int i = 0; i < count; ++i) s_t9[i] = pCodes[i];
+  s_t9Count = count;
 }

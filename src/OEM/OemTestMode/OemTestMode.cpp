@@ -12,6 +12,7 @@
 #include "MemMgr.h"
 #include "NandFlash.h"
 #include "SysConfig.h"
+#include "TestMode.h"
 #include "disp_software.h"
 
 UINT16 cameraKeyCount = 0, videoRecKeyCount = 0, dimmingKeyCount = 0, lcdSleepKeyCount = 0;
@@ -167,6 +168,10 @@ int OemGetSubImageInfo(UINT16* width, UINT16* height, UINT16** bits) {
 }
 
 BOOL OemGetHeadsetState() { return PhsIsDevInserted(PS_DEV_EARMIC); }
+
+void OemMP3TestMode(int on, int headset) {
+  MP3TestMode_Simple(on, headset, (int)PhsGetStatus(PS_EXTSTORAGETYPE));
+}
 
 int OemGetFileInfo(const char* path, UINT8** data, UINT32* length) {
   if (path == nullptr || path[0] == 0 || data == nullptr || length == nullptr) return 0;

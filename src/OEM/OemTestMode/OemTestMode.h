@@ -9,8 +9,8 @@
 // part of this image: those keys only stop the other tests here.
 //
 // Relies on the display driver, the boot manager's sleep, the haptics kit,
-// the phone status, the NAND access, the file manager, the memory manager
-// and the system configuration.
+// the phone status, the engineering test mode's audio tests, the NAND access, the file manager, the
+// memory manager and the system configuration.
 #pragma once
 
 #include "SysTypes.h"
@@ -69,6 +69,10 @@ void qm_motor_ctrl(UINT8 on);
 int OemGetMainImageInfo(UINT16* width, UINT16* height, UINT16** bits);
 int OemGetSubImageInfo(UINT16* width, UINT16* height, UINT16** bits);
 BOOL OemGetHeadsetState();
+// The MP3 test of the engineering test mode: on 0 stops, else plays its
+// first test file (its second when the phone status says an external
+// storage is in) on the headset (`headset` set) or the loudspeaker.
+void OemMP3TestMode(int on, int headset);
 // The whole of an existing, non-empty file in a new buffer (freed with
 // OemFreeMemory); 0 for a missing or empty path or file, or a failed read.
 int OemGetFileInfo(const char* path, UINT8** data, UINT32* length);

@@ -328,6 +328,26 @@ WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientT
                               const char* pResAckHeaders);
 WspResult WspSMethodAbort(SessionHandle sessionHandle, TransactionId transactionId);
 
+// The security parameters the user sets and reads back; the session layer
+// keeps them and does not interpret them.
+typedef struct _WspSecurityParam {
+  UINT8 keyExchangeSuit;
+  UINT8 bulkCipherAlgorithm;
+  UINT8 macAlgorithm;
+  UINT8 compressAlgorithm;
+} WspSecurityParam;
+WspSecurityParam WspSGetSecurityParam();
+WspResult WspSSetSecurityParam(WspSecurityParam givenParam);
+
+// S-Connect.req of the table's older slot: clientAddr is ignored and no
+// protocol client is given, so the connect fails when it opens its WDP
+// socket (WSP_RESULT_UNKNOWN) unless an earlier check refuses it.
+WspResult WspSConnectEx(SessionHandle* pSessionHandle, const char* serverAddr,
+                        const char* clientAddr, UINT8 addressType, const char* clientHeaders,
+                        Capabilities* pRequestedCapabilities, const WAP_CALLBACK* cb);
+// S-Resume.res of the server role: nothing to do on a client.
+WspResult WspSResumeRes(SessionHandle sessionHandle, const char* serverHeaders);
+
 // A new heap copy of the default capabilities (its texts copied too); the
 // caller owns it. NULL when the heap has no room.
 Capabilities* WspSGetDefCapability();
@@ -377,14 +397,13 @@ void WspLSetLowerLayer(const WspLowerLayer* ops);
 
 // ---- The component ------------------------------------------------------
 
-// Slots whose services are not part of this build stay NULL.
-typedef void (*WapServiceSlot)();
-
 typedef struct _EWAP {
   UINT32 (*AddRef)();
   UINT32 (*Release)();
   BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-  WapServiceSlot SConnectEx;
+  WspResult (*SConnectEx)(SessionHandle* pSessionHandle, const char* serverAddr,
+                          const char* clientAddr, UINT8 addressType, const char* clientHeaders,
+                          Capabilities* pRequestedCapabilities, const WAP_CALLBACK* cb);
   WspResult (*SConnect)(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
                         const char* clientHeaders, Capabilities* pRequestedCapabilities,
                         const WAP_CALLBACK* cb, HProtocol hProtocol, BOOL bSecure);
@@ -394,7 +413,7 @@ typedef struct _EWAP {
   WspResult (*SSuspend)(SessionHandle sessionHandle);
   WspResult (*SResume)(SessionHandle sessionHandle, const char* serverAddr, UINT8 addressType,
                        const char* clientHeaders);
-  WapServiceSlot SResumeRes;
+  WspResult (*SResumeRes)(SessionHandle sessionHandle, const char* serverHeaders);
   WspResult (*SMethodInvoke)(SessionHandle sessionHandle, TransactionId* pClientTransactionId,
                              UINT8 method, const char* requestURI, const char* requestHeaders,
                              UINT8* pRequestBody, UINT32 requestBodyLen);
@@ -415,8 +434,8 @@ typedef struct _EWAP {
   WspResult (*SUnitMethodAbort)(UINT8 transactionId);
   WspResult (*SUnitDisconnect)();
   WspResult (*SUnitPushInit)(PWAESUNITPUSHIND fPushInd);
-  WapServiceSlot SGetSecurityParam;
-  WapServiceSlot SSetSecurityParam;
+  WspSecurityParam (*SGetSecurityParam)();
+  WspResult (*SSetSecurityParam)(WspSecurityParam givenParam);
   Socket (*LGetAddrPort)(const char* address);
   UINT8* (*SEncodeMultipart)(const MultipartEntry* first, UINT32* pEncodedLen);
   MultipartEntry* (*SDecodeMultipart)(const UINT8* multipartData, UINT32 dataLen);

@@ -81,7 +81,9 @@ void WdpSetUpperLayer(const WdpUpperLayer* ops);
 // Opens a client socket slot for the bearer types ANY_ANY_IPV4,
 // IS95CDMA_CSD_IPV4 and GSM_CSD_IPV4; the slot index, or -1.
 int WdpInitEx(UINT8 type, HProtocol hProtocol);
-// The single-socket variant: opens nothing; TRUE.
+// The single-socket variant: for the same three bearer types opens the
+// single client socket (WdpSockInit) and gives its result; TRUE for any
+// other type.
 BOOL WdpInit(UINT8 type, HProtocol hProtocol);
 // Sends one datagram by destSocket.type through slot Index (IP bearers);
 // the error flag above.
@@ -107,14 +109,21 @@ BOOL WdpSockUnloadEx(INT32 index);
 // and 0, the data stays with the caller.
 UINT32 WdpSockSendToEx(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
                        UINT32 unitdataSize, BOOL fBuf, INT32 Index);
+// As WdpSockSendToEx through the single client socket; 0 (the data stays
+// with the caller) while that socket is not open.
 UINT32 WdpSockSendTo(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
                      BOOL fBuf);
 // A read event of a client socket: one datagram up, routed by the port the
 // slot last sent from (9200 connectionless WSP, 9202, 9203, 9206 and 9207
-// WTLS, any other WTP).
+// WTLS, any other WTP). The single client socket's reads go to WdpRecv.
 void WdpRecvEx(HSocket hWdpSock);
 void WdpRecv();
+// Opens the single client socket on the bearer hProtocol, its events
+// through "ProtoInd" (PROTO_WAP_ASYNC), or counts one more user of it for
+// the same protocol client; FALSE for -1, another protocol client's open
+// socket or a socket that cannot be opened.
 BOOL WdpSockInit(HProtocol hProtocol);
+// One user less of the single client socket; the last one closes it.
 BOOL WdpSockUnload(HProtocol hProtocol);
 
 // The push socket: UDP port 2948 on the bearer, its events through

@@ -8,14 +8,16 @@
 // manager's indication handler and offers its socket slots to the session
 // layer; the SMS bearer's handler "WdpOverSms" is created with it. WTLS
 // takes the datagrams of the secure ports from WDP and the PDUs WTP sends
-// from them. The table slots of services not built stay NULL.
+// from them.
 #include <cstring>
 
+#include "OemSslSocket.h"
 #include "WapDef.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
 #include "WspSession.h"
 #include "WtlsClient.h"
+#include "WtlsHandshake.h"
 #include "WtlsService.h"
 #include "WtpDef.h"
 
@@ -35,10 +37,12 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SConnectEx = WspSConnectEx;
   wapVtbl.SConnect = WspSConnect;
   wapVtbl.SDisconnect = WspSDisconnect;
   wapVtbl.SSuspend = WspSSuspend;
   wapVtbl.SResume = WspSResume;
+  wapVtbl.SResumeRes = WspSResumeRes;
   wapVtbl.SMethodInvoke = WspSMethodInvoke;
   wapVtbl.SMethodResultRes = WspSMethodResultRes;
   wapVtbl.SMethodAbort = WspSMethodAbort;
@@ -51,6 +55,8 @@ BOOL __WapConstruct() {
   wapVtbl.SUnitMethodAbort = WspSUnitMethodAbort;
   wapVtbl.SUnitDisconnect = WspSUnitDisconnect;
   wapVtbl.SUnitPushInit = WspSUnitPushInit;
+  wapVtbl.SGetSecurityParam = WspSGetSecurityParam;
+  wapVtbl.SSetSecurityParam = WspSSetSecurityParam;
   wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
   wapVtbl.SDecodeMultipart = WspSDecodeMultipart;
   wapEx.pVtblEWAP = &wapVtbl;
@@ -94,6 +100,9 @@ BOOL __WapCreate() {
   WtpSetSecureSend(WtlsWtpSecureSend);
   const WspSecureTransport secure = {WapSecureCreate, WapSecureUnitdata, WtlsSecTerminate};
   WspSetSecureTransport(&secure);
+  // The user's answers about a WTLS server's certificate come through the
+  // secure-socket adapter's events.
+  OemSslSocketSetWtlsCertCheck(WtlsCertCheckWithUser);
   WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
@@ -110,6 +119,7 @@ BOOL __WapCreate() {
 BOOL __WapDelete() {
   WtpSetSecureSend(nullptr);
   WspSetSecureTransport(nullptr);
+  OemSslSocketSetWtlsCertCheck(nullptr);
   WtlsClear();
   if (wapEx.hMutex != INVALID_HOBJ) {
     if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;

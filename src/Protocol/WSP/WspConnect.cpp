@@ -85,6 +85,8 @@ BOOL BufKind(const EncodedPData& pdu) {
   return pdu.length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
 }
 
+WspSecurityParam wspSecurityParam;
+
 }  // namespace
 
 void WspLRecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid) {
@@ -96,19 +98,28 @@ void WspLRecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, Tr
   t.messageSize = 0;
 }
 
-WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
-                      const char* clientHeaders, Capabilities* pRequestedCapabilities,
-                      const WAP_CALLBACK* cb, HProtocol hProtocol, BOOL bSecure) {
-  if (hProtocol == INVALID_HOBJ) {
-    SysDebugPrintf(WSP_CO_DEBUG_INFO, "WspSConnect: hProtocol is invalid.\n");
-    return WSP_RESULT_WRONG_PARAM;
-  }
+WspSecurityParam WspSGetSecurityParam() { return wspSecurityParam; }
+
+WspResult WspSSetSecurityParam(WspSecurityParam givenParam) {
+  wspSecurityParam = givenParam;
+  return WSP_RESULT_NO_ERROR;
+}
+
+WspResult WspSResumeRes(SessionHandle, const char*) { return WSP_RESULT_NO_ERROR; }
+
+namespace {
+
+// The connect of both primitives from the client address clientAddr.
+WspResult WspSConnectInternal(SessionHandle* pSessionHandle, const char* serverAddr,
+                              const char* clientAddr, UINT8 addressType, const char* clientHeaders,
+                              Capabilities* pRequestedCapabilities, const WAP_CALLBACK* cb,
+                              HProtocol hProtocol) {
   if (pSessionHandle == nullptr || serverAddr == nullptr || cb == nullptr) {
     return WSP_RESULT_WRONG_PARAM;
   }
   Socket server = {};
   Socket client = {};
-  if (WspLMakeSendAddress(&server, serverAddr, &client, bSecure ? kSecureClientAddr : kClientAddr,
+  if (WspLMakeSendAddress(&server, serverAddr, &client, clientAddr,
                           static_cast<ProtoNBA>(addressType)) != WSP_RESULT_NO_ERROR) {
     return WSP_RESULT_NOT_SUITABLE;
   }
@@ -159,10 +170,11 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
     return WSP_RESULT_NO_MEMORY;
   }
   if (server.port == PORT_SECURE_BROWSER) {
-    const WspResult secured = WspLSecureCreate(h, pdu);
+    const WspResult secured = WspLSecureCreate(h, pdu, WSP_TR_CONNECT, iTransaction);
     if (secured != WSP_RESULT_NO_ERROR) {
       // The session never opened: its WDP socket is not kept.
-      s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
+      ClearCapability(h);
+      s.status = SESSION_NULL;
       WspLWdpSockUnloadEx(s.hWdpSocket);
       s.hProtocol = INVALID_HOBJ;
     }
@@ -181,6 +193,26 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
   WspLRecordTransaction(iTransaction, WSP_TR_CONNECT, h, tid);
   s.status = SESSION_CONNECTING;
   return WSP_RESULT_NO_ERROR;
+}
+
+}  // namespace
+
+WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
+                      const char* clientHeaders, Capabilities* pRequestedCapabilities,
+                      const WAP_CALLBACK* cb, HProtocol hProtocol, BOOL bSecure) {
+  if (hProtocol == INVALID_HOBJ) {
+    SysDebugPrintf(WSP_CO_DEBUG_INFO, "WspSConnect: hProtocol is invalid.\n");
+    return WSP_RESULT_WRONG_PARAM;
+  }
+  return WspSConnectInternal(pSessionHandle, serverAddr, bSecure ? kSecureClientAddr : kClientAddr,
+                             addressType, clientHeaders, pRequestedCapabilities, cb, hProtocol);
+}
+
+WspResult WspSConnectEx(SessionHandle* pSessionHandle, const char* serverAddr, const char*,
+                        UINT8 addressType, const char* clientHeaders,
+                        Capabilities* pRequestedCapabilities, const WAP_CALLBACK* cb) {
+  return WspSConnectInternal(pSessionHandle, serverAddr, kClientAddr, addressType, clientHeaders,
+                             pRequestedCapabilities, cb, INVALID_HOBJ);
 }
 
 WspResult WspSDisconnect(SessionHandle sessionHandle, Reason, UINT8 fRedirectSecurity,
@@ -227,7 +259,11 @@ WspResult WspSSuspend(SessionHandle sessionHandle) {
     if (i < WSP_MAX_TRANSACTION) {
       const TransactionId tid = transactionState[i].transactionId;
       DropEntry(i);
-      WspLWtpTrAbort(REASON_SUSPEND, tid);
+      if (tid == WSP_TID_PENDING) {
+        WspLForgetHeld(sessionHandle);
+      } else {
+        WspLWtpTrAbort(REASON_SUSPEND, tid);
+      }
     }
   }
   if ((capabilities[sessionHandle].protocolOptions & WSP_CAPABILITY_OPTION_RESUME_FLAG) == 0) {
@@ -260,6 +296,8 @@ WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 
   if ((capabilities[sessionHandle].protocolOptions & WSP_CAPABILITY_OPTION_RESUME_FLAG) == 0) {
     return WSP_RESULT_UNABLE;
   }
+  // A resume to the secure port goes over the secure transport, from the
+  // secure client port.
   Socket server = {};
   Socket client = {};
   if (serverAddr == nullptr ||
@@ -267,14 +305,22 @@ WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 
                           static_cast<ProtoNBA>(addressType)) != WSP_RESULT_NO_ERROR) {
     return WSP_RESULT_NOT_SUITABLE;
   }
+  const bool secure = server.port == PORT_SECURE_BROWSER;
+  if (secure) client.port = PORT_SECURE_BROWSER;
   if (EmptyAddress(server) || EmptyAddress(client)) return WSP_RESULT_WRONG_PARAM;
-  s.serverSocket = server;
-  s.clientSocket = client;
   std::string headers = clientHeaders != nullptr ? clientHeaders : "";
   AppendLine(&headers, "Profile: ", Profile(false).c_str());
   AppendLine(&headers, "User-Agent: ", UserAgent().c_str());
   const EncodedPData pdu = WspLMakeResumePDU(sessionHandle, headers.c_str());
   if (pdu.data == nullptr) return WSP_RESULT_NO_MEMORY;
+  // The secure connection of the suspended session ends when the session
+  // moves to another one (or to none).
+  if (!secure || !WspLSameEnd(server, s.serverSocket) || !WspLSameEnd(client, s.clientSocket)) {
+    WspLEndSecure(sessionHandle);
+  }
+  s.serverSocket = server;
+  s.clientSocket = client;
+  if (secure) return WspLSecureCreate(sessionHandle, pdu, WSP_TR_RESUME, iTransaction);
   const BOOL fBuf = BufKind(pdu);
   TransactionId tid = 0;
   const UINT32 sent = WspLWtpTrInvoke(client, server, TRUE, pdu.data, pdu.length, fBuf, CLASSTYPE_2,

@@ -16,16 +16,12 @@ constexpr UINT8 SECURE_ALERT_USER_CANCELED = 1;
 
 WspSecureTransport gWspSecure;
 
-bool SameEnd(const Socket& a, const Socket& b) {
-  return std::memcmp(&a.address, &b.address, 4) == 0 && a.port == b.port;
-}
-
 // The session whose client and server sockets are the two given; -1 when none.
 INT32 __WspFindSessionbySocket(const Socket& client, const Socket& server) {
   for (UINT32 h = 0; h < WSP_MAX_SESSION; ++h) {
     const SessionState& s = sessionState[h];
-    if (s.status != SESSION_NULL && SameEnd(s.clientSocket, client) &&
-        SameEnd(s.serverSocket, server)) {
+    if (s.status != SESSION_NULL && WspLSameEnd(s.clientSocket, client) &&
+        WspLSameEnd(s.serverSocket, server)) {
       return static_cast<INT32>(h);
     }
   }
@@ -47,29 +43,50 @@ bool SecureSession(const char* who, const Socket& client, const Socket& server, 
   return true;
 }
 
-// The held Connect PDU goes out as the session's acknowledged class 2 invoke.
-void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
+// The held Connect or Resume PDU goes out as the session's acknowledged
+// class 2 invoke, in the transaction entry kept for it.
+void SendHeldPdu(Socket sourceSocket, Socket destSocket) {
   SessionHandle h = 0;
   if (!SecureSession("WapSecCommit", sourceSocket, destSocket, &h)) return;
   SessionState& s = sessionState[h];
   if (SecConBuf.pUserData == nullptr || SecConBuf.iSession != h) {
-    // What is held (if anything) is another session's Connect.
-    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no Connect PDU held for session %u\n",
+    // What is held (if anything) is another session's.
+    SysDebugPrintf(WSP_SC_DEBUG_INFO, "WapSecCommit: no PDU held for session %u\n",
                    static_cast<unsigned>(h));
     return;
   }
   const ConnectQueue held = SecConBuf;
   SecConBuf = ConnectQueue{};
+  const bool resume = held.type == WSP_TR_RESUME;
+  const UINT8 i = s.transactionList[resume ? WSP_TRLIST_RESUME : WSP_TRLIST_CONNECT];
+  if (i >= WSP_MAX_TRANSACTION || transactionState[i].transactionId != WSP_TID_PENDING ||
+      transactionState[i].sessionHandle != h ||
+      s.status != (resume ? SESSION_RESUMING : SESSION_CONNECTING)) {
+    // The session has moved on since the PDU was held.
+    WspLFreeSendMemory(held.pUserData, held.fBuf);
+    return;
+  }
   TransactionId tid = 0;
   const UINT32 sent = WspLWtpTrInvoke(s.clientSocket, s.serverSocket, TRUE, held.pUserData,
                                       held.length, held.fBuf, CLASSTYPE_2, &tid, s.hWdpSocket);
+  if (resume) {
+    if (WspLCheckFatalError(h, sent, 4) == 1) {
+      WspLRecordTransaction(i, WSP_TR_RESUME, h, tid);
+      return;
+    }
+    WspLFreeSendMemory(held.pUserData, held.fBuf);
+    // The resume did not go out: the session is suspended again (unless
+    // the failure has already moved it on).
+    if (s.status == SESSION_RESUMING) WspLSuspendSession(REASON_SUSPEND, h);
+    return;
+  }
   if (sent != WTP_RESULT_OK) {
     // The session stays connecting until the user disconnects it.
     ClearCapability(h);
     WspLFreeSendMemory(held.pUserData, held.fBuf);
     return;
   }
-  WspLRecordTransaction(s.transactionList[WSP_TRLIST_CONNECT], WSP_TR_CONNECT, h, tid);
+  WspLRecordTransaction(i, WSP_TR_CONNECT, h, tid);
   s.status = SESSION_CONNECTING;
 }
 
@@ -77,16 +94,26 @@ void SendHeldConnect(Socket sourceSocket, Socket destSocket) {
 
 ConnectQueue SecConBuf;
 
+BOOL WspLSameEnd(const Socket& a, const Socket& b) {
+  return std::memcmp(&a.address, &b.address, 4) == 0 && a.port == b.port ? TRUE : FALSE;
+}
+
+void WspLForgetHeld(SessionHandle h) {
+  if (SecConBuf.pUserData == nullptr || SecConBuf.iSession != h) return;
+  WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
+  SecConBuf = ConnectQueue{};
+}
+
 void WspSetSecureTransport(const WspSecureTransport* ops) {
   gWspSecure = ops != nullptr ? *ops : WspSecureTransport{};
 }
 
 void WapSecCommitCnf(Socket sourceSocket, Socket destSocket) {
-  SendHeldConnect(sourceSocket, destSocket);
+  SendHeldPdu(sourceSocket, destSocket);
 }
 
 void WapSecCommitInd(Socket sourceSocket, Socket destSocket) {
-  SendHeldConnect(sourceSocket, destSocket);
+  SendHeldPdu(sourceSocket, destSocket);
 }
 
 void WapSecTerminateInd(Socket sourceSocket, Socket destSocket) {
@@ -94,37 +121,41 @@ void WapSecTerminateInd(Socket sourceSocket, Socket destSocket) {
   if (!SecureSession("WapSecTerminateInd", sourceSocket, destSocket, &h)) return;
   // The secure connection is already gone: the teardown must not end it again.
   sessionState[h].bSecure = FALSE;
-  if (SecConBuf.pUserData != nullptr && SecConBuf.iSession == h) {
-    WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
-    SecConBuf = ConnectQueue{};
-  }
+  WspLForgetHeld(h);
   WspLDisconnectSession(h, REASON_DISCONNECT);
 }
 
-WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu) {
+WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu, UINT32 type, UINT32 iTransaction) {
   SessionState& s = sessionState[h];
   if (SecConBuf.pUserData != nullptr) WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
   SecConBuf.pUserData = pdu.data;
   SecConBuf.length = pdu.length;
   SecConBuf.fBuf = BufKind(pdu.length);
   SecConBuf.iSession = h;
+  SecConBuf.type = type;
+  // The entry is kept for the PDU until it goes out, so that nothing else
+  // takes it meanwhile; the session is in its new state before the start,
+  // as a connection that exists already commits at once.
+  const UINT8 slot = type == WSP_TR_RESUME ? WSP_TRLIST_RESUME : WSP_TRLIST_CONNECT;
+  WspLRecordTransaction(iTransaction, type, h, WSP_TID_PENDING);
+  s.transactionList[slot] = static_cast<UINT8>(iTransaction);
+  const UINT32 before = s.status;
+  s.status = type == WSP_TR_RESUME ? SESSION_RESUMING : SESSION_CONNECTING;
+  s.bSecure = TRUE;
   const WspSecureCallbacks callbacks = {WapSecTerminateInd, WapSecCommitCnf, WapSecCommitInd};
   const INT32 result =
       gWspSecure.Create == nullptr
           ? -1
           : gWspSecure.Create(s.clientSocket, s.serverSocket, &callbacks, s.hWdpSocket);
-  if (result == 0) {
-    s.status = SESSION_CONNECTING;
-    s.bSecure = TRUE;
-    return WSP_RESULT_NO_ERROR;
-  }
-  SysDebugPrintf(WSP_SC_DEBUG_INFO, "WspSConnect: secure connection refused (%d)\n",
+  if (result == 0) return WSP_RESULT_NO_ERROR;
+  SysDebugPrintf(WSP_SC_DEBUG_INFO, "WspLSecureCreate: secure connection refused (%d)\n",
                  static_cast<int>(result));
-  ClearCapability(h);
-  if (SecConBuf.pUserData != nullptr && SecConBuf.iSession == h) {
-    WspLFreeSendMemory(SecConBuf.pUserData, SecConBuf.fBuf);
-    SecConBuf = ConnectQueue{};
-  }
+  transactionState[iTransaction].transactionType = WSP_TR_NULL;
+  transactionState[iTransaction].transactionStatus = TRANSACTION_NULL;
+  s.transactionList[slot] = WSP_TRLIST_EMPTY;
+  s.status = before;
+  s.bSecure = FALSE;
+  WspLForgetHeld(h);
   return WSP_RESULT_NOT_RESPONDING;
 }
 

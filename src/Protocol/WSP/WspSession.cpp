@@ -68,7 +68,13 @@ void WspLDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abo
                              Reason othersReason) {
   SessionState& s = sessionState[sessionHandle];
   const UINT8 i = s.transactionList[slot];
-  if (i < WSP_MAX_TRANSACTION) WspLWtpTrAbort(abortReason, transactionState[i].transactionId);
+  // An entry kept for a PDU still waiting for the secure commit has no WTP
+  // transaction to abort.
+  if (i < WSP_MAX_TRANSACTION && transactionState[i].transactionId == WSP_TID_PENDING) {
+    WspLForgetHeld(sessionHandle);
+  } else if (i < WSP_MAX_TRANSACTION) {
+    WspLWtpTrAbort(abortReason, transactionState[i].transactionId);
+  }
   WspLTerminateTransaction(sessionHandle, othersReason);
   if (i < WSP_MAX_TRANSACTION) {
     transactionState[i].transactionType = WSP_TR_NULL;

@@ -230,25 +230,37 @@ struct WspSecureTransport {
 };
 // NULL forgets the transport.
 void WspSetSecureTransport(const WspSecureTransport* ops);
-// The Connect PDU of the one secure connect waiting for its commit.
+// The Connect or Resume PDU of the one secure connect or resume waiting
+// for its commit.
 struct ConnectQueue {
   UINT8* pUserData;
   UINT32 length;
   BOOL fBuf;
   UINT32 iSession;
+  UINT32 type;  // WSP_TR_CONNECT or WSP_TR_RESUME
 };
 extern ConnectQueue SecConBuf;
-// Holds the session's Connect PDU (a PDU held before is freed) and starts
-// the secure connection; refused: capabilities cleared, PDU freed,
+// The tid of a transaction entry kept for a PDU that waits for the secure
+// transport's commit: no WTP transaction has it.
+constexpr TransactionId WSP_TID_PENDING = 0xFFFF;
+// Holds the session's Connect or Resume PDU (type WSP_TR_CONNECT or
+// WSP_TR_RESUME; a PDU held before is freed), keeps the transaction entry
+// iTransaction for it in the connect or resume slot, moves the session to
+// SESSION_CONNECTING or SESSION_RESUMING and starts the secure connection.
+// Refused: entry, slot and state as before, PDU freed,
 // WSP_RESULT_NOT_RESPONDING.
-WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu);
+WspResult WspLSecureCreate(SessionHandle h, EncodedPData pdu, UINT32 type, UINT32 iTransaction);
 // Fills a transaction entry of the session for the WTP handle tid, with
 // status TRANSACTION_NULL.
 void WspLRecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid);
+// Frees the PDU held for the session's secure commit, if any.
+void WspLForgetHeld(SessionHandle h);
+// TRUE when both sockets have the same IPv4 address and port.
+BOOL WspLSameEnd(const Socket& a, const Socket& b);
 // Ends the secure connection of a secure session (nothing otherwise).
 void WspLEndSecure(SessionHandle h);
-// The commit confirmation and indication send the held Connect PDU; the
-// terminate indication tears the session down locally.
+// The commit confirmation and indication send the held PDU; the terminate
+// indication tears the session down locally.
 void WapSecCommitCnf(Socket sourceSocket, Socket destSocket);
 void WapSecCommitInd(Socket sourceSocket, Socket destSocket);
 void WapSecTerminateInd(Socket sourceSocket, Socket destSocket);

@@ -2,7 +2,9 @@
 // the LCD test program's vibrator and dimming with the stop of the other
 // tests, LCD sleep and wake, the stored test images (and a header claiming
 // more than can be read), whole-file reads refusing missing and empty
-// paths, and the configured version up to its "+".
+// paths, the configured version up to its "+", and the MP3 test's file
+// and route.
+#include <audio/AudioHw.h>
 #include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
@@ -13,12 +15,17 @@
 
 #include "BoardFlash.h"
 #include "Capture.h"
+#include "DevPhoneStatus.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
+#include "GL_Player.h"
 #include "Harness.h"
 #include "NandFlash.h"
 #include "OemTestMode.h"
 #include "PlatformTask.h"
+#include "TestMode.h"
+#include "haud_msg.h"
+#include "haud_testsound.h"
 
 namespace {
 
@@ -156,6 +163,32 @@ TEST(OemTestMode, ConfiguredVersionUpToThePlus) {
     EXPECT_STREQ(v, "HST100");
     OemGetSWVersion(v, 4);
     EXPECT_STREQ(v, "HST");
+  });
+}
+
+constexpr uint16_t kDspRouteReg = 59311;  // the voice processor's audio route
+
+// The MP3 test plays the first test file, or the second when an external
+// storage is in, on the headset or on the loudspeaker; off stops it.
+TEST(OemTestMode, Mp3TestFollowsTheStorageAndTheHeadset) {
+  // The test files lie on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
+  RunOem([] {
+    CalledPlayAPI = 0;
+    size_t mark = AudioHwMark();
+    OemMP3TestMode(1, 1);
+    EXPECT_NE(0u, CalledPlayAPI);
+    EXPECT_STREQ(TM_TEST_SOUND_FILES[1], InuseFileName);
+    EXPECT_EQ(32896, AudioHwDspReg(kDspRouteReg));  // the headset route
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    CalledPlayAPI = 0;
+    mark = AudioHwMark();
+    OemMP3TestMode(1, 0);
+    EXPECT_NE(0u, CalledPlayAPI);
+    EXPECT_STREQ(TM_TEST_SOUND_FILES[2], InuseFileName);
+    EXPECT_GE(AudioHwFind("AUDIO_DRV_PowerUpRightSpk()", mark), 0);
+    OemMP3TestMode(0, 0);
+    EXPECT_FALSE(HAUD_TestSoundOpen());
   });
 }
 

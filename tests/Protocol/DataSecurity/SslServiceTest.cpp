@@ -3,6 +3,7 @@
 // offers, sending and receiving application data against libssl, closing,
 // the adapter's checks and result conversions, and the small tables.
 #include <cstring>
+#include <vector>
 
 #include "OemSslSocket.h"
 #include "SslCipherSuite.h"
@@ -183,6 +184,28 @@ TEST(SslSocketAdapter, ContextsChecksAndConversions) {
     EXPECT_EQ(OemSslSocketFindContextIdBySocket(1), -1);
     EXPECT_EQ(gNumActiveAppls, SSL_SOCKET_CONTEXT_MAX - 1);
     EXPECT_FALSE(SslSocketClose(0));
+  });
+}
+
+std::vector<CertEvent> gWtlsAnswers;
+
+TEST(SslSocketAdapter, WtlsCertificateAnswersGoToTheRegisteredWtlsClient) {
+  RunSsl([] {
+    WmEvent ev;
+    memset(&ev, 0, sizeof ev);
+    SslTlsEvent* e = reinterpret_cast<SslTlsEvent*>(&ev);
+    e->type = PROTO_WTLS_EVT;
+    e->event = CERTEVT_ACCEPT;
+    e->param = 77;
+    // No WTLS client: the answer is dropped.
+    OemSslSocketSetWtlsCertCheck(nullptr);
+    EXPECT_FALSE(SslSocketEvent(nullptr, &ev));
+    OemSslSocketSetWtlsCertCheck([](const CertEvent* p) { gWtlsAnswers.push_back(*p); });
+    EXPECT_TRUE(SslSocketEvent(nullptr, &ev));
+    OemSslSocketSetWtlsCertCheck(nullptr);
+    ASSERT_EQ(gWtlsAnswers.size(), 1u);
+    EXPECT_EQ(gWtlsAnswers[0].event, CERTEVT_ACCEPT);
+    EXPECT_EQ(gWtlsAnswers[0].param, 77u);
   });
 }
 

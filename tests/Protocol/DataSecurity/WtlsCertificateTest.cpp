@@ -1,7 +1,10 @@
 // WTLS certificate checks against certificates signed here with libcrypto:
 // an RSA-SHA signature over the signed part verifies, and a changed
 // signature, another issuer, an expired certificate, another version, key
-// types that may not sign each other and a non-WTLS format are refused.
+// types that may not sign each other and a non-WTLS format are refused;
+// the server's certificate list checked link by link and against the
+// matching root of the certificate manager, its key taken for the key
+// exchange, and the user asked about a certificate not accepted before.
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -9,6 +12,7 @@
 
 #include <vector>
 
+#include "SecCertMgr.h"
 #include "TimeMgr.h"
 #include "WtlsHandshake.h"
 #include "WtlsRecord.h"
@@ -132,8 +136,8 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   server->tbsCert.puKeyType = WTLS_PUBKEY_ECDH;
   EXPECT_EQ(WtlsVerifyWtlsCertificate(server, ca, nullptr), WTLS_RESULT_BAD_CERTIFICATE);
   server->tbsCert.puKeyType = WTLS_PUBKEY_RSA;
-  tagWTLSCertificate first = {WTLS_CERTFORMAT_WTLS, server, nullptr};
-  tagWTLSCertificate second = {WTLS_CERTFORMAT_X509, ca, nullptr};
+  tagWTLSCertificate first = {WTLS_CERTFORMAT_WTLS, server, nullptr, nullptr};
+  tagWTLSCertificate second = {WTLS_CERTFORMAT_X509, ca, nullptr, nullptr};
   EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_UNSUPPORTED_CERTIFICATE);
   second.certFormat = WTLS_CERTFORMAT_WTLS;
   EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_NO_ERROR);
@@ -145,7 +149,7 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
 TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   TmSetTime(1700000000);
   WtBytes certBytes = Make("root", "me", serverKey_, caKey_);
-  tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr};
+  tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr, nullptr};
   UINT32 size = 0;
   ASSERT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_NO_ERROR);
   WtBytes expected = {WTLS_HANDSHAKE_CERTIFICATE,
@@ -244,6 +248,222 @@ TEST_F(WtlsCertificateTest, RsaClientKeyExchangeCarriesTheSecretEncryptedForTheS
   WtlsFreePublicKey(&conn.pPeerPuKey);
   WtlsFreeKeyInfo(&gpKeyInfo);
   WtlsFreeSharedBuffers();
+}
+
+// A certificate list entry: the WTLS format byte and the certificate.
+WtBytes WxEntry(const WtBytes& cert, UINT8 format = WTLS_CERTFORMAT_WTLS) {
+  return WtCat({{format}, cert});
+}
+
+// The user's answer the question hook gives at once.
+UINT32 gWxAnswer = 0;
+void WxAnswerAtOnce(ULONG param) {
+  const CertEvent answer = {gWxAnswer, param};
+  WtlsCertCheckWithUser(&answer);
+}
+
+class WtlsServerCertTest : public WtlsCertificateTest {
+ protected:
+  void SetUp() override {
+    WtlsCertificateTest::SetUp();
+    CmHostReset();
+    TmSetTime(1700000000);
+    memset(aSession, 0, sizeof aSession);
+    aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA;
+    memset(&conn_, 0, sizeof conn_);
+    conn_.version = 1;
+    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
+    root_ = Make("root", "root", caKey_, caKey_);
+    ASSERT_EQ(CmHostAddWtlsCertificate(CM_WTLS_CERT_ROOT, root_.data(),
+                                       static_cast<UINT32>(root_.size())),
+              0);
+    gpKeyInfo->pCmRootCert = CmGetWtlsCertList(CM_WTLS_CERT_ROOT);
+    gWxAnswer = CERTEVT_ACCEPT;
+    CmHostSetQuestionHook(WxAnswerAtOnce);
+  }
+  void TearDown() override {
+    WtlsFreePublicKey(&conn_.pPeerPuKey);
+    WtlsFreeKeyInfo(&gpKeyInfo);
+    CmHostReset();
+    WtlsCertificateTest::TearDown();
+  }
+  WTLSResult Decode(const WtBytes& list) {
+    const WtBytes body = WtNumber2(list);
+    auto in = Exact(body);
+    return WtlsDecodeCertificates(in.get(), static_cast<UINT32>(body.size()), &conn_);
+  }
+  WtBytes root_;
+  tagWTLSConnectionState conn_;
+};
+
+TEST_F(WtlsServerCertTest, TheChainIsCheckedLinkByLinkAndAgainstItsRoot) {
+  EVP_PKEY* midKey = EVP_RSA_gen(1024);
+  const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  const WtBytes mid = Make("root", "mid", midKey, caKey_);
+  const WtBytes gwByMid = Make("mid", "gw", serverKey_, midKey);
+  struct Case {
+    const char* what;
+    WtBytes list;
+    WTLSResult expected;
+  } cases[] = {
+      {"signed by the root", WxEntry(gw), WTLS_RESULT_NO_ERROR},
+      {"through an intermediate", WtCat({WxEntry(gwByMid), WxEntry(mid)}), WTLS_RESULT_NO_ERROR},
+      {"a link that does not sign", WtCat({WxEntry(gw), WxEntry(mid)}), WTLS_RESULT_UNKNOWN_CA},
+      {"the root's signature wrong", WxEntry(Make("root", "gw", serverKey_, midKey)),
+       WTLS_RESULT_BAD_CERTIFICATE},
+      {"expired", WxEntry(Make("root", "gw", serverKey_, caKey_, 1699999999)),
+       WTLS_RESULT_CERTIFICATE_EXPIRED},
+      {"no root of its issuer: accepted", WxEntry(Make("elsewhere", "gw", serverKey_, midKey)),
+       WTLS_RESULT_NO_ERROR},
+      {"an X.509 certificate", WxEntry(gw, WTLS_CERTFORMAT_X509), WTLS_RESULT_DECODE_ERROR},
+      {"an unknown format", WxEntry(gw, 9), WTLS_RESULT_INTERNAL_ERROR},
+      {"an empty list", WtBytes{}, WTLS_RESULT_DECODE_ERROR},
+      {"a cut certificate", WxEntry(WtBytes(gw.begin(), gw.end() - 1)), WTLS_RESULT_DECODE_ERROR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.list), c.expected) << c.what;
+    if (c.expected == WTLS_RESULT_NO_ERROR) {
+      // The server's own key (the first certificate's) serves the key
+      // exchange.
+      EXPECT_TRUE(
+          conn_.pPeerPuKey != nullptr && conn_.pPeerPuKey->pRSAKey != nullptr &&
+          WtOf(conn_.pPeerPuKey->pRSAKey->pModulus, conn_.pPeerPuKey->pRSAKey->uModulusSize) ==
+              WxBn(serverKey_, OSSL_PKEY_PARAM_RSA_N))
+          << c.what;
+    } else {
+      EXPECT_EQ(conn_.pPeerPuKey, nullptr) << c.what << ": the key is released";
+    }
+    WtlsFreePublicKey(&conn_.pPeerPuKey);
+    EXPECT_EQ(gCertTrue, 1) << c.what;
+  }
+  // A list whose length does not fill the message.
+  WtBytes body = WtNumber2(WxEntry(gw));
+  body.push_back(0);
+  auto in = Exact(body);
+  EXPECT_EQ(WtlsDecodeCertificates(in.get(), static_cast<UINT32>(body.size()), &conn_),
+            WTLS_RESULT_DECODE_ERROR);
+  // A 1024-bit server key is too long for the 512-bit RSA exchange.
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_512;
+  EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_DECODE_ERROR);
+  EVP_PKEY_free(midKey);
+}
+
+TEST_F(WtlsServerCertTest, ACertificateNotAcceptedBeforeIsPutToTheUserOnce) {
+  const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  gWxAnswer = CERTEVT_REJECT;
+  EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_CERTIFICATE_UNKNOWN);
+  EXPECT_EQ(conn_.pPeerPuKey, nullptr);
+  EXPECT_EQ(CmHostQuestionCount(), 1);
+  gWxAnswer = CERTEVT_ACCEPT;
+  EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(CmHostQuestionCount(), 2);
+  WtlsFreePublicKey(&conn_.pPeerPuKey);
+  // Accepted once, the certificate is not asked about again.
+  EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(CmHostQuestionCount(), 2);
+  CmCertificate* rec = nullptr;
+  ASSERT_EQ(CmMakeWtlsCertificate(gw.data(), static_cast<UINT32>(gw.size()), &rec, 1), 0);
+  EXPECT_EQ(CmCheckCertAcceptedByUser(rec), 0);
+  CmFreeCertificate(rec, 1);
+
+  // Answers with no question open, or naming another certificate, change
+  // nothing.
+  const CertEvent stray = {CERTEVT_ACCEPT, 12345};
+  WtlsCertCheckWithUser(&stray);
+  EXPECT_EQ(gCertTrue, 1);
+}
+
+TEST_F(WtlsServerCertTest, OnlyRsaKeyedCertificatesWithoutEcdsaSignaturesAreTaken) {
+  WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  // The key type byte follows the subject: version, algorithm, issuer
+  // (4 + 4), validity (8), subject (4 + 2).
+  const size_t keyType = 2 + 8 + 8 + 6;
+  ASSERT_EQ(gw[keyType], WTLS_PUBKEY_RSA);
+  struct Case {
+    const char* what;
+    size_t at;
+    UINT8 value;
+    WTLSResult expected;
+  } cases[] = {
+      {"an ECDSA signature", 1, WTLS_SIGALGO_ECDSA_SHA, WTLS_RESULT_INTERNAL_ERROR},
+      {"explicit parameters", keyType + 1, 255, WTLS_RESULT_INTERNAL_ERROR},
+  };
+  for (const Case& c : cases) {
+    WtBytes changed = gw;
+    changed[c.at] = c.value;
+    auto in = Exact(changed);
+    UINT32 size = static_cast<UINT32>(changed.size());
+    CmCertificate* rec = nullptr;
+    EXPECT_EQ(WtlsDecodeCmCertificate(&rec, &size, in.get(), &conn_), c.expected) << c.what;
+    EXPECT_EQ(rec, nullptr) << c.what;
+  }
+  // Two records of the store: the second signs the first; only WTLS ones.
+  CmCertificate* server = nullptr;
+  CmCertificate* ca = nullptr;
+  UINT32 size = static_cast<UINT32>(gw.size());
+  ASSERT_EQ(WtlsDecodeCmCertificate(&server, &size, gw.data(), &conn_), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(size, gw.size());
+  EXPECT_EQ(CmGetCertificateFormat(server), CERT_FORMAT_WTLS);
+  ASSERT_EQ(CmMakeWtlsCertificate(root_.data(), static_cast<UINT32>(root_.size()), &ca, 1), 0);
+  EXPECT_EQ(WtlsCmVerifyCertificate(server, ca, &conn_), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(WtlsCmVerifyCertificate(ca, server, &conn_), WTLS_RESULT_UNKNOWN_CA);
+  const std::vector<UINT8> der = Fixture("user_rsa_sha1.der");
+  CmCertificate* x509 = nullptr;
+  ASSERT_EQ(CmDecodeCertificate(der.data(), static_cast<UINT32>(der.size()), &x509, 1), 0);
+  EXPECT_EQ(WtlsCmVerifyCertificate(server, x509, &conn_), WTLS_RESULT_UNSUPPORTED_CERTIFICATE);
+  CmFreeCertificate(x509, 1);
+  CmFreeCertificate(server, 1);
+  CmFreeCertificate(ca, 1);
+}
+
+TEST_F(WtlsServerCertTest, CertificateListsWithFormatBytesKeepWtlsAndX509Entries) {
+  const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  const std::vector<UINT8> der = Fixture("user_rsa_sha1.der");
+  ASSERT_EQ(der[1], 0x82) << "a long-form DER length";
+  const WtBytes x968 = {0x30, 0x03, 1, 2, 3};
+  const WtBytes list = WtCat({WxEntry(gw), WxEntry(der, WTLS_CERTFORMAT_X509),
+                              WxEntry(x968, WTLS_CERTFORMAT_X968), WxEntry(root_)});
+  auto in = Exact(list);
+  tagWTLSCertificate* certs = nullptr;
+  ASSERT_EQ(WtlsGetDecodedCertificates(&certs, static_cast<UINT32>(list.size()), in.get()),
+            WTLS_RESULT_NO_ERROR);
+  std::vector<UINT8> formats;
+  for (const tagWTLSCertificate* c = certs; c != nullptr; c = c->pNext)
+    formats.push_back(c->certFormat);
+  EXPECT_EQ(formats,
+            (std::vector<UINT8>{WTLS_CERTFORMAT_WTLS, WTLS_CERTFORMAT_X509, WTLS_CERTFORMAT_WTLS}))
+      << "the X9.68 entry is skipped";
+  ASSERT_EQ(formats.size(), 3u);
+  EXPECT_EQ(certs->pWtlsCert->tbsCert.subject.pName[0], 'g');
+  EXPECT_EQ(CmGetCertificateFormat(certs->pNext->pCmCert), CERT_FORMAT_X509);
+  UINT32 len = 0;
+  CmGetCertificateBytes(certs->pNext->pCmCert, &len);
+  EXPECT_EQ(len, der.size());
+  WtlsFreeCertificates(&certs);
+
+  struct Case {
+    const char* what;
+    WtBytes list;
+    WTLSResult expected;
+  } cases[] = {
+      {"another format", WtCat({WxEntry(gw), WxEntry(gw, 4)}), WTLS_RESULT_UNSUPPORTED_CERTIFICATE},
+      {"a cut X.509 certificate",
+       WxEntry(WtBytes(der.begin(), der.end() - 1), WTLS_CERTFORMAT_X509),
+       WTLS_RESULT_DECODE_ERROR},
+      {"no DER certificate", WxEntry({0x30, 0x02, 0, 0}, WTLS_CERTFORMAT_X509),
+       WTLS_RESULT_DECODE_ERROR},
+      {"a length byte missing", WxEntry({0x30}, WTLS_CERTFORMAT_X968), WTLS_RESULT_DECODE_ERROR},
+      {"a cut WTLS certificate", WxEntry(WtBytes(gw.begin(), gw.end() - 3)),
+       WTLS_RESULT_DECODE_ERROR},
+  };
+  for (const Case& c : cases) {
+    auto bytes = Exact(c.list);
+    tagWTLSCertificate* got = nullptr;
+    EXPECT_EQ(WtlsGetDecodedCertificates(&got, static_cast<UINT32>(c.list.size()), bytes.get()),
+              c.expected)
+        << c.what;
+    EXPECT_EQ(got, nullptr) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // path over WDP on the loopback network against a scripted gateway: the
 // ClientHello flight and its six sends, the alerts the client sends when it
 // ends a connection and those it acts on or ignores, the session slots a
-// new handshake takes, and the release of everything a connection holds.
+// new handshake takes, the release of everything a connection holds, the
+// key information built from the configuration and the certificate
+// manager, and the user's answer about a server's certificate awaited in a
+// nested event loop while it comes as an event of the stack's task.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,12 +19,14 @@
 #include "MemMgr.h"
 #include "SecCertMgr.h"
 #include "Socket.h"
+#include "SslSocket.h"
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
 #include "WdpDef.h"
 #include "WtlsClient.h"
 #include "WtlsConfig.h"
 #include "WtlsConnection.h"
+#include "WtlsHandshake.h"
 #include "WtlsService.h"
 #include "WtlsSession.h"
 #include "WtlsSupport.h"
@@ -641,6 +646,118 @@ TEST(WtlsClient, PublicKeyAndCertificateFilesAreDecodedWhole) {
         WtlsClear();
       },
       MountSecurityFolder);
+}
+
+// An anonymous WTLS certificate of subject and issuer name with a 1024-bit
+// RSA key (its numbers need only their sizes here).
+Bytes AnonymousCertificate(const std::string& name) {
+  std::string c = {1, static_cast<char>(WTLS_SIGALGO_ANON)};
+  const std::string id =
+      std::string{static_cast<char>(WTLS_IDTYPE_TEXT), 0, 4, static_cast<char>(name.size())} + name;
+  c += id;
+  c += std::string("\x00\x00\x00\x00\xff\xff\xff\xff", 8);
+  c += id;
+  c += std::string{static_cast<char>(WTLS_PUBKEY_RSA), 0};
+  c += std::string("\x00\x03\x01\x00\x01", 5);
+  c += std::string{0, static_cast<char>(128)} + std::string(128, '\x5a');
+  return c;
+}
+
+// The configured label and security-module type, and the manager's WTLS
+// roots, join the key information; with roots the connection may offer the
+// certificate-based key exchanges.
+TEST(WtlsClient, TheManagersWtlsRootsAndTheCertificateLabelJoinTheKeyInformation) {
+  RunWtls(
+      [](Net& net) {
+        CmHostReset();
+        WriteConfig(
+            "KEY_EXCHNAGE_SUITE 8\r\nPARAMETER_INDEX 0\r\nUSER_CERTIFICATE_LABEL \"my cert\"\r\n"
+            "WIM_CERTIFICATE 2\r\n");
+        ASSERT_EQ(CmWpkiInit(), 0);
+        ASSERT_EQ(WtlsSecInitialize(), WTLS_RESULT_NO_ERROR);
+        EXPECT_STREQ(gpKeyInfo->certLabel, "my cert");
+        EXPECT_EQ(gpKeyInfo->WimCertType, 2u);
+        EXPECT_EQ(gpKeyInfo->pCmRootCert, nullptr) << "the manager keeps no WTLS root yet";
+        EXPECT_EQ(gpKeyInfo->fInfo & WTLS_KEYINFO_ROOT_CERTIFICATE_PRESENT, 0);
+
+        const Bytes root = AnonymousCertificate("root");
+        ASSERT_EQ(
+            CmHostAddWtlsCertificate(CM_WTLS_CERT_ROOT, reinterpret_cast<const UINT8*>(root.data()),
+                                     static_cast<UINT32>(root.size())),
+            0);
+        ASSERT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, net.slot),
+                  WTLS_RESULT_NO_ERROR);
+        ASSERT_TRUE(net.WaitFor(1));
+        ASSERT_NE(gpKeyInfo, nullptr);
+        EXPECT_EQ(gpKeyInfo->pCmRootCert, CmGetWtlsCertList(CM_WTLS_CERT_ROOT));
+        EXPECT_NE(gpKeyInfo->fInfo & WTLS_KEYINFO_ROOT_CERTIFICATE_PRESENT, 0);
+        tagWTLSConnectionState* c = net.Connection();
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c->fPDU & WTLS_ROOT_CERTIFICATE_PRESENT, 0);
+        WtlsSecClearAll();
+        WtlsClear();
+        CmWpkiClean();
+        CmWpkiClean();
+        FmRemoveFile(WTLS_CONFIG_PATH);
+        CmHostReset();
+      },
+      MountSecurityFolder);
+}
+
+// The answers the user gives, posted to "ProtoInd" as the certificate
+// services do once asked.
+std::vector<INT32> gAnswers;
+void PostAnswers(ULONG param) {
+  for (const INT32 a : gAnswers) {
+    WmEvent ev;
+    memset(&ev, 0, sizeof ev);
+    SslTlsEvent* e = reinterpret_cast<SslTlsEvent*>(&ev);
+    e->type = PROTO_WTLS_EVT;
+    e->hDestEventHandler = WmGetEventHandlerByName(EHN_PROTOIND);
+    e->hSocket = INVALID_HOBJ;
+    e->event = a;
+    e->param = static_cast<UINT32>(param);
+    EXPECT_TRUE(WmSendEvent(&ev));
+  }
+}
+
+// The question about the server's certificate waits for the user's answer,
+// which comes through the secure-socket adapter's PROTO_WTLS_EVT: the
+// handshake goes on when accepted, ends with -2011 when rejected, and
+// answers that neither accept nor reject keep it waiting.
+TEST(WtlsClient, TheUsersAnswerAboutTheServersCertificateComesAsAnEvent) {
+  RunWtls([](Net& net) {
+    CmHostReset();
+    CmHostSetQuestionHook(PostAnswers);
+    net.Start();
+    tagWTLSConnectionState* c = net.Connection();
+    ASSERT_NE(c, nullptr);
+    aSession[c->iSession].securityParam.keyXSuite = WTLS_KEYX_RSA;
+    const Bytes gw = AnonymousCertificate("gw");
+    const Bytes list = std::string{1} + gw;
+    const Bytes body = std::string{0, static_cast<char>(list.size())} + list;
+    const UINT8* b = reinterpret_cast<const UINT8*>(body.data());
+    struct Case {
+      std::vector<INT32> answers;
+      WTLSResult expected;
+    } cases[] = {
+        {{5, CERTEVT_REJECT}, WTLS_RESULT_CERTIFICATE_UNKNOWN},
+        {{1, 4, CERTEVT_ACCEPT}, WTLS_RESULT_NO_ERROR},
+    };
+    for (const Case& k : cases) {
+      gAnswers = k.answers;
+      EXPECT_EQ(WtlsDecodeCertificates(b, static_cast<UINT32>(body.size()), c), k.expected);
+      EXPECT_EQ(gCertTrue, 1);
+      EXPECT_EQ(k.expected == WTLS_RESULT_NO_ERROR, c->pPeerPuKey != nullptr);
+    }
+    EXPECT_EQ(CmHostQuestionCount(), 2);
+    // Accepted once: not asked again.
+    gAnswers.clear();
+    EXPECT_EQ(WtlsDecodeCertificates(b, static_cast<UINT32>(body.size()), c), WTLS_RESULT_NO_ERROR);
+    EXPECT_EQ(CmHostQuestionCount(), 2);
+    EXPECT_EQ(net.Connection(), c);
+    CmHostReset();
+  });
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // WDP over UDP against a scripted peer on the loopback network: the client
 // socket slots, the answers routed up by the port a slot last sent from,
 // where a received datagram is placed (pool buffer or a heap block of its
-// size), the bearer switch of the send entries, the upward route of SMS
+// size), the bearer switch of the send entries, the single client socket
+// of the older entries that connectionless WSP sends through, the upward
+// route of SMS
 // datagrams, and the push socket opened and closed by the bearer notices
 // "ProtoInd" is sent. The SMS bearer runs over the recording stand-in of
 // the telephony service: its sent messages are read from the record, and
@@ -282,6 +284,63 @@ TEST(WdpSend, TheBearerSwitchHandsOnlyIpDatagramsToASocket) {
     EXPECT_EQ(peer.Count(), 3u);
     EXPECT_EQ(peer.Received()[2].bytes, "yes");
     CloseSlots();
+  });
+}
+
+// The single client socket: a send before it is opened is refused (the
+// data stays with the caller); opened for a protocol client it carries
+// connectionless WSP, its answers go up by the port last sent from, a
+// second protocol client is refused while it is open, and the last user's
+// unload closes it.
+TEST(WdpUdp, TheSingleClientSocketCarriesDatagramsOnceOpened) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  peer.SetScript([](const wappeer::Datagram& d) { return std::vector<Bytes>{"re:" + d.bytes}; });
+  RunWdp([&] {
+    auto heap = [](const char* text) {
+      auto* p = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(std::strlen(text))));
+      std::memcpy(p, text, std::strlen(text));
+      return p;
+    };
+    UINT8* early = heap("early");
+    EXPECT_TRUE(WdpSendTo(Loopback(PORT_CL_BROWSER), Loopback(peer.Port()), early, 5, FALSE));
+    MemFree(early);
+    EXPECT_FALSE(WdpInit(ANY_ANY_IPV4, INVALID_HOBJ));
+    EXPECT_TRUE(WdpInit(GSM_SMS_MSISDN, INVALID_HOBJ)) << "not a UDP bearer: nothing to open";
+
+    ASSERT_TRUE(WdpInit(ANY_ANY_IPV4, wapnet::kBearer));
+    EXPECT_TRUE(WdpInit(GSM_CSD_IPV4, wapnet::kBearer)) << "the same client shares it";
+    EXPECT_FALSE(WdpInit(ANY_ANY_IPV4, wapnet::kBearer + 1));
+    struct Case {
+      UINT16 from;
+      Layer layer;
+    } kRoutes[] = {{PORT_CL_BROWSER, WSP}, {PORT_SECURE_CL_BROWSER, WTLS}};
+    for (const Case& c : kRoutes) {
+      gDeliveries.clear();
+      const std::string ping = "ping " + std::to_string(c.from);
+      EXPECT_FALSE(WdpSendTo(Loopback(c.from), Loopback(peer.Port()), heap(ping.c_str()),
+                             static_cast<UINT32>(ping.size()), FALSE));
+      ASSERT_TRUE(WaitUntil([] { return !gDeliveries.empty(); })) << c.from;
+      EXPECT_EQ(gDeliveries[0].layer, c.layer) << c.from;
+      EXPECT_EQ(gDeliveries[0].bytes, "re:" + ping);
+      EXPECT_EQ(gDeliveries[0].dest.port, c.from);
+    }
+    EXPECT_EQ(peer.Count(), 2u);
+
+    // Two users: the first unload keeps the socket, the second closes it.
+    EXPECT_TRUE(WdpSockUnload(wapnet::kBearer));
+    EXPECT_FALSE(
+        WdpSendTo(Loopback(PORT_CL_BROWSER), Loopback(peer.Port()), heap("still"), 5, FALSE));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Count() == 3; }));
+    EXPECT_TRUE(WdpSockUnload(wapnet::kBearer));
+    UINT8* late = heap("late");
+    EXPECT_TRUE(WdpSendTo(Loopback(PORT_CL_BROWSER), Loopback(peer.Port()), late, 4, FALSE));
+    MemFree(late);
+    Settle(100);
+    EXPECT_EQ(peer.Count(), 3u);
+    // Closed, it opens again.
+    ASSERT_TRUE(WdpInit(ANY_ANY_IPV4, wapnet::kBearer));
+    EXPECT_TRUE(WdpSockUnload(wapnet::kBearer));
   });
 }
 

@@ -16,12 +16,14 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     TASK_ASSERT(ASSERT_NE(vt, nullptr));
     EXPECT_EQ(vt, wapEx.pVtblEWAP);
     EXPECT_EQ(vt->Dispatch, &WapDispatch);
-    // The services behind the other slots are not in this build.
-    EXPECT_EQ(vt->SConnectEx, nullptr);
+    EXPECT_EQ(vt->SConnectEx, &WspSConnectEx);
     EXPECT_EQ(vt->SConnect, &WspSConnect);
     EXPECT_EQ(vt->SDisconnect, &WspSDisconnect);
     EXPECT_EQ(vt->SSuspend, &WspSSuspend);
     EXPECT_EQ(vt->SResume, &WspSResume);
+    EXPECT_EQ(vt->SResumeRes, &WspSResumeRes);
+    EXPECT_EQ(vt->SGetSecurityParam, &WspSGetSecurityParam);
+    EXPECT_EQ(vt->SSetSecurityParam, &WspSSetSecurityParam);
     EXPECT_EQ(vt->SMethodInvoke, &WspSMethodInvoke);
     EXPECT_EQ(vt->SMethodResultRes, &WspSMethodResultRes);
     EXPECT_EQ(vt->SMethodAbort, &WspSMethodAbort);

@@ -331,6 +331,8 @@ UInt32 CSynthSource_GetPosition();
 
 // ---- Motion audio decoder (MP3 frames of the power-on and power-off melodies)
 // ------------------------
-UInt32 Motion_AudioDecode_Open(UInt32 codec, void* a, void* b);
+// Recording stand-ins, defined weak: where the multimedia adaptation's motion
+// codec layer is linked in, its calls take their place.
+UInt32 Motion_AudioDecode_Open(UInt8 kind, const UInt8* header, UInt32 headerLength);
 UInt32 Motion_AudioDecode_Frame(const UInt8* frame, UInt32 length);
 UInt32 Motion_AudioDecode_Close();

@@ -53,6 +53,12 @@ int64_t CamKitLastFrame();
 // ---- Controls ---------------------------------------------------------------------------
 // The next call of `action` answers `result` without effect.
 void CamKitFailNext(int action, int result);
+// For the sensor calls of CamSensor.h: whether a failure was set for
+// `action` (taken, with its result), and a line of their own in the trace.
+bool CamKitTakeFailure(int action, int* result);
+void CamKitNote(const char* line);
+// The bytes of the last JPEG picture the sensor coded (0 before the first).
+uint32_t CamKitLastJpegSize();
 // HAL_CAM_Init answers `result` until changed (0: success).
 void CamKitSetInitResult(int result);
 // A stalled sensor sends no completions (frames and pictures are held).

@@ -58,6 +58,9 @@ typedef void (*HAL_LCD_CB_t)(void);
 int HAL_LCD_Ctrl(int action, void* record, HAL_LCD_CB_t handler);
 const LCD_DRV_INFO_T* LCD_DRV_GetDriverInfo();
 const LCD_DRV_INFO_T* LCD_DRV_GetDriverInfo_S();
+// The driver's video display mode (1 while motion video is shown, 0 the
+// default).
+void SetLcdVideoDisplayMode(int mode);
 
 // ---- The board's side (tests) ------------------------------------------------------------
 // The next call of `action` is refused once.
@@ -67,5 +70,7 @@ void LcdKitSetVsync(int panel, bool running);
 // Frames transferred to a panel, and its backlight level as last set.
 uint32_t LcdKitTransfers(int panel);
 int LcdKitBacklight(int panel);
+// The video display mode as last set.
+int LcdKitVideoDisplayMode();
 // The sub panel's glass (LCD_KIT_SUB_WIDTH x LCD_KIT_SUB_HEIGHT RGB565).
 std::vector<uint16_t> LcdKitSubFrame();

@@ -1,11 +1,11 @@
 // The media service (a demand-paged service on the target) as far as the
-// media-transfer responder calls it: every file and folder under the phone's
-// media root "/Media" and the card's root "/Mount/Mmc" has an index in the
-// service's file tables, MMSVCDBPHONETABLE and MMSVCDBMMCTABLE of the phone
-// database (columns FI_IDX, FI_PATH the folder below the root with a
-// trailing "/", FI_NAME, then kind, size, date and locks). Phone indexes
-// count from 1, card indexes from 5,000,000. The responder's object handles
-// are these indexes.
+// media-transfer responder and the camera device's worker call it: every
+// file and folder under the phone's media root "/Media" and the card's root
+// "/Mount/Mmc" has an index in the service's file tables, MMSVCDBPHONETABLE
+// and MMSVCDBMMCTABLE of the phone database (columns FI_IDX, FI_PATH the
+// folder below the root with a trailing "/", FI_NAME, then kind, size, date
+// and locks). Phone indexes count from 1, card indexes from 5,000,000. The
+// responder's object handles are these indexes.
 //
 // The tables follow the file system through the update calls (a created,
 // deleted, copied, moved or renamed file or folder) and through a scan that
@@ -95,3 +95,19 @@ int MxSvcFileListCreate(const char* folder, int kind);
 int MxSvcFileListGetTotalCount(int hList);
 BOOL MxSvcFileListGetItem(int hList, int i, MxSvcFileListItem* pItem);
 void MxSvcFileListDestroy(int hList);
+
+// Registration of a new file by its writer (the camera's picture saves): a
+// transaction is opened on the file's path, the file is registered (indexed
+// like a created file; `option` 0 is an ordinary file, the only kind the
+// writers give), and the transaction is closed. Registering works with or
+// without an open transaction. At most MXSVC_REGISTER_MAX transactions are
+// open at a time; opening one on a path that has one, or on a path outside
+// the media roots, fails, and so does closing one that is not open.
+constexpr int MXSVC_REGISTER_MAX = 4;
+BOOL MxSvcStartRegisterTransaction(const char* path);
+BOOL MxSvcFsRegisterFile(const char* path, int option);
+BOOL MxSvcEndRegisterTransaction(const char* path);
+// TRUE while a transaction is open on the path.
+BOOL MxSvcIsRegisterTransactionOpen(const char* path);
+// Forgets every open transaction (a new power cycle).
+void MxSvcResetRegisterTransactions();

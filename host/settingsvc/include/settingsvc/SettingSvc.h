@@ -39,5 +39,13 @@ struct SettingAccessPointDispatchInfo {
 BOOL SettingSvcAccessPointGetAccountHandle(int app, INT32* phAccount);
 // Records the choice (-1 clears it); FALSE for an entry outside the table.
 BOOL SettingSvcAccessPointSetAccountHandle(int app, INT32 hAccount);
-// Forgets every choice.
+// Forgets every choice (and sets the language list back).
 void SettingSvcReset();
+
+// The languages the predictive-text input offers, as language code bytes
+// in the order of the settings (at most SETTING_SVC_T9_LIST_MAX); the
+// count written. The host offers English only until the list is set.
+constexpr int SETTING_SVC_T9_LIST_MAX = 52;
+int SettingSvcLanguageGetT9List(UINT8* pCodes, int max);
+// The settings' side: the list (count codes, cut to the maximum).
+void SettingSvcLanguageSetT9List(const UINT8* pCodes, int count);

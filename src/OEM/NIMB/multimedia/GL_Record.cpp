@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FileMgr.h"
+#include "GL_Camera.h"
 #include "GL_Player.h"
 #include "MemMgr.h"
 #include "OMX_OSAL.h"
@@ -946,6 +947,14 @@ RECORD_RCODE_t Record_Set_CAM_Rotate(CAMERA_ROTATE_TYPE_t rotate) {
   return ApplyTransform(c->vMirror, c->hMirror, (uint32_t(rotate) * 90) % 360);
 }
 
+RECORD_RCODE_t Record_Set_CAM_Zoom(uint32_t step, uint32_t steps) {
+  if (step >= 128 || steps == 0 || step > steps) {
+    REC_TRACE("Record_Set_CAM_Zoom() invalid parameter!\r\n");
+    return RECORD_RC_INVALID_PARAMETER;
+  }
+  return ConvertErrorCode(SVX_CP_ZoomSetStep(step));
+}
+
 RECORD_RCODE_t Record_Set_CAM_Effect(uint32_t) { return RECORD_RC_NOT_SUPPORTED; }
 RECORD_RCODE_t Record_Set_CAM_WhiteBalance(uint32_t) { return RECORD_RC_NOT_SUPPORTED; }
 RECORD_RCODE_t Record_Set_CAM_Exposure(uint32_t) { return RECORD_RC_NOT_SUPPORTED; }
@@ -963,6 +972,56 @@ RECORD_RCODE_t Record_Set_Screen_Manager_Callback(RecordScreenMgrCallback callba
   if (!Exists("Record_Set_Screen_Manager_Callback")) return RECORD_RC_INVALID_STATE;
   pMRClientData->screenMgrCallback = callback;
   return ConvertErrorCode(SVX_MR_SetScreenManagerCallback(reinterpret_cast<void*>(callback)));
+}
+
+// ---- The factory recording test ----------------------------------------------------------------
+
+namespace {
+Timer_t timer_Record_Test = nullptr;
+constexpr Ticks_t kTestLength = 5 * kOneSecond;
+void TestTimerEntry(UInt32) { Record_Test_Timer_Event(); }
+}  // namespace
+
+void Record_Test_StartTimer() {
+  if (timer_Record_Test == nullptr)
+    timer_Record_Test =
+        OSTIMER_CreateDebug("RecordTest", TestTimerEntry, 0, kTestLength, 0, __FILE__, __LINE__);
+  if (timer_Record_Test != nullptr && !Record_Test_running) {
+    Record_Test_running = 1;
+    OSTIMER_Start(timer_Record_Test);
+  }
+}
+
+void Record_Test_ResetTimer() {
+  if (timer_Record_Test != nullptr) OSTIMER_Stop(timer_Record_Test);
+}
+
+void Record_Test_Timer_Event() {
+  Record_Test_ResetTimer();
+  Record_Test_running = 0;
+}
+
+RECORD_RCODE_t Record_Test_StartRecord() {
+  std::snprintf(test_gVRFileNameWithoutExtfs, sizeof test_gVRFileNameWithoutExtfs, "%s",
+                "/Media/Video/Videos/Video test.3gp");
+  CAMERA_TestModeCameraPreview(0, 20, 128, 96);
+  const RECORD_RCODE_t rc = Record_VideoRecordStart(1, test_gVRFileNameWithoutExtfs, 0);
+  Record_Test_StartTimer();
+  return rc;
+}
+
+RECORD_RCODE_t Record_Test_StopRecord() {
+  const RECORD_RCODE_t rc = Record_VideoRecordStop();
+  CAMERA_PreviewStop();
+  return rc;
+}
+
+void Record_Test_Release() {
+  if (timer_Record_Test == nullptr) return;
+  OSTIMER_Stop(timer_Record_Test);
+  OSTIMER_DestroyDebug(timer_Record_Test, __FILE__, __LINE__);
+  timer_Record_Test = nullptr;
+  Record_Test_running = 0;
 }
 
 // ---- Replay of the factory test's clip ----------------------------------------------------------

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+#include "SVXCameraControl.h"
 #include "SVXMediaRecorderApi.h"
 
 // ---- Results ------------------------------------------------------------------------------------
@@ -106,13 +107,48 @@ struct RECORD_OPTION_TEMP_STRUCT {
 };
 enum PreviewState_t : uint8_t { CAMERA_PREVIEW = 0, VIDEO_RECORDER_PREVIEW = 1, NO_PREVIEW = 2 };
 
+// The sensor sizes of the camera side, in the camera layer's numbering.
 typedef uint8_t CAMERA_IMAGESIZE_t;
 enum : CAMERA_IMAGESIZE_t {
-  CAMERA_IMAGESIZE_QCIF = 0,
-  CAMERA_IMAGESIZE_QVGA = 1,
-  CAMERA_IMAGESIZE_VGA = 2,
-  CAMERA_IMAGESIZE_SVGA = 3,
-  CAMERA_IMAGESIZE_XGA = 4,
+  CAMERA_IMAGESIZE_NONE = 0,
+  CAMERA_IMAGESIZE_SQCIF = 1,
+  CAMERA_IMAGESIZE_QCIF = 2,
+  CAMERA_IMAGESIZE_CIF = 3,
+  CAMERA_IMAGESIZE_QQVGA = 4,
+  CAMERA_IMAGESIZE_SSIF = 5,
+  CAMERA_IMAGESIZE_QVGA = 6,
+  CAMERA_IMAGESIZE_WQVGA = 7,
+  CAMERA_IMAGESIZE_432x240 = 8,
+  CAMERA_IMAGESIZE_440x240 = 9,
+  CAMERA_IMAGESIZE_VGA = 10,
+  CAMERA_IMAGESIZE_D1 = 11,
+  CAMERA_IMAGESIZE_SVGA = 12,
+  CAMERA_IMAGESIZE_800x480 = 13,
+  CAMERA_IMAGESIZE_864x480 = 14,
+  CAMERA_IMAGESIZE_XGA = 15,
+  CAMERA_IMAGESIZE_MEGA = 16,
+  CAMERA_IMAGESIZE_WXGA = 17,
+  CAMERA_IMAGESIZE_QuadVGA = 18,
+  CAMERA_IMAGESIZE_SXGA = 19,
+  CAMERA_IMAGESIZE_1600x960 = 20,
+  CAMERA_IMAGESIZE_1728x960 = 21,
+  CAMERA_IMAGESIZE_UXGA = 22,
+  CAMERA_IMAGESIZE_2048x1232 = 23,
+  CAMERA_IMAGESIZE_2000x1200 = 24,
+  CAMERA_IMAGESIZE_2016x1120 = 25,
+  CAMERA_IMAGESIZE_QXGA = 26,
+  CAMERA_IMAGESIZE_2160x1200 = 27,
+  CAMERA_IMAGESIZE_2448x1360 = 28,
+  CAMERA_IMAGESIZE_2560x1440 = 29,
+  CAMERA_IMAGESIZE_WQXGA = 30,
+  CAMERA_IMAGESIZE_2560x1920 = 31,
+  CAMERA_IMAGESIZE_QSXGA = 32,
+  CAMERA_IMAGESIZE_QUXGA = 33,
+  CAMERA_IMAGESIZE_3264x1960 = 34,
+  CAMERA_IMAGESIZE_8MEGA = 35,
+  CAMERA_IMAGESIZE_3648x2736 = 36,
+  CAMERA_IMAGESIZE_CUSTOM = 37,
+  CAMERA_IMAGESIZE_MAX = 38,
 };
 typedef uint8_t CAMERA_ROTATE_TYPE_t;
 enum : CAMERA_ROTATE_TYPE_t { ROTATE_0 = 0, ROTATE_90 = 1, ROTATE_180 = 2, ROTATE_270 = 3 };
@@ -138,8 +174,11 @@ typedef void (*CameraCaptureCB)(uint8_t done);
 // The last viewfinder frame: buffer, colour format (PP_RGB_565), width, height.
 typedef void (*LastPreviewCallback)(uint8_t* frame, COLOR_FMT_T format, uint32_t width,
                                     uint32_t height);
-typedef void (*RecordScreenMgrCallback)(uint8_t* frame, uint32_t imageType, uint32_t width,
-                                        uint32_t height);
+// The screen manager the display component calls with each viewfinder
+// frame instead of showing it: picture, display image type, source width
+// and height, picture width and height.
+typedef void (*RecordScreenMgrCallback)(uint8_t* frame, uint32_t imageType, uint32_t srcWidth,
+                                        uint32_t srcHeight, uint32_t width, uint32_t height);
 
 struct LastPreviewParams_t {
   uint32_t size;
@@ -201,6 +240,8 @@ RECORD_RCODE_t Record_CaptureImage(uint32_t width, uint32_t height, uint8_t* buf
                                    CameraCaptureCB cb, uint32_t* size);
 RECORD_RCODE_t Record_CaptureImageWithThumbnail(MR_CAPTURE_PARAMETERS_t* params, CameraCaptureCB cb,
                                                 uint32_t* size);
+// The zoom step of `steps` (step below 128, steps nonzero, step not above steps).
+RECORD_RCODE_t Record_Set_CAM_Zoom(uint32_t step, uint32_t steps);
 RECORD_RCODE_t Record_Set_CAM_Mirror(uint8_t vertical);
 RECORD_RCODE_t Record_Set_CAM_Rotate(CAMERA_ROTATE_TYPE_t rotate);
 RECORD_RCODE_t Record_Set_CAM_Effect(uint32_t value);
@@ -268,6 +309,17 @@ void Record_AudioRecordSecTickCB(uint32_t seconds);
 void Record_AudioRecordEndReq();
 void Record_AudioRecordPauseReq();
 void Record_AudioRecordResumeReq();
+
+// The factory recording test: a five-second camcorder clip
+// "/Media/Video/Videos/Video test.3gp" from the test viewfinder at (0, 20)
+// of 128 x 96; the one-shot timer (created once) clears Record_Test_running
+// when the five seconds are over. Record_Test_Release destroys the timer.
+RECORD_RCODE_t Record_Test_StartRecord();
+RECORD_RCODE_t Record_Test_StopRecord();
+void Record_Test_StartTimer();
+void Record_Test_ResetTimer();
+void Record_Test_Timer_Event();
+void Record_Test_Release();
 
 // The GL player for the factory test's clip: open, and its configuration
 // (128 x 96 at the origin, one loop, volume 15); 0 on success, else 1.

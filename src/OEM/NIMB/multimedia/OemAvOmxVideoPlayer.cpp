@@ -416,7 +416,10 @@ BOOL _AvRepeatPlayOmxVideoPlayer(HAvPlayer h) {
     return FALSE;
   }
   p->playpos = 0;
-  if (GL_MediaPlayer_Create(UINT32(h)) != 0) {
+  // At the end of the clip its framework player still exists (the layer
+  // answers 2): it plays again as it is.
+  const int32_t created = GL_MediaPlayer_Create(UINT32(h));
+  if (created != 0 && created != 2) {
     SysDebugPrintf(AV_CODE, "[_AvRepeatPlayOmxVideoPlayer] GL_MediaPlayer_Create refused\n");
     return FALSE;
   }

@@ -157,6 +157,10 @@ BOOL OemAvDeleteVideoRecorder(HAvRecorder h);
 BOOL OemAvPauseVideoRecorder(HAvRecorder h);
 BOOL OemAvResumeVideoRecorder(HAvRecorder h);
 UINT32 OemAvGetCurrentFrameCount(HAvRecorder h);
+// Draws the recording's on-screen overlay (an RGB565 image, srcWidth pixels
+// a row) at (posx, posy) of the main display; TRUE.
+BOOL OemAvRecosdupdate(BOOL isMain, INT16 srcWidth, INT16 srcSx, INT16 srcSy, INT16 posx,
+                       INT16 posy, INT16 Width, INT16 Height, UINT16* pOsdImg, BOOL isPartial);
 AvRecorderInputMedia OemAvGetVideoRecordingDestination();
 OemAvVideoRecorderStatus _OemAvVideoRecorderGetState();
 // "HMEDIA": the camcorder's messages (id, the payload word).

@@ -11,6 +11,7 @@
 
 #include "DevPhoneStatus.h"
 #include "FileMgr.h"
+#include "GL_Display.h"
 #include "Kelda4MmcCommand.h"
 #include "OemAvPlayer.h"
 #include "OemAvRecorder.h"
@@ -350,6 +351,15 @@ BOOL OemAvResumeVideoRecorder(HAvRecorder h) {
 BOOL OemAvDeleteVideoRecorder(HAvRecorder h) {
   if (!REQUIRE_TEXT(h == ghCurAvVidRecorder, "hRecorder == ghCurAvVidRecorder")) return FALSE;
   return OemAvVideoRecorderInit();
+}
+
+BOOL OemAvRecosdupdate(BOOL, INT16 srcWidth, INT16 srcSx, INT16 srcSy, INT16 posx, INT16 posy,
+                       INT16 Width, INT16 Height, UINT16* pOsdImg, BOOL) {
+  DISPLAY_OSD_STRUCT_t osd{};
+  osd.osd = OSD_STRUCT_t{1, 0xF800, 3, 0xFFFFFF, 1, OSD_TYPE_t(1)};
+  osd.region = RECT_STRUCT_t{srcSx, srcSy, srcWidth, Height, posx, posy, Width, Height};
+  GL_Display_OsdUpdate(&osd, pOsdImg);
+  return TRUE;
 }
 
 UINT32 OemAvGetCurrentFrameCount(HAvRecorder) { return Record_SendTickCount() >= 1 ? 20 : 0; }

@@ -377,6 +377,10 @@ void WtlsHandler(TimerId tid, UINT32 /*now*/) {
   if (c == nullptr) return;
   c->tid = -1;  // a one-shot timer: it has ended
   if (c->fApplicationRcvOrSent) return;
+  if (c == gpWtlsCertWaiting) {
+    // The user decides about the server's certificate: the handshake holds.
+    if (__WtlsStartTimer(&c->tid, WtlsHandler) == WTLS_RESULT_NO_ERROR) return;
+  }
   c->cRetry++;
   WTLSResult res = WTLS_RESULT_RETRY_CNT_EXCEED;
   if (c->cRetry <= WTLS_MAX_RETRY) {
@@ -407,7 +411,11 @@ void WtlsPrependHandler(TimerId tid, UINT32 /*now*/) {
 WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnitdata,
                             UINT32 unitdataSize, BOOL fBuf) {
   tagWTLSConnectionState* c = nullptr;
-  if (pUnitdata == nullptr || !WtlsFindConnection(&c, &destSocket, &sourceSocket)) {
+  // A connection waiting for the user's answer about its server's
+  // certificate is in the middle of the server's flight: what else arrives
+  // for it meanwhile is dropped (the gateway sends it again).
+  if (pUnitdata == nullptr || !WtlsFindConnection(&c, &destSocket, &sourceSocket) ||
+      c == gpWtlsCertWaiting) {
     __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf, &gWAPRcvBuffersPool);
     return WTLS_RESULT_NO_ERROR;
   }

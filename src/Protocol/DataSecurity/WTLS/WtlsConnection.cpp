@@ -8,6 +8,7 @@
 
 #include "SecCertMgr.h"
 #include "WapDef.h"
+#include "WtlsHandshake.h"
 #include "WtlsRecord.h"
 #include "WtlsSession.h"
 #include "WtlsSupport.h"
@@ -130,6 +131,13 @@ BOOL WtlsFindConnection(tagWTLSConnectionState** ppCurrentConnection, const Sock
 void WtlsReleaseConnection(tagWTLSConnectionState** ppCurrentConnection) {
   tagWTLSConnectionState* c = *ppCurrentConnection;
   if (c == nullptr) return;
+  if (c == gpWtlsCertWaiting) {
+    // Still decoding its server's flight: the wait ends as a refusal and
+    // the error path releases it then.
+    gWtlsCertWaitEnded = TRUE;
+    gCertTrue = 2;
+    return;
+  }
   __WtlsLeaveSession(c);
   __WtlsUnlink(c);
   if (c->entity == WTLS_CONNEND_CLIENT) {
@@ -145,6 +153,10 @@ int WtlsFreeConnectionState(tagWTLSConnectionState** ppCurrentConnection, UINT8 
                             UINT8 fInvalidateSession) {
   tagWTLSConnectionState* c = *ppCurrentConnection;
   if (c == nullptr) return 0;
+  if (c == gpWtlsCertWaiting) {
+    WtlsReleaseConnection(ppCurrentConnection);
+    return 0;
+  }
   if (fInvalidateSession == 1 && c->iSession < WTLS_SESSION_NUM) {
     aSession[c->iSession].sessionIdSize = 0;
     OPENSSL_cleanse(aSession[c->iSession].sessionId, WTLS_SESSIONID_SIZE);
@@ -175,9 +187,12 @@ BOOL WtlsFindActiveSession(UINT16* piCurrentSession, const Socket* pSourceSocket
 
 void WtlsSecClearAll() {
   for (UINT16 i = 0; i < WTLS_SESSION_NUM; i++) WtlsInitializeSession(i);
-  while (gpFirstConnection != nullptr) {
-    tagWTLSConnectionState* c = gpFirstConnection;
+  // A connection waiting for the user's answer is released by its wait.
+  tagWTLSConnectionState* c = gpFirstConnection;
+  while (c != nullptr) {
+    tagWTLSConnectionState* next = c->pNext;
     WtlsReleaseConnection(&c);
+    c = next;
   }
 }
 

@@ -157,6 +157,10 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
     case WTLS_HANDSHAKE_SERVER_HELLO:
       res = WtlsDecodeServerHello(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
       break;
+    case WTLS_HANDSHAKE_CERTIFICATE:
+      res =
+          WtlsDecodeCertificates(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
+      break;
     case WTLS_HANDSHAKE_SERVER_KEY_EXCHANGE:
       res = WtlsDecodeServerKeyExchange(pByteStream + kHandshakeHeaderSize, bodySize,
                                         pCurrentConnection);

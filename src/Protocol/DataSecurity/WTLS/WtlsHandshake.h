@@ -60,3 +60,34 @@ WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection
 const tagWTLSKeyExchangeId* WtlsFindTrustKeyXId(const tagWTLSKeyExchangeId* pTrustKeyXIds,
                                                 UINT8 trustCAPuKeyType, UINT8 iTrustCAParam,
                                                 const tagWTLSIdentifier* pTrustCAId);
+
+// ---- The server's certificates ------------------------------------------------------------
+// The connection waiting for the user's answer about its server's
+// certificate (NULL when none): its datagrams are dropped and its
+// retransmission holds meanwhile, and its release waits for the answer
+// (gWtlsCertWaitEnded set, the wait ended as a refusal).
+extern tagWTLSConnectionState* gpWtlsCertWaiting;
+extern BOOL gWtlsCertWaitEnded;
+// The certificate list of a server Certificate message (its 2-byte length
+// first): WTLS certificates only (-2015 for X.509, -2026 for other formats),
+// each signing the one before it, the last signed by the root of the key
+// information whose subject is its issuer (none matching: accepted); the
+// first one's key becomes the connection's peer key; a certificate the user
+// has not accepted before is put to the user (rejected: -2011). On failure
+// the peer key is released.
+WTLSResult WtlsDecodeCertificates(const UINT8* pByteStream, UINT32 byteStreamSize,
+                                  tagWTLSConnectionState* pCurrentConnection);
+// One WTLS certificate from *pSize available bytes into a new record of the
+// certificate manager (*pSize becomes the bytes used): an RSA key with the
+// modulus check of the connection (other keys -2015), anonymous or RSA-SHA
+// signature (ECDSA-SHA -2026).
+WTLSResult WtlsDecodeCmCertificate(CmCertificate** ppCert, UINT32* pSize, const UINT8* pByteStream,
+                                   const tagWTLSConnectionState* pCurrentConnection);
+// Whether the second record signs the first; both must be WTLS
+// certificates (-2008 otherwise).
+WTLSResult WtlsCmVerifyCertificate(const CmCertificate* pFirstCert,
+                                   const CmCertificate* pSecondCert,
+                                   const tagWTLSConnectionState* pCurrentConnection);
+// The user's answer about the certificate asked about (an answer naming
+// another certificate is dropped): accept stores its thumbprint for WTLS.
+void WtlsCertCheckWithUser(const CertEvent* pCertEvent);

@@ -76,8 +76,20 @@ WTLSResult WtlsSecInitialize() {
   }
   k->keyXSuite = gaKeyXSuite[0];
   k->iParam = gaParamIdx[0];
+  // Which certificates the manager is to supply.
+  memset(k->certLabel, 0, sizeof k->certLabel);
+  WtlsGetCertManagerCertLabel(k->certLabel);
+  k->WimCertType = 0;
+  WtlsGetWimCertType(&k->WimCertType);
   if (CmWtlsSetKeyInfo(&gpKeyInfo) != 0) return __WtlsSecInitializeFailed();
   k = gpKeyInfo;
+  // The WTLS roots the manager keeps, where its key-information call left
+  // them out: the server's chain is checked against them and the
+  // certificate-based key exchanges are offered.
+  if (k->pCmRootCert == nullptr) {
+    k->pCmRootCert = CmGetWtlsCertList(CM_WTLS_CERT_ROOT);
+    if (k->pCmRootCert != nullptr) k->fInfo |= WTLS_KEYINFO_ROOT_CERTIFICATE_PRESENT;
+  }
   if (k->fInfo & WTLS_KEYINFO_TRUST_CERTIFICATE_PRESENT) {
     __WtlsAppendCertificates(&k->pTrustCert, k->pRootCert);
   } else {

@@ -587,6 +587,7 @@ void WtlsFreeCertificates(tagWTLSCertificate** ppCert) {
   while (*ppCert != nullptr) {
     tagWTLSCertificate* next = (*ppCert)->pNext;
     WtlsFreeWtlsCertificate(&(*ppCert)->pWtlsCert);
+    CmFreeCertificate((*ppCert)->pCmCert, 1);
     WtlsFree(ppCert);
     *ppCert = next;
   }
@@ -607,5 +608,6 @@ void WtlsFreeKeyInfo(tagWTLSKeyInfo** ppKeyInfo) {
   }
   WtlsFreeRSAPrivateKey(&k->pRSAPrKey);
   WtlsFreeECPrivateKey(&k->pECPrKey);
+  WtlsFree(&k->pPrKeyAuthId);
   WtlsFree(ppKeyInfo);
 }

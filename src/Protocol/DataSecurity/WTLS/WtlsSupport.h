@@ -77,6 +77,15 @@ WTLSResult WtlsDecodeWtlsCertificate(tagWTLSWtlsCertificate** ppCert, UINT32* pS
                                      const UINT8* pByteStream,
                                      const tagWTLSConnectionState* pCurrentConnection);
 
+// A list of certificates each behind its format byte, into a new list in
+// the same order: 1 WTLS (decoded as above), 2 X.509 (a DER certificate
+// decoded by the certificate manager; failure -2015), 3 X9.68 (skipped).
+// The DER length of formats 2 and 3 is read from the certificate's second
+// byte (short form below 0x80, else that many length bytes, at most 4). A
+// cut entry gives -2015, another format -2008; on failure *ppCert is NULL.
+WTLSResult WtlsGetDecodedCertificates(tagWTLSCertificate** ppCert, UINT32 byteSize,
+                                      const UINT8* pByteStream);
+
 // ---- Release functions --------------------------------------------------------------------
 void WtlsFreeRSAPublicKey(SecRSAPublicKey** ppKey);
 void WtlsFreeDHPublicKey(SecDHPublicKey** ppKey);

@@ -270,8 +270,9 @@ struct tagWTLSWtlsCertificate {
 
 struct tagWTLSCertificate {
   UINT8 certFormat;
-  tagWTLSWtlsCertificate* pWtlsCert;
+  tagWTLSWtlsCertificate* pWtlsCert;  // format 1
   tagWTLSCertificate* pNext;
+  CmCertificate* pCmCert;  // format 2: the certificate manager's decoded X.509 record
 };
 
 struct tagWTLSKeyExchangeId {
@@ -291,12 +292,23 @@ enum : UINT16 {
 
 constexpr int WTLS_PATH_SIZE = 100;
 
+constexpr int WTLS_PRKEY_AUTH_ID_SIZE = 128;
+constexpr int WTLS_CERT_LABEL_SIZE = 255;
+
+// The authentication identifier of the client's private key (a secret:
+// zero-filled when released).
+struct PrKeyAuthId {
+  UINT8 Id[WTLS_PRKEY_AUTH_ID_SIZE];
+  UINT32 keyLen;
+};
+
 struct tagWTLSKeyInfo {
   UINT16 fInfo;
   UINT8 keyXSuite;
   UINT8 bulkCipherAlgo;
   UINT8 macAlgo;
   char aPrKeyPath[WTLS_PATH_SIZE];
+  PrKeyAuthId* pPrKeyAuthId;  // the record's own block, NULL when none
   UINT8 iParam;
   tagWTLSPublicKey* pSelfPuKey;
   tagWTLSCertificate* pSelfCert;
@@ -308,8 +320,14 @@ struct tagWTLSKeyInfo {
   CmCertList* pCmTrustCert;
   CmCertList* pCmRootCert;
   UINT8 StoreToUse;
+  // The label of the user certificate the manager takes the client's keys
+  // from ("USER_CERTIFICATE_LABEL" of the configuration), NUL-terminated.
+  char certLabel[WTLS_CERT_LABEL_SIZE];
   SecRSAPrivateKey* pRSAPrKey;
   SecECPrivateKey* pECPrKey;
+  // The certificate type of the security module's certificate
+  // ("WIM_CERTIFICATE" of the configuration).
+  UINT32 WimCertType;
 };
 
 // The key information every handshake starts from; NULL until built.

@@ -17,7 +17,9 @@ HSocket gPushSockfd = SOCKET_NONEXIST;
 
 namespace {
 
-// The single-socket entry points: nothing in the system opens this socket.
+// The single client socket of the older entry points, which connectionless
+// WSP sends through: opened for one protocol client by WdpInit, shared by
+// its callers (counted) and closed by the last WdpSockUnload.
 HSocket gClientSockfd = SOCKET_NONEXIST;
 UINT16 gOrgPort = 0;
 INT32 gWdpUdpInitRef = 0;
@@ -179,12 +181,23 @@ UINT32 WdpSockSendToEx(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
 UINT32 WdpSockSendTo(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
                      BOOL fBuf) {
   if (!__WdpCheckSendArgs(pUnitData, unitdataSize, fBuf)) return 0;
+  if (gClientSockfd == SOCKET_NONEXIST) {
+    // Not opened (WdpInit): the datagram cannot go out, and the caller is
+    // told so; the data stays with it.
+    SysDebugPrintf(WDP_DEBUG_ERR, "WdpSockSendTo: no client socket\n");
+    return 0;
+  }
   gOrgPort = sourceSocket.port;
   return __WdpSendAndFree("WdpSockSendTo", gClientSockfd, destSocket, pUnitData, unitdataSize,
                           fBuf);
 }
 
 void WdpRecvEx(HSocket hWdpSock) {
+  // The single client socket reports its reads with the same message.
+  if (hWdpSock != SOCKET_NONEXIST && hWdpSock == gClientSockfd) {
+    WdpRecv();
+    return;
+  }
   const WdpSocket* slot = nullptr;
   for (const WdpSocket& s : wdpSocket)
     if (s.bUsed == TRUE && s.hClientSock == hWdpSock) slot = &s;
@@ -202,6 +215,7 @@ void WdpRecvEx(HSocket hWdpSock) {
 }
 
 void WdpRecv() {
+  if (gClientSockfd == SOCKET_NONEXIST) return;
   Socket source;
   UINT8* pData = nullptr;
   UINT32 length = 0;
@@ -211,7 +225,30 @@ void WdpRecv() {
   __WdpDeliver(RouteOfPort(local.port), source, local, pData, length, fBuf);
 }
 
-BOOL WdpSockInit(HProtocol) { return TRUE; }
+BOOL WdpSockInit(HProtocol hProtocol) {
+  if (hProtocol == INVALID_HOBJ) {
+    SysDebugPrintf(WDP_DEBUG_ERR, "WdpSockInit: wrong Protocol handle\n");
+    return FALSE;
+  }
+  if (gClientSockfd != SOCKET_NONEXIST) {
+    // One socket, on one bearer: another protocol client's is refused.
+    if (hProtocol != ghWdpUdpProtocol) return FALSE;
+    ++gWdpUdpInitRef;
+    return TRUE;
+  }
+  const HSocket h = __WdpOpenUdpSocket(hProtocol);
+  if (h == SOCKET_NONEXIST) return FALSE;
+  if (!SocketAsyncSelectByEventHandler(h, EHN_PROTOIND, PROTO_WAP_ASYNC,
+                                       SOCKET_EVENT_WRITE | SOCKET_EVENT_READ)) {
+    SocketClose(h);
+    return FALSE;
+  }
+  gClientSockfd = h;
+  gOrgPort = 0;
+  gWdpUdpInitRef = 1;
+  ghWdpUdpProtocol = hProtocol;
+  return TRUE;
+}
 
 BOOL WdpSockUnload(HProtocol hProtocol) {
   if (hProtocol == INVALID_HOBJ) return TRUE;
@@ -219,7 +256,8 @@ BOOL WdpSockUnload(HProtocol hProtocol) {
     SocketClose(gClientSockfd);
     gClientSockfd = SOCKET_NONEXIST;
   }
-  ghWdpUdpProtocol = INVALID_HOBJ;
+  // The protocol client stays known while the socket is still shared.
+  if (gWdpUdpInitRef == 0) ghWdpUdpProtocol = INVALID_HOBJ;
   return TRUE;
 }
 

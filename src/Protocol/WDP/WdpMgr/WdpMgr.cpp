@@ -122,7 +122,7 @@ int WdpInitEx(UINT8 type, HProtocol hProtocol) {
 }
 
 BOOL WdpInit(UINT8 type, HProtocol hProtocol) {
-  if (IsUdpBearer(type)) WdpSockInit(hProtocol);
+  if (IsUdpBearer(type)) return WdpSockInit(hProtocol);
   return TRUE;
 }
 

@@ -103,6 +103,7 @@ struct Fmt {
   OMX_U32 value = 0;
   OMX_U32 compression = 0;
   OMX_U32 color = 0;
+  OMX_U32 framerate = 0;  // a video entry's own frame rate, given back when it is chosen
 };
 
 bool SameFormat(OMX_U32 domain, const Fmt& a, const Fmt& b) {
@@ -124,6 +125,7 @@ OMX_ERRORTYPE EnumFormat(OMX_HANDLETYPE h, OMX_U32 port, OMX_U32 domain, OMX_U32
       OMX_ERRORTYPE err = OMX_GetParameter(h, OMX_IndexParamVideoPortFormat, &f);
       out->compression = f.eCompressionFormat;
       out->color = f.eColorFormat;
+      out->framerate = f.xFramerate;
       return err;
     }
     case OMX_PortDomainImage: {
@@ -158,7 +160,7 @@ OMX_ERRORTYPE SetFormat(OMX_HANDLETYPE h, OMX_U32 port, OMX_U32 domain, OMX_U32 
                                           index,
                                           static_cast<OMX_VIDEO_CODINGTYPE>(fmt.compression),
                                           static_cast<OMX_COLOR_FORMATTYPE>(fmt.color),
-                                          0};
+                                          fmt.framerate};
       return OMX_SetParameter(h, OMX_IndexParamVideoPortFormat, &f);
     }
     case OMX_PortDomainImage: {

@@ -115,6 +115,7 @@ enum : OMX_U8 {
 // Port record states.
 enum : OMX_U8 {
   SVX_PLAYER_PORT_DISABLED = 0,
+  SVX_PLAYER_PORT_DISABLING = 1,  // disable sent, buffers still being freed
   SVX_PLAYER_PORT_ENABLING = 2,
   SVX_PLAYER_PORT_ENABLED = 3,
   SVX_PLAYER_PORT_FLUSHING = 4,
@@ -256,6 +257,7 @@ struct SVXPlayerDataTrans {
   OMX_U8 bAudioStartSeen;
   OMX_U8 bVideoStartSeen;
   OMX_TICKS nFirstVideoTime;
+  OMX_TICKS nFirstAudioTime;
   OMX_U8 bHasAudio;
   OMX_U8 bHasVideo;
   OMX_U8 bForceAudioStart;
@@ -269,6 +271,9 @@ struct SVXPlayerDataTrans {
   // The frame handed to the clock with its start time, per clock port: the
   // clock's start announcement releases it whichever buffer carries it.
   SVXPlayerHdrItem* pStartFrame[2];
+  // Video frames dropped by a change of frame size while the clock held
+  // them: their clock buffers are still to come back.
+  OMX_U32 nClockOrphans;
 };
 
 struct SVXPlayerData_t {
@@ -322,6 +327,12 @@ struct SVXPlayerData_t {
   // A destroy or suspend that came while a stop was running: the stop ends
   // with the full clean-up.
   OMX_U8 bTeardownPending;
+  // The video decoder's output is being set up again for a new frame size
+  // (its port and the renderer's taken down and rebuilt); bReconfigOwnsReq:
+  // the reconfiguration holds fReqType (the request it replaced is in
+  // fSavedReq).
+  OMX_U8 bPortReconfig;
+  OMX_U8 bReconfigOwnsReq;
 };
 
 // The suspend record: the start parameters (with its own path copy and the
@@ -460,9 +471,17 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* player);
 // The display after the video decoder: port set-up from the decoder's
 // output, the display region, the screen manager.
 OMX_ERRORTYPE SVXPlayerVideoRenderStart(SVXPlayerData_t* player);
+// The video decoder's decoded-frame buffers (1 when browsing, else 3) for
+// frames of width x height, given to the renderer too with `toRender`.
+OMX_ERRORTYPE SVXPlayerVideoDecoderMakeOutputs(SVXPlayerData_t* player, OMX_U32 width,
+                                               OMX_U32 height, bool toRender);
 OMX_ERRORTYPE SVXPlayerVideoRenderConfigPort(SVXPlayerData_t* player);
 OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* player);
 OMX_ERRORTYPE SVXPlayerVideoRenderSetScreenManager(SVXPlayerData_t* player);
+// Tells the display manager's video-activity record whether video plays
+// (under its mutex, waiting at most 5000 ms; nothing before the display
+// manager is up).
+void SVXPlayerSetVideoActivity(bool playing);
 OMX_ERRORTYPE SVXPlayerVideoDecoderInput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
 OMX_ERRORTYPE SVXPlayerVideoDecoderOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
 OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
@@ -476,6 +495,35 @@ bool SVXPlayerDataTransReady(SVXPlayerData_t* player, SVXPlayerCompRecord* compo
 // completed seek. Rings, queues and headers stay.
 void SVXPlayerRewindDataTrans(SVXPlayerData_t* player);
 
+// ---- A new frame size mid-stream (SVXPlayerReconfig.cpp)
+// ---------------------------------------------------------------
+// The decoder announced a new output size: the reconfiguration starts (a
+// running start or resume is kept aside until it ends).
+OMX_ERRORTYPE SVXPlayerHandlePortSettingsChanged(SVXPlayerData_t* player);
+// Disables every enabled port of the direction: the command is sent and
+// every header of the port whose buffer the component does not hold is
+// freed (the others as they come back).
+OMX_ERRORTYPE SVXPlayerDisablePorts(SVXPlayerCompRecord* component, OMX_U8 direction);
+// True when the item's port is being disabled: its header is freed instead
+// of the buffer being passed on.
+bool SVXPlayerCheckPortDisabling(OMX_HANDLETYPE handle, SVXPlayerHdrItem* item);
+// Removes the header items of a disabled port and frees the physical
+// buffers no item refers to any more.
+void SVXPlayerCleanDisabledPorts(SVXPlayerData_t* player, SVXPlayerCompRecord* component,
+                                 OMX_U32 port);
+// The reconfiguration's steps at the decoder's and renderer's events and
+// at the decoder's returned output buffer; each true when it took the
+// event or buffer.
+bool SVXPlayerReconfigDecoderEvent(SVXPlayerData_t* player, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
+                                   OMX_ERRORTYPE* err);
+bool SVXPlayerReconfigRenderEvent(SVXPlayerData_t* player, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
+                                  OMX_ERRORTYPE* err);
+bool SVXPlayerReconfigDecoderOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* item,
+                                    OMX_ERRORTYPE* err);
+// Whether `item` is still one of the video or audio decoder's output items
+// with a header (a frame the clock gives back may have been dropped).
+bool SVXPlayerIsLiveFrame(SVXPlayerData_t* player, SVXPlayerHdrItem* item);
+
 // ---- The clock and the renderers (SVXPlayerSync.cpp)
 // -------------------------------------------------------------------
 OMX_ERRORTYPE SVXPlayerClockPopulatePort(SVXPlayerData_t* player, OMX_U32 port);
@@ -484,6 +532,9 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* player, SVXPlayerHdrIte
 OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
 OMX_ERRORTYPE SVXPlayerClockVideoOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
 OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+// Renders the frames the clock released while the renderer was on its way
+// to Executing, earliest first.
+OMX_ERRORTYPE SVXPlayerVideoRenderPending(SVXPlayerData_t* player);
 OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
                                                 OMX_BUFFERHEADERTYPE* hdr);
 OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,

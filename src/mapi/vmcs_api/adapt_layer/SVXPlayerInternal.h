@@ -45,3 +45,12 @@ inline SVXPlayerCompRecord* SVXPlayerComp(SVXPlayerData_t* p, OMX_U8 slot) {
 inline bool SVXPlayerStopping(const SVXPlayerData_t* p) {
   return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
 }
+
+// Traces a failed OpenMAX call with its place ("%s line %d failed %x") and
+// returns its error (OMX_ErrorNone passes through).
+OMX_ERRORTYPE SVXPlayerFailed(OMX_ERRORTYPE err, const char* file, int line);
+#define SVX_PLAYER_TRY(expr)                                             \
+  do {                                                                   \
+    OMX_ERRORTYPE tryErr_ = SVXPlayerFailed((expr), __FILE__, __LINE__); \
+    if (tryErr_ != OMX_ErrorNone) return tryErr_;                        \
+  } while (0)

@@ -13,6 +13,8 @@
 //
 // Relies on the player's graph operations, the OpenMAX core and the OS
 // layer.
+#include <chipkit/KitSync.h>
+
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -20,6 +22,7 @@
 #include "OMX_Other.h"
 #include "SVXDisplay.h"
 #include "SVXPlayerInternal.h"
+#include "dispman.h"
 
 namespace {
 
@@ -34,18 +37,6 @@ constexpr OMX_TICKS kStreamingStartLimit = 300000;
 
 SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerComp(p, slot); }
 bool Stopping(const SVXPlayerData_t* p) { return SVXPlayerStopping(p); }
-
-OMX_ERRORTYPE Failed(OMX_ERRORTYPE err, int line) {
-  if (err != OMX_ErrorNone)
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "%s line %d failed %x\r\n", __FILE__, line,
-                   static_cast<unsigned>(err));
-  return err;
-}
-#define SVX_TRY(expr)                                \
-  do {                                               \
-    OMX_ERRORTYPE tryErr = Failed((expr), __LINE__); \
-    if (tryErr != OMX_ErrorNone) return tryErr;      \
-  } while (0)
 
 SVXCommonPortInfo* FindPort(SVXCommonPortInfo* list, OMX_U32 port) {
   for (; list != nullptr; list = list->next)
@@ -68,7 +59,7 @@ OMX_ERRORTYPE Use(SVXPlayerCompRecord* comp, OMX_U32 port, OMX_U8 direction, SVX
   if (rec == nullptr || buf == nullptr) return OMX_ErrorInsufficientResources;
   SVXPlayerHdrItem* item = SVXPlayerHdrQueueAppend(&comp->fHdrList, buf, rec);
   if (item == nullptr) return OMX_ErrorInsufficientResources;
-  SVX_TRY(OMX_UseBuffer(comp->fHandle, &item->pHeader, port, item, buf->nSize, buf->pData));
+  SVX_PLAYER_TRY(OMX_UseBuffer(comp->fHandle, &item->pHeader, port, item, buf->nSize, buf->pData));
   if (out != nullptr) *out = item;
   return OMX_ErrorNone;
 }
@@ -185,7 +176,7 @@ OMX_ERRORTYPE UseClockPort(SVXPlayerData_t* p, OMX_U32 port) {
   SVXCommonPortInfo* rec = PortRecord(clock, port, 1);
   if (rec != nullptr && rec->state != SVX_PLAYER_PORT_ENABLED) {
     rec->state = SVX_PLAYER_PORT_ENABLING;
-    SVX_TRY(OMX_SendCommand(clock->fHandle, OMX_CommandPortEnable, port, nullptr));
+    SVX_PLAYER_TRY(OMX_SendCommand(clock->fHandle, OMX_CommandPortEnable, port, nullptr));
   }
   return SVXPlayerClockPopulatePort(p, port);
 }
@@ -197,13 +188,14 @@ OMX_ERRORTYPE MakeRing(SVXPlayerData_t* p, OMX_U32 port, bool video, OMX_U32 siz
   SVXPlayerPhyBuf* buf = SVXPlayerAppendPhyBufItem(
       &p->fPhyBufList, video ? SVX_PLAYER_BUF_VIDEO : SVX_PLAYER_BUF_AUDIO, size);
   if (buf == nullptr) return OMX_ErrorInsufficientResources;
-  SVX_TRY(Use(demux, port, 1, buf));
+  SVX_PLAYER_TRY(Use(demux, port, 1, buf));
   Ring r = RingOf(p, video);
   *r.start = buf->pData;
   *r.end = buf->pData + size;
   *r.write = *r.read = buf->pData;
   if (*r.queue == nullptr)
-    SVX_TRY(SVX_OSAL_QueueCreate(sizeof(OMX_BUFFERHEADERTYPE*), SVX_PLAYER_FRAME_QUEUE, r.queue));
+    SVX_PLAYER_TRY(
+        SVX_OSAL_QueueCreate(sizeof(OMX_BUFFERHEADERTYPE*), SVX_PLAYER_FRAME_QUEUE, r.queue));
   OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                  video ? "\r\n pVideoBufferStart 0x%08x\r\n" : "\r\n ring 0x%08x\r\n",
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.start)));
@@ -221,7 +213,7 @@ OMX_ERRORTYPE CopyParam(OMX_HANDLETYPE from, OMX_U32 fromPort, OMX_HANDLETYPE to
   Param v{};
   v.nSize = sizeof v;
   v.nPortIndex = fromPort;
-  SVX_TRY(OMX_GetParameter(from, index, &v));
+  SVX_PLAYER_TRY(OMX_GetParameter(from, index, &v));
   v.nPortIndex = toPort;
   return OMX_SetParameter(to, index, &v);
 }
@@ -243,6 +235,31 @@ OMX_ERRORTYPE GiveToDemux(SVXPlayerData_t* p, SVXPlayerHdrItem* item) {
   buf->holder = SVX_PLAYER_HOLDER_DEMUX;
   ++*RingOf(p, buf->type == SVX_PLAYER_BUF_VIDEO).demuxFills;
   return OMX_FillThisBuffer(demux->fHandle, item->pHeader);
+}
+
+// The display region as the media API packed it (thirteen words).
+struct PlayerRegion {
+  OMX_U32 display, srcX, srcY, srcWidth, srcHeight, dstX, dstY, dstWidth, dstHeight, pixelX, pixelY,
+      modeTransform, layer;
+};
+static_assert(sizeof(PlayerRegion) == sizeof(SVXPlayerRegion));
+
+PlayerRegion RegionOf(const SVXPlayerData_t* p) {
+  PlayerRegion g;
+  std::memcpy(&g, p->start.fRegion.bytes, sizeof g);
+  return g;
+}
+
+// A decoded frame earlier than the start of the other stream of an ASF
+// file: the streams start together, so it is not shown.
+bool BeforeOtherStart(SVXPlayerData_t* p, const OMX_BUFFERHEADERTYPE* hdr, bool video) {
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  const SVXPlayerDataTrans& t = p->trans;
+  if (demux == nullptr || !demux->bAsf || !t.bHasAudio || !t.bHasVideo ||
+      (hdr->nFlags & OMX_BUFFERFLAG_EOS))
+    return false;
+  if (video) return t.bAudioStartSeen && hdr->nTimeStamp < t.nFirstAudioTime;
+  return t.bVideoStartSeen && hdr->nTimeStamp < t.nFirstVideoTime;
 }
 
 // ---- Slot handlers ------------------------------------------------------------------------------
@@ -282,12 +299,13 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
       p->trans.nFirstVideoTime = hdr->nTimeStamp;
     } else {
       p->trans.bAudioStartSeen = 1;
+      p->trans.nFirstAudioTime = hdr->nTimeStamp;
     }
   }
   OMX_U8* end = FilledEnd(hdr);
   if (end > *r.end) return OMX_ErrorDynamicResourcesUnavailable;
   *r.write = end;
-  SVX_TRY(SVXPlayerInsertBufHdrQueue(*r.queue, hdr));
+  SVX_PLAYER_TRY(SVXPlayerInsertBufHdrQueue(*r.queue, hdr));
   if (!video && demux->bMidi) {
     OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): audio send midi data to decoder\r\n");
     return SVXPlayerAudioDecoderInput(p, nullptr);
@@ -299,7 +317,7 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   } else if (SVX_OSAL_QueueSize(*r.queue) <= r.queueLimit && ChooseRegion(r, hdr, false) &&
              *r.demuxFills == 0) {
     OMX_OSAL_Trace(0, "DemuxFillBufferDone(): ask demux to fill the buffer again1\r\n");
-    SVX_TRY(SVXPlayerDemuxOutput(p, buf));
+    SVX_PLAYER_TRY(SVXPlayerDemuxOutput(p, buf));
   }
   // A decoder that has started is still fed from here when it is idle:
   // otherwise a frame that arrives after the decoder returned its input
@@ -345,7 +363,7 @@ OMX_ERRORTYPE AudioDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYP
                                 OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_DECODER, e, d1, d2, nullptr, &err)) return err;
-  SVX_TRY(SVXPlayerStartDecoders(p));
+  SVX_PLAYER_TRY(SVXPlayerStartDecoders(p));
   return SVXPlayerAudioDecoderOutput(p, nullptr);
 }
 
@@ -379,15 +397,15 @@ OMX_ERRORTYPE AudioDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   bool midiBack = demux != nullptr && demux->bMidi && p->bPCMBackModeOn;
   if (midiBack && !(hdr->nFlags & OMX_BUFFERFLAG_EOS)) {
     ++*r.decoderFrames;
-    SVX_TRY(OMX_EmptyThisBuffer(Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER)->fHandle, hdr));
+    SVX_PLAYER_TRY(OMX_EmptyThisBuffer(Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER)->fHandle, hdr));
   } else if (*r.decoderFrames == 0) {
     if (SVX_OSAL_QueueSize(*r.queue) == 0)
       OMX_OSAL_Trace(0, "AudioDecoderEmptyBufferDone(): queue is zero\r\n");
     else
-      SVX_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
+      SVX_PLAYER_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
   }
-  SVX_TRY(RefillAfterDecode(p, r, ring, hdr,
-                            "AudioDecoderEmptyBufferDone - EOS do not request more data\r\n"));
+  SVX_PLAYER_TRY(RefillAfterDecode(
+      p, r, ring, hdr, "AudioDecoderEmptyBufferDone - EOS do not request more data\r\n"));
   SVXPlayerSlot& render = p->slots[SVX_PLAYER_SLOT_AUDIO_RENDER];
   if (render.fComp == nullptr && render.fPending == SVX_PLAYER_PENDING_COMP)
     return SVXPlayerAudioRenderStart(p);
@@ -403,6 +421,11 @@ OMX_ERRORTYPE AudioDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   if (Comp(p, SVX_PLAYER_SLOT_DEMUX) == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "[AudioDecoderFillBufferDone] no DEMUX component\r\n");
     return OMX_ErrorDynamicResourcesUnavailable;
+  }
+  if (BeforeOtherStart(p, hdr, false)) {
+    OMX_OSAL_Trace(0, "[AudioDecoderFillBufferDone] keep decoding the next audio data\r\n");
+    item->physBuf->state = SVX_PLAYER_BUF_FREE;
+    return SVXPlayerAudioDecoderOutput(p, item->physBuf);
   }
   return SVXPlayerClockAudioOutput(p, item);
 }
@@ -423,7 +446,7 @@ OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
-  SVX_TRY(SVXPlayerClockAudioOutput(p, nullptr));
+  SVX_PLAYER_TRY(SVXPlayerClockAudioOutput(p, nullptr));
   if (p->trans.bClockDeliveredAudio) return SVXPlayerAudioRenderInput(p, nullptr);
   return OMX_ErrorNone;
 }
@@ -431,8 +454,10 @@ OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
 OMX_ERRORTYPE VideoDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                 OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigDecoderEvent(p, e, d1, d2, &err)) return err;
+  if (err != OMX_ErrorNone) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_DECODER, e, d1, d2, nullptr, &err)) return err;
-  SVX_TRY(SVXPlayerStartDecoders(p));
+  SVX_PLAYER_TRY(SVXPlayerStartDecoders(p));
   return SVXPlayerVideoDecoderOutput(p, nullptr);
 }
 
@@ -453,7 +478,7 @@ OMX_ERRORTYPE VideoDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     if (SVX_OSAL_QueueSize(*r.queue) == 0)
       OMX_OSAL_Trace(0, "VideoDecoderEmptyBufferDone(): queue is zero\r\n");
     else
-      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+      SVX_PLAYER_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
   }
   return RefillAfterDecode(p, r, ring, hdr,
                            "VideoDecoderEmptyBufferDone - EOS found, do not request more data\r\n");
@@ -463,6 +488,8 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                          OMX_BUFFERHEADERTYPE* hdr) {
   auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
   item->physBuf->state = SVX_PLAYER_BUF_RETURNED;
+  OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigDecoderOutput(p, item, &err)) return err;
   if (Stopping(p)) return OMX_ErrorNone;
   if (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) p->trans.bForceVideoStart = 1;
   if (Comp(p, SVX_PLAYER_SLOT_DEMUX) == nullptr) {
@@ -471,7 +498,8 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   }
   if (p->start.fBrowse) return SVXPlayerVideoRenderInput(p, item);
   bool eos = (hdr->nFlags & OMX_BUFFERFLAG_EOS) != 0;
-  if (!eos && (hdr->nFilledLen == 0 || (hdr->nFlags & OMX_BUFFERFLAG_DATACORRUPT))) {
+  if (!eos && (hdr->nFilledLen == 0 || (hdr->nFlags & OMX_BUFFERFLAG_DATACORRUPT) ||
+               BeforeOtherStart(p, hdr, true))) {
     item->physBuf->state = SVX_PLAYER_BUF_FREE;
     return SVXPlayerVideoDecoderOutput(p, item->physBuf);
   }
@@ -481,7 +509,9 @@ OMX_ERRORTYPE VideoDecoderFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
 OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                OMX_U32 d2, OMX_PTR) {
   OMX_ERRORTYPE err;
+  if (SVXPlayerReconfigRenderEvent(p, e, d1, d2, &err)) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
+  SVX_PLAYER_TRY(SVXPlayerVideoRenderPending(p));
   return SVXPlayerClockVideoOutput(p, nullptr);
 }
 
@@ -628,6 +658,7 @@ void SVXPlayerRewindDataTrans(SVXPlayerData_t* p) {
   t.bAudioEnded = t.bVideoEnded = 0;
   t.bClockDeliveredAudio = 0;
   t.pStartFrame[0] = t.pStartFrame[1] = nullptr;
+  t.nClockOrphans = 0;
 }
 
 // ---- Stream set-up
@@ -653,8 +684,8 @@ OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* p) {
         continue;
       OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n OMX_PortDomainVideo - videoEncodingType =%d\r\n",
                      f.eCompressionFormat);
-      if (!browse) SVX_TRY(UseClockPort(p, 1));
-      SVX_TRY(MakeRing(p, i, true, SVX_PLAYER_VIDEO_RING));
+      if (!browse) SVX_PLAYER_TRY(UseClockPort(p, 1));
+      SVX_PLAYER_TRY(MakeRing(p, i, true, SVX_PLAYER_VIDEO_RING));
       compression = f.eCompressionFormat;
       videoPort = i;
       p->trans.bHasVideo = 1;
@@ -668,8 +699,9 @@ OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* p) {
       if (OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioPortFormat, &f) != OMX_ErrorNone ||
           f.eEncoding == OMX_AUDIO_CodingUnused || f.eEncoding == OMX_AUDIO_CodingAutoDetect)
         continue;
-      if (!browse && !p->bNoAudio) SVX_TRY(UseClockPort(p, 0));
-      SVX_TRY(MakeRing(p, i, false, demux->bMidi ? SVX_PLAYER_MIDI_RING : SVX_PLAYER_AUDIO_RING));
+      if (!browse && !p->bNoAudio) SVX_PLAYER_TRY(UseClockPort(p, 0));
+      SVX_PLAYER_TRY(
+          MakeRing(p, i, false, demux->bMidi ? SVX_PLAYER_MIDI_RING : SVX_PLAYER_AUDIO_RING));
       encoding = f.eEncoding;
       audioPort = i;
       p->trans.bHasAudio = p->bNoAudio ? 0 : 1;
@@ -689,7 +721,7 @@ OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* p) {
   if (p->bNoAudio) {
     NotPending(p, SVX_PLAYER_SLOT_AUDIO_DECODER, SVX_PLAYER_SLOT_AUDIO_RENDER);
   } else if (encoding != OMX_AUDIO_CodingUnused) {
-    SVX_TRY(SVXPlayerAudioDecoderStart(p, encoding, audioPort));
+    SVX_PLAYER_TRY(SVXPlayerAudioDecoderStart(p, encoding, audioPort));
   } else if (extract) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
                    "[DemuxHandlePortDetected] extract PCM data but there is no audio stream "
@@ -699,7 +731,7 @@ OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* p) {
     NotPending(p, SVX_PLAYER_SLOT_AUDIO_DECODER, SVX_PLAYER_SLOT_AUDIO_RENDER);
   }
   if (compression != OMX_VIDEO_CodingUnused && !extract)
-    SVX_TRY(SVXPlayerVideoDecoderStart(p, compression, videoPort));
+    SVX_PLAYER_TRY(SVXPlayerVideoDecoderStart(p, compression, videoPort));
   else
     NotPending(p, SVX_PLAYER_SLOT_VIDEO_DECODER, SVX_PLAYER_SLOT_VIDEO_RENDER);
   if (demux->fCompState == OMX_StateExecuting && !browse) return SVXPlayerClockConfig(p);
@@ -709,40 +741,40 @@ OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* p) {
 OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* p, OMX_AUDIO_CODINGTYPE encoding,
                                          OMX_U32 port) {
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
-  SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_AUDIO_DECODER, "OMX.zoze.audio_decoder"));
+  SVX_PLAYER_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_AUDIO_DECODER, "OMX.zoze.audio_decoder"));
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
   OMX_AUDIO_PARAM_AMRTYPE amr{};
   if (encoding == OMX_AUDIO_CodingAMR) {
     amr.nSize = sizeof amr;
     amr.nPortIndex = port;
-    SVX_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioAmr, &amr));
+    SVX_PLAYER_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioAmr, &amr));
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "--> amr type = %d\r\n", amr.eAMRBandMode);
     if (p->start.fChannel == 3 && amr.eAMRBandMode <= OMX_AUDIO_AMRBandModeNB7)
       p->bPCMBackModeOn = 0;
   }
-  SVX_TRY(SetPortFormat(dec->fHandle, 0, encoding));
+  SVX_PLAYER_TRY(SetPortFormat(dec->fHandle, 0, encoding));
   if (encoding == OMX_AUDIO_CodingAMR && p->bPCMBackModeOn) {
     amr.nPortIndex = 0;
     OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                    "AudioDecoder SetParameter OMX_IndexParamAudioAmr PortIndex %d eAmrBandMode "
                    "%d\r\n",
                    0, amr.eAMRBandMode);
-    SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamAudioAmr, &amr));
+    SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamAudioAmr, &amr));
   }
   // PCM passes through the decoder, which reports the stream's figures to
   // the renderer: it takes them from the source.
   if (encoding == OMX_AUDIO_CodingPCM)
-    SVX_TRY(CopyParam<OMX_AUDIO_PARAM_PCMMODETYPE>(demux->fHandle, port, dec->fHandle, 1,
-                                                   OMX_IndexParamAudioPcm));
+    SVX_PLAYER_TRY(CopyParam<OMX_AUDIO_PARAM_PCMMODETYPE>(demux->fHandle, port, dec->fHandle, 1,
+                                                          OMX_IndexParamAudioPcm));
   if (!p->bPCMBackModeOn && (encoding == OMX_AUDIO_CodingAMR || encoding == OMX_AUDIO_CodingMIDI))
-    SVX_TRY(SetPortFormat(dec->fHandle, 1, encoding));
+    SVX_PLAYER_TRY(SetPortFormat(dec->fHandle, 1, encoding));
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 1, SVX_PLAYER_PORT_ENABLED, 1);
-  SVX_TRY(SVXPlayerCompTransToState(dec, OMX_StateExecuting));
+  SVX_PLAYER_TRY(SVXPlayerCompTransToState(dec, OMX_StateExecuting));
   SVXPlayerHdrItem* ring = DemuxItem(p, false);
   if (ring == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   SVXPlayerHdrItem* in = nullptr;
-  SVX_TRY(Use(dec, 0, 0, ring->physBuf, &in));
+  SVX_PLAYER_TRY(Use(dec, 0, 0, ring->physBuf, &in));
   p->trans.pAudioDecoderInput = in->pHeader;
   SVXPlayerPhyBuf* out =
       SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_AUDIO,
@@ -755,56 +787,67 @@ OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* p, OMX_VIDEO_CODINGTYP
                                          OMX_U32 port) {
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   if (demux == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
-  SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_DECODER, "OMX.zoze.video_decoder"));
+  SVX_PLAYER_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_DECODER, "OMX.zoze.video_decoder"));
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
   OMX_VIDEO_PARAM_PORTFORMATTYPE f{};
   f.nSize = sizeof f;
   f.nPortIndex = 0;
   f.eCompressionFormat = compression;
-  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
+  SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
   f = {};
   f.nSize = sizeof f;
   f.nPortIndex = 1;
   f.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
-  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
+  SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamVideoPortFormat, &f));
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 1, SVX_PLAYER_PORT_ENABLED, 1);
-  SVX_TRY(SVXPlayerCompTransToState(dec, OMX_StateExecuting));
+  SVX_PLAYER_TRY(SVXPlayerCompTransToState(dec, OMX_StateExecuting));
   p->trans.bHasVideo = 1;
   // The frame size comes from the source's video port.
   OMX_PARAM_PORTDEFINITIONTYPE src{};
   src.nSize = sizeof src;
   src.nPortIndex = port;
-  SVX_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamPortDefinition, &src));
+  SVX_PLAYER_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamPortDefinition, &src));
   OMX_PARAM_PORTDEFINITIONTYPE in{};
   in.nSize = sizeof in;
   in.nPortIndex = 0;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
   in.nBufferCountActual = 1;
   in.nBufferSize = src.nBufferSize;
   in.format.video.nFrameWidth = src.format.video.nFrameWidth;
   in.format.video.nFrameHeight = src.format.video.nFrameHeight;
-  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
+  SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &in));
   SVXPlayerHdrItem* ring = DemuxItem(p, true);
   if (ring == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   SVXPlayerHdrItem* inItem = nullptr;
-  SVX_TRY(Use(dec, 0, 0, ring->physBuf, &inItem));
+  SVX_PLAYER_TRY(Use(dec, 0, 0, ring->physBuf, &inItem));
   p->trans.pVideoDecoderInput = inItem->pHeader;
+  SVX_PLAYER_TRY(SVXPlayerVideoDecoderMakeOutputs(p, src.format.video.nFrameWidth,
+                                                  src.format.video.nFrameHeight, false));
+  return SVXPlayerVideoRenderStart(p);
+}
+
+OMX_ERRORTYPE SVXPlayerVideoDecoderMakeOutputs(SVXPlayerData_t* p, OMX_U32 width, OMX_U32 height,
+                                               bool toRender) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  if (dec == nullptr || (toRender && render == nullptr))
+    return OMX_ErrorDynamicResourcesUnavailable;
   OMX_U32 count = p->start.fBrowse ? 1 : 3;
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
   out.nPortIndex = 1;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
   out.nBufferCountActual = count;
-  SVX_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
-  auto size = static_cast<OMX_U32>(static_cast<double>(src.format.video.nFrameWidth) *
-                                   src.format.video.nFrameHeight * 1.5);
+  SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  auto size = static_cast<OMX_U32>(static_cast<double>(width) * height * 1.5);
   for (OMX_U32 i = 0; i < count; ++i) {
     SVXPlayerPhyBuf* buf = SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_VIDEO, size);
     if (buf == nullptr) return OMX_ErrorInsufficientResources;
-    SVX_TRY(Use(dec, 1, 1, buf));
+    SVX_PLAYER_TRY(Use(dec, 1, 1, buf));
+    if (toRender) SVX_PLAYER_TRY(Use(render, 0, 0, buf));
   }
-  return SVXPlayerVideoRenderStart(p);
+  return OMX_ErrorNone;
 }
 
 OMX_ERRORTYPE SVXPlayerVideoRenderSetScreenManager(SVXPlayerData_t* p) {
@@ -819,17 +862,34 @@ OMX_ERRORTYPE SVXPlayerVideoRenderRegionConfig(SVXPlayerData_t* p) {
   if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   OMX_CONFIG_DISPLAYREGIONTYPE r{};
   r.nSize = sizeof r;
-  SVX_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r));
+  r.set = 0x3FF;  // read every field
+  SVX_PLAYER_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r));
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
   out.nPortIndex = 1;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
-  // The whole frame, shown full screen.
-  r.src_rect = {0, 0, static_cast<OMX_S16>(out.format.video.nFrameWidth),
-                static_cast<OMX_S16>(out.format.video.nFrameHeight)};
-  r.dest_rect = {0, 0, 0, 0};
-  r.fullscreen = 1;
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  const PlayerRegion g = RegionOf(p);
+  // No source size: the whole frame the decoder gives (after a change of
+  // size mid-stream, the new one).
+  OMX_U32 srcW = g.srcWidth, srcH = g.srcHeight;
+  if (srcW == 0 || srcH == 0) {
+    srcW = out.format.video.nFrameWidth;
+    srcH = out.format.video.nFrameHeight;
+  }
+  r.src_rect = {static_cast<OMX_S16>(g.srcX), static_cast<OMX_S16>(g.srcY),
+                static_cast<OMX_S16>(srcW), static_cast<OMX_S16>(srcH)};
+  r.dest_rect = {static_cast<OMX_S16>(g.dstX), static_cast<OMX_S16>(g.dstY),
+                 static_cast<OMX_S16>(g.dstWidth), static_cast<OMX_S16>(g.dstHeight)};
+  r.fullscreen = (g.dstX | g.dstY | g.dstWidth | g.dstHeight) == 0 ? 1 : 0;
+  r.transform = static_cast<OMX_U8>((g.modeTransform >> 8) & 0xFFu);
+  r.mode = static_cast<OMX_U8>(g.modeTransform & 0xFFu);
+  r.pixel_x = g.pixelX;
+  r.pixel_y = g.pixelY;
+  r.layer = g.layer;
   r.noaspect = 1;
+  // A browse shows one picture from its one buffer: the display keeps a
+  // copy and gives the buffer back at once, which ends the browse.
+  if (p->start.fBrowse) r.keepBuffer = 0;
   r.set = p->start.fBrowse ? 0x3FE : 0x1FE;
   return OMX_SetConfig(render->fHandle, OMX_IndexConfigDisplayRegion, &r);
 }
@@ -838,40 +898,47 @@ OMX_ERRORTYPE SVXPlayerVideoRenderConfigPort(SVXPlayerData_t* p) {
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
   if (render == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
-  SVX_TRY(SVXPlayerVideoRenderSetScreenManager(p));
+  SVX_PLAYER_TRY(SVXPlayerVideoRenderSetScreenManager(p));
+  const PlayerRegion g = RegionOf(p);
+  OMX_CONFIG_POINTTYPE at = {
+      sizeof at, {}, 0, static_cast<OMX_S32>(g.dstX), static_cast<OMX_S32>(g.dstY)};
+  SVX_PLAYER_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigCommonOutputPosition, &at));
   OMX_PARAM_U32TYPE onPause = {sizeof onPause, {}, 0, 1};
-  SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamDisplayObjEnableOnPause, &onPause));
+  SVX_PLAYER_TRY(
+      OMX_SetParameter(render->fHandle, OMX_IndexParamDisplayObjEnableOnPause, &onPause));
   OMX_PARAM_PORTDEFINITIONTYPE out{};
   out.nSize = sizeof out;
   out.nPortIndex = 1;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &out));
   OMX_PARAM_PORTDEFINITIONTYPE in{};
   in.nSize = sizeof in;
   in.nPortIndex = 0;
-  SVX_TRY(OMX_GetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
+  SVX_PLAYER_TRY(OMX_GetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
   in.nBufferCountActual = p->start.fBrowse ? 1 : 3;
   in.format.video.nFrameWidth = out.format.video.nFrameWidth;
   in.format.video.nFrameHeight = out.format.video.nFrameHeight;
   in.format.video.eColorFormat = out.format.video.eColorFormat;
   in.format.video.nStride = static_cast<OMX_S32>(
       SVXPlayerCalculateStride(out.format.video.eColorFormat, out.format.video.nFrameWidth));
-  SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
+  SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamPortDefinition, &in));
   return SVXPlayerVideoRenderRegionConfig(p);
 }
 
 OMX_ERRORTYPE SVXPlayerVideoRenderStart(SVXPlayerData_t* p) {
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
   if (dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
-  SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_RENDER, "OMX.zoze.display"));
+  SVX_PLAYER_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_VIDEO_RENDER, "OMX.zoze.display"));
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
   render->fLastReportTime = OMX_OSAL_GetTime();
-  SVX_TRY(SVXPlayerVideoRenderConfigPort(p));
+  SVXPlayerSetVideoActivity(true);
+  p->bVideoRenderStarted = 1;
+  SVX_PLAYER_TRY(SVXPlayerVideoRenderConfigPort(p));
   SVXPlayerAppendPortInfoItem(&render->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
-  SVX_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
+  SVX_PLAYER_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
   OMX_U32 left = p->start.fBrowse ? 1 : 3;
   for (SVXPlayerHdrItem* item = dec->fHdrList; item != nullptr && left > 0; item = item->next) {
     if (item->port == nullptr || item->port->direction != 1) continue;
-    SVX_TRY(Use(render, 0, 0, item->physBuf));
+    SVX_PLAYER_TRY(Use(render, 0, 0, item->physBuf));
     --left;
   }
   return OMX_ErrorNone;
@@ -881,15 +948,15 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
   if (demux == nullptr || dec == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
-  SVX_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_AUDIO_RENDER, "OMX.zoze.audio_renderer"));
+  SVX_PLAYER_TRY(SVXPlayerCreateComp(p, SVX_PLAYER_SLOT_AUDIO_RENDER, "OMX.zoze.audio_renderer"));
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
   OMX_AUDIO_CONFIG_CHANNELVOLUMETYPE vol{};
   vol.nSize = sizeof vol;
-  SVX_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigAudioChannelVolume, &vol));
+  SVX_PLAYER_TRY(OMX_GetConfig(render->fHandle, OMX_IndexConfigAudioChannelVolume, &vol));
   vol.nPortIndex = 0;
   vol.nChannel = p->start.fChannel;
   vol.sVolume.nValue = p->start.fVolume;
-  SVX_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigAudioChannelVolume, &vol));
+  SVX_PLAYER_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigAudioChannelVolume, &vol));
   if (p->fExtractEnabled) {
     OMX_AUDIO_PARAM_PCMEXTRACTTYPE x{};
     x.nSize = sizeof x;
@@ -897,14 +964,14 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
     x.nDuration = static_cast<OMX_TICKS>(p->fExtractEnd) * 1000;
     x.nPause = p->fExtractCount;
     std::memcpy(x.cFileName, p->fExtractPath, sizeof x.cFileName);
-    SVX_TRY(OMX_SetParameter(render->fHandle,
-                             static_cast<OMX_INDEXTYPE>(OMX_IndexParamAudioPcmExtract), &x));
+    SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle,
+                                    static_cast<OMX_INDEXTYPE>(OMX_IndexParamAudioPcmExtract), &x));
   }
   OMX_AUDIO_CONFIG_EQUALIZERTYPEZV equ{};
   equ.nSize = sizeof equ;
   equ.bEnable = p->start.fEquOn ? OMX_TRUE : OMX_FALSE;
   std::memcpy(equ.bBandLevels, p->start.fEquLevels, sizeof equ.bBandLevels);
-  SVX_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigAudioEqualizer, &equ));
+  SVX_PLAYER_TRY(OMX_SetConfig(render->fHandle, OMX_IndexConfigAudioEqualizer, &equ));
   if (p->fEffectEnable) {
     OMX_AUDIO_PARAM_R2VSTYPE fx{};
     fx.nSize = sizeof fx;
@@ -913,8 +980,8 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
     fx.Config_SamplingRate = reinterpret_cast<void (*)(OMX_S32)>(p->fEffectSampleRate);
     fx.Exe = reinterpret_cast<void (*)()>(p->fEffectExecute);
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVXPlayerAudioRenderStart() set R2VS config\r\n");
-    SVX_TRY(OMX_SetParameter(render->fHandle, static_cast<OMX_INDEXTYPE>(OMX_IndexParamAudioR2VS),
-                             &fx));
+    SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle,
+                                    static_cast<OMX_INDEXTYPE>(OMX_IndexParamAudioR2VS), &fx));
   }
   OMX_AUDIO_PARAM_PORTFORMATTYPE demuxFormat = {
       sizeof demuxFormat, {}, 0, 0, OMX_AUDIO_CodingUnused};
@@ -925,35 +992,35 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
   OMX_PARAM_PORTDEFINITIONTYPE decOut{};
   decOut.nSize = sizeof decOut;
   decOut.nPortIndex = 1;
-  SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &decOut));
+  SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamPortDefinition, &decOut));
   OMX_AUDIO_CODINGTYPE e = decOut.format.audio.eEncoding;
   if (p->bPCMBackModeOn) OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n *** PCM back mode\r\n");
   if (e == OMX_AUDIO_CodingPCM) {
     OMX_AUDIO_PARAM_PCMMODETYPE pcm{};
     pcm.nSize = sizeof pcm;
     pcm.nPortIndex = 1;
-    SVX_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamAudioPcm, &pcm));
+    SVX_PLAYER_TRY(OMX_GetParameter(dec->fHandle, OMX_IndexParamAudioPcm, &pcm));
     pcm.nPortIndex = 0;
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "AudioRender SetParameter OMX_IndexParamAudioPcm\r\n");
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "- PortIndex %d nSamplingRate %d nChannels %d\r\n", 0,
                    pcm.nSamplingRate, pcm.nChannels);
-    SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioPcm, &pcm));
+    SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioPcm, &pcm));
   } else {
-    SVX_TRY(SetPortFormat(render->fHandle, 0, e));
+    SVX_PLAYER_TRY(SetPortFormat(render->fHandle, 0, e));
     if (e == OMX_AUDIO_CodingAMR) {
       OMX_AUDIO_PARAM_AMRTYPE amr{};
       amr.nSize = sizeof amr;
-      SVX_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioAmr, &amr));
+      SVX_PLAYER_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioAmr, &amr));
       OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n *** bitrate       = %d\r\n", amr.nBitRate);
       OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n *** eAMRBandMode  = %d\r\n", amr.eAMRBandMode);
-      SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioAmr, &amr));
+      SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioAmr, &amr));
     } else if (e == OMX_AUDIO_CodingMIDI) {
       OMX_PORT_PARAM_TYPE midi = {sizeof midi, {}, 0, 0};
-      SVX_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioMidi, &midi));
+      SVX_PLAYER_TRY(OMX_SetParameter(render->fHandle, OMX_IndexParamAudioMidi, &midi));
     }
   }
   SVXPlayerAppendPortInfoItem(&render->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
-  SVX_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
+  SVX_PLAYER_TRY(SVXPlayerCompTransToState(render, OMX_StateExecuting));
   SVXPlayerHdrItem* out = SVXPlayerHdrQueueSearch(dec->fHdrList, 1, SVX_PLAYER_BUF_AUDIO);
   if (out == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
   return Use(render, 0, 0, out->physBuf);
@@ -975,7 +1042,7 @@ OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
     item->pHeader->pBuffer = *r.start;
     item->pHeader->nAllocLen = static_cast<OMX_U32>(*r.end - *r.start);
     *r.write = *r.read = *r.start;
-    SVX_TRY(GiveToDemux(p, item));
+    SVX_PLAYER_TRY(GiveToDemux(p, item));
   }
   return OMX_ErrorNone;
 }
@@ -1007,7 +1074,7 @@ OMX_ERRORTYPE DecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf, bool video)
       return OMX_ErrorNone;
     }
     OMX_BUFFERHEADERTYPE* copy = nullptr;
-    SVX_TRY(SVX_OSAL_QueueRemove(*r.queue, &copy));
+    SVX_PLAYER_TRY(SVX_OSAL_QueueRemove(*r.queue, &copy));
     in->pBuffer = copy->pBuffer;
     in->nAllocLen = copy->nAllocLen;
     in->nFilledLen = copy->nFilledLen;
@@ -1035,7 +1102,7 @@ OMX_ERRORTYPE DecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf, bool video
     b->state = SVX_PLAYER_BUF_WITH_PRODUCER;
     b->holder = video ? SVX_PLAYER_HOLDER_VIDEO_DECODER : SVX_PLAYER_HOLDER_AUDIO_DECODER;
     b->bWithClock = 0;
-    SVX_TRY(OMX_FillThisBuffer(dec->fHandle, item->pHeader));
+    SVX_PLAYER_TRY(OMX_FillThisBuffer(dec->fHandle, item->pHeader));
   }
   return OMX_ErrorNone;
 }
@@ -1074,9 +1141,9 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
         return OMX_ErrorUndefined;
       }
       t.bVideoStarted = 1;
-      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+      SVX_PLAYER_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
     } else if (t.bVideoStarted && t.fVideoDecoderInputBufHdrCounter == 0) {
-      SVX_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+      SVX_PLAYER_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
     }
   }
   if (!audioReady) return OMX_ErrorNone;
@@ -1097,7 +1164,26 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
   }
   OMX_OSAL_Trace(0, "video start audio decoder\r\n");
   t.bAudioStarted = 1;
-  SVX_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
+  SVX_PLAYER_TRY(SVXPlayerAudioDecoderInput(p, nullptr));
   t.bVideoStarted = 1;
   return SVXPlayerVideoDecoderInput(p, nullptr);
+}
+
+void SVXPlayerSetVideoActivity(bool playing) {
+  auto m = static_cast<Mutex_t>(dispman_video_activity.mutex);
+  if (m == nullptr) return;
+  constexpr OMX_U32 kWaitTicks = 5000u * 1024u / 1000u;  // 5000 ms
+  if (OSMUTEX_ObtainDebug(m, kWaitTicks, __FILE__, __LINE__) != OSSTATUS_SUCCESS) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n video activity: display manager busy\r\n");
+    return;
+  }
+  dispman_video_activity.video_playing = playing ? 1 : 0;
+  OSMUTEX_ReleaseDebug(m, __FILE__, __LINE__);
+}
+
+OMX_ERRORTYPE SVXPlayerFailed(OMX_ERRORTYPE err, const char* file, int line) {
+  if (err != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "%s line %d failed %x\r\n", file, line,
+                   static_cast<unsigned>(err));
+  return err;
 }

@@ -176,6 +176,9 @@ OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool vide
     return OMX_ErrorNone;
   }
   SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, clockPort);
+  // Frames dropped by a change of frame size still hold clock buffers: the
+  // frame waits until one of them comes back.
+  if (cbuf == nullptr && video && p->trans.nClockOrphans > 0) return OMX_ErrorNone;
   if (cbuf == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
                    "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
@@ -274,8 +277,15 @@ OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   } else if (kind == OMX_TIME_UpdateRequestFulfillment) {
     frame = static_cast<SVXPlayerHdrItem*>(mt->nClientPrivate);
   }
-  if (frame == nullptr || frame->physBuf == nullptr || frame->physBuf->bWithClock != 1) {
+  // A frame dropped while the clock held it (its decoder port was taken
+  // down) is no longer there to show.
+  if (frame == nullptr || !SVXPlayerIsLiveFrame(p, frame) || frame->physBuf->bWithClock != 1) {
     OMX_OSAL_Trace(0, "\r\n ClockFillBufferDone(): decoderBufItem empty \r\n");
+    // The buffer of a dropped frame is free for the next one waiting.
+    if (port == kVideoClockPort && p->trans.nClockOrphans > 0) {
+      --p->trans.nClockOrphans;
+      return SVXPlayerClockVideoOutput(p, nullptr);
+    }
     return OMX_ErrorNone;
   }
   if (frame->physBuf->fInBufHdrItem == nullptr &&
@@ -286,7 +296,21 @@ OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     return OMX_ErrorNone;
   }
   frame->physBuf->bWithClock = 2;
-  if (frame->physBuf->type == SVX_PLAYER_BUF_VIDEO) return SVXPlayerVideoRenderInput(p, frame);
+  if (frame->physBuf->type == SVX_PLAYER_BUF_VIDEO) {
+    OMX_OSAL_Trace(0, "Video Clock Ret (T %d Off 0x%x-%x WT %d)\r\n",
+                   static_cast<int>(mt->nMediaTimestamp / 1000), 0u,
+                   static_cast<unsigned>(mt->nOffset),
+                   static_cast<int>(mt->nWallTimeAtMediaTime / 1000));
+    if (!p->bNoDisplay) return SVXPlayerVideoRenderInput(p, frame);
+    if (frame->pHeader->nFlags & OMX_BUFFERFLAG_EOS) {
+      OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n in no display, send stop msg\r\n");
+      return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
+                                     nullptr);
+    }
+    frame->physBuf->state = SVX_PLAYER_BUF_FREE;
+    frame->physBuf->bWithClock = 0;
+    return SVXPlayerVideoDecoderOutput(p, frame->physBuf);
+  }
   OMX_OSAL_Trace(0, "\r\n Audio Clock Ret (T %d Off 0x%x-%x Ptr 0x%x WT %d)\r\n",
                  static_cast<int>(mt->nMediaTimestamp / 1000), 0u,
                  static_cast<unsigned>(mt->nOffset),
@@ -321,11 +345,24 @@ OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
 
 OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
-  if (render == nullptr || frame == nullptr || p->fReqType == SVX_PLAYER_REQ_PAUSE ||
-      render->fCompState != OMX_StateExecuting || render->fInTrans)
-    return OMX_ErrorNone;
+  if (render == nullptr || frame == nullptr) return OMX_ErrorNone;
   SVXPlayerHdrItem* in = frame->physBuf->fInBufHdrItem;
-  if (in == nullptr || in->pHeader == nullptr) return OMX_ErrorNone;
+  // A frame due while the renderer pauses, is paused or is on its way
+  // back waits for its return to Executing (SVXPlayerVideoRenderPending):
+  // a paused display would keep every buffer it is given.
+  const bool usable = in != nullptr && in->pHeader != nullptr;
+  if (!usable || render->fInTrans || render->fCompState != OMX_StateExecuting) {
+    const bool waits = render->fCompState == OMX_StatePause ||
+                       (render->fInTrans && (render->fCompDestState == OMX_StateExecuting ||
+                                             render->fCompDestState == OMX_StatePause));
+    if (p->start.fBrowse || (usable && waits)) return OMX_ErrorNone;
+    // A renderer that cannot take it: the decoder gets the buffer back for
+    // the next frame.
+    OMX_OSAL_Trace(0, "\r\n Drop frame - \r\n");
+    frame->physBuf->state = SVX_PLAYER_BUF_FREE;
+    frame->physBuf->bWithClock = 0;
+    return SVXPlayerVideoDecoderOutput(p, frame->physBuf);
+  }
   SVXCommonCopyInfo(frame->pHeader, in->pHeader);
   frame->physBuf->state = SVX_PLAYER_BUF_WITH_CONSUMER;
   frame->physBuf->holder = SVX_PLAYER_HOLDER_VIDEO_RENDER;
@@ -336,21 +373,90 @@ OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
   return OMX_EmptyThisBuffer(render->fHandle, in->pHeader);
 }
 
+namespace {
+
+// A renderer returned its end-of-stream buffer. Once the other stream
+// (when there is one) has been rendered to its end too, the file ends or,
+// with loops left and a source that can seek back, plays again from 0.
+OMX_ERRORTYPE StreamEnded(SVXPlayerData_t* p, bool video) {
+  SVXPlayerDataTrans& t = p->trans;
+  (video ? t.bVideoEnded : t.bAudioEnded) = 1;
+  const bool other = video ? t.bHasAudio : t.bHasVideo;
+  const bool otherEnded =
+      video ? t.bAudioRenderStarted && t.bAudioEnded : t.bVideoRenderStarted && t.bVideoEnded;
+  if (other && !otherEnded) return OMX_ErrorNone;
+  const char* who = video ? "[VideoRenderEmptyBufferDone]" : "[AudioRenderEmptyBufferDone]";
+  // A source that cannot seek back plays once.
+  if (p->start.loopcount < 2 || !Seekable(p)) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "%s EOS set. Send internal stop msg\r\n", who);
+    return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
+                                   nullptr);
+  }
+  --p->start.loopcount;
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "%s End of file reached. LoopCount=%d\r\n", who,
+                 p->start.loopcount);
+  return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_SEEK, 0, 0, nullptr);
+}
+
+// The position report of a renderer's returned buffer: at most one per
+// 100 ms of wall time.
+void Report(SVXPlayerData_t* p, SVXPlayerCompRecord* render, bool video) {
+  OMX_U32 now = OMX_OSAL_GetTime();
+  if (render->fLastReportTime == 0) render->fLastReportTime = now;
+  if (p->fCallback == nullptr || now - static_cast<OMX_U32>(render->fLastReportTime) <= kReportMs)
+    return;
+  render->fLastReportTime = now;
+  if (video) {
+    OMX_OSAL_Trace(0, "\r\n send update msg VIDEO curTime=%d, ----------- \r\n", p->fCurElapseTime);
+  } else {
+    OMX_OSAL_Trace(0, "\r\n send audio curTime=%d, --- \r\n", p->fCurElapseTime);
+  }
+  SVXPlayerNotify(p, SVX_PLAYER_MSG_UPDATE, 0, p->fCurElapseTime);
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXPlayerVideoRenderPending(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  for (;;) {
+    SVXPlayerHdrItem* next = nullptr;
+    for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
+         item = item->next)
+      if (item->port != nullptr && item->port->direction == 1 && item->pHeader != nullptr &&
+          item->physBuf->state == SVX_PLAYER_BUF_RETURNED && item->physBuf->bWithClock == 2 &&
+          (next == nullptr || item->pHeader->nTimeStamp < next->pHeader->nTimeStamp))
+        next = item;
+    if (next == nullptr) return OMX_ErrorNone;
+    OMX_ERRORTYPE err = SVXPlayerVideoRenderInput(p, next);
+    if (err != OMX_ErrorNone || next->physBuf->bWithClock == 2) return err;
+  }
+}
+
 OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                                 OMX_BUFFERHEADERTYPE* hdr) {
   auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
   SVXPlayerPhyBuf* buf = item->physBuf;
   SVXPlayerDataTrans& t = p->trans;
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
+  if (render != nullptr && SVXPlayerCheckPortDisabling(render->fHandle, item)) return OMX_ErrorNone;
   t.bVideoRenderStarted = 1;
+  t.bVideoEnded = 0;
   buf->state = SVX_PLAYER_BUF_FREE;
   buf->bWithClock = 0;
   OMX_OSAL_Trace(0, "--- FRAME VIDEO PTS %d ---\r\n", static_cast<int>(hdr->nTimeStamp / 1000));
   if (Stopping(p)) return OMX_ErrorNone;
+  if (p->start.fBrowse) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n Browsing. send stop msg\r\n");
+    return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
+                                   nullptr);
+  }
+  p->fCurElapseTime = static_cast<OMX_U32>(hdr->nTimeStamp / 1000);
+  // While sound plays, its renderer reports the position.
+  SVXPlayerCompRecord* audio = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  if (render != nullptr && (audio == nullptr || !t.bAudioRenderStarted || t.bAudioEnded))
+    Report(p, render, true);
   if (!(hdr->nFlags & OMX_BUFFERFLAG_EOS)) return SVXPlayerVideoDecoderOutput(p, buf);
-  t.bVideoEnded = 1;
-  if (t.bHasAudio && !t.bAudioEnded) return OMX_ErrorNone;
-  return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
-                                 nullptr);
+  return StreamEnded(p, true);
 }
 
 OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
@@ -369,26 +475,7 @@ OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t*
   }
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
   p->fCurElapseTime = static_cast<OMX_U32>(hdr->nTimeStamp / 1000);
-  OMX_U32 now = OMX_OSAL_GetTime();
-  if (render->fLastReportTime == 0) render->fLastReportTime = now;
-  if (p->fCallback != nullptr && now - static_cast<OMX_U32>(render->fLastReportTime) > kReportMs) {
-    render->fLastReportTime = now;
-    OMX_OSAL_Trace(0, "\r\n send audio curTime=%d, --- \r\n", p->fCurElapseTime);
-    SVXPlayerNotify(p, SVX_PLAYER_MSG_UPDATE, 0, p->fCurElapseTime);
-  }
+  Report(p, render, false);
   if (!(hdr->nFlags & OMX_BUFFERFLAG_EOS)) return SVXPlayerAudioDecoderOutput(p, buf);
-  t.bAudioEnded = 1;
-  if (t.bHasVideo && !(t.bVideoRenderStarted && t.bVideoEnded)) return OMX_ErrorNone;
-  // A source that cannot seek back plays once.
-  if (p->start.loopcount < 2 || !Seekable(p)) {
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
-                   "[AudioRenderEmptyBufferDone] EOS set. Send internal stop msg\r\n");
-    return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
-                                   nullptr);
-  }
-  --p->start.loopcount;
-  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
-                 "[AudioRenderEmptyBufferDone], End of file reached. LoopCount=%d\r\n",
-                 p->start.loopcount);
-  return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_SEEK, 0, 0, nullptr);
+  return StreamEnded(p, false);
 }

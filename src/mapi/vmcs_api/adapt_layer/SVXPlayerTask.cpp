@@ -246,6 +246,7 @@ OMX_ERRORTYPE HandleResume(SVXPlayerData_t* p) {
     return OMX_ErrorInvalidState;
   }
   if (p->fState != SVX_PLAYER_PAUSE) return OMX_ErrorNone;
+  if (p->bVideoRenderStarted) SVXPlayerSetVideoActivity(true);
   if (p->bSeekWhilePaused) {
     p->fState = SVX_PLAYER_RUNNING;
     OMX_ERRORTYPE err = SVXPlayerClockPause(p, false);
@@ -360,7 +361,11 @@ OMX_ERRORTYPE RunRequest(SVXPlayerData_t* p, OMX_U8 type, SVXCommonRequestData_t
     case SVX_PLAYER_INTERNAL_MSG_SEEK:
       return HandleSeek(p, r->fParam1);
     case SVX_PLAYER_INTERNAL_MSG_SET_REGION:
-      if (r->fData != nullptr) p->start.fRegion = *static_cast<SVXPlayerRegion*>(r->fData);
+      if (r->fData == nullptr) return OMX_ErrorNone;
+      p->start.fRegion = *static_cast<SVXPlayerRegion*>(r->fData);
+      // A picture on the screen moves at once.
+      if (p->fState == SVX_PLAYER_RUNNING && Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER) != nullptr)
+        return SVXPlayerVideoRenderRegionConfig(p);
       return OMX_ErrorNone;
     case SVX_PLAYER_INTERNAL_MSG_SET_VOL:
       return r->fData != nullptr ? HandleSetVol(p, static_cast<SVXPlayerVolumeRecord*>(r->fData))
@@ -768,6 +773,9 @@ OMX_ERRORTYPE SVXPlayerCompCleanup(SVXPlayerData_t* p) {
   p->fTransFlags = 0;
   p->start.fBrowse = 0;
   p->bNoDisplay = 0;
+  // A change of frame size that the stop cut short goes with the graph.
+  p->bPortReconfig = 0;
+  p->bReconfigOwnsReq = 0;
   switch (p->fStopReason) {
     case SVX_PLAYER_STOP_REQ_EOS:
       SVXPlayerNotify(p, SVX_PLAYER_MSG_FINISH, 0, 0);

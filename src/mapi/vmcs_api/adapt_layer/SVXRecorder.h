@@ -16,9 +16,9 @@
 // component, failed call) ends the current work with the automatic stop:
 // event 18 with the error, then event 3 (or 4 at the size limit).
 //
-// This image has no camera, display, video encoder or MP4 muxer: the
-// viewfinder, still captures and video recordings are refused when their
-// components cannot be made.
+// A video recording is camera capture port -> [video encoder ->] muxer
+// beside the viewfinder camera preview port -> display; still captures
+// fill the caller's buffer from the camera's capture port.
 //
 // Relies on the adaptation task loop, the OpenMAX core and the OS layer.
 #pragma once
@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "OMX_Audio.h"
+#include "OMX_ExifZV.h"
 #include "OMX_RecordZV.h"
 #include "SVXCommon.h"
 
@@ -235,12 +236,8 @@ struct SVXRecorderVPRecord_t {
   void* callbackData;
 };
 
-// A pending EXIF property of the next capture.
-struct OMXEXIFFilePropertyListsItem_t {
-  OMX_U8 fFilePropertyCat;
-  char* fFilePropertyData;
-  OMXEXIFFilePropertyListsItem_t* fNext;
-};
+// A pending EXIF property of the next capture: OMXEXIFFilePropertyListsItem_t
+// of the camera's EXIF list (OMX_ExifZV.h).
 
 typedef void (*SVXRecorderCallback)(void* callbackData, OMX_U32 event, OMX_U32 param1,
                                     OMX_U32 param2);

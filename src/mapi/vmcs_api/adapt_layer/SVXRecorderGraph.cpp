@@ -1,8 +1,9 @@
 // The recorder's graph (SVXRecorder.h): component slots, data paths, the
 // links between ports with their physical buffers, the state transitions
 // of each component towards its target, the start of a recording with the
-// audio link configuration, and the circulation of buffers with the time
-// reports.
+// audio and video link configurations, the viewfinder with the camera's
+// settings and the display's region, and the circulation of buffers with
+// the time reports.
 //
 // Buffers: every link gets its buffers once at set-up; a filled buffer is
 // handed to each consumer without copying (the physical buffer counts its
@@ -17,6 +18,9 @@
 #include "OMX_IVCommon.h"
 #include "OMX_Video.h"
 #include "SVXAudioReader.h"
+#include "SVXCameraControl.h"
+#include "SVXCamera.h"
+#include "SVXDisplay.h"
 #include "SVXRecorderInternal.h"
 
 namespace {
@@ -210,7 +214,7 @@ SVXCommonPortInfo* AddPortRecord(SVXCommonCompRecord* c, OMX_U32 index, OMX_U8 d
 }
 
 // Enables a port record: at once when the component has it enabled, else
-// by command (its buffers given at once to a component already past Loaded).
+// by command.
 OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL enabled) {
   if (enabled) {
     port->state = SVX_RECORDER_PORT_ENABLED;
@@ -221,28 +225,24 @@ OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL e
   SVX_RECORDER_CHECK(
       OMX_SendCommand(c->rec.fHandle, OMX_CommandPortEnable, port->nPortIndex, nullptr));
   port->state = SVX_RECORDER_PORT_ENABLING;
+  // A component past Loaded takes the buffers of a port being enabled at
+  // once (a camera paused after a still capture too).
   const OMX_STATETYPE s = StateOf(c->rec.fHandle);
-  if (s == OMX_StateIdle || s == OMX_StateExecuting) return OfferBuffers(&c->rec);
+  if (s == OMX_StateIdle || Running(s)) return OfferBuffers(&c->rec);
   return OMX_ErrorNone;
 }
 
-// Configures the link producer -> consumer and binds its buffers.
-OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 buffers,
-                   OMX_U32 size, OMX_U32 encoding, OMX_U32* inPort, OMX_U32* outPort) {
-  SVXPortConfigData_t cfg = {};
-  cfg.endpoint[0] = {Handle(r, consumer),    OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
-                     OMX_IndexParamAudioInit};
-  cfg.endpoint[1] = {Handle(r, producer),    OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
-                     OMX_IndexParamAudioInit};
-  OMX_PARAM_PORTDEFINITIONTYPE& req = cfg.requirement;
+// Configures the link producer -> consumer as `cfg` asks (its handles are
+// filled here) and binds its buffers; the chosen ports come back.
+OMX_ERRORTYPE LinkWith(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, SVXPortConfigData_t* cfg,
+                       OMX_U32* inPort, OMX_U32* outPort) {
+  cfg->endpoint[0].hComponent = Handle(r, consumer);
+  cfg->endpoint[1].hComponent = Handle(r, producer);
+  OMX_PARAM_PORTDEFINITIONTYPE& req = cfg->requirement;
   req.nSize = sizeof req;
-  req.eDomain = OMX_PortDomainAudio;
-  req.nBufferCountActual = buffers;
-  req.nBufferSize = size;
-  req.format.audio.eEncoding = (OMX_AUDIO_CODINGTYPE)encoding;
-  SVX_RECORDER_CHECK(SVXPortConfig(&cfg));
-  *inPort = cfg.endpoint[0].nPortIndex;
-  *outPort = cfg.endpoint[1].nPortIndex;
+  SVX_RECORDER_CHECK(SVXPortConfig(cfg));
+  *inPort = cfg->endpoint[0].nPortIndex;
+  *outPort = cfg->endpoint[1].nPortIndex;
   SVXRecorderComp* out = Comp(r, producer);
   SVXRecorderComp* in = Comp(r, consumer);
   SVXCommonPortInfo* outRec = AddPortRecord(&out->rec, *outPort, SVX_HDR_OUTPUT);
@@ -256,9 +256,51 @@ OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 b
         SVXCommonHdrQueueAppend(&in->rec, buf, inRec, SVX_HDR_INPUT) == nullptr)
       return OMX_ErrorInsufficientResources;
   }
-  SVX_RECORDER_CHECK(EnablePort(out, outRec, cfg.endpoint[1].bPortEnabled));
-  SVX_RECORDER_CHECK(EnablePort(in, inRec, cfg.endpoint[0].bPortEnabled));
+  SVX_RECORDER_CHECK(EnablePort(out, outRec, cfg->endpoint[1].bPortEnabled));
+  SVX_RECORDER_CHECK(EnablePort(in, inRec, cfg->endpoint[0].bPortEnabled));
   return OMX_ErrorNone;
+}
+
+// An audio link: `buffers` of `size` at least, the encoding (0: the first
+// both ends share).
+OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 buffers,
+                   OMX_U32 size, OMX_U32 encoding, OMX_U32* inPort, OMX_U32* outPort) {
+  SVXPortConfigData_t cfg = {};
+  cfg.endpoint[0] = {nullptr, OMX_FALSE, OMX_TRUE, 0, OMX_FALSE, OMX_IndexParamAudioInit};
+  cfg.endpoint[1] = {nullptr, OMX_FALSE, OMX_TRUE, 0, OMX_FALSE, OMX_IndexParamAudioInit};
+  OMX_PARAM_PORTDEFINITIONTYPE& req = cfg.requirement;
+  req.eDomain = OMX_PortDomainAudio;
+  req.nBufferCountActual = buffers;
+  req.nBufferSize = size;
+  req.format.audio.eEncoding = (OMX_AUDIO_CODINGTYPE)encoding;
+  return LinkWith(r, consumer, producer, &cfg, inPort, outPort);
+}
+
+// A video link from the producer's port `outPort` (fixed when `fixedOut`)
+// to a video port of the consumer: `buffers` of `size` at least, pictures
+// of w x h (stride and slice height from the colour when `planes`), the
+// recording's bit rate and frame rate, the compression and colour (both 0:
+// the first both ends share).
+OMX_ERRORTYPE VideoLink(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_BOOL fixedOut,
+                        OMX_U32 buffers, OMX_U32 size, OMX_U32 w, OMX_U32 h, bool planes,
+                        OMX_U32 compression, OMX_U32 color, OMX_U32* inPort, OMX_U32* outPort) {
+  SVXPortConfigData_t cfg = {};
+  cfg.endpoint[0] = {nullptr, OMX_FALSE, OMX_TRUE, 0, OMX_FALSE, OMX_IndexParamVideoInit};
+  cfg.endpoint[1] = {nullptr, fixedOut, OMX_TRUE, *outPort, OMX_FALSE, OMX_IndexParamVideoInit};
+  OMX_PARAM_PORTDEFINITIONTYPE& req = cfg.requirement;
+  req.eDomain = OMX_PortDomainVideo;
+  req.nBufferCountActual = buffers;
+  req.nBufferSize = size;
+  OMX_VIDEO_PORTDEFINITIONTYPE& v = req.format.video;
+  v.nFrameWidth = w;
+  v.nFrameHeight = h;
+  v.nStride = planes ? (OMX_S32)SVXCommonGetStride(color, w) : 0;
+  v.nSliceHeight = planes ? h : 0;
+  v.nBitrate = r->fEnc.fVideoBitRate;
+  v.xFramerate = r->fEnc.fFrameRate << 16;
+  v.eCompressionFormat = (OMX_VIDEO_CODINGTYPE)compression;
+  v.eColorFormat = (OMX_COLOR_FORMATTYPE)color;
+  return LinkWith(r, consumer, producer, &cfg, inPort, outPort);
 }
 
 OMX_U32 FirstPort(OMX_HANDLETYPE h, OMX_INDEXTYPE init, OMX_U32* count = nullptr) {
@@ -378,13 +420,118 @@ OMX_ERRORTYPE SVXRecorderAudioPortConfig(SVXRecorder_t* r) {
   }
 }
 
-// The video link needs the coding parameters of the video encoder and
-// the camera's output size, which are not part of this image.
-OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t*) {
-  OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                 "SVXRecorderVideoPortConfig() - the video encoder's records are not part of this "
-                 "image\r\n");
-  return OMX_ErrorNotImplemented;
+// Sends a port disable when the component has the port enabled.
+void DisableIfEnabled(OMX_HANDLETYPE h, OMX_U32 port) {
+  auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
+  if (OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def) == OMX_ErrorNone && def.bEnabled)
+    OMX_SendCommand(h, OMX_CommandPortDisable, port, nullptr);
+}
+
+// The coding record of a video coding on a port, read, changed and
+// written back: profile, level (raised to the first supported one), and
+// the intra period.
+template <typename Record>
+OMX_ERRORTYPE SetCoding(SVXRecorder_t* r, OMX_HANDLETYPE h, OMX_U32 port, OMX_INDEXTYPE index) {
+  auto rec = Sized<Record>(port);
+  SVX_RECORDER_CHECK(OMX_GetParameter(h, index, &rec));
+  OMX_U32 profile = r->fEnc.fVideoProfile, level = r->fEnc.fVideoLevel;
+  if (r->fEnc.fIntraPeriod != 0) {
+    rec.nPFrames = r->fEnc.fIntraPeriod - 1;
+    rec.nBFrames = 0;
+  }
+  SVX_RECORDER_CHECK(SVXRecorderGetSupportedProfile(h, port, profile, &level));
+  rec.eProfile = static_cast<decltype(rec.eProfile)>(profile);
+  rec.eLevel = static_cast<decltype(rec.eLevel)>(level);
+  SVX_RECORDER_CHECK(OMX_SetParameter(h, index, &rec));
+  return OMX_ErrorNone;
+}
+
+// The video link configuration of a recording: camera capture -> encoder
+// (when there is one) -> muxer.
+OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t* r) {
+  const bool encoder =
+      EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_VIDEO_ENCODER) != nullptr;
+  const OMX_U8 producer = encoder ? SVX_RECORDER_SLOT_VIDEO_ENCODER : SVX_RECORDER_SLOT_CAMERA;
+  const OMX_U32 coding = r->fEnc.fVideoCoding;
+  // An H.263 picture of another size than the recording is embedded in
+  // the recorded frame.
+  const bool embed = coding == OMX_VIDEO_CodingH263 &&
+                     (r->fCaptureWidth != r->fRecordWidth || r->fCaptureHeight != r->fRecordHeight);
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  OMX_HANDLETYPE muxer = Handle(r, SVX_RECORDER_SLOT_MUXER);
+  OMX_U32 codingPort = r->fVideoSourcePort;
+  if (encoder) {
+    OMX_U32 in = 0, out = r->fCapturePort;
+    SVX_RECORDER_CHECK(VideoLink(r, SVX_RECORDER_SLOT_VIDEO_ENCODER, SVX_RECORDER_SLOT_CAMERA,
+                                 OMX_TRUE, 3, r->fCaptureWidth * r->fCaptureHeight * 3 / 2,
+                                 r->fCaptureWidth, r->fCaptureHeight, true, 0,
+                                 r->fCaptureColorFormat, &in, &out));
+    EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_CAMERA)->nOutputPort = out;
+    EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_VIDEO_ENCODER)->nInputPort = in;
+    if (embed) {
+      auto size = Sized<OMX_FRAMESIZETYPE>(r->fCapturePort);
+      size.nWidth = r->fRecordWidth;
+      size.nHeight = r->fRecordHeight;
+      SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamCommonOutputSize, &size));
+    }
+    codingPort = r->fVideoSourcePort + 1;  // the encoder's output
+  }
+  OMX_HANDLETYPE prod = Handle(r, producer);
+  switch (coding) {
+    case OMX_VIDEO_CodingH263:
+      SVX_RECORDER_CHECK(
+          SetCoding<OMX_VIDEO_PARAM_H263TYPE>(r, prod, codingPort, OMX_IndexParamVideoH263));
+      break;
+    case OMX_VIDEO_CodingMPEG4:
+      SVX_RECORDER_CHECK(
+          SetCoding<OMX_VIDEO_PARAM_MPEG4TYPE>(r, prod, codingPort, OMX_IndexParamVideoMpeg4));
+      break;
+    case OMX_VIDEO_CodingAVC:
+      SVX_RECORDER_CHECK(
+          SetCoding<OMX_VIDEO_PARAM_AVCTYPE>(r, prod, codingPort, OMX_IndexParamVideoAvc));
+      break;
+    default:
+      OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                     "SVXRecorderVideoPortConfig() - encode type not supported %d\r\n",
+                     (int)coding);
+      return OMX_ErrorBadParameter;
+  }
+  OMX_U32 in = 0, out = codingPort;
+  SVX_RECORDER_CHECK(VideoLink(r, SVX_RECORDER_SLOT_MUXER, producer, OMX_TRUE, 3, 8192,
+                               r->fCaptureWidth, r->fCaptureHeight, false, coding, 0, &in, &out));
+  EntryOf(r, SVX_RECORDER_PATH_VIDEO, producer)->nOutputPort = out;
+  EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_MUXER)->nInputPort = in;
+  if (embed) {
+    auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(in);
+    SVX_RECORDER_CHECK(OMX_GetParameter(muxer, OMX_IndexParamPortDefinition, &def));
+    def.format.video.nFrameWidth = r->fRecordWidth;
+    def.format.video.nFrameHeight = r->fRecordHeight;
+    SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamPortDefinition, &def));
+  }
+  return OMX_ErrorNone;
+}
+
+// The viewfinder's link: camera preview -> display, with the display's
+// region, its picture kept while paused, the camera's settings and the
+// screen manager.
+OMX_ERRORTYPE SVXRecorderVFPortConfig(SVXRecorder_t* r) {
+  OMX_U32 in = 0, out = r->fPreviewPort;
+  // Back from continuous capture the link is still there with its buffers.
+  if (PortRecord(&Comp(r, SVX_RECORDER_SLOT_CAMERA)->rec, r->fPreviewPort) == nullptr) {
+    SVX_RECORDER_CHECK(VideoLink(r, SVX_RECORDER_SLOT_DISPLAY, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE,
+                                 3, r->fVfWidth * r->fVfHeight * 3 / 2, r->fVfWidth, r->fVfHeight,
+                                 true, 0, r->fPreviewColorFormat, &in, &out));
+    EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_CAMERA)->nOutputPort = out;
+    EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_DISPLAY)->nInputPort = in;
+  }
+  in = EntryOf(r, SVX_RECORDER_PATH_VF, SVX_RECORDER_SLOT_DISPLAY)->nInputPort;
+  SVX_RECORDER_CHECK(SVXRecorderSetDisplayRegion(r));
+  OMX_PARAM_U32TYPE keep = {sizeof keep, {}, in, 1};
+  SVX_RECORDER_CHECK(OMX_SetParameter(Handle(r, SVX_RECORDER_SLOT_DISPLAY),
+                                      OMX_IndexParamDisplayObjEnableOnPause, &keep));
+  SVX_RECORDER_CHECK(SVXRecorderSetCamera(r));
+  SVX_RECORDER_CHECK(SVXRecorderSetScreenNamagerCallback(r));
+  return OMX_ErrorNone;
 }
 
 // Whether any output port of `h` in the domain lists `format` (an audio
@@ -449,12 +596,15 @@ OMX_ERRORTYPE SVXRecorderCreateComponent(SVXRecorder_t* r, OMX_U8 slot, const ch
   c->rec.fPortList = nullptr;
   c->name = name;
   c->inTransition = 0;
+  // The camera controls apply the user's settings to the new camera.
+  if (slot == SVX_RECORDER_SLOT_CAMERA) SVXCPRegisterCamComp(h);
   return OMX_ErrorNone;
 }
 
 void SVXRecorderDestroyComponent(SVXRecorderComp* slots, OMX_U8 slot) {
   if (slot >= SVX_RECORDER_SLOTS) return;
   SVXRecorderComp* c = &slots[slot];
+  if (slot == SVX_RECORDER_SLOT_CAMERA) SVXCPDeRegisterCamComp();
   FreePorts(&c->rec);
   if (c->rec.fHandle != nullptr && OMX_FreeHandle(c->rec.fHandle) != OMX_ErrorNone)
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderDestroyComponent() - error free handle %s\r\n",
@@ -587,26 +737,109 @@ OMX_ERRORTYPE SVXRecorderApplyVolume(SVXRecorder_t* r, OMX_U16 channel, OMX_U16 
 }
 
 OMX_ERRORTYPE SVXRecorderSetCamera(SVXRecorder_t* r) {
-  if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                 "SVXRecorderSetCamera() the camera's records are not part of this image\r\n");
-  return OMX_ErrorNotImplemented;
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  if (camera == nullptr) return OMX_ErrorNone;
+  auto mode = Sized<OMX_PARAM_SENSORMODETYPE>(OMX_ALL);
+  SVX_RECORDER_CHECK(OMX_GetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  mode.nFrameRate = r->fEnc.fFrameRate << 16;
+  mode.bOneShot = OMX_FALSE;
+  mode.sFrameSize.nWidth = r->fCamWidth;
+  mode.sFrameSize.nHeight = r->fCamHeight;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  // The source transform as a rotation and a mirror of every port.
+  struct Turn {
+    OMX_S32 degrees;
+    OMX_MIRRORTYPE mirror;
+  };
+  static const Turn kTurns[8] = {
+      {0, OMX_MirrorNone},   {0, OMX_MirrorHorizontal},   {0, OMX_MirrorVertical},
+      {180, OMX_MirrorNone}, {90, OMX_MirrorHorizontal},  {270, OMX_MirrorNone},
+      {90, OMX_MirrorNone},  {270, OMX_MirrorHorizontal},
+  };
+  const Turn t = kTurns[r->fSrcTransform < 8 ? r->fSrcTransform : 0];
+  auto rotate = Sized<OMX_CONFIG_ROTATIONTYPE>(OMX_ALL);
+  rotate.nRotation = t.degrees;
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexConfigCommonRotate, &rotate));
+  auto mirror = Sized<OMX_CONFIG_MIRRORTYPE>(OMX_ALL);
+  mirror.eMirror = t.mirror;
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexConfigCommonMirror, &mirror));
+  return OMX_ErrorNone;
 }
 
 OMX_ERRORTYPE SVXRecorderSetDisplayRegion(SVXRecorder_t* r) {
-  if (Handle(r, SVX_RECORDER_SLOT_DISPLAY) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(
-      OMX_TRACE_ERROR,
-      "SVXRecorderSetDisplayRegion() the display's records are not part of this image\r\n");
-  return OMX_ErrorNotImplemented;
+  OMX_HANDLETYPE display = Handle(r, SVX_RECORDER_SLOT_DISPLAY);
+  if (display == nullptr) return OMX_ErrorNone;
+  OMX_CONFIG_DISPLAYREGIONTYPE d = {};
+  d.nSize = sizeof d;
+  d.set = 0x3FF;
+  SVX_RECORDER_CHECK(OMX_GetConfig(display, OMX_IndexConfigDisplayRegion, &d));
+  const SVXRecorderRegion_t& g = r->fRegion;
+  SVXCommonDisplayRegion_t region = {{g.srcX, g.srcY, g.srcWidth, g.srcHeight},
+                                     {g.dstX, g.dstY, g.dstWidth, g.dstHeight},
+                                     g.mode,
+                                     g.transform};
+  SVXCommonDisplayRegion_t crop = {};
+  crop.src.width = r->fVfWidth;  // the picture the crop is taken from
+  crop.src.height = r->fVfHeight;
+  SVXCommonGetCropRegion(&region, &crop);
+  d.set = 0x1BE;
+  d.fullscreen = g.dstWidth == 0 && g.dstHeight == 0 ? 1 : 0;
+  d.noaspect = 0;
+  d.dest_rect = {(OMX_S16)g.dstX, (OMX_S16)g.dstY, (OMX_S16)g.dstWidth, (OMX_S16)g.dstHeight};
+  d.src_rect = {(OMX_S16)crop.src.x, (OMX_S16)crop.src.y, (OMX_S16)crop.src.width,
+                (OMX_S16)crop.src.height};
+  d.mode = g.mode;
+  d.transform = g.transform;
+  d.layer = g.layer;
+  SVX_RECORDER_CHECK(OMX_SetConfig(display, OMX_IndexConfigDisplayRegion, &d));
+  return OMX_ErrorNone;
 }
 
+namespace {
+
+// The camera's video-processing callback, handed on to the registered one
+// (on the camera's thread).
+void VideoProcessingDone(OMX_PTR data, OMX_U32 status, OMX_U8* buffer, OMX_U32 size, OMX_U32 time) {
+  const SVXRecorderVPRecord_t& vp = static_cast<SVXRecorder_t*>(data)->fVP;
+  if (vp.callback != nullptr)
+    vp.callback(vp.callbackData, static_cast<OMX_ERRORTYPE>(status), buffer, size, time);
+}
+
+}  // namespace
+
 OMX_ERRORTYPE SVXRecorderSetVideoProcessing(SVXRecorder_t* r) {
-  if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(
-      OMX_TRACE_ERROR,
-      "SVXRecorderSetVideoProcessing() the camera's records are not part of this image\r\n");
-  return OMX_ErrorNotImplemented;
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  if (camera == nullptr) return OMX_ErrorNone;
+  const SVXRecorderVPRecord_t& vp = r->fVP;
+  auto c = Sized<OMX_CONFIG_CAMERAVIDEOPROCESSINGTYPEZV>(vp.viewfinder ? r->fPreviewPort
+                                                                       : r->fCapturePort);
+  SVX_RECORDER_CHECK(OMX_GetConfig(camera, OMX_IndexConfigCameraVideoProcessing, &c));
+  c.bEnable = vp.enabled ? OMX_TRUE : OMX_FALSE;
+  c.cfg = {vp.nOutWidth,
+           vp.nOutHeight,
+           vp.nBufferWidth,
+           vp.nBufferHeight,
+           static_cast<OMX_COLOR_FORMATTYPE>(vp.eColorFormat),
+           vp.nBufCnt,
+           vp.pBuf};
+  c.cb = VideoProcessingDone;
+  c.cb_data = r;
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexConfigCameraVideoProcessing, &c));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXRecorderGetSupportedProfile(OMX_HANDLETYPE h, OMX_U32 port, OMX_U32 profile,
+                                             OMX_U32* level) {
+  for (OMX_U32 i = 0;; ++i) {
+    auto pl = Sized<OMX_VIDEO_PARAM_PROFILELEVELTYPE>(port);
+    pl.nProfileIndex = i;
+    OMX_ERRORTYPE err = OMX_GetParameter(h, OMX_IndexParamVideoProfileLevelQuerySupported, &pl);
+    if (err != OMX_ErrorNone) return err;
+    if (pl.eProfile == profile && pl.eLevel >= *level) {
+      *level = pl.eLevel;
+      return OMX_ErrorNone;
+    }
+  }
 }
 
 OMX_ERRORTYPE SVXRecorderSetScreenNamagerCallback(SVXRecorder_t* r) {
@@ -793,22 +1026,77 @@ OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
     r->fPreviewPort = first;
     r->fCapturePort = first + 1;
   }
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  OMX_CONFIG_BOOLEANTYPE autoPause = {sizeof autoPause, {}, OMX_FALSE};
+  SVX_RECORDER_CHECK(OMX_GetConfig(camera, OMX_IndexAutoPauseAfterCapture, &autoPause));
+  autoPause.bEnabled = OMX_FALSE;
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexAutoPauseAfterCapture, &autoPause));
   SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_FALSE));
   r->fRequest = request;
   r->fState = SVX_RECORDER_STATE_VF_STARTING;
   r->fLastPreviewData = nullptr;
   r->fLastPreviewLen = 0;
-  // The preview link needs the camera's and the display's own records.
-  SVX_RECORDER_CHECK(SVXRecorderSetCamera(r));
-  SVX_RECORDER_CHECK(SVXRecorderSetDisplayRegion(r));
+  SVX_RECORDER_CHECK(SVXRecorderSetVideoProcessing(r));
+  SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_VF, SVXRecorderVFPortConfig));
+  // The capture port and the camera's other ports stay off until needed.
+  DisableIfEnabled(camera, r->fCapturePort);
+  OMX_U32 others = 0;
+  const OMX_U32 first = FirstPort(camera, OMX_IndexParamOtherInit, &others);
+  for (OMX_U32 port = first; port < first + others; ++port) DisableIfEnabled(camera, port);
   return SVXRecorderCheckStates(r);
 }
 
+namespace {
+
+// The thumbnail format of a capture's text; false for an unknown one
+// (null gives OMX_ErrorBadParameter, another text OMX_ErrorUnsupportedSetting).
+OMX_ERRORTYPE ThumbnailFormat(const char* text, bool multi, OMX_THUMBNAIL_FORMATTYPE* out) {
+  if (text == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderHandleCaptureMsg() invalid thumbnail format parameter\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  struct Row {
+    const char* text;
+    OMX_THUMBNAIL_FORMATTYPE format;
+    bool multiOnly;
+  };
+  static const Row kRows[] = {
+      {"none", OMX_THUMBNAIL_FORMAT_NONE, false},
+      {"rgb565", OMX_THUMBNAIL_FORMAT_RGB565, false},
+      {"jpeg", OMX_THUMBNAIL_FORMAT_JPEG, false},
+      {"yuv420planar", OMX_THUMBNAIL_FORMAT_YUV420PLANAR, true},
+      {"yuv420semiplanar", OMX_THUMBNAIL_FORMAT_YUV420SEMIPLANAR, true},
+  };
+  for (const Row& row : kRows)
+    if ((multi || !row.multiOnly) && std::strcmp(text, row.text) == 0) {
+      *out = row.format;
+      return OMX_ErrorNone;
+    }
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderHandleCaptureMsg() unknown thumbnail format parameter\r\n");
+  return OMX_ErrorUnsupportedSetting;
+}
+
+OMX_ERRORTYPE RawBypass(OMX_HANDLETYPE camera, OMX_U32 port, bool on) {
+  auto raw = Sized<OMX_PARAM_RAWCAPTURETYPEZV>(port);
+  raw.bEnable = on ? OMX_TRUE : OMX_FALSE;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamRawCaptureEnable, &raw));
+  return OMX_ErrorNone;
+}
+
+// The capture port's physical buffer in the path, when it is bound already.
+SVXCommonHdrItem* BoundCaptureItem(SVXRecorder_t* r) {
+  for (SVXCommonHdrNode* n = Comp(r, SVX_RECORDER_SLOT_CAMERA)->rec.fHdrList; n != nullptr;
+       n = n->next)
+    if (n->item->port != nullptr && n->item->port->nPortIndex == r->fCapturePort) return n->item;
+  return nullptr;
+}
+
+}  // namespace
+
 OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
                                           const SVXRecorderCaptureParams_t* params, bool multi) {
-  r->fCaptureWidth = params->nWidth;
-  r->fCaptureHeight = params->nHeight;
-  r->fCaptureBuf = params->pBuf;
   const bool stateOk = r->fState == SVX_RECORDER_STATE_VF ||
                        (multi && r->fState == SVX_RECORDER_STATE_MULTI_CAPTURED);
   if (!stateOk) return OMX_ErrorInvalidState;
@@ -817,12 +1105,111 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() invalid format parameter\r\n");
     return OMX_ErrorBadParameter;
   }
-  if (std::strcmp(params->pFormat, "raw") != 0 && std::strcmp(params->pFormat, "jpeg") != 0 &&
-      std::strcmp(params->pFormat, "rawbypass") != 0) {
+  const OMX_U32 w = params->nWidth, h = params->nHeight;
+  const bool jpeg = std::strcmp(params->pFormat, "jpeg") == 0;
+  const bool raw = std::strcmp(params->pFormat, "raw") == 0;
+  const bool bypass = std::strcmp(params->pFormat, "rawbypass") == 0;
+  if (!jpeg && !raw && !bypass) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() unknown format parameter\r\n");
     return OMX_ErrorUnsupportedSetting;
   }
-  return SVXRecorderSetCamera(r);
+  OMX_THUMBNAIL_FORMATTYPE thumbnail = OMX_THUMBNAIL_FORMAT_NONE;
+  if (jpeg) SVX_RECORDER_CHECK(ThumbnailFormat(params->pThumbnailFormat, multi, &thumbnail));
+  const OMX_U32 size = raw ? w * h * 2 : jpeg ? w * h / 2 : w * h;
+  const OMX_U32 compression = raw ? OMX_U32(OMX_IMAGE_CodingUnused) : OMX_U32(OMX_IMAGE_CodingJPEG);
+  const OMX_U32 color = raw ? r->fRawColorFormat : OMX_U32(OMX_COLOR_FormatUnused);
+  r->fCaptureWidth = w;
+  r->fCaptureHeight = h;
+  r->fCaptureBuf = params->pBuf;
+  OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+  const OMX_U8 path = multi ? SVX_RECORDER_PATH_MULTI_CAPTURE : SVX_RECORDER_PATH_CAPTURE;
+  // A later continuous capture finds the capture port bound to the last
+  // shot's buffer: the port is taken down (its header freed) to take the
+  // new settings and the new buffer. The viewfinder's port goes on.
+  SVXCommonHdrItem* bound = multi && r->fPaths[path] != nullptr ? BoundCaptureItem(r) : nullptr;
+  if (bound != nullptr) {
+    bound->port->state = SVX_RECORDER_PORT_DISABLING;
+    SVX_RECORDER_CHECK(OMX_SendCommand(camera, OMX_CommandPortDisable, r->fCapturePort, nullptr));
+    if (bound->pHeader != nullptr) {
+      SVX_RECORDER_CHECK(OMX_FreeBuffer(camera, r->fCapturePort, bound->pHeader));
+      bound->pHeader = nullptr;
+    }
+  }
+  const OMX_U8 slots[1] = {SVX_RECORDER_SLOT_CAMERA};
+  SVX_RECORDER_CHECK(SVXRecorderCreateDatapath(r, path, slots, 1));
+  r->fRequest = SVX_RECORDER_REQ_CAPTURE;
+  r->fState =
+      multi ? SVX_RECORDER_STATE_MULTI_CAPTURE_STARTING : SVX_RECORDER_STATE_CAPTURE_STARTING;
+  auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(r->fCapturePort);
+  SVX_RECORDER_CHECK(OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &def));
+  def.eDomain = OMX_PortDomainImage;
+  def.nBufferCountActual = 1;
+  def.nBufferSize = size;
+  OMX_IMAGE_PORTDEFINITIONTYPE& img = def.format.image;
+  img.nFrameWidth = w;
+  img.nFrameHeight = h;
+  img.nStride = (OMX_S32)SVXCommonGetStride(color, w);
+  img.nSliceHeight = h;
+  img.eCompressionFormat = (OMX_IMAGE_CODINGTYPE)compression;
+  img.eColorFormat = (OMX_COLOR_FORMATTYPE)color;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamPortDefinition, &def));
+  auto fmt = Sized<OMX_VIDEO_PARAM_PORTFORMATTYPE>(r->fCapturePort);
+  fmt.eCompressionFormat = (OMX_VIDEO_CODINGTYPE)compression;
+  fmt.eColorFormat = (OMX_COLOR_FORMATTYPE)color;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamVideoPortFormat, &fmt));
+  auto mode = Sized<OMX_PARAM_SENSORMODETYPE>(OMX_ALL);
+  SVX_RECORDER_CHECK(OMX_GetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  if (jpeg) {
+    auto q = Sized<OMX_IMAGE_PARAM_QFACTORTYPE>(r->fCapturePort);
+    q.nQFactor = params->nQuality;
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamQFactor, &q));
+    auto t = Sized<OMX_PARAM_THUMBNAILZV>(r->fCapturePort);
+    t.nWidth = params->nThumbnailWidth;
+    t.nHeight = params->nThumbnailHeight;
+    t.buffer = static_cast<OMX_U8*>(params->pThumbnailBuf);
+    t.format = thumbnail;
+    t.quality = params->nThumbnailQuality;
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamThumbnail, &t));
+    if (multi) SVX_RECORDER_CHECK(RawBypass(camera, r->fCapturePort, false));
+  } else {
+    SVX_RECORDER_CHECK(RawBypass(camera, r->fCapturePort, bypass));
+  }
+  mode.bOneShot = OMX_TRUE;
+  mode.sFrameSize.nWidth = w;
+  mode.sFrameSize.nHeight = h;
+  SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexParamCommonSensorMode, &mode));
+  OMX_CONFIG_BOOLEANTYPE pause = {sizeof pause, {}, OMX_TRUE};
+  SVX_RECORDER_CHECK(OMX_SetConfig(camera, OMX_IndexAutoPauseAfterCapture, &pause));
+  SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_TRUE));
+  // The caller's buffer on the capture port: made once a path, re-pointed
+  // for every later continuous capture.
+  if (bound != nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   "SVXRecoderUpdatePortBuffer(Pidx:%d) :eDomain:%d, fCaptureBuf:%x, "
+                   "buffersize:%d!!\r\n",
+                   (int)r->fCapturePort, (int)def.eDomain,
+                   (unsigned)reinterpret_cast<uintptr_t>(r->fCaptureBuf), (int)size);
+    bound->physBuf->pData = static_cast<OMX_U8*>(r->fCaptureBuf);
+    bound->physBuf->nSize = size;
+    bound->physBuf->state = SVX_PHYBUF_IDLE;
+    SVX_RECORDER_CHECK(EnablePort(Comp(r, SVX_RECORDER_SLOT_CAMERA), bound->port, OMX_FALSE));
+  } else {
+    SVXRecorderComp* c = Comp(r, SVX_RECORDER_SLOT_CAMERA);
+    SVXCommonPortInfo* port = AddPortRecord(&c->rec, r->fCapturePort, SVX_HDR_OUTPUT);
+    SVXCommonPhyBufItem* buf = SVXCommonAppendStaticPhyBufItem(
+        &r->fPhyBufs, r->fCapturePort, static_cast<OMX_U8*>(r->fCaptureBuf), size);
+    if (port == nullptr || buf == nullptr ||
+        SVXCommonHdrQueueAppend(&c->rec, buf, port, SVX_HDR_OUTPUT) == nullptr)
+      return OMX_ErrorInsufficientResources;
+    SVX_RECORDER_CHECK(EnablePort(c, port, OMX_FALSE));
+  }
+  r->fPaths[path]->nOutputPort = r->fCapturePort;
+  if (r->fFileProperties != nullptr) {
+    SVX_RECORDER_CHECK(OMX_SetParameter(camera, OMX_IndexSetEXIFFileProperty, r->fFileProperties));
+    r->fFileProperties = nullptr;  // the camera's now
+  }
+  SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, path, nullptr));
+  return SVXRecorderCheckStates(r);
 }
 
 // ---- Buffers

@@ -73,6 +73,11 @@ OMX_ERRORTYPE SVXRecorderSetDisplayRegion(SVXRecorder_t* recorder);
 OMX_ERRORTYPE SVXRecorderSetScreenNamagerCallback(SVXRecorder_t* recorder);
 // The stored video-processing registration handed to the camera, when it exists.
 OMX_ERRORTYPE SVXRecorderSetVideoProcessing(SVXRecorder_t* recorder);
+// Raises `level` to that of the first supported (profile, level) entry of
+// the port with the profile and a level at least as high; the listing's
+// error when there is none.
+OMX_ERRORTYPE SVXRecorderGetSupportedProfile(OMX_HANDLETYPE component, OMX_U32 port,
+                                             OMX_U32 profile, OMX_U32* level);
 
 // ---- The request handlers
 // ------------------------------------------------------------------------ The completion check:

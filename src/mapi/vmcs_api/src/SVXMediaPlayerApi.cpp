@@ -107,6 +107,10 @@ uint32_t ConvertVmcsTransformType(uint32_t t) {
 
 void MPPlayerCallback(void* clientRecord, OMX_U32 m, uintptr_t p1, uintptr_t p2) {
   auto* rec = static_cast<MPClientDataStruct_t*>(clientRecord);
+  // Video no longer plays once it pauses, stops, fails, ends or goes.
+  if (m == SVX_PLAYER_MSG_PAUSE || m == SVX_PLAYER_MSG_STOP || m == SVX_PLAYER_MSG_ERROR ||
+      m == SVX_PLAYER_MSG_FINISH || m == SVX_PLAYER_MSG_DESTROY)
+    SVXPlayerSetVideoActivity(false);
   if (curMPClientData == nullptr || rec != curMPClientData) return;
   if (rec->fClientCB != nullptr) {
     uint32_t a = static_cast<uint32_t>(p1), b = static_cast<uint32_t>(p2);

@@ -593,6 +593,9 @@ OMX_ERRORTYPE SetInputDefinition(SVXVideoEncoderPrivate* p, const OMX_PARAM_PORT
     return OMX_ErrorBadParameter;
   // The picture must fit the lines it is given.
   if (pixels < v.nFrameWidth) return OMX_ErrorBadParameter;
+  // The buffer count the client agreed with the camera, as on the output.
+  if (d->nBufferCountActual >= Def(p, 0).nBufferCountMin)
+    Def(p, 0).nBufferCountActual = d->nBufferCountActual;
   OMX_VIDEO_PORTDEFINITIONTYPE& mine = Def(p, 0).format.video;
   mine.nSliceHeight = v.nFrameHeight;
   mine.eColorFormat = v.eColorFormat;

@@ -5,6 +5,7 @@
 #include <mediaport/MediaPort.h>
 
 #include "BoardGlueTestSupport.h"
+#include "Capture.h"
 #include "Harness.h"
 
 namespace avtest {
@@ -25,6 +26,23 @@ std::vector<std::string> TakeIndications() {
   std::vector<std::string> out = AvMgrIndicationTexts();
   AvMgrClearIndications();
   return out;
+}
+
+void OpenLog() {
+  gSysDebugConfig.diagnoseInfo[MID_AVMEDIA].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+bool Logged(const std::string& text) {
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA))
+    if (l.message.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string LogText() {
+  std::string all;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA)) all += l.message;
+  return all;
 }
 
 }  // namespace avtest

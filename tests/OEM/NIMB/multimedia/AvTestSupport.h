@@ -20,4 +20,10 @@ AvPlayerInfo* Player(HAvPlayer h, AvPlayerType type, AvCodecType codec,
 // The indications sent since the last call (and forgets them).
 std::vector<std::string> TakeIndications();
 
+// Lets the adaptation's trace lines (module MID_AVMEDIA) through to the
+// capture; whether one of them holds `text`; all of them, joined.
+void OpenLog();
+bool Logged(const std::string& text);
+std::string LogText();
+
 }  // namespace avtest

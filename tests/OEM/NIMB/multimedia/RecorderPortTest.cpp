@@ -11,6 +11,7 @@
 #include <audio/AudioHw.h>
 #include <avmgr/AvRecorder.h>
 #include <gtest/gtest.h>
+#include <panel/Panel.h>
 
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@
 #include "GL_Record.h"
 #include "Harness.h"
 #include "OemAvRecorder.h"
+#include "PlatformTask.h"
+#include "dispman.h"
 #include "haud_msg.h"
+#include "vmcs.h"
 
 namespace {
 
@@ -416,6 +420,48 @@ TEST(RecorderPort, TheAvailableTimeLeavesTheReserveFree) {
   EXPECT_EQ(usable < 614400 ? 0 : (usable / 6000) * 1000, qcif);
   EXPECT_EQ(usable < 1048576 ? 0 : (usable / 341000) * 1000, tooSmall);
   EXPECT_EQ(0u, unknown);
+}
+
+// The recording overlay drawn above the viewfinder's place on the main display.
+TEST(RecorderPort, TheRecordingOverlayIsDrawnOnTheMainDisplay) {
+  RunInKernel([] {
+    StartTestMainTask();
+    vmcs_init();
+    PanelReset();
+    dispman_initialise();
+    // A 30 x 10 overlay, blue with a green right half, taken from column 0
+    // of a 30-pixel-wide image.
+    std::vector<uint16_t> img(30 * 10, 0x001F);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 15; x < 30; ++x) img[y * 30 + x] = 0x07E0;
+    EXPECT_TRUE(OemAvRecosdupdate(TRUE, 30, 0, 0, 100, 200, 30, 10, img.data(), FALSE));
+    KnSleep(200);
+    EXPECT_EQ(0x001F, PanelPixel(105, 205));
+    EXPECT_EQ(0x07E0, PanelPixel(125, 205));
+    EXPECT_EQ(0, PanelPixel(99, 205)) << "nothing outside the overlay";
+    EXPECT_EQ(0, PanelPixel(105, 210));
+  });
+}
+
+// The factory recording test: its clip name, a start that the viewfinder
+// below refuses, and the five-second timer that ends the test.
+TEST(GlRecord, TheFactoryRecordingTestRunsFiveSeconds) {
+  RunAudio([] {
+    avtest::Boot();
+    Record_Test_StartRecord();
+    EXPECT_STREQ("/Media/Video/Videos/Video test.3gp", test_gVRFileNameWithoutExtfs);
+    EXPECT_EQ(1, Record_Test_running);
+    KnSleep(5000);  // ticks of 1/1024 s
+    EXPECT_EQ(1, Record_Test_running);
+    KnSleep(200);
+    EXPECT_EQ(0, Record_Test_running) << "5120 ticks later";
+    Record_Test_StartTimer();  // the timer is made once and started again
+    EXPECT_EQ(1, Record_Test_running);
+    Record_Test_StopRecord();
+    Record_Test_Release();
+    EXPECT_EQ(0, Record_Test_running);
+    Record_Deinit();
+  });
 }
 
 }  // namespace

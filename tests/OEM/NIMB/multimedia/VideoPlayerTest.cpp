@@ -1,12 +1,14 @@
 // Tests of the framework video player: an MPEG-4 file with AAC sound
 // created through the player port (clip kind, sound path, the GL layer's
-// configuration with the frame callback) and started as far as the
-// playback graph goes; an oversized clip reported and still created; the
-// engine callback's states and events, also for a parked player; the
-// frames shown in the canvas; the jump rounding and the pause refused at
-// the end.
+// configuration with the frame callback) and played through the playback
+// graph into its canvas, paused and resumed, to the end of the clip; a
+// paused video parked by a sound player and rebuilt where it was; an
+// oversized clip reported and still created; the engine callback's states
+// and events, also for a parked player; the frames shown in the canvas;
+// the jump rounding and the pause refused at the end.
 #include <gtest/gtest.h>
 
+#include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "BoardGlueTestSupport.h"
@@ -37,19 +39,31 @@ struct VideoPlayerFixture {
     saveOmxVideoPlayerInfo = {-1, 0, FALSE, 0};
     for (auto& c : hVideoCanvas) c = nullptr;
   }
+  // Player 3 on `clip` (MPEG-4 pictures with MPEG-4 sound) as
+  // /Media/clip.mp4, drawing into the canvas, created through the port.
+  AvPlayerInfo* Create(const videoclips::Bytes& clip) {
+    EXPECT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
+                                     "/Media/clip.mp4");
+    hVideoCanvas[3] = &canvas;
+    EXPECT_TRUE(OemAvCreatePlayer(3, nullptr));
+    return p;
+  }
 };
 
-TEST(VideoPlayer, AnMpeg4ClipIsCreatedWithItsKindAndSoundAndStartsAsFarAsTheGraphGoes) {
+// Lets virtual time run until the player's state is `state` (at most `ms`).
+bool WaitState(const AvPlayerInfo* p, UINT16 state, int ms) {
+  for (int t = 0; t < ms && p->playerState != state; t += 20) KnSleep(20);
+  return p->playerState == state;
+}
+
+TEST(VideoPlayer, AnMpeg4ClipPlaysThroughThePortIntoItsCanvasWithPauseToItsEnd) {
   hosttools::TempDir dir;
   const videoclips::Bytes clip = Mp4(dir, "176x144", 2);
   RunAudio([&] {
     VideoPlayerFixture f;
     f.Setup();
-    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.mp4", clip));
-    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4 + AV_CODEC_AUDIO_MPEG4,
-                                     "/Media/clip.mp4");
-    hVideoCanvas[3] = &f.canvas;
-    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    AvPlayerInfo* p = f.Create(clip);
     EXPECT_EQ((Strings{"CREATED event 3"}), avtest::TakeIndications());  // audio and video
     EXPECT_EQ(SND_TYPE_AAC, p->sndPathType);
     EXPECT_EQ(176u, omxVideoPlayerInfo.width);
@@ -67,24 +81,120 @@ TEST(VideoPlayer, AnMpeg4ClipIsCreatedWithItsKindAndSoundAndStartsAsFarAsTheGrap
 
     ASSERT_TRUE(OemAvStartPlayer(3));
     EXPECT_TRUE(_OemAvGetOmxVideoPlayerStarting());
-    for (int i = 0; i < 150 && p->playerState != AV_PLAYER_STATE_PLAYING &&
-                    p->playerState != AV_PLAYER_STATE_PLAY_FAIL;
-         ++i)
-      KnSleep(20);
-    const Strings heard = avtest::TakeIndications();
-    RecordProperty("start", testing::PrintToString(heard));
-    if (p->playerState == AV_PLAYER_STATE_PLAYING) {
-      for (int i = 0; i < 100 && f.canvas.shows == 0; ++i) KnSleep(20);
-      EXPECT_GT(f.canvas.shows, 0u);
-      EXPECT_EQ(GRP_COLOR_FORMAT_YCBCR_420_PLANAR, f.canvas.colorFormat);
-    } else {
-      // The playback graph refuses the video path: the framework's error
-      // is the application's PLAY_FAIL with the codec error.
-      EXPECT_EQ((Strings{"PLAY_FAIL event 43"}), heard);
-    }
+    TASK_ASSERT(ASSERT_TRUE(WaitState(p, AV_PLAYER_STATE_PLAYING, 3000)));
+    EXPECT_FALSE(_OemAvGetOmxVideoPlayerStarting());
+    for (int i = 0; i < 50 && f.canvas.shows < 5; ++i) KnSleep(20);
+    // The decoded frames themselves are the canvas's input, in the clip's size.
+    EXPECT_GE(f.canvas.shows, 5u);
+    EXPECT_TRUE(omxVideoPlayerInfo.bnfirstframe);
+    EXPECT_EQ(GRP_COLOR_FORMAT_YCBCR_420_PLANAR, f.canvas.colorFormat);
+    EXPECT_EQ(176u, f.canvas.inWidth);
+    EXPECT_EQ(144u, f.canvas.inHeight);
+    EXPECT_EQ(176u, f.canvas.shownWidth);
+    EXPECT_EQ(144u, f.canvas.shownHeight);
+    EXPECT_NE(nullptr, f.canvas.inputBuffer);
+    EXPECT_EQ(f.canvas.inputBuffer, omxVideoPlayerInfo.pPauseFrameBuff);
+
+    // A pause holds the pictures until the resume.
+    ASSERT_TRUE(OemAvPausePlayer(3));
+    EXPECT_TRUE(WaitState(p, AV_PLAYER_STATE_PAUSED, 1000));
+    KnSleep(100);
+    const UINT32 held = f.canvas.shows;
+    KnSleep(600);
+    EXPECT_EQ(held, f.canvas.shows);
+    ASSERT_TRUE(OemAvResumePlayer(3));
+    EXPECT_TRUE(WaitState(p, AV_PLAYER_STATE_PLAYING, 1000));
+
+    // To the end of the clip: 20 pictures in all.
+    EXPECT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000));
+    EXPECT_EQ(
+        (Strings{"PLAYING event 0", "PAUSED event 0", "PLAYING event 0", "ENDOFCLIP event 0"}),
+        avtest::TakeIndications());
+    EXPECT_EQ(20u, f.canvas.shows);
+    EXPECT_TRUE(_AvEofOmxVideoPlayer(0, 3));
     EXPECT_TRUE(OemAvStopPlayer(3));
     EXPECT_TRUE(OemAvDeletePlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_CLOSED, p->playerState);
     EXPECT_FALSE(_AvIsActiveOmxVideoPlayer());
+  });
+}
+
+// A paused video is parked when a sound player is created; its resume
+// rebuilds it at the saved position, and the application hears PLAYING
+// only once the rebuilt player has started.
+TEST(VideoPlayer, ASoundPlayerParksAPausedVideoWhichResumesWhereItWas) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "176x144", 3);
+  const audiofix::Bytes mp3 = audiofix::SoxSine("mp3", 44100, 1, 1.0, 900, "-C 128");
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/tone.mp3", mp3));
+    AvPlayerInfo* v = f.Create(clip);
+    ASSERT_TRUE(OemAvStartPlayer(3));
+    TASK_ASSERT(ASSERT_TRUE(WaitState(v, AV_PLAYER_STATE_PLAYING, 3000)));
+    KnSleep(1500);
+    ASSERT_TRUE(OemAvPausePlayer(3));
+    TASK_ASSERT(ASSERT_TRUE(WaitState(v, AV_PLAYER_STATE_PAUSED, 1000)));
+    avtest::TakeIndications();
+
+    AvPlayerInfo* a = avtest::Player(5, AV_PLAYER_FILE, AV_CODEC_AUDIO_MP3, "/Media/tone.mp3");
+    ASSERT_TRUE(OemAvCreatePlayer(5, nullptr));
+    EXPECT_EQ(AV_PLAYER_STATE_CREATED, a->playerState);
+    EXPECT_TRUE(_AvExistSaveOmxVideoPlayer());
+    EXPECT_TRUE(_AvCheckSaveOmxVideoPlayer(3));
+    EXPECT_FALSE(_AvIsActiveOmxVideoPlayer());          // its framework player is gone
+    EXPECT_EQ(AV_PLAYER_STATE_PAUSED, v->playerState);  // as the application left it
+    const UINT32 savedAt = saveOmxVideoPlayerInfo.currentTS;
+    EXPECT_NEAR(1500.0, double(savedAt), 250.0);
+    EXPECT_EQ(savedAt / 1000, _AvGetCurrentLaptimeOmxVideoPlayer(3));
+    ASSERT_TRUE(OemAvDeletePlayer(5));
+    avtest::TakeIndications();
+
+    const UINT32 shown = f.canvas.shows;
+    ASSERT_TRUE(OemAvResumePlayer(3));
+    EXPECT_TRUE(avtest::TakeIndications().empty());  // not yet: the player is being rebuilt
+    EXPECT_EQ(savedAt, v->playpos);
+    TASK_ASSERT(ASSERT_TRUE(WaitState(v, AV_PLAYER_STATE_PLAYING, 3000)));
+    EXPECT_EQ((Strings{"PLAYING event 0"}), avtest::TakeIndications());
+    EXPECT_FALSE(_AvExistSaveOmxVideoPlayer());
+    EXPECT_EQ(-1, saveOmxVideoPlayerInfo.hSavePlayer);
+    KnSleep(1000);
+    EXPECT_GT(f.canvas.shows, shown + 5);
+    // The rest of the clip from the saved position, not from its start.
+    EXPECT_GT(GL_MediaPlayer_GetCurrentLaptime(), savedAt);
+    EXPECT_TRUE(WaitState(v, AV_PLAYER_STATE_ENDOFCLIP, 3000));
+    EXPECT_TRUE(OemAvDeletePlayer(3));
+  });
+}
+
+// With repeat set, the end of an MPEG-4 clip plays it again from its
+// start: the application hears PLAYING and the pictures come again, to a
+// second end of the clip.
+TEST(VideoPlayer, ARepeatedMpeg4ClipPlaysAgainFromItsStart) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes clip = Mp4(dir, "176x144", 1);
+  RunAudio([&] {
+    VideoPlayerFixture f;
+    f.Setup();
+    AvPlayerInfo* p = f.Create(clip);
+    ASSERT_TRUE(OemAvStartPlayer(3));
+    TASK_ASSERT(ASSERT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000)));
+    const UINT32 once = f.canvas.shows;
+    EXPECT_EQ(10u, once);
+    avtest::TakeIndications();
+    p->bRepeat = TRUE;
+    ASSERT_TRUE(_AvEofOmxVideoPlayer(0, 3));
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_EQ(0u, p->playpos);
+    EXPECT_TRUE(WaitState(p, AV_PLAYER_STATE_ENDOFCLIP, 4000));
+    EXPECT_EQ(2 * once, f.canvas.shows);
+    const Strings heard = avtest::TakeIndications();
+    TASK_ASSERT(ASSERT_FALSE(heard.empty()));
+    EXPECT_EQ("PLAYING event 0", heard.front());
+    EXPECT_EQ("ENDOFCLIP event 0", heard.back());
+    EXPECT_TRUE(OemAvStopPlayer(3));
+    EXPECT_TRUE(OemAvDeletePlayer(3));
   });
 }
 
@@ -263,15 +373,14 @@ TEST(VideoPlayer, AParkedVideoKeepsItsStateAndPositionAndIsStoppedOrClosedWithou
     EXPECT_EQ(1500u, v->playpos);
     EXPECT_TRUE(_AvIsActiveOmxVideoPlayer());
     EXPECT_TRUE(_OemAvGetOmxVideoPlayerStarting());
-    // Its framework refuses the video path; the error of a parked player
-    // is not passed on, and a delete closes it and ends the parking.
-    for (int i = 0; i < 100 && v->playerState != AV_PLAYER_STATE_PLAY_FAIL; ++i) KnSleep(20);
+    // The rebuilt player starts there; its start ends the parking, and a
+    // delete stops and closes it.
+    EXPECT_TRUE(WaitState(v, AV_PLAYER_STATE_PLAYING, 3000));
+    EXPECT_EQ(-1, saveOmxVideoPlayerInfo.hSavePlayer);
     EXPECT_TRUE(OemAvDeletePlayer(3));
     EXPECT_EQ(AV_PLAYER_STATE_CLOSED, v->playerState);
-    EXPECT_EQ(-1, saveOmxVideoPlayerInfo.hSavePlayer);
-    const Strings heard = avtest::TakeIndications();
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ("CLOSED event 0", heard.back());
+    EXPECT_EQ((Strings{"PLAYING event 0", "STOPPED event 0", "CLOSED event 0"}),
+              avtest::TakeIndications());
   });
 }
 

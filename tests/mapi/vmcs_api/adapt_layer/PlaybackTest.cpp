@@ -6,7 +6,11 @@
 // checked to arrive 200 ms of media time ahead of its stamp, and the play
 // ends with FINISH. MP4 files with MPEG-4 or H.264 pictures show them
 // through the video decoder and the display, on the panel or to a screen
-// manager, while their sound plays as from a sound-only file. Seeking
+// manager, while their sound plays as from a sound-only file; in the
+// player's display region (a golden picture of the panel) with the display
+// manager told that video plays; through a change of frame size in the
+// middle of the stream; looping when the pictures end after the sound; an
+// ASF file whose pictures start late starts its sound with them. Seeking
 // restarts the stream at the target, looping plays the file again, pause
 // stops the flow until resume. An RTSP session from a scripted server on
 // the loopback network plays its AAC stream, paced as a network delivers
@@ -18,6 +22,7 @@
 
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
+#include "Golden.h"
 #include "Harness.h"
 #include "HostTools.h"
 #include "MediaTest.h"
@@ -141,29 +146,45 @@ TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
       {"AAC ADIF", "/Media/tone.adif", audiofix::AdifFromAdts(adts, 64000), 32000, 2, 600, 1.0});
 }
 
-// A tone coded as AAC by ffmpeg in an MP4 file; with `video` (an ffmpeg
-// encoder name) a 176x144 test picture at 15 frames a second goes with it.
-Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz, const char* video = nullptr) {
-  hosttools::TempDir dir("playmp4");
+// Runs ffmpeg with `args` (inputs and codings) writing `out` in `dir`; the
+// file it wrote.
+Bytes Ffmpeg(const hosttools::TempDir& dir, std::vector<std::string> args, const char* out) {
   std::string tool = hosttools::FindTool("ffmpeg");
   if (tool.empty()) {
     ADD_FAILURE() << hosttools::MissingTool("ffmpeg");
     return {};
   }
+  args.insert(args.begin(), {tool, "-v", "error", "-nostdin"});
+  args.push_back(dir.Path(out));
+  hosttools::CmdResult r = hosttools::RunArgs(args);
+  EXPECT_EQ(0, r.status) << r.out;
+  return hosttools::ReadHostFile(dir.Path(out));
+}
+
+std::string Sine(int hz, int rate, double seconds) {
   char src[128];
   std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz, rate, seconds);
-  std::vector<std::string> a = {tool, "-v", "error", "-nostdin", "-f", "lavfi", "-i", src};
+  return src;
+}
+
+std::string Pattern(const char* kind, const char* size, double seconds) {
+  char pic[128];
+  std::snprintf(pic, sizeof pic, "%s=size=%s:rate=15:duration=%g", kind, size, seconds);
+  return pic;
+}
+
+// A tone coded as AAC by ffmpeg in an MP4 file; with `video` (an ffmpeg
+// encoder name) a 176x144 test picture at 15 frames a second goes with it.
+Bytes FfmpegMp4Sine(int rate, int channels, double seconds, int hz, const char* video = nullptr) {
+  hosttools::TempDir dir("playmp4");
+  std::vector<std::string> a = {"-f", "lavfi", "-i", Sine(hz, rate, seconds)};
   if (video != nullptr) {
-    char pic[128];
-    std::snprintf(pic, sizeof pic, "testsrc=size=176x144:rate=15:duration=%g", seconds);
-    a.insert(a.end(), {"-f", "lavfi", "-i", pic, "-c:v", video, "-pix_fmt", "yuv420p"});
+    a.insert(a.end(), {"-f", "lavfi", "-i", Pattern("testsrc", "176x144", seconds), "-c:v", video,
+                       "-pix_fmt", "yuv420p"});
     if (std::string(video) == "libx264") a.insert(a.end(), {"-profile:v", "baseline"});
   }
-  a.insert(a.end(),
-           {"-ac", std::to_string(channels), "-c:a", "aac", "-b:a", "96k", dir.Path("out.mp4")});
-  hosttools::CmdResult r = hosttools::RunArgs(a);
-  EXPECT_EQ(0, r.status) << r.out;
-  return hosttools::ReadHostFile(dir.Path("out.mp4"));
+  a.insert(a.end(), {"-ac", std::to_string(channels), "-c:a", "aac", "-b:a", "96k"});
+  return Ffmpeg(dir, a, "out.mp4");
 }
 
 TEST(Playback, Mp4AacPlaysInTimeWithItsSine) {
@@ -344,6 +365,214 @@ TEST(Playback, LoopCountPlaysTheFileAgainThenFinishes) {
     EXPECT_EQ(2000, all.back());
     EXPECT_NEAR(2.0 * 2 * 8000, (double)s.sink.pcm.size(), 2 * 8000 * 0.05);
     SVXPlayerDestroy(s.player);
+  });
+}
+
+// ---- Video: region, frame size changes, looping, ASF start --------------------------------------
+
+// The sizes of the frames the display hands to the screen manager, in order.
+std::vector<std::pair<OMX_U32, OMX_U32>> gSizes;
+void OnScreenSize(OMX_U8*, OMX_U32, OMX_U32, OMX_U32, OMX_U32 width, OMX_U32 height) {
+  gSizes.emplace_back(width, height);
+}
+
+// A player on a clip of the RAM volume, with its client and the recording
+// renderer; with `screen` the frames go to OnScreenSize, else to the panel.
+struct ClipRun {
+  RecordingRenderer sink;
+  Listener client;
+  SVXPlayerData_t* player = nullptr;
+
+  void Start(const char* path, const Bytes& file, OMX_U32 loops, bool screen,
+             const SVXPlayerRegion* region = nullptr) {
+    gSizes.clear();
+    ASSERT_TRUE(gluetest::WriteBytes(path, file));
+    UseRecordingRenderer(&sink);
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    if (screen) {
+      ASSERT_EQ(OMX_ErrorNone,
+                SVXPlayerSetScreenManagerInfo(player, reinterpret_cast<void*>(&OnScreenSize)));
+    }
+    if (region != nullptr) {
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerSetRegion(player, region));
+    }
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, path, 0, loops, 0));
+  }
+  // Lets the clip play to its end (at most `ms`): the client hears its
+  // start and its finish.
+  void ToTheEnd(int ms) {
+    RunUntil(client, "FINISH", ms);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+  }
+  void Done() { SVXPlayerDestroy(player); }
+};
+
+SVXPlayerRegion Region(const std::vector<OMX_U32>& words) {
+  SVXPlayerRegion r{};
+  std::memcpy(r.bytes, words.data(), words.size() * sizeof(OMX_U32));
+  return r;
+}
+
+// A clip of colour bars (every picture coded alike) placed by the region
+// at 32,88 in its own size: the panel shows it there and nothing around
+// it, and the display manager is told that video plays.
+TEST(Playback, TheRegionPlacesThePicturesAndTheDisplayManagerHearsVideoPlays) {
+  hosttools::TempDir dir("playregion");
+  const Bytes clip =
+      Ffmpeg(dir, {"-f",        "lavfi", "-i",       Sine(1000, 44100, 1.0),
+                   "-f",        "lavfi", "-i",       Pattern("smptebars", "176x144", 1.0),
+                   "-c:v",      "mpeg4", "-g",       "1",
+                   "-qscale:v", "2",     "-pix_fmt", "yuv420p",
+                   "-c:a",      "aac",   "-b:a",     "64k"},
+             "bars.mp4");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    PanelReset();
+    dispman_initialise();
+    ClipRun run;
+    // Display, source (whole frame), destination, pixel aspect, mode and
+    // transform, layer.
+    const SVXPlayerRegion region = Region({0, 0, 0, 0, 0, 32, 88, 176, 144, 1, 1, 0, 10});
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/bars.mp4", clip, 1, false, &region)));
+    KnSleep(500);
+    EXPECT_EQ(1u, dispman_video_activity.video_playing);
+    EXPECT_EQ(1u, dispman_video_activity.frame_shown);
+    EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/region_bars.png", PanelFrameData(),
+                                    PANEL_WIDTH, PANEL_HEIGHT));
+    // A new region while it plays changes the picture at once: the right
+    // half of the frame stretched over a rectangle that covers the old one.
+    const SVXPlayerRegion moved = Region({0, 88, 0, 88, 144, 16, 72, 208, 176, 1, 1, 0, 10});
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerSetRegion(run.player, &moved));
+    KnSleep(200);
+    EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/region_bars_moved.png",
+                                    PanelFrameData(), PANEL_WIDTH, PANEL_HEIGHT));
+    run.ToTheEnd(4000);
+    run.Done();
+  });
+}
+
+// An H.264 stream that goes from 176x144 to 240x176 after a second: the
+// decoder's output and the display's input are set up again and the
+// pictures go on in the new size with the sound to the end.
+TEST(Playback, AChangeOfFrameSizeMidStreamGoesOnInTheNewSize) {
+  hosttools::TempDir dir("playresize");
+  const Bytes a = Ffmpeg(dir,
+                         {"-f", "lavfi", "-i", Pattern("testsrc", "176x144", 1.0), "-c:v",
+                          "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-f", "h264"},
+                         "a.264");
+  const Bytes b = Ffmpeg(dir,
+                         {"-f", "lavfi", "-i", Pattern("testsrc", "240x176", 1.0), "-c:v",
+                          "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-f", "h264"},
+                         "b.264");
+  Bytes both = a;
+  both.insert(both.end(), b.begin(), b.end());
+  ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("ab.264"), both));
+  const Bytes clip =
+      Ffmpeg(dir,
+             {"-f", "lavfi", "-i", Sine(1000, 44100, 2.0), "-r", "15", "-f", "h264", "-i",
+              dir.Path("ab.264"), "-c:v", "copy", "-c:a", "aac", "-b:a", "96k", "-shortest"},
+             "ab.mp4");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    KitCounts before = KitCountsNow();
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/ab.mp4", clip, 1, true)));
+    run.ToTheEnd(5000);
+    EXPECT_EQ(SVX_PLAYER_REQ_NONE, SVXPlayerGetCurRequest(run.player));
+    size_t small = 0, large = 0, change = 0;
+    for (size_t i = 0; i < gSizes.size(); ++i) {
+      if (gSizes[i] == std::make_pair(176u, 144u)) ++small;
+      if (gSizes[i] == std::make_pair(240u, 176u)) {
+        if (large++ == 0) change = i;
+      }
+    }
+    EXPECT_EQ(gSizes.size(), small + large);
+    EXPECT_GE(small, 10u);
+    EXPECT_GE(large, 10u);
+    EXPECT_EQ(small, change);  // all small pictures first
+    EXPECT_GT(audiofix::ToneShare(run.sink.pcm, 2, 0, 44100, 1000, 4096), 0.9);
+    EXPECT_NEAR(2.0 * 44100 * 2, (double)run.sink.pcm.size(), 0.1 * 2 * 44100 * 2);
+    run.Done();
+    ExpectNoLeaks(before);
+  });
+}
+
+// Half a second of sound under a second of pictures, played twice: the
+// pictures end after the sound, and the second round starts then.
+TEST(Playback, TheLoopCountPlaysAgainWhenThePicturesEndAfterTheSound) {
+  hosttools::TempDir dir("playloop");
+  const Bytes clip = Ffmpeg(dir,
+                            {"-f", "lavfi", "-i", Sine(1000, 44100, 0.5), "-f", "lavfi", "-i",
+                             Pattern("testsrc", "176x144", 1.0), "-c:v", "mpeg4", "-pix_fmt",
+                             "yuv420p", "-c:a", "aac", "-b:a", "64k"},
+                            "loop.mp4");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/loop.mp4", clip, 2, true)));
+    run.ToTheEnd(6000);
+    size_t restarts = 0;
+    for (size_t i = 1; i < run.sink.buffers.size(); ++i)
+      restarts += run.sink.buffers[i].ts < run.sink.buffers[i - 1].ts;
+    EXPECT_EQ(1u, restarts);
+    EXPECT_GE(gSizes.size(), 25u);  // 15 pictures a round
+    run.Done();
+  });
+}
+
+// An ASF file of MP3 sound from 0 and MPEG-4 pictures from 500 ms: the
+// sound before the first picture is decoded but not played, so both start
+// together.
+TEST(Playback, AnAsfFileStartsItsSoundWithItsLatePictures) {
+  hosttools::TempDir dir("playasf");
+  const Bytes clip = Ffmpeg(dir, {"-f",   "lavfi",
+                                  "-i",   Sine(1000, 22050, 1.5),
+                                  "-f",   "lavfi",
+                                  "-i",   Pattern("testsrc", "176x144", 1.0),
+                                  "-vf",  "setpts=PTS+0.5/TB",
+                                  "-c:v", "mpeg4",
+                                  "-c:a", "libmp3lame",
+                                  "-b:a", "64k",
+                                  "-ac",  "1",
+                                  "-f",   "asf"},
+                            "late.asf");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ClipRun run;
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(run.Start("/Media/late.asf", clip, 1, true)));
+    run.ToTheEnd(5000);
+    TASK_ASSERT(ASSERT_FALSE(run.sink.buffers.empty()));
+    EXPECT_GE(run.sink.buffers.front().ts, 480000);
+    EXPECT_LT(run.sink.buffers.front().ts, 600000);
+    EXPECT_GE(gSizes.size(), 10u);
+    run.Done();
+  });
+}
+
+// Browsing a video file shows its first picture on the panel and ends
+// the browse with it: the display keeps its own copy of the one picture.
+TEST(Playback, BrowsingAVideoShowsItsFirstPictureAndFinishes) {
+  const Bytes clip = FfmpegMp4Sine(44100, 2, 1.0, 1000, "mpeg4");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    PanelReset();
+    dispman_initialise();
+    RecordingRenderer sink;
+    Listener client;
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/browse.mp4", clip));
+    UseRecordingRenderer(&sink);
+    SVXPlayerData_t* player = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerBrowse(player, "/Media/browse.mp4"));
+    RunUntil(client, "FINISH", 3000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), client.lines);
+    EXPECT_EQ(SVX_PLAYER_INIT, SVXPlayerGetState(player));
+    int lit = 0;
+    for (int y = 0; y < PANEL_HEIGHT; ++y)
+      for (int x = 0; x < PANEL_WIDTH; ++x) lit += PanelPixel(x, y) != 0;
+    EXPECT_GT(lit, PANEL_WIDTH * PANEL_HEIGHT / 2);
+    EXPECT_TRUE(sink.buffers.empty());  // no sound while browsing
+    SVXPlayerDestroy(player);
   });
 }
 

@@ -1,10 +1,12 @@
 // Tests of the media API for playing: a file on the RAM volume probed for
 // its properties (once per path) and played to its end through the API
 // with the client's messages and the PCM measured against its sine; a
-// destroy while playing that still tells the client; a file the readers
+// destroy while playing that still tells the client and ends the display
+// manager's video activity at the pause; a file the readers
 // refuse; the requests refused without a player or by the audio path's
 // channel groups; and the conversions.
 #include <chipkit/KitSerial.h>
+#include <chipkit/KitSync.h>
 
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
 #include "SVXMediaPlayerApi.h"
+#include "dispman.h"
 
 namespace {
 
@@ -104,6 +107,9 @@ TEST(MediaApi, DestroyWhilePlayingStillTellsTheClient) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     ASSERT_TRUE(gluetest::WriteBytes("/Media/a.wav", wav));
+    // The display manager's video-activity record (its mutex made as at
+    // the display manager's start).
+    dispman_video_activity.mutex = OSMUTEX_CreateDebug(OSSUSPEND_PRIORITY, __FILE__, __LINE__);
     KitCounts before = KitCountsNow();
     ApiClient client;
     gClient = &client;
@@ -113,8 +119,10 @@ TEST(MediaApi, DestroyWhilePlayingStillTellsTheClient) {
     ASSERT_EQ(VC_ERR_NONE, SVX_MP_Start("/Media/a.wav", OnApi));
     WaitFor("START", 1000);
     KnSleep(300);
+    dispman_video_activity.video_playing = 1;
     EXPECT_EQ(VC_ERR_NONE, SVX_MP_Pause());
     WaitFor("PAUSE", 1000);
+    EXPECT_EQ(0u, dispman_video_activity.video_playing);  // a pause ends the video activity
     EXPECT_EQ((uint32_t)MP_PAUSED_YES, SVX_MP_GetStatus(MP_STATUS_PAUSED));
     EXPECT_EQ(VC_ERR_NONE, SVX_MP_Destroy());
     EXPECT_EQ((std::vector<std::string>{"START", "PAUSE", "STOP", "DESTROY"}), client.lines);

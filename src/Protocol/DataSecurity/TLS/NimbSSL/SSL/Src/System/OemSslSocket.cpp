@@ -20,6 +20,7 @@ TSslSocketConnContextInfo gSslSocketConnContextInfo;
 namespace {
 
 OemSslSocketCallbacks gCallbacks;
+OemSslWtlsCertCheck gWtlsCertCheck = nullptr;
 
 bool __OemSslSocketValidContext(int id) {
   return id >= 0 && id < SSL_SOCKET_CONTEXT_MAX && gSslSocketConnContextInfo.context[id].bUsed &&
@@ -229,6 +230,8 @@ BOOL OemSslSocketCloseFinal(HSocket hSocket) {
   return TRUE;
 }
 
+void OemSslSocketSetWtlsCertCheck(OemSslWtlsCertCheck check) { gWtlsCertCheck = check; }
+
 BOOL OemSslSocketEvent(void*, WmEvent* pEvent) {
   if (pEvent == nullptr) return FALSE;
   const SslTlsEvent* e = reinterpret_cast<const SslTlsEvent*>(pEvent);
@@ -254,10 +257,15 @@ BOOL OemSslSocketEvent(void*, WmEvent* pEvent) {
     case PROTO_SSL_CERT_EVT:
       __OemSslSocketCertAnswer(e->hSocket, e->event);
       return TRUE;
-    case PROTO_WTLS_EVT:
-      // The WTLS client's certificate check is not part of this build.
-      SslPrint("OemSslSocketEvent: WTLS certificate answer for socket %d dropped", e->hSocket);
-      return FALSE;
+    case PROTO_WTLS_EVT: {
+      if (gWtlsCertCheck == nullptr) {
+        SslPrint("OemSslSocketEvent: WTLS certificate answer dropped: no WTLS client");
+        return FALSE;
+      }
+      const CertEvent answer = {static_cast<UINT32>(e->event), e->param};
+      gWtlsCertCheck(&answer);
+      return TRUE;
+    }
     default:
       return FALSE;
   }

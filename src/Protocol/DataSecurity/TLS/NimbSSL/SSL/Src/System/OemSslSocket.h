@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ProtoDef.h"
+#include "SecCertMgr.h"
 #include "SslSocket.h"
 #include "SysTypes.h"
 
@@ -33,6 +34,11 @@ struct OemSslSocketCallbacks {
 
 // Marks every context free and clears the resumption cache.
 void OemSslSocketInitialize();
+// The WTLS client's entry for the user's answers about its server
+// certificates (PROTO_WTLS_EVT); the WAP service registers it, NULL
+// forgets it.
+typedef void (*OemSslWtlsCertCheck)(const CertEvent* pCertEvent);
+void OemSslSocketSetWtlsCertCheck(OemSslWtlsCertCheck check);
 // Keeps the socket service's callbacks for the clients registered next.
 void OemSslSocketSetCallback(SslCallback commitCb, SslCallback appdataCb, SslCallback writeStatusCb,
                              SslCallback terminateCb);
