@@ -19,6 +19,7 @@
 #include "SVXDisplay.h"
 #include "SVXFileReader.h"
 #include "SVXImageDecoder.h"
+#include "SVXImageEncoder.h"
 #include "SVXImageReader.h"
 #include "SVXImageWriter.h"
 #include "SVXMP4Muxer.h"
@@ -105,7 +106,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_reader.mp3",        SVXMP3ReaderCreate, P, R, 1, {23}},
     {"OMX.zoze.audio_reader.wav",        SVXWAVReaderCreate, P, R, 2, {41, 49}},
     {"OMX.zoze.audio_reader.amr",        SVXAMRReaderCreate, P, R, 1, {43}},
-    {"OMX.zoze.image_encoder",           nullptr,            P, D, 1, {11}},
+    {"OMX.zoze.image_encoder",           SVXImageEncoderCreate, P, D, 1, {11}},
     {"OMX.zoze.image_writer",            SVXImageWriterCreate, P, D, 1, {20}},
     {"OMX.zoze.video_reader.yuv",        SVXFileReaderCreate, P, R, 1, {39}},
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},

@@ -11,6 +11,7 @@
 #include "Image_JPEG.h"
 #include "MemMgr.h"
 #include "OMX_Component.h"
+#include "OMX_ExifZV.h"
 #include "OMX_Image.h"
 #include "OMX_Index.h"
 #include "OMX_OSAL.h"
@@ -27,6 +28,8 @@ enum { kInputDone = 0, kOutputDone = 1, kStateReached = 2 };
 // The encoder's events: input buffer done, output buffer done, state reached.
 OMX_HANDLETYPE iencAppData[3] = {};
 uint8_t* gConversion = nullptr;  // the conversion buffer of the current encode
+// The error the encoder reported while a picture was being coded.
+OMX_ERRORTYPE gEncodeError = OMX_ErrorNone;
 
 OMX_CALLBACKTYPE gCallbacks = {image_encoder_EventHandler, image_encoder_EmptyBufferDone,
                                image_encoder_FillBufferDone};
@@ -105,6 +108,32 @@ OMX_ERRORTYPE PickFormat(OMX_HANDLETYPE h, OMX_U32 port, OMX_IMAGE_CODINGTYPE co
   }
 }
 
+// The component takes the EXIF fields as its own heap list, which it frees:
+// the caller's list of fixed texts is copied node by node.
+OMXEXIFFilePropertyListsItem_t* ExifList(const CameraExifInfo_t* exif) {
+  OMXEXIFFilePropertyListsItem_t* head = nullptr;
+  OMXEXIFFilePropertyListsItem_t** tail = &head;
+  for (; exif != nullptr; exif = exif->next) {
+    auto* n = static_cast<OMXEXIFFilePropertyListsItem_t*>(
+        OMX_OSAL_Malloc(sizeof(OMXEXIFFilePropertyListsItem_t)));
+    const size_t len = strnlen(exif->filePropertydata, sizeof exif->filePropertydata);
+    char* text = static_cast<char*>(OMX_OSAL_Malloc(static_cast<OMX_U32>(len + 1)));
+    if (n == nullptr || text == nullptr) {
+      OMX_OSAL_Free(n);
+      OMX_OSAL_Free(text);
+      OMX_U32 count = 0;
+      OMX_OSAL_Free(SVXExifBuildText(head, 0, &count));
+      return nullptr;
+    }
+    std::memcpy(text, exif->filePropertydata, len);
+    text[len] = 0;
+    *n = {exif->filePropertyCatagory, text, nullptr};
+    *tail = n;
+    tail = &n->fNext;
+  }
+  return head;
+}
+
 OMX_ERRORTYPE SizePort(OMX_HANDLETYPE h, OMX_U32 port, OMX_U32 bytes, uint32_t w, uint32_t hgt) {
   auto d = Rec<OMX_PARAM_PORTDEFINITIONTYPE>(port);
   OMX_ERRORTYPE err = OMX_GetParameter(h, OMX_IndexParamPortDefinition, &d);
@@ -170,6 +199,12 @@ OMX_ERRORTYPE image_encoder_EventHandler(OMX_HANDLETYPE, OMX_PTR, OMX_EVENTTYPE 
       STILL_TRACE("\r\n [ImageEncoderTest] ImageEncoder component in %s \r\n", kNames[data2]);
       if (iencAppData[kStateReached] != nullptr) OMX_OSAL_EventSet(iencAppData[kStateReached]);
     }
+  }
+  // A picture the encoder could not code keeps its output buffer: the
+  // error ends the wait for it.
+  if (event == OMX_EventError) {
+    gEncodeError = static_cast<OMX_ERRORTYPE>(data1);
+    if (iencAppData[kOutputDone] != nullptr) OMX_OSAL_EventSet(iencAppData[kOutputDone]);
   }
   return OMX_ErrorNone;
 }
@@ -245,10 +280,12 @@ OMX_ERRORTYPE Still_Jpeg_Encode(uint8_t* input, uint32_t qFactor, uint32_t width
   if ((err = PickFormat(enc.h, p, OMX_IMAGE_CodingUnused, coded, true)) != OMX_ErrorNone)
     return err;
   if ((err = SizePort(enc.h, p, bytes, width, height)) != OMX_ErrorNone) return err;
-  if (exif != nullptr &&
-      (err = OMX_SetParameter(enc.h, static_cast<OMX_INDEXTYPE>(OMX_IndexSetEXIFFileProperty),
-                              exif)) != OMX_ErrorNone)
-    return err;
+  if (exif != nullptr) {
+    OMXEXIFFilePropertyListsItem_t* list = ExifList(exif);
+    if (list == nullptr) return OMX_ErrorInsufficientResources;
+    err = OMX_SetParameter(enc.h, static_cast<OMX_INDEXTYPE>(OMX_IndexSetEXIFFileProperty), list);
+    if (err != OMX_ErrorNone) return err;
+  }
   if ((err = PickFormat(enc.h, p + 1, OMX_IMAGE_CodingJPEG, coded, false)) != OMX_ErrorNone)
     return err;
   if ((err = SizePort(enc.h, p + 1, bytes / 8, width, height)) != OMX_ErrorNone) return err;
@@ -266,11 +303,16 @@ OMX_ERRORTYPE Still_Jpeg_Encode(uint8_t* input, uint32_t qFactor, uint32_t width
   Wait(kStateReached);
   if ((err = SetState(enc.h, OMX_StateExecuting)) != OMX_ErrorNone) return err;
 
+  gEncodeError = OMX_ErrorNone;
   enc.in->nFilledLen = bytes;
   enc.in->nOffset = 0;
   if ((err = OMX_EmptyThisBuffer(enc.h, enc.in)) != OMX_ErrorNone) return err;
   if ((err = OMX_FillThisBuffer(enc.h, enc.out)) != OMX_ErrorNone) return err;
   Wait(kOutputDone);
+  if (gEncodeError != OMX_ErrorNone) {
+    STILL_TRACE("\r\n [ImageEncoderTest] encoding failed (%x) \r\n", unsigned(gEncodeError));
+    return gEncodeError;
+  }
   if (jpegSize != nullptr) *jpegSize = enc.out->nFilledLen;
   STILL_TRACE("\r\n jpgSize = %d\r\n", int(enc.out->nFilledLen));
   return OMX_ErrorNone;  // the encoder record winds the component down

@@ -2,13 +2,15 @@
 // checks and clipping, the capture and multishot argument checks, the
 // sensor settings as the camera driver gets them, the zoom step checks of
 // the recorder layer, the still layer's input conversions, a JPEG coded
-// by the image library and decoded back, the decoder's refusals, and an
-// encode through the image encoder component that is not there.
+// by the image library and decoded back, the decoder's refusals, and
+// encodes through the image encoder component, with EXIF fields and with
+// an output too small for the picture.
 #include <camkit/CamKitSim.h>
 #include <camkit/CamSensor.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -234,7 +236,7 @@ TEST(GlStill, ImageLibraryJpegDecodesBackToThePicture) {
   });
 }
 
-TEST(GlStill, ComponentEncodeRefusesFormatsAndReleasesEverything) {
+TEST(GlStill, ComponentEncodeCodesRgb565WithExifAndFailsCleanly) {
   RunAudio([] {
     avtest::Boot();
     Bytes in(32 * 16 * 3), out(32 * 16 * 2);
@@ -243,12 +245,52 @@ TEST(GlStill, ComponentEncodeRefusesFormatsAndReleasesEverything) {
               Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(), OMX_COLOR_Format24bitRGB888,
                                 &size, nullptr));
     EXPECT_EQ(0u, size);
-    // This image has no image encoder component: the encode fails cleanly
-    // and a second one finds nothing left over from the first.
+
+    // Four flat quadrants, red, green, blue and white, through the image
+    // encoder component with a Make field; the colours come back where they
+    // were (a byte order mixed up on the way swaps red and blue).
+    constexpr uint32_t W = 160, H = 120;
+    const int colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    Bytes rgb(W * H * 2);
+    for (uint32_t y = 0; y < H; ++y)
+      for (uint32_t x = 0; x < W; ++x) {
+        const int q = (y >= H / 2 ? 2 : 0) + (x >= W / 2 ? 1 : 0);
+        Put565(&rgb[(y * W + x) * 2], colours[q][0], colours[q][1], colours[q][2]);
+      }
+    CameraExifInfo_t model{MR_EXIF_INFO_MODEL, "QX-9", nullptr};
+    CameraExifInfo_t make{MR_EXIF_INFO_MAKE, "Zorvex", &model};
+    for (int round = 0; round < 2; ++round) {
+      Bytes work = rgb, jpeg(W * H * 2 / 8);
+      size = 0;
+      ASSERT_EQ(OMX_ErrorNone,
+                Still_Jpeg_Encode(work.data(), 80, W, H, jpeg.data(), OMX_COLOR_Format16bitRGB565,
+                                  &size, round == 0 ? &make : nullptr));
+      ASSERT_GT(size, 100u);
+      ASSERT_EQ(0xFF, jpeg[0]);
+      ASSERT_EQ(0xD8, jpeg[1]);
+      const std::string text(jpeg.begin(), jpeg.begin() + size);
+      EXPECT_EQ(round == 0, text.find("Zorvex") != std::string::npos) << round;
+      EXPECT_EQ(round == 0, text.find("QX-9") != std::string::npos) << round;
+      Bytes back(W * H * 2);
+      ASSERT_EQ(0, Still_Jpeg_Decode(jpeg.data(), size, back.data(), kRgb565, W, H));
+      for (int q = 0; q < 4; ++q) {
+        const uint32_t x = (q & 1) ? W * 3 / 4 : W / 4, y = (q & 2) ? H * 3 / 4 : H / 4;
+        const size_t at = (y * W + x) * 2;
+        const int b = back[at] | back[at + 1] << 8;
+        EXPECT_NEAR(colours[q][0] >> 3, (b >> 11) & 31, 3) << "quadrant " << q;
+        EXPECT_NEAR(colours[q][1] >> 2, (b >> 5) & 63, 6) << "quadrant " << q;
+        EXPECT_NEAR(colours[q][2] >> 3, b & 31, 3) << "quadrant " << q;
+      }
+    }
+
+    // 32 x 16 leaves 128 bytes for the JPEG data: the encoder's error comes
+    // back with size 0 (no wait for an output that never comes), and the
+    // next encode finds nothing left over.
     for (int round = 0; round < 2; ++round) {
       size = 99;
-      EXPECT_EQ(OMX_ErrorUndefined, Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(),
-                                                      OMX_COLOR_Format16bitRGB565, &size, nullptr));
+      EXPECT_EQ(OMX_ErrorNotImplemented,
+                Still_Jpeg_Encode(in.data(), 80, 32, 16, out.data(), OMX_COLOR_Format16bitRGB565,
+                                  &size, nullptr));
       EXPECT_EQ(0u, size);
     }
   });
