@@ -83,7 +83,7 @@ void WaitUntil(const std::function<bool()>& done, int ms = 4000) {
 OMXEXIFFilePropertyListsItem_t* Node(OMX_U8 cat, const char* text,
                                      OMXEXIFFilePropertyListsItem_t* next) {
   auto* n = static_cast<OMXEXIFFilePropertyListsItem_t*>(
-        OMX_OSAL_Malloc(sizeof(OMXEXIFFilePropertyListsItem_t)));
+      OMX_OSAL_Malloc(sizeof(OMXEXIFFilePropertyListsItem_t)));
   const size_t len = std::strlen(text) + 1;
   n->fFilePropertyData = static_cast<char*>(OMX_OSAL_Malloc(OMX_U32(len)));
   std::memcpy(n->fFilePropertyData, text, len);
@@ -163,8 +163,9 @@ TEST(ImageEncoder, YuvPicturesCodeToJpegThatLibjpegReadsBack) {
       OMX_COLOR_FORMATTYPE colour;
       const char* mime;
     };
-    for (const Case& c : {Case{OMX_COLOR_FormatYUV420Planar, "YUV420"},
-                          Case{OMX_COLOR_FormatYCbYCr, "YUYV"}, Case{OMX_COLOR_FormatCbYCrY, "UYVY"}}) {
+    for (const Case& c :
+         {Case{OMX_COLOR_FormatYUV420Planar, "YUV420"}, Case{OMX_COLOR_FormatYCbYCr, "YUYV"},
+          Case{OMX_COLOR_FormatCbYCrY, "UYVY"}}) {
       Encoder e;
       e.Make();
       EXPECT_EQ(0, std::strcmp("JPEG", e.Port(1).format.image.cMIMEType));
@@ -217,8 +218,9 @@ TEST(ImageEncoder, QFactorLevelsAndAnExifListForOnePicture) {
     EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(e.h, OMX_IndexParamQFactor, &q));
     EXPECT_EQ(75u, q.nQFactor);
     auto* list = Node(OMX_EXIF_INFO_MAKE, "Zorvex", Node(OMX_EXIF_INFO_MODEL, "QX-9", nullptr));
-    EXPECT_EQ(OMX_ErrorNone,
-              OMX_SetParameter(e.h, static_cast<OMX_INDEXTYPE>(OMX_IndexSetEXIFFileProperty), list));
+    EXPECT_EQ(
+        OMX_ErrorNone,
+        OMX_SetParameter(e.h, static_cast<OMX_INDEXTYPE>(OMX_IndexSetEXIFFileProperty), list));
     EXPECT_EQ(1u, exif_info);
     EXPECT_EQ(2u, exif_num);
     EXPECT_STREQ("IFD0.Make=Zorvex IFD0.Model=QX-9 ", exif_info_strings);
@@ -251,17 +253,18 @@ TEST(ImageEncoder, RefusalsAndAPictureTooLargeForItsBuffer) {
     std::strcpy(reinterpret_cast<char*>(role.cRole), "image_encoder.jpeg");
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(e.h, OMX_IndexParamStandardComponentRole, &role));
     EXPECT_EQ(OMX_ErrorUnsupportedSetting, e.Colour(OMX_COLOR_Format16bitRGB565));
-    OMX_IMAGE_PARAM_PORTFORMATTYPE f = {sizeof f, {}, 1, 0, OMX_IMAGE_CodingPNG,
-                                        OMX_COLOR_FormatUnused};
-    EXPECT_EQ(OMX_ErrorUnsupportedSetting, OMX_SetParameter(e.h, OMX_IndexParamImagePortFormat, &f));
+    OMX_IMAGE_PARAM_PORTFORMATTYPE f = {
+        sizeof f, {}, 1, 0, OMX_IMAGE_CodingPNG, OMX_COLOR_FormatUnused};
+    EXPECT_EQ(OMX_ErrorUnsupportedSetting,
+              OMX_SetParameter(e.h, OMX_IndexParamImagePortFormat, &f));
     // The format lists: three colours on port 0, JPEG alone on port 1.
     struct List {
       OMX_U32 port, index;
       OMX_ERRORTYPE err;
     };
-    for (const List& l : {List{0, 2, OMX_ErrorNone}, List{0, 3, OMX_ErrorNoMore},
-                          List{1, 0, OMX_ErrorNone}, List{1, 1, OMX_ErrorNoMore},
-                          List{2, 0, OMX_ErrorBadPortIndex}}) {
+    for (const List& l :
+         {List{0, 2, OMX_ErrorNone}, List{0, 3, OMX_ErrorNoMore}, List{1, 0, OMX_ErrorNone},
+          List{1, 1, OMX_ErrorNoMore}, List{2, 0, OMX_ErrorBadPortIndex}}) {
       f = {sizeof f, {}, l.port, l.index, OMX_IMAGE_CodingUnused, OMX_COLOR_FormatUnused};
       EXPECT_EQ(l.err, OMX_GetParameter(e.h, OMX_IndexParamImagePortFormat, &f))
           << l.port << "/" << l.index;

@@ -88,11 +88,14 @@ void SwapPairs(OMX_U8* data, OMX_U32 length) {
 
 void InitDefaults(SVXImageEncoderPrivate* p) {
   for (OMX_U32 i = 0; i < SVX_IMAGE_ENCODER_INPUT_FORMATS; ++i)
-    p->sInputFormats[i] = {
-        sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 0, i, OMX_IMAGE_CodingUnused,
-        kInputs[i].colour};
-  p->sOutputFormat = {
-      sizeof p->sOutputFormat, {}, 1, 0, OMX_IMAGE_CodingJPEG, OMX_COLOR_FormatUnused};
+    p->sInputFormats[i] = {sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE),
+                           {},
+                           0,
+                           i,
+                           OMX_IMAGE_CodingUnused,
+                           kInputs[i].colour};
+  p->sOutputFormat = {sizeof p->sOutputFormat, {}, 1, 0, OMX_IMAGE_CodingJPEG,
+                      OMX_COLOR_FormatUnused};
   p->sQFactor = {sizeof p->sQFactor, {}, 1, 75};
   p->sQuantTable = {};
   p->sQuantTable.nSize = sizeof p->sQuantTable;
@@ -258,7 +261,7 @@ OMX_ERRORTYPE SVXImageEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       }
       if (f->nPortIndex == 1)
         return f->eCompressionFormat == OMX_IMAGE_CodingJPEG ? OMX_ErrorNone
-                                                              : OMX_ErrorUnsupportedSetting;
+                                                             : OMX_ErrorUnsupportedSetting;
       return OMX_ErrorBadPortIndex;
     }
     case OMX_IndexParamQFactor: {
@@ -302,7 +305,8 @@ OMX_ERRORTYPE SVXImageEncoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   const bool interleaved =
       image.eColorFormat == OMX_COLOR_FormatYCbYCr || image.eColorFormat == OMX_COLOR_FormatCbYCrY;
   // The picture the port describes must be in the input buffer.
-  const OMX_U32 need = OMX_U32(width) * OMX_U32(height) * (interleaved ? 2 : 3) / (interleaved ? 1 : 2);
+  const OMX_U32 need =
+      OMX_U32(width) * OMX_U32(height) * (interleaved ? 2 : 3) / (interleaved ? 1 : 2);
   codec_status_t status = CODEC_SUCCESS;
   CloseCodec(p);
   p->hCodec = p->pModule->enc_open(interleaved ? 1 : 0, 0, width, height, int(level),
@@ -315,8 +319,8 @@ OMX_ERRORTYPE SVXImageEncoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   if (status == CODEC_SUCCESS) {
     OMX_U8* data = in->pBuffer + in->nOffset;
     if (swap) SwapPairs(data, need);
-    p->pModule->enc_frame(p->hCodec, data, width, height, &coded, WriteJpegBuffer, nullptr,
-                          &writer, &status);
+    p->pModule->enc_frame(p->hCodec, data, width, height, &coded, WriteJpegBuffer, nullptr, &writer,
+                          &status);
     if (swap) SwapPairs(data, need);
   }
   if (writer.overflow) status = CODEC_FAILED;

@@ -23,6 +23,7 @@
 #include "Harness.h"
 #include "MemMgr.h"
 #include "OemAvCamera.h"
+#include "dispman.h"
 
 namespace cameraporttest {
 
@@ -630,3 +631,56 @@ TEST(CameraPort, MultishotGrabsKeepTheirSpacing) {
 }
 
 }  // namespace cameraporttest
+
+// The camera port over the recording graph: the sensor model's frames come
+// through the camera and display components to the port (the factory
+// viewfinder draws them on the main panel), and a JPEG capture comes from
+// the camera through the graph.
+TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
+  RunAudio([] {
+    avtest::Boot();
+    PanelReset();
+    dispman_initialise();
+    CamKitReset();
+    AvCameraStartParamType p{};
+    p.hCamDisplay = 1;
+    ASSERT_TRUE(OemAvStartCameraExForTestPGM(&p));
+    EXPECT_EQ(400, p.previewW);
+    EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    KnSleep(300);
+    EXPECT_TRUE(
+        golden::MatchRgb565(GOLDEN_DIR "/camera_live_preview.png", PanelFrameData(), 240, 320));
+    EXPECT_TRUE(OemAvStopCamera());
+    bTestPGM = 0;
+
+    p = AvCameraStartParamType{};
+    p.previewW = 240;
+    p.previewH = 320;
+    p.picFormat = AV_PICTURE_FORMAT_QVGA;
+    p.hCamDisplay = 1;
+    ASSERT_TRUE(OemAvStartCameraEx(&p));
+    EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    const uint32_t frames = OemCameraFrameNum;
+    KnSleep(1500);
+    EXPECT_GT(OemCameraFrameNum, frames + 10) << "frames keep arriving";
+    EXPECT_NE(nullptr, gpPreviewBuff);
+    EXPECT_TRUE(OemAvCheckCameraStatus()) << "the frame-rate watch saw frames";
+
+    WmBitmap shot{};
+    AvCameraCaptureInfo info{};
+    info.imgQuality = AV_CAMERA_IMAGE_QUALITY_NORMAL;
+    info.captureType = AV_CAPTURE_JPEG;
+    ASSERT_TRUE(OemAvCaptureScreen(&shot, info));
+    const uint32_t size = OemAvGetCapturedJpegSize();
+    ASSERT_GT(size, 100u);
+    const auto* jpeg = static_cast<const uint8_t*>(shot.pBits);
+    ASSERT_NE(nullptr, jpeg);
+    EXPECT_EQ(0xFF, jpeg[0]);
+    EXPECT_EQ(0xD8, jpeg[1]);
+    std::vector<uint8_t> rgb(320 * 240 * 2);
+    EXPECT_EQ(0, Still_Jpeg_Decode(jpeg, size, rgb.data(), 2, 320, 240));
+    EXPECT_TRUE(OemAvReleaseCamera());
+    EXPECT_TRUE(OemAvStopCamera());
+    EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+  });
+}
