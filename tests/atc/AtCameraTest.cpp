@@ -1,9 +1,10 @@
 // Camera AT commands: the rear and front camera previews switched on and
 // off with their answers, the combined camera test's forms, the start
 // parameters they fill, and a camera simple test stopped by the next test
-// command. The viewfinder of this image delivers no frame to the camera
-// port, so a preview start fails and is answered as a failure; the main
-// display is left black by the start's preparation.
+// command. A preview start runs the camera's viewfinder over the recording
+// graph onto the main panel; without the display manager the viewfinder
+// has no display, the start fails and is answered as a failure.
+#include <camkit/CamKitSim.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
@@ -16,6 +17,7 @@
 #include "OemTestMode.h"
 #include "at_cmdhndlr_audio.h"
 #include "at_cmdhndlr_camera.h"
+#include "dispman.h"
 
 namespace atcameratest {
 
@@ -24,6 +26,9 @@ using attest::Lines;
 
 // A failed start polls its viewfinder for five seconds and pauses 0.7 s.
 constexpr Ticks_t kStartSettle = 7 * 1024;
+// A start that succeeds waits for its first shown frame; a stop for the
+// graph to wind down.
+constexpr Ticks_t kLiveSettle = 2 * 1024;
 
 Lines Settled(const std::string& line, Ticks_t settle = 100) {
   Lines lines = Command(line);
@@ -35,24 +40,35 @@ Lines Settled(const std::string& line, Ticks_t settle = 100) {
 TEST(AtCamera, PreviewCommandsAnswerTheirStartAndStop) {
   attest::Run([] {
     PanelReset();
+    CamKitReset();
+    // No display yet: the viewfinder cannot start.
     EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=ON", kStartSettle), (Lines{"+CME ERROR:NG", "OK"}));
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus) << "the failed start stopped the camera";
     EXPECT_EQ(0, PanelPixel(100, 100)) << "the display was cleared white, then filled black";
+
+    dispman_initialise();
+    EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=ON", kLiveSettle), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    EXPECT_NE(0, PanelPixel(100, 100)) << "the preview is on the main panel";
     // The start parameters: rear camera, the factory preview's size.
     EXPECT_EQ(AV_CAMERA_IN_USE_PRIMARY, test_pgm.camInUse);
     EXPECT_EQ(400, test_pgm.previewW) << "the factory start sets its own size";
     EXPECT_EQ(AV_PICTURE_FORMAT_QVGA, test_pgm.picFormat);
     EXPECT_EQ(50, test_pgm.brightness);
-    EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=off"), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=off", kLiveSettle), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
     EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=SIDEWAYS"), (Lines{"+CME ERROR:NG", "OK"}));
     // The front camera answers only its failures.
-    EXPECT_EQ(Settled("AT+INTCAMERAPREVIEW=on", kStartSettle), (Lines{"+CME ERROR:NG", "OK"}));
+    EXPECT_EQ(Settled("AT+INTCAMERAPREVIEW=on", kLiveSettle), Lines{"OK"});
     EXPECT_EQ(AV_CAMERA_IN_USE_SECONDARY, test_pgm.camInUse);
-    EXPECT_EQ(Settled("AT+INTCAMERAPREVIEW=OFF"), Lines{"OK"});
+    EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    EXPECT_EQ(Settled("AT+INTCAMERAPREVIEW=OFF", kLiveSettle), Lines{"OK"});
     // The combined test.
-    EXPECT_EQ(Settled("AT+CAMETEST=0,9,1,0"), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(Settled("AT+CAMETEST=0,1,0,1", kLiveSettle), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    EXPECT_EQ(Settled("AT+CAMETEST=0,9,1,0", kLiveSettle), (Lines{"+CAMETEST:0", "OK"}));
+    EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
     EXPECT_EQ(Settled("AT+CAMETEST=0,2,1,1"), (Lines{"+CME ERROR:NG", "OK"}));
-    EXPECT_EQ(Settled("AT+CAMETEST=0,1,0,1", kStartSettle), (Lines{"+CME ERROR:NG", "OK"}));
   });
 }
 
