@@ -11,6 +11,7 @@
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "NandFlash.h"
+#include "OemCameraTestMode.h"
 #include "SysConfig.h"
 #include "TestMode.h"
 #include "disp_software.h"
@@ -75,10 +76,18 @@ void OemLCDTestProgram(UINT8 key) {
     case TM_6_KEY:
       OemDimmingTestMode();
       break;
+    case TM_7_KEY:  // the rear camera preview: started, or stopped when it runs
+      cameraKeyCount = check_cameraKeycount_flag ? 4 : 3;
+      OemCameraTestMode();
+      break;
+    case TM_8_KEY:  // the front camera preview likewise
+      cameraKeyCount = check_cameraKeycount_flag_sub ? 4 : 5;
+      OemCameraTestMode();
+      break;
     case TM_0_KEY:
       OemSleepTestMode();
       break;
-    default:  // 1 to 3, 9, 13 and the camera and ringtone keys: only the stop
+    default:  // 1 to 3, 9, 13 and the ringtone keys: only the stop
       break;
   }
 }
@@ -96,8 +105,21 @@ void OemStopLCDTestProgram(UINT8 key) {
     FreeImage(&ImagePtr);
     FreeImage(&SubImagePtr);
   }
-  if (key != TM_7_KEY) cameraKeyCount = 0;
-  if (key != TM_8_KEY) videoRecKeyCount = 0;
+  if (key != TM_7_KEY) {
+    if (check_cameraKeycount_flag) {
+      cameraKeyCount = 4;
+      OemCameraTestMode();
+    }
+    cameraKeyCount = 0;
+  }
+  if (key != TM_8_KEY) {
+    videoRecKeyCount = 0;
+    if (check_cameraKeycount_flag_sub) {
+      cameraKeyCount = 4;
+      OemCameraTestMode();
+      cameraKeyCount = 0;
+    }
+  }
   OSTASK_Sleep(10 * TICKS_ONE_SECOND / 1000);
 }
 

@@ -2,9 +2,10 @@
 // the LCD test program's vibrator and dimming with the stop of the other
 // tests, LCD sleep and wake, the stored test images (and a header claiming
 // more than can be read), whole-file reads refusing missing and empty
-// paths, the configured version up to its "+", and the MP3 test's file
-// and route.
+// paths, the configured version up to its "+", the MP3 test's file
+// and route, and keys 7 and 8 toggling the camera previews on the panel.
 #include <audio/AudioHw.h>
+#include <camkit/CamKitSim.h>
 #include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
@@ -21,9 +22,12 @@
 #include "GL_Player.h"
 #include "Harness.h"
 #include "NandFlash.h"
+#include "OemAvCamera.h"
+#include "OemCameraTestMode.h"
 #include "OemTestMode.h"
 #include "PlatformTask.h"
 #include "TestMode.h"
+#include "dispman.h"
 #include "haud_msg.h"
 #include "haud_testsound.h"
 
@@ -86,6 +90,34 @@ TEST(OemTestMode, LcdProgramStopsTheOtherTests) {
     OemLCDSleepTestMode();
     EXPECT_EQ(PanelGetState(), PANEL_ON);
     EXPECT_EQ(PanelGetBacklight(), 10);
+  });
+}
+
+TEST(OemTestMode, CameraKeysToggleTheRearAndFrontPreviews) {
+  RunOem([] {
+    dispman_initialise();
+    CamKitReset();
+    OemLCDTestProgram(TM_7_KEY);
+    EXPECT_EQ(check_cameraKeycount_flag, 1);
+    EXPECT_EQ(OemAvCameraStatus, OEM_CAM_VF_RUNNING);
+    EXPECT_NE(PanelPixel(120, 160), 0) << "the rear preview is on the main panel";
+    OemLCDTestProgram(TM_7_KEY);  // the second press stops it
+    EXPECT_EQ(check_cameraKeycount_flag, 0);
+    EXPECT_EQ(OemAvCameraStatus, OEM_CAM_CLOSED);
+
+    OemLCDTestProgram(TM_8_KEY);
+    EXPECT_EQ(check_cameraKeycount_flag_sub, 1);
+    EXPECT_EQ(OemAvCameraStatus, OEM_CAM_VF_RUNNING);
+    // Key 7 stops the front preview before it starts the rear one.
+    OemLCDTestProgram(TM_7_KEY);
+    EXPECT_EQ(check_cameraKeycount_flag_sub, 0);
+    EXPECT_EQ(check_cameraKeycount_flag, 1);
+    EXPECT_EQ(OemAvCameraStatus, OEM_CAM_VF_RUNNING);
+    // Any other key stops whatever preview runs and clears the counts.
+    OemLCDTestProgram(TM_1_KEY);
+    EXPECT_EQ(check_cameraKeycount_flag, 0);
+    EXPECT_EQ(cameraKeyCount, 0);
+    EXPECT_EQ(OemAvCameraStatus, OEM_CAM_CLOSED);
   });
 }
 
