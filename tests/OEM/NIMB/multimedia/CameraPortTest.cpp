@@ -3,8 +3,9 @@
 // the quarter turns, the EXIF thumbnail's size and its skip for a small
 // picture, the EXIF segment insertion, the picture-size table with a start
 // refused for CIF, the frame counting and drop count, the settings stored
-// only when the layer takes them, and the factory test's viewfinder frame
-// on the main panel.
+// only when the layer takes them, the factory test's viewfinder frame
+// on the main panel, and a live start over the recording graph with the
+// sensor model's frames on the panel and a JPEG capture.
 #include <camkit/CamKitSim.h>
 #include <camkit/CamSensor.h>
 #include <exifwriter/ExifWriter.h>
