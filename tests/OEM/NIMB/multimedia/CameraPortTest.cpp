@@ -631,7 +631,6 @@ TEST(CameraPort, MultishotGrabsKeepTheirSpacing) {
   });
 }
 
-}  // namespace cameraporttest
 
 // The camera port over the recording graph: the sensor model's frames come
 // through the camera and display components to the port (the factory
@@ -685,3 +684,5 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
   });
 }
+
+}  // namespace cameraporttest
