@@ -631,7 +631,6 @@ TEST(CameraPort, MultishotGrabsKeepTheirSpacing) {
   });
 }
 
-
 // The camera port over the recording graph: the sensor model's frames come
 // through the camera and display components to the port (the factory
 // viewfinder draws them on the main panel), and a JPEG capture comes from
