@@ -142,11 +142,12 @@ TEST(MyBlogFlashUtil, FocusEventsReachTheMovie) {
               TASK_ASSERT(ASSERT_NE(d.flash, nullptr));
               EXPECT_TRUE(SetFlashFocus(d.Handle(), "202", "LabelTitleText"));
               const std::pair<UINT16, const char*> keys[] = {
-                  {VK_HP_LEFT, "37"},     {VK_HP_UP, "38"},       {VK_HP_RIGHT, "39"},
-                  {VK_HP_DOWN, "40"},     {VK_HP_SIDEUP, "187"},  {VK_HP_SIDEDOWN, "189"},
+                  {VK_HP_LEFT, "37"}, {VK_HP_UP, "38"},      {VK_HP_RIGHT, "39"},
+                  {VK_HP_DOWN, "40"}, {VK_HP_SIDEUP, "187"}, {VK_HP_SIDEDOWN, "189"},
                   {VK_HP_ENTER, ""},
               };
-              for (const auto& [key, number] : keys) EXPECT_TRUE(SetFlashFocusByKey(d.Handle(), key));
+              for (const auto& [key, number] : keys)
+                EXPECT_TRUE(SetFlashFocusByKey(d.Handle(), key));
               const std::vector<StandInWmeSentEvent> sent = d.Player().sentEvents;
               TASK_ASSERT(ASSERT_EQ(sent.size(), 1u + std::size(keys)));
               EXPECT_EQ(sent[0].name, "setFocus");
@@ -183,48 +184,49 @@ TEST(MyBlogFlashUtil, RowAnswerCarriesLabelAndValue) {
 }
 
 TEST(MyBlogFlashUtil, EditFieldsOverARow) {
-  EXPECT_EQ(KN_STOP_IDLE, FlashRig([] {
-              FlashDialog d;
-              TASK_ASSERT(ASSERT_NE(d.flash, nullptr));
-              const tagWMRECT rect = {10, 60, 200, 30};
-              const std::u16string initial = u"Holiday";
-              std::vector<WCHAR> text(initial.begin(), initial.end());
-              text.push_back(0);
+  EXPECT_EQ(
+      KN_STOP_IDLE, FlashRig([] {
+        FlashDialog d;
+        TASK_ASSERT(ASSERT_NE(d.flash, nullptr));
+        const tagWMRECT rect = {10, 60, 200, 30};
+        const std::u16string initial = u"Holiday";
+        std::vector<WCHAR> text(initial.begin(), initial.end());
+        text.push_back(0);
 
-              HWIN field = -1;
-              EXPECT_TRUE(MyBlogCreateEditField(d.main, &field, nullptr, rect, 50, text.data(),
-                                                EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_INDEX));
-              EXPECT_TRUE(blogscr::IsWindowValid(field));
-              EXPECT_EQ(WsGetEditFieldLimitLength(field), 50);
-              WsEditCategory category = 0;
-              EXPECT_TRUE(WsGetEditFieldCategory(field, &category));
-              // The field adds the modes that follow from the category.
-              EXPECT_EQ(category & MY_BLOG_EDIT_CATEGORY_TEXT, MY_BLOG_EDIT_CATEGORY_TEXT);
-              const WsEditCategory textCategory = category;
-              MCHAR back[64] = {0};
-              EXPECT_TRUE(WsGetEditFieldText(field, back, 63));
-              EXPECT_EQ(FlashU(back), initial);
+        HWIN field = -1;
+        EXPECT_TRUE(MyBlogCreateEditField(d.main, &field, nullptr, rect, 50, text.data(),
+                                          EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_INDEX));
+        EXPECT_TRUE(blogscr::IsWindowValid(field));
+        EXPECT_EQ(WsGetEditFieldLimitLength(field), 50);
+        WsEditCategory category = 0;
+        EXPECT_TRUE(WsGetEditFieldCategory(field, &category));
+        // The field adds the modes that follow from the category.
+        EXPECT_EQ(category & MY_BLOG_EDIT_CATEGORY_TEXT, MY_BLOG_EDIT_CATEGORY_TEXT);
+        const WsEditCategory textCategory = category;
+        MCHAR back[64] = {0};
+        EXPECT_TRUE(WsGetEditFieldText(field, back, 63));
+        EXPECT_EQ(FlashU(back), initial);
 
-              HWIN password = -1;
-              EXPECT_TRUE(MyBlogCreateEditField(d.main, &password, nullptr, rect, 20, nullptr,
-                                                EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_PASSWORD));
-              EXPECT_TRUE(WsGetEditFieldCategory(password, &category));
-              EXPECT_EQ(category & MY_BLOG_EDIT_CATEGORY_PASSWORD, MY_BLOG_EDIT_CATEGORY_PASSWORD);
-              EXPECT_NE(category, textCategory);
-              EXPECT_EQ(WsGetEditSmartLetterMode(password), EDIT_SMART_LETTERMODE_NONE);
+        HWIN password = -1;
+        EXPECT_TRUE(MyBlogCreateEditField(d.main, &password, nullptr, rect, 20, nullptr,
+                                          EDITFIELD_STYLE_INPUTBOX | EDITFIELD_STYLE_PASSWORD));
+        EXPECT_TRUE(WsGetEditFieldCategory(password, &category));
+        EXPECT_EQ(category & MY_BLOG_EDIT_CATEGORY_PASSWORD, MY_BLOG_EDIT_CATEGORY_PASSWORD);
+        EXPECT_NE(category, textCategory);
+        EXPECT_EQ(WsGetEditSmartLetterMode(password), EDIT_SMART_LETTERMODE_NONE);
 
-              HWIN time = -1;
-              EXPECT_TRUE(MyBlogCreateEditField(d.main, &time, nullptr, rect, 50, nullptr,
-                                                EDITTIME_STYLE_INPUTBOX | EDITTIME_STYLE_TIME_24H));
-              EXPECT_TRUE(blogscr::IsWindowValid(time));
+        HWIN time = -1;
+        EXPECT_TRUE(MyBlogCreateEditField(d.main, &time, nullptr, rect, 50, nullptr,
+                                          EDITTIME_STYLE_INPUTBOX | EDITTIME_STYLE_TIME_24H));
+        EXPECT_TRUE(blogscr::IsWindowValid(time));
 
-              // Neither kind of editor: nothing is made and the parent stays.
-              HWIN none = -1;
-              EXPECT_FALSE(MyBlogCreateEditField(d.main, &none, nullptr, rect, 50, nullptr, 0));
-              EXPECT_EQ(none, -1);
-              EXPECT_TRUE(blogscr::IsWindowValid(d.main));
-              EXPECT_EQ(BlogLines("MyBlogCreateEditField style missed").size(), 1u);
-            }));
+        // Neither kind of editor: nothing is made and the parent stays.
+        HWIN none = -1;
+        EXPECT_FALSE(MyBlogCreateEditField(d.main, &none, nullptr, rect, 50, nullptr, 0));
+        EXPECT_EQ(none, -1);
+        EXPECT_TRUE(blogscr::IsWindowValid(d.main));
+        EXPECT_EQ(BlogLines("MyBlogCreateEditField style missed").size(), 1u);
+      }));
 }
 
 }  // namespace
