@@ -4,7 +4,20 @@
 // Relies on the framework's core and the window core's flat interface.
 #include "appfw/CMUi.h"
 
+#include "CMUiWm.h"
 #include "WmWindowCoreCIF.h"
+
+// ---- The window core for the views with boxes (CMUiWm.h) ------------------------------------
+
+namespace cmwm {
+
+BOOL IsWindowValid(int hWin) { return hWin != -1 && WmIsWindowValid(hWin); }
+BOOL DestroyWindow(int hWin) { return WmDestroyWindow(hWin); }
+BOOL DrawWindow(int hWin, BOOL bDrawChild) { return WmDrawWindow(hWin, bDrawChild); }
+BOOL ShowWindow(int hWin) { return WmShowWindow(hWin); }
+BOOL SetFocusWindow(int hWin) { return WmSetFocusWindow(hWin); }
+
+}  // namespace cmwm
 
 // ---- Windows -----------------------------------------------------------------------------
 

@@ -228,7 +228,7 @@ TEST(MyBlogUiModel, TheBrowsersOAuthAnswerIsParsedAndItsFileRemoved) {
     ASSERT_TRUE(MyBlogApp::Instance()->Create(DID_MY_BLOG, MY_BLOG_EH_NAME));
     {
       MyBlogUiModel m;
-      struct Top : CMUiMvcView {
+      struct Top : CMUiView {
         std::vector<int> codes;
         void Update(int code) override { codes.push_back(code); }
       } top;
@@ -254,8 +254,8 @@ TEST(MyBlogUiModel, TheBrowsersOAuthAnswerIsParsedAndItsFileRemoved) {
 
 TEST(MyBlogViewHandler, TheStackKeepsTheLastPushedOnTop) {
   RunBlog([] {
-    CMUiMvcView a;
-    CMUiMvcView b;
+    CMUiView a;
+    CMUiView b;
     MyBlogViewHandler* h = MyBlogViewHandler::Instance();
     EXPECT_EQ(h->getTopView(), nullptr);
     h->pushToViewHandler(&a);

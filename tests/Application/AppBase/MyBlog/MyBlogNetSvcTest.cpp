@@ -36,7 +36,7 @@ struct AllViews : CMUiMvcObserver {
 };
 
 // The top screen (codes sent to all views and to the top only).
-struct TopView : CMUiMvcView {
+struct TopView : CMUiView {
   std::vector<int> codes;
   void Update(int code) override { codes.push_back(code); }
 };

@@ -158,7 +158,7 @@ BOOL MyBlogUiModel::isUploadingNow() {
 }
 
 void MyBlogUiModel::updateTopView(int code) {
-  CMUiMvcView* top = MyBlogViewHandler::Instance()->getTopView();
+  CMUiView* top = MyBlogViewHandler::Instance()->getTopView();
   if (top == nullptr) {
     MyBlogExit();
     return;

@@ -40,3 +40,39 @@ extern const RsrcInt32_t MyBlogRInt320x240[];
 
 // Registers the forms and integers (the application does it once).
 void MyBlogRegisterRsrc();
+
+// ---- Strings: module 0 (the system's common texts) and module 72 (the
+// client's own), id = module * 65536 + index ----
+constexpr INT32 MY_BLOG_STR_MODULE = 72;
+constexpr INT32 MyBlogSysStr(int index) { return index; }
+constexpr INT32 MyBlogStr(int index) { return MY_BLOG_STR_MODULE * 65536 + index; }
+
+constexpr INT32 STR_MY_BLOG_OK = MyBlogSysStr(72);
+constexpr INT32 STR_MY_BLOG_CANCEL = MyBlogSysStr(73);
+constexpr INT32 STR_MY_BLOG_YES = MyBlogSysStr(75);
+constexpr INT32 STR_MY_BLOG_NO = MyBlogSysStr(76);
+constexpr INT32 STR_MY_BLOG_ACCEPT = MyBlogSysStr(105);
+constexpr INT32 STR_MY_BLOG_SAVE = MyBlogSysStr(168);
+constexpr INT32 STR_MY_BLOG_EDIT = MyBlogSysStr(192);
+constexpr INT32 STR_MY_BLOG_LOGGING_OUT = MyBlogSysStr(352);
+constexpr INT32 STR_MY_BLOG_CONNECTION_LOST = MyBlogSysStr(389);
+constexpr INT32 STR_MY_BLOG_CANCELLED = MyBlogSysStr(393);
+constexpr INT32 STR_MY_BLOG_CONNECT_FAILED = MyBlogSysStr(408);
+constexpr INT32 STR_MY_BLOG_LOGIN_FAILED = MyBlogSysStr(412);
+constexpr INT32 STR_MY_BLOG_PASSWORD = MyBlogSysStr(431);
+constexpr INT32 STR_MY_BLOG_NET_IN_USE = MyBlogSysStr(444);
+constexpr INT32 STR_MY_BLOG_UNKNOWN_ERROR = MyBlogSysStr(507);
+constexpr INT32 STR_MY_BLOG_LOW_BATTERY = MyBlogSysStr(527);
+constexpr INT32 STR_MY_BLOG_FDN = MyBlogSysStr(555);
+constexpr INT32 STR_MY_BLOG_PC_SYNC = MyBlogSysStr(890);
+constexpr INT32 STR_MY_BLOG_PC_CONNECTED = MyBlogSysStr(897);
+constexpr INT32 STR_MY_BLOG_OFFLINE = MyBlogSysStr(919);
+constexpr INT32 STR_MY_BLOG_TIMEOUT = MyBlogSysStr(975);
+constexpr INT32 STR_MY_BLOG_MTP_UMS = MyBlogSysStr(1063);
+constexpr INT32 STR_MY_BLOG_NO_SIM = MyBlogSysStr(1078);
+constexpr INT32 STR_MY_BLOG_UPLOAD = MyBlogSysStr(1338);
+constexpr INT32 STR_MY_BLOG_SETTINGS = MyBlogSysStr(1473);
+constexpr INT32 STR_MY_BLOG_IN_USE = MyBlogSysStr(1495);
+constexpr INT32 STR_MY_BLOG_INTERNAL_UMS = MyBlogSysStr(1515);
+constexpr INT32 STR_MY_BLOG_LOGGED_OUT = MyBlogSysStr(1518);
+constexpr INT32 STR_MY_BLOG_APP_NAME = MyBlogSysStr(1625);

@@ -17,7 +17,7 @@ void MyBlogViewHandler::Destroy() {
   m_pInstance = nullptr;
 }
 
-void MyBlogViewHandler::pushToViewHandler(CMUiMvcView* view) {
+void MyBlogViewHandler::pushToViewHandler(CMUiView* view) {
   m_views.push_front(view);
   ++m_count;
 }
@@ -28,7 +28,7 @@ void MyBlogViewHandler::popFromViewHandler() {
   --m_count;
 }
 
-CMUiMvcView* MyBlogViewHandler::getTopView() const {
+CMUiView* MyBlogViewHandler::getTopView() const {
   if (m_views.empty()) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogViewHandler::getTopView : m_ViewList is empty()\n");
     return nullptr;
@@ -37,7 +37,7 @@ CMUiMvcView* MyBlogViewHandler::getTopView() const {
 }
 
 void MyBlogViewHandler::removeAllView() {
-  for (CMUiMvcView*& view : m_views) {
+  for (CMUiView*& view : m_views) {
     delete view;
     view = nullptr;
   }

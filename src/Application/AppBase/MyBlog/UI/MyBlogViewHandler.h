@@ -17,12 +17,12 @@ class MyBlogViewHandler {
   // Deletes the stack (not the screens).
   static void Destroy();
 
-  void pushToViewHandler(CMUiMvcView* view);
+  void pushToViewHandler(CMUiView* view);
   // Takes the top off the stack (the screen is not deleted); nothing on an
   // empty stack.
   void popFromViewHandler();
   // The top screen; NULL (with a log line) on an empty stack.
-  CMUiMvcView* getTopView() const;
+  CMUiView* getTopView() const;
   int getViewCount() const { return m_count; }
   // Deletes every screen, top first.
   void removeAllView();
@@ -31,7 +31,7 @@ class MyBlogViewHandler {
   MyBlogViewHandler() : m_views(), m_count(0) {}
   ~MyBlogViewHandler() = default;
 
-  std::list<CMUiMvcView*> m_views;
+  std::list<CMUiView*> m_views;
   int m_count;
   static MyBlogViewHandler* m_pInstance;
 };

@@ -1,0 +1,37 @@
+// The blog client's screen rig: the widget test rig (window system, image
+// volumes with the string files, RAM volume) with the blog store emptied,
+// "/User" made and the client's layout forms registered; probes of the
+// main view's boxes (their texts against the string files) and key and
+// time drivers.
+//
+// Relies on the widget test rig, the blog service, the application
+// framework and the widget set's message box.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WsTestRig.h"
+#include "appfw/CMUi.h"
+
+namespace blogscreen {
+
+// Runs body on the rig after the set-up above; the stop reason.
+KnStopReason BlogRig(std::function<void()> body);
+
+// The text of a string id, narrowed ("" when none).
+std::string Str(int stringId);
+// The text and icon style of a box window ("" and -1 for none).
+std::string BoxText(int hBox);
+int BoxIcon(int hBox);
+// A box's button text (0 left, 1 middle, 2 right); "" when none.
+std::string BoxButton(int hBox, int button);
+
+// The client's debug lines that contain `text`, in order.
+std::vector<std::string> Lines(const std::string& text);
+
+void Press(UINT16 key);
+void Advance(UINT32 ms);
+
+}  // namespace blogscreen
