@@ -32,7 +32,7 @@ TEST(MyBlogResvTime, DateFollowsTheLocaleOrder) {
     int keypadStyle;
   };
   const DateCase cases[] = {
-      {8, "15 / 06 / 2009", 0, 1},  {16, "15 / 06 / 2009", 0, 1}, {32, "06 / 15 / 2009", 1, 2},
+      {8, "15 / 06 / 2009", 0, 1},   {16, "15 / 06 / 2009", 0, 1}, {32, "06 / 15 / 2009", 1, 2},
       {240, "06 / 15 / 2009", 1, 2}, {9, "2009 / 15 / 06", 2, 4},  {48, "2009 / 15 / 06", 2, 4},
       {10, "2009 / 06 / 15", 3, 8},  {64, "2009 / 06 / 15", 3, 8},
   };
@@ -67,7 +67,8 @@ TEST(MyBlogResvTime, TwelveHourConversions) {
   struct HourCase {
     int hour24, hour12, pm;
   };
-  const HourCase cases[] = {{0, 0, 0}, {1, 1, 0}, {11, 11, 0}, {12, 12, 1}, {13, 1, 1}, {23, 11, 1}};
+  const HourCase cases[] = {{0, 0, 0},   {1, 1, 0},  {11, 11, 0},
+                            {12, 12, 1}, {13, 1, 1}, {23, 11, 1}};
   for (const HourCase& c : cases) {
     SCOPED_TRACE(c.hour24);
     int h = -1, pm = -1;

@@ -50,8 +50,9 @@ TEST(MyBlogUploadForm, RowListFollowsTheSiteRules) {
   EXPECT_EQ(std::strlen(out), 199u);
   // A hidden row leaves no gap in the numbering.
   EXPECT_EQ(MyBlogEditorRowList(FormRules('f', 'f', 'o', 'f', 'm', 'f'), out, sizeof out), 3);
-  EXPECT_STREQ(out, "sCnt=3&idx0=112&uK0=LabelAddtext&idx1=202&uK1=LabelNoteText"
-                    "&idx2=201&uK2=LabelAlbumText");
+  EXPECT_STREQ(out,
+               "sCnt=3&idx0=112&uK0=LabelAddtext&idx1=202&uK1=LabelNoteText"
+               "&idx2=201&uK2=LabelAlbumText");
 }
 
 TEST(MyBlogUploadForm, FilesWalkInKeyOrderAndFreeTheirNumbers) {

@@ -4,6 +4,8 @@
 // Relies on the resource manager's form macros.
 #include "MyBlogRsrc.h"
 
+#include "MyBlogUploadRsrc.h"
+
 namespace {
 
 const RsrcFormSeq_t kMainP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_END};
@@ -14,13 +16,13 @@ const RsrcFormSeq_t kMainL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_END};
 const RsrcForm_t MyBlogRsrcForm240x320[] = {
     FORM_FIRST,
     {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainP},
-    FORM_LAST,
+    MY_BLOG_UPLOAD_FORMS_P FORM_LAST,
 };
 
 const RsrcForm_t MyBlogRsrcForm320x240[] = {
     FORM_FIRST,
     {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainL},
-    FORM_LAST,
+    MY_BLOG_UPLOAD_FORMS_L FORM_LAST,
 };
 
 const RsrcInt32_t MyBlogRInt240x320[] = {

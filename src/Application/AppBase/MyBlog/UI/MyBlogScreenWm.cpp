@@ -19,6 +19,7 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
   return WmSetWindowBgOpacityLevel(hWin, percentage);
 }
 BOOL SetWindowState(HWIN hWin, WmState* pState) { return WmSetWindowState(hWin, pState); }
+BOOL SetWindowStyle(HWIN hWin, int style) { return WmSetWindowStyle(hWin, style); }
 
 #define BLOG_CALL_NEXT_(kind)                                      \
   BOOL CallNext##kind##Handler(WmState* pState, WmEvent* pEvent) { \

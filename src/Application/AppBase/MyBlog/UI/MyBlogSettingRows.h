@@ -39,12 +39,12 @@ struct MyBlogSettingRowInfo {
 };
 
 constexpr MyBlogSettingRowInfo kMyBlogSettingRows[MY_BLOG_SETTING_ROW_COUNT] = {
-    {(72 << 16) | 366, TRUE, FALSE, TRUE, FALSE},  // upload detail
+    {(72 << 16) | 366, TRUE, FALSE, TRUE, FALSE},    // upload detail
     {(72 << 16) | 365, FALSE, FALSE, FALSE, FALSE},  // my sites
-    {(72 << 16) | 341, TRUE, TRUE, FALSE, FALSE},  // image size
-    {(72 << 16) | 358, TRUE, TRUE, FALSE, TRUE},   // scheduled upload
-    {(72 << 16) | 332, TRUE, TRUE, FALSE, FALSE},  // accounts
-    {1626, FALSE, FALSE, FALSE, FALSE},            // data account
+    {(72 << 16) | 341, TRUE, TRUE, FALSE, FALSE},    // image size
+    {(72 << 16) | 358, TRUE, TRUE, FALSE, TRUE},     // scheduled upload
+    {(72 << 16) | 332, TRUE, TRUE, FALSE, FALSE},    // accounts
+    {1626, FALSE, FALSE, FALSE, FALSE},              // data account
     {(72 << 16) | 362, FALSE, FALSE, FALSE, FALSE},  // disclaimer
 };
 

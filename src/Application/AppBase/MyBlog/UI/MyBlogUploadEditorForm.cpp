@@ -27,7 +27,7 @@ namespace {
 struct EditorRow {
   const char* type;
   const char* key;
-  BlogSvcItemRule BlogSvcItem::* rule;  // null: always shown
+  BlogSvcItemRule BlogSvcItem::*rule;  // null: always shown
 };
 
 const EditorRow kEditorRows[] = {
@@ -55,7 +55,8 @@ int MyBlogEditorRowList(const BlogSvcItem& item, char* out, int size) {
   return n;
 }
 
-// ---- Attachments ---------------------------------------------------------------------------------
+// ---- Attachments
+// ---------------------------------------------------------------------------------
 
 MyBlogAttachments::MyBlogAttachments() : m_files() {
   for (int& n : m_numbers) n = -1;
@@ -157,7 +158,8 @@ BOOL MyBlogEditorDeleteKey(const char* param, char* key, int size) {
   return TRUE;
 }
 
-// ---- Checks of a post -------------------------------------------------------------------------------
+// ---- Checks of a post
+// -------------------------------------------------------------------------------
 
 INT32 MyBlogCheckFiles(const BlogSvcItem& item, int fileCount) {
   if (fileCount > 0) return 0;

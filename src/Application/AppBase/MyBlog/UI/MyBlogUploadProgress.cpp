@@ -26,9 +26,10 @@ int MyBlogUploadPercent(UINT32 uploadedBytes, UINT32 totalBytes) {
   if (uploadedBytes == 0 || totalBytes == 0) return 0;
   const UINT64 percent = (UINT64)uploadedBytes * 100u / totalBytes;
   if (percent > 100) {
-    SysDebugPrintf(MY_BLOG_DBG,
-                   "MyBlogUploadDetailView::UpdateProgress() : WsSetProgressPos is overflow ( %d )!!!\n",
-                   (int)percent);
+    SysDebugPrintf(
+        MY_BLOG_DBG,
+        "MyBlogUploadDetailView::UpdateProgress() : WsSetProgressPos is overflow ( %d )!!!\n",
+        (int)percent);
     return 100;
   }
   return (int)percent;
