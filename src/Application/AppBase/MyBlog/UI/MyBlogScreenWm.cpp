@@ -20,6 +20,11 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
 }
 BOOL SetWindowState(HWIN hWin, WmState* pState) { return WmSetWindowState(hWin, pState); }
 BOOL SetWindowStyle(HWIN hWin, int style) { return WmSetWindowStyle(hWin, style); }
+int WindowType(HWIN hWin) {
+  int type = -1;
+  if (!IsWindowValid(hWin) || !WmGetWindowType(hWin, &type)) return -1;
+  return type;
+}
 
 #define BLOG_CALL_NEXT_(kind)                                      \
   BOOL CallNext##kind##Handler(WmState* pState, WmEvent* pEvent) { \

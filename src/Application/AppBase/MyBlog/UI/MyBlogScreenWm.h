@@ -34,6 +34,8 @@ BOOL SetShowState(HWIN hWin, WmShowState state);
 BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
 BOOL SetWindowState(HWIN hWin, WmState* pState);
 BOOL SetWindowStyle(HWIN hWin, int style);
+// The window's kind (WINDOW_EDITAREA, ...); -1 for a dead handle.
+int WindowType(HWIN hWin);
 // The next listener of the event's window; non-zero when it handled it.
 BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
 BOOL CallNextKeyReleasedHandler(WmState* pState, WmEvent* pEvent);

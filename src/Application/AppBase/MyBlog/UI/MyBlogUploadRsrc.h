@@ -30,15 +30,21 @@ inline const RsrcFormSeq_t kDetailL[] = {
             FORM_ITEM(5, 10, 84, 300, 8) FORM_ITEM(6, 0, 94, kW, 60) FORM_ITEM(7, 0, 0, kW, 60)
                 FORM_END};
 
+// The text input's own main form (the whole screen).
+inline const RsrcFormSeq_t kVirtualEditP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_END};
+inline const RsrcFormSeq_t kVirtualEditL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_END};
+
 }  // namespace myblogrsrc
 
 #define MY_BLOG_UPLOAD_FORMS_P                                                          \
   {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
       {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", myblogrsrc::kListScreen},                \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailP}, \
-      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditP},
 #define MY_BLOG_UPLOAD_FORMS_L                                                          \
   {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
       {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", myblogrsrc::kListScreen},                \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailL}, \
-      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditL},
