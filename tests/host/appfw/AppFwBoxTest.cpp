@@ -86,7 +86,7 @@ TEST(AppFwBoxes, TheChosenButtonOfAConfirmBoxReachesTheViewsController) {
     const char* told;
   };
   const Case cases[] = {
-      {VK_HP_LEFTEASY, "choice 0"},  // first text, left button
+      {VK_HP_LEFTEASY, "choice 0"},   // first text, left button
       {VK_HP_RIGHTEASY, "choice 1"},  // second text, right button
       {VK_HP_OK, "choice 2"},         // third text, middle button
       {VK_HP_END, "choice -1"},       // closed without a choice

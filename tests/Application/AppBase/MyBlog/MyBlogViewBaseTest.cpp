@@ -69,10 +69,10 @@ std::vector<WCHAR> W(const char* s) {
 TEST(MyBlogViewBase, NetworkEventsCloseTheWaitingBoxAndShowTheirMessage) {
   struct Case {
     int code;
-    bool boxShown;        // the model marks a message box shown
-    const char* server;   // the model's error text (null: none)
-    bool waitingStays;    // the waiting box is still open after
-    int message;          // string of the message shown (-1: none, 0: the server's text)
+    bool boxShown;       // the model marks a message box shown
+    const char* server;  // the model's error text (null: none)
+    bool waitingStays;   // the waiting box is still open after
+    int message;         // string of the message shown (-1: none, 0: the server's text)
   };
   const Case cases[] = {
       {NetEvtDiconnected, false, nullptr, false, STR_MY_BLOG_CONNECTION_LOST},
@@ -131,54 +131,55 @@ TEST(MyBlogViewBase, FixedDiallingFailsTheUploadEvenWithAMessageShown) {
 }
 
 TEST(MyBlogViewBase, ADisconnectBehindAnotherApplicationOnlyClosesTheWaitingBox) {
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              Screens s;
-              auto waiting = W("Waiting");
-              TASK_ASSERT(ASSERT_TRUE(s.probe.CreateConfirmPopup(waiting.data())));
-              // Another application's main window comes in front.
-              Main other;
-              TASK_ASSERT(ASSERT_TRUE(other.CreateWnd()));
-              other.Draw();
-              other.Show();
-              TASK_ASSERT(ASSERT_EQ(WsGetTopmostMainWindowByZOrder(SCREEN_0), other.GetWndHandle()));
-              s.probe.Update(NetEvtDiconnected);
-              EXPECT_EQ(s.main.GetConfirmBoxHandle(), -1);
-              EXPECT_EQ(s.main.GetMessageBoxHandle(), -1);
-              EXPECT_FALSE(s.model()->GetMsgBoxExist());
-              other.DestroyWnd();
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        Screens s;
+        auto waiting = W("Waiting");
+        TASK_ASSERT(ASSERT_TRUE(s.probe.CreateConfirmPopup(waiting.data())));
+        // Another application's main window comes in front.
+        Main other;
+        TASK_ASSERT(ASSERT_TRUE(other.CreateWnd()));
+        other.Draw();
+        other.Show();
+        TASK_ASSERT(ASSERT_EQ(WsGetTopmostMainWindowByZOrder(SCREEN_0), other.GetWndHandle()));
+        s.probe.Update(NetEvtDiconnected);
+        EXPECT_EQ(s.main.GetConfirmBoxHandle(), -1);
+        EXPECT_EQ(s.main.GetMessageBoxHandle(), -1);
+        EXPECT_FALSE(s.model()->GetMsgBoxExist());
+        other.DestroyWnd();
+      }));
 }
 
 TEST(MyBlogViewBase, OnlyTheTopScreenOpensPopups) {
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              Screens s;
-              Probe above;
-              above.Create(&s.main, s.model(), &s.controller);
-              MyBlogViewHandler::Instance()->pushToViewHandler(&above);
-              capture::Reset();
-              EXPECT_FALSE(s.probe.CreateMsgPopup(STR_MY_BLOG_CANCELLED, 0, MESSAGEBOX_ICON_WARNING));
-              EXPECT_FALSE(s.probe.CreateConfirmPopup(STR_MY_BLOG_CANCELLED));
-              EXPECT_EQ(s.main.GetMessageBoxHandle(), -1);
-              EXPECT_EQ(s.main.GetConfirmBoxHandle(), -1);
-              EXPECT_FALSE(s.model()->GetMsgBoxExist());
-              EXPECT_EQ(
-                  blogscreen::Lines("CMyBlogView::CreateMsgPopup: GetTopViewHandler() != this").size(),
-                  1u);
-              EXPECT_EQ(
-                  blogscreen::Lines("CMyBlogView::CreateConfirmPopup: GetTopViewHandler() != this")
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        Screens s;
+        Probe above;
+        above.Create(&s.main, s.model(), &s.controller);
+        MyBlogViewHandler::Instance()->pushToViewHandler(&above);
+        capture::Reset();
+        EXPECT_FALSE(s.probe.CreateMsgPopup(STR_MY_BLOG_CANCELLED, 0, MESSAGEBOX_ICON_WARNING));
+        EXPECT_FALSE(s.probe.CreateConfirmPopup(STR_MY_BLOG_CANCELLED));
+        EXPECT_EQ(s.main.GetMessageBoxHandle(), -1);
+        EXPECT_EQ(s.main.GetConfirmBoxHandle(), -1);
+        EXPECT_FALSE(s.model()->GetMsgBoxExist());
+        EXPECT_EQ(
+            blogscreen::Lines("CMyBlogView::CreateMsgPopup: GetTopViewHandler() != this").size(),
+            1u);
+        EXPECT_EQ(blogscreen::Lines("CMyBlogView::CreateConfirmPopup: GetTopViewHandler() != this")
                       .size(),
                   1u);
-              // On top the same calls open the boxes: the waiting box has the
-              // cancel button and the text.
-              EXPECT_TRUE(above.CreateConfirmPopup(STR_MY_BLOG_CANCELLED));
-              const int h = s.main.GetConfirmBoxHandle();
-              EXPECT_EQ(blogscreen::BoxIcon(h), MESSAGEBOX_ICON_WAITING);
-              EXPECT_EQ(blogscreen::BoxButton(h, 0), Str(STR_MY_BLOG_CANCEL));
-              EXPECT_EQ(BoxText(h), Str(STR_MY_BLOG_CANCELLED));
-              EXPECT_TRUE(above.CreateMsgPopup(STR_MY_BLOG_CANCELLED, 0, MESSAGEBOX_ICON_WARNING));
-              EXPECT_TRUE(s.model()->GetMsgBoxExist());
-              MyBlogViewHandler::Instance()->popFromViewHandler();
-            }));
+        // On top the same calls open the boxes: the waiting box has the
+        // cancel button and the text.
+        EXPECT_TRUE(above.CreateConfirmPopup(STR_MY_BLOG_CANCELLED));
+        const int h = s.main.GetConfirmBoxHandle();
+        EXPECT_EQ(blogscreen::BoxIcon(h), MESSAGEBOX_ICON_WAITING);
+        EXPECT_EQ(blogscreen::BoxButton(h, 0), Str(STR_MY_BLOG_CANCEL));
+        EXPECT_EQ(BoxText(h), Str(STR_MY_BLOG_CANCELLED));
+        EXPECT_TRUE(above.CreateMsgPopup(STR_MY_BLOG_CANCELLED, 0, MESSAGEBOX_ICON_WARNING));
+        EXPECT_TRUE(s.model()->GetMsgBoxExist());
+        MyBlogViewHandler::Instance()->popFromViewHandler();
+      }));
 }
 
 }  // namespace
