@@ -16,14 +16,12 @@ struct MxExplorer {
 };
 MxExplorer gExplorers[MXSVC_EXPLORER_MAX];
 
-BOOL Valid(INT32 inst) {
-  return inst >= 0 && inst < MXSVC_EXPLORER_MAX && gExplorers[inst].bOpen;
-}
+BOOL Valid(INT32 inst) { return inst >= 0 && inst < MXSVC_EXPLORER_MAX && gExplorers[inst].bOpen; }
 
 }  // namespace
 
-INT32 MxSvcOpenFileExplorer(HEventHandler hOwner, int, const char* startFolder, int,
-                            const UINT16*, int, const void*) {
+INT32 MxSvcOpenFileExplorer(HEventHandler hOwner, int, const char* startFolder, int, const UINT16*,
+                            int, const void*) {
   for (INT32 i = 0; i < MXSVC_EXPLORER_MAX; ++i) {
     MxExplorer& e = gExplorers[i];
     if (e.bOpen) continue;
@@ -51,7 +49,9 @@ void MxSvcFreeRespFileList(void* list) {
   if (list != nullptr) MemFree(list);
 }
 
-const char* MxSvcGetExplorerFolder(INT32 inst) { return Valid(inst) ? gExplorers[inst].folder : ""; }
+const char* MxSvcGetExplorerFolder(INT32 inst) {
+  return Valid(inst) ? gExplorers[inst].folder : "";
+}
 
 BOOL MxSvcAnswerFileExplorer(INT32 inst, int resp, const char* const* paths, int count) {
   if (!Valid(inst)) return FALSE;

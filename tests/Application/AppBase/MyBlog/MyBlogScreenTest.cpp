@@ -114,8 +114,8 @@ TEST(MyBlogScreens, AnMtpConnectionRefusesTheStartAndTheClientEndsWithItsMessage
 
 TEST(MyBlogScreens, AStartWhileTheClientIsTheMainApplicationOnlyBringsItToTheFront) {
   EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
-              AmAddMainAppToAppList(AID_MY_BLOG, WmGetEventHandlerByName(MY_BLOG_EH_NAME),
-                                    nullptr, STR_MY_BLOG_APP_NAME);
+              AmAddMainAppToAppList(AID_MY_BLOG, WmGetEventHandlerByName(MY_BLOG_EH_NAME), nullptr,
+                                    STR_MY_BLOG_APP_NAME);
               Dispatch(MY_BLOG_DISPATCH_START);
               EXPECT_EQ(AmGetCurrentMainAppEH(), WmGetEventHandlerByName(MY_BLOG_EH_NAME));
               EXPECT_EQ(dynamic_cast<MyBlogListView*>(Top()), nullptr);

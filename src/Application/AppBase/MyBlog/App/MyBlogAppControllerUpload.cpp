@@ -202,9 +202,8 @@ BOOL MyBlogAppController::createBlogSettingAddLists() {
 BOOL MyBlogAppController::createUploadDetailView(void*) {
 #ifdef MY_BLOG_HAS_UPLOAD_DETAIL
   CMUiView* top = MyBlogViewHandler::Instance()->getTopView();
-  if (top != nullptr &&
-      (dynamic_cast<MyBlogUploadDetailView*>(top) != nullptr ||
-       (m_state == AppStartUploadEdit && top != m_pMainView)))
+  if (top != nullptr && (dynamic_cast<MyBlogUploadDetailView*>(top) != nullptr ||
+                         (m_state == AppStartUploadEdit && top != m_pMainView)))
     OnCommand(AppDestroyView, 1, 0, nullptr);
   if (!EnsureMainWindow(nullptr)) return FALSE;
   MyBlogUploadDetailView* v = new MyBlogUploadDetailView();
@@ -253,7 +252,8 @@ void MyBlogAppController::startReservation(UploadData* data) {
 #endif
 }
 
-// ---- Text input ------------------------------------------------------------------------------------
+// ---- Text input
+// ------------------------------------------------------------------------------------
 
 BOOL MyBlogAppController::createTextInput(int param1, int param2, void* data) {
 #if defined(MY_BLOG_HAS_TEXT_INPUT) && defined(MY_BLOG_HAS_FLASH_UTIL)

@@ -43,7 +43,8 @@ BOOL MyBlogDisclaimerView::CreateWnd(int type) {
   m_hSimple = WsCreateSimpleForm(main != nullptr ? main->GetWndHandle() : -1, MID_MY_BLOG,
                                  FORM_MY_BLOG_LIST, 0, map);
   if (m_hSimple == -1) {
-    SysDebugPrintf(MY_BLOG_DBG, "MyBlogDisclaimerView::CreateWnd: WsCreateSimpleForm() is failed!\n");
+    SysDebugPrintf(MY_BLOG_DBG,
+                   "MyBlogDisclaimerView::CreateWnd: WsCreateSimpleForm() is failed!\n");
     return FALSE;
   }
   if (c != nullptr) c->BindWindow(m_hSimple);
@@ -51,7 +52,8 @@ BOOL MyBlogDisclaimerView::CreateWnd(int type) {
   m_hLabel = WsCreateLabelForm(m_hSimple, MY_BLOG_DISCLAIMER_LABEL_STYLE, MID_MY_BLOG,
                                FORM_MY_BLOG_DISCLAIMER, 1, map);
   if (m_hLabel == -1) {
-    SysDebugPrintf(MY_BLOG_DBG, "MyBlogDisclaimerView::CreateWnd: WsCreateLabelForm() is failed!\n");
+    SysDebugPrintf(MY_BLOG_DBG,
+                   "MyBlogDisclaimerView::CreateWnd: WsCreateLabelForm() is failed!\n");
     return FALSE;
   }
   if (c != nullptr) c->BindWindow(m_hLabel);
@@ -98,7 +100,8 @@ BOOL MyBlogDisclaimerView::Draw() {
 
 BOOL MyBlogDisclaimerView::Show(BlogWinEffectType effect) { return CMyBlogView::Show(effect); }
 
-// ---- Controller ----------------------------------------------------------------------------------
+// ---- Controller
+// ----------------------------------------------------------------------------------
 
 MyBlogDisclaimerController::MyBlogDisclaimerController() {
   MapEvent(EV_KEY_PRESSED, &MyBlogDisclaimerController::OnKeyPressed);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CWsListCtrl.h"
+#include "CWsWinSet.h"
 #include "DevFlip.h"
 #include "MyBlogMainView.h"
 #include "MyBlogRsrc.h"
@@ -17,11 +18,10 @@
 #include "WsListExCIF.h"
 #include "WsMainCIF.h"
 #include "WsSimpleCIF.h"
-#include "CWsWinSet.h"
 
 const MyBlogSiteIcon kMyBlogSiteIcons[9] = {
-    {"facebook", 12}, {"flickr", 14},      {"friendster", 13}, {"myspace", 15}, {"photobucket", 16},
-    {"picasa", 18},   {"youtube", 17},     {"bebo", 19},       {"fotki", 20},
+    {"facebook", 12}, {"flickr", 14},  {"friendster", 13}, {"myspace", 15}, {"photobucket", 16},
+    {"picasa", 18},   {"youtube", 17}, {"bebo", 19},       {"fotki", 20},
 };
 
 namespace {
@@ -32,8 +32,8 @@ constexpr COLOR MY_BLOG_LIST_TEXT_COLOR = 0xFFFF;
 constexpr COLOR MY_BLOG_LIST_FOCUS_COLOR = 0xFFE0;
 // The bitmaps of MyBlog.rbm a list loads: the two preferred marks and the
 // nine site icons.
-constexpr int kListBitmaps[MY_BLOG_BMP_COUNT] = {MY_BLOG_BMP_PREFERRED_1, MY_BLOG_BMP_PREFERRED_2,
-                                                 12, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr int kListBitmaps[MY_BLOG_BMP_COUNT] = {
+    MY_BLOG_BMP_PREFERRED_1, MY_BLOG_BMP_PREFERRED_2, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 HWIN MainWindow(CMUiView* view) {
   CMUiMainView* main = view != nullptr ? view->GetMainView() : nullptr;
@@ -50,8 +50,8 @@ BOOL SameId(const WCHAR* id, const char* ascii) {
 }
 
 // The simple form and the list form over it, of the site list's shape.
-BOOL MakeListForms(CMUiView* view, CMUiEventController* c, MyBlogListForms* forms,
-                   int listStyle, int rowsRint, int columns, const char* who) {
+BOOL MakeListForms(CMUiView* view, CMUiEventController* c, MyBlogListForms* forms, int listStyle,
+                   int rowsRint, int columns, const char* who) {
   WmEventMapEntry* map = c != nullptr ? c->GetEventMap() : nullptr;
   forms->hSimple = WsCreateSimpleForm(MainWindow(view), MID_MY_BLOG, FORM_MY_BLOG_LIST, 0, map);
   if (forms->hSimple == -1) {
@@ -61,9 +61,9 @@ BOOL MakeListForms(CMUiView* view, CMUiEventController* c, MyBlogListForms* form
   if (c != nullptr) c->BindWindow(forms->hSimple);
   MyBlogPaintGround(forms->hSimple);
   view->SetWndHandle(forms->hSimple);
-  forms->hList = WsCreateListExForm(forms->hSimple, listStyle, RsrcInt32GetItem(MID_MY_BLOG, rowsRint),
-                                    columns, 0, 0, 0, MID_MY_BLOG, FORM_MY_BLOG_LIST, 1,
-                                    FORM_MY_BLOG_LIST, map);
+  forms->hList = WsCreateListExForm(forms->hSimple, listStyle,
+                                    RsrcInt32GetItem(MID_MY_BLOG, rowsRint), columns, 0, 0, 0,
+                                    MID_MY_BLOG, FORM_MY_BLOG_LIST, 1, FORM_MY_BLOG_LIST, map);
   if (forms->hList == -1) {
     SysDebugPrintf(MY_BLOG_DBG, "%s::CreateWnd: WsCreateListExForm() is failed!\n", who);
     return FALSE;
@@ -75,7 +75,8 @@ BOOL MakeListForms(CMUiView* view, CMUiEventController* c, MyBlogListForms* form
   const int height = RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT);
   int widths[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
   widths[0][0] = columns > 1 ? MY_BLOG_LIST_ICON_W : 0;
-  widths[0][columns > 1 ? 1 : 0] = CWsLibGetScreenWidth(SCREEN_0) - (columns > 1 ? 2 * MY_BLOG_LIST_ICON_W : 0);
+  widths[0][columns > 1 ? 1 : 0] =
+      CWsLibGetScreenWidth(SCREEN_0) - (columns > 1 ? 2 * MY_BLOG_LIST_ICON_W : 0);
   if (columns > 2) widths[0][2] = MY_BLOG_LIST_ICON_W;
   WsSetListExDefaultItemForm(forms->hList, 1, height, 1, 0, columns > 1 ? 1 : 0, widths);
   COLOR normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
@@ -98,8 +99,7 @@ void DestroyListForms(MyBlogListForms* forms) {
 BlogSvcBlogInfo* FocusedSite(HWIN hList, const char* who) {
   int index[4] = {-1, -1, -1, -1};
   if (hList == -1 || WsGetListExFocusedItem(hList, index) <= 0 || index[0] < 0) {
-    SysDebugPrintf(MY_BLOG_DBG, "%s::GetSelectedItem : nSelectedIdx == INVALID_LISTEX_ITEM\n",
-                   who);
+    SysDebugPrintf(MY_BLOG_DBG, "%s::GetSelectedItem : nSelectedIdx == INVALID_LISTEX_ITEM\n", who);
     return nullptr;
   }
   return static_cast<BlogSvcBlogInfo*>(WsGetListExAppInfo(hList, 1, index[0]));
@@ -242,8 +242,7 @@ void MyBlogListView::LoadBlogList() {
     WsSetListExAppInfo(m_forms.hList, site, 1, i);
   }
   if (list->getBlogCount() > 0) WsSetListExFocusItem(m_forms.hList, 1, 0);
-  MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1,
-                      !IsUploading(model) && list->getBlogCount() > 0);
+  MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1, !IsUploading(model) && list->getBlogCount() > 0);
 }
 
 BOOL MyBlogListView::Draw() {
@@ -280,9 +279,9 @@ void MyBlogListView::OpenSiteSelection() {
   MyBlogAppController* c = GetBlogController();
   if (model == nullptr || c == nullptr) return;
   blogwm::HideWindow(m_forms.hSimple);
-  c->OnCommand(model->GetBlogList()->getDisclaimer() != 0 ? AppViewAddLists
-                                                          : AppViewDisclaimerAccept,
-               0, 0, nullptr);
+  c->OnCommand(
+      model->GetBlogList()->getDisclaimer() != 0 ? AppViewAddLists : AppViewDisclaimerAccept, 0, 0,
+      nullptr);
 }
 
 void MyBlogListView::GoToViewerURL(BlogSvcBlogInfo* site) {
@@ -394,8 +393,8 @@ BOOL MyBlogListController::OnNotify(WmEvent* pEvent) {
 BOOL MyBlogListController::OnRotate(WmEvent* pEvent) {
   MyBlogListView* v = View();
   if (v != nullptr && v->GetList() != -1)
-    WsSetListExDefaultLineHeight(v->GetList(),
-                                 RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
+    WsSetListExDefaultLineHeight(
+        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
   return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
 }
 
@@ -610,8 +609,7 @@ BOOL MyBlogPreferredListController::OnKeyPressed(WmEvent* pEvent) {
       }
       [[fallthrough]];
     case VK_HP_BUTTON1:
-      if (v->GetListType() != AppViewMyBlogs ||
-          !MyBlogIsSoftkeyEnabled(v, MAIN_SOFTKEY_BUTTON1))
+      if (v->GetListType() != AppViewMyBlogs || !MyBlogIsSoftkeyEnabled(v, MAIN_SOFTKEY_BUTTON1))
         return TRUE;
       blogwm::HideWindow(v->GetWndHandle());
       c->OnCommand(AppViewAddLists, 0, 0, nullptr);
@@ -638,8 +636,8 @@ BOOL MyBlogPreferredListController::OnNotify(WmEvent* pEvent) {
 BOOL MyBlogPreferredListController::OnRotate(WmEvent* pEvent) {
   MyBlogPreferredListView* v = View();
   if (v != nullptr && v->GetList() != -1)
-    WsSetListExDefaultLineHeight(v->GetList(),
-                                 RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
+    WsSetListExDefaultLineHeight(
+        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
   return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
 }
 

@@ -234,8 +234,7 @@ BOOL MyBlogMainView::CreateUploadPopup() {
   m_hFileCnt = WsCreateLabelForm(m_hUploadPopup, MY_BLOG_LABEL_STYLE_COUNT, MID_MY_BLOG,
                                  FORM_MY_BLOG_POPUP, 2, map);
   if (m_hProgressText == -1 || m_hFileCnt == -1) {
-    SysDebugPrintf(MY_BLOG_DBG,
-                   "MyBlogPriorPopupView::CreatePopup : WsCreateLabelForm() failed\n");
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : WsCreateLabelForm() failed\n");
     return FALSE;
   }
   StyleLabel(m_hProgressText, TRUE);
@@ -252,8 +251,7 @@ BOOL MyBlogMainView::CreateUploadPopup() {
                                  MY_BLOG_ANI_SCENES, scenes, map);
   m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), 0, 0);
   if (m_pTitleImage == nullptr)
-    SysDebugPrintf(MY_BLOG_DBG,
-                   "MyBlogPriorPopupView::CreatePopup : Failed Scaled encoding(%s)\n",
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : Failed Scaled encoding(%s)\n",
                    site->getTitleImagePath());
   SetTitleImage();
   WsSetPopupButtonText(m_hUploadPopup, POPUP_BUTTON_LEFT, RsrcLoadString(STR_MY_BLOG_CANCEL));

@@ -188,9 +188,9 @@ BOOL MyBlogPriorPopupView::CreateErrorPopup(WCHAR* text, int destroyOnly) {
   m_type = MY_BLOG_POPUP_ERROR;
   m_bDestroyOnly = destroyOnly != 0 ? TRUE : FALSE;
   CMUiEventController* c = GetEventController();
-  m_hPopup = WsCreatePriorMessageBoxByScreen(SCREEN_0, MESSAGEBOX_ICON_WARNING, nullptr, text,
-                                             nullptr, nullptr, nullptr,
-                                             c != nullptr ? c->GetEventMap() : nullptr);
+  m_hPopup =
+      WsCreatePriorMessageBoxByScreen(SCREEN_0, MESSAGEBOX_ICON_WARNING, nullptr, text, nullptr,
+                                      nullptr, nullptr, c != nullptr ? c->GetEventMap() : nullptr);
   if (m_hPopup == -1) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreateErrorPopup: WsCreatePopup() failed\n");
     return FALSE;
@@ -365,8 +365,9 @@ BOOL MyBlogPriorPopupController::EndKey() {
   }
   if (c->getAppState() == AppBackgroundUpload) {
     c->OnCommand(AppBackgroundUploadMode, 0, 1, nullptr);
-    SysDebugPrintf(MY_BLOG_DBG,
-                   "MyBlogEvtHandler::OnNotify : because of AppBackgroundUpload, do not DllExit \n");
+    SysDebugPrintf(
+        MY_BLOG_DBG,
+        "MyBlogEvtHandler::OnNotify : because of AppBackgroundUpload, do not DllExit \n");
   } else {
     MyBlogExit();
   }
