@@ -53,10 +53,9 @@ CMUiMainView* CMUiView::GetMainView() {
 }
 
 HWIN CMUiView::MessageBox(WsMessageBoxIconStyle style, MCHAR* title, MCHAR* text, int flag) {
-  return MessageBox(style, title, text,
-                    m_pEventController != nullptr ? m_pEventController->GetMessageBoxCallback()
-                                                  : nullptr,
-                    flag);
+  return MessageBox(
+      style, title, text,
+      m_pEventController != nullptr ? m_pEventController->GetMessageBoxCallback() : nullptr, flag);
 }
 
 HWIN CMUiView::MessageBox(WsMessageBoxIconStyle style, MCHAR* title, MCHAR* text,
@@ -73,11 +72,10 @@ HWIN CMUiView::ConfirmBox(WsMessageBoxIconStyle style, MCHAR* t1, MCHAR* t4) {
   return ConfirmBox(style, t1, nullptr, nullptr, t4);
 }
 
-HWIN CMUiView::ConfirmBox(WsMessageBoxIconStyle style, MCHAR* t1, MCHAR* t2, MCHAR* t3,
-                          MCHAR* t4) {
-  return ConfirmBox(style, t1, t2, t3, t4,
-                    m_pEventController != nullptr ? m_pEventController->GetConfirmBoxCallback()
-                                                  : nullptr);
+HWIN CMUiView::ConfirmBox(WsMessageBoxIconStyle style, MCHAR* t1, MCHAR* t2, MCHAR* t3, MCHAR* t4) {
+  return ConfirmBox(
+      style, t1, t2, t3, t4,
+      m_pEventController != nullptr ? m_pEventController->GetConfirmBoxCallback() : nullptr);
 }
 
 HWIN CMUiView::ConfirmBox(WsMessageBoxIconStyle style, MCHAR* t1, MCHAR* t2, MCHAR* t3, MCHAR* t4,
@@ -104,7 +102,8 @@ BOOL CMUiView::OpenMenu() { return FALSE; }
 BOOL CMUiView::CloseMenu() { return FALSE; }
 CMUiEventController* CMUiView::CreateEventController() { return nullptr; }
 
-// ---- Main view ------------------------------------------------------------------------------------
+// ---- Main view
+// ------------------------------------------------------------------------------------
 
 CMUiMainView::BoxListener::BoxListener(CMUiMainView* pOwner) : m_pOwner(pOwner) {
   MapEvent(EV_NOTIFY, &BoxListener::OnBoxNotify);
@@ -164,10 +163,9 @@ HWIN CMUiMainView::MessageBox(WsMessageBoxIconStyle style, MCHAR* title, MCHAR* 
     return -1;
   }
   CloseMessageBox(TRUE);
-  const HWIN h = WsCreateMessageBox(GetWndHandle(),
-                                    flag != 0 ? MESSAGEBOX_STYLE_OK : MESSAGEBOX_STYLE_NONE, style,
-                                    flag != 0 ? 0 : CM_MESSAGEBOX_TIMEOUT_MS, title, text,
-                                    m_listener.GetEventMap());
+  const HWIN h = WsCreateMessageBox(
+      GetWndHandle(), flag != 0 ? MESSAGEBOX_STYLE_OK : MESSAGEBOX_STYLE_NONE, style,
+      flag != 0 ? 0 : CM_MESSAGEBOX_TIMEOUT_MS, title, text, m_listener.GetEventMap());
   if (h == -1) {
     SysDebugPrintf(CM_DBG, "CMUiMainView::MessageBox: WsCreateMessageBox() failed\n");
     return -1;

@@ -190,7 +190,47 @@ int AmGetAppMainCount(AmEventHandler hEH) {
   return a != nullptr ? a->mainCount : -1;
 }
 
+// ---- Priority notifications by screen -----------------------------------------------------------
+
+namespace {
+
+struct AmNotifySlot {
+  AmNotifyCallback pfn;
+  void* pParam;
+};
+AmNotifySlot gNotifySlots[AM_NOTIFY_SCREEN_MAX];
+
+}  // namespace
+
+BOOL AmRegisterNotifyCallbackByScreen(int screen, AmNotifyCallback pfnCallback, void* pParam) {
+  if (screen < 0 || screen >= AM_NOTIFY_SCREEN_MAX || pfnCallback == nullptr) return FALSE;
+  AmNotifySlot& slot = gNotifySlots[screen];
+  if (slot.pfn != nullptr) return FALSE;
+  slot = AmNotifySlot{pfnCallback, pParam};
+  pfnCallback(1, pParam);  // granted at once
+  return TRUE;
+}
+
+BOOL AmUnregisterNotifyCallbackByScreen(int screen) {
+  if (screen < 0 || screen >= AM_NOTIFY_SCREEN_MAX || gNotifySlots[screen].pfn == nullptr)
+    return FALSE;
+  gNotifySlots[screen] = AmNotifySlot{};
+  return TRUE;
+}
+
+BOOL AmIsNotifyCallbackRegistered(int screen) {
+  return screen >= 0 && screen < AM_NOTIFY_SCREEN_MAX && gNotifySlots[screen].pfn != nullptr;
+}
+
+BOOL AmSendNotifyCommandByScreen(int screen, int command) {
+  if (!AmIsNotifyCallbackRegistered(screen)) return FALSE;
+  const AmNotifySlot slot = gNotifySlots[screen];
+  slot.pfn(command, slot.pParam);
+  return TRUE;
+}
+
 void AmReset() {
+  for (AmNotifySlot& slot : gNotifySlots) slot = AmNotifySlot{};
   for (AmAidEntry& e : gAid) e = AmAidEntry{};
   gAidCount = 0;
   gEndNotifyResent = FALSE;

@@ -70,6 +70,23 @@ BOOL AmGetNotifyStateByScreen(int screen, int item, int* pState);
 // Sets such a state (the notification service's side); FALSE outside them.
 BOOL AmSetNotifyStateByScreen(int screen, int item, int state);
 
+// ---- Priority notifications by screen -------------------------------------------------------
+// An application asks for a notification screen (the slot of a priority
+// popup) with a callback; the manager answers it with the commands of
+// the slot: 0 wait, 1 draw (the slot is granted), 2 hide, 3 expose. The
+// host's manager has no other notification to wait for: it grants a free
+// screen at once, the callback getting 1 before the registration returns.
+typedef int (*AmNotifyCallback)(int command, void* pParam);
+constexpr int AM_NOTIFY_SCREEN_MAX = 64;  // notification screens 0 to 63
+// FALSE for a screen outside them, a null callback or a screen taken.
+BOOL AmRegisterNotifyCallbackByScreen(int screen, AmNotifyCallback pfnCallback, void* pParam);
+// FALSE when the screen has no callback.
+BOOL AmUnregisterNotifyCallbackByScreen(int screen);
+BOOL AmIsNotifyCallbackRegistered(int screen);
+// The launching side: sends the screen's callback a command; FALSE when
+// the screen has none.
+BOOL AmSendNotifyCommandByScreen(int screen, int command);
+
 // ---- Launching side ------------------------------------------------------------------------
 // Registers an application: its main event handler and its root window.
 // FALSE when the table is full or the handler is already registered.

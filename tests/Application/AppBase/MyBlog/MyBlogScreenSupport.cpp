@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "CWsMessageBox.h"
+#include "DllMgr.h"
 #include "FileMgr.h"
+#include "MyBlogApp.h"
+#include "MyBlogDispatch.h"
 #include "MyBlogRsrc.h"
+#include "MyBlogUiModel.h"
+#include "MyBlogUtil.h"
+#include "MyBlogViewHandler.h"
+#include "OsAL.h"
 #include "RsrcMgr.h"
 #include "blogsvc/BlogSvc.h"
 
@@ -23,7 +32,16 @@ CWsMessageBox* Box(int h) {
   return h == -1 ? nullptr : dynamic_cast<CWsMessageBox*>(wstest::Mgr()->GetWindow(h));
 }
 
+std::vector<UINT32> gSettingsCalls;
+
+BOOL SettingsPeer(UINT32 action, ULONG, ULONG, void*) {
+  if (action > DLL_DISPATCH_USER) gSettingsCalls.push_back(action);
+  return TRUE;
+}
+
 }  // namespace
+
+std::vector<UINT32> SettingsRequests() { return gSettingsCalls; }
 
 KnStopReason BlogRig(std::function<void()> body) {
   return wstest::RunWidgetRig([body] {
@@ -36,6 +54,67 @@ KnStopReason BlogRig(std::function<void()> body) {
     MyBlogRegisterRsrc();
     body();
   });
+}
+
+KnStopReason BlogAppRig(std::function<void()> body) {
+  return BlogRig([body] {
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG, MyBlogDispatch)));
+    // The settings application answers the account choice (and is asked
+    // nothing else here).
+    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG_SETTINGS, SettingsPeer)));
+    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG_SETTINGS, DID_ORVEL_BUILT_IN)));
+    gSettingsCalls.clear();
+    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG, DID_ORVEL_BUILT_IN)));
+    wstest::AdvanceMs(10);
+    body();
+    wstest::AdvanceMs(10);
+    if (Running()) {
+      // The client ends itself, as its own code does on the phone.
+      _OsPushCallerDID(DID_MY_BLOG);
+      MyBlogExit();
+      _OsPopCallerDID();
+      wstest::AdvanceMs(50);
+    }
+  });
+}
+
+bool Running() {
+  return MyBlogApp::GetInstance() != nullptr && WmGetEventHandlerByName(MY_BLOG_EH_NAME) != -1 &&
+         DllIsAccessible(DID_MY_BLOG);
+}
+
+MyBlogEvtHandler* Handler() {
+  MyBlogApp* app = MyBlogApp::GetInstance();
+  return app != nullptr ? static_cast<MyBlogEvtHandler*>(app->GetEventHandler(MY_BLOG_EH_NAME))
+                        : nullptr;
+}
+
+MyBlogAppController* Controller() {
+  MyBlogEvtHandler* h = Handler();
+  return h != nullptr ? h->GetController() : nullptr;
+}
+
+CMUiView* Top() { return MyBlogViewHandler::Instance()->getTopView(); }
+
+void Dispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  DllCallDispatch(DID_MY_BLOG, action, param1, param2, pParam3);
+  wstest::AdvanceMs(50);
+}
+
+void AddSite(const char* id, const char* name, BOOL preferred, int loginType) {
+  BlogSvcBlogInfo info;
+  std::vector<WCHAR> wid(id, id + std::strlen(id));
+  wid.push_back(0);
+  std::vector<WCHAR> wname(name, name + std::strlen(name));
+  wname.push_back(0);
+  info.setID(wid.data());
+  info.setName(wname.data());
+  info.setLoginType(loginType);
+  info.setPreferredFlag(preferred);
+  EXPECT_TRUE(BlogSvcDAO::GetSelf()->InsertBlog(&info));
+  if (Controller() != nullptr) Controller()->GetModel()->GetBlogList()->updateList();
 }
 
 std::string Str(int stringId) { return Narrow(RsrcLoadString(stringId)); }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "MyBlogAppController.h"
+#include "MyBlogEvtHandler.h"
 #include "WsTestRig.h"
 #include "appfw/CMUi.h"
 
@@ -19,6 +21,23 @@ namespace blogscreen {
 
 // Runs body on the rig after the set-up above; the stop reason.
 KnStopReason BlogRig(std::function<void()> body);
+// The same with the module manager and the client entered as a module
+// (executed before the body, ended after it when it still runs).
+KnStopReason BlogAppRig(std::function<void()> body);
+
+// The requests the settings application received (the account choice).
+std::vector<UINT32> SettingsRequests();
+
+// ---- The running client ----
+bool Running();
+MyBlogEvtHandler* Handler();
+MyBlogAppController* Controller();
+CMUiView* Top();
+// A dispatch call to the client, then 50 virtual ms of the event loop.
+void Dispatch(UINT32 action, ULONG param1 = 0, ULONG param2 = 0, void* pParam3 = nullptr);
+// Stores a site in the blog service (and reloads the model's list when
+// the client runs).
+void AddSite(const char* id, const char* name, BOOL preferred, int loginType = 1);
 
 // The text of a string id, narrowed ("" when none).
 std::string Str(int stringId);

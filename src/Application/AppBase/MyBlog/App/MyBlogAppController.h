@@ -18,6 +18,8 @@
 #include "appfw/CMUi.h"
 
 class MyBlogUiModel;
+class UploadData;
+class BlogSvcBlogInfo;
 class MyBlogMainView;
 class MyBlogPriorPopupView;
 class CMyBlogView;
@@ -27,8 +29,8 @@ enum BlogAppState : UINT8 {
   AppStartNormal = 0,
   AppStartUploadEdit = 1,
   AppBackgroundUpload = 2,
-  AppStateNone = 3,         // the previous state at start
-  AppWaitOAuthLogin = 4,    // the browser runs an OAuth login
+  AppStateNone = 3,       // the previous state at start
+  AppWaitOAuthLogin = 4,  // the browser runs an OAuth login
 };
 
 // ---- Commands (OnCommand) -------------------------------------------------------------------
@@ -106,6 +108,15 @@ constexpr int MY_BLOG_RESV_WAIT_STEP_MS = 1000;
 constexpr int MY_BLOG_RESV_WAIT_MAX_MS = 5000;
 constexpr const char* MY_BLOG_RESERVED_UPLOAD_TIMER = "MY_BLOG_RESERVED_UPLOAD_TIMER";
 
+// A system string used as a format with the client's name (string 0:1625)
+// as its argument, in UCS-2, at most size - 1 characters.
+void MyBlogFormatWithAppName(int stringId, WCHAR* out, int size);
+
+// The priority-popup callbacks on screen 40 (progress, result, error) and
+// on screen 39 (the network-in-use question) go.
+void MyBlogUnregisterNotifyCallBack();
+void MyBlogUnregisterSelectCallBack();
+
 class MyBlogAppController : public CMAppController {
  public:
   // The model and the main view (pushed on the screen stack).
@@ -149,6 +160,8 @@ class MyBlogAppController : public CMAppController {
   // ---- Screens and popups ----
   MyBlogUiModel* GetModel() const { return m_pModel; }
   MyBlogMainView* GetMainView() const { return m_pMainView; }
+  CMUiView* GetTextInput() const { return m_pTextInput; }
+  CMUiView* GetUploadEditor() const { return m_pUploadEditor; }
   BOOL destroyView(int drawMain, int redraw);
   BOOL upload(int withWindow);
   BOOL uploadResult();
@@ -158,8 +171,14 @@ class MyBlogAppController : public CMAppController {
   void reservedUpload();
   void ChangeBackgroundUploadMode();
   BOOL GoToViewerURL(void* site);
-  // The popup callback registered for `screen` goes (if any).
+  // Registers a priority-popup callback (with this controller) on an
+  // application-manager screen; one registered there before goes first.
+  BOOL RegisterPopupCallback(int screen, int (*callback)(int, void*));
+  // The callback registered for `screen` goes (if any).
   static void UnregisterPopupCallback(int screen);
+  // The upload progress popup's callback, registered on screen 40 by the
+  // screens that start an upload.
+  static int ProgressNotifyCallback(int command, void* pParam);
   // The stored error popup text and parameter.
   const WCHAR* GetErrorText() const { return m_errorText; }
   HTimer GetReservedTimer() const { return m_hResvTimer; }
@@ -175,6 +194,7 @@ class MyBlogAppController : public CMAppController {
   BOOL createBlogListView();
   BOOL createBlogPreferredList(unsigned long command, void* data);
   BOOL createBlogLoginView(int kind, void* blogInfo);
+  BOOL openLoginScreen(BlogSvcBlogInfo* site);
   BOOL createDisclaimer(unsigned long command);
   BOOL createUploadEditor(int kind, void* param);
   BOOL createBlogSettingView();
@@ -186,11 +206,17 @@ class MyBlogAppController : public CMAppController {
   BOOL createTextInput(int param1, int param2, void* data);
   BOOL closeTextInput();
   BOOL addFileToEditor(char* path);
+  // The reservation service fills the new upload data and starts it.
+  void startReservation(UploadData* data);
   BOOL closePopups(int param2);
   BOOL expose(int param1, int param2);
+  // A new priority-popup screen pushed on the stack (an older one on top
+  // goes first); null when none could be made.
   MyBlogPriorPopupView* NewPopupOnTop();
-  BOOL RegisterPopupCallback(int screen, int (*callback)(int, void*));
   static void ReservedTimerCallback(HTimer hTimer, ULONG param);
+  static int ResultNotifyCallback(int command, void* pParam);
+  static int SelectNotifyCallback(int command, void* pParam);
+  static int ErrorNotifyCallback(int command, void* pParam);
 
   BlogAppState m_state;
   BlogAppState m_prevState;

@@ -7,11 +7,10 @@
 #include "MyBlogAppController.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogUiModel.h"
+#include "MyBlogWm.h"
 #include "WsMainCIF.h"
 
-MyBlogUiModel* CMyBlogView::GetBlogModel() const {
-  return static_cast<MyBlogUiModel*>(GetModel());
-}
+MyBlogUiModel* CMyBlogView::GetBlogModel() const { return static_cast<MyBlogUiModel*>(GetModel()); }
 
 MyBlogAppController* CMyBlogView::GetBlogController() const {
   return static_cast<MyBlogAppController*>(GetAppController());
@@ -25,6 +24,10 @@ BOOL CMyBlogView::Show(BlogWinEffectType effect) {
     return FALSE;
   }
   frame->Show();
+  // The screen's own form goes to the panel as well (a frame's show
+  // leaves the windows over it as they were).
+  if (GetWndHandle() != -1 && blogwm::IsWindowValid(GetWndHandle()))
+    blogwm::ShowWindow(GetWndHandle());
   return TRUE;
 }
 

@@ -16,19 +16,32 @@ class MyBlogMainViewController;
 class MyBlogUiModel;
 class MyBlogAppController;
 
-constexpr int MY_BLOG_ANI_SCENES = 4;     // frames of the progress animation
+constexpr int MY_BLOG_ANI_SCENES = 4;      // frames of the progress animation
 constexpr int MY_BLOG_ANI_FRAME_MS = 200;  // time of one frame
 constexpr int MY_BLOG_ANI_FIRST_BITMAP = 136;
 constexpr ULONG MY_BLOG_MAIN_MSGBOX_MS = 2000;  // the main view's own warning box
 constexpr int MY_BLOG_MAIN_STYLE = 0x4000C0;
 constexpr int MY_BLOG_DISPLAY_DIRECTION = 9;
 constexpr int MY_BLOG_LABEL_FONT = 84;
+constexpr UINT16 MY_BLOG_MAIN_BG_COLOR = 0x0000;  // RGB565 black
 
 // One scene of the progress animation (the widget set's {bitmap, time}).
 struct MyBlogAniScene {
   WmBitmap* pBitmap;
   UINT32 time;
 };
+
+class UploadData;
+
+// Pieces the main view's upload popup shares with the priority popups:
+// the four progress scenes (null after a logged failure; `who` names the
+// caller in the lines), their release, the site's title image placed on a
+// popup (x centred on 145 with the slide open, 105 closed; y 11) and the
+// "(%d/%d)" count of uploaded against selected files in a label.
+MyBlogAniScene* MyBlogLoadProgressScenes(const char* who);
+void MyBlogFreeProgressScenes(MyBlogAniScene* scenes);
+void MyBlogPlaceTitleImage(HWIN hPopup, WmBitmap* image);
+void MyBlogDrawFileCount(HWIN hLabel, UploadData* data);
 
 class MyBlogMainView : public CMUiMainView {
  public:
@@ -96,7 +109,6 @@ class MyBlogMainView : public CMUiMainView {
   HWIN m_hAni;
   WmBitmap* m_pTitleImage;
   MyBlogAniScene* m_pAniScene;
-  int m_unused;
 };
 
 // Cancels the foreground upload from its popup.

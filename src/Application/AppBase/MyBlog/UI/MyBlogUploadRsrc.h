@@ -38,13 +38,11 @@ inline const RsrcFormSeq_t kVirtualEditL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) F
 
 #define MY_BLOG_UPLOAD_FORMS_P                                                          \
   {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
-      {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", myblogrsrc::kListScreen},                \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailP}, \
       {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
       {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditP},
 #define MY_BLOG_UPLOAD_FORMS_L                                                          \
   {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
-      {FORM_MY_BLOG_LIST, "FORM_MY_BLOG_LIST", myblogrsrc::kListScreen},                \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailL}, \
       {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
       {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditL},

@@ -65,7 +65,10 @@ enum MyBlogNetEvent : int {
 };
 
 // Codes the controller sends to the top screen.
+constexpr int MY_BLOG_UPDATE_LOGIN_DONE = 20;  // the login screen closed after a login
 constexpr int MY_BLOG_UPDATE_TEXT_INPUT_CLOSED = 29;
+constexpr int MY_BLOG_UPDATE_LIST_UPDATED = 31;
+constexpr int MY_BLOG_UPDATE_UPLOAD_COMPLETED = 33;
 constexpr int MY_BLOG_UPDATE_ACCOUNT_SELECTED = 35;
 
 // ---- Sizes -------------------------------------------------------------------------------------

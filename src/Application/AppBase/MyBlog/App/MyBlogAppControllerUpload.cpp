@@ -1,0 +1,294 @@
+// The application controller's part that opens the screens built over the
+// Flash dialog utilities and the upload part of the client (login, upload
+// editor, settings, account manager, site selection, upload detail, image
+// size, scheduled upload, text input) and hands the reserved post to the
+// reservation service. Each screen is
+// compiled in when its header is part of the build; a build without it
+// refuses the command with a log line and result 0, opening nothing.
+//
+// Relies on the upload screens, the Flash dialog utilities, the UI model,
+// the view handler, the slide switch and the blog utilities.
+#include <cstring>
+
+#include "DevFlip.h"
+#include "MyBlogAppController.h"
+#include "MyBlogDispatch.h"
+#include "MyBlogMainView.h"
+#include "MyBlogUiModel.h"
+#include "MyBlogViewHandler.h"
+#include "MyBlogWm.h"
+
+#if __has_include("MyBlogUploadEditorView.h")
+#include "MyBlogUploadEditorView.h"
+#define MY_BLOG_HAS_UPLOAD_EDITOR 1
+#endif
+#if __has_include("MyBlogSettingView.h")
+#include "MyBlogSettingView.h"
+#define MY_BLOG_HAS_SETTINGS 1
+#endif
+#if __has_include("MyBlogUploadDetailView.h")
+#include "MyBlogUploadDetailView.h"
+#define MY_BLOG_HAS_UPLOAD_DETAIL 1
+#endif
+#if __has_include("MyBlogImageResizeView.h")
+#include "MyBlogImageResizeView.h"
+#define MY_BLOG_HAS_IMAGE_RESIZE 1
+#endif
+#if __has_include("MyBlogUploadReservationView.h")
+#include "MyBlogUploadReservationView.h"
+#define MY_BLOG_HAS_RESERVATION 1
+#endif
+#if __has_include("MyBlogVeInputView.h")
+#include "MyBlogVeInputView.h"
+#define MY_BLOG_HAS_TEXT_INPUT 1
+#endif
+#include "MyBlogUploadDataFile.h"
+#if __has_include("MyBlogLoginView.h")
+#include "MyBlogLoginView.h"
+#define MY_BLOG_HAS_LOGIN 1
+#endif
+#if __has_include("MyBlogFlashUtil.h")
+#include "MyBlogFlashUtil.h"
+#define MY_BLOG_HAS_FLASH_UTIL 1
+#endif
+
+namespace {
+
+BOOL NotBuilt(const char* what) {
+  SysDebugPrintf(MY_BLOG_DBG, "MyBlogAppController: %s is not part of this build\n", what);
+  return FALSE;
+}
+
+}  // namespace
+
+// ---- Login ----------------------------------------------------------------------------------
+
+BOOL MyBlogAppController::openLoginScreen(BlogSvcBlogInfo* site) {
+#ifdef MY_BLOG_HAS_LOGIN
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  MyBlogLoginView* v = new MyBlogLoginView();
+  if (!OpenScreen(v)) return FALSE;
+  return v->CreateWnd(site);
+#else
+  (void)site;
+  return NotBuilt("the login screen");
+#endif
+}
+
+// ---- Upload editor ----------------------------------------------------------------------------
+
+BOOL MyBlogAppController::createUploadEditor(int kind, void* param) {
+#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
+  if (!EnsureMainWindow(nullptr)) {
+    if (param != nullptr) MemFree(param);
+    return FALSE;
+  }
+  BlogSvcBlogList* list = m_pModel->GetBlogList();
+  BlogSvcBlogInfo* site = nullptr;
+  if (kind == 2 || kind == 3 || kind == 4) {
+    if (param == nullptr) {
+      SysDebugPrintf(MY_BLOG_DBG, "EDITOR_FORM_OTHER_APP: pParram is NULL \n");
+      return FALSE;
+    }
+    if (list == nullptr) {
+      SysDebugPrintf(MY_BLOG_DBG, "EDITOR_FORM_OTHER_APP: pBlogList is NULL \n");
+      MemFree(param);
+      return FALSE;
+    }
+    // Every block starts with the site id.
+    site = list->getBlogInfo(static_cast<const char*>(param));
+    if (site == nullptr) {
+      SysDebugPrintf(MY_BLOG_DBG, " Blog info is null \n");
+      MemFree(param);
+      return FALSE;
+    }
+  }
+  if (kind == 3 && static_cast<MyBlogMediaBrowserInfo*>(param)->count <= 0) {
+    SysDebugPrintf(MY_BLOG_DBG, "EDITOR_FROM_MEDIA_BROWSER: Attached media file is %d\n",
+                   static_cast<MyBlogMediaBrowserInfo*>(param)->count);
+    MemFree(param);
+    return FALSE;
+  }
+  MyBlogUploadEditorView* v = new MyBlogUploadEditorView();
+  if (v == nullptr) return FALSE;
+  v->Create(m_pMainView, m_pModel, this);
+  PushViewHandler(v);
+  m_pUploadEditor = v;
+  BOOL ok = v->CreateWnd(kind, site != nullptr ? static_cast<void*>(site) : param);
+  auto attach = [v](const char* path) {
+    const size_t n = strnlen(path, MY_BLOG_PATH_MAX);
+    char* copy = static_cast<char*>(MemAlloc(n + 1));
+    if (copy == nullptr) return;
+    std::memcpy(copy, path, n);
+    copy[n] = 0;
+    v->updateFlash(copy);
+  };
+  if (ok && kind == 2) {
+    attach(static_cast<MyBlogMediaInfo*>(param)->mediaPath);
+  } else if (ok && kind == 3) {
+    MyBlogMediaBrowserInfo* info = static_cast<MyBlogMediaBrowserInfo*>(param);
+    const int n = info->count < MY_BLOG_MEDIA_COUNT_MAX ? info->count : MY_BLOG_MEDIA_COUNT_MAX;
+    for (int i = 0; i < n; ++i) attach(info->mediaPath[i]);
+  } else if (ok && kind != 4) {
+    v->AddResvFileToFlash();
+  }
+  if (kind == 2 || kind == 3 || kind == 4) MemFree(param);
+  return ok;
+#else
+  if ((kind == 2 || kind == 3 || kind == 4) && param != nullptr) MemFree(param);
+  return NotBuilt("the upload editor");
+#endif
+}
+
+BOOL MyBlogAppController::addFileToEditor(char* path) {
+#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
+  if (m_pUploadEditor == nullptr) {
+    if (path != nullptr) MemFree(path);
+    return FALSE;
+  }
+  static_cast<MyBlogUploadEditorView*>(m_pUploadEditor)->updateFlash(path);
+  return TRUE;
+#else
+  if (path != nullptr) MemFree(path);
+  return NotBuilt("the upload editor");
+#endif
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+#ifdef MY_BLOG_HAS_SETTINGS
+namespace {
+
+template <class View>
+BOOL OpenPlain(MyBlogAppController* c, CMUiWnd* main, MyBlogUiModel* model, View* v) {
+  if (v == nullptr) return FALSE;
+  v->Create(main, model, c);
+  c->PushViewHandler(v);
+  return v->CreateWnd();
+}
+
+}  // namespace
+#endif
+
+BOOL MyBlogAppController::createBlogSettingView() {
+#ifdef MY_BLOG_HAS_SETTINGS
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingView());
+#else
+  return NotBuilt("the settings screen");
+#endif
+}
+
+BOOL MyBlogAppController::createBlogSettingAccountMgrList() {
+#ifdef MY_BLOG_HAS_SETTINGS
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingAccountMgrView());
+#else
+  return NotBuilt("the account manager");
+#endif
+}
+
+BOOL MyBlogAppController::createBlogSettingAddLists() {
+#ifdef MY_BLOG_HAS_SETTINGS
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingAddListsView());
+#else
+  return NotBuilt("the site selection");
+#endif
+}
+
+// ---- Upload detail, image size, scheduled upload ------------------------------------------------
+
+BOOL MyBlogAppController::createUploadDetailView(void*) {
+#ifdef MY_BLOG_HAS_UPLOAD_DETAIL
+  CMUiView* top = MyBlogViewHandler::Instance()->getTopView();
+  if (top != nullptr && (dynamic_cast<MyBlogUploadDetailView*>(top) != nullptr ||
+                         (m_state == AppStartUploadEdit && top != m_pMainView)))
+    OnCommand(AppDestroyView, 1, 0, nullptr);
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  MyBlogUploadDetailView* v = new MyBlogUploadDetailView();
+  if (v == nullptr) return FALSE;
+  v->Create(m_pMainView, m_pModel, this);
+  PushViewHandler(v);
+  return v->CreateWnd();
+#else
+  return NotBuilt("the upload detail");
+#endif
+}
+
+BOOL MyBlogAppController::createBlogImageResizeView() {
+#ifdef MY_BLOG_HAS_IMAGE_RESIZE
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  MyBlogImageResizeView* v = new MyBlogImageResizeView();
+  if (v == nullptr) return FALSE;
+  v->Create(m_pMainView, m_pModel, this);
+  PushViewHandler(v);
+  return v->CreateWnd();
+#else
+  return NotBuilt("the image size screen");
+#endif
+}
+
+BOOL MyBlogAppController::createBlogUploadReservationView() {
+#ifdef MY_BLOG_HAS_RESERVATION
+  if (!EnsureMainWindow(nullptr)) return FALSE;
+  MyBlogUploadReservationView* v = new MyBlogUploadReservationView();
+  if (v == nullptr) return FALSE;
+  v->Create(m_pMainView, m_pModel, this);
+  PushViewHandler(v);
+  return v->CreateWnd();
+#else
+  return NotBuilt("the scheduled upload screen");
+#endif
+}
+
+void MyBlogAppController::startReservation(UploadData* data) {
+  // The reservation service comes with the upload part.
+#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
+  MyBlogStartUploadResv(data);
+#else
+  (void)data;
+  NotBuilt("the reservation service");
+#endif
+}
+
+// ---- Text input
+// ------------------------------------------------------------------------------------
+
+BOOL MyBlogAppController::createTextInput(int param1, int param2, void* data) {
+#if defined(MY_BLOG_HAS_TEXT_INPUT) && defined(MY_BLOG_HAS_FLASH_UTIL)
+  MyBlogVeInputView* v = new MyBlogVeInputView();
+  if (v == nullptr) return FALSE;
+  v->Create(nullptr, m_pModel, this);
+  PushViewHandler(v);
+  m_pTextInput = v;
+  if (param2 == 3) return v->CreateWnd(param1, 3, static_cast<char*>(data));
+  char key[51] = "";
+  char text[2078] = "";
+  if (data != nullptr) {
+    MyBlogGetFlashParsingItem(static_cast<char*>(data), const_cast<char*>("uK"), key, sizeof key);
+    MyBlogGetFlashParsingItem(static_cast<char*>(data), const_cast<char*>("lStr"), text,
+                              sizeof text);
+  }
+  m_pModel->SetFlashFieldID(key);
+  return v->CreateWnd(param1, param2, text);
+#else
+  (void)param1;
+  (void)param2;
+  (void)data;
+  return NotBuilt("the text input");
+#endif
+}
+
+BOOL MyBlogAppController::closeTextInput() {
+  CMUiView* input = m_pTextInput;
+  if (input == nullptr) return FALSE;
+  if (MyBlogViewHandler::Instance()->getTopView() == input) PopViewHandler();
+  m_pTextInput = nullptr;
+  delete input;
+  if (!SlideIsUp()) {
+    CMUiView* top = GetTopViewHandler();
+    if (top != nullptr) top->Update(MY_BLOG_UPDATE_TEXT_INPUT_CLOSED);
+  }
+  return TRUE;
+}

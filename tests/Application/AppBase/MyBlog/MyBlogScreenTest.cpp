@@ -1,0 +1,154 @@
+// Tests of the blog client's screens run as the module: a start opens the
+// site list on the main form (icons, names, preferred marks; the upload
+// soft key off without sites), a PC connection refuses the start with its
+// own message and the client ends when it closes, a start while the
+// client is already the main application only brings it to the front,
+// the question to choose sites leads through the disclaimer, whose
+// acceptance is recorded; the log-out picker's waiting text; commands
+// that end the client only after the current event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DevPhoneStatus.h"
+#include "MyBlogAppController.h"
+#include "MyBlogDisclaimerView.h"
+#include "MyBlogDispatch.h"
+#include "MyBlogListView.h"
+#include "MyBlogMainView.h"
+#include "MyBlogRsrc.h"
+#include "MyBlogScreenSupport.h"
+#include "MyBlogUiModel.h"
+#include "WsListExCIF.h"
+#include "WsMainCIF.h"
+#include "appmgr/AppMgr.h"
+
+namespace {
+
+using namespace blogscreen;
+
+TEST(MyBlogScreens, AStartOpensTheSiteListOnTheMainForm) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              AddSite("myown", "My own site", FALSE);  // no icon of its own
+              AddSite("flickr", "Flickr", FALSE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              TASK_ASSERT(ASSERT_NE(Controller(), nullptr));
+              MyBlogListView* list = dynamic_cast<MyBlogListView*>(Top());
+              TASK_ASSERT(ASSERT_NE(list, nullptr));
+              EXPECT_EQ(Controller()->getAppState(), AppStartNormal);
+              EXPECT_EQ(WsGetListExAllItemCount(list->GetList()), 3);
+              EXPECT_TRUE(MyBlogIsSoftkeyEnabled(list, MAIN_SOFTKEY_BUTTON1));
+              EXPECT_EQ(WsGetTopmostMainWindowByZOrder(SCREEN_0),
+                        Controller()->GetMainView()->GetWndHandle());
+              EXPECT_TRUE(AmIsMainAppValidFromAID(AID_MY_BLOG));
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_site_list.png"));
+              // Without key focus (a touch handset before any key) no row is
+              // focused: the web-page request finds no site and does nothing.
+              EXPECT_EQ(list->GetSelectedItem(), nullptr);
+              list->GoToViewerURL(list->GetSelectedItem());
+              EXPECT_EQ(Lines("GetSelectedItem : nSelectedIdx == INVALID_LISTEX_ITEM").size(), 2u);
+              EXPECT_EQ(Lines("GoToViewerURL - pBlogInfo is NULL").size(), 1u);
+            }));
+}
+
+TEST(MyBlogScreens, AnEmptySiteListTurnsUploadOffAndAskedLeadsThroughTheDisclaimer) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogListView* list = dynamic_cast<MyBlogListView*>(Top());
+              TASK_ASSERT(ASSERT_NE(list, nullptr));
+              EXPECT_FALSE(MyBlogIsSoftkeyEnabled(list, MAIN_SOFTKEY_BUTTON1));
+              // Upload with the key off opens nothing.
+              Press(VK_HP_BUTTON1);
+              EXPECT_EQ(Top(), list);
+              list->CheckFirstUpdateBlog();
+              MyBlogMainView* main = Controller()->GetMainView();
+              const int box = main->GetConfirmBoxHandle();
+              TASK_ASSERT(ASSERT_NE(box, -1));
+              EXPECT_EQ(BoxText(box), Str(STR_MY_BLOG_CHOOSE_SITES_NOW));
+              EXPECT_EQ(BoxButton(box, 0), Str(STR_MY_BLOG_YES));
+              Press(VK_HP_LEFTEASY);  // yes: the disclaimer to accept first
+              MyBlogDisclaimerView* d = dynamic_cast<MyBlogDisclaimerView*>(Top());
+              TASK_ASSERT(ASSERT_NE(d, nullptr));
+              EXPECT_EQ(d->GetType(), MY_BLOG_DISCLAIMER_ACCEPT);
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_disclaimer.png"));
+              Press(VK_HP_BUTTON1);  // accept
+              EXPECT_EQ(Controller()->GetModel()->GetBlogList()->getDisclaimer(), 1);
+              // The disclaimer closed after the event; the site selection is
+              // asked for next.
+              EXPECT_EQ(dynamic_cast<MyBlogDisclaimerView*>(Top()), nullptr);
+              EXPECT_FALSE(Lines("the site selection").empty());
+            }));
+}
+
+TEST(MyBlogScreens, CancellingTheDisclaimerRecordsNothing) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              Controller()->OnCommand(AppViewDisclaimerAccept, 0, 0, nullptr);
+              TASK_ASSERT(ASSERT_NE(dynamic_cast<MyBlogDisclaimerView*>(Top()), nullptr));
+              Press(VK_HP_RIGHTEASY);
+              EXPECT_EQ(Controller()->GetModel()->GetBlogList()->getDisclaimer(), 0);
+              EXPECT_NE(dynamic_cast<MyBlogListView*>(Top()), nullptr);
+              // The reading kind closes on OK without recording.
+              Controller()->OnCommand(AppViewDisclaimer, 0, 0, nullptr);
+              Press(VK_HP_OK);
+              EXPECT_EQ(Controller()->GetModel()->GetBlogList()->getDisclaimer(), 0);
+              EXPECT_NE(dynamic_cast<MyBlogListView*>(Top()), nullptr);
+            }));
+}
+
+TEST(MyBlogScreens, AnMtpConnectionRefusesTheStartAndTheClientEndsWithItsMessage) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              PhsSetStatus(PS_MTP, 1);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogMainView* main = Controller()->GetMainView();
+              EXPECT_EQ(Top(), static_cast<CMUiView*>(main));  // no screen
+              std::string expected = Str(STR_MY_BLOG_MTP_UMS);
+              expected.replace(expected.find("%s"), 2, Str(STR_MY_BLOG_APP_NAME));
+              EXPECT_EQ(BoxText(main->GetOwnMsgBox()), expected);
+              Advance(MY_BLOG_MAIN_MSGBOX_MS + 100);
+              EXPECT_FALSE(Running());
+            }));
+}
+
+TEST(MyBlogScreens, AStartWhileTheClientIsTheMainApplicationOnlyBringsItToTheFront) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AmAddMainAppToAppList(AID_MY_BLOG, WmGetEventHandlerByName(MY_BLOG_EH_NAME), nullptr,
+                                    STR_MY_BLOG_APP_NAME);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              EXPECT_EQ(AmGetCurrentMainAppEH(), WmGetEventHandlerByName(MY_BLOG_EH_NAME));
+              EXPECT_EQ(dynamic_cast<MyBlogListView*>(Top()), nullptr);
+            }));
+}
+
+TEST(MyBlogScreens, AnExitAskedForAfterTheEventWaitsForIt) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              Controller()->OnCommand(AppRequestOnly, AppDllExit, 0, nullptr);
+              EXPECT_TRUE(Running());
+              Advance(50);
+              EXPECT_FALSE(Running());
+            }));
+}
+
+TEST(MyBlogScreens, TheLogOutPickerWaitsWithItsTitleAndDots) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              AddSite("other", "Other", FALSE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              Controller()->OnCommand(AppViewLogoutList, 0, 0, nullptr);
+              MyBlogPreferredListView* picker = dynamic_cast<MyBlogPreferredListView*>(Top());
+              TASK_ASSERT(ASSERT_NE(picker, nullptr));
+              EXPECT_EQ(WsGetListExAllItemCount(picker->GetList()), 1);  // preferred only
+              picker->Select(Controller()->GetModel()->GetBlogList()->getBlogInfo(0));
+              const int box = Controller()->GetMainView()->GetConfirmBoxHandle();
+              EXPECT_EQ(BoxText(box), Str(STR_MY_BLOG_LOG_OUT_TITLE) + "...");
+              EXPECT_EQ(BoxIcon(box), MESSAGEBOX_ICON_WAITING);
+              EXPECT_EQ(BoxButton(box, 0), "");  // nothing to cancel
+              // Without a data account the request asks for one first.
+              EXPECT_FALSE(SettingsRequests().empty());
+            }));
+}
+
+}  // namespace
