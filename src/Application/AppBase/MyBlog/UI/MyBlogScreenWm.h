@@ -8,12 +8,12 @@
 // Relies on the window core's flat interface.
 #pragma once
 
+#include "MyBlogDefs.h"
 #include "WmManager.h"
 
-// Update codes the screens send each other through the model.
-constexpr int MY_BLOG_UPDATE_LIST_UPDATED = 31;      // the site list changed
-constexpr int MY_BLOG_UPDATE_UPLOAD_COMPLETED = 33;  // an upload ended
-constexpr int MY_BLOG_UPDATE_REDRAW = 34;            // the screen draws itself again
+// The update code a screen sends itself to draw again (the others of the
+// screens are in MyBlogDefs.h).
+constexpr int MY_BLOG_UPDATE_REDRAW = 34;
 
 // Soft-key shapes (the buttons shown) and the buttons of SetSoftKeys.
 constexpr int MY_BLOG_SOFTKEYS_NONE = 0;

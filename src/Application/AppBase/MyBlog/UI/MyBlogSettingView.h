@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "MyBlogSettingAddListsView.h"  // the third screen of the settings
 #include "MyBlogSettingRows.h"
 
 // A menu screen of rows in one list (the settings and the account
