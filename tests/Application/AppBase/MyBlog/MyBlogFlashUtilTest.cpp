@@ -90,7 +90,9 @@ TEST(MyBlogFlashUtil, ParsingItemTakesTheValueUpToTheNextAmpersand) {
                 std::memset(out, 'Z', sizeof out);
                 out[63] = 0;
                 EXPECT_EQ(MyBlogGetFlashParsingItem(c.text, c.key, out, c.outSize), c.found);
-                if (c.found) EXPECT_STREQ(out, c.value);
+                if (c.found) {
+                  EXPECT_STREQ(out, c.value);
+                }
               }
               EXPECT_EQ(BlogLines("PshSetCommonGetFlashParsingItem: a=1&b=2 => x=? failed").size(),
                         1u);

@@ -104,11 +104,6 @@ MyBlogImageResizeView* MyBlogImageResizeController::View() const {
   return static_cast<MyBlogImageResizeView*>(GetView());
 }
 
-void MyBlogImageResizeController::OnMessageBoxDestroy() {
-  MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
-  if (model != nullptr) model->SetMsgBoxExist(FALSE);
-}
-
 BOOL MyBlogImageResizeController::OnKeyPressed(WmEvent* pEvent) {
   const UINT16 key = pEvent->key.keyCode;
   // The list moves its focus and radio mark first.

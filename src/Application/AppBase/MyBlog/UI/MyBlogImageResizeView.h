@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "MyBlogScreenController.h"
 
 class MyBlogImageResizeView : public CMyBlogView {
  public:
@@ -29,10 +30,9 @@ class MyBlogImageResizeView : public CMyBlogView {
   HWIN m_hList;
 };
 
-class MyBlogImageResizeController : public CMUiEventController {
+class MyBlogImageResizeController : public MyBlogScreenController {
  public:
   MyBlogImageResizeController();
-  void OnMessageBoxDestroy() override;
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnNotify(WmEvent* pEvent);
   BOOL OnRotate(WmEvent* pEvent);

@@ -261,11 +261,6 @@ MyBlogSettingAddListsView* MyBlogSettingAddListsController::View() const {
   return static_cast<MyBlogSettingAddListsView*>(GetView());
 }
 
-void MyBlogSettingAddListsController::OnMessageBoxDestroy() {
-  MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
-  if (model != nullptr) model->SetMsgBoxExist(FALSE);
-}
-
 void MyBlogSettingAddListsController::OnConfirmBoxSelect(int action) {
   MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
   if (action == CM_CONFIRM_FIRST && model != nullptr) model->cancelNetSvc();
@@ -282,15 +277,7 @@ BOOL MyBlogSettingAddListsController::OnKeyPressed(WmEvent* pEvent) {
         view->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
       return TRUE;
     case VK_HP_OK:
-      if (blogscr::SlideIsOpen()) {
-        CMUiMainView* main = view->GetMainView();
-        if (main != nullptr && main->GetConfirmBoxHandle() != -1) {
-          main->DestroyConfirmBox();
-          if (view->GetBlogModel() != nullptr) view->GetBlogModel()->cancelNetSvc();
-        }
-        if (!blogscr::IsSoftKeyEnabled(view->Frame(), MY_BLOG_SOFTKEY_1)) return TRUE;
-      }
-      view->SavePreferred();
+      if (OkMayAct(view, view->Frame())) view->SavePreferred();
       return TRUE;
     case VK_HP_BUTTON1:
       view->SavePreferred();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CMyBlogView.h"
+#include "MyBlogScreenController.h"
 #include "graphics/WmGrpCore.h"
 
 class MyBlogSettingAddListsView : public CMyBlogView {
@@ -46,10 +47,9 @@ class MyBlogSettingAddListsView : public CMyBlogView {
   int m_checked;
 };
 
-class MyBlogSettingAddListsController : public CMUiEventController {
+class MyBlogSettingAddListsController : public MyBlogScreenController {
  public:
   MyBlogSettingAddListsController();
-  void OnMessageBoxDestroy() override;
   void OnConfirmBoxSelect(int action) override;
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnKeyReleased(WmEvent* pEvent);

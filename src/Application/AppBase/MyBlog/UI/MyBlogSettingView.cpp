@@ -231,11 +231,6 @@ MyBlogSettingMenuView* MyBlogSettingMenuController::View() const {
   return static_cast<MyBlogSettingMenuView*>(GetView());
 }
 
-void MyBlogSettingMenuController::OnMessageBoxDestroy() {
-  MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
-  if (model != nullptr) model->SetMsgBoxExist(FALSE);
-}
-
 void MyBlogSettingMenuController::OnConfirmBoxSelect(int action) {
   // Every choice has closed the box; the first one replaces the stored
   // scheduled upload.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "MyBlogScreenController.h"
 #include "MyBlogSettingAddListsView.h"  // the third screen of the settings
 #include "MyBlogSettingRows.h"
 
@@ -73,10 +74,9 @@ class MyBlogSettingAccountMgrView : public MyBlogSettingMenuView {
 };
 
 // The keys, touches and boxes of both menus.
-class MyBlogSettingMenuController : public CMUiEventController {
+class MyBlogSettingMenuController : public MyBlogScreenController {
  public:
   explicit MyBlogSettingMenuController(const char* name);
-  void OnMessageBoxDestroy() override;
   void OnConfirmBoxSelect(int action) override;
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnKeyReleased(WmEvent* pEvent);

@@ -301,11 +301,6 @@ MyBlogUploadDetailView* MyBlogUploadDetailController::View() const {
   return static_cast<MyBlogUploadDetailView*>(GetView());
 }
 
-void MyBlogUploadDetailController::OnMessageBoxDestroy() {
-  MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
-  if (model != nullptr) model->SetMsgBoxExist(FALSE);
-}
-
 BOOL MyBlogUploadDetailController::OnKeyPressed(WmEvent* pEvent) {
   MyBlogUploadDetailView* view = View();
   if (view == nullptr) return FALSE;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "MyBlogScreenController.h"
 #include "MyBlogUploadData.h"
 #include "graphics/WmGrpCore.h"
 
@@ -54,10 +55,9 @@ class MyBlogUploadDetailView : public CMyBlogView {
   UploadData* m_retry;
 };
 
-class MyBlogUploadDetailController : public CMUiEventController {
+class MyBlogUploadDetailController : public MyBlogScreenController {
  public:
   MyBlogUploadDetailController();
-  void OnMessageBoxDestroy() override;
   BOOL OnKeyPressed(WmEvent* pEvent);
   BOOL OnKeyReleased(WmEvent* pEvent);
   BOOL OnNotify(WmEvent* pEvent);

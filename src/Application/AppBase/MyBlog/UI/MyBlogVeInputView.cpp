@@ -194,11 +194,6 @@ MyBlogVeInputView* MyBlogVeInputController::View() const {
   return static_cast<MyBlogVeInputView*>(GetView());
 }
 
-void MyBlogVeInputController::OnMessageBoxDestroy() {
-  MyBlogUiModel* model = static_cast<MyBlogUiModel*>(GetModel());
-  if (model != nullptr) model->SetMsgBoxExist(FALSE);
-}
-
 BOOL MyBlogVeInputController::OnKeyNotify(WmEvent* pEvent) {
   if (!blogscr::CallNextNotifyHandler(GetStateRecord(), pEvent)) return FALSE;
   const UINT16 type = pEvent->notify.nType;

@@ -13,6 +13,7 @@
 
 #include "CMyBlogView.h"
 #include "MyBlogDefs.h"
+#include "MyBlogScreenController.h"
 
 constexpr int MY_BLOG_VE_KIND_FLASH = 0;
 constexpr int MY_BLOG_VE_KIND_ACCOUNT = 1;
@@ -53,10 +54,9 @@ class MyBlogVeInputView : public CMUiMainView {
   WCHAR m_prevText[MY_BLOG_NOTE_MAX + 1];
 };
 
-class MyBlogVeInputController : public CMUiEventController {
+class MyBlogVeInputController : public MyBlogScreenController {
  public:
   MyBlogVeInputController();
-  void OnMessageBoxDestroy() override;
   BOOL OnKeyNotify(WmEvent* pEvent);
   BOOL OnRotate(WmEvent* pEvent);
 
