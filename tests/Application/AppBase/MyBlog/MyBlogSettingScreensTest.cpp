@@ -6,6 +6,8 @@
 // an empty site list.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DevKeypad.h"
 #include "MyBlogSettingAddListsView.h"
 #include "MyBlogSettingView.h"
