@@ -317,9 +317,10 @@ TEST_F(RsrcBoard, BitmapCountOfAFile) {
   Run([] {
     // Signal, battery, title bar, the indicator's two backgrounds, the
     // full-screen Chinese editor's title picture and four soft keys and the
-    // combo box's two tab-band backgrounds; the landscape file has the
-    // wider six of them.
-    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 12);
+    // combo box's two tab-band backgrounds, the blog client's four frames
+    // of its progress animation; the landscape file has the wider six of
+    // them.
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 16);
     EXPECT_EQ(RsrcGetBitmapRsrcCount("W_System.rbm"), 6);
     EXPECT_EQ(RsrcGetBitmapRsrcCount("None.rbm"), 0);
     EXPECT_EQ(RsrcGetBitmapRsrcCount(nullptr), 0);

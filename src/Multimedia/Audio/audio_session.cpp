@@ -140,10 +140,15 @@ void CloseStopped(MMHANDLE handle) {
   Give(sempAudio);
 }
 
+// The room of a device's AMR frame: the longest AMR-NB frame (12.2 kbit/s,
+// 32 bytes with its header). What a device asks with an AMR fill is playing
+// time (20 per frame), not room, so a frame is never measured against it.
+constexpr UInt32 kAmrFrameRoom = 32;
+
 // One AMR frame in the device's form: the header byte shifted right by
 // three bits, then the payload.
-UInt32 CopyAmrFrame(UInt8* dest, UInt32 room, const UInt8* frame, UInt32 length) {
-  if (length == 0 || length > room) return 0;
+UInt32 CopyAmrFrame(UInt8* dest, const UInt8* frame, UInt32 length) {
+  if (length == 0 || length > kAmrFrameRoom) return 0;
   std::memcpy(dest, frame, length);
   dest[0] = UInt8(frame[0] >> 3);
   return length;
@@ -163,8 +168,7 @@ void Fill(SESSION_DB* s, UInt8* buffer, UInt32 bytes) {
           ++s->nIndex;
         if (s->nIndex < s->nLength) {
           UInt32 n = Audio_AMR_GetFrameLength(s->pBuffer[s->nIndex]);
-          if (s->nIndex + n <= s->nLength)
-            copied = CopyAmrFrame(buffer, bytes, s->pBuffer + s->nIndex, n);
+          if (s->nIndex + n <= s->nLength) copied = CopyAmrFrame(buffer, s->pBuffer + s->nIndex, n);
           s->nIndex += n;
         }
       } else {
@@ -192,7 +196,7 @@ void Fill(SESSION_DB* s, UInt8* buffer, UInt32 bytes) {
       AUDIO_Log("AUDIO_FORMAT_AMR : amr_length = 0  ");
       return;
     }
-    CopyAmrFrame(buffer, bytes, frame, n);
+    CopyAmrFrame(buffer, frame, n);
     return;
   }
   Callback(s, AUDIO_CBMSG_FILL, reinterpret_cast<uintptr_t>(buffer), bytes);

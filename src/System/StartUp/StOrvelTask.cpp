@@ -7,7 +7,7 @@
 // Components of subsystems not built into this image (compression, the
 // media service, the video-call protocol, security and certificates, the
 // window system's extension, the application manager and the paged
-// application services, telephony, push, SSL, the WLAN device, the content,
+// application services, telephony, the WLAN device, the content,
 // settings and Java services, the browser module and its plug-ins, the
 // debug relay) have no row: each is added in its place by the change that
 // builds it. The debug configuration file is read once the diagnostic
@@ -17,7 +17,7 @@
 // manager (progress counter, main loop), the diagnostic manager (watchdog),
 // the utility layer, the devices (LCD, keypad, sound, SIM, phone status),
 // the network services (serial-link, protocol and socket managers, HTTP,
-// WAP, push), media transfer and mass storage, the contacts, organizer and
+// WAP, push, SSL), media transfer and mass storage, the contacts, organizer and
 // unified-log services, the boot manager and the host board (charger).
 #include <cstdio>
 #include <cstring>
@@ -39,6 +39,7 @@
 #include "PushDef.h"
 #include "RsrcMgr.h"
 #include "Socket.h"
+#include "SslMgr.h"
 #include "StInternal.h"
 #include "UlogSvc.h"
 #include "UmsMgr.h"
@@ -132,6 +133,7 @@ BOOL CreateSocket() { return SocketDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateHttp() { return HttpDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateWap() { return WapDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreatePush() { return PushDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateSsl() { return SslDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 BOOL CreateMtp() { return MtpDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateUms() { return UmsDispatch(DLL_CREATE, 0, 0, nullptr); }
@@ -181,7 +183,8 @@ const Row kStartOrder[] = {
     {{"Socket created", "SocketDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSocket},
     {{"HTTP created", "HttpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateHttp},
     {{"WAP created", "WapDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateWap},
-    {{"Push created", "PushDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreatePush},
+    {{"Push created", "PushDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreatePush},
+    {{"SSL created", "SslDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateSsl},
     {{"MTP created", "MtpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateMtp},
     {{"UMS created", "UmsDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUms},
     {{"CtSvc created", "CtSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateContacts},

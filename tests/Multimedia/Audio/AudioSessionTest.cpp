@@ -2,11 +2,12 @@
 // model: the four slots, loops, WAVE rates and sample widths as heard on
 // the codec, the ringtone converted for the ringer and freed at close, the
 // AMR recording's header and frames, the Bluetooth stream with its encoder
-// set-up and pacing, the codec device's busy rule, seek and equaliser, and
-// the voice processor's telephony wrap.
+// set-up and pacing, the codec device's busy rule, seek and equaliser, the
+// voice processor's telephony wrap and its AMR file playback.
 #include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -374,4 +375,47 @@ TEST(AudioSession, ATelephonyBufferEndingMidStreamWrapsToItsFirstFrame) {
   EXPECT_EQ(want, Bytes(sent.begin(), sent.begin() + long(want.size())));
 }
 
+// An AMR file played from memory reaches the voice processor frame for
+// frame, whatever the frame's length (the device asks for 20 ms a frame,
+// not for 20 bytes), and the session stops once the last one was played.
+// The fills the device asks for while the "AUDIO" task waits out the
+// device's start (100 ticks) land in slots it has already taken: what it
+// plays is the file from one of its first five frames on.
+TEST(AudioSession, AnAmrFilePlaysFromMemoryFrameForFrameOnTheVoiceProcessor) {
+  static constexpr size_t kLength[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
+  std::vector<Bytes> frames;
+  for (uint8_t i = 0; i < 16; ++i) {
+    const uint8_t header = i % 4 == 3 ? 0x44 : uint8_t((i % 3 == 0 ? 0 : 5 + i % 3) << 3 | 0x04);
+    Bytes f = Pattern(kLength[header >> 3], 7 + i);
+    f[0] = header;
+    frames.push_back(f);
+  }
+  Bytes file = {'#', '!', 'A', 'M', 'R', '\n'};
+  for (const Bytes& f : frames) file.insert(file.end(), f.begin(), f.end());
+  Bytes played;
+  bool stopped = false;
+  RunAudio([&] {
+    Boot();
+    const MMHANDLE h = Play(MEDIA_AMR, file);
+    ASSERT_NE(0u, h);
+    stopped = WaitFor(AUDIO_CBMSG_STOP, 2000);
+    played = AudioHwSinkBytes(AUDIO_SINK_VPU);
+    Audio_CloseSession(h);
+  });
+  EXPECT_TRUE(stopped);
+  std::vector<Bytes> heard;
+  for (size_t at = 0; at < played.size();) {
+    const size_t n = kLength[(played[at] >> 3) & 15];
+    ASSERT_NE(0u, n) << at;
+    heard.emplace_back(played.begin() + long(at), played.begin() + long(at + n));
+    at += n;
+  }
+  std::erase_if(heard, [&](const Bytes& f) {
+    return std::find(frames.begin(), frames.end(), f) == frames.end();
+  });
+  ASSERT_FALSE(heard.empty());
+  const auto first = std::find(frames.begin(), frames.end(), heard[0]);
+  EXPECT_LT(first - frames.begin(), 5);
+  EXPECT_EQ(std::vector<Bytes>(first, frames.end()), heard);
+}
 }  // namespace audio_session_test

@@ -173,6 +173,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                                 "OrvelTask: HTTP created.",
                                                 "OrvelTask: WAP created.",
                                                 "OrvelTask: Push created.",
+                                                "OrvelTask: SSL created.",
                                                 "OrvelTask: MTP created.",
                                                 "OrvelTask: UMS created.",
                                                 "OrvelTask: CtSvc created.",

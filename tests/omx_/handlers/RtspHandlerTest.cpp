@@ -113,6 +113,7 @@ TEST(RtspHandler, TwoStreamsGetTwoSetupsThenPlayAndDescribeTheirCodecs) {
     EXPECT_EQ(0, tcpip::OpenSockets());
     harness::EndRun();
   });
+  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000));
   EXPECT_EQ("TEARDOWN", server.Methods().back());
   EXPECT_GE(server.DatagramsReceived(), 1);  // the punch-through packets
 }

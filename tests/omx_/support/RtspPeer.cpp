@@ -130,6 +130,15 @@ std::vector<std::string> RtspServer::Methods() {
   return out;
 }
 
+bool RtspServer::WaitForMethod(const std::string& method, int timeoutMs) {
+  std::unique_lock<std::mutex> lk(mu_);
+  return requestIn_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] {
+    for (const std::string& r : requests_)
+      if (r.compare(0, method.size() + 1, method + " ") == 0) return true;
+    return false;
+  });
+}
+
 void RtspServer::Run() {
   while (!stop_) {
     pollfd p[4] = {{listenFd_, POLLIN, 0}};
@@ -170,6 +179,7 @@ void RtspServer::Serve(int fd) {
         std::lock_guard<std::mutex> lk(mu_);
         requests_.push_back(req);
       }
+      requestIn_.notify_all();
       bool media = false;
       std::string answer = Answer(req, fd, &media);
       if (!answer.empty()) send(fd, answer.data(), answer.size(), 0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -45,6 +46,10 @@ class RtspServer {
   void SetRequestAfterPlay(const std::string& text) { requestAfterPlay_ = text; }
   std::vector<std::string> Requests();
   std::vector<std::string> Methods();
+  // Waits until a request of this method has come in, at most timeoutMs of
+  // real time (the server reads on its own thread, so a request the client
+  // sent just before it closed may not have been read yet); false if none.
+  bool WaitForMethod(const std::string& method, int timeoutMs);
   // Datagrams the server's UDP sockets received (punch-through packets).
   int DatagramsReceived() const { return datagrams_.load(); }
 
@@ -60,6 +65,7 @@ class RtspServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> datagrams_{0};
   std::mutex mu_;
+  std::condition_variable requestIn_;
   std::string sdp_;
   std::map<std::string, int> status_;
   std::vector<Packet> packets_;

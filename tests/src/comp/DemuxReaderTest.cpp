@@ -478,6 +478,7 @@ TEST(DemuxReader, RtspSessionFillsBothPortsUntilTheServersBye) {
     OMX_Deinit();
     harness::EndRun();
   });
+  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000));
   EXPECT_EQ("TEARDOWN", server.Methods().back());
 }
 

@@ -18,8 +18,8 @@
 #include "OMX_IVCommon.h"
 #include "OMX_Video.h"
 #include "SVXAudioReader.h"
-#include "SVXCameraControl.h"
 #include "SVXCamera.h"
+#include "SVXCameraControl.h"
 #include "SVXDisplay.h"
 #include "SVXRecorderInternal.h"
 

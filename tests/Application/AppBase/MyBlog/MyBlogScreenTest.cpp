@@ -81,7 +81,7 @@ TEST(MyBlogScreens, AnEmptySiteListTurnsUploadOffAndAskedLeadsThroughTheDisclaim
               // The disclaimer closed after the event; the site selection is
               // asked for next.
               EXPECT_EQ(dynamic_cast<MyBlogDisclaimerView*>(Top()), nullptr);
-              EXPECT_FALSE(Lines("the site selection").empty());
+              EXPECT_FALSE(Lines("MyBlogAppController::OnCommand : 11 ").empty());
             }));
 }
 

@@ -633,6 +633,7 @@ TEST(Playback, RtspAacSessionPlaysItsSineToTheServersBye) {
       EXPECT_GT(audiofix::ToneShare(sink.pcm, 2, ch, 44100, 500, 4096), 0.9) << ch;
     SVXPlayerDestroy(player);
   });
+  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000));
   std::vector<std::string> m = server.Methods();
   EXPECT_EQ((std::vector<std::string>{"DESCRIBE", "SETUP", "PLAY"}),
             std::vector<std::string>(m.begin(), m.begin() + std::min<size_t>(3, m.size())));

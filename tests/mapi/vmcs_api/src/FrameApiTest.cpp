@@ -5,9 +5,10 @@
 // display region's mask, transform and rectangles; open, close and the
 // calls without a decoder; MP3 and AAC (with its header in front of the
 // first frame) decoded to the tone sox or ffmpeg encoded, AMR frames passed
-// through the decoder unchanged; and PCM frames played through the real
+// through the decoder unchanged; PCM frames played through the real
 // renderer into the audio hardware model, across a pause that tears the
-// renderer down.
+// renderer down; and AMR frames of three modes rendered to the voice
+// processor exactly as the file holds them.
 #include <audio/AudioHw.h>
 #include <kernel/Kernel.h>
 #include <panel/Panel.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
@@ -380,10 +382,10 @@ TEST(FrameApi, AacHeaderGoesWithTheFirstFrame) {
 
 // The frames of an AMR-NB file (after its "#!AMR\n" magic), each with its
 // header byte, sized by the frame type.
-std::vector<audiofix::Bytes> AmrFrames(const audiofix::Bytes& file) {
+std::vector<audiofix::Bytes> AmrFrames(const audiofix::Bytes& file, size_t from = 6) {
   static constexpr size_t kSize[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 1, 1, 1, 1, 1, 1, 1};
   std::vector<audiofix::Bytes> frames;
-  for (size_t at = 6; at < file.size();) {
+  for (size_t at = from; at < file.size();) {
     const size_t n = kSize[(file[at] >> 3) & 15];
     if (at + n > file.size()) break;
     frames.emplace_back(file.begin() + long(at), file.begin() + long(at + n));
@@ -501,6 +503,56 @@ TEST(FrameApi, AmrRatesAndUnknownTypesAtRendererOpen) {
     }
     ExpectNoLeaks(before);
   });
+}
+
+// AMR-NB frames of a file rendered one by one reach the voice processor as
+// the file holds them, in order and none lost, at a short mode and at the
+// long ones (whose frames are longer than the 20 the device asks for: its
+// playing time, not its room).
+TEST(FrameApi, AmrFramesPlayThroughTheVoiceProcessorAsTheFileHoldsThem) {
+  struct Case {
+    int soxMode;
+    uint32_t bitrate;
+    size_t frameBytes;
+  };
+  const Case cases[] = {{0, 4750, 13}, {5, 7950, 21}, {7, 12200, 32}};
+  std::vector<audiofix::Bytes> files, played;
+  for (const Case& c : cases) {
+    files.push_back(
+        audiofix::SoxSine("amr-nb", 8000, 1, 1.0, 440, "-C " + std::to_string(c.soxMode)));
+    ASSERT_GT(AmrFrames(files.back()).size(), 40u);
+    ASSERT_EQ(c.frameBytes, AmrFrames(files.back())[0].size());
+  }
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    Audio_Run();
+    for (size_t i = 0; i < files.size(); ++i) {
+      AudioHwClearSink(AUDIO_SINK_VPU);
+      const SP_AUDIO_RENDER_PARAM_T p = {8000, 1, cases[i].bitrate};
+      TASK_ASSERT(ASSERT_EQ(SP_ERROR_NONE, SP_AudioRender_Open(AUDIORENDERTYPE_AMR_NB, &p)));
+      for (const audiofix::Bytes& f : AmrFrames(files[i])) {
+        EXPECT_EQ(SP_ERROR_NONE,
+                  SP_AudioRender_Frame(const_cast<uint8_t*>(f.data()), uint32_t(f.size()), 0));
+        KnSleep(20);
+      }
+      EXPECT_EQ(SP_ERROR_NONE, SP_AudioRender_Frame(nullptr, 0, 1));
+      KnSleep(500);
+      EXPECT_EQ(SP_ERROR_NONE, SP_AudioRender_Close());
+      played.push_back(AudioHwSinkBytes(AUDIO_SINK_VPU));
+    }
+  });
+  for (size_t i = 0; i < played.size(); ++i) {
+    const std::vector<audiofix::Bytes> frames = AmrFrames(files[i]);
+    // Before the first frame arrives and after the last one the device
+    // plays the empty slots of its start (100 ms) and no-data frames.
+    std::vector<audiofix::Bytes> heard = AmrFrames(played[i], 0);
+    const auto first = std::find(heard.begin(), heard.end(), frames[0]);
+    EXPECT_LE(first - heard.begin(), 6) << cases[i].bitrate;
+    heard.erase(heard.begin(), first);
+    std::erase_if(heard, [](const audiofix::Bytes& f) { return f[0] == 0x7C; });
+    EXPECT_EQ(frames.size(), heard.size()) << cases[i].bitrate;
+    EXPECT_TRUE(heard == frames) << cases[i].bitrate;
+  }
 }
 
 }  // namespace frameapi

@@ -13,43 +13,28 @@
 #include "DevFlip.h"
 #include "MyBlogAppController.h"
 #include "MyBlogDispatch.h"
+#include "MyBlogFlashUtil.h"
+#include "MyBlogImageResizeView.h"
+#include "MyBlogLoginView.h"
 #include "MyBlogMainView.h"
+#include "MyBlogSettingView.h"
 #include "MyBlogUiModel.h"
+#include "MyBlogUploadDataFile.h"
+#include "MyBlogUploadDetailView.h"
+#include "MyBlogVeInputView.h"
 #include "MyBlogViewHandler.h"
 #include "MyBlogWm.h"
 
+// The upload editor and the reservation screen are not in this build yet:
+// their commands answer "not part of this build" until their headers are
+// added (this file must then be compiled again).
 #if __has_include("MyBlogUploadEditorView.h")
 #include "MyBlogUploadEditorView.h"
 #define MY_BLOG_HAS_UPLOAD_EDITOR 1
 #endif
-#if __has_include("MyBlogSettingView.h")
-#include "MyBlogSettingView.h"
-#define MY_BLOG_HAS_SETTINGS 1
-#endif
-#if __has_include("MyBlogUploadDetailView.h")
-#include "MyBlogUploadDetailView.h"
-#define MY_BLOG_HAS_UPLOAD_DETAIL 1
-#endif
-#if __has_include("MyBlogImageResizeView.h")
-#include "MyBlogImageResizeView.h"
-#define MY_BLOG_HAS_IMAGE_RESIZE 1
-#endif
 #if __has_include("MyBlogUploadReservationView.h")
 #include "MyBlogUploadReservationView.h"
 #define MY_BLOG_HAS_RESERVATION 1
-#endif
-#if __has_include("MyBlogVeInputView.h")
-#include "MyBlogVeInputView.h"
-#define MY_BLOG_HAS_TEXT_INPUT 1
-#endif
-#include "MyBlogUploadDataFile.h"
-#if __has_include("MyBlogLoginView.h") && __has_include("MyBlogFlashUtil.h")
-#include "MyBlogLoginView.h"
-#define MY_BLOG_HAS_LOGIN 1
-#endif
-#if __has_include("MyBlogFlashUtil.h")
-#include "MyBlogFlashUtil.h"
-#define MY_BLOG_HAS_FLASH_UTIL 1
 #endif
 
 namespace {
@@ -64,15 +49,10 @@ BOOL NotBuilt(const char* what) {
 // ---- Login ----------------------------------------------------------------------------------
 
 BOOL MyBlogAppController::openLoginScreen(BlogSvcBlogInfo* site) {
-#ifdef MY_BLOG_HAS_LOGIN
   if (!EnsureMainWindow(nullptr)) return FALSE;
   MyBlogLoginView* v = new MyBlogLoginView();
   if (!OpenScreen(v)) return FALSE;
   return v->CreateWnd(site);
-#else
-  (void)site;
-  return NotBuilt("the login screen");
-#endif
 }
 
 // ---- Upload editor ----------------------------------------------------------------------------
@@ -156,7 +136,6 @@ BOOL MyBlogAppController::addFileToEditor(char* path) {
 
 // ---- Settings ---------------------------------------------------------------------------------
 
-#ifdef MY_BLOG_HAS_SETTINGS
 namespace {
 
 template <class View>
@@ -168,39 +147,25 @@ BOOL OpenPlain(MyBlogAppController* c, CMUiWnd* main, MyBlogUiModel* model, View
 }
 
 }  // namespace
-#endif
 
 BOOL MyBlogAppController::createBlogSettingView() {
-#ifdef MY_BLOG_HAS_SETTINGS
   if (!EnsureMainWindow(nullptr)) return FALSE;
   return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingView());
-#else
-  return NotBuilt("the settings screen");
-#endif
 }
 
 BOOL MyBlogAppController::createBlogSettingAccountMgrList() {
-#ifdef MY_BLOG_HAS_SETTINGS
   if (!EnsureMainWindow(nullptr)) return FALSE;
   return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingAccountMgrView());
-#else
-  return NotBuilt("the account manager");
-#endif
 }
 
 BOOL MyBlogAppController::createBlogSettingAddLists() {
-#ifdef MY_BLOG_HAS_SETTINGS
   if (!EnsureMainWindow(nullptr)) return FALSE;
   return OpenPlain(this, m_pMainView, m_pModel, new MyBlogSettingAddListsView());
-#else
-  return NotBuilt("the site selection");
-#endif
 }
 
 // ---- Upload detail, image size, scheduled upload ------------------------------------------------
 
 BOOL MyBlogAppController::createUploadDetailView(void*) {
-#ifdef MY_BLOG_HAS_UPLOAD_DETAIL
   CMUiView* top = MyBlogViewHandler::Instance()->getTopView();
   if (top != nullptr && (dynamic_cast<MyBlogUploadDetailView*>(top) != nullptr ||
                          (m_state == AppStartUploadEdit && top != m_pMainView)))
@@ -211,22 +176,15 @@ BOOL MyBlogAppController::createUploadDetailView(void*) {
   v->Create(m_pMainView, m_pModel, this);
   PushViewHandler(v);
   return v->CreateWnd();
-#else
-  return NotBuilt("the upload detail");
-#endif
 }
 
 BOOL MyBlogAppController::createBlogImageResizeView() {
-#ifdef MY_BLOG_HAS_IMAGE_RESIZE
   if (!EnsureMainWindow(nullptr)) return FALSE;
   MyBlogImageResizeView* v = new MyBlogImageResizeView();
   if (v == nullptr) return FALSE;
   v->Create(m_pMainView, m_pModel, this);
   PushViewHandler(v);
   return v->CreateWnd();
-#else
-  return NotBuilt("the image size screen");
-#endif
 }
 
 BOOL MyBlogAppController::createBlogUploadReservationView() {
@@ -256,7 +214,6 @@ void MyBlogAppController::startReservation(UploadData* data) {
 // ------------------------------------------------------------------------------------
 
 BOOL MyBlogAppController::createTextInput(int param1, int param2, void* data) {
-#if defined(MY_BLOG_HAS_TEXT_INPUT) && defined(MY_BLOG_HAS_FLASH_UTIL)
   MyBlogVeInputView* v = new MyBlogVeInputView();
   if (v == nullptr) return FALSE;
   v->Create(nullptr, m_pModel, this);
@@ -272,12 +229,6 @@ BOOL MyBlogAppController::createTextInput(int param1, int param2, void* data) {
   }
   m_pModel->SetFlashFieldID(key);
   return v->CreateWnd(param1, param2, text);
-#else
-  (void)param1;
-  (void)param2;
-  (void)data;
-  return NotBuilt("the text input");
-#endif
 }
 
 BOOL MyBlogAppController::closeTextInput() {

@@ -12,15 +12,11 @@
 #include "MyBlogDispatch.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogUtil.h"
+#include "MyBlogVeInputView.h"
 #include "MyBlogWm.h"
 #include "appmgr/AppMgr.h"
 #include "blogsvc/BlogSvc.h"
 #include "mxsvc/MxSvcExplorer.h"
-
-#if __has_include("MyBlogVeInputView.h")
-#include "MyBlogVeInputView.h"
-#define MY_BLOG_HAS_TEXT_INPUT 1
-#endif
 
 MyBlogEvtHandler::MyBlogEvtHandler(const char* szName)
     : CMEventHandler(szName), m_appControl(nullptr) {
@@ -187,12 +183,10 @@ BOOL MyBlogEvtHandler::OnNotify(WmEvent* pEvent) {
       c->OnCommand(AppMyBlogExpose, 1, 0, nullptr);
       break;
     case MY_BLOG_NOTI_SLIDE_UP:
-#ifdef MY_BLOG_HAS_TEXT_INPUT
       if (c->GetTextInput() != nullptr) {
         static_cast<MyBlogVeInputView*>(c->GetTextInput())->SaveResult();
         c->OnCommand(AppCloseTextInput, 0, 0, nullptr);
       }
-#endif
       break;
     case MY_BLOG_NOTI_INTERNAL_UMS_CONNECTED:
       c->OnCommand(AppCancelUpload, 0, 0, nullptr);

@@ -1,7 +1,7 @@
 // An upload record as an XML file (MyBlogUploadDataFile.h).
 //
-// Relies on the file manager, the answer parser, the memory manager and the
-// blog utilities.
+// Relies on the file manager, the answer parser, the memory manager, the
+// blog utilities and the client's application.
 #include "MyBlogUploadDataFile.h"
 
 #include <cstdio>
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "EventMgr.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
+#include "MyBlogApp.h"
 #include "MyBlogParse.h"
 
 namespace {
@@ -186,5 +188,20 @@ BOOL MyBlogConsistUploadData(UploadData* record, const char* path) {
   }
   record->SetPrivacy(d->privacy == 't' ? TRUE : FALSE);
   delete parse;
+  return TRUE;
+}
+
+BOOL MyBlogStartUploadResv(UploadData* record) {
+  // An unreadable reservation is still started: the handler meets an empty
+  // post, so the reservation is consumed either way.
+  MyBlogConsistUploadData(record, MY_BLOG_UPLOAD_RESV_FILE);
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestEventHandler = WmGetCurrentEventHandler();
+  ev.notify.hSrcWindow = MY_BLOG_NOTIFY_SOURCE;
+  ev.notify.nType = MY_BLOG_NOTIFY_RESV_START;
+  ev.notify.pParam3 = record;
+  MyBlogApp::Instance()->SendEvent(MY_BLOG_EH_NAME, &ev);
   return TRUE;
 }

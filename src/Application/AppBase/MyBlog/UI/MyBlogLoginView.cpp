@@ -5,7 +5,6 @@
 // utilities, the frame helpers of the list screens, the settings
 // service's language list, the slide switch and the widget set's simple
 // form, Flash form, edit field and menu box.
-#if __has_include("MyBlogFlashUtil.h")
 #include "MyBlogLoginView.h"
 
 #include <cctype>
@@ -608,4 +607,3 @@ BOOL MyBlogLoginController::LoginFlashDlgCallback(WmState* pState, WsFlashEvent*
       return FALSE;
   }
 }
-#endif  // __has_include("MyBlogFlashUtil.h")

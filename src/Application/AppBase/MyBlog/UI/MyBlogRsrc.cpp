@@ -5,6 +5,8 @@
 // Relies on the resource manager's form macros.
 #include "MyBlogRsrc.h"
 
+#include "MyBlogUploadRsrc.h"
+
 namespace {
 
 const RsrcFormSeq_t kMainP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_END};
@@ -64,7 +66,7 @@ const RsrcForm_t MyBlogRsrcForm240x320[] = {
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupP},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupP},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerP},
-    FORM_LAST,
+    MY_BLOG_UPLOAD_FORMS_P FORM_LAST,
 };
 
 const RsrcForm_t MyBlogRsrcForm320x240[] = {
@@ -75,7 +77,7 @@ const RsrcForm_t MyBlogRsrcForm320x240[] = {
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupL},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupL},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerL},
-    FORM_LAST,
+    MY_BLOG_UPLOAD_FORMS_L FORM_LAST,
 };
 
 const RsrcInt32_t MyBlogRInt240x320[] = {

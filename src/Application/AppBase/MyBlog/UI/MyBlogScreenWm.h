@@ -1,0 +1,68 @@
+// The window core's flat functions the blog client's upload and settings
+// screens call, under their names in the namespace blogscr
+// (blogscr::DrawWindow is WmDrawWindow). The flat interface's header names
+// the screens apart from the resource manager's header that the widgets'
+// flat functions include, so the screens reach the window core through
+// this one file.
+//
+// Relies on the window core's flat interface.
+#pragma once
+
+#include "MyBlogDefs.h"
+#include "WmManager.h"
+
+// The update code a screen sends itself to draw again (the others of the
+// screens are in MyBlogDefs.h).
+constexpr int MY_BLOG_UPDATE_REDRAW = 34;
+
+// Soft-key shapes (the buttons shown) and the buttons of SetSoftKeys.
+constexpr int MY_BLOG_SOFTKEYS_NONE = 0;
+constexpr int MY_BLOG_SOFTKEYS_ONE = 1;  // button 1
+constexpr int MY_BLOG_SOFTKEYS_TWO = 3;  // buttons 1 and 2
+constexpr int MY_BLOG_SOFTKEY_1 = 0;
+constexpr int MY_BLOG_SOFTKEY_2 = 1;
+
+namespace blogscr {
+
+BOOL IsWindowValid(HWIN hWin);
+BOOL DrawWindow(HWIN hWin, BOOL bDrawChild);
+BOOL ShowWindow(HWIN hWin);
+// Destroys a live window; FALSE for -1 or a dead handle.
+BOOL DestroyWindow(HWIN hWin);
+BOOL SetFocusWindow(HWIN hWin);
+BOOL SetShowState(HWIN hWin, WmShowState state);
+BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
+BOOL SetWindowState(HWIN hWin, WmState* pState);
+BOOL SetWindowStyle(HWIN hWin, int style);
+// The window's kind (WINDOW_EDITAREA, ...); -1 for a dead handle.
+int WindowType(HWIN hWin);
+// The next listener of the event's window; non-zero when it handled it.
+BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextKeyReleasedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextRotateHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextTouchPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextTouchReleasedHandler(WmState* pState, WmEvent* pEvent);
+
+// ---- The frame (the main view's main form) every screen draws on ----
+// Window style, display direction 9, title by string id (0: none).
+void SetFrame(HWIN hFrame, int style, INT32 titleId);
+// Soft keys: shape (MAIN_SOFTKEY_BUTTON*_VISIBLE bits), the texts of
+// buttons 1 and 2 by string id (0: none).
+void SetSoftKeys(HWIN hFrame, int shape, INT32 key1Id, INT32 key2Id);
+void EnableSoftKey(HWIN hFrame, int key, BOOL bEnable);
+BOOL IsSoftKeyEnabled(HWIN hFrame, int key);
+// A list screen's windows: a simple form (item 0 of `form`) in the frame
+// and a list over it (item 1, `columns` columns in the first line, as many
+// rows a screen as resource integer rowsRint says), both sending their
+// events to the map, the list without background and with the client's
+// row height. FALSE, with the log line of `screen` ("<screen>::CreateWnd:
+// ... is failed!"), when a window cannot be made.
+BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int columns,
+                      WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList);
+// The client's one-line row height again (after a rotation).
+void ResetListRowHeight(HWIN hList);
+// Whether the keyboard slide is open.
+BOOL SlideIsOpen();
+
+}  // namespace blogscr

@@ -1,0 +1,48 @@
+// The layout forms of the upload and settings screens (the client's form
+// set 143): their items in both orientations, entered into the client's
+// form tables with MY_BLOG_UPLOAD_FORMS_P and MY_BLOG_UPLOAD_FORMS_L.
+// Items sit in the client area of the frame (under its title, over its
+// soft keys); a list's item lies over its simple form.
+//
+// Relies on the resource manager's form macros.
+#pragma once
+
+#include "MyBlogRsrc.h"
+
+namespace myblogrsrc {
+
+constexpr RsrcFormSeq_t kW = FORM_CLIENT_W(0);  // the parent's client width
+constexpr RsrcFormSeq_t kH = FORM_CLIENT_H(0);  // the parent's client height
+
+// A simple form over the client area with a list (or Flash form) over it.
+inline const RsrcFormSeq_t kListScreen[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
+    0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_END};
+// The upload detail: screen and inner form, title image, status line, file
+// count, progress bar, list frame and list.
+inline const RsrcFormSeq_t kDetailP[] = {
+    FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH)
+        FORM_ITEM(2, 0, 0, kW, 40) FORM_ITEM(3, 4, 42, 232, 22) FORM_ITEM(4, 4, 64, 232, 22)
+            FORM_ITEM(5, 10, 90, 220, 10) FORM_ITEM(6, 0, 104, kW, 120) FORM_ITEM(7, 0, 0, kW, 120)
+                FORM_END};
+inline const RsrcFormSeq_t kDetailL[] = {
+    FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH)
+        FORM_ITEM(2, 0, 0, kW, 40) FORM_ITEM(3, 4, 42, 312, 20) FORM_ITEM(4, 4, 62, 312, 20)
+            FORM_ITEM(5, 10, 84, 300, 8) FORM_ITEM(6, 0, 94, kW, 60) FORM_ITEM(7, 0, 0, kW, 60)
+                FORM_END};
+
+// The text input's own main form (the whole screen).
+inline const RsrcFormSeq_t kVirtualEditP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_END};
+inline const RsrcFormSeq_t kVirtualEditL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_END};
+
+}  // namespace myblogrsrc
+
+#define MY_BLOG_UPLOAD_FORMS_P                                                          \
+  {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
+      {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailP}, \
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditP},
+#define MY_BLOG_UPLOAD_FORMS_L                                                          \
+  {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},              \
+      {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailL}, \
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditL},

@@ -1,0 +1,119 @@
+// Tests of the upload detail screen: a post with one failed file of three
+// shows its state, count and progress and its soft key resends only the
+// failed file with the post's texts; a post sent whole reads 10/10 at 100
+// percent and its soft key closes the screen; without a post nothing is
+// drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Capture.h"
+#include "DevKeypad.h"
+#include "MyBlogTestSupport.h"
+#include "MyBlogUploadDetailView.h"
+#include "MyBlogUploadProgress.h"
+#include "MyBlogUploadScreenRig.h"
+#include "WsLabelCIF.h"
+#include "WsMainCIF.h"
+#include "WsProgressCIF.h"
+
+namespace {
+
+using blogscreen::BlogRig;
+using blogscreen::Press;
+using blogscreen::Str;
+using blogupload::ScreenRig;
+using myblogtest::Narrow;
+using myblogtest::PutFile;
+using myblogtest::W;
+
+std::string DetailLabel(HWIN h) {
+  MCHAR text[256] = {0};
+  WsGetLabelText(h, text);
+  return Narrow(text);
+}
+
+std::string DetailSoftKey(HWIN frame) {
+  MCHAR text[128] = {0};
+  WsGetMainSoftKeyText(frame, MAIN_SOFTKEY_BUTTON1, text);
+  return Narrow(text);
+}
+
+// A post of `files` files of 100 bytes each; the states as given.
+UploadData* DetailPost(const std::vector<UINT8>& states) {
+  auto* post = new UploadData();
+  post->SetBlogID(W("flickr").data());
+  post->SetTitle(W("Trip").data());
+  post->SetTag(W("sea").data());
+  for (size_t i = 0; i < states.size(); ++i) {
+    const std::string path = "/User/f" + std::to_string(i) + ".jpg";
+    PutFile(path.c_str(), std::string(100, 'x'));
+    post->SetFilePath(path.c_str());
+  }
+  for (size_t i = 0; i < states.size(); ++i) post->SetUploadStatus((int)i, states[i]);
+  return post;
+}
+
+TEST(MyBlogUploadDetail, OneFailedFileIsSentAgain) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");  // no icon file
+              ScreenRig rig;
+              rig.model()->SetUploadData(DetailPost(
+                  {UPLOAD_STATUS_UPLOADED, UPLOAD_STATUS_FAILED, UPLOAD_STATUS_UPLOADED}));
+              auto* view = new MyBlogUploadDetailView();
+              TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
+              EXPECT_EQ(DetailLabel(view->GetStatusLabel()),
+                        Str((72 << 16) | 352) + " : " + Str(MY_BLOG_STR_STATE_PART_SENT));
+              EXPECT_EQ(DetailLabel(view->GetCountLabel()), "02/03");
+              EXPECT_EQ(WsGetProgressPos(view->GetProgress()), 66);
+              EXPECT_EQ(DetailSoftKey(rig.Frame()), Str(80));
+              Press(VK_HP_BUTTON1);
+              UploadData* retry = rig.model()->GetUploadData();
+              TASK_ASSERT(ASSERT_NE(retry, nullptr));
+              TASK_ASSERT(ASSERT_EQ(retry->GetFileCount(), 1));
+              EXPECT_STREQ(retry->GetFilePath(0), "/User/f1.jpg");
+              EXPECT_EQ(Narrow(retry->GetTitle()), "Trip");
+              EXPECT_EQ(Narrow(retry->GetTag()), "sea");
+              const auto runs = rig.app.Of(AppRequestOnly);
+              TASK_ASSERT(ASSERT_EQ(runs.size(), 1u));
+              EXPECT_EQ(runs[0].param1, (int)AppViewUpload);
+              EXPECT_EQ(runs[0].param2, 1);
+            }));
+}
+
+TEST(MyBlogUploadDetail, AWholePostClosesTheScreen) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
+        ScreenRig rig;
+        rig.model()->SetUploadData(DetailPost(std::vector<UINT8>(10, UPLOAD_STATUS_UPLOADED)));
+        auto* view = new MyBlogUploadDetailView();
+        TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
+        EXPECT_EQ(DetailLabel(view->GetStatusLabel()),
+                  Str((72 << 16) | 352) + " : " + Str(MY_BLOG_STR_STATE_ALL_SENT));
+        EXPECT_EQ(DetailLabel(view->GetCountLabel()), "10/10");
+        EXPECT_EQ(WsGetProgressPos(view->GetProgress()), 100);
+        EXPECT_EQ(DetailSoftKey(rig.Frame()), Str(72));
+        Press(VK_HP_BUTTON1);
+        EXPECT_EQ(rig.app.Of(AppDestroyView).size(), 1u);
+        EXPECT_TRUE(rig.app.Of(AppRequestOnly).empty());
+      }));
+}
+
+TEST(MyBlogUploadDetail, NoPostDrawsNothing) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
+              ScreenRig rig;
+              rig.model()->EraseUploadData();
+              auto* view = new MyBlogUploadDetailView();
+              rig.Open(view);
+              EXPECT_FALSE(view->Draw());
+              Press(VK_HP_BUTTON1);
+              EXPECT_TRUE(rig.app.commands.empty());
+              EXPECT_EQ(
+                  blogscreen::Lines("MyBlogUploadDetailView::Draw() uploaddata is NULL").size(),
+                  2u);
+            }));
+}
+
+}  // namespace
