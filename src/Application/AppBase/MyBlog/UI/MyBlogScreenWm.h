@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MyBlogDefs.h"
+#include "MyBlogWm.h"
 #include "WmManager.h"
 
 // The update code a screen sends itself to draw again (the others of the
@@ -24,25 +25,24 @@ constexpr int MY_BLOG_SOFTKEY_2 = 1;
 
 namespace blogscr {
 
-BOOL IsWindowValid(HWIN hWin);
-BOOL DrawWindow(HWIN hWin, BOOL bDrawChild);
-BOOL ShowWindow(HWIN hWin);
+// The window core's wrappers the other blog screens use too (MyBlogWm.h).
+using blogwm::CallNextKeyPressedHandler;
+using blogwm::CallNextKeyReleasedHandler;
+using blogwm::CallNextNotifyHandler;
+using blogwm::CallNextRotateHandler;
+using blogwm::CallNextTouchPressedHandler;
+using blogwm::CallNextTouchReleasedHandler;
+using blogwm::DrawWindow;
+using blogwm::IsWindowValid;
+using blogwm::SetFocusWindow;
+using blogwm::SetWindowBgOpacityLevel;
+using blogwm::SetWindowState;
+using blogwm::SetWindowStyle;
+using blogwm::ShowWindow;
+using blogwm::WindowType;
 // Destroys a live window; FALSE for -1 or a dead handle.
 BOOL DestroyWindow(HWIN hWin);
-BOOL SetFocusWindow(HWIN hWin);
 BOOL SetShowState(HWIN hWin, WmShowState state);
-BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
-BOOL SetWindowState(HWIN hWin, WmState* pState);
-BOOL SetWindowStyle(HWIN hWin, int style);
-// The window's kind (WINDOW_EDITAREA, ...); -1 for a dead handle.
-int WindowType(HWIN hWin);
-// The next listener of the event's window; non-zero when it handled it.
-BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
-BOOL CallNextKeyReleasedHandler(WmState* pState, WmEvent* pEvent);
-BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent);
-BOOL CallNextRotateHandler(WmState* pState, WmEvent* pEvent);
-BOOL CallNextTouchPressedHandler(WmState* pState, WmEvent* pEvent);
-BOOL CallNextTouchReleasedHandler(WmState* pState, WmEvent* pEvent);
 
 // ---- The frame (the main view's main form) every screen draws on ----
 // Window style, display direction 9, title by string id (0: none).

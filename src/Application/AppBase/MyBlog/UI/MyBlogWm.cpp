@@ -25,6 +25,12 @@ BOOL SetWindowFont(int hWin, int font) { return WmSetWindowFont(hWin, font); }
 BOOL SetWindowTransparentMode(int hWin, BOOL bUsed) {
   return WmSetWindowTransparentMode(hWin, bUsed);
 }
+BOOL SetWindowState(int hWin, WmState* pState) { return WmSetWindowState(hWin, pState); }
+int WindowType(int hWin) {
+  int type = -1;
+  if (!IsWindowValid(hWin) || !WmGetWindowType(hWin, &type)) return -1;
+  return type;
+}
 
 #define BLOG_CALL_NEXT_(kind)                                      \
   BOOL CallNext##kind##Handler(WmState* pState, WmEvent* pEvent) { \
@@ -36,6 +42,7 @@ BLOG_CALL_NEXT_(Notify)
 BLOG_CALL_NEXT_(Rotate)
 BLOG_CALL_NEXT_(Hide)
 BLOG_CALL_NEXT_(TouchPressed)
+BLOG_CALL_NEXT_(TouchReleased)
 #undef BLOG_CALL_NEXT_
 
 BOOL DestroyIfLive(int* phWin) {

@@ -26,6 +26,9 @@ BOOL SetWindowBgColor(int hWin, UINT16 color);
 BOOL SetWindowFgColor(int hWin, UINT16 color);
 BOOL SetWindowFont(int hWin, int font);
 BOOL SetWindowTransparentMode(int hWin, BOOL bUsed);
+BOOL SetWindowState(int hWin, WmState* pState);
+// The window's kind (WINDOW_EDITAREA, ...); -1 for a dead handle.
+int WindowType(int hWin);
 // The next handler of the event kind (a screen passes on what it does not
 // take).
 BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
@@ -34,6 +37,7 @@ BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent);
 BOOL CallNextRotateHandler(WmState* pState, WmEvent* pEvent);
 BOOL CallNextHideHandler(WmState* pState, WmEvent* pEvent);
 BOOL CallNextTouchPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextTouchReleasedHandler(WmState* pState, WmEvent* pEvent);
 // Destroys a live window and sets the handle to -1; FALSE when none.
 BOOL DestroyIfLive(int* phWin);
 
