@@ -93,12 +93,15 @@ TEST_F(RsrcBoard, StringFileWithOversizedCountsAndOffsetsIsRefused) {
       UseStringFile(bad);
       for (INT32 k = 0; k < 3; ++k) {
         const char* t = RsrcLoadStringByLanguageEx(1, 0x00050000 | k);
-        if (t != nullptr) EXPECT_LT((const UINT8*)t, bad.data() + bad.size()) << d.what;
+        if (t != nullptr) {
+          EXPECT_LT((const UINT8*)t, bad.data() + bad.size()) << d.what;
+        }
       }
     }
     // A text without its zero byte at the end of the file.
-    std::vector<UINT8> open(good.begin(), good.end() - 1);
-    open.back() = 'x';
+    std::vector<UINT8> open(good);
+    open.pop_back();
+    open[open.size() - 1] = 'x';
     UseStringFile(open);
     EXPECT_EQ(RsrcLoadStringByLanguageEx(0, 0x00050001), nullptr);
   });
@@ -362,7 +365,9 @@ TEST_F(RsrcBoard, SeededFuzzOfEveryFileKindReadsNothingOutside) {
       for (INT32 id : {1, 2}) {
         INT32 n = 0;
         MenuItem* items = RsrcLoadMenu("/Media/fuzz.mnu", id, 0, &n);
-        if (items != nullptr) EXPECT_TRUE(RsrcFreeMenu(items, n));
+        if (items != nullptr) {
+          EXPECT_TRUE(RsrcFreeMenu(items, n));
+        }
       }
 
       Bytes d(dialogs);
@@ -370,7 +375,9 @@ TEST_F(RsrcBoard, SeededFuzzOfEveryFileKindReadsNothingOutside) {
       WriteRamFile("/Media/fuzz.dlg", d);
       for (INT32 id : {1, 2}) {
         DlgDialog* dlg = RsrcLoadDialog("/Media/fuzz.dlg", id);
-        if (dlg != nullptr) EXPECT_TRUE(RsrcFreeDialog(dlg));
+        if (dlg != nullptr) {
+          EXPECT_TRUE(RsrcFreeDialog(dlg));
+        }
       }
     }
     EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);

@@ -97,7 +97,9 @@ void WriteRamFile(const std::string& path, const Bytes& data) {
   FmRemoveFile(path.c_str());  // a file written before is replaced
   HFile h = FmCreateFile(path.c_str(), FM_WRITE);
   ASSERT_NE(h, INVALID_HOBJ) << path;
-  if (!data.empty()) EXPECT_TRUE(FmWriteFile(h, data.data(), (UINT32)data.size()));
+  if (!data.empty()) {
+    EXPECT_TRUE(FmWriteFile(h, data.data(), (UINT32)data.size()));
+  }
   EXPECT_TRUE(FmCloseFile(h));
 }
 
