@@ -21,6 +21,7 @@
 #include "MyBlogUiModel.h"
 #include "MyBlogUploadDataFile.h"
 #include "MyBlogUploadDetailView.h"
+#include "MyBlogUploadReservationView.h"
 #include "MyBlogVeInputView.h"
 #include "MyBlogViewHandler.h"
 #include "MyBlogWm.h"
@@ -31,10 +32,6 @@
 #if __has_include("MyBlogUploadEditorView.h")
 #include "MyBlogUploadEditorView.h"
 #define MY_BLOG_HAS_UPLOAD_EDITOR 1
-#endif
-#if __has_include("MyBlogUploadReservationView.h")
-#include "MyBlogUploadReservationView.h"
-#define MY_BLOG_HAS_RESERVATION 1
 #endif
 
 namespace {
@@ -188,16 +185,12 @@ BOOL MyBlogAppController::createBlogImageResizeView() {
 }
 
 BOOL MyBlogAppController::createBlogUploadReservationView() {
-#ifdef MY_BLOG_HAS_RESERVATION
   if (!EnsureMainWindow(nullptr)) return FALSE;
   MyBlogUploadReservationView* v = new MyBlogUploadReservationView();
   if (v == nullptr) return FALSE;
   v->Create(m_pMainView, m_pModel, this);
   PushViewHandler(v);
   return v->CreateWnd();
-#else
-  return NotBuilt("the scheduled upload screen");
-#endif
 }
 
 void MyBlogAppController::startReservation(UploadData* data) {

@@ -1,6 +1,6 @@
 // The blog client's layout resources (MyBlogRsrc.h): the main form covering
-// the screen and the forms of the list screens, the login, the popups and
-// the disclaimer.
+// the screen and the forms of the list screens, the login, the popups, the
+// disclaimer and the scheduled upload (its pickers in item 1).
 //
 // Relies on the resource manager's form macros.
 #include "MyBlogRsrc.h"
@@ -66,6 +66,7 @@ const RsrcForm_t MyBlogRsrcForm240x320[] = {
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupP},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupP},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerP},
+    {FORM_MY_BLOG_UPLOAD_RESERVATION, "FORM_MY_BLOG_UPLOAD_RESERVATION", myblogrsrc::kListScreen},
     MY_BLOG_UPLOAD_FORMS_P FORM_LAST,
 };
 
@@ -77,6 +78,7 @@ const RsrcForm_t MyBlogRsrcForm320x240[] = {
     {FORM_MY_BLOG_POPUP, "FORM_MY_BLOG_POPUP", kPopupL},
     {FORM_MY_BLOG_LARGE_POPUP, "FORM_MY_BLOG_LARGE_POPUP", kLargePopupL},
     {FORM_MY_BLOG_DISCLAIMER, "FORM_MY_BLOG_DISCLAIMER", kDisclaimerL},
+    {FORM_MY_BLOG_UPLOAD_RESERVATION, "FORM_MY_BLOG_UPLOAD_RESERVATION", myblogrsrc::kListScreen},
     MY_BLOG_UPLOAD_FORMS_L FORM_LAST,
 };
 
