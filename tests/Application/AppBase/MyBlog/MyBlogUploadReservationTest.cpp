@@ -79,157 +79,153 @@ TEST(MyBlogUploadReservation, MainFormRowsInTheLocaleFormats) {
     INT32 date, time;
     std::string dateText, timeText;
   };
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              const Case cases[] = {
-                  {LOC_DF_2D2M2Y, MY_BLOG_TIME_FORMAT_24H, "15 / 06 / 2009", "14:05"},
-                  {LOC_DF_D3M, MY_BLOG_TIME_FORMAT_12H, "2009 / 06 / 15",
-                   "02:05" + Str(MyBlogSysStr(334))},
-              };
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.dateText);
-                SetFormats(c.date, (INT32)c.time);
-                SetClock(2009, 6, 15, 14, 5);
-                Screen s;
-                blogupload::AddSite(s.rig.model(), "a", "Alpha", TRUE);
-                blogupload::AddSite(s.rig.model(), "b", "Beta", FALSE);
-                blogupload::AddSite(s.rig.model(), "c", "Gamma", TRUE);
-                blogupload::AddSite(s.rig.model(), "d", "Delta", TRUE);
-                TASK_ASSERT(ASSERT_TRUE(s.Open()));
-                EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
-                // Nothing stored by the editor yet: confirming is off.
-                EXPECT_FALSE(blogscr::IsSoftKeyEnabled(s.rig.Frame(), MY_BLOG_SOFTKEY_1));
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        const Case cases[] = {
+            {LOC_DF_2D2M2Y, MY_BLOG_TIME_FORMAT_24H, "15 / 06 / 2009", "14:05"},
+            {LOC_DF_D3M, MY_BLOG_TIME_FORMAT_12H, "2009 / 06 / 15",
+             "02:05" + Str(MyBlogSysStr(334))},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.dateText);
+          SetFormats(c.date, (INT32)c.time);
+          SetClock(2009, 6, 15, 14, 5);
+          Screen s;
+          blogupload::AddSite(s.rig.model(), "a", "Alpha", TRUE);
+          blogupload::AddSite(s.rig.model(), "b", "Beta", FALSE);
+          blogupload::AddSite(s.rig.model(), "c", "Gamma", TRUE);
+          blogupload::AddSite(s.rig.model(), "d", "Delta", TRUE);
+          TASK_ASSERT(ASSERT_TRUE(s.Open()));
+          EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
+          // Nothing stored by the editor yet: confirming is off.
+          EXPECT_FALSE(blogscr::IsSoftKeyEnabled(s.rig.Frame(), MY_BLOG_SOFTKEY_1));
 
-                StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "listUp"});
-                EXPECT_EQ(LastAnswer(s.main),
-                          u"sCnt=4&idx0=501&uK0=ComboDestination&idx1=701&uK1=TextUploadEditor"
-                          u"&idx2=202&uK2=LabelUploadTime&idx3=202&uK3=LabelUploadDate");
-                StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA,
-                                    {"Settings", "501", "ComboDestination"});
-                EXPECT_EQ(LastAnswer(s.main), U("sT=" + Str(MyBlogStr(335)) +
-                                                "&cStep=0&step=Alpha,Gamma,Delta"));
-                StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA,
-                                    {"Settings", "202", "LabelUploadDate"});
-                EXPECT_EQ(LastAnswer(s.main),
-                          U("sT=" + Str(MyBlogStr(356)) + "&lT=" + c.dateText));
-                StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA,
-                                    {"Settings", "202", "LabelUploadTime"});
-                EXPECT_EQ(LastAnswer(s.main),
-                          U("sT=" + Str(MyBlogStr(359)) + "&lT=" + c.timeText));
-              }
-            }));
+          StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "listUp"});
+          EXPECT_EQ(LastAnswer(s.main),
+                    u"sCnt=4&idx0=501&uK0=ComboDestination&idx1=701&uK1=TextUploadEditor"
+                    u"&idx2=202&uK2=LabelUploadTime&idx3=202&uK3=LabelUploadDate");
+          StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA,
+                              {"Settings", "501", "ComboDestination"});
+          EXPECT_EQ(LastAnswer(s.main),
+                    U("sT=" + Str(MyBlogStr(335)) + "&cStep=0&step=Alpha,Gamma,Delta"));
+          StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "202", "LabelUploadDate"});
+          EXPECT_EQ(LastAnswer(s.main), U("sT=" + Str(MyBlogStr(356)) + "&lT=" + c.dateText));
+          StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "202", "LabelUploadTime"});
+          EXPECT_EQ(LastAnswer(s.main), U("sT=" + Str(MyBlogStr(359)) + "&lT=" + c.timeText));
+        }
+      }));
 }
 
 TEST(MyBlogUploadReservation, TwelveHourPickerStoresNoonAndMidnight) {
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              struct Case {
-                const char* hour;
-                const char* pm;
-                int stored;
-                std::string shown;
-              };
-              const std::string am = Str(MyBlogSysStr(333)), pm = Str(MyBlogSysStr(334));
-              const Case cases[] = {
-                  {"12", "1", 12, "12:30" + pm},
-                  {"12", "0", 0, "12:30" + am},
-                  {"3", "1", 15, "03:30" + pm},
-              };
-              SetFormats(LOC_DF_2D2M4Y, MY_BLOG_TIME_FORMAT_12H);
-              SetClock(2009, 6, 15, 8, 0);
-              Screen s;
-              TASK_ASSERT(ASSERT_TRUE(s.Open()));
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.shown);
-                StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA,
-                                    {"Settings", "202", "LabelUploadTime"});
-                TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_FLASH_TIME));
-                const int32_t picker = LastPlayer();
-                StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
-                                    {"Settings", "804", "", "uK", "EditTime", "sH", c.hour, "sM",
-                                     "30", "bType", "0", "stat", c.pm});
-                EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
-                EXPECT_FALSE(blogscr::IsWindowValid(s.view->GetFlashTime()));
-                EXPECT_EQ(s.view->GetUploadTime().hour, c.stored);
-                EXPECT_EQ(s.view->GetUploadTime().minute, 30);
-                EXPECT_EQ(LastRowChange(s.main),
-                          (std::vector<std::u16string>{u"202", u"LabelUploadTime",
-                                                       U("lT=" + c.shown)}));
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        struct Case {
+          const char* hour;
+          const char* pm;
+          int stored;
+          std::string shown;
+        };
+        const std::string am = Str(MyBlogSysStr(333)), pm = Str(MyBlogSysStr(334));
+        const Case cases[] = {
+            {"12", "1", 12, "12:30" + pm},
+            {"12", "0", 0, "12:30" + am},
+            {"3", "1", 15, "03:30" + pm},
+        };
+        SetFormats(LOC_DF_2D2M4Y, MY_BLOG_TIME_FORMAT_12H);
+        SetClock(2009, 6, 15, 8, 0);
+        Screen s;
+        TASK_ASSERT(ASSERT_TRUE(s.Open()));
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.shown);
+          StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "202", "LabelUploadTime"});
+          TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_FLASH_TIME));
+          const int32_t picker = LastPlayer();
+          StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
+                              {"Settings", "804", "", "uK", "EditTime", "sH", c.hour, "sM", "30",
+                               "bType", "0", "stat", c.pm});
+          EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
+          EXPECT_FALSE(blogscr::IsWindowValid(s.view->GetFlashTime()));
+          EXPECT_EQ(s.view->GetUploadTime().hour, c.stored);
+          EXPECT_EQ(s.view->GetUploadTime().minute, 30);
+          EXPECT_EQ(LastRowChange(s.main),
+                    (std::vector<std::u16string>{u"202", u"LabelUploadTime", U("lT=" + c.shown)}));
+        }
+      }));
 }
 
 TEST(MyBlogUploadReservation, SoftKeyTwoCarriesTheValueBetweenPickers) {
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              SetFormats(LOC_DF_2D2M4Y, MY_BLOG_TIME_FORMAT_24H);
-              SetClock(2009, 6, 15, 8, 0);
-              Screen s;
-              TASK_ASSERT(ASSERT_TRUE(s.Open()));
-              StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA,
-                                  {"Settings", "202", "LabelUploadTime"});
-              int32_t picker = LastPlayer();
-              Press(VK_HP_BUTTON2);
-              // The picker is asked for its value; the movie answers.
-              const std::vector<StandInWmeSentEvent> asked = StandInWmePlayerOf(picker).sentEvents;
-              TASK_ASSERT(ASSERT_FALSE(asked.empty()));
-              EXPECT_EQ(asked.back().name, "settingSetData");
-              EXPECT_EQ(asked.back().args, (std::vector<std::u16string>{u"804", u"EditTime"}));
-              StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
-                                  {"Settings", "804", "", "uK", "EditTime", "sH", "9", "sM", "45",
-                                   "bType", "1", "stat", "0"});
-              TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_KEYPAD_TIME));
-              int value = -1;
-              EXPECT_TRUE(WsGetEditTimeValue(s.view->GetVETime(), EDITTIME_VALUE_TIME_HOUR, &value));
-              EXPECT_EQ(value, 9);
-              EXPECT_TRUE(WsSetEditTimeValue(s.view->GetVETime(), EDITTIME_VALUE_TIME_MIN, 50));
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        SetFormats(LOC_DF_2D2M4Y, MY_BLOG_TIME_FORMAT_24H);
+        SetClock(2009, 6, 15, 8, 0);
+        Screen s;
+        TASK_ASSERT(ASSERT_TRUE(s.Open()));
+        StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "202", "LabelUploadTime"});
+        int32_t picker = LastPlayer();
+        Press(VK_HP_BUTTON2);
+        // The picker is asked for its value; the movie answers.
+        const std::vector<StandInWmeSentEvent> asked = StandInWmePlayerOf(picker).sentEvents;
+        TASK_ASSERT(ASSERT_FALSE(asked.empty()));
+        EXPECT_EQ(asked.back().name, "settingSetData");
+        EXPECT_EQ(asked.back().args, (std::vector<std::u16string>{u"804", u"EditTime"}));
+        StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
+                            {"Settings", "804", "", "uK", "EditTime", "sH", "9", "sM", "45",
+                             "bType", "1", "stat", "0"});
+        TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_KEYPAD_TIME));
+        int value = -1;
+        EXPECT_TRUE(WsGetEditTimeValue(s.view->GetVETime(), EDITTIME_VALUE_TIME_HOUR, &value));
+        EXPECT_EQ(value, 9);
+        EXPECT_TRUE(WsSetEditTimeValue(s.view->GetVETime(), EDITTIME_VALUE_TIME_MIN, 50));
 
-              // Back to the Flash picker, which now offers the keypad's value.
-              Press(VK_HP_BUTTON2);
-              TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_FLASH_TIME));
-              picker = LastPlayer();
-              StandInWmeFireEvent(picker, FLASH_EVENT_GET_DATA, {"Settings", "804", "EditTime"});
-              const std::u16string answer = LastAnswer(picker);
-              EXPECT_NE(answer.find(u"&sH=9&sM=50&bType=1&stat=0"), std::u16string::npos);
+        // Back to the Flash picker, which now offers the keypad's value.
+        Press(VK_HP_BUTTON2);
+        TASK_ASSERT(ASSERT_EQ(s.view->GetWinType(), MY_BLOG_RESV_FLASH_TIME));
+        picker = LastPlayer();
+        StandInWmeFireEvent(picker, FLASH_EVENT_GET_DATA, {"Settings", "804", "EditTime"});
+        const std::u16string answer = LastAnswer(picker);
+        EXPECT_NE(answer.find(u"&sH=9&sM=50&bType=1&stat=0"), std::u16string::npos);
 
-              // Soft key 1 takes the picker's value as the upload time.
-              Press(VK_HP_BUTTON1);
-              StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
-                                  {"Settings", "804", "", "uK", "EditTime", "sH", "9", "sM", "50",
-                                   "bType", "1", "stat", "0"});
-              EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
-              EXPECT_EQ(s.view->GetUploadTime().hour, 9);
-              EXPECT_EQ(s.view->GetUploadTime().minute, 50);
-            }));
+        // Soft key 1 takes the picker's value as the upload time.
+        Press(VK_HP_BUTTON1);
+        StandInWmeFireEvent(picker, FLASH_EVENT_SET_DATA,
+                            {"Settings", "804", "", "uK", "EditTime", "sH", "9", "sM", "50",
+                             "bType", "1", "stat", "0"});
+        EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
+        EXPECT_EQ(s.view->GetUploadTime().hour, 9);
+        EXPECT_EQ(s.view->GetUploadTime().minute, 50);
+      }));
 }
 
 TEST(MyBlogUploadReservation, DestinationAndEditorRows) {
-  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              Screen s;
-              blogupload::AddSite(s.rig.model(), "a", "Alpha", TRUE);
-              blogupload::AddSite(s.rig.model(), "b", "Beta", TRUE);
-              TASK_ASSERT(ASSERT_TRUE(s.Open()));
-              StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA,
-                                  {"Settings", "501", "ComboDestination"});
-              // The editor row acts on a tap only.
-              EXPECT_EQ(StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA,
-                                            {"Settings", "701", "", "stat", "0"}),
-                        FALSE);
-              EXPECT_TRUE(s.rig.app.Of(AppViewUploadEditor).empty());
-              StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "701", "", "stat", "1"});
-              auto opens = s.rig.app.Of(AppViewUploadEditor);
-              TASK_ASSERT(ASSERT_EQ(opens.size(), 1u));
-              EXPECT_EQ(opens[0].param1, 1);
-              EXPECT_EQ(opens[0].param2, 0);
-              EXPECT_EQ(opens[0].data, s.view->GetDestination(0));
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        Screen s;
+        blogupload::AddSite(s.rig.model(), "a", "Alpha", TRUE);
+        blogupload::AddSite(s.rig.model(), "b", "Beta", TRUE);
+        TASK_ASSERT(ASSERT_TRUE(s.Open()));
+        StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "501", "ComboDestination"});
+        // The editor row acts on a tap only.
+        EXPECT_EQ(
+            StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "701", "", "stat", "0"}),
+            FALSE);
+        EXPECT_TRUE(s.rig.app.Of(AppViewUploadEditor).empty());
+        StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "701", "", "stat", "1"});
+        auto opens = s.rig.app.Of(AppViewUploadEditor);
+        TASK_ASSERT(ASSERT_EQ(opens.size(), 1u));
+        EXPECT_EQ(opens[0].param1, 1);
+        EXPECT_EQ(opens[0].param2, 0);
+        EXPECT_EQ(opens[0].data, s.view->GetDestination(0));
 
-              // The editor stored a post for Alpha; choosing Beta withdraws it.
-              UploadData* post = new UploadData();
-              post->SetBlogID(myblogtest::W("a").data());
-              s.rig.model()->SetUploadResvData(post);
-              s.rig.model()->SetResvDataExist(TRUE);
-              StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "501", "stat=1"});
-              EXPECT_EQ(s.view->GetDestIndex(), 1);
-              EXPECT_FALSE(s.rig.model()->GetResvDataExist());
-              EXPECT_EQ(s.rig.model()->GetUploadResvData(), nullptr);
-            }));
+        // The editor stored a post for Alpha; choosing Beta withdraws it.
+        UploadData* post = new UploadData();
+        post->SetBlogID(myblogtest::W("a").data());
+        s.rig.model()->SetUploadResvData(post);
+        s.rig.model()->SetResvDataExist(TRUE);
+        StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA, {"Settings", "501", "stat=1"});
+        EXPECT_EQ(s.view->GetDestIndex(), 1);
+        EXPECT_FALSE(s.rig.model()->GetResvDataExist());
+        EXPECT_EQ(s.rig.model()->GetUploadResvData(), nullptr);
+      }));
 }
 
 TEST(MyBlogUploadReservation, ConfirmsOnlyATimeInTheFuture) {

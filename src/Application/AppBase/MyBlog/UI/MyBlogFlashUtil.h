@@ -14,6 +14,7 @@
 #include "WsEditFieldCIF.h"
 #include "WsEditTimeCIF.h"
 #include "WsFlashCIF.h"
+#include "appfw/CMApp.h"
 
 // Sizes of the texts the tools work in.
 constexpr int MY_BLOG_FLASH_PARSE_TEXT_MAX = 2098;  // bytes of a request text searched
@@ -68,3 +69,22 @@ int MyBlogCropUk(const char* text, const char* ch);
 int MyBlogCropFilename(const char* path, const char* ch);
 // The part of path after its last "/" (the whole path without one).
 const char* MyBlogFileNameOf(const char* path);
+
+// Hands an event of a settings-dialog Flash form to the controller bound to
+// the form's state record: type 1 to HandleGetDataCommand, 0 to
+// HandleSetDataCommand, 2 to HandleGetFileDataCommand; FALSE for others.
+template <class Controller>
+BOOL MyBlogRouteFlashEvent(WmState* pState, WsFlashEvent* event) {
+  Controller* c = static_cast<Controller*>(CMEventReceiver::FromStateRecord(pState));
+  if (c == nullptr || event == nullptr) return FALSE;
+  switch (event->type) {
+    case 1:
+      return c->HandleGetDataCommand(event);
+    case 0:
+      return c->HandleSetDataCommand(event);
+    case 2:
+      return c->HandleGetFileDataCommand(event);
+    default:
+      return FALSE;
+  }
+}

@@ -593,17 +593,5 @@ BOOL MyBlogLoginController::HandleGetFileDataCommand(WsFlashEvent*) {
 }
 
 BOOL MyBlogLoginController::LoginFlashDlgCallback(WmState* pState, WsFlashEvent* event) {
-  MyBlogLoginController* c =
-      static_cast<MyBlogLoginController*>(CMEventReceiver::FromStateRecord(pState));
-  if (c == nullptr || event == nullptr) return FALSE;
-  switch (event->type) {
-    case 1:
-      return c->HandleGetDataCommand(event);
-    case 0:
-      return c->HandleSetDataCommand(event);
-    case 2:
-      return c->HandleGetFileDataCommand(event);
-    default:
-      return FALSE;
-  }
+  return MyBlogRouteFlashEvent<MyBlogLoginController>(pState, event);
 }

@@ -193,50 +193,36 @@ HWIN MyBlogUploadReservationView::CreateFlashPicker(MyBlogResvWinType type) {
   }
   if (c != nullptr) c->BindWindow(h);
   WsSetFlashEventCallback(
-      h,
-      reinterpret_cast<void*>(&MyBlogUploadReservationController::UploadReservationFlashDlgCallback));
+      h, reinterpret_cast<void*>(
+             &MyBlogUploadReservationController::UploadReservationFlashDlgCallback));
   m_winType = type;
   return h;
 }
 
-BOOL MyBlogUploadReservationView::CreateWnd() {
-  m_winType = MY_BLOG_RESV_MAIN;
-  SetTitle();
-  m_hFlash = CreateFlashPicker(MY_BLOG_RESV_MAIN);
-  if (m_hFlash == -1) return FALSE;
-  SetWndHandle(m_hFlash);
-  SetFocusWin();
-  SetSoftKeys();
+BOOL MyBlogUploadReservationView::StartFlashForm(HWIN* h, MyBlogResvWinType type, BOOL show) {
+  *h = CreateFlashPicker(type);
+  if (*h == -1) return FALSE;
+  if (type == MY_BLOG_RESV_MAIN) SetWndHandle(*h);
   Draw();
-  Show(MY_BLOG_EFFECT_SCREEN);
-  WsPlayFlash(m_hFlash);
+  if (show) Show(MY_BLOG_EFFECT_SCREEN);
+  WsPlayFlash(*h);
   auto* c = static_cast<MyBlogUploadReservationController*>(GetEventController());
-  if (c != nullptr) c->SetFlashHandle(m_hFlash);
+  if (c != nullptr) c->SetFlashHandle(*h);
   return TRUE;
 }
 
+BOOL MyBlogUploadReservationView::CreateWnd() {
+  m_winType = MY_BLOG_RESV_MAIN;
+  return StartFlashForm(&m_hFlash, MY_BLOG_RESV_MAIN, TRUE);
+}
+
+// In change mode the picker replaces the keypad editor on the shown frame.
 BOOL MyBlogUploadReservationView::CreateFlashTime() {
-  const BOOL change = m_changeMode;
-  m_hFlashTime = CreateFlashPicker(MY_BLOG_RESV_FLASH_TIME);
-  if (m_hFlashTime == -1) return FALSE;
-  Draw();
-  if (!change) Show(MY_BLOG_EFFECT_SCREEN);
-  WsPlayFlash(m_hFlashTime);
-  auto* c = static_cast<MyBlogUploadReservationController*>(GetEventController());
-  if (c != nullptr) c->SetFlashHandle(m_hFlashTime);
-  return TRUE;
+  return StartFlashForm(&m_hFlashTime, MY_BLOG_RESV_FLASH_TIME, !m_changeMode);
 }
 
 BOOL MyBlogUploadReservationView::CreateFlashDate() {
-  const BOOL change = m_changeMode;
-  m_hFlashDate = CreateFlashPicker(MY_BLOG_RESV_FLASH_DATE);
-  if (m_hFlashDate == -1) return FALSE;
-  Draw();
-  if (!change) Show(MY_BLOG_EFFECT_SCREEN);
-  WsPlayFlash(m_hFlashDate);
-  auto* c = static_cast<MyBlogUploadReservationController*>(GetEventController());
-  if (c != nullptr) c->SetFlashHandle(m_hFlashDate);
-  return TRUE;
+  return StartFlashForm(&m_hFlashDate, MY_BLOG_RESV_FLASH_DATE, !m_changeMode);
 }
 
 HWIN MyBlogUploadReservationView::CreateKeypadEditor(MyBlogResvWinType type, int style) {
@@ -272,7 +258,8 @@ BOOL MyBlogUploadReservationView::CreateVETime() {
 }
 
 BOOL MyBlogUploadReservationView::CreateVEDate() {
-  m_hVEDate = CreateKeypadEditor(MY_BLOG_RESV_KEYPAD_DATE, MyBlogDateOrderOf(DateFormat()).keypadStyle);
+  m_hVEDate =
+      CreateKeypadEditor(MY_BLOG_RESV_KEYPAD_DATE, MyBlogDateOrderOf(DateFormat()).keypadStyle);
   if (m_hVEDate == -1) return FALSE;
   WsSetEditTimeValue(m_hVEDate, EDITTIME_VALUE_DATE_YEAR, m_changedTime.year);
   WsSetEditTimeValue(m_hVEDate, EDITTIME_VALUE_DATE_MONTH, m_changedTime.month);
@@ -404,8 +391,8 @@ BOOL MyBlogUploadReservationView::AnswerRow(WsFlashEvent* event) {
     // The preferred sites in the list's order; only whole names that fit
     // the answer are offered, so an index always names a shown site.
     std::memset(m_dest, 0, sizeof m_dest);
-    int n = std::snprintf(text, 201, "sT=%s&cStep=%d&step=", Text8(kLabelDestination).s,
-                          m_destIndex);
+    int n =
+        std::snprintf(text, 201, "sT=%s&cStep=%d&step=", Text8(kLabelDestination).s, m_destIndex);
     if (n < 0 || n > 200) n = 200;
     BlogSvcBlogList* list = GetBlogModel() != nullptr ? GetBlogModel()->GetBlogList() : nullptr;
     int found = 0;
@@ -449,8 +436,8 @@ BOOL MyBlogUploadReservationView::AnswerRow(WsFlashEvent* event) {
     if (bType == 0) MyBlogTo12Hour(t.hour, &hour, &pm);
     const Text8 am(kStrAm), pmText(kStrPm);
     std::snprintf(text, 201, "sT=%s,%s,%s/%s&sH=%d&sM=%d&bType=%d&stat=%d&apm=%s,%s",
-                  Text8(kStrTime[0]).s, Text8(kStrTime[1]).s, am.s, pmText.s, hour, t.minute,
-                  bType, pm, am.s, pmText.s);
+                  Text8(kStrTime[0]).s, Text8(kStrTime[1]).s, am.s, pmText.s, hour, t.minute, bType,
+                  pm, am.s, pmText.s);
     return ReturnText(event->hDestWindow, text);
   }
   if (std::strcmp(type, "805") == 0 && std::strcmp(key, "EditDate") == 0) {
@@ -474,8 +461,8 @@ void MyBlogUploadReservationView::UpdateRow(const char* type, const char* key, c
 
 void MyBlogUploadReservationView::ShowEditedTime() {
   char text[MY_BLOG_RESV_TEXT_MAX + 4];
-  if (!MyBlogResvTimeText(m_uploadTime, TimeFormat(), Text8(kStrAm).s, Text8(kStrPm).s, "lT=",
-                          text, sizeof text))
+  if (!MyBlogResvTimeText(m_uploadTime, TimeFormat(), Text8(kStrAm).s, Text8(kStrPm).s, "lT=", text,
+                          sizeof text))
     return;
   Widen(text + 3, m_timeText, MY_BLOG_RESV_TEXT_MAX);
   UpdateRow("202", kRowTime, text);
@@ -522,8 +509,8 @@ void MyBlogUploadReservationView::ReadDateEditor(HWIN h, TmDateTime* t) {
 
 BOOL MyBlogUploadReservationView::CreateInlineEdit(BOOL time, tagWMRECT rect) {
   SaveEdit();
-  int style = time ? MyBlogTimeKeypadStyle(TimeFormat())
-                   : MyBlogDateOrderOf(DateFormat()).keypadStyle;
+  int style =
+      time ? MyBlogTimeKeypadStyle(TimeFormat()) : MyBlogDateOrderOf(DateFormat()).keypadStyle;
   if (style < 0) style = MyBlogTimeKeypadStyle(MY_BLOG_TIME_FORMAT_24H);
   CMUiEventController* c = GetEventController();
   if (!MyBlogCreateEditField(m_hFlash, &m_hEdit, c != nullptr ? c->GetEventMap() : nullptr, rect,
@@ -591,8 +578,7 @@ BOOL MyBlogUploadReservationView::TakeSetData(WsFlashEvent* event) {
       model->SetResvDataExist(FALSE);
       BlogSvcBlogInfo* site = m_dest[m_destIndex];
       UploadData* stored = model->GetUploadResvData();
-      if (stored != nullptr && site != nullptr &&
-          !SameText(stored->GetBlogID(), site->getID()))
+      if (stored != nullptr && site != nullptr && !SameText(stored->GetBlogID(), site->getID()))
         model->SetUploadResvData(nullptr);
     }
     SetSoftKeys();
@@ -751,8 +737,9 @@ BOOL MyBlogUploadReservationController::OnKeyPressed(WmEvent* pEvent) {
   MyBlogUploadReservationView* v = View();
   if (v == nullptr) return blogscr::CallNextKeyPressedHandler(GetStateRecord(), pEvent);
   const HWIN target = pEvent->key.hDestWindow;
-  const BOOL onPicker = target != -1 && (target == v->GetFlashTime() || target == v->GetFlashDate() ||
-                                         target == v->GetVETime() || target == v->GetVEDate());
+  const BOOL onPicker =
+      target != -1 && (target == v->GetFlashTime() || target == v->GetFlashDate() ||
+                       target == v->GetVETime() || target == v->GetVEDate());
   switch (pEvent->key.keyCode) {
     case VK_HP_LEFTEASY:
       if (v->GetBlogController() != nullptr)
@@ -763,8 +750,7 @@ BOOL MyBlogUploadReservationController::OnKeyPressed(WmEvent* pEvent) {
     case VK_HP_OK:
       if (SlideIsUp()) {
         const HWIN frame = v->GetParentWnd() != nullptr ? v->GetParentWnd()->GetWndHandle() : -1;
-        if (!OkMayAct(v, frame))
-          return TRUE;
+        if (!OkMayAct(v, frame)) return TRUE;
         v->SaveEdit();
       }
       return SoftKey1(v, target);
@@ -847,18 +833,6 @@ BOOL MyBlogUploadReservationController::HandleGetFileDataCommand(WsFlashEvent*) 
 }
 
 BOOL MyBlogUploadReservationController::UploadReservationFlashDlgCallback(WmState* pState,
-                                                                       WsFlashEvent* event) {
-  auto* c = static_cast<MyBlogUploadReservationController*>(
-      CMEventReceiver::FromStateRecord(pState));
-  if (c == nullptr || event == nullptr) return FALSE;
-  switch (event->type) {
-    case 1:
-      return c->HandleGetDataCommand(event);
-    case 0:
-      return c->HandleSetDataCommand(event);
-    case 2:
-      return c->HandleGetFileDataCommand(event);
-    default:
-      return FALSE;
-  }
+                                                                          WsFlashEvent* event) {
+  return MyBlogRouteFlashEvent<MyBlogUploadReservationController>(pState, event);
 }

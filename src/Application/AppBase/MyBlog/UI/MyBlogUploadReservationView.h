@@ -97,6 +97,9 @@ class MyBlogUploadReservationView : public CMyBlogView {
  private:
   HWIN Frame() const;
   HWIN CreateFlashPicker(MyBlogResvWinType type);
+  // A Flash form of the movie made, drawn, shown when asked, started and
+  // given to the controller.
+  BOOL StartFlashForm(HWIN* h, MyBlogResvWinType type, BOOL show);
   HWIN CreateKeypadEditor(MyBlogResvWinType type, int style);
   void SetTitle();
   void SetSoftKeys();
