@@ -18,7 +18,7 @@ pkgs=(
   libcairo2-dev
   python3
   sox python3-numpy python3-scipy
-  libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev libsox-fmt-mp3 ffmpeg
+  libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev libvo-amrwbenc-dev libsox-fmt-mp3 ffmpeg
   hyperfine
 )
 missing=()

@@ -287,4 +287,6 @@ void AudvocReset() {
 
 }  // namespace dspkit
 
+inline namespace dspdevices {
 const AudvocDriver App_audvoc = {dspkit::Open, dspkit::IOControl, dspkit::Close};
+}

@@ -73,6 +73,12 @@ const audio_dec_func_table_t* get_aac_dec_func_table();
 const audio_dec_func_table_t* get_aac_parse_dec_func_table();
 const audio_dec_func_table_t* get_adpcm_dec_func_table();
 const audio_dec_func_table_t* get_ra8_dec_func_table();
+// The decoders over the DSP (AMR-NB, AMR-WB), the polyphonic ringer and
+// the WMA decoder kit.
+const audio_dec_func_table_t* get_amr_dsp_dec_func_table();
+const audio_dec_func_table_t* get_amrwb_dsp_dec_func_table();
+const audio_dec_func_table_t* get_poly_dec_func_table();
+const audio_dec_func_table_t* get_WMA_dec_func_table();
 const audio_enc_func_table_t* get_amr_enc_func_table();
 
 // Counts the uses of a kit-backed module: open adds one and returns 1,

@@ -81,7 +81,12 @@ int POLY_Start(int rate, UInt32 outputMode, const UInt8* melody, UInt32 size, UI
                PolyEndCallback endCallback);
 void POLY_Ringer_Open(PolyEndCallback endCallback);
 void POLY_Ringer_Close(PolyEndCallback endCallback);
+// In a namespace of its own: the audio codec driver's model (host/audio) has a
+// ringer stand-in with a stop of the same name, which the audio manager
+// reaches in images that hold both.
+inline namespace polytask {
 void POLY_Stop();
+}
 void POLY_SetParams(const UInt8* command);
 int POLY_GetParams(void* query);
 void Poly_SetOutMode(UInt32 mode, PolyPcmCallback callback, void* arg);

@@ -238,7 +238,9 @@ void POLY_Ringer_Close(PolyEndCallback endCallback) {
   POLY_PostMsg(POLY_MSG_CANCEL, 0, 0, 0, 0, nullptr);
 }
 
+inline namespace polytask {
 void POLY_Stop() { POLY_PostMsg(POLY_MSG_STOP, 0, 0, 0, 0, nullptr); }
+}  // namespace polytask
 
 void POLY_SetParams(const UInt8* command) { PolyRinger_Parser_UpdateParams(command); }
 

@@ -110,7 +110,12 @@ struct AudvocDriver {
                    uint32_t outSize);
   int (*Close)(int handle);
 };
+// The DSP's devices are a driver model of their own beside the audio codec
+// driver's (host/audio): the inline namespace keeps the two App_audvoc
+// objects apart in one image while callers name it as it stands.
+inline namespace dspdevices {
 extern const AudvocDriver App_audvoc;
+}
 
 // Audio control: action 9 enables, 10 disables the audio path whose number
 // `param` points to; the callback, when given, is called with 0.
