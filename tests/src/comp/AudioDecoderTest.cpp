@@ -4,16 +4,31 @@
 // header sent in front of the first block as codec-header extra data, and
 // a bad one refused with an error event; pass-through split over smaller
 // outputs with the end of stream on the last; module selection by format,
-// role and AMR band mode; and the energy manager's scaling client.
+// role and AMR band mode; and the energy manager's scaling client. The
+// modules over the DSP, the ringer and the WMA kit: an AMR-NB file made by
+// sox and AMR-WB frames made by vo-amrwbenc decode on the DSP as
+// opencore-amr decodes them; a WMA file made by ffmpeg, read through the
+// ASF handler, decodes as ffmpeg decodes it; a MIDI melody plays through
+// the ringer and ends the stream itself.
 #include <drvkit/DrvKit.h>
+#include <dsp/DspKit.h>
+#include <opencore-amrnb/interf_dec.h>
+#include <opencore-amrwb/dec_if.h>
+#include <vo-amrwbenc/enc_if.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "AudioFixtures.h"
 #include "Harness.h"
+#include "HostTools.h"
 #include "MediaTest.h"
 #include "OMX_Other.h"
 #include "SVXAudioDecoder.h"
+#include "poly.h"
+#include "svx_asfhandler.h"
 
 namespace {
 
@@ -94,6 +109,14 @@ void DecMarkHeader(OMX_BUFFERHEADERTYPE* b, OMX_U32 n) {
   x->eType = OMX_ExtraDataCodecHeader;
   x->nDataSize = n;
   b->nFlags |= OMX_BUFFERFLAG_EXTRADATA;
+}
+
+void SetAmrBand(OMX_HANDLETYPE h, OMX_U32 mode, OMX_ERRORTYPE expect = OMX_ErrorNone) {
+  OMX_AUDIO_PARAM_AMRTYPE amr = {};
+  amr.nSize = sizeof amr;
+  amr.nPortIndex = 0;
+  amr.eAMRBandMode = (OMX_AUDIO_AMRBANDMODETYPE)mode;
+  EXPECT_EQ(expect, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr)) << mode;
 }
 
 void AppendPcm(std::vector<int16_t>& pcm, const Bytes& b) {
@@ -267,19 +290,25 @@ TEST(AudioDecoder, ModulesFollowFormatRoleAndBandMode) {
     EXPECT_EQ(0u, p->passThrough);
     DecSetFormat(h, 0, OMX_AUDIO_CodingRA, OMX_ErrorUndefined);  // its module refuses to open
     EXPECT_EQ(nullptr, p->pCodec);
-    // AMR: the band mode picks narrow or wide band; the DSP modules are not
-    // in this image.
+    // AMR: the narrow-band DSP module first; the band mode then picks
+    // narrow or wide band, keeping the one loaded when it fits.
     DecSetFormat(h, 0, OMX_AUDIO_CodingAMR);
-    for (OMX_U32 mode : {0u, 18u}) {
-      OMX_AUDIO_PARAM_AMRTYPE amr = {};
-      amr.nSize = sizeof amr;
-      amr.eAMRBandMode = (OMX_AUDIO_AMRBANDMODETYPE)mode;
-      EXPECT_EQ(OMX_ErrorUnsupportedSetting, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
-    }
-    OMX_AUDIO_PARAM_AMRTYPE amr = {};
-    amr.nSize = sizeof amr;
-    amr.eAMRBandMode = OMX_AUDIO_AMRBandModeWB0;
-    EXPECT_EQ(OMX_ErrorUndefined, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
+    EXPECT_EQ(get_amr_dsp_dec_func_table(), p->pCodec);
+    for (OMX_U32 mode : {0u, 18u}) SetAmrBand(h, mode, OMX_ErrorUnsupportedSetting);
+    SetAmrBand(h, OMX_AUDIO_AMRBandModeNB3);
+    EXPECT_EQ(get_amr_dsp_dec_func_table(), p->pCodec);
+    SetAmrBand(h, OMX_AUDIO_AMRBandModeWB0);
+    EXPECT_EQ(get_amrwb_dsp_dec_func_table(), p->pCodec);
+    void* wb = p->hCodec;
+    SetAmrBand(h, OMX_AUDIO_AMRBandModeWB8);
+    EXPECT_EQ(wb, p->hCodec);  // kept, not reopened
+    SetAmrBand(h, OMX_AUDIO_AMRBandModeNB0);
+    EXPECT_EQ(get_amr_dsp_dec_func_table(), p->pCodec);
+    DecSetFormat(h, 0, OMX_AUDIO_CodingWMA);
+    EXPECT_EQ(get_WMA_dec_func_table(), p->pCodec);
+    DecSetFormat(h, 0, OMX_AUDIO_CodingMIDI);
+    EXPECT_EQ(get_poly_dec_func_table(), p->pCodec);
+    DecSetFormat(h, 0, OMX_AUDIO_CodingAMR);
     OMX_AUDIO_PARAM_PCMMODETYPE pcm = {};
     pcm.nPortIndex = 1;
     OMX_GetParameter(h, OMX_IndexParamAudioPcm, &pcm);
@@ -300,4 +329,286 @@ TEST(AudioDecoder, ModulesFollowFormatRoleAndBandMode) {
   });
 }
 
+// ---- The DSP, ringer and WMA modules through the component ------------------------------
+
+// Waits until the decoder has delivered `n` outputs: the modules over the
+// DSP and the ringer block the component's thread while they wait for it.
+void WaitFilled(CallbackLog& log, size_t n) {
+  for (int i = 0; i < 5000 && log.filled.size() < n; ++i) OSTASK_Sleep(1);
+}
+
+// Sends `data` (its first `header` bytes marked as a codec header) and then
+// what the decoder left of it, as the player does, until all of it is
+// consumed; the PCM of every output is appended to `pcm`. Corrupt outputs
+// are counted.
+int DecFeed(Dec& d, CallbackLog& log, const Bytes& data, std::vector<int16_t>& pcm,
+            OMX_U32 header = 0) {
+  int corrupt = 0;
+  std::memcpy(d.in->pBuffer, data.data(), data.size());
+  d.in->nOffset = 0;
+  d.in->nFilledLen = (OMX_U32)data.size();
+  d.in->nFlags = 0;
+  if (header > 0) DecMarkHeader(d.in, header);
+  for (int guard = 0; guard < 200; ++guard) {
+    size_t filled = log.filled.size();
+    OMX_EmptyThisBuffer(d.h, d.in);
+    OMX_FillThisBuffer(d.h, d.out);
+    WaitFilled(log, filled + 1);
+    EXPECT_EQ(filled + 1, log.filled.size());
+    if (d.out->nFlags & OMX_BUFFERFLAG_DATACORRUPT) ++corrupt;
+    AppendPcm(pcm, Bytes(d.out->pBuffer, d.out->pBuffer + d.out->nFilledLen));
+    if (d.in->nFilledLen == 0) break;
+  }
+  EXPECT_EQ(0u, d.in->nFilledLen);
+  return corrupt;
+}
+
+OMX_U32 PcmRate(OMX_HANDLETYPE h, OMX_U32* channels) {
+  OMX_AUDIO_PARAM_PCMMODETYPE p = {};
+  p.nPortIndex = 1;
+  EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexParamAudioPcm, &p));
+  *channels = p.nChannels;
+  return p.nSamplingRate;
+}
+
+// The first `n` samples of `pcm` equal `reference` from `at` on.
+void ExpectSamePcm(const std::vector<int16_t>& reference, size_t at,
+                   const std::vector<int16_t>& pcm, size_t from, size_t n) {
+  ASSERT_GE(reference.size(), at + n);
+  ASSERT_GE(pcm.size(), from + n);
+  size_t differ = 0;
+  for (size_t i = 0; i < n; ++i) differ += reference[at + i] != pcm[from + i];
+  EXPECT_EQ(0u, differ) << "of " << n;
+}
+
+// A decoder for AMR in Loaded with the band mode set, then in Executing.
+Dec AmrDecStart(CallbackLog* log, OMX_U32 band) {
+  Dec d;
+  EXPECT_EQ(OMX_ErrorNone, OMX_GetHandle(&d.h, const_cast<char*>("OMX.zoze.audio_decoder"), log,
+                                         log->Callbacks()));
+  DecSetFormat(d.h, 0, OMX_AUDIO_CodingAMR);
+  SetAmrBand(d.h, band);
+  EXPECT_EQ(OMX_ErrorNone, OMX_SendCommand(d.h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
+  EXPECT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(d.h, &d.in, 0, nullptr, 8192));
+  EXPECT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(d.h, &d.out, 1, nullptr, SVX_ADEC_OUTPUT_BUFFER));
+  OMX_SendCommand(d.h, OMX_CommandStateSet, OMX_StateExecuting, nullptr);
+  return d;
+}
+
+TEST(AudioDecoder, AmrNbFileDecodesOnTheDspAsOpencoreDecodesItAfterEightyMsOfSilence) {
+  Bytes file = audiofix::SoxSine("amr-nb", 8000, 1, 2.0, 600, "-C 7");
+  ASSERT_GT(file.size(), 6u);
+  ASSERT_EQ(0, std::memcmp(file.data(), "#!AMR\n", 6));
+  Bytes frames(file.begin() + 6, file.end());
+  std::vector<int16_t> reference;
+  void* ref = Decoder_Interface_init();
+  for (size_t at = 0; at + 32 <= frames.size(); at += 32) {
+    int16_t pcm[160];
+    Decoder_Interface_Decode(ref, frames.data() + at, pcm, 0);
+    reference.insert(reference.end(), pcm, pcm + 160);
+  }
+  Decoder_Interface_exit(ref);
+  ASSERT_EQ(100u, reference.size() / 160);
+  RunInKernel([&] {
+    DspKitReset();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = AmrDecStart(&log, OMX_AUDIO_AMRBandModeNB7);
+    auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
+    EXPECT_EQ(get_amr_dsp_dec_func_table(), p->pCodec);
+    std::vector<int16_t> pcm;
+    // Ten frames (200 ms) an input buffer.
+    for (size_t at = 0; at < frames.size(); at += 320) {
+      Bytes chunk(frames.begin() + (long)at,
+                  frames.begin() + (long)std::min(frames.size(), at + 320));
+      EXPECT_EQ(0, DecFeed(d, log, chunk, pcm)) << at;
+    }
+    OMX_U32 channels = 0;
+    EXPECT_EQ(8000u, PcmRate(d.h, &channels));
+    EXPECT_EQ(1u, channels);
+    // The DSP path's 80 ms of silence, then the frames as decoded; the
+    // last four stay with the DSP.
+    ASSERT_EQ(reference.size(), pcm.size());
+    EXPECT_EQ(std::vector<int16_t>(640, 0), std::vector<int16_t>(pcm.begin(), pcm.begin() + 640));
+    ExpectSamePcm(reference, 0, pcm, 640, reference.size() - 640);
+    DecStop(d);
+    OMX_Deinit();
+  });
+}
+
+// AMR-WB frames (23.85 kbit/s, 61 bytes each) of a sine, storage format.
+std::vector<Bytes> AmrWbFrames(int frames, int hz) {
+  void* enc = E_IF_init();
+  std::vector<Bytes> out;
+  for (int f = 0; f < frames; ++f) {
+    int16_t pcm[320];
+    for (int i = 0; i < 320; ++i)
+      pcm[i] = (int16_t)(8000 * std::sin(2 * M_PI * hz * (f * 320 + i) / 16000.0));
+    UInt8 buf[128];
+    const int n = E_IF_encode(enc, 8, pcm, buf, 0);
+    out.emplace_back(buf, buf + n);
+  }
+  E_IF_exit(enc);
+  return out;
+}
+
+TEST(AudioDecoder, AmrWbFramesDecodeOnTheDspAsOpencoreDecodesThem) {
+  const std::vector<Bytes> frames = AmrWbFrames(60, 900);
+  std::vector<int16_t> reference;
+  void* ref = D_IF_init();
+  Bytes stream;
+  for (const Bytes& f : frames) {
+    int16_t pcm[320];
+    D_IF_decode(ref, f.data(), pcm, 0);
+    reference.insert(reference.end(), pcm, pcm + 320);
+    stream.insert(stream.end(), f.begin(), f.end());
+  }
+  D_IF_exit(ref);
+  RunInKernel([&] {
+    DspKitReset();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = AmrDecStart(&log, OMX_AUDIO_AMRBandModeWB8);
+    auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
+    EXPECT_EQ(get_amrwb_dsp_dec_func_table(), p->pCodec);
+    std::vector<int16_t> pcm;
+    for (size_t at = 0; at < stream.size(); at += 610) {  // ten frames an input
+      Bytes chunk(stream.begin() + (long)at,
+                  stream.begin() + (long)std::min(stream.size(), at + 610));
+      EXPECT_EQ(0, DecFeed(d, log, chunk, pcm)) << at;
+    }
+    OMX_U32 channels = 0;
+    EXPECT_EQ(16000u, PcmRate(d.h, &channels));
+    EXPECT_EQ(1u, channels);
+    // The DSP answers a frame later: all but the last come back, in order.
+    ASSERT_GE(pcm.size(), reference.size() - 640);
+    ExpectSamePcm(reference, 0, pcm, 0, pcm.size());
+    DecStop(d);
+    OMX_Deinit();
+  });
+}
+
+hosttools::CmdResult Tool(const std::string& tool, const std::vector<std::string>& args) {
+  std::string path = hosttools::FindTool(tool);
+  if (path.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool(tool);
+    return {};
+  }
+  std::vector<std::string> argv = {path};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return hosttools::RunArgs(argv);
+}
+
+TEST(AudioDecoder, WmaFileFromTheAsfHandlerDecodesAsFfmpegDecodesIt) {
+  hosttools::TempDir dir("adecwma");
+  const std::string asf = dir.Path("tone.asf"), raw = dir.Path("tone.raw");
+  hosttools::CmdResult r =
+      Tool("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                      "sine=frequency=1000:sample_rate=22050:duration=2", "-ac", "2", "-c:a",
+                      "wmav2", "-b:a", "64k", "-f", "asf", asf});
+  ASSERT_EQ(0, r.status) << r.out;
+  r = Tool("ffmpeg",
+           {"-v", "error", "-nostdin", "-y", "-i", asf, "-f", "s16le", "-c:a", "pcm_s16le", raw});
+  ASSERT_EQ(0, r.status) << r.out;
+  const Bytes file = hosttools::ReadHostFile(asf);
+  const Bytes rawPcm = hosttools::ReadHostFile(raw);
+  std::vector<int16_t> reference(rawPcm.size() / 2);
+  std::memcpy(reference.data(), rawPcm.data(), reference.size() * 2);
+  ASSERT_GT(reference.size(), 2u * 22050);
+  RunInKernel([&] {
+    char loc[128];
+    std::snprintf(loc, sizeof loc, "buffer://tone %lu %u",
+                  (unsigned long)reinterpret_cast<uintptr_t>(file.data()), (unsigned)file.size());
+    OMX_U32 count = 0;
+    stream_info_t** table = nullptr;
+    TASK_ASSERT(ASSERT_EQ(0, svx_asfhandler_selectplay(loc, &count, &table)));
+    TASK_ASSERT(ASSERT_EQ(1u, count));
+    const Bytes header(table[0]->config, table[0]->config + table[0]->config_len);
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = DecStart(&log, OMX_AUDIO_CodingWMA, OMX_AUDIO_CodingPCM);
+    std::vector<int16_t> pcm;
+    bool first = true;
+    for (int guard = 0; guard < 5000; ++guard) {
+      frame_info_t f = {};
+      ASSERT_EQ(0, svx_asfhandler_getframe(&f));
+      if (f.end_of_stream) break;
+      if (f.num_bytes == 0) continue;
+      Bytes data = first ? header : Bytes();
+      data.insert(data.end(), f.data, f.data + f.num_bytes);
+      EXPECT_EQ(0, DecFeed(d, log, data, pcm, first ? (OMX_U32)header.size() : 0));
+      first = false;
+    }
+    svx_asfhandler_close();
+    OMX_U32 channels = 0;
+    EXPECT_EQ(22050u, PcmRate(d.h, &channels));
+    EXPECT_EQ(2u, channels);
+    // Sample for sample, all but the frame (1024 samples a channel at this
+    // rate) that ffmpeg drains from its decoder at the end of the file.
+    ASSERT_EQ(reference.size() - 2 * 1024, pcm.size());
+    ExpectSamePcm(reference, 0, pcm, 0, pcm.size());
+    DecStop(d);
+    OMX_Deinit();
+  });
+}
+
+// A format-0 MIDI file of A4 (440 Hz) for `ms` at 120 beats a minute.
+Bytes OneNoteMidi(int ms) {
+  const uint32_t ticks = (uint32_t)ms * 480 / 500;
+  Bytes vlq;
+  for (uint32_t v = ticks;; v >>= 7) {
+    vlq.insert(vlq.begin(), (unsigned char)((v & 0x7F) | (vlq.empty() ? 0 : 0x80)));
+    if (v < 0x80) break;
+  }
+  Bytes track = {0x00, 0x90, 69, 100};
+  track.insert(track.end(), vlq.begin(), vlq.end());
+  for (unsigned char b : {0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
+  Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+  for (int i = 3; i >= 0; --i) f.push_back((unsigned char)(track.size() >> (8 * i)));
+  f.insert(f.end(), track.begin(), track.end());
+  return f;
+}
+
+TEST(AudioDecoder, MidiMelodyPlaysThroughTheRingerAndItsEndNotTheInputsEndsTheStream) {
+  const Bytes midi = OneNoteMidi(600);
+  RunInKernel([&] {
+    DspKitReset();
+    TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = DecStart(&log, OMX_AUDIO_CodingMIDI, OMX_AUDIO_CodingPCM);
+    auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
+    EXPECT_EQ(get_poly_dec_func_table(), p->pCodec);
+    std::vector<int16_t> pcm;
+    std::memcpy(d.in->pBuffer, midi.data(), midi.size());
+    d.in->nOffset = 0;
+    d.in->nFilledLen = (OMX_U32)midi.size();
+    d.in->nFlags = OMX_BUFFERFLAG_EOS;  // the reader's end: not the stream's
+    int outputs = 0;
+    for (; outputs < 300; ++outputs) {
+      size_t filled = log.filled.size();
+      d.in->nFlags |= OMX_BUFFERFLAG_EOS;
+      OMX_EmptyThisBuffer(d.h, d.in);
+      OMX_FillThisBuffer(d.h, d.out);
+      WaitFilled(log, filled + 1);
+      ASSERT_EQ(filled + 1, log.filled.size());
+      AppendPcm(pcm, Bytes(d.out->pBuffer, d.out->pBuffer + d.out->nFilledLen));
+      if (d.out->nFlags & OMX_BUFFERFLAG_EOS) break;
+      ASSERT_EQ((OMX_U32)midi.size(), d.in->nFilledLen);  // the melody is sent again
+    }
+    EXPECT_GT(outputs, 1);
+    EXPECT_TRUE(d.out->nFlags & OMX_BUFFERFLAG_EOS);
+    EXPECT_TRUE(d.in->nFlags & OMX_BUFFERFLAG_EOS);
+    OMX_U32 channels = 0;
+    EXPECT_EQ(22050u, PcmRate(d.h, &channels));
+    EXPECT_EQ(1u, channels);
+    // About the note's length of sound, at its pitch.
+    size_t loud = 0;
+    for (int16_t s : pcm) loud += s > 1000 || s < -1000;
+    EXPECT_GT(loud, 22050u * 3 / 10);
+    EXPECT_GT(audiofix::ToneShare(pcm, 1, 0, 22050, 440), 0.8);
+    DecStop(d);
+    OMX_Deinit();
+  });
+}
 }  // namespace

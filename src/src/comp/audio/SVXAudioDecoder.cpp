@@ -46,12 +46,12 @@ struct ModuleRow {
 const ModuleRow kModules[] = {
     {OMX_AUDIO_CodingADPCM, get_adpcm_dec_func_table, "WAV"},
     {OMX_AUDIO_CodingPCM, nullptr, "WAV"},
-    {OMX_AUDIO_CodingAMR, nullptr, "AMR"},  // the DSP AMR decoders
+    {OMX_AUDIO_CodingAMR, get_amr_dsp_dec_func_table, "AMR"},  // narrow band until a mode says
     {OMX_AUDIO_CodingAAC, get_aac_dec_func_table, "AAC"},
     {OMX_AUDIO_CodingMP3, get_mp3_dec_func_table, "MP3"},
-    {OMX_AUDIO_CodingWMA, nullptr, "WMA"},  // the WMA decoder kit
+    {OMX_AUDIO_CodingWMA, get_WMA_dec_func_table, "WMA"},
     {OMX_AUDIO_CodingRA, get_ra8_dec_func_table, "REAL"},
-    {OMX_AUDIO_CodingMIDI, nullptr, "MIDI"},  // the polyphonic ringer
+    {OMX_AUDIO_CodingMIDI, get_poly_dec_func_table, "MIDI"},
 };
 
 const ModuleRow* RowOf(OMX_AUDIO_CODINGTYPE e) {
@@ -125,18 +125,20 @@ OMX_ERRORTYPE SelectCodec(SVXAudioDecoderPrivate* p, const OMX_AUDIO_PARAM_PORTF
     const ModuleRow* row = RowOf(f->eEncoding);
     if (row == nullptr) return OMX_ErrorUnsupportedSetting;
     port->sPortDef.format.audio.cMIMEType = Mime(row->mime);
-    // PCM needs no module and AMR's comes with its band mode; the others
-    // need theirs. The loaded module is kept only when it is the one.
-    bool later = f->eEncoding == OMX_AUDIO_CodingPCM || f->eEncoding == OMX_AUDIO_CodingAMR;
-    bool fits = later ? p->pCodec == nullptr || p->eCodecEncoding == f->eEncoding
-                      : p->pCodec != nullptr && p->eCodecEncoding == f->eEncoding;
+    // PCM needs no module; the others need theirs (AMR the narrow-band one
+    // until its band mode says otherwise). The loaded module is kept only
+    // when it is the one.
+    bool none = f->eEncoding == OMX_AUDIO_CodingPCM;
+    bool fits =
+        none ? p->pCodec == nullptr : p->pCodec != nullptr && p->eCodecEncoding == f->eEncoding;
     if (!fits || port->pFormat->eEncoding != f->eEncoding) {
       Unload(p);
       if (f->eEncoding == OMX_AUDIO_CodingAMR) SetPcmOut(p, 1, 8000);
       if (f->eEncoding == OMX_AUDIO_CodingMIDI) SetPcmOut(p, 1, 22050);
-      if (!later) {
+      if (!none) {
         OMX_ERRORTYPE err = Load(p, row->table != nullptr ? row->table() : nullptr, f->eEncoding);
         if (err != OMX_ErrorNone) return err;
+        if (f->eEncoding == OMX_AUDIO_CodingAMR) p->nAmrModule = 1;
       }
     }
   }
@@ -151,8 +153,9 @@ OMX_ERRORTYPE SelectAmr(SVXAudioDecoderPrivate* p, const OMX_AUDIO_PARAM_AMRTYPE
   if (kind == 0) return OMX_ErrorUnsupportedSetting;
   if (p->pCodec != nullptr && p->nAmrModule == kind) return OMX_ErrorNone;
   Unload(p);
-  // Neither DSP AMR decoder is part of this image.
-  OMX_ERRORTYPE err = Load(p, nullptr, OMX_AUDIO_CodingAMR, kind == 2 ? (int)(mode - 9) : -1);
+  OMX_ERRORTYPE err =
+      kind == 2 ? Load(p, get_amrwb_dsp_dec_func_table(), OMX_AUDIO_CodingAMR, (int)(mode - 9))
+                : Load(p, get_amr_dsp_dec_func_table(), OMX_AUDIO_CodingAMR);
   if (err == OMX_ErrorNone) p->nAmrModule = kind;
   return err;
 }
@@ -511,6 +514,9 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
     if (need < 0 || (OMX_U32)need > out->nAllocLen) {
       st = CODEC_FAILED;  // the frame would not fit the output
     } else {
+      // The modules that write as much as they have (the DSP decoders, the
+      // ringer, WMA) are held to the output buffer's size.
+      c->property(p->hCodec, CODEC_PROP_OUTPUT_SIZE, (int)out->nAllocLen);
       used = c->frame(p->hCodec, in->pBuffer + in->nOffset,
                       reinterpret_cast<OMX_S16*>(out->pBuffer), &st);
     }
