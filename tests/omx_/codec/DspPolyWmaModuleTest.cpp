@@ -11,7 +11,6 @@
 #include <kernel/Kernel.h>
 #include <opencore-amrnb/interf_enc.h>
 #include <opencore-amrwb/dec_if.h>
-#include <vo-amrwbenc/enc_if.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,22 +94,8 @@ TEST(AmrDspDecoderModule, ThreeFramesAtOnceAreNinetySixBytesAndFourHundredEighty
   });
 }
 
-// AMR-WB frames (23.85 kbit/s, 61 bytes each) of a sine, storage format.
-std::vector<Bytes> AmrWbFrames(int frames) {
-  void* enc = E_IF_init();
-  const std::vector<int16_t> pcm = Sine(16000, 700, frames * 320);
-  std::vector<Bytes> out;
-  for (int f = 0; f < frames; ++f) {
-    UInt8 buf[128];
-    const int n = E_IF_encode(enc, 8, pcm.data() + f * 320, buf, 0);
-    out.emplace_back(buf, buf + n);
-  }
-  E_IF_exit(enc);
-  return out;
-}
-
 TEST(AmrWbDspDecoderModule, FramesDecodeAsOpencoreDecodesThemAndAShortFrameIsRefused) {
-  const std::vector<Bytes> frames = AmrWbFrames(40);
+  const std::vector<Bytes> frames = audiofix::AmrWbSineFrames(40, 700);
   ASSERT_EQ(61u, frames[0].size());
   std::vector<int16_t> reference;
   void* ref = D_IF_init();
@@ -156,25 +141,8 @@ TEST(AmrWbDspDecoderModule, FramesDecodeAsOpencoreDecodesThemAndAShortFrameIsRef
   });
 }
 
-// A format-0 MIDI file of one note (A4) `ms` long at 120 beats a minute.
-Bytes OneNoteMidi(int ms) {
-  const uint32_t ticks = (uint32_t)ms * 480 / 500;
-  Bytes track = {0x00, 0x90, 69, 100};
-  Bytes vlq;
-  for (uint32_t v = ticks;; v >>= 7) {
-    vlq.insert(vlq.begin(), (UInt8)((v & 0x7F) | (vlq.empty() ? 0 : 0x80)));
-    if (v < 0x80) break;
-  }
-  track.insert(track.end(), vlq.begin(), vlq.end());
-  for (UInt8 b : {0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
-  Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-  for (int i = 3; i >= 0; --i) f.push_back((UInt8)(track.size() >> (8 * i)));
-  f.insert(f.end(), track.begin(), track.end());
-  return f;
-}
-
 TEST(PolyDecoderModule, SilenceWhileNoPcmComesThenTheNoteAndEndOfStream) {
-  const Bytes midi = OneNoteMidi(400);
+  const Bytes midi = audiofix::SmfOneNote(69, 400);
   RunInKernel([&] {
     DspKitReset();
     TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));

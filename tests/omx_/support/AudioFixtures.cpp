@@ -2,6 +2,7 @@
 #include "AudioFixtures.h"
 
 #include <gtest/gtest.h>
+#include <vo-amrwbenc/enc_if.h>
 
 #include <cmath>
 #include <cstring>
@@ -200,6 +201,39 @@ Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes) {
     size_t head = (f[1] & 1) ? 7 : 9;
     out.insert(out.end(), f.begin() + (long)head, f.end());
   }
+  return out;
+}
+
+Bytes SmfOneNote(int key, int ms) {
+  const uint32_t ticks = (uint32_t)ms * 480 / 500;
+  Bytes vlq;
+  for (uint32_t v = ticks;; v >>= 7) {
+    vlq.insert(vlq.begin(), (unsigned char)((v & 0x7F) | (vlq.empty() ? 0 : 0x80)));
+    if (v < 0x80) break;
+  }
+  Bytes track = {0x00, 0x90, (unsigned char)key, 100};  // note on at 0
+  track.insert(track.end(), vlq.begin(), vlq.end());
+  const unsigned char k = (unsigned char)key;
+  const Bytes tail = {0x80, k, 0, 0x00, 0xFF, 0x2F, 0x00};  // note off, end of track
+  track.insert(track.end(), tail.begin(), tail.end());
+  Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+  for (int i = 3; i >= 0; --i) f.push_back((unsigned char)(track.size() >> (8 * i)));
+  f.insert(f.end(), track.begin(), track.end());
+  return f;
+}
+
+std::vector<Bytes> AmrWbSineFrames(int frames, int hz) {
+  void* enc = E_IF_init();
+  std::vector<Bytes> out;
+  for (int f = 0; f < frames; ++f) {
+    int16_t pcm[320];
+    for (int i = 0; i < 320; ++i)
+      pcm[i] = (int16_t)(8000 * std::sin(2 * M_PI * hz * (f * 320 + i) / 16000.0));
+    unsigned char buf[128];
+    const int n = E_IF_encode(enc, 8, pcm, buf, 0);
+    out.emplace_back(buf, buf + n);
+  }
+  E_IF_exit(enc);
   return out;
 }
 

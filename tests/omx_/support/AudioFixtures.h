@@ -2,7 +2,8 @@
 // outside encoders (sox, with lame for MP3, and ffmpeg for AAC), always
 // from a pure sine so that decoded PCM can be measured against it; and the
 // measures: the share of a channel's energy at one frequency, and the
-// frames of an MP3 or ADTS stream cut by their headers.
+// frames of an MP3 or ADTS stream cut by their headers; a one-note MIDI
+// file and AMR-WB frames made in process.
 //
 // A missing encoder fails the test that asked for it.
 //
@@ -41,5 +42,12 @@ std::vector<Bytes> SplitAdtsFrames(const Bytes& file);
 // channel count (1 or 2) and the given bit rate; the header's length goes
 // to `headerBytes`.
 Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes = nullptr);
+
+// A format-0 MIDI file of one note (`key`, velocity 100, channel 0) `ms`
+// long at 120 beats a minute.
+Bytes SmfOneNote(int key, int ms);
+// AMR-WB frames (23.85 kbit/s, 61 bytes each with the header byte) of a
+// sine of `hz`, made by vo-amrwbenc.
+std::vector<Bytes> AmrWbSineFrames(int frames, int hz);
 
 }  // namespace audiofix

@@ -14,7 +14,6 @@
 #include <dsp/DspKit.h>
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrwb/dec_if.h>
-#include <vo-amrwbenc/enc_if.h>
 
 #include <algorithm>
 #include <cmath>
@@ -436,24 +435,8 @@ TEST(AudioDecoder, AmrNbFileDecodesOnTheDspAsOpencoreDecodesItAfterEightyMsOfSil
   });
 }
 
-// AMR-WB frames (23.85 kbit/s, 61 bytes each) of a sine, storage format.
-std::vector<Bytes> AmrWbFrames(int frames, int hz) {
-  void* enc = E_IF_init();
-  std::vector<Bytes> out;
-  for (int f = 0; f < frames; ++f) {
-    int16_t pcm[320];
-    for (int i = 0; i < 320; ++i)
-      pcm[i] = (int16_t)(8000 * std::sin(2 * M_PI * hz * (f * 320 + i) / 16000.0));
-    UInt8 buf[128];
-    const int n = E_IF_encode(enc, 8, pcm, buf, 0);
-    out.emplace_back(buf, buf + n);
-  }
-  E_IF_exit(enc);
-  return out;
-}
-
 TEST(AudioDecoder, AmrWbFramesDecodeOnTheDspAsOpencoreDecodesThem) {
-  const std::vector<Bytes> frames = AmrWbFrames(60, 900);
+  const std::vector<Bytes> frames = audiofix::AmrWbSineFrames(60, 900);
   std::vector<int16_t> reference;
   void* ref = D_IF_init();
   Bytes stream;
@@ -552,25 +535,8 @@ TEST(AudioDecoder, WmaFileFromTheAsfHandlerDecodesAsFfmpegDecodesIt) {
   });
 }
 
-// A format-0 MIDI file of A4 (440 Hz) for `ms` at 120 beats a minute.
-Bytes OneNoteMidi(int ms) {
-  const uint32_t ticks = (uint32_t)ms * 480 / 500;
-  Bytes vlq;
-  for (uint32_t v = ticks;; v >>= 7) {
-    vlq.insert(vlq.begin(), (unsigned char)((v & 0x7F) | (vlq.empty() ? 0 : 0x80)));
-    if (v < 0x80) break;
-  }
-  Bytes track = {0x00, 0x90, 69, 100};
-  track.insert(track.end(), vlq.begin(), vlq.end());
-  for (unsigned char b : {0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
-  Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-  for (int i = 3; i >= 0; --i) f.push_back((unsigned char)(track.size() >> (8 * i)));
-  f.insert(f.end(), track.begin(), track.end());
-  return f;
-}
-
 TEST(AudioDecoder, MidiMelodyPlaysThroughTheRingerAndItsEndNotTheInputsEndsTheStream) {
-  const Bytes midi = OneNoteMidi(600);
+  const Bytes midi = audiofix::SmfOneNote(69, 600);
   RunInKernel([&] {
     DspKitReset();
     TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
