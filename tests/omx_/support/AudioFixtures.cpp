@@ -11,10 +11,7 @@
 
 namespace audiofix {
 
-namespace {
-
-Bytes Encode(const std::string& tool, const std::vector<std::string>& args,
-             const std::string& out) {
+hosttools::CmdResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
   std::string path = hosttools::FindTool(tool);
   if (path.empty()) {
     ADD_FAILURE() << hosttools::MissingTool(tool);
@@ -22,7 +19,14 @@ Bytes Encode(const std::string& tool, const std::vector<std::string>& args,
   }
   std::vector<std::string> argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());
-  hosttools::CmdResult r = hosttools::RunArgs(argv);
+  return hosttools::RunArgs(argv);
+}
+
+namespace {
+
+Bytes Encode(const std::string& tool, const std::vector<std::string>& args,
+             const std::string& out) {
+  hosttools::CmdResult r = RunTool(tool, args);
   if (r.status != 0) {
     ADD_FAILURE() << tool << " failed: " << r.out;
     return {};

@@ -14,9 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "HostTools.h"
+
 namespace audiofix {
 
 using Bytes = std::vector<unsigned char>;
+
+// Runs the outside program `tool` with `args`; a missing program fails the
+// test (status -1).
+hosttools::CmdResult RunTool(const std::string& tool, const std::vector<std::string>& args);
 
 // A sine of `hz` for `seconds`, encoded by sox to `type` ("mp3", "amr-nb",
 // "wav" ...) with the extra output options `opts` (e.g. "-e ima-adpcm").

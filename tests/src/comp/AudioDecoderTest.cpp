@@ -362,6 +362,17 @@ int DecFeed(Dec& d, CallbackLog& log, const Bytes& data, std::vector<int16_t>& p
   return corrupt;
 }
 
+// A stream sent in inputs of `chunk` bytes, each through DecFeed, none
+// giving a corrupt output.
+void DecFeedChunks(Dec& d, CallbackLog& log, const Bytes& stream, size_t chunk,
+                   std::vector<int16_t>& pcm) {
+  for (size_t at = 0; at < stream.size(); at += chunk) {
+    Bytes part(stream.begin() + (long)at,
+               stream.begin() + (long)std::min(stream.size(), at + chunk));
+    EXPECT_EQ(0, DecFeed(d, log, part, pcm)) << at;
+  }
+}
+
 OMX_U32 PcmRate(OMX_HANDLETYPE h, OMX_U32* channels) {
   OMX_AUDIO_PARAM_PCMMODETYPE p = {};
   p.nPortIndex = 1;
@@ -416,12 +427,7 @@ TEST(AudioDecoder, AmrNbFileDecodesOnTheDspAsOpencoreDecodesItAfterEightyMsOfSil
     auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
     EXPECT_EQ(get_amr_dsp_dec_func_table(), p->pCodec);
     std::vector<int16_t> pcm;
-    // Ten frames (200 ms) an input buffer.
-    for (size_t at = 0; at < frames.size(); at += 320) {
-      Bytes chunk(frames.begin() + (long)at,
-                  frames.begin() + (long)std::min(frames.size(), at + 320));
-      EXPECT_EQ(0, DecFeed(d, log, chunk, pcm)) << at;
-    }
+    DecFeedChunks(d, log, frames, 320, pcm);  // ten frames (200 ms) an input
     OMX_U32 channels = 0;
     EXPECT_EQ(8000u, PcmRate(d.h, &channels));
     EXPECT_EQ(1u, channels);
@@ -455,11 +461,7 @@ TEST(AudioDecoder, AmrWbFramesDecodeOnTheDspAsOpencoreDecodesThem) {
     auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
     EXPECT_EQ(get_amrwb_dsp_dec_func_table(), p->pCodec);
     std::vector<int16_t> pcm;
-    for (size_t at = 0; at < stream.size(); at += 610) {  // ten frames an input
-      Bytes chunk(stream.begin() + (long)at,
-                  stream.begin() + (long)std::min(stream.size(), at + 610));
-      EXPECT_EQ(0, DecFeed(d, log, chunk, pcm)) << at;
-    }
+    DecFeedChunks(d, log, stream, 610, pcm);  // ten frames an input
     OMX_U32 channels = 0;
     EXPECT_EQ(16000u, PcmRate(d.h, &channels));
     EXPECT_EQ(1u, channels);
@@ -471,27 +473,16 @@ TEST(AudioDecoder, AmrWbFramesDecodeOnTheDspAsOpencoreDecodesThem) {
   });
 }
 
-hosttools::CmdResult Tool(const std::string& tool, const std::vector<std::string>& args) {
-  std::string path = hosttools::FindTool(tool);
-  if (path.empty()) {
-    ADD_FAILURE() << hosttools::MissingTool(tool);
-    return {};
-  }
-  std::vector<std::string> argv = {path};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return hosttools::RunArgs(argv);
-}
-
 TEST(AudioDecoder, WmaFileFromTheAsfHandlerDecodesAsFfmpegDecodesIt) {
   hosttools::TempDir dir("adecwma");
   const std::string asf = dir.Path("tone.asf"), raw = dir.Path("tone.raw");
   hosttools::CmdResult r =
-      Tool("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                      "sine=frequency=1000:sample_rate=22050:duration=2", "-ac", "2", "-c:a",
-                      "wmav2", "-b:a", "64k", "-f", "asf", asf});
+      audiofix::RunTool("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                   "sine=frequency=1000:sample_rate=22050:duration=2", "-ac", "2",
+                                   "-c:a", "wmav2", "-b:a", "64k", "-f", "asf", asf});
   ASSERT_EQ(0, r.status) << r.out;
-  r = Tool("ffmpeg",
-           {"-v", "error", "-nostdin", "-y", "-i", asf, "-f", "s16le", "-c:a", "pcm_s16le", raw});
+  r = audiofix::RunTool("ffmpeg", {"-v", "error", "-nostdin", "-y", "-i", asf, "-f", "s16le",
+                                   "-c:a", "pcm_s16le", raw});
   ASSERT_EQ(0, r.status) << r.out;
   const Bytes file = hosttools::ReadHostFile(asf);
   const Bytes rawPcm = hosttools::ReadHostFile(raw);
