@@ -236,7 +236,8 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
   if (model != nullptr) model->SetEditFieldLetterMode(1);
   const HWIN frame = Frame();
   blogscr::SetFrame(frame, kEditorStyle, 0);
-  MyBlogUploadEditorController* c = static_cast<MyBlogUploadEditorController*>(GetEventController());
+  MyBlogUploadEditorController* c =
+      static_cast<MyBlogUploadEditorController*>(GetEventController());
   WmEventMapEntry* map = c != nullptr ? c->GetEventMap() : nullptr;
   const int form = FORM_MY_BLOG_UPLOAD_EDITOR;
   m_hForm = WsCreateSimpleForm(frame, MID_MY_BLOG, form, 0, map);
@@ -263,11 +264,11 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
                      m_site->getTitleImagePath());
   }
   m_hFlashBox = WsCreateSimpleForm(m_hForm, MID_MY_BLOG, form, 4, map);
-  m_hFlash = blogscr::IsWindowValid(m_hFlashBox)
-                 ? WsCreateFlashForm(m_hFlashBox, (WsFlashStyle)kEditorFlashStyle, MID_MY_BLOG,
-                                     form, 5, const_cast<char*>(MY_BLOG_FLASH_SET_DLG), nullptr,
-                                     map)
-                 : -1;
+  m_hFlash =
+      blogscr::IsWindowValid(m_hFlashBox)
+          ? WsCreateFlashForm(m_hFlashBox, (WsFlashStyle)kEditorFlashStyle, MID_MY_BLOG, form, 5,
+                              const_cast<char*>(MY_BLOG_FLASH_SET_DLG), nullptr, map)
+          : -1;
   if (!blogscr::IsWindowValid(m_hFlash)) {
     SysDebugPrintf(MY_BLOG_DBG,
                    "MyBlogUploadEditorView::CreateWnd: WsCreateFlashForm() is failed!\n");
@@ -276,6 +277,9 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
   if (c != nullptr) {
     for (HWIN h : {m_hForm, m_hInner, m_hFlashBox, m_hFlash}) c->BindWindow(h);
   }
+  // The title strip and the Flash container show the screen's ground.
+  blogscr::SetWindowBgOpacityLevel(m_hInner, 0);
+  blogscr::SetWindowBgOpacityLevel(m_hFlashBox, 0);
   WsSetFlashEventCallback(
       m_hFlash, reinterpret_cast<void*>(&MyBlogUploadEditorController::UploadFlashDlgCallback));
   SetSoftkey();
@@ -289,16 +293,17 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
 }
 
 BOOL MyBlogUploadEditorView::DestroyWnd() {
-  for (HWIN* h : {&m_hEdit, &m_hAlbumField, &m_hAlbumPopup, &m_hAlbumList, &m_hAlbumFrame,
-                  &m_hBlogList, &m_hBlogFrame, &m_hFlash, &m_hFlashBox, &m_hTitle, &m_hInner,
-                  &m_hForm})
+  for (HWIN* h :
+       {&m_hEdit, &m_hAlbumField, &m_hAlbumPopup, &m_hAlbumList, &m_hAlbumFrame, &m_hBlogList,
+        &m_hBlogFrame, &m_hFlash, &m_hFlashBox, &m_hTitle, &m_hInner, &m_hForm})
     DestroyIfLive(h);
   m_editType = MY_BLOG_EDIT_NONE;
   SetWndHandle(-1);
   return TRUE;
 }
 
-// ---- Drawing -------------------------------------------------------------------------------------
+// ---- Drawing
+// -------------------------------------------------------------------------------------
 
 void MyBlogUploadEditorView::LoadBackground() {
   if (m_pBackground != nullptr) RsrcFreeBitmap(m_pBackground);
@@ -321,7 +326,10 @@ void MyBlogUploadEditorView::LoadBackground() {
       m_pBackground = RsrcLoadSysBitmap(481);
       break;
   }
-  if (m_pBackground == nullptr || !blogscr::IsWindowValid(m_hForm)) return;
+  if (!blogscr::IsWindowValid(m_hForm)) return;
+  // Without the theme's picture the screen has the client's plain ground.
+  MyBlogPaintGround(m_hForm);
+  if (m_pBackground == nullptr) return;
   WmPoint origin = {0, 0};
   WsSetSimpleBitmap(m_hForm, &origin, m_pBackground);
 }
@@ -340,8 +348,8 @@ void MyBlogUploadEditorView::SetSoftkey() {
   const INT32 send = m_mode == EDITOR_RESV ? kStrSave : kStrSend;
   if (blogscr::IsWindowValid(m_hAlbumList)) {
     const BOOL creatable = MyBlogAlbumIsCreatable(Rules().album.generatable);
-    blogscr::SetSoftKeys(frame, creatable ? MY_BLOG_SOFTKEYS_TWO : MY_BLOG_SOFTKEYS_ONE,
-                         kStrSelect, creatable ? kStrNewAlbum : 0);
+    blogscr::SetSoftKeys(frame, creatable ? MY_BLOG_SOFTKEYS_TWO : MY_BLOG_SOFTKEYS_ONE, kStrSelect,
+                         creatable ? kStrNewAlbum : 0);
     return;
   }
   if (blogscr::IsWindowValid(m_hBlogList)) {
@@ -383,8 +391,8 @@ BOOL MyBlogUploadEditorView::Draw() {
   PlaceTitleImage();
   SetSoftkey();
   CMUiMainView* main = GetMainView();
-  const BOOL boxShown = main != nullptr && (main->GetConfirmBoxHandle() != -1 ||
-                                            main->GetMessageBoxHandle() != -1);
+  const BOOL boxShown =
+      main != nullptr && (main->GetConfirmBoxHandle() != -1 || main->GetMessageBoxHandle() != -1);
   if (!boxShown) SetFocusWin();
   return blogscr::DrawWindow(frame, TRUE);
 }
@@ -408,7 +416,8 @@ void MyBlogUploadEditorView::CloseWaitingBox() {
 // ---- Popups ------------------------------------------------------------------------------------
 
 BOOL MyBlogUploadEditorView::CreateConfirmPopup(int stringId) {
-  return CMyBlogView::CreateConfirmPopup(RsrcLoadString(stringId != 0 ? stringId : kStrWaitDefault));
+  return CMyBlogView::CreateConfirmPopup(
+      RsrcLoadString(stringId != 0 ? stringId : kStrWaitDefault));
 }
 
 BOOL MyBlogUploadEditorView::CreateMsgPopup(int stringId, int param, WsMessageBoxIconStyle style) {
@@ -424,7 +433,8 @@ BOOL MyBlogUploadEditorView::CreateMsgPopup(WCHAR* text, int param, WsMessageBox
   return TRUE;
 }
 
-// ---- Site record ---------------------------------------------------------------------------------
+// ---- Site record
+// ---------------------------------------------------------------------------------
 
 void MyBlogUploadEditorView::SetAlbumID(const WCHAR* id) {
   if (m_site != nullptr && id != nullptr) m_site->setAlbumID(id);
@@ -439,7 +449,8 @@ void MyBlogUploadEditorView::SetLastSubBlogName(const WCHAR* name) {
   if (m_site != nullptr && name != nullptr) m_site->setSubBlogName(name);
 }
 
-// ---- Files ----------------------------------------------------------------------------------------
+// ---- Files
+// ----------------------------------------------------------------------------------------
 
 void MyBlogUploadEditorView::updateFlash(char* path) {
   if (path == nullptr) return;
@@ -500,7 +511,8 @@ BOOL MyBlogUploadEditorView::OpenExplorer() {
   return inst != -1;
 }
 
-// ---- The movie ------------------------------------------------------------------------------------
+// ---- The movie
+// ------------------------------------------------------------------------------------
 
 BOOL MyBlogUploadEditorView::AnswerRows(WsFlashEvent* ev) {
   char rows[MY_BLOG_EDITOR_ROW_TEXT_MAX];
@@ -513,7 +525,8 @@ BOOL MyBlogUploadEditorView::AnswerRows(WsFlashEvent* ev) {
 BOOL MyBlogUploadEditorView::AnswerRow(WsFlashEvent* ev, const char* type, const char* key) {
   if (type == nullptr) return FALSE;
   MyBlogUiModel* model = GetBlogModel();
-  UploadData* resv = model != nullptr && m_mode == EDITOR_RESV ? model->GetUploadResvData() : nullptr;
+  UploadData* resv =
+      model != nullptr && m_mode == EDITOR_RESV ? model->GetUploadResvData() : nullptr;
   if (std::strcmp(type, "112") == 0) {
     MCHAR name[3] = {'b', 'T', 0};
     const MCHAR* label = RsrcLoadString(kStrAddButton);
@@ -549,13 +562,13 @@ BOOL MyBlogUploadEditorView::AnswerRow(WsFlashEvent* ev, const char* type, const
     return MyBlogFlashSetMmiData(kStrTagRow, resv != nullptr ? m_tags : kEmpty, ev);
   }
   if (KeyIs(key, MY_BLOG_KEY_ALBUM)) {
-    const WCHAR* name = resv != nullptr ? resv->GetAlbumName()
+    const WCHAR* name = resv != nullptr     ? resv->GetAlbumName()
                         : m_site != nullptr ? m_site->getAlbumName()
                                             : kEmpty;
     return MyBlogFlashSetMmiData(kStrAlbumRow, name != nullptr ? name : kEmpty, ev);
   }
   if (KeyIs(key, MY_BLOG_KEY_BLOG)) {
-    const WCHAR* name = resv != nullptr ? resv->GetSubBlogName()
+    const WCHAR* name = resv != nullptr     ? resv->GetSubBlogName()
                         : m_site != nullptr ? m_site->getSubBlogName()
                                             : kEmpty;
     return MyBlogFlashSetMmiData(kStrBlogRow, name != nullptr ? name : kEmpty, ev);
@@ -585,7 +598,8 @@ BOOL MyBlogUploadEditorView::Tap(WsFlashEvent* ev) {
   MyBlogAppController* app = GetBlogController();
   if (std::strcmp(type, "112") == 0) {
     char key[MY_BLOG_FIELD_MAX + 1] = {0};
-    if (!ArgValue(ev, "uK", key, sizeof key) || std::strcmp(key, MY_BLOG_KEY_ADD) != 0) return FALSE;
+    if (!ArgValue(ev, "uK", key, sizeof key) || std::strcmp(key, MY_BLOG_KEY_ADD) != 0)
+      return FALSE;
     if (m_files.Count() >= MY_BLOG_MEDIA_COUNT_MAX) {
       CreateMsgPopup(kStrTenFiles, 0, MESSAGEBOX_ICON_WARNING);
       return TRUE;
@@ -638,7 +652,8 @@ BOOL MyBlogUploadEditorView::Tap(WsFlashEvent* ev) {
   return FALSE;
 }
 
-// ---- Text ------------------------------------------------------------------------------------------
+// ---- Text
+// ------------------------------------------------------------------------------------------
 
 BOOL MyBlogUploadEditorView::CreateEdit(signed char type, tagWMRECT rect) {
   SaveEdit();
@@ -757,10 +772,9 @@ BOOL MyBlogUploadEditorView::BuildList(HWIN* hFrame, HWIN* hList, INT32 titleId)
   const HWIN frame = Frame();
   blogscr::SetFrame(frame, kEditorListStyle, titleId);
   CMUiEventController* c = GetEventController();
-  if (!blogscr::CreateListScreen(frame, FORM_MY_BLOG_ALBUM_LIST, LISTEX_STYLE_RADIO,
-                                 MY_BLOG_RINT_ALBUM_LIST_CNT, 1,
-                                 c != nullptr ? c->GetEventMap() : nullptr,
-                                 "MyBlogUploadEditorView", hFrame, hList)) {
+  if (!blogscr::CreateListScreen(
+          frame, FORM_MY_BLOG_ALBUM_LIST, LISTEX_STYLE_RADIO, MY_BLOG_RINT_ALBUM_LIST_CNT, 1,
+          c != nullptr ? c->GetEventMap() : nullptr, "MyBlogUploadEditorView", hFrame, hList)) {
     DestroyIfLive(hFrame);
     return FALSE;
   }
@@ -788,7 +802,9 @@ void MyBlogUploadEditorView::BuildAlbumList() {
   BuildList(&m_hAlbumFrame, &m_hAlbumList, kStrAlbumRow);
 }
 
-void MyBlogUploadEditorView::BuildBlogList() { BuildList(&m_hBlogFrame, &m_hBlogList, kStrBlogRow); }
+void MyBlogUploadEditorView::BuildBlogList() {
+  BuildList(&m_hBlogFrame, &m_hBlogList, kStrBlogRow);
+}
 
 void MyBlogUploadEditorView::CloseAlbumList() {
   CloseAlbumPopup();
@@ -883,7 +899,8 @@ void MyBlogUploadEditorView::CloseAlbumPopup() {
 BOOL MyBlogUploadEditorView::TakeAlbumPopup() {
   if (!blogscr::IsWindowValid(m_hAlbumList)) return FALSE;
   WCHAR text[kFieldInputMax + 1] = {0};
-  if (blogscr::IsWindowValid(m_hAlbumField)) WsGetEditFieldText(m_hAlbumField, text, kFieldInputMax);
+  if (blogscr::IsWindowValid(m_hAlbumField))
+    WsGetEditFieldText(m_hAlbumField, text, kFieldInputMax);
   text[kFieldInputMax] = 0;
   SetNewAlbumName(text);
   if (GetBlogModel() != nullptr) GetBlogModel()->CleanVeResult();
@@ -912,7 +929,8 @@ void MyBlogUploadEditorView::TypeAlbumNameInTextInput() {
     GetBlogController()->OnCommand(AppViewTextInput, kFieldInputMax, 3, utf8);
 }
 
-// ---- Sending ---------------------------------------------------------------------------------------
+// ---- Sending
+// ---------------------------------------------------------------------------------------
 
 BOOL MyBlogUploadEditorView::saveUploadData(int reserve) {
   MyBlogUiModel* model = GetBlogModel();
@@ -982,7 +1000,8 @@ void MyBlogUploadEditorView::SendPost() {
   m_pendingReq = MY_BLOG_REQ_UPLOAD;
 }
 
-// ---- Update codes ------------------------------------------------------------------------------------
+// ---- Update codes
+// ------------------------------------------------------------------------------------
 
 void MyBlogUploadEditorView::Update(int code) {
   MyBlogUiModel* model = GetBlogModel();
@@ -1068,7 +1087,8 @@ void MyBlogUploadEditorView::Update(int code) {
   }
 }
 
-// ---- Controller ----------------------------------------------------------------------------------
+// ---- Controller
+// ----------------------------------------------------------------------------------
 
 MyBlogUploadEditorController::MyBlogUploadEditorController() {
   MapEvent(EV_KEY_PRESSED, &MyBlogUploadEditorController::OnKeyPressed);
@@ -1225,7 +1245,8 @@ BOOL MyBlogUploadEditorController::OnRotate(WmEvent* pEvent) {
   if (v != nullptr && v->IsTop()) {
     if (blogscr::IsWindowValid(v->GetAlbumList())) {
       blogscr::ResetListRowHeight(v->GetAlbumList());
-    } else if (pEvent->rotate.hDestWindow == -1 || pEvent->rotate.hDestWindow != v->GetAlbumPopup()) {
+    } else if (pEvent->rotate.hDestWindow == -1 ||
+               pEvent->rotate.hDestWindow != v->GetAlbumPopup()) {
       if (!SlideIsUp()) v->SaveEdit();
       v->Draw();
       v->Show(MY_BLOG_EFFECT_NONE);

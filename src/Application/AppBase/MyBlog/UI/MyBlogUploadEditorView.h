@@ -171,7 +171,8 @@ class MyBlogUploadEditorView : public CMyBlogView {
   MyBlogAttachments m_files;
 };
 
-class MyBlogUploadEditorController : public MyBlogScreenController, public CMUiFlashCallbackHandler {
+class MyBlogUploadEditorController : public MyBlogScreenController,
+                                     public CMUiFlashCallbackHandler {
  public:
   MyBlogUploadEditorController();
   void OnConfirmBoxSelect(int action) override;
