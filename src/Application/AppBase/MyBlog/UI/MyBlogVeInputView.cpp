@@ -158,6 +158,26 @@ void MyBlogVeInputView::SaveResult() {
   if (GetBlogModel() != nullptr) GetBlogModel()->SetVeResult(text);
 }
 
+void MyBlogVeInputView::SaveModes() {
+  MyBlogUiModel* model = GetBlogModel();
+  if (model == nullptr || !blogscr::IsWindowValid(m_hEdit)) return;
+  WsEditInputMode input = (WsEditInputMode)0;
+  WsEditLetterMode letter = (WsEditLetterMode)0;
+  BOOL ok = FALSE;
+  if (blogscr::WindowType(m_hEdit) == WINDOW_EDITAREA)
+    ok =
+        WsGetEditAreaInputMode(m_hEdit, &input) && WsGetEditAreaInputAlphabetMode(m_hEdit, &letter);
+  else
+    ok = WsGetEditFieldInputMode(m_hEdit, &input) &&
+         WsGetEditFieldInputAlphabetMode(m_hEdit, &letter);
+  if (!ok) {
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogVeInputView::SaveModes : the modes cannot be read\n");
+    return;
+  }
+  model->SetEditFieldInputMode((INT32)input);
+  model->SetEditFieldLetterMode((INT32)letter);
+}
+
 void MyBlogVeInputView::Update(int code) {
   MyBlogUiModel* model = GetBlogModel();
   INT32 message = 0;
