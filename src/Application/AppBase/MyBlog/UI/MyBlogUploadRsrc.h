@@ -17,18 +17,18 @@ constexpr RsrcFormSeq_t kH = FORM_CLIENT_H(0);  // the parent's client height
 // A simple form over the client area with a list (or Flash form) over it.
 inline const RsrcFormSeq_t kListScreen[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
     0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_END};
-// The upload detail: screen and inner form, title image, status line, file
-// count, progress bar, list frame and list.
+// The upload detail (items are element ids, one above the FORM_ITEM
+// index; item 0, the screen form, is the layout): item 1 the inner form,
+// 2 the title image, 3 the status line, 4 the file count, 5 the progress
+// bar, 6 the list frame and 7 the list.
 inline const RsrcFormSeq_t kDetailP[] = {
-    FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH)
-        FORM_ITEM(2, 0, 0, kW, 40) FORM_ITEM(3, 4, 42, 232, 22) FORM_ITEM(4, 4, 64, 232, 22)
-            FORM_ITEM(5, 10, 90, 220, 10) FORM_ITEM(6, 0, 104, kW, 120) FORM_ITEM(7, 0, 0, kW, 120)
-                FORM_END};
+    FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
+        FORM_ITEM(2, 4, 42, 232, 22) FORM_ITEM(3, 4, 64, 232, 22) FORM_ITEM(4, 10, 90, 220, 10)
+            FORM_ITEM(5, 0, 104, kW, 120) FORM_ITEM(6, 0, 0, kW, 120) FORM_END};
 inline const RsrcFormSeq_t kDetailL[] = {
-    FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH)
-        FORM_ITEM(2, 0, 0, kW, 40) FORM_ITEM(3, 4, 42, 312, 20) FORM_ITEM(4, 4, 62, 312, 20)
-            FORM_ITEM(5, 10, 84, 300, 8) FORM_ITEM(6, 0, 94, kW, 60) FORM_ITEM(7, 0, 0, kW, 60)
-                FORM_END};
+    FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
+        FORM_ITEM(2, 4, 42, 312, 20) FORM_ITEM(3, 4, 62, 312, 20) FORM_ITEM(4, 10, 84, 300, 8)
+            FORM_ITEM(5, 0, 94, kW, 60) FORM_ITEM(6, 0, 0, kW, 60) FORM_END};
 
 // The upload editor. A window's item number is its element's id, which is
 // one above the FORM_ITEM index (item 0 is the layout): the screen form
