@@ -83,6 +83,11 @@ TEST(MyBlogVeInput, PasswordIsATitledField) {
               MCHAR title[64] = {0};
               EXPECT_TRUE(WsGetEditFieldTitle(field, title));
               EXPECT_EQ(Narrow(title), Str(431));
+              // No handwriting for the password; the keypad's own types stay.
+              WsEditInputTypeCategory category = 0;
+              EXPECT_TRUE(WsGetEditFieldInputTypeCategory(field, &category));
+              EXPECT_EQ(category & 8u, 0u);
+              EXPECT_NE(category & 1u, 0u);
               MyBlogViewHandler::Instance()->popFromViewHandler();
             }));
 }

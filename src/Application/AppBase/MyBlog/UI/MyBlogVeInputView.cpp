@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr WsEditInputTypeCategory kVeHandwriting = 8;
+
 constexpr int kVeMainStyle = 192;
 constexpr int kVeStyleHorizontal = 0x400080;
 constexpr int kVeStyleVertical = 0x4000C0;
@@ -101,6 +103,10 @@ BOOL MyBlogVeInputView::CreateWnd(int limit, int kind, const char* text) {
       WsSetEditFieldTitle(m_hEdit, RsrcLoadString(kVePasswordTitle));
       WsSetEditSmartLetterMode(m_hEdit, EDIT_SMART_LETTERMODE_NONE);
       WsSetEditFieldInputAlphabetMode(m_hEdit, EDIT_LETTERMODE_SMALL);
+      // Input type category 8 is the handwriting pad: it is taken away from
+      // the password (the keypad and the keyboard stay). Enabled alone it
+      // would leave the keypad no input type it can use.
+      WsSetEditFieldInputTypeCategory(m_hEdit, kVeHandwriting, FALSE);
     } else if (kind == MY_BLOG_VE_KIND_FLASH || kind == MY_BLOG_VE_KIND_ALBUM) {
       WsSetEditFieldCategory(m_hEdit, MY_BLOG_EDIT_CATEGORY_TEXT, TRUE);
     }
