@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "Capture.h"
 #include "EventMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogDispatch.h"
