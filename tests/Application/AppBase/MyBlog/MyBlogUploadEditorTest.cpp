@@ -79,6 +79,12 @@ MyBlogUploadEditorView* OpenEditor(ScreenRig& rig, int mode, BlogSvcBlogInfo* si
   return view;
 }
 
+// A photo on the volume attached to the post.
+void AttachPhoto(MyBlogUploadEditorView* view) {
+  PutFile("/User/a.jpg", "jpeg");
+  view->updateFlash(HeapText("/User/a.jpg"));
+}
+
 int32_t Player(MyBlogUploadEditorView* view) {
   auto* f = dynamic_cast<CWsFlash*>(wstest::Mgr()->GetWindow(view->GetFlash()));
   return f != nullptr ? f->GetPlayerHandle() : -1;
@@ -146,8 +152,7 @@ TEST(MyBlogUploadEditor, APassingPostIsStoredAndTheAccountChecked) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
               ScreenRig rig;
               auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "oooooo"));
-              PutFile("/User/a.jpg", "jpeg");
-              view->updateFlash(HeapText("/User/a.jpg"));
+              AttachPhoto(view);
               view->SendPost();
               UploadData* post = rig.model()->GetUploadData();
               TASK_ASSERT(ASSERT_NE(post, nullptr));
@@ -174,8 +179,7 @@ TEST(MyBlogUploadEditor, AReservationWithAMandatoryAlbumIsStoredWithoutARequest)
               BlogSvcBlogInfo* site = EditorSite(rig, "ooomoo");
               site->setAlbumName(W("Holidays").data());
               auto* view = OpenEditor(rig, EDITOR_RESV, site);
-              PutFile("/User/a.jpg", "jpeg");
-              view->updateFlash(HeapText("/User/a.jpg"));
+              AttachPhoto(view);
               view->SendPost();
               EXPECT_TRUE(rig.model()->GetResvDataExist());
               TASK_ASSERT(ASSERT_NE(rig.model()->GetUploadResvData(), nullptr));
@@ -385,8 +389,7 @@ TEST(MyBlogUploadEditor, TheLoginAnswersFollowTheSitesLoginKind) {
                 ScreenRig rig;
                 BlogSvcBlogInfo* site = EditorSite(rig, "oooooo", c.loginType);
                 auto* view = OpenEditor(rig, EDITOR_NORMAL, site);
-                PutFile("/User/a.jpg", "jpeg");
-                view->updateFlash(HeapText("/User/a.jpg"));
+                AttachPhoto(view);
                 view->SendPost();
                 UploadData* post = rig.model()->GetUploadData();
                 TASK_ASSERT(ASSERT_NE(post, nullptr));
@@ -410,8 +413,7 @@ TEST(MyBlogUploadEditor, FailuresMarkTheUploadFailedAndALoginResumesThePendingLi
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
               ScreenRig rig;
               auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "ooomoo"));
-              PutFile("/User/a.jpg", "jpeg");
-              view->updateFlash(HeapText("/User/a.jpg"));
+              AttachPhoto(view);
               view->GetDestBlogInfo()->setAlbumName(W("Summer").data());
               view->SendPost();
               UploadData* post = rig.model()->GetUploadData();
@@ -443,8 +445,7 @@ TEST(MyBlogUploadEditor, AReservationWithoutAMandatoryAlbumIsStoredAfterTheAccou
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
               ScreenRig rig;
               auto* view = OpenEditor(rig, EDITOR_RESV, EditorSite(rig, "oooooo"));
-              PutFile("/User/a.jpg", "jpeg");
-              view->updateFlash(HeapText("/User/a.jpg"));
+              AttachPhoto(view);
               view->SendPost();
               EXPECT_EQ(BoxText(rig.main.GetConfirmBoxHandle()), Str(352));  // the account check
               EXPECT_EQ(view->GetPendingReq(), MY_BLOG_REQ_UPLOAD);
