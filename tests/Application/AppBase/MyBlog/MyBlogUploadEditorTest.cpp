@@ -29,7 +29,9 @@
 #include "MyBlogUploadScreenRig.h"
 #include "WsEditFieldCIF.h"
 #include "WsListExCIF.h"
+#include "WsMenuBoxCIF.h"
 #include "paged/WmePlayer.h"
+#include "settingsvc/SettingSvc.h"
 
 namespace {
 
@@ -352,6 +354,62 @@ TEST(MyBlogUploadEditor, WithTheSlideOpenTextIsTypedOverTheRow) {
               EXPECT_TRUE(KeyOn(view, view->GetEdit(), VK_HP_CLEAR));
               EXPECT_EQ(view->GetEdit(), -1);
               EXPECT_EQ(rig.app.Of(AppDestroyView).size(), 1u);
+              devFlip.bIsSlideUp = FALSE;
+            }));
+}
+
+// A notification of a menu of the editor, straight to its controller.
+BOOL NotifyOn(MyBlogUploadEditorView* view, HWIN target, UINT16 type, ULONG param2) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestWindow = target;
+  ev.notify.nType = type;
+  ev.notify.param2 = param2;
+  auto* c = static_cast<MyBlogUploadEditorController*>(view->GetEventController());
+  return c->OnNotify(&ev);
+}
+
+TEST(MyBlogUploadEditor, TheInlineEditorsOptionsSwitchTheModeAndTheLanguage) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              devFlip.bIsSlideUp = TRUE;
+              const UINT8 languages[] = {45, 1, 99};  // 99 is not offered
+              SettingSvcLanguageSetT9List(languages, 3);
+              auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "oooooo"));
+              EXPECT_TRUE(KeyOn(view, view->GetFlash(), VK_HP_BUTTON2));  // no field: no menu
+              EXPECT_EQ(view->GetInputMenu(), -1);
+              StandInWmeFireEvent(Player(view), FLASH_EVENT_SET_DATA,
+                                  {"Settings", "202", "uK=LabelTagText&idx=6&x=0&y=0&w=200&h=30"});
+              const HWIN edit = view->GetEdit();
+              TASK_ASSERT(ASSERT_NE(edit, -1));
+              WsSetEditFieldInputMode(edit, EDIT_INPUTMODE_T9);
+              EXPECT_TRUE(KeyOn(view, edit, VK_HP_BUTTON2));
+              TASK_ASSERT(ASSERT_NE(view->GetInputMenu(), -1));
+              EXPECT_EQ(WsGetMenuBoxItemCount(view->GetInputMenu()), 2);
+              // Command 0 turns predictive input off, in the field and the model.
+              NotifyOn(view, view->GetInputMenu(), MENUBOX_NOTIFY_ITEM_SELECTED, 0);
+              EXPECT_EQ(view->GetInputMenu(), -1);
+              WsEditInputMode mode = EDIT_INPUTMODE_T9;
+              WsGetEditFieldInputMode(edit, &mode);
+              EXPECT_EQ(mode, EDIT_INPUTMODE_ALPHA);
+              EXPECT_EQ(rig.model()->GetEditFieldInputMode(), (INT32)EDIT_INPUTMODE_ALPHA);
+              // Command 1 opens the languages of the settings that the table knows.
+              KeyOn(view, edit, VK_HP_BUTTON2);
+              NotifyOn(view, view->GetInputMenu(), MENUBOX_NOTIFY_ITEM_SELECTED, 1);
+              TASK_ASSERT(ASSERT_NE(view->GetLanguageMenu(), -1));
+              EXPECT_EQ(WsGetMenuBoxItemCount(view->GetLanguageMenu()), 2);
+              NotifyOn(view, view->GetLanguageMenu(), MENUBOX_NOTIFY_ITEM_SELECTED, 5);
+              EXPECT_EQ(view->GetInputMenu(), -1);
+              EXPECT_EQ(view->GetLanguageMenu(), -1);
+              EXPECT_EQ(WsGetEditFieldLanguage(edit), 45);
+              EXPECT_EQ(rig.model()->GetEditFieldLanguage(), 45);
+              // CLEAR on the menu closes only the menu.
+              KeyOn(view, edit, VK_HP_BUTTON2);
+              EXPECT_TRUE(KeyOn(view, view->GetInputMenu(), VK_HP_CLEAR));
+              EXPECT_EQ(view->GetInputMenu(), -1);
+              EXPECT_EQ(view->GetEdit(), edit);
+              EXPECT_TRUE(rig.app.Of(AppDestroyView).empty());
               devFlip.bIsSlideUp = FALSE;
             }));
 }

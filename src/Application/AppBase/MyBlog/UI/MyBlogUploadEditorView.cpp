@@ -27,6 +27,7 @@
 #include "SysConfig.h"
 #include "WsLabelCIF.h"
 #include "WsListExCIF.h"
+#include "WsMenuBoxCIF.h"
 #include "WsPopupCIF.h"
 #include "WsSimpleCIF.h"
 #include "mxsvc/MxSvcExplorer.h"
@@ -59,6 +60,7 @@ constexpr INT32 kStrOAuthWait = MyBlogStr(383);
 constexpr INT32 kStrWaitDefault = MyBlogSysStr(352);
 constexpr INT32 kStrPopupOk = MyBlogSysStr(72);
 constexpr INT32 kStrPopupCancel = MyBlogSysStr(73);
+constexpr INT32 kStrOptions = MyBlogSysStr(1441);
 
 constexpr int kNoteInputMax = 100;   // characters of the text row in both editors
 constexpr int kFieldInputMax = 50;   // of the title and tags rows and the album name
@@ -190,6 +192,8 @@ MyBlogUploadEditorView::MyBlogUploadEditorView()
       m_hAlbumField(-1),
       m_newAlbum(0),
       m_hEdit(-1),
+      m_hMenu(-1),
+      m_hSubMenu(-1),
       m_editType(MY_BLOG_EDIT_NONE),
       m_newAlbumName(),
       m_hBlogFrame(-1),
@@ -356,8 +360,10 @@ void MyBlogUploadEditorView::SetSoftkey() {
     blogscr::SetSoftKeys(frame, MY_BLOG_SOFTKEYS_ONE, kStrSelect, 0);
     return;
   }
-  blogscr::SetSoftKeys(frame, MY_BLOG_SOFTKEYS_ONE, send, 0);
-  if (!blogscr::IsWindowValid(m_hEdit)) {
+  if (blogscr::IsWindowValid(m_hEdit)) {
+    blogscr::SetSoftKeys(frame, MY_BLOG_SOFTKEYS_TWO, send, kStrOptions);
+  } else {
+    blogscr::SetSoftKeys(frame, MY_BLOG_SOFTKEYS_ONE, send, 0);
     MyBlogUiModel* model = GetBlogModel();
     if (model != nullptr && model->isUploadingNow())
       blogscr::EnableSoftKey(frame, MY_BLOG_SOFTKEY_1, FALSE);
@@ -366,7 +372,7 @@ void MyBlogUploadEditorView::SetSoftkey() {
 
 void MyBlogUploadEditorView::SetFocusWin() {
   const HWIN albums = blogscr::IsWindowValid(m_hAlbumPopup) ? m_hAlbumField : m_hAlbumList;
-  for (HWIN h : {albums, m_hBlogList, m_hEdit}) {
+  for (HWIN h : {albums, m_hBlogList, m_hSubMenu, m_hMenu, m_hEdit}) {
     if (blogscr::IsWindowValid(h)) {
       blogscr::SetFocusWindow(h);
       return;
@@ -762,6 +768,31 @@ void MyBlogUploadEditorView::ApplyTextInputResult() {
   }
   blogscr::SetFocusWindow(m_hFlash);
   model->CleanFlashFieldID();
+}
+
+// ---- Input options -----------------------------------------------------------------------------
+
+BOOL MyBlogUploadEditorView::OpenInputMenu() {
+  if (!blogscr::IsWindowValid(m_hEdit)) return FALSE;
+  CloseInputMenus();
+  CMUiMainView* main = GetMainView();
+  m_hMenu = MyBlogCreateInputMenu(main != nullptr ? main->GetWndHandle() : Frame(), m_hEdit,
+                                  GetEventController());
+  return m_hMenu != -1;
+}
+
+BOOL MyBlogUploadEditorView::OpenLanguageMenu() {
+  CMUiMainView* main = GetMainView();
+  m_hSubMenu = MyBlogCreateLanguageMenu(main != nullptr ? main->GetWndHandle() : Frame(), m_hMenu,
+                                        GetEventController());
+  return m_hSubMenu != -1;
+}
+
+void MyBlogUploadEditorView::CloseLanguageMenu() { DestroyIfLive(&m_hSubMenu); }
+
+void MyBlogUploadEditorView::CloseInputMenus() {
+  CloseLanguageMenu();
+  DestroyIfLive(&m_hMenu);
 }
 
 // ---- Album and sub-blog lists ------------------------------------------------------------------
@@ -1187,8 +1218,11 @@ BOOL MyBlogUploadEditorController::OnKeyPressed(WmEvent* pEvent) {
       if (!OkMayAct(v, v->Frame())) return TRUE;
       return SoftKey1(v, target);
     case VK_HP_BUTTON2:
-      if (target != -1 && target == v->GetAlbumList() &&
-          MyBlogAlbumIsCreatable(v->GetDestBlogInfo() != nullptr &&
+      if (target == -1 || target != v->GetAlbumList()) {
+        if (blogscr::IsWindowValid(v->GetEdit())) v->OpenInputMenu();
+        return TRUE;
+      }
+      if (MyBlogAlbumIsCreatable(v->GetDestBlogInfo() != nullptr &&
                                          v->GetDestBlogInfo()->getItem() != nullptr
                                      ? v->GetDestBlogInfo()->getItem()->album.generatable
                                      : 'f'))
@@ -1196,14 +1230,17 @@ BOOL MyBlogUploadEditorController::OnKeyPressed(WmEvent* pEvent) {
       return TRUE;
     case VK_HP_CLEAR:
       if (onPopup && WsGetEditFieldTextLength(v->GetAlbumField()) > 0) break;
+      if (CloseMenu(v, target)) return TRUE;
       if (target != -1 && target == v->GetEdit() && !v->IsEditEmpty()) break;
       return Back(v, target == v->GetEdit() ? v->GetFlash() : target);
     case VK_HP_RIGHTEASY:
+      if (CloseMenu(v, target)) return TRUE;
       return Back(v, target);
     case VK_HP_UP:
     case VK_HP_DOWN:
       if (!SlideIsUp()) return TRUE;
       if (target != -1 && target == v->GetAlbumList()) break;
+      if (blogscr::IsWindowValid(v->GetInputMenu())) break;
       if (onPopup) return TRUE;
       if (pEvent->key.keyCode == VK_HP_DOWN && v->GetEditType() == MY_BLOG_EDIT_TAGS) break;
       if (v->SaveEdit()) {
@@ -1218,9 +1255,22 @@ BOOL MyBlogUploadEditorController::OnKeyPressed(WmEvent* pEvent) {
   return blogscr::CallNextKeyPressedHandler(GetStateRecord(), pEvent);
 }
 
+BOOL MyBlogUploadEditorController::CloseMenu(MyBlogUploadEditorView* v, HWIN target) {
+  if (target == -1) return FALSE;
+  if (target == v->GetLanguageMenu()) {
+    v->CloseLanguageMenu();
+  } else if (target == v->GetInputMenu()) {
+    v->CloseInputMenus();
+  } else {
+    return FALSE;
+  }
+  v->Redraw();
+  return TRUE;
+}
+
 BOOL MyBlogUploadEditorController::OnTouchPressed(WmEvent* pEvent) {
   MyBlogUploadEditorView* v = View();
-  if (v != nullptr && v->SaveEdit()) v->Redraw();
+  if (v != nullptr && !blogscr::IsWindowValid(v->GetInputMenu()) && v->SaveEdit()) v->Redraw();
   return blogscr::CallNextTouchPressedHandler(GetStateRecord(), pEvent);
 }
 
@@ -1236,6 +1286,40 @@ BOOL MyBlogUploadEditorController::OnNotify(WmEvent* pEvent) {
   const UINT16 type = pEvent->notify.nType;
   if (type == kNotifyHorizontal) return SysIsLcdHorizontal(SCREEN_MAIN) ? FALSE : TRUE;
   if (type == LISTEX_NOTIFY_FOCUSED_ITEM || type == LISTEX_NOTIFY_SELECTED_ITEM) return TRUE;
+  MyBlogUploadEditorView* v = View();
+  if (v != nullptr) {
+    switch (type) {
+      case MENUBOX_NOTIFY_CLOSE:
+        v->CloseInputMenus();
+        v->Redraw();
+        return TRUE;
+      case MENUBOX_NOTIFY_BACK:
+        v->CloseInputMenus();
+        v->Redraw();
+        return TRUE;
+      case MENUBOX_NOTIFY_SECONDARY_CLOSE:
+        v->CloseLanguageMenu();
+        v->Redraw();
+        return TRUE;
+      case MENUBOX_NOTIFY_ITEM_SELECTED: {
+        const int command = (int)pEvent->notify.param2;
+        if (blogscr::IsWindowValid(v->GetLanguageMenu())) {
+          // A language: both menus close.
+          v->CloseInputMenus();
+          MyBlogSetInputLanguage(command, v->GetEdit(), v->GetBlogModel());
+        } else if (command == 0) {
+          MyBlogToggleInputMode(v->GetEdit(), v->GetBlogModel());
+          v->CloseInputMenus();
+        } else {
+          v->OpenLanguageMenu();
+        }
+        v->Redraw();
+        return TRUE;
+      }
+      default:
+        break;
+    }
+  }
   SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadEditorController::OnNotify : %d\n", type);
   return blogscr::CallNextNotifyHandler(GetStateRecord(), pEvent);
 }
@@ -1247,7 +1331,7 @@ BOOL MyBlogUploadEditorController::OnRotate(WmEvent* pEvent) {
       blogscr::ResetListRowHeight(v->GetAlbumList());
     } else if (pEvent->rotate.hDestWindow == -1 ||
                pEvent->rotate.hDestWindow != v->GetAlbumPopup()) {
-      if (!SlideIsUp()) v->SaveEdit();
+      if (!SlideIsUp() && v->SaveEdit()) v->CloseInputMenus();
       v->Draw();
       v->Show(MY_BLOG_EFFECT_NONE);
       v->ApplyTextInputResult();

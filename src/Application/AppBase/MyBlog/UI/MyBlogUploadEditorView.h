@@ -81,6 +81,12 @@ class MyBlogUploadEditorView : public CMyBlogView {
   // 1 without a field; closes an empty field and answers 1; else 0.
   BOOL IsEditEmpty();
 
+  // ---- Input options (soft key 2 on an inline field) ----
+  BOOL OpenInputMenu();
+  BOOL OpenLanguageMenu();
+  void CloseInputMenus();
+  void CloseLanguageMenu();
+
   // ---- Album and sub-blog lists ----
   void BuildAlbumList();
   void BuildBlogList();
@@ -110,6 +116,8 @@ class MyBlogUploadEditorView : public CMyBlogView {
   HWIN GetAlbumField() const { return m_hAlbumField; }
   HWIN GetBlogList() const { return m_hBlogList; }
   HWIN GetEdit() const { return m_hEdit; }
+  HWIN GetInputMenu() const { return m_hMenu; }
+  HWIN GetLanguageMenu() const { return m_hSubMenu; }
   signed char GetEditType() const { return m_editType; }
   HWIN Frame() const;
   const WCHAR* GetTitle() const { return m_title; }
@@ -158,6 +166,8 @@ class MyBlogUploadEditorView : public CMyBlogView {
   HWIN m_hAlbumField;
   int m_newAlbum;
   HWIN m_hEdit;
+  HWIN m_hMenu;
+  HWIN m_hSubMenu;
   signed char m_editType;
   WCHAR m_newAlbumName[MY_BLOG_ALBUM_NAME_MAX + 1];
   HWIN m_hBlogFrame;
@@ -193,4 +203,6 @@ class MyBlogUploadEditorController : public MyBlogScreenController,
   MyBlogUploadEditorView* View() const;
   BOOL SoftKey1(MyBlogUploadEditorView* v, HWIN target);
   BOOL Back(MyBlogUploadEditorView* v, HWIN target);
+  // Closes the menu the key is meant for, then redraws; FALSE for no menu.
+  BOOL CloseMenu(MyBlogUploadEditorView* v, HWIN target);
 };
