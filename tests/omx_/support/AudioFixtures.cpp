@@ -203,4 +203,11 @@ Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes) {
   return out;
 }
 
+Bytes OneNoteMidi() {
+  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 20,
+          // tempo 500000 us a quarter; note on; two quarters later note off; end of track
+          0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 0, 0x90, 69, 100, 0x81, 0x40, 0x80, 69, 0, 0, 0xFF,
+          0x2F, 0};
+}
+
 }  // namespace audiofix

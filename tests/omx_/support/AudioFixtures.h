@@ -42,4 +42,8 @@ std::vector<Bytes> SplitAdtsFrames(const Bytes& file);
 // to `headerBytes`.
 Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes = nullptr);
 
+// A standard MIDI file (format 0, 96 ticks a quarter note, 120 beats a
+// minute) of one note, A4, two quarters long: it plays for 1000 ms.
+Bytes OneNoteMidi();
+
 }  // namespace audiofix
