@@ -77,21 +77,21 @@ void AacCoderFrame(AacCoder* c, const int16_t* pcm, std::deque<std::vector<uint8
   if (av_frame_make_writable(c->frame) < 0) return;
   for (int ch = 0; ch < c->channels; ++ch) {
     auto* plane = reinterpret_cast<float*>(c->frame->data[ch]);
-    for (int i = 0; i < kFrameSamples; ++i)
-      plane[i] = (float)pcm[i * c->channels + ch] / 32768.0f;
+    for (int i = 0; i < kFrameSamples; ++i) plane[i] = (float)pcm[i * c->channels + ch] / 32768.0f;
   }
   if (avcodec_send_frame(c->ctx, c->frame) < 0) return;
   while (avcodec_receive_packet(c->ctx, c->packet) == 0) {
     const size_t len = (size_t)c->packet->size + 7;
     const uint32_t ch = (uint32_t)c->channels;
     // ADTS: MPEG-4, no CRC, AAC-LC, one raw data block, variable rate.
-    std::vector<uint8_t> f = {0xFF,
-                              0xF1,
-                              (uint8_t)((1u << 6) | ((uint32_t)c->rateIndex << 2) | ((ch >> 2) & 1)),
-                              (uint8_t)(((ch & 3) << 6) | ((len >> 11) & 3)),
-                              (uint8_t)((len >> 3) & 0xFF),
-                              (uint8_t)(((len & 7) << 5) | 0x1F),
-                              0xFC};
+    std::vector<uint8_t> f = {
+        0xFF,
+        0xF1,
+        (uint8_t)((1u << 6) | ((uint32_t)c->rateIndex << 2) | ((ch >> 2) & 1)),
+        (uint8_t)(((ch & 3) << 6) | ((len >> 11) & 3)),
+        (uint8_t)((len >> 3) & 0xFF),
+        (uint8_t)(((len & 7) << 5) | 0x1F),
+        0xFC};
     f.insert(f.end(), c->packet->data, c->packet->data + c->packet->size);
     coded->push_back(std::move(f));
     av_packet_unref(c->packet);

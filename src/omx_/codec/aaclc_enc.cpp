@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uintptr_t kAacLcHandle = 0xBEEFAACD;
-constexpr int kAacLcFrameSamples = 1024;          // per channel
+constexpr int kAacLcFrameSamples = 1024;               // per channel
 constexpr int kAacLcMaxBytes = DSP_ENC_OUT_BYTES / 2;  // one coded byte a 16-bit word
 
 bool gOpen = false;
@@ -39,8 +39,7 @@ void* aaclc_enc_open(int rate, int channels, int bitRate, int pcmSource, int /*e
     *status = CODEC_FAILED;
     return nullptr;
   }
-  const DspEncSettings settings{(UInt32)rate, (UInt32)channels, (UInt32)bitRate,
-                                (UInt32)pcmSource};
+  const DspEncSettings settings{(UInt32)rate, (UInt32)channels, (UInt32)bitRate, (UInt32)pcmSource};
   if (Dsp_Enc_Open(DSP_ENC_CODEC_AACLC, &settings) != 0) {
     *status = CODEC_FAILED;
     return nullptr;
