@@ -103,9 +103,9 @@ TEST(AudioEncoderModule, AacLcCodesEveryFullFrameAfterTheFirstIntoAdtsThatDecode
     for (int n : sizes) {
       const OMX_U8* f = stream.data() + at;
       EXPECT_EQ(0xFF, f[0]);
-      EXPECT_EQ(0xF1, f[1]);                           // MPEG-4, no CRC
-      EXPECT_EQ(1, f[2] >> 6);                         // AAC-LC
-      EXPECT_EQ(c.rateIndex, (f[2] >> 2) & 0x0F);      // rate
+      EXPECT_EQ(0xF1, f[1]);                       // MPEG-4, no CRC
+      EXPECT_EQ(1, f[2] >> 6);                     // AAC-LC
+      EXPECT_EQ(c.rateIndex, (f[2] >> 2) & 0x0F);  // rate
       EXPECT_EQ(channels, ((f[2] & 1) << 2) | (f[3] >> 6));
       EXPECT_EQ(n, ((f[3] & 3) << 11) | (f[4] << 3) | (f[5] >> 5));
       at += (size_t)n;

@@ -44,6 +44,16 @@ std::vector<std::string> Words(const std::string& text) {
 
 }  // namespace
 
+Bytes SinePcm(int rate, int hz, size_t samples) {
+  Bytes b(samples * 2);
+  for (size_t i = 0; i < samples; ++i) {
+    const auto v = int16_t(8192 * std::sin(2 * M_PI * hz * double(i) / rate));
+    b[i * 2] = uint8_t(v & 0xFF);
+    b[i * 2 + 1] = uint8_t((v >> 8) & 0xFF);
+  }
+  return b;
+}
+
 Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
               const std::string& opts) {
   hosttools::TempDir dir("audiofix");

@@ -18,6 +18,9 @@ namespace audiofix {
 
 using Bytes = std::vector<unsigned char>;
 
+// `samples` of a sine of `hz` at `rate` and a quarter of full scale, as
+// raw 16-bit little-endian mono PCM (what a microphone model takes).
+Bytes SinePcm(int rate, int hz, size_t samples);
 // A sine of `hz` for `seconds`, encoded by sox to `type` ("mp3", "amr-nb",
 // "wav" ...) with the extra output options `opts` (e.g. "-e ima-adpcm").
 Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,

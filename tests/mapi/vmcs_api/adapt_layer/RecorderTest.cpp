@@ -13,7 +13,6 @@
 #include <kernel/Kernel.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,17 +68,6 @@ Bytes SpeechFrames(int count) {
   for (int i = 0; i < count; ++i) {
     b.push_back(0x3C);
     for (int k = 0; k < 31; ++k) b.push_back(uint8_t(k == 0 ? i : i * 7 + k));
-  }
-  return b;
-}
-
-// A sine of `hz` at `rate`, `samples` long, at a quarter of full scale.
-Bytes Tone(size_t samples, int rate, int hz) {
-  Bytes b(samples * 2);
-  for (size_t i = 0; i < samples; ++i) {
-    const auto v = int16_t(8192 * std::sin(2 * M_PI * hz * double(i) / rate));
-    b[i * 2] = uint8_t(v & 0xFF);
-    b[i * 2 + 1] = uint8_t((v >> 8) & 0xFF);
   }
   return b;
 }
@@ -410,7 +398,7 @@ TEST(Recorder, AnAacRecordingIsAdtsAacLcThatDecodesToTheMicrophonesTone) {
   RunInKernel([&] {
     Rig rig;
     rig.Make(true);
-    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Tone(kRate * 4, kRate, kHz));
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, audiofix::SinePcm(kRate, kHz, kRate * 4));
     TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(
         rig.Record("/Media/a.aac", Sound(OMX_AUDIO_CodingAAC, 32000), kMs)));
     file = gluetest::FileBytes("/Media/a.aac");
