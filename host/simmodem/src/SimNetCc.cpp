@@ -226,6 +226,10 @@ void SimNetConnectedLine(CallIndex_t index, const char* number, bool allowed) {
   simnet::After(1, [index] { simnet::Broadcast(MSG_CALL_CONNECTEDLINEID_IND, &index, 1); });
 }
 
+void SimNetSetCallType(CallIndex_t index, CCallType_t type) {
+  if (Call* c = At(index)) c->type = type;
+}
+
 CallIndex_t SimNetCallIndexOf(const char* number) {
   for (int i = SIMNET_CALL_MAX - 1; i >= 0; --i)
     if (gCalls[i].st != St::Free && gCalls[i].number == (number != nullptr ? number : ""))

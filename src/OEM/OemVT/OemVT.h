@@ -20,10 +20,12 @@
 // goes on with its stated result.
 //
 // Relies on the video-call service, the OEM telephony call port (the loop-
-// back call), phone status, the NV items, the OS layer's mutexes and the
-// graphics layer's overlay operations (OemVtGrpOps).
+// back call), phone status, the NV items, the OS layer's mutexes, the
+// graphics layer's overlay operations (OemVtGrpOps) and the AV manager's
+// caller record (of which only the picture-in-picture mode is used here).
 #pragma once
 
+#include <avmgr/AvCaller.h>
 #include <graphics/WmGrpCore.h>
 #include <vtsvc/H32xService.h>
 
@@ -112,12 +114,6 @@ struct AvCameraDisplayPosInfo {
   INT32 mainX, mainY, mainW, mainH;
 };
 static_assert(sizeof(AvCameraDisplayPosInfo) == 16);
-struct AvPipInfo {
-  UINT8 pipMode;
-};
-struct AvCallerInfo {
-  AvPipInfo pipInfo;
-};
 struct OemVtCommStateInfo {
   AvCallerInfo avinfo;
   AvCameraDisplayPosInfo subDisplayPosInfo;

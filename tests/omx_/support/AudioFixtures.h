@@ -1,7 +1,8 @@
 // Audio fixtures of the codec glue's tests, made at test time by the
 // outside encoders (sox, with lame for MP3, and ffmpeg for AAC), always
 // from a pure sine so that decoded PCM can be measured against it; and the
-// measures: the share of a channel's energy at one frequency, and the
+// judges and measures: files decoded by sox or ffmpeg and probed by
+// ffprobe, the share of a channel's energy at one frequency, and the
 // frames of an MP3 or ADTS stream cut by their headers.
 //
 // A missing encoder fails the test that asked for it.
@@ -17,6 +18,9 @@ namespace audiofix {
 
 using Bytes = std::vector<unsigned char>;
 
+// `samples` of a sine of `hz` at `rate` and a quarter of full scale, as
+// raw 16-bit little-endian mono PCM (what a microphone model takes).
+Bytes SinePcm(int rate, int hz, size_t samples);
 // A sine of `hz` for `seconds`, encoded by sox to `type` ("mp3", "amr-nb",
 // "wav" ...) with the extra output options `opts` (e.g. "-e ima-adpcm").
 Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
@@ -25,6 +29,15 @@ Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, i
 Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps = 96);
 // A file decoded by sox to 16-bit native PCM (interleaved).
 std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type);
+
+// A file decoded by ffmpeg to 16-bit native PCM (interleaved).
+std::vector<int16_t> FfmpegDecode(const Bytes& file, const std::string& type);
+// What ffprobe reads of a file's first audio stream, its packets counted.
+struct AudioProbe {
+  std::string codec, profile;  // "aac", "LC"
+  int rate = 0, channels = 0, packets = 0;
+};
+AudioProbe FfprobeAudio(const Bytes& file, const std::string& type);
 
 // The share (0 to 1) of channel `ch`'s energy at `hz` (Goertzel), skipping
 // the first `skip` samples of each channel.
@@ -41,5 +54,9 @@ std::vector<Bytes> SplitAdtsFrames(const Bytes& file);
 // channel count (1 or 2) and the given bit rate; the header's length goes
 // to `headerBytes`.
 Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes = nullptr);
+
+// A standard MIDI file (format 0, 96 ticks a quarter note, 120 beats a
+// minute) of one note, A4, two quarters long: it plays for 1000 ms.
+Bytes OneNoteMidi();
 
 }  // namespace audiofix

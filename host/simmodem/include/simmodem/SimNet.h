@@ -184,6 +184,9 @@ void SimNetCugNotify(CallIndex_t index, UInt16 cugIndex, UInt32 afterMs);
 void SimNetEctNotify(CallIndex_t index, UInt32 afterMs);
 void SimNetCallMeter(CallIndex_t index, UInt32 ccm, UInt32 afterMs);
 void SimNetConnectedLine(CallIndex_t index, const char* number, bool allowed);
+// The type CC_GetCallType reports for the live call `index` from now on
+// (a video call, say, which the model never dials itself).
+void SimNetSetCallType(CallIndex_t index, CCallType_t type);
 // Index of the model's call to `number` (the last dialled or received), or
 // CALL_INDEX_MAX.
 CallIndex_t SimNetCallIndexOf(const char* number);

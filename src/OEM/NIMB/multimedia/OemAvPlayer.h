@@ -278,6 +278,8 @@ struct BypassNetworkRingbackTone {
   UINT16 mnc;
 };
 extern const BypassNetworkRingbackTone BypassNetworkRingbackToneList[2];
+// TRUE when the serving network is one of the list.
+BOOL Is_BypassNetworkRingbackTone();
 
 BOOL _AvCreateZozePlayer(HAvPlayer hPlayer, AvReadDataCallback read);
 BOOL _AvStartZozePlayer(HAvPlayer hPlayer);

@@ -6,14 +6,19 @@
 //
 // Relies on the player port's records and helpers, the audio manager's
 // messages and its stop flag, the audio sessions' duration reader, the
-// DRM file layer, the sound device and the AV manager's file queries.
+// DRM file layer, the sound device and the AV manager's file queries; the
+// ring-back choice on the call-control adaptation's alerting call and the
+// baseband's call type and serving network.
 #include <drm/DrmFiles.h>
 #include <mediaport/MediaPort.h>
+#include <simmodem/CcApi.h>
+#include <simmodem/MsApi.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "MemMgr.h"
+#include "ModemNimb.h"
 #include "OemAvPlayer.h"
 #include "audio_api.h"
 #include "haud_access_stubs.h"
@@ -175,6 +180,16 @@ void GenTone(HAvPlayer h, UINT16 duration, UINT16 f1, UINT16 f2) {
   OemPlayGenDtmfReqToHaud(h, 1, duration, f1, f2);
 }
 
+// Whether the caller hears the network's own ring-back of the alerting
+// call: in band by its progress indicator, on any call but an outgoing
+// video call, and on a network that does not want the tone made locally.
+bool NetworkRingbackHeard() {
+  constexpr CCallType_t kVideoCall = MOVIDEO_CALL;  // 6
+  const bool inBand = tone_progress_indicator == MNCC_INBAND_AVAIL ||
+                      tone_progress_indicator == MNCC_NO_END_TO_END_PLMN;  // 8 or 1
+  return CC_GetCallType(tone_call_index) != kVideoCall && inBand && !Is_BypassNetworkRingbackTone();
+}
+
 UINT16 Read16(const UINT8* p) {
   UINT16 v;
   std::memcpy(&v, p, 2);
@@ -291,6 +306,15 @@ BOOL __OemAvStopMASound() {
   return PostAudio(MSG_AUDIO_MELODY_REQ, &r, sizeof r);
 }
 
+BOOL Is_BypassNetworkRingbackTone() {
+  // The serving network's raw codes, as the baseband keeps them.
+  const UINT16 mcc = MS_GetPlmnMCC();
+  const UINT16 mnc = MS_GetPlmnMNC();
+  for (const BypassNetworkRingbackTone& n : BypassNetworkRingbackToneList)
+    if (n.mcc == mcc && n.mnc == mnc) return TRUE;
+  return FALSE;
+}
+
 BOOL __OemAvStopDTMF() { return PostAudio(MSG_AUDIO_DTMF_STOP_REQ, nullptr, 0); }
 
 void __ZozeWaitStopDone(UINT32 count, UINT32 stepMs) {
@@ -374,9 +398,15 @@ BOOL __OemSndPlayDTMF(HAvPlayer h, const UINT8* data, SndDtmfPlayType type, UINT
     case 4:
     case 68:
     case 69:
-      // The local ring-back tone; the speaker carries it.
-      OemPlayStdDtmfReqToHaud(h, SPEAKERTONE_RINGING, kUntilStopped);
-      AUDIO_SetSpeakerOn(1);
+      if (NetworkRingbackHeard()) {
+        // The network plays the ring-back in band: only open the speech path.
+        AUDIO_SetSpeakerOn(1);
+        AUDIO_SetMicrophoneOn(1);
+      } else {
+        // The local ring-back tone; the speaker carries it.
+        OemPlayStdDtmfReqToHaud(h, SPEAKERTONE_RINGING, kUntilStopped);
+        AUDIO_SetSpeakerOn(1);
+      }
       break;
     case 6:
     case 81:

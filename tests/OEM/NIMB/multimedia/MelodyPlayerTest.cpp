@@ -1,16 +1,20 @@
 // Tests of the melody and tone player over the audio manager's tasks: a
 // MIDI ringtone played to its end with the one-melody rule, a repeated
 // melody that never ends, DTMF sequences by kind with their size rules and
-// the one-sequence rule, the output unmute an application mute holds back,
-// the timer-estimated position and the seek steps.
+// the one-sequence rule, the ring-back tone or the network's in-band
+// ring-back by call, progress indicator and serving network, the output
+// unmute an application mute holds back, the timer-estimated position and
+// the seek steps.
 #include <audio/AudioHw.h>
 #include <gtest/gtest.h>
+#include <simmodem/SimNet.h>
 
 #include <cstring>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "Harness.h"
+#include "ModemNimb.h"
 #include "haud_msg.h"
 
 namespace {
@@ -142,6 +146,69 @@ TEST(MelodyPlayer, DtmfSequencesPlayTheirFirstEntryByKindAndKeepTheirSizeRules) 
         EXPECT_TRUE(audiotest::Only(calls, "AUDIO_PlayTone").empty());
         EXPECT_TRUE(audiotest::Only(calls, "AUDIO_PlayGeneric").empty());
       }
+      KnSleep(50);
+    }
+  });
+}
+
+// The baseband's alerting status of call `index`, handed to the
+// call-control adaptation as its message task does.
+void Alerting(CallIndex_t index, ProgressInd_t progress) {
+  CallStatusMsg_t status{index, CC_GetCallType(index), CC_CALL_ALERTING, progress};
+  InterTaskMsg_t m{};
+  m.msgType = MSG_CALL_STATUS_IND;
+  m.dataLength = sizeof status;
+  m.dataBuf = &status;
+  BdModemNimbCallStatusInd(&m);
+}
+
+TEST(MelodyPlayer, TheRingBackToneGivesWayToTheNetworksOwnOnVoiceCallsWithInBandAudio) {
+  struct Case {
+    const char* network;  // serving network, MCC and MNC digits
+    CCallType_t type;
+    ProgressInd_t progress;
+    UINT16 soundId;
+    bool inBand;  // the network's ring-back is heard, no tone is made
+  };
+  const Case cases[] = {
+      {"21404", MOVOICE_CALL, MNCC_INBAND_AVAIL, 4, true},
+      {"21404", MOVOICE_CALL, MNCC_NO_END_TO_END_PLMN, 68, true},
+      {"21404", MOVOICE_CALL, MNCC_DEST_NON_PLMN, 69, false},
+      {"21404", MOVOICE_CALL, MNCC_NO_PROGRESS, 4, false},
+      {"21404", MOVIDEO_CALL, MNCC_INBAND_AVAIL, 4, false},
+      {"21404", MTVIDEO_CALL, MNCC_INBAND_AVAIL, 68, true},
+      {"45001", MOVOICE_CALL, MNCC_INBAND_AVAIL, 4, false},
+      {"45005", MOVOICE_CALL, MNCC_NO_END_TO_END_PLMN, 69, false},
+      {"45002", MOVOICE_CALL, MNCC_INBAND_AVAIL, 68, true},
+      {"450010", MOVOICE_CALL, MNCC_INBAND_AVAIL, 4, true},  // three-digit MNC 010
+  };
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_EQ(CC_MAKE_CALL_SUCCESS,
+              CC_MakeVoiceCall(1, reinterpret_cast<const UInt8*>("0101"), VoiceCallParam_t{}));
+    const CallIndex_t call = SimNetCallIndexOf("0101");
+    ASSERT_NE(CALL_INDEX_MAX, call);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.network << " type " << int(c.type) << " progress "
+                                      << int(c.progress) << " sound " << c.soundId);
+      SimNetSetServingPlmn(SimNetAddPlmn(SimNetPlmn{c.network}));
+      SimNetSetCallType(call, c.type);
+      Alerting(call, c.progress);
+      std::vector<UINT8> data = {UINT8(c.soundId), 0};
+      BufferPlayer(12, AV_CODEC_AUDIO_DTMF_SOUND_ID, data);
+      ASSERT_TRUE(OemAvCreatePlayer(12, nullptr));
+      const size_t mark = AudioHwMark();
+      ASSERT_TRUE(OemAvStartPlayer(12));
+      KnSleep(100);
+      const Strings calls = AudioHwCalls(mark);
+      EXPECT_TRUE(audiotest::Has(calls, "AUDIO_SetSpeakerOn(1)")) << testing::PrintToString(calls);
+      EXPECT_EQ(c.inBand, audiotest::Has(calls, "AUDIO_SetMicrophoneOn(1)"))
+          << testing::PrintToString(calls);
+      // Otherwise the local ringing tone, until it is stopped.
+      const Strings tones = audiotest::Only(calls, "AUDIO_PlayTone");
+      EXPECT_EQ(c.inBand ? Strings{} : Strings{"AUDIO_PlayTone_Plus(12, 13, 65535)"}, tones);
+      EXPECT_TRUE(OemAvStopPlayer(12));
+      EXPECT_FALSE(bAVActiveDTMFPlay);
       KnSleep(50);
     }
   });
