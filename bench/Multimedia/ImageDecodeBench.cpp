@@ -34,24 +34,35 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
+// libpng reports an error by a longjmp back to the setjmp below: no object
+// with a destructor lives in this frame (the jump would skip it, which C++
+// leaves undefined); the pixels and the palette are made by the caller.
+bool EncodePng(int colorType, bool interlace, const std::vector<png_color>& palette,
+               png_bytepp rows, Bytes* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, W, H, 8, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colorType == 3) png_set_PLTE(png, info, palette.data(), (int)palette.size());
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 // A photo-like picture: smooth gradients with a little noise.
 Bytes MakePng(int colorType, bool interlace) {
   std::mt19937 rng(7);
   const int channels = colorType == 2 ? 3 : colorType == 6 ? 4 : 1;
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) return {};
-  png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, W, H, 8, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette(256);
-  if (colorType == 3) {
-    for (int i = 0; i < 256; ++i)
-      palette[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
-    png_set_PLTE(png, info, palette.data(), 256);
-  }
-  png_write_info(png, info);
+  for (int i = 0; i < 256; ++i)
+    palette[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
   std::vector<Bytes> rows(H, Bytes((size_t)W * channels));
   std::vector<png_bytep> ptrs(H);
   for (int y = 0; y < H; ++y) {
@@ -61,9 +72,8 @@ Bytes MakePng(int colorType, bool interlace) {
             (uint8_t)((x * (c + 1) + y * (3 - c % 3)) / 2 + rng() % 6);
     ptrs[y] = rows[y].data();
   }
-  png_write_image(png, ptrs.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  Bytes out;
+  if (!EncodePng(colorType, interlace, palette, ptrs.data(), &out)) return {};
   return out;
 }
 

@@ -61,6 +61,47 @@ int Channels(int colorType) {
   }
 }
 
+// What MakePng hands to libpng, all made before the first libpng call.
+struct PngContent {
+  std::vector<png_color> palette;  // type 3
+  std::vector<png_byte> alpha;     // type 3: the tRNS entries
+  bool hasAlpha = false;
+  bool hasKey = false;  // types 0 and 2: the tRNS key
+  png_color_16 key{};
+  std::vector<std::vector<uint8_t>> rows;
+  std::vector<png_bytep> rowPtrs;
+};
+
+// libpng reports an error by a longjmp back to the setjmp below. No object
+// with a destructor lives in this frame (the jump would skip it, which C++
+// leaves undefined) and nothing set after the setjmp is read in its branch.
+bool EncodePng(const PngSpec& s, PngContent* c, Bytes* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, WriteToVector, NoFlush);
+  png_set_check_for_invalid_index(png, 0);
+  png_set_compression_buffer_size(png, s.idatSize);
+  png_set_IHDR(png, info, s.width, s.height, s.depth, s.colorType,
+               s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (s.colorType == 3) {
+    png_set_PLTE(png, info, c->palette.data(), s.paletteSize);
+    if (c->hasAlpha) png_set_tRNS(png, info, c->alpha.data(), s.trnsCount, nullptr);
+  } else if (c->hasKey) {
+    png_set_tRNS(png, info, nullptr, 0, &c->key);
+  }
+  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_write_info(png, info);
+  png_write_image(png, c->rowPtrs.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 Bytes MakePng(const PngSpec& s, std::vector<uint16_t>* samplesOut) {
@@ -80,62 +121,46 @@ Bytes MakePng(const PngSpec& s, std::vector<uint16_t>* samplesOut) {
     for (size_t p = 0; p < (size_t)s.width * s.height; p += 5)
       samples[p * channels + channels - 1] = (p % 2) ? 0 : top;
   }
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<std::vector<uint8_t>> rows(s.height);
-  std::vector<png_bytep> rowPtrs(s.height);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, WriteToVector, NoFlush);
-  png_set_check_for_invalid_index(png, 0);
-  png_set_compression_buffer_size(png, s.idatSize);
-  png_set_IHDR(png, info, s.width, s.height, s.depth, s.colorType,
-               s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> palette;
+  PngContent content;
   if (s.colorType == 3) {
-    palette.resize(s.paletteSize);
-    for (auto& e : palette) e = png_color{(png_byte)rng(), (png_byte)rng(), (png_byte)rng()};
-    png_set_PLTE(png, info, palette.data(), s.paletteSize);
+    content.palette.resize(s.paletteSize);
+    for (auto& e : content.palette)
+      e = png_color{(png_byte)rng(), (png_byte)rng(), (png_byte)rng()};
     if (s.trnsCount >= 0) {
-      std::vector<png_byte> alpha(s.trnsCount);
-      for (size_t i = 0; i < alpha.size(); ++i)
-        alpha[i] = i == 0 ? 0 : i == 1 ? 255 : (png_byte)rng();
-      png_set_tRNS(png, info, alpha.data(), s.trnsCount, nullptr);
+      content.hasAlpha = true;
+      content.alpha.resize(s.trnsCount);
+      for (size_t i = 0; i < content.alpha.size(); ++i)
+        content.alpha[i] = i == 0 ? 0 : i == 1 ? 255 : (png_byte)rng();
     }
   } else if (s.colorKey) {
-    png_color_16 key{};
+    content.hasKey = true;
     if (s.colorType == 0)
-      key.gray = samples[0];
+      content.key.gray = samples[0];
     else
-      key.red = samples[0], key.green = samples[1], key.blue = samples[2];
-    png_set_tRNS(png, info, nullptr, 0, &key);
+      content.key.red = samples[0], content.key.green = samples[1], content.key.blue = samples[2];
   }
-  png_set_filter(png, 0, PNG_ALL_FILTERS);
-  png_write_info(png, info);
   const size_t rowBytes = ((size_t)s.width * channels * s.depth + 7) / 8;
+  content.rows.resize(s.height);
+  content.rowPtrs.resize(s.height);
   for (int y = 0; y < s.height; ++y) {
-    rows[y].assign(rowBytes, 0);
+    std::vector<uint8_t>& row = content.rows[y];
+    row.assign(rowBytes, 0);
     for (int i = 0; i < s.width * channels; ++i) {
       const uint16_t v = samples[(size_t)y * s.width * channels + i];
       if (s.depth == 16) {
-        rows[y][2 * i] = (uint8_t)(v >> 8);
-        rows[y][2 * i + 1] = (uint8_t)v;
+        row[2 * i] = (uint8_t)(v >> 8);
+        row[2 * i + 1] = (uint8_t)v;
       } else if (s.depth == 8) {
-        rows[y][i] = (uint8_t)v;
+        row[i] = (uint8_t)v;
       } else {
         const size_t bit = (size_t)i * s.depth;
-        rows[y][bit / 8] |= (uint8_t)(v << (8 - s.depth - bit % 8));
+        row[bit / 8] |= (uint8_t)(v << (8 - s.depth - bit % 8));
       }
     }
-    rowPtrs[y] = rows[y].data();
+    content.rowPtrs[y] = row.data();
   }
-  png_write_image(png, rowPtrs.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  Bytes out;
+  if (!EncodePng(s, &content, &out)) return {};
   if (samplesOut != nullptr) *samplesOut = samples;
   return out;
 }

@@ -1,6 +1,6 @@
 // The audio voice driver's codec devices (DspKit.h): AMR-NB and AMR-WB
 // decoding over opencore-amr, the PCM ring each decoder hands to its PCM
-// callback, and the encoder pair with its deterministic AAC-LC frames.
+// callback, and the encoder pair with its AAC-LC coder (DspAacCoder.cpp).
 //
 // Control calls run in the caller's task, the work in the DSP task; on the
 // kernel's single processor they interleave only at kernel calls, and the
@@ -44,16 +44,33 @@ struct Device {
 
 struct Encoder {
   AudvocEncoderConfig cfg{};
-  std::vector<int16_t> pcm;  // PCM taken, not coded yet
+  AacCoder* coder = nullptr;
+  std::vector<int16_t> pcm;                // PCM taken, not coded yet
+  std::deque<std::vector<uint8_t>> ready;  // coded frames not handed out yet
   bool started = false;
   bool trigger = false;
   bool hasOut = false;
   AudvocBuffer out{};
-  uint32_t frames = 0;
 };
 
 Device gDev[kDeviceCount];
 Encoder gEnc;
+
+// Forgets the encoder's work and its coder; the configuration stays when
+// `keepConfig` is set.
+void ResetEncoder(bool keepConfig) {
+  const AudvocEncoderConfig cfg = gEnc.cfg;
+  AacCoderClose(gEnc.coder);
+  gEnc = Encoder{};
+  if (keepConfig) gEnc.cfg = cfg;
+}
+
+// Codes the oldest full frame of PCM taken, when there is one.
+void CodeOldestFrame(size_t frame) {
+  if (gEnc.pcm.size() < frame) return;
+  if (gEnc.coder != nullptr) AacCoderFrame(gEnc.coder, gEnc.pcm.data(), &gEnc.ready);
+  gEnc.pcm.erase(gEnc.pcm.begin(), gEnc.pcm.begin() + (long)frame);
+}
 
 int IndexOf(uint32_t device) {
   for (int i = 0; i < kDeviceCount; ++i)
@@ -125,32 +142,6 @@ void DeliverPcm(Device& d) {
   }
 }
 
-// The coded frame: ADTS header, then a digest of the frame's PCM.
-std::vector<uint8_t> CodeFrame(const int16_t* pcm, size_t n) {
-  static const uint32_t kRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                    22050, 16000, 12000, 11025, 8000,  7350};
-  uint32_t rateIndex = 11;
-  for (uint32_t i = 0; i < 13; ++i)
-    if (kRates[i] == gEnc.cfg.sampleRate) rateIndex = i;
-  const uint32_t channels = gEnc.cfg.channels ? gEnc.cfg.channels : 1;
-  std::vector<uint8_t> payload;
-  uint32_t acc = 0x9E3779B9u ^ gEnc.frames;
-  for (size_t i = 0; i < n; ++i) {
-    acc = (acc ^ (uint16_t)pcm[i]) * 0x01000193u;
-    if (i % 64 == 63) payload.push_back((uint8_t)(acc >> 24));
-  }
-  const size_t len = payload.size() + 7;
-  std::vector<uint8_t> f = {0xFF,
-                            0xF1,
-                            (uint8_t)((1u << 6) | (rateIndex << 2) | ((channels >> 2) & 1)),
-                            (uint8_t)(((channels & 3) << 6) | ((len >> 11) & 3)),
-                            (uint8_t)((len >> 3) & 0xFF),
-                            (uint8_t)(((len & 7) << 5) | 0x1F),
-                            0xFC};
-  f.insert(f.end(), payload.begin(), payload.end());
-  return f;
-}
-
 void RunEncoder() {
   Device& in = gDev[IndexOf(AUDVOC_DEV_ENC_PCM_IN)];
   Device& out = gDev[IndexOf(AUDVOC_DEV_ENC_CODED_OUT)];
@@ -163,15 +154,21 @@ void RunEncoder() {
   }
   if (!gEnc.trigger) return;
   gEnc.trigger = false;
+  if (gEnc.coder == nullptr)
+    gEnc.coder = AacCoderOpen(gEnc.cfg.sampleRate, gEnc.cfg.channels, gEnc.cfg.bitRate);
+  const size_t frame = (size_t)(gEnc.cfg.channels ? gEnc.cfg.channels : 1) * 1024;
+  // The start takes the first frame in: the encoder gives its first coded
+  // frame only with the second.
   if (!gEnc.started) {
     gEnc.started = true;
+    CodeOldestFrame(frame);
     return;
   }
-  const size_t frame = (size_t)(gEnc.cfg.channels ? gEnc.cfg.channels : 1) * 1024;
-  if (!gEnc.hasOut || gEnc.pcm.size() < frame) return;
-  std::vector<uint8_t> coded = CodeFrame(gEnc.pcm.data(), frame);
-  gEnc.pcm.erase(gEnc.pcm.begin(), gEnc.pcm.begin() + (long)frame);
-  gEnc.frames++;
+  if (!gEnc.hasOut) return;
+  CodeOldestFrame(frame);
+  if (gEnc.ready.empty()) return;
+  const std::vector<uint8_t> coded = std::move(gEnc.ready.front());
+  gEnc.ready.pop_front();
   auto* words = static_cast<uint16_t*>(gEnc.out.buffer);
   const size_t room = gEnc.out.length / 2;
   const size_t n = coded.size() < room ? coded.size() : room;
@@ -186,7 +183,7 @@ int Open(uint32_t device) {
   if (i < 0) return -1;
   gDev[i] = Device{};
   gDev[i].open = true;
-  if (device == AUDVOC_DEV_ENC_PCM_IN) gEnc = Encoder{};
+  if (device == AUDVOC_DEV_ENC_PCM_IN) ResetEncoder(false);
   return i + 1;
 }
 
@@ -222,8 +219,10 @@ int IOControl(int handle, uint32_t code, void* data, uint32_t /*size*/, void* /*
       return 0;
     case AUDVOC_CFG_ENCODER:
       if (data == nullptr) return -1;
+      ResetEncoder(false);
       gEnc.cfg = *static_cast<const AudvocEncoderConfig*>(data);
-      return 0;
+      gEnc.coder = AacCoderOpen(gEnc.cfg.sampleRate, gEnc.cfg.channels, gEnc.cfg.bitRate);
+      return gEnc.coder != nullptr ? 0 : -1;
     case AUDVOC_OUTPUT_BUFFER:
       if (data == nullptr) return -1;
       gEnc.out = *static_cast<const AudvocBuffer*>(data);
@@ -236,11 +235,8 @@ int IOControl(int handle, uint32_t code, void* data, uint32_t /*size*/, void* /*
       gEnc.trigger = true;
       Wake();
       return 0;
-    case AUDVOC_STOP: {
-      const AudvocEncoderConfig cfg = gEnc.cfg;
-      gEnc = Encoder{};
-      gEnc.cfg = cfg;
-    }
+    case AUDVOC_STOP:
+      ResetEncoder(true);
       return 0;
     default:
       return -1;
@@ -254,6 +250,8 @@ int Close(int handle) {
   if (d->amrNb != nullptr) Decoder_Interface_exit(d->amrNb);
   if (d->amrWb != nullptr) D_IF_exit(d->amrWb);
   *d = Device{};
+  const uint32_t device = kDevices[handle - 1];
+  if (device == AUDVOC_DEV_ENC_PCM_IN || device == AUDVOC_DEV_ENC_CODED_OUT) ResetEncoder(true);
   return 0;
 }
 
@@ -282,11 +280,9 @@ void AudvocReset() {
     if (d.amrWb != nullptr) D_IF_exit(d.amrWb);
     d = Device{};
   }
-  gEnc = Encoder{};
+  ResetEncoder(false);
 }
 
 }  // namespace dspkit
 
-inline namespace dspdevices {
-const AudvocDriver App_audvoc = {dspkit::Open, dspkit::IOControl, dspkit::Close};
-}
+const AudvocDriver dspkit::App_audvoc = {dspkit::Open, dspkit::IOControl, dspkit::Close};

@@ -4,7 +4,10 @@
 
 #include <chipkit/ChipKit.h>
 
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "dsp/DspKit.h"
 
@@ -22,5 +25,16 @@ void AudvocReset();
 // the next block, or 0 when it does not play.
 uint64_t PolyRun(uint64_t now);
 void PolyReset();
+
+// The encoder pair's AAC-LC coder: null for a rate without an ADTS index,
+// a channel count other than 1 or 2, or an encoder that refuses the
+// settings (a bit rate of 0 takes 32 kbit/s a channel).
+struct AacCoder;
+AacCoder* AacCoderOpen(uint32_t rate, uint32_t channels, uint32_t bitRate);
+// Codes one frame of 1024 interleaved samples a channel; appends the ADTS
+// frames that come out (the encoder holds its first frame back, so the
+// first call gives none).
+void AacCoderFrame(AacCoder* coder, const int16_t* pcm, std::deque<std::vector<uint8_t>>* coded);
+void AacCoderClose(AacCoder* coder);
 
 }  // namespace dspkit

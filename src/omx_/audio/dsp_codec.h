@@ -24,6 +24,9 @@
 #include <chipkit/ChipKit.h>
 #include <dsp/DspKit.h>
 
+// The driver's DSP codec devices.
+using dspkit::App_audvoc;
+
 // ---- AMR-NB decoder -------------------------------------------------------------------
 enum : int {
   AMR_DEC_STATE_CLOSED = 0,

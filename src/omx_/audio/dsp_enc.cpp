@@ -62,7 +62,11 @@ int Dsp_Enc_Open(int /*codec*/, const DspEncSettings* s) {
   AudvocCodecConfig mode{2, 1};
   App_audvoc.IOControl(gCodedHandle, AUDVOC_SET_INPUT_MODE, &mode, sizeof mode, nullptr, 0);
   AudvocEncoderConfig enc{s->bitRate, s->sampleRate, s->channels, 1, 2048, DSP_ENC_OUT_BYTES, 1};
-  App_audvoc.IOControl(gCodedHandle, AUDVOC_CFG_ENCODER, &enc, sizeof enc, nullptr, 0);
+  // The DSP refuses settings it cannot code.
+  if (App_audvoc.IOControl(gCodedHandle, AUDVOC_CFG_ENCODER, &enc, sizeof enc, nullptr, 0) != 0) {
+    Dsp_Enc_Close();
+    return -1;
+  }
   gFrameBytesNeeded = (int)s->channels * 2048;
   App_audvoc.IOControl(gCodedHandle, AUDVOC_REG_CODED_CB,
                        reinterpret_cast<void*>(AUDVOC_FM_AACENC_RECORDING_CB), 0, nullptr, 0);

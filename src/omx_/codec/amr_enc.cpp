@@ -14,7 +14,7 @@ int amr_enc_module_open() { return 1; }
 int amr_enc_module_close() { return 0; }
 const char* amr_enc_text_info() { return "AMR-NB Encoder"; }
 
-void* amr_enc_open(int rate, int, int, codec_status_t* status) {
+void* amr_enc_open(int rate, int, int, int, int, codec_status_t* status) {
   if (rate != 8000) {
     *status = CODEC_UNSUPPORTED_RATE;
     return nullptr;

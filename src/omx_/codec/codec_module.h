@@ -57,7 +57,11 @@ struct audio_enc_func_table_t {
   int (*module_open)();
   int (*module_close)();
   const char* (*text_info)();
-  void* (*open)(int rate, int channels, int bitRate, codec_status_t* status);
+  // `pcmSource` (0 the capture's PCM) and `encodingType` (1 AAC-LC) as the
+  // framework's AAC encoding record gives them; modules of one source and
+  // type take them as they come.
+  void* (*open)(int rate, int channels, int bitRate, int pcmSource, int encodingType,
+                codec_status_t* status);
   int (*close)(void* handle, codec_status_t* status);
   int (*framesize)(void* handle, codec_status_t* status);  // PCM samples per frame
   int (*maxbytes)(void* handle, codec_status_t* status);
@@ -80,6 +84,8 @@ const audio_dec_func_table_t* get_amrwb_dsp_dec_func_table();
 const audio_dec_func_table_t* get_poly_dec_func_table();
 const audio_dec_func_table_t* get_WMA_dec_func_table();
 const audio_enc_func_table_t* get_amr_enc_func_table();
+// The AAC-LC encoder on the DSP (one stream at a time, handle 0xBEEFAACD).
+const audio_enc_func_table_t* get_aaclc_enc_func_table();
 
 // Counts the uses of a kit-backed module: open adds one and returns 1,
 // close removes one; closing more often than opening is an assertion.

@@ -23,6 +23,7 @@
 #include "SVXImageReader.h"
 #include "SVXImageWriter.h"
 #include "SVXMP4Muxer.h"
+#include "SVXPolyringerReader.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
 #include "SVXVideoEncoder.h"
@@ -109,7 +110,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.image_encoder",           SVXImageEncoderCreate, P, D, 1, {11}},
     {"OMX.zoze.image_writer",            SVXImageWriterCreate, P, D, 1, {20}},
     {"OMX.zoze.video_reader.yuv",        SVXFileReaderCreate, P, R, 1, {39}},
-    {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
+    {"OMX.zoze.audio_reader.polyringer", SVXPolyringerReaderCreate, P, R, 1, {28}},
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
     {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
     {"OMX.zoze.display",                 SVXDisplayCreate,   P, D, 1, {40}},

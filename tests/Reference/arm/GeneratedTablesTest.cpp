@@ -33,8 +33,9 @@ constexpr GeneratedFile kFiles[] = {
 
 TEST(GeneratedTables, CheckedInFilesEqualTheGeneratorsOutput) {
   hosttools::TempDir dir("fxgen");
-  std::string cmd = "'" + fxtest::Python() + "' '" + fxtest::SourceRoot() +
-                    "/tools/gen_effect_tables.py' --out '" + dir.Dir() + "'";
+  std::string cmd = "'";
+  cmd += fxtest::Python() + "' '" + fxtest::SourceRoot() + "/tools/gen_effect_tables.py' --out '" +
+         dir.Dir() + "'";
   hosttools::CmdResult r = hosttools::RunCmd(cmd);
   ASSERT_EQ(r.status, 0) << "the table generator must run (python3 from tools/deps.sh):\n" << r.out;
   for (const GeneratedFile& g : kFiles) {

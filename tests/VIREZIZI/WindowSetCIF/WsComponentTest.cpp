@@ -217,7 +217,9 @@ TEST_P(WsComponentNv, TheStartRuleWritesTheProfileOnlyWhenVersionOrLcdTypeChange
         EXPECT_TRUE(__WsSetResotreResetNV());
         bool flushed = false;
         const std::vector<int> writes = WsComponentNvWrites(&flushed);
-        if (!c.expectProfile) EXPECT_TRUE(writes.empty());
+        if (!c.expectProfile) {
+          EXPECT_TRUE(writes.empty());
+        }
         EXPECT_EQ(NvGetInt(1033) != -77, c.expectProfile);
         EXPECT_EQ(NvGetInt(NV_WS_PROFILE_LCD_TYPE),
                   c.expectProfile || c.sameLcdType ? lcdType : lcdType + 5);

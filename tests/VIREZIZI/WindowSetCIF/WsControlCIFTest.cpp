@@ -448,8 +448,12 @@ TEST(CtlCif, SpinCreationChecksParentAndWidthInOrderAndTakesItsOwnHeight) {
       const std::vector<capture::Report> reports = capture::Reports();
       ASSERT_EQ(reports.size(), 1u) << c.expression;
       EXPECT_EQ(reports[0].expression, c.expression);
-      if (c.message[0] != 0) EXPECT_EQ(reports[0].message, c.message);
-      if (c.message[0] == 0) EXPECT_NE(reports[0].file.find("WsSpinCIF.cpp"), std::string::npos);
+      if (c.message[0] != 0) {
+        EXPECT_EQ(reports[0].message, c.message);
+      }
+      if (c.message[0] == 0) {
+        EXPECT_NE(reports[0].file.find("WsSpinCIF.cpp"), std::string::npos);
+      }
       EXPECT_EQ(CtlCifChildCount(hMain), before);
     }
     WsCifDestroyLive(hMain);

@@ -171,13 +171,13 @@ HWIN DialogCifCheckItem(HWIN dialog) {
 
 // What the application's data-exchange functions saw and did.
 BOOL DialogCifCheck = FALSE;
-std::string DialogCifLastFunction;
+char DialogCifLastFunction = 0;  // 'A' or 'B': the exchange function called last
 void DialogCifDdxA(WmState*, WsDlgDataExchange* pDX) {
-  DialogCifLastFunction = "A";
+  DialogCifLastFunction = 'A';
   WsDdxCheck(pDX, 0, &DialogCifCheck);
 }
 void DialogCifDdxB(WmState*, WsDlgDataExchange* pDX) {
-  DialogCifLastFunction = "B";
+  DialogCifLastFunction = 'B';
   WsDxdxCheck(pDX, WsGetDialogExItemHandle(pDX->hWinDialog, 0), &DialogCifCheck);
 }
 
@@ -292,7 +292,9 @@ TEST(DialogCif, CreationChecksAndTheSplitOfTheEventMap) {
           const std::vector<capture::Report> r = capture::Reports();
           ASSERT_EQ(r.size(), 1u);
           EXPECT_EQ(r[0].expression, x.expression);
-          if (x.message != nullptr) EXPECT_EQ(r[0].message, x.message);
+          if (x.message != nullptr) {
+            EXPECT_EQ(r[0].message, x.message);
+          }
         }
 
         // The split: an entry over the three key events is copied once
@@ -371,7 +373,7 @@ TEST(DialogCif, ItemsFocusAndTheSharedDataExchangeAcrossBothFamilies) {
               EXPECT_TRUE(WsSetDialogExDataExchange(b, DialogCifDdxB));
               DialogCifCheck = TRUE;
               EXPECT_TRUE(WsUpdateDialogExData(a, FALSE));
-              EXPECT_EQ(DialogCifLastFunction, "B");
+              EXPECT_EQ(DialogCifLastFunction, 'B');
               CWsCheckButton* first = dynamic_cast<CWsCheckButton*>(Mgr()->GetWindow(items[0]));
               ASSERT_NE(first, nullptr);
               EXPECT_TRUE(first->GetSelect());
@@ -379,7 +381,7 @@ TEST(DialogCif, ItemsFocusAndTheSharedDataExchangeAcrossBothFamilies) {
               EXPECT_TRUE(WsSetDialogDataExchange(a, DialogCifDdxA));
               DialogCifCheck = FALSE;
               EXPECT_TRUE(WsUpdateDialogData(a, TRUE));
-              EXPECT_EQ(DialogCifLastFunction, "A");
+              EXPECT_EQ(DialogCifLastFunction, 'A');
               EXPECT_TRUE(DialogCifCheck);
               // A null function is reported; the adaptor keeps the one it had
               // and is still handed to the dialog.
@@ -388,9 +390,9 @@ TEST(DialogCif, ItemsFocusAndTheSharedDataExchangeAcrossBothFamilies) {
               EXPECT_TRUE(WsSetDialogDataExchange(b, nullptr));
               ASSERT_EQ(capture::Reports().size(), 1u);
               EXPECT_EQ(capture::Reports()[0].expression, "p_fnDdx");
-              DialogCifLastFunction.clear();
+              DialogCifLastFunction = 0;
               EXPECT_TRUE(WsUpdateDialogData(b, TRUE));
-              EXPECT_EQ(DialogCifLastFunction, "A");
+              EXPECT_EQ(DialogCifLastFunction, 'A');
 
               // No long-key timer runs; giving one changes nothing.
               EXPECT_EQ(WsGetDialogLongKeyPressedTimer(a), 0);

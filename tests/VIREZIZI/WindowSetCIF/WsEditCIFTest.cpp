@@ -333,7 +333,9 @@ TEST(EditCif, EditorFunctionsServeEitherWidgetAndCheckTheirHandles) {
           EXPECT_EQ(reports[0].expression, d.expression);
           // A report without a saved message of its own carries whatever
           // was saved last; only the saved ones are compared.
-          if (*d.message != 0) EXPECT_EQ(reports[0].message, d.message);
+          if (*d.message != 0) {
+            EXPECT_EQ(reports[0].message, d.message);
+          }
           EXPECT_NE(reports[0].file.find("WsEditCIF.cpp"), std::string::npos);
         }
         // The multi-tap time-out says why it does nothing.

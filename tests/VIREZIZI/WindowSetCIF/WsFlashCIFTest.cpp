@@ -338,7 +338,8 @@ TEST(FlashCif, TheApplyFormSwitchReportsAndLeavesAHiddenWindowAlone) {
     EXPECT_TRUE(WsSetFlashApplyForm(h, TRUE));
     EXPECT_FALSE(pFlash->GetApplyForm());
     EXPECT_TRUE(WsGetFlashApplyForm(h));
-    const std::string id = "[" + std::to_string(h) + "]\n";
+    std::string id = "[";
+    id += std::to_string(h) + "]\n";
     EXPECT_EQ(WsLines("WsSetFlashApplyForm: This window is not visible. " + id).size(), 1u);
     EXPECT_EQ(WsLines("WsGetFlashApplyForm: This window is not visible. " + id).size(), 1u);
 

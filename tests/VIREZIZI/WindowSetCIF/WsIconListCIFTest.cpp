@@ -227,7 +227,9 @@ TEST(IconCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
                   EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
                 const bool wheelOnly = std::find(kIconCifWheelOnly.begin(), kIconCifWheelOnly.end(),
                                                  c.name) != kIconCifWheelOnly.end();
-                if (wheelOnly) EXPECT_EQ(c.call(list), FALSE) << c.name;
+                if (wheelOnly) {
+                  EXPECT_EQ(c.call(list), FALSE) << c.name;
+                }
               }
               EXPECT_TRUE(capture::Reports().empty());
               done = true;

@@ -252,10 +252,12 @@ TEST(ListExCifFrame, EveryFunctionRefusesBadHandlesAndWrongKindsQuietly) {
         }
         // A list of the other kind.
         for (const ListExCifRow& r : rows) {
-          if (r.kind == kListExCifTreeOnly || r.kind == kListExCifNever)
+          if (r.kind == kListExCifTreeOnly || r.kind == kListExCifNever) {
             EXPECT_TRUE(r.fails(f.list)) << r.name;
-          if (r.kind == kListExCifListOnly || r.kind == kListExCifNever)
+          }
+          if (r.kind == kListExCifListOnly || r.kind == kListExCifNever) {
             EXPECT_TRUE(r.fails(f.tree)) << r.name;
+          }
         }
         // No out-argument was written, and nothing was reported.
         EXPECT_EQ(77, out);
@@ -540,17 +542,17 @@ TEST(ListExCif, BlockLoadingReachesOnlyABlockLoadedExtendedList) {
 
 std::vector<std::string> g_listExCifHooks;
 BOOL ListExCifFreeA(int* itemIndex, void* appInfo) {
-  g_listExCifHooks.push_back("A" + std::to_string(itemIndex[0]) + ":" +
+  g_listExCifHooks.push_back(std::string("A").append(std::to_string(itemIndex[0])) + ":" +
                              std::to_string(*static_cast<int*>(appInfo)));
   return TRUE;
 }
 BOOL ListExCifFreeB(int* itemIndex, void* appInfo) {
-  g_listExCifHooks.push_back("B" + std::to_string(itemIndex[0]) + ":" +
+  g_listExCifHooks.push_back(std::string("B").append(std::to_string(itemIndex[0])) + ":" +
                              std::to_string(*static_cast<int*>(appInfo)));
   return TRUE;
 }
 BOOL ListExCifScrolled(HWIN hList) {
-  g_listExCifHooks.push_back("S" + std::to_string(hList));
+  g_listExCifHooks.push_back(std::string("S").append(std::to_string(hList)));
   return TRUE;
 }
 
@@ -581,7 +583,8 @@ TEST(ListExCif, HooksAreWrappedAndAReplacedOneIsReleased) {
               CWsListCtrl* ctrl = dynamic_cast<CWsListCtrl*>(Mgr()->GetWindow(f.list));
               TASK_ASSERT(ASSERT_NE(nullptr, ctrl->GetScrollFinishCallBack()));
               EXPECT_TRUE(ctrl->GetScrollFinishCallBack()->CallBack(f.list));
-              EXPECT_EQ((std::vector<std::string>{"S" + std::to_string(f.list)}), g_listExCifHooks);
+              EXPECT_EQ((std::vector<std::string>{std::string("S").append(std::to_string(f.list))}),
+                        g_listExCifHooks);
               // The tree list takes a scroll-end hook too.
               EXPECT_TRUE(WsSetListExScrollFinishCallBack(f.tree, ListExCifScrolled));
             }));

@@ -168,7 +168,9 @@ TEST(MainCif, EveryFunctionRefusesADeadHandleAnotherKindAndAMissingBarQuietly) {
     capture::Reset();
     for (const MainCifRefusal& row : rows) {
       for (HWIN h : refused) EXPECT_EQ(row.fn(h), row.failure) << row.call << " on " << h;
-      if (row.bar) EXPECT_EQ(row.fn(hBare), row.failure) << row.call << " on a bare main window";
+      if (row.bar) {
+        EXPECT_EQ(row.fn(hBare), row.failure) << row.call << " on a bare main window";
+      }
     }
     // Nothing was reported, and the out-arguments were left alone.
     EXPECT_TRUE(capture::Reports().empty());

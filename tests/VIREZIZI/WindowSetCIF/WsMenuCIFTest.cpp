@@ -384,7 +384,9 @@ TEST(MenuCifMenuBox, CreatedFilledConfiguredAndChosenByHandle) {
         for (const MenuCifHeard& n : gMenuCifHeard)
           if (n.code == MENUBOX_NOTIFY_ITEM_SELECTED) chosen.push_back(n.param1);
         EXPECT_EQ(chosen, (std::vector<ULONG>{200}));
-        if (Mgr()->IsWindowValid(h)) EXPECT_TRUE(WsHideMenuBox(h));
+        if (Mgr()->IsWindowValid(h)) {
+          EXPECT_TRUE(WsHideMenuBox(h));
+        }
         AdvanceMs(10);
 
         // A parent that is no window.

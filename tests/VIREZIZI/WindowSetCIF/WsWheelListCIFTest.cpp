@@ -135,8 +135,9 @@ TEST(WheelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
           for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
             EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
           if (std::find(kWheelCifTabOnly.begin(), kWheelCifTabOnly.end(), c.name) !=
-              kWheelCifTabOnly.end())
+              kWheelCifTabOnly.end()) {
             EXPECT_EQ(c.call(wheel), FALSE) << c.name;
+          }
         }
         // The two callbacks do nothing whatever they are given.
         EXPECT_TRUE(__WsWheelListConstructor(nullptr, nullptr));

@@ -156,7 +156,9 @@ TEST(WsDialog, TablesThatMakeNoDialog) {
                 CWsDialog* d =
                     CWsDialog::Create(main, 0, t.Get(), 0, 40, 240, 100, DlgNoListeners());
                 EXPECT_EQ(d, nullptr);
-                if (c.secondType != 0) EXPECT_FALSE(WsLines(c.line).empty());
+                if (c.secondType != 0) {
+                  EXPECT_FALSE(WsLines(c.line).empty());
+                }
                 EXPECT_FALSE(WsLines("Dialog window creation fails").empty());
                 EXPECT_GT((int)WsLines().size(), before);
                 // No dialog window is left under the main window but the

@@ -100,9 +100,10 @@ TEST(EdMode, RightSoftKeyCyclesThroughTheAllowedModes) {
                 ASSERT_TRUE(e->Start(10)) << c.name;
                 EXPECT_EQ(e->ChangeInputModeByRightSoftKey(), c.result) << c.name;
                 EXPECT_EQ(e->GetInputMode(), c.to) << c.name;
-                if (c.to == EDIT_INPUTMODE_NUMERIC || c.to == EDIT_INPUTMODE_SYMBOL)
+                if (c.to == EDIT_INPUTMODE_NUMERIC || c.to == EDIT_INPUTMODE_SYMBOL) {
                   EXPECT_EQ(WmImeGetMode(e->GetImeState()), CWsEdit::ConvertImeInputMode(c.to))
                       << c.name;
+                }
               }
             }));
 }

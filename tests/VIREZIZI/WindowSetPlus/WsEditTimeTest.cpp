@@ -161,7 +161,9 @@ TEST(WsEditTime, DatesAreCorrectedIntoThePlatformRangeAndTheMonthLength) {
           SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
           CWsEditTime* et = CWsEditTime::Create(main, EDITTIME_STYLE_DATE, 0, 60, 240, 44);
           ASSERT_NE(et, nullptr);
-          if (c.minYear != -1) ASSERT_TRUE(et->SetYearRange(c.minYear, c.maxYear));
+          if (c.minYear != -1) {
+            ASSERT_TRUE(et->SetYearRange(c.minYear, c.maxYear));
+          }
           et->SetValue(EDITTIME_VALUE_DATE_YEAR, c.y);
           et->SetValue(EDITTIME_VALUE_DATE_MONTH, c.m);
           et->SetValue(EDITTIME_VALUE_DATE_DAY, c.d);

@@ -38,7 +38,7 @@ struct IconListFixture {
     set.push_back(&spy);
     list = CWsIconList::Create(main, style, 0, 40, 240, h, &set);
     if (list == nullptr) return;
-    for (int i = 0; i < count; ++i) Add("I" + std::to_string(i));
+    for (int i = 0; i < count; ++i) Add(std::string("I").append(std::to_string(i)));
     Mgr()->_SetFocusWindow(list->GetHandle(), __FILE__, __LINE__);
     Draw();
   }
@@ -119,9 +119,10 @@ TEST(WsIconList, GridLayoutOnTouchAndKeypad) {
                 // The third row is partly inside the 100-pixel window.
                 EXPECT_EQ(f.list->GetEndDrawnItem(), 8);
                 EXPECT_FALSE(f.list->IsEndDrawnItemFullyDrawn());
-                if (c.bar)
+                if (c.bar) {
                   EXPECT_EQ(Mgr()->GetWindow(f.list->GetScrollHandle())->GetWindowVisibility(),
                             WINDOW_STATE_SHOW);
+                }
               }
             }));
 }
@@ -384,7 +385,9 @@ TEST(WsIconList, ChoosingKeysOnACheckList) {
                 EXPECT_EQ(f.Notes(ICONLIST_NOTIFY_OPERATE_CHECKBOX).size(), c.toggles ? 1u : 0u);
                 const auto sel = f.Notes(ICONLIST_NOTIFY_ITEM_SELECTED);
                 EXPECT_EQ(sel.size(), c.selected ? 1u : 0u);
-                if (c.selected) EXPECT_EQ(sel[0].param1, 2u);
+                if (c.selected) {
+                  EXPECT_EQ(sel[0].param1, 2u);
+                }
               }
             }));
 }
@@ -580,7 +583,7 @@ TEST(WsIconList, KeepsTheDragInAScrollingDialogUntilItsEnd) {
               ASSERT_NE(list, nullptr);
               EXPECT_FALSE(list->GetEnableTensionEffect());
               for (int i = 0; i < 12; ++i) {
-                const std::u16string t = IconListText("D" + std::to_string(i));
+                const std::u16string t = IconListText(std::string("D").append(std::to_string(i)));
                 list->AddItem(reinterpret_cast<const MCHAR*>(t.c_str()), nullptr, nullptr, nullptr,
                               nullptr);
               }
@@ -633,7 +636,8 @@ TEST(WsIconList, DestructionFreesEverythingItMade) {
                 Mgr()->_SetFocusWindow(list->GetHandle(), __FILE__, __LINE__);
                 if (full) {
                   for (int i = 0; i < 20; ++i) {
-                    const std::u16string t = IconListText("L" + std::to_string(i));
+                    const std::u16string t =
+                        IconListText(std::string("L").append(std::to_string(i)));
                     list->AddItem(reinterpret_cast<const MCHAR*>(t.c_str()), nullptr, nullptr,
                                   nullptr, nullptr);
                   }

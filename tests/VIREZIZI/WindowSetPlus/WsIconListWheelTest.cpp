@@ -36,7 +36,7 @@ struct IconWheelFixture {
     wheel->SetColumnCount(columns);
     if (textBox) wheel->SetTextBox(ICONLIST_TEXTBOX_UPPER, 160, 20);
     for (int i = 0; i < count; ++i) {
-      const std::string s = "W" + std::to_string(i);
+      const std::string s = std::string("W").append(std::to_string(i));
       const std::u16string t(s.begin(), s.end());
       wheel->AddItem(reinterpret_cast<const MCHAR*>(t.c_str()), nullptr, nullptr, nullptr, nullptr);
     }

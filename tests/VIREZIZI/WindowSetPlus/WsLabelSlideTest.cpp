@@ -87,7 +87,9 @@ TEST(WsLabelSlide, AFocusedLabelStepsOncePerSlideSpeedWhereItStands) {
                 EXPECT_EQ(u[i].w, s.l->GetAbsRect().w);
                 EXPECT_EQ(u[i].h, s.l->GetAbsRect().h);
                 hashes.insert(u[i].hash);
-                if (i > 0) EXPECT_EQ(u[i].tick - u[i - 1].tick, u[1].tick - u[0].tick);
+                if (i > 0) {
+                  EXPECT_EQ(u[i].tick - u[i - 1].tick, u[1].tick - u[0].tick);
+                }
               }
               EXPECT_EQ(hashes.size(), 5u);            // the text moved at every step
               EXPECT_EQ(PanelLog().size(), u.size());  // nothing else was shown

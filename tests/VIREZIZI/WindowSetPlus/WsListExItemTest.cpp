@@ -155,8 +155,12 @@ TEST(WsListExItemFormatter, RefusesCellsOutsideTheGridAndTooManyLines) {
                            {4, 0, FALSE}, {0, 5, FALSE}, {2, -1, FALSE}};
               for (const Case& c : cases) {
                 EXPECT_EQ(c.ok, f.SetSlideLineColumn(c.line, c.column)) << c.line << c.column;
-                if (c.column == 0) EXPECT_EQ(c.ok, f.SetColumnWidth(c.line, w)) << c.line;
-                if (c.column == 0) EXPECT_EQ(c.ok, f.SetLineHeight(c.line, 7)) << c.line;
+                if (c.column == 0) {
+                  EXPECT_EQ(c.ok, f.SetColumnWidth(c.line, w)) << c.line;
+                }
+                if (c.column == 0) {
+                  EXPECT_EQ(c.ok, f.SetLineHeight(c.line, 7)) << c.line;
+                }
               }
               EXPECT_FALSE(f.SetColumnWidth(1, nullptr));
               EXPECT_EQ(4, f.GetColumnWidth(0, 3));
@@ -495,7 +499,9 @@ TEST(WsListExItem, LongDisplayAllTextWrapsOverThreeLines) {
                 const MCHAR* piece = item->GetItemText(l, 0);
                 TASK_ASSERT(ASSERT_NE(nullptr, piece));
                 WmGetTextExtent(measure, piece, &w, &h);
-                if (l < 2) EXPECT_LE(w, room) << l;
+                if (l < 2) {
+                  EXPECT_LE(w, room) << l;
+                }
                 EXPECT_EQ(font, item->GetItemFormatter()->GetColumnFont(l, 0)) << l;
               }
               EXPECT_EQ(nullptr, item->GetItemText(3, 0));

@@ -58,8 +58,8 @@ inline std::vector<std::string> g_trace;
 
 inline std::string Line(const char* what, long a, long b = -1) {
   std::string s = what;
-  s += " " + std::to_string(a);
-  if (b >= 0) s += " " + std::to_string(b);
+  s.append(" ").append(std::to_string(a));
+  if (b >= 0) s.append(" ").append(std::to_string(b));
   return s;
 }
 

@@ -478,7 +478,9 @@ TEST(WsListViewLayout, PlainListScrollPositionSumsTheHeightsAbove) {
               for (int i = 0; i < 30; i++) above30 += 10 + (i % 3) * 10;
               EXPECT_TRUE(f.view->SetStartItem2Draw(30));
               f.Draw();
-              if (!f.view->IsEndDrawnItemFullyDrawn()) EXPECT_EQ(above30, f.view->GetScrollPos());
+              if (!f.view->IsEndDrawnItemFullyDrawn()) {
+                EXPECT_EQ(above30, f.view->GetScrollPos());
+              }
             }));
 }
 

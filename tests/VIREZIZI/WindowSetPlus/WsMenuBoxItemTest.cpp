@@ -131,7 +131,8 @@ TEST(WsMenuBoxItem, TextLimitIs151Characters) {
 TEST(WsMenuBoxItem, FullStoreRefusesTheThirtyFirstItem) {
   MenuBoxItemRun([](CWsMenuBoxItem* store) {
     for (int i = 0; i < MAX_MENUBOX_ITEM_COUNT; ++i)
-      ASSERT_TRUE(store->AddTextItem(MenuBoxItemW("i" + std::to_string(i)).data(), i));
+      ASSERT_TRUE(
+          store->AddTextItem(MenuBoxItemW(std::string("i").append(std::to_string(i))).data(), i));
     EXPECT_FALSE(store->AddTextItem(MenuBoxItemW("add").data(), 100));
     EXPECT_FALSE(store->InsertTextItem(0, MenuBoxItemW("ins").data(), 101));
     EXPECT_FALSE(

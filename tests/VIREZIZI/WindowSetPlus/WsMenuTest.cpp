@@ -188,7 +188,9 @@ TEST(WsMenu, LayoutsPlaceNumbersAndTexts) {
                                                              MNF_MENU_FORM_3 | MNF_MENU_FORM_5));
                 EXPECT_EQ(0u, m->GetMenuFlags() & (MNF_NUMBERED | MNF_NUMBEREDEX));
                 EXPECT_EQ("Options", MenuText(m, c.textColumn, 1));
-                if (c.numberColumn >= 0) EXPECT_EQ("2", MenuText(m, c.numberColumn, 1));
+                if (c.numberColumn >= 0) {
+                  EXPECT_EQ("2", MenuText(m, c.numberColumn, 1));
+                }
                 EXPECT_EQ(1, m->GetInitialSelectedItem());
                 EXPECT_EQ(1, m->GetSelectedItemIndex());
                 Mgr()->_DestroyWindow(m->GetHandle(), 1, 0, __FILE__, __LINE__);

@@ -29,7 +29,7 @@ using namespace wsmsgboxtest;
 // n words of four letters (5 characters each with its space).
 std::vector<MCHAR> MsgTextWords(int words) {
   std::string s;
-  for (int i = 0; i < words; ++i) s += (i == 0 ? "" : " ") + std::string(i % 2 ? "text" : "word");
+  for (int i = 0; i < words; ++i) s.append(i == 0 ? "" : " ").append(i % 2 ? "text" : "word");
   return MsgBoxW(s);
 }
 

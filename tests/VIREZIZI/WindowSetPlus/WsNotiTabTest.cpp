@@ -312,13 +312,15 @@ TEST(WsNotiTab, DeletionChoosesTheNextSelection) {
                 EXPECT_EQ(CWsTab::GetItemHandle(t.h, c.deleted), -1);
                 std::erase(before, (int)c.deleted);
                 EXPECT_EQ(t.Order(), before);
-                if (c.selectedAfter != TAB_MODE_INVALID)
+                if (c.selectedAfter != TAB_MODE_INVALID) {
                   EXPECT_EQ(CWsTab::GetSelectItemHandle(t.h), t.subs[c.selectedAfter]);
+                }
                 // The strip position names the selected kind.
-                if (c.selectedAfter != TAB_MODE_INVALID)
+                if (c.selectedAfter != TAB_MODE_INVALID) {
                   EXPECT_EQ(
                       CWsTab::GetItemOrder(t.h, t.tab->GetMoveCount() + t.tab->GetFocusPosition()),
                       c.selectedAfter);
+                }
               }
             }));
 }

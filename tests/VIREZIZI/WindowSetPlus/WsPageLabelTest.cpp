@@ -303,7 +303,9 @@ TEST(WsPageLabelOverscroll, AKeyBeyondEitherEndPullsAndSpringsBack) {
           AdvanceMs(600);
           EXPECT_FALSE(CWsLibGetTensionEffect());
           EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
-          if (c.pulls) EXPECT_EQ(p->GetPosition(), before);
+          if (c.pulls) {
+            EXPECT_EQ(p->GetPosition(), before);
+          }
           WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
         }
       }));

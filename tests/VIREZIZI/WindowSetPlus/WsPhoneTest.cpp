@@ -61,12 +61,14 @@ TEST(WsHyphen, InputsOverOneHundredNinetySixCharactersAreRefusedUntouched) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               // 196 digits fit: three hyphens and the terminator make 200 bytes.
               MCHAR out[512] = {};
-              const std::string fits = "1" + std::string(195, '2');
+              std::string fits(196, '2');
+              fits[0] = '1';
               EXPECT_TRUE(CWsLibSetHyphen(out, sizeof(out), PhoneU(fits).data()));
               EXPECT_EQ(PhoneA(out).size(), 199u);
               for (size_t n : {197u, 600u, 700u}) {
                 std::vector<MCHAR> big(512 * 2, 0x7777);
-                const std::string in = "1" + std::string(n - 1, '9');
+                std::string in(n, '9');
+                in[0] = '1';
                 EXPECT_FALSE(CWsLibSetHyphen(big.data(), (int)(big.size() * 2), PhoneU(in).data()));
                 EXPECT_EQ(big[0], 0x7777) << n << " characters: the result was written";
               }

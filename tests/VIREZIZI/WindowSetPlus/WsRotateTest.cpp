@@ -174,7 +174,9 @@ void CheckRule(const RuleCase& c) {
   // Storing the wish validates the screen of the main window, the top one.
   EXPECT_TRUE(pMain->SetDisplayDirection(c.wish));
   const BOOL bHold = c.wish == MAIN_DISPLAY_DIRECTION_HOLD;
-  if (bHold) EXPECT_FALSE(CWsRotate::ValidateDisplayDirection(pMain, SCREEN_0, TRUE, TRUE));
+  if (bHold) {
+    EXPECT_FALSE(CWsRotate::ValidateDisplayDirection(pMain, SCREEN_0, TRUE, TRUE));
+  }
 
   EXPECT_EQ(LcdType(), c.lcdType);
   EXPECT_EQ(pMain->GetLastShownDisplayDirection(), c.lastShown);
@@ -192,8 +194,9 @@ void CheckRule(const RuleCase& c) {
   EXPECT_EQ(_DevLcdGetBlockDepth(), 0);
   // The main was shown at the end of the turn, so no rotation is pending.
   EXPECT_FALSE(CWsRotate::GetRotateState());
-  if (bHold)
+  if (bHold) {
     EXPECT_EQ(WsLines("Invalid Main DisplayDirection (MAIN_DISPLAY_DIRECTION_HOLD)").size(), 2u);
+  }
 
   EXPECT_TRUE(RsrcFreeBitmap(pBitmap));
   pMain->RemoveListener(&spy, LISTENER_TYPE_WINDOW);

@@ -129,8 +129,9 @@ ScrTrRun ScrTrChange(Call call) {
   out.result = call(s.after);
   out.log = PanelLog();
   // (Dumps leave their files on the RAM volume.)
-  if (!CWsLibIsEffectDumpEnabled())
+  if (!CWsLibIsEffectDumpEnabled()) {
     EXPECT_EQ(blocks, LiveHeapBlocks()) << "blocks left by the call";
+  }
   EXPECT_EQ(nullptr, gpPrevFrameBuffer);
   EXPECT_EQ(nullptr, gpNextFrameBuffer);
   EXPECT_EQ(nullptr, gpNextFrameBufferEx);
@@ -202,13 +203,16 @@ TEST(WsScreenTransitionTouch, EveryKindOfAScriptedSetPlaysItsRoutine) {
                 EXPECT_TRUE(run.result) << kind;
                 TASK_ASSERT(ASSERT_EQ(frames + shown, run.log.size()) << "kind " << kind);
                 EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrT)), run.log.back().hash) << kind;
-                if (frames > 0)
+                if (frames > 0) {
                   EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrT)), run.log[frames - 1].hash)
                       << "kind " << kind << " ends on the window's picture";
-                if (kind == WINDOW_EFFECT_V_SLIDE)
+                }
+                if (kind == WINDOW_EFFECT_V_SLIDE) {
                   EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrVSlideFirst)), run.log[0].hash);
-                if (kind == WINDOW_EFFECT_H_BARNDOOR)
+                }
+                if (kind == WINDOW_EFFECT_H_BARNDOOR) {
                   EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrBarnDoorFirst)), run.log[0].hash);
+                }
               }
             }));
 }
@@ -453,8 +457,9 @@ TEST(WsScreenTransitionKey, KindsPlayThroughTheDispatcher) {
                 EXPECT_TRUE(run.result) << c.kind;
                 TASK_ASSERT(ASSERT_EQ(c.frames + shown, run.log.size()) << "kind " << c.kind);
                 EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrT)), run.log.back().hash);
-                if (c.kind == WINDOW_EFFECT_V_SLIDE)
+                if (c.kind == WINDOW_EFFECT_V_SLIDE) {
                   EXPECT_EQ(ScrTrHash(ScrTrModel(ScrTrVSlideFirst)), run.log[0].hash);
+                }
               }
               // Through the flat entry on a key screen too.
               const ScrTrRun run = ScrTrChange([](HWIN h) {

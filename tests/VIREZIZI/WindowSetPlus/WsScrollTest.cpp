@@ -222,7 +222,9 @@ TEST(WsScrollKeys, UpAndDownStepAndWrapAtTheEnds) {
                 ClearPanelLog();
                 EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), ScrollKeyEvent(s.key)));
                 EXPECT_EQ(b.bar->GetPos(), s.want) << s.key;
-                if (s.key != VK_HP_1) EXPECT_FALSE(PanelLog().empty());  // redrawn and shown
+                if (s.key != VK_HP_1) {
+                  EXPECT_FALSE(PanelLog().empty());  // redrawn and shown
+                }
               }
               // A key a list passed on only redraws.
               EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(),

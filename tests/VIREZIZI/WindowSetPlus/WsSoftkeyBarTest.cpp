@@ -58,14 +58,16 @@ std::string KeyText(CWsMainSoftkey* bar, WsSoftKey k) {
 CWsMain* SkbNewMain(INT32 style, bool landscape = false) {
   CWsMain* m =
       CWsMain::Create(hDefaultMain, SCREEN_0, style | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m != nullptr && landscape)
+  if (m != nullptr && landscape) {
     EXPECT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
+  }
   return m;
 }
 
 void SoftkeyBarDestroyMain(CWsMain* m) {
-  if (m->GetDisplayDirection() != MAIN_DISPLAY_DIRECTION_VERTICAL)
+  if (m->GetDisplayDirection() != MAIN_DISPLAY_DIRECTION_VERTICAL) {
     EXPECT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL));
+  }
   EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE));
 }
 
@@ -81,8 +83,8 @@ bool SoftkeyBarSameRect(const WmRect& a, const WmRect& b) {
 }
 
 std::string Str(const WmRect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-         ", " + std::to_string(r.h) + ")";
+  return std::string("(").append(std::to_string(r.x)) + ", " + std::to_string(r.y) + ", " +
+         std::to_string(r.w) + ", " + std::to_string(r.h) + ")";
 }
 
 // ---- Geometry --------------------------------------------------------------------------------

@@ -295,7 +295,9 @@ TEST(WsTitleSpin, TouchesReportTheArrowsAndTheMiddle) {
               }
               // The source of a title touch is the title (or its text label).
               for (const NotifyRecord& r : f.spy.records)
-                if (r.code == TITLE_NOTIFY_SELECTED) EXPECT_EQ(r.hDest, f.m->GetHandle());
+                if (r.code == TITLE_NOTIFY_SELECTED) {
+                  EXPECT_EQ(r.hDest, f.m->GetHandle());
+                }
             }));
 }
 

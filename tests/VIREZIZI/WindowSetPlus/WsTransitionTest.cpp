@@ -177,7 +177,9 @@ std::vector<COLOR> Model(FirstFrame f) {
 void CheckFrames(const std::string& what, const std::vector<PanelUpdate>& log, size_t frames,
                  bool pauses, FirstFrame first) {
   TASK_ASSERT(ASSERT_EQ(frames, log.size()) << what);
-  if (first != nullptr) EXPECT_EQ(Hash(Model(first)), log.front().hash) << what << " first frame";
+  if (first != nullptr) {
+    EXPECT_EQ(Hash(Model(first)), log.front().hash) << what << " first frame";
+  }
   EXPECT_EQ(Hash(TransitionPicture(T)), log.back().hash) << what << " last frame";
   EXPECT_EQ(Hash(TransitionPicture(T)), PanelHash()) << what;
   for (size_t i = 1; i < log.size(); ++i) {
@@ -618,8 +620,9 @@ TEST(WsTransitionScreen, DispatchedKindsFramesFirstAndLastPicture) {
                 });
                 EXPECT_TRUE(run.result) << c.name;
                 TASK_ASSERT(ASSERT_EQ(c.frames, run.log.size()) << c.name);
-                if (c.first != nullptr)
+                if (c.first != nullptr) {
                   EXPECT_EQ(Hash(Model(c.first)), run.log.front().hash) << c.name << " first";
+                }
                 EXPECT_EQ(Hash(TransitionPicture(T)), run.log.back().hash) << c.name << " last";
               }
             }));

@@ -380,7 +380,8 @@ TEST(WsTreeListView, TenVisibleNodesOfFortyMakeAScrollBarOfFourHundred) {
               TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
               TASK_ASSERT(ASSERT_EQ(200, f.tree->GetClientRect().h));
               f.Add("P", ONE_DEPTH);
-              for (int i = 0; i < 7; i++) f.Add("P" + std::to_string(i), TWO_DEPTH, 0);
+              for (int i = 0; i < 7; i++)
+                f.Add(std::string("P").append(std::to_string(i)), TWO_DEPTH, 0);
               f.Add("Q", ONE_DEPTH);
               f.Add("R", ONE_DEPTH);
               f.Add("R0", TWO_DEPTH, 2);  // hidden below the collapsed R

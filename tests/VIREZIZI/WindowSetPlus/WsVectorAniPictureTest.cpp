@@ -136,7 +136,9 @@ TEST(WsVectorAniPicture, SvgRefusalsAndTheirLines) {
               };
               for (const Case& c : cases) {
                 EXPECT_TRUE(c.refused()) << (c.line != nullptr ? c.line : "sound path");
-                if (c.line != nullptr) EXPECT_EQ(WsLines(c.line).size(), 1u) << c.line;
+                if (c.line != nullptr) {
+                  EXPECT_EQ(WsLines(c.line).size(), 1u) << c.line;
+                }
               }
               // SVG frames come from the SVG player.
               WmBitmap* frame = w.flash->GetFrame(0);

@@ -715,11 +715,14 @@ TEST(WsVectorAni, SettingsGoToThePlayerOfTheirKind) {
               for (const SettingCase& c : cases) {
                 SCOPED_TRACE(c.name);
                 EXPECT_TRUE(c.call(fl.flash));
-                if (c.flashSetting != nullptr)
+                if (c.flashSetting != nullptr) {
                   EXPECT_EQ(StandInWmeSetting(fl.Player(), c.flashSetting), c.value);
+                }
                 const size_t before = c.svgLog[0] != 0 ? WsLines(c.svgLog).size() : 0;
                 EXPECT_EQ(c.call(sv.flash), c.svgResult);
-                if (c.svgLog[0] != 0) EXPECT_EQ(WsLines(c.svgLog).size(), before + 1);
+                if (c.svgLog[0] != 0) {
+                  EXPECT_EQ(WsLines(c.svgLog).size(), before + 1);
+                }
               }
               // The SVG player takes its own show state and repeat mode.
               EXPECT_EQ(StandInWmeSetting(sv.Player(), "SvgShowState"), 1);
@@ -799,8 +802,9 @@ TEST(WsVectorAni, InterfaceSoundsAndVibrations) {
                 for (size_t i = 0; i < s.size(); ++i) {
                   EXPECT_EQ(s[i].call, c.expected[i].call);
                   EXPECT_EQ(s[i].arg0, c.expected[i].arg0);
-                  if (s[i].call == APP_SND_CALL_PLAY_EFFECT_SOUND)
+                  if (s[i].call == APP_SND_CALL_PLAY_EFFECT_SOUND) {
                     EXPECT_EQ(s[i].bVibration, c.expected[i].bVibration);
+                  }
                 }
                 EXPECT_EQ(gAppEvents, c.handled ? 0 : 1);
               }

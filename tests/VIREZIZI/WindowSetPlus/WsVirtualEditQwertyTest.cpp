@@ -190,7 +190,9 @@ TEST(Qwerty, LetterPadCaptions) {
                 const int b = rig.Button(c.key);
                 ASSERT_GE(b, 0);
                 EXPECT_EQ(rig.Key(b).veSysbmpID, c.icon);
-                if (c.title != nullptr) EXPECT_EQ(rig.Title(c.key), c.title);
+                if (c.title != nullptr) {
+                  EXPECT_EQ(rig.Title(c.key), c.title);
+                }
                 EXPECT_EQ(rig.Caption(c.key), c.caption);
                 EXPECT_EQ(rig.Key(b).bDisabled, c.disabled);
               }

@@ -429,7 +429,9 @@ TEST(WcwOverlay, AddWordFieldKeysEndTheEntry) {
                 WordStroke(c.key);
                 EXPECT_EQ(c.ends, o->GetAddWordEditField() == -1) << c.key;
                 EXPECT_EQ(words + (c.stores ? 1 : 0), WmImeGetDictionaryCount(r.Ime())) << c.key;
-                if (c.ends) EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0)) << c.key;
+                if (c.ends) {
+                  EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0)) << c.key;
+                }
               }
             }));
 }

@@ -26,6 +26,7 @@
 #include "SysBase.h"
 #include "SysConfig.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsComponent.h"
 #include "wmpaged/WmPaged.h"
 
 namespace wstest {
@@ -153,6 +154,11 @@ void OrvelEntry(DWORD) {
                                    INVALID_HOBJ, EM_EH_CREATE_START);
   WmSetCurrentEventHandler(g_handler);
   if (g_options.startLibrary) {
+    // As the widget set's component does before the library start: the NV
+    // start-up rule, which on this fresh NV writes the layout profile (the
+    // bitmap file names the popups and message boxes draw their frames
+    // and buttons from), the skin colour and the profile version.
+    __WsSetResotreResetNV();
     if (g_options.failWindowMutex) WmPagedTestSeamFailMutexCreate(TRUE);
     g_startResult = CWsLibStartWinSet();
     WmPagedTestSeamFailMutexCreate(FALSE);

@@ -8,7 +8,10 @@
 // the NV manager (memory-only media), the resource manager, the event
 // manager, the window core with its graphics hooks and the event loop's
 // window procedures over the 240 x 320 panel, and the "Orvel" task with the "WindowSet" event
-// handler current, on which it runs the library start (CWsLibStartWinSet) and then the body. Blocks
+// handler current, on which it runs, as the widget set's component does,
+// the NV start-up rule (__WsSetResotreResetNV: on the fresh NV the layout
+// profile with the widgets' bitmap file names, the skin colour and the
+// profile version) and the library start (CWsLibStartWinSet), and then the body. Blocks
 // the platform holds after the start stay out of the end-of-body heap check, so the body frees what
 // it allocates (or declares it). Run as shards (CaseRunner.cpp), the board's
 // formatted NAND with the volumes is made once per shard before the cases
@@ -47,7 +50,8 @@ namespace wstest {
 constexpr int kOrvelPriority = 10061;  // platform priority of the "Orvel" task
 
 struct RigOptions {
-  // Run CWsLibStartWinSet before the body (its answer: StartResult()).
+  // Run the NV start-up rule and CWsLibStartWinSet before the body (the
+  // start's answer: StartResult()).
   bool startLibrary = true;
   // Make the window system's mutex fail to be created during the start.
   bool failWindowMutex = false;

@@ -38,7 +38,7 @@ std::string Quote(const std::string& arg) {
 
 CmdResult RunHandset(const std::vector<std::string>& args) {
   std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd += " " + Quote(a);
+  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
   return hosttools::RunCmd(cmd);
 }
 

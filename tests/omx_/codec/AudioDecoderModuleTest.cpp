@@ -306,9 +306,9 @@ TEST(AudioDecoderModule, RealAudioRefusesAndAmrEncoderOnlyCopiesAt8000Hz) {
 
     const audio_enc_func_table_t* amr = get_amr_enc_func_table();
     EXPECT_STREQ("AMR-NB Encoder", amr->text_info());
-    EXPECT_EQ(nullptr, amr->open(16000, 1, 12200, &st));
+    EXPECT_EQ(nullptr, amr->open(16000, 1, 12200, 0, 0, &st));
     EXPECT_EQ(CODEC_UNSUPPORTED_RATE, st);
-    void* h = amr->open(8000, 1, 12200, &st);
+    void* h = amr->open(8000, 1, 12200, 0, 0, &st);
     ASSERT_NE(nullptr, h);
     EXPECT_EQ(160, amr->framesize(h, &st));
     EXPECT_EQ(32, amr->maxbytes(h, &st));

@@ -5,6 +5,7 @@
 #include <vo-amrwbenc/enc_if.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "HostTools.h"
@@ -47,6 +48,16 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 }  // namespace
+
+Bytes SinePcm(int rate, int hz, size_t samples) {
+  Bytes b(samples * 2);
+  for (size_t i = 0; i < samples; ++i) {
+    const auto v = int16_t(8192 * std::sin(2 * M_PI * hz * double(i) / rate));
+    b[i * 2] = uint8_t(v & 0xFF);
+    b[i * 2 + 1] = uint8_t((v >> 8) & 0xFF);
+  }
+  return b;
+}
 
 Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
               const std::string& opts) {
@@ -98,6 +109,54 @@ std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type) {
   std::vector<int16_t> pcm(raw.size() / 2);
   std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
   return pcm;
+}
+
+std::vector<int16_t> FfmpegDecode(const Bytes& file, const std::string& type) {
+  hosttools::TempDir dir("audiofix");
+  std::string in = dir.Path("in." + type), out = dir.Path("out.raw");
+  hosttools::WriteHostFile(in, file);
+  Bytes raw =
+      Encode("ffmpeg",
+             {"-v", "error", "-nostdin", "-i", in, "-f", "s16le", "-c:a", "pcm_s16le", out}, out);
+  std::vector<int16_t> pcm(raw.size() / 2);
+  std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+  return pcm;
+}
+
+AudioProbe FfprobeAudio(const Bytes& file, const std::string& type) {
+  hosttools::TempDir dir("audiofix");
+  std::string in = dir.Path("in." + type);
+  hosttools::WriteHostFile(in, file);
+  AudioProbe probe;
+  std::string path = hosttools::FindTool("ffprobe");
+  if (path.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("ffprobe");
+    return probe;
+  }
+  hosttools::CmdResult r = hosttools::RunArgs(
+      {path, "-v", "error", "-count_packets", "-select_streams", "a:0", "-show_entries",
+       "stream=codec_name,profile,sample_rate,channels,nb_read_packets", "-of",
+       "default=noprint_wrappers=1", in});
+  if (r.status != 0) {
+    ADD_FAILURE() << "ffprobe failed: " << r.out;
+    return probe;
+  }
+  size_t at = 0;
+  while (at < r.out.size()) {
+    size_t end = r.out.find('\n', at);
+    if (end == std::string::npos) end = r.out.size();
+    const std::string line = r.out.substr(at, end - at);
+    at = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "codec_name") probe.codec = value;
+    if (key == "profile") probe.profile = value;
+    if (key == "sample_rate") probe.rate = std::atoi(value.c_str());
+    if (key == "channels") probe.channels = std::atoi(value.c_str());
+    if (key == "nb_read_packets") probe.packets = std::atoi(value.c_str());
+  }
+  return probe;
 }
 
 double ToneShare(const std::vector<int16_t>& pcm, int channels, int ch, int rate, int hz,

@@ -1,9 +1,10 @@
 // Audio fixtures of the codec glue's tests, made at test time by the
 // outside encoders (sox, with lame for MP3, and ffmpeg for AAC), always
 // from a pure sine so that decoded PCM can be measured against it; and the
-// measures: the share of a channel's energy at one frequency, and the
-// frames of an MP3 or ADTS stream cut by their headers; a one-note MIDI
-// file and AMR-WB frames made in process.
+// judges and measures: files decoded by sox or ffmpeg and probed by
+// ffprobe, the share of a channel's energy at one frequency, and the
+// frames of an MP3 or ADTS stream cut by their headers; one-note MIDI
+// files and AMR-WB frames made in process.
 //
 // A missing encoder fails the test that asked for it.
 //
@@ -24,6 +25,9 @@ using Bytes = std::vector<unsigned char>;
 // test (status -1).
 hosttools::CmdResult RunTool(const std::string& tool, const std::vector<std::string>& args);
 
+// `samples` of a sine of `hz` at `rate` and a quarter of full scale, as
+// raw 16-bit little-endian mono PCM (what a microphone model takes).
+Bytes SinePcm(int rate, int hz, size_t samples);
 // A sine of `hz` for `seconds`, encoded by sox to `type` ("mp3", "amr-nb",
 // "wav" ...) with the extra output options `opts` (e.g. "-e ima-adpcm").
 Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
@@ -32,6 +36,15 @@ Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, i
 Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps = 96);
 // A file decoded by sox to 16-bit native PCM (interleaved).
 std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type);
+
+// A file decoded by ffmpeg to 16-bit native PCM (interleaved).
+std::vector<int16_t> FfmpegDecode(const Bytes& file, const std::string& type);
+// What ffprobe reads of a file's first audio stream, its packets counted.
+struct AudioProbe {
+  std::string codec, profile;  // "aac", "LC"
+  int rate = 0, channels = 0, packets = 0;
+};
+AudioProbe FfprobeAudio(const Bytes& file, const std::string& type);
 
 // The share (0 to 1) of channel `ch`'s energy at `hz` (Goertzel), skipping
 // the first `skip` samples of each channel.

@@ -263,7 +263,7 @@ TEST(AudioWriterPcm, StereoAt16kHzIsWrittenAsAn8kHzMonoWaveSoxReads) {
 
 // ---- The audio encoder -----------------------------------------------------------------------
 
-TEST(AudioEncoder, SameEncodingsPassThroughAndMissingEncodersAreRefused) {
+TEST(AudioEncoder, SameEncodingsPassThroughAndRefusedEncoderSettingsAreBadParameters) {
   RunInKernel([&] {
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
     CallbackLog log;
@@ -279,9 +279,16 @@ TEST(AudioEncoder, SameEncodingsPassThroughAndMissingEncodersAreRefused) {
     amr.nSize = sizeof amr;
     amr.eAMRBandMode = OMX_AUDIO_AMRBandModeNB0;
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
-    // The DSP's AAC encoder is not in this image.
-    OMX_AUDIO_PARAM_AACENCODETYPE aac = {sizeof aac, {}, 1, 1, 8000, 12200, 1, 0};
+    // The DSP's AAC encoder codes 8000 or 48000 Hz only, and only the
+    // capture's PCM (source 0), not the FM line (1).
+    OMX_AUDIO_PARAM_AACENCODETYPE aac = {sizeof aac, {}, 1, 1, 16000, 32000, 1, 0};
     EXPECT_EQ(OMX_ErrorBadParameter, OMX_SetParameter(h, OMX_IndexParamAudioAacEncode, &aac));
+    aac = {sizeof aac, {}, 1, 1, 8000, 32000, 1, 1};
+    EXPECT_EQ(OMX_ErrorBadParameter, OMX_SetParameter(h, OMX_IndexParamAudioAacEncode, &aac));
+    aac.nPcmSource = 0;
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamAudioAacEncode, &aac));
+    // The last encoder set replaces the first; the AMR frames still pass.
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamAudioAmr, &amr));
     OMX_BUFFERHEADERTYPE *in = nullptr, *out = nullptr;
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
     ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &in, 0, nullptr, 16384));

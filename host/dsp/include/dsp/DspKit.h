@@ -18,10 +18,13 @@
 // output buffer handed (0x11D) codes the oldest full frame (1024 samples a
 // channel) into that buffer, one coded byte in the low byte of each 16-bit
 // word, and calls the coded-data callback (0x11E) with kind 2 and the
-// bytes written to the buffer (twice the coded length). The coded frame is
-// a 7-byte ADTS header (AAC-LC, the configured rate and channels) followed
-// by a deterministic digest of the PCM: not a decodable AAC stream, enough
-// for the glue's framing, sizes and pacing.
+// bytes written to the buffer (twice the coded length). A coded frame is
+// one AAC-LC frame in ADTS (7-byte header, the configured rate and
+// channels), made by libavcodec's own AAC encoder, so that a recording
+// plays; the encoder holds its first frame back, so the start takes the
+// first frame of PCM and each later trigger gives the frame before the one
+// it takes. The encoder configuration (0x11B) fails (-1) for a rate or
+// channel count AAC-LC in ADTS cannot carry or the encoder refuses.
 //
 // Polyphonic ringer side: 8192 shared 16-bit words, a command queue from
 // the application core and status reports back to the handler the ringer
@@ -110,12 +113,13 @@ struct AudvocDriver {
                    uint32_t outSize);
   int (*Close)(int handle);
 };
-// The DSP's devices are a driver model of their own beside the audio codec
-// driver's (host/audio): the inline namespace keeps the two App_audvoc
-// objects apart in one image while callers name it as it stands.
-inline namespace dspdevices {
+// The DSP's codec devices of the driver. The audio codec's devices have a
+// model of their own under the same platform name (host/audio, other
+// records); an image links both, so this one is kept in its own namespace
+// and the DSP glue names it (dsp_codec.h).
+namespace dspkit {
 extern const AudvocDriver App_audvoc;
-}
+}  // namespace dspkit
 
 // Audio control: action 9 enables, 10 disables the audio path whose number
 // `param` points to; the callback, when given, is called with 0.

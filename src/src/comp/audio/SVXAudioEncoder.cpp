@@ -13,9 +13,6 @@ const OMX_AUDIO_CODINGTYPE kInput[SVX_AENC_INPUT_FORMATS] = {OMX_AUDIO_CodingPCM
 const OMX_AUDIO_CODINGTYPE kOutput[SVX_AENC_OUTPUT_FORMATS] = {
     OMX_AUDIO_CodingAMR, OMX_AUDIO_CodingAAC, OMX_AUDIO_CodingPCM};
 
-// The DSP's AAC-LC encoder module is not part of this image.
-const audio_enc_func_table_t* AacLcEncoderTable() { return nullptr; }
-
 SVXAudioEncoderPrivate* Priv(OMX_HANDLETYPE h) {
   return static_cast<SVXAudioEncoderPrivate*>(SVXRootPriv(h));
 }
@@ -38,7 +35,7 @@ void CloseEncoder(SVXAudioEncoderPrivate* p) {
 
 // Loads and opens a module; false when it is missing or refuses.
 bool OpenEncoder(SVXAudioEncoderPrivate* p, const audio_enc_func_table_t* table, int rate,
-                 int channels, int bitRate) {
+                 int channels, int bitRate, int pcmSource = 0, int encodingType = 0) {
   CloseEncoder(p);
   if (table == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [AudioEncoder] no encoder module\r\n");
@@ -46,7 +43,7 @@ bool OpenEncoder(SVXAudioEncoderPrivate* p, const audio_enc_func_table_t* table,
   }
   table->module_open();
   codec_status_t st = CODEC_SUCCESS;
-  void* handle = table->open(rate, channels, bitRate, &st);
+  void* handle = table->open(rate, channels, bitRate, pcmSource, encodingType, &st);
   if (handle == nullptr || st != CODEC_SUCCESS) {
     if (handle != nullptr) table->close(handle, &st);
     table->module_close();
@@ -163,10 +160,9 @@ OMX_ERRORTYPE SVXAudioEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       return OMX_ErrorNone;
     case OMX_IndexParamAudioAacEncode: {
       auto* aac = static_cast<OMX_AUDIO_PARAM_AACENCODETYPE*>(v);
-      if (!OpenEncoder(p, AacLcEncoderTable(), (int)aac->nSampleRate, (int)aac->nChannels,
-                       (int)aac->nBitRate))
+      if (!OpenEncoder(p, get_aaclc_enc_func_table(), (int)aac->nSampleRate, (int)aac->nChannels,
+                       (int)aac->nBitRate, (int)aac->nPcmSource, (int)aac->nEncodingType))
         return OMX_ErrorBadParameter;
-      p->pEncoder->property(p->hEncoder, CODEC_PROP_PARAMETER, (int)aac->nPcmSource);
       p->sAac = *aac;
       return OMX_ErrorNone;
     }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "Capture.h"
 #include "EventMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogDispatch.h"
@@ -52,6 +53,9 @@ TEST(MyBlogDispatch, RequestsReachTheHandlerWithTheirOwnBlock) {
     ASSERT_NE(ev.control.pParam3, nullptr);
     EXPECT_NE(ev.control.pParam3, (void*)&info);
     EXPECT_EQ(std::memcmp(ev.control.pParam3, &info, sizeof info), 0);
+    // The request opens the upload editor, whose main window cannot be made
+    // without the window system of the screen rig.
+    capture::ExpectReports(ASSERTION_REQUIRE, "VerifyWindowInstance");
     EXPECT_TRUE(WmProcessEvent(&ev));  // the handler frees the copy
 
     char path[] = "/User/Blog/oauth.xml";

@@ -9,6 +9,9 @@
 
 #include "Capture.h"
 #include "DevKeypad.h"
+#include "MyBlogDispatch.h"
+#include "MyBlogMainView.h"
+#include "MyBlogScreenSupport.h"
 #include "MyBlogTestSupport.h"
 #include "MyBlogUploadDetailView.h"
 #include "MyBlogUploadProgress.h"
@@ -16,6 +19,8 @@
 #include "WsLabelCIF.h"
 #include "WsMainCIF.h"
 #include "WsProgressCIF.h"
+#include "WsTestRig.h"
+#include "appmgr/AppMgr.h"
 
 namespace {
 
@@ -98,6 +103,49 @@ TEST(MyBlogUploadDetail, AWholePostClosesTheScreen) {
         EXPECT_EQ(rig.app.Of(AppDestroyView).size(), 1u);
         EXPECT_TRUE(rig.app.Of(AppRequestOnly).empty());
       }));
+}
+
+int NoNotify(int, void*) { return 0; }
+
+TEST(MyBlogUploadDetail, StoppingAnUnfinishedUploadWithdrawsTheProgressNotification) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
+              ScreenRig rig;
+              rig.model()->SetUploadData(DetailPost({UPLOAD_STATUS_UPLOADED, UPLOAD_STATUS_WAIT}));
+              TASK_ASSERT(ASSERT_TRUE(
+                  AmRegisterNotifyCallbackByScreen(MY_BLOG_AM_SCREEN_POPUP, &NoNotify, nullptr)));
+              auto* view = new MyBlogUploadDetailView();
+              TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
+              // The status and count lines are in the client's label font.
+              for (HWIN label : {view->GetStatusLabel(), view->GetCountLabel()}) {
+                VEZU::CWmWindow* w = wstest::Mgr()->GetWindow(label);
+                TASK_ASSERT(ASSERT_NE(w, nullptr));
+                EXPECT_EQ(w->GetFont(), (HFNT)MY_BLOG_LABEL_FONT);
+              }
+              Press(VK_HP_BUTTON1);
+              EXPECT_FALSE(AmIsNotifyCallbackRegistered(MY_BLOG_AM_SCREEN_POPUP));
+              EXPECT_EQ(rig.app.Of(AppDestroyView).size(), 1u);
+            }));
+}
+
+TEST(MyBlogUploadDetail, AFixedDialingAnswerClosesTheMainViewsUploadPopup) {
+  EXPECT_EQ(KN_STOP_IDLE, blogscreen::BlogAppRig([] {
+              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
+              blogscreen::AddSite("flickr", "Flickr", TRUE);
+              blogscreen::Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogAppController* app = blogscreen::Controller();
+              TASK_ASSERT(ASSERT_NE(app, nullptr));
+              app->GetModel()->SetUploadData(DetailPost({UPLOAD_STATUS_WAIT, UPLOAD_STATUS_WAIT}));
+              app->OnCommand(AppViewUpload, 0, 0, nullptr);
+              MyBlogMainView* main = app->GetMainView();
+              TASK_ASSERT(ASSERT_TRUE(main->IsUploadPopupShown()));
+              app->OnCommand(AppViewUploadDetail, 0, 0, nullptr);
+              auto* view = dynamic_cast<MyBlogUploadDetailView*>(blogscreen::Top());
+              TASK_ASSERT(ASSERT_NE(view, nullptr));
+              TASK_ASSERT(ASSERT_TRUE(main->IsUploadPopupShown()));
+              view->Update(NetEvtFDNEnabled);
+              EXPECT_FALSE(main->IsUploadPopupShown());
+            }));
 }
 
 TEST(MyBlogUploadDetail, NoPostDrawsNothing) {

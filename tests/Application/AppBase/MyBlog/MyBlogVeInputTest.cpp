@@ -1,7 +1,8 @@
 // Tests of the full-screen text input: a row's text arrives decoded from
 // the Flash URL coding and is kept as the text to go back to, a limit
 // beyond 2048 is cut to it, the password kind is a titled single-line
-// field, the accepted text becomes the model's result, and a second
+// field, the accepted text becomes the model's result, the input and
+// letter modes are kept in the model for the slide's editors, and a second
 // network error while a message is shown adds no second box.
 #include <gtest/gtest.h>
 
@@ -48,6 +49,31 @@ TEST(MyBlogVeInput, TheRowTextArrivesDecodedAndIsKept) {
             }));
 }
 
+TEST(MyBlogVeInput, TheModesAreKeptForTheSlideEditors) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              for (int kind : {MY_BLOG_VE_KIND_FLASH, MY_BLOG_VE_KIND_PASSWORD}) {
+                SCOPED_TRACE(kind);
+                rig.model()->SetEditFieldInputMode(0);
+                rig.model()->SetEditFieldLetterMode(0);
+                auto view = OpenInput(rig, 50, kind, "");
+                const HWIN edit = view->GetVitualEditArea();
+                const bool area = kind == MY_BLOG_VE_KIND_FLASH;
+                if (area) {
+                  WsSetEditAreaInputMode(edit, (WsEditInputMode)1);
+                  WsSetEditAreaInputAlphabetMode(edit, EDIT_LETTERMODE_CAPITAL);
+                } else {
+                  WsSetEditFieldInputMode(edit, (WsEditInputMode)1);
+                  WsSetEditFieldInputAlphabetMode(edit, EDIT_LETTERMODE_CAPITAL);
+                }
+                view->SaveModes();
+                EXPECT_EQ(rig.model()->GetEditFieldInputMode(), 1);
+                EXPECT_EQ(rig.model()->GetEditFieldLetterMode(), (INT32)EDIT_LETTERMODE_CAPITAL);
+                MyBlogViewHandler::Instance()->popFromViewHandler();
+              }
+            }));
+}
+
 TEST(MyBlogVeInput, PasswordIsATitledField) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
               ScreenRig rig;
@@ -57,6 +83,11 @@ TEST(MyBlogVeInput, PasswordIsATitledField) {
               MCHAR title[64] = {0};
               EXPECT_TRUE(WsGetEditFieldTitle(field, title));
               EXPECT_EQ(Narrow(title), Str(431));
+              // No handwriting for the password; the keypad's own types stay.
+              WsEditInputTypeCategory category = 0;
+              EXPECT_TRUE(WsGetEditFieldInputTypeCategory(field, &category));
+              EXPECT_EQ(category & 8u, 0u);
+              EXPECT_NE(category & 1u, 0u);
               MyBlogViewHandler::Instance()->popFromViewHandler();
             }));
 }

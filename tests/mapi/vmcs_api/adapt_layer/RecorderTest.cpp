@@ -3,19 +3,23 @@
 // recordings from the microphone into AMR and WAVE files read back after
 // the stop, the time reports, a cancelled recording left unfinished, a
 // file the writer cannot make, the automatic stop
-// after a refused request (event 18 then 3), the file-name table's
+// after a refused request (event 18 then 3), an AAC recording judged by
+// ffprobe and ffmpeg, the file-name table's
 // refusals, the acknowledgements of the setting requests, suspend and
 // restore of a sound-only recording and destroy while recording. Every
 // test checks that no task, queue, event or heap block is left behind.
 #include <audio/AudioHw.h>
+#include <dsp/DspKit.h>
 #include <kernel/Kernel.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
@@ -87,9 +91,12 @@ struct Rig {
   KitCounts before;
   Client client;
   SVXRecorder_t* r = nullptr;
-  void Make() {
+  // `dsp`: the recording codes on the DSP, whose task starts with its
+  // first codec and stays.
+  void Make(bool dsp = false) {
     gluetest::BootWithRamVolumes();
     Audio_Run();  // the audio task starts with the first session and stays
+    if (dsp) DspKitStart();
     before = KitCountsNow();
     TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone, SVXRecorderCreate(OnRecorder, &client, &r)));
   }
@@ -380,25 +387,44 @@ TEST(Recorder, ASoundRecordingPausesAndResumesBothWays) {
 
 namespace recordertest {
 
-// AAC needs the encoder between the capturer and the writer; this image
-// has no AAC-LC encoder module, so the encoder refuses its parameters
-// once both links are made, and the recorder stops without a file.
-TEST(Recorder, AnAacRecordingLinksTheEncoderAndStopsWithoutItsModule) {
+// AAC runs the encoder between the capturer and the writer: the DSP codes
+// the microphone's 8 kHz PCM to AAC-LC in ADTS. ffprobe judges the file
+// (AAC-LC, 8000 Hz, mono, about as long as the recording less the DSP's
+// start-up frame) and ffmpeg's decoder hears the microphone's tone in it.
+TEST(Recorder, AnAacRecordingIsAdtsAacLcThatDecodesToTheMicrophonesTone) {
+  constexpr int kRate = 8000, kHz = 440, kMs = 2000;
+  Bytes file;
   Lines events;
-  bool wrote = true;
   RunInKernel([&] {
     Rig rig;
-    rig.Make();
-    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Ramp(16000));
-    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAAC, 32000);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/a.aac", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(BadParameter,0)"); }));
+    rig.Make(true);
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, audiofix::SinePcm(kRate, kHz, kRate * 4));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(
+        rig.Record("/Media/a.aac", Sound(OMX_AUDIO_CodingAAC, 32000), kMs)));
+    file = gluetest::FileBytes("/Media/a.aac");
     events = rig.client.events;
-    wrote = gluetest::Exists("/Media/a.aac");
     rig.Done();
   });
-  EXPECT_EQ((Lines{"18(BadParameter,0)", "3(BadParameter,0)"}), events);
-  EXPECT_FALSE(wrote);
+  EXPECT_EQ("2", events.front());
+  EXPECT_EQ("3(None,0)", events.back());
+  ASSERT_GT(file.size(), 7u);
+  EXPECT_EQ(0xFF, file[0]);  // an ADTS stream from its first byte
+  const audiofix::AudioProbe probe = audiofix::FfprobeAudio(file, "aac");
+  EXPECT_EQ("aac", probe.codec);
+  EXPECT_EQ("LC", probe.profile);
+  EXPECT_EQ(kRate, probe.rate);
+  EXPECT_EQ(1, probe.channels);
+  // One frame of 1024 samples a packet; the first 2048 samples only start
+  // the DSP, and the last partial frame is never coded.
+  const int fullFrames = kMs * kRate / 1000 / 1024;
+  EXPECT_GE(probe.packets, fullFrames - 3);
+  EXPECT_LE(probe.packets, fullFrames + 1);
+  const std::vector<int16_t> pcm = audiofix::FfmpegDecode(file, "aac");
+  EXPECT_EQ(size_t(probe.packets) * 1024, pcm.size());
+  int peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 4000);  // not silence
+  EXPECT_GT(audiofix::ToneShare(pcm, 1, 0, kRate, kHz, 2048), 0.9);
 }
 
 }  // namespace recordertest

@@ -1,6 +1,7 @@
 // Tests of the media API for playing: a file on the RAM volume probed for
 // its properties (once per path) and played to its end through the API
 // with the client's messages and the PCM measured against its sine; a
+// MIDI ringtone probed by the ringer reader for its duration; a
 // destroy while playing that still tells the client and ends the display
 // manager's video activity at the pause; a file the readers
 // refuse; the requests refused without a player or by the audio path's
@@ -97,6 +98,26 @@ TEST(MediaApi, FileIsProbedOnceThenPlaysToItsEnd) {
     EXPECT_EQ(VC_ERR_NONE, SVX_MP_Destroy());
     EXPECT_EQ((std::vector<std::string>{"START", "FINISH", "DESTROY"}), client.lines);
     EXPECT_EQ(nullptr, SVX_MP_CurrentClient());
+    SVX_FM_Cleanup();
+    ExpectNoLeaks(before);
+  });
+}
+
+TEST(MediaApi, AMidiFileIsProbedByTheRingerReader) {
+  const Bytes midi = audiofix::SmfOneNote(69, 1000);  // A4 for one second
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/ring.mid", midi));
+    KitCounts before = KitCountsNow();
+    OMX_FILE_PROPERTYTYPE* props = nullptr;
+    ASSERT_EQ(SVX_FM_OK, SVX_FM_GetFileProps("/Media/ring.mid", &props));
+    TASK_ASSERT(ASSERT_NE(nullptr, props));
+    EXPECT_EQ(OMX_MIDI_FILE, props->propertyIndex);
+    EXPECT_EQ(MIDI, props->props.midiProps.midi_type);
+    EXPECT_EQ(OMX_CONTENT_OK, props->content_support_flag);
+    uint32_t ms = 0;
+    EXPECT_EQ(SVX_FM_OK, SVX_FM_GetDuration("/Media/ring.mid", &ms));
+    EXPECT_EQ(1000u, ms);
     SVX_FM_Cleanup();
     ExpectNoLeaks(before);
   });

@@ -1,5 +1,6 @@
 // Tests of the media API for recording: sound recordings started through
-// the API from the microphone into AMR and WAVE files that are read back,
+// the API from the microphone into AMR and WAVE files that are read back
+// and an AAC file that ffprobe and ffmpeg judge,
 // with the client's messages and the synchronous stop; a recording that
 // ends at its file-size limit; the record volume
 // routed to the recorder; the calls refused without a client record; the
@@ -8,13 +9,17 @@
 // answer; an MP3 recording refused until its rate control is chosen; and
 // the conversions.
 #include <audio/AudioHw.h>
+#include <dsp/DspKit.h>
 #include <kernel/Kernel.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
@@ -68,9 +73,12 @@ Bytes SpeechFrames(int count) {
 struct Api {
   KitCounts before;
   std::vector<std::string> lines;
-  void Make() {
+  // `dsp`: the recording codes on the DSP, whose task starts with its
+  // first codec and stays.
+  void Make(bool dsp = false) {
     gluetest::BootWithRamVolumes();
     Audio_Run();  // the audio task starts with the first session and stays
+    if (dsp) DspKitStart();
     before = KitCountsNow();
     gLines = &lines;
     TASK_ASSERT(ASSERT_EQ(VC_ERR_NONE, SVX_MR_Create(42)));
@@ -110,6 +118,41 @@ TEST(MediaRecorderApi, AnAmrMemoRecordedThroughTheApiIsReadBack) {
   EXPECT_EQ("START(0,0)", lines.front());
   EXPECT_EQ("TIME", lines[1]);
   EXPECT_EQ("STOP(0,0)", lines.back());
+}
+
+// AAC from the microphone: the DSP codes it at the API's 48000 bit/s, and
+// ffprobe and ffmpeg take the file for the 8 kHz mono AAC-LC of its tone.
+TEST(MediaRecorderApi, AnAacMemoRecordedThroughTheApiIsAacLcOfTheMicrophonesTone) {
+  Bytes file;
+  std::vector<std::string> lines;
+  RunInKernel([&] {
+    Api api;
+    api.Make(true);
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, audiofix::SinePcm(8000, 600, 8000 * 3));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/memo.aac", MR_AUDIO_FORMAT_AAC, 0, OnRecorder));
+    ASSERT_TRUE(WaitFor("START(0,0)"));
+    KnSleep(1500);
+    EXPECT_LT(0u, SVX_MR_GetRecordSize());
+    EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
+    EXPECT_TRUE(Heard("STOP(0,0)"));
+    file = gluetest::FileBytes("/Media/memo.aac");
+    lines = api.lines;
+    api.Done();
+  });
+  EXPECT_EQ("START(0,0)", lines.front());
+  EXPECT_EQ("STOP(0,0)", lines.back());
+  const audiofix::AudioProbe probe = audiofix::FfprobeAudio(file, "aac");
+  EXPECT_EQ("aac", probe.codec);
+  EXPECT_EQ("LC", probe.profile);
+  EXPECT_EQ(8000, probe.rate);
+  EXPECT_EQ(1, probe.channels);
+  EXPECT_GE(probe.packets, 8);  // 1.5 s less the start-up frame, 1024 samples each
+  const std::vector<int16_t> pcm = audiofix::FfmpegDecode(file, "aac");
+  int peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 4000);  // not silence
+  EXPECT_GT(audiofix::ToneShare(pcm, 1, 0, 8000, 600, 2048), 0.9);
 }
 
 TEST(MediaRecorderApi, StartExFollowsTheFileNameNotTheHandlerText) {

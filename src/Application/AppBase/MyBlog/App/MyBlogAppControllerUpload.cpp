@@ -2,9 +2,7 @@
 // Flash dialog utilities and the upload part of the client (login, upload
 // editor, settings, account manager, site selection, upload detail, image
 // size, scheduled upload, text input) and hands the reserved post to the
-// reservation service. Each screen is
-// compiled in when its header is part of the build; a build without it
-// refuses the command with a log line and result 0, opening nothing.
+// reservation service.
 //
 // Relies on the upload screens, the Flash dialog utilities, the UI model,
 // the view handler, the slide switch and the blog utilities.
@@ -21,27 +19,11 @@
 #include "MyBlogUiModel.h"
 #include "MyBlogUploadDataFile.h"
 #include "MyBlogUploadDetailView.h"
+#include "MyBlogUploadEditorView.h"
 #include "MyBlogUploadReservationView.h"
 #include "MyBlogVeInputView.h"
 #include "MyBlogViewHandler.h"
 #include "MyBlogWm.h"
-
-// The upload editor and the reservation screen are not in this build yet:
-// their commands answer "not part of this build" until their headers are
-// added (this file must then be compiled again).
-#if __has_include("MyBlogUploadEditorView.h")
-#include "MyBlogUploadEditorView.h"
-#define MY_BLOG_HAS_UPLOAD_EDITOR 1
-#endif
-
-namespace {
-
-BOOL NotBuilt(const char* what) {
-  SysDebugPrintf(MY_BLOG_DBG, "MyBlogAppController: %s is not part of this build\n", what);
-  return FALSE;
-}
-
-}  // namespace
 
 // ---- Login ----------------------------------------------------------------------------------
 
@@ -55,7 +37,6 @@ BOOL MyBlogAppController::openLoginScreen(BlogSvcBlogInfo* site) {
 // ---- Upload editor ----------------------------------------------------------------------------
 
 BOOL MyBlogAppController::createUploadEditor(int kind, void* param) {
-#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
   if (!EnsureMainWindow(nullptr)) {
     if (param != nullptr) MemFree(param);
     return FALSE;
@@ -111,24 +92,15 @@ BOOL MyBlogAppController::createUploadEditor(int kind, void* param) {
   }
   if (kind == 2 || kind == 3 || kind == 4) MemFree(param);
   return ok;
-#else
-  if ((kind == 2 || kind == 3 || kind == 4) && param != nullptr) MemFree(param);
-  return NotBuilt("the upload editor");
-#endif
 }
 
 BOOL MyBlogAppController::addFileToEditor(char* path) {
-#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
   if (m_pUploadEditor == nullptr) {
     if (path != nullptr) MemFree(path);
     return FALSE;
   }
   static_cast<MyBlogUploadEditorView*>(m_pUploadEditor)->updateFlash(path);
   return TRUE;
-#else
-  if (path != nullptr) MemFree(path);
-  return NotBuilt("the upload editor");
-#endif
 }
 
 // ---- Settings ---------------------------------------------------------------------------------
@@ -193,15 +165,7 @@ BOOL MyBlogAppController::createBlogUploadReservationView() {
   return v->CreateWnd();
 }
 
-void MyBlogAppController::startReservation(UploadData* data) {
-  // The reservation service comes with the upload part.
-#ifdef MY_BLOG_HAS_UPLOAD_EDITOR
-  MyBlogStartUploadResv(data);
-#else
-  (void)data;
-  NotBuilt("the reservation service");
-#endif
-}
+void MyBlogAppController::startReservation(UploadData* data) { MyBlogStartUploadResv(data); }
 
 // ---- Text input
 // ------------------------------------------------------------------------------------

@@ -184,7 +184,9 @@ BOOL MyBlogEvtHandler::OnNotify(WmEvent* pEvent) {
       break;
     case MY_BLOG_NOTI_SLIDE_UP:
       if (c->GetTextInput() != nullptr) {
-        static_cast<MyBlogVeInputView*>(c->GetTextInput())->SaveResult();
+        auto* input = static_cast<MyBlogVeInputView*>(c->GetTextInput());
+        input->SaveResult();
+        input->SaveModes();
         c->OnCommand(AppCloseTextInput, 0, 0, nullptr);
       }
       break;

@@ -273,51 +273,77 @@ BOOL MyBlogLoginView::IsEditEmpty() {
   return TRUE;
 }
 
-BOOL MyBlogLoginView::CreateInputMoreMenu() {
-  CloseMenus();
+HWIN MyBlogCreateInputMenu(HWIN hParent, HWIN hEdit, CMUiEventController* c) {
   WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
-  if (blogwm::IsWindowValid(m_hEdit)) WsGetEditFieldInputMode(m_hEdit, &mode);
-  CMUiEventController* c = GetEventController();
-  m_hMenu = WsCreateMenuBox(GetMainView()->GetWndHandle(), 1, nullptr, (WsMenuBoxAlign)0,
-                            c != nullptr ? c->GetEventMap() : nullptr);
-  if (m_hMenu == -1) {
+  if (blogwm::IsWindowValid(hEdit)) WsGetEditFieldInputMode(hEdit, &mode);
+  const HWIN menu = WsCreateMenuBox(hParent, 1, nullptr, (WsMenuBoxAlign)0,
+                                    c != nullptr ? c->GetEventMap() : nullptr);
+  if (menu == -1) {
     SysDebugPrintf(MY_BLOG_DBG, "CreateInputMoreMenu: WsCreateMenuBox() failed! (LastError %d)\n",
                    (int)SysGetLastError());
-    return FALSE;
+    return -1;
   }
-  if (c != nullptr) c->BindWindow(m_hMenu);
+  if (c != nullptr) c->BindWindow(menu);
   const BOOL chinese = mode == 2 || mode == 3;
   if (!chinese)
-    WsAddMenuBoxTextItem(m_hMenu,
+    WsAddMenuBoxTextItem(menu,
                          RsrcLoadString(mode == 1 ? STR_MY_BLOG_MENU_T9 : STR_MY_BLOG_MENU_ABC),
                          MY_BLOG_MENU_CMD_MODE);
-  WsInsertMenuBoxTextItem(m_hMenu, chinese ? 0 : 1, RsrcLoadString(STR_MY_BLOG_MENU_LANGUAGE),
+  WsInsertMenuBoxTextItem(menu, chinese ? 0 : 1, RsrcLoadString(STR_MY_BLOG_MENU_LANGUAGE),
                           MY_BLOG_MENU_CMD_LANGUAGE);
-  WsCascadeMenuBoxItem(m_hMenu, chinese ? 0 : 1, TRUE);
-  blogwm::SetFocusWindow(m_hMenu);
-  blogwm::DrawWindow(m_hMenu, TRUE);
-  blogwm::ShowWindow(m_hMenu);
-  return TRUE;
+  WsCascadeMenuBoxItem(menu, chinese ? 0 : 1, TRUE);
+  blogwm::SetFocusWindow(menu);
+  blogwm::DrawWindow(menu, TRUE);
+  blogwm::ShowWindow(menu);
+  return menu;
 }
 
-BOOL MyBlogLoginView::CreateLanguageMenu() {
-  if (!blogwm::IsWindowValid(m_hMenu)) return FALSE;
-  CMUiEventController* c = GetEventController();
-  m_hSubMenu = WsCreateMenuBox(GetMainView()->GetWndHandle(), 2, nullptr, (WsMenuBoxAlign)0,
-                               c != nullptr ? c->GetEventMap() : nullptr);
-  if (m_hSubMenu == -1) return FALSE;
-  if (c != nullptr) c->BindWindow(m_hSubMenu);
+HWIN MyBlogCreateLanguageMenu(HWIN hParent, HWIN hMenu, CMUiEventController* c) {
+  if (!blogwm::IsWindowValid(hMenu)) return -1;
+  const HWIN sub = WsCreateMenuBox(hParent, 2, nullptr, (WsMenuBoxAlign)0,
+                                   c != nullptr ? c->GetEventMap() : nullptr);
+  if (sub == -1) return -1;
+  if (c != nullptr) c->BindWindow(sub);
   UINT8 codes[SETTING_SVC_T9_LIST_MAX];
   const int n = SettingSvcLanguageGetT9List(codes, SETTING_SVC_T9_LIST_MAX);
   for (int i = 0; i < n; ++i)
     for (const MyBlogUiLanguage& l : gMyBlogUiLanguage)
       if (l.command != -1 && l.code == codes[i])
-        WsAddMenuBoxTextItem(m_hSubMenu, RsrcLoadString(l.menuString), l.command);
-  WsLinkMenuBoxSecondaryMenuBox(m_hMenu, WsGetMenuBoxItemCount(m_hMenu) - 1, m_hSubMenu);
-  blogwm::SetFocusWindow(m_hSubMenu);
-  blogwm::DrawWindow(m_hSubMenu, TRUE);
-  blogwm::ShowWindow(m_hSubMenu);
-  return TRUE;
+        WsAddMenuBoxTextItem(sub, RsrcLoadString(l.menuString), l.command);
+  WsLinkMenuBoxSecondaryMenuBox(hMenu, WsGetMenuBoxItemCount(hMenu) - 1, sub);
+  blogwm::SetFocusWindow(sub);
+  blogwm::DrawWindow(sub, TRUE);
+  blogwm::ShowWindow(sub);
+  return sub;
+}
+
+void MyBlogToggleInputMode(HWIN hEdit, MyBlogUiModel* model) {
+  WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
+  if (blogwm::IsWindowValid(hEdit)) WsGetEditFieldInputMode(hEdit, &mode);
+  const WsEditInputMode next = mode == EDIT_INPUTMODE_T9 ? EDIT_INPUTMODE_ALPHA : EDIT_INPUTMODE_T9;
+  if (blogwm::IsWindowValid(hEdit)) WsSetEditFieldInputMode(hEdit, next);
+  if (model != nullptr) model->SetEditFieldInputMode(next);
+}
+
+void MyBlogSetInputLanguage(int command, HWIN hEdit, MyBlogUiModel* model) {
+  for (const MyBlogUiLanguage& l : gMyBlogUiLanguage) {
+    if (l.command != command || command == -1) continue;
+    if (blogwm::IsWindowValid(hEdit)) WsSetEditFieldLanguage(hEdit, l.editLanguage);
+    if (model != nullptr) model->SetEditFieldLanguage(l.editLanguage);
+    return;
+  }
+}
+
+BOOL MyBlogLoginView::CreateInputMoreMenu() {
+  CloseMenus();
+  m_hMenu = MyBlogCreateInputMenu(GetMainView()->GetWndHandle(), m_hEdit, GetEventController());
+  return m_hMenu != -1;
+}
+
+BOOL MyBlogLoginView::CreateLanguageMenu() {
+  m_hSubMenu =
+      MyBlogCreateLanguageMenu(GetMainView()->GetWndHandle(), m_hMenu, GetEventController());
+  return m_hSubMenu != -1;
 }
 
 void MyBlogLoginView::CloseMenus() {
@@ -326,12 +352,7 @@ void MyBlogLoginView::CloseMenus() {
 }
 
 void MyBlogLoginView::SetEditFieldLang(int command) {
-  for (const MyBlogUiLanguage& l : gMyBlogUiLanguage) {
-    if (l.command != command || command == -1) continue;
-    if (blogwm::IsWindowValid(m_hEdit)) WsSetEditFieldLanguage(m_hEdit, l.editLanguage);
-    if (GetBlogModel() != nullptr) GetBlogModel()->SetEditFieldLanguage(l.editLanguage);
-    return;
-  }
+  MyBlogSetInputLanguage(command, m_hEdit, GetBlogModel());
 }
 
 void MyBlogLoginView::Login() {
@@ -496,12 +517,7 @@ BOOL MyBlogLoginController::OnNotify(WmEvent* pEvent) {
       if (!blogwm::IsWindowValid(v->GetSubMenu())) {
         const int command = (int)pEvent->notify.param2;
         if (command == 0) {
-          WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
-          if (blogwm::IsWindowValid(v->GetEdit())) WsGetEditFieldInputMode(v->GetEdit(), &mode);
-          const WsEditInputMode next =
-              mode == EDIT_INPUTMODE_T9 ? EDIT_INPUTMODE_ALPHA : EDIT_INPUTMODE_T9;
-          if (blogwm::IsWindowValid(v->GetEdit())) WsSetEditFieldInputMode(v->GetEdit(), next);
-          if (v->GetBlogModel() != nullptr) v->GetBlogModel()->SetEditFieldInputMode(next);
+          MyBlogToggleInputMode(v->GetEdit(), v->GetBlogModel());
           v->CloseMenus();
         } else {
           v->CreateLanguageMenu();

@@ -38,6 +38,19 @@ struct MyBlogUiLanguage {
 };
 extern const MyBlogUiLanguage gMyBlogUiLanguage[7];
 
+// The input-options menu of a row's edit field in hParent: the item that
+// switches between predictive and letter input (command 0; none for the
+// Chinese modes 2 and 3) and the cascading language item (command 1); -1
+// when it cannot be made.
+HWIN MyBlogCreateInputMenu(HWIN hParent, HWIN hEdit, CMUiEventController* c);
+// The language sub-menu of that menu: the predictive-text languages of the
+// settings found in the table, each under its command.
+HWIN MyBlogCreateLanguageMenu(HWIN hParent, HWIN hMenu, CMUiEventController* c);
+// Command 0: input mode 1 becomes 0, any other 1, stored in the model.
+void MyBlogToggleInputMode(HWIN hEdit, MyBlogUiModel* model);
+// A language command of the sub-menu into the field and the model.
+void MyBlogSetInputLanguage(int command, HWIN hEdit, MyBlogUiModel* model);
+
 class MyBlogLoginView : public CMyBlogView {
  public:
   explicit MyBlogLoginView(int kind = 0);

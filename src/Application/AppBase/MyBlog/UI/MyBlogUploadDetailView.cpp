@@ -10,6 +10,7 @@
 #include "DevKeypad.h"
 #include "MyBlogAppController.h"
 #include "MyBlogFlashUtil.h"
+#include "MyBlogMainView.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenWm.h"
 #include "MyBlogUiModel.h"
@@ -131,6 +132,8 @@ BOOL MyBlogUploadDetailView::CreateWnd() {
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadDetailView::CreateWnd : no title image (%s)\n",
                      site->getTitleImagePath());
   }
+  blogwm::SetWindowFont(m_hStatus, MY_BLOG_LABEL_FONT);
+  blogwm::SetWindowFont(m_hCount, MY_BLOG_LABEL_FONT);
   WsSetLabelAutoWrap(m_hStatus, TRUE);
   WsSetLabelAlign(m_hStatus, (WsLabelAlignStyle)1, (WsLabelAlignStyle)32);
   WsSetLabelAutoWrap(m_hCount, TRUE);
@@ -248,6 +251,7 @@ void MyBlogUploadDetailView::SoftKey() {
     // Stop: the upload ends first and the screen shows it before it
     // closes, so that nothing runs on the closed screen.
     app->CompleteBackgroundUpload();
+    MyBlogUnregisterNotifyCallBack();  // the progress popup's notification goes
     model->cancelNetSvc();
     Update(MY_BLOG_UPDATE_REDRAW);
     app->OnCommand(AppDestroyView, 0, 1, nullptr);
@@ -276,6 +280,12 @@ void MyBlogUploadDetailView::Update(int code) {
       Draw();
       Show(MY_BLOG_EFFECT_NONE);
       return;
+    case NetEvtFDNEnabled: {
+      // No upload can go on: the main view's progress popup closes first.
+      MyBlogMainView* main = dynamic_cast<MyBlogMainView*>(GetMainView());
+      if (main != nullptr) main->DestroyUploadPopup();
+      break;
+    }
     default:
       break;
   }

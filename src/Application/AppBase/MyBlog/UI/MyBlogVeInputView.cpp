@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr WsEditInputTypeCategory kVeHandwriting = 8;
+
 constexpr int kVeMainStyle = 192;
 constexpr int kVeStyleHorizontal = 0x400080;
 constexpr int kVeStyleVertical = 0x4000C0;
@@ -101,6 +103,10 @@ BOOL MyBlogVeInputView::CreateWnd(int limit, int kind, const char* text) {
       WsSetEditFieldTitle(m_hEdit, RsrcLoadString(kVePasswordTitle));
       WsSetEditSmartLetterMode(m_hEdit, EDIT_SMART_LETTERMODE_NONE);
       WsSetEditFieldInputAlphabetMode(m_hEdit, EDIT_LETTERMODE_SMALL);
+      // Input type category 8 is the handwriting pad: it is taken away from
+      // the password (the keypad and the keyboard stay). Enabled alone it
+      // would leave the keypad no input type it can use.
+      WsSetEditFieldInputTypeCategory(m_hEdit, kVeHandwriting, FALSE);
     } else if (kind == MY_BLOG_VE_KIND_FLASH || kind == MY_BLOG_VE_KIND_ALBUM) {
       WsSetEditFieldCategory(m_hEdit, MY_BLOG_EDIT_CATEGORY_TEXT, TRUE);
     }
@@ -156,6 +162,26 @@ void MyBlogVeInputView::SaveResult() {
   else if (blogscr::IsWindowValid(m_hEdit))
     WsGetEditFieldText(m_hEdit, text, MY_BLOG_NOTE_MAX);
   if (GetBlogModel() != nullptr) GetBlogModel()->SetVeResult(text);
+}
+
+void MyBlogVeInputView::SaveModes() {
+  MyBlogUiModel* model = GetBlogModel();
+  if (model == nullptr || !blogscr::IsWindowValid(m_hEdit)) return;
+  WsEditInputMode input = (WsEditInputMode)0;
+  WsEditLetterMode letter = (WsEditLetterMode)0;
+  BOOL ok = FALSE;
+  if (blogscr::WindowType(m_hEdit) == WINDOW_EDITAREA)
+    ok =
+        WsGetEditAreaInputMode(m_hEdit, &input) && WsGetEditAreaInputAlphabetMode(m_hEdit, &letter);
+  else
+    ok = WsGetEditFieldInputMode(m_hEdit, &input) &&
+         WsGetEditFieldInputAlphabetMode(m_hEdit, &letter);
+  if (!ok) {
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogVeInputView::SaveModes : the modes cannot be read\n");
+    return;
+  }
+  model->SetEditFieldInputMode((INT32)input);
+  model->SetEditFieldLetterMode((INT32)letter);
 }
 
 void MyBlogVeInputView::Update(int code) {

@@ -41,6 +41,9 @@ class MyBlogVeInputView : public CMUiMainView {
   // Stores the edit window's text (at most 2048 characters) as the model's
   // result.
   void SaveResult();
+  // Stores the edit window's input mode and alphabet (letter) mode in the
+  // model, for the editors that take over when the slide opens.
+  void SaveModes();
   const WCHAR* GetPrevText() const { return m_prevText; }
   HWIN GetVitualEditWin() const { return m_hVirtualEdit; }
   HWIN GetVitualEditArea() const { return m_hEdit; }
