@@ -134,8 +134,7 @@ TEST(PolyringerReader, FilePropertiesOfRingtonesAndOfWhatItRefuses) {
          OMX_AUDIO_CodingMIDI},
         {"memory block", Locator(block), OMX_ErrorNone, OMX_MIDI_FILE, MIDI, 1000, 0,
          OMX_AUDIO_CodingMIDI},
-        {"smaf", "/Media/ring.mmf", OMX_ErrorNone, OMX_MIDI_FILE, SMAF, 0, 0,
-         OMX_AUDIO_CodingMIDI},
+        {"smaf", "/Media/ring.mmf", OMX_ErrorNone, OMX_MIDI_FILE, SMAF, 0, 0, OMX_AUDIO_CodingMIDI},
         {"emelody", "/Media/e.emy", OMX_ErrorNone, OMX_MIDI_FILE, UNKN_MIDITYPE, 0, 0,
          OMX_AUDIO_CodingMIDI},
         {"null block", "buffer://ring.mid 0 4096", OMX_ErrorBadParameter, OMX_MIDI_FILE,
@@ -147,8 +146,8 @@ TEST(PolyringerReader, FilePropertiesOfRingtonesAndOfWhatItRefuses) {
         {"empty uri", "", OMX_ErrorFormatNotDetected, OMX_MIDI_FILE, UNKN_MIDITYPE, 0,
          OMX_CONTENT_FILE_IO_ERROR, OMX_AUDIO_CodingMIDI},
         // A large file refused by its head is not read.
-        {"large riff", "/Media/wave.mid", OMX_ErrorFormatNotDetected, OMX_UNKNO_FILE,
-         UNKN_MIDITYPE, 0, 0, OMX_AUDIO_CodingMIDI},
+        {"large riff", "/Media/wave.mid", OMX_ErrorFormatNotDetected, OMX_UNKNO_FILE, UNKN_MIDITYPE,
+         0, 0, OMX_AUDIO_CodingMIDI},
         // A small one goes to the format probe, which names another format.
         {"small riff", "/Media/small.mid", OMX_ErrorFormatNotDetected, OMX_UNKNO_FILE,
          UNKN_MIDITYPE, 0, OMX_CONTENT_UNSUPPORTED_AUDIO_FORMAT, OMX_AUDIO_CodingUnused},
@@ -206,8 +205,7 @@ TEST(PolyringerReader, PortAcceptsOnlyMidiAndOnlyWhileLoaded) {
     EXPECT_EQ(OMX_ErrorBadPortIndex, OMX_GetParameter(h, OMX_IndexParamPortDefinition, &other));
     OMX_PARAM_PORTDEFINITIONTYPE mp3 = def;
     mp3.format.audio.eEncoding = OMX_AUDIO_CodingMP3;
-    EXPECT_EQ(OMX_ErrorUnsupportedSetting,
-              OMX_SetParameter(h, OMX_IndexParamPortDefinition, &mp3));
+    EXPECT_EQ(OMX_ErrorUnsupportedSetting, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &mp3));
     OMX_PARAM_PORTDEFINITIONTYPE input = def;
     input.eDir = OMX_DirInput;
     EXPECT_EQ(OMX_ErrorBadParameter, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &input));
@@ -232,8 +230,7 @@ TEST(PolyringerReader, PortAcceptsOnlyMidiAndOnlyWhileLoaded) {
     KnWaitUntilIdle();
     OMX_PARAM_CONTENTURITYPE u = {};
     u.nSize = sizeof u;
-    EXPECT_EQ(OMX_ErrorIncorrectStateOperation,
-              OMX_SetParameter(h, OMX_IndexParamContentURI, &u));
+    EXPECT_EQ(OMX_ErrorIncorrectStateOperation, OMX_SetParameter(h, OMX_IndexParamContentURI, &u));
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
     OMX_Deinit();

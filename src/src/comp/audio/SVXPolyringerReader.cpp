@@ -125,8 +125,8 @@ void TakeBackLent(SVXPolyringerReaderPrivate* p) {
 
 // The data of the one buffer: read from the file into it, or the caller's
 // block lent to it; *length the bytes.
-OMX_ERRORTYPE LoadForFill(SVXPolyringerReaderPrivate* p, const char* path,
-                          OMX_BUFFERHEADERTYPE* b, OMX_U32* length) {
+OMX_ERRORTYPE LoadForFill(SVXPolyringerReaderPrivate* p, const char* path, OMX_BUFFERHEADERTYPE* b,
+                          OMX_U32* length) {
   svx_source_t src = {};
   const OMX_S32 opened = svx_source_open(&src, path, "rb");
   if (src.bBMOn || opened == -2) {
@@ -161,8 +161,8 @@ OMX_ERRORTYPE LoadForFill(SVXPolyringerReaderPrivate* p, const char* path,
 OMX_U32 ConvertIMelody(SVXPolyringerReaderPrivate* p, OMX_BUFFERHEADERTYPE* b, OMX_U32 length) {
   UInt8* midi = nullptr;
   UInt32 midiLength = 0;
-  const UInt32 ok = Audio_iMelody2Midi(b->pBuffer, length, SVX_POLYRINGER_IMELODY_INSTRUMENT, &midi,
-                                       &midiLength);
+  const UInt32 ok =
+      Audio_iMelody2Midi(b->pBuffer, length, SVX_POLYRINGER_IMELODY_INSTRUMENT, &midi, &midiLength);
   TakeBackLent(p);
   OMX_U32 out = 0;
   if (ok != 0 && midiLength <= b->nAllocLen) {
@@ -195,8 +195,8 @@ void SetOutputPort(SVXPolyringerReaderPrivate* p) {
 OMX_ERRORTYPE SVXPolyringerReaderCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p = static_cast<SVXPolyringerReaderPrivate*>(
-      OMX_OSAL_Malloc(sizeof(SVXPolyringerReaderPrivate)));
+  auto* p =
+      static_cast<SVXPolyringerReaderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXPolyringerReaderPrivate)));
   if (p == nullptr) return OMX_ErrorInsufficientResources;
   comp->pComponentPrivate = p;
   SVXRootSetInfo(slot, p);
