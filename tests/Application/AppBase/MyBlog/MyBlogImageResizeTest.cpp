@@ -1,6 +1,6 @@
 // Tests of the image resize screen: it opens with the stored choice
-// marked, the back key closes it leaving the choice, and soft key 1 stores
-// the choice the user marked.
+// marked and the three choices' texts on their rows, the back key closes
+// it leaving the choice, and soft key 1 stores the choice the user marked.
 #include <gtest/gtest.h>
 
 #include "DevKeypad.h"
@@ -20,6 +20,10 @@ TEST(MyBlogImageResize, BackLeavesTheStoredChoice) {
               auto* view = new MyBlogImageResizeView();
               TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
               EXPECT_EQ(view->GetMarkedChoice(), 1);
+              // One-line rows whose one cell spans the screen, each with its
+              // text (the rig's radio pictures have no touch mark, so the
+              // marked row shows none).
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_image_size_list.png"));
               Press(VK_HP_RIGHTEASY);
               const auto closes = rig.app.Of(AppDestroyView);
               TASK_ASSERT(ASSERT_EQ(closes.size(), 1u));

@@ -17,6 +17,15 @@ constexpr RsrcFormSeq_t kH = FORM_CLIENT_H(0);  // the parent's client height
 // A simple form over the client area with a list (or Flash form) over it.
 inline const RsrcFormSeq_t kListScreen[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
     0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_END};
+// The same for the one-column lists (the settings and image-size lists, the
+// album and sub-blog lists), which are their own item form: the row's one
+// cell spans the screen's width in the list's font. A list given an item
+// form takes its cell widths only from it, so without this cell its rows
+// would draw no text.
+inline const RsrcFormSeq_t kListScreenP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
+    0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_DATA8(0, 240, -1, 0, 0, 0, 0, 0, 0) FORM_END};
+inline const RsrcFormSeq_t kListScreenL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(
+    0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_DATA8(0, 320, -1, 0, 0, 0, 0, 0, 0) FORM_END};
 // The upload detail (items are element ids, one above the FORM_ITEM
 // index; item 0, the screen form, is the layout): item 1 the inner form,
 // 2 the title image, 3 the status line, 4 the file count, 5 the progress
@@ -53,13 +62,13 @@ inline const RsrcFormSeq_t kVirtualEditL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) F
 
 #define MY_BLOG_UPLOAD_FORMS_P                                                          \
   {FORM_MY_BLOG_UPLOAD_EDITOR, "FORM_MY_BLOG_UPLOAD_EDITOR", myblogrsrc::kEditorP},     \
-      {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},          \
+      {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreenP},         \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailP}, \
-      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreenP},   \
       {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditP},
 #define MY_BLOG_UPLOAD_FORMS_L                                                          \
   {FORM_MY_BLOG_UPLOAD_EDITOR, "FORM_MY_BLOG_UPLOAD_EDITOR", myblogrsrc::kEditorL},     \
-      {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreen},          \
+      {FORM_MY_BLOG_SETTING, "FORM_MY_BLOG_SETTING", myblogrsrc::kListScreenL},         \
       {FORM_MY_BLOG_UPLOAD_DETAIL, "FORM_MY_BLOG_UPLOAD_DETAIL", myblogrsrc::kDetailL}, \
-      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreen},    \
+      {FORM_MY_BLOG_ALBUM_LIST, "FORM_MY_BLOG_ALBUM_LIST", myblogrsrc::kListScreenL},   \
       {FORM_MY_BLOG_VIRTUAL_EDIT, "FORM_MY_BLOG_VIRTUAL_EDIT", myblogrsrc::kVirtualEditL},
