@@ -24,6 +24,10 @@ MyBlogAppController* CMyBlogView::GetBlogController() const {
   return static_cast<MyBlogAppController*>(GetAppController());
 }
 
+void CMyBlogView::CloseScreen() const {
+  if (MyBlogAppController* c = GetBlogController()) c->OnCommand(AppDestroyView, 0, 1, nullptr);
+}
+
 BOOL CMyBlogView::Show(BlogWinEffectType effect) {
   SysDebugPrintf(MY_BLOG_DBG, "CMyBlogView::Show : effect %d\n", effect);
   CMUiWnd* frame = GetParentWnd();

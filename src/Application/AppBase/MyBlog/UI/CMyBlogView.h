@@ -53,6 +53,9 @@ class CMyBlogView : public CMUiView {
 
   MyBlogUiModel* GetBlogModel() const;
   MyBlogAppController* GetBlogController() const;
+  // Asks the application controller to close the top screen (nothing
+  // without a controller).
+  void CloseScreen() const;
 
  protected:
   // Whether this screen is the top of the screen stack; logs `what` when not.

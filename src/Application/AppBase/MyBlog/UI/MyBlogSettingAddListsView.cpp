@@ -171,7 +171,7 @@ void MyBlogSettingAddListsView::SavePreferred() {
     LoadBlogList();
     model->updateViews(MY_BLOG_UPDATE_LIST_UPDATED);
   }
-  if (GetBlogController() != nullptr) GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+  CloseScreen();
 }
 
 void MyBlogSettingAddListsView::Refresh() {
@@ -273,8 +273,7 @@ BOOL MyBlogSettingAddListsController::OnKeyPressed(WmEvent* pEvent) {
   switch (key) {
     case VK_HP_CLEAR:
     case VK_HP_RIGHTEASY:
-      if (view->GetBlogController() != nullptr)
-        view->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+      view->CloseScreen();
       return TRUE;
     case VK_HP_OK:
       if (OkMayAct(view, view->Frame())) view->SavePreferred();

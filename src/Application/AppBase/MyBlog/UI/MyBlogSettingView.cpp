@@ -245,8 +245,7 @@ BOOL MyBlogSettingMenuController::OnKeyPressed(WmEvent* pEvent) {
   switch (key) {
     case VK_HP_CLEAR:
     case VK_HP_RIGHTEASY:
-      if (view->GetBlogController() != nullptr)
-        view->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+      view->CloseScreen();
       return TRUE;
     case VK_HP_ENTER:
       if (!blogscr::SlideIsOpen()) break;

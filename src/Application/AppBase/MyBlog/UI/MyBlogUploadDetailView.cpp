@@ -327,8 +327,7 @@ BOOL MyBlogUploadDetailController::OnKeyPressed(WmEvent* pEvent) {
     case VK_HP_CLEAR:
     case VK_HP_RIGHTEASY:
       view->SetShowState(WINDOW_STATE_HIDE);
-      if (view->GetBlogController() != nullptr)
-        view->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+      view->CloseScreen();
       return TRUE;
     case VK_HP_BUTTON2:
       return TRUE;

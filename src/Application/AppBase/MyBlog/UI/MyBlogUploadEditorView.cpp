@@ -1199,8 +1199,7 @@ BOOL MyBlogUploadEditorController::Back(MyBlogUploadEditorView* v, HWIN target) 
     v->Redraw();
     return TRUE;
   }
-  if (v->GetBlogController() != nullptr)
-    v->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+  v->CloseScreen();
   return TRUE;
 }
 

@@ -553,11 +553,10 @@ void MyBlogUploadReservationView::ConfirmReservation() {
   if (SlideIsUp()) SaveEdit();
   if (MyBlogResvTimeIsUnset(m_uploadTime)) return;
   if (TmDateTimeToSeconds(&m_uploadTime) > TmGetLocalTime()) {
-    SetBlogResvInfo(0, m_uploadTime, MY_BLOG_RESV_DATA_FILE);
+    SetBlogResvInfo(0, m_uploadTime, MY_BLOG_UPLOAD_RESV_FILE);
     MakeUploadReservation(&m_resvInfo);
     Hide();
-    if (GetBlogController() != nullptr)
-      GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+    CloseScreen();
     return;
   }
   CreateMsgPopup(kMsgNotFuture, 0, MESSAGEBOX_ICON_WARNING);
@@ -724,8 +723,7 @@ BOOL MyBlogUploadReservationController::Back(MyBlogUploadReservationView* v, HWI
     v->ToggleChangeMode();
   } else {
     v->Hide();
-    if (v->GetBlogController() != nullptr)
-      v->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+    v->CloseScreen();
     return TRUE;
   }
   v->Draw();
@@ -742,8 +740,7 @@ BOOL MyBlogUploadReservationController::OnKeyPressed(WmEvent* pEvent) {
                        target == v->GetVETime() || target == v->GetVEDate());
   switch (pEvent->key.keyCode) {
     case VK_HP_LEFTEASY:
-      if (v->GetBlogController() != nullptr)
-        v->GetBlogController()->OnCommand(AppDestroyView, 0, 1, nullptr);
+      v->CloseScreen();
       return TRUE;
     case VK_HP_BUTTON1:
       return SoftKey1(v, target);

@@ -16,12 +16,12 @@
 
 #include "CMyBlogView.h"
 #include "CWsFlash.h"
+#include "MyBlogDefs.h"
 #include "MyBlogResvTime.h"
 #include "MyBlogScreenController.h"
 #include "blogsvc/BlogResv.h"
 #include "blogsvc/BlogSvc.h"
 
-constexpr const char* MY_BLOG_RESV_DATA_FILE = "/User/Blog/Tmp/UploadResvData.xml";
 constexpr int MY_BLOG_RESV_SITE_MAX = 7;  // destinations the screen offers
 
 // What the screen shows.
