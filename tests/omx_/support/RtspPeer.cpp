@@ -130,12 +130,13 @@ std::vector<std::string> RtspServer::Methods() {
   return out;
 }
 
-bool RtspServer::WaitForMethod(const std::string& method, int timeoutMs) {
+bool RtspServer::WaitForMethod(const std::string& method, int timeoutMs, int count) {
   std::unique_lock<std::mutex> lk(mu_);
   return requestIn_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] {
+    int seen = 0;
     for (const std::string& r : requests_)
-      if (r.compare(0, method.size() + 1, method + " ") == 0) return true;
-    return false;
+      if (r.compare(0, method.size() + 1, method + " ") == 0) ++seen;
+    return seen >= count;
   });
 }
 

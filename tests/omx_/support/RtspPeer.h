@@ -46,10 +46,11 @@ class RtspServer {
   void SetRequestAfterPlay(const std::string& text) { requestAfterPlay_ = text; }
   std::vector<std::string> Requests();
   std::vector<std::string> Methods();
-  // Waits until a request of this method has come in, at most timeoutMs of
-  // real time (the server reads on its own thread, so a request the client
-  // sent just before it closed may not have been read yet); false if none.
-  bool WaitForMethod(const std::string& method, int timeoutMs);
+  // Waits until `count` requests of this method have come in, at most
+  // timeoutMs of real time (the server reads on its own thread, so a request
+  // the client sent just before it closed may not have been read yet); false
+  // if fewer came.
+  bool WaitForMethod(const std::string& method, int timeoutMs, int count = 1);
   // Datagrams the server's UDP sockets received (punch-through packets).
   int DatagramsReceived() const { return datagrams_.load(); }
 

@@ -478,7 +478,8 @@ TEST(DemuxReader, RtspSessionFillsBothPortsUntilTheServersBye) {
     OMX_Deinit();
     harness::EndRun();
   });
-  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000));
+  // The property query's session ended first; the reader's own ends last.
+  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000, 2));
   EXPECT_EQ("TEARDOWN", server.Methods().back());
 }
 
