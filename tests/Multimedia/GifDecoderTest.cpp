@@ -243,10 +243,12 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GifAgainstGiflib, ::testing::ValuesIn(kCases),
                          });
 
 TEST(GifAnimation, EveryFrameComposesAsFromGiflibsRasters) {
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    const GifSpec spec = Animation(seed);
-    const Bytes file = MakeGif(spec);
-    RunPlatform([&] {
+  // One platform start for all three animations: the OS layer is brought up
+  // once per process, as on the handset.
+  RunPlatform([&] {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      const GifSpec spec = Animation(seed);
+      const Bytes file = MakeGif(spec);
       ANIMATION_INFO_t ani{};
       INT32 w = 0, h = 0;
       ASSERT_EQ(Image_GIF_GetInfo(file.data(), (UINT32)file.size(), &w, &h, &ani), 1);
@@ -266,8 +268,8 @@ TEST(GifAnimation, EveryFrameComposesAsFromGiflibsRasters) {
                          &frame);
         EXPECT_EQ(frame, spec.frames[n].disposal < 0 ? 100 : spec.frames[n].delay) << n;
       }
-    });
-  }
+    }
+  });
 }
 
 TEST(GifAnimation, MatchesGif2rgbForPlainFrames) {

@@ -61,7 +61,6 @@ UploadData* DetailPost(const std::vector<UINT8>& states) {
 
 TEST(MyBlogUploadDetail, OneFailedFileIsSentAgain) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");  // no icon file
               ScreenRig rig;
               rig.model()->SetUploadData(DetailPost(
                   {UPLOAD_STATUS_UPLOADED, UPLOAD_STATUS_FAILED, UPLOAD_STATUS_UPLOADED}));
@@ -72,6 +71,8 @@ TEST(MyBlogUploadDetail, OneFailedFileIsSentAgain) {
               EXPECT_EQ(DetailLabel(view->GetCountLabel()), "02/03");
               EXPECT_EQ(WsGetProgressPos(view->GetProgress()), 66);
               EXPECT_EQ(DetailSoftKey(rig.Frame()), Str(80));
+              // The rows: each file's state icon and its name on one line.
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_upload_detail.png"));
               Press(VK_HP_BUTTON1);
               UploadData* retry = rig.model()->GetUploadData();
               TASK_ASSERT(ASSERT_NE(retry, nullptr));
@@ -89,7 +90,6 @@ TEST(MyBlogUploadDetail, OneFailedFileIsSentAgain) {
 TEST(MyBlogUploadDetail, AWholePostClosesTheScreen) {
   EXPECT_EQ(
       KN_STOP_IDLE, BlogRig([] {
-        capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
         ScreenRig rig;
         rig.model()->SetUploadData(DetailPost(std::vector<UINT8>(10, UPLOAD_STATUS_UPLOADED)));
         auto* view = new MyBlogUploadDetailView();
@@ -109,7 +109,6 @@ int NoNotify(int, void*) { return 0; }
 
 TEST(MyBlogUploadDetail, StoppingAnUnfinishedUploadWithdrawsTheProgressNotification) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
               ScreenRig rig;
               rig.model()->SetUploadData(DetailPost({UPLOAD_STATUS_UPLOADED, UPLOAD_STATUS_WAIT}));
               TASK_ASSERT(ASSERT_TRUE(
@@ -130,7 +129,6 @@ TEST(MyBlogUploadDetail, StoppingAnUnfinishedUploadWithdrawsTheProgressNotificat
 
 TEST(MyBlogUploadDetail, AFixedDialingAnswerClosesTheMainViewsUploadPopup) {
   EXPECT_EQ(KN_STOP_IDLE, blogscreen::BlogAppRig([] {
-              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
               blogscreen::AddSite("flickr", "Flickr", TRUE);
               blogscreen::Dispatch(MY_BLOG_DISPATCH_START);
               MyBlogAppController* app = blogscreen::Controller();
@@ -150,7 +148,6 @@ TEST(MyBlogUploadDetail, AFixedDialingAnswerClosesTheMainViewsUploadPopup) {
 
 TEST(MyBlogUploadDetail, NoPostDrawsNothing) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
-              capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap != NULL");
               ScreenRig rig;
               rig.model()->EraseUploadData();
               auto* view = new MyBlogUploadDetailView();

@@ -58,13 +58,16 @@ BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int co
     return FALSE;
   }
   SetWindowBgOpacityLevel(*hList, 0);
-  // Rows of one line; the cells come from the item form. A list's items
-  // start with no lines at all, so without this it would draw no rows.
-  WsSetListExDefaultItemForm(*hList, 1,
-                             RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT), 1,
-                             0, 0, nullptr);
+  SetOneLineRows(*hList);
   ResetListRowHeight(*hList);
   return TRUE;
+}
+
+void SetOneLineRows(HWIN hList) {
+  if (IsWindowValid(hList))
+    WsSetListExDefaultItemForm(hList, 1,
+                               RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT),
+                               1, 0, 0, nullptr);
 }
 
 void ResetListRowHeight(HWIN hList) {

@@ -60,6 +60,10 @@ BOOL IsSoftKeyEnabled(HWIN hFrame, int key);
 // ... is failed!"), when a window cannot be made.
 BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int columns,
                       WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList);
+// Rows of one line of the client's row height, their cells from the list's
+// item form. A list's items start with no lines at all: without this it
+// draws no rows.
+void SetOneLineRows(HWIN hList);
 // The client's one-line row height again (after a rotation).
 void ResetListRowHeight(HWIN hList);
 // Whether the keyboard slide is open.

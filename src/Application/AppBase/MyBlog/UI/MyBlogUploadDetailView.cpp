@@ -142,6 +142,7 @@ BOOL MyBlogUploadDetailView::CreateWnd() {
   blogscr::SetWindowBgOpacityLevel(m_hInner, 0);
   blogscr::SetWindowBgOpacityLevel(m_hList, 0);
   WsSetListExFocusRectDrawState(m_hList, FALSE);
+  blogscr::SetOneLineRows(m_hList);
   blogscr::ResetListRowHeight(m_hList);
   blogscr::SetFocusWindow(m_hList);
   Draw();

@@ -29,15 +29,20 @@ inline const RsrcFormSeq_t kListScreenL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FO
 // The upload detail (items are element ids, one above the FORM_ITEM
 // index; item 0, the screen form, is the layout): item 1 the inner form,
 // 2 the title image, 3 the status line, 4 the file count, 5 the progress
-// bar, 6 the list frame and 7 the list.
+// bar, 6 the list frame and 7 the list. The form is the list's item form
+// too: a row's two cells (width, font (-1 the list's), the picture's place
+// normal and focused, the sub-window's place), the file's state icon
+// (24 x 24, centred in the row's height) and its name.
 inline const RsrcFormSeq_t kDetailP[] = {
     FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
         FORM_ITEM(2, 4, 42, 232, 22) FORM_ITEM(3, 4, 64, 232, 22) FORM_ITEM(4, 10, 90, 220, 10)
-            FORM_ITEM(5, 0, 104, kW, 120) FORM_ITEM(6, 0, 0, kW, 120) FORM_END};
+            FORM_ITEM(5, 0, 104, kW, 120) FORM_ITEM(6, 0, 0, kW, 120) FORM_DATA8(
+                0, 40, -1, 8, 13, 8, 13, 0, 0) FORM_DATA8(1, 200, -1, 0, 0, 0, 0, 0, 0) FORM_END};
 inline const RsrcFormSeq_t kDetailL[] = {
     FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
         FORM_ITEM(2, 4, 42, 312, 20) FORM_ITEM(3, 4, 62, 312, 20) FORM_ITEM(4, 10, 84, 300, 8)
-            FORM_ITEM(5, 0, 94, kW, 60) FORM_ITEM(6, 0, 0, kW, 60) FORM_END};
+            FORM_ITEM(5, 0, 94, kW, 60) FORM_ITEM(6, 0, 0, kW, 60) FORM_DATA8(
+                0, 40, -1, 8, 9, 8, 9, 0, 0) FORM_DATA8(1, 280, -1, 0, 0, 0, 0, 0, 0) FORM_END};
 
 // The upload editor. A window's item number is its element's id, which is
 // one above the FORM_ITEM index (item 0 is the layout): the screen form
