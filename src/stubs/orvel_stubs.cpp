@@ -6,7 +6,7 @@
 // Relies on the chip kit, the simulated modem, the host board's battery and
 // touch driver calls, the driver kit's start-up calls, the kit-side hooks,
 // the OEM message task, the USB class-mode selection, the driver settings
-// file and the platform's start-up.
+// file, the polyphonic ringer's task and the platform's start-up.
 #include "orvel_stubs.h"
 
 #include <board/BoardKitDrivers.h>
@@ -27,6 +27,7 @@
 #include "audio_api.h"
 #include "haud_msg.h"
 #include "orvel_hooks.h"
+#include "poly.h"
 
 Queue_t devMsg_queue = nullptr;
 Task_t devMsg_task = nullptr;
@@ -195,6 +196,7 @@ void SYS_ClientRun() {
   TestMode_Run();
   BATTMGR_ReadInitialBattValue();
   Audio_Run();
+  POLY_Run();
   HAUD_StartMediaAudioTask();
   HEADSET_RegisterCB(DevTreat);
   HEADSET_Init();

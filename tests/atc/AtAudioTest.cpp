@@ -21,6 +21,7 @@
 #include "OemAvRadio.h"
 #include "at_cmdhndlr_audio.h"
 #include "haud_loopback.h"
+#include "poly.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ TEST(AtAudio, LoopBacks) {
 TEST(AtAudio, MelodySession) {
   attest::Run([] {
     ResetAudioTest();
+    // The polyphonic ringer's task plays the melody, started as the board
+    // glue starts it with the audio.
+    TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
     const Lines started{"Audio_SetVolume is called successfully",
                         "Audio_SetPlaybackLen;gth is called successfully",
                         "Audio_SetPlaybackBuffer is called successfully",

@@ -4,8 +4,10 @@
 // hand-over of the media adaptation's requests on "HMEDIA" and of the
 // players' notices (to a recording adaptation the tests install), the
 // melody requests through an audio session in the slot of their format,
-// and the power-on and power-off melodies from their stored MP3 images.
+// played by the polyphonic ringer's task, and the power-on and power-off
+// melodies from their stored MP3 images.
 #include <audio/AudioHw.h>
+#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "HaudRecordingAdaptation.h"
 #include "audio_amr.h"
@@ -21,6 +24,7 @@
 #include "haud_gain.h"
 #include "haud_loopback.h"
 #include "haud_msg.h"
+#include "poly.h"
 
 namespace haud_task_test {
 
@@ -268,51 +272,85 @@ TEST(HaudTask, MediaHandlerHandsEachRequestToItsOperationAndAnswersThePlayer) {
 
 // ---- Melodies -------------------------------------------------------------------------------
 
-// A standard MIDI file of one empty track.
-std::vector<UInt8> TinyMidi() {
-  return {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
-          96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+// Melody tests run the polyphonic ringer's task as the board glue starts it
+// with the audio, with one-note MIDI tunes that the DSP's synthesizer plays.
+void RunRinger(const std::function<void()>& body) {
+  RunAudio([&] {
+    DspKitReset();
+    TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
+    body();
+  });
+}
+
+std::string RingerStart(const std::vector<UInt8>& tune) {
+  return "start " + std::to_string(tune.size());
+}
+
+// Waits until the player `player` was told of its melody's end (or `ticks`
+// ran out).
+bool WaitForMelodyEnd(int player, KnTick ticks) {
+  const std::string notice = "ZozeCB(player " + std::to_string(player) + ", code 1)";
+  for (KnTick t = 0; t < ticks; t += 20) {
+    if (Has(AudioHwCalls(), notice)) return true;
+    KnSleep(20);
+  }
+  return false;
 }
 
 TEST(HaudMelody, AStartStopsAndClosesTheSessionInItsFormatsSlotFirst) {
-  std::vector<std::string> poly;
-  std::vector<UInt8> midi = TinyMidi();
-  RunAudio([&] {
+  std::vector<std::string> ringer, notices;
+  std::vector<UInt8> midi = audiofix::SmfOneNote(69, 5000);  // plays throughout
+  RunRinger([&] {
     PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 4);
     KnSleep(100);
     const MMHANDLE first = AudiohandleList[OEMAUDIO_FORMAT_MIDI];
     EXPECT_NE(0u, first);
+    EXPECT_EQ(POLY_STATE_RUNNING, POLY_GetState());
     PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 4);
     KnSleep(200);
     EXPECT_NE(0u, AudiohandleList[OEMAUDIO_FORMAT_MIDI]);
     EXPECT_EQ(1u, session_counter);  // the first session is gone
-    poly = audiotest::Only(AudioHwCalls(), "POLY");
+    EXPECT_EQ(POLY_STATE_RUNNING, POLY_GetState());
     PostMelody(AUDIO_PlaybackStop, OEMAUDIO_FORMAT_MIDI, nullptr, 0, 4);
     KnSleep(200);
     EXPECT_EQ(0u, AudiohandleList[OEMAUDIO_FORMAT_MIDI]);
     EXPECT_EQ(-1, Gv_CurrentPlayer);
     EXPECT_EQ(0u, session_counter);
+    EXPECT_EQ(POLY_STATE_STOPPED, POLY_GetState());
+    ringer = audiotest::RingerTrace();
+    notices = AudioHwCallsStarting("ZozeCB");
   });
-  EXPECT_EQ((std::vector<std::string>{"POLY_Start(22050, 0, 26 bytes, 0)", "POLY_Stop()",
-                                      "POLY end(0)", "POLY_Start(22050, 0, 26 bytes, 0)"}),
-            poly);
+  // The second tune starts only once the first one's stop came back (the
+  // close waits for it); a stopped tune is no end the player hears of.
+  EXPECT_EQ((std::vector<std::string>{RingerStart(midi), "stop", RingerStart(midi), "stop"}),
+            ringer);
+  EXPECT_TRUE(notices.empty()) << testing::PrintToString(notices);
 }
 
 TEST(HaudMelody, StartPositionIsTheOwnersLapTimeFromOneSecondOn) {
-  std::vector<std::string> starts;
-  std::vector<UInt8> midi = TinyMidi();
-  RunAudio([&] {
+  std::vector<std::string> seeks, ringer;
+  std::vector<UInt8> midi = audiofix::SmfOneNote(69, 400);
+  bool ended = false;
+  RunRinger([&] {
     hYamahaOwnerPlayer = 3;
+    const size_t from = KitLogLines().size();
     for (UInt32 lap : {999u, 1000u}) {
       haudtest::SetOwnerLaptime(lap);
       PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 4);
-      KnSleep(200);
+      KnSleep(100);  // the first tune is still playing when the second starts
     }
-    starts = AudioHwCallsStarting("POLY_Start");
+    for (const std::string& l : LogSince(from))
+      if (l.find("PLR_Seek") != std::string::npos) seeks.push_back(l.substr(l.find("PLR_Seek")));
+    // A start position is no repeat count: the tune still plays once.
+    ended = WaitForMelodyEnd(4, 2000);
+    ringer = audiotest::RingerTrace();
   });
-  EXPECT_EQ((std::vector<std::string>{"POLY_Start(22050, 0, 26 bytes, 0)",
-                                      "POLY_Start(22050, 0, 26 bytes, 1000)"}),
-            starts);
+  ASSERT_EQ(2u, seeks.size());
+  EXPECT_NE(std::string::npos, seeks[0].find("position:0"));
+  EXPECT_NE(std::string::npos, seeks[1].find("position:1000"));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ((std::vector<std::string>{RingerStart(midi), "stop", RingerStart(midi), "cancel 1"}),
+            ringer);
 }
 
 TEST(HaudMelody, ARefusedOpenOrDataTellsThePlayerWithItsCode) {
@@ -332,23 +370,30 @@ TEST(HaudMelody, ARefusedOpenOrDataTellsThePlayerWithItsCode) {
 }
 
 TEST(HaudMelody, TheEndOfAMidiMelodyClosesThePolyPathAndTellsThePlayer) {
-  std::vector<std::string> calls;
-  std::vector<UInt8> midi = TinyMidi();
-  RunAudio([&] {
+  std::vector<std::string> calls, ringer;
+  std::vector<int16_t> played;
+  std::vector<UInt8> midi = audiofix::SmfOneNote(69, 300);
+  bool ended = false;
+  RunRinger([&] {
     PostOrgan(AUDIO_ChangeCurrentPath_Req, HAUDIO_TYPE_MIDI, HAUDIO_OUTPUT_LOUDSPK);
     KnSleep(100);
     EXPECT_EQ(1, IsPolyPathOn);
-    PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 8);
-    KnSleep(100);
     const size_t mark = AudioHwMark();
-    EXPECT_TRUE(AudioHwPolyFinish());
-    KnSleep(200);
+    PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 8);
+    ended = WaitForMelodyEnd(8, 2000);
+    KnSleep(100);
     calls = AudioHwCalls(mark);
+    ringer = audiotest::RingerTrace();
+    played = DspPolyPlayed();
     EXPECT_EQ(0, IsPolyPathOn);
     EXPECT_EQ(1, flag_for_stop);
+    EXPECT_EQ(POLY_STATE_STOPPED, POLY_GetState());
   });
-  EXPECT_TRUE(InOrder(
-      calls, {"POLY end(1)", audiotest::Dsp(82, 0xE7B0, 1, 0), "ZozeCB(player 8, code 1)"}));
+  EXPECT_TRUE(ended);
+  // The DSP played the tune's A4 and reported its end: played to its end.
+  EXPECT_GT(audiofix::ToneShare(played, 1, 0, DSP_POLY_RATE, 440), 0.9);
+  EXPECT_EQ((std::vector<std::string>{RingerStart(midi), "cancel 1"}), ringer);
+  EXPECT_TRUE(InOrder(calls, {audiotest::Dsp(82, 0xE7B0, 1, 0), "ZozeCB(player 8, code 1)"}));
 }
 
 // ---- Power-on and power-off melodies ----------------------------------------------------------

@@ -1,5 +1,6 @@
 // Tests of the client start-up glue: the order in which SYS_ClientRun
-// starts the board's tasks, the platform and the drivers; the USB serial
+// starts the board's tasks (the polyphonic ringer's with the audio), the
+// platform and the drivers; the USB serial
 // class for AT or traces on USB; the headset and charge-only cases; the
 // "MMI" task releasing what it takes; the hardware watchdog kicks; the posts
 // of board events to the OEM message task; and the factory low-power state.
@@ -9,8 +10,10 @@
 #include <drvkit/BootKit.h>
 #include <drvkit/DrvKit.h>
 #include <drvkit/UsbKit.h>
+#include <kernel/Kernel.h>
 #include <panel/Panel.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "Zoze_driver_usb.h"
 #include "orvel_hooks.h"
 #include "orvel_stubs.h"
+#include "poly.h"
 #include "rfcal_factory.h"
 
 namespace {
@@ -80,6 +84,19 @@ TEST(ClientStart, RunStartsTasksPlatformAndDriversInOrder) {
     EXPECT_STREQ("HWWatchDogKick", OSTASK_GetName(hwWatchDogKick_task));
     EXPECT_EQ(1, KnTaskPriority(OSTASK_GetKernelTask(hwWatchDogKick_task)));
     EXPECT_EQ(1024u, OSTASK_GetStackSize(hwWatchDogKick_task));
+    // The polyphonic ringer's task starts with the audio, once.
+    auto ringers = [] {
+      int n = 0;
+      for (KnTask* t : KnListTasks())
+        if (std::strcmp(KnTaskName(t), "POLY") == 0) {
+          ++n;
+          EXPECT_EQ(20, KnTaskPriority(t));
+        }
+      return n;
+    };
+    EXPECT_EQ(1, ringers());
+    EXPECT_EQ(1, POLY_Run());
+    EXPECT_EQ(1, ringers());
     harness::EndRun();  // the kick task sleeps on for ever
   });
   EXPECT_EQ(

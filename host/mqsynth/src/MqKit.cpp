@@ -13,6 +13,9 @@ constexpr uint16_t kEvBlock = 0x8000;  // DSP_EV_BLOCK of the DSP's event words
 constexpr uint8_t kNoteOn = 1, kNoteOff = 2, kAllOff = 3;
 constexpr uint32_t kDlsBankSize = 453570;
 
+// The source opened last and not yet closed: the one the synthesizer plays.
+MQ_Source* gCurrent = nullptr;
+
 struct NoteEvent {
   uint64_t sample;
   uint8_t kind, channel, key, velocity;
@@ -210,6 +213,7 @@ int MQ_Init(void* heap, uint32_t heapSize, uint32_t rate, uint32_t block,
 
 int MQ_Term(MQ_Synth* synth) {
   if (synth == nullptr) return -1;
+  if (gCurrent != nullptr && gCurrent->synth == synth) gCurrent = nullptr;
   synth->~MQ_Synth();
   return 0;
 }
@@ -291,11 +295,13 @@ int MQ_OpenSourceFromMemory(MQ_Synth* synth, MQ_SourceKind kind, const void* dat
   }
   InitControls(s);
   *ppSource = s;
+  gCurrent = s;
   return 0;
 }
 
 int MQ_CloseSource(MQ_Source* source) {
   if (source == nullptr) return -1;
+  if (source == gCurrent) gCurrent = nullptr;
   delete source;
   return 0;
 }
@@ -402,6 +408,8 @@ int MQ_ControlGet(MQ_Control* c, int query, MQ_Values* a) {
 uint32_t MQ_GetPositionMs(const MQ_Source* s) {
   return s == nullptr || s->synth->rate == 0 ? 0 : (uint32_t)(s->pos * 1000 / s->synth->rate);
 }
+
+uint32_t CSynthSource_GetPosition() { return MQ_GetPositionMs(gCurrent); }
 
 uint32_t MQ_GetDurationMs(const MQ_Source* s) {
   return s == nullptr || s->synth->rate == 0 ? 0 : (uint32_t)(s->duration * 1000 / s->synth->rate);

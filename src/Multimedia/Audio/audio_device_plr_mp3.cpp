@@ -2,10 +2,16 @@
 // SMAF ringtones through the polyphonic ringer; MP3 records the FM radio
 // as MP3 through the FM driver's recording path.
 //
-// Relies on the kit's polyphonic ringer, audio codec interface, DSP command
-// queue and FM driver (host/audio), and the audio manager's ramp-down.
+// Relies on the polyphonic ringer's task and parser (src/omx_/poly) with
+// the synthesizer kit's current source, the kit's audio codec interface,
+// DSP command queue and FM driver (host/audio), and the audio manager's
+// ramp-down.
+#include <mqsynth/MqKit.h>
+
 #include "audio_device.h"
 #include "haud_gain.h"
+#include "parser.h"
+#include "poly.h"
 
 namespace {
 
@@ -21,8 +27,11 @@ struct Plr {
 };
 Plr gPlr;
 
-void PolyRingerEndCB(UInt32 doneType) {
-  if (gPlr.handle != 0) AudioDev_Notify(AUDIODEV_NOTIFY_STOP, gPlr.handle, 1, doneType);
+// The ringer's end reasons are the done types the sessions take: 0 stopped,
+// 1 played to its end.
+static_assert(POLY_END_STOPPED == 0 && POLY_END_PLAYED == 1);
+void PolyRingerEndCB(int doneType) {
+  if (gPlr.handle != 0) AudioDev_Notify(AUDIODEV_NOTIFY_STOP, gPlr.handle, 1, UInt32(doneType));
 }
 
 UInt32 PLR_Init() {
@@ -55,20 +64,23 @@ UInt32 PLR_Load(MMHANDLE handle, UInt8* data, UInt32 length) {
 UInt32 PLR_SetParam(MMHANDLE handle, UInt32 item, uintptr_t value) {
   HAUD_Log("[AUDIO] PLR_SetParam = handler:%u", handle);
   if (handle != gPlr.handle || item != AUDIO_SET_PLR_MODE) return 0;
-  return POLY_SetParams(UInt32(value));
+  // The value is the address of the ringer's 20-byte parameter command.
+  if (value == 0) return 0;
+  POLY_SetParams(reinterpret_cast<const UInt8*>(value));
+  return 1;
 }
 
 UInt32 PLR_GetParam(MMHANDLE handle, UInt32 item, uintptr_t* value) {
   HAUD_Log("[AUDIO] PLR_GetParam = handler:%u", handle);
   if (handle != gPlr.handle || item != AUDIO_GET_PLR_MODE || value == nullptr) return 0;
-  UInt32 v = 0;
-  UInt32 r = POLY_GetParams(&v);
-  *value = v;
-  return r;
+  // The value holds the address of the ringer's query record, answered in
+  // place.
+  if (*value == 0) return 0;
+  return UInt32(POLY_GetParams(reinterpret_cast<void*>(*value)));
 }
 
 UInt32 PLR_Seek(MMHANDLE handle, UInt32 position) {
-  HAUD_Log("[AUDIO] PLR_Seek = handler:%u", handle);
+  HAUD_Log("[AUDIO] PLR_Seek = handler:%u, position:%u", handle, position);
   if (handle != gPlr.handle) return 0;
   gPlr.offset = position;
   return 1;
@@ -88,8 +100,12 @@ UInt32 PLR_Start(MMHANDLE handle) {
   post_msg(113, 2, 0, 0);
   OSTASK_Sleep(10);
   gPlr.ramped = false;
-  POLY_Start(22050, 0, gPlr.data, gPlr.length, gPlr.offset, PolyRingerEndCB);
-  return 1;
+  // The ringer's fifth argument is the source's repeat count, not a start
+  // position: the sessions repeat a tune themselves, so it plays once. The
+  // ringer has no start position; the seek offset is kept but not played
+  // from. A ringer that cannot take the tune (its task not running, its
+  // queue full) would never end it: the start fails and the session stops.
+  return POLY_Start(POLY_RATE, POLY_OUT_DSP, gPlr.data, gPlr.length, 0, PolyRingerEndCB) ? 1 : 0;
 }
 
 UInt32 PLR_Stop(MMHANDLE handle) {
@@ -105,7 +121,7 @@ UInt32 PLR_Pause(MMHANDLE handle) {
   HAUD_Log("[AUDIO] PLR_Pause = handler:%u", handle);
   if (handle != gPlr.handle) return 0;
   AudioDev_Notify(AUDIODEV_NOTIFY_PAUSE, handle, 0, 0);
-  POLY_PostMsg(4, 1, 0, 0, 0, nullptr);
+  POLY_PostMsg(POLY_MSG_PAUSE, 1, 0, 0, 0, nullptr);
   return 1;
 }
 
@@ -113,7 +129,7 @@ UInt32 PLR_Resume(MMHANDLE handle) {
   HAUD_Log("[AUDIO] PLR_Resume = handler:%u", handle);
   if (handle != gPlr.handle) return 0;
   AudioDev_Notify(AUDIODEV_NOTIFY_RESUME, handle, 0, 0);
-  POLY_PostMsg(4, 0, 0, 0, 0, nullptr);
+  POLY_PostMsg(POLY_MSG_PAUSE, 0, 0, 0, 0, nullptr);
   return 1;
 }
 

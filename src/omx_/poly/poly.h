@@ -69,10 +69,16 @@ constexpr int POLY_NOTIFY_EVENTS_END = 1;
 constexpr int POLY_NOTIFY_PCM = 2;
 constexpr int POLY_NOTIFY_END = 4;
 
+// The end callback's reasons: stopped or closed, and played to its end
+// (the PCM monitor or the DSP saw the last of it).
+constexpr int POLY_END_STOPPED = 0;
+constexpr int POLY_END_PLAYED = 1;
+
 typedef void (*PolyEndCallback)(int reason);
 typedef void (*PolyPcmCallback)(void* arg, int kind);
 
-// Creates "POLY_Q" and the task "POLY"; FALSE-like 0 when either fails.
+// Creates "POLY_Q" and the task "POLY" (at audio start-up); 0 when either
+// fails. A second call returns at once.
 int POLY_Run();
 // Queues a message (data may be NULL); 0 when the queue is full.
 int POLY_PostMsg(UInt8 id, UInt16 p1, UInt32 p2, UInt32 p3, UInt32 p4, const void* data);
@@ -81,12 +87,7 @@ int POLY_Start(int rate, UInt32 outputMode, const UInt8* melody, UInt32 size, UI
                PolyEndCallback endCallback);
 void POLY_Ringer_Open(PolyEndCallback endCallback);
 void POLY_Ringer_Close(PolyEndCallback endCallback);
-// In a namespace of its own: the audio codec driver's model (host/audio) has a
-// ringer stand-in with a stop of the same name, which the audio manager
-// reaches in images that hold both.
-inline namespace polytask {
 void POLY_Stop();
-}
 void POLY_SetParams(const UInt8* command);
 int POLY_GetParams(void* query);
 void Poly_SetOutMode(UInt32 mode, PolyPcmCallback callback, void* arg);
@@ -94,8 +95,8 @@ int Poly_GetPCMData(void* buffer, int bytes);
 int Poly_GetPCMPosition();
 void Poly_SetPCMPosition(int offset);
 void Poly_Notify(int kind);
-// The DSP's status report: posts POLY_MSG_CONTINUE, or POLY_MSG_CANCEL at
-// the end of a play in DSP output mode.
+// The DSP's status report: posts POLY_MSG_CONTINUE, or POLY_MSG_CANCEL
+// (played to its end) at the end of a play in DSP output mode.
 void POLY_DspStatusHandler(UInt16 index, UInt16 status);
 
 // State for other subsystems and tests.

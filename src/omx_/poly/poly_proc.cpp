@@ -53,7 +53,7 @@ void MonitorTask() {
     OSTASK_Sleep(POLY_MONITOR_TICKS);
   } while (gPcmActive);
   gMonitor = nullptr;
-  POLY_PostMsg(POLY_MSG_CANCEL, 1, 0, 0, 0, nullptr);
+  POLY_PostMsg(POLY_MSG_CANCEL, POLY_END_PLAYED, 0, 0, 0, nullptr);
 }
 
 void RemoveMonitor() {
@@ -99,7 +99,7 @@ int POLY_Init(int rate, UInt32 outputMode, UInt32 option, int synthMode) {
     SERIAL_TracePrintf("POLY_Init: Parser Init status = %d. FAIL !!!!!!!\r\n", status);
     POLY_AudioTaskPost(POLY_AUDIO_OFF);
     PolyRinger_Parser_Close();
-    EndCallback(0);
+    EndCallback(POLY_END_STOPPED);
     return 0;
   }
   Fill(POLY_PREFILL_RUNS);
@@ -179,7 +179,7 @@ void POLY_ProcessMsg(const PolyMsg* msg) {
     case POLY_MSG_STOP:
       SERIAL_TraceOutput("POLY_ProcessMsg: POLY_MSG_STOP\r\n");
       if (polyState == POLY_STATE_STOPPED) return;
-      EndPlay(0);
+      EndPlay(POLY_END_STOPPED);
       return;
     case POLY_MSG_CANCEL:
       SERIAL_TracePrintf("POLY_ProcessMsg: POLY_MSG_CANCEL: parm1=%d, polyState=%d\r\n",
@@ -235,12 +235,10 @@ void POLY_Ringer_Open(PolyEndCallback endCallback) {
 void POLY_Ringer_Close(PolyEndCallback endCallback) {
   if (!PolyRinger_Parser_IsOpen()) return;
   gEndCallback = endCallback;
-  POLY_PostMsg(POLY_MSG_CANCEL, 0, 0, 0, 0, nullptr);
+  POLY_PostMsg(POLY_MSG_CANCEL, POLY_END_STOPPED, 0, 0, 0, nullptr);
 }
 
-inline namespace polytask {
 void POLY_Stop() { POLY_PostMsg(POLY_MSG_STOP, 0, 0, 0, 0, nullptr); }
-}  // namespace polytask
 
 void POLY_SetParams(const UInt8* command) { PolyRinger_Parser_UpdateParams(command); }
 
@@ -294,7 +292,7 @@ void Poly_Notify(int kind) {
 
 void POLY_DspStatusHandler(UInt16 index, UInt16 status) {
   if (status == DSP_POLY_STATUS_END)
-    POLY_PostMsg(POLY_MSG_CANCEL, 0, 0, 0, 0, nullptr);
+    POLY_PostMsg(POLY_MSG_CANCEL, POLY_END_PLAYED, 0, 0, 0, nullptr);
   else
     POLY_PostMsg(POLY_MSG_CONTINUE, index, status, 0, 0, nullptr);
 }

@@ -1,23 +1,29 @@
 // Tests of the audio sessions and their devices over the audio hardware
 // model: the four slots, loops, WAVE rates and sample widths as heard on
 // the codec, the ringtone converted for the ringer and freed at close, the
-// AMR recording's header and frames, the Bluetooth stream with its encoder
-// set-up and pacing, the codec device's busy rule, seek and equaliser, the
-// voice processor's telephony wrap and its AMR file playback.
+// ringer device over the polyphonic ringer's task (pause, resume, position,
+// duration, parameters, stop and end), the AMR recording's header and
+// frames, the Bluetooth stream with its encoder set-up and pacing, the codec device's busy rule,
+// seek and equaliser, the voice processor's telephony wrap and its AMR file playback.
 #include <audio/AudioHw.h>
+#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
+#include <mqsynth/MqKit.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "MemMgr.h"
 #include "PlatformTask.h"
 #include "audio_amr.h"
 #include "audio_api.h"
 #include "audio_device.h"
+#include "parser.h"
+#include "poly.h"
 
 namespace audio_session_test {
 
@@ -180,23 +186,109 @@ const char kMelody[] =
     "BEGIN:IMELODY\r\nVERSION:1.2\r\nFORMAT:CLASS1.0\r\nBEAT:120\r\nMELODY:c2d2e2\r\n"
     "END:IMELODY\r\n";
 
+// The ringer device's tests run the polyphonic ringer's task as the board
+// glue starts it with the audio.
+void StartRinger() {
+  DspKitReset();
+  TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
+}
+
 TEST(AudioSession, ARingtoneIsConvertedForTheRingerAndTheConversionFreedAtClose) {
   Bytes melody(kMelody, kMelody + sizeof kMelody - 1);
-  Bytes tune;
+  std::vector<int16_t> played;
+  std::vector<std::string> ringer;
   RunAudio([&] {
     Boot();
+    StartRinger();
     harness::MarkHeapBaseline();
     const MMHANDLE h = Play(MEDIA_IMELODY, melody);
     ASSERT_NE(0u, h);
     EXPECT_EQ(MEDIA_MIDI, Audio_GetFormatDev(h));
-    KnSleep(100);
-    tune = AudioHwSinkBytes(AUDIO_SINK_POLY);
+    KnSleep(400);
+    // The ringer opens only a MIDI or SMAF file: it plays, so the
+    // conversion is a MIDI file.
+    EXPECT_EQ(POLY_STATE_RUNNING, POLY_GetState());
+    played = DspPolyPlayed();
     Audio_StopSession(h);
     Audio_CloseSession(h);
+    EXPECT_EQ(POLY_STATE_STOPPED, POLY_GetState());
+    ringer = audiotest::RingerTrace();
     harness::ExpectHeapBlocksLeft();
   });
-  ASSERT_GE(tune.size(), 14u);
-  EXPECT_EQ("MThd", std::string(tune.begin(), tune.begin() + 4));
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](int16_t v) { return v != 0; }));
+  ASSERT_EQ(2u, ringer.size());
+  EXPECT_EQ(0u, ringer[0].rfind("start ", 0));
+  EXPECT_EQ("stop", ringer[1]);
+  // A stopped tune ends as stopped (done type 0), not as played out.
+  EXPECT_EQ(1u, CountOf(AUDIO_CBMSG_STOP));
+  EXPECT_EQ(0u, CountOf(AUDIO_CBMSG_FINISH));
+}
+
+TEST(AudioSession, TheRingerDevicePausesResumesAnswersItsPositionAndDurationAndPlaysToTheEnd) {
+  Bytes tune = audiofix::SmfOneNote(69, 1000);  // A4 for one second
+  UInt32 duration = 0, playing = 0, paused = 0, pausedLater = 0;
+  UInt32 blocksPaused = 0, blocksPausedLater = 0;
+  UInt8 statePaused = 0, stateResumed = 0;
+  PolyParamQuery volume{15, {0, 0, 0, 0}};  // the volume level
+  bool finished = false;
+  std::vector<int16_t> played;
+  std::vector<std::string> ringer;
+  UInt32 afterEnd = 1;
+  RunAudio([&] {
+    Boot();
+    StartRinger();
+    const MMHANDLE h = Play(MEDIA_MIDI, tune);
+    ASSERT_NE(0u, h);
+    KnSleep(300);
+    duration = Audio_GetDuration(h);
+    playing = Audio_GetPosition(h);
+
+    // The level goes to the ringer as its parameter command (applied at its
+    // next block) and is read back through its query record.
+    UInt8 command[POLY_PARAM_BYTES] = {8, 0, 0, 0, 77};
+    Audio_SetParam(h, AUDIO_SET_PLR_MODE, reinterpret_cast<uintptr_t>(command));
+    KnSleep(30);
+    uintptr_t query = reinterpret_cast<uintptr_t>(&volume);
+    Audio_GetParam(h, AUDIO_GET_PLR_MODE, &query);
+
+    Audio_PauseSession(h);
+    KnSleep(20);
+    statePaused = POLY_GetState();
+    paused = Audio_GetPosition(h);
+    blocksPaused = DspPolyBlocks();
+    KnSleep(300);
+    pausedLater = Audio_GetPosition(h);
+    blocksPausedLater = DspPolyBlocks();
+    Audio_ResumeSession(h);
+    KnSleep(20);
+    stateResumed = POLY_GetState();
+
+    finished = WaitFor(AUDIO_CBMSG_FINISH, 3000);
+    afterEnd = CSynthSource_GetPosition();
+    played = DspPolyPlayed();
+    ringer = audiotest::RingerTrace();
+    EXPECT_EQ(0u, session_counter);  // a played-out session closes itself
+  });
+  EXPECT_EQ(1000u, duration);
+  // The source's position runs ahead of what was heard by the events the
+  // ringer keeps queued for the DSP (about ten blocks).
+  EXPECT_GT(playing, 250u);
+  EXPECT_LT(playing, 450u);
+  EXPECT_EQ(77, volume.value[0]);
+  EXPECT_EQ(POLY_STATE_PAUSED, statePaused);
+  EXPECT_EQ(paused, pausedLater);  // nothing played or parsed while paused
+  EXPECT_EQ(blocksPaused, blocksPausedLater);
+  EXPECT_EQ(POLY_STATE_RUNNING, stateResumed);
+  EXPECT_EQ(1u, CountOf(AUDIO_CBMSG_PAUSE));
+  EXPECT_EQ(1u, CountOf(AUDIO_CBMSG_RESUME));
+  // Played to its end: done type 1, the session finishes rather than stops.
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(0u, CountOf(AUDIO_CBMSG_STOP));
+  EXPECT_EQ(0u, afterEnd);  // no source after the end
+  EXPECT_EQ((std::vector<std::string>{"start " + std::to_string(tune.size()), "pause 1", "pause 0",
+                                      "cancel 1"}),
+            ringer);
+  EXPECT_GT(audiofix::ToneShare(played, 1, 0, DSP_POLY_RATE, 440), 0.9);
 }
 
 // AMR 12.2 kbit/s frames (header 0x3C, 31 payload bytes) and a NO_DATA frame.

@@ -1,7 +1,11 @@
 // Helpers of the sound tests (AudioTestSupport.h).
 #include "AudioTestSupport.h"
 
+#include <chipkit/KitSerial.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace audiotest {
 
@@ -63,6 +67,27 @@ void RunAudio(const std::function<void()>& body) {
     AudioHwReset();
     body();
   });
+}
+
+std::vector<std::string> RingerTrace() {
+  // The number that follows `key` in `line`.
+  auto after = [](const std::string& line, const char* key) {
+    const size_t at = line.find(key);
+    return at == std::string::npos ? std::string("?")
+                                   : std::to_string(std::atol(line.c_str() + at + strlen(key)));
+  };
+  std::vector<std::string> out;
+  for (const std::string& l : KitSerialLines()) {
+    if (l.rfind("POLY_Start:", 0) == 0)
+      out.push_back("start " + after(l, "MidiSize="));
+    else if (l.rfind("POLY_ProcessMsg: POLY_MSG_STOP", 0) == 0)
+      out.push_back("stop");
+    else if (l.rfind("POLY_ProcessMsg: POLY_MSG_CANCEL:", 0) == 0)
+      out.push_back("cancel " + after(l, "parm1="));
+    else if (l.rfind("POLY_ProcessMsg: POLY_MSG_PAUSE:", 0) == 0)
+      out.push_back("pause " + after(l, "parm1="));
+  }
+  return out;
 }
 
 }  // namespace audiotest

@@ -1,8 +1,10 @@
 // Helpers of the tests of the sound code over the audio hardware model
 // (audio/AudioHw.h): the trace texts of the common calls, searches in a
-// list of calls, and a kernel run with the model reset.
+// list of calls, a kernel run with the model reset, and what the
+// polyphonic ringer's task traced of the tunes it was given.
 //
-// Relies on the harness and the audio hardware model.
+// Relies on the harness, the audio hardware model and the chip kit's
+// serial trace.
 #pragma once
 
 #include <audio/AudioHw.h>
@@ -35,5 +37,11 @@ bool InOrder(const std::vector<std::string>& calls, const std::vector<std::strin
 
 // Runs `body` in the kernel with the audio model reset first.
 void RunAudio(const std::function<void()>& body);
+
+// The polyphonic ringer's starts, stops, ends and pauses as its task traced
+// them on the serial trace, in order: "start <bytes>" (a tune of that many
+// bytes), "stop", "cancel <reason>" (1: the tune played to its end),
+// "pause 1" and "pause 0" (resume).
+std::vector<std::string> RingerTrace();
 
 }  // namespace audiotest

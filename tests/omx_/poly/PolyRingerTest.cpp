@@ -152,7 +152,7 @@ TEST(PolyRinger, DspModePlaysTwoNotesInTurnAndTheDspEndsThePlay) {
     TASK_ASSERT(
         ASSERT_EQ(1, POLY_Start(22050, POLY_OUT_DSP, midi.data(), (UInt32)midi.size(), 0, OnEnd)));
     WaitForEnd(3000);
-    EXPECT_EQ(std::vector<int>{0}, gRinger.ends);
+    EXPECT_EQ(std::vector<int>{POLY_END_PLAYED}, gRinger.ends);  // the DSP saw the end
     EXPECT_EQ(POLY_STATE_STOPPED, POLY_GetState());
     const std::vector<int16_t> tone = Sounding(DspPolyPlayed());
     EXPECT_NEAR(kRate / 2, (int)tone.size(), POLY_BLOCK_SAMPLES);

@@ -59,11 +59,6 @@ void AudioHwSetEchoRxGain(int16_t gain);
 // The chip's current value of voice parameter `id` in audio mode `mode`.
 void AudioHwSetAudioParam(uint8_t mode, uint16_t id, int16_t value);
 int16_t AudioHwAudioParam(uint8_t mode, uint16_t id);
-// The polyphonic ringer: the tune's duration (PolyRinger_Parser_GetPosition).
-void AudioHwSetPolyDuration(uint32_t ms);
-// Ends the tune being played as if it had reached its end (end callback 1,
-// in interrupt context at the next tick). False when none plays.
-bool AudioHwPolyFinish();
 // The SBC encoder's frame length (PCM bytes per SBC frame), frames per
 // packet and pacing credit.
 void AudioHwSetSbcFrame(uint32_t frameLength, uint32_t framesPerPacket);
@@ -75,7 +70,6 @@ enum AudioHwSink {
   AUDIO_SINK_VPU,       // frames the VPU played or sent: AMR frames as stored in a file
   AUDIO_SINK_LOOPBACK,  // PCM the loop-back gave back to the earpiece
   AUDIO_SINK_SBC,       // PCM handed to the SBC encoder
-  AUDIO_SINK_POLY,      // the tunes the ringer was started with, back to back
   AUDIO_SINK_MOTION,    // MP3 frames of the motion decoder, back to back
   AUDIO_SINK_COUNT,
 };

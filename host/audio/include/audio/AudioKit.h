@@ -5,8 +5,8 @@
 // amplifier's I2C bus, the audio codec driver (App_audvoc) and the hardware
 // abstraction calls (HAL_AUDIO_Ctrl, HAL_FM_Ctrl), the voice processing
 // unit (VPU_*), the Bluetooth stack's SBC encoder of the A2DP source
-// (bta_av_co_*), the polyphonic ringer (POLY_*) and the motion audio
-// decoder, and the accessory driver's headset and TTY states.
+// (bta_av_co_*), the motion audio decoder, and the accessory driver's
+// headset and TTY states.
 //
 // This is a model of the hardware, not the hardware: every call is recorded
 // with its tick in the one trace of AudioHw.h, in the order made; the parts
@@ -312,22 +312,6 @@ UInt32 bta_av_co_sbc_get_frames_per_packet();
 UInt32 bta_av_co_sbc_is_adjusting_timer();
 void bta_av_co_sbc_encode_enqueue(const UInt8* pcm, UInt32 length);
 void bta_av_co_sbc_send(UInt32 frames);
-
-// ---- Polyphonic ringer
-// ---------------------------------------------------------------------------- The end callback
-// gets the done type: 0 stopped, 1 played to its end.
-typedef void (*PolyEndCB_t)(UInt32 doneType);
-UInt32 POLY_Start(UInt32 rate, UInt32 outputMode, const UInt8* midi, UInt32 size, UInt32 offsetMs,
-                  PolyEndCB_t endCallback);
-// Asks the ringer to stop; the end callback (0) follows at the next tick.
-UInt32 POLY_Stop();
-UInt32 POLY_PostMsg(UInt32 type, UInt32 a, UInt32 b, UInt32 c, UInt32 d, void* e);
-UInt32 POLY_SetParams(UInt32 parameters);
-UInt32 POLY_GetParams(UInt32* out);
-// Duration of the loaded tune in ms (selector 2; set by tests).
-UInt32 PolyRinger_Parser_GetPosition(UInt32 selector);
-// Position of the synthesiser's current source in ms since its start.
-UInt32 CSynthSource_GetPosition();
 
 // ---- Motion audio decoder (MP3 frames of the power-on and power-off melodies)
 // ------------------------

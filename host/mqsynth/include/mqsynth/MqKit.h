@@ -83,6 +83,9 @@ int MQ_ControlSet(MQ_Control* control, int op, const int32_t values[4]);
 int MQ_ControlGet(MQ_Control* control, int query, MQ_Values* pAnswer);
 uint32_t MQ_GetPositionMs(const MQ_Source* source);
 uint32_t MQ_GetDurationMs(const MQ_Source* source);
+// The position in ms of the synthesizer's current source (the one opened
+// last and not yet closed), 0 without one.
+uint32_t CSynthSource_GetPosition();
 
 // Parses one block into `out` (room for maxWords); the words written.
 int MQ_Parse(MQ_Synth* synth, MQ_Source* source, uint16_t* out, uint32_t maxWords,

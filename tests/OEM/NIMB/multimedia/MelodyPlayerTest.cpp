@@ -1,31 +1,35 @@
 // Tests of the melody and tone player over the audio manager's tasks: a
-// MIDI ringtone played to its end with the one-melody rule, a repeated
-// melody that never ends, DTMF sequences by kind with their size rules and
-// the one-sequence rule, the ring-back tone or the network's in-band
-// ring-back by call, progress indicator and serving network, the output
-// unmute an application mute holds back, the timer-estimated position and
-// the seek steps.
+// MIDI ringtone played to its end by the polyphonic ringer with the
+// one-melody rule, a repeated melody that never ends, DTMF sequences by kind with their size rules
+// and the one-sequence rule, the ring-back tone or the network's in-band ring-back by call,
+// progress indicator and serving network, the output unmute an application mute holds back, the
+// timer-estimated position and the seek steps.
 #include <audio/AudioHw.h>
+#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
 #include <simmodem/SimNet.h>
 
 #include <cstring>
 
+#include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "Harness.h"
 #include "ModemNimb.h"
 #include "haud_msg.h"
+#include "poly.h"
 
 namespace {
 
 using audiotest::RunAudio;
 using Strings = std::vector<std::string>;
 
-// A standard MIDI file of one empty track.
-std::vector<UINT8> TinyMidi() {
-  return {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
-          96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+// One-note MIDI tunes (A4), played by the polyphonic ringer's task, which
+// the tests run as the board glue starts it with the audio.
+std::vector<UINT8> Tune(int ms) { return audiofix::SmfOneNote(69, ms); }
+void StartRinger() {
+  DspKitReset();
+  TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
 }
 
 AvPlayerInfo* BufferPlayer(HAvPlayer h, AvCodecType codec, std::vector<UINT8>& data) {
@@ -44,29 +48,32 @@ void PostMelodyEnd(HAvPlayer h, UInt32 code) {
 }
 
 TEST(MelodyPlayer, AMidiRingtonePlaysToItsEndAndOnlyOneMelodyPlaysAtATime) {
-  std::vector<UINT8> midi = TinyMidi();
-  std::vector<UINT8> other = TinyMidi();
+  std::vector<UINT8> midi = Tune(300);
+  std::vector<UINT8> other = Tune(300);
   RunAudio([&] {
     avtest::Boot();
+    StartRinger();
     BufferPlayer(1, AV_CODEC_AUDIO_MIDI, midi);
     BufferPlayer(2, AV_CODEC_AUDIO_MIDI, other);
     ASSERT_TRUE(OemAvCreatePlayer(1, nullptr));
     ASSERT_TRUE(OemAvCreatePlayer(2, nullptr));
     EXPECT_EQ((Strings{"CREATED event 0", "CREATED event 0"}), avtest::TakeIndications());
-    const size_t mark = AudioHwMark();
     ASSERT_TRUE(OemAvStartPlayer(1));
     EXPECT_EQ(1, hCurZozePlayer);
     EXPECT_FALSE(OemAvStartPlayer(2));  // a melody is playing
     KnSleep(50);
-    ASSERT_TRUE(AudioHwPolyFinish());  // the tune reaches its end
+    EXPECT_EQ(POLY_STATE_RUNNING, POLY_GetState());
+    // The tune reaches its end.
     for (int i = 0; i < 100 && avOemPlayerType[1] == OEM_AV_ZOZE_PLAYER &&
                     avPlayerInfo[1]->playerState != AV_PLAYER_STATE_ENDOFCLIP;
          ++i)
       KnSleep(20);
     EXPECT_EQ(AV_PLAYER_STATE_ENDOFCLIP, avPlayerInfo[1]->playerState);
     EXPECT_EQ((Strings{"PLAYING event 0", "ENDOFCLIP event 0"}), avtest::TakeIndications());
-    EXPECT_TRUE(audiotest::Has(AudioHwCalls(mark), "POLY_Start(22050, 0, 26 bytes, 0)"))
-        << testing::PrintToString(AudioHwCalls(mark));
+    // The ringer played the first player's tune once, to its end.
+    EXPECT_EQ((Strings{"start " + std::to_string(midi.size()), "cancel 1"}),
+              audiotest::RingerTrace());
+    EXPECT_GT(audiofix::ToneShare(DspPolyPlayed(), 1, 0, DSP_POLY_RATE, 440), 0.9);
     EXPECT_TRUE(OemAvStopPlayer(1));
     EXPECT_TRUE(OemAvDeletePlayer(1));
     EXPECT_EQ(FALSE, avPlayerInfo[1]->bUsed);
@@ -74,9 +81,10 @@ TEST(MelodyPlayer, AMidiRingtonePlaysToItsEndAndOnlyOneMelodyPlaysAtATime) {
 }
 
 TEST(MelodyPlayer, ARepeatedMelodyRestartsItsPositionInsteadOfEnding) {
-  std::vector<UINT8> midi = TinyMidi();
+  std::vector<UINT8> midi = Tune(10000);  // plays throughout
   RunAudio([&] {
     avtest::Boot();
+    StartRinger();
     AvPlayerInfo* p = BufferPlayer(3, AV_CODEC_AUDIO_MIDI, midi);
     p->bRepeat = TRUE;
     ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
@@ -241,9 +249,10 @@ TEST(MelodyPlayer, SeekingStepsThreePercentPerFifthOfASecondButAtLeastOneSecond)
     INT32 forward, reverse;
   };
   const Case cases[] = {{100000, 1000, -1000}, {300000, 1800, -1800}};
-  std::vector<UINT8> midi = TinyMidi();
+  std::vector<UINT8> midi = Tune(10000);  // plays throughout
   RunAudio([&] {
     avtest::Boot();
+    StartRinger();
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "total " << c.totalMs);
       BufferPlayer(11, AV_CODEC_AUDIO_MIDI, midi);
