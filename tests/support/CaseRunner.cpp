@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -393,6 +394,24 @@ void EndCaseAfterDestructors() {
   std::atexit(EndCaseAfterDestructors);
 }
 
+// A case's process stays on the CPU it started on (HANDSET_CASE_PIN=0 lets
+// it move). The host kernel runs one task at a time, so a case gains nothing
+// from a second CPU, while every CPU its threads have run on must take part
+// in each TLB flush of the process: each copy-on-write fault after the fork
+// and each unmapping then interrupts them all. Kept on one CPU, the whole
+// suite's cases took 5 to 8% less CPU (15 cores, runs taken in turn).
+// Threads the case starts and programs it runs inherit the CPU.
+void PinToCurrentCpu() {
+  const char* pin = std::getenv("HANDSET_CASE_PIN");
+  if (pin != nullptr && std::strcmp(pin, "0") == 0) return;
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(0, sizeof one, &one);  // a refusal leaves the case as it was
+}
+
 // The case's process, forked: runs only `name`, its output into `outFd`.
 [[noreturn]] void RunCaseInChild(const std::string& name, int outFd, int statusFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -445,6 +464,7 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
   const pid_t pid = ::fork();
   if (pid == 0) {
     close(statusPipe[0]);
+    PinToCurrentCpu();
     if (fork) RunCaseInChild(name, outFd, statusPipe[1]);
     ExecCase(name, outFd, statusPipe[1]);
   }

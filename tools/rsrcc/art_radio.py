@@ -34,12 +34,16 @@ def draw(out_dir, write_png):
     folder = os.path.join(out_dir, 'WinSet')
     os.makedirs(folder, exist_ok=True)
     lines = ['# Radio marks (drawn by tools/rsrcc/art_radio.py): 0/1 off/on, 2/3 touched,',
-             '# 4/5 disabled. <id> <picture> [16|32] [key RRGGBB]']
+             '# 4/5 disabled; 12/13 on and touched in the dark theme, 15/16 the marked row',
+             '# of a touch list, enabled and disabled. <id> <picture> [16|32] [key RRGGBB]']
     for ident in sorted(MARKS):
         stem, ring, inside, dot = MARKS[ident]
         write_png(os.path.join(folder, stem + '.png'), SIZE, SIZE,
                   lambda x, y, a=ring, b=inside, c=dot: mark_pixel(x, y, a, b, c))
         lines.append('%d %s.png 16 key FF00FF' % (ident, stem))
+    # The lists' own indexes show the same marks.
+    for ident, same in ((12, 1), (13, 3), (15, 1), (16, 5)):
+        lines.append('%d %s.png 16 key FF00FF' % (ident, MARKS[same][0]))
     # Other families' art adds its own ids to this file: keep their lines.
     header = [line for line in lines if line.startswith('#')]
     own = {int(line.split()[0]): line for line in lines if not line.startswith('#')}

@@ -116,8 +116,10 @@ struct Net {
   void Send(const Bytes& b) {
     const size_t before = gUp.size();
     peer.SendTo(peer.LastSender(), b);
-    // The datagram has arrived when the client acted or time has passed.
-    WaitUntil([&] { return gUp.size() > before; }, 50);
+    // The datagram has arrived when the client acted or time has passed;
+    // the run is held meanwhile, so virtual time cannot run ahead of the
+    // host peer's datagram on a loaded machine.
+    wapnet::WaitHeld([&] { return gUp.size() > before; }, 50);
   }
 };
 

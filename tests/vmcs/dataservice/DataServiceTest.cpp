@@ -10,6 +10,7 @@
 #include <tcpip/TcpIpControl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -266,7 +267,10 @@ TEST(DataService, ReadinessGoesToTheRegisteredTaskInsteadOfTheCallback) {
     TASK_ASSERT(ASSERT_GE(a, 0));
     EXPECT_EQ(2, sock_sendto(a, "xy", 2, kLoopback, pa));
     for (int i = 0; i < 100 && seen.empty(); ++i) OSTASK_Sleep(5);
-    EXPECT_EQ(std::vector<int>{VMCS_NO_TASK}, seen);
+    // The unread datagram may be reported again before the check: every
+    // report is a message from no task, none goes to the callback.
+    EXPECT_FALSE(seen.empty());
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int t) { return t == VMCS_NO_TASK; }));
     EXPECT_TRUE(gReady.empty());
     // A signal for a socket the stack does not know has no context.
     EXPECT_EQ(DS_ERR_NO_CONTEXT, socketCallback(9999, DS_EVENT_READABLE));

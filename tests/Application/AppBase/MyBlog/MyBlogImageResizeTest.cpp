@@ -21,8 +21,7 @@ TEST(MyBlogImageResize, BackLeavesTheStoredChoice) {
               TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
               EXPECT_EQ(view->GetMarkedChoice(), 1);
               // One-line rows whose one cell spans the screen, each with its
-              // text (the rig's radio pictures have no touch mark, so the
-              // marked row shows none).
+              // text; the marked row has the radio mark at its right.
               EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/myblog_image_size_list.png"));
               Press(VK_HP_RIGHTEASY);
               const auto closes = rig.app.Of(AppDestroyView);
