@@ -399,7 +399,8 @@ void EndCaseAfterDestructors() {
 // from a second CPU, while every CPU its threads have run on must take part
 // in each TLB flush of the process: each copy-on-write fault after the fork
 // and each unmapping then interrupts them all. Kept on one CPU, the whole
-// suite's cases took 5 to 8% less CPU (15 cores, runs taken in turn).
+// suite took about 5% less CPU and a tenth less time (15 cores, four runs
+// each way taken in turn), the system time most of it.
 // Threads the case starts and programs it runs inherit the CPU.
 void PinToCurrentCpu() {
   const char* pin = std::getenv("HANDSET_CASE_PIN");
