@@ -169,7 +169,9 @@ TEST(SimRecords, FileInfoAndOpenDataLayouts) {
                       0, 0, 0, 10, 0,    0,    0, 0x18, 1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(want, Bytes(out, out + sizeof out));
 
-  SimOpenData od{};
+  // Both records zeroed whole, padding too: they are compared byte for byte.
+  SimOpenData od;
+  std::memset(&od, 0, sizeof od);
   od.pin1Status = SIM_PIN_STATUS_ENABLED;
   od.iccidLen = 10;
   od.iccid[0] = 0x98;
@@ -189,6 +191,7 @@ TEST(SimRecords, FileInfoAndOpenDataLayouts) {
   EXPECT_EQ(0x01, bytes[1096]);
   EXPECT_EQ(1, bytes[1115]);
   SimOpenData back;
+  std::memset(&back, 0, sizeof back);
   SimDecodeOpenData(bytes.data(), &back);
   EXPECT_EQ(0, std::memcmp(&od, &back, sizeof od));
 }

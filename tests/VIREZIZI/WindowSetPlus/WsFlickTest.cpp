@@ -43,7 +43,10 @@ TEST(WsFlickModel, SlowFlickDeceleratesLinearlyThenCrawls) {
               std::vector<int> vel;
               for (int i = 0; i < 34; ++i) {
                 vel.push_back(f.GetVelocity());
-                EXPECT_EQ(f.GetVelocity() / 42, f.CalcNextMove());
+                // The step is the speed before the move (taken first: the
+                // order in which a macro's arguments run is unspecified).
+                const int move = f.CalcNextMove();
+                EXPECT_EQ(vel.back() / 42, move);
               }
               for (int i = 1; i < 34; ++i) EXPECT_EQ(vel[i - 1] - 20, vel[i]) << i;
               EXPECT_EQ(160, f.GetVelocity());
