@@ -466,4 +466,37 @@ TEST_F(WtlsServerCertTest, CertificateListsWithFormatBytesKeepWtlsAndX509Entries
   }
 }
 
+// The certificate manager's verdicts on a real chain, as WTLS results: the
+// self-signed fixture untrusted, trusted, and trusted but past its end.
+TEST_F(WtlsServerCertTest, CertificateManagerVerdictsBecomeWtlsResults) {
+  const std::vector<UINT8> der = Fixture("user_rsa_sha1.der");  // 2026-12-18 to 2036-12-15
+  CmCertificate* cert = nullptr;
+  ASSERT_EQ(CmDecodeCertificate(der.data(), static_cast<UINT32>(der.size()), &cert, 1), 0);
+  CmCertList chain{cert, nullptr};
+  auto verdict = [&] { return GetWTLSErrorCode(CmValidateCert(&chain), WTLS_CERTFORMAT_X509); };
+  CmHostSetValidationTime(1830000000);  // 2027-12
+  EXPECT_EQ(verdict(), WTLS_RESULT_UNKNOWN_CA) << "a root nobody trusts";
+  ASSERT_EQ(CmHostAddTrustedRoot(der.data(), static_cast<UINT32>(der.size())), 0);
+  EXPECT_EQ(verdict(), WTLS_RESULT_NO_ERROR);
+  CmHostSetValidationTime(2200000000);  // 2039
+  EXPECT_EQ(verdict(), WTLS_RESULT_CERTIFICATE_EXPIRED);
+  CmFreeCertificate(cert, 1);
+
+  struct Case {
+    int status;
+    UINT8 format;
+    WTLSResult expected;
+  } cases[] = {
+      {CM_CERT_VALID, WTLS_CERTFORMAT_WTLS, WTLS_RESULT_NO_ERROR},
+      {CM_CERT_UNKNOWN_ISSUER, WTLS_CERTFORMAT_WTLS, WTLS_RESULT_UNKNOWN_CA},
+      {CM_CERT_UNTRUSTED_ROOT, WTLS_CERTFORMAT_X509, WTLS_RESULT_UNKNOWN_CA},
+      {CM_CERT_INVALID, WTLS_CERTFORMAT_X509, WTLS_RESULT_BAD_CERTIFICATE},
+      {-1, WTLS_CERTFORMAT_WTLS, WTLS_RESULT_BAD_CERTIFICATE},
+      {CM_CERT_VALID, WTLS_CERTFORMAT_X968, WTLS_RESULT_UNSUPPORTED_CERTIFICATE},
+      {CM_CERT_EXPIRED, 0, WTLS_RESULT_UNSUPPORTED_CERTIFICATE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetWTLSErrorCode(c.status, c.format), c.expected) << c.status << " " << int(c.format);
+}
+
 }  // namespace

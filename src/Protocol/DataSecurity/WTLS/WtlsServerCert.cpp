@@ -3,8 +3,9 @@
 // last checked against the matching root, the server's key taken for the
 // key exchange, and the user asked about a certificate not accepted
 // before, the answer awaited in a nested event loop of the WAP stack's
-// task. Also the user's answer and the certificate list with format bytes
-// of the certificate services.
+// task. Also the user's answer, the certificate list with format bytes
+// and the WTLS result of a certificate manager's verdict, of the
+// certificate services.
 #include <vector>
 
 #include "EventMgr.h"
@@ -254,6 +255,22 @@ WTLSResult WtlsGetDecodedCertificates(tagWTLSCertificate** ppCert, UINT32 byteSi
   }
   if (res != WTLS_RESULT_NO_ERROR) WtlsFreeCertificates(ppCert);
   return res;
+}
+
+WTLSResult GetWTLSErrorCode(int status, UINT8 certFormat) {
+  if (certFormat != WTLS_CERTFORMAT_WTLS && certFormat != WTLS_CERTFORMAT_X509)
+    return WTLS_RESULT_UNSUPPORTED_CERTIFICATE;
+  switch (status) {
+    case CM_CERT_VALID:
+      return WTLS_RESULT_NO_ERROR;
+    case CM_CERT_UNKNOWN_ISSUER:
+    case CM_CERT_UNTRUSTED_ROOT:
+      return WTLS_RESULT_UNKNOWN_CA;
+    case CM_CERT_EXPIRED:
+      return WTLS_RESULT_CERTIFICATE_EXPIRED;
+    default:
+      return WTLS_RESULT_BAD_CERTIFICATE;
+  }
 }
 
 void WtlsCertCheckWithUser(const CertEvent* pCertEvent) {

@@ -85,6 +85,12 @@ WTLSResult WtlsDecodeWtlsCertificate(tagWTLSWtlsCertificate** ppCert, UINT32* pS
 // cut entry gives -2015, another format -2008; on failure *ppCert is NULL.
 WTLSResult WtlsGetDecodedCertificates(tagWTLSCertificate** ppCert, UINT32 byteSize,
                                       const UINT8* pByteStream);
+// The WTLS result of a certificate manager's verdict on a certificate of
+// the given list format (WTLS_CERTFORMAT_*): valid 0; no trusted issuer or
+// an untrusted root -2013 (unknown CA); outside its validity -2010; any
+// other verdict -2007 (bad certificate). A format other than WTLS or X.509
+// is -2008 (unsupported certificate), whatever the verdict.
+WTLSResult GetWTLSErrorCode(int status, UINT8 certFormat);
 
 // ---- Release functions --------------------------------------------------------------------
 void WtlsFreeRSAPublicKey(SecRSAPublicKey** ppKey);
