@@ -276,8 +276,7 @@ TEST(HaudTask, MediaHandlerHandsEachRequestToItsOperationAndAnswersThePlayer) {
 // with the audio, with one-note MIDI tunes that the DSP's synthesizer plays.
 void RunRinger(const std::function<void()>& body) {
   RunAudio([&] {
-    DspKitReset();
-    TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
+    audiotest::StartRinger();
     body();
   });
 }

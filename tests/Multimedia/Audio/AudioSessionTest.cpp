@@ -186,12 +186,7 @@ const char kMelody[] =
     "BEGIN:IMELODY\r\nVERSION:1.2\r\nFORMAT:CLASS1.0\r\nBEAT:120\r\nMELODY:c2d2e2\r\n"
     "END:IMELODY\r\n";
 
-// The ringer device's tests run the polyphonic ringer's task as the board
-// glue starts it with the audio.
-void StartRinger() {
-  DspKitReset();
-  TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
-}
+using audiotest::StartRinger;
 
 TEST(AudioSession, ARingtoneIsConvertedForTheRingerAndTheConversionFreedAtClose) {
   Bytes melody(kMelody, kMelody + sizeof kMelody - 1);

@@ -2,10 +2,14 @@
 #include "AudioTestSupport.h"
 
 #include <chipkit/KitSerial.h>
+#include <dsp/DspKit.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "Harness.h"
+#include "poly.h"
 
 namespace audiotest {
 
@@ -67,6 +71,11 @@ void RunAudio(const std::function<void()>& body) {
     AudioHwReset();
     body();
   });
+}
+
+void StartRinger() {
+  DspKitReset();
+  TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
 }
 
 std::vector<std::string> RingerTrace() {

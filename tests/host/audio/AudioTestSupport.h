@@ -1,10 +1,10 @@
 // Helpers of the tests of the sound code over the audio hardware model
 // (audio/AudioHw.h): the trace texts of the common calls, searches in a
-// list of calls, a kernel run with the model reset, and what the
-// polyphonic ringer's task traced of the tunes it was given.
+// list of calls, a kernel run with the model reset, the polyphonic
+// ringer's task started, and what it traced of the tunes it was given.
 //
-// Relies on the harness, the audio hardware model and the chip kit's
-// serial trace.
+// Relies on the harness, the audio hardware model, the polyphonic ringer's
+// task with the DSP model and the chip kit's serial trace.
 #pragma once
 
 #include <audio/AudioHw.h>
@@ -37,6 +37,10 @@ bool InOrder(const std::vector<std::string>& calls, const std::vector<std::strin
 
 // Runs `body` in the kernel with the audio model reset first.
 void RunAudio(const std::function<void()>& body);
+
+// Starts the polyphonic ringer's task over a fresh DSP model, as the board
+// glue starts it with the audio (in a kernel task; a failure ends the run).
+void StartRinger();
 
 // The polyphonic ringer's starts, stops, ends and pauses as its task traced
 // them on the serial trace, in order: "start <bytes>" (a tune of that many

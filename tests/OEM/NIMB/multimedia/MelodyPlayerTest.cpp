@@ -27,10 +27,7 @@ using Strings = std::vector<std::string>;
 // One-note MIDI tunes (A4), played by the polyphonic ringer's task, which
 // the tests run as the board glue starts it with the audio.
 std::vector<UINT8> Tune(int ms) { return audiofix::SmfOneNote(69, ms); }
-void StartRinger() {
-  DspKitReset();
-  TASK_ASSERT(ASSERT_EQ(1, POLY_Run()));
-}
+using audiotest::StartRinger;
 
 AvPlayerInfo* BufferPlayer(HAvPlayer h, AvCodecType codec, std::vector<UINT8>& data) {
   AvPlayerInfo* p = avtest::Player(h, AV_PLAYER_BUF, codec);
