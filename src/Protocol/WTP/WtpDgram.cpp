@@ -183,6 +183,13 @@ UINT32 Route(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length,
       }
       SysDebugPrintf(WTP_DEBUG_INFO, "WtpDecodePdu: Not Segmented PDU\n");
       if (h->pduType == PDUTYPE_RESULT && toInitiator) {
+        // A Result is at least one octet of user data or TPIs behind its
+        // header; a bare header is malformed and stays with the caller,
+        // which releases it.
+        if (length == headerLen) {
+          SysDebugPrintf(WTP_DEBUG_ERR, "WtpDecodePdu: Result without data\n");
+          return WTP_ERR_BAD_ARG;
+        }
         h->transactionId &= 0x7FFF;
         const UINT32 result = WtpIRcvResult(sourceSocket, destSocket, pPdu + headerLen,
                                             length - headerLen, fBuf, h, tpis);

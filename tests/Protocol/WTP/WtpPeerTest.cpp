@@ -298,6 +298,34 @@ TEST(WtpDatagrams, BadPduTypesAbortAndConcatenationsAreSplit) {
   });
 }
 
+// A Result that is only its fixed header, alone in a datagram, in a
+// concatenation or with RID set, is dropped without an answer; the
+// transaction waits on and takes the real Result.
+TEST(WtpDatagrams, AResultWithoutDataIsDroppedAndTheTransactionWaitsOn) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    const Bytes bare[] = {
+        Octets({0x12}) + PeerTid(inv),
+        Octets({0x00, 0x03, 0x12}) + PeerTid(inv),
+        Octets({0x13}) + PeerTid(inv),
+    };
+    for (const Bytes& b : bare) phone.FromPeer(b);
+    Settle(200);
+    EXPECT_TRUE(gUp.empty());
+    EXPECT_EQ(phone.Seen(), 1u);
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_WAIT);
+
+    phone.FromPeer(Octets({0x12}) + PeerTid(inv) + "ok");
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
+    EXPECT_EQ(gUp[1].kind, RESULT_IND);
+    EXPECT_EQ(gUp[1].data, "ok");
+  });
+}
+
 TEST(WtpResponder, AnInvokeFromThePeerIsIndicatedAndItsAckQueuedThenResentOnRid) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
