@@ -32,7 +32,10 @@ bool TimerEntity(TimerId timerId, const char* name, UINT8 s1, UINT8 s2, INT16* p
   return true;
 }
 
-// Frees the stored invoke copy and empties the queue of the pair.
+// Frees the stored invoke copy and empties the queue of the pair. The
+// segmentation record of the Invoke goes with the copy: a late Nack or
+// group Ack then finds nothing to resend instead of packets of a freed
+// message.
 void DropInvokeCopy(UINT16 iTr) {
   WtpEntity& e = aWtp[iTr];
   if (e.pData != nullptr) MemFree(e.pData);
@@ -40,6 +43,11 @@ void DropInvokeCopy(UINT16 iTr) {
   e.length = 0;
   INT16 iQueue = -1;
   if (WtpFindQueue(iTr, &iQueue)) WtpEmptyQueue(&queue[iQueue]);
+  INT16 iSeg = -1;
+  if (WtpFindSeg(iTr, &iSeg)) {
+    WtpStopSegTimer(iTr);
+    aSegPdu[iSeg].fUsed = FALSE;
+  }
 }
 
 // The end of an initiator transaction that got no answer in time.

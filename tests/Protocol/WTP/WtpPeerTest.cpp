@@ -512,6 +512,48 @@ TEST(WtpSegmentation, AnEightThousandOctetInvokeGoesInTwoAcknowledgedGroups) {
   });
 }
 
+// A segmented Invoke acknowledged as a whole, by a Result or a hold-on
+// Ack, has nothing left to resend: a late Nack or group Ack for its packets
+// is dropped, and the transaction goes on.
+TEST(WtpSegmentation, NacksAndGroupAcksAfterTheInvokeIsAcknowledgedResendNothing) {
+  struct Case {
+    const char* name;
+    Bytes ack;  // behind the peer's TID
+    Kind last;  // the last indication it gives
+  };
+  const Case cases[] = {
+      {"result", Octets({}) + "ok", RESULT_IND},
+      {"hold-on ack", Octets({}), INVOKE_CNF},
+  };
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [&](Phone& phone) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const size_t first = phone.Seen();
+      const UINT16 h = phone.Invoke(Message(4000), CLASSTYPE_2);
+      ASSERT_TRUE(phone.WaitFor(first + 3));
+      const Bytes inv = phone.At(first);
+      const int type = c.last == RESULT_IND ? 0x12 : 0x18;
+      gUp.clear();
+      phone.FromPeer(Octets({type}) + PeerTid(inv) + c.ack);
+      ASSERT_TRUE(WaitUntil([&] { return !gUp.empty() && gUp.back().kind == c.last; }));
+      Settle(20);
+      const size_t seen = phone.Seen();
+      const size_t ups = gUp.size();
+      phone.FromPeer(Octets({0x38}) + PeerTid(inv) + Octets({0x02, 0x01, 0x02}));
+      phone.FromPeer(Octets({0x38}) + PeerTid(inv) + Octets({0x00}));
+      phone.FromPeer(Octets({0x98}) + PeerTid(inv) + Octets({0x19, 0x01}));
+      Settle(30);
+      EXPECT_EQ(phone.Seen(), seen);
+      EXPECT_EQ(gUp.size(), ups);
+      EXPECT_TRUE(aWtp[h].fUsed);
+      if (c.last == RESULT_IND) EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
+      WtpAbortTransaction(h);
+    }
+  });
+}
+
 TEST(WtpSegmentation, AGroupNeverAcknowledgedIsResentSixTimesThenAborted) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
