@@ -309,7 +309,12 @@ UINT32 WtpSegment(TransactionId, UINT16 iTr, UINT32 length, UINT8 pduType, INT16
   UINT32 room = e.groupBytes;
   if (pduType == PDUTYPE_INVOKE || pduType == PDUTYPE_RESULT) {
     INT16 iSeg = -1;
-    if (!WtpFindNotUsedSeg(&iSeg)) {
+    if (WtpFindSeg(iTr, &iSeg)) {
+      // The message sent again from its start (the whole Invoke resent)
+      // takes over the record of its earlier sending, timer stopped: one
+      // record a transaction.
+      WtpStopSegTimer(iTr);
+    } else if (!WtpFindNotUsedSeg(&iSeg)) {
       SysDebugPrintf(WTP_DEBUG_ERR, "WtpSegment: Transaction Max Exceeded");
       return WTP_ERR_NO_ENTITY;
     }

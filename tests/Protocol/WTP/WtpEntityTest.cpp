@@ -3,16 +3,20 @@
 // transaction (with the stand-by index for unknown TIDs), the searches for
 // free records, and the release of a transaction with its timer, stored
 // data, reassembly and segmentation records, run on the WAP service's
-// buffers and timers in virtual time.
+// buffers and timers in virtual time; and the segmentation record of an
+// Invoke sent again, against datagrams and timer expiries given by hand.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Capture.h"
 #include "EventPlatform.h"
 #include "Harness.h"
 #include "MemMgr.h"
+#include "WdpDef.h"
 #include "WtpInternal.h"
 
 namespace {
@@ -246,6 +250,89 @@ TEST(WtpTables, InitialisationResetsEveryRecord) {
     for (ReassemblePdu& r : aReasmPdu) r.fUsed = TRUE;
     EXPECT_FALSE(WtpFindNotUsedReasm(&i));
     WtpInitialize();
+  });
+}
+
+// ---- Segmented sending against datagrams given by hand ----------------------
+
+std::vector<std::string> gWtpSent;  // the PDUs WTP sent, through the secure path
+
+void WtpSendRecorder(Socket, Socket, UINT8* p, UINT32 n, BOOL fBuf) {
+  gWtpSent.emplace_back(reinterpret_cast<char*>(p), n);
+  WtpFree(p, fBuf, WTP_POOL_SEND);
+}
+
+void WtpDropData(UINT8* p, UINT32 n, BOOL f, TransactionId) {
+  if (p != nullptr && n != 0) WtpFree(p, f, WTP_POOL_RCV);
+}
+
+const WtpUpperLayer kWtpDropAll = {
+    [](Socket, Socket, BOOL, UINT8* p, UINT32 n, BOOL f, UINT8, TransactionId h) {
+      WtpDropData(p, n, f, h);
+    },
+    WtpDropData,
+    WtpDropData,
+    WtpDropData,
+    [](UINT8, TransactionId) {},
+    nullptr,
+};
+
+// A datagram from the peer, in a heap block of its size.
+void WtpFromPeer(const Socket& peer, const Socket& local, std::initializer_list<UINT8> octets) {
+  auto* p = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(octets.size())));
+  std::memcpy(p, std::data(octets), octets.size());
+  WtpTUnitdataInd(peer, local, p, static_cast<UINT32>(octets.size()), FALSE);
+}
+
+// The expiry of a running WAP timer, as the event manager brings it.
+void WtpExpire(TimerId row) {
+  TimerTable& t = WapTimerTable[row];
+  if (t.status != WAP_TIMER_RUNNING || !WmCancelTimer(t.idEvent)) return;
+  WapTimerProc(t.idEvent, 0);
+}
+
+size_t WtpSegRecordsOf(UINT16 h) {
+  size_t n = 0;
+  for (const SegmentedPdu& s : aSegPdu) n += s.fUsed && s.iTr == h ? 1 : 0;
+  return n;
+}
+
+// A segmented Invoke sent again from its start (the first packet of a
+// segmented Result came, the rest did not) keeps one segmentation record;
+// once the Result has come, no timer of an earlier sending resends packets.
+TEST(WtpSegmentation, AnInvokeSentAgainKeepsOneRecordAndTheResultEndsItsSending) {
+  RunWtpEntity([] {
+    WtpSetUpperLayer(&kWtpDropAll);
+    WtpSetSecureSend(WtpSendRecorder);
+    gWtpSent.clear();
+    const Socket local = WtpIpEnd(0x7F000001, PORT_SECURE_BROWSER);
+    const Socket peer = WtpIpEnd(0x7F000002, 9201);
+    auto* msg = static_cast<UINT8*>(MemAlloc(4000));
+    std::memset(msg, 'm', 4000);
+    TransactionId h = 0;
+    TASK_ASSERT(ASSERT_EQ(WtpTrInvoke(local, peer, FALSE, msg, 4000, FALSE, CLASSTYPE_2, &h, 0),
+                          WTP_RESULT_OK));
+    TASK_ASSERT(ASSERT_EQ(gWtpSent.size(), 3u));  // the Invoke, PSN 1 and 2
+    const UINT8 tid0 = static_cast<UINT8>(0x80 | (aWtp[h].trId >> 8));
+    const UINT8 tid1 = static_cast<UINT8>(aWtp[h].trId);
+    WtpFromPeer(peer, local, {0x10, tid0, tid1, 'p'});
+    // The Result's wait ends twice: the Invoke goes again from its start.
+    for (int k = 0; k < 2; ++k) WtpExpire(aWtp[h].timerId);
+    size_t resent = 0;
+    for (const std::string& pdu : gWtpSent) resent += static_cast<UINT8>(pdu[0]) == 0x09 ? 1 : 0;
+    EXPECT_EQ(resent, 2u) << "the Invoke again, RID set";
+    EXPECT_EQ(WtpSegRecordsOf(h), 1u);
+
+    WtpFromPeer(peer, local, {0x12, tid0, tid1, 'o', 'k'});
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
+    EXPECT_EQ(WtpSegRecordsOf(h), 0u);
+    const size_t seen = gWtpSent.size();
+    for (TimerId row = 0; row < WAP_TIMERPOOL_COUNT; ++row)
+      if (row != aWtp[h].timerId) WtpExpire(row);
+    for (size_t i = seen; i < gWtpSent.size(); ++i)
+      EXPECT_LT(static_cast<UINT8>(gWtpSent[i][0]) & 0x78, 0x28) << "a Segmented Invoke";
+    WtpAbortTransaction(h);
+    WtpSetSecureSend(nullptr);
   });
 }
 
