@@ -548,7 +548,9 @@ TEST(WtpSegmentation, NacksAndGroupAcksAfterTheInvokeIsAcknowledgedResendNothing
       EXPECT_EQ(phone.Seen(), seen);
       EXPECT_EQ(gUp.size(), ups);
       EXPECT_TRUE(aWtp[h].fUsed);
-      if (c.last == RESULT_IND) EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
+      if (c.last == RESULT_IND) {
+        EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
+      }
       WtpAbortTransaction(h);
     }
   });
