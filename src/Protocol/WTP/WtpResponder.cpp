@@ -245,6 +245,9 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
   const UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
   if (check != WTP_RESULT_OK) return check;
   WtpCalculateGroupBytes(iTr, length);
+  // A Result given again after a failed send replaces the copy kept of
+  // the first one.
+  if (e.pData != nullptr) MemFree(e.pData);
   e.pData = WtpCopy(pUserData, length);
   if (e.pData == nullptr) {
     SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");

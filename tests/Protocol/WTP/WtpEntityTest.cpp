@@ -4,7 +4,8 @@
 // free records, and the release of a transaction with its timer, stored
 // data, reassembly and segmentation records, run on the WAP service's
 // buffers and timers in virtual time; and the segmentation record of an
-// Invoke sent again, against datagrams and timer expiries given by hand.
+// Invoke sent again and the copy of a Result given again, against
+// datagrams and timer expiries given by hand.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -266,9 +267,12 @@ void WtpDropData(UINT8* p, UINT32 n, BOOL f, TransactionId) {
   if (p != nullptr && n != 0) WtpFree(p, f, WTP_POOL_RCV);
 }
 
+int gWtpInvoked = -1;  // the handle of the last TR-Invoke.ind
+
 const WtpUpperLayer kWtpDropAll = {
     [](Socket, Socket, BOOL, UINT8* p, UINT32 n, BOOL f, UINT8, TransactionId h) {
       WtpDropData(p, n, f, h);
+      gWtpInvoked = h;
     },
     WtpDropData,
     WtpDropData,
@@ -331,6 +335,38 @@ TEST(WtpSegmentation, AnInvokeSentAgainKeepsOneRecordAndTheResultEndsItsSending)
       if (row != aWtp[h].timerId) WtpExpire(row);
     for (size_t i = seen; i < gWtpSent.size(); ++i)
       EXPECT_LT(static_cast<UINT8>(gWtpSent[i][0]) & 0x78, 0x28) << "a Segmented Invoke";
+    WtpAbortTransaction(h);
+    WtpSetSecureSend(nullptr);
+  });
+}
+
+// A Result whose segmented send failed (no free segmentation record) stays
+// with the user, who gives it again: the copy kept of the first is not
+// left behind (the heap check at the end of the run sees every block).
+TEST(WtpSegmentation, AResultGivenAgainAfterAFailedSendReplacesItsCopy) {
+  RunWtpEntity([] {
+    WtpSetUpperLayer(&kWtpDropAll);
+    gWtpInvoked = -1;
+    WtpSetSecureSend(WtpSendRecorder);
+    gWtpSent.clear();
+    const Socket local = WtpIpEnd(0x7F000001, PORT_SECURE_BROWSER);
+    const Socket peer = WtpIpEnd(0x7F000002, 9201);
+    WtpFromPeer(peer, local, {0x0A, 0x00, 0x05, 0x02, 'G', 'E', 'T'});
+    TASK_ASSERT(ASSERT_GE(gWtpInvoked, 0));
+    const UINT16 h = static_cast<UINT16>(gWtpInvoked);
+    TASK_ASSERT(ASSERT_EQ(WtpTrInvokeRes(nullptr, 0, FALSE, h), WTP_RESULT_OK));
+    // Every segmentation record taken by other transactions.
+    for (SegmentedPdu& s : aSegPdu) {
+      s.fUsed = TRUE;
+      s.iTr = WTP_MAX_TRANSACTION;
+    }
+    auto* result = static_cast<UINT8*>(MemAlloc(4000));
+    std::memset(result, 'r', 4000);
+    EXPECT_EQ(WtpTrResult(result, 4000, FALSE, h), WTP_ERR_NO_ENTITY);
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_RESP_RESULT_WAIT);
+    for (SegmentedPdu& s : aSegPdu) s.fUsed = FALSE;
+    EXPECT_EQ(WtpTrResult(result, 4000, FALSE, h), WTP_RESULT_OK);
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_RESP_RESULT_RESP_WAIT);
     WtpAbortTransaction(h);
     WtpSetSecureSend(nullptr);
   });
