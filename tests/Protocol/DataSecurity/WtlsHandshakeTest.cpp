@@ -103,6 +103,12 @@ TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
        WTLS_RESULT_ILLEGAL_PARAMETER},
       {"IDEA", ServerHello(1, {9}, 1, 7, WTLS_MAC_SHA, 2), WTLS_RESULT_HANDSHAKE_FAILURE},
       {"MD5", ServerHello(1, {9}, 1, WTLS_BULK_RC5_CBC, 7, 2), WTLS_RESULT_HANDSHAKE_FAILURE},
+      // Known to the tables but not offered: RC5-CBC-56, and null
+      // encryption without a MAC.
+      {"a pair not offered", ServerHello(1, {9}, 1, WTLS_BULK_RC5_CBC_56, WTLS_MAC_SHA_80, 2),
+       WTLS_RESULT_ILLEGAL_PARAMETER},
+      {"no cipher, no MAC", ServerHello(1, {9}, 1, WTLS_BULK_NULL, WTLS_MAC_SHA_0, 2),
+       WTLS_RESULT_ILLEGAL_PARAMETER},
       {"implicit sequence numbers", ServerHello(1, {9}, 1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 1),
        WTLS_RESULT_ILLEGAL_PARAMETER},
       {"version 2", ServerHello(2, {9}, 1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
@@ -117,16 +123,17 @@ TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
     EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO, c.body), c.expected) << c.what;
   }
 
-  // Entry 2 (DH anonymous, index 1) with RC5-CBC-56 and SHA-80.
+  // Entry 2 (DH anonymous, index 1) with RC5-CBC and SHA-80, offered after
+  // the preferred pair.
   ASSERT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO,
-                      ServerHello(1, {1, 2, 3}, 2, WTLS_BULK_RC5_CBC_56, WTLS_MAC_SHA_80, 2, 4)),
+                      ServerHello(1, {1, 2, 3}, 2, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA_80, 2, 4)),
             WTLS_RESULT_NO_ERROR);
   const tagWTLSSessionList& s = aSession[0];
   EXPECT_EQ(s.sessionIdSize, 3);
   EXPECT_EQ(s.securityParam.keyXSuite, WTLS_KEYX_DH_ANON);
   EXPECT_EQ(s.securityParam.iParam, 1);
-  EXPECT_EQ(s.securityParam.keyMtrlSize, 7);
-  EXPECT_EQ(s.securityParam.isExport, WTLS_EXPORTABLE);
+  EXPECT_EQ(s.securityParam.keyMtrlSize, 16);
+  EXPECT_EQ(s.securityParam.isExport, WTLS_NOT_EXPORTABLE);
   EXPECT_EQ(s.securityParam.macSize, 10);
   EXPECT_EQ(conn_.keyRefresh, 4);
   EXPECT_EQ(conn_.fPDU, WTLS_SERVER_KEYEXCHANGE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED);

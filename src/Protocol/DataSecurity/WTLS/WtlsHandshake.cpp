@@ -113,6 +113,16 @@ struct WtlsBody {
   }
 };
 
+// Whether the ClientHello offered the pair (bulk cipher, MAC): its preferred
+// pair or one of the supported suites it listed after it.
+bool __WtlsCipherOffered(const tagWTLSConnectionState* c, UINT8 bulk, UINT8 mac) {
+  if (c->offeredCipher.bulkCipherAlgo == bulk && c->offeredCipher.macAlgo == mac) return true;
+  for (int i = 0; i < gCipherSuitesNum; i++)
+    if (gSupportCipherSuites[i].bulkCipherAlgo == bulk && gSupportCipherSuites[i].macAlgo == mac)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 WTLSResult WtlsUpdateHandshakeDigest(tagWTLSConnectionState* pCurrentConnection,
@@ -261,6 +271,7 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
   WtlsHtoNStoC(w.base + trustedAt, static_cast<UINT16>(w.used - trustedAt - 2));
 
   // cipher_suites: the preferred pair first, then the others supported.
+  c->offeredCipher = *pCipherSuite;
   const UINT32 suitesAt = w.used;
   w.U8(0);
   w.U8(pCipherSuite->bulkCipherAlgo);
@@ -448,6 +459,10 @@ WTLSResult WtlsDecodeServerHello(const UINT8* pBody, UINT16 bodySize,
   WtlsSetBulkCipher(&sp, bulkRow);
   const tagWTLSMACTable* macRow = WtlsFindMAC(mac);
   if (macRow == nullptr) return WTLS_RESULT_HANDSHAKE_FAILURE;
+  // The gateway must pick a pair the ClientHello offered: any other (null
+  // encryption where a cipher was asked for, say) is a downgrade the client
+  // never agreed to.
+  if (!__WtlsCipherOffered(c, bulk, mac)) return WTLS_RESULT_ILLEGAL_PARAMETER;
   WtlsSetMAC(&sp, macRow);
   if (!b.U8(&compression)) return WTLS_RESULT_DECODE_ERROR;
   if (compression != 0) return WTLS_RESULT_ILLEGAL_PARAMETER;

@@ -456,6 +456,9 @@ struct tagWTLSConnectionState {
   WTLSOctet* pEncSecret;
   UINT8 version;
   tagWTLSKeyExchangeId* pClntKeyXId;
+  // The pair the ClientHello offered first; the others offered are the
+  // supported suites (gSupportCipherSuites).
+  tagWTLSCipherSuite offeredCipher;
   UINT8 compState;
   UINT8 macSecretSize;
   UINT8* pClntWriteMACSecret;
