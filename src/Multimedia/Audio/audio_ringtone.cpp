@@ -603,6 +603,10 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
   Int32 counter = -1;
   UInt32 repeatStart = 0;
   bool haveRepeat = false;
+  // A jump back is taken only over a block that read its count since the
+  // mark: only the count lowers the counter, so a block without one would
+  // repeat for ever.
+  bool countInBlock = false;
   Int32 accidental = 0;
   Int32 octave = -1;
   Int32 vol = volume;
@@ -634,10 +638,12 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
     } else if (c == '(') {
       repeatStart = ++pos;
       haveRepeat = true;
+      countInBlock = false;
     } else if (c == ')') {
       ++pos;
-      if (haveRepeat && counter > 0) {
+      if (haveRepeat && counter > 0 && countInBlock) {
         pos = repeatStart;
+        countInBlock = false;
       } else {
         haveRepeat = false;
         counter = -1;  // the next block reads its own count
@@ -646,6 +652,7 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
       UInt32 used = 0;
       const UInt32 count = ReadDecimal(d + pos + 1, n - pos - 1, &used);
       pos += 1 + used;
+      countInBlock = true;
       if (counter == -1)
         counter = Int32(count > 16 ? 16 : count);
       else

@@ -176,6 +176,9 @@ TEST(AudioRingtone, IMelodyOctavesAccidentalsRepeatsAndRests) {
       {"sharp and flat", "#c2&e2", {73, 75}},
       {"repeat twice more", "(c2@2)d2", {72, 72, 72, 74}},
       {"repeat count 0 plays once", "(c2@0)d2", {72, 74}},
+      // A block that holds no count of its own plays once instead of for ever.
+      {"count before the block", "@2(c2)d2", {72, 74}},
+      {"block opened after the count", "(c2@3(d2)e2", {72, 74, 76}},
       {"rest is silent", "c2r2d2", {72, 74}},
       {"effects skipped", "ledonc2vibeoffd2", {72, 74}},
   };
