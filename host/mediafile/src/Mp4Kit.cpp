@@ -269,7 +269,9 @@ void ParseSampleEntry(MP4_ATOM* stsd, uint32_t handler, Track* t) {
 }
 
 // The sample table of a track: sizes, chunk offsets, times and key frames.
-bool BuildSamples(MP4_ATOM* stbl, uint32_t timescale, Track* t) {
+// Samples of one fixed size are kept only as many as the file's bytes can
+// hold (`fileBytes`): the count is the file's word and may be anything.
+bool BuildSamples(MP4_ATOM* stbl, uint32_t timescale, uint64_t fileBytes, Track* t) {
   MP4_ATOM* stsz = mp4_find_atom(stbl, MP4_FOURCC("stsz"), 0);
   MP4_ATOM* stsc = mp4_find_atom(stbl, MP4_FOURCC("stsc"), 0);
   MP4_ATOM* stts = mp4_find_atom(stbl, MP4_FOURCC("stts"), 0);
@@ -282,6 +284,7 @@ bool BuildSamples(MP4_ATOM* stbl, uint32_t timescale, Track* t) {
   sz.Skip(4);
   uint32_t fixed = sz.U32(), count = sz.U32();
   if (!sz.ok || (fixed == 0 && count > (sz.len - sz.pos) / 4)) return false;
+  if (fixed != 0 && count > fileBytes / fixed) count = (uint32_t)(fileBytes / fixed);
   t->samples.resize(count);
   for (uint32_t i = 0; i < count; ++i) t->samples[i].size = fixed ? fixed : sz.U32();
 
@@ -524,6 +527,9 @@ int mp4_engine_parse_file(MP4_ENGINE* e) {
     if (!c.ok || scale == 0) return MP4_ERR;
     e->duration_ms = (uint32_t)(dur * 1000 / scale);
   }
+  const int32_t here = Tell(e->data);
+  const int32_t fileBytes = Seek(e->data, 0, 2) == 0 ? Tell(e->data) : 0;
+  Seek(e->data, here, 0);
   uint16_t number = 0;
   for (int i = 0;; ++i) {
     MP4_ATOM* trak = mp4_find_atom(e->moov, MP4_FOURCC("trak"), i);
@@ -546,7 +552,7 @@ int mp4_engine_parse_file(MP4_ENGINE* e) {
     t.desc.track = number;
     t.desc.depends_on = -1;
     ParseSampleEntry(stsd, handler, &t);
-    if (!BuildSamples(stbl, scale, &t)) return MP4_ERR;
+    if (!BuildSamples(stbl, scale, fileBytes > 0 ? (uint64_t)fileBytes : 0, &t)) return MP4_ERR;
     if (t.desc.bitrate == 0 && t.desc.duration_ms > 0) {
       uint64_t bytes = 0;
       for (const Sample& s : t.samples) bytes += s.size;

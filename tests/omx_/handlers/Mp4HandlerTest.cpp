@@ -3,6 +3,7 @@
 // ffprobe's packet list, frame rate, seeking and stepping back to key
 // frames, refused files; and the writer, whose files ffprobe reads back
 // (brand, streams, samples), at the size limit and when cancelled.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -344,6 +345,14 @@ TEST(Mp4Handler, RefusedSourcesSayWhyInTheFlags) {
   // A movie header cut short.
   Bytes cut(good.begin(), good.begin() + (long)good.size() - 40);
   Bytes text = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  // A sample table of one fixed sample size whose count claims far more
+  // samples than the file holds (the table is not made for the count).
+  Bytes countless = good;
+  const char kStsz[] = "stsz";
+  auto stsz = std::search(countless.begin(), countless.end(), kStsz, kStsz + 4);
+  ASSERT_LE(stsz + 16, countless.end());
+  const unsigned char kFixedOneByteSamples[] = {0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::copy(kFixedOneByteSamples, kFixedOneByteSamples + 8, stsz + 8);
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     struct Case {
@@ -353,6 +362,7 @@ TEST(Mp4Handler, RefusedSourcesSayWhyInTheFlags) {
         {"/Media/none.mp4", SVX_MP_CONTENT_FILE_IO_ERROR},
         {Locator(text), SVX_MP_CONTENT_FILE_PARSING_ERROR},
         {Locator(cut), SVX_MP_CONTENT_FILE_PARSING_ERROR},
+        {Locator(countless), SVX_MP_CONTENT_FILE_PARSING_ERROR},
     };
     for (const Case& k : cases) {
       OMX_U32 count = 9;
