@@ -593,6 +593,8 @@ UInt32 TicksOfIMelody(const UInt8* d, UInt32 n, UInt32* pos) {
   return t;
 }
 
+constexpr UInt32 kMaxRepeats = 16;  // the largest repeat count
+
 // One pass over the melody. Returns false on malformed text; counts the
 // ticks and the loudest volume; writes through `w`.
 bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 volume, Int32 boost,
@@ -604,9 +606,12 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
   UInt32 repeatStart = 0;
   bool haveRepeat = false;
   // A jump back is taken only over a block that read its count since the
-  // mark: only the count lowers the counter, so a block without one would
-  // repeat for ever.
+  // mark (only the count lowers the counter, so a block without one would
+  // repeat for ever), and at most kMaxRepeats times for one mark (counts
+  // within a block that bring the counter to -1 read a new count, which
+  // may never let it reach 0).
   bool countInBlock = false;
+  UInt32 jumps = 0;
   Int32 accidental = 0;
   Int32 octave = -1;
   Int32 vol = volume;
@@ -639,11 +644,13 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
       repeatStart = ++pos;
       haveRepeat = true;
       countInBlock = false;
+      jumps = 0;
     } else if (c == ')') {
       ++pos;
-      if (haveRepeat && counter > 0 && countInBlock) {
+      if (haveRepeat && counter > 0 && countInBlock && jumps < kMaxRepeats) {
         pos = repeatStart;
         countInBlock = false;
+        ++jumps;
       } else {
         haveRepeat = false;
         counter = -1;  // the next block reads its own count
@@ -654,7 +661,7 @@ bool IMelodyPass(const UInt8* d, UInt32 n, UInt32 start, UInt32 style, Int32 vol
       pos += 1 + used;
       countInBlock = true;
       if (counter == -1)
-        counter = Int32(count > 16 ? 16 : count);
+        counter = Int32(count > kMaxRepeats ? kMaxRepeats : count);
       else
         --counter;
     } else if (c == 'V') {

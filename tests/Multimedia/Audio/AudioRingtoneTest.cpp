@@ -179,6 +179,14 @@ TEST(AudioRingtone, IMelodyOctavesAccidentalsRepeatsAndRests) {
       // A block that holds no count of its own plays once instead of for ever.
       {"count before the block", "@2(c2)d2", {72, 74}},
       {"block opened after the count", "(c2@3(d2)e2", {72, 74, 76}},
+      // Counts that bring the counter to -1 read a new count on every pass:
+      // the block stops at the largest count, 16 repeats.
+      {"a block that re-reads its count", "(c2@@@1)d2",
+       [] {
+         std::vector<int> k(17, 72);
+         k.push_back(74);
+         return k;
+       }()},
       {"rest is silent", "c2r2d2", {72, 74}},
       {"effects skipped", "ledonc2vibeoffd2", {72, 74}},
   };
