@@ -117,7 +117,7 @@ int MessageLength(const vclient_t* c) {
   for (const char* line = c->in; line < end; line = std::strstr(line, "\r\n") + 2) {
     if (StartsNoCase(line, "Content-Length:")) body = std::strtol(line + 15, nullptr, 10);
   }
-  if (body < 0 || head + body > VCLIENT_MAX_MESSAGE) return -1;
+  if (body < 0 || body > VCLIENT_MAX_MESSAGE - head) return -1;  // no sum that can overflow
   return head + body <= c->inLen ? head + (int)body : 0;
 }
 

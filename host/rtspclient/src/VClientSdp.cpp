@@ -32,8 +32,11 @@ uint32_t RangeMs(const char* v) {
   double start = std::strtod(npt + 4, &after);
   if (after == nullptr || *after != '-') return 0;
   double end = std::strtod(after + 1, &after);
-  if (end <= start) return 0;  // open or empty: a live stream
-  return (uint32_t)((end - start) * 1000.0 + 0.5);
+  if (!(end > start)) return 0;  // open or empty (or not a number): a live stream
+  double ms = (end - start) * 1000.0 + 0.5;
+  // A length past what the duration holds (or infinite) is no duration.
+  if (!(ms < 4294967296.0)) return 0;
+  return (uint32_t)ms;
 }
 
 }  // namespace
