@@ -133,9 +133,17 @@ void DecodeChunks(int index) {
       return;
     }
     if (e.dynamicBufferLength - e.length - HTTP_CHUNKED_NEXT_LENGTH_MARGIN < size) {
-      INT32 grown =
-          e.dynamicBufferLength + static_cast<INT32>(size) + HTTP_CHUNKED_NEXT_LENGTH_MARGIN;
-      char* p = static_cast<char*>(MemAlloc((size_t)grown));
+      INT64 grown = (INT64)e.dynamicBufferLength + size + HTTP_CHUNKED_NEXT_LENGTH_MARGIN;
+      // A chunk the buffer's length cannot count does not fit; one larger
+      // than the heap's free room is out of memory without asking the heap,
+      // which takes a request beyond its size for a caller's fault.
+      if (grown > 0x7FFFFFFF) {
+        Fail(index, HTTP_ERROR_CHUNK_SIZE);
+        return;
+      }
+      char* p = grown <= (INT64)MemGetAvailableSizeEx(HEAP_APP)
+                    ? static_cast<char*>(MemAlloc((size_t)grown))
+                    : NULL;
       if (p == NULL) {
         Fail(index, HTTP_ERROR_NO_MEMORY);
         return;
@@ -143,7 +151,7 @@ void DecodeChunks(int index) {
       std::memcpy(p, e.pData, (size_t)e.length);
       MemFree(e.pData);
       e.pData = p;
-      e.dynamicBufferLength = grown;
+      e.dynamicBufferLength = static_cast<INT32>(grown);
     }
     if (size == 0) {
       // The last chunk; trailers are not read.

@@ -139,13 +139,21 @@ TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
   server.Add(
       httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFF\r\nxx\r\n"));
   server.Add(httppeer::Whole("<html>not a response</html>\r\n\r\n"));
+  // A size just under 2^31 that the receive buffer cannot grow by, and one
+  // of 256 MiB that no heap of the handset holds.
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7ffffff0\r\nxx\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\nxx\r\n"));
   RunHttp([&] {
     const struct {
       bool chunkCallback;
       UINT32 reason;
     } kCases[] = {{false, HTTP_ERROR_NO_CHUNK_CALLBACK},
                   {true, HTTP_ERROR_CHUNK_SIZE},
-                  {true, HTTP_ERROR_CONNECTION}};
+                  {true, HTTP_ERROR_CONNECTION},
+                  {true, HTTP_ERROR_CHUNK_SIZE},
+                  {true, HTTP_ERROR_NO_MEMORY}};
     for (const auto& c : kCases) {
       gCalls.clear();
       if (c.chunkCallback)
@@ -157,7 +165,7 @@ TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
       EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, c.reason);
     }
     // Each failure closed its connection.
-    EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 5; }));
   });
 }
 
