@@ -29,28 +29,23 @@ int Recvfrom(int, void*, int, uint8_t*, uint16_t*) { return -1; }
 int Blockwrite(int, const void*, int length, int) { return length; }
 int Sendto(int, const void*, int length, const uint8_t*, uint16_t) { return length; }
 int Readable(int) { return gWire.empty() ? 0 : 1; }
-const vclient_sock_ops_t kOps = {Connect,    UdpSocket, Close,  Read,
-                                 Recvfrom,   Blockwrite, Sendto, Readable};
+const vclient_sock_ops_t kOps = {Connect,  UdpSocket,  Close,  Read,
+                                 Recvfrom, Blockwrite, Sendto, Readable};
 
 TEST(RtspClientInput, RangesThatCannotBeADurationGiveNone) {
   const struct {
     const char* range;
     uint32_t ms;
   } kCases[] = {
-      {"npt=0-10.5", 10500},
-      {"npt=5-", 0},
-      {"npt=0-1e81", 0},  // far beyond the 32-bit milliseconds
-      {"npt=0-4294967.296", 0},
-      {"npt=0-inf", 0},
-      {"npt=nan-5", 0},
-      {"npt=0-nan", 0},
+      {"npt=0-10.5", 10500},    {"npt=5-", 0},    {"npt=0-1e81", 0},  // far beyond the 32-bit
+                                                                      // milliseconds
+      {"npt=0-4294967.296", 0}, {"npt=0-inf", 0}, {"npt=nan-5", 0},  {"npt=0-nan", 0},
   };
   for (const auto& c : kCases) {
     std::string sdp = std::string("v=0\r\na=range:") + c.range + "\r\nm=audio 0 RTP/AVP 97\r\n";
     vclient_stream_t streams[VCLIENT_MAX_STREAMS];
     uint32_t duration = 123;
-    EXPECT_EQ(vclient_sdp_parse(sdp.c_str(), "rtsp://1.2.3.4/a", streams, &duration), 1)
-        << c.range;
+    EXPECT_EQ(vclient_sdp_parse(sdp.c_str(), "rtsp://1.2.3.4/a", streams, &duration), 1) << c.range;
     EXPECT_EQ(duration, c.ms) << c.range;
   }
 }
