@@ -54,7 +54,9 @@ VTree* VNoteDecode(const char* text) {
   bool inside = false, done = false;
   for (const std::string& l : vcodec::LogicalLines(text)) {
     std::string u = vcodec::Upper(vcodec::Trim(l));
-    if (u == "BEGIN:VNOTE" && !done) {
+    // A BEGIN inside the note opens no second note: the first one is read
+    // on to its END.
+    if (u == "BEGIN:VNOTE" && !done && !inside) {
       note = static_cast<VTree*>(vcodec::Alloc(sizeof(VTree)));
       if (note == nullptr) return nullptr;
       note->treeType = VNOTE_TREE_VNOTE;

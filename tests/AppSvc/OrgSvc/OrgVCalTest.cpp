@@ -606,6 +606,34 @@ TEST(OrgVNote, ReceivedNotes) {
   });
 }
 
+// Malformed notes from a peer: each is read without a block left behind
+// (the body's end checks the heap).
+TEST(OrgVNote, MalformedNotesLeaveNothingBehind) {
+  RunOrg([]() {
+    struct Case {
+      const char* text;
+      BOOL ok;
+      const char* description;
+    };
+    const Case kCases[] = {
+        // A second BEGIN inside the note: the first note is read on.
+        {"BEGIN:VNOTE\r\nBODY:one\r\nBEGIN:VNOTE\r\nBODY:two\r\nEND:VNOTE\r\n", TRUE, "two"},
+        {"BEGIN:VNOTE\r\nBEGIN:VNOTE\r\nBODY;CHARSET=C01-17:\xb0\xa1\xb0ODY;CHARSET=C01-17:"
+         "\xb0\xa1\xb0\r\n\x12ND1VNOTE\r\n",
+         TRUE, "\xc2\xb0\xc2\xa1\xc2\xb0ODY;CHARSET=C01-17:\xc2\xb0\xc2\xa1\xc2\xb0"},
+    };
+    for (const Case& c : kCases) {
+      OrgType kind{};
+      void* r = nullptr;
+      EXPECT_EQ(c.ok, OrgConvertVNote2OrgRecord(c.text, &kind, &r)) << c.text;
+      if (r != nullptr) {
+        EXPECT_STREQ(c.description, static_cast<OrgMemo*>(r)->szDescription);
+      }
+      OrgFreeOrgMemoRecord(r);
+    }
+  });
+}
+
 // ---- Sync registration and received records -----------------------------------------------
 
 std::vector<std::string> gStates;
