@@ -37,9 +37,9 @@ TEST(RtspClientInput, RangesThatCannotBeADurationGiveNone) {
     const char* range;
     uint32_t ms;
   } kCases[] = {
-      {"npt=0-10.5", 10500},    {"npt=5-", 0},    {"npt=0-1e81", 0},  // far beyond the 32-bit
-                                                                      // milliseconds
-      {"npt=0-4294967.296", 0}, {"npt=0-inf", 0}, {"npt=nan-5", 0},  {"npt=0-nan", 0},
+      // 1e81 s is far past 32-bit milliseconds.
+      {"npt=0-10.5", 10500}, {"npt=5-", 0},    {"npt=0-1e81", 0}, {"npt=0-4294967.296", 0},
+      {"npt=0-inf", 0},      {"npt=nan-5", 0}, {"npt=0-nan", 0},
   };
   for (const auto& c : kCases) {
     std::string sdp = std::string("v=0\r\na=range:") + c.range + "\r\nm=audio 0 RTP/AVP 97\r\n";
