@@ -178,6 +178,25 @@ TEST(MtpObjects, ObjectDataGoesOutInSlicesWithZeroLengthPacketsAfterWholePackets
   });
 }
 
+TEST(MtpObjects, PartialReadsAtOrBeyondTheEndReadNothingAndLeaveTheFile) {
+  RunMtp([]() {
+    MakeFile("/Media/part.bin", "0123456789");
+    const uint32_t handle = HandleOf("/Media/part.bin");
+    // At the end, just beyond it, beyond what the file system would fill
+    // up to, and as far as an offset reaches.
+    for (uint32_t offset : {10u, 11u, 0x400000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+      Reply p = Call(PTP_OPCODE_GETPARTIALOBJECT, {handle, offset, 100});
+      EXPECT_EQ(PTP_RESPONSECODE_OK, p.code()) << offset;
+      // The data phase is the header alone.
+      Bytes header(p.data.begin(), p.data.begin() + (long)std::min<size_t>(8, p.data.size()));
+      EXPECT_EQ(Bytes({12, 0, 0, 0, 2, 0, 0x1B, 0x10}), header) << offset;
+      EXPECT_EQ(12u, p.data.size()) << offset;
+      EXPECT_EQ(0u, p.param(0)) << offset;
+      EXPECT_EQ("0123456789", ReadFile("/Media/part.bin")) << offset;
+    }
+  });
+}
+
 TEST(MtpObjects, CancelStopsASlicedTransferWithoutAResponse) {
   RunMtp([]() {
     MakeFile("/Media/big.bin", Pattern(1500000));

@@ -348,6 +348,14 @@ UINT16 wReadObjectEntryData(UINT32 handle, UINT64 offset, UINT8* buf, UINT32* pL
   MtpObject* o = GetObjectMtpDevice(&Dev(), handle);
   if (o == nullptr) return 0xFFFE;
   if (o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION) return 0xFFFD;
+  // Nothing lies at or beyond the end: no seek there (the file system
+  // would grow the file to reach it, or refuse it with an assertion).
+  FmFileAttribute attr{};
+  if (!FmGetFileAttributes(o->ObjectFullPath, &attr)) return 0xFFFD;
+  if (offset >= attr.fileSize) {
+    *pLength = 0;
+    return kOk;
+  }
   HFile h = FmOpenFile(o->ObjectFullPath, FM_READ);
   if (h == INVALID_HOBJ) return 0xFFFD;
   UINT32 got = 0;
