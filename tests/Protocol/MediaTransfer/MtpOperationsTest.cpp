@@ -4,6 +4,8 @@
 // clean-up messages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MtpDB.h"
 #include "MtpMain.h"
 #include "MtpStore.h"
@@ -170,6 +172,47 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
         MTP_RESPONSECODE_INVALIDDATASET,
         CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, noName)
             .code());
+  });
+}
+
+TEST(MtpOperations, APlaylistAnnouncedWithASizeIsMadeAtOnceAndNotLeftPending) {
+  RunMtp([]() {
+    // A playlist is made and listed as it is announced; a size in the
+    // announcement must not keep it as the object that waits for data, or
+    // the next announcement (here one whose dataset is cut short) destroys
+    // the record under the store's list.
+    Bytes list;
+    Put32(list, 1);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString("viaList"));
+    struct Case {
+      const char* path;
+      std::function<Reply()> announce;
+    };
+    for (const Case& c :
+         {Case{"/Media/viaInfo.pla",
+               []() {
+                 return CallWithData(
+                     PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                     ObjectInfo(kPhone, MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST, 5, "viaInfo"));
+               }},
+          Case{"/Media/viaList.pla", [&list]() {
+                 return CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST,
+                                     {kPhone, 0, MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST, 0, 5}, list);
+               }}}) {
+      Reply r = c.announce();
+      ASSERT_EQ(PTP_RESPONSECODE_OK, r.code()) << c.path;
+      const uint32_t handle = r.param(2);
+      EXPECT_EQ(handle, HandleOf(c.path)) << c.path;
+      EXPECT_FALSE(pMtpMgr->sHandler.Data4SendObject.bValid) << c.path;
+      EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO,
+                CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0}, Bytes({1, 0, 1, 0})).code())
+          << c.path;
+      // The store's list is walked for a handle it has not cached, then
+      // the playlist is still there.
+      EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, Call(PTP_OPCODE_GETOBJECTINFO, {999}).code());
+      EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETOBJECTINFO, {handle}).code()) << c.path;
+      EXPECT_TRUE(Exists(c.path)) << c.path;
+    }
   });
 }
 

@@ -145,6 +145,11 @@ UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8* buf, UINT32 size);
 UINT16 wRemoveObjectEntry(UINT32 handle, UINT32 format);
 UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* pPrevious,
                              MtpObject** ppNew, const UINT8* dataset, UINT32 length);
+// Folders and playlists are made and listed by wConstructObjectEntry at
+// once: the new object is the store's, never one that waits for its data.
+inline BOOL MtpObjectMadeAtOnce(UINT16 format) {
+  return format == PTP_FORMATCODE_ASSOCIATION || format == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
+}
 UINT16 wWriteObjectEntryData(UINT32 storageID, MtpObject* pObject, const char* tempFile);
 UINT16 wDuplicateObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent, UINT32* pNewHandle);
 UINT16 wMoveObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent);

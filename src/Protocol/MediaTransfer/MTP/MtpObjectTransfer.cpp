@@ -324,10 +324,11 @@ void sendObjectInfoMtpHandle(SMtpHandler* h) {
   rec.hParentHandle = parent;
   rec.hObjectHandle = o->ObjectHandle;
   const BOOL noData =
-      info.ObjectCompressedSize == 0 && (info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION ||
-                                         (info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST &&
-                                          info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST));
-  if (!noData && info.ObjectFormat != PTP_FORMATCODE_ASSOCIATION) {
+      info.ObjectCompressedSize == 0 && (info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST &&
+                                         info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST);
+  // An object the store made and listed at once waits for nothing: kept as
+  // pending, its record would be destroyed under the store's list.
+  if (!noData && !MtpObjectMadeAtOnce(info.ObjectFormat)) {
     rec.bValid = TRUE;
     rec.pObject = o;
     rec.ObjectSize = info.ObjectCompressedSize;

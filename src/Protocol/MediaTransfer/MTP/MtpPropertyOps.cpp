@@ -367,7 +367,7 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
   rec.hObjectHandle = o->ObjectHandle;
   const BOOL abstract = info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST &&
                         info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST;
-  if (!(abstract && size == 0) && info.ObjectFormat != PTP_FORMATCODE_ASSOCIATION) {
+  if (!(abstract && size == 0) && !MtpObjectMadeAtOnce(info.ObjectFormat)) {
     rec.bValid = TRUE;
     rec.pObject = o;
     rec.ObjectSize = size;

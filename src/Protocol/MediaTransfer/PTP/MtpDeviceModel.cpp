@@ -429,7 +429,7 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   TmSecondsToDateTime(0, &now);
   e.dt = now;
   const BOOL folderObject = info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
-  if (folderObject || playlist) {
+  if (MtpObjectMadeAtOnce(info.ObjectFormat)) {
     // Made at once: nothing is sent for them.
     if (folderObject) {
       if (!FmCreateDir(path)) return 0xFFF9;
