@@ -307,6 +307,41 @@ TEST(MtpObjects, NamesFromTheComputerStayInsideTheirFolder) {
   });
 }
 
+TEST(MtpObjects, NamesTheFileSystemRefusesAreRefusedAsInvalid) {
+  RunMtp([]() {
+    // Line breaks and the reserved device names: the file system would
+    // report them as assertions, the responder refuses them first.
+    struct Case {
+      std::string name;
+      uint16_t format;
+    };
+    for (const Case& c :
+         {Case{"bi\n.bin", PTP_FORMATCODE_UNDEFINED}, Case{"CON", PTP_FORMATCODE_MP3},
+          Case{"a\rb", PTP_FORMATCODE_ASSOCIATION}, Case{"nul", PTP_FORMATCODE_ASSOCIATION}}) {
+      EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO,
+                CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                             ObjectInfo(kPhone, c.format,
+                                        c.format == PTP_FORMATCODE_ASSOCIATION ? 0 : 1, c.name))
+                    .code())
+          << c.name;
+      EXPECT_FALSE(pMtpMgr->sHandler.Data4SendObject.bValid) << c.name;
+    }
+    // Nothing is pending, so the data has nowhere to go.
+    EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO,
+              CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'x'})).code());
+    // A rename to such a name keeps the old one.
+    MakeFile("/Media/keep.txt", "k");
+    const uint32_t keep = HandleOf("/Media/keep.txt");
+    for (const char* name : {"PRN", "x\ny"})
+      EXPECT_EQ(PTP_INVALID_DEVICEPROP_VALUE,
+                CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE,
+                             {keep, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME}, PtpString(name))
+                    .code())
+          << name;
+    EXPECT_EQ("k", ReadFile("/Media/keep.txt"));
+  });
+}
+
 TEST(MtpObjects, DeletionOfFilesFoldersAndProtectedFiles) {
   RunMtp([]() {
     MakeDir("/Media/Old");

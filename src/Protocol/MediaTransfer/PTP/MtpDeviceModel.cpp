@@ -137,6 +137,14 @@ BOOL SafeName(const SPtpString& s, char* out, int size) {
   return out[0] != 0 && std::strcmp(out, ".") != 0 && std::strcmp(out, "..") != 0;
 }
 
+// The path of a named object in a folder; FALSE when it does not fit or is
+// one the file system refuses (a reserved device name, a line break, a
+// name that is no UTF-8, too deep), which it would report as an assertion.
+BOOL ChildPath(const char* folder, const char* name, BOOL bDir, char* path, size_t size) {
+  if (std::snprintf(path, size, "%s/%s", folder, name) >= (int)size) return FALSE;
+  return FmVerifyName(path, bDir ? FM_DIR_TYPE : FM_FILE_TYPE) == FM_NAME_VALID;
+}
+
 UINT16 StoreResult(UINT16 response) {
   switch (response) {
     case PTP_RESPONSECODE_OK:
@@ -419,8 +427,9 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   const BOOL playlist = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
   if (playlist && !MtpReferenceDBCheckSyncList(name))
     std::strncat(name, ".pla", sizeof name - std::strlen(name) - 1);
+  const BOOL folderObject = info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
   char path[MTP_MAX_PATH];
-  if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path) return 0xFFF8;
+  if (!ChildPath(folder, name, folderObject, path, sizeof path)) return 0xFFF8;
   if ((UINT64)info.ObjectCompressedSize + MTP_OBJECT_RECORD_COST >= s->StorageInfo.FreeSpaceInBytes)
     return 0xFFFA;
   FmDirEntry e{};
@@ -428,7 +437,6 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   TmDateTime now{};
   TmSecondsToDateTime(0, &now);
   e.dt = now;
-  const BOOL folderObject = info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
   if (MtpObjectMadeAtOnce(info.ObjectFormat)) {
     // Made at once: nothing is sent for them.
     if (folderObject) {
@@ -696,7 +704,8 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
       return 0xFFFF;
     }
     iFGetParentPath(o->ObjectFullPath, folder);
-    if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path)
+    if (!ChildPath(folder, name, o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION, path,
+                   sizeof path))
       result = 0xFFFF;
     FmFileAttribute attr;
     if (result == kOk && AcStricmp(path, o->ObjectFullPath) != 0) {
