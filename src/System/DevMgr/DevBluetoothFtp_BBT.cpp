@@ -183,7 +183,7 @@ void ClientReadDone(BluetoothFtpInfo* pReq) {
   }
   static UINT8 piece[1024];
   UINT32 want = pReq->rcvdDataLength > sizeof piece ? sizeof piece : pReq->rcvdDataLength;
-  pBt->ftpFileSumSize += static_cast<INT32>(want);
+  pBt->ftpFileSumSize = __BluetoothAddTransferred(pBt->ftpFileSumSize, want);
   UINT32 got = 0;
   if (!FmReadFile(pBt->ftp_client_handle, piece, want, &got) || got != want) {
     CloseClientFile();
@@ -592,7 +592,7 @@ BOOL BluetoothFtpHandleEvent(BluetoothEvent* ev) {
     case BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ: {
       const BluetoothFtpInfo* p = static_cast<const BluetoothFtpInfo*>(record);
       if (pBt->bFtpCanel || p == nullptr) break;
-      pBt->ftpFileSumSize += static_cast<INT32>(p->rcvdDataLength);
+      pBt->ftpFileSumSize = __BluetoothAddTransferred(pBt->ftpFileSumSize, p->rcvdDataLength);
       int percent = p->totalDataLength > 0
                         ? static_cast<int>(static_cast<UINT64>(pBt->ftpFileSumSize) * 100 /
                                            p->totalDataLength)

@@ -178,7 +178,7 @@ BOOL OppWrite(int step, const BluetoothOppInfo* rec) {
   BluetoothOppDataInfoTmp& in = pBt->oppServerDataInfoTmp;
   if (step == OPP_FILE_WRITE) {
     if (rec == nullptr) return FALSE;
-    in.FileSumSize += rec->rcvdLen;
+    in.FileSumSize = __BluetoothAddTransferred(in.FileSumSize, rec->rcvdLen);
     int percent = rec->dataLen > 0
                       ? static_cast<int>(static_cast<INT64>(rec->rcvdLen) * 100 / rec->dataLen)
                       : 0;
@@ -701,7 +701,7 @@ BOOL BluetoothOppHandleEvent(BluetoothEvent* ev) {
       const BluetoothOppInfo* rec = static_cast<const BluetoothOppInfo*>(record);
       if (rec == nullptr) break;
       BluetoothOppDataInfoTmp& out = pBt->oppClientDataInfoTmp;
-      out.FileSumSize += rec->rcvdLen;
+      out.FileSumSize = __BluetoothAddTransferred(out.FileSumSize, rec->rcvdLen);
       int percent = rec->dataLen > 0
                         ? static_cast<int>(static_cast<INT64>(out.FileSumSize) * 100 / rec->dataLen)
                         : 0;

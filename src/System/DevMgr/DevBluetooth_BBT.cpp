@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -392,6 +393,12 @@ int __BluetoothUtf8CutPoint(const char* in, int cut) {
   while (cut > 0 && (s[cut] & 0x80) != 0 && (s[cut] & 0xE0) != 0xC0 && (s[cut] & 0xF0) != 0xE0)
     --cut;
   return cut;
+}
+
+INT32 __BluetoothAddTransferred(INT32 sum, INT64 step) {
+  if (step <= 0) return sum;
+  INT64 total = static_cast<INT64>(sum) + step;
+  return total > INT32_MAX ? INT32_MAX : static_cast<INT32>(total);
 }
 
 namespace {

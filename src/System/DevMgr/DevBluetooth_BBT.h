@@ -811,6 +811,9 @@ void __BluetoothCleanupTempFiles();
 // Bytes of `in` before a cut at `cut`, moved back so that no UTF-8
 // character is split; shared by the name shorteners.
 int __BluetoothUtf8CutPoint(const char* in, int cut);
+// A transfer's byte count after a piece of `step` bytes the port reported:
+// a negative step adds nothing and the count stops at the largest INT32.
+INT32 __BluetoothAddTransferred(INT32 sum, INT64 step);
 // Builds an event record: type, no destination, the given values.
 BluetoothEvent BluetoothMakeEvent(UINT8 event, UINT32 error, ULONG param1 = 0, ULONG param2 = 0,
                                   void* pParam3 = nullptr);

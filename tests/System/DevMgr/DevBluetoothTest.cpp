@@ -8,6 +8,7 @@
 // and the advanced-audio port's remote-command rules and PCM reader.
 #include <btport/BtPortModel.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -711,6 +712,81 @@ TEST(DevBluetooth, RemoteStoreReportsProgressOnlyOnChangeThenDone) {
                  static_cast<const char*>(done.pParam3) + BLUETOOTH_FTP_RESULT_GIVEN_OFFSET);
     MemFree(done.pParam3);
     EXPECT_EQ(10u, btport::CallsOf("OemBluetoothFtpServerWriteDone").size());
+  });
+}
+
+// Piece lengths the port reports that would run the transfer's byte count
+// past its range: the count stops at the largest value, a negative piece
+// adds nothing, and the progress is still reported once per change.
+TEST(DevBluetooth, PieceLengthsOfAnySizeKeepTheByteCountInRange) {
+  struct Case {
+    UINT8 event;     // the port's piece event
+    UINT8 progress;  // the progress event it raises
+    INT64 total;     // the announced length
+    std::vector<INT64> pieces;
+    std::vector<ULONG> percents;  // param1 of the progress events raised
+  };
+  const Case cases[] = {
+      // Object push, sending: the sum of the pieces against the length.
+      {BLUETOOTH_EVENT_OPP_READ_REQUESTED,
+       BLUETOOTH_EVENT_OPP_PUSH_RESPONSE,
+       INT32_MAX,
+       {INT32_MAX, INT32_MAX, 1},
+       {100}},
+      {BLUETOOTH_EVENT_BPP_READ_REQUESTED,
+       BLUETOOTH_EVENT_BPP_PUSH_RESPONSE,
+       100,
+       {50, -50, -2000000000, 50},
+       {50, 100}},
+      // Object push, receiving: the count of the pieces received.
+      {BLUETOOTH_EVENT_OPP_WRITE_REQUESTED,
+       BLUETOOTH_EVENT_OPP_RECV_RESPONSE,
+       INT32_MAX,
+       {INT32_MAX, INT32_MAX},
+       {INT32_MAX}},
+      // File transfer, client sending.
+      {BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ,
+       BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ,
+       0xFFFFFFFFll,
+       {0xFFFFFFFFll, 0xFFFFFFFFll},
+       {49}},
+  };
+  RunInKernel([&] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.event);
+      gReceived->clear();
+      devBluetooth.oppClientDataInfoTmp.FileSumSize = 0;
+      devBluetooth.oppServerDataInfoTmp.FileSumSize = 0;
+      devBluetooth.ftpFileSumSize = 0;
+      devBluetooth.oppClientPercent = devBluetooth.oppServerPercent = -1;
+      devBluetooth.ftpClientPercent = -1;
+      for (INT64 n : c.pieces) {
+        if (c.event == BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ) {
+          BluetoothFtpInfo piece;
+          std::memset(&piece, 0, sizeof piece);
+          piece.totalDataLength = static_cast<UINT32>(c.total);
+          piece.rcvdDataLength = static_cast<UINT32>(n);
+          btport::RaiseInternal(c.event, 0, 0, &piece, sizeof piece);
+        } else {
+          BluetoothOppInfo piece;
+          std::memset(&piece, 0, sizeof piece);
+          piece.hFile = INVALID_HOBJ;
+          piece.dataLen = static_cast<INT32>(c.total);
+          piece.rcvdLen = static_cast<INT32>(n);
+          btport::RaiseInternal(c.event, 0, OPP_FILE_WRITE, &piece, sizeof piece);
+        }
+        DrainEvents();
+        DrainEvents();
+      }
+      std::vector<ULONG> percents;
+      for (const Received& r : *gReceived)
+        if (r.ev.event == c.progress) percents.push_back(r.ev.param1);
+      EXPECT_EQ(c.percents, percents);
+      if (c.event == BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ)
+        EXPECT_EQ(INT32_MAX, devBluetooth.ftpFileSumSize);
+    }
   });
 }
 
