@@ -141,6 +141,7 @@ void ClientOpenDone(BluetoothFtpFileOpenType* pOpen) {
     reply.totalDataLength = static_cast<UINT32>(pBt->ftpFileTotalSize);
   } else if (pOpen->ftpFileMode == BLUETOOTH_FTP_MODE_WRITE) {
     pBt->ftpFileSumSize = 0;
+    __BluetoothEndName(pOpen->szFileName);
     int len = static_cast<int>(std::strlen(pOpen->szFileName));
     if (len > 176) {
       SysDebugPrintf(BT_ERR,
@@ -654,6 +655,8 @@ BOOL BluetoothFtpHandleEvent(BluetoothEvent* ev) {
     case BLUETOOTH_EVENT_FTP_SRV_OPER_REQ: {
       BluetoothFtsOperType* op = static_cast<BluetoothFtsOperType*>(record);
       if (op == nullptr) break;
+      __BluetoothEndName(op->szFileName);
+      __BluetoothEndName(op->szPathName);
       char folder[BLUETOOTH_PATH_LEN];
       std::snprintf(folder, sizeof folder, "%s", op->szPathName);
       char* slash = std::strrchr(folder, '/');

@@ -163,10 +163,14 @@ BOOL OppOpen(int step) {
   return TRUE;
 }
 
-void CopyOpenRequest(BluetoothOppDataInfoTmp* tmp, const BluetoothOppOpenType* req) {
+void CopyOpenRequest(BluetoothOppDataInfoTmp* tmp, BluetoothOppOpenType* req) {
   std::memset(tmp, 0, sizeof *tmp);
   tmp->hFile = INVALID_HOBJ;
   if (req == nullptr) return;
+  // The request goes on to the application too.
+  __BluetoothEndName(req->szPhysicalFileName);
+  __BluetoothEndName(req->szGivenFileName);
+  __BluetoothEndName(req->szMimeType);
   std::snprintf(tmp->szGivenFileName, sizeof tmp->szGivenFileName, "%s", req->szGivenFileName);
   std::snprintf(tmp->szPhysicalFileName, sizeof tmp->szPhysicalFileName, "%s",
                 req->szPhysicalFileName);

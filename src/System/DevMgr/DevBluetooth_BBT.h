@@ -814,6 +814,12 @@ int __BluetoothUtf8CutPoint(const char* in, int cut);
 // A transfer's byte count after a piece of `step` bytes the port reported:
 // a negative step adds nothing and the count stops at the largest INT32.
 INT32 __BluetoothAddTransferred(INT32 sum, INT64 step);
+// Ends a name field of a record the port handed over within the field, so
+// that a remote name filling it is cut there instead of read past it.
+template <size_t N>
+inline void __BluetoothEndName(char (&field)[N]) {
+  field[N - 1] = '\0';
+}
 // Builds an event record: type, no destination, the given values.
 BluetoothEvent BluetoothMakeEvent(UINT8 event, UINT32 error, ULONG param1 = 0, ULONG param2 = 0,
                                   void* pParam3 = nullptr);

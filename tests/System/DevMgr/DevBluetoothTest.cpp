@@ -790,6 +790,58 @@ TEST(DevBluetooth, PieceLengthsOfAnySizeKeepTheByteCountInRange) {
   });
 }
 
+// Records whose name fields a remote's names fill to the last byte: the
+// names the application gets end within their fields, and a download name
+// that long is refused.
+TEST(DevBluetooth, NamesFillingTheirFieldsEndWithinThem) {
+  auto ends = [](const char* field, size_t size) {
+    return std::memchr(field, '\0', size) != nullptr;
+  };
+  RunInKernel([&] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    for (UINT8 event :
+         {BLUETOOTH_EVENT_OPP_OPENWRITE_REQUESTED, BLUETOOTH_EVENT_BIP_OPENWRITE_REQUESTED}) {
+      SCOPED_TRACE(event);
+      gReceived->clear();
+      BluetoothOppOpenType req;
+      std::memset(&req, 'A', sizeof req);
+      btport::RaiseInternal(event, 0, OPP_FILE_OPEN, &req, sizeof req);
+      DrainEvents();
+      DrainEvents();
+      TASK_ASSERT(ASSERT_EQ(1u, Who(event).size()));
+      const auto* got = static_cast<const BluetoothOppOpenType*>(gReceived->at(0).ev.pParam3);
+      EXPECT_TRUE(ends(got->szPhysicalFileName, sizeof got->szPhysicalFileName));
+      EXPECT_TRUE(ends(got->szGivenFileName, sizeof got->szGivenFileName));
+      EXPECT_TRUE(ends(got->szMimeType, sizeof got->szMimeType));
+      EXPECT_EQ(std::string(BLUETOOTH_FILE_NAME_LEN - 1, 'A'),
+                event == BLUETOOTH_EVENT_OPP_OPENWRITE_REQUESTED
+                    ? devBluetooth.oppServerDataInfoTmp.szGivenFileName
+                    : devBluetooth.oppBisDataInfoTmp.szGivenFileName);
+      FreeRecordsOf(event);
+    }
+    gReceived->clear();
+    BluetoothFtsOperType op;
+    std::memset(&op, 'A', sizeof op);
+    op.ftpFileMode = BLUETOOTH_FTP_MODE_CHG_DIR;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_SRV_OPER_REQ, 0, 0, &op, sizeof op);
+    DrainEvents();
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, gReceived->size()));
+    const auto* copy = static_cast<const BluetoothFtsOperType*>(gReceived->at(0).ev.pParam3);
+    EXPECT_TRUE(ends(copy->szFileName, sizeof copy->szFileName));
+    EXPECT_TRUE(ends(copy->szPathName, sizeof copy->szPathName));
+    EXPECT_EQ(1, copy->ftpAccessMode);
+    MemFree(gReceived->at(0).ev.pParam3);
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 'A', sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_WRITE;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    DrainEvents();
+    EXPECT_TRUE(btport::CallsOf("OemBluetoothFtpClientOpenDone").empty());
+  });
+}
+
 TEST(DevBluetooth, RemoteFolderChangeIsAllowedAndStillReported) {
   RunInKernel([] {
     Boot();
