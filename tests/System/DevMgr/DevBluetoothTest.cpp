@@ -784,8 +784,9 @@ TEST(DevBluetooth, PieceLengthsOfAnySizeKeepTheByteCountInRange) {
       for (const Received& r : *gReceived)
         if (r.ev.event == c.progress) percents.push_back(r.ev.param1);
       EXPECT_EQ(c.percents, percents);
-      if (c.event == BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ)
+      if (c.event == BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ) {
         EXPECT_EQ(INT32_MAX, devBluetooth.ftpFileSumSize);
+      }
     }
   });
 }
