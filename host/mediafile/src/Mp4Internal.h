@@ -22,6 +22,13 @@ inline int32_t Write(MP4_STREAM* s, const void* src, uint32_t n) {
 }
 inline int Seek(MP4_STREAM* s, int32_t off, int whence) { return Io()->seek(s->f, off, whence); }
 inline int32_t Tell(MP4_STREAM* s) { return Io()->tell(s->f); }
+// The stream's length in bytes, its position kept; 0 when it cannot seek.
+inline int32_t Length(MP4_STREAM* s) {
+  const int32_t here = Tell(s);
+  const int32_t length = Seek(s, 0, 2) == 0 ? Tell(s) : 0;
+  Seek(s, here, 0);
+  return length;
+}
 
 inline uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
 inline uint32_t Be32(const uint8_t* p) {

@@ -413,10 +413,7 @@ int mp4_read_atom(MP4_STREAM* s, MP4_ATOM** out) {
     size = Be64(h + 8);
     header = 16;
   } else if (size == 0) {
-    int32_t here = Tell(s);
-    Seek(s, 0, 2);
-    size = (uint64_t)(Tell(s) - at);
-    Seek(s, here, 0);
+    size = (uint64_t)(Length(s) - at);
   }
   if (size < header) return MP4_ERR;
   MP4_ATOM* a = new (std::nothrow) MP4_ATOM{};
@@ -527,9 +524,7 @@ int mp4_engine_parse_file(MP4_ENGINE* e) {
     if (!c.ok || scale == 0) return MP4_ERR;
     e->duration_ms = (uint32_t)(dur * 1000 / scale);
   }
-  const int32_t here = Tell(e->data);
-  const int32_t fileBytes = Seek(e->data, 0, 2) == 0 ? Tell(e->data) : 0;
-  Seek(e->data, here, 0);
+  const int32_t fileBytes = Length(e->data);
   uint16_t number = 0;
   for (int i = 0;; ++i) {
     MP4_ATOM* trak = mp4_find_atom(e->moov, MP4_FOURCC("trak"), i);

@@ -260,6 +260,10 @@ void WtpAbortTransaction(UINT16 iTr) {
     WtpFree(r.pData, r.fBuf, WTP_POOL_RCV);
     r.pData = nullptr;
   }
+  WtpReleaseSeg(iTr);
+}
+
+void WtpReleaseSeg(UINT16 iTr) {
   for (int i = 0; i < WTP_MAX_SEGPDU; ++i) {
     SegmentedPdu& s = aSegPdu[i];
     if (!s.fUsed || s.iTr != iTr) continue;

@@ -43,11 +43,7 @@ void DropInvokeCopy(UINT16 iTr) {
   e.length = 0;
   INT16 iQueue = -1;
   if (WtpFindQueue(iTr, &iQueue)) WtpEmptyQueue(&queue[iQueue]);
-  INT16 iSeg = -1;
-  if (WtpFindSeg(iTr, &iSeg)) {
-    WtpStopSegTimer(iTr);
-    aSegPdu[iSeg].fUsed = FALSE;
-  }
+  WtpReleaseSeg(iTr);
 }
 
 // The end of an initiator transaction that got no answer in time.

@@ -156,6 +156,8 @@ BOOL WtpFindAddressEqual(const Socket* socket1, const Socket* socket2);
 // Releases a transaction: its timer, stored data, reassembly and
 // segmentation records. State, sockets and counters keep their values.
 void WtpAbortTransaction(UINT16 iTr);
+// Releases the transaction's segmentation records, their timers stopped.
+void WtpReleaseSeg(UINT16 iTr);
 // Frees data: a pool buffer back to its pool (WTP_POOL_RCV or
 // WTP_POOL_SEND), or a heap block.
 void WtpFree(UINT8* pData, BOOL fBuf, int bufPoolType);
