@@ -290,7 +290,7 @@ void SimNetCellBroadcast(UInt16 msgId, UInt16 serial, UInt8 dcs, UInt8 pageNo, U
   p.NbPages = pages;
   p.NoPage = pageNo;
   size_t n = octets.size() < sizeof p.Msg ? octets.size() : sizeof p.Msg;
-  std::memcpy(p.Msg, octets.data(), n);
+  if (n != 0) std::memcpy(p.Msg, octets.data(), n);
   // Unused octets of a page are padding carriage returns (7-bit 0x0D packed).
   p.NoOctets = static_cast<UInt8>(n);
   simnet::After(afterMs, [p] {

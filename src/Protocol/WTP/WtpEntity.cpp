@@ -267,7 +267,7 @@ void WtpReleaseSeg(UINT16 iTr) {
   for (int i = 0; i < WTP_MAX_SEGPDU; ++i) {
     SegmentedPdu& s = aSegPdu[i];
     if (!s.fUsed || s.iTr != iTr) continue;
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpAbortTransaction: Change aSegPdu[%d].fUsed to FALSE\n", i);
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpReleaseSeg: Change aSegPdu[%d].fUsed to FALSE\n", i);
     s.fUsed = FALSE;
     if (s.timerId != -1) {
       const INT32 result = WapKillTimer(s.timerId);
