@@ -270,6 +270,31 @@ TEST(MyBlogNetSvc, SiteRequestsAndThePasswordLogin) {
   });
 }
 
+// A site id from the gateway's list that holds query characters stays one
+// value: it neither adds a parameter nor ends the query or the form.
+TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
+  RunBlog([] {
+    Client c;
+    const char* site = "s1&type=X#a b=c";
+    c.net->reqLoginCheck(site);
+    c.net->reqBlogs(site);
+    c.net->reqLogin(site);
+    c.net->reqLogin(site, "u", "p");
+    const std::vector<HTTPReqMsg*> q = c.Queued();
+    ASSERT_EQ(q.size(), 4u);
+    const char* const want[] = {
+        "https://gw.example.com/mblog/v1/auth/logincheck?site=s1%26type%3DX%23a%20b%3Dc",
+        "https://gw.example.com/mblog/v1/blogs?site=s1%26type%3DX%23a%20b%3Dc&type=B",
+        "https://gw.example.com/mblog/v1/oauth/login?site=s1%26type%3DX%23a%20b%3Dc",
+    };
+    for (size_t i = 0; i < 3; ++i) EXPECT_STREQ(q[i]->getURL(), want[i]);
+    const std::string form = "site=s1%26type%3DX%23a%20b%3Dc&userId=u&password=p";
+    const std::string w = Wire(q[3]);
+    EXPECT_NE(w.find("Content-Length: " + std::to_string(form.size()) + "\r\n"), std::string::npos);
+    EXPECT_EQ(w.substr(w.size() - form.size()), form);
+  });
+}
+
 TEST(MyBlogNetSvc, AnswersGiveTheirUpdateCodes) {
   RunBlog([] {
     const struct {

@@ -62,6 +62,16 @@ UINT32 NumberField(long n) {
   return MyBlogAddExtEntityString(text);
 }
 
+// A site id as a query or form value, percent-encoded: the ids come from
+// the gateway's site list, and an '&', '=' or '#' in one would otherwise
+// add a parameter or end the query. Null when memory is short (freed with
+// MemFree).
+char* SiteValue(const char* site) {
+  char* value = MyBlogUtilUrlEncoding(site != nullptr ? site : "");
+  if (value == nullptr) SysDebugPrintf(MY_BLOG_DBG, "MyBlogNetSvc: no memory for the site id\n");
+  return value;
+}
+
 WCHAR* Ucs2Of(const char* utf8) { return MyBlogConvert2PCode(utf8 != nullptr ? utf8 : ""); }
 
 void CopyRule(BlogSvcItemRule* r, const MyBlogLimit& l) {
@@ -154,9 +164,15 @@ void MyBlogNetSvc::Send(HTTPReqMsg* msg) {
 }
 
 void MyBlogNetSvc::SiteRequest(int pathField, long reqId, const char* site, const char* type) {
+  char* value = SiteValue(site);
+  if (value == nullptr) return;
   HTTPReqMsg* msg = NewRequest(pathField, HTTP_METHOD_GET, reqId);
-  if (msg == nullptr) return;
-  msg->setParam(getBlogField(MY_BLOG_FIELD_SITE), site != nullptr ? site : "");
+  if (msg == nullptr) {
+    MemFree(value);
+    return;
+  }
+  msg->setParam(getBlogField(MY_BLOG_FIELD_SITE), value);
+  MemFree(value);
   if (type != nullptr) msg->setParam(getBlogField(kFieldType), type);
   m_reqCount = 1;
   Send(msg);
@@ -177,20 +193,21 @@ void MyBlogNetSvc::reqLogin(const char* site) {
 void MyBlogNetSvc::reqLogin(const char* site, const char* user, const char* password) {
   HTTPReqMsg* msg = NewRequest(MY_BLOG_FIELD_PATH_LOGIN, HTTP_METHOD_POST, MY_BLOG_REQID_LOGIN);
   if (msg == nullptr) return;
-  const char* s = site != nullptr ? site : "";
+  char* s = SiteValue(site);
   const char* u = user != nullptr ? user : "";
   const char* p = password != nullptr ? password : "";
-  const int size = (int)(std::strlen(s) + std::strlen(u) + std::strlen(p)) + 32;
-  char* form = static_cast<char*>(MemAlloc((UINT32)size));
-  auto* doc = new DocObject();
+  const int size = s != nullptr ? (int)(std::strlen(s) + std::strlen(u) + std::strlen(p)) + 32 : 0;
+  char* form = s != nullptr ? static_cast<char*>(MemAlloc((UINT32)size)) : nullptr;
+  auto* doc = form != nullptr ? new DocObject() : nullptr;
   if (form == nullptr || doc == nullptr) {
     SysDebugPrintf(MY_BLOG_DBG, "reqLogin : no memory for the form\n");
+    if (s != nullptr) MemFree(s);
     if (form != nullptr) MemFree(form);
-    delete doc;
     delete msg;
     return;
   }
   const int len = std::snprintf(form, (size_t)size, "site=%s&userId=%s&password=%s", s, u, p);
+  MemFree(s);
   doc->setContent(form, (unsigned long)len);
   // The form holds the password: wiped before the block goes back.
   std::memset(form, 0, (size_t)size);
@@ -234,10 +251,12 @@ void MyBlogNetSvc::reqAlbums(const char* site) {
 }
 
 void MyBlogNetSvc::reqView(const char* site) {
+  char* value = SiteValue(site);
+  if (value == nullptr) return;
   char url[MY_BLOG_URL_MAX];
   std::snprintf(url, sizeof url, "%s%s?%s=%s", getBlogField(MY_BLOG_FIELD_HOST),
-                getBlogField(MY_BLOG_FIELD_PATH_VIEW), getBlogField(MY_BLOG_FIELD_SITE),
-                site != nullptr ? site : "");
+                getBlogField(MY_BLOG_FIELD_PATH_VIEW), getBlogField(MY_BLOG_FIELD_SITE), value);
+  MemFree(value);
   MyBlogLaunchBr(url);
 }
 
