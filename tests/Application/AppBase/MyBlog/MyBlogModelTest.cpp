@@ -142,6 +142,7 @@ TEST(MyBlogUploadData, TheSavedFileKeepsWhatTheResendNeeds) {
     m.SetTitle(W("a<b & c>d").data());
     m.SetNote(W("</content><x>").data());
     m.SetTag(W("&amp;").data());
+    m.SetFilePath("/User/Tom &amp; Jerry's.jpg");  // a file name holding an entity
     ASSERT_TRUE(MyBlogCreateUploadDataFile(&m, MY_BLOG_UPLOAD_DATA_FILE));
     UploadData mb;
     ASSERT_TRUE(MyBlogConsistUploadData(&mb, MY_BLOG_UPLOAD_DATA_FILE));
@@ -149,6 +150,8 @@ TEST(MyBlogUploadData, TheSavedFileKeepsWhatTheResendNeeds) {
     EXPECT_EQ(Narrow(mb.GetTitle()), "a<b & c>d");
     EXPECT_EQ(Narrow(mb.GetNote()), "</content><x>");
     EXPECT_EQ(Narrow(mb.GetTag()), "&amp;");
+    ASSERT_EQ(mb.GetFileCount(), 1);
+    EXPECT_STREQ(mb.GetFilePath(0), "/User/Tom &amp; Jerry's.jpg");
 
     // A new album is made by name; no files end the document after privacy.
     UploadData n;

@@ -109,9 +109,12 @@ BOOL MyBlogCreateUploadDataFile(UploadData* record, const char* path) {
   if (files > 0) {
     doc += "<files>\n";
     for (int i = 0; i < files; ++i) {
+      // A file's name may hold '&' (a name received over Bluetooth, say).
+      const char* path = record->GetFilePath(i);
       char line[kLineMax];
       std::snprintf(line, sizeof line, "<file state=\"%d\">%s</file>",
-                    (int)record->GetUploadFileStatus(i), record->GetFilePath(i));
+                    (int)record->GetUploadFileStatus(i),
+                    Escaped(path != nullptr ? path : "").c_str());
       doc += line;
       doc += "\n";
     }
