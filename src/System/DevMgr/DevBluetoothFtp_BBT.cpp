@@ -729,13 +729,49 @@ void BluetoothFtsMultiLanguage_RealToVirtual(const char* folderPath, char* name,
   if (s != nullptr) std::snprintf(name, nameSize, "%s", s);
 }
 
+namespace {
+
+// `rest` (components after the root, separated by "/") with empty and "."
+// components dropped and each ".." taking back the component before it; a
+// ".." with nothing before it stays at the root. No leading or trailing "/".
+void ResolveDots(const char* rest, char* out, size_t size) {
+  size_t used = 0;
+  out[0] = '\0';
+  while (*rest != '\0') {
+    while (*rest == '/') ++rest;
+    const char* slash = std::strchr(rest, '/');
+    size_t n = slash != nullptr ? static_cast<size_t>(slash - rest) : std::strlen(rest);
+    if (n == 0 || (n == 1 && rest[0] == '.')) {
+      // nothing to add
+    } else if (n == 2 && rest[0] == '.' && rest[1] == '.') {
+      char* last = std::strrchr(out, '/');
+      used = last != nullptr ? static_cast<size_t>(last - out) : 0;
+      out[used] = '\0';
+    } else {
+      size_t sep = used > 0 ? 1 : 0;
+      if (used + sep + n >= size) break;
+      if (sep != 0) out[used++] = '/';
+      std::memcpy(out + used, rest, n);
+      used += n;
+      out[used] = '\0';
+    }
+    rest += n;
+  }
+}
+
+}  // namespace
+
 void BluetoothFtsMultiLanguage_VirtualToReal(const char** ppPath) {
   if (ppPath == nullptr || *ppPath == nullptr) return;
   const char* path = *ppPath;
   size_t rootLen = std::strlen(BLUETOOTH_FTP_ROOT_FOLDER);
   if (std::strncmp(path, BLUETOOTH_FTP_ROOT_FOLDER, rootLen) != 0) return;
-  const char* rest = path + rootLen;
-  if (*rest == '/') ++rest;
+  // The remote's part of the path with "." and ".." resolved, never above
+  // the root: the file system would open "<root>/.." as the folder above
+  // it and show the remote what lies outside the shared folders.
+  char inside[BLUETOOTH_PATH_LEN * 2];
+  ResolveDots(path + rootLen, inside, sizeof inside);
+  const char* rest = inside;
   bool bSplit = __BluetoothIsCardPresent() && NvGetInt(NV_SI_MX_MMC_SETTING_BLUETOOTH) != 0;
   const char* realFolder = BLUETOOTH_MEDIA_FOLDER;
   std::snprintf(gVirtualToReal, sizeof gVirtualToReal, "%s", BLUETOOTH_FTP_ROOT_FOLDER);

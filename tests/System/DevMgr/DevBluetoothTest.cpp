@@ -8,6 +8,7 @@
 // and the advanced-audio port's remote-command rules and PCM reader.
 #include <btport/BtPortModel.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -950,6 +951,50 @@ TEST(DevBluetooth, ServerNamesAreTranslatedBothWays) {
     BluetoothFtsMultiLanguage_VirtualToReal(&plain);
     EXPECT_STREQ("/User/Bluetooth/FTP/Pictures", plain);
     BluetoothFtsSetNameServices(nullptr);
+  });
+}
+
+// A path from the remote client stays under the shared root: "." and ".."
+// are resolved before the path reaches the file system, which would open
+// "<root>/.." as the phone's top folder.
+TEST(DevBluetooth, ServerPathsFromTheRemoteStayUnderTheRoot) {
+  RunInKernel([] {
+    Boot();
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Media/Pictures")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateSymLink(BLUETOOTH_MEDIA_FOLDER, BLUETOOTH_FTP_ROOT_FOLDER)));
+    const struct {
+      const char* remote;
+      const char* real;
+    } cases[] = {
+        {"/User/Bluetooth/FTP/..", "/User/Bluetooth/FTP"},
+        {"/User/Bluetooth/FTP/../../System", "/User/Bluetooth/FTP/System"},
+        {"/User/Bluetooth/FTP/Pictures/..", "/User/Bluetooth/FTP"},
+        {"/User/Bluetooth/FTP/./Pictures/../Pictures/./a.jpg",
+         "/User/Bluetooth/FTP/Pictures/a.jpg"},
+        {"/User/Bluetooth/FTP/Pictures//a.jpg", "/User/Bluetooth/FTP/Pictures/a.jpg"},
+        {"/User/Bluetooth/FTP/Pictures/", "/User/Bluetooth/FTP/Pictures"},
+        {"/User/Bluetooth/FTP/..x/y..", "/User/Bluetooth/FTP/..x/y.."},
+    };
+    for (const auto& c : cases) {
+      const char* path = c.remote;
+      BluetoothFtsMultiLanguage_VirtualToReal(&path);
+      EXPECT_STREQ(c.real, path) << c.remote;
+    }
+    // What the remote lists through the parent of the root is the root.
+    const char* up = "/User/Bluetooth/FTP/..";
+    BluetoothFtsMultiLanguage_VirtualToReal(&up);
+    HDir h = FmOpenDir(up);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    std::vector<std::string> names;
+    FmDirEntry e;
+    while (FmReadDir(h, &e))
+      if (std::strcmp(e.szName, ".") != 0 && std::strcmp(e.szName, "..") != 0)
+        names.push_back(e.szName);
+    FmCloseDir(h);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Other files", "Pictures"}), names);
+    EXPECT_TRUE(FmRemoveSymLink(BLUETOOTH_FTP_ROOT_FOLDER));
   });
 }
 
