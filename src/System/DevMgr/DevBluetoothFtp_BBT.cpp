@@ -81,7 +81,64 @@ void EmptyLongNameTable() {
   t.fileCount = 0;
 }
 
-// The quoted value after `key` within [p, end): at most `keep` bytes.
+// The character of an entity reference at `s` (after its "&", within
+// [s, end)) as UTF-8 in `utf8`; its length, 0 when it is no reference the
+// listing may use. *pUsed is the length of the reference after the "&".
+int EntityChar(const char* s, const char* end, char* utf8, size_t* pUsed) {
+  const char* semi = static_cast<const char*>(std::memchr(s, ';', end - s));
+  if (semi == nullptr || semi - s > 10) return 0;
+  const size_t n = static_cast<size_t>(semi - s);
+  *pUsed = n + 1;
+  static const struct {
+    const char* name;
+    char c;
+  } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& e : kNamed) {
+    if (std::strlen(e.name) == n && std::strncmp(s, e.name, n) == 0) {
+      utf8[0] = e.c;
+      return 1;
+    }
+  }
+  if (n < 2 || s[0] != '#') return 0;
+  const bool hex = s[1] == 'x' || s[1] == 'X';
+  const char* digits = s + (hex ? 2 : 1);
+  if (digits == semi) return 0;
+  unsigned long c = 0;
+  for (const char* d = digits; d < semi; ++d) {
+    int v = *d >= '0' && *d <= '9'          ? *d - '0'
+            : hex && *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
+            : hex && *d >= 'A' && *d <= 'F' ? *d - 'A' + 10
+                                            : -1;
+    if (v < 0) return 0;
+    c = c * (hex ? 16 : 10) + static_cast<unsigned long>(v);
+    if (c > 0x10FFFF) return 0;
+  }
+  if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  if (c < 0x80) {
+    utf8[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    utf8[0] = static_cast<char>(0xC0 | (c >> 6));
+    utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    utf8[0] = static_cast<char>(0xE0 | (c >> 12));
+    utf8[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  utf8[0] = static_cast<char>(0xF0 | (c >> 18));
+  utf8[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  utf8[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+// The quoted value after `key` within [p, end) with its entity references
+// read (the remote writes a name holding '&', '<' or a quote as XML does):
+// at most `keep` bytes, a character whole or not at all.
 bool QuotedValue(const char* p, const char* end, const char* key, char* out, int keep) {
   size_t keyLen = std::strlen(key);
   for (const char* s = p; s + keyLen < end; ++s) {
@@ -91,9 +148,25 @@ bool QuotedValue(const char* p, const char* end, const char* key, char* out, int
     if (q == nullptr) return false;
     const char* q2 = static_cast<const char*>(std::memchr(q + 1, '"', end - q - 1));
     if (q2 == nullptr) return false;
-    int n = static_cast<int>(q2 - q - 1);
-    if (n > keep) n = keep;
-    std::memcpy(out, q + 1, n);
+    int n = 0;
+    for (const char* c = q + 1; c < q2;) {
+      char one[4] = {*c};
+      size_t used = 1;
+      int len = 1;
+      if (*c == '&') {
+        len = EntityChar(c + 1, q2, one, &used);
+        if (len == 0) {
+          one[0] = '&';
+          len = 1;
+          used = 0;
+        }
+        ++used;
+      }
+      if (n + len > keep) break;
+      std::memcpy(out + n, one, static_cast<size_t>(len));
+      n += len;
+      c += used;
+    }
     out[n] = '\0';
     return true;
   }

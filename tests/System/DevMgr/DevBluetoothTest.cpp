@@ -663,6 +663,44 @@ TEST(DevBluetooth, FolderListingIsParsedInOrderUpTo500Entries) {
   });
 }
 
+// The remote writes names as XML text: they are read back as they are on
+// the remote, so that a fetch asks for the right object.
+TEST(DevBluetooth, FolderListingNamesHaveTheirReferencesRead) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    const struct {
+      const char* xml;
+      const char* name;
+    } cases[] = {
+        {"Tom &amp; Jerry.jpg", "Tom & Jerry.jpg"},
+        {"&lt;b&gt; &quot;q&quot; &apos;a&apos;", "<b> \"q\" 'a'"},
+        {"caf&#233;&#x20AC;&#x1F600;.txt", "caf\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.txt"},
+        {"a &b; c&d &#0; &#xD800; &#12", "a &b; c&d &#0; &#xD800; &#12"},  // no references
+    };
+    std::string xml = "<folder-listing version=\"1.0\">";
+    for (const auto& c : cases) xml += std::string("<file name=\"") + c.xml + "\" size=\"1\"/>";
+    xml += "<folder name=\"R&amp;D\"/></folder-listing>";
+    SendListing(xml);
+    BluetoothFsInfo* fs = LastListing();
+    TASK_ASSERT(ASSERT_NE(nullptr, fs));
+    TASK_ASSERT(ASSERT_EQ(4, fs->fileCount));
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ(cases[i].name, fs->pFileList[i].szAttribute);
+    TASK_ASSERT(ASSERT_EQ(1, fs->folderCount));
+    EXPECT_STREQ("R&D", fs->pFolderList[0].szAttribute);
+    EXPECT_TRUE(BluetoothFtpXmlFree(fs));
+    // A character is kept whole at the cut.
+    gReceived->clear();
+    SendListing("<folder-listing><file name=\"" + std::string(233, 'n') +
+                "&#233;&#233;\"/></folder-listing>");
+    fs = LastListing();
+    TASK_ASSERT(ASSERT_NE(nullptr, fs));
+    TASK_ASSERT(ASSERT_EQ(1, fs->fileCount));
+    EXPECT_EQ(std::string(233, 'n') + "\xC3\xA9", fs->pFileList[0].szAttribute);
+    EXPECT_TRUE(BluetoothFtpXmlFree(fs));
+  });
+}
+
 TEST(DevBluetooth, CancelledBrowseGoesToTheParentFolder) {
   RunInKernel([] {
     Boot();
