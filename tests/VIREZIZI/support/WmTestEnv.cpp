@@ -24,13 +24,18 @@ int g_state = 0;  // the test handler's state record (its address is what counts
 BOOL AcceptAll(WmState*, WmEvent*) { return TRUE; }
 WmEventMapEntry kAcceptAllMap[] = {{0x0000, 0xFFFF, AcceptAll}, {0, 0, nullptr}};
 
+// The task's body is one the run waits for: the run ends normally only once
+// it has returned (a body left waiting for an event would otherwise end the
+// run as idle, and the test pass without its last part).
 void TaskEntry(DWORD param) {
   TaskBody& b = g_bodies[param];
-  HEventHandler h =
-      WmCreateEventHandler(b.handlerName.c_str(), reinterpret_cast<WmState*>(&g_state),
-                           kAcceptAllMap, INVALID_HOBJ, EM_EH_CREATE_START);
-  WmSetCurrentEventHandler(h);
-  b.body(h);
+  harness::RunBody([&] {
+    HEventHandler h =
+        WmCreateEventHandler(b.handlerName.c_str(), reinterpret_cast<WmState*>(&g_state),
+                             kAcceptAllMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    WmSetCurrentEventHandler(h);
+    b.body(h);
+  });
 }
 
 BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {

@@ -30,7 +30,9 @@ constexpr int kOrvelPriority = 10061;  // platform priority of the "Orvel" task
 KnStopReason RunOnOrvel(std::function<void()> body);
 
 // A platform task whose body runs with a started event handler of its own
-// (named `handlerName`) current. Higher platform priority runs first.
+// (named `handlerName`) current. Higher platform priority runs first. The
+// run ends normally only once the body has returned (see harness::RunBody):
+// the test body given to RunOnOrvel runs on such a task too.
 HTask SpawnHandlerTask(const char* taskName, const char* handlerName, int priority,
                        std::function<void(HEventHandler)> body);
 
