@@ -48,6 +48,8 @@ void BodyEntry(unsigned long, void* argv) {
 }
 
 const char* kEndRunText = "test body done";
+const char* kEndRunCutText =
+    "harness::EndRun() was called while a test body on another task was still running";
 
 std::string Describe(KnStopReason reason, bool bodiesEnded) {
   std::string when = bodiesEnded ? "after the test body ended" : "before the test body ended";
@@ -119,6 +121,11 @@ void EndBody() {
 }
 
 void EndRun() {
+  // The caller's body ends here. A body still running on another task would
+  // be cut by the stop without having got to its end: the run then counts
+  // as stopped before the bodies ended.
+  while (tOpenBodies > 0) EndBody();
+  if (gRun.running > 0) KnStop(KN_STOP_UNTIL, kEndRunCutText);
   BodiesEnded();
   KnStop(KN_STOP_UNTIL, kEndRunText);
 }

@@ -19,7 +19,9 @@
 //
 // In a body:
 //   harness::EndRun();       // the body is done: stop the run now (tasks
-//                            // that would run on are cut; KN_STOP_UNTIL)
+//                            // that would run on are cut; KN_STOP_UNTIL;
+//                            // a body still running on another task
+//                            // fails the test: it did not get to its end)
 //   TASK_ASSERT(ASSERT_...); // ASSERT_* in a kernel task: a failure ends
 //                            // the run (the test has failed already)
 // A wrapper that runs the test's body (or a helper task's body) on a task
@@ -69,7 +71,8 @@ namespace harness {
 // Runs the test's body on the calling kernel task and records that it
 // started and, when it returns, that it ended.
 void RunBody(const std::function<void()>& body);
-// Marks the run's bodies as ended and stops the run (KN_STOP_UNTIL).
+// Marks the calling task's body as ended and stops the run (KN_STOP_UNTIL);
+// the run counts as ended normally only when no other body is still running.
 [[noreturn]] void EndRun();
 // Marks the calling task's body as ended while the task goes on (it serves
 // events for ever); the run ends normally once the other bodies end.

@@ -1,7 +1,8 @@
 // Tests of the kernel harness and the end-of-test checks: the stop check of
 // RunInKernel (normal end, declared stops, deadlock, time limit, a body run
 // on a task of its own, EndRun), the report check with and without a
-// declaration, and the platform-heap check.
+// declaration, parts of a test run in a child process, and the
+// platform-heap check.
 //
 // The probes (HarnessProbe.DISABLED_*) are tests that must fail: each is run
 // in a child process of this binary, and the check asserts that it failed,
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "Capture.h"
+#include "ChildProcess.h"
 #include "Harness.h"
 #include "HostTools.h"
 #include "MemMgr.h"
@@ -199,6 +201,66 @@ TEST(HarnessStop, BodyOnATaskOfItsOwnMustEnd) {
                           "task 'Other' waits on event group 'never'");
 }
 
+// A task waiting for its next event is parked idle (no deadlock): a body
+// left there ends the run as idle, which is no normal end either.
+TEST(HarnessStop, BodyParkedIdleOnATaskOfItsOwnMustEnd) {
+  static std::function<void()> inner;
+  inner = [] {
+    KnSetTaskParkedIdle(KnCurrentTask(), true);
+    KnEventGroup* never = KnCreateEventGroup("next event");
+    uint32_t got = 0;
+    KnRetrieveEvents(never, 1, KN_OR, &got, KN_SUSPEND);
+  };
+  EXPECT_NONFATAL_FAILURE(RunInKernel([] {
+                            KnTask* t = KnCreateTask(
+                                "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0,
+                                nullptr, 4096, 50);
+                            KnResumeTask(t);
+                          }),
+                          "the run went idle before the test body ended");
+}
+
+TEST(HarnessStop, EndRunWhileABodyOnAnotherTaskRunsFails) {
+  static std::function<void()> inner;
+  static bool innerEnded;
+  innerEnded = false;
+  inner = [] {
+    KnSleep(1000);
+    innerEnded = true;
+  };
+  EXPECT_NONFATAL_FAILURE(RunInKernel([] {
+                            KnTask* t = KnCreateTask(
+                                "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0,
+                                nullptr, 4096, 50);
+                            KnResumeTask(t);
+                            KnSleep(10);  // "Other" is in its body, asleep
+                            harness::EndRun();
+                          }),
+                          "the run reached its time limit before the test body ended "
+                          "(harness::EndRun() was called while a test body on another task was "
+                          "still running)");
+  EXPECT_FALSE(innerEnded);
+}
+
+TEST(HarnessStop, EndRunAfterTheOtherBodiesEndedIsANormalEnd) {
+  static std::function<void()> inner;
+  static bool innerEnded;
+  innerEnded = false;
+  inner = [] {
+    KnSleep(5);
+    innerEnded = true;
+  };
+  EXPECT_EQ(KN_STOP_UNTIL, RunInKernel([] {
+              KnTask* t = KnCreateTask(
+                  "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0, nullptr, 4096,
+                  50);
+              KnResumeTask(t);
+              KnSleep(10);
+              harness::EndRun();
+            }));
+  EXPECT_TRUE(innerEnded);
+}
+
 TEST(HarnessStop, DeadlockCanBeTheExpectation) {
   EXPECT_EQ(KN_STOP_DEADLOCK, RunInKernel(KN_STOP_DEADLOCK, [] {
               KnSemaphore* s = KnCreateSemaphore("empty", 0);
@@ -210,6 +272,48 @@ TEST(HarnessStop, DeadlockCanBeTheExpectation) {
 TEST(HarnessStop, FailedTaskAssertIsNotReportedTwice) {
   EXPECT_FATAL_FAILURE_ON_ALL_THREADS(RunInKernel([] { TASK_ASSERT(ASSERT_EQ(1, 2)); }),
                                       "Expected equality");
+}
+
+// ---- Parts run in a child process ---------------------------------------------------
+
+// What the child's checks find is its exit status; the parent records
+// nothing of it (the child's failure text is printed as it happens).
+TEST(HarnessChild, ChildEndsWithItsBodysValueOrAsFailed) {
+  EXPECT_EQ(7, harness::RunInChild([] { return 7; }));
+  // A failed expectation ends the child there: its part does not go on.
+  EXPECT_EQ(harness::kChildFailedExit, harness::RunInChild([] {
+              EXPECT_EQ(1, 2) << "failed in the child on purpose";
+              return 3;
+            }));
+  // A kernel run in the child that stops before its body ended.
+  EXPECT_EQ(harness::kChildFailedExit, harness::RunInChild([] {
+              RunInKernel([] {
+                KnEventGroup* never = KnCreateEventGroup("never set");
+                uint32_t got = 0;
+                KnRetrieveEvents(never, 1, KN_OR, &got, KN_SUSPEND);
+              });
+              return 0;
+            }));
+  // A report the test did not declare, seen in the child only.
+  EXPECT_EQ(harness::kChildFailedExit, harness::RunInChild([] {
+              RunInKernel([] {
+                _SysSetDebugLevel(SYS_DEBUG_LEVEL_LOW);  // the report returns
+                EXPECT_EQ(REQUIRE(2 + 2 == 5), 0);
+              });
+              return 0;
+            }));
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(HarnessChild, ReportDeclaredBeforeTheForkPassesInTheChild) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "2 + 2 == 5");
+  EXPECT_EQ(0, harness::RunInChild([] {
+              RunInKernel([] {
+                _SysSetDebugLevel(SYS_DEBUG_LEVEL_LOW);
+                EXPECT_EQ(REQUIRE(2 + 2 == 5), 0);
+              });
+              return 0;
+            }));
 }
 
 // ---- Platform heap -----------------------------------------------------------------

@@ -102,6 +102,9 @@ KnStopReason RunOrvel(KnStopReason expected, std::function<void()> body) {
     static BYTE stack[64 * 1024];
     HTask t = OsCreateTask("Orvel", 10061, stack, sizeof(stack), OrvelEntry, DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+    // The set-up is done: "Orvel" runs ahead of it at once, and its body
+    // may end the run (Finish) before this one got back from the start.
+    harness::EndBody();
     OsStartTask(t);
   });
 }

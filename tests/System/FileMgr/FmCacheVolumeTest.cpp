@@ -162,6 +162,9 @@ TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
     Fat().files["/a/formatneeded"] = "";
     bool returned = false;
     Spawn("Starter", 10040, [&]() {
+      // The start is meant to stay on the download screen: this task's
+      // body ends here and the task stays in the start.
+      harness::EndBody();
       FmDispatch(DLL_START, 0, 0, nullptr);
       returned = true;
     });
