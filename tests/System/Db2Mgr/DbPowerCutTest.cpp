@@ -61,16 +61,31 @@ bool Insert(iSQL* db, int from, int to) {
   return true;
 }
 
+// Boots the platform over the board's chip; the file manager, the volume
+// and the port keep their blocks for the run (as in RunDb). A failure is
+// recorded (and ends the child it runs in).
+bool Boot(bool reboot) {
+  Env env;
+  env.boardChip = true;
+  env.reboot = reboot;
+  if (!BootPlatform(env)) {
+    ADD_FAILURE() << "the platform does not boot over the chip, last error " << std::hex
+                  << SysGetLastError();
+    return false;
+  }
+  harness::MarkHeapBaseline();
+  return true;
+}
+
 void MakeDatabase(hostnand::NandChip&) {
   InKernel([] {
-    Env env;
-    env.boardChip = true;
-    if (!BootPlatform(env)) return;
+    if (!Boot(false)) return;
     int err = 0;
     iSQL* db = iSQL_Connect(kDb, &err);
-    if (db == nullptr) return;
-    iSQL_Exec(db, "CREATE TABLE contact(id INTEGER PRIMARY KEY, name TEXT, phone TEXT)");
-    Insert(db, 1, 300);
+    TASK_ASSERT(ASSERT_NE(db, nullptr) << err);
+    EXPECT_EQ(DBKIT_OK,
+              iSQL_Exec(db, "CREATE TABLE contact(id INTEGER PRIMARY KEY, name TEXT, phone TEXT)"));
+    EXPECT_TRUE(Insert(db, 1, 300));
     DB_Commit(db);
     iSQL_Disconnect(db);
   });
@@ -79,18 +94,17 @@ void MakeDatabase(hostnand::NandChip&) {
 // Boots over the chip and prepares the transaction (nothing of it is
 // written before the commit: it fits the page cache).
 void BootAndPrepare(hostnand::NandChip&) {
-  Env env;
-  env.boardChip = true;
-  env.reboot = true;
   gDb = nullptr;
-  if (!BootPlatform(env)) return;
+  if (!Boot(true)) return;
   int err = 0;
   gDb = iSQL_Connect(kDb, &err);
-  if (gDb == nullptr) return;
+  TASK_ASSERT(ASSERT_NE(gDb, nullptr) << err);
   if (!Insert(gDb, 301, 380) ||
       iSQL_Exec(gDb, "UPDATE contact SET phone = 'changed ' || phone WHERE id % 7 = 0") != 0 ||
-      iSQL_Exec(gDb, "DELETE FROM contact WHERE id % 10 = 0") != 0)
+      iSQL_Exec(gDb, "DELETE FROM contact WHERE id % 10 = 0") != 0) {
+    ADD_FAILURE() << "the transaction could not be prepared";
     gDb = nullptr;
+  }
 }
 
 void Commit(hostnand::NandChip&) {
@@ -102,6 +116,7 @@ std::string Verify(uint64_t cutAt, const std::string& before, const std::string&
   env.boardChip = true;
   env.reboot = true;
   if (!BootPlatform(env)) return "the volume does not mount";
+  harness::MarkHeapBaseline();
   int err = 0;
   iSQL* db = iSQL_Connect(kDb, &err);
   if (db == nullptr) return "the database does not open (" + std::to_string(err) + ")";

@@ -1,28 +1,13 @@
 // Replaying operation lists with power cuts; see Kelda4OpReplay.h.
 #include "Kelda4OpReplay.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "ChildProcess.h"
 #include "Kelda4JournalTestSupport.h"
 
 namespace kelda4test {
-
-int RunBoot(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int rc = body();
-    std::fflush(nullptr);
-    ::_exit(rc);
-  }
-  int st = 0;
-  if (pid < 0 || ::waitpid(pid, &st, 0) != pid) return -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 bool Kelda4Ops::MakeVolume(const FatVolume& v) {
   img = tmp.Path(std::string(v.name) + ".img");
@@ -58,7 +43,7 @@ UINT32 Kelda4Ops::CountWrites(const FsOp& op, std::string* why) {
   const std::vector<UINT8> base = ReadFile(img);
   const std::string countFile = tmp.Path("writes");
   std::remove(countFile.c_str());
-  int rc = RunBoot([&] {
+  int rc = harness::RunInChild([&] {
     const uint64_t w0 = dev->WriteCount();
     INT32 r = runner.Run(op);
     bool synced = Sync();
@@ -102,7 +87,7 @@ std::string Kelda4Ops::SweepCuts(const FsOp& op, UINT32 firstK, UINT32 lastK) {
 std::string Kelda4Ops::CutOnce(const FsOp& op, const FsModel& after, UINT32 k, UINT32 total) {
   const std::string at =
       FormatOp(op) + ": cut after write " + std::to_string(k) + " of " + std::to_string(total);
-  int rc = RunBoot([&] {
+  int rc = harness::RunInChild([&] {
     dev->CutPowerAfterWrites(k);
     runner.Run(op);
     Sync();
@@ -110,7 +95,7 @@ std::string Kelda4Ops::CutOnce(const FsOp& op, const FsModel& after, UINT32 k, U
   });
   if (rc != 0) return at + ": the cut run crashed";
   // The next boot replays the journal at mount and unmounts cleanly.
-  rc = RunBoot([&] {
+  rc = harness::RunInChild([&] {
     if (!Reboot()) return 10;
     return kelda4_umount(W("/a/").data()) == 0 ? 0 : 11;
   });

@@ -8,7 +8,6 @@
 // or after the operation.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "Kelda4OpList.h"
@@ -21,10 +20,6 @@ struct FatVolume {
   UINT32 sectors;
   const char* mkfs;
 };
-
-// Runs `body` in a child process, as one boot of the handset; returns its
-// exit code (-1 when it did not exit normally).
-int RunBoot(const std::function<int()>& body);
 
 class Kelda4Ops : public Kelda4Read {
  protected:

@@ -19,14 +19,13 @@
 // uncut run's device writes, KELDA4_POWERCUT_KEEP=<file> keeps the image of
 // the first failing cut.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "ChildProcess.h"
 #include "Kelda4JournalTestSupport.h"
 #include "Kelda4OpList.h"
 
@@ -155,22 +154,6 @@ class Kelda4PowerCut : public Kelda4Journal, public ::testing::WithParamInterfac
 
 }  // namespace
 
-// Runs `body` in a child process, as one boot of the handset: whatever the
-// library keeps in memory dies with the child, exactly as at a power loss.
-// Returns the child's exit code (-1 when it did not exit normally).
-int Boot(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int rc = body();
-    std::fflush(nullptr);
-    ::_exit(rc);
-  }
-  int st = 0;
-  if (pid < 0 || ::waitpid(pid, &st, 0) != pid) return -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
   ASSERT_TRUE(MakeBase());
   CmdResult f0 = Fsck(img);
@@ -188,7 +171,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
     // Uncut boot: is the operation there, and how many device writes does
     // it make (the unmount after it not counted)?
     WriteFile(img, base);
-    int rc = Boot([&] {
+    int rc = harness::RunInChild([&] {
       if (!MountImage(img, 0)) return 10;
       uint64_t w0 = dev->WriteCount();
       INT32 r = op.run();
@@ -218,7 +201,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
                           : 1;
     for (uint64_t k = kFirst; k <= total; k++) {
       WriteFile(img, base);
-      rc = Boot([&] {
+      rc = harness::RunInChild([&] {
         if (!MountImage(img, 0)) return 10;
         dev->CutPowerAfterWrites(static_cast<uint32_t>(k));
         op.run();
@@ -226,7 +209,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
       });
       ASSERT_EQ(0, rc) << "boot before cut " << k;
       // The next boot replays the journal at mount.
-      rc = Boot([&] {
+      rc = harness::RunInChild([&] {
         if (!MountImage(img, 0)) return 10;
         return kelda4_umount(W("/a/").data()) == 0 ? 0 : 11;
       });

@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "nand/NandMmio.h"
 
 namespace powercut {
@@ -37,7 +38,11 @@ int InChild(const std::function<int(int fd)>& fn, std::string* out) {
     // Nothing of a sweep reads the register-access trace, and every boot
     // would grow it anew.
     NandMmioSetTracing(false);
+    // A check that fails in the child ends it with kChildFailedExit, so the
+    // sweep sees it (a cut child ends inside the chip model, at the cut).
+    harness::EndChildOnFailure();
     int rc = fn(p[1]);
+    harness::CheckChildEnd();
     close(p[1]);
     _exit(rc);
   }
@@ -72,6 +77,12 @@ void Run(const Scenario& s, const std::function<void()>& work) {
 
 constexpr int kDone = 0;
 constexpr int kNoImage = 3;
+
+// How a child that did not end as expected ended.
+std::string ChildEnd(int rc) {
+  if (rc == harness::kChildFailedExit) return "failed a check (its failure is printed above)";
+  return "ended abnormally (" + std::to_string(rc) + ")";
+}
 
 }  // namespace
 
@@ -126,7 +137,10 @@ bool PrepareImage(const std::string& path, const hostnand::NandGeometry& g,
   return rc == kDone;
 }
 
-uint64_t CountOperations(const Scenario& s) {
+namespace {
+// Runs the work uncut in a child; false when the child did not get through
+// it (no image, a check that failed in it, an abnormal end).
+bool CountInChild(const Scenario& s, uint64_t* count) {
   std::string out;
   int rc = InChild(
       [&](int fd) {
@@ -144,13 +158,26 @@ uint64_t CountOperations(const Scenario& s) {
         return kDone;
       },
       &out);
-  if (rc != kDone || out.empty()) return 0;
-  return std::strtoull(out.c_str(), nullptr, 10);
+  *count = 0;
+  if (rc != kDone || out.empty()) return false;
+  *count = std::strtoull(out.c_str(), nullptr, 10);
+  return true;
+}
+}  // namespace
+
+uint64_t CountOperations(const Scenario& s) {
+  uint64_t n = 0;
+  CountInChild(s, &n);
+  return n;
 }
 
 Report SweepPowerCuts(const Scenario& s, uint64_t firstCut, uint64_t lastCut) {
   Report rep;
-  rep.operations = CountOperations(s);
+  // A sweep whose uncut run failed would cut nothing and find nothing.
+  if (!CountInChild(s, &rep.operations)) {
+    rep.failures.push_back("the uncut run of the work did not get through it");
+    return rep;
+  }
   uint64_t cuts = rep.operations;
   bool toEnd = lastCut == 0 || lastCut >= cuts;
   if (!toEnd) cuts = lastCut;
@@ -181,8 +208,7 @@ Report SweepPowerCuts(const Scenario& s, uint64_t firstCut, uint64_t lastCut) {
     uint64_t cutAt = complete ? 0 : n;
     if (!complete) ++rep.cutsTried;
     if (rc != hostnand::kPowerCutExitCode && rc != kDone) {
-      rep.failures.push_back("cut at " + std::to_string(n) + ": the work ended abnormally (" +
-                             std::to_string(rc) + ")");
+      rep.failures.push_back("cut at " + std::to_string(n) + ": the work " + ChildEnd(rc));
       continue;
     }
     if (!complete && rc == kDone) break;  // the work issued fewer operations this time
@@ -201,8 +227,7 @@ Report SweepPowerCuts(const Scenario& s, uint64_t firstCut, uint64_t lastCut) {
           return kDone;
         },
         &verdict);
-    if (vrc != kDone)
-      verdict = "verifier ended abnormally (" + std::to_string(vrc) + ") " + verdict;
+    if (vrc != kDone) verdict = "the verifier " + ChildEnd(vrc) + " " + verdict;
     if (!verdict.empty()) rep.failures.push_back("cut at " + std::to_string(n) + ": " + verdict);
   }
   std::filesystem::remove(work);
