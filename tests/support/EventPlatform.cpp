@@ -5,14 +5,27 @@
 
 #include "Harness.h"
 #include "SysBase.h"
+#include "TestChecks.h"
 
 namespace evplatform {
 
 namespace {
+// The bodies of the run's spawned tasks. A run's tasks all end with it, so
+// each run starts with an empty table.
 std::function<void()> g_bodies[OS_TASK_COUNT_MAX * 2];
 int g_bodyCount = 0;
 
 void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param]); }
+
+void ForgetBodies() {
+  for (std::function<void()>& b : g_bodies) b = nullptr;
+  g_bodyCount = 0;
+}
+const harness::CheckSet kBodyTable = {nullptr, nullptr, ForgetBodies, nullptr};
+[[maybe_unused]] const bool kRegistered = [] {
+  harness::AddCheckSet(&kBodyTable);
+  return true;
+}();
 }  // namespace
 
 void BootEventPlatform() {
@@ -31,6 +44,10 @@ BOOL AnyModuleHasNoOwnData(DID did, ULONG* pSb) {
 void ResolveNoOwnData() { _SysSetDllSbResolver(AnyModuleHasNoOwnData); }
 
 HTask SpawnTask(const char* name, int priority, std::function<void()> body) {
+  if (g_bodyCount >= (int)(sizeof(g_bodies) / sizeof(g_bodies[0]))) {
+    ADD_FAILURE() << "too many spawned tasks in one run";
+    return INVALID_HOBJ;
+  }
   int slot = g_bodyCount++;
   g_bodies[slot] = std::move(body);
   HTask t =

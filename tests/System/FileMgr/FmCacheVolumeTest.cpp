@@ -161,7 +161,7 @@ TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
     _FmSetNeighbourSeam(&seam);
     Fat().files["/a/formatneeded"] = "";
     bool returned = false;
-    Spawn("Starter", 10040, [&]() {
+    SpawnTask("Starter", 10040, [&]() {
       // The start is meant to stay on the download screen: this task's
       // body ends here and the task stays in the start.
       harness::EndBody();

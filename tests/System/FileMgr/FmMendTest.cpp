@@ -117,7 +117,7 @@ TEST(FmMend, ResolutionWaitsForAMountTableChangeInProgress) {
     // A higher-priority task rewrites the RAM volume's mount string under the
     // file manager's lock and is preempted halfway (sleeps); the resolver
     // must wait for the whole change rather than read the half-written row.
-    Spawn("Remounter", 10060, [&]() {
+    SpawnTask("Remounter", 10060, [&]() {
       __FmLock();
       char saved[FM_MOUNT_PATH_BUF];
       memcpy(saved, fileMgr.aszMountTable[ram], sizeof(saved));
@@ -126,7 +126,7 @@ TEST(FmMend, ResolutionWaitsForAMountTableChangeInProgress) {
       memcpy(fileMgr.aszMountTable[ram], saved, sizeof(saved));
       __FmUnlock();
     });
-    Spawn("Resolver", 10055, [&]() {
+    SpawnTask("Resolver", 10055, [&]() {
       __FmGetVolumePath("/Mount/RamFile/x", &resolvedVol, resolved, TRUE);
       done = true;
     });

@@ -197,10 +197,6 @@ void FillFat(FmVFuncs* t) {
   t->GetQuotaStat = FatQuota;
 }
 
-std::function<void()> gBodies[8];
-int gBodyCount = 0;
-void TaskEntry(DWORD param) { harness::RunBody(gBodies[param]); }
-
 BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   *pSb = 0;
   return TRUE;
@@ -289,15 +285,6 @@ bool HasReport(const std::string& part) {
     if (r.expression.find(part) != std::string::npos || r.message.find(part) != std::string::npos)
       return true;
   return false;
-}
-
-HTask Spawn(const char* name, int priority, std::function<void()> body) {
-  int slot = gBodyCount++;
-  gBodies[slot] = std::move(body);
-  HTask t =
-      OsCreateTask(name, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN, (DWORD)slot);
-  if (t != INVALID_HOBJ) OsStartTask(t);
-  return t;
 }
 
 }  // namespace fmtest

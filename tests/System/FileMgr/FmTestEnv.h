@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "EventPlatform.h"
 #include "FmECOM.h"
 #include "FmInternal.h"
 #include "Harness.h"
@@ -66,8 +67,8 @@ bool WriteAll(const char* path, const std::string& content);
 UINT64 RamUsed();
 bool HasReport(const std::string& expressionOrMessagePart);
 
-// Runs a second platform task at a given priority; the run ends normally
-// only once its body has returned (see harness::RunBody).
-HTask Spawn(const char* name, int priority, std::function<void()> body);
+// A second platform task at a given priority; the run ends normally only
+// once its body has returned (see harness::RunBody).
+using evplatform::SpawnTask;
 
 }  // namespace fmtest

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
@@ -12,31 +13,11 @@ namespace wmtest {
 
 namespace {
 
-struct TaskBody {
-  std::string handlerName;
-  std::function<void(HEventHandler)> body;
-};
-TaskBody g_bodies[16];
-int g_bodyCount = 0;
 HEventHandler g_testHandler = INVALID_HOBJ;
 int g_state = 0;  // the test handler's state record (its address is what counts)
 
 BOOL AcceptAll(WmState*, WmEvent*) { return TRUE; }
 WmEventMapEntry kAcceptAllMap[] = {{0x0000, 0xFFFF, AcceptAll}, {0, 0, nullptr}};
-
-// The task's body is one the run waits for: the run ends normally only once
-// it has returned (a body left waiting for an event would otherwise end the
-// run as idle, and the test pass without its last part).
-void TaskEntry(DWORD param) {
-  TaskBody& b = g_bodies[param];
-  harness::RunBody([&] {
-    HEventHandler h =
-        WmCreateEventHandler(b.handlerName.c_str(), reinterpret_cast<WmState*>(&g_state),
-                             kAcceptAllMap, INVALID_HOBJ, EM_EH_CREATE_START);
-    WmSetCurrentEventHandler(h);
-    b.body(h);
-  });
-}
 
 BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   *pSb = 0;
@@ -47,23 +28,18 @@ BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
 
 HTask SpawnHandlerTask(const char* taskName, const char* handlerName, int priority,
                        std::function<void(HEventHandler)> body) {
-  if (g_bodyCount >= (int)(sizeof(g_bodies) / sizeof(g_bodies[0]))) {
-    ADD_FAILURE() << "too many handler tasks in one run";
-    return INVALID_HOBJ;
-  }
-  int slot = g_bodyCount++;
-  g_bodies[slot] = TaskBody{handlerName, std::move(body)};
-  HTask t = OsCreateTask(taskName, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN,
-                         (DWORD)slot);
-  if (t != INVALID_HOBJ) OsStartTask(t);
-  return t;
+  return evplatform::SpawnTask(
+      taskName, priority, [name = std::string(handlerName), body = std::move(body)] {
+        HEventHandler h = WmCreateEventHandler(name.c_str(), reinterpret_cast<WmState*>(&g_state),
+                                               kAcceptAllMap, INVALID_HOBJ, EM_EH_CREATE_START);
+        WmSetCurrentEventHandler(h);
+        body(h);
+      });
 }
 
 KnStopReason RunOnOrvel(std::function<void()> body) {
-  // Each run is a fresh boot: the task bodies and the test handler of an
-  // earlier run in this process are gone.
-  for (TaskBody& b : g_bodies) b = TaskBody{};
-  g_bodyCount = 0;
+  // Each run is a fresh boot: the test handler of an earlier run in this
+  // process is gone.
   g_testHandler = INVALID_HOBJ;
   Trace().clear();
   return RunInKernel([&] {

@@ -4,7 +4,8 @@
 // with a started event handler "WmTest" current. Also recording listeners,
 // window and event builders, and a trace that listeners write to.
 //
-// Relies on the harness (RunInKernel), the capture of reports and debug
+// Relies on the harness (RunInKernel), the event platform's lambda tasks
+// (evplatform::SpawnTask), the capture of reports and debug
 // lines, and the window manager core.
 #pragma once
 
