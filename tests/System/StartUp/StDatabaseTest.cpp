@@ -55,7 +55,7 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
   capture::ExpectReports(ASSERTION_CHECK, "FmMountVolume(\"/System\"");
   capture::ExpectReports(ASSERTION_CHECK, "DllExecute(did)");
   harness::ExpectHeapBlocksLeft();
-  KnStopReason r = RunBoot(KN_STOP_UNTIL, [] {
+  KnStopReason r = RunBoot([] {
     BootToMainLoop();
     EXPECT_EQ(169, gDb2SchemaVersion);
     EXPECT_TRUE(Exists("/Debug/DbUpdateLog.sys"));
@@ -122,7 +122,7 @@ TEST(StDatabase, NewBuildIsPackedForTheFactoryAndWaitsForTheAnimation) {
   harness::ExpectHeapBlocksLeft();
   std::string archive, packedDb;
   KnTick asked = 0, returned = 0, animationEnd = 0;
-  KnStopReason r = RunBoot(KN_STOP_UNTIL, [&] {
+  KnStopReason r = RunBoot([&] {
     BootToMainLoop();
     EXPECT_FALSE(DbUpdateScreenShown());
     // The full-text launch of the update step started the index task.
