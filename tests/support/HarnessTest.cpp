@@ -183,21 +183,28 @@ TEST(HarnessStop, EndRunEndsTheBodyAndCutsTasksThatWouldRunOn) {
   EXPECT_FALSE(after);
 }
 
+// Starts "Other" (priority 50) with `body` as a harness body of its own.
+void StartOtherBody(std::function<void()>* body) {
+  KnTask* t = KnCreateTask(
+      "Other",
+      [](unsigned long, void* b) { harness::RunBody(*static_cast<std::function<void()>*>(b)); }, 0,
+      body, 4096, 50);
+  KnResumeTask(t);
+}
+
+// Waits for ever on an event group of that name that nothing sets.
+void WaitForever(const char* name) {
+  KnEventGroup* never = KnCreateEventGroup(name);
+  uint32_t got = 0;
+  KnRetrieveEvents(never, 1, KN_OR, &got, KN_SUSPEND);
+}
+
 TEST(HarnessStop, BodyOnATaskOfItsOwnMustEnd) {
   static std::function<void()> inner;
-  inner = [] {
-    KnEventGroup* never = KnCreateEventGroup("never");
-    uint32_t got = 0;
-    KnRetrieveEvents(never, 1, KN_OR, &got, KN_SUSPEND);
-  };
-  EXPECT_NONFATAL_FAILURE(RunInKernel([] {
-                            // The set-up body returns at once; the test's
-                            // body runs on "Other" and never ends.
-                            KnTask* t = KnCreateTask(
-                                "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0,
-                                nullptr, 4096, 50);
-                            KnResumeTask(t);
-                          }),
+  inner = [] { WaitForever("never"); };
+  // The set-up body returns at once; the test's body runs on "Other" and
+  // never ends.
+  EXPECT_NONFATAL_FAILURE(RunInKernel([] { StartOtherBody(&inner); }),
                           "task 'Other' waits on event group 'never'");
 }
 
@@ -207,19 +214,14 @@ TEST(HarnessStop, BodyParkedIdleOnATaskOfItsOwnMustEnd) {
   static std::function<void()> inner;
   inner = [] {
     KnSetTaskParkedIdle(KnCurrentTask(), true);
-    KnEventGroup* never = KnCreateEventGroup("next event");
-    uint32_t got = 0;
-    KnRetrieveEvents(never, 1, KN_OR, &got, KN_SUSPEND);
+    WaitForever("next event");
   };
-  EXPECT_NONFATAL_FAILURE(RunInKernel([] {
-                            KnTask* t = KnCreateTask(
-                                "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0,
-                                nullptr, 4096, 50);
-                            KnResumeTask(t);
-                          }),
+  EXPECT_NONFATAL_FAILURE(RunInKernel([] { StartOtherBody(&inner); }),
                           "the run went idle before the test body ended");
 }
 
+// EndRun ends the caller's body; the one on "Other", still asleep in it or
+// already returned, decides whether the run ended normally.
 TEST(HarnessStop, EndRunWhileABodyOnAnotherTaskRunsFails) {
   static std::function<void()> inner;
   static bool innerEnded;
@@ -229,11 +231,8 @@ TEST(HarnessStop, EndRunWhileABodyOnAnotherTaskRunsFails) {
     innerEnded = true;
   };
   EXPECT_NONFATAL_FAILURE(RunInKernel([] {
-                            KnTask* t = KnCreateTask(
-                                "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0,
-                                nullptr, 4096, 50);
-                            KnResumeTask(t);
-                            KnSleep(10);  // "Other" is in its body, asleep
+                            StartOtherBody(&inner);
+                            KnSleep(10);
                             harness::EndRun();
                           }),
                           "the run reached its time limit before the test body ended "
@@ -251,10 +250,7 @@ TEST(HarnessStop, EndRunAfterTheOtherBodiesEndedIsANormalEnd) {
     innerEnded = true;
   };
   EXPECT_EQ(KN_STOP_UNTIL, RunInKernel([] {
-              KnTask* t = KnCreateTask(
-                  "Other", [](unsigned long, void*) { harness::RunBody(inner); }, 0, nullptr, 4096,
-                  50);
-              KnResumeTask(t);
+              StartOtherBody(&inner);
               KnSleep(10);
               harness::EndRun();
             }));
