@@ -15,7 +15,7 @@ namespace {
 std::function<void()> g_bodies[OS_TASK_COUNT_MAX * 2];
 int g_bodyCount = 0;
 
-void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param]); }
+void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param], true); }
 
 void ForgetBodies() {
   for (std::function<void()>& b : g_bodies) b = nullptr;
@@ -50,9 +50,12 @@ HTask SpawnTask(const char* name, int priority, std::function<void()> body) {
   }
   int slot = g_bodyCount++;
   g_bodies[slot] = std::move(body);
+  // Counted from here: a run that ends before the task got to its body
+  // (one of lower priority, say) did not run the body.
+  harness::AnnounceBody();
   HTask t =
       OsCreateTask(name, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN, (DWORD)slot);
-  if (t != INVALID_HOBJ) OsStartTask(t);
+  if (t == INVALID_HOBJ || !OsStartTask(t)) harness::WithdrawBody();
   return t;
 }
 

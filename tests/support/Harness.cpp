@@ -20,7 +20,7 @@ namespace {
 // enough; the test's thread reads them after KnRun returned.
 struct RunState {
   int started = 0;     // bodies begun
-  int running = 0;     // bodies begun and not yet returned
+  int running = 0;     // bodies announced or begun, and not yet returned
   bool ended = false;  // EndRun was called, or the last body returned
 };
 RunState gRun;
@@ -49,7 +49,8 @@ void BodyEntry(unsigned long, void* argv) {
 
 const char* kEndRunText = "test body done";
 const char* kEndRunCutText =
-    "harness::EndRun() was called while a test body on another task was still running";
+    "harness::EndRun() was called while a test body on another task was still running (or had "
+    "not begun)";
 
 std::string Describe(KnStopReason reason, bool bodiesEnded) {
   std::string when = bodiesEnded ? "after the test body ended" : "before the test body ended";
@@ -101,9 +102,18 @@ void TestEnding() {
     if (s->testEnd != nullptr) s->testEnd();
 }
 
-void RunBody(const std::function<void()>& body) {
-  ++gRun.started;
+void AnnounceBody() {
   ++gRun.running;
+  gRun.ended = false;
+}
+
+void WithdrawBody() {
+  if (gRun.running > 0 && --gRun.running == 0) BodiesEnded();
+}
+
+void RunBody(const std::function<void()>& body, bool announced) {
+  ++gRun.started;
+  if (!announced) ++gRun.running;
   // A body that starts after the others ended (a wrapper's lower-priority
   // body task) is one the run waits for again.
   gRun.ended = false;

@@ -27,7 +27,9 @@
 // A wrapper that runs the test's body (or a helper task's body) on a task
 // of its own runs it there through harness::RunBody(body), so the run
 // counts as ended normally only once that body has returned; a body that
-// turns into a server loop on purpose calls harness::EndBody() first.
+// turns into a server loop on purpose calls harness::EndBody() first. A
+// wrapper that makes the task announces the body first (AnnounceBody), so
+// that a body whose task has not got to it yet counts as running too.
 //
 // Checks at the end of every test, in every test binary (nothing to link or
 // call; see TestChecks.cpp):
@@ -69,8 +71,15 @@ KnStopReason RunInKernel(KnStopReason expected, std::function<void()> body,
 namespace harness {
 
 // Runs the test's body on the calling kernel task and records that it
-// started and, when it returns, that it ended.
-void RunBody(const std::function<void()>& body);
+// started and, when it returns, that it ended. `announced`: the body was
+// counted by AnnounceBody when its task was made.
+void RunBody(const std::function<void()>& body, bool announced = false);
+// Counts a body as running from now on, before the task that will run it
+// (with RunBody(body, true)) is made: the run cannot end normally, EndRun
+// included, while that task has not got to the body and returned.
+void AnnounceBody();
+// Takes back an announcement whose task could not be made.
+void WithdrawBody();
 // Marks the calling task's body as ended and stops the run (KN_STOP_UNTIL);
 // the run counts as ended normally only when no other body is still running.
 [[noreturn]] void EndRun();

@@ -237,7 +237,7 @@ TEST(HarnessStop, EndRunWhileABodyOnAnotherTaskRunsFails) {
                           }),
                           "the run reached its time limit before the test body ended "
                           "(harness::EndRun() was called while a test body on another task was "
-                          "still running)");
+                          "still running (or had not begun))");
   EXPECT_FALSE(innerEnded);
 }
 
@@ -255,6 +255,37 @@ TEST(HarnessStop, EndRunAfterTheOtherBodiesEndedIsANormalEnd) {
               harness::EndRun();
             }));
   EXPECT_TRUE(innerEnded);
+}
+
+// A body announced when its task is made (below the harness's priority, so
+// it begins only once the set-up body waits or ends) counts from then on.
+void StartLaterBody(std::function<void()>* body) {
+  harness::AnnounceBody();
+  KnTask* t = KnCreateTask(
+      "Later",
+      [](unsigned long, void* b) {
+        harness::RunBody(*static_cast<std::function<void()>*>(b), true);
+      },
+      0, body, 4096, 200);
+  KnResumeTask(t);
+}
+
+TEST(HarnessStop, AnnouncedBodyCountsBeforeItsTaskBegins) {
+  static std::function<void()> inner;
+  static bool innerRan;
+  innerRan = false;
+  inner = [] { innerRan = true; };
+  EXPECT_NONFATAL_FAILURE(RunInKernel([] {
+                            StartLaterBody(&inner);
+                            harness::EndRun();
+                          }),
+                          "(harness::EndRun() was called while a test body on another task was "
+                          "still running (or had not begun))");
+  EXPECT_FALSE(innerRan);
+  // Left to run, it begins once the set-up body returned, and the run ends
+  // normally with it.
+  EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] { StartLaterBody(&inner); }));
+  EXPECT_TRUE(innerRan);
 }
 
 TEST(HarnessStop, DeadlockCanBeTheExpectation) {
