@@ -17,6 +17,11 @@
 
 namespace {
 
+// Digits and exponents within which AcAtof sums the digits of each part and
+// scales by the powers of ten as they stand: no power there leaves the
+// double range.
+constexpr long kPlainPlaces = 300;
+
 // The conversion of AcStrtoul after its argument checks. It reads no byte at
 // or beyond limit (NULL: up to the terminator), which lets AcAtoin parse a
 // prefix of a text in place.
@@ -113,14 +118,7 @@ double AcAtof(const char* s) {
     fracEnd = p;
   }
   if (intStart == intEnd && fracStart == fracEnd) return 0.0;
-  // Each digit times the power of ten of its place.
-  double value = 0.0;
-  int place = 0;
-  for (const char* q = intEnd; q > intStart; place++) value += (*--q - '0') * pow(10.0, place);
-  double fraction = 0.0;
-  place = 0;
-  for (const char* q = fracEnd; q > fracStart; place++) fraction += (*--q - '0') * pow(10.0, place);
-  value += fraction * pow(10.0, -(double)(fracEnd - fracStart));
+  int exponent = 0;
   if (*p == 'D' || *p == 'E' || *p == 'd' || *p == 'e') {
     p++;
     bool negativeExp = false;
@@ -130,12 +128,37 @@ double AcAtof(const char* s) {
     }
     // Capped so that a long run of exponent digits cannot overflow the
     // counter; any exponent this large already gives zero or infinity.
-    int exponent = 0;
     while (AcIsdigit((unsigned char)*p)) {
       if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
       p++;
     }
-    value *= pow(10.0, negativeExp ? -exponent : exponent);
+    if (negativeExp) exponent = -exponent;
+  }
+  const char* significant = intStart;  // leading zeros add nothing
+  while (significant < intEnd && *significant == '0') significant++;
+  double value = 0.0;
+  if (intEnd - significant <= kPlainPlaces && fracEnd - fracStart <= kPlainPlaces &&
+      exponent >= -kPlainPlaces && exponent <= kPlainPlaces) {
+    // Each digit times the power of ten of its place.
+    int place = 0;
+    for (const char* q = intEnd; q > significant; place++) value += (*--q - '0') * pow(10.0, place);
+    double fraction = 0.0;
+    place = 0;
+    for (const char* q = fracEnd; q > fracStart; place++)
+      fraction += (*--q - '0') * pow(10.0, place);
+    value += fraction * pow(10.0, -(double)(fracEnd - fracStart));
+    if (exponent != 0) value *= pow(10.0, exponent);
+  } else {
+    // Places or an exponent beyond the double range: the powers of the
+    // sums above would overflow or underflow (a zero digit times an
+    // infinite power, or a sum times a vanished one, is not the number), so
+    // each non-zero digit is scaled by the power of its place and the
+    // exponent together.
+    long place = (long)(intEnd - significant) - 1 + exponent;
+    for (const char* q = significant; q < intEnd; q++, place--)
+      if (*q != '0') value += (*q - '0') * pow(10.0, (double)place);
+    for (const char* q = fracStart; q < fracEnd; q++, place--)
+      if (*q != '0') value += (*q - '0') * pow(10.0, (double)place);
   }
   return negative ? -value : value;
 }

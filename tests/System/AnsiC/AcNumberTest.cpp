@@ -4,6 +4,7 @@
 // as their own table, and the NULL-argument reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -201,6 +202,44 @@ TEST(AcAtof, ExamplesAndAgreementWithStrtod) {
     EXPECT_NEAR(AcAtof(t), strtod(t, nullptr), 1e-12 * fabs(strtod(t, nullptr)) + 1e-300) << t;
   // An absurd exponent saturates instead of overflowing the counter.
   EXPECT_TRUE(std::isinf(AcAtof("1e99999999999999999999")));
+}
+
+// Texts whose places or exponent reach beyond the double range: a zero
+// times an infinite power of ten, or a sum scaled by a power that vanished,
+// gave NaN or the wrong number instead of the value of the text.
+TEST(AcAtof, PlacesAndExponentsBeyondTheDoubleRange) {
+  const std::string zeros(400, '0');
+  const std::string texts[] = {
+      "0e999",
+      "000d0007370955",
+      "-0.0E+400",
+      zeros + "1",
+      zeros + "12.5e-1",
+      "0." + zeros + "1e400",
+      "1" + zeros + "e-400",
+      "0.1" + zeros,
+      "0.25" + zeros + "9",
+      "31" + zeros + "." + zeros + "e-398",
+      "5e-320",
+      "123.5e-305",
+      "0.000123e310",
+      "9e400",
+      "-9e400",
+      "1e-999",
+  };
+  for (const std::string& t : texts) {
+    std::string lib = t;
+    std::replace(lib.begin(), lib.end(), 'd', 'e');
+    double want = strtod(lib.c_str(), nullptr);
+    double ours = AcAtof(t.c_str());
+    ASSERT_FALSE(std::isnan(ours)) << t;
+    if (std::isinf(want)) {
+      EXPECT_EQ(ours, want) << t;
+    } else {
+      EXPECT_NEAR(ours, want, 1e-12 * fabs(want) + 1e-320) << t;
+      EXPECT_EQ(std::signbit(ours), std::signbit(want)) << t;
+    }
+  }
 }
 
 TEST(AcItoa, AgreesWithSnprintfInBases8To16) {
