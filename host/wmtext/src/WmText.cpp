@@ -21,11 +21,14 @@ UINT32 DecodeUtf8(const unsigned char* p, size_t n, size_t* len) {
     return c;
   }
   auto cont = [&](size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
-  if ((c & 0xE0) == 0xC0 && cont(1)) {
+  // An overlong form (C0 and C1 leads, E0 before A0) would give a second
+  // spelling of a shorter character, a NUL or a / among them: it is broken
+  // text, taken byte by byte below.
+  if ((c & 0xE0) == 0xC0 && c >= 0xC2 && cont(1)) {
     *len = 2;
     return ((c & 0x1F) << 6) | (p[1] & 0x3F);
   }
-  if ((c & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+  if ((c & 0xF0) == 0xE0 && cont(1) && cont(2) && (c != 0xE0 || p[1] >= 0xA0)) {
     *len = 3;
     return ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
   }
