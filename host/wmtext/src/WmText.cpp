@@ -206,6 +206,9 @@ WCHAR WmTolower(WCHAR c) {
   if (c <= 'Z') return (WCHAR)(c + 0x20);
   if (c <= 0xDE) return (WCHAR)(c + 0x20);
   if (c == 0x178) return 0xFF;
+  // Capital I with dot above is the one capital of Latin Extended-A whose
+  // small letter is not the next code (U+0131 is the dotless small i).
+  if (c == 0x130) return 'i';
   if (c == 0x1A0 || c == 0x1AF) return (WCHAR)(c + 1);
   if (c < 0x180) return (WCHAR)(c + 1);
   if (c >= 0x391 && c <= 0x3A9) return (WCHAR)(c + 0x20);
