@@ -16,6 +16,7 @@
 
 using xmlem::OwnedAttrs;
 using xmlem::OwnedText;
+using xmlem::TextBuf;
 
 static inline bool IsLiteralToken(UINT8 b) { return (b & WBXML_TAG_MASK) == WBXML_LITERAL; }
 
@@ -353,6 +354,7 @@ bool CMWbXmlParser::ParseElement() {
 
 bool CMWbXmlParser::ParseAttributes(CMXmlAttribute** list) {
   m_wbstate = ATTR_STATE;
+  CMXmlAttribute* tail = nullptr;  // last of the list, so appending stays cheap
   for (;;) {
     UINT8 b;
     if (!PeekByte(&b)) return FALSE;
@@ -360,25 +362,13 @@ bool CMWbXmlParser::ParseAttributes(CMXmlAttribute** list) {
       m_src->GetCh();
       break;
     }
-    if (!ParseAttribute(list)) return FALSE;
+    if (!ParseAttribute(list, &tail)) return FALSE;
   }
   m_wbstate = TAG_STATE;
   return TRUE;
 }
 
-bool CMWbXmlParser::AppendValue(CMXmlAttribute* attr, const char* text) {
-  size_t old = (attr->m_value != nullptr) ? strlen(attr->m_value) : 0;
-  size_t add = strlen(text);
-  char* v = (char*)XmlEmAlloc((ULONG)(old + add + 1));
-  if (v == nullptr) return Fail(ERROR_GENERAL_MEMORY);
-  if (old > 0) memcpy(v, attr->m_value, old);
-  memcpy(v + old, text, add + 1);
-  XmlEmFree(attr->m_value);
-  attr->m_value = v;
-  return TRUE;
-}
-
-bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
+bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail) {
   m_wbstate = ATTR_STATE;
   UINT8 b;
   if (!PeekByte(&b)) return FALSE;
@@ -398,11 +388,13 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
     delete attr;
     return Fail(ERROR_GENERAL_MEMORY);
   }
-  if (*list == nullptr) {
+  if (*tail == nullptr) {
     *list = attr;
   } else {
-    (*list)->SetTail(attr);
+    (*tail)->m_pNext = attr;
   }
+  *tail = attr;
+  TextBuf value;  // grows by doubling: a long run of value tokens stays linear
   for (;;) {
     UINT8 v;
     if (!PeekByte(&v)) return FALSE;
@@ -421,7 +413,7 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
         if (!ReadMbUint32(&cp)) return FALSE;
         char utf8[5];
         EncodeUtf8(cp, utf8);
-        if (!AppendValue(attr, utf8)) return FALSE;
+        value.Add(utf8);
         break;
       }
       case WBXML_STR_I:
@@ -433,7 +425,7 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
       case WBXML_EXT_T_1:
       case WBXML_EXT_T_2:
         if (!ReadStringValue(v, &text.p)) return FALSE;
-        if (!AppendValue(attr, text.p)) return FALSE;
+        value.Add(text.p);
         break;
       case WBXML_EXT_0:
       case WBXML_EXT_1:
@@ -442,10 +434,15 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
       default: {
         const char* t;
         if (!m_dtdTable->GetTokenC2T(REF_ATTRVALUE, v, &t)) return Fail(ERROR_WB_FAIL_GETTOKEN);
-        if (!AppendValue(attr, t)) return FALSE;
+        value.Add(t);
         break;
       }
     }
+    if (value.failed) return Fail(ERROR_GENERAL_MEMORY);
+  }
+  if (value.p != nullptr) {
+    XmlEmFree(attr->m_value);
+    attr->m_value = value.Take();
   }
   m_wbstate = TAG_STATE;
   return TRUE;
@@ -523,7 +520,8 @@ bool CMWbXmlParser::ParsePi() {
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_PI) return Fail(ERROR_WB_PI_SYNTAX);
   OwnedAttrs attrs;
-  if (!ParseAttribute(&attrs.p)) return FALSE;
+  CMXmlAttribute* tail = nullptr;
+  if (!ParseAttribute(&attrs.p, &tail)) return FALSE;
   m_wbstate = TAG_STATE;
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_END) return Fail(ERROR_WB_PI_SYNTAX);

@@ -129,8 +129,9 @@ class CMWbXmlParser {
   bool ParseHeader();
   bool ParseElement();
   bool ParseAttributes(CMXmlAttribute** list);
-  bool ParseAttribute(CMXmlAttribute** list);
-  bool AppendValue(CMXmlAttribute* attr, const char* text);
+  // Appends one attribute behind *tail (the list's last, NULL for an empty
+  // list) and makes it the new tail.
+  bool ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail);
   bool ParseContent();
   bool ParsePi();
   bool Characters(const char* text, unsigned start, int length);

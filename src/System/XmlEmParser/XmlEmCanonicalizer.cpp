@@ -46,46 +46,7 @@ static const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
 
 using xmlem::OwnedAttrs;
 using xmlem::OwnedText;
-
-namespace {
-
-// Growable text of the canonicalizer's own (values after normalisation).
-struct TextBuf {
-  char* p = nullptr;
-  unsigned n = 0;
-  unsigned cap = 0;
-  bool failed = FALSE;
-  ~TextBuf() { XmlEmFree(p); }
-  void Add(const char* s, unsigned k) {
-    if (failed) return;
-    if (n + k + 1 > cap) {
-      unsigned nc = (cap == 0) ? 64 : cap;
-      while (nc < n + k + 1) nc *= 2;
-      char* q = (char*)XmlEmAlloc(nc);
-      if (q == nullptr) {
-        failed = TRUE;
-        return;
-      }
-      if (n > 0) memcpy(q, p, n);
-      XmlEmFree(p);
-      p = q;
-      cap = nc;
-    }
-    memcpy(p + n, s, k);
-    n += k;
-    p[n] = 0;
-  }
-  void Add(const char* s) { Add(s, (unsigned)strlen(s)); }
-  void Add(char c) { Add(&c, 1); }
-  char* Take() {
-    if (p == nullptr && !failed) Add("", 0);
-    char* r = p;
-    p = nullptr;
-    n = cap = 0;
-    return r;
-  }
-};
-}  // namespace
+using xmlem::TextBuf;
 
 // ---- Namespace lists ---------------------------------------------------------------------
 

@@ -146,6 +146,51 @@ TEST(WbXmlParser, DeepNestingFailsWithTheDepthError) {
   EXPECT_EQ(r.error, XML_DEPTH_ERROR);
 }
 
+// Traced allocations one parse of doc makes.
+static int AllocationsOf(const std::string& doc, ParseResult* r) {
+  const int kFar = 1 << 30;
+  MemTestFailAllocation(kFar);
+  *r = ParseWbxml(doc);
+  int used = kFar - MemTestPendingFailure();
+  MemTestFailAllocation(0);
+  return used;
+}
+
+TEST(WbXmlParser, LongValueRunsAndAttributeListsCostLinearWork) {
+  // One attribute with 4000 value tokens: its value grows by doubling, not
+  // by one reallocation (and one copy of everything so far) per token.
+  const std::string ex = "http://odrl.net/1.1/ODRL-EX";
+  std::string doc = kHeader + B({0x85, 0x05});
+  std::string want;
+  for (int i = 0; i < 4000; i++) {
+    doc += (char)0x85;
+    want += ex;
+  }
+  doc += B({0x01});
+  ParseResult r;
+  int allocations = AllocationsOf(doc, &r);
+  ASSERT_TRUE(r.ok) << XmlParserErrorName(r.error);
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events[1], "S o-ex:rights xmlns:o-ex=" + want);
+  EXPECT_LT(allocations, 100);
+  // 3000 attributes keep their order (the list is appended at its tail).
+  doc = kHeader + B({0x85});
+  std::string tag = "S o-ex:rights";
+  for (int i = 0; i < 3000; i++) {
+    doc += B({0x05 + i % 3, 0x03, 'a' + i % 26, 0x00});
+    tag += std::string(" ") +
+           (i % 3 == 0   ? "xmlns:o-ex"
+            : i % 3 == 1 ? "xmlns:o-dd"
+                         : "xmlns:ds") +
+           "=" + (char)('a' + i % 26);
+  }
+  doc += B({0x01});
+  r = ParseWbxml(doc);
+  ASSERT_TRUE(r.ok) << XmlParserErrorName(r.error);
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events[1], tag);
+}
+
 TEST(WbXmlParser, DtdTableLookups) {
   CMWbXmlDtdTable t;
   EXPECT_EQ(t.GetPublicId(), 1u);
