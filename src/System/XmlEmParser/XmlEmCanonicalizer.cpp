@@ -13,6 +13,7 @@
 // traced allocator and the system base's debug print.
 #include "XmlEmCanonicalizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SysBase.h"
@@ -50,21 +51,39 @@ using xmlem::TextBuf;
 
 // ---- Namespace lists ---------------------------------------------------------------------
 
-static bool AppendRow(CMXmlAttribute** list, const char* name, const char* value) {
+// A new row holding copies of name and value; NULL when a copy fails.
+static CMXmlAttribute* NewRow(const char* name, const char* value) {
   CMXmlAttribute* row = new CMXmlAttribute(name, value);
   if (row == nullptr || row->m_name == nullptr || row->m_value == nullptr) {
     delete row;
-    return FALSE;
+    return nullptr;
   }
-  if (*list == nullptr) {
-    *list = row;
-  } else {
-    (*list)->SetTail(row);
-  }
-  return TRUE;
+  return row;
 }
 
-static bool AppendMarker(CMXmlAttribute** list) { return AppendRow(list, "", ""); }
+namespace {
+// Appends rows to a list at its end without walking the list again for
+// each row (a tag may carry thousands of attributes).
+struct RowTail {
+  CMXmlAttribute** head;
+  CMXmlAttribute* last;
+  explicit RowTail(CMXmlAttribute** list) : head(list), last(*list) {
+    while (last != nullptr && last->m_pNext != nullptr) last = last->m_pNext;
+  }
+  bool Add(CMXmlAttribute* row) {
+    if (row == nullptr) return FALSE;
+    if (last == nullptr) {
+      *head = row;
+    } else {
+      last->m_pNext = row;
+    }
+    last = row;
+    return TRUE;
+  }
+  bool Add(const char* name, const char* value) { return Add(NewRow(name, value)); }
+  bool AddMarker() { return Add("", ""); }
+};
+}  // namespace
 
 static bool IsMarker(const CMXmlAttribute* a) { return a->m_name[0] == 0 && a->m_value[0] == 0; }
 
@@ -115,30 +134,55 @@ struct SortKey {
 };
 }  // namespace
 
-// Inserts a into a sorted list by key; an attribute equal in name and value
-// to one already there is dropped.
-static void InsertSorted(CMXmlAttribute** head, CMXmlAttribute* a,
-                         SortKey (*keyOf)(CMXmlAttribute*, void*), void* ctx) {
-  a->m_pNext = nullptr;
-  SortKey ka = keyOf(a, ctx);
-  CMXmlAttribute* prev = nullptr;
-  for (CMXmlAttribute* p = *head; p != nullptr; prev = p, p = p->m_pNext) {
-    if (strcmp(p->m_name, a->m_name) == 0 && strcmp(p->m_value, a->m_value) == 0) {
-      delete a;
-      return;
+namespace {
+struct KeyedRow {
+  CMXmlAttribute* row;
+  SortKey key;
+  unsigned index;  // position in the list as given
+};
+}  // namespace
+
+// Puts the rows of *head in canonical order by key, rows of equal key in the
+// order given, and drops a row equal in name and value to an earlier one.
+// Each key is computed once (an attribute's key looks its prefix up in the
+// scope) and the rows are sorted in n log n comparisons, so a tag with
+// thousands of attributes costs no more than reading it. FALSE (the list
+// untouched) when the work array cannot be allocated.
+static bool SortRows(CMXmlAttribute** head, SortKey (*keyOf)(CMXmlAttribute*, void*), void* ctx) {
+  unsigned n = 0;
+  for (CMXmlAttribute* a = *head; a != nullptr; a = a->m_pNext) n++;
+  if (n == 0) return TRUE;
+  KeyedRow* rows = (KeyedRow*)XmlEmAlloc((ULONG)(n * sizeof(KeyedRow)));
+  if (rows == nullptr) return FALSE;
+  unsigned i = 0;
+  for (CMXmlAttribute* a = *head; a != nullptr; a = a->m_pNext, i++) {
+    rows[i] = {a, keyOf(a, ctx), i};
+  }
+  for (i = 0; i < n; i++) rows[i].row->m_pNext = nullptr;
+  // Equal rows become neighbours, the first given first; the later ones go.
+  std::sort(rows, rows + n, [](const KeyedRow& x, const KeyedRow& y) {
+    int c = strcmp(x.row->m_name, y.row->m_name);
+    if (c == 0) c = strcmp(x.row->m_value, y.row->m_value);
+    return c < 0 || (c == 0 && x.index < y.index);
+  });
+  unsigned kept = 0;
+  for (i = 0; i < n; i++) {
+    if (kept > 0 && strcmp(rows[kept - 1].row->m_name, rows[i].row->m_name) == 0 &&
+        strcmp(rows[kept - 1].row->m_value, rows[i].row->m_value) == 0) {
+      delete rows[i].row;
+      continue;
     }
-    SortKey kp = keyOf(p, ctx);
-    int c = strcmp(kp.uri, ka.uri);
-    if (c == 0) c = strcmp(kp.local, ka.local);
-    if (c > 0) break;
+    rows[kept++] = rows[i];
   }
-  if (prev == nullptr) {
-    a->m_pNext = *head;
-    *head = a;
-  } else {
-    a->m_pNext = prev->m_pNext;
-    prev->m_pNext = a;
-  }
+  std::sort(rows, rows + kept, [](const KeyedRow& x, const KeyedRow& y) {
+    int c = strcmp(x.key.uri, y.key.uri);
+    if (c == 0) c = strcmp(x.key.local, y.key.local);
+    return c < 0 || (c == 0 && x.index < y.index);
+  });
+  for (i = 0; i + 1 < kept; i++) rows[i].row->m_pNext = rows[i + 1].row;
+  *head = rows[0].row;
+  XmlEmFree(rows);
+  return TRUE;
 }
 
 static SortKey DeclKey(CMXmlAttribute* a, void*) { return {"", DeclaredPrefix(a->m_name)}; }
@@ -502,11 +546,10 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
 
   // Namespaces in scope around the document.
   bool builtIn = FALSE;
-  CMXmlAttribute** initial = m_exclusive ? &m_pAvailNS : &m_pNeedDisplayNS;
+  RowTail initial(m_exclusive ? &m_pAvailNS : &m_pNeedDisplayNS);
   if (list == NSL_UNDEFINE) {
     for (CMXmlAttribute* a = nsList; a != nullptr; a = a->m_pNext) {
-      if (a->m_name == nullptr || a->m_value == nullptr ||
-          !AppendRow(initial, a->m_name, a->m_value)) {
+      if (a->m_name == nullptr || a->m_value == nullptr || !initial.Add(a->m_name, a->m_value)) {
         Cleanup();
         return FALSE;
       }
@@ -514,7 +557,7 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
   } else if (list == NSL_XC14N_ROAP_MESSAGE || list == NSL_XC14N_ROAP_TRIGGER) {
     builtIn = TRUE;
     for (const SMStringPair* p = xml_Canonical_DefaultNS_List[list]; p->name != nullptr; p++) {
-      if (!AppendRow(initial, p->name, p->rep_name)) {
+      if (!initial.Add(p->name, p->rep_name)) {
         Cleanup();
         return FALSE;
       }
@@ -682,8 +725,11 @@ void CMXmlCanonicalizer::PopScope() {
 bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) {
   OwnedAttrs toWrite;  // declarations to write, canonical order
   OwnedAttrs others;   // other attributes, canonical order
+  RowTail writeTail(&toWrite.p);
+  RowTail otherTail(&others.p);
 
-  if (!AppendMarker(&m_pAvailNS)) return FALSE;
+  RowTail avail(&m_pAvailNS);
+  if (!avail.AddMarker()) return FALSE;
   // Inclusive mode: the context declarations are written on the first element
   // (unless the element itself declares the same prefix).
   CMXmlAttribute* context = m_pNeedDisplayNS;
@@ -691,33 +737,23 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
   OwnedAttrs contextOwner;
   contextOwner.p = context;
   for (CMXmlAttribute* c = context; c != nullptr; c = c->m_pNext) {
-    if (!AppendRow(&m_pAvailNS, c->m_name, c->m_value)) return FALSE;
+    if (!avail.Add(c->m_name, c->m_value)) return FALSE;
   }
   for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
-    if (IsNsDecl(a->m_name) && !AppendRow(&m_pAvailNS, a->m_name, a->m_value)) return FALSE;
+    if (IsNsDecl(a->m_name) && !avail.Add(a->m_name, a->m_value)) return FALSE;
   }
 
   if (!m_exclusive) {
     for (CMXmlAttribute* c = context; c != nullptr; c = c->m_pNext) {
       if (attrs != nullptr && Innermost(attrs, c->m_name) != nullptr) continue;
-      CMXmlAttribute* row = new CMXmlAttribute(c->m_name, c->m_value);
-      if (row == nullptr || row->m_name == nullptr) {
-        delete row;
-        return FALSE;
-      }
-      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
+      if (!writeTail.Add(c->m_name, c->m_value)) return FALSE;
     }
     for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
       if (!IsNsDecl(a->m_name)) continue;
       const char* shown = Innermost(m_pDisplayedNS, a->m_name);
       if (shown == nullptr && strcmp(a->m_name, "xmlns") == 0) shown = "";
       if (shown != nullptr && strcmp(shown, a->m_value) == 0) continue;
-      CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
-      if (row == nullptr || row->m_name == nullptr) {
-        delete row;
-        return FALSE;
-      }
-      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
+      if (!writeTail.Add(a->m_name, a->m_value)) return FALSE;
     }
   } else {
     // Visibly used prefixes: the element's (or the default namespace) and
@@ -760,23 +796,16 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
       const char* shown = Innermost(m_pDisplayedNS, used[i]);
       if (shown == nullptr && isDefault) shown = "";
       if (shown != nullptr && strcmp(shown, value) == 0) continue;
-      CMXmlAttribute* row = new CMXmlAttribute(used[i], value);
-      if (row == nullptr || row->m_name == nullptr) {
-        delete row;
-        return FALSE;
-      }
-      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
+      if (!writeTail.Add(used[i], value)) return FALSE;
     }
   }
 
   for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
     if (IsNsDecl(a->m_name)) continue;
-    CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
-    if (row == nullptr || row->m_name == nullptr) {
-      delete row;
-      return FALSE;
-    }
-    InsertSorted(&others.p, row, AttrKey, m_pAvailNS);
+    if (!otherTail.Add(a->m_name, a->m_value)) return FALSE;
+  }
+  if (!SortRows(&toWrite.p, DeclKey, nullptr) || !SortRows(&others.p, AttrKey, m_pAvailNS)) {
+    return FALSE;
   }
 
   if (!Print("<") || !Print(name)) return FALSE;
@@ -792,9 +821,10 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
   }
   if (!Print(">")) return FALSE;
 
-  if (!AppendMarker(&m_pDisplayedNS)) return FALSE;
+  RowTail displayed(&m_pDisplayedNS);
+  if (!displayed.AddMarker()) return FALSE;
   for (CMXmlAttribute* a = toWrite.p; a != nullptr; a = a->m_pNext) {
-    if (!AppendRow(&m_pDisplayedNS, a->m_name, a->m_value)) return FALSE;
+    if (!displayed.Add(a->m_name, a->m_value)) return FALSE;
   }
   return TRUE;
 }
@@ -805,6 +835,7 @@ bool CMXmlCanonicalizer::ParseElement(int depth) {
   OwnedText name;
   if (!ReadName(&name.p)) return FALSE;
   OwnedAttrs attrs;
+  RowTail attrTail(&attrs.p);
   for (;;) {
     unsigned ws = SkipSpace();
     int c = Peek();
@@ -812,7 +843,7 @@ bool CMXmlCanonicalizer::ParseElement(int depth) {
     if (ws == 0) return FALSE;  // attributes are separated by white space
     OwnedText aname, value;
     if (!ReadName(&aname.p) || !Expect("=") || !ReadQuoted(&value.p)) return FALSE;
-    if (!AppendRow(&attrs.p, aname.p, value.p)) return FALSE;
+    if (!attrTail.Add(aname.p, value.p)) return FALSE;
   }
   bool empty = FALSE;
   if (Peek() == '/') {

@@ -88,6 +88,37 @@ TEST(XmlCanonicalizerPeer, ExclusiveMatchesXmllint) {
   CompareWithXmllint("--exc-c14n", CM_XC14N_COMMENT);
 }
 
+TEST(XmlCanonicalizerPeer, ATagOfManyAttributesMatchesXmllint) {
+  // 40 prefixes bound to 7 namespace names, 600 prefixed and 100 plain
+  // attributes in scrambled order: each attribute's sort key (namespace name,
+  // local name) is looked up once and the rows sorted, ties kept in order.
+  std::string tool = RequireProgram("xmllint");
+  ASSERT_FALSE(tool.empty());
+  std::string doc = "<r";
+  for (int i = 0; i < 40; i++) {
+    doc += " xmlns:p" + std::to_string(i) + "=\"urn:n" + std::to_string((i * 3) % 7) + "\"";
+  }
+  for (int i = 0; i < 700; i++) {
+    int k = (i * 37) % 700;
+    if (k < 100) {
+      doc += " a" + std::to_string(k) + "=\"" + std::to_string(i) + "\"";
+    } else {
+      doc += " p" + std::to_string(k % 40) + ":l" + std::to_string(k % 90) + "x" +
+             std::to_string(k / 40) + "=\"v\"";
+    }
+  }
+  doc += "><p3:c p5:z=\"1\"/></r>";
+  std::string path = TempPath("c14n-wide.xml");
+  WriteFile(path, doc);
+  for (auto [option, method] : {std::pair{"--c14n", CM_C14N}, std::pair{"--exc-c14n", CM_XC14N}}) {
+    std::string peer;
+    ASSERT_EQ(RunCommand(tool + " " + option + " " + path + " 2>/dev/null", &peer), 0);
+    C14nResult ours = Canon(doc, method);
+    ASSERT_TRUE(ours.ok) << option;
+    EXPECT_EQ(ours.text, peer) << option;
+  }
+}
+
 TEST(XmlCanonicalizer, CommentsOnlyWhenAsked) {
   std::string doc = "<!--a--><r><!--b-->x</r><!--c-->";
   EXPECT_EQ(Canon(doc, CM_C14N).text, "<r>x</r>");
@@ -107,6 +138,11 @@ TEST(XmlCanonicalizer, OrderAndDuplicates) {
   EXPECT_EQ(Canon("<e b=\"2\" a=\"1\"/>", CM_C14N).text, "<e a=\"1\" b=\"2\"></e>");
   // Two declarations with the same name and value on one tag: written once.
   EXPECT_EQ(Canon("<e xmlns:p=\"u\" xmlns:p=\"u\"/>", CM_C14N).text, "<e xmlns:p=\"u\"></e>");
+  // Equal rows apart from each other: the later ones go, the rest keep order.
+  EXPECT_EQ(Canon("<e xmlns:p=\"u\" xmlns:q=\"w\" xmlns:p=\"u\" b=\"2\" a=\"1\" b=\"3\" a=\"1\"/>",
+                  CM_C14N)
+                .text,
+            "<e xmlns:p=\"u\" xmlns:q=\"w\" a=\"1\" b=\"2\" b=\"3\"></e>");
 }
 
 TEST(XmlCanonicalizer, ExclusiveWithTheProtocolList) {
