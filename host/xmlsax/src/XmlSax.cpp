@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSaxAttributesMax = 32;  // attributes of one element passed on
+constexpr int kSaxAttributesMax = 32;  // attributes of one element in the table on the stack
 
 XmlSaxContentHandler s_handler;
 void* s_context = nullptr;
@@ -36,17 +36,28 @@ class SaxForwarder : public CMXmlHandler {
   }
   bool OnStartElement(const char* name, CMXmlAttribute* attributes, CMXmlElement*) override {
     if (s_handler.StartElement == nullptr) return TRUE;
-    const char* pairs[2 * kSaxAttributesMax];
     int count = 0;
-    for (CMXmlAttribute* a = attributes; a != nullptr && count < kSaxAttributesMax;
-         a = a->GetNext()) {
+    for (CMXmlAttribute* a = attributes; a != nullptr; a = a->GetNext()) {
+      if (a->GetName() != nullptr) ++count;
+    }
+    // Every attribute is passed on: a tag with more than the usual few gets
+    // a pair table from the heap, and one that cannot be had stops the parse.
+    const char* local[2 * kSaxAttributesMax];
+    const char** pairs = local;
+    if (count > kSaxAttributesMax) {
+      pairs = (const char**)XmlEmAlloc((ULONG)(2 * (size_t)count * sizeof(const char*)));
+      if (pairs == nullptr) return FALSE;
+    }
+    int i = 0;
+    for (CMXmlAttribute* a = attributes; a != nullptr; a = a->GetNext()) {
       if (a->GetName() == nullptr) continue;
-      pairs[2 * count] = a->GetName();
-      pairs[2 * count + 1] = a->GetValue() != nullptr ? a->GetValue() : "";
-      ++count;
+      pairs[2 * i] = a->GetName();
+      pairs[2 * i + 1] = a->GetValue() != nullptr ? a->GetValue() : "";
+      ++i;
     }
     const XmlSaxAttributes attrs{count, pairs};
     s_handler.StartElement(s_context, "", "", name, &attrs);
+    if (pairs != local) XmlEmFree(pairs);
     return TRUE;
   }
   bool OnEndElement(const char* name, CMXmlElement*) override {

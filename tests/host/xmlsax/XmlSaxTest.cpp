@@ -1,6 +1,7 @@
 // Tests of the XML SAX reader stand-in: a document's callbacks in document
 // order with its attributes, text with the library's references decoded
-// (and numeric ones kept as written), a CDATA section, processing instructions, a document cut at a
+// (and numeric ones kept as written), a CDATA section, processing instructions, every attribute of
+// a tag wider than the reader's table on the stack, a document cut at a
 // 0 byte, a malformed document stopping at its fault with FALSE, and
 // parsing refused without a handler.
 #include <gtest/gtest.h>
@@ -77,6 +78,26 @@ TEST(XmlSax, CallbacksFollowTheDocument) {
                   "start-doc", "pi:style|kind=\"x\"", "<resp code=200 ver=1.1", "<blog id=s1&\"",
                   "<name", "text:Tom & Jerry &#x41;&#66;", "</name", "</blog", "<note",
                   "text:a <b> & c", "</note", "<empty", "</empty", "</resp", "end-doc"}));
+  });
+}
+
+TEST(XmlSax, EveryAttributeOfAWideTagArrives) {
+  RunInKernel([] {
+    StartTestMainTask();
+    // 32 attributes fit the reader's table on the stack; 33 and 100 do not.
+    for (int n : {32, 33, 100}) {
+      std::string doc = "<r";
+      std::string want = "<r";
+      for (int i = 0; i < n; ++i) {
+        doc += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        want += " a" + std::to_string(i) + "=" + std::to_string(i);
+      }
+      doc += "/>";
+      bool ok = false;
+      const auto lines = Parse(doc, &ok);
+      EXPECT_TRUE(ok) << n;
+      EXPECT_EQ(lines, (std::vector<std::string>{"start-doc", want, "</r", "end-doc"})) << n;
+    }
   });
 }
 
