@@ -304,7 +304,10 @@ bool CMXmlGen::PutMarkup(UINT8 format, const char* open, const char* body, const
 bool CMXmlGen::DoPi(const char* target, const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
   if (target == nullptr) return Fail(ERROR_PI_PITARGET_MISSING, nullptr);
-  if (target[0] == 0 || !CXmlEmUtil::IsValidName(target)) return Fail(ERROR_PI_PITARGET, target);
+  // "xml" in any case is reserved: "<?xml ...?>" reads back as a declaration.
+  if (target[0] == 0 || !CXmlEmUtil::IsValidName(target) || XmlEmStricmp(target, "xml") == 0) {
+    return Fail(ERROR_PI_PITARGET, target);
+  }
   if (data != nullptr && CXmlEmUtil::IsValidString(data, "?>") != 1) {
     return Fail(ERROR_PI_INSTRUCTIONS, data);
   }

@@ -67,6 +67,10 @@ TEST(XmlGen, EveryValidationFailureHasItsCode) {
       {"no target", CMXmlGen::ERROR_PI_PITARGET_MISSING,
        [](CMXmlGen& g) { return g.DoPi(nullptr, "d", 0); }},
       {"bad target", CMXmlGen::ERROR_PI_PITARGET, [](CMXmlGen& g) { return g.DoPi("1x", "d", 0); }},
+      // "<?xml d?>" would read back as an XML declaration: the target is reserved.
+      {"target xml", CMXmlGen::ERROR_PI_PITARGET,
+       [](CMXmlGen& g) { return g.DoPi("xml", "d", 0); }},
+      {"target XmL", CMXmlGen::ERROR_PI_PITARGET, [](CMXmlGen& g) { return g.DoPi("XmL", "", 0); }},
       {"PI end in data", CMXmlGen::ERROR_PI_INSTRUCTIONS,
        [](CMXmlGen& g) { return g.DoPi("t", "a?>b", 0); }},
       {"no doctype name", CMXmlGen::ERROR_DOCTYPE_NAME_MISSING,
