@@ -96,6 +96,22 @@ static const char* Innermost(CMXmlAttribute* list, const char* name) {
   return v;
 }
 
+// The innermost row declaring the prefix of plen bytes at prefix ("xmlns:"
+// followed by exactly that prefix; "xmlns" itself for the default namespace
+// when isDefault), NULL when none. The prefix may be of any length.
+static CMXmlAttribute* InnermostDecl(CMXmlAttribute* list, const char* prefix, size_t plen,
+                                     bool isDefault) {
+  CMXmlAttribute* found = nullptr;
+  for (CMXmlAttribute* a = list; a != nullptr; a = a->m_pNext) {
+    const char* n = a->m_name;
+    bool match = isDefault ? strcmp(n, "xmlns") == 0
+                           : strncmp(n, "xmlns:", 6) == 0 && strncmp(n + 6, prefix, plen) == 0 &&
+                                 n[6 + plen] == 0;
+    if (match && !IsMarker(a)) found = a;
+  }
+  return found;
+}
+
 // Drops the last marker and everything after it.
 static void DropLastScope(CMXmlAttribute** list) {
   CMXmlAttribute* beforeMarker = nullptr;
@@ -192,15 +208,10 @@ static SortKey AttrKey(CMXmlAttribute* a, void* ctx) {
   const char* colon = strchr(a->m_name, ':');
   if (colon == nullptr) return {"", a->m_name};
   // The namespace name of the prefix; an unresolved prefix sorts by itself.
-  char decl[128];
   size_t plen = (size_t)(colon - a->m_name);
   if (plen == 3 && strncmp(a->m_name, "xml", 3) == 0) return {kXmlNamespace, colon + 1};
-  if (plen + 7 > sizeof(decl)) return {a->m_name, colon + 1};
-  memcpy(decl, "xmlns:", 6);
-  memcpy(decl + 6, a->m_name, plen);
-  decl[6 + plen] = 0;
-  const char* uri = Innermost(avail, decl);
-  return {uri != nullptr ? uri : a->m_name, colon + 1};
+  CMXmlAttribute* decl = InnermostDecl(avail, a->m_name, plen, FALSE);
+  return {decl != nullptr ? decl->m_value : a->m_name, colon + 1};
 }
 
 // ---- Reference expansion and escaping --------------------------------------------------------
@@ -757,29 +768,32 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
     }
   } else {
     // Visibly used prefixes: the element's (or the default namespace) and
-    // those of its prefixed attributes.
-    const char* used[64];
+    // those of its prefixed attributes, each as a span of the name using it.
+    struct Prefix {
+      const char* p;
+      size_t n;
+      bool isDefault;
+    };
+    Prefix used[64];
     int nUsed = 0;
-    char decl[64][128];
     auto need = [&](const char* qname, bool element) -> bool {
       const char* colon = strchr(qname, ':');
+      Prefix u = {qname, 0, FALSE};
       if (colon == nullptr) {
         if (!element) return TRUE;  // an unprefixed attribute has no namespace
-        strcpy(decl[nUsed], "xmlns");
+        u.isDefault = TRUE;
       } else {
-        size_t plen = (size_t)(colon - qname);
-        if (plen == 3 && strncmp(qname, "xml", 3) == 0) return TRUE;
-        if (plen + 7 > sizeof(decl[0])) return FALSE;
-        memcpy(decl[nUsed], "xmlns:", 6);
-        memcpy(decl[nUsed] + 6, qname, plen);
-        decl[nUsed][6 + plen] = 0;
+        u.n = (size_t)(colon - qname);
+        if (u.n == 3 && strncmp(qname, "xml", 3) == 0) return TRUE;
       }
       for (int i = 0; i < nUsed; i++) {
-        if (strcmp(used[i], decl[nUsed]) == 0) return TRUE;
+        if (used[i].isDefault == u.isDefault && used[i].n == u.n &&
+            strncmp(used[i].p, u.p, u.n) == 0) {
+          return TRUE;
+        }
       }
       if (nUsed >= 63) return FALSE;
-      used[nUsed] = decl[nUsed];
-      nUsed++;
+      used[nUsed++] = u;
       return TRUE;
     };
     if (!need(name, TRUE)) return FALSE;
@@ -787,16 +801,15 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
       if (!IsNsDecl(a->m_name) && !need(a->m_name, FALSE)) return FALSE;
     }
     for (int i = 0; i < nUsed; i++) {
-      bool isDefault = strcmp(used[i], "xmlns") == 0;
-      const char* value = Innermost(m_pAvailNS, used[i]);
-      if (value == nullptr) {
-        if (!isDefault) return FALSE;  // prefix without declaration in scope
-        value = "";
-      }
-      const char* shown = Innermost(m_pDisplayedNS, used[i]);
-      if (shown == nullptr && isDefault) shown = "";
+      const Prefix& u = used[i];
+      CMXmlAttribute* decl = InnermostDecl(m_pAvailNS, u.p, u.n, u.isDefault);
+      if (decl == nullptr && !u.isDefault) return FALSE;  // prefix without declaration in scope
+      const char* declName = (decl != nullptr) ? decl->m_name : "xmlns";
+      const char* value = (decl != nullptr) ? decl->m_value : "";
+      CMXmlAttribute* shownRow = InnermostDecl(m_pDisplayedNS, u.p, u.n, u.isDefault);
+      const char* shown = (shownRow != nullptr) ? shownRow->m_value : (u.isDefault ? "" : nullptr);
       if (shown != nullptr && strcmp(shown, value) == 0) continue;
-      if (!writeTail.Add(used[i], value)) return FALSE;
+      if (!writeTail.Add(declName, value)) return FALSE;
     }
   }
 

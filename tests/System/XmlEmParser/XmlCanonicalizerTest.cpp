@@ -34,6 +34,9 @@ C14nResult Canon(const std::string& doc, EMCanonicalMethod method, EMDefaultNS l
   return r;
 }
 
+#define LONG_PREFIX                                                                    \
+  "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz" \
+  "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"
 // Documents whose canonical forms are checked against xmllint.
 const char* const kCorpus[] = {
     // attribute order: unqualified attributes by name (bytes: capitals first), then by namespace
@@ -46,6 +49,9 @@ const char* const kCorpus[] = {
     "<p:r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\" xmlns:u=\"urn:unused\"><q:c "
     "p:a=\"1\"><d/></q:c></p:r>",
     "<r xmlns:a=\"urn:a\"><x><a:y><z a:attr=\"v\"/></a:y></x></r>",
+    // a prefix of 130 letters sorts by its namespace name like any other
+    "<r xmlns:" LONG_PREFIX "=\"urn:a\" xmlns:b=\"urn:b\" b:k=\"1\" " LONG_PREFIX
+    ":k=\"2\"><" LONG_PREFIX ":c/></r>",
     // xml: attributes need no declaration
     "<r xml:lang=\"en\" xml:space=\"preserve\"><c xml:lang=\"fr\"/></r>",
     // references and escaping in text and attribute values
