@@ -146,8 +146,10 @@ constexpr UINT32 DLL_READ_PIECE_SIZE = 0x100000u;               // 1 MB per read
 
 BOOL __DllMemMapNCallInit(const char* szFileName, DID did, DllLoadedInfo* pInfo);
 // The same for an image already in the module window (aStart its host
-// start): the executable checks and the set-up (no signature: the image is
-// not read from a file here).
+// start): the image's bytes are verified against the signature file beside
+// the module's file in the module directories (a module file nobody signed
+// for this DID, or bytes that differ from what was signed, never run:
+// DLLERR_SIGNATURE), then the executable checks and the set-up.
 BOOL __DllMemMapNCallInitEx(ULONG aStart, UINT32 size, DID did, DllLoadedInfo* pInfo);
 BOOL __DllUnloadDllMem(DllLoadedInfo* pInfo);
 // Reads the whole module file into a new heap block (size rounded up to

@@ -18,6 +18,7 @@
 // Relies on: the file manager (reading), the traced heap and the virtual
 // heap (the window), the memory map (window addresses), the signature check,
 // the executable checks, the OS layer's static-base stub and the system base.
+#include <cstdio>
 #include <cstring>
 
 #include "DllMgrInternal.h"
@@ -281,6 +282,23 @@ BOOL __DllMemMapNCallInitEx(ULONG aStart, UINT32 size, DID did, DllLoadedInfo* p
     return FALSE;
   std::memset(pInfo, 0, sizeof *pInfo);
   UINT8* pImage = reinterpret_cast<UINT8*>(aStart);
+  // The image runs only when it is a module file the image's key signed:
+  // the bytes in the window are checked against the signature beside the
+  // module's file in the module directories, as a load from the file is.
+  int idx = -1;
+  char szName[16];
+  char szDll[DLL_PATH_LEN_MAX];
+  if (!DllFindDllFile(did, gSysDllPathTbl, &idx, szName) ||
+      std::snprintf(szDll, sizeof szDll, "%s/%s", gSysDllPathTbl[idx], szName) >=
+          static_cast<int>(sizeof szDll)) {
+    SysSetLastError(DLLERR_SIGNATURE);
+    SysDebugPrintf(DLL_DBG_FAIL,
+                   "__DllMemMapNCallInitEx: DLL(DID=%#x) refused: no module file to verify the "
+                   "image against\n",
+                   static_cast<unsigned>(did));
+    return FALSE;
+  }
+  if (!__DllVerifyModuleSignature(szDll, did, pImage, size)) return FALSE;
   DllElfImage image;
   if (!CheckImage(pImage, size, &image)) return FALSE;
   if (!AllocRwZiNCallInit(pImage, image, did, pInfo)) {

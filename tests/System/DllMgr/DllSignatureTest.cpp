@@ -16,6 +16,8 @@
 #include "DllTestSupport.h"
 #include "FileMgr.h"
 #include "HostTools.h"
+#include "MemMgr.h"
+#include "OemMemMap.h"
 #include "PlatformTask.h"
 
 using namespace dlltest;
@@ -182,6 +184,52 @@ TEST(DllSignature, LoaderRefusesModulesWhoseSignatureDoesNotMatch) {
         EXPECT_EQ(DrainEvents(), 1);
       }
     }
+    _DllUnregisterHostEntry(M);
+  });
+}
+
+// An image already in the module window runs only when its bytes are what
+// the image's key signed for this DID: no module file, no signature, or
+// window bytes that differ from the signed file are refused before any of
+// its code runs.
+TEST(DllSignature, ImageInTheWindowRunsOnlyWhenItsSignatureVerifies) {
+  capture::ExpectReports(capture::kFatalPrint, "__DllVerifyModuleSignature");
+  capture::ExpectReports(capture::kFatalPrint, "__DllMemMapNCallInitEx");
+  RunDll([] {
+    ModuleLayout l;
+    const Bytes module = BuildModule({}, &l);
+    const Bytes sig = Sign(module, M, BuildKey());
+    const ULONG host = reinterpret_cast<ULONG>(OemMemMapToHost(kWindow));
+    TASK_ASSERT(ASSERT_NE(MemVirtualReserveEx(host, MEM_VIRTUAL_CHUNK_SIZE), 0u));
+    TASK_ASSERT(ASSERT_EQ(MemVirtualAllocEx(host, MEM_VIRTUAL_CHUNK_SIZE), host));
+    UINT8* window = reinterpret_cast<UINT8*>(host);
+    const UINT32 size = static_cast<UINT32>(module.size());
+    UseHostEntry(M, 0, kWindow + l.roOffset, 4, kWindow, 0);
+    struct Case {
+      const char* name;
+      bool file, signature, changed, ok;
+    } cases[] = {
+        {"no module file to verify against", false, false, false, false},
+        {"module file without a signature", true, false, false, false},
+        {"window bytes differ from the signed file", true, true, true, false},
+        {"the signed file's bytes", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+      FmRemoveFile(ModulePath(kApp, M, "DLL").c_str());
+      FmRemoveFile(ModulePath(kApp, M, "SIG").c_str());
+      if (c.file) TASK_ASSERT(ASSERT_TRUE(WriteBytes(ModulePath(kApp, M, "DLL"), module)));
+      if (c.signature) TASK_ASSERT(ASSERT_TRUE(WriteBytes(ModulePath(kApp, M, "SIG"), sig)));
+      std::memcpy(window, module.data(), module.size());
+      if (c.changed) window[l.roOffset] ^= 0xFF;
+      Entry() = EntryRecord{};
+      DllLoadedInfo info;
+      SysSetLastError(0);
+      EXPECT_EQ(__DllMemMapNCallInitEx(host, size, M, &info), c.ok ? TRUE : FALSE) << c.name;
+      EXPECT_EQ(Entry().calls, c.ok ? 1 : 0) << c.name;
+      EXPECT_EQ(info.valid, c.ok ? TRUE : FALSE) << c.name;
+      if (!c.ok) EXPECT_EQ(SysGetLastError(), DLLERR_SIGNATURE) << c.name;
+    }
+    EXPECT_TRUE(MemVirtualFree(host));
     _DllUnregisterHostEntry(M);
   });
 }
