@@ -107,7 +107,8 @@ void DllFreeDifInfo(DllDifInfo* pDifInfo);
 
 // The static requirements of the module described by `szDIF`, in file
 // order, into the empty list `pAutoDids` (capacity = count; an empty list
-// when there are none). FALSE with last error DLLERR_DIF_DEPENDENCIES when
-// the file does not parse, DLLERR_NOT_ENOUGH_MEMORY when the array cannot
-// be allocated; the list is then left empty.
+// when there are none); a DID named again is left out. FALSE with last
+// error DLLERR_DIF_DEPENDENCIES when the file does not parse or requires
+// the invalid DID, DLLERR_NOT_ENOUGH_MEMORY when the array cannot be
+// allocated; the list is then left empty.
 BOOL __DllGetAutoDids(const char* szDIF, DidEList* pAutoDids);

@@ -136,8 +136,23 @@ BOOL __DllGetAutoDids(const char* szDIF, DidEList* pAutoDids) {
       return FALSE;
     }
     int i = 0;
-    for (const DllDifRequire* p = pInfo->pStaticReq; p != nullptr && i < count; p = p->pNext)
-      pList[i++] = static_cast<DID>(p->did);
+    for (const DllDifRequire* p = pInfo->pStaticReq; p != nullptr && i < count; p = p->pNext) {
+      const DID did = static_cast<DID>(p->did);
+      // No module has the invalid id: a file that requires it cannot be met.
+      if (did == INVALID_DID) {
+        MemFree(pList);
+        DllFreeDifInfo(pInfo);
+        SysDebugPrintf(DLL_DBG_DIF, "__DllGetAutoDids: invalid DID %#x required\n",
+                       static_cast<unsigned>(did));
+        SysSetLastError(DLLERR_DIF_DEPENDENCIES);
+        return FALSE;
+      }
+      // A module named twice is needed once: loaded and freed twice for the
+      // same user, it would be ended twice.
+      bool seen = false;
+      for (int j = 0; j < i && !seen; ++j) seen = pList[j] == did;
+      if (!seen) pList[i++] = did;
+    }
     pAutoDids->pList = pList;
     pAutoDids->listSize = count;
     pAutoDids->validEntries = i;

@@ -118,6 +118,45 @@ TEST(DllLoad, StaticRequirementsLoadFirstAndGoWithTheModule) {
   });
 }
 
+// A requirement named twice in an information file is loaded once for the
+// module and freed once with it; each module sees one creation and one
+// deletion, and nothing is reported.
+TEST(DllLoad, RequirementNamedTwiceIsLoadedAndFreedOnce) {
+  RunDll([] {
+    TestModule& a = Pseudo(0, A, {B, B, C, B});
+    TestModule& b = Pseudo(1, B);
+    TestModule& c = Pseudo(2, C);
+    EXPECT_TRUE(__DllLoad(A, DID_ORVEL_BUILT_IN));
+    EXPECT_EQ(List(A, DLL_LIST_AUTO_CALLEES), (std::vector<DID>{B, C}));
+    EXPECT_EQ(List(B, DLL_LIST_AUTO_USERS), std::vector<DID>{A});
+    EXPECT_TRUE(DllVerifyLDT());
+    EXPECT_TRUE(__DllFree(A, DID_ORVEL_BUILT_IN));
+    EXPECT_EQ(a.deletes, 1);
+    EXPECT_EQ(b.deletes, 1);
+    EXPECT_EQ(c.deletes, 1);
+    EXPECT_EQ(DrainEvents(), 3);
+    EXPECT_EQ(__DllGetLdtCount(), 1);
+  });
+}
+
+// An information file that requires the invalid DID cannot be met: the
+// load fails before any requirement is loaded, without an assertion report.
+TEST(DllLoad, RequirementOfTheInvalidDidFailsTheLoad) {
+  capture::ExpectReports(capture::kFatalPrint, "__DllGetAutoDids failed");
+  RunDll([] {
+    TestModule& a = Pseudo(0, A, {B, INVALID_DID});
+    TestModule& b = Pseudo(1, B);
+    const int before = LiveBlocks();
+    SysSetLastError(0);
+    EXPECT_FALSE(__DllLoad(A, DID_ORVEL_BUILT_IN));
+    EXPECT_EQ(SysGetLastError(), DLLERR_DIF_DEPENDENCIES);
+    EXPECT_EQ(a.creates + b.creates, 0);
+    EXPECT_EQ(__DllGetLdtCount(), 1);
+    EXPECT_EQ(DrainEvents(), 0);
+    EXPECT_EQ(LiveBlocks(), before);
+  });
+}
+
 // A cycle in the requirements would recurse for ever: it fails with an
 // error, creates nothing and leaves nothing loaded or allocated.
 TEST(DllLoad, CircularRequirementsFailAndLeaveNothingLoaded) {
