@@ -300,6 +300,10 @@ BOOL __DllLoadOrExecuteSingle(DID did, const char* szDir, DID user, const DidELi
   SysDebugPrintf(DLL_DBG_FAIL, "__DllLoadOrExecuteSingle: DLL(DID=%#x) DLL_CREATE failed\n",
                  static_cast<unsigned>(did));
   // Undone through the free path; its requirements are freed by the caller.
+  // A sticky module is never unloaded once it runs, but this one never
+  // started: it must not stay in the table as running, holding callees the
+  // caller frees now.
+  if (LdtEntry* pNew = __DllGetLdtEntry(did)) pNew->type &= ~DLL_TYPE_STICKY_BIT;
   __DllFreeOrExit(did, user, bLoad, bAuto, FALSE, FALSE);
   SysSetLastError(DLLERR_SETUP_MODULE);
   return FALSE;

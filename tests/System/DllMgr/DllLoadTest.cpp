@@ -307,6 +307,34 @@ TEST(DllLoad, FailedCreationUndoesTheRequest) {
   });
 }
 
+// A sticky module whose creation fails never ran: the failed request takes
+// it out of the table with its requirement, and the next request creates
+// it again instead of finding it loaded.
+TEST(DllLoad, FailedCreationOfAStickyModuleLeavesNothingLoaded) {
+  capture::ExpectReports(capture::kFatalPrint, "DLL_CREATE failed");
+  RunDll([] {
+    for (bool execute : {true, false}) {
+      _DllRemovePseudoDlls();
+      TestModule& a = Pseudo(0, A, {B}, "\"BuiltIn=TRUE, Sticky=TRUE\"");
+      TestModule& b = Pseudo(1, B);
+      a.createResult = FALSE;
+      for (int attempt = 1; attempt <= 2; ++attempt) {
+        SysSetLastError(0);
+        EXPECT_FALSE(execute ? __DllExecute(A, DID_ORVEL_BUILT_IN)
+                             : __DllLoad(A, DID_ORVEL_BUILT_IN))
+            << execute << attempt;
+        EXPECT_EQ(SysGetLastError(), DLLERR_SETUP_MODULE) << execute << attempt;
+        EXPECT_EQ(a.creates, attempt) << execute;
+        EXPECT_EQ(b.deletes, attempt) << execute;
+        EXPECT_EQ(DrainEvents(), 2) << execute << attempt;  // A and B
+        EXPECT_EQ(__DllGetLdtCount(), 1) << execute << attempt;
+      }
+      EXPECT_EQ(a.deletes, 2) << execute;
+      EXPECT_TRUE(List(DID_ORVEL_BUILT_IN, DLL_LIST_MANUAL_CALLEES).empty());
+    }
+  });
+}
+
 TEST(DllLoad, ExecuteMarksALoadedModuleStandAlone) {
   RunDll([] {
     TestModule& a = Pseudo(0, A);
