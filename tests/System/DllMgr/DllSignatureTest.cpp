@@ -227,7 +227,9 @@ TEST(DllSignature, ImageInTheWindowRunsOnlyWhenItsSignatureVerifies) {
       EXPECT_EQ(__DllMemMapNCallInitEx(host, size, M, &info), c.ok ? TRUE : FALSE) << c.name;
       EXPECT_EQ(Entry().calls, c.ok ? 1 : 0) << c.name;
       EXPECT_EQ(info.valid, c.ok ? TRUE : FALSE) << c.name;
-      if (!c.ok) EXPECT_EQ(SysGetLastError(), DLLERR_SIGNATURE) << c.name;
+      if (!c.ok) {
+        EXPECT_EQ(SysGetLastError(), DLLERR_SIGNATURE) << c.name;
+      }
     }
     EXPECT_TRUE(MemVirtualFree(host));
     _DllUnregisterHostEntry(M);
