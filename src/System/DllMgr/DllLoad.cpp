@@ -275,8 +275,19 @@ BOOL __DllLoadOrExecuteSingle(DID did, const char* szDir, DID user, const DidELi
     }
     if (!__DllMemMapNCallInit(szDll, did, &info)) return FALSE;
   } else if (!__DllGetLoadedInfoOfPseudoDllInTarget(did, &info)) {
-    _SysSaveAssertMsg("did=0x%08x", static_cast<unsigned>(did));
-    NEVER_GET_HERE();
+    // The image's own files naming a pseudo DLL it lacks are a fault of the
+    // image; an information file in another directory (a download) that
+    // claims to be built in names no module: a failed request, nothing more.
+    if (bBuiltInNoDIF || std::strcmp(szDir, gszBuiltInPath) == 0) {
+      _SysSaveAssertMsg("did=0x%08x", static_cast<unsigned>(did));
+      NEVER_GET_HERE();
+    } else {
+      SysDebugPrintf(DLL_DBG_FAIL,
+                     "__DllLoadOrExecuteSingle: DLL(DID=%#x) is not a pseudo DLL of the image "
+                     "(DIF in %s)\n",
+                     static_cast<unsigned>(did), szDir);
+      SysSetLastError(DLLERR_FILE_OPEN);
+    }
     return FALSE;
   }
 

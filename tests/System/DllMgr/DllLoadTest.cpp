@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DllTestSupport.h"
+#include "FileMgr.h"
 
 using namespace dlltest;
 
@@ -406,6 +407,43 @@ TEST(DllLoad, RequestsCheckTheirArguments) {
     EXPECT_EQ(List(A, DLL_LIST_MANUAL_USERS), std::vector<DID>{DID_ORVEL_BUILT_IN});
     EXPECT_TRUE(__DllFree(A, DID_ORVEL_BUILT_IN));
     EXPECT_EQ(DrainEvents(), 1);
+  });
+}
+
+// An information file that claims to be built in for a DID the image has
+// no pseudo DLL of fails the request; only the image's own directory
+// naming one is reported as a fault of the image.
+TEST(DllLoad, BuiltInClaimForAModuleTheImageLacksFailsTheRequest) {
+  capture::ExpectReports(capture::kFatalPrint, "is not a pseudo DLL of the image");
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  RunDll([] {
+    struct Case {
+      const char* dir;
+      bool execute;
+      size_t reports;
+    } cases[] = {
+        {"/User/Exe/Orvel/App", false, 0},
+        {"/User/Exe/Orvel/Lib", true, 0},
+        {"/System/Exe/Orvel/App", true, 0},
+        {gszBuiltInPath, false, 1},
+    };
+    for (const Case& c : cases) {
+      TASK_ASSERT(ASSERT_TRUE(WriteDif(c.dir, A, kBuiltIn)));
+      capture::Reset();
+      const int before = LiveBlocks();
+      SysSetLastError(0);
+      EXPECT_FALSE(c.execute ? __DllExecute(A, DID_ORVEL_BUILT_IN)
+                             : __DllLoad(A, DID_ORVEL_BUILT_IN))
+          << c.dir;
+      EXPECT_EQ(capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size(), c.reports) << c.dir;
+      if (c.reports == 0) {
+        EXPECT_EQ(SysGetLastError(), DLLERR_FILE_OPEN) << c.dir;
+      }
+      EXPECT_EQ(__DllGetLdtCount(), 1) << c.dir;
+      EXPECT_EQ(DrainEvents(), 0) << c.dir;
+      EXPECT_EQ(LiveBlocks(), before) << c.dir;
+      FmRemoveFile((std::string(c.dir) + "/DIF00222100.DIF").c_str());
+    }
   });
 }
 
