@@ -499,6 +499,17 @@ BOOL ReadMapImage(STI_Part_Context* pc, UINT32 nVsn, UINT32 nMode, SAMT* sam) {
     _StlDecodeEUH(img, &h);
   }
   std::memcpy(sam, h.aSAM, pc->stSHPC.nLogSctsPerUnit & ~1u);
+  // A pair is stored inside its unit's data area: an entry that places one
+  // beyond it came from damaged flash and its pair reads as deleted, rather
+  // than as whatever follows the data area.
+  for (UINT32 i = 0; i < SamEntries(pc); ++i) {
+    SAMT& e = sam[i];
+    BOOL valid = !(e.nDepth & 0x80) || !(e.nOffset & 0x80);
+    if (valid && (e.nOffset & 0x7Fu) * 2 + 1 >= pc->stSHPC.nFreeSctsPerUnit) {
+      e.nDepth |= 0x80;
+      e.nOffset = SM_SAM_DELETED;
+    }
+  }
   return TRUE;
 }
 

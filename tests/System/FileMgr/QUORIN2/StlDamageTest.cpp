@@ -1,0 +1,106 @@
+// Sector translation layer over damaged flash: records read back from the
+// chip that pass their checks but say what no intact layer wrote are
+// refused or read as erased sectors, never followed outside the data they
+// describe.
+#include <gtest/gtest.h>
+
+#include "QuorinEcc.h"
+#include "StlTestUtil.h"
+
+using namespace stltest;
+
+namespace {
+
+// The page where the header of virtual unit `vun` sits (one block a unit).
+UINT32 HeaderPage(STI_Part_Context* pc, UINT32 vun) {
+  UINT32 vsn = pc->stSHPC.nStartVsn + vun * pc->stSHPC.nVirSctsPerUnit;
+  return qtest::PbnOf(vsn / pc->stSHPC.nVirSctsPerUnit) * 64;
+}
+
+// Rewrites the first sector of a page with `img`, its codes made to match,
+// as if it had been written so.
+void PokeSector0(hostnand::NandChip& chip, UINT32 page, const UINT8* img) {
+  const FlVolCxt& v = gstVolCxt[0];
+  UINT8 sp[16];
+  chip.Peek(page, 2048, sp, 16);
+  ECC_GenM(sp + v.nEccPos, img, v.nBWidth);
+  chip.Poke(page, 0, img, 512);
+  chip.Poke(page, 2048, sp, 16);
+}
+
+void Remount() {
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  _StlResetForTest();
+  BML_Close(0);
+  ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+  ASSERT_EQ(STL_Init(), STL_SUCCESS);
+  STLInfo info{0, 0, 0, 0};
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+}
+
+}  // namespace
+
+// A map entry in a unit header whose checks all pass but whose pair offset
+// lies beyond the unit's data area: the pair is not there, so the sectors
+// read as erased instead of the next unit's sectors.
+TEST(StlDamage, MapEntryBeyondTheDataAreaReadsErased) {
+  // Pair (sectors 2 * pair and 2 * pair + 1, in the older unit) and the
+  // offset it is given: the pair one past the last, and the largest offset.
+  const struct {
+    UINT32 pair;
+    UINT8 off;
+  } cases[] = {{101, 126}, {100, 127}};
+  for (const auto& c : cases) {
+    const UINT32 pair = c.pair, lsn = 2 * c.pair;
+    SCOPED_TRACE(int(c.off));
+    auto chip = Chip(16);
+    STLInfo info = FormatOpen();
+    UINT32 L = info.nLogSctsPerUnit;
+    // Other logical units first, so that units next to logical unit 0's hold data.
+    for (UINT32 lu = 1; lu < 8; ++lu) {
+      std::vector<UINT8> one = Sectors(lu * L, 2, 1);
+      ASSERT_EQ(STL_Write(0, kPart, lu * L, 2, one.data()), STL_SUCCESS);
+    }
+    std::vector<UINT8> all = Sectors(0, L, 1);
+    ASSERT_EQ(STL_Write(0, kPart, 0, L, all.data()), STL_SUCCESS);
+    std::vector<UINT8> again = Sectors(0, 20, 2);
+    ASSERT_EQ(STL_Write(0, kPart, 0, 20, again.data()), STL_SUCCESS);
+    STI_Part_Context* pc = _StlPartContext(0, kPart);
+    VirUnitInfo* head = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->pstNext, nullptr) << "the second write should have opened a second unit";
+    UINT32 page = HeaderPage(pc, head->nVun);
+    UINT8 h[512];
+    chip->Peek(page, 0, h, 512);
+    ASSERT_EQ(h[256 + 2 * pair] & 0x7F, head->pstNext->nDepth);
+    // The unit after the older one holds a header, where a pair past the
+    // data area would be read.
+    ASSERT_FALSE(chip->PageErased(HeaderPage(pc, head->pstNext->nVun + 1)));
+    h[256 + 2 * pair + 1] = c.off;  // both halves valid
+    UINT32 z = _StlHeaderZeroCount(h);
+    for (int i = 0; i < 4; ++i) {
+      h[28 + i] = UINT8(z >> (8 * i));
+      h[52 + i] = UINT8(~(z >> (8 * i)));
+    }
+    PokeSector0(*chip, page, h);
+    UINT32 vun = head->nVun;
+    ASSERT_NO_FATAL_FAILURE(Remount());
+    // The header still passes its checks: its unit still heads the chain.
+    pc = _StlPartContext(0, kPart);
+    ASSERT_EQ(pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo->nVun, vun);
+    std::vector<UINT8> back(4 * 512);
+    ASSERT_EQ(STL_Read(0, kPart, lsn - 2, 4, back.data()), STL_SUCCESS);
+    EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 1024),
+              std::vector<UINT8>(all.begin() + (lsn - 2) * 512, all.begin() + lsn * 512));
+    EXPECT_TRUE(IsFF(back.data() + 1024, 1024));
+    // Writing the pair again puts it where it belongs, also after a remount.
+    std::vector<UINT8> fresh = Sectors(lsn, 2, 3);
+    ASSERT_EQ(STL_Write(0, kPart, lsn, 2, fresh.data()), STL_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(Remount());
+    ASSERT_EQ(STL_Read(0, kPart, lsn, 2, back.data()), STL_SUCCESS);
+    EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 1024), fresh);
+    EXPECT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+    _StlResetForTest();
+    BML_Close(0);
+  }
+}
