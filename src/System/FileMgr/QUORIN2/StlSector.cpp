@@ -143,6 +143,10 @@ BOOL HeadFull(STI_Part_Context* pc, VirUnitInfo* h) {
 }
 
 // Writes a run of one logical unit into `u`, pairs completed with partners.
+// The map entries of the run point at the new pairs only once the run is on
+// the flash: a failure on the way (a partner that cannot be read, a failed
+// program) leaves them as they were, so that they never name offsets that
+// a later run fills with other sectors.
 INT32 WriteRun(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLsn, UINT32 n, UINT8* pBuf,
                UINT32* pWritten) {
   UINT32 usable = _CalUsableScts(pc, u);
@@ -151,23 +155,29 @@ INT32 WriteRun(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLsn, UINT32 n, UINT
   if (n == 0) return STL_SUCCESS;
   UINT32 lun = nLsn / Nlog(pc);
   SAMT* sam = Sam(pc, lun);
+  SAMT saved[STL_MAX_SAM_ENTRIES];
+  UINT32 firstPair = (nLsn % Nlog(pc)) / 2, pairs = 0;
+  auto fail = [&](INT32 r) {
+    for (UINT32 i = 0; i < pairs; ++i) sam[firstPair + i] = saved[i];
+    return r;
+  };
   SGL sgl{};
   UINT32 firstOff = u->nUsableOffset, off = firstOff;
   UINT32 cur = nLsn, end = nLsn + n;
   while (cur < end) {
     if (_IsSnapshotPos(pc, off)) {
-      if (SnapshotEntry(pc, u, lun, &sgl) != STL_SUCCESS) return STL_CRITICAL_ERROR;
+      if (SnapshotEntry(pc, u, lun, &sgl) != STL_SUCCESS) return fail(STL_CRITICAL_ERROR);
       off += 2;
     }
     UINT32 pair = cur & ~1u;
     SAMT& e = sam[(pair % Nlog(pc)) / 2];
     BOOL firstValid = TRUE, secondValid = TRUE;
-    if (sgl.nElements + 2 > QUORIN_MAX_SGL_ENTRIES) return STL_CRITICAL_ERROR;
+    if (sgl.nElements + 2 > QUORIN_MAX_SGL_ENTRIES) return fail(STL_CRITICAL_ERROR);
     if (cur & 1) {
       UINT8* pb;
       BOOL v;
       INT32 r = GetPartner(pc, cur - 1, &pb, &v);
-      if (r != STL_SUCCESS) return r;
+      if (r != STL_SUCCESS) return fail(r);
       AddEntry(&sgl, pb, 1, v ? SGL_ENTRY_BISCT_VALID_DATA : SGL_ENTRY_BISCT_INVALID_DATA);
       AddEntry(&sgl, pBuf + (cur - nLsn) * QUORIN_SECTOR_SIZE, 1, SGL_ENTRY_USER_DATA);
       firstValid = v;
@@ -178,17 +188,18 @@ INT32 WriteRun(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLsn, UINT32 n, UINT
       UINT8* pb;
       BOOL v;
       INT32 r = GetPartner(pc, cur + 1, &pb, &v);
-      if (r != STL_SUCCESS) return r;
+      if (r != STL_SUCCESS) return fail(r);
       AddEntry(&sgl, pb, 1, v ? SGL_ENTRY_BISCT_VALID_DATA : SGL_ENTRY_BISCT_INVALID_DATA);
       secondValid = v;
     }
+    saved[pairs++] = e;
     e.nDepth = (UINT8)(u->nDepth | (firstValid ? 0 : 0x80));
     e.nOffset = (UINT8)(off / 2 | (secondValid ? 0 : 0x80));
     off += 2;
     cur = pair + 2;
   }
   if (WriteAndCommit(pc, u, firstOff, off - firstOff, &sgl, nLsn) != STL_SUCCESS)
-    return STL_CRITICAL_ERROR;
+    return fail(STL_CRITICAL_ERROR);
   u->nUsableOffset = (UINT8)off;
   *pWritten += n;
   return STL_SUCCESS;

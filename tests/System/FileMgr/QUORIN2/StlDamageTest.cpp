@@ -104,3 +104,42 @@ TEST(StlDamage, MapEntryBeyondTheDataAreaReadsErased) {
     BML_Close(0);
   }
 }
+
+// A write whose pair partner cannot be read fails; the map entries of the
+// pairs before it in the same request stay as they were, so that the next
+// write, which takes the offsets the failed one would have used, does not
+// show up in their place.
+TEST(StlDamage, WriteFailingOnAnUnreadablePartnerLeavesTheMapAsItWas) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> first = Sectors(0, 10, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 0, 10, first.data()), STL_SUCCESS);
+  // Two bits of sector 5 flip: more than its code corrects.
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  SAMT e = pc->pstSMC->pstLogUnitInfo[0].pSam[2];
+  VirUnitInfo* u = _FindDepth(pc, 0, e.nDepth & 0x7F);
+  ASSERT_NE(u, nullptr);
+  UINT32 vsn = pc->stSHPC.nStartVsn + DataVsn(pc, u->nVun, (e.nOffset & 0x7F) * 2 + 1);
+  UINT32 page = qtest::PbnOf(vsn / 256) * 64 + vsn % 256 / 4, at = vsn % 4 * 512;
+  for (UINT32 b : {100u, 200u}) {
+    UINT8 x;
+    chip->Peek(page, at + b, &x, 1);
+    x ^= 0x01;
+    chip->Poke(page, at + b, &x, 1);
+  }
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  std::vector<UINT8> back(4 * 512);
+  ASSERT_NE(STL_Read(0, kPart, 5, 1, back.data()), STL_SUCCESS);
+  // Sectors 1 to 4: the pairs (0, 1) and (2, 3) come first, then 4 needs 5.
+  std::vector<UINT8> failed = Sectors(1, 4, 2);
+  EXPECT_NE(STL_Write(0, kPart, 1, 4, failed.data()), STL_SUCCESS);
+  std::vector<UINT8> other = Sectors(20, 4, 3);
+  ASSERT_EQ(STL_Write(0, kPart, 20, 4, other.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 4, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, std::vector<UINT8>(first.begin(), first.begin() + 4 * 512));
+  ASSERT_EQ(STL_Read(0, kPart, 20, 4, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, other);
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  ASSERT_EQ(STL_Read(0, kPart, 0, 4, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, std::vector<UINT8>(first.begin(), first.begin() + 4 * 512));
+}
