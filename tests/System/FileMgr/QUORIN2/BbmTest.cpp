@@ -1,11 +1,13 @@
 // Bad-block manager: replacement after program and erase failures, the
 // reservoir limit, the map records on flash with their ages and marks, and
-// the erase refresh of disturbed blocks.
+// the erase refresh of disturbed blocks, and a PCB header naming a partner
+// block that is no free block of the pool.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "QuorinEcc.h"
 #include "QuorinTestUtil.h"
 
 using hostnand::NandChip;
@@ -333,4 +335,62 @@ TEST(Bbm, EraseFailureReplacesTheBlockAndMarksIt) {
   ASSERT_EQ(BML_Format(0, &t, BML_INIT_FORMAT), BML_SUCCESS);
   ASSERT_EQ(BML_Open(0), BML_SUCCESS);
   EXPECT_NE(qtest::PbnOf(130), oldPbn);
+}
+
+// The partner block a PCB header names comes from the flash: one that is no
+// free block of the pool (a data block, the PCB itself, the other kind's
+// PCB, a replacement) is not erased for the first map update after the
+// mount; the update goes to a free block of the pool instead.
+TEST(Bbm, DamagedPartnerOfAPcbIsNotErasedByTheNextMapUpdate) {
+  const struct {
+    const char* what;
+    int partner;  // -1: the PCB itself, -2: the current locked PCB, else a block
+  } cases[] = {{"a data block", 100},
+               {"the PCB itself", -1},
+               {"the locked PCB", -2},
+               {"past the chip", 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
+    std::vector<UINT8> data = qtest::Pattern(4 * 512, 3), back(4 * 512);
+    ASSERT_EQ(BML_MWrite(0, qtest::FsVsn(100), 4, data.data(), nullptr, BML_FLAG_ECC_ON),
+              BML_SUCCESS);
+    const Reservoir& r = DevCxt(0, 0)->stRsv;
+    UINT32 upcb = r.nUPcb[r.nCurUPCBIdx], lpcb = r.nLPcb[r.nCurLPCBIdx];
+    UINT32 partner = c.partner == -1 ? upcb : c.partner == -2 ? lpcb : UINT32(c.partner);
+    const UINT8 eccPos = gstVolCxt[0].nEccPos, bw = gstVolCxt[0].nBWidth;
+    ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+    // Both copies of the header name it, with codes that match.
+    for (UINT32 s = 0; s < 2; ++s) {
+      UINT8 h[512], sp[16];
+      chip->Peek(upcb * 64, s * 512, h, 512);
+      chip->Peek(upcb * 64, 2048 + s * 16, sp, 16);
+      h[10] = UINT8(partner);
+      h[11] = UINT8(partner >> 8);
+      ECC_GenM(sp + eccPos, h, bw);
+      chip->Poke(upcb * 64, s * 512, h, 512);
+      chip->Poke(upcb * 64, 2048 + s * 16, sp, 16);
+    }
+    ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+    ASSERT_EQ(DevCxt(0, 0)->stRsv.nUPcb[0], upcb);
+    // An erase failure in the unlocked area updates the unlocked map.
+    UINT32 old = qtest::PbnOf(200);
+    chip->FailNextErase(old);
+    ASSERT_EQ(BML_EraseBlk(0, 200, 0), BML_SUCCESS);
+    EXPECT_NE(qtest::PbnOf(200), old);
+    ASSERT_EQ(BML_MRead(0, qtest::FsVsn(100), 4, back.data(), nullptr, BML_FLAG_ECC_ON),
+              BML_SUCCESS);
+    EXPECT_EQ(back, data);
+    EXPECT_FALSE(chip->BlockErased(upcb));
+    EXPECT_FALSE(chip->BlockErased(lpcb));
+    // The new map is on the flash: it is there after a reopen.
+    UINT32 now = qtest::PbnOf(200);
+    ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+    ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+    EXPECT_EQ(qtest::PbnOf(200), now);
+    ASSERT_EQ(BML_MRead(0, qtest::FsVsn(100), 4, back.data(), nullptr, BML_FLAG_ECC_ON),
+              BML_SUCCESS);
+    EXPECT_EQ(back, data);
+    ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+  }
 }
