@@ -855,9 +855,11 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
       return BML_SUCCESS;
     }
   }
-  FlDevCxt* d = DevCxt(nVol, da.nDevIdx);
-  UINT8* m = d->pTmpMBuf;
-  UINT8* s = d->pTmpSBuf;
+  // The page lives in buffers of its own: replacing a destination block
+  // whose program fails copies that block's pages through the device's
+  // scratch buffers, and the page is then written again.
+  alignas(4) UINT8 m[4 * QUORIN_SECTOR_SIZE];
+  alignas(4) UINT8 s[4 * QUORIN_SPARE_SIZE];
   INT32 r = _BmlLldRead(nVol, sa.nDevIdx, sa.nPsn, v.nSctsPerPg, m, s, LLD_FLAG_ECC_ON);
   UINT32 wflag = nFlag | LLD_FLAG_ECC_ON;
   if (QUORIN_MAJOR(r) == LLD_READ_ERROR)

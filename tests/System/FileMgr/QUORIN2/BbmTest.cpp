@@ -1,7 +1,7 @@
-// Bad-block manager: replacement after program and erase failures, the
-// reservoir limit, the map records on flash with their ages and marks, and
-// the erase refresh of disturbed blocks, and a PCB header naming a partner
-// block that is no free block of the pool.
+// Bad-block manager: replacement after program and erase failures (also of
+// a copy-back's destination page), the reservoir limit, the map records on
+// flash with their ages and marks, a PCB header naming a partner block that
+// is no free block of the pool, and the erase refresh of disturbed blocks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -393,4 +393,27 @@ TEST(Bbm, DamagedPartnerOfAPcbIsNotErasedByTheNextMapUpdate) {
     EXPECT_EQ(back, data);
     ASSERT_EQ(BML_Close(0), BML_SUCCESS);
   }
+}
+
+// A copy-back whose destination page fails to program: the block is
+// replaced (its earlier pages copied over) and the page written again there
+// is the source page, not the last page the replacement copied.
+TEST(Bbm, CopyBackOntoAFailingPageWritesTheSourcePage) {
+  auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
+  std::vector<UINT8> src = qtest::Pattern(16 * 512, 21), dst = qtest::Pattern(20 * 512, 22);
+  ASSERT_EQ(BML_MWrite(0, qtest::FsVsn(100), 16, src.data(), nullptr, BML_FLAG_ECC_ON),
+            BML_SUCCESS);
+  ASSERT_EQ(BML_MWrite(0, qtest::FsVsn(101), 20, dst.data(), nullptr, BML_FLAG_ECC_ON),
+            BML_SUCCESS);
+  UINT32 old = qtest::PbnOf(101);
+  chip->FailNextProgram(old * 64 + 5);
+  CpBkArg a{qtest::FsVsn(100) + 8, qtest::FsVsn(101) + 20, 0, nullptr};
+  ASSERT_EQ(BML_CopyBack(0, &a, 0), BML_SUCCESS);
+  EXPECT_NE(qtest::PbnOf(101), old);
+  std::vector<UINT8> back(24 * 512);
+  ASSERT_EQ(BML_MRead(0, qtest::FsVsn(101), 24, back.data(), nullptr, BML_FLAG_ECC_ON),
+            BML_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 20 * 512), dst);
+  EXPECT_EQ(std::vector<UINT8>(back.begin() + 20 * 512, back.end()),
+            std::vector<UINT8>(src.begin() + 8 * 512, src.begin() + 12 * 512));
 }
