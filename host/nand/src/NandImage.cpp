@@ -411,7 +411,7 @@ struct NandImageIo {
     g.spareBytes = Get32(&fixed[28]);
     uint32_t hb = Get32(&fixed[32]);
     if (g.blocks == 0 || g.blocks > 65536 || g.pagesPerBlock == 0 || g.pagesPerBlock > 256 ||
-        g.mainBytes > 8192 || g.spareBytes > 512 || hb != HeaderBytes(g))
+        g.mainBytes == 0 || g.mainBytes > 8192 || g.spareBytes > 512 || hb != HeaderBytes(g))
       return refuse("the image header's geometry is damaged");
     // The image always spans the whole chip (erased pages are holes), so
     // any other length means the file was cut short or added to.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,44 @@ TEST(NandImage, WrongLengthEmptyOrForeignFileIsRefusedWithTheReason) {
   EXPECT_EQ(why, "it is not a NAND image (no image header)");
   EXPECT_EQ(NandChip::Load(dir + "/none.img", 1, &why), nullptr);
   EXPECT_EQ(why, "cannot open it: No such file or directory");
+}
+
+// A header whose geometry no chip has is refused with the reason, also when
+// the file is exactly as long as that geometry makes it: a chip of pages
+// without main bytes would have its pages addressed by dividing by zero.
+TEST(NandImage, HeaderWithADamagedGeometryIsRefused) {
+  std::string dir = powercut::MakeTempDir("geo");
+  std::string path = dir + "/nand.img";
+  struct Case {
+    uint32_t blocks, pagesPerBlock, mainBytes, spareBytes;
+  };
+  const Case cases[] = {{1, 1, 0, 0}, {1, 1, 0, 64}, {1, 0, 2048, 64}, {0, 1, 2048, 64}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mainBytes);
+    uint64_t pages = uint64_t(k.blocks) * k.pagesPerBlock;
+    uint32_t hb = uint32_t((64 + k.blocks * 9 + pages + 4095) / 4096 * 4096);
+    std::vector<uint8_t> file(hb + pages * (k.mainBytes + k.spareBytes), 0);
+    std::memcpy(file.data(), "HNANDIMG", 8);
+    auto put = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    put(8, 1);
+    file[12] = 0xEC;
+    file[13] = 0xF1;
+    file[15] = 4;
+    put(16, k.blocks);
+    put(20, k.pagesPerBlock);
+    put(24, k.mainBytes);
+    put(28, k.spareBytes);
+    put(32, hb);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(file.data(), 1, file.size(), f), file.size());
+    fclose(f);
+    std::string why;
+    EXPECT_EQ(NandChip::Load(path, 1, &why), nullptr);
+    EXPECT_EQ(why, "the image header's geometry is damaged");
+  }
 }
 
 TEST(NandImage, PowerCutSavesTheTornState) {
