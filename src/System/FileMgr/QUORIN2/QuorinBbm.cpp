@@ -529,12 +529,17 @@ INT32 BBM_Mount(UINT32 nVol, UINT32 nDevIdx, QUORINPartI* pPartI, QUORINPIExt* p
   MarkAlloc(c, c.R() + 1);
   // The partner of each current PCB is what its header names, and the first
   // map update after the mount rebuilds the PCB there (erasing it first). A
-  // damaged header can name any block: one that is not a free block of the
-  // pool (a data block, the PCB itself, the other kind's PCB, a replacement,
-  // a bad block) is not taken; a free pool block becomes the partner.
+  // damaged header can name any block: one that is no pool block, the PCB
+  // itself, the other kind's PCB, a bad block or the replacement of a block
+  // outside the pool (data, the ERL or REF block) is not taken; a free pool
+  // block becomes the partner. (A replaced PCB's replacement is a partner.)
   auto partnerOk = [&](UINT16 b, UINT16 self, const UINT16* other) {
-    return b >= c.R() + 2 && b < c.v.nBlksPerDev && b != self && b != other[0] && b != other[1] &&
-           !BitGet(c.r.pBABitMap, c, b);
+    if (b < c.R() + 2 || b >= c.v.nBlksPerDev || b == self || b == other[0] || b == other[1] ||
+        BitGet(c.r.pRsvBadMap, c, b))
+      return FALSE;
+    for (UINT32 i = 0; i < bmi.nNumOfBMFs; ++i)
+      if (bmi.pstBMF[i].nRbn == b && bmi.pstBMF[i].nSbn < c.R() + 2) return FALSE;
+    return TRUE;
   };
   if (!partnerOk(c.r.nLPcb[1], c.r.nLPcb[0], c.r.nUPcb)) c.r.nLPcb[1] = kNoBlock;
   if (!partnerOk(c.r.nUPcb[1], c.r.nUPcb[0], c.r.nLPcb)) c.r.nUPcb[1] = kNoBlock;

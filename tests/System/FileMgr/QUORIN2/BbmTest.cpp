@@ -339,25 +339,34 @@ TEST(Bbm, EraseFailureReplacesTheBlockAndMarksIt) {
 
 // The partner block a PCB header names comes from the flash: one that is no
 // free block of the pool (a data block, the PCB itself, the other kind's
-// PCB, a replacement) is not erased for the first map update after the
-// mount; the update goes to a free block of the pool instead.
+// PCB, a data block's replacement) is not erased for the first map update
+// after the mount; the update goes to a free block of the pool instead.
 TEST(Bbm, DamagedPartnerOfAPcbIsNotErasedByTheNextMapUpdate) {
   const struct {
     const char* what;
-    int partner;  // -1: the PCB itself, -2: the current locked PCB, else a block
+    int partner;  // -1: the PCB itself, -2: the current locked PCB, -3: the
+                  // replacement of block 300, else that block
   } cases[] = {{"a data block", 100},
+               {"a data block's replacement", -3},
                {"the PCB itself", -1},
                {"the locked PCB", -2},
                {"past the chip", 5000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
+    // Block 300 is replaced (its first erase fails); it and block 100 hold data.
+    chip->FailNextErase(qtest::PbnOf(300));
+    ASSERT_EQ(BML_EraseBlk(0, 300, 0), BML_SUCCESS);
     std::vector<UINT8> data = qtest::Pattern(4 * 512, 3), back(4 * 512);
-    ASSERT_EQ(BML_MWrite(0, qtest::FsVsn(100), 4, data.data(), nullptr, BML_FLAG_ECC_ON),
-              BML_SUCCESS);
+    for (UINT32 vbn : {100u, 300u})
+      ASSERT_EQ(BML_MWrite(0, qtest::FsVsn(vbn), 4, data.data(), nullptr, BML_FLAG_ECC_ON),
+                BML_SUCCESS);
     const Reservoir& r = DevCxt(0, 0)->stRsv;
     UINT32 upcb = r.nUPcb[r.nCurUPCBIdx], lpcb = r.nLPcb[r.nCurLPCBIdx];
-    UINT32 partner = c.partner == -1 ? upcb : c.partner == -2 ? lpcb : UINT32(c.partner);
+    UINT32 partner = c.partner == -1   ? upcb
+                     : c.partner == -2 ? lpcb
+                     : c.partner == -3 ? qtest::PbnOf(300)
+                                       : UINT32(c.partner);
     const UINT8 eccPos = gstVolCxt[0].nEccPos, bw = gstVolCxt[0].nBWidth;
     ASSERT_EQ(BML_Close(0), BML_SUCCESS);
     // Both copies of the header name it, with codes that match.
@@ -378,19 +387,19 @@ TEST(Bbm, DamagedPartnerOfAPcbIsNotErasedByTheNextMapUpdate) {
     chip->FailNextErase(old);
     ASSERT_EQ(BML_EraseBlk(0, 200, 0), BML_SUCCESS);
     EXPECT_NE(qtest::PbnOf(200), old);
-    ASSERT_EQ(BML_MRead(0, qtest::FsVsn(100), 4, back.data(), nullptr, BML_FLAG_ECC_ON),
-              BML_SUCCESS);
-    EXPECT_EQ(back, data);
     EXPECT_FALSE(chip->BlockErased(upcb));
     EXPECT_FALSE(chip->BlockErased(lpcb));
-    // The new map is on the flash: it is there after a reopen.
+    // The new map is on the flash (it is there after a reopen) and the data
+    // blocks kept their data.
     UINT32 now = qtest::PbnOf(200);
     ASSERT_EQ(BML_Close(0), BML_SUCCESS);
     ASSERT_EQ(BML_Open(0), BML_SUCCESS);
     EXPECT_EQ(qtest::PbnOf(200), now);
-    ASSERT_EQ(BML_MRead(0, qtest::FsVsn(100), 4, back.data(), nullptr, BML_FLAG_ECC_ON),
-              BML_SUCCESS);
-    EXPECT_EQ(back, data);
+    for (UINT32 vbn : {100u, 300u}) {
+      ASSERT_EQ(BML_MRead(0, qtest::FsVsn(vbn), 4, back.data(), nullptr, BML_FLAG_ECC_ON),
+                BML_SUCCESS);
+      EXPECT_EQ(back, data) << vbn;
+    }
     ASSERT_EQ(BML_Close(0), BML_SUCCESS);
   }
 }
