@@ -411,7 +411,9 @@ BOOL CmpZlibUnzip(const char* zipFile, const char* dstFolder) {
   } else {
     ok = false;
   }
-  std::vector<UINT8> cd(cdSize);
+  // Sized only once the directory is known to lie inside the archive: a
+  // damaged end record may claim up to 4 GiB.
+  std::vector<UINT8> cd(ok ? cdSize : 0);
   if (ok && !ReadAt(h, cdOffset, cd.data(), cdSize)) ok = false;
   UINT32 at = 0;
   for (UINT32 i = 0; ok && i < count; i++) {

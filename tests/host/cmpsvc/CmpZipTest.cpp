@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -282,6 +283,50 @@ TEST(CmpZip, DamagedAndHostileArchivesAreRefused) {
     TASK_ASSERT(ASSERT_TRUE(WriteFile("/User/good.zip", good)));
     EXPECT_TRUE(CmpZlibUnzip("/User/good.zip", "/User/t/u"));
     EXPECT_EQ("fine", ReadFile("/User/t/u/ok.txt"));
+  });
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (declared here: not every
+// compiler ships the allocator's header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
+#endif
+
+namespace {
+// The largest host heap block handed out while `gWatch` is set.
+std::atomic<bool> gWatch{false};
+std::atomic<size_t> gLargest{0};
+void OnMalloc(const volatile void*, size_t size) {
+  if (gWatch && size > gLargest) gLargest = size;
+}
+void OnFree(const volatile void*) {}
+}  // namespace
+
+// An end record whose directory does not fit the archive is refused before
+// anything is sized by it (the size field reaches 4 GiB; 256 MiB here).
+TEST(CmpZip, EndRecordClaimingAHugeDirectoryIsRefusedUnread) {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  EXPECT_TRUE(installed);
+#endif
+  std::string bad = StoredZip({{"ok.txt", "fine"}});
+  bad.replace(bad.size() - 10, 4, Le32(0x10000000u));  // directory size
+  bad.replace(bad.size() - 6, 4, Le32(0));             // directory offset
+  RunFs([&] {
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/User/huge.zip", bad)));
+    gLargest = 0;
+    gWatch = true;
+    const BOOL ok = CmpZlibUnzip("/User/huge.zip", "/User/h");
+    gWatch = false;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ("<absent>", ReadFile("/User/h/ok.txt"));
+#if defined(__SANITIZE_ADDRESS__)
+    // The end-record search takes at most 64 KiB and the copy buffers
+    // 16 KiB each; nothing near the claimed size.
+    EXPECT_LT(gLargest.load(), (size_t)1 << 20);
+#endif
   });
 }
 
