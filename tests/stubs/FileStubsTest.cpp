@@ -8,6 +8,7 @@
 #include <drm/DrmFiles.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -266,6 +267,48 @@ TEST(FileStubs, MediaTypeOfProtectedFilesByTheirRealExtension) {
     EXPECT_EQ(4, FS_Read(back, 1, 4, f));
     EXPECT_EQ(0, std::memcmp(back, "load", 4));
     EXPECT_EQ(0, FS_Close(f));
+  });
+}
+
+// Seeks in a protected file never reach its header, nor overflow the file
+// position past what 32 bits hold; a refused seek keeps the position.
+TEST(FileStubs, ProtectedFileSeeksStayInsideTheContent) {
+  RunInKernel([] {
+    BootWithRamVolumes();
+    const char body[] = "payload";  // 8 bytes with the NUL
+    ASSERT_TRUE(DrmWriteProtectedFile("/Media/song.dcf", "mp3", body, sizeof body));
+    HFile h = DrmOpenFile("/Media/song.dcf", FM_READ | DRM_OPEN_FLAG);
+    ASSERT_NE(INVALID_HOBJ, h);
+    struct Case {
+      const char* what;
+      INT32 offset;
+      int origin;
+    } refused[] = {
+        {"largest offset", INT32_MAX, SEEK_SET},
+        {"offset just past what the file position holds", INT32_MAX - 15, SEEK_SET},
+        {"before the start", -1, SEEK_SET},
+        {"back into the header", -4, SEEK_CUR},
+        {"far back", INT32_MIN, SEEK_CUR},
+        {"from the end into the header", -(INT32)sizeof body - 1, SEEK_END},
+    };
+    for (const Case& c : refused) {
+      ASSERT_TRUE(DrmSeekFile(h, 3, SEEK_SET));
+      EXPECT_FALSE(DrmSeekFile(h, c.offset, c.origin)) << c.what;
+      EXPECT_EQ(3, DrmTellFile(h)) << c.what;
+      char back[4] = {};
+      EXPECT_EQ(4, DrmReadFile(h, back, 4)) << c.what;
+      EXPECT_EQ(0, std::memcmp(back, "load", 4)) << c.what;
+    }
+    // The content's first byte is reachable from every origin.
+    EXPECT_TRUE(DrmSeekFile(h, -(INT32)sizeof body, SEEK_END));
+    EXPECT_EQ(0, DrmTellFile(h));
+    EXPECT_TRUE(DrmSeekFile(h, 2, SEEK_CUR));
+    EXPECT_TRUE(DrmSeekFile(h, -2, SEEK_CUR));
+    EXPECT_EQ(0, DrmTellFile(h));
+    char first = 0;
+    EXPECT_EQ(1, DrmReadFile(h, &first, 1));
+    EXPECT_EQ('p', first);
+    EXPECT_TRUE(DrmCloseFile(h));
   });
 }
 

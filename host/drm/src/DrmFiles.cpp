@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -74,8 +75,21 @@ INT32 DrmReadFile(HFile hFile, void* pBuffer, UINT32 length) {
 }
 
 BOOL DrmSeekFile(HFile hFile, INT32 offset, int origin) {
-  if (origin == SEEK_SET && IsProtected(hFile)) offset += (INT32)DRM_HEADER_SIZE;
-  return FmSeekFile(hFile, origin, offset);
+  if (!IsProtected(hFile)) return FmSeekFile(hFile, origin, offset);
+  // Positions count from the content's first byte: no seek lands in the
+  // header, and a content position whose file position 32 bits cannot hold
+  // is refused.
+  if (origin == SEEK_SET) {
+    const INT64 at = (INT64)offset + DRM_HEADER_SIZE;
+    if (offset < 0 || at > INT32_MAX) return FALSE;
+    return FmSeekFile(hFile, SEEK_SET, (INT32)at);
+  }
+  const INT32 was = FmTellFile(hFile);
+  if (was < 0 || !FmSeekFile(hFile, origin, offset)) return FALSE;
+  const INT32 now = FmTellFile(hFile);
+  if (now >= (INT32)DRM_HEADER_SIZE) return TRUE;
+  FmSeekFile(hFile, SEEK_SET, was);  // back where it was
+  return FALSE;
 }
 
 INT32 DrmTellFile(HFile hFile) {

@@ -23,6 +23,8 @@ BOOL DrmCloseFile(HFile hFile);
 // Reads up to `length` bytes; the count read, or -1.
 INT32 DrmReadFile(HFile hFile, void* pBuffer, UINT32 length);
 // origin 0, 1, 2 as the file manager's positions (start, current, end).
+// FALSE, the position kept, for a position before a protected file's
+// content.
 BOOL DrmSeekFile(HFile hFile, INT32 offset, int origin);
 INT32 DrmTellFile(HFile hFile);  // -1 on failure
 // TRUE for a path whose extension marks a protected file.
