@@ -9,8 +9,10 @@
 //
 // Records are checked before a slot points at them: the entry table, the
 // record header and the record's pixel data (sized by depth for
-// uncompressed records) must lie inside the file, so a damaged file yields
-// no bitmap instead of a read outside it.
+// uncompressed records, by the stream's own length word for run-length and
+// LZ records, which the graphics core decodes as far as that word says)
+// must lie inside the file, so a damaged file yields no bitmap instead of a
+// read outside it.
 //
 // The bitmap folders are the NV strings of the colour theme's bitmap folder
 // (current: NV_SI_SKIN_COLOR_USED_BITMAP_PATH, default:
@@ -85,6 +87,13 @@ INT32 SlotIndexOf(const WmBitmap* pbm) {
   return off % sizeof(RsrcBitmap) == 0 ? (INT32)(off / sizeof(RsrcBitmap)) : -1;
 }
 
+// Run-length and LZ data start with their payload length N: the record's
+// data is those 4 bytes and N more.
+BOOL NamesItsLength(INT32 compressType) {
+  return compressType == COMPRESS_RLE || compressType == COMPRESS_LZ ? TRUE : FALSE;
+}
+INT64 StreamBytes(const UINT8* lengthWord) { return 4 + (INT64)__RsrcGetLe32(lengthWord); }
+
 // Checks a record at offset r of a view: header inside the file, a size
 // above 0, and the pixel data inside the file. The header, or NULL.
 const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
@@ -92,8 +101,10 @@ const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
   const UINT8* h = v.p + r + kRecordHeaderAt;
   DecodeHeader(h, hdr);
   if (hdr->w <= 0 || hdr->h <= 0) return nullptr;
-  const INT64 need = __RsrcBitmapDataSize(hdr->compressType, hdr->w, hdr->h, hdr->bpp);
-  // Compressed data must at least begin inside the file.
+  INT64 need = __RsrcBitmapDataSize(hdr->compressType, hdr->w, hdr->h, hdr->bpp);
+  if (need == 0 && NamesItsLength(hdr->compressType))
+    need = __RsrcInView(v, (UINT64)r + kPixelsAt, 4) ? StreamBytes(v.p + r + kPixelsAt) : -1;
+  // Compressed data of the other kinds must at least begin inside the file.
   if (need < 0 || !__RsrcInView(v, (UINT64)r + kPixelsAt, need == 0 ? 1 : (UINT64)need)) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "__RsrcGetBitmapOffsetInLFS: record at 0x%X (%dx%d, %u bits) does not fit "
@@ -294,9 +305,17 @@ static WmBitmap* __RsrcLoadBitmapInFS(const char* path, const char* name, INT32 
       __RsrcReadExact(h, raw, kRecordHeaderSize)) {
     DecodeHeader(raw, &hdr);
     dataSize = __RsrcBitmapDataSize(hdr.compressType, hdr.w, hdr.h, hdr.bpp);
-    // Compressed data runs to the end of the file; uncompressed data is
-    // sized by depth. Either must lie inside the file.
-    if (dataSize == 0) dataSize = fileSize - (r + kPixelsAt);
+    // Uncompressed data is sized by depth, run-length and LZ data by their
+    // length word; other compressed data runs to the end of the file. Any
+    // must lie inside the file.
+    if (dataSize == 0 && NamesItsLength(hdr.compressType)) {
+      UINT8 length[4];
+      dataSize = FmSeekFile(h, SEEK_SET, (INT32)(r + kPixelsAt)) && __RsrcReadExact(h, length, 4)
+                     ? StreamBytes(length)
+                     : -1;
+    } else if (dataSize == 0) {
+      dataSize = fileSize - (r + kPixelsAt);
+    }
     if (dataSize <= 0 || (UINT64)r + kPixelsAt + (UINT64)dataSize > (UINT64)fileSize) dataSize = -1;
   }
   if (dataSize < 0) {

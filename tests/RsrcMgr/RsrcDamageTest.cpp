@@ -218,6 +218,93 @@ TEST_F(RsrcBoard, DamagedBitmapFilesAreRefusedOnBothRoads) {
   });
 }
 
+// Run-length and LZ records: their stream's length word says how far the
+// graphics core decodes, so it must fit the file. Record 1 is 4x3 red
+// pixels in one run, record 2 a 2x2 picture of literal bytes.
+rsrcc::BitmapRecord Compressed(INT32 id, INT32 compress, INT32 w, INT32 h, const Bytes& payload) {
+  rsrcc::BitmapRecord r;
+  r.id = id;
+  r.compress = compress;
+  r.w = w;
+  r.h = h;
+  r.bpp = 16;
+  r.pixels.resize(4);
+  Put32(r.pixels, 0, (UINT32)payload.size());
+  r.pixels.insert(r.pixels.end(), payload.begin(), payload.end());
+  return r;
+}
+
+Bytes GoodCompressedBitmaps() {
+  return rsrcc::EncodeBitmaps(
+      {Compressed(1, COMPRESS_RLE, 4, 3, {0x8B, 0x00, 0xF8}),
+       Compressed(2, COMPRESS_LZ, 2, 2, {0x00, 0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF})});
+}
+
+// Both roads load `file`'s bitmap `id` (or refuse it); a loaded one is
+// decoded as drawing would, and freed.
+WmBitmap* LoadDecoded(std::vector<UINT8>& file, INT32 id, bool imageRoad) {
+  WmBitmap* decoded = nullptr;
+  if (imageRoad) {
+    UseBitmapFile(file);
+  } else {
+    WriteRamFile("/Theme/Blue/Fuzz.rbm", file);
+    RsrcSetBitmapLoc(RSRC_BMP_FS);
+  }
+  if (WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", id)) {
+    decoded = WmGet16BitsBitmapEx(b, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    if (decoded == nullptr) {
+      ADD_FAILURE() << "bitmap " << id << " loaded but does not decode";
+    }
+  }
+  RsrcSetBitmapLoc(RSRC_BMP_LFS);
+  return decoded;
+}
+
+TEST_F(RsrcBoard, CompressedRecordsWhoseStreamRunsPastTheFileAreRefused) {
+  Run([] {
+    const Bytes good = GoodCompressedBitmaps();
+    auto recordAt = [&](INT32 k) { return (size_t)(good[20 + 16 * k] | (good[21 + 16 * k] << 8)); };
+    // Room after each record's length word, to the end of the file.
+    const size_t room2 = good.size() - (recordAt(1) + 40 + 4);
+    struct Case {
+      const char* what;
+      INT32 id;
+      size_t cut;     // file length (0: whole)
+      UINT32 length;  // the record's length word
+    };
+    const Case cases[] = {
+        {"run-length stream far past the file", 1, 0, 0x1000},
+        {"run-length stream of 4 GiB", 1, 0, 0xFFFFFFFFu},
+        {"LZ stream one byte past the file", 2, 0, (UINT32)room2 + 1},
+        {"LZ record cut inside its length word", 2, recordAt(1) + 40 + 2, 9},
+    };
+    for (bool imageRoad : {true, false}) {
+      for (const Case& c : cases) {
+        std::vector<UINT8> bad(good);
+        const size_t word = recordAt(c.id - 1) + 40;
+        if (word + 4 <= bad.size()) Put32(bad, word, c.length);
+        if (c.cut != 0) bad.resize(c.cut);
+        WmBitmap* d = LoadDecoded(bad, c.id, imageRoad);
+        EXPECT_EQ(d, nullptr) << c.what << (imageRoad ? "" : " (file road)");
+        if (d != nullptr) _WmFreeBitmap(d);
+      }
+      // The good records load and decode on both roads.
+      std::vector<UINT8> whole(good);
+      WmBitmap* red = LoadDecoded(whole, 1, imageRoad);
+      TASK_ASSERT(ASSERT_NE(red, nullptr));
+      EXPECT_EQ(red->rectW, 4);
+      EXPECT_EQ(static_cast<const UINT16*>(red->pBits)[11], 0xF800);
+      _WmFreeBitmap(red);
+      WmBitmap* four = LoadDecoded(whole, 2, imageRoad);
+      TASK_ASSERT(ASSERT_NE(four, nullptr));
+      EXPECT_EQ(static_cast<const UINT16*>(four->pBits)[3], 0xFFFF);
+      _WmFreeBitmap(four);
+    }
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+  });
+}
+
 Bytes GoodMenus() {
   rsrcc::MenuRecord m{3, {{0, 0x10, 1}, {1, 0x11, 2}}};
   return rsrcc::EncodeResourceFile({m}, {});
