@@ -21,6 +21,7 @@
 // Relies on the file manager, the NV manager, the phone status, the event
 // manager (current handler), the graphics core (derived bitmaps) and the
 // memory manager.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -110,6 +111,17 @@ const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
                    "__RsrcGetBitmapOffsetInLFS: record at 0x%X (%dx%d, %u bits) does not fit "
                    "the file of %u bytes.\n",
                    r, hdr->w, hdr->h, hdr->bpp, v.size);
+    return nullptr;
+  }
+  // The pixels stay in the image and the graphics core reads 16- and 32-bit
+  // pixels in place: they must be aligned to the pixel, as the resource
+  // compiler lays every record on a 4-byte boundary.
+  const uintptr_t align = hdr->bpp == 32 ? 4 : hdr->bpp == 16 ? 2 : 1;
+  if ((hdr->compressType == COMPRESS_NONE || hdr->compressType == COMPRESS_NINEPATCH) &&
+      ((uintptr_t)(v.p + r + kPixelsAt) & (align - 1)) != 0) {
+    SysDebugPrintf(RSRC_CODE_LOG,
+                   "__RsrcGetBitmapOffsetInLFS: record at 0x%X (%u bits) is not aligned.\n", r,
+                   hdr->bpp);
     return nullptr;
   }
   return h;

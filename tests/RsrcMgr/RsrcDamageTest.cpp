@@ -305,6 +305,48 @@ TEST_F(RsrcBoard, CompressedRecordsWhoseStreamRunsPastTheFileAreRefused) {
   });
 }
 
+// A file of one bitmap (id 1, 2x2) whose record lies at `at`, behind pad
+// bytes: the offset a damaged entry can give.
+Bytes BitmapAt(size_t at, UINT8 bpp) {
+  Bytes b(at + 40, 0);
+  std::memcpy(b.data(), "RSRCBMP1", 8);
+  Put32(b, 8, 1);
+  Put32(b, 16, 1);
+  Put32(b, 20, (UINT32)at);
+  Put32(b, at + 16, 2);
+  Put32(b, at + 20, 2);
+  b[at + 24] = bpp;
+  b.resize(at + 40 + 4 * (bpp / 8), 0x5A);
+  return b;
+}
+
+// The pixels stay in the image and are read in place as 16- or 32-bit
+// words: a record whose pixels would not be aligned to them is refused.
+TEST_F(RsrcBoard, BitmapRecordsWithMisalignedPixelsAreRefused) {
+  Run([] {
+    struct Case {
+      size_t at;
+      UINT8 bpp;
+      bool loads;
+    };
+    const Case cases[] = {{33, 16, false}, {34, 16, true}, {34, 32, false},
+                          {35, 32, false}, {36, 32, true}, {33, 8, true}};
+    for (const Case& c : cases) {
+      std::vector<UINT8> file = BitmapAt(c.at, c.bpp);
+      UseBitmapFile(file);
+      WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", 1);
+      EXPECT_EQ(b != nullptr, c.loads) << c.at << " " << int(c.bpp);
+      if (b == nullptr) continue;
+      EXPECT_EQ(b->pBits, file.data() + c.at + 40);
+      if (WmBitmap* copy = WmGet16BitsBitmapEx(b, 0, __FILE__, __LINE__)) {
+        EXPECT_EQ(copy->rectW, 2);
+        _WmFreeBitmap(copy);
+      }
+      EXPECT_TRUE(RsrcFreeBitmap(b));
+    }
+  });
+}
+
 Bytes GoodMenus() {
   rsrcc::MenuRecord m{3, {{0, 0x10, 1}, {1, 0x11, 2}}};
   return rsrcc::EncodeResourceFile({m}, {});
