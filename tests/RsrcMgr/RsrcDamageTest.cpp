@@ -8,6 +8,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -228,9 +229,9 @@ rsrcc::BitmapRecord Compressed(INT32 id, INT32 compress, INT32 w, INT32 h, const
   r.w = w;
   r.h = h;
   r.bpp = 16;
-  r.pixels.resize(4);
+  r.pixels.assign(4 + payload.size(), 0);
   Put32(r.pixels, 0, (UINT32)payload.size());
-  r.pixels.insert(r.pixels.end(), payload.begin(), payload.end());
+  std::copy(payload.begin(), payload.end(), r.pixels.begin() + 4);
   return r;
 }
 

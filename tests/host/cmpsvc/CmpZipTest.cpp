@@ -298,10 +298,12 @@ namespace {
 // The largest host heap block handed out while `gWatch` is set.
 std::atomic<bool> gWatch{false};
 std::atomic<size_t> gLargest{0};
+#if defined(__SANITIZE_ADDRESS__)
 void OnMalloc(const volatile void*, size_t size) {
   if (gWatch && size > gLargest) gLargest = size;
 }
 void OnFree(const volatile void*) {}
+#endif
 }  // namespace
 
 // An end record whose directory does not fit the archive is refused before
