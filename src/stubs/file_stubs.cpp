@@ -207,7 +207,9 @@ INT32 FS_Tell(FS_FILE stream) {
 int FS_Rewind(FS_FILE stream) {
   if (!RequireStream(stream != FS_NULL, "FS_Rewind : Invalid hFile.\n")) return 2;
   if (FlushIfBuffered(stream) != 0) return -1;
-  return FmSeekFile(stream, SEEK_SET, 0) ? 0 : -1;
+  // Through the protected-file layer like every other seek: a protected
+  // file's position counts from its content, after its header.
+  return DrmSeekFile(stream, 0, SEEK_SET) ? 0 : -1;
 }
 
 int FS_Eof(FS_FILE stream) {

@@ -266,6 +266,11 @@ TEST(FileStubs, MediaTypeOfProtectedFilesByTheirRealExtension) {
     EXPECT_EQ(0, FS_Seek(f, 3, SEEK_SET));
     EXPECT_EQ(4, FS_Read(back, 1, 4, f));
     EXPECT_EQ(0, std::memcmp(back, "load", 4));
+    // A rewind goes back to the content's start, not to the file's header.
+    EXPECT_EQ(0, FS_Rewind(f));
+    EXPECT_EQ(0, FS_Tell(f));
+    EXPECT_EQ(4, FS_Read(back, 1, 4, f));
+    EXPECT_EQ(0, std::memcmp(back, "payl", 4));
     EXPECT_EQ(0, FS_Close(f));
   });
 }
