@@ -268,6 +268,18 @@ WmBitmap* DecodeBitmap(const WmBitmap* bm) {
   const UINT8* p = static_cast<const UINT8*>(bm->pBits);
   const size_t len = GetU32(p);
   const size_t total = PixelBytes(bm);
+  // Neither coding makes more than 128 bytes of one (a run of 128 pixels
+  // from a count and a pixel; a copy of 18 from two bytes): a record that
+  // claims a larger picture is damaged, refused before the heap is asked.
+  if (total / 128 > len) {
+    SysDebugPrintf(GRP_CODE, "WmGrpDecompressBitmap: %dx%d claimed of a %u-byte stream\n",
+                   (int)bm->rectW, (int)bm->rectH, (unsigned)len);
+    return nullptr;
+  }
+  // The picture's own block before the decode buffer, so that the buffer is
+  // never sized beyond what the heap could give.
+  WmBitmap* out = NewBitmap(bm->rectW, bm->rectH, bm->bitsPerPixel, __FILE__, __LINE__);
+  if (out == nullptr) return nullptr;
   std::vector<UINT8> raw;
   raw.reserve(total);
   const bool ok = bm->compressType == COMPRESS_RLE
@@ -276,10 +288,9 @@ WmBitmap* DecodeBitmap(const WmBitmap* bm) {
   if (!ok) {
     SysDebugPrintf(GRP_CODE, "WmGrpDecompressBitmap: damaged %s stream (%dx%d)\n",
                    bm->compressType == COMPRESS_RLE ? "RLE" : "LZ", (int)bm->rectW, (int)bm->rectH);
+    MemFree(out);
     return nullptr;
   }
-  WmBitmap* out = NewBitmap(bm->rectW, bm->rectH, bm->bitsPerPixel, __FILE__, __LINE__);
-  if (out == nullptr) return nullptr;
   out->bUseChromakey = bm->bUseChromakey;
   out->colorChromakey = bm->colorChromakey;
   out->bUseReplacement = bm->bUseReplacement;

@@ -298,6 +298,16 @@ TEST(WmGrpWidget, DamagedStreamsAreRefusedAndDrawNothing) {
         EXPECT_EQ(WmCaptureBitmapOnBitmapEx(&bad, 0, 0, 2, 2), nullptr);
         EXPECT_EQ(Pixels(g, 4, 4), std::vector<COLOR>(16, kGrey));
       }
+      // A record of a few bytes that claims a picture no heap holds (from a
+      // damaged file) is refused before anything is sized by the claim.
+      for (INT32 bpp : {16, 32}) {
+        WmBitmap huge = *good;
+        huge.bitsPerPixel = (UINT8)bpp;
+        huge.rectW = 0x7FFFFFFF;
+        huge.rectH = 0x7FFFFFFF;
+        EXPECT_EQ(WmGrpDecompressBitmap(&huge), nullptr) << "type " << t << " bpp " << bpp;
+        EXPECT_FALSE(WmDrawBitmap(g, 0, 0, &huge));
+      }
       _WmFreeBitmap(good);
     }
     __WmDeleteGCA(g, __FILE__, __LINE__);
