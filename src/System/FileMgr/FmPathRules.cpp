@@ -1,10 +1,10 @@
 // Path rules of the file manager: the well-formedness check of a path
 // (absolute, single separators, reserved and forbidden names, name and path
-// lengths, UTF-8, depth), the name verification that collects findings as
-// bits, the protected backup folder, the root-folder table, resolution of a
-// path to the volume with the longest matching mount directory, the removed
-// card rule, the lower-case UCS-2 form used for comparisons, and the name
-// and extension functions.
+// lengths, UTF-8, depth, no "." or ".." component), the name verification
+// that collects findings as bits, the protected backup folder, the
+// root-folder table, resolution of a path to the volume with the longest
+// matching mount directory, the removed card rule, the lower-case UCS-2
+// form used for comparisons, and the name and extension functions.
 //
 // Relies on: the component's mount table (read under the file-manager
 // mutex, so a concurrent mount or unmount is seen whole or not at all),
@@ -154,18 +154,36 @@ BOOL __FmIsReservedString(const char* name) {
   return TRUE;
 }
 
+// True when the component starting at `c` (up to the next '/' or '\\', the
+// FAT library's second separator) is "." or "..", once the white space the
+// FAT library drops around a component is left out: the volumes below read
+// such a component as the folder itself or its parent, so a path holding
+// one names another entry than its text says.
+static bool IsDotComponent(const char* c) {
+  auto white = [](char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v';
+  };
+  while (white(*c)) ++c;
+  size_t dots = 0;
+  while (c[dots] == '.') ++dots;
+  if (dots == 0 || dots > 2) return false;
+  for (c += dots; *c != 0 && *c != '/' && *c != '\\'; ++c)
+    if (!white(*c)) return false;
+  return true;
+}
+
 static BOOL FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
   int depth = 0;
   size_t len = strlen(path);
   for (size_t i = 0; i < len; ++i) {
-    if (path[i] != '/') continue;
-    if (path[i + 1] == '/') {
+    if (path[i] != '/' && path[i] != '\\') continue;
+    if (path[i] == '/' && path[i + 1] == '/') {
       if (bReport)
         SysDebugPrintf(FM_DBG_ERR,
                        "__FmIsValidPathDepth : continuous '/' characters in path\"%s\"\n", path);
       return FALSE;
     }
-    if (strncmp(path + i, "/../", 4) == 0) {
+    if (path[i] == '/' && strncmp(path + i, "/../", 4) == 0) {
       if (bReport)
         SysDebugPrintf(FM_DBG_ERR,
                        "__FmIsValidPathDepth :  acceccing parent directory via '/../'is not "
@@ -173,6 +191,14 @@ static BOOL FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
                        path);
       return FALSE;
     }
+    if (IsDotComponent(path + i + 1)) {
+      // "." and ".." wherever they stand, a trailing one included.
+      if (bReport)
+        SysDebugPrintf(FM_DBG_ERR, "__FmIsValidPathDepth : '.' or '..' component in path(\"%s\")\n",
+                       path);
+      return FALSE;
+    }
+    if (path[i] != '/') continue;         // a '\\' separates only in the FAT library
     if (i + 1 == len && i > 0) continue;  // a trailing "/" is no level
     ++depth;
   }

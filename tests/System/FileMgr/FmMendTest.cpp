@@ -143,10 +143,11 @@ TEST(FmMend, RamFileOfAnyPathSpellingIsNotRemovedOrMovedWhileOpen) {
     ASSERT_TRUE(WriteAll("/Mount/RamFile/a/b", "precious"));
     HFile h = FmOpenFile("/Mount/RamFile/a/b", FM_READ);
     ASSERT_NE(h, INVALID_HOBJ);
+    // The path check refuses a "." component before any volume sees it.
     EXPECT_FALSE(FmRemoveFile("/Mount/RamFile/a/./b"));
-    EXPECT_EQ(SysGetLastError(), FMERR_PERMISSION);
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
     EXPECT_FALSE(FmMoveFile("/Mount/RamFile/a/./b", "/Mount/RamFile/c"));
-    EXPECT_EQ(SysGetLastError(), FMERR_PERMISSION);
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
     // The core refuses both too, whatever spelling reaches it.
     EXPECT_EQ(RfsRemoveFile(0, "/a/../a/b"), RFS_PERMISSIONERR);
     EXPECT_EQ(RfsMoveFile(0, "/./a/b", "/d"), RFS_PERMISSIONERR);

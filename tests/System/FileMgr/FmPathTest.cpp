@@ -31,7 +31,20 @@ TEST(FmPathRules, TableOfPathChecks) {
       {"//a", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
       {"/a//b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
       {"/a/../b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
-      {"/a/..", FM_FILE_TYPE, true, 0},
+      // "." and "..", as the volumes below read them, wherever they stand.
+      {"/a/..", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/../", FM_DIR_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/.", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/./", FM_DIR_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/./b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/./b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/.. /b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/ ../b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/\t..", FM_DIR_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/b\\..\\c/d", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/...", FM_FILE_TYPE, true, 0},
+      {"/a/..b/.c", FM_FILE_TYPE, true, 0},
+      {"/a/b.", FM_FILE_TYPE, true, 0},
       {"a/b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
       {"/User/", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
       {"/User/", FM_DIR_TYPE, true, 0},
@@ -74,6 +87,8 @@ TEST(FmPathRules, VerifyNameCollectsEveryFinding) {
     EXPECT_EQ(FmVerifyName(bad.c_str(), FM_FILE_TYPE),
               FM_NAME_INVALID_CHAR | FM_NAME_INVALID_FILENAME_LENGTH);
     EXPECT_EQ(FmVerifyName("/a/b/c/d/e/f/g/h/i/j/k", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
+    EXPECT_EQ(FmVerifyName("/User/x/..", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
+    EXPECT_EQ(FmVerifyName("/User/./x", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
   });
 }
 
@@ -95,6 +110,31 @@ TEST(FmPathRules, RootFoldersAndBackupFolder) {
     h = FmCreateFile("/SystemFS/Restore/x", 0);
     EXPECT_NE(h, INVALID_HOBJ);
     FmCloseFile(h);
+  });
+}
+
+// A path whose "." or ".." would make the volume act on the folder itself
+// or its parent (a root folder the table forbids, a folder removed through
+// its own name) never reaches the volume.
+TEST(FmPathRules, DotComponentsNeverReachTheVolume) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmIsValidPathName");
+  RunFm([]() {
+    ASSERT_TRUE(FmCreateDir("/User/d"));
+    ASSERT_TRUE(WriteAll("/User/f.txt", "keep"));
+    Fat().calls.clear();
+    EXPECT_FALSE(FmCreateDir("/Temp/x/.."));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
+    EXPECT_FALSE(FmRemoveDir("/User/d/."));
+    EXPECT_FALSE(FmRemoveDir("/User/d/.. "));
+    EXPECT_FALSE(FmOpenDir("/User/d/..") != INVALID_HOBJ);
+    EXPECT_FALSE(FmRemoveFile("/User/f.txt/."));
+    EXPECT_EQ(FmCreateFile("/User/d/../g.txt", 0), INVALID_HOBJ);
+    EXPECT_EQ(FmOpenFile("/User/d\\..\\f.txt", FM_READ), INVALID_HOBJ);
+    EXPECT_FALSE(FmMoveFile("/User/f.txt", "/User/d/."));
+    EXPECT_TRUE(Fat().calls.empty()) << Fat().calls.front();
+    std::string content;
+    EXPECT_TRUE(ReadAll("/User/f.txt", &content));
+    EXPECT_EQ(content, "keep");
   });
 }
 
