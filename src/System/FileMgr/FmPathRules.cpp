@@ -154,20 +154,20 @@ BOOL __FmIsReservedString(const char* name) {
   return TRUE;
 }
 
-// True when the component starting at `c` (up to the next '/' or '\\', the
-// FAT library's second separator) is "." or "..", once the white space the
-// FAT library drops around a component is left out: the volumes below read
-// such a component as the folder itself or its parent, so a path holding
-// one names another entry than its text says.
-static bool IsDotComponent(const char* c) {
+// True when the component starting at `c` (up to the next '/') is empty,
+// "." or ".." once the white space the FAT library drops around a
+// component is left out: the volumes below skip such a component or read
+// it as the folder itself or its parent, so a path holding one names
+// another entry than its text says.
+static bool IsHollowComponent(const char* c) {
   auto white = [](char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v';
   };
   while (white(*c)) ++c;
   size_t dots = 0;
   while (c[dots] == '.') ++dots;
-  if (dots == 0 || dots > 2) return false;
-  for (c += dots; *c != 0 && *c != '/' && *c != '\\'; ++c)
+  if (dots > 2) return false;
+  for (c += dots; *c != 0 && *c != '/'; ++c)
     if (!white(*c)) return false;
   return true;
 }
@@ -176,14 +176,14 @@ static BOOL FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
   int depth = 0;
   size_t len = strlen(path);
   for (size_t i = 0; i < len; ++i) {
-    if (path[i] != '/' && path[i] != '\\') continue;
-    if (path[i] == '/' && path[i + 1] == '/') {
+    if (path[i] != '/') continue;
+    if (path[i + 1] == '/') {
       if (bReport)
         SysDebugPrintf(FM_DBG_ERR,
                        "__FmIsValidPathDepth : continuous '/' characters in path\"%s\"\n", path);
       return FALSE;
     }
-    if (path[i] == '/' && strncmp(path + i, "/../", 4) == 0) {
+    if (strncmp(path + i, "/../", 4) == 0) {
       if (bReport)
         SysDebugPrintf(FM_DBG_ERR,
                        "__FmIsValidPathDepth :  acceccing parent directory via '/../'is not "
@@ -191,14 +191,15 @@ static BOOL FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
                        path);
       return FALSE;
     }
-    if (IsDotComponent(path + i + 1)) {
-      // "." and ".." wherever they stand, a trailing one included.
+    if (path[i + 1] != 0 && IsHollowComponent(path + i + 1)) {
+      // "." and ".." wherever they stand, a trailing one included, and a
+      // component of white space only.
       if (bReport)
-        SysDebugPrintf(FM_DBG_ERR, "__FmIsValidPathDepth : '.' or '..' component in path(\"%s\")\n",
+        SysDebugPrintf(FM_DBG_ERR,
+                       "__FmIsValidPathDepth : empty, '.' or '..' component in path(\"%s\")\n",
                        path);
       return FALSE;
     }
-    if (path[i] != '/') continue;         // a '\\' separates only in the FAT library
     if (i + 1 == len && i > 0) continue;  // a trailing "/" is no level
     ++depth;
   }
@@ -286,6 +287,15 @@ BOOL __FmIsValidPathName(const char* szPathName, FmEntryType entryType) {
       return FALSE;
     }
   }
+  if (strchr(path, '\\') != nullptr) {
+    // The FAT library splits components at a backslash too: in an earlier
+    // component it would name another folder than the path's text.
+    _SysSaveAssertMsg("__FmIsValidPathName: pathname contains invalid character %c in %s : \n",
+                      '\\', path);
+    ASSERT_TEXT(FALSE, "__FmIsValidPathName");
+    SysSetLastError(FMERR_INVALID_PATH);
+    return FALSE;
+  }
   if (compLen >= (size_t)FM_FILENAME_LEN_MAX) {
     SysDebugPrintf(FM_DBG_ERR, "__FmIsValidPathName : Too long(%d) file or Dir name \"%s\"\n",
                    (int)compLen, path);
@@ -355,6 +365,10 @@ FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
         SysDebugPrintf(FM_DBG, "FmVerifyName : too long path \"%s\"\n", path);
       }
     }
+  }
+  if (strchr(path, '\\') != nullptr) {
+    bits |= FM_NAME_INVALID_CHAR;  // a separator of the FAT library, in any component
+    SysDebugPrintf(FM_DBG, "FmVerifyName : backslash in \"%s\"\n", path);
   }
   if (!__FmIsUTF8(path)) {
     bits |= FM_NAME_NOT_UTF8;

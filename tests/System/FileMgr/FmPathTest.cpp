@@ -42,6 +42,12 @@ TEST(FmPathRules, TableOfPathChecks) {
       {"/a/ ../b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
       {"/a/\t..", FM_DIR_TYPE, false, FMERR_INVALID_PATH},
       {"/a/b\\..\\c/d", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      // Components the FAT library skips: blank ones, and any backslash.
+      {"/a/ /b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/\t/b", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/ ", FM_DIR_TYPE, false, FMERR_INVALID_PATH},
+      {"/a\\b/c", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
+      {"/a/b /c", FM_FILE_TYPE, true, 0},
       {"/a/...", FM_FILE_TYPE, true, 0},
       {"/a/..b/.c", FM_FILE_TYPE, true, 0},
       {"/a/b.", FM_FILE_TYPE, true, 0},
@@ -89,6 +95,7 @@ TEST(FmPathRules, VerifyNameCollectsEveryFinding) {
     EXPECT_EQ(FmVerifyName("/a/b/c/d/e/f/g/h/i/j/k", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
     EXPECT_EQ(FmVerifyName("/User/x/..", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
     EXPECT_EQ(FmVerifyName("/User/./x", FM_FILE_TYPE), FM_NAME_INVALID_DEPTH);
+    EXPECT_EQ(FmVerifyName("/User\\x/y", FM_FILE_TYPE), FM_NAME_INVALID_CHAR);
   });
 }
 
@@ -113,9 +120,10 @@ TEST(FmPathRules, RootFoldersAndBackupFolder) {
   });
 }
 
-// A path whose "." or ".." would make the volume act on the folder itself
-// or its parent (a root folder the table forbids, a folder removed through
-// its own name) never reaches the volume.
+// A path whose "." or "..", blank component or backslash would make the
+// volume act on another folder than the path's text names (a root folder
+// the table forbids, a folder removed through its own name) never reaches
+// the volume.
 TEST(FmPathRules, DotComponentsNeverReachTheVolume) {
   capture::ExpectReports(ASSERTION_ASSERT, "__FmIsValidPathName");
   RunFm([]() {
@@ -130,6 +138,8 @@ TEST(FmPathRules, DotComponentsNeverReachTheVolume) {
     EXPECT_FALSE(FmRemoveFile("/User/f.txt/."));
     EXPECT_EQ(FmCreateFile("/User/d/../g.txt", 0), INVALID_HOBJ);
     EXPECT_EQ(FmOpenFile("/User/d\\..\\f.txt", FM_READ), INVALID_HOBJ);
+    EXPECT_EQ(FmOpenFile("/User/d\\f.txt", FM_READ | FM_CREATE), INVALID_HOBJ);
+    EXPECT_EQ(FmCreateFile("/User/ /f.txt", 0), INVALID_HOBJ);
     EXPECT_FALSE(FmMoveFile("/User/f.txt", "/User/d/."));
     EXPECT_TRUE(Fat().calls.empty()) << Fat().calls.front();
     std::string content;
