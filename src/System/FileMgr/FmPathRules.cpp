@@ -66,30 +66,48 @@ bool IsReservedName(const char* name, size_t len) {
 }  // namespace
 
 // ---- Text conversion ------------------------------------------------------------------------
+// Decodes one character of at most three bytes (what UCS-2 can hold) into
+// *pc: its byte length, or 0 when the bytes are malformed or need more.
+static int DecodeUtf8(const UINT8* p, UINT32* pc) {
+  if (p[0] < 0x80) {
+    *pc = p[0];
+    return 1;
+  }
+  if ((p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+    *pc = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    return *pc < 0x80 ? 0 : 2;
+  }
+  if ((p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    *pc = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    return *pc < 0x800 || (*pc >= 0xD800 && *pc <= 0xDFFF) ? 0 : 3;
+  }
+  return 0;
+}
+
+// True when the text decodes whole into UCS-2.
+static bool IsUcs2Text(const char* utf8) {
+  UINT32 c;
+  for (const UINT8* p = (const UINT8*)utf8; *p;) {
+    int k = DecodeUtf8(p, &c);
+    if (k == 0) return false;
+    p += k;
+  }
+  return true;
+}
+
 int __FmUtf8ToUcs2(const char* utf8, WCHAR* out, int outUnits) {
   const UINT8* p = (const UINT8*)utf8;
   int n = 0;
   if (outUnits <= 0) return -1;
   while (*p) {
     UINT32 c;
-    if (p[0] < 0x80) {
-      c = p[0];
-      p += 1;
-    } else if ((p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-      c = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-      if (c < 0x80) break;
-      p += 2;
-    } else if ((p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-      c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) break;
-      p += 3;
-    } else {
-      break;  // a sequence UCS-2 cannot hold, or malformed
-    }
+    int k = DecodeUtf8(p, &c);
+    if (k == 0) break;  // a sequence UCS-2 cannot hold, or malformed
     if (n >= outUnits - 1) {
       out[n] = 0;
       return -1;
     }
+    p += k;
     out[n++] = (WCHAR)c;
   }
   out[n] = 0;
@@ -432,6 +450,13 @@ BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* 
   if ((entry.checks & FM_ENTRY_NOT_EMPTY) && !REQUIRE_TEXT(path[0] != 0, "path[0] != 0"))
     return FALSE;
   if (entry.checks & FM_ENTRY_FITS) {
+    if (path[0] != 0 && path[0] != '/') {
+      // Not a path of the name space: refused here, before volume
+      // resolution would report it as a caller's fault.
+      SysDebugPrintf(FM_DBG_ERR, "%s : not an absolute path \"%s\"\n", entry.opName, path);
+      SysSetLastError(FMERR_INVALID_PATH);
+      return FALSE;
+    }
     size_t len = strlen(path);
     if (len >= (size_t)FM_FILEPATH_LEN_MAX) {
       SysDebugPrintf(FM_DBG_ERR, "%s : Too long(%d) file name \"%s\"\n", entry.opName, (int)len,
@@ -529,6 +554,12 @@ BOOL __FmIsOnRemovedCard(const char* szPathName, int iVol, BOOL bAllowMountDir) 
 }
 
 UINT32 __FmGetWideLowerCasePathName(const char* path, WCHAR* wide, UINT32* pHash) {
+  if (!IsUcs2Text(path)) {
+    // Not UTF-8: a name no volume holds has no lower-case form (only one
+    // too long for the form is the caller's fault).
+    wide[0] = 0;
+    return 0;
+  }
   int count = __FmUtf8ToUcs2(path, wide, FM_FILEPATH_LEN_MAX);
   if (!REQUIRE_TEXT(count >= 0 && count < FM_FILEPATH_LEN_MAX, "iCount < FM_FILEPATH_LEN_MAX"))
     return 0;

@@ -148,6 +148,44 @@ TEST(FmPathRules, DotComponentsNeverReachTheVolume) {
   });
 }
 
+// The queries that apply no path rules answer FALSE for a path no volume
+// holds (relative, not UTF-8) without a report: asking is how callers test
+// whether a name they were given exists.
+TEST(FmPathRules, UncheckedQueriesRefuseForeignPathsQuietly) {
+  RunFm([]() {
+    FmFileAttribute attr;
+    EXPECT_FALSE(FmGetFileAttributes("User/a.txt", &attr));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
+    EXPECT_FALSE(FmSetFileAttributes("a.txt", FM_ATTRIBUTE_READONLY));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
+    for (const char* bad : {"/User/\xff.txt", "/User/caf\xc3", "/User/\xed\xa0\x80"}) {
+      EXPECT_FALSE(FmGetFileAttributes(bad, &attr)) << bad;
+      WCHAR wide[FM_FILEPATH_LEN_MAX];
+      UINT32 hash = 7;
+      EXPECT_EQ(__FmGetWideLowerCasePathName(bad, wide, &hash), 0u) << bad;
+    }
+  });
+}
+
+TEST(FmPathRules, LowerCaseFormAndItsSum) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "iCount < FM_FILEPATH_LEN_MAX");
+  RunFm([]() {
+    WCHAR wide[FM_FILEPATH_LEN_MAX];
+    UINT32 hash = 0;
+    ASSERT_EQ(__FmGetWideLowerCasePathName("/User/A\xc3\x89", wide, &hash), 8u);
+    EXPECT_EQ(wide[6], (WCHAR)'a');
+    EXPECT_EQ(wide[7], (WCHAR)0xE9);
+    UINT32 sum = 0;
+    for (int i = 0; i < 8; ++i) sum += wide[i];
+    EXPECT_EQ(hash, sum);
+    std::string longest = "/" + std::string(254, 'x');
+    EXPECT_EQ(__FmGetWideLowerCasePathName(longest.c_str(), wide, &hash), 255u);
+    std::string over = longest + "y";
+    EXPECT_EQ(__FmGetWideLowerCasePathName(over.c_str(), wide, &hash), 0u);
+    EXPECT_TRUE(HasReport("iCount < FM_FILEPATH_LEN_MAX"));
+  });
+}
+
 TEST(FmVolumeResolution, LongestMountDirectoryWins) {
   RunFm(
       []() {
