@@ -65,6 +65,14 @@ INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
 
 // Looks the last component up under the walked parent into w->child.
 INT32 LookupLast(PathWork* w, t_volume_table_entry* v, UINT32 flags);
+// Walks a path in the directory form and looks its last component up; when
+// the component read as a hashed directory finds nothing, the name is
+// walked and looked up again as it stands (an object named like a hashed
+// directory, made under that name by a rename or on another system).
+// Returns the walk's count (0: the parent is the object) or an error.
+INT32 WalkAndLookup(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
+                    const t_file_table_entry* start, const t_open_file_table_entry* startO,
+                    UINT32 flags);
 
 // Follows a final link once: w->child becomes its target (looked up with
 // the given flags); w->parent its parent. -5 for an unreadable link, -15

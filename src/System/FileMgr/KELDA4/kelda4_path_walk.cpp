@@ -75,6 +75,21 @@ INT32 LookupLast(PathWork* w, t_volume_table_entry* v, UINT32 flags) {
   return v->fsOp.vOp.pfLookup(&w->parent, &w->child, flags);
 }
 
+INT32 WalkAndLookup(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
+                    const t_file_table_entry* start, const t_open_file_table_entry* startO,
+                    UINT32 flags) {
+  INT32 hashCnt = 0;
+  INT32 n = Walk(w, v, psPath, start, startO, 1, &hashCnt);
+  if (n <= 0) return n;
+  INT32 r = LookupLast(w, v, flags);
+  if (r == KELDA4_ENOENT && hashCnt > 0) {
+    n = Walk(w, v, psPath, start, startO, 0, nullptr);
+    if (n <= 0) return n < 0 ? n : KELDA4_ENOENT;
+    r = LookupLast(w, v, flags);
+  }
+  return r < 0 ? r : n;
+}
+
 // Follows a final link once: w->child becomes its target (looked up with
 // the given flags); w->parent its parent. -5 for an unreadable link, -15
 // for a missing target.

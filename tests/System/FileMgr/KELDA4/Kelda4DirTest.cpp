@@ -321,6 +321,24 @@ TEST_F(Kelda4Dir, AThousandLongNamesInOneFolderListAndReadBack) {
   EXPECT_EQ(1002u, paths.size());  // the folder, the journal and the files
 }
 
+// A file whose name has the hashed-directory form ('$' name '$' N '$') is
+// made under that name by open; its status is found under the same name,
+// while the form still names the hashed directory where there is one.
+TEST_F(Kelda4Dir, FileNamedLikeAHashedDirectoryIsFoundUnderItsName) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_TRUE(WriteFile("/a/$a$4$", Pattern(3, 1)));
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/$a$4$").data(), &st)) << kelda4_get_errno();
+  EXPECT_EQ(3u, st.st_size);
+  EXPECT_EQ(0u, st.st_mode & 0x10);
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/$P$4$").data(), 0)) << kelda4_get_errno();
+  ASSERT_EQ(0, kelda4_stat(W("/a/$P$4$").data(), &st)) << kelda4_get_errno();
+  EXPECT_NE(0u, st.st_mode & 0x10);
+  EXPECT_NE(0, kelda4_stat(W("/a/$b$4$").data(), &st));
+  ASSERT_EQ(0, kelda4_unlink(W("/a/$a$4$").data()));
+  EXPECT_NE(0, kelda4_stat(W("/a/$a$4$").data(), &st));
+}
+
 TEST_F(Kelda4Dir, HashedDirectoryIsMadeFilledListedAndRemovedWithItsBuckets) {
   ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
   ASSERT_EQ(0, kelda4_mkdir(W("/a/$Photos$16$").data(), 0)) << kelda4_get_errno();
