@@ -339,6 +339,21 @@ TEST_F(Kelda4Dir, FileNamedLikeAHashedDirectoryIsFoundUnderItsName) {
   EXPECT_NE(0, kelda4_stat(W("/a/$a$4$").data(), &st));
 }
 
+// A long name holding U+FFFF (the filler of long-name entries) would read
+// back shorter than it was written and not be found again: it is refused.
+TEST_F(Kelda4Dir, NameWithTheLongEntryFillerIsRefused) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  for (const char* name : {"ab\xef\xbf\xbf",
+                           "a\xef\xbf\xbf"
+                           "b"}) {
+    EXPECT_EQ(-1, kelda4_open(W(std::string("/a/") + name).data(), O_RDWR | O_CREAT));
+    EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+    EXPECT_EQ(-1, kelda4_mkdir(W(std::string("/a/") + name).data(), 0));
+  }
+  EXPECT_TRUE(ListTree("/a/").empty());
+  ExpectFsckClean();
+}
+
 TEST_F(Kelda4Dir, HashedDirectoryIsMadeFilledListedAndRemovedWithItsBuckets) {
   ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
   ASSERT_EQ(0, kelda4_mkdir(W("/a/$Photos$16$").data(), 0)) << kelda4_get_errno();

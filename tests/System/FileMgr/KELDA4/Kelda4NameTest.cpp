@@ -129,6 +129,8 @@ TEST(Kelda4Names, LongNameValidity) {
   EXPECT_EQ(KELDA4_EINVALID, kelda4_valid_long_name(W("a:b").data(), 3, 0));
   EXPECT_EQ(KELDA4_EINVALID, kelda4_valid_long_name(W("a?b").data(), 3, 1));
   EXPECT_EQ(0, kelda4_valid_long_name(W("a?b").data(), 3, 0));
+  EXPECT_EQ(KELDA4_EINVALID, kelda4_valid_long_name(W("ab\xef\xbf\xbf").data(), 3, 1));
+  EXPECT_EQ(0, kelda4_valid_long_name(W("ab\xef\xbf\xbf").data(), 3, 0));
   std::vector<t_char> longName = W(std::string(256, 'x'));
   EXPECT_EQ(KELDA4_ELONGNAME, kelda4_valid_long_name(longName.data(), 256, 0));
   EXPECT_EQ(KELDA4_EINVAL,

@@ -45,6 +45,9 @@ INT32 kelda4_valid_long_name(const t_char* psName, UINT32 dwLength, INT32 bCreat
         c == '\\' || c == '|')
       return KELDA4_EINVALID;
     if (c == '?' && bCreate) return KELDA4_EINVALID;
+    // 0xFFFF fills the unused places of a long-name entry: a name holding
+    // it would not read back as it was written.
+    if (c == 0xFFFF && bCreate) return KELDA4_EINVALID;
   }
   if (dwLength >= 256) return KELDA4_ELONGNAME;
   return 0;
