@@ -313,13 +313,16 @@ INT32 kelda4_fm_stat(t_DIR* pParent, const t_char* psPath, t_stat* pStat, INT32 
   t_volume_table_entry* v;
   PathWork* w;
   if (INT32 e = BeginPathCall(pParent, psPath, &start, &startO, &v, &w); e < 0) return e;
-  INT32 r = WalkAndLookup(w, v, psPath, start, startO, enuLOOK_ALL | enuLOOK_TRUNCATE);
+  INT32 hashCnt = 0;
+  INT32 r = Walk(w, v, psPath, start, startO, 1, &hashCnt);
   t_file_table_entry* obj = &w->child;
   if (r == 0) {
     obj = &w->parent;
   } else if (r > 0) {
-    r = 0;
-    if (kelda4_vm_is_symlink(&w->child)) r = FollowLink(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+    r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+    r = RelookAsNamed(w, v, psPath, r, enuLOOK_ALL | enuLOOK_TRUNCATE, &hashCnt);
+    if (r == 0 && kelda4_vm_is_symlink(&w->child))
+      r = FollowLink(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
   }
   if (r >= 0) r = v->fsOp.fOp.pfStat(obj, pStat, bSet);
   if (r >= 0 && bSet) {

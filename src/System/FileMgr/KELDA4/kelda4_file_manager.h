@@ -44,7 +44,9 @@ struct PathWork {
   t_file_table_entry child;
   t_file_table_entry target;
   UINT8 body[KELDA4_SYMLINK_BODY_SIZE];
-  INT32 hashed;  // the walk put a file into its hashed directory's bucket
+  INT32 hashed;                     // the walk put a file into its hashed directory's bucket
+  const t_file_table_entry* start;  // where the last walk started (null: the root)
+  const t_open_file_table_entry* startO;
 };
 
 PathWork* GetWork();
@@ -65,14 +67,13 @@ INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
 
 // Looks the last component up under the walked parent into w->child.
 INT32 LookupLast(PathWork* w, t_volume_table_entry* v, UINT32 flags);
-// Walks a path in the directory form and looks its last component up; when
-// the component read as a hashed directory finds nothing, the name is
-// walked and looked up again as it stands (an object named like a hashed
-// directory, made under that name by a rename or on another system).
-// Returns the walk's count (0: the parent is the object) or an error.
-INT32 WalkAndLookup(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
-                    const t_file_table_entry* start, const t_open_file_table_entry* startO,
-                    UINT32 flags);
+// After LookupLast gave `r` for a last component read as a hashed
+// directory (*pHashCnt > 0): when that found nothing, walks the path again
+// and looks the component up as it stands (an object named like a hashed
+// directory, made under that name by a rename or on another system), and
+// *pHashCnt becomes 0. Otherwise returns r.
+INT32 RelookAsNamed(PathWork* w, t_volume_table_entry* v, const t_char* psPath, INT32 r,
+                    UINT32 flags, INT32* pHashCnt);
 
 // Follows a final link once: w->child becomes its target (looked up with
 // the given flags); w->parent its parent. -5 for an unreadable link, -15

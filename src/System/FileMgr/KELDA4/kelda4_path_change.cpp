@@ -224,6 +224,7 @@ INT32 kelda4_fm_rmdir(t_DIR* pParent, const t_char* psPath) {
   if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+    r = RelookAsNamed(w, v, psPath, r, enuLOOK_ALL | enuLOOK_TRUNCATE, &hashCnt);
     if (r == KELDA4_EEOC) r = KELDA4_ENOENT;
     if (r == 0 && !(w->child.dwAttribute & 0x10)) r = KELDA4_ENOTDIR;
     if (r == 0 && kelda4_fm_find_file(&w->child, 0) >= 0) r = KELDA4_EBUSY;

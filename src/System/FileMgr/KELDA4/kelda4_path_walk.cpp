@@ -49,6 +49,8 @@ INT32 SelectVolume(t_DIR* pParent, const t_char* psPath, INT32 freeLetter,
 INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
            const t_file_table_entry* start, const t_open_file_table_entry* startO, INT32 bDirForm,
            INT32* pHashCnt, INT32 bCheckCluster, UINT32 dwCluster) {
+  w->start = start;
+  w->startO = startO;
   INT32 n = kelda4_vm_resolve_name(start, psPath, w->buf, w->comps);
   if (n < 0) return n;
   if (startO && startO->dwHashDirCnt >= 1 && n != 1) return KELDA4_EINVALID;
@@ -64,6 +66,17 @@ INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
   w->count = n;
   INT32 r = _symlink_path_resolve(start, startO, v, w->buf, w->comps, n, &w->parent, bCheckCluster,
                                   dwCluster);
+  const bool fileForm = hashed && (pHashCnt == nullptr || *pHashCnt == 0);
+  if ((r == KELDA4_ENOENT || r == KELDA4_EEOC) && fileForm &&
+      !(startO && startO->dwHashDirCnt >= 1) && w->parent.wDummy == n - 3) {
+    // No hashed directory of that plain name: the folder is one named like
+    // it (made by a rename or on another system), walked as it stands.
+    n = kelda4_vm_resolve_name(start, psPath, w->buf, w->comps);
+    w->hashed = 0;
+    w->count = n;
+    r = _symlink_path_resolve(start, startO, v, w->buf, w->comps, n, &w->parent, bCheckCluster,
+                              dwCluster);
+  }
   if (r >= 0) w->count = r;
   return r;
 }
@@ -75,19 +88,13 @@ INT32 LookupLast(PathWork* w, t_volume_table_entry* v, UINT32 flags) {
   return v->fsOp.vOp.pfLookup(&w->parent, &w->child, flags);
 }
 
-INT32 WalkAndLookup(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
-                    const t_file_table_entry* start, const t_open_file_table_entry* startO,
-                    UINT32 flags) {
-  INT32 hashCnt = 0;
-  INT32 n = Walk(w, v, psPath, start, startO, 1, &hashCnt);
-  if (n <= 0) return n;
-  INT32 r = LookupLast(w, v, flags);
-  if (r == KELDA4_ENOENT && hashCnt > 0) {
-    n = Walk(w, v, psPath, start, startO, 0, nullptr);
-    if (n <= 0) return n < 0 ? n : KELDA4_ENOENT;
-    r = LookupLast(w, v, flags);
-  }
-  return r < 0 ? r : n;
+INT32 RelookAsNamed(PathWork* w, t_volume_table_entry* v, const t_char* psPath, INT32 r,
+                    UINT32 flags, INT32* pHashCnt) {
+  if ((r != KELDA4_ENOENT && r != KELDA4_EEOC) || *pHashCnt <= 0) return r;
+  *pHashCnt = 0;
+  INT32 n = Walk(w, v, psPath, w->start, w->startO, 0, nullptr);
+  if (n < 0) return n;
+  return n == 0 ? r : LookupLast(w, v, flags);
 }
 
 // Follows a final link once: w->child becomes its target (looked up with

@@ -321,9 +321,10 @@ TEST_F(Kelda4Dir, AThousandLongNamesInOneFolderListAndReadBack) {
   EXPECT_EQ(1002u, paths.size());  // the folder, the journal and the files
 }
 
-// A file whose name has the hashed-directory form ('$' name '$' N '$') is
-// made under that name by open; its status is found under the same name,
-// while the form still names the hashed directory where there is one.
+// A file or folder whose name has the hashed-directory form ('$' name '$'
+// N '$'), made under that name by open or rename, is found, opened and
+// removed under the same name, while the form still names the hashed
+// directory where there is one.
 TEST_F(Kelda4Dir, FileNamedLikeAHashedDirectoryIsFoundUnderItsName) {
   ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
   ASSERT_TRUE(WriteFile("/a/$a$4$", Pattern(3, 1)));
@@ -337,6 +338,20 @@ TEST_F(Kelda4Dir, FileNamedLikeAHashedDirectoryIsFoundUnderItsName) {
   EXPECT_NE(0, kelda4_stat(W("/a/$b$4$").data(), &st));
   ASSERT_EQ(0, kelda4_unlink(W("/a/$a$4$").data()));
   EXPECT_NE(0, kelda4_stat(W("/a/$a$4$").data(), &st));
+  // A folder renamed to such a name is opened, listed and removed by it.
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/plain").data(), 0));
+  ASSERT_TRUE(WriteFile("/a/plain/in.txt", Pattern(2, 2)));
+  ASSERT_EQ(0, kelda4_rename(W("/a/plain").data(), W("/a/$d$8$").data())) << kelda4_get_errno();
+  t_DIR* d = kelda4_opendir(W("/a/$d$8$").data());
+  ASSERT_NE(nullptr, d) << kelda4_get_errno();
+  std::set<std::string> names;
+  while (t_dirent* e = kelda4_readdir(d)) names.insert(Narrow(e->d_name));
+  ASSERT_EQ(0, kelda4_closedir(d));
+  EXPECT_EQ(1u, names.count("in.txt"));
+  ASSERT_EQ(0, kelda4_unlink(W("/a/$d$8$/in.txt").data())) << kelda4_get_errno();
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/$d$8$").data())) << kelda4_get_errno();
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/$P$4$").data())) << kelda4_get_errno();
+  EXPECT_TRUE(ListTree("/a/").empty());
 }
 
 // A long name holding U+FFFF (the filler of long-name entries) would read
