@@ -63,8 +63,10 @@ UINT32 __FmGetWideLowerCasePathName(const char* path, WCHAR* wide, UINT32* pHash
 BOOL __FmIsOnRemovedCard(const char* szPathName, int iVol, BOOL bAllowMountDir);
 // Drops one leading "/extfs" in place.
 void __FmDropExtfs(char* szPath);
-// Link resolution into a 256-byte buffer (never fails: unchanged path).
-void __FmResolvePath(const char* szIn, char* szOut);
+// Link resolution into a 256-byte buffer (a failed resolution leaves the
+// path unchanged); FALSE, with FMERR_TOO_LONG_PATH and an empty result,
+// only when the unchanged path does not fit the buffer.
+BOOL __FmResolvePath(const char* szIn, char* szOut);
 
 // ---- Entry of the flat calls on a path (FmPathRules.cpp) -------------------------------------
 // What a flat call on a path checks after resolving it, as bits.

@@ -94,7 +94,7 @@ BOOL GetDirHandle(const UINT8* p, HDir* pH) {
 // A path the peer may change: not inside the protected backup folder.
 BOOL IsChangeablePath(const char* szPathName) {
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
+  if (!__FmResolvePath(szPathName, path)) return FALSE;
   __FmDropExtfs(path);
   if (__FmIsWriteProtectedPath(path)) {
     SysDebugPrintf(FM_DBG_ERR, "__FmPacketReceiveCallback : \"%s\" is write-protected\n", path);

@@ -321,9 +321,11 @@ BOOL __FmIsValidPathName(const char* szPathName, FmEntryType entryType) {
     return FALSE;
   }
   size_t dirPart = (size_t)(comp - path);
-  if (dirPart >= (size_t)FM_FILEPATH_LEN_MAX) {
+  if (dirPart >= (size_t)FM_FILEPATH_LEN_MAX || strlen(path) >= (size_t)FM_FILEPATH_LEN_MAX) {
+    // A folder part and name within their limits may still not fit
+    // together in a path buffer.
     SysDebugPrintf(FM_DBG_ERR, "__FmIsValidPathName : Too long(%d) Path Name \"%s\"\n",
-                   (int)dirPart, path);
+                   (int)(dirPart >= (size_t)FM_FILEPATH_LEN_MAX ? dirPart : strlen(path)), path);
     SysSetLastError(FMERR_TOO_LONG_PATH);
     return FALSE;
   }
@@ -344,8 +346,13 @@ FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
                                   "szPathName != NULL && szPathName[0] != 0", 0};
   char path[FM_FILEPATH_LEN_MAX];
   int prof;
-  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof))
-    return FM_NAME_NO_FILE_NAME;
+  UINT32 lastError = SysGetLastError();
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) {
+    // A path too long for a path buffer is refused before it is looked at.
+    BOOL tooLong = SysGetLastError() == FMERR_TOO_LONG_PATH;
+    SysSetLastError(lastError);
+    return tooLong ? FM_NAME_INVALID_FILEPATH_LENGTH : FM_NAME_NO_FILE_NAME;
+  }
   FmNameValidity bits = FM_NAME_VALID;
   if (path[0] != '/') {
     bits |= FM_NAME_NOT_ABSOLUTE_PATH;
@@ -425,11 +432,20 @@ void __FmDropExtfs(char* szPath) {
   if (strncmp(szPath, "/extfs", 6) == 0) memmove(szPath, szPath + 6, strlen(szPath + 6) + 1);
 }
 
-void __FmResolvePath(const char* szIn, char* szOut) {
-  if (!_FmGetSymLink(szIn, szOut) && szOut[0] == 0) {
-    // A failed resolution never blocks: the path is used as given.
-    snprintf(szOut, FM_FILEPATH_LEN_MAX, "%s", szIn);
+BOOL __FmResolvePath(const char* szIn, char* szOut) {
+  if (_FmGetSymLink(szIn, szOut)) return TRUE;
+  // A failed resolution never blocks: the path is used as given, unless it
+  // does not fit a path buffer (cut, it would name another entry).
+  const char* given = strncmp(szIn, "/extfs", 6) == 0 ? szIn + 6 : szIn;
+  if (strlen(given) >= (size_t)FM_FILEPATH_LEN_MAX) {
+    SysDebugPrintf(FM_DBG_ERR, "__FmResolvePath : Too long(%d) path \"%.255s\"\n",
+                   (int)strlen(given), given);
+    szOut[0] = 0;
+    SysSetLastError(FMERR_TOO_LONG_PATH);
+    return FALSE;
   }
+  if (szOut[0] == 0) snprintf(szOut, FM_FILEPATH_LEN_MAX, "%s", szIn);
+  return TRUE;
 }
 
 BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* szPathName,
@@ -437,7 +453,7 @@ BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* 
   *pProf = __FmApiProfilingStart(entry.api, callerAddress);
   if (!REQUIRE_TEXT(szPathName != nullptr, entry.nullText)) return FALSE;
   if (!REQUIRE_TEXT(szPathName[0] != 0, entry.emptyText)) return FALSE;
-  __FmResolvePath(szPathName, path);
+  if (!__FmResolvePath(szPathName, path)) return FALSE;
   if (entry.checks & FM_ENTRY_DROP_EXTFS) __FmDropExtfs(path);
   const UINT32 valid = entry.checks & (FM_ENTRY_VALID_FILE | FM_ENTRY_VALID_DIR);
   if (valid != 0 &&

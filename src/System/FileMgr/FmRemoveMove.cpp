@@ -269,8 +269,8 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
   __FmDisableAttrCache(szNewPathName);
   char oldPath[FM_FILEPATH_LEN_MAX];
   char newPath[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szOldPathName, oldPath);
-  __FmResolvePath(szNewPathName, newPath);
+  if (!__FmResolvePath(szOldPathName, oldPath) || !__FmResolvePath(szNewPathName, newPath))
+    return FALSE;
   int oldVol = -1;
   int newVol = -1;
   char oldVolPath[FM_FILEPATH_LEN_MAX];

@@ -478,7 +478,7 @@ BOOL LoadFactoryList() {
 BOOL _FmIsFactoryFSFile(const char* szFullPathFileName) {
   if (!REQUIRE(szFullPathFileName != NULL)) return FALSE;
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szFullPathFileName, path);
+  if (!__FmResolvePath(szFullPathFileName, path)) return FALSE;  // no entry has that name
   if (!REQUIRE_TEXT(path[0] != 0, "szResolvedPath[0] != 0")) return FALSE;
   size_t len = strlen(path);
   if (len > 1 && path[len - 1] == '/') path[len - 1] = 0;

@@ -167,6 +167,33 @@ TEST(FmPathRules, UncheckedQueriesRefuseForeignPathsQuietly) {
   });
 }
 
+// A path whose folder part and name each keep to their limits may still be
+// longer than a path buffer: it is refused, never cut to a shorter path
+// that names another entry.
+TEST(FmPathRules, PathLongerThanItsBufferIsRefusedNotCut) {
+  RunFm([]() {
+    ASSERT_TRUE(WriteAll("/User/f.txt", "keep"));
+    std::string dir = "/User/" + std::string(200, 'd');
+    ASSERT_TRUE(FmCreateDir(dir.c_str()));
+    std::string path = dir + "/" + std::string(100, 'e');
+    Fat().calls.clear();
+    EXPECT_EQ(FmCreateFile(path.c_str(), 0), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), FMERR_TOO_LONG_PATH);
+    EXPECT_EQ(FmOpenFile(path.c_str(), FM_WRITE | FM_CREATE), INVALID_HOBJ);
+    EXPECT_FALSE(FmMoveFile("/User/f.txt", path.c_str()));
+    EXPECT_EQ(SysGetLastError(), FMERR_TOO_LONG_PATH);
+    EXPECT_FALSE(FmRemoveFile(path.c_str()));
+    FmFileAttribute attr;
+    EXPECT_FALSE(FmGetFileAttributes(path.c_str(), &attr));
+    EXPECT_TRUE(Fat().calls.empty()) << Fat().calls.front();
+    SysSetLastError(0);
+    EXPECT_EQ(FmVerifyName(path.c_str(), FM_FILE_TYPE), FM_NAME_INVALID_FILEPATH_LENGTH);
+    EXPECT_EQ(SysGetLastError(), 0u);
+    std::string content;
+    EXPECT_TRUE(ReadAll("/User/f.txt", &content));
+  });
+}
+
 TEST(FmPathRules, LowerCaseFormAndItsSum) {
   capture::ExpectReports(ASSERTION_REQUIRE, "iCount < FM_FILEPATH_LEN_MAX");
   RunFm([]() {
@@ -178,7 +205,8 @@ TEST(FmPathRules, LowerCaseFormAndItsSum) {
     UINT32 sum = 0;
     for (int i = 0; i < 8; ++i) sum += wide[i];
     EXPECT_EQ(hash, sum);
-    std::string longest = "/" + std::string(254, 'x');
+    std::string longest(255, 'x');
+    longest[0] = '/';
     EXPECT_EQ(__FmGetWideLowerCasePathName(longest.c_str(), wide, &hash), 255u);
     std::string over = longest + "y";
     EXPECT_EQ(__FmGetWideLowerCasePathName(over.c_str(), wide, &hash), 0u);
