@@ -271,6 +271,13 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
   char newPath[FM_FILEPATH_LEN_MAX];
   if (!__FmResolvePath(szOldPathName, oldPath) || !__FmResolvePath(szNewPathName, newPath))
     return FALSE;
+  if (oldPath[0] != '/' || newPath[0] != '/') {
+    // A leading "/extfs" dropped by the link table left a relative path.
+    SysDebugPrintf(FM_DBG_ERR, "FmMoveFile : not an absolute path \"%s\", \"%s\"\n", oldPath,
+                   newPath);
+    SysSetLastError(FMERR_INVALID_PATH);
+    return FALSE;
+  }
   int oldVol = -1;
   int newVol = -1;
   char oldVolPath[FM_FILEPATH_LEN_MAX];

@@ -158,6 +158,10 @@ TEST(FmPathRules, UncheckedQueriesRefuseForeignPathsQuietly) {
     EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
     EXPECT_FALSE(FmSetFileAttributes("a.txt", FM_ATTRIBUTE_READONLY));
     EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
+    // "/extfs" is dropped by the link table, which leaves "x.txt".
+    ASSERT_TRUE(WriteAll("/User/f.txt", "keep"));
+    EXPECT_FALSE(FmMoveFile("/User/f.txt", "/extfsx.txt"));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
     for (const char* bad : {"/User/\xff.txt", "/User/caf\xc3", "/User/\xed\xa0\x80"}) {
       EXPECT_FALSE(FmGetFileAttributes(bad, &attr)) << bad;
       WCHAR wide[FM_FILEPATH_LEN_MAX];
