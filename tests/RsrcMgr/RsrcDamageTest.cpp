@@ -122,12 +122,12 @@ Bytes GoodBitmaps() {
   return rsrcc::EncodeBitmaps({Record(1, 4, 3, 16), Record(2, 2, 2, 32), Record(3, 5, 1, 16)});
 }
 
-// Hands `file` to the image road as "Fuzz.rbm" of the bitmap folder.
+// Hands `file` to the image road as "Damaged.rbm" of the bitmap folder.
 void UseBitmapFile(std::vector<UINT8>& file) {
   _RsrcInitBitmap();
   RsrcPath& p = _RsrcGetManager()->bitmapPath[0];
   p.bUsed = TRUE;
-  std::snprintf(p.szFileName, sizeof(p.szFileName), "%sFuzz.rbm", kBitmapFolder);
+  std::snprintf(p.szFileName, sizeof(p.szFileName), "%sDamaged.rbm", kBitmapFolder);
   p.addr = file.data();
   p.size = (UINT32)file.size();
 }
@@ -136,7 +136,7 @@ void UseBitmapFile(std::vector<UINT8>& file) {
 // the file (image road) and are freed again.
 void LoadAllBitmaps(const std::vector<UINT8>& file, bool imageRoad) {
   for (INT32 id = 1; id <= 3; ++id) {
-    WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", id);
+    WmBitmap* b = RsrcLoadBitmap("Damaged.rbm", id);
     if (b == nullptr) continue;
     EXPECT_GT(b->rectW, 0);
     EXPECT_GT(b->rectH, 0);
@@ -194,11 +194,11 @@ TEST_F(RsrcBoard, DamagedBitmapFilesAreRefusedOnBothRoads) {
       // file does not hold.
       const INT32 hit = d.recordField == 0 && d.at == 8 ? 9 : 1;
       UseBitmapFile(bad);
-      EXPECT_EQ(RsrcLoadBitmap("Fuzz.rbm", hit), nullptr) << d.what;
+      EXPECT_EQ(RsrcLoadBitmap("Damaged.rbm", hit), nullptr) << d.what;
       LoadAllBitmaps(bad, true);
-      WriteRamFile("/Theme/Blue/Fuzz.rbm", bad);
+      WriteRamFile("/Theme/Blue/Damaged.rbm", bad);
       RsrcSetBitmapLoc(RSRC_BMP_FS);
-      EXPECT_EQ(RsrcLoadBitmap("Fuzz.rbm", hit), nullptr) << d.what << " (file road)";
+      EXPECT_EQ(RsrcLoadBitmap("Damaged.rbm", hit), nullptr) << d.what << " (file road)";
       LoadAllBitmaps(bad, false);
       RsrcSetBitmapLoc(RSRC_BMP_LFS);
     }
@@ -212,7 +212,7 @@ TEST_F(RsrcBoard, DamagedBitmapFilesAreRefusedOnBothRoads) {
     }
     std::vector<UINT8> whole(good);
     UseBitmapFile(whole);
-    WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", 3);
+    WmBitmap* b = RsrcLoadBitmap("Damaged.rbm", 3);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->rectW, 5);
     EXPECT_TRUE(RsrcFreeBitmap(b));
@@ -248,10 +248,10 @@ WmBitmap* LoadDecoded(std::vector<UINT8>& file, INT32 id, bool imageRoad) {
   if (imageRoad) {
     UseBitmapFile(file);
   } else {
-    WriteRamFile("/Theme/Blue/Fuzz.rbm", file);
+    WriteRamFile("/Theme/Blue/Damaged.rbm", file);
     RsrcSetBitmapLoc(RSRC_BMP_FS);
   }
-  if (WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", id)) {
+  if (WmBitmap* b = RsrcLoadBitmap("Damaged.rbm", id)) {
     decoded = WmGet16BitsBitmapEx(b, 0, __FILE__, __LINE__);
     EXPECT_TRUE(RsrcFreeBitmap(b));
     if (decoded == nullptr) {
@@ -335,7 +335,7 @@ TEST_F(RsrcBoard, BitmapRecordsWithMisalignedPixelsAreRefused) {
     for (const Case& c : cases) {
       std::vector<UINT8> file = BitmapAt(c.at, c.bpp);
       UseBitmapFile(file);
-      WmBitmap* b = RsrcLoadBitmap("Fuzz.rbm", 1);
+      WmBitmap* b = RsrcLoadBitmap("Damaged.rbm", 1);
       EXPECT_EQ(b != nullptr, c.loads) << c.at << " " << int(c.bpp);
       if (b == nullptr) continue;
       EXPECT_EQ(b->pBits, file.data() + c.at + 40);
@@ -484,7 +484,7 @@ TEST_F(RsrcBoard, SeededFuzzOfEveryFileKindReadsNothingOutside) {
       Mutate(rng, b);
       UseBitmapFile(b);
       LoadAllBitmaps(b, true);
-      WriteRamFile("/Theme/Blue/Fuzz.rbm", b);
+      WriteRamFile("/Theme/Blue/Damaged.rbm", b);
       RsrcSetBitmapLoc(RSRC_BMP_FS);
       LoadAllBitmaps(b, false);
       RsrcSetBitmapLoc(RSRC_BMP_LFS);
