@@ -142,6 +142,14 @@ BOOL HeadFull(STI_Part_Context* pc, VirUnitInfo* h) {
          _CalUsableScts(pc, h) < 2;
 }
 
+// The sectors from `nLsn` on that a run into `u` can take: its usable
+// sectors, one fewer for an odd start, whose leading partner takes a place.
+UINT32 RunRoom(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLsn) {
+  UINT32 usable = _CalUsableScts(pc, u);
+  if (nLsn & 1) usable = usable ? usable - 1 : 0;
+  return usable;
+}
+
 // Writes a run of one logical unit into `u`, pairs completed with partners.
 // The map entries of the run point at the new pairs only once the run is on
 // the flash: a failure on the way (a partner that cannot be read, a failed
@@ -149,8 +157,7 @@ BOOL HeadFull(STI_Part_Context* pc, VirUnitInfo* h) {
 // a later run fills with other sectors.
 INT32 WriteRun(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLsn, UINT32 n, UINT8* pBuf,
                UINT32* pWritten) {
-  UINT32 usable = _CalUsableScts(pc, u);
-  if (nLsn & 1) usable = usable ? usable - 1 : 0;
+  UINT32 usable = RunRoom(pc, u, nLsn);
   if (n > usable) n = usable;
   if (n == 0) return STL_SUCCESS;
   UINT32 lun = nLsn / Nlog(pc);
@@ -467,6 +474,20 @@ INT32 SM_WriteSectors(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, UINT
   UpdateCache(pc, nLsn, nNumOfScts, FALSE, pBuf);
   UINT32 toEnd = (lun + 1) * Nlog(pc) - nLsn;
   if (nNumOfScts > toEnd) nNumOfScts = toEnd;
+  // A request that does not fit into the head is written as two runs, the
+  // first committed before the second reads the partner of an even last
+  // sector. That partner is read first, so that a partner that cannot be
+  // read fails the request before any of it is on the flash, as it does for
+  // a request of one run.
+  VirUnitInfo* h0 = Head(pc, lun);
+  UINT32 last = nLsn + nNumOfScts - 1;
+  if (h0 != nullptr && (last & 1) == 0 && nNumOfScts > RunRoom(pc, h0, nLsn)) {
+    pc->pstSMC->nBiSctUsed = 0;
+    UINT8* pb;
+    BOOL v;
+    INT32 r = GetPartner(pc, last + 1, &pb, &v);
+    if (r != STL_SUCCESS) return r;
+  }
   UINT32 written = 0;
   for (UINT32 guard = 0; written < nNumOfScts; ++guard) {
     if (guard > 8) return STL_CRITICAL_ERROR;

@@ -28,6 +28,22 @@ void PokeSector0(hostnand::NandChip& chip, UINT32 page, const UINT8* img) {
   chip.Poke(page, 2048, sp, 16);
 }
 
+// Flips two bits of the data of sector `lsn` of logical unit 0 where the map
+// puts it: more than its code corrects.
+void SpoilSector(hostnand::NandChip& chip, STI_Part_Context* pc, UINT32 lsn) {
+  SAMT e = pc->pstSMC->pstLogUnitInfo[0].pSam[lsn / 2];
+  VirUnitInfo* u = _FindDepth(pc, 0, e.nDepth & 0x7F);
+  ASSERT_NE(u, nullptr);
+  UINT32 vsn = pc->stSHPC.nStartVsn + DataVsn(pc, u->nVun, (e.nOffset & 0x7F) * 2 + (lsn & 1));
+  UINT32 page = qtest::PbnOf(vsn / 256) * 64 + vsn % 256 / 4, at = vsn % 4 * 512;
+  for (UINT32 b : {100u, 200u}) {
+    UINT8 x;
+    chip.Peek(page, at + b, &x, 1);
+    x ^= 0x01;
+    chip.Poke(page, at + b, &x, 1);
+  }
+}
+
 void Remount() {
   ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
   _StlResetForTest();
@@ -116,17 +132,7 @@ TEST(StlDamage, WriteFailingOnAnUnreadablePartnerLeavesTheMapAsItWas) {
   ASSERT_EQ(STL_Write(0, kPart, 0, 10, first.data()), STL_SUCCESS);
   // Two bits of sector 5 flip: more than its code corrects.
   STI_Part_Context* pc = _StlPartContext(0, kPart);
-  SAMT e = pc->pstSMC->pstLogUnitInfo[0].pSam[2];
-  VirUnitInfo* u = _FindDepth(pc, 0, e.nDepth & 0x7F);
-  ASSERT_NE(u, nullptr);
-  UINT32 vsn = pc->stSHPC.nStartVsn + DataVsn(pc, u->nVun, (e.nOffset & 0x7F) * 2 + 1);
-  UINT32 page = qtest::PbnOf(vsn / 256) * 64 + vsn % 256 / 4, at = vsn % 4 * 512;
-  for (UINT32 b : {100u, 200u}) {
-    UINT8 x;
-    chip->Peek(page, at + b, &x, 1);
-    x ^= 0x01;
-    chip->Poke(page, at + b, &x, 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(SpoilSector(*chip, pc, 5));
   ASSERT_NO_FATAL_FAILURE(Remount());
   std::vector<UINT8> back(4 * 512);
   ASSERT_NE(STL_Read(0, kPart, 5, 1, back.data()), STL_SUCCESS);
@@ -142,4 +148,59 @@ TEST(StlDamage, WriteFailingOnAnUnreadablePartnerLeavesTheMapAsItWas) {
   ASSERT_NO_FATAL_FAILURE(Remount());
   ASSERT_EQ(STL_Read(0, kPart, 0, 4, back.data()), STL_SUCCESS);
   EXPECT_EQ(back, std::vector<UINT8>(first.begin(), first.begin() + 4 * 512));
+}
+
+// A write that runs past the free sectors of its logical unit's head unit
+// and ends on the first sector of a pair whose partner cannot be read fails
+// as a write of one run does: none of its sectors change, in memory or after
+// a remount, and no unit is taken for it.
+TEST(StlDamage, WriteSpanningUnitsWithAnUnreadableLastPartnerChangesNothing) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  const UINT32 L = info.nLogSctsPerUnit;
+  std::vector<UINT8> first = Sectors(0, L, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 0, L, first.data()), STL_SUCCESS);
+  std::vector<UINT8> second = Sectors(200, 6, 2);
+  ASSERT_EQ(STL_Write(0, kPart, 200, 6, second.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  VirUnitInfo* head = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+  ASSERT_NE(head, nullptr);
+  const UINT32 room = pc->stSHPC.nFreeSctsPerUnit - head->nUsableOffset;
+  // Sectors 79 to 86: the first run (leading partner 78 and 79 to 83) fills
+  // the head, 84 to 86 need a new unit and 86 needs its partner 87.
+  const UINT32 lsn = 79, n = 8;
+  ASSERT_EQ(room, 6u);
+  // Two bits of sector 87 flip: more than its code corrects.
+  ASSERT_NO_FATAL_FAILURE(SpoilSector(*chip, pc, 87));
+  std::vector<UINT8> back(n * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 87, 1, back.data()), STL_USERDATA_ERROR);
+  const UINT32 vun = head->nVun, used = head->nUsableOffset, ready = pc->pstRQC->nCount;
+  std::vector<UINT8> failed = Sectors(lsn, n, 3);
+  EXPECT_EQ(STL_Write(0, kPart, lsn, n, failed.data()), STL_USERDATA_ERROR);
+  head = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+  EXPECT_EQ(head->nVun, vun);
+  EXPECT_EQ(head->nUsableOffset, used);
+  EXPECT_EQ(pc->pstRQC->nCount, ready);
+  // The first sector of [lsn - 1, lsn + n) that does not read as first
+  // written, or -1.
+  auto changed = [&]() {
+    std::vector<UINT8> b(512);
+    for (UINT32 s = lsn - 1; s < lsn + n; ++s)
+      if (STL_Read(0, kPart, s, 1, b.data()) != STL_SUCCESS ||
+          std::memcmp(b.data(), first.data() + s * 512, 512) != 0)
+        return int(s);
+    return -1;
+  };
+  EXPECT_EQ(changed(), -1);
+  // A write reported done after it lands, also after a remount.
+  std::vector<UINT8> other = Sectors(100, 4, 4);
+  ASSERT_EQ(STL_Write(0, kPart, 100, 4, other.data()), STL_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  EXPECT_EQ(changed(), -1);
+  back.resize(other.size());
+  ASSERT_EQ(STL_Read(0, kPart, 100, 4, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, other);
+  EXPECT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  _StlResetForTest();
+  BML_Close(0);
 }
