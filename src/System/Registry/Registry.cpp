@@ -191,8 +191,11 @@ void Trim(const char** b, const char** e) {
   while (*e > *b && IsBlank((*e)[-1])) --*e;
 }
 
-// Parses the whole text into the file's lines.
+// Parses the whole text into the file's lines. A NUL byte is no text: the
+// names and values are kept as C strings, so a NUL inside one would cut it
+// (an empty key that no longer reads back, two sections of one name).
 BOOL ParseText(RegFile* f, const char* text, UINT32 len) {
+  if (std::memchr(text, 0, len) != nullptr) return Fail(REGERR_SYNTAX);
   const char* p = text;
   const char* end = text + len;
   const char* sec = "";

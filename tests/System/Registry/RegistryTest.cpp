@@ -107,6 +107,23 @@ TEST(Registry, ReadsIniTextTable) {
   });
 }
 
+TEST(Registry, TextHoldingANulByteIsASyntaxError) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "|=\n[A]\ny=3\n\0\0x=4\n"s,  // key cut to an empty name
+      "[a]\nx=1\n[a\0b]\nx=2\n"s,  // a second section "a" in another place
+      "[a]\nx=ab\0cd\n"s,          // value cut short
+      "[a]\nx=1\n; \0\n"s,         // even inside a comment
+  };
+  RunReg([&] {
+    for (const std::string& text : cases) {
+      TASK_ASSERT(ASSERT_TRUE(WriteFile("/t.ini", text)));
+      EXPECT_EQ(RegLoad("/t.ini", REG_LOAD_READ), INVALID_HOBJ) << text;
+      EXPECT_EQ(SysGetLastError(), REGERR_SYNTAX) << text;
+    }
+  });
+}
+
 TEST(Registry, WritesBackByteExactAndReadsItAgain) {
   RunReg([] {
     HReg h = Load("/w.ini", REG_LOAD_WRITE);
