@@ -136,6 +136,16 @@ T* FindOrAddEntry(T* table, int* pCount, int max, const char* key) {
   return NewEntry(table, pCount, max, key);
 }
 
+// The entry of key in a default table being built (unsorted), taken new
+// when it is absent; NULL when it is absent and the table is full. A key
+// met again is the same entry: the later line of the file wins.
+template <typename T>
+T* IndexEntry(T* table, int* pCount, int max, const char* key) {
+  for (int i = 0; i < *pCount; ++i)
+    if (std::strcmp(table[i].key, key) == 0) return &table[i];
+  return NewEntry(table, pCount, max, key);
+}
+
 BOOL BuildDefaultIndex() {
   if (IsSortNvEntry) return TRUE;
   gIntEntryCount = gStringEntryCount = 0;
@@ -151,14 +161,22 @@ BOOL BuildDefaultIndex() {
                         key);
           return FALSE;
         }
+        // Names match in any case; the index keys an item by the
+        // catalogue's spelling, which is what a lookup searches for.
+        const char* name = __OemNvConvertStringID(id, type);
+        if (name == nullptr) name = key;
         // Entries beyond a full table are left out of the index.
         if (type == NV_INT_TYPE) {
-          NvIntEntry* e = NewEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, key);
+          NvIntEntry* e =
+              IndexEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
           if (e != nullptr) e->value = AcAtoi(value);
         } else {
           NvStringEntry* e =
-              NewEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, key);
-          if (e != nullptr) std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
+              IndexEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
+          if (e != nullptr) {
+            std::memset(e->value, 0, NV_STR_LEN_MAX);
+            std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
+          }
         }
         return TRUE;
       },
@@ -295,18 +313,18 @@ static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
     return FALSE;
   }
   if (type == NV_INT_TYPE) {
+    // A file without the item (damaged, or from a build with other items)
+    // is no caller fault: the item keeps its value.
     int i = BinarySearch(NvIntEntryTable, gIntEntryCount, name);
     if (i < 0) {
-      _SysSaveAssertMsg("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!");
-      ASSERT_TEXT(FALSE, "__OemNvSearchIntEntryFS(szKey, &nValue) == TRUE");
+      NV_TEXT_DEBUG("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!\n");
       return FALSE;
     }
     return _NvSetIntNoLock((UINT32)nvItemId, NvIntEntryTable[i].value);
   }
   int i = BinarySearch(NvStringEntryTable, gStringEntryCount, name);
   if (i < 0) {
-    _SysSaveAssertMsg("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!");
-    ASSERT_TEXT(FALSE, "__OemNvSearchStringEntryFS(szKey, szValue) == TRUE");
+    NV_TEXT_DEBUG("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!\n");
     return FALSE;
   }
   return _NvSetStringNoLock((UINT32)nvItemId, NvStringEntryTable[i].value);

@@ -754,6 +754,45 @@ TEST(NvText, DefaultItemsComeFromTheDefaultValuesFile) {
   EXPECT_EQ(reloaded, 6);
 }
 
+TEST(NvText, DamagedDefaultValuesFileReadsByItemNameLastLineWinning) {
+  // A default-values file edited by hand or left by another build: names in
+  // other cases, a name repeated, an item missing.
+  const char* text =
+      "#Version\r\nVersion=1\r\n#NvId\r\nnv_si_phone_sleep=40\r\nNV_SI_PHONE_DIM=3\r\n"
+      "NV_SI_PHONE_DIM=4\r\nNv_Si_Phone_UserName=first\r\nNV_SI_PHONE_USERNAME=second\r\n";
+  BOOL sleepOk = FALSE, dimOk = FALSE, nameOk = FALSE, missingOk = TRUE, written = FALSE;
+  INT32 sleep = 0, dim = 0, cover = 0, rewritten = 0;
+  char name[NV_STR_LEN_MAX] = {};
+  RunWithNv([&] {
+    _NvGetStorageMedia()->writeTextFile(NV_DEFAULT_INI, text, (UINT32)std::strlen(text));
+    _NvFreeDefaultIndex();
+    NvSetInt(NV_SI_COVER_PHONE_DIM, 9);
+    sleepOk = NvLoadIntDefaultItem(NV_SI_PHONE_SLEEP);
+    sleep = NvGetInt(NV_SI_PHONE_SLEEP);
+    dimOk = NvLoadIntDefaultItem(NV_SI_PHONE_DIM);
+    dim = NvGetInt(NV_SI_PHONE_DIM);
+    nameOk = NvLoadStringDefaultItem(NV_SI_PHONE_USERNAME);
+    NvGetString(NV_SI_PHONE_USERNAME, name);
+    missingOk = NvLoadIntDefaultItem(NV_SI_COVER_PHONE_DIM);
+    cover = NvGetInt(NV_SI_COVER_PHONE_DIM);
+    written = NvWriteIntDefaultItem(NV_SI_PHONE_DIM, 6);
+    NvSetInt(NV_SI_PHONE_DIM, 1);
+    _NvFreeDefaultIndex();
+    NvLoadIntDefaultItem(NV_SI_PHONE_DIM);
+    rewritten = NvGetInt(NV_SI_PHONE_DIM);
+  });
+  EXPECT_TRUE(sleepOk);
+  EXPECT_EQ(sleep, 40);
+  EXPECT_TRUE(dimOk);
+  EXPECT_EQ(dim, 4);
+  EXPECT_TRUE(nameOk);
+  EXPECT_STREQ(name, "second");
+  EXPECT_FALSE(missingOk) << "an item the file lacks is no assertion, only a failure";
+  EXPECT_EQ(cover, 9);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(rewritten, 6);
+}
+
 TEST(NvText, VersionsByFileName) {
   INT32 psh0 = 0, psh1 = 0, sys = 0;
   RunWithNv([&] {
