@@ -208,6 +208,9 @@ BOOL ParseText(RegFile* f, const char* text, UINT32 len) {
     if (e > b && e[-1] == '\r') --e;
     Trim(&b, &e);
     p = next;
+    // A CR inside a line is no value the writer would give back: a value
+    // ending in one would lose it to the next flush and read.
+    if (std::memchr(b, '\r', (size_t)(e - b)) != nullptr) return Fail(REGERR_SYNTAX);
     if (b == e || *b == ';' || *b == '#') continue;
     if (*b == '[') {
       const char* close = static_cast<const char*>(std::memchr(b, ']', e - b));

@@ -107,13 +107,15 @@ TEST(Registry, ReadsIniTextTable) {
   });
 }
 
-TEST(Registry, TextHoldingANulByteIsASyntaxError) {
+TEST(Registry, TextHoldingANulOrAStrayCrIsASyntaxError) {
   using namespace std::string_literals;
   const std::string cases[] = {
       "|=\n[A]\ny=3\n\0\0x=4\n"s,  // key cut to an empty name
       "[a]\nx=1\n[a\0b]\nx=2\n"s,  // a second section "a" in another place
       "[a]\nx=ab\0cd\n"s,          // value cut short
       "[a]\nx=1\n; \0\n"s,         // even inside a comment
+      "tx=\r\r\r\n"s,              // CRs left in a value, one lost per flush
+      "[a]\nx=a\rb\n"s,            // a CR that the writer would refuse
   };
   RunReg([&] {
     for (const std::string& text : cases) {
