@@ -127,7 +127,7 @@ BOOL ReadTextFile(const char* pszPath, char* pBuf, UINT32 cap, UINT32* pLen) {
   std::vector<UINT8> blob;
   if (!ReadBlob(pszPath, &blob)) return FALSE;
   UINT32 n = blob.size() < cap - 1 ? (UINT32)blob.size() : cap - 1;
-  std::memcpy(pBuf, blob.data(), n);
+  if (n > 0) std::memcpy(pBuf, blob.data(), n);  // an empty file has no bytes to copy
   pBuf[n] = '\0';
   if (pLen) *pLen = n;
   return TRUE;

@@ -793,6 +793,26 @@ TEST(NvText, DamagedDefaultValuesFileReadsByItemNameLastLineWinning) {
   EXPECT_EQ(rewritten, 6);
 }
 
+TEST(NvText, EmptyTextFilesLoadNothing) {
+  BOOL loaded = TRUE, defaulted = TRUE;
+  std::string text = "x";
+  INT32 sleep = 0;
+  RunWithNv([&] {
+    NvSetInt(NV_SI_PHONE_SLEEP, 44);
+    _NvGetStorageMedia()->writeTextFile("/load.ini", "", 0);
+    _NvGetStorageMedia()->writeTextFile(NV_DEFAULT_INI, "", 0);
+    text = ReadStored("/load.ini");
+    loaded = NvLoad("/load.ini");
+    _NvFreeDefaultIndex();
+    defaulted = NvLoadIntDefaultItem(NV_SI_PHONE_SLEEP);
+    sleep = NvGetInt(NV_SI_PHONE_SLEEP);
+  });
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(defaulted);
+  EXPECT_EQ(sleep, 44);
+}
+
 TEST(NvText, VersionsByFileName) {
   INT32 psh0 = 0, psh1 = 0, sys = 0;
   RunWithNv([&] {
