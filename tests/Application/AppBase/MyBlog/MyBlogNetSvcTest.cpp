@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Capture.h"
+#include "DllMgr.h"
 #include "FileMgr.h"
+#include "Harness.h"
 #include "MemMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogDefs.h"
@@ -272,6 +274,14 @@ TEST(MyBlogNetSvc, SiteRequestsAndThePasswordLogin) {
 
 // A site id from the gateway's list that holds query characters stays one
 // value: it neither adds a parameter nor ends the query or the form.
+// The browser as a pseudo module: the URLs it is asked to open.
+std::vector<std::string> gNsvcBrowserUrls;
+BOOL NsvcBrowserPeer(UINT32 action, ULONG, ULONG, void* pParam3) {
+  if (action == BR_DISPATCH_GO_URL && pParam3 != nullptr)
+    gNsvcBrowserUrls.push_back(static_cast<BrDataInfo*>(pParam3)->szUrl);
+  return TRUE;
+}
+
 TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
   RunBlog([] {
     Client c;
@@ -292,6 +302,19 @@ TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
     const std::string w = Wire(q[3]);
     EXPECT_NE(w.find("Content-Length: " + std::to_string(form.size()) + "\r\n"), std::string::npos);
     EXPECT_EQ(w.substr(w.size() - form.size()), form);
+    // The browser is handed the site's view address with the id encoded too.
+    ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr));
+    ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr));
+    ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
+    ASSERT_TRUE(DllExecute(DID_MY_BLOG_BROWSER, DID_ORVEL_BUILT_IN));
+    harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
+    gNsvcBrowserUrls.clear();
+    c.net->reqView(site);
+    ASSERT_EQ(gNsvcBrowserUrls.size(), 1u);
+    const std::string view = std::string(getBlogField(MY_BLOG_FIELD_HOST)) +
+                             getBlogField(MY_BLOG_FIELD_PATH_VIEW) +
+                             "?site=s1%26type%3DX%23a%20b%3Dc";
+    EXPECT_EQ(gNsvcBrowserUrls[0], view);
   });
 }
 
