@@ -56,6 +56,11 @@ INT32 ContentLength(const char* headers) {
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
 }
 
+// A response that has no body, whatever its header lines say.
+bool HasNoBody(int code, UINT8 method) {
+  return (code >= 100 && code <= 199) || code == 204 || code == 304 || method == HTTP_METHOD_HEAD;
+}
+
 // Removes the status line from the header block.
 void DropStatusLine(char* headers) {
   char* lf = std::strchr(headers, '\n');
@@ -72,11 +77,17 @@ void StoreCookies(int index) {
     HttpSetCookie(gHttpCookie, e.szUrl, e.szHeaders);
 }
 
-// Hands the bytes held to the caller as one piece.
+// Hands the bytes held to the caller as one piece. Bytes past a known
+// length belong to no response: they are dropped, and the connection,
+// whose next bytes could not be told apart from them, is closed at the end.
 void DeliverHeld(int index) {
   HttpEntity& e = __HttpEntity(index);
   char* p = e.pData;
   INT32 n = e.length;
+  if (e.contentLength > 0 && n > e.contentLength - e.currentRecvLength) {
+    n = e.contentLength - e.currentRecvLength;
+    e.bChunkClose = TRUE;
+  }
   e.currentRecvLength += n;
   e.pData = NULL;
   e.length = 0;
@@ -240,7 +251,7 @@ void BodyStage(int index) {
   switch (e.status) {
     case HTTP_STATUS_HEADERLOADED:
       // Without a Content-Length the body ends with the connection.
-      if (e.contentLength > 0 && e.length == e.contentLength) __HttpMakeResult(index);
+      if (e.contentLength > 0 && e.length >= e.contentLength) __HttpMakeResult(index);
       break;
     case HTTP_STATUS_CHUNKRECV:
       DecodeChunks(index);
@@ -299,7 +310,7 @@ void HeaderStage(int index) {
   }
   int code = _HttpGetStatusCode(index);
   // A response to HEAD never has a body, whatever its header lines say.
-  if ((code >= 100 && code <= 199) || code == 204 || code == 304 || e.method == HTTP_METHOD_HEAD) {
+  if (HasNoBody(code, e.method)) {
     __HttpMakeResult(index);
     return;
   }
@@ -419,6 +430,15 @@ void __HttpMakeResult(int index) {
   }
   char* headers = e.szHeaders;
   e.szHeaders = NULL;
+  // Bytes past the body's end (its length, or a response without body)
+  // belong to no response: the body ends where it should, and the
+  // connection, whose next bytes could not be told apart from them, is not
+  // used again.
+  INT32 end = HasNoBody(code, e.method) ? 0 : headers != NULL ? ContentLength(headers) : -1;
+  if (end >= 0 && e.pData != NULL && e.length > end) {
+    e.length = end;
+    e.bChunkClose = TRUE;
+  }
   if (headers != NULL) DropStatusLine(headers);
   __HttpEmptySocket(e.hSocket);
   if ((headers != NULL && AcStristr(headers, kConnectionClose) != NULL) ||

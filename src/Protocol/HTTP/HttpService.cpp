@@ -96,6 +96,15 @@ HttpSocket* RowOf(HSocket h) {
   return NULL;
 }
 
+// Takes a kept-alive connection out of the table and closes it.
+void DropRow(HttpSocket* r) {
+  HSocket h = r->hPersistentSocket;
+  r->persistentSocket.address.ipv4 = 0;
+  r->hPersistentSocket = SOCKET_NONEXIST;
+  r->bUsed = FALSE;
+  SocketClose(h);
+}
+
 // The abort reason of a socket error.
 UINT32 SocketErrorReason(INT32 error) {
   switch (error) {
@@ -470,12 +479,7 @@ BOOL HttpAbortReq(HHttpTr h) {
 void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode) {
   if (event == SOCKET_EVENT_CLOSE) {
     HttpSocket* r = RowOf(hSocket);
-    if (r != NULL) {
-      r->persistentSocket.address.ipv4 = 0;
-      r->hPersistentSocket = SOCKET_NONEXIST;
-      r->bUsed = FALSE;
-      SocketClose(hSocket);
-    }
+    if (r != NULL) DropRow(r);
   }
   int index = -1;
   for (int i = 0; i < HTTP_ENTITY_MAX && index < 0; ++i)
@@ -485,6 +489,13 @@ void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode) {
   if (index < 0) {
     SysDebugPrintf(HTTP_DEBUG_INFO, "HttpEvent: socket %d event 0x%X belongs to no request\n",
                    hSocket, event);
+    // Bytes on an idle kept-alive connection answer no request (surplus of
+    // the last response): the next request would take them for its own
+    // answer, so the connection is not used again.
+    HttpSocket* r = event == SOCKET_EVENT_READ ? RowOf(hSocket) : NULL;
+    UINT32 waiting = 0;
+    if (r != NULL && !r->bUsed && (!SocketIoctl(hSocket, SOCKET_FIONREAD, &waiting) || waiting > 0))
+      DropRow(r);
     return;
   }
   HttpEntity& e = __HttpEntity(index);

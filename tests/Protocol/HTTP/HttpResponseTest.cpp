@@ -264,6 +264,69 @@ TEST(HttpResponse, BodyWithoutLengthEndsWithTheConnection) {
   });
 }
 
+// Bytes a server sends past the end of a body (its length, or no body at
+// all) belong to no response: the body ends where it should, and the
+// connection is not used again, whether the surplus came with the body or
+// arrived while the connection lay idle. The next request gets its own
+// answer on a new connection instead of the surplus.
+TEST(HttpResponse, BytesPastTheBodyAreNotTakenForTheNextResponse) {
+  const std::string forged = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged";
+  const struct {
+    const char* name;
+    httppeer::Response response;
+    UINT8 method;
+    const char* body;  // nullptr: no body
+  } kCases[] = {
+      {"same read", httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" + forged),
+       HTTP_METHOD_GET, "ok"},
+      {"later read", Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", forged}),
+       HTTP_METHOD_GET, "ok"},
+      {"body read after the header",
+       Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", "ok" + forged}), HTTP_METHOD_GET,
+       "ok"},
+      {"HEAD", httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody"),
+       HTTP_METHOD_HEAD, nullptr},
+      {"204", httppeer::Whole("HTTP/1.1 204 No Content\r\n\r\n" + forged), HTTP_METHOD_GET,
+       nullptr},
+      {"chunked",
+       Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n",
+               "\r\n" + forged}),
+       HTTP_METHOD_GET, nullptr},
+  };
+  httppeer::HttpServer server;
+  for (const auto& c : kCases) {
+    server.Add(c.response);
+    server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nreal"));
+  }
+  RunHttp([&] {
+    for (const auto& c : kCases) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/bad", c.method), -1) << c.name;
+      ASSERT_TRUE(WaitEnded(1)) << c.name;
+      std::vector<Call> r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u) << c.name;
+      if (c.body != nullptr) {
+        EXPECT_EQ(r[0].data, c.body) << c.name;
+      } else if (c.method == HTTP_METHOD_HEAD || r[0].status == 0x24) {
+        EXPECT_TRUE(r[0].null) << c.name;
+      } else {
+        EXPECT_EQ(ChunkText(), "ok") << c.name;
+      }
+      WaitUntil([] { return false; }, 60);  // a later piece arrives meanwhile
+
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/next"), -1) << c.name;
+      ASSERT_TRUE(WaitEnded(1)) << c.name;
+      r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u) << c.name;
+      EXPECT_EQ(r[0].data, "real") << c.name;
+      std::vector<httppeer::Request> reqs = server.Requests();
+      ASSERT_GE(reqs.size(), 2u);
+      EXPECT_NE(reqs[reqs.size() - 1].connection, reqs[reqs.size() - 2].connection) << c.name;
+    }
+  });
+}
+
 TEST(HttpResponse, InterimAnswersAreSkipped) {
   httppeer::HttpServer server;
   server.Add(
