@@ -226,8 +226,6 @@ bool Read(int index) {
   return true;
 }
 
-void HeaderStage(int index);
-
 void BodyStage(int index) {
   HttpEntity& e = __HttpEntity(index);
   while (e.status != HTTP_STATUS_CHUNKRECV && e.length > HTTP_PSEUDO_CHUNK_THRESHOLD) {
@@ -268,32 +266,37 @@ void BodyStage(int index) {
   }
 }
 
-void HeaderStage(int index) {
+// Takes one header block from the bytes held and acts on it; TRUE when it
+// was an interim answer and the bytes after it wait to be read as the
+// next one.
+bool HeaderBlock(int index) {
   HttpEntity& e = __HttpEntity(index);
-  __HttpSelect(index, HTTP_SOCKET_MASK_RECV);
-  __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
-  if (e.length <= 3) return;
+  if (e.length <= 3) return false;
   const char* p = e.pData;
+  // The first CR LF CR LF or LF LF ends the block.
   INT32 crlf = -1, lflf = -1;
-  for (INT32 i = 0; i + 1 < e.length && (crlf < 0 || lflf < 0); ++i) {
-    if (lflf < 0 && p[i] == '\n' && p[i + 1] == '\n') lflf = i;
-    if (crlf < 0 && i + 3 < e.length && std::memcmp(p + i, "\r\n\r\n", 4) == 0) crlf = i;
+  for (INT32 i = 0; i + 1 < e.length && crlf < 0 && lflf < 0; ++i) {
+    if (p[i] == '\n' && p[i + 1] == '\n') lflf = i;
+    if (i + 3 < e.length && std::memcmp(p + i, "\r\n\r\n", 4) == 0) crlf = i;
   }
   INT32 keep, next;  // header bytes kept (with one line end), start of the body
-  if (crlf >= 0 && (lflf < 0 || crlf < lflf)) {
+  if (crlf >= 0) {
     keep = crlf + 2;
     next = crlf + 4;
   } else if (lflf >= 0) {
     keep = lflf + 1;
     next = lflf + 2;
   } else {
-    return;  // the header block is not complete yet
+    // Not complete yet; a header block that fills the whole buffer never
+    // will be.
+    if (e.length >= e.dynamicBufferLength) Fail(index, HTTP_ERROR_TOO_LARGE);
+    return false;
   }
   HTTP_FREE(e.szHeaders);
   e.szHeaders = __HttpCopy(p, (size_t)keep);
   if (e.szHeaders == NULL) {
     Fail(index, HTTP_ERROR_NO_MEMORY);
-    return;
+    return false;
   }
   INT32 rest = e.length - next;
   if (rest > 0) {
@@ -306,32 +309,43 @@ void HeaderStage(int index) {
   }
   if (std::strncmp(e.szHeaders, "HTTP", 4) != 0) {
     Fail(index, HTTP_ERROR_CONNECTION);
-    return;
+    return false;
   }
   int code = _HttpGetStatusCode(index);
   // A response to HEAD never has a body, whatever its header lines say.
   if (HasNoBody(code, e.method)) {
     __HttpMakeResult(index);
-    return;
+    return code == 100 && e.status == HTTP_STATUS_WAITREPLY && e.pData != NULL && e.length > 0;
   }
   if (!IsChunked(e.szHeaders)) {
     if (e.bTunnel) {
       __HttpMakeResult(index);
-      return;
+      return false;
     }
     INT32 cl = ContentLength(e.szHeaders);
     e.contentLength = cl > 0 ? cl : 0;
     e.status = HTTP_STATUS_HEADERLOADED;
     if (cl >= 0 && e.length >= cl) __HttpMakeResult(index);
-    return;
+    return false;
   }
   if (e.httpChunkInd == NULL) {
     Fail(index, HTTP_ERROR_NO_CHUNK_CALLBACK);
-    return;
+    return false;
   }
   e.status = HTTP_STATUS_HEADERLOADED;
   __HttpMakeChunkedResult(index, FALSE);
   if (e.status == HTTP_STATUS_CHUNKRECV) DecodeChunks(index);
+  return false;
+}
+
+void HeaderStage(int index) {
+  __HttpSelect(index, HTTP_SOCKET_MASK_RECV);
+  __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
+  // The bytes that follow an interim answer begin the final one: taken in
+  // turn here rather than by nested calls, so that a server's run of
+  // interim answers costs no stack.
+  while (HeaderBlock(index)) {
+  }
 }
 
 }  // namespace
@@ -395,8 +409,8 @@ void __HttpMakeResult(int index) {
     HTTP_FREE(e.szHeaders);
     e.status = HTTP_STATUS_WAITREPLY;
     __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
-    // The bytes that follow an interim answer begin the final one.
-    if (e.pData != NULL && e.length > 0) HeaderStage(index);
+    // The bytes that follow begin the final answer; the header stage reads
+    // them next.
     return;
   }
   if (e.bTunnel) {

@@ -348,6 +348,33 @@ TEST(HttpResponse, InterimAnswersAreSkipped) {
   });
 }
 
+// What a server sends before its header block ends is bounded: a long run
+// of interim answers in one read is taken in turn, and a header block that
+// fills the whole receive buffer without ending is refused at once
+// instead of holding the request until its time-out.
+TEST(HttpResponse, InterimRunsAndEndlessHeaderBlocksAreBounded) {
+  std::string interim;
+  for (int i = 0; i < 9000; ++i) interim += "HTTP 100\n\n";
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole(interim + "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nX: " + std::string(110000, 'a')));
+  RunHttp([&] {
+    RxGet(server.Port(), "/interim");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].status, 0x20);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "ok");
+
+    gCalls.clear();
+    RxGet(server.Port(), "/endless");
+    ASSERT_TRUE(WaitEnded(1, 2000));  // far within the 40 s time-out
+    EXPECT_TRUE(CallsOf(Call::RESULT).empty());
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TOO_LARGE);
+    for (const SocketInfo& si : pSocketSvc->sockInfo) EXPECT_EQ(si.sockState, SOCKET_STATE_NONE);
+  });
+}
+
 TEST(HttpResponse, PausedDownloadWaitsInTheSocketUntilResumed) {
   httppeer::HttpServer server;
   server.Add(Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\none\r\n",
