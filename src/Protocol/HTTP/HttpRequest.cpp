@@ -147,6 +147,9 @@ bool ParseUrl(const char* url, bool secure, UrlParts* out) {
       if (*d < '0' || *d > '9') return false;
       port = port * 10 + (*d - '0');
     }
+    // A port a connection can use: none, 0 and those past 65535 (which the
+    // socket's 16 bits would turn into another) are refused.
+    if (port < 1 || port > 65535) return false;
     nameEnd = portColon;
   }
   out->szHost = __HttpCopy(host, nameEnd - host);

@@ -221,6 +221,23 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
                           OnAbort);
          },
          HTTP_ERROR_BAD_ARGUMENT},
+        {"port above 65535",
+         [&] {
+           return HttpReq("http://a:65536/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult,
+                          OnAbort);
+         },
+         HTTP_ERROR_BAD_ARGUMENT},
+        {"port 0",
+         [&] {
+           return HttpReq("http://a:0/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult,
+                          OnAbort);
+         },
+         HTTP_ERROR_BAD_ARGUMENT},
+        {"empty port",
+         [&] {
+           return HttpReq("http://a:/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort);
+         },
+         HTTP_ERROR_BAD_ARGUMENT},
         {"not http",
          [&] {
            return HttpReq("ftp://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort);
