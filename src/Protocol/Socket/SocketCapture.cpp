@@ -19,6 +19,7 @@ constexpr UINT32 kSecondsTo1970 = 2208988800u;  // the clock counts from 1900
 constexpr int kTcpHeaders = 54;                 // Ethernet 14, IPv4 20, TCP 20
 constexpr int kUdpHeaders = 42;                 // Ethernet 14, IPv4 20, UDP 8
 constexpr int kRecordHeader = 16;
+constexpr UINT32 kSnapLen = 65535;  // the file header's snapshot length
 
 const BYTE kPhoneMac[6] = {0x00, 0x80, 0x32, 0x00, 0x00, 0x01};
 const BYTE kNetworkMac[6] = {0x00, 0x00, 0xF0, 0xFF, 0xFF, 0xFF};
@@ -91,10 +92,10 @@ bool OpenFile(PcapDesc* d) {
   BYTE* p = Le32(h, 0xA1B2C3D4);
   p = Le16(p, 2);
   p = Le16(p, 4);
-  p = Le32(p, 0);      // time zone
-  p = Le32(p, 0);      // accuracy
-  p = Le32(p, 65535);  // snapshot length
-  Le32(p, 1);          // Ethernet
+  p = Le32(p, 0);  // time zone
+  p = Le32(p, 0);  // accuracy
+  p = Le32(p, kSnapLen);
+  Le32(p, 1);  // Ethernet
   return WriteOut(d, h, sizeof h);
 }
 
@@ -134,8 +135,8 @@ void RotateIfFull(PcapDesc* d) {
 }
 
 // One record: the headers built in buff2, then the payload.
-void WriteRecord(PcapDesc* d, bool bSend, bool bTcp, const BYTE peerIp[4], UINT16 srcPort,
-                 UINT16 dstPort, UINT32 seq, UINT32 ack, const void* pBuf, int len) {
+void WriteOneRecord(PcapDesc* d, bool bSend, bool bTcp, const BYTE peerIp[4], UINT16 srcPort,
+                    UINT16 dstPort, UINT32 seq, UINT32 ack, const void* pBuf, int len) {
   ++d->ip_id;
   int headers = bTcp ? kTcpHeaders : kUdpHeaders;
   UINT32 frame = (UINT32)(len + headers);
@@ -179,6 +180,23 @@ void WriteRecord(PcapDesc* d, bool bSend, bool bTcp, const BYTE peerIp[4], UINT1
   d->saved_len += (UINT32)(kRecordHeader + frame);
   RotateIfFull(d);
   Unlock();
+}
+
+// A frame holds at most the file's snapshot length (65,535 bytes), which
+// also keeps the IP length within its 16 bits: a longer payload (a receive
+// may return more) is written as several records one after the other, the
+// sequence number running on.
+void WriteRecord(PcapDesc* d, bool bSend, bool bTcp, const BYTE peerIp[4], UINT16 srcPort,
+                 UINT16 dstPort, UINT32 seq, UINT32 ack, const void* pBuf, int len) {
+  const int room = (int)kSnapLen - (bTcp ? kTcpHeaders : kUdpHeaders);
+  const BYTE* p = static_cast<const BYTE*>(pBuf);
+  while (len > 0) {
+    int n = len < room ? len : room;
+    WriteOneRecord(d, bSend, bTcp, peerIp, srcPort, dstPort, seq, ack, p, n);
+    seq += (UINT32)n;
+    p += n;
+    len -= n;
+  }
 }
 
 PcapTCP* FindTcp(PcapDesc* d, int desc) {

@@ -153,6 +153,44 @@ TEST(SocketCapture, OnlyTwentyTcpSocketsAreRecorded) {
   });
 }
 
+// A receive may return more than one frame can hold: the file's snapshot
+// length is 65,535 bytes and the IP length has 16 bits. The payload takes
+// as many records as it needs, each within both, its sequence running on.
+TEST(SocketCapture, ReceiveLongerThanAFrameTakesSeveralRecords) {
+  RunWithVolume([] {
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    ASSERT_NE(d, nullptr);
+    std::vector<BYTE> big(100000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = (BYTE)(i * 7);
+    SocketCapTCPOpen(d, 5, 0x0A000009, 80);
+    SocketCapTCPRecv(d, 5, big.data(), (int)big.size());
+    SocketCapTCPRecv(d, 5, big.data(), 10);
+    SocketCapFinalize(&d);
+
+    Bytes b = ReadCapture();
+    std::vector<size_t> r = Records(b);
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[2] + 16 + Le32(b, r[2] + 8), b.size());
+    const UINT32 first = 65535 - 54;
+    const struct {
+      UINT32 payload;
+      UINT32 seq;
+    } kRecords[] = {{first, 1}, {100000 - first, 1 + first}, {10, 100001}};
+    Bytes got;
+    for (size_t i = 0; i < 3; ++i) {
+      size_t f = r[i] + 16;
+      EXPECT_EQ(Le32(b, r[i] + 8), kRecords[i].payload + 54) << i;
+      EXPECT_EQ(Le32(b, r[i] + 12), kRecords[i].payload + 54) << i;
+      EXPECT_EQ(Be16(b, f + 16), kRecords[i].payload + 40) << i;
+      EXPECT_EQ(Be32(b, f + 38), kRecords[i].seq) << i;
+      if (i < 2)
+        got.insert(got.end(), b.begin() + f + 54, b.begin() + f + 54 + kRecords[i].payload);
+    }
+    EXPECT_EQ(got, big);
+  });
+}
+
 TEST(SocketCapture, FilePastOneMegabyteStartsAgain) {
   RunWithVolume([] {
     PcapDesc* d = nullptr;
