@@ -28,6 +28,16 @@ void Fail(int index, UINT32 reason) {
   __HttpLocalAbort(index, reason);
 }
 
+// The first header line at or after `from` that begins with `name`
+// (without regard to case); the name inside another line
+// ("X-Original-Content-Length:") is not it.
+const char* FindLine(const char* headers, const char* name, const char* from = NULL) {
+  for (const char* p = AcStristr(from != NULL ? from : headers, name); p != NULL;
+       p = AcStristr(p + 1, name))
+    if (p == headers || p[-1] == '\n') return p;
+  return NULL;
+}
+
 // The bytes after a header name and its blanks.
 const char* Value(const char* p, const char* name) {
   p += std::strlen(name);
@@ -36,11 +46,11 @@ const char* Value(const char* p, const char* name) {
 }
 
 bool IsChunked(const char* headers) {
-  if (AcStristr(headers, kContentLength) != NULL) return false;  // the length governs
-  const char* te = AcStristr(headers, kTransferEncoding);
+  if (FindLine(headers, kContentLength) != NULL) return false;  // the length governs
+  const char* te = FindLine(headers, kTransferEncoding);
   for (int n = 0; te != NULL && n < 2; ++n) {
     if (AcStrnicmp(Value(te, kTransferEncoding), kChunked, std::strlen(kChunked)) == 0) return true;
-    te = AcStristr(te + 1, kTransferEncoding);
+    te = FindLine(headers, kTransferEncoding, te + 1);
   }
   return false;
 }
@@ -48,7 +58,7 @@ bool IsChunked(const char* headers) {
 // Content-Length's value, read up to the first NUL, LF, CR, blank or
 // semicolon; -1 without the line.
 INT32 ContentLength(const char* headers) {
-  const char* cl = AcStristr(headers, kContentLength);
+  const char* cl = FindLine(headers, kContentLength);
   if (cl == NULL) return -1;
   const char* v = Value(cl, kContentLength);
   INT64 n = 0;
@@ -378,7 +388,7 @@ void __HttpMakeChunkedResult(int index, BOOL bPsuedo) {
     return;
   }
   DropStatusLine(e.szHeaders);
-  if (AcStristr(e.szHeaders, kConnectionClose) != NULL || e.bSecure) e.bChunkClose = TRUE;
+  if (FindLine(e.szHeaders, kConnectionClose) != NULL || e.bSecure) e.bChunkClose = TRUE;
   if (bPsuedo) {
     size_t n = std::strlen(e.szHeaders);
     size_t add = std::strlen(kPseudoChunkLine);
@@ -455,7 +465,7 @@ void __HttpMakeResult(int index) {
   }
   if (headers != NULL) DropStatusLine(headers);
   __HttpEmptySocket(e.hSocket);
-  if ((headers != NULL && AcStristr(headers, kConnectionClose) != NULL) ||
+  if ((headers != NULL && FindLine(headers, kConnectionClose) != NULL) ||
       (code >= 300 && code <= 399) || e.bChunkClose || e.bSecure)
     __HttpCloseRequestSocket(index);
   e.bChunkClose = FALSE;

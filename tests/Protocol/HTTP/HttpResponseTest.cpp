@@ -58,6 +58,30 @@ TEST(HttpResponse, HeaderBlockEndsInEitherFormAndMayArriveInPieces) {
   });
 }
 
+// The header names are those that begin a line: the same text inside
+// another line names nothing.
+TEST(HttpResponse, HeaderNamesCountOnlyAtTheStartOfALine) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole(
+      "HTTP/1.1 200 OK\r\nX-Original-Content-Length: 3\r\nContent-Length: 10\r\n\r\n0123456789"));
+  server.Add(
+      Pieces({"HTTP/1.1 200 OK\r\nX-Transfer-Encoding: chunked\r\nX-Connection: close\r\n"
+              "Content-Length: 5\r\n\r\n",
+              "hello"}));
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nend"));
+  RunHttp([&] {
+    for (const char* body : {"0123456789", "hello", "end"}) {
+      gCalls.clear();
+      RxGet(server.Port(), "/");
+      ASSERT_TRUE(WaitEnded(1)) << body;
+      ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u) << body;
+      EXPECT_EQ(CallsOf(Call::RESULT)[0].data, body);
+      EXPECT_TRUE(CallsOf(Call::CHUNK).empty()) << body;
+    }
+    EXPECT_EQ(server.Connections(), 1);  // no line said "Connection: close"
+  });
+}
+
 TEST(HttpResponse, ResponsesWithoutBodyAreDeliveredAtOnce) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole("HTTP/1.1 204 No Content\r\n\r\n"));
@@ -312,7 +336,12 @@ TEST(HttpResponse, BytesPastTheBodyAreNotTakenForTheNextResponse) {
       } else {
         EXPECT_EQ(ChunkText(), "ok") << c.name;
       }
-      WaitUntil([] { return false; }, 60);  // a later piece arrives meanwhile
+      // The connection is dropped, at the latest once the later piece came.
+      EXPECT_TRUE(WaitUntil([] {
+        for (const HttpSocket& row : httpSocket)
+          if (row.hPersistentSocket != SOCKET_NONEXIST) return false;
+        return true;
+      })) << c.name;
 
       gCalls.clear();
       ASSERT_NE(RxGet(server.Port(), "/next"), -1) << c.name;
