@@ -502,10 +502,17 @@ void __HttpCloseEvent(int index) {
       break;
     case HTTP_STATUS_CHUNKRECV:
       DecodeChunks(index);
+      // Without its last chunk the body was cut off: no result, and no
+      // waiting for a time-out on a connection that is gone.
+      if (e.status == HTTP_STATUS_CHUNKRECV) Fail(index, HTTP_ERROR_CONNECTION);
       break;
     case HTTP_STATUS_PSUEDOCHUNKRECV:
       if (e.pData != NULL && e.length > 0) DeliverHeld(index);
       if (e.status != HTTP_STATUS_PSUEDOCHUNKRECV) break;  // ended by the caller
+      if (e.contentLength > 0 && e.currentRecvLength < e.contentLength) {
+        Fail(index, HTTP_ERROR_CONNECTION);  // shorter than its length: cut off
+        break;
+      }
       __HttpDeleteTimer(index);
       __HttpCloseRequestSocket(index);
       __HttpReleaseEntity(index);

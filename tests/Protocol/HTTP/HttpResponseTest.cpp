@@ -356,6 +356,30 @@ TEST(HttpResponse, BytesPastTheBodyAreNotTakenForTheNextResponse) {
   });
 }
 
+// A body given in pieces that the connection's end cuts off is no result
+// either: after the pieces that came, the request is aborted instead of
+// ending with the closing null piece as if it were whole (by length), or
+// waiting for the time-out (chunked).
+TEST(HttpResponse, PiecesCutOffByTheConnectionsEndAreAborted) {
+  std::string part(30000, 'p');
+  httppeer::HttpServer server;
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n", part}, true));
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "3\r\none\r\n2\r\nt"},
+                    true));
+  RunHttp([&] {
+    for (const char* text : {"pseudo", "chunked"}) {
+      gCalls.clear();
+      RxGet(server.Port(), "/cut");
+      ASSERT_TRUE(WaitEnded(1, 2000)) << text;  // far within the 40 s time-out
+      EXPECT_EQ(ChunkText(), text == std::string("pseudo") ? part : "one") << text;
+      for (const Call& c : CallsOf(Call::CHUNK)) EXPECT_FALSE(c.null) << text;
+      ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u) << text;
+      EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION) << text;
+      EXPECT_EQ(HttpGetFreeEntities(), HTTP_ENTITY_MAX) << text;
+    }
+  });
+}
+
 TEST(HttpResponse, InterimAnswersAreSkipped) {
   httppeer::HttpServer server;
   server.Add(
