@@ -396,7 +396,13 @@ HHttpTr __HttpReqInternal(const char* szUrl, UINT8 method, char* szRequestHeader
     // The real request: its own request line and every header line.
     char line[HTTP_SAVED_LINE_MAX + 1];
     int n = std::snprintf(line, sizeof line, "%s %s %s\r\n", methodName, target, kHttpVersion);
-    if (n < 0 || n > HTTP_SAVED_LINE_MAX) n = HTTP_SAVED_LINE_MAX;
+    if (n < 0 || n > HTTP_SAVED_LINE_MAX) {
+      // A line cut to the limit would lose its end and its target's rest:
+      // the request behind the tunnel would not be the one asked for.
+      __HttpReleaseEntity(index);
+      Refuse(HTTP_ERROR_TOO_LARGE);
+      return -1;
+    }
     size_t rest = t.len - connectLineEnd;
     e.pHttpSavedReqLen = static_cast<UINT32>(n + rest + 1);
     e.pHttpSavedReq = static_cast<char*>(MemAlloc(e.pHttpSavedReqLen));

@@ -215,6 +215,13 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
                           OnResult, OnAbort);
          },
          HTTP_ERROR_TOO_LARGE},
+        {"tunnelled request line above 2047 characters",
+         [&] {
+           std::string url = "https://a/" + std::string(2100, 'p');
+           return HttpReq(url.c_str(), HTTP_METHOD_GET, header, nullptr, 0, "127.0.0.1:3128",
+                          OnResult, OnAbort);
+         },
+         HTTP_ERROR_TOO_LARGE},
         {"port of six digits",
          [&] {
            return HttpReq("http://a:123456/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult,
