@@ -127,8 +127,10 @@ void HttpNotifyEvent(HSocket hSocket, UINT32 hCert, INT32 err) {
       return;
     }
     __HttpCallNotifyInd(index, HTTP_NOTIFY_CERT, szText, CM_CERT_UI_STR_SIZE, err);
-    // Without a caller to ask, the connection goes on as verified.
-    if (__HttpEntity(index).httpNotifyInd == NULL) HttpResumeReq(index, HTTP_CERT_RESUME);
+    // Without a caller to ask, nobody can accept a certificate that failed
+    // verification: the connection is cancelled as if the user had refused
+    // it, rather than going on with a peer nobody checked.
+    if (__HttpEntity(index).httpNotifyInd == NULL) HttpPauseReq(index, HTTP_CERT_PAUSE);
     // The answer may have ended the request.
     if (__HttpEntity(index).status != HTTP_STATUS_CONNECTING) return;
   }

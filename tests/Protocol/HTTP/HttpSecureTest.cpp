@@ -103,10 +103,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, HttpSecureCert,
                          ::testing::Values(CertCase{"Accepted", true}, CertCase{"Refused", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HttpSecure, WithoutNotifyCallbackTheConnectionGoesOn) {
+// With no caller to ask, a certificate that failed verification ends the
+// connection: nothing is sent to the unchecked server.
+TEST(HttpSecure, WithoutNotifyCallbackAnUnverifiedServerIsRefused) {
   httppeer::TlsServer server(kTlsOk);
   RunHttp([&] {
     CmHostReset();
+    HTTP_CALLBACK cbs = kAllCallbacks;
+    cbs.httpNotifyInd = nullptr;
+    HHttpTr h = SecureGet(server.Port(), &cbs);
+    ASSERT_EQ(h, 0);
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_TRUE(CallsOf(Call::RESULT).empty());
+    EXPECT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_TRUE(server.Request().empty());
+  });
+}
+
+// A trusted server needs no answer: without a notify callback it is used.
+TEST(HttpSecure, WithoutNotifyCallbackATrustedServerAnswers) {
+  httppeer::TlsServer server(kTlsOk);
+  RunHttp([&] {
+    CmHostReset();
+    CmHostAddTrustedRoot(server.CertDer().data(), static_cast<UINT32>(server.CertDer().size()));
     HTTP_CALLBACK cbs = kAllCallbacks;
     cbs.httpNotifyInd = nullptr;
     HHttpTr h = SecureGet(server.Port(), &cbs);
