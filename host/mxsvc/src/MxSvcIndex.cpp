@@ -77,11 +77,18 @@ std::string WhereEntry(const Split& s) {
          "' collate nocase";
 }
 
-// Rows below a folder entry (its children at any depth).
-std::string WhereBelow(const Split& s) {
-  std::string sub = s.folder + s.name + "/";
-  return "substr(FI_PATH, 1, " + std::to_string(sub.size()) + ")='" + Lit(sub) + "' collate nocase";
+// Rows whose folder starts with `folder`. SQL counts the characters of a
+// text, not its bytes, so the prefix is measured by SQL too: a folder name
+// of multi-byte UTF-8 characters then matches its own children only.
+std::string WhereFolderStarts(const std::string& folder) {
+  std::string lit(1, '\'');
+  lit += Lit(folder);
+  lit += '\'';
+  return "substr(FI_PATH, 1, length(" + lit + "))=" + lit + " collate nocase";
 }
+
+// Rows below a folder entry (its children at any depth).
+std::string WhereBelow(const Split& s) { return WhereFolderStarts(s.folder + s.name + "/"); }
 
 UINT32 IndexOf(const Split& s) {
   std::string sql =
@@ -270,8 +277,8 @@ BOOL MxSvcFsUpdateRenameFile(const char* src, const char* dst) {
   if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(b.folder) + "', FI_NAME='" +
             Lit(b.name) + "' where " + WhereEntry(a)) < 0)
     return FALSE;
-  if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(newSub) + "' || substr(FI_PATH, " +
-            std::to_string(oldSub.size() + 1) + ") where " + WhereBelow(a)) < 0)
+  if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(newSub) +
+            "' || substr(FI_PATH, length('" + Lit(oldSub) + "') + 1) where " + WhereBelow(a)) < 0)
     return FALSE;
   Db2Commit();
   return TRUE;
@@ -323,9 +330,8 @@ bool BaseFolder(const char* path, int* storage, std::string* folder) {
 }
 
 std::string ListWhere(int listType, BOOL bIncSub, const std::string& folder) {
-  std::string w = bIncSub ? "substr(FI_PATH, 1, " + std::to_string(folder.size()) + ")='" +
-                                Lit(folder) + "' collate nocase"
-                          : "FI_PATH='" + Lit(folder) + "' collate nocase";
+  std::string w =
+      bIncSub ? WhereFolderStarts(folder) : "FI_PATH='" + Lit(folder) + "' collate nocase";
   if (listType == MXSVC_MTP_LIST_TYPE_FILE) w += " and FI_KIND=0";
   if (listType == MXSVC_MTP_LIST_TYPE_FOLDER) w += " and FI_KIND=1";
   return w;
