@@ -52,6 +52,9 @@ int LoadImage(UINT32 offsetAt, UINT32 widthAt, UINT16** image, UINT16* width, UI
   FreeImage(image);
   // The picture is width x height 16-bit pixels, whatever size the header claims.
   if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || w * h > 0x1000000) return 0;
+  // An offset that carries the address past 32 bits would wrap round to
+  // another part of the flash.
+  if (offset > 0xFFFFFFFFu - TM_IMAGE_DATA_ADDR) return 0;
   const UINT32 bytes = w * h * 2;
   *image = static_cast<UINT16*>(MemAlloc(bytes));
   if (*image == nullptr) return 0;

@@ -158,6 +158,28 @@ TEST(OemTestMode, StoredTestImages) {
   });
 }
 
+// An offset that would carry the data address past 32 bits names no place
+// of the image area: read wrapped, it would hand over other flash contents
+// (the bytes just below the area, or the start of the device) as a picture.
+TEST(OemTestMode, StoredTestImageOffsetsThatWrapAreRefused) {
+  RunOem([] {
+    for (UINT32 offset : {0xFFFFFF00u, 0xF9C00000u, 0xFFFFFFFFu}) {
+      std::vector<UINT8> header(TM_IMAGE_HEADER_SIZE, 0);
+      for (size_t at : {size_t{8}, size_t{16}}) Put32(header, at, offset);
+      for (size_t at : {size_t{40}, size_t{44}, size_t{48}, size_t{52}}) Put32(header, at, 8);
+      TASK_ASSERT(ASSERT_EQ(Flash_Erase(TM_IMAGE_HEADER_ADDR / 0x20000, 1), FLASH_OK));
+      TASK_ASSERT(ASSERT_EQ(
+          Flash_Write_Data(header.data(), TM_IMAGE_HEADER_ADDR, TM_IMAGE_HEADER_SIZE), FLASH_OK));
+      UINT16 w = 0, h = 0;
+      UINT16* bits = nullptr;
+      EXPECT_EQ(OemGetMainImageInfo(&w, &h, &bits), 0) << std::hex << offset;
+      EXPECT_EQ(OemGetSubImageInfo(&w, &h, &bits), 0) << std::hex << offset;
+      EXPECT_EQ(ImagePtr, nullptr);
+      EXPECT_EQ(SubImagePtr, nullptr);
+    }
+  });
+}
+
 TEST(OemTestMode, WholeFileReads) {
   RunOem([] {
     TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
