@@ -16,6 +16,8 @@ struct Model {
   bool forcedMac = false;
   UINT8 mac[6] = {0};
   std::vector<wlandrv::AccessPoint> aps;
+  bool rawScan = false;
+  std::vector<UINT8> rawScanBytes;
   std::vector<WlDrvEvent> connectAnswer;
   bool scanCompletes = true;
   std::vector<WlDrvEvent> pending;
@@ -249,6 +251,12 @@ int wlu_get(int cmd, void* buf, int len) {
   }
   if (cmd != WLC_SCAN_RESULTS) return 0;
   UINT8* out = static_cast<UINT8*>(buf);
+  if (M().rawScan) {
+    size_t n = M().rawScanBytes.size() < static_cast<size_t>(len) ? M().rawScanBytes.size()
+                                                                  : static_cast<size_t>(len);
+    if (n > 0) std::memcpy(out, M().rawScanBytes.data(), n);
+    return 0;
+  }
   WlScanResults* res = reinterpret_cast<WlScanResults*>(out);
   res->version = 109;
   res->count = 0;
@@ -451,6 +459,10 @@ void SetMacAddress(const UINT8 mac[6]) {
   M().forcedMac = true;
 }
 void SetAccessPoints(const std::vector<AccessPoint>& aps) { M().aps = aps; }
+void SetRawScanResults(const std::vector<UINT8>& bytes) {
+  M().rawScan = true;
+  M().rawScanBytes = bytes;
+}
 void SetConnectAnswer(const std::vector<WlDrvEvent>& events) { M().connectAnswer = events; }
 void SetScanCompletes(bool bCompletes) { M().scanCompletes = bCompletes; }
 

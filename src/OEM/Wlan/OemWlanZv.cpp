@@ -234,7 +234,8 @@ void ParseSecurity(const UINT8* ies, int len, OemWlanBssSecInfo* sec) {
   }
 }
 
-void DumpBssInfo(const WlBssInfo* bi, OemWlanBssInfo* out) {
+// `bi` is the entry's fixed part, `ies` its bi->ie_length bytes of elements.
+void DumpBssInfo(const WlBssInfo* bi, const UINT8* ies, OemWlanBssInfo* out) {
   std::memset(out, 0, sizeof *out);
   int n = bi->SSID_len > OEM_WLAN_SSID_LEN ? OEM_WLAN_SSID_LEN : bi->SSID_len;
   for (int i = 0; i < n; ++i) {
@@ -259,7 +260,6 @@ void DumpBssInfo(const WlBssInfo* bi, OemWlanBssInfo* out) {
   out->secInfo.authMode = OEM_WLAN_AUTH_OPEN;
   out->secInfo.encryptionMode = OEM_WLAN_ENCRYP_NONE;
   if (bi->capability & 0x10) out->secInfo.encryptionMode = OEM_WLAN_ENCRYP_WEP;
-  const UINT8* ies = reinterpret_cast<const UINT8*>(bi + 1);
   int ieLen = static_cast<int>(bi->ie_length);
   ParseSecurity(ies, ieLen, &out->secInfo);
   out->capability = static_cast<UINT8>(bi->capability & 0xFF);
@@ -465,10 +465,22 @@ BOOL zvwlan_get_scan_result(OemWlanScanReport* pReport) {
   size_t at = sizeof(WlScanResults);
   for (UINT32 i = 0; i < res->count; ++i) {
     if (at + sizeof(WlBssInfo) > static_cast<size_t>(kScanBufferSize)) break;
-    const WlBssInfo* bi = reinterpret_cast<const WlBssInfo*>(buf + at);
+    // An entry's length need not keep the next one aligned: its fixed part
+    // is read by copy.
+    WlBssInfo entry;
+    std::memcpy(&entry, buf + at, sizeof entry);
+    const WlBssInfo* bi = &entry;
+    const UINT8* ies = buf + at + sizeof(WlBssInfo);
     if (bi->length < sizeof(WlBssInfo) || at + bi->length > static_cast<size_t>(kScanBufferSize))
       break;
     at += bi->length;
+    // The element data must lie inside its own entry; an entry that says
+    // otherwise is dropped (the next one is still found by its length).
+    if (bi->ie_length > bi->length - sizeof(WlBssInfo)) {
+      SysDebugPrintf(WLAN_CODE, "BSS %d: element data of %u bytes runs past its entry, dropped\n",
+                     static_cast<int>(i), static_cast<unsigned>(bi->ie_length));
+      continue;
+    }
     if (bi->SSID_len == 0) {
       SysDebugPrintf(WLAN_CODE, "Hidden Network found(%d)!!\n", static_cast<int>(i));
       continue;
@@ -478,7 +490,7 @@ BOOL zvwlan_get_scan_result(OemWlanScanReport* pReport) {
                      OEM_WLAN_SCAN_MAX, static_cast<int>(res->count - i));
       break;
     }
-    DumpBssInfo(bi, &pReport->bss[pReport->numofStations++]);
+    DumpBssInfo(bi, ies, &pReport->bss[pReport->numofStations++]);
   }
   MemFree(buf);
   return TRUE;

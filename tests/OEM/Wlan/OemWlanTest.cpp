@@ -48,10 +48,14 @@ class Wlan : public ::testing::Test {
   std::unique_ptr<hostnand::NandChip> nand_ = boardflash::MakeFormatted();
 };
 
-// The platform, a RAM volume with the chip's files, the driver model, the
-// port initialised with a recording event callback.
+// The platform with the port's log lines captured, a RAM volume with the
+// chip's files, the driver model, the port initialised with a recording
+// event callback.
 void Boot(bool withNvMac = true) {
   StartTestMainTask();
+  // The port's log lines are captured, so that tests can read what it logs.
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_WLANOEM].debugCases = 0xFFFF;
   TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
   int vol = -1;
   TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
@@ -361,6 +365,81 @@ TEST_F(Wlan, ScanReportConvertsUpTo33VisibleNetworks) {
     EXPECT_EQ(OEM_WLAN_BSS_INFRASTRUCTURE, report.bss[2].bssType);
     EXPECT_EQ(OEM_WLAN_ENCRYP_WEP, report.bss[2].secInfo.encryptionMode);
     EXPECT_FALSE(report.bss[2].isWPS);
+  });
+}
+
+// One scan-result entry as the chip lays it out: the fixed part with the
+// lengths the chip claims, then the element bytes.
+std::vector<UINT8> RawEntry(const char* ssid, const std::vector<UINT8>& ies, UINT32 ieLength,
+                            UINT32 length) {
+  WlBssInfo bi{};
+  bi.length = length;
+  bi.capability = 0x1;
+  bi.SSID_len = static_cast<UINT8>(std::strlen(ssid));
+  std::memcpy(bi.SSID, ssid, bi.SSID_len);
+  bi.chanspec = 6;
+  bi.ie_length = ieLength;
+  std::vector<UINT8> out(sizeof bi);
+  std::memcpy(out.data(), &bi, sizeof bi);
+  out.insert(out.end(), ies.begin(), ies.end());
+  out.resize(length > out.size() ? length : out.size());
+  return out;
+}
+
+std::vector<UINT8> RawResults(const std::vector<std::vector<UINT8>>& entries) {
+  WlScanResults head{130048, 109, static_cast<UINT32>(entries.size())};
+  std::vector<UINT8> out(sizeof head);
+  std::memcpy(out.data(), &head, sizeof head);
+  for (const auto& e : entries) out.insert(out.end(), e.begin(), e.end());
+  return out;
+}
+
+TEST_F(Wlan, ScanEntriesWithMalformedLengthsAreDroppedOrReadInPlace) {
+  const UINT32 kFixed = sizeof(WlBssInfo);
+  const std::vector<UINT8> rsn = RsnPskAes();
+  const UINT32 rsnLen = static_cast<UINT32>(rsn.size());
+  struct Case {
+    const char* name;
+    std::vector<std::vector<UINT8>> entries;
+    Strings ssids;  // of the report
+    bool dropped;   // an entry was refused with a log line
+  };
+  const Case cases[] = {
+      // Element data claimed far past the results buffer.
+      {"past the buffer",
+       {RawEntry("far", {}, 0x7FFFFFF0u, kFixed), RawEntry("ok", rsn, rsnLen, kFixed + 24)},
+       {"ok"},
+       true},
+      // Element data claimed past its entry: the next entry's bytes.
+      {"into the next entry",
+       {RawEntry("short", {}, kFixed + 24, kFixed), RawEntry("ok", rsn, rsnLen, kFixed + 24)},
+       {"ok"},
+       true},
+      // An entry length that leaves the next entry unaligned.
+      {"unaligned next entry",
+       {RawEntry("odd", {0, 1, 'x'}, 3, kFixed + 3), RawEntry("ok", rsn, rsnLen, kFixed + 24)},
+       {"odd", "ok"},
+       false},
+  };
+  RunInKernel([&] {
+    BootOn();
+    static OemWlanScanReport report;
+    for (const Case& c : cases) {
+      capture::Reset();
+      wlandrv::SetRawScanResults(RawResults(c.entries));
+      TASK_ASSERT(ASSERT_TRUE(OemWlanGetScanResult(&report)));
+      Strings got;
+      for (int i = 0; i < report.numofStations; ++i) got.push_back(report.bss[i].szSsid);
+      EXPECT_EQ(c.ssids, got) << c.name;
+      const OemWlanBssInfo& ok = report.bss[report.numofStations - 1];
+      EXPECT_EQ(OEM_WLAN_AUTH_WPA2_PSK, ok.secInfo.authMode) << c.name;
+      EXPECT_EQ(OEM_WLAN_ENCRYP_AES, ok.secInfo.encryptionMode) << c.name;
+      EXPECT_EQ(rsnLen, ok.ieLength) << c.name;
+      bool logged = false;
+      for (const auto& l : capture::DebugLines())
+        logged = logged || l.line.find("runs past its entry, dropped") != std::string::npos;
+      EXPECT_EQ(c.dropped, logged) << c.name;
+    }
   });
 }
 

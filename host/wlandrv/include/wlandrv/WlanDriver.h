@@ -270,6 +270,10 @@ void ClearTrace();
 void Fail(const std::string& name, bool bFail = true);
 void SetMacAddress(const UINT8 mac[6]);  // the chip's own address (default: the one it is given)
 void SetAccessPoints(const std::vector<AccessPoint>& aps);
+// The chip's answer to WLC_SCAN_RESULTS as raw bytes (the results header
+// and its entries as the chip lays them out, cut at the caller's buffer),
+// in place of the one built from the access points; until Reset.
+void SetRawScanResults(const std::vector<UINT8>& bytes);
 // The chip events a WLC_SET_SSID answers with (none by default), and
 // whether a WLC_SCAN completes (WLC_E_SCAN_COMPLETE with status 0, the
 // default). The answers wait until Deliver, as a chip's events come later.
