@@ -694,6 +694,41 @@ TEST_F(Wlan, WpsPinFindsItsTargetAndTakesAWepCredential) {
   });
 }
 
+TEST_F(Wlan, WpsCredentialTextsThatFillTheirFieldsAreReadWithinThem) {
+  struct Case {
+    UINT16 encrType, wepIndex;
+    UINT8 encryption;  // of the connect parameters filled
+  } cases[] = {
+      {0xF8F8, 0xF8F8, 0x5A},  // an unknown type: the record has no zero byte at all
+      {8, 0, OEM_WLAN_ENCRYP_AES},
+      {2, 1, OEM_WLAN_ENCRYP_WEP},
+  };
+  RunInKernel([&] {
+    BootOn();
+    for (const Case& c : cases) {
+      wlandrv::WpsRegistrar r = Registrar("Home", 1, true);
+      std::memset(r.cred.ssid, 'S', sizeof r.cred.ssid);
+      std::memset(r.cred.keyMgmt, 'M', sizeof r.cred.keyMgmt);
+      std::memset(r.cred.nwKey, 'K', sizeof r.cred.nwKey);
+      r.cred.encrType = c.encrType;
+      r.cred.wepIndex = c.wepIndex;
+      wlandrv::SetWpsRegistrars({r});
+      DevWlanWPSStartInfo start = Start("Home", 1, "");
+      static DevWlanConnectInfo out;
+      std::memset(&out, 0x5A, sizeof out);
+      int cause = -1;
+      EXPECT_EQ(1, OemWlanWpsStart(&start, &out, &cause)) << c.encrType;
+      EXPECT_EQ(std::string(OEM_WLAN_SSID_LEN, 'S'), out.ssid) << c.encrType;
+      EXPECT_EQ(0x5A, out.secInfo.authMode) << c.encrType;  // no known key management
+      EXPECT_EQ(c.encryption, out.secInfo.encryptionMode) << c.encrType;
+      if (c.encrType == 8)
+        EXPECT_EQ(std::string(OEM_WLAN_PASSPHRASE_LEN, 'K'), out.secInfo.shareKey.aes.key);
+      if (c.encrType == 2)
+        EXPECT_EQ(std::string(OEM_WLAN_WEP_KEY_TEXT_LEN, 'K'), out.secInfo.shareKey.wep.value);
+    }
+  });
+}
+
 TEST_F(Wlan, WpsModeHandlerTurnsALinkDropIntoALinkLoss) {
   RunInKernel([] {
     BootOn();
