@@ -41,6 +41,21 @@ const char* EapOption(UINT8 type) {
   }
 }
 
+// The EAP texts hold at most DEVWLAN_EAP_TEXT_LEN characters: a field
+// filled without a terminator is too long (and would run into the next).
+template <size_t N>
+bool Terminated(const char (&field)[N]) {
+  return strnlen(field, N) < N;
+}
+
+bool EapTextsFit(const DevWlanEapMethod& m, bool withIdentity, const char* who) {
+  if (Terminated(m.user) && Terminated(m.password) && (!withIdentity || Terminated(m.identity)))
+    return true;
+  SysDebugPrintf(WLAN_CODE, "%s: an EAP text is longer than %d characters\n", who,
+                 DEVWLAN_EAP_TEXT_LEN);
+  return false;
+}
+
 void RunClient(std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -155,6 +170,7 @@ int OemWlanSuppConnect(const DevWlanConnectInfo* pInfo) {
       SysDebugPrintf(WLAN_CODE, "OemWlanSuppConnect: EAP type %d not supported\n", eap.eapType);
       return kInvalid;
     }
+    if (!EapTextsFit(m, true, __func__)) return kInvalid;
     if (m.user[0] != '\0') {
       args.push_back("-user");
       args.push_back(m.user);
@@ -190,7 +206,7 @@ BOOL OemWlanSuppDisconnect() {
 }
 
 BOOL OemWlanSuppPromptedDataReady(const DevWlanSecEap* pEap) {
-  if (pEap == nullptr) return FALSE;
+  if (pEap == nullptr || !EapTextsFit(pEap->eapMethod, false, __func__)) return FALSE;
   cx_data_ready_handler(pEap->eapMethod.user, pEap->eapMethod.password);
   zvwlan_cxapi_connect_timer_resume();
   is_ExtSupp_Prompt_Data = 0;

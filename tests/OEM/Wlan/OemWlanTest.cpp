@@ -600,6 +600,33 @@ TEST_F(Wlan, SupplicantEventsAndTheUserDataPause) {
   });
 }
 
+TEST_F(Wlan, EapTextsThatFillTheirFieldsAreRefusedBeforeTheSupplicantRuns) {
+  // Each text filled to its end with no terminator; without the check the
+  // user name would run on into the password.
+  auto field = [](DevWlanEapMethod& m, int f) {
+    return f == 0 ? m.user : f == 1 ? m.password : m.identity;
+  };
+  RunInKernel([&] {
+    BootOn();
+    OemWlanSuppInit();
+    for (int f = 0; f < 3; ++f) {  // user, password, identity
+      static DevWlanConnectInfo info;
+      info = Enterprise(OEM_WLAN_AUTH_WPA2, DEVWLAN_EAP_PEAP_MSCHAPV2, "ann", "");
+      DevWlanEapMethod& m = info.secInfo.shareKey.eap.eapMethod;
+      std::snprintf(m.password, sizeof m.password, "secretpass");
+      std::memset(field(m, f), 'x', DEVWLAN_EAP_TEXT_LEN + 1);
+      EXPECT_EQ(2, OemWlanSuppConnect(&info)) << f;
+      EXPECT_TRUE(wlandrv::CallsOf("cx_main_args").empty()) << f;
+      EXPECT_FALSE(g_ZvWlanInfo.bConnectTimerEnable) << f;
+      // The user's answer to a data request is held to the same bounds.
+      if (f != 2) {
+        EXPECT_FALSE(OemWlanSuppPromptedDataReady(&info.secInfo.shareKey.eap)) << f;
+        EXPECT_TRUE(wlandrv::CallsOf("cx_data_ready_handler").empty()) << f;
+      }
+    }
+  });
+}
+
 // ---- WPS ----------------------------------------------------------------------------------------
 
 wlandrv::WpsRegistrar Registrar(const char* ssid, UINT8 last, bool pushed) {
