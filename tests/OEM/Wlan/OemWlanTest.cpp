@@ -379,10 +379,10 @@ std::vector<UINT8> RawEntry(const char* ssid, const std::vector<UINT8>& ies, UIN
   std::memcpy(bi.SSID, ssid, bi.SSID_len);
   bi.chanspec = 6;
   bi.ie_length = ieLength;
-  std::vector<UINT8> out(sizeof bi);
+  size_t size = sizeof bi + ies.size();
+  std::vector<UINT8> out(length > size ? length : size, 0);
   std::memcpy(out.data(), &bi, sizeof bi);
-  out.insert(out.end(), ies.begin(), ies.end());
-  out.resize(length > out.size() ? length : out.size());
+  std::copy(ies.begin(), ies.end(), out.begin() + sizeof bi);
   return out;
 }
 
@@ -748,10 +748,12 @@ TEST_F(Wlan, WpsCredentialTextsThatFillTheirFieldsAreReadWithinThem) {
       EXPECT_EQ(std::string(OEM_WLAN_SSID_LEN, 'S'), out.ssid) << c.encrType;
       EXPECT_EQ(0x5A, out.secInfo.authMode) << c.encrType;  // no known key management
       EXPECT_EQ(c.encryption, out.secInfo.encryptionMode) << c.encrType;
-      if (c.encrType == 8)
+      if (c.encrType == 8) {
         EXPECT_EQ(std::string(OEM_WLAN_PASSPHRASE_LEN, 'K'), out.secInfo.shareKey.aes.key);
-      if (c.encrType == 2)
+      }
+      if (c.encrType == 2) {
         EXPECT_EQ(std::string(OEM_WLAN_WEP_KEY_TEXT_LEN, 'K'), out.secInfo.shareKey.wep.value);
+      }
     }
   });
 }
