@@ -53,9 +53,11 @@ bool Search(const DevWlanWPSStartInfo* wps, Target* t, int* cause, bool* stop) {
   Target c{};
   if (!wps_getAP(0, c.bssid, c.ssid)) return false;
   if (std::strcmp(c.ssid, wps->szSsid) != 0) {
+    // The caller's SSID may fill its field without a terminator.
+    char shown[sizeof wps->szSsid + 1] = {};
+    std::memcpy(shown, wps->szSsid, sizeof wps->szSsid);
     SysDebugPrintf(WLAN_CODE,
-                   "Target AP (ssid : %s) found, but user hasn't pushed the button yet\n",
-                   wps->szSsid);
+                   "Target AP (ssid : %s) found, but user hasn't pushed the button yet\n", shown);
     return false;
   }
   *t = c;

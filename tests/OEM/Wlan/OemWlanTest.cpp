@@ -676,6 +676,28 @@ TEST_F(Wlan, WpsPushButtonOutcomes) {
   });
 }
 
+// The caller's SSID may fill its field without a terminator; the line that
+// names it while the button waits shows the field and nothing after it.
+TEST_F(Wlan, WpsWaitingLineShowsTheCallersSsidWithinItsField) {
+  RunInKernel([] {
+    BootOn();
+    wlandrv::SetWpsRegistrars({Registrar("Neighbour", 2, true)});
+    DevWlanWPSStartInfo start = Start("", 1, "");
+    std::memset(start.szSsid, 'A', sizeof start.szSsid);
+    std::memset(start.bssid, 'B', sizeof start.bssid);
+    capture::Reset();
+    DevWlanConnectInfo out;
+    int cause = -1;
+    EXPECT_EQ(0, OemWlanWpsStart(&start, &out, &cause));
+    EXPECT_EQ(OEM_WLAN_WPS_TIMEOUT, cause);
+    const std::string shown = "(ssid : " + std::string(sizeof start.szSsid, 'A') + ") found";
+    bool seen = false;
+    for (const auto& l : capture::DebugLines())
+      seen = seen || l.line.find(shown) != std::string::npos;
+    EXPECT_TRUE(seen);
+  });
+}
+
 void CancelAndLoseLink(int status) {
   if (status == WPS_STATUS_SCANNING) {
     OemWlanLinkLoss();
