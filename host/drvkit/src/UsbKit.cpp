@@ -148,7 +148,8 @@ int JUsbAdapter_ReadPTP(int endpoint, void* buffer, uint32_t length) {
   std::vector<uint8_t> bytes = U().ptpReads.front();
   U().ptpReads.pop_front();
   uint32_t n = bytes.size() < length ? (uint32_t)bytes.size() : length;
-  std::memcpy(buffer, bytes.data(), n);
+  // A zero-length packet copies nothing (its vector may hold no storage).
+  if (n > 0) std::memcpy(buffer, bytes.data(), n);
   return (int)n;
 }
 void DrvKitUsbQueuePtpRead(const std::vector<uint8_t>& bytes) { U().ptpReads.push_back(bytes); }

@@ -901,6 +901,13 @@ void DPS_AbortJob() {
 }
 
 void DPS_CloseFiles() {
+  // A file being streamed ends where it is, as a file that ended early: the
+  // next write completion sends the response, and the closed handle (which
+  // the file manager may give to another file) is not read again.
+  if (gStream.active) {
+    gStream.h = INVALID_HOBJ;
+    gStream.remaining = 0;
+  }
   for (HFile& h : s_dps_fileinfo) {
     if (h != INVALID_HOBJ) FmCloseFile(h);
     h = INVALID_HOBJ;

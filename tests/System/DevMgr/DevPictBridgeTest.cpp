@@ -538,6 +538,56 @@ TEST(DevPictBridge, FileIsStreamedIn64BytePackets) {
   EXPECT_EQ(PTP_RC_OK, At16(packets[16], 6));
 }
 
+// The printer going idle closes the job's files; a file streamed at that
+// moment ends where it is (the next completion brings the response) and its
+// closed handle is not read again.
+TEST(DevPictBridge, StreamEndsWhenItsFileIsClosed) {
+  devtest::NotifyTrace trace;
+  std::vector<Bytes> after;
+  RunInKernel([&] {
+    Printer p;
+    BootPrinter(&trace, &p);
+    devtest::MountRamVolumeWithDebugFolder();
+    harness::ExpectHeapBlocksLeft();
+    Bytes file = Jpeg(32, 32, 0, 0, 0);
+    WriteFile("/Debug/f.jpg", Jpeg(32, 32, 0, 0, 1000 - file.size()));
+    static PrintInfo info;
+    std::strcpy(info.filenames[0], "/Debug/f.jpg");
+    info.numFiles = 1;
+    Discover(p);
+    TASK_ASSERT(ASSERT_EQ(0, PB_Print_File(&info)));
+    p.FetchOffered();
+    p.Command(PTP_OC_GetObject, {1});
+    OemPtpEventHandler(2, PTP_WRITEDATA_COMPLETE, nullptr, 0);
+    EXPECT_EQ(2u, p.Take(2).size());  // the header packet and one more
+    p.SendScript("HREQUEST.DPS", DeviceStatus("76010000", "70010000"));
+    p.Take(2);  // the answers to the script's two operations
+    for (int i = 0; i < 3; ++i) {
+      OemPtpEventHandler(2, PTP_WRITEDATA_COMPLETE, nullptr, 0);
+      std::vector<Bytes> w = p.Take(2);
+      after.insert(after.end(), w.begin(), w.end());
+    }
+  });
+  ASSERT_EQ(1u, after.size());
+  EXPECT_EQ(PTP_CONTAINER_RESPONSE, At16(after[0], 4));
+  EXPECT_EQ(PTP_RC_OK, At16(after[0], 6));
+}
+
+// A zero-length packet from the printer is nothing to the receiver; the
+// next command is answered.
+TEST(DevPictBridge, ZeroLengthPacketIsIgnored) {
+  devtest::NotifyTrace trace;
+  RunInKernel([&] {
+    Printer p;
+    BootPrinter(&trace, &p);
+    p.Send({});
+    EXPECT_TRUE(p.Take(2).empty());
+    EXPECT_EQ(0u, s_ptp_offset);
+    p.Command(PTP_OC_GetNumObjects, {0, 0});
+    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, Params({6})), p.Take(2).at(0));
+  });
+}
+
 TEST(DevPictBridge, ProgressErrorsAndAbort) {
   devtest::NotifyTrace trace;
   std::string abort;
