@@ -23,6 +23,9 @@ namespace {
 
 BOOL gbPictBridgeEnabled = FALSE;
 BOOL gbModeChangePending = FALSE;
+// Bytes the last read of the PTP pipe brought into s_ptp_buffer, until the
+// read's completion hands them on.
+UINT32 gPtpReadCount = 0;
 
 void SendToPictbridge(UINT16 nType, UINT32 param1, UINT32 param2) {
   HEventHandler h = WmGetEventHandlerByName(PB_EVENT_HANDLER_NAME);
@@ -85,11 +88,18 @@ void OemPtpEventHandler(int eventEP, int event, UINT8* /*eventData*/, UINT32 /*e
     case PTP_READDATA_REQUEST: {
       int got = JUsbAdapter_ReadPTP(eventEP, s_ptp_buffer, sizeof s_ptp_buffer);
       if (got < (int)sizeof s_ptp_buffer) std::memset(s_ptp_buffer + (got < 0 ? 0 : got), 0, 4);
+      gPtpReadCount = got < 0 ? 0 : (UINT32)got;
       break;
     }
-    case PTP_READDATA_COMPLETE:
-      HandBufferToReceiver(s_ptp_buffer, sizeof s_ptp_buffer);
+    case PTP_READDATA_COMPLETE: {
+      // The bytes the read brought, not the length the first word claims: a
+      // container split over reads continues in the next one, and what an
+      // earlier read left behind in the buffer is never taken as its tail.
+      UINT32 n = gPtpReadCount;
+      gPtpReadCount = 0;
+      if (n > 0) USB_BulkOut_Callback(s_ptp_buffer, n);
       break;
+    }
     case PTP_WRITEDATA_COMPLETE:
       DPS_WriteComplete();
       break;

@@ -573,9 +573,11 @@ TEST(DevPictBridge, StreamEndsWhenItsFileIsClosed) {
   EXPECT_EQ(PTP_RC_OK, At16(after[0], 6));
 }
 
-// A zero-length packet from the printer is nothing to the receiver; the
-// next command is answered.
-TEST(DevPictBridge, ZeroLengthPacketIsIgnored) {
+// Reads through the kit give the receiver the bytes they brought: a
+// zero-length packet is nothing, a container split over reads is answered
+// once it is whole, and what an earlier read left in the buffer is never
+// taken for the rest of a short one.
+TEST(DevPictBridge, ReadsHandOnTheBytesTheyBrought) {
   devtest::NotifyTrace trace;
   RunInKernel([&] {
     Printer p;
@@ -583,8 +585,22 @@ TEST(DevPictBridge, ZeroLengthPacketIsIgnored) {
     p.Send({});
     EXPECT_TRUE(p.Take(2).empty());
     EXPECT_EQ(0u, s_ptp_offset);
-    p.Command(PTP_OC_GetNumObjects, {0, 0});
-    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, Params({6})), p.Take(2).at(0));
+    // An earlier, longer container fills the read buffer first.
+    p.Command(PTP_OC_GetNumObjects, {0, 0x3801});
+    p.Take(2);
+    for (size_t cut : {5u, 12u, 19u}) {
+      Bytes c = Container(PTP_CONTAINER_COMMAND, PTP_OC_GetNumObjects, ++p.tid, Params({0, 0}));
+      p.Send(Bytes(c.begin(), c.begin() + (long)cut));
+      EXPECT_TRUE(p.Take(2).empty()) << cut;
+      p.Send(Bytes(c.begin() + (long)cut, c.end()));
+      std::vector<Bytes> w = p.Take(2);
+      TASK_ASSERT(ASSERT_EQ(1u, w.size()) << cut);
+      EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, Params({6})), w[0]) << cut;
+    }
+    // A completion without a read hands on nothing.
+    OemPtpEventHandler(2, PTP_READDATA_COMPLETE, nullptr, 0);
+    EXPECT_TRUE(p.Take(2).empty());
+    EXPECT_EQ(0u, s_ptp_offset);
   });
 }
 
