@@ -493,6 +493,21 @@ TEST(DevPictBridge, DateTextIsPrintedAndEscaped) {
   EXPECT_NE(std::string::npos, job.find("<paperSize>51000000</paperSize>"));
 }
 
+// After discovery, a one-file job of `file` ("/Debug/f.jpg") and the
+// printer's GetObject of it: the first packet of the stream is out.
+void StreamOneFile(Printer& p, const Bytes& file) {
+  devtest::MountRamVolumeWithDebugFolder();
+  harness::ExpectHeapBlocksLeft();
+  WriteFile("/Debug/f.jpg", file);
+  static PrintInfo info;
+  std::strcpy(info.filenames[0], "/Debug/f.jpg");
+  info.numFiles = 1;
+  Discover(p);
+  TASK_ASSERT(ASSERT_EQ(0, PB_Print_File(&info)));
+  p.FetchOffered();
+  p.Command(PTP_OC_GetObject, {1});
+}
+
 // 1000 bytes: the header and 52 bytes, then 64 bytes per write completion,
 // then the response.
 TEST(DevPictBridge, FileIsStreamedIn64BytePackets) {
@@ -503,16 +518,7 @@ TEST(DevPictBridge, FileIsStreamedIn64BytePackets) {
   RunInKernel([&] {
     Printer p;
     BootPrinter(&trace, &p);
-    devtest::MountRamVolumeWithDebugFolder();
-    harness::ExpectHeapBlocksLeft();
-    WriteFile("/Debug/f.jpg", file);
-    static PrintInfo info;
-    std::strcpy(info.filenames[0], "/Debug/f.jpg");
-    info.numFiles = 1;
-    Discover(p);
-    TASK_ASSERT(ASSERT_EQ(0, PB_Print_File(&info)));
-    p.FetchOffered();
-    p.Command(PTP_OC_GetObject, {1});
+    StreamOneFile(p, file);
     // Each completion brings the next packet, the last one the response.
     for (int i = 0; i < 40; ++i) {
       std::vector<Bytes> w = p.Take(2);
@@ -547,17 +553,7 @@ TEST(DevPictBridge, StreamEndsWhenItsFileIsClosed) {
   RunInKernel([&] {
     Printer p;
     BootPrinter(&trace, &p);
-    devtest::MountRamVolumeWithDebugFolder();
-    harness::ExpectHeapBlocksLeft();
-    Bytes file = Jpeg(32, 32, 0, 0, 0);
-    WriteFile("/Debug/f.jpg", Jpeg(32, 32, 0, 0, 1000 - file.size()));
-    static PrintInfo info;
-    std::strcpy(info.filenames[0], "/Debug/f.jpg");
-    info.numFiles = 1;
-    Discover(p);
-    TASK_ASSERT(ASSERT_EQ(0, PB_Print_File(&info)));
-    p.FetchOffered();
-    p.Command(PTP_OC_GetObject, {1});
+    StreamOneFile(p, Jpeg(32, 32, 0, 0, 1000));
     OemPtpEventHandler(2, PTP_WRITEDATA_COMPLETE, nullptr, 0);
     EXPECT_EQ(2u, p.Take(2).size());  // the header packet and one more
     p.SendScript("HREQUEST.DPS", DeviceStatus("76010000", "70010000"));
