@@ -88,8 +88,10 @@ TEST(MtpOperations, FormatStoreAndProtection) {
       EXPECT_EQ(c.code, Call(PTP_OPCODE_SETOBJECTPROTECTION, {y, c.status}).code());
     EXPECT_EQ(PTP_RESPONSECODE_OBJECTWRITEPROTECTED, Call(PTP_OPCODE_DELETEOBJECT, {y}).code());
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_SETOBJECTPROTECTION, {y, 0}).code());
-    // A file-system format the store does not know: answered OK all the same.
-    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 4}).code());
+    // A format that did not happen is not answered OK: a file-system format
+    // the store does not know, a storage there is not.
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDPARAMETER, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 4}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_GENERALERROR, Call(PTP_OPCODE_FORMATSTORE, {0x00090001, 0}).code());
     EXPECT_TRUE(Exists("/Media/y.mp3"));
     EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
               Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0, 1}).code());

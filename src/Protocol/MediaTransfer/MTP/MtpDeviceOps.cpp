@@ -92,9 +92,11 @@ void formatStoreMtpHandle(SMtpHandler* h) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
     return;
   }
+  // The store's own answer goes back: an initiator told OK would take a
+  // store that was not formatted (unknown, read-only, a format it does not
+  // know, a cancel) for an empty one.
   MtpStore* s = GetStoreMtpDevice(h->pDevice, MtpCmdParam(h, 1));
-  formatMtpStore(s, MtpCmdParam(h, 2));
-  sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_OK);
+  sendResponseCodeMtpHandle(h, formatMtpStore(s, MtpCmdParam(h, 2)));
 }
 
 void getDevicePropDescMtpHandle(SMtpHandler* h) {
