@@ -181,15 +181,21 @@ void WriteBulk(const UINT8* p, UINT32 n) {
   }
 }
 
-void Respond(UINT16 code, std::initializer_list<UINT32> params = {}) {
+// A response of transaction `tid`.
+void RespondTo(UINT32 tid, UINT16 code, std::initializer_list<UINT32> params = {}) {
   UINT8 b[PTP_HEADER_SIZE + 5 * 4];
   Out o{b};
   o.U32(PTP_HEADER_SIZE + 4 * (UINT32)params.size());
   o.U16(PTP_CONTAINER_RESPONSE);
   o.U16(code);
-  o.U32(gTransactionId);
+  o.U32(tid);
   for (UINT32 p : params) o.U32(p);
   WriteBulk(b, o.n);
+}
+
+// A response of the command being handled.
+void Respond(UINT16 code, std::initializer_list<UINT32> params = {}) {
+  RespondTo(gTransactionId, code, params);
 }
 
 void SendData(const UINT8* data, UINT32 n) {
@@ -596,10 +602,12 @@ void StreamNext() {
 void FinishStream() {
   gStream.active = false;
   UINT32 total = gStream.sent;
+  // The response ends the stream's own transaction, whatever the printer
+  // sent in the meantime.
   if (gStream.code == PTP_OC_GetPartialObject)
-    Respond(PTP_RC_OK, {total});
+    RespondTo(gStream.tid, PTP_RC_OK, {total});
   else
-    Respond(PTP_RC_OK);
+    RespondTo(gStream.tid, PTP_RC_OK);
 }
 
 void GetObject(UINT32 handle, UINT32 offset, UINT32 max, bool partial) {

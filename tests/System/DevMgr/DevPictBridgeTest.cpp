@@ -546,14 +546,17 @@ TEST(DevPictBridge, FileIsStreamedIn64BytePackets) {
 
 // The printer going idle closes the job's files; a file streamed at that
 // moment ends where it is (the next completion brings the response) and its
-// closed handle is not read again.
+// closed handle is not read again. The response carries the stream's own
+// transaction, not that of the script the printer sent meanwhile.
 TEST(DevPictBridge, StreamEndsWhenItsFileIsClosed) {
   devtest::NotifyTrace trace;
   std::vector<Bytes> after;
+  UINT32 streamTid = 0;
   RunInKernel([&] {
     Printer p;
     BootPrinter(&trace, &p);
     StreamOneFile(p, Jpeg(32, 32, 0, 0, 1000));
+    streamTid = p.tid;
     OemPtpEventHandler(2, PTP_WRITEDATA_COMPLETE, nullptr, 0);
     EXPECT_EQ(2u, p.Take(2).size());  // the header packet and one more
     p.SendScript("HREQUEST.DPS", DeviceStatus("76010000", "70010000"));
@@ -567,6 +570,7 @@ TEST(DevPictBridge, StreamEndsWhenItsFileIsClosed) {
   ASSERT_EQ(1u, after.size());
   EXPECT_EQ(PTP_CONTAINER_RESPONSE, At16(after[0], 4));
   EXPECT_EQ(PTP_RC_OK, At16(after[0], 6));
+  EXPECT_EQ(streamTid, At32(after[0], 8));
 }
 
 // Reads through the kit give the receiver the bytes they brought: a
