@@ -1,9 +1,9 @@
 // Tests of the dialler's quick search: the order its merge relies on, the
 // search from the fourth to the fortieth character, the merge of the call
 // log and the contacts (a number in both kept once, as the contact; 51
-// entries at most), the locked lists, a contacts module that is not
-// running, choosing a row by touch (not near the list's right edge), and
-// the popup's close timer.
+// entries at most), contact results read within their fields, the locked
+// lists, a contacts module that is not running, choosing a row by touch
+// (not near the list's right edge), and the popup's close timer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +185,32 @@ TEST(DialQuickSearch, SixtyMatchesGiveFiftyOneEntriesStillInOrder) {
                                                 i <= 40 ? i : 40 + 2 * (i - 40));
                                   EXPECT_STREQ(Ui()->GetEntry(i)->number, n) << i;
                                 }
+                              },
+                              WithContacts()));
+}
+
+TEST(DialQuickSearch, AContactResultWithoutTerminatorsIsReadNoFurtherThanItsFields) {
+  EXPECT_EQ(KN_STOP_IDLE, DialRig(
+                              [] {
+                                // One entry of the contacts module's 244 bytes and not a
+                                // single zero: a 151-byte name, an 85-byte number, the
+                                // two values.
+                                std::string entry(151, 'N');
+                                entry += std::string("5550002") + std::string(78, '9');
+                                const INT32 values[2] = {0x01010101, 0x02020202};
+                                entry.append(reinterpret_cast<const char*>(values), sizeof values);
+                                ASSERT_EQ(entry.size(), 244u);
+                                Peers().rawResults = entry;
+                                Open();
+                                Type("5550");
+                                ASSERT_TRUE(PopupOpen());
+                                const DialQuickSearchEntry* e = Ui()->GetEntry(0);
+                                ASSERT_NE(e, nullptr);
+                                EXPECT_EQ(std::string(e->name), std::string(151, 'N'));
+                                EXPECT_EQ(std::string(e->number),
+                                          entry.substr(151, DIAL_QS_NUMBER_SIZE - 1));
+                                EXPECT_EQ(e->value1, values[0]);
+                                EXPECT_EQ(e->value2, values[1]);
                               },
                               WithContacts()));
 }

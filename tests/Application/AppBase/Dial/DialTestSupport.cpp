@@ -46,6 +46,15 @@ int DialPeerContacts(UINT32 action, void* pParam3) {
   }
   if (action == DIAL_ACT_CT_QUICK_SEARCH && pParam3 != nullptr) {
     UINT8* req = static_cast<UINT8*>(pParam3);
+    if (!gDialPeers.rawResults.empty()) {
+      const std::string& raw = gDialPeers.rawResults;
+      const INT32 count = (INT32)(raw.size() / 244);
+      std::memcpy(req + 84, &count, sizeof count);
+      UINT8* results = static_cast<UINT8*>(MemAlloc(raw.size()));
+      std::memcpy(results, raw.data(), raw.size());
+      std::memcpy(req + 88, &results, sizeof results);
+      return gDialPeers.ctSearchAnswers ? 1 : 0;
+    }
     const int n = (int)gDialPeers.contacts.size();
     INT32 count = n;
     std::memcpy(req + 84, &count, sizeof count);

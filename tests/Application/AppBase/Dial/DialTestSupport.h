@@ -55,6 +55,10 @@ struct PeerSettings {
   int adminResult = 0;                // the service-code answer
   std::vector<PeerContact> contacts;  // quick-search results, in merge order
   bool ctSearchAnswers = true;        // the search returns 1
+  // When not empty: the result array is exactly these bytes (entries of
+  // 244 bytes as the contacts module lays them out, terminators or not)
+  // and the count is their number of whole entries; contacts is unused.
+  std::string rawResults;
 };
 
 PeerSettings& Peers();

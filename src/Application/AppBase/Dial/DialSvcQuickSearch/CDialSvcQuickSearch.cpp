@@ -5,6 +5,7 @@
 // the text converter and the NV items.
 #include "CDialSvcQuickSearch.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,13 +30,19 @@ constexpr int kListFont = 19;
 constexpr int kTitleFont = 23;
 constexpr int kTouchRightMargin = 50;
 
-void Copy(char* dst, size_t size, const char* src) {
-  // At most size - 1 bytes and the terminator (the source may be longer).
+void Copy(char* dst, size_t size, const char* src, size_t srcSize = SIZE_MAX) {
+  // At most size - 1 bytes and the terminator (the source may be longer);
+  // a source field of srcSize bytes is read no further, terminated or not.
   const char* s = src != nullptr ? src : "";
-  const size_t n = strnlen(s, size - 1);
+  const size_t n = strnlen(s, size - 1 < srcSize ? size - 1 : srcSize);
   std::memcpy(dst, s, n);
   dst[n] = '\0';
 }
+
+// The fields of a contacts result entry: the name up to the number, the
+// number up to the first value.
+constexpr size_t kCtNameField = DIAL_CT_RESULT_NUMBER - DIAL_CT_RESULT_NAME;
+constexpr size_t kCtNumberField = DIAL_CT_RESULT_VALUE1 - DIAL_CT_RESULT_NUMBER;
 
 INT32 ReadInt(const UINT8* p) {
   INT32 v = 0;
@@ -134,8 +141,9 @@ void CDialSvcQuickSearch::SetQuickSearchInfo(const char* pszDigits) {
         nextLog();
       } else {
         const UINT8* r = ct + (size_t)j * DIAL_CT_RESULT_SIZE;
-        Copy(e.number, sizeof e.number, ctNumber(j));
-        Copy(e.name, sizeof e.name, reinterpret_cast<const char*>(r + DIAL_CT_RESULT_NAME));
+        Copy(e.number, sizeof e.number, ctNumber(j), kCtNumberField);
+        Copy(e.name, sizeof e.name, reinterpret_cast<const char*>(r + DIAL_CT_RESULT_NAME),
+             kCtNameField);
         e.value1 = ReadInt(r + DIAL_CT_RESULT_VALUE1);
         e.value2 = ReadInt(r + DIAL_CT_RESULT_VALUE2);
         ++j;
