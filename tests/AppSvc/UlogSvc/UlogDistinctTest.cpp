@@ -1,8 +1,8 @@
 // Tests of the distinct and duplicate managers through the flat functions:
 // adding and merging by counterpart, person ids across log types, the
 // per-type limit and its evictions, the full history under each condensed
-// entry with its own limit, temporary entries, and the changes told to the
-// call-log application.
+// entry with its own limit, temporary entries, voice-mail names from a
+// card's record, and the changes told to the call-log application.
 #include <cstring>
 #include <string>
 
@@ -117,6 +117,29 @@ TEST(UlogDistinct, UpdatesOfAllMatchingEntriesAndVoiceMailNames) {
     ShowLines();
     EXPECT_FALSE(IUlogSvcDistinctMgr::Instance()->Delete(12345));
     EXPECT_EQ(1, Lines("CUlogSvcDistinctMgr::Delete: !ptr.IsValidPtr() failed."));
+  });
+}
+
+TEST(UlogDistinct, AVoiceMailRecordWithoutTerminatorsIsReadWithinItsFields) {
+  RunUlog([]() {
+    Add(Call(ULOG_LOG_MISSED, "07700900999"));
+    // The card's record fills both fields: 82 digits and 41 name
+    // characters (U+0101, no zero byte), no terminator in either. The
+    // number is taken as its first 80 characters (the length of a log's
+    // number), whose last eight digits match the call; the name as its
+    // first 40.
+    UlogMBDNInfo mb{};
+    mb.bUsed = TRUE;
+    const std::string number = std::string(72, '1') + "00900999" + "77";
+    ASSERT_EQ(sizeof mb.szAddress, number.size());
+    std::memcpy(mb.szAddress, number.data(), sizeof mb.szAddress);
+    for (WCHAR& c : mb.mszAlphaID) c = 0x0101;
+    EXPECT_TRUE(UlogUpdateCallLogNameByVoicemail(&mb));
+    EXPECT_TRUE(IUlogSvcDuplMgr::Instance()->UpdateNameByVoicemail(ULOG_LOG_MISSED, mb));
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "\xC4\x81";
+    EXPECT_EQ(name + "|00900999\n", Rows("select logname, basicnumber from UlogDistinctDbTable"));
+    EXPECT_EQ(name + "\n", Rows("select logname from UlogDuplDbTable"));
   });
 }
 

@@ -14,6 +14,7 @@
 #include "AcString.h"
 #include "CtDbApi.h"
 #include "UlogContentFrmwkDbMgr.h"
+#include "UlogFieldCopy.h"
 #include "UlogSvcAccountMgr.h"
 #include "UlogSvcNotify.h"
 #include "UlogSvcUtil.h"
@@ -32,6 +33,12 @@ void UlogMailboxName(const UlogMBDNInfo& mbdn, char name[ULOG_NAME_SIZE]) {
   alpha[40] = 0;  // the card's record need not end in a terminator
   name[0] = '\0';
   WmConvert2LCode(name, ULOG_NAME_SIZE - 1, alpha);
+}
+
+void UlogMailboxBasicNumber(const UlogMBDNInfo& mbdn, char basic[ULOG_NUMBER_SIZE]) {
+  char number[sizeof mbdn.szAddress + 1];
+  UlogTextOfField(number, sizeof number, mbdn.szAddress, sizeof mbdn.szAddress);
+  CUlogSvcUtil::ExtractBasicNum(number, basic);
 }
 
 namespace {
@@ -305,7 +312,7 @@ BOOL CUlogSvcDistinctMgr::__UpdateNameByVoicemail(const UlogMBDNInfo& given,
   if (Db() == nullptr) return FALSE;
   if (!mbdn.bUsed || mbdn.szAddress[0] == '\0') return FALSE;
   char basic[ULOG_NUMBER_SIZE] = "";
-  CUlogSvcUtil::ExtractBasicNum(mbdn.szAddress, basic);
+  UlogMailboxBasicNumber(mbdn, basic);
   char name[ULOG_NAME_SIZE] = "";
   UlogMailboxName(mbdn, name);
   CUlogSvcFilterMgr* fm = CUlogSvcFilterMgr::Instance();

@@ -84,3 +84,6 @@ class CUlogSvcDistinctMgr : public TUlogSvcLogMgrReads<IUlogSvcDistinctMgr, ULOG
 // The mailbox name of a voice-mailbox record in the system's text form
 // (at most 153 bytes).
 void UlogMailboxName(const UlogMBDNInfo& mbdn, char name[ULOG_NAME_SIZE]);
+// The basic number of a voice-mailbox record's number, which need not end
+// in a terminator within its field.
+void UlogMailboxBasicNumber(const UlogMBDNInfo& mbdn, char basic[ULOG_NUMBER_SIZE]);

@@ -159,7 +159,7 @@ BOOL CUlogSvcDuplMgr::__UpdateNameByVoicemail(const UlogMBDNInfo& given, const U
   info.nCtIndex = ULOG_INVALID_CT_INDEX;
   info.iStorageType = ULOG_STORAGE_NONE;
   UlogMailboxName(mbdn, info.szName);
-  CUlogSvcUtil::ExtractBasicNum(mbdn.szAddress, info.szBasicNumber);
+  UlogMailboxBasicNumber(mbdn, info.szBasicNumber);
   CUlogPtr<CUlog> ptr(CUlogSvcGenerator().Generate(info));
   if (!ptr.IsValidPtr()) {
     SysDebugPrintf(ULOG_DBG_FAIL,
