@@ -1,6 +1,7 @@
 // Tests of the log's timer (periodic ticks until killed, also from its own
 // tick), the test fill (at once and one log type per tick, with its
-// listener), and the call-history vCard files.
+// listener), and the call-history vCard files (a name holding a line
+// break written quoted-printable).
 #include <cstring>
 #include <string>
 
@@ -164,6 +165,36 @@ TEST(UlogVcard, HistoryKindsAsWholeFilesAndOneFilePerEntry) {
     EXPECT_NE(std::string::npos, ReadText("/User/pb/1.vcf").find("TEL:+441234"));
     EXPECT_EQ("<none>", ReadText("/User/pb/2.vcf"));
     EXPECT_FALSE(UlogMakeTotalVcardFileByType((UlogConvertType)7, "/User/pb"));
+  });
+}
+
+TEST(UlogVcard, ANameHoldingALineBreakIsWrittenQuotedPrintableNotAsPropertiesOfItsOwn) {
+  RunUlog([]() {
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User/pb")));
+    // A caller's name from the network that would end the name's line and
+    // add a telephone number and a card of its own.
+    UlogInfo named = Call(ULOG_LOG_TERMINATED, "5551234", 1000, 1010);
+    std::strcpy(named.szName, "Ann\r\nTEL:999\r\nEND:VCARD\r\nBEGIN:VCARD\tX");
+    Add(named);
+    EXPECT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_ALL_CALLS, "/User/pb"));
+    const std::string text = ReadText("/User/pb/cch.vcf");
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ann=0D=0ATEL:999=0D=0AEND:VCARD=0D=0A"
+        "BEGIN:VCARD=09X\r\nTEL:5551234\r\nX-IRMC-CALL-DATETIME:19000101T001640\r\n"
+        "END:VCARD\r\n",
+        text);
+    // Read back, the card is one, with the name as it was and one number.
+    VTree* cards = VCardDecode(text.c_str());
+    TASK_ASSERT(ASSERT_NE(cards, nullptr));
+    EXPECT_EQ(cards->pNext, nullptr);
+    int tels = 0;
+    for (VObject* o = cards->pTop; o != nullptr; o = o->pSibling) {
+      if (o->property == VCARD_TYPE_N) EXPECT_STREQ(named.szName, o->pszValue[0]);
+      if (o->property == VCARD_TYPE_TEL) ++tels;
+    }
+    EXPECT_EQ(1, tels);
+    CUlogSvcVcard::FreeVcard(cards);
   });
 }
 

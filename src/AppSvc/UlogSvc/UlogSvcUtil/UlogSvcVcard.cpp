@@ -42,7 +42,40 @@ char* Dup(const char* text) {
   return p;
 }
 
-// Appends a property with one value (and an optional parameter) to the
+// A value holding a line break or another control character: written as
+// it stands it would end its line and start properties of its own, so it
+// goes quoted-printable.
+bool NeedsQuotedPrintable(const char* value) {
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(value); *c != '\0'; c++)
+    if (*c < 0x20 || *c == 0x7F) return true;
+  return false;
+}
+
+// A parameter node; NULL when memory runs out.
+VParam* Param(int parameter, int value) {
+  VParam* p = static_cast<VParam*>(MemAlloc(sizeof(VParam)));
+  if (p != nullptr) *p = {parameter, value, nullptr};
+  return p;
+}
+
+void FreeParams(VParam* p) {
+  while (p != nullptr) {
+    VParam* next = p->pNext;
+    MemFree(p);
+    p = next;
+  }
+}
+
+// The encoding parameter a value needs (NULL for none); *ok is false when
+// memory runs out.
+VParam* EncodingFor(const char* value, bool* ok) {
+  if (!NeedsQuotedPrintable(value)) return nullptr;
+  VParam* p = Param(VCARD_PARAM_ENCODING, VCARD_ENC_QUOTED_PRINTABLE);
+  *ok = p != nullptr;
+  return p;
+}
+
+// Appends a property with one value (and its parameters, if any) to the
 // card; FALSE when memory runs out.
 bool AddProperty(VTree* card, int property, const char* value, VParam* param) {
   VObject* o = static_cast<VObject*>(MemAlloc(sizeof(VObject)));
@@ -104,16 +137,17 @@ void CUlogSvcVcard::FreeVcard(VTree* pTree) {
 BOOL CUlogSvcVcard::CopyItemsAsVcardType(const CUlog& entry, VTree* pCard) {
   bool ok = true;
   if (entry.GetDisplayName()[0] != '\0') {
-    VParam* charset = static_cast<VParam*>(MemAlloc(sizeof(VParam)));
-    ok = charset != nullptr;
-    if (ok) {
-      *charset = {VCARD_PARAM_CHARSET, VCARD_CHARSET_UTF_8, nullptr};
-      ok = AddProperty(pCard, VCARD_TYPE_N, entry.GetDisplayName(), charset);
-      if (!ok) MemFree(charset);
-    }
+    VParam* params = Param(VCARD_PARAM_CHARSET, VCARD_CHARSET_UTF_8);
+    ok = params != nullptr;
+    if (ok) params->pNext = EncodingFor(entry.GetDisplayName(), &ok);
+    if (ok) ok = AddProperty(pCard, VCARD_TYPE_N, entry.GetDisplayName(), params);
+    if (!ok) FreeParams(params);
   }
-  if (ok && entry.GetNumber()[0] != '\0')
-    ok = AddProperty(pCard, VCARD_TYPE_TEL, entry.GetNumber(), nullptr);
+  if (ok && entry.GetNumber()[0] != '\0') {
+    VParam* params = EncodingFor(entry.GetNumber(), &ok);
+    if (ok) ok = AddProperty(pCard, VCARD_TYPE_TEL, entry.GetNumber(), params);
+    if (!ok) FreeParams(params);
+  }
   if (ok && entry.GetStartTime() != 0) {
     TmDateTime t{};
     TmSecondsToDateTime(entry.GetStartTime(), &t);
