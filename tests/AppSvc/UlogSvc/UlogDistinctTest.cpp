@@ -1,8 +1,9 @@
 // Tests of the distinct and duplicate managers through the flat functions:
 // adding and merging by counterpart, person ids across log types, the
 // per-type limit and its evictions, the full history under each condensed
-// entry with its own limit, temporary entries, voice-mail names from a
-// card's record, and the changes told to the call-log application.
+// entry with its own limit, temporary entries, updates by a record and
+// voice-mail names from a card's record (texts without terminators), and
+// the changes told to the call-log application.
 #include <cstring>
 #include <string>
 
@@ -117,6 +118,22 @@ TEST(UlogDistinct, UpdatesOfAllMatchingEntriesAndVoiceMailNames) {
     ShowLines();
     EXPECT_FALSE(IUlogSvcDistinctMgr::Instance()->Delete(12345));
     EXPECT_EQ(1, Lines("CUlogSvcDistinctMgr::Delete: !ptr.IsValidPtr() failed."));
+  });
+}
+
+TEST(UlogDistinct, AnUpdateRecordsNumberWithoutTerminatorIsComparedWithinItsField) {
+  RunUlog([]() {
+    Add(Call(ULOG_LOG_MISSED, "07700900123"));
+    // The number fills its 81 bytes; its first 80 characters end in the
+    // call's last eight digits. Read past its field, the name after it
+    // would start a DTMF tail ('P') and the entry would not match.
+    UlogInfo rec = Call(ULOG_LOG_MISSED, "");
+    const std::string number = std::string(72, '4') + "00900123" + "9";
+    ASSERT_EQ(sizeof rec.szNumber, number.size());
+    std::memcpy(rec.szNumber, number.data(), sizeof rec.szNumber);
+    std::strcpy(rec.szName, "Pat");
+    EXPECT_TRUE(UlogSetAllCallLogInfo(ULOG_UPDATE_NAME, &rec));
+    EXPECT_EQ("07700900123|Pat\n", Rows("select lognumber, logname from UlogDistinctDbTable"));
   });
 }
 

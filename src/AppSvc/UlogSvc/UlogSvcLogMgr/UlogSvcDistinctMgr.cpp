@@ -472,6 +472,9 @@ BOOL CUlogSvcDistinctMgr::__UpdateAllByUlogInfo(IUlogLogList* pList, int mask, c
     return FALSE;
   }
   BOOL result = TRUE;
+  // The record's number may lack its terminator: it is cut at its field.
+  char number[sizeof info.szNumber + 1];
+  UlogTextOfField(number, sizeof number, info.szNumber, sizeof info.szNumber);
   for (pIter->First(); !pIter->IsDone(); pIter->Next()) {
     CUlog* pUlog = pIter->GetCurItem();
     if (!REQUIRE(pUlog != NULL)) break;
@@ -481,7 +484,7 @@ BOOL CUlogSvcDistinctMgr::__UpdateAllByUlogInfo(IUlogLogList* pList, int mask, c
       match = std::strncmp(UlogAsCallLog(pUlog)->Get2StageDialingInfo()->aliasAddress,
                            info.vt2StageInfo.aliasAddress, ULOG_ALIAS_SIZE) == 0;
     else
-      match = CUlogSvcUtil::StrCmp(pUlog->GetNumber(), info.szNumber) != 0;
+      match = CUlogSvcUtil::StrCmp(pUlog->GetNumber(), number) != 0;
     if (!match) continue;
     UlogInfo r;
     pUlog->Convert2UlogInfo(r);
