@@ -190,7 +190,9 @@ TEST(UlogVcard, ANameHoldingALineBreakIsWrittenQuotedPrintableNotAsPropertiesOfI
     EXPECT_EQ(cards->pNext, nullptr);
     int tels = 0;
     for (VObject* o = cards->pTop; o != nullptr; o = o->pSibling) {
-      if (o->property == VCARD_TYPE_N) EXPECT_STREQ(named.szName, o->pszValue[0]);
+      if (o->property == VCARD_TYPE_N) {
+        EXPECT_STREQ(named.szName, o->pszValue[0]);
+      }
       if (o->property == VCARD_TYPE_TEL) ++tels;
     }
     EXPECT_EQ(1, tels);
