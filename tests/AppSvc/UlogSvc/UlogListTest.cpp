@@ -1,6 +1,8 @@
-// Tests of log filters and orders, the two list kinds with their
-// iterators, the iterator handles of the applications, and the subject and
-// observers that keep the full history in step.
+// Tests of log filters and orders (a value from outside kept one literal),
+// the two list kinds with their iterators, the iterator handles of the
+// applications, and the subject and observers that keep the full history
+// in step.
+#include <cstring>
 #include <string>
 
 #include "UlogContentFrmwkDbMgr.h"
@@ -32,6 +34,52 @@ TEST(UlogFilter, ConditionsAndOrdersAsText) {
     EXPECT_EQ("", cf.GetOrderBy());
     EXPECT_EQ("logtype",
               CUlogSvcFilterMgr::Instance()->GetFieldName(ULOG_DB_LOG_TYPE, ULOG_DB_TABLE_DUPL));
+  });
+}
+
+TEST(UlogFilter, AValueFromOutsideStaysOneLiteralOfTheCondition) {
+  RunUlog([]() {
+    struct Case {
+      const char* name;
+      const char* value;
+      const char* condition;
+    };
+    const Case cases[] = {
+        // Text columns, the caller-id path among them.
+        {"callerid", "/x' or '1'='1", "callerid = '/x'' or ''1''=''1'"},
+        {"dummystring", "a'b", "dummystring = 'a''b'"},
+        {"lognumber", "1%2", "lognumber = '1%%2'"},
+        // Number columns: a whole number as it is, anything else a literal.
+        {"logtype", "-3", "logtype = -3"},
+        {"logtype", "+4", "logtype = +4"},
+        {"logtype", "0 or 1=1", "logtype = '0 or 1=1'"},
+        {"personid", "1; delete from UlogDistinctDbTable",
+         "personid = '1; delete from "
+         "UlogDistinctDbTable'"},
+        {"sortindex", "", "sortindex = ''"},
+        {"sortindex", "-", "sortindex = '-'"},
+    };
+    for (const Case& c : cases) {
+      CUlogSvcFilter f;
+      f.SetFilter(c.name, c.value);
+      EXPECT_EQ(c.condition, f.GetFilter()) << c.name << " " << c.value;
+    }
+    // In the database: the injected alternatives select nothing, a number
+    // given as text still selects its entries.
+    UlogInfo withPicture = Call(ULOG_LOG_MISSED, "111");
+    std::strcpy(withPicture.szCallerIdPath, "/User/a.jpg");
+    Add(withPicture);
+    Add(Call(ULOG_LOG_ORIGINATED, "222"));
+    IUlogSvcDistinctMgr* mgr = IUlogSvcDistinctMgr::Instance();
+    CUlogSvcFilter f;
+    f.SetFilter("logtype", "0 or 1=1");
+    EXPECT_EQ(0, mgr->GetCount(f));
+    f.SetFilter("callerid", "x' or '1'='1");
+    EXPECT_EQ(0, mgr->GetCount(f));
+    f.SetFilter("callerid", "/User/a.jpg");
+    EXPECT_EQ(1, mgr->GetCount(f));
+    f.SetFilter("logtype", "2");
+    EXPECT_EQ(1, mgr->GetCount(f));
   });
 }
 

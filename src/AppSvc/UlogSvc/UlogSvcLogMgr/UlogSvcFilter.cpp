@@ -38,9 +38,18 @@ BOOL CUlogSvcOrder::AppendOrder(const char* name, Order direction) {
 
 namespace {
 // The text columns, whose values stand between apostrophes.
-constexpr const char* const kTextColumns[] = {"aliasaddress", "basicnumber",   "lognumber",
-                                              "logname",      "firstlastname", "lastfirstname",
-                                              "emailname",    "emailaddress"};
+constexpr const char* const kTextColumns[] = {
+    "aliasaddress",  "basicnumber", "lognumber",   "logname",   "firstlastname",
+    "lastfirstname", "callerid",    "dummystring", "emailname", "emailaddress"};
+
+// A value that reads as a whole number (a sign, then digits only).
+bool IsPlainNumber(const char* v) {
+  if (*v == '-' || *v == '+') v++;
+  if (*v == '\0') return false;
+  for (; *v != '\0'; v++)
+    if (*v < '0' || *v > '9') return false;
+  return true;
+}
 }  // namespace
 
 CUlogSvcFilter::CUlogSvcFilter(const CUlogSvcFilter& other)
@@ -67,7 +76,10 @@ ContentString CUlogSvcFilter::Comparison(const char* name, const char* value) {
   ContentString s = ContentString(n) + " = ";
   bool text = false;
   for (const char* c : kTextColumns) text = text || std::strcmp(c, n) == 0;
-  if (!text) return s + (value != nullptr ? value : "");
+  // A number stands as it is; any other value, also for a number column,
+  // is a literal, so that it cannot add to the condition (the engine
+  // compares a literal of digits with a number column as that number).
+  if (!text && IsPlainNumber(value != nullptr ? value : "")) return s + value;
   s += "'";
   for (const char* p = value != nullptr ? value : ""; *p != '\0'; p++) {
     s += *p;

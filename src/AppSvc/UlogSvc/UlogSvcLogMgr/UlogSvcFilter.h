@@ -6,7 +6,8 @@
 // A condition is SQL without "where" and an order SQL without "order by";
 // both go into statements as written, so they hold literal values only.
 // Values of the text columns are quoted with their apostrophes and percent
-// signs doubled.
+// signs doubled; so is a value for any other column unless it is a whole
+// number, which stands as it is.
 //
 // Relies on the content framework's filter and the log's database
 // manager.
