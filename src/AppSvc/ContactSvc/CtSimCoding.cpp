@@ -82,12 +82,22 @@ UINT8* __CtSimConvMCHAR2Alpha4SIM(UINT8* szAlpha4SIM, INT32* pLength, INT32 size
   }
   if (min > max) min = max = 0;  // nothing outside the default alphabet
   INT32 base, pos;
-  if (max < 0x8000 && min / 128 == max / 128) {
+  const BOOL oneBlock = max < 0x8000 && min / 128 == max / 128;
+  const BOOL shortSpan = max - min <= 127;
+  // The 0x81 and 0x82 forms need their header of three or four bytes: an
+  // alpha length shorter than it holds no character of them.
+  if ((oneBlock && sizeOutput < 3) || (!oneBlock && shortSpan && sizeOutput < 4)) {
+    szAlpha4SIM[0] = 0;
+    if (pLength != nullptr) *pLength = 0;
+    if (pUsed != nullptr) *pUsed = 0;
+    return szAlpha4SIM;
+  }
+  if (oneBlock) {
     szAlpha4SIM[0] = 0x81;
     szAlpha4SIM[2] = (UINT8)(min / 128);
     base = (min / 128) * 128;
     pos = 3;
-  } else if (max - min <= 127) {
+  } else if (shortSpan) {
     szAlpha4SIM[0] = 0x82;
     szAlpha4SIM[2] = (UINT8)(min >> 8);
     szAlpha4SIM[3] = (UINT8)min;
@@ -240,7 +250,8 @@ BOOL __CtSimConv2InternationalSString(char* szNumber) {
   const int at = NumberPart(szNumber);
   if (at < 0) return FALSE;
   INT32 len = (INT32)std::strlen(szNumber);
-  if (len >= 40) len = 39;  // the result stays within 40 characters
+  if (len >= 40) len = 39;     // the result stays within 40 characters
+  if (at > len) return FALSE;  // the number part lies beyond what is kept
   std::memmove(szNumber + at + 1, szNumber + at, (size_t)(len - at));
   szNumber[at] = '+';
   szNumber[len + 1] = '\0';

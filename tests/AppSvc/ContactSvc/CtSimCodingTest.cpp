@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 
@@ -93,6 +94,41 @@ TEST(CtSimCoding, NamesTakeTheShortestFormTheCardCanHoldAndKeepWhatItHolds) {
       {.tables = false});
 }
 
+// A card whose alpha length is shorter than the header of the 0x81 or 0x82
+// form (a 15-byte ADN record, a text file of one to three bytes) holds no
+// character of that form: nothing is written past the alpha length and its
+// terminator, and the record's text is cut to what the card holds.
+TEST(CtSimCoding, AlphaLengthsShorterThanTheUcs2HeaderHoldNothingOfTheName) {
+  struct Case {
+    const char* text;
+    int alphaLen;
+    Bytes alpha;
+    const char* kept;
+  } cases[] = {
+      {"Zo\xC3\xAB", 1, {}, ""},
+      {"Zo\xC3\xAB", 2, {}, ""},
+      {"Zo\xC3\xAB", 3, {0x81, 0x00, 0x01}, ""},
+      {"Zo\xC3\xAB", 4, {0x81, 0x01, 0x01, 'Z'}, "Z"},
+      {"\xD1\xA0\xD2\x90", 1, {}, ""},
+      {"\xD1\xA0\xD2\x90", 3, {}, ""},
+      {"\xD1\xA0\xD2\x90", 5, {0x82, 0x01, 0x04, 0x60, 0x80}, "\xD1\xA0"},
+  };
+  RunCt(
+      [&]() {
+        for (const Case& c : cases) {
+          char text[121];
+          std::snprintf(text, sizeof text, "%s", c.text);
+          // Exactly the alpha length and the terminator.
+          std::vector<UINT8> alpha((size_t)c.alphaLen + 1, 0xEE);
+          const INT32 len = _CtSimEncodeAlpha(text, sizeof text, c.alphaLen, alpha.data());
+          EXPECT_EQ(c.alpha, Bytes(alpha.begin(), alpha.begin() + len))
+              << c.text << " in " << c.alphaLen;
+          EXPECT_STREQ(c.kept, text) << c.text << " in " << c.alphaLen;
+        }
+      },
+      {.tables = false});
+}
+
 TEST(CtSimCoding, CardTextsDecodeInEveryFormUpToTheirFiller) {
   struct Case {
     const char* name;
@@ -160,6 +196,13 @@ TEST(CtSimCoding, PlusBecomesTheInternationalTypeAndReturnsInServiceStrings) {
         char plain[42] = "123";
         EXPECT_FALSE(__CtSimConv2InternationalSString(plain));
         EXPECT_STREQ("123", plain);
+        // A number part that starts beyond the 40 characters kept: no '+'
+        // can go in front of it, the string stays as it is.
+        char far[42];
+        std::snprintf(far, sizeof far, "*1%s5", std::string(38, '#').c_str());
+        const std::string before = far;
+        EXPECT_FALSE(__CtSimConv2InternationalSString(far));
+        EXPECT_EQ(before, far);
         char code[42] = "*#06#";
         EXPECT_FALSE(__CtSimConv2InternationalSString(code)) << "no number part";
         EXPECT_STREQ("*#06#", code);
