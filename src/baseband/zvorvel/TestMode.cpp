@@ -9,6 +9,7 @@
 #include <cpu/CpuModel.h>
 #include <pshdisplay/OemPsh.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -219,6 +220,17 @@ void OtherKey(UINT16 keyCode) {
   }
 }
 
+// `base` times `scale` plus `add` into `out`; false (and `out` kept) when
+// the result leaves the range of an int: a received code or selection can
+// be anywhere in that range, and a key that would carry it past the end
+// does nothing.
+bool KeyStep(int base, int scale, int add, int* out) {
+  const long long v = static_cast<long long>(base) * scale + add;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
 // Level 0 and 1 keys while the keys are not held; false when the key is
 // not one of them.
 bool MenuKey(UINT16 keyCode) {
@@ -227,21 +239,25 @@ bool MenuKey(UINT16 keyCode) {
   if (up || down) {
     if (Locked(up ? LOCK_UP : LOCK_DOWN)) return true;
     const int step = up ? -1 : 1;
+    int next = 0;
     if (TMCommand_level == OPCODE_LEVEL) {
-      SetCodeFromKey((TMCommand == TM_IDLE_CODE ? old_TMCommand : TMCommand) + step);
-    } else {
-      submenu_selection = old_submenu_selection =
-          (submenu_selection == TM_NO_SELECTION ? old_submenu_selection : submenu_selection) + step;
+      if (KeyStep(TMCommand == TM_IDLE_CODE ? old_TMCommand : TMCommand, 1, step, &next))
+        SetCodeFromKey(next);
+    } else if (KeyStep(
+                   submenu_selection == TM_NO_SELECTION ? old_submenu_selection : submenu_selection,
+                   1, step, &next)) {
+      submenu_selection = old_submenu_selection = next;
     }
     return true;
   }
   if (keyCode >= '0' && keyCode <= '9') {
     const int digit = keyCode - '0';
     if (!Locked(LOCK_DIGITS)) {
-      if (TMCommand_level == OPCODE_LEVEL)
-        SetCodeFromKey((TMCommand == TM_IDLE_CODE ? old_TMCommand : TMCommand) * 10 + digit);
-      else
+      int next = 0;
+      if (TMCommand_level != OPCODE_LEVEL)
         submenu_selection = digit;
+      else if (KeyStep(TMCommand == TM_IDLE_CODE ? old_TMCommand : TMCommand, 10, digit, &next))
+        SetCodeFromKey(next);
     }
     delete_ch_flag = 1;
     return true;

@@ -138,6 +138,49 @@ TEST(TestModeEngine, NumberEntryOnKeys) {
   });
 }
 
+// A received code or selection may be any int; a digit or an up or down
+// key that would carry it past the end of that range leaves it as it is,
+// while one that stays in range still acts.
+TEST(TestModeEngine, KeysNeverCarryACodeOrSelectionPastTheIntRange) {
+  struct Case {
+    TMCommand_level_type level;
+    unsigned int received;
+    UINT16 key;
+    int expected;
+  };
+  const Case cases[] = {
+      {OPCODE_LEVEL, 999999999u, '5', 999999999},
+      {OPCODE_LEVEL, 0x7FFFFFFFu, 85, 0x7FFFFFFF},  // down
+      {OPCODE_LEVEL, 0x80000000u, 84, INT32_MIN},   // up
+      {OPCODE_LEVEL, 0x80000000u, '1', INT32_MIN},
+      {OPCODE_LEVEL, 0x7FFFFFFFu, 84, 0x7FFFFFFE},
+      {OPCODE_LEVEL, 21u, '1', 211},
+      {SUBMENU_SELECTION_LEVEL, 0x7FFFFFFFu, 100, 0x7FFFFFFF},  // down
+      {SUBMENU_SELECTION_LEVEL, 0x80000000u, 99, INT32_MIN},    // up
+      {SUBMENU_SELECTION_LEVEL, 7u, 99, 6},
+  };
+  tmtest::Run([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.received << " then key " << c.key);
+      TMCommand_level = c.level;
+      key_lock_flag = 0;
+      TMReceiveCommand(c.received);
+      TM_key_touch_dispatch(c.key);
+      if (c.level == OPCODE_LEVEL) {
+        EXPECT_EQ(TMCommand, c.expected);
+        EXPECT_EQ(old_TMCommand, c.expected);
+      } else {
+        EXPECT_EQ(submenu_selection, c.expected);
+      }
+      TMCommand = TM_IDLE_CODE;
+      old_TMCommand = 0;
+      submenu_selection = TM_NO_SELECTION;
+      old_submenu_selection = 0;
+    }
+    TMCommand_level = OPCODE_LEVEL;
+  });
+}
+
 TEST(TestModeEngine, HoldAndReleaseRedrawTheScreen) {
   tmtest::Run([] {
     Open(2);
