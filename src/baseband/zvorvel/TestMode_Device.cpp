@@ -188,15 +188,21 @@ void bt_rf_control(int param) {
   TM_EndScreen();
 }
 
+namespace {
+
+// The carrier in MHz: 2,400 plus the offset, which is any number typed, so
+// the sum is taken wider than an int.
+long long CarrierMHz() { return 2400LL + tm_bt_carrier_freq_offset; }
+
+}  // namespace
+
 void bt_set_tx_carrier_freq(int /*param*/) {
   if (tm_i_2 == 0) {
     TM_ClearBuffer();
     TM_SetLine(0, " ");
     TM_SetLine(1, "Current Freq.");
-    TM_SetLine(2, "[ %d ]",
-               tm_bt_carrier_freq_offset == TM_BT_CARRIER_NEVER_SET
-                   ? 0
-                   : 2400 + tm_bt_carrier_freq_offset);
+    TM_SetLine(2, "[ %lld ]",
+               tm_bt_carrier_freq_offset == TM_BT_CARRIER_NEVER_SET ? 0LL : CarrierMHz());
     TM_SetLine(3, " ");
     TM_ShowLines(4);
     OemPshCommandClearEditField();
@@ -211,7 +217,7 @@ void bt_set_tx_carrier_freq(int /*param*/) {
   TM_ClearBuffer();
   TM_SetLine(0, " ");
   TM_SetLine(1, "SET Freq.");
-  TM_SetLine(2, "[ %d ]", 2400 + tm_bt_carrier_freq_offset);
+  TM_SetLine(2, "[ %lld ]", CarrierMHz());
   TM_SetLine(3, " ");
   tm_display_buffers(4, testbuffer, 100);
   TM_EndInteractive();

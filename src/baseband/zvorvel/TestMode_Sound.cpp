@@ -498,7 +498,12 @@ void FmEntryScreen(int which) {
   }
   const int entry = TM_input_key_Fmradio();
   if (entry == TM_NO_INPUT) return;
-  value = value * 10 + entry;
+  // Each step appends the entry as a further decimal digit; a step that
+  // would carry the value past the range of a long leaves it as it was.
+  long next = 0;
+  if (!__builtin_mul_overflow(value, 10L, &next) &&
+      !__builtin_add_overflow(next, static_cast<long>(entry), &next))
+    value = next;
   e.apply(value);
   TM_ClearBuffer();
   e.draw(value);

@@ -151,6 +151,29 @@ TEST(TestModeDevice, TransmitCarrierScreen) {
   });
 }
 
+// The offset is any number typed; the frequency shown is 2,400 plus it,
+// also where that sum leaves the range of an int.
+TEST(TestModeDevice, TransmitCarrierOfAnyTypedOffset) {
+  const struct {
+    unsigned int typed;
+    const char* shown;
+  } cases[] = {
+      {0x7FFFFFFFu, "[ 2147486047 ]"},
+      {0x80000000u, "[ -2147481248 ]"},
+      {static_cast<unsigned int>(-2400), "[ 0 ]"},
+  };
+  tmtest::Run([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.shown);
+      Open(325);
+      EXPECT_EQ(Send(c.typed)[2], c.shown);
+      EXPECT_EQ(BtChipCarrierOffset(), static_cast<int>(c.typed & 0xFF));
+      EXPECT_EQ(Open(325)[2], c.shown);
+      Open(0);
+    }
+  });
+}
+
 TEST(TestModeDevice, BluetoothAddressWrite) {
   tmtest::Run([] {
     EXPECT_EQ(Open(2312),

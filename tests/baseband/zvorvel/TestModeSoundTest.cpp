@@ -165,6 +165,22 @@ TEST(TestModeSound, FmValuesAreTypedDigitByDigit) {
   });
 }
 
+// Each step of a typed FM value appends the entry as a digit; entries of
+// any size are taken until the value would leave the range of a long, and
+// a step past that keeps the value.
+TEST(TestModeSound, FmValueStepsStopAtTheRangeOfALong) {
+  tmtest::Run([] {
+    Open(5671);
+    Lines last;
+    for (int step = 0; step < 10; ++step) last = Send(0x7FFFFFFFu);
+    EXPECT_EQ(last[3], "2386092940872501817");
+    EXPECT_EQ(nRadioAddress, 2386092940872501817u);
+    EXPECT_EQ(Send(0x7FFFFFFFu)[3], "2386092940872501817");  // the eleventh would overflow
+    EXPECT_EQ(nRadioAddress, 2386092940872501817u);
+    EXPECT_EQ(Send(1)[3], "2386092940872501817");
+  });
+}
+
 TEST(TestModeSound, LoopBackScreenAndTheStop) {
   tmtest::Run([] {
     EXPECT_EQ(Open(TM_CODE_LOOPBACK), (Lines{"LoopBack Test", "[1] Receiver", "[2] Earphone",
