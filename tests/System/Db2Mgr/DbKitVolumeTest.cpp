@@ -87,6 +87,7 @@ TEST_P(DbKitVolume, DatabaseMatchesTmpfsAndTheSqlite3Program) {
   std::remove(shm.c_str());
   ::sqlite3* ref = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(shm.c_str(), &ref));
+  KeepHostTempFilesInMemory(ref);
   sqlite3_exec(ref, "BEGIN", nullptr, nullptr, nullptr);
   for (const std::string& st : Script())
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(ref, st.c_str(), nullptr, nullptr, nullptr)) << st;

@@ -139,12 +139,17 @@ std::string KitRows(iSQL* db, const char* sql) {
   return out;
 }
 
+void KeepHostTempFilesInMemory(sqlite3* db) {
+  sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+}
+
 std::string HostRows(const std::string& file, const char* sql) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return "<cannot open " + file + ">";
   }
+  KeepHostTempFilesInMemory(db);
   sqlite3_stmt* st = nullptr;
   std::string out;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {

@@ -21,6 +21,8 @@
 #include "dbkit/DbKit.h"
 #include "nand/NandChip.h"
 
+struct sqlite3;
+
 namespace dbtest {
 
 struct Env {
@@ -58,6 +60,12 @@ std::string KitRows(iSQL* db, const char* sql);
 
 // The same from a file on the host through SQLite's own file access.
 std::string HostRows(const std::string& file, const char* sql);
+
+// A host connection of a test keeps its temporary files (statement
+// journals, sorts) in memory: the kit seeds SQLite's random numbers with a
+// fixed value, so every test process would name its host temporary files
+// alike and two running at once would collide on them.
+void KeepHostTempFilesInMemory(sqlite3* db);
 
 // Writes a text file through the file manager (inside a run).
 bool WriteText(const char* path, const std::string& text);
