@@ -14,7 +14,17 @@
 // (host/wlandrv) and the security service's certificate manager.
 #pragma once
 
+#include <cstring>
+
 #include "OemWlan.h"
+
+// Characters of a text field, which its writer (the caller, the registrar,
+// the supplicant) may fill without a terminator: the field is read no
+// further than its end.
+template <size_t N>
+int OemWlanFieldLength(const char (&field)[N]) {
+  return static_cast<int>(strnlen(field, N));
+}
 
 enum DevWlanEapType : UINT8 {
   DEVWLAN_EAP_NONE = 0,

@@ -43,14 +43,11 @@ const char* EapOption(UINT8 type) {
 
 // The EAP texts hold at most DEVWLAN_EAP_TEXT_LEN characters: a field
 // filled without a terminator is too long (and would run into the next).
-template <size_t N>
-bool Terminated(const char (&field)[N]) {
-  return strnlen(field, N) < N;
-}
-
 bool EapTextsFit(const DevWlanEapMethod& m, bool withIdentity, const char* who) {
-  if (Terminated(m.user) && Terminated(m.password) && (!withIdentity || Terminated(m.identity)))
-    return true;
+  const auto fits = [](const auto& field) {
+    return OemWlanFieldLength(field) < static_cast<int>(sizeof field);
+  };
+  if (fits(m.user) && fits(m.password) && (!withIdentity || fits(m.identity))) return true;
   SysDebugPrintf(WLAN_CODE, "%s: an EAP text is longer than %d characters\n", who,
                  DEVWLAN_EAP_TEXT_LEN);
   return false;

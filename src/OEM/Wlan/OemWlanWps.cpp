@@ -65,17 +65,10 @@ bool Search(const DevWlanWPSStartInfo* wps, Target* t, int* cause, bool* stop) {
   return true;
 }
 
-// Characters of a text of the credential record: the registrar's texts may
-// fill their fields without a terminator, so each is read within its field.
-template <size_t N>
-int TextLength(const char (&field)[N]) {
-  return static_cast<int>(strnlen(field, N));
-}
-
 void FillConnectInfo(const WpsCredentials& cred, DevWlanConnectInfo* out) {
   std::memset(out->bssid, 0, 4);
   out->bssType = OEM_WLAN_BSS_INFRASTRUCTURE;
-  std::snprintf(out->ssid, sizeof out->ssid, "%.*s", TextLength(cred.ssid), cred.ssid);
+  std::snprintf(out->ssid, sizeof out->ssid, "%.*s", OemWlanFieldLength(cred.ssid), cred.ssid);
   DevWlanSecurityInfo& sec = out->secInfo;
   if (std::strcmp(cred.keyMgmt, "OPEN") == 0)
     sec.authMode = OEM_WLAN_AUTH_OPEN;
@@ -94,7 +87,7 @@ void FillConnectInfo(const WpsCredentials& cred, DevWlanConnectInfo* out) {
       OemWlanWepKey& wep = sec.shareKey.wep;
       wep.keyIndex = static_cast<UINT8>(cred.wepIndex);
       // A WEP key text is at most 26 characters; a longer one is cut.
-      int n = TextLength(cred.nwKey);
+      int n = OemWlanFieldLength(cred.nwKey);
       std::snprintf(wep.value, sizeof wep.value, "%.*s", n < 26 ? n : 26, cred.nwKey);
       if (n == 10)
         wep.keyLength = OEM_WLAN_64BITS;
@@ -107,12 +100,12 @@ void FillConnectInfo(const WpsCredentials& cred, DevWlanConnectInfo* out) {
     case 4:
       sec.encryptionMode = OEM_WLAN_ENCRYP_TKIP;
       std::snprintf(sec.shareKey.tkip.key, sizeof sec.shareKey.tkip.key, "%.*s",
-                    TextLength(cred.nwKey), cred.nwKey);
+                    OemWlanFieldLength(cred.nwKey), cred.nwKey);
       break;
     case 8:
       sec.encryptionMode = OEM_WLAN_ENCRYP_AES;
       std::snprintf(sec.shareKey.aes.key, sizeof sec.shareKey.aes.key, "%.*s",
-                    TextLength(cred.nwKey), cred.nwKey);
+                    OemWlanFieldLength(cred.nwKey), cred.nwKey);
       break;
     default:
       break;
