@@ -12,6 +12,7 @@
 
 #include "AcString.h"
 #include "HttpCookieInternal.h"
+#include "HttpInternal.h"
 #include "MemMgr.h"
 #include "SysCalendar.h"
 #include "TimeMgr.h"
@@ -344,9 +345,9 @@ bool CommaOfDate(const char* s, const char* comma) {
   return w > attr && w == comma;
 }
 
-// Finds the next line of a header block that starts with `field` and a
-// colon; returns the start of its value (blanks skipped) and its end.
-const char* FindField(const char* p, const char* field, const char** lineEnd) {
+}  // namespace
+
+const char* __HttpFindField(const char* p, const char* field, const char** lineEnd) {
   size_t fl = std::strlen(field);
   while (*p) {
     const char* e = p + std::strcspn(p, "\r\n");
@@ -367,8 +368,6 @@ const char* FindField(const char* p, const char* field, const char** lineEnd) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 // ---- Dates -----------------------------------------------------------------------
 
@@ -583,12 +582,12 @@ int HttpSetCookie(HttpHCookie hCookie, const char* szUrl, const char* szHeader) 
   if (hCookie == nullptr || szUrl == nullptr || szHeader == nullptr || !hCookie->bCookieActivated)
     return 0;
   const char* lineEnd;
-  const char* value = FindField(szHeader, "Set-Cookie", &lineEnd);
+  const char* value = __HttpFindField(szHeader, "Set-Cookie", &lineEnd);
   if (value == nullptr) return 0;
   UINT32 now = __HttpCookieNow();
   UINT32 serverTime = now;
   const char* dateEnd;
-  const char* date = FindField(szHeader, "Date", &dateEnd);
+  const char* date = __HttpFindField(szHeader, "Date", &dateEnd);
   if (date != nullptr) {
     size_t dl = std::strcspn(date, "\r\n;");
     char* text = DupN(date, dl);
@@ -603,7 +602,7 @@ int HttpSetCookie(HttpHCookie hCookie, const char* szUrl, const char* szHeader) 
       hCookie->Head != nullptr)
     __HttpCookieRemove(hCookie, hCookie->Head);
   int result = 0;
-  for (; value != nullptr; value = FindField(lineEnd, "Set-Cookie", &lineEnd)) {
+  for (; value != nullptr; value = __HttpFindField(lineEnd, "Set-Cookie", &lineEnd)) {
     // Commas separate cookies, except the comma of an expires date (after
     // its weekday), which is passed over once for each cookie.
     const char* s = value;

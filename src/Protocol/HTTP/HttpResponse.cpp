@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr const char* kTransferEncoding = "Transfer-Encoding:";
 constexpr const char* kChunked = "Chunked";
-constexpr const char* kContentLength = "Content-Length:";
-constexpr const char* kConnectionClose = "Connection: close";
 constexpr const char* kPseudoChunkLine = "Transfer-Encoding: Chunked\r\n";
 
 // Removes the socket from the table, closes it and ends the request.
@@ -28,29 +25,22 @@ void Fail(int index, UINT32 reason) {
   __HttpLocalAbort(index, reason);
 }
 
-// The first header line at or after `from` that begins with `name`
-// (without regard to case); the name inside another line
-// ("X-Original-Content-Length:") is not it.
-const char* FindLine(const char* headers, const char* name, const char* from = NULL) {
-  for (const char* p = AcStristr(from != NULL ? from : headers, name); p != NULL;
-       p = AcStristr(p + 1, name))
-    if (p == headers || p[-1] == '\n') return p;
-  return NULL;
-}
-
-// The bytes after a header name and its blanks.
-const char* Value(const char* p, const char* name) {
-  p += std::strlen(name);
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
+// Whether a Connection line of the header block asks to close.
+bool AsksClose(const char* headers) {
+  const char* end = headers;
+  for (const char* v = __HttpFindField(headers, "Connection", &end); v != NULL;
+       v = __HttpFindField(end, "Connection", &end))
+    if (AcStrnicmp(v, "close", 5) == 0) return true;
+  return false;
 }
 
 bool IsChunked(const char* headers) {
-  if (FindLine(headers, kContentLength) != NULL) return false;  // the length governs
-  const char* te = FindLine(headers, kTransferEncoding);
+  const char* end = headers;
+  if (__HttpFindField(headers, "Content-Length", &end) != NULL) return false;  // the length governs
+  const char* te = __HttpFindField(headers, "Transfer-Encoding", &end);
   for (int n = 0; te != NULL && n < 2; ++n) {
-    if (AcStrnicmp(Value(te, kTransferEncoding), kChunked, std::strlen(kChunked)) == 0) return true;
-    te = FindLine(headers, kTransferEncoding, te + 1);
+    if (AcStrnicmp(te, kChunked, std::strlen(kChunked)) == 0) return true;
+    te = __HttpFindField(end, "Transfer-Encoding", &end);
   }
   return false;
 }
@@ -58,9 +48,9 @@ bool IsChunked(const char* headers) {
 // Content-Length's value, read up to the first NUL, LF, CR, blank or
 // semicolon; -1 without the line.
 INT32 ContentLength(const char* headers) {
-  const char* cl = FindLine(headers, kContentLength);
-  if (cl == NULL) return -1;
-  const char* v = Value(cl, kContentLength);
+  const char* end = headers;
+  const char* v = __HttpFindField(headers, "Content-Length", &end);
+  if (v == NULL) return -1;
   INT64 n = 0;
   while (*v >= '0' && *v <= '9' && n <= 0x7FFFFFFF) n = n * 10 + (*v++ - '0');
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
@@ -388,7 +378,7 @@ void __HttpMakeChunkedResult(int index, BOOL bPsuedo) {
     return;
   }
   DropStatusLine(e.szHeaders);
-  if (FindLine(e.szHeaders, kConnectionClose) != NULL || e.bSecure) e.bChunkClose = TRUE;
+  if (AsksClose(e.szHeaders) || e.bSecure) e.bChunkClose = TRUE;
   if (bPsuedo) {
     size_t n = std::strlen(e.szHeaders);
     size_t add = std::strlen(kPseudoChunkLine);
@@ -465,8 +455,8 @@ void __HttpMakeResult(int index) {
   }
   if (headers != NULL) DropStatusLine(headers);
   __HttpEmptySocket(e.hSocket);
-  if ((headers != NULL && FindLine(headers, kConnectionClose) != NULL) ||
-      (code >= 300 && code <= 399) || e.bChunkClose || e.bSecure)
+  if ((headers != NULL && AsksClose(headers)) || (code >= 300 && code <= 399) || e.bChunkClose ||
+      e.bSecure)
     __HttpCloseRequestSocket(index);
   e.bChunkClose = FALSE;
   e.hSocket = SOCKET_NONEXIST;
