@@ -8,7 +8,6 @@
 //
 // Runs in "ProtoInd" only. Header texts and bodies handed to the callbacks
 // pass to the caller.
-#include <cstdlib>
 #include <cstring>
 
 #include "AcString.h"
@@ -45,15 +44,27 @@ bool IsChunked(const char* headers) {
   return false;
 }
 
-// Content-Length's value, read up to the first NUL, LF, CR, blank or
-// semicolon; -1 without the line.
+// A Content-Length value, read up to the first NUL, LF, CR, blank or
+// semicolon.
+INT32 LengthValue(const char* v) {
+  INT64 n = 0;
+  while (*v >= '0' && *v <= '9' && n <= 0x7FFFFFFF) n = n * 10 + (*v++ - '0');
+  return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
+}
+
+constexpr INT32 kLengthsDisagree = -2;
+
+// Content-Length's value; -1 without the line. Two lines that disagree
+// leave the body's end unknown (either could be the one a proxy on the way
+// went by): kLengthsDisagree.
 INT32 ContentLength(const char* headers) {
   const char* end = headers;
   const char* v = __HttpFindField(headers, "Content-Length", &end);
   if (v == NULL) return -1;
-  INT64 n = 0;
-  while (*v >= '0' && *v <= '9' && n <= 0x7FFFFFFF) n = n * 10 + (*v++ - '0');
-  return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
+  INT32 n = LengthValue(v);
+  while ((v = __HttpFindField(end, "Content-Length", &end)) != NULL)
+    if (LengthValue(v) != n) return kLengthsDisagree;
+  return n;
 }
 
 // A response that has no body, whatever its header lines say.
@@ -307,11 +318,12 @@ bool HeaderBlock(int index) {
     e.length = 0;
     e.dynamicBufferLength = 0;
   }
-  if (std::strncmp(e.szHeaders, "HTTP", 4) != 0) {
+  int code = _HttpGetStatusCode(index);
+  // Not a response, or one whose status line carries no status code.
+  if (std::strncmp(e.szHeaders, "HTTP", 4) != 0 || code < 100 || code > 599) {
     Fail(index, HTTP_ERROR_CONNECTION);
     return false;
   }
-  int code = _HttpGetStatusCode(index);
   // A response to HEAD never has a body, whatever its header lines say.
   if (HasNoBody(code, e.method)) {
     __HttpMakeResult(index);
@@ -323,6 +335,10 @@ bool HeaderBlock(int index) {
       return false;
     }
     INT32 cl = ContentLength(e.szHeaders);
+    if (cl == kLengthsDisagree) {
+      Fail(index, HTTP_ERROR_CONNECTION);
+      return false;
+    }
     e.contentLength = cl > 0 ? cl : 0;
     e.status = HTTP_STATUS_HEADERLOADED;
     if (cl >= 0 && e.length >= cl) __HttpMakeResult(index);
@@ -350,11 +366,20 @@ void HeaderStage(int index) {
 
 }  // namespace
 
+// The second blank-separated word of the status line (0 without one): the
+// line ends at its CR or LF, so a word of a header line below is never
+// taken for the code.
 int _HttpGetStatusCode(int index) {
   const char* h = __HttpEntity(index).szHeaders;
   if (h == NULL) return -1;
-  const char* sp = std::strchr(h, ' ');
-  return sp != NULL ? std::atoi(sp + 1) : 0;
+  size_t line = std::strcspn(h, "\r\n");
+  const char* sp = static_cast<const char*>(std::memchr(h, ' ', line));
+  if (sp == NULL) return 0;
+  while (*sp == ' ') ++sp;
+  int code = 0;
+  for (int digits = 0; digits < 3 && *sp >= '0' && *sp <= '9'; ++digits)
+    code = code * 10 + (*sp++ - '0');
+  return *sp >= '0' && *sp <= '9' ? 0 : code;
 }
 
 void __HttpReadEvent(int index) {

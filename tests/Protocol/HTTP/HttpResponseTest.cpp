@@ -82,6 +82,49 @@ TEST(HttpResponse, HeaderNamesCountOnlyAtTheStartOfALine) {
   });
 }
 
+// The status code is the status line's own: a line without one is no
+// response, whatever a header line below holds; and of two Content-Length
+// lines that disagree neither can be trusted to end the body.
+TEST(HttpResponse, StatusLineWithoutCodeAndDisagreeingLengthsAreRefused) {
+  httppeer::HttpServer server;
+  const char* kRefused[] = {
+      "HTTP/1.1\r\nX-Retry: 200 later\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 OK\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 99 OK\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 12\r\n\r\nokGET / HTTP",
+  };
+  for (const char* text : kRefused) server.Add(httppeer::Whole(text));
+  // Two lines that agree, and a code followed by no reason phrase.
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok"));
+  server.Add(httppeer::Whole("HTTP/1.1 404\r\nContent-Length: 2\r\n\r\nno"));
+  RunHttp([&] {
+    for (const char* text : kRefused) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/"), -1);
+      ASSERT_TRUE(WaitEnded(1)) << text;
+      EXPECT_TRUE(CallsOf(Call::RESULT).empty()) << text;
+      ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u) << text;
+      EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION) << text;
+    }
+    const struct {
+      int status;
+      const char* body;
+    } kAccepted[] = {{0x20, "ok"}, {0x44, "no"}};
+    for (const auto& c : kAccepted) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/"), -1);
+      ASSERT_TRUE(WaitEnded(1)) << c.body;
+      std::vector<Call> r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u) << c.body;
+      EXPECT_EQ(r[0].status, c.status);
+      EXPECT_EQ(r[0].data, c.body);
+    }
+  });
+}
+
 TEST(HttpResponse, ResponsesWithoutBodyAreDeliveredAtOnce) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole("HTTP/1.1 204 No Content\r\n\r\n"));
