@@ -113,7 +113,10 @@ int OemPtpUsbWrite(int pipe, UINT8* packet, int len) {
   return JUsbAdapter_WritePTP(pipe, packet, (uint32_t)len);
 }
 
-void OemPBInitialize() { DPS_Init(); }
+void OemPBInitialize() {
+  DPS_Init();
+  DPS_CloseSession();
+}
 BOOL OemGetPrinterConnectedStatus() { return OemIsUSBInserted(); }
 
 int Oem_PB_Print_File(const PrintInfo* pPrintInfo) {
@@ -139,6 +142,7 @@ void OemStartNegotiation() { OemPbNotify(PB_NOTIFY_NEGOTIATION_START, 0); }
 void Set_PB_Usb() {
   if (OemIsUSBInserted()) {
     DPS_Init();
+    DPS_CloseSession();  // a new connection: the printer opens its own session
     JUsbAdapter_RegisterPtpEventHandler(OemPtpEventHandler);
     ZozeUsbSelectPTPUSB();
   } else {

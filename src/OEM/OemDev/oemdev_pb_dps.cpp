@@ -657,6 +657,13 @@ void Command(const UINT8* c, UINT32 len) {
   std::memset(gCommandParams, 0, sizeof gCommandParams);
   for (UINT32 i = 0; i < gCommandParamCount; ++i) gCommandParams[i] = Get32(c + 12 + 4 * i);
   const UINT32* p = gCommandParams;
+  // Without a session only the device information and the session's opening
+  // are served; everything else is refused until OpenSession.
+  if (gSessionId == 0 && gContainerCode != PTP_OC_GetDeviceInfo &&
+      gContainerCode != PTP_OC_OpenSession) {
+    Respond(PTP_RC_SessionNotOpen);
+    return;
+  }
   switch (gContainerCode) {
     case PTP_OC_GetDeviceInfo:
       SendData(kDeviceInfo.data(), DPS_DEVICEINFO_SIZE);
@@ -706,6 +713,7 @@ void Command(const UINT8* c, UINT32 len) {
 }
 
 void DataPhase(const UINT8* c, UINT32 len) {
+  if (gSessionId == 0) return;  // its command was already refused
   if (Get32(c + 8) != gTransactionId) {
     Respond(PTP_RC_Invalid_TransactionID);
     return;
@@ -774,6 +782,8 @@ void DPS_Init() {
   gStream = Stream{};
   s_ptp_offset = 0;
 }
+
+void DPS_CloseSession() { gSessionId = 0; }
 
 int DPS_GetState() { return s_dps_state / 16; }
 

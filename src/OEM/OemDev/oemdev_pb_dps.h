@@ -36,9 +36,9 @@ constexpr UINT16 PTP_OC_GetDeviceInfo = 0x1001, PTP_OC_OpenSession = 0x1002,
                  PTP_OC_GetObjectHandles = 0x1007, PTP_OC_GetObjectInfo = 0x1008,
                  PTP_OC_GetObject = 0x1009, PTP_OC_SendObjectInfo = 0x100C,
                  PTP_OC_SendObject = 0x100D, PTP_OC_GetPartialObject = 0x101B;
-constexpr UINT16 PTP_RC_OK = 0x2001, PTP_RC_Invalid_TransactionID = 0x2004,
-                 PTP_RC_Parameter_Not_Supported = 0x2006, PTP_RC_Invalid_ObjectHandle = 0x2009,
-                 PTP_RC_Store_Not_Available = 0x2013;
+constexpr UINT16 PTP_RC_OK = 0x2001, PTP_RC_SessionNotOpen = 0x2003,
+                 PTP_RC_Invalid_TransactionID = 0x2004, PTP_RC_Parameter_Not_Supported = 0x2006,
+                 PTP_RC_Invalid_ObjectHandle = 0x2009, PTP_RC_Store_Not_Available = 0x2013;
 constexpr UINT16 PTP_EC_RequestObjectTransfer = 0x4009;
 constexpr UINT16 PTP_OFC_EXIF_JPEG = 0x3801, PTP_OFC_Script = 0x3002, PTP_OFC_JFIF = 0x3808;
 constexpr UINT32 PTP_HEADER_SIZE = 12;
@@ -125,9 +125,13 @@ constexpr UINT32 PB_SECOND_LEVEL_NEGOTIATION_DONE = 2;
 constexpr UINT32 PB_NO_PRINTER = 4;
 
 // ---- Entry points
-// --------------------------------------------------------------------------------- Empties the DPS
-// state (OpenSession does the same).
+// ---------------------------------------------------------------------------------
+// Empties the DPS state (OpenSession does the same).
 void DPS_Init();
+// Closes the PTP session: until the printer's next OpenSession only
+// GetDeviceInfo and OpenSession are served, everything else is answered
+// SessionNotOpen.
+void DPS_CloseSession();
 // s_dps_state / 16.
 int DPS_GetState();
 // The PTP receiver: appends a piece of the bulk-out stream and handles

@@ -117,13 +117,15 @@ std::string DeviceStatus(const char* newJobOK, const char* service, const char* 
 }
 
 // The platform with the notifications' handler "Pictbridge" on this task,
-// a USB cable in, PictBridge enabled and a session open.
-void BootPrinter(devtest::NotifyTrace* trace, Printer* printer) {
+// a USB cable in, PictBridge enabled and (unless `openSession` is false) a
+// session open.
+void BootPrinter(devtest::NotifyTrace* trace, Printer* printer, bool openSession = true) {
   devtest::BootDevicePlatform();
   devtest::ListenByName("Pictbridge", trace);
   bOemPhsUSBInserted = TRUE;
   DrvKitReset();
   Set_PB_Usb();
+  if (!openSession) return;
   printer->Command(PTP_OC_OpenSession, {1});
   printer->Take(2);
   printer->Take(1);
@@ -210,6 +212,65 @@ TEST(DevPictBridge, ResponderAnswersTheSessionOperations) {
     EXPECT_EQ(PTP_RC_Parameter_Not_Supported, At16(p.Take(2).at(0), 6));
     p.SendScript("OTHER.DPS", "");
     EXPECT_EQ(PTP_RC_Store_Not_Available, At16(p.Take(2).at(0), 6));
+  });
+}
+
+// Without an open session every operation but GetDeviceInfo and OpenSession
+// is refused with SessionNotOpen, a refused command's data phase is dropped,
+// and CloseSession or a new connection of the cable closes the session.
+TEST(DevPictBridge, OperationsWaitForAnOpenSession) {
+  devtest::NotifyTrace trace;
+  RunInKernel([&] {
+    Printer p;
+    BootPrinter(&trace, &p, false);
+    auto expectRefused = [&](const char* when) {
+      const struct {
+        UINT16 code;
+        Bytes params;
+      } ops[] = {{PTP_OC_GetNumObjects, Params({0, 0x3002})},
+                 {PTP_OC_GetObjectHandles, Params({0xFFFFFFFF, 0x3002})},
+                 {PTP_OC_GetObjectInfo, Params({0x80000000})},
+                 {PTP_OC_GetObject, Params({0x80000002})},
+                 {PTP_OC_GetPartialObject, Params({0x80000002, 0, 16})},
+                 {PTP_OC_CloseSession, {}},
+                 {0x1004, {}}};
+      for (const auto& op : ops) {
+        p.Send(Container(PTP_CONTAINER_COMMAND, op.code, ++p.tid, op.params));
+        std::vector<Bytes> w = p.Take(2);
+        TASK_ASSERT(ASSERT_EQ(1u, w.size()) << when << " " << op.code);
+        EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_SessionNotOpen, p.tid, {}), w[0])
+            << when << " " << op.code;
+      }
+      // The printer's discovery script is refused at its SendObjectInfo; its
+      // data phases bring no second answer and offer no configuration.
+      p.SendScript("HDISCVRY.DPS", "");
+      std::vector<Bytes> w = p.Take(2);
+      TASK_ASSERT(ASSERT_EQ(2u, w.size()) << when);
+      EXPECT_EQ(PTP_RC_SessionNotOpen, At16(w[0], 6)) << when;
+      EXPECT_EQ(PTP_RC_SessionNotOpen, At16(w[1], 6)) << when;
+      EXPECT_TRUE(p.Take(1).empty()) << when;
+      EXPECT_EQ(0, DPS_GetState()) << when;
+    };
+    expectRefused("before OpenSession");
+
+    p.Command(PTP_OC_GetDeviceInfo);
+    std::vector<Bytes> w = p.Take(2);
+    TASK_ASSERT(ASSERT_EQ(2u, w.size()));
+    EXPECT_EQ(107u, w[0].size());
+    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, {}), w[1]);
+
+    p.Command(PTP_OC_OpenSession, {1});
+    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, {}), p.Take(2).at(0));
+    p.Command(PTP_OC_GetNumObjects, {0, 0x3002});
+    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, Params({6})), p.Take(2).at(0));
+    p.Command(PTP_OC_CloseSession);
+    EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_OK, p.tid, {}), p.Take(2).at(0));
+    expectRefused("after CloseSession");
+
+    p.Command(PTP_OC_OpenSession, {1});
+    p.Take(2);
+    Set_PB_Usb();  // the still-image mode again: a new connection
+    expectRefused("after a new connection");
   });
 }
 
