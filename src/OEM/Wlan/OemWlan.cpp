@@ -238,10 +238,16 @@ BOOL OemWlanExtCommand(int argc, char** argv) {
   BOOL ok = zvwlan_CLI_handler(argc, argv, out, out != nullptr ? kCliBufferSize : 0);
   if (out != nullptr) {
     if (gCliEcho) {
+      // The debug print has no precision argument: each piece is copied out
+      // with its own terminator.
+      char piece[kCliPiece + 1];
       size_t n = std::strlen(out);
-      for (size_t at = 0; at < n; at += kCliPiece)
-        SysDebugPrintf(WLAN_CODE, "%.*s", static_cast<int>(n - at < kCliPiece ? n - at : kCliPiece),
-                       out + at);
+      for (size_t at = 0; at < n; at += kCliPiece) {
+        size_t len = n - at < kCliPiece ? n - at : kCliPiece;
+        std::memcpy(piece, out + at, len);
+        piece[len] = '\0';
+        SysDebugPrintf(WLAN_CODE, "%s", piece);
+      }
     }
     MemFree(out);
   }

@@ -9,9 +9,13 @@
 
 #include <wlandrv/WlanDriver.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "FileMgr.h"
 #include "MemMgr.h"
@@ -748,6 +752,40 @@ void zvwlan_cxapi_connect_timer_resume() {
 }
 void zvwlan_cxapi_connect_success() { zvwlan_connect_success(); }
 
+namespace {
+
+// A word of a command line that names a passphrase, key, PSK or password
+// (set_pmk, wsec_key, addwep, join's "key", ...).
+bool NamesSecret(const char* word) {
+  static const char* const kNames[] = {"pmk", "psk", "key", "pass", "pwd", "wep", "secret"};
+  std::string w;
+  for (const char* c = word; *c != '\0'; ++c)
+    w += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  for (const char* n : kNames)
+    if (w.find(n) != std::string::npos) return true;
+  return false;
+}
+
+// The command line's output goes to the debug log, and the tools may repeat
+// the words they were given: every word after the first one that names a
+// secret is a secret value and shows as "****" wherever it appears.
+void MaskSecretWords(int argc, char** argv, std::string* text) {
+  std::vector<std::string> secrets;
+  bool after = false;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    if (after && argv[i][0] != '\0') secrets.emplace_back(argv[i]);
+    if (!after && NamesSecret(argv[i])) after = true;
+  }
+  // The longest first, so that a value inside another is not left in part.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& s : secrets)
+    for (size_t at = text->find(s); at != std::string::npos; at = text->find(s, at + 4))
+      text->replace(at, s.size(), "****");
+}
+
+}  // namespace
+
 BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize) {
   std::string text;
   auto emit = [&](const char* s) { text += s; };
@@ -803,6 +841,7 @@ BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize) {
   } else {
     ok = wl_cli(argc - 1, argv + 1, &text) == 0;
   }
+  MaskSecretWords(argc, argv, &text);
   std::snprintf(line, sizeof line, ok ? "ZvWl %s Success\n" : "ZvWl %s Failed\n", cmd);
   emit(line);
   if (out != nullptr && outSize > 0)

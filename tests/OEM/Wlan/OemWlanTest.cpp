@@ -524,6 +524,43 @@ TEST_F(Wlan, CommandLineEchoesAndHostWake) {
   });
 }
 
+// The command line's output is echoed to the debug log: the words after one
+// that names a passphrase, key, PSK or password show as "****" there, while
+// the chip's tools get them as typed.
+TEST_F(Wlan, CommandLineLogsNoSecret) {
+  struct Case {
+    Strings words;
+    const char* chipLine;  // what the tool was handed
+    const char* shown;     // a word that stays in the log
+  } cases[] = {
+      {{"wlan", "set_pmk", "secretpass"}, "wl set_pmk secretpass", "set_pmk"},
+      {{"wlan", "wsec_key", "secretkey42"}, "wl wsec_key secretkey42", "wsec_key"},
+      {{"wlan", "addwep", "1", "secret1234"}, "wl addwep 1 secret1234", "addwep"},
+      {{"wlan", "join", "HomeNet", "key", "1:secretjoin"},
+       "wl join HomeNet key 1:secretjoin",
+       "HomeNet"},
+      {{"wlan", "dhd", "wpa_passphrase", "secretdhd"},
+       "dhd dhd wpa_passphrase secretdhd",
+       "wpa_passphrase"},
+  };
+  RunInKernel([&] {
+    BootOn();
+    for (Case& c : cases) {
+      capture::Reset();
+      std::vector<char*> argv;
+      for (std::string& w : c.words) argv.push_back(w.data());
+      EXPECT_TRUE(OemWlanExtCommand(static_cast<int>(argv.size()), argv.data())) << c.chipLine;
+      EXPECT_EQ(c.chipLine, wlandrv::Trace().back());
+      std::string log;
+      for (const auto& l : capture::DebugLines()) log += l.line;
+      EXPECT_EQ(std::string::npos, log.find("secret")) << log;
+      EXPECT_NE(std::string::npos, log.find("****")) << log;
+      EXPECT_NE(std::string::npos, log.find(c.shown)) << log;
+      EXPECT_NE(std::string::npos, log.find(std::string("ZvWl ") + c.words[1] + " Success")) << log;
+    }
+  });
+}
+
 // ---- The external supplicant --------------------------------------------------------------------
 
 DevWlanConnectInfo Enterprise(UINT8 auth, UINT8 eapType, const char* user, const char* identity) {
