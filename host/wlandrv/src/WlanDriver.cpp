@@ -45,6 +45,9 @@ struct Model {
   CxEventCallback cxEvent = nullptr;
   CxDataRequestCallback cxData = nullptr;
   std::vector<std::string> cxArgs;
+  // Where the caller kept the last key record it handed over.
+  const UINT8* keyRecord = nullptr;
+  size_t keyRecordLen = 0;
 };
 
 Model& M() {
@@ -214,6 +217,8 @@ int wlu_set(int cmd, const void* buf, int len) {
     args += ", " + std::string(reinterpret_cast<const char*>(l + 1), *l);
   } else if (cmd == WLC_SET_WSEC_PMK || cmd == WLC_SET_KEY) {
     args += ", <key>";  // key material stays out of the trace
+    M().keyRecord = static_cast<const UINT8*>(buf);
+    M().keyRecordLen = buf != nullptr && len > 0 ? static_cast<size_t>(len) : 0;
   } else if (buf != nullptr && len == static_cast<int>(sizeof(int))) {
     args += ", " + std::to_string(*static_cast<const int*>(buf));
   }
@@ -443,6 +448,19 @@ void Reset() {
 }
 
 const std::vector<std::string>& Trace() { return M().trace; }
+
+__attribute__((no_sanitize("address"))) bool KeyRecordHolds(const void* bytes, size_t n) {
+  const volatile UINT8* r = M().keyRecord;
+  const UINT8* want = static_cast<const UINT8*>(bytes);
+  size_t len = M().keyRecordLen;
+  if (r == nullptr || n == 0 || n > len) return false;
+  for (size_t at = 0; at + n <= len; ++at) {
+    size_t i = 0;
+    while (i < n && r[at + i] == want[i]) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> CallsOf(const std::string& name) {
   std::vector<std::string> out;

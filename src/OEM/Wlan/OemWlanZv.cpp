@@ -42,6 +42,24 @@ constexpr int kNvMacItem = 24;
 
 ZvWlanEventHandler gEventHandler = zvwlan_event_callback;
 
+// Zeroes a record of key material when it goes out of scope. The stores go
+// through a volatile pointer, so that they are kept although nothing reads
+// the record afterwards.
+class WipedOnExit {
+ public:
+  WipedOnExit(void* pRecord, size_t nSize) : record(pRecord), size(nSize) {}
+  WipedOnExit(const WipedOnExit&) = delete;
+  WipedOnExit& operator=(const WipedOnExit&) = delete;
+  ~WipedOnExit() {
+    volatile UINT8* b = static_cast<volatile UINT8*>(record);
+    for (size_t i = 0; i < size; ++i) b[i] = 0;
+  }
+
+ private:
+  void* record;
+  size_t size;
+};
+
 bool AllZero(const UINT8* b, int n) {
   for (int i = 0; i < n; ++i)
     if (b[i] != 0) return false;
@@ -517,11 +535,14 @@ int zvwlan_connect(const OemWlanConnectInfo* info, BOOL isInfra) {
                    sec.encryptionMode);
     return OEM_WLAN_CONNECT_INVALID;
   }
-  // The keys are checked before anything reaches the chip.
+  // The keys are checked before anything reaches the chip. Their copies
+  // here are wiped on every way out, a failed chip call included.
   WlWsecPmk pmk;
   WlWsecKey key;
   std::memset(&pmk, 0, sizeof pmk);
   std::memset(&key, 0, sizeof key);
+  const WipedOnExit wipePmk{&pmk, sizeof pmk};
+  const WipedOnExit wipeKey{&key, sizeof key};
   if (ZvWlanIsPskMode(mode)) {
     const char* pass =
         sec.encryptionMode == OEM_WLAN_ENCRYP_TKIP ? sec.shareKey.tkip.key : sec.shareKey.aes.key;
@@ -567,8 +588,6 @@ int zvwlan_connect(const OemWlanConnectInfo* info, BOOL isInfra) {
     return OEM_WLAN_CONNECT_FAILED;
   if (sec.encryptionMode == OEM_WLAN_ENCRYP_WEP && wlu_set(WLC_SET_KEY, &key, sizeof key) != 0)
     return OEM_WLAN_CONNECT_FAILED;
-  std::memset(&pmk, 0, sizeof pmk);
-  std::memset(&key, 0, sizeof key);
   struct {
     UINT32 len;
     UINT8 ssid[32];

@@ -218,6 +218,39 @@ TEST_F(Wlan, ConnectParametersAreCheckedBeforeTheChipIsTouched) {
   });
 }
 
+// The connect's copies of the key are wiped when it returns, also when the
+// chip refuses the key or a later setting.
+TEST_F(Wlan, ConnectWipesItsKeyCopiesOnEveryPath) {
+  const UINT8 wepBytes[] = {0x01, 0x23, 0x45, 0x67, 0x89};
+  const char pass[] = "secretpass";
+  struct Case {
+    OemWlanConnectInfo info;
+    std::string failing;  // "" none
+    const void* secret;
+    size_t secretLen;
+  } cases[] = {
+      {Info(OEM_WLAN_AUTH_WPA2_PSK, OEM_WLAN_ENCRYP_AES, pass), "wlu_set:268", pass, 10},
+      {Info(OEM_WLAN_AUTH_WPA_PSK, OEM_WLAN_ENCRYP_TKIP, pass), "wlu_set:26", pass, 10},
+      {Info(OEM_WLAN_AUTH_OPEN, OEM_WLAN_ENCRYP_WEP, "0123456789", OEM_WLAN_64BITS), "wlu_set:45",
+       wepBytes, sizeof wepBytes},
+      {Info(OEM_WLAN_AUTH_SHARED, OEM_WLAN_ENCRYP_WEP, "0123456789", OEM_WLAN_64BITS), "", wepBytes,
+       sizeof wepBytes},
+  };
+  RunInKernel([&] {
+    BootOn();
+    for (const Case& c : cases) {
+      if (!c.failing.empty()) wlandrv::Fail(c.failing);
+      int result = OemWlanConnect(&c.info);
+      bool holds = wlandrv::KeyRecordHolds(c.secret, c.secretLen);
+      EXPECT_EQ(c.failing.empty() ? OEM_WLAN_CONNECT_STARTED : OEM_WLAN_CONNECT_FAILED, result)
+          << c.failing;
+      EXPECT_FALSE(holds) << c.failing;
+      if (!c.failing.empty()) wlandrv::Fail(c.failing, false);
+      zvwlan_connect_fail(ZVWLAN_CONN_ABORT_POWEROFF);  // end a connect that started
+    }
+  });
+}
+
 class WlanKeyOrder : public Wlan, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WlanKeyOrder, WpaConnectSucceedsWhenJoinAndKeyHaveBothCome) {

@@ -268,6 +268,11 @@ std::vector<std::string> CallsOf(const std::string& name);
 void ClearTrace();
 // The next calls of `name` fail.
 void Fail(const std::string& name, bool bFail = true);
+// Whether the key record last handed over with WLC_SET_WSEC_PMK or
+// WLC_SET_KEY still holds `bytes`, where its caller kept it. Asked right
+// after the caller returned, it tells whether the caller wiped its copy
+// (the caller's stack is read without the address checks).
+bool KeyRecordHolds(const void* bytes, size_t n);
 void SetMacAddress(const UINT8 mac[6]);  // the chip's own address (default: the one it is given)
 void SetAccessPoints(const std::vector<AccessPoint>& aps);
 // The chip's answer to WLC_SCAN_RESULTS as raw bytes (the results header
