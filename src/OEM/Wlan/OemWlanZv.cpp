@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -803,6 +804,17 @@ void MaskSecretWords(int argc, char** argv, std::string* text) {
       text->replace(at, s.size(), "****");
 }
 
+// A TCP port typed on the command line: decimal digits only, 1 to 65535.
+bool ParsePort(const char* word, UINT16* port) {
+  if (word == nullptr || word[0] < '0' || word[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long v = std::strtoul(word, &end, 10);
+  if (errno != 0 || *end != '\0' || v < 1 || v > 65535) return false;
+  *port = static_cast<UINT16>(v);
+  return true;
+}
+
 }  // namespace
 
 BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize) {
@@ -841,12 +853,13 @@ BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize) {
     ok = dhd_cli(argc - 1, argv + 1, &text) == 0;
   } else if (std::strcmp(cmd, "hostwake") == 0) {
     if (argc > 2 && std::strcmp(argv[2], "1") == 0) {
-      if (argc < 5) {
+      UINT16 src = 0, dst = 0;
+      if (argc < 5 || !ParsePort(argv[3], &src) || !ParsePort(argv[4], &dst)) {
         emit("TCP Port is not specified (hostwake 1 srcport dstport)\n");
         ok = FALSE;
       } else {
-        p->FilterSrcPort = static_cast<UINT16>(std::atoi(argv[3]));
-        p->FilterDstPort = static_cast<UINT16>(std::atoi(argv[4]));
+        p->FilterSrcPort = src;
+        p->FilterDstPort = dst;
         p->bHostWakeupEnable = true;
       }
     } else if (argc > 2 && std::strcmp(argv[2], "0") == 0) {

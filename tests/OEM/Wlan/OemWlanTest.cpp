@@ -538,9 +538,26 @@ TEST_F(Wlan, CommandLineEchoesAndHostWake) {
       return OemWlanExtCommand(static_cast<int>(argv.size()), argv.data());
     };
     EXPECT_FALSE(run({"wlan", "hostwake", "1", "5000"}));
+    // Ports that are no number or out of 1..65535 are refused with the usage
+    // line, and host wake-up stays off.
+    for (const char* bad : {"http", "0", "65536", "-1", "80x", "", "99999999999999999999"}) {
+      capture::Reset();
+      EXPECT_FALSE(run({"wlan", "hostwake", "1", "5000", bad})) << bad;
+      EXPECT_FALSE(run({"wlan", "hostwake", "1", bad, "80"})) << bad;
+      std::string log;
+      for (const auto& l : capture::DebugLines()) log += l.line;
+      EXPECT_NE(std::string::npos,
+                log.find("TCP Port is not specified (hostwake 1 srcport dstport)"))
+          << bad;
+      EXPECT_FALSE(g_ZvWlanInfo.bHostWakeupEnable) << bad;
+      EXPECT_EQ(0, g_ZvWlanInfo.FilterSrcPort) << bad;
+    }
+    EXPECT_TRUE(run({"wlan", "hostwake", "1", "5000", "65535"}));
+    EXPECT_EQ(65535, g_ZvWlanInfo.FilterDstPort);
     EXPECT_TRUE(run({"wlan", "hostwake", "1", "5000", "80"}));
     EXPECT_TRUE(g_ZvWlanInfo.bHostWakeupEnable);
     EXPECT_EQ(5000, g_ZvWlanInfo.FilterSrcPort);
+    EXPECT_EQ(80, g_ZvWlanInfo.FilterDstPort);
     EXPECT_TRUE(run({"wlan", "status"}));  // to the wl tool
     EXPECT_EQ("wl status", wlandrv::Trace().back());
     EXPECT_TRUE(run({"wlan", "poweron"}));
