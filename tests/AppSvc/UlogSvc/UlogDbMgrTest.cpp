@@ -128,8 +128,10 @@ TEST(UlogContentDbMgr, LikeNumbersApostrophesAndEmptyTypes) {
     Add(Msg(ULOG_LOG_SENT_MSG, "it's%me"));
     EXPECT_EQ("5550 0815551234 ",
               Numbers(Db()->GetAllUlogByLikeNumber("555", ULOG_DB_TABLE_DISTINCT)));
-    // Its own "%" is a wildcard of the pattern; its apostrophe is a character.
-    EXPECT_EQ("it's%me ", Numbers(Db()->GetAllUlogByLikeNumber("'%", ULOG_DB_TABLE_DISTINCT)));
+    // Its "%" is a character, not a wildcard of the pattern; so is its
+    // apostrophe.
+    EXPECT_EQ("", Numbers(Db()->GetAllUlogByLikeNumber("'%", ULOG_DB_TABLE_DISTINCT)));
+    EXPECT_EQ("it's%me ", Numbers(Db()->GetAllUlogByLikeNumber("'s%", ULOG_DB_TABLE_DISTINCT)));
     CUlogPtr<CUlog> e(Db()->GetUlogByNumber(ULOG_LOG_SENT_MSG, "it's%me", ULOG_DB_TABLE_DISTINCT));
     TASK_ASSERT(ASSERT_TRUE(e.IsValidPtr()));
     EXPECT_STREQ("CUlogMsgLog", e->GetLogClass());
@@ -142,6 +144,26 @@ TEST(UlogContentDbMgr, LikeNumbersApostrophesAndEmptyTypes) {
     EXPECT_STREQ("it's%me", last->GetNumber());
     EXPECT_EQ("it's%me ", Numbers(Db()->GetMax(ULOG_DB_HANDLE, ULOG_DB_TABLE_DUPL)));
     EXPECT_EQ("0815551234 ", Numbers(Db()->GetMin(ULOG_DB_SORT_INDEX, ULOG_DB_TABLE_DUPL)));
+  });
+}
+
+// The searched text is matched as written: its "%", "_", apostrophe and
+// the pattern's escape character are characters, not wildcards or quotes.
+TEST(UlogContentDbMgr, LikeNumbersMatchTheTextAsWritten) {
+  RunUlog([]() {
+    for (const char* n : {"123", "1_3", "it's%me", "9\\8", "9\\%8", "4%%5"})
+      Add(Call(ULOG_LOG_ORIGINATED, n));
+    struct Case {
+      const char* text;
+      const char* found;  // by number, descending
+    } cases[] = {
+        {"1_3", "1_3 "}, {"_", "1_3 "},     {"2", "123 "},     {"%", "it's%me 9\\%8 4%%5 "},
+        {"%%", "4%%5 "}, {"9\\8", "9\\8 "}, {"\\%", "9\\%8 "}, {"\\", "9\\8 9\\%8 "},
+        {"1%3", ""},     {"'", "it's%me "},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(c.found, Numbers(Db()->GetAllUlogByLikeNumber(c.text, ULOG_DB_TABLE_DISTINCT)))
+          << c.text;
   });
 }
 

@@ -36,6 +36,19 @@ void Build(Condition& c, const char* format, ...) {
   c.ok = AcVsprintfSEx(c.text, sizeof c.text, __FILE__, __LINE__, format, ap) >= 0;
   va_end(ap);
 }
+
+// The escape character of a like pattern, and the text with the pattern's
+// wildcards ("%", "_") and that character itself escaped, so that it
+// matches as written.
+constexpr char kLikeEscape = '\\';
+std::string LikeLiteral(const char* text) {
+  std::string out;
+  for (const char* p = text != nullptr ? text : ""; *p != '\0'; p++) {
+    if (*p == '%' || *p == '_' || *p == kLikeEscape) out += kLikeEscape;
+    out += *p;
+  }
+  return out;
+}
 }  // namespace
 
 CUlogContentFrmwkDbMgr* CUlogContentFrmwkDbMgr::Instance() {
@@ -258,14 +271,15 @@ IUlogLogList* CUlogContentFrmwkDbMgr::GetAllUlog(UlogDbTableType table) {
 
 IUlogLogList* CUlogContentFrmwkDbMgr::GetAllUlogByLikeNumber(const char* text,
                                                              UlogDbTableType table) {
-  // The text stands inside a literal of a statement read as a format:
-  // its apostrophes and percent signs go doubled.
-  CUlogQuoted quoted(text);
-  return List(
-      table,
-      ContentFormat("%s like '%%%%%s%%%%'", GetFieldName(ULOG_DB_NUMBER, table), quoted.c_str()),
-      ContentFormat("%s desc, %s desc", GetFieldName(ULOG_DB_NAME, table),
-                    GetFieldName(ULOG_DB_NUMBER, table)));
+  // The text is matched as written: its wildcards are escaped for the
+  // pattern first; then, as it stands inside a literal of a statement read
+  // as a format, its apostrophes and percent signs go doubled.
+  CUlogQuoted quoted(LikeLiteral(text).c_str());
+  return List(table,
+              ContentFormat("%s like '%%%%%s%%%%' escape '%c'", GetFieldName(ULOG_DB_NUMBER, table),
+                            quoted.c_str(), kLikeEscape),
+              ContentFormat("%s desc, %s desc", GetFieldName(ULOG_DB_NAME, table),
+                            GetFieldName(ULOG_DB_NUMBER, table)));
 }
 
 IUlogLogList* CUlogContentFrmwkDbMgr::ListOfExtreme(UlogDbField field, UlogDbTableType table,
