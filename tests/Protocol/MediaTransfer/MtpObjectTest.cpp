@@ -197,6 +197,23 @@ TEST(MtpObjects, PartialReadsAtOrBeyondTheEndReadNothingAndLeaveTheFile) {
   });
 }
 
+// This device keeps no thumbnails: reading one writes nothing and refuses
+// an unknown object and a missing buffer.
+TEST(MtpObjects, ThumbnailReadsRefuseWithoutWriting) {
+  RunMtp([]() {
+    MakeFile("/Media/thumb.jpg", "jpeg");
+    const uint32_t handle = HandleOf("/Media/thumb.jpg");
+    UINT8 buf[16] = {0x5A};
+    EXPECT_EQ(0xFFFD, wGetObjectEntryThumb(0x7FFFFFF0u, buf, sizeof buf));
+    EXPECT_EQ(0xFFFF, wGetObjectEntryThumb(handle, nullptr, 64));
+    EXPECT_EQ(0xFFFE, wGetObjectEntryThumb(handle, buf, sizeof buf));
+    EXPECT_EQ(0x5A, buf[0]);
+    UINT32 size = 7;
+    EXPECT_EQ(0xFFFE, wGetObjectEntryThumbSize(handle, &size));
+    EXPECT_EQ(0u, size);
+  });
+}
+
 TEST(MtpObjects, CancelStopsASlicedTransferWithoutAResponse) {
   RunMtp([]() {
     MakeFile("/Media/big.bin", Pattern(1500000));

@@ -380,8 +380,15 @@ UINT16 wGetObjectEntryThumbSize(UINT32 handle, UINT32* pSize) {
   *pSize = 0;
   return GetObjectMtpDevice(&Dev(), handle) == nullptr ? 0xFFFD : 0xFFFE;
 }
-UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8*, UINT32) {
-  return wGetObjectEntryThumbSize(handle, nullptr);
+// The thumbnail into `buf` of `size` bytes: an unknown object 0xFFFD, no
+// buffer or one smaller than the thumbnail 0xFFFF, no thumbnail 0xFFFE.
+UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8* buf, UINT32 size) {
+  if (GetObjectMtpDevice(&Dev(), handle) == nullptr) return 0xFFFD;
+  if (buf == nullptr) return 0xFFFF;
+  UINT32 thumbSize = 0;
+  UINT16 r = wGetObjectEntryThumbSize(handle, &thumbSize);
+  if (r != kOk) return r;
+  return size < thumbSize ? 0xFFFF : kOk;
 }
 
 UINT16 wRemoveObjectEntry(UINT32 handle, UINT32 format) {
