@@ -324,6 +324,10 @@ int Fail(Sock* k, int err) {
   return -1;
 }
 
+// A receive buffer: a negative length (which the host's call would take
+// for an immense one) or a missing buffer of some length is refused.
+bool RecvBufferValid(const char* buf, int len) { return len >= 0 && (buf != nullptr || len == 0); }
+
 bool ReadAddr(const struct sockaddr* addr, int len, uint32_t* ip, uint16_t* port) {
   if (addr == nullptr || len < static_cast<int>(sizeof(sockaddr_in))) return false;
   const sockaddr_in* a = reinterpret_cast<const sockaddr_in*>(addr);
@@ -509,6 +513,7 @@ int t_recv(int s, char* buf, int len, int flags) {
     std::lock_guard<std::mutex> lk(gMu);
     Sock* k = Find(s);
     if (k == nullptr) return -1;
+    if (!RecvBufferValid(buf, len)) return Fail(k, T_EINVAL);
     if (k->aborted) return Fail(k, T_ECONNABORTED);
     if (k->type == SOCK_STREAM && !k->connected) return Fail(k, T_ENOTCONN);
     int err = 0;
@@ -533,6 +538,7 @@ int t_recvfrom(int s, char* buf, int len, int flags, struct sockaddr* from, int*
     std::lock_guard<std::mutex> lk(gMu);
     Sock* k = Find(s);
     if (k == nullptr) return -1;
+    if (!RecvBufferValid(buf, len)) return Fail(k, T_EINVAL);
     if (k->aborted) return Fail(k, T_ECONNABORTED);
     uint32_t ip = 0;
     uint16_t port = 0;

@@ -16,6 +16,7 @@
 #include "NvMgr.h"
 #include "OemSocket.h"
 #include "ProtoInternal.h"
+#include "tcpip/TcpIpApi.h"
 #include "tcpip/TcpIpControl.h"
 
 namespace {
@@ -146,6 +147,37 @@ TEST(OemSocket, ConnectSendAndReceiveReachTheOwner) {
     EXPECT_EQ(tcpip::OpenSockets(), 0);
     EXPECT_EQ(tcpip::SentBytes(1), 9u);
     EXPECT_EQ(tcpip::ReceivedBytes(1), 9u);
+  });
+}
+
+// The stack's receive calls refuse a negative length or a missing buffer
+// with T_EINVAL and leave what waits to be read.
+TEST(OemSocket, ReceivesRefuseANegativeLength) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
+  RunSocket([&] {
+    int d = OpenTcp();
+    ASSERT_TRUE(OemSocketAsyncSelect(
+        d, kOwnerMessage, NULL, SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ));
+    OemSocketConnect(d, Loopback(peer.Port()));
+    ASSERT_TRUE(WaitEvents(2));
+    EXPECT_EQ(OemSocketSend(d, "hello", 5, 0), 5);
+    ASSERT_TRUE(WaitEvents(3));
+    char buf[8] = {};
+    sockaddr_in from{};
+    int fromLen = sizeof from;
+    for (int len : {-1, -5, -0x7FFFFFFF - 1}) {
+      EXPECT_EQ(t_recv(d, buf, len, 0), -1) << len;
+      EXPECT_EQ(t_errno(d), T_EINVAL) << len;
+      EXPECT_EQ(t_recvfrom(d, buf, len, 0, reinterpret_cast<sockaddr*>(&from), &fromLen), -1)
+          << len;
+      EXPECT_EQ(t_errno(d), T_EINVAL) << len;
+    }
+    EXPECT_EQ(t_recv(d, nullptr, 4, 0), -1);
+    EXPECT_EQ(t_errno(d), T_EINVAL);
+    EXPECT_EQ(buf[0], 0);
+    EXPECT_EQ(OemSocketRecv(d, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "hello");
+    EXPECT_TRUE(OemSocketClose(d));
   });
 }
 
