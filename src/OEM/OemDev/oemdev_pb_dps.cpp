@@ -708,7 +708,10 @@ void Command(const UINT8* c, UINT32 len) {
     case PTP_OC_SendObject:
       break;  // answered after their data phase
     default:
-      break;  // no response
+      // Every command gets a response, or the printer waits for one until
+      // its time-out: an operation not served here is refused as such.
+      Respond(PTP_RC_Operation_Not_Supported);
+      break;
   }
 }
 

@@ -37,8 +37,9 @@ constexpr UINT16 PTP_OC_GetDeviceInfo = 0x1001, PTP_OC_OpenSession = 0x1002,
                  PTP_OC_GetObject = 0x1009, PTP_OC_SendObjectInfo = 0x100C,
                  PTP_OC_SendObject = 0x100D, PTP_OC_GetPartialObject = 0x101B;
 constexpr UINT16 PTP_RC_OK = 0x2001, PTP_RC_SessionNotOpen = 0x2003,
-                 PTP_RC_Invalid_TransactionID = 0x2004, PTP_RC_Parameter_Not_Supported = 0x2006,
-                 PTP_RC_Invalid_ObjectHandle = 0x2009, PTP_RC_Store_Not_Available = 0x2013;
+                 PTP_RC_Invalid_TransactionID = 0x2004, PTP_RC_Operation_Not_Supported = 0x2005,
+                 PTP_RC_Parameter_Not_Supported = 0x2006, PTP_RC_Invalid_ObjectHandle = 0x2009,
+                 PTP_RC_Store_Not_Available = 0x2013;
 constexpr UINT16 PTP_EC_RequestObjectTransfer = 0x4009;
 constexpr UINT16 PTP_OFC_EXIF_JPEG = 0x3801, PTP_OFC_Script = 0x3002, PTP_OFC_JFIF = 0x3808;
 constexpr UINT32 PTP_HEADER_SIZE = 12;

@@ -202,8 +202,14 @@ TEST(DevPictBridge, ResponderAnswersTheSessionOperations) {
     p.Command(PTP_OC_GetObjectInfo, {3});  // no job: no image object
     EXPECT_EQ(PTP_RC_Invalid_ObjectHandle, At16(p.Take(2).at(0), 6));
 
-    p.Command(0x1004);  // not answered
-    EXPECT_TRUE(p.Take(2).empty());
+    // Operations the responder does not serve are refused, not left
+    // unanswered (GetStorageIDs, GetStorageInfo, a vendor's own).
+    for (UINT16 code : {0x1004, 0x1005, 0x9201}) {
+      p.Command(code);
+      EXPECT_EQ(Container(PTP_CONTAINER_RESPONSE, PTP_RC_Operation_Not_Supported, p.tid, {}),
+                p.Take(2).at(0))
+          << code;
+    }
     p.Command(PTP_OC_SendObjectInfo, {0, 0});
     p.Send(Container(PTP_CONTAINER_DATA, PTP_OC_SendObjectInfo, p.tid + 5, Bytes(60, 0)));
     EXPECT_EQ(PTP_RC_Invalid_TransactionID, At16(p.Take(2).at(0), 6));
