@@ -303,6 +303,13 @@ bool HeaderBlock(int index) {
     if (e.length >= e.dynamicBufferLength) Fail(index, HTTP_ERROR_TOO_LARGE);
     return false;
   }
+  // The header block is handed on as a text: a NUL inside it would cut it
+  // short, and the lines after it (with the client's own additions) would
+  // be lost to every reader.
+  if (std::memchr(p, '\0', (size_t)keep) != NULL) {
+    Fail(index, HTTP_ERROR_CONNECTION);
+    return false;
+  }
   HTTP_FREE(e.szHeaders);
   e.szHeaders = __HttpCopy(p, (size_t)keep);
   if (e.szHeaders == NULL) {

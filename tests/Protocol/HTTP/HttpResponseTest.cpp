@@ -10,6 +10,7 @@
 #include "HttpTestEnv.h"
 
 using namespace httptest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -83,25 +84,27 @@ TEST(HttpResponse, HeaderNamesCountOnlyAtTheStartOfALine) {
 }
 
 // The status code is the status line's own: a line without one is no
-// response, whatever a header line below holds; and of two Content-Length
-// lines that disagree neither can be trusted to end the body.
-TEST(HttpResponse, StatusLineWithoutCodeAndDisagreeingLengthsAreRefused) {
+// response, whatever a header line below holds; of two Content-Length
+// lines that disagree neither can be trusted to end the body; and a header
+// block with a NUL cannot be handed on as the text it is.
+TEST(HttpResponse, StatusLineWithoutCodeDisagreeingLengthsAndNulsAreRefused) {
   httppeer::HttpServer server;
-  const char* kRefused[] = {
+  const std::string kRefused[] = {
       "HTTP/1.1\r\nX-Retry: 200 later\r\nContent-Length: 2\r\n\r\nok",
       "HTTP/1.1 OK\r\nContent-Length: 2\r\n\r\nok",
       "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok",
       "HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\nok",
       "HTTP/1.1 99 OK\r\nContent-Length: 2\r\n\r\nok",
       "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 12\r\n\r\nokGET / HTTP",
+      "HTTP/1.1 200 OK\r\nX: a\0b\r\nContent-Length: 2\r\n\r\nok"s,
   };
-  for (const char* text : kRefused) server.Add(httppeer::Whole(text));
+  for (const std::string& text : kRefused) server.Add(httppeer::Whole(text));
   // Two lines that agree, and a code followed by no reason phrase.
   server.Add(
       httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok"));
   server.Add(httppeer::Whole("HTTP/1.1 404\r\nContent-Length: 2\r\n\r\nno"));
   RunHttp([&] {
-    for (const char* text : kRefused) {
+    for (const std::string& text : kRefused) {
       gCalls.clear();
       ASSERT_NE(RxGet(server.Port(), "/"), -1);
       ASSERT_TRUE(WaitEnded(1)) << text;
