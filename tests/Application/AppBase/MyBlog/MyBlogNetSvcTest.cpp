@@ -504,6 +504,37 @@ TEST(MyBlogNetSvc, UploadAnswersAndAbortsUpdateTheirFiles) {
   });
 }
 
+// An upload answer's item number names a file of the post only from 1 up to
+// the post's count; any other (also one read as the lowest int) changes no
+// file.
+TEST(MyBlogNetSvc, AnUploadAnswerForNoFileOfThePostChangesNone) {
+  RunBlog([] {
+    Client c;
+    UploadData* d = NewPost("s1");
+    for (const char* p : {"/User/1.3gp", "/User/2.3gp"}) {
+      PutFile(p, std::string(20, 'v'));
+      d->SetFilePath(p);
+    }
+    ASSERT_TRUE(c.model->SetUploadData(d));
+    c.net->reqUpload();
+    for (const char* item : {"0", "-1", "3", "2147483648", "99999999999999999999", ""}) {
+      SCOPED_TRACE(item);
+      c.Clear();
+      c.Respond(std::string("<response><action type=\"upload\"><result status=\"success\"/>"
+                            "<groupItemNum>") +
+                item + "</groupItemNum></action></response>");
+      EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtUploadUpdateState});
+      EXPECT_EQ(d->GetUploadFileStatus(0), UPLOAD_STATUS_WAIT);
+      EXPECT_EQ(d->GetUploadFileStatus(1), UPLOAD_STATUS_WAIT);
+      EXPECT_EQ(d->GetFinishedCount(), 0);
+    }
+    c.Respond(
+        "<response><action type=\"upload\"><result status=\"success\"/>"
+        "<groupItemNum>2</groupItemNum></action></response>");
+    EXPECT_EQ(d->GetUploadFileStatus(1), UPLOAD_STATUS_UPLOADED);
+  });
+}
+
 TEST(MyBlogNetSvc, TransferStatesReachTheViews) {
   RunBlog([] {
     Client c;

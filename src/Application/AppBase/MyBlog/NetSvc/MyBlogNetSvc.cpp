@@ -657,8 +657,10 @@ int MyBlogNetSvc::setUploadState(MyBlogParse* parse) {
       ClearSiteAlbum(site, TRUE);
     }
   }
-  data->SetUploadStatus(action->groupItemNum - 1,
-                        action->result == 1 ? UPLOAD_STATUS_UPLOADED : UPLOAD_STATUS_FAILED);
+  // The item number is the server's: one below 1 (the lowest int among
+  // them) names no file, and one less than it would not be an int.
+  const int index = action->groupItemNum >= 1 ? action->groupItemNum - 1 : -1;
+  data->SetUploadStatus(index, action->result == 1 ? UPLOAD_STATUS_UPLOADED : UPLOAD_STATUS_FAILED);
   if (m_reqCount < 1) TransferIdle();
   return NetEvtUploadUpdateState;
 }
