@@ -131,8 +131,27 @@ TEST(MyBlogHeaders, ResponseHeaderValues) {
         EXPECT_STREQ(dst, c.value) << c.name;
       }
     }
+    // A header is a line that starts with its name and a colon: the name
+    // inside another header's name or value, or a line without the colon,
+    // is not it.
+    const char* servers =
+        "X-Content-Type-Options: nosniff\r\nX-Original-Transfer-Encoding: identity\r\n"
+        "Link: <a>; note=\"Content-Length: 7\"\r\nHost  a:b\r\n"
+        "  Content-Type : text/xml\r\nTransfer-Encoding:chunked\r\n";
+    for (const Case& c : std::vector<Case>{{"Content-Type", 16, TRUE, "text/xml"},
+                                           {"Transfer-Encoding", 16, TRUE, "chunked"},
+                                           {"Content-Length", 16, FALSE, ""},
+                                           {"Host", 16, FALSE, ""}}) {
+      char dst[32] = "";
+      EXPECT_EQ(MHeaders::findHeadValue(servers, c.name, dst, c.dstLen), c.ok) << c.name;
+      if (c.ok) {
+        EXPECT_STREQ(dst, c.value) << c.name;
+      }
+    }
     char dst[8];
     EXPECT_FALSE(MHeaders::findHeadValue("Content-Length 5\r\n", "Content-Length", dst, 8));
+    EXPECT_FALSE(
+        MHeaders::findHeadValue("Content-Length 5\r\nHost: h\r\n", "Content-Length", dst, 8));
     capture::ExpectReports(ASSERTION_REQUIRE, "hStr");
     EXPECT_FALSE(MHeaders::findHeadValue(nullptr, "Host", dst, 8));
   });

@@ -6,6 +6,7 @@
 // the upload states), aborts and transfer manager states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -393,6 +394,62 @@ TEST(MyBlogNetSvc, AChunkedAnswerIsParsedOnceWhole) {
     std::string stray = "x";
     c.net->httpChunkedInd(8, 0, stray.data(), 1);
     EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u);
+  });
+}
+
+// The answer is read as chunked exactly when the HTTP client passes it on
+// in pieces, whatever other header lines the server sends: each shape is
+// parsed once, whole, and ends the request.
+TEST(MyBlogNetSvc, AnAnswerIsChunkedOnlyWhenItsPiecesFollow) {
+  RunBlog([] {
+    const std::string xml =
+        "<response><albums><album id=\"a1\"><title>Trip</title></album>"
+        "</albums></response>";
+    const struct {
+      const char* headers;
+      bool pieces;  // the client hands the body over in pieces after the headers
+    } cases[] = {
+        // The server's nosniff line names no content type.
+        {"X-Content-Type-Options: nosniff\r\nContent-Type: text/xml\r\n", false},
+        // Another header's name holding "Transfer-Encoding".
+        {"X-Original-Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n"
+         "Content-Type: text/xml\r\n",
+         true},
+        // A long answer the client cuts into pieces, with its own chunked line
+        // after the server's.
+        {"Content-Type: text/xml\r\nTransfer-Encoding: gzip\r\nContent-Length: 90000\r\n"
+         "Transfer-Encoding: Chunked\r\n",
+         true},
+        // The length governs: the client hands the body over whole.
+        {"Content-Type: text/xml\r\nContent-Length: 95\r\nTransfer-Encoding: chunked\r\n", false},
+        // Chunked in a third encoding line only: not the server's chunking.
+        {"Content-Type: text/xml\r\nTransfer-Encoding: a\r\nTransfer-Encoding: b\r\n"
+         "Transfer-Encoding: chunked\r\n",
+         false},
+    };
+    capture::Reset();
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.headers);
+      Client c;
+      c.net->reqAlbums("s1");
+      std::string headers = k.headers;
+      std::string body = xml;
+      if (k.pieces) {
+        c.net->httpRespond(3, 0x16000000, 200, headers.data(), nullptr, 0);
+        for (size_t at = 0; at < body.size(); at += 10)
+          c.net->httpChunkedInd(3, 0x16000000, body.data() + at,
+                                (INT32)std::min<size_t>(10, body.size() - at));
+        EXPECT_TRUE(c.all.codes.empty());
+        c.net->httpChunkedInd(3, 0x16000000, nullptr, 0);
+      } else {
+        c.net->httpRespond(3, 0x16000000, 200, headers.data(), body.data(), (INT32)body.size());
+      }
+      EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtAlbumListComplete});
+      EXPECT_EQ(c.net->getReqCount(), 0);
+      ASSERT_EQ(c.model->GetAlbumCount(), 1);
+      EXPECT_STREQ(c.model->GetAlbumName(0), "Trip");
+    }
+    EXPECT_TRUE(capture::Reports().empty());
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "AcString.h"
 #include "MyBlogDefs.h"
 #include "mimesvc/MimeSvc.h"
 
@@ -271,23 +272,37 @@ int MHeaders::getHeaderID(UINT32, const char* szText) {
   return -1;
 }
 
+const char* MHeaders::findHeadField(const char* hStr, const char* name, const char** pLineEnd) {
+  if (hStr == nullptr || name == nullptr || pLineEnd == nullptr) return nullptr;
+  const size_t n = std::strlen(name);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (const char* p = hStr; *p != '\0';) {
+    const char* end = p + std::strcspn(p, "\r\n");
+    const char* q = p;
+    while (q < end && blank(*q)) ++q;
+    if ((size_t)(end - q) >= n && AcStrnicmp(q, name, n) == 0) {
+      q += n;
+      while (q < end && blank(*q)) ++q;
+      if (q < end && *q == ':') {
+        ++q;
+        while (q < end && blank(*q)) ++q;
+        *pLineEnd = end;
+        return q;
+      }
+    }
+    p = end;
+    while (*p == '\r' || *p == '\n') ++p;
+  }
+  return nullptr;
+}
+
 BOOL MHeaders::findHeadValue(const char* hStr, const char* name, char* dst, int dstLen) {
   if (!REQUIRE_TEXT(hStr != nullptr, "hStr")) return FALSE;
   if (name == nullptr || dst == nullptr || dstLen <= 0) return FALSE;
-  const size_t n = std::strlen(name);
-  const char* at = nullptr;
-  for (const char* p = hStr; *p != '\0'; ++p)
-    if (strncasecmp(p, name, n) == 0) {
-      at = p;
-      break;
-    }
-  if (at == nullptr) return FALSE;
-  const char* colon = std::strchr(at + n, ':');
-  if (colon == nullptr) return FALSE;
-  const char* v = colon + 1;
-  while (*v == ' ' || *v == '\t') ++v;
-  const char* end = std::strstr(v, "\r\n");
-  const size_t len = end != nullptr ? (size_t)(end - v) : std::strlen(v);
+  const char* end = nullptr;
+  const char* v = findHeadField(hStr, name, &end);
+  if (v == nullptr) return FALSE;
+  const size_t len = (size_t)(end - v);
   if ((int)len >= dstLen) return FALSE;
   std::memcpy(dst, v, len);
   dst[len] = '\0';

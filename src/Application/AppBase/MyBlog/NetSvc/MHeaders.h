@@ -125,8 +125,14 @@ class MHeaders {
   BOOL writeHsToBuf(char* buf, int* pLen);
   // The gDocHeader index 2 to 7 whose word is the text; -1 otherwise.
   static int getHeaderID(UINT32 name, const char* szText);
-  // The value of the first header `name` (any case) in a response header
-  // block, up to its CRLF, into dst (dstLen bytes with the terminator).
+  // The next line from hStr on of a response header block that is the
+  // header `name` (any case; blanks may stand around the name and before
+  // the colon): the start of its value, blanks skipped, and in *pLineEnd
+  // the end of its line; NULL when there is none. A name inside another
+  // line ("X-Content-Type-Options", a value) is not the header.
+  static const char* findHeadField(const char* hStr, const char* name, const char** pLineEnd);
+  // The value of the first header `name` in a response header block, up to
+  // its line end, into dst (dstLen bytes with the terminator).
   static BOOL findHeadValue(const char* hStr, const char* name, char* dst, int dstLen);
 
  private:

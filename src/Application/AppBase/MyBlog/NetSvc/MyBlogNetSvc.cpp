@@ -435,15 +435,27 @@ void MyBlogNetSvc::AnswerEnded(const char* body, INT32 length, BOOL isXml) {
 
 void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 /*status*/, char* szHeaders,
                                char* pBody, INT32 bodyLen) {
-  char encoding[20] = "";
   char type[100] = "";
-  if (szHeaders != nullptr) {
-    MHeaders::findHeadValue(szHeaders, "Transfer-Encoding", encoding, (int)sizeof encoding);
+  if (szHeaders != nullptr)
     MHeaders::findHeadValue(szHeaders, "Content-type", type, (int)sizeof type);
-  }
   const BOOL isXml = ContainsNoCase(type, "text/xml") ? TRUE : FALSE;
   if (bodyLen < 0 || pBody == nullptr) bodyLen = 0;
-  if (AcStricmp(encoding, "chunked") == 0) {
+  // Whether pieces follow, as the HTTP client decides it: an answer it hands
+  // over without a body is chunked when any Transfer-Encoding line says so
+  // (to a long answer that it passes on in pieces it adds a line of its own
+  // after the server's); one with a body only when the server's own
+  // chunking governs it: no Content-Length line, and "chunked" in one of
+  // the first two Transfer-Encoding lines.
+  BOOL chunked = FALSE;
+  const char* end = szHeaders;
+  if (bodyLen == 0 || MHeaders::findHeadField(szHeaders, "Content-Length", &end) == nullptr) {
+    int lines = 0;
+    for (const char* v = MHeaders::findHeadField(szHeaders, "Transfer-Encoding", &end);
+         v != nullptr && !chunked && (bodyLen == 0 || lines < 2);
+         v = MHeaders::findHeadField(end, "Transfer-Encoding", &end), ++lines)
+      chunked = AcStrnicmp(v, "chunked", 7) == 0 ? TRUE : FALSE;
+  }
+  if (chunked) {
     RespTable t{hTr, reqId, nullptr, bodyLen, isXml};
     t.body = static_cast<char*>(MemAlloc((UINT32)bodyLen + 1));
     if (t.body == nullptr) {
