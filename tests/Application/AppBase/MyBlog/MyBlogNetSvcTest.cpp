@@ -16,6 +16,7 @@
 #include "FileMgr.h"
 #include "Harness.h"
 #include "MemMgr.h"
+#include "MemTestHooks.h"
 #include "MyBlogApp.h"
 #include "MyBlogDefs.h"
 #include "MyBlogNetFields.h"
@@ -450,6 +451,49 @@ TEST(MyBlogNetSvc, AnAnswerIsChunkedOnlyWhenItsPiecesFollow) {
       EXPECT_STREQ(c.model->GetAlbumName(0), "Trip");
     }
     EXPECT_TRUE(capture::Reports().empty());
+  });
+}
+
+// A chunked answer in many small pieces is gathered in a block that grows
+// by a share of itself, not in a new block (and a copy of all) per piece;
+// a piece that cannot be kept loses the answer instead of leaving a hole in
+// the middle of what is read.
+TEST(MyBlogNetSvc, AChunkedAnswerGrowsItsBlockAndAMissingPieceLosesIt) {
+  RunBlog([] {
+    const char* headers = "Transfer-Encoding: chunked\r\nContent-type: text/xml\r\n";
+    std::string xml = "<response><albums>";
+    for (int i = 0; i < 400; ++i)
+      xml += "<album id=\"a" + std::to_string(i) + "\"><title>T</title></album>";
+    xml += "</albums></response>";
+    {
+      Client c;
+      c.net->reqAlbums("s1");
+      c.net->httpRespond(4, 0x16000000, 200, const_cast<char*>(headers), nullptr, 0);
+      MemTestFailAllocation(1000000);  // counts the heap's blocks from here
+      for (char& ch : xml) c.net->httpChunkedInd(4, 0x16000000, &ch, 1);
+      const int blocks = 1000000 - MemTestPendingFailure();
+      MemTestFailAllocation(0);
+      EXPECT_LT(blocks, 64) << xml.size() << " one-byte pieces";
+      c.net->httpChunkedInd(4, 0x16000000, nullptr, 0);
+      EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtAlbumListComplete});
+      EXPECT_EQ(c.model->GetAlbumCount(), MY_BLOG_ALBUM_ITEM_MAX);
+    }
+    Client c;
+    c.net->reqAlbums("s1");
+    std::string first = "<response><albums><album id=\"a1\"><title>One</title></album>";
+    std::string lost =
+        std::string("<album id=\"a2\"><title>Two</title></album>") + std::string(4000, ' ');
+    std::string last = "<album id=\"a3\"><title>Three</title></album></albums></response>";
+    c.net->httpRespond(5, 0x16000000, 200, const_cast<char*>(headers), first.data(),
+                       (INT32)first.size());
+    MemTestFailAllocation(1);
+    c.net->httpChunkedInd(5, 0x16000000, lost.data(), (INT32)lost.size());
+    MemTestFailAllocation(0);
+    c.net->httpChunkedInd(5, 0x16000000, last.data(), (INT32)last.size());
+    c.net->httpChunkedInd(5, 0x16000000, nullptr, 0);
+    EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtUnKnownError});
+    EXPECT_EQ(c.model->GetAlbumCount(), 0);
+    EXPECT_EQ(c.net->getReqCount(), 0);
   });
 }
 

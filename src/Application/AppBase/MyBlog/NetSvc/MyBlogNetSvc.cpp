@@ -105,7 +105,8 @@ MyBlogNetSvc::MyBlogNetSvc(MyBlogUiModel* model)
 
 MyBlogNetSvc::~MyBlogNetSvc() {
   if (m_transfer != nullptr) m_transfer->setRespondObj(nullptr);
-  for (auto& entry : m_resps) MemFree(entry.second.body);
+  for (auto& entry : m_resps)
+    if (entry.second.body != nullptr) MemFree(entry.second.body);
   m_resps.clear();
   deleteCommonHeader();
 }
@@ -456,7 +457,7 @@ void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 /*status*/, char* 
       chunked = AcStrnicmp(v, "chunked", 7) == 0 ? TRUE : FALSE;
   }
   if (chunked) {
-    RespTable t{hTr, reqId, nullptr, bodyLen, isXml};
+    RespTable t{hTr, reqId, nullptr, bodyLen, isXml, bodyLen + 1, FALSE};
     t.body = static_cast<char*>(MemAlloc((UINT32)bodyLen + 1));
     if (t.body == nullptr) {
       SysDebugPrintf(MY_BLOG_DBG, "httpRespond : no memory for the answer\n");
@@ -466,7 +467,7 @@ void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 /*status*/, char* 
     t.body[bodyLen] = 0;
     auto old = m_resps.find(hTr);
     if (old != m_resps.end()) {
-      MemFree(old->second.body);
+      if (old->second.body != nullptr) MemFree(old->second.body);
       m_resps.erase(old);
     }
     m_resps.emplace(hTr, t);
@@ -483,23 +484,39 @@ void MyBlogNetSvc::httpChunkedInd(HHttpTr hTr, long /*reqId*/, char* pData, INT3
   }
   RespTable& t = it->second;
   if (pData != nullptr && len > 0) {
-    char* grown = static_cast<char*>(MemAlloc((UINT32)(t.length + len + 1)));
-    if (grown == nullptr) {
-      SysDebugPrintf(MY_BLOG_DBG, "httpChunkedInd : no memory for the answer\n");
-      return;
+    if (t.lost) return;
+    const INT64 need = (INT64)t.length + len + 1;
+    if (need > t.capacity) {
+      // The block grows by half again at least, so that an answer in many
+      // small pieces is not copied whole for each of them.
+      INT64 room = (INT64)t.capacity + t.capacity / 2;
+      if (room < need) room = need;
+      if (room > 0x7FFFFFFF) room = need;
+      char* grown = need <= 0x7FFFFFFF ? static_cast<char*>(MemAlloc((UINT32)room)) : nullptr;
+      if (grown == nullptr) {
+        // A piece missing from the middle would leave a different answer.
+        SysDebugPrintf(MY_BLOG_DBG, "httpChunkedInd : no memory for the answer\n");
+        t.lost = TRUE;
+        MemFree(t.body);
+        t.body = nullptr;
+        t.length = 0;
+        t.capacity = 0;
+        return;
+      }
+      std::memcpy(grown, t.body, (size_t)t.length);
+      MemFree(t.body);
+      t.body = grown;
+      t.capacity = (INT32)room;
     }
-    std::memcpy(grown, t.body, (size_t)t.length);
-    std::memcpy(grown + t.length, pData, (size_t)len);
+    std::memcpy(t.body + t.length, pData, (size_t)len);
     t.length += len;
-    grown[t.length] = 0;
-    MemFree(t.body);
-    t.body = grown;
+    t.body[t.length] = 0;
     return;
   }
   RespTable done = t;
   m_resps.erase(it);
-  AnswerEnded(done.body, done.length, done.isXml);
-  MemFree(done.body);
+  AnswerEnded(done.lost ? nullptr : done.body, done.length, done.isXml);
+  if (done.body != nullptr) MemFree(done.body);
 }
 
 void MyBlogNetSvc::parseResponse(const char* text, int length) {

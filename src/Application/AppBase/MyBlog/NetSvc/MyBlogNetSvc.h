@@ -76,6 +76,8 @@ class MyBlogNetSvc : public NetSvcRespond {
     char* body;
     INT32 length;
     BOOL isXml;
+    INT32 capacity;  // bytes of body's block
+    BOOL lost;       // a piece could not be kept: the answer is not read
   };
 
   HTTPReqMsg* NewRequest(int pathField, HttpMethod method, long reqId);
