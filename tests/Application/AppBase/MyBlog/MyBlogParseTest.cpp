@@ -2,9 +2,10 @@
 // without regard to case, the status of the response element, a site list
 // with its version, constraints, login types and icons written from
 // Base64 (line breaks inside the text, a name that would leave the icon
-// folder refused), a history whose actions keep its kind, an upload answer
-// read from its first action, blog and album lists, the saved upload with
-// its files, the login and error answers, and the Base64 decoder.
+// folder or that the file manager would not take refused), a history whose
+// actions keep its kind, an upload answer read from its first action, blog
+// and album lists, the saved upload with its files, the login and error
+// answers, and the Base64 decoder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -106,6 +107,35 @@ TEST(MyBlogParse, SiteListWithConstraintsLoginTypesAndIcons) {
     EXPECT_FALSE(p->next());
     EXPECT_EQ(p->getCurrentAction(), nullptr);  // not this kind's list
     delete p;
+    capture::Reset();
+  });
+}
+
+// A site's icon name the file manager would not take, or one that names
+// the icon folder's parent once its white space is dropped, writes no file
+// and reports nothing; the site is still read.
+TEST(MyBlogParse, AnIconNameThatIsNoFileNameWritesNothing) {
+  RunBlog([] {
+    for (const char* name : {"a*b.png", "CON", "a\"b.png", "a?b", "a|b", "a<b", "a\nb.png", " .. ",
+                             "\t.", "\xFF\xFE.png", "   "}) {
+      SCOPED_TRACE(name);
+      const std::string doc = std::string("<response><sites sitever=\"1\"><site id=\"s1\">") +
+                              "<iconname>" + (name[0] == 'a' && name[1] == '<' ? "a&lt;b" : name) +
+                              "</iconname><iconfile>AQID</iconfile>"
+                              "<icon2name>ok.png</icon2name><icon2file>AQID</icon2file>"
+                              "</site></sites></response>";
+      MyBlogParse* p = Parse(doc);
+      ASSERT_NE(p, nullptr);
+      ASSERT_TRUE(p->first());
+      const _MyBlogSite* s = p->getCurrentSite();
+      ASSERT_NE(s, nullptr);
+      EXPECT_STREQ(s->id, "s1");
+      EXPECT_EQ(s->iconFile, nullptr);
+      EXPECT_STREQ(s->icon2File, "/User/Blog/Icon/ok.png");
+      delete p;
+      EXPECT_TRUE(capture::Reports().empty());
+      EXPECT_EQ(ReadFile("/User/Blog/ .. "), "(none)");
+    }
     capture::Reset();
   });
 }

@@ -146,12 +146,16 @@ void FreeList(MyBlogList<T>* list, void (*freeRecord)(T*)) {
 }
 
 // An icon's name must be a plain file name: it comes from the server and
-// must not lead the file out of the icon folder.
+// must not lead the file out of the icon folder (the volumes drop the white
+// space around a name, so " .. " is the parent too).
 bool PlainFileName(const char* name) {
-  if (name == nullptr || name[0] == '\0' || std::strcmp(name, ".") == 0 ||
-      std::strcmp(name, "..") == 0)
-    return false;
-  return std::strpbrk(name, "/\\:") == nullptr;
+  if (name == nullptr || std::strpbrk(name, "/\\:") != nullptr) return false;
+  const char* start = name;
+  const char* end = name + std::strlen(name);
+  while (start < end && (*start == ' ' || *start == '\t')) ++start;
+  while (end > start && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  const size_t n = (size_t)(end - start);
+  return n > 0 && !(n == 1 && start[0] == '.') && !(n == 2 && start[0] == '.' && start[1] == '.');
 }
 
 bool IconFolder() {
@@ -611,6 +615,13 @@ void MyBlogParse::WriteIcon(_MyBlogSite* site, bool second, const char* text, in
   char path[MY_BLOG_PATH_MAX + 1];
   const int n = std::snprintf(path, sizeof path, "%s/%s", MY_BLOG_ICON_FOLDER, name);
   if (n < 0 || n >= (int)sizeof path) return;
+  // A name the file manager would not take (a reserved device name, a
+  // character it forbids, bytes that are not UTF-8) is refused here: the
+  // file calls would report the path as a caller's fault.
+  if (FmVerifyName(path, FM_FILE_TYPE) != FM_NAME_VALID) {
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogParse: icon name refused: %s\n", name);
+    return;
+  }
   if (!IconFolder()) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogParse: no icon folder\n");
     return;
