@@ -138,6 +138,14 @@ struct EHTTP {
   BOOL (*SetCertID)(HHttpTr hHttpTr, INT32 certID);
 };
 
+// The next line of a header block from `p` on that starts with `field`
+// and a colon (without regard to case; a name inside another line, as in
+// "X-Original-Content-Length", is not it): the start of its value, blanks
+// skipped, and in *lineEnd its end; null when there is none. Callers read
+// the header lines of the answers they are handed with it too, so that they
+// find the lines the client itself went by.
+const char* __HttpFindField(const char* p, const char* field, const char** lineEnd);
+
 // DLL_CREATE makes the mutex "HTTP", registers EHTTP and hands the client's
 // entries to "ProtoInd"; DLL_DELETE takes it down.
 BOOL HttpDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);

@@ -142,11 +142,6 @@ inline HttpEntity& __HttpEntity(int i) { return pHttp->httpEntity[i]; }
     if ((p) != nullptr) MemFree(p); \
     (p) = nullptr;                  \
   } while (0)
-// The next line of a header block from `p` on that starts with `field`
-// and a colon (without regard to case; a name inside another line, as in
-// "X-Original-Content-Length", is not it): the start of its value, blanks
-// skipped, and in *lineEnd its end; null when there is none.
-const char* __HttpFindField(const char* p, const char* field, const char** lineEnd);
 
 // A heap copy of n bytes with a terminating zero (null when memory runs out).
 char* __HttpCopy(const char* p, size_t n);

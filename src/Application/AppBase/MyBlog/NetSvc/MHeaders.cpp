@@ -1,12 +1,13 @@
 // The field-id tables and the header list (MHeaders.h).
 //
-// Relies on the memory manager, the MIME service and the system base.
+// Relies on the memory manager, the MIME service, the HTTP client's header
+// search and the system base.
 #include "MHeaders.h"
 
 #include <cstring>
 #include <map>
 
-#include "AcString.h"
+#include "Http.h"
 #include "MyBlogDefs.h"
 #include "mimesvc/MimeSvc.h"
 
@@ -274,26 +275,7 @@ int MHeaders::getHeaderID(UINT32, const char* szText) {
 
 const char* MHeaders::findHeadField(const char* hStr, const char* name, const char** pLineEnd) {
   if (hStr == nullptr || name == nullptr || pLineEnd == nullptr) return nullptr;
-  const size_t n = std::strlen(name);
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  for (const char* p = hStr; *p != '\0';) {
-    const char* end = p + std::strcspn(p, "\r\n");
-    const char* q = p;
-    while (q < end && blank(*q)) ++q;
-    if ((size_t)(end - q) >= n && AcStrnicmp(q, name, n) == 0) {
-      q += n;
-      while (q < end && blank(*q)) ++q;
-      if (q < end && *q == ':') {
-        ++q;
-        while (q < end && blank(*q)) ++q;
-        *pLineEnd = end;
-        return q;
-      }
-    }
-    p = end;
-    while (*p == '\r' || *p == '\n') ++p;
-  }
-  return nullptr;
+  return __HttpFindField(hStr, name, pLineEnd);
 }
 
 BOOL MHeaders::findHeadValue(const char* hStr, const char* name, char* dst, int dstLen) {

@@ -129,7 +129,8 @@ class MHeaders {
   // header `name` (any case; blanks may stand around the name and before
   // the colon): the start of its value, blanks skipped, and in *pLineEnd
   // the end of its line; NULL when there is none. A name inside another
-  // line ("X-Content-Type-Options", a value) is not the header.
+  // line ("X-Content-Type-Options", a value) is not the header. The HTTP
+  // client's own search, so that both read the same lines.
   static const char* findHeadField(const char* hStr, const char* name, const char** pLineEnd);
   // The value of the first header `name` in a response header block, up to
   // its line end, into dst (dstLen bytes with the terminator).
