@@ -181,6 +181,27 @@ TEST(MyBlogBody, TextFieldsWholeAndInChunksMatchTheirSize) {
   });
 }
 
+// A part without data (an empty value) whose delimiter and headers fill
+// the rest of a buffer gets its line end in the next buffer: for every
+// buffer size the body is the same and no byte goes past the buffer.
+TEST(MyBlogBody, APartWithoutDataEndsInTheNextBufferWhenItsHeadersFillOne) {
+  RunBlog([] {
+    const std::string expected =
+        "--XYZ\r\nContent-disposition: form-data;name=\"a\"\r\n\r\n1\r\n"
+        "--XYZ\r\nContent-disposition: form-data;name=\"type\"\r\n\r\n\r\n"
+        "--XYZ\r\nContent-disposition: form-data;name=\"b\"\r\n\r\n22\r\n"
+        "--XYZ--\r\n";
+    for (int chunk = 56; chunk <= (int)expected.size() + 2; ++chunk) {
+      MultipartFormDoc doc("XYZ");
+      doc.setNameDispos(MyBlogAddExtEntityString("a"), "1");
+      doc.setNameDispos(MyBlogAddExtEntityString("type"), "");
+      doc.setNameDispos(MyBlogAddExtEntityString("b"), "22");
+      EXPECT_EQ(doc.getDocSize(), expected.size());
+      EXPECT_EQ(WriteAll(&doc, chunk), expected) << chunk;
+    }
+  });
+}
+
 TEST(MyBlogBody, BoundaryIsCutTo70) {
   RunBlog([] {
     const std::string longBoundary(90, 'q');

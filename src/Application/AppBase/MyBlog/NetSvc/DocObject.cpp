@@ -255,7 +255,9 @@ BOOL MultipartDoc::writeToBuf(char* buf, int* pLen) {
       *pLen = 0;
       return FALSE;
     }
-    if (!done) {
+    // A finished part whose line end does not fit stays for the next
+    // buffer (a part without data ends where its headers fill this one).
+    if (!done || size - at < 2) {
       *pLen = at;
       return FALSE;
     }
