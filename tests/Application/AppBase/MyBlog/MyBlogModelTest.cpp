@@ -170,6 +170,34 @@ TEST(MyBlogUploadData, TheSavedFileKeepsWhatTheResendNeeds) {
   });
 }
 
+// A damaged file entry of a saved post (no path, a path cut short, one the
+// file manager would not take) is left out; the post and its other files
+// are read, and the file calls are never handed such a path.
+TEST(MyBlogUploadData, ADamagedFileEntryOfTheSavedPostIsLeftOut) {
+  RunBlog([] {
+    PutFile("/User/a.3gp", std::string(30, 'v'));
+    for (const char* entry :
+         {"<file state=\"1\"></file>", "<file state=\"1\"/>", "<file state=\"4\">User/x.jpg</file>",
+          "<file state=\"4\">/User/a*b.jpg</file>", "<file state=\"4\">/User/\xFF.jpg</file>"}) {
+      SCOPED_TRACE(entry);
+      PutFile("/User/saved.xml",
+              std::string("<UploadData><site>s1</site><title>T</title><files>") + entry +
+                  "<file state=\"3\">/User/a.3gp</file></files><privacy>t</privacy>"
+                  "</UploadData>");
+      UploadData d;
+      ASSERT_TRUE(MyBlogConsistUploadData(&d, "/User/saved.xml"));
+      EXPECT_EQ(Narrow(d.GetBlogID()), "s1");
+      EXPECT_EQ(Narrow(d.GetTitle()), "T");
+      EXPECT_TRUE(d.GetPrivacy());
+      ASSERT_EQ(d.GetFileCount(), 1);
+      EXPECT_STREQ(d.GetFilePath(0), "/User/a.3gp");
+      EXPECT_EQ(d.GetUploadFileStatus(0), UPLOAD_STATUS_UPLOADED);
+      EXPECT_EQ(d.GetTotalFileSize(), 30u);
+      EXPECT_TRUE(capture::Reports().empty());
+    }
+  });
+}
+
 TEST(MyBlogUiModel, AnUnfinishedPostIsSavedFailedAndLoadedAgain) {
   RunBlog([] {
     auto* m = new MyBlogUiModel();

@@ -184,6 +184,11 @@ BOOL MyBlogConsistUploadData(UploadData* record, const char* path) {
   SetUcs2(record, &UploadData::SetNote, d->content);
   SetUcs2(record, &UploadData::SetTag, d->tags);
   for (const _MyBlogFileEntry* f = d->files; f != nullptr; f = f->next) {
+    // A damaged entry (no path, or one the file manager would not take) is
+    // left out, and the rest of the record stands.
+    if (f->path == nullptr || f->path[0] == 0 ||
+        FmVerifyName(f->path, FM_FILE_TYPE) != FM_NAME_VALID)
+      continue;
     const int n = record->SetFilePath(f->path);
     // The reader keeps the first character of the state attribute.
     const int state = f->state >= '0' && f->state <= '9' ? f->state - '0' : 0;
