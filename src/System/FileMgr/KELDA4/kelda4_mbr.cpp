@@ -80,7 +80,12 @@ INT32 WalkEbr(UINT32 base, t_partition_entry_host* out, INT32 room,
   INT32 n = 0;
   UINT32 ebr = base;
   for (UINT32 i = 0; i < kMaxEbr && n < room; i++) {
-    if (ReadDeviceSector(pdev, ebr, gsEbrBuff) < 0) return -1;
+    if (ReadDeviceSector(pdev, ebr, gsEbrBuff) < 0) {
+      // The whole slot is refused: none of the logical partitions stored
+      // before the unreadable EBR may stay behind in the list.
+      std::memset(out, 0, sizeof *out * static_cast<size_t>(n));
+      return -1;
+    }
     t_partition_entry_host logical;
     Decode(gsEbrBuff + kEntryBase, &logical);
     if (CheckEntry(&logical, nullptr) != 1) break;

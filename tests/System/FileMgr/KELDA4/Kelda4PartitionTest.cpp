@@ -225,6 +225,40 @@ TEST_F(Kelda4Partition, OverlappingPrimariesAreRejectedAsDamaged) {
   EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
 }
 
+// An extended slot whose EBR chain runs into an unreadable sector (a link
+// past the card's end) is refused as a whole: none of the logical
+// partitions read before it may be listed or cut into a logical device.
+TEST_F(Kelda4Partition, ChainEndingInAnUnreadableEbrLeavesNoLogicalPartitionBehind) {
+  dev = blockdev::BlockDevice::CreateRam(2048);
+  auto entry = [](UINT8* s, int k, UINT8 type, UINT32 start, UINT32 size) {
+    UINT8* e = s + 446 + 16 * k;
+    e[4] = type;
+    kelda4_put_le32(e + 8, start);
+    kelda4_put_le32(e + 12, size);
+    s[510] = 0x55;
+    s[511] = 0xAA;
+  };
+  UINT8 sec[512] = {};
+  entry(sec, 0, 0x05, 4, 2000);
+  dev->Poke(0, sec, 1);
+  // Five EBRs two sectors apart; the last links far beyond the device.
+  for (UINT32 i = 0; i < 5; i++) {
+    std::memset(sec, 0, sizeof sec);
+    entry(sec, 0, 0x01, 1, 100);
+    entry(sec, 1, 0x05, i < 4 ? 2 * (i + 1) : 100000, 10);
+    dev->Poke(4 + 2 * i, sec, 1);
+  }
+  drv.dev = dev.get();
+  drv.name = "/dev/mmc";
+  ASSERT_EQ(0, Register(drv));
+  EXPECT_EQ(std::vector<Part>{}, LibraryList());
+  INT32 pdev = kelda4_pdm_get_device_id(name.data());
+  for (int pn = 0; pn < 5; pn++) {
+    std::string ldev = "/dev/mmc" + std::to_string(pn);
+    EXPECT_EQ(KELDA4_ENODEV, kelda4_ddm_allocate(W(ldev).data(), pdev)) << ldev;
+  }
+}
+
 TEST_F(Kelda4Partition, EightVolumesFromOneTableMountAndTheNinthIsRefused) {
   ASSERT_TRUE(blockdev::BlockDevice::CreateImageFile(img, 40000));
   std::string script =
