@@ -96,10 +96,11 @@ int VMCS_UTF8ToUTF16(const char* source, int capacity, uint16_t* destination) {
       ++p;
       continue;
     }
-    bool complete = true;
-    for (int k = 1; k < length; ++k)
-      if (p[k] == 0) complete = false;
-    if (!complete) break;
+    // A sequence cut by the terminator ends the text: nothing after the
+    // terminator is read.
+    int present = 1;
+    while (present < length && p[present] != 0) ++present;
+    if (present < length) break;
     uint32_t c = 0;
     for (int k = 0; k < length; ++k) c = (c << 6) + p[k];
     c -= kOffsets[length];

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,17 @@ TEST(VmcsStrings, Utf8ToUtf16) {
     EXPECT_EQ(n, (int)c.out.size() + 1) << src;
     for (size_t i = 0; i < c.out.size(); ++i) EXPECT_EQ(dst[i], c.out[i]) << src << " @" << i;
     EXPECT_EQ(dst[c.out.size()], 0) << src;
+  }
+  // Sequences cut by the terminator, each in a block of exactly its own
+  // size: the text ends there and nothing after the terminator is read.
+  const std::vector<char> cut[] = {{'\xE2', 0}, {'\xF0', '\x9F', 0}, {'G', '\xF0', 0}};
+  for (const std::vector<char>& text : cut) {
+    const std::unique_ptr<char[]> block(new char[text.size()]);
+    std::memcpy(block.get(), text.data(), text.size());
+    std::vector<uint16_t> dst(4, 0xAAAA);
+    const int n = VMCS_UTF8ToUTF16(block.get(), 4, dst.data());
+    EXPECT_EQ(n, text[0] == 'G' ? 2 : 1);
+    EXPECT_EQ(dst[n - 1], 0);
   }
   uint16_t untouched = 0xAAAA;
   EXPECT_EQ(VMCS_UTF8ToUTF16("x", 0, &untouched), 0);
