@@ -56,6 +56,18 @@ void Frame(PP_HANDLE handle, const IMAGE_PP_T* src, IMAGE_PP_T* dst) {
   CheckStatus(status);
 }
 
+// The post-processor takes only pictures whose width and height are
+// multiples of 16 and stops the system on any refusal. A video picture of
+// another size (160 x 120, or whatever a stream's header sets) is
+// therefore not drawn, with a trace, instead of being handed to it.
+bool PostProcessorTakes(const IMAGE_PP_T* src) {
+  if (src->width > 0 && src->height > 0 && src->width % 16 == 0 && src->height % 16 == 0)
+    return true;
+  SERIAL_TracePrintf("\r\nimage_pp: a %d x %d picture is not drawn (not a multiple of 16)\r\n",
+                     src->width, src->height);
+  return false;
+}
+
 IMAGE_PP_T ScratchImage(IMAGE_PP_COLOR_FMT_T type, int width, int height, int stride) {
   IMAGE_PP_T img{type, width, height, stride, convert_buffer_size, convert_buffer};
   return img;
@@ -267,6 +279,7 @@ void image_pp_transform(PP_HANDLE handle, IMAGE_PP_T* dst, IMAGE_PP_T* src,
     return;
   }
   // Every other source: the post-processor's left-right mirror copy.
+  if (!PostProcessorTakes(src)) return;
   const PP_ZOOM_T zoom{src->width, src->height, src->width, src->height, 0, 0,
                        dst->width, dst->height, dst->width, dst->height, 0, 0};
   Property(handle, PP_PROP_ZOOM, &zoom);
@@ -314,6 +327,7 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
     }
     return;
   }
+  if (!PostProcessorTakes(src)) return;
   PP_ZOOM_T zoom{src->width,
                  src->height,
                  src_rect->width,

@@ -316,6 +316,45 @@ TEST(ImagePpComposite, YuvGeometryGivenToThePostProcessor) {
   });
 }
 
+// The post-processor refuses pictures whose sides are not multiples of 16
+// (a 160 x 120 clip, or a size a stream's header sets): such a picture is
+// not drawn, whatever the transform, and the system goes on.
+TEST(ImagePpComposite, YuvPictureOfAnotherSizeIsNotDrawn) {
+  RunPp([] {
+    harness::ExpectHeapBlocksLeft();
+    PP_HANDLE pp = image_pp_open(IMAGE_PP_DEFAULT_BUFFER);
+    struct Case {
+      int w, h;
+      IMAGE_PP_TRANSFORM_T transform;
+    };
+    const Case cases[] = {{160, 120, IMAGE_PP_ROT0},
+                          {160, 120, IMAGE_PP_ROT90},
+                          {40, 32, IMAGE_PP_MIRROR_ROT180},
+                          {176, 151, IMAGE_PP_MIRROR_ROT90}};
+    for (const Case& c : cases) {
+      Yuv420 yuv(c.w, c.h);
+      Rgb565 dst(64, 64, 0x5555, false);
+      const RECT_PP_T sr{0, 0, c.w, c.h}, dr{8, 8, 48, 40};
+      const uint32_t frames = PpKitFrames();
+      KitSerialClear();
+      image_pp_composite(pp, &yuv.img, &sr, &dst.img, &dr, IMAGE_PP_NO_COLOUR_KEY, c.transform);
+      EXPECT_EQ(PpKitFrames(), frames) << c.w << "x" << c.h;
+      for (uint16_t px : dst.px) ASSERT_EQ(px, 0x5555) << c.w << "x" << c.h;
+      bool traced = false;
+      for (const std::string& l : KitSerialLines())
+        traced = traced || l.find("not drawn") != std::string::npos;
+      EXPECT_TRUE(traced) << c.w << "x" << c.h;
+    }
+    // A picture of whole 16-pixel blocks is still drawn.
+    Yuv420 yuv(32, 32);
+    Rgb565 dst(64, 64, 0x5555, false);
+    const RECT_PP_T sr{0, 0, 32, 32}, dr{8, 8, 48, 40};
+    image_pp_composite(pp, &yuv.img, &sr, &dst.img, &dr, IMAGE_PP_NO_COLOUR_KEY, IMAGE_PP_ROT90);
+    EXPECT_NE(dst.At(16, 16), 0x5555);
+    image_pp_close(pp);
+  });
+}
+
 TEST(ImagePpFlips, FamilyMembersFollowTheirTable) {
   struct Row {
     void (*rgb)(IMAGE_PP_T*, const IMAGE_PP_T*);
