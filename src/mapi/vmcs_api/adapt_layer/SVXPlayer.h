@@ -274,6 +274,10 @@ struct SVXPlayerDataTrans {
   // Video frames dropped by a change of frame size while the clock held
   // them: their clock buffers are still to come back.
   OMX_U32 nClockOrphans;
+  // A decoder's input given back with bytes left: how many were left and
+  // how many times in a row it came back with just as many.
+  OMX_U32 nAudioLeft, nVideoLeft;
+  OMX_U32 nAudioStalls, nVideoStalls;
 };
 
 struct SVXPlayerData_t {

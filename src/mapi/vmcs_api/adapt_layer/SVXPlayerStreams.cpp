@@ -381,6 +381,17 @@ OMX_ERRORTYPE RefillAfterDecode(SVXPlayerData_t* p, const Ring& r, SVXPlayerHdrI
   return OMX_ErrorNone;
 }
 
+// A decoder that gives a frame back without taking any of it (one that has
+// given up on the stream) would be handed the same frame for ever: after
+// kMaxStalls such returns in a row the stream is taken as broken.
+constexpr OMX_U32 kMaxStalls = 20;
+bool Stalled(OMX_U32* left, OMX_U32* stalls, const OMX_BUFFERHEADERTYPE* hdr) {
+  if (hdr->nFilledLen == *left) return ++*stalls >= kMaxStalls;
+  *left = hdr->nFilledLen;
+  *stalls = 0;
+  return false;
+}
+
 OMX_ERRORTYPE AudioDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                           OMX_BUFFERHEADERTYPE* hdr) {
   Ring r = RingOf(p, false);
@@ -390,9 +401,15 @@ OMX_ERRORTYPE AudioDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   SVXPlayerHdrItem* ring = DemuxItem(p, false);
   if (hdr->nFilledLen != 0) {
     // Part of the frame is left: the same header goes again.
+    if (Stalled(&p->trans.nAudioLeft, &p->trans.nAudioStalls, hdr)) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                     "AudioDecoderEmptyBufferDone(): the decoder takes nothing\r\n");
+      return OMX_ErrorStreamCorrupt;
+    }
     hdr->nFlags &= ~OMX_BUFFERFLAG_STARTTIME;
     return SVXPlayerAudioDecoderInput(p, ring != nullptr ? ring->physBuf : nullptr);
   }
+  p->trans.nAudioLeft = p->trans.nAudioStalls = 0;
   *r.read = hdr->pBuffer + hdr->nOffset;
   bool midiBack = demux != nullptr && demux->bMidi && p->bPCMBackModeOn;
   if (midiBack && !(hdr->nFlags & OMX_BUFFERFLAG_EOS)) {
@@ -467,11 +484,17 @@ OMX_ERRORTYPE VideoDecoderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   if (*r.decoderFrames > 0) --*r.decoderFrames;
   SVXPlayerHdrItem* ring = DemuxItem(p, true);
   if (hdr->nFilledLen != 0 && !Stopping(p)) {
+    if (Stalled(&p->trans.nVideoLeft, &p->trans.nVideoStalls, hdr)) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                     "VideoDecoderEmptyBufferDone(): the decoder takes nothing\r\n");
+      return OMX_ErrorStreamCorrupt;
+    }
     hdr->nFlags &= ~OMX_BUFFERFLAG_STARTTIME;
     OMX_OSAL_Trace(0, "[VideoDecoderEmptyBufferDone] cleared buffer flag = 0x%x\r\n",
                    static_cast<unsigned>(hdr->nFlags));
     return SVXPlayerVideoDecoderInput(p, ring != nullptr ? ring->physBuf : nullptr);
   }
+  p->trans.nVideoLeft = p->trans.nVideoStalls = 0;
   if (Stopping(p) || p->start.fBrowse) return OMX_ErrorNone;
   *r.read = hdr->pBuffer + hdr->nOffset;
   if (*r.decoderFrames == 0) {

@@ -269,6 +269,34 @@ TEST(Playback, Mp4VideoReachesThePanel) {
   });
 }
 
+// A clip whose video samples make the decoder give up: the decoder hands
+// every frame back untouched, and the player, instead of offering the same
+// frame for ever, ends the playback with an error.
+TEST(Playback, AVideoDecoderThatTakesNothingEndsThePlaybackWithAnError) {
+  std::FILE* f = std::fopen(MEDIA_ADAPT_FIXTURE_DIR "/stalling_video.mp4", "rb");
+  TASK_ASSERT(ASSERT_NE(f, nullptr));
+  Bytes clip;
+  for (int c; (c = std::fgetc(f)) != EOF;) clip.push_back((unsigned char)c);
+  std::fclose(f);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    PanelReset();
+    dispman_initialise();
+    RecordingRenderer sink;
+    Listener client;
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/stall.mp4", clip));
+    UseRecordingRenderer(&sink);
+    SVXPlayerData_t* player = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "file:///Media/stall.mp4", 0, 1, 0));
+    const std::string error = std::string("ERROR(") + OmxErrorText(OMX_ErrorStreamCorrupt) + ")";
+    RunUntil(client, error, 3000);
+    EXPECT_TRUE(Saw(client, error)) << client.lines.size();
+    EXPECT_FALSE(Saw(client, "FINISH"));
+    SVXPlayerDestroy(player);
+  });
+}
+
 TEST(Playback, Mp4WithAvcVideoShowsItsFramesAndPlaysItsSine) {
   ExpectShowsItsFramesAndPlaysItsSine("libx264");
 }
