@@ -70,8 +70,10 @@ const img_enc_func_table_t* get_img_enc_func_table();
 // What the decoder modules share: the paint record of a whole-picture
 // decode, the library's result as a status, and the output-type request of
 // the RGB-only formats.
-PAINT_PARM_t img_dec_paint(int src_x, int src_y, int src_w, int src_h, int dst_w, int dst_h,
-                           int dst_stride);
+// The paint record keeps 16-bit values: FALSE, and the record left empty,
+// when one of them does not fit.
+bool img_dec_paint(PAINT_PARM_t* paint, int src_x, int src_y, int src_w, int src_h, int dst_w,
+                   int dst_h, int dst_stride);
 int img_dec_result(IMAGE_ERROR_t result, codec_status_t* status);
 void img_dec_set_rgb_output(IMAGE_TYPE_t* output_color_type, const void* record,
                             codec_status_t* status);

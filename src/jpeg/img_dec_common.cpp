@@ -1,23 +1,26 @@
 // What the image decoder modules share: the paint record of a whole
 // picture, the translation of the library's result into the status byte,
 // and the output-format request of the formats decoded only to RGB.
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "image_codec_module.h"
 
-PAINT_PARM_t img_dec_paint(int src_x, int src_y, int src_w, int src_h, int dst_w, int dst_h,
-                           int dst_stride) {
-  PAINT_PARM_t paint;
-  std::memset(&paint, 0, sizeof paint);
-  paint.src_x = (INT16)src_x;
-  paint.src_y = (INT16)src_y;
-  paint.src_w = (INT16)src_w;
-  paint.src_h = (INT16)src_h;
-  paint.src_stride = (INT16)src_w;
-  paint.dst_w = (INT16)dst_w;
-  paint.dst_h = (INT16)dst_h;
-  paint.dst_stride = (INT16)dst_stride;
-  return paint;
+bool img_dec_paint(PAINT_PARM_t* paint, int src_x, int src_y, int src_w, int src_h, int dst_w,
+                   int dst_h, int dst_stride) {
+  std::memset(paint, 0, sizeof *paint);
+  for (int v : {src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride})
+    if (v < INT16_MIN || v > INT16_MAX) return false;
+  paint->src_x = (INT16)src_x;
+  paint->src_y = (INT16)src_y;
+  paint->src_w = (INT16)src_w;
+  paint->src_h = (INT16)src_h;
+  paint->src_stride = (INT16)src_w;
+  paint->dst_w = (INT16)dst_w;
+  paint->dst_h = (INT16)dst_h;
+  paint->dst_stride = (INT16)dst_stride;
+  return true;
 }
 
 int img_dec_result(IMAGE_ERROR_t result, codec_status_t* status) {

@@ -31,7 +31,9 @@ constexpr img_dec_func_table_t kTable = {
 int jpgdec_decode_frame(void*, const OMX_U8* data, OMX_U32 length, int src_x, int src_y, int src_w,
                         int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
                         codec_status_t* status) {
-  const PAINT_PARM_t paint = img_dec_paint(src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride);
+  PAINT_PARM_t paint;
+  if (!img_dec_paint(&paint, src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride))
+    return img_dec_result(IMAGE_ERR_NOT_SUPPORTED, status);
   return img_dec_result(
       Image_JPEG_Decode(data, length, dst, IMAGE_TYPE_YUV_SEMIPLANAR_420, &paint, 0, 0, nullptr),
       status);

@@ -24,7 +24,9 @@ void* pngdec_open(const OMX_U8* data, OMX_U32 length, OMX_S32* width, OMX_S32* h
 int pngdec_frame(void*, const OMX_U8* data, OMX_U32 length, int src_x, int src_y, int src_w,
                  int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
                  codec_status_t* status) {
-  const PAINT_PARM_t paint = img_dec_paint(src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride);
+  PAINT_PARM_t paint;
+  if (!img_dec_paint(&paint, src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride))
+    return img_dec_result(IMAGE_ERR_NOT_SUPPORTED, status);
   return img_dec_result(Image_PNG_Decode(data, length, dst, output_color_type, &paint), status);
 }
 

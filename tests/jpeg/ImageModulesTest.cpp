@@ -334,6 +334,27 @@ TEST(ImageModules, PngAndWbmpDecodeToRgbOnly) {
   });
 }
 
+// The paint record holds 16-bit sizes: a picture or a destination wider
+// than that is refused, not painted as the region its low bits name.
+TEST(ImageModules, SizesPastThePaintRecordsRangeAreRefused) {
+  RunModules([] {
+    constexpr int kWide = 65537;  // 1 in the low 16 bits
+    Bytes wbmp = {0, 0, 0x84, 0x80, 0x01, 0x01};
+    wbmp.resize(wbmp.size() + (kWide + 7) / 8, 0xFF);
+    const img_dec_func_table_t* t = get_img_wbmp_dec_func_table();
+    codec_status_t status = 9;
+    OMX_S32 w = 0, h = 0;
+    void* handle = t->dec_open(wbmp.data(), (OMX_U32)wbmp.size(), &w, &h, &status);
+    EXPECT_EQ(w, kWide);
+    std::vector<uint16_t> px(kWide, 0x1234);
+    t->dec_frame(handle, wbmp.data(), (OMX_U32)wbmp.size(), 0, 0, kWide, 1,
+                 reinterpret_cast<OMX_U8*>(px.data()), kWide, 1, 2 * kWide, &status);
+    EXPECT_EQ(status, CODEC_FAILED);
+    EXPECT_EQ(px[0], 0x1234);
+    EXPECT_EQ(px[kWide - 1], 0x1234);
+  });
+}
+
 TEST(ImageModules, JpegDecodesToSemiPlanarYuvAndTheExifModuleReadsTheSummary) {
   RunModules([] {
     const int W = 32, H = 16;
