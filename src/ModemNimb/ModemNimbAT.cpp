@@ -43,7 +43,7 @@ void Put32(UINT8* p, UINT32 v) {
 void PutText(UINT8* p, size_t field, const char* text, size_t textMax) {
   size_t n = text != nullptr ? strnlen(text, textMax) : 0;
   if (n > field - 1) n = field - 1;
-  std::memcpy(p, text, n);
+  if (n > 0) std::memcpy(p, text, n);  // a missing text is an empty field
   p[n] = 0;
 }
 

@@ -318,6 +318,22 @@ TEST(AtAnswer, OwnNumberAnswerCarriesNumberTypeAndAlpha) {
   EXPECT_EQ(want, msg);
 }
 
+TEST(AtAnswer, OwnNumberAnswerWithoutAlphaIdsOrTypesLeavesThoseFieldsEmpty) {
+  Bytes msg;
+  RunInKernel([&] {
+    BootTelephony();
+    char numbers[2][TAPI_AT_MSISDN_NUMBER_SIZE] = {"+4917011", "030222"};
+    Table()->pATMSISDNReqRspProc(TAPI_AT_PB_SUCCESS, 2, nullptr, &numbers[0][0], nullptr);
+    msg = OnlyMessage();
+  });
+  Bytes want = Blank();
+  want[4] = AT_PB_KIND_OWN_NUMBER;
+  Put32(want, 8, 2);
+  PutText(want, 20, "+4917011");
+  PutText(want, 152, "030222");
+  EXPECT_EQ(want, msg);
+}
+
 TEST(AtAnswer, MessageAnswerCarriesItsCategoryAndStatus) {
   Bytes msg;
   Lines modem;
