@@ -210,8 +210,11 @@ bool ParseService(const std::string& s, SsApi_SrvReq_t* q, Result_t* result) {
 Result_t AT_DialStrParse(const char* dialStr, DialStrParse_t* out) {
   if (dialStr == nullptr || out == nullptr) return RESULT_DIALSTR_INVALID;
   std::memset(out, 0, sizeof *out);
-  std::string s(dialStr, strnlen(dialStr, DIALSTR_USSD_SIZE));
-  if (s.empty()) return RESULT_DIALSTR_INVALID;
+  // A string longer than the longest USSD string is none of the three; its
+  // first characters are not parsed in its place.
+  size_t length = strnlen(dialStr, DIALSTR_USSD_SIZE);
+  if (length == 0 || length >= DIALSTR_USSD_SIZE) return RESULT_DIALSTR_INVALID;
+  std::string s(dialStr, length);
   Result_t r = RESULT_OK;
   if (ParsePasswordChange(s, &out->ssReq, &r)) {
     out->kind = DIALSTR_SS;

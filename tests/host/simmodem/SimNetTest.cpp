@@ -75,6 +75,20 @@ TEST(SimNetDialStringFields, RegistrationCarriesNumberClassAndTime) {
   EXPECT_EQ(SVC_CLS_INVALID, p.ssReq.svcCls);
 }
 
+TEST(SimNetDialStringFields, UssdStringIsTakenWholeUpTo182CharactersAndALongerStringIsRefused) {
+  DialStrParse_t p;
+  std::string longest = "*" + std::string(180, '1') + "#";
+  ASSERT_EQ(RESULT_OK, AT_DialStrParse(longest.c_str(), &p));
+  EXPECT_EQ(DIALSTR_USSD, p.kind);
+  EXPECT_EQ(182, p.ussdLength);
+  EXPECT_EQ(longest, std::string(p.ussd));
+  // Its first 183 characters would make a USSD string of their own.
+  std::string longer = "*" + std::string(181, '1') + "#2#";
+  EXPECT_EQ(RESULT_DIALSTR_INVALID, AT_DialStrParse(longer.c_str(), &p));
+  std::string service = "**21*" + std::string(177, '1') + "#*1#";
+  EXPECT_EQ(RESULT_DIALSTR_INVALID, AT_DialStrParse(service.c_str(), &p));
+}
+
 // ---- GSM 7-bit ----------------------------------------------------------------------------------
 
 TEST(SimNetSevenBit, PacksAndUnpacksTheKnownFixture) {
