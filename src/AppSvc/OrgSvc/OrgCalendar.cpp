@@ -89,7 +89,11 @@ int _OrgWeekday(int year, int month, int day) { return WeekdayOf(year, month, da
 BOOL OrgSchGetNthWeekNthDay(int year, int month, int* pDay, int weekCount, int weekday) {
   if (!REQUIRE(pDay != NULL)) return FALSE;
   int length = OrgGetMonthDayCnt(year, month);
-  if (length == 0) {
+  // Only the five week positions and the seven weekdays name a day; any
+  // other value (a damaged or received rule) names none, and would
+  // overflow the arithmetic below at the ends of int.
+  if (length == 0 || weekCount < ORG_REPEAT_1ST_WEEK || weekCount > ORG_REPEAT_LAST_WEEK ||
+      weekday < 0 || weekday > 6) {
     *pDay = 0;
     return FALSE;
   }

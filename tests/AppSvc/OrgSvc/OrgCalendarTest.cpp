@@ -3,6 +3,7 @@
 // and as a round trip over every day of the table), the n-th weekday of a
 // month, the month grid and the position of a day in it, and the local
 // time and UTC helpers at the edges of the organizer's range.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -189,14 +190,21 @@ TEST(OrgCalendarWeeks, NthWeekdayOfAMonth) {
                  {2024, 2, ORG_REPEAT_LAST_WEEK, 5, 23, TRUE},  // Friday before wL
                  {2024, 2, ORG_REPEAT_LAST_WEEK, 0, 25, TRUE},
                  {2009, 5, ORG_REPEAT_2ND_WEEK, 2, 12, TRUE},
-                 {2024, 2, ORG_REPEAT_LAST_WEEK + 1, 4, 0, FALSE}};
+                 {2024, 2, ORG_REPEAT_LAST_WEEK + 1, 4, 0, FALSE},
+                 // Week positions and weekdays that name no day, up to the
+                 // ends of int, give no day.
+                 {2024, 2, -1, 4, 0, FALSE},
+                 {2024, 2, INT_MIN, 4, 0, FALSE},
+                 {2024, 2, INT_MAX, 4, 0, FALSE},
+                 {2024, 2, ORG_REPEAT_1ST_WEEK, 7, 0, FALSE},
+                 {2024, 2, ORG_REPEAT_1ST_WEEK, -1, 0, FALSE},
+                 {2024, 2, ORG_REPEAT_1ST_WEEK, INT_MAX, 0, FALSE},
+                 {2024, 2, ORG_REPEAT_LAST_WEEK, INT_MIN, 0, FALSE}};
     for (auto& c : cases) {
       int day = -7;
       EXPECT_EQ(c.ok, OrgSchGetNthWeekNthDay(c.y, c.m, &day, c.week, c.weekday))
           << c.y << "-" << c.m << " " << c.week << " " << c.weekday;
-      if (c.ok) {
-        EXPECT_EQ(c.day, day);
-      }
+      EXPECT_EQ(c.day, day) << c.y << "-" << c.m << " " << c.week << " " << c.weekday;
     }
   });
 }
