@@ -34,8 +34,13 @@ void OrgConvertSolar2Lunar(int year, int month, int day, TmDate* pLunar) {
   if (!REQUIRE(pLunar != NULL)) return;
   int base = OrgGetPassedDays(1899, 2, 10);
   SysDebugPrintf(MID_ORGSVC, "td1 = %d\n", base);
-  int t = _OrgPassedDaysUnchecked(year, month, day) - base + 1;
   *pLunar = {0, 0, 0};
+  // A date outside the table's years (or with no such month or day) has no
+  // lunar date; its day number could not even be counted at the ends of int.
+  if (year < ORG_LUNAR_FIRST_YEAR || year > ORG_LUNAR_LAST_YEAR + 1 || month < 1 || month > 12 ||
+      day < 1 || day > 31)
+    return;
+  int t = _OrgPassedDaysUnchecked(year, month, day) - base + 1;
   if (t < 1) return;
   int row = 0;
   while (row < ORG_LUNAR_YEAR_COUNT && t > LunarYearDays(row)) t -= LunarYearDays(row++);

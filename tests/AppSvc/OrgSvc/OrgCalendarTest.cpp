@@ -124,6 +124,13 @@ TEST(OrgCalendarLunar, KnownDatesConvertBothWays) {
     // Outside the table: no date, and nothing read past it.
     OrgConvertSolar2Lunar(1899, 2, 9, &l);
     EXPECT_EQ(0, l.year);
+    for (TmDate far : {TmDate{INT_MIN, 1, 1}, TmDate{INT_MAX, 12, 31}, TmDate{2000, 1, INT_MIN},
+                       TmDate{2000, 1, INT_MAX}, TmDate{2000, INT_MIN, 1}, TmDate{2000, 13, 1}}) {
+      l = {7, 7, 7};
+      OrgConvertSolar2Lunar(far.year, far.month, far.day, &l);
+      EXPECT_EQ(0, l.year) << far.year << "-" << far.month << "-" << far.day;
+      EXPECT_EQ(0, l.day);
+    }
     OrgConvertLunar2Solar(2031, 1, 1, &l);
     EXPECT_EQ(0, l.year);
     OrgConvertLunar2Solar(2000, 13, 1, &l);
