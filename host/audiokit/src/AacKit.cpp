@@ -1,7 +1,8 @@
 // The AAC decoder kit (AacKit.h) over libfaad. The library's decoder
 // belongs to the API record; the persistent memory only says whether the
 // stream's set-up was done, so clearing it (as a caller does to restart
-// after an error) makes the next initialisation start the decoder afresh.
+// after an error) makes the next initialisation set the stream up again, on
+// a new decoder as every set-up attempt is.
 #include "audiokit/AacKit.h"
 
 #include <neaacdec.h>
@@ -41,19 +42,23 @@ int32_t InitProcess(AacKitApi* a) {
   if (p == nullptr || in == nullptr || a->mem[AACKIT_MEM_OUTPUT] == nullptr)
     return AACKIT_ERR_STATE;
   if (p->magic != kMagic) {
-    // A fresh or cleared persistent memory: a new decoder.
-    if (a->dec != nullptr) NeAACDecClose(a->dec);
-    a->dec = NeAACDecOpen();
-    if (a->dec == nullptr) return AACKIT_ERR_STATE;
-    NeAACDecConfigurationPtr cfg = NeAACDecGetCurrentConfiguration(a->dec);
-    cfg->outputFormat = FAAD_FMT_16BIT;
-    cfg->downMatrix = 0;
-    NeAACDecSetConfiguration(a->dec, cfg);
+    // A fresh or cleared persistent memory: a new stream.
     std::memset(p, 0, sizeof *p);
     p->magic = kMagic;
   }
   a->consumed = 0;
   if (p->initDone) return AACKIT_OK;
+  // Every set-up attempt gets a new decoder: the library's initialisation
+  // builds its filter bank before it refuses some streams (an object type
+  // it cannot decode), and initialising the same decoder again would lose
+  // the one built before.
+  if (a->dec != nullptr) NeAACDecClose(a->dec);
+  a->dec = NeAACDecOpen();
+  if (a->dec == nullptr) return AACKIT_ERR_STATE;
+  NeAACDecConfigurationPtr cfg = NeAACDecGetCurrentConfiguration(a->dec);
+  cfg->outputFormat = FAAD_FMT_16BIT;
+  cfg->downMatrix = 0;
+  NeAACDecSetConfiguration(a->dec, cfg);
   unsigned long rate = 0;
   unsigned char ch = 0;
   uint32_t n = a->inputBytes;

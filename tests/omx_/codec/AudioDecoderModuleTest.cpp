@@ -177,6 +177,46 @@ TEST(AudioDecoderModule, AacSetsItselfUpFromTheFirstFrameAndRecoversFromABadOne)
   });
 }
 
+TEST(AudioDecoderModule, AacFramesOfAnObjectTypeItCannotDecodeAreRefusedEachTimeWithoutLeaking) {
+  // ADTS frames whose profile says SSR: the set-up is refused on every one
+  // (each attempt builds the library's filter bank before the refusal, so
+  // a second attempt on the same decoder lost the first one's; the leak
+  // checker at the end of the case sees it), and the stream's good frames
+  // then decode on the same handle.
+  Bytes aac = audiofix::FfmpegAacSine(44100, 1, 0.15, 1000);
+  std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
+  ASSERT_GT(frames.size(), 4u);
+  Bytes ssr = frames[0];
+  ssr[2] = (unsigned char)((ssr[2] & 0x3F) | 0x80);
+  RunInKernel([&] {
+    KitCounts before = KitCountsNow();
+    const audio_dec_func_table_t* t = get_aac_dec_func_table();
+    codec_status_t st;
+    t->module_open();
+    void* h = t->open(&st);
+    std::vector<int16_t> out(16384);
+    for (int i = 0; i < 3; ++i) {
+      t->property(h, CODEC_PROP_INPUT_BYTES, (int)ssr.size());
+      EXPECT_EQ(0, t->frame(h, ssr.data(), out.data(), &st));
+      EXPECT_EQ(CODEC_FAILED, st);
+      t->property(h, CODEC_PROP_INPUT_BYTES, (int)ssr.size());
+      EXPECT_EQ(-1, t->header(h, ssr.data(), &st));
+      EXPECT_EQ(CODEC_FAILED, st);
+    }
+    int good = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+      t->property(h, CODEC_PROP_INPUT_BYTES, (int)frames[i].size());
+      t->frame(h, frames[i].data(), out.data(), &st);
+      if (st == CODEC_SUCCESS && t->framesize(h, &st) == 1024) ++good;
+    }
+    EXPECT_GE(good, (int)frames.size() - 3);
+    EXPECT_EQ(44100, t->samplingfrequency(h, &st));
+    t->close(h, &st);
+    t->module_close();
+    ExpectNoLeaks(before);
+  });
+}
+
 // A canonical 44-byte RIFF header for the ADPCM module.
 Bytes WavHeader(int channels, int rate, int blockAlign) {
   Bytes h(44, 0);
