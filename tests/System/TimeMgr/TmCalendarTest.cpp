@@ -185,3 +185,25 @@ TEST(TmText, LibraryTimeRecordsUseThe1900Epoch) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->tm_min, 30);
 }
+
+// The whole unsigned range converts, past the clock's years (to 2036),
+// with no report from the calendar's range checks.
+TEST(TmText, LibraryTimeRecordsCoverTheWholeUnsignedRange) {
+  struct Row {
+    ULONG s;
+    int year, mon, mday, wday, yday;
+  };
+  const Row rows[] = {
+      {0xF6678A80ul, 131, 0, 1, 3, 0},      // 2031-01-01, Wednesday
+      {4159041803ul, 131, 9, 18, 6, 290},   // 2031-10-18, Saturday
+      {4197139199ul, 132, 11, 31, 5, 365},  // 2032-12-31, Friday of a leap year
+      {0xFFFFFFFFul, 136, 1, 7, 4, 37},     // 2036-02-07 06:28:15, Thursday
+  };
+  for (const Row& r : rows) {
+    struct tm tmv;
+    ASSERT_TRUE(AcGetGmtTime(&r.s, &tmv));
+    EXPECT_EQ((std::vector<int>{tmv.tm_year, tmv.tm_mon, tmv.tm_mday, tmv.tm_wday, tmv.tm_yday}),
+              (std::vector<int>{r.year, r.mon, r.mday, r.wday, r.yday}))
+        << r.s;
+  }
+}
