@@ -7,8 +7,11 @@
 // Daylight saving: the European rule applies to zones from 0 to +120
 // minutes. A zone outside that range applies its offset only inside the
 // period its own TmTimeZone rule gives (bDaylightSavings and the start and
-// end fields), never all year. Relies on the clock device, the NV item
-// manager and the calendar.
+// end fields), never all year. A time from 2030 on (a clock value at the
+// end of the range, a converted time up to 2036) is judged on the same date
+// 28 years earlier, whose calendar is the same, since the date-to-days
+// conversion keeps to the clock's years. Relies on the clock device, the NV
+// item manager and the calendar.
 #include <cstring>
 
 #include "NvMgr.h"
@@ -126,6 +129,15 @@ BOOL TmSetTimeZoneInfo(const TmTimeZone* pTZ) {
 }
 
 // ---- Daylight-saving period ---------------------------------------------------------
+// From 1901 to 2099 the calendar repeats every 28 years (10227 days).
+constexpr ULONG kSecondsOf2030 = 4102444800ul;  // 2030-01-01 00:00:00
+constexpr ULONG kSecondsOf28Years = 10227ul * TM_SECONDS_PER_DAY;
+
+static ULONG InCalendarYears(ULONG seconds) {
+  seconds &= 0xFFFFFFFFul;
+  return seconds >= kSecondsOf2030 ? seconds - kSecondsOf28Years : seconds;
+}
+
 // Day of the month of the week-th dayOfWeek of a month (week 5 or more: the last).
 static int NthWeekday(int year, int month, int week, int dayOfWeek) {
   TmDate first = {year, month, 1};
@@ -133,7 +145,7 @@ static int NthWeekday(int year, int month, int week, int dayOfWeek) {
   int day = 1 + (dayOfWeek - dowFirst + 7) % 7;
   TmDate next = {month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1};
   int daysInMonth = (int)(TmDateToDays(&next) - TmDateToDays(&first));
-  int w = week < 1 ? 1 : week;
+  int w = week < 1 ? 1 : week > 5 ? 5 : week;  // 5 and more: the last
   day += 7 * (w - 1);
   while (day > daysInMonth) day -= 7;
   return day;
@@ -149,10 +161,10 @@ static bool ValidRule(const TmTimeZone& z) {
 static BOOL InZoneRulePeriod(ULONG utc, int timezoneOffset) {
   const TmTimeZone& z = timeMgr.tz;
   if (!ValidRule(z)) return FALSE;
-  LONG local = (LONG)utc + 60L * timezoneOffset;
-  if (local < 0) local = 0;
+  LONG standard = (LONG)utc + 60L * timezoneOffset;
+  const ULONG local = InCalendarYears(standard < 0 ? 0 : (ULONG)standard);
   TmDateTime dt;
-  TmSecondsToDateTime((ULONG)local, &dt);
+  TmSecondsToDateTime(local, &dt);
   TmDateTime start = {dt.year,
                       z.dsStartMonth,
                       NthWeekday(dt.year, z.dsStartMonth, z.dsStartWeek, z.dsStartDayOfWeek),
@@ -165,7 +177,7 @@ static BOOL InZoneRulePeriod(ULONG utc, int timezoneOffset) {
                     z.dsEndHour,
                     0,
                     0};
-  ULONG s = TmDateTimeToSeconds(&start), e = TmDateTimeToSeconds(&end), t = (ULONG)local;
+  ULONG s = TmDateTimeToSeconds(&start), e = TmDateTimeToSeconds(&end), t = local;
   // A period that crosses the new year (southern hemisphere) wraps.
   return s < e ? (t >= s && t < e) : (t >= s || t < e);
 }
@@ -176,7 +188,7 @@ BOOL _TmCheckDaylightSavingPeriod(ULONG seconds, int timezoneOffset, int dayligh
   if (timezoneOffset < 0 || timezoneOffset > 120) return InZoneRulePeriod(seconds, timezoneOffset);
 
   TmDateTime dt;
-  TmSecondsToDateTime(seconds, &dt);
+  TmSecondsToDateTime(InCalendarYears(seconds), &dt);
   if (dt.month >= 4 && dt.month <= 9) return TRUE;
   if (dt.month != 3 && dt.month != 10) return FALSE;
   TmDate last = {dt.year, dt.month, 31};

@@ -94,6 +94,56 @@ TEST(TmDaylightSaving, ZonesOutsideTheEuropeanRuleApplyItOnlyWhileInEffect) {
   EXPECT_EQ(southJan, 3600u);
 }
 
+// Times from 2030 on (the clock at the end of its range, converted times up
+// to 2036) follow the same rules as earlier years, with no report from the
+// calendar's range checks; a rule week beyond 5 means the last, like 5.
+TEST(TmDaylightSaving, TimesFrom2030OnFollowTheRulesWithoutAReport) {
+  _NvTestOverrideInt(NV_SI_ADM_GCF_STATE, 0);
+  struct Row {
+    ULONG utc;
+    BOOL inside;
+  };
+  // European rule: last Sundays of March and October 2033, 01:00 UTC.
+  const Row european[] = {
+      {4204486800ul - 1, FALSE}, {4204486800ul, TRUE},  {4223235600ul - 1, TRUE},
+      {4223235600ul, FALSE},     {0xFFFFFFFFul, FALSE}, {At(2031, 7, 1), TRUE},
+  };
+  for (const Row& r : european) {
+    EXPECT_EQ(_TmCheckDaylightSavingPeriod(r.utc, 60, 60), r.inside) << r.utc;
+    EXPECT_EQ(TmConvertUTC2Local(r.utc, 60, 60), r.utc + 3600 + (r.inside ? 3600 : 0)) << r.utc;
+  }
+  struct ZoneRow {
+    int offset;
+    int startMonth, startWeek, endMonth, endWeek;
+    ULONG utc;
+    ULONG local;
+  };
+  const ZoneRow zones[] = {
+      // Southern zone (October to April) at the clock's last second.
+      {600, 10, 1, 4, 1, MAX_SECONDS, MAX_SECONDS + 11 * 3600},
+      // A period to the last Sunday of December 2030 (the 29th).
+      {-300, 3, 2, 12, 5, At(2030, 12, 20, 12), At(2030, 12, 20, 8)},
+      {-300, 3, 2, 12, 5, At(2030, 12, 31, 12), At(2030, 12, 31, 7)},
+      {-300, 3, 2, 12, 0x7FFFFFFF, At(2030, 12, 20, 12), At(2030, 12, 20, 8)},
+      {-300, 3, 2, 12, 0x7FFFFFFF, At(2030, 12, 31, 12), At(2030, 12, 31, 7)},
+  };
+  std::vector<ULONG> got;
+  RunOnMainTask(MAX_SECONDS, [&] {
+    for (const ZoneRow& z : zones) {
+      TmTimeZone tz = {};
+      tz.offsetMinute = z.offset;
+      tz.bDaylightSavings = TRUE;
+      tz.dsStartMonth = z.startMonth, tz.dsStartWeek = z.startWeek, tz.dsStartHour = 2;
+      tz.dsEndMonth = z.endMonth, tz.dsEndWeek = z.endWeek, tz.dsEndHour = 2;
+      tz.dsOffsetMinute = 60;
+      TmSetTimeZoneInfo(&tz);
+      got.push_back(TmConvertUTC2Local(z.utc, z.offset, 60));
+    }
+  });
+  ASSERT_EQ(got.size(), std::size(zones));
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], zones[i].local) << i;
+}
+
 TEST(TmConvert, LocalToUtcNeverWraps) {
   EXPECT_EQ(TmConvertLocal2UTC(100, 60, 0), 0u);
   EXPECT_EQ(TmConvertLocal2UTC(7200, 60, 0), 3600u);
