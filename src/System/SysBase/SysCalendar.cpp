@@ -79,15 +79,16 @@ BOOL TmSecondsToDateTime(ULONG seconds, TmDateTime* pDateTime) {
 
 ULONG TmDateTimeToSeconds(const TmDateTime* pDateTime) {
   if (!REQUIRE(pDateTime != NULL)) return 0;
-  int tmptm1 = pDateTime->year - 1900;
+  // Counted in LONG, so that no year, however far, overflows the count.
+  const LONG tmptm1 = (LONG)pDateTime->year - 1900;
   if (tmptm1 < BASE_YEAR) {
     _SysSaveAssertMsg("year=%d", (int)pDateTime->year);
-    REQUIRE(((int)tmptm1) >= BASE_YEAR);
+    REQUIRE_TEXT(tmptm1 >= BASE_YEAR, "((int)tmptm1) >= BASE_YEAR");
     return 0;
   }
   if (tmptm1 > MAX_YEAR + 1) {
     _SysSaveAssertMsg("year=%d", (int)pDateTime->year);
-    REQUIRE_TEXT(((int)tmptm1) <= (MAX_YEAR + 1), "((int)tmptm1) <= (MAX_YEAR+1)");
+    REQUIRE_TEXT(tmptm1 <= MAX_YEAR + 1, "((int)tmptm1) <= (MAX_YEAR+1)");
     return MAX_SECONDS;
   }
   // Month and day are not validated, but the month only indexes the table
@@ -103,8 +104,9 @@ ULONG TmDateTimeToSeconds(const TmDateTime* pDateTime) {
 
 LONG TmDateToDays(const TmDate* pDate) {
   if (!REQUIRE(pDate != NULL)) return 0;
-  int tmptm1;
-  CHECK((((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0);
+  const LONG tmptm1 = (LONG)pDate->year - 1900;
+  CHECK_TEXT((tmptm1 < BASE_YEAR || tmptm1 > MAX_YEAR) == 0,
+             "(((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0");
   const int* table = IsLeapYear(pDate->year) ? kLeapMonthTable : kMonthTable;
   return DaysBeforeYear(pDate->year) + table[MonthIndex(pDate->month)] + pDate->day;
 }

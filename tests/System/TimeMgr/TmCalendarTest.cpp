@@ -118,6 +118,27 @@ TEST(TmCalendar, OutOfRangeYearsAreReportedAndClamped) {
             "(((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0");
 }
 
+// The farthest years are refused like any year out of the range, without
+// overflowing the year count.
+TEST(TmCalendar, TheFarthestYearsAreRefusedLikeAnyOther) {
+  capture::ExpectReports(
+      ASSERTION_CHECK, "(((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((int)tmptm1) <= (MAX_YEAR+1)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((int)tmptm1) >= BASE_YEAR");
+  capture::Install();
+  capture::Reset();
+  TmDateTime first = {INT32_MIN, 1, 1, 0, 0, 0};
+  TmDateTime last = {INT32_MAX, 12, 31, 23, 59, 59};
+  EXPECT_EQ(TmDateTimeToSeconds(&first), 0u);
+  EXPECT_EQ(TmDateTimeToSeconds(&last), MAX_SECONDS);
+  TmDate d = {INT32_MIN, 1, 1};
+  TmDateToDays(&d);
+  d.year = INT32_MAX;
+  TmDateToDays(&d);
+  EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 2u);
+  EXPECT_EQ(capture::ReportsOfKind(ASSERTION_CHECK).size(), 2u);
+}
+
 TEST(TmCalendar, AMonthOutsideTheTableIsNeverReadOutsideIt) {
   TmDateTime zero = {2009, 0, 1, 0, 0, 0};
   TmDateTime huge = {2009, 1000, 1, 0, 0, 0};
