@@ -389,7 +389,11 @@ BOOL __ProtoEncodeAccount(const char* szNetworkName) {
   BOOL bOwn = FALSE;
   HReg live = LiveFile(&bOwn);
   if (live == INVALID_HOBJ) return FALSE;
+  // The live file holds 20 sections: a damaged "LastHandle" names no more
+  // accounts than that (a huge one would write sections for ever).
   int count = __ProtoRegInt(live, "PreferAccount", "LastHandle", 0);
+  if (count < 0) count = 0;
+  if (count > PROTO_ACCOUNT_COUNT_MAX) count = PROTO_ACCOUNT_COUNT_MAX;
   HReg out = RegLoad(kPhoneCustomerFile, REG_LOAD_WRITE);
   if (out == INVALID_HOBJ) {
     __ProtoSystemAccountFileDone(live, bOwn);

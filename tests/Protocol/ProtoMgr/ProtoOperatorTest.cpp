@@ -233,4 +233,29 @@ TEST(ProtoOperator, LiveAccountsAreWrittenBackInTheOperatorsFormat) {
       });
 }
 
+// A damaged live file whose "LastHandle" is past the 20 sections (or
+// below 0) writes back what the sections hold, at once, instead of a
+// section per number up to it.
+TEST(ProtoOperator, WriteBackOfDamagedCountStopsAtTheSections) {
+  RunProtoWithFiles(Folders, [] {
+    const struct {
+      const char* lastHandle;
+      const char* count;
+    } kCases[] = {{"25", "20"}, {"-7", "0"}, {"100000", "20"}, {"2147483647", "20"}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.lastHandle);
+      ASSERT_TRUE(
+          RegSetString(pProtoMgr->hRegProtoAccount, "PreferAccount", "LastHandle", c.lastHandle));
+      FmRemoveFile(kPhone);
+      ASSERT_TRUE(__ProtoEncodeAccount(NULL));
+      HReg h = RegLoad(kPhone, REG_LOAD_READ);
+      ASSERT_NE(h, INVALID_HOBJ);
+      ASSERT_EQ(Text(h, "Account", "Count"), c.count);
+      EXPECT_EQ(Text(h, "Account", "Editable21"), "<none>");
+      EXPECT_EQ(Text(h, "Account", "Editable20"), std::string(c.count) == "20" ? "yes" : "<none>");
+      RegUnload(h);
+    }
+  });
+}
+
 }  // namespace
