@@ -133,6 +133,13 @@ BOOL __OrgComputeSchAlarmTime(TmDateTime start, OrgRepeatTerm term, int tick,
   if (!_OrgIsDateTimeValid(start.year, start.month, start.day, start.hour, start.minute, 0) ||
       !_OrgIsDateValid(endDate.year, endDate.month, endDate.day))
     return FALSE;
+  // A repetition steps by at least one day, week or month: a step of 0 (or
+  // less, from a damaged row) never moves past now, and the searches below
+  // would not end.
+  if ((term == ORG_REPEAT_EVERY_DAY || term == ORG_REPEAT_EVERY_WEEK ||
+       term == ORG_REPEAT_EVERY_MONTH) &&
+      interval < 1)
+    return FALSE;
   ULONG endLimit = OrgSeconds(OrgAtTime(endDate, start.hour, start.minute, 0));
   TmDateTime first = __OrgConvertSchAlarmTime(start, tick, unit);
   ULONG due = 0;

@@ -3,6 +3,7 @@
 // current minute, the rows of one minute in the order of their writes,
 // the table's absence after a drop; then the reminder of every repeat rule
 // against a fixed "now", and the validity checks.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -406,8 +407,42 @@ TEST(OrgAlarmCompute, EventRemindersByRepeatRule) {
        FALSE,
        {}},
   };
+  // Rules whose interval does not step forward (a damaged row's) give no
+  // reminder instead of a search without end; a yearly rule does not use it.
+  std::vector<ComputeCase> steps;
+  for (OrgRepeatTerm term : {ORG_REPEAT_EVERY_DAY, ORG_REPEAT_EVERY_WEEK, ORG_REPEAT_EVERY_MONTH})
+    for (int interval : {0, -1, INT_MIN})
+      for (BOOL byDate : {FALSE, TRUE})
+        steps.push_back({"an interval that does not step",
+                         {2009, 5, 1, 8, 0, 0},
+                         {{2009, 1, 5, 9, 0, 0},
+                          term,
+                          0,
+                          ORG_SCH_TIME_UNIT_MIN,
+                          {2010, 12, 31},
+                          interval,
+                          byDate,
+                          FALSE,
+                          MON},
+                         FALSE,
+                         {}});
+  steps.push_back({"yearly, whatever the interval",
+                   {2009, 5, 1, 8, 0, 0},
+                   {{2008, 6, 5, 9, 0, 0},
+                    ORG_REPEAT_EVERY_YEAR,
+                    0,
+                    ORG_SCH_TIME_UNIT_MIN,
+                    {2010, 12, 31},
+                    0,
+                    FALSE,
+                    FALSE,
+                    0},
+                   TRUE,
+                   {2009, 6, 5, 9, 0, 0}});
+  std::vector<ComputeCase> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), steps.begin(), steps.end());
   RunOrg([&]() {
-    for (const ComputeCase& c : cases) {
+    for (const ComputeCase& c : all) {
       SetLocalNow(c.now.year, c.now.month, c.now.day, c.now.hour, c.now.minute);
       UINT32 due = 0, last = 0;
       const Event& e = c.e;
