@@ -572,8 +572,11 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
   CtSearchedNumberInfo hits[CT_NUMBER_INFO_COUNT_MAX];
   std::memset(hits, 0, sizeof hits);
   int n = 0;
-  char q[83];
+  char q[83], prefix[83];
   CtQuoteApostrophes(text, q, sizeof q);
+  // The leading digits are matched as written: a "%" or "_" typed is that
+  // character, not a wildcard.
+  CtQuoteLikeLiteral(text, prefix, sizeof prefix);
   if (std::strlen(text) == 4) {
     int rows = Db2Query(
         "select cid, devtype, ph_num from phoneline iscan phoneline_idx1 where ph_num_last = '%s' "
@@ -604,8 +607,8 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
     int want = CT_NUMBER_INFO_COUNT_MAX - n;
     int rows = Db2Query(
         "select cid, devtype, ph_num from phoneline iscan phoneline_idx2 where ph_num like '%s%%' "
-        "limit %d",
-        q, want);
+        "escape '%c' limit %d",
+        prefix, CT_LIKE_ESCAPE, want);
     if (rows <= 0) {
       SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: return NULL row_cnt=%d\n", rows);
     } else {

@@ -115,6 +115,13 @@ int CtWLen(const WCHAR* s);
 // Doubles every apostrophe (for values handed to the SQL layer as format
 // arguments, whose percent signs stay single).
 void CtQuoteApostrophes(const char* src, char* dest, int size);
+// The escape character of the like patterns built from a caller's text.
+constexpr char CT_LIKE_ESCAPE = '\\';
+// Same, for a text that goes into a like pattern to be matched as written:
+// its wildcards ("%", "_") and CT_LIKE_ESCAPE are escaped too, for a
+// statement that names CT_LIKE_ESCAPE in its escape clause. Never cuts
+// between a character and its escape or doubled apostrophe.
+void CtQuoteLikeLiteral(const char* src, char* dest, int size);
 void CtPrintQueryError(const char* fn, int rc);
 
 // ---- Registry access (load with creation when missing, unload) -----------------------------

@@ -158,6 +158,20 @@ void CtQuoteApostrophes(const char* src, char* dest, int size) {
   dest[n] = '\0';
 }
 
+void CtQuoteLikeLiteral(const char* src, char* dest, int size) {
+  int n = 0;
+  if (dest == nullptr || size <= 0) return;
+  if (src != nullptr)
+    for (; *src != '\0' && n < size - 2; src++) {
+      if (*src == '\'')
+        dest[n++] = '\'';
+      else if (*src == '%' || *src == '_' || *src == CT_LIKE_ESCAPE)
+        dest[n++] = CT_LIKE_ESCAPE;
+      dest[n++] = *src;
+    }
+  dest[n] = '\0';
+}
+
 // ---- Registry ----
 
 HReg CtRegLoad(const char* name) {

@@ -224,4 +224,38 @@ TEST(CtLookup, PartialNumberSearchEndDigitsThenLeadingDigitsOnce) {
   });
 }
 
+// The leading digits are matched as written: "%", "_", the pattern's
+// escape character and an apostrophe typed are characters, not wildcards
+// or quotes.
+TEST(CtLookup, PartialNumberSearchMatchesItsTextAsWritten) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    Add("A", {"123", "1_3", "12%4"});
+    Add("B", {"9\\8", "9\\%8", "5'5"});
+    struct Case {
+      const char* text;
+      const char* found;  // numbers in the order of the hits (by number)
+    } cases[] = {
+        {"1_", "1_3;"},
+        {"_", ""},
+        {"12%", "12%4;"},
+        {"%", ""},
+        {"9\\", "9\\%8;9\\8;"},
+        {"9\\%", "9\\%8;"},
+        {"5'", "5'5;"},
+        {"1", "12%4;123;1_3;"},
+        {"1%4", ""},
+    };
+    for (const Case& c : cases) {
+      int count = 0;
+      CtSearchedNumberInfo* hits = CtGetSearchedNumberInfoSet(c.text, &count);
+      std::string all;
+      for (int i = 0; hits != nullptr && i < count; i++)
+        all += std::string(hits[i].szPhoneNumber) + ";";
+      EXPECT_EQ(c.found, all) << c.text;
+      if (hits != nullptr) MemFree(hits);
+    }
+  });
+}
+
 }  // namespace
