@@ -536,8 +536,10 @@ UInt32 AUDVOC_GetPosition(MMHANDLE handle) {
   if (handle != gDev.handle || gDev.rate == 0 || gDev.channels == 0) return 0;
   if (Ima()) return Audio_WAVE_GetIMAADPCMPosition();
   if (Wave8()) {
+    // The rate and channel count come from the file's header: their
+    // product is taken in 64 bits, where it cannot wrap to 0.
     const UInt32 consumed = gDev.mem8BaseLength - gDev.mem8Left;
-    return UInt32(uint64_t(consumed) * 8000 / (gDev.rate * 8 * gDev.channels));
+    return UInt32(uint64_t(consumed) * 8000 / (uint64_t(gDev.rate) * 8 * gDev.channels));
   }
   if (gDev.drv == 0 || gDev.bytesPerSecond == 0) return gDev.seekMs;
   const uint64_t count = ReadCount();

@@ -181,6 +181,28 @@ TEST(AudioSession, WaveRatesAndWidthsAsTheCodecPlaysThem) {
   });
 }
 
+// An 8-bit WAVE whose header gives a rate and channel count whose product
+// with the sample width does not fit 32 bits: the codec device cannot play
+// it, and asking its position before the start (as a player polling it
+// does) answers 0 instead of dividing by the wrapped product.
+TEST(AudioSession, AWaveWhoseRateTimesChannelsWrapsAnswersPositionZero) {
+  struct Case {
+    unsigned rate, channels;
+  } kCases[] = {{0x20000000u, 1}, {0x10000000u, 2}, {0x08000000u, 4}, {0x40000000u, 6}};
+  RunAudio([&] {
+    Boot();
+    for (const Case& c : kCases) {
+      Bytes wave = Wave(c.rate, 8, c.channels, Pattern(96));
+      const MMHANDLE h = Audio_OpenSession(AUDIO_MODE_PLAYBACK, MEDIA_WAV, AUDIO_LINK_NEAR);
+      ASSERT_NE(0u, h);
+      Audio_SetPlaybackLength(h, UInt32(wave.size()));
+      EXPECT_EQ(1u, Audio_SetPlaybackBuffer(h, wave.data())) << c.rate;
+      EXPECT_EQ(0u, Audio_GetPosition(h)) << c.rate;
+      Audio_CloseSession(h);
+    }
+  });
+}
+
 // An iMelody of three notes.
 const char kMelody[] =
     "BEGIN:IMELODY\r\nVERSION:1.2\r\nFORMAT:CLASS1.0\r\nBEAT:120\r\nMELODY:c2d2e2\r\n"
