@@ -178,6 +178,30 @@ TEST(Sound3D, RefusesUnusableArguments) {
   EXPECT_EQ(f, (Frame{1, 2, 3, 4}));
 }
 
+// A configuration call that refuses its mode or rate still takes its frame
+// length and buffers: the compressor after the filters works on those
+// buffers too, not on the last ones it was given (a shorter frame, here,
+// which it ran past).
+TEST(Sound3D, ARefusedConfigAllLeavesTheCompressorOnTheNewBuffers) {
+  const struct {
+    int16_t mode, rate;
+  } kRefused[] = {{2, 9}, {7, 1}, {-1, -1}};
+  for (const auto& c : kRefused) {
+    Corvane3DInit();
+    Frame small = fxtest::StereoNoise(32, 8000, 3);
+    const Frame kept = small;
+    Frame in = small;
+    EXPECT_EQ(Corvane3DConfigAll(1, 64, in.data(), small.data(), 2, 1, 0x7FFF), 0);
+    Frame large = fxtest::StereoNoise(256, 8000, 5);
+    Frame out(large.size());
+    EXPECT_EQ(Corvane3DConfigAll(c.rate, 512, large.data(), out.data(), c.mode, 1, 0x7FFF), -1);
+    EXPECT_EQ(Corvane3DExe(), 0) << c.mode << " " << c.rate;
+    small.resize(64);
+    EXPECT_EQ(kept, small) << c.mode << " " << c.rate;
+    EXPECT_NE(Frame(512, 0), out);
+  }
+}
+
 std::complex<double> Response(const int16_t* h, int taps, double f, double fs) {
   std::complex<double> s = 0;
   for (int n = 0; n < taps; n++)

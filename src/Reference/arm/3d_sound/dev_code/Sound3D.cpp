@@ -284,8 +284,9 @@ int Corvane3DLevelConfig(int16_t level) {
 
 int Corvane3DConfigAll(int16_t index, int16_t n, int16_t* input, int16_t* output, int16_t mode,
                        int16_t outputMode, int16_t level) {
-  g3D.cfg.input = input;
-  g3D.cfg.output = output;
+  // The compressor follows the buffers even when the mode or rate is
+  // refused: the frame length below goes to it either way.
+  Corvane3DInOutConfig(input, output);
   g3D.cfg.level = level;
   int result = 0;
   Corvane3DFrameLengthConfig(n);
