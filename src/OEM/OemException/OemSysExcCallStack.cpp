@@ -263,7 +263,9 @@ BOOL OemSysLoadCallStackInfo(int cpuType, const UINT8** ppTable, UINT32* pSize) 
   if (block == nullptr) return FALSE;
   UINT32 compSize = 0, extractSize = 0;
   OemSysGetCSIHeaderInfoFromRErovurComp(block, &compSize, &extractSize);
-  if (cpuType == SYS_CSI_FOR_MAIN_CPU && compSize + 4 > gHostCSISize) return FALSE;
+  // The block holds at least its 4-byte header (OemSysSetHostCSI): a size
+  // is compared with what follows it, so no size wraps the sum.
+  if (cpuType == SYS_CSI_FOR_MAIN_CPU && compSize > gHostCSISize - 4) return FALSE;
   // The table goes over the code paging buffer: the pagers move to their
   // small buffers first and forget what the data window mapped.
   SetSmallPagingBufferForLoadingCSI();

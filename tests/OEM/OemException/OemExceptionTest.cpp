@@ -404,6 +404,26 @@ TEST_F(OemException, SymbolsComeFromTheCompressedBlockTheProgramHandsOver) {
   EXPECT_STREQ(last, "Last");
 }
 
+// A block whose header names more bytes than follow it, up to sizes whose
+// sum with the header wraps, is refused before anything is read from it.
+TEST_F(OemException, ABlockShorterThanItsHeaderSaysIsRefused) {
+  // A stored deflate block that asks for 65535 bytes, with 8 of them here.
+  const UINT8 stream[] = {0x78, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00, 'A',
+                          'A',  'A',  'A',  'A',  'A',  'A',  'A'};
+  for (UINT32 size : {0xFFFFFFFCu, 0xFFFFFFFFu, (UINT32)sizeof(stream) + 1}) {
+    std::vector<UINT8> block(4);
+    for (int i = 0; i < 4; ++i) block[i] = (UINT8)(size >> (8 * i));
+    block.insert(block.end(), stream, stream + sizeof(stream));
+    OemSysSetHostCSI(block.data(), (UINT32)block.size());
+    const UINT8* table = reinterpret_cast<const UINT8*>(1);
+    UINT32 tableSize = 1;
+    EXPECT_FALSE(OemSysLoadCallStackInfo(SYS_CSI_FOR_MAIN_CPU, &table, &tableSize)) << size;
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(tableSize, 0u);
+    OemSysSetHostCSI(nullptr, 0);
+  }
+}
+
 // ---- A fatal report through the crash port
 // -------------------------------------------------------
 namespace {
