@@ -6,7 +6,7 @@
 //
 // Relies on the raw NAND access (Flash_Read_Data, Flash_Erase), the OS layer
 // (sleep), the system base (exception state), the boot manager (boot
-// mode) and the power-on animation's flag.
+// mode), the power-on animation's flag and the main display's width.
 #include <cstring>
 
 #include "MemMgr.h"
@@ -14,6 +14,7 @@
 #include "OsAL.h"
 #include "StInternal.h"
 #include "StartupAni.h"
+#include "disp_software.h"
 
 namespace {
 
@@ -98,9 +99,11 @@ BOOL __OemBmShowProgressBar(UINT32 percent) {
   const UINT32 imageLength = HeaderWord(header, 2152);
   const UINT32 drawn = (UINT32)((UINT64)fullWidth * percent / 100);
   // A header whose tile would need more pixels than the image holds, or an
-  // image larger than the bar buffer, is not drawn (never read past either).
+  // image larger than the bar buffer, is not drawn (never read past either);
+  // nor is a bar wider than the main display, whose tiles could never all be
+  // seen and whose column count could run the tile loop round the 32 bits.
   if (tileWidth == 0 || tileHeight == 0 || imageLength > ST_PROGRESS_IMAGE_MAX ||
-      (UINT64)tileWidth * tileHeight * 2 > imageLength)
+      (UINT64)tileWidth * tileHeight * 2 > imageLength || fullWidth > (UINT32)DISP_MAIN_WIDTH)
     return TRUE;
   UINT16* image = static_cast<UINT16*>(MemAlloc(imageLength + 1));
   if (image == nullptr) return TRUE;

@@ -546,3 +546,38 @@ TEST(StartUp, ProgressBarTable) {
   }
   _StSetDisplaySeam(nullptr);
 }
+
+// A bar no wider than the main display (240 pixels) is drawn; a header that
+// names a wider one, up to the 32-bit limit, draws nothing.
+TEST(StartUp, ProgressBarWiderThanTheDisplayIsNotDrawn) {
+  MakeBoardNand({});
+  capture::Install();
+  orvelInitHeap();
+  struct Case {
+    UINT32 fullWidth, tileWidth, tileHeight, imageLength, percent;
+    size_t tiles;
+  } cases[] = {
+      {240, 10, 2, 512, 100, 24},
+      {241, 10, 2, 512, 100, 0},
+      {0xFFFFFFFFu, 0x8000, 1, 0x10000, 1, 0},
+  };
+  _StSetDisplaySeam(&kRecordingDisplay);
+  OemBmSetBootMode(FALSE);
+  for (const Case& c : cases) {
+    std::vector<UINT8> header(2560, 0xFF);
+    PutWordLE(header, 2096, c.tileWidth);
+    PutWordLE(header, 2104, c.tileHeight);
+    PutWordLE(header, 2112, 300);
+    PutWordLE(header, 2120, 0);
+    PutWordLE(header, 2136, c.fullWidth);
+    PutWordLE(header, 2144, 0);
+    PutWordLE(header, 2152, c.imageLength);
+    PutWordLE(header, 2160, 1);
+    ASSERT_EQ(Flash_Erase(ST_PROGRESS_HEADER_ADDR / 0x20000, 1), 0);
+    ASSERT_EQ(Flash_Write_Data(header.data(), ST_PROGRESS_HEADER_ADDR, header.size()), 0);
+    gDraws.clear();
+    EXPECT_TRUE(__OemBmShowProgressBar(c.percent));
+    EXPECT_EQ(gDraws.size(), c.tiles) << c.fullWidth;
+  }
+  _StSetDisplaySeam(nullptr);
+}
