@@ -64,10 +64,15 @@ BOOL OemTmJavaStartTimer(const char* name, ULONG timeout, OsJavaTimerCallback ca
   javaTimerCallback = callback;
   javaTimerParam = param;
   KnStatus status;
+  // The kernel counts at least one tick, in 32 bits: a timeout of 0 expires
+  // at the next tick and a longer one than the kernel counts at the
+  // farthest it can, rather than the timer never running.
+  const KnTick ticks = timeout == 0             ? 1
+                       : timeout > 0xFFFFFFFFul ? (KnTick)0xFFFFFFFFu
+                                                : (KnTick)timeout;
   // A running timer is disabled first: a restart replaces the pending expiry.
   KnControlTimer(java_timer, false);
-  ASSERT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, (KnTick)timeout, 0, true)) ==
-         KN_SUCCESS);
+  ASSERT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, ticks, 0, true)) == KN_SUCCESS);
   return TRUE;
 }
 

@@ -106,6 +106,27 @@ TEST(OemTmJava, StartingTwiceBeforeExpiryRunsTheCallbackOnceInItsTask) {
   EXPECT_EQ(gJavaTask, "JavaTimer");
 }
 
+// A timeout of 0 ticks runs the callback at the next tick; one beyond the
+// kernel's 32-bit ticks waits as far as the kernel counts, not the ticks of
+// its low 32 bits (5, or 0, which the kernel refuses).
+TEST(OemTmJava, TimeoutsOutsideTheKernelsTicksAreBounded) {
+  ULONG remainFar = 0;
+  std::vector<int> calls;
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    for (ULONG timeout : {0ul, 0x100000005ul}) {
+      EXPECT_TRUE(OemTmJavaStartTimer("x", timeout, JavaCallback, 0));
+      OsSleep(10);
+      calls.push_back(gJavaCalls);
+    }
+    EXPECT_TRUE(OemTmJavaStartTimer("x", 0x100000000ul, JavaCallback, 0));
+    OemTmJavaPauseTimer();
+    remainFar = OemTmRemainTime();
+    OemTmJavaCancelTimer();
+  });
+  EXPECT_EQ(calls, (std::vector<int>{1, 1}));
+  EXPECT_EQ(remainFar, 0xFFFFFFFFul);
+}
+
 TEST(OemTmJava, PauseKeepsTheRemainingTicks) {
   ULONG remain = 0;
   RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
