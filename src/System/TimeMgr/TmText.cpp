@@ -48,7 +48,8 @@ void TmTimeToString(const TmTime* pTime, UINT32 format, char* pszString) {
 void TmDateToString(const TmDate* pDate, UINT32 format, char* pszString) {
   if (!REQUIRE(pDate != NULL)) return;
   if (!REQUIRE(pszString != NULL)) return;
-  int y = pDate->year >= 2000 ? pDate->year - 2000 : pDate->year - 1900;
+  // Counted in LONG, so that no year, however far, overflows the count.
+  const LONG y = (LONG)pDate->year - (pDate->year >= 2000 ? 2000 : 1900);
   int mo = pDate->month, d = pDate->day;
   if (format != DfDMYWithSlashes && format != DfMDYWithSlashes && format != DfYDMWithSlashes &&
       format != DfYMDWithSlashes) {
@@ -59,16 +60,16 @@ void TmDateToString(const TmDate* pDate, UINT32 format, char* pszString) {
   if (NvGetInt(NV_SI_LOCALE_LANGUAGE) == NV_SI_LANGUAGE_KOREAN) format = DfYMDWithSlashes;
   switch (format) {
     case DfDMYWithSlashes:
-      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02d", d, mo, y);
+      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02ld", d, mo, y);
       break;
     case DfMDYWithSlashes:
-      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02d", mo, d, y);
+      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02ld", mo, d, y);
       break;
     case DfYDMWithSlashes:
-      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02d", y, d, mo);
+      std::snprintf(pszString, TM_TEXT_MAX, "%02ld/%02d/%02d", y, d, mo);
       break;
     default:
-      std::snprintf(pszString, TM_TEXT_MAX, "%02d/%02d/%02d", y, mo, d);
+      std::snprintf(pszString, TM_TEXT_MAX, "%02ld/%02d/%02d", y, mo, d);
       break;
   }
 }

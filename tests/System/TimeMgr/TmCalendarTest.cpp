@@ -179,6 +179,28 @@ TEST(TmText, TimesAndDatesInEveryFormat) {
   EXPECT_STREQ(s, "09/03/07 14:30");
 }
 
+// The farthest years are written as their count from 1900 or 2000 (the
+// text keeps to its 32 bytes), without overflowing the count.
+TEST(TmText, TheFarthestYearsAreWrittenWithoutOverflow) {
+  _NvTestOverrideInt(NV_SI_LOCALE_LANGUAGE, 1);
+  struct Row {
+    TmDate d;
+    UINT32 format;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{INT32_MIN, 1, 2}, DfDMYWithSlashes, "02/01/-2147485548"},
+      {{INT32_MIN, 1, 2}, DfYMDWithSlashes, "-2147485548/01/02"},
+      {{INT32_MAX, 12, 31}, DfMDYWithSlashes, "12/31/2147481647"},
+      {{1999, 12, 31}, DfYDMWithSlashes, "99/31/12"},
+  };
+  for (const Row& r : rows) {
+    char s[32];
+    TmDateToString(&r.d, r.format, s);
+    EXPECT_STREQ(s, r.text);
+  }
+}
+
 TEST(TmText, KoreanPutsTheMorningOrAfternoonWordFirst) {
   _NvTestOverrideInt(NV_SI_LOCALE_LANGUAGE, 0);
   char s[64];
