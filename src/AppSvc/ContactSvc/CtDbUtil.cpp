@@ -611,14 +611,17 @@ int CtDbCtGetReadOnlyCount(CtViewStorage view) {
 
 int CtDbCtGetCntOfSimilarName(CtViewStorage view, const char* szName) {
   if (view < VIEW_IN_ALL || view > VIEW_IN_SIM || szName == nullptr) return -1;
+  // The name is matched as written: its own "%" or "_" is no wildcard.
   char q[303];
-  CtQuoteApostrophes(szName, q, sizeof q);
-  int n =
-      view == VIEW_IN_ALL
-          ? Db2QueryRecordCount("select count(*) from contact where display_name like '%%%s%%'", q)
-          : Db2QueryRecordCount(
-                "select count(*) from contact where display_name like '%%%s%%' and devtype=%d", q,
-                view == VIEW_IN_PHONE ? 0 : 1);
+  CtQuoteLikeLiteral(szName, q, sizeof q);
+  int n = view == VIEW_IN_ALL
+              ? Db2QueryRecordCount(
+                    "select count(*) from contact where display_name like '%%%s%%' escape '%c'", q,
+                    CT_LIKE_ESCAPE)
+              : Db2QueryRecordCount(
+                    "select count(*) from contact where display_name like '%%%s%%' escape '%c' "
+                    "and devtype=%d",
+                    q, CT_LIKE_ESCAPE, view == VIEW_IN_PHONE ? 0 : 1);
   Db2Commit();
   return n < 0 ? -1 : n;
 }
@@ -771,9 +774,10 @@ BOOL CtDbCtFillSimilarNameIdx(char* pCheck, const char* pszName, CtDeviceType ty
               "type>CT_USE_TYPE_NONE && type<=CT_USE_TYPE_SIM_AND_PHONE");
   if (pCheck == nullptr || pszName == nullptr) return FALSE;
   char q[303];
-  CtQuoteApostrophes(pszName, q, sizeof q);
-  int rc = Db2Query("select id from contact where display_name like '%%%s%%' and devtype=%d", q,
-                    (int)type);
+  CtQuoteLikeLiteral(pszName, q, sizeof q);
+  int rc =
+      Db2Query("select id from contact where display_name like '%%%s%%' escape '%c' and devtype=%d",
+               q, CT_LIKE_ESCAPE, (int)type);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "CtDbCtFillSimilarNameIdx() : EDBQuery() ERROR.. %s:%d\n", __FILE__,
                    __LINE__);

@@ -5,8 +5,11 @@
 // digits with quotes that stay inside the literal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "CtTestEnv.h"
 #include "NvMgr.h"
@@ -144,6 +147,39 @@ TEST(CtQueryUtil, SimilarNamesAndGroupMembersGoIntoTheCheckTable) {
     EXPECT_EQ(1, CtDbCtGetReadOnlyCount(VIEW_IN_PHONE));
     EXPECT_EQ(-1, CtDbCtGetReadOnlyCount(VIEW_IN_ALL));
     EXPECT_EQ(3, CtDbCtGetCnt(VIEW_IN_PHONE)) << "the counts leave the cached count alone";
+  });
+}
+
+// A similar name is one that contains the text as written: its "%", "_"
+// and the pattern's escape character are characters, not wildcards.
+TEST(CtQueryUtil, SimilarNamesMatchTheTextAsWritten) {
+  RunCt([]() {
+    std::map<std::string, int> ids;
+    for (const char* n : {"Anna", "A_na", "50% off", "50 off", "C\\D", "C\\%D"})
+      ids[n] = AddNamed(n);
+    struct Case {
+      const char* text;
+      std::vector<std::string> names;
+    } cases[] = {
+        {"A_n", {"A_na"}},
+        {"_", {"A_na"}},
+        {"%", {"50% off", "C\\%D"}},
+        {"0% ", {"50% off"}},
+        {"\\", {"C\\D", "C\\%D"}},
+        {"\\%", {"C\\%D"}},
+        {"nn", {"Anna"}},
+        {"a%a", {}},
+    };
+    static char check[CT_RECORD_CNT_MAX];
+    for (const Case& c : cases) {
+      EXPECT_EQ((int)c.names.size(), CtDbCtGetCntOfSimilarName(VIEW_IN_ALL, c.text)) << c.text;
+      EXPECT_EQ((int)c.names.size(), CtDbCtGetCntOfSimilarName(VIEW_IN_PHONE, c.text)) << c.text;
+      std::memset(check, 0, sizeof check);
+      EXPECT_TRUE(CtDbCtFillSimilarNameIdx(check, c.text, CT_USE_TYPE_PHONE));
+      for (const auto& [name, id] : ids)
+        EXPECT_EQ(std::count(c.names.begin(), c.names.end(), name) ? 1 : 0, check[id])
+            << c.text << " / " << name;
+    }
   });
 }
 
