@@ -572,17 +572,23 @@ int __CtDbRsViewFindCtPinyinName(RsvEntry* e, const char* name) {
   WCHAR lower[51], spell[301];
   CtSvcChar2LowerMchar(lower, 102, name);
   CtDbUtilConvertPCode2LowerPinyinSpell(spell, 602, lower);
-  char pattern[305];
-  WmConvert2LCode(pattern, 301, spell);
+  // The typed spelling is matched as written (its own "%" or "_" is no
+  // wildcard), followed by anything.
+  char text[301], pattern[305];
+  WmConvert2LCode(text, sizeof text, spell);
+  CtQuoteLikeLiteral(text, pattern, 303, FALSE);
   CtCopy(pattern + std::strlen(pattern), 2, "%");
   const BOOL fdn = std::strcmp(e->tableName, "fdn_contact") == 0;
   const BOOL last = NvGetInt(NV_SI_CT_VIEW_ORDER) == 1;
   hDb2Stmt st =
       last ? Db2StmtCreate(
-                 "select sLFdisplay_name from %s iscan %s where last_pinyinSpell like ? limit 1",
-                 e->tableName, fdn ? "fdn_contact_idx32" : "contact_idx32")
-           : Db2StmtCreate("select sdisplay_name from %s iscan %s where pinyinSpell like ? limit 1",
-                           e->tableName, fdn ? "fdn_contact_idx31" : "contact_idx31");
+                 "select sLFdisplay_name from %s iscan %s where last_pinyinSpell like ? "
+                 "escape '%c' limit 1",
+                 e->tableName, fdn ? "fdn_contact_idx32" : "contact_idx32", CT_LIKE_ESCAPE)
+           : Db2StmtCreate(
+                 "select sdisplay_name from %s iscan %s where pinyinSpell like ? escape "
+                 "'%c' limit 1",
+                 e->tableName, fdn ? "fdn_contact_idx31" : "contact_idx31", CT_LIKE_ESCAPE);
   if (st == -1) {
     if (paused) DiagResumeWatchdog();
     return 0;

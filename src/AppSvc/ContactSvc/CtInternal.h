@@ -120,8 +120,9 @@ constexpr char CT_LIKE_ESCAPE = '\\';
 // Same, for a text that goes into a like pattern to be matched as written:
 // its wildcards ("%", "_") and CT_LIKE_ESCAPE are escaped too, for a
 // statement that names CT_LIKE_ESCAPE in its escape clause. Never cuts
-// between a character and its escape or doubled apostrophe.
-void CtQuoteLikeLiteral(const char* src, char* dest, int size);
+// between a character and its escape or doubled apostrophe. bQuote FALSE
+// leaves apostrophes single, for a pattern bound as a parameter.
+void CtQuoteLikeLiteral(const char* src, char* dest, int size, BOOL bQuote = TRUE);
 void CtPrintQueryError(const char* fn, int rc);
 
 // ---- Registry access (load with creation when missing, unload) -----------------------------

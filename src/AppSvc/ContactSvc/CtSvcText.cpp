@@ -158,12 +158,12 @@ void CtQuoteApostrophes(const char* src, char* dest, int size) {
   dest[n] = '\0';
 }
 
-void CtQuoteLikeLiteral(const char* src, char* dest, int size) {
+void CtQuoteLikeLiteral(const char* src, char* dest, int size, BOOL bQuote) {
   int n = 0;
   if (dest == nullptr || size <= 0) return;
   if (src != nullptr)
     for (; *src != '\0' && n < size - 2; src++) {
-      if (*src == '\'')
+      if (*src == '\'' && bQuote)
         dest[n++] = '\'';
       else if (*src == '%' || *src == '_' || *src == CT_LIKE_ESCAPE)
         dest[n++] = CT_LIKE_ESCAPE;

@@ -105,6 +105,23 @@ TEST(CtView, PositionsAndTypedNamesInTheViewOrder) {
   });
 }
 
+// A typed name is matched as written: its "%" or "_" is no wildcard of
+// the spelling search, so the view goes to where the text itself sorts
+// (-1 past the last name).
+TEST(CtView, TypedNamesWithWildcardCharactersAreMatchedAsWritten) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    AddNames({"aaa", "abz", "b%c"});
+    HObj h = AllContacts(3);
+    struct Case {
+      const char* typed;
+      int position;  // of the names sorted: aaa, abz, b%c
+    } cases[] = {{"a_z", 0}, {"a%z", 0}, {"abz", 1}, {"b%", 2}, {"b_", -1}};
+    for (const Case& c : cases) EXPECT_EQ(c.position, CtDbRsViewFindCtName(h, c.typed)) << c.typed;
+    CtDbRsViewDestroy(h);
+  });
+}
+
 TEST(CtView, DeleteThroughTheViewCallsBackAndReloadShrinks) {
   RunCt([]() {
     AddNames({"One", "Two"});
