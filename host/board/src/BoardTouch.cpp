@@ -4,6 +4,7 @@
 // read it from the host thread.
 #include "board/BoardTouch.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "BoardDriverTask.h"
@@ -68,11 +69,13 @@ void ReportDown() {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Rounded linear map of raw onto 0..size-1 between the two edge readings.
+// Counted in 64 bits: a stored calibration can hold any int edges, whose
+// distance does not fit an int.
 int Convert(int raw, int lo, int hi, int size) {
-  const long span = hi - lo;
-  const long num = static_cast<long>(raw - lo) * (size - 1);
-  long v = num >= 0 ? (2 * num + span) / (2 * span) : -((-2 * num + span) / (2 * span));
-  return Clamp(static_cast<int>(v), 0, size - 1);
+  const int64_t span = static_cast<int64_t>(hi) - lo;
+  const int64_t num = (static_cast<int64_t>(raw) - lo) * (size - 1);
+  int64_t v = num >= 0 ? (2 * num + span) / (2 * span) : -((-2 * num + span) / (2 * span));
+  return v < 0 ? 0 : v > size - 1 ? size - 1 : static_cast<int>(v);
 }
 
 }  // namespace

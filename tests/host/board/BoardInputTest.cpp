@@ -7,6 +7,7 @@
 #include <board/BoardKeypad.h>
 #include <board/BoardTouch.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,14 @@ TEST(BoardTouch, DegenerateCalibrationIsRefused) {
   update_touch_cal_data(0, 2390, 0, 3190);
   EXPECT_EQ(120, DevTouchConvertX(1195, 0));
   EXPECT_EQ(160, DevTouchConvertY(0, 1595));
+  // Edges whose distance does not fit an int (a damaged stored calibration)
+  // still map every reading onto the panel.
+  update_touch_cal_data(-1771868666, 1674053888, INT32_MIN, INT32_MAX);
+  EXPECT_EQ(120, DevTouchConvertX(-48907389, 0));
+  EXPECT_EQ(0, DevTouchConvertX(INT32_MIN, 0));
+  EXPECT_EQ(239, DevTouchConvertX(INT32_MAX, 0));
+  EXPECT_EQ(160, DevTouchConvertY(0, 0));
+  EXPECT_EQ(319, DevTouchConvertY(0, INT32_MAX));
   Reset_touch_cal_data();
   EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
 }
