@@ -77,7 +77,10 @@ void TelephonyFill(uintptr_t /*arg*/) {
   if (gVpm.telIndex >= gVpm.telLength) gVpm.telIndex = 0;
   const UInt8* frame = gVpm.telBuffer + gVpm.telIndex;
   const UInt32 mode = frame[0] & 0x0F;
-  UInt32 length = VPM_TelephonyAmrLength(mode);
+  // The buffer is the client's data: a mode nibble that names no AMR mode
+  // is a broken frame, not a failed check (which the voice processor's own
+  // frames keep).
+  const UInt32 length = mode <= 8 || mode == 15 ? VPM_TelephonyAmrLength(mode) : 0;
   if (length == 0 || gVpm.telIndex + length > gVpm.telLength) {
     gVpm.telIndex = 0;  // a broken or cut frame: the stream starts over
     return;

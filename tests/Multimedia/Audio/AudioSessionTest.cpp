@@ -484,6 +484,35 @@ TEST(AudioSession, ATelephonyBufferEndingMidStreamWrapsToItsFirstFrame) {
   EXPECT_EQ(want, Bytes(sent.begin(), sent.begin() + long(want.size())));
 }
 
+// A telephony buffer is the client's data: a frame whose mode nibble names
+// no AMR mode (9 to 14) starts the stream over at its first frame, as a cut
+// frame does, instead of failing the check kept for the voice processor's
+// own frames.
+TEST(AudioSession, ATelephonyFrameOfNoModeStartsTheStreamOverWithoutAReport) {
+  RunAudio([&] {
+    Boot();
+    for (const uint8_t mode : {9, 12, 14}) {
+      Bytes frame = Pattern(31, mode);
+      frame[0] = 0x07;
+      Bytes buffer = frame;
+      buffer.insert(buffer.end(), {mode, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+      AudioHwClearSink(AUDIO_SINK_VPU);
+      const MMHANDLE h = Audio_OpenSession(AUDIO_MODE_TELEPHONY, MEDIA_AMR, AUDIO_LINK_FAR);
+      ASSERT_NE(0u, h);
+      Audio_SetPlaybackLength(h, UInt32(buffer.size()));
+      Audio_SetPlaybackBuffer(h, buffer.data());
+      Audio_StartSession(h, Record);
+      KnSleep(200);
+      const Bytes sent = AudioHwSinkBytes(AUDIO_SINK_VPU);
+      Audio_StopSession(h);
+      Audio_CloseSession(h);
+      ASSERT_GE(sent.size(), 2u * 31) << int(mode);
+      EXPECT_EQ(frame, Bytes(sent.begin(), sent.begin() + 31)) << int(mode);
+      EXPECT_EQ(frame, Bytes(sent.begin() + 31, sent.begin() + 62)) << int(mode);
+    }
+  });
+}
+
 // An AMR file played from memory reaches the voice processor frame for
 // frame, whatever the frame's length (the device asks for 20 ms a frame,
 // not for 20 bytes), and the session stops once the last one was played.
