@@ -35,7 +35,7 @@ CWsSimple* CWsSimple::Create(HWIN hWinParent, int x, int y, int w, int h,
     WsSetNoMemoryError();
     return nullptr;
   }
-  if (p->GetErrorCode() != E_SUCCESS || !WsAttachListeners(p, {p}, pWinListeners)) {
+  if (!WsConstructedAsWindow(p) || !WsAttachListeners(p, {p}, pWinListeners)) {
     WsDiscardFailedWidget(p);
     return nullptr;
   }

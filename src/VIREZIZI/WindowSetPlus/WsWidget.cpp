@@ -40,6 +40,13 @@ BOOL WsDeliverCreateEvent(VEZU::CWmWindow* pWindow) {
   return pWindow->CallFirstListener(pWindowManager->GetCurrentState(), event);
 }
 
+BOOL WsConstructedAsWindow(VEZU::CWmWindow* pWindow) {
+  if (pWindow->GetErrorCode() != VEZU::CWmWindow::E_SUCCESS) return FALSE;
+  if (pWindowManager->IsWindowValid(pWindow->GetHandle())) return TRUE;
+  SysDebugPrintf(WS_CODE_ERR, "%s: parent is no window\n", pWindow->GetClassName());
+  return FALSE;
+}
+
 void WsDiscardFailedWidget(VEZU::CWmWindow* pWindow) {
   if (pWindow == nullptr) return;
   const HWIN hWin = pWindow->GetHandle();

@@ -59,6 +59,11 @@ auto WsCreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item, CreateAt
 // on); the listener's answer.
 BOOL WsDeliverCreateEvent(VEZU::CWmWindow* pWindow);
 
+// TRUE when construction made a window the manager holds: no error code
+// and a valid handle. A parent that is no window (destroyed, never made)
+// leaves the object outside the window trees, where no handle reaches it.
+BOOL WsConstructedAsWindow(VEZU::CWmWindow* pWindow);
+
 // The end of a failed creation: destroys the window (and with it the
 // object) when its handle is still a valid window, else deletes the object
 // that never became a window.

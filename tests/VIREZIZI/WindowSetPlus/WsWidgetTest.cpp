@@ -2,7 +2,8 @@
 // which application and widget listeners run, Create's refusal of an
 // empty rectangle (a report, no allocation, no window), a widget whose
 // initialisation fails leaving nothing behind, the creation event of the
-// simple window (not of the container), creation in a layout form and
+// simple window (not of the container), the plain windows' refusal of a
+// parent that is no window, creation in a layout form and
 // re-layout, and a simple window on a main window that shows the display
 // engine's picture painting its key colour fully opaque.
 #include <gtest/gtest.h>
@@ -166,6 +167,31 @@ TEST(WsCreate, FailedInitialisationLeavesNoWindowAndNoBlock) {
               EXPECT_FALSE(Mgr()->IsWindowValid(h));
               EXPECT_EQ(Mgr()->GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, main), -1);
               EXPECT_EQ(LiveHeapBlocks() - blocks, history);
+            }));
+}
+
+// A parent handle that names no window (its window destroyed, never
+// made, -1) gives null and leaves no block: an object outside the window
+// trees could never be destroyed through its handle.
+TEST(WsPlainWindows, ParentThatIsNoWindowGivesNullAndLeavesNoBlock) {
+  // The screen is taken from the parent, which the window core reports.
+  capture::ExpectReports(ASSERTION_REQUIRE, "VerifyWindowInstance(p_hWin)");
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WgtNewMain(0);
+              CWsContainer* gone = CWsContainer::Create(main, 0, 0, 50, 20);
+              ASSERT_NE(gone, nullptr);
+              const HWIN dead = gone->GetHandle();
+              EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), dead, TRUE, FALSE));
+              BlocksLeftByAPlainWindow(main);  // the core's first-use tables
+              for (HWIN parent : {dead, (HWIN)4000, (HWIN)-1}) {
+                SCOPED_TRACE(parent);
+                const int blocks = LiveHeapBlocks();
+                EXPECT_EQ(CWsContainer::Create(parent, 0, 0, 50, 20), nullptr);
+                EXPECT_EQ(CWsSimple::Create(parent, 0, 0, 50, 20), nullptr);
+                EXPECT_EQ(LiveHeapBlocks(), blocks);
+              }
+              EXPECT_EQ(WsLines("parent is no window").size(), 6u);
             }));
 }
 
