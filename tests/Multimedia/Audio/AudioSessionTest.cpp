@@ -76,6 +76,23 @@ void Record(MMHANDLE, UInt32 message, uintptr_t p1, uintptr_t p2) {
                         reinterpret_cast<const uint8_t*>(p1) + p2);
 }
 
+// Plays `buffer` as a telephony session for 200 ticks; the bytes the voice
+// processor was sent.
+Bytes PlayTelephonyBuffer(Bytes& buffer) {
+  AudioHwClearSink(AUDIO_SINK_VPU);
+  const MMHANDLE h = Audio_OpenSession(AUDIO_MODE_TELEPHONY, MEDIA_AMR, AUDIO_LINK_FAR);
+  EXPECT_NE(0u, h);
+  if (h == 0) return {};
+  Audio_SetPlaybackLength(h, UInt32(buffer.size()));
+  Audio_SetPlaybackBuffer(h, buffer.data());
+  Audio_StartSession(h, Record);
+  KnSleep(200);
+  Bytes sent = AudioHwSinkBytes(AUDIO_SINK_VPU);
+  Audio_StopSession(h);
+  Audio_CloseSession(h);
+  return sent;
+}
+
 size_t CountOf(UInt32 message) {
   size_t n = 0;
   for (UInt32 m : gMessages) n += m == message;
@@ -468,15 +485,7 @@ TEST(AudioSession, ATelephonyBufferEndingMidStreamWrapsToItsFirstFrame) {
   Bytes sent;
   RunAudio([&] {
     Boot();
-    const MMHANDLE h = Audio_OpenSession(AUDIO_MODE_TELEPHONY, MEDIA_AMR, AUDIO_LINK_FAR);
-    ASSERT_NE(0u, h);
-    Audio_SetPlaybackLength(h, UInt32(buffer.size()));
-    Audio_SetPlaybackBuffer(h, buffer.data());
-    Audio_StartSession(h, Record);
-    KnSleep(200);
-    sent = AudioHwSinkBytes(AUDIO_SINK_VPU);
-    Audio_StopSession(h);
-    Audio_CloseSession(h);
+    sent = PlayTelephonyBuffer(buffer);
   });
   ASSERT_GE(sent.size(), 4u * 31);
   Bytes want = frames;
@@ -496,16 +505,7 @@ TEST(AudioSession, ATelephonyFrameOfNoModeStartsTheStreamOverWithoutAReport) {
       frame[0] = 0x07;
       Bytes buffer = frame;
       buffer.insert(buffer.end(), {mode, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-      AudioHwClearSink(AUDIO_SINK_VPU);
-      const MMHANDLE h = Audio_OpenSession(AUDIO_MODE_TELEPHONY, MEDIA_AMR, AUDIO_LINK_FAR);
-      ASSERT_NE(0u, h);
-      Audio_SetPlaybackLength(h, UInt32(buffer.size()));
-      Audio_SetPlaybackBuffer(h, buffer.data());
-      Audio_StartSession(h, Record);
-      KnSleep(200);
-      const Bytes sent = AudioHwSinkBytes(AUDIO_SINK_VPU);
-      Audio_StopSession(h);
-      Audio_CloseSession(h);
+      const Bytes sent = PlayTelephonyBuffer(buffer);
       ASSERT_GE(sent.size(), 2u * 31) << int(mode);
       EXPECT_EQ(frame, Bytes(sent.begin(), sent.begin() + 31)) << int(mode);
       EXPECT_EQ(frame, Bytes(sent.begin() + 31, sent.begin() + 62)) << int(mode);
