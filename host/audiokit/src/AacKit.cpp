@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "FaadDecoder.h"
+
 namespace {
 
 constexpr uint32_t kMagic = 0x4141436B;  // "AACk"
@@ -53,12 +55,8 @@ int32_t InitProcess(AacKitApi* a) {
   // it cannot decode), and initialising the same decoder again would lose
   // the one built before.
   if (a->dec != nullptr) NeAACDecClose(a->dec);
-  a->dec = NeAACDecOpen();
+  a->dec = audiokit::OpenPcm16Decoder();
   if (a->dec == nullptr) return AACKIT_ERR_STATE;
-  NeAACDecConfigurationPtr cfg = NeAACDecGetCurrentConfiguration(a->dec);
-  cfg->outputFormat = FAAD_FMT_16BIT;
-  cfg->downMatrix = 0;
-  NeAACDecSetConfiguration(a->dec, cfg);
   unsigned long rate = 0;
   unsigned char ch = 0;
   uint32_t n = a->inputBytes;

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "FaadDecoder.h"
+
 namespace {
 
 constexpr uint32_t kMagic = 0x41445046;  // "ADPF"
@@ -39,12 +41,8 @@ int32_t ParseHeader(Persist* k, uint32_t length) {
   if (k->input == nullptr || length < 4 || std::memcmp(k->input, "ADIF", 4) != 0)
     return AACPARSE_ERR_HEADER;
   Forget(k);
-  k->dec = NeAACDecOpen();
+  k->dec = audiokit::OpenPcm16Decoder();
   if (k->dec == nullptr) return AACPARSE_ERR_STATE;
-  NeAACDecConfigurationPtr cfg = NeAACDecGetCurrentConfiguration(k->dec);
-  cfg->outputFormat = FAAD_FMT_16BIT;
-  cfg->downMatrix = 0;
-  NeAACDecSetConfiguration(k->dec, cfg);
   unsigned long rate = 0;
   unsigned char channels = 0;
   long used = NeAACDecInit(k->dec, const_cast<uint8_t*>(k->input), length, &rate, &channels);
