@@ -551,8 +551,10 @@ UInt32 AUDVOC_GetDuration(MMHANDLE handle) {
   if (handle != gDev.handle) return 0;
   if (Ima()) return Audio_WAVE_GetIMAADPCMDuration();
   const UInt32 length = gDev.mem8Base != nullptr ? gDev.mem8BaseLength : gDev.memBaseLength;
-  const UInt32 per = gDev.rate * gDev.channels * gDev.bits / 8000;
-  const UInt32 duration = per == 0 ? 0 : length / per;
+  // The rate and channel count come from the file's header: the bytes per
+  // millisecond are counted in 64 bits, where the product cannot wrap.
+  const uint64_t per = uint64_t(gDev.rate) * gDev.channels * gDev.bits / 8000;
+  const UInt32 duration = per == 0 ? 0 : UInt32(length / per);
   AUDIO_Log(
       "AUDVOC_GetDuration length=%u bits_per_sample=%u sample_rate=%u num_channels=%u "
       "duration=%u",

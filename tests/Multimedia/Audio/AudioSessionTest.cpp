@@ -201,11 +201,14 @@ TEST(AudioSession, WaveRatesAndWidthsAsTheCodecPlaysThem) {
 // An 8-bit WAVE whose header gives a rate and channel count whose product
 // with the sample width does not fit 32 bits: the codec device cannot play
 // it, and asking its position before the start (as a player polling it
-// does) answers 0 instead of dividing by the wrapped product.
-TEST(AudioSession, AWaveWhoseRateTimesChannelsWrapsAnswersPositionZero) {
+// does) answers 0 instead of dividing by the wrapped product. Its duration
+// is 0 ms too: so many bytes a millisecond leave no whole millisecond (the
+// last rate's product wraps to exactly one byte a millisecond).
+TEST(AudioSession, AWaveWhoseRateTimesChannelsWrapsAnswersPositionAndDurationZero) {
   struct Case {
     unsigned rate, channels;
-  } kCases[] = {{0x20000000u, 1}, {0x10000000u, 2}, {0x08000000u, 4}, {0x40000000u, 6}};
+  } kCases[] = {
+      {0x20000000u, 1}, {0x10000000u, 2}, {0x08000000u, 4}, {0x40000000u, 6}, {536871912u, 1}};
   RunAudio([&] {
     Boot();
     for (const Case& c : kCases) {
@@ -215,6 +218,7 @@ TEST(AudioSession, AWaveWhoseRateTimesChannelsWrapsAnswersPositionZero) {
       Audio_SetPlaybackLength(h, UInt32(wave.size()));
       EXPECT_EQ(1u, Audio_SetPlaybackBuffer(h, wave.data())) << c.rate;
       EXPECT_EQ(0u, Audio_GetPosition(h)) << c.rate;
+      EXPECT_EQ(0u, Audio_GetDuration(h)) << c.rate;
       Audio_CloseSession(h);
     }
   });
