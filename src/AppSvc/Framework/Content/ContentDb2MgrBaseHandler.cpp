@@ -336,17 +336,35 @@ BOOL CContentDb2MgrBaseHandler::GetContents(int from, int count, ContentVector<C
       d.type = types[c];
       const Db2Bind* b = (int)c < resCount && res != nullptr ? &res[c] : nullptr;
       d.bNull = b == nullptr || b->pIsNull == nullptr || *b->pIsNull != 0;
+      // The result column need not be of the type the handler names for
+      // it (a filter's own column list, a store whose table was made
+      // otherwise): every read stays inside the column's buffer, and a
+      // text ends at the buffer's end when no terminator comes first.
+      ContentString text;
+      ContentVector<WCHAR> wide;
       if (!d.bNull) {
+        const size_t size = b->pBuffer != nullptr ? (size_t)b->bufferLength : 0;
         if (d.type == CContent::CONTENT_COLUMN_TYPE_DATETIME) {
-          INT16 v[6];
-          std::memcpy(v, b->pBuffer, sizeof v);
+          INT16 v[6] = {0, 0, 0, 0, 0, 0};
+          std::memcpy(v, b->pBuffer, size < sizeof v ? size : sizeof v);
           d.datetime = {v[0], v[1], v[2], v[3], v[4], v[5]};
         } else if (d.type == CContent::CONTENT_COLUMN_TYPE_STRING) {
-          d.pszVal = static_cast<char*>(b->pBuffer);
+          const char* p = static_cast<const char*>(b->pBuffer);
+          text.assign(p, size > 0 ? strnlen(p, size) : 0);
+          d.pszVal = text.data();
         } else if (d.type == CContent::CONTENT_COLUMN_TYPE_NSTRING) {
-          d.pmszVal = static_cast<WCHAR*>(b->pBuffer);
+          const size_t units = size / sizeof(WCHAR);
+          for (size_t i = 0; i < units; i++) {
+            WCHAR u = 0;
+            std::memcpy(&u, static_cast<const char*>(b->pBuffer) + i * sizeof(WCHAR), sizeof u);
+            if (u == 0) break;
+            wide.push_back(u);
+          }
+          wide.push_back(0);
+          d.pmszVal = wide.data();
         } else {
           size_t n = b->pLength != nullptr ? (size_t)*b->pLength : 0;
+          if (n > size) n = size;
           if (n > sizeof(d.datetime)) n = sizeof(d.datetime);
           std::memcpy(&d.datetime, b->pBuffer, n);
         }

@@ -5,6 +5,7 @@
 // condition arguments, counts, the position of a row by ID, the ID-list
 // limits, updates that match nothing, a list insert that fails part-way,
 // and texts that would convert arguments.
+#include <cstring>
 #include <string>
 
 #include "ContentTestEnv.h"
@@ -140,6 +141,68 @@ TEST(ContentDb2Handler, ReadsEveryKindWithBoundArgumentsAndFindsPositionsById) {
     CContentFilter all(nullptr, nullptr, nullptr, &order);
     h.SetFilter(CContentURI(kDbURI), &all);
     EXPECT_EQ(0, h.GetIndexWithID(5));
+  });
+}
+
+// Result columns of another kind than the handler names for them: a
+// filter's own column list out of the handler's order, or a table made with
+// other declarations. Each value is read from inside its column's buffer
+// (an eight-byte integer holds no terminator for a text).
+TEST(ContentDb2Handler, ColumnsOfAnotherKindAreReadInsideTheirBuffers) {
+  struct Case {
+    const char* table;    // NULL: the tests' own table
+    const char* insert;   // the one row
+    const char* columns;  // the filter's column list, blank-separated ("" none)
+  };
+  const Case cases[] = {
+      // A datetime read from a four-byte integer.
+      {nullptr, "insert into ctest values (1, 'a', 7, NULL, NULL)", "id name score score wide"},
+      // A text and a wide text read from eight-byte integers.
+      {"create table ctest (id int primary key, name bigint, score int, born datetime, wide "
+       "bigint)",
+       "insert into ctest values (1, 4702111234474983745, 7, NULL, 4702111234474983745)", ""},
+  };
+  RunContent([&]() {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.insert);
+      Db2QueryEx("drop table if exists ctest");
+      if (k.table == nullptr) {
+        MakeTestTable();
+      } else {
+        TASK_ASSERT(ASSERT_LE(0, Db2QueryEx("%s", k.table)));
+      }
+      TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("%s", k.insert)));
+      Db2Commit();
+      ContentStringList columns;
+      for (const char* p = k.columns; *p != '\0';) {
+        const char* e = std::strchr(p, ' ');
+        if (e == nullptr) e = p + std::strlen(p);
+        columns.push_back(ContentString(p, (size_t)(e - p)));
+        p = *e == ' ' ? e + 1 : e;
+      }
+      CContentFilter f(columns.empty() ? nullptr : &columns);
+      ContentVector<CContent> rows;
+      TASK_ASSERT(ASSERT_TRUE(CContentMgr::Instance()->GetContent(kDbURI, &f, rows)));
+      TASK_ASSERT(ASSERT_EQ(1u, rows.size()));
+      int id = 0;
+      EXPECT_TRUE(rows[0].GetInt(0, id));
+      EXPECT_EQ(1, id);
+      if (k.table == nullptr) {
+        TmDateTime t{};
+        EXPECT_TRUE(rows[0].GetDateTime(3, t));
+        EXPECT_EQ(7, t.year);  // the integer's low half; nothing past its four bytes
+        EXPECT_EQ(0, t.month);
+        EXPECT_EQ(0, t.second);
+      } else {
+        ContentString name;
+        EXPECT_TRUE(rows[0].GetString(1, name));
+        EXPECT_EQ("AAAAAAAA", name);
+        const WCHAR* w = rows[0].GetNString(4);
+        TASK_ASSERT(ASSERT_NE(nullptr, w));
+        for (int i = 0; i < 4; i++) EXPECT_EQ(0x4141, w[i]);
+        EXPECT_EQ(0, w[4]);
+      }
+    }
   });
 }
 
