@@ -122,6 +122,10 @@ CContentBlock* CContentContainer::__CreateBlock(int index) {
 
 BOOL CContentContainer::GetContent(int index, CContent& out) {
   if (!ASSERT_TEXT(m_pHandler != nullptr, "m_pHandler != NULL")) return FALSE;
+  // No row has a negative position (a list's Delete passes its index on
+  // unchecked): without this a block would start below 0, be asked of the
+  // handler and stay cached where no read can use it.
+  if (index < 0) return FALSE;
   for (CContentBlock* b : m_vcBlockContainer)
     if (b->GetCount() > 0 && index >= b->GetStartIndex() &&
         index < b->GetStartIndex() + b->GetCount())

@@ -188,4 +188,30 @@ TEST(ContentList, WithoutColumnNamesRowsCannotBeFoundOrDeletedById) {
   });
 }
 
+// A position before the first row names no row: deleting it deletes
+// nothing and fails quietly, whether or not the position is a multiple of
+// the block size (no block below 0 is read and kept), and the rows keep
+// their positions.
+TEST(ContentList, ANegativePositionNamesNoRowToDelete) {
+  RunContent([]() {
+    MakeTestTable();
+    for (int i = 1; i <= 12; i++)
+      TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (%d, 'n', 0, NULL, NULL)", i)));
+    Db2Commit();
+    ContentStringList columns = {"id", "name", "score", "born", "wide"};
+    ContentString order = "id";
+    CContentFilter f(&columns, nullptr, nullptr, &order);
+    IContentList* l = CContentMgr::Instance()->CreateContentList(kDbURI, &f);
+    TASK_ASSERT(ASSERT_NE(nullptr, l));
+    for (int index : {-1, -5, -10, -11}) {
+      SCOPED_TRACE(index);
+      EXPECT_FALSE(l->Delete(index));
+    }
+    EXPECT_EQ("12\n", Rows("select count(*) from ctest"));
+    EXPECT_EQ(0, l->GetIndexWithID(1));
+    EXPECT_EQ(1, IdAt(l, 0));
+    l->Destroy();
+  });
+}
+
 }  // namespace
