@@ -29,11 +29,22 @@ BOOL CContentList::Destroy() {
   IContentMgr* pInst = CContentMgr::Instance();
   ASSERT_TEXT(pInst->UnregisterObserver(m_strURI, this),
               "pInst->UnregisterObserver(m_strURI, this)");
+  if (m_nNotifying > 0) {
+    // Called by one of the list's observers: its subject is still walking
+    // them. The others hear nothing more; the list goes when the walk ends.
+    m_bDestroyed = TRUE;
+    if (m_pSubject != nullptr) m_pSubject->UnregisterAll();
+    return TRUE;
+  }
+  Dispose();
+  return TRUE;
+}
+
+void CContentList::Dispose() {
   delete m_pContentContainer;
   delete m_pIterator;
   delete m_pSubject;
   delete this;
-  return TRUE;
 }
 
 IContentListIterator* CContentList::GetIterator() { return m_pIterator; }
@@ -101,8 +112,11 @@ void CContentList::OnChange(ContentChangeType type, ContentString uri, int id,
   else if (type == CONTENT_CHANGE_TYPE_UPDATE)
     tell = m_pContentContainer->IsCached(id) || m_pContentContainer->IsContained(id);
   m_pContentContainer->Refresh();
-  if (tell && ASSERT_TEXT(m_pSubject != nullptr, "m_pSubject"))
+  if (tell && ASSERT_TEXT(m_pSubject != nullptr, "m_pSubject")) {
+    m_nNotifying++;
     m_pSubject->NotifyChange(type, uri, id, input, filter);
+    if (--m_nNotifying == 0 && m_bDestroyed) Dispose();
+  }
 }
 
 // ---- Iterator ----

@@ -214,4 +214,35 @@ TEST(ContentList, ANegativePositionNamesNoRowToDelete) {
   });
 }
 
+// An observer may dispose of the list it hears about from inside the
+// notification (a screen that closes when its rows go): the list's other
+// observers are not called on a list that is gone, and nothing is used
+// after it.
+TEST(ContentList, AnObserverMayDestroyTheListItHearsFrom) {
+  RunContent([]() {
+    Mem().Fill(4);
+    IContentList* l = MakeList();
+    TASK_ASSERT(ASSERT_NE(nullptr, l));
+    struct Closer : IContentObserver {
+      IContentList* list = nullptr;
+      int heard = 0;
+      void OnChange(ContentChangeType, ContentString, int, const CContentInput*,
+                    const CContentFilter*) override {
+        heard++;
+        if (list != nullptr) list->Destroy();
+        list = nullptr;
+      }
+    } closer, after;
+    closer.list = l;
+    l->RegisterObserver(&closer);
+    l->RegisterObserver(&after);
+    EXPECT_TRUE(CContentMgr::Instance()->Delete(kMemURI, 2));
+    EXPECT_EQ(1, closer.heard);
+    EXPECT_EQ(0, after.heard);
+    // The manager holds nothing of the list: a later change reaches no one.
+    EXPECT_TRUE(CContentMgr::Instance()->Delete(kMemURI, 3));
+    EXPECT_EQ(1, closer.heard);
+  });
+}
+
 }  // namespace

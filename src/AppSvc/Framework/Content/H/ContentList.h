@@ -119,10 +119,16 @@ class CContentList : public IContentList, public IContentObserver {
 
  private:
   ~CContentList() override = default;
+  // Deletes the parts and the list itself.
+  void Dispose();
 
   CContentListIterator* m_pIterator = nullptr;
   CContentContainer* m_pContentContainer = nullptr;
   CContentFilter m_contentFilter;
   ContentString m_strURI;
   CContentSubject* m_pSubject = nullptr;
+  // Depth of the list's own notifications running, and a Destroy that came
+  // from inside one: the list and its subject go only once it has ended.
+  int m_nNotifying = 0;
+  BOOL m_bDestroyed = FALSE;
 };

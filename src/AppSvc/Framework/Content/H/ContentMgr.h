@@ -77,6 +77,9 @@ class CContentSubject {
   BOOL Register(IContentObserver* observer);
   // Removes every occurrence.
   BOOL Unregister(IContentObserver* observer);
+  // Removes every observer; those a running notification has not called
+  // yet are skipped.
+  void UnregisterAll() { m_listObservers.clear(); }
   // Calls OnChange on each observer in order with the subject's own copy
   // of its URI. An observer unregistered by an earlier one is skipped.
   void NotifyChange(ContentChangeType type, const ContentString& uri, int id,
@@ -112,7 +115,8 @@ class IContentList {
   virtual BOOL GetFilter(CContentFilter& out) = 0;
   virtual ContentString GetURI() = 0;
   // The only way to dispose of a list: unregisters it and deletes it with
-  // its cache and handler.
+  // its cache and handler (called by one of the list's observers, once the
+  // notification has ended; its other observers hear nothing more).
   virtual BOOL Destroy() = 0;
 };
 
