@@ -391,7 +391,9 @@ INT32 GE_Polygon(DRAWPOLYGON_PARMS_t* parm) {
         if (y1 == y2) {
           xa = x1, xb = x2;
         } else {
-          xa = xb = x1 + ((2 * (x2 - x1) * (y - y1)) / (y2 - y1) + 1) / 2;
+          // 64-bit: the product of two spans of the 16-bit coordinate range
+          // does not fit 32 bits, and the crossing lies between x1 and x2.
+          xa = xb = x1 + (INT32)(((INT64)2 * (x2 - x1) * (y - y1) / (y2 - y1) + 1) / 2);
         }
         if (xa < xmin) xmin = xa;
         if (xb < xmin) xmin = xb;

@@ -349,6 +349,43 @@ TEST(GeRules, ClippingDashesAndPalette) {
   });
 }
 
+// Edges that span the whole 16-bit coordinate range: the crossing of a
+// row is found without overflow, so a triangle cut by the surface fills
+// exactly the part on the surface.
+TEST(GeRules, PolygonEdgesAcrossTheWholeCoordinateRange) {
+  RunPlatform([&] {
+    GE_Init(GE_EN_565_PACK, 16);
+    struct Case {
+      const char* name;
+      POINTL_t points[3];
+      bool (*inside)(int x, int y);
+    };
+    const Case cases[] = {
+        {"BelowTheDiagonal",
+         {{-32768, -32768}, {32767, 32767}, {-32768, 32767}},
+         [](int x, int y) { return x <= y; }},
+        {"AboveTheDiagonal",
+         {{-32768, -32768}, {32767, 32767}, {32767, -32768}},
+         [](int x, int y) { return x >= y; }},
+    };
+    for (const Case& c : cases) {
+      Surface s(16, 12, 12);
+      DRAWMODE_t fill{0, 0, GE_EN_FILL_INSIDE};
+      POINTL_t pts[3] = {c.points[0], c.points[1], c.points[2]};
+      DRAWPOLYGON_PARMS_t p{&s.s, pts, 3, nullptr, nullptr, &fill, 0xFFFFFF};
+      EXPECT_EQ(GE_Polygon(&p), 1) << c.name;
+      int wrong = 0;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          uint16_t v;
+          std::memcpy(&v, &s.pixels[(size_t)(y * 12 + x) * 2], 2);
+          wrong += (v == 0xFFFF) != c.inside(x, y);
+        }
+      EXPECT_EQ(wrong, 0) << c.name;
+    }
+  });
+}
+
 TEST(GeRules, SurfacesAndMonoSources) {
   RunPlatform([&] {
     capture::ExpectReports(ASSERTION_ASSERT);
