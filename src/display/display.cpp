@@ -236,9 +236,12 @@ void tv_composite(DISPLAY_T* display, const DISPMAN_BLOCK_T* object, VC_IMAGE_T*
   const RECT_PP_T sr = PpRect(object->src_rect), dstRect = PpRect(dr);
   const int32_t key = video || !res->image.b_transparent ? IMAGE_PP_NO_COLOUR_KEY
                                                          : (int32_t)res->image.transparent_color;
-  // The post-processor is needed for video and for any YUV picture.
+  // The post-processor is needed for video and for any YUV picture; a
+  // turned RGB picture needs the scratch buffer the open provides, which
+  // may not exist yet when no video has been shown since start-up.
   const bool yuv = src.type != IMAGE_PP_RGB_565 && src.type != IMAGE_PP_ARGB_32;
-  if ((video_obj_count > 0 || yuv) && pp_handle == nullptr) {
+  const bool turned = (object->transform & 7) != 0;
+  if ((video_obj_count > 0 || yuv || turned) && pp_handle == nullptr) {
     pp_handle = image_pp_open(DISPLAY_PP_BUFFER);
     VC_FATAL_CHECK(pp_handle != nullptr, "pp_handle", kFile);
   }

@@ -157,6 +157,27 @@ TEST(DisplayObjects, PrivateCopyFreesTheCallersBufferAndFollowsTheSize) {
   });
 }
 
+// A turned picture is the first thing shown since start-up, with no video
+// before it: it is composed through the post-processing library's scratch
+// buffer like any later one instead of stopping the system.
+TEST(DisplayObjects, TurnedPictureWithNoVideoShownBefore) {
+  RunDisplay([] {
+    Rgb565Picture pic(16, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) pic.Set(x, y, (uint16_t)(0x0841 + y * 16 + x));
+    DOBJ_HANDLE o = DISPLAY_Obj_Create(2);
+    const DOBJ_IMAGE_T img = Image(pic.image);
+    const DOBJ_RECT_T src = R(0, 0, 16, 8), dst = R(20, 30, 8, 16);
+    ASSERT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &src, &dst, DOBJ_IMAGE_ROT90), 1);
+    Settle();
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) wrong += PanelPixel(20 + x, 30 + y) != pic.px[x * 16 + 15 - y];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DISPLAY_Obj_Delete(o), 1);
+  });
+}
+
 TEST(DisplayObjects, LayerQueriesAndTheRing) {
   RunDisplay([] {
     EXPECT_EQ(DISPLAY_Obj_Create(-1), nullptr);
