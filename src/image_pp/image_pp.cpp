@@ -13,6 +13,7 @@
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitSerial.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "GE_API.h"
@@ -316,13 +317,23 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
     if (dst_rect->width <= 0 || dst_rect->height <= 0) return;
     uint8_t* d = static_cast<uint8_t*>(dst->image_data);
     const uint8_t* s = static_cast<const uint8_t*>(src->image_data);
-    for (int dy = 0; dy < dst_rect->height; ++dy) {
-      const int sy = src_rect->top + dy * src_rect->height / dst_rect->height;
-      for (int dx = 0; dx < dst_rect->width; ++dx) {
-        const int sx = src_rect->left + dx * src_rect->width / dst_rect->width;
-        std::memcpy(
-            d + (size_t)(dst_rect->top + dy) * dst->stride + (size_t)(dst_rect->left + dx) * bytes,
-            s + (size_t)sy * src->stride + (size_t)sx * bytes, (size_t)bytes);
+    // As the engine's blit does, only the part of the rectangle on the
+    // destination is drawn, and only from pixels the source has: a picture
+    // placed partly off the panel, or a part reaching past the picture's
+    // edge, is cut there instead of being written or read beyond the
+    // buffers.
+    const int64_t left = dst_rect->left, top = dst_rect->top;
+    const int64_t x0 = left < 0 ? -left : 0, y0 = top < 0 ? -top : 0;
+    const int64_t x1 = std::min<int64_t>(dst_rect->width, (int64_t)dst->width - left);
+    const int64_t y1 = std::min<int64_t>(dst_rect->height, (int64_t)dst->height - top);
+    for (int64_t dy = y0; dy < y1; ++dy) {
+      const int64_t sy = src_rect->top + dy * src_rect->height / dst_rect->height;
+      if (sy < 0 || sy >= src->height) continue;
+      for (int64_t dx = x0; dx < x1; ++dx) {
+        const int64_t sx = src_rect->left + dx * src_rect->width / dst_rect->width;
+        if (sx < 0 || sx >= src->width) continue;
+        std::memcpy(d + (size_t)(top + dy) * dst->stride + (size_t)(left + dx) * bytes,
+                    s + (size_t)sy * src->stride + (size_t)sx * bytes, (size_t)bytes);
       }
     }
     return;

@@ -178,6 +178,78 @@ TEST(DisplayObjects, TurnedPictureWithNoVideoShownBefore) {
   });
 }
 
+// A picture that is scaled or turned on its way to the panel is cut at the
+// panel's edges and at its own edges, as a plain copy is: nothing is
+// written beside the destination rectangle (no wrap into the next line,
+// nothing before or after the frame) and nothing is read beyond the
+// picture.
+TEST(DisplayObjects, ScaledAndTurnedPicturesAreCutAtTheEdges) {
+  RunDisplay([] {
+    const uint16_t kBack = Rgb(0, 0, 128);
+    Rgb565Picture back(PANEL_WIDTH, PANEL_HEIGHT);
+    back.Fill(kBack);
+    Rgb565Picture pic(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) pic.Set(x, y, (uint16_t)(0x0841 + y * 32 + x));
+    DOBJ_HANDLE bg = DISPLAY_Obj_Create(1);
+    DOBJ_HANDLE o = DISPLAY_Obj_Create(2);
+    const DOBJ_IMAGE_T bgi = Image(back.image), img = Image(pic.image);
+    const DOBJ_RECT_T whole = R(0, 0, PANEL_WIDTH, PANEL_HEIGHT);
+    ASSERT_EQ(DISPLAY_Obj_Update(bg, 1, DISP_ID_MAIN_LCD, &bgi, &whole, &whole, DOBJ_IMAGE_ROT0),
+              1);
+    struct Case {
+      const char* name;
+      DOBJ_RECT_T src, dst;
+      DOBJ_TRANSFORM_T transform;
+      // The picture's pixel shown at (x, y) of the destination rectangle,
+      // false where the source has none.
+      bool (*at)(int x, int y, int* sx, int* sy);
+    };
+    const Case cases[] = {
+        {"ScaledOverTheTopRightCorner", R(0, 0, 32, 32), R(PANEL_WIDTH - 16, -16, 64, 64),
+         DOBJ_IMAGE_ROT0,
+         [](int x, int y, int* sx, int* sy) {
+           *sx = x / 2, *sy = y / 2;
+           return true;
+         }},
+        {"ScaledOverTheBottomLeftCorner", R(0, 0, 32, 32), R(-40, PANEL_HEIGHT - 24, 64, 64),
+         DOBJ_IMAGE_ROT0,
+         [](int x, int y, int* sx, int* sy) {
+           *sx = x / 2, *sy = y / 2;
+           return true;
+         }},
+        {"TurnedOverTheRightEdge", R(0, 0, 32, 32), R(PANEL_WIDTH - 8, 100, 32, 32),
+         DOBJ_IMAGE_ROT90,
+         [](int x, int y, int* sx, int* sy) {
+           *sx = 31 - y, *sy = x;
+           return true;
+         }},
+        {"PartReachingPastThePicture", R(16, 16, 32, 32), R(40, 40, 64, 64), DOBJ_IMAGE_ROT0,
+         [](int x, int y, int* sx, int* sy) {
+           *sx = 16 + x / 2, *sy = 16 + y / 2;
+           return *sx < 32 && *sy < 32;
+         }},
+    };
+    for (const Case& c : cases) {
+      ASSERT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &c.src, &c.dst, c.transform), 1);
+      Settle();
+      int wrong = 0;
+      for (int y = 0; y < PANEL_HEIGHT; ++y)
+        for (int x = 0; x < PANEL_WIDTH; ++x) {
+          uint16_t want = kBack;
+          int sx, sy;
+          const int rx = x - c.dst.x_offset, ry = y - c.dst.y_offset;
+          if (rx >= 0 && ry >= 0 && rx < c.dst.width && ry < c.dst.height && c.at(rx, ry, &sx, &sy))
+            want = pic.px[(size_t)sy * 32 + sx];
+          wrong += PanelPixel(x, y) != want;
+        }
+      EXPECT_EQ(wrong, 0) << c.name;
+    }
+    EXPECT_EQ(DISPLAY_Obj_Delete(o), 1);
+    EXPECT_EQ(DISPLAY_Obj_Delete(bg), 1);
+  });
+}
+
 TEST(DisplayObjects, LayerQueriesAndTheRing) {
   RunDisplay([] {
     EXPECT_EQ(DISPLAY_Obj_Create(-1), nullptr);
