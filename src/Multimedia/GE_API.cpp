@@ -108,13 +108,25 @@ void ClipOperation(const SURF_t* dst, const RECTL_t* pClip, const RECTL_t* prcl,
   if (prcl->top > c.top) c.top = prcl->top;
   if (prcl->right < c.right) c.right = prcl->right;
   if (prcl->bottom < c.bottom) c.bottom = prcl->bottom;
+  // Edges are moved in 32 bits: a source point near either end of the
+  // 16-bit range moves them past it, and a wrapped edge would start the
+  // operation far outside the surface.
+  INT32 left = c.left, top = c.top;
   if (pSrcPt != nullptr) {
-    pSrcPt->x = (INT16)(pSrcPt->x + (c.left - prcl->left));
-    pSrcPt->y = (INT16)(pSrcPt->y + (c.top - prcl->top));
+    INT32 sx = pSrcPt->x + (left - prcl->left), sy = pSrcPt->y + (top - prcl->top);
     // A source point before the source's start moves the destination on.
-    if (pSrcPt->x < 0) c.left = (INT16)(c.left - pSrcPt->x), pSrcPt->x = 0;
-    if (pSrcPt->y < 0) c.top = (INT16)(c.top - pSrcPt->y), pSrcPt->y = 0;
+    if (sx < 0) left -= sx, sx = 0;
+    if (sy < 0) top -= sy, sy = 0;
+    // Beyond the 16-bit range lies no source pixel: nothing is drawn.
+    if (sx > 0x7FFF) sx = 0x7FFF, left = c.right;
+    if (sy > 0x7FFF) sy = 0x7FFF, top = c.bottom;
+    if (left > c.right) left = c.right;
+    if (top > c.bottom) top = c.bottom;
+    pSrcPt->x = (INT16)sx;
+    pSrcPt->y = (INT16)sy;
   }
+  c.left = (INT16)left;
+  c.top = (INT16)top;
   GE.clip = c;
   GE.opWidth = c.right - c.left;
   GE.opHeight = c.bottom - c.top;

@@ -386,6 +386,47 @@ TEST(GeRules, PolygonEdgesAcrossTheWholeCoordinateRange) {
   });
 }
 
+// Source points at the ends of the 16-bit range: the destination edge they
+// move is computed without wrapping, so nothing lands outside the clip;
+// a point a little before the source's start still moves the destination.
+TEST(GeRules, BlitSourcePointsAtTheEndsOfTheRange) {
+  RunPlatform([&] {
+    GE_Init(GE_EN_565_PACK, 16);
+    struct Case {
+      const char* name;
+      RECTL_t dst;
+      POINTL_t from;
+      int drawnLeft, drawnTop;  // where source pixel (0, 0) lands; -1: nothing drawn
+    };
+    const Case cases[] = {
+        {"RowBeforeTheRange", {4, 4, 12, 12}, {0, -32768}, -1, -1},
+        {"ColumnBeforeTheRange", {4, 4, 12, 12}, {-32768, 0}, -1, -1},
+        {"BothBeforeTheRange", {0, 0, 16, 16}, {-32768, -32768}, -1, -1},
+        {"PastTheRangeAfterTheMove", {-1000, -1000, 16, 16}, {32000, 32000}, -1, -1},
+        {"AFewPixelsBeforeTheStart", {4, 4, 12, 12}, {-3, -2}, 7, 6},
+    };
+    for (const Case& c : cases) {
+      Surface d(16, 16, 16), s(16, 8, 8);
+      s.Fill(7);
+      RECTL_t r = c.dst;
+      POINTL_t p = c.from;
+      BLT_PARMS_t b{&d.s, &r, &s.s, &p, R2_S, nullptr, nullptr};
+      EXPECT_EQ(GE_BitBlt(&b), 1) << c.name;
+      int wrong = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          uint16_t want = 0, got;
+          const int sx = x - c.drawnLeft, sy = y - c.drawnTop;
+          if (c.drawnLeft >= 0 && sx >= 0 && sy >= 0 && sx < 8 && sy < 8 && x < 12 && y < 12)
+            std::memcpy(&want, &s.pixels[(size_t)(sy * 8 + sx) * 2], 2);
+          std::memcpy(&got, &d.pixels[(size_t)(y * 16 + x) * 2], 2);
+          wrong += got != want;
+        }
+      EXPECT_EQ(wrong, 0) << c.name;
+    }
+  });
+}
+
 TEST(GeRules, SurfacesAndMonoSources) {
   RunPlatform([&] {
     capture::ExpectReports(ASSERTION_ASSERT);
