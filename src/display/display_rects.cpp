@@ -35,7 +35,13 @@ void mp_disp_compute_rects(DISPLAY_T* display, const VC_IMAGE_T* image, MP_RECT_
   if (mode & MP_DISP_KEEP_ASPECT) {
     if (mode & MP_DISP_CROP) {
       const int32_t Dw = transposing ? d.height : d.width, Dh = transposing ? d.width : d.height;
-      if ((int64_t)W * Dh < (int64_t)H * Dw) {
+      // An empty destination (a client's region set to 0 x 0, or with a
+      // negative side) has no shape to crop the picture to: the source
+      // stays as it is.
+      const bool empty = Dw <= 0 || Dh <= 0;
+      if (empty) {
+        // nothing to crop to
+      } else if ((int64_t)W * Dh < (int64_t)H * Dw) {
         const int32_t v = (int32_t)((int64_t)W * Dh / ((int64_t)aspect_y * Dw));
         s.y = ((s.height - v) >> 2) * 2;
         s.height = v;

@@ -434,6 +434,32 @@ TEST(Dispman, FittingAFrame) {
   });
 }
 
+// Cropping to a destination without area (a client's region left at 0 x 0
+// or given a negative side) leaves the source as it is instead of dividing
+// by the destination's sides.
+TEST(Dispman, CroppingToAnEmptyDestinationKeepsTheSource) {
+  RunDisplay([] {
+    DISPLAY_T* d = dispman_display(0);
+    VC_IMAGE_T qcif;
+    vc_image_initialise(&qcif);
+    qcif.width = 176;
+    qcif.height = 144;
+    const MP_RECT_T destinations[] = {{0, 0, 0, 0}, {10, 20, -5, 0}, {0, 0, 0, -3}};
+    for (const VC_IMAGE_TRANSFORM_T t : {VC_IMAGE_ROT0, VC_IMAGE_ROT90}) {
+      for (const MP_RECT_T& given : destinations) {
+        MP_RECT_T src{0, 0, 176, 144}, dst = given;
+        mp_disp_compute_rects(d, &qcif, &src, &dst, MP_DISP_KEEP_ASPECT | MP_DISP_CROP, 1, 1, t);
+        EXPECT_EQ(src.x, 0);
+        EXPECT_EQ(src.y, 0);
+        EXPECT_EQ(src.width, 176);
+        EXPECT_EQ(src.height, 144);
+        EXPECT_EQ(dst.width, given.width);
+        EXPECT_EQ(dst.height, given.height);
+      }
+    }
+  });
+}
+
 TEST(Dispman, PanelControlsAndRefreshKinds) {
   RunDisplay([] {
     const char* args[] = {"x", "y", "power=0", "contrast"};
