@@ -69,6 +69,11 @@ bool PostProcessorTakes(const IMAGE_PP_T* src) {
   return false;
 }
 
+// The engine's coordinates are 16-bit: a position beyond that range is
+// held at its end, so it stays off every surface instead of wrapping round
+// onto one.
+int16_t Coord16(int64_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
 IMAGE_PP_T ScratchImage(IMAGE_PP_COLOR_FMT_T type, int width, int height, int stride) {
   IMAGE_PP_T img{type, width, height, stride, convert_buffer_size, convert_buffer};
   return img;
@@ -422,8 +427,9 @@ void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE
            (uint32_t)src->size,
            static_cast<uint8_t*>(src->image_data),
            0};
-  RECTL_t rect{(int16_t)dst_x, (int16_t)dst_y, (int16_t)(dst_x + width), (int16_t)(dst_y + height)};
-  POINTL_t point{(int16_t)src_x, (int16_t)src_y};
+  RECTL_t rect{Coord16(dst_x), Coord16(dst_y), Coord16((int64_t)dst_x + width),
+               Coord16((int64_t)dst_y + height)};
+  POINTL_t point{Coord16(src_x), Coord16(src_y)};
   RECTL_t clip{0, 0, (int16_t)dst->width, (int16_t)dst->height};
   // The key is a pixel of the destination's format; the engine takes
   // logical colours and converts them back to exactly that pixel.

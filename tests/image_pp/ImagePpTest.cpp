@@ -193,6 +193,39 @@ TEST(ImagePpComposite, SameSizeRgbGoesThroughTheEngineWithKeyAndAlpha) {
   });
 }
 
+// Positions beyond the engine's 16-bit coordinates are off the destination
+// or the source: nothing is drawn, instead of the position wrapping round
+// onto the picture.
+TEST(ImagePpComposite, PositionsBeyondSixteenBitsDrawNothing) {
+  RunPp([] {
+    harness::ExpectHeapBlocksLeft();
+    PP_HANDLE pp = image_pp_open(IMAGE_PP_DEFAULT_BUFFER);
+    struct Case {
+      const char* name;
+      RECT_PP_T src, dst;
+    };
+    const Case cases[] = {
+        {"DestinationLeftPastTheRange", {0, 0, 4, 3}, {65536 + 2, 1, 4, 3}},
+        {"DestinationTopPastTheRange", {0, 0, 4, 3}, {2, 65536 + 1, 4, 3}},
+        {"DestinationLeftBeforeTheRange", {0, 0, 4, 3}, {-65536 + 2, 1, 4, 3}},
+        {"NegativeWidthAtTheRangesStart", {-32768, 0, -2, 3}, {-32768, 0, -2, 3}},
+        {"SourceLeftPastTheRange", {65536, 0, 4, 3}, {2, 1, 4, 3}},
+        {"SourceTopPastTheRange", {0, 65536, 4, 3}, {2, 1, 4, 3}},
+    };
+    for (const Case& c : cases) {
+      Rgb565 src(4, 3);
+      Rgb565 dst(8, 6, 0x001F, false);
+      image_pp_composite(pp, &src.img, &c.src, &dst.img, &c.dst, IMAGE_PP_NO_COLOUR_KEY,
+                         IMAGE_PP_ROT0);
+      int drawn = 0;
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) drawn += dst.At(x, y) != 0x001F;
+      EXPECT_EQ(drawn, 0) << c.name;
+    }
+    image_pp_close(pp);
+  });
+}
+
 TEST(ImagePpComposite, LargerRectangleScalesByRepetitionAndIgnoresTheKey) {
   RunPp([] {
     harness::ExpectHeapBlocksLeft();
