@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "GE_API.h"
+#include "image_pp_internal.h"
 #include "vc_image.h"
 #include "video_codec_module.h"
 
@@ -214,7 +215,16 @@ int image_pp_composite_alpha(PP_HANDLE handle, IMAGE_PP_T* src, const RECT_PP_T*
       vc_image_transform_dimensions(&w, &h, transform);
       const int stride = src->type == IMAGE_PP_ARGB_32 ? RoundUp16(4 * w) : RoundUp8(2 * w);
       oriented = ScratchImage(src->type, w, h, stride);
-      image_pp_transform(handle, &oriented, src, transform);
+      if ((transform & IMAGE_PP_MIRROR_ROT90) && (w % 4 != 0 || h % 4 != 0)) {
+        // The family's transposes take only sides that are multiples of 4;
+        // a picture of any other size is turned pixel by pixel, with the
+        // same mapping, instead of stopping the system on the block rule.
+        VC_FATAL_CHECK(oriented.size >= image_pp_required_size(&oriented),
+                       "dst->size >= image_pp_required_size(dst)", kFile);
+        image_pp_turn_rgb(&oriented, src, transform, src->type == IMAGE_PP_ARGB_32 ? 4 : 2);
+      } else {
+        image_pp_transform(handle, &oriented, src, transform);
+      }
       int x = work.left, y = work.top, rw = work.width, rh = work.height;
       vc_image_transform_rect(&x, &y, &rw, &rh, src->width, src->height, transform);
       work = {x, y, rw, rh};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "image_pp.h"
+#include "image_pp_internal.h"
 #include "vc_image.h"
 
 namespace {
@@ -144,6 +145,15 @@ void yuv420_transpose_vflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* 
 void yuv420_transpose_hvflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src,
                                      int srcStride) {
   Block(Op::THV, dst, dstStride, src, srcStride);
+}
+
+void image_pp_turn_rgb(IMAGE_PP_T* dst, const IMAGE_PP_T* src, IMAGE_PP_TRANSFORM_T transform,
+                       int bytes) {
+  VC_FATAL_CHECK(dst != nullptr && src != nullptr, "dst && src", kFile);
+  static constexpr Op kOps[8] = {Op::H, Op::H, Op::V, Op::HV, Op::T, Op::TV, Op::TH, Op::THV};
+  VC_FATAL_CHECK((transform & 7) != 0, "transform != IMAGE_PP_ROT0", kFile);
+  Plane(kOps[transform & 7], static_cast<uint8_t*>(dst->image_data), dst->stride,
+        static_cast<const uint8_t*>(src->image_data), src->stride, dst->width, dst->height, bytes);
 }
 
 #define IMAGE_PP_FLIP_DEFINE_(op, name)                                                           \

@@ -178,6 +178,40 @@ TEST(DisplayObjects, TurnedPictureWithNoVideoShownBefore) {
   });
 }
 
+// Turned pictures whose sides are not multiples of 4 (an icon of 30 x 18,
+// a label of 17 x 9) are shown turned like any other instead of stopping
+// the system.
+TEST(DisplayObjects, TurnedPicturesOfAnySize) {
+  RunDisplay([] {
+    struct Size {
+      int w, h;
+    };
+    const Size sizes[] = {{30, 18}, {17, 9}, {5, 3}, {12, 7}};
+    const DOBJ_TRANSFORM_T turns[] = {DOBJ_IMAGE_MIRROR_ROT90, DOBJ_IMAGE_ROT270, DOBJ_IMAGE_ROT90,
+                                      DOBJ_IMAGE_MIRROR_ROT270};
+    DOBJ_HANDLE o = DISPLAY_Obj_Create(2);
+    for (const Size& z : sizes)
+      for (const DOBJ_TRANSFORM_T t : turns) {
+        Rgb565Picture pic(z.w, z.h);
+        for (int y = 0; y < z.h; ++y)
+          for (int x = 0; x < z.w; ++x) pic.Set(x, y, (uint16_t)(0x0841 + y * 64 + x));
+        const DOBJ_IMAGE_T img = Image(pic.image);
+        const DOBJ_RECT_T src = R(0, 0, z.w, z.h), dst = R(10, 20, z.h, z.w);
+        ASSERT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &src, &dst, t), 1);
+        Settle();
+        int wrong = 0;
+        for (int y = 0; y < z.h; ++y)
+          for (int x = 0; x < z.w; ++x) {
+            int tx = x, ty = y;
+            vc_image_transform_point(&tx, &ty, z.w, z.h, t);
+            wrong += PanelPixel(10 + tx, 20 + ty) != pic.px[(size_t)y * z.w + x];
+          }
+        EXPECT_EQ(wrong, 0) << z.w << " x " << z.h << " transform " << (int)t;
+      }
+    EXPECT_EQ(DISPLAY_Obj_Delete(o), 1);
+  });
+}
+
 // A picture that is scaled or turned on its way to the panel is cut at the
 // panel's edges and at its own edges, as a plain copy is: nothing is
 // written beside the destination rectangle (no wrap into the next line,
