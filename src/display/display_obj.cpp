@@ -8,6 +8,7 @@
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitSerial.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "display.h"
@@ -72,11 +73,15 @@ void DMA_Mem2Mem(void* buffer, const DOBJ_IMAGE_T* image, const DOBJ_RECT_T& reg
                                    IMAGE_PP_NO_COLOUR_KEY, 255);
   } else if (image->type == DOBJ_IMAGE_RGBA32) {
     // Row copies: an alpha blend of the engine would not keep the pixels'
-    // own alpha bytes, which the composition needs.
-    for (int r = 0; r < region.height; ++r) {
-      const size_t at = (size_t)(region.y_offset + r) * image->stride + (size_t)region.x_offset * 4;
+    // own alpha bytes, which the composition needs. Like the engine's
+    // copy, only the part of the region on the picture is copied.
+    const int x0 = std::max<int>(region.x_offset, 0), y0 = std::max<int>(region.y_offset, 0);
+    const int x1 = std::min<int>(region.x_offset + region.width, image->width);
+    const int y1 = std::min<int>(region.y_offset + region.height, image->height);
+    for (int y = y0; x0 < x1 && y < y1; ++y) {
+      const size_t at = (size_t)y * image->stride + (size_t)x0 * 4;
       std::memcpy(static_cast<uint8_t*>(buffer) + at,
-                  static_cast<const uint8_t*>(image->image_data) + at, (size_t)region.width * 4);
+                  static_cast<const uint8_t*>(image->image_data) + at, (size_t)(x1 - x0) * 4);
     }
   } else {
     std::memcpy(buffer, image->image_data, (size_t)image->size);

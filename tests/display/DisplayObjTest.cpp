@@ -284,6 +284,56 @@ TEST(DisplayObjects, ScaledAndTurnedPicturesAreCutAtTheEdges) {
   });
 }
 
+// The private copy of a 32-bit picture takes only the part of the region
+// that lies on the picture: a source rectangle or copy region reaching past
+// an edge (or starting before one) is cut there, as the 16-bit pictures'
+// copy through the engine is. (The panel composes nothing here: the copy is
+// looked at in the object's resource.)
+TEST(DisplayObjects, PrivateCopyOfA32BitPictureIsCutToThePicture) {
+  RunDisplay([] {
+    struct Case {
+      const char* name;
+      DOBJ_RECT_T rect;
+      bool region;  // given as the copy region; the source is the whole picture
+    };
+    const Case cases[] = {
+        {"SourcePastTheRightEdge", R(8, 0, 16, 8), false},
+        {"SourcePastTheBottom", R(0, 4, 16, 8), false},
+        {"SourceFarOutside", R(3000, 2000, 16, 8), false},
+        {"RegionBeforeTheStart", R(-8, -4, 16, 8), true},
+        {"RegionPastBothEdges", R(4, 4, 40, 40), true},
+    };
+    DISPLAY_T* panel = dispman_display(0);
+    dispman_LCD_update_off(panel);
+    for (const Case& c : cases) {
+      std::vector<uint32_t> px(16 * 8);
+      for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | (uint32_t)i;
+      const DOBJ_IMAGE_T img{DOBJ_IMAGE_RGBA32, 16, 8, 64, 16 * 8 * 4, px.data(), 0, 0, 255};
+      DOBJ_HANDLE o = DISPLAY_Obj_Create(2);
+      const DOBJ_RECT_T whole = R(0, 0, 16, 8);
+      if (c.region) DISPLAY_Obj_Set_Buffer_Copy_Region(o, &c.rect);
+      const DOBJ_RECT_T& src = c.region ? whole : c.rect;
+      const DOBJ_RECT_T dst = R(100, 100, 16, 8);
+      ASSERT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &src, &dst, DOBJ_IMAGE_ROT0), 1);
+      Settle();
+      ASSERT_NE(panel->objects, nullptr);
+      const uint32_t* copy =
+          static_cast<const uint32_t*>(panel->objects->resource->image.image_data);
+      int wrong = 0;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const bool in = x >= c.rect.x_offset && x < c.rect.x_offset + c.rect.width &&
+                          y >= c.rect.y_offset && y < c.rect.y_offset + c.rect.height;
+          if (in) wrong += copy[y * 16 + x] != px[(size_t)y * 16 + x];
+        }
+      EXPECT_EQ(wrong, 0) << c.name;
+      EXPECT_EQ(DISPLAY_Obj_Delete(o), 1);
+      Settle();
+    }
+    dispman_LCD_update_on(panel);
+  });
+}
+
 TEST(DisplayObjects, LayerQueriesAndTheRing) {
   RunDisplay([] {
     EXPECT_EQ(DISPLAY_Obj_Create(-1), nullptr);
