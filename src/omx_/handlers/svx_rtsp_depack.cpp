@@ -301,9 +301,15 @@ bool ParseSps(const OMX_U8* nal, OMX_U32 n, OMX_U32* width, OMX_U32* height, OMX
         int last = 8, next = 8;
         for (OMX_U32 j = 0; j < size && !b.bad; ++j) {
           if (next != 0) {
+            // delta_scale is -128 to 127: a value outside is a damaged set
+            // (and a code near 2^32 would overflow the sum).
             OMX_U32 code = b.ue();
-            int delta = (code & 1) ? (int)((code + 1) / 2) : -(int)(code / 2);
-            next = (last + delta + 256) % 256;
+            OMX_S64 delta = (code & 1) ? (OMX_S64)code / 2 + 1 : -(OMX_S64)(code / 2);
+            if (delta < -128 || delta > 127) {
+              b.bad = true;
+              break;
+            }
+            next = (last + (int)delta + 256) % 256;
           }
           last = next == 0 ? last : next;
         }

@@ -552,4 +552,74 @@ TEST(RtspPayload, DecoderConfigurationsFromTheDescription) {
   }
 }
 
+// A high-profile sequence parameter set of 176 x 144 whose first scaling
+// list starts with the delta code `code` and then keeps the scale (code 0)
+// to its end.
+Bytes HighSpsWithScalingDelta(uint32_t code) {
+  Bytes out;
+  int bits = 0;
+  auto u = [&](uint64_t v, int n) {
+    while (n-- > 0) {
+      if (bits % 8 == 0) out.push_back(0);
+      if ((v >> n) & 1) out.back() |= (uint8_t)(0x80 >> (bits % 8));
+      ++bits;
+    }
+  };
+  auto ue = [&](uint64_t v) {
+    uint64_t x = v + 1;
+    int len = 0;
+    while ((x >> len) > 1) ++len;
+    u(0, len);
+    u(x, len + 1);
+  };
+  u(0x67, 8);
+  u(100, 8);  // high profile
+  u(0, 8);
+  u(30, 8);
+  ue(0);     // seq_parameter_set_id
+  ue(1);     // chroma_format_idc 4:2:0
+  ue(0);     // bit_depth_luma_minus8
+  ue(0);     // bit_depth_chroma_minus8
+  u(0, 1);   // qpprime_y_zero_transform_bypass
+  u(1, 1);   // seq_scaling_matrix_present
+  u(1, 1);   // list 0 present
+  ue(code);  // its first delta_scale
+  for (int j = 1; j < 16; ++j) ue(0);
+  for (int i = 1; i < 8; ++i) u(0, 1);
+  ue(0);  // log2_max_frame_num_minus4
+  ue(0);  // pic_order_cnt_type
+  ue(0);
+  ue(1);
+  u(0, 1);
+  ue(10);  // 11 macroblocks wide
+  ue(8);   // 9 map units high
+  u(1, 1);
+  u(1, 1);
+  u(0, 1);
+  u(0, 1);
+  u(1, 1);
+  return out;
+}
+
+TEST(RtspPayload, SequenceParameterSetWithADeltaScaleOutOfRangeLeavesTheSizeUnread) {
+  // delta_scale is -128 to 127 (codes up to 254, and 256); the set is still
+  // handed on as configuration, only its size is not taken from it. A code
+  // near 2^32 once overflowed the scale's sum.
+  struct Case {
+    uint32_t code;
+    OMX_U32 w, h;
+  };
+  for (const Case& c :
+       {Case{0, 176, 144}, Case{1, 176, 144}, Case{254, 176, 144}, Case{256, 176, 144},
+        Case{255, 0, 0}, Case{257, 0, 0}, Case{0xFFFFFFFDu, 0, 0}, Case{0xFFFFFFFEu, 0, 0}}) {
+    SCOPED_TRACE(c.code);
+    std::string sprop = Base64(HighSpsWithScalingDelta(c.code)) + "," + Base64(kPps);
+    uint8_t cfg[256];
+    OMX_U32 w = 0, h = 0, profile = 0;
+    EXPECT_GT(svx_rtsp_h264_config(sprop.c_str(), cfg, sizeof cfg, &w, &h, &profile), 8u);
+    EXPECT_EQ(c.w, w);
+    EXPECT_EQ(c.h, h);
+  }
+}
+
 }  // namespace rtsptest
