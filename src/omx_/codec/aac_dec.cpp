@@ -6,6 +6,10 @@
 // The stream's set-up runs from the header bytes or, when none came, from
 // the first frame; an execute error clears the persistent memory so that
 // the next frame sets the decoder up again.
+//
+// A frame's PCM goes to the caller's output only when it fits the output
+// size the caller gave (property 4): many channels, or the doubled frames
+// of a low-rate stream, can make more PCM than the buffer holds.
 #include <audiokit/AacKit.h>
 
 #include <cstring>
@@ -29,6 +33,7 @@ struct aac_dec_t {
   OMX_S32 inputLength;
   OMX_S32 outBytes;
   OMX_S32 channels;
+  OMX_S32 room;  // the caller's output bytes (property 4), 0 when not given
 };
 
 int gAacUsers = 0;
@@ -199,9 +204,14 @@ int aac_dec_frame(void* handle, const OMX_U8* in, OMX_S16* out, codec_status_t* 
   OMX_S32 taken = 0, bytes = 0;
   ia_enhaacplus_dec_api(d->api, AACKIT_CMD_GET_CONSUMED, 0, &taken);
   ia_enhaacplus_dec_api(d->api, AACKIT_CMD_GET_OUTPUT_BYTES, 0, &bytes);
+  d->channels = aac_get(d, AACKIT_PARAM_CHANNELS);
+  if (d->room > 0 && bytes > d->room) {
+    // The frame is passed over: nothing is written past the caller's buffer.
+    *status = CODEC_FAILED;
+    return used + taken;
+  }
   std::memcpy(out, d->output, (size_t)bytes);
   d->outBytes = bytes;
-  d->channels = aac_get(d, AACKIT_PARAM_CHANNELS);
   *status = CODEC_SUCCESS;
   return used + taken;
 }
@@ -228,6 +238,7 @@ int aac_dec_property(void* handle, int kind, int value) {
     d->inputLength = value;
     return d->outBytes;  // channels x frame size x 2
   }
+  if (kind == CODEC_PROP_OUTPUT_SIZE && value > 0) d->room = value;
   return 0;
 }
 

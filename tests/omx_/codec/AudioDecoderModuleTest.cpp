@@ -217,6 +217,60 @@ TEST(AudioDecoderModule, AacFramesOfAnObjectTypeItCannotDecodeAreRefusedEachTime
   });
 }
 
+TEST(AudioDecoderModule, AacFrameWhosePcmWouldNotFitTheOutputBufferIsRefusedUnwritten) {
+  // The decoder component's output buffer is 16384 bytes and it gives that
+  // size (property 4) before each frame. Six channels at 22050 Hz are
+  // upsampled to 2048 samples a channel (24576 bytes): such frames are
+  // refused with nothing written, where the first one once overran the
+  // buffer. The same channels at 44100 Hz (12288 bytes) and two channels
+  // at 22050 Hz (8192 bytes) fit and decode.
+  struct Case {
+    int rate, channels;
+    bool fits;
+  };
+  for (const Case& c : {Case{22050, 6, false}, Case{44100, 6, true}, Case{22050, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+    Bytes aac = audiofix::FfmpegAacSine(c.rate, c.channels, 0.3, 1000);
+    std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
+    ASSERT_GT(frames.size(), 4u);
+    RunInKernel([&] {
+      KitCounts before = KitCountsNow();
+      const audio_dec_func_table_t* t = get_aac_dec_func_table();
+      codec_status_t st;
+      t->module_open();
+      void* h = t->open(&st);
+      constexpr int kRoom = 16384;
+      std::vector<int16_t> out(kRoom / 2);
+      int decoded = 0, refused = 0;
+      for (const Bytes& f : frames) {
+        t->property(h, CODEC_PROP_INPUT_BYTES, (int)f.size());
+        t->property(h, CODEC_PROP_OUTPUT_SIZE, kRoom);
+        int used = t->frame(h, f.data(), out.data(), &st);
+        if (st == CODEC_SUCCESS) {
+          const int bytes = t->framesize(h, &st) * t->numchannels(h, &st) * 2;
+          EXPECT_LE(bytes, kRoom);
+          if (bytes > 0) ++decoded;
+        } else {
+          ++refused;
+          EXPECT_EQ(CODEC_FAILED, st);
+          EXPECT_EQ((int)f.size(), used);  // the frame is passed over
+          EXPECT_EQ(0, t->framesize(h, &st));
+        }
+      }
+      // The first frame only sets the decoder up.
+      if (c.fits) {
+        EXPECT_GE(decoded, (int)frames.size() - 2);
+      } else {
+        EXPECT_EQ(0, decoded);
+        EXPECT_GE(refused, (int)frames.size() - 1);
+      }
+      t->close(h, &st);
+      t->module_close();
+      ExpectNoLeaks(before);
+    });
+  }
+}
+
 // A canonical 44-byte RIFF header for the ADPCM module.
 Bytes WavHeader(int channels, int rate, int blockAlign) {
   Bytes h(44, 0);
