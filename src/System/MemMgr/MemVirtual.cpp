@@ -168,6 +168,16 @@ ULONG MemVirtualAllocEx(ULONG p, UINT32 size) {
             (int)(size / 1024));
   __MemAcquireMutex();
   const UINT32 first = ChunkIndex(t);
+  // A chunk that is mapped already belongs to a region: mapping it again
+  // would hand that region's pages to this one and leave its backing block
+  // behind, unreachable. Reserved chunks are the normal target.
+  for (UINT32 index = first; index < first + count; ++index) {
+    if (!REQUIRE_TEXT(gMemVirtualChunkTable[index].bUsed == FALSE,
+                      "gMemVirtualChunkTable[index].bUsed == FALSE")) {
+      __MemReleaseMutex();
+      return 0;
+    }
+  }
   for (UINT32 i = 0; i < count; ++i) {
     if (AllocChunk(t + i * MEM_VIRTUAL_CHUNK_SIZE) == 0) {
       REQUIRE_TEXT(FALSE,

@@ -227,3 +227,41 @@ TEST_F(VirtualHeap, AnAllocationThatRunsOutOfHeapLeavesNoChunkMapped) {
     EXPECT_TRUE(MemVirtualFree(p));
   });
 }
+
+// An allocation at a start whose chunks a region already maps is refused:
+// the region keeps its pages and data, and no backing block is left behind
+// (the end-of-test heap check counts them). The region here grew into a
+// reservation, so the reservation's own allocation is one of the cases.
+TEST_F(VirtualHeap, AllocationOverMappedChunksIsRefusedAndTheRegionKeepsItsData) {
+  Run([] {
+    capture::ExpectReports(ASSERTION_REQUIRE, "gMemVirtualChunkTable[index].bUsed == FALSE");
+    const ULONG a = MemVirtualAlloc(kChunk);
+    const ULONG r = MemVirtualReserve(kChunk);
+    TASK_ASSERT(ASSERT_NE(a, 0u));
+    TASK_ASSERT(ASSERT_EQ(Target(r), kWindow + kChunk));
+    TASK_ASSERT(ASSERT_EQ(MemVirtualRealloc(a, 2 * kChunk), a));
+    for (UINT32 i = 0; i < 2 * kChunk; ++i) Ptr(a)[i] = (UINT8)(i * 13 + i / kChunk);
+    const struct {
+      ULONG start;
+      UINT32 size;
+    } kCases[] = {
+        {r, kChunk},      // the reservation the region grew into
+        {a, kChunk},      // the region's own start
+        {a, 3 * kChunk},  // the region and a free chunk behind it
+        {r, 2 * kChunk},  // the region's second chunk and the next one
+    };
+    for (const auto& c : kCases) {
+      EXPECT_EQ(MemVirtualAllocEx(c.start, c.size), 0u) << Target(c.start) << " " << c.size;
+      EXPECT_EQ(UsedChunks(), 2);
+      EXPECT_FALSE(gMemVirtualChunkTable[2].bUsed);
+      bool same = true;
+      for (UINT32 i = 0; i < 2 * kChunk && same; ++i)
+        same = Ptr(a)[i] == (UINT8)(i * 13 + i / kChunk);
+      EXPECT_TRUE(same) << Target(c.start);
+    }
+    EXPECT_EQ(MemGetVirtualChunkHeader(Ptr(a))->totalSize, 2 * kChunk);
+    EXPECT_TRUE(MemVirtualFree(a));
+    EXPECT_EQ(UsedChunks(), 0);
+    EXPECT_EQ(MemVirtualGetAvailableSize(), kAll);
+  });
+}
