@@ -382,6 +382,14 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
       zoom.src_frame_height != zoom.src_buffer_height) {
     zoom.src_frame_width &= ~15;
     zoom.src_frame_height &= ~15;
+    // A part narrower or lower than one 16-pixel block has nothing left
+    // for the post-processor, which would refuse it and stop the system:
+    // it is not drawn.
+    if (zoom.src_frame_width <= 0 || zoom.src_frame_height <= 0) {
+      SERIAL_TracePrintf("\r\nimage_pp: a %d x %d part is not drawn (under 16 pixels)\r\n",
+                         src_rect->width, src_rect->height);
+      return;
+    }
   }
   if ((transform & 7) == 0) {
     // The hardware scales both axes alike.

@@ -388,6 +388,39 @@ TEST(ImagePpComposite, YuvPictureOfAnotherSizeIsNotDrawn) {
   });
 }
 
+// A part of a YUV picture narrower or lower than one 16-pixel block (what
+// cropping a frame to a thin strip leaves) has nothing left once rounded
+// down for the post-processor: it is not drawn, with a trace, and the
+// system goes on.
+TEST(ImagePpComposite, YuvPartUnderSixteenPixelsIsNotDrawn) {
+  RunPp([] {
+    harness::ExpectHeapBlocksLeft();
+    PP_HANDLE pp = image_pp_open(IMAGE_PP_DEFAULT_BUFFER);
+    Yuv420 yuv(176, 144);
+    const RECT_PP_T parts[] = {
+        {0, 0, 1, 1}, {80, 0, 14, 144}, {0, 64, 176, 15}, {160, 128, 15, 15}};
+    for (const RECT_PP_T& sr : parts) {
+      Rgb565 dst(64, 64, 0x5555, false);
+      const RECT_PP_T dr{0, 0, 64, 64};
+      const uint32_t frames = PpKitFrames();
+      KitSerialClear();
+      image_pp_composite(pp, &yuv.img, &sr, &dst.img, &dr, IMAGE_PP_NO_COLOUR_KEY, IMAGE_PP_ROT0);
+      EXPECT_EQ(PpKitFrames(), frames) << sr.width << "x" << sr.height;
+      for (uint16_t px : dst.px) ASSERT_EQ(px, 0x5555) << sr.width << "x" << sr.height;
+      bool traced = false;
+      for (const std::string& l : KitSerialLines())
+        traced = traced || l.find("not drawn") != std::string::npos;
+      EXPECT_TRUE(traced) << sr.width << "x" << sr.height;
+    }
+    // A part of one whole block is still drawn.
+    Rgb565 dst(64, 64, 0x5555, false);
+    const RECT_PP_T sr{16, 16, 16, 16}, dr{0, 0, 64, 64};
+    image_pp_composite(pp, &yuv.img, &sr, &dst.img, &dr, IMAGE_PP_NO_COLOUR_KEY, IMAGE_PP_ROT0);
+    EXPECT_NE(dst.At(8, 8), 0x5555);
+    image_pp_close(pp);
+  });
+}
+
 TEST(ImagePpFlips, FamilyMembersFollowTheirTable) {
   struct Row {
     void (*rgb)(IMAGE_PP_T*, const IMAGE_PP_T*);
