@@ -160,7 +160,13 @@ class SoftwareDecode {
     rows_ = (UINT8*)MemAlloc(2 * (size_t)rowBytes);
     if (maps_ == nullptr || rows_ == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
     rowBytes_ = rowBytes;
-    Image_SetScaleMapWithFraction(&p_, maps_, &colMap_, &rowMap_);
+    // The maps count from the source rectangle's origin, which is added
+    // back per pixel: their 16-bit entries in sixteenths reach 2048 pixels,
+    // so a rectangle far into a large picture (a zoomed view of its right
+    // or lower part) would wrap them if they counted from the picture's.
+    PAINT_PARM_t fromOrigin = p_;
+    fromOrigin.src_x = fromOrigin.src_y = 0;
+    Image_SetScaleMapWithFraction(&fromOrigin, maps_, &colMap_, &rowMap_);
     const bool oneToOne =
         kind_ == IMAGE_TYPE_COLOR_565 && p_.src_w / p_.dst_w == 1 && p_.src_h / p_.dst_h == 1;
     return oneToOne ? Bilinear() : RowByRow();
@@ -185,7 +191,7 @@ class SoftwareDecode {
   IMAGE_ERROR_t Bilinear() {
     const Fields fl = FieldsOf(kind_);
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
-      const INT32 sy = rowMap_[r] >> 4;
+      const INT32 sy = p_.src_y + (rowMap_[r] >> 4);
       const UINT32 fy = (UINT32)rowMap_[r] & 15;
       const IMAGE_ERROR_t e = ReadUntil(sy + 1);
       if (e != IMAGE_NO_ERROR) return e;
@@ -193,7 +199,7 @@ class SoftwareDecode {
       const UINT8* bottom = RowAt(sy + 1);
       UINT8* out = dst_ + (INT64)r * p_.dst_stride + (INT64)p_.dst_x * 2;
       for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c, out += 2) {
-        const INT32 sx = colMap_[c] >> 4;
+        const INT32 sx = p_.src_x + (colMap_[c] >> 4);
         const INT32 sx1 = sx + 1 < width_ ? sx + 1 : sx;
         const UINT32 fx = (UINT32)colMap_[c] & 15;
         const UINT16 a = Lerp16(fl, Load16(top, sx), Load16(top, sx1), fx);
@@ -220,7 +226,7 @@ class SoftwareDecode {
       }
     }
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
-      const INT32 sy = rowMap_[r] >> 4;
+      const INT32 sy = p_.src_y + (rowMap_[r] >> 4);
       const IMAGE_ERROR_t e = ReadUntil(sy);
       if (e != IMAGE_NO_ERROR) return e;
       const UINT8* row = RowAt(sy);
@@ -228,7 +234,7 @@ class SoftwareDecode {
       const bool secondOfPair = ((r - p_.dst_y) & 1) != 0;
       const INT64 chromaRow = (INT64)((r - p_.dst_y) / 2 + p_.dst_y / 2);
       for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c) {
-        const INT32 sx = colMap_[c] >> 4;
+        const INT32 sx = p_.src_x + (colMap_[c] >> 4);
         const INT32 sx1 = sx + 1 < width_ ? sx + 1 : sx;
         const UINT32 fx = (UINT32)colMap_[c] & 15;
         switch (kind_) {
@@ -281,6 +287,10 @@ class SoftwareDecode {
   INT32 width_ = 0, height_ = 0;
   INT32 read_ = 0;
 };
+
+// The most source pixels a fractional scale map spans: its entries are
+// signed 16-bit sixteenths.
+constexpr INT32 kMapSpan = 2048;
 
 // The reduction of the software decoder: the caller's when valid, else the
 // largest of 1/2/4/8 that the paint's scale allows.
@@ -337,7 +347,13 @@ IMAGE_ERROR_t Image_JPEG_Decode(const UINT8* data, UINT32 length, UINT8* pDst, I
                  "-> Image_JPEG_Decode: Start Software Decoding ... \r\n");
   if (SoftwareCode(kind) < 0) return IMAGE_ERR_NOT_SUPPORTED;
   if (p.dst_w <= 0 || p.dst_h <= 0 || p.src_w <= 0 || p.src_h <= 0) return IMAGE_ERR_INVALID_INPUT;
-  const int reduction = ReductionFactor(factor, p);
+  int reduction = ReductionFactor(factor, p);
+  // A source rectangle the scale maps cannot span at this reduction is
+  // decoded at the next larger one; beyond the largest it is refused.
+  while (reduction < 8 && (p.src_w / reduction > kMapSpan || p.src_h / reduction > kMapSpan))
+    reduction *= 2;
+  if (p.src_w / reduction > kMapSpan || p.src_h / reduction > kMapSpan)
+    return IMAGE_ERR_INVALID_INPUT;
   PAINT_PARM_t reduced = p;
   reduced.src_x = (INT16)(p.src_x / reduction);
   reduced.src_y = (INT16)(p.src_y / reduction);

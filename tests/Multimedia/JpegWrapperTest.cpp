@@ -131,6 +131,43 @@ TEST(JpegWrapper, SoftwarePathPicksQuarterScaleAndEqualsDjpeg) {
   });
 }
 
+// The software path's scale maps hold source positions in 16-bit
+// sixteenths. A rectangle at the right end of a picture wider than 2048
+// pixels (a zoomed view of it) decodes at one to one as djpeg does; a
+// rectangle wider than the maps span at one to one is decoded at half size.
+TEST(JpegWrapper, RectanglesFarIntoAndAcrossAWidePictureDecodeAsDjpeg) {
+  JpegFiles files;
+  const Bytes jpeg = files.Make(2600, 16, "", 5);
+  const Ppm full = files.Djpeg(jpeg, 1), half = files.Djpeg(jpeg, 2);
+  ASSERT_EQ(half.w, 1300);
+  RunPlatform([&] {
+    JpegHwSetEnabled(false);
+    JpegCodecResetStats();
+    Bytes right(160 * 16 * 3);
+    PAINT_PARM_t p = ScaledPaint(2600, 16, 160, 16, 3);
+    p.src_x = 2400;
+    p.src_w = 160;
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), right.data(), IMAGE_TYPE_COLOR_888, &p, 0),
+        0);
+    EXPECT_EQ(JpegCodecGetStats().lastFactor, 1);
+    for (int y = 0; y < 16; ++y)
+      EXPECT_EQ(0, std::memcmp(&right[(size_t)y * 160 * 3],
+                               &full.rgb[((size_t)y * 2600 + 2400) * 3], 160 * 3))
+          << y;
+    Bytes across(1300 * 16 * 3);
+    p = ScaledPaint(2600, 16, 1300, 16, 3);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), across.data(), IMAGE_TYPE_COLOR_888, &p, 0),
+        0);
+    EXPECT_EQ(JpegCodecGetStats().lastFactor, 2);
+    for (int y = 0; y < 16; ++y)
+      EXPECT_EQ(0, std::memcmp(&across[(size_t)y * 1300 * 3], &half.rgb[(size_t)(y / 2) * 1300 * 3],
+                               1300 * 3))
+          << y;
+  });
+}
+
 TEST(JpegWrapper, ProgressivePictureFallsBackToSoftware) {
   JpegFiles files;
   const Bytes jpeg = files.Make(640, 480, "-progressive", 8);
