@@ -43,6 +43,13 @@ int32_t ParseHeader(Persist* k, uint32_t length) {
   Forget(k);
   k->dec = audiokit::OpenPcm16Decoder();
   if (k->dec == nullptr) return AACPARSE_ERR_STATE;
+  // The parser decodes AAC LC at the stream's own rate: the library would
+  // otherwise take a low-rate stream for one with spectral band
+  // replication and double it, 2048 samples a channel a block at twice the
+  // rate the stream reports, more than the output holds.
+  NeAACDecConfigurationPtr cfg = NeAACDecGetCurrentConfiguration(k->dec);
+  cfg->dontUpSampleImplicitSBR = 1;
+  NeAACDecSetConfiguration(k->dec, cfg);
   unsigned long rate = 0;
   unsigned char channels = 0;
   long used = NeAACDecInit(k->dec, const_cast<uint8_t*>(k->input), length, &rate, &channels);

@@ -254,6 +254,39 @@ TEST(AacParser, FindsTheHeaderAndReportsTheStreamOnceItIsKnown) {
   });
 }
 
+// A low-rate stereo stream: every raw block after the first gives 1024
+// samples a channel at the stream's own rate, to the end of the data.
+TEST(AacParser, ALowRateStreamDecodesEveryBlockAtItsOwnRate) {
+  Bytes adts = audiofix::FfmpegAacSine(22050, 2, 0.5, 440, 64);
+  size_t header = 0;
+  Bytes adif = audiofix::AdifFromAdts(adts, 64000, &header);
+  const size_t blocks = audiofix::SplitAdtsFrames(adts).size();
+  ASSERT_GT(blocks, 4u);
+  RunInKernel([&] {
+    const audio_dec_func_table_t* t = get_aac_parse_dec_func_table();
+    t->module_open();
+    codec_status_t st = 0;
+    void* h = t->open(&st);
+    ASSERT_NE(nullptr, h);
+    std::vector<OMX_S16> pcm(2048);
+    size_t at = 0, decoded = 0;
+    while (at < adif.size()) {
+      t->property(h, CODEC_PROP_INPUT_BYTES, (int)(adif.size() - at));
+      const int used = t->frame(h, adif.data() + at, pcm.data(), &st);
+      ASSERT_EQ(CODEC_SUCCESS, st) << "block " << decoded;
+      ASSERT_GT(used, 0);
+      // The library's first block fills its delay line and gives nothing.
+      if (decoded > 0) EXPECT_EQ(1024, t->framesize(h, &st)) << "block " << decoded;
+      at += (size_t)used;
+      ++decoded;
+    }
+    EXPECT_EQ(blocks, decoded);
+    EXPECT_EQ(22050, t->samplingfrequency(h, &st));
+    EXPECT_EQ(0, t->close(h, &st));
+    t->module_close();
+  });
+}
+
 TEST(AacHandler, WriterTakesAacAndAdtsNamesOnly) {
   RunInKernel([] {
     gluetest::BootWithRamVolumes();
