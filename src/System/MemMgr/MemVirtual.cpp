@@ -253,11 +253,20 @@ ULONG MemVirtualRealloc(ULONG p, UINT32 size) {
     return 0;
   }
   const UINT32 n = RoundUp(size, MEM_VIRTUAL_PAGE_SIZE);
-  const UINT32 newCount = (n + MEM_VIRTUAL_CHUNK_SIZE - 1) / MEM_VIRTUAL_CHUNK_SIZE;
+  // Whole chunks, rounded up without the sum wrapping: a size near 4 GB
+  // must count as a growth far past the window, never as a shrink to 0.
+  const UINT32 newCount = n / MEM_VIRTUAL_CHUNK_SIZE + ((n % MEM_VIRTUAL_CHUNK_SIZE) != 0 ? 1 : 0);
   const UINT32 oldCount = h->totalSize / MEM_VIRTUAL_CHUNK_SIZE;
   const UINT32 first = ChunkIndex(t);
   MEM_DEBUG(MEM_CODE(DBG_MEMMGR_ALLOC), "MemVirtualRealloc: oldSize=%dK, newSize=%dK\n",
             (int)(oldCount * 64), (int)(newCount * 64));
+  // A region that would pass the window's end keeps its length; nothing is
+  // mapped for it first.
+  if (!REQUIRE_TEXT(newCount <= MEM_VIRTUAL_CHUNK_COUNT - first,
+                    "first + newCount <= MEM_VIRTUAL_CHUNK_COUNT")) {
+    __MemReleaseMutex();
+    return 0;
+  }
   if (newCount > oldCount) {
     for (UINT32 index = first + oldCount; index < first + newCount; ++index) {
       if (!REQUIRE_TEXT(

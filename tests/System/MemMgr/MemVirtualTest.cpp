@@ -265,3 +265,34 @@ TEST_F(VirtualHeap, AllocationOverMappedChunksIsRefusedAndTheRegionKeepsItsData)
     EXPECT_EQ(MemVirtualGetAvailableSize(), kAll);
   });
 }
+
+// Sizes that pass the window's end, up to the largest a 32-bit size can
+// say, are refused: the region keeps its chunks, its length and its data
+// (a size near 4 GB once rounded to no chunk at all and released the
+// whole region, header included).
+TEST_F(VirtualHeap, ReallocPastTheWindowIsRefusedAndTheRegionStays) {
+  Run([] {
+    capture::ExpectReports(ASSERTION_REQUIRE, "first + newCount <= MEM_VIRTUAL_CHUNK_COUNT");
+    const ULONG before = MemVirtualAlloc(kChunk);  // the region starts at chunk 1
+    const ULONG a = MemVirtualAlloc(2 * kChunk);
+    TASK_ASSERT(ASSERT_EQ(Target(a), kWindow + kChunk));
+    for (UINT32 i = 0; i < 2 * kChunk; ++i) Ptr(a)[i] = (UINT8)(i * 5 + i / 4096);
+    for (UINT32 size :
+         {0xFFFFFFFFu, 0xFFFFF001u, 0xFFFF0001u, 0x80000000u, kAll, 511 * kChunk + 1}) {
+      EXPECT_EQ(MemVirtualRealloc(a, size), 0u) << std::hex << size;
+      EXPECT_EQ(UsedChunks(), 3) << std::hex << size;
+      const MemVirtualChunkInfo* h = MemGetVirtualChunkHeader(Ptr(a));
+      TASK_ASSERT(ASSERT_NE(h, nullptr));
+      EXPECT_EQ(h->totalSize, 2 * kChunk) << std::hex << size;
+      bool same = true;
+      for (UINT32 i = 0; i < 2 * kChunk && same; ++i) same = Ptr(a)[i] == (UINT8)(i * 5 + i / 4096);
+      EXPECT_TRUE(same) << std::hex << size;
+    }
+    // The largest length that still fits ends at the window's last chunk.
+    EXPECT_EQ(MemVirtualRealloc(a, 511 * kChunk), a);
+    EXPECT_EQ(UsedChunks(), 512);
+    EXPECT_TRUE(MemVirtualFree(a));
+    EXPECT_TRUE(MemVirtualFree(before));
+    EXPECT_EQ(MemVirtualGetAvailableSize(), kAll);
+  });
+}
