@@ -312,6 +312,33 @@ TEST(ClockComp, ReferenceClocksCarryTheLine) {
   });
 }
 
+// A reference clock other than none, audio or video is refused and the
+// active one stays, also for words beyond the enumeration's values (the
+// record is filled as a caller's word, not through the enumeration).
+TEST(ClockComp, UnknownReferenceClockIsRefused) {
+  const OMX_U32 words[] = {3, 0x7FFFFFFEu, 0x80000000u, 0xEDEDEDEDu, 0xFFFFFFFFu};
+  RunInKernel([&] {
+    ClockRig rig;
+    rig.Open({0});
+    rig.SetState(OMX_TIME_ClockStateRunning, 3000000);
+    OMX_TIME_CONFIG_ACTIVEREFCLOCKTYPE ref = {sizeof ref, {}, OMX_TIME_RefClockVideo};
+    TASK_ASSERT(
+        ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(rig.h, OMX_IndexConfigTimeActiveRefClock, &ref)));
+    for (OMX_U32 word : words) {
+      std::memcpy(&ref.eClock, &word, sizeof word);
+      EXPECT_EQ(OMX_ErrorBadParameter,
+                OMX_SetConfig(rig.h, OMX_IndexConfigTimeActiveRefClock, &ref))
+          << std::hex << word;
+      ref.eClock = OMX_TIME_RefClockNone;
+      OMX_GetConfig(rig.h, OMX_IndexConfigTimeActiveRefClock, &ref);
+      EXPECT_EQ(OMX_TIME_RefClockVideo, ref.eClock) << std::hex << word;
+      EXPECT_EQ(3000000, rig.MediaTime()) << std::hex << word;
+    }
+    rig.SetState(OMX_TIME_ClockStateStopped);
+    rig.Close();
+  });
+}
+
 // While the clock is stopped, a buffer given in Executing comes straight
 // back; one given in Pause waits and comes back on the resume.
 TEST(ClockComp, BuffersGivenWhileStoppedComeBack) {

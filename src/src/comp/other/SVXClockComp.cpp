@@ -474,9 +474,15 @@ OMX_ERRORTYPE SVXClockCompSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_
       return OMX_ErrorNone;
     }
     case OMX_IndexConfigTimeActiveRefClock: {
-      OMX_TIME_REFCLOCKTYPE clock = static_cast<OMX_TIME_CONFIG_ACTIVEREFCLOCKTYPE*>(v)->eClock;
-      if (clock == p->eActiveRefClock) return OMX_ErrorNone;
-      if (clock > OMX_TIME_RefClockVideo) return OMX_ErrorBadParameter;
+      // The clock indexes the reference records, so it is read as the word
+      // the caller wrote: a value beyond the enumeration must meet the range
+      // check, which the compiler may otherwise drop for an enumeration.
+      OMX_U32 raw = 0;
+      static_assert(sizeof raw == sizeof(OMX_TIME_REFCLOCKTYPE));
+      std::memcpy(&raw, &static_cast<OMX_TIME_CONFIG_ACTIVEREFCLOCKTYPE*>(v)->eClock, sizeof raw);
+      if (raw == static_cast<OMX_U32>(p->eActiveRefClock)) return OMX_ErrorNone;
+      if (raw > static_cast<OMX_U32>(OMX_TIME_RefClockVideo)) return OMX_ErrorBadParameter;
+      const OMX_TIME_REFCLOCKTYPE clock = static_cast<OMX_TIME_REFCLOCKTYPE>(raw);
       p->sRefs[clock] = *p->pActiveRef;
       p->pActiveRef = &p->sRefs[clock];
       p->eActiveRefClock = clock;
