@@ -164,6 +164,52 @@ TEST(PostProcessor, DecodedClipFramesBecomeRgbAndTurn) {
   });
 }
 
+// A port whose stride is shorter than its picture's lines gets buffers of
+// height x stride, too small for the picture the conversion reads or
+// writes: such a pair is returned unconverted, the output empty.
+TEST(PostProcessor, PictureLargerThanItsBufferIsNotConverted) {
+  struct Case {
+    const char* name;
+    OMX_U32 port;
+    OMX_COLOR_FORMATTYPE colour;
+    OMX_S32 stride;
+  };
+  const Case cases[] = {
+      {"semi-planar input, stride 64", 0, OMX_COLOR_FormatYUV420SemiPlanar, 64},
+      {"RGB565 input, stride of its width", 0, OMX_COLOR_Format16bitRGB565, OMX_S32(kW)},
+      {"RGB565 output, stride of its width", 1, OMX_COLOR_Format16bitRGB565, OMX_S32(kW)},
+  };
+  RunInKernel([&] {
+    ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
+    for (const Case& c : cases) {
+      CallbackLog log;
+      Pp p;
+      ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&p.h, const_cast<char*>("OMX.zoze.iv_processor"), &log,
+                                             log.Callbacks()));
+      OutSetSize(p.h, 0, kW, kH, OMX_S32(kW));
+      OutSetSize(p.h, 1, kW, kH, OMX_S32(kW * 2));
+      OMX_PARAM_PORTDEFINITIONTYPE def = OutPortDef(p.h, c.port);
+      def.format.video.eColorFormat = c.colour;
+      def.format.video.nStride = c.stride;
+      ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(p.h, OMX_IndexParamPortDefinition, &def));
+      ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(p.h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
+      ASSERT_EQ(OMX_ErrorNone,
+                OMX_AllocateBuffer(p.h, &p.in, 0, nullptr, OutPortDef(p.h, 0).nBufferSize));
+      ASSERT_EQ(OMX_ErrorNone,
+                OMX_AllocateBuffer(p.h, &p.out, 1, nullptr, OutPortDef(p.h, 1).nBufferSize));
+      p.in->nOffset = 0;
+      p.in->nFilledLen = p.in->nAllocLen;
+      EXPECT_EQ(OMX_ErrorInsufficientResources, SVXPostProcessorProcessBuffer(p.h, p.in, p.out))
+          << c.name;
+      EXPECT_EQ(p.in->nFilledLen, 0u) << c.name;
+      EXPECT_EQ(p.out->nFilledLen, 0u) << c.name;
+      EXPECT_EQ(log.emptied.size(), 1u) << c.name;
+      EXPECT_EQ(log.filled.size(), 1u) << c.name;
+      PpStop(p);
+    }
+  });
+}
+
 TEST(PostProcessor, PortFormatsConfigsAndSizes) {
   RunInKernel([] {
     ASSERT_EQ(OMX_Init(), OMX_ErrorNone);

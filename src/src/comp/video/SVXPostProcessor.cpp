@@ -114,6 +114,34 @@ OMX_U32 SVXVideoBufferSize(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
   return yuv420 ? size * 3 / 2 : size;
 }
 
+namespace {
+
+// The bytes a port's picture spans in its buffer: its lines at the larger of
+// the stride and the picture's own line length.
+OMX_U64 PictureBytes(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
+  const OMX_U64 w = v.nFrameWidth, h = v.nFrameHeight;
+  const OMX_U64 stride = v.nStride > 0 ? OMX_U64(v.nStride) : 0;
+  auto Rows = [&](OMX_U64 row) { return (stride > row ? stride : row) * h; };
+  switch (v.eColorFormat) {
+    case OMX_COLOR_FormatYUV420Planar:
+    case OMX_COLOR_FormatYUV420SemiPlanar:
+      return Rows(w) * 3 / 2;
+    case OMX_COLOR_FormatYUV420PackedPlanar:
+    case OMX_COLOR_FormatYUV420PackedSemiPlanar:
+      return Rows(w * 3 / 2);
+    case OMX_COLOR_Format16bitARGB1555:
+    case OMX_COLOR_Format16bitRGB565:
+    case OMX_COLOR_FormatYCbYCr:
+      return Rows(2 * w);
+    case OMX_COLOR_Format32bitARGB8888:
+      return Rows(4 * w);
+    default:
+      return 0;  // no image type: the conversion's assertion stops it
+  }
+}
+
+}  // namespace
+
 OMX_U8 get_transform(OMX_S32 rotation, OMX_MIRRORTYPE mirror) {
   static constexpr OMX_U8 kTable[4][4] = {
       {0, 6, 3, 5},  // none
@@ -288,6 +316,24 @@ OMX_ERRORTYPE SVXPostProcessorProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTY
   SVXPostProcessorPrivate* p = Priv(h);
   const OMX_PARAM_PORTDEFINITIONTYPE& inDef = p->pInputPort->sPortDef;
   const OMX_PARAM_PORTDEFINITIONTYPE& outDef = p->pOutputPort->sPortDef;
+  // The conversion reads the whole input picture and writes the whole
+  // output picture; a buffer that cannot hold its port's picture (a stride
+  // shorter than the picture's lines) is not handed to it.
+  if (in->nOffset > in->nAllocLen ||
+      in->nAllocLen - in->nOffset < PictureBytes(inDef.format.video) ||
+      out->nAllocLen < PictureBytes(outDef.format.video)) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "[PostProcessor] picture larger than its buffer: input %d of %d, output %d of "
+                   "%d\r\n",
+                   int(PictureBytes(inDef.format.video)), int(in->nAllocLen),
+                   int(PictureBytes(outDef.format.video)), int(out->nAllocLen));
+    in->nFilledLen = 0;
+    SVXRootEmptyBufferDone(h, in);
+    out->nOffset = 0;
+    out->nFilledLen = 0;
+    SVXRootFillBufferDone(h, out);
+    return OMX_ErrorInsufficientResources;
+  }
   IMAGE_PP_T src = ImageOf(inDef, in->pBuffer + in->nOffset);
   src.size = int32_t(inDef.format.video.nFrameHeight * OMX_U32(inDef.format.video.nStride));
   IMAGE_PP_T dst = ImageOf(outDef, out->pBuffer);
