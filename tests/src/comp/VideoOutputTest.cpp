@@ -383,3 +383,41 @@ TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
   });
 }
+
+// A stride shorter than the picture's lines (32 RGB565 pixels in 32 bytes)
+// sizes the buffer below the picture: the frame is not blended, the frame
+// buffer keeps what it had and the buffer comes back empty.
+TEST(VideoRender, PictureLargerThanItsBufferIsNotBlended) {
+  RunInKernel([] {
+    ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
+    CallbackLog log;
+    OMX_HANDLETYPE h = nullptr;
+    ASSERT_EQ(OMX_ErrorNone,
+              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.iv_renderer"), &log, log.Callbacks()));
+    const LCD_DRV_INFO_T* lcd = LCD_DRV_GetDriverInfo();
+    OutSetSize(h, 0, 32, 16, 32);
+    const OMX_U32 size = OutPortDef(h, 0).nBufferSize;
+    EXPECT_EQ(size, 32u * 16);
+    auto* fb = reinterpret_cast<uint16_t*>(lcd->frame_buffer);
+    std::fill(fb, fb + lcd->width * lcd->height, uint16_t(0));
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
+    OMX_BUFFERHEADERTYPE* b = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b, 0, nullptr, size));
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
+    KnSleep(50);
+    std::memset(b->pBuffer, 0x5A, size);
+    b->nFilledLen = size;
+    ASSERT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, b));
+    KnSleep(100);
+    ASSERT_EQ(log.emptied.size(), 1u);
+    EXPECT_EQ(b->nFilledLen, 0u);
+    EXPECT_EQ(std::count(fb, fb + lcd->width * lcd->height, uint16_t(0)),
+              std::ptrdiff_t(lcd->width * lcd->height));
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+    KnSleep(50);
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
+    OMX_FreeBuffer(h, 0, b);
+    KnSleep(50);
+    EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
+  });
+}

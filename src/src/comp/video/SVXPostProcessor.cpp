@@ -114,11 +114,7 @@ OMX_U32 SVXVideoBufferSize(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
   return yuv420 ? size * 3 / 2 : size;
 }
 
-namespace {
-
-// The bytes a port's picture spans in its buffer: its lines at the larger of
-// the stride and the picture's own line length.
-OMX_U64 PictureBytes(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
+OMX_U64 SVXVideoPictureBytes(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
   const OMX_U64 w = v.nFrameWidth, h = v.nFrameHeight;
   const OMX_U64 stride = v.nStride > 0 ? OMX_U64(v.nStride) : 0;
   auto Rows = [&](OMX_U64 row) { return (stride > row ? stride : row) * h; };
@@ -139,8 +135,6 @@ OMX_U64 PictureBytes(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
       return 0;  // no image type: the conversion's assertion stops it
   }
 }
-
-}  // namespace
 
 OMX_U8 get_transform(OMX_S32 rotation, OMX_MIRRORTYPE mirror) {
   static constexpr OMX_U8 kTable[4][4] = {
@@ -320,13 +314,13 @@ OMX_ERRORTYPE SVXPostProcessorProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTY
   // output picture; a buffer that cannot hold its port's picture (a stride
   // shorter than the picture's lines) is not handed to it.
   if (in->nOffset > in->nAllocLen ||
-      in->nAllocLen - in->nOffset < PictureBytes(inDef.format.video) ||
-      out->nAllocLen < PictureBytes(outDef.format.video)) {
+      in->nAllocLen - in->nOffset < SVXVideoPictureBytes(inDef.format.video) ||
+      out->nAllocLen < SVXVideoPictureBytes(outDef.format.video)) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
                    "[PostProcessor] picture larger than its buffer: input %d of %d, output %d of "
                    "%d\r\n",
-                   int(PictureBytes(inDef.format.video)), int(in->nAllocLen),
-                   int(PictureBytes(outDef.format.video)), int(out->nAllocLen));
+                   int(SVXVideoPictureBytes(inDef.format.video)), int(in->nAllocLen),
+                   int(SVXVideoPictureBytes(outDef.format.video)), int(out->nAllocLen));
     in->nFilledLen = 0;
     SVXRootEmptyBufferDone(h, in);
     out->nOffset = 0;

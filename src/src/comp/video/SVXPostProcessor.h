@@ -48,3 +48,7 @@ OMX_U8 SVXVideoImageType(OMX_COLOR_FORMATTYPE colour);
 // A port's buffer size: height x stride, times 3 / 2 for the planar and
 // semi-planar 4:2:0 formats. Shared with the renderer and the display.
 OMX_U32 SVXVideoBufferSize(const OMX_VIDEO_PORTDEFINITIONTYPE& video);
+// The bytes a port's picture spans in its buffer: its lines at the larger of
+// the stride and the picture's own line length (0 for a colour format
+// without an image type). Shared with the renderer.
+OMX_U64 SVXVideoPictureBytes(const OMX_VIDEO_PORTDEFINITIONTYPE& video);

@@ -207,7 +207,14 @@ OMX_ERRORTYPE SVXVideoRenderEmptyBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* 
   const OMX_S64 top = std::clamp<OMX_S64>(p->sInputCrop.nTop, 0, src.height);
   const OMX_S64 width = std::min<OMX_S64>(p->sInputCrop.nWidth, src.width - left);
   const OMX_S64 height = std::min<OMX_S64>(p->sInputCrop.nHeight, src.height - top);
-  if (width > 0 && height > 0)
+  // A buffer that cannot hold the port's picture (a stride shorter than its
+  // lines) is not read: the blend would run past it.
+  const bool fits = in->nAllocLen >= SVXVideoPictureBytes(v);
+  if (!fits)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "[VideoRender] picture of %d bytes larger than its buffer %d\r\n",
+                   int(SVXVideoPictureBytes(v)), int(in->nAllocLen));
+  if (fits && width > 0 && height > 0)
     image_pp_transparent_alpha_blt(&dst, p->nOutX, p->nOutY, &src, int(left), int(top), int(width),
                                    int(height), IMAGE_PP_NO_COLOUR_KEY, 255);
   OMX_OSAL_EventReset(p->hLcdReady);
