@@ -329,3 +329,48 @@ TEST(DisplayComp, FrameOnAMissingDisplayFailsAndReturnsTheBuffer) {
     d.Stop();
   });
 }
+
+// A stride shorter than the picture's lines (64 for 176 pixels) sizes the
+// buffer below the picture: the frame is not shown and the buffer goes
+// back at once.
+TEST(DisplayComp, PictureLargerThanItsBufferIsNotShown) {
+  RunWithDisplay([&] {
+    CallbackLog log;
+    OMX_HANDLETYPE h = nullptr;
+    ASSERT_EQ(OMX_ErrorNone,
+              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.display"), &log, log.Callbacks()));
+    OMX_PARAM_PORTDEFINITIONTYPE def = DispPortDef(h);
+    def.format.video.nFrameWidth = kW;
+    def.format.video.nFrameHeight = kH;
+    def.format.video.nStride = 64;
+    def.format.video.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
+    def.nBufferCountActual = 1;
+    ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &def));
+    const OMX_U32 size = DispPortDef(h).nBufferSize;
+    EXPECT_EQ(size, 64u * kH * 3 / 2);
+    OMX_CONFIG_DISPLAYREGIONTYPE r =
+        Region(OMX_DISPLAY_SET_DEST_RECT | OMX_DISPLAY_SET_SRC_RECT | OMX_DISPLAY_SET_NOASPECT);
+    r.dest_rect = {kX, kY, kW, kH};
+    r.src_rect = {0, 0, kW, kH};
+    r.noaspect = 1;
+    ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(h, OMX_IndexConfigDisplayRegion, &r));
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
+    OMX_BUFFERHEADERTYPE* b = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b, 0, nullptr, size));
+    KnSleep(20);
+    ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
+    KnSleep(20);
+    std::memset(b->pBuffer, 0x80, size);
+    b->nFilledLen = size;
+    ASSERT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, b));
+    KnSleep(200);
+    EXPECT_EQ(log.emptied, std::vector<OMX_BUFFERHEADERTYPE*>{b});
+    EXPECT_EQ(dispman_display(0)->objects, nullptr);
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+    KnSleep(50);
+    OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
+    OMX_FreeBuffer(h, 0, b);
+    KnSleep(50);
+    EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
+  });
+}

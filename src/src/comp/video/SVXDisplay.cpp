@@ -321,6 +321,14 @@ OMX_ERRORTYPE SVXDisplayUpdateDisplay(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* b)
   const OMX_VIDEO_PORTDEFINITIONTYPE& v = p->pInputPort->sPortDef.format.video;
   const DOBJ_IMAGE_TYPE_T type = ObjectType(v.eColorFormat);
   if (type == 0) return OMX_ErrorBadParameter;
+  // A buffer that cannot hold the port's picture (a stride shorter than its
+  // lines) is not shown: the composition would read past it.
+  if (b->nAllocLen < SVXVideoPictureBytes(v)) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "\r\n [VideoRender] picture of %d bytes larger than its buffer %d\r\n",
+                   int(SVXVideoPictureBytes(v)), int(b->nAllocLen));
+    return OMX_ErrorBadParameter;
+  }
   DISPLAY_T* display = nullptr;
   if (p->pScreenMgr == nullptr) {
     display = dispman_display(int(r.num));
