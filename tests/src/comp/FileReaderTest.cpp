@@ -306,5 +306,29 @@ TEST(FileReader, RefusedSettingsAndAMissingFile) {
   });
 }
 
+// A port whose buffers cannot hold its frame (the size of the smaller
+// output picture only) gives nothing: the planes would be placed past the
+// buffer.
+TEST(FileReader, ABufferSmallerThanTheFrameGetsNothing) {
+  const int W = 16, H = 8, OW = 8, OH = 4;
+  const size_t outSize = OW * OH * 3 / 2;
+  const Bytes clip = Clip(OW, OH, 2);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/small.yuv", clip));
+    YuvReader r;
+    r.Make("/Media/small.yuv");
+    r.Port(0, W, H, OMX_U32(outSize));
+    OMX_FRAMESIZETYPE out = {sizeof out, {}, 0, OW, OH};
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamCommonOutputSize, &out));
+    TASK_ASSERT(ASSERT_TRUE(r.Idle()));
+    r.Execute();
+    EXPECT_EQ(Bytes{}, r.Fill(0));
+    r.End();
+    OMX_Deinit();
+  });
+}
+
 }  // namespace
 }  // namespace filereadertest

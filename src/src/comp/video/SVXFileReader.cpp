@@ -429,8 +429,16 @@ OMX_ERRORTYPE SVXFileReaderFillThisBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE
     got = ReadFrame(p, port, b->pBuffer, b->nAllocLen);
   } else {
     // A picture larger than the frame would not fit the buffer's planes.
-    const bool fits = out.nWidth <= v.nFrameWidth && out.nHeight <= v.nFrameHeight &&
-                      out.nWidth > 0 && out.nHeight > 0;
+    const bool sized = out.nWidth <= v.nFrameWidth && out.nHeight <= v.nFrameHeight &&
+                       out.nWidth > 0 && out.nHeight > 0;
+    const OMX_U32 n = sized ? OMX_U32(OMX_U64(b->nAllocLen) * out.nWidth / v.nFrameWidth *
+                                      out.nHeight / v.nFrameHeight)
+                            : 0;
+    // The buffer holds the frame's planes, and the part read from the file
+    // the smaller picture; a buffer smaller than the frame holds neither.
+    const bool fits = sized &&
+                      OMX_U64(b->nAllocLen) >= OMX_U64(v.nFrameWidth) * v.nFrameHeight * 3 / 2 &&
+                      OMX_U64(n) >= OMX_U64(out.nWidth) * out.nHeight * 3 / 2;
     if (!fits || (v.eColorFormat != OMX_COLOR_FormatYUV420Planar &&
                   v.eColorFormat != OMX_COLOR_FormatYUV420PackedPlanar)) {
       OMX_OSAL_MutexUnlock(p->hFileMutex);
@@ -442,8 +450,6 @@ OMX_ERRORTYPE SVXFileReaderFillThisBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE
                      static_cast<int>(v.eColorFormat));
       return OMX_ErrorNotImplemented;
     }
-    const OMX_U32 n =
-        OMX_U32(OMX_U64(b->nAllocLen) * out.nWidth / v.nFrameWidth * out.nHeight / v.nFrameHeight);
     auto* block = static_cast<OMX_U8*>(OMX_OSAL_Malloc(n > 0 ? n : 1));
     if (block != nullptr) {
       got = ReadFrame(p, port, block, n);
