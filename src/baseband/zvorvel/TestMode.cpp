@@ -166,9 +166,21 @@ void SetCodeFromKey(int code) {
   if (code >= 0) TMCommandTouchSave = static_cast<unsigned int>(code);
 }
 
+// The number the typed digits form, with its sign.
+long long TypedNumber() {
+  long long n = 0;
+  for (int i = 0; i < key_count; ++i) n = n * 10 + keybuffer[i];
+  return minus_flag ? -n : n;
+}
+
 void NumberEntryKey(UINT16 keyCode) {
   if (keyCode >= '0' && keyCode <= '9') {
-    if (key_count < TM_KEY_DIGITS) keybuffer[key_count++] = keyCode - '0';
+    if (key_count >= TM_KEY_DIGITS) return;
+    // Ten digits can leave the range of an int: a digit that would carry
+    // the number past it is ignored, as one beyond the tenth is.
+    keybuffer[key_count++] = keyCode - '0';
+    const long long n = TypedNumber();
+    if (n < INT_MIN || n > INT_MAX) --key_count;
     return;
   }
   switch (keyCode) {
@@ -176,9 +188,7 @@ void NumberEntryKey(UINT16 keyCode) {
       if (key_count > 0) --key_count;
       return;
     case kKeyEnter: {
-      long long n = 0;
-      for (int i = 0; i < key_count; ++i) n = n * 10 + keybuffer[i];
-      if (minus_flag) n = -n;
+      const long long n = TypedNumber();
       minus_flag = 0;
       tm_key_input_temp = static_cast<int>(n);
       key_count = 0;

@@ -138,6 +138,30 @@ TEST(TestModeEngine, NumberEntryOnKeys) {
   });
 }
 
+// Ten digits can form a number past the int range; the digit that would
+// carry it there is ignored, so what arrives is never another number.
+TEST(TestModeEngine, NumberEntryNeverLeavesTheIntRange) {
+  struct Case {
+    const char* keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {"2147483647", INT32_MAX},  {"2147483648", 214748364},  {"4294967297", 429496729},
+      {"9999999999", 999999999},  {"*2147483648", INT32_MIN}, {"*2147483649", -214748364},
+      {"21474836487", INT32_MAX},  // a digit after an ignored one still counts
+  };
+  tmtest::Run([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.keys);
+      TM_input_key_non_display();
+      Keys(c.keys);
+      TM_key_touch_dispatch(91);
+      EXPECT_EQ(TM_input_key_non_display(), c.expected);
+    }
+    TMCommand_level = OPCODE_LEVEL;
+  });
+}
+
 // A received code or selection may be any int; a digit or an up or down
 // key that would carry it past the end of that range leaves it as it is,
 // while one that stays in range still acts.
