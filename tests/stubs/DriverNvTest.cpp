@@ -94,4 +94,42 @@ TEST(DriverNv, ShortFileLeavesTheFieldsItDoesNotReach) {
   });
 }
 
+// A file cut anywhere (by a power cut while it was written, say) gives the
+// fields it holds; the others keep the values in force before the read,
+// however long the cut is, and never become zeros.
+TEST(DriverNv, CutFileKeepsTheValuesOfTheFieldsItLacks) {
+  struct Case {
+    Bytes file;
+    UINT8 atc, tool, usb;
+    UINT16 format;
+    UINT8 both, baud;
+  };
+  const Case cases[] = {
+      {Bytes{}, 0, 2, 1, 2, 1, 1},
+      {Bytes{1, 0, 0}, 1, 0, 0, 2, 1, 1},
+      {Bytes{0, 0, 0, 0, 1}, 0, 0, 0, 1, 1, 1},  // half the format word
+      {Bytes(32, 0), 0, 0, 0, 0, 0, 1},
+  };
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file.size());
+      AtcFlag = 0;
+      logging_tool = 2;
+      ModemusbMode = 1;
+      log_format = 2;
+      winAndlogging = 1;
+      uart_baud_rate = 1;
+      TASK_ASSERT(ASSERT_TRUE(gluetest::WriteBytes(DRIVER_NV_FILE, c.file)));
+      DriverNvRead();
+      EXPECT_EQ(c.atc, AtcFlag);
+      EXPECT_EQ(c.tool, logging_tool);
+      EXPECT_EQ(c.usb, ModemusbMode);
+      EXPECT_EQ(c.format, log_format);
+      EXPECT_EQ(c.both, winAndlogging);
+      EXPECT_EQ(c.baud, uart_baud_rate);
+    }
+  });
+}
+
 }  // namespace

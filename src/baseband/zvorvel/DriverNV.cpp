@@ -21,6 +21,17 @@ namespace {
 // nothing to open (the built-in values stay in force).
 bool FileSystemUp() { return SysGetModuleStatus(MID_FILEMGR) == SYS_MODULE_STATUS_INITIALIZED; }
 
+// The six variables into their fields of the record (the reserved bytes
+// keep what was read).
+void StoreVariables() {
+  gDriverNvRecord.AtcFlag = AtcFlag;
+  gDriverNvRecord.logging_tool = logging_tool;
+  gDriverNvRecord.ModemusbMode = ModemusbMode;
+  gDriverNvRecord.log_format = log_format;
+  gDriverNvRecord.winAndlogging = winAndlogging;
+  gDriverNvRecord.uart_baud_rate = uart_baud_rate;
+}
+
 }  // namespace
 
 void DriverNvRead() {
@@ -36,7 +47,10 @@ void DriverNvRead() {
     f = FS_Open(DRIVER_NV_FILE, "r");
     if (f == FS_NULL) return;
   }
-  // A short read leaves the fields it did not reach as they were.
+  // A short read leaves the fields it did not reach as they were: the
+  // record takes the variables' values first, so a cut file cannot hand
+  // them the zeros of a record never filled (a trace format 0).
+  StoreVariables();
   FS_Read(&gDriverNvRecord, 1, sizeof gDriverNvRecord, f);
   AtcFlag = gDriverNvRecord.AtcFlag;
   logging_tool = gDriverNvRecord.logging_tool;
@@ -51,12 +65,7 @@ BOOL DriverNvWrite() {
   if (!FileSystemUp()) return FALSE;
   FS_FILE f = FS_Open(DRIVER_NV_FILE, "r+");
   if (f == FS_NULL) return FALSE;
-  gDriverNvRecord.AtcFlag = AtcFlag;
-  gDriverNvRecord.logging_tool = logging_tool;
-  gDriverNvRecord.ModemusbMode = ModemusbMode;
-  gDriverNvRecord.log_format = log_format;
-  gDriverNvRecord.winAndlogging = winAndlogging;
-  gDriverNvRecord.uart_baud_rate = uart_baud_rate;
+  StoreVariables();
   FS_Write(&gDriverNvRecord, 1, sizeof gDriverNvRecord, f);
   return FS_Close(f) == 0 ? TRUE : FALSE;
 }
