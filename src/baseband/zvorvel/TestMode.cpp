@@ -580,9 +580,14 @@ void TMReceiveCommand(unsigned int value) {
   switch (TMCommand_level) {
     case OPCODE_LEVEL:
       if (Locked(LOCK_DIGITS)) return;
-      if (value < 10)
-        TMCommandTouchSave = TMCommandTouchSave * 10 + value;
-      else if (value != TM_IDLE_CODE)
+      if (value < 10) {
+        // A touched digit that would carry the code past the int range is
+        // ignored, as a key's is: past it the code would turn negative or
+        // wrap round to the code of another screen or action.
+        const unsigned long long next = TMCommandTouchSave * 10ULL + value;
+        if (next > static_cast<unsigned long long>(INT_MAX)) return;
+        TMCommandTouchSave = static_cast<unsigned int>(next);
+      } else if (value != TM_IDLE_CODE)
         TMCommandTouchSave = value;
       TMCommand = old_TMCommand =
           value == TM_IDLE_CODE ? TM_IDLE_CODE : static_cast<int>(TMCommandTouchSave);

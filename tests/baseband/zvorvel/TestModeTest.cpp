@@ -162,6 +162,43 @@ TEST(TestModeEngine, NumberEntryNeverLeavesTheIntRange) {
   });
 }
 
+// Touched digits build the code as keys do: the one that would carry it
+// past the int range is ignored, so a long string of digits can neither
+// turn negative nor wrap round to the code of a real screen or action
+// (4294967327 would have been 31, the removal of the calibration data).
+TEST(TestModeEngine, TouchedDigitsNeverCarryTheCodePastTheIntRange) {
+  struct Case {
+    unsigned int received;  // a whole code first (0: none)
+    const char* digits;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, "4294967327", 429496732},  {0, "2147483647", INT32_MAX},  {0, "2147483648", 214748364},
+      {0, "21474836487", INT32_MAX}, {0x80000000u, "1", INT32_MIN},
+  };
+  tmtest::Run([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.digits);
+      TMStartSig();
+      if (c.received != 0) TMReceiveCommand(c.received);
+      for (const char* d = c.digits; *d != 0; ++d)
+        TMReceiveCommand(static_cast<unsigned>(*d - '0'));
+      EXPECT_EQ(TMCommand, c.expected);
+      EXPECT_EQ(old_TMCommand, c.expected);
+    }
+    const UINT16 stored = 0x1234;
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Write_NV_Data(&stored, NV_SYSPARM_CHECKSUM)));
+    TMStartSig();
+    for (const char* d = "4294967327"; *d != 0; ++d)
+      TMReceiveCommand(static_cast<unsigned>(*d - '0'));
+    Tick();
+    EXPECT_EQ(Window(), (Lines{"Press Back Key", "or # key", "TMCommand:429496732"}));
+    UINT16 now = 0;
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Read_NV_Data(&now, NV_SYSPARM_CHECKSUM)));
+    EXPECT_EQ(now, stored);
+  });
+}
+
 // A received code or selection may be any int; a digit or an up or down
 // key that would carry it past the end of that range leaves it as it is,
 // while one that stays in range still acts.
