@@ -340,11 +340,13 @@ Int32 processBandSelect(Int32, const Int32* argv) {
                 {BAND_REQ_AUTO, "AUTO"},
                 {BAND_REQ_GSM900_1800, "GSM900_1800"},
                 {BAND_REQ_GSM850_1900, "GSM850_1900"}};
-  const Int32 k = argv[0] - '1';
-  if (k < 0 || k >= 8) {
+  // Compared before the subtraction: the argument may be any Int32, and
+  // one near the bottom of the range would overflow.
+  if (argv[0] < '1' || argv[0] > '8') {
     CAL_Printf("0x%X\n", static_cast<unsigned>(argv[0]));
     return kDone;
   }
+  const Int32 k = argv[0] - '1';
   const UINT32 code = kBands[k].code;
   if (Flash_Write_NV_Data(&code, NV_SETBAND) != 1) return kFail;
   CAL_Printf("BAND:%s CAL ACK\n\r", kBands[k].name);

@@ -105,6 +105,28 @@ TEST(RfcalConsole, BandRequestsByCharacterCode) {
   });
 }
 
+// The argument may be any 32-bit number the station types; one outside the
+// eight character codes, down to the bottom of the range, stores nothing
+// and gets the diagnostic line.
+TEST(RfcalConsole, BandRequestOutsideTheCodesStoresNothing) {
+  RunConsole([] {
+    const struct {
+      const char* line;
+      const char* answer;
+    } cases[] = {{"BANDSELECT -2147483648", "0x80000000\n"},
+                 {"BANDSELECT 0x80000000", "0x80000000\n"},
+                 {"BANDSELECT -2147483600", "0x80000030\n"},
+                 {"BANDSELECT 48", "0x30\n"},
+                 {"BANDSELECT 57", "0x39\n"},
+                 {"BANDSELECT 2147483647", "0x7FFFFFFF\n"}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(Line(c.line), c.answer);
+      UINT32 band = 0;
+      EXPECT_EQ(Flash_Read_NV_Data(&band, NV_SETBAND), -1) << c.line;
+    }
+  });
+}
+
 TEST(RfcalConsole, SealedRecordAndStoredChecksumMakeTheUnitCalibrated) {
   RunConsole([] {
     is_CorvaneAck = 0;
