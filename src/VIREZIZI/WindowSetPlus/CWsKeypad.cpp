@@ -208,12 +208,11 @@ CWsKeypad* CWsKeypad::Create(HWIN hWinParent, INT32 keypadKeyStyle, int x, int y
     WsSetNoMemoryError();
     return nullptr;
   }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p)},
-          pWinListeners)) {
+  if (!WsConstructedAsWindow(p) || !WsAttachListeners(p,
+                                                      {static_cast<VEZU::CWmWindowListener*>(p),
+                                                       static_cast<VEZU::CWmTouchListener*>(p),
+                                                       static_cast<VEZU::CWmFocusListener*>(p)},
+                                                      pWinListeners)) {
     WsDiscardFailedWidget(p);
     return nullptr;
   }

@@ -24,7 +24,7 @@ CWsSlideControl* CWsSlide::Create(HWIN hWinParent, INT32 slideStyle, int x, int 
     WsSetNoMemoryError();
     return nullptr;
   }
-  if (p->GetErrorCode() != CWsSlideControl::E_SUCCESS ||
+  if (!WsConstructedAsWindow(p) ||
       !WsAttachListeners(
           p,
           {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),

@@ -122,7 +122,7 @@ Widget* WsFinishWindowCreate(Widget* p, WsListenerVector* pListeners) {
     WsSetNoMemoryError();
     return nullptr;
   }
-  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
+  if (!WsConstructedAsWindow(p) ||
       !WsAttachListeners(p, {static_cast<VEZU::CWmWindowListener*>(p)}, pListeners)) {
     WsDiscardFailedWidget(p);
     return nullptr;

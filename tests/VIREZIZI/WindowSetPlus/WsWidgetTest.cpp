@@ -2,8 +2,8 @@
 // which application and widget listeners run, Create's refusal of an
 // empty rectangle (a report, no allocation, no window), a widget whose
 // initialisation fails leaving nothing behind, the creation event of the
-// simple window (not of the container), the plain windows' refusal of a
-// parent that is no window, creation in a layout form and
+// simple window (not of the container), the refusal of a parent that is
+// no window, creation in a layout form and
 // re-layout, and a simple window on a main window that shows the display
 // engine's picture painting its key colour fully opaque.
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "CWsContainer.h"
+#include "CWsKeypad.h"
+#include "CWsProgress.h"
 #include "CWsSimple.h"
+#include "CWsSlide.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsSystemForms.h"
 #include "WsTestRig.h"
@@ -172,27 +175,49 @@ TEST(WsCreate, FailedInitialisationLeavesNoWindowAndNoBlock) {
 
 // A parent handle that names no window (its window destroyed, never
 // made, -1) gives null and leaves no block: an object outside the window
-// trees could never be destroyed through its handle.
-TEST(WsPlainWindows, ParentThatIsNoWindowGivesNullAndLeavesNoBlock) {
-  // The screen is taken from the parent, which the window core reports.
+// trees could never be destroyed through its handle. So for the plain
+// windows and for the widgets whose construction does not need a parent
+// window of its own (the slider, the progress bar, the keypad).
+TEST(WsCreate, ParentThatIsNoWindowGivesNullAndLeavesNoBlock) {
+  // The screen is taken from the parent, which the window core reports;
+  // the slider looks its pictures up through its own handle, which it
+  // reports too.
   capture::ExpectReports(ASSERTION_REQUIRE, "VerifyWindowInstance(p_hWin)");
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              const HWIN main = WgtNewMain(0);
-              CWsContainer* gone = CWsContainer::Create(main, 0, 0, 50, 20);
-              ASSERT_NE(gone, nullptr);
-              const HWIN dead = gone->GetHandle();
-              EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), dead, TRUE, FALSE));
-              BlocksLeftByAPlainWindow(main);  // the core's first-use tables
-              for (HWIN parent : {dead, (HWIN)4000, (HWIN)-1}) {
-                SCOPED_TRACE(parent);
-                const int blocks = LiveHeapBlocks();
-                EXPECT_EQ(CWsContainer::Create(parent, 0, 0, 50, 20), nullptr);
-                EXPECT_EQ(CWsSimple::Create(parent, 0, 0, 50, 20), nullptr);
-                EXPECT_EQ(LiveHeapBlocks(), blocks);
-              }
-              EXPECT_EQ(WsLines("parent is no window").size(), 6u);
-            }));
+  capture::ExpectReports(ASSERTION_REQUIRE, "pWindowManager->VerifyWindowInstance(hWin)");
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        using Maker = VEZU::CWmWindow* (*)(HWIN);
+        const Maker kMakers[] = {
+            [](HWIN p) -> VEZU::CWmWindow* { return CWsContainer::Create(p, 0, 0, 50, 20); },
+            [](HWIN p) -> VEZU::CWmWindow* { return CWsSimple::Create(p, 0, 0, 50, 20); },
+            [](HWIN p) -> VEZU::CWmWindow* { return CWsSlide::Create(p, 0, 0, 0, 50, 20); },
+            [](HWIN p) -> VEZU::CWmWindow* { return CWsProgress::Create(p, 0, 0, 0, 50, 20); },
+            [](HWIN p) -> VEZU::CWmWindow* {
+              return CWsKeypad::Create(p, KEYPAD_3X4EX, 0, 0, 120, 80, nullptr, p);
+            },
+        };
+        const HWIN main = WgtNewMain(0);
+        CWsContainer* gone = CWsContainer::Create(main, 0, 0, 50, 20);
+        ASSERT_NE(gone, nullptr);
+        const HWIN dead = gone->GetHandle();
+        EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), dead, TRUE, FALSE));
+        // Each kind made once where it belongs: the first-use tables.
+        for (Maker make : kMakers) {
+          VEZU::CWmWindow* w = make(main);
+          ASSERT_NE(w, nullptr);
+          EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), w->GetHandle(), TRUE, FALSE));
+        }
+        for (HWIN parent : {dead, (HWIN)4000, (HWIN)-1}) {
+          SCOPED_TRACE(parent);
+          for (size_t k = 0; k < std::size(kMakers); ++k) {
+            const int blocks = LiveHeapBlocks();
+            EXPECT_EQ(kMakers[k](parent), nullptr) << k;
+            EXPECT_EQ(LiveHeapBlocks(), blocks) << k;
+          }
+        }
+        EXPECT_EQ(WsLines("parent is no window").size(), 3 * std::size(kMakers));
+      }));
 }
 
 TEST(WsPlainWindows, SimpleDeliversCreationContainerDoesNot) {
