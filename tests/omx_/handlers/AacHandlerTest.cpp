@@ -276,7 +276,9 @@ TEST(AacParser, ALowRateStreamDecodesEveryBlockAtItsOwnRate) {
       ASSERT_EQ(CODEC_SUCCESS, st) << "block " << decoded;
       ASSERT_GT(used, 0);
       // The library's first block fills its delay line and gives nothing.
-      if (decoded > 0) EXPECT_EQ(1024, t->framesize(h, &st)) << "block " << decoded;
+      if (decoded > 0) {
+        EXPECT_EQ(1024, t->framesize(h, &st)) << "block " << decoded;
+      }
       at += (size_t)used;
       ++decoded;
     }
