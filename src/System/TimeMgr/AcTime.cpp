@@ -5,9 +5,8 @@
 // manager's calendar and clock device.
 //
 // A broken-down time covers the whole unsigned 32-bit range (to 2036): the
-// day of the week and of the year come from the day count and the month
-// rather than from the date-to-days conversion, which keeps to the clock's
-// range (to 2030) and reports a later year.
+// day of the week and of the year of a date from 2030 on are those of the
+// same date 28 years earlier, within the date-to-days conversion's years.
 #include <cstring>
 
 #include "TmInternal.h"
@@ -32,12 +31,10 @@ BOOL AcGetGmtTime(const ULONG* pTime, struct tm* pTm) {
   pTm->tm_hour = dt.hour;
   pTm->tm_min = dt.minute;
   pTm->tm_sec = dt.second;
-  // 1900-01-01 (day 0) was a Monday; 1900 is no leap year, later ones
-  // are every fourth year (the range ends before 2100).
-  static const int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const bool bLeap = dt.year >= 1904 && dt.year % 4 == 0;
-  pTm->tm_wday = (int)(((*pTime & 0xFFFFFFFFul) / TM_SECONDS_PER_DAY + 1) % 7);
-  pTm->tm_yday = kDaysBeforeMonth[dt.month - 1] + (bLeap && dt.month > 2 ? 1 : 0) + dt.day - 1;
+  const TmDate date = {_TmYearInCalendarRange(dt.year), dt.month, dt.day};
+  const TmDate jan1 = {date.year, 1, 1};
+  pTm->tm_wday = TmGetDayOfWeek(&date);
+  pTm->tm_yday = (int)(TmDateToDays(&date) - TmDateToDays(&jan1));
   pTm->tm_isdst = 0;
   return TRUE;
 }

@@ -9,9 +9,8 @@
 // period its own TmTimeZone rule gives (bDaylightSavings and the start and
 // end fields), never all year. A time from 2030 on (a clock value at the
 // end of the range, a converted time up to 2036) is judged on the same date
-// 28 years earlier, whose calendar is the same, since the date-to-days
-// conversion keeps to the clock's years. Relies on the clock device, the NV
-// item manager and the calendar.
+// 28 years earlier (_TmSecondsInCalendarRange). Relies on the clock device,
+// the NV item manager and the calendar.
 #include <cstring>
 
 #include "NvMgr.h"
@@ -129,14 +128,6 @@ BOOL TmSetTimeZoneInfo(const TmTimeZone* pTZ) {
 }
 
 // ---- Daylight-saving period ---------------------------------------------------------
-// From 1901 to 2099 the calendar repeats every 28 years (10227 days).
-constexpr ULONG kSecondsOf2030 = 4102444800ul;  // 2030-01-01 00:00:00
-constexpr ULONG kSecondsOf28Years = 10227ul * TM_SECONDS_PER_DAY;
-
-static ULONG InCalendarYears(ULONG seconds) {
-  seconds &= 0xFFFFFFFFul;
-  return seconds >= kSecondsOf2030 ? seconds - kSecondsOf28Years : seconds;
-}
 
 // Day of the month of the week-th dayOfWeek of a month (week 5 or more: the last).
 static int NthWeekday(int year, int month, int week, int dayOfWeek) {
@@ -162,7 +153,7 @@ static BOOL InZoneRulePeriod(ULONG utc, int timezoneOffset) {
   const TmTimeZone& z = timeMgr.tz;
   if (!ValidRule(z)) return FALSE;
   LONG standard = (LONG)utc + 60L * timezoneOffset;
-  const ULONG local = InCalendarYears(standard < 0 ? 0 : (ULONG)standard);
+  const ULONG local = _TmSecondsInCalendarRange(standard < 0 ? 0 : (ULONG)standard);
   TmDateTime dt;
   TmSecondsToDateTime(local, &dt);
   TmDateTime start = {dt.year,
@@ -188,7 +179,7 @@ BOOL _TmCheckDaylightSavingPeriod(ULONG seconds, int timezoneOffset, int dayligh
   if (timezoneOffset < 0 || timezoneOffset > 120) return InZoneRulePeriod(seconds, timezoneOffset);
 
   TmDateTime dt;
-  TmSecondsToDateTime(InCalendarYears(seconds), &dt);
+  TmSecondsToDateTime(_TmSecondsInCalendarRange(seconds), &dt);
   if (dt.month >= 4 && dt.month <= 9) return TRUE;
   if (dt.month != 3 && dt.month != 10) return FALSE;
   TmDate last = {dt.year, dt.month, 31};

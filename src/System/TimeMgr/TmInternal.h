@@ -24,6 +24,22 @@ void _TmApaClear();
 void _TmApaDropAlarm(HAlarm hAlarm);
 void _TmApaReconfig();
 
+// The calendar repeats every 28 years (10227 days) from 1901 to 2099. The
+// date-to-days conversion keeps to the clock's years (to 2030), so a time
+// or date from 2030 on (a converted time reaches 2036) is judged on the same
+// date 28 years earlier, whose weekdays and leap days are the same.
+constexpr INT32 TM_FIRST_REPEATED_YEAR = 2030;
+constexpr INT32 TM_CALENDAR_REPEAT_YEARS = 28;
+constexpr ULONG TM_SECONDS_OF_2030 = 4102444800ul;  // 2030-01-01 00:00:00
+constexpr ULONG TM_SECONDS_OF_REPEAT = 10227ul * TM_SECONDS_PER_DAY;
+inline INT32 _TmYearInCalendarRange(INT32 year) {
+  return year >= TM_FIRST_REPEATED_YEAR ? year - TM_CALENDAR_REPEAT_YEARS : year;
+}
+inline ULONG _TmSecondsInCalendarRange(ULONG seconds) {
+  seconds &= 0xFFFFFFFFul;
+  return seconds >= TM_SECONDS_OF_2030 ? seconds - TM_SECONDS_OF_REPEAT : seconds;
+}
+
 // Writes one history line (debug level above 0 only), formatted into a
 // 300-byte buffer.
 void _TmHistory(const char* path, UINT32 limit, const char* format, ...) SYS_PRINTF_FORMAT(3, 4);
