@@ -361,7 +361,7 @@ TEST(GifAnimation, RestoreToPreviousOverTransparentFramesComposesAsPillowDoes) {
       FrameSpec{10, 3, 8, 8, false, false, 1, 0, 10},   // no disposal given
       FrameSpec{2, 6, 20, 9, false, false, 3, 3, 10},
       FrameSpec{12, 0, 12, 12, true, false, 5, 1, 10},
-      FrameSpec{3, 9, 7, 5, false, false, -1, 2, 10},   // opaque, restored to the background
+      FrameSpec{3, 9, 7, 5, false, false, -1, 2, 10},  // opaque, restored to the background
       FrameSpec{1, 2, 20, 12, false, false, 2, 1, 10},
   };
   const Bytes file = MakeGif(s);
@@ -393,8 +393,8 @@ TEST(GifAnimation, RestoreToPreviousOverTransparentFramesComposesAsPillowDoes) {
           if (!same && bad++ == 0) first = i;
         }
         EXPECT_EQ(bad, 0) << "frame " << n << " kind " << (int)kind << ": " << bad
-                          << " pixels differ, the first at ("
-                          << first % w << ", " << first / w << ")";
+                          << " pixels differ, the first at (" << first % w << ", " << first / w
+                          << ")";
       }
     }
   });
