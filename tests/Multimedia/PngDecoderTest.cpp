@@ -372,7 +372,9 @@ TEST(PngDecoder, DamagedChunksAreRefused) {
     for (const Damage& d : damages) {
       const Bytes bad = d.make(chunks);
       PngDecoded ignored;
-      if (d.libpngRefuses) EXPECT_FALSE(ReadPngWithLibpng(bad, &ignored)) << d.name;
+      if (d.libpngRefuses) {
+        EXPECT_FALSE(ReadPngWithLibpng(bad, &ignored)) << d.name;
+      }
       for (IMAGE_TYPE_t kind :
            {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB}) {
         const int bpp = Image_DefaultBytesPerPixel(kind);
@@ -382,7 +384,9 @@ TEST(PngDecoder, DamagedChunksAreRefused) {
         EXPECT_EQ(Image_PNG_Decode(bad.data(), (UINT32)bad.size(), out.data(), kind, &q),
                   IMAGE_ERR_CORRUPTED_DATA)
             << d.name << ", kind " << (int)kind;
-        if (d.drawsNothing) EXPECT_EQ(out, before) << d.name << " drew before it was refused";
+        if (d.drawsNothing) {
+          EXPECT_EQ(out, before) << d.name << " drew before it was refused";
+        }
       }
     }
   });

@@ -9,13 +9,12 @@
 // Relies on the handset program (built beside this binary), binutils' nm as
 // the judge of the symbols and the shared scratch directory and command
 // runner.
+#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <map>

@@ -24,9 +24,11 @@ namespace {
 // entries, two names whose aliases share a basis of bytes above 0xEF, and
 // a folder holding more of them.
 const char* const kNames[] = {
-    "ünïcødé ñame.txt", "Ülst ñ.txt", "ÉTÉ.TXT",     "café.txt",     "Straße.doc",
-    "ÅÄÖ",              "€uro.txt",   "日本語.txt",  "naïve résumé", "ÑANDÚ.MP3",
-    "mañana/Niño.TXT",  "mañana/ß",   "mañana/Øre.txt", "±°≥≤÷≈√² one.txt", "±°≥≤÷≈√² two.txt",
+    "ünïcødé ñame.txt", "Ülst ñ.txt",       "ÉTÉ.TXT",
+    "café.txt",         "Straße.doc",       "ÅÄÖ",
+    "€uro.txt",         "日本語.txt",       "naïve résumé",
+    "ÑANDÚ.MP3",        "mañana/Niño.TXT",  "mañana/ß",
+    "mañana/Øre.txt",   "±°≥≤÷≈√² one.txt", "±°≥≤÷≈√² two.txt",
 };
 
 // An MTOOLSRC naming the code page mtools uses for short names.
@@ -39,8 +41,8 @@ std::string MtoolsRc(TempDir& tmp, int codepage) {
 // Runs a shell command with mtools set up for `codepage` under a UTF-8
 // locale; fails the test when it does not succeed.
 CmdResult MtoolsIn(TempDir& tmp, int codepage, const std::string& cmd) {
-  CmdResult r = Run("export LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1 MTOOLSRC=" +
-                    MtoolsRc(tmp, codepage) + "; " + cmd);
+  CmdResult r = Run(
+      "export LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1 MTOOLSRC=" + MtoolsRc(tmp, codepage) + "; " + cmd);
   EXPECT_EQ(0, r.status) << cmd << ": " << r.out;
   return r;
 }
@@ -123,16 +125,19 @@ class Kelda4OemNames : public Kelda4Write, public ::testing::WithParamInterface<
         if (l.dir) {
           t_DIR* d = kelda4_opendir(W("/a/" + name).data());
           EXPECT_NE(nullptr, d) << "opendir " << name << " error " << kelda4_get_errno();
-          if (d != nullptr) EXPECT_EQ(0, kelda4_closedir(d));
+          if (d != nullptr) {
+            EXPECT_EQ(0, kelda4_closedir(d));
+          }
           content[path] = {};
           continue;
         }
         std::vector<UINT8> bytes;
         EXPECT_TRUE(ReadAll("/a/" + name, &bytes)) << name << " (listed as " << path << ")";
-        if (name == path)
+        if (name == path) {
           content[path] = bytes;
-        else
+        } else {
           EXPECT_EQ(content[path], bytes) << name << " (listed as " << path << ")";
+        }
       }
     }
     return content;
@@ -148,7 +153,9 @@ class Kelda4OemNames : public Kelda4Write, public ::testing::WithParamInterface<
     for (const auto& [p, l] : ours) {
       auto it = mdir.find(p);
       EXPECT_NE(it, mdir.end()) << p << " is not in mdir's listing";
-      if (it != mdir.end()) EXPECT_EQ(it->second, l.shortName) << p;
+      if (it != mdir.end()) {
+        EXPECT_EQ(it->second, l.shortName) << p;
+      }
     }
   }
 };
