@@ -14,6 +14,7 @@ pkgs=(
   clang-16 libclang-rt-16-dev lld clang-format-16
   dosfstools mtools fdisk
   libjpeg62-turbo-dev libjpeg-turbo-progs libexif-dev libgif-dev giflib-tools netpbm libpixman-1-dev
+  python3-pil
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
   python3
