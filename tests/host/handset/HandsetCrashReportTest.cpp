@@ -159,6 +159,11 @@ TEST(HandsetCrashReport, TwoRunsFromOneBoardAreTheSameAndTheTimerCallbacksAreNam
     reports[run] = ReadText(b + "/crash-report.txt");
   }
   EXPECT_EQ(FirstDifferentLine(reports[0], reports[1]), "") << "the two crash reports differ";
+  // The boot after the crash and its power-off record leave the two boards
+  // the same too (the record names its caller in the target's terms).
+  for (const std::string& f : FilesIn(tmp.Path("run0")))
+    EXPECT_TRUE(SameBytes(tmp.Path("run0/" + f), tmp.Path("run1/" + f)))
+        << f << " differs between the boots after the two crashes";
   const std::string& report = reports[0];
   ASSERT_NE(report.find("_OsPrintAllTimerInfo: Print All timer infos."), std::string::npos)
       << report.substr(0, 2000);
