@@ -278,8 +278,10 @@ TEST(WdpUdp, ADatagramOverTheReceiveBufferIsRefusedToItsLayerNotDeliveredCut) {
       size_t size;
       bool refused;
       Layer layer;
-    } kCases[] = {{PORT_CL_BROWSER, 8193, true, WSP},    {PORT_CL_BROWSER, 8192, false, WSP},
-                  {PORT_CL_BROWSER, 51245, true, WSP},   {PORT_BROWSER, 20000, true, WTP},
+    } kCases[] = {{PORT_CL_BROWSER, 8193, true, WSP},
+                  {PORT_CL_BROWSER, 8192, false, WSP},
+                  {PORT_CL_BROWSER, 51245, true, WSP},
+                  {PORT_BROWSER, 20000, true, WTP},
                   {PORT_SECURE_BROWSER, 9000, false, WTLS}};
     for (const Case& c : kCases) {
       const Bytes out = "to " + std::to_string(c.size);
