@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,8 +108,10 @@ pid_t WapGateway::Spawn(const std::string& program, const std::string& out) {
       dup2(fd, 2);
     }
     // Its own process group, so that a signal meant for the test (an
-    // interrupt at the terminal) does not go to the boxes too.
+    // interrupt at the terminal) does not go to the boxes too; and ended
+    // with the test, should the test die before it stops them.
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     execl(program.c_str(), program.c_str(), conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
