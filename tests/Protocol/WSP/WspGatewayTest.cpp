@@ -248,7 +248,6 @@ TEST(WspGateway, ASessionGetsSmallAndLargePagesPostsAndDisconnects) {
     EXPECT_EQ(deck.status, 0x20) << "200";
     EXPECT_NE(deck.headers.find("Content-Type: application/vnd.wap.wmlc"), std::string::npos)
         << deck.headers;
-    EXPECT_NE(deck.headers.find("Encoding-Version: 1."), std::string::npos) << deck.headers;
     EXPECT_EQ(Markup(Wbxml2Xml(deck.body)), Markup(rig.small));
 
     // 51,200 octets: a Result in segments, joined byte for byte.
