@@ -104,8 +104,7 @@ struct GatewayRig {
   std::string big = wappeer::Pattern(51200, 11);
   std::string over = wappeer::Pattern(20000, 5);
 
-  explicit GatewayRig(UINT16 gatewayPort)
-      : relay(gateway.AddressHostOrder(), gatewayPort) {
+  explicit GatewayRig(UINT16 gatewayPort) : relay(gateway.AddressHostOrder(), gatewayPort) {
     origin.AddPage("/deck.wml", "text/vnd.wap.wml", small);
     origin.AddPage("/big.bin", "application/octet-stream", big);
     origin.AddPage("/over.bin", "application/octet-stream", over);
@@ -171,10 +170,10 @@ SessionHandle Connect(GatewayRig& rig) {
   SessionHandle h = 9;
   Capabilities* caps = WspSGetDefCapability();
   EXPECT_NE(caps, nullptr);
-  EXPECT_EQ(WspSConnect(&h, rig.RelayAddress().c_str(), ANY_ANY_IPV4,
-                        "Accept: */*\r\nAccept-Charset: utf-8", caps, &kGwUser, wapnet::kBearer,
-                        FALSE),
-            WSP_RESULT_NO_ERROR);
+  EXPECT_EQ(
+      WspSConnect(&h, rig.RelayAddress().c_str(), ANY_ANY_IPV4,
+                  "Accept: */*\r\nAccept-Charset: utf-8", caps, &kGwUser, wapnet::kBearer, FALSE),
+      WSP_RESULT_NO_ERROR);
   MemFree(caps);
   EXPECT_TRUE(WaitHeld([] { return gGw.connects == 1; })) << "no ConnectReply";
   EXPECT_EQ(sessionState[h].status, SESSION_CONNECTED);
@@ -191,8 +190,8 @@ GwResult Fetch(SessionHandle h, UINT8 method, const std::string& url, const std:
     p = static_cast<UINT8*>(MemAlloc(body.size()));
     std::memcpy(p, body.data(), body.size());
   }
-  const WspResult r = WspSMethodInvoke(h, &tid, method, url.c_str(), headers, p,
-                                       static_cast<UINT32>(body.size()));
+  const WspResult r =
+      WspSMethodInvoke(h, &tid, method, url.c_str(), headers, p, static_cast<UINT32>(body.size()));
   EXPECT_EQ(r, WSP_RESULT_NO_ERROR) << url;
   if (r != WSP_RESULT_NO_ERROR) {
     if (p != nullptr) MemFree(p);
@@ -318,9 +317,10 @@ TEST(WspGateway, ALostAckIsSentAgainForTheResentResultAndTheGatewayClosesCleanly
       if (results == 2) EXPECT_EQ(static_cast<UINT8>(d.bytes[0]) & 0x01, 1) << "RID";
     }
     EXPECT_EQ(results, 2u);
-    EXPECT_TRUE(log[std::find_if(log.begin(), log.end(), [&](const auto& d) {
-                      return d.toGateway && WtpPduType(d.bytes) == kAck;
-                    }) - log.begin()]
+    EXPECT_TRUE(log[std::find_if(
+                        log.begin(), log.end(),
+                        [&](const auto& d) { return d.toGateway && WtpPduType(d.bytes) == kAck; }) -
+                    log.begin()]
                     .dropped);
 
     // The session goes on; the gateway resends nothing more of it.

@@ -204,8 +204,7 @@ bool WapGateway::Probe() {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   bool answered = false;
   while (!answered && Clock::now() < deadline) {
-    (void)!sendto(fd, get.data(), get.size(), 0, reinterpret_cast<const sockaddr*>(&gw),
-                  sizeof gw);
+    (void)!sendto(fd, get.data(), get.size(), 0, reinterpret_cast<const sockaddr*>(&gw), sizeof gw);
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 250) > 0) {
       char buf[65536];
@@ -406,8 +405,7 @@ void UdpRelay::Run() {
       }
       d.dropped = filter && filter(toGateway, d.bytes, before);
       if (!d.dropped) {
-        const sockaddr_in to =
-            toGateway ? At(gatewayIp_, gatewayPort_) : At(kLoopback, phonePort_);
+        const sockaddr_in to = toGateway ? At(gatewayIp_, gatewayPort_) : At(kLoopback, phonePort_);
         (void)!sendto(toGateway ? gatewayFd_ : phoneFd_, d.bytes.data(), d.bytes.size(), 0,
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
       }
