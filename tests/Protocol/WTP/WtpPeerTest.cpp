@@ -672,3 +672,30 @@ TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Result datagram larger than WDP's receive buffer is refused, not
+// reassembled from a cut: the transaction is aborted towards the peer and
+// the user with reason 9 (message too large), and nothing reaches the user
+// as a result.
+TEST(WtpDatagrams, AResultOverTheReceiveBufferAbortsItsTransactionAsTooLarge) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2, TRUE);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    phone.FromPeer(Octets({0x12}) + PeerTid(inv) + Pattern(9000, 1));
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gUp.empty(); }));
+    ASSERT_EQ(gUp.size(), 1u);
+    EXPECT_EQ(gUp[0].kind, ABORT_IND);
+    EXPECT_EQ(gUp[0].code, ABORTCODE_P_MESSAGE_TOO_LARGE);
+    EXPECT_EQ(gUp[0].handle, h);
+    EXPECT_FALSE(aWtp[h].fUsed);
+    ASSERT_TRUE(phone.WaitFor(2));
+    EXPECT_EQ(phone.At(1), Octets({0x20, Tid0(inv), Tid1(inv), ABORTCODE_P_MESSAGE_TOO_LARGE}));
+  });
+}
+
+}  // namespace
