@@ -314,7 +314,9 @@ TEST(WspGateway, ALostAckIsSentAgainForTheResentResultAndTheGatewayClosesCleanly
       if (d.toGateway || WtpPduType(d.bytes) != kResult || (WtpTid(d.bytes) & 0x7FFF) != tid)
         continue;
       ++results;
-      if (results == 2) EXPECT_EQ(static_cast<UINT8>(d.bytes[0]) & 0x01, 1) << "RID";
+      if (results == 2) {
+        EXPECT_EQ(static_cast<UINT8>(d.bytes[0]) & 0x01, 1) << "RID";
+      }
     }
     EXPECT_EQ(results, 2u);
     EXPECT_TRUE(log[std::find_if(
