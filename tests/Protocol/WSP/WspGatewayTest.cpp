@@ -209,13 +209,30 @@ GwResult Fetch(SessionHandle h, UINT8 method, const std::string& url, const std:
   return gGw.results.back();
 }
 
-// Disconnects the session, then lets the transactions' last waits end.
-void Disconnect(SessionHandle h, size_t* pSentBefore, UdpRelay& relay) {
+// The first Invoke to the gateway at or after index from of the relay's
+// log; -1 when none came.
+int InvokeFrom(const std::vector<UdpRelay::Passed>& log, size_t from) {
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].toGateway && WtpPduType(log[i].bytes) == kInvoke) return static_cast<int>(i);
+  return -1;
+}
+
+// Disconnects the session (a class 0 Invoke of a Disconnect PDU), then lets
+// the transactions' last waits end.
+void Disconnect(SessionHandle h, UdpRelay& relay) {
   const HSocket sock = wdpSocket[sessionState[h].hWdpSocket].hClientSock;
-  *pSentBefore = relay.Log().size();
+  const size_t before = relay.Log().size();
   EXPECT_EQ(WspSDisconnect(h, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
             WSP_RESULT_NO_ERROR);
-  EXPECT_TRUE(WaitHeld([&] { return relay.Log().size() > *pSentBefore; })) << "no Disconnect";
+  EXPECT_TRUE(WaitHeld([&] { return InvokeFrom(relay.Log(), before) >= 0; })) << "no Disconnect";
+  const std::vector<UdpRelay::Passed> log = relay.Log();
+  const int at = InvokeFrom(log, before);
+  if (at >= 0) {
+    const std::string& d = log[static_cast<size_t>(at)].bytes;
+    ASSERT_GT(d.size(), 4u);
+    EXPECT_EQ(static_cast<UINT8>(d[3]) & 0x03, CLASSTYPE_0);
+    EXPECT_EQ(static_cast<UINT8>(d[4]), WSP_PDUDISCONNECT_TYPE);
+  }
   EXPECT_EQ(gGw.disconnects, (std::vector<Reason>{REASON_USERREQ}));
   EXPECT_EQ(sessionState[h].status, SESSION_NULL);
   // A moment in real time for whatever the gateway still says.
@@ -272,13 +289,8 @@ TEST(WspGateway, ASessionGetsSmallAndLargePagesPostsAndDisconnects) {
     EXPECT_GE(CountOf(rig.relay.Log(), true, 5), 3u) << "the Invoke went in segments";
     EXPECT_TRUE(gGw.aborts.empty());
 
-    size_t before = 0;
-    Disconnect(h, &before, rig.relay);
-    const auto log = rig.relay.Log();
-    EXPECT_EQ(CountOf(log, false, kAbort), 0u) << "the gateway aborted a transaction";
-    // The Disconnect: a class 0 Invoke.
-    ASSERT_GT(log.size(), before);
-    EXPECT_EQ(WtpPduType(log[before].bytes), kInvoke);
+    Disconnect(h, rig.relay);
+    EXPECT_EQ(CountOf(rig.relay.Log(), false, kAbort), 0u) << "the gateway aborted a transaction";
   });
 }
 
@@ -303,7 +315,8 @@ TEST(WspGateway, ALostAckIsSentAgainForTheResentResultAndTheGatewayClosesCleanly
     std::vector<UdpRelay::Passed> log = rig.relay.Log();
     ASSERT_FALSE(log.empty());
     const int tid = WtpTid(log[0].bytes) & 0x7FFF;  // the Connect's
-    ASSERT_EQ(CountOf(log, true, kAck, tid), 1u);
+    ASSERT_TRUE(WaitHeld([&] { return CountOf(rig.relay.Log(), true, kAck, tid) >= 1; }));
+    EXPECT_EQ(CountOf(rig.relay.Log(), true, kAck, tid), 1u);
     // The gateway resends the ConnectReply (RID set), and the phone
     // acknowledges it again.
     ASSERT_TRUE(WaitHeld([&] { return CountOf(rig.relay.Log(), true, kAck, tid) >= 2; }, 6000))
@@ -330,8 +343,7 @@ TEST(WspGateway, ALostAckIsSentAgainForTheResentResultAndTheGatewayClosesCleanly
     EXPECT_EQ(hello.body, "hello over the air\n");
     WaitHeld([] { return false; }, 300);  // 3 s in real time
     EXPECT_EQ(CountOf(rig.relay.Log(), false, kResult, tid), 2u);
-    size_t before = 0;
-    Disconnect(h, &before, rig.relay);
+    Disconnect(h, rig.relay);
     log = rig.relay.Log();
     EXPECT_EQ(CountOf(log, false, kAbort), 0u)
         << "the gateway kept a transaction open and aborted it";

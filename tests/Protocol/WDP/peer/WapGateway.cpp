@@ -404,13 +404,17 @@ void UdpRelay::Run() {
         ++sent_[side];
       }
       d.dropped = filter && filter(toGateway, d.bytes, before);
+      // Logged before it is passed on, so that whoever gets it finds it in
+      // the log.
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.push_back(d);
+      }
       if (!d.dropped) {
         const sockaddr_in to = toGateway ? At(gatewayIp_, gatewayPort_) : At(kLoopback, phonePort_);
         (void)!sendto(toGateway ? gatewayFd_ : phoneFd_, d.bytes.data(), d.bytes.size(), 0,
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
       }
-      std::lock_guard<std::mutex> lock(mutex_);
-      log_.push_back(d);
     }
   }
 }
