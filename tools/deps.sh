@@ -10,6 +10,7 @@ pkgs=(
   zlib1g-dev libpng-dev libpng-tools libsqlite3-dev sqlite3 libssl-dev zip unzip
   libjemalloc-dev libmimalloc-dev
   libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils
+  kannel
   clang libclang-rt-14-dev
   clang-16 libclang-rt-16-dev lld clang-format-16
   dosfstools mtools fdisk
