@@ -8,8 +8,8 @@ using namespace ssltest;
 namespace {
 
 struct PeerCerts {
-  Cert ca = MakeCert("Test Root", 1024, nullptr);
-  Cert server = MakeCert("server.test", 1024, &ca);
+  Cert ca = MakeCert("Test Root", 2048, nullptr);
+  Cert server = MakeCert("server.test", 2048, &ca);
   ~PeerCerts() {
     FreeCert(&server);
     FreeCert(&ca);
@@ -114,7 +114,7 @@ TEST(SslLibSslPeer, UntrustedServerWaitsForTheUserAndGoesOnWhenAccepted) {
     EXPECT_FALSE(peer.HandshakeDone());
     // The user accepts: the thumbprint is kept and the flight goes out.
     c->certStatus = SSL_CERT_STATUS_SUCCESS;
-    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL);
+    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL, "server.test");
     SslCallbackMgr(SSL_CB_TYPE_VERIFY_CERT, nullptr, 0, SSL_ERROR_NO_ERROR, c);
     TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
     EXPECT_TRUE(peer.HandshakeDone());
