@@ -470,8 +470,8 @@ int CmCertStoreThumbPrint(const CmCertificate* pCert, int app, const char* szHos
 int CmHasSubjectAltName(const CmCertificate* pCert) {
   if (pCert == nullptr || pCert->x509 == nullptr) return -1;
   int crit = 0;
-  GENERAL_NAMES* names =
-      static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(pCert->x509, NID_subject_alt_name, &crit, nullptr));
+  GENERAL_NAMES* names = static_cast<GENERAL_NAMES*>(
+      X509_get_ext_d2i(pCert->x509, NID_subject_alt_name, &crit, nullptr));
   if (names != nullptr) {
     GENERAL_NAMES_free(names);
     return 1;
@@ -481,8 +481,7 @@ int CmHasSubjectAltName(const CmCertificate* pCert) {
 }
 
 int CmGetSubjectAltName(const CmCertificate* pCert, int index, int* pKind, UINT8* buf, int size) {
-  if (pCert == nullptr || pCert->x509 == nullptr || index < 0 || pKind == nullptr ||
-      buf == nullptr)
+  if (pCert == nullptr || pCert->x509 == nullptr || index < 0 || pKind == nullptr || buf == nullptr)
     return -1;
   GENERAL_NAMES* names = static_cast<GENERAL_NAMES*>(
       X509_get_ext_d2i(pCert->x509, NID_subject_alt_name, nullptr, nullptr));
@@ -490,7 +489,7 @@ int CmGetSubjectAltName(const CmCertificate* pCert, int index, int* pKind, UINT8
   int seen = 0;
   for (int i = 0; names != nullptr && i < sk_GENERAL_NAME_num(names); ++i) {
     const GENERAL_NAME* g = sk_GENERAL_NAME_value(names, i);
-    const ASN1_STRING* v = g->type == GEN_DNS ? g->d.dNSName
+    const ASN1_STRING* v = g->type == GEN_DNS     ? g->d.dNSName
                            : g->type == GEN_IPADD ? g->d.iPAddress
                                                   : nullptr;
     if (v == nullptr || seen++ != index) continue;
@@ -528,8 +527,7 @@ int CmGetSubjectCommonName(const CmCertificate* pCert, UINT8* buf, int size) {
 }
 
 int CmGetKeyUsage(const CmCertificate* pCert, UINT32* pKeyUsage, UINT32* pExtKeyUsage) {
-  if (pCert == nullptr || pCert->x509 == nullptr || pKeyUsage == nullptr ||
-      pExtKeyUsage == nullptr)
+  if (pCert == nullptr || pCert->x509 == nullptr || pKeyUsage == nullptr || pExtKeyUsage == nullptr)
     return -1;
   // libcrypto reads both extensions once and keeps what it found (the
   // bits of CM_KU_* are the standard's, as it numbers them); an absent
@@ -538,9 +536,9 @@ int CmGetKeyUsage(const CmCertificate* pCert, UINT32* pKeyUsage, UINT32* pExtKey
   UINT32 ku = X509_get_key_usage(pCert->x509);
   UINT32 xku = X509_get_extended_key_usage(pCert->x509);
   *pKeyUsage = ku == UINT32_MAX ? CM_USAGE_ABSENT : ku;
-  *pExtKeyUsage = xku == UINT32_MAX                ? CM_USAGE_ABSENT
+  *pExtKeyUsage = xku == UINT32_MAX             ? CM_USAGE_ABSENT
                   : (xku & XKU_SSL_SERVER) != 0 ? CM_XKU_SERVER_AUTH
-                                                   : 0u;
+                                                : 0u;
   return 0;
 }
 

@@ -66,7 +66,8 @@ INT32 LengthValue(const char* v) {
     if (n <= 0x7FFFFFFF) n = n * 10 + (*v - '0');
     ++v;
   }
-  if (v == start || (*v != '\0' && *v != '\n' && *v != '\r' && *v != ' ' && *v != '\t' && *v != ';'))
+  if (v == start ||
+      (*v != '\0' && *v != '\n' && *v != '\r' && *v != ' ' && *v != '\t' && *v != ';'))
     return kLengthInvalid;
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
 }

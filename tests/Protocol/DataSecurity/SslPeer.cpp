@@ -62,8 +62,8 @@ Wire MakeNamedCertDer(const char* cn, const std::vector<AltName>* altNames) {
   X509_set_pubkey(x, key);
   X509_NAME* name = X509_get_subject_name(x);
   if (cn != nullptr)
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn),
+                               -1, -1, 0);
   X509_set_issuer_name(x, name);
   if (altNames != nullptr) {
     GENERAL_NAMES* names = sk_GENERAL_NAME_new_null();

@@ -31,17 +31,17 @@ TEST_F(SecTest, PresentedNamesMatchTheseHosts) {
       {"www.shop.test", "shop.test", false},
       {"*.shop.test", "www.shop.test", true},
       {"*.shop.test", "WWW.Shop.Test", true},
-      {"*.shop.test", "shop.test", false},        // the "*" is one label, never none
-      {"*.shop.test", "a.b.shop.test", false},    // nor two: it takes no dot
-      {"w*.shop.test", "www.shop.test", false},   // only a whole label is a wildcard
+      {"*.shop.test", "shop.test", false},       // the "*" is one label, never none
+      {"*.shop.test", "a.b.shop.test", false},   // nor two: it takes no dot
+      {"w*.shop.test", "www.shop.test", false},  // only a whole label is a wildcard
       {"*w.shop.test", "www.shop.test", false},
-      {"www.*.test", "www.shop.test", false},     // only the left-most one
+      {"www.*.test", "www.shop.test", false},  // only the left-most one
       {"*.*.test", "a.shop.test", false},
       {"*", "shop", false},
-      {"*.test", "shop.test", false},              // an unlisted top-level domain
+      {"*.test", "shop.test", false},  // an unlisted top-level domain
       {"*.com", "shop.com", false},
-      {"*.co.uk", "shop.co.uk", false},            // the list's ICANN section
-      {"*.github.io", "me.github.io", false},      // and its private section
+      {"*.co.uk", "shop.co.uk", false},        // the list's ICANN section
+      {"*.github.io", "me.github.io", false},  // and its private section
       {"*.shop.co.uk", "www.shop.co.uk", true},
       {"*.me.github.io", "www.me.github.io", true},
       {std::string("shop.test\0.evil.test", 20), "shop.test", false},
@@ -64,11 +64,16 @@ TEST_F(SecTest, DottedAddressesAreFourNumbersUpTo255) {
     const char* text;
     bool ok;
     UINT32 addr;
-  } kCases[] = {{"127.0.0.1", true, 0x7F000001}, {"10.0.0.255", true, 0x0A0000FF},
-                {"256.0.0.1", false, 0},         {"1.2.3", false, 0},
-                {"1.2.3.4.5", false, 0},         {"1.2.3.4 ", false, 0},
-                {"1..2.3", false, 0},            {"a.b.c.d", false, 0},
-                {"", false, 0},                  {"1234.1.1.1", false, 0}};
+  } kCases[] = {{"127.0.0.1", true, 0x7F000001},
+                {"10.0.0.255", true, 0x0A0000FF},
+                {"256.0.0.1", false, 0},
+                {"1.2.3", false, 0},
+                {"1.2.3.4.5", false, 0},
+                {"1.2.3.4 ", false, 0},
+                {"1..2.3", false, 0},
+                {"a.b.c.d", false, 0},
+                {"", false, 0},
+                {"1234.1.1.1", false, 0}};
   for (const auto& c : kCases) {
     UINT32 a = 0;
     EXPECT_EQ(SslParseIpv4(c.text, &a), c.ok ? TRUE : FALSE) << c.text;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HttpCookieTestEnv.h"
 #include "HttpCookieInternal.h"
+#include "HttpCookieTestEnv.h"
 #include "MemMgr.h"
 #include "SecPublicSuffix.h"
 #include "TimeMgr.h"
@@ -346,15 +346,16 @@ TEST(HttpCookieStore, PublicSuffixesAndAddressesStandForThemselves) {
         {"http://shop.co.uk/", "a=1; domain=.co.uk; path=/", 3, {}},
         {"http://shop.co.uk/", "a=1; domain=shop.co.uk; path=/", 1, {"shop.co.uk|/|a|1|0|session"}},
         {"http://me.github.io/", "a=1; domain=github.io; path=/", 3, {}},
-        {"http://www.me.github.io/", "a=1; domain=me.github.io; path=/", 1,
+        {"http://www.me.github.io/",
+         "a=1; domain=me.github.io; path=/",
+         1,
          {"me.github.io|/|a|1|0|session"}},
         // The suffix itself may set a cookie for itself alone.
         {"http://github.io/", "a=1; domain=github.io; path=/", 1, {"github.io|/|a|1|0|session"}},
         // An address host: the Domain attribute is not taken, the cookie
         // stays with the address.
         {"http://10.0.0.1/", "a=1; domain=0.0.1; path=/", 1, {"10.0.0.1|/|a|1|0|session"}},
-        {"http://10.0.0.1:8080/", "a=1; domain=.0.1; path=/", 1,
-         {"10.0.0.1:8080|/|a|1|0|session"}},
+        {"http://10.0.0.1:8080/", "a=1; domain=.0.1; path=/", 1, {"10.0.0.1:8080|/|a|1|0|session"}},
     };
     for (const Row& r : rows) {
       HttpHCookie h = OpenCookieStore();

@@ -177,8 +177,9 @@ TEST(HttpResponse, ChunkSizesThatAreNoHexNumberAreRefused) {
     server.Add(httppeer::Whole(std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                            "2\r\nok\r\n") +
                                size + "\r\nhello\r\n0\r\n\r\n"));
-  server.Add(httppeer::Whole(
-      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2 \r\nok\r\n5;x=1\r\nhello\r\n0\r\n\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2 "
+                      "\r\nok\r\n5;x=1\r\nhello\r\n0\r\n\r\n"));
   RunHttp([&] {
     for (const char* size : kRefused) {
       gCalls.clear();

@@ -138,8 +138,7 @@ std::vector<BadCert> BadCerts() {
       Bad("Expired", "shop.test", SSL_ERROR_CERTIFICATE_EXPIRED, expired),
       Bad("SelfSigned", "shop.test", SSL_ERROR_UNKNOWN_CA, self),
       Bad("WildcardOnATopLevelDomain", "shop.test", SSL_ERROR_CERTIFICATE_UNKNOWN, suffix),
-      Bad("WildcardOnAPrivateSuffix", "me.github.io", SSL_ERROR_CERTIFICATE_UNKNOWN,
-          privateSuffix),
+      Bad("WildcardOnAPrivateSuffix", "me.github.io", SSL_ERROR_CERTIFICATE_UNKNOWN, privateSuffix),
       Bad("CommonNameBesideAltNames", "shop.test", SSL_ERROR_CERTIFICATE_UNKNOWN, cnOnly),
   };
 }

@@ -109,8 +109,8 @@ CertFactory::CertFactory(const std::string& dir) : dir_(dir) {
                   "basicConstraints=critical,CA:TRUE\n"
                   "keyUsage=critical,keyCertSign,cRLSign\n"
                   "subjectKeyIdentifier=hash\n") &&
-        RunOpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "root.key",
-                    "-out", "root.pem", "-days", "30", "-subj", "/CN=Test Root", "-addext",
+        RunOpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "root.key", "-out",
+                    "root.pem", "-days", "30", "-subj", "/CN=Test Root", "-addext",
                     "basicConstraints=critical,CA:TRUE", "-addext",
                     "keyUsage=critical,keyCertSign,cRLSign"},
                    dir_) &&
@@ -134,10 +134,10 @@ bool CertFactory::Make(const std::string& name, const CertSpec& spec) {
     return RunOpenSsl({"x509", "-req", "-in", name + ".csr", "-signkey", name + ".key", "-days",
                        days, "-extfile", name + ".ext", "-out", name + ".pem"},
                       dir_);
-  return RunOpenSsl({"x509", "-req", "-in", name + ".csr", "-CA", "root.pem", "-CAkey", "root.key",
-                     "-CAcreateserial", "-days", days, "-extfile", name + ".ext", "-out",
-                     name + ".pem"},
-                    dir_);
+  return RunOpenSsl(
+      {"x509", "-req", "-in", name + ".csr", "-CA", "root.pem", "-CAkey", "root.key",
+       "-CAcreateserial", "-days", days, "-extfile", name + ".ext", "-out", name + ".pem"},
+      dir_);
 }
 
 OpenSslServer::OpenSslServer(const std::string& dir, const std::string& name,
@@ -150,10 +150,10 @@ OpenSslServer::OpenSslServer(const std::string& dir, const std::string& name,
     return;
   }
   uint16_t port = FreePort();
-  std::vector<std::string> argv = {"openssl", "s_server", "-accept",
-                                   "127.0.0.1:" + std::to_string(port),
-                                   "-cert", name + ".pem", "-key", name + ".key", "-tls1",
-                                   "-cipher", cipher};
+  std::vector<std::string> argv = {
+      "openssl", "s_server",    "-accept", "127.0.0.1:" + std::to_string(port),
+      "-cert",   name + ".pem", "-key",    name + ".key",
+      "-tls1",   "-cipher",     cipher};
   argv.insert(argv.end(), extra.begin(), extra.end());
   pid_ = Spawn(argv, dir, in[0], out[1]);
   close(in[0]);

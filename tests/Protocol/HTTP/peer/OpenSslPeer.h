@@ -37,13 +37,13 @@ class TempDir {
 
 // What a server certificate is made with.
 struct CertSpec {
-  std::string cn;                 // the subject's common name
-  std::string altNames;           // the subjectAltName value ("DNS:a,IP:1.2.3.4"), "" none
-  int bits = 2048;                // RSA key size
-  std::string keyUsage;           // the keyUsage value, "" none
-  std::string extKeyUsage;        // the extendedKeyUsage value, "" none
-  int days = 30;                  // validity from now; -1: expired a day ago
-  bool selfSigned = false;        // signed by itself instead of the root
+  std::string cn;           // the subject's common name
+  std::string altNames;     // the subjectAltName value ("DNS:a,IP:1.2.3.4"), "" none
+  int bits = 2048;          // RSA key size
+  std::string keyUsage;     // the keyUsage value, "" none
+  std::string extKeyUsage;  // the extendedKeyUsage value, "" none
+  int days = 30;            // validity from now; -1: expired a day ago
+  bool selfSigned = false;  // signed by itself instead of the root
 };
 
 // A root "Test Root" (2048 bits) made in dir at construction, and the

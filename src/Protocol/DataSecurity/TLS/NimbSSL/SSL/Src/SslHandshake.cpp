@@ -311,7 +311,8 @@ SSLResult SslEncodeClientHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* p
       pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE && pConn->pSession != nullptr;
   UINT8 sidLen = resume ? pConn->pSession->sessIdSize : 0;
   bool one = (pConn->flags & SSL_F_SPECIFIED_CIPHER) != 0;
-  UINT32 need = 2 + SSL_RANDOM_SIZE + 1 + sidLen + 2 + (one ? 2 : 2 * SSL_SUPPORTED_CIPHER_SUITES_NUM) + 2;
+  UINT32 need =
+      2 + SSL_RANDOM_SIZE + 1 + sidLen + 2 + (one ? 2 : 2 * SSL_SUPPORTED_CIPHER_SUITES_NUM) + 2;
   if (*pLen < need || sidLen > SSL_SESSION_ID_SIZE_MAX) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   UINT8* p = pBody;
   pConn->uClientHelloVer = pConn->uVersion;

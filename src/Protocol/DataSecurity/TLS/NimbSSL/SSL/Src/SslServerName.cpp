@@ -38,7 +38,8 @@ BOOL SslParseIpv4(const char* szText, UINT32* pAddr) {
     if (part > 0 && *p++ != '.') return FALSE;
     int digits = 0;
     UINT32 v = 0;
-    while (*p >= '0' && *p <= '9' && digits < 4) v = v * 10 + static_cast<UINT32>(*p++ - '0'), ++digits;
+    while (*p >= '0' && *p <= '9' && digits < 4)
+      v = v * 10 + static_cast<UINT32>(*p++ - '0'), ++digits;
     if (digits == 0 || digits > 3 || v > 255) return FALSE;
     addr = (addr << 8) | v;
   }
