@@ -77,7 +77,9 @@ TEST_F(SecTest, DottedAddressesAreFourNumbersUpTo255) {
   for (const auto& c : kCases) {
     UINT32 a = 0;
     EXPECT_EQ(SslParseIpv4(c.text, &a), c.ok ? TRUE : FALSE) << c.text;
-    if (c.ok) EXPECT_EQ(a, c.addr) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(a, c.addr) << c.text;
+    }
   }
 }
 

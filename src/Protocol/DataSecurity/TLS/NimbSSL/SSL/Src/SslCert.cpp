@@ -137,11 +137,13 @@ SSLResult SslValidateCertChain(SSLCertificate* pChain, SSLConnectionState* pConn
     head = next;
   }
   if (!ok) return __SslStore(SSL_ERROR_INTERNAL_ERROR);
-  SSLResult error = verdict == CM_CERT_VALID ? __SslCheckServerCert(pChain->u.pCm, pConn)
-                    : verdict == CM_CERT_UNKNOWN_ISSUER || verdict == CM_CERT_UNTRUSTED_ROOT
-                        ? SSL_ERROR_UNKNOWN_CA
-                    : verdict == CM_CERT_EXPIRED ? SSL_ERROR_CERTIFICATE_EXPIRED
-                                                 : SSL_ERROR_BAD_CERTIFICATE;
+  SSLResult error = SSL_ERROR_BAD_CERTIFICATE;
+  if (verdict == CM_CERT_VALID)
+    error = __SslCheckServerCert(pChain->u.pCm, pConn);
+  else if (verdict == CM_CERT_UNKNOWN_ISSUER || verdict == CM_CERT_UNTRUSTED_ROOT)
+    error = SSL_ERROR_UNKNOWN_CA;
+  else if (verdict == CM_CERT_EXPIRED)
+    error = SSL_ERROR_CERTIFICATE_EXPIRED;
   if (error == SSL_ERROR_NO_ERROR)
     return __SslStore(
         SslCallbackMgr(SSL_CB_TYPE_VERIFY_CERT, nullptr, 0, SSL_ERROR_NO_ERROR, pConn));
