@@ -7,7 +7,8 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libpng-tools libsqlite3-dev sqlite3 libssl-dev zip unzip
+  zlib1g-dev libpng-dev libpng-tools libsqlite3-dev sqlite3 libssl-dev openssl zip unzip
+  libpsl-dev publicsuffix
   libjemalloc-dev libmimalloc-dev
   libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils
   kannel
