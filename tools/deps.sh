@@ -16,7 +16,7 @@ pkgs=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libexif-dev libgif-dev giflib-tools netpbm libpixman-1-dev
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
-  python3
+  python3 python3-vobject python3-icalendar
   sox python3-numpy python3-scipy
   libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev libvo-amrwbenc-dev libsox-fmt-mp3 ffmpeg
   hyperfine
