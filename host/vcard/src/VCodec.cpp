@@ -128,7 +128,10 @@ bool IsEscape(vcodec::Escapes e, char c) {
 // the text as written; quoted-printable applies to the characters between
 // them, so "=3B" is a semicolon inside a component, as writers of 2.1 and
 // 1.0 text have always meant it.
-std::vector<std::string> DecodeValue(const std::string& raw, bool qp, Escapes esc, bool split) {
+std::vector<std::string> DecodeValue(std::string raw, bool qp, Escapes esc, bool split) {
+  // A soft line break that found no line to join (the value's last line)
+  // leaves its "=": it is no character of the value.
+  if (qp && !raw.empty() && raw.back() == '=') raw.pop_back();
   std::vector<std::string> out(1);
   std::string run;
   auto flush = [&]() {
