@@ -66,41 +66,58 @@ std::string DayList(int mask, const char* sep, bool trailing) {
   return days;
 }
 
+// The end of a 2.0 rule: the last day at 23:59:59 local as a UTC
+// instant (the start is written in UTC, so the end must be); none for a
+// repeat that runs to the calendar's end. Left out, the repeat would go
+// on for ever for every receiver.
+std::string Until(const TmDate& end) {
+  if (end.year > 2030 || (end.year == 2030 && end.month == 12 && end.day >= 31)) return "";
+  TmDateTime t = {end.year, end.month, end.day, 23, 59, 59};
+  _OrgConvertTmDateTimeTo0Zone(&t);
+  return Format(";UNTIL=%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+}
+
+std::string EventRule20(const OrgEventTiming& e) {
+  int i = e.repeatInterval;
+  const char* w = WeekStart();
+  switch (e.repeatTerm) {
+    case ORG_REPEAT_EVERY_DAY:
+      return e.repeatExceptWeekends == 1
+                 ? Format("FREQ=DAILY;INTERVAL=%d;BYDAY=MO,TU,WE,TH,FR;WKST=%s", i, w)
+                 : Format("FREQ=DAILY;INTERVAL=%d;WKST=%s", i, w);
+    case ORG_REPEAT_EVERY_WEEK: {
+      // Every day of the weekly mask, and the week's first day as the
+      // record counts its weeks (they matter from an interval of two).
+      std::string days = DayList(e.repeatType, ",", false);
+      if (days.empty()) days = DayCode(e.repeatDayCount, e.start);
+      return Format("FREQ=WEEKLY;INTERVAL=%d;BYDAY=%s;WKST=%s", i, days.c_str(),
+                    ((UINT32)e.repeatType & ORG_REPEAT_START_SUN) ? "SU" : "MO");
+    }
+    case ORG_REPEAT_EVERY_MONTH:
+      // The week of the month as the standard counts it: 1 to 4, -1 for
+      // the last.
+      return e.repeatByDate == 1
+                 ? Format("FREQ=MONTHLY;INTERVAL=%d;BYMONTHDAY=%d;WKST=%s", i, e.repeatDayCount, w)
+                 : Format(
+                       "FREQ=MONTHLY;INTERVAL=%d;BYDAY=%s;BYSETPOS=%d;WKST=%s", i,
+                       DayCode(e.repeatDayCount, e.start),
+                       e.repeatWeekCount == ORG_REPEAT_LAST_WEEK ? -1 : (int)e.repeatWeekCount + 1,
+                       w);
+    default:  // yearly, on the start's day and month, as the record repeats it
+      return Format("FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s", e.start.day,
+                    e.start.month, w);
+  }
+}
+
 // The rule of an event; `dayList` writes the weekly days of 1.0 rules
 // (schedules only). A rule is never cut short: a cut one would say
 // another repeat, or none a reader can take.
 std::string EventRule(const OrgEventTiming& e, OrgVCalVer version, bool dayList) {
   int i = e.repeatInterval;
   if (version == ORG_VCAL_VER_2_0) {
-    const char* w = WeekStart();
-    switch (e.repeatTerm) {
-      case ORG_REPEAT_EVERY_DAY:
-        return e.repeatExceptWeekends == 1
-                   ? Format("FREQ=DAILY;INTERVAL=%d;BYDAY=MO,TU,WE,TH,FR;WKST=%s", i, w)
-                   : Format("FREQ=DAILY;INTERVAL=%d;WKST=%s", i, w);
-      case ORG_REPEAT_EVERY_WEEK: {
-        // Every day of the weekly mask, and the week's first day as the
-        // record counts its weeks (they matter from an interval of two).
-        std::string days = DayList(e.repeatType, ",", false);
-        if (days.empty()) days = DayCode(e.repeatDayCount, e.start);
-        return Format("FREQ=WEEKLY;INTERVAL=%d;BYDAY=%s;WKST=%s", i, days.c_str(),
-                      ((UINT32)e.repeatType & ORG_REPEAT_START_SUN) ? "SU" : "MO");
-      }
-      case ORG_REPEAT_EVERY_MONTH:
-        // The week of the month as the standard counts it: 1 to 4, -1 for
-        // the last.
-        return e.repeatByDate == 1
-                   ? Format("FREQ=MONTHLY;INTERVAL=%d;BYMONTHDAY=%d;WKST=%s", i, e.repeatDayCount,
-                            w)
-                   : Format("FREQ=MONTHLY;INTERVAL=%d;BYDAY=%s;BYSETPOS=%d;WKST=%s", i,
-                            DayCode(e.repeatDayCount, e.start),
-                            e.repeatWeekCount == ORG_REPEAT_LAST_WEEK ? -1
-                                                                      : (int)e.repeatWeekCount + 1,
-                            w);
-      default:  // yearly, on the start's day and month, as the record repeats it
-        return Format("FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s", e.start.day,
-                      e.start.month, w);
-    }
+    std::string r = EventRule20(e);
+    return r.insert(r.rfind(";WKST="), Until(e.repeatEndDate));
   }
   std::string end = RepeatEnd(e.repeatEndDate);
   switch (e.repeatTerm) {

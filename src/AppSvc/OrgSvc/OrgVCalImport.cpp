@@ -281,9 +281,8 @@ bool ReadEnd(const std::string& v, RepeatRule* r) {
   if (!dateOnly && v[8] != 'T') return false;
   __OrgParseDateTime(&r->end, v.c_str());
   if (dateOnly) r->end.hour = r->end.minute = r->end.second = 0;
-  if (!_OrgIsDateTimeValid(r->end.year, r->end.month, r->end.day, r->end.hour, r->end.minute,
-                           r->end.second))
-    return false;
+  // A day the calendar has (past 2030 it is held to 2030-12-31 later).
+  if (r->end.year < 1900 || !ValidInstant(r->end)) return false;
   r->until = true;
   r->endUtc = utc;
   return true;

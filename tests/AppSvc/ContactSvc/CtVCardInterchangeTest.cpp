@@ -21,6 +21,8 @@
 
 using namespace cttest;
 
+// A namespace of its own: the unity build puts this file beside others.
+namespace ctvcardinterchange {
 namespace {
 
 // Runs a Python program under Debian's python3 with the judge's library;
@@ -33,10 +35,9 @@ std::string RunJudge(const std::string& program, const std::string& input = "") 
   }
   hosttools::TempDir dir("ctjudge");
   std::string script = dir.Path("judge.py"), in = dir.Path("in.vcf");
-  EXPECT_TRUE(hosttools::WriteHostFile(
-      script, std::vector<unsigned char>(program.begin(), program.end())));
   EXPECT_TRUE(
-      hosttools::WriteHostFile(in, std::vector<unsigned char>(input.begin(), input.end())));
+      hosttools::WriteHostFile(script, std::vector<unsigned char>(program.begin(), program.end())));
+  EXPECT_TRUE(hosttools::WriteHostFile(in, std::vector<unsigned char>(input.begin(), input.end())));
   hosttools::CmdResult r = hosttools::RunArgs({py, script, in});
   EXPECT_EQ(0, r.status) << "python3-vobject (tools/deps.sh installs it): " << r.out;
   return r.out;
@@ -131,10 +132,25 @@ c.add('url').value = 'http://example.org/a;b,c'
 c.add('nickname').value = 'Jü'
 text = c.serialize()
 )PY",
-     {kMueller, kJuergen, "J\xC3\xBCrgen M\xC3\xBCller", "+493012345", CT_PHONE_MOBILE_PRIVATE,
-      "+4930999", CT_PHONE_FAX, "j@example.org", 1, "ACME, Inc.", "Leiter; Vertrieb",
-      "Zeile 1\nC:\\new, 100%; Ende", "Hauptstr. 1; Hinterhaus", "Berlin", "10115", "Deutschland",
-      {1980, 5, 7}, "http://example.org/a;b,c", "J\xC3\xBC"}},
+     {kMueller,
+      kJuergen,
+      "J\xC3\xBCrgen M\xC3\xBCller",
+      "+493012345",
+      CT_PHONE_MOBILE_PRIVATE,
+      "+4930999",
+      CT_PHONE_FAX,
+      "j@example.org",
+      1,
+      "ACME, Inc.",
+      "Leiter; Vertrieb",
+      "Zeile 1\nC:\\new, 100%; Ende",
+      "Hauptstr. 1; Hinterhaus",
+      "Berlin",
+      "10115",
+      "Deutschland",
+      {1980, 5, 7},
+      "http://example.org/a;b,c",
+      "J\xC3\xBC"}},
     {"4.0 by vobject: Chinese names, a tel: URI, a basic date",
      R"PY(
 c = vobject.vCard()
@@ -147,9 +163,25 @@ c.add('bday').value = '19800507'
 c.add('nickname').value = '小张'
 text = c.serialize()
 )PY",
-     {"\xE5\xBC\xA0", "\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89", "+861012345678",
-      CT_PHONE_MOBILE_PRIVATE, "", CT_PHONE_INVALID, "", 0, "", "", "", "", "", "", "",
-      {1980, 5, 7}, "", "\xE5\xB0\x8F\xE5\xBC\xA0"}},
+     {"\xE5\xBC\xA0",
+      "\xE4\xB8\x89",
+      "\xE5\xBC\xA0\xE4\xB8\x89",
+      "+861012345678",
+      CT_PHONE_MOBILE_PRIVATE,
+      "",
+      CT_PHONE_INVALID,
+      "",
+      0,
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      {1980, 5, 7},
+      "",
+      "\xE5\xB0\x8F\xE5\xBC\xA0"}},
     {"3.0 by vobject: Cyrillic, Greek and characters beyond U+FFFF",
      R"PY(
 c = vobject.vCard()
@@ -160,10 +192,25 @@ c.add('note').value = '🎉 party'
 c.add('tel').value = '12345'
 text = c.serialize()
 )PY",
-     {"\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0", "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0",
-      "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0 \xF0\x9F\x98\x80", "12345", CT_PHONE_ETC, "",
-      CT_PHONE_INVALID, "", 0, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC",
-      "", "\xF0\x9F\x8E\x89 party", "", "", "", "", {0, 0, 0}, "", ""}},
+     {"\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0",
+      "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0",
+      "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0 \xF0\x9F\x98\x80",
+      "12345",
+      CT_PHONE_ETC,
+      "",
+      CT_PHONE_INVALID,
+      "",
+      0,
+      "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC",
+      "",
+      "\xF0\x9F\x8E\x89 party",
+      "",
+      "",
+      "",
+      "",
+      {0, 0, 0},
+      "",
+      ""}},
     {"2.1 by vobject with CHARSET=UTF-8: 2.1 escapes",
      R"PY(
 c = vobject.vCard()
@@ -176,8 +223,25 @@ o = c.add('org'); o.value = ['ACME, Inc.']; o.params['CHARSET'] = ['UTF-8']
 t = c.add('tel'); t.value = '+49 30 1234'; t.type_param = ['HOME']
 text = c.serialize()
 )PY",
-     {kMueller, kJuergen, "J\xC3\xBCrgen M\xC3\xBCller", "+49301234", CT_PHONE_FIXEDLINE_PRIVATE, "",
-      CT_PHONE_INVALID, "", 0, "ACME, Inc.", "", "", "", "", "", "", {0, 0, 0}, "", ""}},
+     {kMueller,
+      kJuergen,
+      "J\xC3\xBCrgen M\xC3\xBCller",
+      "+49301234",
+      CT_PHONE_FIXEDLINE_PRIVATE,
+      "",
+      CT_PHONE_INVALID,
+      "",
+      0,
+      "ACME, Inc.",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      {0, 0, 0},
+      "",
+      ""}},
     {"2.1 quoted-printable as phones write it (by hand)",
      R"PY(
 text = ('BEGIN:VCARD\r\nVERSION:2.1\r\n'
@@ -192,9 +256,25 @@ text = ('BEGIN:VCARD\r\nVERSION:2.1\r\n'
 c = vobject.readOne(text)
 assert c.adr.value.street == 'Hauptstr. 1; Hinterhaus'
 )PY",
-     {kMueller, kJuergen, "J\xC3\xBCrgen M\xC3\xBCller", "+49301234", CT_PHONE_MOBILE_BUSINESS, "",
-      CT_PHONE_INVALID, "", 0, "Gr\xC3\xBCn; Co", "", "Zeile 1\r\nZeile 2 mehr; Ende",
-      "Hauptstr. 1; Hinterhaus", "Berlin", "10115", "DE", {0, 0, 0}, "", ""}},
+     {kMueller,
+      kJuergen,
+      "J\xC3\xBCrgen M\xC3\xBCller",
+      "+49301234",
+      CT_PHONE_MOBILE_BUSINESS,
+      "",
+      CT_PHONE_INVALID,
+      "",
+      0,
+      "Gr\xC3\xBCn; Co",
+      "",
+      "Zeile 1\r\nZeile 2 mehr; Ende",
+      "Hauptstr. 1; Hinterhaus",
+      "Berlin",
+      "10115",
+      "DE",
+      {0, 0, 0},
+      "",
+      ""}},
 };
 
 void ExpectRecord(const Want& w, const CtRecord& r, const char* name) {
@@ -275,7 +355,8 @@ CtRecord Chinese() {
   std::strcpy(r.szLastName, "\xE5\xBC\xA0");
   std::strcpy(r.szFirstName, "\xE4\xB8\x89\xF0\x9F\x98\x80");
   r.phoneInfo[0].phoneType = CT_PHONE_MOBILE_BUSINESS;
-  std::strcpy(r.szMemo, "\xF0\x9F\x8E\x89 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC");
+  std::strcpy(r.szMemo,
+              "\xF0\x9F\x8E\x89 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC");
   return r;
 }
 
@@ -339,8 +420,9 @@ TEST(CtVCardInterchange, ExportedCardsReadBackInTheJudgeWithTheSameFields) {
   EXPECT_EQ(Json("\xE4\xB8\x89\xF0\x9F\x98\x80"), f["1.given"]);
   EXPECT_EQ(Json("\xE5\xBC\xA0\xE4\xB8\x89\xF0\x9F\x98\x80"), f["1.fn"]);
   EXPECT_EQ(Json("CELL,WORK,VOICE"), f["1.teltype0"]);
-  EXPECT_EQ(Json("\xF0\x9F\x8E\x89 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC"),
-            f["1.note"]);
+  EXPECT_EQ(
+      Json("\xF0\x9F\x8E\x89 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC"),
+      f["1.note"]);
 }
 
 TEST(CtVCardInterchange, ExportImportExportGivesTheSameTextAndFields) {
@@ -470,14 +552,17 @@ TEST(CtVCardHostile, EachReceivedCardGivesItsNamedResult) {
        Card("2.1", "NOTE:C:\\new \\\\ a\\,b\\;c\r\n"),
        [](const CtRecord& r) { EXPECT_STREQ("C:\\new \\ a,b;c", r.szMemo); }},
       {"2.1 ';' inside a component: =3B and \\; both stay in the street",
-       Card("2.1", "ADR;ENCODING=QUOTED-PRINTABLE:;;Hauptstr. 1=3B Hinterhaus\\; hinten;Berlin;;;DE\r\n"),
+       Card("2.1",
+            "ADR;ENCODING=QUOTED-PRINTABLE:;;Hauptstr. 1=3B Hinterhaus\\; hinten;Berlin;;;DE\r\n"),
        [](const CtRecord& r) {
          EXPECT_STREQ("Hauptstr. 1; Hinterhaus; hinten", r.postalInfo[0].szStreet);
          EXPECT_STREQ("Berlin", r.postalInfo[0].szCity);
          EXPECT_STREQ("DE", r.postalInfo[0].szCountry);
        }},
       {"invalid UTF-8 marked UTF-8 is repaired with U+FFFD, never stored raw",
-       Card("2.1", "N;CHARSET=UTF-8:A\xFF\xC3" "B;\xED\xA0\x80x\r\n"),
+       Card("2.1",
+            "N;CHARSET=UTF-8:A\xFF\xC3"
+            "B;\xED\xA0\x80x\r\n"),
        [](const CtRecord& r) {
          EXPECT_EQ(std::string("A") + kFffd + kFffd + "B", r.szLastName);
          EXPECT_EQ(std::string(kFffd) + kFffd + kFffd + "x", r.szFirstName);
@@ -592,3 +677,4 @@ TEST(CtVCardHostile, ParameterHeavyLineCostsWorkInProportionToItsLength) {
 }
 
 }  // namespace
+}  // namespace ctvcardinterchange

@@ -81,7 +81,8 @@ TEST(OrgVCalExport, ScheduleInBothForms) {
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Handset//Organizer//EN\r\n"
         "BEGIN:VEVENT\r\nSUMMARY:Ann's\r\nDESCRIPTION:\r\nLOCATION:room 3\r\n"
         "DTSTART:20090504T000000Z\r\nDTEND:20090504T010000Z\r\nLAST-MODIFIED:20090501T080000\r\n"
-        "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE;WKST=MO\r\nCATEGORIES:MEETING\r\n"
+        "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE;UNTIL=20091231T145959Z;WKST=MO\r\n"
+        "CATEGORIES:MEETING\r\n"
         "X-CORVANE-HOLIDAY:TRUE\r\n"
         "BEGIN:VALARM\r\nTRIGGER:-PT10M\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
         "END:VEVENT\r\nEND:VCALENDAR\r\n",
@@ -99,7 +100,14 @@ TEST(OrgVCalExport, RulesAndDaysOfEveryKind) {
     m.repeatDayCount = 5;
     m.remindTick = -1;
     OrgConvertSchRecord2VCal(&m, &text, ORG_VCAL_VER_2_0);
-    EXPECT_TRUE(Has(Take(text), "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;WKST=MO"));
+    std::string monthly = Take(text);
+    // iCalendar folds lines longer than 75 bytes: unfolded, the rule.
+    for (size_t at = monthly.find("\r\n "); at != std::string::npos; at = monthly.find("\r\n "))
+      monthly.erase(at, 3);
+    EXPECT_TRUE(Has(monthly,
+                    "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;"
+                    "UNTIL=20091231T235959Z;WKST=MO"))
+        << monthly;
     // A repeat ending 2009-12-31 five hours behind UTC ends the next day.
     SetZone(-300);
     OrgConvertSchRecord2VCal(&m, &text, ORG_VCAL_VER_1_0);
