@@ -1,7 +1,10 @@
 // vCard conversion of the contacts database: a contact record to a tree of
 // the vCard codec and its text and back, with the character sets of the
-// values, phone-number and date cleaning; and the whole-phonebook backup
-// and restore, the one-card file test and the contact's vCard file.
+// values (3.0 and 4.0 cards UTF-8 unless a CHARSET says otherwise, 2.1
+// ISO-8859-1; UTF-8 that is broken repaired with U+FFFD, characters beyond
+// U+FFFF kept), phone-number and date cleaning (only dates the calendar
+// has); and the whole-phonebook backup and restore, the one-card file test
+// and the contact's vCard file.
 //
 // Relies on the vCard codec (host), the traced allocator, the window
 // system's text engine, the time manager, the file manager, the string

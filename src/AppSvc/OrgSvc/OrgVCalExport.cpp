@@ -1,7 +1,10 @@
 // vCalendar export (see OrgVCal.h): a calendar tree with one event or task
 // component per record, its properties in the record kind's order, 1.0
 // repeat rules and AALARM/DALARM reminders or 2.0 FREQ= rules and a VALARM
-// component, then the codec's text.
+// component, then the codec's text. A 2.0 conversion names its version in
+// the tree, so that the codec writes iCalendar (the VALARM inside its
+// event, its TRIGGER the lead as a duration); its rules hold every weekday
+// of the weekly mask, the standard week positions and the repeat's end.
 //
 // Relies on the vCalendar codec, the calendar's UTC conversions and the NV
 // item of the week's first day.

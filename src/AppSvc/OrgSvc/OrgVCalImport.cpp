@@ -3,6 +3,13 @@
 // its properties with their charsets, date-times and 1.0 or 2.0 repeat
 // rules, the reminder leads, and the utilities of ".vcs" files.
 //
+// A received rule is mapped onto the record's repeat as far as the record
+// holds it (BYDAY lists, INTERVAL, COUNT and UNTIL; "#n" and end dates of
+// 1.0, a count becoming the date of the last occurrence); a rule it cannot
+// hold is refused with ORG_ERR_SCH_INPUT_ERROR, never changed into another
+// repeat. Dates the calendar does not have are refused with ORG_ERR_DATE.
+// UTF-8 text goes into the UTF-8 fields as it is, broken bytes replaced.
+//
 // Relies on the vCalendar codec, the record families' default records and
 // checks, the calendar, the text engine's conversions and the file
 // manager.
@@ -291,7 +298,7 @@ bool ReadEnd(const std::string& v, RepeatRule* r) {
 // An iCalendar rule (RFC 5545): its parts in any order.
 RuleResult ReadRule20(const std::string& text, const TmDateTime& start, RepeatRule* r) {
   std::string freq, byDay, byMonthDay, byMonth, bySetPos, wkst;
-  bool hasInterval = false, hasCount = false;
+  bool hasCount = false;
   for (const std::string& part : SplitOn(text, ';')) {
     if (part.empty()) continue;
     size_t eq = part.find('=');
@@ -301,7 +308,6 @@ RuleResult ReadRule20(const std::string& text, const TmDateTime& start, RepeatRu
       freq = value;
     } else if (key == "INTERVAL") {
       if (!Number(value, 4, false, &r->interval)) return RULE_REFUSED;
-      hasInterval = true;
     } else if (key == "COUNT") {
       if (!Number(value, 6, false, &r->count) || r->count == 0) return RULE_REFUSED;
       hasCount = true;
@@ -321,7 +327,6 @@ RuleResult ReadRule20(const std::string& text, const TmDateTime& start, RepeatRu
       return RULE_REFUSED;  // by hour, minute, second, week number, day of the year...
     }
   }
-  (void)hasInterval;
   if (freq.empty()) return RULE_UNRECOGNISED;
   if (hasCount && r->until) return RULE_REFUSED;  // the two exclude each other
   if (r->interval == 0) return RULE_REFUSED;
@@ -489,7 +494,7 @@ bool After(const TmDate& a, const TmDate& b) {
 
 // The date of the last of `count` occurrences, stepped as the organizer
 // steps its repeats; 2030-12-31 when they reach past the calendar's end.
-TmDate __OrgParseSchRepeatanceDayCount(const OrgSch& s, int count) {
+TmDate LastOccurrence(const OrgSch& s, int count) {
   TmDate c = OrgDateOf(s.startDateTime);
   const int i = s.repeatInterval;
   switch (s.repeatTerm) {
@@ -545,7 +550,7 @@ bool __OrgParseSchRepeatanceDateTime(const RepeatRule& r, const OrgSch& s, TmDat
     if (r.endUtc && !OrgConvertTmDateTimeToLocal(&end)) end = {2030, 12, 31, 23, 59, 59};
     *out = OrgDateOf(end);
   } else if (r.count > 0) {
-    *out = __OrgParseSchRepeatanceDayCount(s, r.count);
+    *out = LastOccurrence(s, r.count);
   } else {
     *out = kLastDate;
   }
@@ -553,8 +558,9 @@ bool __OrgParseSchRepeatanceDateTime(const RepeatRule& r, const OrgSch& s, TmDat
   return true;
 }
 
-// Puts a held rule into the schedule.
-void ApplyRule(const RepeatRule& r, OrgSch* s) {
+// Puts a held rule into the schedule: its term and interval, the days of
+// a weekly repeat, the day or week position of a monthly one, and its end.
+void __OrgParseSchRepeatanceDayCount(const RepeatRule& r, OrgSch* s) {
   const TmDateTime& st = s->startDateTime;
   int weekday = _OrgWeekday(st.year, st.month, st.day);
   s->repeatTerm = r.term;
@@ -689,7 +695,7 @@ BOOL _OrgConvertVObject2SchRecord(const VObject* first, OrgSch* s, OrgVCalVer ve
     RepeatRule r;
     switch (__OrgParseSchRepeatanceRule(rule, version, s->startDateTime, &r)) {
       case RULE_HELD:
-        ApplyRule(r, s);
+        __OrgParseSchRepeatanceDayCount(r, s);
         break;
       case RULE_REFUSED:
         return RefuseRule("_OrgConvertVObject2SchRecord", rule);
@@ -827,8 +833,10 @@ BOOL _OrgConvertVObject2TodoRecord(const VObject* first, OrgTodo* t, OrgVCalVer 
   return TRUE;
 }
 
-BOOL __OrgConvertVObject2MemoRecord(const VObject* first, OrgMemo* m) {
-  Reading rd{ORG_VCAL_VER_1_0};
+// The text of a memo is read in its calendar's version like every other
+// kind's: iCalendar text without a CHARSET is UTF-8, not Latin-1.
+BOOL __OrgConvertVObject2MemoRecord(const VObject* first, OrgMemo* m, OrgVCalVer version) {
+  Reading rd{version};
   bool hasStart = false, hasEnd = false;
   for (const VObject* o = first; o != nullptr; o = o->pSibling) {
     switch (o->property) {
@@ -1092,7 +1100,7 @@ BOOL OrgConvertVCal2OrgRecord(const char* pszVCal, OrgType* pType, void** ppOrgR
       if (kind == ORG_TYPE_SCH) {
         OrgMemo* memo = NewRecord<OrgMemo>();
         if (memo == nullptr) return noMemory();
-        if (__OrgConvertVObject2MemoRecord(t->pTop, memo)) {
+        if (__OrgConvertVObject2MemoRecord(t->pTop, memo, version)) {
           replace(memo);
           *pType = ORG_TYPE_MEMO;
           VCalFreeVTreeMemory(calendar);

@@ -31,10 +31,9 @@ std::string RunJudge(const std::string& program, const std::string& input = "") 
   }
   hosttools::TempDir dir("orgjudge");
   std::string script = dir.Path("judge.py"), in = dir.Path("in.ics");
-  EXPECT_TRUE(hosttools::WriteHostFile(
-      script, std::vector<unsigned char>(program.begin(), program.end())));
   EXPECT_TRUE(
-      hosttools::WriteHostFile(in, std::vector<unsigned char>(input.begin(), input.end())));
+      hosttools::WriteHostFile(script, std::vector<unsigned char>(program.begin(), program.end())));
+  EXPECT_TRUE(hosttools::WriteHostFile(in, std::vector<unsigned char>(input.begin(), input.end())));
   hosttools::CmdResult r = hosttools::RunArgs({py, script, in});
   EXPECT_EQ(0, r.status) << "python3-icalendar and python3-vobject (tools/deps.sh installs them): "
                          << r.out;
@@ -125,8 +124,20 @@ a = icalendar.Alarm(); a.add('action', 'DISPLAY'); a.add('trigger', timedelta(mi
 e.add_component(a); cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 4, 9, 0, 0}, ORG_REPEAT_EVERY_WEEK, 2, 0xA0, 0, 0, 1, 0, {2009, 6, 1},
-      15, ORG_SCH_TIME_UNIT_MIN, "Team, Sync; weekly\nRoom \xC3\xBC", "Raum 3"}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 4, 9, 0, 0},
+      ORG_REPEAT_EVERY_WEEK,
+      2,
+      0xA0,
+      0,
+      0,
+      1,
+      0,
+      {2009, 6, 1},
+      15,
+      ORG_SCH_TIME_UNIT_MIN,
+      "Team, Sync; weekly\nRoom \xC3\xBC",
+      "Raum 3"}},
     {"icalendar: daily, five times, a reminder an hour before",
      R"PY(
 cal = icalendar.Calendar(); cal.add('prodid', '-//judge//EN'); cal.add('version', '2.0')
@@ -137,8 +148,20 @@ a = icalendar.Alarm(); a.add('action', 'DISPLAY'); a.add('trigger', timedelta(ho
 e.add_component(a); cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 4, 9, 0, 0}, ORG_REPEAT_EVERY_DAY, 1, -1, 0, 0, -1, 0, {2009, 5, 8}, 1,
-      ORG_SCH_TIME_UNIT_HOUR, "Daily", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 4, 9, 0, 0},
+      ORG_REPEAT_EVERY_DAY,
+      1,
+      -1,
+      0,
+      0,
+      -1,
+      0,
+      {2009, 5, 8},
+      1,
+      ORG_SCH_TIME_UNIT_HOUR,
+      "Daily",
+      ""}},
     {"vobject: the last Friday of every month until the year's end, a Chinese summary beyond the "
      "BMP",
      R"PY(
@@ -150,8 +173,20 @@ e.add('dtend').value = datetime(2009, 5, 29, 10, 0)
 e.add('rrule').value = 'FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20091231T235959'
 text = cal.serialize()
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 29, 9, 0, 0}, ORG_REPEAT_EVERY_MONTH, 1, -1, 0, ORG_REPEAT_LAST_WEEK,
-      5, 0, {2009, 12, 31}, -1, -1, "\xE4\xBC\x9A\xE8\xAE\xAE \xF0\x9F\x8E\x89", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 29, 9, 0, 0},
+      ORG_REPEAT_EVERY_MONTH,
+      1,
+      -1,
+      0,
+      ORG_REPEAT_LAST_WEEK,
+      5,
+      0,
+      {2009, 12, 31},
+      -1,
+      -1,
+      "\xE4\xBC\x9A\xE8\xAE\xAE \xF0\x9F\x8E\x89",
+      ""}},
     {"icalendar: the second Tuesday of every third month",
      R"PY(
 cal = icalendar.Calendar(); cal.add('prodid', '-//judge//EN'); cal.add('version', '2.0')
@@ -161,8 +196,20 @@ e.add('rrule', {'freq': 'monthly', 'interval': 3, 'byday': ['TU'], 'bysetpos': [
 cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 12, 9, 0, 0}, ORG_REPEAT_EVERY_MONTH, 3, -1, 0, ORG_REPEAT_2ND_WEEK, 2,
-      0, {2030, 12, 31}, -1, -1, "Board", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 12, 9, 0, 0},
+      ORG_REPEAT_EVERY_MONTH,
+      3,
+      -1,
+      0,
+      ORG_REPEAT_2ND_WEEK,
+      2,
+      0,
+      {2030, 12, 31},
+      -1,
+      -1,
+      "Board",
+      ""}},
     {"icalendar: working days, a reminder at the start",
      R"PY(
 cal = icalendar.Calendar(); cal.add('prodid', '-//judge//EN'); cal.add('version', '2.0')
@@ -173,8 +220,20 @@ a = icalendar.Alarm(); a.add('action', 'DISPLAY'); a.add('trigger', timedelta(0)
 e.add_component(a); cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 4, 9, 0, 0}, ORG_REPEAT_EVERY_DAY, 1, -1, 0, 0, -1, 1, {2030, 12, 31},
-      0, ORG_SCH_TIME_UNIT_MIN, "Stand-up", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 4, 9, 0, 0},
+      ORG_REPEAT_EVERY_DAY,
+      1,
+      -1,
+      0,
+      0,
+      -1,
+      1,
+      {2030, 12, 31},
+      0,
+      ORG_SCH_TIME_UNIT_MIN,
+      "Stand-up",
+      ""}},
     {"icalendar: every year on the start's day",
      R"PY(
 cal = icalendar.Calendar(); cal.add('prodid', '-//judge//EN'); cal.add('version', '2.0')
@@ -184,8 +243,20 @@ e.add('rrule', {'freq': 'yearly'})
 cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_SCH, {2009, 12, 25, 10, 0, 0}, ORG_REPEAT_EVERY_YEAR, 1, -1, 0, 0, -1, 0,
-      {2030, 12, 31}, -1, -1, "Xmas", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 12, 25, 10, 0, 0},
+      ORG_REPEAT_EVERY_YEAR,
+      1,
+      -1,
+      0,
+      0,
+      -1,
+      0,
+      {2030, 12, 31},
+      -1,
+      -1,
+      "Xmas",
+      ""}},
     {"icalendar: an anniversary on a day, yearly, a reminder the day before",
      R"PY(
 cal = icalendar.Calendar(); cal.add('prodid', '-//judge//EN'); cal.add('version', '2.0')
@@ -196,16 +267,40 @@ a = icalendar.Alarm(); a.add('action', 'DISPLAY'); a.add('trigger', timedelta(da
 e.add_component(a); cal.add_component(e)
 text = cal.to_ical().decode()
 )PY",
-     {ORG_TYPE_ANNIV, {2009, 6, 14, 0, 0, 0}, ORG_REPEAT_EVERY_YEAR, 1, -1, 0, 0, -1, 0, {0, 0, 0}, 1,
-      ORG_ANNIV_TIME_UNIT_DAY, "Wedding", ""}},
+     {ORG_TYPE_ANNIV,
+      {2009, 6, 14, 0, 0, 0},
+      ORG_REPEAT_EVERY_YEAR,
+      1,
+      -1,
+      0,
+      0,
+      -1,
+      0,
+      {0, 0, 0},
+      1,
+      ORG_ANNIV_TIME_UNIT_DAY,
+      "Wedding",
+      ""}},
     {"by hand, 1.0: Monday and Wednesday weekly, five times",
      R"PY(
 text = ('BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Gym\r\n'
         'DTSTART:20090504T180000\r\nDTEND:20090504T190000\r\nRRULE:W1 MO WE #5\r\n'
         'END:VEVENT\r\nEND:VCALENDAR\r\n')
 )PY",
-     {ORG_TYPE_SCH, {2009, 5, 4, 18, 0, 0}, ORG_REPEAT_EVERY_WEEK, 1, 0xA0, 0, 0, 1, 0,
-      {2009, 5, 18}, -1, -1, "Gym", ""}},
+     {ORG_TYPE_SCH,
+      {2009, 5, 4, 18, 0, 0},
+      ORG_REPEAT_EVERY_WEEK,
+      1,
+      0xA0,
+      0,
+      0,
+      1,
+      0,
+      {2009, 5, 18},
+      -1,
+      -1,
+      "Gym",
+      ""}},
 };
 
 TEST(OrgVCalInterchange, CalendarsTheJudgesWriteImportWithTheirRulesAndReminders) {
@@ -250,7 +345,9 @@ TEST(OrgVCalInterchange, CalendarsTheJudgesWriteImportWithTheirRulesAndReminders
       EXPECT_EQ(w.start.hour, s->startDateTime.hour);
       EXPECT_EQ(w.term, s->repeatTerm);
       EXPECT_EQ(w.interval, s->repeatInterval);
-      if (w.mask >= 0) EXPECT_EQ(w.mask, s->repeatType & 0xFE);
+      if (w.mask >= 0) {
+        EXPECT_EQ(w.mask, s->repeatType & 0xFE);
+      }
       if (w.term == ORG_REPEAT_EVERY_MONTH) {
         EXPECT_EQ(w.byDate, s->repeatByDate);
         EXPECT_EQ(w.weekCount, (int)s->repeatWeekCount);
@@ -261,7 +358,9 @@ TEST(OrgVCalInterchange, CalendarsTheJudgesWriteImportWithTheirRulesAndReminders
       EXPECT_EQ(w.end.month, s->repeatEndDate.month);
       EXPECT_EQ(w.end.day, s->repeatEndDate.day);
       EXPECT_EQ(w.tick, s->remindTick);
-      if (w.tick >= 0) EXPECT_EQ(w.unit, (int)s->remindTickUnit);
+      if (w.tick >= 0) {
+        EXPECT_EQ(w.unit, (int)s->remindTickUnit);
+      }
     }
   });
 }
@@ -282,7 +381,8 @@ OrgSch Schedule(TmDateTime start, int minutes) {
 // the formats escape and some beyond the BMP.
 OrgSch Weekly() {
   OrgSch s = Schedule({2009, 5, 4, 9, 0, 0}, 60);
-  std::snprintf(s.szSummary, sizeof s.szSummary, "%s", "Team, Sync; weekly\nRoom \xC3\xBC \xF0\x9F\x8E\x89");
+  std::snprintf(s.szSummary, sizeof s.szSummary, "%s",
+                "Team, Sync; weekly\nRoom \xC3\xBC \xF0\x9F\x8E\x89");
   std::snprintf(s.szDescription, sizeof s.szDescription, "%s", "C:\\temp\\old; a,b");
   std::snprintf(s.szLocation, sizeof s.szLocation, "%s", "Raum 3");
   s.repeatTerm = ORG_REPEAT_EVERY_WEEK;
@@ -388,7 +488,8 @@ TEST(OrgVCalInterchange, ExportsReadBackInTheJudgesWithTheSameFields) {
   EXPECT_EQ(Json("C:\\temp\\old; a,b"), f["0.v.description"]);
   EXPECT_EQ(Json("Raum 3"), f["0.LOCATION"]);
   EXPECT_EQ(Json("2009-05-04T09:00:00+00:00"), f["0.dtstart"]);
-  EXPECT_EQ(Json("BYDAY=MO,WE;FREQ=WEEKLY;INTERVAL=2;UNTIL=20091231T235959Z;WKST=MO"), f["0.rrule"]);
+  EXPECT_EQ(Json("BYDAY=MO,WE;FREQ=WEEKLY;INTERVAL=2;UNTIL=20091231T235959Z;WKST=MO"),
+            f["0.rrule"]);
   EXPECT_EQ("1", f["0.alarms"]);  // inside its event
   EXPECT_EQ("-900.0", f["0.trigger"]);
   EXPECT_EQ("-900.0", f["0.v.trigger"]);
@@ -527,8 +628,7 @@ TEST(OrgVCalHostile, EachReceivedCalendarGivesItsNamedResult) {
        Cal("2.0", Event("20090504T090000", "RRULE:FREQ=YEARLY;INTERVAL=2\r\n")), FALSE,
        Err(ORG_ERR_SCH_INPUT_ERROR), none},
       {"COUNT and UNTIL together: refused",
-       Cal("2.0",
-           Event("20090504T090000", "RRULE:FREQ=DAILY;COUNT=2;UNTIL=20090510T000000Z\r\n")),
+       Cal("2.0", Event("20090504T090000", "RRULE:FREQ=DAILY;COUNT=2;UNTIL=20090510T000000Z\r\n")),
        FALSE, Err(ORG_ERR_SCH_INPUT_ERROR), none},
       {"a 1.0 text that is no rule leaves the schedule without repeat",
        Cal("1.0", Event("20090504T090000", "RRULE:X9 nonsense\r\n")), TRUE, 0,
@@ -543,8 +643,8 @@ TEST(OrgVCalHostile, EachReceivedCalendarGivesItsNamedResult) {
          EXPECT_STREQ("x\ny", i.Sch()->szDescription);
          EXPECT_STREQ("R;1", i.Sch()->szLocation);
        }},
-      {"DTSTART 20090230 is no date: refused, not stored",
-       Cal("2.0", Event("20090230T090000", "")), FALSE, Err(ORG_ERR_DATE), none},
+      {"DTSTART 20090230 is no date: refused, not stored", Cal("2.0", Event("20090230T090000", "")),
+       FALSE, Err(ORG_ERR_DATE), none},
       {"an anniversary on 30 February is refused too",
        Cal("2.0",
            "BEGIN:VEVENT\r\nCATEGORIES:ANNIVERSARY\r\nSUMMARY:x\r\nDTSTART:20090230\r\n"
@@ -572,26 +672,45 @@ TEST(OrgVCalHostile, EachReceivedCalendarGivesItsNamedResult) {
          EXPECT_EQ(ORG_SCH_TIME_UNIT_HOUR, i.Sch()->remindTickUnit);
        }},
       {"TRIGGER;RELATED=END counts from the end",
-       Cal("2.0", "BEGIN:VEVENT\r\nDTSTART:20090504T090000\r\nDTEND:20090504T100000\r\n"
-                  "BEGIN:VALARM\r\nTRIGGER;RELATED=END:-PT90M\r\nEND:VALARM\r\nEND:VEVENT\r\n"),
+       Cal("2.0",
+           "BEGIN:VEVENT\r\nDTSTART:20090504T090000\r\nDTEND:20090504T100000\r\n"
+           "BEGIN:VALARM\r\nTRIGGER;RELATED=END:-PT90M\r\nEND:VALARM\r\nEND:VEVENT\r\n"),
        TRUE, 0,
        [](const Imported& i) {
          EXPECT_EQ(30, i.Sch()->remindTick);
          EXPECT_EQ(ORG_SCH_TIME_UNIT_MIN, i.Sch()->remindTickUnit);
        }},
       {"characters beyond U+FFFF in a summary are kept",
-       Cal("2.0", "BEGIN:VEVENT\r\nSUMMARY:\xF0\x9F\x8E\x89 party\r\nDTSTART:20090504T090000\r\n"
-                  "DTEND:20090504T100000\r\nEND:VEVENT\r\n"),
+       Cal("2.0",
+           "BEGIN:VEVENT\r\nSUMMARY:\xF0\x9F\x8E\x89 party\r\nDTSTART:20090504T090000\r\n"
+           "DTEND:20090504T100000\r\nEND:VEVENT\r\n"),
        TRUE, 0,
        [](const Imported& i) { EXPECT_STREQ("\xF0\x9F\x8E\x89 party", i.Sch()->szSummary); }},
       {"invalid UTF-8 in a 2.0 summary is repaired with U+FFFD",
-       Cal("2.0", "BEGIN:VEVENT\r\nSUMMARY:a\xFF" "b\xC3\r\nDTSTART:20090504T090000\r\n"
-                  "DTEND:20090504T100000\r\nEND:VEVENT\r\n"),
+       Cal("2.0",
+           "BEGIN:VEVENT\r\nSUMMARY:a\xFF"
+           "b\xC3\r\nDTSTART:20090504T090000\r\n"
+           "DTEND:20090504T100000\r\nEND:VEVENT\r\n"),
        TRUE, 0,
-       [](const Imported& i) { EXPECT_STREQ("a\xEF\xBF\xBD" "b\xEF\xBF\xBD", i.Sch()->szSummary); }},
+       [](const Imported& i) {
+         EXPECT_STREQ(
+             "a\xEF\xBF\xBD"
+             "b\xEF\xBF\xBD",
+             i.Sch()->szSummary);
+       }},
+      {"a 2.0 memo (a start, no end) reads its UTF-8 description as UTF-8",
+       Cal("2.0",
+           "BEGIN:VEVENT\r\nDESCRIPTION:caf\xC3\xA9\r\nDTSTART:20090504T090000\r\n"
+           "END:VEVENT\r\n"),
+       TRUE, 0,
+       [](const Imported& i) {
+         EXPECT_EQ(ORG_TYPE_MEMO, i.kind);
+         EXPECT_STREQ("caf\xC3\xA9", static_cast<OrgMemo*>(i.record)->szDescription);
+       }},
       {"a NUL byte (quoted-printable =00) in a summary is dropped, the rest kept",
-       Cal("1.0", "BEGIN:VEVENT\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:a=00b\r\n"
-                  "DTSTART:20090504T090000\r\nDTEND:20090504T100000\r\nEND:VEVENT\r\n"),
+       Cal("1.0",
+           "BEGIN:VEVENT\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:a=00b\r\n"
+           "DTSTART:20090504T090000\r\nDTEND:20090504T100000\r\nEND:VEVENT\r\n"),
        TRUE, 0, [](const Imported& i) { EXPECT_STREQ("ab", i.Sch()->szSummary); }},
   };
   RunOrg([&]() {
