@@ -19,7 +19,7 @@ pkgs=(
   python3-pil
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev
-  python3
+  python3 python3-vobject python3-icalendar
   sox python3-numpy python3-scipy
   libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev libvo-amrwbenc-dev libsox-fmt-mp3 ffmpeg
   hyperfine
