@@ -597,10 +597,11 @@ TEST_P(HandsetRunScriptLoop, OptionsGoToTheirRunsAndResetsWithoutANormalBootStop
     EXPECT_EQ(input, i < c.withInput) << i << ": " << a;
     EXPECT_EQ(fatal, i < c.withInput) << i << ": " << a;
   }
-  if (c.status == 1)
+  if (c.status == 1) {
     EXPECT_NE(r.out.find("run: the phone reset 10 times in a row without a normal boot"),
               std::string::npos)
         << r.out;
+  }
 }
 
 const ScriptLoopCase kScriptLoopCases[] = {
