@@ -37,7 +37,7 @@
 // goes on and, once the NAND image is saved, how the run ended ("power-off",
 // "reset" or "stopped") with the reason and whether the boot was a normal
 // one (board/Board.h); a run that is killed or aborts leaves "running",
-// never an orderly end.
+// never an orderly end. An abort ends the run with exit code 1.
 //
 // A fresh board (no NAND image yet) gets the factory download the phone
 // leaves the line with: the NAND low-level formatted with the board's
@@ -89,6 +89,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -773,6 +774,17 @@ alignas(2 << 20) [[gnu::used]] char gStaticDataHugeAlign;
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
+// An abort: a model of the board found that the run cannot go on (its NAND
+// image changed under it, say) and said why. The run ends with exit code 1,
+// as every end that is neither a power-off nor a reset does; the board's
+// power record keeps saying "running", since the run did not end in order.
+extern "C" void OnAbort(int /*signal*/) {
+  static const char kText[] = "handset: the run was aborted; it did not end in order\n";
+  const ssize_t written = write(2, kText, sizeof kText - 1);
+  (void)written;
+  _exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -783,6 +795,7 @@ int main(int argc, char** argv) {
   const std::string& dir = opt.board;
   if (!MakeBoardDirectory(dir, opt.defaultBoard)) return 1;
   if (!LockBoard(dir)) return 1;
+  std::signal(SIGABRT, OnAbort);
   if (!BoardOpen(dir)) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;

@@ -11,6 +11,7 @@
 // tree, mdir (mtools), the NAND chip model (to make images of a given
 // geometry) and the shared scratch directory and command runners.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -374,7 +375,9 @@ TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
   TempDir tmp("handsetlock");
   const std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
-  BackgroundRun first({"--board", board, "--seconds", "3000", "--debug-level", "0"});
+  // Virtual seconds pass fast on an idle phone: this many take a second or
+  // two, ample time to stop the run before it ends.
+  BackgroundRun first({"--board", board, "--seconds", "200000", "--debug-level", "0"});
   ASSERT_GT(first.Pid(), 0);
   ASSERT_TRUE(first.WaitFor("debug level 0, board")) << first.Out();
   ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
@@ -394,7 +397,8 @@ TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
 
   ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
   EXPECT_EQ(first.Finish(), 0) << first.Out();
-  EXPECT_NE(first.Out().find("scripted power-off after 3000 s"), std::string::npos) << first.Out();
+  EXPECT_NE(first.Out().find("scripted power-off after 200000 s"), std::string::npos)
+      << first.Out();
   EXPECT_NE(first.Out().find("[handset] powered off"), std::string::npos) << first.Out();
   EXPECT_EQ(ReadText(board + "/power.txt"),
             "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
@@ -430,6 +434,34 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   EXPECT_NE(next.out.find("[handset] powered off"), std::string::npos) << next.out;
   EXPECT_EQ(ReadText(board + "/power.txt"),
             "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+}
+
+// A run that aborts (here the NAND model, whose image file another program
+// touched while the run still had pages of it to read) ends with exit code
+// 1 and leaves the power record saying it was running, never an orderly
+// end; the next run starts from what the runs before stored.
+TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
+  TempDir tmp("handsetlock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  BackgroundRun run({"--board", board, "--seconds", "200000", "--debug-level", "0"});
+  ASSERT_GT(run.Pid(), 0);
+  ASSERT_TRUE(run.WaitFor("debug level 0, board")) << run.Out();
+  ASSERT_EQ(kill(run.Pid(), SIGSTOP), 0);
+  ASSERT_EQ(waitpid(run.Pid(), nullptr, WNOHANG), 0) << "the run ended too soon";
+  ASSERT_EQ(utimensat(AT_FDCWD, (board + "/nand.img").c_str(), nullptr, 0), 0);
+  ASSERT_EQ(kill(run.Pid(), SIGCONT), 0);
+  EXPECT_EQ(run.Finish(), 1) << run.Out();
+  EXPECT_NE(run.Out().find("was changed by another program"), std::string::npos) << run.Out();
+  EXPECT_NE(run.Out().find("handset: the run was aborted; it did not end in order"),
+            std::string::npos)
+      << run.Out();
+  EXPECT_EQ(run.Out().find("[handset] powered off"), std::string::npos) << run.Out();
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+
+  CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
 }
 
 // ---- The clock --------------------------------------------------------------------
