@@ -329,7 +329,7 @@ std::vector<Bytes> FramesFromPillow(const Bytes& file, int w, int h, hosttools::
   EXPECT_TRUE(WriteFile(in, file));
   const hosttools::CmdResult r =
       hosttools::RunArgs({MULTIMEDIA_PYTHON, MULTIMEDIA_JUDGES_DIR "/gif_frames.py", in, out});
-  EXPECT_EQ(r.status, 0) << "Pillow (python3-pil, tools/deps.sh) must compose the frames:\n"
+  EXPECT_EQ(r.status, 0) << "Pillow (python3-pil, tools/deps.sh --tests) must compose the frames:\n"
                          << r.out;
   if (r.status != 0) return {};
   const Bytes all = ReadFile(out);

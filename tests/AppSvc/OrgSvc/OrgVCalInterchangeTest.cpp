@@ -35,8 +35,8 @@ std::string RunJudge(const std::string& program, const std::string& input = "") 
       hosttools::WriteHostFile(script, std::vector<unsigned char>(program.begin(), program.end())));
   EXPECT_TRUE(hosttools::WriteHostFile(in, std::vector<unsigned char>(input.begin(), input.end())));
   hosttools::CmdResult r = hosttools::RunArgs({py, script, in});
-  EXPECT_EQ(0, r.status) << "python3-icalendar and python3-vobject (tools/deps.sh installs them): "
-                         << r.out;
+  EXPECT_EQ(0, r.status)
+      << "python3-icalendar and python3-vobject (tools/deps.sh --tests installs them): " << r.out;
   return r.out;
 }
 
