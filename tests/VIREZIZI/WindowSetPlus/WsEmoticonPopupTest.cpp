@@ -213,8 +213,8 @@ TEST(Emo, OverAnEditAreaThePictureUnderItsTextIsKept) {
               // area's text as it was before the popup covered it.
               m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
               EXPECT_TRUE(p->DrawTextBgBitmap(m->GetMainFrameGC(), WmRect{0, 0, tr.w, tr.h}));
-              EXPECT_TRUE(
-                  GcMatches(GOLDEN_DIR "/Emo_area_background.png", m->GetMainFrameGC(), tr.w, tr.h));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_area_background.png", m->GetMainFrameGC(),
+                                    tr.w, tr.h));
               SymStroke(VK_HP_RIGHTEASY);
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(before, EmoWidgetBlocks());
