@@ -16,7 +16,9 @@
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "WsEditChnCommonCIF.h"
+#include "WsTension.h"
 #include "appsnd/AppSnd.h"
+#include "locale/LocMgr.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -24,6 +26,9 @@ namespace {
 VEZU::CWmWindowManager* EaInMgr() { return VEZU::CWmWindowManager::GetInstance(); }
 
 constexpr INT32 kEaTouchSound = 46;  // effect sound of a touch on the edit area
+// The engine's qwerty flag that shows FN as locked (beside FN once, 6, and
+// FN locked, 9).
+constexpr INT32 kEaQwertyFnShownLocked = 8;
 constexpr UINT32 kEaAbcPeriod = 1500;
 
 BOOL EaIsMoveKey(UINT16 code) {
@@ -437,19 +442,20 @@ BOOL CWsEditArea::GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmOb
 }
 
 BOOL CWsEditArea::TouchIndicated(WmState*, const WmEvent&) {
+  if (m_pScrollEffect != nullptr) m_pScrollEffect->prevY = m_pScrollEffect->currentY = -1;
   if (GetEnable() && !IsFocused()) {
     EaInMgr()->_SetFocusWindow(GetHandle(), __FILE__, __LINE__);
     m_bSkipTouchRelease = TRUE;
   }
-  __AppSndPlayEffectSound(kEaTouchSound, nullptr, nullptr, TRUE);
+  if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
+    __AppSndPlayEffectSound(kEaTouchSound, nullptr, nullptr, TRUE);
   return TRUE;
 }
 
-BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
-  if (m_pScrollEffect != nullptr) {
-    m_pScrollEffect->prevY = -1;
-    m_pScrollEffect->currentY = event.touch.rectY;
-  }
+BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent&) {
+  // A stroke starts: its first move measures from where the finger went
+  // down.
+  if (m_pScrollEffect != nullptr) m_pScrollEffect->prevY = m_pScrollEffect->currentY = -1;
   const HWIN hWin = GetHandle();
   if (IsFocused() && WsIsDrawCHNInputBox(hWin)) {
     // A press on the text while the Chinese front end's box is open only
@@ -480,10 +486,10 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
       pOverlay->Reload(0);
   }
   if (!m_bEnableTensionEffect) return TRUE;
-  // A finger on text that springs back only stops it (the release lets it
-  // go on).
-  if (m_pEffectTimer != nullptr && m_pEffectTimer->IsTimerActive()) {
-    DeleteTimer(m_pEffectTimer);
+  InitTensionEffectInfo();
+  // A finger on text that springs back only stops it there.
+  if (CWsLibGetTensionEffect()) {
+    CWsLibTensionDeleteTimer();
     return TRUE;
   }
   // The bar shows where the text stands while the finger is down.
@@ -495,11 +501,13 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
   if (GetTextLinesTotalHeight() <= m_dspTextRect.h) {
     m_bScrollTouchHeld = FALSE;
     HideScrollBar();
+    CWsLibSetTensionScrollBar(-1);
     return TRUE;
   }
   m_bScrollTouchHeld = TRUE;
   EaInMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);
   pBar->SetFadeInEffect(TRUE);
+  CWsLibSetTensionScrollBar(m_hWinScroll);
   if (GetIsVisible()) {
     m_bScrollDraw = TRUE;
     Redraw();
@@ -510,7 +518,6 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
 BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   const HWIN hWin = GetHandle();
   const BOOL bWasMoving = m_bOnMove;
-  m_bOnMove = FALSE;
   // The bar shown since the press fades out after the next drawing; a
   // release that draws nothing else draws the area for it.
   const BOOL bBarHeld = m_bScrollTouchHeld;
@@ -518,9 +525,14 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   auto letBarFade = [&]() {
     if (bBarHeld && EaInMgr()->IsWindowValid(hWin)) Redraw();
   };
-  if (m_pScrollEffect != nullptr) m_pScrollEffect->prevY = m_pScrollEffect->currentY = -1;
-  if (m_overscroll != 0)
-    StartTimer(m_pEffectTimer, "EDITAREA_SCROLLEFFECT_TIMER", EDITAREA_SCROLLEFFECT_PERIOD);
+  if (m_bEnableTensionEffect && CWsLibGetTensionEffect()) {
+    // The pulled text springs back.
+    if (m_pScrollEffect != nullptr) m_pScrollEffect->prevY = m_pScrollEffect->currentY = 0;
+    m_bOnMove = FALSE;
+    CWsLibTensionReleaseEffect(hWin);
+    return FALSE;
+  }
+  m_bOnMove = FALSE;
   if (!IsFocused()) return FALSE;
   if (m_bSkipTouchRelease) {
     m_bSkipTouchRelease = FALSE;
@@ -533,7 +545,9 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   }
   const WmRect& b = m_dspTextBoxRect;
   const int x = event.touch.rectX, y = event.touch.rectY;
-  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) {
+  if (!(x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h)) {
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsEditArea::touchReleased: ignored Touch Release event by TouchFlick flag\n");
     letBarFade();
     return TRUE;
   }
@@ -541,7 +555,7 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   WmObjectType objectType = WM_OBJECT_TEXT;
   if (!GetCursorPosByTouchEvent(event, &index, &objectType)) {
     letBarFade();
-    return TRUE;
+    return FALSE;
   }
   if (m_bBlock) {
     m_bBlock = FALSE;
@@ -556,6 +570,7 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
       m_curObjectPos = index;
       RebuildTextObject();
     }
+    m_bDrawBorder = FALSE;
     Redraw();
   } else {
     letBarFade();
@@ -569,24 +584,25 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
 
 BOOL CWsEditArea::TouchMoved(WmState*, const WmEvent& event) {
   if (!IsFocused()) return FALSE;
-  const int y = event.touch.rectY, prevY = event.touch.prevY;
+  m_bOnMove = TRUE;
+  if (m_bEnableTensionEffect) return ProcessTouchMoveWithScrollEffect(event);
+  // The drag record: where the finger was and is (a first move measures
+  // from where it went down).
+  int prevY = event.touch.prevY, y = event.touch.rectY;
+  if (m_pScrollEffect != nullptr) {
+    if (m_pScrollEffect->currentY == -1) m_pScrollEffect->currentY = event.touch.startY;
+    m_pScrollEffect->prevY = m_pScrollEffect->currentY;
+    m_pScrollEffect->currentY = y;
+    prevY = m_pScrollEffect->prevY;
+  }
   const int dy = prevY - y;  // a finger moving up moves the text up
   if (dy == 0) return TRUE;
-  m_bOnMove = TRUE;
-  if (m_pScrollEffect != nullptr) {
-    m_pScrollEffect->prevY = prevY;
-    m_pScrollEffect->currentY = y;
-  }
-  DeleteTimer(m_pEffectTimer);
-  if ((m_overscroll > 0 && dy > 0) || (m_overscroll < 0 && dy < 0)) {
-    // Moving back first takes the pull away.
-    const int back = m_overscroll - dy;
-    m_overscroll = (m_overscroll > 0) == (back > 0) ? back : 0;
-  } else if (!MoveScrollByTouchMove(dy)) {
-    return TRUE;
-  }
-  DeleteTimer(m_pEffectTimer);
-  Redraw();
+  ParseStateInfo(0);
+  if (!MoveScrollByTouchMove(dy)) return TRUE;
+  m_bCursorChange = FALSE;
+  const HWIN hWin = GetHandle();
+  EaInMgr()->CallDrawWindowNoChangeZOrder(hWin, TRUE, FALSE);
+  if (EaInMgr()->IsWindowValid(hWin)) EaInMgr()->ShowWindow(hWin);
   return TRUE;
 }
 
@@ -604,3 +620,54 @@ BOOL CWsEditArea::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditArea::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditArea::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditArea::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
+
+// ---- Rotation ---------------------------------------------------------------------------------
+
+void CWsEditArea::RotateInputType() {
+  if (!EaInMgr()->IsTouchScreen()) return;
+  const BOOL bHorizontal = CWsLibIsScreenHorizontal(SCREEN_0);
+  void* pIme = m_bInit ? m_pImeState : nullptr;
+  if (m_bOnVirtualKeypad) {
+    // The keypad's own editor types on the keypad's qwerty when turned.
+    if (bHorizontal) {
+      ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_QWERTY);
+      return;
+    }
+    ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+  } else if (bHorizontal) {
+    // The slide-out keyboard is open: letters come back where numbers or
+    // symbols were only the pad's way to reach them.
+    if (GetLanguage() == LOC_LANG_KOREAN) ChangeLanguageAndIndicator(LocGetInputLanguage(0));
+    const WsEditInputMode back = m_backupModeForSymbol;
+    const WsEditInputMode letters =
+        back == EDIT_INPUTMODE_T9 || back == EDIT_INPUTMODE_CHINESE_Pinyin ||
+                back == EDIT_INPUTMODE_CHINESE_S_Stroke || back == EDIT_INPUTMODE_T9_SEA
+            ? back
+            : EDIT_INPUTMODE_ALPHA;
+    const BOOL bLetters = (m_category & 0x03) != 0;
+    if (m_inputMode == EDIT_INPUTMODE_NUMERIC && (m_category & 0x20) != 0 && bLetters) {
+      ChangeInputModeAndIndicator(letters);
+      // Remembers that the numbers came from the turn.
+      if (pIme != nullptr) WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK, 1);
+    } else if (m_inputMode == EDIT_INPUTMODE_SYMBOL && (m_category & 0x40) != 0 && bLetters) {
+      ChangeInputModeAndIndicator(letters);
+    }
+    ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_HARD_QWERTY);
+    return;
+  } else if (pIme != nullptr && WmImeGetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK) != 0) {
+    // Back on the pad, numbers where the keyboard's numbers were.
+    SetInputTypeByCompute(EDIT_INPUTTYPE_NORMAL);
+    if (m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_T9)
+      m_backupModeForSymbol = m_inputMode;
+    ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+  } else if (m_inputMode == EDIT_INPUTMODE_FN || m_inputMode == EDIT_INPUTMODE_FN_LOCK) {
+    SetInputModeByCompute(EDIT_INPUTMODE_NUMERIC);
+  } else {
+    ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+  }
+  if (pIme != nullptr) {
+    WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_KEY, 0);
+    WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK, 0);
+    WmImeSetQwertyFlag(pIme, kEaQwertyFnShownLocked, 0);
+  }
+}

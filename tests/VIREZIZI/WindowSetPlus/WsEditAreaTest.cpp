@@ -2,7 +2,8 @@
 // (limits, appending across pages, positions in the whole text, deleting
 // across pages), objects in the text, notifications of the clear key and
 // of a replaced selection, word wrapping with the line-break symbol,
-// scrolling with the scroll bar and the overscroll that springs back,
+// scrolling with the scroll bar and the library's overscroll that springs
+// back,
 // cursor keys across lines and pages with a selection kept in its page,
 // touches that place the cursor or drag the text, and a golden.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
 #include "WsEditAreaTestSupport.h"
+#include "WsTension.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -297,26 +299,39 @@ TEST(WsEditArea, ScrollingFollowsTheCursorAndOverscrollSpringsBack) {
               // Beyond the end it stops at the end.
               EXPECT_TRUE(r.a->ScrollMove(100000));
               EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
-              // A drag down at the top pulls the text past its start; it
-              // springs back on its own.
+              // A drag down at the top: the library's tension effect pulls
+              // the text past its start (the text itself stays at its
+              // start); let go, it springs back on its own.
               r.a->EnableTensionEffect(TRUE);
               r.a->ScrollMove(0);
+              r.Draw();
+              WmEvent press = EaTouch(r.a, EV_TOUCH_PRESSED, 50, 40);
+              r.a->TouchPressed(WindowSetState(), press);
+              // Pressed, the effect is on; drawn at its start, it may begin.
+              EXPECT_TRUE(CWsLibGetTensionReady());
               WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 60);
+              m.touch.startY = 40;
               m.touch.prevY = 40;
               EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
-              EXPECT_GT(r.a->GetOverscroll(), 0);
+              EXPECT_TRUE(CWsLibGetTensionEffect());
+              EXPECT_EQ(gTensionEffect.hWinTension, r.h);
+              EXPECT_LT(gTensionEffect.tensionStartYPos, 0);
               EXPECT_EQ(r.a->GetScrollY(), 0);
               WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, 50, 60);
               rel.touch.bMoved = TRUE;
               r.a->TouchReleased(WindowSetState(), rel);
               AdvanceMs(2000);
-              EXPECT_EQ(r.a->GetOverscroll(), 0);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+              EXPECT_EQ(r.a->GetScrollY(), 0);
               // A drag up scrolls the text by the finger's movement.
+              r.a->TouchPressed(WindowSetState(), press);
               m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 30);
+              m.touch.startY = 50;
               m.touch.prevY = 50;
               EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
               EXPECT_EQ(r.a->GetScrollY(), 20);
-              // Read-only: up and down keys scroll by a line.
+              EXPECT_FALSE(CWsLibGetTensionEffect());
             }));
 }
 

@@ -159,8 +159,7 @@ TEST(WsEditFieldLayout, FreeSizeRectanglesAndTheTitleInTheWindowFont) {
               CWsEditField* small =
                   CWsEditField::Create(main, EDITFIELD_STYLE_FREE_SIZE, 0, 200, 240, 20);
               TASK_ASSERT(ASSERT_TRUE(tall != nullptr && small != nullptr));
-              EXPECT_GT(WmGetFontMaxHeight(tall->GetFont()),
-                        WmGetFontMaxHeight(small->GetFont()));
+              EXPECT_GT(WmGetFontMaxHeight(tall->GetFont()), WmGetFontMaxHeight(small->GetFont()));
               FlExpectFontFor(small, 20 - 20 / 6);
             }));
 }
@@ -231,40 +230,41 @@ TEST(WsEditFieldLayout, ASaraAmNextToAComposedLetterIsNamedToTheTextEngine) {
 // Free-size fields of three heights (their fonts grow with them), one
 // with its title above, and a rounded box drawn enabled and disabled.
 TEST(WsEditFieldLayout, FreeSizeFieldsAndRoundBoxesMatchTheGolden) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              FlMakeFontSeries();
-              const HWIN main = WidgetNewMain();
-              FlMainGuard guard{main};
-              const INT32 F = EDITFIELD_STYLE_FREE_SIZE;
-              CWsEditField* a = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 0, 240, 28);
-              CWsEditField* b = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 30, 240, 44);
-              CWsEditField* c = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 76, 240, 64);
-              CWsEditField* d =
-                  CWsEditField::Create(main, F | EDITFIELD_STYLE_TITLE_TOP, 0, 142, 240, 70);
-              TASK_ASSERT(ASSERT_TRUE(a && b && c && d));
-              const std::vector<MCHAR> small = {'S', 'm', 'a', 'l', 'l', 0};
-              const std::vector<MCHAR> medium = {'M', 'e', 'd', 'i', 'u', 'm', 0};
-              const std::vector<MCHAR> large = {'L', 'a', 'r', 'g', 'e', 0};
-              const std::vector<MCHAR> title = {'T', 'i', 't', 'l', 'e', 0};
-              a->SetTextByComputeEx(const_cast<MCHAR*>(small.data()));
-              b->SetTextByComputeEx(const_cast<MCHAR*>(medium.data()));
-              c->SetTextByComputeEx(const_cast<MCHAR*>(large.data()));
-              d->SetTitleTextByCompute(const_cast<MCHAR*>(title.data()));
-              d->SetTextByComputeEx(const_cast<MCHAR*>(medium.data()));
-              Mgr()->_SetFocusWindow(b->GetHandle(), __FILE__, __LINE__);
-              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
-              const HGC gc = m->GetMainFrameGC();
-              // Two rounded boxes below the fields, on the main window's
-              // buffer: the enabled look of one field, the disabled of another.
-              EXPECT_TRUE(a->DrawRoundInputRect(gc, 10, 230, 100, 40));
-              c->SetEnable(FALSE);
-              EXPECT_TRUE(c->DrawRoundInputRect(gc, 130, 230, 100, 40));
-              EXPECT_FALSE(a->DrawRoundInputRect(gc, 0, 0, 1, 40));
-              SnapPanel("editfield_freesize");
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/editfield_freesize.png", gc, 240, 280));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        FlMakeFontSeries();
+        const HWIN main = WidgetNewMain();
+        FlMainGuard guard{main};
+        const INT32 F = EDITFIELD_STYLE_FREE_SIZE;
+        CWsEditField* a = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 0, 240, 28);
+        CWsEditField* b = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 30, 240, 44);
+        CWsEditField* c = CWsEditField::Create(main, F | EDITFIELD_STYLE_NORMAL, 0, 76, 240, 64);
+        CWsEditField* d =
+            CWsEditField::Create(main, F | EDITFIELD_STYLE_TITLE_TOP, 0, 142, 240, 70);
+        TASK_ASSERT(ASSERT_TRUE(a && b && c && d));
+        const std::vector<MCHAR> small = {'S', 'm', 'a', 'l', 'l', 0};
+        const std::vector<MCHAR> medium = {'M', 'e', 'd', 'i', 'u', 'm', 0};
+        const std::vector<MCHAR> large = {'L', 'a', 'r', 'g', 'e', 0};
+        const std::vector<MCHAR> title = {'T', 'i', 't', 'l', 'e', 0};
+        a->SetTextByComputeEx(const_cast<MCHAR*>(small.data()));
+        b->SetTextByComputeEx(const_cast<MCHAR*>(medium.data()));
+        c->SetTextByComputeEx(const_cast<MCHAR*>(large.data()));
+        d->SetTitleTextByCompute(const_cast<MCHAR*>(title.data()));
+        d->SetTextByComputeEx(const_cast<MCHAR*>(medium.data()));
+        Mgr()->_SetFocusWindow(b->GetHandle(), __FILE__, __LINE__);
+        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+        auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+        const HGC gc = m->GetMainFrameGC();
+        // Two rounded boxes below the fields, on the main window's
+        // buffer: the enabled look of one field, the disabled of another.
+        EXPECT_TRUE(a->DrawRoundInputRect(gc, 10, 230, 100, 40));
+        c->SetEnable(FALSE);
+        EXPECT_TRUE(c->DrawRoundInputRect(gc, 130, 230, 100, 40));
+        EXPECT_FALSE(a->DrawRoundInputRect(gc, 0, 0, 1, 40));
+        SnapPanel("editfield_freesize");
+        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/editfield_freesize.png", gc, 240, 280));
+      }));
 }
 
 }  // namespace
