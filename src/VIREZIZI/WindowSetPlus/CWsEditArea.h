@@ -12,7 +12,8 @@
 //
 // CWsEditArea.cpp holds creation, the pages, the text operations and the
 // state synchronisation with the engine; CWsEditAreaDraw.cpp the layout,
-// drawing and scrolling; CWsEditAreaInput.cpp the keys and touches;
+// drawing and scrolling; CWsEditAreaKeys.cpp the keys; CWsEditAreaInput.cpp
+// the touches, focus and rotation;
 // CWsEditAreaStyle.cpp the fonts, font modes and colours of ranges;
 // CWsEditAreaObject.cpp the objects in the text and their focus;
 // CWsEditAreaDashboard.cpp the message composer's counters;
@@ -511,13 +512,40 @@ class CWsEditArea : public CWsEdit,
   BOOL IsOnMove() const { return m_bOnMove; }
   BOOL IsFocused() const;
 
-  // ---- Keys and touch (CWsEditAreaInput.cpp) ----
+  // ---- Keys (CWsEditAreaKeys.cpp) ----
+  // Moves the cursor as the key of the type (WsEditAreaCursorMoveType)
+  // would, after asking the application; FALSE when refused or cancelled.
   BOOL MoveCursorTo(int type);
-  BOOL CursorMove(int type);
+  // The arrow, wheel and side keys (key event type and code); the key is
+  // always consumed; FALSE when nothing moved.
+  BOOL CursorMove(UINT16 type, UINT16 code, BOOL* pConsumed);
+  // The same keys of a read-only area: they scroll the text by lines.
+  BOOL CursorMoveForReadOnly(UINT16 type, UINT16 code, BOOL* pConsumed);
+  // The single movements from a cursor position; FALSE when nothing moved.
+  BOOL CursorMoveWhenLeftKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenRightKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenUpKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenDownKeyReleased(WsEditInputMode mode, int pos, BOOL bObjectFocused);
+  BOOL CursorMoveWhenSideUpKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenSideDownKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenLeftUpKeyLongPressed(int pos);
+  BOOL CursorMoveWhenRightDownKeyLongPressed(int pos);
+  // (key code, event type, consumed out), as the abstract editor declares it.
   BOOL ClearKey(int code, int type, BOOL* pConsumed) override;
   // The first long press of the clear key while the accelerator is enabled.
-  BOOL ProcessLongAcceleratorEvent(UINT16 code);
+  BOOL ProcessLongAcceleratorEvent(UINT16 code, BOOL* pConsumed);
   BOOL ABCTimeOut(HWIN hWin) override;
+  // The slide-out keyboard's pre-step of every key: the FN flags, the
+  // symbol key; TRUE when it consumed a pressed key.
+  BOOL QwertyKeyProc(WmState* pState, const WmEvent& event);
+  // Keys the area refuses at all, and those a read-only area accepts.
+  BOOL IsValidKeyCode(UINT16 code) const;
+  BOOL IsValidKeyCodeforReadOnly(UINT16 code) const;
+  // After the engine took a key: its report, the letter mode, the current
+  // object and the keypad's state; TRUE when the text object changed.
+  BOOL ParseAndChangeLetterMode(UINT16 code, BOOL bErrorTone, BOOL bHwr);
+
+  // ---- Touch, focus and rotation (CWsEditAreaInput.cpp) ----
   BOOL GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType) override;
   BOOL KeyProc(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
   BOOL ProcessKeyEvent(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
@@ -585,7 +613,31 @@ class CWsEditArea : public CWsEdit,
   // A focused current object loses the focus.
   void UnfocusCurObject();
   BOOL DropSelectionBefore(int index);
-  BOOL HandleKey(UINT16 type, UINT16 code);
+  // The full-text rule of a released key while the owner's calculator is
+  // set: TRUE (with the error sound) when the key is refused.
+  BOOL RefusedByFullText(UINT16 code, BOOL bComposing);
+  // The released language key 228, and the caps-lock key of the slide-out
+  // keyboard (FALSE: the engine takes it).
+  BOOL LanguageKey(UINT16 code);
+  BOOL CapsLockKey(UINT16 code);
+  void EnterSymbolModeForQwerty();
+  void ReloadOverlay(UINT16 code);
+  void RedrawMainWindow();
+  // A text-only selection runs (images, thumbnails and page lines bound it).
+  BOOL IsTextOnlySelection() const;
+  // Where the text object's cursor movement (by number) goes from a
+  // position of the whole text.
+  int TextMoveCursor(int pos, int move);
+  // Puts the cursor where a key moved it (the engine's state reset) and
+  // makes its object current.
+  void PlaceCursorForKey(int pos);
+  // A letter or word being composed ends where it stands.
+  void EndComposition();
+  BOOL SideMove(WsEditInputMode mode, int pos, BOOL bUp);
+  // The limits of a text-only selection's side and long movements.
+  int TextOnlyBackwardLimit();
+  int TextOnlyForwardLimit();
+  BOOL m_bCursorPlacedByKey = FALSE;  // a key moved the cursor: a change to report
   void Redraw();
   void DeleteTimer(CWsTimerAdaptor*& pTimer);
   BOOL StartTimer(CWsTimerAdaptor*& pTimer, const char* name, UINT32 period);

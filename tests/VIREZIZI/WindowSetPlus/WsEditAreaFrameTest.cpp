@@ -98,7 +98,8 @@ TEST(WsEditAreaFrame, TheFramesOfTheStylesMatchTheGolden) {
               WsEditColorInfo tc[EDIT_STATE_MAX] = {};
               titled->GetColorInfo(tc);
               EXPECT_EQ(FrPixel(main, titled, box.x, box.y), tc[EDIT_STATE_NOFOCUSED].inputBoxBg);
-              EXPECT_EQ(FrPixel(main, titled, box.x + 5, box.y), tc[EDIT_STATE_NOFOCUSED].borderLine);
+              EXPECT_EQ(FrPixel(main, titled, box.x + 5, box.y),
+                        tc[EDIT_STATE_NOFOCUSED].borderLine);
               EXPECT_EQ(FrPixel(main, own, 20, 30), n.inputBoxBg);
               Mgr()->ShowWindow(main);
               SnapPanel("editarea_frames");
@@ -300,7 +301,8 @@ TEST(WsEditAreaFrame, AMoveBeyondTheStartNeverPassesIt) {
               a->EnableTensionEffect(FALSE);
               Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
               std::u16string lines;
-              for (int i = 0; i < 20; i++) lines += u"row" + std::u16string(1, u'a' + i) + u"\u20AF";
+              for (int i = 0; i < 20; i++)
+                lines += u"row" + std::u16string(1, u'a' + i) + u"\u20AF";
               std::vector<MCHAR> t = EaText(lines);
               a->AppendText(t.data());
               a->SetCursorPosByCompute(0);
