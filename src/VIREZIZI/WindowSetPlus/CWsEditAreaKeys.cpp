@@ -412,9 +412,9 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
       if (code == kVkClear) {
         bErrorTone = FALSE;
         result = ClearKey(code, EV_KEY_RELEASED, &bConsumed);
-        if (!result && (m_inputType == EDIT_INPUTTYPE_HWR ||
-                        m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
-                        m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN))
+        if (!result &&
+            (m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
+             m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN))
           result = TRUE;
         break;
       }
@@ -426,8 +426,7 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
         break;
       }
       if (code == kVkLanguage) return LanguageKey(code);
-      if (code == VK_HP_CAPSLOCK && m_inputType == EDIT_INPUTTYPE_HARD_QWERTY &&
-          CapsLockKey(code))
+      if (code == VK_HP_CAPSLOCK && m_inputType == EDIT_INPUTTYPE_HARD_QWERTY && CapsLockKey(code))
         return TRUE;
       if (code == kVkSharp) {
         // The front end's second look: it may take the key or give another.
@@ -451,8 +450,7 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
         m_letterMode = letterMode;
         if (!NotifySelf(EDITAREA_NOTIFY_BLOCK_SELECT_OFF)) return TRUE;
       }
-      if (code == kVkSharp && m_inputOption == EDIT_INPUTOPTION_FILENAME &&
-          GetTotalLength() == 0) {
+      if (code == kVkSharp && m_inputOption == EDIT_INPUTOPTION_FILENAME && GetTotalLength() == 0) {
         PlayEffectSound();
         return TRUE;
       }
@@ -472,8 +470,8 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
         } else {
           result = ClearKey(code, EV_KEY_LONGPRESSED, &bConsumed);
         }
-      } else if (EaIsArrow(code) || (bReadOnly && (code == VK_HP_WHEEL_CW ||
-                                                   code == VK_HP_WHEEL_CCW))) {
+      } else if (EaIsArrow(code) ||
+                 (bReadOnly && (code == VK_HP_WHEEL_CW || code == VK_HP_WHEEL_CCW))) {
         // A read-only area scrolls instead.
         bErrorTone = FALSE;
         result = bReadOnly ? CursorMoveForReadOnly(EV_KEY_LONGPRESSED, code, &bConsumed)
@@ -494,14 +492,12 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
     const WsEditInputMode mode = m_inputMode;
     if (bLong) {
       // The keypad's editor takes long presses only from the keypad.
-      if (IsLinkedToVirtualKeyPad() && !IsVirtualKeypadKeyEvent() &&
-          code != VK_HP_COMPOSITION_END)
+      if (IsLinkedToVirtualKeyPad() && !IsVirtualKeypadKeyEvent() && code != VK_HP_COMPOSITION_END)
         bPass = FALSE;
     } else if (method == 1 || method == 3 || method == 5 || method == 6 || method == 7) {
       // The predictive Chinese categories spell through the front end.
       const BOOL bStrokePass = code == kVkSpace || code == VK_HP_ENTER || code == VK_HP_FN ||
-                               code == VK_HP_POINT || code == kVkBackslash ||
-                               code == VK_HP_COMMA;
+                               code == VK_HP_POINT || code == kVkBackslash || code == VK_HP_COMMA;
       if (EaIsStrokeMode(mode)) {
         if (!bStrokePass) {
           bPass = FALSE;
@@ -565,8 +561,7 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
         m_bDrawBorder = FALSE;
         EaKeyMgr()->CallDrawWindowNoChangeZOrder(hWin, FALSE, FALSE);
         CWsScrollControl* pBar = GetScrollControl();
-        if (m_bScrollDraw && pBar != nullptr &&
-            pBar->GetWindowVisibility() == WINDOW_STATE_SHOW)
+        if (m_bScrollDraw && pBar != nullptr && pBar->GetWindowVisibility() == WINDOW_STATE_SHOW)
           EaKeyMgr()->_DrawWindow(m_hWinScroll, FALSE, __FILE__, __LINE__);
       }
       if (!EaKeyMgr()->IsWindowValid(hWin)) return TRUE;
@@ -806,8 +801,7 @@ int CWsEditArea::TextOnlyBackwardLimit() {
   BOOL bPassed = FALSE;
   while (k >= pageStart) {
     const int kind = GetObjectTypeAt(k);
-    if (kind != WM_OBJECT_IMAGE && kind != WM_OBJECT_THUMBNAIL && kind != WM_OBJECT_PAGELINE)
-      break;
+    if (kind != WM_OBJECT_IMAGE && kind != WM_OBJECT_THUMBNAIL && kind != WM_OBJECT_PAGELINE) break;
     bPassed = TRUE;
     k--;
   }
@@ -1007,7 +1001,7 @@ BOOL CWsEditArea::CursorMoveWhenUpKeyReleased(WsEditInputMode mode, int pos) {
 }
 
 BOOL CWsEditArea::CursorMoveWhenDownKeyReleased(WsEditInputMode mode, int pos,
-                                                 BOOL bObjectFocused) {
+                                                BOOL bObjectFocused) {
   const int total = GetTotalLength();
   if (pos >= total && !bObjectFocused) return FALSE;
   if (mode == EDIT_INPUTMODE_SYMBOL && !m_bOnVirtualKeypad) return TRUE;
@@ -1038,8 +1032,9 @@ BOOL CWsEditArea::SideMove(WsEditInputMode mode, int pos, BOOL bUp) {
     lo = TextOnlyBackwardLimit();
     hi = TextOnlyForwardLimit();
   }
-  int to = TextMoveCursor(pos, m_bBlock ? (bUp ? EA_MOVE_SELECTION_PAGE_UP : EA_MOVE_SELECTION_PAGE_DOWN)
-                                        : (bUp ? EA_MOVE_COMPOSER_PAGE_UP : EA_MOVE_COMPOSER_PAGE_DOWN));
+  int to =
+      TextMoveCursor(pos, m_bBlock ? (bUp ? EA_MOVE_SELECTION_PAGE_UP : EA_MOVE_SELECTION_PAGE_DOWN)
+                                   : (bUp ? EA_MOVE_COMPOSER_PAGE_UP : EA_MOVE_COMPOSER_PAGE_DOWN));
   const int pageStart = m_curPageOffset, pageEnd = m_curPageOffset + m_pCurPage->length;
   if (m_bBlock) {
     if (to < pageStart) to = pageStart;
