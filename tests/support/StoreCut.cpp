@@ -38,6 +38,11 @@ QUORINPartI Table() {
 bool BringUpFlash(bool fresh) {
   INT32 r = BML_Init();
   if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
+  // A shard's set-up step may have opened the flash library over a board
+  // chip of its own (the process's copy of it): the volume is opened again
+  // over the chip bound now.
+  for (int i = 0; i < 64 && BML_Close(0) == BML_SUCCESS; ++i) {
+  }
   if (!fresh) return BML_Open(0) == BML_SUCCESS;
   QUORINPartI t = Table();
   return BML_Format(0, &t, BML_INIT_FORMAT) == BML_SUCCESS && BML_Open(0) == BML_SUCCESS &&

@@ -114,8 +114,8 @@ void OpenAndBrowse() {
   Set(h, "o7=gone; max-age=0; path=/");
   Set(h, "o5=changed; max-age=86400; path=/");
   for (int i = 0; i < 35; ++i)
-    Set(h, "n" + std::to_string(i) + "=value-" + std::to_string(i * 7919) +
-               "; max-age=7200; path=/");
+    Set(h,
+        "n" + std::to_string(i) + "=value-" + std::to_string(i * 7919) + "; max-age=7200; path=/");
   Set(h, "session=1; path=/");  // never written
   TASK_ASSERT(ASSERT_EQ(h->iCurNumCookies, 46));
   std::string state = State(h);
