@@ -86,7 +86,8 @@ void Walk(const std::string& dir, Files* out) {
 
 bool Own(const std::string& path, const std::vector<std::string>& own) {
   for (const std::string& o : own)
-    if (path == o) return true;
+    if (path == o || (!o.empty() && o.back() == '/' && path.compare(0, o.size(), o) == 0))
+      return true;
   return false;
 }
 

@@ -66,7 +66,8 @@ bool LoadFiles(const std::string& hostPath, Files* files);
 
 // "" when `after` holds exactly the files and folders of `before`, with
 // their bytes, apart from the paths in `own` (the store's files, which may
-// appear, change or go); otherwise the first difference.
+// appear, change or go; a path ending in "/" is the folder with everything
+// below it); otherwise the first difference.
 std::string OthersUnchanged(const Files& before, const Files& after,
                             const std::vector<std::string>& own);
 
