@@ -134,6 +134,12 @@ constexpr const char* kUsage =
     "                      headset button, touch); \"<ms> shot NAME\" writes NAME.png of the\n"
     "                      screen as seen into the board directory\n";
 
+// The usage, then the key names an input script may use.
+void PrintUsage(FILE* out) {
+  std::fputs(kUsage, out);
+  std::fprintf(out, "  keys of --input: %s\n", BoardInputKeyNames().c_str());
+}
+
 // Kernel priority of the start-up task: the platform priority the start-up
 // records for it (10090) as the OS layer maps priorities.
 constexpr int kStartupKernelPriority = 10;
@@ -451,7 +457,7 @@ int Usage(const char* problem, const char* option = nullptr, const char* value =
     std::fprintf(stderr, "handset: %s: %s\n", option, problem);
   else
     std::fprintf(stderr, "handset: %s\n", problem);
-  std::fputs(kUsage, stderr);
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -469,7 +475,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const char* opt = argv[i];
     if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
-      std::fputs(kUsage, stdout);
+      PrintUsage(stdout);
       return 0;
     }
     if (std::strcmp(opt, "--factory-download") == 0) {

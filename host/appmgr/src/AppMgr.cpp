@@ -99,6 +99,9 @@ void RemoveAidEntriesOf(AmEventHandler hEH) {
 // one listed again the screen's current application root, so that the
 // main windows it makes next hang under it.
 void TakeRoot(AmEventHandler hEH) {
+  // Roots hang beside the screen's first one: without a window system
+  // (no current root yet) there is nothing to hang a root beside.
+  if (!WmIsWindowValid(WmGetCurrentRootWindow(AM_SCREEN))) return;
   if (AmApp* a = FindApp(hEH)) {
     if (a->hRoot != -1 && WmIsWindowValid(a->hRoot)) WmSetCurrentRootWindow(a->hRoot);
     return;
