@@ -37,10 +37,10 @@
 #include "DevKeypad.h"
 #include "TestMode.h"
 #include "WsMainCIF.h"
-#include "apps/AppStandIns.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 
 namespace {
 
@@ -56,15 +56,33 @@ constexpr COLOR kPage = 0xFFFF;
 
 // The test mode's direct codes the key strings may name.
 constexpr int kDirectCodes[] = {
-    TM_CODE_IMEI,           TM_CODE_SW_VERSION,    TM_CODE_VIBRATION,
-    TM_CODE_BATTERY,        TM_CODE_HW_VERSION,    TM_CODE_ALL_VERSIONS,
-    TM_CODE_SLEEP_SIGNALS,  TM_CODE_FTA_HW_VERSION, TM_CODE_FTA_SW_VERSION,
-    TM_CODE_RF_MENU,        TM_CODE_BT_RF_POWER_OFF, TM_CODE_MP3,
-    TM_CODE_MELODY,         TM_CODE_NORMAL_USB,    TM_CODE_MTT_USB,
-    TM_CODE_LOOPBACK,       TM_CODE_UNIQUE_NUMBER, TM_CODE_FACTORY_HISTORY,
-    TM_CODE_FACTORY_HISTORY_ALIAS, TM_CODE_MTT_USB_2, TM_CODE_NORMAL_USB_2,
-    TM_CODE_DEBUG_FIRST,    TM_CODE_DEBUG_FIRST + 1, TM_CODE_DEBUG_FIRST + 2,
-    TM_CODE_DEBUG_FIRST + 3, TM_CODE_DEBUG_FIRST + 4, TM_CODE_DEBUG_FIRST + 5,
+    TM_CODE_IMEI,
+    TM_CODE_SW_VERSION,
+    TM_CODE_VIBRATION,
+    TM_CODE_BATTERY,
+    TM_CODE_HW_VERSION,
+    TM_CODE_ALL_VERSIONS,
+    TM_CODE_SLEEP_SIGNALS,
+    TM_CODE_FTA_HW_VERSION,
+    TM_CODE_FTA_SW_VERSION,
+    TM_CODE_RF_MENU,
+    TM_CODE_BT_RF_POWER_OFF,
+    TM_CODE_MP3,
+    TM_CODE_MELODY,
+    TM_CODE_NORMAL_USB,
+    TM_CODE_MTT_USB,
+    TM_CODE_LOOPBACK,
+    TM_CODE_UNIQUE_NUMBER,
+    TM_CODE_FACTORY_HISTORY,
+    TM_CODE_FACTORY_HISTORY_ALIAS,
+    TM_CODE_MTT_USB_2,
+    TM_CODE_NORMAL_USB_2,
+    TM_CODE_DEBUG_FIRST,
+    TM_CODE_DEBUG_FIRST + 1,
+    TM_CODE_DEBUG_FIRST + 2,
+    TM_CODE_DEBUG_FIRST + 3,
+    TM_CODE_DEBUG_FIRST + 4,
+    TM_CODE_DEBUG_FIRST + 5,
 };
 
 class AdminController;
@@ -126,9 +144,9 @@ void OpenTestMode(int code) {
     if (!AmAddMainAppToAppList(AID_ADMIN, hEH, nullptr, 0)) return;
     if (gAdmin.pController == nullptr) gAdmin.pController = new AdminController();
     if (gAdmin.pController == nullptr) return;
-    gAdmin.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0),
-                                CWsLibGetScreenHeight(SCREEN_0), MAIN_STYLE_NORMAL, SCREEN_0,
-                                gAdmin.pController->GetEventMap());
+    gAdmin.hMain =
+        WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0), CWsLibGetScreenHeight(SCREEN_0),
+                     MAIN_STYLE_NORMAL, SCREEN_0, gAdmin.pController->GetEventMap());
     if (gAdmin.hMain == -1) {
       SysDebugPrintf(ADMIN_DBG, "Admin: the test-mode window cannot be made\n");
       return;

@@ -15,8 +15,16 @@ BOOL DestroyWindow(HWIN hWin) { return WmDestroyWindow(hWin); }
 BOOL SetFocusWindow(HWIN hWin) { return WmSetFocusWindow(hWin); }
 HWIN GetFocusWindow(WmScreen screen) { return _WmGetFocusWindow(screen); }
 BOOL SetWindowState(HWIN hWin, WmState* pState) { return WmSetWindowState(hWin, pState); }
+BOOL SetShowState(HWIN hWin, WmShowState state) { return WmSetShowState(hWin, state); }
+BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed) {
+  return WmSetWindowTransparentMode(hWin, bUsed);
+}
 BOOL SetWindowBgColor(HWIN hWin, COLOR color) { return WmSetWindowBgColor(hWin, color); }
-BOOL SetWindowFgColor(HWIN hWin, COLOR color) { return WmSetWindowFgColor(hWin, color); }
+COLOR GetWindowBgColor(HWIN hWin) {
+  COLOR c = 0;
+  WmGetWindowBgColor(hWin, &c);
+  return c;
+}
 BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
   return WmSetWindowBgOpacityLevel(hWin, percentage);
 }

@@ -18,8 +18,10 @@ BOOL DestroyWindow(HWIN hWin);
 BOOL SetFocusWindow(HWIN hWin);
 HWIN GetFocusWindow(WmScreen screen);
 BOOL SetWindowState(HWIN hWin, WmState* pState);
+BOOL SetShowState(HWIN hWin, WmShowState state);
+BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed);
 BOOL SetWindowBgColor(HWIN hWin, COLOR color);
-BOOL SetWindowFgColor(HWIN hWin, COLOR color);
+COLOR GetWindowBgColor(HWIN hWin);
 BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect);
 // The idle root of screen 0: the first root of the screen, never destroyed.

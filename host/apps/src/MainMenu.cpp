@@ -26,10 +26,10 @@
 #include "DevKeypad.h"
 #include "WsListExCIF.h"
 #include "WsMainCIF.h"
-#include "apps/AppStandIns.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 
 namespace {
 
@@ -154,16 +154,14 @@ BOOL BuildMenu() {
   if (gMenu.hMain == -1) return FALSE;
   gMenu.pController->BindWindow(gMenu.hMain);
   WsSetMainTitleText(gMenu.hMain, appstext::Ucs2(kTitle));
-  WsReshapeMainSoftkey(gMenu.hMain,
-                       (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
+  WsReshapeMainSoftkey(
+      gMenu.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
   WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON1, appstext::Ucs2(kSelect));
   WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kBack));
 
   WmRect c = {0, 0, 0, 0};
   appwm::GetWindowClientRect(gMenu.hMain, &c);
-  AsMenu([&] {
-    gMenu.hList = WsCreateListEx(gMenu.hMain, 0, kRowsShown, 0, 0, c.w, c.h, map);
-  });
+  AsMenu([&] { gMenu.hList = WsCreateListEx(gMenu.hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
   if (gMenu.hList == -1) return FALSE;
   gMenu.pController->BindWindow(gMenu.hList);
   int widths[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};

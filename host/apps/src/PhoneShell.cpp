@@ -4,12 +4,13 @@
 // What it does:
 // - At its start (DLL_START, from the boot manager) it builds the idle
 //   screen with the widget set: a main window in MAIN_STYLE_IDLE with the
-//   indicator bar and two soft keys ("Menu" and "Dial"), under the window
-//   system's idle root, which it holds as its application's root. The
-//   indicator is fed from the phone status device (the battery and charger
-//   broadcasts) and the time manager (the clock, redrawn at every minute);
-//   the operator name of the network registration, when the network gives
-//   one, is shown in the middle of the screen. Then it marks its module
+//   indicator bar, a title band and two soft keys ("Menu" and "Dial"),
+//   under the window system's idle root, which it holds as its
+//   application's root. The indicator is fed from the phone status device
+//   (the battery and charger broadcasts) and the time manager (the clock,
+//   redrawn at every minute); the title band shows the operator name of the
+//   network registration when the network gives one (the telephony
+//   service's network events and its current registration). Then it marks its module
 //   (MID_PSH) initialised, which lets the keypad and slide devices pass
 //   keys on, and the phone is idle (the shell's extended net-application
 //   status).
@@ -32,7 +33,7 @@
 // keys.
 //
 // Relies on the application framework and manager stand-ins, the widget
-// set's main window, indicator, soft keys and label, the window core, the
+// set's main window, indicator, title and soft keys, the window core, the
 // event manager (handlers, timers, filter brokers), the module manager,
 // the boot manager, the phone status device, the time manager and the
 // telephony service's network events.
@@ -44,12 +45,11 @@
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "TimeMgr.h"
-#include "WsLabelCIF.h"
 #include "WsMainCIF.h"
-#include "apps/AppStandIns.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 #include "tapirecorder/TapiService.h"
 
 namespace {
@@ -58,9 +58,9 @@ constexpr UINT32 PSH_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
 constexpr char kPshName[] = "PhoneShell";
 constexpr int AID_PHONE_SHELL = 1;  // the phone shell in the application manager's list
 
-constexpr INT32 kIdleStyle = MAIN_STYLE_IDLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY;
-constexpr COLOR kOperatorInk = 0xFFFF;
-constexpr int kOperatorH = 28;
+constexpr INT32 kIdleStyle =
+    MAIN_STYLE_IDLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY;
+constexpr COLOR kGround = 0x18E3;  // dark slate
 // The dialler's requests (its dispatch actions).
 constexpr UINT32 kDialInputKey = 0x11100603;
 constexpr UINT32 kDialNormalDial = 0x11100604;
@@ -75,7 +75,6 @@ struct PshState {
   CMEventHandler* pHandler = nullptr;
   PshWindowController* pController = nullptr;
   HWIN hMain = -1;
-  HWIN hOperator = -1;
   HTimer hClock = INVALID_HOBJ;
   BOOL bFilter = FALSE;
   char szOperator[TAPI_SYSTEM_NAME_SIZE + 1] = {};
@@ -138,21 +137,9 @@ void ShowOperator(const TapiNetworkInfo& info) {
   std::memcpy(gPsh.szOperator, name, sizeof name);
   SysDebugPrintf(PSH_DBG, "PhoneShell: operator \"%s\"\n", name);
   if (!appwm::IsWindowValid(gPsh.hMain)) return;
-  if (gPsh.hOperator == -1) {
-    if (name[0] == '\0') return;
-    WmRect c = {0, 0, 0, 0};
-    appwm::GetWindowClientRect(gPsh.hMain, &c);
-    AsShell([&] {
-      gPsh.hOperator = WsCreateLabel(gPsh.hMain, LABEL_STYLE_NOFOCUSED, 0, c.h / 3, c.w,
-                                     kOperatorH, nullptr);
-    });
-    if (gPsh.hOperator == -1) return;
-    WsSetLabelAlign(gPsh.hOperator, LABEL_ALIGN_CENTER, LABEL_ALIGN_MIDDLE);
-    appwm::SetWindowBgOpacityLevel(gPsh.hOperator, 0);
-    appwm::SetWindowFgColor(gPsh.hOperator, kOperatorInk);
-  }
-  appstext::Wide text(name);
-  WsSetLabelText(gPsh.hOperator, text.Get());
+  // An empty title text leaves the title as it was: no name is a blank.
+  appstext::Wide text(name[0] != '\0' ? name : " ");
+  WsSetMainTitleText(gPsh.hMain, text.Get());
   appwm::DrawWindow(gPsh.hMain, TRUE);
   appwm::ShowWindow(gPsh.hMain);
 }
@@ -214,9 +201,8 @@ BOOL BuildIdleScreen() {
   gPsh.pController = new PshWindowController();
   if (gPsh.pController == nullptr) return FALSE;
   AsShell([] {
-    gPsh.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0),
-                              CWsLibGetScreenHeight(SCREEN_0), kIdleStyle, SCREEN_0,
-                              gPsh.pController->GetEventMap());
+    gPsh.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0), CWsLibGetScreenHeight(SCREEN_0),
+                              kIdleStyle, SCREEN_0, gPsh.pController->GetEventMap());
     gPsh.hClock = WmCreateTimer("PshClock");
     TapiRegisterClient(TAPI_NETWORK, nullptr, TRUE);
   });
@@ -225,8 +211,14 @@ BOOL BuildIdleScreen() {
     return FALSE;
   }
   gPsh.pController->BindWindow(gPsh.hMain);
-  WsReshapeMainSoftkey(gPsh.hMain,
-                       (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
+  // The screen and its title band (the operator name) paint their ground
+  // each time they are drawn, over the touch screen's default of
+  // transparent grounds, so that a name taken away leaves nothing behind.
+  appwm::SetWindowTransparentMode(gPsh.hMain, FALSE);
+  appwm::SetWindowBgColor(gPsh.hMain, kGround);
+  WsSetMainTitleBgColor(gPsh.hMain, kGround);
+  WsReshapeMainSoftkey(
+      gPsh.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
   WsSetMainSoftKeyText(gPsh.hMain, MAIN_SOFTKEY_BUTTON1, appstext::Ucs2(kMenuText));
   WsSetMainSoftKeyText(gPsh.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kDialText));
   TapiNetworkInfo info;
@@ -236,7 +228,8 @@ BOOL BuildIdleScreen() {
   return TRUE;
 }
 
-// ---- Keys seen by every application --------------------------------------------------------------
+// ---- Keys seen by every application
+// --------------------------------------------------------------
 
 // The end key as the shell hears it in front of every application: a press
 // with another application in front is that application's end; a long

@@ -81,9 +81,9 @@ BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2,
   X(0x111950, MySpaceDispatch)         \
   X(0x111960, SNSLauncherDispatch)
 
-#define APPS_DEFINE_QUIET_(did, entry)                                          \
-  BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {        \
-    return Quiet(did, #entry, action, param1, param2, pParam3);                  \
+#define APPS_DEFINE_QUIET_(did, entry)                                   \
+  BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) { \
+    return Quiet(did, #entry, action, param1, param2, pParam3);          \
   }
 APPS_QUIET_ENTRIES(APPS_DEFINE_QUIET_)
 #undef APPS_DEFINE_QUIET_
@@ -104,7 +104,7 @@ size_t AppsRequestCount() { return gRequestCount; }
 
 const AppsRequest* AppsRequestAt(size_t i) {
   return i < gRequestCount && i < static_cast<size_t>(APPS_REQUEST_LOG_MAX) ? &gRequests[i]
-                                                                           : nullptr;
+                                                                            : nullptr;
 }
 
 void AppsClearRequests() { gRequestCount = 0; }

@@ -123,9 +123,9 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
   BoardInputStep s;
   s.ms = uint32_t(ms);
   // A soft key is a touch of its button: down, up and press are the pen's.
-  const SoftKeyName* soft =
-      (kind == "down" || kind == "up" || kind == "press") && w.size() > 2 ? SoftKeyOf(w[2])
-                                                                          : nullptr;
+  const SoftKeyName* soft = (kind == "down" || kind == "up" || kind == "press") && w.size() > 2
+                                ? SoftKeyOf(w[2])
+                                : nullptr;
   if (soft != nullptr) {
     uint64_t hold = 0;
     if (!args(1, kind == "press" ? 2 : 1) || !duration(3, 100, &hold)) return false;

@@ -294,4 +294,3 @@ constexpr DID DID_BROWSER_ENGINE = 0x111104;
 BOOL _DllStartBrowserModule();
 // The same with the expected digest text and whether the marker counts.
 BOOL _DllStartBrowserModuleEx(const char* szExpectedDigest, BOOL bHonourOptOut);
-

@@ -51,7 +51,8 @@ std::string RunScript(const std::string& board, const std::string& dir, const st
                       int seconds, int expectedStatus = 0) {
   const std::string path = dir + "/in.txt";
   std::ofstream(path) << script;
-  CmdResult r = RunHandset({"--board", board, "--seconds", std::to_string(seconds), "--input", path});
+  CmdResult r =
+      RunHandset({"--board", board, "--seconds", std::to_string(seconds), "--input", path});
   EXPECT_EQ(r.status, expectedStatus) << r.out;
   EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
   return r.out;
@@ -83,8 +84,8 @@ TEST(HandsetPhone, DiallerFromTheIdleScreenAndBack) {
   const std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
   std::string script = "1500 shot idle\n";
-  for (int d = 0; d <= 9; ++d) script += std::to_string(2000 + 200 * d) + " press " +
-                                         std::to_string(d) + "\n";
+  for (int d = 0; d <= 9; ++d)
+    script += std::to_string(2000 + 200 * d) + " press " + std::to_string(d) + "\n";
   script +=
       "4500 shot digits\n"
       "5000 press RSK\n"
