@@ -208,10 +208,16 @@ void StepIsr(void* arg) { BoardInputApply(*static_cast<const BoardInputStep*>(ar
 }  // namespace
 
 std::string BoardInputKeyNames() {
+  // The one-character names first, then the words, each in order.
+  std::vector<std::string> sorted;
+  for (const KeyName& k : kKeyNames) sorted.emplace_back(k.name);
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
   std::string names;
-  for (const KeyName& k : kKeyNames) {
+  for (const std::string& n : sorted) {
     if (!names.empty()) names += ' ';
-    names += k.name;
+    names += n;
   }
   for (const SoftKeyName& k : kSoftKeys) names.append(" ").append(k.name);
   return names;

@@ -423,8 +423,8 @@ TEST_F(MemMapMmu, WindowsShowWhatEachPagesWalkSaysForEveryKindOfEntry) {
 // take: the platform's abort vector pages it in and the read completes
 // with the page's bytes. Pointers kept into the window stay readable
 // across an eviction, as they do on the phone.
-UINT32 gWindowPage = 0;    // the physical page the vector maps
-int gWindowAborts = 0;     // aborts the vector took
+UINT32 gWindowPage = 0;  // the physical page the vector maps
+int gWindowAborts = 0;   // aborts the vector took
 
 CpuAbortResult PageIn(CpuAbortFrame* frame) {
   ++gWindowAborts;

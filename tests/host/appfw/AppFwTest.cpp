@@ -275,33 +275,34 @@ class NotifyFactory : public CMEventHandlerFactory {
 };
 
 TEST(AppFwApplication, TheFirstHandlerIsTheGroupsMainAndHearsTheBroadcasts) {
-  EXPECT_EQ(KN_STOP_IDLE, wstest::RunWidgetRig([] {
-              CMApp* app = new CMApp();
-              ASSERT_TRUE(app->Create(0x123456, "FwMain"));
-              NotifyFactory factory;
-              NotifyHandler* one = static_cast<NotifyHandler*>(app->CreateEventHandler("One", &factory));
-              NotifyHandler* two = static_cast<NotifyHandler*>(app->CreateEventHandler("Two", &factory));
-              ASSERT_NE(one, nullptr);
-              ASSERT_NE(two, nullptr);
-              const WmEventHandler* main = WmGetMainEventHandlerObject(app->GetEHGroup());
-              ASSERT_NE(main, nullptr);
-              EXPECT_STREQ(main->szName, "One");
-              WmEvent ev;
-              std::memset(&ev, 0, sizeof ev);
-              ev.notify.type = EV_NOTIFY;
-              ev.notify.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
-              ev.notify.hDestWindow = -1;
-              ev.notify.nType = 5;
-              ASSERT_TRUE(WmSendEvent(&ev));
-              wstest::AdvanceMs(20);
-              EXPECT_EQ(one->notifies, 1);
-              EXPECT_EQ(two->notifies, 0);
-              // The main handler deleted, the group has none.
-              EXPECT_TRUE(app->DeleteEventHandler("One"));
-              EXPECT_EQ(WmGetMainEventHandlerObject(app->GetEHGroup()), nullptr);
-              delete app;
-              wstest::AdvanceMs(20);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, wstest::RunWidgetRig([] {
+        CMApp* app = new CMApp();
+        ASSERT_TRUE(app->Create(0x123456, "FwMain"));
+        NotifyFactory factory;
+        NotifyHandler* one = static_cast<NotifyHandler*>(app->CreateEventHandler("One", &factory));
+        NotifyHandler* two = static_cast<NotifyHandler*>(app->CreateEventHandler("Two", &factory));
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        const WmEventHandler* main = WmGetMainEventHandlerObject(app->GetEHGroup());
+        ASSERT_NE(main, nullptr);
+        EXPECT_STREQ(main->szName, "One");
+        WmEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.notify.type = EV_NOTIFY;
+        ev.notify.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
+        ev.notify.hDestWindow = -1;
+        ev.notify.nType = 5;
+        ASSERT_TRUE(WmSendEvent(&ev));
+        wstest::AdvanceMs(20);
+        EXPECT_EQ(one->notifies, 1);
+        EXPECT_EQ(two->notifies, 0);
+        // The main handler deleted, the group has none.
+        EXPECT_TRUE(app->DeleteEventHandler("One"));
+        EXPECT_EQ(WmGetMainEventHandlerObject(app->GetEHGroup()), nullptr);
+        delete app;
+        wstest::AdvanceMs(20);
+      }));
 }
 
 // A handler deleted from inside its own request: its EV_DESTROY reaches it

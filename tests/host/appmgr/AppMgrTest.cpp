@@ -96,7 +96,8 @@ TEST(AppMgrRoots, EachApplicationHasItsRootAndComesToTheFrontWithAnExpose) {
               wstest::AdvanceMs(20);
               bool exposed = false;
               for (const Seen& s : gSeen)
-                exposed |= s.type == EV_EXPOSE && s.hWin == mainA && s.detail == AM_EXPOSE_TYPE_MAIN;
+                exposed |=
+                    s.type == EV_EXPOSE && s.hWin == mainA && s.detail == AM_EXPOSE_TYPE_MAIN;
               EXPECT_TRUE(exposed);
               EXPECT_TRUE(Logged(AM_CALL_BRING_TO_FRONT, hA, mainA));
               // Only the show state 1 brings it to the front.

@@ -27,8 +27,8 @@
 #include "DllMgr.h"
 #include "WsMainCIF.h"
 #include "WsTestRig.h"
-#include "apps/AppStandIns.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 #include "tapirecorder/TapiService.h"
 
 namespace {
@@ -93,7 +93,9 @@ void Tap(UINT16 key) {
 
 // The application manager's handler of the window in front (its last
 // main window's).
-HWIN FrontMain() { return _WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__, __LINE__); }
+HWIN FrontMain() {
+  return _WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__, __LINE__);
+}
 
 // ---- The table --------------------------------------------------------------------------------
 
@@ -132,27 +134,27 @@ class AppsQuiet : public ::testing::TestWithParam<QuietCase> {};
 
 TEST_P(AppsQuiet, LifeSucceedsAndRequestsAreNotedAndAnswered0) {
   const QuietCase& c = GetParam();
-  EXPECT_EQ(KN_STOP_IDLE, AppsRig(
-                              [&c] {
-                                EXPECT_TRUE(c.entry(DLL_CREATE, 0, 0, nullptr));
-                                EXPECT_TRUE(c.entry(DLL_START, 0, 0, nullptr));
-                                char block[64] = {};
-                                if (c.text != nullptr) std::strcpy(block, c.text);
-                                const ULONG len = c.text != nullptr ? std::strlen(c.text) + 1 : 0;
-                                EXPECT_FALSE(c.entry(c.action, len, 1,
-                                                     c.text != nullptr ? block : nullptr));
-                                ASSERT_EQ(AppsRequestCount(), 1u);
-                                const AppsRequest* r = AppsRequestAt(0);
-                                EXPECT_EQ(r->did, c.did);
-                                EXPECT_EQ(r->action, c.action);
-                                EXPECT_EQ(r->param1, len);
-                                EXPECT_FALSE(r->bHandled);
-                                EXPECT_STREQ(r->text, c.noted);
-                                WmEvent ev;
-                                EXPECT_FALSE(WmReceiveEvent(0, &ev, nullptr));
-                                EXPECT_TRUE(c.entry(DLL_DELETE, 0, 0, nullptr));
-                              },
-                              false));
+  EXPECT_EQ(KN_STOP_IDLE,
+            AppsRig(
+                [&c] {
+                  EXPECT_TRUE(c.entry(DLL_CREATE, 0, 0, nullptr));
+                  EXPECT_TRUE(c.entry(DLL_START, 0, 0, nullptr));
+                  char block[64] = {};
+                  if (c.text != nullptr) std::strcpy(block, c.text);
+                  const ULONG len = c.text != nullptr ? std::strlen(c.text) + 1 : 0;
+                  EXPECT_FALSE(c.entry(c.action, len, 1, c.text != nullptr ? block : nullptr));
+                  ASSERT_EQ(AppsRequestCount(), 1u);
+                  const AppsRequest* r = AppsRequestAt(0);
+                  EXPECT_EQ(r->did, c.did);
+                  EXPECT_EQ(r->action, c.action);
+                  EXPECT_EQ(r->param1, len);
+                  EXPECT_FALSE(r->bHandled);
+                  EXPECT_STREQ(r->text, c.noted);
+                  WmEvent ev;
+                  EXPECT_FALSE(WmReceiveEvent(0, &ev, nullptr));
+                  EXPECT_TRUE(c.entry(DLL_DELETE, 0, 0, nullptr));
+                },
+                false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppsQuiet, ::testing::ValuesIn(kQuietCases));
@@ -318,9 +320,9 @@ struct ServiceCodeCase {
 };
 
 const ServiceCodeCase kServiceCodes[] = {
-    {"*#0#", 1},     {"*#7002#", 1},  {"*#7026#", 1},    {"*#701818#", 1}, {"*#7027#", 0},
-    {"*#07002#", 0}, {"*#00#", 0},    {"*#7002", 0},     {"#7002#", 0},    {"*#06#", 0},
-    {"*#", 0},       {"*#7a02#", 0},  {"*#1234567890#", 0}, {"", 0},
+    {"*#0#", 1},     {"*#7002#", 1}, {"*#7026#", 1},       {"*#701818#", 1}, {"*#7027#", 0},
+    {"*#07002#", 0}, {"*#00#", 0},   {"*#7002", 0},        {"#7002#", 0},    {"*#06#", 0},
+    {"*#", 0},       {"*#7a02#", 0}, {"*#1234567890#", 0}, {"", 0},
 };
 
 class AdminServiceCodes : public ::testing::TestWithParam<ServiceCodeCase> {};

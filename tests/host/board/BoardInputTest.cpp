@@ -76,7 +76,7 @@ TEST(BoardInput, SoftKeysAreTouchesOfTheirButtons) {
     uint32_t ms;
     BoardInputKind kind;
     int x, y;
-  } want[] = {{1000, BOARD_INPUT_TOUCH, 40, 300}, {1100, BOARD_INPUT_LIFT, 40, 300},
+  } want[] = {{1000, BOARD_INPUT_TOUCH, 40, 300},  {1100, BOARD_INPUT_LIFT, 40, 300},
               {2000, BOARD_INPUT_TOUCH, 200, 300}, {3500, BOARD_INPUT_LIFT, 200, 300},
               {4000, BOARD_INPUT_TOUCH, 120, 300}, {4200, BOARD_INPUT_LIFT, 120, 300}};
   for (size_t i = 0; i < 6; ++i) {
@@ -89,8 +89,8 @@ TEST(BoardInput, SoftKeysAreTouchesOfTheirButtons) {
   EXPECT_EQ("line 1: \"down\" takes 1 argument(s)", ParseError("1000 down LSK 300\n"));
   // Every name a script takes is in the list the usage prints.
   const std::string names = " " + BoardInputKeyNames() + " ";
-  for (const char* n : {"0", "9", "*", "#", "+", "A", "SEND", "END", "CLEAR", "RIGHTEASY", "LSK",
-                        "OK", "RSK"})
+  for (const char* n :
+       {"0", "9", "*", "#", "+", "A", "SEND", "END", "CLEAR", "RIGHTEASY", "LSK", "OK", "RSK"})
     EXPECT_NE(names.find(std::string(" ") + n + " "), std::string::npos) << n;
 }
 

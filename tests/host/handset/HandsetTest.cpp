@@ -326,9 +326,10 @@ TEST(HandsetFactoryDownload, ReplacesAnExistingImageOnlyWhenAsked) {
 // ---- Debug level ----------------------------------------------------------------
 
 // The level given is the level of the whole run and stays on the board:
-// above 0 the boot manager's failed check (no phone shell without a module
-// loader) stops the phone and resets it, on this run and the next plain
-// one; level 0 brings the normal power-off back.
+// above 0 the debug channel's component lines are printed, on this run and
+// the next plain one (and the boot, the phone shell included, makes no
+// report, which would stop the phone at that level); level 0 takes the
+// lines away again.
 TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   TempDir tmp("handsetlvl");
   std::string board = tmp.Path("board");
