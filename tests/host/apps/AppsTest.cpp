@@ -7,15 +7,18 @@
 // application it starts, and the administration application's service
 // codes.
 //
-// The dialler and the blog client are recording peers here (modules added
-// beside the table, which take the place of the table's rows): what the
-// stand-ins ask of them is what the test reads.
+// The blog client is a recording peer here (a module added beside the
+// table, which takes the place of the table's row), and so is the dialler
+// but in the cases that run the dialler itself: what the stand-ins ask of
+// them is what the test reads; with the dialler itself, what the dialler
+// hands to the stand-ins is.
 //
 // Relies on the widget test rig, the module manager, the application
 // manager stand-in, the phone status device, the telephony service's
 // network events and the stand-ins themselves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "Capture.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "DialApp.h"
 #include "DllMgr.h"
 #include "WsMainCIF.h"
 #include "WsTestRig.h"
@@ -54,17 +58,18 @@ std::vector<PeerCall> PeerCallsOf(DID did) {
   return out;
 }
 
-// The rig with the module manager and the two peers; with `shell` the
-// phone shell is executed and started as the boot manager does.
-KnStopReason AppsRig(std::function<void()> body, bool shell = true) {
+// The rig with the module manager and the peers; with `shell` the phone
+// shell is executed and started as the boot manager does, with
+// `diallerPeer` the dialler is a peer (else the dialler itself).
+KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool diallerPeer = true) {
   gPeerCalls.clear();
   AmReset();
   AppsClearRequests();
-  return wstest::RunWidgetRig([body, shell] {
+  return wstest::RunWidgetRig([body, shell, diallerPeer] {
     harness::ExpectHeapBlocksLeft();
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_DIALLER, Peer<DID_DIALLER>)));
+    if (diallerPeer) TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_DIALLER, Peer<DID_DIALLER>)));
     TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_BLOG, Peer<DID_BLOG>)));
     if (shell) {
       TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_PHONE_SHELL, DID_ORVEL_BUILT_IN)));
@@ -74,7 +79,7 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true) {
     body();
     // The modules still running end, as they do at the power-off: their
     // windows go with them.
-    for (DID did : {DID_MAIN_MENU, DID_ADMIN_APP, DID_PHONE_SHELL}) {
+    for (DID did : {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_PHONE_SHELL}) {
       if (!DllIsAccessible(did)) continue;
       _OsPushCallerDID(did);
       DllExit(did);
@@ -99,15 +104,20 @@ HWIN FrontMain() {
 
 // ---- The table --------------------------------------------------------------------------------
 
-// Every row reaches an entry but the two of the system's own applications,
-// whose code this program does not link (their peers stand in for them).
+// Every row reaches a stand-in's entry but the two of the system's own
+// applications: the dialler's row its dispatch entry (this program links
+// the dialler), the blog client's none (its code is not linked here).
 TEST(AppsTable, EveryRowButTheDiallersAndTheBlogClientsIsAStandIn) {
   for (int i = 0; i < DLL_BUILT_IN_ROWS; ++i) {
     DID did = 0;
     EcomDispatch entry = nullptr;
     ASSERT_TRUE(_DllGetBuiltInRow(i, &did, &entry));
-    const bool own = did == DID_DIALLER || did == DID_BLOG;
-    EXPECT_EQ(entry == nullptr, own) << std::hex << did;
+    if (did == DID_DIALLER)
+      EXPECT_EQ(entry, DialDispatch);
+    else if (did == DID_BLOG)
+      EXPECT_EQ(entry, nullptr);
+    else
+      EXPECT_NE(entry, nullptr) << std::hex << did;
   }
 }
 
@@ -269,6 +279,55 @@ TEST(PhoneShell, EndKeyEndsTheApplicationInFront) {
               EXPECT_TRUE(told);
               EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/idle.png"));
             }));
+}
+
+// With the dialler itself: what is typed from the idle screen reaches the
+// stand-ins the dialler hands it to: a service code the administration
+// application does not know (and then the dialler's own checks), a
+// lock-code procedure for the phone-lock application, the profile change
+// of a long '#' for the settings application and a call for the
+// voice-call application; none of them answers, so the dialler stays.
+TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
+  EXPECT_EQ(KN_STOP_IDLE, AppsRig(
+                              [] {
+                                auto typeKeys = [](const char* keys) {
+                                  for (const char* k = keys; *k != 0; ++k) Tap((UINT16)*k);
+                                };
+                                typeKeys("*#1234#");
+                                EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+                                Tap(VK_HP_CLEAR);  // back to an empty number, key by key
+                                for (int i = 0; i < 7; ++i) Tap(VK_HP_CLEAR);
+                                typeKeys("**04*1111*2222*2222#");
+                                for (int i = 0; i < 20; ++i) Tap(VK_HP_CLEAR);
+                                wstest::Key(EV_KEY_PRESSED, VK_HP_SHARP);
+                                wstest::AdvanceMs(20);
+                                wstest::Key(EV_KEY_LONGPRESSED, VK_HP_SHARP);
+                                wstest::AdvanceMs(20);
+                                wstest::Key(EV_KEY_RELEASED, VK_HP_SHARP);
+                                wstest::AdvanceMs(20);
+                                Tap(VK_HP_CLEAR);
+                                typeKeys("0123");
+                                Tap(VK_HP_SEND);
+                                wstest::AdvanceMs(50);
+                                std::vector<std::string> seen;
+                                for (size_t i = 0; i < AppsRequestCount(); ++i) {
+                                  const AppsRequest* r = AppsRequestAt(i);
+                                  char line[96];
+                                  std::snprintf(line, sizeof line, "%06x %08x %s %d", r->did,
+                                                r->action, r->text, r->bHandled);
+                                  seen.push_back(line);
+                                }
+                                EXPECT_EQ(seen, (std::vector<std::string>{
+                                                    "111008 11100802 *# 0",
+                                                    "111008 11100802 *#1234# 0",
+                                                    "111008 11100802 **04*1111*2222*2222# 0",
+                                                    "111007 11100764 **04*1111*2222*2222# 0",
+                                                    "111009 11100951  0",
+                                                    "111350 11135001 0123 0",
+                                                }));
+                                EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+                              },
+                              true, false));
 }
 
 // ---- The main menu ----------------------------------------------------------------------------
