@@ -78,6 +78,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "Bml.h"
 #include "BootMgr.h"
 #include "DiagMgr.h"
@@ -90,6 +94,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
+#include "OemMemMap.h"
 #include "OemSysException.h"
 #include "OsAL.h"
 #include "RsrcMgr.h"
@@ -682,6 +687,24 @@ alignas(2 << 20) [[gnu::used]] char gStaticDataHugeAlign;
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
+// A reset ends the run with the board's RAM as the phone left it: whatever
+// was open then (an application's windows, with their text objects in host
+// memory) is never closed, as on the phone, where the memory is simply
+// gone. The host memory those objects hold is reachable from the board's
+// RAM only, which the leak check does not read; it reads it now, so a
+// reset is not taken for leaks of the host program's own.
+void KeepBoardRamAtReset() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (int i = 0; i < MEMMAP_REGION_COUNT; ++i) {
+    const auto region = static_cast<OemMemMapRegion>(i);
+    const OemMemMapKind kind = OemMemMapKindOf(region);
+    void* host = OemMemMapHostBase(region);
+    if (host != nullptr && (kind == MEMMAP_KIND_RAM || kind == MEMMAP_KIND_SHARED))
+      __lsan_register_root_region(host, OemMemMapSize(region));
+  }
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -768,6 +791,7 @@ int main(int argc, char** argv) {
   }
   if (reason == KN_STOP_RESET) {
     std::printf("[handset] reset: %s\n", BoardLastPowerReason().c_str());
+    KeepBoardRamAtReset();
     return 3;
   }
   std::fprintf(stderr, "handset: run ended (%d): %s\n", static_cast<int>(reason), KnLastStopText());
