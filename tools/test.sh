@@ -4,7 +4,7 @@
 # the figures CI's time budget is planned on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+tools/deps.sh --tests
 preset=${PRESET:-ci}
 jobs=${JOBS:-$(nproc)}
 

@@ -134,8 +134,9 @@ void BM_ProgramStartOnly(benchmark::State& state) {
 BENCHMARK(BM_ProgramStartOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 
 // `tools/run.sh` on a built tree: the script over this benchmark's build
-// directory (a first run outside the timing builds and stamps it), then
-// the same normal boot.
+// directory (a first run outside the timing builds and stamps it, and takes
+// the fresh board through its factory path and reset to a normal boot),
+// then the same normal boot.
 void BM_RunScriptNormalBoot(benchmark::State& state) {
   const fs::path board = BoardDir("script");
   const std::string script = std::string(HANDSET_SOURCE_DIR) + "/tools/run.sh";
@@ -143,8 +144,7 @@ void BM_RunScriptNormalBoot(benchmark::State& state) {
   std::vector<std::string> args = {script,          "--board", board.string(), "--seconds", "1",
                                    "--debug-level", "0"};
   fs::remove_all(board);
-  if (Run(args, env).status != 3 || Run(args, env).status != 0)
-    state.SkipWithError("the script's first runs failed");
+  if (Run(args, env).status != 0) state.SkipWithError("the script's first runs failed");
   TimeRuns(state, args, env, 400, [](int rc) { return rc == 0; });
   fs::remove_all(board);
 }

@@ -1,6 +1,7 @@
 // The handset program:
-//   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]
-//           [--screenshot FILE] [--input FILE]
+//   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]
+//           [--time "YYYY-MM-DD HH:MM:SS"|now] [--factory-download] [--screenshot FILE]
+//           [--input FILE]
 //
 // Opens (or creates) the board directory and its NAND image, then starts
 // the phone in place of the baseband's start-up: orvelInitHeap before the
@@ -15,9 +16,28 @@
 //
 // Every option is checked before anything is touched: an unknown option, a
 // missing value, or a value that is not a plain decimal number in its range
-// prints the usage and ends with exit code 2. `--board` creates only the
-// last folder of DIR (the default "var/board" is the program's own, so its
-// parent is made as well).
+// prints the usage and ends with exit code 2. A value may also follow its
+// option after "=" ("--seconds=5"). `--board` creates only the last folder
+// of DIR (the default "var/board" is the program's own, so its parent is
+// made as well).
+//
+// One run per board: before anything of the board is read, the program
+// takes an exclusive advisory lock on "board.lock" in the board directory
+// (the kernel drops it when the process ends, however it ends, so a killed
+// run leaves no stale lock). A second run on a board in use ends at once
+// with exit code 1, naming the board and the process holding it, and
+// touches nothing.
+//
+// The board's real-time clock goes on from where the board's last run left
+// it; a board without a saved clock starts at the host's time (UTC; the
+// phone shows it in the time zone of its settings). `--time` sets it for
+// this run to the given UTC time, `--time now` to the host's time.
+//
+// The power record "power.txt" of the board says "running" while a run
+// goes on and, once the NAND image is saved, how the run ended ("power-off",
+// "reset" or "stopped") with the reason and whether the boot was a normal
+// one (board/Board.h); a run that is killed or aborts leaves "running",
+// never an orderly end. An abort ends the run with exit code 1.
 //
 // A fresh board (no NAND image yet) gets the factory download the phone
 // leaves the line with: the NAND low-level formatted with the board's
@@ -56,8 +76,8 @@
 // black while the panel is asleep or off.
 //
 // Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
-// 1 a board that cannot be opened or is refused, or any other end of the
-// run, 2 usage.
+// 1 a board that cannot be opened, is refused or is in use by another run,
+// a NAND image that cannot be saved, or any other end of the run, 2 usage.
 //
 // Relies on the host kernel, the host board and NAND model, the block
 // management layer (factory download and the image check), the NV manager
@@ -69,6 +89,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -103,6 +124,7 @@
 #include "SystemImages.h"
 #include "board/Board.h"
 #include "board/BoardInput.h"
+#include "board/BoardRtc.h"
 #include "kernel/Kernel.h"
 #include "nand/NandChip.h"
 #include "nand/NandMmio.h"
@@ -118,6 +140,9 @@ int gDebugLevel = -1;
 // Virtual seconds after the boot manager runs before the scripted fatal
 // report (-1: none, the power-off instead).
 INT64 gFatalAfter = -1;
+// The start-up got through its early part on the normal path: the boot was
+// a normal one.
+bool gNormalBoot = false;
 
 // The longest scripted run: the sleep before the power-off is one kernel
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
@@ -126,18 +151,23 @@ constexpr int kMaxDebugLevel = SYS_DEBUG_LEVEL_HIGH;
 
 constexpr const char* kUsage =
     "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]\n"
-    "               [--factory-download] [--screenshot FILE] [--input FILE]\n"
+    "               [--time \"YYYY-MM-DD HH:MM:SS\"|now] [--factory-download]\n"
+    "               [--screenshot FILE] [--input FILE]\n"
     "  --board DIR         board directory (default var/board); only its last folder is created\n"
     "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default "
     "10)\n"
     "  --debug-level L     store L (0, 1 or 2) as the phone's debug level (default: the board's)\n"
     "  --fatal-after N     a fatal report N virtual seconds after boot, in place of the power-off\n"
+    "  --time T            set the phone's clock for this run: the UTC time\n"
+    "                      \"YYYY-MM-DD HH:MM:SS\" (1980 to 2030) or \"now\" (the host's time);\n"
+    "                      by default it goes on from where the board's last run left it\n"
     "  --factory-download  replace the board's NAND image with a fresh factory download\n"
     "                      (everything stored on the phone is lost)\n"
     "  --screenshot FILE   write the panel as a PNG to FILE when the run ends\n"
     "  --input FILE        input script: \"<ms> <kind> <key or point>\" a line (keys, slide,\n"
     "                      headset button, touch); \"<ms> shot NAME\" writes NAME.png of the\n"
-    "                      screen as seen into the board directory\n";
+    "                      screen as seen into the board directory\n"
+    "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
 // The usage, then the key names an input script may use.
 void PrintUsage(FILE* out) {
@@ -160,7 +190,17 @@ void Log(const char* format, ...) {
   va_end(args);
 }
 
-void BootLogLine(const char* line) { Log("%s", line); }
+// A boot-log line, unless the debug print has just put the same line on
+// the console (at debug levels above 0 it prints the start-up's lines
+// itself, with its own prefix): each line is printed once.
+void BootLogLine(const char* line) {
+  if (!BoardUartMuted()) {
+    const std::string last = BoardUartLastLine();
+    const size_t n = std::strlen(line);
+    if (n > 0 && last.size() >= n && last.compare(last.size() - n, n, line) == 0) return;
+  }
+  Log("%s", line);
+}
 
 // The input script given with --input (empty: none).
 std::vector<BoardInputStep> gInputSteps;
@@ -393,6 +433,9 @@ void ScriptTask(DWORD /*param*/) {
 BOOL PreInit() {
   Log("orvelTaskPreInit");
   const BOOL ok = orvelTaskPreInit();
+  // The early start-up returns only on the normal path (the factory path
+  // ends in a reset), and TRUE when it got through.
+  gNormalBoot = ok != FALSE;
   // The start-up sets the debug level from the NV item when it reads the
   // debug configuration; a level given on the command line is stored there
   // first (its trace-level byte kept), so it holds for the whole run and
@@ -471,6 +514,8 @@ struct Options {
   bool defaultBoard = true;
   bool factoryDownload = false;
   std::string screenshot;  // the panel as a PNG here when the run ends
+  bool setTime = false;    // --time given: the clock starts the run at `time`
+  uint32_t time = 0;       // UTC seconds from 1900
 };
 
 // Reads the command line into the options and the globals above; returns
@@ -478,25 +523,41 @@ struct Options {
 int ParseOptions(int argc, char** argv, Options* o) {
   o->board = BoardDefaultDirectory();
   for (int i = 1; i < argc; ++i) {
-    const char* opt = argv[i];
-    if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
-      PrintUsage(stdout);
-      return 0;
+    // "--name=value" is "--name value".
+    std::string name = argv[i];
+    const char* value = nullptr;
+    std::string inlineValue;
+    const size_t eq = name.find('=');
+    const bool hasInline = name.compare(0, 2, "--") == 0 && eq != std::string::npos;
+    if (hasInline) {
+      inlineValue = name.substr(eq + 1);
+      name.erase(eq);
+      value = inlineValue.c_str();
     }
-    if (std::strcmp(opt, "--factory-download") == 0) {
+    const char* opt = name.c_str();
+    const bool help = name == "--help" || name == "-h";
+    if (help || name == "--factory-download") {
+      if (hasInline) return Usage("takes no value", opt, value);
+      if (help) {
+        PrintUsage(stdout);
+        return 0;
+      }
       o->factoryDownload = true;
       continue;
     }
-    bool board = std::strcmp(opt, "--board") == 0;
-    bool seconds = std::strcmp(opt, "--seconds") == 0;
-    bool level = std::strcmp(opt, "--debug-level") == 0;
-    bool fatal = std::strcmp(opt, "--fatal-after") == 0;
-    bool shot = std::strcmp(opt, "--screenshot") == 0;
-    bool input = std::strcmp(opt, "--input") == 0;
-    if (!board && !seconds && !level && !fatal && !shot && !input)
-      return Usage("unknown option", opt);
-    if (i + 1 >= argc) return Usage("a value is missing", opt);
-    const char* value = argv[++i];
+    bool board = name == "--board";
+    bool seconds = name == "--seconds";
+    bool level = name == "--debug-level";
+    bool fatal = name == "--fatal-after";
+    bool shot = name == "--screenshot";
+    bool input = name == "--input";
+    bool time = name == "--time";
+    if (!board && !seconds && !level && !fatal && !shot && !input && !time)
+      return Usage("unknown option", argv[i]);
+    if (!hasInline) {
+      if (i + 1 >= argc) return Usage("a value is missing", opt);
+      value = argv[++i];
+    }
     if (input) {
       std::string why;
       if (!BoardInputParseFile(value, &gInputSteps, &why)) return Usage(why.c_str(), opt, value);
@@ -507,6 +568,14 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (*value == 0) return Usage("the board directory is empty", opt, value);
       o->board = value;
       o->defaultBoard = false;
+    } else if (time) {
+      if (std::strcmp(value, "now") == 0) {
+        o->time = BoardRtcHostSeconds();
+      } else if (!BoardRtcParseTime(value, &o->time)) {
+        return Usage("not a UTC time \"YYYY-MM-DD HH:MM:SS\" from 1980 to 2030, nor \"now\"", opt,
+                     value);
+      }
+      o->setTime = true;
     } else if (seconds) {
       if (!ParseNumber(value, kMaxRunSeconds, &gRunSeconds))
         return Usage("not a whole number of seconds from 0 to 2097151", opt, value);
@@ -522,6 +591,35 @@ int ParseOptions(int argc, char** argv, Options* o) {
     }
   }
   return -1;
+}
+
+// ---- One run per board -----------------------------------------------------------
+
+// Takes the board's lock (board/Board.h). False after printing why, naming
+// the holder when another run has the board.
+bool LockBoard(const std::string& dir) {
+  int holder = 0;
+  std::string why;
+  if (BoardLockDirectory(dir, &holder, &why)) return true;
+  if (holder <= 0) {
+    std::fprintf(stderr, "handset: %s\n", why.c_str());
+    return false;
+  }
+  // The holder's program name, when the host tells it.
+  std::string comm;
+  char buf[64] = {};
+  const std::string commPath = "/proc/" + std::to_string(holder) + "/comm";
+  FILE* f = std::fopen(commPath.c_str(), "r");
+  if (f != nullptr) {
+    if (std::fgets(buf, sizeof buf, f) != nullptr) comm = buf;
+    std::fclose(f);
+  }
+  while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r')) comm.pop_back();
+  std::fprintf(stderr,
+               "handset: the board %s is in use by another run (process %d%s%s); one run at a "
+               "time can use a board. Nothing was changed.\n",
+               dir.c_str(), holder, comm.empty() ? "" : ", ", comm.c_str());
+  return false;
 }
 
 // ---- Board directory and NAND image -------------------------------------------
@@ -687,6 +785,17 @@ alignas(2 << 20) [[gnu::used]] char gStaticDataHugeAlign;
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
+// An abort: a model of the board found that the run cannot go on (its NAND
+// image changed under it, say) and said why. The run ends with exit code 1,
+// as every end that is neither a power-off nor a reset does; the board's
+// power record keeps saying "running", since the run did not end in order.
+extern "C" void OnAbort(int /*signal*/) {
+  static const char kText[] = "handset: the run was aborted; it did not end in order\n";
+  const ssize_t written = write(2, kText, sizeof kText - 1);
+  (void)written;
+  _exit(1);
+}
+
 // A reset ends the run with the board's RAM as the phone left it: whatever
 // was open then (an application's windows, with their text objects in host
 // memory) is never closed, as on the phone, where the memory is simply
@@ -714,10 +823,21 @@ int main(int argc, char** argv) {
   if (rc >= 0) return rc;
   const std::string& dir = opt.board;
   if (!MakeBoardDirectory(dir, opt.defaultBoard)) return 1;
+  if (!LockBoard(dir)) return 1;
+  std::signal(SIGABRT, OnAbort);
   if (!BoardOpen(dir)) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;
   }
+  // The clock at power-on: where the board's last run left it, the host's
+  // time on a board without a saved clock, or the time asked for. It is
+  // saved at the run's power-off or reset, so a refused image leaves the
+  // board as it was. The factory download's process starts from it too.
+  const bool clockSaved = BoardRtcLoad();
+  if (opt.setTime)
+    BoardRtcPowerOnAt(opt.time);
+  else if (!clockSaved)
+    BoardRtcPowerOnAt(BoardRtcHostSeconds());
 
   // The board's NAND chip, kept in the board directory: a missing image is
   // a fresh board, an existing one is used only when it passes the checks.
@@ -765,12 +885,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "handset: the MMU could not be set up\n");
     return 1;
   }
+  // Until the run has ended and its state is saved, the board says that a
+  // run is going on: a run killed or aborted before then leaves it so.
+  if (!BoardWritePowerRecord("running", "the run has not ended", false))
+    std::fprintf(stderr, "handset: cannot write the power record in %s\n", dir.c_str());
   Log("orvelInitHeap");
   orvelInitHeap();
   KnConfig cfg;
   KnStopReason reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
-  if (!chip->Save())
-    std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
+  const bool saved = chip->Save();
+  if (!saved) std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
   hostnand::NandSetBoardChip(nullptr);
   if (!opt.screenshot.empty()) {
     if (PanelWritePng(opt.screenshot))
@@ -785,15 +909,24 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "handset: cannot write %s\n", png.c_str());
   }
+  // What is stored on the phone is kept only with the NAND image: a run
+  // whose image could not be saved lost it, whatever its end.
+  if (!saved) {
+    BoardWritePowerRecord("stopped", "the NAND image could not be saved", gNormalBoot);
+    return 1;
+  }
   if (reason == KN_STOP_POWER_OFF) {
+    BoardWritePowerRecord("power-off", BoardLastPowerReason(), gNormalBoot);
     std::printf("[handset] powered off\n");
     return 0;
   }
   if (reason == KN_STOP_RESET) {
+    BoardWritePowerRecord("reset", BoardLastPowerReason(), gNormalBoot);
     std::printf("[handset] reset: %s\n", BoardLastPowerReason().c_str());
     KeepBoardRamAtReset();
     return 3;
   }
+  BoardWritePowerRecord("stopped", KnLastStopText(), gNormalBoot);
   std::fprintf(stderr, "handset: run ended (%d): %s\n", static_cast<int>(reason), KnLastStopText());
   return 1;
 }

@@ -2,9 +2,11 @@
 //
 // Image_GIF_Decode walks the blocks twice: the first pass finds the images
 // before the wanted one and their disposal methods, the second draws from
-// the last full-screen "restore to background" frame on. Each image is LZW
-// decoded one line at a time and every destination row that the row map
-// takes from that screen row is composed from it.
+// the last full-screen "restore to background" frame on, passing over the
+// earlier frames that "restore to previous" (they leave the canvas as they
+// found it). Each image is LZW decoded one line at a time and every
+// destination row that the row map takes from that screen row is composed
+// from it; a transparent pixel keeps what the buffer holds.
 #include "Image_GIF.h"
 
 #include <cstring>
@@ -44,6 +46,8 @@ struct GIF_IMAGE_HEADER_t {
 };
 
 constexpr UINT32 kScreenHeader = 13;
+constexpr UINT8 kDisposeToBackground = 2;
+constexpr UINT8 kDisposeToPrevious = 3;
 constexpr UINT32 kColorMapBytes = 768;
 constexpr UINT8 kNetscape[15] = {0xFF, 0x0B, 'N', 'E', 'T', 'S',  'C', 'A',
                                  'P',  'E',  '2', '.', '0', 0x03, 0x01};
@@ -182,8 +186,10 @@ inline void PutPixel(const GIF_GLOBAL_HEADER_t* g, UINT8* out, UINT32 index, boo
       if (!transparent) std::memcpy(out, e, 3);
       break;
     case IMAGE_TYPE_COLOR_ARGB: {
-      const UINT32 v =
-          (transparent ? 0u : 0xFFu) << 24 | (UINT32)e[0] << 16 | (UINT32)e[1] << 8 | e[2];
+      // A transparent pixel shows what earlier frames left, in ARGB as in
+      // every other colour output; writing alpha 0 would wipe them.
+      if (transparent) break;
+      const UINT32 v = 0xFFu << 24 | (UINT32)e[0] << 16 | (UINT32)e[1] << 8 | e[2];
       std::memcpy(out, &v, 4);
       break;
     }
@@ -450,7 +456,7 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
     switch (NextImage(c, &gce, &hasGce)) {
       case BLOCK_IMAGE: {
         GIF_IMAGE_HEADER_t h;
-        disposal[i] = hasGce ? gce.nDisposalFlag : 2;
+        disposal[i] = hasGce ? gce.nDisposalFlag : kDisposeToBackground;
         if (!SkipImage(c, &h)) {  // the data ends inside this image
           result = IMAGE_NO_ERROR;
           draw = false;
@@ -477,7 +483,7 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
   if (draw) {
     INT32 start = 0;
     for (INT32 k = n - 1; k >= 0; --k)
-      if (disposal[k] == 2 && covers[k]) {
+      if (disposal[k] == kDisposeToBackground && covers[k]) {
         start = k + 1;
         break;
       }
@@ -494,7 +500,9 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
         break;
       }
       g.pGCE = hasGce ? &gce : nullptr;
-      if (i < start) {
+      // A frame before frame n that restores what it covered ("restore to
+      // previous") leaves the canvas as it found it: it is not drawn.
+      if (i < start || (i < n && disposal[i] == kDisposeToPrevious)) {
         GIF_IMAGE_HEADER_t h;
         if (!SkipImage(c, &h)) break;
         continue;
@@ -511,7 +519,7 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
         result = IMAGE_NO_ERROR;
         break;
       }
-      if (disposal[i] == 2 && !coversScreen) {
+      if (disposal[i] == kDisposeToBackground && !coversScreen) {
         Cursor d{pSrc, length, at};
         GIF_IMAGE_HEADER_t h;
         if (ReadImageHeader(d, &h)) {

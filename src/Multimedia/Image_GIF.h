@@ -1,8 +1,10 @@
 // The media middleware's GIF decoder: one frame of a GIF87a or GIF89a file
 // held in memory drawn into the caller's buffer, scaled into the paint's
 // destination rectangle (in logical-screen coordinates), the frames before
-// it composed in order with their transparency and the disposal "restore to
-// background"; frame counts and the loop count of animations.
+// it composed in order with their transparency (a transparent pixel keeps
+// what the buffer holds, in every colour output) and the disposals "restore
+// to background" and "restore to previous"; frame counts and the loop count
+// of animations.
 //
 // Relies on: the LZW decoder, the scale maps, the memory manager.
 #pragma once

@@ -1,10 +1,15 @@
 // The PNG decoder of the image middleware (Image_PNG.h).
 //
-// The picture is inflated row by row into two row buffers (the current row
-// and the one above it, for the filters); an interlaced picture is first
-// gathered pass by pass into a frame of packed source rows. Each needed
-// source row is then composed into the destination by the blend function of
-// its colour type and the output type.
+// Before anything is drawn the chunks are checked as the PNG format asks:
+// every chunk's CRC, no critical chunk the decoder does not know, a PLTE of
+// whole entries (1 to 256), and a PLTE before the first IDAT of a palette
+// picture. The picture is then inflated row by row into two row buffers
+// (the current row and the one above it, for the filters); an interlaced
+// picture is first gathered pass by pass into a frame of packed source
+// rows. Every inflated row of a palette picture whose palette is shorter
+// than its indices can reach is checked for an index past the palette.
+// Each needed source row is then composed into the destination by the blend
+// function of its colour type and the output type.
 #include "Image_PNG.h"
 
 #include <cstring>
@@ -62,6 +67,59 @@ inline UINT32 Be32(const UINT8* p) {
 }
 inline UINT32 Be16(const UINT8* p) { return (UINT32)p[0] << 8 | p[1]; }
 inline bool IsType(const UINT8* p, const char* t) { return std::memcmp(p, t, 4) == 0; }
+
+// ---- Chunk checks --------------------------------------------------------------------
+
+// CRC-32 of the PNG format (ISO 3309, reflected, polynomial 0xEDB88320),
+// over a chunk's type and data.
+struct CrcTable {
+  UINT32 v[256];
+  constexpr CrcTable() : v() {
+    for (UINT32 n = 0; n < 256; ++n) {
+      UINT32 c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      v[n] = c;
+    }
+  }
+};
+constexpr CrcTable kCrc;
+
+UINT32 Crc32(const UINT8* p, UINT32 n) {
+  UINT32 c = 0xFFFFFFFFu;
+  for (UINT32 i = 0; i < n; ++i) c = kCrc.v[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+constexpr UINT32 kMaxPaletteBytes = 3 * 256;
+
+// The chunks from IHDR up to IEND, or up to the end of the data: false when
+// a chunk's CRC is wrong, when a critical chunk (type's first letter upper
+// case) is none of IHDR, PLTE, IDAT and IEND, when a PLTE is not 1 to 256
+// whole entries, or when a palette picture reaches IDAT without a PLTE. A
+// chunk that runs past the data ends the check; the chunk walk of the
+// decode refuses it.
+bool ChunksAreSound(const UINT8* data, UINT32 length, UINT16 colorType) {
+  const bool palette = (colorType >> 8) == 3;
+  bool plte = false;
+  UINT32 pos = 8;
+  while (pos <= length && length - pos >= 12) {
+    const UINT32 len = Be32(data + pos);
+    if (len > length - pos - 12) return true;
+    const UINT8* type = data + pos + 4;
+    if (Crc32(type, len + 4) != Be32(type + 4 + len)) return false;
+    if (IsType(type, "IEND")) return true;
+    if (IsType(type, "PLTE")) {
+      if (len == 0 || len % 3 != 0 || len > kMaxPaletteBytes) return false;
+      plte = true;
+    } else if (IsType(type, "IDAT")) {
+      if (palette && !plte) return false;
+    } else if ((type[0] & 0x20) == 0 && !IsType(type, "IHDR")) {
+      return false;  // a critical chunk this decoder cannot honour
+    }
+    pos += len + 12;
+  }
+  return true;
+}
 
 UINT32 BitsPerPixel(UINT16 code) {
   switch (code) {
@@ -147,7 +205,8 @@ inline Px Fetch(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT32 x) {
       p.mode = PX_KEYED;
   } else if constexpr (type == 3) {
     const UINT32 index = depth == 8 ? row[x] : Bits(row, x, depth);
-    // An index outside the palette is black.
+    // Inflated rows were checked against the palette; the bound only keeps
+    // the look-up inside it.
     if (index < g.nPalletteSize) {
       const UINT8* e = g.pPalletee + 3 * index;
       p.r = e[0], p.g = e[1], p.b = e[2];
@@ -387,13 +446,26 @@ class PictureDecoder {
     if (type != 3) g_.nRnsSize = 0;  // per-index alpha only for palettes
   }
 
-  // Inflates the next row of n bytes (after its filter byte) into rows_[0]
-  // and unfilters it against rows_[1].
-  bool NextRow(UINT32 n) {
+  // Whether every index of a row of `pixels` palette indices lies inside
+  // the palette; always so when the palette covers every index the depth
+  // can hold, and for other colour types.
+  bool IndicesInPalette(const UINT8* row, UINT32 pixels) const {
+    const UINT32 depth = g_.nColorType & 0xFF;
+    if ((g_.nColorType >> 8) != 3 || g_.nPalletteSize >= (1u << depth)) return true;
+    for (UINT32 x = 0; x < pixels; ++x)
+      if ((depth == 8 ? row[x] : Bits(row, x, depth)) >= g_.nPalletteSize) return false;
+    return true;
+  }
+
+  // Inflates the next row of n bytes (after its filter byte) holding
+  // `pixels` pixels into rows_[0] and unfilters it against rows_[1]; false
+  // for a damaged stream or an index past the palette.
+  bool NextRow(UINT32 n, UINT32 pixels) {
     UINT8* cur = rows_[0];
     IFLT_SetOutput(inflater_, cur - 1, n + 1);
     if (IFLT_Inflate(inflater_) != IFLT_OK) return false;
     if (!Unfilter(cur, rows_[1], n, g_.nInterval)) return false;
+    if (!IndicesInPalette(cur, pixels)) return false;
     UINT8* t = rows_[0];
     rows_[0] = rows_[1];
     rows_[1] = t;  // the row just decoded is now the row above
@@ -404,7 +476,7 @@ class PictureDecoder {
     INT64 decoded = -1;  // source rows decoded so far - 1
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
       while (decoded < rowMap_[r]) {
-        if (!NextRow(rowBytes_)) return false;
+        if (!NextRow(rowBytes_, g_.nWidth)) return false;
         ++decoded;
       }
       PNG_BlendLine(g_, rows_[1], dst_, p_, colMap_, r);
@@ -426,7 +498,7 @@ class PictureDecoder {
       const UINT32 n = (UINT32)RowBytes(g_, cols);
       std::memset(rows_[1], 0, n);  // each pass starts with no row above
       for (UINT32 j = 0; j < passRows; ++j) {
-        if (!NextRow(n)) return false;
+        if (!NextRow(n, cols)) return false;
         const UINT8* src = rows_[1];
         UINT8* line = frame_ + (UINT64)(pass.rowStart + j * pass.rowStep) * rowBytes_;
         for (UINT32 i = 0; i < cols; ++i) {
@@ -488,6 +560,7 @@ IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
   if (pDst == nullptr ||
       !Image_PaintFitsPicture(pPaint, (INT32)g.nWidth, (INT32)g.nHeight, bpp > 0 ? bpp : 1))
     return IMAGE_ERR_INVALID_INPUT;
+  if (!ChunksAreSound(pSrc, length, g.nColorType)) return IMAGE_ERR_CORRUPTED_DATA;
   bool decoded = false;
   UINT32 pos = kFirstChunk;
   while (pos <= length && length - pos >= 12) {

@@ -4,10 +4,13 @@
 // offset rectangle. giflib decodes every frame's raster (DGifSlurp); the
 // expected screen is composed from those rasters in the decoder's order:
 // drawing from the frame after the last full-screen "restore to background"
-// frame, transparent pixels keeping what the buffer held, a frame without
-// a control extension or with disposal 2 restored to the background colour
-// when it does not cover the screen. A plain animation is also compared
-// with giflib's own gif2rgb.
+// frame, transparent pixels keeping what the buffer held (in ARGB too), a
+// frame without a control extension or with disposal 2 restored to the
+// background colour when it does not cover the screen, a frame with
+// disposal 3 ("restore to previous") leaving the screen as it found it. A
+// plain animation is also compared with giflib's own gif2rgb, and an
+// animation of transparent frames that restore to previous with Pillow's
+// composition of every frame (judges/gif_frames.py).
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -121,11 +124,11 @@ void ComposeWithGiflib(const Bytes& file, int n, IMAGE_TYPE_t kind, Bytes& scree
   const int w = gif->SWidth, bpp = Image_DefaultBytesPerPixel(kind);
   auto put = [&](int x, int y, const GifColorType& c, bool transparent) {
     uint8_t* px = screen.data() + ((size_t)y * w + x) * bpp;
+    if (transparent) return;  // the buffer keeps what it held
     if (kind == IMAGE_TYPE_COLOR_ARGB) {
-      const uint32_t v = (transparent ? 0u : 0xFFu) << 24 | (uint32_t)c.Red << 16 |
-                         (uint32_t)c.Green << 8 | c.Blue;
+      const uint32_t v = 0xFFu << 24 | (uint32_t)c.Red << 16 | (uint32_t)c.Green << 8 | c.Blue;
       std::memcpy(px, &v, 4);
-    } else if (!transparent) {
+    } else {
       if (kind == IMAGE_TYPE_COLOR_888) {
         px[0] = c.Red, px[1] = c.Green, px[2] = c.Blue;
       } else {
@@ -153,6 +156,7 @@ void ComposeWithGiflib(const Bytes& file, int n, IMAGE_TYPE_t kind, Bytes& scree
     }
   }
   for (int i = start; i <= n && i < gif->ImageCount; ++i) {
+    if (i < n && disposal[i] == 3) continue;  // drawn, then put back as it was
     const SavedImage& im = gif->SavedImages[i];
     const GifImageDesc& d = im.ImageDesc;
     const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
@@ -213,6 +217,9 @@ GifSpec Animation(uint32_t seed) {
       FrameSpec{1, 1, 6, 6, false, false, -1, -1, 0},  // no control extension: restored
       FrameSpec{0, 0, 24, 16, true, false, 1, 2, 40},  // full screen, restored: a new start
       FrameSpec{5, 4, 9, 9, false, false, 0, 1, 50},
+      FrameSpec{2, 3, 15, 10, false, false, 4, 3, 60},  // restored to what it covered
+      FrameSpec{4, 2, 10, 8, true, true, 3, 3, 70},     // the same, local and interlaced
+      FrameSpec{6, 5, 12, 8, false, false, 6, 1, 80},
   };
   return s;
 }
@@ -310,6 +317,85 @@ TEST(GifAnimation, MatchesGif2rgbForPlainFrames) {
                                  IMAGE_TYPE_COLOR_888, &p, &frame),
                 0);
       EXPECT_EQ(mine, rgb) << "frame " << n;
+    }
+  });
+}
+
+// Pillow's composition of every frame of `file` (w x h RGBA bytes a frame),
+// through judges/gif_frames.py; empty, with a test failure, when the judge
+// could not run.
+std::vector<Bytes> FramesFromPillow(const Bytes& file, int w, int h, hosttools::TempDir& dir) {
+  const std::string in = dir.Path("judge.gif"), out = dir.Path("judge.rgba");
+  EXPECT_TRUE(WriteFile(in, file));
+  const hosttools::CmdResult r =
+      hosttools::RunArgs({MULTIMEDIA_PYTHON, MULTIMEDIA_JUDGES_DIR "/gif_frames.py", in, out});
+  EXPECT_EQ(r.status, 0) << "Pillow (python3-pil, tools/deps.sh --tests) must compose the frames:\n"
+                         << r.out;
+  if (r.status != 0) return {};
+  const Bytes all = ReadFile(out);
+  const size_t frameBytes = (size_t)w * h * 4;
+  std::vector<Bytes> frames;
+  for (size_t at = 0; at + frameBytes <= all.size(); at += frameBytes)
+    frames.emplace_back(all.begin() + (long)at, all.begin() + (long)(at + frameBytes));
+  EXPECT_EQ(frames.size() * frameBytes, all.size());
+  return frames;
+}
+
+TEST(GifAnimation, RestoreToPreviousOverTransparentFramesComposesAsPillowDoes) {
+  // Four colours, so about a quarter of every frame is its transparent
+  // index showing the frames below; frames that restore to previous in
+  // between, one of them with a local palette and interlaced, and an opaque
+  // part-screen frame restored to the background colour (where Pillow and
+  // the decoder's reading of "restore to background" agree). The first
+  // frame covers the screen opaquely, so what the buffer held before does
+  // not matter.
+  GifSpec s;
+  s.width = 24, s.height = 16, s.colors = 4, s.background = 1, s.loops = 0, s.seed = 21;
+  s.frames = {
+      FrameSpec{0, 0, 24, 16, false, false, -1, 1, 10},
+      FrameSpec{3, 2, 10, 7, false, false, 2, 3, 10},
+      FrameSpec{8, 5, 12, 9, true, true, 1, 3, 10},
+      FrameSpec{1, 1, 6, 6, false, false, 0, 1, 10},
+      FrameSpec{5, 4, 9, 9, false, false, 3, 3, 10},
+      FrameSpec{0, 0, 24, 16, false, false, 2, 1, 10},  // the whole screen, a quarter see-through
+      FrameSpec{10, 3, 8, 8, false, false, 1, 0, 10},   // no disposal given
+      FrameSpec{2, 6, 20, 9, false, false, 3, 3, 10},
+      FrameSpec{12, 0, 12, 12, true, false, 5, 1, 10},
+      FrameSpec{3, 9, 7, 5, false, false, -1, 2, 10},  // opaque, restored to the background
+      FrameSpec{1, 2, 20, 12, false, false, 2, 1, 10},
+  };
+  const Bytes file = MakeGif(s);
+  hosttools::TempDir dir("gif-pillow");
+  const std::vector<Bytes> judged = FramesFromPillow(file, s.width, s.height, dir);
+  ASSERT_EQ(judged.size(), s.frames.size());
+  RunPlatform([&] {
+    const int w = s.width, h = s.height;
+    for (int n = 0; n < (int)s.frames.size(); ++n) {
+      for (IMAGE_TYPE_t kind : {IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB}) {
+        const int bpp = Image_DefaultBytesPerPixel(kind);
+        Bytes buf = Prefilled(kind, w, h, 40u + (uint32_t)n);
+        PAINT_PARM_t p = WholePaint(w, h, bpp);
+        INT32 frame = n;
+        EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), kind, &p, &frame),
+                  IMAGE_NO_ERROR);
+        int bad = 0, first = -1;
+        for (int i = 0; i < w * h; ++i) {
+          const uint8_t* j = judged[n].data() + (size_t)i * 4;  // R, G, B, A
+          const uint8_t* px = buf.data() + (size_t)i * bpp;
+          bool same;
+          if (kind == IMAGE_TYPE_COLOR_888) {
+            same = px[0] == j[0] && px[1] == j[1] && px[2] == j[2];
+          } else {
+            uint32_t v;
+            std::memcpy(&v, px, 4);
+            same = v == ((uint32_t)j[3] << 24 | (uint32_t)j[0] << 16 | (uint32_t)j[1] << 8 | j[2]);
+          }
+          if (!same && bad++ == 0) first = i;
+        }
+        EXPECT_EQ(bad, 0) << "frame " << n << " kind " << (int)kind << ": " << bad
+                          << " pixels differ, the first at (" << first % w << ", " << first / w
+                          << ")";
+      }
     }
   });
 }

@@ -1,13 +1,16 @@
 // Seeded fuzz run of the decoders: damaged PNG, GIF, WBMP and JPEG files
 // (bytes flipped, runs overwritten, cut short, pieces duplicated or
 // removed, header sizes changed) decoded through the image API into a
-// bounded buffer. Every case must end with a result, without a sanitizer
+// bounded buffer; half of the damaged PNG files get their chunk CRCs made
+// right again, so that they reach the decoder past its CRC check. Every
+// case must end with a result, without a sanitizer
 // report and within two seconds of processor time (the thread's own time,
 // so a loaded machine does not trip it). Cases a format: MULTIMEDIA_FUZZ_CASES
 // (default 26000, so the four formats make over 100,000), seed
 // MULTIMEDIA_FUZZ_SEED.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +75,18 @@ Bytes Mutate(const Bytes& seed, std::mt19937& rng) {
   return f;
 }
 
+// Gives every whole chunk of a (damaged) PNG the CRC of what it now holds.
+void RestampPngCrcs(Bytes& f) {
+  for (size_t pos = 8; pos + 12 <= f.size();) {
+    const size_t len =
+        (size_t)f[pos] << 24 | (size_t)f[pos + 1] << 16 | (size_t)f[pos + 2] << 8 | f[pos + 3];
+    if (len > f.size() - pos - 12) break;
+    const uint32_t crc = (uint32_t)crc32(0, f.data() + pos + 4, (uInt)(len + 4));
+    for (int k = 0; k < 4; ++k) f[pos + 8 + len + k] = (uint8_t)(crc >> (24 - 8 * k));
+    pos += 12 + len;
+  }
+}
+
 // Decodes one damaged file into a buffer of at most 64 x 64 pixels.
 void DecodeOnce(const Bytes& f, std::mt19937& rng) {
   INT32 w = 0, h = 0;
@@ -95,7 +110,7 @@ void DecodeOnce(const Bytes& f, std::mt19937& rng) {
   Image_Decode(f.data(), (UINT32)f.size(), buf.data(), kind, &p, parms);
 }
 
-void FuzzFormat(const std::vector<Bytes>& seeds, uint32_t salt) {
+void FuzzFormat(const std::vector<Bytes>& seeds, uint32_t salt, void (*mend)(Bytes&) = nullptr) {
   const uint32_t cases = EnvNumber("MULTIMEDIA_FUZZ_CASES", 26000);
   const uint32_t seed = EnvNumber("MULTIMEDIA_FUZZ_SEED", 20240601) ^ salt;
   RunPlatform([&] {
@@ -105,7 +120,8 @@ void FuzzFormat(const std::vector<Bytes>& seeds, uint32_t salt) {
     double slowest = 0;
     uint32_t slowestCase = 0;
     for (uint32_t i = 0; i < cases; ++i) {
-      const Bytes f = Mutate(seeds[i % seeds.size()], rng);
+      Bytes f = Mutate(seeds[i % seeds.size()], rng);
+      if (mend != nullptr && (rng() & 1)) mend(f);
       const double t0 = ThreadSeconds();
       DecodeOnce(f, rng);
       const double s = ThreadSeconds() - t0;
@@ -129,7 +145,7 @@ TEST(ImageFuzz, DamagedPngFiles) {
     if (type == 3) s.paletteSize = 3;
     seeds.push_back(MakePng(s));
   }
-  FuzzFormat(seeds, 1);
+  FuzzFormat(seeds, 1, RestampPngCrcs);
 }
 
 TEST(ImageFuzz, DamagedGifFiles) {

@@ -110,6 +110,8 @@ Bytes MakePng(const PngSpec& s, std::vector<uint16_t>* samplesOut) {
   const uint32_t maxValue = (1u << s.depth) - 1;
   std::vector<uint16_t> samples((size_t)s.width * s.height * channels);
   for (auto& v : samples) v = (uint16_t)(rng() & maxValue);
+  if (s.colorType == 3 && s.paletteSize > 0 && !s.indicesPastPalette)
+    for (auto& v : samples) v = (uint16_t)(v % s.paletteSize);
   if (s.colorKey && samples.size() >= (size_t)channels) {
     // Every eighth pixel repeats the first, so the key occurs often.
     for (size_t p = 8; p < (size_t)s.width * s.height; p += 8)

@@ -33,6 +33,9 @@ struct PngSpec {
   bool colorKey = false;   // types 0 and 2: a tRNS key taken from a pixel
   size_t idatSize = 8192;  // compression buffer: the size of each IDAT chunk
   uint32_t seed = 1;
+  // Type 3: indices drawn from every value the depth holds, so some lie
+  // past a shorter palette (a damaged file); otherwise they stay inside it.
+  bool indicesPastPalette = false;
 };
 // Writes a PNG of seeded samples; samples holds the raw sample values the
 // file carries (row-major, one value per sample, 16-bit values as such).

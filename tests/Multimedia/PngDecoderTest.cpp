@@ -1,14 +1,20 @@
 // The PNG decoder against libpng on pictures made here: every colour type
 // and bit depth, plain and Adam7, with colour keys, partial palette alpha
-// and palette indices past the palette, composed into buffers that already
-// hold pixels, at one to one and scaled with an offset. libpng gives the
-// samples; the expected pixel follows the composing rules (keyed pixels
-// leave 16-bit and 888 pixels alone, translucent ones are mixed as
+// and palettes shorter than the depth allows, composed into buffers that
+// already hold pixels, at one to one and scaled with an offset. libpng
+// gives the samples; the expected pixel follows the composing rules (keyed
+// pixels leave 16-bit and 888 pixels alone, translucent ones are mixed as
 // (new x a + old x (256 - a)) >> 8 per field, fully opaque ones are written
-// as they are, ARGB carries the alpha, an index past the palette is black).
+// as they are, ARGB carries the alpha). Files damaged chunk by chunk (a
+// wrong CRC, no PLTE, a PLTE of the wrong length or after IDAT, an unknown
+// critical chunk, an index past the palette) are refused, and libpng
+// refuses the same files.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "ImageTestSupport.h"
 #include "Image_PNG.h"
@@ -208,25 +214,181 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PngAgainstLibpng, ::testing::ValuesIn(kCases),
 
 // ---- Edge cases -----------------------------------------------------------------------
 
-TEST(PngDecoder, IndexPastThePaletteIsBlack) {
-  PngSpec s = Spec(3, 4, false, 64, 4, 2);  // 2 entries, indices up to 15
-  std::vector<uint16_t> samples;
-  const Bytes file = MakePng(s, &samples);
+// ---- Damaged chunks ---------------------------------------------------------------------
+
+struct Chunk {
+  std::string type;
+  Bytes data;
+};
+
+// The chunks of a PNG after its signature.
+std::vector<Chunk> Chunks(const Bytes& file) {
+  std::vector<Chunk> out;
+  for (size_t pos = 8; pos + 12 <= file.size();) {
+    const uint32_t len = (uint32_t)file[pos] << 24 | (uint32_t)file[pos + 1] << 16 |
+                         (uint32_t)file[pos + 2] << 8 | file[pos + 3];
+    out.push_back({std::string(file.begin() + (long)pos + 4, file.begin() + (long)pos + 8),
+                   Bytes(file.begin() + (long)pos + 8, file.begin() + (long)(pos + 8 + len))});
+    pos += 12 + len;
+  }
+  return out;
+}
+
+void PutBe32(Bytes& b, uint32_t v) {
+  b.insert(b.end(), {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v});
+}
+
+// A PNG of these chunks, each with the CRC zlib computes over its type and
+// data.
+Bytes Assemble(const std::vector<Chunk>& chunks) {
+  Bytes f = {137, 80, 78, 71, 13, 10, 26, 10};
+  for (const Chunk& c : chunks) {
+    PutBe32(f, (uint32_t)c.data.size());
+    const size_t at = f.size();
+    f.insert(f.end(), c.type.begin(), c.type.end());
+    f.insert(f.end(), c.data.begin(), c.data.end());
+    PutBe32(f, (uint32_t)crc32(0, f.data() + at, (uInt)(f.size() - at)));
+  }
+  return f;
+}
+
+size_t IndexOf(const std::vector<Chunk>& chunks, const std::string& type, int nth = 0) {
+  for (size_t i = 0; i < chunks.size(); ++i)
+    if (chunks[i].type == type && nth-- == 0) return i;
+  ADD_FAILURE() << "no chunk " << type;
+  return 0;
+}
+
+// Offset of the CRC of chunk number `index` in the assembled file.
+size_t CrcOffset(const std::vector<Chunk>& chunks, size_t index) {
+  size_t pos = 8;
+  for (size_t i = 0; i < index; ++i) pos += 12 + chunks[i].data.size();
+  return pos + 8 + chunks[index].data.size();
+}
+
+struct Damage {
+  const char* name;
+  std::function<Bytes(std::vector<Chunk>)> make;
+  bool libpngRefuses;  // libpng's default reading refuses the file too
+  bool drawsNothing;   // refused before anything is written
+};
+
+TEST(PngDecoder, DamagedChunksAreRefused) {
+  // A palette picture of 20 entries at 8 bits in many IDAT chunks (the
+  // indices stay inside the palette), and the same with indices past it.
+  PngSpec spec = Spec(3, 8, false, 23, 17, 20, 4);
+  spec.idatSize = 64;
+  const Bytes good = MakePng(spec);
+  PngSpec past = spec;
+  past.indicesPastPalette = true;
+  const Bytes pastFile = MakePng(past);
+  PngSpec pastAdam7 = past;
+  pastAdam7.interlace = true, pastAdam7.depth = 4, pastAdam7.paletteSize = 9;
+  const Bytes pastAdam7File = MakePng(pastAdam7);
+  const std::vector<Chunk> chunks = Chunks(good);
+  ASSERT_EQ(Assemble(chunks), good) << "the chunks must rebuild the file with zlib's CRCs";
+  ASSERT_GE(
+      std::count_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; }),
+      3);
+  auto crcFlipped = [](const std::vector<Chunk>& c, size_t i) {
+    Bytes f = Assemble(c);
+    f[CrcOffset(c, i) + 3] ^= 0x01;
+    return f;
+  };
+  const std::vector<Damage> damages = {
+      {"wrong IHDR CRC", [&](std::vector<Chunk> c) { return crcFlipped(c, 0); }, true, true},
+      {"wrong CRC of the first IDAT",
+       [&](std::vector<Chunk> c) { return crcFlipped(c, IndexOf(c, "IDAT")); }, true, true},
+      {"IDAT data changed under its CRC",
+       [&](std::vector<Chunk> c) {
+         const size_t i = IndexOf(c, "IDAT", 1);
+         Bytes f = Assemble(c);
+         f[CrcOffset(c, i) - 5] ^= 0x40;
+         return f;
+       },
+       true, true},
+      {"wrong CRC of the last IDAT",
+       [&](std::vector<Chunk> c) { return crcFlipped(c, IndexOf(c, "IEND") - 1); }, true, true},
+      {"wrong CRC of the PLTE",
+       [&](std::vector<Chunk> c) { return crcFlipped(c, IndexOf(c, "PLTE")); }, true, true},
+      {"no PLTE",
+       [&](std::vector<Chunk> c) {
+         c.erase(c.begin() + (long)IndexOf(c, "PLTE"));
+         return Assemble(c);
+       },
+       true, true},
+      {"PLTE after the IDAT chunks",
+       [&](std::vector<Chunk> c) {
+         const size_t i = IndexOf(c, "PLTE");
+         const Chunk plte = c[i];
+         c.erase(c.begin() + (long)i);
+         c.insert(c.begin() + (long)IndexOf(c, "IEND"), plte);
+         return Assemble(c);
+       },
+       true, true},
+      {"PLTE of 257 entries",
+       [&](std::vector<Chunk> c) {
+         c[IndexOf(c, "PLTE")].data.resize(3 * 257, 0x5A);
+         return Assemble(c);
+       },
+       true, true},
+      {"PLTE of 47 bytes",
+       [&](std::vector<Chunk> c) {
+         c[IndexOf(c, "PLTE")].data.resize(47, 0x5A);
+         return Assemble(c);
+       },
+       true, true},
+      {"empty PLTE",
+       [&](std::vector<Chunk> c) {
+         c[IndexOf(c, "PLTE")].data.clear();
+         return Assemble(c);
+       },
+       true, true},
+      {"unknown critical chunk",
+       [&](std::vector<Chunk> c) {
+         c.insert(c.begin() + (long)IndexOf(c, "IDAT"), Chunk{"MUST", Bytes{1, 2, 3}});
+         return Assemble(c);
+       },
+       true, true},
+      {"index past the palette", [&](std::vector<Chunk>) { return pastFile; }, false, false},
+      {"index past the palette, Adam7", [&](std::vector<Chunk>) { return pastAdam7File; }, false,
+       false},
+  };
   RunPlatform([&] {
-    Bytes buf(64 * 4 * 4, 0x77);
-    PAINT_PARM_t p = WholePaint(64, 4, 4);
-    ASSERT_EQ(
-        Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p),
+    const PAINT_PARM_t p = WholePaint(23, 17, 4);
+    Bytes buf = Prefilled(IMAGE_TYPE_COLOR_ARGB, 23, 17, 8);
+    EXPECT_EQ(
+        Image_PNG_Decode(good.data(), (UINT32)good.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p),
         0);
-    int past = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-      if (samples[i] < 2) continue;
-      ++past;
-      uint32_t v;
-      std::memcpy(&v, &buf[4 * i], 4);
-      EXPECT_EQ(v, 0xFF000000u) << "pixel " << i;
+    // An unknown ancillary chunk (first letter lower case) is passed over.
+    std::vector<Chunk> extra = chunks;
+    extra.insert(extra.begin() + (long)IndexOf(extra, "IDAT"), Chunk{"maYb", Bytes{9, 9}});
+    const Bytes withExtra = Assemble(extra);
+    Bytes other = Prefilled(IMAGE_TYPE_COLOR_ARGB, 23, 17, 8);
+    EXPECT_EQ(Image_PNG_Decode(withExtra.data(), (UINT32)withExtra.size(), other.data(),
+                               IMAGE_TYPE_COLOR_ARGB, &p),
+              0);
+    EXPECT_EQ(other, buf);
+    for (const Damage& d : damages) {
+      const Bytes bad = d.make(chunks);
+      PngDecoded ignored;
+      if (d.libpngRefuses) {
+        EXPECT_FALSE(ReadPngWithLibpng(bad, &ignored)) << d.name;
+      }
+      for (IMAGE_TYPE_t kind :
+           {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB}) {
+        const int bpp = Image_DefaultBytesPerPixel(kind);
+        Bytes out = Prefilled(kind, 23, 17, 3);
+        const Bytes before = out;
+        const PAINT_PARM_t q = WholePaint(23, 17, bpp);
+        EXPECT_EQ(Image_PNG_Decode(bad.data(), (UINT32)bad.size(), out.data(), kind, &q),
+                  IMAGE_ERR_CORRUPTED_DATA)
+            << d.name << ", kind " << (int)kind;
+        if (d.drawsNothing) {
+          EXPECT_EQ(out, before) << d.name << " drew before it was refused";
+        }
+      }
     }
-    EXPECT_GT(past, 0);
   });
 }
 
@@ -274,16 +436,14 @@ TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
   });
 }
 
-// A header of the given size with one empty IDAT and an IEND (CRCs are not
-// checked by the decoder).
+// A header of the given size with one IDAT holding only a zlib header and
+// an IEND, every chunk with its right CRC.
 Bytes HeaderOnly(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlace) {
-  Bytes f = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (uint32_t v : {w, h})
-    f.insert(f.end(), {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v});
-  f.insert(f.end(), {depth, type, 0, 0, interlace, 0, 0, 0, 0});
-  f.insert(f.end(), {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0});
-  f.insert(f.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
-  return f;
+  Bytes ihdr;
+  PutBe32(ihdr, w);
+  PutBe32(ihdr, h);
+  ihdr.insert(ihdr.end(), {depth, type, 0, 0, interlace});
+  return Assemble({{"IHDR", ihdr}, {"IDAT", {0x78, 0x9C}}, {"IEND", {}}});
 }
 
 TEST(PngDecoder, HugeInterlacedFrameSizeIsRefusedNotWrapped) {

@@ -127,7 +127,7 @@ std::string FindTool(const std::string& name) {
 }
 
 std::string MissingTool(const std::string& name) {
-  return "the judge program '" + name + "' is not installed (tools/deps.sh installs it)";
+  return "the judge program '" + name + "' is not installed (tools/deps.sh --tests installs it)";
 }
 
 std::vector<unsigned char> ReadHostFile(const std::string& path) {

@@ -1,12 +1,18 @@
 // The host board's models: board directory, debug UART, power and reset,
-// retained words. See board/Board.h. State is kept in plain statics that
-// touch nothing at construction; the mutex guards the UART because a host
-// thread may print while the kernel runs (only the capture is shared). The
-// retained words are atomic and read without the mutex: the debug print
-// and every heap free read the debug level word.
+// retained words, the power record. See board/Board.h. State is kept in
+// plain statics that touch nothing at construction; the mutex guards the
+// UART because a host thread may print while the kernel runs (only the
+// capture is shared). The retained words are atomic and read without the
+// mutex: the debug print and every heap free read the debug level word.
+// Relies on the host kernel and the board's real-time clock (kept at each
+// power event).
 #include "board/Board.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +20,7 @@
 #include <map>
 #include <mutex>
 
+#include "board/BoardRtc.h"
 #include "kernel/Kernel.h"
 
 namespace {
@@ -49,25 +56,62 @@ void LoadRetainedLocked() {
 }
 
 void RecordPower(BoardPowerEvent ev, const char* reason) {
-  std::lock_guard<std::mutex> g(gBoardLock);
-  gPowerEvent = ev;
-  gPowerReason = reason ? reason : "";
-  // Complete a pending UART line so the last output is not lost.
-  if (!gUartPending.empty()) {
-    if (!gUartMuted) std::printf("%s\n", gUartPending.c_str());
-    gUartLines.push_back(gUartPending);
-    gUartPending.clear();
+  {
+    std::lock_guard<std::mutex> g(gBoardLock);
+    gPowerEvent = ev;
+    gPowerReason = reason ? reason : "";
+    // Complete a pending UART line so the last output is not lost.
+    if (!gUartPending.empty()) {
+      if (!gUartMuted) std::printf("%s\n", gUartPending.c_str());
+      gUartLines.push_back(gUartPending);
+      gUartPending.clear();
+    }
+    std::fflush(stdout);
+    if (gDir.empty()) return;
+    SaveRetainedLocked();
   }
-  std::fflush(stdout);
-  if (gDir.empty()) return;
-  std::ofstream f(gDir + "/" + kPowerFile, std::ios::trunc);
-  f << (ev == BOARD_RESET ? "reset" : "power-off") << "\n" << gPowerReason << "\n";
-  SaveRetainedLocked();
+  // The real-time clock runs on through a power-off or reset: its reading
+  // now is where the next run's clock goes on (it takes the board lock).
+  BoardRtcSave();
 }
 
 }  // namespace
 
 std::string BoardDefaultDirectory() { return "var/board"; }
+
+bool BoardLockDirectory(const std::string& dir, int* holder, std::string* why) {
+  *holder = 0;
+  const std::string path = dir + "/board.lock";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *why = "cannot open the board's lock file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // A holder that lets go between the refused try and the question who
+  // holds it leaves no one to name; the lock is then tried again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &lock) == 0) return true;  // fd stays open while the process lives
+    if (errno != EACCES && errno != EAGAIN) {
+      *why = "cannot lock the board " + dir + ": " + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    struct flock held = {};
+    held.l_type = F_WRLCK;
+    held.l_whence = SEEK_SET;
+    if (fcntl(fd, F_GETLK, &held) == 0 && held.l_type != F_UNLCK) {
+      *holder = static_cast<int>(held.l_pid);
+      close(fd);
+      return false;
+    }
+  }
+  *why = "the board " + dir + " is in use by another run; nothing was changed";
+  close(fd);
+  return false;
+}
 
 bool BoardOpen(const std::string& dir) {
   std::lock_guard<std::mutex> g(gBoardLock);
@@ -132,6 +176,11 @@ std::vector<std::string> BoardUartLines() {
   return gUartLines;
 }
 
+std::string BoardUartLastLine() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gUartLines.empty() ? std::string() : gUartLines.back();
+}
+
 std::string BoardUartPending() {
   std::lock_guard<std::mutex> g(gBoardLock);
   return gUartPending;
@@ -181,6 +230,20 @@ BoardPowerEvent BoardLastPowerEvent() {
 std::string BoardLastPowerReason() {
   std::lock_guard<std::mutex> g(gBoardLock);
   return gPowerReason;
+}
+
+bool BoardWritePowerRecord(const std::string& state, const std::string& reason, bool normalBoot) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  if (gDir.empty()) return false;
+  // A reason is one line: a line feed in it would shift the record's lines.
+  std::string line = reason;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::ofstream f(gDir + "/" + kPowerFile, std::ios::trunc);
+  f << state << "\n" << line << "\nnormal boot: " << (normalBoot ? "yes" : "no") << "\n";
+  f.close();
+  return !f.fail();
 }
 
 uint32_t BoardGetRetainedWord(int index) {

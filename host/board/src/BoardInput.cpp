@@ -1,13 +1,19 @@
-// The board's input script (board/BoardInput.h): parsing, the key names of
-// the matrix, and the steps scheduled as injected interrupts.
+// The board's input script (board/BoardInput.h): reading the file,
+// parsing, the key names of the matrix, and the steps scheduled as injected
+// interrupts.
 #include "board/BoardInput.h"
 
+#include <fcntl.h>
 #include <kernel/Kernel.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "board/BoardGpio.h"
@@ -72,6 +78,27 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t* out) {
   return true;
 }
 
+// A word of a line as a message quotes it: printable ASCII as it is, a
+// quote or backslash escaped, any other byte (a NUL, a control character,
+// a byte of another encoding) as \xHH, so the message shows every byte.
+std::string Quoted(const std::string& word) {
+  std::string q = "\"";
+  for (char ch : word) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += ch;
+    } else if (c >= 0x20 && c < 0x7F) {
+      q += ch;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      q += hex;
+    }
+  }
+  return q + "\"";
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -82,7 +109,7 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
                std::string* why) {
   uint64_t ms = 0;
   if (!ParseUnsigned(w[0], kMaxMs, &ms)) {
-    *why = "\"" + w[0] + "\" is not a time in milliseconds (0 to 4000000000)";
+    *why = Quoted(w[0]) + " is not a time in milliseconds (0 to 4000000000)";
     return false;
   }
   if (w.size() < 2) {
@@ -92,7 +119,7 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
   const std::string kind = w[1];
   auto args = [&](size_t lo, size_t hi) {
     if (w.size() - 2 >= lo && w.size() - 2 <= hi) return true;
-    *why = "\"" + kind + "\" takes " +
+    *why = Quoted(kind) + " takes " +
            (lo == hi ? std::to_string(lo) : std::to_string(lo) + " or " + std::to_string(hi)) +
            " argument(s)";
     return false;
@@ -100,13 +127,13 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
   auto key = [&](const std::string& text, int* pos) {
     *pos = BoardInputKeyPosition(text);
     if (*pos >= 0) return true;
-    *why = "\"" + text + "\" is not a key";
+    *why = Quoted(text) + " is not a key";
     return false;
   };
   auto point = [&](size_t at, int* x, int* y) {
     uint64_t vx = 0, vy = 0;
     if (!ParseUnsigned(w[at], kScreenW - 1, &vx) || !ParseUnsigned(w[at + 1], kScreenH - 1, &vy)) {
-      *why = "\"" + w[at] + " " + w[at + 1] + "\" is not a point of the screen (0..239 0..319)";
+      *why = Quoted(w[at] + " " + w[at + 1]) + " is not a point of the screen (0..239 0..319)";
       return false;
     }
     *x = int(vx);
@@ -117,7 +144,7 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
     *d = def;
     if (w.size() <= at) return true;
     if (ParseUnsigned(w[at], kMaxMs, d) && ms + *d <= kMaxMs) return true;
-    *why = "\"" + w[at] + "\" is not a duration in milliseconds";
+    *why = Quoted(w[at]) + " is not a duration in milliseconds";
     return false;
   };
   BoardInputStep s;
@@ -178,7 +205,7 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
     } else if (kind == "headset" && (v == "down" || v == "up")) {
       s.kind = v == "down" ? BOARD_INPUT_HEADSET_DOWN : BOARD_INPUT_HEADSET_UP;
     } else {
-      *why = "\"" + kind + " " + v + "\" is not a step";
+      *why = Quoted(kind + " " + v) + " is not a step";
       return false;
     }
     out->push_back(s);
@@ -189,14 +216,14 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
     });
     if (n.empty() || n.size() > 64 || !plain) {
-      *why = "\"" + n + "\" is not a picture name (letters, digits, '-' and '_', at most 64)";
+      *why = Quoted(n) + " is not a picture name (letters, digits, '-' and '_', at most 64)";
       return false;
     }
     s.kind = BOARD_INPUT_SHOT;
     s.name = n;
     out->push_back(s);
   } else {
-    *why = "\"" + kind + "\" is not a kind of step";
+    *why = Quoted(kind) + " is not a kind of step";
     return false;
   }
   return true;
@@ -267,14 +294,36 @@ bool BoardInputParse(const std::string& text, std::vector<BoardInputStep>* steps
 
 bool BoardInputParseFile(const std::string& path, std::vector<BoardInputStep>* steps,
                          std::string* why) {
-  std::ifstream f(path);
-  if (!f) {
-    if (why != nullptr) *why = "cannot read " + path;
+  // Read with the system's own calls, so that a directory (which a stream
+  // opens and reads as empty) and a failed read are refused with their
+  // reason instead of passing for an empty script.
+  auto refuse = [&](int err) {
+    if (why != nullptr) *why = "cannot read " + path + ": " + std::strerror(err);
     return false;
+  };
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return refuse(errno);
+  struct stat st;
+  const int err = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err != 0) {
+    close(fd);
+    return refuse(err);
   }
-  std::stringstream text;
-  text << f.rdbuf();
-  return BoardInputParse(text.str(), steps, why);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int readErr = errno;
+      close(fd);
+      return refuse(readErr);
+    }
+    text.append(buf, size_t(n));
+  }
+  close(fd);
+  return BoardInputParse(text, steps, why);
 }
 
 uint32_t BoardInputMsToTicks(uint32_t ms) {

@@ -1,10 +1,12 @@
 // The board's real-time clock model (board/BoardRtc.h): UTC seconds that
 // advance with the kernel's ticks, a quarter-hour time zone and one power-on
-// alarm, every call recorded, the state kept in the board directory.
-// Plain statics that touch nothing at construction; a mutex guards them
-// because tests may read the call record from the host thread.
+// alarm, every call recorded, the state kept in the board directory, and
+// the host's time for a clock set from it. Plain statics that touch nothing
+// at construction; a mutex guards them because tests may read the call
+// record from the host thread.
 #include "board/BoardRtc.h"
 
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
@@ -53,15 +55,13 @@ void SaveLocked() {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Reads the saved state once per opened board directory.
-void LoadIfNeededLocked() {
-  std::string dir = BoardDirectory();
+// Reads the saved state of `dir`; false when there is none.
+bool LoadLocked(const std::string& dir) {
   if (gLoadedDir == nullptr) gLoadedDir = new std::string();
-  if (dir.empty() || dir == *gLoadedDir) return;
   *gLoadedDir = dir;
   std::ifstream f(dir + "/" + kRtcFile, std::ios::binary);
   uint8_t b[16] = {};
-  if (!f.read(reinterpret_cast<char*>(b), sizeof b)) return;
+  if (!f.read(reinterpret_cast<char*>(b), sizeof b)) return false;
   auto le = [&](int at) {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
            static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -71,6 +71,14 @@ void LoadIfNeededLocked() {
   gZone = static_cast<int8_t>(static_cast<int32_t>(le(4)));
   gAlarmEnabled = le(8) != 0;
   gAlarmSeconds = le(12);
+  return true;
+}
+
+// Reads the saved state once per opened board directory.
+void LoadIfNeededLocked() {
+  std::string dir = BoardDirectory();
+  if (dir.empty() || (gLoadedDir != nullptr && dir == *gLoadedDir)) return;
+  LoadLocked(dir);
 }
 
 uint32_t NowLocked() {
@@ -228,6 +236,60 @@ uint32_t BoardRtcAlarmSeconds() {
   std::lock_guard<std::mutex> lk(gRtcLock);
   LoadIfNeededLocked();
   return gAlarmSeconds;
+}
+
+bool BoardRtcLoad() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  std::string dir = BoardDirectory();
+  if (dir.empty()) return false;
+  return LoadLocked(dir);
+}
+
+void BoardRtcPowerOnAt(uint32_t seconds) {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gBaseSeconds = seconds;
+  gBaseTick = KnGetTicks();
+}
+
+void BoardRtcSave() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  SaveLocked();
+}
+
+uint32_t BoardRtcHostSeconds() {
+  // Seconds from 1900-01-01 to the host clock's epoch, 1970-01-01.
+  constexpr int64_t kEpoch1970 = 2208988800;
+  const int64_t lo = BoardRtcTimeToSeconds(BoardRtcTime{1980, 1, 1, 0, 0, 0});
+  const int64_t hi = BoardRtcTimeToSeconds(BoardRtcTime{2030, 12, 31, 23, 59, 59});
+  int64_t now = static_cast<int64_t>(std::time(nullptr)) + kEpoch1970;
+  if (now < lo) now = lo;
+  if (now > hi) now = hi;
+  return static_cast<uint32_t>(now);
+}
+
+bool BoardRtcParseTime(const std::string& text, uint32_t* seconds) {
+  // Digits at the places of "YYYY-MM-DD HH:MM:SS", the separators between.
+  static const char kForm[] = "dddd-dd-dd dd:dd:dd";
+  if (text.size() != sizeof kForm - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return false;
+  }
+  auto num = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  BoardRtcTime t{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+  if (t.year < 1980 || t.year > 2030 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 ||
+      t.minute > 59 || t.second > 59)
+    return false;
+  const int days = kDaysInMonth[t.month - 1] + (t.month == 2 && IsLeap(t.year) ? 1 : 0);
+  if (t.day > days) return false;
+  *seconds = BoardRtcTimeToSeconds(t);
+  return true;
 }
 
 std::vector<std::string> BoardRtcCalls() {

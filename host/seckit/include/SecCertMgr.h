@@ -32,7 +32,7 @@ enum : int {
 };
 
 // Key types of CmGetPublicKey.
-enum : int { CM_KEY_TYPE_RSA = 1, CM_KEY_TYPE_DSA = 2, CM_KEY_TYPE_EC = 4 };
+enum : int { CM_KEY_TYPE_RSA = 1, CM_KEY_TYPE_DSA = 2, CM_KEY_TYPE_DH = 3, CM_KEY_TYPE_EC = 4 };
 
 // Applications that keep accepted certificates.
 enum : int { CM_APP_SSL = 3, CM_APP_WTLS = 4 };
@@ -126,10 +126,48 @@ BOOL CmGetCertficateInfo(UINT32 hCert, CmCertificateInfo* pInfo);
 // Validates a chain, the peer's certificate first, against the trusted
 // roots at the host's validation time: CM_CERT_*.
 int CmValidateCert(const CmCertList* pChain);
-// 0 when the user accepted this certificate before (for any application).
-int CmCheckCertAcceptedByUser(const CmCertificate* pCert);
-// Keeps the user's acceptance of pCert for application app.
-int CmCertStoreThumbPrint(const CmCertificate* pCert, int app);
+// 0 when the user accepted this certificate before for the host szHost
+// (for any application). An acceptance is kept for a host and a
+// certificate together: the same certificate shown by another host was
+// not accepted. Host names compare without regard to case; NULL is the
+// empty host.
+int CmCheckCertAcceptedByUser(const CmCertificate* pCert, const char* szHost);
+// Keeps the user's acceptance of pCert, shown by szHost, for application
+// app.
+int CmCertStoreThumbPrint(const CmCertificate* pCert, int app, const char* szHost);
+
+// ---- What a server certificate names and allows -------------------------------------------
+// Kinds of the subjectAltName entries CmGetSubjectAltName gives.
+enum : int { CM_ALT_NAME_DNS = 2, CM_ALT_NAME_IP = 7 };
+// 1 when the X.509 certificate carries a subjectAltName extension, 0 when
+// not, -1 for a WTLS certificate or NULL (or one whose extension cannot
+// be read).
+int CmHasSubjectAltName(const CmCertificate* pCert);
+// The index-th entry (from 0) among the dNSName and iPAddress entries of
+// the subjectAltName extension: its kind in *pKind and its bytes (the
+// name's characters as they stand, without a terminating zero, or the 4
+// or 16 address octets) in buf; the byte count, or -1 when there is no
+// such entry or it does not fit size bytes.
+int CmGetSubjectAltName(const CmCertificate* pCert, int index, int* pKind, UINT8* buf, int size);
+// The subject's most specific common name, its bytes as they stand
+// (without a terminating zero): the byte count, or -1 without one or when
+// it does not fit size bytes.
+int CmGetSubjectCommonName(const CmCertificate* pCert, UINT8* buf, int size);
+// Key usage bits (CM_KU_*) and extended key usage flags (CM_XKU_*) of the
+// certificate; each is CM_USAGE_ABSENT when its extension is absent. 0, or
+// -1 for a WTLS certificate or NULL.
+enum : UINT32 {
+  CM_KU_DIGITAL_SIGNATURE = 0x0080,
+  CM_KU_KEY_ENCIPHERMENT = 0x0020,
+  CM_KU_KEY_AGREEMENT = 0x0008,
+  CM_XKU_SERVER_AUTH = 0x0001,
+  CM_USAGE_ABSENT = 0xFFFFFFFF,
+};
+int CmGetKeyUsage(const CmCertificate* pCert, UINT32* pKeyUsage, UINT32* pExtKeyUsage);
+// The size in bits of the certificate's public key (an RSA modulus, a DSA
+// or DH prime, an EC group order) and, when pKeyType is given, its type
+// (CM_KEY_TYPE_*, 0 for another); -1 when it cannot be had.
+int CmGetPublicKeyBits(const CmCertificate* pCert, int* pKeyType);
 
 // The user certificate certId: the DER certificates in *pUserChain and their
 // private keys, in the same order, in *pDeviceChain.

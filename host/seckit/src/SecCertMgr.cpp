@@ -1,6 +1,7 @@
 // The certificate manager over libcrypto's X.509 decoder and chain
 // verifier, with its trust store, user certificates and accepted
-// thumbprints kept in memory.
+// thumbprints (each with the host it was accepted for) kept in memory, and
+// the names, key usages and key size a server certificate carries.
 #include "SecCertMgr.h"
 
 #include <openssl/bio.h>
@@ -36,6 +37,8 @@ namespace {
 
 typedef std::vector<UINT8> Bytes;
 typedef std::array<UINT8, SHA_DIGEST_LENGTH> Thumbprint;
+// An acceptance: the certificate and the host (lower case) it was shown by.
+typedef std::pair<Thumbprint, std::string> Acceptance;
 
 struct UserCert {
   Bytes cert;
@@ -45,7 +48,7 @@ struct UserCert {
 struct CmState {
   std::vector<Bytes> roots;
   std::map<UINT32, std::vector<UserCert>> userCerts;
-  std::set<Thumbprint> accepted;
+  std::set<Acceptance> accepted;
   std::vector<ULONG> questions;
   std::map<UINT32, CmCertificate*> live;  // decoded certificates by handle
   UINT32 lastHandle = 0;
@@ -438,19 +441,132 @@ BOOL CmGetCertficateInfo(UINT32 hCert, CmCertificateInfo* pInfo) {
              : FALSE;
 }
 
-int CmCheckCertAcceptedByUser(const CmCertificate* pCert) {
-  if (pCert == nullptr) return -1;
-  Thumbprint t = __CmThumbprint(pCert);
-  std::lock_guard<std::mutex> lk(gCmLock);
-  return __CmState().accepted.count(t) != 0 ? 0 : -1;
+namespace {
+
+std::string __CmHostKey(const char* szHost) {
+  std::string h = szHost != nullptr ? szHost : "";
+  for (char& c : h)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return h;
 }
 
-int CmCertStoreThumbPrint(const CmCertificate* pCert, int app) {
-  if (pCert == nullptr || (app != CM_APP_SSL && app != CM_APP_WTLS)) return -1;
-  Thumbprint t = __CmThumbprint(pCert);
+}  // namespace
+
+int CmCheckCertAcceptedByUser(const CmCertificate* pCert, const char* szHost) {
+  if (pCert == nullptr) return -1;
+  Acceptance a{__CmThumbprint(pCert), __CmHostKey(szHost)};
   std::lock_guard<std::mutex> lk(gCmLock);
-  __CmState().accepted.insert(t);
+  return __CmState().accepted.count(a) != 0 ? 0 : -1;
+}
+
+int CmCertStoreThumbPrint(const CmCertificate* pCert, int app, const char* szHost) {
+  if (pCert == nullptr || (app != CM_APP_SSL && app != CM_APP_WTLS)) return -1;
+  Acceptance a{__CmThumbprint(pCert), __CmHostKey(szHost)};
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().accepted.insert(a);
   return 0;
+}
+
+int CmHasSubjectAltName(const CmCertificate* pCert) {
+  if (pCert == nullptr || pCert->x509 == nullptr) return -1;
+  int crit = 0;
+  GENERAL_NAMES* names = static_cast<GENERAL_NAMES*>(
+      X509_get_ext_d2i(pCert->x509, NID_subject_alt_name, &crit, nullptr));
+  if (names != nullptr) {
+    GENERAL_NAMES_free(names);
+    return 1;
+  }
+  // -1: absent; anything else: present but unreadable, which names nobody.
+  return crit == -1 ? 0 : -1;
+}
+
+int CmGetSubjectAltName(const CmCertificate* pCert, int index, int* pKind, UINT8* buf, int size) {
+  if (pCert == nullptr || pCert->x509 == nullptr || index < 0 || pKind == nullptr || buf == nullptr)
+    return -1;
+  GENERAL_NAMES* names = static_cast<GENERAL_NAMES*>(
+      X509_get_ext_d2i(pCert->x509, NID_subject_alt_name, nullptr, nullptr));
+  int result = -1;
+  int seen = 0;
+  for (int i = 0; names != nullptr && i < sk_GENERAL_NAME_num(names); ++i) {
+    const GENERAL_NAME* g = sk_GENERAL_NAME_value(names, i);
+    const ASN1_STRING* v = g->type == GEN_DNS     ? g->d.dNSName
+                           : g->type == GEN_IPADD ? g->d.iPAddress
+                                                  : nullptr;
+    if (v == nullptr || seen++ != index) continue;
+    int n = ASN1_STRING_length(v);
+    if (n >= 0 && n <= size) {
+      memcpy(buf, ASN1_STRING_get0_data(v), static_cast<size_t>(n));
+      *pKind = g->type == GEN_DNS ? CM_ALT_NAME_DNS : CM_ALT_NAME_IP;
+      result = n;
+    }
+    break;
+  }
+  GENERAL_NAMES_free(names);
+  return result;
+}
+
+int CmGetSubjectCommonName(const CmCertificate* pCert, UINT8* buf, int size) {
+  if (pCert == nullptr || pCert->x509 == nullptr || buf == nullptr) return -1;
+  const X509_NAME* subject = X509_get_subject_name(pCert->x509);
+  // The last common name of the subject is its most specific one.
+  int last = -1;
+  for (int i = X509_NAME_get_index_by_NID(subject, NID_commonName, -1); i >= 0;
+       i = X509_NAME_get_index_by_NID(subject, NID_commonName, i))
+    last = i;
+  if (last < 0) return -1;
+  const ASN1_STRING* v = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, last));
+  unsigned char* utf8 = nullptr;
+  int n = ASN1_STRING_to_UTF8(&utf8, v);
+  int result = -1;
+  if (n >= 0 && n <= size) {
+    memcpy(buf, utf8, static_cast<size_t>(n));
+    result = n;
+  }
+  OPENSSL_free(utf8);
+  return result;
+}
+
+int CmGetKeyUsage(const CmCertificate* pCert, UINT32* pKeyUsage, UINT32* pExtKeyUsage) {
+  if (pCert == nullptr || pCert->x509 == nullptr || pKeyUsage == nullptr || pExtKeyUsage == nullptr)
+    return -1;
+  // libcrypto reads both extensions once and keeps what it found (the
+  // bits of CM_KU_* are the standard's, as it numbers them); an absent
+  // extension reads as all bits, and a certificate whose extensions cannot
+  // be read allows nothing.
+  UINT32 ku = X509_get_key_usage(pCert->x509);
+  UINT32 xku = X509_get_extended_key_usage(pCert->x509);
+  *pKeyUsage = ku == UINT32_MAX ? CM_USAGE_ABSENT : ku;
+  *pExtKeyUsage = xku == UINT32_MAX             ? CM_USAGE_ABSENT
+                  : (xku & XKU_SSL_SERVER) != 0 ? CM_XKU_SERVER_AUTH
+                                                : 0u;
+  return 0;
+}
+
+int CmGetPublicKeyBits(const CmCertificate* pCert, int* pKeyType) {
+  if (pCert == nullptr || pCert->x509 == nullptr) return -1;
+  EVP_PKEY* key = X509_get0_pubkey(pCert->x509);
+  if (key == nullptr) return -1;
+  if (pKeyType != nullptr) {
+    switch (EVP_PKEY_get_base_id(key)) {
+      case EVP_PKEY_RSA:
+        *pKeyType = CM_KEY_TYPE_RSA;
+        break;
+      case EVP_PKEY_DSA:
+        *pKeyType = CM_KEY_TYPE_DSA;
+        break;
+      case EVP_PKEY_DH:
+      case EVP_PKEY_DHX:
+        *pKeyType = CM_KEY_TYPE_DH;
+        break;
+      case EVP_PKEY_EC:
+        *pKeyType = CM_KEY_TYPE_EC;
+        break;
+      default:
+        *pKeyType = 0;
+        break;
+    }
+  }
+  return EVP_PKEY_get_bits(key);
 }
 
 int CmGetUserCertChain(UINT32 certId, CmUserChain** ppUserChain, CmUserChain** ppDeviceChain) {

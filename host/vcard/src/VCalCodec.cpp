@@ -1,8 +1,11 @@
 // The vCalendar codec (see VCalTypes.h): the names of vCalendar 1.0 and
-// iCalendar 2.0 and the calendar's BEGIN/END structure over the codecs'
-// shared engine (VCodec.h).
+// iCalendar 2.0, the version a text names, and the calendar's BEGIN/END
+// structure with its nested components, over the codecs' shared engine
+// (VCodec.h).
 //
 // Relies on the memory manager (heap 0 of the traced allocator).
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,8 @@ constexpr Code kValues[] = {{"BINARY", VCAL_VALUE_BINARY},
                             {"URL", 0x8000},
                             {"UTC-OFFSET", 0x10000}};
 
+constexpr Code kRelated[] = {{"START", VCAL_RELATED_START}, {"END", VCAL_RELATED_END}};
+
 template <size_t N>
 const Code* Table(const Code (&t)[N], int* count) {
   *count = (int)N;
@@ -128,6 +133,8 @@ const Code* ValuesOf(int parameter, int* count) {
       return Table(kEncodings, count);
     case VCAL_PARAM_VALUE:
       return Table(kValues, count);
+    case VCAL_PARAM_RELATED:
+      return Table(kRelated, count);
     default:
       *count = 0;
       return nullptr;
@@ -136,9 +143,33 @@ const Code* ValuesOf(int parameter, int* count) {
 
 constexpr const char* kDropped[] = {"BEGIN", "END"};
 
+bool Named(int property, std::initializer_list<const char*> names) {
+  if (property < 0 || property >= VCAL_TYPE_NUM) return false;
+  for (const char* n : names)
+    if (std::strcmp(kProperties[property], n) == 0) return true;
+  return false;
+}
+
+// The properties whose values are text, where the escapes apply; the
+// others (instants, rules, durations, numbers, addresses) are written
+// as they are.
+bool Text(int property) {
+  return Named(property,
+               {"ACTION", "CALSCALE", "CATEGORIES", "CLASS", "COMMENT", "CONTACT", "DESCRIPTION",
+                "LOCATION", "METHOD", "PRODID", "RELATED-TO", "REQUEST-STATUS", "RESOURCES",
+                "STATUS", "SUMMARY", "TRANSP", "TZID", "TZNAME", "UID"});
+}
+bool Binary(int property) { return Named(property, {"ATTACH"}); }
+
 const vcodec::Profile kProfile = {
-    kProperties, VCAL_TYPE_NUM,       kParams, VCAL_PARAM_NUM, ValuesOf,
-    -1,          VCAL_PARAM_ENCODING, false,   kDropped,       2};
+    kProperties,        VCAL_TYPE_NUM, kParams, VCAL_PARAM_NUM, ValuesOf, -1, VCAL_PARAM_ENCODING,
+    VCAL_PARAM_CHARSET, nullptr,       Text,    Binary,         kDropped, 2};
+
+// vCalendar 1.0: "\;" in text, quoted-printable for what a line cannot
+// hold. iCalendar (RFC 5545): the text escapes, line breaks as "\n", no
+// CHARSET and no quoted-printable.
+constexpr vcodec::Dialect k10 = {vcodec::Escapes::kSemicolon, false, false};
+constexpr vcodec::Dialect k20 = {vcodec::Escapes::kFull, true, true};
 
 struct Component {
   const char* name;
@@ -150,6 +181,12 @@ constexpr Component kComponents[] = {
     {"VFREEBUSY", VCAL_TREE_VFREEBUSY}, {"VTIMEZONE", VCAL_TREE_VTIMEZONE},
     {"VALARM", VCAL_TREE_VALARM},       {"STANDARD", VCAL_TREE_STANDARD},
     {"DAYLIGHT", VCAL_TREE_DAYLIGHT}};
+
+// The components that live inside another one: an alarm inside its event
+// or task, the standard and daylight rules inside their time zone.
+bool IsSubComponent(int type) {
+  return type == VCAL_TREE_VALARM || type == VCAL_TREE_STANDARD || type == VCAL_TREE_DAYLIGHT;
+}
 
 // The component kind of a BEGIN or END line's name, 0 for an unknown one.
 int KindOf(const std::string& name) {
@@ -176,6 +213,29 @@ bool Marker(const std::string& line, std::string* word, std::string* name) {
   return true;
 }
 
+// The version a text names on its calendar's own VERSION line ("" when
+// none).
+std::string VersionOf(const std::vector<std::string>& lines) {
+  int depth = 0;
+  bool seen = false;
+  for (const std::string& l : lines) {
+    std::string word, name;
+    if (Marker(l, &word, &name)) {
+      if (word == "BEGIN") {
+        if (!seen && name != "VCALENDAR") continue;
+        seen = true;
+        depth++;
+      } else if (depth > 0 && --depth == 0) {
+        break;
+      }
+      continue;
+    }
+    std::string value;
+    if (depth == 1 && vcodec::LineName(l, &value) == "VERSION") return vcodec::Trim(value);
+  }
+  return "";
+}
+
 }  // namespace
 
 const char* VCalPropertyName(int property) {
@@ -184,12 +244,14 @@ const char* VCalPropertyName(int property) {
 
 VTree* VCalDecode(const char* text) {
   if (text == nullptr) return nullptr;
+  std::vector<std::string> lines = vcodec::LogicalLines(text);
+  const vcodec::Dialect& d = VersionOf(lines) == "2.0" ? k20 : k10;
   VTree* calendar = nullptr;
   VTree* last = nullptr;
   // The open components, innermost last; an unknown one is a NULL entry
   // whose lines are dropped.
   std::vector<VTree*> open;
-  for (const std::string& l : vcodec::LogicalLines(text)) {
+  for (const std::string& l : lines) {
     std::string word, name;
     if (Marker(l, &word, &name)) {
       int kind = KindOf(name);
@@ -217,7 +279,7 @@ VTree* VCalDecode(const char* text) {
       continue;
     }
     if (open.empty() || open.back() == nullptr) continue;
-    if (!vcodec::DecodeLine(kProfile, open.back(), l)) {
+    if (!vcodec::DecodeLine(kProfile, d, open.back(), l)) {
       vcodec::FreeChain(calendar);
       return nullptr;
     }
@@ -228,18 +290,45 @@ VTree* VCalDecode(const char* text) {
 char* VCalEncode(VTree* calendar, int flag) {
   if (calendar == nullptr) return nullptr;
   bool withParams = flag == 0;
+  // The version the calendar's VERSION object names; a text written
+  // without its VERSION line is read as 1.0, so it is written so.
+  bool v20 = false;
+  bool prodid = false;
+  for (const VObject* o = calendar->pTop; o != nullptr; o = o->pSibling) {
+    if (o->property == VCAL_TYPE_VERSION && o->valueCount > 0 && o->pszValue[0] != nullptr)
+      v20 = vcodec::Trim(o->pszValue[0]) == "2.0";
+    if (Named(o->property, {"PRODID"})) prodid = true;
+  }
+  v20 = v20 && withParams;
+  const vcodec::Dialect& d = v20 ? k20 : k10;
   std::string out = "BEGIN:VCALENDAR\r\n";
-  if (withParams) out += "VERSION:1.0\r\n";
+  if (withParams) out += v20 ? "VERSION:2.0\r\n" : "VERSION:1.0\r\n";
+  // iCalendar names the writer of every calendar.
+  if (v20 && !prodid) out += "PRODID:-//Handset//Organizer//EN\r\n";
   for (const VObject* o = calendar->pTop; o != nullptr; o = o->pSibling)
-    if (o->property != VCAL_TYPE_VERSION) vcodec::EncodeObject(kProfile, o, withParams, &out);
+    if (o->property != VCAL_TYPE_VERSION)
+      vcodec::EncodeObject(kProfile, d, o, withParams, v20, &out);
+  // A component of the chain opens where the one before it is closed;
+  // an alarm (or a time zone's rule) is written inside the component it
+  // follows.
+  const char* openName = nullptr;
   for (const VTree* t = calendar->pNext; t != nullptr; t = t->pNext) {
     const char* name = NameOf(t->treeType);
     if (name == nullptr || t->treeType == VCAL_TREE_VCALENDAR) continue;
+    bool sub = IsSubComponent(t->treeType) && openName != nullptr;
+    if (!sub && openName != nullptr) {
+      out += std::string("END:") + openName + "\r\n";
+      openName = nullptr;
+    }
     out += std::string("BEGIN:") + name + "\r\n";
     for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling)
-      vcodec::EncodeObject(kProfile, o, withParams, &out);
-    out += std::string("END:") + name + "\r\n";
+      vcodec::EncodeObject(kProfile, d, o, withParams, v20, &out);
+    if (sub || IsSubComponent(t->treeType))
+      out += std::string("END:") + name + "\r\n";
+    else
+      openName = name;
   }
+  if (openName != nullptr) out += std::string("END:") + openName + "\r\n";
   out += "END:VCALENDAR\r\n";
   return vcodec::Dup(out);
 }

@@ -1,12 +1,17 @@
 // The vCard codec (see VTypes.h): the property and parameter tables of
-// vCard 2.1, the decoder from text to trees and the encoder from trees to
-// text, over the codecs' shared engine (VCodec.h).
+// vCard, the cards of a text with their versions and nested cards, the
+// decoder from text to trees and the encoder from trees to 2.1 text, over
+// the codecs' shared engine (VCodec.h).
 //
 // Relies on the memory manager (heap 0 of the traced allocator) for every
 // block it hands out.
+#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "MemMgr.h"
 #include "VCodec.h"
 #include "vcard/VTypes.h"
 
@@ -70,7 +75,22 @@ const Code* ValuesOf(int parameter, int* count) {
   }
 }
 
-constexpr const char* kDropped[] = {"BEGIN", "END", "VERSION"};
+bool Named(int property, std::initializer_list<const char*> names) {
+  if (property < 0 || property >= VCARD_PROPERTY_COUNT) return false;
+  for (const char* n : names)
+    if (std::strcmp(kProperties[property], n) == 0) return true;
+  return false;
+}
+
+// The properties whose value is a list of components.
+bool Structured(int property) { return Named(property, {"N", "ADR", "ORG", "GEO"}); }
+bool Binary(int property) { return Named(property, {"PHOTO", "LOGO", "SOUND", "KEY"}); }
+bool Text(int property) { return !Binary(property); }
+
+static_assert(std::string_view(kProperties[VCARD_TYPE_VERSION]) == "VERSION");
+static_assert(std::string_view(kProperties[VCARD_TYPE_AGENT]) == "AGENT");
+
+constexpr const char* kDropped[] = {"BEGIN", "END"};
 
 const vcodec::Profile kProfile = {kProperties,
                                   VCARD_PROPERTY_COUNT,
@@ -79,9 +99,69 @@ const vcodec::Profile kProfile = {kProperties,
                                   ValuesOf,
                                   VCARD_PARAM_TYPE,
                                   VCARD_PARAM_ENCODING,
-                                  true,
+                                  VCARD_PARAM_CHARSET,
+                                  Structured,
+                                  Text,
+                                  Binary,
                                   kDropped,
-                                  3};
+                                  2};
+
+// 2.1 as its writers use it: "\\", "\;" and "\,", but a backslash before
+// any other letter is the letter's own (stored 2.1 text holds such
+// backslashes, in paths for one). 3.0 and 4.0: the escapes of RFC 2426
+// and RFC 6350.
+constexpr vcodec::Dialect k21 = {vcodec::Escapes::kCommaBackslash, false, false};
+constexpr vcodec::Dialect k30 = {vcodec::Escapes::kFull, false, false};
+
+// One line of a card, or a card nested in it (the 2.1 AGENT value).
+struct Item {
+  std::string line;
+  bool nested = false;
+};
+
+// The dialect of a card: that of its VERSION line, 2.1 without one.
+const vcodec::Dialect& DialectOf(const std::vector<Item>& card) {
+  for (const Item& it : card) {
+    if (it.nested) continue;
+    std::string value;
+    if (vcodec::LineName(it.line, &value) != "VERSION") continue;
+    std::string v = vcodec::Trim(value);
+    return v == "3.0" || v == "4.0" ? k30 : k21;
+  }
+  return k21;
+}
+
+// The tree of one card; NULL when memory runs out.
+VTree* DecodeCard(const std::vector<Item>& card) {
+  auto* t = static_cast<VTree*>(vcodec::Alloc(sizeof(VTree)));
+  if (t == nullptr) return nullptr;
+  t->treeType = VTREE_TYPE_VCARD;
+  const vcodec::Dialect& d = DialectOf(card);
+  for (const Item& it : card) {
+    if (!it.nested) {
+      if (!vcodec::DecodeLine(kProfile, d, t, it.line)) {
+        vcodec::FreeChain(t);
+        return nullptr;
+      }
+      continue;
+    }
+    // A nested card is the value of the AGENT line before it (written
+    // without a value of its own); anywhere else it is dropped. Its lines
+    // never reach the outer card.
+    VObject* agent = t->pCur;
+    if (agent == nullptr || !Named(agent->property, {"AGENT"}) || agent->valueCount != 1 ||
+        agent->pszValue[0] == nullptr || agent->pszValue[0][0] != '\0')
+      continue;
+    char* v = vcodec::Dup(it.line);
+    if (v == nullptr) {
+      vcodec::FreeChain(t);
+      return nullptr;
+    }
+    MemFree(agent->pszValue[0]);
+    agent->pszValue[0] = v;
+  }
+  return t;
+}
 
 }  // namespace
 
@@ -93,31 +173,50 @@ VTree* VCardDecode(const char* text) {
   if (text == nullptr) return nullptr;
   VTree* first = nullptr;
   VTree* last = nullptr;
-  VTree* card = nullptr;
+  std::vector<Item> card;
+  std::string nested;
+  int depth = 0;  // 1 inside a card, more inside cards nested in it
+  auto close = [&]() {
+    VTree* t = DecodeCard(card);
+    card.clear();
+    if (t == nullptr) return false;
+    if (last != nullptr)
+      last->pNext = t;
+    else
+      first = t;
+    last = t;
+    return true;
+  };
   for (const std::string& l : vcodec::LogicalLines(text)) {
     std::string u = vcodec::Upper(vcodec::Trim(l));
-    if (u == "BEGIN:VCARD") {
-      card = static_cast<VTree*>(vcodec::Alloc(sizeof(VTree)));
-      if (card == nullptr) {
+    bool begin = u == "BEGIN:VCARD", end = u == "END:VCARD";
+    if (depth == 0) {
+      if (begin) depth = 1;
+      continue;
+    }
+    if (depth > 1 || begin) {
+      nested += l + "\r\n";
+      depth += begin ? 1 : end ? -1 : 0;
+      if (depth == 1) {
+        card.push_back({nested, true});
+        nested.clear();
+      }
+      continue;
+    }
+    if (end) {
+      depth = 0;
+      if (!close()) {
         vcodec::FreeChain(first);
         return nullptr;
       }
-      card->treeType = VTREE_TYPE_VCARD;
-      if (last != nullptr)
-        last->pNext = card;
-      else
-        first = card;
-      last = card;
       continue;
     }
-    if (u == "END:VCARD") {
-      card = nullptr;
-      continue;
-    }
-    if (card != nullptr && !vcodec::DecodeLine(kProfile, card, l)) {
-      vcodec::FreeChain(first);
-      return nullptr;
-    }
+    card.push_back({l, false});
+  }
+  // A card the text ends inside (its END line missing) is still read.
+  if (depth > 0 && !close()) {
+    vcodec::FreeChain(first);
+    return nullptr;
   }
   return first;
 }
@@ -128,7 +227,8 @@ char* VCardEncode(VTree* tree) {
   for (VTree* t = tree; t != nullptr; t = t->pNext) {
     out += "BEGIN:VCARD\r\nVERSION:2.1\r\n";
     for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling)
-      vcodec::EncodeObject(kProfile, o, true, &out);
+      if (o->property != VCARD_TYPE_VERSION)
+        vcodec::EncodeObject(kProfile, k21, o, true, false, &out);
     out += "END:VCARD\r\n";
   }
   return vcodec::Dup(out);

@@ -1,6 +1,10 @@
 // The codecs' shared engine (see VCodec.h): tree blocks, logical lines,
-// content lines to objects with their parameters and transfer encodings,
-// and objects back to content lines.
+// content lines to objects with their parameters, escapes and transfer
+// encodings, and objects back to content lines.
+//
+// Every pass over a line is linear: parameters are appended through a tail
+// pointer and repeated ones fold into the node already there, so a line of
+// tens of thousands of parameters costs as many steps as its length.
 //
 // Relies on the memory manager (heap 0 of the traced allocator).
 #include "VCodec.h"
@@ -10,6 +14,14 @@
 #include <cstring>
 
 #include "MemMgr.h"
+
+namespace {
+
+unsigned long long gSteps = 0;
+
+}  // namespace
+
+unsigned long long VCodecSteps() { return gSteps; }
 
 namespace vcodec {
 namespace {
@@ -34,17 +46,16 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string QpDecode(const std::string& s) {
-  std::string r;
+void QpDecodeInto(const std::string& s, std::string* r) {
   for (size_t i = 0; i < s.size(); i++) {
+    Step();
     if (s[i] == '=' && i + 2 < s.size() + 0 && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      r += (char)(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+      *r += (char)(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
       i += 2;
     } else {
-      r += s[i];
+      *r += s[i];
     }
   }
-  return r;
 }
 
 constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -53,9 +64,10 @@ std::string B64Decode(const std::string& s) {
   std::string r;
   int acc = 0, bits = 0;
   for (char c : s) {
+    Step();
     const char* p = c != '\0' ? std::strchr(kB64, c) : nullptr;
     if (p == nullptr) continue;
-    acc = (acc << 6) | (int)(p - kB64);
+    acc = ((acc << 6) | (int)(p - kB64)) & 0xFFFFFF;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
@@ -65,10 +77,10 @@ std::string B64Decode(const std::string& s) {
   return r;
 }
 
-std::string B64Encode(const std::string& s) {
+std::string B64Encode(const char* s, size_t n) {
   std::string r;
   size_t i = 0;
-  for (; i + 2 < s.size(); i += 3) {
+  for (; i + 2 < n; i += 3) {
     unsigned v =
         ((unsigned char)s[i] << 16) | ((unsigned char)s[i + 1] << 8) | (unsigned char)s[i + 2];
     r += kB64[v >> 18];
@@ -76,54 +88,210 @@ std::string B64Encode(const std::string& s) {
     r += kB64[(v >> 6) & 63];
     r += kB64[v & 63];
   }
-  if (i < s.size()) {
+  if (i < n) {
     unsigned v = (unsigned char)s[i] << 16;
-    if (i + 1 < s.size()) v |= (unsigned char)s[i + 1] << 8;
+    if (i + 1 < n) v |= (unsigned char)s[i + 1] << 8;
     r += kB64[v >> 18];
     r += kB64[(v >> 12) & 63];
-    r += i + 1 < s.size() ? kB64[(v >> 6) & 63] : '=';
+    r += i + 1 < n ? kB64[(v >> 6) & 63] : '=';
     r += '=';
   }
   return r;
 }
 
-// Splits at ";" not escaped by a backslash; "\;" becomes ";".
-std::vector<std::string> SplitValues(const std::string& s, bool unescape) {
-  std::vector<std::string> r(1);
-  for (size_t i = 0; i < s.size(); i++) {
-    if (unescape && s[i] == '\\' && i + 1 < s.size() && s[i + 1] == ';') {
-      r.back() += ';';
-      i++;
-    } else if (s[i] == ';') {
-      r.emplace_back();
+// A NUL inside a text value would end it early for every reader of the
+// tree: it is dropped, and the rest of the value kept.
+std::string WithoutNul(std::string s) {
+  size_t w = 0;
+  for (char c : s)
+    if (c != '\0') s[w++] = c;
+  s.resize(w);
+  return s;
+}
+
+// Whether the escape "\c" is one of the dialect's.
+bool IsEscape(vcodec::Escapes e, char c) {
+  switch (e) {
+    case Escapes::kNone:
+      return false;
+    case Escapes::kSemicolon:
+      return c == ';';
+    case Escapes::kCommaBackslash:
+      return c == ';' || c == ',' || c == '\\';
+    case Escapes::kFull:
+      return c == ';' || c == ',' || c == '\\' || c == 'n' || c == 'N';
+  }
+  return false;
+}
+
+// The components of a raw value. Escapes and separators are recognised in
+// the text as written; quoted-printable applies to the characters between
+// them, so "=3B" is a semicolon inside a component, as writers of 2.1 and
+// 1.0 text have always meant it.
+std::vector<std::string> DecodeValue(std::string raw, bool qp, Escapes esc, bool split) {
+  // A soft line break that found no line to join (the value's last line)
+  // leaves its "=": it is no character of the value.
+  if (qp && !raw.empty() && raw.back() == '=') raw.pop_back();
+  std::vector<std::string> out(1);
+  std::string run;
+  auto flush = [&]() {
+    if (qp)
+      QpDecodeInto(run, &out.back());
+    else
+      out.back() += run;
+    run.clear();
+  };
+  for (size_t i = 0; i < raw.size(); i++) {
+    Step();
+    char c = raw[i];
+    if (c == '\\' && i + 1 < raw.size() && IsEscape(esc, raw[i + 1])) {
+      flush();
+      char n = raw[++i];
+      out.back() += (n == 'n' || n == 'N') ? '\n' : n;
+    } else if (c == ';' && split) {
+      flush();
+      out.emplace_back();
     } else {
-      r.back() += s[i];
+      run += c;
     }
   }
-  return r;
+  flush();
+  for (std::string& v : out) v = WithoutNul(std::move(v));
+  return out;
 }
 
-bool AddParam(VObject* o, int parameter, int value) {
-  auto* p = static_cast<VParam*>(Alloc(sizeof(VParam)));
-  if (p == nullptr) return false;
-  p->parameter = parameter;
-  p->paramValue = value;
-  VParam** tail = &o->pParam;
-  while (*tail != nullptr) tail = &(*tail)->pNext;
-  *tail = p;
-  return true;
+// The head of a content line: its name and parameters, and where the
+// value starts. A double quote opens a quoted parameter value only right
+// after "=" or a comma of a value list, so a stray quote of a 2.1 writer
+// does not hide the colon.
+struct Head {
+  std::string name;
+  std::vector<std::string> params;  // "NAME=VALUE" or a bare value, quotes removed
+  size_t valueStart = std::string::npos;
+};
+
+Head ParseHead(const std::string& line) {
+  Head h;
+  std::string token;
+  bool inQuote = false, inName = true, sawEq = false;
+  for (size_t i = 0; i < line.size(); i++) {
+    Step();
+    char c = line[i];
+    if (inQuote) {
+      if (c == '"')
+        inQuote = false;
+      else
+        token += c;
+      continue;
+    }
+    if (c == '"' && !inName && sawEq && !token.empty() &&
+        (token.back() == '=' || token.back() == ',')) {
+      inQuote = true;
+      continue;
+    }
+    if (c == ';' || c == ':') {
+      if (inName)
+        h.name = token;
+      else if (!token.empty())
+        h.params.push_back(token);
+      token.clear();
+      inName = false;
+      sawEq = false;
+      if (c == ':') {
+        h.valueStart = i + 1;
+        return h;
+      }
+      continue;
+    }
+    if (c == '=') sawEq = true;
+    token += c;
+  }
+  return h;
 }
 
-bool HeadHasQp(const std::string& line) {
-  size_t colon = line.find(':');
-  return colon != std::string::npos &&
-         Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+std::string NameOnly(const std::string& rawName) {
+  std::string name = Upper(Trim(rawName));
+  size_t dot = name.rfind('.');
+  return dot != std::string::npos ? name.substr(dot + 1) : name;
 }
+
+// Whether a raw line opens or closes a component.
+bool IsMarker(const std::string& raw) {
+  size_t a = 0;
+  while (a < raw.size() && (raw[a] == ' ' || raw[a] == '\t')) a++;
+  auto starts = [&](const char* w) {
+    size_t n = std::strlen(w);
+    if (raw.size() - a < n) return false;
+    for (size_t k = 0; k < n; k++)
+      if (std::toupper((unsigned char)raw[a + k]) != w[k]) return false;
+    return true;
+  };
+  return starts("BEGIN:") || starts("END:");
+}
+
+// Reads the head of a logical line as it grows, each byte once: whether
+// its parameters name QUOTED-PRINTABLE (-1 while the colon is still to
+// come).
+struct QpScan {
+  size_t pos = 0;
+  std::string token;
+  bool inQuote = false, qp = false, done = false;
+  int Result(const std::string& l) {
+    for (; !done && pos < l.size(); pos++) {
+      Step();
+      char c = l[pos];
+      if (c == '"') inQuote = !inQuote;
+      if (inQuote) continue;
+      if (c == ';' || c == ':') {
+        std::string u = Upper(Trim(token));
+        if (u == "QUOTED-PRINTABLE" || u == "ENCODING=QUOTED-PRINTABLE") qp = true;
+        token.clear();
+        done = c == ':';
+        continue;
+      }
+      if (token.size() < 32) token += c;
+    }
+    if (!done) return -1;
+    return qp ? 1 : 0;
+  }
+};
+
+// The parameters of one object as they are added: a repeated TYPE adds
+// its bits to the first TYPE node, a parameter equal to the latest one of
+// its code adds nothing, any other is appended at the tail.
+struct ParamList {
+  VObject* o;
+  VParam* tail = nullptr;
+  VParam* type = nullptr;
+  VParam* last[64] = {};
+  bool Add(int parameter, int value, int typeParam) {
+    if (parameter == typeParam && type != nullptr) {
+      type->paramValue |= value;
+      return true;
+    }
+    int slot = parameter >= 0 && parameter < 64 ? parameter : -1;
+    if (slot >= 0 && last[slot] != nullptr && last[slot]->paramValue == value) return true;
+    auto* p = static_cast<VParam*>(Alloc(sizeof(VParam)));
+    if (p == nullptr) return false;
+    p->parameter = parameter;
+    p->paramValue = value;
+    if (tail != nullptr)
+      tail->pNext = p;
+    else
+      o->pParam = p;
+    tail = p;
+    if (parameter == typeParam) type = p;
+    if (slot >= 0) last[slot] = p;
+    return true;
+  }
+};
 
 int Encoding(const Profile& pr, const VObject* o) {
   int e = 0;
-  for (const VParam* p = o->pParam; p != nullptr; p = p->pNext)
+  for (const VParam* p = o->pParam; p != nullptr; p = p->pNext) {
+    Step();
     if (p->parameter == pr.encodingParam) e = p->paramValue;
+  }
   return e;
 }
 
@@ -132,7 +300,71 @@ const Code* ValuesOf(const Profile& pr, int parameter, int* count) {
   return pr.values != nullptr ? pr.values(parameter, count) : nullptr;
 }
 
+bool IsControl(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7F; }
+
+// One value as the dialect writes it, quoted-printable when qp.
+void EncodeValue(const Dialect& d, bool qp, bool text, const char* v, std::string* line) {
+  for (const char* c = v; *c != '\0'; c++) {
+    Step();
+    unsigned char b = (unsigned char)*c;
+    if (d.escapeBreaks) {
+      if (b == '\r' || b == '\n') {
+        if (text) *line += "\\n";
+        if (b == '\r' && c[1] == '\n') c++;
+        continue;
+      }
+      if (IsControl(b)) continue;  // a text of this version holds none
+    }
+    if (text) {
+      bool esc = false;
+      switch (d.escapes) {
+        case Escapes::kFull:
+        case Escapes::kCommaBackslash:
+          esc = b == '\\' || b == ';' || b == ',';
+          break;
+        case Escapes::kSemicolon:
+          esc = b == ';' && !qp;  // quoted-printable writes it as =3B
+          break;
+        case Escapes::kNone:
+          break;
+      }
+      if (esc) {
+        *line += '\\';
+        *line += (char)b;
+        continue;
+      }
+    }
+    if (qp && (b < 33 || b > 126 || b == '=' || b == ';')) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "=%02X", b);
+      *line += hex;
+    } else {
+      *line += (char)b;
+    }
+  }
+}
+
+// Folds a line at 75 bytes, continuation lines starting with a blank;
+// never inside a UTF-8 character.
+std::string Fold(const std::string& line) {
+  if (line.size() <= 75) return line;
+  std::string out;
+  size_t at = 0, width = 75;
+  while (line.size() - at > width) {
+    size_t cut = at + width;
+    while (cut > at + 1 && ((unsigned char)line[cut] & 0xC0) == 0x80) cut--;
+    out.append(line, at, cut - at);
+    out += "\r\n ";
+    at = cut;
+    width = 74;
+  }
+  out.append(line, at, std::string::npos);
+  return out;
+}
+
 }  // namespace
+
+void Step(unsigned long long n) { gSteps += n; }
 
 std::string Upper(std::string s) {
   for (char& c : s) c = (char)std::toupper((unsigned char)c);
@@ -184,10 +416,11 @@ std::vector<std::string> LogicalLines(const char* text) {
   std::vector<std::string> raw;
   std::string cur;
   for (const char* p = text; *p != '\0'; p++) {
-    if (*p == '\n') {
-      if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+    Step();
+    if (*p == '\r' || *p == '\n') {
       raw.push_back(cur);
       cur.clear();
+      if (*p == '\r' && p[1] == '\n') p++;
     } else {
       cur += *p;
     }
@@ -196,19 +429,30 @@ std::vector<std::string> LogicalLines(const char* text) {
   std::vector<std::string> lines;
   for (size_t i = 0; i < raw.size(); i++) {
     std::string l = raw[i];
+    QpScan scan;
     while (i + 1 < raw.size()) {
-      if (HeadHasQp(l) && !l.empty() && l.back() == '=') {
+      const std::string& next = raw[i + 1];
+      if (scan.Result(l) == 1 && !l.empty() && l.back() == '=' && !IsMarker(next)) {
         l.pop_back();
-        l += raw[++i];
-      } else if (!raw[i + 1].empty() && (raw[i + 1][0] == ' ' || raw[i + 1][0] == '\t')) {
-        l += raw[++i].substr(1);
+        l += next;
+        i++;
+      } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
+        l.append(next, 1, std::string::npos);
+        i++;
       } else {
         break;
       }
     }
-    lines.push_back(l);
+    lines.push_back(std::move(l));
   }
   return lines;
+}
+
+std::string LineName(const std::string& line, std::string* value) {
+  Head h = ParseHead(line);
+  if (h.valueStart == std::string::npos) return "";
+  if (value != nullptr) *value = line.substr(h.valueStart);
+  return NameOnly(h.name);
 }
 
 void Append(VTree* t, VObject* o) {
@@ -219,15 +463,12 @@ void Append(VTree* t, VObject* o) {
   t->pCur = o;
 }
 
-bool DecodeLine(const Profile& pr, VTree* t, const std::string& line) {
-  size_t colon = line.find(':');
-  if (colon == std::string::npos) return true;
-  std::vector<std::string> head = SplitValues(line.substr(0, colon), false);
-  std::string name = Upper(Trim(head[0]));
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name = name.substr(dot + 1);
+bool DecodeLine(const Profile& pr, const Dialect& d, VTree* t, const std::string& line) {
+  Head h = ParseHead(line);
+  if (h.valueStart == std::string::npos) return true;
+  std::string name = NameOnly(h.name);
   int property = -1;
-  for (int k = 0; k < pr.propertyCount; k++)
+  for (int k = 0; k < pr.propertyCount && property < 0; k++)
     if (name == pr.properties[k]) property = k;
   if (property < 0) return true;
   for (int k = 0; k < pr.droppedCount; k++)
@@ -239,9 +480,9 @@ bool DecodeLine(const Profile& pr, VTree* t, const std::string& line) {
   bool ok = true;
   int encCount = 0;
   const Code* encValues = ValuesOf(pr, pr.encodingParam, &encCount);
-  for (size_t k = 1; k < head.size() && ok; k++) {
-    std::string p = Trim(head[k]);
-    if (p.empty()) continue;
+  ParamList params{o};
+  for (size_t k = 0; k < h.params.size() && ok; k++) {
+    const std::string& p = h.params[k];
     size_t eq = p.find('=');
     int parameter = pr.typeParam;
     std::string value = p;
@@ -267,21 +508,22 @@ bool DecodeLine(const Profile& pr, VTree* t, const std::string& line) {
       start = comma + 1;
     }
     if (parameter == pr.encodingParam) encoding = code;
-    ok = AddParam(o, parameter, code);
+    ok = params.Add(parameter, code, pr.typeParam);
   }
-  std::string raw = line.substr(colon + 1);
+  std::string raw = line.substr(h.valueStart);
   std::vector<std::string> values;
   if (encoding & (VCARD_ENC_BASE64 | VCARD_ENC_B)) {
-    values.push_back(B64Decode(raw));
-  } else if (encoding & VCARD_ENC_QUOTED_PRINTABLE) {
-    if (pr.splitValues)
-      for (const std::string& v : SplitValues(raw, true)) values.push_back(QpDecode(v));
+    std::string bytes = B64Decode(raw);
+    if (pr.binary != nullptr && pr.binary(property))
+      o->numOfBiData = (int)bytes.size();
     else
-      values.push_back(QpDecode(raw));
-  } else if (pr.splitValues) {
-    values = SplitValues(raw, true);
+      bytes = WithoutNul(std::move(bytes));
+    values.push_back(std::move(bytes));
   } else {
-    values.push_back(raw);
+    bool text = pr.text == nullptr || pr.text(property);
+    bool split = pr.structured != nullptr && pr.structured(property);
+    values = DecodeValue(raw, (encoding & VCARD_ENC_QUOTED_PRINTABLE) != 0,
+                         text ? d.escapes : Escapes::kNone, split);
   }
   for (size_t k = 0; ok && k < values.size() && k < VOBJECT_VALUE_MAX; k++) {
     o->pszValue[k] = Dup(values[k]);
@@ -296,8 +538,21 @@ bool DecodeLine(const Profile& pr, VTree* t, const std::string& line) {
   return true;
 }
 
-void EncodeObject(const Profile& pr, const VObject* o, bool withParams, std::string* out) {
+void EncodeObject(const Profile& pr, const Dialect& d, const VObject* o, bool withParams, bool fold,
+                  std::string* out) {
   if (o->property < 0 || o->property >= pr.propertyCount) return;
+  int enc = Encoding(pr, o);
+  bool b64 = (enc & (VCARD_ENC_BASE64 | VCARD_ENC_B)) != 0;
+  bool qp = !b64 && (enc & VCARD_ENC_QUOTED_PRINTABLE) != 0;
+  if (d.escapeBreaks) qp = false;  // the version has no quoted-printable
+  // A value holding a line break, written plain, would end its line and
+  // let the rest pass for properties of their own: it goes
+  // quoted-printable, and the line says so.
+  bool addQp = false;
+  if (!b64 && !qp && !d.escapeBreaks)
+    for (int k = 0; k < o->valueCount && k < VOBJECT_VALUE_MAX && !addQp; k++)
+      for (const char* c = o->pszValue[k]; c != nullptr && *c != '\0' && !addQp; c++)
+        addQp = IsControl((unsigned char)*c);
   std::string line = pr.properties[o->property];
   for (const VParam* p = withParams ? o->pParam : nullptr; p != nullptr; p = p->pNext) {
     int count = 0;
@@ -310,37 +565,31 @@ void EncodeObject(const Profile& pr, const VObject* o, bool withParams, std::str
         }
       continue;
     }
+    if (d.dropTransferParams &&
+        (p->parameter == pr.charsetParam ||
+         (p->parameter == pr.encodingParam && !(p->paramValue & (VCARD_ENC_BASE64 | VCARD_ENC_B)))))
+      continue;
     const char* pname = NameOf(pr.params, pr.paramCount, p->parameter);
     const char* vname = table != nullptr ? NameOf(table, count, p->paramValue) : nullptr;
     if (pname != nullptr && vname != nullptr) line += std::string(";") + pname + "=" + vname;
   }
+  if (addQp) {
+    line += ";ENCODING=QUOTED-PRINTABLE";
+    qp = true;
+  }
   line += ':';
-  int enc = Encoding(pr, o);
-  if (enc & (VCARD_ENC_BASE64 | VCARD_ENC_B)) {
-    if (o->valueCount > 0 && o->pszValue[0] != nullptr) line += B64Encode(o->pszValue[0]);
+  if (b64) {
+    if (o->valueCount > 0 && o->pszValue[0] != nullptr)
+      line += B64Encode(o->pszValue[0],
+                        o->numOfBiData > 0 ? (size_t)o->numOfBiData : std::strlen(o->pszValue[0]));
   } else {
+    bool text = pr.text == nullptr || pr.text(o->property);
     for (int k = 0; k < o->valueCount && k < VOBJECT_VALUE_MAX; k++) {
       if (k > 0) line += ';';
-      const char* v = o->pszValue[k] != nullptr ? o->pszValue[k] : "";
-      for (const char* c = v; *c != '\0'; c++) {
-        unsigned char b = (unsigned char)*c;
-        if (enc & VCARD_ENC_QUOTED_PRINTABLE) {
-          if (b < 33 || b > 126 || b == '=' || b == ';') {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "=%02X", b);
-            line += hex;
-          } else {
-            line += (char)b;
-          }
-        } else if (b == ';' && pr.splitValues) {
-          line += "\\;";
-        } else {
-          line += (char)b;
-        }
-      }
+      EncodeValue(d, qp, text, o->pszValue[k] != nullptr ? o->pszValue[k] : "", &line);
     }
   }
-  *out += line + "\r\n";
+  *out += (fold ? Fold(line) : line) + "\r\n";
 }
 
 }  // namespace vcodec

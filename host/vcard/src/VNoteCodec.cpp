@@ -43,8 +43,13 @@ const Code* ValuesOf(int parameter, int* count) {
 
 constexpr const char* kDropped[] = {"BEGIN", "END", "VERSION"};
 
-const vcodec::Profile kProfile = {kProperties, VNOTE_TYPE_NUM,       kParams, 6,        ValuesOf,
-                                  -1,          VNOTE_PARAM_ENCODING, false,   kDropped, 3};
+const vcodec::Profile kProfile = {
+    kProperties,         VNOTE_TYPE_NUM, kParams, 6,       ValuesOf, -1, VNOTE_PARAM_ENCODING,
+    VNOTE_PARAM_CHARSET, nullptr,        nullptr, nullptr, kDropped, 3};
+
+// vNote 1.1 text as it has always been read here: no escapes, quoted-
+// printable where a value needs it.
+constexpr vcodec::Dialect kNote = {vcodec::Escapes::kNone, false, false};
 
 }  // namespace
 
@@ -68,7 +73,7 @@ VTree* VNoteDecode(const char* text) {
       done = true;
       continue;
     }
-    if (inside && !vcodec::DecodeLine(kProfile, note, l)) {
+    if (inside && !vcodec::DecodeLine(kProfile, kNote, note, l)) {
       vcodec::FreeChain(note);
       return nullptr;
     }
@@ -80,7 +85,7 @@ char* VNoteEncode(VTree* note) {
   if (note == nullptr) return nullptr;
   std::string out = "BEGIN:VNOTE\r\nVERSION:1.1\r\n";
   for (const VObject* o = note->pTop; o != nullptr; o = o->pSibling)
-    vcodec::EncodeObject(kProfile, o, true, &out);
+    vcodec::EncodeObject(kProfile, kNote, o, true, false, &out);
   out += "END:VNOTE\r\n";
   return vcodec::Dup(out);
 }

@@ -1,7 +1,10 @@
 // vCard conversion of the contacts database: a contact record to a tree of
 // the vCard codec and its text and back, with the character sets of the
-// values, phone-number and date cleaning; and the whole-phonebook backup
-// and restore, the one-card file test and the contact's vCard file.
+// values (3.0 and 4.0 cards UTF-8 unless a CHARSET says otherwise, 2.1
+// ISO-8859-1; UTF-8 that is broken repaired with U+FFFD, characters beyond
+// U+FFFF kept), phone-number and date cleaning (only dates the calendar
+// has); and the whole-phonebook backup and restore, the one-card file test
+// and the contact's vCard file.
 //
 // Relies on the vCard codec (host), the traced allocator, the window
 // system's text engine, the time manager, the file manager, the string
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "AnsiC.h"
 #include "CtInternal.h"
@@ -187,15 +191,57 @@ void __CtGetParamValue(const VParam* p, int* type, int* charset) {
   }
 }
 
+// The length of the UTF-8 sequence at p (n bytes left), 0 when the bytes
+// there are no character: a stray continuation byte, a lead byte without
+// its continuations, an overlong form, a surrogate half or a code point
+// past U+10FFFF.
+size_t Utf8Length(const unsigned char* p, size_t n) {
+  unsigned c = p[0];
+  if (c < 0x80) return 1;
+  auto cont = [&](size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    if (c == 0xE0 && p[1] < 0xA0) return 0;   // overlong
+    if (c == 0xED && p[1] >= 0xA0) return 0;  // surrogate half
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    if (c == 0xF0 && p[1] < 0x90) return 0;   // overlong
+    if (c == 0xF4 && p[1] >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+// A text received as UTF-8 made valid UTF-8: every byte that starts no
+// character becomes U+FFFD. Broken text is never stored as it came: the
+// database, the exports and every reader of them would carry it on.
+std::string RepairUtf8(const char* in) {
+  std::string out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+  size_t n = std::strlen(in);
+  for (size_t i = 0; i < n;) {
+    size_t k = Utf8Length(p + i, n - i);
+    if (k == 0) {
+      out += "\xEF\xBF\xBD";
+      i++;
+    } else {
+      out.append(in + i, k);
+      i += k;
+    }
+  }
+  return out;
+}
+
 // The text rule: a value of a charset into a field of `size` bytes, at most
 // `limit` characters.
 void TextRule(char* dest, int size, const char* value, int limit, int charset) {
   if (charset == VCARD_CHARSET_UTF_8) {
-    int bytes = WmLCodeNSize(value, limit);
-    if (bytes > size - 1) bytes = size - 1;
-    std::memcpy(dest, value, (size_t)bytes);
-    dest[bytes] = '\0';
-    CtCopyUtf8(dest, size, dest);
+    std::string valid = RepairUtf8(value);
+    valid.resize((size_t)WmLCodeNSize(valid.c_str(), limit));
+    CtCopyUtf8(dest, size, valid.c_str());  // bounded by the field, never inside a character
     return;
   }
   WCHAR wide[2 * 100 + 2];
@@ -214,26 +260,25 @@ void CopyUtf8Limited(char* dest, int size, const char* value, int limit) {
 }
 
 // Removes line feeds; a text of more than 255 characters becomes empty.
+// The text stays UTF-8 throughout: a round trip through UCS-2 would turn
+// every character beyond U+FFFF (an emoji in a name) into U+FFFD.
 void __CtExtractValidText(char* out, int outSize, const char* in) {
   if (!REQUIRE_TEXT(out != nullptr, "szOutText") || !REQUIRE_TEXT(outSize > 0, "outTextSize>0") ||
       !REQUIRE_TEXT(in != nullptr, "szInText"))
     return;
-  WCHAR wide[257];
   if (WmLCodeStrlen(in) > 255) {
     out[0] = '\0';
     return;
   }
-  WmConvert2PCode(wide, sizeof wide, in);
-  int w = 0;
-  for (int i = 0; wide[i] != 0; i++) {
-    if (wide[i] == 0x0A) {
-      SysDebugPrintf(CT_CODE, "__CtExtractValidString: Invalid charactor %x\n", wide[i]);
+  std::string kept;
+  for (const char* c = in; *c != '\0'; c++) {
+    if (*c == 0x0A) {
+      SysDebugPrintf(CT_CODE, "__CtExtractValidString: Invalid charactor %x\n", 0x0A);
       continue;
     }
-    wide[w++] = wide[i];
+    kept += *c;
   }
-  wide[w] = 0;
-  WmConvert2LCode(out, outSize, wide);
+  CtCopyUtf8(out, outSize, kept.c_str());
 }
 
 void __CtExtractPhoneNumber(char* out, int outSize, const char* in) {
@@ -279,9 +324,18 @@ void __CtParseDateTime(TmDateTime* dt, const char* v) {
   }
 }
 
+int DaysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A date of the calendar: 30 February or 31 April is no birthday to keep,
+// and a time of day past 23:59:59 no save time.
 BOOL ValidDate(const TmDateTime& d) {
   return d.year >= 1900 && d.year <= 2030 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-         d.day <= 31;
+         d.day <= DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 &&
+         d.minute <= 59 && d.second >= 0 && d.second <= 59;
 }
 
 int TelType(int bits) {
@@ -328,9 +382,19 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
   r->defaultPhoneIndex = -1;
   for (CtPhoneInfo& p : r->phoneInfo) p.phoneType = CT_PHONE_INVALID;
   int numbers = 0, emails = 0, homes = 0, adrs = 0;
+  // A 3.0 or 4.0 card is UTF-8 wherever a CHARSET does not say otherwise;
+  // a 2.1 card without CHARSET is ISO-8859-1.
+  int implied = -1;
+  for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling)
+    if (o->property == VCARD_TYPE_VERSION && Value(o, 0) != nullptr) {
+      std::string v = Value(o, 0);
+      if (v == "3.0" || v == "4.0") implied = VCARD_CHARSET_UTF_8;
+      break;
+    }
   for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling) {
     int bits = 0, charset = -1;
     __CtGetParamValue(o->pParam, &bits, &charset);
+    if (charset == -1) charset = implied;
     if (backup) charset = VCARD_CHARSET_UTF_8;
     auto text = [&](char* dest, int size, const char* v, int limit) {
       TextRule(dest, size, v, limit, charset);
@@ -681,6 +745,12 @@ BOOL CtIsVcfToDetailValid(const char* szFileName) {
   UINT32 got = 0;
   FmReadFile(h, data, attr.fileSize, &got);
   FmCloseFile(h);
+  // A NUL byte in the file would end the text there for the decoder and
+  // cut the card short: it is no character of a vCard, and is skipped.
+  UINT32 w = 0;
+  for (UINT32 k = 0; k < got && k < attr.fileSize; k++)
+    if (data[k] != '\0') data[w++] = data[k];
+  data[w] = '\0';
   VTree* chain = VCardDecode(data);
   CT_FREE(data);
   if (chain == nullptr) {
@@ -694,6 +764,27 @@ BOOL CtIsVcfToDetailValid(const char* szFileName) {
   return one;
 }
 
+namespace {
+
+// A file name keeps only what the file system's UCS-2 names can hold: a
+// character beyond U+FFFF is dropped (not turned into U+FFFD), and the
+// blanks left at the end with it.
+void FileNameWithinUcs2(char* name) {
+  std::string kept;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+  size_t n = std::strlen(name);
+  for (size_t i = 0; i < n;) {
+    size_t k = Utf8Length(p + i, n - i);
+    if (k == 0) k = 1;
+    if (k < 4) kept.append(name + i, k);
+    i += k;
+  }
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  std::memcpy(name, kept.c_str(), kept.size() + 1);
+}
+
+}  // namespace
+
 BOOL CtMakeVcardFile(const CtRecord* pContact, char* szFilePath) {
   char* text = nullptr;
   if (!CtConvertRecord2VCard(pContact, &text, 1)) return FALSE;
@@ -701,9 +792,20 @@ BOOL CtMakeVcardFile(const CtRecord* pContact, char* szFilePath) {
   CtCopy(name, sizeof name, pContact->szDisplayName);
   if (!CtRemoveUnSupportedChar(name))
     SysDebugPrintf(CT_CODE, "CtRemoveUnSupportedChar() failed. %s\n", name);
+  const BOOL named = name[0] != '\0';
+  FileNameWithinUcs2(name);
   if (!CtAppIsUTF8(name)) {
     SysDebugPrintf(CT_CODE, "CtMakeVcardFile:  szFileName(%s)\n", name);
     name[0] = '\0';
+  }
+  // A name that the file system cannot hold at all (emoji only) gives the
+  // file the contact's number, so that two such contacts do not share,
+  // and replace, one "no name" file.
+  for (int i = 0; named && name[0] == '\0' && i < 5; i++) {
+    if (CtIsEmpty(pContact->phoneInfo[i].szNumber)) continue;
+    CtCopy(name, sizeof name, pContact->phoneInfo[i].szNumber);
+    CtRemoveUnSupportedChar(name);
+    FileNameWithinUcs2(name);
   }
   if (name[0] == '\0') {
     const WCHAR* res = RsrcLoadString(0x80051);

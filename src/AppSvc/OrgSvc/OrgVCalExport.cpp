@@ -1,7 +1,10 @@
 // vCalendar export (see OrgVCal.h): a calendar tree with one event or task
 // component per record, its properties in the record kind's order, 1.0
 // repeat rules and AALARM/DALARM reminders or 2.0 FREQ= rules and a VALARM
-// component, then the codec's text.
+// component, then the codec's text. A 2.0 conversion names its version in
+// the tree, so that the codec writes iCalendar (the VALARM inside its
+// event, its TRIGGER the lead as a duration); its rules hold every weekday
+// of the weekly mask, the standard week positions and the repeat's end.
 //
 // Relies on the vCalendar codec, the calendar's UTC conversions and the NV
 // item of the week's first day.
@@ -50,76 +53,124 @@ std::string RepeatEnd(const TmDate& end) {
   return Format("%04d%02d%02dT000000Z", d.year, d.month, d.day);
 }
 
-// The rule of an event; `dayList` writes the weekly days of 1.0 rules
-// (schedules only).
-std::string EventRule(const OrgEventTiming& e, OrgVCalVer version, bool dayList, size_t cut10) {
-  int i = e.repeatInterval;
-  if (version == ORG_VCAL_VER_2_0) {
-    const char* w = WeekStart();
-    std::string r;
-    switch (e.repeatTerm) {
-      case ORG_REPEAT_EVERY_DAY:
-        r = e.repeatExceptWeekends == 1
-                ? Format("FREQ=DAILY;INTERVAL=%d;BYDAY=MO,TU,WE,TH,FR;WKST=%s", i, w)
-                : Format("FREQ=DAILY;INTERVAL=%d;WKST=%s", i, w);
-        break;
-      case ORG_REPEAT_EVERY_WEEK:
-        r = Format("FREQ=WEEKLY;INTERVAL=%d;BYDAY=%s;WKST=%s", i,
-                   DayCode(e.repeatDayCount, e.start), w);
-        break;
-      case ORG_REPEAT_EVERY_MONTH:
-        r = e.repeatByDate == 1
-                ? Format("FREQ=MONTHLY;INTERVAL=%d;BYMONTHDAY=%d;WKST=%s", i, e.repeatDayCount, w)
-                : Format("FREQ=MONTHLY;INTERVAL=%d;BYDAY=%s;BYSETPOS=%d;WKST=%s", i,
-                         DayCode(e.repeatDayCount, e.start), (int)e.repeatWeekCount, w);
-        break;
-      default:  // yearly, on the start's day and month
-        r = Format("FREQ=YEARLY;INTERVAL=%d;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s", i, e.start.day,
-                   e.start.month, w);
-        break;
-    }
-    return Cut(r, 54);
+// The weekday codes of a weekly mask, joined by `sep` (each followed by
+// it when `trailing`).
+std::string DayList(int mask, const char* sep, bool trailing) {
+  static const UINT32 kBits[7] = {ORG_REPEAT_TYPE_SUN, ORG_REPEAT_TYPE_MON, ORG_REPEAT_TYPE_TUE,
+                                  ORG_REPEAT_TYPE_WED, ORG_REPEAT_TYPE_THU, ORG_REPEAT_TYPE_FRI,
+                                  ORG_REPEAT_TYPE_SAT};
+  std::string days;
+  for (int d = 0; d < 7; d++) {
+    if (!((UINT32)mask & kBits[d])) continue;
+    if (!days.empty() && !trailing) days += sep;
+    days += kDayCodes[d];
+    if (trailing) days += sep;
   }
-  std::string end = RepeatEnd(e.repeatEndDate);
-  std::string r;
+  return days;
+}
+
+// The end of a 2.0 rule: the last day at 23:59:59 local as a UTC
+// instant (the start is written in UTC, so the end must be); none for a
+// repeat that runs to the calendar's end. Left out, the repeat would go
+// on for ever for every receiver.
+std::string Until(const TmDate& end) {
+  if (end.year > 2030 || (end.year == 2030 && end.month == 12 && end.day >= 31)) return "";
+  TmDateTime t = {end.year, end.month, end.day, 23, 59, 59};
+  _OrgConvertTmDateTimeTo0Zone(&t);
+  return Format(";UNTIL=%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+}
+
+std::string EventRule20(const OrgEventTiming& e) {
+  int i = e.repeatInterval;
+  const char* w = WeekStart();
   switch (e.repeatTerm) {
     case ORG_REPEAT_EVERY_DAY:
-      r = Format("D%d ", i) + end;
-      break;
+      return e.repeatExceptWeekends == 1
+                 ? Format("FREQ=DAILY;INTERVAL=%d;BYDAY=MO,TU,WE,TH,FR;WKST=%s", i, w)
+                 : Format("FREQ=DAILY;INTERVAL=%d;WKST=%s", i, w);
     case ORG_REPEAT_EVERY_WEEK: {
-      std::string days;
-      static const UINT32 kBits[7] = {ORG_REPEAT_TYPE_SUN, ORG_REPEAT_TYPE_MON, ORG_REPEAT_TYPE_TUE,
-                                      ORG_REPEAT_TYPE_WED, ORG_REPEAT_TYPE_THU, ORG_REPEAT_TYPE_FRI,
-                                      ORG_REPEAT_TYPE_SAT};
-      for (int d = 0; dayList && d < 7; d++)
-        if ((UINT32)e.repeatType & kBits[d]) days += std::string(kDayCodes[d]) + " ";
-      r = Format("W%d ", i) + days + end;
-      break;
+      // Every day of the weekly mask, and the week's first day as the
+      // record counts its weeks (they matter from an interval of two).
+      std::string days = DayList(e.repeatType, ",", false);
+      if (days.empty()) days = DayCode(e.repeatDayCount, e.start);
+      return Format("FREQ=WEEKLY;INTERVAL=%d;BYDAY=%s;WKST=%s", i, days.c_str(),
+                    ((UINT32)e.repeatType & ORG_REPEAT_START_SUN) ? "SU" : "MO");
     }
     case ORG_REPEAT_EVERY_MONTH:
-      r = Format(e.repeatByDate == 1 ? "MD%d " : "MP%d ", i) + end;
-      break;
-    default:
-      r = "YM1 " + end;
-      break;
+      // The week of the month as the standard counts it: 1 to 4, -1 for
+      // the last.
+      return e.repeatByDate == 1
+                 ? Format("FREQ=MONTHLY;INTERVAL=%d;BYMONTHDAY=%d;WKST=%s", i, e.repeatDayCount, w)
+                 : Format(
+                       "FREQ=MONTHLY;INTERVAL=%d;BYDAY=%s;BYSETPOS=%d;WKST=%s", i,
+                       DayCode(e.repeatDayCount, e.start),
+                       e.repeatWeekCount == ORG_REPEAT_LAST_WEEK ? -1 : (int)e.repeatWeekCount + 1,
+                       w);
+    default:  // yearly, on the start's day and month, as the record repeats it
+      return Format("FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s", e.start.day,
+                    e.start.month, w);
   }
-  return Cut(r, cut10);
+}
+
+// The rule of an event; `dayList` writes the weekly days of 1.0 rules
+// (schedules only). A rule is never cut short: a cut one would say
+// another repeat, or none a reader can take.
+std::string EventRule(const OrgEventTiming& e, OrgVCalVer version, bool dayList) {
+  int i = e.repeatInterval;
+  if (version == ORG_VCAL_VER_2_0) {
+    std::string r = EventRule20(e);
+    return r.insert(r.rfind(";WKST="), Until(e.repeatEndDate));
+  }
+  std::string end = RepeatEnd(e.repeatEndDate);
+  switch (e.repeatTerm) {
+    case ORG_REPEAT_EVERY_DAY:
+      return Format("D%d ", i) + end;
+    case ORG_REPEAT_EVERY_WEEK:
+      return Format("W%d ", i) + (dayList ? DayList(e.repeatType, " ", true) : "") + end;
+    case ORG_REPEAT_EVERY_MONTH:
+      return Format(e.repeatByDate == 1 ? "MD%d " : "MP%d ", i) + end;
+    default:
+      return "YM1 " + end;
+  }
+}
+
+// An iCalendar duration of `seconds` (negative: before): weeks when they
+// are whole, else days and the time of day.
+std::string Duration(long seconds) {
+  std::string sign = seconds < 0 ? "-" : "";
+  long d = seconds < 0 ? -seconds : seconds;
+  if (d == 0) return "PT0S";
+  if (d % 604800 == 0) return sign + Format("P%ldW", d / 604800);
+  std::string out = sign + "P";
+  if (d >= 86400) out += Format("%ldD", d / 86400);
+  d %= 86400;
+  if (d != 0) {
+    out += "T";
+    if (d >= 3600) out += Format("%ldH", d / 3600);
+    if (d % 3600 >= 60) out += Format("%ldM", d % 3600 / 60);
+    if (d % 60 != 0) out += Format("%ldS", d % 60);
+  }
+  return out;
 }
 
 // The reminder of an event or an anniversary: AALARM and DALARM (1.0) or a
-// VALARM component after the event (2.0).
-bool AddReminder(VTree* event, const TmDateTime& instant, OrgVCalVer version) {
-  std::string at = OrgVCalUtcInstant(instant);
-  if (version != ORG_VCAL_VER_2_0)
+// VALARM component inside the event (2.0), its TRIGGER the reminder's lead
+// before the start as written (`from`), as iCalendar readers count it.
+bool AddReminder(VTree* event, const TmDateTime& instant, const TmDateTime& from,
+                 OrgVCalVer version) {
+  if (version != ORG_VCAL_VER_2_0) {
+    std::string at = OrgVCalUtcInstant(instant);
     return OrgVCalAddProperty(event, VCAL_TYPE_AALARM, at) != nullptr &&
            OrgVCalAddProperty(event, VCAL_TYPE_DALARM, at) != nullptr;
+  }
   auto* alarm = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
   if (alarm == nullptr) return false;
   alarm->treeType = VCAL_TREE_VALARM;
   alarm->pNext = event->pNext;
   event->pNext = alarm;
-  VObject* trigger = OrgVCalAddProperty(alarm, VCAL_TYPE_TRIGGER, at);
-  return trigger != nullptr && OrgVCalAddParam(trigger, VCAL_PARAM_VALUE, VCAL_VALUE_DATE_TIME) &&
+  long lead = (long)OrgSeconds(instant) - (long)OrgSeconds(from);
+  return OrgVCalAddProperty(alarm, VCAL_TYPE_TRIGGER, Duration(lead)) != nullptr &&
          OrgVCalAddProperty(alarm, VCAL_TYPE_ACTION, "DISPLAY") != nullptr;
 }
 
@@ -139,12 +190,12 @@ bool EventProperties(VTree* t, const R& r, OrgVCalVer version, bool schedule) {
       !OrgVCalAddProperty(t, VCAL_TYPE_LAST_MODIFIED, LastModified(r.lastModifiedTime)))
     return false;
   if (r.repeatTerm != ORG_REPEAT_NONE &&
-      !OrgVCalAddProperty(t, VCAL_TYPE_RRULE, EventRule(e, version, schedule, schedule ? 43 : 22)))
+      !OrgVCalAddProperty(t, VCAL_TYPE_RRULE, EventRule(e, version, schedule)))
     return false;
   if (r.remindTick != -1) {
     TmDateTime instant{};
     __OrgConvertRemindTickToDateTime(r.remindTick, r.remindTickUnit, r.startDateTime, &instant);
-    if (!AddReminder(t, instant, version)) return false;
+    if (!AddReminder(t, instant, r.startDateTime, version)) return false;
   }
   return true;
 }
@@ -176,9 +227,12 @@ bool YearlyRule(VTree* t, const R& r, OrgVCalVer version) {
 
 // The common steps: the calendar with its inner component, the record's
 // properties, the codec's text.
+// A 2.0 conversion tells the codec so with the calendar's VERSION: the
+// rules, the VALARM and the text are iCalendar, and a text headed 1.0
+// would be read as vCalendar by every receiver.
 template <typename Fill>
 BOOL Convert(char** pszVCal, int componentType, const char* name, const char* encoderName,
-             Fill fill) {
+             OrgVCalVer version, Fill fill) {
   auto* calendar = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
   auto* inner = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
   bool ok = calendar != nullptr && inner != nullptr;
@@ -186,7 +240,9 @@ BOOL Convert(char** pszVCal, int componentType, const char* name, const char* en
     calendar->treeType = VCAL_TREE_VCALENDAR;
     inner->treeType = componentType;
     calendar->pNext = inner;
-    ok = fill(inner);
+    ok = (version != ORG_VCAL_VER_2_0 ||
+          OrgVCalAddProperty(calendar, VCAL_TYPE_VERSION, "2.0") != nullptr) &&
+         fill(inner);
   } else if (inner != nullptr) {
     MemFree(inner);
   }
@@ -282,7 +338,8 @@ BOOL _OrgConvertAnnivRecord2VTree(VTree* pEvent, const OrgAnniv* pRecord, OrgVCa
   if (r.remindTick != -1) {
     TmDateTime instant{};
     __OrgConvertAnnivRemindTickToDateTime(r.remindTick, r.remindTickUnit, r.dateTime, &instant);
-    if (!AddReminder(pEvent, instant, version)) return FALSE;
+    TmDateTime day = {r.dateTime.year, r.dateTime.month, r.dateTime.day, 0, 0, 0};
+    if (!AddReminder(pEvent, instant, day, version)) return FALSE;
   }
   if (r.setHoliday == 1 && !OrgVCalAddProperty(pEvent, VCAL_TYPE_X_CORVANE_HOLIDAY, "TRUE"))
     return FALSE;
@@ -303,6 +360,7 @@ BOOL OrgConvertSchRecord2VCal(const OrgSch* pSchRecord, char** pszVCal, OrgVCalV
   if (!REQUIRE_TEXT(pSchRecord != NULL, "pSchRecord")) return FALSE;
   if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
   return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertSchRecord2VCal", "OrgConvertSchRecord2VCal",
+                 version,
                  [&](VTree* t) { return _OrgConvertSchRecord2VTree(t, pSchRecord, version); });
 }
 
@@ -310,25 +368,27 @@ BOOL OrgConvertImportantRecord2VCal(const OrgImportant* pImportantRecord, char**
                                     OrgVCalVer version) {
   if (!REQUIRE_TEXT(pImportantRecord != NULL, "pImportantRecord")) return FALSE;
   if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
-  return Convert(
-      pszVCal, VCAL_TREE_VEVENT, "OrgConvertImportantRecord2VCal", "OrgConvertImportantRecord2VCal",
-      [&](VTree* t) { return _OrgConvertImportantRecord2VTree(t, pImportantRecord, version); });
+  return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertImportantRecord2VCal",
+                 "OrgConvertImportantRecord2VCal", version, [&](VTree* t) {
+                   return _OrgConvertImportantRecord2VTree(t, pImportantRecord, version);
+                 });
 }
 
 BOOL OrgConvertPrivateRecord2VCal(const OrgPrivate* pPrivateRecord, char** pszVCal,
                                   OrgVCalVer version) {
   if (!REQUIRE_TEXT(pPrivateRecord != NULL, "pPrivateRecord")) return FALSE;
   if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
-  return Convert(
-      pszVCal, VCAL_TREE_VEVENT, "OrgConvertPrivateRecord2VCal", "OrgConvertPrivateRecord2VCal",
-      [&](VTree* t) { return _OrgConvertPrivateRecord2VTree(t, pPrivateRecord, version); });
+  return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertPrivateRecord2VCal",
+                 "OrgConvertPrivateRecord2VCal", version, [&](VTree* t) {
+                   return _OrgConvertPrivateRecord2VTree(t, pPrivateRecord, version);
+                 });
 }
 
 BOOL OrgConvertAnnivRecord2VCal(const OrgAnniv* pAnnivRecord, char** pszVCal, OrgVCalVer version) {
   if (!REQUIRE_TEXT(pAnnivRecord != NULL, "pAnnivRecord")) return FALSE;
   if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
   return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertAnnivRecord2VCal",
-                 "OrgConvertAnnivRecord2VCal",
+                 "OrgConvertAnnivRecord2VCal", version,
                  [&](VTree* t) { return _OrgConvertAnnivRecord2VTree(t, pAnnivRecord, version); });
 }
 
@@ -336,9 +396,10 @@ BOOL OrgConvertHolidayRecord2VCal(const OrgHoliday* pHolidayRecord, char** pszVC
                                   OrgVCalVer version) {
   if (!REQUIRE_TEXT(pHolidayRecord != NULL, "pHolidayRecord")) return FALSE;
   if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
-  return Convert(
-      pszVCal, VCAL_TREE_VEVENT, "OrgConvertAnnivRecord2VCal", "OrgConvertHoidayRecord2VCal",
-      [&](VTree* t) { return _OrgConvertHolidayRecord2VTree(t, pHolidayRecord, version); });
+  return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertAnnivRecord2VCal",
+                 "OrgConvertHoidayRecord2VCal", version, [&](VTree* t) {
+                   return _OrgConvertHolidayRecord2VTree(t, pHolidayRecord, version);
+                 });
 }
 
 BOOL OrgConvertTodoRecord2VCal(const OrgTodo* pTodoRecord, char** pszVCal, OrgVCalVer) {
@@ -347,7 +408,7 @@ BOOL OrgConvertTodoRecord2VCal(const OrgTodo* pTodoRecord, char** pszVCal, OrgVC
   const OrgTodo& r = *pTodoRecord;
   return Convert(
       pszVCal, VCAL_TREE_VTODO, "OrgConvertTodoRecord2VCal", "OrgConvertTodoRecord2VCal",
-      [&](VTree* t) {
+      ORG_VCAL_VER_1_0, [&](VTree* t) {
         if (r.szSummary[0] != '\0' && !OrgVCalAddText(t, VCAL_TYPE_SUMMARY, r.szSummary))
           return false;
         if (r.szDescription[0] != '\0' &&

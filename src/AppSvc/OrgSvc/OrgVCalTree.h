@@ -22,3 +22,7 @@ bool OrgVCalAddText(VTree* tree, int property, const char* text);
 // "YYYYMMDDThhmmss" of a date-time as it is.
 std::string OrgVCalUtcInstant(const TmDateTime& local);
 std::string OrgVCalLocalInstant(const TmDateTime& dt);
+// A received UTF-8 text as it may be stored: at most maxChars characters
+// in at most maxBytes bytes, never a character cut, every byte that
+// starts no character replaced by U+FFFD.
+std::string _OrgVCalUtf8Text(const char* in, size_t maxBytes, int maxChars);

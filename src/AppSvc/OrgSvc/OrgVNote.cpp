@@ -114,11 +114,19 @@ BOOL OrgConvertVNote2OrgRecord(const char* pszVNote, OrgType* pType, void** ppOr
     if (o->property == VNOTE_TYPE_BODY) {
       for (const VParam* p = o->pParam; p != nullptr; p = p->pNext)
         if (p->parameter == VNOTE_PARAM_CHARSET) charset |= p->paramValue;
-      std::string copy(Value(o), std::min<size_t>(std::strlen(Value(o)), 3000));
       static WCHAR wide[3002];
       if (charset == VNOTE_CHARSET_KS_C_5601_1987) {
+        std::string copy(Value(o), std::min<size_t>(std::strlen(Value(o)), 3000));
         WmConvertKSC56012PcodeN(wide, copy.c_str(), 1000);
+      } else if (charset == 0 || charset == VNOTE_CHARSET_UTF_8) {
+        // UTF-8 into the UTF-8 field directly: through UCS-2 a character
+        // beyond U+FFFF would become U+FFFD; broken bytes become U+FFFD
+        // each.
+        std::string text = _OrgVCalUtf8Text(Value(o), sizeof m->szDescription - 1, 1000);
+        std::memcpy(m->szDescription, text.c_str(), text.size() + 1);
+        continue;
       } else {
+        std::string copy = _OrgVCalUtf8Text(Value(o), 3000, 1 << 30);
         WmConvert2PCode(wide, 6002, copy.c_str());
         wide[1000] = 0;
       }

@@ -41,7 +41,8 @@ inline bool WdpIsSecurePort(UINT16 port) {
          port == PORT_SECURE_VCARD_RECEIVER || port == PORT_SECURE_VCALENDAR_RECEIVER;
 }
 
-// The receive buffer of every UDP receive path.
+// The receive buffer of every UDP receive path, and so the largest datagram
+// WDP over UDP takes; a larger one is refused (WdpUnitdataRefusedInd).
 constexpr int NIMB_WDP_MAX_BUFFER = 8192;
 // The local address put on every datagram received over IP.
 #define NIMB_WDP_DEFAULT_CLIENT_ADDR "127.0.0.1"
@@ -75,6 +76,23 @@ typedef struct _WdpUpperLayer {
 
 // Takes the non-NULL entries of ops; NULL forgets every entry.
 void WdpSetUpperLayer(const WdpUpperLayer* ops);
+
+// A datagram larger than the receive buffer is refused, never passed on
+// cut: the layer it was for is told with the octets that fit (its head,
+// enough to find whom it was for: a transaction id, a TID), their count and
+// the size the datagram had (at least headLen + 1). The octets stay WDP's
+// and are valid during the call only.
+typedef void (*WdpUnitdataRefusedInd)(Socket sourceSocket, Socket destSocket, const UINT8* pHead,
+                                      UINT32 headLen, UINT32 datagramLen);
+
+typedef struct _WdpUpperRefusals {
+  WdpUnitdataRefusedInd wspUnitdataRefused;
+  WdpUnitdataRefusedInd wtpUnitdataRefused;
+} WdpUpperRefusals;
+
+// As WdpSetUpperLayer for the refusals; a layer without an entry has its
+// refused datagrams dropped with a debug line.
+void WdpSetUpperRefusals(const WdpUpperRefusals* ops);
 
 // ---- The bearer switch ----------------------------------------------------------------------
 

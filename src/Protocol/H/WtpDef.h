@@ -358,6 +358,12 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr);
 // the transaction layer (fBuf TRUE: a receive-pool buffer).
 void WtpTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf);
+// A datagram WDP refused as larger than its receive buffer (pHead holds its
+// first headLen octets): the transaction it belongs to, when one is live
+// here, is aborted towards the peer and the session layer with
+// ABORTCODE_P_MESSAGE_TOO_LARGE; anything else is only logged.
+void WtpTUnitdataRefusedInd(Socket sourceSocket, Socket destSocket, const UINT8* pHead,
+                            UINT32 headLen, UINT32 datagramLen);
 void WtpSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                        BOOL fBuf);
 

@@ -60,6 +60,12 @@ constexpr UINT32 HTTP_ERROR_TUNNEL = HttpErrorCode(17);             // 1114159
 constexpr UINT32 HTTP_ERROR_LOOKUP = HttpErrorCode(19);             // 1245231
 constexpr UINT32 HTTP_ERROR_NO_ENTITY = HttpErrorCode(21);          // 1376303
 constexpr UINT32 HTTP_ERROR_SOCKET_41 = HttpErrorCode(23);          // 1507375
+// The server's certificate was refused: it failed verification and no
+// caller could be asked, or the caller refused it.
+constexpr UINT32 HTTP_ERROR_CERTIFICATE = HttpErrorCode(24);  // 1572911
+// A secure response whose body ends with the connection lost the
+// connection without the server's close notify: the body may be cut short.
+constexpr UINT32 HTTP_ERROR_TRUNCATED = HttpErrorCode(25);  // 1638447
 static_assert(HTTP_ERROR_USER_ABORT == 852015);
 
 // ---- Callbacks ---------------------------------------------------------------------------------

@@ -3,9 +3,16 @@
 // limits and replacement rules, and the "Cookie:" line of a request.
 //
 // Relies on: the memory manager (every text and node is a heap block), the
-// time manager (local time and the zone offsets) and the cookie file
-// (HttpCookieFile.cpp), which loads a store when it opens and writes it
-// when it closes.
+// time manager (local time and the zone offsets), the security services'
+// public suffix list and the cookie file (HttpCookieFile.cpp), which loads
+// a store when it opens and writes it when it closes.
+//
+// Cookies stay with the hosts that may have them: a domain that is a
+// public suffix ("co.uk", "github.io") or an IP address stands for itself
+// alone, never for the hosts under it, so a cookie set for it by one
+// registrant never reaches another; a cookie from a host named by its
+// address is kept for that address only, whatever its Domain attribute
+// says; and a secure cookie goes only with requests whose scheme is https.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +21,7 @@
 #include "HttpCookieInternal.h"
 #include "HttpInternal.h"
 #include "MemMgr.h"
+#include "SecPublicSuffix.h"
 #include "SysCalendar.h"
 #include "TimeMgr.h"
 
@@ -83,13 +91,46 @@ bool EndsWithNoCase(const char* s, size_t sl, const char* t, size_t tl) {
   return tl <= sl && AcStrnicmp(s + sl - tl, t, tl) == 0;
 }
 
+// Whether the n characters at s are a dotted IPv4 address.
+bool IsIpv4(const char* s, size_t n) {
+  int parts = 0, digits = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (s[i] == '.') {
+      if (digits == 0) return false;
+      ++parts;
+      digits = 0;
+    } else if (s[i] >= '0' && s[i] <= '9' && digits < 3) {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return parts == 3 && digits > 0;
+}
+
+// Whether the domain of n characters (without a leading dot) stands only
+// for itself: an address, or a public suffix of the list.
+bool StandsAlone(const char* d, size_t n) {
+  if (n == 0 || IsIpv4(d, n)) return true;
+  char buf[256];
+  if (n >= sizeof buf) return false;
+  std::memcpy(buf, d, n);
+  buf[n] = '\0';
+  return SecIsPublicSuffix(buf) == TRUE;
+}
+
 // Host h (length hl) against a cookie domain d: equal, d a ".suffix" of h,
-// or h ends with "." + d. Ports are ignored on both sides.
+// or h ends with "." + d. Ports are ignored on both sides. A host that is
+// an address, and a domain that is an address or a public suffix, match
+// only the same name.
 bool DomainMatch(const char* h, size_t hl, const char* d) {
   hl = HostNameLen(h, hl);
   size_t dl = HostNameLen(d, std::strlen(d));
   if (dl == 0 || hl == 0) return false;
   if (dl == hl && AcStrnicmp(h, d, dl) == 0) return true;
+  const char* bare = d[0] == '.' ? d + 1 : d;
+  size_t bl = d[0] == '.' ? dl - 1 : dl;
+  if (IsIpv4(h, hl) || StandsAlone(bare, bl)) return bl == hl && AcStrnicmp(h, bare, bl) == 0;
   if (d[0] == '.' && EndsWithNoCase(h, hl, d, dl)) return true;
   return hl > dl && EndsWithNoCase(h, hl, d, dl) && h[hl - dl - 1] == '.';
 }
@@ -157,7 +198,8 @@ char* BuildCookieText(HttpHCookie h, const char* szUrl, const char* prefix) {
     MemFree(url);
     return nullptr;
   }
-  bool secure = std::strstr(url, "https://") != nullptr;
+  // The request's own scheme, not an "https://" anywhere in its URL.
+  bool secure = std::strncmp(url, "https://", 8) == 0;
   __HttpCookieRemoveExpired(h);
   UINT32 now = __HttpCookieNow();
   size_t prefixLen = std::strlen(prefix);
@@ -262,6 +304,8 @@ int StoreOne(HttpHCookie h, const char* url, const char* s, const char* end, UIN
   UrlHost(url, &host, &hostLen);
   char* name = DupN(s, (size_t)(ne - s));
   char* value = DupN(vs, vl);
+  // A host named by its address keeps its cookies to itself.
+  if (IsIpv4(host, HostNameLen(host, hostLen))) domS = nullptr;
   char* domain = domS && domL ? DupN(domS, domL) : DupN(host, hostLen);
   char* path = pathS && pathL ? DupN(pathS, pathL) : UrlDirectory(url);
   int result = HTTP_COOKIE_RESULT_IGNORED;

@@ -110,6 +110,9 @@ struct HttpEntity {
   BOOL bActiveSyncApp;
   BOOL bEnableCookie;
   UINT32 pUniqueAsyncID;
+  // The server's certificate was refused (HTTP_CERT_PAUSE): the connection
+  // ends, and with it the request, as a certificate error.
+  BOOL bCertRefused;
 };
 
 struct HttpSocket {
@@ -166,6 +169,9 @@ void __HttpEmptySocket(HSocket hSocket);
 void __HttpDeleteSocket(HSocket hSocket);
 // Removes the request's socket from the table and closes it (hSocket -1).
 void __HttpCloseRequestSocket(int index);
+// Tells the secure socket of the request the host its URL names, which
+// the server's certificate must name.
+void __HttpNameSecureServer(int index);
 
 // Ends a request with one HttpAbortInd.
 void __HttpLocalAbort(int index, UINT32 reason);
@@ -193,7 +199,9 @@ BOOL __HttpIsSlowAccess(BOOL* pbKnown);
 
 // ---- Receiving (HttpResponse.cpp) -------------------------------------------------------------
 void __HttpReadEvent(int index);
-void __HttpCloseEvent(int index);
+// A close event; errorCode is the event's (SSL_SOCKET_CLOSE_TRUNCATED for a
+// secure connection that ended without the server's close notify).
+void __HttpCloseEvent(int index, INT32 errorCode);
 void __HttpMakeResult(int index);
 void __HttpMakeChunkedResult(int index, BOOL bPsuedo);
 int _HttpGetStatusCode(int index);

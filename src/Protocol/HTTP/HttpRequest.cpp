@@ -16,6 +16,7 @@
 #include "HttpInternal.h"
 #include "NvMgr.h"
 #include "ProtoMgr.h"
+#include "SslSocket.h"
 #include "SysConfig.h"
 #include "tapirecorder/TapiService.h"
 
@@ -482,6 +483,7 @@ HHttpTr __HttpReqInternal(const char* szUrl, UINT8 method, char* szRequestHeader
   e.did = OsGetCurrentDLL();
   e.hSocket = SOCKET_NONEXIST;
   e.bSecure = secure;
+  e.bCertRefused = FALSE;
   e.contentLength = 0;
   e.currentRecvLength = 0;
   e.sendLength = 0;
@@ -569,6 +571,29 @@ BOOL HttpAsyncRequest(UINT32 index, UINT32 ipv4Addr, UINT32 uniqueID) {
   return TRUE;
 }
 
+void __HttpNameSecureServer(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  // The host of the URL, as the look-up took it: after "//", up to the
+  // first "/", without the port.
+  const char* url = e.szUrl != NULL ? std::strstr(e.szUrl, "//") : NULL;
+  char host[256];
+  host[0] = '\0';
+  if (url != NULL) {
+    url += 2;
+    size_t n = std::strcspn(url, "/");
+    const char* colon = static_cast<const char*>(std::memchr(url, ':', n));
+    if (colon != NULL) n = static_cast<size_t>(colon - url);
+    if (n < sizeof host) {
+      std::memcpy(host, url, n);
+      host[n] = '\0';
+    }
+  }
+  // Without a name the certificate must name the address the connection
+  // went to, which no name can stand in for.
+  if (host[0] == '\0' || !SslSocketSetServerName(e.hSocket, host))
+    SysDebugPrintf(HTTP_DEBUG_ERR, "HTTP %d: no server name for the secure socket\n", index);
+}
+
 BOOL __HttpSendReq(int index, const Socket& target) {
   HttpEntity& e = __HttpEntity(index);
   if (e.operationType == HTTP_OPERATION_BROWSING && !e.bSecure) {
@@ -591,8 +616,10 @@ BOOL __HttpSendReq(int index, const Socket& target) {
     return FALSE;
   }
   e.hSocket = h;
-  if (protocol == SOCKET_PROTO_SSL)
+  if (protocol == SOCKET_PROTO_SSL) {
     SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTID, &e.certID, sizeof e.certID);
+    __HttpNameSecureServer(index);
+  }
   int rcv = e.bGetSlow || e.method == HTTP_METHOD_POST_SLOW ? HTTP_RCVBUF_SLOW : HTTP_RCVBUF;
   SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_RCVBUF, &rcv, sizeof rcv);
   int snd = __HttpIsSlowAccess(NULL) ? HTTP_SNDBUF_2G : HTTP_SNDBUF;

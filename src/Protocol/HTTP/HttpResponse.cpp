@@ -8,10 +8,19 @@
 //
 // Runs in "ProtoInd" only. Header texts and bodies handed to the callbacks
 // pass to the caller.
+//
+// A response that breaks HTTP's own rules (a header line without a colon,
+// a Content-Length that is no decimal number, a chunk size that is no
+// hexadecimal one) is refused: read leniently, such a response lets the
+// sender decide where the client thinks one response ends and the next
+// begins. A secure response whose body ends with the connection is whole
+// only when the server closed it with its close notify; a connection that
+// merely broke off may have cut it short, and the caller is told so.
 #include <cstring>
 
 #include "AcString.h"
 #include "HttpInternal.h"
+#include "SslSocket.h"
 
 namespace {
 
@@ -44,27 +53,57 @@ bool IsChunked(const char* headers) {
   return false;
 }
 
-// A Content-Length value, read up to the first NUL, LF, CR, blank or
-// semicolon.
+constexpr INT32 kLengthsDisagree = -2;
+constexpr INT32 kLengthInvalid = -3;
+
+// A Content-Length value: decimal digits up to the first NUL, LF, CR,
+// blank or semicolon; kLengthInvalid for anything else (a sign, a letter,
+// no digit at all).
 INT32 LengthValue(const char* v) {
   INT64 n = 0;
-  while (*v >= '0' && *v <= '9' && n <= 0x7FFFFFFF) n = n * 10 + (*v++ - '0');
+  const char* start = v;
+  while (*v >= '0' && *v <= '9') {
+    if (n <= 0x7FFFFFFF) n = n * 10 + (*v - '0');
+    ++v;
+  }
+  if (v == start ||
+      (*v != '\0' && *v != '\n' && *v != '\r' && *v != ' ' && *v != '\t' && *v != ';'))
+    return kLengthInvalid;
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
 }
 
-constexpr INT32 kLengthsDisagree = -2;
-
 // Content-Length's value; -1 without the line. Two lines that disagree
 // leave the body's end unknown (either could be the one a proxy on the way
-// went by): kLengthsDisagree.
+// went by): kLengthsDisagree. A value that is no length: kLengthInvalid.
 INT32 ContentLength(const char* headers) {
   const char* end = headers;
   const char* v = __HttpFindField(headers, "Content-Length", &end);
   if (v == NULL) return -1;
   INT32 n = LengthValue(v);
-  while ((v = __HttpFindField(end, "Content-Length", &end)) != NULL)
-    if (LengthValue(v) != n) return kLengthsDisagree;
+  if (n == kLengthInvalid) return kLengthInvalid;
+  while ((v = __HttpFindField(end, "Content-Length", &end)) != NULL) {
+    INT32 m = LengthValue(v);
+    if (m == kLengthInvalid) return kLengthInvalid;
+    if (m != n) return kLengthsDisagree;
+  }
   return n;
+}
+
+// Whether every header line below the status line is a field with a name
+// and a colon (a line that begins with a blank continues the one before).
+bool HeaderLinesWellFormed(const char* headers) {
+  for (const char* line = std::strchr(headers, '\n'); line != NULL;) {
+    ++line;
+    const char* next = std::strchr(line, '\n');
+    size_t n = next != NULL ? static_cast<size_t>(next - line) : std::strlen(line);
+    if (n > 0 && line[n - 1] == '\r') --n;
+    if (n > 0 && line[0] != ' ' && line[0] != '\t') {
+      const char* colon = static_cast<const char*>(std::memchr(line, ':', n));
+      if (colon == NULL || colon == line) return false;
+    }
+    line = next;
+  }
+  return true;
 }
 
 // A response that has no body, whatever its header lines say.
@@ -125,10 +164,14 @@ void FinishPseudo(int index) {
   __HttpCallChunkInd(index, NULL, 0);
 }
 
-// Hex digits of a chunk-size line; -1 for a size that does not fit.
+// The size of a chunk-size line of n characters: hexadecimal digits, then
+// nothing, blanks or a chunk extension after a semicolon; -1 for a line
+// without digits, with anything else after them, or a size that does not
+// fit.
 INT64 ChunkSize(const char* p, INT32 n) {
   INT64 v = 0;
-  for (INT32 i = 0; i < n; ++i) {
+  INT32 i = 0;
+  for (; i < n; ++i) {
     char c = p[i];
     int d = c >= '0' && c <= '9'   ? c - '0'
             : c >= 'a' && c <= 'f' ? c - 'a' + 10
@@ -138,6 +181,9 @@ INT64 ChunkSize(const char* p, INT32 n) {
     v = v * 16 + d;
     if (v > 0x7FFFFFFF) return -1;
   }
+  if (i == 0) return -1;
+  while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+  if (i < n && p[i] != ';') return -1;
   return v;
 }
 
@@ -327,7 +373,8 @@ bool HeaderBlock(int index) {
   }
   int code = _HttpGetStatusCode(index);
   // Not a response, or one whose status line carries no status code.
-  if (std::strncmp(e.szHeaders, "HTTP", 4) != 0 || code < 100 || code > 599) {
+  if (std::strncmp(e.szHeaders, "HTTP", 4) != 0 || code < 100 || code > 599 ||
+      !HeaderLinesWellFormed(e.szHeaders)) {
     Fail(index, HTTP_ERROR_CONNECTION);
     return false;
   }
@@ -342,7 +389,7 @@ bool HeaderBlock(int index) {
       return false;
     }
     INT32 cl = ContentLength(e.szHeaders);
-    if (cl == kLengthsDisagree) {
+    if (cl == kLengthsDisagree || cl == kLengthInvalid) {
       Fail(index, HTTP_ERROR_CONNECTION);
       return false;
     }
@@ -450,6 +497,7 @@ void __HttpMakeResult(int index) {
       Fail(index, HTTP_ERROR_TUNNEL);
       return;
     }
+    __HttpNameSecureServer(index);
     __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
     HTTP_FREE(e.szHeaders);
     HTTP_FREE(e.pData);
@@ -510,15 +558,21 @@ void __HttpMakeResult(int index) {
   __HttpCallInd(index, e.httpInd, __HttpTransStatCode(code), headers, body, bodyLen);
 }
 
-void __HttpCloseEvent(int index) {
+void __HttpCloseEvent(int index, INT32 errorCode) {
   HttpEntity& e = __HttpEntity(index);
   __HttpDeleteSocket(e.hSocket);
+  // The body's end is the connection's, and the secure connection broke
+  // off without the server's close notify.
+  const bool truncated = e.bSecure && e.contentLength <= 0 &&
+                         errorCode == static_cast<INT32>(SSL_SOCKET_CLOSE_TRUNCATED);
   switch (e.status) {
     case HTTP_STATUS_HEADERLOADED:
       // A body without length ends here; one shorter than its length was
       // cut off and is no result.
       if (e.contentLength > 0 && e.length < e.contentLength)
         Fail(index, HTTP_ERROR_CONNECTION);
+      else if (truncated)
+        Fail(index, HTTP_ERROR_TRUNCATED);
       else
         __HttpMakeResult(index);
       break;
@@ -535,6 +589,10 @@ void __HttpCloseEvent(int index) {
         Fail(index, HTTP_ERROR_CONNECTION);  // shorter than its length: cut off
         break;
       }
+      if (truncated) {
+        Fail(index, HTTP_ERROR_TRUNCATED);
+        break;
+      }
       __HttpDeleteTimer(index);
       __HttpCloseRequestSocket(index);
       __HttpReleaseEntity(index);
@@ -543,7 +601,9 @@ void __HttpCloseEvent(int index) {
     case HTTP_STATUS_DNSLOOKUP:
       break;
     default:
-      Fail(index, HTTP_ERROR_CONNECTION);
+      // A connection that ends because its certificate was refused ends
+      // the request with a certificate error.
+      Fail(index, e.bCertRefused ? HTTP_ERROR_CERTIFICATE : HTTP_ERROR_CONNECTION);
       break;
   }
 }

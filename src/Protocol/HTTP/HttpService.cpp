@@ -442,6 +442,7 @@ void __HttpReleaseEntity(int index) {
   e.bEnableCookie = FALSE;
   e.pUniqueAsyncID = 0;
   e.hDnsTr = -1;
+  e.bCertRefused = FALSE;
 }
 
 void __HttpLocalAbort(int index, UINT32 reason) {
@@ -521,7 +522,7 @@ void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode) {
       __HttpReadEvent(index);
       break;
     case SOCKET_EVENT_CLOSE:
-      __HttpCloseEvent(index);
+      __HttpCloseEvent(index, errorCode);
       break;
     default:
       break;

@@ -82,6 +82,7 @@ BOOL HttpPauseReq(HHttpTr h, INT32 message) {
     case HTTP_CERT_PAUSE: {
       if (e.status != HTTP_STATUS_CONNECTING) return FALSE;
       UINT8 cancel = 1;  // the user refused the certificate
+      e.bCertRefused = TRUE;
       SocketSetSockOpt(e.hSocket, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTVERIFY, &cancel, 1);
       return TRUE;
     }
@@ -126,13 +127,21 @@ void HttpNotifyEvent(HSocket hSocket, UINT32 hCert, INT32 err) {
       __HttpLocalAbort(index, HTTP_ERROR_BAD_ARGUMENT);
       return;
     }
-    __HttpCallNotifyInd(index, HTTP_NOTIFY_CERT, szText, CM_CERT_UI_STR_SIZE, err);
     // Without a caller to ask, nobody can accept a certificate that failed
-    // verification: the connection is cancelled as if the user had refused
-    // it, rather than going on with a peer nobody checked.
-    if (__HttpEntity(index).httpNotifyInd == NULL) HttpPauseReq(index, HTTP_CERT_PAUSE);
-    // The answer may have ended the request.
-    if (__HttpEntity(index).status != HTTP_STATUS_CONNECTING) return;
+    // verification: the connection is refused as if the user had refused
+    // it, rather than going on with a peer nobody checked, and the request
+    // ends with a certificate error (the refusal has freed the certificate,
+    // so nothing more is told about it).
+    if (__HttpEntity(index).httpNotifyInd == NULL) {
+      HttpPauseReq(index, HTTP_CERT_PAUSE);
+      __HttpLocalAbort(index, HTTP_ERROR_CERTIFICATE);
+      return;
+    }
+    __HttpCallNotifyInd(index, HTTP_NOTIFY_CERT, szText, CM_CERT_UI_STR_SIZE, err);
+    // The answer may have ended the request, or refused the certificate
+    // (which is then gone).
+    if (__HttpEntity(index).status != HTTP_STATUS_CONNECTING || __HttpEntity(index).bCertRefused)
+      return;
   }
   CmCertificateInfo* pInfo = static_cast<CmCertificateInfo*>(MemAlloc(sizeof(CmCertificateInfo)));
   if (pInfo == NULL || !CmGetCertficateInfo(hCert, pInfo)) {

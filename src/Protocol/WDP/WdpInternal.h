@@ -18,5 +18,9 @@ enum WdpUpperRoute {
 // for it the datagram is freed.
 void __WdpDeliver(WdpUpperRoute route, const Socket& sourceSocket, const Socket& destSocket,
                   UINT8* pData, UINT32 length, BOOL fBuf);
+// Tells a layer above that a datagram for it was refused as too large (the
+// head as read); with no entry registered it is only logged.
+void __WdpDeliverRefused(WdpUpperRoute route, const Socket& sourceSocket, const Socket& destSocket,
+                         const UINT8* pHead, UINT32 headLen, UINT32 datagramLen);
 // Frees a received datagram: a receive-pool buffer or a heap block.
 void __WdpFreeRcv(UINT8* pData, BOOL fBuf);

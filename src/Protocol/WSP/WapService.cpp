@@ -104,6 +104,9 @@ BOOL __WapCreate() {
   // secure-socket adapter's events.
   OemSslSocketSetWtlsCertCheck(WtlsCertCheckWithUser);
   WdpSetUpperLayer(&datagrams);
+  WdpUpperRefusals refusals = {};
+  refusals.wspUnitdataRefused = WspTUnitdataRefusedInd;
+  WdpSetUpperRefusals(&refusals);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
   ghWdpGsmSms = WmGetEventHandlerByName(EHN_WDPGSMSMS);

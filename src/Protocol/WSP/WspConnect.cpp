@@ -107,6 +107,9 @@ WspResult WspSSetSecurityParam(WspSecurityParam givenParam) {
 
 WspResult WspSResumeRes(SessionHandle, const char*) { return WSP_RESULT_NO_ERROR; }
 
+// A Resume that a client would receive in the server role: nothing to do.
+WspResult WspLResumeInd(TransactionId, const UINT8*, UINT32) { return WSP_RESULT_NO_ERROR; }
+
 namespace {
 
 // The connect of both primitives from the client address clientAddr.

@@ -437,6 +437,35 @@ void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, U
   WspLFreeRcvMemory(pUnitData, unitdataSize, fBuf);
 }
 
+void WspTUnitdataRefusedInd(Socket, Socket, const UINT8* pHead, UINT32 headLen,
+                            UINT32 datagramLen) {
+  if (pHead == nullptr || headLen < 2 || pHead[1] != WSP_PDUREPLY_TYPE) {
+    SysDebugPrintf(WSP_EN_DEBUG_ERR,
+                   "WspTUnitdataRefusedInd: datagram of %u octets over the receive buffer "
+                   "dropped\n",
+                   static_cast<unsigned>(datagramLen));
+    return;
+  }
+  const UINT8 tid = pHead[0];
+  for (CLessTransactionState& c : cLessTransactionState) {
+    if (c.state != 1 || c.transactionId != tid) continue;
+    SysDebugPrintf(WSP_EN_DEBUG_ERR,
+                   "WspTUnitdataRefusedInd: reply of %u octets to transaction %u is over the "
+                   "%d-octet receive buffer: aborted\n",
+                   static_cast<unsigned>(datagramLen), static_cast<unsigned>(tid),
+                   NIMB_WDP_MAX_BUFFER);
+    if (c.timerId >= 0) WapKillTimer(c.timerId);
+    c.timerId = -1;
+    c.state = 0;
+    if (c.pAbortInd != nullptr) c.pAbortInd(tid, REASON_MRUEXCEEDED);
+    return;
+  }
+  SysDebugPrintf(WSP_EN_DEBUG_INFO,
+                 "WspTUnitdataRefusedInd: refused reply to transaction %u, which is not "
+                 "waiting\n",
+                 static_cast<unsigned>(tid));
+}
+
 void WspSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
                        UINT32 unitdataSize, BOOL fBuf) {
   WspTUnitdataInd(sourceSocket, destSocket, pUnitData, unitdataSize, fBuf);

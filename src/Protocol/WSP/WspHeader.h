@@ -71,8 +71,8 @@ extern const char* const wspEncodeMethod[3];
 
 // The output form of decoded dates: 0 asctime order (the default), 1 RFC 850
 // order, 2 RFC 1123 order; any other value gives empty dates.
-void WspSSetOutputDateType(UINT8 dateType);
-UINT8 WspLGetOutputDateType();
+WspResult WspSSetOutputDateType(UINT8 dateType);  // WSP_RESULT_NO_ERROR
+UINT8 WspSGetOutputDateType();
 
 // Decodes a binary header block into "Name: value" lines ended by CR LF, in
 // a new heap text (MemFree). Consecutive fields with one code share a line,
@@ -89,3 +89,32 @@ const char* WspLExtendedDecodeType(UINT32 code);
 // Called for fields without a decoding rule; it does nothing.
 void WspLMakeDecodeException(INT32 sessionHandle, INT32 transactionId, UINT8 fieldCode,
                              const UINT8* fieldValue);
+
+// Single-value decoders, each the rule the block decoder uses: the value
+// starts at data (its first octet: a Short-integer, a length, a text) and
+// lies within length octets; the result is a new heap text (MemFree), or
+// NULL when the value runs past length, is not of the kind the decoder
+// reads, or the heap has no room.
+// A Short-integer or Long-integer (up to 4 octets) in decimal.
+char* WspLHeaderDecodeInteger(const UINT8* data, UINT32 length);
+// The length octets of an integer without its length octet: one octet
+// gives its low 7 bits, more (up to 4) a big-endian number.
+char* WspLHeaderDecodeIntegerByLength(const UINT8* data, UINT32 length);
+// "charset=" and the charset's name by number, or its text.
+char* WspLHeaderDecodeCharset(const UINT8* data, UINT32 length);
+// A Q-value (uintvar) as "; q=0.5", "; q=0.11" or "; q=0.333".
+char* WspLHeaderDecodeQValue(const UINT8* data, UINT32 length);
+// A Version-value: "level=1.2" (or "level=1") from its octet, else its text.
+char* WspLHeaderDecodeVersion(const UINT8* data, UINT32 length);
+// One parameter, typed or untyped ("Name=value", "q=0.5", "charset=utf-8").
+char* WspLHeaderDecodeParameter(const UINT8* data, UINT32 length);
+// A Cache-Control value, an Authorization credential, a challenge.
+char* WspLHeaderDecodeCacheControl(const UINT8* data, UINT32 length);
+char* WspLHeaderDecodeAuth(const UINT8* data, UINT32 length);
+char* WspLHeaderDecodeChallenge(const UINT8* data, UINT32 length);
+// A Date-value in the configured output form (WspSSetOutputDateType).
+char* WspLHeaderDecodeDateValue(const UINT8* data, UINT32 length);
+// Appends decoded to the heap text *pOutput (NULL: none yet), which is
+// replaced by a grown copy; FALSE (and *pOutput unchanged) when the heap has
+// no room.
+BOOL WspLHeaderCopyDecodedString(char** pOutput, const char* decoded);

@@ -1,6 +1,9 @@
 // The header decoder of the session layer: binary header blocks back into
-// "Name: value" text. Every read is bounded by the block: a field or value
-// that runs past its end refuses the whole block.
+// "Name: value" text, every well-known field by the rule of its value (the
+// WSP 1.3 and 1.4 fields too, so that a version, date or integer a server
+// sends is not lost), and the single-value decoders behind those rules.
+// Every read is bounded by the block: a field or value that runs past its
+// end refuses the whole block.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,7 +62,6 @@ namespace {
 constexpr UINT32 WSP_HDEC_DEBUG = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 constexpr UINT32 WSP_DATE_LIMIT = 1924991999;  // 2030-12-31 23:59:59
 constexpr UINT8 WSP_LAST_FIELD = 0x43;
-constexpr UINT8 WSP_LAST_RULED_FIELD = 0x37;
 
 UINT8 gWspDateType = 0;
 
@@ -170,6 +172,14 @@ bool __WspReadInteger(Rd* r, UINT32* out) {
 }
 
 std::string __WspDecimalText(UINT32 x) { return std::to_string(x); }
+
+// A Version-value octet: major.minor, or the major alone when the minor is
+// 15 (none).
+std::string __WspVersionText(UINT8 octet) {
+  const UINT32 major = (octet >> 4) & 0x07, minor = octet & 0x0F;
+  return minor == 0x0F ? __WspDecimalText(major)
+                       : __WspDecimalText(major) + "." + __WspDecimalText(minor);
+}
 
 std::string __WspQValueText(UINT32 v) {
   char buf[32];
@@ -294,17 +304,10 @@ bool __WspReadParameter(Rd* r, std::string* out) {
       return true;
     case 0x02:
       if (!__WspReadValue(r, &v)) return false;
-      if (v.kind == VKind::Short) {
-        char buf[24];
-        UINT32 major = (v.octet >> 4) & 0x07, minor = v.octet & 0x0F;
-        if (minor == 0x0F)
-          std::snprintf(buf, sizeof buf, "level=%u", major);
-        else
-          std::snprintf(buf, sizeof buf, "level=%u.%u", major, minor);
-        *out = buf;
-      } else if (v.kind == VKind::Text) {
+      if (v.kind == VKind::Short)
+        *out = "level=" + __WspVersionText(v.octet);
+      else if (v.kind == VKind::Text)
         *out = "level=" + __WspValText(v);
-      }
       return true;
     case 0x03:
     case 0x08:
@@ -326,6 +329,29 @@ bool __WspReadParameter(Rd* r, std::string* out) {
         if (!__WspReadValue(r, &mac)) return false;
         *out += "; MAC=" + __WspValText(mac);
       }
+      return true;
+    case 0x07:  // Differences: a field name
+      if (!__WspReadValue(r, &v)) return false;
+      *out = std::string("Differences=") +
+             (v.kind == VKind::Short ? __WspFieldName(v.octet & 0x7F) : __WspValText(v));
+      return true;
+    case 0x09:  // Type (multipart), Start, Comment, Domain, Path: texts
+    case 0x0A:
+    case 0x0C:
+    case 0x0D:
+    case 0x0F:
+    case 0x0E:  // Max-Age: delta seconds
+      if (!__WspReadValue(r, &v)) return false;
+      for (const WspCodeName& p : wspHeaderParameter)
+        if (p.code == code) *out = std::string(p.name) + "=";
+      if (v.kind == VKind::Text)
+        *out += __WspValText(v);
+      else if (__WspValInteger(v, &x))
+        *out += code == 0x09 ? __WspContentTypeName(x) : __WspDecimalText(x);
+      return true;
+    case 0x10:  // Secure: no value (one 0 octet)
+      if (r->More() && r->Peek() == 0x00) ++r->pos;
+      *out = "Secure";
       return true;
     default:
       return __WspReadValue(r, &v);  // stepped over, nothing written
@@ -395,14 +421,17 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
       return true;
     }
     case 0x01:    // Accept-Charset
+    case 0x3B:    // Accept-Charset (WSP 1.3)
     case 0x03:    // Accept-Language
     case 0x0C: {  // Content-Language
       Val t;
       if (!__WspGeneralFirst(v, &in, &t)) return false;
       if (t.kind == VKind::Text) {
         *out = __WspValText(t);
+      } else if (t.kind == VKind::Short && t.octet == 0x80 && code != 0x03 && code != 0x0C) {
+        out->assign(1, '*');  // Any-charset
       } else if (__WspValInteger(t, &x)) {
-        if (code == 0x01) {
+        if (code != 0x03 && code != 0x0C) {
           *out = __WspCharsetName(x);
         } else {
           for (UINT32 i = 0; i < wspLanguageCount; ++i)
@@ -467,6 +496,7 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
         *out = __WspDecimalText(x);
       return true;
     case 0x12:  // Date
+    case 0x3F:  // X-Wap-Tod
     case 0x14:  // Expires
     case 0x17:  // If-Modified-Since
     case 0x1A:  // If-Range
@@ -533,7 +563,8 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
       }
       return true;
     }
-    case 0x08: {  // Cache-Control
+    case 0x08:    // Cache-Control
+    case 0x3D: {  // Cache-Control (WSP 1.3)
       if (v.kind == VKind::Short) {
         UINT8 d = v.octet & 0x7F;
         if (d < WSP_CACHE_CONTROL_COUNT) *out = wspCacheControl[d];
@@ -581,14 +612,22 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
     case 0x36:  // Profile-Diff
       *out = std::string(reinterpret_cast<const char*>(v.p), v.n);
       return true;
-    case 0x10: {  // Content-Range
-      if (v.kind != VKind::Bytes) return true;
+    case 0x10:    // Content-Range
+    case 0x3E: {  // Content-Range (WSP 1.3: the entity length may be unknown)
+      if (v.kind != VKind::Bytes) {
+        *out = __WspValText(v);
+        return true;
+      }
       UINT32 first = 0, length = 0;
-      if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &first) ||
-          !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &length))
-        return false;
+      if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &first)) return false;
+      const bool unknown = code == 0x3E && in.More() && in.Peek() == 0x80;
+      if (!unknown && !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &length)) return false;
       char buf[48];
-      std::snprintf(buf, sizeof buf, " bytes %u-%u/%u", first, first + contentsLength - 1, length);
+      if (unknown)
+        std::snprintf(buf, sizeof buf, " bytes %u-%u/*", first, first + contentsLength - 1);
+      else
+        std::snprintf(buf, sizeof buf, " bytes %u-%u/%u", first, first + contentsLength - 1,
+                      length);
       *out = buf;
       return true;
     }
@@ -670,7 +709,152 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
       }
       return in.ok;
     }
-    default:
+    case 0x38: {  // Expect
+      if (v.kind == VKind::Short) {
+        *out = v.octet == 0x80 ? "100-continue" : "";
+        return true;
+      }
+      if (v.kind == VKind::Text) {
+        *out = __WspValText(v);
+        return true;
+      }
+      // An expectation: its name, its value, then parameters.
+      std::string name, value;
+      if (!__WspReadText(&in, &name)) return false;
+      *out = name;
+      if (in.More()) {
+        Val t;
+        if (!__WspReadValue(&in, &t)) return false;
+        if (__WspValInteger(t, &x) && t.kind != VKind::Text)
+          *out += "=" + __WspDecimalText(x);
+        else
+          *out += "=" + __WspValText(t);
+      }
+      while (in.More()) {
+        std::string p;
+        if (!__WspReadParameter(&in, &p)) return false;
+        if (!p.empty()) *out += "; " + p;
+      }
+      return true;
+    }
+    case 0x39: {  // Te
+      static const char* const kTe[] = {"chunked", "identity", "gzip", "compress", "deflate"};
+      if (v.kind == VKind::Short) {
+        *out = v.octet == 0x81 ? "trailers" : "";
+        return true;
+      }
+      if (v.kind == VKind::Text) {
+        *out = __WspValText(v);
+        return true;
+      }
+      Val t;
+      if (!__WspReadValue(&in, &t)) return false;
+      if (t.kind == VKind::Short && t.octet >= 0x82 && t.octet <= 0x86)
+        *out = kTe[t.octet - 0x82];
+      else
+        *out = __WspValText(t);
+      // Q-parameter: the token 0x80 and a Q-value.
+      if (in.More() && in.Peek() == 0x80) {
+        ++in.pos;
+        std::string q;
+        if (!__WspReadQValue(&in, &q)) return false;
+        *out += q;
+      }
+      return true;
+    }
+    case 0x3A:  // Trailer
+      *out = v.kind == VKind::Short ? __WspFieldName(v.octet & 0x7F) : __WspValText(v);
+      return true;
+    case 0x3C: {  // Accept-Encoding (WSP 1.3): a coding, or one with a q-value
+      Val t = v;
+      if (v.kind == VKind::Bytes && !__WspReadValue(&in, &t)) return false;
+      if (t.kind == VKind::Short) {
+        const UINT8 token = t.octet & 0x7F;
+        if (token <= 2)
+          *out = wspEncodeMethod[token];
+        else if (token == 3)
+          out->assign(1, '*');  // Any-encoding
+        else
+          SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: unknown content coding %u\n", t.octet);
+      } else {
+        *out = __WspValText(t);
+      }
+      if (v.kind == VKind::Bytes && in.More()) {
+        std::string q;
+        if (!__WspReadQValue(&in, &q)) return false;
+        *out += q;
+      }
+      return true;
+    }
+    case 0x41: {  // Set-Cookie: version, name, value, parameters
+      if (v.kind != VKind::Bytes) {
+        *out = __WspValText(v);
+        return true;
+      }
+      Val version;
+      std::string name, value;
+      if (!__WspReadValue(&in, &version) || !__WspReadText(&in, &name) ||
+          !__WspReadText(&in, &value))
+        return false;
+      *out =
+          name + "=" + value + "; Version=" +
+          (version.kind == VKind::Short ? __WspVersionText(version.octet) : __WspValText(version));
+      while (in.More()) {
+        std::string p;
+        if (!__WspReadParameter(&in, &p)) return false;
+        if (!p.empty()) *out += "; " + p;
+      }
+      return true;
+    }
+    case 0x42: {  // Cookie: a version, then each cookie with its path and domain
+      if (v.kind != VKind::Bytes) {
+        *out = __WspValText(v);
+        return true;
+      }
+      Val version;
+      if (!__WspReadValue(&in, &version)) return false;
+      *out = "$Version=" + (version.kind == VKind::Short ? __WspVersionText(version.octet)
+                                                         : __WspValText(version));
+      while (in.More()) {
+        Val cookie;
+        if (!__WspReadValue(&in, &cookie)) return false;
+        Rd c = __WspInner(cookie);
+        std::string name, value;
+        if (cookie.kind != VKind::Bytes || !__WspReadText(&c, &name) || !__WspReadText(&c, &value))
+          return false;
+        *out += "; " + name + "=" + value;
+        if (c.More()) {
+          std::string path;
+          if (!__WspReadText(&c, &path)) return false;
+          *out += "; $Path=" + path;
+        }
+        if (c.More()) {
+          std::string domain;
+          if (!__WspReadText(&c, &domain)) return false;
+          *out += "; $Domain=" + domain;
+        }
+      }
+      return true;
+    }
+    case 0x43: {  // Encoding-Version: a version, or a code page and its version
+      if (v.kind == VKind::Short) {
+        *out = __WspVersionText(v.octet);
+        return true;
+      }
+      if (v.kind == VKind::Text) {
+        *out = __WspValText(v);
+        return true;
+      }
+      if (!in.More() || in.Peek() < 0x80) return false;
+      *out = __WspDecimalText(in.d[in.pos++] & 0x7F);
+      if (in.More()) {
+        Val t;
+        if (!__WspReadValue(&in, &t)) return false;
+        *out += " " + (t.kind == VKind::Short ? __WspVersionText(t.octet) : __WspValText(t));
+      }
+      return true;
+    }
+    default:  // the fields whose values are texts (a URI, an entity tag, a name)
       *out = __WspValText(v);
       return true;
   }
@@ -686,9 +870,12 @@ char* __WspToHeap(const std::string& s) {
 
 }  // namespace
 
-void WspSSetOutputDateType(UINT8 dateType) { gWspDateType = dateType; }
+WspResult WspSSetOutputDateType(UINT8 dateType) {
+  gWspDateType = dateType;
+  return WSP_RESULT_NO_ERROR;
+}
 
-UINT8 WspLGetOutputDateType() { return gWspDateType; }
+UINT8 WspSGetOutputDateType() { return gWspDateType; }
 
 const char* WspLExtendedDecodeType(UINT32 code) {
   for (const WspCodeName* e = wspExtendedContentsType; e->code != 255; ++e)
@@ -742,15 +929,12 @@ char* WspLDecodeHeader(const UINT8* sEncodedHeader, UINT32 encodedHeaderLen, INT
       return nullptr;
     }
     std::string value;
-    if (code <= WSP_LAST_RULED_FIELD) {
-      if (!__WspDecodeValue(code, v, contentsLength, &value)) {
-        SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: malformed value of 0x%02X\n", code);
-        return nullptr;
-      }
-    } else {
-      WspLMakeDecodeException(sessionHandle, transactionId, code, v.p);
-      value = __WspValText(v);
+    if (!__WspDecodeValue(code, v, contentsLength, &value)) {
+      SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: malformed value of 0x%02X\n", code);
+      return nullptr;
     }
+    // A value its rule could not use is still offered to the hook.
+    if (value.empty() && v.n > 0) WspLMakeDecodeException(sessionHandle, transactionId, code, v.p);
     if (lastCode == code) {
       text += ", ";
     } else {
@@ -764,4 +948,122 @@ char* WspLDecodeHeader(const UINT8* sEncodedHeader, UINT32 encodedHeaderLen, INT
   char* out = __WspToHeap(text);
   if (out == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
   return out;
+}
+
+// ---- Single-value decoders ----------------------------------------------------
+
+namespace {
+
+// The value at data (within length octets) through rule; a new heap text,
+// or NULL when the value runs past length, the rule refuses it or the heap
+// has no room.
+template <typename Rule>
+char* __WspDecodeOne(const UINT8* data, UINT32 length, Rule rule) {
+  if (data == nullptr || length == 0) return nullptr;
+  Rd r{data, length, 0, true};
+  std::string text;
+  if (!rule(&r, &text)) return nullptr;
+  return __WspToHeap(text);
+}
+
+// A whole value read first, then given to the field rule of code.
+char* __WspDecodeAsField(const UINT8* data, UINT32 length, UINT8 code) {
+  return __WspDecodeOne(data, length, [code](Rd* r, std::string* text) {
+    Val v;
+    return __WspReadValue(r, &v) && __WspDecodeValue(code, v, 0, text);
+  });
+}
+
+}  // namespace
+
+char* WspLHeaderDecodeInteger(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length, [](Rd* r, std::string* text) {
+    UINT32 x = 0;
+    if (!__WspReadInteger(r, &x)) return false;
+    *text = __WspDecimalText(x);
+    return true;
+  });
+}
+
+char* WspLHeaderDecodeIntegerByLength(const UINT8* data, UINT32 length) {
+  if (data == nullptr || length == 0 || length > 4) return nullptr;
+  UINT32 x = data[0] & 0x7F;
+  if (length > 1) {
+    x = 0;
+    for (UINT32 i = 0; i < length; ++i) x = (x << 8) | data[i];
+  }
+  return __WspToHeap(__WspDecimalText(x));
+}
+
+char* WspLHeaderDecodeCharset(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length, [](Rd* r, std::string* text) {
+    Val v;
+    UINT32 x = 0;
+    if (!__WspReadValue(r, &v)) return false;
+    if (v.kind == VKind::Text)
+      *text = "charset=" + __WspValText(v);
+    else if (__WspValInteger(v, &x))
+      *text = "charset=" + __WspCharsetName(x);
+    else
+      return false;
+    return true;
+  });
+}
+
+char* WspLHeaderDecodeQValue(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length,
+                        [](Rd* r, std::string* text) { return __WspReadQValue(r, text); });
+}
+
+char* WspLHeaderDecodeVersion(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length, [](Rd* r, std::string* text) {
+    Val v;
+    if (!__WspReadValue(r, &v)) return false;
+    if (v.kind == VKind::Short)
+      *text = "level=" + __WspVersionText(v.octet);
+    else if (v.kind == VKind::Text)
+      *text = __WspValText(v);
+    else
+      return false;
+    return true;
+  });
+}
+
+char* WspLHeaderDecodeParameter(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length,
+                        [](Rd* r, std::string* text) { return __WspReadParameter(r, text); });
+}
+
+char* WspLHeaderDecodeCacheControl(const UINT8* data, UINT32 length) {
+  return __WspDecodeAsField(data, length, 0x08);
+}
+
+char* WspLHeaderDecodeDateValue(const UINT8* data, UINT32 length) {
+  return __WspDecodeOne(data, length, [](Rd* r, std::string* text) {
+    UINT32 x = 0;
+    if (!__WspReadInteger(r, &x)) return false;
+    *text = __WspDateText(x);
+    return true;
+  });
+}
+
+char* WspLHeaderDecodeAuth(const UINT8* data, UINT32 length) {
+  return __WspDecodeAsField(data, length, 0x07);
+}
+
+char* WspLHeaderDecodeChallenge(const UINT8* data, UINT32 length) {
+  return __WspDecodeAsField(data, length, 0x2D);
+}
+
+BOOL WspLHeaderCopyDecodedString(char** pOutput, const char* decoded) {
+  if (pOutput == nullptr || decoded == nullptr) return FALSE;
+  const size_t have = *pOutput != nullptr ? std::strlen(*pOutput) : 0;
+  const size_t add = std::strlen(decoded);
+  char* grown = static_cast<char*>(MemAlloc(have + add + 1));
+  if (grown == nullptr) return FALSE;
+  if (have != 0) std::memcpy(grown, *pOutput, have);
+  std::memcpy(grown + have, decoded, add + 1);
+  if (*pOutput != nullptr) MemFree(*pOutput);
+  *pOutput = grown;
+  return TRUE;
 }

@@ -296,6 +296,10 @@ WspResult WspSDisconnect(SessionHandle sessionHandle, Reason reason, UINT8 fRedi
 WspResult WspSSuspend(SessionHandle sessionHandle);
 WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 addressType,
                      const char* clientHeaders);
+// S-Resume.ind of the server role: nothing to do on a client;
+// WSP_RESULT_NO_ERROR.
+WspResult WspLResumeInd(TransactionId transactionId, const UINT8* pPDUTypeData,
+                        UINT32 PDUTypeDataLen);
 // The WTP result of a resume transaction.
 void WspLResumeResultInd(TransactionId transactionId, const UINT8* pPDUTypeData,
                          UINT32 PDUTypeDataLen);
@@ -331,6 +335,12 @@ void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, U
                      BOOL fBuf);
 void WspSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
                        UINT32 unitdataSize, BOOL fBuf);
+// A connectionless datagram WDP refused as larger than its receive buffer
+// (pHead holds its first headLen octets): a Reply for a waiting request
+// ends that request with the abort reason REASON_MRUEXCEEDED, so that its
+// user learns the reply was too large instead of getting a cut body.
+void WspTUnitdataRefusedInd(Socket sourceSocket, Socket destSocket, const UINT8* pHead,
+                            UINT32 headLen, UINT32 datagramLen);
 INT32 WspProgressInd(TransactionId transactionId, INT32 totalSize, INT32 currentSize,
                      UINT8* pCurrentData, UINT8 notify);
 // A Disconnect PDU from the server (in a class 0 transaction tid).

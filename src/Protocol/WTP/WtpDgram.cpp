@@ -286,6 +286,45 @@ void WtpTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   WtpFree(pUserData, fBuf, WTP_POOL_RCV);
 }
 
+void WtpTUnitdataRefusedInd(Socket sourceSocket, Socket destSocket, const UINT8* pHead,
+                            UINT32 headLen, UINT32 datagramLen) {
+  // The first PDU of the datagram names the transaction (behind the
+  // concatenation prefix when there is one).
+  UINT32 at = 0;
+  if (pHead != nullptr && headLen > 0 && pHead[0] == 0)
+    at = (headLen > 1 && pHead[1] & 0x80) ? 3 : 2;
+  if (pHead == nullptr || headLen < at + 3) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTUnitdataRefusedInd: datagram of %u octets dropped\n",
+                   static_cast<unsigned>(datagramLen));
+    return;
+  }
+  const UINT8 type = static_cast<UINT8>((pHead[at] >> 3) & 0x0F);
+  const TransactionId tid = static_cast<TransactionId>((pHead[at + 1] << 8) | pHead[at + 2]);
+  INT16 iTr = -1;
+  bool found = false;
+  if ((tid & 0x8000) != 0) {
+    found = WtpFindTr(static_cast<TransactionId>(tid & 0x7FFF), destSocket, sourceSocket, &iTr);
+  } else {
+    found = WtpFindTr(static_cast<TransactionId>(tid + 0x8000), sourceSocket, destSocket, &iTr);
+  }
+  if (!found) {
+    SysDebugPrintf(WTP_DEBUG_ERR,
+                   "WtpTUnitdataRefusedInd: datagram of %u octets (PDU type %u, TID 0x%x) for no "
+                   "transaction dropped\n",
+                   static_cast<unsigned>(datagramLen), static_cast<unsigned>(type), tid);
+    return;
+  }
+  const UINT16 handle = static_cast<UINT16>(iTr);
+  WtpEntity& e = aWtp[iTr];
+  SysDebugPrintf(WTP_DEBUG_ERR,
+                 "WtpTUnitdataRefusedInd: datagram of %u octets for aWtp[%d] is over the receive "
+                 "buffer: transaction aborted\n",
+                 static_cast<unsigned>(datagramLen), iTr);
+  WtpAbortTransaction(handle);
+  WtpSendAbort(handle, e.trId, ABORTTYPE_PROVIDER, ABORTCODE_P_MESSAGE_TOO_LARGE);
+  WtpUpAbortInd(ABORTCODE_P_MESSAGE_TOO_LARGE, handle);
+}
+
 UINT32 WtpDecodePdu(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(length != 0) ||
       !REQUIRE_TEXT(fBuf == TRUE || fBuf == FALSE, "fBuf == TRUE || fBuf ==FALSE")) {

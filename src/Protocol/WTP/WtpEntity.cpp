@@ -88,6 +88,9 @@ void WtpInitialize() {
   WdpUpperLayer upper = {};
   upper.wtpUnitdataInd = WtpTUnitdataInd;
   WdpSetUpperLayer(&upper);
+  WdpUpperRefusals refusals = {};
+  refusals.wtpUnitdataRefused = WtpTUnitdataRefusedInd;
+  WdpSetUpperRefusals(&refusals);
 }
 
 TransactionId WtpNextTid() {

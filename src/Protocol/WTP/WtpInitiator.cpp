@@ -55,6 +55,55 @@ void NoResponse(UINT16 iTr) {
 
 }  // namespace
 
+UINT32 WtpSendResultAck(UINT16 iTr, BOOL fRid) {
+  WtpEntity& e = aWtp[iTr];
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ACK;
+  h.transactionId = e.trId;
+  h.h1.ack.fRid = fRid;
+  VHeader tpis[2];
+  std::memset(tpis, 0, sizeof tpis);
+  int n = 0;
+  if (e.length != 0 && e.pData != nullptr) {
+    tpis[n].tpiType = TPITYPE_INFO;
+    tpis[n].pData = e.pData;
+    tpis[n].dataLen = e.length % 256;
+    ++n;
+  }
+  // A Result that came in segments: this Ack is also the acknowledgement
+  // of its last packet group, which waited for the user.
+  if (e.lastPsn != WTP_LAST_PSN_NONE) {
+    tpis[n].tpiType = TPITYPE_PSN;
+    tpis[n].tpi.psn = e.lastPsn;
+    ++n;
+  }
+  UINT32 length = 0;
+  UINT8* pdu = WtpBuildPdu(&h, tpis, n, &length);
+  if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+  return WtpSendToPeer(iTr, pdu, length, TRUE);
+}
+
+UINT32 WtpIRcvLateSegment(UINT16 iTr, const FHeader* pHeader) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.state == WTPSTATE_INIT_RESULT_RESP_WAIT) {
+    // The message is whole and with the user: its last group is
+    // acknowledged with the user's answer.
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: aWtp[%d] waits for the user ==> Ignore\n",
+                   iTr);
+    return WTP_ERR_WRONG_PDU;
+  }
+  if (!pHeader->h1.comm.fRid) {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: pHeader->fRid(FALSE) ==> Ignore\n");
+    return WTP_ERR_WRONG_PDU;
+  }
+  // Our Ack of the last group was lost: the responder resends the packet
+  // that ends the group, and is acknowledged again.
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: Send Ack PDU again\n");
+  const UINT32 sent = WtpSendResultAck(iTr, FALSE);
+  return sent == WTP_RESULT_OK ? WTP_ERR_BAD_ARG : sent;
+}
+
 UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
                    UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
                    INT32 Index) {
@@ -330,14 +379,12 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
         SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: pResultHeader->fRid(FALSE) ==> Ignore\n");
         return WTP_RESULT_OK;
       }
-      UINT32 sent = WTP_RESULT_OK;
       if (e.length != 0 && e.pData != nullptr) {
         SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU with Info TPI\n");
-        sent = WtpSendInfoAck(handle, e.trId, FALSE, e.pData, e.length, FALSE);
       } else {
         SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU\n");
-        sent = WtpSendAck(handle, e.trId, FALSE, FALSE);
       }
+      const UINT32 sent = WtpSendResultAck(handle, FALSE);
       if (sent == WTP_ERR_NO_MEMORY) {
         SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult: WapAllocateBuffer(%ld)\n", 0L);
         return sent;
@@ -385,17 +432,36 @@ UINT32 WtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
                                         WTPTYPE_INIT, WTPSTATE_INIT_RESULT_RESP_WAIT);
   if (check != WTP_RESULT_OK) return check;
   WtpEntity& e = aWtp[iTr];
+  // The exit info is kept: a retransmitted Result is answered with the
+  // same Ack.
+  UINT8* kept = nullptr;
+  if (length != 0) {
+    kept = WtpCopy(pExitInfo, length);
+    if (kept == nullptr) {
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: MemAlloc failed.\n");
+      return WTP_ERR_NO_MEMORY;
+    }
+  }
   WtpStopTimer(&e);
-  const UINT32 sent = length != 0 ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, FALSE)
-                                  : WtpSendAck(iTr, e.trId, FALSE, FALSE);
+  if (e.pData != nullptr) MemFree(e.pData);
+  e.pData = kept;
+  e.length = length;
+  const UINT32 sent = WtpSendResultAck(iTr, FALSE);
   if (sent == WTP_ERR_NO_MEMORY) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: WapAllocateBuffer(%ld)\n", 0L);
+    if (kept != nullptr) MemFree(kept);
+    e.pData = nullptr;
+    e.length = 0;
     return sent;
   }
   // The exit info was copied into the Ack: the caller's data end here.
   if (length != 0) WtpFree(pExitInfo, fBuf, WTP_POOL_SEND);
-  WtpAbortTransaction(iTr);
   if (sent != WTP_RESULT_OK) SysDebugPrintf(WTP_DEBUG_ERR, "WtpResult =%d\n", sent);
+  // The last Ack of the transaction may be lost: the transaction waits the
+  // wait-timeout interval, in which a Result sent again (RID set) is
+  // acknowledged again, before it is released.
+  e.state = WTPSTATE_INIT_WAIT_TIMEOUT;
+  if (WtpStartTimer(&e, INTV_W, WtpITimerToW) != WTP_RESULT_OK) WtpAbortTransaction(iTr);
   return sent;
 }
 

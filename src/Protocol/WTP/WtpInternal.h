@@ -237,6 +237,17 @@ INT32 WtpUpProgressInd(UINT16 iTr, INT32 totalSize, INT32 currentSize, UINT8* pC
 
 // ---- Initiator and responder ------------------------------------------------
 
+// The initiator's acknowledgement of a Result (TR-Result.res, and again in
+// WAIT_TIMEOUT for a Result sent again): an Info TPI with the kept exit
+// info when there is any, and, for a Result that came in segments, the PSN
+// TPI of its last packet, since this Ack also acknowledges the last group.
+UINT32 WtpSendResultAck(UINT16 iTr, BOOL fRid);
+// A packet of a segmented Result that arrives after the message was joined
+// (RESULT_RESP_WAIT or WAIT_TIMEOUT): ignored while the user has it, and
+// answered with the Ack again in WAIT_TIMEOUT when RID is set. Never 0:
+// the caller releases the PDU.
+UINT32 WtpIRcvLateSegment(UINT16 iTr, const FHeader* pHeader);
+
 UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pduLength, BOOL fBuf,
                   FHeader* pAckHeader, AllTpi* pAllTpi);
 UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,

@@ -233,6 +233,13 @@ UINT32 SendNack(UINT16 iTr, const UINT8* pList, UINT32 n) {
   return WtpSendToPeer(iTr, pdu, length, TRUE);
 }
 
+// A segmented Result with user acknowledgement: its last group is
+// acknowledged by the user's TR-Result.res, not on arrival, so that the
+// responder does not end the transaction before the user took the result.
+bool LastAckWaitsForUser(const WtpEntity& e) {
+  return e.wtpType == WTPTYPE_INIT && e.fUack == TRUE;
+}
+
 // The packet is stored, so the PDU is consumed whatever the join gives.
 void Join(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8 lastPsn) {
   const UINT32 result = WtpAllPacketReceived(sourceSocket, destSocket, iTr, lastPsn);
@@ -543,6 +550,11 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
   WtpEntity& e = aWtp[iTr];
+  if (e.wtpType == WTPTYPE_INIT &&
+      (e.state == WTPSTATE_INIT_RESULT_RESP_WAIT || e.state == WTPSTATE_INIT_WAIT_TIMEOUT)) {
+    // The message was joined already: its packets are not stored again.
+    return WtpIRcvLateSegment(handle, pFHeader);
+  }
   if (type == PDUTYPE_INVOKE) {
     e.classType = pFHeader->h2.invoke.tcl;
     e.fUack = pFHeader->h2.invoke.fUp;
@@ -584,7 +596,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     if (e.lastPsn != WTP_LAST_PSN_NONE) {
       UINT8 missing[255];
       if (ListMissing(handle, e.lastPsn + 1u, missing) == 0) {
-        AckGroup(handle, e.lastPsn);
+        if (!LastAckWaitsForUser(e)) AckGroup(handle, e.lastPsn);
         Join(sourceSocket, destSocket, handle, e.lastPsn);
       }
     } else if (e.packetGroupSize > 0 && count % static_cast<UINT32>(e.packetGroupSize) == 0) {
@@ -601,7 +613,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   UINT8 missing[255];
   const UINT32 nMissing = ListMissing(handle, psn, missing);
   if (nMissing == 0) {
-    AckGroup(handle, psn);
+    if (!fTtr || !LastAckWaitsForUser(e)) AckGroup(handle, psn);
     if (fTtr) Join(sourceSocket, destSocket, handle, psn);
     return WTP_RESULT_OK;
   }

@@ -16,6 +16,7 @@
 #include "DllMgr.h"
 #include "FileMgr.h"
 #include "NvMgr.h"
+#include "SysCrash.h"
 #include "TimeMgr.h"
 #include "Utility.h"
 #include "board/BoardPower.h"
@@ -265,6 +266,8 @@ void OemBmTimeWaitedReset() {
 void OemBmPreShutdown() { SysDebugPrintf(BM_CODE, "OemBmPreShutdown: implement me\n"); }
 
 // ---- Power-off record -----------------------------------------------------------------------
+// The caller is recorded as a code address in the target's terms, the same
+// from run to run wherever the program was loaded.
 void _OemWritePowerOffInfo(ULONG callerAddr) {
   if (_SysGetDebugLevel() == SYS_DEBUG_LEVEL_LOW) return;
   if (SysGetModuleStatus(MID_FILEMGR) != SYS_MODULE_STATUS_INITIALIZED) return;
@@ -289,11 +292,12 @@ void _OemWritePowerOffInfo(ULONG callerAddr) {
                "day, %d hour, %d minute, %d second\r\nLife Time : %u hour, %d minute, %d second "
                "have passed since rebooting\r\n\tBATT Voltage:     %5d [mV]\tBATT adc :   "
                "%5d\tBAT BAR: %3d, VF ADC: %3d\tBAT TEMP ADC:%d,  DEG: %d\r\n",
-               (UINT32)callerAddr, taskName != nullptr ? taskName : "", (int)SysGetTick(),
-               boot.year, boot.month, boot.day, boot.hour, boot.minute, boot.second, now.year,
-               now.month, now.day, now.hour, now.minute, now.second, (unsigned)(life / 3600),
-               (int)(life / 60 % 60), (int)(life % 60), bat.voltageMv, bat.adc, bat.barPercent,
-               bat.vfAdc, bat.tempAdc, bat.tempDegrees);
+               callerAddr == 0 ? 0u : _SysCodeAddrToTarget((const void*)callerAddr),
+               taskName != nullptr ? taskName : "", (int)SysGetTick(), boot.year, boot.month,
+               boot.day, boot.hour, boot.minute, boot.second, now.year, now.month, now.day,
+               now.hour, now.minute, now.second, (unsigned)(life / 3600), (int)(life / 60 % 60),
+               (int)(life % 60), bat.voltageMv, bat.adc, bat.barPercent, bat.vfAdc, bat.tempAdc,
+               bat.tempDegrees);
     WriteText(fs, h);
     AcSprintfS(gszPowerOffInfo, sizeof(gszPowerOffInfo), "* Keypad History *\n");
     WriteText(fs, h);

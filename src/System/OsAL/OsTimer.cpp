@@ -7,11 +7,15 @@
 // Expiry runs in the kernel's interrupt context and only sets the timer's
 // bit on its owner task's queue event group; the owner task delivers it in
 // its own context (OemOsSendTimerEvent, called from the message receive).
-// Relies on the message queues, the caller-module stack and the kernel timers.
+// The printouts show callbacks by their code addresses in the target's terms
+// and their names from the call-stack symbol table. Relies on the message
+// queues, the caller-module stack, the kernel timers and the system base's
+// code addresses and symbol look-up.
 #include <cstdio>
 #include <cstring>
 
 #include "OsALInternal.h"
+#include "SysCrash.h"
 
 KnTick __OsTimerMsToTicks(ULONG ms) { return (KnTick)SysMsToTicks(ms); }
 
@@ -816,7 +820,24 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
 }
 
 // ---- Printouts ---------------------------------------------------------------------------
-static const char* OsSymbolName(const void* p) { return p == nullptr ? "NULL" : "?"; }
+// A callback as the printouts show it: its code address in the target's
+// terms (the image's start plus its place in the program, the numbers of
+// the symbol table the build writes beside the program), the same from run
+// to run wherever the program was loaded, and its name from that table
+// (the look-up answers only while a crash is being reported, whose report
+// prints the timers; otherwise it says so in the name).
+struct OsCodeName {
+  UINT32 addr;
+  char name[SYS_SYMBOL_NAME_SIZE];
+};
+
+static OsCodeName OsSymbolName(const void* p) {
+  OsCodeName n{0, "NULL"};
+  if (p == nullptr) return n;
+  n.addr = _SysCodeAddrToTarget(p);
+  _SysConvertAddrToSymbol(n.addr, n.name);
+  return n;
+}
 
 void _OsTraceTimers() {
   for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
@@ -827,7 +848,8 @@ void _OsTraceTimers() {
         "_OsTraceTimers: [%d] Name %s, Active %s, Timeout %d, Callback 0x%X, MsgQueue %d, "
         "OwnerEventHandler %s(%d)\n",
         i, p->obj.szName, p->bActive ? "TRUE" : "FALSE", (int)p->timeout,
-        (unsigned)(uintptr_t)p->timerCallback, p->hMsgQueue, "", p->hOwnerEventHandler);
+        (unsigned)_SysCodeAddrToTarget((const void*)p->timerCallback), p->hMsgQueue, "",
+        p->hOwnerEventHandler);
   }
 }
 
@@ -835,6 +857,8 @@ void _OsPrintTimerInfo(UINT32 code, HTimer h) {
   if (code == 0) code = OS_DBG_TRACE;
   if (h < 0 || h >= OS_TIMER_COUNT_MAX) return;
   const OsTimer* p = &osAL.osTimerTable[h];
+  const OsCodeName callback = OsSymbolName((const void*)p->timerCallback);
+  const OsCodeName bind = OsSymbolName((const void*)p->bindCallback);
   SysDebugPrintf(code,
                  "__OsPrintTimerInfo: hTimer %d, bUsed %d, name \"%s\", hOwnerTask %d, bActive %d, "
                  "startCounter %d\n",
@@ -844,9 +868,8 @@ void _OsPrintTimerInfo(UINT32 code, HTimer h) {
                  "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x), "
                  "bindTimerCount %d,  "
                  "bindCallback %s(0x%08x)\n",
-                 p->hOwnerEventHandler, p->hMsgQueue, OsSymbolName((const void*)p->timerCallback),
-                 (unsigned)(uintptr_t)p->timerCallback, (int)p->bindTimerCount,
-                 OsSymbolName((const void*)p->bindCallback), (unsigned)(uintptr_t)p->bindCallback);
+                 p->hOwnerEventHandler, p->hMsgQueue, callback.name, (unsigned)callback.addr,
+                 (int)p->bindTimerCount, bind.name, (unsigned)bind.addr);
   SysDebugPrintf(code, "----------------------------------------\n");
 }
 
@@ -854,6 +877,7 @@ void _OsPrintSoftTimerInfo(UINT32 code, HTimer h) {
   if (code == 0) code = OS_DBG_TRACE;
   if (h < 0 || h >= OS_SOFT_TIMER_COUNT_MAX) return;
   const OsSoftTimer* p = &osAL.osSoftTimerTable[h];
+  const OsCodeName callback = OsSymbolName((const void*)p->timerCallback);
   SysDebugPrintf(code,
                  "__OsPrintSoftTimerInfo: hTimer %d, bUsed %d, name \"%s\", remainTime %d, "
                  "hOwnerTask %d, bActive %d, "
@@ -862,8 +886,7 @@ void _OsPrintSoftTimerInfo(UINT32 code, HTimer h) {
                  (int)p->startCounter);
   SysDebugPrintf(code,
                  "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x)\n",
-                 p->hOwnerEventHandler, p->hMsgQueue, OsSymbolName((const void*)p->timerCallback),
-                 (unsigned)(uintptr_t)p->timerCallback);
+                 p->hOwnerEventHandler, p->hMsgQueue, callback.name, (unsigned)callback.addr);
   SysDebugPrintf(code, "----------------------------------------\n");
 }
 

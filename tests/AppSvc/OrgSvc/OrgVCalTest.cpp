@@ -74,16 +74,18 @@ TEST(OrgVCalExport, ScheduleInBothForms) {
     s.setHoliday = 1;
     std::snprintf(s.szLocation, sizeof s.szLocation, "%s", "room 3");
     TASK_ASSERT(ASSERT_TRUE(OrgConvertSchRecord2VCal(&s, &text, ORG_VCAL_VER_2_0)));
+    // 2.0 is iCalendar throughout: its header, plain escaped text, every
+    // day of the weekly mask, the alarm inside its event with the lead
+    // before the start.
     EXPECT_EQ(
-        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-        "SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Ann's\r\n"
-        "DESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:\r\n"
-        "LOCATION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:room=203\r\n"
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Handset//Organizer//EN\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Ann's\r\nDESCRIPTION:\r\nLOCATION:room 3\r\n"
         "DTSTART:20090504T000000Z\r\nDTEND:20090504T010000Z\r\nLAST-MODIFIED:20090501T080000\r\n"
-        "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO;WKST=MO\r\nCATEGORIES:MEETING\r\n"
-        "X-CORVANE-HOLIDAY:TRUE\r\nEND:VEVENT\r\n"
-        "BEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:20090503T235000Z\r\nACTION:DISPLAY\r\n"
-        "END:VALARM\r\nEND:VCALENDAR\r\n",
+        "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE;UNTIL=20091231T145959Z;WKST=MO\r\n"
+        "CATEGORIES:MEETING\r\n"
+        "X-CORVANE-HOLIDAY:TRUE\r\n"
+        "BEGIN:VALARM\r\nTRIGGER:-PT10M\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n",
         Take(text));
   });
 }
@@ -98,7 +100,14 @@ TEST(OrgVCalExport, RulesAndDaysOfEveryKind) {
     m.repeatDayCount = 5;
     m.remindTick = -1;
     OrgConvertSchRecord2VCal(&m, &text, ORG_VCAL_VER_2_0);
-    EXPECT_TRUE(Has(Take(text), "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=4;WKST=MO"));
+    std::string monthly = Take(text);
+    // iCalendar folds lines longer than 75 bytes: unfolded, the rule.
+    for (size_t at = monthly.find("\r\n "); at != std::string::npos; at = monthly.find("\r\n "))
+      monthly.erase(at, 3);
+    EXPECT_TRUE(Has(monthly,
+                    "RRULE:FREQ=MONTHLY;INTERVAL=1;BYDAY=FR;BYSETPOS=-1;"
+                    "UNTIL=20091231T235959Z;WKST=MO"))
+        << monthly;
     // A repeat ending 2009-12-31 five hours behind UTC ends the next day.
     SetZone(-300);
     OrgConvertSchRecord2VCal(&m, &text, ORG_VCAL_VER_1_0);
@@ -130,7 +139,7 @@ TEST(OrgVCalExport, RulesAndDaysOfEveryKind) {
     EXPECT_TRUE(Has(an, "DTSTART:20091225T000000"));
     EXPECT_TRUE(Has(an, "DTEND:20091226T000000"));
     EXPECT_TRUE(Has(an, "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=25;BYMONTH=12;WKST=SU"));
-    EXPECT_TRUE(Has(an, "TRIGGER;VALUE=DATE-TIME:20091224T150000Z"));
+    EXPECT_TRUE(Has(an, "TRIGGER:-PT9H"));  // the day before at 15:00
     EXPECT_TRUE(Has(an, "CATEGORIES:ANNIVERSARY"));
     a.dateTime = {2030, 12, 31, 0, 0, 0};
     OrgConvertAnnivRecord2VCal(&a, &text, ORG_VCAL_VER_1_0);
@@ -275,14 +284,14 @@ TEST(OrgVCalImport, RepeatRulesOfBothVersions) {
          -1,
          {2009, 12, 31}},
         {"2.0",
-         "20090504T090000",
+         "20090506T090000",
          "FREQ=WEEKLY;INTERVAL=2;BYDAY=WE",
          ORG_REPEAT_EVERY_WEEK,
          2,
          0,
          0,
          3,
-         0x80,
+         0x20,
          {2030, 12, 31}},
         {"1.0",
          "20090505T090000",
@@ -620,7 +629,10 @@ TEST(OrgVNote, MalformedNotesLeaveNothingBehind) {
         {"BEGIN:VNOTE\r\nBODY:one\r\nBEGIN:VNOTE\r\nBODY:two\r\nEND:VNOTE\r\n", TRUE, "two"},
         {"BEGIN:VNOTE\r\nBEGIN:VNOTE\r\nBODY;CHARSET=C01-17:\xb0\xa1\xb0ODY;CHARSET=C01-17:"
          "\xb0\xa1\xb0\r\n\x12ND1VNOTE\r\n",
-         TRUE, "\xc2\xb0\xc2\xa1\xc2\xb0ODY;CHARSET=C01-17:\xc2\xb0\xc2\xa1\xc2\xb0"},
+         // Bytes that are no UTF-8 become U+FFFD each, never stored as sent.
+         TRUE,
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdODY;CHARSET=C01-17:"
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
     };
     for (const Case& c : kCases) {
       OrgType kind{};

@@ -1,29 +1,43 @@
-// The offered cipher suites: wire order, lookup, row copies and the names
-// the service reports.
+// The offered cipher suites: wire order under the settings, lookup, row
+// copies and the names the service reports.
 #include <cstring>
 
 #include "SecTestEnv.h"
 #include "SslCipherSuite.h"
+#include "SslMgr.h"
 
 namespace {
 
+// By default AES-128 and 3DES, strongest first; RC4 only when the settings
+// let it in, behind them.
 TEST_F(SecTest, SupportedSuitesGoOnTheWireInTableOrder) {
-  UINT8 out[16];
+  UINT8 out[12];
   memset(out, 0xEE, sizeof(out));
   UINT16 len = 0;
   EXPECT_EQ(SslSupportedCipherSuitesToBytes(out, &len), SSL_ERROR_NO_ERROR);
-  const UINT8 expected[] = {0x00, 0x04, 0x00, 0x05, 0x00, 0x08, 0x00, 0x09,
-                            0x00, 0x0A, 0x00, 0x2F, 0xEE, 0xEE, 0xEE, 0xEE};
-  EXPECT_EQ(len, 12);
-  EXPECT_EQ(memcmp(out, expected, sizeof(expected)), 0);
+  const UINT8 byDefault[] = {0x00, 0x2F, 0x00, 0x0A, 0xEE, 0xEE};
+  EXPECT_EQ(len, 4);
+  EXPECT_EQ(memcmp(out, byDefault, sizeof(byDefault)), 0);
+  SslSecurityPolicy legacy = SSL_DEFAULT_SECURITY_POLICY;
+  legacy.bAllowRc4 = TRUE;
+  SslSetSecurityPolicy(&legacy);
+  EXPECT_EQ(SslSupportedCipherSuitesToBytes(out, &len), SSL_ERROR_NO_ERROR);
+  const UINT8 withRc4[] = {0x00, 0x2F, 0x00, 0x0A, 0x00, 0x05, 0x00, 0x04};
+  EXPECT_EQ(len, 8);
+  EXPECT_EQ(memcmp(out, withRc4, sizeof(withRc4)), 0);
+  EXPECT_TRUE(SslCipherSuiteOffered(0x0004));
+  SslSetSecurityPolicy(nullptr);
+  EXPECT_FALSE(SslCipherSuiteOffered(0x0004));
+  EXPECT_FALSE(SslCipherSuiteOffered(0x0005));
+  EXPECT_TRUE(SslCipherSuiteOffered(0x000A));
 }
 
 TEST_F(SecTest, SuitesAreFoundOnlyWhenSupported) {
   const struct {
     UINT16 id;
     int index;
-  } kCases[] = {{0x0004, 0}, {0x0005, 1},  {0x0008, 2},  {0x0009, 3},  {0x000A, 4},
-                {0x002F, 5}, {0x0033, -1}, {0x0000, -1}, {0x0001, -1}, {0xFF02, -1}};
+  } kCases[] = {{0x002F, 0},  {0x000A, 1},  {0x0005, 2},  {0x0004, 3},  {0x0008, -1},
+                {0x0009, -1}, {0x0033, -1}, {0x0000, -1}, {0x0001, -1}, {0xFF02, -1}};
   for (const auto& c : kCases) {
     EXPECT_EQ(SslFindCipherSuite(c.id), c.index) << c.id;
     SSLCipherSuite suite;
@@ -37,16 +51,18 @@ TEST_F(SecTest, SuitesAreFoundOnlyWhenSupported) {
 
 TEST_F(SecTest, SuiteRowsCarryTheirRecordParameters) {
   SSLCipherSuite s;
-  ASSERT_TRUE(SslSetCipherSuite(&s, 0x0008));
-  EXPECT_EQ(s.bulkCipherAlgo, SEC_BULK_CIPHER_DES_CBC_40);
+  ASSERT_TRUE(SslSetCipherSuite(&s, 0x000A));
+  EXPECT_EQ(s.bulkCipherAlgo, SEC_BULK_CIPHER_3DES_CBC_EDE);
   EXPECT_EQ(s.cipherType, SSL_CIPHER_BLOCK);
-  EXPECT_EQ(s.keySize, 40);
-  EXPECT_EQ(s.keyMaterialLength, 5);
-  EXPECT_TRUE(s.isExportable);
+  EXPECT_EQ(s.keySize, 168);
+  EXPECT_EQ(s.keyMaterialLength, 24);
+  EXPECT_FALSE(s.isExportable);
   EXPECT_EQ(s.macAlgo, SEC_MAC_SHA1);
   EXPECT_EQ(s.hashSize, 160);
   EXPECT_EQ(s.ivSize, 8);
-  EXPECT_EQ(s.algoMask, static_cast<UINT32>(SSL_SSLV3 | SSL_SHA1 | SSL_DES | SSL_aRSA | SSL_kRSA));
+  EXPECT_EQ(s.algoMask, static_cast<UINT32>(SSL_SSLV3 | SSL_SHA1 | SSL_3DES | SSL_aRSA | SSL_kRSA));
+  // No row is exportable.
+  for (const SSLCipherSuite& row : gaSslSupportedCipherSuites) EXPECT_FALSE(row.isExportable);
   ASSERT_TRUE(SslSetCipherSuite(&s, 0x0004));
   EXPECT_EQ(s.cipherType, SSL_CIPHER_STREAM);
   EXPECT_EQ(s.macAlgo, SEC_MAC_MD5);

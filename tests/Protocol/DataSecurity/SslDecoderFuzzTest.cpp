@@ -90,6 +90,9 @@ TEST(SslDecoderFuzz, ServerHelloOutsideTheOfferIsRefused) {
         {"the suite asked for", 0x002F, 0x002F, 0, SSL_ERROR_NO_ERROR},
         {"another suite than asked", 0x002F, 0x0004, 0, SSL_ERROR_ILLEGAL_PARAMETER},
         {"a compression not offered", 0xFFFF, 0x002F, 1, SSL_ERROR_ILLEGAL_PARAMETER},
+        {"RC4, which the settings leave out", 0xFFFF, 0x0005, 0, SSL_ERROR_HANDSHAKE_FAILURE},
+        {"the export suite", 0xFFFF, 0x0008, 0, SSL_ERROR_HANDSHAKE_FAILURE},
+        {"single DES", 0xFFFF, 0x0009, 0, SSL_ERROR_HANDSHAKE_FAILURE},
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);

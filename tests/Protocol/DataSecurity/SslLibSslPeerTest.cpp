@@ -8,8 +8,8 @@ using namespace ssltest;
 namespace {
 
 struct PeerCerts {
-  Cert ca = MakeCert("Test Root", 1024, nullptr);
-  Cert server = MakeCert("server.test", 1024, &ca);
+  Cert ca = MakeCert("Test Root", 2048, nullptr);
+  Cert server = MakeCert("server.test", 2048, &ca);
   ~PeerCerts() {
     FreeCert(&server);
     FreeCert(&ca);
@@ -88,6 +88,22 @@ TEST(SslLibSslPeer, SecondConnectionToTheSameServerResumesItsSession) {
     EXPECT_EQ(second.Read(), "again");
     EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
 
+    // Another host name behind the same address and port does not resume
+    // the session whose certificate named this one: its own certificate
+    // is checked (and names another host).
+    gSeen.verifyErrors.clear();
+    RegisterClient(0, 1);
+    LibSslPeer other(certs.server, first.Ctx());
+    c = Connect(VER_TLSv1, 0xFFFF, 0, 443, "other.test");
+    TASK_ASSERT(ASSERT_NE(c, nullptr));
+    EXPECT_EQ(c->handshakeType, SSL_FULL_HANDSHAKE_TYPE);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &other), SSL_ERROR_NO_ERROR));
+    EXPECT_FALSE(other.SessionReused());
+    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_CERTIFICATE_UNKNOWN});
+    EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_UNKNOWN);
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+    gSeen.verifyErrors.clear();
+
     // Another port of the same address starts afresh.
     RegisterClient(0, 1);
     LibSslPeer third(certs.server, first.Ctx());
@@ -114,7 +130,7 @@ TEST(SslLibSslPeer, UntrustedServerWaitsForTheUserAndGoesOnWhenAccepted) {
     EXPECT_FALSE(peer.HandshakeDone());
     // The user accepts: the thumbprint is kept and the flight goes out.
     c->certStatus = SSL_CERT_STATUS_SUCCESS;
-    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL);
+    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL, "server.test");
     SslCallbackMgr(SSL_CB_TYPE_VERIFY_CERT, nullptr, 0, SSL_ERROR_NO_ERROR, c);
     TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
     EXPECT_TRUE(peer.HandshakeDone());
@@ -129,6 +145,38 @@ TEST(SslLibSslPeer, UntrustedServerWaitsForTheUserAndGoesOnWhenAccepted) {
     EXPECT_TRUE(again.HandshakeDone());
     EXPECT_EQ(gSeen.verifyErrors.size(), 1u);
   });
+}
+
+// A server key below the settings' minimum is a verdict like an unknown
+// issuer (the user is asked); the minimum can be set back for a gateway
+// that needs it.
+TEST(SslLibSslPeer, AShortServerKeyIsAskedAboutUnlessTheSettingsAllowIt) {
+  Cert ca = MakeCert("Test Root", 2048, nullptr);
+  Cert server = MakeCert("server.test", 1024, &ca);
+  RunSsl([&] {
+    CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
+    RegisterClient(0, 1);
+    LibSslPeer peer(server);
+    SSLConnectionState* c = Connect(VER_TLSv1);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_INSUFFICIENT_SECURITY});
+    EXPECT_FALSE(peer.HandshakeDone());
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+
+    SslSecurityPolicy gateway = SSL_DEFAULT_SECURITY_POLICY;
+    gateway.uMinRsaKeyBits = 1024;
+    SslSetSecurityPolicy(&gateway);
+    gSeen.verifyErrors.clear();
+    RegisterClient(0, 1);
+    LibSslPeer again(server);
+    c = Connect(VER_TLSv1, 0xFFFF, 0, 444);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &again), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(again.HandshakeDone());
+    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_NO_ERROR});
+    SslSetSecurityPolicy(nullptr);
+  });
+  FreeCert(&server);
+  FreeCert(&ca);
 }
 
 }  // namespace

@@ -52,6 +52,39 @@ Cert MakeCert(const char* cn, int bits, const Cert* issuer, long notBefore, long
   return c;
 }
 
+Wire MakeNamedCertDer(const char* cn, const std::vector<AltName>* altNames) {
+  static EVP_PKEY* key = EVP_RSA_gen(1024);  // the names are what counts here
+  X509* x = X509_new();
+  X509_set_version(x, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 99);
+  X509_gmtime_adj(X509_getm_notBefore(x), -86400);
+  X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+  X509_set_pubkey(x, key);
+  X509_NAME* name = X509_get_subject_name(x);
+  if (cn != nullptr)
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn),
+                               -1, -1, 0);
+  X509_set_issuer_name(x, name);
+  if (altNames != nullptr) {
+    GENERAL_NAMES* names = sk_GENERAL_NAME_new_null();
+    for (const AltName& a : *altNames) {
+      ASN1_OCTET_STRING* v = a.kind == GEN_DNS ? ASN1_IA5STRING_new() : ASN1_OCTET_STRING_new();
+      ASN1_STRING_set(v, a.bytes.data(), static_cast<int>(a.bytes.size()));
+      GENERAL_NAME* g = GENERAL_NAME_new();
+      GENERAL_NAME_set0_value(g, a.kind, v);
+      sk_GENERAL_NAME_push(names, g);
+    }
+    X509_add1_ext_i2d(x, NID_subject_alt_name, names, 0, X509V3_ADD_DEFAULT);
+    GENERAL_NAMES_free(names);
+  }
+  X509_sign(x, key, EVP_sha256());
+  Wire der(static_cast<size_t>(i2d_X509(x, nullptr)));
+  unsigned char* p = der.data();
+  i2d_X509(x, &p);
+  X509_free(x);
+  return der;
+}
+
 void FreeCert(Cert* c) {
   EVP_PKEY_free(Key(c));
   X509_free(X(c));

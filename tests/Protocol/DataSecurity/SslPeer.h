@@ -22,6 +22,15 @@ struct Cert {
 Cert MakeCert(const char* cn, int bits, const Cert* issuer, long notBefore = -86400,
               long notAfter = 86400L * 3650);
 void FreeCert(Cert* c);
+// The DER bytes of a self-signed certificate whose subject's common name
+// is cn (none when null) and, when altNames is given, with a
+// subjectAltName extension of these entries: kind 2 a dNSName of the bytes
+// as they stand (a zero byte too), kind 7 an iPAddress of the bytes.
+struct AltName {
+  int kind;
+  std::string bytes;
+};
+Wire MakeNamedCertDer(const char* cn, const std::vector<AltName>* altNames);
 
 // A peer (SSL 3.0 / TLS 1.0 server) fed by the driver.
 class Peer {

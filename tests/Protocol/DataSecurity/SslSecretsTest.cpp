@@ -55,7 +55,23 @@ class SslSecretsTest : public SecTest {
     ASSERT_NE(conn_.pMethod, nullptr);
   }
   void Pend(SslCipherSuiteID id) {
-    ASSERT_TRUE(SslSetCipherSuite(&pend_.cipherSuite, id));
+    // The export suite is no longer offered, but the key derivation of the
+    // versions still knows its rules: its row is given here.
+    static const SSLCipherSuite kExport = {SEC_BULK_CIPHER_DES_CBC_40,
+                                           SSL_CIPHER_BLOCK,
+                                           40,
+                                           5,
+                                           TRUE,
+                                           SEC_MAC_SHA1,
+                                           160,
+                                           0,
+                                           8,
+                                           0x44010101,
+                                           0x0008};
+    if (id == kExport.cipherSuiteID)
+      pend_.cipherSuite = kExport;
+    else
+      ASSERT_TRUE(SslSetCipherSuite(&pend_.cipherSuite, id));
     conn_.pPendSecParams = &pend_;
   }
   void AddHandshake() {

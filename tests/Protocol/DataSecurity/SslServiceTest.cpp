@@ -74,8 +74,8 @@ TEST(SslService, ConnectOffersTheAskedSuitesOnceOnly) {
     ASSERT_TRUE(SslRegisterClientEx(2));
     EXPECT_TRUE(SslConnect(1, Peer10(), VER_TLSv1, 0xFFFF, 0));
     EXPECT_EQ(gSsl.sslEntity[0].Status, SSL_STATUS_ASSIGNED);
-    EXPECT_EQ(OfferedSuites(TakeSent()),
-              (std::vector<UINT16>{0x0004, 0x0005, 0x0008, 0x0009, 0x000A, 0x002F}));
+    // No export suite, no single DES and, by default, no RC4.
+    EXPECT_EQ(OfferedSuites(TakeSent()), (std::vector<UINT16>{0x002F, 0x000A}));
     UINT32 state = SslGetConnectionState(1);
     // A second connect on the socket changes nothing.
     EXPECT_FALSE(SslConnect(1, Peer10(), VER_SSLv3, 0x000A, 0));
@@ -91,9 +91,44 @@ TEST(SslService, ConnectOffersTheAskedSuitesOnceOnly) {
   });
 }
 
+// SSL 3.0 and the RC4 suites come only with the settings that allow them;
+// the export suite and single DES never.
+TEST(SslService, WeakVersionAndSuitesOnlyWhereTheSettingsAllowThem) {
+  RunSsl([] {
+    for (HSocket s = 1; s <= 5; ++s) ASSERT_TRUE(SslRegisterClientEx(s));
+    EXPECT_FALSE(SslConnect(1, Peer10(), VER_SSLv3, 0xFFFF, 0));
+    EXPECT_FALSE(SslConnect(1, Peer10(), VER_TLSv1, 0x0004, 0));
+    EXPECT_FALSE(SslConnect(1, Peer10(), VER_TLSv1, 0x0008, 0));
+    EXPECT_FALSE(SslConnect(1, Peer10(), VER_TLSv1, 0x0009, 0));
+    EXPECT_FALSE(SslFindConnection(nullptr, 1));
+    EXPECT_TRUE(TakeSent().empty());
+    SslSecurityPolicy legacy = SSL_DEFAULT_SECURITY_POLICY;
+    legacy.bAllowRc4 = TRUE;
+    legacy.bAllowSslV3 = TRUE;
+    SslSetSecurityPolicy(&legacy);
+    EXPECT_TRUE(SslConnect(1, Peer10(), VER_TLSv1, 0xFFFF, 0));
+    EXPECT_EQ(OfferedSuites(TakeSent()), (std::vector<UINT16>{0x002F, 0x000A, 0x0005, 0x0004}));
+    EXPECT_TRUE(SslConnect(2, Peer10(444), VER_SSLv3, 0x0004, 0));
+    EXPECT_EQ(OfferedSuites(TakeSent()), std::vector<UINT16>{0x0004});
+    EXPECT_FALSE(SslConnect(3, Peer10(445), VER_TLSv1, 0x0008, 0));
+    // The adapter turns SSL 3.0 away unless it is allowed.
+    SslSetSecurityPolicy(nullptr);
+    SslCallback cb = [](HSocket, _tagCallbackParams*) {};
+    int ctx = SslSocketCreate(6, cb, cb, cb, cb);
+    ASSERT_GE(ctx, 0);
+    SslSocket peer{};
+    peer.address[0] = 10;
+    peer.address[3] = 1;
+    peer.port = 443;
+    EXPECT_EQ(SslSocketConnect(ctx, peer, SSL_VERSION_SSLV3, 0xFFFF, 0, FALSE),
+              SSL_SOCKET_ERROR_INVALID_SSL_VERSION);
+    EXPECT_FALSE(SslFindConnection(nullptr, 6));
+  });
+}
+
 struct PeerCerts {
-  Cert ca = MakeCert("Test Root", 1024, nullptr);
-  Cert server = MakeCert("server.test", 1024, &ca);
+  Cert ca = MakeCert("Test Root", 2048, nullptr);
+  Cert server = MakeCert("server.test", 2048, &ca);
   ~PeerCerts() {
     FreeCert(&server);
     FreeCert(&ca);

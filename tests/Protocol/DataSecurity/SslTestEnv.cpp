@@ -85,6 +85,7 @@ void RegisterClient(int entity, HSocket sock) {
   SslEntity& e = gSsl.sslEntity[entity];
   memset(&e.SysInfo, 0, sizeof e.SysInfo);
   SslInitSession(static_cast<UINT16>(entity));
+  e.szServerName[0] = '\0';
   e.hSocket = sock;
   e.SysInfo.callBacks = {OnHandshake, OnAlert, OnAppData,   OnCommit, OnVerify,
                          nullptr,     nullptr, OnTerminate, nullptr};
@@ -99,7 +100,9 @@ void RegisterClient(int entity, HSocket sock) {
   gSslSocketConnContextInfo.context[ctx] = {sock, TRUE};
 }
 
-SSLConnectionState* Connect(UINT16 version, UINT16 cipher, UINT32 certId, UINT16 port) {
+SSLConnectionState* Connect(UINT16 version, UINT16 cipher, UINT32 certId, UINT16 port,
+                            const char* host) {
+  if (!SslSetServerName(gSsl.sslEntity[0].hSocket, host)) return nullptr;
   Socket peer{};
   peer.type = ANY_ANY_IPV4;
   peer.address.ipv4 = 0x0A000001;
@@ -111,7 +114,8 @@ SSLConnectionState* Connect(UINT16 version, UINT16 cipher, UINT32 certId, UINT16
   gSsl.sslEntity[0].Status = SSL_STATUS_ASSIGNED;
   SslSetupNewSession(c, 0);
   int index = -1;
-  if (__SslFindHSResInfo(&peer, &index)) __SslLoadHSResInfo(c, index);
+  if (__SslFindHSResInfo(&peer, gSsl.sslEntity[0].szServerName, &index))
+    __SslLoadHSResInfo(c, index);
   if (cipher != 0xFFFF) {
     c->cipherSuiteId = cipher;
     c->flags |= SSL_F_SPECIFIED_CIPHER;
@@ -131,6 +135,7 @@ namespace {
 // The commit step of the engine: the session becomes resumable and cached.
 void CommitIfDone(SSLConnectionState* c) {
   if ((c->connectionState & SSL_STATE_COMMIT) == 0) return;
+  c->bEstablished = TRUE;
   SslStopIdleClock(c);
   SslSetSessionResumable(c->pSession);
   SslCacheSession(c->pSession);

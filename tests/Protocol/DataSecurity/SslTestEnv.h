@@ -46,11 +46,11 @@ extern Seen gSeen;
 void RegisterClient(int entity, HSocket sock);
 
 // Creates the connection of entity 0 on socket 1 to the peer address
-// 10.0.0.1:port, as the SSL manager's connect does (digests started, the
-// cached session of the server loaded, cipher as the only offer when not
-// 0xFFFF).
+// 10.0.0.1:port for the server name host (none when NULL), as the SSL
+// manager's connect does (digests started, the cached session of the
+// server loaded, cipher as the only offer when not 0xFFFF).
 SSLConnectionState* Connect(UINT16 version, UINT16 cipher = 0xFFFF, UINT32 certId = 0,
-                            UINT16 port = 443);
+                            UINT16 port = 443, const char* host = "server.test");
 
 // Plays the event engine until the handshake commits, the connection is
 // gone, an error stops it or the client waits for a certificate answer.

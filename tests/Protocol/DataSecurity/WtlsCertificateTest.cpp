@@ -350,6 +350,7 @@ TEST_F(WtlsServerCertTest, TheChainIsCheckedLinkByLinkAndAgainstItsRoot) {
 
 TEST_F(WtlsServerCertTest, ACertificateNotAcceptedBeforeIsPutToTheUserOnce) {
   const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  conn_.destSocket.address.ipv4 = 0x0A000001;  // the gateway 10.0.0.1
   gWxAnswer = CERTEVT_REJECT;
   EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_CERTIFICATE_UNKNOWN);
   EXPECT_EQ(conn_.pPeerPuKey, nullptr);
@@ -363,8 +364,16 @@ TEST_F(WtlsServerCertTest, ACertificateNotAcceptedBeforeIsPutToTheUserOnce) {
   EXPECT_EQ(CmHostQuestionCount(), 2);
   CmCertificate* rec = nullptr;
   ASSERT_EQ(CmMakeWtlsCertificate(gw.data(), static_cast<UINT32>(gw.size()), &rec, 1), 0);
-  EXPECT_EQ(CmCheckCertAcceptedByUser(rec), 0);
+  EXPECT_EQ(CmCheckCertAcceptedByUser(rec, "10.0.0.1"), 0);
+  // The acceptance holds for that gateway only: another one showing the
+  // same certificate is asked about it.
+  EXPECT_NE(CmCheckCertAcceptedByUser(rec, "10.0.0.2"), 0);
   CmFreeCertificate(rec, 1);
+  conn_.destSocket.address.ipv4 = 0x0A000002;
+  EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(CmHostQuestionCount(), 3);
+  WtlsFreePublicKey(&conn_.pPeerPuKey);
+  conn_.destSocket.address.ipv4 = 0x0A000001;
 
   // Answers with no question open, or naming another certificate, change
   // nothing.

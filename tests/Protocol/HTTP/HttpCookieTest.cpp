@@ -1,14 +1,17 @@
 // The cookie store in memory: HTTP dates, "Set-Cookie" lines as a table of
 // lines and the cookies they leave, deletion by max-age and past dates,
 // replacement and the limits, the "Cookie:" line of request URLs as a table,
-// the script texts, and the directory map of open stores.
+// the script texts, the directory map of open stores, and the domains a
+// public suffix or an address host allows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "HttpCookieInternal.h"
 #include "HttpCookieTestEnv.h"
 #include "MemMgr.h"
+#include "SecPublicSuffix.h"
 #include "TimeMgr.h"
 
 using namespace cookietest;
@@ -321,6 +324,79 @@ TEST(HttpCookieStore, RequestsGetTheCookiesThatMatchShallowPathsFirst) {
         {"http://y.com/", "<null>"},
     };
     for (const Row& r : rows) EXPECT_EQ(Take(HttpGetCookie(h, r.url)), r.want) << r.url;
+    HttpExitCookie(h);
+  });
+}
+
+// The public suffix list decides which Domain attributes are refused: a
+// cookie for "co.uk" or "github.io" (its private section) would reach every
+// registrant below. A host named by its address keeps its cookies to
+// itself, and a secure cookie goes only over https.
+TEST(HttpCookieStore, PublicSuffixesAndAddressesStandForThemselves) {
+  struct Row {
+    const char* url;
+    const char* value;
+    int result;
+    Lines cookies;
+  };
+  RunCookie([] {
+    EXPECT_TRUE(SecPublicSuffixListLoaded());
+    const Row rows[] = {
+        {"http://shop.co.uk/", "a=1; domain=co.uk; path=/", 3, {}},
+        {"http://shop.co.uk/", "a=1; domain=.co.uk; path=/", 3, {}},
+        {"http://shop.co.uk/", "a=1; domain=shop.co.uk; path=/", 1, {"shop.co.uk|/|a|1|0|session"}},
+        {"http://me.github.io/", "a=1; domain=github.io; path=/", 3, {}},
+        {"http://www.me.github.io/",
+         "a=1; domain=me.github.io; path=/",
+         1,
+         {"me.github.io|/|a|1|0|session"}},
+        // The suffix itself may set a cookie for itself alone.
+        {"http://github.io/", "a=1; domain=github.io; path=/", 1, {"github.io|/|a|1|0|session"}},
+        // An address host: the Domain attribute is not taken, the cookie
+        // stays with the address.
+        {"http://10.0.0.1/", "a=1; domain=0.0.1; path=/", 1, {"10.0.0.1|/|a|1|0|session"}},
+        {"http://10.0.0.1:8080/", "a=1; domain=.0.1; path=/", 1, {"10.0.0.1:8080|/|a|1|0|session"}},
+    };
+    for (const Row& r : rows) {
+      HttpHCookie h = OpenCookieStore();
+      std::string header = SetCookieLines({r.value});
+      EXPECT_EQ(HttpSetCookie(h, r.url, header.c_str()), r.result) << r.url << " " << r.value;
+      EXPECT_EQ(Dump(h), r.cookies) << r.url << " " << r.value;
+      HttpRemoveAllCookieByHandle(h);
+      HttpExitCookie(h);
+    }
+
+    HttpHCookie h = OpenCookieStore();
+    std::string set = SetCookieLines({"shop=1; domain=shop.co.uk; path=/"});
+    HttpSetCookie(h, "http://shop.co.uk/", set.c_str());
+    set = SetCookieLines({"io=1; path=/"});
+    HttpSetCookie(h, "http://github.io/", set.c_str());
+    set = SetCookieLines({"ip=1; path=/"});
+    HttpSetCookie(h, "http://10.0.0.1/", set.c_str());
+    set = SetCookieLines({"sec=1; secure; path=/"});
+    HttpSetCookie(h, "https://www.x.com/", set.c_str());
+    // A cookie for a public suffix that a store holds (from a file written
+    // before) reaches no host below it either.
+    ASSERT_TRUE(__HttpCookieAdd(h, ".co.uk", "/", "old", "1", 0, 0, kNow));
+    struct Send {
+      const char* url;
+      const char* want;
+    };
+    const Send sends[] = {
+        {"http://www.shop.co.uk/", "Cookie: shop=1"},
+        {"http://other.co.uk/", "<null>"},
+        {"http://co.uk/", "Cookie: old=1"},
+        {"http://me.github.io/", "<null>"},
+        {"http://github.io/", "Cookie: io=1"},
+        {"http://10.0.0.1:8080/", "Cookie: ip=1"},
+        {"http://110.0.0.1/", "<null>"},
+        {"https://www.x.com/", "Cookie: sec=1"},
+        // The scheme is the request's own, not an "https://" anywhere.
+        {"http://www.x.com/?next=https://www.x.com/", "<null>"},
+        {"http://www.x.com/https://", "<null>"},
+    };
+    for (const Send& r : sends) EXPECT_EQ(Take(HttpGetCookie(h, r.url)), r.want) << r.url;
+    HttpRemoveAllCookieByHandle(h);
     HttpExitCookie(h);
   });
 }

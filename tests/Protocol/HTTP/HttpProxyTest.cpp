@@ -70,8 +70,9 @@ TEST(HttpProxy, NullProxyMeansADirectRequest) {
 }
 
 TEST(HttpProxy, SecureRequestThroughAProxyFirstSendsConnect) {
+  // The certificate behind the tunnel is the target's, secure.test.
   httppeer::TlsServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok",
-                            true);
+                            true, "DNS:secure.test");
   httppeer::HttpServer refusing;
   refusing.Add(
       httppeer::Whole("HTTP/1.1 407 Proxy Authentication Required\r\n"

@@ -128,6 +128,75 @@ TEST(HttpResponse, StatusLineWithoutCodeDisagreeingLengthsAndNulsAreRefused) {
   });
 }
 
+// Lines that break HTTP's own rules are protocol errors of the response,
+// not texts to guess at: a header line without a colon, a Content-Length
+// that is not a decimal number.
+TEST(HttpResponse, MalformedHeaderLinesAndLengthsAreRefused) {
+  httppeer::HttpServer server;
+  const std::string kRefused[] = {
+      "HTTP/1.1 200 OK\r\nX-Broken header\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\n: no name\r\nContent-Length: 2\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length: 2x\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length:\r\n\r\nok",
+      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: +2\r\n\r\nok",
+  };
+  for (const std::string& text : kRefused) server.Add(httppeer::Whole(text));
+  // A line continued on the next (which begins with a blank), and a length
+  // followed by blanks or a semicolon.
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nX-Long: a\r\n b\r\nContent-Length: 2 \r\n\r\nok"));
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 2;\r\n\r\nok"));
+  RunHttp([&] {
+    for (const std::string& text : kRefused) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/"), -1);
+      ASSERT_TRUE(WaitEnded(1)) << text;
+      EXPECT_TRUE(CallsOf(Call::RESULT).empty()) << text;
+      ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u) << text;
+      EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION) << text;
+    }
+    for (int i = 0; i < 2; ++i) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/"), -1);
+      ASSERT_TRUE(WaitEnded(1)) << i;
+      std::vector<Call> r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u) << i;
+      EXPECT_EQ(r[0].data, "ok") << i;
+    }
+  });
+}
+
+// A chunk size is hexadecimal digits, then blanks or an extension at most:
+// anything else ends the request with the chunk-size error instead of
+// being read as 0, the last chunk, and the body taken as whole.
+TEST(HttpResponse, ChunkSizesThatAreNoHexNumberAreRefused) {
+  httppeer::HttpServer server;
+  const char* kRefused[] = {"zz", "", "1x", "-1", "0x5"};
+  for (const char* size : kRefused)
+    server.Add(httppeer::Whole(std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                           "2\r\nok\r\n") +
+                               size + "\r\nhello\r\n0\r\n\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2 "
+                      "\r\nok\r\n5;x=1\r\nhello\r\n0\r\n\r\n"));
+  RunHttp([&] {
+    for (const char* size : kRefused) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/"), -1);
+      ASSERT_TRUE(WaitEnded(1)) << size;
+      ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u) << size;
+      EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CHUNK_SIZE) << size;
+      EXPECT_EQ(ChunkText(), "ok") << size;
+    }
+    gCalls.clear();
+    ASSERT_NE(RxGet(server.Port(), "/"), -1);
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_TRUE(CallsOf(Call::ABORT).empty());
+    EXPECT_EQ(ChunkText(), "okhello");
+  });
+}
+
 TEST(HttpResponse, ResponsesWithoutBodyAreDeliveredAtOnce) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole("HTTP/1.1 204 No Content\r\n\r\n"));

@@ -246,6 +246,79 @@ TEST(WdpUdp, SmallDatagramsArriveInThePoolAndLargeOnesInAHeapBlockOfTheirSize) {
   });
 }
 
+// A datagram over the receive buffer is never passed on cut: the layer it
+// was for is told with its head and its size, and nothing is delivered;
+// the next datagram arrives whole. Connectionless WSP and WTP each get
+// their own refusal; WTLS has none and the datagram is only dropped.
+TEST(WdpUdp, ADatagramOverTheReceiveBufferIsRefusedToItsLayerNotDeliveredCut) {
+  struct Refusal {
+    Layer layer;
+    Bytes head;
+    UINT32 size;
+    UINT16 localPort;
+  };
+  static std::vector<Refusal> refusals;
+  refusals.clear();
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWdp([&] {
+    const WdpUpperRefusals recorder = {
+        [](Socket, Socket d, const UINT8* p, UINT32 n, UINT32 size) {
+          refusals.push_back({WSP, Bytes(reinterpret_cast<const char*>(p), n), size, d.port});
+        },
+        [](Socket, Socket d, const UINT8* p, UINT32 n, UINT32 size) {
+          refusals.push_back({WTP, Bytes(reinterpret_cast<const char*>(p), n), size, d.port});
+        }};
+    WdpSetUpperRefusals(nullptr);
+    WdpSetUpperRefusals(&recorder);
+    const INT32 slot = OpenAndSend(peer, PORT_CL_BROWSER, "get");
+    const UINT16 phone = peer.LastSender();
+    struct Case {
+      UINT16 from;  // the port the slot last sent from
+      size_t size;
+      bool refused;
+      Layer layer;
+    } kCases[] = {{PORT_CL_BROWSER, 8193, true, WSP},
+                  {PORT_CL_BROWSER, 8192, false, WSP},
+                  {PORT_CL_BROWSER, 51245, true, WSP},
+                  {PORT_BROWSER, 20000, true, WTP},
+                  {PORT_SECURE_BROWSER, 9000, false, WTLS}};
+    for (const Case& c : kCases) {
+      const Bytes out = "to " + std::to_string(c.size);
+      const size_t before = peer.Count();
+      EXPECT_FALSE(WdpSendToEx(Loopback(c.from), Loopback(peer.Port()), InSendPool(out),
+                               static_cast<UINT32>(out.size()), TRUE, slot));
+      ASSERT_TRUE(WaitUntil([&] { return peer.Count() > before; }));
+      gDeliveries.clear();
+      refusals.clear();
+      const Bytes datagram = wappeer::Pattern(c.size, 3);
+      peer.SendTo(phone, datagram);
+      // A follower shows that the datagram was handled (or dropped).
+      peer.SendTo(phone, "next");
+      ASSERT_TRUE(wapnet::WaitHeld([&] {
+        return !gDeliveries.empty() && gDeliveries.back().bytes == "next";
+      })) << c.size;
+      if (c.refused) {
+        ASSERT_EQ(refusals.size(), 1u) << c.size;
+        EXPECT_EQ(refusals[0].layer, c.layer);
+        EXPECT_EQ(refusals[0].head, datagram.substr(0, NIMB_WDP_MAX_BUFFER)) << c.size;
+        EXPECT_EQ(refusals[0].size, c.size);
+        EXPECT_EQ(refusals[0].localPort, c.from);
+        ASSERT_EQ(gDeliveries.size(), 1u) << "nothing of it delivered";
+      } else if (c.layer == WTLS && c.size > static_cast<size_t>(NIMB_WDP_MAX_BUFFER)) {
+        EXPECT_TRUE(refusals.empty());
+        ASSERT_EQ(gDeliveries.size(), 1u) << "dropped";
+      } else {
+        EXPECT_TRUE(refusals.empty()) << c.size;
+        ASSERT_EQ(gDeliveries.size(), 2u) << c.size;
+        EXPECT_EQ(gDeliveries[0].bytes, datagram) << "whole";
+      }
+    }
+    CloseSlots();
+    WdpSetUpperRefusals(nullptr);
+  });
+}
+
 TEST(WdpSend, TheBearerSwitchHandsOnlyIpDatagramsToASocket) {
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   capture::ExpectReports(ASSERTION_REQUIRE, "pUnitData != NULL");

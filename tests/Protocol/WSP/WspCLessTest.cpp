@@ -323,4 +323,37 @@ TEST(WspCLessNet, APushToPort2948ReachesTheUsersHandlerOverTheStack) {
   });
 }
 
+// A connectionless Reply too large for the receive buffer ends its request
+// with REASON_MRUEXCEEDED instead of a result with a cut body; the next
+// request, answered with a Reply that fits, gets its whole body.
+TEST(WspCLessNet, AReplyOverTheReceiveBufferAbortsItsRequestInsteadOfACutBody) {
+  wappeer::UdpPeer server;
+  ASSERT_TRUE(server.Bound());
+  std::string big(9000, 'b');
+  server.SetScript([&](const wappeer::Datagram& d) {
+    const std::string body = d.bytes.find("/big") != std::string::npos ? big : "small";
+    // Reply: tid, PDU type, status 200 (0x20), headers (text/plain), body.
+    return std::vector<wappeer::Bytes>{
+        wappeer::Octets({static_cast<UINT8>(d.bytes[0]), 0x04, 0x20, 0x01, 0x83}) + body};
+  });
+  wapnet::RunWapNet([&] {
+    gCl = ClRecord{};
+    ASSERT_TRUE(WdpInit(ANY_ANY_IPV4, wapnet::kBearer));
+    const std::string addr = "127.0.0.1:" + std::to_string(server.Port());
+    UINT8 tid = 0;
+    ASSERT_EQ(ClGet(addr.c_str(), &tid, "/big"), WSP_RESULT_NO_ERROR);
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gCl.aborts.empty(); }));
+    EXPECT_EQ(gCl.aborts, (std::vector<ClAbort>{{tid, REASON_MRUEXCEEDED}}));
+    EXPECT_TRUE(gCl.results.empty()) << "no cut body";
+    for (const CLessTransactionState& c : cLessTransactionState) EXPECT_EQ(c.state, 0);
+    UINT8 tid2 = 0;
+    ASSERT_EQ(ClGet(addr.c_str(), &tid2, "/small"), WSP_RESULT_NO_ERROR);
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gCl.results.empty(); }));
+    EXPECT_EQ(gCl.results[0], addr + "|127.0.0.1:9200|" + std::to_string(tid2) +
+                                  "|32|Content-Type: text/plain\r\n|small");
+    EXPECT_EQ(gCl.aborts.size(), 1u);
+    WdpSockUnload(wapnet::kBearer);
+  });
+}
+
 }  // namespace

@@ -209,3 +209,194 @@ TEST(WspHeaderDecode, MalformedBlocksAreRefusedAtEveryLength) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RoundTrip {
+  UINT8 code;
+  const char* line;     // what the user gives the encoder
+  const char* decoded;  // the same value as the decoder writes it
+};
+
+// Every field the encoder writes with its code, one line each, and the text
+// the decoder gives back for it: the same value, in the decoder's spelling
+// where the two differ (a basic credential, a content range).
+const RoundTrip kRoundTrips[] = {
+    {0x00, "Accept: text/plain", nullptr},
+    {0x01, "Accept-Charset: utf-8", nullptr},
+    {0x02, "Accept-Encoding: Gzip", nullptr},
+    {0x03, "Accept-Language: English", nullptr},
+    {0x04, "Accept-Ranges: Bytes", nullptr},
+    {0x05, "Age: 3600", nullptr},
+    {0x06, "Allow: POST", nullptr},
+    {0x07, "Authorization: basic joe:secret", "Authorization: basic joe/secret"},
+    {0x08, "Cache-Control: Max-age=3600", nullptr},
+    {0x09, "Connection: Close", nullptr},
+    {0x0A, "Content-Base: http://wap.example.com/", nullptr},
+    {0x0B, "Content-Encoding: Deflate", nullptr},
+    {0x0C, "Content-Language: Korean", nullptr},
+    {0x0D, "Content-Length: 51200", nullptr},
+    {0x0E, "Content-Location: http://wap.example.com/a.wml", nullptr},
+    {0x0F, "Content-MD5: 0123456789abcdef", nullptr},
+    {0x10, "Content-Range: bytes 0-99/1000", "Content-Range:  bytes 0-99/1000"},
+    {0x11, "Content-Type: application/vnd.wap.wmlc", nullptr},
+    {0x12, "Date: Sun, 6 Nov 1994 8:49:37 GMT", nullptr},
+    {0x13, "Etag: v1", nullptr},
+    {0x14, "Expires: Tue, 31 Dec 2030 23:59:59 GMT", nullptr},
+    {0x15, "From: joe@example.com", nullptr},
+    {0x16, "Host: wap.example.com", nullptr},
+    {0x17, "If-Modified-Since: Mon, 1 Jan 2007 0:0:0 GMT", nullptr},
+    {0x18, "If-Match: v1", nullptr},
+    {0x19, "If-None-Match: v2", nullptr},
+    {0x1A, "If-Range: v3", nullptr},
+    {0x1B, "If-Unmodified-Since: Thu, 1 Jan 1970 0:0:1 GMT", nullptr},
+    {0x1C, "Location: http://wap.example.com/b.wml", nullptr},
+    {0x1D, "Last-Modified: Sat, 29 Feb 2020 12:30:45 GMT", nullptr},
+    {0x1E, "Max-Forwards: 10", nullptr},
+    {0x1F, "Pragma: No-cache", nullptr},
+    {0x20, "Proxy-Authenticate: basic realm=\"home\"", nullptr},
+    {0x21, "Proxy-Authorization: basic ann:pw", "Proxy-Authorization: basic ann/pw"},
+    {0x22, "Public: GET, HEAD", nullptr},
+    {0x23, "Range: bytes=0-99", nullptr},
+    {0x24, "Referer: http://wap.example.com/", nullptr},
+    {0x25, "Retry-After: 120", nullptr},
+    {0x26, "Server: origin/1.0", nullptr},
+    {0x27, "Transfer-Encoding: chunked", nullptr},
+    {0x28, "Upgrade: HTTP/2.0", nullptr},
+    {0x29, "User-Agent: handset", nullptr},
+    {0x2A, "Vary: Accept", nullptr},
+    {0x2B, "Via: 1.1 gw", nullptr},
+    {0x2C, "Warning: 110 proxy stale", nullptr},
+    {0x2D, "Www-Authenticate: basic realm=\"wap\"", nullptr},
+    {0x2E, "Content-Disposition: attachment", nullptr},
+    {0x2F, "X-Wap-Application-Id: x-wap-application:wml.ua", nullptr},
+    {0x30, "X-Wap-Content-URI: http://wap.example.com/c", nullptr},
+    {0x31, "X-Wap-Initiator-URI: http://wap.example.com/i", nullptr},
+    {0x32, "Accept-Application: 5", nullptr},
+    {0x33, "Bearer-Indication: 3", nullptr},
+    {0x34, "Push-Flag: 1", nullptr},
+    {0x35, "Profile: http://wap.example.com/p.rdf", nullptr},
+    {0x36, "Profile-Diff: <rdf/>", nullptr},
+};
+
+// The codes the encoder writes as well-known fields: a line of each
+// field name is encoded and its first octet read.
+std::vector<UINT8> CodesTheEncoderWrites() {
+  std::vector<UINT8> codes;
+  for (UINT32 code = 0; code < WSP_HEADER_FIELD_COUNT; ++code) {
+    const std::string line = std::string(wspHeaderFieldName[code]) + ": 1";
+    UINT32 len = 0;
+    UINT8* block = WspLEncodeHeader(line.c_str(), &len, FALSE);
+    if (block != nullptr && len > 0 && block[0] == (0x80 | code))
+      codes.push_back(static_cast<UINT8>(code));
+    if (block != nullptr) MemFree(block);
+  }
+  return codes;
+}
+
+}  // namespace
+
+TEST(WspHeaderDecode, EveryFieldTheEncoderWritesDecodesBackToItsValue) {
+  RunWap([] {
+    WspSSetOutputDateType(2);
+    std::vector<UINT8> covered;
+    for (const RoundTrip& r : kRoundTrips) {
+      UINT32 len = 0;
+      UINT8* block = WspLEncodeHeader(r.line, &len, FALSE);
+      TASK_ASSERT(ASSERT_NE(block, nullptr) << r.line);
+      const DecBytes wire(block, block + len);
+      MemFree(block);
+      EXPECT_EQ(wire[0], 0x80 | r.code) << r.line << ": written as its well-known field";
+      const std::string want = std::string(r.decoded != nullptr ? r.decoded : r.line) + "\r\n";
+      // A Content-Range's last byte comes from the body behind the headers.
+      EXPECT_EQ(DecText(wire, FALSE, r.code == 0x10 ? 100 : 0), want) << r.line;
+      covered.push_back(r.code);
+    }
+    EXPECT_EQ(covered, CodesTheEncoderWrites()) << "the table covers every code the encoder writes";
+    WspSSetOutputDateType(0);
+  });
+}
+
+// Fields of later protocol versions and values of every kind that is not
+// text: each by its own rule, so that no value a server sends is lost.
+TEST(WspHeaderDecode, LaterFieldsAndNonTextValuesKeepTheirValues) {
+  RunWap([] {
+    WspSSetOutputDateType(2);
+    const DecCase cases[] = {
+        {{0xC3, 0x93}, "Encoding-Version: 1.3\r\n"},
+        {{0xC3, 0x9F}, "Encoding-Version: 1\r\n"},
+        {{0xC3, 0x02, 0x81, 0x92}, "Encoding-Version: 1 1.2\r\n"},
+        {{0xB8, 0x80}, "Expect: 100-continue\r\n"},
+        {{0xB8, 0x04, 'a', 0, 'b', 0}, "Expect: a=b\r\n"},
+        {{0xB9, 0x81}, "Te: trailers\r\n"},
+        {{0xB9, 0x03, 0x84, 0x80, 0x33}, "Te: gzip; q=0.5\r\n"},
+        {{0xBA, 0x8D}, "Trailer: Content-Length\r\n"},
+        {{0xBB, 0xEA}, "Accept-Charset: utf-8\r\n"},
+        {{0xBB, 0x80}, "Accept-Charset: *\r\n"},
+        {{0x81, 0x80}, "Accept-Charset: *\r\n"},
+        {{0xBC, 0x80}, "Accept-Encoding: Gzip\r\n"},
+        {{0xBC, 0x02, 0x83, 0x33}, "Accept-Encoding: *; q=0.5\r\n"},
+        {{0xBD, 0x81}, "Cache-Control: No-store\r\n"},
+        {{0xBF, 0x04, 0x2E, 0xBC, 0x98, 0xA1}, "X-Wap-Tod: Sun, 6 Nov 1994 8:49:37 GMT\r\n"},
+        {{0xC0, '"', 'i', 'd', '1', 0}, "Content-ID: \"id1\r\n"},
+        {{0xC1, 0x0A, 0x91, 'i', 'd', 0, '4', '2', 0, 0x8F, '/', 0},
+         "Set-Cookie: id=42; "
+         "Version=1.1; Path=/\r\n"},
+        {{0xC2, 0x08, 0x9F, 0x06, 'i', 'd', 0, '4', '2', 0}, "Cookie: $Version=1; id=42\r\n"},
+        {{0x91, 0x04, 0x83, 0x8D, 'x', 0}, "Content-Type: text/plain; Domain=x\r\n"},
+        {{0x91, 0x03, 0x83, 0x90, 0x00}, "Content-Type: text/plain; Secure\r\n"},
+    };
+    for (const DecCase& c : cases) {
+      std::string out;
+      EXPECT_TRUE(DecRun(c.wire, &out)) << c.text;
+      EXPECT_EQ(out, c.text);
+    }
+    // A range of 10 body octets from 10 of an entity of unknown length.
+    EXPECT_EQ(DecText({0xBE, 0x02, 0x0A, 0x80}, FALSE, 10), "Content-Range:  bytes 10-19/*\r\n");
+    WspSSetOutputDateType(0);
+  });
+}
+
+// The single-value decoders give the text of one value as the block
+// decoder writes it, and refuse values that run past their length.
+TEST(WspHeaderDecode, SingleValueDecodersGiveOneValueEach) {
+  RunWap([] {
+    WspSSetOutputDateType(2);
+    auto text = [](char* p) {
+      std::string s = p != nullptr ? p : "(null)";
+      if (p != nullptr) MemFree(p);
+      return s;
+    };
+    const UINT8 shortInt[] = {0x85};
+    const UINT8 longInt[] = {0x02, 0x03, 0xE8};
+    const UINT8 byLength[] = {0x03, 0xE8};
+    const UINT8 date[] = {0x04, 0x2E, 0xBC, 0x98, 0xA1};
+    const UINT8 q[] = {0x83, 0x31};
+    const UINT8 version[] = {0x92};
+    const UINT8 charset[] = {0xEA};
+    const UINT8 parameter[] = {0x85, 'a', 'b', 0};
+    const UINT8 cache[] = {0x04, 0x82, 0x02, 0x0E, 0x10};
+    const UINT8 auth[] = {0x0C, 0x80, 'j', 'o', 'e', 0, 's', 'e', 'c', 'r', 'e', 't', 0};
+    const UINT8 challenge[] = {0x07, 0x80, '"', 'h', 'o', 'm', 'e', 0};
+    EXPECT_EQ(text(WspLHeaderDecodeInteger(shortInt, 1)), "5");
+    EXPECT_EQ(text(WspLHeaderDecodeInteger(longInt, 3)), "1000");
+    EXPECT_EQ(text(WspLHeaderDecodeInteger(longInt, 2)), "(null)") << "runs past its length";
+    EXPECT_EQ(text(WspLHeaderDecodeIntegerByLength(shortInt, 1)), "5");
+    EXPECT_EQ(text(WspLHeaderDecodeIntegerByLength(byLength, 2)), "1000");
+    EXPECT_EQ(text(WspLHeaderDecodeDateValue(date, 5)), "Sun, 6 Nov 1994 8:49:37 GMT");
+    EXPECT_EQ(text(WspLHeaderDecodeQValue(q, 2)), "; q=0.333");
+    EXPECT_EQ(text(WspLHeaderDecodeVersion(version, 1)), "level=1.2");
+    EXPECT_EQ(text(WspLHeaderDecodeCharset(charset, 1)), "charset=utf-8");
+    EXPECT_EQ(text(WspLHeaderDecodeParameter(parameter, 4)), "Name=ab");
+    EXPECT_EQ(text(WspLHeaderDecodeCacheControl(cache, 5)), "Max-age=3600");
+    EXPECT_EQ(text(WspLHeaderDecodeAuth(auth, sizeof auth)), "basic joe/secret");
+    EXPECT_EQ(text(WspLHeaderDecodeChallenge(challenge, sizeof challenge)), "basic realm=\"home\"");
+    char* out = nullptr;
+    EXPECT_TRUE(WspLHeaderCopyDecodedString(&out, "Age: "));
+    EXPECT_TRUE(WspLHeaderCopyDecodedString(&out, "5"));
+    EXPECT_EQ(text(out), "Age: 5");
+    EXPECT_EQ(WspSSetOutputDateType(1), WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(WspSGetOutputDateType(), 1);
+    WspSSetOutputDateType(0);
+  });
+}

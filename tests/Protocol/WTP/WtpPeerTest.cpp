@@ -152,7 +152,7 @@ TEST(WtpInitiator, AClassOneInvokeNeverAnsweredIsSentSevenTimesThenAborted) {
   });
 }
 
-TEST(WtpInitiator, AClassTwoResultIsConfirmedIndicatedAndAcknowledgedWithExitInfo) {
+TEST(WtpInitiator, AClassTwoResultIsAcknowledgedWithExitInfoAndAgainWhenResent) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
@@ -175,7 +175,70 @@ TEST(WtpInitiator, AClassTwoResultIsConfirmedIndicatedAndAcknowledgedWithExitInf
     std::memcpy(info, "0123456789", 10);
     EXPECT_EQ(WtpTrResultRes(info, 10, FALSE, h), WTP_RESULT_OK);
     ASSERT_TRUE(phone.WaitFor(2));
-    EXPECT_EQ(phone.At(1), Octets({0x98, Tid0(inv), Tid1(inv), 0x0C, 0x0A}) + "0123456789");
+    const Bytes ack = Octets({0x98, Tid0(inv), Tid1(inv), 0x0C, 0x0A}) + "0123456789";
+    EXPECT_EQ(phone.At(1), ack);
+    // The last Ack may be lost: the transaction waits, and a Result sent
+    // again (RID) is acknowledged again with the same exit info; one
+    // without RID is a late copy and is not answered.
+    EXPECT_TRUE(aWtp[h].fUsed);
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_WAIT_TIMEOUT);
+    Settle(5000);
+    phone.FromPeer(Octets({0x13}) + PeerTid(inv) + "reply body");
+    ASSERT_TRUE(phone.WaitFor(3));
+    EXPECT_EQ(phone.At(2), ack);
+    phone.FromPeer(Octets({0x12}) + PeerTid(inv) + "reply body");
+    Settle(100);
+    EXPECT_EQ(phone.Seen(), 3u);
+    EXPECT_EQ(gUp.size(), 2u) << "nothing more reaches the user";
+    // The wait ends 40 s after the Ack, and the transaction with it.
+    Settle(33000);
+    EXPECT_TRUE(aWtp[h].fUsed);
+    Settle(3000);
+    EXPECT_FALSE(aWtp[h].fUsed);
+    EXPECT_EQ(phone.Seen(), 3u);
+  });
+}
+
+// With user acknowledgement a segmented Result is not acknowledged when its
+// last packet arrives: the Ack of the last group is the one of TR-Result.res
+// (with the PSN of the last packet), sent when the user took the result, and
+// sent again for the last packet resent after it.
+TEST(WtpReassembly, WithUserAcknowledgementTheLastGroupIsAcknowledgedByTheResultResponse) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2, TRUE);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    EXPECT_EQ(static_cast<UINT8>(inv[3]), 0x12) << "U/P set, class 2";
+    const Bytes t = PeerTid(inv);
+    const Bytes part[3] = {Pattern(1000, 1), Pattern(1346, 2), Pattern(300, 3)};
+    phone.FromPeer(Octets({0x10}) + t + part[0]);                // Result, PSN 0
+    phone.FromPeer(Octets({0x30}) + t + Octets({1}) + part[1]);  // Segmented Result 1
+    phone.FromPeer(Octets({0x32}) + t + Octets({2}) + part[2]);  // 2, TTR
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
+    EXPECT_EQ(gUp[1].kind, RESULT_IND);
+    EXPECT_EQ(gUp[1].data, part[0] + part[1] + part[2]);
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
+    Settle(100);
+    EXPECT_EQ(phone.Seen(), 1u) << "the last group waits for the user";
+    // The responder resends the last packet meanwhile: still the user's.
+    phone.FromPeer(Octets({0x33}) + t + Octets({2}) + part[2]);
+    Settle(100);
+    EXPECT_EQ(phone.Seen(), 1u);
+    for (const ReassemblePdu& r : aReasmPdu) EXPECT_FALSE(r.fUsed) << "nothing stored again";
+
+    EXPECT_EQ(WtpTrResultRes(nullptr, 0, FALSE, h), WTP_RESULT_OK);
+    ASSERT_TRUE(phone.WaitFor(2));
+    const Bytes ack = Octets({0x98, Tid0(inv), Tid1(inv), 0x19, 0x02});
+    EXPECT_EQ(phone.At(1), ack) << "Ack with the PSN TPI of the last packet";
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_WAIT_TIMEOUT);
+    phone.FromPeer(Octets({0x33}) + t + Octets({2}) + part[2]);
+    ASSERT_TRUE(phone.WaitFor(3));
+    EXPECT_EQ(phone.At(2), ack);
+    for (const ReassemblePdu& r : aReasmPdu) EXPECT_FALSE(r.fUsed);
+    EXPECT_EQ(gUp.size(), 2u);
+    Settle(42000);
     EXPECT_FALSE(aWtp[h].fUsed);
   });
 }
@@ -605,6 +668,33 @@ TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
     EXPECT_EQ(gUp[1].data, part[0] + part[1] + part[2] + part[3]);
     EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
     for (const ReassemblePdu& r : aReasmPdu) EXPECT_FALSE(r.fUsed);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A Result datagram larger than WDP's receive buffer is refused, not
+// reassembled from a cut: the transaction is aborted towards the peer and
+// the user with reason 9 (message too large), and nothing reaches the user
+// as a result.
+TEST(WtpDatagrams, AResultOverTheReceiveBufferAbortsItsTransactionAsTooLarge) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2, TRUE);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    phone.FromPeer(Octets({0x12}) + PeerTid(inv) + Pattern(9000, 1));
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gUp.empty(); }));
+    ASSERT_EQ(gUp.size(), 1u);
+    EXPECT_EQ(gUp[0].kind, ABORT_IND);
+    EXPECT_EQ(gUp[0].code, ABORTCODE_P_MESSAGE_TOO_LARGE);
+    EXPECT_EQ(gUp[0].handle, h);
+    EXPECT_FALSE(aWtp[h].fUsed);
+    ASSERT_TRUE(phone.WaitFor(2));
+    EXPECT_EQ(phone.At(1), Octets({0x20, Tid0(inv), Tid1(inv), ABORTCODE_P_MESSAGE_TOO_LARGE}));
   });
 }
 

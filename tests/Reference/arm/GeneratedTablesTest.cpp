@@ -37,7 +37,8 @@ TEST(GeneratedTables, CheckedInFilesEqualTheGeneratorsOutput) {
   cmd += fxtest::Python() + "' '" + fxtest::SourceRoot() + "/tools/gen_effect_tables.py' --out '" +
          dir.Dir() + "'";
   hosttools::CmdResult r = hosttools::RunCmd(cmd);
-  ASSERT_EQ(r.status, 0) << "the table generator must run (python3 from tools/deps.sh):\n" << r.out;
+  ASSERT_EQ(r.status, 0) << "the table generator must run (python3 from tools/deps.sh --tests):\n"
+                         << r.out;
   for (const GeneratedFile& g : kFiles) {
     std::string fresh = ReadFile(dir.Path(g.name));
     std::string checkedIn =

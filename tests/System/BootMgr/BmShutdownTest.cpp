@@ -4,10 +4,12 @@
 // power-off record and its file rules, and the input filter of the
 // power-off state.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "BmTestSupport.h"
 #include "NvMgr.h"
+#include "SysCrash.h"
 #include "board/BoardPower.h"
 
 using namespace bmtest;
@@ -161,14 +163,20 @@ TEST(BmShutdown, ErrorColdResetKeepsTheCrashDumpRequest) {
 }
 
 TEST(BmShutdown, PowerOffRecordIsWrittenOncePerPowerOn) {
+  char callerText[64] = "";
   KnStopReason r = RunOrvel(KN_STOP_POWER_OFF, [&] {
     ShowBootMgrLines();
     InstallDevice();
     InstallFiles();
     SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
     BoardSetPmuBuffer(std::vector<uint8_t>(BOARD_PMU_BUFFER_SIZE, 0x5A));
-    _OemWritePowerOffInfo(0x80123456);
-    _OemWritePowerOffInfo(0x80123456);
+    // The caller is a code address of the program, recorded in the
+    // target's terms.
+    const ULONG caller = (ULONG)(uintptr_t)&BmDirectShutDown;
+    std::snprintf(callerText, sizeof callerText, "Caller LR:0X%08X, CurTask:Orvel, Time:",
+                  (unsigned)_SysCodeAddrToTarget((const void*)caller));
+    _OemWritePowerOffInfo(caller);
+    _OemWritePowerOffInfo(caller);
     BmDirectShutDown();  // a third request in the same power-on
   });
   EXPECT_EQ(r, KN_STOP_POWER_OFF);
@@ -178,7 +186,8 @@ TEST(BmShutdown, PowerOffRecordIsWrittenOncePerPowerOn) {
   EXPECT_EQ(gOpens[1], std::make_pair(std::string(PMU_BUFFER_FILE), BM_FILE_CREATE));
   const std::vector<UINT8>& rec = gFiles[POWER_OFF_INFO_FILE].data;
   std::string text(rec.begin(), rec.end());
-  EXPECT_EQ(text.rfind("Caller LR:0X80123456, CurTask:Orvel, Time:", 0), 0u) << text;
+  EXPECT_EQ(std::string(callerText).find("0X00000000"), std::string::npos) << callerText;
+  EXPECT_EQ(text.rfind(callerText, 0), 0u) << text;
   EXPECT_NE(text.find("Booting Start Date : "), std::string::npos);
   EXPECT_NE(text.find("\tBATT Voltage:      3900 [mV]\tBATT adc :     612\tBAT BAR:  80"),
             std::string::npos);

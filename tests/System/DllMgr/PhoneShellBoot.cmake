@@ -14,7 +14,7 @@ file(MAKE_DIRECTORY ${WORK})
 
 find_program(MTYPE mtype)
 if(NOT MTYPE)
-  message(FATAL_ERROR "mtype is needed (tools/deps.sh installs mtools)")
+  message(FATAL_ERROR "mtype is needed (tools/deps.sh --tests installs mtools)")
 endif()
 
 set(HANDSET_SECONDS 5)

@@ -35,7 +35,7 @@ std::vector<SuiteCase> LoadCatalogue() {
   std::string data = ReadFile(path);
   if (data.empty()) {
     ADD_FAILURE() << "the W3C conformance suite is missing at " << path
-                  << " (install it with tools/deps.sh)";
+                  << " (install it with tools/deps.sh --tests)";
     return {};
   }
   XML_Parser p = XML_ParserCreate(nullptr);

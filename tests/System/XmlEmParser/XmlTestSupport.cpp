@@ -249,7 +249,8 @@ std::string RequireProgram(const char* name) {
   int rc = RunCommand(std::string("command -v ") + name, &path);
   while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
   if (rc != 0 || path.empty()) {
-    ADD_FAILURE() << "peer program '" << name << "' is missing (install it with tools/deps.sh)";
+    ADD_FAILURE() << "peer program '" << name
+                  << "' is missing (install it with tools/deps.sh --tests)";
     return "";
   }
   return path;

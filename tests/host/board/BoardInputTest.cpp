@@ -125,8 +125,31 @@ TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
       {"4000000001 lift\n",
        "line 1: \"4000000001\" is not a time in milliseconds (0 to 4000000000)"},
       {"3999999999 press A 5\n", "line 1: \"5\" is not a duration in milliseconds"},
+      // The word as it is, every byte that is not printable ASCII as \xHH.
+      {"1000 down \x01\n", "line 1: \"\\x01\" is not a key"},
+      {"1000 down A\"B\\\n", "line 1: \"A\\\"B\\\\\" is not a key"},
+      {"1000 shot caf\xC3\xA9\n",
+       "line 1: \"caf\\xC3\\xA9\" is not a picture name (letters, digits, '-' and '_', at most "
+       "64)"},
+      {"1\x7F"
+       "000 lift\n",
+       "line 1: \"1\\x7F000\" is not a time in milliseconds (0 to 4000000000)"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+  // A NUL byte inside a word is part of it, and shown.
+  EXPECT_EQ("line 2: \"S\\x00END\" is not a key",
+            ParseError(std::string("1 lift\n2 press S") + '\0' + "END\n"));
+}
+
+// A file that cannot be read, a directory included, is refused with the
+// reason; it never passes for an empty script.
+TEST(BoardInput, FileThatCannotBeReadIsRefused) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_FALSE(BoardInputParseFile("/", &steps, &why));
+  EXPECT_EQ("cannot read /: Is a directory", why);
+  EXPECT_FALSE(BoardInputParseFile("/nonexistent/in.txt", &steps, &why));
+  EXPECT_EQ("cannot read /nonexistent/in.txt: No such file or directory", why);
 }
 
 TEST(BoardInput, MillisecondsBecomeTicksRoundedDown) {

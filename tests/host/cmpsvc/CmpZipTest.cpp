@@ -69,7 +69,7 @@ void HostWrite(const std::string& path, const std::string& bytes) {
 
 std::string Unzip() {
   hosttools::CmdResult r = hosttools::RunCmd("command -v unzip");
-  EXPECT_EQ(0, r.status) << "the unzip program is missing (tools/deps.sh installs it)";
+  EXPECT_EQ(0, r.status) << "the unzip program is missing (tools/deps.sh --tests installs it)";
   while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
   return r.out;
 }

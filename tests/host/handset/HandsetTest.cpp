@@ -1,22 +1,33 @@
 // The handset program as a user meets it: its command line, its board
-// directory and the check of the board's NAND image before the system
-// boots. Each case runs the program (built beside this binary) on a board
-// of its own in a scratch directory and judges the exit code, the message
-// and what the run left on the disk.
+// directory (one run at a time, the clock, the power record), the check of
+// the board's NAND image before the system boots, the input script, and the
+// run script that powers the phone up again after a reset. Each case runs
+// the program (built beside this binary) on a board of its own in a scratch
+// directory and judges the exit code, the message and what the run left on
+// the disk; the clock's dates are judged by mdir on the main volume that
+// nandtool exports from the board's NAND image.
 //
-// Relies on the program itself, the NAND chip model (to make images of a
-// given geometry) and the shared scratch directory and command runner.
+// Relies on the program itself, nandtool, the run script of the source
+// tree, mdir (mtools), the NAND chip model (to make images of a given
+// geometry) and the shared scratch directory and command runners.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +53,96 @@ CmdResult RunHandset(const std::vector<std::string>& args) {
   return hosttools::RunCmd(cmd);
 }
 
+// The run script over the program under test (no package check, no build).
+CmdResult RunScript(const std::vector<std::string>& args, const std::string& program) {
+  std::vector<std::string> argv = {HANDSET_RUN_SCRIPT};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return hosttools::RunArgs(argv, {"HANDSET_PROGRAM=" + program});
+}
+
+// The program started in the background, its output (stdout and stderr)
+// read from a pipe while it runs.
+class BackgroundRun {
+ public:
+  explicit BackgroundRun(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> argv = {HANDSET_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], 1);
+      dup2(fds[1], 2);
+      close(fds[0]);
+      close(fds[1]);
+      execv(cargs[0], cargs.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~BackgroundRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  const std::string& Out() const { return out_; }
+  // Reads the output until it holds `text`; false when it ends first.
+  bool WaitFor(const std::string& text) {
+    while (out_.find(text) == std::string::npos)
+      if (!ReadSome()) return false;
+    return true;
+  }
+  // Reads the rest of the output and reaps the run: its exit code, or -1
+  // when a signal ended it.
+  int Finish() {
+    while (ReadSome()) {
+    }
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -2;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  bool ReadSome() {
+    if (fd_ < 0) return false;
+    char buf[4096];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, size_t(n));
+    return true;
+  }
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string out_;
+};
+
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return f ? s.str() : std::string("<absent>");
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 // Size and content digest of a file (FNV-1a over every byte, holes
@@ -76,6 +174,27 @@ FilePrint Print(const std::string& path) {
   }
   p.digest = h;
   return p;
+}
+
+// Every file of a board directory with its size, content and modification
+// and status-change times: what a run that touches nothing leaves as it was.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return files;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (lstat((dir + "/" + name).c_str(), &st) != 0) continue;
+    const FilePrint p = Print(dir + "/" + name);
+    files[name] = std::to_string(p.size) + " " + std::to_string(p.digest) + " " +
+                  std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+                  " " + std::to_string(st.st_ctim.tv_sec) + "." +
+                  std::to_string(st.st_ctim.tv_nsec);
+  }
+  closedir(d);
+  return files;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -134,6 +253,28 @@ const BadOption kBadOptions[] = {
     {{"--seconds", "5", "--debug-level", "9"}, "not 0, 1 or 2"},
     {{"--input", "/nonexistent/input.txt"}, "--input \"/nonexistent/input.txt\": cannot read"},
     {{"--input"}, "--input: a value is missing"},
+    // A value after "=" is the same value, checked the same way.
+    {{"--seconds="}, "--seconds \"\": not a whole number"},
+    {{"--seconds=5s"}, "--seconds \"5s\": not a whole number"},
+    {{"--debug-level=3"}, "--debug-level \"3\": not 0, 1 or 2"},
+    {{"--input=/nonexistent/input.txt"},
+     "--input \"/nonexistent/input.txt\": cannot read /nonexistent/input.txt: No such file or "
+     "directory"},
+    {{"--factory-download=yes"}, "--factory-download \"yes\": takes no value"},
+    {{"--frobnicate=1"}, "--frobnicate=1: unknown option"},
+    {{"-seconds=5"}, "-seconds=5: unknown option"},
+    // The clock's time: a real UTC date and time of the clock's range.
+    {{"--time", "2021-02-29 00:00:00"}, "--time \"2021-02-29 00:00:00\": not a UTC time"},
+    {{"--time", "2021-04-31 00:00:00"}, "not a UTC time"},
+    {{"--time", "1979-12-31 23:59:59"}, "not a UTC time"},
+    {{"--time", "2031-01-01 00:00:00"}, "not a UTC time"},
+    {{"--time", "2021-06-15 24:00:00"}, "not a UTC time"},
+    {{"--time", "2021-6-15 10:20:30"}, "not a UTC time"},
+    {{"--time", "2021-06-15T10:20:30"}, "not a UTC time"},
+    {{"--time", "2021-06-15 10:20:30 "}, "not a UTC time"},
+    {{"--time", "yesterday"}, "--time \"yesterday\": not a UTC time"},
+    {{"--time", ""}, "not a UTC time"},
+    {{"--time"}, "--time: a value is missing"},
 };
 
 void PrintTo(const BadOption& o, std::ostream* os) {
@@ -174,6 +315,13 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
       {"--debug-level", "2"},
       {"--factory-download", "--help"},
       {"--seconds", "1", "--seconds", "2"},
+      {"--seconds=2097151"},
+      {"--debug-level=2"},
+      {"--time", "1980-01-01 00:00:00"},
+      {"--time", "2030-12-31 23:59:59"},
+      {"--time", "2024-02-29 12:00:00"},
+      {"--time", "now"},
+      {"--time=now"},
   };
   for (const auto& extra : good) {
     std::vector<std::string> args = {"--board", board};
@@ -216,6 +364,290 @@ TEST(HandsetBoardDirectory, OnlyTheLastFolderIsCreated) {
   EXPECT_NE(r.out.find(": Not a directory"), std::string::npos) << r.out;
   EXPECT_EQ(Print(tmp.Path("file")).size, 1u);
 }
+
+// ---- One run per board -------------------------------------------------------------
+
+// A second run on a board in use ends at once with exit code 1, names the
+// board and the process holding it, and leaves every board file as it was,
+// while the first run goes on (stopped meanwhile, so it cannot end before
+// the second has tried) and then powers off normally.
+TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
+  TempDir tmp("handsetlock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  // Virtual seconds pass fast on an idle phone: this many take a second or
+  // two, ample time to stop the run before it ends.
+  BackgroundRun first({"--board", board, "--seconds", "200000", "--debug-level", "0"});
+  ASSERT_GT(first.Pid(), 0);
+  ASSERT_TRUE(first.WaitFor("debug level 0, board")) << first.Out();
+  ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
+  ASSERT_EQ(waitpid(first.Pid(), nullptr, WNOHANG), 0) << "the first run ended too soon";
+  const auto before = Snapshot(board);
+  ASSERT_TRUE(before.count("nand.img") && before.count("board.lock"));
+
+  CmdResult second = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "1"});
+  EXPECT_EQ(second.status, 1) << second.out;
+  EXPECT_NE(second.out.find("handset: the board " + board + " is in use by another run (process " +
+                            std::to_string(first.Pid()) + ", handset)"),
+            std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("Nothing was changed."), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("orvelInitHeap"), std::string::npos) << second.out;
+  EXPECT_TRUE(Snapshot(board) == before);
+
+  ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
+  EXPECT_EQ(first.Finish(), 0) << first.Out();
+  EXPECT_NE(first.Out().find("scripted power-off after 200000 s"), std::string::npos)
+      << first.Out();
+  EXPECT_NE(first.Out().find("[handset] powered off"), std::string::npos) << first.Out();
+  EXPECT_EQ(ReadText(board + "/power.txt"),
+            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+  // The refused run's debug level was never stored.
+  CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_NE(next.out.find("debug level 0, board"), std::string::npos) << next.out;
+}
+
+// A run killed with SIGKILL leaves no lock behind: the next run starts, finds
+// what the runs before stored (the debug level in the phone's NV items),
+// and powers off. The killed run's power record still says it was running,
+// never that it shut down in order.
+TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
+  TempDir tmp("handsetlock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  CmdResult store = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "1"});
+  ASSERT_EQ(store.status, 0) << store.out;
+
+  BackgroundRun killed({"--board", board, "--seconds", "2097151"});
+  ASSERT_GT(killed.Pid(), 0);
+  ASSERT_TRUE(killed.WaitFor("debug level 1, board")) << killed.Out();
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  ASSERT_EQ(kill(killed.Pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Finish(), -1) << killed.Out();
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+
+  CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
+  EXPECT_NE(next.out.find("debug level 1, board"), std::string::npos) << next.out;
+  EXPECT_NE(next.out.find("[handset] powered off"), std::string::npos) << next.out;
+  EXPECT_EQ(ReadText(board + "/power.txt"),
+            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+}
+
+// A run that aborts (here the NAND model, whose image file another program
+// touched while the run still had pages of it to read) ends with exit code
+// 1 and leaves the power record saying it was running, never an orderly
+// end; the next run starts from what the runs before stored.
+TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
+  TempDir tmp("handsetlock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  BackgroundRun run({"--board", board, "--seconds", "200000", "--debug-level", "0"});
+  ASSERT_GT(run.Pid(), 0);
+  ASSERT_TRUE(run.WaitFor("debug level 0, board")) << run.Out();
+  ASSERT_EQ(kill(run.Pid(), SIGSTOP), 0);
+  ASSERT_EQ(waitpid(run.Pid(), nullptr, WNOHANG), 0) << "the run ended too soon";
+  ASSERT_EQ(utimensat(AT_FDCWD, (board + "/nand.img").c_str(), nullptr, 0), 0);
+  ASSERT_EQ(kill(run.Pid(), SIGCONT), 0);
+  EXPECT_EQ(run.Finish(), 1) << run.Out();
+  EXPECT_NE(run.Out().find("was changed by another program"), std::string::npos) << run.Out();
+  EXPECT_NE(run.Out().find("handset: the run was aborted; it did not end in order"),
+            std::string::npos)
+      << run.Out();
+  EXPECT_EQ(run.Out().find("[handset] powered off"), std::string::npos) << run.Out();
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+
+  CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
+}
+
+// ---- The clock --------------------------------------------------------------------
+
+// Clock seconds (UTC from 1900) of the board's saved clock, 0 when none.
+uint32_t RtcSeconds(const std::string& board) {
+  const std::vector<unsigned char> b = hosttools::ReadHostFile(board + "/rtc.bin");
+  if (b.size() != 16) return 0;
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+uint32_t HostClockSeconds() { return uint32_t(int64_t(std::time(nullptr)) + 2208988800); }
+
+// mdir's line of a file of the board's main volume (exported by nandtool).
+std::string MdirLine(const std::string& board, const std::string& scratch,
+                     const std::string& path) {
+  const std::string mdir = hosttools::FindTool("mdir");
+  if (mdir.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("mdir");
+    return "";
+  }
+  const std::string img = scratch + "/main-volume.img";
+  CmdResult e = hosttools::RunArgs({HANDSET_NANDTOOL, "export", board + "/nand.img", img});
+  if (e.status != 0) {
+    ADD_FAILURE() << "nandtool export: " << e.out;
+    return "";
+  }
+  CmdResult r = hosttools::RunArgs({mdir, "-i", img, "::" + path});
+  std::remove(img.c_str());
+  return r.status == 0 ? r.out : "mdir failed: " + r.out;
+}
+
+// A fresh board's clock starts at the host's time; --time sets it for a
+// run, and the files the phone writes then carry that date; the next run's
+// clock goes on from where that run left it (the virtual seconds it ran),
+// not from the host's time; --time now takes the host's time again.
+TEST(HandsetClock, TimeSetsTheClockAndTheNextRunGoesOnFromIt) {
+  TempDir tmp("handsetclock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const int64_t host = HostClockSeconds();
+  EXPECT_LT(std::abs(int64_t(RtcSeconds(board)) - host), 600) << RtcSeconds(board);
+
+  // 2021-06-15 10:20:30 UTC in seconds from 1900.
+  constexpr uint32_t kSet = 3832741230u;
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", "10", "--debug-level", "1", "--time", "2021-06-15 10:20:30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const uint32_t after = RtcSeconds(board);
+  EXPECT_GE(after, kSet + 10);
+  EXPECT_LE(after, kSet + 20);
+  // The power-off record the phone writes at debug level 1, with the date.
+  std::string line = MdirLine(board, tmp.Dir(), "/Debug/PowerOffInfo.txt");
+  EXPECT_NE(line.find("2021-06-15  10:20"), std::string::npos) << line;
+
+  r = RunHandset({"--board", board, "--seconds", "100"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const uint32_t later = RtcSeconds(board);
+  EXPECT_GE(later, after + 100);
+  EXPECT_LE(later, after + 110);
+  line = MdirLine(board, tmp.Dir(), "/Debug/PowerOffInfo.txt");
+  EXPECT_NE(line.find("2021-06-15  10:22"), std::string::npos) << line;
+
+  r = RunHandset({"--board", board, "--seconds", "0", "--time", "now"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_LT(std::abs(int64_t(RtcSeconds(board)) - int64_t(HostClockSeconds())), 600);
+}
+
+// ---- The run script ------------------------------------------------------------------
+
+// From a fresh board one command reaches a normal boot: the factory
+// download, the first boot's factory path and reset, then the phone powered
+// up again, the normal boot and the power-off.
+TEST(HandsetRunScript, FreshBoardReachesANormalBootInOneCommand) {
+  TempDir tmp("handsetrun");
+  const std::string board = tmp.Path("board");
+  CmdResult r =
+      RunScript({"--board", board, "--seconds", "0", "--debug-level", "0"}, HANDSET_PROGRAM);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "factory download: main volume written, format marker written"), 1u)
+      << r.out;
+  const size_t factory = r.out.find("OemBmPreInitOrvelTask: factory file-system path.");
+  const size_t again = r.out.find("run: the phone reset; powering it up again");
+  const size_t normal = r.out.find("OemBmPreInitOrvelTask: normal path.");
+  const size_t off = r.out.find("[handset] powered off");
+  ASSERT_NE(factory, std::string::npos) << r.out;
+  ASSERT_NE(off, std::string::npos) << r.out;
+  EXPECT_LT(factory, again);
+  EXPECT_LT(again, normal);
+  EXPECT_LT(normal, off);
+  EXPECT_EQ(Count(r.out, "run: the phone reset"), 1u) << r.out;
+  EXPECT_EQ(ReadText(board + "/power.txt"),
+            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+}
+
+// --once stops at the first reset with the program's exit code 3 and the
+// board as the reset left it.
+TEST(HandsetRunScript, OnceStopsAtTheFirstReset) {
+  TempDir tmp("handsetrun");
+  const std::string board = tmp.Path("board");
+  CmdResult r = RunScript({"--once", "--board", board, "--seconds", "0"}, HANDSET_PROGRAM);
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("OemBmPreInitOrvelTask: factory file-system path."), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("normal path"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("run: the phone reset"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadText(board + "/power.txt"),
+            "reset\ncold reset: BM_COLD_RESET_NORMAL_MC\nnormal boot: no\n");
+}
+
+// The script's loop over a stand-in program that resets (exit code 3) and
+// writes the power record the program would, with a normal boot from run
+// `normalFrom` on and a power-off at run `powerOffAt`; each run's
+// arguments are kept, one line a run.
+struct ScriptLoopCase {
+  const char* name;
+  int normalFrom, powerOffAt;
+  int status;        // the script's exit code
+  size_t runs;       // runs of the program
+  size_t withInput;  // runs given --input and --fatal-after
+};
+
+class HandsetRunScriptLoop : public ::testing::TestWithParam<ScriptLoopCase> {};
+
+TEST_P(HandsetRunScriptLoop, OptionsGoToTheirRunsAndResetsWithoutANormalBootStop) {
+  const ScriptLoopCase& c = GetParam();
+  TempDir tmp("handsetloop");
+  const std::string board = tmp.Path("board");
+  ASSERT_EQ(mkdir(board.c_str(), 0755), 0);
+  const std::string fake = tmp.Path("fake-handset");
+  std::ofstream(fake) << "#!/bin/sh\n"
+                         "n=$(($(cat \"$FAKE_DIR/count\" 2>/dev/null || echo 0) + 1))\n"
+                         "echo $n >\"$FAKE_DIR/count\"\n"
+                         "echo \"$*\" >>\"$FAKE_DIR/calls\"\n"
+                         "normal=no\n"
+                         "[ $n -ge $FAKE_NORMAL_FROM ] && normal=yes\n"
+                         "printf 'reset\\nstand-in\\nnormal boot: %s\\n' $normal "
+                         ">\"$FAKE_BOARD/power.txt\"\n"
+                         "[ $n -ge $FAKE_POWER_OFF_AT ] && exit 0\n"
+                         "exit 3\n";
+  ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+  std::vector<std::string> argv = {
+      HANDSET_RUN_SCRIPT, "--board=" + board,    "--seconds", "0",      "--factory-download",
+      "--time",           "2021-06-15 10:20:30", "--input",   "in.txt", "--fatal-after=5",
+      "--time=now"};
+  CmdResult r = hosttools::RunArgs(
+      argv, {"HANDSET_PROGRAM=" + fake, "FAKE_DIR=" + tmp.Dir(), "FAKE_BOARD=" + board,
+             "FAKE_NORMAL_FROM=" + std::to_string(c.normalFrom),
+             "FAKE_POWER_OFF_AT=" + std::to_string(c.powerOffAt)});
+  EXPECT_EQ(r.status, c.status) << r.out;
+  std::vector<std::string> calls;
+  std::istringstream in(ReadText(tmp.Path("calls")));
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  ASSERT_EQ(calls.size(), c.runs) << r.out;
+  EXPECT_EQ(calls[0], "--board=" + board +
+                          " --seconds 0 --factory-download --time 2021-06-15 10:20:30 --input "
+                          "in.txt --fatal-after=5 --time=now");
+  for (size_t i = 1; i < calls.size(); ++i) {
+    const std::string& a = calls[i];
+    EXPECT_EQ(a.find("--board=" + board + " --seconds 0"), 0u) << i << ": " << a;
+    EXPECT_EQ(a.find("--factory-download"), std::string::npos) << i << ": " << a;
+    EXPECT_EQ(a.find("--time"), std::string::npos) << i << ": " << a;
+    const bool input = a.find("--input in.txt") != std::string::npos;
+    const bool fatal = a.find("--fatal-after=5") != std::string::npos;
+    EXPECT_EQ(input, i < c.withInput) << i << ": " << a;
+    EXPECT_EQ(fatal, i < c.withInput) << i << ": " << a;
+  }
+  if (c.status == 1) {
+    EXPECT_NE(r.out.find("run: the phone reset 10 times in a row without a normal boot"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+const ScriptLoopCase kScriptLoopCases[] = {
+    // Never a normal boot: the tenth reset stops the script.
+    {"TenResetsStop", 99, 99, 1, 10, 10},
+    // A normal boot at the second run: the third is given no script and
+    // no fault, and powers off.
+    {"NormalBootEndsTheOnceOptions", 2, 3, 0, 3, 2},
+    // A power-off at the first run: one run only.
+    {"PowerOffEndsTheLoop", 1, 1, 0, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, HandsetRunScriptLoop, ::testing::ValuesIn(kScriptLoopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The board's NAND image -----------------------------------------------------
 
@@ -340,6 +772,12 @@ TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "1"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find(debugLine), std::string::npos) << r.out;
+  // Each line once: the debug print's own line of the start-up stands
+  // alone, and the window system's lines (not on the debug print) keep
+  // theirs.
+  EXPECT_EQ(Count(r.out, "OrvelTask: AnsiC created."), 1u) << r.out;
+  EXPECT_EQ(Count(r.out, "OemBmShutdown: FileMgr deleted."), 1u) << r.out;
+  EXPECT_EQ(Count(r.out, "WmDispatch: window manager core initialized."), 1u) << r.out;
   r = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("debug level 1, board"), std::string::npos) << r.out;
@@ -348,13 +786,87 @@ TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[handset] powered off"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(debugLine), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.out, "OrvelTask: AnsiC created."), 1u) << r.out;
   r = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("debug level 0, board"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(debugLine), std::string::npos) << r.out;
 }
 
+// A healthy boot at the highest debug level reports no quota folder as an
+// exception: a configured folder that does not exist yet is a normal state
+// of a fresh volume.
+TEST(HandsetDebugLevel, HealthyBootReportsNoQuotaFolderAsAnException) {
+  TempDir tmp("handsetlvl");
+  std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "2"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "OemBmPreInitOrvelTask: normal path."), 1u) << r.out;
+  EXPECT_EQ(r.out.find("EXCEPTION > __FmKelda4Quota"), std::string::npos) << r.out;
+}
+
+// ---- Reports ----------------------------------------------------------------------
+
+// The crash report names the program's sources from the repository root,
+// wherever the build ran.
+TEST(HandsetReports, CrashReportNamesSourcesFromTheRepositoryRoot) {
+  TempDir tmp("handsetrep");
+  std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  CmdResult r = RunHandset({"--board", board, "--debug-level", "1", "--fatal-after", "1"});
+  ASSERT_EQ(r.status, 3) << r.out;
+  r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("title \"ASSERTION_ASSERT:scripted fatal report failed. (file "
+                       "host/handset/main.cpp, line "),
+            std::string::npos)
+      << r.out;
+  const std::string report = ReadText(board + "/crash-report.txt");
+  EXPECT_NE(report.find("(file host/handset/main.cpp, line "), std::string::npos) << report;
+  EXPECT_EQ(report.find("/host/handset/main.cpp"), std::string::npos) << report;
+}
+
 // ---- Input script -----------------------------------------------------------------
+
+// A script that cannot be read (a directory, a missing or dangling path)
+// is refused with the reason, before the board is touched.
+TEST(HandsetInput, ScriptThatCannotBeReadIsRefused) {
+  TempDir tmp("handsetin");
+  const std::string board = tmp.Path("board");
+  ASSERT_EQ(mkdir(tmp.Path("dir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(tmp.Path("gone").c_str(), tmp.Path("link").c_str()), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {tmp.Path("dir"), "Is a directory"},
+      {tmp.Path("link"), "No such file or directory"},
+      {tmp.Path("missing.txt"), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    CmdResult r = RunHandset({"--board", board, "--input", c.path});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("--input \"" + c.path + "\": cannot read " + c.path + ": " + c.reason),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(Exists(board));
+  }
+}
+
+// A bad line's message shows every byte of the word, a NUL or a control
+// character as \xHH, instead of ending at it.
+TEST(HandsetInput, BadLineShowsEveryByteOfIt) {
+  TempDir tmp("handsetin");
+  const std::string board = tmp.Path("board");
+  const std::string script = tmp.Path("in.txt");
+  const std::string text = std::string("500 press SEND\n1000 press SE") + '\0' + "ND\x1b\n";
+  WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+  CmdResult r = RunHandset({"--board", board, "--input", script});
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("line 2: \"SE\\x00ND\\x1B\" is not a key\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(Exists(board));
+}
 
 // A script with a bad line is refused with its line and reason before the
 // board is touched.
@@ -501,7 +1013,7 @@ INSTANTIATE_TEST_SUITE_P(Script, HandsetKeys, ::testing::ValuesIn(kKeyWakeCases)
 // Two runs from the same board state with the same command line and input
 // script trace the same: the boot log line for line with its virtual times,
 // the pictures the script and the power-off write, and the board's power
-// record and retained words, and the NAND image byte for byte.
+// record, retained words and clock, and the NAND image byte for byte.
 TEST(HandsetDeterminism, TwoIdenticalRunsTraceTheSame) {
   TempDir tmp("handsetdet");
   const std::string board = tmp.Path("board");
@@ -511,7 +1023,8 @@ TEST(HandsetDeterminism, TwoIdenticalRunsTraceTheSame) {
             0);
   const std::string script = tmp.Path("in.txt");
   std::ofstream(script) << "1500 press SEND\n2000 shot mid\n2500 slide up\n3000 press 5\n";
-  const char* files[] = {"mid.png", "screen.png", "power.txt", "retained.bin", "nand.img"};
+  const char* files[] = {"mid.png",      "screen.png", "power.txt",
+                         "retained.bin", "rtc.bin",    "nand.img"};
   std::string logs[2];
   FilePrint prints[2][std::size(files)];
   for (int run = 0; run < 2; ++run) {

@@ -327,12 +327,13 @@ std::string Hex(const Pixels& p) {
 const Pixels kRgb = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,  //
                      0xFF000000, 0xFF808080, 0xFF123456, 0xFFFEDCBA,  //
                      0xFF7F0000, 0xFF007F00, 0xFF00007F, 0xFF010203};
-// The four colours of the palette pictures, and which one each pixel takes.
+// The four colours of the palette pictures, and which one each pixel takes;
+// a transparent index leaves the raster's own transparent black.
 const std::vector<uint32_t> kTable = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 const std::vector<int> kIndex = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
 Pixels FromTable(const std::vector<int>& idx, int transparent = -1) {
   Pixels p;
-  for (int i : idx) p.push_back(i == transparent ? kTable[i] : 0xFF000000 | kTable[i]);
+  for (int i : idx) p.push_back(i == transparent ? 0u : 0xFF000000 | kTable[i]);
   return p;
 }
 

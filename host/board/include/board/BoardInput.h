@@ -67,9 +67,12 @@ struct BoardInputStep {
   std::string name;  // picture name of a shot
 };
 
-// Parses a script; on an error returns false with "line N: reason" in *why.
-// press and tap become their two steps.
+// Parses a script; on an error returns false with "line N: reason" in *why
+// (the words of the line quoted with every byte that is not printable
+// ASCII shown as \xHH). press and tap become their two steps.
 bool BoardInputParse(const std::string& text, std::vector<BoardInputStep>* steps, std::string* why);
+// Reads and parses a script file; a file that cannot be opened or read,
+// and a directory, is refused with "cannot read PATH: reason".
 bool BoardInputParseFile(const std::string& path, std::vector<BoardInputStep>* steps,
                          std::string* why);
 // The key position of a key name or "p<number>", -1 when there is none

@@ -9,9 +9,15 @@
 // set the time, set the time zone, disable, set and enable the alarm. Every
 // call is recorded for tests. With a board directory the state is kept in
 // "rtc.bin" (16 bytes, little-endian: seconds, zone, alarm enabled, alarm
-// seconds) and read back at the first use after the directory is opened.
+// seconds) and read back at the first use after the directory is opened
+// (or at BoardRtcLoad). The clock keeps running while the phone is off or
+// resets: every power-off and reset of the board saves its reading
+// (BoardRtcSave), and the next run goes on from there. Only the virtual
+// time of the runs moves it, so two runs from copies of one board read the
+// same clock.
 //
-// Relies on the host kernel (KnGetTicks) and the board directory.
+// Relies on the host kernel (KnGetTicks), the board directory and the
+// host's clock (BoardRtcHostSeconds).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +63,25 @@ uint32_t BoardRtcAlarmSeconds();  // the alarm time set last (UTC seconds)
 // the set. Call from a task or interrupt of a running kernel.
 typedef void (*BoardRtcSecondRoutine)();
 void BoardRtcSetSecondInterrupt(BoardRtcSecondRoutine routine);
+
+// The clock before a run of the board (no kernel running yet): loads the
+// saved state of the open board directory now, the first tick of the run
+// being its moment; false when the board has no saved clock (the clock is
+// then left as it is: time 0, zone 0 and no alarm in a fresh program).
+bool BoardRtcLoad();
+// Sets the clock's seconds as a user does before powering the phone on,
+// keeping its zone and alarm; not recorded as a call and not saved until
+// the next BoardRtcSave.
+void BoardRtcPowerOnAt(uint32_t seconds);
+// Writes "rtc.bin" with the clock's reading now (nothing when the board is
+// memory-only). Call from a task or interrupt of the run, or before it.
+void BoardRtcSave();
+// The host's time as the clock counts it (UTC seconds from 1900), held to
+// the range the clock can show (1980-01-01 to 2030-12-31 23:59:59).
+uint32_t BoardRtcHostSeconds();
+// Reads "YYYY-MM-DD HH:MM:SS" (exactly that form, a real date from 1980 to
+// 2030) as clock seconds; false otherwise.
+bool BoardRtcParseTime(const std::string& text, uint32_t* seconds);
 
 // Every call as a line ("SetSeconds 123", "AlarmSet 456", "AlarmEnable" ...).
 std::vector<std::string> BoardRtcCalls();

@@ -1,24 +1,39 @@
 // The vCalendar codec (a demand-paged service on the target): vCalendar
-// 1.0 / iCalendar 2.0 text to a chain of component trees (VCalDecode) and
-// back (VCalEncode). The trees are those of the vCard codec (VTypes.h).
+// 1.0 and iCalendar 2.0 (RFC 5545) text to a chain of component trees
+// (VCalDecode) and back (VCalEncode). The trees are those of the vCard
+// codec (VTypes.h).
 //
 // A decoded text is one calendar tree (treeType 2) holding the calendar's
 // own properties (VERSION, PRODID, ...); its pNext chain holds every
 // component in the order its BEGIN line appears (VEVENT, VTODO, VALARM,
-// VTIMEZONE, ...), nested components included, each with its own
-// properties. Every value is one text (valueCount 1): ';' does not split
-// it, so RRULE:FREQ=DAILY;INTERVAL=1 keeps its whole rule. Parameters
-// carry the bits of their value names (CHARSET, ENCODING, VALUE); the
-// transfer encodings are undone. Unknown properties and the lines of
-// unknown components are dropped.
+// VTIMEZONE, ...), nested components right after the one they are in,
+// each with its own properties. Every value is one text (valueCount 1):
+// ';' does not split it, so RRULE:FREQ=DAILY;INTERVAL=1 keeps its whole
+// rule. Lines are read as the vCard codec reads them (CR LF, LF or CR;
+// folding; quoted-printable soft breaks that never take a BEGIN or END
+// line). The text values (SUMMARY, DESCRIPTION, LOCATION, CATEGORIES and
+// the like) have the escapes of the calendar's VERSION undone: "\\",
+// "\;", "\," and "\n" for 2.0, "\;" for 1.0 (and without a VERSION).
+// Parameters carry the bits of their value names (CHARSET, ENCODING,
+// VALUE, RELATED); the transfer encodings are undone, a NUL so decoded
+// dropped from a text. Unknown properties and the lines of unknown
+// components are dropped.
 //
-// VCalEncode(tree, 0) writes BEGIN:VCALENDAR and VERSION:1.0, then each
-// component of the chain between its BEGIN and END lines with its
-// properties and parameters, then END:VCALENDAR; VCalEncode(tree, 1)
-// writes the same without any parameter and without the VERSION line.
-// Lines end with CR LF and are not folded; a value whose ENCODING is
-// QUOTED-PRINTABLE is written quoted-printable. The text is a block of
-// heap 0 that the caller frees.
+// VCalEncode(tree, 0) writes BEGIN:VCALENDAR and the VERSION line, then
+// each component of the chain between its BEGIN and END lines with its
+// properties and parameters, then END:VCALENDAR. The version is the one
+// a VERSION object of the calendar tree names, 1.0 without one:
+// - 1.0: text values with ";" written "\;" (or =3B when quoted-printable),
+//   quoted-printable where the ENCODING parameter says so or where a
+//   value holds a line break; lines not folded.
+// - 2.0: a PRODID line after the VERSION line (unless the tree has one);
+//   text values escaped ("\\", "\;", "\,", line breaks "\n"), no CHARSET
+//   and no quoted-printable; lines folded at 75 bytes.
+// In both, a VALARM (or a STANDARD or DAYLIGHT) that follows a component
+// in the chain is written inside it. VCalEncode(tree, 1) writes the 1.0
+// form without any parameter (but ENCODING=QUOTED-PRINTABLE for a value
+// holding a line break) and without the VERSION line. Lines end with
+// CR LF. The text is a block of heap 0 that the caller frees.
 //
 // Relies on the memory manager of the system.
 #pragma once
@@ -67,6 +82,7 @@ const char* VCalPropertyName(int property);
 enum VCalParam : int {
   VCAL_PARAM_CHARSET = 1,
   VCAL_PARAM_ENCODING = 8,
+  VCAL_PARAM_RELATED = 16,
   VCAL_PARAM_VALUE = 24,
 };
 constexpr int VCAL_PARAM_NUM = 25;
@@ -89,6 +105,10 @@ constexpr int VCAL_VALUE_CID = 0x08;
 constexpr int VCAL_VALUE_CONTENT_ID = 0x10;
 constexpr int VCAL_VALUE_DATE = 0x20;
 constexpr int VCAL_VALUE_DATE_TIME = 0x40;
+
+// RELATED: what a relative TRIGGER counts from.
+constexpr int VCAL_RELATED_START = 0x01;
+constexpr int VCAL_RELATED_END = 0x02;
 
 // The calendar tree of a text, NULL when it holds no calendar or memory
 // runs out. The text is not changed.

@@ -4,10 +4,12 @@
 // properties hang from pTop along pSibling, each value one text.
 //
 // VNoteEncode writes BEGIN:VNOTE, VERSION:1.1, one line per property with
-// its parameters (a QUOTED-PRINTABLE value written so), END:VNOTE, lines
-// ended by CR LF. VNoteDecode reads the first note of a text, folded lines
-// and transfer encodings undone; unknown properties are dropped. Trees and
-// texts are blocks of heap 0 that the receiver frees.
+// its parameters (a QUOTED-PRINTABLE value written so, and so is one that
+// holds a line break, its line then saying ENCODING=QUOTED-PRINTABLE),
+// END:VNOTE, lines ended by CR LF. VNoteDecode reads the first note of a
+// text, its lines as the vCard codec reads them and the transfer
+// encodings undone (a NUL so decoded dropped); unknown properties are
+// dropped. Trees and texts are blocks of heap 0 that the receiver frees.
 //
 // Relies on the memory manager of the system.
 #pragma once

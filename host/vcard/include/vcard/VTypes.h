@@ -1,28 +1,46 @@
-// The vCard codec (a demand-paged service on the target): vCard 2.1 text
-// to a chain of trees of property objects (VCardDecode) and back
+// The vCard codec (a demand-paged service on the target): vCard text
+// (2.1, 3.0 and 4.0: RFC 2425/2426, RFC 6350) to a chain of trees of
+// property objects (VCardDecode) and trees back to vCard 2.1 text
 // (VCardEncode).
 //
 // A tree is one card: its objects in order along pSibling, each with its
-// parameters along pNext and its values (the parts between ";" in the
-// text) in pszValue. Every tree, object, parameter, value and encoded text
-// is a separate block of heap 0 of the platform's traced allocator; the
-// receiver frees them (MemFree).
+// parameters along pNext and its values in pszValue. Every tree, object,
+// parameter, value and encoded text is a separate block of heap 0 of the
+// platform's traced allocator; the receiver frees them (MemFree).
 //
-// Text written by VCardEncode, per tree: "BEGIN:VCARD", "VERSION:2.1", one
-// line per object, "END:VCARD", each line ended by CR LF. An object line is
-// the property name, then its parameters in order (TYPE as the bare names
-// of its bits in ascending bit order, others as NAME=VALUE), ":" and its
-// values joined by ";". Values of an object whose ENCODING is
-// QUOTED-PRINTABLE are written quoted-printable (every byte outside "!" to
-// "~", and "=" and ";", as "=XX"), BASE64 ones in base 64; other values
-// have ";" written as "\;". Lines are not folded; an object without
-// values is written with an empty value.
+// VCardDecode reads, per card:
+// - lines ended by CR LF, LF or CR alone; a line beginning with a blank
+//   continues the one before; a quoted-printable line ending in "=" goes
+//   on with the next, unless that is a BEGIN or END line;
+// - group prefixes ("home.TEL"); parameters bare (2.1), as NAME=VALUE,
+//   with comma lists and quoted values (4.0). A repeated TYPE adds its
+//   bits to one TYPE parameter; a parameter equal to the latest of its
+//   kind adds nothing;
+// - the card's VERSION (kept as an object of its own): 3.0 and 4.0 values
+//   have "\\", "\;", "\," and "\n" undone; 2.1 values "\\", "\;" and
+//   "\," (a backslash before anything else stays, as stored 2.1 text has
+//   it). N, ADR, ORG and GEO are split into their components at the ";"
+//   no backslash escapes; every other property has one value;
+// - the transfer encodings (quoted-printable, base 64) undone; a NUL
+//   byte so decoded is dropped from a text value (PHOTO, LOGO, SOUND and
+//   KEY keep their bytes, their length in numOfBiData);
+// - a card nested in a card (the 2.1 AGENT) as the AGENT's value, never
+//   as lines of the outer card; lines outside any card are ignored; a card
+//   the text ends inside is read as far as it goes. Unknown properties
+//   are dropped. The text's character set is not touched: a value is the
+//   bytes its CHARSET (or, without one, its version) names.
 //
-// VCardDecode reads folded lines (a line beginning with a blank continues
-// the one before; a quoted-printable line ending in "=" continues on the
-// next), group prefixes ("home.TEL"), parameters written bare, as
-// NAME=VALUE or with comma lists, and undoes the transfer encodings.
-// Unknown properties are dropped; lines outside BEGIN/END are ignored.
+// VCardEncode writes, per tree: "BEGIN:VCARD", "VERSION:2.1", one line
+// per object (VERSION objects left out), "END:VCARD", each line ended by
+// CR LF and not folded. An object line is the property name, then its
+// parameters in order (TYPE as the bare names of its bits in ascending
+// bit order, others as NAME=VALUE), ":" and its values joined by ";".
+// Inside a value "\", ";" and "," are written "\\", "\;" and "\,"; the
+// rest quoted-printable (every byte outside "!" to "~", and "=") where
+// the ENCODING parameter says so, base 64 for BASE64, plain otherwise. A
+// value holding a line break or another control character is written
+// quoted-printable and the line gets ENCODING=QUOTED-PRINTABLE, so it
+// cannot end its line early.
 //
 // Relies on the memory manager of the system.
 #pragma once
@@ -64,6 +82,7 @@ typedef _VParam VParam;
 // order, then the call history's date and time).
 enum VCardProperty : int {
   VCARD_TYPE_ADR = 0,
+  VCARD_TYPE_AGENT = 1,
   VCARD_TYPE_BDAY = 2,
   VCARD_TYPE_EMAIL = 7,
   VCARD_TYPE_FN = 9,
@@ -76,6 +95,7 @@ enum VCardProperty : int {
   VCARD_TYPE_TITLE = 31,
   VCARD_TYPE_UID = 33,
   VCARD_TYPE_URL = 34,
+  VCARD_TYPE_VERSION = 35,
   VCARD_TYPE_X_IRMC_CALL_DATETIME = 48,
 };
 constexpr int VCARD_PROPERTY_COUNT = 49;
@@ -118,3 +138,9 @@ VTree* VCardDecode(const char* text);
 // The text of every tree of the chain (heap block), NULL when memory runs
 // out or the tree is NULL.
 char* VCardEncode(VTree* tree);
+
+// The steps of work the vCard, vCalendar and vNote codecs have done since
+// the program started (bytes and list links visited): a test compares it
+// over inputs of two sizes to see the work grow with the input, not
+// faster.
+unsigned long long VCodecSteps();

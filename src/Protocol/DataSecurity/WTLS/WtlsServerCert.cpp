@@ -2,10 +2,14 @@
 // record of the certificate manager, each signing the one before it, the
 // last checked against the matching root, the server's key taken for the
 // key exchange, and the user asked about a certificate not accepted
-// before, the answer awaited in a nested event loop of the WAP stack's
-// task. Also the user's answer, the certificate list with format bytes
+// before for this gateway, the answer awaited in a nested event loop of
+// the WAP stack's task. A WTLS connection is opened for the gateway's
+// address, which is the host an acceptance is kept for: a certificate the
+// user accepted from one gateway is asked about again when another shows
+// it. Also the user's answer, the certificate list with format bytes
 // and the WTLS result of a certificate manager's verdict, of the
 // certificate services.
+#include <cstdio>
 #include <vector>
 
 #include "EventMgr.h"
@@ -19,9 +23,18 @@ BOOL gWtlsCertWaitEnded = FALSE;
 
 namespace {
 
-// The certificate the user is being asked about; NULL when no question is
-// open.
+// The certificate the user is being asked about and the gateway that
+// showed it; NULL when no question is open.
 CmCertificate* gpCertAsked = nullptr;
+char gszCertHost[16];
+
+// The gateway's address as the host of an acceptance.
+void __WtlsHostOf(const tagWTLSConnectionState* c, char* szOut, size_t size) {
+  const UINT32 a = c->destSocket.address.ipv4;
+  std::snprintf(szOut, size, "%u.%u.%u.%u", static_cast<unsigned>(a >> 24),
+                static_cast<unsigned>((a >> 16) & 0xFF), static_cast<unsigned>((a >> 8) & 0xFF),
+                static_cast<unsigned>(a & 0xFF));
+}
 
 struct ServerCert {
   CmCertificate* pRecord;
@@ -87,6 +100,7 @@ WTLSResult __WtlsCheckRoot(const tagWTLSWtlsCertificate* pLast, const tagWTLSCon
 WTLSResult __WtlsAskUser(CmCertificate* pCert, tagWTLSConnectionState* c) {
   gCertTrue = 1;  // only an answer to this question counts
   gpCertAsked = pCert;
+  __WtlsHostOf(c, gszCertHost, sizeof gszCertHost);
   gpWtlsCertWaiting = c;
   gWtlsCertWaitEnded = FALSE;
   WTLSResult res = WTLS_RESULT_CERTIFICATE_UNKNOWN;
@@ -168,7 +182,9 @@ WTLSResult WtlsDecodeCertificates(const UINT8* pByteStream, UINT32 byteStreamSiz
     c->pPeerPuKey = chain[0].pDecoded->tbsCert.pPuKey;
     chain[0].pDecoded->tbsCert.pPuKey = nullptr;
   }
-  if (res == WTLS_RESULT_NO_ERROR && CmCheckCertAcceptedByUser(chain[0].pRecord) != 0)
+  char host[16];
+  __WtlsHostOf(c, host, sizeof host);
+  if (res == WTLS_RESULT_NO_ERROR && CmCheckCertAcceptedByUser(chain[0].pRecord, host) != 0)
     res = __WtlsAskUser(chain[0].pRecord, c);
   if (res != WTLS_RESULT_NO_ERROR) WtlsFreePublicKey(&c->pPeerPuKey);
   for (ServerCert& one : chain) {
@@ -283,7 +299,7 @@ void WtlsCertCheckWithUser(const CertEvent* pCertEvent) {
   switch (pCertEvent->event) {
     case CERTEVT_ACCEPT:
       gCertTrue = 4;
-      CmCertStoreThumbPrint(gpCertAsked, CM_APP_WTLS);
+      CmCertStoreThumbPrint(gpCertAsked, CM_APP_WTLS, gszCertHost);
       break;
     case CERTEVT_REJECT:
       gCertTrue = 2;

@@ -26,12 +26,21 @@ INT32 gWdpUdpInitRef = 0;
 HProtocol ghWdpUdpProtocol = INVALID_HOBJ;
 
 // Shared by every receive path: a datagram is read into it and copied out
-// before the receive function returns.
-char gWdpUdpRecvBuffer[NIMB_WDP_MAX_BUFFER];
+// before the receive function returns. One octet more than the largest
+// datagram taken, so that a larger one shows itself by filling it: the
+// stack gives a datagram that does not fit cut to the buffer, and a cut
+// reply must never pass for a whole one.
+char gWdpUdpRecvBuffer[NIMB_WDP_MAX_BUFFER + 1];
 
 // Room a pool buffer leaves in front of a datagram placed at its end, for
 // the headers the layers above may write there.
 constexpr UINT32 WDP_POOL_HEADROOM = 20;
+
+enum class WdpRead {
+  NONE,     // nothing read (error, would block, empty)
+  READ,     // the datagram is placed for the layers above
+  REFUSED,  // larger than the receive buffer: its head lies in the buffer
+};
 
 void FreeSlot(WdpSocket& s) {
   s.bUsed = FALSE;
@@ -61,11 +70,18 @@ HSocket __WdpOpenUdpSocket(HProtocol hProtocol) {
 
 // Reads one datagram of hSock and places it for the layers above: in a
 // receive-pool buffer, at its end, when it is small, else in a heap block of
-// its size. FALSE when nothing was read or it could not be placed.
-bool __WdpReadDatagram(const char* name, HSocket hSock, Socket* pSource, UINT8** ppData,
-                       UINT32* pLength, BOOL* pfBuf) {
+// its size. A datagram larger than the receive buffer is consumed and
+// refused: its head stays in the receive buffer (the first
+// NIMB_WDP_MAX_BUFFER octets, *pLength) and *pDatagramLen says how large it
+// was, as far as the stack tells.
+WdpRead __WdpReadDatagram(const char* name, HSocket hSock, Socket* pSource, UINT8** ppData,
+                          UINT32* pLength, BOOL* pfBuf, UINT32* pDatagramLen) {
   std::memset(pSource, 0, sizeof *pSource);
-  const int n = SocketRecvFrom(hSock, gWdpUdpRecvBuffer, NIMB_WDP_MAX_BUFFER, 0, pSource);
+  // The size of the datagram waiting, for the refusal's report only: the
+  // read below is what tells a datagram that does not fit.
+  UINT32 waiting = 0;
+  if (!SocketIoctl(hSock, SOCKET_FIONREAD, &waiting)) waiting = 0;
+  const int n = SocketRecvFrom(hSock, gWdpUdpRecvBuffer, NIMB_WDP_MAX_BUFFER + 1, 0, pSource);
   if (n == -1) {
     const UINT32 error = SysGetLastError();
     if (error == SocketErrorCode(SOCKERR_WOULDBLOCK))
@@ -73,10 +89,18 @@ bool __WdpReadDatagram(const char* name, HSocket hSock, Socket* pSource, UINT8**
     else
       SysDebugPrintf(WDP_DEBUG_ERR, "%s: receive failed (0x%X)\n", name,
                      static_cast<unsigned>(error));
-    return false;
+    return WdpRead::NONE;
   }
-  if (n <= 0) return false;
+  if (n <= 0) return WdpRead::NONE;
   const UINT32 length = static_cast<UINT32>(n);
+  if (length > static_cast<UINT32>(NIMB_WDP_MAX_BUFFER)) {
+    *pLength = NIMB_WDP_MAX_BUFFER;
+    *pDatagramLen = waiting > length ? waiting : length;
+    SysDebugPrintf(WDP_DEBUG_ERR,
+                   "%s: datagram of %u octets is over the %d-octet receive buffer, refused\n", name,
+                   static_cast<unsigned>(*pDatagramLen), NIMB_WDP_MAX_BUFFER);
+    return WdpRead::REFUSED;
+  }
   UINT8* buffer = length + WDP_POOL_HEADROOM < static_cast<UINT32>(WAP_BUFFER_SIZE)
                       ? WapAllocateBuffer(&gWAPRcvBuffersPool)
                       : nullptr;
@@ -89,12 +113,32 @@ bool __WdpReadDatagram(const char* name, HSocket hSock, Socket* pSource, UINT8**
     if (*ppData == nullptr) {
       SysDebugPrintf(WDP_DEBUG_ERR, "%s: MemAlloc(%u) failed, datagram dropped\n", name,
                      static_cast<unsigned>(length));
-      return false;
+      return WdpRead::NONE;
     }
   }
   std::memcpy(*ppData, gWdpUdpRecvBuffer, length);
   *pLength = length;
-  return true;
+  return WdpRead::READ;
+}
+
+// One datagram of hSock up the route: placed and delivered, or refused.
+void __WdpReceive(const char* name, HSocket hSock, WdpUpperRoute route, const Socket& local) {
+  Socket source;
+  UINT8* pData = nullptr;
+  UINT32 length = 0;
+  UINT32 datagramLen = 0;
+  BOOL fBuf = FALSE;
+  switch (__WdpReadDatagram(name, hSock, &source, &pData, &length, &fBuf, &datagramLen)) {
+    case WdpRead::READ:
+      __WdpDeliver(route, source, local, pData, length, fBuf);
+      break;
+    case WdpRead::REFUSED:
+      __WdpDeliverRefused(route, source, local, reinterpret_cast<const UINT8*>(gWdpUdpRecvBuffer),
+                          length, datagramLen);
+      break;
+    case WdpRead::NONE:
+      break;
+  }
 }
 
 WdpUpperRoute RouteOfPort(UINT16 port) {
@@ -205,24 +249,14 @@ void WdpRecvEx(HSocket hWdpSock) {
     SysDebugPrintf(WDP_DEBUG_ERR, "WdpRecvEx: There isn't a socket.!!\n");
     return;
   }
-  Socket source;
-  UINT8* pData = nullptr;
-  UINT32 length = 0;
-  BOOL fBuf = FALSE;
-  if (!__WdpReadDatagram("WdpRecvEx", hWdpSock, &source, &pData, &length, &fBuf)) return;
   const Socket local = LocalEnd(slot->OrgPort);
-  __WdpDeliver(RouteOfPort(local.port), source, local, pData, length, fBuf);
+  __WdpReceive("WdpRecvEx", hWdpSock, RouteOfPort(local.port), local);
 }
 
 void WdpRecv() {
   if (gClientSockfd == SOCKET_NONEXIST) return;
-  Socket source;
-  UINT8* pData = nullptr;
-  UINT32 length = 0;
-  BOOL fBuf = FALSE;
-  if (!__WdpReadDatagram("WdpRecv", gClientSockfd, &source, &pData, &length, &fBuf)) return;
   const Socket local = LocalEnd(gOrgPort);
-  __WdpDeliver(RouteOfPort(local.port), source, local, pData, length, fBuf);
+  __WdpReceive("WdpRecv", gClientSockfd, RouteOfPort(local.port), local);
 }
 
 BOOL WdpSockInit(HProtocol hProtocol) {
@@ -294,10 +328,5 @@ BOOL WdpPushSockUnload(HProtocol) {
 
 void WdpPushRecv() {
   if (gPushSockfd == SOCKET_NONEXIST) return;
-  Socket source;
-  UINT8* pData = nullptr;
-  UINT32 length = 0;
-  BOOL fBuf = FALSE;
-  if (!__WdpReadDatagram("WdpPushRecv", gPushSockfd, &source, &pData, &length, &fBuf)) return;
-  __WdpDeliver(WDP_ROUTE_WSP, source, LocalEnd(PORT_CL_PUSH), pData, length, fBuf);
+  __WdpReceive("WdpPushRecv", gPushSockfd, WDP_ROUTE_WSP, LocalEnd(PORT_CL_PUSH));
 }

@@ -11,6 +11,7 @@
 namespace {
 
 WdpUpperLayer gWdpUpper;
+WdpUpperRefusals gWdpRefusals;
 
 // The IP bearers WDP sends over UDP.
 bool IsUdpBearer(UINT8 type) {
@@ -83,6 +84,28 @@ void WdpSetUpperLayer(const WdpUpperLayer* ops) {
   take(gWdpUpper.wspUnitdataInd, ops->wspUnitdataInd);
   take(gWdpUpper.wtpUnitdataInd, ops->wtpUnitdataInd);
   take(gWdpUpper.wtlsUnitdataInd, ops->wtlsUnitdataInd);
+}
+
+void WdpSetUpperRefusals(const WdpUpperRefusals* ops) {
+  if (ops == nullptr) {
+    gWdpRefusals = WdpUpperRefusals{};
+    return;
+  }
+  if (ops->wspUnitdataRefused != nullptr) gWdpRefusals.wspUnitdataRefused = ops->wspUnitdataRefused;
+  if (ops->wtpUnitdataRefused != nullptr) gWdpRefusals.wtpUnitdataRefused = ops->wtpUnitdataRefused;
+}
+
+void __WdpDeliverRefused(WdpUpperRoute route, const Socket& sourceSocket, const Socket& destSocket,
+                         const UINT8* pHead, UINT32 headLen, UINT32 datagramLen) {
+  WdpUnitdataRefusedInd ind = nullptr;
+  if (route == WDP_ROUTE_WSP) ind = gWdpRefusals.wspUnitdataRefused;
+  if (route == WDP_ROUTE_WTP) ind = gWdpRefusals.wtpUnitdataRefused;
+  if (ind == nullptr) {
+    SysDebugPrintf(WDP_DEBUG_ERR, "WDP: refused datagram of %u octets for port %u dropped\n",
+                   static_cast<unsigned>(datagramLen), static_cast<unsigned>(destSocket.port));
+    return;
+  }
+  ind(sourceSocket, destSocket, pHead, headLen, datagramLen);
 }
 
 void __WdpFreeRcv(UINT8* pData, BOOL fBuf) {

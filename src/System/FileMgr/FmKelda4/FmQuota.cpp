@@ -13,10 +13,18 @@
 // look-up skips it (it would otherwise end the search below the first copy
 // and disagree with the full search for every path under that folder).
 //
+// Failures are printed on the file manager's error class. The lines that
+// report a normal state go on its quiet class: the start's summary, a run
+// disabled while the volume is being formatted, the shutdown figures, a
+// charge of nothing, and a configured folder that does not exist yet (most
+// of them are made only by the application that first stores something
+// there, so a fresh volume lacks them; such a folder holds nothing).
+//
 // Relies on the system configuration (quota list), the medium of
-// FmKelda4Extra.h (directory walks and volume figures), the file manager's
-// lock and file API (test aids), the OS layer (task context) and the
-// system base (last error, assertions, debug print).
+// FmKelda4Extra.h (directory walks and volume figures, failing with the FAT
+// core's error numbers), the file manager's lock and file API (test aids),
+// the OS layer (task context) and the system base (last error, assertions,
+// debug print).
 #include <cstdio>
 #include <cstring>
 
@@ -25,10 +33,12 @@
 #include "OsAL.h"
 #include "SysBase.h"
 #include "SysConfig.h"
+#include "kelda4_api.h"
 
 namespace {
 
 constexpr UINT32 QDBG = FM_DBG_ERR;
+constexpr UINT32 QINFO = FM_DBG;
 constexpr UINT32 kUnit = FM_KELDA4_QUOTA_ALLOCATION_SIZE;
 constexpr UINT32 ERR_INVALID_PARAM = 0x10003;
 constexpr UINT32 ERR_ENTRY_NOT_FOUND = 0x60003;
@@ -111,8 +121,10 @@ void OnEntry(const char* name, BOOL bDir, UINT32 size, void* pUser) {
 
 void WalkDir(const char* dir, HQuota owner, UINT64* total) {
   WalkCtx c = {dir, owner, 0};
-  if (FmKelda4ExtraGetMedium()->pfListDir(dir, OnEntry, &c) < 0) {
-    SysDebugPrintf(QDBG, "__FmKelda4QuotaSubSpace : Cannot open directory \"%s\"\n", dir);
+  const INT32 r = FmKelda4ExtraGetMedium()->pfListDir(dir, OnEntry, &c);
+  if (r < 0) {
+    SysDebugPrintf(r == KELDA4_ENOENT ? QINFO : QDBG,
+                   "__FmKelda4QuotaSubSpace : Cannot open directory \"%s\"\n", dir);
     return;
   }
   *total += c.total;
@@ -143,7 +155,7 @@ HQuota CreateTable() {
   gQuotaTable.uVersion = SysGetQuotaVersion();
   BOOL bDir = FALSE;
   if (FmKelda4ExtraGetMedium()->pfStat("/a/DB", &bDir, nullptr) < 0) {
-    SysDebugPrintf(QDBG,
+    SysDebugPrintf(QINFO,
                    "__FmKelda4QuotaCreateFile: In the Middle of formatting process. QuotaMgr will "
                    "be Disabled\n");
     return FM_KELDA4_QUOTA_DISABLED_HANDLER;
@@ -435,7 +447,7 @@ void __FmKelda4QuotaInit() {
   UINT32 cluster = 0;
   BOOL statOk = MainVolumeStat(&volFree, &volUsed, &cluster);
   ASSERT(statOk);
-  SysDebugPrintf(QDBG,
+  SysDebugPrintf(QINFO,
                  "__FmKelda4QuotaInit : Quota Initializing(%d) Completed! entry number is (%d). "
                  "Total Researved is (%u), Remaining Shared is (%u), Volume Alloc(%d)\n",
                  (int)gTableHandle, gActive, gQuotaTable.uQuotaSum, gQuotaTable.uSharedSize,
@@ -469,7 +481,7 @@ BOOL __FmKelda4QuotaSet(HQuota h, INT32 d, BOOL bDirty) {
   }
   __FmKelda4QuotaEntry& e = gQuotaTable.quotaEntry[h];
   if (d == 0) {
-    SysDebugPrintf(QDBG, "__FmKelda4QuotaSet: no change for \"%s\"\n",
+    SysDebugPrintf(QINFO, "__FmKelda4QuotaSet: no change for \"%s\"\n",
                    gSorted.szQuotaEntrySortedNameList[h]);
     return TRUE;
   }
@@ -581,19 +593,19 @@ BOOL _FmKelda4QuotaGetAvailableSpace(const char* szPathName, FmEntryType entryTy
 
 void __FmKelda4QuotaShutdown() {
   if (QuotaOff()) return;
-  SysDebugPrintf(QDBG, "__FmKelda4QuotaShutdown : Quota Manager Shut down\n");
-  SysDebugPrintf(QDBG, "__FmKelda4QuotaShutdown : Reserved total (%u), Remaining shared (%u)\n",
+  SysDebugPrintf(QINFO, "__FmKelda4QuotaShutdown : Quota Manager Shut down\n");
+  SysDebugPrintf(QINFO, "__FmKelda4QuotaShutdown : Reserved total (%u), Remaining shared (%u)\n",
                  gQuotaTable.uQuotaSum, gQuotaTable.uSharedSize);
   for (int i = 0; i < gActive; ++i) {
     const __FmKelda4QuotaEntry& e = gQuotaTable.quotaEntry[i];
-    SysDebugPrintf(QDBG, "__FmKelda4QuotaShutdown : \"%s\" Reserved(%u) Allocated(%u)%s\n",
+    SysDebugPrintf(QINFO, "__FmKelda4QuotaShutdown : \"%s\" Reserved(%u) Allocated(%u)%s\n",
                    gSorted.szQuotaEntrySortedNameList[i], e.uReserved, e.uAllocated,
                    e.bDirty ? " DIRTY" : "");
   }
   UINT64 fr = 0, used = 0;
   UINT32 cluster = 0;
   if (MainVolumeStat(&fr, &used, &cluster))
-    SysDebugPrintf(QDBG, "__FmKelda4QuotaShutdown : Volume used (%llu), free (%llu)\n",
+    SysDebugPrintf(QINFO, "__FmKelda4QuotaShutdown : Volume used (%llu), free (%llu)\n",
                    (unsigned long long)used, (unsigned long long)fr);
 }
 

@@ -1,12 +1,15 @@
 // Small services of the FAT library: memory through the platform heap,
-// FAT time stamps from the clock source, number and byte helpers, the
-// 8-bit case-insensitive comparison, and the boot-sector plausibility test
-// the partition table uses. Relies on the memory manager (traced heap) and
-// the standard-library layer's case mapping.
+// FAT time stamps from the system clock (or a clock source a test
+// installs), number and byte helpers, the 8-bit case-insensitive
+// comparison, and the boot-sector plausibility test the partition table
+// uses. Relies on the memory manager (traced heap), the system base's clock
+// and calendar, and the standard-library layer's case mapping.
 #include <cstring>
 
 #include "AcCtype.h"
 #include "MemMgr.h"
+#include "SysCalendar.h"
+#include "SysSeams.h"
 #include "kelda4_internal.h"
 
 namespace {
@@ -47,9 +50,15 @@ INT32 kelda4_gettimeofday(UINT32* pSec, UINT32* pUsec) {
 }
 
 INT32 kelda4_get_time(UINT16* pDate, UINT16* pTime, UINT8* pHundredths) {
-  // The platform's default time while no clock is wired in.
-  t_kelda4_clock now = {2004, 3, 1, 1, 0, 0};
-  if (gpfClock) gpfClock(&now);
+  t_kelda4_clock now = {1980, 1, 1, 0, 0, 0};
+  if (gpfClock) {
+    gpfClock(&now);
+  } else {
+    // The system clock, as the file manager stamps its own records.
+    TmDateTime dt;
+    if (TmSecondsToDateTime(_SysGetClockTime(), &dt))
+      now = {dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second};
+  }
   INT32 year = now.year < 1980 ? 1980 : now.year;
   if (pDate) *pDate = static_cast<UINT16>(((year - 1980) << 9) | (now.month << 5) | now.day);
   if (pTime) *pTime = static_cast<UINT16>((now.hour << 11) | (now.minute << 5) | (now.second / 2));

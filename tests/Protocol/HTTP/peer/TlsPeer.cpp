@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,9 +18,10 @@ namespace httppeer {
 
 namespace {
 
-// A 1024-bit RSA key and a self-signed certificate "server.test" for it.
-X509* MakeSelfSigned(EVP_PKEY** ppKey) {
-  EVP_PKEY* key = EVP_RSA_gen(1024);
+// A 2048-bit RSA key and a self-signed certificate "server.test" for it
+// with the subjectAltName entries altNames.
+X509* MakeSelfSigned(EVP_PKEY** ppKey, const std::string& altNames) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
   X509* x = X509_new();
   X509_set_version(x, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(x), 7);
@@ -30,6 +32,11 @@ X509* MakeSelfSigned(EVP_PKEY** ppKey) {
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                              reinterpret_cast<const unsigned char*>("server.test"), -1, -1, 0);
   X509_set_issuer_name(x, name);
+  X509V3_CTX v3;
+  X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
+  X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, altNames.c_str());
+  X509_add_ext(x, san, -1);
+  X509_EXTENSION_free(san);
   X509_sign(x, key, EVP_sha256());
   *ppKey = key;
   return x;
@@ -43,10 +50,10 @@ bool Readable(int fd, int ms) {
 
 }  // namespace
 
-TlsServer::TlsServer(std::string response, bool asProxy)
+TlsServer::TlsServer(std::string response, bool asProxy, const std::string& altNames)
     : response_(std::move(response)), asProxy_(asProxy) {
   EVP_PKEY* key = nullptr;
-  X509* cert = MakeSelfSigned(&key);
+  X509* cert = MakeSelfSigned(&key, altNames);
   unsigned char* der = nullptr;
   int len = i2d_X509(cert, &der);
   if (len > 0) der_.assign(der, der + len);

@@ -18,7 +18,10 @@ namespace httppeer {
 
 class TlsServer {
  public:
-  explicit TlsServer(std::string response, bool asProxy = false);
+  // altNames: the subjectAltName of the server's certificate, in the
+  // command line's notation.
+  explicit TlsServer(std::string response, bool asProxy = false,
+                     const std::string& altNames = "DNS:server.test,IP:127.0.0.1");
   ~TlsServer();
   uint16_t Port() const { return port_; }
   // The DER bytes of the server's self-signed certificate.

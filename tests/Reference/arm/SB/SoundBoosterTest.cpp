@@ -57,7 +57,7 @@ TEST(SoundBoosterLowCut, SoxHighpassGivesTheSameResponse) {
         << "' -t raw -e signed -b 16 -c 1 '" << dir.Path("out.raw") << "' highpass " << corner
         << " 0.70710678q";
     hosttools::CmdResult r = hosttools::RunCmd(cmd.str());
-    ASSERT_EQ(r.status, 0) << "sox (tools/deps.sh) must run:\n" << r.out;
+    ASSERT_EQ(r.status, 0) << "sox (tools/deps.sh --tests) must run:\n" << r.out;
     std::vector<int16_t> sox = fxtest::ReadRaw(dir.Path("out.raw"));
     ASSERT_EQ(sox.size(), mono.size());
     // Our section over the same samples, both channels the same.

@@ -322,7 +322,8 @@ TEST(Eq8Response, SineSweepsMatchTheDesignComputedByFreqz) {
         << fs << " " << s.designFs << " " << gains.str() << " '" << dir.Path("coeffs") << "' '"
         << dir.Path("freqs") << "'";
     hosttools::CmdResult r = hosttools::RunCmd(cmd.str());
-    ASSERT_EQ(r.status, 0) << "python3 with numpy and scipy (tools/deps.sh) must run:\n" << r.out;
+    ASSERT_EQ(r.status, 0) << "python3 with numpy and scipy (tools/deps.sh --tests) must run:\n"
+                           << r.out;
     std::istringstream in(r.out);
     double maxTable = 0, maxDesign = 0;
     for (double freq : f) {

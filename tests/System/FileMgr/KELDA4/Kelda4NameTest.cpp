@@ -1,6 +1,8 @@
 // Name rules of the engine: the alias and case examples as one table, the
 // long-entry layout at the 13-character boundaries, the checksum, tails
-// that do not fit the base, and path splitting at its limits.
+// that do not fit the base, short names through code page 437 (every
+// 11-byte form shown as text turns back into the same bytes), and path
+// splitting at its limits.
 #include <cstring>
 
 #include "DAZA/kelda4_daza.h"
@@ -33,6 +35,15 @@ TEST(Kelda4Names, AliasAndCaseExamples) {
       {"verylongname.txt", 1, 0, "VERYLO~1.TXT", "VERYLONGTXT"},
       {"noext", 2, 0x18, "", "NOEXT      "},
       {"a.b.c", 1, 0, "AB~1.C", "AB      C  "},
+      // Beyond ASCII: code page 437 bytes; long entries kept.
+      {"café.txt", 1, 0, "CAFÉ~1.TXT", "CAF\x90    TXT"},
+      {"Straße.doc", 1, 0, "STRAßE~1.DOC",
+       "STRA\xE1"
+       "E  DOC"},
+      {"±°≥≤÷≈√²x.txt", 1, 0, "±°≥≤÷≈~1.TXT", "\xF1\xF8\xF2\xF3\xF6\xF7\xFB\xFDTXT"},
+      // Characters code page 437 lacks (upper-case Ï and Ø, the euro sign)
+      // become '_'.
+      {"ïø€.txt", 1, 0, "___~1.TXT", "___     TXT"},
   };
   for (const Case& c : cases) {
     std::vector<t_char> n = W(c.name);
@@ -79,6 +90,45 @@ TEST(Kelda4Names, TailReplacesTheEndOfAFullBase) {
             kelda4_fs_daza_get_short_index(reinterpret_cast<const UINT8*>("READMX~4TXT"), basis));
   EXPECT_EQ(0,
             kelda4_fs_daza_get_short_index(reinterpret_cast<const UINT8*>("README~ TXT"), basis));
+}
+
+TEST(Kelda4Names, EveryShortNameShownAsTextTurnsBackIntoItsBytes) {
+  // Each byte but the padding space, the dot and the free-entry marker, at
+  // the head of the base, inside it and in the extension.
+  for (UINT32 b = 0x21; b <= 0xFF; b++) {
+    if (b == '.' || b == 0xE5) continue;
+    UINT8 dos[11];
+    std::memcpy(dos, "AXB     CYD", 11);
+    for (UINT32 at : {0u, 1u, 9u}) {
+      UINT8 in[11];
+      std::memcpy(in, dos, 11);
+      in[at] = static_cast<UINT8>(b);
+      t_char text[16];
+      kelda4_fs_daza_2oem_name(in, text);
+      UINT8 back[11];
+      kelda4_fs_daza_2dos_name(text, back);
+      EXPECT_EQ(0, std::memcmp(in, back, 11)) << "byte 0x" << std::hex << b << " at " << at;
+    }
+  }
+  // A stored first byte 0x05 stands for 0xE5 (sigma) and is stored so again.
+  const UINT8 sigma[11] = {0x05, 'A', ' ', ' ', ' ', ' ', ' ', ' ', 'T', 'X', 'T'};
+  t_char text[16];
+  kelda4_fs_daza_2oem_name(sigma, text);
+  EXPECT_EQ(0x03C3, text[0]);
+  UINT8 back[11];
+  kelda4_fs_daza_2dos_name(text, back);
+  EXPECT_EQ(0, std::memcmp(sigma, back, 11));
+  // Tails beside bytes at and above 0xC0 count like any other.
+  UINT8 basis[11];
+  std::memcpy(basis, "\xF1\xF8\xC2\xE0\xB3\x80\xFF\xFFTXT", 11);
+  EXPECT_EQ(12, kelda4_fs_daza_get_short_index(
+                    reinterpret_cast<const UINT8*>("\xF1\xF8\xC2\xE0\xB3~12TXT"), basis));
+  // A tail ending before the base is full counts only where the basis ends.
+  EXPECT_EQ(0, kelda4_fs_daza_get_short_index(
+                   reinterpret_cast<const UINT8*>("\xF1\xF8\xC2~1   TXT"), basis));
+  std::memcpy(basis, "\xF1\xF8\xC2     TXT", 11);
+  EXPECT_EQ(1, kelda4_fs_daza_get_short_index(
+                   reinterpret_cast<const UINT8*>("\xF1\xF8\xC2~1   TXT"), basis));
 }
 
 TEST(Kelda4Names, LongEntriesAtTheThirteenCharacterBoundary) {

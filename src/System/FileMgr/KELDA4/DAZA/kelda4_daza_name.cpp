@@ -3,29 +3,46 @@
 // case flags are derived, how a numeric tail ("~N") makes an alias unique
 // in its directory, and the time stamps of a directory entry.
 //
-// Short names are held in the library's multibyte encoding (UTF-8 here);
-// every 32-byte entry is converted field by field. The tail routines keep
-// static buffers, so calls must be serialised (the library's callers do).
-// Relies on the character helpers of the library and the directory scan.
+// Short names are stored in the OEM code page, one byte a character: code
+// page 437, the FAT format's own, since no other is configured. A name
+// becomes its 11-byte form through that page and an 11-byte form is shown
+// through it again, so every short name the listing reports, whoever wrote
+// it, is found by the same bytes when it is opened; a character the page
+// lacks becomes '_' in an alias. Every 32-byte entry is converted field by
+// field. The tail routines keep static buffers, so calls must be serialised
+// (the library's callers do). Relies on the character helpers of the
+// library and the directory scan.
 #include <cstring>
 
-#include "SysBase.h"
 #include "kelda4_daza.h"
 
 namespace {
 bool IsWhite(t_char c) { return c == '\t' || c == '\n' || c == 0x0B || c == '\r' || c == ' '; }
 
-// Bytes of the multibyte form of one character.
-UINT32 MbLen(t_char c) {
-  char tmp[4];
-  return static_cast<UINT32>(kelda4_wctomb(tmp, c));
-}
+// The upper half of code page 437 (bytes 0x80 to 0xFF); the lower half is
+// ASCII.
+constexpr t_char kOemHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
 
-// Characters per multibyte lead byte of the tail logic.
-UINT32 LeadLen(UINT8 b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  return 1;
+t_char WideFromOem(UINT8 b) { return b < 0x80 ? b : kOemHigh[b - 0x80]; }
+
+// The OEM byte of a character, or -1 when the code page lacks it.
+INT32 OemFromWide(t_char c) {
+  if (c < 0x80) return c;
+  for (UINT32 i = 0; i < 128; i++)
+    if (kOemHigh[i] == c) return static_cast<INT32>(0x80 + i);
+  return -1;
 }
 
 UINT8 gsTailMap[KELDA4_SHORT_INDEX_DB_MAX / 8];
@@ -76,6 +93,7 @@ INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza
   std::memset(f, 0, sizeof *f);
   INT32 b83 = dwLength <= 12;
   INT32 lossy = 0;
+  bool oemOnly = false;  // characters beyond ASCII that the OEM code page holds
   INT32 lastDot = -1;
   for (UINT32 i = 0; i < dwLength; i++)
     if (psName[i] == '.') lastDot = static_cast<INT32>(i);
@@ -101,20 +119,23 @@ INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza
       }
     } else {
       leading = false;
-      if (!lossy && (MbLen(c) == 2 || c >= 0x80 || kelda4_fs_daza_lfn_is_replaced_char(c)))
+      // The basis is upper case: a character whose upper case the OEM code
+      // page lacks cannot be stored and becomes '_'.
+      if (OemFromWide(kelda4_towupper(c)) < 0) {
+        c = '_';
         lossy = 1;
+      } else if (c >= 0x80) {
+        oemOnly = true;
+      } else if (kelda4_fs_daza_lfn_is_replaced_char(c)) {
+        lossy = 1;
+      }
     }
     work[n++] = c;
   }
   if (n == 0) return KELDA4_EINVALID;
-  // Base: up to the dot, at most 8 bytes.
-  UINT32 i = 0, bytes = 0, o = 0;
-  for (; i < n && work[i] != '.'; i++) {
-    UINT32 l = MbLen(work[i]);
-    if (bytes + l > 8) break;
-    bytes += l;
-    f->sBasis[o++] = work[i];
-  }
+  // Base: up to the dot, at most 8 characters (one OEM byte each).
+  UINT32 i = 0, o = 0;
+  for (; i < n && work[i] != '.' && o < 8; i++) f->sBasis[o++] = work[i];
   if (i < n && work[i] != '.') {
     b83 = 0;
     while (i < n && work[i] != '.') i++;
@@ -122,15 +143,11 @@ INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza
   if (i < n && work[i] == '.' && i + 1 < n) {
     f->sBasis[o++] = '.';
     i++;
-    bytes = 0;
-    for (; i < n; i++) {
-      UINT32 l = MbLen(work[i]);
-      if (bytes + l > 3) {
-        if (l > 1 && bytes < 3) lossy = 1;
+    for (UINT32 e = 0; i < n; i++, e++) {
+      if (e == 3) {
         b83 = 0;
         break;
       }
-      bytes += l;
       f->sBasis[o++] = work[i];
     }
   }
@@ -138,10 +155,12 @@ INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza
   kelda4_towupper_str(f->sBasis, o);
   f->bLossy = lossy;
   f->b83 = b83;
-  // Type 2 only when the basis is the name itself, ignoring case.
+  // Type 2 only when the basis is the name itself, ignoring case. A name
+  // with characters beyond ASCII keeps long entries too: its short form
+  // reads the same only where the same OEM code page is used.
   bool same = o == dwLength;
   for (UINT32 k = 0; same && k < o; k++) same = kelda4_towupper(psName[k]) == f->sBasis[k];
-  f->dwNameType = (lossy || !b83 || dwLength > 12 || !same) ? 1 : 2;
+  f->dwNameType = (lossy || oemOnly || !b83 || dwLength > 12 || !same) ? 1 : 2;
   if (f->dwNameType == 2) {
     // The 11-byte form comes from the name itself; a part in mixed case
     // cannot be told by the case flags and needs long entries.
@@ -159,40 +178,33 @@ INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza
 }
 
 void kelda4_fs_daza_2dos_name(const t_char* psText, UINT8* pDos11) {
-  char mb[64];
-  t_char tmp[16];
-  UINT32 w = 0;
-  while (psText[w] && w < 15) {
-    tmp[w] = psText[w];
-    w++;
+  UINT8 mb[16];
+  UINT32 len = 0;
+  for (; psText[len] && len < 15; len++) {
+    const INT32 b = OemFromWide(psText[len]);
+    mb[len] = static_cast<UINT8>(b < 0 ? '_' : b);
   }
-  tmp[w] = 0;
-  UINT32 len = kelda4_wcstombs(mb, tmp, sizeof mb - 1);
-  mb[len] = 0;
   std::memset(pDos11, ' ', 11);
   UINT32 i = 0, o = 0;
   for (; i < len && mb[i] != '.'; i++)
-    if (o < 8) pDos11[o++] = static_cast<UINT8>(mb[i]);
+    if (o < 8) pDos11[o++] = mb[i];
   if (i < len && mb[i] == '.') {
     i++;
-    for (o = 8; i < len && o < 11 && mb[i] != '.'; i++) pDos11[o++] = static_cast<UINT8>(mb[i]);
+    for (o = 8; i < len && o < 11 && mb[i] != '.'; i++) pDos11[o++] = mb[i];
   }
   if (pDos11[0] == 0xE5) pDos11[0] = 0x05;
 }
 
 UINT32 kelda4_fs_daza_2oem_name(const UINT8* pDos11, t_char* psText) {
-  char mb[16];
   UINT32 o = 0;
-  for (UINT32 i = 0; i < 8 && pDos11[i] != ' '; i++) mb[o++] = static_cast<char>(pDos11[i]);
-  if (o > 0 && static_cast<UINT8>(mb[0]) == 0x05) mb[0] = static_cast<char>(0xE5);
+  for (UINT32 i = 0; i < 8 && pDos11[i] != ' '; i++)
+    psText[o++] = WideFromOem(i == 0 && pDos11[0] == 0x05 ? 0xE5 : pDos11[i]);
   if (pDos11[8] != ' ' || pDos11[9] != ' ' || pDos11[10] != ' ') {
-    mb[o++] = '.';
-    for (UINT32 i = 8; i < 11 && pDos11[i] != ' '; i++) mb[o++] = static_cast<char>(pDos11[i]);
+    psText[o++] = '.';
+    for (UINT32 i = 8; i < 11 && pDos11[i] != ' '; i++) psText[o++] = WideFromOem(pDos11[i]);
   }
-  mb[o] = 0;
-  UINT32 n = Kelda4UTF2Unicode(psText, mb, static_cast<INT32>(o));
-  psText[n] = 0;
-  return n;
+  psText[o] = 0;
+  return o;
 }
 
 INT32 kelda4_fs_daza_same_case(const UINT8* pDos11) {
@@ -291,23 +303,10 @@ INT32 kelda4_fs_daza_get_short_index(const UINT8* pEntryName, const UINT8* pBasi
     n = n * 10 + (pEntryName[end] - '0');
   }
   if (end == tilde + 1) return 0;
-  if (end < 8) {
-    // A tail that ends before the base is full counts only when the basis
-    // ends at the tilde, or when a multibyte character was dropped there.
-    UINT8 at = pBasisDos[tilde];
-    if (at != ' ') {
-      if (at >= 0xC0) {
-        if (LeadLen(at) == 1) {
-          _SysSaveAssertMsg("kelda4_fs_daza_get_short_index : invalid character set \"%.8s\"\n",
-                            reinterpret_cast<const char*>(pEntryName));
-          CHECK_TEXT(false, "kelda4_fs_daza_get_short_index");
-          return 0;
-        }
-      } else if (at < 0x80) {
-        return 0;
-      }
-    }
-  }
+  // A tail that ends before the base is full counts only when the basis
+  // ends at the tilde (the OEM code page has one byte a character, so no
+  // character was cut there).
+  if (end < 8 && pBasisDos[tilde] != ' ') return 0;
   return static_cast<INT32>(n);
 }
 
@@ -315,35 +314,19 @@ INT32 kelda4_fs_daza_insert_n(const t_char* psBasis, UINT32 n, t_char* psOut) {
   char tail[16];
   tail[0] = '~';
   kelda4_itoa(static_cast<INT32>(n), tail + 1);
-  UINT32 tl = static_cast<UINT32>(std::strlen(tail));
-  char mb[48];
-  UINT32 len = kelda4_wcstombs(mb, psBasis, sizeof mb - 1);
-  mb[len] = 0;
+  const UINT32 tl = static_cast<UINT32>(std::strlen(tail));
+  // The basis holds at most 8 + 1 + 3 characters, one OEM byte each, so the
+  // tail replaces the end of a base that it would push past 8.
+  UINT32 len = 0;
+  while (len < 12 && psBasis[len]) len++;
   UINT32 dot = 0;
-  while (dot < len && mb[dot] != '.') dot++;
-  char out[48];
-  UINT32 cut = dot;
-  if (dot + tl > 8) {
-    cut = 8 - tl;
-    UINT8 b = static_cast<UINT8>(mb[cut]);
-    if (b >= 0xC0 && LeadLen(b) == 1) {
-      _SysSaveAssertMsg("kelda4_fs_daza_insert_n : invalid character set \"%s\"\n", mb);
-      CHECK_TEXT(false, "kelda4_fs_daza_insert_n");
-    } else if (b >= 0x80 && b < 0xC0) {
-      // Inside a multibyte character: move back to its lead.
-      while (cut > 0 && static_cast<UINT8>(mb[cut]) >= 0x80 && static_cast<UINT8>(mb[cut]) < 0xC0)
-        cut--;
-    }
-  }
-  std::memcpy(out, mb, cut);
-  std::memcpy(out + cut, tail, tl);
-  UINT32 o = cut + tl;
-  std::memcpy(out + o, mb + dot, len - dot);
-  o += len - dot;
-  out[o] = 0;
-  UINT32 w = Kelda4UTF2Unicode(psOut, out, static_cast<INT32>(o));
-  if (w > 12) w = 12;
-  psOut[w] = 0;
+  while (dot < len && psBasis[dot] != '.') dot++;
+  const UINT32 cut = dot + tl > 8 ? (tl < 8 ? 8 - tl : 0) : dot;
+  UINT32 o = 0;
+  for (UINT32 i = 0; i < cut; i++) psOut[o++] = psBasis[i];
+  for (UINT32 i = 0; i < tl && o < 12; i++) psOut[o++] = static_cast<t_char>(tail[i]);
+  for (UINT32 i = dot; i < len && o < 12; i++) psOut[o++] = psBasis[i];
+  psOut[o] = 0;
   return 0;
 }
 

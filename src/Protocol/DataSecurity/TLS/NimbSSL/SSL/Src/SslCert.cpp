@@ -1,6 +1,14 @@
 // Certificate chains and keys of the SSL client. Every decoder checks each
 // length against the bytes that remain before it reads, so a message that
 // claims more than it holds is refused, never read past.
+//
+// A server certificate passes only when the certificate manager finds its
+// chain valid and it is the certificate of the server asked for: it names
+// the host the connection was opened for, its key usages allow what the
+// suite does with its key, and its key is as long as the settings ask.
+// Each failure is a verdict like an unknown issuer: the owner is asked,
+// and the user's acceptance is kept for the host and the certificate
+// together.
 #include "SslCert.h"
 
 #include <cstring>
@@ -10,6 +18,7 @@
 #include "MemMgr.h"
 #include "SslConnection.h"
 #include "SslMgr.h"
+#include "SslServerName.h"
 #include "SslSys.h"
 #include "SysBase.h"
 
@@ -42,6 +51,48 @@ bool __SslTakeNumber16(const UINT8* bytes, UINT32 len, UINT32* pPos, UINT8** ppO
 SSLResult __SslStore(SSLResult r) {
   SysSetLastError(SslError2SysError(r));
   return r;
+}
+
+// What a certificate the chain check found valid must also be for this
+// connection; SSL_ERROR_NO_ERROR, or the verdict: certificate unknown for
+// another host's certificate, unsupported certificate for one whose key
+// may not serve the suite, insufficient security for a short key.
+SSLResult __SslCheckServerCert(const CmCertificate* pCert, const SSLConnectionState* pConn) {
+  char host[SSL_SERVER_NAME_SIZE];
+  SslGetConnectionServerName(pConn, host);
+  if (!SslCertificateNamesHost(pCert, host)) {
+    SslPrint("SslValidateCertChain: the certificate does not name %s", host);
+    return SSL_ERROR_CERTIFICATE_UNKNOWN;
+  }
+  UINT32 ku = 0;
+  UINT32 xku = 0;
+  if (CmGetKeyUsage(pCert, &ku, &xku) != 0) return SSL_ERROR_UNSUPPORTED_CERTIFICATE;
+  const UINT32 mask =
+      pConn->pPendSecParams != nullptr ? pConn->pPendSecParams->cipherSuite.algoMask : 0u;
+  bool usable = xku == CM_USAGE_ABSENT || (xku & CM_XKU_SERVER_AUTH) != 0;
+  if (usable && ku != CM_USAGE_ABSENT) {
+    // The key encrypts the premaster secret, or signs the server's DH
+    // parameters.
+    if ((mask & SSL_kRSA) != 0 && (ku & CM_KU_KEY_ENCIPHERMENT) == 0) usable = false;
+    if ((mask & SSL_kEDH) != 0 && (mask & (SSL_aRSA | SSL_aDSS)) != 0 &&
+        (ku & CM_KU_DIGITAL_SIGNATURE) == 0)
+      usable = false;
+    if ((mask & (SSL_kDHr | SSL_kDHd)) != 0 && (ku & CM_KU_KEY_AGREEMENT) == 0) usable = false;
+  }
+  if (!usable) {
+    SslPrint("SslValidateCertChain: the certificate's key usage does not allow a server");
+    return SSL_ERROR_UNSUPPORTED_CERTIFICATE;
+  }
+  int type = 0;
+  int bits = CmGetPublicKeyBits(pCert, &type);
+  const SslSecurityPolicy& policy = SslGetSecurityPolicy();
+  if ((type == CM_KEY_TYPE_RSA && bits < static_cast<int>(policy.uMinRsaKeyBits)) ||
+      ((type == CM_KEY_TYPE_DH || type == CM_KEY_TYPE_DSA) &&
+       bits < static_cast<int>(policy.uMinDhKeyBits))) {
+    SslPrint("SslValidateCertChain: the certificate's key has %d bits only", bits);
+    return SSL_ERROR_INSUFFICIENT_SECURITY;
+  }
+  return SSL_ERROR_NO_ERROR;
 }
 
 }  // namespace
@@ -86,14 +137,19 @@ SSLResult SslValidateCertChain(SSLCertificate* pChain, SSLConnectionState* pConn
     head = next;
   }
   if (!ok) return __SslStore(SSL_ERROR_INTERNAL_ERROR);
+  SSLResult error = SSL_ERROR_BAD_CERTIFICATE;
   if (verdict == CM_CERT_VALID)
+    error = __SslCheckServerCert(pChain->u.pCm, pConn);
+  else if (verdict == CM_CERT_UNKNOWN_ISSUER || verdict == CM_CERT_UNTRUSTED_ROOT)
+    error = SSL_ERROR_UNKNOWN_CA;
+  else if (verdict == CM_CERT_EXPIRED)
+    error = SSL_ERROR_CERTIFICATE_EXPIRED;
+  if (error == SSL_ERROR_NO_ERROR)
     return __SslStore(
         SslCallbackMgr(SSL_CB_TYPE_VERIFY_CERT, nullptr, 0, SSL_ERROR_NO_ERROR, pConn));
-  SSLResult error = verdict == CM_CERT_UNKNOWN_ISSUER || verdict == CM_CERT_UNTRUSTED_ROOT
-                        ? SSL_ERROR_UNKNOWN_CA
-                    : verdict == CM_CERT_EXPIRED ? SSL_ERROR_CERTIFICATE_EXPIRED
-                                                 : SSL_ERROR_BAD_CERTIFICATE;
-  if (CmCheckCertAcceptedByUser(pChain->u.pCm) == 0) {
+  char host[SSL_SERVER_NAME_SIZE];
+  SslGetConnectionServerName(pConn, host);
+  if (CmCheckCertAcceptedByUser(pChain->u.pCm, host) == 0) {
     pConn->certStatus = SSL_CERT_STATUS_SUCCESS;
     return __SslStore(SSL_ERROR_NO_ERROR);
   }

@@ -2,21 +2,18 @@
 // reports.
 #include "SslCipherSuite.h"
 
+#include "SslMgr.h"
 #include "SysBase.h"
 
 const SSLCipherSuite gaSslSupportedCipherSuites[SSL_SUPPORTED_CIPHER_SUITES_NUM] = {
-    {SEC_BULK_CIPHER_RC4, SSL_CIPHER_STREAM, 128, 16, FALSE, SEC_MAC_MD5, 128, 0, 0, 0x42040101,
-     0x0004},
-    {SEC_BULK_CIPHER_RC4, SSL_CIPHER_STREAM, 128, 16, FALSE, SEC_MAC_SHA1, 160, 0, 0, 0x44040101,
-     0x0005},
-    {SEC_BULK_CIPHER_DES_CBC_40, SSL_CIPHER_BLOCK, 40, 5, TRUE, SEC_MAC_SHA1, 160, 0, 8, 0x44010101,
-     0x0008},
-    {SEC_BULK_CIPHER_DES_CBC, SSL_CIPHER_BLOCK, 64, 8, FALSE, SEC_MAC_SHA1, 160, 0, 8, 0x44010101,
-     0x0009},
-    {SEC_BULK_CIPHER_3DES_CBC_EDE, SSL_CIPHER_BLOCK, 168, 24, FALSE, SEC_MAC_SHA1, 160, 0, 8,
-     0x44020101, 0x000A},
     {SEC_BULK_CIPHER_AES_128_CBC, SSL_CIPHER_BLOCK, 128, 16, FALSE, SEC_MAC_SHA1, 160, 0, 16,
      0x44400101, 0x002F},
+    {SEC_BULK_CIPHER_3DES_CBC_EDE, SSL_CIPHER_BLOCK, 168, 24, FALSE, SEC_MAC_SHA1, 160, 0, 8,
+     0x44020101, 0x000A},
+    {SEC_BULK_CIPHER_RC4, SSL_CIPHER_STREAM, 128, 16, FALSE, SEC_MAC_SHA1, 160, 0, 0, 0x44040101,
+     0x0005},
+    {SEC_BULK_CIPHER_RC4, SSL_CIPHER_STREAM, 128, 16, FALSE, SEC_MAC_MD5, 128, 0, 0, 0x42040101,
+     0x0004},
 };
 
 namespace {
@@ -81,12 +78,23 @@ const SSLCipherSuiteName gaSslCipherSuiteNames[] = {
 }  // namespace
 
 UINT8 SslSupportedCipherSuitesToBytes(UINT8* out, UINT16* pLen) {
-  for (int i = 0; i < SSL_SUPPORTED_CIPHER_SUITES_NUM; i++) {
-    out[2 * i] = static_cast<UINT8>(gaSslSupportedCipherSuites[i].cipherSuiteID >> 8);
-    out[2 * i + 1] = static_cast<UINT8>(gaSslSupportedCipherSuites[i].cipherSuiteID);
+  UINT16 n = 0;
+  for (const SSLCipherSuite& row : gaSslSupportedCipherSuites) {
+    if (!SslCipherSuiteOffered(row.cipherSuiteID)) continue;
+    out[n++] = static_cast<UINT8>(row.cipherSuiteID >> 8);
+    out[n++] = static_cast<UINT8>(row.cipherSuiteID);
   }
-  *pLen = 2 * SSL_SUPPORTED_CIPHER_SUITES_NUM;
+  *pLen = n;
   return SSL_ERROR_NO_ERROR;
+}
+
+BOOL SslCipherSuiteOffered(SslCipherSuiteID id) {
+  int i = SslFindCipherSuite(id);
+  if (i < 0) return FALSE;
+  if (gaSslSupportedCipherSuites[i].bulkCipherAlgo == SEC_BULK_CIPHER_RC4 &&
+      !SslGetSecurityPolicy().bAllowRc4)
+    return FALSE;
+  return TRUE;
 }
 
 int SslFindCipherSuite(SslCipherSuiteID id) {

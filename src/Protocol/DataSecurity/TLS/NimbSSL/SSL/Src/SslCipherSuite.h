@@ -1,6 +1,11 @@
 // The cipher suites the SSL client offers and accepts, with the parameters
 // that drive key derivation and record protection, and the table of suite
 // names the service reports.
+//
+// The export suite (40-bit DES) and single DES are not among them: keys
+// that short are broken with ordinary means, and a server that speaks only
+// them is refused. The RC4 suites are offered and accepted only while the
+// settings allow them (SslSecurityPolicy), as RFC 7465 asks.
 #pragma once
 
 #include "SecCrypto.h"
@@ -52,14 +57,18 @@ struct SSLCipherSuiteName {
   const char* pName;
 };
 
-constexpr int SSL_SUPPORTED_CIPHER_SUITES_NUM = 6;
+constexpr int SSL_SUPPORTED_CIPHER_SUITES_NUM = 4;
 
-// The supported suites in the order offered.
+// The supported suites in the order offered, strongest first.
 extern const SSLCipherSuite gaSslSupportedCipherSuites[SSL_SUPPORTED_CIPHER_SUITES_NUM];
 
-// Writes the supported ids big-endian in table order (12 bytes) and their
-// length; returns SSL_ERROR_NO_ERROR.
+// Writes the ids offered under the settings big-endian in table order (at
+// most 2 * SSL_SUPPORTED_CIPHER_SUITES_NUM bytes) and their length;
+// returns SSL_ERROR_NO_ERROR.
 UINT8 SslSupportedCipherSuitesToBytes(UINT8* out, UINT16* pLen);
+// TRUE when id is supported and the settings let the client offer and
+// accept it.
+BOOL SslCipherSuiteOffered(SslCipherSuiteID id);
 // Row index of a supported suite, -1 when it is not supported.
 int SslFindCipherSuite(SslCipherSuiteID id);
 // Copies the row of id into *pSuite; FALSE when id is not supported.

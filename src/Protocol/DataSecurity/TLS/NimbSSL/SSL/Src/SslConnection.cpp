@@ -42,6 +42,28 @@ bool __SslSamePeer(const Socket& a, const Socket* b) {
   return a.address.ipv4 == b->address.ipv4 && a.port == b->port;
 }
 
+// Copies a server name into a field of SSL_SERVER_NAME_SIZE bytes.
+void __SslCopyName(char* dst, const char* src) {
+  size_t n = src != nullptr ? strnlen(src, SSL_SERVER_NAME_SIZE - 1) : 0;
+  if (n != 0) memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+bool __SslSameName(const char* a, const char* b) {
+  return strncmp(a, b != nullptr ? b : "", SSL_SERVER_NAME_SIZE) == 0;
+}
+
+// An established connection that ends neither by the peer's close notify
+// nor by its owner's close has had its data cut short: the owner hears it
+// before the carrier goes, so that it need not take a short body for a
+// whole one.
+void __SslTellTruncated(SSLConnectionState* c, HSocket sock) {
+  if (!c->bEstablished || c->bPeerCloseNotify || c->bClosedByOwner) return;
+  SslPrint("SSL: the connection of socket %d ended without the server's close notify", sock);
+  SslCallbackMgr(SSL_CB_TYPE_CLOSE, nullptr, SSL_SOCKET_CLOSE_TRUNCATED, static_cast<UINT32>(sock),
+                 c);
+}
+
 }  // namespace
 
 void SslFreePendingParams(SSLConnectionState* pConn) {
@@ -149,6 +171,7 @@ BOOL SslCloseConnectionImmediate(HSocket sock, UINT16 entityIndex) {
     SSLConnectionState* c = &gpConnections[i];
     if (!c->isAllocated || c->sock != sock) continue;
     __SslReleaseRecord(c);
+    __SslTellTruncated(c, sock);
     if (c->certID == 0 && (c->flags & SSL_F_AUTH_CLNT_CERT) != 0)
       SslCallbackMgr(SSL_CB_TYPE_CLOSE, nullptr, SSL_ERROR_NO_CERTIFICATE,
                      static_cast<UINT32>(sock), c);
@@ -174,6 +197,7 @@ void SslCloseAllConnections() {
       if (!gpConnections[i].isAllocated) continue;
       HSocket sock = gpConnections[i].sock;
       __SslReleaseRecord(&gpConnections[i]);
+      __SslTellTruncated(&gpConnections[i], sock);
       ksys_sock_close(sock);
       gpConnections[i].sock = INVALID_HOBJ;
     }
@@ -277,6 +301,7 @@ BOOL SslSetupNewSession(SSLConnectionState* pConn, UINT16 entityIndex) {
   pConn->hSession = entityIndex;
   s->uVersion = pConn->uVersion;
   s->peerAddr = pConn->peerAddr;
+  __SslCopyName(s->szServerName, e->szServerName);
   s->uLifeTime = SSL_SESSION_LIFE_TIME;
   ++s->uUsedCounter;
   return TRUE;
@@ -310,6 +335,7 @@ void SslClearSession(UINT16 entityIndex) {
   SslEntity* e = SslGetEntity(entityIndex);
   if (e == nullptr) return;
   SslInvalidateSession(&e->aSession);
+  e->szServerName[0] = '\0';
   e->Status = SSL_STATUS_NULL;
   e->did = static_cast<DID>(-1);
   e->hSocket = INVALID_HOBJ;
@@ -340,11 +366,15 @@ void SslInitialize() {
   }
 }
 
-BOOL __SslFindHSResInfo(const Socket* peer, int* pIndex) {
+BOOL __SslFindHSResInfo(const Socket* peer, const char* szServerName, int* pIndex) {
   if (peer == nullptr) return FALSE;
   for (int i = 0; i < SSL_MAX_HSRESUMPTION_INFO; ++i) {
     const SSLSession& s = hsResumptionInfo[i].session;
-    if (s.bResumable && __SslSamePeer(s.peerAddr, peer)) {
+    // A session is resumed only under the name whose certificate it
+    // checked: another host behind the same address never skips its own
+    // certificate.
+    if (s.bResumable && __SslSamePeer(s.peerAddr, peer) &&
+        __SslSameName(s.szServerName, szServerName)) {
       if (pIndex != nullptr) *pIndex = i;
       return TRUE;
     }
@@ -378,6 +408,7 @@ void __SslStoreHSResumeInfo(const SSLSession* pSession, int index) {
   r.session.peerAddr.type = pSession->peerAddr.type;
   r.session.peerAddr.address.ipv4 = pSession->peerAddr.address.ipv4;
   r.session.peerAddr.port = pSession->peerAddr.port;
+  __SslCopyName(r.session.szServerName, pSession->szServerName);
   r.session.nTime = ksys_time();
   r.session.bResumable = TRUE;
 }
@@ -400,6 +431,7 @@ SSLResult __SslLoadHSResInfo(SSLConnectionState* pConn, int index) {
   s->peerAddr.type = r.session.peerAddr.type;
   s->peerAddr.address.ipv4 = r.session.peerAddr.address.ipv4;
   s->peerAddr.port = r.session.peerAddr.port;
+  __SslCopyName(s->szServerName, r.session.szServerName);
   pConn->handshakeType = SSL_ABBRIVIATED_HANDSHAKE_TYPE;
   return SSL_ERROR_NO_ERROR;
 }
@@ -407,7 +439,8 @@ SSLResult __SslLoadHSResInfo(SSLConnectionState* pConn, int index) {
 void SslCacheSession(const SSLSession* pSession) {
   if (pSession == nullptr) return;
   int index = -1;
-  if (!__SslFindHSResInfo(&pSession->peerAddr, &index)) index = __SslFindEmptyHSResume();
+  if (!__SslFindHSResInfo(&pSession->peerAddr, pSession->szServerName, &index))
+    index = __SslFindEmptyHSResume();
   if (index < 0) index = __SslGetOldestHSResumptionInfo();
   __SslStoreHSResumeInfo(pSession, index);
 }

@@ -26,6 +26,7 @@ constexpr UINT32 SSL_SESSION_LIFE_TIME = 720;     // seconds a session stays res
 constexpr int SSL_MAX_HSRESUMPTION_INFO = 10;     // resumption cache entries
 constexpr int SSL_SESSION_ID_SIZE_MAX = 32;
 constexpr int SSL_FINISHED_COPY_SIZE = 40;
+constexpr int SSL_SERVER_NAME_SIZE = 256;  // a host name (253 characters at most) and its zero
 
 // ---- Connection state word ------------------------------------------------------------------
 constexpr UINT16 SSL_MASK_HANDSHAKE_STEP = 0x00FF;
@@ -101,6 +102,9 @@ struct SSLSession {
   UINT16 uUsedCounter;
   UINT32 uLifeTime;  // seconds
   UINT32 nTime;      // seconds when it became resumable (stored, for a cache entry)
+  // The server name whose certificate the session checked: only a
+  // connection to the same name resumes it.
+  char szServerName[SSL_SERVER_NAME_SIZE];
 };
 
 struct SSLConnectionState {
@@ -172,6 +176,12 @@ struct SSLConnectionState {
   BOOL bCertActiveTimer;
   UINT8 connectionReleaseTimer;
   UINT16 hSession;  // index of the owning client entity
+  // How an established connection ends: with the peer's close notify, or
+  // by its owner's close. Any other end cuts the data short, and the owner
+  // is told (SSL_SOCKET_CLOSE_TRUNCATED).
+  BOOL bEstablished;
+  BOOL bPeerCloseNotify;
+  BOOL bClosedByOwner;
 };
 
 // ---- Pool -----------------------------------------------------------------------------------
@@ -217,7 +227,9 @@ struct SSLHSResumptionInfo {
 extern SSLHSResumptionInfo hsResumptionInfo[SSL_MAX_HSRESUMPTION_INFO];
 
 void SslInitialize();
-BOOL __SslFindHSResInfo(const Socket* peer, int* pIndex);
+// The entry of a resumable session with the server at peer under the
+// server name szServerName (NULL: none).
+BOOL __SslFindHSResInfo(const Socket* peer, const char* szServerName, int* pIndex);
 int __SslFindEmptyHSResume();
 int __SslGetOldestHSResumptionInfo();
 void __SslStoreHSResumeInfo(const SSLSession* pSession, int index);

@@ -96,6 +96,15 @@ bool __SslCertTypeMatches(UINT8 t, UINT16 sign, UINT16 key, bool tls) {
   }
 }
 
+// The bits of a big-endian number.
+UINT32 __SslBits(const UINT8* p, UINT32 n) {
+  while (n > 0 && *p == 0) ++p, --n;
+  if (n == 0) return 0;
+  UINT32 bits = (n - 1) * 8;
+  for (UINT8 top = *p; top != 0; top >>= 1) ++bits;
+  return bits;
+}
+
 }  // namespace
 
 SSLResult SslEncodeHandshake(UINT8* pMessage, UINT32* pLen, SSLConnectionState* pConn) {
@@ -302,7 +311,8 @@ SSLResult SslEncodeClientHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* p
       pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE && pConn->pSession != nullptr;
   UINT8 sidLen = resume ? pConn->pSession->sessIdSize : 0;
   bool one = (pConn->flags & SSL_F_SPECIFIED_CIPHER) != 0;
-  UINT32 need = 2 + SSL_RANDOM_SIZE + 1 + sidLen + 2 + (one ? 2 : 12) + 2;
+  UINT32 need =
+      2 + SSL_RANDOM_SIZE + 1 + sidLen + 2 + (one ? 2 : 2 * SSL_SUPPORTED_CIPHER_SUITES_NUM) + 2;
   if (*pLen < need || sidLen > SSL_SESSION_ID_SIZE_MAX) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   UINT8* p = pBody;
   pConn->uClientHelloVer = pConn->uVersion;
@@ -375,7 +385,9 @@ SSLResult SslDecodeServerHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* p
   // asked for, any other is a downgrade the client never agreed to.
   if ((pConn->flags & SSL_F_SPECIFIED_CIPHER) != 0 && suite != pConn->cipherSuiteId)
     return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
-  if (!SslSetCipherSuite(&pConn->pPendSecParams->cipherSuite, suite))
+  // Nor may it pick a suite the settings keep out of the offer.
+  if (!SslCipherSuiteOffered(suite) ||
+      !SslSetCipherSuite(&pConn->pPendSecParams->cipherSuite, suite))
     return __SslDone(SSL_ERROR_HANDSHAKE_FAILURE);
   pConn->cipherSuiteId = suite;
   UINT32 mask = pConn->pPendSecParams->cipherSuite.algoMask;
@@ -494,6 +506,17 @@ SSLResult SslDecodeServerKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
     if (!ok || SecCrRSAVerify(digest, sizeof digest, pBody + paramsLen + 2, len - paramsLen - 2,
                               certKey->u.pRsa) != 0)
       r = SSL_ERROR_DECRYPT_ERROR;
+  }
+  // A DH group or temporary RSA key shorter than the settings allow keeps
+  // the secret within reach of a precomputation.
+  if (r == SSL_ERROR_NO_ERROR) {
+    const SslSecurityPolicy& policy = SslGetSecurityPolicy();
+    if (type == SSL_DH_KEY_TYPE && key->param.pDh != nullptr &&
+        __SslBits(key->param.pDh->pP, key->param.pDh->uPSize) < policy.uMinDhKeyBits)
+      r = SSL_ERROR_INSUFFICIENT_SECURITY;
+    if (type == SSL_RSA_KEY_TYPE && key->u.pRsa != nullptr &&
+        __SslBits(key->u.pRsa->pModulus, key->u.pRsa->uModulusSize) < policy.uMinRsaKeyBits)
+      r = SSL_ERROR_INSUFFICIENT_SECURITY;
   }
   if (r != SSL_ERROR_NO_ERROR) {
     SslFreePublicKey(&key);

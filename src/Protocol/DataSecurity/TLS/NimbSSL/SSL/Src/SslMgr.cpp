@@ -3,6 +3,7 @@
 // not close its connection itself.
 #include "SslMgr.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "OemSslSocket.h"
@@ -18,6 +19,45 @@ BOOL gSslRegisterStatus = FALSE;
 
 SslEntity* SslGetEntity(UINT16 entityIndex) {
   return entityIndex < SSL_MAX_ENTITY ? &gSsl.sslEntity[entityIndex] : nullptr;
+}
+
+namespace {
+
+SslSecurityPolicy gSslPolicy = SSL_DEFAULT_SECURITY_POLICY;
+
+}  // namespace
+
+void SslSetSecurityPolicy(const SslSecurityPolicy* pPolicy) {
+  gSslPolicy = pPolicy != nullptr ? *pPolicy : SSL_DEFAULT_SECURITY_POLICY;
+}
+
+const SslSecurityPolicy& SslGetSecurityPolicy() { return gSslPolicy; }
+
+BOOL SslSetServerName(HSocket sock, const char* szName) {
+  int i = SslFindEntityBySocket(sock);
+  if (i < 0) return FALSE;
+  size_t n = szName != nullptr ? strlen(szName) : 0;
+  if (n >= SSL_SERVER_NAME_SIZE) return FALSE;
+  SslEntity& e = gSsl.sslEntity[i];
+  if (n != 0) memcpy(e.szServerName, szName, n);
+  e.szServerName[n] = '\0';
+  return TRUE;
+}
+
+void SslGetConnectionServerName(const SSLConnectionState* pConn, char* szOut) {
+  szOut[0] = '\0';
+  if (pConn == nullptr) return;
+  const SslEntity* e = SslGetEntity(pConn->hSession);
+  if (e != nullptr && e->szServerName[0] != '\0') {
+    memcpy(szOut, e->szServerName, SSL_SERVER_NAME_SIZE);
+    szOut[SSL_SERVER_NAME_SIZE - 1] = '\0';
+    return;
+  }
+  // Without a name the connection was opened for the address itself.
+  UINT32 a = pConn->peerAddr.address.ipv4;
+  snprintf(szOut, SSL_SERVER_NAME_SIZE, "%u.%u.%u.%u", static_cast<unsigned>(a >> 24),
+           static_cast<unsigned>((a >> 16) & 0xFF), static_cast<unsigned>((a >> 8) & 0xFF),
+           static_cast<unsigned>(a & 0xFF));
 }
 
 int SslFindEntityBySocket(HSocket sock) {
@@ -205,6 +245,8 @@ int SslProcessAlert(SSLResult error, SSLConnectionState* pConn) {
                                   : SSL_ALT_LEVEL_FATAL;
   }
   SslCallbackMgr(SSL_CB_TYPE_ALERT, nullptr, 0, error, pConn);
+  if (pConn->alertLocation == SSL_PEER_ALERT && error == SSL_ERROR_CLOSE_NOTIFY)
+    pConn->bPeerCloseNotify = TRUE;
   if (pConn->alertLocation == SSL_LOCAL_ALERT || error == SSL_ERROR_CLOSE_NOTIFY) {
     pConn->alert.alertDesc = error;
     pConn->alert.alertLevel = error == SSL_ERROR_CLOSE_NOTIFY || error == SSL_ERROR_NO_CERTIFICATE

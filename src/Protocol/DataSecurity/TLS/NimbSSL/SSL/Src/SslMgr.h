@@ -56,6 +56,10 @@ struct SslEntity {
   UINT8 Status;  // SSLStatus
   DID did;
   HSocket hSocket;
+  // The host name the client's connection was opened for, which the
+  // server's certificate must name; empty when the owner gave none (the
+  // peer's address is then the name).
+  char szServerName[SSL_SERVER_NAME_SIZE];
 };
 
 // The component's function table.
@@ -179,6 +183,36 @@ UINT32 SslError2SysError(SSLResult error);
 SSLResult SslSetError(SSLResult error);
 // The last SSL result, which it resets to SSL_ERROR_NO_ERROR.
 SSLResult SslGetLastError();
+
+// ---- Settings ---------------------------------------------------------------------------------
+// What the client accepts of a server. The defaults refuse RSA and DH keys
+// below 2,048 bits, RC4 (RFC 7465) and SSL 3.0 (RFC 7568); an operator's
+// gateway that needs the older values can have them set again. Export
+// suites and single DES are never offered or accepted.
+struct SslSecurityPolicy {
+  UINT32 uMinRsaKeyBits;  // server certificate keys (and temporary RSA keys)
+  UINT32 uMinDhKeyBits;   // the prime of a server's DH parameters
+  BOOL bAllowRc4;         // offer and accept the RC4 suites
+  BOOL bAllowSslV3;       // connect with SSL 3.0 when the owner asks for it
+};
+constexpr SslSecurityPolicy SSL_DEFAULT_SECURITY_POLICY = {2048, 2048, FALSE, FALSE};
+// Sets the settings (NULL: the defaults); they apply to connections
+// opened from then on.
+void SslSetSecurityPolicy(const SslSecurityPolicy* pPolicy);
+const SslSecurityPolicy& SslGetSecurityPolicy();
+
+// ---- Server names -------------------------------------------------------------------------------
+// Sets the host name the connection of the client of socket sock is
+// opened for (NULL or empty: none); FALSE when the socket has no client or
+// the name is longer than SSL_SERVER_NAME_SIZE - 1 characters. Set before
+// the server's certificate arrives: it decides whether the certificate
+// names the server, which session a later connection may resume, and for
+// which host the user's acceptance of a certificate is kept.
+BOOL SslSetServerName(HSocket sock, const char* szName);
+// The name the connection's certificate must carry: the client's server
+// name, or the peer's dotted address without one. szOut holds
+// SSL_SERVER_NAME_SIZE bytes.
+void SslGetConnectionServerName(const SSLConnectionState* pConn, char* szOut);
 
 // Unregisters the socket's client: its session invalidated, its record
 // freed; the last client closes every connection.

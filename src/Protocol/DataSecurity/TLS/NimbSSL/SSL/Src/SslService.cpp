@@ -73,6 +73,17 @@ BOOL __SslSetUpConnection(HSocket sock, int entity, const Socket& peer, UINT16 v
     SslPrint("SslConnect: Connection already exists.");
     return FALSE;
   }
+  // SSL 3.0 and the RC4 suites only where the settings allow them.
+  if (version == VER_SSLv3 && !SslGetSecurityPolicy().bAllowSslV3) {
+    SslPrint("SslConnect: SSL 3.0 is not enabled.");
+    SslSetError(SSL_ERROR_PROTOCOL_VERSION);
+    return FALSE;
+  }
+  if (cipher != TLS_SSL_SYSTEM_DEFAULT_CIPHERSUITES && !SslCipherSuiteOffered(cipher)) {
+    SslPrint("SslConnect: cipher suite 0x%04X is not offered.", cipher);
+    SslSetError(SSL_ERROR_HANDSHAKE_FAILURE);
+    return FALSE;
+  }
   SSLConnectionState* c = nullptr;
   if (SslCreateNewConnectionState(&c, sock, &peer, version, static_cast<UINT16>(entity), certID) !=
       SSL_ERROR_NO_ERROR)
@@ -83,7 +94,8 @@ BOOL __SslSetUpConnection(HSocket sock, int entity, const Socket& peer, UINT16 v
     return FALSE;
   }
   int index = -1;
-  if (__SslFindHSResInfo(&peer, &index) && __SslLoadHSResInfo(c, index) != SSL_ERROR_NO_ERROR) {
+  if (__SslFindHSResInfo(&peer, SslGetEntity(static_cast<UINT16>(entity))->szServerName, &index) &&
+      __SslLoadHSResInfo(c, index) != SSL_ERROR_NO_ERROR) {
     SslCloseConnectionImmediate(sock, static_cast<UINT16>(entity));
     return FALSE;
   }
@@ -121,6 +133,7 @@ void __SslWriteEvent(SSLConnectionState* c) {
 // The commit step: the session becomes resumable and is cached, the client
 // hears that the connection is up.
 void __SslCommit(SSLConnectionState* c) {
+  c->bEstablished = TRUE;
   SslStopIdleClock(c);
   SslSetSessionResumable(c->pSession);
   SslCacheSession(c->pSession);
@@ -241,6 +254,7 @@ BOOL SslRegisterClientEx(HSocket hSocket) {
   }
   SslEntity& e = gSsl.sslEntity[i];
   SslInitSession(static_cast<UINT16>(i));
+  e.szServerName[0] = '\0';
   e.hSocket = hSocket;
   e.did = OsGetCurrentDLL();
   const OemSslSocketCallbacks& sc = OemSslSocketGetCallbacks();
@@ -439,6 +453,7 @@ BOOL SslClose(HSocket sock) {
   if (c == nullptr) return FALSE;
   c->alertLocation = SSL_LOCAL_ALERT;
   c->bProcessAlert = TRUE;
+  c->bClosedByOwner = TRUE;
   SslProcessAlert(SSL_ERROR_CLOSE_NOTIFY, c);
   return TRUE;
 }

@@ -81,8 +81,12 @@ void __OemSslSocketCertAnswer(HSocket sock, INT32 event) {
       break;
     case SSL_CERT_EVT_ACCEPT:
       c->certStatus = SSL_CERT_STATUS_SUCCESS;
-      if (const CmCertificate* cert = __OemSslSocketPeerCert(c))
-        CmCertStoreThumbPrint(cert, CM_APP_SSL);
+      // The user accepted this certificate from this host, not from any.
+      if (const CmCertificate* cert = __OemSslSocketPeerCert(c)) {
+        char host[SSL_SERVER_NAME_SIZE];
+        SslGetConnectionServerName(c, host);
+        CmCertStoreThumbPrint(cert, CM_APP_SSL, host);
+      }
       SslPrint("OemSslSocketEvent: the server certificate of socket %d was accepted", sock);
       break;
     case SSL_CERT_EVT_REJECT:
@@ -147,6 +151,8 @@ SslSocketErr OemSslSocketConnect(int sslContextID, SslSocket peer, UINT16 sslVer
   if (!__OemSslSocketValidContext(sslContextID)) return SSL_SOCKET_ERROR_INVALID_PARAM;
   UINT16 version = __OemSslSocketConvertVerToNimbSsl(sslVersion);
   if (version == 0) return SSL_SOCKET_ERROR_INVALID_PARAM;
+  if (version == VER_SSLv3 && !SslGetSecurityPolicy().bAllowSslV3)
+    return SSL_SOCKET_ERROR_INVALID_SSL_VERSION;
   HSocket sock = __OemSslSocketOf(sslContextID);
   Socket to;
   memset(&to, 0, sizeof to);
@@ -228,6 +234,18 @@ BOOL OemSslSocketCloseFinal(HSocket hSocket) {
   gSslSocketConnContextInfo.context[id].socket = INVALID_HOBJ;
   gSslSocketConnContextInfo.context[id].bUsed = FALSE;
   return TRUE;
+}
+
+BOOL OemSslSocketSetServerName(HSocket hOwnerSocket, const char* szName) {
+  if (hOwnerSocket == INVALID_HOBJ) return FALSE;
+  for (const SslSocketConnContextInfo& c : gSslSocketConnContextInfo.context) {
+    SslSysOwner owner;
+    if (!c.bUsed || c.socket == INVALID_HOBJ || !ksys_sock_owner(c.socket, &owner) ||
+        owner.hSocket != hOwnerSocket)
+      continue;
+    return SslSetServerName(c.socket, szName);
+  }
+  return FALSE;
 }
 
 void OemSslSocketSetWtlsCertCheck(OemSslWtlsCertCheck check) { gWtlsCertCheck = check; }
@@ -316,5 +334,9 @@ int SslSocketRecv(int sslContextID, UINT8* buf, int len, int option, SslSocketEr
 BOOL SslSocketClose(int sslContextID) { return OemSslSocketClose(sslContextID); }
 
 BOOL SslSocketCloseFinal(HSocket hSocket) { return OemSslSocketCloseFinal(hSocket); }
+
+BOOL SslSocketSetServerName(HSocket hOwnerSocket, const char* szName) {
+  return OemSslSocketSetServerName(hOwnerSocket, szName);
+}
 
 BOOL SslSocketEvent(void* pState, WmEvent* pEvent) { return OemSslSocketEvent(pState, pEvent); }

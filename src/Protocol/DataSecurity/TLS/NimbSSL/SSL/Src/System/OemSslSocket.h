@@ -58,6 +58,9 @@ int OemSslSocketFindContextIdBySocket(HSocket hSocket);
 // After the SSL client closed the socket's connection: unregisters the
 // socket's client and frees its context; TRUE when one was found.
 BOOL OemSslSocketCloseFinal(HSocket hSocket);
+// The host name for the connection of the owner's secure socket (see
+// SslSocketSetServerName).
+BOOL OemSslSocketSetServerName(HSocket hOwnerSocket, const char* szName);
 BOOL OemSslSocketEvent(void* pState, WmEvent* pEvent);
 
 // The SSL version of a socket-service version (768, 769), 0 for others.

@@ -103,6 +103,19 @@ BOOL SslSocketClose(int sslContextID);
 // After the connection of the carrier is gone: its client and context
 // freed; TRUE when there was one.
 BOOL SslSocketCloseFinal(HSocket hSocket);
+// Names the host the owner's secure socket hOwnerSocket connects to (as
+// its URL names it): the server's certificate must name it, and a user's
+// acceptance of a certificate holds for it alone. Call it after the socket
+// is created (or switched to secure) and before the server's certificate
+// can arrive; without a name the certificate must name the peer's
+// address. FALSE when the socket has no SSL client or the name is too long.
+BOOL SslSocketSetServerName(HSocket hOwnerSocket, const char* szName);
+// The error of the SOCKET_EVENT_CLOSE that tells the owner of an
+// established secure connection that it ended without the server's close
+// notify: data the owner has read may be short of what was sent (a
+// truncation), so a body that ends with the connection is not whole. A
+// plain CLOSE event follows.
+constexpr UINT16 SSL_SOCKET_CLOSE_TRUNCATED = 253;
 // "ProtoInd"'s entry: EV_CREATE, PROTO_SSL_ASYNC, PROTO_SSL_CERT_EVT and
 // PROTO_WTLS_EVT (pEvent is an SslTlsEvent).
 BOOL SslSocketEvent(void* pState, WmEvent* pEvent);
