@@ -9,9 +9,9 @@
 // and the program's log.
 //
 // The pictures are the screen as seen (the backlight's level applied). The
-// clock in them reads the board's real-time clock, which starts with the
-// board and runs in virtual time: every case is over within the board's
-// first minute, so the clock reads 00:00.
+// clock in them reads the board's real-time clock, which every scripted run
+// sets to the same time and which then runs in virtual time: every case is
+// over within that minute, so the clock reads 09:41.
 //
 // Relies on the program itself, the shared scratch directory and command
 // runner, the panel's PNG reading and the golden comparison.
@@ -46,13 +46,16 @@ void MakeBoard(const std::string& board) {
   ASSERT_EQ(r.status, 3) << r.out;
 }
 
+// The clock every scripted run starts from (UTC, as the board's zone is).
+constexpr const char* kClock = "2021-06-15 09:41:00";
+
 // Runs the script on a fresh board for `seconds`; the log.
 std::string RunScript(const std::string& board, const std::string& dir, const std::string& script,
                       int seconds, int expectedStatus = 0) {
   const std::string path = dir + "/in.txt";
   std::ofstream(path) << script;
-  CmdResult r =
-      RunHandset({"--board", board, "--seconds", std::to_string(seconds), "--input", path});
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", std::to_string(seconds), "--time", kClock, "--input", path});
   EXPECT_EQ(r.status, expectedStatus) << r.out;
   EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
   return r.out;
