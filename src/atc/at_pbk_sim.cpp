@@ -331,7 +331,8 @@ Int32 ATCmd_MUPAS_Handler(AT_CMD_PARMS) {
     return Fail(chan, kErrNotSupported);
   if (!Decimal(p2, &op) || op > 2) return Fail(chan, kErrNotSupported);
   const auto kind = static_cast<USIM_PBK_ALPHA_t>(type);
-  if (op == 2) return Sent(chan, cmdId, PBK_SendUsimAlphaInfoReq(chan, kind, ATC_PostMsg), kErrNotAllowed);
+  if (op == 2)
+    return Sent(chan, cmdId, PBK_SendUsimAlphaInfoReq(chan, kind, ATC_PostMsg), kErrNotAllowed);
   // Records are numbered from 1 and the card's index is one byte.
   if (!Decimal(p3, &record)) record = 0;
   if (record < 1 || record > 0x100) return Fail(chan, kErrNotAllowed);
@@ -343,10 +344,10 @@ Int32 ATCmd_MUPAS_Handler(AT_CMD_PARMS) {
   int length = 0;
   if (!TextToSimAlpha(p4 != nullptr ? p4 : "", alpha, sizeof alpha, &length))
     return Fail(chan, kErrNotSupported);
-  return Sent(chan, cmdId,
-              PBK_SendUsimAlphaWriteReq(chan, kind, index, alpha, static_cast<UInt8>(length),
-                                        ATC_PostMsg),
-              kErrNotAllowed);
+  return Sent(
+      chan, cmdId,
+      PBK_SendUsimAlphaWriteReq(chan, kind, index, alpha, static_cast<UInt8>(length), ATC_PostMsg),
+      kErrNotAllowed);
 }
 
 void AtHandleUsimPbkAlphaInfoResp(InterTaskMsg_t* msg) {

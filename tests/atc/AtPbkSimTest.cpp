@@ -81,9 +81,9 @@ TEST(AtPbkSim, OwnNumberTestFormListsTheLinesTheFileHolds) {
     bool als;
     const char* line;
   } kCases[] = {
-      {1, true, "*MSNU: (0)"},         {2, true, "*MSNU: (0,1)"},     {2, false, "*MSNU: (0,2)"},
-      {3, true, "*MSNU: (0,1,3)"},     {3, false, "*MSNU: (0,2,3)"},  {4, true, "*MSNU: (0,1,2,3)"},
-      {4, false, "*MSNU: (0,2,3)"},    {9, true, "*MSNU: (0,1,2,3)"},
+      {1, true, "*MSNU: (0)"},      {2, true, "*MSNU: (0,1)"},     {2, false, "*MSNU: (0,2)"},
+      {3, true, "*MSNU: (0,1,3)"},  {3, false, "*MSNU: (0,2,3)"},  {4, true, "*MSNU: (0,1,2,3)"},
+      {4, false, "*MSNU: (0,2,3)"}, {9, true, "*MSNU: (0,1,2,3)"},
   };
   attest::Run([&] {
     for (const auto& c : kCases) {
@@ -116,9 +116,8 @@ TEST(AtPbkSim, OwnNumberWritesGoToTheEntryOfTheirLine) {
     EXPECT_EQ(PbkSimMsisdn(0).number, "+491234");
     EXPECT_EQ(PbkSimMsisdn(0).ton, 145);
     EXPECT_EQ(PbkSimMsisdn(3).alpha, "Fax");
-    EXPECT_EQ(Command("AT*MSNU?"),
-              (Lines{"*MSNU: 0,\"+491234\",145", "*MSNU: 1,\"0171\",129", "*MSNU: 3,\"0400\",129",
-                     "*MSNU: 2,\"0300\",129", "OK"}));
+    EXPECT_EQ(Command("AT*MSNU?"), (Lines{"*MSNU: 0,\"+491234\",145", "*MSNU: 1,\"0171\",129",
+                                          "*MSNU: 3,\"0400\",129", "*MSNU: 2,\"0300\",129", "OK"}));
     // An empty number empties the entry and writes no alpha.
     EXPECT_EQ(Command("AT*MSNU=3,"), Lines{"OK"});
     EXPECT_EQ(PbkSimCalls().back(), "write 6 2 129 \"\" <none>");
@@ -169,8 +168,7 @@ TEST(AtPbkSim, AlphaStringsInformationAndReads) {
     PbkSimSetUsimAlpha(USIM_PBK_AAS, 0, Gsm("Work"));
     // "Жена" in the card's UCS-2 form.
     PbkSimSetUsimAlpha(USIM_PBK_AAS, 4, {0x80, 0x04, 0x16, 0x04, 0x35, 0x04, 0x3D, 0x04, 0x30});
-    EXPECT_EQ(Command("AT*MUPAS=0,2"),
-              (Lines{"*MUPAS: 10, 2\n\r", "1, 4\n\r", "5, 9\n\r", "OK"}));
+    EXPECT_EQ(Command("AT*MUPAS=0,2"), (Lines{"*MUPAS: 10, 2\n\r", "1, 4\n\r", "5, 9\n\r", "OK"}));
     const struct {
       const char* cscs;
       const char* command;
@@ -240,7 +238,7 @@ TEST(AtPbkSim, AlphaStringWritesTakeTheCharacterSet) {
         {"IRA", "AT*MUPAS=,1,1,\"x\"", "+CME ERROR: 4"},
         {"IRA", "AT*MUPAS=1,1,0,\"x\"", "+CME ERROR: 3"},  // records count from 1
         {"IRA", "AT*MUPAS=1,0,,\"x\"", "+CME ERROR: 3"},
-        {"IRA", "AT*MUPAS=1,1,257,\"x\"", "+CME ERROR: 3"},  // beyond a one-byte index
+        {"IRA", "AT*MUPAS=1,1,257,\"x\"", "+CME ERROR: 3"},   // beyond a one-byte index
         {"IRA", "AT*MUPAS=1,1,1,\"\xC3\"", "+CME ERROR: 4"},  // not UTF-8
         {"UCS2", "AT*MUPAS=1,1,1,\"04G6\"", "+CME ERROR: 4"},
         {"UCS2", "AT*MUPAS=1,1,1,\"041\"", "+CME ERROR: 4"},
