@@ -4,8 +4,10 @@
 // hand-over of the media adaptation's requests on "HMEDIA" and of the
 // players' notices (to a recording adaptation the tests install), the
 // melody requests through an audio session in the slot of their format,
-// played by the polyphonic ringer's task, and the power-on and power-off
-// melodies from their stored MP3 images.
+// played by the polyphonic ringer's task, the video notices handed to the
+// motion output, and the power-on and power-off melodies from their stored
+// MP3 images (decoded through the multimedia adaptation's own motion output
+// to the codec, or recorded through the seam, or with none installed).
 #include <audio/AudioHw.h>
 #include <dsp/DspKit.h>
 #include <gtest/gtest.h>
