@@ -434,7 +434,8 @@ void AtHandleWriteUsimPbkHdkEntryResp(InterTaskMsg_t* msg) {
 
 bool AtHandlePbkMsg(InterTaskMsg_t* msg) {
   if (msg == nullptr) return false;
-  switch (msg->msgType) {
+  // The phonebook client's ids lie outside the kit's list of message ids.
+  switch (static_cast<UInt16>(msg->msgType)) {
     case MSG_PBK_READY_IND:
       ATC_ReportMrdy(3);  // phonebook ready
       return true;
