@@ -310,14 +310,6 @@ void __InitFile(HReg h, bool bUser) {
   RegFlush(h);
 }
 
-// Removes everything a loaded file holds; FALSE when something stays.
-bool __EmptyFile(HReg h) {
-  char sec[REG_NAME_LEN_MAX];
-  while (RegEnumSection(h, 0, sec, sizeof sec))
-    if (!RegDeleteSection(h, sec)) return false;
-  return RegGetSectionCount(h) == 0;
-}
-
 // Loads an account file, building it when it is new or of another version
 // (*pbBuilt then TRUE).
 HReg __LoadAccountFile(const char* szPath, bool bUser, bool* pbBuilt) {
@@ -328,14 +320,16 @@ HReg __LoadAccountFile(const char* szPath, bool bUser, bool* pbBuilt) {
     __ProtoSetLastError(PROTO_ERROR_REGISTRY_LOAD);
     return INVALID_HOBJ;
   }
-  INT32 version = __GetInt(h, SEC_VERSION, KEY_VERSION, -1);
+  const INT32 version = RegGetVersion(szPath);
   if (version == PROTO_ACCOUNT_VERSION_NUM) return h;
   *pbBuilt = true;
   if (RegGetSectionCount(h) > 0)
     SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoStartupAccountInfo: %s has version %d, rebuilt.\n",
                    szPath, version);
-  if (!__EmptyFile(h)) {
-    RegUnload(h);
+  // Another version is removed and the file made anew.
+  RegUnload(h);
+  h = RegClean(szPath) ? RegLoad(szPath, REG_LOAD_WRITE) : INVALID_HOBJ;
+  if (h == INVALID_HOBJ) {
     __ProtoSetLastError(PROTO_ERROR_REGISTRY_LOAD);
     return INVALID_HOBJ;
   }
