@@ -99,6 +99,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "Bml.h"
 #include "BootMgr.h"
 #include "DiagMgr.h"
@@ -111,6 +115,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
+#include "OemMemMap.h"
 #include "OemSysException.h"
 #include "OsAL.h"
 #include "RsrcMgr.h"
@@ -163,6 +168,12 @@ constexpr const char* kUsage =
     "                      headset button, touch); \"<ms> shot NAME\" writes NAME.png of the\n"
     "                      screen as seen into the board directory\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
+
+// The usage, then the key names an input script may use.
+void PrintUsage(FILE* out) {
+  std::fputs(kUsage, out);
+  std::fprintf(out, "  keys of --input: %s\n", BoardInputKeyNames().c_str());
+}
 
 // Kernel priority of the start-up task: the platform priority the start-up
 // records for it (10090) as the OS layer maps priorities.
@@ -494,7 +505,7 @@ int Usage(const char* problem, const char* option = nullptr, const char* value =
     std::fprintf(stderr, "handset: %s: %s\n", option, problem);
   else
     std::fprintf(stderr, "handset: %s\n", problem);
-  std::fputs(kUsage, stderr);
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -528,7 +539,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
     if (help || name == "--factory-download") {
       if (hasInline) return Usage("takes no value", opt, value);
       if (help) {
-        std::fputs(kUsage, stdout);
+        PrintUsage(stdout);
         return 0;
       }
       o->factoryDownload = true;
@@ -785,6 +796,24 @@ extern "C" void OnAbort(int /*signal*/) {
   _exit(1);
 }
 
+// A reset ends the run with the board's RAM as the phone left it: whatever
+// was open then (an application's windows, with their text objects in host
+// memory) is never closed, as on the phone, where the memory is simply
+// gone. The host memory those objects hold is reachable from the board's
+// RAM only, which the leak check does not read; it reads it now, so a
+// reset is not taken for leaks of the host program's own.
+void KeepBoardRamAtReset() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (int i = 0; i < MEMMAP_REGION_COUNT; ++i) {
+    const auto region = static_cast<OemMemMapRegion>(i);
+    const OemMemMapKind kind = OemMemMapKindOf(region);
+    void* host = OemMemMapHostBase(region);
+    if (host != nullptr && (kind == MEMMAP_KIND_RAM || kind == MEMMAP_KIND_SHARED))
+      __lsan_register_root_region(host, OemMemMapSize(region));
+  }
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -894,6 +923,7 @@ int main(int argc, char** argv) {
   if (reason == KN_STOP_RESET) {
     BoardWritePowerRecord("reset", BoardLastPowerReason(), gNormalBoot);
     std::printf("[handset] reset: %s\n", BoardLastPowerReason().c_str());
+    KeepBoardRamAtReset();
     return 3;
   }
   BoardWritePowerRecord("stopped", KnLastStopText(), gNormalBoot);

@@ -1,7 +1,6 @@
-// The command table (at_CsTeam.h). Rows whose handler belongs to a
-// command family not present in this image (the FM radio commands, the
-// SIM file commands of the kit's phonebook client) carry no
-// handler; the interpreter answers them with the syntax error.
+// The command table (at_CsTeam.h) and the AT layer's handler of the AT
+// command task's other messages: the kit's phonebook client answers go to
+// their handlers, everything else to the telephony service's answers.
 #include "at_CsTeam.h"
 
 #include "AT_BTEdutm.h"
@@ -29,9 +28,9 @@ AT_Cmd_t atCmdTbl[] = {
     {"+CPBR", "", kExt, ATCmd_CPBR_Handler, kNoRange, 1, 2, kOpt},
     {"+CPBS", "", kExt, ATCmd_CPBS_Handler, kNoRange, 1, 2, kOpt},
     {"+CPBW", "", kExt, ATCmd_CPBW_Handler, kNoRange, 1, 4, kOpt},
-    {"*MUPAS", "", kExt, nullptr, kNoRange, 2, 4, kOpt},
-    {"*MHDK", "", kExt, nullptr, kNoRange, 0, 1, kOpt},
-    {"*MSNU", "", kExt, nullptr, kNoRange, 2, 3, kOpt},
+    {"*MUPAS", "", kExt, ATCmd_MUPAS_Handler, kNoRange, 2, 4, kOpt},
+    {"*MHDK", "", kExt, ATCmd_MHDK_Handler, kNoRange, 0, 1, kOpt},
+    {"*MSNU", "", kExt, ATCmd_ESNU_Handler, kNoRange, 2, 3, kOpt},
     // The maker's rows.
     {"+SETTESTNV", "", kExt, ATCmd_SETTESTNV_Handler, kNoRange, 2, 2, kOpt},
     {"+SETFULLTESTNV", "", kExt, ATCmd_SETFULLTESTNV_Handler, kNoRange, 1, 1, kOpt},
@@ -130,10 +129,18 @@ AT_Cmd_t atCmdTbl[] = {
     {nullptr, nullptr, 0, nullptr, 0, 0, 0, 0},
 };
 
+namespace {
+
+void HandleTaskMsg(InterTaskMsg_t* msg) {
+  if (!AtHandlePbkMsg(msg)) AtHandleNimbRspCmd(msg);
+}
+
+}  // namespace
+
 int AT_CmdTblRows() { return static_cast<int>(sizeof atCmdTbl / sizeof atCmdTbl[0]) - 1; }
 
 void AT_CsTeamInit() {
   ATC_SetCmdTable(atCmdTbl);
-  ATC_SetMsgHandler(AtHandleNimbRspCmd);
+  ATC_SetMsgHandler(HandleTaskMsg);
   ATCmd_InitPhoneBook();
 }

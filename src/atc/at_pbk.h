@@ -9,9 +9,14 @@
 // matching indexes (kept by the hand-over in gIndexList), the records then
 // come at most 10 per answer. One paging state serves all channels.
 //
-// Relies on the kit's AT interpreter and character set, the OEM telephony
-// port, the modem adaptation's AT hand-over and the text engine's GSM
-// alphabet.
+// The three maker commands for the SIM's own files ("*MSNU", "*MUPAS",
+// "*MHDK") use the kit's phonebook client instead (at_pbk_sim.cpp); its
+// answers reach the response handlers below through AtHandlePbkMsg, and its
+// phonebook-ready indication becomes the unsolicited "*MRDY: 3".
+//
+// Relies on the kit's AT interpreter, character set and phonebook client,
+// the OEM telephony port, the modem adaptation's AT hand-over and the text
+// engine's GSM alphabet.
 #pragma once
 
 #include <atkit/AtKit.h>
@@ -67,3 +72,27 @@ int AtUtf8ToUcs2(const char* utf8, WCHAR* out, int maxUnits);
 // bytes (four digits a character), cut to fit `outSize`.
 constexpr int AT_UCS2_OUTPUT_MAX = 200;
 void AtUtf8ToUcs2Hex(const char* utf8, char* out, size_t outSize);
+
+// ---- The SIM's own files over the kit's phonebook client ---------------------------------------
+// "*MSNU": the card's own numbers by line (0 and 1 the voice lines, 2 fax,
+// 3 data); refused with error 14 while the kit's phonebook is not ready.
+Int32 ATCmd_ESNU_Handler(AT_CMD_PARMS);
+// "*MUPAS": type (0 additional-number, 1 grouping alpha strings), operation
+// (0 read, 1 write, 2 information), record from 1 and the text.
+Int32 ATCmd_MUPAS_Handler(AT_CMD_PARMS);
+// "*MHDK": the USIM phonebook's hidden key (4 to 8 characters, or empty).
+Int32 ATCmd_MHDK_Handler(AT_CMD_PARMS);
+
+// The kit's answers on the AT command task; the message's client id is the
+// channel of the command.
+void AtHandlePbkEntryDataResp(InterTaskMsg_t* msg);
+void AtHandlePbkInfoResp(InterTaskMsg_t* msg);
+void AtHandleWritePbkResp(InterTaskMsg_t* msg);
+void AtHandleUsimPbkAlphaInfoResp(InterTaskMsg_t* msg);
+void AtHandleReadUsimPbkAlphaEntryResp(InterTaskMsg_t* msg);
+void AtHandleWriteUsimPbkAlphaEntryResp(InterTaskMsg_t* msg);
+void AtHandleReadUsimPbkHdkEntryResp(InterTaskMsg_t* msg);
+void AtHandleWriteUsimPbkHdkEntryResp(InterTaskMsg_t* msg);
+// Hands a phonebook client message to its handler (the ready indication
+// sends "*MRDY: 3"); false for a message of another kind.
+bool AtHandlePbkMsg(InterTaskMsg_t* msg);

@@ -10,8 +10,9 @@
 // path and the level.
 //
 // Relies on the audio sessions, the board glue's melody callback, the
-// external amplifier, the volume tables, the kit's audio drivers and the
-// play position of the melody's owner that the adaptation gives.
+// external amplifier, the volume tables, the kit's audio drivers, the play
+// position of the melody's owner that the adaptation gives and the motion
+// audio decoder it installs.
 #include <cstring>
 
 #include "haud_access_stubs.h"
@@ -106,18 +107,22 @@ void MuteBoth(UInt8 mode) {
 }
 
 // Feeds the frames at the decoder's pace: frame i is followed by a sleep
-// until 26 * i - 200 ms after the start.
+// until 26 * i - 200 ms after the start. Without a decoder installed the
+// pace and the end stay, and no frame goes anywhere.
 void FeedFrames(const HaudMelodyImage& img) {
-  Motion_AudioDecode_Open(1, nullptr, 0);
+  const MediaAudioMotionOutput* out = MediaAudio_GetMotionOutput();
+  const bool decoder = out != nullptr && out->audioDecodeOpen != nullptr &&
+                       out->audioDecodeFrame != nullptr && out->audioDecodeClose != nullptr;
+  if (decoder) out->audioDecodeOpen(1, nullptr, 0);
   const UInt32 start = TIMER_GetMilliSeconds();
   const UInt8* frame = img.image;
   for (UInt32 i = 0; i < img.frames; ++i) {
-    Motion_AudioDecode_Frame(frame, img.lengths[i]);
+    if (decoder) out->audioDecodeFrame(frame, img.lengths[i]);
     frame += img.lengths[i];
     const Int32 ahead = Int32(start + 26 * i - 200 - TIMER_GetMilliSeconds());
     if (ahead > 0) Wait(Ticks_t(uint64_t(ahead) * TICKS_ONE_SECOND / 1000));
   }
-  Motion_AudioDecode_Close();
+  if (decoder) out->audioDecodeClose();
 }
 
 void EndPowerMelody(bool headset) {

@@ -14,9 +14,8 @@
 // to a task not started yet starts it first.
 //
 // Relies on the chip kit (tasks, queues, messages, log), the audio path and
-// volume operations, the audio sessions, the multimedia adaptation's
-// entries it installs (MediaAudio_SetAdaptation) and the video output's
-// stand-ins (host/mediaport).
+// volume operations, the audio sessions, and the multimedia adaptation's
+// entries it installs (MediaAudio_SetAdaptation, MediaAudio_SetMotionOutput).
 #pragma once
 
 #include <chipkit/KitMsg.h>
@@ -345,6 +344,24 @@ struct MediaAudioAdaptation {
 };
 void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation);
 const MediaAudioAdaptation* MediaAudio_GetAdaptation();
+
+// The motion codec layer's audio decoder, through which the power-on and
+// power-off melodies play their MP3 frames (kind 1), and the streaming
+// player's video responses that "HMEDIA" runs for MSG_MV_MP4_VIDEO_IND (the
+// message's payload) and MSG_MV_DELETE_IND. Both sit above this library;
+// the multimedia adaptation installs them when the board starts its media
+// tasks. Until then a melody keeps its path, pace and end but its frames
+// reach no decoder, and the two video messages are freed without effect.
+// The table must outlive its installation (NULL removes it).
+struct MediaAudioMotionOutput {
+  UInt32 (*audioDecodeOpen)(UInt8 kind, const UInt8* header, UInt32 headerLength);
+  UInt32 (*audioDecodeFrame)(const UInt8* frame, UInt32 length);
+  UInt32 (*audioDecodeClose)();
+  void (*videoDisplayResp)(void* data, UInt32 length);
+  void (*videoCloseResp)();
+};
+void MediaAudio_SetMotionOutput(const MediaAudioMotionOutput* output);
+const MediaAudioMotionOutput* MediaAudio_GetMotionOutput();
 
 // The player that owns the current melody, -1 for none (written by the
 // melody player of the adaptation); a melody starts at its play position.

@@ -6,7 +6,6 @@
 // volume operations, the melodies, the sound-effect front end, the
 // loop-back test, the AMR player, the multimedia adaptation's entries and
 // the recorders' stand-ins.
-#include <mediaport/MediaPort.h>
 
 #include "SysBase.h"
 #include "audio_amr.h"
@@ -33,6 +32,7 @@ UInt32 CalledPlayAPI = 0;
 namespace {
 
 const MediaAudioAdaptation* gAdaptation = nullptr;
+const MediaAudioMotionOutput* gMotionOutput = nullptr;
 
 Queue_t gMediaAudioQueue = nullptr;
 Task_t gMediaAudioTask = nullptr;
@@ -458,15 +458,19 @@ void RecorderRequest(UInt16 id, InterTaskMsg_t* m) {
 
 void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation) { gAdaptation = adaptation; }
 const MediaAudioAdaptation* MediaAudio_GetAdaptation() { return gAdaptation; }
+void MediaAudio_SetMotionOutput(const MediaAudioMotionOutput* output) { gMotionOutput = output; }
+const MediaAudioMotionOutput* MediaAudio_GetMotionOutput() { return gMotionOutput; }
 
 void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
   const UInt16 id = m->msgType;
   switch (id) {
     case MSG_MV_MP4_VIDEO_IND:
-      MPEG4_Video_Display_Resp(m->dataBuf, m->dataLength);
+      if (const MediaAudioMotionOutput* v = gMotionOutput; v != nullptr && v->videoDisplayResp)
+        v->videoDisplayResp(m->dataBuf, m->dataLength);
       return;
     case MSG_MV_DELETE_IND:
-      MPEG4_Video_Close_Resp();
+      if (const MediaAudioMotionOutput* v = gMotionOutput; v != nullptr && v->videoCloseResp)
+        v->videoCloseResp();
       return;
     case MSG_AUDIO_RECORD_END_REQ:
     case MSG_AUDIO_RECORD_PAUSE_REQ:

@@ -6,7 +6,8 @@
 // Relies on the chip kit, the simulated modem, the host board's battery and
 // touch driver calls, the driver kit's start-up calls, the kit-side hooks,
 // the OEM message task, the USB class-mode selection, the driver settings
-// file, the polyphonic ringer's task and the platform's start-up.
+// file, the polyphonic ringer's task, the multimedia adaptation's motion
+// output and the platform's start-up.
 #include "orvel_stubs.h"
 
 #include <board/BoardKitDrivers.h>
@@ -19,6 +20,7 @@
 
 #include "BootMgr.h"
 #include "DriverNV.h"
+#include "OemAvHooks.h"
 #include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "StartUp.h"
@@ -198,6 +200,9 @@ void SYS_ClientRun() {
   Audio_Run();
   POLY_Run();
   HAUD_StartMediaAudioTask();
+  // The melodies of the start-up animation decode through the multimedia
+  // adaptation's motion output: in place before the first can play.
+  OemAvInstallMotionOutput();
   HEADSET_RegisterCB(DevTreat);
   HEADSET_Init();
 

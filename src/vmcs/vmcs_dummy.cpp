@@ -36,11 +36,13 @@ constexpr int kFireStrip = 16;  // pixels a side of one fire step
   X(msgfifo_cmd_reply) \
   X(msgfifo_set_xid) \
   X(msgfifo_start_service) \
+  X(msgfifo_hisr_disable) \
   X(msgfifo_hisr_callback) \
   X(msgfifo_cmd_execute) \
   X(vclib_init) \
   X(vclib_timer_init) \
   X(vclib_timer_cancel) \
+  X(vclib_timer_reset) \
   X(vclib_checksum) \
   X(vclib_save_vrf) \
   X(vclib_restore_vrf) \
@@ -48,21 +50,25 @@ constexpr int kFireStrip = 16;  // pixels a side of one fire step
   X(vclib_obtain_VRF) \
   X(vclib_check_VRF) \
   X(vclib_save_high_registers) \
+  X(vclib_restore_high_registers) \
   X(vc_InitVRF) \
   X(vclib_dcache_flush) \
   X(vclib_memset2) \
   X(malloc_init) \
+  X(vmcs_benchmark_timer_start) \
   X(vmcs_benchmark_timer_stop) \
   X(vc_calc_blur) \
   X(vc_palette_lookup_yuv) \
   X(vc_particle_render) \
   X(vc_particle_update) \
+  X(pageturn_execute) \
   X(pageswirly_execute) \
   X(pagerotate_execute) \
   X(vc_distort) \
   X(expand_range_16s) \
   X(contour_threshold) \
   X(contour_threshold_inv) \
+  X(alpha_blt_block) \
   X(alpha_blt_block_sub) \
   X(blocky_bitmask) \
   X(blocky_bitmask2) \
@@ -83,6 +89,7 @@ constexpr int kFireStrip = 16;  // pixels a side of one fire step
   X(bend_phase_dump) \
   X(bend_filter_0) \
   X(bend_filter_1) \
+  X(bend_filter_null) \
   X(bend_space_0) \
   X(bend_space_1) \
   X(bend_space_2) \
@@ -92,6 +99,7 @@ constexpr int kFireStrip = 16;  // pixels a side of one fire step
   X(vcmaths_vec_atan2) \
   X(dma_memcpy) \
   X(dma_memcpy2d_uncached) \
+  X(dma_transfer_setup_memcpy) \
   X(dma_set_cs) \
   X(mulhd_uu) \
   X(_mulhd_uu) \

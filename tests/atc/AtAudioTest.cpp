@@ -193,8 +193,6 @@ TEST(AtAudio, HeadsetSwitchVibratorAndNotAvailable) {
     EXPECT_EQ(Settled("AT+VIBRATOR=off"), Lines{"OK"});
     for (const char* na : {"AT+GPS", "AT+PLAYSTART", "AT+PLAYSTOP", "AT+EGPM", "AT+SVCLED=RED"})
       EXPECT_EQ(Settled(na), (Lines{"NA", "OK"})) << na;
-    // A row whose handler this image has not.
-    EXPECT_EQ(Settled("AT*MHDK"), Lines{"ERROR"});
   });
 }
 

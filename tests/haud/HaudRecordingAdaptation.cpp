@@ -62,12 +62,32 @@ MediaAudioAdaptation Make() {
 
 const MediaAudioAdaptation kRecording = Make();
 
+const MediaAudioMotionOutput kRecordingMotion = {
+    [](UInt8 kind, const UInt8*, UInt32 headerLength) {
+      AudioHwRecord("audioDecodeOpen(%u, %u)", unsigned(kind), headerLength);
+      return UInt32(0);
+    },
+    [](const UInt8*, UInt32 length) {
+      AudioHwRecord("audioDecodeFrame(%u)", length);
+      return UInt32(0);
+    },
+    [] {
+      AudioHwRecord("audioDecodeClose()");
+      return UInt32(0);
+    },
+    [](void*, UInt32 length) { AudioHwRecord("videoDisplayResp(%u)", length); },
+    [] { AudioHwRecord("videoCloseResp()"); },
+};
+
 }  // namespace
 
 void InstallRecordingAdaptation() {
   gLaptime = 0;
   MediaAudio_SetAdaptation(&kRecording);
+  InstallRecordingMotionOutput();
 }
+
+void InstallRecordingMotionOutput() { MediaAudio_SetMotionOutput(&kRecordingMotion); }
 
 void SetOwnerLaptime(UInt32 ms) { gLaptime = ms; }
 

@@ -4,8 +4,10 @@
 // hand-over of the media adaptation's requests on "HMEDIA" and of the
 // players' notices (to a recording adaptation the tests install), the
 // melody requests through an audio session in the slot of their format,
-// played by the polyphonic ringer's task, and the power-on and power-off
-// melodies from their stored MP3 images.
+// played by the polyphonic ringer's task, the video notices handed to the
+// motion output, and the power-on and power-off melodies from their stored
+// MP3 images (decoded through the multimedia adaptation's own motion output
+// to the codec, or recorded through the seam, or with none installed).
 #include <audio/AudioHw.h>
 #include <dsp/DspKit.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include "AudioFixtures.h"
 #include "AudioTestSupport.h"
 #include "HaudRecordingAdaptation.h"
+#include "OemAvHooks.h"
+#include "PlatformTask.h"
 #include "audio_amr.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
@@ -270,6 +274,27 @@ TEST(HaudTask, MediaHandlerHandsEachRequestToItsOperationAndAnswersThePlayer) {
             calls);
 }
 
+// The video output's frame and close notices go to the motion output's
+// responses, the frame with its payload; with no motion output installed
+// both are freed without effect.
+TEST(HaudTask, MediaHandlerHandsTheVideoNoticesToTheMotionOutput) {
+  std::vector<std::string> installed, none;
+  RunAudio([&] {
+    StartMediaHandlerTask();
+    for (std::vector<std::string>* calls : {&installed, &none}) {
+      if (calls == &none) MediaAudio_SetMotionOutput(nullptr);
+      const size_t mark = AudioHwMark();
+      MediaHandler_PostMsg(AllocInterTaskMsgFromHeap(MSG_MV_MP4_VIDEO_IND, 321));
+      MediaHandler_PostMsg(AllocInterTaskMsgFromHeap(MSG_MV_DELETE_IND, 0));
+      KnSleep(10);
+      *calls = AudioHwCalls(mark);
+      EXPECT_EQ(0u, KitLiveInterTaskMsgs());
+    }
+  });
+  EXPECT_EQ((std::vector<std::string>{"videoDisplayResp(321)", "videoCloseResp()"}), installed);
+  EXPECT_TRUE(none.empty());
+}
+
 // ---- Melodies -------------------------------------------------------------------------------
 
 // Melody tests run the polyphonic ringer's task as the board glue starts it
@@ -440,7 +465,7 @@ TEST(HaudPowerMelody, TheVolumeSettingChoosesTheAmplifierLevel) {
       HAUD_PlayPowerOnMelody();
       // The level written after the path, before the frames.
       const std::vector<std::string> calls = AudioHwCalls(mark);
-      const long first = audiotest::IndexOf(calls, "Motion_AudioDecode_Open(1)");
+      const long first = audiotest::IndexOf(calls, "audioDecodeOpen(1, 0)");
       UInt8 level = 0xFF;
       for (long i = 0; i < first; ++i)
         if (calls[size_t(i)].rfind("i2c 0x9A[1] = ", 0) == 0)
@@ -462,7 +487,7 @@ TEST(HaudPowerMelody, PowerOnFramesArePacedTwentySixMillisecondsApartAndTheEndIs
     MvPowerOnMelodyReq();
     KnSleep(6 * 1024);
     for (const AudioHwEvent& e : AudioHwTrace())
-      if (e.call.rfind("Motion_AudioDecode_Frame", 0) == 0) frames.push_back(e);
+      if (e.call.rfind("audioDecodeFrame", 0) == 0) frames.push_back(e);
     EXPECT_TRUE(gCompleted);
   });
   ASSERT_EQ(177u, frames.size());
@@ -473,6 +498,60 @@ TEST(HaudPowerMelody, PowerOnFramesArePacedTwentySixMillisecondsApartAndTheEndIs
     const double want = std::max(0.0, 26.0 * double(i - 1) - 200.0);
     EXPECT_NEAR(want, ms, 2.0) << i;
   }
+}
+
+// Through the multimedia adaptation's own motion output the real motion
+// decoder and audio renderer turn the 177 stored frames into the PCM that
+// the audio codec plays: 1152 samples a frame at 44.1 kHz, silent.
+TEST(HaudPowerMelody, PowerOnMelodyDecodesThroughTheAdaptationsMotionOutputToTheCodec) {
+  std::vector<uint8_t> pcm;
+  uint32_t rate = 0, channels = 0;
+  RunAudio([&] {
+    StartTestMainTask();  // the platform heap the renderer's session takes its buffers from
+    OemAvInstallMotionOutput();
+    gVolume = 48;
+    gCompleted = false;
+    MediaAudio_SetMelodySource(&kSource);
+    MvPowerOnMelodyReq();
+    KnSleep(8 * 1024);
+    EXPECT_TRUE(gCompleted);
+    pcm = AudioHwSinkBytes(AUDIO_SINK_CODEC);
+    rate = AudioHwCodecRate();
+    channels = AudioHwCodecChannels();
+    // The trace of the recording output installed first stays empty.
+    EXPECT_TRUE(audiotest::Only(AudioHwCalls(), "audioDecode").empty());
+  });
+  EXPECT_EQ(44100u, rate);
+  ASSERT_GE(channels, 1u);
+  const size_t frameBytes = 1152 * 2 * channels;
+  EXPECT_GE(pcm.size(), 170 * frameBytes);
+  EXPECT_LE(pcm.size(), 180 * frameBytes);
+  int peak = 0;
+  for (size_t i = 0; i + 1 < pcm.size(); i += 2)
+    peak = std::max(peak, std::abs(int(int16_t(pcm[i] | pcm[i + 1] << 8))));
+  EXPECT_LT(peak, 64);
+}
+
+// Without a motion output the melody keeps its path, its time and its end.
+TEST(HaudPowerMelody, WithoutAMotionOutputTheMelodyKeepsItsPaceAndEnd) {
+  std::vector<std::string> calls;
+  KnTick took = 0;
+  RunAudio([&] {
+    MediaAudio_SetMotionOutput(nullptr);
+    gVolume = 48;
+    gCompleted = false;
+    MediaAudio_SetMelodySource(&kSource);
+    const KnTick start = KnGetTicks();
+    MvPowerOnMelodyReq();
+    while (!gCompleted && KnGetTicks() - start < 8 * 1024) KnSleep(10);
+    took = KnGetTicks() - start;
+    calls = AudioHwCalls();
+  });
+  EXPECT_TRUE(audiotest::Only(calls, "audioDecode").empty());
+  EXPECT_GE(audiotest::IndexOf(calls, "i2c 0x9A[1] = 0x14"), 0);
+  // 177 frames of 26 ms, the first 200 ms of them fed at once.
+  EXPECT_GE(took, KnTick((26 * 176 - 200) * 1024 / 1000));
+  EXPECT_LE(took, KnTick(6 * 1024));
 }
 
 TEST(HaudPowerMelody, PowerOffMelodyWithAHeadsetPlaysOnTheHeadsetAtItsOwnGain) {
@@ -490,11 +569,10 @@ TEST(HaudPowerMelody, PowerOffMelodyWithAHeadsetPlaysOnTheHeadsetAtItsOwnGain) {
     EXPECT_EQ(0, power_off_mel_on);
   });
   EXPECT_EQ(1, playingFlag);
-  EXPECT_EQ(171u, audiotest::Only(calls, "Motion_AudioDecode_Frame").size());
-  EXPECT_TRUE(
-      InOrder(calls, {"AUDIO_DRV_SelectRightSpkOutput(1)", "AUDIO_DRV_PowerUpRightSpk()",
-                      "AUDIO_DRV_SetLeftSpkPGA(2)", Amp(4, 0x85), Amp(2, 22),
-                      "Motion_AudioDecode_Open(1)", "Motion_AudioDecode_Close()", Amp(4, 0)}));
+  EXPECT_EQ(171u, audiotest::Only(calls, "audioDecodeFrame").size());
+  EXPECT_TRUE(InOrder(calls, {"AUDIO_DRV_SelectRightSpkOutput(1)", "AUDIO_DRV_PowerUpRightSpk()",
+                              "AUDIO_DRV_SetLeftSpkPGA(2)", Amp(4, 0x85), Amp(2, 22),
+                              "audioDecodeOpen(1, 0)", "audioDecodeClose()", Amp(4, 0)}));
 }
 
 }  // namespace haud_task_test

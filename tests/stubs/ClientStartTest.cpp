@@ -1,5 +1,6 @@
 // Tests of the client start-up glue: the order in which SYS_ClientRun
-// starts the board's tasks (the polyphonic ringer's with the audio), the
+// starts the board's tasks (the polyphonic ringer's with the audio, the
+// multimedia adaptation's motion output with the media tasks), the
 // platform and the drivers; the USB serial
 // class for AT or traces on USB; the headset and charge-only cases; the
 // "MMI" task releasing what it takes; the hardware watchdog kicks; the posts
@@ -20,9 +21,12 @@
 #include "BoardGlueTestSupport.h"
 #include "BootMgr.h"
 #include "DriverNV.h"
+#include "GL_motion_api.h"
 #include "Harness.h"
+#include "Helix_api.h"
 #include "OemMessageHandler.h"
 #include "Zoze_driver_usb.h"
+#include "haud_msg.h"
 #include "orvel_hooks.h"
 #include "orvel_stubs.h"
 #include "poly.h"
@@ -97,6 +101,12 @@ TEST(ClientStart, RunStartsTasksPlatformAndDriversInOrder) {
     EXPECT_EQ(1, ringers());
     EXPECT_EQ(1, POLY_Run());
     EXPECT_EQ(1, ringers());
+    // The melodies decode, and the video notices end, in the multimedia
+    // adaptation's motion output.
+    const MediaAudioMotionOutput* motion = MediaAudio_GetMotionOutput();
+    TASK_ASSERT(ASSERT_NE(nullptr, motion));
+    EXPECT_EQ(&Motion_AudioDecode_Frame, motion->audioDecodeFrame);
+    EXPECT_EQ(&MPEG4_Video_Display_Resp, motion->videoDisplayResp);
     harness::EndRun();  // the kick task sleeps on for ever
   });
   EXPECT_EQ(

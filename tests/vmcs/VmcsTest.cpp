@@ -15,6 +15,50 @@
 #include "Harness.h"
 #include "vmcs.h"
 
+// Every substitute entry point of the media processor's runtime, listed
+// here apart from the list that defines them, so that an entry dropped
+// there fails to link here. Grouped by what the entry does.
+// clang-format off
+#define NOOP_ENTRIES(X) \
+  X(filesys_diskchange_notify) \
+  X(hostreq_rendertext) X(hostreq_configtext) X(hostreq_linkdata) X(hostreq_writemem_async) \
+  X(hostreq_readmem_3d_async) X(hostreq_sync) X(hostreq_notify) \
+  X(msgfifo_read) X(msgfifo_write_no_flush) X(msgfifo_cmd_reply) X(msgfifo_set_xid) \
+  X(msgfifo_hisr_disable) X(msgfifo_start_service) X(msgfifo_hisr_callback) X(msgfifo_cmd_execute) \
+  X(vclib_init) X(vclib_timer_init) X(vclib_timer_cancel) X(vclib_timer_reset) X(vclib_checksum) \
+  X(vclib_save_vrf) X(vclib_restore_vrf) X(vclib_release_VRF) X(vclib_obtain_VRF) X(vclib_check_VRF) \
+  X(vclib_restore_high_registers) X(vclib_save_high_registers) X(vc_InitVRF) X(vclib_dcache_flush) \
+  X(vclib_memset2) X(malloc_init) \
+  X(vmcs_benchmark_timer_start) X(vmcs_benchmark_timer_stop) \
+  X(vc_calc_blur) X(vc_palette_lookup_yuv) X(vc_particle_render) X(vc_particle_update) \
+  X(pageturn_execute) X(pageswirly_execute) X(pagerotate_execute) X(vc_distort) X(expand_range_16s) \
+  X(contour_threshold) X(contour_threshold_inv) X(alpha_blt_block) X(alpha_blt_block_sub) \
+  X(blocky_bitmask) X(blocky_bitmask2) X(blocky_shade) X(blocky_colourblock) X(blocky_fade) \
+  X(blocky_munch) X(bend_phase_load) X(bend_phase_1) X(bend_phase_2) X(bend_phase_2a) \
+  X(bend_phase_3) X(bend_phase_4) X(bend_phase_5) X(bend_phase_6) X(bend_phase_7) \
+  X(bend_phase_test) X(bend_phase_dump) X(bend_filter_0) X(bend_filter_1) X(bend_filter_null) \
+  X(bend_space_0) X(bend_space_1) X(bend_space_2) X(bend_space_3) X(bend_space_4) X(bend_block) \
+  X(vcmaths_vec_atan2) \
+  X(dma_memcpy) X(dma_memcpy2d_uncached) X(dma_transfer_setup_memcpy) X(dma_set_cs) \
+  X(mulhd_uu) X(_mulhd_uu) X(_mulhd_su) \
+  X(_nop) X(interface_execute_fn) X(dummy_logging_message) X(__LOG_START) X(__LOG_END) \
+  X(P_YUV_MATRIX)
+#define ZERO_ENTRIES(X) \
+  X(filesys_register) X(filesys_deregister) X(filesys_diskchange_register) X(filesys_chdir) \
+  X(filesys_errno) X(filesys_remove) X(filesys_inuse_register) X(msgfifo_read_bytes_available) \
+  X(vclib_convert_yuv2rgb) X(vclib_convert_yuv2rgb_identity) X(vclib_convert_yuv2rgb_rotated) \
+  X(vclib_convert_yuv2rgb_rotflip) X(vclib_textwrite)
+#define REFUSED_ENTRIES(X) \
+  X(hostreq_keyin) X(hostreq_accessurl) X(hostreq_displaydev) X(hostreq_readmem)
+// clang-format on
+#define DECLARE_VOID_(name) void name(...);
+#define DECLARE_INT_(name) int name(...);
+NOOP_ENTRIES(DECLARE_VOID_)
+ZERO_ENTRIES(DECLARE_INT_)
+REFUSED_ENTRIES(DECLARE_VOID_)
+#undef DECLARE_VOID_
+#undef DECLARE_INT_
+
 namespace {
 
 struct Seen {
@@ -359,6 +403,27 @@ TEST(VmcsStrings, Utf16ToUtf8) {
   char none = 0x55;
   EXPECT_EQ(VMCS_UTF16ToUTF8(nullptr, 0, 0, &none), 0);
   EXPECT_EQ(none, 0x55);
+}
+
+// Each substitute answers as its group does: no effect, 0, or a logged
+// check for the host requests this side does not serve.
+TEST(VmcsSubstitutes, EveryEntryAnswersAsItsGroup) {
+  RunVmcs([] {
+    KitSerialClear();
+#define CALL_(name) name();
+    NOOP_ENTRIES(CALL_)
+#undef CALL_
+    EXPECT_FALSE(TraceHas("vmcs assert @"));
+#define EXPECT_ZERO_(name) EXPECT_EQ(name(), 0) << #name;
+    ZERO_ENTRIES(EXPECT_ZERO_)
+#undef EXPECT_ZERO_
+#define EXPECT_REFUSED_(name) \
+  KitSerialClear();           \
+  name();                     \
+  EXPECT_TRUE(TraceHas("vmcs assert @")) << #name;
+    REFUSED_ENTRIES(EXPECT_REFUSED_)
+#undef EXPECT_REFUSED_
+  });
 }
 
 TEST(VmcsSubstitutes, BitsMemoryAndFire) {

@@ -14,13 +14,17 @@ CMObject* s_deferred[CM_DEFERRED_DELETE_MAX];
 int s_deferredCount = 0;
 
 void FlushDeferred() {
-  // Deleting one object can defer others (a handler's destructor deleting
-  // its controller): they join the list and are deleted in the same walk.
-  while (s_deferredCount > 0) {
-    CMObject* obj = s_deferred[--s_deferredCount];
-    s_deferred[s_deferredCount] = nullptr;
-    delete obj;
+  // In the order they were handed over: an application's handlers before
+  // the application that goes after them. Deleting one object can hand over
+  // others (outside every dispatch they are deleted at once).
+  const int count = s_deferredCount;
+  CMObject* objects[CM_DEFERRED_DELETE_MAX];
+  for (int i = 0; i < count; ++i) {
+    objects[i] = s_deferred[i];
+    s_deferred[i] = nullptr;
   }
+  s_deferredCount = 0;
+  for (int i = 0; i < count; ++i) delete objects[i];
 }
 
 // The dispatcher of every framework map: the state record is the receiver.
@@ -101,7 +105,8 @@ BOOL CMEventReceiver::DispatchMapped(WmEvent* pEvent) {
 
 // ---- Event handlers -----------------------------------------------------------------------
 
-CMEventHandler::CMEventHandler(const char* szName) : m_szName(), m_hEH(INVALID_HOBJ) {
+CMEventHandler::CMEventHandler(const char* szName)
+    : m_szName(), m_hEH(INVALID_HOBJ), m_bDestroyAnnounced(FALSE) {
   CopyName(m_szName, sizeof m_szName, szName);
   MapEvent(EV_DESTROY, &CMEventHandler::OnFrameworkDestroy);
 }
@@ -150,18 +155,31 @@ BOOL CMEventHandler::DispatchEvent(UINT16 type, ULONG param1, ULONG param2, void
 BOOL CMEventHandler::OnDestroy(WmEvent*) { return TRUE; }
 
 BOOL CMEventHandler::OnFrameworkDestroy(WmEvent* pEvent) {
-  const BOOL result = OnDestroy(pEvent);
+  const BOOL result = m_bDestroyAnnounced ? TRUE : OnDestroy(pEvent);
   m_hEH = INVALID_HOBJ;
   return result;
 }
 
+void CMEventHandler::AnnounceDestroy() {
+  if (m_bDestroyAnnounced || m_hEH == INVALID_HOBJ) return;
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.control.type = EV_DESTROY;
+  ev.control.hDestEventHandler = m_hEH;
+  ev.control.hDestWindow = -1;
+  OnDestroy(&ev);
+  m_bDestroyAnnounced = TRUE;
+}
+
 // ---- The application --------------------------------------------------------------------
 
-CMApp::CMApp() : m_did(INVALID_DID), m_szName(), m_hEHGroup(INVALID_HOBJ), m_handlers() {}
+CMApp::CMApp()
+    : m_did(INVALID_DID), m_szName(), m_hEHGroup(INVALID_HOBJ), m_handlers(), m_mainRecord() {}
 
 CMApp::~CMApp() {
   for (CMEventHandler*& h : m_handlers) {
     if (h == nullptr) continue;
+    h->AnnounceDestroy();
     CMDeleteDeferred(h);
     h = nullptr;
   }
@@ -206,6 +224,11 @@ CMEventHandler* CMApp::CreateEventHandler(const char* szName, CMEventHandlerFact
     return nullptr;
   }
   *slot = h;
+  if (WmGetMainEventHandlerObject(m_hEHGroup) == nullptr) {
+    std::memset(&m_mainRecord, 0, sizeof m_mainRecord);
+    CopyName(m_mainRecord.szName, sizeof m_mainRecord.szName, szName);
+    WmSetMainEventHandlerObject(m_hEHGroup, &m_mainRecord);
+  }
   return h;
 }
 
@@ -215,8 +238,10 @@ BOOL CMApp::DeleteEventHandler(const char* szName) {
     if (h == nullptr || std::strcmp(h->GetName(), szName) != 0) continue;
     CMEventHandler* victim = h;
     h = nullptr;
-    const HEventHandler handle = victim->GetHandle();
-    if (handle != INVALID_HOBJ && WmIsEventHandlerValid(handle)) WmDeleteEventHandler(handle);
+    if (WmGetMainEventHandlerObject(m_hEHGroup) == &m_mainRecord &&
+        std::strcmp(m_mainRecord.szName, szName) == 0)
+      WmSetMainEventHandlerObject(m_hEHGroup, nullptr);
+    victim->AnnounceDestroy();
     CMDeleteDeferred(victim);
     return TRUE;
   }

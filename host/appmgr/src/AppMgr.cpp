@@ -1,9 +1,16 @@
 // The application-manager stand-in (AppMgr.h): a fixed table of
-// applications with their main windows and task snapshots, the key
-// mapping, and the call log.
+// applications with their roots, main windows and task snapshots, the
+// application list, the foreground switch, the key mapping, and the call
+// log.
 //
-// Relies on the system base (types).
+// Relies on the system base (types), the event manager (sending) and the
+// window core's flat interface (roots, drawing, focus).
 #include "appmgr/AppMgr.h"
+
+#include <cstring>
+
+#include "EventMgr.h"
+#include "WmWindowCoreCIF.h"
 
 namespace {
 
@@ -77,6 +84,56 @@ BOOL Log(AmCall call, AmEventHandler hEH, AmWindow hWin, BOOL result) {
   return result;
 }
 
+// The screen every application's root is on.
+constexpr WmScreen AM_SCREEN = SCREEN_0;
+
+void RemoveAidEntriesOf(AmEventHandler hEH) {
+  int kept = 0;
+  for (int i = 0; i < gAidCount; ++i)
+    if (gAid[i].hEH != hEH) gAid[kept++] = gAid[i];
+  for (int i = kept; i < gAidCount; ++i) gAid[i] = AmAidEntry{};
+  gAidCount = kept;
+}
+
+// Gives a newly listed application its root window, or makes the root of
+// one listed again the screen's current application root, so that the
+// main windows it makes next hang under it.
+void TakeRoot(AmEventHandler hEH) {
+  // Roots hang beside the screen's first one: without a window system
+  // (no current root yet) there is nothing to hang a root beside.
+  if (!WmIsWindowValid(WmGetCurrentRootWindow(AM_SCREEN))) return;
+  if (AmApp* a = FindApp(hEH)) {
+    if (a->hRoot != -1 && WmIsWindowValid(a->hRoot)) WmSetCurrentRootWindow(a->hRoot);
+    return;
+  }
+  const HWIN hRoot = WmCreateRootWindow(AM_SCREEN);
+  if (hRoot == -1) {
+    Log(AM_CALL_APP_ROOT, hEH, -1, FALSE);
+    return;
+  }
+  Log(AM_CALL_APP_ROOT, hEH, hRoot, AmRegisterApp(hEH, hRoot));
+}
+
+// Brings the application's screen to the front: its root becomes the
+// current one, its last main window is given the focus and is sent an
+// expose, which the application answers by drawing and showing it.
+BOOL BringToFront(AmEventHandler hEH, BOOL bFocus) {
+  const AmApp* a = FindApp(hEH);
+  if (a == nullptr || a->mainCount == 0 || !WmIsWindowValid(a->mains[a->mainCount - 1]))
+    return Log(AM_CALL_BRING_TO_FRONT, hEH, -1, FALSE);
+  const HWIN hMain = a->mains[a->mainCount - 1];
+  if (a->hRoot != -1 && WmIsWindowValid(a->hRoot)) WmSetCurrentRootWindow(a->hRoot);
+  if (bFocus) WmSetFocusWindow(hMain);
+  WmEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.expose.type = EV_EXPOSE;
+  e.expose.hDestEventHandler = WmGetEventHandlerByWindow(hMain);
+  e.expose.hDestWindow = hMain;
+  e.expose.hSrcWindow = -1;
+  e.expose.eType = AM_EXPOSE_TYPE_MAIN;
+  return Log(AM_CALL_BRING_TO_FRONT, hEH, hMain, WmSendEvent(&e));
+}
+
 }  // namespace
 
 AmEventHandler AmGetMainAppEHFromRoot(AmWindow hRoot) {
@@ -135,6 +192,9 @@ BOOL AmRemoveAppFromAppList(AmEventHandler hEH) {
     ReleaseBitmap(a->pTaskBitmap);
     *a = AmApp{};
   }
+  // The application is gone: it leaves the application list too.
+  RemoveAidEntriesOf(hEH);
+  if (gCurrentMain == hEH) gCurrentMain = AM_EH_NONE;
   return Log(AM_CALL_REMOVE_APP, hEH, -1, a != nullptr);
 }
 
@@ -306,7 +366,9 @@ BOOL AmAddMainAppToAppList(int aid, AmEventHandler hEH, void* pIconBitmap, int v
       ok = TRUE;
     }
   }
-  return Log(AM_CALL_ADD_MAIN_APP_TO_APP_LIST, hEH, aid, ok);
+  Log(AM_CALL_ADD_MAIN_APP_TO_APP_LIST, hEH, aid, ok);
+  if (ok) TakeRoot(hEH);
+  return ok;
 }
 
 BOOL AmIsMainAppValidFromAID(int aid) { return FindAid(aid) != nullptr; }
@@ -319,7 +381,9 @@ AmEventHandler AmGetMainAppEHFromAID(int aid) {
 BOOL AmSetMainAppShowState(AmEventHandler hEH, int state) {
   AmAidEntry* e = FindAidByEH(hEH);
   if (e != nullptr) e->showState = state;
-  return Log(AM_CALL_SET_MAIN_APP_SHOW_STATE, hEH, state, e != nullptr);
+  Log(AM_CALL_SET_MAIN_APP_SHOW_STATE, hEH, state, e != nullptr);
+  if (e != nullptr && state == 1) BringToFront(hEH, TRUE);
+  return e != nullptr;
 }
 
 AmEventHandler AmGetSubAppEH(AmEventHandler hEH) {
@@ -338,10 +402,25 @@ BOOL AmCloseAppFromEH(AmEventHandler hEH, int flag) {
   return Log(AM_CALL_CLOSE_APP_FROM_EH, hEH, flag, ok);
 }
 
-BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int) {
+BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int focus) {
   const BOOL ok = FindAidByEH(hEH) != nullptr;
   if (ok) gCurrentMain = hEH;
-  return Log(AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH, hEH, show, ok);
+  Log(AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH, hEH, show, ok);
+  if (ok && show != 0) BringToFront(hEH, focus != 0);
+  return ok;
+}
+
+BOOL AmSendEndNotify(AmEventHandler hEH, int type) {
+  if (hEH == AM_EH_NONE || !WmIsEventHandlerValid(hEH))
+    return Log(AM_CALL_SEND_END_NOTIFY, hEH, type, FALSE);
+  WmEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.notify.type = EV_NOTIFY;
+  e.notify.hDestEventHandler = hEH;
+  e.notify.hDestWindow = -1;
+  e.notify.hSrcWindow = -1;
+  e.notify.nType = (UINT16)type;
+  return Log(AM_CALL_SEND_END_NOTIFY, hEH, type, WmSendEvent(&e));
 }
 
 int AmGetAppState(AmEventHandler hEH) {

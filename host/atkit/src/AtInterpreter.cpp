@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "AtKitInternal.h"
+#include "atkit/PbkApi.h"
 
 namespace {
 
@@ -382,4 +383,5 @@ void ATC_Reset() {
   S().ranges.clear();
   S().charset = AT_CSCS_IRA;
   AtTaskReset();
+  PbkSimReset();
 }

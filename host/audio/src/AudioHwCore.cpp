@@ -507,22 +507,3 @@ void configure_path(const AudioCodecPath_t* path) {
 void enable_path(const AudioCodecPath_t* path) {
   if (path != nullptr) Record(Format("enable_path(%u, %u)", path->path, path->on));
 }
-
-// ---- Motion audio decoder --------------------------------------------------------------------
-
-__attribute__((weak)) UInt32 Motion_AudioDecode_Open(UInt8 kind, const UInt8* /*header*/,
-                                                     UInt32 /*headerLength*/) {
-  Record(Format("Motion_AudioDecode_Open(%u)", unsigned(kind)));
-  return 1;
-}
-
-__attribute__((weak)) UInt32 Motion_AudioDecode_Frame(const UInt8* frame, UInt32 length) {
-  Record(Format("Motion_AudioDecode_Frame(%u)", length));
-  audiohw::SinkAppend(AUDIO_SINK_MOTION, frame, length);
-  return 1;
-}
-
-__attribute__((weak)) UInt32 Motion_AudioDecode_Close() {
-  Record("Motion_AudioDecode_Close()");
-  return 1;
-}

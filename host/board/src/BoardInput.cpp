@@ -39,6 +39,24 @@ constexpr KeyName kKeyNames[] = {
     {"VOICEREC", 42}, {"HOLD", 43}, {"SEND", 44}, {"RIGHTEASY", 45}, {"END", 81},
 };
 
+// The soft keys: buttons of the soft-key bar at the bottom of the screen,
+// not keys of the matrix. A soft-key step touches the button at this point
+// of its layout (the left and right keys of a two- or three-key bar, the
+// middle key of a three-key bar).
+struct SoftKeyName {
+  const char* name;
+  int x, y;
+};
+constexpr SoftKeyName kSoftKeys[] = {{"LSK", 40, 300}, {"OK", 120, 300}, {"RSK", 200, 300}};
+
+const SoftKeyName* SoftKeyOf(const std::string& key) {
+  std::string up;
+  for (char c : key) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const SoftKeyName& k : kSoftKeys)
+    if (up == k.name) return &k;
+  return nullptr;
+}
+
 constexpr uint32_t kMaxMs = 4000000000u;
 constexpr int kScreenW = 240;
 constexpr int kScreenH = 320;
@@ -131,7 +149,23 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
   };
   BoardInputStep s;
   s.ms = uint32_t(ms);
-  if (kind == "down" || kind == "up") {
+  // A soft key is a touch of its button: down, up and press are the pen's.
+  const SoftKeyName* soft = (kind == "down" || kind == "up" || kind == "press") && w.size() > 2
+                                ? SoftKeyOf(w[2])
+                                : nullptr;
+  if (soft != nullptr) {
+    uint64_t hold = 0;
+    if (!args(1, kind == "press" ? 2 : 1) || !duration(3, 100, &hold)) return false;
+    s.a = soft->x;
+    s.b = soft->y;
+    s.kind = kind == "up" ? BOARD_INPUT_LIFT : BOARD_INPUT_TOUCH;
+    out->push_back(s);
+    if (kind == "press") {
+      s.kind = BOARD_INPUT_LIFT;
+      s.ms = uint32_t(ms + hold);
+      out->push_back(s);
+    }
+  } else if (kind == "down" || kind == "up") {
     if (!args(1, 1) || !key(w[2], &s.a)) return false;
     s.kind = kind == "down" ? BOARD_INPUT_KEY_DOWN : BOARD_INPUT_KEY_UP;
     out->push_back(s);
@@ -199,6 +233,22 @@ bool ParseLine(const std::vector<std::string>& w, std::vector<BoardInputStep>* o
 void StepIsr(void* arg) { BoardInputApply(*static_cast<const BoardInputStep*>(arg)); }
 
 }  // namespace
+
+std::string BoardInputKeyNames() {
+  // The one-character names first, then the words, each in order.
+  std::vector<std::string> sorted;
+  for (const KeyName& k : kKeyNames) sorted.emplace_back(k.name);
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  std::string names;
+  for (const std::string& n : sorted) {
+    if (!names.empty()) names += ' ';
+    names += n;
+  }
+  for (const SoftKeyName& k : kSoftKeys) names.append(" ").append(k.name);
+  return names;
+}
 
 int BoardInputKeyPosition(const std::string& key) {
   uint64_t v = 0;

@@ -1,11 +1,6 @@
-// Recording stand-ins of the multimedia adaptation and the AV services
-// (MediaPort.h): each call goes to the audio hardware model's trace with
-// its arguments; results are the settings a test gave.
-//
-// Relies on the audio hardware model's trace and the chip kit's messages.
+// The demand-paged AV services' host layer (MediaPort.h): the settings a
+// test gives, kept under one lock.
 #include "mediaport/MediaPort.h"
-
-#include <audio/AudioHw.h>
 
 #include <map>
 #include <mutex>
@@ -23,14 +18,6 @@ std::mutex gLock;
 Settings* gSettings = new Settings();
 
 }  // namespace
-
-// Weak: where the codec shims of the multimedia adaptation are linked in,
-// theirs take the place of these.
-__attribute__((weak)) void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
-  AudioHwRecord("MPEG4_Video_Display_Resp(%u)", length);
-}
-
-__attribute__((weak)) void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
 
 bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state) {
   std::lock_guard<std::mutex> g(gLock);

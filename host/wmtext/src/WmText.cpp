@@ -274,3 +274,22 @@ const char* WmImeGetSpelling(WCHAR c) {
   }
   return nullptr;
 }
+
+namespace {
+
+// The SARA AM setting: no exception until an editor asks for one.
+INT32 gSaraAmFlag = 1;
+INT32 gSaraAmColumn = 0;
+
+}  // namespace
+
+BOOL WmThaiExceptionThaiFontSaraAm(INT32 flag, INT32 column) {
+  gSaraAmFlag = flag;
+  gSaraAmColumn = column;
+  return TRUE;
+}
+
+INT32 WmThaiGetExceptionThaiFontSaraAm(INT32* pColumn) {
+  if (pColumn != nullptr) *pColumn = gSaraAmColumn;
+  return gSaraAmFlag;
+}

@@ -2,11 +2,12 @@
 // pre-loaded entries of the factory file, the SIM rows of a replaced card,
 // the start of the SIM loading (or the no-SIM settings), speed dial and
 // the default groups; the SIM-side resets the SIM phonebook calls before
-// and after it reads a card.
+// and after it reads a card; and the operator presets, which add the fixed
+// service contacts of an operator edition.
 //
 // Relies on the schema, the settings flags, the SIM card identity, the
-// file manager, the NV items, the phone status, the watchdog pause and the
-// service's neighbours.
+// file manager, the NV items, the phone status, the watchdog pause, the SQL
+// layer and the service's neighbours.
 #include <cstring>
 
 #include "AnsiC.h"
@@ -303,5 +304,124 @@ BOOL CtDbSetRegFileInitGestureUnlockInfo(int iSpeedDialIndex) {
     return FALSE;
   }
   SysDebugPrintf(CT_CODE, "CtDbSetRegFileInitGestureUnlockInfo: RegUnload() succeeded\n");
+  return TRUE;
+}
+
+// ---- Operator presets ----
+
+// The service contacts of the operator edition. Every edition holds its own
+// operator's names and numbers here; this one holds neutral ones within
+// the fields the presets fill (a number of up to 9 digits, a name of up to
+// 15 characters). No caller in this image runs the presets.
+const CtOperatorServiceEntry gCtOperatorInfoEntry = {"Info service", "1500"};
+const CtOperatorServiceEntry gCtOperatorServiceEntries[CT_OPERATOR_SERVICE_ENTRIES] = {
+    {"Customer care", "1501"},
+    {"Voice mail", "1502"},
+};
+
+namespace {
+
+// The lower-cased UCS-2 sort key of the display name (U+FFFF when empty),
+// bound into the contact's row.
+BOOL SetSortKey(const CtRecord* r) {
+  WCHAR key[51];
+  CtSvcChar2LowerMchar(key, sizeof key, r->szDisplayName);
+  CtDbUtilHandleNoName(key);
+  hDb2Stmt h = Db2StmtCreate("update contact set sdisplay_name=? where id=%d and devtype=%d",
+                             r->index, (int)r->recordType);
+  if (h == -1) return FALSE;
+  Db2Bind* b = Db2StmtGetBindParamFields(h);
+  std::memset(b[0].pBuffer, 0, b[0].bufferLength);
+  CtWCopy(static_cast<WCHAR*>(b[0].pBuffer), (int)(b[0].bufferLength / 2), key);
+  b[0].bufferType = DBKIT_BUF_NSTRING;
+  *b[0].pLength = 0;
+  *b[0].pIsNull = 0;
+  const BOOL ok = Db2StmtExecute(h) >= 0;
+  return Db2StmtDestroy(h) != 0 && ok;
+}
+
+// Adds one preset contact: its row, its sort key and, for the service
+// entries, its phone line; then the count, the change log and the
+// callbacks. The record's index is set to the new contact's id.
+BOOL AddPreset(CtRecord* r, const CtOperatorServiceEntry& e, BOOL bServiceRow, const char* fn) {
+  r->recordType = CT_RECORD_TYPE_PHONE;
+  CtCopy(r->phoneInfo[0].szNumber, sizeof r->phoneInfo[0].szNumber, e.szNumber);
+  r->phoneInfo[0].phoneType = CT_PHONE_MOBILE_PRIVATE;
+  CtCopy(r->szDisplayName, sizeof r->szDisplayName, e.szName);
+  char number[2 * sizeof r->phoneInfo[0].szNumber], name[2 * sizeof r->szDisplayName];
+  if (!CtSvcConvQueryString(r->phoneInfo[0].szNumber, number) ||
+      !CtSvcConvQueryString(r->szDisplayName, name))
+    return FALSE;
+  char key[22];
+  CtMakeNumberKey(number, key);
+  r->index = EDBNextSerial("contact");
+  if (r->index < 0) {
+    SysDebugPrintf(CT_ERR, "%s(): pRecord->index(%d) \n", fn, r->index);
+    return FALSE;
+  }
+  CtQueryBegin(
+      "insert into contact (id, devtype, snum0, has_ph_num, display_name, ph_num0, ph_type0, "
+      "ph_default");
+  CtQueryAppend(bServiceRow ? ", email_defaultindex, postcard_defaultindex) values ("
+                            : ") values (");
+  CtQueryAppend("%d, %d, '%s', 1, '%s', '%s', %d, '%s'", r->index, (int)r->recordType, key, name,
+                number, (int)r->phoneInfo[0].phoneType, number);
+  if (bServiceRow) CtQueryAppend(", %d, %d", r->defaultEmailIndex, r->defaultPostcardIndex);
+  CtQueryAppend(")");
+  // A contact written in part is taken back, so that no later commit of the
+  // connection stores it.
+  int rc = CtQueryRun();
+  if (rc < 0) {
+    SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", fn, rc, __FILE__, __LINE__);
+    Db2Rollback();
+    return FALSE;
+  }
+  if (!SetSortKey(r)) {
+    SysDebugPrintf(CT_ERR, "%s(): sort key not set %s:%d\n", fn, __FILE__, __LINE__);
+    Db2Rollback();
+    return FALSE;
+  }
+  if (bServiceRow) {
+    CtQueryBegin("insert into phoneline (cid, devtype, ph_num) values (");
+    CtQueryAppend("%d, %d, '%s')", r->index, (int)r->recordType, number);
+    rc = CtQueryRun();
+    if (rc < 0) {
+      SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", fn, rc, __FILE__, __LINE__);
+      Db2Rollback();
+      return FALSE;
+    }
+  }
+  Db2Commit();
+  if (gCtSvcInfo.recordCount[CT_CNT_PHONE] >= 0) gCtSvcInfo.recordCount[CT_CNT_PHONE] += 1;
+  if (CtSmlReady(fn)) {
+    smlupdateNotifyAddItem(0, (INT16)r->index, 1, 0);
+    smlupdateSaveMapTable();
+  }
+  CtCallCtCallbacks(r, nullptr, CT_MANIPULATE_ADD);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CtDbCtAddOperatorInfoEntry() {
+  auto* r = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
+  if (r == nullptr) return FALSE;
+  std::memset(r, 0, sizeof *r);
+  const BOOL ok = AddPreset(r, gCtOperatorInfoEntry, FALSE, "CtDbCtAddOperatorInfoEntry");
+  CT_FREE(r);
+  if (ok) CtSvcResetNTouchBirthdayWidget();
+  return ok;
+}
+
+BOOL CtDbCtAddOperatorServiceEntries() {
+  for (const CtOperatorServiceEntry& e : gCtOperatorServiceEntries) {
+    auto* r = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
+    if (r == nullptr) return FALSE;
+    CtDbInitCtRecord(r);
+    const BOOL ok = AddPreset(r, e, TRUE, "CtDbCtAddOperatorServiceEntries");
+    CT_FREE(r);
+    if (!ok) return FALSE;
+  }
+  CtSvcResetNTouchBirthdayWidget();
   return TRUE;
 }

@@ -93,7 +93,7 @@ int Insert(const OrgStoreTable* t, int index, const void* record) {
   const OrgAnniv* r = static_cast<const OrgAnniv*>(record);
   Quote(r);
   const OrgValidStr& q = gszAnnivValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "insert into %s values(%d, '%s', '%s', %u, %d, %d, %d, %d, '%s', %d, %d, %d, %d, '%s', %d, "
       "%u)",
       t->name, index, q.szSummary, q.szDescription, (unsigned)OrgSeconds(r->dateTime),
@@ -108,7 +108,7 @@ int Update(const OrgStoreTable* t, int index, const void* record) {
   const OrgAnniv* r = static_cast<const OrgAnniv*>(record);
   Quote(r);
   const OrgValidStr& q = gszAnnivValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "update %s set %s=%d, %s='%s', %s='%s', %s=%u, %s=%d, %s=%d, %s=%d, %s=%d, %s='%s', %s=%d, "
       "%s=%d, %s=%d, %s=%d, %s='%s', %s=%d, %s=%u where %s=%d",
       t->name, F[0], r->index, F[1], q.szSummary, F[2], q.szDescription, F[3],
@@ -219,21 +219,25 @@ int OrgAddAnnivRecord(const OrgAnniv* pAnnivRecord) {
   if (!REQUIRE_TEXT(pAnnivRecord != NULL, "pAnnivRecord != NULL")) return -1;
   if (!Open("OrgAddAnnivRecord")) return -1;
   if (!__OrgCheckAnnivRecordError(pAnnivRecord, TRUE)) return -1;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   int index = OrgStoreAdd(T(), Insert, pAnnivRecord);
   if (index < 0) return -1;
   if (pAnnivRecord->remindTick != -1) CreateAlarm(index, pAnnivRecord);
-  return index;
+  return tx.End() ? index : -1;
 }
 
 int OrgUpdateAnnivRecord(int index, const OrgAnniv* pAnnivRecord) {
   if (!REQUIRE_TEXT(pAnnivRecord != NULL, "pAnnivRecord != NULL")) return 0;
   if (!Open("OrgUpdateAnnivRecord")) return 0;
   if (!__OrgCheckAnnivRecordError(pAnnivRecord, FALSE)) return 0;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   if (!OrgStoreUpdateRow(T(), Update, index, pAnnivRecord)) return -1;
   _OrgDeleteAlarmTimer(ORG_TYPE_ANNIV, pAnnivRecord->index);
   OrgStoreNotifySync(T(), ORG_CHANGE_UPDATE, index, pAnnivRecord);
   if (pAnnivRecord->remindTick != -1) CreateAlarm(pAnnivRecord->index, pAnnivRecord);
-  return 1;
+  return tx.End() ? 1 : -1;
 }
 
 BOOL OrgDeleteAnnivRecord(int index) { return OrgStoreDelete(T(), index); }
@@ -242,8 +246,10 @@ BOOL OrgDeleteAnnivRecordSet(int** ppIndexes, int count) {
 }
 
 BOOL OrgDeleteAllAnnivRecords() {
+  // The reminder rows and the table go in one change (OrgTransaction).
+  OrgTransaction tx;
   _OrgDeleteAllAlarmTimers(ORG_TYPE_ANNIV);
-  return OrgStoreDropTable(T(), "drop table %s");
+  return OrgStoreDropTable(T(), "drop table %s") && tx.End();
 }
 
 BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* pAnnivIndex, BOOL* pbLinked) {
@@ -254,7 +260,7 @@ BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* pAnnivIndex, BOOL*
     return FALSE;
   }
   if (!Open("OrgIsAnnivRecordLinkedWithContact")) return FALSE;
-  int rows = Db2QueryEx("select * from %s where %s = %d", kTable, F[12], contactIndex);
+  int rows = OrgQuery("select * from %s where %s = %d", kTable, F[12], contactIndex);
   if (rows == -1) {
     SysDebugPrintf(ORG_DBG_FAIL,
                    "OrgIsAnnivRecordLinkedWithContact :  'select * from %s where %s = %d' Failed. "

@@ -181,7 +181,7 @@ int Insert(const OrgStoreTable* t, int index, const void* record) {
   const OrgImportant* r = static_cast<const OrgImportant*>(record);
   Quote(f, r);
   const OrgValidStr& q = f.quoted;
-  return Db2QueryEx(
+  return OrgQuery(
       "insert into %s values(%d, '%s', '%s', %u, %u, '%s', %d, %d, %d, '%s', %d, %d, %d, %d, %d, "
       "%d, %u, %d, %d, %d, %u)",
       t->name, index, q.szSummary, q.szDescription,
@@ -203,7 +203,7 @@ int Update(const OrgStoreTable* t, int index, const void* record) {
   const OrgImportant* r = static_cast<const OrgImportant*>(record);
   Quote(f, r);
   const OrgValidStr& q = f.quoted;
-  return Db2QueryEx(
+  return OrgQuery(
       "update %s set %s=%d, %s='%s', %s='%s', %s=%u, %s=%u, %s='%s', %s=%d, %s=%d, %s=%d, "
       "%s='%s', %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%u, %s=%d, %s=%d, %s=%d, %s=%u where "
       "%s=%d",
@@ -244,10 +244,12 @@ int Add(Family& f, const OrgImportant* r) {
   AcSprintfS(op, sizeof op, "OrgAdd%sRecord", f.word);
   if (!Open(f, op)) return -1;
   if (!Check(f, r, TRUE)) return -1;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   int index = OrgStoreAdd(T(f), Insert, r);
   if (index < 0) return -1;
   if (r->remindTick != -1) CreateAlarm(f, index, r);
-  return index;
+  return tx.End() ? index : -1;
 }
 
 int UpdateRecord(Family& f, int index, const OrgImportant* r) {
@@ -256,17 +258,21 @@ int UpdateRecord(Family& f, int index, const OrgImportant* r) {
   AcSprintfS(op, sizeof op, "OrgUpdate%sRecord", f.word);
   if (!Open(f, op)) return 0;
   if (!Check(f, r, FALSE)) return 0;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   if (!OrgStoreUpdate(T(f), Update, index, r)) return -1;
   _OrgDeleteAlarmTimer(f.kind, r->index);
   if (r->remindTick != -1) CreateAlarm(f, r->index, r);
-  return 1;
+  return tx.End() ? 1 : -1;
 }
 
 BOOL Wipe(Family& f) {
+  // The reminder rows and the table go in one change (OrgTransaction).
+  OrgTransaction tx;
   _OrgDeleteAllAlarmTimers(f.kind);
   bool sync = OrgIsPcSuiteSyncMode();
   if (!sync) OrgLogChange(kMapKind, ORG_CHANGE_DELETE_ALL, 0);
-  if (!OrgStoreDropTable(T(f), "drop table %s")) return FALSE;
+  if (!OrgStoreDropTable(T(f), "drop table %s") || !tx.End()) return FALSE;
   if (sync) OrgSmlSendMessage(ORG_SML_MSG_CALENDAR_WIPED);
   return TRUE;
 }

@@ -53,7 +53,7 @@ int RunBound(const char* sql, const char* text) {
     rc = Db2StmtExecute(h) < 0 ? -1 : 1;
   }
   Db2StmtDestroy(h);
-  if (rc == -1) Db2Rollback();
+  if (rc == -1) OrgRollback();
   return rc;
 }
 
@@ -67,8 +67,8 @@ int InsertMemo(const OrgStoreTable* t, int index, const void* record) {
   }
   std::memset(gszMemoValidData, 0, sizeof gszMemoValidData);
   OrgQuoteText(gszMemoValidData, sizeof gszMemoValidData, r->szDescription);
-  return Db2QueryEx("insert into %s values(%d, '%s', %u, %u)", t->name, index, gszMemoValidData, dt,
-                    lm);
+  return OrgQuery("insert into %s values(%d, '%s', %u, %u)", t->name, index, gszMemoValidData, dt,
+                  lm);
 }
 
 // The record's own index is both the new key and the row's.
@@ -83,8 +83,8 @@ int UpdateMemo(const OrgStoreTable* t, int, const void* record) {
   }
   std::memset(gszMemoValidData, 0, sizeof gszMemoValidData);
   OrgQuoteText(gszMemoValidData, sizeof gszMemoValidData, r->szDescription);
-  return Db2QueryEx("update %s set %s=%d, %s='%s', %s=%u, %s=%u where %s=%d", t->name, FM[0],
-                    r->index, FM[1], gszMemoValidData, FM[2], dt, FM[3], lm, FM[0], r->index);
+  return OrgQuery("update %s set %s=%d, %s='%s', %s=%u, %s=%u where %s=%d", t->name, FM[0],
+                  r->index, FM[1], gszMemoValidData, FM[2], dt, FM[3], lm, FM[0], r->index);
 }
 
 OrgStoreTable gMemoTable = {
@@ -155,17 +155,17 @@ void QuoteHoliday(const OrgHoliday* r) {
 int InsertHoliday(const OrgStoreTable* t, int index, const void* record) {
   const OrgHoliday* r = static_cast<const OrgHoliday*>(record);
   QuoteHoliday(r);
-  return Db2QueryEx("insert into %s values(%d, '%s', '%s', %u, %d, %d, %d, %u)", t->name, index,
-                    gszHolidayValidData.szSummary, gszHolidayValidData.szDescription,
-                    (unsigned)OrgSeconds(r->dateTime), (int)r->calType, r->bRepeat,
-                    r->dateTime.month, (unsigned)r->lastModifiedTime);
+  return OrgQuery("insert into %s values(%d, '%s', '%s', %u, %d, %d, %d, %u)", t->name, index,
+                  gszHolidayValidData.szSummary, gszHolidayValidData.szDescription,
+                  (unsigned)OrgSeconds(r->dateTime), (int)r->calType, r->bRepeat, r->dateTime.month,
+                  (unsigned)r->lastModifiedTime);
 }
 
 // The `index` argument is both the new key and the row's.
 int UpdateHoliday(const OrgStoreTable* t, int index, const void* record) {
   const OrgHoliday* r = static_cast<const OrgHoliday*>(record);
   QuoteHoliday(r);
-  return Db2QueryEx(
+  return OrgQuery(
       "update %s set %s=%d, %s='%s', %s='%s', %s=%u, %s=%d, %s=%d, %s=%d, %s=%u where %s=%d",
       t->name, FH[0], index, FH[1], gszHolidayValidData.szSummary, FH[2],
       gszHolidayValidData.szDescription, FH[3], (unsigned)OrgSeconds(r->dateTime), FH[4],

@@ -118,7 +118,7 @@ int Insert(const OrgStoreTable* t, int index, const void* record) {
   const OrgSch* r = static_cast<const OrgSch*>(record);
   Quote(r);
   const OrgValidStr& q = gszSchValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "insert into %s values(%d, '%s', '%s', %d, %u, %u, '%s', %d, %d, %d, '%s', %d, %d, %d, %d, "
       "%d, %d, %u, %d, %d, %d, %d, %u)",
       t->name, index, q.szSummary, q.szDescription, TmGetDayLightSavingOffset(),
@@ -137,7 +137,7 @@ int Update(const OrgStoreTable* t, int index, const void* record) {
   const OrgSch* r = static_cast<const OrgSch*>(record);
   Quote(r);
   const OrgValidStr& q = gszSchValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "update %s set %s=%d, %s='%s', %s='%s', %s=%d, %s=%u, %s=%u, %s='%s', %s=%d, %s=%d, %s=%d, "
       "%s='%s', %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%u, %s=%d, %s=%d, %s=%d, %s=%d, %s=%u "
       "where %s=%d",
@@ -238,6 +238,8 @@ int TimeOfDay(int h, int m, int s) { return (h * 60 + m) * 60 + s; }
 
 BOOL WipeCommon(bool selectFirst) {
   const OrgStoreTable* t = T();
+  // The reminder rows and the table go in one change (OrgTransaction).
+  OrgTransaction tx;
   _OrgDeleteAllAlarmTimers(ORG_TYPE_SCH);
   bool sync = OrgIsPcSuiteSyncMode(), connected = OrgIsPcSuiteConnected();
   if (sync) {
@@ -249,7 +251,7 @@ BOOL WipeCommon(bool selectFirst) {
   }
   int rows = 0;
   if (selectFirst) {
-    rows = Db2CheckTable(kTable) == 1 ? Db2QueryEx("select * from %s ", kTable) : -1;
+    rows = Db2CheckTable(kTable) == 1 ? OrgQuery("select * from %s ", kTable) : -1;
     for (int i = 0; i < rows; i++) {
       if (Db2GetNextRow() < 0) {
         SysDebugPrintf(ORG_DBG_FAIL, "  Get Next Record Failed . \n");
@@ -258,7 +260,7 @@ BOOL WipeCommon(bool selectFirst) {
     }
     Db2ClearRow();
   }
-  if (!OrgStoreDropTable(t, "drop table %s")) return FALSE;
+  if (!OrgStoreDropTable(t, "drop table %s") || !tx.End()) return FALSE;
   const OrgActiveSyncOps& as = OrgActiveSync();
   if (!selectFirst) {
     if ((as.AS_CalSvc_Cleanup != nullptr ? as.AS_CalSvc_Cleanup() : 0) == 0)
@@ -324,17 +326,21 @@ int OrgAddSchRecord(const OrgSch* pSchRecord) {
   if (!REQUIRE_TEXT(pSchRecord != NULL, "pSchRecord != NULL")) return -1;
   if (!Open("OrgAddSchRecord")) return -1;
   if (!__OrgCheckRecordError(pSchRecord, TRUE)) return -1;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   // The ActiveSync hook, then the PC suite or the change log.
   int index = OrgStoreAdd(T(), Insert, pSchRecord);
   if (index < 0) return -1;
   if (pSchRecord->remindTick != -1) CreateAlarm(index, pSchRecord);
-  return index;
+  return tx.End() ? index : -1;
 }
 
 int OrgUpdateSchRecord(int index, const OrgSch* pSchRecord) {
   if (!REQUIRE_TEXT(pSchRecord != NULL, "pSchRecord != NULL")) return 0;
   if (!Open("OrgUpdateSchRecord")) return 0;
   if (!__OrgCheckRecordError(pSchRecord, FALSE)) return 0;
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   if (!OrgStoreUpdateRow(T(), Update, index, pSchRecord)) return -1;
   const OrgActiveSyncOps& as = OrgActiveSync();
   int rc = as.AS_CalSvc_DeviceUpdate != nullptr ? as.AS_CalSvc_DeviceUpdate(index) : 0;
@@ -347,7 +353,7 @@ int OrgUpdateSchRecord(int index, const OrgSch* pSchRecord) {
   OrgStoreNotifySync(T(), ORG_CHANGE_UPDATE, index, pSchRecord);
   _OrgDeleteAlarmTimer(ORG_TYPE_SCH, pSchRecord->index);
   if (pSchRecord->remindTick != -1) CreateAlarm(pSchRecord->index, pSchRecord);
-  return 1;
+  return tx.End() ? 1 : -1;
 }
 
 BOOL OrgDeleteSchRecord(int index) { return OrgStoreDeleteAfter(T(), index, NotifyRowGone); }

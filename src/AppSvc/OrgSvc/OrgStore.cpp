@@ -1,10 +1,12 @@
 // The organizer's record store (see OrgStore.h): table creation with its
 // indexes and serial pool, the row reads and scans, writes under pool
-// serials, single, set and whole-table deletes, and the quoting of texts.
+// serials, single, set and whole-table deletes, the quoting of texts, and
+// the transactions that make a change of several statements one commit.
 //
 // Relies on the SQL layer (dbkit) and the system base's string functions.
 #include "OrgStore.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,102 @@
 #include "AcNumber.h"
 #include "AcPrintf.h"
 #include "AcString.h"
+
+// ---- Transactions ----
+
+namespace {
+
+// The transactions open, one row per connection that has one.
+struct OpenChange {
+  int connection;  // 0: a free row
+  int depth;
+  bool failed;
+};
+constexpr int kOpenMax = 8;
+OpenChange gOpen[kOpenMax];
+
+OpenChange* Find(int connection) {
+  if (connection == 0) return nullptr;
+  for (OpenChange& c : gOpen)
+    if (c.connection == connection) return &c;
+  return nullptr;
+}
+
+OpenChange* Mine() { return Find(Db2GetCurrentConnection()); }
+
+}  // namespace
+
+OrgTransaction::OrgTransaction() : m_connection(Db2GetCurrentConnection()) {
+  if (m_connection == 0) return;  // no connection: the statements fail on their own
+  if (OpenChange* c = Find(m_connection)) {
+    c->depth++;
+    return;
+  }
+  for (OpenChange& c : gOpen)
+    if (c.connection == 0) {
+      c = {m_connection, 1, false};
+      return;
+    }
+  // No row left: the change goes statement by statement, as without one.
+  SysDebugPrintf(ORG_DBG_FAIL, "OrgTransaction: no room for connection %d\n", m_connection);
+  m_connection = 0;
+}
+
+OrgTransaction::~OrgTransaction() {
+  // Not ended: the function gave the change up on a failure, and nothing
+  // of it is kept.
+  if (OpenChange* c = Find(m_connection)) c->failed = true;
+  End();
+}
+
+BOOL OrgTransaction::End() {
+  OpenChange* c = Find(m_connection);
+  m_connection = 0;
+  if (c == nullptr) return TRUE;
+  const bool failed = c->failed;
+  if (--c->depth > 0) return failed ? FALSE : TRUE;
+  *c = {0, 0, false};
+  if (failed) {
+    SysDebugPrintf(ORG_DBG_FAIL, "OrgTransaction: a statement failed, change undone\n");
+    Db2Rollback();
+    return FALSE;
+  }
+  return Db2Commit() ? TRUE : FALSE;
+}
+
+int OrgCommit() {
+  OpenChange* c = Mine();
+  if (c == nullptr) return Db2Commit();
+  // Inside a transaction the commit waits for its end (the rows of the last
+  // select are let go, as a commit does); after a failure the statements
+  // since are undone at once.
+  if (c->failed) {
+    Db2Rollback();
+    return 0;
+  }
+  Db2ClearRow();
+  return 1;
+}
+
+int OrgRollback() {
+  if (OpenChange* c = Mine()) c->failed = true;
+  return Db2Rollback();
+}
+
+int OrgQuery(const char* format, ...) {
+  char text[DB2_QUERY_SIZE];
+  va_list ap;
+  va_start(ap, format);
+  const int n = std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  // Formatted once here, the text goes to the layer as it stands (a "%" in
+  // a record's text is not read as a conversion); one the layer would not
+  // take fails as it would.
+  int rows = n < 0 || n >= (int)sizeof text ? -1 : Db2QueryEx("%s", text);
+  if (rows < 0)
+    if (OpenChange* c = Mine()) c->failed = true;
+  return rows;
+}
 
 namespace {
 
@@ -43,12 +141,12 @@ BOOL OrgStoreIsOpened(const OrgStoreTable* t) {
 BOOL OrgStoreOpen(const OrgStoreTable* t) {
   if (!REQUIRE(t != nullptr)) return FALSE;
   if (Db2CheckTable(t->name) == 1) return TRUE;
-  if (Db2QueryEx("%s", t->createTable) == -1) {
+  if (OrgQuery("%s", t->createTable) == -1) {
     TraceFail(t, "Open", t->createTable);
     return FALSE;
   }
   for (int i = 0; i < t->indexCount; i++) {
-    if (Db2QueryEx("%s", t->createIndex[i]) == -1) {
+    if (OrgQuery("%s", t->createIndex[i]) == -1) {
       TraceFail(t, "Open", t->createIndex[i]);
       return FALSE;
     }
@@ -58,7 +156,7 @@ BOOL OrgStoreOpen(const OrgStoreTable* t) {
     return FALSE;
   }
   Db2ClearRow();
-  Db2Commit();
+  OrgCommit();
   SysDebugPrintf(ORG_DBG_DB, "OrgOpen%sTable: %s created\n", t->family, t->name);
   return TRUE;
 }
@@ -80,7 +178,7 @@ BOOL OrgStoreReadByIndex(const OrgStoreTable* t, int index, void* record) {
   if (!REQUIRE_TEXT(record != nullptr, t->recordArg != nullptr ? t->recordArg : "record != NULL"))
     return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
-  int rows = Db2QueryEx("select * from %s where %s = %d", t->name, t->indexColumn, index);
+  int rows = OrgQuery("select * from %s where %s = %d", t->name, t->indexColumn, index);
   if (rows == -1) return FALSE;
   if (rows == 0 || Db2GetNextRow() < 0) {
     Db2ClearRow();
@@ -96,7 +194,7 @@ BOOL OrgStoreReadNextQuery(const OrgStoreTable* t, void* record, int nOffset, co
   if (!REQUIRE(nOffset >= 0)) return FALSE;
   if (nOffset == 0) {
     if (!OrgStoreOpen(t)) return FALSE;
-    int rows = Db2QueryEx("%s", sql);
+    int rows = OrgQuery("%s", sql);
     if (rows <= 0) {
       Db2ClearRow();
       return FALSE;
@@ -139,7 +237,7 @@ void CloseCursor(OrgAlarmCursor* c) {
   c->handle = -1;
   c->fields = nullptr;
   c->rows = 0;
-  Db2Commit();
+  OrgCommit();
 }
 
 }  // namespace
@@ -160,7 +258,7 @@ BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void*
     if (!OrgStoreOpen(t)) return FALSE;
     c->handle = Db2StmtCreate("select * from %s where %s = %d", t->name, t->alarmColumn, key);
     if (c->handle == -1) {
-      Db2Commit();
+      OrgCommit();
       return FALSE;
     }
     c->fields = Db2StmtGetBindResFields(c->handle);
@@ -275,10 +373,10 @@ int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* reco
                    t->family, t->name, (unsigned)SysGetLastError());
     // The serial is free again: no row holds it.
     EDBReturnSerial(t->name, index);
-    Db2Commit();
+    OrgCommit();
     return -1;
   }
-  Db2Commit();
+  OrgCommit();
   return index;
 }
 
@@ -297,7 +395,7 @@ BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, c
                    t->name, (unsigned)SysGetLastError());
     return FALSE;
   }
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
@@ -311,7 +409,7 @@ BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int 
   if (!REQUIRE(t != nullptr)) return FALSE;
   if (!REQUIRE_TEXT(index != ORG_INVALID_INDEX, "index != ORG_INVALID_INDEX")) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
-  if (Db2QueryEx("delete from %s where %s=%d", t->name, t->indexColumn, index) == -1) {
+  if (OrgQuery("delete from %s where %s=%d", t->name, t->indexColumn, index) == -1) {
     TraceFail(t, "Delete", "delete");
     return FALSE;
   }
@@ -320,20 +418,27 @@ BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int 
     TraceFail(t, "Delete", "EDBReturnSerial");
     return FALSE;
   }
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
 BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
+  // The record, its serial and its reminder row go in one change: a
+  // reminder left behind would fire for the record that next takes the
+  // serial.
+  OrgTransaction tx;
   if (!OrgStoreDeleteRow(t, index, nullptr)) return FALSE;
   if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
+  if (!tx.End()) return FALSE;
   OrgStoreNotify(t, ORG_CHANGE_DELETE, index, nullptr);
   return TRUE;
 }
 
 BOOL OrgStoreDeleteAfter(const OrgStoreTable* t, int index, void (*onRowGone)(int index)) {
+  OrgTransaction tx;  // as OrgStoreDelete
   if (!OrgStoreDeleteRow(t, index, onRowGone)) return FALSE;
   if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
+  if (!tx.End()) return FALSE;
   OrgStoreNotifySync(t, ORG_CHANGE_DELETE, index, nullptr);
   return TRUE;
 }
@@ -369,9 +474,11 @@ BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
   char clause[ORG_DELETE_CLAUSE_SIZE];
   if (!OrgStoreBuildDeleteClause(t, indexes, count, clause, sizeof clause)) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
+  // The reminder rows, the records and their serials go in one change.
+  OrgTransaction tx;
   if (t->deleteAlarm != nullptr)
     for (int i = 0; i < count; i++) t->deleteAlarm(*indexes[i]);
-  if (Db2QueryEx("delete from %s where %s", t->name, clause) == -1) {
+  if (OrgQuery("delete from %s where %s", t->name, clause) == -1) {
     SysDebugPrintf(ORG_DBG_FAIL, "OrgDelete%sRecordSet: delete where %s failed! (LastError %d) \n",
                    t->family, clause, (int)SysGetLastError());
     return FALSE;
@@ -382,8 +489,8 @@ BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
       return FALSE;
     }
   }
-  Db2Commit();
-  return TRUE;
+  OrgCommit();
+  return tx.End();
 }
 
 BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
@@ -397,10 +504,10 @@ BOOL OrgStoreDropTable(const OrgStoreTable* t, const char* dropFormat) {
   if (Db2CheckTable(t->name) != 1) {
     // Nothing to drop; a pool left behind goes too.
     EDBDestroySerial(t->name);
-    Db2Commit();
+    OrgCommit();
     return TRUE;
   }
-  if (Db2QueryEx(dropFormat, t->name) == -1) {
+  if (OrgQuery(dropFormat, t->name) == -1) {
     SysDebugPrintf(ORG_DBG_FAIL,
                    "OrgDeleteAll%sRecords : Delete Table Failed. (Last Error: 0x%X)\n", t->family,
                    (unsigned)SysGetLastError());
@@ -408,10 +515,10 @@ BOOL OrgStoreDropTable(const OrgStoreTable* t, const char* dropFormat) {
   }
   if (EDBDestroySerial(t->name) == 0) {
     TraceFail(t, "DeleteAll", "EDBDestroySerial");
-    Db2Commit();
+    OrgCommit();
     return FALSE;
   }
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
@@ -429,7 +536,7 @@ BOOL OrgStoreGetAllIndex(const OrgStoreTable* t, int* indexes, int* count) {
     *count = 0;
     return TRUE;
   }
-  int rows = Db2QueryEx("select %s from %s", t->indexColumn, t->name);
+  int rows = OrgQuery("select %s from %s", t->indexColumn, t->name);
   if (rows < 0) return FALSE;
   int n = 0;
   // The caller's array holds the family's limit: never write past it.

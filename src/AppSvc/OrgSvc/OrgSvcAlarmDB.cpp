@@ -7,12 +7,18 @@
 // Alarm times are written as the text "YYYY-MM-DD hh:mm:00", so that the
 // SQL layer compares and orders them as the moments they stand for.
 //
-// Relies on the SQL layer and the time manager's local time.
+// Its statements and commits go through the record store's (OrgQuery,
+// OrgCommit), so that a row written with a record's change is committed
+// with it.
+//
+// Relies on the SQL layer, the record store's transactions and the time
+// manager's local time.
 #include <cstdio>
 
 #include "AcNumber.h"
 #include "AcPrintf.h"
 #include "OrgAlarm.h"
+#include "OrgStore.h"
 #include "dbkit/Db2Sql.h"
 
 const char* const gpszOrgSvcAlarmFieldName[8] = {
@@ -51,23 +57,23 @@ bool ParseTime(const char* text, TmDateTime* out) {
 }
 
 int Insert(const OrgSvcAlarmDB* a, int key) {
-  return Db2QueryEx("insert into %s values(%d, '%s', %d,%d,%d,%d,%d,%u )", T, key,
-                    Text(a->alarmTime).text, (int)a->alarmType, a->alarmTypeIndex,
-                    (int)a->alarmStatus, a->iAlarmMissedCount, a->bDRMAlarmTone,
-                    (unsigned)TmGetLocalTime());
+  return OrgQuery("insert into %s values(%d, '%s', %d,%d,%d,%d,%d,%u )", T, key,
+                  Text(a->alarmTime).text, (int)a->alarmType, a->alarmTypeIndex,
+                  (int)a->alarmStatus, a->iAlarmMissedCount, a->bDRMAlarmTone,
+                  (unsigned)TmGetLocalTime());
 }
 
 }  // namespace
 
 BOOL _OrgSvcAlarmDBOpenAlarmTable() {
   if (Db2CheckTable(T) == 1) return TRUE;
-  if (Db2QueryEx("create table %s(%s int primary key, %s DATETIME, %s int, %s int, %s int, %s "
-                 "int, %s int,  %s bigint )",
-                 T, F[0], F[1], F[2], F[3], F[4], F[5], F[6], F[7]) == -1) {
+  if (OrgQuery("create table %s(%s int primary key, %s DATETIME, %s int, %s int, %s int, %s "
+               "int, %s int,  %s bigint )",
+               T, F[0], F[1], F[2], F[3], F[4], F[5], F[6], F[7]) == -1) {
     Fail("_OrgSvcAlarmDBOpenAlarmTable: Create Table Failed. (Last Error: 0x%X)\n");
     return FALSE;
   }
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
@@ -75,18 +81,18 @@ BOOL _OrgSvcAlarmDBIsAlarmTableOpened() { return Db2CheckTable(T) == 1 ? TRUE : 
 
 BOOL _OrgSvcAlarmDBClosedAlarmTable() {
   gInitRowCounter = 0;
-  if (Db2QueryEx("drop table %s", T) == -1) {
+  if (OrgQuery("drop table %s", T) == -1) {
     Fail("_OrgSvcAlarmDBClosedAlarmTable : Delete Table Failed. (Last Error: 0x%X)\n");
     return FALSE;
   }
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
 int __OrgSvcAlarmDBIsAdded(OrgSvcAlarmType type, int ownerIndex) {
   if (!_OrgSvcAlarmDBOpenAlarmTable()) return -1;
-  int rows = Db2QueryEx("select * from %s where %s = %d and %s = %d ", T, F[2], (int)type, F[3],
-                        ownerIndex);
+  int rows =
+      OrgQuery("select * from %s where %s = %d and %s = %d ", T, F[2], (int)type, F[3], ownerIndex);
   int key = -1;
   if (rows > 0 && Db2GetNextRow() >= 0)
     key = AcAtoi(Db2GetColumn(0));
@@ -100,7 +106,7 @@ int __OrgSvcAlarmDBIsAdded(OrgSvcAlarmType type, int ownerIndex) {
 int __OrgSvcAlarmDBGetEmptyAlarmRecordIndex() {
   int count = _OrgSvcAlarmDBGetAlarmEventCount();
   if (count <= 0) return count;
-  int rows = Db2QueryEx("select max(%s) from %s", F[0], T);
+  int rows = OrgQuery("select max(%s) from %s", F[0], T);
   if (rows <= 0 || Db2GetNextRow() < 0) {
     Fail(
         "__OrgSvcAlarmDBGetEmptyAlarmRecordIndex : 'select max() from ' Failed. (Last Error: "
@@ -110,7 +116,7 @@ int __OrgSvcAlarmDBGetEmptyAlarmRecordIndex() {
   }
   int max = AcAtoi(Db2GetColumn(0));
   Db2ClearRow();
-  rows = Db2QueryEx("select %s from %s order by %s", F[0], T, F[0]);
+  rows = OrgQuery("select %s from %s order by %s", F[0], T, F[0]);
   if (rows < 0) return 0;
   int k = 0;
   for (; k <= max; k++) {
@@ -143,7 +149,7 @@ int _OrgSvcAlarmDBAddAlarmEvent(OrgSvcAlarmDB* pOrgalarm) {
     return -1;
   }
   pOrgalarm->index = key;
-  Db2Commit();
+  OrgCommit();
   return 1;
 }
 
@@ -161,17 +167,17 @@ int _OrgSvcAlarmDBAddAlarmEvent_Init(OrgSvcAlarmDB* pOrgalarm) {
 int _OrgSvcAlarmDBUpdateAlarmEvent(OrgSvcAlarmDB* pOrgalarm) {
   if (!REQUIRE_TEXT(pOrgalarm != NULL, "pOrgalarm != NULL")) return -1;
   if (!_OrgSvcAlarmDBOpenAlarmTable()) return -1;
-  if (Db2QueryEx("update %s set %s=%d, %s='%s', %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%u where "
-                 "%s=%d",
-                 T, F[0], pOrgalarm->index, F[1], Text(pOrgalarm->alarmTime).text, F[2],
-                 (int)pOrgalarm->alarmType, F[3], pOrgalarm->alarmTypeIndex, F[4],
-                 (int)pOrgalarm->alarmStatus, F[5], pOrgalarm->iAlarmMissedCount, F[6],
-                 pOrgalarm->bDRMAlarmTone, F[7], (unsigned)TmGetLocalTime(), F[0],
-                 pOrgalarm->index) == -1) {
+  if (OrgQuery("update %s set %s=%d, %s='%s', %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%u where "
+               "%s=%d",
+               T, F[0], pOrgalarm->index, F[1], Text(pOrgalarm->alarmTime).text, F[2],
+               (int)pOrgalarm->alarmType, F[3], pOrgalarm->alarmTypeIndex, F[4],
+               (int)pOrgalarm->alarmStatus, F[5], pOrgalarm->iAlarmMissedCount, F[6],
+               pOrgalarm->bDRMAlarmTone, F[7], (unsigned)TmGetLocalTime(), F[0],
+               pOrgalarm->index) == -1) {
     Fail("_OrgSvcAlarmDBUpdateAlarmEvent : 'update ...' Failed .(Last Error: 0x%X)\n");
     return -1;
   }
-  Db2Commit();
+  OrgCommit();
   return 1;
 }
 
@@ -182,17 +188,16 @@ int _OrgSvcAlarmDBGetAlarmEventCount() {
 
 BOOL _OrgSvcAlarmDBDeleteAllAlarmEventByAlarmType(OrgSvcAlarmType type) {
   if (!_OrgSvcAlarmDBIsAlarmTableOpened()) return FALSE;
-  if (Db2QueryEx("delete from %s where %s=%d", T, F[2], (int)type) == -1) return FALSE;
-  Db2Commit();
+  if (OrgQuery("delete from %s where %s=%d", T, F[2], (int)type) == -1) return FALSE;
+  OrgCommit();
   return TRUE;
 }
 
 BOOL _OrgSvcAlarmDBDeleteAlarmEventByTypeIndex(OrgSvcAlarmType type, int ownerIndex) {
   if (!_OrgSvcAlarmDBIsAlarmTableOpened()) return FALSE;
-  if (Db2QueryEx("delete from %s where %s=%d and %s=%d", T, F[2], (int)type, F[3], ownerIndex) ==
-      -1)
+  if (OrgQuery("delete from %s where %s=%d and %s=%d", T, F[2], (int)type, F[3], ownerIndex) == -1)
     return FALSE;
-  Db2Commit();
+  OrgCommit();
   return TRUE;
 }
 
@@ -201,7 +206,7 @@ BOOL _OrgSvcAlarmDBGetNextAlarmTime(TmDateTime* pDateTime) {
   if (!_OrgSvcAlarmDBIsAlarmTableOpened()) return FALSE;
   TmDateTime now = OrgDateTimeOf(TmGetLocalTime());
   int rows =
-      Db2QueryEx("select * from %s where %s > '%s' ORDER BY %s", T, F[1], Text(now).text, F[1]);
+      OrgQuery("select * from %s where %s > '%s' ORDER BY %s", T, F[1], Text(now).text, F[1]);
   if (rows < 0) {
     Fail("_OrgSvcAlarmDBGetNextAlarmTime :  Failed. (Last Error: 0x%X\n");
     return FALSE;
@@ -214,7 +219,7 @@ BOOL _OrgSvcAlarmDBGetNextAlarmTime(TmDateTime* pDateTime) {
 int _OrgSvcAlarmDBGetCountAlarmTime(const TmDateTime* pDateTime) {
   if (!REQUIRE(pDateTime != NULL)) return -1;
   if (!_OrgSvcAlarmDBIsAlarmTableOpened()) return -1;
-  int rows = Db2QueryEx("select * from %s where %s = '%s' ", T, F[1], Text(*pDateTime).text);
+  int rows = OrgQuery("select * from %s where %s = '%s' ", T, F[1], Text(*pDateTime).text);
   Db2ClearRow();
   return rows < 0 ? -1 : rows;
 }
@@ -224,8 +229,8 @@ BOOL _OrgSvcAlarmDBReadAlarmEventByAlarmTime(TmDateTime dateTime, OrgSvcAlarmDB*
   if (!REQUIRE_TEXT(pOrgalarm != NULL, "pOrgalarm != NULL")) return FALSE;
   if (!REQUIRE_TEXT(nOffset >= 0, "nOffset >= 0")) return FALSE;
   if (!_OrgSvcAlarmDBIsAlarmTableOpened()) return FALSE;
-  int rows = Db2QueryEx("select * from %s where %s = '%s' ORDER BY %s asc", T, F[1],
-                        Text(dateTime).text, F[7]);
+  int rows = OrgQuery("select * from %s where %s = '%s' ORDER BY %s asc", T, F[1],
+                      Text(dateTime).text, F[7]);
   if (rows <= 0 || (nOffset != 0 && Db2SeekRow(0, nOffset) != 0) || Db2GetNextRow() < 0) {
     if (rows > 0)
       Fail("_OrgSvcAlarmDBReadAlarmEventByAlarmTime: Db2GetNextRow() Failed .(Last Error: 0x%X)\n");

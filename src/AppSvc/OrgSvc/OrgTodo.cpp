@@ -105,7 +105,7 @@ int Insert(const OrgStoreTable* t, int index, const void* record) {
   const OrgTodo* r = static_cast<const OrgTodo*>(record);
   Quote(r);
   const OrgValidStr& q = gszTodoValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "insert into %s values(%d, '%s', '%s', %d, %u, %u, %d, %u, %d, %u, %d, %d, '%s', %d, %u)",
       t->name, index, q.szSummary, q.szDescription, TmGetDayLightSavingOffset(),
       (unsigned)OrgSeconds(r->startDate), (unsigned)_OrgConverteTmDateToSeconds(&r->dueDate),
@@ -120,7 +120,7 @@ int Update(const OrgStoreTable* t, int index, const void* record) {
   const OrgTodo* r = static_cast<const OrgTodo*>(record);
   Quote(r);
   const OrgValidStr& q = gszTodoValidData;
-  return Db2QueryEx(
+  return OrgQuery(
       "update %s set %s=%d, %s='%s', %s='%s', %s=%d, %s=%u, %s=%u, %s=%d, %s=%u, %s=%d, %s=%u, "
       "%s=%d, %s=%d, %s='%s', %s=%d, %s=%u where %s=%d",
       t->name, F[0], r->index, F[1], q.szSummary, F[2], q.szDescription, F[3],
@@ -322,12 +322,14 @@ int OrgAddTodoRecord(const OrgTodo* pTodoRecord) {
                    (unsigned)SysGetLastError());
     return -1;
   }
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   int index = OrgStoreAddRow(T(), Insert, pTodoRecord);
   if (index < 0) return -1;
   Notify(ORG_CHANGE_ADD, index, pTodoRecord);
   OrgStoreNotifySync(T(), ORG_CHANGE_ADD, index, pTodoRecord);
   if (pTodoRecord->remindTick != -1) CreateAlarm(index, pTodoRecord);
-  return index;
+  return tx.End() ? index : -1;
 }
 
 int OrgUpdateTodoRecord(int index, const OrgTodo* pTodoRecord) {
@@ -340,12 +342,14 @@ int OrgUpdateTodoRecord(int index, const OrgTodo* pTodoRecord) {
                    (unsigned)SysGetLastError());
     return -1;
   }
+  // The record and its reminder row are one change (OrgTransaction).
+  OrgTransaction tx;
   if (!OrgStoreUpdateRow(T(), Update, index, pTodoRecord)) return 0;
   Notify(ORG_CHANGE_UPDATE, index, pTodoRecord);
   OrgStoreNotifySync(T(), ORG_CHANGE_UPDATE, index, pTodoRecord);
   _OrgDeleteAlarmTimer(ORG_TYPE_TODO, pTodoRecord->index);
   if (pTodoRecord->remindTick != -1) CreateAlarm(pTodoRecord->index, pTodoRecord);
-  return 1;
+  return tx.End() ? 1 : 0;
 }
 
 BOOL OrgDeleteTodoRecord(int index) { return OrgStoreDeleteAfter(T(), index, RowGone); }
@@ -358,13 +362,15 @@ BOOL OrgDeleteTodoRecordSet(int** ppIndexes, int count) {
 }
 
 BOOL OrgDeleteAllTodoRecords() {
+  // The reminder rows and the table go in one change (OrgTransaction).
+  OrgTransaction tx;
   _OrgDeleteAllAlarmTimers(ORG_TYPE_TODO);
   bool sync = OrgIsPcSuiteSyncMode();
   if (sync)
     OrgSyncCallback(ORG_TYPE_TODO, 0, nullptr, ORG_CHANGE_DELETE_ALL);
   else
     OrgLogChange(kMapKind, ORG_CHANGE_DELETE_ALL, 0);
-  if (!OrgStoreDropTable(T(), "drop table %s ")) return FALSE;
+  if (!OrgStoreDropTable(T(), "drop table %s ") || !tx.End()) return FALSE;
   if (!sync) OrgSmlSendMessage(ORG_SML_MSG_TASK_WIPED);
   const OrgActiveSyncOps& as = OrgActiveSync();
   if ((as.AS_TaskSvc_Cleanup != nullptr ? as.AS_TaskSvc_Cleanup() : 0) == 0)

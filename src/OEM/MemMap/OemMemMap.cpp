@@ -12,12 +12,24 @@
 // table once rather than walking page by page. Attached objects are
 // statically placed host objects given a target address inside APP_ZI. All
 // state is in static tables; nothing here runs from a static constructor.
+//
+// A plain host read of a paged window's page that is not shown (never paged
+// in, or evicted since) faults on the host where the target's load would
+// take a data abort and page it in; the handler installed with the windows
+// does what the target does: it loads the address through the CPU model,
+// which takes the abort into the demand pager, and lets the access run
+// again once the page shows. Pointers the system keeps into a paged window
+// (files read in place, bitmaps and strings in the images) therefore stay
+// readable as they do on the phone. Every other fault goes to the handler
+// that was installed before.
 #include "OemMemMap.h"
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "OemMmu.h"
 #include "cpu/CpuModel.h"
@@ -238,6 +250,55 @@ void SyncWindows(bool all, uint32_t va) {
 
 void* PhysResolver(uint32_t pa, uint32_t len) { return OemMemMapPhysToHost(pa, len); }
 
+// ---- Host faults in the paged windows ---------------------------------------------------------
+struct sigaction gPreviousFaultAction;
+bool gFaultHandlerInstalled = false;
+thread_local int gWindowFaultDepth = 0;
+
+// The paged window page of a faulting host address: TRUE with its target
+// address when the address lies in the code or data window.
+bool PagedWindowAddress(uintptr_t a, UINT32* pTarget, MemMapRegion** ppRegion) {
+  for (int i : {MEMMAP_REGION_CODE_WINDOW, MEMMAP_REGION_DATA_WINDOW}) {
+    MemMapRegion& r = gMemMapRegions[i];
+    const uintptr_t base = reinterpret_cast<uintptr_t>(r.host);
+    if (r.host == nullptr || a - base >= r.size) continue;
+    *pTarget = r.targetBase + (UINT32)(a - base);
+    *ppRegion = &r;
+    return true;
+  }
+  return false;
+}
+
+void WindowFault(int sig, siginfo_t* info, void* context) {
+  UINT32 target = 0;
+  MemMapRegion* r = nullptr;
+  // Not inside the fault's own page-in (a fault there is the pager's own).
+  if (gWindowFaultDepth == 0 &&
+      PagedWindowAddress(reinterpret_cast<uintptr_t>(info->si_addr), &target, &r)) {
+    ++gWindowFaultDepth;
+    UINT8 b = 0;
+    const bool loaded = CpuLoad(target, &b, 1);
+    --gWindowFaultDepth;
+    if (loaded && r->shown[(target - r->targetBase) / MEMMAP_PAGE_SIZE] != 0) return;
+  }
+  // Someone else's fault: the handler before ours takes it, as the access
+  // faults again.
+  (void)sig;
+  (void)context;
+  sigaction(SIGSEGV, &gPreviousFaultAction, nullptr);
+  gFaultHandlerInstalled = false;
+}
+
+void InstallWindowFaultHandler() {
+  if (gFaultHandlerInstalled) return;
+  struct sigaction a;
+  std::memset(&a, 0, sizeof a);
+  a.sa_sigaction = WindowFault;
+  a.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&a.sa_mask);
+  if (sigaction(SIGSEGV, &a, &gPreviousFaultAction) == 0) gFaultHandlerInstalled = true;
+}
+
 }  // namespace
 
 BOOL OemMemMapInit() {
@@ -246,6 +307,7 @@ BOOL OemMemMapInit() {
   _OemMmuBindTables();
   CpuSetPhysResolver(PhysResolver);
   CpuAddTlbObserver(SyncWindows);
+  InstallWindowFaultHandler();
   return TRUE;
 }
 

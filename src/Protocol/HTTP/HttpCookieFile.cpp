@@ -1,11 +1,23 @@
 // The cookie file of a cookie store: "cookie1.bin" in the store's directory,
-// read once when the store opens (and deleted then) and written when the
-// store closes. Only persistent cookies are written.
+// read when the store opens and written again when the store closes. Only
+// persistent cookies are written.
 //
 // Layout: a count line, then seven lines per cookie (domain, path, name,
 // value, flags, expires, last accessed). Every line ends in CR LF; every
 // line but the count also carries a NUL before its CR LF. Numbers are
 // decimal text.
+//
+// The file survives a power cut at any moment: it stays on disk while the
+// store is open, and a close writes the new content whole into the sibling
+// "cookie1.bin~", closes it (which flushes it), and only then puts it in
+// the file's place (the file manager journals the removal and the rename).
+// A load takes the file, or the sibling alone when a cut came between the
+// removal and the rename; a sibling without a file is taken only when it
+// is complete, since a first write cut short leaves one too. The store
+// itself keeps the file from being read twice: only the first open of a
+// directory loads it, and the last close always replaces it, or removes it
+// when nothing persistent is left, so cookies dropped in the session never
+// come back from it.
 //
 // A damaged file loads the records before the damage, reports it through
 // the last error and a debug line, and never reads past its buffer.
@@ -23,6 +35,8 @@ namespace {
 constexpr UINT32 kDebugErr = (DEBUG_ERR << 16) | MID_HTTP;
 // Room added to a cookie's length to estimate its record in the file.
 constexpr INT32 kRecordOverhead = 21;
+// Room for the sibling's mark after the file's path.
+constexpr size_t kPathSize = HTTP_COOKIE_FILE_PATH_MAX + 16;
 
 bool FilePath(const char* dir, char* out, size_t size) {
   int n = std::snprintf(out, size, "%s/%s", dir, HTTP_COOKIE_FILE_NAME);
@@ -32,6 +46,18 @@ bool FilePath(const char* dir, char* out, size_t size) {
     return false;
   }
   return true;
+}
+
+// The file's path and its sibling's ("~" after it).
+bool Paths(const char* dir, char (&path)[kPathSize], char (&sibling)[kPathSize]) {
+  if (!FilePath(dir, path, sizeof path)) return false;
+  std::snprintf(sibling, sizeof sibling, "%s~", path);
+  return true;
+}
+
+bool Exists(const char* path) {
+  FmFileAttribute a;
+  return FmGetFileAttributes(path, &a) != FALSE;
 }
 
 // Reader of the file's lines: a token runs to the next CR, which is skipped
@@ -79,6 +105,32 @@ char* Copy(const char* s, size_t n) {
   std::memcpy(d, s, n);
   d[n] = '\0';
   return d;
+}
+
+// Whether the content is a whole file as a write leaves it: a count within
+// the limit, exactly that many well-formed records, and nothing after the
+// last line end. A write cut short fails this, wherever it was cut.
+bool Complete(HttpHCookie h, const char* data, size_t size) {
+  if (size < 2 || data[size - 2] != '\r' || data[size - 1] != '\n') return false;
+  Tokens t{data, data + size};
+  const char* s;
+  size_t n;
+  long long count = 0;
+  if (!t.Next(&s, &n, false) || !ParseNumber(s, n, 0, 0x7FFFFFFFLL, &count) ||
+      count > h->tHttpCookieConfig.iMaxTotalCookies)
+    return false;
+  static const int kLimits[4] = {HTTP_COOKIE_FILE_MAX_DOMAIN, HTTP_COOKIE_FILE_MAX_PATH,
+                                 HTTP_COOKIE_FILE_MAX_NAME, HTTP_COOKIE_FILE_MAX_VALUE};
+  static const long long kLo[3] = {-0x80000000LL, 0, 0};
+  static const long long kHi[3] = {0x7FFFFFFFLL, 0xFFFFFFFFLL, 0xFFFFFFFFLL};
+  for (long long r = 0; r < count; ++r) {
+    for (int f = 0; f < 4; ++f)
+      if (!t.Next(&s, &n, true) || n > (size_t)kLimits[f]) return false;
+    long long v;
+    for (int f = 0; f < 3; ++f)
+      if (!t.Next(&s, &n, true) || !ParseNumber(s, n, kLo[f], kHi[f], &v)) return false;
+  }
+  return t.p == t.end;
 }
 
 // Adds the records of a file's content; FALSE at the first damage.
@@ -149,8 +201,9 @@ size_t RecordSize(const _HttpCookieList* c) {
   return n;
 }
 
-// The number of records a write holds when its count line has `head` bytes.
-int CountWritten(HttpHCookie h, UINT32 now, size_t head) {
+// The number of records a write holds when its count line has `head` bytes,
+// and the bytes of the whole file then.
+int CountWritten(HttpHCookie h, UINT32 now, size_t head, size_t* total) {
   size_t size = head;
   int count = 0;
   for (_HttpCookieList* c = h->Head; c != nullptr; c = c->next) {
@@ -160,24 +213,75 @@ int CountWritten(HttpHCookie h, UINT32 now, size_t head) {
     size += RecordSize(c);
     ++count;
   }
+  if (total != nullptr) *total = size;
   return count;
 }
 
-bool WriteRecord(HFile f, const _HttpCookieList* c) {
-  const char* texts[4] = {c->szDomain, c->szPath, c->szName, c->szValue};
-  for (const char* s : texts) {
-    size_t n = std::strlen(s);
-    // A field without text is written as its line end alone.
-    if (n > 0 && !FmWriteFile(f, s, (UINT32)n + 1)) return false;
-    if (!FmWriteFile(f, "\r\n", 2)) return false;
+// Appends one text field: the text and its NUL, or nothing for an empty
+// text, then CR LF.
+char* PutField(char* at, const char* text) {
+  const size_t n = std::strlen(text);
+  if (n > 0) {
+    std::memcpy(at, text, n + 1);
+    at += n + 1;
   }
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
+}
+
+char* PutNumber(char* at, const char* format, long long v) {
   char line[40];
-  int n = std::snprintf(line, sizeof line, "%d%c\r\n", (int)c->iFlag, '\0');
-  if (!FmWriteFile(f, line, (UINT32)n)) return false;
-  n = std::snprintf(line, sizeof line, "%u%c\r\n", (unsigned)c->expires, '\0');
-  if (!FmWriteFile(f, line, (UINT32)n)) return false;
-  n = std::snprintf(line, sizeof line, "%u%c\r\n", (unsigned)c->last_accessed, '\0');
-  return FmWriteFile(f, line, (UINT32)n) != FALSE;
+  const int n = std::snprintf(line, sizeof line, format, v);
+  std::memcpy(at, line, (size_t)n);
+  at += n;
+  *at++ = '\0';
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
+}
+
+char* PutRecord(char* at, const _HttpCookieList* c) {
+  at = PutField(at, c->szDomain);
+  at = PutField(at, c->szPath);
+  at = PutField(at, c->szName);
+  at = PutField(at, c->szValue);
+  at = PutNumber(at, "%lld", (long long)c->iFlag);
+  at = PutNumber(at, "%lld", (long long)(unsigned)c->expires);
+  return PutNumber(at, "%lld", (long long)(unsigned)c->last_accessed);
+}
+
+// Reads a whole file into a new buffer (terminated); FALSE when it cannot
+// be read or is larger than `limit`. *pSize is the size found (-1 unknown).
+bool ReadWhole(const char* path, INT32 limit, char** pData, INT32* pSize) {
+  *pData = nullptr;
+  *pSize = -1;
+  HFile f = FmOpenFile(path, FM_READ);
+  if (f == INVALID_HOBJ) return false;
+  INT32 size = -1;
+  if (FmSeekFile(f, SEEK_END, 0)) size = FmTellFile(f);
+  *pSize = size;
+  char* data = nullptr;
+  UINT32 got = 0;
+  bool ok = size >= 0 && size <= limit && FmSeekFile(f, SEEK_SET, 0);
+  if (ok) data = static_cast<char*>(MemAlloc((size_t)size + 1));
+  ok = ok && data != nullptr &&
+       (size == 0 || (FmReadFile(f, data, (UINT32)size, &got) && got == (UINT32)size));
+  FmCloseFile(f);
+  if (!ok) {
+    if (data) MemFree(data);
+    return false;
+  }
+  data[size] = '\0';
+  *pData = data;
+  return true;
+}
+
+// Makes the file hold nothing any more: the file and a sibling left by a
+// write go.
+void RemoveFiles(const char* path, const char* sibling) {
+  if (Exists(path)) FmRemoveFile(path);
+  if (Exists(sibling)) FmRemoveFile(sibling);
 }
 
 }  // namespace
@@ -211,36 +315,52 @@ BOOL __HttpCheckCookieDirectory(const char* szDirectory) {
 BOOL HttpFSReadCookie() {
   HttpHCookie h = __gpHttpCookieCurrent;
   if (!REQUIRE(h != nullptr)) return FALSE;
-  char path[HTTP_COOKIE_FILE_PATH_MAX + 16];
-  if (!__HttpCheckCookieDirectory(h->pCurDirectory) ||
-      !FilePath(h->pCurDirectory, path, sizeof path))
+  char path[kPathSize], sibling[kPathSize];
+  if (!__HttpCheckCookieDirectory(h->pCurDirectory) || !Paths(h->pCurDirectory, path, sibling))
     return FALSE;
-  HFile f = FmOpenFile(path, FM_READ);
-  if (f == INVALID_HOBJ) return FALSE;  // no file: nothing to load
-  INT32 size = -1;
-  if (FmSeekFile(f, SEEK_END, 0)) size = FmTellFile(f);
-  if (size == 0) {
-    FmCloseFile(f);
-    FmRemoveFile(path);
-    return FALSE;
-  }
   // A file written here stays within the size limit and one record more; a
-  // larger one is not ours to load (it is kept as it is).
-  INT32 limit = h->tHttpCookieConfig.iMaxTotalSizeCookies + HTTP_COOKIE_FILE_TOKEN_SIZE * 2;
+  // larger one is not ours to load (it is kept as it is until the close).
+  const INT32 limit = h->tHttpCookieConfig.iMaxTotalSizeCookies + HTTP_COOKIE_FILE_TOKEN_SIZE * 2;
+  const bool haveFile = Exists(path);
+  if (!haveFile) {
+    if (!Exists(sibling)) return FALSE;  // no file: nothing to load
+    // Only a sibling: a write was cut between the removal of the file and
+    // the rename, or, when the sibling is not whole, while writing the first
+    // file of the directory (there was nothing before it then).
+    char* data = nullptr;
+    INT32 size = -1;
+    const bool whole = ReadWhole(sibling, limit, &data, &size) && Complete(h, data, (size_t)size);
+    if (!whole) {
+      if (data) MemFree(data);
+      SysDebugPrintf(kDebugErr, "cookie file %s: an unfinished write is dropped", sibling);
+      FmRemoveFile(sibling);
+      return FALSE;
+    }
+    // The write is finished first, so that the next close writes its
+    // sibling beside a file again.
+    if (!FmMoveFile(sibling, path))
+      SysDebugPrintf(kDebugErr, "cookie file %s cannot take its place", sibling);
+    BOOL all = LoadRecords(h, data, (size_t)size);
+    MemFree(data);
+    __HttpCookieRemoveExpired(h);
+    return all;
+  }
+  // The file is whole; a sibling beside it is a write that did not get as
+  // far as replacing it.
+  if (Exists(sibling)) FmRemoveFile(sibling);
   char* data = nullptr;
-  UINT32 got = 0;
-  bool ok = size > 0 && size <= limit && FmSeekFile(f, SEEK_SET, 0);
-  if (ok) data = static_cast<char*>(MemAlloc((size_t)size + 1));
-  ok = ok && data != nullptr && FmReadFile(f, data, (UINT32)size, &got) && got == (UINT32)size;
-  FmCloseFile(f);
-  if (!ok) {
-    if (data) MemFree(data);
+  INT32 size = -1;
+  if (!ReadWhole(path, limit, &data, &size)) {
     SysSetLastError(HTTP_COOKIE_ERR_FILE_IO);
     SysDebugPrintf(kDebugErr, "cookie file %s of %d bytes not read", path, (int)size);
     return FALSE;
   }
-  data[size] = '\0';
-  FmRemoveFile(path);
+  if (size == 0) {
+    // Holds nothing: there is nothing to keep it for.
+    MemFree(data);
+    FmRemoveFile(path);
+    return FALSE;
+  }
   BOOL all = LoadRecords(h, data, (size_t)size);
   MemFree(data);
   __HttpCookieRemoveExpired(h);
@@ -250,51 +370,74 @@ BOOL HttpFSReadCookie() {
 BOOL HttpFSWriteCookie(BOOL bRemove) {
   HttpHCookie h = __gpHttpCookieCurrent;
   if (!REQUIRE(h != nullptr)) return FALSE;
-  char path[HTTP_COOKIE_FILE_PATH_MAX + 16];
-  if (!FilePath(h->pCurDirectory, path, sizeof path)) return FALSE;
-  FmRemoveFile(path);
-  if (h->Head == nullptr) return FALSE;
+  char path[kPathSize], sibling[kPathSize];
+  if (!Paths(h->pCurDirectory, path, sibling)) return FALSE;
+  if (h->Head == nullptr) {
+    // Nothing left to keep: the file loaded at the open must not bring the
+    // dropped cookies back at the next one.
+    RemoveFiles(path, sibling);
+    return FALSE;
+  }
   __HttpCookieRemoveExpired(h);
   UINT32 now = __HttpCookieNow();
   // The count line's own length decides how many records fit under the
   // limit; settle both.
   char countLine[16];
-  int count = CountWritten(h, now, 3), lineLen = 0;
+  size_t total = 0;
+  int count = CountWritten(h, now, 3, nullptr), lineLen = 0;
   for (int i = 0; i < 3; ++i) {
     lineLen = std::snprintf(countLine, sizeof countLine, "%d\r\n", count);
-    int again = CountWritten(h, now, (size_t)lineLen);
+    int again = CountWritten(h, now, (size_t)lineLen, &total);
     if (again == count) break;
     count = again;
   }
+  // The cookies a write holds, from the head: the written ones and those
+  // skipped before the last of them.
+  _HttpCookieList* stop = h->Head;
+  for (int written = 0; stop != nullptr && written < count; stop = stop->next)
+    if (Persistent(stop, now)) ++written;
+  auto drop = [&] {
+    if (!bRemove) return;
+    while (h->Head != nullptr && h->Head != stop) __HttpCookieRemove(h, h->Head);
+  };
   if (count == 0) {
     if (bRemove)
       while (h->Head != nullptr) __HttpCookieRemove(h, h->Head);
+    RemoveFiles(path, sibling);
     return FALSE;
   }
   if (!__HttpCheckCookieDirectory(h->pCurDirectory)) return FALSE;
-  HFile f = FmCreateFile(path, FM_WRITE | FM_TRUNCATE);
-  if (f == INVALID_HOBJ) {
-    SysSetLastError(HTTP_COOKIE_ERR_FILE_IO);
-    SysDebugPrintf(kDebugErr, "cookie file %s cannot be created", path);
-    return FALSE;
+  // The whole content is made first and goes out in one write.
+  char* text = static_cast<char*>(MemAlloc(total));
+  bool ok = text != nullptr;
+  if (ok) {
+    char* at = text;
+    std::memcpy(at, countLine, (size_t)lineLen);
+    at += lineLen;
+    for (_HttpCookieList* c = h->Head; c != stop; c = c->next)
+      if (Persistent(c, now)) at = PutRecord(at, c);
+    ok = (size_t)(at - text) == total;
   }
-  bool ok = FmWriteFile(f, countLine, (UINT32)lineLen) != FALSE;
-  size_t size = (size_t)lineLen;
-  int written = 0;
-  for (_HttpCookieList* c = h->Head; c != nullptr && ok && written < count;) {
-    _HttpCookieList* next = c->next;
-    if (Persistent(c, now)) {
-      if ((long long)size + c->length + kRecordOverhead > h->tHttpCookieConfig.iMaxTotalSizeCookies)
-        break;
-      ok = WriteRecord(f, c);
-      size += RecordSize(c);
-      ++written;
-    }
-    if (bRemove) __HttpCookieRemove(h, c);
-    c = next;
+  HFile f = ok ? FmCreateFile(sibling, FM_CREATE | FM_WRITE | FM_TRUNCATE) : INVALID_HOBJ;
+  if (ok && f == INVALID_HOBJ) {
+    SysDebugPrintf(kDebugErr, "cookie file %s cannot be created", sibling);
+    ok = false;
   }
-  if (!FmCloseFile(f)) ok = false;
+  if (ok) ok = FmWriteFile(f, text, (UINT32)total) != FALSE;
+  // Closing the sibling flushes it to the volume.
+  if (f != INVALID_HOBJ && !FmCloseFile(f)) ok = false;
+  if (text != nullptr) MemFree(text);
+  const bool whole = ok;
+  // Only a whole sibling replaces the file; until the rename the file keeps
+  // the cookies of before, and a load takes the sibling when a cut leaves
+  // it alone.
+  if (ok && Exists(path) && !FmRemoveFile(path)) ok = false;
+  if (ok && !FmMoveFile(sibling, path)) ok = false;
+  drop();
   if (!ok) {
+    // What the file held stays; a sibling stays only where it is the one
+    // whole copy.
+    if (f != INVALID_HOBJ && (!whole || Exists(path))) FmRemoveFile(sibling);
     SysSetLastError(HTTP_COOKIE_ERR_FILE_IO);
     SysDebugPrintf(kDebugErr, "cookie file %s: write failed", path);
   }

@@ -13,6 +13,13 @@
 // written scrambled with a "PW1:" tag and unscrambled only when an account
 // is read; untagged values written earlier are read as they stand.
 //
+// Every change is flushed at once, and a change is one flush wherever it
+// lies in one file: the registry writes a file aside and replaces it, so a
+// power cut leaves that file as it was before the flush or after it. The
+// one change that spans both files, the automatic-IP switch, is ordered so
+// that the user file (the copy that is read) is the point of no return,
+// and start-up brings a system file that a cut left behind in line.
+//
 // An engineering tool also reads and changes the WAP keys of the system
 // file directly, one section at a time (the end of this file).
 #include <cstdio>
@@ -303,29 +310,26 @@ void __InitFile(HReg h, bool bUser) {
   RegFlush(h);
 }
 
-// Removes everything a loaded file holds; FALSE when something stays.
-bool __EmptyFile(HReg h) {
-  char sec[REG_NAME_LEN_MAX];
-  while (RegEnumSection(h, 0, sec, sizeof sec))
-    if (!RegDeleteSection(h, sec)) return false;
-  return RegGetSectionCount(h) == 0;
-}
-
-// Loads an account file, building it when it is new or of another version.
-HReg __LoadAccountFile(const char* szPath, bool bUser) {
+// Loads an account file, building it when it is new or of another version
+// (*pbBuilt then TRUE).
+HReg __LoadAccountFile(const char* szPath, bool bUser, bool* pbBuilt) {
+  *pbBuilt = false;
   HReg h = RegLoad(szPath, REG_LOAD_WRITE);
   if (h == INVALID_HOBJ) {
     SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoStartupAccountInfo: cannot load %s.\n", szPath);
     __ProtoSetLastError(PROTO_ERROR_REGISTRY_LOAD);
     return INVALID_HOBJ;
   }
-  INT32 version = __GetInt(h, SEC_VERSION, KEY_VERSION, -1);
+  const INT32 version = RegGetVersion(szPath);
   if (version == PROTO_ACCOUNT_VERSION_NUM) return h;
+  *pbBuilt = true;
   if (RegGetSectionCount(h) > 0)
     SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoStartupAccountInfo: %s has version %d, rebuilt.\n",
                    szPath, version);
-  if (!__EmptyFile(h)) {
-    RegUnload(h);
+  // Another version is removed and the file made anew.
+  RegUnload(h);
+  h = RegClean(szPath) ? RegLoad(szPath, REG_LOAD_WRITE) : INVALID_HOBJ;
+  if (h == INVALID_HOBJ) {
     __ProtoSetLastError(PROTO_ERROR_REGISTRY_LOAD);
     return INVALID_HOBJ;
   }
@@ -396,10 +400,29 @@ BOOL __ProtoStartupAccountInfo() {
     const char* szPath;
     bool bUser;
   } files[] = {{PROTO_ACCOUNT_USER_FILE, true}, {PROTO_ACCOUNT_FILE, false}};
+  bool bothAsStored = true;
   for (const auto& f : files) {
     HObj& slot = __FileSlot(f.bUser);
-    if (slot == INVALID_HOBJ) slot = __LoadAccountFile(f.szPath, f.bUser);
+    bool built = false;
+    if (slot == INVALID_HOBJ) slot = __LoadAccountFile(f.szPath, f.bUser, &built);
     if (slot == INVALID_HOBJ) ok = FALSE;
+    if (slot == INVALID_HOBJ || built) bothAsStored = false;
+  }
+  // The automatic-IP switch is written to the user file first and to the
+  // system file after it (ProtoSetAutoIPRegFile): two files stored as they
+  // were that disagree on it were cut between the two flushes, and the user
+  // file holds the switch as it was set. A file just built starts from its
+  // own defaults and is left to them.
+  if (bothAsStored) {
+    const HReg hUser = pProtoMgr->hRegProtoAccountUser, hSys = pProtoMgr->hRegProtoAccount;
+    const INT32 user = __GetInt(hUser, SEC_AUTOIP, KEY_AUTOIP, -1);
+    if (user != -1 && __GetInt(hSys, SEC_AUTOIP, KEY_AUTOIP, -1) != user) {
+      SysDebugPrintf(PROTO_DEBUG_ERR,
+                     "__ProtoStartupAccountInfo: AutoIPMode of %s brought in line (%d).\n",
+                     PROTO_ACCOUNT_FILE, (int)user);
+      RegSetInt(hSys, SEC_AUTOIP, KEY_AUTOIP, user);
+      RegFlush(hSys);
+    }
   }
   return ok;
 }
@@ -548,11 +571,17 @@ BOOL ProtoDeleteAccount(HProtoAccount hProtoAccount) {
   // The preference is read back from the user file, so it is cleared there
   // (only once the account is sure to go).
   HProtoAccount hPreferred = PROTO_ACCOUNT_HANDLE_INVALID;
+  const HReg hUser = pProtoMgr->hRegProtoAccountUser;
   if (ProtoGetPreferredAccount(&hPreferred) && hPreferred == hProtoAccount) {
-    RegSetInt(pProtoMgr->hRegProtoAccountUser, SEC_PREFER, KEY_PREFER_HANDLE,
-              PROTO_ACCOUNT_HANDLE_INVALID);
-    RegFlush(pProtoMgr->hRegProtoAccountUser);
+    RegSetInt(hUser, SEC_PREFER, KEY_PREFER_HANDLE, PROTO_ACCOUNT_HANDLE_INVALID);
+    // A preference and an account in two files: the preference goes first.
+    // A cut between the two flushes then leaves an account that is not
+    // preferred, never a preference naming an account that is gone (which
+    // the browser and the blog client would be handed and fail on).
+    if (hUser != h) RegFlush(hUser);
   }
+  // In one file the preference and the freed section go out in one flush:
+  // a cut leaves the file wholly before or wholly after the delete.
   __MakeFree(&ex);
   __WriteSection(h, index, &ex);
   RegFlush(h);
@@ -661,6 +690,10 @@ BOOL ProtoGetPreferredAccount(HProtoAccount* pHProtoAccount) {
 }
 
 BOOL ProtoSetAutoIPRegFile(BOOL bEnable) {
+  // The user file first: it is the copy ProtoGetAutoIPRegFile reads, so its
+  // flush is where the switch changes. A cut before it leaves both files as
+  // they were; a cut after it leaves the system file behind, which start-up
+  // brings in line from the user file (__ProtoStartupAccountInfo).
   HReg hUser = pProtoMgr->hRegProtoAccountUser;
   if (hUser != INVALID_HOBJ) {
     RegSetInt(hUser, SEC_AUTOIP, KEY_AUTOIP, bEnable);

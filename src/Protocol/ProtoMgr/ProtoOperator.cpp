@@ -24,6 +24,7 @@ constexpr const char* kCustomerFile = "/Settings/QVX/QVX_XMLCustomer.ini";
 constexpr const char* kSimAutoFile = "/Settings/QVX/QVX_XMLSIMAutoSetting.ini";
 constexpr const char* kPhoneCustomerFile = "/Settings/QVX/QVX_PhoneCustomer.ini";
 constexpr const char* kFactoryFile = "/Settings/Default/Registry/ProtoAccount.ini";
+constexpr const char* kLiveFile = "/Registry/ProtoAccount.ini";  // the system accounts
 constexpr const char* kOpSection = "Account";
 constexpr UINT32 kNoAddress = 0xFFFFFFFF;
 
@@ -195,22 +196,23 @@ void __ProtoExtractAccount(HReg src, HReg dst, int k, int n, Mode mode) {
   setInt("DefaultGateway", 0);
 }
 
-// A loaded account file of another version is emptied and marked with the
-// current one; FALSE when it cannot be emptied.
-bool MakeCurrent(HReg h) {
-  if (__ProtoRegInt(h, "Version", "Version", -1) == PROTO_ACCOUNT_VERSION_NUM) return true;
-  char sec[REG_NAME_LEN_MAX];
-  while (RegEnumSection(h, 0, sec, sizeof sec))
-    if (!RegDeleteSection(h, sec)) return false;
-  return RegSetInt(h, "Version", "Version", PROTO_ACCOUNT_VERSION_NUM) == TRUE;
+// An account file loaded at `szPath` (*pH) of another version is unloaded,
+// removed and loaded anew, empty and marked with the current version;
+// FALSE (and *pH INVALID_HOBJ) when that fails.
+bool MakeCurrent(const char* szPath, HReg* pH) {
+  if (RegGetVersion(szPath) == PROTO_ACCOUNT_VERSION_NUM) return true;
+  RegUnload(*pH);
+  *pH = RegClean(szPath) ? RegLoad(szPath, REG_LOAD_WRITE) : INVALID_HOBJ;
+  return *pH != INVALID_HOBJ &&
+         RegSetInt(*pH, "Version", "Version", PROTO_ACCOUNT_VERSION_NUM) == TRUE;
 }
 
 // The live file for the checks and the write-back, made current when it
 // is loaded here.
 HReg LiveFile(BOOL* pbOwn) {
   HReg h = __ProtoSystemAccountFile(pbOwn);
-  if (h != INVALID_HOBJ && *pbOwn && !MakeCurrent(h)) {
-    __ProtoSystemAccountFileDone(h, *pbOwn);
+  if (h != INVALID_HOBJ && *pbOwn && !MakeCurrent(kLiveFile, &h)) {
+    if (h != INVALID_HOBJ) __ProtoSystemAccountFileDone(h, *pbOwn);
     return INVALID_HOBJ;
   }
   return h;
@@ -307,7 +309,7 @@ BOOL __ProtoMakeAccountIni() {
     return FALSE;
   }
   HReg fac = RegLoad(kFactoryFile, REG_LOAD_WRITE);
-  if (fac == INVALID_HOBJ || !MakeCurrent(fac)) {
+  if (fac == INVALID_HOBJ || !MakeCurrent(kFactoryFile, &fac)) {
     if (fac != INVALID_HOBJ) RegUnload(fac);
     RegUnload(op);
     return FALSE;

@@ -94,8 +94,7 @@ void __ProtoStartStatInfo() {
   HObj h = RegLoad(PROTO_STAT_FILE_NAME, REG_LOAD_WRITE);
   pProtoMgr->hRegStatInfo = h;
   if (h == INVALID_HOBJ) return;
-  INT32 version = 0;
-  if (RegGetInt(h, SEC_VERSION, SEC_VERSION, &version) && version == PROTO_REG_STAT_VERSION) {
+  if (RegGetVersion(PROTO_STAT_FILE_NAME) == PROTO_REG_STAT_VERSION) {
     Read(0);
     Read(1);
     return;

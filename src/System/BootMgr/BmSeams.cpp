@@ -1,6 +1,8 @@
-// The boot manager's seams towards components that are not built yet
-// (device manager, media service, file manager, diagnostic checkpoints)
-// with their absent answers, the boot manager's own view of the panel, the
+// The boot manager's seams towards components that sit above it and
+// install themselves as they start (the device manager's boot port, the
+// start-up animation's media calls, the start-up's power-off files, the
+// diagnostic checkpoints), with the answers given before they are
+// installed or after they are gone, the boot manager's own view of the panel, the
 // porting layer's flags (low-power and factory-production mode, silent
 // boot, alarm application, first flip, key-tone transmit), the
 // baseband sleep word, the NV readers and the lock guards.

@@ -1,15 +1,83 @@
 // Pseudo DLLs: modules whose code is part of the image, started from the
-// built-in dispatch table by DID. The table holds a row for each such
-// module linked into this image, in the table's fixed order; each
-// application adds its row in its place when it is built. A DID that
-// appears twice resolves to its first row.
+// built-in dispatch table by DID. The table has its 51 rows in their fixed
+// order; a DID that appears twice resolves to its first row.
 //
-// Rows for modules that are linked in but not part of the fixed table (a
-// program's own modules, the tests' modules) are added at run time with
-// _DllAddPseudoDll and are looked up after the fixed rows.
+// Each row names its module's dispatch entry. The dialler's and the blog
+// client's entries are resident code of this image; every other module is
+// demand-paged code that the platform layer of the image supplies. The
+// entries are weak references: an image (a test program) that links no code
+// for a module has a null entry in its row, and looking that row up is
+// reported as the table's fault and finds nothing, as for a broken row.
 //
-// Relies on: the system base (reports); the phone shell's stand-in.
+// Rows for modules that a program or a test links in beside the table
+// (its own modules, or its own peers in place of the image's) are added at
+// run time with _DllAddPseudoDll and are looked up before the fixed rows,
+// so that such a module takes the place of the image's module of that DID.
+//
+// Relies on the system base (reports).
 #include "DllMgrInternal.h"
+
+// The table's DIDs and entries, in the table's order. The second
+// BookmarkViewerDispatch row is never reached.
+#define DLL_BUILT_IN_TABLE(X)          \
+  X(0x111300, KJavaDispatch)           \
+  X(0x111000, PhoneShellDispatch)      \
+  X(0x111009, SettingDispatch)         \
+  X(0x111820, MemStatusDispatch)       \
+  X(0x111004, MainMenuDispatch)        \
+  X(0x111005, SubShellDispatch)        \
+  X(0x111007, PhoneLockDispatch)       \
+  X(0x111006, DialDispatch)            \
+  X(0x111008, AdminDispatch)           \
+  X(0x111010, ContactDispatch)         \
+  X(0x111020, OrganizerDispatch)       \
+  X(0x111060, ExtrasDispatch)          \
+  X(0x111175, WidgetDispatch)          \
+  X(0x111095, TimerAppDispatch)        \
+  X(0x111050, WsSyncmlDispatch)        \
+  X(0x111040, SimAppToolkitDispatch)   \
+  X(0x111100, MessengerDispatch)       \
+  X(0x111110, BrowserDispatch)         \
+  X(0x111112, BrAdmDispatch)           \
+  X(0x111144, BookmarkViewerDispatch)  \
+  X(0x111210, MediaPlayerDispatch)     \
+  X(0x111200, CameraDispatch)          \
+  X(0x111030, AppExplorerDispatch)     \
+  X(0x111240, MediaExplorerDispatch)   \
+  X(0x111270, ImageEditorDispatch)     \
+  X(0x111130, AgentDispatch)           \
+  X(0x111260, VoiceMemoDispatch)       \
+  X(0x111090, BluetoothAppDispatch)    \
+  X(0x111094, KJavaExplorerDispatch)   \
+  X(0x111430, PictbridgeDispatch)      \
+  X(0x111420, FileViewerDispatch)      \
+  X(0x111144, BookmarkViewerDispatch)  \
+  X(0x700, ImgDispatch)                \
+  X(0x111162, WlAppDispatch)           \
+  X(0x111220, FMRadioDispatch)         \
+  X(0x111250, MusicRecognizerDispatch) \
+  X(0x111299, MyBlogDispatch)          \
+  X(0x111275, ImageViewerDispatch)     \
+  X(0x111800, QuickViewDispatch)       \
+  X(0x111103, MsgSvcDispatch)          \
+  X(0x111896, ActiveSyncEmailDispatch) \
+  X(0x111898, ZoomViewerDispatch)      \
+  X(0x111350, VoiceCallAppDispatch)    \
+  X(0x111355, VideoCallAppDispatch)    \
+  X(0x111360, CallCommonAppDispatch)   \
+  X(0x111365, CallLogAppDispatch)      \
+  X(0x111375, SsAppDispatch)           \
+  X(0x111370, CallSettingDispatch)     \
+  X(0x111940, FacebookDispatch)        \
+  X(0x111950, MySpaceDispatch)         \
+  X(0x111960, SNSLauncherDispatch)
+
+// The entries, weak: declared here only, so that their definitions (in the
+// modules' own files) stay ordinary ones.
+#define DLL_DECLARE_ENTRY_(did, entry) \
+  [[gnu::weak]] BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+DLL_BUILT_IN_TABLE(DLL_DECLARE_ENTRY_)
+#undef DLL_DECLARE_ENTRY_
 
 namespace {
 
@@ -19,18 +87,19 @@ struct Did2Dispatch {
 };
 
 // The built-in table, ended by did 0.
-const Did2Dispatch mDidDispatchTable[] = {
-    {0x111000, PhoneShellDispatch},
-    {0, nullptr},
-};
+#define DLL_TABLE_ROW_(did, entry) {did, entry},
+const Did2Dispatch mDidDispatchTable[] = {DLL_BUILT_IN_TABLE(DLL_TABLE_ROW_){0, nullptr}};
+#undef DLL_TABLE_ROW_
+static_assert(sizeof(mDidDispatchTable) / sizeof(mDidDispatchTable[0]) == DLL_BUILT_IN_ROWS + 1,
+              "51 rows and the end row");
 
 Did2Dispatch s_added[DLL_ADDED_PSEUDO_MAX];
 
 const Did2Dispatch* Find(DID did) {
-  for (const Did2Dispatch* p = mDidDispatchTable; p->did != 0; ++p)
-    if (p->did == did) return p;
   for (const Did2Dispatch& r : s_added)
     if (r.did != 0 && r.did == did) return &r;
+  for (const Did2Dispatch* p = mDidDispatchTable; p->did != 0; ++p)
+    if (p->did == did) return p;
   return nullptr;
 }
 
@@ -47,6 +116,13 @@ BOOL __DllGetLoadedInfoOfPseudoDllInTarget(DID did, DllLoadedInfo* pInfo) {
   if (!REQUIRE_TEXT(row->pDispatch != nullptr, "mDidDispatchTable[i].pDispatch != NULL"))
     return FALSE;
   *pInfo = {TRUE, TRUE, {0, 0}, {0, 0}, row->pDispatch};
+  return TRUE;
+}
+
+BOOL _DllGetBuiltInRow(int index, DID* pDid, EcomDispatch* ppDispatch) {
+  if (index < 0 || index >= DLL_BUILT_IN_ROWS) return FALSE;
+  if (pDid != nullptr) *pDid = mDidDispatchTable[index].did;
+  if (ppDispatch != nullptr) *ppDispatch = mDidDispatchTable[index].pDispatch;
   return TRUE;
 }
 

@@ -267,10 +267,16 @@ typedef ULONG (*DllHostEntry)(ULONG classRegistry, ULONG did);
 BOOL _DllRegisterHostEntry(DID did, DllHostEntry entry);
 void _DllUnregisterHostEntry(DID did);
 
-// ---- Pseudo DLLs linked in beside the built-in table ----------------------------------------
-// A module whose code is linked into this program but has no row of the
-// image's built-in dispatch table (a program's or a test's own module) is
-// added here; such rows are looked up after the table's. FALSE when full.
+// ---- The built-in table and the pseudo DLLs linked in beside it ------------------------------
+// Rows of the image's built-in dispatch table (DllBuiltIn.cpp).
+constexpr int DLL_BUILT_IN_ROWS = 51;
+// Row `index` (0 to 50) of the table: its DID and its entry (null when the
+// program links no code for that module). FALSE outside the table.
+BOOL _DllGetBuiltInRow(int index, DID* pDid, EcomDispatch* ppDispatch);
+// A module whose code is linked into this program but is not the image's
+// module of that DID (a program's or a test's own module, or a test's peer
+// in place of an application) is added here; such rows are looked up
+// before the table's. FALSE when full.
 BOOL _DllAddPseudoDll(DID did, EcomDispatch pDispatch);
 void _DllRemovePseudoDlls();
 
@@ -288,8 +294,3 @@ constexpr DID DID_BROWSER_ENGINE = 0x111104;
 BOOL _DllStartBrowserModule();
 // The same with the expected digest text and whether the marker counts.
 BOOL _DllStartBrowserModuleEx(const char* szExpectedDigest, BOOL bHonourOptOut);
-
-// The phone shell (module 0x111000), the first application the boot
-// manager starts. Until the window system exists it is a stand-in that
-// answers its creation, start and deletion and draws nothing.
-BOOL PhoneShellDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);

@@ -476,6 +476,35 @@ BOOL RegUnload(HReg hReg) {
   return TRUE;
 }
 
+BOOL RegClean(const char* szPath) {
+  if (!gRegCreated) return Fail(REGERR_NOT_CREATED);
+  if (!REQUIRE(szPath != NULL && szPath[0] == '/' &&
+               std::strlen(szPath) < (size_t)REG_PATH_LEN_MAX))
+    return Fail(REGERR_INVALID_PARAM);
+  RegLock lock;
+  char sibling[REG_PATH_LEN_MAX + 1];
+  std::snprintf(sibling, sizeof(sibling), "%s~", szPath);
+  // The sibling first: were the file to go first, a cut between the two
+  // would leave the sibling for the next load to take as the file.
+  for (const char* path : {(const char*)sibling, szPath})
+    if (Exists(path) && !FmRemoveFile(path)) return Fail(REGERR_FILE_IO);
+  return TRUE;
+}
+
+INT32 RegGetVersion(const char* szPath) {
+  HReg h = RegLoad(szPath, REG_LOAD_READ);
+  if (h == INVALID_HOBJ) return -1;
+  INT32 version = -1;
+  BOOL ok = RegGetInt(h, "Version", "Version", &version);
+  UINT32 err = SysGetLastError();
+  RegUnload(h);
+  if (!ok) {
+    SysSetLastError(err);
+    return -1;
+  }
+  return version;
+}
+
 // ---- Values ----------------------------------------------------------------------------------
 BOOL RegGetString(HReg hReg, const char* szSection, const char* szKey, char* pBuf, UINT32 bufSize) {
   RegFile* f = Enter(hReg, szSection);

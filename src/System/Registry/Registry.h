@@ -78,6 +78,14 @@ HReg RegLoad(const char* szPath, UINT32 mode);
 BOOL RegFlush(HReg hReg);
 // Frees the handle; changes not flushed are dropped.
 BOOL RegUnload(HReg hReg);
+// Deletes the file at an absolute path, and the sibling a cut flush may
+// have left beside it; TRUE when neither is on the volume afterwards (an
+// absent file too). A handle still loaded on the file keeps its copy.
+BOOL RegClean(const char* szPath);
+// The version stored with the file: the integer of key "Version" in section
+// "Version", read from the file as a load would read it. -1 with the last
+// error set when the file cannot be loaded or holds no such number.
+INT32 RegGetVersion(const char* szPath);
 
 // ---- Values ------------------------------------------------------------------------------
 // Copies the value (with its NUL) into the buffer; REGERR_BUFFER_TOO_SMALL

@@ -735,7 +735,10 @@ HGC __WmGetOverlayGC(HWIN hWin) {
   return -1;
 }
 
-HGC __WmGetOverlayWindowGC(HWIN hWin) {
+HGC __WmGetOverlayWindowGC(HWIN hWin, const char* file, int line) {
+  // The overlay GC exists already: the caller's place is not recorded.
+  (void)file;
+  (void)line;
   CWmWindow* w = Checked(hWin);
   return w != nullptr ? w->GetOverlayGC() : -1;
 }

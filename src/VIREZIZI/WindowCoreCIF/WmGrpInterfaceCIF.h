@@ -108,7 +108,10 @@ INT32 WmGetMainFrameBufferHeight(HWIN hWin);
 // that is also that ancestor's main frame GC; -1 once the walk reaches a
 // window of another style.
 HGC __WmGetOverlayGC(HWIN hWin);
-HGC __WmGetOverlayWindowGC(HWIN hWin);
+// The window's own overlay GC (-1 when it has none); callers use the form
+// without the underscores, which passes their source file and line.
+HGC __WmGetOverlayWindowGC(HWIN hWin, const char* file = "", int line = 0);
+#define WmGetOverlayWindowGC(hWin) __WmGetOverlayWindowGC((hWin), __FILE__, __LINE__)
 BOOL _WmGetOverlayWindowFrmbuf(HWIN hWin, const char* file = "", int line = 0);
 
 // ---- Attributes and diagnostics ------------------------------------------------------------

@@ -596,29 +596,9 @@ BOOL __WsEditAreaDeleteText(HWIN hWin, int start, int end) {
 BOOL __WsEditAreaCursorMove(HWIN hWin, int keyType, int keyCode, BOOL* pConsumed) {
   CWsEditArea* pEditAreaWin = EA_QUIET(hWin);
   if (pEditAreaWin == nullptr) return FALSE;
-  // A released arrow moves by one, a held one to the end of its way; the
-  // key is taken in every case, so it never reaches the input engine.
-  int move = -1;
-  switch (keyCode) {
-    case EDITAREA_KEY_LEFT:
-      move = EDITAREA_CURSOR_MOVE_LEFT;
-      break;
-    case EDITAREA_KEY_RIGHT:
-      move = EDITAREA_CURSOR_MOVE_RIGHT;
-      break;
-    case EDITAREA_KEY_UP:
-      move = EDITAREA_CURSOR_MOVE_UP;
-      break;
-    case EDITAREA_KEY_DOWN:
-      move = EDITAREA_CURSOR_MOVE_DOWN;
-      break;
-    default:
-      break;
-  }
-  if (move != -1 && keyType == EV_KEY_LONGPRESSED) move += EDITAREA_CURSOR_MOVE_LEFT_LONG;
-  if (move != -1 && (keyType == EV_KEY_RELEASED || keyType == EV_KEY_LONGPRESSED))
-    pEditAreaWin->CursorMove(move);
-  if (pConsumed != nullptr) *pConsumed = TRUE;
+  // The cursor moves as the key would; the key is taken in every case, so
+  // it never reaches the input engine.
+  pEditAreaWin->CursorMove((UINT16)keyType, (UINT16)keyCode, pConsumed);
   return TRUE;
 }
 

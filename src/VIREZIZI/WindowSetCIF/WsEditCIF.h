@@ -21,11 +21,8 @@
 #include "CWsEdit.h"
 #include "WsFunctionFrame.h"
 
-// The editor description of the older interface; only its window is read.
-struct tagEDITINFO {
-  HWIN hWin;
-};
-typedef tagEDITINFO WsEditInfo;
+// The editor description of the older interface (WsEditInfo, CWsEdit.h):
+// only its window is read.
 
 // Languages the saved mode knows by number.
 constexpr int NV_SI_LANGUAGE_CHINESE_T = 32;

@@ -819,6 +819,24 @@ BOOL __WsEditChnCommonKeyPressed(WmState* pState, WmEvent* pEvent) {
   return TRUE;
 }
 
+WsEditInfo* __WsGetEditChnCommonEditInfo(HWIN hWin) {
+  VEZU::CWmWindow* pWin = getManager->GetWindow(hWin);
+  if (pWin == nullptr) return nullptr;
+  WsEditWindowInfo info;
+  const BOOL bEdit = CWsEdit::GetEditWindowInfo(hWin, info) && info.pEdit != nullptr;
+  if (pWin->GetWindowType() == WINDOW_EDITAREA) {
+    WsEditInfo* pEditAreaInfo = bEdit ? info.pEdit->GetEditInfo() : nullptr;
+    ASSERT_TEXT(pEditAreaInfo != nullptr, "pEditAreaInfo");
+    return pEditAreaInfo;
+  }
+  if (pWin->GetWindowType() == WINDOW_EDITFIELD) {
+    WsEditInfo* pEditFieldInfo = bEdit ? info.pEdit->GetEditInfo() : nullptr;
+    ASSERT_TEXT(pEditFieldInfo != nullptr, "pEditFieldInfo");
+    return pEditFieldInfo;
+  }
+  return nullptr;
+}
+
 int __WsGetEditChnCommonWordCount(WsEditInfo* pEditInfo) {
   if (pEditInfo == nullptr) return -1;
   ChnEdit e;

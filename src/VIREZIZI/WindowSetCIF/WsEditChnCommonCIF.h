@@ -99,6 +99,9 @@ BOOL _WsEnabledEditChnCommonDrawing(HWIN hWinEdit, BOOL bFocused);
 BOOL WsIsEditKeyProcess(HWIN hWinEdit, int nKeyCode);
 BOOL WsEditChnCommonKeyProcEx(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommonKeyPressed(WmState* pState, WmEvent* pEvent);
+// The editor description of an edit area or edit field; null for other
+// windows and a handle without a window.
+WsEditInfo* __WsGetEditChnCommonEditInfo(HWIN hWin);
 int __WsGetEditChnCommonWordCount(WsEditInfo* pEditInfo);
 int WsGetEditChnCommonStrLengthUniToUTF8(unsigned short* pmszsrc, int nChar);
 BOOL __WsConvertEditChnCommonDelimiter(MCHAR* pmszStr, int nStrLen, MCHAR mcSrcDelimiter,

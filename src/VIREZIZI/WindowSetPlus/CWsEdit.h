@@ -399,6 +399,13 @@ struct WsEditWindowInfo {
 typedef int (*WsEditRemainLengthCalcFunc)(HWIN hWin, const MCHAR* text, int length, ULONG capacity,
                                           int* remainLength);
 
+// The editor description of the older interface (the Chinese front end's
+// and the flat functions'): every editor keeps one, naming its window.
+struct tagEDITINFO {
+  HWIN hWin;
+};
+typedef tagEDITINFO WsEditInfo;
+
 // A row of the language table of engine codes.
 struct WsEditLanguageInfo {
   int langNum;
@@ -819,6 +826,11 @@ class CWsEdit {
   BOOL SetVirtualKeypadWindow(HWIN hWinVirtualKeypad, BOOL bOnVirtualKeypad);
   BOOL SetVirtualKeyStateInfo();
   BOOL GetCompositionCharInAlphaMode(MCHAR* pmszChar);
+  // The editor's description of the older interface (its window filled in).
+  WsEditInfo* GetEditInfo() {
+    m_editInfo.hWin = m_hWin;
+    return &m_editInfo;
+  }
 
  protected:
   // The editor's window type (WINDOW_EDITFIELD or WINDOW_EDITAREA; 0 when
@@ -986,6 +998,7 @@ class CWsEdit {
   BOOL m_bNoLangChange;
   BOOL m_bSkipSaveMode;
   BOOL m_IsHQLanguagePress;
+  WsEditInfo m_editInfo = {-1};
 
   static int m_previousLanguage;
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "WsEditChnCommonCIF.h"
+#include "WsTension.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -85,7 +86,6 @@ CWsEditArea::CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 
       m_prevScrollPos(0),
       m_prevScrollPosMax(0),
       m_bScrollDraw(TRUE),
-      m_scrollEffectType(EDITAREA_SCROLL_EFFECT_MAX),
       m_iSMSPageNumber(0),
       m_bSMSPageNumber(FALSE),
       m_bPaging(FALSE),
@@ -101,11 +101,8 @@ CWsEditArea::CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 
       m_bSkipTouchRelease(FALSE),
       m_bEnableTensionEffect(FALSE),
       m_pScrollEffect(nullptr),
-      m_overscroll(0),
       m_pWhole(nullptr),
-      m_areaColor{},
       m_pCursorTimer(nullptr),
-      m_pEffectTimer(nullptr),
       m_pAbcTimer(nullptr) {
   VEZU::CWmKeyListener::SetType(LISTENER_TYPE_KEY);
   VEZU::CWmFocusListener::SetType(LISTENER_TYPE_FOCUS);
@@ -125,9 +122,12 @@ CWsEditArea::~CWsEditArea() {
   if ((GetWindowStyle() & EDITAREA_STYLE_SAVE_INPUTMODE) != 0)
     WriteInputModeConfig(m_inputMode, WINDOW_EDITAREA);
   DeleteTimer(m_pCursorTimer);
-  DeleteTimer(m_pEffectTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
+  DeleteTimer(m_pTitleSlideTimer);
   DeleteTimer(m_pAbcTimer);
   ReleaseScrollBar();
+  // The text engine's SARA AM exception ends with the area.
+  WmThaiExceptionThaiFontSaraAm(1, 0);
   // The engine must not keep a page buffer that goes now.
   m_pmszData = nullptr;
   for (int i = 0; i < m_pageCount; i++) DestroyPage(m_pPages[i]);
@@ -137,6 +137,12 @@ CWsEditArea::~CWsEditArea() {
   m_pCurPage = nullptr;
   if (m_pScrollEffect != nullptr) MemFree(m_pScrollEffect);
   m_pScrollEffect = nullptr;
+  if (EaMgr()->IsTouchScreen()) {
+    // The overscroll may still spring back over this area, and the library
+    // keeps the picture it pulled.
+    CWsLibTensionDeleteTimer();
+    CWsLibTensionAllocatedMemoryFree();
+  }
   if (m_pWhole != nullptr) MemFree(m_pWhole);
   m_pWhole = nullptr;
 }
@@ -1173,8 +1179,9 @@ BOOL CWsEditArea::SetInitGuideText(MCHAR* text, BOOL bDisabledColour) {
   if (m_hInitGuideText == -1) return FALSE;
   WmTextSetFont(m_hInitGuideText, GetFont());
   WmTextSetAlign(m_hInitGuideText, WM_ALIGN_LEFT | WM_ALIGN_TOP);
-  WmTextSetFontFgColor(m_hInitGuideText,
-                       bDisabledColour ? m_areaColor[EDIT_STATE_DISABLED][2] : (COLOR)0xC618);
+  WmTextSetFontFgColor(m_hInitGuideText, bDisabledColour
+                                             ? m_colorInfo[EDIT_STATE_DISABLED].inputText
+                                             : (COLOR)0xC618);
   WmTextSetAction(m_hInitGuideText, WM_ACTION_CUT_SHORT);
   WmTextSetWrap(m_hInitGuideText, WM_WRAP_WORDWRAP);
   return TRUE;

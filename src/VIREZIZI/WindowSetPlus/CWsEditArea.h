@@ -12,7 +12,8 @@
 //
 // CWsEditArea.cpp holds creation, the pages, the text operations and the
 // state synchronisation with the engine; CWsEditAreaDraw.cpp the layout,
-// drawing and scrolling; CWsEditAreaInput.cpp the keys and touches;
+// drawing and scrolling; CWsEditAreaKeys.cpp the keys; CWsEditAreaInput.cpp
+// the touches, focus and rotation;
 // CWsEditAreaStyle.cpp the fonts, font modes and colours of ranges;
 // CWsEditAreaObject.cpp the objects in the text and their focus;
 // CWsEditAreaDashboard.cpp the message composer's counters;
@@ -50,6 +51,8 @@ constexpr INT32 EDITAREA_STYLE_THICK_BORDER = 0x00004000;
 constexpr INT32 EDITAREA_STYLE_UC = 0x00008000;
 // The composer's dashboard moves to a left column on a horizontal screen.
 constexpr INT32 EDITAREA_STYLE_UC_AUTOROTATE = 0x00010000;
+// The title is narrowed by the input-mode bitmap beside it.
+constexpr INT32 EDITAREA_STYLE_DRAW_MODE = 0x00020000;
 // The window grows and shrinks with its text (one bit, two names).
 constexpr INT32 EDITAREA_STYLE_FLEXIBLE = 0x00040000;
 constexpr INT32 EDITAREA_STYLE_NO_LF = 0x00040000;
@@ -59,7 +62,7 @@ constexpr INT32 EDITAREA_STYLE_LS_OPTION_MENU = 0x20000000;  // landscape option
 constexpr int EDITAREA_LENGTH_MAX = 2048;
 constexpr int EDITAREA_ONELINE_HEIGHT = 25;
 constexpr UINT32 EDITAREA_CURSOR_PERIOD = 600;
-constexpr UINT32 EDITAREA_SCROLLEFFECT_PERIOD = 150;
+constexpr UINT32 EDITAREA_TITLE_SLIDE_PERIOD = 200;
 // How long a handwritten character stays selected (ms): simplified Chinese
 // recognition, which offers look-alikes to choose from, and the others.
 constexpr UINT32 EDIT_TIMEOUT_HWR_STOKE_BLOCK = 2500;
@@ -340,6 +343,8 @@ class CWsEditArea : public CWsEdit,
     *ppbmFocused = m_pbmFocused;
   }
   const WmRect& GetTitleRect() const { return m_dspTitleRect; }
+  // The title's text object (-1 without a title).
+  HTEXT GetHTitleText() const { return m_hTitleText; }
 
   // ---- Fonts and colours of ranges (CWsEditAreaStyle.cpp) ----
   // A font, a font mode (WmFontMode) or a text colour for the selection, or
@@ -420,9 +425,29 @@ class CWsEditArea : public CWsEdit,
   // whether the strip lay (partly) outside the text rectangle, so that the
   // frame and the scroll bar under it are drawn again.
   BOOL DrawForCompletionWin(BOOL bStripOutsideText);
+  // The frame of the style (title band, thick border, composer box or the
+  // plain box) and its pieces over (x, y, w, h); the pieces verify the GC.
   BOOL DrawBorder(HGC hGC);
+  BOOL DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawNoFocusedBaseRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawFocusedRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawTitleBitmap(HGC hGC);
+  // Narrows the title text of a TITLE_TOP area with INDEX by the room of
+  // the input-mode bitmap (EDITAREA_STYLE_DRAW_MODE).
+  BOOL ResizeTitleWidth();
   BOOL DrawText(HGC hGC);
   BOOL DrawAreaCursor(HGC hGC);
+  // The timers of the edit area's window (hWin), each looking it up again:
+  // the cursor blink, the blink of the composing Korean syllable's block
+  // cursor and one step of the sliding title.
+  static void CursorTimeout(HTimer hTimer, HWIN hWin);
+  static void KoreanCursorTimeout(HTimer hTimer, HWIN hWin);
+  static void SlideTimeout(HTimer hTimer, HWIN hWin);
+  // The running timers (for their owners' checks); null when none runs.
+  CWsTimerAdaptor* GetCursorTimerAdaptor() const { return m_pCursorTimer; }
+  CWsTimerAdaptor* GetKoreanCursorTimerAdaptor() const { return m_pKoreanCursorTimer; }
+  CWsTimerAdaptor* GetTitleSlideTimerAdaptor() const { return m_pTitleSlideTimer; }
   // ---- The scroll bar window (CWsEditAreaScroll.cpp) ----
   // Gives the bar the text's range and position (FALSE without a bar) and
   // shows or hides it; m_bScrollDraw then says whether it must be redrawn.
@@ -437,7 +462,14 @@ class CWsEditArea : public CWsEdit,
   // The bar, null when there is none (NOSCROLL) or it is gone.
   CWsScrollControl* GetScrollControl() const;
   BOOL ScrollMove(int y);
+  // A finger's move of dy (> 0: the text up), in steps where the text
+  // already shows its start or end, never past them.
   BOOL MoveScrollByTouchMove(int dy);
+  // A touch move under the tension effect: the text scrolls, or beyond its
+  // start or end the library's overscroll pulls it.
+  BOOL ProcessTouchMoveWithScrollEffect(const WmEvent& event);
+  // Tells the library whether the tension effect is enabled.
+  BOOL InitTensionEffectInfo();
   BOOL RestartCursorTimer();
   // Scrolls the least that shows the cursor's line.
   void ScrollToCursor();
@@ -446,7 +478,6 @@ class CWsEditArea : public CWsEdit,
   int GetTextRectHeight() const { return m_dspTextRect.h; }
   int GetTextLineCount() const;
   int GetScrollY() const;
-  int GetOverscroll() const { return m_overscroll; }
   BOOL IsDisplayedAtStartPosition() const { return GetScrollY() <= 0; }
   BOOL IsDisplayedAtEndPosition() const;
   const WmRect& GetDisplayTextRect() const { return m_dspTextRect; }
@@ -481,13 +512,40 @@ class CWsEditArea : public CWsEdit,
   BOOL IsOnMove() const { return m_bOnMove; }
   BOOL IsFocused() const;
 
-  // ---- Keys and touch (CWsEditAreaInput.cpp) ----
+  // ---- Keys (CWsEditAreaKeys.cpp) ----
+  // Moves the cursor as the key of the type (WsEditAreaCursorMoveType)
+  // would, after asking the application; FALSE when refused or cancelled.
   BOOL MoveCursorTo(int type);
-  BOOL CursorMove(int type);
+  // The arrow, wheel and side keys (key event type and code); the key is
+  // always consumed; FALSE when nothing moved.
+  BOOL CursorMove(UINT16 type, UINT16 code, BOOL* pConsumed);
+  // The same keys of a read-only area: they scroll the text by lines.
+  BOOL CursorMoveForReadOnly(UINT16 type, UINT16 code, BOOL* pConsumed);
+  // The single movements from a cursor position; FALSE when nothing moved.
+  BOOL CursorMoveWhenLeftKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenRightKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenUpKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenDownKeyReleased(WsEditInputMode mode, int pos, BOOL bObjectFocused);
+  BOOL CursorMoveWhenSideUpKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenSideDownKeyReleased(WsEditInputMode mode, int pos);
+  BOOL CursorMoveWhenLeftUpKeyLongPressed(int pos);
+  BOOL CursorMoveWhenRightDownKeyLongPressed(int pos);
+  // (key code, event type, consumed out), as the abstract editor declares it.
   BOOL ClearKey(int code, int type, BOOL* pConsumed) override;
   // The first long press of the clear key while the accelerator is enabled.
-  BOOL ProcessLongAcceleratorEvent(UINT16 code);
+  BOOL ProcessLongAcceleratorEvent(UINT16 code, BOOL* pConsumed);
   BOOL ABCTimeOut(HWIN hWin) override;
+  // The slide-out keyboard's pre-step of every key: the FN flags, the
+  // symbol key; TRUE when it consumed a pressed key.
+  BOOL QwertyKeyProc(WmState* pState, const WmEvent& event);
+  // Keys the area refuses at all, and those a read-only area accepts.
+  BOOL IsValidKeyCode(UINT16 code) const;
+  BOOL IsValidKeyCodeforReadOnly(UINT16 code) const;
+  // After the engine took a key: its report, the letter mode, the current
+  // object and the keypad's state; TRUE when the text object changed.
+  BOOL ParseAndChangeLetterMode(UINT16 code, BOOL bErrorTone, BOOL bHwr);
+
+  // ---- Touch, focus and rotation (CWsEditAreaInput.cpp) ----
   BOOL GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType) override;
   BOOL KeyProc(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
   BOOL ProcessKeyEvent(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
@@ -555,7 +613,31 @@ class CWsEditArea : public CWsEdit,
   // A focused current object loses the focus.
   void UnfocusCurObject();
   BOOL DropSelectionBefore(int index);
-  BOOL HandleKey(UINT16 type, UINT16 code);
+  // The full-text rule of a released key while the owner's calculator is
+  // set: TRUE (with the error sound) when the key is refused.
+  BOOL RefusedByFullText(UINT16 code, BOOL bComposing);
+  // The released language key 228, and the caps-lock key of the slide-out
+  // keyboard (FALSE: the engine takes it).
+  BOOL LanguageKey(UINT16 code);
+  BOOL CapsLockKey(UINT16 code);
+  void EnterSymbolModeForQwerty();
+  void ReloadOverlay(UINT16 code);
+  void RedrawMainWindow();
+  // A text-only selection runs (images, thumbnails and page lines bound it).
+  BOOL IsTextOnlySelection() const;
+  // Where the text object's cursor movement (by number) goes from a
+  // position of the whole text.
+  int TextMoveCursor(int pos, int move);
+  // Puts the cursor where a key moved it (the engine's state reset) and
+  // makes its object current.
+  void PlaceCursorForKey(int pos);
+  // A letter or word being composed ends where it stands.
+  void EndComposition();
+  BOOL SideMove(WsEditInputMode mode, int pos, BOOL bUp);
+  // The limits of a text-only selection's side and long movements.
+  int TextOnlyBackwardLimit();
+  int TextOnlyForwardLimit();
+  BOOL m_bCursorPlacedByKey = FALSE;  // a key moved the cursor: a change to report
   void Redraw();
   void DeleteTimer(CWsTimerAdaptor*& pTimer);
   BOOL StartTimer(CWsTimerAdaptor*& pTimer, const char* name, UINT32 period);
@@ -590,7 +672,6 @@ class CWsEditArea : public CWsEdit,
   int m_prevScrollPos;
   int m_prevScrollPosMax;
   BOOL m_bScrollDraw;
-  WsEditAreaScrollEffectType m_scrollEffectType;
   CWsEditAreaScrollEventAdaptor* m_pEditAreaScrollEventAdaptor = nullptr;  // on the bar, owned
   BOOL m_bScrollFadeDue = FALSE;    // the bar shown for a drag fades out after its next drawing
   BOOL m_bScrollTouchHeld = FALSE;  // a finger is down on the area: its bar stays seen
@@ -611,7 +692,6 @@ class CWsEditArea : public CWsEdit,
   BOOL m_bSkipTouchRelease;
   BOOL m_bEnableTensionEffect;
   WsEditAreaScrollEffectInfo* m_pScrollEffect;
-  int m_overscroll;  // pixels the text is pulled past its start (> 0) or end (< 0)
   BOOL m_bEnableBlockTextOnly = FALSE;
   int m_maximumFlexibleHeight = 0;
   int m_maximumFlexibleLineNumber = 0;
@@ -620,7 +700,6 @@ class CWsEditArea : public CWsEdit,
   WmRect m_initialWindowRect = {};         // the window at the first drawing
   int m_topBottomBorderHeight = 0;         // window height minus text height at the first drawing
   mutable MCHAR* m_pWhole;                 // the whole text as GetText returns it
-  COLOR m_areaColor[4][3];                 // per state: box background, frame line, text
   WmBitmap* m_pbmAttatchBitmap = nullptr;  // the dashboard's attachment icon (not owned)
   WmBitmap* m_pbmMessageBitmap = nullptr;  // kept only
   WmPoint m_ptAttatch = {-1, 0};           // x -1: placed by the dashboard
@@ -633,6 +712,24 @@ class CWsEditArea : public CWsEdit,
   BOOL m_bPendingStyle = FALSE;
   int m_pendingPos = 0;
   CWsTimerAdaptor* m_pCursorTimer;
-  CWsTimerAdaptor* m_pEffectTimer;
+  CWsTimerAdaptor* m_pKoreanCursorTimer = nullptr;
+  CWsTimerAdaptor* m_pTitleSlideTimer = nullptr;
   CWsTimerAdaptor* m_pAbcTimer;
+  // Shows the text from display y (limited to the text), the cursor
+  // disabled while its line is out of sight.
+  void ShowFromY(int y);
+  // A frame piece's width and end x, less the scroll bar's thumb unless
+  // there is no bar or it lies in the box.
+  void PieceExtent(int x, int* pW, int* pEndX) const;
+  // The input type and mode the slide-out keyboard brings or takes back
+  // when the screen turns (touch screens).
+  void RotateInputType();
+  // Where the text run holding the cursor starts in the whole text.
+  int NodeOffset() const;
+  // Tells the text engine where a Thai SARA AM stands by the cursor while a
+  // letter is composed in the alphabet mode.
+  void ApplySaraAmException();
+  // The composing word's length when the block cursor of a Korean
+  // syllable is due (language 0, a composition block shown), else 0.
+  int KoreanCompositionLength();
 };

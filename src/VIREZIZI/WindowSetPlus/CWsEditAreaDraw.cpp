@@ -1,13 +1,18 @@
 // The edit area's layout, drawing and scrolling (CWsEditArea.h): the
-// input box, text and scroll-bar rectangles per style, the colours per
-// state, the box with its frame, the word-wrapped text from the first
-// displayed line, the blinking cursor, scrolling to a position, and the
-// finger scroll with its overscroll ("tension") frames that spring back on
-// a timer. The scroll bar window is made and moved by the layout and drawn
-// after the area (CWsEditAreaScroll.cpp keeps it).
+// input box, text and scroll-bar rectangles per style, the colour table,
+// the frames of the styles (title band, thick border, composer box, plain
+// box) with their pieces, the title that slides while it does not fit,
+// the word-wrapped text from the first displayed line with the Thai SARA
+// AM setting of the text engine, the blinking cursor and the block cursor
+// of a composing Korean syllable, scrolling to a position, and the finger
+// scroll, which beyond the text's start or end hands over to the
+// library's overscroll ("tension") effect. The scroll bar window is made
+// and moved by the layout and drawn after the area (CWsEditAreaScroll.cpp
+// keeps it).
 //
 // Relies on the abstract editor's cursor drawing, the widget conventions,
-// the window core, the graphics core's drawing and text objects and the
+// the window core, the graphics core's drawing and text objects, the
+// library's tension effect, the Chinese front end's spelling box and the
 // NV manager.
 #include <cstring>
 
@@ -18,7 +23,10 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditChnCommonCIF.h"
+#include "WsTension.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
 
 namespace {
 
@@ -45,6 +53,8 @@ constexpr int kEaUcTextTop[2] = {3, 3};
 constexpr int kEaUcTextBottom[2] = {2, 2};
 constexpr int kEaUcIndexRectHeight[2] = {26, 26};
 constexpr int kEaUcIndexRectWidth[2] = {34, 40};
+constexpr int kEaIndexVerticalLineWidth = 2;
+constexpr int kEaTitleModeBitmapWidth = 42;
 constexpr int kEaThumbWidth = 4;
 constexpr int kEaTitleX = 7;
 constexpr int kEaTitleY = 7;
@@ -52,23 +62,28 @@ constexpr int kEaTitleMargin = 1;
 constexpr int kEaTitleHeight = 28;
 // Below these the text rectangle that a word-completion strip left behind
 // is too small to type into: the layout is made again when the strip goes.
-constexpr int kEaWordCompMinTextHeight = 69;         // EDIT_INPUTTYPE_NORMAL
-constexpr int kEaWordCompMinTextWidth = 157;         // EDIT_INPUTTYPE_QWERTY
-constexpr COLOR kEaTitleText[2] = {0x0000, 0x8410};  // focused, not focused
-
+constexpr int kEaWordCompMinTextHeight = 69;  // EDIT_INPUTTYPE_NORMAL
+constexpr int kEaWordCompMinTextWidth = 157;  // EDIT_INPUTTYPE_QWERTY
 int EaShape(const int (&v)[2]) { return v[EaLandscape() ? 1 : 0]; }
 
-// Colours per state: input-box background, frame line, text.
-constexpr COLOR kEaColors[4][3] = {
-    {0xFFFF, 0x3A6B, 0x0000},  // focused
-    {0xF7BE, 0x9CF3, 0x2104},  // not focused
-    {0xE71C, 0xBDF7, 0x8410},  // disabled
-    {0xCE7F, 0x3A6B, 0x0000},  // selected
+// The colour table's three states (focused, not focused, disabled).
+struct EaColorSet {
+  COLOR borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, inputText;
+};
+constexpr EaColorSet kEaColors[3] = {
+    {0xF7BE, 0x3A6B, 0x0000, 0xFFFF, 0x3A6B, 0x0000},
+    {0xF7BE, 0x9CF3, 0x8410, 0xF7BE, 0x9CF3, 0x2104},
+    {0xE71C, 0xBDF7, 0x8410, 0xE71C, 0xBDF7, 0x8410},
 };
 
-// Overscroll steps: the pixels a drag past the end pulls the text and the
-// frames it takes to spring back.
-constexpr int kEaOverscrollMax = 40;
+// Clears a rectangle of the GC to a colour at an opacity (0 to 100), also
+// on a window whose GCs keep their pixels when cleared.
+void EaClear(HGC hGC, COLOR colour, int opacity, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  WmDrawTransparentFilledRect(hGC, colour, opacity, x, y, w, h);
+}
+
+constexpr MCHAR kEaSaraAm = 0x0E33;
 
 }  // namespace
 
@@ -79,6 +94,7 @@ BOOL CWsEditArea::Initialize(INT32 style, const WmRect& rect) {
   EnableExternBuffer();
   m_letterMode = EDIT_LETTERMODE_SHIFT;
   m_curPageNum = EDITAREA_NO_PAGE;
+  m_bDrawBorder = TRUE;  // the first drawing draws the frame
   const BOOL bTouch = EaDrawMgr()->IsTouchScreen();
   m_bEnableTensionEffect = bTouch;
   if (bTouch) {
@@ -102,15 +118,26 @@ BOOL CWsEditArea::Initialize(INT32 style, const WmRect& rect) {
 }
 
 BOOL CWsEditArea::InitColorInfo() {
-  for (int s = 0; s < 4; s++)
-    for (int k = 0; k < 3; k++) m_areaColor[s][k] = kEaColors[s][k];
+  CWsEdit::InitColorInfo();
+  for (int s = EDIT_STATE_FOCUSED; s <= EDIT_STATE_DISABLED; s++) {
+    WsEditColorInfo& c = m_colorInfo[s];
+    const EaColorSet& k = kEaColors[s];
+    c.borderBg = k.borderBg;
+    c.borderLine = k.borderLine;
+    c.titleText = k.titleText;
+    c.inputBoxBg = k.inputBoxBg;
+    c.inputBoxLine = k.inputBoxLine;
+    c.inputText = k.inputText;
+  }
   if (NvGetInt(NV_SI_MY_THEME_STYLE) == 3) {
-    m_areaColor[0][0] = m_areaColor[1][0] = (COLOR)NvGetInt(454);
-    m_areaColor[0][2] = m_areaColor[1][2] = (COLOR)NvGetInt(455);
+    m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg = m_colorInfo[EDIT_STATE_NOFOCUSED].inputBoxBg =
+        (COLOR)NvGetInt(454);
+    m_colorInfo[EDIT_STATE_FOCUSED].inputText = m_colorInfo[EDIT_STATE_NOFOCUSED].inputText =
+        (COLOR)NvGetInt(455);
   }
   // The text background is the window's: the focused box background.
-  SetBgColor(m_areaColor[0][0]);
-  SetFgColor(m_areaColor[0][2]);
+  SetBgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg);
+  SetFgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputText);
   return TRUE;
 }
 
@@ -389,8 +416,7 @@ void CWsEditArea::ScrollToCursor() {
   m_bCursorChange = FALSE;
 }
 
-BOOL CWsEditArea::ScrollMove(int y) {
-  if (m_hText == -1 || GetTotalLength() == 0) return FALSE;
+void CWsEditArea::ShowFromY(int y) {
   int max = GetTextLinesTotalHeight() - m_dspTextRect.h;
   if (max < 0) max = 0;
   if (y > max) y = max;
@@ -403,6 +429,12 @@ BOOL CWsEditArea::ScrollMove(int y) {
   DisableCursor(ly < y || ly >= y + m_dspTextRect.h);
   WmTextLineSetFirstDisplayY(m_hText, y);
   m_bCursorChange = FALSE;
+}
+
+BOOL CWsEditArea::ScrollMove(int y) {
+  if (m_hText == -1 || GetTotalLength() == 0) return FALSE;
+  ShowFromY(y);
+  m_bShowCursor = FALSE;  // the next blink shows it
   return TRUE;
 }
 
@@ -411,27 +443,92 @@ BOOL CWsEditArea::MoveScrollByTouchMove(int dy) {
   const int y = GetScrollY();
   int max = GetTextLinesTotalHeight() - m_dspTextRect.h;
   if (max < 0) max = 0;
-  const BOOL bPastStart = y <= 0 && dy < 0;
-  const BOOL bPastEnd = y >= max && dy > 0;
-  if ((bPastStart || bPastEnd) && m_bEnableTensionEffect) {
-    // Overscroll: the text is pulled past its end by a part of the
-    // movement, at most kEaOverscrollMax pixels, and springs back on the
-    // effect timer.
-    int pull = m_overscroll - dy / 2;
-    if (pull > kEaOverscrollMax) pull = kEaOverscrollMax;
-    if (pull < -kEaOverscrollMax) pull = -kEaOverscrollMax;
-    m_overscroll = pull;
-    m_scrollEffectType = bPastStart ? EDITAREA_SCROLL_EFFECT_DOWN : EDITAREA_SCROLL_EFFECT_UP;
-    if (m_pScrollEffect != nullptr) {
-      m_pScrollEffect->effectFrame = EDITAREA_SCROLLFRAME_MAX;
-      m_pScrollEffect->effectGap =
-          (m_overscroll < 0 ? -m_overscroll : m_overscroll) / EDITAREA_SCROLLFRAME_MAX + 1;
+  int target = y + dy;
+  if (target > max) target = max;
+  if (target < 0) target = 0;
+  const BOOL bOverscroll = (y <= 0 && dy < 0) || (y >= max && dy > 0);
+  if (bOverscroll && m_pScrollEffect != nullptr) {
+    // Towards an end already shown the move is cut into steps, more for a
+    // longer move (NV items 397 to 400), each limited to the text.
+    const int C = GetClientRect().h;
+    const int d = dy < 0 ? -dy : dy;
+    const int* level = m_pScrollEffect->touchScrollFrameLevel;
+    int steps = d < C / 16  ? 1
+                : d < C / 8 ? level[0]
+                : d < C / 4 ? level[1]
+                : d < C / 2 ? level[2]
+                            : level[3];
+    if (steps < 1) steps = 1;
+    int step = dy / steps;
+    if (step == 0) step = dy > 0 ? 1 : -1;
+    int at = y;
+    for (int i = 1; i <= steps; i++) {
+      at = i == steps ? target : at + step;
+      ShowFromY(at);
+      at = GetScrollY();
     }
-    StartTimer(m_pEffectTimer, "EDITAREA_SCROLLEFFECT_TIMER", EDITAREA_SCROLLEFFECT_PERIOD);
+  } else {
+    ShowFromY(target);
+  }
+  m_bShowCursor = FALSE;
+  return TRUE;
+}
+
+BOOL CWsEditArea::InitTensionEffectInfo() {
+  CWsLibSetTensionEffectEnable(m_bEnableTensionEffect);
+  return TRUE;
+}
+
+BOOL CWsEditArea::ProcessTouchMoveWithScrollEffect(const WmEvent& event) {
+  WsEditAreaScrollEffectInfo* pDrag = m_pScrollEffect;
+  if (pDrag == nullptr) return TRUE;
+  const HWIN hWin = GetHandle();
+  if (event.touch.prevY == pDrag->prevY || event.touch.rectY == pDrag->currentY) return TRUE;
+  if (pDrag->currentY == -1) pDrag->currentY = event.touch.startY;
+  pDrag->prevY = pDrag->currentY;
+  pDrag->currentY = event.touch.rectY;
+  if (CWsLibGetTensionEffect()) CWsLibTensionDeleteTimer();
+  const int move = pDrag->prevY - pDrag->currentY;
+  if (move == 0) return TRUE;
+  const int total = GetTextLinesTotalHeight();
+  const int max = total > m_dspTextRect.h ? total - m_dspTextRect.h : 0;
+  // The bar shows where the text stands and follows the pull.
+  CWsScrollControl* pBar = GetScrollControl();
+  if ((GetWindowStyle() & EDITAREA_STYLE_NOSCROLL) != 0 || pBar == nullptr) {
+    CWsLibSetTensionScrollBar(-1);
+  } else if (total > m_dspTextRect.h) {
+    EaDrawMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);
+    pBar->SetFadeInEffect(TRUE);
+    CWsLibSetTensionScrollBar(m_hWinScroll);
+  } else {
+    EaDrawMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
+    CWsLibSetTensionScrollBar(-1);
+  }
+  if (CWsLibGetTensionEffect() || CWsLibGetTensionReady())
+    CWsLibTensionCheckEffect(GetScrollY(), move, 0, max);
+  if (CWsLibGetTensionEffect() && IsFocused()) {
+    // The library pulls the picture of the box: no cursor in it.
+    m_bCursorChange = FALSE;
+    DeleteTimer(m_pCursorTimer);
+    DeleteTimer(m_pKoreanCursorTimer);
+    if (CWsLibGetTensionReady()) {
+      // One drawing takes the picture the pull moves.
+      CWsLibSetTensionReady(TRUE);
+      EaDrawMgr()->_DrawWindow(hWin, FALSE, __FILE__, __LINE__);
+      if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
+      CWsLibSetTensionReady(FALSE);
+      DeleteTimer(m_pCursorTimer);
+      DeleteTimer(m_pKoreanCursorTimer);
+    }
+    if (EaDrawMgr()->IsWindowValid(hWin)) CWsLibTensionStartEffect(hWin);
     return TRUE;
   }
-  m_overscroll = 0;
-  return ScrollMove(y + dy);
+  ParseStateInfo(0);
+  MoveScrollByTouchMove(move);
+  m_bCursorChange = FALSE;
+  EaDrawMgr()->CallDrawWindowNoChangeZOrder(hWin, TRUE, FALSE);
+  if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
+  return TRUE;
 }
 
 BOOL CWsEditArea::RestartCursorTimer() {
@@ -451,32 +548,214 @@ void CWsEditArea::Redraw() {
   if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
 }
 
+// ---- Frames ---------------------------------------------------------------------------------
+
 BOOL CWsEditArea::DrawBorder(HGC hGC) {
-  const BOOL bFocused = IsFocused();
-  if (GetIsVisible()) m_bFocusBorder = bFocused;
-  const int state = !GetEnable() ? 2 : (m_bFocusBorder ? 0 : 1);
-  const WmRect wr = GetWindowRect();
-  const COLOR bg = state == 0 ? GetBgColor() : m_areaColor[state][0];
-  WmDrawFilledRect(hGC, m_areaColor[1][0], 0, 0, wr.w, wr.h);
-  const WmRect& b = m_dspTextBoxRect;
-  WmDrawFilledRect(hGC, bg, b.x, b.y, b.w, b.h);
   const INT32 s = GetWindowStyle();
-  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0 && m_hTitleText != -1 && m_hTitleText != 0) {
-    WmTextSetRect(m_hTitleText, &m_dspTitleRect);
-    WmTextSetFontFgColor(m_hTitleText, kEaTitleText[state == 0 ? 0 : 1]);
-    WmTextDisplay(hGC, &m_dspTitleRect, m_hTitleText);
-  }
-  if ((s & (EDITAREA_STYLE_DRAW_BORDER | EDITAREA_STYLE_THICK_BORDER | EDITAREA_STYLE_TITLE_TOP |
-            EDITAREA_STYLE_UC)) != 0) {
-    WmSetFgColor(hGC, m_areaColor[state][1]);
-    WmDrawRect(hGC, b.x - 1 < 0 ? 0 : b.x - 1, b.y - 1 < 0 ? 0 : b.y - 1, b.w + 2, b.h + 2);
-  }
-  // The title bitmap: the focused one while focused, at the title's corner.
-  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0 && m_pbmNormal != nullptr) {
-    WmBitmap* pbm = bFocused && m_pbmFocused != nullptr ? m_pbmFocused : m_pbmNormal;
-    WmDrawBitmap(hGC, m_dspTitleRect.x, m_dspTitleRect.y, pbm);
+  const BOOL bFocused = IsFocused();
+  const WmRect wr = GetWindowRect();
+  const WmRect cl = GetClientRect();
+  const WmRect& box = m_dspTextBoxRect;
+  // The base rectangle: the client's corner, the window's size.
+  const int bx = cl.x, by = cl.y, bw = wr.w;
+  int bh = wr.h;
+  const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  const WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
+  auto base = [&]() {
+    if (bFocused)
+      DrawFocusedBaseRect(hGC, bx, by, bw, bh);
+    else
+      DrawNoFocusedBaseRect(hGC, bx, by, bw, bh);
+  };
+  auto inputBox = [&]() {
+    if (bFocused)
+      DrawFocusedRect(hGC, box.x, box.y, box.w, box.h);
+    else
+      DrawNoFocusedRect(hGC, box.x, box.y, box.w, box.h);
+  };
+  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0) {
+    base();
+    if (m_hTitleText != -1 && m_hTitleText != 0) {
+      WmRect title = m_dspTitleRect;
+      WmTextGetRect(m_hTitleText, &title);
+      DeleteTimer(m_pTitleSlideTimer);
+      if (bFocused) {
+        WmTextSetFontFgColor(m_hTitleText, f.titleText);
+        if (WmTextGetAction(m_hTitleText) != (INT32)GetTitleTextSlidingAction())
+          WmTextSetAction(m_hTitleText, GetTitleTextSlidingAction());
+        WmTextDisplay(hGC, &title, m_hTitleText);
+        // A title that does not fit slides while the area has the focus.
+        if (WmTextIsActionOn(m_hTitleText))
+          StartTimer(m_pTitleSlideTimer, "EDITAREA_TITLE_SLIDE_TIMER", EDITAREA_TITLE_SLIDE_PERIOD);
+      } else {
+        WmTextSetFontFgColor(
+            m_hTitleText,
+            m_colorInfo[GetEnable() ? EDIT_STATE_NOFOCUSED : EDIT_STATE_DISABLED].titleText);
+        WmTextSetAction(m_hTitleText, WM_ACTION_CUT_SHORT);
+        WmTextDisplay(hGC, &title, m_hTitleText);
+      }
+    }
+    inputBox();
+    DrawTitleBitmap(hGC);
+  } else if ((s & EDITAREA_STYLE_THICK_BORDER) != 0) {
+    base();
+    inputBox();
+  } else if ((s & EDITAREA_STYLE_UC) != 0) {
+    // The dashboard's strip is drawn by the dashboard, not by the base.
+    if ((s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0 &&
+        !((s & EDITAREA_STYLE_UC_AUTOROTATE) != 0 && EaLandscape()))
+      bh -= EaShape(kEaUcIndexRectHeight);
+    base();
+    if (bFocused)
+      EaClear(hGC, GetBgColor(), f.inputBoxBgOpacity, box.x, box.y, box.w, box.h);
+    else
+      EaClear(hGC, EaDrawMgr()->IsTouchScreen() ? GetBgColor() : n.inputBoxBg, n.inputBoxBgOpacity,
+              box.x, box.y, box.w, box.h);
+  } else {
+    // An invisible area keeps the look it was last drawn with.
+    if (GetIsVisible()) m_bFocusBorder = bFocused;
+    const int w = (s & EDITAREA_STYLE_NOSCROLL) != 0 ? wr.w : wr.w - kEaThumbWidth;
+    if (m_bFocusBorder)
+      EaClear(hGC, GetBgColor(), f.inputBoxBgOpacity, cl.x, cl.y, w, wr.h);
+    else
+      EaClear(hGC, n.inputBoxBg, n.inputBoxBgOpacity, cl.x, cl.y, w, wr.h);
   }
   return TRUE;
+}
+
+// The end x and the width of a frame piece: the scroll bar's thumb stands
+// at the right unless there is no bar or the bar lies in the box.
+void CWsEditArea::PieceExtent(int x, int* pW, int* pEndX) const {
+  *pEndX = x + *pW - 1;
+  if ((GetWindowStyle() & (EDITAREA_STYLE_NOSCROLL | EDITAREA_STYLE_INDIALOG)) == 0) {
+    *pEndX -= kEaThumbWidth;
+    *pW -= kEaThumbWidth;
+  }
+}
+
+BOOL CWsEditArea::DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h) {
+  ASSERT_TEXT(WmVerifyGC(hGC), "WmVerifyGC( hGC )");
+  const INT32 s = GetWindowStyle();
+  int endX = 0;
+  PieceExtent(x, &w, &endX);
+  const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  EaClear(hGC, f.borderBg, f.borderBgOpacity, x, y, w, h);
+  if ((s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_INDEX) != 0) {
+    // The white page above the index strip.
+    const WmRect wr = GetWindowRect();
+    const int m = EaShape(kEaThickMargin);
+    int pw = wr.w - 2 * m;
+    if (GetScrollControl() != nullptr && m_bScrollDraw) pw -= kEaThumbWidth;
+    WmDrawFilledRect(hGC, 0xFFFF, m, m, pw, wr.h - 2 * m - EaShape(kEaThickIndexHeight));
+  }
+  WmSetFgColor(hGC, f.borderBg);
+  WmDrawLine(hGC, x, y, endX, y);
+  WmDrawLine(hGC, x, y + h - 1, endX, y + h - 1);
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawNoFocusedBaseRect(HGC hGC, int x, int y, int w, int h) {
+  ASSERT_TEXT(WmVerifyGC(hGC), "WmVerifyGC( hGC )");
+  const INT32 s = GetWindowStyle();
+  int endX = 0;
+  PieceExtent(x, &w, &endX);
+  const WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
+  EaClear(hGC, n.borderBg, n.borderBgOpacity, x, y, w, h);
+  if ((s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_INDEX) != 0) {
+    WmSetFgColor(hGC, n.borderBg);
+    WmDrawLine(hGC, x + 42, y + h - 26, w, y + h - 26);
+  }
+  WmSetFgColor(hGC, n.borderLine);
+  WmDrawLine(hGC, x, y + h - 1, endX, y + h - 1);
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawFocusedRect(HGC hGC, int x, int y, int w, int h) {
+  ASSERT_TEXT(WmVerifyGC(hGC), "WmVerifyGC( hGC )");
+  if ((GetWindowStyle() & (EDITAREA_STYLE_TITLE_TOP | EDITAREA_STYLE_THICK_BORDER)) == 0)
+    return TRUE;
+  int endX = 0;
+  PieceExtent(x, &w, &endX);
+  const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  EaClear(hGC, f.inputBoxBg, f.inputBoxBgOpacity, x, y, w, h);
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h) {
+  ASSERT_TEXT(WmVerifyGC(hGC), "WmVerifyGC( hGC )");
+  const INT32 s = GetWindowStyle();
+  int endX = 0;
+  PieceExtent(x, &w, &endX);
+  const WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
+  EaClear(hGC, n.inputBoxBg, n.inputBoxBgOpacity, x, y, w, h);
+  const int bottom = y + h - 1;
+  WmSetFgColor(hGC, n.borderLine);
+  if ((s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_INDEX) != 0)
+    WmDrawLine(hGC, 0, 0, 0, bottom + 2 * EaShape(kEaThickMargin));
+  WmDrawLine(hGC, x, y + 1, x, bottom);
+  WmDrawLine(hGC, endX, y + 1, endX, bottom);
+  WmDrawLine(hGC, x, y, endX, y);
+  WmDrawLine(hGC, x + 1, bottom, x + w - 2, bottom);
+  // The corners in the box's colour: a rounded look.
+  WmSetPixel(hGC, x, y, n.inputBoxBg);
+  WmSetPixel(hGC, endX, y, n.inputBoxBg);
+  WmSetPixel(hGC, x, bottom, n.inputBoxBg);
+  WmSetPixel(hGC, endX, bottom, n.inputBoxBg);
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawTitleBitmap(HGC hGC) {
+  if (m_pbmNormal == nullptr) return FALSE;
+  WmBitmap* pbm = IsFocused() && m_pbmFocused != nullptr ? m_pbmFocused : m_pbmNormal;
+  return WmDrawBitmap(hGC, m_dspTitleRect.x, m_dspTitleRect.y, pbm);
+}
+
+BOOL CWsEditArea::ResizeTitleWidth() {
+  const INT32 s = GetWindowStyle();
+  if (m_hTitleText == -1 || m_hTitleText == 0 || (s & EDITAREA_STYLE_INDEX) == 0 ||
+      (s & EDITAREA_STYLE_TITLE_TOP) == 0)
+    return FALSE;
+  WmRect r = m_dspTitleRect;
+  if ((s & EDITAREA_STYLE_DRAW_MODE) != 0) {
+    // Room for the input-mode bitmap on the title line.
+    r.w -= kEaTitleModeBitmapWidth + 2 * kEaIndexVerticalLineWidth + kEaTitleX;
+    if (r.w < 1) r.w = 1;
+  }
+  WmTextSetRect(m_hTitleText, &r);
+  return TRUE;
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+
+int CWsEditArea::NodeOffset() const {
+  // The run of characters the cursor stands in begins after the object
+  // before it.
+  int pos = m_curPos;
+  while (pos > 0 && GetObjectTypeAt(pos - 1) == WM_OBJECT_TEXT) pos--;
+  return pos;
+}
+
+void CWsEditArea::ApplySaraAmException() {
+  const int node = NodeOffset();
+  if (m_hText == -1 || m_hText == 0 || m_pCurPage == nullptr ||
+      m_inputMode != EDIT_INPUTMODE_ALPHA || !TextIsBlock(m_hText)) {
+    WmThaiExceptionThaiFontSaraAm(1, node);
+    return;
+  }
+  const int cursor = m_curPos;
+  const int at = cursor - m_curPageOffset;
+  const MCHAR* page = m_pCurPage->pmszData;
+  const BOOL bHwr = m_inputType == EDIT_INPUTTYPE_HWR ||
+                    m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
+                    m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN;
+  const int before = cursor - 1 > 0 ? cursor - 1 : 0;
+  if (at > 0 && page[at - 1] == kEaSaraAm) {
+    WmThaiExceptionThaiFontSaraAm(0, bHwr ? before : (node + 1 < cursor - 1 ? node + 1 : before));
+  } else if (at >= 0 && at < m_pCurPage->length && page[at] == kEaSaraAm) {
+    WmThaiExceptionThaiFontSaraAm(0, bHwr ? before : node);
+  } else {
+    WmThaiExceptionThaiFontSaraAm(1, node);
+  }
 }
 
 BOOL CWsEditArea::DrawText(HGC hGC) {
@@ -491,27 +770,21 @@ BOOL CWsEditArea::DrawText(HGC hGC) {
   if ((GetWindowStyle() & EDITAREA_STYLE_FLEXIBLE) != 0) FlexProcess();
   if (m_bCursorChange) ScrollToCursor();
   ApplyBlockRangeChange();
-  const int state = !GetEnable() ? 2 : (IsFocused() ? 0 : 1);
+  ApplySaraAmException();
+  const int state = !GetEnable()  ? EDIT_STATE_DISABLED
+                    : IsFocused() ? EDIT_STATE_FOCUSED
+                                  : EDIT_STATE_NOFOCUSED;
   // The state's text colour for the whole text, then the characters' own
   // colours over it (a disabled area shows all its text alike).
   INT32 rangeStart = 0, rangeLength = 0;
   WmTextGetRange(m_hText, &rangeStart, &rangeLength);
   WmTextSetRange(m_hText, 0, 0);
-  WmTextSetFontFgColor(m_hText, m_areaColor[state][2]);
+  WmTextSetFontFgColor(m_hText, m_colorInfo[state].inputText);
   WmTextSetRange(m_hText, rangeStart, rangeLength);
-  if (state != 2) ApplyTextStyles(TRUE, FALSE);
-  WmTextSetFontBgColor(m_hText, state == 0 ? GetBgColor() : m_areaColor[state][0]);
+  if (state != EDIT_STATE_DISABLED) ApplyTextStyles(TRUE, FALSE);
+  WmTextSetFontBgColor(m_hText,
+                       state == EDIT_STATE_FOCUSED ? GetBgColor() : m_colorInfo[state].inputBoxBg);
   WmRect r = m_dspTextRect;
-  if (m_overscroll != 0) {
-    // The pulled text moves inside its rectangle; what it leaves is box.
-    const int shift = m_overscroll;
-    WmDrawFilledRect(hGC, state == 0 ? GetBgColor() : m_areaColor[state][0], r.x, r.y, r.w, r.h);
-    WmRect moved = {r.x, r.y + shift, r.w, r.h};
-    WmSetClipRect(hGC, r.x, r.y, r.w, r.h);
-    WmTextDisplay(hGC, &moved, m_hText);
-    WmResetClipRect(hGC);
-    return TRUE;
-  }
   WmTextDisplay(hGC, &r, m_hText);
   return TRUE;
 }
@@ -531,7 +804,7 @@ BOOL CWsEditArea::DrawAreaCursor(HGC hGC) {
   }
   if (y + h > t.y + t.h) h = t.y + t.h - y;
   if (h <= 0) return FALSE;
-  COLOR colour = m_areaColor[0][2];
+  COLOR colour = m_colorInfo[EDIT_STATE_FOCUSED].inputText;
   WmTextGetFontFgColor(m_hText, WmTextGetCurIndex(m_hText), &colour);
   WmSetFgColor(hGC, colour);
   WmDrawLine(hGC, x, y, x, y + h - 1);
@@ -539,18 +812,33 @@ BOOL CWsEditArea::DrawAreaCursor(HGC hGC) {
   return TRUE;
 }
 
+int CWsEditArea::KoreanCompositionLength() {
+  if (!m_bInit || m_pImeState == nullptr || m_hText == -1 || !TextIsBlock(m_hText)) return 0;
+  int language = LOC_LANG_ENGLISH;
+  if (!GetLanguageByCompute(&language) || language != LOC_LANG_KOREAN) return 0;
+  return WmImeGetWordLen(m_pImeState);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
 BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   if (!m_bInit && !InitBeforeFirstDrawing()) return FALSE;
   PullEngine();
+  const INT32 style = GetWindowStyle();
+  const HWIN hWin = GetHandle();
   if (m_bResized) {
     ResizeTextObject();
     ScrollToCursor();
+    if ((style & EDITAREA_STYLE_TITLE_TOP) != 0 && m_hTitleText != -1 && m_hTitleText != 0) {
+      WmTextSetRect(m_hTitleText, &m_dspTitleRect);
+      ResizeTitleWidth();
+    }
     if (CWsScrollControl* pBar = GetScrollControl()) {
       pBar->SetWindowRect(m_dspScrollRect);
       pBar->AdjustAbsClientRect();
     }
   }
-  const HGC hGC = WmCreateWindowGC(GetHandle());
+  const HGC hGC = WmCreateWindowGC(hWin);
   if (hGC == -1) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::draw: Window GC creation is failed!\n");
     SysSetLastError(0x20029);
@@ -558,9 +846,13 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   }
   WmSetFont(hGC, GetFont());
   const BOOL bFocused = IsFocused();
-  DrawBorder(hGC);
+  // The frame is drawn again unless only the text changed (key handling
+  // clears m_bDrawBorder); a sliding title needs it every time.
+  if (m_bDrawBorder || !bFocused || m_pTitleSlideTimer != nullptr) {
+    WmClearGC(hGC);
+    DrawBorder(hGC);
+  }
   m_bDrawBorder = TRUE;
-  const INT32 style = GetWindowStyle();
   if (!EaDrawMgr()->IsTouchScreen() && (style & EDITAREA_STYLE_UC) != 0 &&
       (style & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
     if ((style & EDITAREA_STYLE_UC_AUTOROTATE) != 0)
@@ -569,16 +861,32 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
       DrawUCDashboard(hGC);
     WmSetFont(hGC, GetFont());
   }
-  if (bFocused)
-    SetIndicatorRemainByte((GetWindowStyle() & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
+  if (bFocused) {
+    SetIndicatorRemainByte((style & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
+    // The text's background: the whole box while an on-screen keypad
+    // drives the area.
+    const WmRect& r =
+        EaDrawMgr()->IsWindowValid(m_hWinVirtualKeypad) ? m_dspTextBoxRect : m_dspTextRect;
+    EaClear(hGC, GetBgColor(), m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBgOpacity, r.x, r.y, r.w,
+            r.h);
+  }
   DrawText(hGC);
+  if (EaDrawMgr()->IsWindowValid(m_hWinChnLabel)) WsDrawEditChnCommonSpellBox(hWin);
   DeleteTimer(m_pCursorTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
   const BOOL bObjectFocused = m_pCurObject != nullptr && m_pCurObject->IsFocused();
-  if (bFocused && !bObjectFocused && (GetWindowStyle() & EDITAREA_STYLE_READONLY) == 0 &&
-      !TextIsBlock(m_hText) && m_overscroll == 0) {
-    if (!IsCursorDisabled()) DrawAreaCursor(hGC);
-    m_bShowCursor = FALSE;  // the next tick hides it
-    StartTimer(m_pCursorTimer, "EDITAREA_CURSOR_TIMER", EDITAREA_CURSOR_PERIOD);
+  if (bFocused && !bObjectFocused && (style & EDITAREA_STYLE_READONLY) == 0) {
+    if (!TextIsBlock(m_hText)) {
+      if (!IsCursorDisabled()) DrawAreaCursor(hGC);
+      m_bShowCursor = FALSE;  // the next tick hides it
+      StartTimer(m_pCursorTimer, "EDITAREA_CURSOR_TIMER", EDITAREA_CURSOR_PERIOD);
+    } else if (const int length = KoreanCompositionLength()) {
+      // The syllable being composed gets a block cursor under it.
+      WmRect c = {};
+      DrawKoreanCursor(hGC, m_dspTextRect, m_hText, length, &c, TRUE);
+      m_bShowKoreanCursor = FALSE;
+      StartTimer(m_pKoreanCursorTimer, "EDITAREA_CURSOR_TIMER", EDITAREA_CURSOR_PERIOD);
+    }
   }
   WmDeleteGC(hGC);
   DrawScrollBar();
@@ -591,48 +899,108 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
+// ---- Timers -----------------------------------------------------------------------------------
+
+void CWsEditArea::CursorTimeout(HTimer hTimer, HWIN hWin) {
+  (void)hTimer;
+  CWsEditArea* a = FromHandle(hWin);
+  if (a == nullptr || a->m_pCursorTimer == nullptr) return;
+  if (!a->IsFocused()) {
+    a->DeleteTimer(a->m_pCursorTimer);
+    return;
+  }
+  a->m_bShowCursor = !a->m_bShowCursor;
+  const HGC hGC = WmCreateWindowGC(hWin);
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::cursorTimeout: Window GC creation is failed!\n");
+    return;
+  }
+  if (!a->IsCursorDisabled()) {
+    const WmRect& t = a->m_dspTextRect;
+    WmDrawFilledRect(hGC, a->GetBgColor(), t.x, t.y, t.w, t.h);
+    a->DrawText(hGC);
+    if (a->m_bShowCursor) a->DrawAreaCursor(hGC);
+  }
+  WmDeleteGC(hGC);
+  EaDrawMgr()->ShowWindow(hWin);
+  if (a->m_pCursorTimer != nullptr) a->m_pCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
+}
+
+void CWsEditArea::KoreanCursorTimeout(HTimer hTimer, HWIN hWin) {
+  if (hTimer == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::KoreanCursorTimeout: hTimer is I N V A L I D \n");
+    return;
+  }
+  CWsEditArea* a = FromHandle(hWin);
+  if (a == nullptr || a->m_pKoreanCursorTimer == nullptr) return;
+  if (!a->IsFocused()) {
+    a->DeleteTimer(a->m_pKoreanCursorTimer);
+    return;
+  }
+  if (!a->IsCursorDisabled()) {
+    const int length = a->KoreanCompositionLength();
+    if (length == 0) {
+      // The syllable was committed: its block cursor has nothing to mark.
+      a->DeleteTimer(a->m_pKoreanCursorTimer);
+      return;
+    }
+    const HGC hGC = WmCreateWindowGC(hWin);
+    if (hGC == -1) {
+      SysDebugPrintf(WS_CODE_ERR,
+                     "CWsEditArea::KoreanCursorTimeout: Window GC creation is failed!\n");
+      return;
+    }
+    const WmRect& t = a->m_dspTextRect;
+    WmDrawFilledRect(hGC, a->GetBgColor(), t.x, t.y, t.w, t.h);
+    a->DrawText(hGC);
+    WmRect c = {};
+    a->DrawKoreanCursor(hGC, t, a->m_hText, length, &c, a->m_bShowKoreanCursor);
+    a->m_bShowKoreanCursor = !a->m_bShowKoreanCursor;
+    WmDeleteGC(hGC);
+    EaDrawMgr()->ShowWindow(hWin);
+  }
+  if (a->m_pKoreanCursorTimer != nullptr)
+    a->m_pKoreanCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
+}
+
+void CWsEditArea::SlideTimeout(HTimer hTimer, HWIN hWin) {
+  (void)hTimer;
+  CWsEditArea* a = FromHandle(hWin);
+  if (a == nullptr || a->m_pTitleSlideTimer == nullptr) return;
+  if (!a->IsFocused() || a->m_hTitleText == -1 || a->m_hTitleText == 0) {
+    // The title slides only while the area has the focus.
+    a->DeleteTimer(a->m_pTitleSlideTimer);
+    return;
+  }
+  const HGC hGC = WmCreateWindowGC(hWin);
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::slideTimeout : GC creation failed!\n");
+    return;
+  }
+  WmRect title = a->m_dspTitleRect;
+  WmTextGetRect(a->m_hTitleText, &title);
+  const WsEditColorInfo& f = a->m_colorInfo[EDIT_STATE_FOCUSED];
+  EaClear(hGC, f.borderBg, f.borderBgOpacity, title.x, title.y, title.w, title.h);
+  WmTextChange(hGC, a->m_hTitleText);
+  if (a->m_pTitleSlideTimer != nullptr)
+    a->m_pTitleSlideTimer->StartTimer(EDITAREA_TITLE_SLIDE_PERIOD);
+  WmShowGCRectArea(hGC, title.x, title.y, title.w, title.h);
+  WmDeleteGC(hGC);
+}
+
 void CWsEditArea::OnTimer(CWsTimerAdaptor* pAdaptor) {
-  if (FromHandle(GetHandle()) != this) return;
+  const HWIN hWin = GetHandle();
+  if (FromHandle(hWin) != this || pAdaptor == nullptr) return;
   if (pAdaptor == m_pAbcTimer) {
     // The letter under composition is committed.
     if (m_bInit && m_pImeState != nullptr) WmImeMultiTapTimeOut(m_pImeState);
-    ABCTimeOut(GetHandle());
-  } else if (pAdaptor == m_pEffectTimer) {
-    // One spring-back frame of the overscroll.
-    const int gap = m_pScrollEffect != nullptr && m_pScrollEffect->effectGap > 0
-                        ? m_pScrollEffect->effectGap
-                        : kEaOverscrollMax / EDITAREA_SCROLLFRAME_MAX;
-    if (m_overscroll > 0)
-      m_overscroll = m_overscroll > gap ? m_overscroll - gap : 0;
-    else if (m_overscroll < 0)
-      m_overscroll = -m_overscroll > gap ? m_overscroll + gap : 0;
-    if (m_pScrollEffect != nullptr && m_pScrollEffect->effectFrame > 0)
-      m_pScrollEffect->effectFrame--;
-    Redraw();
-    if (m_overscroll != 0 && !m_bOnMove)
-      m_pEffectTimer->StartTimer(EDITAREA_SCROLLEFFECT_PERIOD);
-    else if (m_overscroll == 0)
-      m_scrollEffectType = EDITAREA_SCROLL_EFFECT_MAX;
+    ABCTimeOut(hWin);
   } else if (pAdaptor == m_pCursorTimer) {
-    if (!IsFocused()) {
-      DeleteTimer(m_pCursorTimer);
-      return;
-    }
-    m_bShowCursor = !m_bShowCursor;
-    const HGC hGC = WmCreateWindowGC(GetHandle());
-    if (hGC == -1) {
-      SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::cursorTimeout: Window GC creation is failed!\n");
-      return;
-    }
-    if (!IsCursorDisabled()) {
-      WmDrawFilledRect(hGC, GetBgColor(), m_dspTextRect.x, m_dspTextRect.y, m_dspTextRect.w,
-                       m_dspTextRect.h);
-      DrawText(hGC);
-      if (m_bShowCursor) DrawAreaCursor(hGC);
-    }
-    WmDeleteGC(hGC);
-    EaDrawMgr()->ShowWindow(GetHandle());
-    m_pCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
+    CursorTimeout(pAdaptor->GetTimerHandle(), hWin);
+  } else if (pAdaptor == m_pKoreanCursorTimer) {
+    KoreanCursorTimeout(pAdaptor->GetTimerHandle(), hWin);
+  } else if (pAdaptor == m_pTitleSlideTimer) {
+    SlideTimeout(pAdaptor->GetTimerHandle(), hWin);
   }
 }
 
@@ -642,6 +1010,8 @@ BOOL CWsEditArea::Show(WmState* pState, const WmEvent& event) {
 
 BOOL CWsEditArea::Hide(WmState* pState, const WmEvent& event) {
   DeleteTimer(m_pCursorTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
+  DeleteTimer(m_pTitleSlideTimer);
   return CallNextListener(pState, event);
 }
 
@@ -651,9 +1021,22 @@ BOOL CWsEditArea::Resize(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditArea::Rotate(WmState* pState, const WmEvent& event) {
-  if (m_bEnableTensionEffect) HideScrollBar();
-  if (EaDrawMgr()->IsTouchScreen())
-    m_inputType = EaLandscape() ? EDIT_INPUTTYPE_HARD_QWERTY : EDIT_INPUTTYPE_NORMAL;
+  if (m_bEnableTensionEffect && GetScrollControl() != nullptr) {
+    HideScrollBar();
+    CWsLibSetTensionScrollBar(-1);
+  }
+  const HGC hGC = WmCreateWindowGC(GetHandle());
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::OnReloadLayout: Window GC creation is failed!\n");
+  } else {
+    DrawBorder(hGC);
+    WmDeleteGC(hGC);
+  }
+  if (WsIsDrawCHNInputBox(GetHandle())) {
+    m_bScrollChanged = FALSE;
+    WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  }
+  RotateInputType();
   Resize();
   CallNextListener(pState, event);
   return TRUE;

@@ -6,8 +6,10 @@
 // when it is seen:
 // - with the tension effect (touch screens) it is hidden except while a
 //   finger is on the text (from the press, CWsEditAreaInput.cpp) or the
-//   text is pulled past an end; after the touch it is drawn once more at
-//   the final position and fades out;
+//   library pulls the text past an end (the bar is registered with the
+//   library, which squeezes its thumb); after the touch it is drawn once
+//   more at the final position and fades out; at the text's start or end
+//   every drawing lets the library take the picture of the box it pulls;
 // - without it the bar is shown while the text is taller than its
 //   rectangle;
 // - a text that fits hides it in both cases (a bar without range would
@@ -21,6 +23,7 @@
 #include "CWsEditAreaScrollEventAdaptor.h"
 #include "CWsScrollControl.h"
 #include "CWsScrollFactory.h"
+#include "WsTension.h"
 
 namespace {
 
@@ -95,6 +98,16 @@ CWsScrollControl* CWsEditArea::GetScrollControl() const {
 
 BOOL CWsEditArea::DrawScrollBar() {
   if (m_hWinScroll == -1) return FALSE;
+  if (m_bEnableTensionEffect && IsFocused()) {
+    // At the start or the end of the text an overscroll may begin: the
+    // library takes the picture of the box it would pull.
+    const int y = GetScrollY();
+    if (y <= 0 || y >= GetTextLinesTotalHeight() - m_dspTextRect.h) {
+      CWsLibSetTensionReady(TRUE);
+      const WmRect& b = m_dspTextBoxRect;
+      CWsLibTensionReadBackground(GetHandle(), b.x, b.y, b.w, b.h);
+    }
+  }
   CWsScrollControl* pBar = GetScrollControl();
   if (pBar == nullptr) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::DrawScrollBar: scroll window is NULL!\n");
@@ -137,7 +150,7 @@ BOOL CWsEditArea::DrawScrollBar() {
     if (!bShown) m_bScrollDraw = TRUE;
     return TRUE;
   }
-  if ((m_bOnMove || m_bScrollTouchHeld || m_overscroll != 0) && IsFocused()) {
+  if ((m_bOnMove || m_bScrollTouchHeld || CWsLibGetTensionEffect()) && IsFocused()) {
     // Touched, dragged or pulled: the bar is seen at full strength.
     pBar->FadeOutTimerRelease();
     if (!bShown) EaScrMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);

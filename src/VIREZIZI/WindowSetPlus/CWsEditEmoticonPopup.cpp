@@ -1,7 +1,8 @@
 // The keypad handset's text emoticon popup (CWsEditEmoticonPopup.h):
 // opening over the main window with the editor's text in the band, the
 // keys that enter an emoticon or turn the page (the scroll bar follows),
-// the title with the remaining length, and closing with OK or Cancel.
+// the title with the remaining length, the picture kept of what lay under
+// an edit area's text, and closing with OK or Cancel.
 //
 // Relies on the popup and scroll bar widgets, the text band of the box
 // symbol popup, the edit field and edit area, the editors' symbol table,
@@ -87,6 +88,8 @@ BOOL CWsEditEmoticonPopup::initialize(int style, const WmRect& rcWin,
                                       VEZU::CWmWindow* pParentEditWin) {
   if (!BeginBand(pParentEditWin)) return FALSE;
   CWsEdit* pEdit = m_parentEdit.edit;
+  // What the edit area shows under its text, before the popup covers it.
+  if (IsArea()) CaptureEditBackground();
   const HWIN hParent = pParentEditWin->GetHandle();
   CWsPopup* pPopup =
       OpenPopupWindow(hParent, style, rcWin,
@@ -132,7 +135,33 @@ void CWsEditEmoticonPopup::Destroy() {
   ReleaseResource();
 }
 
+void CWsEditEmoticonPopup::CaptureEditBackground() {
+  if (m_pbmEditBgBitmap != nullptr) _WmFreeBitmap(m_pbmEditBgBitmap);
+  m_pbmEditBgBitmap = nullptr;
+  VEZU::CWmWindow* pEditWin = m_parentEdit.window;
+  if (pEditWin == nullptr) return;
+  const HWIN hEdit = pEditWin->GetHandle();
+  VEZU::CWmWindow* pMain = pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(hEdit));
+  COLOR* pFrmbuf = nullptr;
+  if (pMain == nullptr || !_WmGrpGetFrmbuf(hEdit, &pFrmbuf) || pFrmbuf == nullptr) return;
+  // The main window's frame buffer starts at the main window's corner.
+  const WmRect text = m_parentEdit.edit->GetDspTextRect();
+  const WmRect& abs = pEditWin->GetAbsRect();
+  const WmRect& mainAbs = pMain->GetAbsRect();
+  m_pbmEditBgBitmap = WmCaptureBitmapOnFrmbufEx(
+      pFrmbuf, WmGetMainFrameBufferWidth(hEdit), WmGetMainFrameBufferHeight(hEdit),
+      abs.x - mainAbs.x + text.x, abs.y - mainAbs.y + text.y, text.w, text.h);
+}
+
+BOOL CWsEditEmoticonPopup::DrawTextBgBitmap(HGC hGC, WmRect rect) {
+  const WmBitmap* pbm = m_pbmEditBgBitmap;
+  if (pbm == nullptr || pbm->pBits == nullptr || pbm->bitsPerPixel != 16) return FALSE;
+  return WmDrawBitmap(hGC, rect.x, rect.y, pbm);
+}
+
 void CWsEditEmoticonPopup::ReleaseResource() {
+  if (m_pbmEditBgBitmap != nullptr) _WmFreeBitmap(m_pbmEditBgBitmap);
+  m_pbmEditBgBitmap = nullptr;
   ReleaseBand();
   // The scroll bar went with the popup window.
   m_pSymbolScroll = nullptr;

@@ -3,10 +3,13 @@
 // top; below it the keys 1 to 9 offer the nine emoticons of a page (":-)"
 // and its kin, four pages of the symbol table's 36), with a scroll bar at
 // the right that shows the page. OK keeps the text, Cancel restores it.
+// Over an edit area it keeps the picture that lay under the area's text
+// rectangle when it opened, for whoever wants to draw it back.
 //
 // Relies on the popup and scroll bar widgets, the text band of the box
 // symbol popup (CWsEditBoxSymbolPopup.h), the editors' symbol table, the
-// input-method engine and the window bitmaps of the editor symbol file.
+// input-method engine, the window bitmaps of the editor symbol file and
+// the graphics core's frame-buffer captures.
 #pragma once
 
 #include "CWsEditBoxSymbolPopup.h"
@@ -41,6 +44,12 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   // The emoticon text on a key ('1' to '9') of the current page; null.
   const MCHAR* EmoticonOfKey(int code) const;
   CWsScrollControl* GetScroll() const { return m_pSymbolScroll; }
+  // The picture under an edit area's text rectangle as it was when the
+  // popup opened (null for an edit field, or when it could not be taken).
+  const WmBitmap* GetEditBgBitmap() const { return m_pbmEditBgBitmap; }
+  // Draws that picture at the rectangle's position of the GC when there is
+  // one with 16-bit pixels; FALSE when nothing is drawn.
+  BOOL DrawTextBgBitmap(HGC hGC, WmRect rect);
 
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
@@ -56,6 +65,11 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   void EnterDigitKey(void* ime, int code) override;
   BOOL DrawEmoticons(HGC hGC);
 
+  // Takes the picture of GetEditBgBitmap from the main window's frame
+  // buffer (edit areas only).
+  void CaptureEditBackground();
+
   CWsScrollControl* m_pSymbolScroll = nullptr;
+  WmBitmap* m_pbmEditBgBitmap = nullptr;  // owned
   static CWsEditEmoticonPopup* m_pInstance;
 };

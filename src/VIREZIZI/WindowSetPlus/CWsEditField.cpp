@@ -119,6 +119,8 @@ CWsEditField::~CWsEditField() {
                    "destructed\n");
     DeleteTimer(m_pPasswordTimer);
   }
+  // The text engine's SARA AM exception ends with the field.
+  WmThaiExceptionThaiFontSaraAm(1, 0);
   if (m_pHypenatedData != nullptr) MemFree(m_pHypenatedData);
   m_pHypenatedData = nullptr;
   if (m_pmszInitText != nullptr) MemFree(m_pmszInitText);

@@ -317,6 +317,17 @@ class CWsEditField : public CWsEdit,
   BOOL Resize();
   BOOL SetEditClientRect() override;
   BOOL SetEditInitialRect() override;
+  // The same two steps for EDITFIELD_STYLE_FREE_SIZE, where borders, font
+  // and rectangles follow the window's height.
+  BOOL SetFreeSizeStyleClientRect();
+  BOOL SetFreeSizeStyleInitialRect();
+  // Gives the window the largest font of the free-size series whose height
+  // is below h - 2 (the window keeps its font when none is).
+  BOOL SetFreeSizeStyleFont(int h);
+  // The rounded input box of the portrait frame pieces over (x, y, w, h):
+  // the enabled pieces in the focused colours, or the disabled ones;
+  // FALSE when the pieces cannot be loaded.
+  BOOL DrawRoundInputRect(HGC hGC, int x, int y, int w, int h);
   BOOL ResizeTitleWidth();
   BOOL InitBeforeFirstDrawing();
   BOOL DrawBorder(HGC hGC);
@@ -431,11 +442,19 @@ class CWsEditField : public CWsEdit,
   // The editor's text object (m_hText) brought up to the shown text, its
   // scroll and the cursor.
   void UpdateTextObject();
-  // The fonts text is measured in: the window's and the title's, or the
-  // graphics core's default font when the handle names no loaded font
-  // (which is also what a GC draws with then).
+  // The fonts text is measured in: the window's and the title's (the
+  // window's for a free-size field), or the graphics core's default font
+  // when the handle names no loaded font (which is also what a GC draws
+  // with then).
   HFNT TextFont();
-  HFNT TitleFont() const;
+  HFNT TitleFont();
+  // The title's width (m_titleWidth when set, else its text in the title
+  // font) and the width the title bitmap takes beside it.
+  INT32 TitleWidth();
+  int TitleBitmapPart(INT32 titleWidth) const;
+  // Tells the text engine where a Thai SARA AM stands next to the cursor
+  // while a letter is composed in the alphabet mode.
+  void ApplySaraAmException();
 
   WsEditFieldBorder m_drawLine;
   BOOL m_bSetAppColor;

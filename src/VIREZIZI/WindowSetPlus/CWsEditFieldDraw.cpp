@@ -1,7 +1,10 @@
 // The edit field's layout and drawing (CWsEditField.h): the borders of the
 // window around the input box, the text and title rectangles, the colours
 // per state, the base rectangle, the input-box frame, the title, the text
-// scrolled so that the cursor stays visible, and the blinking cursor.
+// scrolled so that the cursor stays visible, and the blinking cursor; the
+// free-size style whose borders, font and rectangles follow the window's
+// height; the rounded input box; and the Thai SARA AM setting of the text
+// engine while a letter is composed.
 //
 // Relies on the widget conventions, the window core, the graphics core,
 // the resource manager's window bitmaps, the NV manager and the text
@@ -210,25 +213,34 @@ BOOL CWsEditField::InitColorInfo() {
 }
 
 BOOL CWsEditField::Resize() {
-  if (!SetEditClientRect() || !SetEditInitialRect()) return FALSE;
+  if ((GetWindowStyle() & EDITFIELD_STYLE_FREE_SIZE) != 0) {
+    if (!SetFreeSizeStyleClientRect() || !SetFreeSizeStyleInitialRect()) return FALSE;
+  } else if (!SetEditClientRect() || !SetEditInitialRect()) {
+    return FALSE;
+  }
   if (m_bInit) m_bResizedField = TRUE;
   if (!m_bColorByUser) InitColorInfo();
   ResizeTitleWidth();
   return TRUE;
 }
 
+INT32 CWsEditField::TitleWidth() {
+  if (m_titleWidth != -1) return m_titleWidth;
+  INT32 w = 0, h = 0;
+  if (m_mszTitleText[0] != 0) WmGetTextExtent(TitleFont(), m_mszTitleText, &w, &h);
+  return w;
+}
+
+int CWsEditField::TitleBitmapPart(INT32 titleWidth) const {
+  if (m_pbmNormal == nullptr) return 0;
+  return m_pbmNormal->rectW + m_ptNormal.x +
+         (titleWidth > 0 ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) : 0);
+}
+
 BOOL CWsEditField::SetEditClientRect() {
   const INT32 s = GetWindowStyle();
-  INT32 titleWidth = m_titleWidth;
-  if (titleWidth == -1) {
-    INT32 th = 0;
-    titleWidth = 0;
-    if (m_mszTitleText[0] != 0) WmGetTextExtent(TitleFont(), m_mszTitleText, &titleWidth, &th);
-  }
-  int bitmapPart = 0;
-  if (m_pbmNormal != nullptr)
-    bitmapPart = m_pbmNormal->rectW + m_ptNormal.x +
-                 (titleWidth > 0 ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) : 0);
+  const INT32 titleWidth = TitleWidth();
+  const int bitmapPart = TitleBitmapPart(titleWidth);
   const int L = EfShapeOf(EF_LEFT_MARGIN), R = EfShapeOf(EF_RIGHT_MARGIN);
   const int T = EfShapeOf(EF_TOP_MARGIN), B = EfShapeOf(EF_BOTTOM_MARGIN);
   const int PL = EfShapeOf(EF_ON_POPUP_LEFT_MARGIN), PR = EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
@@ -349,6 +361,130 @@ BOOL CWsEditField::SetEditInitialRect() {
   return TRUE;
 }
 
+BOOL CWsEditField::SetFreeSizeStyleFont(int h) {
+  // The series the fonts are made in: every fourth up to 17, every third
+  // up to 29, then every second.
+  static const HFNT kSeries[] = {1, 5, 9, 13, 17, 20, 23, 26, 29, 31, 33};
+  for (HFNT hFont : kSeries) {
+    const INT32 fh = WmGetFontMaxHeight(hFont);
+    // A handle the font table does not hold is no font to set.
+    if (fh <= 0) continue;
+    if (fh >= h - 2) break;
+    SetFont(hFont);
+  }
+  return TRUE;
+}
+
+BOOL CWsEditField::SetFreeSizeStyleClientRect() {
+  const INT32 s = GetWindowStyle();
+  const int H = GetWindowRect().h;
+  const int L = EfShapeOf(EF_LEFT_MARGIN), R = EfShapeOf(EF_RIGHT_MARGIN);
+  const int PL = EfShapeOf(EF_ON_POPUP_LEFT_MARGIN), PR = EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
+  int l = L, r = R, t = 0, b = 0;
+  if ((s & (EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_POPUP_TITLE_TOP)) != 0) {
+    // The title takes the upper half; the box the lower, its font a sixth
+    // smaller than the half.
+    const int half = (H + 1) / 2;
+    const int d = half / 6;
+    SetFreeSizeStyleFont(half - d);
+    t = H / 2 + d / 2;
+    b = (d + 1) / 2;
+    if ((s & EDITFIELD_STYLE_TITLE_TOP) != 0) {
+      l = PL;
+      r = PR;
+    }
+  } else if ((s & (EDITFIELD_STYLE_THIN_BORDER | EDITFIELD_STYLE_BROWSER |
+                   EDITFIELD_STYLE_INPUTBOX)) != 0) {
+    SetFreeSizeStyleFont(H);
+    l = r = t = b = 0;
+  } else {
+    SetFreeSizeStyleFont(H - H / 6);
+    t = b = H / 12 + (H / 6) % 2;
+    // The title, in the window font, stands left of the box.
+    const INT32 titleWidth = TitleWidth();
+    const int bitmapPart = TitleBitmapPart(titleWidth);
+    if ((s & EDITFIELD_STYLE_TITLE_LEFT) != 0) {
+      l = bitmapPart + titleWidth + 2 * L;
+    } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_LEFT) != 0) {
+      l = bitmapPart + titleWidth + 2 * PL;
+      r = PR;
+    } else if ((s & EDITFIELD_STYLE_POPUP_NORMAL) != 0) {
+      l = PL;
+      r = PR;
+    }
+  }
+  // A title wider than the window still leaves one column of input box.
+  const int width = GetWindowRect().w;
+  if (l + r >= width) l = width - r - 1 > 0 ? width - r - 1 : 0;
+  SetLeftBorder(l);
+  SetRightBorder(r);
+  SetTopBorder(t);
+  SetBottomBorder(b);
+  SetBgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxBg);
+  SetFgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputText);
+  AdjustAbsClientRect();
+  return TRUE;
+}
+
+BOOL CWsEditField::SetFreeSizeStyleInitialRect() {
+  const INT32 s = GetWindowStyle();
+  const WmRect c = GetClientRect();
+  const WmRect w = GetWindowRect();
+  const int H = w.h;
+  const BOOL bPopup = IsPopupStyle();
+  const int tl = bPopup ? EfShapeOf(EF_ON_POPUP_TEXT_LEFT_MARGIN) : EfShapeOf(EF_TEXT_LEFT_MARGIN);
+  const int tr =
+      bPopup ? EfShapeOf(EF_ON_POPUP_TEXT_RIGHT_MARGIN) : EfShapeOf(EF_TEXT_RIGHT_MARGIN);
+  if ((s & EDITFIELD_STYLE_INPUTBOX_ONLY) != 0)
+    m_textRect = c;
+  else if ((s & EDITFIELD_STYLE_BROWSER) != 0)
+    m_textRect = {c.x + 1, c.y + 1, c.w - 2, c.h - 2};
+  else
+    m_textRect = {c.x + tl, c.y + 2, c.w - tl - tr, c.h - 3};
+  // The title, in the window font, is one line of it high.
+  const int fh = WmGetFontMaxHeight(TextFont());
+  const int bm = m_pbmNormal != nullptr
+                     ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) + m_ptNormal.x + m_pbmNormal->rectW
+                     : 0;
+  const int TTL = EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN);
+  const int PTTL = EfShapeOf(EF_ON_POPUP_TITLE_TEXT_LEFT_MARGIN);
+  // Centred in the upper half (rounded up), or at the box's own margin.
+  const int topY = H / 2 - fh >= 0 ? (H / 2 - fh + 1) / 2 : (H / 2 - fh) / 2;
+  const int leftY = H / 12 + (H / 6) % 2;
+  WmRect& t = m_titleRect;
+  if ((s & EDITFIELD_STYLE_TITLE_TOP) != 0) {
+    t.x = bm + TTL;
+    t.y = topY;
+    t.w = w.w - t.x - EfShapeOf(EF_TITLE_TEXT_RIGHT_MARGIN);
+    t.h = fh + 1;
+  } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_TOP) != 0) {
+    t.x = bm + PTTL;
+    t.y = topY;
+    t.w = w.w - t.x - PTTL;
+    t.h = fh + 1;
+  } else if ((s & EDITFIELD_STYLE_TITLE_LEFT) != 0) {
+    t.x = bm + TTL;
+    t.y = leftY;
+    t.w = w.w - c.w - t.x - TTL - EfShapeOf(EF_RIGHT_MARGIN);
+    t.h = fh + 1;
+  } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_LEFT) != 0) {
+    t.x = bm + PTTL;
+    t.y = leftY;
+    t.w = w.w - c.w - t.x - PTTL - EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
+    t.h = fh + 1;
+  }
+  return TRUE;
+}
+
+BOOL CWsEditField::DrawRoundInputRect(HGC hGC, int x, int y, int w, int h) {
+  if (w < 2 || h < 2) return FALSE;
+  const BOOL bEnabled = GetEnable();
+  const WmRect r = {x, y, w, h};
+  const WsEditFieldColorInfo& c =
+      m_fieldColor[bEnabled ? EDITFIELD_STATE_FOCUSED : EDITFIELD_STATE_DISABLED];
+  return EfDrawFrameBitmaps(hGC, r, bEnabled ? kEfFramePortrait : kEfFrameDisabled, c.inputBoxBg);
+}
+
 BOOL CWsEditField::ResizeTitleWidth() {
   // The editor half reads the rectangles under its own names.
   m_dspTextRect = m_textRect;
@@ -434,7 +570,8 @@ HFNT CWsEditField::TextFont() {
   return WmGetFontMaxHeight(h) > 0 ? h : WmGetDefaultFont();
 }
 
-HFNT CWsEditField::TitleFont() const {
+HFNT CWsEditField::TitleFont() {
+  if ((GetWindowStyle() & EDITFIELD_STYLE_FREE_SIZE) != 0) return TextFont();
   return WmGetFontMaxHeight(m_hTitleFont) > 0 ? m_hTitleFont : WmGetDefaultFont();
 }
 
@@ -556,7 +693,7 @@ BOOL CWsEditField::DrawTitleText(HGC hGC) {
     }
   }
   if (bSlides && m_titleSlideX > tw) m_titleSlideX = 0;
-  WmSetFont(hGC, m_hTitleFont);
+  WmSetFont(hGC, TitleFont());
   WmSetFgColor(hGC, m_fieldColor[state].titleText);
   WmSetClipRect(hGC, t.x, t.y, t.w, t.h);
   // A sliding title runs from the left; otherwise it takes its alignment.
@@ -625,10 +762,27 @@ BOOL CWsEditField::DrawText(HGC hGC) {
     WmDrawFilledRect(hGC, m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxLine_Top, x0 + xa, y + fh,
                      xb - xa, 1);
   }
+  ApplySaraAmException();
   WmSetFgColor(hGC, m_fieldColor[state].inputText);
   WmDrawText(hGC, x0, y, text);
   WmSetClipRect(hGC, 0, 0, full.w, full.h);
   return TRUE;
+}
+
+void CWsEditField::ApplySaraAmException() {
+  constexpr MCHAR kSaraAm = 0x0E33;
+  const int cursor = m_line.cursor;
+  int column = -1;
+  if (m_inputMode == EDIT_INPUTMODE_ALPHA && m_line.bComposing) {
+    if (cursor > 0 && m_line.text[cursor - 1] == kSaraAm)
+      column = cursor - 1;
+    else if (cursor < m_line.length && m_line.text[cursor] == kSaraAm)
+      column = cursor;
+  }
+  if (column >= 0)
+    WmThaiExceptionThaiFontSaraAm(0, column);
+  else
+    WmThaiExceptionThaiFontSaraAm(1, 0);
 }
 
 BOOL CWsEditField::DrawCursor(HGC hGC) {

@@ -303,7 +303,7 @@ BOOL CWsFlash::CreatePlayer() {
   if (bOverlay) {
     SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE);
     __WmEnableOverlayWindow(GetHandle());
-    m_hPlayerGC = __WmGetOverlayWindowGC(GetHandle());
+    m_hPlayerGC = WmGetOverlayWindowGC(GetHandle());
     if (m_hPlayerGC <= 0) {
       m_hPlayerGC = -1;
       __WmDisableOverlayWindow(GetHandle());

@@ -287,10 +287,10 @@ class CWsListExItem : public CWsListItemInterface {
   BOOL SwapColumnText(WsListCtrlViewStyleSet& style);
 
  private:
-  // The drawing code's helpers (LoadBitmap, GetBitmapPos, the check, radio
-  // and number boxes) live in CWsListExItemDraw.cpp as members of this
-  // helper class.
-  friend struct CWsListExItemPainter;
+  // The drawing code's helpers (the box bitmaps, the background look, the
+  // cell bitmap and the check, radio and number boxes) are file-local
+  // functions of CWsListExItemDraw.cpp that use the item's public
+  // operations; no other class reaches its private members.
 
   static BOOL IsValidCell(int line, int column) {
     return CWsListExItemFormatter::IsValidCell(line, column);

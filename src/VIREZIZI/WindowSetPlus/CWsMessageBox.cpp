@@ -771,7 +771,7 @@ void CWsMessageBox::OnTimerMessageBox() {
 BOOL CWsMessageBox::Show(WmState* pState, const WmEvent& event) {
   const HWIN hWin = GetHandle();
   if (GetEffect()) {
-    const HGC hOverlay = __WmGetOverlayWindowGC(hWin);
+    const HGC hOverlay = WmGetOverlayWindowGC(hWin);
     if (hOverlay != -1) WmSetGCSurfaceDimmingLevel(hOverlay, 25);
     if (CWsMain* pMain = CWsMain::GetMainWindow(this)) pMain->SetMainFadeEffect(TRUE);
   }

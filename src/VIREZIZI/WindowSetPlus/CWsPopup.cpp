@@ -371,7 +371,7 @@ void CWsPopup::AdjustClientRect() {
 BOOL CWsPopup::Resize(WmState*, const WmEvent&) {
   const HWIN hWin = GetHandle();
   const INT32 style = GetWindowStyle();
-  const HGC hOverlay = __WmGetOverlayWindowGC(hWin);
+  const HGC hOverlay = WmGetOverlayWindowGC(hWin);
   if (hOverlay == -1 || !WmVerifyGC(hOverlay)) {
     SysDebugPrintf(WS_CODE_INFO, "CWsPopup::resize: GC creation failed!\n");
   } else {
@@ -598,7 +598,7 @@ BOOL CWsPopup::Show(WmState*, const WmEvent&) {
   pWindowManager->GetScreenMetrics(sm, screen);
   CWsMain* pTop = CWsMain::GetTopmostVisibleMainWindowByZOrder(screen);
   if (m_bEffect) {
-    const HGC hOverlay = __WmGetOverlayWindowGC(hWin);
+    const HGC hOverlay = WmGetOverlayWindowGC(hWin);
     if (hOverlay != -1 && WmVerifyGC(hOverlay))
       WmSetGCSurfaceDimmingLevel(hOverlay, POPUP_DIMMING_LEVEL);
     if (pTop != nullptr) pTop->SetMainFadeEffect(1);

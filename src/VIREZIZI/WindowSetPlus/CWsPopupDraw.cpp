@@ -148,7 +148,7 @@ BOOL CWsPopup::Draw(WmState*, const WmEvent& event) {
 
   if (m_bPrior && hMain != -1) pWindowManager->CallDrawWindowNoChangeZOrder(hMain, 0, 1);
 
-  const HGC hOverlay = __WmGetOverlayWindowGC(hWin);
+  const HGC hOverlay = WmGetOverlayWindowGC(hWin);
   if (hOverlay != -1 && WmVerifyGC(hOverlay)) {
     WmSetBgColor(hOverlay, POPUP_OVERLAY_TRANSPARENT_COLOR);
     WmClearGC(hOverlay);

@@ -18,9 +18,8 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 
 // The window's overlay GC, -1 when it has none (yet).
 HGC OverlayGC(HWIN hWin) {
-  VEZU::CWmWindow* p = pWindowManager->GetWindow(hWin);
-  if (p == nullptr) return -1;
-  const HGC hGC = p->GetOverlayGC();
+  if (!pWindowManager->IsWindowValid(hWin)) return -1;
+  const HGC hGC = WmGetOverlayWindowGC(hWin);
   return (hGC != -1 && WmVerifyGC(hGC)) ? hGC : -1;
 }
 }  // namespace

@@ -26,6 +26,24 @@ OrgSch Sch(TmDateTime start, TmDateTime end) {
   return r;
 }
 
+// A reminder row that cannot be written undoes its record: the event is
+// not stored without its reminder while the add reports it stored.
+TEST(OrgSchRows, AnEventWhoseReminderCannotBeWrittenIsNotStored) {
+  RunOrg([]() {
+    // An alarm table of another shape refuses the row.
+    TASK_ASSERT(ASSERT_GE(Db2Query("create table OrgSvcAlarmTable(orgsvcalarm_index int)"), 0));
+    Db2Commit();
+    OrgSch r = Sch({2009, 5, 12, 10, 0, 0}, {2009, 5, 12, 11, 0, 0});
+    r.remindTick = 10;
+    r.remindTickUnit = ORG_SCH_TIME_UNIT_MIN;
+    EXPECT_EQ(-1, OrgAddSchRecord(&r));
+    EXPECT_EQ(0, OrgGetSchRecordCount());
+    r.remindTick = -1;
+    EXPECT_EQ(0, OrgAddSchRecord(&r)) << "without a reminder it is stored, under the first serial";
+    capture::Reset();
+  });
+}
+
 TEST(OrgSchRows, RecordRoundTripsThroughItsRow) {
   RunOrg([]() {
     SetZone(540);

@@ -64,6 +64,54 @@ TEST(OrgStoreTable, DeleteAllDropsTableAndPoolAndNextUseRecreatesThem) {
   });
 }
 
+// A change of several statements in a transaction: nothing is committed
+// before its end (a cut would find none of it), a failed statement or a
+// change given up undoes all of it with its serials, and nested ones
+// commit with the outermost.
+TEST(OrgStoreTable, ATransactionKeepsItsChangeWholeOrNotAtAll) {
+  RunOrg([]() {
+    TASK_ASSERT(ASSERT_EQ(0, AddRec(Rec(1, 0, "kept"))));
+    {
+      OrgTransaction tx;
+      EXPECT_EQ(1, AddRec(Rec(1, 0, "a")));
+      Db2Rollback();  // what a power cut does to work not committed yet
+      EXPECT_EQ("0|kept\n", Rows("select ts_index, ts_summary from OrgStoreTestTable"));
+      EXPECT_TRUE(tx.End());
+    }
+    {
+      OrgTransaction outer;
+      EXPECT_EQ(1, AddRec(Rec(1, 0, "a")));
+      {
+        OrgTransaction inner;
+        EXPECT_EQ(2, AddRec(Rec(1, 0, "b")));
+        EXPECT_TRUE(inner.End());
+      }
+      EXPECT_TRUE(outer.End());
+    }
+    Db2Rollback();
+    EXPECT_EQ("0|kept\n1|a\n2|b\n",
+              Rows("select ts_index, ts_summary from OrgStoreTestTable order by ts_index"));
+
+    ShowOrgLines();
+    {
+      OrgTransaction tx;
+      EXPECT_EQ(3, AddRec(Rec(1, 0, "c")));
+      EXPECT_EQ(-1, OrgQuery("select * from NoSuchTable"));
+      AddRec(Rec(1, 0, "d"));
+      EXPECT_FALSE(tx.End());
+    }
+    {
+      OrgTransaction tx;
+      EXPECT_EQ(3, AddRec(Rec(1, 0, "e")));
+      // Given up without End: nothing of it is kept either.
+    }
+    EXPECT_EQ(2, Lines("a statement failed, change undone", MID_EXCEPTION));
+    EXPECT_EQ("0|kept\n1|a\n2|b\n",
+              Rows("select ts_index, ts_summary from OrgStoreTestTable order by ts_index"));
+    EXPECT_EQ(3, AddRec(Rec(1, 0, "next"))) << "the serials of the undone changes are free";
+  });
+}
+
 TEST(OrgStoreRows, TextsKeepApostrophesAndPercentSigns) {
   RunOrg([]() {
     const char* texts[] = {"Ann's party", "''", "100% sure", "'", "", "room 3or 4"};

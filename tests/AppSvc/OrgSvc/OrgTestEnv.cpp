@@ -17,6 +17,7 @@
 #include "OemMemMap.h"
 #include "OemTimeMgr.h"
 #include "OsAL.h"
+#include "StoreCut.h"
 #include "SysBase.h"
 #include "TimeMgr.h"
 #include "board/BoardRtc.h"
@@ -148,31 +149,65 @@ int Lines(const char* text, int module) {
   return n;
 }
 
+namespace {
+
+// The platform and the clock (the volume comes between them and the SQL
+// layer); false with a failure recorded.
+bool StartPlatform() {
+  for (int item : {(int)NV_SI_DT_TIMEZONE, (int)NV_SI_DT_DAYLIGHTSAVING, (int)NV_SI_ADM_GCF_STATE,
+                   (int)NV_SI_ADM_ORG_WEEK_START_SUN})
+    _NvTestOverrideInt(item, 0);
+  if (!appsvctest::BringUpPlatform() || !_OsStartSoftTimerDriver() ||
+      !TmDispatch(DLL_CREATE, 0, 0, nullptr)) {
+    ADD_FAILURE() << "the platform did not come up";
+    return false;
+  }
+  OemTmInstallPort();
+  return true;
+}
+
+bool StartDatabase(bool makeFolder) {
+  bSystemFsWriteProtection = FALSE;
+  if ((makeFolder && !FmCreateDir("/DB2")) || !_Db2MgrBindPlatform() ||
+      Db2Dispatch(DLL_CREATE, 0, 0, nullptr) != 1) {
+    ADD_FAILURE() << "the SQL layer did not come up";
+    return false;
+  }
+  HEventHandler eh =
+      WmCreateEventHandler("OrgTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
+  if (eh == INVALID_HOBJ) {
+    ADD_FAILURE() << "no event handler";
+    return false;
+  }
+  WmSetCurrentEventHandler(eh);
+  harness::MarkHeapBaseline();
+  return true;
+}
+
+}  // namespace
+
 KnStopReason RunOrg(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   BoardRtcReset();
   BoardRtcSetSeconds((uint32_t)Secs(2009, 5, 1, 8, 0, 0));
   return RunInKernel([&]() {
-    for (int item : {(int)NV_SI_DT_TIMEZONE, (int)NV_SI_DT_DAYLIGHTSAVING, (int)NV_SI_ADM_GCF_STATE,
-                     (int)NV_SI_ADM_ORG_WEEK_START_SUN})
-      _NvTestOverrideInt(item, 0);
-    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
-    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
-    TASK_ASSERT(ASSERT_TRUE(TmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    OemTmInstallPort();
+    TASK_ASSERT(ASSERT_TRUE(StartPlatform()));
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
-    bSystemFsWriteProtection = FALSE;
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
-    TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
-    TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
-    HEventHandler eh =
-        WmCreateEventHandler("OrgTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
-    TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
-    WmSetCurrentEventHandler(eh);
-    harness::MarkHeapBaseline();
+    TASK_ASSERT(ASSERT_TRUE(StartDatabase(true)));
     body();
   });
+}
+
+bool BootOrgOnBoardChip(bool reboot) {
+  BoardRtcReset();
+  BoardRtcSetSeconds((uint32_t)Secs(2009, 5, 1, 8, 0, 0));
+  if (!StartPlatform()) return false;
+  if (!storecut::MountMainVolume(!reboot)) {
+    ADD_FAILURE() << "the main volume did not come up";
+    return false;
+  }
+  return StartDatabase(!reboot);
 }
 
 }  // namespace orgtest

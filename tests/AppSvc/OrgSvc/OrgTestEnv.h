@@ -22,6 +22,11 @@ namespace orgtest {
 
 // Runs the body on the test task with everything up.
 KnStopReason RunOrg(std::function<void()> body);
+// RunOrg's bring-up (the clock and the NV overrides included), inside a
+// kernel run already started, over the board's chip a power-cut sweep
+// bound: a fresh chip made ready, or (`reboot`) the volume a cut left
+// mounted again. False (with a failure recorded) when a step failed.
+bool BootOrgOnBoardChip(bool reboot);
 
 // Time zone and daylight-saving offsets in minutes (NV overrides).
 void SetZone(int timezoneMinutes, int dstMinutes = 0);

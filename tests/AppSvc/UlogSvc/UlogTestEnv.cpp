@@ -15,6 +15,7 @@
 #include "OsAL.h"
 #include "Registry.h"
 #include "RsrcMgr.h"
+#include "StoreCut.h"
 #include "UlogSvcSimMgr.h"
 #include "UlogSvcUtil.h"
 
@@ -116,38 +117,75 @@ void InsertSimCard(const std::string& imsi, SIM_APPL_TYPE_t type) {
   appsvctest::InsertSimCard(card);
 }
 
+bool BootUlog(const Options& options) {
+  if (!appsvctest::BringUpPlatform()) return false;
+  const bool fresh = !options.boardChip || !options.reboot;
+  if (options.boardChip ? !storecut::MountMainVolume(fresh) : !appsvctest::BringUpVolume()) {
+    ADD_FAILURE() << "the main volume did not come up";
+    return false;
+  }
+  if (!RegDispatch(DLL_CREATE, 0, 0, nullptr)) {
+    ADD_FAILURE() << "the registry did not come up";
+    return false;
+  }
+  bSystemFsWriteProtection = FALSE;
+  if (fresh)
+    for (const char* d : {"/Registry", "/User"})
+      if (!FmCreateDir(d)) {
+        ADD_FAILURE() << d;
+        return false;
+      }
+  if (!SetDigits(options.digits)) {
+    ADD_FAILURE() << "digits " << options.digits;
+    return false;
+  }
+  if (fresh) {
+    if (appsvctest::BringUpDatabase("UlogTest", kMap) == INVALID_HOBJ) return false;
+  } else {
+    // The folder "/DB2" is there already.
+    HEventHandler eh = INVALID_HOBJ;
+    if (_Db2MgrBindPlatform() && Db2Dispatch(DLL_CREATE, 0, 0, nullptr) == 1)
+      eh = WmCreateEventHandler("UlogTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    if (eh == INVALID_HOBJ) {
+      ADD_FAILURE() << "the SQL layer did not come up again";
+      return false;
+    }
+    WmSetCurrentEventHandler(eh);
+  }
+  if (options.callLog && WmCreateEventHandler(ULOG_APP, nullptr, kCallLogMap, INVALID_HOBJ,
+                                              EM_EH_CREATE_START) == INVALID_HOBJ) {
+    ADD_FAILURE() << "no CallLog handler";
+    return false;
+  }
+  if (!_OsStartSoftTimerDriver()) return false;
+  _NvTestOverrideInt(NV_SI_LOCALE_LANGUAGE, 1);
+  // The contact tables are made once, with the volume.
+  if (!RsrcDispatch(DLL_CREATE, 0, 0, nullptr) || !InstallSystemStrings() ||
+      (fresh && !CtDbTableCreate())) {
+    ADD_FAILURE() << "the resources or the contact tables did not come up";
+    return false;
+  }
+  Db2Commit();
+  if (options.start && (!UlogCreateDbTable() || !UlogSvcDispatch(DLL_CREATE, 0, 0, nullptr))) {
+    ADD_FAILURE() << "the log did not start";
+    return false;
+  }
+  // The log's other singletons live for the run too, made on first use.
+  CUlogSvcFilterMgr::Instance();
+  CUlogSvcIteratorAdapter::Instance();
+  CUlogSvcSimMgr::Instance();
+  harness::MarkHeapBaseline();
+  // "Ulog.ini" stays loaded while the service runs: its keys grow there.
+  harness::ExpectHeapBlocksLeft("Registry.cpp");
+  capture::Reset();
+  return true;
+}
+
 KnStopReason RunUlog(std::function<void()> body, Options options) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
-    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
-    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
-    TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
-    bSystemFsWriteProtection = FALSE;
-    for (const char* d : {"/Registry", "/User"}) TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d);
-    TASK_ASSERT(ASSERT_TRUE(SetDigits(options.digits)));
-    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, appsvctest::BringUpDatabase("UlogTest", kMap)));
-    if (options.callLog)
-      TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, WmCreateEventHandler(ULOG_APP, nullptr, kCallLogMap,
-                                                               INVALID_HOBJ, EM_EH_CREATE_START)));
-    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
-    _NvTestOverrideInt(NV_SI_LOCALE_LANGUAGE, 1);
-    TASK_ASSERT(ASSERT_TRUE(RsrcDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(InstallSystemStrings()));
-    TASK_ASSERT(ASSERT_TRUE(CtDbTableCreate()));
-    Db2Commit();
-    if (options.start) {
-      TASK_ASSERT(ASSERT_TRUE(UlogCreateDbTable()));
-      TASK_ASSERT(ASSERT_TRUE(UlogSvcDispatch(DLL_CREATE, 0, 0, nullptr)));
-    }
-    // The log's other singletons live for the run too, made on first use.
-    CUlogSvcFilterMgr::Instance();
-    CUlogSvcIteratorAdapter::Instance();
-    CUlogSvcSimMgr::Instance();
-    harness::MarkHeapBaseline();
-    // "Ulog.ini" stays loaded while the service runs: its keys grow there.
-    harness::ExpectHeapBlocksLeft("Registry.cpp");
-    capture::Reset();
+    TASK_ASSERT(ASSERT_TRUE(BootUlog(options)));
     body();
   });
 }

@@ -31,10 +31,18 @@ struct Options {
   bool start = true;    // create the log's tables and the component
   bool callLog = true;  // the "CallLog" handler exists
   int digits = 8;       // trailing digits two numbers share to be the same: 7, 8 or 11
+  // The volume on the board's chip a power-cut sweep bound, made on a fresh
+  // chip, or (`reboot`) mounted again as a cut left it; otherwise a chip
+  // of the test's own.
+  bool boardChip = false;
+  bool reboot = false;
 };
 
 // Runs the body on the test task with everything up.
 KnStopReason RunUlog(std::function<void()> body, Options options = {});
+// RunUlog's bring-up, inside a kernel run already started; false (with a
+// failure recorded) when a step failed.
+bool BootUlog(const Options& options);
 
 // Refresh notifications "CallLog" got so far (its queue is drained first).
 int Refreshes();

@@ -418,6 +418,62 @@ TEST_F(MemMapMmu, WindowsShowWhatEachPagesWalkSaysForEveryKindOfEntry) {
   });
 }
 
+// A plain host read of a paged window's page that does not show (never
+// paged in, or evicted since) takes the data abort the target's load would
+// take: the platform's abort vector pages it in and the read completes
+// with the page's bytes. Pointers kept into the window stay readable
+// across an eviction, as they do on the phone.
+UINT32 gWindowPage = 0;  // the physical page the vector maps
+int gWindowAborts = 0;   // aborts the vector took
+
+CpuAbortResult PageIn(CpuAbortFrame* frame) {
+  ++gWindowAborts;
+  const UINT32 va = frame->faultAddress & ~(kPage - 1);
+  gMMUL2DataPageTable[(va - MMU_DATA_WINDOW_ADDR) / kPage] = gWindowPage | 0xAAA;
+  CpuInvalidateTlb();
+  return CPU_ABORT_RETRY;
+}
+
+TEST_F(MemMapMmu, AHostReadOfAPageNotShownInAPagedWindowPagesItIn) {
+  Run([] {
+    HeapPages heap(1);
+    gWindowPage = heap.Page(0, 0x6B);
+    gWindowAborts = 0;
+    CpuSetAbortVector(CPU_ABORT_DATA, PageIn);
+    const UINT32 va = MMU_DATA_WINDOW_ADDR + 9 * kPage;
+    CpuInvalidateTlb();
+    ASSERT_FALSE(OemMemMapWindowPageMapped(va));
+    volatile const UINT8* p = static_cast<const UINT8*>(OemMemMapToHost(va + 0x123));
+    EXPECT_EQ(p[0], 0x6B);
+    EXPECT_EQ(gWindowAborts, 1);
+    EXPECT_TRUE(OemMemMapWindowPageMapped(va));
+    EXPECT_EQ(p[1], 0x6B);  // present now: no abort
+    EXPECT_EQ(gWindowAborts, 1);
+    // Evicted (the pager's fault entry without an address), then read again
+    // through the pointer kept.
+    gMMUL2DataPageTable[9] = 0;
+    CpuInvalidateTlb();
+    ASSERT_FALSE(OemMemMapWindowPageMapped(va));
+    EXPECT_EQ(p[2], 0x6B);
+    EXPECT_EQ(gWindowAborts, 2);
+    gMMUL2DataPageTable[9] = 0;
+    CpuInvalidateTlb();
+    CpuSetAbortVector(CPU_ABORT_DATA, nullptr);
+  });
+}
+
+// A host fault outside the paged windows (here a virtual-heap page no
+// allocation maps) is not the windows' to take: the handler installed
+// before, the address sanitizer's, reports it and the process ends.
+TEST_F(MemMapMmu, AHostFaultOutsideThePagedWindowsIsNotTakenUp) {
+  EXPECT_DEATH(
+      {
+        volatile const UINT8* p = static_cast<const UINT8*>(OemMemMapToHost(kVheap + 77 * kPage));
+        (void)p[0];
+      },
+      "SEGV");
+}
+
 TEST(MemMapPhysical, IdentityMappedSdramRange) {
   const struct {
     UINT32 addr;

@@ -1,7 +1,9 @@
 // The cookie file on the RAM file system: its bytes as the last close
-// writes them, the round trip through a close and an open, what is left
-// out (session, expired, over the size limit, unreadable back), damaged and
-// truncated files as a table, and files that cannot be read or created.
+// writes them, the round trip through a close and an open (the file staying
+// on disk until the close replaces it), what is left out (session, expired,
+// over the size limit, unreadable back), a sibling left by a cut write,
+// cookies dropped in the session, damaged and truncated files as a table,
+// and files that cannot be read or written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 const char* const kFile = "/User/HttpCookie/cookie1.bin";
+const char* const kSibling = "/User/HttpCookie/cookie1.bin~";
 
 void Set(HttpHCookie h, std::initializer_list<const char*> lines,
          const char* url = "http://www.x.com/") {
@@ -62,7 +65,7 @@ TEST(HttpCookieFile, TheLastCloseWritesPersistentCookiesByteForByte) {
   });
 }
 
-TEST(HttpCookieFile, CookiesComeBackAtTheNextOpenAndTheFileGoes) {
+TEST(HttpCookieFile, CookiesComeBackAtTheNextOpenAndTheFileStaysUntilTheClose) {
   RunCookie([] {
     HttpHCookie h = OpenCookieStore();
     Set(h, {"a=1; max-age=3600; path=/", "deep=2; max-age=3600; path=/a/b",
@@ -77,8 +80,9 @@ TEST(HttpCookieFile, CookiesComeBackAtTheNextOpenAndTheFileGoes) {
     HttpExitCookie(h);
     ASSERT_TRUE(Exists(kFile));
 
+    const std::string written = fmfiles::ReadFile(kFile);
     h = OpenCookieStore();
-    EXPECT_FALSE(Exists(kFile)) << "a load deletes the file";
+    EXPECT_EQ(fmfiles::ReadFile(kFile), written) << "the file stays while the store is open";
     EXPECT_EQ(Dump(h), before);
     std::vector<UINT32> usedAfter;
     for (_HttpCookieList* c = h->Head; c; c = c->next) usedAfter.push_back(c->last_accessed);
@@ -86,6 +90,120 @@ TEST(HttpCookieFile, CookiesComeBackAtTheNextOpenAndTheFileGoes) {
     char* text = HttpGetCookie(h, "https://www.x.com/a/b/c");
     EXPECT_STREQ(text, "Cookie: a=1; sec=3; deep=2");
     MemFree(text);
+    HttpExitCookie(h);
+    EXPECT_TRUE(Exists(kFile));
+    EXPECT_FALSE(Exists(kSibling)) << "the close's sibling took the file's place";
+  });
+}
+
+TEST(HttpCookieFile, CookiesDroppedInTheSessionDoNotComeBackFromTheFile) {
+  RunCookie([] {
+    HttpHCookie h = OpenCookieStore();
+    Set(h, {"a=1; max-age=3600; path=/", "b=2; max-age=3600; path=/"});
+    HttpExitCookie(h);
+    ASSERT_TRUE(Exists(kFile));
+    // All removed in the session: the close removes the file it loaded.
+    h = OpenCookieStore();
+    ASSERT_EQ(h->iCurNumCookies, 2);
+    HttpRemoveAllCookieByHandle(h);
+    HttpExitCookie(h);
+    EXPECT_FALSE(Exists(kFile));
+    h = OpenCookieStore();
+    EXPECT_EQ(h->iCurNumCookies, 0);
+    // Deleted by the server, or left with session cookies only: the same.
+    Set(h, {"a=1; max-age=3600; path=/"});
+    HttpExitCookie(h);
+    h = OpenCookieStore();
+    Set(h, {"a=1; max-age=0; path=/", "s=1; path=/"});
+    HttpExitCookie(h);
+    EXPECT_FALSE(Exists(kFile));
+    h = OpenCookieStore();
+    EXPECT_EQ(h->iCurNumCookies, 0);
+    HttpExitCookie(h);
+  });
+}
+
+TEST(HttpCookieFile, ASiblingLeftByACutWriteIsTakenOnlyWhenItIsTheWholeNewFile) {
+  struct Row {
+    const char* what;
+    std::string file;     // "" for none
+    std::string sibling;  // "" for none
+    Lines loaded;
+    std::string fileAfter;  // the file once the store is open
+  };
+  RunCookie([] {
+    const ULONG later = kNow + 600;
+    const std::string a = Record("www.x.com", "/", "a", "1", 0, later, kNow);
+    const std::string b = Record("www.x.com", "/", "b", "2", 2, later, kNow);
+    const std::string oldFile = "1\r\n" + a, newFile = "2\r\n" + a + b;
+    const std::string aLoaded = "www.x.com|/|a|1|0|now+600";
+    const std::string bLoaded = "www.x.com|/|b|2|2|now+600";
+    const Row rows[] = {
+        {"cut before the rename", "", newFile, {aLoaded, bLoaded}, newFile},
+        {"cut while writing over a file", oldFile, newFile.substr(0, 30), {aLoaded}, oldFile},
+        {"cut before the old file went", oldFile, newFile, {aLoaded}, oldFile},
+        {"cut while writing the first file",
+         "",
+         newFile.substr(0, newFile.size() - 1),
+         {},
+         "<absent>"},
+        {"cut at the first write's start", "", "2\r\n", {}, "<absent>"},
+    };
+    MakeDirs();
+    for (const Row& r : rows) {
+      FmRemoveFile(kFile);
+      if (!r.file.empty()) {
+        ASSERT_TRUE(fmfiles::WriteFile(kFile, r.file)) << r.what;
+      }
+      if (!r.sibling.empty()) {
+        ASSERT_TRUE(fmfiles::WriteFile(kSibling, r.sibling)) << r.what;
+      }
+      HttpHCookie h = OpenCookieStore();
+      EXPECT_EQ(Dump(h), r.loaded) << r.what;
+      EXPECT_EQ(fmfiles::ReadFile(kFile), r.fileAfter) << r.what;
+      EXPECT_FALSE(Exists(kSibling)) << r.what << ": the sibling is settled at the open";
+      HttpExitCookie(h);
+    }
+  });
+}
+
+TEST(HttpCookieFile, AWriteThatFailsLeavesTheFileOfBeforeOrTheWholeNewOne) {
+  RunCookie([] {
+    const std::string oldFile = "1\r\n" + Record("www.x.com", "/", "a", "1", 0, kNow + 60, kNow);
+    const std::string newFile = "2\r\n" + Record("www.x.com", "/", "a", "1", 0, kNow + 60, kNow) +
+                                Record("www.x.com", "/", "b", "2", 0, kNow + 60, kNow);
+    MakeDirs();
+    HttpHCookie h = OpenCookieStore();
+    Set(h, {"a=1; max-age=60; path=/", "b=2; max-age=60; path=/"});
+    capture::ExpectReports();  // the heap reports its exhaustion
+    int failed = 0;
+    for (int n = 1; n <= 16; ++n) {
+      ASSERT_TRUE(fmfiles::WriteFile(kFile, oldFile));
+      FmRemoveFile(kSibling);
+      SysSetLastError(0);
+      MemTestFailAllocation(n);
+      __gpHttpCookieCurrent = h;
+      BOOL ok = HttpFSWriteCookie(FALSE);
+      __gpHttpCookieCurrent = nullptr;
+      MemTestFailAllocation(0);
+      if (ok) {
+        EXPECT_EQ(fmfiles::ReadFile(kFile), newFile) << n;
+        EXPECT_FALSE(Exists(kSibling)) << n;
+        continue;
+      }
+      ++failed;
+      EXPECT_EQ(SysGetLastError(), HTTP_COOKIE_ERR_FILE_IO) << n;
+      // Either nothing replaced the file, or the sibling is whole and the
+      // next open takes it.
+      if (Exists(kFile)) {
+        EXPECT_EQ(fmfiles::ReadFile(kFile), oldFile) << n;
+        EXPECT_FALSE(Exists(kSibling)) << n;
+      } else {
+        EXPECT_EQ(fmfiles::ReadFile(kSibling), newFile) << n;
+      }
+    }
+    EXPECT_GT(failed, 0);
+    HttpRemoveAllCookieByHandle(h);
     HttpExitCookie(h);
   });
 }
@@ -214,9 +332,10 @@ TEST(HttpCookieFile, DamagedFilesLoadTheRecordsBeforeTheDamage) {
       if (r.error != 0) {
         EXPECT_EQ(SysGetLastError(), r.error) << r.what;
       }
-      EXPECT_FALSE(Exists(kFile)) << r.what << ": the file is deleted once read";
+      EXPECT_TRUE(Exists(kFile)) << r.what << ": the file stays while the store is open";
       HttpRemoveAllCookieByHandle(h);
       HttpExitCookie(h);
+      EXPECT_FALSE(Exists(kFile)) << r.what << ": the close of the emptied store removes it";
     }
   });
 }

@@ -283,6 +283,55 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
   });
 }
 
+// The current list is written anew at each start: a shorter list than the
+// last one keeps none of its lines, and what a cut replacement left is
+// settled before the list is read (the old or the whole new list, never a
+// part of one).
+TEST(MtpOperations, TheCurrentListIsReplacedWholeAndReadAfterACutAsTheOldOrTheNewList) {
+  RunMtp([]() {
+    char path[MTP_MAX_PATH];
+    MtpMainCFileListPath(MTP_STORAGE_INTERNAL, path, sizeof path);
+    MakeFile("/Media/a.mp3", "a");
+    MakeFile(path, std::string(3000, '7') + "\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
+    const std::string list = ReadFile(path);
+    EXPECT_EQ(list, std::to_string(HandleOf("/Media/a.mp3")) + "\n");
+    EXPECT_FALSE(Exists(std::string(path) + "~"));
+    EXPECT_FALSE(Exists(std::string(path) + "~old"));
+
+    struct Row {
+      const char* what;
+      const char* file;  // nullptr: absent
+      const char* next;  // the new list being written
+      const char* old;   // the old list set aside
+      int lines;         // what a read finds
+    };
+    const Row rows[] = {
+        {"cut while writing the first list", nullptr, "1\n2\n", nullptr, 0},
+        {"cut while writing over a list", "1\n2\n3\n", "4\n", nullptr, 3},
+        {"cut between the two renames", nullptr, "4\n5\n", "1\n2\n3\n", 2},
+        {"cut before the old list went", "4\n5\n", nullptr, "1\n2\n3\n", 2},
+    };
+    for (const Row& r : rows) {
+      for (const auto& [p, text] : {std::pair<std::string, const char*>{path, r.file},
+                                    {std::string(path) + "~", r.next},
+                                    {std::string(path) + "~old", r.old}}) {
+        FmRemoveFile(p.c_str());
+        if (text != nullptr) MakeFile(p, text);
+      }
+      EXPECT_EQ(r.lines, MtpMainCFileListLoadPrevious(path, nullptr, 0)) << r.what;
+      EXPECT_FALSE(Exists(std::string(path) + "~")) << r.what;
+      EXPECT_FALSE(Exists(std::string(path) + "~old")) << r.what;
+    }
+    // Clearing takes what a cut left with the file.
+    MakeFile(std::string(path) + "~old", "1\n");
+    MakeFile(std::string(path) + "~", "2\n");
+    ASSERT_TRUE(MtpMainCFileListClearFile(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
+    EXPECT_EQ(0, MtpMainCFileListLoadPrevious(path, nullptr, 0));
+    EXPECT_FALSE(Exists(path));
+  });
+}
+
 TEST(MtpOperations, GarbageMessagesDropRowsNotMarkedExisting) {
   RunMtp([]() {
     struct Row {

@@ -379,13 +379,15 @@ TEST(MtpTables, NamesDatesErrorsAndTheSettingsFile) {
     EXPECT_EQ(65725u, MtpGetLastError());
     MtpSetLastError(200);
     EXPECT_EQ(200u, MtpGetLastError());
-    // The settings file exists with the model name; another version is made anew.
+    // The settings file exists with the model name and the version the
+    // registry keeps with it; another version is made anew.
+    EXPECT_EQ(1, RegGetVersion(MTP_SETTING_FILE));
     HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
     ASSERT_NE(INVALID_HOBJ, h);
     char device[65] = "";
     EXPECT_TRUE(RegGetString(h, "Section1", "DEVICE NAME", device, sizeof device));
     EXPECT_STREQ(SysGetModelName(), device);
-    RegSetInt(h, "Version", "VERSION", 2);
+    RegSetInt(h, "Version", "Version", 2);
     RegSetString(h, "Section1", "DEVICE NAME", "Old");
     RegFlush(h);
     RegUnload(h);
@@ -393,5 +395,33 @@ TEST(MtpTables, NamesDatesErrorsAndTheSettingsFile) {
     EXPECT_STREQ(SysGetModelName(), pMtpMgr->sInfo.mtpRegInfo.deviceName);
     ASSERT_TRUE(MtpSetNextExistedNum());
     EXPECT_EQ(1, pMtpMgr->sInfo.mtpRegInfo.existedFieldNum);
+  });
+}
+
+TEST(MtpTables, TheSettingsFileOfAnotherVersionGoesWithTheSiblingACutLeft) {
+  RunMtp([]() {
+    // Version 2, and beside it the sibling of a flush cut before its rename.
+    MakeFile(MTP_SETTING_FILE, "[Version]\nVersion=2\n[Section1]\nDEVICE NAME=Old\n");
+    MakeFile(std::string(MTP_SETTING_FILE) + "~",
+             "[Version]\nVersion=1\n[Section1]\nSYNC PARTNER=Stale\n");
+    ASSERT_TRUE(MtpGetInfoFromReg());
+    EXPECT_STREQ(SysGetModelName(), pMtpMgr->sInfo.mtpRegInfo.deviceName);
+    EXPECT_STREQ("", pMtpMgr->sInfo.mtpRegInfo.syncPartner);
+    EXPECT_FALSE(Exists(std::string(MTP_SETTING_FILE) + "~"));
+    EXPECT_EQ(1, RegGetVersion(MTP_SETTING_FILE));
+  });
+}
+
+TEST(MtpTables, ASettingsFileOfAnEarlierBuildKeepsItsSettings) {
+  RunMtp([]() {
+    // The version under the key earlier builds wrote.
+    MakeFile(MTP_SETTING_FILE,
+             "[Version]\nVERSION=1\n[Section1]\nONOFF=1\nDEVICE NAME=Kept\nSYNC PARTNER=Desk\n"
+             "ExistedDBField=1\nEnumStartFinish=1\n");
+    ASSERT_TRUE(MtpGetInfoFromReg());
+    EXPECT_STREQ("Kept", pMtpMgr->sInfo.mtpRegInfo.deviceName);
+    EXPECT_STREQ("Desk", pMtpMgr->sInfo.mtpRegInfo.syncPartner);
+    EXPECT_EQ(1, RegGetVersion(MTP_SETTING_FILE));
+    EXPECT_EQ(std::string::npos, ReadFile(MTP_SETTING_FILE).find("VERSION"));
   });
 }

@@ -361,6 +361,29 @@ TEST(ProtoAccount, PreferredAccountAndAutoIP) {
   });
 }
 
+// A cut between the two flushes of the switch leaves the system file
+// behind: start-up takes the user file's setting into it. A system file
+// built anew (of another version) keeps its own default.
+TEST(ProtoAccount, StartUpBringsTheSystemFilesAutoIPInLineWithTheUserFile) {
+  RunProtoWithFiles(NoSetup, [] {
+    HReg hu = pProtoMgr->hRegProtoAccountUser, hs = pProtoMgr->hRegProtoAccount;
+    RegSetInt(hu, "AutoIPMode", "bAutoIPEnable", 1);
+    RegFlush(hu);
+    EXPECT_EQ(Value(hs, "AutoIPMode", "bAutoIPEnable"), "0");
+    EXPECT_TRUE(ProtoRestartAccountInfo());
+    EXPECT_EQ(Value(pProtoMgr->hRegProtoAccount, "AutoIPMode", "bAutoIPEnable"), "1");
+
+    hs = pProtoMgr->hRegProtoAccount;
+    RegSetInt(hs, "Version", "Version", 10);
+    RegFlush(hs);
+    EXPECT_TRUE(ProtoRestartAccountInfo());
+    EXPECT_EQ(Value(pProtoMgr->hRegProtoAccount, "AutoIPMode", "bAutoIPEnable"), "0");
+    BOOL bEnable = FALSE;
+    EXPECT_TRUE(ProtoGetAutoIPRegFile(&bEnable));
+    EXPECT_EQ(bEnable, TRUE);
+  });
+}
+
 TEST(ProtoAccount, EnumerationListsSystemAccountsFirstWithinTheBuffer) {
   RunProtoWithFiles(NoSetup, [] {
     HReg hs = pProtoMgr->hRegProtoAccount;

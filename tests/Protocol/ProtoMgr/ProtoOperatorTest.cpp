@@ -143,6 +143,29 @@ TEST(ProtoOperator, FactoryCopyConvertsEachOperatorValue) {
       });
 }
 
+TEST(ProtoOperator, AFactoryCopyOfAnotherVersionIsRemovedAndMadeAnew) {
+  RunProtoWithFiles(
+      [] {
+        Folders();
+        WriteOperatorFile(kCustomer, kThree);
+        HReg h = RegLoad(kFactory, REG_LOAD_WRITE);
+        TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+        RegSetInt(h, "Version", "Version", 10);
+        RegSetString(h, "Account7", "AccountName", "Stale");
+        TASK_ASSERT(ASSERT_TRUE(RegFlush(h) && RegUnload(h)));
+      },
+      [] {
+        ASSERT_TRUE(__ProtoMakeAccountIni());
+        EXPECT_EQ(RegGetVersion(kFactory), PROTO_ACCOUNT_VERSION_NUM);
+        HReg f = RegLoad(kFactory, REG_LOAD_READ);
+        ASSERT_NE(f, INVALID_HOBJ);
+        EXPECT_EQ(Text(f, "Account7", "AccountName"), "<none>");
+        EXPECT_EQ(Int(f, "PreferAccount", "LastHandle"), 3);
+        EXPECT_EQ(Text(f, "Account2", "AccountName"), "Ftp");
+        RegUnload(f);
+      });
+}
+
 TEST(ProtoOperator, VerificationFindsTheFirstDifference) {
   RunProtoWithFiles(
       [] {

@@ -225,27 +225,6 @@ TEST(DllLoad, StickyModuleIsNeverUnloadedButTheFreeSucceeds) {
   });
 }
 
-TEST(DllLoad, DefaultPseudoDllWithoutInformationFileStartsFromTheImage) {
-  capture::ExpectReports(capture::kFatalPrint, "Finding DIF");
-  RunDll([] {
-    EXPECT_TRUE(__DllExecute(0x111000, DID_ORVEL_BUILT_IN));  // the phone shell
-    const LdtEntry* p = __DllViewLdtEntry(0x111000);
-    TASK_ASSERT(ASSERT_NE(p, nullptr));
-    EXPECT_TRUE(p->bStandAlone);
-    EXPECT_EQ(p->type, DLL_TYPE_BUILT_IN_BIT);
-    EXPECT_EQ(p->loadedInfo.pDispatch, PhoneShellDispatch);
-    EXPECT_TRUE(DllIsAccessible(0x111000));
-    EXPECT_EQ(DllCallDispatch(0x111000, DLL_START, 0, 0, nullptr), TRUE);
-    EXPECT_TRUE(As(0x111000, [] { return __DllExit(0x111000); }));
-    EXPECT_EQ(DrainEvents(), 1);
-    EXPECT_FALSE(__DllExistsLdtEntry(0x111000));
-    // A module that is neither a default pseudo DLL nor has a file.
-    SysSetLastError(0);
-    EXPECT_FALSE(__DllExecute(0x111104, DID_ORVEL_BUILT_IN));
-    EXPECT_EQ(SysGetLastError(), DLLERR_FILE_OPEN);
-  });
-}
-
 TEST(DllLoad, LoadingAZombieFails) {
   capture::ExpectReports(capture::kFatalPrint, "DLL_STATE_ZOMBIE");
   RunDll([] {

@@ -348,12 +348,59 @@ TEST(Registry, FailedFlushKeepsTheHandleAndTheOldFile) {
   });
 }
 
+// A file's version is its "Version"/"Version" number, read as a load reads
+// the file (the sibling when only it is left); cleaning removes the file
+// and its sibling, so a file of an old version can be made again.
+TEST(Registry, VersionIsReadFromTheFileAndCleaningRemovesIt) {
+  RunReg([] {
+    struct Case {
+      const char* text;
+      INT32 version;
+      UINT32 error;
+    };
+    const Case cases[] = {
+        {"[Version]\nVersion=11\n[a]\nb=c\n", 11, 0},
+        {"[Version]\nVersion=0x10\n", 16, 0},
+        {"[a]\nVersion=3\n", -1, REGERR_NOT_FOUND},
+        {"[Version]\nVERSION=1\n", -1, REGERR_NOT_FOUND},
+        {"[Version]\nVersion=one\n", -1, REGERR_NOT_A_NUMBER},
+        {"[Version\n", -1, REGERR_SYNTAX},
+    };
+    for (const Case& c : cases) {
+      TASK_ASSERT(ASSERT_TRUE(WriteFile("/v.ini", c.text)));
+      SysSetLastError(0);
+      EXPECT_EQ(RegGetVersion("/v.ini"), c.version) << c.text;
+      if (c.version < 0) EXPECT_EQ(SysGetLastError(), c.error) << c.text;
+    }
+    EXPECT_TRUE(RegClean("/v.ini"));
+    EXPECT_FALSE(Exists("/v.ini"));
+    EXPECT_EQ(RegGetVersion("/v.ini"), -1);
+    EXPECT_EQ(SysGetLastError(), REGERR_FILE_NOT_FOUND);
+    EXPECT_TRUE(RegClean("/v.ini"));  // nothing left to remove
+
+    // A flush cut short: only the sibling holds the version; cleaning takes
+    // both, so no later load brings the old file back.
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/v.ini~", "[Version]\nVersion=5\n")));
+    EXPECT_EQ(RegGetVersion("/v.ini"), 5);
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/v.ini", "[Version]\nVersion=6\n")));
+    EXPECT_EQ(RegGetVersion("/v.ini"), 6);
+    EXPECT_TRUE(RegClean("/v.ini"));
+    EXPECT_FALSE(Exists("/v.ini"));
+    EXPECT_FALSE(Exists("/v.ini~"));
+    EXPECT_EQ(RegLoad("/v.ini", REG_LOAD_READ), INVALID_HOBJ);
+  });
+}
+
 TEST(Registry, CallsBeforeCreationFail) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([] {
     SysDispatch(DLL_CREATE, 0, 0, nullptr);
     EXPECT_EQ(RegLoad("/x.ini", REG_LOAD_WRITE), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_CREATED);
+    EXPECT_FALSE(RegClean("/x.ini"));
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_CREATED);
+    EXPECT_EQ(RegGetVersion("/x.ini"), -1);
     EXPECT_EQ(SysGetLastError(), REGERR_NOT_CREATED);
   });
 }

@@ -1,10 +1,12 @@
-// Fixtures of the start-up tests (see StTestSupport.h).
+// Fixtures of the start-up tests (see StTestSupport.h) and the phone shell
+// the boot starts.
 #include "StTestSupport.h"
 
 #include <cstring>
 
 #include "Bml.h"
 #include "BootMgr.h"
+#include "DllMgr.h"
 #include "NandFlash.h"
 #include "OemFileMgr.h"
 #include "StartupAni.h"
@@ -297,3 +299,14 @@ std::string StandInFile(const std::string& path) {
 }
 
 }  // namespace sttest
+
+// The phone shell as this program's image links it: the first application
+// the boot manager starts, here with no screen. It marks its module
+// initialised once started and terminated when deleted, as the shell does
+// (the keypad and slide devices let keys through only while it runs).
+BOOL PhoneShellDispatch(UINT32 action, ULONG, ULONG, void*);
+BOOL PhoneShellDispatch(UINT32 action, ULONG, ULONG, void*) {
+  if (action == DLL_START) SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
+  if (action == DLL_DELETE) SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_TERMINATED);
+  return action == DLL_CREATE || action == DLL_START || action == DLL_DELETE;
+}

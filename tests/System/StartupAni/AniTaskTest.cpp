@@ -27,6 +27,7 @@
 #include "FmTestFiles.h"
 #include "Golden.h"
 #include "Harness.h"
+#include "HaudRecordingAdaptation.h"
 #include "ImgEncoders.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -150,6 +151,7 @@ class AniTask : public ::testing::Test {
     bool done = false;
     KnStopReason r = RunInKernel([&] {
       StartTestMainTask();
+      haudtest::InstallRecordingMotionOutput();  // the melodies' frames go to the trace
       // The animation's messages are debug lines of the boot manager's module.
       _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
       gSysDebugConfig.diagnoseInfo[MID_BOOTMGR].debugCases = 0xFF;
@@ -284,7 +286,7 @@ TEST_F(AniTask, PowerOnFramesOfEveryCodingMatchTheirGoldensAtTheirPace) {
   // animation; no vibration (alert: melody).
   EXPECT_EQ(MelodiesPlayed(), (std::vector<std::string>{"on"}));
   EXPECT_GE(AudioHwFind("i2c 0x9A[1] = 0x14"), 0);
-  EXPECT_EQ(AudioHwCallsStarting("Motion_AudioDecode_Frame").size(), 177u);
+  EXPECT_EQ(AudioHwCallsStarting("audioDecodeFrame").size(), 177u);
   EXPECT_EQ(gSoundType, AV_CODEC_AUDIO_MIDI);
   EXPECT_EQ(gDevCalls, (std::vector<std::string>{"set 2", "reset 2"}));
   EXPECT_TRUE(ReportExpressions().empty());
@@ -372,7 +374,7 @@ TEST_F(AniTask, ShutdownResumesTheTaskForThePowerOffAnimation) {
   EXPECT_EQ(offFrame, Art(3, true));
   EXPECT_TRUE(golden::MatchRgb565(GOLDEN_DIR "/poweroff-1.png", offFrame.data(), kW, kH));
   EXPECT_EQ(MelodiesPlayed(), (std::vector<std::string>{"on", "off"}));
-  EXPECT_EQ(AudioHwCallsStarting("Motion_AudioDecode_Frame").size(), 177u + 171u);
+  EXPECT_EQ(AudioHwCallsStarting("audioDecodeFrame").size(), 177u + 171u);
   EXPECT_EQ(gDevCalls, (std::vector<std::string>{"set 2", "reset 2", "set 2", "reset 2"}));
   EXPECT_EQ(PanelUpdates().size(), size_t(kFrames + 2));
   bool waited = false;

@@ -239,6 +239,8 @@ TEST(WmGrpGC, AWindowsOverlayGCGoesOnlyWithTheOverlayFlag) {
               EXPECT_TRUE(__WmEnableOverlayWindow(c));
               const HGC o = Win(c)->GetOverlayGC();
               EXPECT_EQ(gpTblGC[o]->createType, GRP_OVERLAY_GC);
+              // The window's own overlay GC, under the name callers use.
+              EXPECT_EQ(WmGetOverlayWindowGC(c), o);
               EXPECT_FALSE(WmDeleteGC(o));
               EXPECT_TRUE(WmIsGCValid(o));
               EXPECT_TRUE(__WmIsOverlayWindowEnabled(c));
@@ -246,6 +248,9 @@ TEST(WmGrpGC, AWindowsOverlayGCGoesOnlyWithTheOverlayFlag) {
               EXPECT_FALSE(WmIsGCValid(o));
               EXPECT_EQ(Win(c)->GetOverlayState(), WINDOW_STATE_OVERLAY_DISABLE);
               EXPECT_FALSE(__WmIsOverlayWindowEnabled(c));
+              EXPECT_EQ(WmGetOverlayWindowGC(c), -1);
+              capture::ExpectReports(ASSERTION_REQUIRE, "pgManager->VerifyWindowInstance(hWin)");
+              EXPECT_EQ(WmGetOverlayWindowGC(WM_WINDOW_COUNT_MAX - 1), -1);  // no such window
               const HWIN fresh =
                   MakeWin(m, "Fresh", WmRect{0, 0, 10, 10}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
               EXPECT_TRUE(__WmIsOverlayWindowEnabled(fresh));  // state 0

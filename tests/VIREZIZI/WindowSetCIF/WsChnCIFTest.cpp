@@ -556,6 +556,35 @@ TEST(ChnCif, FunctionsRefuseADeadHandleAndAnotherKindOfWindow) {
   EXPECT_TRUE(done);
 }
 
+// Every edit window keeps its own description, naming it, which the
+// functions of the older interface take; other windows and dead handles
+// have none (and no report).
+TEST(ChnCif, EachEditWindowHasItsOwnDescriptionOfTheOlderInterface) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();  // the main window's lists
+              ChnCifRig r(EDIT_INPUTMODE_CHINESE_Pinyin);
+              TASK_ASSERT(ASSERT_NE(r.field, -1));
+              const HWIN area = WsCreateEditArea(r.main, 0, 0, 100, 240, 80, nullptr);
+              TASK_ASSERT(ASSERT_NE(area, -1));
+              WsEditInfo* pField = __WsGetEditChnCommonEditInfo(r.field);
+              WsEditInfo* pArea = __WsGetEditChnCommonEditInfo(area);
+              TASK_ASSERT(ASSERT_NE(pField, nullptr));
+              TASK_ASSERT(ASSERT_NE(pArea, nullptr));
+              EXPECT_NE(pField, pArea);
+              EXPECT_EQ(pField->hWin, r.field);
+              EXPECT_EQ(pArea->hWin, area);
+              // The same record each time, and the editor's own modes behind it.
+              EXPECT_EQ(__WsGetEditChnCommonEditInfo(r.field), pField);
+              EXPECT_EQ(_WsGetEditInputMode(pField), EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_EQ(__WsGetEditChnCommonEditInfo(r.main), nullptr);
+              EXPECT_EQ(__WsGetEditChnCommonEditInfo(998), nullptr);
+              EXPECT_TRUE(capture::Reports().empty());
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
 TEST(ChnCif, ToneMarksCodesAndLengthsConvert) {
   // Tone marks: the vowel that takes it and the mark for each tone.
   struct ToneCase {

@@ -15,6 +15,7 @@
 #include "CWsScrollControl.h"
 #include "MemTestHooks.h"
 #include "WsEditAreaTestSupport.h"
+#include "WsTension.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 
@@ -81,12 +82,19 @@ struct ScrRig {
     Bar()->GetRange(&lo, &hi);
     return {lo, hi};
   }
-  // A finger drag of the text by dy (> 0 up) and its release.
+  // A finger drag of the text by dy (> 0 up), as a stroke of its own
+  // (the touch announced first), and its release.
   void Drag(int dy) {
+    WmEvent ind = wminput::TouchEvent(EV_TOUCH_IND, 100, 80).Record();
+    ind.touch.hDestWindow = h;
+    ind.touch.rectX = 100;
+    ind.touch.rectY = 40;
+    a->TouchIndicated(WindowSetState(), ind);
     WmEvent m = wminput::TouchEvent(EV_TOUCH_MOVE, 100, (INT16)(80 - dy)).Record();
     m.touch.hDestWindow = h;
     m.touch.rectX = 100;
     m.touch.rectY = (INT16)(40 - dy);
+    m.touch.startY = 40;
     m.touch.prevY = 40;
     a->TouchMoved(WindowSetState(), m);
   }
@@ -381,19 +389,25 @@ TEST(WsEditAreaScroll, APressShowsTheBarUntilTheFingerLifts) {
                 EXPECT_FALSE(r.Shown());
               }
               // Pulled past the start and let go: a finger put down holds the
-              // text where it is; lifted, it springs back.
+              // text where the spring-back has brought it; lifted, it
+              // springs back the rest of the way.
               r.a->ScrollMove(0);
+              r.Draw();
+              r.Touch(EV_TOUCH_PRESSED, 50);
               r.Drag(-30);
+              TASK_ASSERT(ASSERT_TRUE(CWsLibGetTensionEffect()));
               r.Release();
-              AdvanceMs(EDITAREA_SCROLLEFFECT_PERIOD + 10);
-              const int pulled = r.a->GetOverscroll();
-              TASK_ASSERT(ASSERT_GT(pulled, 0));
+              AdvanceMs(WS_TENSION_RELEASE_PERIOD_MS + 5);
+              const int pulled = gTensionEffect.tensionStartYPos;
+              TASK_ASSERT(ASSERT_LT(pulled, 0));
               r.Touch(EV_TOUCH_PRESSED, 50);
               AdvanceMs(1000);
-              EXPECT_EQ(r.a->GetOverscroll(), pulled);
+              EXPECT_EQ(gTensionEffect.tensionStartYPos, pulled);
+              EXPECT_TRUE(CWsLibGetTensionEffect());
               r.Release();
               AdvanceMs(2000);
-              EXPECT_EQ(r.a->GetOverscroll(), 0);
+              EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
               // Text that fits: nothing to show.
               EXPECT_TRUE(r.a->ClearText());
               r.Draw();
@@ -432,6 +446,7 @@ TEST(WsEditAreaScroll, BarsMatchTheGolden) {
               WmEvent m = wminput::TouchEvent(EV_TOUCH_MOVE, 100, 200).Record();
               m.touch.hDestWindow = touch->GetHandle();
               m.touch.rectY = 70;
+              m.touch.startY = 20;
               m.touch.prevY = 20;  // the text moves down from its end
               touch->TouchMoved(WindowSetState(), m);
               SnapPanel("editareascroll_bars");

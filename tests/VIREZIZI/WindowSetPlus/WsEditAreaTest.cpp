@@ -2,7 +2,8 @@
 // (limits, appending across pages, positions in the whole text, deleting
 // across pages), objects in the text, notifications of the clear key and
 // of a replaced selection, word wrapping with the line-break symbol,
-// scrolling with the scroll bar and the overscroll that springs back,
+// scrolling with the scroll bar and the library's overscroll that springs
+// back,
 // cursor keys across lines and pages with a selection kept in its page,
 // touches that place the cursor or drag the text, and a golden.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
 #include "WsEditAreaTestSupport.h"
+#include "WsTension.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -297,26 +299,39 @@ TEST(WsEditArea, ScrollingFollowsTheCursorAndOverscrollSpringsBack) {
               // Beyond the end it stops at the end.
               EXPECT_TRUE(r.a->ScrollMove(100000));
               EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
-              // A drag down at the top pulls the text past its start; it
-              // springs back on its own.
+              // A drag down at the top: the library's tension effect pulls
+              // the text past its start (the text itself stays at its
+              // start); let go, it springs back on its own.
               r.a->EnableTensionEffect(TRUE);
               r.a->ScrollMove(0);
+              r.Draw();
+              WmEvent press = EaTouch(r.a, EV_TOUCH_PRESSED, 50, 40);
+              r.a->TouchPressed(WindowSetState(), press);
+              // Pressed, the effect is on; drawn at its start, it may begin.
+              EXPECT_TRUE(CWsLibGetTensionReady());
               WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 60);
+              m.touch.startY = 40;
               m.touch.prevY = 40;
               EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
-              EXPECT_GT(r.a->GetOverscroll(), 0);
+              EXPECT_TRUE(CWsLibGetTensionEffect());
+              EXPECT_EQ(gTensionEffect.hWinTension, r.h);
+              EXPECT_LT(gTensionEffect.tensionStartYPos, 0);
               EXPECT_EQ(r.a->GetScrollY(), 0);
               WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, 50, 60);
               rel.touch.bMoved = TRUE;
               r.a->TouchReleased(WindowSetState(), rel);
               AdvanceMs(2000);
-              EXPECT_EQ(r.a->GetOverscroll(), 0);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+              EXPECT_EQ(r.a->GetScrollY(), 0);
               // A drag up scrolls the text by the finger's movement.
+              r.a->TouchPressed(WindowSetState(), press);
               m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 30);
+              m.touch.startY = 50;
               m.touch.prevY = 50;
               EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
               EXPECT_EQ(r.a->GetScrollY(), 20);
-              // Read-only: up and down keys scroll by a line.
+              EXPECT_FALSE(CWsLibGetTensionEffect());
             }));
 }
 
@@ -348,7 +363,8 @@ TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
               EXPECT_FALSE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
               EXPECT_EQ(r.Cursor(), 0);
               r.veto.veto = false;
-              EXPECT_GE(r.Notified(EDIT_NOTIFY_PRE_CURSOR_MOVE), 6u);
+              // Only the program's moves ask first; the keys move at once.
+              EXPECT_EQ(r.Notified(EDIT_NOTIFY_PRE_CURSOR_MOVE), 1u);
               // A second page: right at the end of the first moves into it.
               EXPECT_TRUE(r.a->AppendNewPage(FALSE));
               std::vector<MCHAR> u = EaText(u"ZZ");
@@ -374,7 +390,9 @@ TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
               EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
               EXPECT_EQ(r.a->GetCurPage(), 1);
               r.a->StartBlock();
-              EXPECT_FALSE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_LEFT));
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_LEFT));
+              EXPECT_EQ(r.Cursor(), 16);  // no move out of the page
+              EXPECT_EQ(r.a->GetCurPage(), 1);
               EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT_LONG));
               EXPECT_EQ(r.Cursor(), 18);
               int start = 0, length = 0;
@@ -418,27 +436,64 @@ TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
             }));
 }
 
-TEST(WsEditArea, ReadOnlyKeysOnlyScroll) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(EDITAREA_STYLE_READONLY, 40, 80);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::u16string lines;
-              for (int i = 0; i < 8; i++) lines += u"row" + std::u16string(1, u'0' + i) + u"\u20AF";
-              std::vector<MCHAR> t = EaText(lines);
-              r.a->AppendText(t.data());
-              r.a->SetCursorPosByCompute(0);
-              r.Draw();
-              EXPECT_EQ(r.a->GetScrollY(), 0);
-              EXPECT_TRUE(r.a->IsCursorInFirstLine());
-              EaStroke(EDITAREA_KEY_DOWN);
-              EXPECT_EQ(r.a->GetScrollY(), WmTextLineGetHeight(r.a->GetHText()));
-              EXPECT_FALSE(r.a->IsCursorInFirstLine());
-              EaStroke('5');
-              EXPECT_EQ(EaWhole(r.a), lines);
-              EaStroke(EDITAREA_KEY_UP);
-              EXPECT_EQ(r.a->GetScrollY(), 0);
-            }));
+// A read-only area of ten lines showing four: down from the first line
+// brings the cursor to line 4, each line to the top on the way; with the
+// last four lines shown and the cursor below line 3, down does nothing;
+// up goes back. Other keys are refused.
+TEST(WsEditArea, ReadOnlyKeysScrollByLines) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        int lh = 0;
+        {
+          // The line height, for an area that shows four lines.
+          EaRig probe(0);
+          TASK_ASSERT(ASSERT_NE(probe.a, nullptr));
+          lh = WmTextLineGetHeight(probe.a->GetHText());
+        }
+        TASK_ASSERT(ASSERT_GT(lh, 0));
+        EaRig r(EDITAREA_STYLE_READONLY, 40, 4 * lh + 6);
+        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+        std::u16string lines;
+        for (int i = 0; i < 10; i++) {
+          if (i > 0) lines += u"\u20AF";
+          lines += u"row" + std::u16string(1, u'0' + i);
+        }
+        std::vector<MCHAR> t = EaText(lines);
+        r.a->AppendText(t.data());
+        r.a->SetCursorPosByCompute(0);
+        r.Draw();
+        TASK_ASSERT(ASSERT_EQ(r.a->GetTextLineCount(), 10));
+        TASK_ASSERT(ASSERT_EQ(r.a->GetTextRectHeight() / lh, 4));
+        auto line = [&] { return WmTextLineGetIndex(r.a->GetHText(), r.Cursor()); };
+        EaStroke(EDITAREA_KEY_DOWN);
+        EXPECT_EQ(line(), 4);
+        EXPECT_EQ(r.a->GetScrollY(), 4 * lh);
+        // Characters and the clear key are refused.
+        EaStroke('5');
+        EaStroke(EDITAREA_KEY_CLEAR);
+        EXPECT_EQ(EaWhole(r.a), lines);
+        // The last four lines shown, the cursor on line 7: no further.
+        EaStroke(EDITAREA_KEY_DOWN);
+        EaStroke(EDITAREA_KEY_DOWN);
+        EaStroke(EDITAREA_KEY_DOWN);
+        EXPECT_EQ(line(), 7);
+        r.a->ScrollMove(6 * lh);
+        BOOL consumed = FALSE;
+        EXPECT_FALSE(r.a->CursorMoveForReadOnly(EV_KEY_RELEASED, EDITAREA_KEY_DOWN, &consumed));
+        EXPECT_TRUE(consumed);
+        EXPECT_EQ(line(), 7);
+        // Up from the last page walks back to it, then line by line.
+        EaStroke(EDITAREA_KEY_UP);
+        EXPECT_LT(r.a->GetScrollY(), 6 * lh);
+        EXPECT_LT(line(), 7);
+        // A long up goes to the start.
+        Key(EV_KEY_PRESSED, EDITAREA_KEY_UP);
+        Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_UP);
+        Key(EV_KEY_RELEASED, EDITAREA_KEY_UP);
+        EXPECT_EQ(r.Cursor(), 0);
+        EXPECT_EQ(r.a->GetScrollY(), 0);
+      }));
 }
 
 TEST(WsEditArea, GuideTextShowsOnlyWhileEmptyAndLetterModeLocks) {
@@ -640,31 +695,34 @@ TEST(WsEditArea, ATextOnlySelectionStopsAtImagesAndPageLines) {
               // bounds the cursor when text-only selection is on.
               struct Move {
                 BOOL textOnly;
-                int type;
+                UINT16 key;
                 int expected;
               };
               const Move moves[] = {
-                  {TRUE, EDITAREA_CURSOR_MOVE_RIGHT_LONG, 5},
-                  {TRUE, EDITAREA_CURSOR_MOVE_LEFT_LONG, 3},
-                  {FALSE, EDITAREA_CURSOR_MOVE_RIGHT_LONG, 8},
-                  {FALSE, EDITAREA_CURSOR_MOVE_LEFT_LONG, 0},
+                  {TRUE, VK_HP_RIGHT, 5},
+                  {TRUE, VK_HP_LEFT, 3},
+                  {FALSE, VK_HP_RIGHT, 8},
+                  {FALSE, VK_HP_LEFT, 0},
               };
+              BOOL consumed = FALSE;
               for (const Move& m : moves) {
                 r.a->Unblock();
                 TASK_ASSERT(ASSERT_TRUE(r.a->SetCursorPosByCompute(4)));
                 EXPECT_TRUE(r.a->EnableBlockTextOnly(m.textOnly));
                 EXPECT_EQ(r.a->IsBlockTextOnlyEnabled(), m.textOnly);
                 TASK_ASSERT(ASSERT_TRUE(r.a->StartBlock()));
-                EXPECT_TRUE(r.a->CursorMove(m.type));
-                EXPECT_EQ(r.Cursor(), m.expected) << m.textOnly << " " << m.type;
+                consumed = FALSE;
+                EXPECT_TRUE(r.a->CursorMove(EV_KEY_LONGPRESSED, m.key, &consumed));
+                EXPECT_TRUE(consumed);
+                EXPECT_EQ(r.Cursor(), m.expected) << m.textOnly << " " << m.key;
               }
               // At the bound the selection goes no further.
               r.a->Unblock();
               r.a->SetCursorPosByCompute(4);
               r.a->EnableBlockTextOnly(TRUE);
               r.a->StartBlock();
-              EXPECT_TRUE(r.a->CursorMove(EDITAREA_CURSOR_MOVE_RIGHT));
-              EXPECT_FALSE(r.a->CursorMove(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_TRUE(r.a->CursorMove(EV_KEY_RELEASED, VK_HP_RIGHT, &consumed));
+              EXPECT_FALSE(r.a->CursorMove(EV_KEY_RELEASED, VK_HP_RIGHT, &consumed));
               EXPECT_EQ(r.Cursor(), 5);
             }));
 }

@@ -548,8 +548,10 @@ TEST(HwrKey, KeysBeforeInitialisationAndKeysTheKeypadDidNotSendAreRefused) {
         {
           HwrKeyPlainArea r(FALSE);  // never drawn: editing not started
           TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+          // The area's key handling stops it before its handwriting step.
           EXPECT_TRUE(r.Deliver('a'));
-          EXPECT_EQ(WsLines("CWsEditArea::hwrKeyProc : edit info is not initialized!!").size(), 1u);
+          EXPECT_EQ(WsLines("CWsEditArea::keyPressed: edit info initialization failed!!").size(),
+                    1u);
         }
         HwrKeyAreaRig rig;
         TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
@@ -557,8 +559,8 @@ TEST(HwrKey, KeysBeforeInitialisationAndKeysTheKeypadDidNotSendAreRefused) {
         // Not from the keypad: refused, but taken.
         EXPECT_TRUE(HwrKeyDeliver(rig.area, rig.area, EV_KEY_RELEASED, kHwrKeyTen, FALSE));
         EXPECT_EQ(eatest::EaWhole(rig.area), u"");
-        EXPECT_EQ(WsLines("CWsEditArea::hwrKeyProc : Virtual keypad is valid, but Edit key event "
-                          "is blocked!")
+        EXPECT_EQ(WsLines("CWsEditArea::keyPressed: Virtualkeypad is valid, block the key event "
+                          "on Edit.")
                       .size(),
                   1u);
         // The same key from the keypad is entered.

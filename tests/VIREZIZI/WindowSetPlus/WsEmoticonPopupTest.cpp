@@ -1,8 +1,9 @@
 // Tests of the keypad handset's text emoticon popup: emoticons entered
 // into the editor's own text, the pages with their scroll bar, a full
 // text that takes only what fits, OK, long "#" and Cancel, the flat
-// functions that open it for an edit field and an edit area, and a golden
-// of the open popup.
+// functions that open it for an edit field and an edit area, the picture
+// it keeps of what lay under an edit area's text, and goldens of the open
+// popup and of that picture drawn back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "CWsEditField.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
+#include "MemTestHooks.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsSymbolPopupTestSupport.h"
@@ -25,6 +27,20 @@ namespace {
 using namespace wstest;
 using namespace wssymtest;
 using wswidgettest::WidgetNewMain;
+
+// Live heap blocks of the widgets: the window manager's per-handle
+// history records (kept after a window has gone) are not counted.
+int EmoWidgetBlocks() {
+  int n = 0;
+  MemTestLeakWalk(
+      [](const MemLiveBlock* b, void* ctx) -> BOOL {
+        if (b->szFileName == nullptr || std::string(b->szFileName) != "MemStlAllocator")
+          ++*static_cast<int*>(ctx);
+        return TRUE;
+      },
+      &n);
+  return n;
+}
 
 // A main window with a focused, drawn edit field holding `text` within
 // `limit` characters.
@@ -152,6 +168,56 @@ TEST(Emo, FlatFunctionsOpenItForAnInitialisedFieldAndForAnArea) {
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(u":->", SymEngineText(a));
               EXPECT_FALSE(a->IsSymbolMode());
+              Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+            }));
+}
+
+// Over an edit area the popup keeps the picture that lay under the area's
+// text rectangle when it opened, and draws it back where it is asked to;
+// over an edit field it keeps none. The picture goes with the popup.
+TEST(Emo, OverAnEditAreaThePictureUnderItsTextIsKept) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EmoRig field(u"Hi");
+              TASK_ASSERT(ASSERT_NE(field.f, nullptr));
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(field.h)));
+              CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(nullptr, p->GetEditBgBitmap());
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(field.main));
+              EXPECT_FALSE(p->DrawTextBgBitmap(m->GetMainFrameGC(), WmRect{0, 0, 10, 10}));
+              SymStroke(VK_HP_RIGHTEASY);
+              Mgr()->_DestroyWindow(field.main, 1, 0, __FILE__, __LINE__);
+
+              const HWIN main = WidgetNewMain();
+              CWsEditArea* a = CWsEditArea::Create(main, EDITAREA_STYLE_NOSCROLL, 0, 30, 200, 90);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              std::vector<MCHAR> t = SymText(u"Under the popup");
+              a->AppendText(t.data());
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              // A first opening and closing sets up what stays.
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(a->GetHandle())));
+              SymStroke(VK_HP_RIGHTEASY);
+              const int before = EmoWidgetBlocks();
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(a->GetHandle())));
+              p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const WmBitmap* pbm = p->GetEditBgBitmap();
+              TASK_ASSERT(ASSERT_NE(pbm, nullptr));
+              const WmRect tr = a->GetDspTextRect();
+              EXPECT_EQ(tr.w, pbm->rectW);
+              EXPECT_EQ(tr.h, pbm->rectH);
+              EXPECT_EQ(16, pbm->bitsPerPixel);
+              // Drawn back at the corner of the main window's buffer: the
+              // area's text as it was before the popup covered it.
+              m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+              EXPECT_TRUE(p->DrawTextBgBitmap(m->GetMainFrameGC(), WmRect{0, 0, tr.w, tr.h}));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_area_background.png", m->GetMainFrameGC(),
+                                    tr.w, tr.h));
+              SymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+              EXPECT_EQ(before, EmoWidgetBlocks());
               Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
             }));
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,132 @@ TEST(AppFwApplication, HandlersByNameGetRequestsAndGoWithTheirDestroy) {
               wstest::AdvanceMs(20);
               EXPECT_EQ(g_deleted, 2 + CM_APP_EVENT_HANDLER_MAX);
               EXPECT_FALSE(WmIsEHGroupValid(group));
+            }));
+}
+
+// The application's first handler is its group's main handler: what is
+// sent to the main handler of every group reaches it, and not the others.
+class NotifyHandler : public CMEventHandler {
+ public:
+  explicit NotifyHandler(const char* name) : CMEventHandler(name) {
+    MapEvent(EV_NOTIFY, &NotifyHandler::OnNotify);
+  }
+  BOOL OnNotify(WmEvent*) {
+    ++notifies;
+    return TRUE;
+  }
+  int notifies = 0;
+};
+
+class NotifyFactory : public CMEventHandlerFactory {
+ public:
+  CMEventHandler* Create(const char* szName, int hEHGroup, unsigned flags) override {
+    NotifyHandler* h = new NotifyHandler(szName);
+    if (h != nullptr && !h->Create(hEHGroup, flags)) {
+      delete h;
+      return nullptr;
+    }
+    return h;
+  }
+};
+
+TEST(AppFwApplication, TheFirstHandlerIsTheGroupsMainAndHearsTheBroadcasts) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, wstest::RunWidgetRig([] {
+        CMApp* app = new CMApp();
+        ASSERT_TRUE(app->Create(0x123456, "FwMain"));
+        NotifyFactory factory;
+        NotifyHandler* one = static_cast<NotifyHandler*>(app->CreateEventHandler("One", &factory));
+        NotifyHandler* two = static_cast<NotifyHandler*>(app->CreateEventHandler("Two", &factory));
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        const WmEventHandler* main = WmGetMainEventHandlerObject(app->GetEHGroup());
+        ASSERT_NE(main, nullptr);
+        EXPECT_STREQ(main->szName, "One");
+        WmEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.notify.type = EV_NOTIFY;
+        ev.notify.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
+        ev.notify.hDestWindow = -1;
+        ev.notify.nType = 5;
+        ASSERT_TRUE(WmSendEvent(&ev));
+        wstest::AdvanceMs(20);
+        EXPECT_EQ(one->notifies, 1);
+        EXPECT_EQ(two->notifies, 0);
+        // The main handler deleted, the group has none.
+        EXPECT_TRUE(app->DeleteEventHandler("One"));
+        EXPECT_EQ(WmGetMainEventHandlerObject(app->GetEHGroup()), nullptr);
+        delete app;
+        wstest::AdvanceMs(20);
+      }));
+}
+
+// A handler deleted from inside its own request: its EV_DESTROY reaches it
+// at once, once; the object goes when the dispatch is done, and what the
+// derived handler owns (here a record of its destructor) goes while its
+// event manager's handler is still there (windows destroyed then can still
+// be told so); the event manager's handler goes last.
+int g_ownDestroys = 0;
+BOOL g_validInDestructor = FALSE;
+HEventHandler g_selfHandle = INVALID_HOBJ;
+CMApp* g_selfApp = nullptr;
+
+class SelfDeleting : public CMEventHandler {
+ public:
+  explicit SelfDeleting(const char* name) : CMEventHandler(name) {
+    MapEvent(EV_REQUEST, &SelfDeleting::OnRequest);
+  }
+  ~SelfDeleting() override {
+    g_validInDestructor = WmIsEventHandlerValid(g_selfHandle);
+    ++g_deleted;
+  }
+  BOOL OnRequest(WmEvent*) {
+    EXPECT_TRUE(g_selfApp->DeleteEventHandler("Self"));
+    EXPECT_EQ(g_ownDestroys, 1);
+    EXPECT_EQ(g_deleted, 0);  // not while its own code runs
+    return TRUE;
+  }
+
+ protected:
+  BOOL OnDestroy(WmEvent* pEvent) override {
+    EXPECT_EQ(pEvent->any.type, EV_DESTROY);
+    ++g_ownDestroys;
+    return TRUE;
+  }
+};
+
+class SelfFactory : public CMEventHandlerFactory {
+ public:
+  CMEventHandler* Create(const char* szName, int hEHGroup, unsigned flags) override {
+    SelfDeleting* h = new SelfDeleting(szName);
+    if (h != nullptr && !h->Create(hEHGroup, flags)) {
+      delete h;
+      return nullptr;
+    }
+    return h;
+  }
+};
+
+TEST(AppFwApplication, AHandlersOwnObjectsGoBeforeItsEventManagersHandler) {
+  EXPECT_EQ(KN_STOP_IDLE, wstest::RunWidgetRig([] {
+              g_deleted = 0;
+              g_ownDestroys = 0;
+              g_validInDestructor = FALSE;
+              g_selfApp = new CMApp();
+              ASSERT_TRUE(g_selfApp->Create(0x123456, "FwSelf"));
+              SelfFactory factory;
+              CMEventHandler* h = g_selfApp->CreateEventHandler("Self", &factory);
+              ASSERT_NE(h, nullptr);
+              g_selfHandle = h->GetHandle();
+              ASSERT_TRUE(g_selfApp->DispatchEvent("Self", 1, 0, 0, nullptr));
+              wstest::AdvanceMs(20);
+              EXPECT_EQ(g_deleted, 1);
+              EXPECT_EQ(g_ownDestroys, 1);
+              EXPECT_TRUE(g_validInDestructor);
+              EXPECT_FALSE(WmIsEventHandlerValid(g_selfHandle));
+              delete g_selfApp;
+              g_selfApp = nullptr;
+              wstest::AdvanceMs(20);
             }));
 }
 

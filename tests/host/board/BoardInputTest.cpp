@@ -65,6 +65,35 @@ TEST(BoardInput, PressAndTapBecomeTwoStepsInTimeOrder) {
   EXPECT_EQ(BOARD_INPUT_LIFT, s[4].kind);
 }
 
+// The soft keys are buttons of the screen's soft-key bar: their steps are
+// touches of the button's point (a press is a tap held as long), and they
+// have no position of the matrix.
+TEST(BoardInput, SoftKeysAreTouchesOfTheirButtons) {
+  std::vector<BoardInputStep> s =
+      Parse("1000 press LSK\n2000 press rsk 1500\n4000 down OK\n4200 up ok\n");
+  ASSERT_EQ(6u, s.size());
+  const struct {
+    uint32_t ms;
+    BoardInputKind kind;
+    int x, y;
+  } want[] = {{1000, BOARD_INPUT_TOUCH, 40, 300},  {1100, BOARD_INPUT_LIFT, 40, 300},
+              {2000, BOARD_INPUT_TOUCH, 200, 300}, {3500, BOARD_INPUT_LIFT, 200, 300},
+              {4000, BOARD_INPUT_TOUCH, 120, 300}, {4200, BOARD_INPUT_LIFT, 120, 300}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(want[i].ms, s[i].ms) << i;
+    EXPECT_EQ(want[i].kind, s[i].kind) << i;
+    EXPECT_EQ(want[i].x, s[i].a) << i;
+    EXPECT_EQ(want[i].y, s[i].b) << i;
+  }
+  EXPECT_EQ(-1, BoardInputKeyPosition("LSK"));
+  EXPECT_EQ("line 1: \"down\" takes 1 argument(s)", ParseError("1000 down LSK 300\n"));
+  // Every name a script takes is in the list the usage prints.
+  const std::string names = " " + BoardInputKeyNames() + " ";
+  for (const char* n :
+       {"0", "9", "*", "#", "+", "A", "SEND", "END", "CLEAR", "RIGHTEASY", "LSK", "OK", "RSK"})
+    EXPECT_NE(names.find(std::string(" ") + n + " "), std::string::npos) << n;
+}
+
 TEST(BoardInput, StepsOfOneTimeKeepTheirOrder) {
   std::vector<BoardInputStep> s =
       Parse("100 slide up\n100 slide bounce\n50 shot first\n100 shot x\n");

@@ -114,6 +114,10 @@ std::multimap<std::string, Range> ProgramFunctions() {
     std::string name;
     std::getline(l, name);
     if (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    // The report names a function of an anonymous namespace without it.
+    const std::string anonymous = "(anonymous namespace)::";
+    for (size_t at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous))
+      name.erase(at, anonymous.size());
     const size_t paren = name.find('(');
     if (paren != std::string::npos && paren > 0) name.erase(paren);
     out.insert({name, Range{std::strtoull(addr.c_str(), nullptr, 16),

@@ -758,9 +758,10 @@ TEST(HandsetFactoryDownload, ReplacesAnExistingImageOnlyWhenAsked) {
 // ---- Debug level ----------------------------------------------------------------
 
 // The level given is the level of the whole run and stays on the board:
-// above 0 the boot manager's failed check (no phone shell without a module
-// loader) stops the phone and resets it, on this run and the next plain
-// one; level 0 brings the normal power-off back.
+// above 0 the debug channel's component lines are printed, on this run and
+// the next plain one (and the boot, the phone shell included, makes no
+// report, which would stop the phone at that level); level 0 takes the
+// lines away again.
 TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   TempDir tmp("handsetlvl");
   std::string board = tmp.Path("board");
@@ -880,15 +881,19 @@ TEST(HandsetInput, BadScriptIsRefusedWithItsLine) {
   EXPECT_FALSE(Exists(board));
 }
 
-// Mean of the RGB bytes of a PNG the program wrote.
-double MeanLevel(const std::string& path) {
+// Mean of the RGB bytes of a PNG the program wrote, from row `fromRow` on
+// (the rows below the indicator bar leave out its clock, which moves with
+// the time).
+double MeanLevel(const std::string& path, int fromRow = 0) {
   std::vector<uint8_t> rgb;
   int w = 0, h = 0;
-  if (!PanelReadPngFile(path, &rgb, &w, &h) || rgb.empty()) return -1;
+  if (!PanelReadPngFile(path, &rgb, &w, &h) || rgb.empty() || fromRow >= h) return -1;
   double sum = 0;
-  for (uint8_t c : rgb) sum += c;
-  return sum / double(rgb.size());
+  const size_t first = size_t(fromRow) * size_t(w) * 3;
+  for (size_t i = first; i < rgb.size(); ++i) sum += rgb[i];
+  return sum / double(rgb.size() - first);
 }
+constexpr int kBelowIndicator = 21;  // the indicator bar's height
 
 // The factory path formats the main volume under the file manager's format
 // screen and leaves "Please Restart Now" on it: dark text on the screen's
@@ -946,7 +951,9 @@ TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
 // control. The screen dims 31 s after the boot and sleeps at 35 s; a key on
 // the dimmed screen lights it and restarts the power-save time, so at 40 s
 // it is still lit (without the key it sleeps). Later the screen sleeps
-// again, and the first key on the dark screen wakes it.
+// again, and the first key on the dark screen wakes it. The keys are ones
+// the idle screen does not act on (the arrows), so that what it shows, and
+// with it the pictures' mean level, stays as it was.
 struct KeyWakeCase {
   const char* name;
   const char* keys;  // script lines added to the shots
@@ -955,7 +962,7 @@ struct KeyWakeCase {
 };
 
 const KeyWakeCase kKeyWakeCases[] = {
-    {"WithKeys", "33500 press SEND\n91000 press 5\n", "backlight 8, panel on",
+    {"WithKeys", "33500 press UP\n91000 press DOWN\n", "backlight 8, panel on",
      "backlight 8, panel on"},
     {"WithoutKeys", "", "backlight 3, panel asleep", "backlight 3, panel asleep"},
 };
@@ -980,19 +987,19 @@ TEST_P(HandsetKeys, KeyWakesADimmedAndADarkScreen) {
   EXPECT_NE(r.out.find("/asleep.png: written, backlight 3, panel asleep"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(std::string("/again.png: written, ") + c.at92), std::string::npos) << r.out;
-  const double lit = MeanLevel(board + "/lit.png");
-  const double dimmed = MeanLevel(board + "/dimmed.png");
+  const double lit = MeanLevel(board + "/lit.png", kBelowIndicator);
+  const double dimmed = MeanLevel(board + "/dimmed.png", kBelowIndicator);
   EXPECT_GT(dimmed, 0);
   EXPECT_GT(lit, dimmed);
-  EXPECT_EQ(0, MeanLevel(board + "/asleep.png"));
+  EXPECT_EQ(0, MeanLevel(board + "/asleep.png", kBelowIndicator));
   if (*c.keys != 0) {
-    EXPECT_EQ(lit, MeanLevel(board + "/woken.png"));
-    EXPECT_EQ(lit, MeanLevel(board + "/kept.png"));
-    EXPECT_EQ(lit, MeanLevel(board + "/again.png"));
+    EXPECT_EQ(lit, MeanLevel(board + "/woken.png", kBelowIndicator));
+    EXPECT_EQ(lit, MeanLevel(board + "/kept.png", kBelowIndicator));
+    EXPECT_EQ(lit, MeanLevel(board + "/again.png", kBelowIndicator));
   } else {
-    EXPECT_EQ(dimmed, MeanLevel(board + "/woken.png"));
-    EXPECT_EQ(0, MeanLevel(board + "/kept.png"));
-    EXPECT_EQ(0, MeanLevel(board + "/again.png"));
+    EXPECT_EQ(dimmed, MeanLevel(board + "/woken.png", kBelowIndicator));
+    EXPECT_EQ(0, MeanLevel(board + "/kept.png", kBelowIndicator));
+    EXPECT_EQ(0, MeanLevel(board + "/again.png", kBelowIndicator));
   }
 }
 

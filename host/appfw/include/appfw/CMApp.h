@@ -117,6 +117,9 @@ class CMEventReceiver : public CMObject {
 class CMEventHandler : public CMEventReceiver {
  public:
   explicit CMEventHandler(const char* szName);
+  // Deletes the event manager's handler when it is still there (after the
+  // derived handler's own members, its controllers, views and windows,
+  // have gone while the handler still stood).
   ~CMEventHandler() override;
 
   const char* GetName() const { return m_szName; }
@@ -132,13 +135,18 @@ class CMEventHandler : public CMEventReceiver {
   virtual BOOL DispatchEvent(UINT16 type, ULONG param1, ULONG param2, void* pBlock);
 
  protected:
-  // EV_DESTROY: the handle is gone; non-zero.
+  // EV_DESTROY: the handler is being deleted; non-zero.
   virtual BOOL OnDestroy(WmEvent* pEvent);
 
  private:
+  friend class CMApp;
   BOOL OnFrameworkDestroy(WmEvent* pEvent);
+  // The application's deletion: OnDestroy with an EV_DESTROY record now,
+  // while the handler and everything it owns still stand.
+  void AnnounceDestroy();
   char m_szName[EM_OBJNAME_MAX];
   HEventHandler m_hEH;
+  BOOL m_bDestroyAnnounced;
 };
 
 // Makes the handlers of one application by name.
@@ -165,10 +173,16 @@ class CMApp : public CMObject {
 
   // Builds the named handler through the factory (created and started in
   // the application's group) and records it; null when the name is taken,
-  // the table is full or the factory gives none.
+  // the table is full or the factory gives none. The first handler made is
+  // the group's main handler: the notifications sent to the main handler
+  // of every group (the boot manager's shutdown, the phone status
+  // device's broadcasts) reach the application through it.
   CMEventHandler* CreateEventHandler(const char* szName, CMEventHandlerFactory* pFactory);
-  // Deletes the named handler (its EV_DESTROY, then the object, deferred
-  // while a dispatch runs); FALSE when the application has no such handler.
+  // Deletes the named handler: its EV_DESTROY (OnDestroy) at once, then the
+  // object (deferred while a dispatch runs), whose own members go before
+  // its event manager's handler does, so that the windows it owns are
+  // destroyed while their handler still stands. FALSE when the application
+  // has no such handler.
   BOOL DeleteEventHandler(const char* szName);
   // The recorded handler of that name; null when none.
   CMEventHandler* GetEventHandler(const char* szName) const;
@@ -188,6 +202,7 @@ class CMApp : public CMObject {
   char m_szName[OBJNAME_MAX];
   HEHGroup m_hEHGroup;
   CMEventHandler* m_handlers[CM_APP_EVENT_HANDLER_MAX];
+  WmEventHandler m_mainRecord;  // the group's main handler, by name
 };
 
 // ---- Application controller --------------------------------------------------------------

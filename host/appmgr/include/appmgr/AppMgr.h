@@ -4,14 +4,32 @@
 // being hidden, the snapshot itself, and the applications' key mapping
 // (which key a key acts as).
 //
-// This host layer stands in for the demand-paged application manager until
-// the application subsystem is built. It keeps a small fixed table of
-// applications (event handler, root window, main windows) that the
-// launching side fills with AmRegisterApp, answers the main windows' calls
-// from it, and appends every call to a bounded log that tests read and
-// clear. A full table is a FALSE answer, never an overflow.
+// This host layer stands in for the demand-paged application manager. It
+// keeps a small fixed table of applications (event handler, root window,
+// main windows) and the application list the applications enter
+// themselves into, answers the main windows' calls from them, switches the
+// application in front, and appends every call to a bounded log that
+// tests read and clear. A full table is a FALSE answer, never an overflow.
 //
-// Relies on the system base (types).
+// Roots: every application's screens hang under a root window of its own.
+// An application enters the list (AmAddMainAppToAppList) before it makes
+// its first main window; the first time, the manager makes it a root on
+// screen 0, which becomes the screen's current application root, so the
+// main windows the application makes next hang under it. The idle
+// application (the phone shell) is registered with the window system's
+// idle root instead (AmRegisterApp). The root goes with the application's
+// last main window (the widget set destroys it and sends the main window
+// then in front an expose); the application then leaves the table and the
+// list.
+//
+// The foreground: bringing an application to the front (AmSetMainAppShowState
+// with state 1, AmSetCurrentMainAppFromEH with `show`) makes its root the
+// current one, gives its last main window the focus and sends that window
+// an expose (EV_EXPOSE, eType AM_EXPOSE_TYPE_MAIN), which the application
+// answers by drawing and showing it.
+//
+// Relies on the system base (types), the event manager and the window
+// core's flat interface.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +59,8 @@ AmEventHandler AmGetAppEH(AmWindow hWin);
 BOOL AmIsLastMainOnApp(AmEventHandler hEH, AmWindow hWin);
 // Takes hWin out of the application's list; FALSE when it was not there.
 BOOL AmRemoveMainWindowInfoFromAppList(AmEventHandler hEH, AmWindow hWin);
-// Forgets the application (and its task snapshot); FALSE when unknown.
+// Forgets the application (its task snapshot, its entries of the
+// application list); FALSE when it was not in the table.
 BOOL AmRemoveAppFromAppList(AmEventHandler hEH);
 // Whether the task list takes snapshots of hidden screens.
 BOOL AmIsTaskImageCapture();
@@ -113,23 +132,35 @@ void AmReset();
 // notifications the manager sends again while it closes a sub-application.
 constexpr int AM_AID_APP_MAX = 16;  // entries of the application list
 
-// Enters (or updates) the application `aid` with its handler; FALSE when
-// the list is full or the handler is none.
+// Enters (or updates) the application `aid` with its handler and takes
+// its root (see Roots above); FALSE when the list is full or the handler
+// is none.
 BOOL AmAddMainAppToAppList(int aid, AmEventHandler hEH, void* pIconBitmap, int value);
 // Whether the application `aid` is in the list as a main application.
 BOOL AmIsMainAppValidFromAID(int aid);
 // Its main handler; AM_EH_NONE when it is not in the list.
 AmEventHandler AmGetMainAppEHFromAID(int aid);
-// Shows (state 1) or hides the application's main screen; FALSE for an
-// application not in the list.
+// Records the application's show state; state 1 brings it to the front.
+// FALSE for an application not in the list.
 BOOL AmSetMainAppShowState(AmEventHandler hEH, int state);
 // The sub-application running above the application; AM_EH_NONE when none.
 AmEventHandler AmGetSubAppEH(AmEventHandler hEH);
 // Closes the application of hEH (a sub-application leaves its parent);
 // FALSE when no application has that handler.
 BOOL AmCloseAppFromEH(AmEventHandler hEH, int flag);
-// Makes the application the current main application.
+// Makes the application the current main application; with `show` it is
+// brought to the front (focused with `focus`).
 BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int focus);
+// The end notifications the manager sends an application (EV_NOTIFY with
+// nType the notification): the end key pressed in front of it, held, and
+// the flip closed. The application ends itself on them. FALSE for a
+// handler that is not valid.
+constexpr int AM_NOTIFY_FLIP_CLOSED = 3;
+constexpr int AM_NOTIFY_END_KEY_PRESSED = 4;
+constexpr int AM_NOTIFY_END_KEY_LONGPRESSED = 5;
+BOOL AmSendEndNotify(AmEventHandler hEH, int type);
+// The expose kind of a main window brought to the front.
+constexpr int AM_EXPOSE_TYPE_MAIN = 1;
 // The application's state (1 running, 0 while a sub-application above it
 // is being closed); -1 for an application not in the list.
 int AmGetAppState(AmEventHandler hEH);
@@ -177,6 +208,9 @@ enum AmCall : INT32 {
   AM_CALL_SET_MAIN_APP_SHOW_STATE = 12,
   AM_CALL_CLOSE_APP_FROM_EH = 13,
   AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH = 14,
+  AM_CALL_SEND_END_NOTIFY = 15,  // hWin carries the notification
+  AM_CALL_APP_ROOT = 16,         // an application got its root (hWin)
+  AM_CALL_BRING_TO_FRONT = 17,   // hWin: the main window exposed, -1 when none
 };
 
 struct AmCallRecord {

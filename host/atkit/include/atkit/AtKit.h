@@ -173,5 +173,6 @@ struct AtFinalResult {
 };
 AtFinalResult ATC_LastFinal(UInt8 chan);
 // Forgets the table, the transcripts, the character set, the serial
-// callbacks and the task's handler (tests).
+// callbacks and the task's handler, and takes the phonebook client's card
+// model back to its start (PbkApi.h) (tests).
 void ATC_Reset();

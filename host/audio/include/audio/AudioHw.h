@@ -70,7 +70,6 @@ enum AudioHwSink {
   AUDIO_SINK_VPU,       // frames the VPU played or sent: AMR frames as stored in a file
   AUDIO_SINK_LOOPBACK,  // PCM the loop-back gave back to the earpiece
   AUDIO_SINK_SBC,       // PCM handed to the SBC encoder
-  AUDIO_SINK_MOTION,    // MP3 frames of the motion decoder, back to back
   AUDIO_SINK_COUNT,
 };
 std::vector<uint8_t> AudioHwSinkBytes(AudioHwSink sink);

@@ -5,8 +5,7 @@
 // amplifier's I2C bus, the audio codec driver (App_audvoc) and the hardware
 // abstraction calls (HAL_AUDIO_Ctrl, HAL_FM_Ctrl), the voice processing
 // unit (VPU_*), the Bluetooth stack's SBC encoder of the A2DP source
-// (bta_av_co_*), the motion audio decoder, and the accessory driver's
-// headset and TTY states.
+// (bta_av_co_*), and the accessory driver's headset and TTY states.
 //
 // This is a model of the hardware, not the hardware: every call is recorded
 // with its tick in the one trace of AudioHw.h, in the order made; the parts
@@ -312,11 +311,3 @@ UInt32 bta_av_co_sbc_get_frames_per_packet();
 UInt32 bta_av_co_sbc_is_adjusting_timer();
 void bta_av_co_sbc_encode_enqueue(const UInt8* pcm, UInt32 length);
 void bta_av_co_sbc_send(UInt32 frames);
-
-// ---- Motion audio decoder (MP3 frames of the power-on and power-off melodies)
-// ------------------------
-// Recording stand-ins, defined weak: where the multimedia adaptation's motion
-// codec layer is linked in, its calls take their place.
-UInt32 Motion_AudioDecode_Open(UInt8 kind, const UInt8* header, UInt32 headerLength);
-UInt32 Motion_AudioDecode_Frame(const UInt8* frame, UInt32 length);
-UInt32 Motion_AudioDecode_Close();

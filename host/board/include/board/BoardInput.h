@@ -12,7 +12,9 @@
 //
 //   <ms> down KEY          a key of the keypad goes down
 //   <ms> up KEY            ... and comes up
-//   <ms> press KEY [MS]    down, then up MS later (default 100)
+//   <ms> press KEY [MS]    down, then up MS later (default 100); held for
+//                          the keypad driver's long-press time (1,000 ms)
+//                          or more it is a long press
 //   <ms> touch X Y         the pen goes down at screen point (X, Y)
 //   <ms> move X Y          the pen moves to (X, Y)
 //   <ms> lift              the pen comes up
@@ -28,9 +30,11 @@
 // KEY is a key position of the matrix as "p" and a decimal number (p0 to
 // p255), or the name printed on the key: 0-9, *, #, +, the letters of the QWERTY keys, SPACE, FN,
 // SYM, CAPS, ENTER, CLEAR, COMMA, POINT, MAIL, UP, DOWN, LEFT, RIGHT, SEND, END, CAMERA, VOLUP,
-// VOLDOWN, VOICEREC, HOLD, RIGHTEASY (names are matched without regard to case). X is 0 to 239, Y 0
-// to 319; times are 0 to 4,000,000,000 and need not be in order (steps of equal time keep their
-// order).
+// VOLDOWN, VOICEREC, HOLD, RIGHTEASY; or a soft key of the bar at the screen's bottom, LSK, OK or
+// RSK, which is a touch of that button (its down and up are the pen's, a press is a tap held MS;
+// the left and right keys of a two- or three-key bar, the middle one of a three-key bar). Names are
+// matched without regard to case. X is 0 to 239, Y 0 to 319; times are 0 to 4,000,000,000 and need
+// not be in order (steps of equal time keep their order).
 //
 // Relies on the board's keypad, touch and GPIO models and the host kernel.
 #pragma once
@@ -71,8 +75,11 @@ bool BoardInputParse(const std::string& text, std::vector<BoardInputStep>* steps
 // and a directory, is refused with "cannot read PATH: reason".
 bool BoardInputParseFile(const std::string& path, std::vector<BoardInputStep>* steps,
                          std::string* why);
-// The key position of a key name or "p<number>", -1 when there is none.
+// The key position of a key name or "p<number>", -1 when there is none
+// (the soft keys have no position).
 int BoardInputKeyPosition(const std::string& key);
+// Every key name a script may use, blank-separated, the soft keys last.
+std::string BoardInputKeyNames();
 
 // Schedules the steps at their times from now on (steps whose time has
 // passed happen at once, in order). From a task of a running kernel.

@@ -1,27 +1,14 @@
-// Host layer of the multimedia adaptation's video output as the handset's
-// sound code calls it, until that part is in the image (its callbacks on
-// the audio manager's tasks), and of the demand-paged AV services: sound
-// states and items of the sound-state manager, volume presets.
+// Host layer of the demand-paged AV services as the handset's sound code
+// and the multimedia adaptation call them: the sound states and items of
+// the sound-state manager and the volume presets of the AV volume manager.
+// Results are what a test set, or the documented default.
 //
-// Recording stand-ins: every call is appended, with its arguments, to the
-// audio hardware model's one trace (audio/AudioHw.h), e.g.
-// "MPEG4_Video_Close_Resp()", so a test sees them in order with the chip's
-// calls. Results are what a test set, or the documented default.
-//
-// Relies on the chip kit's messages and the audio hardware model's trace.
+// Relies on the chip kit's types.
 #pragma once
 
-#include <chipkit/KitMsg.h>
+#include <chipkit/ChipKit.h>
 
-#include <string>
-
-// ---- Callbacks the audio manager's tasks run -------------------------------------------
-// The video output's frame and close responses.
-void MPEG4_Video_Display_Resp(void* data, UInt32 length);
-void MPEG4_Video_Close_Resp();
-
-// ---- AV services
-// ---------------------------------------------------------------------------------
+// ---- Sound-state manager -------------------------------------------------------------------
 enum SsmSoundPriority : UInt32 {
   SSM_SNDPRIO_CALL = 0,
   SSM_SNDPRIO_ORG_ALARM = 1,
@@ -45,6 +32,11 @@ enum SsmSoundState : UInt32 {
 bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state);
 void MediaPortSetSoundState(UInt32 priority, UInt32 state);
 
+// Items of the sound-state manager (0 unless a test set another).
+UInt32 SsmGetSoundItem(UInt32 item);
+void MediaPortSetSoundItem(UInt32 item, UInt32 value);
+
+// ---- AV volume manager ---------------------------------------------------------------------
 struct AvVolPreset {
   UInt32 presetID;
   UInt8 volumetableID;
@@ -53,9 +45,5 @@ struct AvVolPreset {
 const AvVolPreset* AvVolMgrLookupPresetById(UInt32 presetID);
 void MediaPortSetPreset(UInt32 presetID, UInt8 volumetableID);
 
-// Items of the sound-state manager (0 unless a test set another).
-UInt32 SsmGetSoundItem(UInt32 item);
-void MediaPortSetSoundItem(UInt32 item, UInt32 value);
-
-// Forgets every setting and record.
+// Forgets every setting.
 void MediaPortReset();

@@ -2,7 +2,8 @@
 // as far as the resident services call it: conversions between the
 // record's text form (UTF-8, the "L code"), UCS-2 (the "P code"), KS C 5601
 // and ISO-8859-1, UCS-2 string functions, character classes and case of
-// UCS-2 characters, and the input method's spelling of a name.
+// UCS-2 characters, the input method's spelling of a name, and the Thai
+// SARA AM setting of the editors.
 //
 // Sizes are in bytes of the destination, terminator included; every
 // conversion terminates its destination when the size allows one unit,
@@ -52,3 +53,10 @@ INT32 WmImeConvert2SpellChar(char* pDest, INT32 size, const WCHAR* pSrc);
 // Syllable of a Chinese character (lower-case), or NULL when the table has
 // none.
 const char* WmImeGetSpelling(WCHAR c);
+// Thai SARA AM (U+0E33) while a letter is being composed: an editor says
+// where the character stands so that the fonts draw it with the letter
+// before it; flag 0 sets that column, flag 1 (column 0) ends the exception.
+// The engine keeps one setting for every text it draws.
+BOOL WmThaiExceptionThaiFontSaraAm(INT32 flag, INT32 column);
+// The setting now: the flag (1 when none was given) and the column.
+INT32 WmThaiGetExceptionThaiFontSaraAm(INT32* pColumn);

@@ -80,6 +80,18 @@ BOOL _CtDbAddPreLoadedContactEntries();
 int CtSvcReloadSimRoutine();
 BOOL CtDbSetRegFileInitGestureUnlockInfo(int iSpeedDialIndex);
 constexpr const char* CT_PRELOAD_FILE = "/SystemFS/User/Ct/PreLoadedContacts.ini";
+// The operator presets: one phone contact for the operator's information
+// service, or one for each of the operator's two service numbers (each with
+// its phone line). FALSE when a record cannot be had or a statement fails.
+BOOL CtDbCtAddOperatorInfoEntry();
+BOOL CtDbCtAddOperatorServiceEntries();
+struct CtOperatorServiceEntry {
+  const char* szName;    // up to 15 characters
+  const char* szNumber;  // up to 9 digits
+};
+constexpr int CT_OPERATOR_SERVICE_ENTRIES = 2;
+extern const CtOperatorServiceEntry gCtOperatorInfoEntry;
+extern const CtOperatorServiceEntry gCtOperatorServiceEntries[CT_OPERATOR_SERVICE_ENTRIES];
 
 // ---- Adding, updating, deleting ----------------------------------------------------------------
 BOOL CtDbCtAdd(CtRecord* pRecord);

@@ -2,7 +2,8 @@
 // of every request kind, the binding of condition arguments and long
 // texts, the windowed reads into rows, the count, the inserts (one, or a
 // list committed together), updates and deletes, the position of a row by
-// ID and the ID of a new row; and the finished-text calls of the SQL layer.
+// ID and the ID of a new row; the finished-text calls of the SQL layer; and
+// the transactions that make a change of several statements one commit.
 //
 // Relies on the SQL layer (dbkit), the value types and the system base.
 #include <cstdio>
@@ -11,6 +12,83 @@
 #include "AcNumber.h"
 #include "ContentDb2Handler.h"
 #include "wmtext/WmText.h"
+
+// ---- Transactions ----
+
+namespace {
+
+// The transactions open, one row per connection that has one (a task has
+// one connection; few tasks use the services at once).
+struct OpenTransaction {
+  int connection;  // 0: a free row
+  int depth;
+  bool failed;
+};
+constexpr int kOpenMax = 8;
+OpenTransaction gOpen[kOpenMax];
+
+OpenTransaction* Find(int connection) {
+  if (connection == 0) return nullptr;
+  for (OpenTransaction& t : gOpen)
+    if (t.connection == connection) return &t;
+  return nullptr;
+}
+
+OpenTransaction* Mine() { return Find(Db2GetCurrentConnection()); }
+
+}  // namespace
+
+CContentTransaction::CContentTransaction() : m_connection(Db2GetCurrentConnection()) {
+  if (m_connection == 0) return;  // no connection: the statements fail on their own
+  if (OpenTransaction* t = Find(m_connection)) {
+    t->depth++;
+    return;
+  }
+  for (OpenTransaction& t : gOpen)
+    if (t.connection == 0) {
+      t = {m_connection, 1, false};
+      return;
+    }
+  // No row left: the change goes statement by statement, as without one.
+  SysDebugPrintf(CONTENT_DBG_FAIL, "CContentTransaction: no room for connection %d\n",
+                 m_connection);
+  m_connection = 0;
+}
+
+CContentTransaction::~CContentTransaction() {
+  OpenTransaction* t = Find(m_connection);
+  if (t == nullptr || --t->depth > 0) return;
+  const bool failed = t->failed;
+  *t = {0, 0, false};
+  if (failed) {
+    SysDebugPrintf(CONTENT_DBG_FAIL, "CContentTransaction: a statement failed, change undone\n");
+    Db2Rollback();
+  } else {
+    Db2Commit();
+  }
+}
+
+int ContentCommit() {
+  OpenTransaction* t = Mine();
+  if (t == nullptr) return Db2Commit();
+  // Inside a transaction the commit waits for its end (the rows of the last
+  // select are let go, as a commit does); after a failure the statements
+  // since are undone at once.
+  if (t->failed) {
+    Db2Rollback();
+    return 0;
+  }
+  Db2ClearRow();
+  return 1;
+}
+
+int ContentRollback() {
+  OpenTransaction* t = Mine();
+  if (t != nullptr) t->failed = true;
+  return Db2Rollback();
+}
+
+BOOL ContentInTransaction() { return Mine() != nullptr ? TRUE : FALSE; }
 
 // ---- Finished statement texts ----
 
@@ -39,7 +117,12 @@ bool Plain(const char* caller, const char* text) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int ContentQueryText(const char* caller, const char* text) {
   if (!Plain(caller, text)) return -1;
-  return Db2QueryEx(text);
+  const int rows = Db2QueryEx(text);
+  // The layer rolled the connection back: a transaction open on it lost
+  // its earlier statements.
+  if (rows < 0)
+    if (OpenTransaction* t = Mine()) t->failed = true;
+  return rows;
 }
 
 int ContentQueryRecordCountText(const char* caller, const char* text) {
@@ -314,7 +397,7 @@ BOOL CContentDb2MgrBaseHandler::GetContents(int from, int count, ContentVector<C
   BOOL result = TRUE;
   if (!BindWhereArgs(h, 0)) {
     Db2StmtDestroy(h);
-    Db2Rollback();
+    ContentRollback();
     return FALSE;
   }
   int rows = Db2StmtExecute(h);
@@ -376,7 +459,7 @@ BOOL CContentDb2MgrBaseHandler::GetContents(int from, int count, ContentVector<C
   if (out.size() == before) result = FALSE;
   Db2StmtClearRow(h);
   Db2StmtDestroy(h);
-  Db2Commit();
+  ContentCommit();
   return result;
 }
 
@@ -403,7 +486,7 @@ int CContentDb2MgrBaseHandler::GetCount() {
   }
   Db2StmtClearRow(h);
   Db2StmtDestroy(h);
-  Db2Commit();
+  ContentCommit();
   return count;
 }
 
@@ -434,7 +517,7 @@ int CContentDb2MgrBaseHandler::GetIndexWithID(int id) {
       index = AcAtoi(t);
   }
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return index;
 }
 
@@ -465,7 +548,7 @@ int CContentDb2MgrBaseHandler::GetContentID(CContentInput& input) {
       id = AcAtoi(t);
   }
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return id;
 }
 
@@ -481,13 +564,13 @@ int CContentDb2MgrBaseHandler::Insert(CContentInput& input) {
   }
   if (!BindInput(h, input) || Db2StmtExecute(h) < 0) {
     Db2StmtDestroy(h);
-    Db2Rollback();
+    ContentRollback();
     SysDebugPrintf(CONTENT_DBG_FAIL, "CContentDb2MgrBaseHandler::Insert:  SEARCH FAIL \n");
     return -1;
   }
   Db2StmtClearRow(h);
   Db2StmtDestroy(h);
-  Db2Commit();
+  ContentCommit();
   return GetContentID(input);
 }
 
@@ -503,19 +586,19 @@ BOOL CContentDb2MgrBaseHandler::Insert(ContentVector<CContentInput>& inputs) {
     if (h < 0) {
       SysDebugPrintf(CONTENT_DBG_FAIL,
                      "CContentDb2MgrBaseHandler::Insert:  insert Content failed\n");
-      Db2Rollback();
+      ContentRollback();
       return FALSE;
     }
     if (!BindInput(h, input) || Db2StmtExecute(h) < 0) {
       Db2StmtDestroy(h);
-      Db2Rollback();
+      ContentRollback();
       SysDebugPrintf(CONTENT_DBG_FAIL, "CContentDb2MgrBaseHandler::Insert:  SEARCH FAIL \n");
       return FALSE;
     }
     Db2StmtClearRow(h);
     Db2StmtDestroy(h);
   }
-  Db2Commit();
+  ContentCommit();
   return TRUE;
 }
 
@@ -546,7 +629,7 @@ BOOL CContentDb2MgrBaseHandler::RunChange(const char* op, const ContentString& s
   Db2StmtDestroy(h);
   // Only inserts are rolled back; a change statement is committed
   // whatever it did.
-  Db2Commit();
+  ContentCommit();
   if (rows > 0) return TRUE;
   SysDebugPrintf(CONTENT_DBG_FAIL, "%s:  SEARCH FAIL \n", caller);
   return FALSE;

@@ -18,6 +18,41 @@
 #include "OrgSvc.h"
 #include "dbkit/Db2Sql.h"
 
+// ---- One change, one transaction -----------------------------------------------------------
+// A record change and what goes with it (the reminder row of the alarm
+// table, the serial of the pool, the rows of a set) reach the database
+// together: a power cut between two commits would leave a record without
+// its reminder, or a reminder that fires for a record that is gone. While
+// an OrgTransaction is open on the calling task's connection, the store's
+// commits (OrgCommit) wait for its end, where what it did is committed
+// together. A statement that fails (OrgQuery giving -1: the SQL layer then
+// rolled the connection back, with the change's earlier statements;
+// OrgRollback) fails the change: its end rolls back what came after as
+// well, so the change is made wholly or not at all. Transactions nest; the
+// outermost one commits. Outside one, OrgCommit and OrgRollback are the
+// layer's Db2Commit and Db2Rollback.
+class OrgTransaction {
+ public:
+  OrgTransaction();
+  // A transaction not ended (a function that gave up on its change on a
+  // failure) fails and ends: nothing of the change is kept.
+  ~OrgTransaction();
+  OrgTransaction(const OrgTransaction&) = delete;
+  OrgTransaction& operator=(const OrgTransaction&) = delete;
+  // Ends it: the outermost one commits the change, or rolls it back after a
+  // failed statement. TRUE when the change stands (so far, for an inner
+  // one).
+  BOOL End();
+
+ private:
+  int m_connection;  // 0: none, or ended
+};
+int OrgCommit();
+int OrgRollback();
+// Db2QueryEx for the store's statements: a failure also fails the open
+// transaction.
+int OrgQuery(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Buffer of the WHERE clause of a set delete.
 constexpr int ORG_DELETE_CLAUSE_SIZE = 1000;
 // Scratch buffer of one further term of that clause.

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include "FileMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
@@ -102,12 +101,11 @@ BOOL CUlogSvcAccountMgr::Init() {
     SysDebugPrintf(ULOG_DBG_FAIL, "CUlogSvcAccountMgr::Init: m_hReg is INVALID_HOBJ\n");
     return FALSE;
   }
-  INT32 version = 0;
-  if (!RegGetInt(hReg, "Version", "Version", &version) || version != REG_VER) {
+  if (RegGetVersion(REG_FILE_PATH) != REG_VER) {
     // Another layout (or a new file): made again from nothing; the
     // lifetime comes back from NV.
     RegUnload(hReg);
-    FmRemoveFile(REG_FILE_PATH);
+    RegClean(REG_FILE_PATH);
     hReg = RegLoad(REG_FILE_PATH, REG_LOAD_WRITE);
     if (!REQUIRE_TEXT(hReg != INVALID_HOBJ, "m_hReg != INVALID_HOBJ")) return FALSE;
     RegSetInt(hReg, "Version", "Version", REG_VER);

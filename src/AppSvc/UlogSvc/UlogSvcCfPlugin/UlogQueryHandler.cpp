@@ -74,7 +74,7 @@ BOOL CUlogQueryHandler::GetContents(int from, int count, ContentVector<CContent>
     out.push_back(row);
   }
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return TRUE;
 }
 

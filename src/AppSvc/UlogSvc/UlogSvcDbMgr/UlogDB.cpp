@@ -95,7 +95,7 @@ BOOL CUlogDB::CreateWithIndexes(const char* who, const IndexSpec* indexes, int c
       break;
     }
   }
-  Db2Commit();
+  ContentCommit();
   return TRUE;
 }
 
@@ -148,7 +148,7 @@ int CUlogDB::QueryInt(const char* sql, bool* gotRow, bool* isNull) {
     if (t != nullptr) v = AcAtoi(t);
   }
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return v;
 }
 
@@ -230,7 +230,7 @@ double Aggregate(CUlogDB* db, const char* fn, UlogDbField field) {
   if (Run("CUlogDB::GetSum", s) > 0 && Db2GetNextRow() >= 0 && Db2GetColumn(0) != nullptr)
     v = AcAtof(Db2GetColumn(0));
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return v;
 }
 }  // namespace
@@ -247,7 +247,7 @@ int CUlogDB::GetCount(const IUlogSvcFilter& filter) {
     Build(s, "select count(%s) from %s where %s", GetFieldName(ULOG_DB_ULOG_DB_INDEX),
           GetTableName(), where.c_str());
   int n = s.ok ? ContentQueryRecordCountText("CUlogDB::GetCount", s.text) : -1;
-  Db2Commit();
+  ContentCommit();
   return n < 0 ? -1 : n;
 }
 
@@ -346,13 +346,13 @@ BOOL CUlogDB::Insert(CUlog& entry) {
   }
   if (Db2StmtExecute(h) < 0) {
     Db2StmtDestroy(h);
-    Db2Rollback();
+    ContentRollback();
     SysDebugPrintf(ULOG_DBG_FAIL,
                    "CUlogDB::Insert: query(%s) failed or there is no data to change.\n", s.text);
     return FALSE;
   }
   Db2StmtDestroy(h);
-  Db2Commit();
+  ContentCommit();
   return TRUE;
 }
 
@@ -362,7 +362,7 @@ BOOL CUlogDB::Change(const char* who, const char* sql, bool needRows) {
     SysDebugPrintf(ULOG_DBG_FAIL, "%s: Query Error!! Fail to update data!\n", who);
     return FALSE;
   }
-  Db2Commit();
+  ContentCommit();
   if (rows == 0) {
     SysDebugPrintf(ULOG_DBG, "%s : Nothing to update. \n", who);
     return needRows ? FALSE : TRUE;
@@ -401,7 +401,7 @@ BOOL CUlogDB::Update(const CUlog& entry) {
     SysDebugPrintf(ULOG_DBG_FAIL, "CUlogDB::Update: Query Error!! Fail to update data!\n");
     return FALSE;
   }
-  Db2Commit();
+  ContentCommit();
   if (rows == 0) {
     SysDebugPrintf(ULOG_DBG, "CUlogDB::Update : Nothing to update. \n");
     return FALSE;

@@ -100,7 +100,7 @@ BOOL CUlogDbMgr::UpdateAllPersonId(int oldId, int newId, UlogDbTableType table) 
                    "CUlogDbMgr::UpdateAllPersonId: Query Error!! Fail to update data!\n");
     return FALSE;
   }
-  Db2Commit();
+  ContentCommit();
   if (rows == 0) {
     SysDebugPrintf(ULOG_DBG, "CUlogDbMgr::UpdateAllPersonId : Nothing to update. \n");
     return FALSE;
@@ -135,7 +135,7 @@ IUlogLogList* CUlogDbMgr::__ReadRows(const char* who, const char* sql, int count
     list->Add(*pUlog);
   }
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return list;
 }
 
@@ -245,7 +245,7 @@ IUlogLogList* CUlogDbMgr::__ByPerson(const char* sql, UlogDbTableType table, boo
   }
   pIter->Release();
   pTempList->Release();
-  Db2Commit();
+  ContentCommit();
   return result;
 }
 
@@ -324,6 +324,6 @@ int CUlogDbMgr::GetCountAllUlogByPerson(UlogDbTableType table) {
   GroupingQuery(s, db, "", false, 0, 0);
   int n = s.ok ? ContentQueryText("CUlogDbMgr::GetCountAllUlogByPerson", s.text) : -1;
   Db2ClearRow();
-  Db2Commit();
+  ContentCommit();
   return n;
 }

@@ -151,6 +151,30 @@ BOOL CUlogSvcDistinctMgr::Add(CUlog& entry) {
   }
   CUlogSvcAccountMgr* pAccountMgr = CUlogSvcAccountMgr::Instance();
   if (!REQUIRE(pAccountMgr != NULL)) return FALSE;
+  CUlogMsgLog* pMsgLog = nullptr;
+  if (entry.IsTypeEqual(CUlogMsgLog())) {
+    pMsgLog = UlogAsMsgLog(&entry);
+    if (!REQUIRE(pMsgLog != NULL)) return FALSE;
+  }
+  // The contact is looked up before anything is written: the contacts
+  // database commits its reads, which would commit the eviction below on its
+  // own, outside the transaction of the service lock that the whole change
+  // is one of.
+  if (pMsgLog != nullptr && Linked(entry)) {
+    CtRecord* ct = static_cast<CtRecord*>(MemAlloc(sizeof(CtRecord)));
+    if (ct != nullptr &&
+        CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)entry.GetCtIndex(),
+                          (CtRecordType)entry.GetStorageType(), 0, ct) &&
+        ct->defaultPhoneIndex >= 0 && ct->defaultPhoneIndex < CT_PHONE_COUNT_MAX &&
+        ct->phoneInfo[ct->defaultPhoneIndex].szNumber[0] != '\0') {
+      entry.SetNumber(ct->phoneInfo[ct->defaultPhoneIndex].szNumber);
+      SysDebugPrintf(ULOG_DBG, "CUlogSvcDistinctMgr::Add: szNumber (%s) \n", entry.GetNumber());
+      // The counterpart is the number the entry now carries.
+      CUlogSvcUtil::ExtractBasicNum(entry.GetNumber(), basic);
+      entry.SetBasicNumber(basic);
+    }
+    MemFree(ct);
+  }
   if (GetCount((UlogLogType)entry.GetLogType()) >= ULOG_DISTINCT_MAX) {
     CUlogPtr<CUlog> ptr(GetFirstUlog((UlogLogType)entry.GetLogType()));
     if (!ptr.IsValidPtr()) {
@@ -163,26 +187,7 @@ BOOL CUlogSvcDistinctMgr::Add(CUlog& entry) {
     Signal(ULOG_CHANGE_DELETE, ptr.Get(), nullptr);
   }
   pAccountMgr->WriteCallTime(entry);
-  if (entry.IsTypeEqual(CUlogMsgLog())) {
-    CUlogMsgLog* pMsgLog = UlogAsMsgLog(&entry);
-    if (!REQUIRE(pMsgLog != NULL)) return FALSE;
-    if (Linked(entry)) {
-      CtRecord* ct = static_cast<CtRecord*>(MemAlloc(sizeof(CtRecord)));
-      if (ct != nullptr &&
-          CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)entry.GetCtIndex(),
-                            (CtRecordType)entry.GetStorageType(), 0, ct) &&
-          ct->defaultPhoneIndex >= 0 && ct->defaultPhoneIndex < CT_PHONE_COUNT_MAX &&
-          ct->phoneInfo[ct->defaultPhoneIndex].szNumber[0] != '\0') {
-        entry.SetNumber(ct->phoneInfo[ct->defaultPhoneIndex].szNumber);
-        SysDebugPrintf(ULOG_DBG, "CUlogSvcDistinctMgr::Add: szNumber (%s) \n", entry.GetNumber());
-        // The counterpart is the number the entry now carries.
-        CUlogSvcUtil::ExtractBasicNum(entry.GetNumber(), basic);
-        entry.SetBasicNumber(basic);
-      }
-      MemFree(ct);
-    }
-    pAccountMgr->WriteMsgCounter(*pMsgLog);
-  }
+  if (pMsgLog != nullptr) pAccountMgr->WriteMsgCounter(*pMsgLog);
   entry.SetPersonID(__GetPersonID(entry));
   const int existing = __GetUniqueID(entry);
   if (existing == -1) {

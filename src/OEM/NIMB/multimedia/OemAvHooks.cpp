@@ -1,14 +1,18 @@
 // The adaptation's entries in the tables of the layers below it
 // (OemAvHooks.h).
 //
-// Relies on the GL player and recorder layers, the recorder ports, the melody and tone player, the
-// audio manager's adaptation table and the sound driver's player-port table.
+// Relies on the GL player and recorder layers, the recorder ports, the
+// melody and tone player, the motion codec layer, the streaming player's
+// codec shims, the audio manager's adaptation and motion-output tables and
+// the sound driver's player-port table.
 #include "OemAvHooks.h"
 
 #include <cstring>
 
 #include "GL_Player.h"
 #include "GL_Record.h"
+#include "GL_motion_api.h"
+#include "Helix_api.h"
 #include "OemAvPlayer.h"
 #include "OemAvRecorder.h"
 #include "OemDevSound.h"
@@ -80,9 +84,16 @@ OemSndAvPlayerPort MakePlayerPort() {
 
 const OemSndAvPlayerPort kPlayerPort = MakePlayerPort();
 
+const MediaAudioMotionOutput kMotionOutput = {Motion_AudioDecode_Open, Motion_AudioDecode_Frame,
+                                              Motion_AudioDecode_Close, MPEG4_Video_Display_Resp,
+                                              MPEG4_Video_Close_Resp};
+
 }  // namespace
 
 void OemAvInstallHooks() {
   MediaAudio_SetAdaptation(&kAdaptation);
   OemSndInstallAvPlayerPort(&kPlayerPort);
+  OemAvInstallMotionOutput();
 }
+
+void OemAvInstallMotionOutput() { MediaAudio_SetMotionOutput(&kMotionOutput); }

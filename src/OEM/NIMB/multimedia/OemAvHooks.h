@@ -9,8 +9,17 @@
 // tables are in place before the first request of either. Installing
 // again changes nothing.
 //
-// Relies on the audio manager's adaptation table and the sound driver's
-// player-port table.
+// The audio manager's motion output (the motion codec layer's audio
+// decoder for the power-on and power-off melodies, the streaming player's
+// video responses on "HMEDIA") has a table of its own, which
+// OemAvInstallMotionOutput installs: the board calls it when it starts the
+// media tasks, before any melody can play, and OemAvInstallHooks installs
+// it too.
+//
+// Relies on the audio manager's adaptation and motion-output tables, the
+// sound driver's player-port table, the motion codec layer and the
+// streaming player's codec shims.
 #pragma once
 
 void OemAvInstallHooks();
+void OemAvInstallMotionOutput();

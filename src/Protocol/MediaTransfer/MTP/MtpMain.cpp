@@ -71,14 +71,20 @@ BOOL gbBackendWorking = FALSE;
 BOOL gbPlaylistUpdate = FALSE;
 BOOL gbStructureInitialized = FALSE;
 
-// The settings file's version: a key of its own section.
-int RegFileVersion(HReg h) {
-  INT32 v = 0;
-  return RegGetInt(h, "Version", "VERSION", &v) ? v : 0;
+// The settings file's version is the one the registry keeps with a file
+// (RegGetVersion). Earlier builds kept it under "Version"/"VERSION": such a
+// file of the current version keeps its settings and has its version moved
+// where the registry reads it (the loaded copy `h`, flushed).
+bool IsCurrentVersion(HReg h) {
+  if (RegGetVersion(MTP_SETTING_FILE) == kSettingsVersion) return true;
+  INT32 old = 0;
+  return RegGetInt(h, "Version", "VERSION", &old) && old == kSettingsVersion &&
+         RegSetInt(h, "Version", "Version", kSettingsVersion) &&
+         RegDeleteKey(h, "Version", "VERSION") && RegFlush(h);
 }
 
 BOOL __MtpCreateInfoRegFile() {
-  FmRemoveFile(MTP_SETTING_FILE);
+  RegClean(MTP_SETTING_FILE);
   HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
   if (h == INVALID_HOBJ) {
     SysDebugPrintf(MTP_CODE, "__MtpCreateInfoRegFile: RegLoad(%s) with TRUE failed.\n",
@@ -87,7 +93,7 @@ BOOL __MtpCreateInfoRegFile() {
   }
   char model[65];
   std::snprintf(model, sizeof model, "%s", SysGetModelName());
-  BOOL ok = RegSetInt(h, "Version", "VERSION", kSettingsVersion) &&
+  BOOL ok = RegSetInt(h, "Version", "Version", kSettingsVersion) &&
             RegSetInt(h, kSection, "ONOFF", 0) && RegSetString(h, kSection, "DEVICE NAME", model) &&
             RegSetInt(h, kSection, "ExistedDBField", 0) &&
             RegSetInt(h, kSection, "EnumStartFinish", 0) && RegFlush(h);
@@ -95,13 +101,11 @@ BOOL __MtpCreateInfoRegFile() {
   return ok;
 }
 
-// Loads the settings file, made anew when it is missing or of another version.
+// Loads the settings file, made anew (the old one unloaded and cleaned
+// first) when it is missing or of another version.
 HReg LoadSettings() {
-  FmFileAttribute attr;
-  if (!FmGetFileAttributes(MTP_SETTING_FILE, &attr) && !__MtpCreateInfoRegFile())
-    return INVALID_HOBJ;
   HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
-  if (h != INVALID_HOBJ && RegFileVersion(h) == kSettingsVersion) return h;
+  if (h != INVALID_HOBJ && IsCurrentVersion(h)) return h;
   if (h != INVALID_HOBJ) RegUnload(h);
   if (!__MtpCreateInfoRegFile()) return INVALID_HOBJ;
   return RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);

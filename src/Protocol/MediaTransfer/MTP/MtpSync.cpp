@@ -4,6 +4,15 @@
 // operations of the media player (metadata round trip, acquired content,
 // playback skip).
 //
+// A current-list file is replaced whole, never rewritten in place: a list
+// that lost its tail to a power cut would tell the player that the objects
+// of the lost lines were deleted. The new list goes to the file's sibling
+// ("~"), which is closed (flushing it); the old file is renamed aside
+// ("~old"), the sibling takes the name and the old copy goes, each step a
+// rename or removal the file manager journals. Reading a list first settles
+// what a cut left: a sibling beside the old copy is whole and takes the
+// name, a sibling alone is a write that did not finish.
+//
 // Relies on the sync-status and object tables, the file manager, the
 // object store and the containers.
 #include "MtpSync.h"
@@ -123,6 +132,82 @@ void Refresh(int storage) {
 
 BOOL CardPresent() { return GetStoreMtpDevice(&pMtpMgr->sDevice, MTP_STORAGE_ID_CARD) != nullptr; }
 
+bool Exists(const char* path) {
+  FmFileAttribute attr;
+  return FmGetFileAttributes(path, &attr) != FALSE;
+}
+
+// The names beside a list file: the new list and the old one set aside.
+struct ListNames {
+  char next[MTP_MAX_PATH + 8];
+  char old[MTP_MAX_PATH + 8];
+  explicit ListNames(const char* path) {
+    std::snprintf(next, sizeof next, "%s~", path);
+    std::snprintf(old, sizeof old, "%s~old", path);
+  }
+};
+
+// Leaves the list file whole (old or new) or absent, whatever a cut left.
+void SettleListFile(const char* path) {
+  const ListNames n(path);
+  if (Exists(path)) {
+    if (Exists(n.old)) FmRemoveFile(n.old);
+    if (Exists(n.next)) FmRemoveFile(n.next);
+    return;
+  }
+  if (Exists(n.old)) {
+    // Cut between the two renames: the sibling was whole before the old
+    // list was set aside.
+    if (Exists(n.next) && FmMoveFile(n.next, path))
+      FmRemoveFile(n.old);
+    else
+      FmMoveFile(n.old, path);
+    return;
+  }
+  if (Exists(n.next)) {
+    SysDebugPrintf(MTP_CODE, "MtpMainCFileListSaveCurrent : unfinished list dropped [%s]\n", path);
+    FmRemoveFile(n.next);
+  }
+}
+
+// Writes the handles, "%ld\n" each, as the new content of the list file.
+BOOL ReplaceListFile(const char* path, const SPtpArray& a) {
+  SettleListFile(path);
+  const ListNames n(path);
+  HFile h = FmCreateFile(n.next, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  if (h == INVALID_HOBJ) return FALSE;
+  char* text = static_cast<char*>(MemAlloc(32769));
+  BOOL ok = text != nullptr;
+  size_t used = 0;
+  for (UINT32 i = 0; ok && i < a.NumElements; ++i) {
+    if (used + 16 > 32768) {
+      ok = FmWriteFile(h, text, (UINT32)used);
+      used = 0;
+    }
+    used += (size_t)std::snprintf(text + used, 32769 - used, "%ld\n", (long)a.pElements[i]);
+  }
+  if (ok && used > 0) ok = FmWriteFile(h, text, (UINT32)used);
+  if (text != nullptr) MemFree(text);
+  // Closing the sibling flushes it: only a whole list goes further.
+  if (!FmCloseFile(h)) ok = FALSE;
+  if (!ok) {
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  const bool hadFile = Exists(path);
+  if (hadFile && !FmMoveFile(path, n.old)) {
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  if (!FmMoveFile(n.next, path)) {
+    if (hadFile) FmMoveFile(n.old, path);
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  if (hadFile) FmRemoveFile(n.old);
+  return TRUE;
+}
+
 }  // namespace
 
 void MtpMainCFileListPath(int storage, char* out, int size) {
@@ -157,6 +242,11 @@ BOOL MtpMainCFileListClearFile(int storage, int file) {
   MtpMainCFileListPath(storage, path, sizeof path);
   FmFileAttribute attr;
   auto removeCurrent = [&]() {
+    // What a cut replacement left goes with the file: the old copy first,
+    // so that a cut here never brings it back in the file's place.
+    const ListNames n(path);
+    if (Exists(n.old)) FmRemoveFile(n.old);
+    if (Exists(n.next)) FmRemoveFile(n.next);
     if (FmGetFileAttributes(path, &attr) && !FmRemoveFile(path)) {
       SysDebugPrintf(MTP_CODE, "MtpMainCFileListClearFile : cannot delete this file!! [%s]\n",
                      path);
@@ -195,24 +285,13 @@ BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
     char path[MTP_MAX_PATH];
     MtpMainCFileListPath(storage, path, sizeof path);
     FmFileAttribute attr;
+    // The list is written anew beside the old one, which goes whole
+    // whatever its size.
     if (FmGetFileAttributes(path, &attr) && attr.fileSize > kBigFile)
       SysDebugPrintf(MTP_CODE,
                      "MtpMainCFileListSaveCurrent : FLUSH ======> Big Reg File. [%s][%d]\n", path,
                      (int)attr.fileSize);
-    HFile h = FmCreateFile(path, FM_WRITE);
-    ok = h != INVALID_HOBJ;
-    char* text = ok ? static_cast<char*>(MemAlloc(32769)) : nullptr;
-    size_t used = 0;
-    for (UINT32 i = 0; ok && text != nullptr && i < a.NumElements; ++i) {
-      if (used + 16 > 32768) {
-        ok = FmWriteFile(h, text, (UINT32)used);
-        used = 0;
-      }
-      used += (size_t)std::snprintf(text + used, 32769 - used, "%ld\n", (long)a.pElements[i]);
-    }
-    if (ok && text != nullptr && used > 0) ok = FmWriteFile(h, text, (UINT32)used);
-    if (text != nullptr) MemFree(text);
-    if (h != INVALID_HOBJ) FmCloseFile(h);
+    ok = ReplaceListFile(path, a);
   } else {
     SysDebugPrintf(MTP_CODE, "MtpMainCFileListSaveCurrent : Not Supported Format[%d]\n", file);
     ok = FALSE;
@@ -223,8 +302,9 @@ BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
 
 int MtpMainCFileListLoadPrevious(const char* path, UINT32* list, int max) {
   FmFileAttribute attr{};
-  if (path == nullptr || !FmGetFileAttributes(path, &attr) || attr.fileSize == 0 ||
-      attr.fileSize > kListFileMax)
+  if (path == nullptr || std::strlen(path) >= MTP_MAX_PATH) return 0;
+  SettleListFile(path);
+  if (!FmGetFileAttributes(path, &attr) || attr.fileSize == 0 || attr.fileSize > kListFileMax)
     return 0;
   HFile h = FmOpenFile(path, FM_READ);
   if (h == INVALID_HOBJ) return 0;

@@ -4,8 +4,10 @@
 // program on the exported file), reads of every column kind with bound
 // condition arguments, counts, the position of a row by ID, the ID-list
 // limits, updates that match nothing, a list insert that fails part-way,
-// and texts that would convert arguments.
+// changes of several statements in one transaction, and texts that would
+// convert arguments.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "ContentTestEnv.h"
@@ -257,6 +259,71 @@ TEST(ContentDb2Handler, AListInsertThatFailsPartWayLeavesNoRow) {
     inputs.pop_back();
     EXPECT_TRUE(m->Insert(kDbURI, inputs));
     EXPECT_EQ("1|a\n2|b\n", Rows("select id, name from ctest order by id"));
+  });
+}
+
+// A change of several statements inside a transaction: nothing is
+// committed before its end (a cut would find none of it), a failed
+// statement undoes the whole change, and nested transactions commit with
+// the outermost.
+TEST(ContentDb2Handler, ATransactionCommitsItsStatementsTogetherOrNotAtAll) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    EXPECT_FALSE(ContentInTransaction());
+    {
+      CContentTransaction t;
+      EXPECT_TRUE(ContentInTransaction());
+      CContentInput a = Row(1, "a", 1);
+      EXPECT_EQ(1, m->Insert(kDbURI, a));
+      // What a power cut does to work not committed yet.
+      Db2Rollback();
+      EXPECT_EQ("0\n", Rows("select count(*) from ctest"));
+    }
+    EXPECT_FALSE(ContentInTransaction());
+    {
+      CContentTransaction outer;
+      CContentInput a = Row(1, "a", 1), b = Row(2, "b", 2);
+      EXPECT_EQ(1, m->Insert(kDbURI, a));
+      {
+        CContentTransaction inner;
+        EXPECT_EQ(2, m->Insert(kDbURI, b));
+      }
+      EXPECT_TRUE(ContentInTransaction()) << "the inner end commits nothing";
+    }
+    Db2Rollback();
+    EXPECT_EQ("1|a\n2|b\n", Rows("select id, name from ctest order by id"));
+
+    ShowLines();
+    struct Case {
+      const char* what;
+      std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"a refused insert",
+         [&] {
+           CContentInput dup = Row(1, "again", 3);
+           EXPECT_EQ(-1, m->Insert(kDbURI, dup));
+         }},
+        {"a statement the layer rolls back",
+         [] { EXPECT_EQ(-1, ContentQueryText("test", "select * from nosuchtable")); }},
+    };
+    for (const Case& c : cases) {
+      {
+        CContentTransaction t;
+        CContentInput d = Row(3, "c", 3);
+        EXPECT_EQ(3, m->Insert(kDbURI, d)) << c.what;
+        c.fail();
+        CContentInput e = Row(4, "d", 4);
+        m->Insert(kDbURI, e);
+        CContentInput change;
+        change.SetInt("score", 9);
+        m->Update(kDbURI, change, 1);
+      }
+      EXPECT_EQ("1|a|1\n2|b|2\n", Rows("select id, name, score from ctest order by id"))
+          << c.what << ": the change is undone whole";
+    }
+    EXPECT_EQ(2, Lines("a statement failed, change undone"));
   });
 }
 

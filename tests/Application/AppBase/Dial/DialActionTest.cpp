@@ -274,8 +274,11 @@ TEST(DialAction, ARequestToAModuleThatCannotStartIsDropped) {
   o.registerPeers = false;
   EXPECT_EQ(KN_STOP_IDLE, DialRig(
                               [] {
-                                // The module manager reports a default module it has no entry for.
+                                // The module manager reports a default module it has no entry for
+                                // (its row of the built-in table has none in this program).
                                 capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+                                capture::ExpectReports(ASSERTION_REQUIRE,
+                                                       "mDidDispatchTable[i].pDispatch != NULL");
                                 Open("0301");
                                 Tap(VK_HP_SEND);
                                 EXPECT_TRUE(Running());

@@ -187,6 +187,60 @@ TEST(MyBlogUtil, FileObjectWritesReadsAndRemoves) {
   });
 }
 
+// What a power cut can leave of a replacement, and what the next read
+// finds: the old content or the whole new one, never a part, and nothing
+// left beside the file.
+TEST(MyBlogUtil, AReplacementACutLeftIsSettledToTheOldOrTheWholeNewFile) {
+  struct Row {
+    const char* what;
+    const char* file;     // nullptr: absent
+    const char* sibling;  // the new content being written
+    const char* old;      // the old content set aside
+    const char* settled;  // nullptr: absent
+  };
+  const Row rows[] = {
+      {"cut while writing the first file", nullptr, "ne", nullptr, nullptr},
+      {"cut while writing over a file", "old", "ne", nullptr, "old"},
+      {"cut before the old file was set aside", "old", "new", nullptr, "old"},
+      {"cut between the two renames", nullptr, "new", "old", "new"},
+      {"cut before the old copy went", "new", nullptr, "old", "new"},
+      {"nothing cut", "new", nullptr, nullptr, "new"},
+  };
+  RunBlog([&] {
+    ASSERT_TRUE(FmCreateDir("/User/MyBlog"));
+    const char* path = "/User/MyBlog/post.xml";
+    auto put = [](const std::string& p, const char* text) {
+      FmRemoveFile(p.c_str());
+      if (text != nullptr) myblogtest::PutFile(p.c_str(), text);
+    };
+    for (const Row& r : rows) {
+      put(path, r.file);
+      put(std::string(path) + "~", r.sibling);
+      put(std::string(path) + "~old", r.old);
+      MyBlogFile f;
+      char* content = nullptr;
+      UINT32 length = 0;
+      const BOOL read = f.readFile(path, &content, &length);
+      if (r.settled == nullptr) {
+        EXPECT_FALSE(read) << r.what;
+      } else {
+        ASSERT_TRUE(read) << r.what;
+        EXPECT_STREQ(content, r.settled) << r.what;
+        MemFree(content);
+      }
+      FmFileAttribute a;
+      EXPECT_FALSE(FmGetFileAttributes("/User/MyBlog/post.xml~", &a)) << r.what;
+      EXPECT_FALSE(FmGetFileAttributes("/User/MyBlog/post.xml~old", &a)) << r.what;
+      // A replacement after any of them starts clean and ends whole.
+      ASSERT_TRUE(MyBlogReplaceFile(path, "next", 4)) << r.what;
+      ASSERT_TRUE(f.readFile(path, &content, &length)) << r.what;
+      EXPECT_STREQ(content, "next") << r.what;
+      MemFree(content);
+    }
+    capture::Reset();
+  });
+}
+
 TEST(MyBlogUtil, OfflineModeOnlyFromTheOfflineItem) {
   RunBlog([] {
     EXPECT_TRUE(NvSetInt(NV_SI_OFFLINE, 0));

@@ -31,6 +31,34 @@ int ContentQueryText(const char* caller, const char* text);
 int ContentQueryRecordCountText(const char* caller, const char* text);
 hDb2Stmt ContentStmtCreateText(const char* caller, const char* text);
 
+// ---- One change, one transaction -------------------------------------------------------------
+// A change of a service that takes several statements (a log entry added
+// with the eviction of the oldest and the history rows of both) must reach
+// the database whole: a power cut between two commits would leave a state
+// that no single change makes. While a CContentTransaction is open on the
+// calling task's connection, the commits of the statements below it
+// (ContentCommit) wait for its end, where what it did is committed
+// together. A statement that fails and is rolled back (ContentRollback, or
+// the layer's own rollback behind ContentQueryText) fails the whole
+// transaction: the rest of its work is rolled back too, at its commits and
+// at its end, so the change is made wholly or not at all. Transactions nest;
+// the outermost one commits. Outside one, ContentCommit and ContentRollback
+// are the layer's Db2Commit and Db2Rollback.
+class CContentTransaction {
+ public:
+  CContentTransaction();
+  ~CContentTransaction();
+  CContentTransaction(const CContentTransaction&) = delete;
+  CContentTransaction& operator=(const CContentTransaction&) = delete;
+
+ private:
+  int m_connection;  // the connection it was opened on; 0 for none
+};
+int ContentCommit();
+int ContentRollback();
+// Whether a transaction is open on the calling task's connection.
+BOOL ContentInTransaction();
+
 enum __ContentDBQueryType : UINT8 {
   CONTENT_DB_QUERY_TYPE_SELECT = 0,
   CONTENT_DB_QUERY_TYPE_INSERT = 1,

@@ -1,4 +1,6 @@
-// An upload record as an XML file (MyBlogUploadDataFile.h).
+// An upload record as an XML file (MyBlogUploadDataFile.h), replaced whole
+// so that a power cut while saving leaves the old record or the new one
+// (MyBlogReplaceFile), and read after a cut replacement is settled.
 //
 // Relies on the file manager, the answer parser, the memory manager, the
 // blog utilities and the client's application.
@@ -15,6 +17,7 @@
 #include "MemMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogParse.h"
+#include "MyBlogUtil.h"
 
 namespace {
 
@@ -138,15 +141,13 @@ BOOL MyBlogCreateUploadDataFile(UploadData* record, const char* path) {
     dir = FmOpenDir(kFolder);
   }
   if (dir != (HDir)-1) FmCloseDir(dir);
-  FmRemoveFile(path);
-  const HFile h = FmCreateFile(path, FM_WRITE);
-  if (h == -1) {
+  // The post saved before stays until the new one is whole on the volume:
+  // a power cut while saving keeps one of the two, never neither.
+  if (!MyBlogReplaceFile(path, doc.data(), (UINT32)doc.size())) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogCreateUploadDataFile: Fail to create File\n");
     return FALSE;
   }
-  const BOOL ok = FmWriteFile(h, doc.data(), (UINT32)doc.size());
-  FmCloseFile(h);
-  return ok ? TRUE : FALSE;
+  return TRUE;
 }
 
 BOOL MyBlogConsistUploadData(UploadData* record, const char* path) {

@@ -376,6 +376,82 @@ BOOL BlogConvertImgToBuffer(const char* szPath, UINT32* pLength, UINT8** ppBuffe
 // ---- Files
 // ----------------------------------------------------------------------------------------
 
+namespace {
+
+bool Exists(const char* path) {
+  FmFileAttribute attr;
+  return FmGetFileAttributes(path, &attr) != FALSE;
+}
+
+// The names of a replacement beside the file: the new content and the old
+// one set aside.
+struct ReplaceNames {
+  char next[MY_BLOG_PATH_MAX + 8];
+  char old[MY_BLOG_PATH_MAX + 8];
+  explicit ReplaceNames(const char* path) {
+    std::snprintf(next, sizeof next, "%s~", path);
+    std::snprintf(old, sizeof old, "%s~old", path);
+  }
+};
+
+}  // namespace
+
+void MyBlogSettleFile(const char* szPath) {
+  if (szPath == nullptr || std::strlen(szPath) > MY_BLOG_PATH_MAX) return;
+  const ReplaceNames n(szPath);
+  if (Exists(szPath)) {
+    // The replacement got as far as the new name, or never past its
+    // sibling: what is left beside the file is not needed.
+    if (Exists(n.old)) FmRemoveFile(n.old);
+    if (Exists(n.next)) FmRemoveFile(n.next);
+    return;
+  }
+  if (Exists(n.old)) {
+    // Cut between the two renames: the sibling was whole before the old
+    // copy was set aside.
+    if (Exists(n.next) && FmMoveFile(n.next, szPath))
+      FmRemoveFile(n.old);
+    else
+      FmMoveFile(n.old, szPath);
+    return;
+  }
+  if (Exists(n.next)) {
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogSettleFile: unfinished write of %s dropped\n", szPath);
+    FmRemoveFile(n.next);
+  }
+}
+
+BOOL MyBlogReplaceFile(const char* szPath, const void* pData, UINT32 len) {
+  if (szPath == nullptr || std::strlen(szPath) > MY_BLOG_PATH_MAX || (pData == nullptr && len > 0))
+    return FALSE;
+  MyBlogSettleFile(szPath);
+  const ReplaceNames n(szPath);
+  const HFile h = FmCreateFile(n.next, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  if (h == -1) {
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogReplaceFile: create fail %s\n", n.next);
+    return FALSE;
+  }
+  BOOL ok = len == 0 || FmWriteFile(h, pData, len);
+  // Closing the sibling flushes it: only a whole sibling goes further.
+  if (!FmCloseFile(h)) ok = FALSE;
+  if (!ok) {
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  const bool hadFile = Exists(szPath);
+  if (hadFile && !FmMoveFile(szPath, n.old)) {
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  if (!FmMoveFile(n.next, szPath)) {
+    if (hadFile) FmMoveFile(n.old, szPath);
+    FmRemoveFile(n.next);
+    return FALSE;
+  }
+  if (hadFile) FmRemoveFile(n.old);
+  return TRUE;
+}
+
 HFile MyBlogFile::openFile(const char* szPath) {
   if (szPath == nullptr || szPath[0] != '/') {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogFile::openFile: not an absolute path\n");
@@ -399,20 +475,18 @@ BOOL MyBlogFile::writeFile(const char* szName, const char* szText) {
   }
   char path[MY_BLOG_PATH_MAX + 1];
   std::snprintf(path, sizeof path, "%s%s", kFolder, szName);
-  const HFile h = FmCreateFile(path, FM_WRITE | FM_TRUNCATE);
-  if (h == -1) {
+  if (!MyBlogReplaceFile(path, szText, (UINT32)std::strlen(szText))) {
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogFile::writeFile: create fail %s\n", path);
     return FALSE;
   }
-  const BOOL ok = FmWriteFile(h, szText, (UINT32)std::strlen(szText));
-  FmCloseFile(h);
-  return ok;
+  return TRUE;
 }
 
 BOOL MyBlogFile::readFile(const char* szPath, char** ppContent, UINT32* pLength) {
   if (ppContent == nullptr || pLength == nullptr) return FALSE;
   *ppContent = nullptr;
   *pLength = 0;
+  if (szPath != nullptr && szPath[0] == '/') MyBlogSettleFile(szPath);
   const HFile h = openFile(szPath);
   if (h == -1) {
     SysDebugPrintf(MY_BLOG_DBG, "readFile: FILE open fail \n ");

@@ -123,6 +123,20 @@ BOOL BlogConvertImgToBuffer(const char* szPath, UINT32* pLength, UINT8** ppBuffe
 
 // ---- Files
 // ----------------------------------------------------------------------------------------
+// Files the client keeps are replaced so that a power cut at any moment
+// leaves the whole old content or the whole new one: the new bytes go to
+// path + "~", which is closed (flushing it); the old file is then renamed
+// to path + "~old", not removed, so that a cut before the new file has its
+// name still finds a copy that says the sibling is whole; the sibling takes
+// the name and the old copy goes (the file manager journals each rename and
+// removal). 1 when the new content has taken the file's place.
+BOOL MyBlogReplaceFile(const char* szPath, const void* pData, UINT32 len);
+// Finishes or drops what a cut replacement left at the path, so that the
+// file there is the whole old or the whole new content, or absent: a
+// sibling beside the old copy set aside is whole and takes the name; a
+// sibling alone is a write that did not finish and goes.
+void MyBlogSettleFile(const char* szPath);
+
 class MyBlogFile : public CMObject {
  public:
   MyBlogFile() = default;
@@ -130,11 +144,12 @@ class MyBlogFile : public CMObject {
   // Opens an absolute path for reading; -1 otherwise.
   HFile openFile(const char* szPath);
   // Writes the text (without its terminator) to "/User/MyBlog/" + name,
-  // made anew; 1 on success.
+  // made anew and put in place whole (MyBlogReplaceFile); 1 on success.
   BOOL writeFile(const char* szName, const char* szText);
   // The whole file in a new zero-filled block one byte longer than the file
   // (free with MemFree); *pLength is the file size + 1. 0 when the file
-  // cannot be opened or memory is short.
+  // cannot be opened or memory is short. A replacement a cut interrupted
+  // is settled first (MyBlogSettleFile).
   BOOL readFile(const char* szPath, char** ppContent, UINT32* pLength);
   // The file's size; 0 when its attributes cannot be read.
   UINT32 getFileSize(const char* szPath);

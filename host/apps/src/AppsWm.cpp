@@ -1,0 +1,35 @@
+// The application stand-ins' door to the window core's flat functions
+// (AppsWm.h).
+//
+// Relies on the window core's flat interface.
+#include "AppsWm.h"
+
+#include "WmWindowCoreCIF.h"
+
+namespace appwm {
+
+BOOL IsWindowValid(HWIN hWin) { return hWin != -1 && WmIsWindowValid(hWin); }
+BOOL DrawWindow(HWIN hWin, BOOL bDrawChild) { return WmDrawWindow(hWin, bDrawChild); }
+BOOL ShowWindow(HWIN hWin) { return WmShowWindow(hWin); }
+BOOL DestroyWindow(HWIN hWin) { return WmDestroyWindow(hWin); }
+BOOL SetFocusWindow(HWIN hWin) { return WmSetFocusWindow(hWin); }
+HWIN GetFocusWindow(WmScreen screen) { return _WmGetFocusWindow(screen); }
+BOOL SetWindowState(HWIN hWin, WmState* pState) { return WmSetWindowState(hWin, pState); }
+BOOL SetShowState(HWIN hWin, WmShowState state) { return WmSetShowState(hWin, state); }
+BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed) {
+  return WmSetWindowTransparentMode(hWin, bUsed);
+}
+BOOL SetWindowBgColor(HWIN hWin, COLOR color) { return WmSetWindowBgColor(hWin, color); }
+COLOR GetWindowBgColor(HWIN hWin) {
+  COLOR c = 0;
+  WmGetWindowBgColor(hWin, &c);
+  return c;
+}
+BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
+  return WmSetWindowBgOpacityLevel(hWin, percentage);
+}
+BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect) { return WmGetWindowClientRect(hWin, pRect); }
+HWIN GetIdleRoot() { return pgManager->GetIdleRoot(); }
+HWIN GetCurrentRootWindow(WmScreen screen) { return WmGetCurrentRootWindow(screen); }
+
+}  // namespace appwm

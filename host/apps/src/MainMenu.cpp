@@ -1,0 +1,281 @@
+// Stand-in of the main menu (module 0x111004, "MainMenu"), opened from the
+// idle screen's left soft key.
+//
+// What it does: on its open request (MAIN_MENU_DISPATCH_OPEN) it shows a
+// main window titled "Menu" with the indicator bar, a widget list of the
+// applications of this image that do something (the dialler and the blog
+// client) and two soft keys ("Select", "Back"). Choosing a row (the list's
+// selection, the left soft key, OK, ENTER or SEND) starts that application through
+// its dispatch entry and ends the menu, so that leaving the application
+// brings the idle screen back; "Back", the right soft key or CLEAR end the
+// menu at once, as the end key does (the application manager's end
+// notification).
+//
+// What it leaves out: the icon grids and themes of the menu, its folders,
+// the other applications (their modules do nothing in this image) and the
+// menu's settings.
+//
+// Relies on the application framework and manager stand-ins, the widget
+// set's main window, soft keys and list, the window core and the module
+// manager.
+#include <cstring>
+
+#include "AppsText.h"
+#include "AppsWm.h"
+#include "CWsListCtrl.h"
+#include "DevKeypad.h"
+#include "WsListExCIF.h"
+#include "WsMainCIF.h"
+#include "appfw/CMApp.h"
+#include "appfw/CMUi.h"
+#include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
+
+namespace {
+
+constexpr UINT32 MENU_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
+constexpr char kMenuName[] = "MainMenu";
+constexpr int AID_MAIN_MENU = 2;  // the main menu in the application manager's list
+
+constexpr INT32 kMenuStyle = MAIN_STYLE_TITLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY;
+constexpr int kRowHeight = 40;
+constexpr int kRowsShown = 6;
+constexpr COLOR kRowInk = 0xFFFF;
+constexpr COLOR kFocusInk = 0xFFE0;
+
+const char16_t kTitle[] = u"Menu";
+const char16_t kSelect[] = u"Select";
+const char16_t kBack[] = u"Back";
+
+// The rows: the application, its open request and its name.
+struct MenuRow {
+  DID did;
+  UINT32 openAction;
+  const char16_t* name;
+};
+constexpr MenuRow kRows[] = {
+    {DID_DIALLER, 0x11100604, u"Dialler"},  // DIAL_DISPATCH_NORMAL_DIAL
+    {DID_BLOG, 0x11129900, u"Blog"},        // MY_BLOG_DISPATCH_START
+};
+constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+
+class MenuController;
+
+struct MenuState {
+  CMApp* pApp = nullptr;
+  CMEventHandler* pHandler = nullptr;
+  MenuController* pController = nullptr;
+  HWIN hMain = -1;
+  HWIN hList = -1;
+  BOOL bEnding = FALSE;
+};
+MenuState gMenu;
+
+template <class F>
+void AsMenu(F fn) {
+  const HEventHandler saved = WmGetCurrentEventHandler();
+  if (gMenu.pHandler != nullptr && gMenu.pHandler->GetHandle() != INVALID_HOBJ)
+    WmSetCurrentEventHandler(gMenu.pHandler->GetHandle());
+  fn();
+  WmSetCurrentEventHandler(saved);
+}
+
+// Ends the menu: the module manager then deletes it (DLL_DELETE).
+void EndMenu() {
+  if (gMenu.bEnding) return;
+  gMenu.bEnding = TRUE;
+  SysDebugPrintf(MENU_DBG, "MainMenu: ends\n");
+  DllExit(DID_MAIN_MENU);
+}
+
+void Launch(int row) {
+  if (row < 0 || row >= kRowCount) return;
+  const MenuRow& r = kRows[row];
+  SysDebugPrintf(MENU_DBG, "MainMenu: starts %#x\n", (unsigned)r.did);
+  if (DllIsAccessible(r.did) || DllExecute(r.did, DID_MAIN_MENU))
+    DllCallDispatch(r.did, r.openAction, 0, 0, nullptr);
+  EndMenu();
+}
+
+// The focused row; the first one while the list shows no focus (the
+// panel was last used by touch).
+int FocusedRow() {
+  int index[4] = {-1, -1, -1, -1};
+  if (gMenu.hList == -1 || WsGetListExFocusedItem(gMenu.hList, index) <= 0 || index[0] < 0)
+    return 0;
+  return index[0];
+}
+
+class MenuController : public CMWindowEventController {
+ public:
+  MenuController() {
+    MapEvent(EV_KEY_PRESSED, &MenuController::OnKeyPressed);
+    MapEvent(EV_NOTIFY, &MenuController::OnNotify);
+  }
+
+ private:
+  BOOL OnKeyPressed(WmEvent* pEvent) {
+    switch (pEvent->key.keyCode) {
+      case VK_HP_BUTTON1:
+      case VK_HP_LEFTEASY:
+      case VK_HP_OK:
+      case VK_HP_ENTER:
+      case VK_HP_SEND:
+        Launch(FocusedRow());
+        return TRUE;
+      case VK_HP_BUTTON2:
+      case VK_HP_RIGHTEASY:
+      case VK_HP_CLEAR:
+        EndMenu();
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+  // The list's selection names its row.
+  BOOL OnNotify(WmEvent* pEvent) {
+    if (pEvent->notify.nType != LISTEX_NOTIFY_SELECTED_ITEM) return TRUE;
+    const ULONG row = pEvent->notify.param1;
+    Launch(row < (ULONG)kRowCount ? (int)row : FocusedRow());
+    return TRUE;
+  }
+};
+
+BOOL BuildMenu() {
+  const HEventHandler hEH = gMenu.pHandler->GetHandle();
+  if (!AmAddMainAppToAppList(AID_MAIN_MENU, hEH, nullptr, 0)) return FALSE;
+  gMenu.pController = new MenuController();
+  if (gMenu.pController == nullptr) return FALSE;
+  WmEventMapEntry* map = gMenu.pController->GetEventMap();
+  AsMenu([map] {
+    gMenu.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0),
+                               CWsLibGetScreenHeight(SCREEN_0), kMenuStyle, SCREEN_0, map);
+  });
+  if (gMenu.hMain == -1) return FALSE;
+  gMenu.pController->BindWindow(gMenu.hMain);
+  WsSetMainTitleText(gMenu.hMain, appstext::Ucs2(kTitle));
+  WsReshapeMainSoftkey(
+      gMenu.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
+  WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON1, appstext::Ucs2(kSelect));
+  WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kBack));
+
+  WmRect c = {0, 0, 0, 0};
+  appwm::GetWindowClientRect(gMenu.hMain, &c);
+  AsMenu([&] { gMenu.hList = WsCreateListEx(gMenu.hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
+  if (gMenu.hList == -1) return FALSE;
+  gMenu.pController->BindWindow(gMenu.hList);
+  int widths[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+  widths[0][0] = c.w;
+  WsSetListExDefaultItemForm(gMenu.hList, 1, kRowHeight, 1, 0, 0, widths);
+  COLOR normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
+  COLOR focused[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
+  for (int l = 0; l < MAX_LISTEX_LINE; ++l)
+    for (int k = 0; k < MAX_LISTEX_COLUMN; ++k) {
+      normal[l][k] = kRowInk;
+      focused[l][k] = kFocusInk;
+    }
+  WsSetListExDefaultColumnForm(gMenu.hList, nullptr, normal, focused);
+  WsSetListExDefaultLineHeight(gMenu.hList, kRowHeight);
+  for (int i = 0; i < kRowCount; ++i) {
+    MCHAR* text[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+    text[0][0] = appstext::Ucs2(kRows[i].name);
+    WsAddListExItem(gMenu.hList, text, nullptr, nullptr, 1, i);
+  }
+  WsSetListExFocusItem(gMenu.hList, 1, 0);
+  appwm::DrawWindow(gMenu.hMain, TRUE);
+  appwm::ShowWindow(gMenu.hMain);
+  appwm::SetFocusWindow(gMenu.hList);
+  return TRUE;
+}
+
+void Open() {
+  if (appwm::IsWindowValid(gMenu.hMain)) {
+    AmSetMainAppShowState(gMenu.pHandler->GetHandle(), 1);
+    return;
+  }
+  if (!BuildMenu()) SysDebugPrintf(MENU_DBG, "MainMenu: the menu cannot be made\n");
+}
+
+class MenuHandler : public CMEventHandler {
+ public:
+  MenuHandler() : CMEventHandler(kMenuName) {
+    MapEvent(EV_REQUEST, &MenuHandler::OnRequest);
+    MapEvent(EV_EXPOSE, &MenuHandler::OnExpose);
+    MapEvent(EV_NOTIFY, &MenuHandler::OnNotify);
+  }
+
+ private:
+  BOOL OnRequest(WmEvent* pEvent) {
+    if (pEvent->control.action == MAIN_MENU_DISPATCH_OPEN) Open();
+    return TRUE;
+  }
+  BOOL OnExpose(WmEvent* pEvent) {
+    const HWIN h = pEvent->expose.hDestWindow;
+    if (!appwm::IsWindowValid(h)) return TRUE;
+    appwm::DrawWindow(h, TRUE);
+    appwm::ShowWindow(h);
+    if (appwm::IsWindowValid(gMenu.hList)) appwm::SetFocusWindow(gMenu.hList);
+    return TRUE;
+  }
+  // The application manager's end notifications end the menu.
+  BOOL OnNotify(WmEvent* pEvent) {
+    const UINT16 n = pEvent->notify.nType;
+    if (n == AM_NOTIFY_FLIP_CLOSED || n == AM_NOTIFY_END_KEY_PRESSED ||
+        n == AM_NOTIFY_END_KEY_LONGPRESSED)
+      EndMenu();
+    return TRUE;
+  }
+};
+
+class MenuFactory : public CMEventHandlerFactory {
+ public:
+  CMEventHandler* Create(const char*, int hEHGroup, unsigned flags) override {
+    MenuHandler* h = new MenuHandler();
+    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
+      delete h;
+      return nullptr;
+    }
+    return h;
+  }
+};
+
+BOOL Create() {
+  if (gMenu.pApp != nullptr) return TRUE;
+  gMenu = MenuState{};
+  gMenu.pApp = new CMApp();
+  if (gMenu.pApp == nullptr || !gMenu.pApp->Create(DID_MAIN_MENU, kMenuName)) return FALSE;
+  MenuFactory factory;
+  gMenu.pHandler = gMenu.pApp->CreateEventHandler(kMenuName, &factory);
+  return gMenu.pHandler != nullptr;
+}
+
+BOOL Delete() {
+  if (appwm::IsWindowValid(gMenu.hMain)) appwm::DestroyWindow(gMenu.hMain);
+  if (gMenu.pApp != nullptr) {
+    gMenu.pApp->DeleteEventHandler(kMenuName);
+    CMDeleteDeferred(gMenu.pApp);
+  }
+  CMDeleteDeferred(gMenu.pController);
+  gMenu = MenuState{};
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL MainMenuDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  (void)pParam3;
+  switch (action) {
+    case DLL_CREATE:
+      return Create();
+    case DLL_START:
+      return TRUE;
+    case DLL_DELETE:
+      return Delete();
+    default:
+      break;
+  }
+  const BOOL handled = action == MAIN_MENU_DISPATCH_OPEN && gMenu.pApp != nullptr &&
+                       gMenu.pApp->DispatchEvent(kMenuName, action, param1, param2, nullptr);
+  _AppsNoteRequest(DID_MAIN_MENU, action, param1, param2, nullptr, handled);
+  return handled;
+}

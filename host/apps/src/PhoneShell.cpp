@@ -1,0 +1,367 @@
+// Stand-in of the phone shell (module 0x111000, "PhoneShell"), the first
+// application the boot manager starts, and its idle screen.
+//
+// What it does:
+// - At its start (DLL_START, from the boot manager) it builds the idle
+//   screen with the widget set: a main window in MAIN_STYLE_IDLE with the
+//   indicator bar, a title band and two soft keys ("Menu" and "Dial"),
+//   under the window system's idle root, which it holds as its
+//   application's root. The indicator is fed from the phone status device
+//   (the battery and charger broadcasts) and the time manager (the clock,
+//   redrawn at every minute); the title band shows the operator name of the
+//   network registration when the network gives one (the telephony
+//   service's network events and its current registration). Then it marks its module
+//   (MID_PSH) initialised, which lets the keypad and slide devices pass
+//   keys on, and the phone is idle (the shell's extended net-application
+//   status).
+// - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
+//   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
+//   left soft key opens the main menu; the right soft key (or the key of
+//   that name) opens the dialler empty.
+// - The end key: the keypad device has already done what the end key does
+//   on the idle screen (the display and the power-save time); with another
+//   application in front, the application manager tells that application,
+//   which ends itself. A long press of the end key powers the phone off in
+//   order (BmShutdown), after the keypad device has put the phone into its
+//   power-off state.
+// - When an application in front of it goes, the expose the widget set
+//   sends brings the idle screen back: drawn, shown and focused.
+//
+// What it leaves out: the shell's wallpapers, lock and greeting screens,
+// its menus of its own, shortcuts, the call and message screens and every
+// idle-screen item beyond the indicator, the operator name and the soft
+// keys.
+//
+// Relies on the application framework and manager stand-ins, the widget
+// set's main window, indicator, title and soft keys, the window core, the
+// event manager (handlers, timers, filter brokers), the module manager,
+// the boot manager, the phone status device, the time manager and the
+// telephony service's network events.
+#include <cstring>
+
+#include "AppsText.h"
+#include "AppsWm.h"
+#include "BootMgr.h"
+#include "DevKeypad.h"
+#include "DevPhoneStatus.h"
+#include "TimeMgr.h"
+#include "WsMainCIF.h"
+#include "appfw/CMApp.h"
+#include "appfw/CMUi.h"
+#include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
+#include "tapirecorder/TapiService.h"
+
+namespace {
+
+constexpr UINT32 PSH_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
+constexpr char kPshName[] = "PhoneShell";
+constexpr int AID_PHONE_SHELL = 1;  // the phone shell in the application manager's list
+
+constexpr INT32 kIdleStyle =
+    MAIN_STYLE_IDLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY;
+constexpr COLOR kGround = 0x18E3;  // dark slate
+// The dialler's requests (its dispatch actions).
+constexpr UINT32 kDialInputKey = 0x11100603;
+constexpr UINT32 kDialNormalDial = 0x11100604;
+
+const char16_t kMenuText[] = u"Menu";
+const char16_t kDialText[] = u"Dial";
+
+class PshWindowController;
+
+struct PshState {
+  CMApp* pApp = nullptr;
+  CMEventHandler* pHandler = nullptr;
+  PshWindowController* pController = nullptr;
+  HWIN hMain = -1;
+  HTimer hClock = INVALID_HOBJ;
+  BOOL bFilter = FALSE;
+  char szOperator[TAPI_SYSTEM_NAME_SIZE + 1] = {};
+};
+PshState gPsh;
+
+// Runs fn with the shell's handler as the task's current one, so that the
+// windows, timers and registrations it makes belong to the shell.
+template <class F>
+void AsShell(F fn) {
+  const HEventHandler saved = WmGetCurrentEventHandler();
+  if (gPsh.pHandler != nullptr && gPsh.pHandler->GetHandle() != INVALID_HOBJ)
+    WmSetCurrentEventHandler(gPsh.pHandler->GetHandle());
+  fn();
+  WmSetCurrentEventHandler(saved);
+}
+
+void SetIdle(BOOL bIdle) {
+  PhsSetNetAppExStatus(PHS_NET_APP_PHONESHELL,
+                       bIdle ? PSV_NET_APP_EX_IDLE_STATE : PSV_NET_APP_EX_NORMAL_MODE);
+}
+
+// Starts a module for the shell when it is not running; FALSE when it
+// cannot be started.
+BOOL Reach(DID did) {
+  if (DllIsAccessible(did)) return TRUE;
+  if (DllExecute(did, DID_PHONE_SHELL)) return TRUE;
+  SysDebugPrintf(PSH_DBG, "PhoneShell: module %#x cannot be started\n", (unsigned)did);
+  return FALSE;
+}
+
+void OpenDialler(UINT16 key) {
+  if (!Reach(DID_DIALLER)) return;
+  SetIdle(FALSE);
+  if (key != 0)
+    DllCallDispatch(DID_DIALLER, kDialInputKey, key, EV_KEY_PRESSED, nullptr);
+  else
+    DllCallDispatch(DID_DIALLER, kDialNormalDial, 0, 0, nullptr);
+}
+
+void OpenMenu() {
+  if (!Reach(DID_MAIN_MENU)) return;
+  SetIdle(FALSE);
+  DllCallDispatch(DID_MAIN_MENU, MAIN_MENU_DISPATCH_OPEN, 0, 0, nullptr);
+}
+
+BOOL IsDialKey(UINT16 key) {
+  return (key >= VK_HP_0 && key <= VK_HP_9) || key == VK_HP_ASTERISK || key == VK_HP_SHARP ||
+         key == VK_HP_PLUS || key == VK_HP_SEND;
+}
+
+// ---- The operator name ------------------------------------------------------------------------
+
+void ShowOperator(const TapiNetworkInfo& info) {
+  char name[TAPI_SYSTEM_NAME_SIZE + 1] = {};
+  const BOOL registered = info.serviceLevel == TAPI_SERVICE_LEVEL_FULL ||
+                          info.serviceLevel == TAPI_SERVICE_LEVEL_EMERGENCY;
+  if (registered) std::memcpy(name, info.systemId.szSystemName, TAPI_SYSTEM_NAME_SIZE);
+  if (std::strcmp(name, gPsh.szOperator) == 0) return;
+  std::memcpy(gPsh.szOperator, name, sizeof name);
+  SysDebugPrintf(PSH_DBG, "PhoneShell: operator \"%s\"\n", name);
+  if (!appwm::IsWindowValid(gPsh.hMain)) return;
+  // An empty title text leaves the title as it was: no name is a blank.
+  appstext::Wide text(name[0] != '\0' ? name : " ");
+  WsSetMainTitleText(gPsh.hMain, text.Get());
+  appwm::DrawWindow(gPsh.hMain, TRUE);
+  appwm::ShowWindow(gPsh.hMain);
+}
+
+// ---- The clock ---------------------------------------------------------------------------------
+
+void StartClock();
+
+void ClockTick(HTimer, ULONG) {
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_TIME);
+  StartClock();
+}
+
+// The clock is redrawn when the minute changes.
+void StartClock() {
+  if (gPsh.hClock == INVALID_HOBJ) return;
+  const ULONG now = TmGetLocalTime();
+  WmStartTimer(gPsh.hClock, (60 - now % 60) * 1000, ClockTick, 0);
+}
+
+// ---- The idle screen ---------------------------------------------------------------------------
+
+void ShowIdle() {
+  if (!appwm::IsWindowValid(gPsh.hMain)) return;
+  appwm::DrawWindow(gPsh.hMain, TRUE);
+  appwm::ShowWindow(gPsh.hMain);
+  appwm::SetFocusWindow(gPsh.hMain);
+  SetIdle(TRUE);
+}
+
+class PshWindowController : public CMWindowEventController {
+ public:
+  PshWindowController() {
+    MapEvent(EV_KEY_PRESSED, &PshWindowController::OnKeyPressed);
+    MapEvent(EV_KEY_LONGPRESSED, &PshWindowController::OnKeyLongPressed);
+  }
+
+ private:
+  BOOL OnKeyPressed(WmEvent* pEvent) {
+    const UINT16 key = pEvent->key.keyCode;
+    if (IsDialKey(key)) {
+      OpenDialler(key);
+    } else if (key == VK_HP_BUTTON1 || key == VK_HP_LEFTEASY) {
+      OpenMenu();
+    } else if (key == VK_HP_BUTTON2 || key == VK_HP_RIGHTEASY) {
+      OpenDialler(0);
+    }
+    return TRUE;
+  }
+  // A long press follows its press: the dialler opened by the press takes
+  // it from there.
+  BOOL OnKeyLongPressed(WmEvent*) { return TRUE; }
+};
+
+BOOL BuildIdleScreen() {
+  const HEventHandler hEH = gPsh.pHandler->GetHandle();
+  AmRegisterApp(hEH, appwm::GetIdleRoot());
+  if (!AmAddMainAppToAppList(AID_PHONE_SHELL, hEH, nullptr, 0)) return FALSE;
+  gPsh.pController = new PshWindowController();
+  if (gPsh.pController == nullptr) return FALSE;
+  AsShell([] {
+    gPsh.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0), CWsLibGetScreenHeight(SCREEN_0),
+                              kIdleStyle, SCREEN_0, gPsh.pController->GetEventMap());
+    gPsh.hClock = WmCreateTimer("PshClock");
+    TapiRegisterClient(TAPI_NETWORK, nullptr, TRUE);
+  });
+  if (gPsh.hMain == -1) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: the idle screen cannot be made\n");
+    return FALSE;
+  }
+  gPsh.pController->BindWindow(gPsh.hMain);
+  // The screen and its title band (the operator name) paint their ground
+  // each time they are drawn, over the touch screen's default of
+  // transparent grounds, so that a name taken away leaves nothing behind.
+  appwm::SetWindowTransparentMode(gPsh.hMain, FALSE);
+  appwm::SetWindowBgColor(gPsh.hMain, kGround);
+  WsSetMainTitleBgColor(gPsh.hMain, kGround);
+  WsReshapeMainSoftkey(
+      gPsh.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
+  WsSetMainSoftKeyText(gPsh.hMain, MAIN_SOFTKEY_BUTTON1, appstext::Ucs2(kMenuText));
+  WsSetMainSoftKeyText(gPsh.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kDialText));
+  TapiNetworkInfo info;
+  if (TapiGetNetworkInfo(&info)) ShowOperator(info);
+  ShowIdle();
+  StartClock();
+  return TRUE;
+}
+
+// ---- Keys seen by every application
+// --------------------------------------------------------------
+
+// The end key as the shell hears it in front of every application: a press
+// with another application in front is that application's end; a long
+// press powers the phone off.
+BOOL PshFilter(WmEvent* pEvent, BOOL*, BOOL*) {
+  const UINT16 type = pEvent->any.type;
+  if ((type != EV_KEY_PRESSED && type != EV_KEY_LONGPRESSED) || pEvent->key.keyCode != VK_HP_END)
+    return TRUE;
+  if (type == EV_KEY_LONGPRESSED) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: end key held, power off\n");
+    BmShutdown();
+    return TRUE;
+  }
+  const HEventHandler hFront = AmGetMainAppEHFromRoot(appwm::GetCurrentRootWindow(SCREEN_0));
+  if (hFront != AM_EH_NONE && gPsh.pHandler != nullptr && hFront != gPsh.pHandler->GetHandle())
+    AmSendEndNotify(hFront, AM_NOTIFY_END_KEY_PRESSED);
+  return TRUE;
+}
+
+// ---- The shell's event handler -----------------------------------------------------------------
+
+class PshEventHandler : public CMEventHandler {
+ public:
+  PshEventHandler() : CMEventHandler(kPshName) {
+    MapEvent(EV_EXPOSE, &PshEventHandler::OnExpose);
+    MapEvent(EV_NOTIFY, &PshEventHandler::OnNotify);
+    MapEvent((UINT16)TAPI_NETWORK, &PshEventHandler::OnNetwork);
+  }
+
+ private:
+  BOOL OnExpose(WmEvent* pEvent) {
+    if (pEvent->expose.hDestWindow == gPsh.hMain) ShowIdle();
+    return TRUE;
+  }
+  BOOL OnNotify(WmEvent* pEvent) {
+    switch (pEvent->notify.nType) {
+      case BATTERY_LEVEL_CHANGED:
+      case BATT_REMOVED:
+        WsIndicateMainPhoneStatus(SCREEN_0, PS_BATTLEVEL);
+        break;
+      case TA_INSERTED:
+      case TA_REMOVED:
+      case USB_INSERTED:
+      case USB_REMOVED:
+        WsIndicateMainPhoneStatus(SCREEN_0, PS_BATTCHARGE);
+        break;
+      case EM_NOTIFY_NOSERVICE_ENTERED:
+        WsIndicateMainPhoneStatus(SCREEN_0, PS_RSSI);
+        break;
+      case EM_NOTIFY_SHUTDOWN:
+        // The phone goes off: the shell's group ends itself, as every
+        // application's does.
+        SysDebugPrintf(PSH_DBG, "PhoneShell: shutdown, the shell ends\n");
+        DllExit(DID_PHONE_SHELL);
+        break;
+      default:
+        break;
+    }
+    return TRUE;
+  }
+  BOOL OnNetwork(WmEvent* pEvent) {
+    const TapiClientEvent* e = reinterpret_cast<const TapiClientEvent*>(pEvent);
+    const TapiEventType t = e->tapiEvent.eventType;
+    if ((t == TAPI_EVENT_NETWORK_SELECTIND || t == TAPI_EVENT_NETWORK_SELECTCNF) &&
+        e->tapiEvent.param1 != 0)
+      ShowOperator(*reinterpret_cast<const TapiNetworkInfo*>(e->tapiEvent.param1));
+    return TRUE;
+  }
+};
+
+class PshFactory : public CMEventHandlerFactory {
+ public:
+  CMEventHandler* Create(const char* szName, int hEHGroup, unsigned flags) override {
+    PshEventHandler* h = new PshEventHandler();
+    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
+      delete h;
+      return nullptr;
+    }
+    (void)szName;
+    return h;
+  }
+};
+
+BOOL Create() {
+  if (gPsh.pApp != nullptr) return TRUE;
+  gPsh = PshState{};
+  gPsh.pApp = new CMApp();
+  if (gPsh.pApp == nullptr || !gPsh.pApp->Create(DID_PHONE_SHELL, kPshName)) return FALSE;
+  PshFactory factory;
+  gPsh.pHandler = gPsh.pApp->CreateEventHandler(kPshName, &factory);
+  if (gPsh.pHandler == nullptr) return FALSE;
+  SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: created\n");
+  return TRUE;
+}
+
+BOOL Start() {
+  if (gPsh.pHandler == nullptr) return FALSE;
+  if (gPsh.hMain == -1 && !BuildIdleScreen()) return FALSE;
+  if (!gPsh.bFilter) gPsh.bFilter = WmRegisterEventFilterBroker("PshEndKey", PshFilter);
+  SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
+  SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: idle screen %d shown\n", gPsh.hMain);
+  return TRUE;
+}
+
+BOOL Delete() {
+  SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_TERMINATED);
+  if (gPsh.bFilter) WmUnRegisterEventFilterBroker("PshEndKey");
+  if (gPsh.hClock != INVALID_HOBJ) WmDeleteTimer(gPsh.hClock);
+  if (appwm::IsWindowValid(gPsh.hMain)) appwm::DestroyWindow(gPsh.hMain);
+  if (gPsh.pApp != nullptr) {
+    gPsh.pApp->DeleteEventHandler(kPshName);
+    CMDeleteDeferred(gPsh.pApp);
+  }
+  CMDeleteDeferred(gPsh.pController);
+  gPsh = PshState{};
+  SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: deleted\n");
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL PhoneShellDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  switch (action) {
+    case DLL_CREATE:
+      return Create();
+    case DLL_START:
+      return Start();
+    case DLL_DELETE:
+      return Delete();
+    default:
+      (void)pParam3;
+      _AppsNoteRequest(DID_PHONE_SHELL, action, param1, param2, nullptr, FALSE);
+      return FALSE;
+  }
+}

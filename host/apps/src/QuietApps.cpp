@@ -1,0 +1,110 @@
+// The demand-paged applications of the built-in table that do nothing in
+// this image (AppStandIns.h), and the record of the requests every
+// stand-in received.
+//
+// A quiet module's creation, start and deletion succeed, so that the
+// module manager can execute and free it as it would the real one; every
+// request of its own is noted and answered 0 ("not handled"), and it sends
+// no answer event: a caller waiting for an answer waits as it would for a
+// module that does not take up the request. The phone-lock application's
+// lock-code request carries the procedure the dialler checked (a
+// terminated byte string), which the note keeps.
+//
+// Relies on the module manager's types and the system base (debug print).
+#include <cstdio>
+#include <cstring>
+
+#include "apps/AppStandIns.h"
+
+namespace {
+
+constexpr UINT32 APPS_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_APPMGR);
+// The phone-lock application's request for a lock-code procedure.
+constexpr UINT32 kPhoneLockCode = 0x11100764;
+
+AppsRequest gRequests[APPS_REQUEST_LOG_MAX];
+size_t gRequestCount = 0;
+
+BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  if (action == DLL_CREATE || action == DLL_START || action == DLL_DELETE) return TRUE;
+  const char* text = action == kPhoneLockCode ? static_cast<const char*>(pParam3) : nullptr;
+  SysDebugPrintf(APPS_DBG, "%s: request 0x%08X (%lu, %lu) is not taken up\n", name,
+                 static_cast<unsigned>(action), param1, param2);
+  _AppsNoteRequest(did, action, param1, param2, text, FALSE);
+  return FALSE;
+}
+
+}  // namespace
+
+#define APPS_QUIET_ENTRIES(X)          \
+  X(0x111300, KJavaDispatch)           \
+  X(0x111009, SettingDispatch)         \
+  X(0x111820, MemStatusDispatch)       \
+  X(0x111005, SubShellDispatch)        \
+  X(0x111007, PhoneLockDispatch)       \
+  X(0x111010, ContactDispatch)         \
+  X(0x111020, OrganizerDispatch)       \
+  X(0x111060, ExtrasDispatch)          \
+  X(0x111175, WidgetDispatch)          \
+  X(0x111095, TimerAppDispatch)        \
+  X(0x111050, WsSyncmlDispatch)        \
+  X(0x111040, SimAppToolkitDispatch)   \
+  X(0x111100, MessengerDispatch)       \
+  X(0x111110, BrowserDispatch)         \
+  X(0x111112, BrAdmDispatch)           \
+  X(0x111144, BookmarkViewerDispatch)  \
+  X(0x111210, MediaPlayerDispatch)     \
+  X(0x111200, CameraDispatch)          \
+  X(0x111030, AppExplorerDispatch)     \
+  X(0x111240, MediaExplorerDispatch)   \
+  X(0x111270, ImageEditorDispatch)     \
+  X(0x111130, AgentDispatch)           \
+  X(0x111260, VoiceMemoDispatch)       \
+  X(0x111090, BluetoothAppDispatch)    \
+  X(0x111094, KJavaExplorerDispatch)   \
+  X(0x111430, PictbridgeDispatch)      \
+  X(0x111420, FileViewerDispatch)      \
+  X(0x111162, WlAppDispatch)           \
+  X(0x111220, FMRadioDispatch)         \
+  X(0x111250, MusicRecognizerDispatch) \
+  X(0x111275, ImageViewerDispatch)     \
+  X(0x111800, QuickViewDispatch)       \
+  X(0x111103, MsgSvcDispatch)          \
+  X(0x111896, ActiveSyncEmailDispatch) \
+  X(0x111898, ZoomViewerDispatch)      \
+  X(0x111355, VideoCallAppDispatch)    \
+  X(0x111360, CallCommonAppDispatch)   \
+  X(0x111365, CallLogAppDispatch)      \
+  X(0x111375, SsAppDispatch)           \
+  X(0x111370, CallSettingDispatch)     \
+  X(0x111940, FacebookDispatch)        \
+  X(0x111950, MySpaceDispatch)         \
+  X(0x111960, SNSLauncherDispatch)
+
+#define APPS_DEFINE_QUIET_(did, entry)                                   \
+  BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) { \
+    return Quiet(did, #entry, action, param1, param2, pParam3);          \
+  }
+APPS_QUIET_ENTRIES(APPS_DEFINE_QUIET_)
+#undef APPS_DEFINE_QUIET_
+
+// ---- Requests ---------------------------------------------------------------------------------
+
+void _AppsNoteRequest(DID did, UINT32 action, ULONG param1, ULONG param2, const char* text,
+                      BOOL bHandled) {
+  if (gRequestCount < static_cast<size_t>(APPS_REQUEST_LOG_MAX)) {
+    AppsRequest& r = gRequests[gRequestCount];
+    r = AppsRequest{did, action, param1, param2, bHandled, {}};
+    if (text != nullptr) std::snprintf(r.text, sizeof r.text, "%s", text);
+  }
+  ++gRequestCount;
+}
+
+size_t AppsRequestCount() { return gRequestCount; }
+
+const AppsRequest* AppsRequestAt(size_t i) {
+  return i < gRequestCount && i < static_cast<size_t>(APPS_REQUEST_LOG_MAX) ? &gRequests[i]
+                                                                            : nullptr;
+}
+
+void AppsClearRequests() { gRequestCount = 0; }

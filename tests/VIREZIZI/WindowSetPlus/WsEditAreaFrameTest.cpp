@@ -1,0 +1,332 @@
+// Tests of the edit area's frames and drawing timers: the frame pieces of
+// the title, thick-border, composer and plain styles from the colour
+// table (also one an application sets), focused and not, in a golden on a
+// key handset; the title that slides only while it does not fit and the
+// area has the focus; the title narrowed for the input-mode bitmap; the
+// block cursor of a composing Korean syllable and its blink; the Thai
+// SARA AM setting of the text engine; and a finger move beyond the text's
+// start that never moves the text past it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CWsEditArea.h"
+#include "CWsMain.h"
+#include "WsEditAreaTestSupport.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+#include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
+
+namespace {
+
+using namespace wstest;
+using namespace eatest;
+using wswidgettest::WidgetNewMain;
+
+struct FrMainGuard {
+  HWIN h;
+  ~FrMainGuard() {
+    if (h != -1 && Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
+  }
+};
+
+COLOR FrPixel(HWIN main, const CWsEditArea* a, int x, int y) {
+  auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+  const WmRect abs = a->GetAbsRect();
+  COLOR32 c = 0;
+  WmGetPixel(m->GetMainFrameGC(), abs.x + x, abs.y + y, &c);
+  return (COLOR)c;
+}
+
+// The pieces of each style on a key handset, where the window's drawing
+// covers what lies under it: a title band with its title and box, a
+// thick border with its index page, a composer box over its strip, and
+// the plain box; the upper of each pair has the focus.
+TEST(WsEditAreaFrame, TheFramesOfTheStylesMatchTheGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              const INT32 styles[] = {
+                  EDITAREA_STYLE_TITLE_TOP,
+                  EDITAREA_STYLE_THICK_BORDER | EDITAREA_STYLE_INDEX,
+                  EDITAREA_STYLE_UC | EDITAREA_STYLE_INDEX,
+                  0,
+              };
+              std::vector<CWsEditArea*> areas;
+              int y = 0;
+              for (INT32 style : styles) {
+                for (int k = 0; k < 2; k++) {
+                  const int h = style != 0 ? 70 : 38;
+                  CWsEditArea* a = CWsEditArea::Create(main, style, k * 120, y, 118, h);
+                  TASK_ASSERT(ASSERT_NE(a, nullptr));
+                  std::vector<MCHAR> t = EaText(k == 0 ? u"Focused" : u"Not focused");
+                  a->AppendText(t.data());
+                  if ((style & EDITAREA_STYLE_TITLE_TOP) != 0) {
+                    std::vector<MCHAR> title = EaText(u"Title");
+                    a->SetTitleTextByCompute(title.data());
+                  }
+                  areas.push_back(a);
+                }
+                y += style != 0 ? 72 : 40;
+              }
+              // An application's colours: the plain pair below in green.
+              CWsEditArea* own = CWsEditArea::Create(main, 0, 0, y, 240, 38);
+              TASK_ASSERT(ASSERT_NE(own, nullptr));
+              WsEditColorInfo colours[EDIT_STATE_MAX] = {};
+              own->GetColorInfo(colours);
+              colours[EDIT_STATE_NOFOCUSED].inputBoxBg = 0x07E0;
+              EXPECT_TRUE(own->SetColorInfo(colours));
+              std::vector<MCHAR> t = EaText(u"Own colours");
+              own->AppendText(t.data());
+              // All drawn without the focus, then the left one of each pair
+              // drawn again while it has the focus.
+              Mgr()->_SetFocusWindow(own->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              for (size_t i = 0; i < areas.size(); i += 2) {
+                Mgr()->_SetFocusWindow(areas[i]->GetHandle(), __FILE__, __LINE__);
+                Mgr()->_DrawWindow(areas[i]->GetHandle(), FALSE, __FILE__, __LINE__);
+              }
+              Mgr()->_DrawWindow(own->GetHandle(), FALSE, __FILE__, __LINE__);
+              // The not-focused box's rounded corners are the box's colour.
+              const CWsEditArea* titled = areas[1];
+              const WmRect box = titled->GetTextBoxRect();
+              const WsEditColorInfo& n = colours[EDIT_STATE_NOFOCUSED];
+              WsEditColorInfo tc[EDIT_STATE_MAX] = {};
+              titled->GetColorInfo(tc);
+              EXPECT_EQ(FrPixel(main, titled, box.x, box.y), tc[EDIT_STATE_NOFOCUSED].inputBoxBg);
+              EXPECT_EQ(FrPixel(main, titled, box.x + 5, box.y),
+                        tc[EDIT_STATE_NOFOCUSED].borderLine);
+              EXPECT_EQ(FrPixel(main, own, 20, 30), n.inputBoxBg);
+              Mgr()->ShowWindow(main);
+              SnapPanel("editarea_frames");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_frames.png"));
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+            }));
+}
+
+// A title too long for its line slides one step every 200 ms while the
+// area has the focus (the frame is drawn again each time); one that fits
+// starts no timer, and the focus going stops it.
+TEST(WsEditAreaFrame, ALongTitleSlidesOnlyWhileFocused) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, EDITAREA_STYLE_TITLE_TOP, 0, 40, 240, 90);
+              CWsEditArea* other = CWsEditArea::Create(main, 0, 0, 200, 240, 60);
+              TASK_ASSERT(ASSERT_TRUE(a != nullptr && other != nullptr));
+              a->SetTitleTextSlidingAction(WM_ACTION_SLIDE_LEFT);
+              std::vector<MCHAR> shortTitle = EaText(u"Note");
+              a->SetTitleTextByCompute(shortTitle.data());
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetTitleSlideTimerAdaptor(), nullptr);
+              std::vector<MCHAR> longTitle =
+                  EaText(u"A title far longer than the line it is shown on, which slides");
+              a->SetTitleTextByCompute(longTitle.data());
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_NE(a->GetTitleSlideTimerAdaptor(), nullptr));
+              EXPECT_TRUE(a->GetTitleSlideTimerAdaptor()->IsTimerActive());
+              const INT32 at = WmTextGetSlidingPosition(a->GetHTitleText());
+              AdvanceMs(EDITAREA_TITLE_SLIDE_PERIOD + 10);
+              const INT32 moved = WmTextGetSlidingPosition(a->GetHTitleText());
+              EXPECT_NE(moved, at);
+              AdvanceMs(EDITAREA_TITLE_SLIDE_PERIOD);
+              EXPECT_NE(WmTextGetSlidingPosition(a->GetHTitleText()), moved);
+              // The focus goes: the title is cut short and stays.
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetTitleSlideTimerAdaptor(), nullptr);
+              const INT32 stopped = WmTextGetSlidingPosition(a->GetHTitleText());
+              AdvanceMs(1000);
+              EXPECT_EQ(WmTextGetSlidingPosition(a->GetHTitleText()), stopped);
+            }));
+}
+
+// With the index and the input-mode bitmap on the title line, the title
+// text is 42 + 2 x 2 + 7 pixels narrower; without either it keeps the
+// title rectangle.
+TEST(WsEditAreaFrame, TheModeBitmapNarrowsTheTitle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              const INT32 T = EDITAREA_STYLE_TITLE_TOP;
+              struct Case {
+                INT32 style;
+                int narrower;
+              };
+              const Case cases[] = {
+                  {T | EDITAREA_STYLE_INDEX | EDITAREA_STYLE_DRAW_MODE, 53},
+                  {T | EDITAREA_STYLE_INDEX, 0},
+                  {T | EDITAREA_STYLE_DRAW_MODE, 0},
+              };
+              int y = 0;
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.style);
+                CWsEditArea* a = CWsEditArea::Create(main, c.style, 0, y, 240, 90);
+                TASK_ASSERT(ASSERT_NE(a, nullptr));
+                std::vector<MCHAR> title = EaText(u"Title");
+                a->SetTitleTextByCompute(title.data());
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                WmRect r = {};
+                WmTextGetRect(a->GetHTitleText(), &r);
+                EXPECT_EQ(r.w, a->GetTitleRect().w - c.narrower);
+                EXPECT_EQ(r.x, a->GetTitleRect().x);
+                y += 92;
+              }
+            }));
+}
+
+// While a Korean syllable is composed its block cursor blinks under it
+// every 600 ms in place of the cursor; once the syllable is committed its
+// timer goes at the next tick.
+TEST(WsEditAreaFrame, AComposingKoreanSyllableBlinksItsBlockCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 90);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              a->SetLanguageByCompute(LOC_LANG_KOREAN);
+              std::vector<MCHAR> t = EaText(u"\uD55C\uAE00");
+              a->AppendText(t.data());
+              void* ime = a->GetImeState();
+              TASK_ASSERT(ASSERT_TRUE(WmImeTestSetComposition(ime, 1)));
+              a->ParseStateInfo(0);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetCursorTimerAdaptor(), nullptr);
+              TASK_ASSERT(ASSERT_NE(a->GetKoreanCursorTimerAdaptor(), nullptr));
+              EXPECT_TRUE(a->GetKoreanCursorTimerAdaptor()->IsTimerActive());
+              // The block under the syllable shows on one tick, not the next.
+              const WmRect tr = a->GetDisplayTextRect();
+              std::vector<COLOR> seen;
+              for (int tick = 0; tick < 2; tick++) {
+                AdvanceMs(EDITAREA_CURSOR_PERIOD);
+                WmRect c = {};
+                CWsEdit::DrawKoreanCursor(-1, tr, a->GetHText(), 1, &c, FALSE);
+                seen.push_back(FrPixel(main, a, c.x + 1, c.y));
+              }
+              EXPECT_NE(seen[0], seen[1]);
+              EXPECT_TRUE(a->GetKoreanCursorTimerAdaptor() != nullptr);
+              // The syllable is committed: nothing to mark.
+              WmImeResetCursor(ime);
+              a->ParseStateInfo(0);
+              AdvanceMs(EDITAREA_CURSOR_PERIOD);
+              EXPECT_EQ(a->GetKoreanCursorTimerAdaptor(), nullptr);
+              // Another language: the ordinary cursor.
+              a->SetLanguageByCompute(LOC_LANG_ENGLISH);
+              WmImeTestSetComposition(ime, 1);
+              a->ParseStateInfo(0);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetKoreanCursorTimerAdaptor(), nullptr);
+            }));
+}
+
+// While a letter is composed in the alphabet mode a SARA AM before or at
+// the cursor is named to the text engine at the place the rule gives (in
+// the text run, after its first character); otherwise the exception is
+// ended at the run's start, and when the area goes.
+TEST(WsEditAreaFrame, ASaraAmByTheCursorIsNamedToTheTextEngine) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 90);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              // An image, then "a", KO KAI, SARA AM, "b": the run starts at 1.
+              CObjectInfo* img = CObjectInfo::CreateObject(WM_OBJECT_IMAGE);
+              TASK_ASSERT(ASSERT_NE(img, nullptr));
+              a->InsertObject(0, img);
+              delete img;
+              std::vector<MCHAR> t = {'a', 0x0E01, 0x0E33, 'b', 0};
+              a->AppendText(t.data());
+              void* ime = a->GetImeState();
+              struct Case {
+                int cursor;
+                bool composing;
+                INT32 flag, column;
+              };
+              const Case cases[] = {
+                  {4, true, 0, 2},   // just before: the run's start + 1
+                  {3, true, 0, 1},   // at the cursor: the run's start
+                  {5, true, 1, 1},   // none near
+                  {4, false, 1, 1},  // no composition
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.cursor);
+                a->SetCursorPosByCompute(c.cursor);
+                if (c.composing) {
+                  WmImeTestSetComposition(ime, 1);
+                  a->ParseStateInfo(0);
+                }
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                INT32 column = -1;
+                EXPECT_EQ(WmThaiGetExceptionThaiFontSaraAm(&column), c.flag);
+                EXPECT_EQ(column, c.column);
+                WmImeResetCursor(ime);
+                a->ParseStateInfo(0);
+              }
+              a->SetCursorPosByCompute(4);
+              WmImeTestSetComposition(ime, 1);
+              a->ParseStateInfo(0);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_EQ(WmThaiGetExceptionThaiFontSaraAm(nullptr), 0));
+              Mgr()->_DestroyWindow(a->GetHandle(), 1, 0, __FILE__, __LINE__);
+              INT32 column = -1;
+              EXPECT_EQ(WmThaiGetExceptionThaiFontSaraAm(&column), 1);
+              EXPECT_EQ(column, 0);
+            }));
+}
+
+// Without the tension effect a finger moving the text towards a start it
+// already shows moves it in steps that never pass the start; away from
+// it the text follows the finger.
+TEST(WsEditAreaFrame, AMoveBeyondTheStartNeverPassesIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 200);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              a->EnableTensionEffect(FALSE);
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              std::u16string lines;
+              for (int i = 0; i < 20; i++)
+                lines += u"row" + std::u16string(1, u'a' + i) + u"\u20AF";
+              std::vector<MCHAR> t = EaText(lines);
+              a->AppendText(t.data());
+              a->SetCursorPosByCompute(0);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_EQ(a->GetScrollY(), 0));
+              for (int d : {-10, -30, -150}) {
+                SCOPED_TRACE(d);
+                EXPECT_TRUE(a->MoveScrollByTouchMove(d));
+                EXPECT_EQ(a->GetScrollY(), 0);
+              }
+              EXPECT_TRUE(a->MoveScrollByTouchMove(30));
+              EXPECT_EQ(a->GetScrollY(), 30);
+              // The same through the touch handler: a stroke of its own.
+              WmEvent ind = wminput::TouchEvent(EV_TOUCH_IND, 100, 100).Record();
+              ind.touch.hDestWindow = a->GetHandle();
+              a->TouchIndicated(WindowSetState(), ind);
+              WmEvent m = wminput::TouchEvent(EV_TOUCH_MOVE, 100, 100).Record();
+              m.touch.hDestWindow = a->GetHandle();
+              m.touch.startY = 50;
+              m.touch.prevY = 50;
+              m.touch.rectY = 150;  // 100 down: towards the start, past it
+              EXPECT_TRUE(a->TouchMoved(WindowSetState(), m));
+              EXPECT_EQ(a->GetScrollY(), 0);
+            }));
+}
+
+}  // namespace
