@@ -12,7 +12,7 @@
 # `tools/golden-review.sh HEAD`. With REV both sides come from git
 # (`tools/golden-review.sh main~3 main` reviews what those commits changed).
 #
-# The diff picture is drawn as the golden helper draws its own
+# The diff picture is drawn as the golden comparison of the tests draws its own
 # (tests/support/Golden.cpp): the old picture dimmed to a quarter, every
 # pixel that differs in full red; pictures of different sizes get none. A
 # picture whose file changed but whose pixels did not is marked so. The
