@@ -310,17 +310,34 @@ BOOL WriteText(RegFile* f) {
     MemFree(out);
     return Fail(REGERR_FILE_TOO_BIG);
   }
-  char sibling[REG_PATH_LEN_MAX + 1];
+  // The new text is written under a name no load reads ("<path>~~") and
+  // becomes the sibling "<path>~" by a rename only once it is complete, so
+  // a sibling is always whole: a cut while writing leaves the file as it
+  // was (or, for a file's first flush, no file), never a torn sibling that
+  // a load would take for the file.
+  char sibling[REG_PATH_LEN_MAX + 1], partial[REG_PATH_LEN_MAX + 2];
   std::snprintf(sibling, sizeof(sibling), "%s~", f->szPath);
-  HFile h = FmCreateFile(sibling, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  std::snprintf(partial, sizeof(partial), "%s~~", f->szPath);
+  if (Exists(partial) && !FmRemoveFile(partial)) {
+    MemFree(out);
+    return Fail(REGERR_FILE_IO);
+  }
+  HFile h = FmCreateFile(partial, FM_CREATE | FM_WRITE | FM_TRUNCATE);
   BOOL ok = h != INVALID_HOBJ;
   if (ok && len > 0) ok = FmWriteFile(h, out, len);
   if (h != INVALID_HOBJ) ok = FmCloseFile(h) && ok;
   MemFree(out);
   if (!ok) {
-    if (h != INVALID_HOBJ) FmRemoveFile(sibling);
+    if (h != INVALID_HOBJ) FmRemoveFile(partial);
     return Fail(REGERR_FILE_IO);
   }
+  // A sibling left by an earlier cut: beside the file it is stale; alone it
+  // is the file's text, which takes the file's name first.
+  if (Exists(sibling)) {
+    if (Exists(f->szPath) ? !FmRemoveFile(sibling) : !FmMoveFile(sibling, f->szPath))
+      return Fail(REGERR_FILE_IO);
+  }
+  if (!FmMoveFile(partial, sibling)) return Fail(REGERR_FILE_IO);
   // The sibling is complete: only now does the old file go.
   if (Exists(f->szPath) && !FmRemoveFile(f->szPath)) return Fail(REGERR_FILE_IO);
   if (!FmMoveFile(sibling, f->szPath)) return Fail(REGERR_FILE_IO);
@@ -486,7 +503,9 @@ BOOL RegClean(const char* szPath) {
   std::snprintf(sibling, sizeof(sibling), "%s~", szPath);
   // The sibling first: were the file to go first, a cut between the two
   // would leave the sibling for the next load to take as the file.
-  for (const char* path : {(const char*)sibling, szPath})
+  char partial[REG_PATH_LEN_MAX + 2];
+  std::snprintf(partial, sizeof(partial), "%s~~", szPath);
+  for (const char* path : {(const char*)partial, (const char*)sibling, szPath})
     if (Exists(path) && !FmRemoveFile(path)) return Fail(REGERR_FILE_IO);
   return TRUE;
 }

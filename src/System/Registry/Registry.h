@@ -15,9 +15,10 @@
 //
 // Handles are slots of a fixed table; every call is TRUE/FALSE (or a handle,
 // -1 for failure) with the reason in the last error. A loaded file is held
-// in the platform heap. Flush writes a sibling file "<path>~" and moves it
-// over the file, so a power cut leaves either the old or the new text; a
-// load that finds only the sibling takes it. All calls take the registry's
+// in the platform heap. Flush writes the text under "<path>~~", renames it
+// to the sibling "<path>~" once complete and moves that over the file, so a
+// power cut leaves either the old or the new text; a load that finds only
+// the sibling takes it, and never reads "<path>~~". All calls take the registry's
 // mutex "RegMgr". Relies on the file manager, the memory manager, the OS
 // layer and the system base.
 #pragma once
@@ -78,8 +79,8 @@ HReg RegLoad(const char* szPath, UINT32 mode);
 BOOL RegFlush(HReg hReg);
 // Frees the handle; changes not flushed are dropped.
 BOOL RegUnload(HReg hReg);
-// Deletes the file at an absolute path, and the sibling a cut flush may
-// have left beside it; TRUE when neither is on the volume afterwards (an
+// Deletes the file at an absolute path, and the siblings a cut flush may
+// have left beside it; TRUE when none of them is on the volume afterwards (an
 // absent file too). A handle still loaded on the file keeps its copy.
 BOOL RegClean(const char* szPath);
 // The version stored with the file: the integer of key "Version" in section

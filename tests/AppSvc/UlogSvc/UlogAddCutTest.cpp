@@ -83,9 +83,10 @@ std::string Verify(uint64_t cutAt) {
   if (!storecut::LoadFiles(Host("before.tree"), &before)) return "no listing of the old volume";
   // The database's files, the call counters and the file manager's record
   // of the database's direct writes may change; nothing else.
-  const std::string others = storecut::OthersUnchanged(
-      before, storecut::ReadTree(),
-      {"/DB2/", "/Registry/Ulog.ini", "/Registry/Ulog.ini~", "/quota/concretewrite.log"});
+  const std::string others =
+      storecut::OthersUnchanged(before, storecut::ReadTree(),
+                                {"/DB2/", "/Registry/Ulog.ini", "/Registry/Ulog.ini~",
+                                 "/Registry/Ulog.ini~~", "/quota/concretewrite.log"});
   if (!others.empty()) return others;
   const std::string integrity = ulogtest::Rows("PRAGMA integrity_check");
   if (integrity != "ok\n") return "integrity check: " + integrity;

@@ -183,8 +183,8 @@ std::string Verify(uint64_t cutAt) {
   storecut::Files before;
   if (!storecut::LoadFiles(Host("before.tree"), &before)) return "no listing of the old volume";
   const std::string sys = kSystem, user = kUser;
-  const std::string others =
-      storecut::OthersUnchanged(before, storecut::ReadTree(), {sys, sys + "~", user, user + "~"});
+  const std::string others = storecut::OthersUnchanged(
+      before, storecut::ReadTree(), {sys, sys + "~", sys + "~~", user, user + "~", user + "~~"});
   if (!others.empty()) return others;
   std::string outcome;
   if (gChange == Change::kDeletePreferredSystem) {
