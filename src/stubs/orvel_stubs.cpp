@@ -20,6 +20,7 @@
 
 #include "BootMgr.h"
 #include "DriverNV.h"
+#include "Helix_api.h"
 #include "OemAvHooks.h"
 #include "OemMessageHandler.h"
 #include "OsAL.h"
@@ -259,6 +260,12 @@ void MMI_TaskEntry() {
     if (OSQUEUE_PendDebug(mmi_queue, &msg, TICKS_FOREVER, __FILE__, __LINE__) != OSSTATUS_SUCCESS ||
         msg == nullptr)
       continue;
+    // The video output's frame and close responses; every other message is
+    // only released.
+    if (msg->msgType == MSG_MV_MP4_VIDEO_IND)
+      MPEG4_Video_Display_Resp(msg->dataBuf, msg->dataLength);
+    else if (msg->msgType == MSG_MV_DELETE_IND)
+      MPEG4_Video_Close_Resp();
     FreeInterTaskMsgDbg(msg, __FILE__, __LINE__);
   }
 }

@@ -20,6 +20,7 @@
 
 #include "BoardGlueTestSupport.h"
 #include "BootMgr.h"
+#include "Capture.h"
 #include "DriverNV.h"
 #include "GL_motion_api.h"
 #include "Harness.h"
@@ -170,8 +171,13 @@ TEST(ClientStart, HeadsetChargeOnlyAtFlagAndFactoryModeAddTheirSteps) {
             calls);
 }
 
-TEST(ClientStart, MmiTaskReleasesEveryMessage) {
+// The video output's responses run for their two messages; every message
+// is released.
+TEST(ClientStart, MmiTaskRunsTheVideoResponsesAndReleasesEveryMessage) {
+  capture::Install();
   RunInKernel([] {
+    gSysDebugConfig.diagnoseInfo[MID_AVMEDIA].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     StartMMITask();
     EXPECT_EQ(mmi_task, StartMMITask());
     for (MsgType_t type : {MSG_MV_MP4_VIDEO_IND, MSG_MV_DELETE_IND, MSG_RSSI_IND})
@@ -180,6 +186,10 @@ TEST(ClientStart, MmiTaskReleasesEveryMessage) {
     EXPECT_EQ(0u, KitLiveInterTaskMsgs());
     EXPECT_EQ(0u, OSQUEUE_GetMessageCount(mmi_queue));
   });
+  int closes = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_AVMEDIA))
+    closes += l.message.find("MPEG4_Video_Close_Resp") != std::string::npos;
+  EXPECT_EQ(1, closes);
 }
 
 TEST(ClientStart, WatchdogIsKickedEvery30000Ticks) {
