@@ -280,8 +280,7 @@ void WtpEnter(WtpEvent* ev) {
 }
 
 WtpEvent WtpEventFor(UINT16 iTr) {
-  WtpEvent ev;
-  std::memset(&ev, 0, sizeof ev);
+  WtpEvent ev{};
   ev.iTr = iTr;
   ev.e = &aWtp[iTr];
   return ev;

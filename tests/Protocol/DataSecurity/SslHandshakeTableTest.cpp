@@ -224,8 +224,9 @@ TEST(SslHandshakeTable, MessagesAreTakenOnlyByReadingStepsOfTheirType) {
       if (a.take == SSL_TAKE_END) break;
       EXPECT_TRUE(reads) << s.pName << " is the client's own step and takes a message";
       EXPECT_NE(s.handler, nullptr) << s.pName << " takes a message without a decoder";
-      if (a.take == SSL_TAKE)
+      if (a.take == SSL_TAKE) {
         EXPECT_EQ(a.type, s.type) << s.pName << " takes a message of another step's type";
+      }
     }
   }
 }

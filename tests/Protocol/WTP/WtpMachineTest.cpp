@@ -1040,7 +1040,9 @@ TEST(WtpMachine, EveryStateThatTakesAnEventHasAnOutcome) {
         if (j < i && o.guardName == std::string("Always")) closed = true;
       }
       EXPECT_FALSE(closed) << RowName(m, r) << " stands behind a row that always holds";
-      if (!later) EXPECT_EQ(r.guardName, std::string("Always")) << RowName(m, r) << " ends alone";
+      if (!later) {
+        EXPECT_EQ(r.guardName, std::string("Always")) << RowName(m, r) << " ends alone";
+      }
     }
   }
 }
