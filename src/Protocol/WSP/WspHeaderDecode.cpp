@@ -1002,16 +1002,18 @@ char* WspLDecodeHeader(const UINT8* sEncodedHeader, UINT32 encodedHeaderLen, INT
     }
     // A value its rule could not use is still offered to the hook.
     if (value.empty() && v.n > 0) WspLMakeDecodeException(sessionHandle, transactionId, code, v.p);
+    // Separators appended with their lengths, the name without a
+    // temporary string.
     if (lastCode == code) {
-      text += ", ";
+      text.append(", ", 2);
     } else {
-      if (lastCode >= 0) text += "\r\n";
-      text += std::string(wspHeaderField[code].name) + ": ";
+      if (lastCode >= 0) text.append("\r\n", 2);
+      text.append(wspHeaderField[code].name).append(": ", 2);
     }
-    text += value;
+    text.append(value);
     lastCode = code;
   }
-  if (lastCode >= 0) text += "\r\n";
+  if (lastCode >= 0) text.append("\r\n", 2);
   char* out = __WspToHeap(text);
   if (out == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
   return out;

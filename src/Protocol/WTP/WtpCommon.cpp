@@ -249,16 +249,14 @@ const WtpMachine& WtpMachineOf(const WtpEntity& e) {
 }
 
 bool WtpTakesEvent(const WtpMachine& m, UINT8 state, UINT8 event) {
-  for (int i = 0; i < m.count; ++i)
-    if (m.rows[i].state == state && m.rows[i].event == event) return true;
-  return false;
+  return state < WTP_STATE_COUNT && event < WTP_EVENT_COUNT && m.first[state][event] != WTP_NO_ROW;
 }
 
 const WtpRow* WtpFindRow(const WtpMachine& m, UINT8 state, UINT8 event, const WtpEvent* ev) {
-  for (int i = 0; i < m.count; ++i) {
-    const WtpRow& r = m.rows[i];
-    if (r.state == state && r.event == event && r.guard(ev)) return &r;
-  }
+  if (!WtpTakesEvent(m, state, event)) return nullptr;
+  const WtpRow* r = m.rows + m.first[state][event];
+  for (const WtpRow* end = r + m.rowsOf[state][event]; r < end; ++r)
+    if (r->guard(ev)) return r;
   return nullptr;
 }
 

@@ -523,7 +523,7 @@ UINT32 EndWait(WtpEvent* ev) {
 
 #define WTP_ROW(state, event, guard, action, next) \
   {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
-const WtpRow kRows[] = {
+constexpr WtpRow kRows[] = {
 #include "WtpInitiator.def"
 };
 #undef WTP_ROW
@@ -544,8 +544,8 @@ WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* p
 
 }  // namespace
 
-const WtpMachine gWtpInitiatorMachine = {"initiator", kRows,
-                                         static_cast<int>(sizeof kRows / sizeof kRows[0])};
+static_assert(WtpRowsGrouped(kRows), "the rows of each state and event stand together");
+constinit const WtpMachine gWtpInitiatorMachine = WtpMakeMachine("initiator", kRows);
 
 UINT32 WtpSendResultAck(UINT16 iTr, BOOL fRid) {
   WtpEntity& e = aWtp[iTr];

@@ -311,11 +311,47 @@ struct WtpRow {
   const char* actionName;
 };
 
+// The states and events rows name (WTPSTATE_RELEASED aside).
+constexpr int WTP_STATE_COUNT = WTPSTATE_RESP_WAIT_TIMEOUT + 1;
+constexpr int WTP_EVENT_COUNT = WTPEVENT_RCVLATESEGMENT + 1;
+constexpr UINT8 WTP_NO_ROW = 0xFF;
+
+// A table with, for each state and event, where its rows start and how
+// many there are: an event finds its rows at once.
 struct WtpMachine {
   const char* name;
   const WtpRow* rows;
   int count;
+  UINT8 first[WTP_STATE_COUNT][WTP_EVENT_COUNT];  // WTP_NO_ROW: none
+  UINT8 rowsOf[WTP_STATE_COUNT][WTP_EVENT_COUNT];
 };
+
+// Whether the rows of each state and event stand together, each naming a
+// state and event the machine knows, as WtpMakeMachine needs them.
+template <size_t N>
+constexpr bool WtpRowsGrouped(const WtpRow (&rows)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (rows[i].state >= WTP_STATE_COUNT || rows[i].event >= WTP_EVENT_COUNT) return false;
+    for (size_t j = i + 2; j < N; ++j)
+      if (rows[j].state == rows[i].state && rows[j].event == rows[i].event &&
+          (rows[j - 1].state != rows[i].state || rows[j - 1].event != rows[i].event))
+        return false;
+  }
+  return N < WTP_NO_ROW;
+}
+
+template <size_t N>
+constexpr WtpMachine WtpMakeMachine(const char* name, const WtpRow (&rows)[N]) {
+  WtpMachine m{name, rows, static_cast<int>(N), {}, {}};
+  for (auto& byState : m.first)
+    for (UINT8& f : byState) f = WTP_NO_ROW;
+  for (size_t i = 0; i < N; ++i) {
+    if (m.first[rows[i].state][rows[i].event] == WTP_NO_ROW)
+      m.first[rows[i].state][rows[i].event] = static_cast<UINT8>(i);
+    ++m.rowsOf[rows[i].state][rows[i].event];
+  }
+  return m;
+}
 extern const WtpMachine gWtpInitiatorMachine;  // WtpInitiator.def
 extern const WtpMachine gWtpResponderMachine;  // WtpResponder.def
 // The machine of the entity's role.

@@ -385,7 +385,7 @@ UINT32 RefuseWaitClass(WtpEvent* ev) {
 
 #define WTP_ROW(state, event, guard, action, next) \
   {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
-const WtpRow kRows[] = {
+constexpr WtpRow kRows[] = {
 #include "WtpResponder.def"
 };
 #undef WTP_ROW
@@ -406,8 +406,8 @@ WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* p
 
 }  // namespace
 
-const WtpMachine gWtpResponderMachine = {"responder", kRows,
-                                         static_cast<int>(sizeof kRows / sizeof kRows[0])};
+static_assert(WtpRowsGrouped(kRows), "the rows of each state and event stand together");
+constinit const WtpMachine gWtpResponderMachine = WtpMakeMachine("responder", kRows);
 
 UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf, FHeader* pInvokeHeader, AllTpi* pAllTpi) {
