@@ -1,5 +1,9 @@
-// Module state the WTP sources share.
+// Module state the WTP sources share: the settings, the transaction tables
+// and their searches, the datagram path, the shared PDU builders, and the
+// state machines of the initiator and the responder with their walk.
 #pragma once
+
+#include <cstddef>
 
 #include "WtpDef.h"
 
@@ -340,6 +344,7 @@ constexpr bool WtpRowsGrouped(const WtpRow (&rows)[N]) {
   return N < WTP_NO_ROW;
 }
 
+// The machine of a table of rows, made at compile time.
 template <size_t N>
 constexpr WtpMachine WtpMakeMachine(const char* name, const WtpRow (&rows)[N]) {
   WtpMachine m{name, rows, static_cast<int>(N), {}, {}};
@@ -352,6 +357,7 @@ constexpr WtpMachine WtpMakeMachine(const char* name, const WtpRow (&rows)[N]) {
   }
   return m;
 }
+
 extern const WtpMachine gWtpInitiatorMachine;  // WtpInitiator.def
 extern const WtpMachine gWtpResponderMachine;  // WtpResponder.def
 // The machine of the entity's role.
