@@ -1,7 +1,8 @@
 // The header decoder of the session layer: binary header blocks back into
-// "Name: value" text, every well-known field by the rule of its value (the
-// WSP 1.3 and 1.4 fields too, so that a version, date or integer a server
-// sends is not lost), and the single-value decoders behind those rules.
+// "Name: value" text, every well-known field by the decoding rule the field
+// table gives it (the WSP 1.3 and 1.4 fields too, so that a version, date
+// or integer a server sends is not lost), the rules themselves, and the
+// single-value decoders behind them.
 // Every read is bounded by the block: a field or value that runs past its
 // end refuses the whole block.
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "MemMgr.h"
-#include "WspHeader.h"
+#include "WspHeaderField.h"
 
 const WspCodeName wspExtendedContentsType[] = {{"text/vnd.wap.connectivity-xml", 53},
                                                {"application/vnd.wap.connectivity-wbxml", 54},
@@ -75,16 +76,9 @@ struct Rd {
   UINT8 Peek() const { return d[pos]; }
 };
 
-enum class VKind { Short, Bytes, Text };
-
-// One value: a Short-integer octet, a run of octets with its length, or a
-// text (without its NUL).
-struct Val {
-  VKind kind;
-  UINT8 octet;
-  const UINT8* p;
-  UINT32 n;
-};
+// One value (WspHeaderField.h).
+using VKind = WspValueKind;
+using Val = WspHeaderValue;
 
 bool __WspReadText(Rd* r, std::string* out) {
   if (!r->More()) {
@@ -222,7 +216,7 @@ std::string __WspContentTypeName(UINT32 code) {
 }
 
 std::string __WspFieldName(UINT32 code) {
-  return code < WSP_HEADER_FIELD_COUNT ? wspHeaderFieldName[code] : "";
+  return code < WSP_HEADER_FIELD_COUNT ? wspHeaderField[code].name : "";
 }
 
 void __WspCivil(UINT32 t, UINT32* y, UINT32* mo, UINT32* d, UINT32* wd) {
@@ -378,487 +372,560 @@ bool __WspGeneralFirst(const Val& v, Rd* in, Val* t) {
   return __WspReadValue(in, t);
 }
 
-// The rule of a well-known field; false when the value is malformed.
-bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::string* out) {
-  out->clear();
-  UINT32 x = 0;
+// The content type or language of charset-like fields: the first item of a
+// value that may come in general form, then a q-value.
+bool __WspDecodeCharsetOrLanguage(const Val& v, bool language, std::string* out) {
   Rd in = __WspInner(v);
-  switch (code) {
-    case 0x00:    // Accept
-    case 0x11: {  // Content-Type
-      if (v.kind == VKind::Text) {
-        *out = v.n == 0 ? "None" : __WspValText(v);
-        return true;
-      }
-      if (v.kind == VKind::Short) {
-        *out = __WspContentTypeName(v.octet & 0x7F);
-        return true;
-      }
-      if (v.n == 0) {
-        *out = "None";
-        return true;
-      }
-      // Repairs of malformed values from some servers.
-      if (v.n == 2 && v.p[0] == 0x00) {
-        *out = __WspContentTypeName(v.p[1] & 0x7F);
-        return true;
-      }
-      if (v.n == 2 && v.p[0] == 0x03 && v.p[1] == 0x0A) {
-        *out = __WspContentTypeName(0x030A);
-        return true;
-      }
-      Val t;
-      if (!__WspGeneralFirst(v, &in, &t)) return false;
-      if (t.kind == VKind::Text)
-        *out = __WspValText(t);
-      else if (__WspValInteger(t, &x))
-        *out = __WspContentTypeName(x);
-      if (in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        if (!p.empty()) *out += "; " + p;
-      }
-      return true;
-    }
-    case 0x01:    // Accept-Charset
-    case 0x3B:    // Accept-Charset (WSP 1.3)
-    case 0x03:    // Accept-Language
-    case 0x0C: {  // Content-Language
-      Val t;
-      if (!__WspGeneralFirst(v, &in, &t)) return false;
-      if (t.kind == VKind::Text) {
-        *out = __WspValText(t);
-      } else if (t.kind == VKind::Short && t.octet == 0x80 && code != 0x03 && code != 0x0C) {
-        out->assign(1, '*');  // Any-charset
-      } else if (__WspValInteger(t, &x)) {
-        if (code != 0x03 && code != 0x0C) {
-          *out = __WspCharsetName(x);
-        } else {
-          for (UINT32 i = 0; i < wspLanguageCount; ++i)
-            if (wspLanguage[i].code == x) {
-              *out = wspLanguage[i].name;
-              break;
-            }
+  UINT32 x = 0;
+  Val t;
+  if (!__WspGeneralFirst(v, &in, &t)) return false;
+  if (t.kind == VKind::Text) {
+    *out = __WspValText(t);
+  } else if (t.kind == VKind::Short && t.octet == 0x80 && !language) {
+    out->assign(1, '*');  // Any-charset
+  } else if (__WspValInteger(t, &x)) {
+    if (!language) {
+      *out = __WspCharsetName(x);
+    } else {
+      for (UINT32 i = 0; i < wspLanguageCount; ++i)
+        if (wspLanguage[i].code == x) {
+          *out = wspLanguage[i].name;
+          break;
         }
-      }
-      if (in.More()) {
-        std::string q;
-        if (!__WspReadQValue(&in, &q)) return false;
-        *out += q;
-      }
-      return true;
     }
-    case 0x02:  // Accept-Encoding
-    case 0x0B:  // Content-Encoding
-      if (v.kind == VKind::Short) {
-        if ((v.octet & 0x7F) <= 2)
-          *out = wspEncodeMethod[v.octet & 0x7F];
-        else
-          SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: unknown content coding %u\n", v.octet);
-      } else {
-        *out = __WspValText(v);
-      }
-      return true;
-    case 0x04:  // Accept-Ranges
-      if (v.kind == VKind::Short)
-        *out = v.octet == 0x80 ? "None" : v.octet == 0x81 ? "Bytes" : "";
-      else
-        *out = __WspValText(v);
-      return true;
-    case 0x09:  // Connection
-      *out = v.kind == VKind::Short ? (v.octet == 0x80 ? "Close" : "") : __WspValText(v);
-      return true;
-    case 0x27:  // Transfer-Encoding
-      *out = v.kind == VKind::Short ? (v.octet == 0x80 ? "chunked" : "") : __WspValText(v);
-      return true;
-    case 0x2E: {  // Content-Disposition
-      Val t = v;
-      if (v.kind == VKind::Bytes && !__WspReadValue(&in, &t)) return false;
-      if (t.kind == VKind::Short)
-        *out = t.octet == 0x80 ? "form-data" : t.octet == 0x81 ? "attachment" : "";
-      else
-        *out = __WspValText(t);
-      if (v.kind == VKind::Bytes && in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        if (!p.empty()) *out += "; " + p;
-      }
-      return true;
-    }
-    case 0x05:  // Age
-    case 0x0D:  // Content-Length
-    case 0x1E:  // Max-Forwards
-    case 0x33:  // Bearer-Indication
-    case 0x34:  // Push-Flag
-      if (v.kind == VKind::Text)
-        *out = __WspValText(v);
-      else if (__WspValInteger(v, &x))
-        *out = __WspDecimalText(x);
-      return true;
-    case 0x12:  // Date
-    case 0x3F:  // X-Wap-Tod
-    case 0x14:  // Expires
-    case 0x17:  // If-Modified-Since
-    case 0x1A:  // If-Range
-    case 0x1B:  // If-Unmodified-Since
-    case 0x1D:  // Last-Modified
-      if (v.kind == VKind::Text)
-        *out = __WspValText(v);
-      else if (__WspValInteger(v, &x))
-        *out = __WspDateText(x);
-      return true;
-    case 0x25: {  // Retry-After
-      if (v.kind != VKind::Bytes || v.n == 0) return true;
-      UINT8 kind = in.d[in.pos++];
-      if (!__WspReadInteger(&in, &x)) return in.ok;
-      *out = kind == 0x80 ? __WspDateText(x) : __WspDecimalText(x);
-      return true;
-    }
-    case 0x06:  // Allow
-    case 0x22:  // Public
-      if (v.kind == VKind::Short) {
-        for (const WspCodeName& m : wspMethodType)
-          if (m.code == (v.octet & 0x7F)) *out = m.name;
-      } else {
-        *out = __WspValText(v);
-      }
-      return true;
-    case 0x07:    // Authorization
-    case 0x21:    // Proxy-Authorization
-    case 0x20:    // Proxy-Authenticate
-    case 0x2D: {  // Www-Authenticate
-      if (v.kind != VKind::Bytes || v.n == 0) {
-        *out = __WspValText(v);
-        return true;
-      }
-      bool challenge = code == 0x20 || code == 0x2D;
-      if (in.Peek() == 0x80) {
-        ++in.pos;
-        std::string a, b;
-        if (!__WspReadText(&in, &a)) return false;
-        if (!a.empty() && a[0] == '"') a.erase(0, 1);
-        a = a.substr(0, a.find(' '));
-        if (challenge) {
-          *out = "basic realm=\"" + a + "\"";
-          return true;
-        }
-        if (!__WspReadText(&in, &b)) return false;
-        *out = "basic " + a + "/" + b.substr(0, b.find(' '));
-        return true;
-      }
-      std::string scheme;
-      if (!__WspReadText(&in, &scheme)) return false;
-      *out = scheme;
-      if (challenge && in.More()) {
-        std::string realm;
-        if (!__WspReadText(&in, &realm)) return false;
-        *out += " " + realm;
-      }
-      bool first = true;
-      while (in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        *out += (first && !challenge ? " " : ", ") + p;
-        first = false;
-      }
-      return true;
-    }
-    case 0x08:    // Cache-Control
-    case 0x3D: {  // Cache-Control (WSP 1.3)
-      if (v.kind == VKind::Short) {
-        UINT8 d = v.octet & 0x7F;
-        if (d < WSP_CACHE_CONTROL_COUNT) *out = wspCacheControl[d];
-        return true;
-      }
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      if (v.n == 0) return true;
-      if (in.Peek() >= 0x80) {
-        UINT8 d = in.d[in.pos++] & 0x7F;
-        if (d >= WSP_CACHE_CONTROL_COUNT) return true;
-        Val a;
-        if (!__WspReadValue(&in, &a)) return in.ok;
-        std::string arg;
-        if (d == 0x00 || d == 0x07)
-          arg = a.kind == VKind::Short ? __WspFieldName(a.octet & 0x7F) : __WspValText(a);
-        else if (__WspValInteger(a, &x))
-          arg = __WspDecimalText(x);
-        *out = std::string(wspCacheControl[d]) + "=" + arg;
-        return true;
-      }
-      std::string ext;
-      if (!__WspReadText(&in, &ext)) return false;
-      *out = ext;
-      if (in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        *out += "=" + p;
-      }
-      return true;
-    }
-    case 0x1F:  // Pragma
-      if (v.kind == VKind::Short) {
-        *out = v.octet == 0x80 ? "No-cache" : "";
-        return true;
-      }
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      return __WspReadParameter(&in, out);
-    case 0x0F:  // Content-MD5
-    case 0x36:  // Profile-Diff
-      *out = std::string(reinterpret_cast<const char*>(v.p), v.n);
-      return true;
-    case 0x10:    // Content-Range
-    case 0x3E: {  // Content-Range (WSP 1.3: the entity length may be unknown)
-      if (v.kind != VKind::Bytes) {
-        *out = __WspValText(v);
-        return true;
-      }
-      UINT32 first = 0, length = 0;
-      if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &first)) return false;
-      const bool unknown = code == 0x3E && in.More() && in.Peek() == 0x80;
-      if (!unknown && !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &length)) return false;
-      char buf[48];
-      if (unknown)
-        std::snprintf(buf, sizeof buf, " bytes %u-%u/*", first, first + contentsLength - 1);
-      else
-        std::snprintf(buf, sizeof buf, " bytes %u-%u/%u", first, first + contentsLength - 1,
-                      length);
-      *out = buf;
-      return true;
-    }
-    case 0x23: {  // Range
-      if (v.kind != VKind::Bytes || v.n == 0) return true;
-      UINT8 kind = in.d[in.pos++];
-      UINT32 a = 0, b = 0;
-      char buf[48];
-      if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &a)) return false;
-      if (kind == 0x80) {
-        if (in.More() && !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &b)) return false;
-        std::snprintf(buf, sizeof buf, "bytes=%u-%u", a, b);
-      } else {
-        std::snprintf(buf, sizeof buf, "bytes=-%u", a);
-      }
-      *out = buf;
-      return true;
-    }
-    case 0x2A:  // Vary
-      *out = v.kind == VKind::Short ? __WspFieldName(v.octet & 0x7F) : __WspValText(v);
-      return true;
-    case 0x2C: {  // Warning
-      if (v.kind == VKind::Short) {
-        *out = __WspDecimalText(v.octet & 0x7F);
-        return true;
-      }
-      if (v.kind != VKind::Bytes) {
-        *out = __WspValText(v);
-        return true;
-      }
-      if (!__WspReadInteger(&in, &x)) return in.ok;
-      *out = __WspDecimalText(x);
-      if (in.More()) {
-        std::string agent, text;
-        if (!__WspReadText(&in, &agent) || !__WspReadText(&in, &text)) return false;
-        *out += " " + agent + " " + text;
-      }
-      return true;
-    }
-    case 0x2F:  // X-Wap-Application-Id
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      if (v.kind == VKind::Bytes && v.n == 2 && v.p[0] == 0)
-        x = v.p[1];
-      else if (!__WspValInteger(v, &x))
-        return true;
-      for (const WspCodeName& a : wspHeaderApplId)
-        if (a.code == x) *out = a.name;
-      return true;
-    case 0x32:  // Accept-Application
-      if (v.kind == VKind::Short && v.octet == 0x80)
-        out->assign(1, '*');  // not from a literal: GCC 12 misreads that as an overlap
-      else if (__WspValInteger(v, &x))
-        *out = __WspDecimalText(x);
-      else
-        *out = __WspValText(v);
-      return true;
-    case 0x37: {  // Profile-Warning
-      if (v.kind == VKind::Short) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%lX", static_cast<unsigned long>(v.octet & 0x7F));
-        *out = buf;
-        return true;
-      }
-      if (v.kind != VKind::Bytes || v.n == 0) {
-        *out = __WspValText(v);
-        return true;
-      }
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "%lX", static_cast<unsigned long>(in.d[in.pos++] & 0x7F));
-      *out = buf;
-      if (in.More()) {
-        std::string target;
-        if (!__WspReadText(&in, &target)) return false;
-        *out += " " + target;
-        if (in.More() && __WspReadInteger(&in, &x)) *out += " " + __WspDateText(x);
-      }
-      return in.ok;
-    }
-    case 0x38: {  // Expect
-      if (v.kind == VKind::Short) {
-        *out = v.octet == 0x80 ? "100-continue" : "";
-        return true;
-      }
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      // An expectation: its name, its value, then parameters.
-      std::string name, value;
-      if (!__WspReadText(&in, &name)) return false;
-      *out = name;
-      if (in.More()) {
-        Val t;
-        if (!__WspReadValue(&in, &t)) return false;
-        if (__WspValInteger(t, &x) && t.kind != VKind::Text)
-          *out += "=" + __WspDecimalText(x);
-        else
-          *out += "=" + __WspValText(t);
-      }
-      while (in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        if (!p.empty()) *out += "; " + p;
-      }
-      return true;
-    }
-    case 0x39: {  // Te
-      static const char* const kTe[] = {"chunked", "identity", "gzip", "compress", "deflate"};
-      if (v.kind == VKind::Short) {
-        *out = v.octet == 0x81 ? "trailers" : "";
-        return true;
-      }
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      Val t;
-      if (!__WspReadValue(&in, &t)) return false;
-      if (t.kind == VKind::Short && t.octet >= 0x82 && t.octet <= 0x86)
-        *out = kTe[t.octet - 0x82];
-      else
-        *out = __WspValText(t);
-      // Q-parameter: the token 0x80 and a Q-value.
-      if (in.More() && in.Peek() == 0x80) {
-        ++in.pos;
-        std::string q;
-        if (!__WspReadQValue(&in, &q)) return false;
-        *out += q;
-      }
-      return true;
-    }
-    case 0x3A:  // Trailer
-      *out = v.kind == VKind::Short ? __WspFieldName(v.octet & 0x7F) : __WspValText(v);
-      return true;
-    case 0x3C: {  // Accept-Encoding (WSP 1.3): a coding, or one with a q-value
-      Val t = v;
-      if (v.kind == VKind::Bytes && !__WspReadValue(&in, &t)) return false;
-      if (t.kind == VKind::Short) {
-        const UINT8 token = t.octet & 0x7F;
-        if (token <= 2)
-          *out = wspEncodeMethod[token];
-        else if (token == 3)
-          out->assign(1, '*');  // Any-encoding
-        else
-          SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: unknown content coding %u\n", t.octet);
-      } else {
-        *out = __WspValText(t);
-      }
-      if (v.kind == VKind::Bytes && in.More()) {
-        std::string q;
-        if (!__WspReadQValue(&in, &q)) return false;
-        *out += q;
-      }
-      return true;
-    }
-    case 0x41: {  // Set-Cookie: version, name, value, parameters
-      if (v.kind != VKind::Bytes) {
-        *out = __WspValText(v);
-        return true;
-      }
-      Val version;
-      std::string name, value;
-      if (!__WspReadValue(&in, &version) || !__WspReadText(&in, &name) ||
-          !__WspReadText(&in, &value))
-        return false;
-      *out =
-          name + "=" + value + "; Version=" +
-          (version.kind == VKind::Short ? __WspVersionText(version.octet) : __WspValText(version));
-      while (in.More()) {
-        std::string p;
-        if (!__WspReadParameter(&in, &p)) return false;
-        if (!p.empty()) *out += "; " + p;
-      }
-      return true;
-    }
-    case 0x42: {  // Cookie: a version, then each cookie with its path and domain
-      if (v.kind != VKind::Bytes) {
-        *out = __WspValText(v);
-        return true;
-      }
-      Val version;
-      if (!__WspReadValue(&in, &version)) return false;
-      *out = "$Version=" + (version.kind == VKind::Short ? __WspVersionText(version.octet)
-                                                         : __WspValText(version));
-      while (in.More()) {
-        Val cookie;
-        if (!__WspReadValue(&in, &cookie)) return false;
-        Rd c = __WspInner(cookie);
-        std::string name, value;
-        if (cookie.kind != VKind::Bytes || !__WspReadText(&c, &name) || !__WspReadText(&c, &value))
-          return false;
-        *out += "; " + name + "=" + value;
-        if (c.More()) {
-          std::string path;
-          if (!__WspReadText(&c, &path)) return false;
-          *out += "; $Path=" + path;
-        }
-        if (c.More()) {
-          std::string domain;
-          if (!__WspReadText(&c, &domain)) return false;
-          *out += "; $Domain=" + domain;
-        }
-      }
-      return true;
-    }
-    case 0x43: {  // Encoding-Version: a version, or a code page and its version
-      if (v.kind == VKind::Short) {
-        *out = __WspVersionText(v.octet);
-        return true;
-      }
-      if (v.kind == VKind::Text) {
-        *out = __WspValText(v);
-        return true;
-      }
-      if (!in.More() || in.Peek() < 0x80) return false;
-      *out = __WspDecimalText(in.d[in.pos++] & 0x7F);
-      if (in.More()) {
-        Val t;
-        if (!__WspReadValue(&in, &t)) return false;
-        *out += " " + (t.kind == VKind::Short ? __WspVersionText(t.octet) : __WspValText(t));
-      }
-      return true;
-    }
-    default:  // the fields whose values are texts (a URI, an entity tag, a name)
-      *out = __WspValText(v);
-      return true;
   }
+  if (in.More()) {
+    std::string q;
+    if (!__WspReadQValue(&in, &q)) return false;
+    *out += q;
+  }
+  return true;
 }
+
+// A credential (challenge false) or a challenge.
+bool __WspDecodeAuth(const Val& v, bool challenge, std::string* out) {
+  if (v.kind != VKind::Bytes || v.n == 0) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  if (in.Peek() == 0x80) {
+    ++in.pos;
+    std::string a, b;
+    if (!__WspReadText(&in, &a)) return false;
+    if (!a.empty() && a[0] == '"') a.erase(0, 1);
+    a = a.substr(0, a.find(' '));
+    if (challenge) {
+      *out = "basic realm=\"" + a + "\"";
+      return true;
+    }
+    if (!__WspReadText(&in, &b)) return false;
+    *out = "basic " + a + "/" + b.substr(0, b.find(' '));
+    return true;
+  }
+  std::string scheme;
+  if (!__WspReadText(&in, &scheme)) return false;
+  *out = scheme;
+  if (challenge && in.More()) {
+    std::string realm;
+    if (!__WspReadText(&in, &realm)) return false;
+    *out += " " + realm;
+  }
+  bool first = true;
+  while (in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    *out += (first && !challenge ? " " : ", ") + p;
+    first = false;
+  }
+  return true;
+}
+
+// A content range; open: the entity length may be unknown (0x80).
+bool __WspDecodeContentRange(const Val& v, bool open, UINT32 contentsLength, std::string* out) {
+  if (v.kind != VKind::Bytes) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  UINT32 first = 0, length = 0;
+  if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &first)) return false;
+  const bool unknown = open && in.More() && in.Peek() == 0x80;
+  if (!unknown && !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &length)) return false;
+  char buf[48];
+  if (unknown)
+    std::snprintf(buf, sizeof buf, " bytes %u-%u/*", first, first + contentsLength - 1);
+  else
+    std::snprintf(buf, sizeof buf, " bytes %u-%u/%u", first, first + contentsLength - 1, length);
+  *out = buf;
+  return true;
+}
+
+// The decoding rule of a well-known field, from the field table; *out
+// starts empty.
+bool __WspDecodeField(UINT8 code, const Val& v, UINT32 contentsLength, std::string* out) {
+  out->clear();
+  return wspHeaderField[code].decode(code, v, contentsLength, out);
+}
+
+}  // namespace
+
+// ---- Field rules (the decoder column of the field table) ------------------------
+
+bool WspFieldDecodeContentType(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Text) {
+    *out = v.n == 0 ? "None" : __WspValText(v);
+    return true;
+  }
+  if (v.kind == VKind::Short) {
+    *out = __WspContentTypeName(v.octet & 0x7F);
+    return true;
+  }
+  if (v.n == 0) {
+    *out = "None";
+    return true;
+  }
+  // Repairs of malformed values from some servers.
+  if (v.n == 2 && v.p[0] == 0x00) {
+    *out = __WspContentTypeName(v.p[1] & 0x7F);
+    return true;
+  }
+  if (v.n == 2 && v.p[0] == 0x03 && v.p[1] == 0x0A) {
+    *out = __WspContentTypeName(0x030A);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  UINT32 x = 0;
+  Val t;
+  if (!__WspGeneralFirst(v, &in, &t)) return false;
+  if (t.kind == VKind::Text)
+    *out = __WspValText(t);
+  else if (__WspValInteger(t, &x))
+    *out = __WspContentTypeName(x);
+  if (in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    if (!p.empty()) *out += "; " + p;
+  }
+  return true;
+}
+
+bool WspFieldDecodeCharset(UINT8, const Val& v, UINT32, std::string* out) {
+  return __WspDecodeCharsetOrLanguage(v, false, out);
+}
+
+bool WspFieldDecodeLanguage(UINT8, const Val& v, UINT32, std::string* out) {
+  return __WspDecodeCharsetOrLanguage(v, true, out);
+}
+
+bool WspFieldDecodeCoding(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    if ((v.octet & 0x7F) <= 2)
+      *out = wspEncodeMethod[v.octet & 0x7F];
+    else
+      SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: unknown content coding %u\n", v.octet);
+  } else {
+    *out = __WspValText(v);
+  }
+  return true;
+}
+
+bool WspFieldDecodeCodingWithQ(UINT8, const Val& v, UINT32, std::string* out) {
+  Rd in = __WspInner(v);
+  Val t = v;
+  if (v.kind == VKind::Bytes && !__WspReadValue(&in, &t)) return false;
+  if (t.kind == VKind::Short) {
+    const UINT8 token = t.octet & 0x7F;
+    if (token <= 2)
+      *out = wspEncodeMethod[token];
+    else if (token == 3)
+      out->assign(1, '*');  // Any-encoding
+    else
+      SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: unknown content coding %u\n", t.octet);
+  } else {
+    *out = __WspValText(t);
+  }
+  if (v.kind == VKind::Bytes && in.More()) {
+    std::string q;
+    if (!__WspReadQValue(&in, &q)) return false;
+    *out += q;
+  }
+  return true;
+}
+
+bool WspFieldDecodeAcceptRanges(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short)
+    *out = v.octet == 0x80 ? "None" : v.octet == 0x81 ? "Bytes" : "";
+  else
+    *out = __WspValText(v);
+  return true;
+}
+
+bool WspFieldDecodeConnection(UINT8, const Val& v, UINT32, std::string* out) {
+  *out = v.kind == VKind::Short ? (v.octet == 0x80 ? "Close" : "") : __WspValText(v);
+  return true;
+}
+
+bool WspFieldDecodeTransferEncoding(UINT8, const Val& v, UINT32, std::string* out) {
+  *out = v.kind == VKind::Short ? (v.octet == 0x80 ? "chunked" : "") : __WspValText(v);
+  return true;
+}
+
+bool WspFieldDecodeContentDisposition(UINT8, const Val& v, UINT32, std::string* out) {
+  Rd in = __WspInner(v);
+  Val t = v;
+  if (v.kind == VKind::Bytes && !__WspReadValue(&in, &t)) return false;
+  if (t.kind == VKind::Short)
+    *out = t.octet == 0x80 ? "form-data" : t.octet == 0x81 ? "attachment" : "";
+  else
+    *out = __WspValText(t);
+  if (v.kind == VKind::Bytes && in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    if (!p.empty()) *out += "; " + p;
+  }
+  return true;
+}
+
+bool WspFieldDecodeInteger(UINT8, const Val& v, UINT32, std::string* out) {
+  UINT32 x = 0;
+  if (v.kind == VKind::Text)
+    *out = __WspValText(v);
+  else if (__WspValInteger(v, &x))
+    *out = __WspDecimalText(x);
+  return true;
+}
+
+bool WspFieldDecodeDate(UINT8, const Val& v, UINT32, std::string* out) {
+  UINT32 x = 0;
+  if (v.kind == VKind::Text)
+    *out = __WspValText(v);
+  else if (__WspValInteger(v, &x))
+    *out = __WspDateText(x);
+  return true;
+}
+
+bool WspFieldDecodeRetryAfter(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind != VKind::Bytes || v.n == 0) return true;
+  Rd in = __WspInner(v);
+  UINT32 x = 0;
+  UINT8 kind = in.d[in.pos++];
+  if (!__WspReadInteger(&in, &x)) return in.ok;
+  *out = kind == 0x80 ? __WspDateText(x) : __WspDecimalText(x);
+  return true;
+}
+
+bool WspFieldDecodeMethod(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    for (const WspCodeName& m : wspMethodType)
+      if (m.code == (v.octet & 0x7F)) *out = m.name;
+  } else {
+    *out = __WspValText(v);
+  }
+  return true;
+}
+
+bool WspFieldDecodeCredentials(UINT8, const Val& v, UINT32, std::string* out) {
+  return __WspDecodeAuth(v, false, out);
+}
+
+bool WspFieldDecodeChallenge(UINT8, const Val& v, UINT32, std::string* out) {
+  return __WspDecodeAuth(v, true, out);
+}
+
+bool WspFieldDecodeCacheControl(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    UINT8 d = v.octet & 0x7F;
+    if (d < WSP_CACHE_CONTROL_COUNT) *out = wspCacheControl[d];
+    return true;
+  }
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  if (v.n == 0) return true;
+  Rd in = __WspInner(v);
+  if (in.Peek() >= 0x80) {
+    UINT8 d = in.d[in.pos++] & 0x7F;
+    if (d >= WSP_CACHE_CONTROL_COUNT) return true;
+    Val a;
+    if (!__WspReadValue(&in, &a)) return in.ok;
+    std::string arg;
+    UINT32 x = 0;
+    if (d == 0x00 || d == 0x07)
+      arg = a.kind == VKind::Short ? __WspFieldName(a.octet & 0x7F) : __WspValText(a);
+    else if (__WspValInteger(a, &x))
+      arg = __WspDecimalText(x);
+    *out = std::string(wspCacheControl[d]) + "=" + arg;
+    return true;
+  }
+  std::string ext;
+  if (!__WspReadText(&in, &ext)) return false;
+  *out = ext;
+  if (in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    *out += "=" + p;
+  }
+  return true;
+}
+
+bool WspFieldDecodePragma(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    *out = v.octet == 0x80 ? "No-cache" : "";
+    return true;
+  }
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  return __WspReadParameter(&in, out);
+}
+
+bool WspFieldDecodeOctets(UINT8, const Val& v, UINT32, std::string* out) {
+  *out = std::string(reinterpret_cast<const char*>(v.p), v.n);
+  return true;
+}
+
+bool WspFieldDecodeContentRange(UINT8, const Val& v, UINT32 contentsLength, std::string* out) {
+  return __WspDecodeContentRange(v, false, contentsLength, out);
+}
+
+bool WspFieldDecodeContentRangeOpen(UINT8, const Val& v, UINT32 contentsLength, std::string* out) {
+  return __WspDecodeContentRange(v, true, contentsLength, out);
+}
+
+bool WspFieldDecodeRange(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind != VKind::Bytes || v.n == 0) return true;
+  Rd in = __WspInner(v);
+  UINT8 kind = in.d[in.pos++];
+  UINT32 a = 0, b = 0;
+  char buf[48];
+  if (!WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &a)) return false;
+  if (kind == 0x80) {
+    if (in.More() && !WspLRetriveUintvarBounded(in.d, in.len, &in.pos, &b)) return false;
+    std::snprintf(buf, sizeof buf, "bytes=%u-%u", a, b);
+  } else {
+    std::snprintf(buf, sizeof buf, "bytes=-%u", a);
+  }
+  *out = buf;
+  return true;
+}
+
+bool WspFieldDecodeFieldName(UINT8, const Val& v, UINT32, std::string* out) {
+  *out = v.kind == VKind::Short ? __WspFieldName(v.octet & 0x7F) : __WspValText(v);
+  return true;
+}
+
+bool WspFieldDecodeWarning(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    *out = __WspDecimalText(v.octet & 0x7F);
+    return true;
+  }
+  if (v.kind != VKind::Bytes) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  UINT32 x = 0;
+  if (!__WspReadInteger(&in, &x)) return in.ok;
+  *out = __WspDecimalText(x);
+  if (in.More()) {
+    std::string agent, text;
+    if (!__WspReadText(&in, &agent) || !__WspReadText(&in, &text)) return false;
+    *out += " " + agent + " " + text;
+  }
+  return true;
+}
+
+bool WspFieldDecodeApplicationId(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  UINT32 x = 0;
+  if (v.kind == VKind::Bytes && v.n == 2 && v.p[0] == 0)
+    x = v.p[1];
+  else if (!__WspValInteger(v, &x))
+    return true;
+  for (const WspCodeName& a : wspHeaderApplId)
+    if (a.code == x) *out = a.name;
+  return true;
+}
+
+bool WspFieldDecodeAcceptApplication(UINT8, const Val& v, UINT32, std::string* out) {
+  UINT32 x = 0;
+  if (v.kind == VKind::Short && v.octet == 0x80)
+    out->assign(1, '*');  // not from a literal: GCC 12 misreads that as an overlap
+  else if (__WspValInteger(v, &x))
+    *out = __WspDecimalText(x);
+  else
+    *out = __WspValText(v);
+  return true;
+}
+
+bool WspFieldDecodeProfileWarning(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%lX", static_cast<unsigned long>(v.octet & 0x7F));
+    *out = buf;
+    return true;
+  }
+  if (v.kind != VKind::Bytes || v.n == 0) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  UINT32 x = 0;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%lX", static_cast<unsigned long>(in.d[in.pos++] & 0x7F));
+  *out = buf;
+  if (in.More()) {
+    std::string target;
+    if (!__WspReadText(&in, &target)) return false;
+    *out += " " + target;
+    if (in.More() && __WspReadInteger(&in, &x)) *out += " " + __WspDateText(x);
+  }
+  return in.ok;
+}
+
+bool WspFieldDecodeExpect(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    *out = v.octet == 0x80 ? "100-continue" : "";
+    return true;
+  }
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  // An expectation: its name, its value, then parameters.
+  Rd in = __WspInner(v);
+  std::string name;
+  if (!__WspReadText(&in, &name)) return false;
+  *out = name;
+  if (in.More()) {
+    Val t;
+    UINT32 x = 0;
+    if (!__WspReadValue(&in, &t)) return false;
+    if (__WspValInteger(t, &x) && t.kind != VKind::Text)
+      *out += "=" + __WspDecimalText(x);
+    else
+      *out += "=" + __WspValText(t);
+  }
+  while (in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    if (!p.empty()) *out += "; " + p;
+  }
+  return true;
+}
+
+bool WspFieldDecodeTe(UINT8, const Val& v, UINT32, std::string* out) {
+  static const char* const kTe[] = {"chunked", "identity", "gzip", "compress", "deflate"};
+  if (v.kind == VKind::Short) {
+    *out = v.octet == 0x81 ? "trailers" : "";
+    return true;
+  }
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  Val t;
+  if (!__WspReadValue(&in, &t)) return false;
+  if (t.kind == VKind::Short && t.octet >= 0x82 && t.octet <= 0x86)
+    *out = kTe[t.octet - 0x82];
+  else
+    *out = __WspValText(t);
+  // Q-parameter: the token 0x80 and a Q-value.
+  if (in.More() && in.Peek() == 0x80) {
+    ++in.pos;
+    std::string q;
+    if (!__WspReadQValue(&in, &q)) return false;
+    *out += q;
+  }
+  return true;
+}
+
+bool WspFieldDecodeSetCookie(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind != VKind::Bytes) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  Val version;
+  std::string name, value;
+  if (!__WspReadValue(&in, &version) || !__WspReadText(&in, &name) || !__WspReadText(&in, &value))
+    return false;
+  *out = name + "=" + value + "; Version=" +
+         (version.kind == VKind::Short ? __WspVersionText(version.octet) : __WspValText(version));
+  while (in.More()) {
+    std::string p;
+    if (!__WspReadParameter(&in, &p)) return false;
+    if (!p.empty()) *out += "; " + p;
+  }
+  return true;
+}
+
+bool WspFieldDecodeCookie(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind != VKind::Bytes) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  Val version;
+  if (!__WspReadValue(&in, &version)) return false;
+  *out = "$Version=" +
+         (version.kind == VKind::Short ? __WspVersionText(version.octet) : __WspValText(version));
+  while (in.More()) {
+    Val cookie;
+    if (!__WspReadValue(&in, &cookie)) return false;
+    Rd c = __WspInner(cookie);
+    std::string name, value;
+    if (cookie.kind != VKind::Bytes || !__WspReadText(&c, &name) || !__WspReadText(&c, &value))
+      return false;
+    *out += "; " + name + "=" + value;
+    if (c.More()) {
+      std::string path;
+      if (!__WspReadText(&c, &path)) return false;
+      *out += "; $Path=" + path;
+    }
+    if (c.More()) {
+      std::string domain;
+      if (!__WspReadText(&c, &domain)) return false;
+      *out += "; $Domain=" + domain;
+    }
+  }
+  return true;
+}
+
+bool WspFieldDecodeEncodingVersion(UINT8, const Val& v, UINT32, std::string* out) {
+  if (v.kind == VKind::Short) {
+    *out = __WspVersionText(v.octet);
+    return true;
+  }
+  if (v.kind == VKind::Text) {
+    *out = __WspValText(v);
+    return true;
+  }
+  Rd in = __WspInner(v);
+  if (!in.More() || in.Peek() < 0x80) return false;
+  *out = __WspDecimalText(in.d[in.pos++] & 0x7F);
+  if (in.More()) {
+    Val t;
+    if (!__WspReadValue(&in, &t)) return false;
+    *out += " " + (t.kind == VKind::Short ? __WspVersionText(t.octet) : __WspValText(t));
+  }
+  return true;
+}
+
+bool WspFieldDecodeText(UINT8, const Val& v, UINT32, std::string* out) {
+  *out = __WspValText(v);
+  return true;
+}
+
+namespace {
 
 char* __WspToHeap(const std::string& s) {
   char* p = static_cast<char*>(MemAlloc(s.size() + 1));
@@ -929,22 +996,24 @@ char* WspLDecodeHeader(const UINT8* sEncodedHeader, UINT32 encodedHeaderLen, INT
       return nullptr;
     }
     std::string value;
-    if (!__WspDecodeValue(code, v, contentsLength, &value)) {
+    if (!__WspDecodeField(code, v, contentsLength, &value)) {
       SysDebugPrintf(WSP_HDEC_DEBUG, "WspLDecodeHeader: malformed value of 0x%02X\n", code);
       return nullptr;
     }
     // A value its rule could not use is still offered to the hook.
     if (value.empty() && v.n > 0) WspLMakeDecodeException(sessionHandle, transactionId, code, v.p);
+    // Separators appended with their lengths, the name without a
+    // temporary string.
     if (lastCode == code) {
-      text += ", ";
+      text.append(", ", 2);
     } else {
-      if (lastCode >= 0) text += "\r\n";
-      text += std::string(wspHeaderFieldName[code]) + ": ";
+      if (lastCode >= 0) text.append("\r\n", 2);
+      text.append(wspHeaderField[code].name).append(": ", 2);
     }
-    text += value;
+    text.append(value);
     lastCode = code;
   }
-  if (lastCode >= 0) text += "\r\n";
+  if (lastCode >= 0) text.append("\r\n", 2);
   char* out = __WspToHeap(text);
   if (out == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
   return out;
@@ -970,7 +1039,7 @@ char* __WspDecodeOne(const UINT8* data, UINT32 length, Rule rule) {
 char* __WspDecodeAsField(const UINT8* data, UINT32 length, UINT8 code) {
   return __WspDecodeOne(data, length, [code](Rd* r, std::string* text) {
     Val v;
-    return __WspReadValue(r, &v) && __WspDecodeValue(code, v, 0, text);
+    return __WspReadValue(r, &v) && __WspDecodeField(code, v, 0, text);
   });
 }
 

@@ -1,4 +1,8 @@
-// The header code tables and the header encoder of the session layer.
+// The header code tables and the header encoder of the session layer: the
+// content-type, charset, parameter, cache-directive, method, language and
+// date-name tables the decoder shares, the value primitives, the encoding
+// rules of the field table (WspHeaderField.h) and the encoder that walks
+// it, line by line, from HTTP-style header text.
 #include <strings.h>
 
 #include <cctype>
@@ -8,78 +12,9 @@
 #include <string>
 
 #include "MemMgr.h"
-#include "WspHeader.h"
+#include "WspHeaderField.h"
 
 // ---- Tables -------------------------------------------------------------
-
-const char* const wspHeaderFieldName[WSP_HEADER_FIELD_COUNT] = {"Accept",
-                                                                "Accept-Charset",
-                                                                "Accept-Encoding",
-                                                                "Accept-Language",
-                                                                "Accept-Ranges",
-                                                                "Age",
-                                                                "Allow",
-                                                                "Authorization",
-                                                                "Cache-Control",
-                                                                "Connection",
-                                                                "Content-Base",
-                                                                "Content-Encoding",
-                                                                "Content-Language",
-                                                                "Content-Length",
-                                                                "Content-Location",
-                                                                "Content-MD5",
-                                                                "Content-Range",
-                                                                "Content-Type",
-                                                                "Date",
-                                                                "Etag",
-                                                                "Expires",
-                                                                "From",
-                                                                "Host",
-                                                                "If-Modified-Since",
-                                                                "If-Match",
-                                                                "If-None-Match",
-                                                                "If-Range",
-                                                                "If-Unmodified-Since",
-                                                                "Location",
-                                                                "Last-Modified",
-                                                                "Max-Forwards",
-                                                                "Pragma",
-                                                                "Proxy-Authenticate",
-                                                                "Proxy-Authorization",
-                                                                "Public",
-                                                                "Range",
-                                                                "Referer",
-                                                                "Retry-After",
-                                                                "Server",
-                                                                "Transfer-Encoding",
-                                                                "Upgrade",
-                                                                "User-Agent",
-                                                                "Vary",
-                                                                "Via",
-                                                                "Warning",
-                                                                "Www-Authenticate",
-                                                                "Content-Disposition",
-                                                                "X-Wap-Application-Id",
-                                                                "X-Wap-Content-URI",
-                                                                "X-Wap-Initiator-URI",
-                                                                "Accept-Application",
-                                                                "Bearer-Indication",
-                                                                "Push-Flag",
-                                                                "Profile",
-                                                                "Profile-Diff",
-                                                                "Profile-Warning",
-                                                                "Expect",
-                                                                "Te",
-                                                                "Trailer",
-                                                                "Accept-Charset",
-                                                                "Accept-Encoding",
-                                                                "Cache-Control",
-                                                                "Content-Range",
-                                                                "X-Wap-Tod",
-                                                                "Content-ID",
-                                                                "Set-Cookie",
-                                                                "Cookie",
-                                                                "Encoding-Version"};
 
 const char* const wspContentsType[WSP_CONTENTS_TYPE_COUNT] = {
     "*/*",
@@ -453,66 +388,10 @@ namespace {
 
 constexpr UINT32 WSP_HDR_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 
-// Header field codes the encoder gives rules to.
-enum : UINT8 {
-  F_ACCEPT = 0x00,
-  F_ACCEPT_CHARSET = 0x01,
-  F_ACCEPT_ENCODING = 0x02,
-  F_ACCEPT_LANGUAGE = 0x03,
-  F_ACCEPT_RANGES = 0x04,
-  F_AGE = 0x05,
-  F_ALLOW = 0x06,
-  F_AUTHORIZATION = 0x07,
-  F_CACHE_CONTROL = 0x08,
-  F_CONNECTION = 0x09,
-  F_CONTENT_BASE = 0x0A,
-  F_CONTENT_ENCODING = 0x0B,
-  F_CONTENT_LANGUAGE = 0x0C,
-  F_CONTENT_LENGTH = 0x0D,
-  F_CONTENT_LOCATION = 0x0E,
-  F_CONTENT_MD5 = 0x0F,
-  F_CONTENT_RANGE = 0x10,
-  F_CONTENT_TYPE = 0x11,
-  F_DATE = 0x12,
-  F_ETAG = 0x13,
-  F_EXPIRES = 0x14,
-  F_FROM = 0x15,
-  F_HOST = 0x16,
-  F_IF_MODIFIED_SINCE = 0x17,
-  F_IF_MATCH = 0x18,
-  F_IF_NONE_MATCH = 0x19,
-  F_IF_RANGE = 0x1A,
-  F_IF_UNMODIFIED_SINCE = 0x1B,
-  F_LOCATION = 0x1C,
-  F_LAST_MODIFIED = 0x1D,
-  F_MAX_FORWARDS = 0x1E,
-  F_PRAGMA = 0x1F,
-  F_PROXY_AUTHENTICATE = 0x20,
-  F_PROXY_AUTHORIZATION = 0x21,
-  F_PUBLIC = 0x22,
-  F_RANGE = 0x23,
-  F_REFERER = 0x24,
-  F_RETRY_AFTER = 0x25,
-  F_SERVER = 0x26,
-  F_TRANSFER_ENCODING = 0x27,
-  F_UPGRADE = 0x28,
-  F_USER_AGENT = 0x29,
-  F_VARY = 0x2A,
-  F_VIA = 0x2B,
-  F_WARNING = 0x2C,
-  F_WWW_AUTHENTICATE = 0x2D,
-  F_CONTENT_DISPOSITION = 0x2E,
-  F_X_WAP_APPLICATION_ID = 0x2F,
-  F_X_WAP_CONTENT_URI = 0x30,
-  F_X_WAP_INITIATOR_URI = 0x31,
-  F_ACCEPT_APPLICATION = 0x32,
-  F_BEARER_INDICATION = 0x33,
-  F_PUSH_FLAG = 0x34,
-  F_PROFILE = 0x35,
-  F_PROFILE_DIFF = 0x36,
-  F_PROFILE_WARNING = 0x37,
-  F_LAST_ENCODED = 0x42,  // rows searched by name
-};
+constexpr UINT8 F_CONTENT_TYPE = 0x11;  // kept apart and put first
+// Field names a field reference (Vary, a cache directive's field) is
+// looked up among: rows 0x00 to 0x42.
+constexpr UINT8 F_LAST_REFERENCED = 0x42;
 
 using Out = std::string;
 
@@ -558,7 +437,7 @@ std::string __WspNextItem(const std::string& v, size_t* pos) {
 }
 
 int __WspFieldCode(const std::string& name) {
-  for (UINT32 i = 0; i <= F_LAST_ENCODED; ++i)
+  for (UINT32 i = 0; i <= F_LAST_REFERENCED; ++i)
     if (__WspEqualNoCase(name, wspHeaderFieldName[i])) return static_cast<int>(i);
   return -1;
 }
@@ -875,170 +754,16 @@ void __WspAppendUnknown(Out* out, const std::string& name, const std::string& va
   __WspAppendText(out, value);
 }
 
-// The field of one line; per-item fields repeat the code for each item.
-void __WspEncodeField(Out* out, int code, const std::string& value) {
+// Each item of value (split at ", ") as a field of its own: the code, then
+// what appendItem writes for the item.
+template <typename AppendItem>
+void __WspEachItem(Out* out, UINT8 code, const std::string& value, AppendItem appendItem) {
   size_t pos = 0;
-  auto eachItem = [&](auto&& fn) {
-    pos = 0;
-    do {
-      std::string item = __WspNextItem(value, &pos);
-      __WspAppendCode(out, code);
-      fn(item);
-    } while (pos < value.size());
-  };
-  switch (code) {
-    case F_ACCEPT:
-    case F_CONTENT_TYPE:
-      eachItem([&](const std::string& it) { __WspAppendContentType(out, it); });
-      break;
-    case F_ACCEPT_CHARSET:
-      eachItem([&](const std::string& it) {
-        Out cs;
-        __WspAppendCharset(&cs, it);
-        if (cs.size() == 1)
-          out->append(cs);
-        else
-          __WspAppendGeneral(out, cs);
-      });
-      break;
-    case F_ACCEPT_LANGUAGE:
-    case F_CONTENT_LANGUAGE:
-      eachItem([&](const std::string& it) { __WspAppendLanguage(out, it); });
-      break;
-    case F_ACCEPT_ENCODING:
-    case F_CONTENT_ENCODING:
-      eachItem(
-          [&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenEncoding, 3); });
-      break;
-    case F_ACCEPT_RANGES:
-      eachItem([&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenRanges, 2); });
-      break;
-    case F_CONNECTION:
-      eachItem(
-          [&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenConnection, 1); });
-      break;
-    case F_TRANSFER_ENCODING:
-      eachItem(
-          [&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenTransfer, 1); });
-      break;
-    case F_CONTENT_DISPOSITION:
-      eachItem(
-          [&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenDisposition, 2); });
-      break;
-    case F_CONTENT_BASE:
-    case F_CONTENT_LOCATION:
-    case F_ETAG:
-    case F_FROM:
-    case F_HOST:
-    case F_IF_MATCH:
-    case F_IF_NONE_MATCH:
-    case F_IF_RANGE:
-    case F_LOCATION:
-    case F_REFERER:
-    case F_SERVER:
-    case F_UPGRADE:
-    case F_USER_AGENT:
-    case F_VIA:
-    case F_X_WAP_CONTENT_URI:
-    case F_X_WAP_INITIATOR_URI:
-    case F_PROFILE:
-    case F_PROFILE_DIFF:
-      eachItem([&](const std::string& it) { __WspAppendText(out, it); });
-      break;
-    case F_AGE:
-    case F_CONTENT_LENGTH:
-    case F_MAX_FORWARDS:
-    case F_BEARER_INDICATION:
-    case F_PUSH_FLAG:
-      __WspAppendCode(out, code);
-      __WspAppendInteger(out, __WspDecimal(value));
-      break;
-    case F_DATE:
-    case F_EXPIRES:
-    case F_IF_MODIFIED_SINCE:
-    case F_IF_UNMODIFIED_SINCE:
-    case F_LAST_MODIFIED:
-      __WspAppendCode(out, code);
-      __WspAppendInteger(out, wspLHeaderTimeStringToTime(value.c_str()));
-      break;
-    case F_ALLOW:
-    case F_PUBLIC:
-      eachItem([&](const std::string& it) { __WspAppendMethod(out, it); });
-      break;
-    case F_AUTHORIZATION:
-    case F_PROXY_AUTHORIZATION:
-      __WspAppendCode(out, code);
-      __WspAppendAuth(out, value);
-      break;
-    case F_PROXY_AUTHENTICATE:
-    case F_WWW_AUTHENTICATE:
-      __WspAppendCode(out, code);
-      __WspAppendChallenge(out, value);
-      break;
-    case F_CACHE_CONTROL:
-      eachItem([&](const std::string& it) { __WspAppendCacheControl(out, it); });
-      break;
-    case F_CONTENT_MD5:
-      __WspAppendCode(out, code);
-      __WspAppendValueLength(out, static_cast<UINT32>(value.size()));
-      out->append(value);
-      break;
-    case F_CONTENT_RANGE:
-      __WspAppendCode(out, code);
-      __WspAppendContentRange(out, value);
-      break;
-    case F_RANGE:
-      eachItem([&](const std::string& it) { __WspAppendRange(out, it); });
-      break;
-    case F_RETRY_AFTER: {
-      __WspAppendCode(out, code);
-      Out body;
-      if (__WspStartsWithDigit(value)) {
-        body.push_back(static_cast<char>(0x81));
-        __WspAppendInteger(&body, __WspDecimal(value));
-      } else {
-        body.push_back(static_cast<char>(0x80));
-        __WspAppendInteger(&body, wspLHeaderTimeStringToTime(value.c_str()));
-      }
-      __WspAppendGeneral(out, body);
-      break;
-    }
-    case F_VARY:
-      eachItem([&](const std::string& it) { __WspAppendFieldRef(out, it); });
-      break;
-    case F_WARNING:
-      eachItem([&](const std::string& it) { __WspAppendWarning(out, it); });
-      break;
-    case F_PRAGMA:
-      eachItem([&](const std::string& it) {
-        if (__WspEqualNoCase(it, "No-cache")) {
-          out->push_back(static_cast<char>(0x80));
-        } else {
-          Out body;
-          __WspAppendParameter(&body, it);
-          __WspAppendGeneral(out, body);
-        }
-      });
-      break;
-    case F_X_WAP_APPLICATION_ID:
-      if (__WspStartsWithDigit(value)) {
-        __WspAppendCode(out, code);
-        __WspAppendInteger(out, __WspDecimal(value));
-      } else {
-        eachItem([&](const std::string& it) { __WspAppendText(out, it); });
-      }
-      break;
-    case F_ACCEPT_APPLICATION:
-      __WspAppendCode(out, code);
-      if (value == "*")
-        out->push_back(static_cast<char>(0x80));
-      else
-        __WspAppendInteger(out, __WspDecimal(value));
-      break;
-    default:  // Profile-Warning
-      __WspAppendUnknown(out, wspHeaderFieldName[code], value);
-      break;
-  }
+  do {
+    std::string item = __WspNextItem(value, &pos);
+    __WspAppendCode(out, code);
+    appendItem(item);
+  } while (pos < value.size());
 }
 
 int __WspMonthIndex(const char* m) {
@@ -1069,6 +794,157 @@ EncodedData __WspToEncodedData(const Out& out) {
 }
 
 }  // namespace
+
+// ---- Field rules (the encoder column of the field table) ------------------
+
+void WspFieldEncodeContentTypes(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendContentType(out, it); });
+}
+
+void WspFieldEncodeCharsets(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    Out cs;
+    __WspAppendCharset(&cs, it);
+    if (cs.size() == 1)
+      out->append(cs);
+    else
+      __WspAppendGeneral(out, cs);
+  });
+}
+
+void WspFieldEncodeLanguages(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendLanguage(out, it); });
+}
+
+void WspFieldEncodeCodings(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    __WspAppendTokenOrText(out, it, wspTokenEncoding, 3);
+  });
+}
+
+void WspFieldEncodeAcceptRanges(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value,
+                [&](const std::string& it) { __WspAppendTokenOrText(out, it, wspTokenRanges, 2); });
+}
+
+void WspFieldEncodeConnection(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    __WspAppendTokenOrText(out, it, wspTokenConnection, 1);
+  });
+}
+
+void WspFieldEncodeTransferEncoding(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    __WspAppendTokenOrText(out, it, wspTokenTransfer, 1);
+  });
+}
+
+void WspFieldEncodeContentDisposition(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    __WspAppendTokenOrText(out, it, wspTokenDisposition, 2);
+  });
+}
+
+void WspFieldEncodeTexts(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendText(out, it); });
+}
+
+void WspFieldEncodeInteger(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendInteger(out, __WspDecimal(value));
+}
+
+void WspFieldEncodeDate(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendInteger(out, wspLHeaderTimeStringToTime(value.c_str()));
+}
+
+void WspFieldEncodeMethods(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendMethod(out, it); });
+}
+
+void WspFieldEncodeCredentials(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendAuth(out, value);
+}
+
+void WspFieldEncodeChallenge(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendChallenge(out, value);
+}
+
+void WspFieldEncodeCacheControls(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendCacheControl(out, it); });
+}
+
+void WspFieldEncodeContentMd5(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendValueLength(out, static_cast<UINT32>(value.size()));
+  out->append(value);
+}
+
+void WspFieldEncodeContentRange(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  __WspAppendContentRange(out, value);
+}
+
+void WspFieldEncodeRanges(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendRange(out, it); });
+}
+
+void WspFieldEncodeRetryAfter(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  Out body;
+  if (__WspStartsWithDigit(value)) {
+    body.push_back(static_cast<char>(0x81));
+    __WspAppendInteger(&body, __WspDecimal(value));
+  } else {
+    body.push_back(static_cast<char>(0x80));
+    __WspAppendInteger(&body, wspLHeaderTimeStringToTime(value.c_str()));
+  }
+  __WspAppendGeneral(out, body);
+}
+
+void WspFieldEncodeFieldNames(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendFieldRef(out, it); });
+}
+
+void WspFieldEncodeWarnings(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) { __WspAppendWarning(out, it); });
+}
+
+void WspFieldEncodePragma(Out* out, UINT8 code, const std::string& value) {
+  __WspEachItem(out, code, value, [&](const std::string& it) {
+    if (__WspEqualNoCase(it, "No-cache")) {
+      out->push_back(static_cast<char>(0x80));
+    } else {
+      Out body;
+      __WspAppendParameter(&body, it);
+      __WspAppendGeneral(out, body);
+    }
+  });
+}
+
+void WspFieldEncodeApplicationId(Out* out, UINT8 code, const std::string& value) {
+  if (__WspStartsWithDigit(value)) {
+    __WspAppendCode(out, code);
+    __WspAppendInteger(out, __WspDecimal(value));
+  } else {
+    WspFieldEncodeTexts(out, code, value);
+  }
+}
+
+void WspFieldEncodeNamedText(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendUnknown(out, wspHeaderField[code].name, value);
+}
+
+void WspFieldEncodeAcceptApplication(Out* out, UINT8 code, const std::string& value) {
+  __WspAppendCode(out, code);
+  if (value == "*")
+    out->push_back(static_cast<char>(0x80));
+  else
+    __WspAppendInteger(out, __WspDecimal(value));
+}
 
 // ---- Primitives -----------------------------------------------------------
 
@@ -1188,16 +1064,17 @@ UINT8* WspLEncodeHeader(const char* headers, UINT32* pEncodedLen, BOOL fContentT
     std::string name = __WspTrim(line.substr(0, colon));
     std::string value = __WspTrim(line.substr(colon + 1));
     if (name.empty()) continue;
-    int code = __WspFieldCode(name);
-    if (code < 0 || code > F_PROFILE_WARNING) {
+    const int code = __WspFieldCode(name);
+    const WspFieldEncoder encode = code >= 0 ? wspHeaderField[code].encode : nullptr;
+    if (encode == nullptr) {
       __WspAppendUnknown(&fields, name, value);
     } else if (code == F_CONTENT_TYPE) {
       Out ct;
-      __WspEncodeField(&ct, code, value);
+      encode(&ct, F_CONTENT_TYPE, value);
       // The content-type position takes the value without its code.
       contentType.append(fContentType ? ct.substr(1) : ct);
     } else {
-      __WspEncodeField(&fields, code, value);
+      encode(&fields, static_cast<UINT8>(code), value);
     }
   }
   Out all = contentType + fields;

@@ -1,7 +1,8 @@
-// What the initiator, the responder and the segmentation share: the PDUs
-// they build in a transmit buffer (Acks, Aborts, an Ack with exit info),
-// the send towards a transaction's peer, the transaction timers, and the
-// table of the user's entries through which the layer reports upwards.
+// What the initiator, the responder and the segmentation share: the walk of
+// the state machines' tables, the PDUs they build in a transmit buffer
+// (Acks, Aborts, an Ack with exit info), the send towards a transaction's
+// peer, the transaction timers, and the table of the user's entries through
+// which the layer reports upwards.
 #include <cstring>
 
 #include "MemMgr.h"
@@ -153,7 +154,7 @@ UINT32 WtpQueueAck(UINT16 iTr, TransactionId tid, BOOL fRid) {
 }
 
 UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length, BOOL fBuf,
-                        UINT16 iTr, UINT8 wtpType, UINT8 state) {
+                        UINT16 iTr, UINT8 wtpType, UINT8 event) {
   constexpr UINT32 WTP_EXIT_INFO_MAX = 1345;
   if (!REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) return WTP_ERR_BAD_ARG;
   if (fBuf && length > static_cast<UINT32>(WAP_BUFFER_SIZE)) {
@@ -172,7 +173,7 @@ UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length,
     return WTP_ERR_NOT_FOUND;
   }
   const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != wtpType || e.state != state) {
+  if (e.wtpType != wtpType || !WtpTakesEvent(WtpMachineOf(e), e.state, event)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
     return WTP_ERR_BAD_ARG;
   }
@@ -239,4 +240,55 @@ void WtpFreeOptTpi(WtpEntity* pEntity) {
   }
   MemFree(all);
   pEntity->pAllOptTpi = nullptr;
+}
+
+// ---- The state machines -------------------------------------------------------
+
+const WtpMachine& WtpMachineOf(const WtpEntity& e) {
+  return e.wtpType == WTPTYPE_RESP ? gWtpResponderMachine : gWtpInitiatorMachine;
+}
+
+bool WtpTakesEvent(const WtpMachine& m, UINT8 state, UINT8 event) {
+  return state < WTP_STATE_COUNT && event < WTP_EVENT_COUNT && m.first[state][event] != WTP_NO_ROW;
+}
+
+const WtpRow* WtpFindRow(const WtpMachine& m, UINT8 state, UINT8 event, const WtpEvent* ev) {
+  if (!WtpTakesEvent(m, state, event)) return nullptr;
+  const WtpRow* r = m.rows + m.first[state][event];
+  for (const WtpRow* end = r + m.rowsOf[state][event]; r < end; ++r)
+    if (r->guard(ev)) return r;
+  return nullptr;
+}
+
+UINT32 WtpRun(UINT8 event, WtpEvent* ev, UINT32 noRow) {
+  WtpEntity& e = *ev->e;
+  const WtpRow* row = WtpFindRow(WtpMachineOf(e), e.state, event, ev);
+  if (row == nullptr) return noRow;
+  ev->row = row;
+  ev->entered = false;
+  const UINT32 result = row->action(ev);
+  if (result == WTP_RESULT_OK && !ev->entered && row->next != WTPSTATE_RELEASED && e.fUsed)
+    e.state = row->next;
+  return result;
+}
+
+void WtpEnter(WtpEvent* ev) {
+  if (ev->row->next != WTPSTATE_RELEASED) ev->e->state = ev->row->next;
+  ev->entered = true;
+}
+
+WtpEvent WtpEventFor(UINT16 iTr) {
+  WtpEvent ev{};
+  ev.iTr = iTr;
+  ev.e = &aWtp[iTr];
+  return ev;
+}
+
+bool WtpAlways(const WtpEvent*) { return true; }
+
+UINT32 WtpAbortRequested(WtpEvent* ev) {
+  // The release first (its timer, data and records), then the Abort from
+  // the released entity's addresses.
+  WtpAbortTransaction(ev->iTr);
+  return WtpSendAbort(ev->iTr, ev->e->trId, ev->abortType, ev->abortCode);
 }

@@ -4,6 +4,10 @@
 // both roles, and the initiator's timers: R (retry, and the wait after a
 // hold-on), A (acknowledgement of a Result), W (wait timeout) and GR (the
 // repeat of a packet-group acknowledgement).
+//
+// The state machine is the table of WtpInitiator.def, walked by WtpRun
+// (WtpCommon.cpp); this file holds its guards and actions and the event
+// functions that check what they are given and hand the event over.
 #include <cstring>
 
 #include "MemMgr.h"
@@ -15,9 +19,10 @@ UINT32 RetryInterval(const WtpEntity& e) {
   return e.classType == CLASSTYPE_1 ? INTV_S_R : INTV_B_R;
 }
 
-// The entity of an expired timer, when it is an initiator in one of the
-// given states; its timer is then forgotten (the row is already free).
-bool TimerEntity(TimerId timerId, const char* name, UINT8 s1, UINT8 s2, INT16* piTr) {
+// The entity of an expired timer, when it is an initiator in a state that
+// takes the timer's event; its timer is then forgotten (the row is already
+// free).
+bool TimerEntity(TimerId timerId, const char* name, UINT8 event, INT16* piTr) {
   if (!WtpFindTrWTimerId(timerId, piTr)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Found TimerId = %ld\n", name,
                    static_cast<long>(timerId));
@@ -25,7 +30,7 @@ bool TimerEntity(TimerId timerId, const char* name, UINT8 s1, UINT8 s2, INT16* p
   }
   WtpEntity& e = aWtp[*piTr];
   e.timerId = -1;
-  if (e.wtpType != WTPTYPE_INIT || (e.state != s1 && e.state != s2)) {
+  if (e.wtpType != WTPTYPE_INIT || !WtpTakesEvent(gWtpInitiatorMachine, e.state, event)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
     return false;
   }
@@ -53,7 +58,494 @@ void NoResponse(UINT16 iTr) {
   WtpUpAbortInd(ABORTCODE_P_NO_RESPONSE, iTr);
 }
 
+// A received PDU given back to its pool, when it is in one.
+void FreePoolPdu(const WtpEvent* ev) {
+  if (ev->fBuf) WtpFree(ev->pPdu, TRUE, WTP_POOL_RCV);
+}
+
+// ---- Guards ---------------------------------------------------------------------
+
+bool Always(const WtpEvent* ev) { return WtpAlways(ev); }
+
+bool IsClass0(const WtpEvent* ev) { return ev->e->classType == CLASSTYPE_0; }
+
+bool NotReliable(const WtpEvent* ev) {
+  return ev->e->classType != CLASSTYPE_1 && ev->e->classType != CLASSTYPE_2;
+}
+
+bool NotClass2(const WtpEvent* ev) { return ev->e->classType != CLASSTYPE_2; }
+
+// The responder asks to verify the TID (Tve).
+bool AsksTidVerification(const WtpEvent* ev) { return ev->pHeader->h1.ack.tidFlag != 0; }
+
+// An Ack without TPIs.
+bool BareAck(const WtpEvent* ev) { return !ev->pHeader->fCon || ev->pAllTpi->tpiNum == 0; }
+
+bool BareAckClass1(const WtpEvent* ev) { return BareAck(ev) && ev->e->classType == CLASSTYPE_1; }
+
+// The hold-on acknowledgement of a class 2 Invoke.
+bool FirstBareAckClass2(const WtpEvent* ev) { return BareAck(ev) && !ev->e->fHoldOn; }
+
+bool HasErrorTpi(const WtpEvent* ev) { return (ev->pAllTpi->totalTpiType & WTP_TPISET_ERROR) != 0; }
+
+bool InfoTpiClass1(const WtpEvent* ev) {
+  if (ev->e->classType != CLASSTYPE_1) return false;
+  for (int i = 0; i < ev->pAllTpi->tpiNum; ++i)
+    if (ev->pAllTpi->aTpi[i].tpiType == TPITYPE_INFO) return true;
+  return false;
+}
+
+bool RidSet(const WtpEvent* ev) { return ev->pHeader->h1.comm.fRid != FALSE; }
+
+// The responder has no segmentation: the Invoke goes again whole.
+bool SarNotImplemented(const WtpEvent* ev) {
+  return ev->pHeader->h1.abortType == ABORTTYPE_PROVIDER &&
+         ev->pHeader->h2.abortCode == ABORTCODE_P_NOT_IMPLEMENTED_SAR && ev->e->pData != nullptr;
+}
+
+bool RetriesLeft(const WtpEvent* ev) { return ev->e->cRcr < RCR_MAX; }
+
+bool GroupRetriesUsedUp(const WtpEvent* ev) {
+  return ev->e->cRcr >= RCR_MAX || ev->e->packetGroupSize == -1;
+}
+
+bool UserAck(const WtpEvent* ev) { return ev->e->fUack != FALSE; }
+
+bool UserAckWaitLeft(const WtpEvent* ev) { return UserAck(ev) && ev->e->cAec < AEC_MAX; }
+
+// ---- Actions ----------------------------------------------------------------------
+
+// The Invoke sent (whole or in segments, WtpSar; *pSent says which); when
+// the segmenter could not send it, the transaction is released and the
+// result is WTP_ERR_BAD_ARG.
+UINT32 SendInvokePdu(WtpEvent* ev, UINT32* pSent) {
+  *pSent = WtpSar(ev->iTr, ev->pData, ev->dataLength, ev->fBuf, PDUTYPE_INVOKE, FALSE);
+  if (*pSent == WTP_SAR_SEGMENTED || *pSent == WTP_SAR_WHOLE) {
+    // The PDU was built from the stored copy: the caller's data end here.
+    WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
+    return WTP_RESULT_OK;
+  }
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvoke: Error : SAR\n");
+  if (ev->e->classType == CLASSTYPE_0) {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpTrInvoke: Class 0 clear.\n");
+  }
+  WtpAbortTransaction(ev->iTr);
+  return WTP_ERR_BAD_ARG;
+}
+
+// Class 0: no copy is kept, nothing is retransmitted.
+UINT32 SendUnreliableInvoke(WtpEvent* ev) {
+  ev->e->offset = 0;
+  UINT32 sent = 0;
+  const UINT32 r = SendInvokePdu(ev, &sent);
+  // Sent whole, nothing to wait for; in segments, the segmenter holds it.
+  if (r == WTP_RESULT_OK && sent == WTP_SAR_WHOLE) WtpAbortTransaction(ev->iTr);
+  return r;
+}
+
+UINT32 SendInvoke(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  e.pData = WtpCopy(ev->pData, ev->dataLength);
+  if (e.pData == nullptr) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvoke: MemAlloc failed.\n");
+    WtpAbortTransaction(ev->iTr);
+    return WTP_ERR_NO_MEMORY;
+  }
+  e.length = ev->dataLength;
+  e.offset = 0;
+  UINT32 sent = 0;
+  const UINT32 r = SendInvokePdu(ev, &sent);
+  // In segments, the segmenter has set cRcr and the state and drives the
+  // retransmission of the packet groups.
+  if (r != WTP_RESULT_OK || sent != WTP_SAR_WHOLE) return r;
+  e.cRcr = 0;
+  WtpEnter(ev);
+  // A timer that cannot be started leaves the transaction without
+  // retransmission; it is released rather than left waiting for ever.
+  if (WtpStartTimer(&e, RetryInterval(e), WtpITimerToR) != WTP_RESULT_OK) {
+    WtpAbortTransaction(ev->iTr);
+  }
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseAckClass(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvAck: Wrong ClassType(%d)\n", ev->e->classType);
+  return WTP_ERR_BAD_ARG;
+}
+
+// Ack(Tok) for an Ack(Tve); timer R then repeats that Ack.
+UINT32 ConfirmTid(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  for (int i = 0; i < ev->pAllTpi->tpiNum; ++i) {
+    const Tpi& t = ev->pAllTpi->aTpi[i];
+    if (t.tpiType != TPITYPE_OPTION ||
+        (t.tpiSubType != OTPI_TYPE_CURTID && t.tpiSubType != OTPI_TYPE_NOCACHE)) {
+      return WTP_ERR_WRONG_PDU;
+    }
+  }
+  const UINT32 sent = WtpSendAck(ev->iTr, e.trId, TRUE, FALSE);
+  if (sent == WTP_ERR_NO_MEMORY) return sent;
+  ++e.cRcr;
+  e.fSendTidOk = TRUE;
+  WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+UINT32 ConfirmInvoke(WtpEvent* ev) {
+  WtpStopTimer(ev->e);
+  DropInvokeCopy(ev->iTr);
+  WtpAbortTransaction(ev->iTr);
+  WtpUpInvokeCnf(nullptr, 0, FALSE, ev->iTr);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+// The Invoke is acknowledged and the Result follows later: timer R becomes
+// one wait for it, whose expiry aborts at once.
+UINT32 HoldOn(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  WtpStopTimer(&e);
+  DropInvokeCopy(ev->iTr);
+  e.fHoldOn = TRUE;
+  WtpEnter(ev);
+  e.cRcr = RCR_MAX;
+  WtpStartTimer(&e, WTP_HOLD_ON_WAIT, WtpITimerToR);
+  WtpStopSegTimer(ev->iTr);
+  WtpUpInvokeCnf(nullptr, 0, FALSE, ev->iTr);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+// A second hold-on: nothing more to do.
+UINT32 AckAgainIgnored(WtpEvent* ev) {
+  WtpStopTimer(ev->e);
+  DropInvokeCopy(ev->iTr);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+UINT32 AbortOnErrorTpi(WtpEvent* ev) {
+  WtpStopTimer(ev->e);
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvAck: TPITYPE_ERROR => Abort Transaction\n");
+  WtpAbortTransaction(ev->iTr);
+  return WTP_ERR_BAD_ARG;
+}
+
+// The TPIs of an Ack in order: an Info TPI acknowledges the Invoke with
+// exit info (class 1 ends there, class 2 waits for its Result as after a
+// hold-on); options are kept and a PSN goes to the segmented sending.
+UINT32 TakeAckTpis(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  WtpStopTimer(&e);
+  WtpEnter(ev);
+  for (int i = 0; i < ev->pAllTpi->tpiNum; ++i) {
+    Tpi& t = ev->pAllTpi->aTpi[i];
+    if (t.tpiType != TPITYPE_INFO) {
+      const UINT32 result = WtpAckProgressTpi(ev->iTr, &t, ev->destSocket, ev->sourceSocket);
+      if (result != WTP_RESULT_OK) return result;
+      continue;
+    }
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvAck: TPITYPE_INFO\n");
+    if (e.classType == CLASSTYPE_1) {
+      WtpAbortTransaction(ev->iTr);
+    } else {
+      e.fHoldOn = TRUE;
+      e.state = WTPSTATE_INIT_RESULT_WAIT;
+    }
+    if (t.dataLen == 0) {
+      WtpUpInvokeCnf(nullptr, 0, FALSE, ev->iTr);
+    } else {
+      // The copy decoded with the TPI passes to the user.
+      UINT8* info = t.pData;
+      t.pData = nullptr;
+      WtpUpInvokeCnf(info, t.dataLen, FALSE, ev->iTr);
+    }
+  }
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseResultClass(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult: Wrong ClassType(%d)\n", ev->e->classType);
+  return WTP_ERR_BAD_ARG;
+}
+
+// The Result acknowledges the Invoke (when no hold-on did) and goes to the
+// user; timer A waits for the user's acknowledgement.
+UINT32 TakeResult(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: ClassType = CLASSTYPE_2\n");
+  DropInvokeCopy(ev->iTr);
+  WtpStopTimer(&e);
+  WtpStopSegTimer(ev->iTr);
+  e.cAec = 0;
+  UINT8* copy = nullptr;
+  if (!ev->fBuf && ev->dataLength > 0) {
+    copy = WtpCopy(ev->pData, ev->dataLength);
+    if (copy == nullptr) {
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult:  Memory for PDU allocation failed. \n");
+      WtpAbortTransaction(ev->iTr);
+      WtpUpAbortInd(ABORTCODE_P_MESSAGE_TOO_LARGE, ev->iTr);
+      return WTP_ERR_NO_MEMORY;
+    }
+  }
+  WtpStartTimer(&e, INTV_L_A, WtpITimerToA);
+  WtpEnter(ev);
+  if (!e.fHoldOn) WtpUpInvokeCnf(nullptr, 0, FALSE, ev->iTr);
+  if (!ev->fBuf) {
+    WtpUpResultInd(copy, ev->dataLength, FALSE, ev->iTr);
+  } else if (ev->dataLength == 0) {
+    // Nothing to hand over: the buffer goes back here.
+    WtpFree(ev->pPdu, TRUE, WTP_POOL_RCV);
+    WtpUpResultInd(nullptr, 0, FALSE, ev->iTr);
+  } else {
+    WtpUpResultInd(ev->pData, ev->dataLength, TRUE, ev->iTr);
+  }
+  return WTP_RESULT_OK;
+}
+
+UINT32 DropDuplicate(WtpEvent* ev) {
+  FreePoolPdu(ev);
+  return WTP_RESULT_OK;
+}
+
+// Our last Ack was lost: the responder sends the Result again, which is
+// acknowledged as TR-Result.res did.
+UINT32 AckResultAgain(WtpEvent* ev) {
+  const WtpEntity& e = *ev->e;
+  if (e.length != 0 && e.pData != nullptr) {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU with Info TPI\n");
+  } else {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU\n");
+  }
+  const UINT32 sent = WtpSendResultAck(ev->iTr, FALSE);
+  if (sent == WTP_ERR_NO_MEMORY) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult: WapAllocateBuffer(%ld)\n", 0L);
+    return sent;
+  }
+  FreePoolPdu(ev);
+  return WTP_RESULT_OK;
+}
+
+UINT32 DropFirstSending(WtpEvent* ev) {
+  FreePoolPdu(ev);
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: pResultHeader->fRid(FALSE) ==> Ignore\n");
+  return WTP_RESULT_OK;
+}
+
+// Never 0: the caller releases the packet.
+UINT32 IgnoreLateSegment(WtpEvent* ev) {
+  if (ev->e->state == WTPSTATE_INIT_RESULT_RESP_WAIT) {
+    // The message is whole and with the user: its last group is
+    // acknowledged with the user's answer.
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: aWtp[%d] waits for the user ==> Ignore\n",
+                   ev->iTr);
+  } else {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: pHeader->fRid(FALSE) ==> Ignore\n");
+  }
+  return WTP_ERR_WRONG_PDU;
+}
+
+// Our Ack of the last group was lost: the responder resends the packet that
+// ends the group, and is acknowledged again. Never 0: the caller releases
+// the packet.
+UINT32 AckLastGroupAgain(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: Send Ack PDU again\n");
+  const UINT32 sent = WtpSendResultAck(ev->iTr, FALSE);
+  return sent == WTP_RESULT_OK ? WTP_ERR_BAD_ARG : sent;
+}
+
+UINT32 ResendUnsegmented(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO,
+                 "WtpIRcvAbort: ABORTCODE_P_NOT_IMPLEMENTED_SAR => Not Using "
+                 "SAR, Must ReSend\n");
+  WtpStopSegTimer(ev->iTr);
+  e.fUseSAR = FALSE;
+  WtpSar(ev->iTr, e.pData, e.length, FALSE, PDUTYPE_INVOKE, FALSE);
+  e.cRcr = 0;
+  WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
+  return WTP_RESULT_OK;
+}
+
+UINT32 TakeAbort(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  WtpUpAbortInd(ev->pHeader->h2.abortCode, ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 AcknowledgeResult(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  // The exit info is kept: a retransmitted Result is answered with the
+  // same Ack.
+  UINT8* kept = nullptr;
+  if (ev->dataLength != 0) {
+    kept = WtpCopy(ev->pData, ev->dataLength);
+    if (kept == nullptr) {
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: MemAlloc failed.\n");
+      return WTP_ERR_NO_MEMORY;
+    }
+  }
+  WtpStopTimer(&e);
+  if (e.pData != nullptr) MemFree(e.pData);
+  e.pData = kept;
+  e.length = ev->dataLength;
+  const UINT32 sent = WtpSendResultAck(ev->iTr, FALSE);
+  if (sent == WTP_ERR_NO_MEMORY) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: WapAllocateBuffer(%ld)\n", 0L);
+    if (kept != nullptr) MemFree(kept);
+    e.pData = nullptr;
+    e.length = 0;
+    return sent;
+  }
+  // The exit info was copied into the Ack: the caller's data end here.
+  if (ev->dataLength != 0) WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
+  if (sent != WTP_RESULT_OK) SysDebugPrintf(WTP_DEBUG_ERR, "WtpResult =%d\n", sent);
+  // The last Ack of the transaction may be lost: the transaction waits the
+  // wait-timeout interval, in which a Result sent again (RID set) is
+  // acknowledged again, before it is released. A failed send is reported
+  // with the transaction in that wait all the same.
+  WtpEnter(ev);
+  if (WtpStartTimer(&e, INTV_W, WtpITimerToW) != WTP_RESULT_OK) WtpAbortTransaction(ev->iTr);
+  return sent;
+}
+
+UINT32 AbortRequested(WtpEvent* ev) { return WtpAbortRequested(ev); }
+
+UINT32 Retransmit(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  ++e.cRcr;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: TransactionId=%d, cRCR=%d, State=%d\n", e.trId,
+                 e.cRcr, e.state);
+  WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
+  if (e.fSendTidOk) {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Send Ack(TIDok)\n");
+    WtpSendAck(ev->iTr, e.trId, TRUE, TRUE);
+  } else if (e.pData == nullptr) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpITimerToR: pData is Null(0x%x), return\n", 0);
+  } else {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Send InvokePdu\n");
+    WtpSar(ev->iTr, e.pData, e.length, FALSE, PDUTYPE_INVOKE, TRUE);
+  }
+  return WTP_RESULT_OK;
+}
+
+UINT32 GiveUp(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: aWtp[%d].cRCR == MAX_RCR(%d)\n", ev->iTr, RCR_MAX);
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Abort Transaction aWtp[%d].trId = %d\n", ev->iTr,
+                 ev->e->trId);
+  NoResponse(ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 GiveUpGroup(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO,
+                 "WtpITimerToGR: aWtp[%d].cRCR == MAX_RCR(%d), packetGroupSize = %d\n", ev->iTr,
+                 RCR_MAX, ev->e->packetGroupSize);
+  NoResponse(ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 ResendGroupAck(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  ++e.cRcr;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToGR: TransactionId=%d, cRCR=%d, State=%d\n", e.trId,
+                 e.cRcr, e.state);
+  WtpStartTimer(&e, INTV_G_R, WtpITimerToGR);
+  const UINT8 psn = static_cast<UINT8>(e.packetGroupSize - 1);
+  // Sent as the reassembly acknowledges a group (same TPIs, same order).
+  VHeader tpis[3];
+  std::memset(tpis, 0, sizeof tpis);
+  int n = 0;
+  UINT32 unused = 0;
+  if (mfMaxGroupSize && WtpMakeMGHeader(&tpis[n], &unused) == WTP_RESULT_OK) ++n;
+  UINT8 delay = 0;
+  if (mfDelayTransTime && mDelayTransTime < 100) {
+    delay = static_cast<UINT8>(mDelayTransTime);
+    tpis[n].tpiType = TPITYPE_OPTION;
+    tpis[n].tpi.optTpiType = OTPI_TYPE_DTT;
+    tpis[n].pData = &delay;
+    tpis[n].dataLen = 2;
+    ++n;
+  }
+  tpis[n].tpiType = TPITYPE_PSN;
+  tpis[n].tpi.psn = psn;
+  ++n;
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ACK;
+  h.transactionId = e.trId;
+  UINT32 length = 0;
+  UINT8* pdu = WtpBuildPdu(&h, tpis, n, &length);
+  if (mfMaxGroupSize && tpis[0].tpiType == TPITYPE_OPTION &&
+      tpis[0].tpi.optTpiType == OTPI_TYPE_MG && tpis[0].pData != nullptr) {
+    MemFree(tpis[0].pData);
+  }
+  if (pdu == nullptr) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpITimerToGR: WapAllocateBuffer(%lx)\n", 0L);
+    return WTP_ERR_NO_MEMORY;
+  }
+  WtpSendToPeer(ev->iTr, pdu, length, TRUE);
+  return WTP_RESULT_OK;
+}
+
+UINT32 ExtendAckWait(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == TRUE\n", ev->iTr);
+  ++e.cAec;
+  WtpStartTimer(&e, e.classType == CLASSTYPE_1 ? INTV_S_A : INTV_L_A, WtpITimerToA);
+  return WTP_RESULT_OK;
+}
+
+UINT32 AbortUnacknowledged(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == TRUE\n", ev->iTr);
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].cAec == AEC_MAX\n", ev->iTr);
+  WtpAbortTransaction(ev->iTr);
+  WtpSendAbort(ev->iTr, ev->e->trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE);
+  return WTP_RESULT_OK;
+}
+
+// The user gave no acknowledgement of its own: the Ack is queued to leave
+// with the next PDU to the peer, and the transaction waits timer W.
+UINT32 QueueResultAck(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
+  if (WtpQueueAck(ev->iTr, e.trId, TRUE) == WTP_ERR_NO_MEMORY) return WTP_ERR_NO_MEMORY;
+  WtpStartTimer(&e, INTV_W, WtpITimerToW);
+  return WTP_RESULT_OK;
+}
+
+UINT32 EndWait(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+#define WTP_ROW(state, event, guard, action, next) \
+  {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
+constexpr WtpRow kRows[] = {
+#include "WtpInitiator.def"
+};
+#undef WTP_ROW
+
+// A received PDU for the initiator entity iTr, as the machine sees it.
+WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                  AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf) {
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.sourceSocket = sourceSocket;
+  ev.destSocket = destSocket;
+  ev.pHeader = pHeader;
+  ev.pAllTpi = pAllTpi;
+  ev.pPdu = pPdu;
+  ev.pduLength = pduLength;
+  ev.fBuf = fBuf;
+  return ev;
+}
+
 }  // namespace
+
+static_assert(WtpRowsGrouped(kRows), "the rows of each state and event stand together");
+constinit const WtpMachine gWtpInitiatorMachine = WtpMakeMachine("initiator", kRows);
 
 UINT32 WtpSendResultAck(UINT16 iTr, BOOL fRid) {
   WtpEntity& e = aWtp[iTr];
@@ -85,23 +577,9 @@ UINT32 WtpSendResultAck(UINT16 iTr, BOOL fRid) {
 }
 
 UINT32 WtpIRcvLateSegment(UINT16 iTr, const FHeader* pHeader) {
-  const WtpEntity& e = aWtp[iTr];
-  if (e.state == WTPSTATE_INIT_RESULT_RESP_WAIT) {
-    // The message is whole and with the user: its last group is
-    // acknowledged with the user's answer.
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: aWtp[%d] waits for the user ==> Ignore\n",
-                   iTr);
-    return WTP_ERR_WRONG_PDU;
-  }
-  if (!pHeader->h1.comm.fRid) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: pHeader->fRid(FALSE) ==> Ignore\n");
-    return WTP_ERR_WRONG_PDU;
-  }
-  // Our Ack of the last group was lost: the responder resends the packet
-  // that ends the group, and is acknowledged again.
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvLateSegment: Send Ack PDU again\n");
-  const UINT32 sent = WtpSendResultAck(iTr, FALSE);
-  return sent == WTP_RESULT_OK ? WTP_ERR_BAD_ARG : sent;
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.pHeader = const_cast<FHeader*>(pHeader);
+  return WtpRun(WTPEVENT_RCVLATESEGMENT, &ev, WTP_ERR_WRONG_PDU);
 }
 
 UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
@@ -149,45 +627,11 @@ UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUs
   const UINT16 handle = static_cast<UINT16>(iTr);
   *pTransactionId = handle;
 
-  if (classType != CLASSTYPE_0) {
-    e.pData = WtpCopy(pUserData, length);
-    if (e.pData == nullptr) {
-      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvoke: MemAlloc failed.\n");
-      WtpAbortTransaction(handle);
-      return WTP_ERR_NO_MEMORY;
-    }
-    e.length = length;
-  }
-  e.offset = 0;
-
-  const UINT32 sent = WtpSar(handle, pUserData, length, fBuf, PDUTYPE_INVOKE, FALSE);
-  if (sent == WTP_SAR_SEGMENTED) {
-    // The segmenter sends from the stored copy.
-    WtpFree(pUserData, fBuf, WTP_POOL_SEND);
-    return WTP_RESULT_OK;
-  }
-  if (sent == WTP_SAR_WHOLE) {
-    // The PDU was built from a copy: the caller's data end here.
-    WtpFree(pUserData, fBuf, WTP_POOL_SEND);
-    if (classType == CLASSTYPE_0) {
-      WtpAbortTransaction(handle);
-      return WTP_RESULT_OK;
-    }
-    e.cRcr = 0;
-    e.state = WTPSTATE_INIT_RESULT_WAIT;
-    // A timer that cannot be started leaves the transaction without
-    // retransmission; it is released rather than left waiting for ever.
-    const UINT32 timer = WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
-    if (timer != WTP_RESULT_OK) {
-      WtpAbortTransaction(handle);
-      return WTP_RESULT_OK;
-    }
-    return WTP_RESULT_OK;
-  }
-  SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvoke: Error : SAR\n");
-  if (classType == CLASSTYPE_0) SysDebugPrintf(WTP_DEBUG_INFO, "WtpTrInvoke: Class 0 clear.\n");
-  WtpAbortTransaction(handle);
-  return WTP_ERR_BAD_ARG;
+  WtpEvent ev = WtpEventFor(handle);
+  ev.pData = pUserData;
+  ev.dataLength = length;
+  ev.fBuf = fBuf;
+  return WtpRun(WTPEVENT_TR_INVOKE_REQ, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pduLength, BOOL fBuf,
@@ -203,89 +647,16 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
                    pAckHeader->transactionId);
     return WTP_ERR_NOT_FOUND;
   }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT || e.state != WTPSTATE_INIT_RESULT_WAIT) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != WTPTYPE_INIT || !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVACK)) {
     SysDebugPrintf(WTP_DEBUG_ERR,
                    "WtpIRcvAck: Wrong Type(or State) aWtp[%d](wtpType=%d,state=%d)\n", iTr,
                    e.wtpType, e.state);
     return WTP_ERR_BAD_ARG;
   }
-  if (e.classType != CLASSTYPE_1 && e.classType != CLASSTYPE_2) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvAck: Wrong ClassType(%d)\n", e.classType);
-    return WTP_ERR_BAD_ARG;
-  }
-
-  if (pAckHeader->h1.ack.tidFlag) {
-    for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-      const Tpi& t = pAllTpi->aTpi[i];
-      if (t.tpiType != TPITYPE_OPTION ||
-          (t.tpiSubType != OTPI_TYPE_CURTID && t.tpiSubType != OTPI_TYPE_NOCACHE)) {
-        return WTP_ERR_WRONG_PDU;
-      }
-    }
-    const UINT32 sent = WtpSendAck(handle, e.trId, TRUE, FALSE);
-    if (sent == WTP_ERR_NO_MEMORY) return sent;
-    ++e.cRcr;
-    e.fSendTidOk = TRUE;
-    WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
-    WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-    return WTP_RESULT_OK;
-  }
-
-  WtpStopTimer(&e);
-  if (!pAckHeader->fCon || pAllTpi->tpiNum == 0) {
-    DropInvokeCopy(handle);
-    if (e.classType == CLASSTYPE_1) {
-      WtpAbortTransaction(handle);
-      WtpUpInvokeCnf(nullptr, 0, FALSE, handle);
-    } else if (!e.fHoldOn) {
-      e.fHoldOn = TRUE;
-      e.state = WTPSTATE_INIT_RESULT_WAIT;
-      e.cRcr = RCR_MAX;
-      WtpStartTimer(&e, WTP_HOLD_ON_WAIT, WtpITimerToR);
-      WtpStopSegTimer(handle);
-      WtpUpInvokeCnf(nullptr, 0, FALSE, handle);
-    }
-    WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-    return WTP_RESULT_OK;
-  }
-
-  if ((pAllTpi->totalTpiType & WTP_TPISET_ERROR) != 0) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvAck: TPITYPE_ERROR => Abort Transaction\n");
-    WtpAbortTransaction(handle);
-    return WTP_ERR_BAD_ARG;
-  }
-  for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-    Tpi& t = pAllTpi->aTpi[i];
-    switch (t.tpiType) {
-      case TPITYPE_INFO: {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvAck: TPITYPE_INFO\n");
-        if (e.classType == CLASSTYPE_1) {
-          WtpAbortTransaction(handle);
-        } else {
-          e.fHoldOn = TRUE;
-          e.state = WTPSTATE_INIT_RESULT_WAIT;
-        }
-        if (t.dataLen == 0) {
-          WtpUpInvokeCnf(nullptr, 0, FALSE, handle);
-        } else {
-          // The copy decoded with the TPI passes to the user.
-          UINT8* info = t.pData;
-          t.pData = nullptr;
-          WtpUpInvokeCnf(info, t.dataLen, FALSE, handle);
-        }
-        break;
-      }
-      default: {
-        const UINT32 result = WtpAckProgressTpi(handle, &t, destSocket, sourceSocket);
-        if (result != WTP_RESULT_OK) return result;
-        break;
-      }
-    }
-  }
-  WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-  return WTP_RESULT_OK;
+  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
+                         pPdu, pduLength, fBuf);
+  return WtpRun(WTPEVENT_RCVACK, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
@@ -295,7 +666,8 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
       !REQUIRE(pResultHeader != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
-  const TransactionId tid = static_cast<TransactionId>(pResultHeader->transactionId & 0x7FFF);
+  const TransactionId tid =
+      static_cast<TransactionId>(pResultHeader->transactionId & ~WTP_TID_RESPONDER);
   INT16 iTr = -1;
   if (!WtpFindTr(tid, destSocket, sourceSocket, &iTr)) {
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Not Founded TransactionId = 0x%x ==> Ignore\n",
@@ -322,77 +694,19 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
     return WTP_ERR_NOT_FOUND;
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT || e.state < WTPSTATE_INIT_RESULT_WAIT ||
-      e.state > WTPSTATE_INIT_WAIT_TIMEOUT) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != WTPTYPE_INIT ||
+      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVRESULT)) {
     return WTP_ERR_WRONG_PDU;
   }
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
   WtpKeepOptTpis(handle, pAllTpi);
-  UINT8* data = pUserData + tpiLen;
-  const UINT32 dataLen = length - tpiLen;
-
-  switch (e.state) {
-    case WTPSTATE_INIT_RESULT_WAIT: {
-      if (e.classType != CLASSTYPE_2) {
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult: Wrong ClassType(%d)\n", e.classType);
-        return WTP_ERR_BAD_ARG;
-      }
-      SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: ClassType = CLASSTYPE_2\n");
-      DropInvokeCopy(handle);
-      WtpStopTimer(&e);
-      WtpStopSegTimer(handle);
-      e.cAec = 0;
-      UINT8* copy = nullptr;
-      if (!fBuf && dataLen > 0) {
-        copy = WtpCopy(data, dataLen);
-        if (copy == nullptr) {
-          SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult:  Memory for PDU allocation failed. \n");
-          WtpAbortTransaction(handle);
-          WtpUpAbortInd(ABORTCODE_P_MESSAGE_TOO_LARGE, handle);
-          return WTP_ERR_NO_MEMORY;
-        }
-      }
-      WtpStartTimer(&e, INTV_L_A, WtpITimerToA);
-      e.state = WTPSTATE_INIT_RESULT_RESP_WAIT;
-      if (!e.fHoldOn) WtpUpInvokeCnf(nullptr, 0, FALSE, handle);
-      if (fBuf) {
-        if (dataLen == 0) {
-          // Nothing to hand over: the buffer goes back here.
-          WtpFree(pUserData, TRUE, WTP_POOL_RCV);
-          WtpUpResultInd(nullptr, 0, FALSE, handle);
-        } else {
-          WtpUpResultInd(data, dataLen, TRUE, handle);
-        }
-      } else {
-        WtpUpResultInd(copy, dataLen, FALSE, handle);
-      }
-      return WTP_RESULT_OK;
-    }
-    case WTPSTATE_INIT_RESULT_RESP_WAIT:
-      if (fBuf) WtpFree(pUserData, TRUE, WTP_POOL_RCV);
-      return WTP_RESULT_OK;
-    default: {  // WAIT_TIMEOUT
-      if (!pResultHeader->h1.comm.fRid) {
-        if (fBuf) WtpFree(pUserData, TRUE, WTP_POOL_RCV);
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: pResultHeader->fRid(FALSE) ==> Ignore\n");
-        return WTP_RESULT_OK;
-      }
-      if (e.length != 0 && e.pData != nullptr) {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU with Info TPI\n");
-      } else {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Send Ack PDU\n");
-      }
-      const UINT32 sent = WtpSendResultAck(handle, FALSE);
-      if (sent == WTP_ERR_NO_MEMORY) {
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvResult: WapAllocateBuffer(%ld)\n", 0L);
-        return sent;
-      }
-      if (fBuf) WtpFree(pUserData, TRUE, WTP_POOL_RCV);
-      return WTP_RESULT_OK;
-    }
-  }
+  WtpEvent ev =
+      PduEvent(handle, sourceSocket, destSocket, pResultHeader, pAllTpi, pUserData, length, fBuf);
+  ev.pData = pUserData + tpiLen;
+  ev.dataLength = length - tpiLen;
+  return WtpRun(WTPEVENT_RCVRESULT, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeader) {
@@ -403,66 +717,25 @@ UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
                    pAbortHeader->transactionId);
     return WTP_ERR_NOT_FOUND;
   }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT || e.state < WTPSTATE_INIT_RESULT_WAIT ||
-      e.state > WTPSTATE_INIT_WAIT_TIMEOUT) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != WTPTYPE_INIT ||
+      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVABORT)) {
     return WTP_ERR_WRONG_PDU;
   }
-  if (pAbortHeader->h1.abortType == ABORTTYPE_PROVIDER &&
-      pAbortHeader->h2.abortCode == ABORTCODE_P_NOT_IMPLEMENTED_SAR && e.pData != nullptr) {
-    SysDebugPrintf(WTP_DEBUG_INFO,
-                   "WtpIRcvAbort: ABORTCODE_P_NOT_IMPLEMENTED_SAR => Not Using "
-                   "SAR, Must ReSend\n");
-    WtpStopSegTimer(handle);
-    e.fUseSAR = FALSE;
-    WtpSar(handle, e.pData, e.length, FALSE, PDUTYPE_INVOKE, FALSE);
-    e.cRcr = 0;
-    WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
-    e.state = WTPSTATE_INIT_RESULT_WAIT;
-    return WTP_RESULT_OK;
-  }
-  WtpAbortTransaction(handle);
-  WtpUpAbortInd(pAbortHeader->h2.abortCode, handle);
-  return WTP_RESULT_OK;
+  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader, nullptr,
+                         nullptr, 0, FALSE);
+  return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_WRONG_PDU);
 }
 
 UINT32 WtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
   const UINT32 check = WtpCheckExitInfo("WtpTrResultRes", pExitInfo, length, fBuf, iTr,
-                                        WTPTYPE_INIT, WTPSTATE_INIT_RESULT_RESP_WAIT);
+                                        WTPTYPE_INIT, WTPEVENT_TR_RESULT_RES);
   if (check != WTP_RESULT_OK) return check;
-  WtpEntity& e = aWtp[iTr];
-  // The exit info is kept: a retransmitted Result is answered with the
-  // same Ack.
-  UINT8* kept = nullptr;
-  if (length != 0) {
-    kept = WtpCopy(pExitInfo, length);
-    if (kept == nullptr) {
-      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: MemAlloc failed.\n");
-      return WTP_ERR_NO_MEMORY;
-    }
-  }
-  WtpStopTimer(&e);
-  if (e.pData != nullptr) MemFree(e.pData);
-  e.pData = kept;
-  e.length = length;
-  const UINT32 sent = WtpSendResultAck(iTr, FALSE);
-  if (sent == WTP_ERR_NO_MEMORY) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: WapAllocateBuffer(%ld)\n", 0L);
-    if (kept != nullptr) MemFree(kept);
-    e.pData = nullptr;
-    e.length = 0;
-    return sent;
-  }
-  // The exit info was copied into the Ack: the caller's data end here.
-  if (length != 0) WtpFree(pExitInfo, fBuf, WTP_POOL_SEND);
-  if (sent != WTP_RESULT_OK) SysDebugPrintf(WTP_DEBUG_ERR, "WtpResult =%d\n", sent);
-  // The last Ack of the transaction may be lost: the transaction waits the
-  // wait-timeout interval, in which a Result sent again (RID set) is
-  // acknowledged again, before it is released.
-  e.state = WTPSTATE_INIT_WAIT_TIMEOUT;
-  if (WtpStartTimer(&e, INTV_W, WtpITimerToW) != WTP_RESULT_OK) WtpAbortTransaction(iTr);
-  return sent;
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.pData = pExitInfo;
+  ev.dataLength = length;
+  ev.fBuf = fBuf;
+  return WtpRun(WTPEVENT_TR_RESULT_RES, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr) {
@@ -470,12 +743,8 @@ UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrAbort: Wrong Transaction Handle aWtp[%d]\n", iTr);
     return WTP_ERR_NOT_FOUND;
   }
-  WtpEntity& e = aWtp[iTr];
-  const bool initiator = e.wtpType == WTPTYPE_INIT && e.state >= WTPSTATE_INIT_RESULT_WAIT &&
-                         e.state <= WTPSTATE_INIT_WAIT_TIMEOUT;
-  const bool responder = e.wtpType == WTPTYPE_RESP && e.state >= WTPSTATE_RESP_INVOKE_RESP_WAIT &&
-                         e.state <= WTPSTATE_RESP_WAIT_TIMEOUT;
-  if (!initiator && !responder) {
+  const WtpEntity& e = aWtp[iTr];
+  if (!WtpTakesEvent(WtpMachineOf(e), e.state, WTPEVENT_TR_ABORT_REQ)) {
     SysDebugPrintf(WTP_DEBUG_ERR,
                    "WtpTrAbort: Wrong Type(or State) aWtp[%d](wtpType=%d, state=%d)\n", iTr,
                    e.wtpType, e.state);
@@ -490,66 +759,24 @@ UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrAbort: Wrong AbortCode(%d)\n", abortCode);
     return WTP_ERR_BAD_ARG;
   }
-  // The release first (its timer, data and records), then the Abort from
-  // the released entity's addresses.
-  WtpAbortTransaction(iTr);
-  return WtpSendAbort(iTr, e.trId, abortType, abortCode);
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.abortType = abortType;
+  ev.abortCode = abortCode;
+  return WtpRun(WTPEVENT_TR_ABORT_REQ, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpITimerToR(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToR", WTPSTATE_INIT_RESULT_WAIT, WTPSTATE_INIT_RESULT_WAIT,
-                   &iTr)) {
-    return;
-  }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.cRcr < RCR_MAX) {
-    ++e.cRcr;
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: TransactionId=%d, cRCR=%d, State=%d\n", e.trId,
-                   e.cRcr, e.state);
-    WtpStartTimer(&e, RetryInterval(e), WtpITimerToR);
-    if (e.fSendTidOk) {
-      SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Send Ack(TIDok)\n");
-      WtpSendAck(handle, e.trId, TRUE, TRUE);
-    } else if (e.pData == nullptr) {
-      SysDebugPrintf(WTP_DEBUG_ERR, "WtpITimerToR: pData is Null(0x%x), return\n", 0);
-    } else {
-      SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Send InvokePdu\n");
-      WtpSar(handle, e.pData, e.length, FALSE, PDUTYPE_INVOKE, TRUE);
-    }
-    return;
-  }
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: aWtp[%d].cRCR == MAX_RCR(%d)\n", iTr, RCR_MAX);
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToR: Abort Transaction aWtp[%d].trId = %d\n", iTr,
-                 e.trId);
-  NoResponse(handle);
+  if (!TimerEntity(timerId, "WtpITimerToR", WTPEVENT_TIMERTO_R, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_R, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpITimerToA(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToA", WTPSTATE_INIT_RESULT_RESP_WAIT,
-                   WTPSTATE_INIT_RESULT_RESP_WAIT, &iTr)) {
-    return;
-  }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.fUack) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == TRUE\n", iTr);
-    if (e.cAec < AEC_MAX) {
-      ++e.cAec;
-      WtpStartTimer(&e, e.classType == CLASSTYPE_1 ? INTV_S_A : INTV_L_A, WtpITimerToA);
-      return;
-    }
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].cAec == AEC_MAX\n", iTr);
-    WtpAbortTransaction(handle);
-    WtpSendAbort(handle, e.trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE);
-    return;
-  }
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == FALSE\n", iTr);
-  if (WtpQueueAck(handle, e.trId, TRUE) == WTP_ERR_NO_MEMORY) return;
-  WtpStartTimer(&e, INTV_W, WtpITimerToW);
-  e.state = WTPSTATE_INIT_WAIT_TIMEOUT;
+  if (!TimerEntity(timerId, "WtpITimerToA", WTPEVENT_TIMERTO_A, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_A, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpITimerToW(TimerId timerId, UINT32) {
@@ -559,62 +786,19 @@ void WtpITimerToW(TimerId timerId, UINT32) {
                    static_cast<long>(timerId));
     return;
   }
-  aWtp[iTr].timerId = -1;
-  if (aWtp[iTr].wtpType != WTPTYPE_INIT || aWtp[iTr].state != WTPSTATE_INIT_WAIT_TIMEOUT) return;
-  WtpAbortTransaction(static_cast<UINT16>(iTr));
+  WtpEntity& e = aWtp[iTr];
+  e.timerId = -1;
+  if (e.wtpType != WTPTYPE_INIT ||
+      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_TIMERTO_W)) {
+    return;
+  }
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_W, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpITimerToGR(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToGR", WTPSTATE_INIT_RESULT_WAIT, WTPSTATE_INIT_RESULT_WAIT,
-                   &iTr)) {
-    return;
-  }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.cRcr >= RCR_MAX || e.packetGroupSize == -1) {
-    SysDebugPrintf(WTP_DEBUG_INFO,
-                   "WtpITimerToGR: aWtp[%d].cRCR == MAX_RCR(%d), packetGroupSize = %d\n", iTr,
-                   RCR_MAX, e.packetGroupSize);
-    NoResponse(handle);
-    return;
-  }
-  ++e.cRcr;
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToGR: TransactionId=%d, cRCR=%d, State=%d\n", e.trId,
-                 e.cRcr, e.state);
-  WtpStartTimer(&e, INTV_G_R, WtpITimerToGR);
-  const UINT8 psn = static_cast<UINT8>(e.packetGroupSize - 1);
-  // Sent as the reassembly acknowledges a group (same TPIs, same order).
-  VHeader tpis[3];
-  std::memset(tpis, 0, sizeof tpis);
-  int n = 0;
-  UINT32 unused = 0;
-  if (mfMaxGroupSize && WtpMakeMGHeader(&tpis[n], &unused) == WTP_RESULT_OK) ++n;
-  UINT8 delay = 0;
-  if (mfDelayTransTime && mDelayTransTime < 100) {
-    delay = static_cast<UINT8>(mDelayTransTime);
-    tpis[n].tpiType = TPITYPE_OPTION;
-    tpis[n].tpi.optTpiType = OTPI_TYPE_DTT;
-    tpis[n].pData = &delay;
-    tpis[n].dataLen = 2;
-    ++n;
-  }
-  tpis[n].tpiType = TPITYPE_PSN;
-  tpis[n].tpi.psn = psn;
-  ++n;
-  FHeader h;
-  std::memset(&h, 0, sizeof h);
-  h.pduType = PDUTYPE_ACK;
-  h.transactionId = e.trId;
-  UINT32 length = 0;
-  UINT8* pdu = WtpBuildPdu(&h, tpis, n, &length);
-  if (mfMaxGroupSize && tpis[0].tpiType == TPITYPE_OPTION &&
-      tpis[0].tpi.optTpiType == OTPI_TYPE_MG && tpis[0].pData != nullptr) {
-    MemFree(tpis[0].pData);
-  }
-  if (pdu == nullptr) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpITimerToGR: WapAllocateBuffer(%lx)\n", 0L);
-    return;
-  }
-  WtpSendToPeer(handle, pdu, length, TRUE);
+  if (!TimerEntity(timerId, "WtpITimerToGR", WTPEVENT_TIMERTO_GR, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_GR, &ev, WTP_ERR_BAD_ARG);
 }

@@ -1,5 +1,9 @@
-// Module state the WTP sources share.
+// Module state the WTP sources share: the settings, the transaction tables
+// and their searches, the datagram path, the shared PDU builders, and the
+// state machines of the initiator and the responder with their walk.
 #pragma once
+
+#include <cstddef>
 
 #include "WtpDef.h"
 
@@ -23,6 +27,9 @@ constexpr int WTP_MAX_QUEUE = 12;
 constexpr UINT32 WTP_GROUP_BYTES = 4038;  // octets per packet group at the start
 constexpr UINT8 WTP_LAST_PSN_NONE = 254;
 constexpr UINT16 WTP_TID_MAX = 0x7FFF;  // initiator TIDs run 1..0x7FFF, then 0
+// Bit 15 of a wire TID: set on the PDUs a responder sends (and in the trId
+// a responder entity keeps), clear on the initiator's.
+constexpr TransactionId WTP_TID_RESPONDER = 0x8000;
 
 // Which pool a buffer given to WtpFree came from.
 constexpr int WTP_POOL_SEND = 0;
@@ -209,10 +216,10 @@ inline bool WtpIsBool(BOOL b) { return b == TRUE || b == FALSE; }
 // The checks of TR-Result.res and TR-Invoke.res (name names the primitive
 // in the debug lines): exit info of at most 1,345 octets that one Info TPI
 // carries (255), within one buffer when in the pool; a handle in use whose
-// entity has the role wtpType and the state state; the size against the
-// peer's MRU and MG options.
+// entity has the role wtpType and a state whose machine takes the event;
+// the size against the peer's MRU and MG options.
 UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length, BOOL fBuf,
-                        UINT16 iTr, UINT8 wtpType, UINT8 state);
+                        UINT16 iTr, UINT8 wtpType, UINT8 event);
 // Builds a bare Ack of iTr in a transmit buffer and queues it towards the
 // peer (see WtpQueue); WTP_ERR_NO_MEMORY when no buffer is free.
 UINT32 WtpQueueAck(UINT16 iTr, TransactionId tid, BOOL fRid);
@@ -234,6 +241,145 @@ void WtpUpResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr);
 void WtpUpAbortInd(UINT8 abortCode, UINT16 iTr);
 INT32 WtpUpProgressInd(UINT16 iTr, INT32 totalSize, INT32 currentSize, UINT8* pCurrentData,
                        UINT8 notify);
+
+// ---- The transaction state machines --------------------------------------------
+//
+// The initiator and the responder are tables of rows (state, event, guard,
+// action, next) in WtpInitiator.def and WtpResponder.def. An event function
+// (a primitive, a received PDU, a timer) checks what it is given, finds the
+// transaction and refuses an entity whose state takes no row for the event;
+// it then hands the event to the machine, which runs the action of the
+// first row of the entity's state and the event whose guard holds. When the
+// action succeeds the transaction is in the row's next state: the machine
+// enters it after the action, unless the action entered it itself
+// (WtpEnter), as every action that tells the user does before it does so,
+// so that the user, who may act on the transaction at once, finds it there.
+// The next state WTPSTATE_RELEASED says that the action ends the
+// transaction (WtpAbortTransaction); the machine then leaves the entity
+// alone, since the user may already have been given its index again.
+
+// Events the table of WTPEvent does not name: TR-Result.req, the timer of a
+// packet-group acknowledgement, and a packet of a segmented Result that
+// comes after its message was joined.
+constexpr UINT8 WTPEVENT_TR_RESULT_REQ = 11;
+constexpr UINT8 WTPEVENT_TIMERTO_GR = 12;
+constexpr UINT8 WTPEVENT_RCVLATESEGMENT = 13;
+// As a next state: the action ends the transaction.
+constexpr UINT8 WTPSTATE_RELEASED = 0xFE;
+
+struct WtpRow;
+
+// One event as the machine and a row's guard and action see it.
+struct WtpEvent {
+  UINT16 iTr;
+  WtpEntity* e;
+  // A received PDU: the datagram's source (the peer) and destination (the
+  // local end), its fixed header and TPIs, the PDU as the event function
+  // got it (an Ack whole; an Invoke or Result behind its fixed header), and
+  // the user data behind the TPIs.
+  Socket sourceSocket;
+  Socket destSocket;
+  FHeader* pHeader;
+  AllTpi* pAllTpi;
+  UINT8* pPdu;
+  UINT32 pduLength;
+  // The user data of a received PDU, or the exit info or Result a
+  // primitive gives.
+  UINT8* pData;
+  UINT32 dataLength;
+  BOOL fBuf;
+  // TR-Abort.req: the abort type and code.
+  UINT8 abortType;
+  UINT8 abortCode;
+  // A received Invoke: its TID as received (bit 15 clear), and whether its
+  // datagram passed to the user or is held (the event function releases it
+  // otherwise).
+  TransactionId receivedTid;
+  bool kept;
+  // Set by the machine: the row taken, and whether the action entered its
+  // next state itself.
+  const WtpRow* row;
+  bool entered;
+};
+
+typedef bool (*WtpGuard)(const WtpEvent* ev);
+typedef UINT32 (*WtpAction)(WtpEvent* ev);
+
+struct WtpRow {
+  UINT8 state;  // WtpState
+  UINT8 event;  // WTPEvent, or one of the events above
+  WtpGuard guard;
+  WtpAction action;
+  UINT8 next;  // WtpState, or WTPSTATE_RELEASED
+  const char* guardName;
+  const char* actionName;
+};
+
+// The states and events rows name (WTPSTATE_RELEASED aside).
+constexpr int WTP_STATE_COUNT = WTPSTATE_RESP_WAIT_TIMEOUT + 1;
+constexpr int WTP_EVENT_COUNT = WTPEVENT_RCVLATESEGMENT + 1;
+constexpr UINT8 WTP_NO_ROW = 0xFF;
+
+// A table with, for each state and event, where its rows start and how
+// many there are: an event finds its rows at once.
+struct WtpMachine {
+  const char* name;
+  const WtpRow* rows;
+  int count;
+  UINT8 first[WTP_STATE_COUNT][WTP_EVENT_COUNT];  // WTP_NO_ROW: none
+  UINT8 rowsOf[WTP_STATE_COUNT][WTP_EVENT_COUNT];
+};
+
+// Whether the rows of each state and event stand together, each naming a
+// state and event the machine knows, as WtpMakeMachine needs them.
+template <size_t N>
+constexpr bool WtpRowsGrouped(const WtpRow (&rows)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (rows[i].state >= WTP_STATE_COUNT || rows[i].event >= WTP_EVENT_COUNT) return false;
+    for (size_t j = i + 2; j < N; ++j)
+      if (rows[j].state == rows[i].state && rows[j].event == rows[i].event &&
+          (rows[j - 1].state != rows[i].state || rows[j - 1].event != rows[i].event))
+        return false;
+  }
+  return N < WTP_NO_ROW;
+}
+
+// The machine of a table of rows, made at compile time.
+template <size_t N>
+constexpr WtpMachine WtpMakeMachine(const char* name, const WtpRow (&rows)[N]) {
+  WtpMachine m{name, rows, static_cast<int>(N), {}, {}};
+  for (auto& byState : m.first)
+    for (UINT8& f : byState) f = WTP_NO_ROW;
+  for (size_t i = 0; i < N; ++i) {
+    if (m.first[rows[i].state][rows[i].event] == WTP_NO_ROW)
+      m.first[rows[i].state][rows[i].event] = static_cast<UINT8>(i);
+    ++m.rowsOf[rows[i].state][rows[i].event];
+  }
+  return m;
+}
+
+extern const WtpMachine gWtpInitiatorMachine;  // WtpInitiator.def
+extern const WtpMachine gWtpResponderMachine;  // WtpResponder.def
+// The machine of the entity's role.
+const WtpMachine& WtpMachineOf(const WtpEntity& e);
+// TRUE when some row of the machine takes the event in the state.
+bool WtpTakesEvent(const WtpMachine& m, UINT8 state, UINT8 event);
+// The first row for the state and event whose guard holds for ev; NULL
+// when none does.
+const WtpRow* WtpFindRow(const WtpMachine& m, UINT8 state, UINT8 event, const WtpEvent* ev);
+// Runs the event on ev->e's machine (see above); noRow is the result when
+// no row's guard holds.
+UINT32 WtpRun(UINT8 event, WtpEvent* ev, UINT32 noRow);
+// Enters the next state of the row being run, now.
+void WtpEnter(WtpEvent* ev);
+// An event for the transaction iTr with nothing received.
+WtpEvent WtpEventFor(UINT16 iTr);
+
+// The guard of a row that always holds, and the action of TR-Abort.req in
+// either role: the transaction released, then the Abort (the event's abort
+// type and code) sent from the released entity's addresses.
+bool WtpAlways(const WtpEvent* ev);
+UINT32 WtpAbortRequested(WtpEvent* ev);
 
 // ---- Initiator and responder ------------------------------------------------
 

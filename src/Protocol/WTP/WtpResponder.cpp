@@ -4,6 +4,10 @@
 // its TID, and reaches the user as TR-Invoke.ind; TR-Invoke.res and
 // TR-Result.req answer it; the initiator's Acks and Aborts and the
 // responder's timers A, R and W drive it to its end.
+//
+// The state machine is the table of WtpResponder.def, walked by WtpRun
+// (WtpCommon.cpp); this file holds its guards and actions and the event
+// functions that check what they are given and hand the event over.
 #include <cstring>
 
 #include "MemMgr.h"
@@ -16,7 +20,7 @@ namespace {
 UINT32 RefuseInvoke(INT16 iTr, TransactionId tid, UINT8 reason) {
   if (iTr < 0) return WTP_RESULT_OK;
   const UINT32 sent =
-      WtpSendAbort(static_cast<UINT16>(iTr), static_cast<TransactionId>(tid | 0x8000),
+      WtpSendAbort(static_cast<UINT16>(iTr), static_cast<TransactionId>(tid | WTP_TID_RESPONDER),
                    ABORTTYPE_PROVIDER, reason);
   if (sent == WTP_ERR_NO_MEMORY) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: WapAllocateBuffer(%lx)\n", 0L);
@@ -24,24 +28,386 @@ UINT32 RefuseInvoke(INT16 iTr, TransactionId tid, UINT8 reason) {
   return sent;
 }
 
-bool TimerEntity(TimerId timerId, const char* name, INT16* piTr) {
+// The entity of an expired timer, its timer forgotten (the row is already
+// free); false, silently, when it is no responder in a state that takes the
+// timer's event.
+bool TimerEntity(TimerId timerId, const char* name, UINT8 event, INT16* piTr) {
   if (!WtpFindTrWTimerId(timerId, piTr)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Found TimerId = %ld\n", name,
                    static_cast<long>(timerId));
     return false;
   }
-  aWtp[*piTr].timerId = -1;
-  return true;
+  WtpEntity& e = aWtp[*piTr];
+  e.timerId = -1;
+  return e.wtpType == WTPTYPE_RESP && WtpTakesEvent(gWtpResponderMachine, e.state, event);
 }
 
-// The Invoke's data as the user gets them: the pool buffer itself, or a
-// heap copy. NULL when the copy cannot be made.
-UINT8* UserData(UINT8* data, UINT32 length, BOOL fBuf) {
-  if (fBuf || length == 0) return data;
-  return WtpCopy(data, length);
+// The Invoke's data as the user gets them (*pOut): the pool buffer itself,
+// or a heap copy. When the copy cannot be made the transaction is released
+// and the result is WTP_ERR_NO_MEMORY.
+UINT32 TakeInvokeData(const WtpEvent* ev, UINT8** pOut) {
+  *pOut = ev->pData;
+  if (ev->fBuf || ev->dataLength == 0) return WTP_RESULT_OK;
+  *pOut = WtpCopy(ev->pData, ev->dataLength);
+  if (*pOut != nullptr) return WTP_RESULT_OK;
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: MemAlloc failed.\n");
+  WtpAbortTransaction(ev->iTr);
+  return WTP_ERR_NO_MEMORY;
+}
+
+// Whether the Invoke's datagram buffer passes on with its data (to the user
+// or held), rather than going back to its pool.
+bool DataStayInPool(const WtpEvent* ev) { return ev->fBuf && ev->dataLength > 0; }
+
+// ---- Guards ---------------------------------------------------------------------
+
+bool Always(const WtpEvent* ev) { return WtpAlways(ev); }
+
+bool IsClass0(const WtpEvent* ev) { return ev->e->classType == CLASSTYPE_0; }
+bool IsClass1(const WtpEvent* ev) { return ev->e->classType == CLASSTYPE_1; }
+bool IsClass2(const WtpEvent* ev) { return ev->e->classType == CLASSTYPE_2; }
+
+// The TID test of a class 1 or 2 Invoke (which records the TID it passes).
+bool TidPasses(const WtpEvent* ev) {
+  return WtpTestTid(ev->sourceSocket, ev->destSocket, ev->receivedTid,
+                    ev->pHeader->h2.invoke.fTidNew) != FALSE;
+}
+
+bool RidSet(const WtpEvent* ev) { return ev->pHeader->h1.comm.fRid != FALSE; }
+
+// The initiator's Ack(Tok) of a class 1 or 2 Invoke held for its TID.
+bool TidConfirmed(const WtpEvent* ev) {
+  return (ev->e->classType == CLASSTYPE_1 || ev->e->classType == CLASSTYPE_2) &&
+         ev->pHeader->h1.ack.tidFlag != 0;
+}
+
+// An Ack without TPIs.
+bool BareAck(const WtpEvent* ev) { return !ev->pHeader->fCon || ev->pAllTpi->tpiNum == 0; }
+
+// An Ack with a TPI that ends the transaction: an Error or an Info TPI.
+bool EndingTpi(const WtpEvent* ev) {
+  for (int i = 0; i < ev->pAllTpi->tpiNum; ++i) {
+    const UINT8 type = ev->pAllTpi->aTpi[i].tpiType;
+    if (type == TPITYPE_ERROR || type == TPITYPE_INFO) return true;
+  }
+  return false;
+}
+
+bool UserAck(const WtpEvent* ev) { return ev->e->fUack != FALSE; }
+
+bool UserAckWaitLeft(const WtpEvent* ev) { return UserAck(ev) && ev->e->cAec < AEC_MAX; }
+
+bool RetriesLeft(const WtpEvent* ev) { return ev->e->cRcr < RCR_MAX && ev->e->pData != nullptr; }
+
+// ---- Actions ----------------------------------------------------------------------
+
+// Class 0: the transaction ends as the user gets the Invoke.
+UINT32 DeliverUnreliable(WtpEvent* ev) {
+  UINT8* user = nullptr;
+  const UINT32 taken = TakeInvokeData(ev, &user);
+  if (taken != WTP_RESULT_OK) return taken;
+  WtpAbortTransaction(ev->iTr);
+  ev->kept = DataStayInPool(ev);
+  WtpUpInvokeInd(ev->sourceSocket, ev->destSocket, ev->pHeader->h2.invoke.fUp, user, ev->dataLength,
+                 ev->dataLength > 0 ? ev->fBuf : FALSE, CLASSTYPE_0, ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+// The TID passed: timer A waits for the user's answer.
+UINT32 DeliverInvoke(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: Valid Tid\n");
+  UINT8* user = nullptr;
+  const UINT32 taken = TakeInvokeData(ev, &user);
+  if (taken != WTP_RESULT_OK) return taken;
+  WtpStartTimer(&e, e.classType == CLASSTYPE_1 ? INTV_S_A : INTV_B_A, WtpRTimerToA);
+  e.fUack = ev->pHeader->h2.invoke.fUp;
+  WtpEnter(ev);
+  ev->kept = DataStayInPool(ev);
+  WtpUpInvokeInd(ev->sourceSocket, ev->destSocket, e.fUack, user, ev->dataLength,
+                 ev->dataLength > 0 ? ev->fBuf : FALSE, e.classType, ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+// The TID failed: the data are held and the initiator is asked to confirm
+// the TID (Ack with Tve); no timer runs while the transaction waits.
+UINT32 HoldForTidCheck(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: InValid Tid => Send Ack PDU(TID_TVE)\n");
+  UINT8* held = nullptr;
+  const UINT32 taken = TakeInvokeData(ev, &held);
+  if (taken != WTP_RESULT_OK) return taken;
+  e.pInvokeData = held;
+  e.invokeDataLen = ev->dataLength;
+  e.fBuf = ev->dataLength > 0 ? ev->fBuf : FALSE;
+  ev->kept = DataStayInPool(ev);
+  WtpEnter(ev);
+  WtpSendAck(ev->iTr, e.trId, TRUE, FALSE);
+  return WTP_RESULT_OK;
+}
+
+UINT32 AskTidAgain(WtpEvent* ev) {
+  WtpSendAck(ev->iTr, ev->e->trId, TRUE, FALSE);
+  return WTP_RESULT_OK;
+}
+
+UINT32 IgnoreFirstSending(WtpEvent*) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: Ignore\n");
+  return WTP_RESULT_OK;
+}
+
+UINT32 Ignore(WtpEvent*) { return WTP_RESULT_OK; }
+
+// The initiator sends the Invoke again: our last Ack was lost.
+UINT32 AckInvokeAgain(WtpEvent* ev) {
+  const WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: fRid = TRUE\n");
+  if (e.length != 0 && e.pData != nullptr) {
+    WtpSendInfoAck(ev->iTr, e.trId, TRUE, e.pData, e.length, FALSE);
+  } else {
+    WtpSendAck(ev->iTr, e.trId, FALSE, TRUE);
+  }
+  return WTP_RESULT_OK;
+}
+
+UINT32 DeliverHeldInvoke(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);
+  e.cAec = 0;
+  WtpEnter(ev);
+  UINT8* held = e.pInvokeData;
+  const UINT32 heldLen = e.invokeDataLen;
+  e.pInvokeData = nullptr;
+  e.invokeDataLen = 0;
+  WtpUpInvokeInd(e.sourceSocket, e.destSocket, e.fUack, held, heldLen, e.fBuf, e.classType,
+                 ev->iTr);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseAck(WtpEvent*) { return WTP_ERR_BAD_ARG; }
+
+// The initiator acknowledged the Result.
+UINT32 ConfirmResult(WtpEvent* ev) {
+  WtpStopTimer(ev->e);
+  WtpStopSegTimer(ev->iTr);
+  WtpAbortTransaction(ev->iTr);
+  WtpUpResultCnf(nullptr, 0, FALSE, ev->iTr);
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+// The TPIs of the Ack of the Result in order: an Error ends the
+// transaction, an Info acknowledges the Result with exit info; options are
+// kept and a PSN goes to the segmented sending.
+UINT32 TakeAckTpis(WtpEvent* ev) {
+  WtpStopTimer(ev->e);
+  WtpStopSegTimer(ev->iTr);
+  WtpEnter(ev);
+  for (int i = 0; i < ev->pAllTpi->tpiNum; ++i) {
+    Tpi& t = ev->pAllTpi->aTpi[i];
+    if (t.tpiType == TPITYPE_ERROR) {
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: TPITYPE_ERROR\n");
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Abort Transaction = %d\n", ev->iTr);
+      WtpAbortTransaction(ev->iTr);
+      return WTP_ERR_BAD_ARG;
+    }
+    if (t.tpiType == TPITYPE_INFO) {
+      SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAck: TPITYPE_INFO\n");
+      WtpAbortTransaction(ev->iTr);
+      UINT8* info = t.pData;
+      t.pData = nullptr;
+      WtpUpResultCnf(info, info != nullptr ? t.dataLen : 0, FALSE, ev->iTr);
+      continue;
+    }
+    const UINT32 r = WtpAckProgressTpi(ev->iTr, &t, ev->destSocket, ev->sourceSocket);
+    if (r != WTP_RESULT_OK) return r;
+  }
+  WtpFree(ev->pPdu, ev->fBuf, WTP_POOL_RCV);
+  return WTP_RESULT_OK;
+}
+
+// The user never knew the transaction.
+UINT32 ForgetHeldInvoke(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 TakeAbort(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  WtpUpAbortInd(ev->pHeader->h2.abortCode, ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+// Class 1: the Ack (with the exit info) is queued to leave with the next
+// PDU to the peer, and the transaction waits timer W.
+UINT32 AcknowledgeInvoke(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  const UINT32 length = ev->dataLength;
+  if (!ev->fBuf && length != 0) return WTP_ERR_TOO_LARGE;
+  WtpStopTimer(&e);
+  if (length != 0) {
+    e.pData = WtpCopy(ev->pData, length);
+    if (e.pData == nullptr) {
+      SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");
+      return WTP_ERR_NO_MEMORY;
+    }
+    e.length = length;
+  }
+  const UINT32 queued = length != 0
+                            ? WtpSendInfoAck(ev->iTr, e.trId, FALSE, ev->pData, length, TRUE)
+                            : WtpQueueAck(ev->iTr, e.trId, FALSE);
+  if (queued == WTP_ERR_NO_MEMORY) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
+  }
+  // The exit info was copied into the Ack: the caller's buffer ends here.
+  if (length != 0) WtpFree(ev->pData, TRUE, WTP_POOL_SEND);
+  if (queued != WTP_RESULT_OK) return queued;
+  WtpStartTimer(&e, INTV_W, WtpRTimerToW);
+  return WTP_RESULT_OK;
+}
+
+// Class 2: the Result will acknowledge the Invoke, or timer A sends a
+// hold-on Ack; the exit info is not sent.
+UINT32 AwaitResult(WtpEvent* ev) {
+  WtpStartTimer(ev->e, INTV_B_A, WtpRTimerToA);
+  if (ev->dataLength != 0) WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseInvokeResClass(WtpEvent*) {
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: ClassType is 0\n");
+  return WTP_ERR_BAD_ARG;
+}
+
+UINT32 SendResult(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  e.cRcr = 0;
+  WtpStopTimer(&e);
+  const UINT32 check = WtpCheckSend(ev->iTr, ev->dataLength, OTPI_TYPE_MRU);
+  if (check != WTP_RESULT_OK) return check;
+  WtpCalculateGroupBytes(ev->iTr, ev->dataLength);
+  // A Result given again after a failed send replaces the copy kept of
+  // the first one.
+  if (e.pData != nullptr) MemFree(e.pData);
+  e.pData = WtpCopy(ev->pData, ev->dataLength);
+  if (e.pData == nullptr) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");
+    return WTP_ERR_NO_MEMORY;
+  }
+  e.length = ev->dataLength;
+  e.offset = 0;
+  // Sent whole, timer R waits for the Ack; in segments, the segmenter sends
+  // from the stored copy and the Ack of the last group ends the transaction
+  // as the Ack of a whole Result does.
+  const UINT32 sent = WtpSar(ev->iTr, ev->pData, ev->dataLength, ev->fBuf, PDUTYPE_RESULT, FALSE);
+  if (sent != WTP_SAR_WHOLE && sent != WTP_SAR_SEGMENTED) return sent;
+  WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
+  return WTP_RESULT_OK;
+}
+
+UINT32 AbortRequested(WtpEvent* ev) { return WtpAbortRequested(ev); }
+
+UINT32 ExtendAckWait(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  ++e.cAec;
+  WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);
+  SysDebugPrintf(WTP_DEBUG_INFO,
+                 "WtpRTimerToA: WapSetTimer(INTV_B_A) aWtp[%d].timerId=%d => WtpRTimerToA\n",
+                 ev->iTr, e.timerId);
+  return WTP_RESULT_OK;
+}
+
+// The user did not answer in AEC_MAX extensions: the initiator is told,
+// the user not.
+UINT32 AbortUnacknowledged(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  WtpSendAbort(ev->iTr, ev->e->trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE);
+  return WTP_RESULT_OK;
+}
+
+UINT32 QueueInvokeAck(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_1\n");
+  if (WtpQueueAck(ev->iTr, e.trId, FALSE) == WTP_ERR_NO_MEMORY) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: WapAllocateBuffer(%lx)\n", 0L);
+    return WTP_ERR_NO_MEMORY;
+  }
+  WtpStartTimer(&e, INTV_W, WtpRTimerToW);
+  return WTP_RESULT_OK;
+}
+
+// The hold-on Ack of a class 2 Invoke: the Result follows later.
+UINT32 HoldOn(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_2\n");
+  WtpSendAck(ev->iTr, ev->e->trId, FALSE, FALSE);
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseTimerClass(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: Not proper ClassType = %d\n", ev->e->classType);
+  return WTP_ERR_BAD_ARG;
+}
+
+// The hold-on Ack again, RID set; no further timer.
+UINT32 HoldOnAgain(WtpEvent* ev) {
+  WtpSendAck(ev->iTr, ev->e->trId, FALSE, TRUE);
+  return WTP_RESULT_OK;
+}
+
+// WtpSar starts timer R again and leaves cRcr as it is.
+UINT32 ResendResult(WtpEvent* ev) {
+  WtpEntity& e = *ev->e;
+  ++e.cRcr;
+  WtpSar(ev->iTr, e.pData, e.length, FALSE, PDUTYPE_RESULT, TRUE);
+  return WTP_RESULT_OK;
+}
+
+// No Ack of the Result came: the user is told, the initiator not.
+UINT32 GiveUp(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  WtpUpAbortInd(ABORTCODE_P_NO_RESPONSE, ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 EndWait(WtpEvent* ev) {
+  WtpAbortTransaction(ev->iTr);
+  return WTP_RESULT_OK;
+}
+
+UINT32 RefuseWaitClass(WtpEvent* ev) {
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToW: Wrong ClassType(%d)\n", ev->e->classType);
+  return WTP_ERR_BAD_ARG;
+}
+
+#define WTP_ROW(state, event, guard, action, next) \
+  {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
+constexpr WtpRow kRows[] = {
+#include "WtpResponder.def"
+};
+#undef WTP_ROW
+
+// A received PDU for the responder entity iTr, as the machine sees it.
+WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                  AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf) {
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.sourceSocket = sourceSocket;
+  ev.destSocket = destSocket;
+  ev.pHeader = pHeader;
+  ev.pAllTpi = pAllTpi;
+  ev.pPdu = pPdu;
+  ev.pduLength = pduLength;
+  ev.fBuf = fBuf;
+  return ev;
 }
 
 }  // namespace
+
+static_assert(WtpRowsGrouped(kRows), "the rows of each state and event stand together");
+constinit const WtpMachine gWtpResponderMachine = WtpMakeMachine("responder", kRows);
 
 UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf, FHeader* pInvokeHeader, AllTpi* pAllTpi) {
@@ -51,7 +417,7 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
     return WTP_ERR_BAD_ARG;
   }
   const TransactionId received = pInvokeHeader->transactionId;
-  const TransactionId tid = static_cast<TransactionId>(received + 0x8000);
+  const TransactionId tid = static_cast<TransactionId>(received + WTP_TID_RESPONDER);
   INT16 iTr = -1;
   const bool found = WtpFindTr(tid, sourceSocket, destSocket, &iTr);
 
@@ -99,10 +465,9 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
     n.hWdpSocket = 0;
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
+  const WtpEntity& e = aWtp[iTr];
   if (e.wtpType != WTPTYPE_RESP ||
-      (e.state != WTPSTATE_RESP_LISTEN && e.state != WTPSTATE_RESP_TIDOK_WAIT &&
-       e.state != WTPSTATE_RESP_INVOKE_RESP_WAIT && e.state != WTPSTATE_RESP_WAIT_TIMEOUT)) {
+      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVINVOKE)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
                    e.state);
     return WTP_ERR_BAD_ARG;
@@ -110,119 +475,28 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
   WtpKeepOptTpis(handle, pAllTpi);
-  UINT8* data = pUserData + tpiLen;
-  const UINT32 dataLen = length - tpiLen;
-  bool kept = false;  // the datagram buffer passed on or held
-
-  switch (e.state) {
-    case WTPSTATE_RESP_LISTEN: {
-      const UINT8 cls = e.classType;
-      if (cls == CLASSTYPE_0) {
-        UINT8* user = UserData(data, dataLen, fBuf);
-        if (user == nullptr && dataLen > 0) {
-          SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: MemAlloc failed.\n");
-          WtpAbortTransaction(handle);
-          return WTP_ERR_NO_MEMORY;
-        }
-        WtpAbortTransaction(handle);
-        kept = fBuf && dataLen > 0;
-        WtpUpInvokeInd(sourceSocket, destSocket, pInvokeHeader->h2.invoke.fUp, user, dataLen,
-                       dataLen > 0 ? fBuf : FALSE, CLASSTYPE_0, handle);
-        break;
-      }
-      if (WtpTestTid(sourceSocket, destSocket, received, pInvokeHeader->h2.invoke.fTidNew)) {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: Valid Tid\n");
-        UINT8* user = UserData(data, dataLen, fBuf);
-        if (user == nullptr && dataLen > 0) {
-          SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: MemAlloc failed.\n");
-          WtpAbortTransaction(handle);
-          return WTP_ERR_NO_MEMORY;
-        }
-        WtpStartTimer(&e, cls == CLASSTYPE_1 ? INTV_S_A : INTV_B_A, WtpRTimerToA);
-        e.fUack = pInvokeHeader->h2.invoke.fUp;
-        e.state = WTPSTATE_RESP_INVOKE_RESP_WAIT;
-        kept = fBuf && dataLen > 0;
-        WtpUpInvokeInd(sourceSocket, destSocket, e.fUack, user, dataLen, dataLen > 0 ? fBuf : FALSE,
-                       cls, handle);
-        break;
-      }
-      SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: InValid Tid => Send Ack PDU(TID_TVE)\n");
-      UINT8* held = UserData(data, dataLen, fBuf);
-      if (held == nullptr && dataLen > 0) {
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: MemAlloc failed.\n");
-        WtpAbortTransaction(handle);
-        return WTP_ERR_NO_MEMORY;
-      }
-      e.pInvokeData = held;
-      e.invokeDataLen = dataLen;
-      e.fBuf = dataLen > 0 ? fBuf : FALSE;
-      kept = fBuf && dataLen > 0;
-      e.state = WTPSTATE_RESP_TIDOK_WAIT;
-      WtpSendAck(handle, e.trId, TRUE, FALSE);
-      break;
-    }
-    case WTPSTATE_RESP_TIDOK_WAIT:
-      if (pInvokeHeader->h1.comm.fRid) {
-        WtpSendAck(handle, e.trId, TRUE, FALSE);
-      } else {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: Ignore\n");
-      }
-      break;
-    case WTPSTATE_RESP_INVOKE_RESP_WAIT:
-      break;
-    default:  // WAIT_TIMEOUT
-      if (!pInvokeHeader->h1.comm.fRid) break;
-      SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: fRid = TRUE\n");
-      if (e.length != 0 && e.pData != nullptr) {
-        WtpSendInfoAck(handle, e.trId, TRUE, e.pData, e.length, FALSE);
-      } else {
-        WtpSendAck(handle, e.trId, FALSE, TRUE);
-      }
-      break;
-  }
-  if (fBuf && !kept) WtpFree(pUserData, TRUE, WTP_POOL_RCV);
+  WtpEvent ev =
+      PduEvent(handle, sourceSocket, destSocket, pInvokeHeader, pAllTpi, pUserData, length, fBuf);
+  ev.pData = pUserData + tpiLen;
+  ev.dataLength = length - tpiLen;
+  ev.receivedTid = received;
+  const UINT32 result = WtpRun(WTPEVENT_RCVINVOKE, &ev, WTP_ERR_BAD_ARG);
+  if (result != WTP_RESULT_OK) return result;
+  // A datagram neither passed to the user nor held goes back to its pool
+  // (a heap datagram is freed by the dispatcher).
+  if (fBuf && !ev.kept) WtpFree(pUserData, TRUE, WTP_POOL_RCV);
   return WTP_RESULT_OK;
 }
 
 UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
   const UINT32 check = WtpCheckExitInfo("WtpTrInvokeRes", pExitInfo, length, fBuf, iTr,
-                                        WTPTYPE_RESP, WTPSTATE_RESP_INVOKE_RESP_WAIT);
+                                        WTPTYPE_RESP, WTPEVENT_TR_INVOKE_RES);
   if (check != WTP_RESULT_OK) return check;
-  WtpEntity& e = aWtp[iTr];
-  switch (e.classType) {
-    case CLASSTYPE_1: {
-      if (!fBuf && length != 0) return WTP_ERR_TOO_LARGE;
-      WtpStopTimer(&e);
-      if (length != 0) {
-        e.pData = WtpCopy(pExitInfo, length);
-        if (e.pData == nullptr) {
-          SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");
-          return WTP_ERR_NO_MEMORY;
-        }
-        e.length = length;
-      }
-      const UINT32 queued = length != 0
-                                ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, TRUE)
-                                : WtpQueueAck(iTr, e.trId, FALSE);
-      if (queued == WTP_ERR_NO_MEMORY) {
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
-      }
-      // The exit info was copied into the Ack: the caller's buffer ends here.
-      if (length != 0) WtpFree(pExitInfo, TRUE, WTP_POOL_SEND);
-      if (queued != WTP_RESULT_OK) return queued;
-      WtpStartTimer(&e, INTV_W, WtpRTimerToW);
-      e.state = WTPSTATE_RESP_WAIT_TIMEOUT;
-      return WTP_RESULT_OK;
-    }
-    case CLASSTYPE_2:
-      WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);
-      e.state = WTPSTATE_RESP_RESULT_WAIT;
-      if (length != 0) WtpFree(pExitInfo, fBuf, WTP_POOL_SEND);
-      return WTP_RESULT_OK;
-    default:
-      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: ClassType is 0\n");
-      return WTP_ERR_BAD_ARG;
-  }
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.pData = pExitInfo;
+  ev.dataLength = length;
+  ev.fBuf = fBuf;
+  return WtpRun(WTPEVENT_TR_INVOKE_RES, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
@@ -234,41 +508,18 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResult: Not Founded Transaction Handle = %d\n", iTr);
     return WTP_ERR_NOT_FOUND;
   }
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP || e.state != WTPSTATE_RESP_RESULT_WAIT) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != WTPTYPE_RESP ||
+      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_TR_RESULT_REQ)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResult: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
                    e.state);
     return WTP_ERR_BAD_ARG;
   }
-  e.cRcr = 0;
-  WtpStopTimer(&e);
-  const UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
-  if (check != WTP_RESULT_OK) return check;
-  WtpCalculateGroupBytes(iTr, length);
-  // A Result given again after a failed send replaces the copy kept of
-  // the first one.
-  if (e.pData != nullptr) MemFree(e.pData);
-  e.pData = WtpCopy(pUserData, length);
-  if (e.pData == nullptr) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");
-    return WTP_ERR_NO_MEMORY;
-  }
-  e.length = length;
-  e.offset = 0;
-  const UINT32 sent = WtpSar(iTr, pUserData, length, fBuf, PDUTYPE_RESULT, FALSE);
-  if (sent == WTP_SAR_WHOLE) {
-    WtpFree(pUserData, fBuf, WTP_POOL_SEND);
-    e.state = WTPSTATE_RESP_RESULT_RESP_WAIT;
-    return WTP_RESULT_OK;
-  }
-  if (sent == WTP_SAR_SEGMENTED) {
-    // The segmenter sends from the stored copy; the Ack of the last group
-    // ends the transaction as the Ack of a whole Result does.
-    WtpFree(pUserData, fBuf, WTP_POOL_SEND);
-    e.state = WTPSTATE_RESP_RESULT_RESP_WAIT;
-    return WTP_RESULT_OK;
-  }
-  return sent;
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.pData = pUserData;
+  ev.dataLength = length;
+  ev.fBuf = fBuf;
+  return WtpRun(WTPEVENT_TR_RESULT_REQ, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
@@ -278,164 +529,66 @@ UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 le
       !REQUIRE(pAckHeader != NULL) || !REQUIRE(pAllTpi != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
-  const TransactionId tid = static_cast<TransactionId>(pAckHeader->transactionId + 0x8000);
+  const TransactionId tid =
+      static_cast<TransactionId>(pAckHeader->transactionId + WTP_TID_RESPONDER);
   INT16 iTr = -1;
   if (!WtpFindTr(tid, sourceSocket, destSocket, &iTr)) {
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAck: Not Founded TransactionId = 0x%x => Ignore\n", tid);
     return WTP_ERR_NOT_FOUND;
   }
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
+  const WtpEntity& e = aWtp[iTr];
   if (e.wtpType == WTPTYPE_RESP && e.state == WTPSTATE_RESP_LISTEN) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Wrong State\n");
     return WTP_ERR_WRONG_PDU;
   }
-  if (e.wtpType != WTPTYPE_RESP ||
-      (e.state != WTPSTATE_RESP_TIDOK_WAIT && e.state != WTPSTATE_RESP_RESULT_RESP_WAIT)) {
+  if (e.wtpType != WTPTYPE_RESP || !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVACK)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
                    e.state);
     return WTP_ERR_BAD_ARG;
   }
-  if (e.state == WTPSTATE_RESP_TIDOK_WAIT) {
-    if ((e.classType != CLASSTYPE_1 && e.classType != CLASSTYPE_2) || !pAckHeader->h1.ack.tidFlag) {
-      return WTP_ERR_BAD_ARG;
-    }
-    WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);
-    e.cAec = 0;
-    e.state = WTPSTATE_RESP_INVOKE_RESP_WAIT;
-    UINT8* held = e.pInvokeData;
-    const UINT32 heldLen = e.invokeDataLen;
-    e.pInvokeData = nullptr;
-    e.invokeDataLen = 0;
-    WtpUpInvokeInd(e.sourceSocket, e.destSocket, e.fUack, held, heldLen, e.fBuf, e.classType,
-                   handle);
-    WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-    return WTP_RESULT_OK;
-  }
-  WtpStopTimer(&e);
-  WtpStopSegTimer(handle);
-  if (!pAckHeader->fCon || pAllTpi->tpiNum == 0) {
-    WtpAbortTransaction(handle);
-    WtpUpResultCnf(nullptr, 0, FALSE, handle);
-    WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-    return WTP_RESULT_OK;
-  }
-  for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-    Tpi& t = pAllTpi->aTpi[i];
-    switch (t.tpiType) {
-      case TPITYPE_ERROR:
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: TPITYPE_ERROR\n");
-        SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Abort Transaction = %d\n", handle);
-        WtpAbortTransaction(handle);
-        return WTP_ERR_BAD_ARG;
-      case TPITYPE_INFO: {
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAck: TPITYPE_INFO\n");
-        WtpAbortTransaction(handle);
-        UINT8* info = t.pData;
-        t.pData = nullptr;
-        WtpUpResultCnf(info, info != nullptr ? t.dataLen : 0, FALSE, handle);
-        break;
-      }
-      default: {
-        const UINT32 r = WtpAckProgressTpi(handle, &t, destSocket, sourceSocket);
-        if (r != WTP_RESULT_OK) return r;
-        break;
-      }
-    }
-  }
-  WtpFree(pPdu, fBuf, WTP_POOL_RCV);
-  return WTP_RESULT_OK;
+  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
+                         pPdu, length, fBuf);
+  return WtpRun(WTPEVENT_RCVACK, &ev, WTP_ERR_BAD_ARG);
 }
 
 UINT32 WtpRRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeader) {
   if (!REQUIRE(pAbortHeader != NULL)) return WTP_ERR_BAD_ARG;
-  const TransactionId tid = static_cast<TransactionId>(pAbortHeader->transactionId ^ 0x8000);
+  const TransactionId tid =
+      static_cast<TransactionId>(pAbortHeader->transactionId ^ WTP_TID_RESPONDER);
   INT16 iTr = -1;
   if (!WtpFindTr(tid, sourceSocket, destSocket, &iTr)) {
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAbort: Not Found Transaction = %d => Ignore\n", tid);
     return WTP_ERR_NOT_FOUND;
   }
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP || e.state < WTPSTATE_RESP_TIDOK_WAIT) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != WTPTYPE_RESP ||
+      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVABORT)) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAbort: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
                    e.state);
     return WTP_ERR_BAD_ARG;
   }
-  const UINT8 state = e.state;
-  WtpAbortTransaction(static_cast<UINT16>(iTr));
-  if (state >= WTPSTATE_RESP_INVOKE_RESP_WAIT) {
-    WtpUpAbortInd(pAbortHeader->h2.abortCode, static_cast<UINT16>(iTr));
-  }
-  return WTP_RESULT_OK;
+  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader, nullptr,
+                         nullptr, 0, FALSE);
+  return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpRTimerToA(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToA", &iTr)) return;
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP ||
-      (e.state != WTPSTATE_RESP_INVOKE_RESP_WAIT && e.state != WTPSTATE_RESP_RESULT_WAIT)) {
-    return;
-  }
-  if (e.state == WTPSTATE_RESP_RESULT_WAIT) {
-    WtpSendAck(handle, e.trId, FALSE, TRUE);
-    return;
-  }
-  if (e.fUack) {
-    if (e.cAec < AEC_MAX) {
-      ++e.cAec;
-      WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);
-      SysDebugPrintf(WTP_DEBUG_INFO,
-                     "WtpRTimerToA: WapSetTimer(INTV_B_A) aWtp[%d].timerId=%d => WtpRTimerToA\n",
-                     iTr, e.timerId);
-      return;
-    }
-    WtpAbortTransaction(handle);
-    WtpSendAbort(handle, e.trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE);
-    return;
-  }
-  SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", iTr);
-  if (e.classType == CLASSTYPE_1) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_1\n");
-    if (WtpQueueAck(handle, e.trId, FALSE) == WTP_ERR_NO_MEMORY) {
-      SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: WapAllocateBuffer(%lx)\n", 0L);
-      return;
-    }
-    WtpStartTimer(&e, INTV_W, WtpRTimerToW);
-    e.state = WTPSTATE_RESP_WAIT_TIMEOUT;
-  } else if (e.classType == CLASSTYPE_2) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_2\n");
-    WtpSendAck(handle, e.trId, FALSE, FALSE);
-    e.state = WTPSTATE_RESP_RESULT_WAIT;
-  } else {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: Not proper ClassType = %d\n", e.classType);
-  }
+  if (!TimerEntity(timerId, "WtpRTimerToA", WTPEVENT_TIMERTO_A, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_A, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpRTimerToR(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToR", &iTr)) return;
-  const UINT16 handle = static_cast<UINT16>(iTr);
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP || e.state != WTPSTATE_RESP_RESULT_RESP_WAIT) return;
-  if (e.cRcr < RCR_MAX && e.pData != nullptr) {
-    ++e.cRcr;
-    WtpSar(handle, e.pData, e.length, FALSE, PDUTYPE_RESULT, TRUE);
-    return;
-  }
-  WtpAbortTransaction(handle);
-  WtpUpAbortInd(ABORTCODE_P_NO_RESPONSE, handle);
+  if (!TimerEntity(timerId, "WtpRTimerToR", WTPEVENT_TIMERTO_R, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_R, &ev, WTP_ERR_BAD_ARG);
 }
 
 void WtpRTimerToW(TimerId timerId, UINT32) {
   INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToW", &iTr)) return;
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP || e.state != WTPSTATE_RESP_WAIT_TIMEOUT) return;
-  if (e.classType != CLASSTYPE_1) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToW: Wrong ClassType(%d)\n", e.classType);
-    return;
-  }
-  WtpAbortTransaction(static_cast<UINT16>(iTr));
+  if (!TimerEntity(timerId, "WtpRTimerToW", WTPEVENT_TIMERTO_W, &iTr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(WTPEVENT_TIMERTO_W, &ev, WTP_ERR_BAD_ARG);
 }

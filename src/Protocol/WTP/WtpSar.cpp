@@ -551,7 +551,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   const UINT16 handle = static_cast<UINT16>(iTr);
   WtpEntity& e = aWtp[iTr];
   if (e.wtpType == WTPTYPE_INIT &&
-      (e.state == WTPSTATE_INIT_RESULT_RESP_WAIT || e.state == WTPSTATE_INIT_WAIT_TIMEOUT)) {
+      WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVLATESEGMENT)) {
     // The message was joined already: its packets are not stored again.
     return WtpIRcvLateSegment(handle, pFHeader);
   }

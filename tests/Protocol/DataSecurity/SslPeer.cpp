@@ -162,6 +162,10 @@ Wire LibSslPeer::Write(const std::string& text) {
 
 bool LibSslPeer::SessionReused() const { return SSL_session_reused(AsSsl(ssl_)) == 1; }
 
+void LibSslPeer::MarkShutDown() {
+  SSL_set_shutdown(AsSsl(ssl_), SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
+}
+
 bool LibSslPeer::GotCloseNotify() {
   char buf[16];
   SSL_read(AsSsl(ssl_), buf, sizeof buf);

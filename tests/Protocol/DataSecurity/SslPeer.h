@@ -55,6 +55,9 @@ class LibSslPeer : public Peer {
   bool SessionReused() const;
   // 1 once the client's close notify arrived.
   bool GotCloseNotify();
+  // Counts the connection as shut down both ways, so that freeing it keeps
+  // its session in the shared cache for the next connection to resume.
+  void MarkShutDown();
   void* Ctx() const { return ctx_; }
 
  private:

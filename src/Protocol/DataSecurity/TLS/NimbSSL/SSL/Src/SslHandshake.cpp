@@ -1,7 +1,8 @@
 // The SSL client's handshake. The step table is data: its names, message
-// types and handlers are what the encoder, the decoder loop and the logs
-// walk. Every decoder checks each length it reads against the body before
-// it reads behind it.
+// types, handlers, the messages each step takes and the steps each leads
+// to are what the encoder, the decoder loop, the acceptance check, the
+// step transitions and the logs walk. Every decoder checks each length it
+// reads against the body before it reads behind it.
 #include "SslHandshake.h"
 
 #include <cstring>
@@ -12,22 +13,94 @@
 #include "SslSys.h"
 #include "SysBase.h"
 
+namespace {
+
+// The rows of the step table, named for what they say.
+constexpr SslStepAccept Take(UINT8 type, UINT32 flagsSet = 0, UINT32 flagsClear = 0) {
+  return {SSL_TAKE, type, flagsSet, flagsClear};
+}
+constexpr SslStepAccept Skip(UINT8 type, UINT32 flagsSet = 0, UINT32 flagsClear = 0) {
+  return {SSL_TAKE_SKIP, type, flagsSet, flagsClear};
+}
+constexpr UINT8 kSameRs = SSL_NEXT_SAME_RECORD_STATE;
+constexpr UINT8 kCcs = SSL_RECORD_STATE_CHANGE_CIPHER_SPEC;
+constexpr UINT8 kHs = SSL_RECORD_STATE_HANDSHAKE;
+constexpr bool kTurn = true;   // the turn passes to the other side
+constexpr bool kStay = false;  // the side whose turn it is keeps it
+constexpr SslStepNext Then(UINT8 step, bool swap = kStay, UINT8 rs = kSameRs) {
+  return {SSL_NEXT_ALWAYS, 0, rs, step, swap};
+}
+constexpr SslStepNext IfFlag(UINT32 flag, UINT8 step, bool swap = kStay, UINT8 rs = kSameRs) {
+  return {SSL_NEXT_IF_FLAG, flag, rs, step, swap};
+}
+constexpr SslStepNext IfResuming(UINT8 step, bool swap = kStay, UINT8 rs = kSameRs) {
+  return {SSL_NEXT_IF_RESUMING, 0, rs, step, swap};
+}
+constexpr UINT8 kDone = SSL_NEXT_HANDSHAKE_DONE;
+
+}  // namespace
+
+// The handshake as data: each step's message and handler, what it takes
+// from the server (a message of a step passed over is checked again by the
+// next step), and where it leads (the first way that holds).
+// clang-format off
 const SslHandshakeStep gaSslHandshakeSteps[SSL_HANDSHAKE_STEP_NUM] = {
-    {"SSL_CR_HELLO_REQ", SSL_HT_HELLO_REQUEST, SslDecodeHelloReq},
-    {"SSL_CW_CLNT_HELLO", SSL_HT_CLIENT_HELLO, SslEncodeClientHello},
-    {"SSL_CR_SRVR_HELLO", SSL_HT_SERVER_HELLO, SslDecodeServerHello},
-    {"SSL_CR_SRVR_CERT", SSL_HT_CERTIFICATE, SslDecodeServerCert},
-    {"SSL_CR_SRVR_KEYX", SSL_HT_SERVER_KEY_EXCHANGE, SslDecodeServerKeyX},
-    {"SSL_CR_CERT_REQ", SSL_HT_CERTIFICATE_REQUEST, SslDecodeCertReq},
-    {"SSL_CR_SRVR_HELLO_DONE", SSL_HT_SERVER_HELLO_DONE, SslDecodeServerDone},
-    {"SSL_CW_CLNT_CERT", SSL_HT_CERTIFICATE, SslEncodeClientCert},
-    {"SSL_CW_CLNT_KEYX", SSL_HT_CLIENT_KEY_EXCHANGE, SslEncodeClientKeyX},
-    {"SSL_CW_CERT_VERIFY", SSL_HT_CERTIFICATE_VERIFY, SslEncodeCertVerify},
-    {"SSL_CW_CHANGE_CIPHER_SPEC", 0, nullptr},
-    {"SSL_CW_FINISHED", SSL_HT_FINISHED, SslEncodeFinished},
-    {"SSL_CR_CHANGE_CIPHER_SPEC", 0, nullptr},
-    {"SSL_CR_FINISHED", SSL_HT_FINISHED, SslDecodeFinished},
+    {"SSL_CR_HELLO_REQ", SSL_HT_HELLO_REQUEST, SslDecodeHelloReq,
+     {Take(SSL_HT_HELLO_REQUEST)},
+     {Then(SSL_CW_CLNT_HELLO)}},
+    {"SSL_CW_CLNT_HELLO", SSL_HT_CLIENT_HELLO, SslEncodeClientHello,
+     {},
+     {Then(SSL_CR_SRVR_HELLO, kTurn)}},
+    {"SSL_CR_SRVR_HELLO", SSL_HT_SERVER_HELLO, SslDecodeServerHello,
+     {Take(SSL_HT_SERVER_HELLO)},
+     {IfResuming(SSL_CR_CHANGE_CIPHER_SPEC, kStay, kCcs),
+      IfFlag(SSL_F_VERIFY_SRVR_CERT, SSL_CR_SRVR_CERT),
+      IfFlag(SSL_F_REQUIRED_SRVR_KEYX, SSL_CR_SRVR_KEYX),
+      Then(SSL_CR_CERT_REQ)}},
+    {"SSL_CR_SRVR_CERT", SSL_HT_CERTIFICATE, SslDecodeServerCert,
+     {Take(SSL_HT_CERTIFICATE, SSL_F_VERIFY_SRVR_CERT),
+      Skip(SSL_HT_SERVER_KEY_EXCHANGE, SSL_F_REQUIRED_SRVR_KEYX)},
+     {IfFlag(SSL_F_REQUIRED_SRVR_KEYX, SSL_CR_SRVR_KEYX),
+      Then(SSL_CR_CERT_REQ)}},
+    {"SSL_CR_SRVR_KEYX", SSL_HT_SERVER_KEY_EXCHANGE, SslDecodeServerKeyX,
+     {Take(SSL_HT_SERVER_KEY_EXCHANGE, SSL_F_REQUIRED_SRVR_KEYX),
+      Skip(SSL_HT_CERTIFICATE_REQUEST, 0, SSL_F_REQUIRED_SRVR_KEYX),
+      Skip(SSL_HT_SERVER_HELLO_DONE, 0, SSL_F_REQUIRED_SRVR_KEYX)},
+     {Then(SSL_CR_CERT_REQ)}},
+    {"SSL_CR_CERT_REQ", SSL_HT_CERTIFICATE_REQUEST, SslDecodeCertReq,
+     {Take(SSL_HT_CERTIFICATE_REQUEST),
+      Skip(SSL_HT_SERVER_HELLO_DONE)},
+     {Then(SSL_CR_SRVR_HELLO_DONE)}},
+    {"SSL_CR_SRVR_HELLO_DONE", SSL_HT_SERVER_HELLO_DONE, SslDecodeServerDone,
+     {Take(SSL_HT_SERVER_HELLO_DONE)},
+     {IfFlag(SSL_F_AUTH_CLNT_CERT, SSL_CW_CLNT_CERT, kTurn),
+      Then(SSL_CW_CLNT_KEYX, kTurn)}},
+    {"SSL_CW_CLNT_CERT", SSL_HT_CERTIFICATE, SslEncodeClientCert,
+     {},
+     {Then(SSL_CW_CLNT_KEYX)}},
+    {"SSL_CW_CLNT_KEYX", SSL_HT_CLIENT_KEY_EXCHANGE, SslEncodeClientKeyX,
+     {},
+     {IfFlag(SSL_F_REQUIRED_CERT_VERIFY, SSL_CW_CERT_VERIFY),
+      Then(SSL_CW_CHANGE_CIPHER_SPEC, kStay, kCcs)}},
+    {"SSL_CW_CERT_VERIFY", SSL_HT_CERTIFICATE_VERIFY, SslEncodeCertVerify,
+     {},
+     {Then(SSL_CW_CHANGE_CIPHER_SPEC, kStay, kCcs)}},
+    {"SSL_CW_CHANGE_CIPHER_SPEC", 0, nullptr,
+     {},
+     {Then(SSL_CW_FINISHED, kStay, kHs)}},
+    {"SSL_CW_FINISHED", SSL_HT_FINISHED, SslEncodeFinished,
+     {},
+     {IfResuming(kDone),
+      Then(SSL_CR_CHANGE_CIPHER_SPEC, kTurn, kCcs)}},
+    {"SSL_CR_CHANGE_CIPHER_SPEC", 0, nullptr,
+     {},
+     {Then(SSL_CR_FINISHED, kStay, kHs)}},
+    {"SSL_CR_FINISHED", SSL_HT_FINISHED, SslDecodeFinished,
+     {Take(SSL_HT_FINISHED)},
+     {IfResuming(SSL_CW_CHANGE_CIPHER_SPEC, kTurn, kCcs),
+      Then(kDone)}},
 };
+// clang-format on
 
 namespace {
 
@@ -152,6 +225,8 @@ SSLResult SslDecodeHandshake(UINT8* pMessages, UINT32 len, SSLConnectionState* p
       pConn->connectionState = static_cast<UINT16>(pConn->connectionState + 1);
     }
     UINT16 step = SslStep(pConn->connectionState);
+    if (step >= SSL_HANDSHAKE_STEP_NUM || gaSslHandshakeSteps[step].handler == nullptr)
+      return __SslDone(SSL_ERROR_INTERNAL_ERROR);
     const SslHandshakeStep& s = gaSslHandshakeSteps[step];
     UINT32 n = bodyLen;
     SSLResult r = s.handler(msg + SSL_HANDSHAKE_HEADER_SIZE, &n, pConn);
@@ -176,108 +251,36 @@ SSLResult SslDecodeHandshake(UINT8* pMessages, UINT32 len, SSLConnectionState* p
 int SslCheckMsgType(UINT8 type, SSLConnectionState* pConn, BOOL* pIsSkip) {
   if (pIsSkip != nullptr) *pIsSkip = FALSE;
   if (pConn == nullptr) return 0;
-  BOOL skip = FALSE;
-  int ok = 0;
-  UINT32 f = pConn->flags;
-  switch (SslStep(pConn->connectionState)) {
-    case SSL_CR_HELLO_REQ:
-      ok = type == SSL_HT_HELLO_REQUEST;
-      break;
-    case SSL_CR_SRVR_HELLO:
-      ok = type == SSL_HT_SERVER_HELLO;
-      break;
-    case SSL_CR_SRVR_HELLO_DONE:
-      ok = type == SSL_HT_SERVER_HELLO_DONE;
-      break;
-    case SSL_CR_FINISHED:
-      ok = type == SSL_HT_FINISHED;
-      break;
-    case SSL_CR_SRVR_CERT:
-      if (type == SSL_HT_CERTIFICATE && (f & SSL_F_VERIFY_SRVR_CERT) != 0) ok = 1;
-      if (type == SSL_HT_SERVER_KEY_EXCHANGE && (f & SSL_F_REQUIRED_SRVR_KEYX) != 0)
-        ok = 1, skip = TRUE;
-      break;
-    case SSL_CR_SRVR_KEYX:
-      if ((f & SSL_F_REQUIRED_SRVR_KEYX) != 0)
-        ok = type == SSL_HT_SERVER_KEY_EXCHANGE;
-      else if (type == SSL_HT_CERTIFICATE_REQUEST || type == SSL_HT_SERVER_HELLO_DONE)
-        ok = 1, skip = TRUE;
-      break;
-    case SSL_CR_CERT_REQ:
-      if (type == SSL_HT_CERTIFICATE_REQUEST) ok = 1;
-      if (type == SSL_HT_SERVER_HELLO_DONE) ok = 1, skip = TRUE;
-      break;
-    default:
-      break;
+  const UINT16 step = SslStep(pConn->connectionState);
+  if (step >= SSL_HANDSHAKE_STEP_NUM) return 0;
+  const UINT32 f = pConn->flags;
+  for (const SslStepAccept& a : gaSslHandshakeSteps[step].accept) {
+    if (a.take == SSL_TAKE_END) break;
+    if (a.type != type || (f & a.flagsSet) != a.flagsSet || (f & a.flagsClear) != 0) continue;
+    if (pIsSkip != nullptr) *pIsSkip = a.take == SSL_TAKE_SKIP ? TRUE : FALSE;
+    return 1;
   }
-  if (pIsSkip != nullptr) *pIsSkip = skip;
-  return ok;
+  return 0;
 }
 
 void SslSetNextState(SSLConnectionState* pConn) {
   if (pConn == nullptr) return;
-  UINT16 step = SslStep(pConn->connectionState);
-  UINT16 rs = SslRecordState(pConn->connectionState);
-  bool abbreviated = pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE;
-  UINT32 f = pConn->flags;
-  switch (step) {
-    case SSL_CW_CLNT_HELLO:
-      __SslSetState(pConn, rs, SSL_CR_SRVR_HELLO, true);
-      break;
-    case SSL_CR_SRVR_HELLO:
-      if (abbreviated)
-        __SslSetState(pConn, SSL_RECORD_STATE_CHANGE_CIPHER_SPEC, SSL_CR_CHANGE_CIPHER_SPEC, false);
-      else if ((f & SSL_F_VERIFY_SRVR_CERT) != 0)
-        __SslSetState(pConn, rs, SSL_CR_SRVR_CERT, false);
-      else if ((f & SSL_F_REQUIRED_SRVR_KEYX) != 0)
-        __SslSetState(pConn, rs, SSL_CR_SRVR_KEYX, false);
-      else
-        __SslSetState(pConn, rs, SSL_CR_CERT_REQ, false);
-      break;
-    case SSL_CR_SRVR_CERT:
-      __SslSetState(pConn, rs,
-                    (f & SSL_F_REQUIRED_SRVR_KEYX) != 0 ? SSL_CR_SRVR_KEYX : SSL_CR_CERT_REQ,
-                    false);
-      break;
-    case SSL_CR_SRVR_HELLO_DONE:
-      __SslSetState(pConn, rs,
-                    (f & SSL_F_AUTH_CLNT_CERT) != 0 ? SSL_CW_CLNT_CERT : SSL_CW_CLNT_KEYX, true);
-      break;
-    case SSL_CW_CLNT_KEYX:
-      if ((f & SSL_F_REQUIRED_CERT_VERIFY) != 0)
-        __SslSetState(pConn, rs, SSL_CW_CERT_VERIFY, false);
-      else
-        __SslSetState(pConn, SSL_RECORD_STATE_CHANGE_CIPHER_SPEC, SSL_CW_CHANGE_CIPHER_SPEC, false);
-      break;
-    case SSL_CW_CERT_VERIFY:
-      __SslSetState(pConn, SSL_RECORD_STATE_CHANGE_CIPHER_SPEC, SSL_CW_CHANGE_CIPHER_SPEC, false);
-      break;
-    case SSL_CW_CHANGE_CIPHER_SPEC:
-      __SslSetState(pConn, SSL_RECORD_STATE_HANDSHAKE, SSL_CW_FINISHED, false);
-      break;
-    case SSL_CR_CHANGE_CIPHER_SPEC:
-      __SslSetState(pConn, SSL_RECORD_STATE_HANDSHAKE, SSL_CR_FINISHED, false);
-      break;
-    case SSL_CW_FINISHED:
-      if (abbreviated)
-        pConn->connectionState = SSL_STATE_FINISHED;
-      else
-        __SslSetState(pConn, SSL_RECORD_STATE_CHANGE_CIPHER_SPEC, SSL_CR_CHANGE_CIPHER_SPEC, true);
-      break;
-    case SSL_CR_FINISHED:
-      if (abbreviated)
-        __SslSetState(pConn, SSL_RECORD_STATE_CHANGE_CIPHER_SPEC, SSL_CW_CHANGE_CIPHER_SPEC, true);
-      else
-        pConn->connectionState = SSL_STATE_FINISHED;
-      break;
-    case SSL_CR_HELLO_REQ:
-    case SSL_CR_SRVR_KEYX:
-    case SSL_CR_CERT_REQ:
-    case SSL_CW_CLNT_CERT:
-      __SslSetState(pConn, rs, static_cast<UINT16>(step + 1), false);
-      break;
-    default:
-      break;
+  const UINT16 step = SslStep(pConn->connectionState);
+  if (step >= SSL_HANDSHAKE_STEP_NUM) return;
+  const bool resuming = pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE;
+  for (const SslStepNext& n : gaSslHandshakeSteps[step].next) {
+    if (n.when == SSL_NEXT_END) break;
+    if (n.when == SSL_NEXT_IF_FLAG && (pConn->flags & n.flag) == 0) continue;
+    if (n.when == SSL_NEXT_IF_RESUMING && !resuming) continue;
+    if (n.step == SSL_NEXT_HANDSHAKE_DONE) {
+      pConn->connectionState = SSL_STATE_FINISHED;
+      return;
+    }
+    const UINT16 rs = n.recordState == SSL_NEXT_SAME_RECORD_STATE
+                          ? SslRecordState(pConn->connectionState)
+                          : n.recordState;
+    __SslSetState(pConn, rs, n.step, n.swap);
+    return;
   }
 }
 
