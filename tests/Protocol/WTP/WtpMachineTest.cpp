@@ -472,13 +472,13 @@ const std::vector<Scenario>& Scenarios() {
       {"initiator",
        WTPSTATE_INIT_WAIT_TIMEOUT,
        WTPEVENT_RCVABORT,
-       "SarNotImplemented",
-       [] { return AfterLastAck(5); },  // the kept exit info is what goes again
+       "Always",
+       [] { return AfterLastAck(5); },  // "no segmentation" too: nothing goes again
        On([](int h) {
          FromPeer({0x20, Tid0(h), Tid1(h), ABORTCODE_P_NOT_IMPLEMENTED_SAR});
        }),
-       {0x0E},
-       {}},
+       {},
+       {"ABORT"}},
       {"initiator",
        WTPSTATE_INIT_WAIT_TIMEOUT,
        WTPEVENT_RCVABORT,
