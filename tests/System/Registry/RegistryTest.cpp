@@ -370,7 +370,9 @@ TEST(Registry, VersionIsReadFromTheFileAndCleaningRemovesIt) {
       TASK_ASSERT(ASSERT_TRUE(WriteFile("/v.ini", c.text)));
       SysSetLastError(0);
       EXPECT_EQ(RegGetVersion("/v.ini"), c.version) << c.text;
-      if (c.version < 0) EXPECT_EQ(SysGetLastError(), c.error) << c.text;
+      if (c.version < 0) {
+        EXPECT_EQ(SysGetLastError(), c.error) << c.text;
+      }
     }
     EXPECT_TRUE(RegClean("/v.ini"));
     EXPECT_FALSE(Exists("/v.ini"));
