@@ -31,6 +31,8 @@ cmake --preset "$preset" -DHANDSET_TEST_CASES_PER_SHARD="$cases_per_shard" >/dev
 tools/check-lib-cycles.sh "build/$preset"
 # Every C and C++ source laid out as .clang-format says.
 tools/check-format.sh
+# Only the porting layer includes the host kernel and the NAND model.
+tools/check-port-includes.sh
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "chipkit/ChipKit.h"
+#include "kernel/Kernel.h"
 
 namespace kit {
 

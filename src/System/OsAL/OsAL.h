@@ -14,9 +14,24 @@
 // 1/1024 s; timer time-outs are milliseconds, converted x 1024 / 1000.
 #pragma once
 
+// The standard headers this header has always brought along (with the
+// kernel's header it once included); code over the layer relies on them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "SysBase.h"
 #include "SysTypes.h"
-#include "kernel/Kernel.h"
+
+// The kernel objects behind the table entries. Only their names are needed
+// here: the OS layer's sources include the kernel itself, and code above the
+// layer reaches the kernel through the layer (or the kernel port,
+// OemKernel.h), never directly.
+struct KnTask;
+struct KnEventGroup;
+struct KnSemaphore;
+struct KnTimer;
 
 // ---- Limits of the fixed tables -----------------------------------------------
 constexpr int OS_TASK_COUNT_MAX = 50;                           // platform tasks
