@@ -63,6 +63,9 @@ constexpr UINT32 OS_TIMER_MILLISEC_ONE_SECOND = 1000;
 // Wait time-outs (kernel ticks).
 constexpr ULONG OS_NO_WAIT = 0;
 constexpr ULONG OS_WAIT_FOREVER = 0xFFFFFFFFul;
+// OsWaitMessage gives up at the first wake-up without a match that comes
+// this many milliseconds or more after its start.
+constexpr UINT32 OS_WAIT_MESSAGE_GIVE_UP_MS = 20000;
 
 // Event bits of a queue's event group and of a task's signal group.
 constexpr ULONG OS_MSG_SIG = 0x80000000ul;          // a message arrived

@@ -425,7 +425,7 @@ BOOL OsWaitMessage(OsMessageCheckCallback pfCheckRoutine, OsMessage* pMsg) {
     ASSERT_TEXT(osAL.osMsgQueueTable[hQueue].msgCount < (UINT)OS_MSG_COUNT_MAX,
                 "pSelf->osMsgQueueTable[hQueue].msgCount < OS_MSG_COUNT_MAX");
     // Elapsed time by subtraction: the tick may wrap during the wait.
-    if (__OsMsElapsedSince(startTick) >= 20000u) return FALSE;
+    if (__OsMsElapsedSince(startTick) >= OS_WAIT_MESSAGE_GIVE_UP_MS) return FALSE;
   }
 }
 
