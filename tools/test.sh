@@ -33,6 +33,8 @@ tools/check-lib-cycles.sh "build/$preset"
 tools/check-format.sh
 # docs/layout.md lists every library folder with its opening comment.
 tools/gen-layout.py --check
+# Only the porting layer includes the host kernel and the NAND model.
+tools/check-port-includes.sh
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1

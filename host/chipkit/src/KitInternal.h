@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "chipkit/ChipKit.h"
+#include "kernel/Kernel.h"
 
 namespace kit {
 
@@ -67,12 +68,24 @@ class WaitList {
   std::vector<Waiter*> list_;
 };
 
-// How a blocking call may wait here and now.
-enum class CanWait { Yes, Poll, Interrupt };
-CanWait HowMayWait(const Masked& m, Ticks_t timeout, const char* call);
+// The wait that obtains, posts and pends share once the object cannot
+// serve the caller at once, in two halves around the lifting of the mask.
+//
+// QueueWaiter, under the caller's mask `m`: a poll answers OSSTATUS_TIMEOUT
+// and interrupt context (or no task) OSSTATUS_FAILURE, leaving *w null;
+// blocking with interrupts masked on entry is a kit fault. Otherwise a
+// waiter record for the calling task joins `list` (`data`: the call's
+// destination or source entry, `objectName` names its private semaphore),
+// *w receives it and the answer is OSSTATUS_SUCCESS: the caller lifts the
+// mask and calls AwaitGrant.
+OSStatus_t QueueWaiter(const Masked& m, Ticks_t timeout, const char* call, WaitList* list,
+                       void* data, const char* objectName, Waiter** w);
+// Blocks on the record (interrupts unmasked; `idle`: a message loop
+// waiting for input) and answers the call's result: OSSTATUS_SUCCESS when
+// it was granted, OSSTATUS_TIMEOUT when the time ran out, OSSTATUS_FAILURE
+// when the object was destroyed under it. Frees the record.
+OSStatus_t AwaitGrant(Waiter* w, WaitList* list, Ticks_t timeout, bool idle);
 
-// A new waiter record for the calling task (its private semaphore made).
-Waiter* NewWaiter(void* data, const char* objectName);
 void DeleteWaiter(Waiter* w);
 // Detaches every waiter record of `task` from it before the task is
 // deleted: the lists that still hold them drop them as they would a
@@ -81,15 +94,6 @@ void OrphanWaitersOf(KnTask* task);
 // Hands every kit mutex that `task` holds to its first waiter (or frees
 // it): the task is being destroyed.
 void ReleaseMutexesOf(KnTask* task);
-
-// Blocks the calling task on its waiter record (already in the list); call
-// with interrupts unmasked. `idle`: a message loop waiting for input.
-KnStatus Sleep(Waiter* w, Ticks_t timeout, bool idle);
-
-// After Sleep: the call's result, taking the record out of `list` when it
-// was neither satisfied nor orphaned by a destroy, and freeing it. `list`
-// is not touched when the object was destroyed.
-OSStatus_t FinishWait(Waiter* w, WaitList* list, KnStatus slept);
 
 uint64_t NextSeq();
 

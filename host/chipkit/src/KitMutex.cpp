@@ -77,19 +77,12 @@ OSStatus_t OSMUTEX_ObtainDebug(Mutex_t mutex, Ticks_t timeout, const char* /*fil
       mutex->owner = self;
       return OSSTATUS_SUCCESS;
     }
-    switch (kit::HowMayWait(m, timeout, "OSMUTEX_Obtain")) {
-      case kit::CanWait::Interrupt:
-        return OSSTATUS_FAILURE;
-      case kit::CanWait::Poll:
-        return OSSTATUS_TIMEOUT;
-      case kit::CanWait::Yes:
-        break;
-    }
-    w = kit::NewWaiter(nullptr, mutex->name.empty() ? "mutex" : mutex->name.c_str());
-    mutex->waiters.Insert(w);
+    const OSStatus_t now =
+        kit::QueueWaiter(m, timeout, "OSMUTEX_Obtain", &mutex->waiters, nullptr,
+                         mutex->name.empty() ? "mutex" : mutex->name.c_str(), &w);
+    if (w == nullptr) return now;
   }
-  KnStatus st = kit::Sleep(w, timeout, false);
-  return kit::FinishWait(w, &mutex->waiters, st);
+  return kit::AwaitGrant(w, &mutex->waiters, timeout, false);
 }
 
 OSStatus_t OSMUTEX_ReleaseDebug(Mutex_t mutex, const char* /*file*/, int /*line*/) {

@@ -84,19 +84,11 @@ OSStatus_t OSQUEUE_PostDebug(Queue_t queue, const void* msg, Ticks_t timeout, co
       PushLocked(queue, msg);
       return OSSTATUS_SUCCESS;
     }
-    switch (kit::HowMayWait(m, timeout, "OSQUEUE_Post")) {
-      case kit::CanWait::Interrupt:
-        return OSSTATUS_FAILURE;
-      case kit::CanWait::Poll:
-        return OSSTATUS_TIMEOUT;
-      case kit::CanWait::Yes:
-        break;
-    }
-    w = kit::NewWaiter(const_cast<void*>(msg), NameOf(queue));
-    queue->posters.Insert(w);
+    const OSStatus_t now = kit::QueueWaiter(m, timeout, "OSQUEUE_Post", &queue->posters,
+                                            const_cast<void*>(msg), NameOf(queue), &w);
+    if (w == nullptr) return now;
   }
-  KnStatus st = kit::Sleep(w, timeout, false);
-  return kit::FinishWait(w, &queue->posters, st);
+  return kit::AwaitGrant(w, &queue->posters, timeout, false);
 }
 
 OSStatus_t OSQUEUE_PendDebug(Queue_t queue, void* msg, Ticks_t timeout, const char* /*file*/,
@@ -114,19 +106,12 @@ OSStatus_t OSQUEUE_PendDebug(Queue_t queue, void* msg, Ticks_t timeout, const ch
       }
       return OSSTATUS_SUCCESS;
     }
-    switch (kit::HowMayWait(m, timeout, "OSQUEUE_Pend")) {
-      case kit::CanWait::Interrupt:
-        return OSSTATUS_FAILURE;
-      case kit::CanWait::Poll:
-        return OSSTATUS_TIMEOUT;
-      case kit::CanWait::Yes:
-        break;
-    }
-    w = kit::NewWaiter(msg, NameOf(queue));
-    queue->receivers.Insert(w);
+    const OSStatus_t now =
+        kit::QueueWaiter(m, timeout, "OSQUEUE_Pend", &queue->receivers, msg, NameOf(queue), &w);
+    if (w == nullptr) return now;
   }
-  KnStatus st = kit::Sleep(w, timeout, timeout == TICKS_FOREVER);
-  return kit::FinishWait(w, &queue->receivers, st);
+  // A pend without limit is a message loop waiting for input: idle.
+  return kit::AwaitGrant(w, &queue->receivers, timeout, timeout == TICKS_FOREVER);
 }
 
 OSStatus_t OSQUEUE_DestroyDebug(Queue_t queue, const char* /*file*/, int /*line*/) {

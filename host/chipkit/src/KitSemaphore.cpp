@@ -47,19 +47,12 @@ OSStatus_t OSSEMAPHORE_ObtainDebug(Semaphore_t sem, Ticks_t timeout, const char*
       --sem->count;
       return OSSTATUS_SUCCESS;
     }
-    switch (kit::HowMayWait(m, timeout, "OSSEMAPHORE_Obtain")) {
-      case kit::CanWait::Interrupt:
-        return OSSTATUS_FAILURE;
-      case kit::CanWait::Poll:
-        return OSSTATUS_TIMEOUT;
-      case kit::CanWait::Yes:
-        break;
-    }
-    w = kit::NewWaiter(nullptr, sem->name.empty() ? "semaphore" : sem->name.c_str());
-    sem->waiters.Insert(w);
+    const OSStatus_t now =
+        kit::QueueWaiter(m, timeout, "OSSEMAPHORE_Obtain", &sem->waiters, nullptr,
+                         sem->name.empty() ? "semaphore" : sem->name.c_str(), &w);
+    if (w == nullptr) return now;
   }
-  KnStatus st = kit::Sleep(w, timeout, false);
-  return kit::FinishWait(w, &sem->waiters, st);
+  return kit::AwaitGrant(w, &sem->waiters, timeout, false);
 }
 
 OSStatus_t OSSEMAPHORE_ReleaseDebug(Semaphore_t sem, const char* /*file*/, int /*line*/) {

@@ -1,6 +1,7 @@
-// Wait lists of the chip kit's queues and semaphores (KitInternal.h): FIFO
-// or priority order, heap-held waiter records with a private kernel
-// semaphore each, kit faults and the baseband's assertion.
+// Wait lists of the chip kit's queues, semaphores and mutexes
+// (KitInternal.h): FIFO or priority order, heap-held waiter records with a
+// private kernel semaphore each, the one blocking wait their obtains, posts
+// and pends share, kit faults and the baseband's assertion.
 //
 // Relies on the host kernel.
 #include <algorithm>
@@ -67,6 +68,10 @@ void WaitList::WakeAllGone() {
   }
 }
 
+namespace {
+// How a blocking call may wait here and now.
+enum class CanWait { Yes, Poll, Interrupt };
+
 CanWait HowMayWait(const Masked& m, Ticks_t timeout, const char* call) {
   if (KnInInterrupt() || KnCurrentTask() == nullptr) return CanWait::Interrupt;
   if (timeout == TICKS_NO_WAIT) return CanWait::Poll;
@@ -89,6 +94,7 @@ Waiter* NewWaiter(void* data, const char* objectName) {
   Waiters().push_back(w);
   return w;
 }
+}  // namespace
 
 void DeleteWaiter(Waiter* w) {
   {
@@ -107,6 +113,7 @@ void OrphanWaitersOf(KnTask* task) {
     if (w->task == task) w->task = nullptr;
 }
 
+namespace {
 KnStatus Sleep(Waiter* w, Ticks_t timeout, bool idle) {
   if (idle) KnSetTaskParkedIdle(w->task, true);
   KnStatus st = KnObtain(w->wake, timeout == TICKS_FOREVER ? KN_SUSPEND : timeout);
@@ -129,6 +136,27 @@ OSStatus_t FinishWait(Waiter* w, WaitList* list, KnStatus slept) {
   }
   DeleteWaiter(w);
   return result;
+}
+}  // namespace
+
+OSStatus_t QueueWaiter(const Masked& m, Ticks_t timeout, const char* call, WaitList* list,
+                       void* data, const char* objectName, Waiter** w) {
+  *w = nullptr;
+  switch (HowMayWait(m, timeout, call)) {
+    case CanWait::Interrupt:
+      return OSSTATUS_FAILURE;
+    case CanWait::Poll:
+      return OSSTATUS_TIMEOUT;
+    case CanWait::Yes:
+      break;
+  }
+  *w = NewWaiter(data, objectName);
+  list->Insert(*w);
+  return OSSTATUS_SUCCESS;
+}
+
+OSStatus_t AwaitGrant(Waiter* w, WaitList* list, Ticks_t timeout, bool idle) {
+  return FinishWait(w, list, Sleep(w, timeout, idle));
 }
 
 }  // namespace kit

@@ -6,11 +6,12 @@
 // callbacks out under the kit's object guard and call them with the guard
 // lifted, since a callback may post and switch to a higher-priority task.
 //
-// Relies on the chip kit.
+// Relies on the chip kit and the kernel (interrupt mask).
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "kernel/Kernel.h"
 #include "simmodem/SimModem.h"
 
 namespace {

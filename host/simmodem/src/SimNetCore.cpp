@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SimNetInternal.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

@@ -19,39 +19,58 @@ namespace {
 
 constexpr UINT8 kNoExt = 0xFF;
 
+// Sizes of the records: a number of the shared record holds 41 digits and
+// its NUL; the SIM device's dialling-number fields hold the 20 digits of a
+// record without extension and their NUL, an extension record at most 20
+// more. A dialling-number record is its alpha identifier followed by 14
+// bytes (length, type, 10 number bytes, capability and extension ids); the
+// identifier is cut at 40 bytes, a group or number-type name at 255. An
+// EXT1 record is 13 bytes.
+constexpr int kNumberSize = sizeof(_tagXDN::szPhoneNumber);
+constexpr int kDialNumSize = sizeof(SimDialingNumberInfo::diallingNum);
+constexpr int kAnrNumSize = sizeof(SimPBookANRInfo::szAdditionalNumber);
+constexpr int kExtDigitsMax = CT_SIM_NUMBER_LEN_MAX;
+constexpr int kDialRecordFixedLen = 14;
+constexpr int kAlphaLenMax = 40;
+constexpr int kXasAlphaLenMax = 255;
+constexpr UINT32 kExt1RecordLen = 13;
+static_assert(kNumberSize == 42 && kDialNumSize == CT_SIM_NUMBER_LEN_MAX + 1 &&
+              kAnrNumSize == CT_SIM_NUMBER_LEN_MAX + 1);
+static_assert(sizeof(SimExtInfo::extension) >= kExtDigitsMax);
+
 int Min(int a, int b) { return a < b ? a : b; }
 
 // The valid dial string of a number (at most 41 characters); *pIntl is
 // set when a '+' was removed or the record says international.
-void ValidNumber(const char* number, BOOL recordIntl, char out[42], BOOL* pIntl) {
-  CtSimCopy(out, 42, number);
+void ValidNumber(const char* number, BOOL recordIntl, char out[kNumberSize], BOOL* pIntl) {
+  CtSimCopy(out, kNumberSize, number);
   BOOL removed = FALSE;
-  __CtSimConv2ValidPhoneNumber(out, 42, &removed);
+  __CtSimConv2ValidPhoneNumber(out, kNumberSize, &removed);
   *pIntl = removed || recordIntl;
 }
 
 // The dialling-number part of an update: name, number and type.
-void FillDialNumber(SimDialingNumberInfo* dn, _tagXDN* x, int alphaLen, const char number[42],
-                    BOOL intl) {
+void FillDialNumber(SimDialingNumberInfo* dn, _tagXDN* x, int alphaLen,
+                    const char number[kNumberSize], BOOL intl) {
   std::memset(dn, 0, sizeof *dn);
   UINT8 alpha[CT_SIM_XAS_NAME_SIZE + 2];
   const int len = _CtSimEncodeAlpha(x->szName, sizeof x->szName, alphaLen, alpha);
   dn->alphaId_len = (UINT32)Min(len, (int)sizeof dn->szAlphaID);
   std::memcpy(dn->szAlphaID, alpha, dn->alphaId_len);
   dn->alphaIDMaxLen = (UINT32)alphaLen;
-  CtSimCopy(dn->diallingNum, 21, number);
+  CtSimCopy(dn->diallingNum, kDialNumSize, number);
   dn->typeOfNumber = intl ? SIM_TON_INTERNATIONAL : SIM_TON_UNKNOWN;
   dn->numberingPlanIdent = SIM_NPI_ISDN_TEL;
   dn->diallingnumLen = (UINT32)std::strlen(dn->diallingNum);
-  dn->diallingNumMaxLen = 20;
+  dn->diallingNumMaxLen = CT_SIM_NUMBER_LEN_MAX;
   dn->capaConfigId = 0xFF;
   dn->bUsed = TRUE;
 }
 
 // The alpha length of a dialling-number file's name.
 int NameLength(INT32 recordLen) {
-  const int l = (int)recordLen - 14;
-  return l < 0 ? 0 : l > 40 ? 40 : l;
+  const int l = (int)recordLen - kDialRecordFixedLen;
+  return l < 0 ? 0 : l > kAlphaLenMax ? kAlphaLenMax : l;
 }
 
 // Owner entry of `index` in an extension table, else its first free one; -1.
@@ -96,14 +115,14 @@ UINT8 ChooseExtension(int fileID, INT32 index, _tagXDN* x) {
 }
 
 // The continuation record of a number (digits after the 20th).
-void FillExtension(SimExtInfo* e, const char number[42]) {
+void FillExtension(SimExtInfo* e, const char number[kNumberSize]) {
   std::memset(e, 0, sizeof *e);
   e->recType = SIM_EXT1_ADDITIONAL_DATA;
   e->Id = 0xFF;
   const int len = (int)std::strlen(number);
   if (len <= CT_SIM_NUMBER_LEN_MAX) return;
   e->bUsed = TRUE;
-  e->extensionLen = (UINT8)Min(len - CT_SIM_NUMBER_LEN_MAX, 20);
+  e->extensionLen = (UINT8)Min(len - CT_SIM_NUMBER_LEN_MAX, kExtDigitsMax);
   std::memcpy(e->extension, number + CT_SIM_NUMBER_LEN_MAX, e->extensionLen);
 }
 
@@ -164,10 +183,10 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
   }
   switch (e) {
     case CT_SIM_ENTRY_ADN: {
-      char number[42];
+      char number[kNumberSize];
       BOOL intl = FALSE;
       ValidNumber(r.xdnRecord.szPhoneNumber, r.xdnRecord.bInternational, number, &intl);
-      CtSimCopy(r.xdnRecord.szPhoneNumber, 42, number);
+      CtSimCopy(r.xdnRecord.szPhoneNumber, kNumberSize, number);
       r.xdnRecord.bInternational = intl;
       SimDialingNumberInfo& dn = req->fileData.adn;
       FillDialNumber(&dn, &r.xdnRecord, NameLength(gCtUsimAdnFileInfo[CT_SIM_ENTRY_ADN].recordLen),
@@ -221,13 +240,13 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
     case CT_SIM_ENTRY_ANRC: {
       CtSimAnrRecord& a = r.anrRecord[e - CT_SIM_ENTRY_ANR];
       SimPBookANRInfo& anr = req->fileData.anr;
-      char number[42];
+      char number[kNumberSize];
       BOOL intl = FALSE;
       const BOOL longer = Longer(a.szNumber);
       ValidNumber(a.szNumber, a.bInternational, number, &intl);
-      CtSimCopy(anr.szAdditionalNumber, 21, number);
+      CtSimCopy(anr.szAdditionalNumber, kAnrNumSize, number);
       anr.additionalNumberLen = (UINT8)std::strlen(anr.szAdditionalNumber);
-      anr.addDialingNumMaxLen = 20;
+      anr.addDialingNumMaxLen = CT_SIM_NUMBER_LEN_MAX;
       anr.ton = intl ? SIM_TON_INTERNATIONAL : SIM_TON_UNKNOWN;
       anr.npi = SIM_NPI_ISDN_TEL;
       const BOOL removing = pCtSimState->bDeletingAas && !r.xdnRecord.bUsed;
@@ -312,10 +331,12 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
     case CT_SIM_ENTRY_EXT1_ANRC: {
       const BOOL adn = e == CT_SIM_ENTRY_EXT1;
       const int ownerType = adn ? CT_SIM_ENTRY_ADN : CT_SIM_ENTRY_ANR + (e - CT_SIM_ENTRY_EXT1_ANR);
-      const char* raw = adn ? r.xdnRecord.szPhoneNumber : r.anrRecord[ownerType - 5].szNumber;
-      INT32& extIndex = adn ? r.xdnRecord.extIndex : r.anrRecord[ownerType - 5].extIndex;
+      const char* raw =
+          adn ? r.xdnRecord.szPhoneNumber : r.anrRecord[ownerType - CT_SIM_ENTRY_ANR].szNumber;
+      INT32& extIndex =
+          adn ? r.xdnRecord.extIndex : r.anrRecord[ownerType - CT_SIM_ENTRY_ANR].extIndex;
       if (extIndex < 0) return FALSE;
-      char number[42];
+      char number[kNumberSize];
       BOOL intl = FALSE;
       ValidNumber(raw, FALSE, number, &intl);
       FillExtension(&req->fileData.ext1, number);
@@ -397,7 +418,7 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
     filled = FillUsim(req, index, &record);
   } else if (dialling && gCtUsimAdnIndex == CT_SIM_ENTRY_EXT1) {
     _tagXDN& x = gCtSimRecord.xdnRecord;
-    char number[42];
+    char number[kNumberSize];
     BOOL intl = FALSE;
     ValidNumber(x.szPhoneNumber, FALSE, number, &intl);
     FillExtension(&req->fileData.ext1, number);
@@ -414,14 +435,14 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
     const int ext = fileID == CT_SIM_FDN ? CT_SIM_EXT2 : viaExt1 ? CT_SIM_EXT1 : CT_SIM_EXT5;
     record = x.extIndex + 1;
     req->fileID = __CtGetSimFileID(ext, record);
-    req->dataLen = ext == CT_SIM_EXT1 ? 13 : (UINT32)gCtSimFileInfo[ext].recordLen;
+    req->dataLen = ext == CT_SIM_EXT1 ? kExt1RecordLen : (UINT32)gCtSimFileInfo[ext].recordLen;
     filled = x.extIndex >= 0;
   } else if (dialling) {
     _tagXDN& x = gCtSimRecord.xdnRecord;
-    char number[42];
+    char number[kNumberSize];
     BOOL intl = FALSE;
     ValidNumber(x.szPhoneNumber, x.bInternational, number, &intl);
-    CtSimCopy(x.szPhoneNumber, 42, number);
+    CtSimCopy(x.szPhoneNumber, kNumberSize, number);
     x.bInternational = intl;
     SimDialingNumberInfo& dn = req->fileData.adn;
     FillDialNumber(&dn, &x, NameLength(gCtSimFileInfo[fileID].recordLen), number, intl);
@@ -437,8 +458,9 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
       case CT_SIM_AAS: {
         if (pRecord != &gCtXasRecord) std::memcpy(&gCtXasRecord, pRecord, sizeof gCtXasRecord);
         UINT8 alpha[CT_SIM_XAS_NAME_SIZE + 2];
-        const int len = _CtSimEncodeAlpha(gCtXasRecord.szName, sizeof gCtXasRecord.szName,
-                                          Min(gCtSimFileInfo[fileID].recordLen, 255), alpha);
+        const int len =
+            _CtSimEncodeAlpha(gCtXasRecord.szName, sizeof gCtXasRecord.szName,
+                              Min(gCtSimFileInfo[fileID].recordLen, kXasAlphaLenMax), alpha);
         SimPBookAASInfo& a = req->fileData.aas;
         a.bUsed = TRUE;
         a.alphaStringLen = (UINT32)len;

@@ -10,7 +10,7 @@
 
 #include "NandFlash.h"
 #include "Pnl.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 
 namespace {
 

@@ -5,15 +5,14 @@
 //
 // Relies on the OS layer (tasks, messages), the event manager, the boot
 // manager (power-off state), the keypad device (key held, locks), the
-// touch logic and the OEM touch port.
-#include <kernel/Kernel.h>
-
+// touch logic, the OEM touch port and the kernel port (idle waits).
 #include <cstring>
 
 #include "BootMgr.h"
 #include "DevKeypad.h"
 #include "DevTouch.h"
 #include "OemDevTouch.h"
+#include "OemKernel.h"
 
 PointEventHandle PointEventTbl[POINT_EVENT_TBL_COUNT];
 const char* const pszNullDev = "NULL_DEVICE";
@@ -79,10 +78,9 @@ void PointUiTask(DWORD /*param*/) {
     std::memset(&msg, 0, sizeof msg);
     UINT remaining = 0;
     // Waiting for the next command is the task's idle loop, not a deadlock.
-    KnTask* self = KnCurrentTask();
-    KnSetTaskParkedIdle(self, true);
+    OemKernelSetIdleWait(true);
     const BOOL got = OsReceiveMessage(OS_WAIT_FOREVER, &msg, &remaining);
-    KnSetTaskParkedIdle(self, false);
+    OemKernelSetIdleWait(false);
     if (!got) continue;
     PointDevCmdMsg cmd;
     std::memcpy(&cmd, &msg, sizeof cmd);

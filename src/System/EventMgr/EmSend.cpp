@@ -5,10 +5,12 @@
 //
 // Events are copied by value; nothing here allocates. Relies on the local
 // queues (EmQueue.cpp), the handler and group tables and the OS layer's
-// message queues, soft-timer carrier and critical section.
+// message queues, soft-timer carrier and critical section, and the kernel
+// port (a wait for the next event is the task's idle loop).
 #include <cstring>
 
 #include "EmInternal.h"
+#include "OemKernel.h"
 
 BOOL gbEmInReceiveEvent = FALSE;
 UINT32 gEmMonitor = 0;
@@ -239,10 +241,10 @@ BOOL WmReceiveEvent(ULONG timeout, WmEvent* pEvent, UINT* pRemainingEventCount) 
   // A task that waits for its next event is idle, not stuck: the host kernel
   // leaves such a wait out of its deadlock report (an event loop, or a modal
   // loop inside a handler, may wait for ever).
-  KnTask* self = (timeout != 0 && OsGetCurrentTask() != INVALID_HOBJ) ? KnCurrentTask() : nullptr;
-  if (self != nullptr) KnSetTaskParkedIdle(self, true);
+  const BOOL idle = timeout != 0 && OsGetCurrentTask() != INVALID_HOBJ;
+  if (idle) OemKernelSetIdleWait(true);
   BOOL got = __WmReceiveEventInternal(timeout, pEvent, pRemainingEventCount);
-  if (self != nullptr) KnSetTaskParkedIdle(self, false);
+  if (idle) OemKernelSetIdleWait(false);
   gbEmInReceiveEvent = FALSE;
   gEmMonitor++;
   return got;

@@ -15,8 +15,9 @@
 //
 // Relies on: the file API (FileMgr.h), the storage control (_FmIoCtl), the
 // event manager (current handler, handler check, WmSendEvent), the OS layer
-// (tasks, queues, mutex, sleep), the system base's clock (seconds), the neighbours'
-// boot mode, card I/O switch and phone status.
+// (tasks, queues, mutex, sleep), the kernel port (idle waits), the system
+// base's clock (seconds), the neighbours' boot mode, card I/O switch and
+// phone status.
 #include "FmAsyncAPI.h"
 
 #include <cstdio>
@@ -27,8 +28,8 @@
 #include "FmInternal.h"
 #include "FmPacket.h"
 #include "FmStorage.h"
+#include "OemKernel.h"
 #include "OsAL.h"
-#include "kernel/Kernel.h"
 
 FmAsyncOp gFmAsyncOp[_FM_ASYNC_OP_MAX];
 HTask ghAsyncFsTask = INVALID_HOBJ;
@@ -497,10 +498,9 @@ void FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAsyn
 // loop: the host kernel leaves it out of its deadlock report, as it does the
 // event loop's, so a phone with nothing to copy is idle, not deadlocked.
 static BOOL FmAsyncWaitCommand(OsMessage* pMsg, UINT* pRemaining) {
-  KnTask* self = KnCurrentTask();
-  if (self != nullptr) KnSetTaskParkedIdle(self, true);
+  OemKernelSetIdleWait(true);
   BOOL got = OsReceiveMessage(OS_WAIT_FOREVER, pMsg, pRemaining);
-  if (self != nullptr) KnSetTaskParkedIdle(self, false);
+  OemKernelSetIdleWait(false);
   return got;
 }
 

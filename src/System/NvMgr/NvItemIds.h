@@ -17,3 +17,10 @@ NV_APP_TABLE_ROWS(NV_ITEM_ID_)
 #define NV_WINSET_ID_(id, name) constexpr int name = (id);
 NV_WINSET_STR_ROWS(NV_WINSET_ID_)
 #undef NV_WINSET_ID_
+
+// Integer items of the widget set's colour-table copy, from their entries.
+constexpr int NV_SI_WINSET_COLOR_TABLE_FIRST = 454;  // holds colour-table entry 1
+#define NV_WINSET_COLOR_ID_(entry, name) \
+  constexpr int name = NV_SI_WINSET_COLOR_TABLE_FIRST + (entry)-1;
+NV_WINSET_COLOR_ROWS(NV_WINSET_COLOR_ID_)
+#undef NV_WINSET_COLOR_ID_

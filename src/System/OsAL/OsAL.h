@@ -14,9 +14,24 @@
 // 1/1024 s; timer time-outs are milliseconds, converted x 1024 / 1000.
 #pragma once
 
+// The standard headers this header has always brought along (with the
+// kernel's header it once included); code over the layer relies on them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "SysBase.h"
 #include "SysTypes.h"
-#include "kernel/Kernel.h"
+
+// The kernel objects behind the table entries. Only their names are needed
+// here: the OS layer's sources include the kernel itself, and code above the
+// layer reaches the kernel through the layer (or the kernel port,
+// OemKernel.h), never directly.
+struct KnTask;
+struct KnEventGroup;
+struct KnSemaphore;
+struct KnTimer;
 
 // ---- Limits of the fixed tables -----------------------------------------------
 constexpr int OS_TASK_COUNT_MAX = 50;                           // platform tasks
@@ -48,6 +63,9 @@ constexpr UINT32 OS_TIMER_MILLISEC_ONE_SECOND = 1000;
 // Wait time-outs (kernel ticks).
 constexpr ULONG OS_NO_WAIT = 0;
 constexpr ULONG OS_WAIT_FOREVER = 0xFFFFFFFFul;
+// OsWaitMessage gives up at the first wake-up without a match that comes
+// this many milliseconds or more after its start.
+constexpr UINT32 OS_WAIT_MESSAGE_GIVE_UP_MS = 20000;
 
 // Event bits of a queue's event group and of a task's signal group.
 constexpr ULONG OS_MSG_SIG = 0x80000000ul;          // a message arrived

@@ -2,10 +2,11 @@
 // the porting-layer entry points over the host kernel, short-hands for the
 // critical section, the last error and the debug codes.
 //
-// Relies on OsAL.h and the system base (SysBase.h).
+// Relies on OsAL.h, the system base (SysBase.h) and the host kernel.
 #pragma once
 
 #include "OsAL.h"
+#include "kernel/Kernel.h"
 
 // The OS layer's component record (static; zero until OsDispatch(DLL_CREATE)).
 extern TOsAL osAL;

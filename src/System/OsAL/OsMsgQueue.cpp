@@ -149,8 +149,12 @@ void __OemOsProcessTimerEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, B
   }
 }
 
-BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) {
-  (void)bSem;
+namespace {
+// What a wait for a queue's event came to: a message is queued, the task
+// woke (or timed out) without one, or the kernel refused the wait.
+enum class OsQueueWake { Message, NoMessage, Failed };
+
+OsQueueWake OsWaitQueueEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   const OsTask* pTask = &osAL.osTaskTable[hCurTask];
   uint32_t mask = (uint32_t)(pTask->osParam.msgSig | pTask->osParam.timerMask);
@@ -164,25 +168,33 @@ BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) 
       break;
     case KN_TIMEOUT:
       __OsSetError(OSAL_ERR_TIMEOUT);
-      return FALSE;
+      return OsQueueWake::NoMessage;
     case KN_NOT_PRESENT: {
       ASSERT(timeout == 0);
       // A message can be queued between the poll and this check: an
       // interrupt routine that posts runs at the poll's return. It is taken
       // as arrived now, not reported as a lost signal.
-      if (pQ->pMBFirst != nullptr) return TRUE;
+      if (pQ->pMBFirst != nullptr) return OsQueueWake::Message;
       __OsSetError(OSAL_ERR_NO_MESSAGE);
-      return FALSE;
+      return OsQueueWake::NoMessage;
     }
     default:
+      // Interrupt context, interrupts masked or a deleted event group: the
+      // kernel has reported its fault; the wait did not happen.
       NEVER_GET_HERE();
-      return FALSE;
+      return OsQueueWake::Failed;
   }
   SysDebugPrintf(OS_DBG_QUEUE, "OemOsWaitEvent: After wait: task %d, retrieved_events 0x%X\n",
                  hCurTask, actual);
   OsDeliverTimerBits(hQueue, hCurTask, actual & mask & (uint32_t)pTask->osParam.timerMask,
                      "OemOsWaitEvent: clr sigs: task %d, timer signal 0x%X\n");
-  return pQ->msgCount > 0;
+  return pQ->msgCount > 0 ? OsQueueWake::Message : OsQueueWake::NoMessage;
+}
+}  // namespace
+
+BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) {
+  (void)bSem;
+  return OsWaitQueueEvent(hQueue, timeout, hCurTask) == OsQueueWake::Message;
 }
 
 // ---- Queues -----------------------------------------------------------------------
@@ -417,7 +429,11 @@ BOOL OsWaitMessage(OsMessageCheckCallback pfCheckRoutine, OsMessage* pMsg) {
                    hQueue);
     if (OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
     __OemOsEnqueueTaskToWaitingList(hQueue, hCur);
-    OemOsWaitEvent(hQueue, OS_WAIT_FOREVER, hCur, 0);
+    // The wait without limit ends when the queue's event fires: with a
+    // message, or with timer bits alone (scan again; the time limit below
+    // decides). A wait the kernel refused has been reported, and going round
+    // again would spin without time passing: the call gives up.
+    if (OsWaitQueueEvent(hQueue, OS_WAIT_FOREVER, hCur) == OsQueueWake::Failed) return FALSE;
     SysDebugPrintf(
         OS_DBG_QUEUE, "__OsWaitMessage: Task %s(%d) scans a message from queue %s(%d).\n",
         osAL.osTaskTable[hCur].obj.szName, hCur, osAL.osMsgQueueTable[hQueue].obj.szName, hQueue);
@@ -425,7 +441,7 @@ BOOL OsWaitMessage(OsMessageCheckCallback pfCheckRoutine, OsMessage* pMsg) {
     ASSERT_TEXT(osAL.osMsgQueueTable[hQueue].msgCount < (UINT)OS_MSG_COUNT_MAX,
                 "pSelf->osMsgQueueTable[hQueue].msgCount < OS_MSG_COUNT_MAX");
     // Elapsed time by subtraction: the tick may wrap during the wait.
-    if (__OsMsElapsedSince(startTick) >= 20000u) return FALSE;
+    if (__OsMsElapsedSince(startTick) >= OS_WAIT_MESSAGE_GIVE_UP_MS) return FALSE;
   }
 }
 

@@ -4,24 +4,24 @@
 // A report is formatted with the C library's bounded formatter into a
 // 1024-byte buffer. While the crash screen is unavailable (debug level 0,
 // low-log switch off) it only goes to the debug print with code 184. Else it
-// is fatal: the system is frozen through the kernel, every mutex disabled
+// is fatal: the system is frozen through the kernel port, every mutex disabled
 // through the OS seam, the exception state set, the report copied to the
 // fatal buffer and printed through the fatal print, and the board resets,
-// which ends the kernel run with KN_STOP_RESET and the report as the reason
-// text. Once the exception porting layer has installed its crash port, the
-// fatal path also takes the failing context's registers and shows the
-// crash-report screen (SysCrash.h), which writes the debug information,
-// before the port's reset.
+// which ends the kernel run as a reset with the report as the reason text.
+// Once the exception porting layer has installed its crash port, the fatal
+// path also takes the failing context's registers and shows the crash-report
+// screen (SysCrash.h), which writes the debug information, before the port's
+// reset.
 #include <cstdio>
 #include <cstdlib>
 
 #include "AcPrintf.h"
+#include "OemKernel.h"
 #include "SysBase.h"
 #include "SysCrash.h"
 #include "SysDebugInternal.h"
 #include "SysTestHooks.h"
 #include "board/Board.h"
-#include "kernel/Kernel.h"
 
 namespace {
 
@@ -43,13 +43,13 @@ void FormatCut(char* buf, size_t size, const char* format, ...) {
   va_end(ap);
 }
 
-bool InKernel() { return KnCurrentTask() != nullptr || KnInInterrupt(); }
+bool InKernel() { return OemKernelIsRunning(); }
 
 // Freeze of the porting layer: no interrupt, no switch from here on.
 void SysFreeze() {
   if (!InKernel()) return;
-  KnDisableInterrupts();
-  KnChangePreemption(false);
+  OemKernelDisableInterrupts();
+  OemKernelChangePreemption(false);
 }
 
 // The final reset. Outside a kernel run there is nothing to reset into, so
@@ -143,7 +143,7 @@ void _SysAssertReport(int kind, const char* kindName, const char* expression, co
 
 void SysKillTarget() {
   // The target loops for ever for a debugger to catch; here the run stops.
-  if (InKernel()) KnStop(KN_STOP_FAULT, "SysKillTarget");
+  if (InKernel()) OemKernelStopOnFault("SysKillTarget");
   std::abort();
 }
 

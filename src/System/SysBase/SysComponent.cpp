@@ -2,12 +2,12 @@
 // the dispatch entry SysDispatch, the millisecond tick, and the module-name
 // services that the OS layer installs for slots 13 to 17.
 //
-// Relies on the registry (SysRegistry.cpp) and on the kernel's clock.
+// Relies on the registry (SysRegistry.cpp) and on the kernel port's clock.
+#include "OemKernel.h"
 #include "SysBase.h"
 #include "SysConfig.h"
 #include "SysCrash.h"
 #include "SysDebugInternal.h"
-#include "kernel/Kernel.h"
 
 TSysBase gSysBase;
 ESysBase gESysBase;
@@ -34,9 +34,10 @@ BOOL IsDefaultPseudoDLL(DID did) {
 
 void _SysSetDllNameFunctions(const SysDllNameFunctions* fns) { gDllNames = fns; }
 
-static_assert(SYS_TICKS_PER_SECOND == KN_TICKS_PER_SECOND, "the system counts the kernel's ticks");
+static_assert(SYS_TICKS_PER_SECOND == OEM_KERNEL_TICKS_PER_SECOND,
+              "the system counts the kernel's ticks");
 
-UINT32 SysGetTick() { return static_cast<UINT32>(SysTicksToMs(KnGetTicks())); }
+UINT32 SysGetTick() { return static_cast<UINT32>(SysTicksToMs(OemKernelGetTicks())); }
 UINT32 SysGetRealTick() { return SysGetTick(); }
 
 UINT32 __SysAddRef() { return ++gSysBase.refCount; }

@@ -5,18 +5,18 @@
 // and trace levels and the print's switches.
 //
 // Relies on the OS and event seams for the task, module and event context,
-// on the kernel for interrupt context and the tick, on the board for the
+// on the kernel port for interrupt context and the tick, on the board for the
 // debug UART and the retained level word, and on the debug formatter
 // (AcDebugVsnprintf), which needs no heap. All buffers are static.
 #include <cstdio>
 #include <cstring>
 
 #include "AcPrintf.h"
+#include "OemKernel.h"
 #include "SysBase.h"
 #include "SysDebugInternal.h"
 #include "SysTestHooks.h"
 #include "board/Board.h"
-#include "kernel/Kernel.h"
 
 const char* gpFileName = nullptr;
 int gLineNum = 0;
@@ -69,7 +69,7 @@ char gFatalMessage[DEBUG_MESSAGE_SIZE_MAX];
 char gFatalLine[DEBUG_LINE_SIZE_MAX];
 char gFatalPrefix[DEBUG_CODE_SIZE_MAX];
 
-bool InKernel() { return KnCurrentTask() != nullptr || KnInInterrupt(); }
+bool InKernel() { return OemKernelIsRunning(); }
 
 // The global critical section: the OS layer's once it exists, interrupt
 // masking of the kernel before that.
@@ -85,7 +85,7 @@ struct CriticalSection {
       os->enterCriticalSection(&cs);
       viaOs = true;
     } else if (InKernel()) {
-      mask = KnDisableInterrupts();
+      mask = OemKernelDisableInterrupts();
       viaKernel = true;
     }
   }
@@ -93,7 +93,7 @@ struct CriticalSection {
     if (viaOs) {
       _SysGetOsSeam()->leaveCriticalSection(&cs);
     } else if (viaKernel) {
-      KnRestoreInterrupts(mask);
+      OemKernelRestoreInterrupts(mask);
     }
   }
 };
@@ -106,7 +106,7 @@ BOOL OemSysIsMassProduction() { return FALSE; }
 
 UINT32 LevelWord() { return BoardGetRetainedWord(BOARD_RETAINED_DEBUG_LEVEL); }
 
-bool TaskContext() { return !KnInInterrupt(); }
+bool TaskContext() { return !OemKernelInInterrupt(); }
 
 // Filter of the normal print; true when the line passes.
 bool Passes(UINT32 code) {

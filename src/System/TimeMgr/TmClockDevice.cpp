@@ -3,15 +3,15 @@
 // clock's time zone in quarter hours, and a millisecond stopwatch and uptime
 // from the kernel's ticks. This file stands in for the device manager's
 // clock until that exists. Relies on the host board's RTC model and the
-// host kernel's tick.
+// kernel port's tick.
 #include <board/BoardRtc.h>
-#include <kernel/Kernel.h>
 
+#include "OemKernel.h"
 #include "TmInternal.h"
 
-static KnTick gStopwatchStart;
+static UINT32 gStopwatchStart;  // kernel ticks
 
-static ULONG TicksToMs(KnTick ticks) { return (ULONG)SysTicksToMs(ticks); }
+static ULONG TicksToMs(UINT32 ticks) { return (ULONG)SysTicksToMs(ticks); }
 
 ULONG _TmClkGetTime() { return BoardRtcGetSeconds(); }
 
@@ -29,13 +29,13 @@ BOOL _TmClkSetTime(ULONG seconds) {
 
 void _TmClkSetTimeZone(int quarterHours) { BoardRtcSetTimeZone((int8_t)quarterHours); }
 
-void _TmClkResetElapsedTime() { gStopwatchStart = KnGetTicks(); }
+void _TmClkResetElapsedTime() { gStopwatchStart = OemKernelGetTicks(); }
 
-ULONG _TmClkGetElapsedTime() { return TicksToMs(KnGetTicks() - gStopwatchStart); }
+ULONG _TmClkGetElapsedTime() { return TicksToMs(OemKernelGetTicks() - gStopwatchStart); }
 
 BOOL _TmClkGetUptime(ULONG* pSeconds, UINT32* pMilliSeconds) {
   if (!REQUIRE_TEXT(pSeconds && pMilliSeconds, "seconds && milliSeconds")) return FALSE;
-  ULONG ms = TicksToMs(KnGetTicks());
+  ULONG ms = TicksToMs(OemKernelGetTicks());
   *pSeconds = ms / 1000;
   *pMilliSeconds = (UINT32)(ms % 1000);
   return TRUE;

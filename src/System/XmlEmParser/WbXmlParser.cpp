@@ -300,11 +300,9 @@ bool CMWbXmlParser::ParseHeader() {
     loaded = name != nullptr && m_dtdTable->LoadDtdTable(0, name);
   }
   if (!loaded) return Fail(ERROR_WB_LOAD_DTDTABLE);
-  if (!m_elementStack.Push(nullptr, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  if (!PushElement(nullptr, start)) return FALSE;
   bool ok = m_hdr.m_docHandler->OnXmlDecl(nullptr, nullptr, nullptr, m_elementStack.Top());
-  CMXmlElement* e = nullptr;
-  m_elementStack.Pop(&e);
-  delete e;
+  PopElement();
   return CallbackResult(ok);
 }
 
@@ -331,7 +329,7 @@ bool CMWbXmlParser::ParseElement() {
   }
   OwnedAttrs attrs;
   if ((tag & WBXML_HAS_ATTRS) && !ParseAttributes(&attrs.p)) return FALSE;
-  if (!m_elementStack.Push(name.p, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  if (!PushElement(name.p, start)) return FALSE;
   m_depth++;
   if (!CallbackResult(m_hdr.m_docHandler->OnStartElement(name.p, attrs.p, m_elementStack.Top()))) {
     return FALSE;
@@ -345,9 +343,7 @@ bool CMWbXmlParser::ParseElement() {
   CMXmlElement* top = m_elementStack.Top();
   top->m_end = m_src->GetOffset();
   if (!CallbackResult(m_hdr.m_docHandler->OnEndElement(name.p, top))) return FALSE;
-  CMXmlElement* e = nullptr;
-  m_elementStack.Pop(&e);
-  delete e;
+  PopElement();
   m_depth--;
   return TRUE;
 }
@@ -449,12 +445,20 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail)
 }
 
 bool CMWbXmlParser::Characters(const char* text, unsigned start, int length) {
-  if (!m_elementStack.Push(nullptr, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  if (!PushElement(nullptr, start)) return FALSE;
   bool ok = m_hdr.m_docHandler->OnCharacters(text, m_elementStack.Top(), length);
-  CMXmlElement* e = nullptr;
-  m_elementStack.Pop(&e);
-  delete e;
+  PopElement();
   return CallbackResult(ok);
+}
+
+bool CMWbXmlParser::PushElement(const char* name, unsigned start) {
+  if (!m_elementStack.Push(name, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  return TRUE;
+}
+
+void CMWbXmlParser::PopElement() {
+  CMXmlElement* e = nullptr;
+  if (m_elementStack.Pop(&e)) delete e;
 }
 
 bool CMWbXmlParser::ParseContent() {

@@ -135,6 +135,11 @@ class CMWbXmlParser {
   bool ParseContent();
   bool ParsePi();
   bool Characters(const char* text, unsigned start, int length);
+  // The element stack: a record spanning `start` to the current offset
+  // (NULL name: the current top's), a memory failure when none can be made;
+  // and the removal of the top record.
+  bool PushElement(const char* name, unsigned start);
+  void PopElement();
 
   CMXmlSource* m_src;  // not owned
   EMXmlParserError m_firstError;

@@ -20,16 +20,19 @@ namespace {
 
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// Integer NV items of the theme that hold RGB565 colours.
-constexpr int NV_CHECK_POPUP_NOFOCUS_FG = 78;
-constexpr int NV_CHECK_FOCUS_FG = 454;
-constexpr int NV_CHECK_POPUP_FOCUS_FG = 455;
-constexpr int NV_CHECK_NOFOCUS_FG = 485;
-constexpr int NV_CHECK_DISABLED_FG = 486;
-constexpr int NV_CHECK_THEME3_NOFOCUS_FG = 603;
-constexpr int NV_CHECK_FOCUS_FILL = 609;
-constexpr int NV_CHECK_THEME4_TOUCH_FILL = 617;
-constexpr int NV_CHECK_THEME4_FILL = 619;
+// Integer NV items of the theme that hold RGB565 colours: the widget set's
+// copy of the colour table, and item 78, which the catalogue names as the
+// drive profile's tone volume and the check box reads as the label colour
+// of an unfocused box on a popup.
+constexpr int NV_CHECK_POPUP_NOFOCUS_FG = NV_SI_MODE_DRIVE_TONE_VOLUME;   // 78
+constexpr int NV_CHECK_FOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_1;             // 454
+constexpr int NV_CHECK_POPUP_FOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_2;       // 455
+constexpr int NV_CHECK_NOFOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_32;          // 485
+constexpr int NV_CHECK_DISABLED_FG = NV_SI_WINSET_COLOR_ENTRY_33;         // 486
+constexpr int NV_CHECK_THEME3_NOFOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_150;  // 603
+constexpr int NV_CHECK_FOCUS_FILL = NV_SI_WINSET_COLOR_ENTRY_156;         // 609
+constexpr int NV_CHECK_THEME4_TOUCH_FILL = NV_SI_WINSET_COLOR_ENTRY_164;  // 617
+constexpr int NV_CHECK_THEME4_FILL = NV_SI_WINSET_COLOR_ENTRY_166;        // 619
 
 COLOR NvColor(int item) { return (COLOR)NvGetInt(item); }
 

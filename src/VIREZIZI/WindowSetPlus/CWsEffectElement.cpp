@@ -10,7 +10,7 @@
 // Relies on the window manager core, the main window look-up (CWsMain),
 // the overlay interface (merged surfaces), the window core's last shown
 // picture (wmpaged), the graphics core (rectangle copies), the NV manager,
-// the file manager, the system configuration and the kernel (CPU time).
+// the file manager, the system configuration and the kernel port (CPU time).
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +19,9 @@
 #include "CWsWinSetEffect.h"
 #include "FileMgr.h"
 #include "NvMgr.h"
+#include "OemKernel.h"
 #include "SysConfig.h"
 #include "WmWinOverlayCIF.h"
-#include "kernel/Kernel.h"
 #include "wmpaged/WmPaged.h"
 
 COLOR* gpCurrentFrameBuffer = nullptr;
@@ -147,9 +147,9 @@ int CWmLibDelayEffectsAnimation(int delay) {
   // turns take is burnt on the kernel's clock, whole milliseconds at a time.
   if (delay > 0) gPendingDelayLoops += (UINT64)delay * WS_EFFECT_DELAY_LOOPS;
   const UINT64 ms = gPendingDelayLoops / WS_EFFECT_LOOPS_PER_MS;
-  if (ms != 0 && KnCurrentTask() != nullptr) {
+  if (ms != 0 && OemKernelInTask()) {
     gPendingDelayLoops -= ms * WS_EFFECT_LOOPS_PER_MS;
-    KnBurn((uint32_t)ms);
+    OemKernelBusyWait((uint32_t)ms);
   }
   return delay;
 }

@@ -7,6 +7,7 @@
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitMsg.h>
 #include <cpu/CpuModel.h>
+#include <kernel/Kernel.h>
 #include <pshdisplay/OemPsh.h>
 
 #include <climits>

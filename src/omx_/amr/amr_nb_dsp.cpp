@@ -2,13 +2,13 @@
 // safe input queue, PCM collected into a plain output queue primed with
 // 80 ms of silence, the event group "EV_DSP_DEC" for the DSP's reports.
 //
-// Relies on the buffer queues, the chip kit, the kernel's event groups and
-// the audio voice driver.
+// Relies on the buffer queues, the chip kit, the kernel port's event groups
+// and the audio voice driver.
 #include <chipkit/KitSerial.h>
-#include <kernel/Kernel.h>
 
 #include <cstring>
 
+#include "OemKernel.h"
 #include "bufqueue.h"
 #include "dsp_codec.h"
 
@@ -20,7 +20,7 @@ BufQueue gInQ;   // coded blocks, safe: the callback and the frame call take fro
 BufQueue gOutQ;  // PCM blocks, plain: the PCM callback adds, the frame call takes
 UInt32 gSerial = 0;
 int gLastSamples = 0;
-KnEventGroup* gEvent = nullptr;
+OemEventGroup gEvent = nullptr;
 Mutex_t gMutex = nullptr;
 int gPath = AMR_NB_AUDIO_PATH;
 
@@ -46,7 +46,7 @@ int AMR_NB_Dsp_Dec_Open(int /*param*/) {
   App_audvoc.IOControl(gHandle, AUDVOC_REG_PCM_CB, reinterpret_cast<void*>(CB_PCM_Readback), 0,
                        nullptr, 0);
   siDecoderState = AMR_DEC_STATE_OPEN;
-  gEvent = KnCreateEventGroup("EV_DSP_DEC");
+  gEvent = OemKernelCreateEventGroup("EV_DSP_DEC");
   gMutex = OSMUTEX_CreateDebug(OSSUSPEND_PRIORITY, __FILE__, __LINE__);
   if (gEvent == nullptr || gMutex == nullptr) {
     SERIAL_TraceOutput("AMR_NB_Dsp_Dec_Open: event group or mutex not created\r\n");
@@ -107,10 +107,7 @@ int AMR_NB_GetFrameSizeInSamples() { return gLastSamples; }
 
 int Dsp_Dec_WaitTillDone(Ticks_t timeout) {
   if (gEvent == nullptr) return 0;
-  uint32_t actual = 0;
-  return KnRetrieveEvents(gEvent, EV_DSP_DEC_DONE, KN_OR_CONSUME, &actual, timeout) == KN_SUCCESS
-             ? 1
-             : 0;
+  return OemKernelWaitEvents(gEvent, EV_DSP_DEC_DONE, timeout) ? 1 : 0;
 }
 
 void AMR_NB_Dsp_Dec_Close() {
@@ -118,7 +115,7 @@ void AMR_NB_Dsp_Dec_Close() {
   HAL_AUDIO_Ctrl(HAL_AUDIO_ACTION_DISABLE_PATH, &gPath, nullptr);
   if (gHandle >= 0) App_audvoc.Close(gHandle);
   gHandle = -1;
-  if (gEvent != nullptr) KnDeleteEventGroup(gEvent);
+  OemKernelDeleteEventGroup(gEvent);
   gEvent = nullptr;
   if (gMutex != nullptr) OSMUTEX_DestroyDebug(gMutex, __FILE__, __LINE__);
   gMutex = nullptr;
@@ -134,8 +131,8 @@ int AMR_NB_Dsp_Dec_QueuedOutput() { return getquenelem(&gOutQ); }
 void CB_FillBitStream(UInt32 kind, AudvocBuffer* pBuffer) {
   if (siDecoderState < AMR_DEC_STATE_RUNNING || pBuffer == nullptr) return;
   if (gEvent != nullptr) {
-    if (kind == 2) KnSetEvents(gEvent, EV_DSP_DEC_DONE, KN_OR);
-    if (kind == 1) KnSetEvents(gEvent, EV_DSP_DEC_TAKEN, KN_OR);
+    if (kind == 2) OemKernelSetEvents(gEvent, EV_DSP_DEC_DONE);
+    if (kind == 1) OemKernelSetEvents(gEvent, EV_DSP_DEC_TAKEN);
   }
   auto* e = static_cast<DspQueueElem*>(FirstQueueData(&gInQ));
   if (e != nullptr && e->data == pBuffer->buffer) DspFreeElem(safedequeue(&gInQ));

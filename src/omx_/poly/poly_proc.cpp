@@ -2,12 +2,11 @@
 // of "POLY", start with its pre-fill, refills, pause, stop and cancel, the
 // PCM output mode with its monitor task, and the client calls.
 //
-// Relies on the parser, the chip kit, the kernel (idle marking of the
-// ringer's task), the DSP's shared memory, commands and status reports.
+// Relies on the parser, the chip kit, the DSP's shared memory, commands and
+// status reports.
 #include <chipkit/KitSerial.h>
 #include <chipkit/KitTaskCtl.h>
 #include <dsp/DspKit.h>
-#include <kernel/Kernel.h>
 
 #include <cstdio>
 #include <cstring>
@@ -111,6 +110,8 @@ int POLY_Init(int rate, UInt32 outputMode, UInt32 option, int synthMode) {
 void POLY_Entry() {
   PolyMsg msg;
   for (;;) {
+    // A pend without limit is the ringer's idle loop: the kit counts it as
+    // idle, not as a deadlock, while no melody plays.
     if (OSQUEUE_PendDebug(gQueue, &msg, TICKS_FOREVER, __FILE__, __LINE__) != OSSTATUS_SUCCESS)
       continue;
     POLY_ProcessMsg(&msg);
@@ -134,9 +135,7 @@ int POLY_Run() {
   DSP_RegisterPolyStatusHandler(POLY_DspStatusHandler);
   gTask = OSTASK_CreateDebug(POLY_Entry, "POLY", POLY_TASK_PRIORITY, POLY_TASK_STACK, __FILE__,
                              __LINE__);
-  if (gTask == nullptr) return 0;
-  KnSetTaskParkedIdle(OSTASK_GetKernelTask(gTask), true);
-  return 1;
+  return gTask != nullptr ? 1 : 0;
 }
 
 int POLY_PostMsg(UInt8 id, UInt16 p1, UInt32 p2, UInt32 p3, UInt32 p4, const void* data) {

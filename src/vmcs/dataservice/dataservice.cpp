@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "OemKernel.h"
 #include "vmcs.h"
 
 namespace {
@@ -200,10 +201,10 @@ int sock_connect(const uint8_t* address, uint16_t port) {
     return DS_ERR_CONNECT;
   }
   if (r != 0) {
-    Ticks_t deadline = KnGetTicks() + (Ticks_t)(DS_CONNECT_TIMEOUT_MS * 1024ull / 1000);
+    Ticks_t deadline = OemKernelGetTicks() + (Ticks_t)(DS_CONNECT_TIMEOUT_MS * 1024ull / 1000);
     // Only a wake-up for this socket ends the wait early.
     while (!gSock.tcp_connection_flag && gSock.rtsp_queue != nullptr) {
-      Ticks_t now = KnGetTicks();
+      Ticks_t now = OemKernelGetTicks();
       if ((int32_t)(deadline - now) <= 0) break;
       if (OSQUEUE_PendDebug(gSock.rtsp_queue, &gSock.rtsp_message, deadline - now, __FILE__,
                             __LINE__) != OSSTATUS_SUCCESS)

@@ -179,6 +179,29 @@ TEST(OsMsgQueue, WaitMessageGivesUpAtFirstWakeAfterTwentySeconds) {
       nullptr, cfg);
 }
 
+// A wait the kernel refuses (here: with interrupts masked) was once retried
+// for ever without time passing; the call gives up after the first, with
+// the report. The fault hook ends the run should it be retried.
+int gRefusedWaits = 0;
+void CountRefusedWait(const char* /*text*/) {
+  if (++gRefusedWaits > 3) KnStop(KN_STOP_FAULT, "OsWaitMessage retried a refused wait");
+}
+
+TEST(OsMsgQueue, WaitMessageGivesUpWhenTheKernelRefusesTheWait) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  RunOs([] {
+    KnSetFaultHook(CountRefusedWait);
+    OsMessage m;
+    const int mask = KnDisableInterrupts();
+    const BOOL got = OsWaitMessage(AcceptType7, &m);
+    KnRestoreInterrupts(mask);
+    KnSetFaultHook(nullptr);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(gRefusedWaits, 1);
+    EXPECT_TRUE(OsReported("NEVER_GET_HERE"));
+  });
+}
+
 TEST(OsMsgQueue, PeekAndDeleteByPosition) {
   RunOs([] {
     HTask me = OsGetCurrentTask();

@@ -32,8 +32,6 @@
 // running kernel, except the KitLive* counters and KitLog* readers.
 #pragma once
 
-#include <kernel/Kernel.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,6 +64,11 @@ constexpr Ticks_t TICKS_FOREVER = 0xFFFFFFFFu;  // the kit's time-out -1
 
 // Kernel priority, 0..255, lower runs first.
 typedef Int32 TPriority_t;
+
+// The kernel task behind a kit task (OSTASK_GetKernelTask) and the holder
+// of a kit mutex (KitSync.h): only the name is needed here, so that code
+// over the kit does not reach the kernel through this header.
+struct KnTask;
 
 typedef struct KitTask* Task_t;
 typedef struct KitQueue* Queue_t;

@@ -8,8 +8,9 @@
 // A write-back that the device refuses is never silently dropped: on
 // eviction or a state change the page stays dirty, the volume's free count
 // becomes unknown (it may no longer match the FAT on the medium) and the
-// error reaches the caller. Relies on the logical devices and the volume
-// table (FAT region bounds).
+// error reaches the caller. A sector of a device that is not a logical
+// device is refused (REQUIRE, KELDA4_EINVAL). Relies on the logical devices
+// and the volume table (FAT region bounds).
 #include <cstring>
 
 #include "SysBase.h"
@@ -32,12 +33,20 @@ INT32 gbFcmInitialised = 0;
 constexpr UINT32 kTraceCode = 0x10003;  // MID_FILEMGR, case mask 1
 constexpr UINT32 kFallbackCode = 0xB8;  // MID_EXCEPTION
 
+// Buckets are picked by masking, which needs a power-of-two count.
+static_assert(KELDA4_FCACHE_HASH_MAX != 0 &&
+                  (KELDA4_FCACHE_HASH_MAX & (KELDA4_FCACHE_HASH_MAX - 1)) == 0,
+              "the FAT cache's hash is a power of two");
 UINT32 Bucket(UINT32 d, UINT32 s) { return (d + s) & (KELDA4_FCACHE_HASH_MAX - 1); }
 
+// Sectors per cache page: the device's page size when the cache can hold
+// it. Pages start at a multiple of it (found by masking), so it is a power
+// of two; any other size would let two pages hold the same sector.
 UINT32 PageSizeOf(UINT16 d) {
   t_physical_device_table_entry* p = kelda4_ddm_pdev_of(d);
   UINT32 n = p ? p->stPDI.dwPageSizeInSector : 1;
-  return (n >= 1 && n <= KELDA4_MAX_PAGE_SIZE) ? n : 1;
+  if (n < 1 || n > KELDA4_MAX_PAGE_SIZE) return 1;
+  return ASSERT((n & (n - 1)) == 0) ? n : 1;
 }
 
 void EmptyBurst(NimbDdmBurstBuff& b) {
@@ -228,6 +237,10 @@ INT32 kelda4_fat_cache_reset() {
 }
 
 t_fcache_entry* kelda4_fcm_get_sector(UINT16 wDevId, UINT32 dwSector) {
+  if (!REQUIRE(wDevId < kelda4_ldev_count)) {
+    KELDA4_SET_ERRNO(KELDA4_EINVAL);
+    return nullptr;
+  }
   t_fcache_entry* hit = Lookup(wDevId, dwSector);
   if (hit) return hit;
   t_fcache_page* pg;
@@ -245,10 +258,10 @@ t_fcache_entry* kelda4_fcm_get_sector(UINT16 wDevId, UINT32 dwSector) {
       }
     }
   }
+  // The one dirty page is never reused before it is written.
+  ASSERT(pg != pPageDirty);
   UINT32 n = PageSizeOf(wDevId);
-  UINT32 p =
-      dwSector -
-      ((stLDev[wDevId < kelda4_ldev_count ? wDevId : 0].stLDI.dwStartSector + dwSector) & (n - 1));
+  UINT32 p = dwSector - ((stLDev[wDevId].stLDI.dwStartSector + dwSector) & (n - 1));
   // The page's old sectors leave their buckets before its buffer is reused,
   // so a failed read can never be found under them.
   for (t_fcache_entry& e : pg->stCachedSectors) t_list_del_init(&e.stLocalLRU);
@@ -270,6 +283,7 @@ t_fcache_entry* kelda4_fcm_get_sector(UINT16 wDevId, UINT32 dwSector) {
 }
 
 INT32 kelda4_fcm_set_dirty(t_fcache_entry* pEntry) {
+  if (!REQUIRE(pEntry != nullptr && pEntry->pParent != nullptr)) return KELDA4_EINVAL;
   t_fcache_page* P = pEntry->pParent;
   INT32 r = 0;
   t_fcache_page* written = nullptr;
@@ -294,6 +308,9 @@ INT32 kelda4_fcm_set_dirty(t_fcache_entry* pEntry) {
     FreePage(written);
     if (written != P) pPageDirty = P;
   }
+  // One dirty page at most, and it is the one just changed (in write-through
+  // none: the change is on the medium or the page was dropped).
+  ENSURE(pPageDirty == (dwFAT_CacheCurrentState == enuFCACHE_STATE_THROUGH ? nullptr : P));
   return r;
 }
 

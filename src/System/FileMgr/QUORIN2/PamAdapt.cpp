@@ -2,11 +2,11 @@
 // and the table of low-level operations of each volume, plus the device
 // manager's byte-addressed flash hooks, which are stubs on this board.
 //
-// Relies on the PNL driver (Pnl.h) and the OS adaptation (QuorinOam.h).
+// Relies on the PNL driver (Pnl.h) and the OS adaptation (Quorin2OAM.h).
 #include <cstring>
 
 #include "Pnl.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "SysBase.h"
 
 namespace {

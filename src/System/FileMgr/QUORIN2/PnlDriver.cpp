@@ -8,10 +8,10 @@
 // bounce page is shared by all devices).
 #include <cstring>
 
+#include "OemNandCtrl.h"
 #include "Pnl.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "SysBase.h"
-#include "nand/NandKit.h"
 
 // Chip rows: all of one maker, bad mark at spare byte 0, logical sector
 // data at byte 2, ECC at byte 8, no multi-block erase.
@@ -90,13 +90,13 @@ INT32 PNL_Init(void* pParm) {
   }
   for (int d = 0; d < QUORIN_MAX_DEV; ++d)
     astBufAP[d] = PrvData{gNandLPageMainBuf, gNandLPageSpareBuf};
-  NANDInit();
+  OemNandCtrlInit();
   return LLD_SUCCESS;
 }
 
 INT32 PNL_Open(UINT32 nDev) {
   if (nDev >= (UINT32)QUORIN_MAX_DEV) return LLD_ILLEGAL_ACCESS;
-  UINT16 id = NANDGetDID();  // _ReadID: manufacturer in the high byte
+  UINT16 id = OemNandCtrlGetDID();  // _ReadID: manufacturer in the high byte
   UINT8 nDCode = (UINT8)(id & 0xFF);
   for (const PNLSpec* p = astNandSpec; p->nMID != 0; ++p) {
     if (p->nDID == nDCode) {
@@ -121,7 +121,7 @@ INT32 PNL_GetDevInfo(UINT32 nDev, LLDSpec* pstDevInfo) {
   const PNLSpec* s = astPNLDev[nDev].pstDevSpec;
   if (s == nullptr) return LLD_DEV_NOT_OPENED;
   std::memset(pstDevInfo, 0, sizeof(*pstDevInfo));
-  UINT16 id = NANDGetDID();
+  UINT16 id = OemNandCtrlGetDID();
   pstDevInfo->nMCode = (UINT8)(id >> 8);
   pstDevInfo->nDCode = (UINT8)s->nDID;
   pstDevInfo->nNumOfBlks = s->nNumOfBlks;

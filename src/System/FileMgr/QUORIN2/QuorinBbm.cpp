@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "BmlInternal.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "SysBase.h"
 
 UINT32 gnWaitMSecForErError;

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "BmlInternal.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "SysBase.h"
 
 namespace {

@@ -7,15 +7,16 @@
 // Relies on the low-level table filled by the platform adaptation (Pnl.h),
 // the bad-block manager (QuorinBbm.cpp, QuorinBbmErl.cpp), the software ECC
 // hooks (QuorinBmlEcc.cpp) and the OS adaptation for memory and the volume
-// semaphore. Every public call runs under the volume semaphore.
+// semaphore; the board's NAND start sets its register bits through the
+// NAND controller port. Every public call runs under the volume semaphore.
 #include <cstring>
 
 #include "BmlInternal.h"
+#include "OemNandCtrl.h"
 #include "Pnl.h"
+#include "Quorin2OAM.h"
 #include "QuorinEcc.h"
-#include "QuorinOam.h"
 #include "SysBase.h"
-#include "nand/NandMmio.h"
 
 FlVolCxt gstVolCxt[QUORIN_MAX_VOL];
 FlDevCxt* gpstDevCxt[QUORIN_MAX_DEV];
@@ -939,9 +940,18 @@ INT32 BML_Format(UINT32 nVol, QUORINPartI* pstPart, UINT32 nFlag) {
   return r;
 }
 
+// System-control words the board's NAND start sets (bits 18 and 21 of the
+// first cleared, bit 19 of the second set).
+constexpr UINT32 NAND_START_SYS_REG = 0x08880000;
+constexpr UINT32 NAND_START_SYS_CLEAR = (1u << 18) | (1u << 21);
+constexpr UINT32 NAND_START_CTRL_REG = 0x088CE00C;
+constexpr UINT32 NAND_START_CTRL_SET = 1u << 19;
+
 BOOL OpenVolume() {
-  NandMmioWrite32(0x08880000, NandMmioRead32(0x08880000) & ~((1u << 18) | (1u << 21)));
-  NandMmioWrite32(0x088CE00C, NandMmioRead32(0x088CE00C) | (1u << 19));
+  OemNandCtrlWrite32(NAND_START_SYS_REG,
+                     OemNandCtrlRead32(NAND_START_SYS_REG) & ~NAND_START_SYS_CLEAR);
+  OemNandCtrlWrite32(NAND_START_CTRL_REG,
+                     OemNandCtrlRead32(NAND_START_CTRL_REG) | NAND_START_CTRL_SET);
   INT32 r = BML_Init();
   if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return FALSE;
   if (BML_Open(0) != BML_SUCCESS) return FALSE;

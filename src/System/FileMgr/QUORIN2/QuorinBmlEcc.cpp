@@ -6,8 +6,8 @@
 // BmlInternal.h (ECC at nEccPos, the covered logical-number bytes at
 // nLsnPos). Unaligned data is handled on a copy in the device's scratch page.
 #include "BmlInternal.h"
+#include "Quorin2OAM.h"
 #include "QuorinEcc.h"
-#include "QuorinOam.h"
 
 UINT32 gnSWECCErrCnt;
 

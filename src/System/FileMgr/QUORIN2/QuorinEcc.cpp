@@ -8,7 +8,7 @@
 // set of pairs whose P(k,1) differs.
 #include "QuorinEcc.h"
 
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Callers: the NAND block device (volume 0, partition 8) and tests. The
 // layer takes no lock of its own: callers serialise access per volume.
 // Relies on the block management layer (Bml.h) and the flash library's
-// allocator (QuorinOam.h).
+// allocator (Quorin2OAM.h).
 #pragma once
 
 #include "QuorinTypes.h"

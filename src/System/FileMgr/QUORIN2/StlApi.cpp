@@ -6,11 +6,11 @@
 // STL_IOCtl.
 //
 // Relies on the block management layer (Bml.h), the flash library's
-// allocator (QuorinOam.h) and the layer's other files. Every context taken
+// allocator (Quorin2OAM.h) and the layer's other files. Every context taken
 // at open or format is returned at close or at the end of format.
 #include <cstring>
 
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "StlInternal.h"
 
 STI_Vol_Context gstSTIVol[STL_MAX_VOL];

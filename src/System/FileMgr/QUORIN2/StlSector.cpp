@@ -9,7 +9,7 @@
 // per-partition buffers are reset at the start of every operation.
 #include <cstring>
 
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "StlInternal.h"
 
 namespace {

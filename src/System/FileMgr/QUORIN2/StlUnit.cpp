@@ -8,7 +8,7 @@
 // snapshot image comes from the sector-map file (StlSector.cpp).
 #include <cstring>
 
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "StlInternal.h"
 #include "SysBase.h"
 

@@ -5,11 +5,11 @@
 // map-buffer manager that bounds how many sector maps are held.
 //
 // Relies on the block management layer (Bml.h) for every flash access and
-// on the flash library's allocator (QuorinOam.h). No lock: callers
+// on the flash library's allocator (Quorin2OAM.h). No lock: callers
 // serialise per volume.
 #include <cstring>
 
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "StlInternal.h"
 
 namespace {

@@ -10,8 +10,10 @@
 // destroyed by the listeners it reaches are freed when it returns.
 //
 // Relies on the listener calls of the manager, the keypad answers
-// (WmDevicePort.h), the device manager's phone status, the event manager (handlers, sending, the
-// handler call gate), the OS layer (tasks) and the system base (tick, reports).
+// (WmDevicePort.h), the device manager's key codes and phone status, the
+// event manager (handlers, sending, the handler call gate), the OS layer
+// (tasks) and the system base (tick, reports).
+#include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "SysConfig.h"
 #include "WmDevicePort.h"
@@ -22,15 +24,10 @@ namespace VEZU {
 
 namespace {
 
-constexpr UINT16 KEY_END = 212;                // the End key
-constexpr UINT16 KEY_KEYPAD_LOCK_SKIP = 1115;  // never offered to the keypad-lock hook
-constexpr UINT16 KEY_SIDE_UP = 213;
-constexpr UINT16 KEY_SIDE_DOWN = 214;
+// The ear switch's key code is never offered to the keypad-lock hook.
+constexpr UINT16 KEY_KEYPAD_LOCK_SKIP = VK_HP_EARSWITCH;
 constexpr INT32 WM_WATCHDOG_EVENTS = 50;     // events without focus before the watchdog acts
 constexpr UINT32 WM_WATCHDOG_TICKS = 20000;  // and the time they must span
-// Phone-status values the side keys look at.
-constexpr UINT8 kNetAppOnService = 5;   // PSV_NET_APP_ONSERVICE
-constexpr UINT8 kNetAppExPlayMode = 2;  // PSV_NET_APP_EX_PLAY_MODE
 
 BOOL IsKeyEvent(UINT16 type) {
   return type == EV_KEY_PRESSED || type == EV_KEY_RELEASED || type == EV_KEY_LONGPRESSED;
@@ -56,10 +53,10 @@ BOOL CWmWindowManager::IsNumberKeyIncluded(const UINT16& k) {
   return k == '#' || k == '*' || (k >= '0' && k <= '9');
 }
 BOOL CWmWindowManager::IsFourSideKeyIncluded(const UINT16& k) {
-  return k == 194 || k == 195 || k == KEY_SIDE_UP || k == KEY_SIDE_DOWN;
+  return k == VK_HP_UP || k == VK_HP_DOWN || k == VK_HP_SIDEUP || k == VK_HP_SIDEDOWN;
 }
 BOOL CWmWindowManager::IsSixSideKeyIncluded(const UINT16& k) {
-  return (k >= 193 && k <= 196) || k == KEY_SIDE_UP || k == KEY_SIDE_DOWN;
+  return (k >= VK_HP_LEFT && k <= VK_HP_RIGHT) || k == VK_HP_SIDEUP || k == VK_HP_SIDEDOWN;
 }
 
 HWIN CWmWindowManager::GetFocusWindow(WmScreen screen) {
@@ -210,7 +207,7 @@ BOOL CWmWindowManager::DispatchEventProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL
                           : nullptr;
     if (main != nullptr) t->hWinPressed = main->GetCurrentFocusedWindow();
   }
-  m_bEndLongPressedEvent = keyCode == KEY_END && type == EV_KEY_LONGPRESSED;
+  m_bEndLongPressedEvent = keyCode == VK_HP_END && type == EV_KEY_LONGPRESSED;
   HWIN target;
   if (IsWindowValid(t->hWinPressed)) {
     target = t->hWinPressed;
@@ -235,12 +232,12 @@ BOOL CWmWindowManager::DispatchEventProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL
   }
   HEventHandler saved = WmGetCurrentEventHandler();
   WmSetCurrentEventHandler(owner);
-  BOOL sideKey = keyCode == KEY_SIDE_UP || keyCode == KEY_SIDE_DOWN;
-  BOOL mediaPlays = PhsGetNetAppExStatus(PHS_NET_APP_MP) == kNetAppExPlayMode ||
-                    PhsGetNetAppExStatus(PHS_NET_APP_FMRADIO) == kNetAppExPlayMode ||
-                    PhsGetNetAppExStatus(PHS_NET_APP_RDJ) == kNetAppExPlayMode;
+  BOOL sideKey = keyCode == VK_HP_SIDEUP || keyCode == VK_HP_SIDEDOWN;
+  BOOL mediaPlays = PhsGetNetAppExStatus(PHS_NET_APP_MP) == PSV_NET_APP_EX_PLAY_MODE ||
+                    PhsGetNetAppExStatus(PHS_NET_APP_FMRADIO) == PSV_NET_APP_EX_PLAY_MODE ||
+                    PhsGetNetAppExStatus(PHS_NET_APP_RDJ) == PSV_NET_APP_EX_PLAY_MODE;
   BOOL headsetCall = PhsIsDevInserted(PS_DEV_EARMIC) &&
-                     PhsGetNetAppStatus(PHS_NET_APP_VOICE_CALLAGENT) == kNetAppOnService;
+                     PhsGetNetAppStatus(PHS_NET_APP_VOICE_CALLAGENT) == PSV_NET_APP_ONSERVICE;
   if (sideKey && (mediaPlays || headsetCall)) {
     CallKeyEventHandler(target, pEvent, pbResult, SCREEN_0);
   } else if (_WmDevKeyGetLockStatus() == KEY_LOCK) {
@@ -292,7 +289,7 @@ BOOL CWmWindowManager::CallKeyEventHandler(HWIN hWin, WmEvent* pEvent, BOOL* pbR
   BOOL sideKeys = release ? IsSixSideKeyIncluded(code) : IsFourSideKeyIncluded(code);
   BOOL retarget = (sideKeys && wants == WM_KEY_RECEIVE_SIDEKEY) ||
                   (IsNumberKeyIncluded(code) && wants == Wm_KEY_RECEIVE_NUMBER) ||
-                  (!release && code == KEY_END);
+                  (!release && code == VK_HP_END);
   HWIN focus = retarget ? GetFocusWindow(screen) : -1;
   if (IsWindowValid(focus)) {
     HEventHandler owner = GetWindow(focus)->GetEventHandler();

@@ -73,14 +73,20 @@ void Unload(SVXAudioDecoderPrivate* p) {
 }
 
 // Starts a module (module open, open); OMX_ErrorUndefined when it cannot
-// be opened or this image lacks it.
+// be opened (either step) or this image lacks it.
 OMX_ERRORTYPE Load(SVXAudioDecoderPrivate* p, const audio_dec_func_table_t* table,
                    OMX_AUDIO_CODINGTYPE e, int parameter = -1) {
   if (table == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [AudioDecoder] no codec module for encoding %d\r\n", e);
     return OMX_ErrorUndefined;
   }
-  table->module_open();
+  // A module that cannot be opened is not used (nor closed: it holds no
+  // reference).
+  if (table->module_open() != 1) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "\r\n [AudioDecoder] codec module for encoding %d not opened\r\n", e);
+    return OMX_ErrorUndefined;
+  }
   if (parameter >= 0) table->property(nullptr, CODEC_PROP_PARAMETER, parameter);
   codec_status_t st = CODEC_SUCCESS;
   void* handle = table->open(&st);

@@ -61,7 +61,8 @@ bool Listed(const OMX_AUDIO_PARAM_PORTFORMATTYPE* table, OMX_U32 n, OMX_AUDIO_CO
 }
 
 OMX_AUDIO_CODINGTYPE EncodingOf(SVXAudioEncoderPrivate* p, OMX_U32 port) {
-  return p->pPorts[port]->sPortDef.format.audio.eEncoding;
+  const SVXRootPort* rec = SVXBasePortAt(p, port);
+  return rec != nullptr ? rec->sPortDef.format.audio.eEncoding : OMX_AUDIO_CodingUnused;
 }
 
 }  // namespace

@@ -70,15 +70,11 @@ bool IsYuv(OMX_COLOR_FORMATTYPE c) {
 
 OMX_ERRORTYPE SVXImageDecoderCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p = static_cast<SVXImageDecoderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXImageDecoderPrivate)));
-  if (p == nullptr) return OMX_ErrorInsufficientResources;
-  comp->pComponentPrivate = p;
-  SVXRootSetInfo(slot, p);
-  p->nPortRecordSize = sizeof(SVXImagePort);
-  OMX_ERRORTYPE err = SVXFilterCompCreate(h);
-  comp->ComponentDeInit = SVXImageDecoderDestroy;
+  SVXFilterPrivate* filter = nullptr;
+  OMX_ERRORTYPE err = SVXFilterCompCreateOwn(h, sizeof(SVXImageDecoderPrivate),
+                                             sizeof(SVXImagePort), SVXImageDecoderDestroy, &filter);
   if (err != OMX_ErrorNone) return err;
+  auto* p = static_cast<SVXImageDecoderPrivate*>(filter);
   p->sBaseTable = *comp;
   SVXImageDecoderPrivateInit(h);
   comp->SetParameter = SVXImageDecoderSetParameter;
@@ -139,14 +135,10 @@ OMX_ERRORTYPE SVXImageDecoderPrivateDeInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXImageDecoderDestroy(OMX_HANDLETYPE h) {
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXImageDecoderPrivate* p = Priv(h);
   if (p == nullptr) return OMX_ErrorNone;
   ForgetModule(p);
-  if (p->pPorts != nullptr) SVXFilterCompDestroy(h);
-  OMX_OSAL_Free(p);
-  comp->pComponentPrivate = nullptr;
-  return OMX_ErrorNone;
+  return SVXFilterCompDestroyOwn(h);
 }
 
 OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
@@ -155,28 +147,12 @@ OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
-      *static_cast<OMX_PORT_PARAM_TYPE*>(v) = p->sImageInit;
-      return OMX_ErrorNone;
-    case OMX_IndexParamPortDefinition: {
-      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
-      *def = p->pPorts[def->nPortIndex]->sPortDef;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamImagePortFormat: {
-      auto* f = static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex == 0) {
-        if (f->nIndex >= SVX_IMAGE_DECODER_INPUT_FORMATS) return OMX_ErrorNoMore;
-        *f = p->sInputFormats[f->nIndex];
-        return OMX_ErrorNone;
-      }
-      if (f->nPortIndex == 1) {
-        if (f->nIndex >= SVX_IMAGE_DECODER_OUTPUT_FORMATS) return OMX_ErrorNoMore;
-        *f = p->sOutputFormats[f->nIndex];
-        return OMX_ErrorNone;
-      }
-      return OMX_ErrorBadPortIndex;
-    }
+    case OMX_IndexParamPortDefinition:
+      return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, false);
+    case OMX_IndexParamImagePortFormat:
+      return SVXImagePortFormat(p->sInputFormats, SVX_IMAGE_DECODER_INPUT_FORMATS,
+                                p->sOutputFormats, SVX_IMAGE_DECODER_OUTPUT_FORMATS,
+                                static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v));
     case OMX_IndexParamQuantizationTable: {
       auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
       if (q->nPortIndex != 0) return OMX_ErrorBadPortIndex;
@@ -200,8 +176,8 @@ OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
-      p->sImageInit = *static_cast<OMX_PORT_PARAM_TYPE*>(v);
-      return OMX_ErrorNone;
+    case OMX_IndexParamPortDefinition:
+      return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, true);
     case OMX_IndexParamStandardComponentRole: {
       p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
       p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
@@ -213,12 +189,6 @@ OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
         SelectInput(p, 0);
         OpenModule(p, 0);
       }
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamPortDefinition: {
-      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
-      p->pPorts[def->nPortIndex]->sPortDef = *def;
       return OMX_ErrorNone;
     }
     case OMX_IndexParamImagePortFormat: {

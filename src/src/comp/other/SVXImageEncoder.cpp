@@ -134,15 +134,11 @@ void InitDefaults(SVXImageEncoderPrivate* p) {
 
 OMX_ERRORTYPE SVXImageEncoderCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p = static_cast<SVXImageEncoderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXImageEncoderPrivate)));
-  if (p == nullptr) return OMX_ErrorInsufficientResources;
-  comp->pComponentPrivate = p;
-  SVXRootSetInfo(slot, p);
-  p->nPortRecordSize = sizeof(SVXImagePort);
-  OMX_ERRORTYPE err = SVXFilterCompCreate(h);
-  comp->ComponentDeInit = SVXImageEncoderDestroy;
+  SVXFilterPrivate* filter = nullptr;
+  OMX_ERRORTYPE err = SVXFilterCompCreateOwn(h, sizeof(SVXImageEncoderPrivate),
+                                             sizeof(SVXImagePort), SVXImageEncoderDestroy, &filter);
   if (err != OMX_ErrorNone) return err;
+  auto* p = static_cast<SVXImageEncoderPrivate*>(filter);
   p->sBaseTable = *comp;
   InitDefaults(p);
   p->hCodec = nullptr;
@@ -161,14 +157,10 @@ OMX_ERRORTYPE SVXImageEncoderPrivateDeInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXImageEncoderDestroy(OMX_HANDLETYPE h) {
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXImageEncoderPrivate* p = Priv(h);
   if (p == nullptr) return OMX_ErrorNone;
   ForgetModule(p);
-  if (p->pPorts != nullptr) SVXFilterCompDestroy(h);
-  OMX_OSAL_Free(p);
-  comp->pComponentPrivate = nullptr;
-  return OMX_ErrorNone;
+  return SVXFilterCompDestroyOwn(h);
 }
 
 OMX_ERRORTYPE SVXImageEncoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
@@ -177,28 +169,12 @@ OMX_ERRORTYPE SVXImageEncoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
-      *static_cast<OMX_PORT_PARAM_TYPE*>(v) = p->sImageInit;
-      return OMX_ErrorNone;
-    case OMX_IndexParamPortDefinition: {
-      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
-      *def = p->pPorts[def->nPortIndex]->sPortDef;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamImagePortFormat: {
-      auto* f = static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex == 0) {
-        if (f->nIndex >= SVX_IMAGE_ENCODER_INPUT_FORMATS) return OMX_ErrorNoMore;
-        *f = p->sInputFormats[f->nIndex];
-        return OMX_ErrorNone;
-      }
-      if (f->nPortIndex == 1) {
-        if (f->nIndex >= 1) return OMX_ErrorNoMore;
-        *f = p->sOutputFormat;
-        return OMX_ErrorNone;
-      }
-      return OMX_ErrorBadPortIndex;
-    }
+    case OMX_IndexParamPortDefinition:
+      return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, false);
+    case OMX_IndexParamImagePortFormat:
+      return SVXImagePortFormat(p->sInputFormats, SVX_IMAGE_ENCODER_INPUT_FORMATS,
+                                &p->sOutputFormat, 1,
+                                static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v));
     case OMX_IndexParamQFactor: {
       auto* q = static_cast<OMX_IMAGE_PARAM_QFACTORTYPE*>(v);
       if (q->nPortIndex != 1) return OMX_ErrorBadPortIndex;
@@ -225,8 +201,8 @@ OMX_ERRORTYPE SVXImageEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (index) {
     case OMX_IndexParamImageInit:
-      p->sImageInit = *static_cast<OMX_PORT_PARAM_TYPE*>(v);
-      return OMX_ErrorNone;
+    case OMX_IndexParamPortDefinition:
+      return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, true);
     case OMX_IndexParamStandardComponentRole: {
       p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
       p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
@@ -238,12 +214,6 @@ OMX_ERRORTYPE SVXImageEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       image.eCompressionFormat = OMX_IMAGE_CodingJPEG;
       OutPort(p)->pFormat = &p->sOutputFormat;
       OutPort(p)->nFormatIndex = 0;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamPortDefinition: {
-      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
-      p->pPorts[def->nPortIndex]->sPortDef = *def;
       return OMX_ErrorNone;
     }
     case OMX_IndexParamImagePortFormat: {

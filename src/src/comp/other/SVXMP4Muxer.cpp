@@ -118,7 +118,9 @@ OMX_U32 FindStartCode(const OMX_U8* d, OMX_U32 from, OMX_U32 len, OMX_U32 window
 // The stream record of an enabled port; OMX_ErrorUnsupportedSetting for a
 // coding the files do not hold.
 OMX_ERRORTYPE DescribeStream(SVXMP4MuxerPrivate* p, OMX_U32 index, svx_mp4_stream_t* s) {
-  const OMX_PARAM_PORTDEFINITIONTYPE& def = p->pPorts[index]->sPortDef;
+  const SVXRootPort* port = SVXBasePortAt(p, index);
+  if (port == nullptr) return OMX_ErrorBadPortIndex;
+  const OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
   *s = {};
   if (index == SVX_MUX_AUDIO_PORT) {
     s->type = SVX_MP4_STREAM_AUDIO;

@@ -1,12 +1,14 @@
 // The source, sink and filter bases (SVXBaseComp.h). The three share one
 // implementation, parameterised by the kind: their ports, the checks of
 // their parameters, how a buffer message is queued and how one buffer (or
-// pair) is scheduled.
+// pair) is scheduled. And the helpers of the components above them.
 //
-// Relies on the root component and the OS layer.
+// Relies on the root component, the OS layer and the system base's checks.
 #include "SVXBaseComp.h"
 
 #include <cstring>
+
+#include "SysBase.h"
 
 namespace {
 
@@ -110,19 +112,12 @@ OMX_ERRORTYPE SVXBaseMakePorts(SVXRootPrivate* p, OMX_U32 count, OMX_U32 minReco
 namespace {
 
 OMX_ERRORTYPE Create(OMX_HANDLETYPE h, Kind kind) {
-  if (h == nullptr) return OMX_ErrorBadParameter;
+  OMX_ERRORTYPE err = SVXBaseCompCreate(h, PrivateSize(kind), PortCount(kind),
+                                        static_cast<OMX_U32>(sizeof(SVXRootPort)));
+  if (err != OMX_ErrorNone) return err;
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  if (comp->pComponentPrivate == nullptr) {
-    comp->pComponentPrivate = OMX_OSAL_Malloc(static_cast<OMX_U32>(PrivateSize(kind)));
-    if (comp->pComponentPrivate == nullptr) return OMX_ErrorInsufficientResources;
-  }
-  OMX_ERRORTYPE err = SVXRootCompCreate(h);
-  if (err != OMX_ErrorNone) return err;
   SVXRootPrivate* p = SVXRootPriv(h);
-  BaseView v = ViewOf(h, kind);
-  *v.rootTable = *comp;
-  err = SVXBaseMakePorts(p, PortCount(kind), static_cast<OMX_U32>(sizeof(SVXRootPort)));
-  if (err != OMX_ErrorNone) return err;
+  *ViewOf(h, kind).rootTable = *comp;
   switch (kind) {
     case Kind::Source:
       p->pExecutingProc = SVXSourceExecutingProc;
@@ -144,12 +139,6 @@ OMX_ERRORTYPE Create(OMX_HANDLETYPE h, Kind kind) {
       break;
   }
   return PrivateInit(h, kind);
-}
-
-OMX_ERRORTYPE Destroy(OMX_HANDLETYPE h) {
-  SVXBaseFreePortsAndRoles(SVXRootPriv(h));
-  SVXRootCompDestroy(h);
-  return OMX_ErrorNone;
 }
 
 // Which ports a kind's parameter calls accept.
@@ -413,7 +402,7 @@ void SVXBaseQueueBuffer(OMX_HANDLETYPE h, SVXRootPort* port, OMX_U32 portIndex,
 // ---- Source ---------------------------------------------------------------------------------
 OMX_ERRORTYPE SVXSourceCompCreate(OMX_HANDLETYPE h) { return Create(h, Kind::Source); }
 OMX_ERRORTYPE SVXSourceCompPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h, Kind::Source); }
-OMX_ERRORTYPE SVXSourceCompDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXSourceCompDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDestroy(h); }
 OMX_ERRORTYPE SVXSourceGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE i, OMX_PTR p) {
   return GetParameter(h, i, p, Kind::Source);
 }
@@ -433,7 +422,7 @@ OMX_ERRORTYPE SVXSourcePausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
 // ---- Sink -----------------------------------------------------------------------------------
 OMX_ERRORTYPE SVXSinkCompCreate(OMX_HANDLETYPE h) { return Create(h, Kind::Sink); }
 OMX_ERRORTYPE SVXSinkCompPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h, Kind::Sink); }
-OMX_ERRORTYPE SVXSinkCompDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXSinkCompDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDestroy(h); }
 OMX_ERRORTYPE SVXSinkGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE i, OMX_PTR p) {
   return GetParameter(h, i, p, Kind::Sink);
 }
@@ -453,7 +442,7 @@ OMX_ERRORTYPE SVXSinkPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
 // ---- Filter ---------------------------------------------------------------------------------
 OMX_ERRORTYPE SVXFilterCompCreate(OMX_HANDLETYPE h) { return Create(h, Kind::Filter); }
 OMX_ERRORTYPE SVXFilterCompPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h, Kind::Filter); }
-OMX_ERRORTYPE SVXFilterCompDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXFilterCompDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDestroy(h); }
 
 OMX_OTHER_EXTRADATATYPE* SVXFilterExtraData(OMX_BUFFERHEADERTYPE* b) {
   if (!(b->nFlags & OMX_BUFFERFLAG_EXTRADATA) || b->pBuffer == nullptr) return nullptr;
@@ -500,4 +489,146 @@ void SVXBasePcmDefaults(OMX_AUDIO_PARAM_PCMMODETYPE* pcm) {
   pcm->nBitPerSample = 16;
   pcm->nSamplingRate = 8000;
   pcm->ePCMMode = OMX_AUDIO_PCMModeLinear;
+}
+
+// ---- Helpers of the components above the bases --------------------------------------------
+
+OMX_ERRORTYPE SVXBaseCompCreate(OMX_HANDLETYPE h, size_t privateSize, OMX_U32 ports,
+                                OMX_U32 minPortRecordSize) {
+  if (h == nullptr) return OMX_ErrorBadParameter;
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  if (comp->pComponentPrivate == nullptr) {
+    comp->pComponentPrivate = OMX_OSAL_Malloc(static_cast<OMX_U32>(privateSize));
+    if (comp->pComponentPrivate == nullptr) return OMX_ErrorInsufficientResources;
+  }
+  OMX_ERRORTYPE err = SVXRootCompCreate(h);
+  if (err != OMX_ErrorNone) return err;
+  return SVXBaseMakePorts(SVXRootPriv(h), ports, minPortRecordSize);
+}
+
+OMX_ERRORTYPE SVXBaseCompDestroy(OMX_HANDLETYPE h) {
+  SVXBaseFreePortsAndRoles(SVXRootPriv(h));
+  SVXRootCompDestroy(h);
+  return OMX_ErrorNone;
+}
+
+SVXRootPort* SVXBasePortAt(SVXRootPrivate* p, OMX_U32 index) {
+  if (!ASSERT(p->pPorts != nullptr && index < p->sPortParam.nPorts)) return nullptr;
+  return p->pPorts[index];
+}
+
+void SVXBaseTakeOverRoot(OMX_HANDLETYPE h, const SVXRootEntries& own, SVXRootEntries* root) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXRootPrivate* p = SVXRootPriv(h);
+  *root = {comp->GetParameter, comp->SetParameter, comp->GetConfig, comp->SetConfig,
+           p->pIdleProc,       p->pExecutingProc,  p->pPausedProc};
+  comp->GetParameter = own.pGetParameter;
+  comp->SetParameter = own.pSetParameter;
+  comp->GetConfig = own.pGetConfig;
+  comp->SetConfig = own.pSetConfig;
+  p->pIdleProc = own.pIdleProc;
+  p->pExecutingProc = own.pExecutingProc;
+  p->pPausedProc = own.pPausedProc;
+}
+
+OMX_ERRORTYPE SVXBaseContentURIParameter(SVXRootPrivate* priv, OMX_PARAM_CONTENTURITYPE* uri,
+                                         OMX_INDEXTYPE nIndex, OMX_PTR v, bool set) {
+  if (static_cast<OMX_U32>(nIndex) != OMX_IndexParamContentURI) return OMX_ErrorUnsupportedIndex;
+  if (!set) {
+    std::memcpy(v, uri, sizeof(OMX_PARAM_CONTENTURITYPE));
+    return OMX_ErrorNone;
+  }
+  if (priv->nextState_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
+  std::memcpy(uri, v, sizeof(OMX_PARAM_CONTENTURITYPE));
+  // The URI stays a string whatever the caller put in its last byte.
+  uri->contentURI[OMX_CONTENTURI_SIZE - 1] = '\0';
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXBaseDomainInit(OMX_INDEXTYPE nIndex, OMX_PTR v, OMX_U32 audioPort,
+                                OMX_U32 videoPort, OMX_U32 otherPort) {
+  OMX_U32 port = SVX_BASE_NO_PORT;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamAudioInit:
+      port = audioPort;
+      break;
+    case OMX_IndexParamVideoInit:
+      port = videoPort;
+      break;
+    case OMX_IndexParamOtherInit:
+      port = otherPort;
+      break;
+    default:
+      break;
+  }
+  if (port == SVX_BASE_NO_PORT) return OMX_ErrorUnsupportedIndex;
+  OMX_PORT_PARAM_TYPE* ports = static_cast<OMX_PORT_PARAM_TYPE*>(v);
+  ports->nPorts = 1;
+  ports->nStartPortNumber = port;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXFilterCompCreateOwn(OMX_HANDLETYPE h, size_t privateSize, OMX_U32 portRecordSize,
+                                     OMX_ERRORTYPE (*destroy)(OMX_HANDLETYPE),
+                                     SVXFilterPrivate** priv) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
+  auto* p = static_cast<SVXFilterPrivate*>(OMX_OSAL_Malloc(static_cast<OMX_U32>(privateSize)));
+  *priv = p;
+  if (p == nullptr) return OMX_ErrorInsufficientResources;
+  comp->pComponentPrivate = p;
+  SVXRootSetInfo(slot, p);
+  p->nPortRecordSize = portRecordSize;
+  OMX_ERRORTYPE err = SVXFilterCompCreate(h);
+  comp->ComponentDeInit = destroy;
+  return err;
+}
+
+OMX_ERRORTYPE SVXFilterCompDestroyOwn(OMX_HANDLETYPE h) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXRootPrivate* p = SVXRootPriv(h);
+  if (p == nullptr) return OMX_ErrorNone;
+  if (p->pPorts != nullptr) SVXFilterCompDestroy(h);
+  OMX_OSAL_Free(p);
+  comp->pComponentPrivate = nullptr;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageFilterParameter(SVXFilterPrivate* p, OMX_PORT_PARAM_TYPE* init,
+                                      OMX_INDEXTYPE nIndex, OMX_PTR v, bool set) {
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamImageInit: {
+      auto* ports = static_cast<OMX_PORT_PARAM_TYPE*>(v);
+      if (set)
+        *init = *ports;
+      else
+        *ports = *init;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamPortDefinition: {
+      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
+      SVXRootPort* port = SVXBasePortAt(p, def->nPortIndex);
+      if (port == nullptr) return OMX_ErrorBadPortIndex;
+      if (set)
+        port->sPortDef = *def;
+      else
+        *def = port->sPortDef;
+      return OMX_ErrorNone;
+    }
+    default:
+      return OMX_ErrorUnsupportedIndex;
+  }
+}
+
+OMX_ERRORTYPE SVXImagePortFormat(const OMX_IMAGE_PARAM_PORTFORMATTYPE* inputs, OMX_U32 nInputs,
+                                 const OMX_IMAGE_PARAM_PORTFORMATTYPE* outputs, OMX_U32 nOutputs,
+                                 OMX_IMAGE_PARAM_PORTFORMATTYPE* f) {
+  const OMX_IMAGE_PARAM_PORTFORMATTYPE* table = f->nPortIndex == 0   ? inputs
+                                                : f->nPortIndex == 1 ? outputs
+                                                                     : nullptr;
+  if (table == nullptr) return OMX_ErrorBadPortIndex;
+  if (f->nIndex >= (f->nPortIndex == 0 ? nInputs : nOutputs)) return OMX_ErrorNoMore;
+  *f = table[f->nIndex];
+  return OMX_ErrorNone;
 }

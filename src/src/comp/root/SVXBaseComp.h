@@ -18,10 +18,20 @@
 // replaces further entries. The base keeps a copy of the function table as
 // the root filled it and hands the indexes it does not handle to it.
 //
-// Relies on the root component.
+// Also here: what the components above the bases share — the making and
+// freeing of a component with its ports, the takeover of the root's
+// parameter, configuration and state entries (the container demuxer and
+// muxer), the content URI and domain parameters, the checked port look-up,
+// and the making, freeing and image parameters of a filter with a private
+// record of its own (the image decoder and encoder).
+//
+// Relies on the root component and the system base's checks.
 #pragma once
 
+#include <cstddef>
+
 #include "OMX_Audio.h"
+#include "OMX_Image.h"
 #include "OMX_Other.h"
 #include "SVXRootComp.h"
 
@@ -110,3 +120,75 @@ void SVXBaseQueueBuffer(OMX_HANDLETYPE hComponent, SVXRootPort* port, OMX_U32 po
 // The PCM record of an audio port before a format is set: 8000 Hz mono,
 // 16-bit signed little-endian interleaved linear samples.
 void SVXBasePcmDefaults(OMX_AUDIO_PARAM_PCMMODETYPE* pcm);
+
+// Makes a component over the root: its private record of `privateSize`
+// bytes unless the slot holds one already (a derived component's), the
+// root, and `ports` port records of at least `minPortRecordSize` bytes.
+// OMX_ErrorBadParameter for a null handle.
+OMX_ERRORTYPE SVXBaseCompCreate(OMX_HANDLETYPE hComponent, size_t privateSize, OMX_U32 ports,
+                                OMX_U32 minPortRecordSize);
+// Undoes SVXBaseCompCreate: the port, supplier and role records, then the
+// root.
+OMX_ERRORTYPE SVXBaseCompDestroy(OMX_HANDLETYPE hComponent);
+
+// Port `index` of a component. The index is the component's own (a port
+// constant or one it checked); one beyond its ports is an ASSERT report and
+// gives null.
+SVXRootPort* SVXBasePortAt(SVXRootPrivate* priv, OMX_U32 index);
+
+// ---- Components that take over the root's entries ----------------------------------------------
+// The parameter, configuration and state entries such a component puts in
+// place of the root's; it keeps the root's in the same form and hands them
+// the indexes and messages it does not handle itself.
+struct SVXRootEntries {
+  OMX_ERRORTYPE (*pGetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  OMX_ERRORTYPE (*pSetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  OMX_ERRORTYPE (*pGetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  OMX_ERRORTYPE (*pSetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
+  SVXStateProc pIdleProc;
+  SVXStateProc pExecutingProc;
+  SVXStateProc pPausedProc;
+};
+// Puts `own` in place of the component's root entries, the root's into
+// *root.
+void SVXBaseTakeOverRoot(OMX_HANDLETYPE hComponent, const SVXRootEntries& own,
+                         SVXRootEntries* root);
+// OMX_IndexParamContentURI read (set false: any state but Invalid, checked
+// by the caller) or written (only while the component stays in Loaded: else
+// OMX_ErrorIncorrectStateOperation; the kept URI ends with a NUL whatever the
+// caller wrote); OMX_ErrorUnsupportedIndex for any other index.
+OMX_ERRORTYPE SVXBaseContentURIParameter(SVXRootPrivate* priv, OMX_PARAM_CONTENTURITYPE* uri,
+                                         OMX_INDEXTYPE nIndex, OMX_PTR p, bool set);
+// Port of a domain's ports none.
+constexpr OMX_U32 SVX_BASE_NO_PORT = 0xFFFFFFFFu;
+// The read of OMX_IndexParamAudioInit, VideoInit and OtherInit for a
+// component with at most one port per domain: one port, from the domain's;
+// OMX_ErrorUnsupportedIndex for another index or a domain without a port.
+OMX_ERRORTYPE SVXBaseDomainInit(OMX_INDEXTYPE nIndex, OMX_PTR p, OMX_U32 audioPort,
+                                OMX_U32 videoPort, OMX_U32 otherPort);
+
+// ---- Filters with a private record of their own ------------------------------------------------
+// Makes the component's private record (`privateSize` bytes, its port
+// records `portRecordSize`) over the component's slot and creates the filter
+// base on it. `destroy` becomes the component's deinit at once, so that a
+// create failing half way is undone by it. *priv receives the record, null
+// when it could not be made (OMX_ErrorInsufficientResources).
+OMX_ERRORTYPE SVXFilterCompCreateOwn(OMX_HANDLETYPE hComponent, size_t privateSize,
+                                     OMX_U32 portRecordSize,
+                                     OMX_ERRORTYPE (*destroy)(OMX_HANDLETYPE),
+                                     SVXFilterPrivate** priv);
+// Undoes SVXFilterCompCreateOwn: the filter base's ports (when it got that
+// far) and the record. Nothing for a component without one.
+OMX_ERRORTYPE SVXFilterCompDestroyOwn(OMX_HANDLETYPE hComponent);
+// The image parameters a two-port image filter reads and writes alike:
+// OMX_IndexParamImageInit (*init) and OMX_IndexParamPortDefinition of port
+// 0 or 1 (OMX_ErrorBadPortIndex beyond); OMX_ErrorUnsupportedIndex for any
+// other index.
+OMX_ERRORTYPE SVXImageFilterParameter(SVXFilterPrivate* priv, OMX_PORT_PARAM_TYPE* init,
+                                      OMX_INDEXTYPE nIndex, OMX_PTR p, bool set);
+// The read of OMX_IndexParamImagePortFormat: entry f->nIndex of the input
+// (port 0) or output (port 1) format table; OMX_ErrorNoMore past a table's
+// end, OMX_ErrorBadPortIndex for another port.
+OMX_ERRORTYPE SVXImagePortFormat(const OMX_IMAGE_PARAM_PORTFORMATTYPE* inputs, OMX_U32 nInputs,
+                                 const OMX_IMAGE_PARAM_PORTFORMATTYPE* outputs, OMX_U32 nOutputs,
+                                 OMX_IMAGE_PARAM_PORTFORMATTYPE* f);

@@ -26,7 +26,7 @@ SVXContainerDemuxerPrivate* Priv(OMX_HANDLETYPE h) {
 }
 
 SVXDemuxPort* Port(SVXContainerDemuxerPrivate* p, OMX_U32 i) {
-  return static_cast<SVXDemuxPort*>(p->pPorts[i]);
+  return static_cast<SVXDemuxPort*>(SVXBasePortAt(p, i));
 }
 
 void SetPort(SVXDemuxPort* port, OMX_U32 index, OMX_DIRTYPE dir, OMX_PORTDOMAINTYPE domain,
@@ -88,7 +88,7 @@ OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
   OMX_U32 type = msg->type & 0xFFu;
   if (type == SVX_MSG_SetState && msg->param == OMX_StateIdle) {
     SVXContainerDemuxerStop(h);
-    return executing ? p->pRootExecutingProc(h, msg) : p->pRootPausedProc(h, msg);
+    return executing ? p->sRoot.pExecutingProc(h, msg) : p->sRoot.pPausedProc(h, msg);
   }
   if ((type == SVX_MSG_EmptyBuf || type == SVX_MSG_FillBuf) && msg->param < SVX_DEMUX_PORTS) {
     SVXRootPort* port = p->pPorts[msg->param];
@@ -97,8 +97,8 @@ OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
     return type == SVX_MSG_EmptyBuf ? SVXContainerDemuxerInputBufferAvailable(h, msg->param)
                                     : SVXContainerDemuxerOutputBufferAvailable(h, msg->param);
   }
-  if (executing) return p->pRootExecutingProc(h, msg);
-  OMX_ERRORTYPE err = p->pRootPausedProc(h, msg);
+  if (executing) return p->sRoot.pExecutingProc(h, msg);
+  OMX_ERRORTYPE err = p->sRoot.pPausedProc(h, msg);
   if (type == SVX_MSG_SetState && msg->param == OMX_StateExecuting &&
       p->state_ == OMX_StateExecuting) {
     for (OMX_U32 i : {SVX_DEMUX_AUDIO_PORT, SVX_DEMUX_VIDEO_PORT}) {
@@ -147,32 +147,17 @@ OMX_ERRORTYPE SVXContainerDemuxerPrivateInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXContainerDemuxerCreate(OMX_HANDLETYPE h) {
-  if (h == nullptr) return OMX_ErrorBadParameter;
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  if (comp->pComponentPrivate == nullptr) {
-    comp->pComponentPrivate = OMX_OSAL_Malloc(sizeof(SVXContainerDemuxerPrivate));
-    if (comp->pComponentPrivate == nullptr) return OMX_ErrorInsufficientResources;
-  }
-  OMX_ERRORTYPE err = SVXRootCompCreate(h);
+  OMX_ERRORTYPE err = SVXBaseCompCreate(h, sizeof(SVXContainerDemuxerPrivate), SVX_DEMUX_PORTS,
+                                        static_cast<OMX_U32>(sizeof(SVXDemuxPort)));
   if (err != OMX_ErrorNone) return err;
   SVXContainerDemuxerPrivate* p = Priv(h);
-  err = SVXBaseMakePorts(p, SVX_DEMUX_PORTS, static_cast<OMX_U32>(sizeof(SVXDemuxPort)));
-  if (err != OMX_ErrorNone) return err;
   SVXContainerDemuxerPrivateInit(h);
-  p->pRootGetParameter = comp->GetParameter;
-  p->pRootSetParameter = comp->SetParameter;
-  p->pRootGetConfig = comp->GetConfig;
-  p->pRootSetConfig = comp->SetConfig;
-  comp->GetParameter = SVXContainerDemuxerGetParameter;
-  comp->SetParameter = SVXContainerDemuxerSetParameter;
-  comp->GetConfig = SVXContainerDemuxerGetConfig;
-  comp->SetConfig = SVXContainerDemuxerSetConfig;
-  p->pRootIdleProc = p->pIdleProc;
-  p->pRootExecutingProc = p->pExecutingProc;
-  p->pRootPausedProc = p->pPausedProc;
-  p->pIdleProc = SVXContainerDemuxerIdleProc;
-  p->pExecutingProc = SVXContainerDemuxerExecutingProc;
-  p->pPausedProc = SVXContainerDemuxerPausedProc;
+  SVXBaseTakeOverRoot(
+      h,
+      {SVXContainerDemuxerGetParameter, SVXContainerDemuxerSetParameter,
+       SVXContainerDemuxerGetConfig, SVXContainerDemuxerSetConfig, SVXContainerDemuxerIdleProc,
+       SVXContainerDemuxerExecutingProc, SVXContainerDemuxerPausedProc},
+      &p->sRoot);
   p->pSeekTimePos = SVXContainerDemuxerSeekTimePos;
   p->pContentSupportInfo = SVXContainerDemuxerContentSupportInfo;
   p->pDetectFormat = SVXContainerDemuxerDetectFormat;
@@ -188,11 +173,7 @@ OMX_ERRORTYPE SVXContainerDemuxerPrivateDeinit(OMX_HANDLETYPE h) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXContainerDemuxerDestroy(OMX_HANDLETYPE h) {
-  SVXContainerDemuxerPrivateDeinit(h);
-  SVXRootCompDestroy(h);
-  return OMX_ErrorNone;
-}
+OMX_ERRORTYPE SVXContainerDemuxerDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDestroy(h); }
 
 // ---- Parameters
 // ----------------------------------------------------------------------------------
@@ -204,14 +185,9 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamAudioInit:
     case OMX_IndexParamVideoInit:
-    case OMX_IndexParamOtherInit: {
-      OMX_PORT_PARAM_TYPE* ports = static_cast<OMX_PORT_PARAM_TYPE*>(v);
-      ports->nPorts = 1;
-      ports->nStartPortNumber = nIndex == OMX_IndexParamAudioInit   ? SVX_DEMUX_AUDIO_PORT
-                                : nIndex == OMX_IndexParamVideoInit ? SVX_DEMUX_VIDEO_PORT
-                                                                    : SVX_DEMUX_CLOCK_PORT;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamOtherInit:
+      return SVXBaseDomainInit(nIndex, v, SVX_DEMUX_AUDIO_PORT, SVX_DEMUX_VIDEO_PORT,
+                               SVX_DEMUX_CLOCK_PORT);
     case OMX_IndexParamNumAvailableStreams:
     case OMX_IndexParamActiveStream: {
       OMX_PARAM_U32TYPE* u = static_cast<OMX_PARAM_U32TYPE*>(v);
@@ -222,8 +198,7 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
       return OMX_ErrorNone;
     }
     case OMX_IndexParamContentURI:
-      std::memcpy(v, &p->sContentURI, sizeof(OMX_PARAM_CONTENTURITYPE));
-      return OMX_ErrorNone;
+      return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, false);
     case OMX_IndexParamPortDefinition:
     case OMX_IndexParamCompBufferSupplier:
       return SVXBasePortParameter(p, nIndex, v, false, SVX_DEMUX_PORTS);
@@ -248,7 +223,7 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
       return OMX_ErrorNone;
     }
     default:
-      return p->pRootGetParameter(h, nIndex, v);
+      return p->sRoot.pGetParameter(h, nIndex, v);
   }
 }
 
@@ -258,11 +233,7 @@ OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamContentURI:
-      if (p->nextState_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
-      std::memcpy(&p->sContentURI, v, sizeof(OMX_PARAM_CONTENTURITYPE));
-      // The URI stays a string whatever the caller put in its last byte.
-      p->sContentURI.contentURI[OMX_CONTENTURI_SIZE - 1] = '\0';
-      return OMX_ErrorNone;
+      return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, true);
     case OMX_IndexParamPortDefinition:
     case OMX_IndexParamCompBufferSupplier:
       return SVXBasePortParameter(p, nIndex, v, true, SVX_DEMUX_PORTS);
@@ -286,7 +257,7 @@ OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
       return f->eFormat == OMX_OTHER_FormatTime ? OMX_ErrorNone : OMX_ErrorBadParameter;
     }
     default:
-      return p->pRootSetParameter(h, nIndex, v);
+      return p->sRoot.pSetParameter(h, nIndex, v);
   }
 }
 
@@ -310,7 +281,7 @@ OMX_ERRORTYPE SVXContainerDemuxerGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nInde
       return p->pContentSupportInfo(h, &c->nFlag, &c->audio, &c->video);
     }
     default:
-      return p->pRootGetConfig(h, nIndex, v);
+      return p->sRoot.pGetConfig(h, nIndex, v);
   }
 }
 
@@ -340,7 +311,7 @@ OMX_ERRORTYPE SVXContainerDemuxerSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nInde
       return OMX_ErrorNone;
     }
     default:
-      return p->pRootSetConfig(h, nIndex, v);
+      return p->sRoot.pSetConfig(h, nIndex, v);
   }
 }
 
@@ -497,7 +468,7 @@ OMX_ERRORTYPE SVXContainerDemuxerOutputBufferAvailable(OMX_HANDLETYPE h, OMX_U32
 
 OMX_ERRORTYPE SVXContainerDemuxerIdleProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   SVXContainerDemuxerPrivate* p = Priv(h);
-  OMX_ERRORTYPE err = p->pRootIdleProc(h, msg);
+  OMX_ERRORTYPE err = p->sRoot.pIdleProc(h, msg);
   if ((msg->type & 0xFFu) == SVX_MSG_SetState && msg->param == OMX_StateExecuting &&
       p->pDetectFormat(h) != OMX_ErrorNone)
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXContainerDemuxerIdleProc: detectFormat failed\r\n");

@@ -76,14 +76,7 @@ struct SVXContainerDemuxerPrivate : SVXRootPrivate {
   OMX_BUFFERHEADERTYPE* pCurrentBuffer;
   OMX_TICKS nSeekTarget;
   OMX_TIME_SEEKMODETYPE eSeekMode;
-  // Saved root entries.
-  OMX_ERRORTYPE (*pRootGetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootSetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootGetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootSetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  SVXStateProc pRootIdleProc;
-  SVXStateProc pRootExecutingProc;
-  SVXStateProc pRootPausedProc;
+  SVXRootEntries sRoot;  // the root's entries, handed what the base does not handle
   // Reader hooks.
   SVXDemuxSeekHook pSeekTimePos;
   SVXDemuxContentSupportHook pContentSupportInfo;

@@ -18,7 +18,7 @@ SVXContainerMuxerPrivate* Priv(OMX_HANDLETYPE h) {
 }
 
 SVXMuxPort* Port(SVXContainerMuxerPrivate* p, OMX_U32 i) {
-  return static_cast<SVXMuxPort*>(p->pPorts[i]);
+  return static_cast<SVXMuxPort*>(SVXBasePortAt(p, i));
 }
 
 int Ms(OMX_TICKS t) { return (int)(t / 1000); }
@@ -67,7 +67,7 @@ OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
     return hdr != nullptr ? SVXContainerMuxerInputBufferAvailable(h, hdr) : OMX_ErrorNone;
   }
   const OMX_STATETYPE before = p->state_;
-  OMX_ERRORTYPE err = executing ? p->pRootExecutingProc(h, msg) : p->pRootPausedProc(h, msg);
+  OMX_ERRORTYPE err = executing ? p->sRoot.pExecutingProc(h, msg) : p->sRoot.pPausedProc(h, msg);
   if (err != OMX_ErrorNone) SVXRootSendEvent(h, OMX_EventError, err, 0, nullptr);
   if (type == SVX_MSG_SetState && msg->param == OMX_StateIdle && p->state_ == OMX_StateIdle &&
       before != OMX_StateIdle)
@@ -119,33 +119,18 @@ OMX_ERRORTYPE SVXContainerMuxerPrivateInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXContainerMuxerCreate(OMX_HANDLETYPE h) {
-  if (h == nullptr) return OMX_ErrorBadParameter;
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  if (comp->pComponentPrivate == nullptr) {
-    static_assert(sizeof(SVXContainerMuxerPrivate) <= kBaseRecordSize + 1024);
-    comp->pComponentPrivate = OMX_OSAL_Malloc(sizeof(SVXContainerMuxerPrivate));
-    if (comp->pComponentPrivate == nullptr) return OMX_ErrorInsufficientResources;
-  }
-  OMX_ERRORTYPE err = SVXRootCompCreate(h);
+  static_assert(sizeof(SVXContainerMuxerPrivate) <= kBaseRecordSize + 1024);
+  OMX_ERRORTYPE err = SVXBaseCompCreate(h, sizeof(SVXContainerMuxerPrivate), SVX_MUX_PORTS,
+                                        static_cast<OMX_U32>(sizeof(SVXMuxPort)));
   if (err != OMX_ErrorNone) return err;
   SVXContainerMuxerPrivate* p = Priv(h);
-  err = SVXBaseMakePorts(p, SVX_MUX_PORTS, static_cast<OMX_U32>(sizeof(SVXMuxPort)));
-  if (err != OMX_ErrorNone) return err;
   SVXContainerMuxerPrivateInit(h);
-  p->pRootGetParameter = comp->GetParameter;
-  p->pRootSetParameter = comp->SetParameter;
-  p->pRootGetConfig = comp->GetConfig;
-  p->pRootSetConfig = comp->SetConfig;
-  comp->GetParameter = SVXContainerMuxerGetParameter;
-  comp->SetParameter = SVXContainerMuxerSetParameter;
-  comp->GetConfig = SVXContainerMuxerGetConfig;
-  comp->SetConfig = SVXContainerMuxerSetConfig;
-  p->pRootIdleProc = p->pIdleProc;
-  p->pRootExecutingProc = p->pExecutingProc;
-  p->pRootPausedProc = p->pPausedProc;
-  p->pIdleProc = SVXContainerMuxerIdleProc;
-  p->pExecutingProc = SVXContainerMuxerExecutingProc;
-  p->pPausedProc = SVXContainerMuxerPauseProc;
+  SVXBaseTakeOverRoot(
+      h,
+      {SVXContainerMuxerGetParameter, SVXContainerMuxerSetParameter, SVXContainerMuxerGetConfig,
+       SVXContainerMuxerSetConfig, SVXContainerMuxerIdleProc, SVXContainerMuxerExecutingProc,
+       SVXContainerMuxerPauseProc},
+      &p->sRoot);
   p->pCreateContent = SVXContainerMuxerCreateContent;
   p->pFinish = SVXContainerMuxerFinish;
   p->pGetRecordSize = SVXContainerMuxerGetRecordSize;
@@ -158,11 +143,7 @@ OMX_ERRORTYPE SVXContainerMuxerPrivateDeinit(OMX_HANDLETYPE h) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXContainerMuxerDestroy(OMX_HANDLETYPE h) {
-  SVXContainerMuxerPrivateDeinit(h);
-  SVXRootCompDestroy(h);
-  return OMX_ErrorNone;
-}
+OMX_ERRORTYPE SVXContainerMuxerDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDestroy(h); }
 
 // ---- Parameters and configurations
 // ------------------------------------------------------------
@@ -173,16 +154,10 @@ OMX_ERRORTYPE SVXContainerMuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nInd
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamAudioInit:
-    case OMX_IndexParamVideoInit: {
-      auto* ports = static_cast<OMX_PORT_PARAM_TYPE*>(v);
-      ports->nPorts = 1;
-      ports->nStartPortNumber =
-          nIndex == OMX_IndexParamAudioInit ? SVX_MUX_AUDIO_PORT : SVX_MUX_VIDEO_PORT;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamVideoInit:
+      return SVXBaseDomainInit(nIndex, v, SVX_MUX_AUDIO_PORT, SVX_MUX_VIDEO_PORT, SVX_BASE_NO_PORT);
     case OMX_IndexParamContentURI:
-      std::memcpy(v, &p->sContentURI, sizeof(OMX_PARAM_CONTENTURITYPE));
-      return OMX_ErrorNone;
+      return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, false);
     case OMX_IndexParamPortDefinition:
     case OMX_IndexParamCompBufferSupplier:
       return SVXBasePortParameter(p, nIndex, v, false, SVX_MUX_PORTS);
@@ -219,7 +194,7 @@ OMX_ERRORTYPE SVXContainerMuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nInd
       return OMX_ErrorNone;
     }
     default:
-      return p->pRootGetParameter(h, nIndex, v);
+      return p->sRoot.pGetParameter(h, nIndex, v);
   }
 }
 
@@ -229,10 +204,7 @@ OMX_ERRORTYPE SVXContainerMuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nInd
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamContentURI:
-      if (p->nextState_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
-      std::memcpy(&p->sContentURI, v, sizeof(OMX_PARAM_CONTENTURITYPE));
-      p->sContentURI.contentURI[OMX_CONTENTURI_SIZE - 1] = '\0';
-      return OMX_ErrorNone;
+      return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, true);
     case OMX_IndexParamPortDefinition:
     case OMX_IndexParamCompBufferSupplier:
       return SVXBasePortParameter(p, nIndex, v, true, SVX_MUX_PORTS);
@@ -275,7 +247,7 @@ OMX_ERRORTYPE SVXContainerMuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nInd
       return OMX_ErrorNone;
     }
     default:
-      return p->pRootSetParameter(h, nIndex, v);
+      return p->sRoot.pSetParameter(h, nIndex, v);
   }
 }
 
@@ -296,7 +268,7 @@ OMX_ERRORTYPE SVXContainerMuxerGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
       return OMX_ErrorNone;
     }
     default:
-      return p->pRootGetConfig(h, nIndex, v);
+      return p->sRoot.pGetConfig(h, nIndex, v);
   }
 }
 
@@ -309,7 +281,7 @@ OMX_ERRORTYPE SVXContainerMuxerSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
     p->bCancel = c->bCancel ? 1 : 0;
     return OMX_ErrorNone;
   }
-  return p->pRootSetConfig(h, nIndex, v);
+  return p->sRoot.pSetConfig(h, nIndex, v);
 }
 
 // ---- Samples ----------------------------------------------------------------------------------
@@ -409,7 +381,7 @@ OMX_ERRORTYPE SVXContainerMuxerStop(OMX_HANDLETYPE h) {
 
 OMX_ERRORTYPE SVXContainerMuxerIdleProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   SVXContainerMuxerPrivate* p = Priv(h);
-  OMX_ERRORTYPE err = p->pRootIdleProc(h, msg);
+  OMX_ERRORTYPE err = p->sRoot.pIdleProc(h, msg);
   if ((msg->type & 0xFFu) != SVX_MSG_SetState || msg->param != OMX_StateExecuting ||
       p->state_ != OMX_StateExecuting)
     return err;

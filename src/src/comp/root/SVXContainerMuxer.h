@@ -64,14 +64,7 @@ struct SVXContainerMuxerPrivate : SVXRootPrivate {
   OMX_U32 bLimitReached;
   OMX_U32 bAudioVideo;  // both ports were enabled at the start
   OMX_U32 bCancel;
-  // Saved root entries.
-  OMX_ERRORTYPE (*pRootGetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootSetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootGetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootSetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  SVXStateProc pRootIdleProc;
-  SVXStateProc pRootExecutingProc;
-  SVXStateProc pRootPausedProc;
+  SVXRootEntries sRoot;  // the root's entries, handed what the base does not handle
   // Writer hooks.
   SVXMuxHook pCreateContent;
   SVXMuxHook pFinish;

@@ -18,7 +18,7 @@
 #include "Harness.h"
 #include "MmuPaging.h"
 #include "OsAL.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "ShardSetUp.h"
 
 using daderpack::Bytes;

@@ -5,6 +5,7 @@
 // eviction write-back failure.
 #include <cstring>
 
+#include "Capture.h"
 #include "DAZA/kelda4_daza.h"
 #include "Kelda4TestSupport.h"
 
@@ -229,6 +230,23 @@ TEST_F(Kelda4Fat, FailedWriteBackLeavesNoBurstCopyAheadOfTheMedium) {
   EXPECT_EQ(medium[7], e->pBuff[7]);
   EXPECT_EQ(0, std::memcmp(medium, e->pBuff, 512));
   ASSERT_EQ(0, kelda4_umount(W("/e/").data()));
+}
+
+// Mended: a FAT sector asked of a device that is no logical device was
+// placed by device 0's start sector; the fetch is refused with a REQUIRE
+// report and an invalid-argument error, and the cache goes on serving the
+// real devices.
+TEST_F(Kelda4Fat, FatSectorOfAnUnknownDeviceIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "wDevId < kelda4_ldev_count");
+  ASSERT_NO_FATAL_FAILURE(MountImage(8192, "-F 16 -s 1"));
+  const UINT32 rsv = BR()->dwReservedSectors;
+  dev->ClearLog();
+  kelda4_set_errno(0);
+  EXPECT_EQ(nullptr, kelda4_fcm_get_sector(static_cast<UINT16>(kelda4_ldev_count), rsv));
+  EXPECT_EQ(KELDA4_EINVAL, kelda4_get_errno());
+  EXPECT_EQ(nullptr, kelda4_fcm_get_sector(0xFFFF, rsv));
+  EXPECT_TRUE(dev->Log().empty());
+  EXPECT_NE(nullptr, kelda4_fcm_get_sector(d, rsv));
 }
 
 // Mended: when the dirty FAT page cannot be written on eviction, the fetch

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Capture.h"
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 #include "QuorinTestUtil.h"
 #include "nand/NandMmio.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <set>
 
+#include "Quorin2OAM.h"
 #include "QuorinEcc.h"
-#include "QuorinOam.h"
 #include "StlTestUtil.h"
 
 using namespace stltest;

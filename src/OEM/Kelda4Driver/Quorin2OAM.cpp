@@ -11,7 +11,7 @@
 // for a crash report.
 // The pool is host memory mapped at start-up (it holds only the library's own
 // records, which point into the pool or at globals), not a global.
-#include "QuorinOam.h"
+#include "Quorin2OAM.h"
 
 #include <cstring>
 

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Fails when system code reaches the host kernel or the NAND model other than
+# through the porting layer. The kernel (host/kernel: kernel/...) and the
+# NAND chip and controller model (host/nand: nand/...) stand for the RTOS and
+# the board; on the target only the porting layer sits on them, and every
+# other part of the system calls the OS layer or a port function. Here that
+# is a rule on includes:
+#
+#   - a source or header under src/ may include kernel/... or nand/... only
+#     when it lies in a folder of PORT below (the OS layer, src/OEM and the
+#     board glue folders of the layout);
+#   - a header that includes them (directly, or through another such header,
+#     also a host header under host/*/include) may likewise be included only
+#     there, since it would hand the kernel to its includer.
+#
+#   tools/check-port-includes.sh
+#
+# PENDING names files outside the porting layer that still include the
+# kernel, one path a line, each waiting for a port function of its own; a
+# file listed there passes, a file no longer needing its line is reported
+# (not failed) so that the list only shrinks. Tests, benchmarks, tools and
+# the host layer itself are not checked: they drive the models directly.
+# Headers are matched to includes by file name (an include that names a
+# header of several folders counts when every one of them would carry the
+# kernel). Prints every violation with the chain that reaches the model and
+# exits 1; exits 0 when there is none.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PORT='
+src/System/OsAL/
+src/OEM/
+src/stubs/
+src/baseband/zvorvel/
+src/haud/
+src/HAL/
+src/system/
+src/cal/
+src/shared/
+'
+
+PENDING='
+src/Multimedia/GE_API.cpp
+src/System/DevMgr/ARM/DaderFotaPort.cpp
+src/System/DevMgr/ARM/MmuAbort.cpp
+src/System/DevMgr/ARM/MmuCopyPage.cpp
+src/System/DevMgr/ARM/NimbException.cpp
+src/System/NvMgr/NvMgr.cpp
+src/dispman2/dispman_display.cpp
+src/univ2/univ_mpu.cpp
+src/vmcs/vmcs_task.cpp
+src/vmcs/vmcs_timer.cpp
+'
+
+PORT="$PORT" PENDING="$PENDING" python3 - <<'EOF'
+import os, re, subprocess, sys
+
+port = [l.strip() for l in os.environ['PORT'].splitlines() if l.strip()]
+pending = {l.strip() for l in os.environ['PENDING'].splitlines() if l.strip()}
+exts = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hpp', '.inc')
+listed = subprocess.run(['git', 'ls-files', '--cached', '--others', '--exclude-standard', '--', 'src', 'host'], check=True,
+                        capture_output=True, text=True).stdout.split()
+files = [f for f in listed if f.endswith(exts) and
+         (f.startswith('src/') or re.match(r'host/[^/]+/include/', f))]
+# The model's own headers, by the path they are included with.
+model_roots = ('host/kernel/include/', 'host/nand/include/')
+model = {f[len(r):] for f in files for r in model_roots if f.startswith(r)}
+model_names = {os.path.basename(m) for m in model}
+
+include_re = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+includes = {}
+for f in files:
+    found = []
+    with open(f, errors='replace') as fh:
+        for n, line in enumerate(fh, 1):
+            m = include_re.match(line)
+            if m:
+                found.append((n, m.group(1)))
+    includes[f] = found
+
+headers = {}
+for f in files:
+    if f.endswith(('.h', '.hpp', '.inc')):
+        headers.setdefault(os.path.basename(f), []).append(f)
+
+def is_model(text):
+    if text in model or any(text.endswith('/' + m) for m in model):
+        return True
+    return text in model_names and not any(not h.startswith(model_roots)
+                                           for h in headers.get(text, []))
+
+def candidates(includer, text):
+    base = os.path.basename(text)
+    found = [h for h in headers.get(base, []) if h.endswith(text) and not h.startswith(model_roots)]
+    near = [h for h in found if os.path.dirname(h) == os.path.dirname(includer)]
+    return near or found
+
+# Headers that hand the model on: header -> the include chain to it.
+chain = {}
+for f, incs in includes.items():
+    for _, text in incs:
+        if is_model(text):
+            chain.setdefault(f, [text])
+changed = True
+while changed:
+    changed = False
+    for f, incs in includes.items():
+        if f in chain:
+            continue
+        for _, text in incs:
+            c = candidates(f, text)
+            if c and all(h in chain for h in c):
+                chain[f] = [text] + chain[c[0]]
+                changed = True
+                break
+
+def in_port(f):
+    return any(f.startswith(p) for p in port)
+
+bad, bad_files, still_pending = [], set(), set()
+for f, incs in sorted(includes.items()):
+    if not f.startswith('src/') or in_port(f):
+        continue
+    for n, text in incs:
+        if is_model(text):
+            reach = [text]
+        else:
+            c = candidates(f, text)
+            if not c or not all(h in chain for h in c):
+                continue
+            reach = [text] + chain[c[0]]
+        if f in pending:
+            still_pending.add(f)
+            continue
+        bad.append('%s:%d: includes %s' % (f, n, ' -> '.join(reach)))
+        bad_files.add(f)
+
+for line in bad:
+    print('check-port-includes: ' + line)
+if bad:
+    print('check-port-includes: only the porting layer includes the kernel or the NAND model (%s);'
+          ' call the OS layer or a port function (src/OEM) instead' % ', '.join(port))
+for f in sorted(pending - still_pending):
+    print('check-port-includes: note: %s no longer reaches the kernel; drop it from PENDING' % f)
+print('check-port-includes: %d sources under src/, %d outside the porting layer reach the kernel'
+      ' or the NAND model: %d violation(s), %d pending'
+      % (sum(f.startswith('src/') for f in files),
+         len(bad_files) + len(still_pending), len(bad), len(still_pending)))
+sys.exit(1 if bad else 0)
+EOF
