@@ -11,11 +11,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "Image_GIF.h"
 #include "Image_PNG.h"
 #include "MemMgr.h"
@@ -188,16 +188,7 @@ void BM_Giflib(benchmark::State& state, const Picture* p) {
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * 3);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-RatioReporter* gReporter;
+FigureReporter* gReporter;
 
 void BenchTask(unsigned long, void*) {
   SysDispatch(DLL_CREATE, 0, 0, nullptr);
@@ -226,19 +217,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("GIF/giflib/" + p.name).c_str(), BM_Giflib, &p);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  FigureReporter reporter;
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, BenchTask, 0, nullptr, 100);
-  printf("\ntime ratio ours / peer (below 1: ours faster)\n");
+  printf("\ntime ratio ours / peer, medians of the repetitions (below 1: ours faster)\n");
   for (const Picture& p : gPng) {
-    const double a = reporter.times["PNG/ours/" + p.name],
-                 b = reporter.times["PNG/libpng/" + p.name];
+    const double a = reporter.Ns("PNG/ours/" + p.name), b = reporter.Ns("PNG/libpng/" + p.name);
     if (b > 0) printf("  PNG %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
   for (const Picture& p : gGif) {
-    const double a = reporter.times["GIF/ours/" + p.name],
-                 b = reporter.times["GIF/giflib/" + p.name];
+    const double a = reporter.Ns("GIF/ours/" + p.name), b = reporter.Ns("GIF/giflib/" + p.name);
     if (b > 0) printf("  GIF %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
   benchmark::Shutdown();
