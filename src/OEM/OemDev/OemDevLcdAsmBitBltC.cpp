@@ -4,8 +4,8 @@
 // line merges. Integer arithmetic only, exactly as the formulas in the
 // header give it, so every picture is the same on every host.
 //
-// The 32-bit alpha draw and the transparent fill run eight pixels at a
-// time in 16-bit lanes (the compiler's generic vectors, which become the
+// The 32-bit alpha draw, the one-alpha blend and the transparent fill run
+// eight pixels at a time in 16-bit lanes (the compiler's generic vectors, which become the
 // host's SIMD registers): each formula is rearranged so that no
 // intermediate passes 16 bits and the result is the same to the bit (see
 // Blend32Lanes and FillLanes), and a pixel whose blend factor is 0 or 255
@@ -138,8 +138,9 @@ void __OemLcdBitBltAsmC(int x, int y, int w, int h, const UINT16* pSrc, int srcS
                         int dstStride, UINT16 key) {
   UINT16* d = pDst + (ptrdiff_t)y * dstStride + x;
   for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col)
-      if (pSrc[col] != key) d[col] = pSrc[col];
+    // Every pixel is stored, a keyed one with what it held, so the compiler
+    // can copy many at a time.
+    for (int col = 0; col < w; ++col) d[col] = pSrc[col] != key ? pSrc[col] : d[col];
     d += dstStride;
     pSrc += srcStride;
   }
@@ -172,6 +173,38 @@ void OemDevLcdFillTransparentRectAsm(int w, UINT16* pDst, int inverse, int r, in
         last = px;
       }
       d[col] = (UINT16)result;
+    }
+  }
+}
+
+void __OemLcdAlphaBlendAsm(int x, int y, int w, int h, const UINT16* pSrc, int srcStride,
+                           UINT16* pDst, int dstStride, int a) {
+  // With ia = 255 - a, the largest sum is 248 x 255 + 255: 16-bit lanes hold
+  // every intermediate exactly (for an alpha outside 0..255 they would not).
+  const bool lanes = a >= 0 && a <= 255;
+  const UINT32 ua = (UINT32)a, ia = 255 - ua;
+  const Lanes16 a16 = (Lanes16){} + (UINT16)a, ia16 = (Lanes16){} + (UINT16)(255 - a);
+  UINT16* d = pDst + (ptrdiff_t)y * dstStride + x;
+  for (int row = 0; row < h; ++row, d += dstStride, pSrc += srcStride) {
+    int col = 0;
+    if (lanes)
+      for (; col + 8 <= w; col += 8) {
+        Lanes16 sp, dp;
+        std::memcpy(&sp, pSrc + col, sizeof sp);
+        std::memcpy(&dp, d + col, sizeof dp);
+        const Lanes16 r = (((dp >> 11) << 3) * ia16 + ((sp >> 11) << 3) * a16 + 255) >> 8;
+        const Lanes16 g =
+            ((((dp >> 5) & 0x3F) << 2) * ia16 + (((sp >> 5) & 0x3F) << 2) * a16 + 255) >> 8;
+        const Lanes16 b = (((dp & 0x1F) << 3) * ia16 + ((sp & 0x1F) << 3) * a16 + 255) >> 8;
+        const Lanes16 out = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        std::memcpy(d + col, &out, sizeof out);
+      }
+    for (; col < w; ++col) {
+      const UINT32 dp = d[col], sp = pSrc[col];
+      const UINT32 r = (((dp >> 11) << 3) * ia + ((sp >> 11) << 3) * ua + 255) >> 8;
+      const UINT32 g = ((((dp >> 5) & 0x3F) << 2) * ia + (((sp >> 5) & 0x3F) << 2) * ua + 255) >> 8;
+      const UINT32 b = (((dp & 0x1F) << 3) * ia + ((sp & 0x1F) << 3) * ua + 255) >> 8;
+      d[col] = (UINT16)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
   }
 }

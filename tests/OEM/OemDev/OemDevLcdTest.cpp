@@ -192,6 +192,35 @@ TEST(OemLcdBlend, TransparentFillRowsMatchTheFormulaForEveryDestination) {
       }
 }
 
+TEST(OemLcdBlend, OneAlphaBlendOfARectangleMatchesTheFormulaAtEveryAlpha) {
+  // Sources and destinations that together hold every channel value, on a
+  // rectangle placed inside wider buffers, with a tail after each run of 8.
+  constexpr int kW = 21, kH = 6, kSrcStride = 25, kDstStride = 30, kX = 3, kY = 2;
+  std::vector<UINT16> src(size_t(kSrcStride) * kH), dst(size_t(kDstStride) * (kH + kY + 1));
+  for (size_t i = 0; i < src.size(); ++i) src[i] = UINT16(i * 2654435761u >> 7);
+  for (size_t i = 0; i < dst.size(); ++i) dst[i] = UINT16(i * 40503u + 0x1234);
+  src[0] = 0xFFFF, dst[size_t(kY) * kDstStride + kX] = 0;
+  for (int a = 0; a <= 255; ++a) {
+    std::vector<UINT16> got = dst;
+    __OemLcdAlphaBlendAsm(kX, kY, kW, kH, src.data(), kSrcStride, got.data(), kDstStride, a);
+    for (int y = 0; y < kH + kY + 1; ++y)
+      for (int x = 0; x < kDstStride; ++x) {
+        const size_t at = size_t(y) * kDstStride + size_t(x);
+        UINT16 want = dst[at];
+        if (y >= kY && y < kY + kH && x >= kX && x < kX + kW) {
+          const UINT32 s = src[size_t(y - kY) * kSrcStride + size_t(x - kX)], d = dst[at];
+          const UINT32 ia = 255 - UINT32(a), ua = UINT32(a);
+          const UINT32 r = (((d >> 11) << 3) * ia + ((s >> 11) << 3) * ua + 255) >> 8;
+          const UINT32 g =
+              ((((d >> 5) & 0x3F) << 2) * ia + (((s >> 5) & 0x3F) << 2) * ua + 255) >> 8;
+          const UINT32 b = (((d & 0x1F) << 3) * ia + ((s & 0x1F) << 3) * ua + 255) >> 8;
+          want = UINT16(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        }
+        ASSERT_EQ(want, got[at]) << "alpha " << a << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(OemLcdBlend, SixteenBitOpacityTableWithKey) {
   struct Case {
     UINT16 src, dst;
