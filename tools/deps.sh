@@ -9,7 +9,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libpng-tools libsqlite3-dev sqlite3 libssl-dev zip unzip
   libjemalloc-dev libmimalloc-dev
-  libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils
+  libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils libwbxml2-dev
   kannel
   clang libclang-rt-14-dev
   clang-16 libclang-rt-16-dev lld clang-format-16

@@ -6,9 +6,10 @@
 #include "LibjpegPeer.h"
 
 // jpeglib.h needs FILE declared before it.
+#include <jpeglib.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 std::vector<uint8_t> LibjpegEncodeRgb(const uint8_t* rgb, int w, int h, int quality) {
   jpeg_compress_struct cinfo;
