@@ -318,9 +318,10 @@ void Body() {
       std::fprintf(stderr, "contacts bench: %s failed with %d contacts\n", failed, n);
       return;
     }
-    std::printf("%d contacts: %zu statements to insert, %zu to load sorted, %zu for the partial "
-                "number, %zu for the name\n",
-                n, c.insert.size(), c.sorted.size(), c.partial.size(), c.byName.size());
+    std::printf(
+        "%d contacts: %zu statements to insert, %zu to load sorted, %zu for the partial "
+        "number, %zu for the name\n",
+        n, c.insert.size(), c.sorted.size(), c.partial.size(), c.byName.size());
   }
   std::fflush(stdout);
   benchmark::RunSpecifiedBenchmarks(gReporter);
