@@ -58,11 +58,27 @@ void MakeFiles() {
                  "pinknoise", "sine", "440", "sine", "660", "vol", "0.3"},
                 dir.Path("a.mp3"));
   if (!ffmpeg.empty())
-    gAac = Make({ffmpeg, "-v", "error", "-nostdin", "-f", "lavfi", "-i",
-                 "anoisesrc=d=20:c=pink:r=44100:a=0.2", "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=44100:duration=20", "-filter_complex",
-                 "[0][1]amix=inputs=2,pan=stereo|c0=c0|c1=c0", "-c:a", "aac", "-b:a", "128k", "-f",
-                 "adts", dir.Path("a.aac")},
+    gAac = Make({ffmpeg,
+                 "-v",
+                 "error",
+                 "-nostdin",
+                 "-f",
+                 "lavfi",
+                 "-i",
+                 "anoisesrc=d=20:c=pink:r=44100:a=0.2",
+                 "-f",
+                 "lavfi",
+                 "-i",
+                 "sine=frequency=440:sample_rate=44100:duration=20",
+                 "-filter_complex",
+                 "[0][1]amix=inputs=2,pan=stereo|c0=c0|c1=c0",
+                 "-c:a",
+                 "aac",
+                 "-b:a",
+                 "128k",
+                 "-f",
+                 "adts",
+                 dir.Path("a.aac")},
                 dir.Path("a.aac"));
 }
 
@@ -118,7 +134,8 @@ long long PlayPeer(const Bytes& file, AVCodecID id, std::vector<int16_t>& pcm) {
   const AVCodec* codec = avcodec_find_decoder(id);
   AVCodecParserContext* parser = av_parser_init(id);
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  if (codec == nullptr || parser == nullptr || ctx == nullptr || avcodec_open2(ctx, codec, nullptr) < 0)
+  if (codec == nullptr || parser == nullptr || ctx == nullptr ||
+      avcodec_open2(ctx, codec, nullptr) < 0)
     return -1;
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
