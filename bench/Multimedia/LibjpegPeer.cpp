@@ -5,11 +5,15 @@
 // Relies on libjpeg-turbo's jpeglib.h only.
 #include "LibjpegPeer.h"
 
-// jpeglib.h needs FILE declared before it.
-#include <jpeglib.h>
-
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+// jpeglib.h uses FILE and size_t without including their headers, so it
+// must come after <cstdio> and <cstddef>; the formatter would sort it first.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 std::vector<uint8_t> LibjpegEncodeRgb(const uint8_t* rgb, int w, int h, int quality) {
   jpeg_compress_struct cinfo;

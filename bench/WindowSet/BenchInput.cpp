@@ -164,11 +164,11 @@ void Body() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  for (auto* b : {benchmark::RegisterBenchmark("KeyPressToPanel", BM_KeyPressToPanel),
-                  benchmark::RegisterBenchmark("FloorDispatchAndPanelCopy",
-                                               BM_FloorDispatchAndPanelCopy),
-                  benchmark::RegisterBenchmark("DispatchAlone", BM_DispatchAlone),
-                  benchmark::RegisterBenchmark("PanelCopyAlone", BM_PanelCopyAlone)})
+  for (auto* b :
+       {benchmark::RegisterBenchmark("KeyPressToPanel", BM_KeyPressToPanel),
+        benchmark::RegisterBenchmark("FloorDispatchAndPanelCopy", BM_FloorDispatchAndPanelCopy),
+        benchmark::RegisterBenchmark("DispatchAlone", BM_DispatchAlone),
+        benchmark::RegisterBenchmark("PanelCopyAlone", BM_PanelCopyAlone)})
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
   FigureReporter reporter;
   gReporter = &reporter;
