@@ -30,7 +30,7 @@ pkgs=(
   libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev
   # The release preset builds the benchmarks too.
   libbenchmark-dev libjemalloc-dev libmimalloc-dev libgif-dev libpixman-1-dev
-  libexpat1-dev libxml2-dev hyperfine
+  libexpat1-dev libxml2-dev libwbxml2-dev hyperfine
 )
 if ((tests)); then
   pkgs+=(

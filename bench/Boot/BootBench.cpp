@@ -11,8 +11,8 @@
 //   file-system path and its reset), for reference.
 //
 // Each iteration runs the program (or the script) as a child process over
-// a board directory of its own under the system's temporary folder; its
-// output is discarded. The time is the child's wall time from its start to
+// a board directory of its own in this run's folder under the system's
+// temporary folder; its output is discarded. The time is the child's wall time from its start to
 // its end (manual time); the counters give the child's CPU time (user and
 // system) and the goal. Relies on the handset program built beside this
 // benchmark (HANDSET_PATH), the source tree's run script (HANDSET_SOURCE_DIR)
@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,8 +85,27 @@ RunResult Run(const std::vector<std::string>& args, const std::vector<std::strin
   return r;
 }
 
+// The boards of this run, in a folder of its own under the temporary
+// folder, so two runs at once never share a board; removed at the end.
+struct Scratch {
+  Scratch() {
+    std::string name = (fs::temp_directory_path() / "handset-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+      std::perror("boot bench: no scratch folder");
+      std::exit(1);
+    }
+    dir = name;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
 fs::path BoardDir(const char* name) {
-  return fs::temp_directory_path() / (std::string("handset-bench-") + name);
+  static Scratch s;
+  return s.dir / name;
 }
 
 std::vector<std::string> HandsetArgs(const fs::path& board) {

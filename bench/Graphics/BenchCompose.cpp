@@ -1,13 +1,18 @@
 // Compose and show through the graphics core and screen manager: three
 // 240 x 320 RGB565 surfaces of screen 0 (the base GC, an opaque main frame
 // buffer and a full-screen overlay merged at 60 % alpha) composed by the
-// software display layer and written to the panel, once per iteration. The
-// floor beside it in the same run is a memcpy of the same 150 KiB; the
-// ratio of the two is printed at the end.
+// software display layer and written to the panel, once per iteration.
+// Beside it in the same run: the peer, pixman compositing the same three
+// surfaces (SRC of the base, OVER of the main frame buffer, OVER of the
+// overlay through a solid mask of the same alpha) into a frame that is then
+// written to the panel the same way; the panel write alone; and the floor,
+// a memcpy of the same 150 KiB. The ratios (medians of the repetitions)
+// are printed at the end.
 //
 // The whole run happens inside one kernel run, on a platform task.
 #include <benchmark/benchmark.h>
 #include <panel/Panel.h>
+#include <pixman.h>
 
 #include <cstdio>
 #include <cstring>
@@ -54,11 +59,84 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->UseRealTime();
 
-// The ratio of the frame to the floor, after the run.
+// The same three surfaces for pixman: vertical bands of 16 pixels, as
+// Bands draws them into the graphics contexts.
+struct PeerSurfaces {
+  std::vector<UINT16> base, main, top, frame;
+  pixman_image_t *baseImg = nullptr, *mainImg = nullptr, *topImg = nullptr, *frameImg = nullptr,
+                 *mask = nullptr;
+};
+PeerSurfaces gPeer;
+
+std::vector<UINT16> BandPixels(UINT16 a, UINT16 b) {
+  std::vector<UINT16> px(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) px[size_t(y) * kW + size_t(x)] = (x / 16) % 2 ? a : b;
+  return px;
+}
+
+pixman_image_t* Image565(std::vector<UINT16>& px) {
+  return pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(px.data()),
+                                  kW * 2);
+}
+
+// The overlay's merge level as the display layer takes it to an alpha.
+constexpr UINT8 kLevel = 60;
+constexpr int kAlpha = kLevel * 256 / 100;
+
+void MakePeer() {
+  gPeer.base = BandPixels(0x001F, 0x0010);
+  gPeer.main = BandPixels(0xF800, 0x8000);
+  gPeer.top = BandPixels(0xFFFF, 0x07E0);
+  gPeer.frame.assign(size_t(kW) * kH, 0);
+  gPeer.baseImg = Image565(gPeer.base);
+  gPeer.mainImg = Image565(gPeer.main);
+  gPeer.topImg = Image565(gPeer.top);
+  gPeer.frameImg = Image565(gPeer.frame);
+  const uint16_t alpha16 = uint16_t(kAlpha * 0x101);
+  const pixman_color_t c = {alpha16, alpha16, alpha16, alpha16};
+  gPeer.mask = pixman_image_create_solid_fill(&c);
+}
+
+// pixman composing the same three surfaces, then the same panel write.
+void BM_PixmanComposeAndPanelWrite(benchmark::State& state) {
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, gPeer.baseImg, nullptr, gPeer.frameImg, 0, 0, 0, 0, 0,
+                             0, kW, kH);
+    pixman_image_composite32(PIXMAN_OP_OVER, gPeer.mainImg, nullptr, gPeer.frameImg, 0, 0, 0, 0, 0,
+                             0, kW, kH);
+    pixman_image_composite32(PIXMAN_OP_OVER, gPeer.topImg, gPeer.mask, gPeer.frameImg, 0, 0, 0, 0,
+                             0, 0, kW, kH);
+    if (!PanelWriteRect(gPeer.frame.data(), kW, 0, 0, kW, kH))
+      state.SkipWithError("panel write failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_PixmanComposeAndPanelWrite)->UseRealTime();
+
+// The panel write alone, part of both figures above.
+void BM_PanelWrite(benchmark::State& state) {
+  for (auto _ : state)
+    if (!PanelWriteRect(gPeer.frame.data(), kW, 0, 0, kW, kH))
+      state.SkipWithError("panel write failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_PanelWrite)->UseRealTime();
+
+// The frame against its peer and the floor, after the run.
 void PrintRatio(const FigureReporter& r) {
-  const double ours = r.Ns("BM_ComposeAndShowThreeSurfacesOneAlpha"), floor = r.Ns("BM_Memcpy");
+  const double ours = r.Ns("BM_ComposeAndShowThreeSurfacesOneAlpha"), floor = r.Ns("BM_Memcpy"),
+               peer = r.Ns("BM_PixmanComposeAndPanelWrite"), panel = r.Ns("BM_PanelWrite");
   if (ours <= 0 || floor <= 0) return;
-  std::printf("\ncompose + show, 3 x 240x320, one alpha: %.1f us/frame\n", ours / 1e3);
+  std::printf("\nmedians of %zu repetitions\n", r.Count("BM_ComposeAndShowThreeSurfacesOneAlpha"));
+  std::printf("compose + show, 3 x 240x320, one alpha: %.1f us/frame\n", ours / 1e3);
+  if (peer > 0) {
+    std::printf("pixman composite + panel write:         %.1f us\n", peer / 1e3);
+    std::printf("ratio to pixman:                        %.2f\n", ours / peer);
+  }
+  if (panel > 0 && peer > panel)
+    std::printf("  without the panel write (%.1f us):    %.2f\n", panel / 1e3,
+                (ours - panel) / (peer - panel));
   std::printf("memcpy 150 KiB (floor):                 %.1f us\n", floor / 1e3);
   std::printf("ratio to the floor:                     %.1f\n", ours / floor);
 }
@@ -86,11 +164,12 @@ void Init(unsigned long, void*) {
   _WmAddOverlay(main);
   gTop = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kW, kH, __FILE__, __LINE__);
   Bands(gTop, 0xFFFF, 0x07E0);
-  const UINT8 level = 60;
+  const UINT8 level = kLevel;
   WmSetGCSurfaceMergeType(gTop, SCN_MGR_MERGE_ALPHA_BLEND_VALUE, &level);
   _WmAddOverlay(gTop);
   __WmShowGC(0);
   __WmShowGC(main);
+  MakePeer();
   benchmark::RunSpecifiedBenchmarks(gReporter);
   KnStop(KN_STOP_POWER_OFF, "benchmarks done");
 }

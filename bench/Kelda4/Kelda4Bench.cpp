@@ -6,6 +6,7 @@
 // - mtools doing the same on the same image file (mcopy in and out, and
 //   mmd/mcopy/mdir/mdel for a folder of 1,000 files), one process per call;
 // - cp of the same bytes on tmpfs (/dev/shm), the host kernel's own path;
+//   every file of a run in a folder of its own there, removed at its end;
 // - memcpy of the same size in this binary: the limit no copy beats.
 // Sequential: one 64 MiB file written and read in 64 KiB calls.
 // Metadata: create, stat, list and delete 1,000 long-named files in one
@@ -28,20 +29,36 @@ namespace {
 constexpr UINT32 kSectors = 524288;  // 256 MiB
 constexpr UINT32 kFileBytes = 64u << 20;
 constexpr UINT32 kChunk = 64u << 10;
-const char* const kImage = "/dev/shm/kelda4bench.img";
+
+int Sh(const std::string& cmd) { return std::system(("(" + cmd + ") >/dev/null 2>&1").c_str()); }
+
+// Every file of a run lives in a folder of its own on tmpfs, so two runs at
+// once never share an image; the images and copies hold memory, so the
+// folder goes when the run ends.
+struct Scratch {
+  Scratch() {
+    char name[] = "/dev/shm/kelda4bench-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+      std::perror("kelda4 bench: no scratch folder on /dev/shm");
+      std::exit(1);
+    }
+    dir = name;
+  }
+  ~Scratch() { Sh("rm -rf '" + dir + "'"); }
+  std::string dir;
+};
+const std::string& ScratchDir() {
+  static Scratch s;
+  return s.dir;
+}
+// A file of this run's folder.
+std::string In(const char* name) { return ScratchDir() + "/" + name; }
 
 std::vector<t_char> W(const std::string& s) {
   std::vector<t_char> w(s.begin(), s.end());
   w.push_back(0);
   return w;
 }
-
-int Sh(const std::string& cmd) { return std::system(("(" + cmd + ") >/dev/null 2>&1").c_str()); }
-
-// The images and copies on tmpfs hold memory: they go when the run ends.
-struct Cleanup {
-  ~Cleanup() { Sh("rm -rf /dev/shm/kelda4bench*"); }
-} gCleanup;
 
 // The driver record over a RAM block device.
 blockdev::BlockDevice* gDev = nullptr;
@@ -77,13 +94,14 @@ struct Volume {
   Volume() {
     static bool made = false;
     if (!made) {
-      Sh("rm -f " + std::string(kImage) + "; mkfs.fat -C -F 32 -s 4 " + kImage + " " +
+      Sh("rm -f " + In("img") + "; mkfs.fat -C -F 32 -s 4 " + In("img") + " " +
          std::to_string(kSectors / 2));
       made = true;
     }
     dev = blockdev::BlockDevice::CreateRam(kSectors);
     std::vector<UINT8> img(static_cast<size_t>(kSectors) * 512);
-    std::ifstream(kImage, std::ios::binary).read(reinterpret_cast<char*>(img.data()), img.size());
+    std::ifstream(In("img"), std::ios::binary)
+        .read(reinterpret_cast<char*>(img.data()), img.size());
     dev->Poke(0, img.data(), kSectors);
     gDev = dev.get();
     kelda4_init();
@@ -181,16 +199,15 @@ void BM_Memcpy(benchmark::State& state) {
 
 // The same 64 MiB through mtools into and out of a copy of the image.
 void BM_MtoolsWrite(benchmark::State& state) {
-  static bool made = (std::ofstream("/dev/shm/kelda4bench.src", std::ios::binary)
+  static bool made = (std::ofstream(In("src"), std::ios::binary)
                           .write(reinterpret_cast<const char*>(Data().data()), kFileBytes),
                       true);
   (void)made;
   for (auto _ : state) {
     state.PauseTiming();
-    Sh(std::string("cp ") + kImage + " /dev/shm/kelda4bench.mt");
+    Sh("cp " + In("img") + " " + In("mt"));
     state.ResumeTiming();
-    if (Sh("MTOOLS_SKIP_CHECK=1 mcopy -i /dev/shm/kelda4bench.mt /dev/shm/kelda4bench.src "
-           "::/big.bin"))
+    if (Sh("MTOOLS_SKIP_CHECK=1 mcopy -i " + In("mt") + " " + In("src") + " ::/big.bin"))
       state.SkipWithError("mcopy failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFileBytes);
@@ -198,15 +215,14 @@ void BM_MtoolsWrite(benchmark::State& state) {
 
 void BM_MtoolsRead(benchmark::State& state) {
   for (auto _ : state) {
-    if (Sh("MTOOLS_SKIP_CHECK=1 mcopy -n -i /dev/shm/kelda4bench.mt ::/big.bin "
-           "/dev/shm/kelda4bench.out"))
+    if (Sh("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + In("mt") + " ::/big.bin " + In("out")))
       state.SkipWithError("mcopy failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFileBytes);
 }
 
 void BM_CpTmpfs(benchmark::State& state) {
-  for (auto _ : state) Sh("cp /dev/shm/kelda4bench.src /dev/shm/kelda4bench.cp");
+  for (auto _ : state) Sh("cp " + In("src") + " " + In("cp"));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFileBytes);
 }
 
@@ -245,15 +261,15 @@ void BM_Metadata(benchmark::State& state) {
 // mtools doing the same: one mcopy of n files, mdir, one mdel.
 void BM_MtoolsMetadata(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Sh("rm -rf /dev/shm/kelda4bench.d; mkdir -p /dev/shm/kelda4bench.d");
-  for (int i = 0; i < n; i++) std::ofstream("/dev/shm/kelda4bench.d/" + LongName(i));
+  const std::string files = In("d");
+  Sh("rm -rf " + files + "; mkdir -p " + files);
+  for (int i = 0; i < n; i++) std::ofstream(files + "/" + LongName(i));
   for (auto _ : state) {
     state.PauseTiming();
-    Sh(std::string("cp ") + kImage + " /dev/shm/kelda4bench.mt2");
+    Sh("cp " + In("img") + " " + In("mt2"));
     state.ResumeTiming();
-    if (Sh("export MTOOLS_SKIP_CHECK=1; I=/dev/shm/kelda4bench.mt2; mmd -i $I ::/Many &&"
-           " mcopy -i $I /dev/shm/kelda4bench.d/* ::/Many/ && mdir -i $I ::/Many &&"
-           " mdel -i $I '::/Many/*'"))
+    if (Sh("export MTOOLS_SKIP_CHECK=1; I=" + In("mt2") + "; mmd -i $I ::/Many && mcopy -i $I " +
+           files + "/* ::/Many/ && mdir -i $I ::/Many && mdel -i $I '::/Many/*'"))
       state.SkipWithError("mtools failed");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n * 4);

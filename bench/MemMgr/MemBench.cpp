@@ -7,9 +7,13 @@
 // process's malloc; jemalloc runs in its own program (bench_memmgr_jemalloc)
 // because it cannot be opened late. Prints ns per operation and the peak
 // footprint of each on the same trace (and how often the platform heap gave
-// free top-of-heap memory back to the host meanwhile).
+// free top-of-heap memory back to the host meanwhile), then the replays'
+// CPU times as ratios to glibc's, from the medians of the repetitions.
 #include <dlfcn.h>
 
+#include <cstdio>
+
+#include "BenchFigures.h"
 #include "MemBenchTrace.h"
 #include "MemMgrPriv.h"
 #include "MemTestHooks.h"
@@ -82,6 +86,8 @@ void BM_HeapLockPair(benchmark::State& state) {
   }
 }
 
+FigureReporter* gReporter = nullptr;
+
 void BenchTask(unsigned long, void*) {
   // Bring the OS layer up so every traced call takes the heap lock.
   __OsSetOsInitilized();
@@ -90,7 +96,19 @@ void BenchTask(unsigned long, void*) {
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
   MemDispatch(DLL_CREATE, 0, 0, nullptr);
   MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 1, __FILE__, __LINE__), __FILE__, __LINE__);
-  benchmark::RunSpecifiedBenchmarks();
+  benchmark::RunSpecifiedBenchmarks(gReporter);
+}
+
+// The replays against glibc's, medians of the repetitions in CPU time (the
+// thread's own, so a loaded machine's waits for a core stay out of it).
+void PrintRatios(const FigureReporter& r) {
+  const double glibc = r.CpuNs("Replay/glibc");
+  if (glibc <= 0) return;
+  std::printf("\nreplay CPU time / glibc's (medians of %zu repetitions):\n",
+              r.Count("Replay/glibc"));
+  for (const char* name :
+       {"Replay/platform(lock,trace)", "Replay/platform(no lock)", "Replay/mimalloc"})
+    if (r.CpuNs(name) > 0) std::printf("  %-28s %.2f\n", name, r.CpuNs(name) / glibc);
 }
 
 }  // namespace
@@ -124,8 +142,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Replay/glibc", BM_Replay, &kGlibc);
   if (haveMi) benchmark::RegisterBenchmark("Replay/mimalloc", BM_Replay, &kMimalloc);
   benchmark::Initialize(&argc, argv);
+  FigureReporter reporter;
+  gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, BenchTask, 0, nullptr, 100);
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

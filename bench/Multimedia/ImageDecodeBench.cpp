@@ -1,23 +1,35 @@
 // Decode throughput of our PNG and GIF decoders against libpng and giflib
 // on the same generated pictures (320 x 240: RGB, RGBA, 8-bit palette,
 // Adam7 RGB; a 256-colour GIF, plain and interlaced). Each side produces
-// 8-bit RGB (RGBA for the RGBA picture) of the whole picture. After the
-// runs the time ratio ours / peer is printed per picture (below 1: ours is
-// faster).
+// 8-bit RGB (RGBA for the RGBA picture) of the whole picture. Beside them:
+// - JPEG through the image API (Image_JPEG_Decode over the JPEG kit: its
+//   decoder first, the software line decoder when that is switched off)
+//   against libjpeg-turbo through its libjpeg API (its RGB and RGB565
+//   output extensions, rows decoded straight into the same buffer), on the
+//   same files (a photo-like picture at 320 x 240 and 640 x 480, quality
+//   85), to RGB888 and to RGB565;
+// - WBMP through the image API against a straight loop over the same bits
+//   (a set bit white, a clear one black) into RGB565, 240 x 320.
+// After the runs the time ratio ours / peer is printed per picture (below
+// 1: ours is faster), from the medians of the repetitions.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <jpegcodec/JpegCodec.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "Image_GIF.h"
+#include "Image_JPEG.h"
 #include "Image_PNG.h"
+#include "Image_WBMP.h"
+#include "LibjpegPeer.h"
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
@@ -188,16 +200,112 @@ void BM_Giflib(benchmark::State& state, const Picture* p) {
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * 3);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
+// ---- JPEG ----------------------------------------------------------------------------------
+struct Jpeg {
+  std::string name;
+  int w, h;
+  Bytes file;
 };
+std::vector<Jpeg> gJpeg;
 
-RatioReporter* gReporter;
+// The photo-like picture of MakePng at w x h, compressed by libjpeg at
+// quality 85 (4:2:0).
+Bytes MakeJpeg(int w, int h) {
+  std::mt19937 rng(11);
+  Bytes rgb((size_t)w * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        rgb[((size_t)y * w + x) * 3 + c] =
+            (uint8_t)((x * (c + 1) + y * (3 - c)) / 3 + 40 * ((x / 64 + y / 48) % 2) + rng() % 6);
+  return LibjpegEncodeRgb(rgb.data(), w, h, 85);
+}
+
+// The image API; `bpp` 3 (RGB888) or 2 (RGB565); `hw` whether the kit's
+// decoder is used (otherwise the software line decoder).
+void BM_OursJpeg(benchmark::State& state, const Jpeg* j, int bpp, bool hw) {
+  Bytes out((size_t)j->w * j->h * bpp);
+  PAINT_PARM_t paint{0, 0, (INT16)j->w, (INT16)j->h, (INT16)(j->w * bpp),
+                     0, 0, (INT16)j->w, (INT16)j->h, (INT16)(j->w * bpp)};
+  const IMAGE_TYPE_t kind = bpp == 3 ? IMAGE_TYPE_COLOR_888 : IMAGE_TYPE_COLOR_565;
+  JpegHwSetEnabled(hw);
+  for (auto _ : state) {
+    if (Image_JPEG_Decode(j->file.data(), (UINT32)j->file.size(), out.data(), kind, &paint, 1, 0,
+                          nullptr) != 0)
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  JpegHwSetEnabled(true);
+  state.SetBytesProcessed((int64_t)state.iterations() * j->w * j->h * bpp);
+}
+
+// libjpeg-turbo on its own: the file from memory, rows straight into the
+// output in the same pixel format (no dithering for RGB565, as ours).
+void BM_LibjpegTurbo(benchmark::State& state, const Jpeg* j, int bpp) {
+  Bytes out((size_t)j->w * j->h * bpp);
+  for (auto _ : state) {
+    if (!LibjpegDecode(j->file.data(), j->file.size(), out.data(), j->w, bpp == 2))
+      state.SkipWithError("libjpeg-turbo failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * j->w * j->h * bpp);
+}
+
+// ---- WBMP ----------------------------------------------------------------------------------
+constexpr int kWbmpW = 240, kWbmpH = 320;
+Bytes gWbmp;
+
+// A type-0 wireless bitmap of 240 x 320: text-like strokes on white.
+Bytes MakeWbmp() {
+  Bytes f = {0, 0};
+  auto mbi = [&f](int v) {
+    if (v >= 128) f.push_back((uint8_t)(0x80 | (v >> 7)));
+    f.push_back((uint8_t)(v & 0x7F));
+  };
+  mbi(kWbmpW);
+  mbi(kWbmpH);
+  std::mt19937 rng(5);
+  for (int y = 0; y < kWbmpH; ++y)
+    for (int x = 0; x < kWbmpW; x += 8) {
+      uint8_t b = 0xFF;
+      if ((y / 12) % 2 == 0 && rng() % 3 == 0) b = (uint8_t)rng();
+      f.push_back(b);
+    }
+  return f;
+}
+
+void BM_OursWbmp(benchmark::State& state) {
+  std::vector<UINT16> out((size_t)kWbmpW * kWbmpH);
+  PAINT_PARM_t paint{0, 0, kWbmpW, kWbmpH, 0, 0, 0, kWbmpW, kWbmpH, kWbmpW * 2};
+  for (auto _ : state) {
+    if (Image_WBMP_Decode(gWbmp.data(), (UINT32)gWbmp.size(), reinterpret_cast<UINT8*>(out.data()),
+                          IMAGE_TYPE_COLOR_565, &paint) != 0)
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * kWbmpW * kWbmpH);
+}
+
+// The same bits by a plain loop: the header's length known, each bit a
+// pixel, white as the decoder's RGB565 white (its formula leaves green's low
+// bit clear).
+void BM_WbmpLoop(benchmark::State& state) {
+  std::vector<UINT16> out((size_t)kWbmpW * kWbmpH);
+  const UINT8* bits = gWbmp.data() + 5;  // type, fix header, two-byte width, height
+  const int rowBytes = (kWbmpW + 7) / 8;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bits);
+    for (int y = 0; y < kWbmpH; ++y) {
+      const UINT8* r = bits + (size_t)y * rowBytes;
+      UINT16* o = out.data() + (size_t)y * kWbmpW;
+      for (int x = 0; x < kWbmpW; ++x) o[x] = (r[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFDF : 0x0000;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * kWbmpW * kWbmpH);
+}
+
+FigureReporter* gReporter;
 
 void BenchTask(unsigned long, void*) {
   SysDispatch(DLL_CREATE, 0, 0, nullptr);
@@ -225,22 +333,53 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("GIF/ours/" + p.name).c_str(), BM_OursGif, &p);
     benchmark::RegisterBenchmark(("GIF/giflib/" + p.name).c_str(), BM_Giflib, &p);
   }
+  gJpeg = {{"qvga", 320, 240, MakeJpeg(320, 240)}, {"vga", 640, 480, MakeJpeg(640, 480)}};
+  for (const Jpeg& j : gJpeg)
+    for (int bpp : {3, 2}) {
+      const std::string fmt = bpp == 3 ? "888/" : "565/";
+      // The kit's decoder gives no RGB888: that output is the software decoder's.
+      if (bpp == 2)
+        benchmark::RegisterBenchmark(("JPEG/ours/" + fmt + j.name).c_str(), BM_OursJpeg, &j, bpp,
+                                     true);
+      benchmark::RegisterBenchmark(("JPEG/ours-software/" + fmt + j.name).c_str(), BM_OursJpeg, &j,
+                                   bpp, false);
+      benchmark::RegisterBenchmark(("JPEG/libjpeg-turbo/" + fmt + j.name).c_str(), BM_LibjpegTurbo,
+                                   &j, bpp);
+    }
+  gWbmp = MakeWbmp();
+  benchmark::RegisterBenchmark("WBMP/ours/240x320", BM_OursWbmp);
+  benchmark::RegisterBenchmark("WBMP/loop/240x320", BM_WbmpLoop);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  FigureReporter reporter;
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, BenchTask, 0, nullptr, 100);
-  printf("\ntime ratio ours / peer (below 1: ours faster)\n");
+  printf("\ntime ratio ours / peer, medians of the repetitions (below 1: ours faster)\n");
   for (const Picture& p : gPng) {
-    const double a = reporter.times["PNG/ours/" + p.name],
-                 b = reporter.times["PNG/libpng/" + p.name];
+    const double a = reporter.Ns("PNG/ours/" + p.name), b = reporter.Ns("PNG/libpng/" + p.name);
     if (b > 0) printf("  PNG %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
   for (const Picture& p : gGif) {
-    const double a = reporter.times["GIF/ours/" + p.name],
-                 b = reporter.times["GIF/giflib/" + p.name];
+    const double a = reporter.Ns("GIF/ours/" + p.name), b = reporter.Ns("GIF/giflib/" + p.name);
     if (b > 0) printf("  GIF %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
+  for (const Jpeg& j : gJpeg)
+    for (const char* fmt : {"888/", "565/"}) {
+      const double peer = reporter.Ns(std::string("JPEG/libjpeg-turbo/") + fmt + j.name);
+      if (peer <= 0) continue;
+      const double kit = reporter.Ns(std::string("JPEG/ours/") + fmt + j.name),
+                   software = reporter.Ns(std::string("JPEG/ours-software/") + fmt + j.name);
+      if (kit > 0)
+        printf("  JPEG %s%-13s %.2f  software decoder %.2f  (%zu-byte file)\n", fmt, j.name.c_str(),
+               kit / peer, software / peer, j.file.size());
+      else
+        printf("  JPEG %s%-13s %.2f  (software decoder; %zu-byte file)\n", fmt, j.name.c_str(),
+               software / peer, j.file.size());
+    }
+  const double loop = reporter.Ns("WBMP/loop/240x320");
+  if (loop > 0)
+    printf("  WBMP 240x320              %.2f  (against a straight loop over the bits)\n",
+           reporter.Ns("WBMP/ours/240x320") / loop);
   benchmark::Shutdown();
   return 0;
 }

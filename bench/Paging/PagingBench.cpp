@@ -25,11 +25,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "Bml.h"
 #include "DaderCodec.h"
 #include "DaderFlash.h"
@@ -151,23 +151,7 @@ void BM_ZlibInflate(benchmark::State& state) {
   }
 }
 
-// Keeps the per-iteration time of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // One figure per benchmark: the run itself, or the mean of repetitions.
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration ||
-          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean"))
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-RatioReporter* gReporter;
+FigureReporter* gReporter;
 
 void BenchTask(unsigned long, void*) {
   __OsSetOsInitilized();
@@ -211,18 +195,13 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  FigureReporter reporter;
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, BenchTask, 0, nullptr, 100);
-  const auto& t = reporter.times;
-  auto find = [&](const char* prefix) -> double {
-    for (const auto& [name, v] : t)
-      if (name.rfind(prefix, 0) == 0) return v;
-    return 0;
-  };
-  const double fault = find("PageFault"), decode = find("CodePageDecode"),
-               zlib = find("ZlibInflate");
+  const double fault = reporter.Ns("PageFault/code window, random absent page"),
+               decode = reporter.Ns("CodePageDecode/in memory"),
+               zlib = reporter.Ns("ZlibInflate/4 KB page");
   if (zlib > 0) {
     std::printf("ratio page-fault service / zlib inflate: %.2f\n", fault / zlib);
     std::printf("ratio code-page decode / zlib inflate:   %.2f\n", decode / zlib);

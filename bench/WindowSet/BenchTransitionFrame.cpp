@@ -3,13 +3,18 @@
 // (the whole-screen capture of the effect framework), draw the previous
 // and the next picture of a vertical slide at the frame's offsets on a
 // screen graphics context, and show it, which composes the screen and
-// writes it to the panel. Each step is also timed alone. The floor beside
-// them in the same run is a memcpy of one frame's 153,600 bytes; the ratio
-// of the whole frame to it is printed at the end.
+// writes it to the panel. Each step is also timed alone. Beside them in the
+// same run: the peer, pixman doing the same frame on the same pictures (the
+// cut as a SRC of the frame last written to the panel, the two pictures as
+// SRC composites at the frame's offsets, since their pixels hold no key
+// colour, and the same panel write); the panel write alone; and the floor,
+// a memcpy of one frame's 153,600 bytes. The ratios (medians of the
+// repetitions) are printed at the end.
 //
 // The whole run happens inside one kernel run, on a platform task.
 #include <benchmark/benchmark.h>
 #include <panel/Panel.h>
+#include <pixman.h>
 
 #include <cstdio>
 #include <cstring>
@@ -104,11 +109,72 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->UseRealTime();
 
-// The frame, its three parts and the ratio to the floor, after the run.
+// The peer's pictures: the same pixels, the frame it last wrote to the
+// panel (what its cut reads) and its screen.
+struct Peer {
+  std::vector<COLOR> prev, next, shown, screen;
+  pixman_image_t *prevImg = nullptr, *nextImg = nullptr, *shownImg = nullptr, *screenImg = nullptr;
+};
+Peer gPeer;
+
+pixman_image_t* Image565(std::vector<COLOR>& px) {
+  return pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(px.data()),
+                                  kW * 2);
+}
+
+void MakePeer() {
+  gPeer.prev = gPrevPixels;
+  gPeer.next = gNextPixels;
+  gPeer.shown = gPrevPixels;
+  gPeer.screen.assign(kPixels, 0);
+  gPeer.prevImg = Image565(gPeer.prev);
+  gPeer.nextImg = Image565(gPeer.next);
+  gPeer.shownImg = Image565(gPeer.shown);
+  gPeer.screenImg = Image565(gPeer.screen);
+}
+
+void BM_PixmanFrameAndPanelWrite(benchmark::State& state) {
+  int64_t frame = 0;
+  for (auto _ : state) {
+    const int offset = Offset(frame++);
+    pixman_image_composite32(PIXMAN_OP_SRC, gPeer.shownImg, nullptr, gPeer.prevImg, 0, 0, 0, 0, 0,
+                             0, kW, kH);
+    pixman_image_composite32(PIXMAN_OP_SRC, gPeer.prevImg, nullptr, gPeer.screenImg, 0, offset, 0,
+                             0, 0, 0, kW, kH - offset);
+    pixman_image_composite32(PIXMAN_OP_SRC, gPeer.nextImg, nullptr, gPeer.screenImg, 0, 0, 0, 0, 0,
+                             kH - offset, kW, offset);
+    if (!PanelWriteRect(gPeer.screen.data(), kW, 0, 0, kW, kH))
+      state.SkipWithError("panel write failed");
+    std::memcpy(gPeer.shown.data(), gPeer.screen.data(), kBytes);  // what the panel now shows
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_PixmanFrameAndPanelWrite)->UseRealTime();
+
+// The panel write alone, part of the frame and of its peer.
+void BM_PanelWrite(benchmark::State& state) {
+  for (auto _ : state)
+    if (!PanelWriteRect(gPeer.screen.data(), kW, 0, 0, kW, kH))
+      state.SkipWithError("panel write failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_PanelWrite)->UseRealTime();
+
+// The frame, its three parts, and the ratios to the peer and the floor,
+// after the run.
 void PrintRatio(const FigureReporter& r) {
-  const double frame = r.Ns("BM_TransitionFrame"), floor = r.Ns("BM_Memcpy");
+  const double frame = r.Ns("BM_TransitionFrame"), floor = r.Ns("BM_Memcpy"),
+               peer = r.Ns("BM_PixmanFrameAndPanelWrite"), panel = r.Ns("BM_PanelWrite");
   if (frame <= 0 || floor <= 0) return;
-  std::printf("\ntransition frame (cut, draw, show), 240x320 RGB565: %.1f us\n", frame / 1e3);
+  std::printf("\nmedians of %zu repetitions\n", r.Count("BM_TransitionFrame"));
+  std::printf("transition frame (cut, draw, show), 240x320 RGB565: %.1f us\n", frame / 1e3);
+  if (peer > 0) {
+    std::printf("pixman, the same frame + panel write:               %.1f us\n", peer / 1e3);
+    std::printf("ratio to pixman:                                    %.2f\n", frame / peer);
+  }
+  if (panel > 0 && peer > panel)
+    std::printf("  without the panel write (%.1f us):                %.2f\n", panel / 1e3,
+                (frame - panel) / (peer - panel));
   std::printf("  cut %.1f us, draw %.1f us, show %.1f us\n", r.Ns("BM_Cut") / 1e3,
               r.Ns("BM_Draw") / 1e3, r.Ns("BM_Show") / 1e3);
   std::printf("memcpy of 153,600 bytes (floor):                    %.1f us\n", floor / 1e3);
@@ -138,6 +204,7 @@ void Init(unsigned long, void*) {
   gScreen = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
   WmDrawBitmap(gScreen, 0, 0, &gPrev);
   __WmShowGC(gScreen);
+  MakePeer();
   benchmark::RunSpecifiedBenchmarks(gReporter);
   KnStop(KN_STOP_POWER_OFF, "benchmarks done");
 }

@@ -3,18 +3,29 @@
 // (1, 10 and 100 KB) and large (10 MB). Each reader is given handlers that
 // receive every element and text event, as an application's would.
 //
+// WBXML: the library's WBXML parser beside libwbxml2 on the same binary
+// documents (rights objects of the rights expression language with 1, 10
+// and 100 assets and permissions, encoded by libwbxml2 itself). libwbxml2's
+// installed interface decodes a document into XML text (its parser builds
+// the document and writes it out); ours hands every event to a handler.
+// The ratios ours / libwbxml2 are printed at the end (medians of the
+// repetitions).
+//
 // Allocations are counted through each reader's own hooks: the platform
 // heap's statistics for ours, expat's memory-handling suite and libxml2's
 // xmlMemSetup for the peers.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <libxml/parser.h>
+#include <wbxml/wbxml.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "BenchFigures.h"
 #include "MemTestHooks.h"
 #include "XmlEm.h"
 
@@ -163,6 +174,96 @@ void BM_Libxml2Sax(benchmark::State& state) {
       (double)allocs / (double)state.iterations() / ((double)doc.size() / 1e6);
 }
 
+// ---- WBXML --------------------------------------------------------------------
+
+// A rights object with `n` assets, each with its key and a permission to
+// play under a count and a time window, and to display.
+std::string MakeRights(int n) {
+  std::string d =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE o-ex:rights PUBLIC \"-//OMA//DTD DRMREL 1.0//EN\" "
+      "\"http://www.oma.org/dtd/dr\">\n<o-ex:rights xmlns:o-ex=\"http://odrl.net/1.1/ODRL-EX\" "
+      "xmlns:o-dd=\"http://odrl.net/1.1/ODRL-DD\" "
+      "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#/\"><o-ex:context><o-dd:version>1.0</"
+      "o-dd:version></o-ex:context>";
+  for (int i = 0; i < n; i++) {
+    const std::string k = std::to_string(i);
+    d += "<o-ex:agreement><o-ex:asset><o-ex:context><o-dd:uid>cid:asset-" + k +
+         "@content.example</o-dd:uid></o-ex:context><ds:KeyInfo><ds:KeyValue>"
+         "QUJDREVGR0hJSktMTU5PUA" +
+         k +
+         "==</ds:KeyValue></ds:KeyInfo></o-ex:asset><o-ex:permission><o-dd:play><o-ex:constraint>"
+         "<o-dd:count>" +
+         std::to_string(i % 9 + 1) +
+         "</o-dd:count><o-dd:datetime><o-dd:start>2026-01-01T00:00:00</o-dd:start><o-dd:end>"
+         "2026-12-31T23:59:59</o-dd:end></o-dd:datetime></o-ex:constraint></o-dd:play>"
+         "<o-dd:display/></o-ex:permission></o-ex:agreement>";
+  }
+  d += "</o-ex:rights>\n";
+  return d;
+}
+
+// The rights object encoded by libwbxml2 (WBXML 1.3, with its string table).
+const std::string& Wbxml(int n) {
+  static std::map<int, std::string> docs;
+  auto it = docs.find(n);
+  if (it != docs.end()) return it->second;
+  std::string xml = MakeRights(n);
+  WBXMLConvXML2WBXML* conv = nullptr;
+  std::string out;
+  if (wbxml_conv_xml2wbxml_create(&conv) == WBXML_OK) {
+    WB_UTINY* wb = nullptr;
+    WB_ULONG len = 0;
+    if (wbxml_conv_xml2wbxml_run(conv, reinterpret_cast<WB_UTINY*>(xml.data()),
+                                 (WB_ULONG)xml.size(), &wb, &len) == WBXML_OK)
+      out.assign(reinterpret_cast<const char*>(wb), len);
+    std::free(wb);  // libwbxml2 allocates its output with malloc
+    wbxml_conv_xml2wbxml_destroy(conv);
+  }
+  return docs.emplace(n, out).first->second;
+}
+
+void BM_EmWbxml(benchmark::State& state) {
+  const std::string& doc = Wbxml((int)state.range(0));
+  if (doc.empty()) return state.SkipWithError("no WBXML document");
+  size_t events = 0;
+  for (auto _ : state) {
+    CMWbXmlParser parser;
+    CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), TRUE);
+    Counting h;
+    if (!parser.StartParse(&src, &h, nullptr)) state.SkipWithError("parse failed");
+    events = h.events;
+    benchmark::DoNotOptimize(h.events);
+  }
+  state.counters["events"] = (double)events;
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
+}
+
+void BM_Libwbxml2(benchmark::State& state) {
+  const std::string& doc = Wbxml((int)state.range(0));
+  if (doc.empty()) return state.SkipWithError("no WBXML document");
+  std::string in = doc;
+  for (auto _ : state) {
+    WBXMLConvWBXML2XML* conv = nullptr;
+    if (wbxml_conv_wbxml2xml_create(&conv) != WBXML_OK) {
+      state.SkipWithError("libwbxml2 failed");
+      break;
+    }
+    wbxml_conv_wbxml2xml_set_gen_type(conv, WBXML_GEN_XML_COMPACT);
+    WB_UTINY* xml = nullptr;
+    WB_ULONG len = 0;
+    if (wbxml_conv_wbxml2xml_run(conv, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size(),
+                                 &xml, &len) != WBXML_OK)
+      state.SkipWithError("libwbxml2 failed");
+    benchmark::DoNotOptimize(xml);
+    std::free(xml);
+    wbxml_conv_wbxml2xml_destroy(conv);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
+}
+
+BENCHMARK(BM_EmWbxml)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_Libwbxml2)->Arg(1)->Arg(10)->Arg(100);
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Arg(10 << 20);
 }
@@ -178,7 +279,17 @@ int main(int argc, char** argv) {
   xmlMemSetup(CountFree, CountMalloc, CountRealloc, CountStrdup);
   xmlInitParser();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nWBXML parse time ours / libwbxml2 (medians of the repetitions):\n");
+  for (int n : {1, 10, 100}) {
+    // Appended, not joined with +: GCC 12 warns of a false overlap there.
+    std::string arg = "/";
+    arg += std::to_string(n);
+    const double ours = reporter.Ns("BM_EmWbxml" + arg), peer = reporter.Ns("BM_Libwbxml2" + arg);
+    if (ours > 0 && peer > 0)
+      std::printf("  %3d assets (%zu bytes): %.2f\n", n, Wbxml(n).size(), ours / peer);
+  }
   benchmark::Shutdown();
   return 0;
 }

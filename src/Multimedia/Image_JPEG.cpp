@@ -187,9 +187,19 @@ class SoftwareDecode {
     if (y >= height_) y = height_ - 1;
     return rows_ + (size_t)(y & 1) * rowBytes_;
   }
+  // True when every destination column takes the source column at the same
+  // distance from the rectangles' starts, with no fraction: a row is then
+  // the source row's span as it stands (interpolating at fraction 0 gives
+  // the first pixel back).
+  bool IdentityColumns() const {
+    for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c)
+      if (colMap_[c] != (INT16)((c - p_.dst_x) * 16)) return false;
+    return true;
+  }
 
   IMAGE_ERROR_t Bilinear() {
     const Fields fl = FieldsOf(kind_);
+    const bool identity = IdentityColumns();
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
       const INT32 sy = p_.src_y + (rowMap_[r] >> 4);
       const UINT32 fy = (UINT32)rowMap_[r] & 15;
@@ -198,6 +208,10 @@ class SoftwareDecode {
       const UINT8* top = RowAt(sy);
       const UINT8* bottom = RowAt(sy + 1);
       UINT8* out = dst_ + (INT64)r * p_.dst_stride + (INT64)p_.dst_x * 2;
+      if (identity && fy == 0) {
+        std::memcpy(out, top + 2 * (size_t)p_.src_x, 2 * (size_t)p_.dst_w);
+        continue;
+      }
       for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c, out += 2) {
         const INT32 sx = p_.src_x + (colMap_[c] >> 4);
         const INT32 sx1 = sx + 1 < width_ ? sx + 1 : sx;
@@ -225,12 +239,19 @@ class SoftwareDecode {
         quarter = (INT64)chromaStride * (lumaRows / 2);
       }
     }
+    const bool copyRows = !IsYuv(kind_) && IdentityColumns();
+    const size_t bpp = (size_t)OutputBytes(kind_);
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
       const INT32 sy = p_.src_y + (rowMap_[r] >> 4);
       const IMAGE_ERROR_t e = ReadUntil(sy);
       if (e != IMAGE_NO_ERROR) return e;
       const UINT8* row = RowAt(sy);
       UINT8* out = dst_ + (INT64)r * stride;
+      if (copyRows) {
+        std::memcpy(out + bpp * (size_t)p_.dst_x, row + bpp * (size_t)p_.src_x,
+                    bpp * (size_t)p_.dst_w);
+        continue;
+      }
       const bool secondOfPair = ((r - p_.dst_y) & 1) != 0;
       const INT64 chromaRow = (INT64)((r - p_.dst_y) / 2 + p_.dst_y / 2);
       for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c) {

@@ -100,6 +100,39 @@ IMAGE_ERROR_t Image_WBMP_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, I
   INT16* rowMap;
   Image_SetScaleMap(&p, buffer, &colMap, &rowMap);
 
+  // The two pixels a bit can give, in the caller's type, worked out once
+  // (v is 255 for a set bit, 0 for a clear one).
+  UINT8 pixels[2][4];
+  for (UINT32 bit = 0; bit < 2; ++bit) {
+    const UINT32 v = bit * 255;
+    UINT8* px = pixels[bit];
+    UINT16 pixel;
+    switch (kind) {
+      case IMAGE_TYPE_COLOR_444:
+        pixel = (UINT16)((v >> 4) << 8 | (v >> 4) << 4 | (v >> 4));
+        std::memcpy(px, &pixel, 2);
+        break;
+      case IMAGE_TYPE_COLOR_555:
+        pixel = (UINT16)((v >> 3) << 10 | (v >> 3) << 5 | (v >> 3));
+        std::memcpy(px, &pixel, 2);
+        break;
+      case IMAGE_TYPE_COLOR_565:
+        pixel = (UINT16)((v >> 3) << 11 | (v >> 3) << 6 | (v >> 3));
+        std::memcpy(px, &pixel, 2);
+        break;
+      case IMAGE_TYPE_COLOR_888:
+        px[0] = px[1] = px[2] = (UINT8)v;
+        break;
+      default:
+        px[0] = px[1] = px[2] = (UINT8)v;
+        px[3] = 255;
+        break;
+    }
+  }
+  UINT16 pixel16[2];
+  std::memcpy(&pixel16[0], pixels[0], 2);
+  std::memcpy(&pixel16[1], pixels[1], 2);
+
   const UINT8* row = pSrc + h.headerBytes;
   INT32 sourceRow = 0;
   for (INT32 r = p.dst_y; r < p.dst_y + p.dst_h; ++r) {
@@ -109,30 +142,15 @@ IMAGE_ERROR_t Image_WBMP_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, I
       ++sourceRow;
     }
     UINT8* out = pDst + (INT64)r * p.dst_stride + (INT64)p.dst_x * bpp;
-    for (INT32 c = p.dst_x; c < p.dst_x + p.dst_w; ++c, out += bpp) {
-      const INT32 x = colMap[c];
-      const UINT32 v = ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
-      UINT16 pixel;
-      switch (kind) {
-        case IMAGE_TYPE_COLOR_444:
-          pixel = (UINT16)((v >> 4) << 8 | (v >> 4) << 4 | (v >> 4));
-          std::memcpy(out, &pixel, 2);
-          break;
-        case IMAGE_TYPE_COLOR_555:
-          pixel = (UINT16)((v >> 3) << 10 | (v >> 3) << 5 | (v >> 3));
-          std::memcpy(out, &pixel, 2);
-          break;
-        case IMAGE_TYPE_COLOR_565:
-          pixel = (UINT16)((v >> 3) << 11 | (v >> 3) << 6 | (v >> 3));
-          std::memcpy(out, &pixel, 2);
-          break;
-        case IMAGE_TYPE_COLOR_888:
-          out[0] = out[1] = out[2] = (UINT8)v;
-          break;
-        default:
-          out[0] = out[1] = out[2] = (UINT8)v;
-          out[3] = 255;
-          break;
+    if (bpp == 2) {
+      for (INT32 c = p.dst_x; c < p.dst_x + p.dst_w; ++c, out += 2) {
+        const INT32 x = colMap[c];
+        std::memcpy(out, &pixel16[(row[x >> 3] >> (7 - (x & 7))) & 1], 2);
+      }
+    } else {
+      for (INT32 c = p.dst_x; c < p.dst_x + p.dst_w; ++c, out += bpp) {
+        const INT32 x = colMap[c];
+        std::memcpy(out, pixels[(row[x >> 3] >> (7 - (x & 7))) & 1], (size_t)bpp);
       }
     }
   }

@@ -19,6 +19,17 @@
 // reads beyond it are filled with zeros and reported short, as SQLite
 // expects.
 //
+// Writes that continue one another (a journal record is three: page
+// number, page, checksum; the pages of a commit often follow each other)
+// are gathered per handle and handed to the port as one write: every write
+// of the port is a durable operation of the volume (on the FAT volume data,
+// journal record and directory entry), so one write instead of three costs
+// a third. SQLite counts on nothing being on the medium before it syncs, so
+// gathering until then keeps its guarantees; the gathered bytes go out
+// before anything else touches the file through this handle (a read, a
+// write elsewhere, a truncation, a sync, a close) and before the handle
+// gives up a lock, so no other connection can see the file without them.
+//
 // Relies on SQLite's VFS interface and the registered port (DbKit.h).
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +54,18 @@ struct LockInfo {
 };
 std::map<std::string, LockInfo> gLocks;
 
+// Bytes gathered for one handle: `bytes` go at `offset`.
+struct Pending {
+  sqlite3_int64 offset = 0;
+  std::string bytes;
+};
+constexpr size_t kGatherMax = 64 * 1024;
+
 struct KitFile {
   sqlite3_file base;
   int fd;
   std::string* path;
+  Pending* pending;
   int conn;
   int lock;
   bool portLocked;
@@ -57,9 +76,31 @@ struct KitFile {
 LockInfo& Info(const KitFile* f) { return gLocks[*f->path]; }
 long& SizeOf(const KitFile* f) { return Info(f).size; }
 
+// One write of the port at off; an error names a full volume as SQLite expects.
+int WriteNow(KitFile* f, const void* buf, size_t amt, sqlite3_int64 off) {
+  if (gPort.lseek(f->fd, (long)off, 0) != (long)off) return SQLITE_IOERR_WRITE;
+  if (gPort.write(f->fd, buf, (unsigned long)amt) != (long)amt) {
+    const char* dir = f->path->c_str();
+    return gPort.get_disk_free_space(dir) < (unsigned long)amt ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  }
+  return SQLITE_OK;
+}
+
+// Hands the gathered bytes to the port.
+int Flush(KitFile* f) {
+  if (f->pending == nullptr || f->pending->bytes.empty()) return SQLITE_OK;
+  const int rc =
+      WriteNow(f, f->pending->bytes.data(), f->pending->bytes.size(), f->pending->offset);
+  f->pending->bytes.clear();
+  return rc;
+}
+
 int Close(sqlite3_file* pf) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
-  int rc = gPort.close(f->fd) == 0 ? SQLITE_OK : SQLITE_IOERR_CLOSE;
+  const int flushed = Flush(f);
+  delete f->pending;
+  f->pending = nullptr;
+  int rc = gPort.close(f->fd) == 0 ? flushed : SQLITE_IOERR_CLOSE;
   if (f->deleteOnClose) gPort.unlink(f->path->c_str());
   auto it = gLocks.find(*f->path);
   if (it != gLocks.end() && --it->second.refs <= 0) gLocks.erase(it);
@@ -70,6 +111,7 @@ int Close(sqlite3_file* pf) {
 
 int Read(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (Flush(f) != SQLITE_OK) return SQLITE_IOERR_READ;
   auto* out = static_cast<unsigned char*>(buf);
   long have = 0;
   const long size = SizeOf(f);
@@ -94,10 +136,18 @@ int Read(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off) {
 int Write(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
   if (off > 0x7FFFFFFF - amt) return SQLITE_FULL;
-  if (gPort.lseek(f->fd, (long)off, 0) != (long)off) return SQLITE_IOERR_WRITE;
-  if (gPort.write(f->fd, buf, (unsigned long)amt) != (long)amt) {
-    const char* dir = f->path->c_str();
-    return gPort.get_disk_free_space(dir) < (unsigned long)amt ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  Pending& p = *f->pending;
+  const bool continues = !p.bytes.empty() && off == p.offset + (sqlite3_int64)p.bytes.size();
+  if (!continues || p.bytes.size() + (size_t)amt > kGatherMax) {
+    const int rc = Flush(f);
+    if (rc != SQLITE_OK) return rc;
+  }
+  if (p.bytes.empty() && (size_t)amt >= kGatherMax) {
+    const int rc = WriteNow(f, buf, (size_t)amt, off);
+    if (rc != SQLITE_OK) return rc;
+  } else {
+    if (p.bytes.empty()) p.offset = off;
+    p.bytes.append(static_cast<const char*>(buf), (size_t)amt);
   }
   if (off + amt > SizeOf(f)) SizeOf(f) = (long)(off + amt);
   return SQLITE_OK;
@@ -105,6 +155,7 @@ int Write(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off) {
 
 int Truncate(sqlite3_file* pf, sqlite3_int64 size) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (Flush(f) != SQLITE_OK) return SQLITE_IOERR_TRUNCATE;
   if (size >= SizeOf(f)) return SQLITE_OK;
   if (gPort.ftruncate(f->fd, (long)size) != 0) return SQLITE_IOERR_TRUNCATE;
   SizeOf(f) = (long)size;
@@ -113,6 +164,8 @@ int Truncate(sqlite3_file* pf, sqlite3_int64 size) {
 
 int Sync(sqlite3_file* pf, int) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
+  const int rc = Flush(f);
+  if (rc != SQLITE_OK) return rc;
   return gPort.fsync(f->fd) == 0 ? SQLITE_OK : SQLITE_IOERR_FSYNC;
 }
 
@@ -180,6 +233,9 @@ int Lock(sqlite3_file* pf, int level) {
 int Unlock(sqlite3_file* pf, int level) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
   if (f->lock <= level) return SQLITE_OK;
+  // What this handle wrote is on the volume before another connection may
+  // look; the lock is given up even when that write fails.
+  const int flushed = Flush(f);
   LockInfo& li = Info(f);
   const void* self = f;
   if (f->lock > SQLITE_LOCK_SHARED) {
@@ -190,7 +246,7 @@ int Unlock(sqlite3_file* pf, int level) {
   }
   if (level == SQLITE_LOCK_NONE && f->lock >= SQLITE_LOCK_SHARED && li.shared > 0) li.shared--;
   f->lock = level;
-  return SQLITE_OK;
+  return flushed == SQLITE_OK ? SQLITE_OK : SQLITE_IOERR_UNLOCK;
 }
 
 int CheckReservedLock(sqlite3_file* pf, int* out) {
@@ -244,6 +300,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* pf, int flags, int* outFl
   if (fd < 0) return SQLITE_CANTOPEN;
   f->fd = fd;
   f->path = new std::string(name);
+  f->pending = new Pending;
   const char* c = sqlite3_uri_parameter(name, "conn");
   f->conn = c != nullptr ? std::atoi(c) : 0;
   f->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;

@@ -129,6 +129,31 @@ bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm
   const bool replace = bm->bitsPerPixel == 32 && bm->bUseReplacement;
   const UINT32 match = bm->colorReplacement & 0xFFFFFF;
   const UINT32 with = gc->attrib.colorReplacement & 0xFFFFFF;
+  // A 16-bit picture at full opacity on an RGB565 target is a copy (the
+  // blend at 255 gives the source pixel back): when the columns are
+  // consecutive, each row's visible run is copied straight, skipping the key.
+  bool consecutive =
+      bm->bitsPerPixel == 16 && t.format != GRP_COLOR_FORMAT_ARGB8888 && opacity >= 255 && w > 0;
+  for (INT32 j = 1; consecutive && j < w; ++j) consecutive = colMap[j] == colMap[0] + j;
+  if (consecutive) {
+    const INT32 j0 = std::max<INT32>(0, t.cx0 - t.ox - x),
+                j1 = std::min<INT32>(w, t.cx1 - t.ox - x);
+    for (INT32 i = 0; i < h && j0 < j1; ++i) {
+      const INT32 by = t.oy + y + i;
+      if (by < t.cy0 || by >= t.cy1) continue;
+      const COLOR* s =
+          static_cast<const COLOR*>(bm->pBits) + (size_t)rowMap[i] * bm->rectW + colMap[0];
+      COLOR* d = reinterpret_cast<COLOR*>(t.pixels) + (size_t)by * t.stride + (t.ox + x);
+      if (key16) {
+        // Every pixel of the run is stored (a keyed one with what it held),
+        // so the compiler can copy many at a time.
+        for (INT32 j = j0; j < j1; ++j) d[j] = s[j] != key ? s[j] : d[j];
+      } else {
+        std::memcpy(d + j0, s + j0, (size_t)(j1 - j0) * sizeof(COLOR));
+      }
+    }
+    return true;
+  }
   for (INT32 i = 0; i < h; ++i) {
     const INT32 by = t.oy + y + i;
     if (by < t.cy0 || by >= t.cy1) continue;

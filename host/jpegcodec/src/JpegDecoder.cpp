@@ -80,40 +80,45 @@ void ConvertRow(const JpegDecoder* h, uint8_t* out) {
     }
     return;
   }
-  for (int x = 0; x < width; ++x, s += n) {
-    const uint8_t r = s[0], g = n == 1 ? s[0] : s[1], b = n == 1 ? s[0] : s[2];
-    switch (h->format) {
-      case JPEG_SW_OUT_444: {
-        const uint16_t v = (uint16_t)((r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+  // The format is chosen once a row, so each row is one plain loop; RGB
+  // samples to RGB888 are the row itself.
+  if (h->format == JPEG_SW_OUT_888 && n == 3) {
+    std::memcpy(out, s, (size_t)width * 3);
+    return;
+  }
+  const int gi = n == 1 ? 0 : 1, bi = n == 1 ? 0 : 2;
+  switch (h->format) {
+    case JPEG_SW_OUT_444:
+      for (int x = 0; x < width; ++x, s += n, out += 2) {
+        const uint16_t v = (uint16_t)((s[0] >> 4) << 8 | (s[gi] >> 4) << 4 | s[bi] >> 4);
         std::memcpy(out, &v, 2);
-        out += 2;
-        break;
       }
-      case JPEG_SW_OUT_555: {
-        const uint16_t v = (uint16_t)((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+      break;
+    case JPEG_SW_OUT_555:
+      for (int x = 0; x < width; ++x, s += n, out += 2) {
+        const uint16_t v = (uint16_t)((s[0] >> 3) << 10 | (s[gi] >> 3) << 5 | s[bi] >> 3);
         std::memcpy(out, &v, 2);
-        out += 2;
-        break;
       }
-      case JPEG_SW_OUT_565: {
-        const uint16_t v = (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+      break;
+    case JPEG_SW_OUT_565:
+      for (int x = 0; x < width; ++x, s += n, out += 2) {
+        const uint16_t v = (uint16_t)((s[0] >> 3) << 11 | (s[gi] >> 2) << 5 | s[bi] >> 3);
         std::memcpy(out, &v, 2);
-        out += 2;
-        break;
       }
-      case JPEG_SW_OUT_888:
-        out[0] = r;
-        out[1] = g;
-        out[2] = b;
-        out += 3;
-        break;
-      default: {
-        const uint32_t v = 0xFF000000u | (uint32_t)r << 16 | (uint32_t)g << 8 | b;
+      break;
+    case JPEG_SW_OUT_888:
+      for (int x = 0; x < width; ++x, s += n, out += 3) {
+        out[0] = s[0];
+        out[1] = s[gi];
+        out[2] = s[bi];
+      }
+      break;
+    default:
+      for (int x = 0; x < width; ++x, s += n, out += 4) {
+        const uint32_t v = 0xFF000000u | (uint32_t)s[0] << 16 | (uint32_t)s[gi] << 8 | s[bi];
         std::memcpy(out, &v, 4);
-        out += 4;
-        break;
       }
-    }
+      break;
   }
 }
 

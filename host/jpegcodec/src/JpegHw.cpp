@@ -6,6 +6,7 @@
 // path for every picture.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "JpegInternal.h"
@@ -130,30 +131,43 @@ int JPEG_Hantro_DecDecode(const JPEG_INPUT_T* pIn, uint8_t* buffer, uint32_t buf
     const size_t sx = (size_t)x * fw / (size_t)width, sy = (size_t)y * fh / (size_t)height;
     return job->frame + (sy * fw + sx) * 3;
   };
+  // The frame's byte offset of every output column, worked out once; the
+  // pixel format is chosen once a row, so each row is one plain loop.
+  std::unique_ptr<size_t[]> column(new (std::nothrow) size_t[(size_t)width]);
+  if (column == nullptr) {
+    CloseJob(job);
+    delete job;
+    return JPEG_ERR_MEMORY;
+  }
+  for (int x = 0; x < width; ++x) column[(size_t)x] = (size_t)x * fw / (size_t)width * 3;
   for (int y = 0; y < height; ++y) {
     uint8_t* out = buffer + (size_t)y * stride;
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = at(x, y);
-      switch (format) {
-        case JPEG_HW_OUT_555: {
+    const uint8_t* row = job->frame + (size_t)y * fh / (size_t)height * fw * 3;
+    switch (format) {
+      case JPEG_HW_OUT_555:
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* p = row + column[(size_t)x];
           const uint16_t v = (uint16_t)((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | p[2] >> 3);
           std::memcpy(out + 2 * x, &v, 2);
-          break;
         }
-        case JPEG_HW_OUT_565: {
+        break;
+      case JPEG_HW_OUT_565:
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* p = row + column[(size_t)x];
           const uint16_t v = (uint16_t)((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
           std::memcpy(out + 2 * x, &v, 2);
-          break;
         }
-        case JPEG_HW_OUT_ARGB: {
+        break;
+      case JPEG_HW_OUT_ARGB:
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* p = row + column[(size_t)x];
           const uint32_t v = 0xFF000000u | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
           std::memcpy(out + 4 * x, &v, 4);
-          break;
         }
-        default:
-          out[x] = p[0];
-          break;
-      }
+        break;
+      default:
+        for (int x = 0; x < width; ++x) out[x] = row[column[(size_t)x]];
+        break;
     }
   }
   if (format == JPEG_HW_OUT_YUV_SP420) {

@@ -51,16 +51,82 @@ void LogLocked(int x, int y, int w, int h) {
 
 }  // namespace
 
-uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride) {
-  uint64_t hash = kFnvOffset;
-  for (int row = 0; row < h; ++row) {
-    const uint16_t* p = pixels + size_t(row) * size_t(stride);
-    for (int col = 0; col < w; ++col) {
-      hash = (hash ^ (p[col] & 0xFF)) * kFnvPrime;
-      hash = (hash ^ (p[col] >> 8)) * kFnvPrime;
-    }
+namespace {
+
+// The frame hash over a stream of pixels (rows one after another): every
+// whole block of 32 pixels goes into eight independent FNV-1a lanes of one
+// 64-bit word (four pixels) each, so a frame costs a few microseconds
+// instead of one serial multiply per byte on every panel write; the lanes
+// are mixed and folded into one FNV-1a state, and the pixels after the last
+// whole block are hashed byte by byte into it. A stream shorter than one
+// block is therefore plain FNV-1a over its bytes.
+class FrameHash {
+ public:
+  FrameHash() {
+    for (int i = 0; i < kLanes; ++i) lane_[i] = kFnvOffset + uint64_t(i);
   }
-  return hash;
+  void Feed(const uint16_t* p, size_t n) {
+    if (carried_ > 0) {
+      const size_t take = std::min(n, kBlock - carried_);
+      std::copy(p, p + take, carry_ + carried_);
+      carried_ += take;
+      p += take;
+      n -= take;
+      if (carried_ < kBlock) return;
+      Block(carry_);
+      carried_ = 0;
+    }
+    for (; n >= kBlock; n -= kBlock, p += kBlock) Block(p);
+    std::copy(p, p + n, carry_);
+    carried_ = n;
+  }
+  uint64_t Finish() const {
+    uint64_t hash = kFnvOffset;
+    if (blocks_) {
+      for (uint64_t v : lane_) {
+        // A lane's high bits never reach its low ones: mix before folding.
+        v ^= v >> 33;
+        v *= 0xFF51AFD7ED558CCDull;
+        v ^= v >> 33;
+        hash = (hash ^ v) * kFnvPrime;
+      }
+    }
+    for (size_t i = 0; i < carried_; ++i) {
+      hash = (hash ^ (carry_[i] & 0xFF)) * kFnvPrime;
+      hash = (hash ^ (carry_[i] >> 8)) * kFnvPrime;
+    }
+    return hash;
+  }
+
+ private:
+  static constexpr int kLanes = 8;
+  static constexpr size_t kBlock = kLanes * 4;  // pixels
+  void Block(const uint16_t* p) {
+    for (int i = 0; i < kLanes; ++i) {
+      const uint16_t* q = p + 4 * i;
+      const uint64_t word =
+          uint64_t(q[0]) | uint64_t(q[1]) << 16 | uint64_t(q[2]) << 32 | uint64_t(q[3]) << 48;
+      lane_[i] = (lane_[i] ^ word) * kFnvPrime;
+    }
+    blocks_ = true;
+  }
+  uint64_t lane_[kLanes];
+  uint16_t carry_[kBlock];
+  size_t carried_ = 0;
+  bool blocks_ = false;
+};
+
+}  // namespace
+
+uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride) {
+  FrameHash hash;
+  if (w > 0 && h > 0 && stride == w) {
+    hash.Feed(pixels, size_t(w) * size_t(h));
+  } else {
+    for (int row = 0; row < h && w > 0; ++row)
+      hash.Feed(pixels + size_t(row) * size_t(stride), size_t(w));
+  }
+  return hash.Finish();
 }
 
 bool PanelWriteRect(const uint16_t* src, int srcStride, int x, int y, int w, int h) {

@@ -39,6 +39,13 @@ void __OemLcdBitBltAsmC(int x, int y, int w, int h, const UINT16* pSrc, int srcS
 // reuse the last result.
 void OemDevLcdFillTransparentRectAsm(int w, UINT16* pDst, int inverse, int r, int g, int b,
                                      int stride, int h);
+// Blends a w x h rectangle from pSrc (positioned and strided as for
+// __OemLcdBitBltAsm) over (x, y) of pDst at one alpha a (0 to 255), at 8-bit
+// precision: each channel taken to 8 bits by its shift (red and blue x 8,
+// green x 4) becomes (destination x (255 - a) + source x a + 255) / 256 and
+// goes back by its top bits.
+void __OemLcdAlphaBlendAsm(int x, int y, int w, int h, const UINT16* pSrc, int srcStride,
+                           UINT16* pDst, int dstStride, int a);
 // Blends a 16-bit bitmap with a global opacity a (0 to 256): each 5-bit or
 // 6-bit channel becomes (a x source + (256 - a) x destination) / 256. Source
 // pixels equal to key are skipped; a key outside 0..0xFFFF skips nothing.

@@ -127,6 +127,12 @@ enum { SegBlockConfigSize = 0, SegBlockConfigBlockSize = 1, SegBlockConfigNumSma
 extern const UINT16 SegBlockConfig[SEG_CLASS_COUNT][3];
 extern UINT32 gSegLargestBlockSize;
 extern UINT8* pSegHeap;
+// OemSegMemIsInSegZoneByAddr for the traced layer's hot paths.
+inline bool _SegZoneHolds(const void* p) {
+  return pSegHeap != nullptr &&
+         reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(pSegHeap) <
+             (uintptr_t)SEG_UNIT_COUNT * SEG_UNIT_SIZE;
+}
 
 BOOL OemSegMemInit(void* p, UINT32 size);
 void* OemSegMemAlloc(int iHeap, UINT32 n);
@@ -184,5 +190,11 @@ void _MemPrintBlockByAddress(UINT32 code, int iHeap, ULONG addr);
 // Copies n bytes from p; bytes that AddressSanitizer keeps poisoned read as 0.
 void _MemPeekBytes(void* dst, const void* p, UINT32 n);
 
-// Out-of-line test hook state (MemTestHooks.cpp).
-BOOL _MemTestShouldFail();
+// The injected allocation failure of the test hooks (MemTestHooks.cpp):
+// TRUE once when its countdown reaches 0. Inline, because every traced
+// allocation asks and almost never gets a yes.
+extern int gMemFailCountdown;
+inline BOOL _MemTestShouldFail() {
+  if (gMemFailCountdown == 0) return FALSE;
+  return --gMemFailCountdown == 0 ? TRUE : FALSE;
+}

@@ -758,7 +758,7 @@ void* OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
 }
 
 void OemMemFree(int iHeap, void* p, const char* file, int line) {
-  if (OemSegMemIsInSegZoneByAddr(p))
+  if (_SegZoneHolds(p))
     OemSegMemFree(iHeap, p, file, line);
   else
     _OemMemFree(iHeap, p, file, line);
@@ -888,7 +888,7 @@ void* _OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line) {
 
 void* OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line) {
   if (p == nullptr) return OemMemAlloc(iHeap, n);
-  if (!OemSegMemIsInSegZoneByAddr(p)) return _OemMemReAlloc(iHeap, p, n, file, line);
+  if (!_SegZoneHolds(p)) return _OemMemReAlloc(iHeap, p, n, file, line);
   if (OemSegMemIsInSegZoneBySize(n)) {
     void* q = OemSegMemReAlloc(iHeap, p, n, file, line);
     if (q != nullptr) return q;
@@ -943,7 +943,7 @@ BOOL _OemMemIsAllocatedBlock(int iHeap, const void* p) {
 }
 
 BOOL OemMemFreedStatusCheck(int iHeap, void* p, const char* file, int line) {
-  if (OemSegMemIsInSegZoneByAddr(p)) return OemSegMemFreedStatusCheck(iHeap, p, file, line);
+  if (_SegZoneHolds(p)) return OemSegMemFreedStatusCheck(iHeap, p, file, line);
   MallocChunk* c;
   switch (ExamineChunk(iHeap, p, &c)) {
     case CHUNK_IN_USE:

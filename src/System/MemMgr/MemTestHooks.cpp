@@ -5,14 +5,7 @@
 
 #include "MemMgrPriv.h"
 
-namespace {
 int gMemFailCountdown;  // 0: nothing injected
-}
-
-BOOL _MemTestShouldFail() {
-  if (gMemFailCountdown == 0) return FALSE;
-  return --gMemFailCountdown == 0 ? TRUE : FALSE;
-}
 
 void MemTestFailAllocation(int n) { gMemFailCountdown = n > 0 ? n : 0; }
 int MemTestPendingFailure() { return gMemFailCountdown; }

@@ -398,20 +398,23 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
             "MemFreeTraceMultiHeap: MemFreeEx(0x%X) (file %s, line %d)\n", MemAddr(pMem),
             szFileName, nLine);
   __MemAcquireMutex();
-  for (int i = 0; i < HEAP_COUNT_MAX; ++i) {
-    if (_OemMemInHeap(i, pMem)) {
-      __MemFreeForDebugHeap(i, pMem, szFileName, nLine);
-      __MemReleaseMutex();
-      return;
-    }
-  }
-  if (OemSegMemIsInSegZoneByAddr(pMem)) {
+  // The zone lies outside the heap window, so no heap holds its blocks:
+  // asking it first answers as the heaps-then-zone order does, and spares
+  // most frees (the small blocks) the walk over the heaps.
+  if (_SegZoneHolds(pMem)) {
     // A block already back in the zone has no owner: its heap-0 check
     // reports the double free.
     int owner = OemSegMemGetHeapIDByAddr(static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE);
     __MemFreeForDebugHeap(HeapIndexOk(owner) ? owner : HEAP_APP, pMem, szFileName, nLine);
     __MemReleaseMutex();
     return;
+  }
+  for (int i = 0; i < HEAP_COUNT_MAX; ++i) {
+    if (_OemMemInHeap(i, pMem)) {
+      __MemFreeForDebugHeap(i, pMem, szFileName, nLine);
+      __MemReleaseMutex();
+      return;
+    }
   }
   // SDRAM outside the heaps: a block of the baseband's kernel heap carries
   // its magic 8 bytes in front.
@@ -480,7 +483,7 @@ int _MemIsHeapAddr(const void* p) {
 }
 
 BOOL __MemCheckValidHeapRange(int iHeap, const void* p, const char* file, int line) {
-  if (HeapIndexOk(iHeap) && (_OemMemInHeap(iHeap, p) || OemSegMemIsInSegZoneByAddr(p))) return TRUE;
+  if (HeapIndexOk(iHeap) && (_SegZoneHolds(p) || _OemMemInHeap(iHeap, p))) return TRUE;
   UINT32 t = MemAddr(p);
   _SysSaveAssertMsg("pMem = 0x%08X, iHeap = %d",
                     t != 0 ? t : (UINT32) reinterpret_cast<uintptr_t>(p), iHeap);

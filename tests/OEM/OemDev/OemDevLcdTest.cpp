@@ -115,6 +115,112 @@ TEST(OemLcdBlend, ThirtyTwoBitReplaceDrawsTheMatchingColourAsTheReplacement) {
             Hex(d[2]));  // replaced, then blended at 128: green (128x255+255)/1024 = 32
 }
 
+// The header's formulas pixel by pixel, for rows long enough that the
+// routines work on eight pixels at a time, with tails of every length.
+UINT16 Alpha32Formula(UINT32 argb, UINT16 d, UINT32 opacity) {
+  const UINT32 a = ((argb >> 24) * opacity + 255) / 256;
+  if (a == 0) return d;
+  const UINT32 sr = (argb >> 16) & 0xFF, sg = (argb >> 8) & 0xFF, sb = argb & 0xFF;
+  if (a >= 255) return UINT16(((sr >> 3) << 11) | ((sg >> 2) << 5) | (sb >> 3));
+  const UINT32 r = (a * sr + (255 - a) * ((d >> 11) & 0x1F) * 8 + 255) / 2048;
+  const UINT32 g = (a * sg + (255 - a) * ((d >> 5) & 0x3F) * 4 + 255) / 1024;
+  const UINT32 b = (a * sb + (255 - a) * (d & 0x1F) * 8 + 255) / 2048;
+  return UINT16((r << 11) | (g << 5) | b);
+}
+
+TEST(OemLcdBlend, ThirtyTwoBitAlphaRowsMatchTheFormulaAtEveryAlphaAndRowLength) {
+  // Every alpha with colours that reach each channel's rounding edges, over
+  // destinations of every channel value, at opacities that include 0 and 255.
+  std::vector<UINT32> src;
+  std::vector<UINT16> dst;
+  UINT32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (UINT32 alpha = 0; alpha < 256; ++alpha)
+    for (int k = 0; k < 24; ++k) {
+      const UINT32 edge = (k % 3 == 0) ? 0xFF : (k % 3 == 1) ? 0x07 : (next() >> 8) & 0xFF;
+      src.push_back(alpha << 24 | ((next() >> 4) & 0xFF) << 16 | edge << 8 |
+                    ((next() >> 12) & 0xFF));
+      dst.push_back(k < 2 ? UINT16(k ? 0xFFFF : 0) : UINT16(next() >> 9));
+    }
+  for (int opacity : {255, 254, 128, 1, 0}) {
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 37}) {
+      const int height = int(src.size()) / width;
+      std::vector<UINT16> got = dst;
+      __OemWmDraw32BitsBitmapAsm(src.data(), got.data(), width, height, width, width, opacity);
+      for (int i = 0; i < width * height; ++i)
+        ASSERT_EQ(Alpha32Formula(src[size_t(i)], dst[size_t(i)], UINT32(opacity)), got[size_t(i)])
+            << "pixel " << i << " argb " << std::hex << src[size_t(i)] << " opacity " << std::dec
+            << opacity << " width " << width;
+    }
+    // The replacing draw: every fifth pixel's colour is the one replaced.
+    std::vector<UINT32> keyed = src;
+    for (size_t i = 0; i < keyed.size(); i += 5) keyed[i] = (keyed[i] & 0xFF000000u) | 0x102030;
+    std::vector<UINT16> got = dst;
+    const int width = 19, height = int(keyed.size()) / width;
+    __OemWmDraw32BitsReplaceBitmapAsm(keyed.data(), got.data(), width, height, width, width,
+                                      opacity, 0xAA102030, 0x5500FF00);
+    for (int i = 0; i < width * height; ++i) {
+      UINT32 px = keyed[size_t(i)];
+      if ((px & 0xFFFFFF) == 0x102030) px = (px & 0xFF000000u) | 0x00FF00;
+      ASSERT_EQ(Alpha32Formula(px, dst[size_t(i)], UINT32(opacity)), got[size_t(i)])
+          << "replace, pixel " << i << " opacity " << opacity;
+    }
+  }
+}
+
+TEST(OemLcdBlend, TransparentFillRowsMatchTheFormulaForEveryDestination) {
+  // Every RGB565 value once, as rows of several lengths, at several opacities.
+  std::vector<UINT16> all(65536);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = UINT16(i * 40503u);
+  const int rgb[][3] = {{31, 31, 31}, {31, 0, 17}, {0, 0, 0}};
+  for (int opacity : {255, 200, 128, 1, 0})
+    for (const auto& c : rgb)
+      for (int width : {8, 13, 64, 240}) {
+        const int inverse = 255 - opacity, r = opacity * c[0], g = opacity * c[1],
+                  b = opacity * c[2];
+        std::vector<UINT16> got = all;
+        const int height = int(all.size()) / width;
+        OemDevLcdFillTransparentRectAsm(width, got.data(), inverse, r, g, b, width, height);
+        for (int i = 0; i < width * height; ++i) {
+          const UINT32 d = all[size_t(i)], inv = UINT32(inverse);
+          const UINT32 nr = (UINT32(r) + inv * ((d >> 11) & 0x1F)) / 256;
+          const UINT32 ng = (UINT32(g) + inv * ((d >> 6) & 0x1F)) / 256;
+          const UINT32 nb = (UINT32(b) + inv * (d & 0x1F)) / 256;
+          ASSERT_EQ(UINT16((nr << 11) | (ng << 6) | nb), got[size_t(i)])
+              << "destination " << Hex(UINT16(d)) << " opacity " << opacity << " width " << width;
+        }
+      }
+}
+
+TEST(OemLcdBlend, OneAlphaBlendOfARectangleMatchesTheFormulaAtEveryAlpha) {
+  // Sources and destinations that together hold every channel value, on a
+  // rectangle placed inside wider buffers, with a tail after each run of 8.
+  constexpr int kW = 21, kH = 6, kSrcStride = 25, kDstStride = 30, kX = 3, kY = 2;
+  std::vector<UINT16> src(size_t(kSrcStride) * kH), dst(size_t(kDstStride) * (kH + kY + 1));
+  for (size_t i = 0; i < src.size(); ++i) src[i] = UINT16(i * 2654435761u >> 7);
+  for (size_t i = 0; i < dst.size(); ++i) dst[i] = UINT16(i * 40503u + 0x1234);
+  src[0] = 0xFFFF, dst[size_t(kY) * kDstStride + kX] = 0;
+  for (int a = 0; a <= 255; ++a) {
+    std::vector<UINT16> got = dst;
+    __OemLcdAlphaBlendAsm(kX, kY, kW, kH, src.data(), kSrcStride, got.data(), kDstStride, a);
+    for (int y = 0; y < kH + kY + 1; ++y)
+      for (int x = 0; x < kDstStride; ++x) {
+        const size_t at = size_t(y) * kDstStride + size_t(x);
+        UINT16 want = dst[at];
+        if (y >= kY && y < kY + kH && x >= kX && x < kX + kW) {
+          const UINT32 s = src[size_t(y - kY) * kSrcStride + size_t(x - kX)], d = dst[at];
+          const UINT32 ia = 255 - UINT32(a), ua = UINT32(a);
+          const UINT32 r = (((d >> 11) << 3) * ia + ((s >> 11) << 3) * ua + 255) >> 8;
+          const UINT32 g =
+              ((((d >> 5) & 0x3F) << 2) * ia + (((s >> 5) & 0x3F) << 2) * ua + 255) >> 8;
+          const UINT32 b = (((d & 0x1F) << 3) * ia + ((s & 0x1F) << 3) * ua + 255) >> 8;
+          want = UINT16(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        }
+        ASSERT_EQ(want, got[at]) << "alpha " << a << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(OemLcdBlend, SixteenBitOpacityTableWithKey) {
   struct Case {
     UINT16 src, dst;

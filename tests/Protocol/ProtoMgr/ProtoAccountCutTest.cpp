@@ -40,7 +40,6 @@ enum class Change { kAutoIp, kDeletePreferredUser, kDeletePreferredSystem };
 
 std::string gDir;
 Change gChange = Change::kAutoIp;
-HProtoAccount gTarget = PROTO_ACCOUNT_HANDLE_INVALID;
 
 std::string Host(const char* name) { return gDir + "/" + name; }
 bool Keep(const char* name, const std::string& text) {

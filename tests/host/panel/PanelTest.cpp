@@ -98,6 +98,28 @@ TEST(Panel, UpdateLogCarriesVirtualTimeAndFrameHash) {
   EXPECT_EQ(PanelHashPixels(one, 1, 1, 1), h);
 }
 
+TEST(Panel, TheFrameHashSeesEveryPixelWhateverItsStride) {
+  // A picture of 37 x 11 (blocks of 32 pixels across rows, and a tail).
+  constexpr int kW = 37, kH = 11, kStride = 40;
+  std::vector<uint16_t> packed(size_t(kW) * kH), strided(size_t(kStride) * kH, 0xBEEF);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      packed[size_t(y) * kW + size_t(x)] = strided[size_t(y) * kStride + size_t(x)] =
+          uint16_t(x * 977 + y * 131);
+  const uint64_t h = PanelHashPixels(packed.data(), kW, kH, kW);
+  EXPECT_EQ(h, PanelHashPixels(strided.data(), kW, kH, kStride));
+  // One bit of any pixel, in a block or in the tail, changes the hash.
+  for (size_t i = 0; i < packed.size(); ++i)
+    for (uint16_t bit : {uint16_t(1), uint16_t(0x8000)}) {
+      packed[i] ^= bit;
+      ASSERT_NE(h, PanelHashPixels(packed.data(), kW, kH, kW)) << "pixel " << i << " bit " << bit;
+      packed[i] ^= bit;
+    }
+  // The same pixels in another order are another picture.
+  std::swap(packed[0], packed[4]);
+  EXPECT_NE(h, PanelHashPixels(packed.data(), kW, kH, kW));
+}
+
 TEST(Panel, PngHoldsTheFrameWidenedToEightBits) {
   PanelReset();
   std::vector<uint16_t> pattern = TestPattern();

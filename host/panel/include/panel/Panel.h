@@ -8,8 +8,8 @@
 // too, never directly.
 //
 // Every write is clipped to the panel and logged: the rectangle actually
-// changed, the kernel tick (1/1024 s, virtual time) and a 64-bit FNV-1a hash
-// of the whole frame after the write, so tests and the handset program can
+// changed, the kernel tick (1/1024 s, virtual time) and a 64-bit hash of
+// the whole frame after the write (PanelHashPixels), so tests and the handset program can
 // tell which picture was on the glass when, without keeping every frame.
 // The frame can be written out as an 8-bit RGB PNG (libpng) at any time.
 //
@@ -92,8 +92,13 @@ void PanelClearUpdates();
 // cleared, log empty.
 void PanelReset();
 
-// FNV-1a 64 over w x h RGB565 pixels (rows `stride` apart), each pixel as two
-// little-endian bytes: the hash PanelHash() gives for a whole frame.
+// The 64-bit hash of w x h RGB565 pixels (rows `stride` apart), read row
+// after row: FNV-1a over eight interleaved lanes of four-pixel words for
+// every whole block of 32 pixels, the lanes folded into one FNV-1a state,
+// then the remaining pixels as two little-endian bytes each (so fewer than
+// 32 pixels give plain FNV-1a over their bytes). The hash PanelHash() gives
+// for a whole frame; the same pixels give the same hash whatever their
+// stride.
 uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride);
 
 // ---- PNG ----------------------------------------------------------------------------------

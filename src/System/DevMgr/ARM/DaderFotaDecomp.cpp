@@ -74,9 +74,15 @@ INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 
     }
     if (bits.Read(1) == 0) {
       if (bits.Read(1) == 1) {
-        // Halfword by halfword, so a short distance repeats a pattern.
-        for (UINT32 k = 0; k < kUnitHalves; k++)
-          if (!CopyHalf(out, uHalf0 + k, h)) return -1;
+        // A distance that reaches the unit's first halfword reaches every
+        // later one. From 8 halfwords back the source is produced whole;
+        // nearer, halfword by halfword, so a short distance repeats a pattern.
+        if (h == 0 || h > uHalf0) return -1;
+        if (h >= kUnitHalves) {
+          std::memcpy(unit, unit - 2 * h, kUnitBytes);
+        } else {
+          for (UINT32 k = 0; k < kUnitHalves; k++) CopyHalf(out, uHalf0 + k, h);
+        }
       } else {
         const UINT8* lit = halves.Take(kUnitBytes);
         if (lit == nullptr) return -1;
@@ -97,7 +103,7 @@ INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 
           } else {
             ok = XorHalf(out, uHalf0 + k, h, bytes.Byte());
           }
-          if (!ok || bits.failed || bytes.failed || halves.failed) return -1;
+          if (!ok) return -1;  // a stream that ran out is caught at the unit's end
         }
       }
     }

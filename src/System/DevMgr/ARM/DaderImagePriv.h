@@ -32,14 +32,27 @@ struct DaderBitReader {
     failed = FALSE;
   }
   UINT32 Read(UINT32 n) {
-    while (bits < n) {
-      if (left == 0) {
-        failed = TRUE;
-        return 0;
+    if (bits < n) {
+      if (left >= 8 && bits < 32) {
+        // Most refills: as many whole bytes as the accumulator holds, from
+        // one load (the same bytes, in the same order, as one at a time).
+        const UINT32 take = (63 - bits) >> 3;  // 4 to 7
+        const UINT64 v = (UINT64)DaderLe32(p + 4) << 32 | DaderLe32(p);
+        const UINT64 be = __builtin_bswap64(v);
+        acc = (acc << (8 * take)) | (be >> (64 - 8 * take));
+        p += take;
+        left -= take;
+        bits += 8 * take;
       }
-      acc = (acc << 8) | *p++;
-      left--;
-      bits += 8;
+      while (bits < n) {
+        if (left == 0) {
+          failed = TRUE;
+          return 0;
+        }
+        acc = (acc << 8) | *p++;
+        left--;
+        bits += 8;
+      }
     }
     bits -= n;
     return (UINT32)(acc >> bits) & ((n >= 32) ? 0xFFFFFFFFu : ((1u << n) - 1u));

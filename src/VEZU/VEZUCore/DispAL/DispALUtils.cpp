@@ -144,26 +144,14 @@ BOOL DispALUtilsMerge(DispALUtilsImageProp* pDest, const DispALUtilsImageProp* p
   const bool haveSkip = pSkipDimColorVal != nullptr;
   const UINT16 skip = haveSkip ? *pSkipDimColorVal : 0;
   if (!matrix && !dim) {
-    // One alpha for the whole area: a straight loop the compiler can widen.
+    // One alpha for the whole area: the LCD port's blend of a rectangle.
     const UINT32 a = alphaOf[*levels];
     if (a == 0) return TRUE;
     if (a == 255) {
       __OemLcdBitBltAsm(dx, dy, w, h, src, pSource->width, dst, pDest->width);
       return TRUE;
     }
-    const UINT32 ia = 255 - a;
-    for (INT32 r = 0; r < h; ++r) {
-      UINT16* d = dst + (size_t)(dy + r) * pDest->width + dx;
-      const UINT16* s = src + (size_t)r * pSource->width;
-      for (INT32 c = 0; c < w; ++c) {
-        const UINT32 dp = d[c], sp = s[c];
-        const UINT32 rr = (((dp >> 11) << 3) * ia + ((sp >> 11) << 3) * a + 255) >> 8;
-        const UINT32 gg =
-            ((((dp >> 5) & 0x3F) << 2) * ia + (((sp >> 5) & 0x3F) << 2) * a + 255) >> 8;
-        const UINT32 bb = (((dp & 0x1F) << 3) * ia + ((sp & 0x1F) << 3) * a + 255) >> 8;
-        d[c] = (UINT16)(((rr >> 3) << 11) | ((gg >> 2) << 5) | (bb >> 3));
-      }
-    }
+    __OemLcdAlphaBlendAsm(dx, dy, w, h, src, pSource->width, dst, pDest->width, (int)a);
     return TRUE;
   }
   for (INT32 r = 0; r < h; ++r) {

@@ -1,0 +1,366 @@
+// The contacts service against the sqlite3 library doing the same work.
+//
+// Ours: the contacts service on the main FAT volume (the contacts tests'
+// environment: platform, volume over the NAND chip model, registry, the
+// database kit over the storage port) with 1,000 contacts and with 2,000,
+// the most the phone's side of the book holds (CT_RECORD_CNT_MAX), each a
+// name and two numbers:
+// - inserting them (one CtDbCtAddOnlyPhoneSide a contact, as a phone adds
+//   them one at a time),
+// - loading the list sorted by name (CtDbCtGetSortedNameList),
+// - the partial-number search (CtGetSearchedNumberInfoSet, four digits),
+// - the name search (CtGetSameNameCnt, then CtGetSearchedNameInfoSet).
+// The peer: the sqlite3 library running, on a database file of the same
+// schema on tmpfs, exactly the statements the service gave the engine for
+// the same work (caught once, untimed, through the engine's statement
+// trace, with their values bound in), every row read to its last column.
+// The kit's three SQL functions (substring, uppercase, DATE_FORMAT) are
+// given to the peer's connection with the same meaning, should a statement
+// use them.
+//
+// Each figure is one run of the whole operation (manual time);
+// --benchmark_repetitions and --benchmark_enable_random_interleaving give
+// medians with ours and the peer interleaved; the ratios ours / sqlite3 are
+// printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchFigures.h"
+#include "CtTestEnv.h"
+#include "MemMgr.h"
+#include "NvMgr.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Statements = std::vector<std::string>;
+
+// ---- The engine's statement trace ---------------------------------------------------------
+bool gCapture = false;
+Statements gCaught;
+
+int Trace(unsigned type, void*, void* p, void* x) {
+  if (!gCapture || type != SQLITE_TRACE_STMT) return 0;
+  const char* text = static_cast<const char*>(x);
+  if (text != nullptr && std::strncmp(text, "--", 2) == 0) return 0;  // inside a trigger
+  char* e = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+  if (e != nullptr) {
+    gCaught.emplace_back(e);
+    sqlite3_free(e);
+  }
+  return 0;
+}
+
+// Every connection opened in this process reports its statements.
+int TraceEveryConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, Trace, nullptr);
+  return SQLITE_OK;
+}
+
+Statements Catch(const std::function<void()>& work) {
+  gCaught.clear();
+  gCapture = true;
+  work();
+  gCapture = false;
+  Statements s;
+  s.swap(gCaught);
+  return s;
+}
+
+// ---- The peer -------------------------------------------------------------------------------
+std::string gScratch;
+
+// The kit's functions, as the kit gives them: substring(text, start[, n])
+// from 1, uppercase(text) in ASCII, DATE_FORMAT(date, format) as the text.
+void PeerSubstring(sqlite3_context* c, int n, sqlite3_value** v) {
+  const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+  if (s == nullptr) return sqlite3_result_null(c);
+  const int len = (int)std::strlen(s);
+  int start = n > 1 ? sqlite3_value_int(v[1]) : 1;
+  if (start < 1) start = 1;
+  int count = n > 2 ? sqlite3_value_int(v[2]) : len;
+  if (start - 1 >= len || count <= 0) return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
+  if (count > len - (start - 1)) count = len - (start - 1);
+  sqlite3_result_text(c, s + start - 1, count, SQLITE_TRANSIENT);
+}
+void PeerUppercase(sqlite3_context* c, int, sqlite3_value** v) {
+  const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+  if (s == nullptr) return sqlite3_result_null(c);
+  std::string u(s);
+  for (char& ch : u)
+    if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
+  sqlite3_result_text(c, u.c_str(), (int)u.size(), SQLITE_TRANSIENT);
+}
+void PeerDateFormat(sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); }
+
+sqlite3* OpenPeer(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return nullptr;
+  sqlite3_create_function(db, "substring", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          PeerSubstring, nullptr, nullptr);
+  sqlite3_create_function(db, "uppercase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          PeerUppercase, nullptr, nullptr);
+  sqlite3_create_function(db, "DATE_FORMAT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          PeerDateFormat, nullptr, nullptr);
+  return db;
+}
+
+// The first statement of a replay the peer refuses is shown (a COMMIT with
+// no transaction open, which the service sends after a read, is one).
+bool gShowRefused = true;
+
+// Runs the statements, reading every row to its last column; the number
+// of statements the peer's engine refused.
+int Replay(sqlite3* db, const Statements& statements) {
+  int refused = 0;
+  for (const std::string& sql : statements) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), (int)sql.size(), &st, nullptr) != SQLITE_OK) {
+      if (refused++ == 0 && gShowRefused)
+        std::fprintf(stderr, "peer refused: %s (%s)\n", sql.c_str(), sqlite3_errmsg(db));
+      continue;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const int n = sqlite3_column_count(st);
+      for (int i = 0; i < n; i++) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+    }
+    if (rc != SQLITE_DONE && refused++ == 0 && gShowRefused)
+      std::fprintf(stderr, "peer failed: %s (%s)\n", sql.c_str(), sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+  }
+  return refused;
+}
+
+// ---- The work -------------------------------------------------------------------------------
+constexpr int kSizes[] = {1000, CT_RECORD_CNT_MAX};
+const char* const kFirst[] = {"Anna", "Ben", "Chloe", "David", "Emma", "Felix", "Grace", "Hugo"};
+const char* const kLast[] = {"Smith", "Jones", "Brown", "Taylor", "Wilson", "Evans", "Walker"};
+
+std::string NameOf(int i) {
+  return std::string(kFirst[(i * 7) % 8]) + " " + kLast[(i * 5) % 7] + " " +
+         std::to_string((i * 7919) % 100000);
+}
+
+bool AddContact(int i) {
+  char mobile[32], home[32];
+  std::snprintf(mobile, sizeof mobile, "0107%07d", (i * 7919) % 10000000);
+  std::snprintf(home, sizeof home, "0201%07d", i);
+  const std::string name = NameOf(i);
+  CtRecord r = cttest::Phone(name.c_str(), {mobile, home});
+  return CtDbCtAddOnlyPhoneSide(&r) != FALSE;
+}
+
+bool DeleteAll() { return CtDbCtDeleteAll(VIEW_IN_PHONE) != FALSE; }
+
+bool FillTo(int n) {
+  if (CtDbCtGetCnt(VIEW_IN_PHONE) == n) return true;
+  if (!DeleteAll()) return false;
+  for (int i = 0; i < n; i++)
+    if (!AddContact(i)) return false;
+  return true;
+}
+
+std::vector<CtSortedInfo> gSorted(CT_RECORD_CNT_MAX + 1);
+bool LoadSorted() {
+  return CtDbCtGetSortedNameList(VIEW_IN_PHONE, CT_LIST_SORTY_BY_DISPLAYNAME, gSorted.data()) > 0;
+}
+
+bool PartialNumber() {
+  int count = 0;
+  CtSearchedNumberInfo* hits = CtGetSearchedNumberInfoSet("7919", &count);
+  if (hits == nullptr) return false;
+  MemFree(hits);
+  return true;
+}
+
+bool NameSearch(int n) {
+  const std::string name = NameOf(n / 2);
+  const int count = CtGetSameNameCnt(name.c_str(), CT_SEARCH_FULL_NAME);
+  Db2ClearRow();
+  Db2Commit();
+  if (count <= 0) return false;
+  std::vector<CtRecord> recs((size_t)count + 1);
+  std::memset(recs.data(), 0, recs.size() * sizeof(CtRecord));
+  return CtGetSearchedNameInfoSet(name.c_str(), CT_SEARCH_FULL_NAME, recs.data()) != FALSE;
+}
+
+// What the service gave the engine, per size.
+struct Caught {
+  Statements insert, sorted, partial, byName;
+};
+Statements gSchema;
+std::map<int, Caught> gWork;
+int gPeerRefused = 0;
+
+// The peer's database file holding the schema and n contacts.
+std::string PeerWithContacts(int n) {
+  const std::string path = gScratch + "/peer" + std::to_string(n) + ".db";
+  if (access(path.c_str(), F_OK) == 0) return path;
+  sqlite3* db = OpenPeer(path);
+  gPeerRefused += Replay(db, gSchema);
+  gPeerRefused += Replay(db, gWork[n].insert);
+  sqlite3_close(db);
+  return path;
+}
+
+template <typename Fn>
+void TimeOurs(benchmark::State& state, int n, bool fill, Fn fn) {
+  for (auto _ : state) {
+    if (fill && !FillTo(n)) return state.SkipWithError("the contacts could not be made");
+    if (!fill && !DeleteAll()) return state.SkipWithError("the contacts could not be deleted");
+    const auto t0 = Clock::now();
+    const bool ok = fn();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (!ok) return state.SkipWithError("the service failed");
+  }
+}
+
+void BM_OursInsert(benchmark::State& state) {
+  const int n = (int)state.range(0);
+  TimeOurs(state, n, false, [n] {
+    for (int i = 0; i < n; i++)
+      if (!AddContact(i)) return false;
+    return true;
+  });
+}
+void BM_OursLoadSorted(benchmark::State& state) {
+  TimeOurs(state, (int)state.range(0), true, LoadSorted);
+}
+void BM_OursPartialNumber(benchmark::State& state) {
+  TimeOurs(state, (int)state.range(0), true, PartialNumber);
+}
+void BM_OursNameSearch(benchmark::State& state) {
+  const int n = (int)state.range(0);
+  TimeOurs(state, n, true, [n] { return NameSearch(n); });
+}
+
+// The peer: a fresh file with the schema for the inserts, the file with
+// the contacts for the reads.
+void BM_PeerInsert(benchmark::State& state) {
+  const int n = (int)state.range(0);
+  const std::string path = gScratch + "/insert.db";
+  for (auto _ : state) {
+    unlink(path.c_str());
+    sqlite3* db = OpenPeer(path);
+    gPeerRefused += Replay(db, gSchema);
+    const auto t0 = Clock::now();
+    gPeerRefused += Replay(db, gWork[n].insert);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    sqlite3_close(db);
+  }
+}
+
+template <Statements Caught::*kWhich>
+void BM_PeerRead(benchmark::State& state) {
+  const int n = (int)state.range(0);
+  sqlite3* db = OpenPeer(PeerWithContacts(n));
+  const Statements& work = gWork[n].*kWhich;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    gPeerRefused += Replay(db, work);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  sqlite3_close(db);
+}
+
+const char* const kOps[] = {"Insert", "LoadSorted", "PartialNumber", "NameSearch"};
+
+void Register() {
+  auto args = [](benchmark::internal::Benchmark* b) {
+    for (int n : kSizes) b->Arg(n);
+    b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  };
+  args(benchmark::RegisterBenchmark("Ours/Insert", BM_OursInsert));
+  args(benchmark::RegisterBenchmark("Sqlite3/Insert", BM_PeerInsert));
+  args(benchmark::RegisterBenchmark("Ours/LoadSorted", BM_OursLoadSorted));
+  args(benchmark::RegisterBenchmark("Sqlite3/LoadSorted", BM_PeerRead<&Caught::sorted>));
+  args(benchmark::RegisterBenchmark("Ours/PartialNumber", BM_OursPartialNumber));
+  args(benchmark::RegisterBenchmark("Sqlite3/PartialNumber", BM_PeerRead<&Caught::partial>));
+  args(benchmark::RegisterBenchmark("Ours/NameSearch", BM_OursNameSearch));
+  args(benchmark::RegisterBenchmark("Sqlite3/NameSearch", BM_PeerRead<&Caught::byName>));
+}
+
+FigureReporter* gReporter = nullptr;
+bool gRan = false;
+
+void Body() {
+  // The schema as the environment made it: the contact tables and the
+  // kit's own set-up, caught from the start of the run.
+  gCapture = false;
+  gSchema.swap(gCaught);
+  _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+  for (int n : kSizes) {
+    Caught& c = gWork[n];
+    if (!DeleteAll()) return;
+    bool ok = true;
+    const char* failed = nullptr;
+    c.insert = Catch([&] {
+      for (int i = 0; i < n && ok; i++) ok = AddContact(i);
+    });
+    if (!ok) failed = "an insert";
+    c.sorted = Catch([&] { ok = ok && LoadSorted(); });
+    if (!ok && failed == nullptr) failed = "the sorted list";
+    c.partial = Catch([&] { ok = ok && PartialNumber(); });
+    if (!ok && failed == nullptr) failed = "the partial-number search";
+    c.byName = Catch([&] { ok = ok && NameSearch(n); });
+    if (!ok && failed == nullptr) failed = "the name search";
+    if (failed != nullptr) {
+      std::fprintf(stderr, "contacts bench: %s failed with %d contacts\n", failed, n);
+      return;
+    }
+    std::printf(
+        "%d contacts: %zu statements to insert, %zu to load sorted, %zu for the partial "
+        "number, %zu for the name\n",
+        n, c.insert.size(), c.sorted.size(), c.partial.size(), c.byName.size());
+  }
+  std::fflush(stdout);
+  benchmark::RunSpecifiedBenchmarks(gReporter);
+  gRan = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  char dir[] = "/dev/shm/ctbench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  gScratch = dir;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceEveryConnection));
+  gCapture = true;  // the set-up of the environment is the peer's schema
+  Register();
+  FigureReporter reporter;
+  gReporter = &reporter;
+  cttest::RunCt(Body);
+  std::system(("rm -rf '" + gScratch + "'").c_str());
+  if (!gRan) {
+    std::fprintf(stderr, "the contacts benchmark did not run\n");
+    return 1;
+  }
+  std::printf("\ntime ours / sqlite3, medians of %zu repetitions (peer statements refused: %d)\n",
+              reporter.Count("Ours/Insert/1000/iterations:1"), gPeerRefused);
+  for (int n : kSizes)
+    for (const char* op : kOps) {
+      // Appended, not joined with +: GCC 12 warns of a false overlap there.
+      std::string arg = "/";
+      arg += std::to_string(n);
+      arg += "/iterations:1";
+      const double ours = reporter.Ns(std::string("Ours/") + op + arg),
+                   peer = reporter.Ns(std::string("Sqlite3/") + op + arg);
+      if (ours > 0 && peer > 0)
+        std::printf("  %-14s %6d contacts: %8.2f ms / %8.2f ms = %.2f\n", op, n, ours, peer,
+                    ours / peer);
+    }
+  benchmark::Shutdown();
+  return 0;
+}
