@@ -8,6 +8,7 @@
 #include <simmodem/SimModem.h>
 #include <simmodem/SimNet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -608,10 +609,10 @@ TEST(DevSim, UsimOpenRecordIsCachedWithinTheCachesBounds) {
     OemSimWriteConfirmationHeader(body.data(), {h, SIM_EVENT_SIM_OPEN, SIM_OK,
                                                 OEM_SIM_API_ID_SIM_OPEN_CNF, SIM_OPEN_DATA_SIZE});
     SimEncodeOpenData(body.data() + OEM_SIM_CNF_HEADER_SIZE, od);
-    Bytes pkt(12);
+    Bytes pkt(12 + body.size());
     SimPut32(pkt.data() + 4, OEM_SIM_API_ID_SIM_OPEN_CNF);
     SimPut32(pkt.data() + 8, static_cast<UINT32>(body.size()));
-    pkt.insert(pkt.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), pkt.begin() + 12);
     EXPECT_TRUE(__SimPacketReceiveCallback(pkt.data(), pkt.size()));
     Settle();
     TASK_ASSERT(ASSERT_EQ(1u, gGot.size()));

@@ -144,7 +144,9 @@ TEST(AmrHandler, WriterPutsTheMagicLineByExtension) {
 Bytes WavFile(int tag, int channels, int rate, int bits, int align, const Bytes& data,
               bool list = false) {
   Bytes f;
-  auto put = [&](const char* s) { f.insert(f.end(), s, s + 4); };
+  auto put = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) f.push_back((unsigned char)s[i]);
+  };
   auto u32 = [&](OMX_U32 v) {
     for (int i = 0; i < 4; ++i) f.push_back((unsigned char)(v >> (8 * i)));
   };
