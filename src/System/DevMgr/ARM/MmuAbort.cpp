@@ -13,8 +13,8 @@
 
 #include "MmuPagingPriv.h"
 #include "OemDevCpu.h"
+#include "OemKernel.h"
 #include "OsAL.h"
-#include "kernel/Kernel.h"
 
 UINT8 gFaultType = 0;
 UINT32 guFaultAddress = 0;
@@ -263,7 +263,7 @@ void MMU_data_abort_handler(UINT32 pc, UINT32 sp) {
 // ---- Vector entries --------------------------------------------------------------------------
 
 CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame) {
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   MMU_prefetch_abort_handler(frame->regs.pc, frame->regs.lr, frame->regs.sp);
   if (gRealPrefetchAbort) {
     gNestedRealAbortCount++;
@@ -271,7 +271,7 @@ CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame) {
     MmuPrtPrefetchAbortSting();
     gpAbortRegisters = nullptr;
     gNestedRealAbortCount--;
-    KnRestoreInterrupts(mask);
+    OemKernelRestoreInterrupts(mask);
     return CPU_ABORT_FAIL;
   }
   return ContinuePaging(frame, gMmuPrefetchAbortPagingSourceOffset,
@@ -279,7 +279,7 @@ CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame) {
 }
 
 CpuAbortResult NimbDataAbortHandler(CpuAbortFrame* frame) {
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   MMU_data_abort_handler(frame->regs.pc, frame->regs.sp);
   if (gRealDataAbort) {
     gNestedRealAbortCount++;
@@ -287,7 +287,7 @@ CpuAbortResult NimbDataAbortHandler(CpuAbortFrame* frame) {
     MmuPrtDataAbortSting();
     gpAbortRegisters = nullptr;
     gNestedRealAbortCount--;
-    KnRestoreInterrupts(mask);
+    OemKernelRestoreInterrupts(mask);
     return CPU_ABORT_FAIL;
   }
   return ContinuePaging(frame, gMmuDataAbortPagingSourceOffset, gpMmuDataAbortCacheBufferAddr,

@@ -19,8 +19,8 @@
 #include "MmuPagingPriv.h"
 #include "NandFlash.h"
 #include "OemDevCpu.h"
+#include "OemKernel.h"
 #include "OsAL.h"
-#include "kernel/Kernel.h"
 
 BOOL bIsPaging = FALSE;
 void* gpFotaCodeCompHeader = nullptr;
@@ -188,7 +188,7 @@ BOOL MmuCopyPage(UINT32 source, UINT32 buffer, UINT8 faultType) {
   const UINT32 slot = guL2PageTableQueueIndex;
   const UINT32 pagingCount = guPagingCount;
   const UINT8 type = faultType;
-  KnRestoreInterrupts(_MmuAbortInterruptedMask());
+  OemKernelRestoreInterrupts(_MmuAbortInterruptedMask());
   const CopyResult r = CopyPage(source, buffer, type, pagingCount);
   if (r == COPY_DONE) MmuSetL2PageTable(type, faultAddress, slot, pagingCount);
   return r != COPY_FAILED ? TRUE : FALSE;

@@ -14,9 +14,9 @@
 
 #include <cstring>
 
+#include "OemKernel.h"
 #include "OemMemMap.h"
 #include "SysCrash.h"
-#include "kernel/Kernel.h"
 
 const char* const gArRegHeader[REG_STATE_WORD_COUNT] = {
     "dummy",    "svc_r0",   "svc_r1", "svc_r2",  "svc_r3",   "svc_r4",  "svc_r5",   "svc_r6",
@@ -123,7 +123,7 @@ const MmuRealAbortHooks kRealAbortHooks = {RealPrefetchAbort, RealDataAbort};
 
 // Runs fn(arg) in `mode` with the stack pointer at `stackTop`.
 ULONG RunIn(UINT32 mode, UINT32 stackTop, ULONG (*fn)(void*), void* arg) {
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
   UINT32 pc = 0, sp = 0, lr = 0;
   CpuGetContext(&pc, &sp, &lr);
@@ -132,7 +132,7 @@ ULONG RunIn(UINT32 mode, UINT32 stackTop, ULONG (*fn)(void*), void* arg) {
   const ULONG result = fn != nullptr ? fn(arg) : 0;
   CpuSetMode(previous);
   CpuSetContext(pc, sp, lr);
-  KnRestoreInterrupts(mask);
+  OemKernelRestoreInterrupts(mask);
   return result;
 }
 
@@ -217,7 +217,7 @@ void NimbSetExceptionHandlers(const NimbExceptionHandlers* handlers) {
 
 void NimbUndefinedHandler(const CpuRegisterFile* pRegs) {
   CpuRegisterFile r = Regs(pRegs);
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
   CpuSetMode(CPU_MODE_UND);
   EnterMode(CPU_MODE_UND, r.pc, r.spsr);
@@ -228,12 +228,12 @@ void NimbUndefinedHandler(const CpuRegisterFile* pRegs) {
   const UINT32 pc = r.pc - 2;
   if (gHandlers.undefinedAbort != nullptr) gHandlers.undefinedAbort(pc, r.lr, r.sp);
   CpuSetMode(previous);
-  KnRestoreInterrupts(mask);
+  OemKernelRestoreInterrupts(mask);
 }
 
 void NimbSWIHandler(const CpuRegisterFile* pRegs) {
   CpuRegisterFile r = Regs(pRegs);
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
   CpuSetMode(CPU_MODE_SVC);
   EnterMode(CPU_MODE_SVC, r.pc, r.spsr);
@@ -242,14 +242,14 @@ void NimbSWIHandler(const CpuRegisterFile* pRegs) {
   const UINT32 back = r.spsr == 0x20 ? 4 : 2;
   if (gHandlers.swi != nullptr) gHandlers.swi(r.pc - back);
   CpuSetMode(previous);
-  KnRestoreInterrupts(mask);
+  OemKernelRestoreInterrupts(mask);
 }
 
 void NimbResetHandler() {
-  const int mask = KnDisableInterrupts();
+  const int mask = OemKernelDisableInterrupts();
   DumpRegister(__builtin_return_address(0));
   do_OemSysAbnormalResetHandler();
-  KnRestoreInterrupts(mask);
+  OemKernelRestoreInterrupts(mask);
 }
 
 void do_OemSysAbnormalResetHandler() {
