@@ -40,16 +40,10 @@ src/shared/
 '
 
 PENDING='
-src/Multimedia/GE_API.cpp
 src/System/DevMgr/ARM/DaderFotaPort.cpp
 src/System/DevMgr/ARM/MmuAbort.cpp
 src/System/DevMgr/ARM/MmuCopyPage.cpp
 src/System/DevMgr/ARM/NimbException.cpp
-src/System/NvMgr/NvMgr.cpp
-src/dispman2/dispman_display.cpp
-src/univ2/univ_mpu.cpp
-src/vmcs/vmcs_task.cpp
-src/vmcs/vmcs_timer.cpp
 '
 
 PORT="$PORT" PENDING="$PENDING" python3 - <<'EOF'
