@@ -15,10 +15,7 @@
 #
 #   tools/check-port-includes.sh
 #
-# PENDING names files outside the porting layer that still include the
-# kernel, one path a line, each waiting for a port function of its own; a
-# file listed there passes, a file no longer needing its line is reported
-# (not failed) so that the list only shrinks. Tests, benchmarks, tools and
+# Tests, benchmarks, tools and
 # the host layer itself are not checked: they drive the models directly.
 # Headers are matched to includes by file name (an include that names a
 # header of several folders counts when every one of them would carry the
@@ -39,21 +36,10 @@ src/cal/
 src/shared/
 '
 
-PENDING='
-src/Multimedia/GE_API.cpp
-src/System/DevMgr/ARM/DaderFotaPort.cpp
-src/System/NvMgr/NvMgr.cpp
-src/dispman2/dispman_display.cpp
-src/univ2/univ_mpu.cpp
-src/vmcs/vmcs_task.cpp
-src/vmcs/vmcs_timer.cpp
-'
-
-PORT="$PORT" PENDING="$PENDING" python3 - <<'EOF'
+PORT="$PORT" python3 - <<'EOF'
 import os, re, subprocess, sys
 
 port = [l.strip() for l in os.environ['PORT'].splitlines() if l.strip()]
-pending = {l.strip() for l in os.environ['PENDING'].splitlines() if l.strip()}
 exts = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hpp', '.inc')
 listed = subprocess.run(['git', 'ls-files', '--cached', '--others', '--exclude-standard', '--', 'src', 'host'], check=True,
                         capture_output=True, text=True).stdout.split()
@@ -114,7 +100,7 @@ while changed:
 def in_port(f):
     return any(f.startswith(p) for p in port)
 
-bad, bad_files, still_pending = [], set(), set()
+bad, bad_files = [], set()
 for f, incs in sorted(includes.items()):
     if not f.startswith('src/') or in_port(f):
         continue
@@ -126,9 +112,6 @@ for f, incs in sorted(includes.items()):
             if not c or not all(h in chain for h in c):
                 continue
             reach = [text] + chain[c[0]]
-        if f in pending:
-            still_pending.add(f)
-            continue
         bad.append('%s:%d: includes %s' % (f, n, ' -> '.join(reach)))
         bad_files.add(f)
 
@@ -137,11 +120,8 @@ for line in bad:
 if bad:
     print('check-port-includes: only the porting layer includes the kernel or the NAND model (%s);'
           ' call the OS layer or a port function (src/OEM) instead' % ', '.join(port))
-for f in sorted(pending - still_pending):
-    print('check-port-includes: note: %s no longer reaches the kernel; drop it from PENDING' % f)
 print('check-port-includes: %d sources under src/, %d outside the porting layer reach the kernel'
-      ' or the NAND model: %d violation(s), %d pending'
-      % (sum(f.startswith('src/') for f in files),
-         len(bad_files) + len(still_pending), len(bad), len(still_pending)))
+      ' or the NAND model'
+      % (sum(f.startswith('src/') for f in files), len(bad_files)))
 sys.exit(1 if bad else 0)
 EOF

@@ -1,13 +1,17 @@
 // The 2-D graphics interface of the media middleware (GE_API.h): clipping,
 // the hardware-first order of blits and fills, and the software line,
 // rectangle, polyline and polygon drawing.
+//
+// Relies on the kit's 2-D graphics, the chip kit's semaphores (the lock),
+// the memory manager and the system base's assertion reports.
 #include "GE_API.h"
+
+#include <chipkit/ChipKit.h>
 
 #include <cstring>
 
 #include "MemMgr.h"
 #include "SysBase.h"
-#include "kernel/Kernel.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ struct GE_ROUTINES_t {
 
 struct GeState {
   BOOL bInit = FALSE;
-  KnSemaphore* lock = nullptr;
+  Semaphore_t lock = nullptr;
   UINT32 packMode = 0;
   UINT32 drawMode = GE_DRAW_MODE_UNKNOWN;
   GE_ROUTINES_t routines = {};
@@ -76,10 +80,10 @@ bool InstallRoutines(UINT32 deviceBpp, UINT32 packMode) {
 class Lock {
  public:
   Lock() {
-    if (GE.lock != nullptr) KnObtain(GE.lock, KN_SUSPEND);
+    if (GE.lock != nullptr) OSSEMAPHORE_ObtainDebug(GE.lock, TICKS_FOREVER, __FILE__, __LINE__);
   }
   ~Lock() {
-    if (GE.lock != nullptr) KnRelease(GE.lock);
+    if (GE.lock != nullptr) OSSEMAPHORE_ReleaseDebug(GE.lock, __FILE__, __LINE__);
   }
 };
 
@@ -231,7 +235,10 @@ bool SetUpDrawing(SURF_t* dst, const RECTL_t* pClip, const DRAWMODE_t* mode) {
 const UINT32* GE_GetPalette332() { return g_Palette332; }
 
 void GE_Init(UINT32 packMode, UINT32 deviceBpp) {
-  if (GE.lock == nullptr) GE.lock = KnCreateSemaphore("GElck_S", 1);
+  if (GE.lock == nullptr) {
+    GE.lock = OSSEMAPHORE_CreateDebug(1, OSSUSPEND_FIFO, __FILE__, __LINE__);
+    OSSEMAPHORE_ChangeName(GE.lock, "GElck_S");
+  }
   if (!InstallRoutines(deviceBpp, packMode)) return;
   for (UINT32 i = 0; i < 256; ++i)
     g_Palette332[i] =

@@ -2,14 +2,18 @@
 // manager's extension, the apply step every refresh begins with, the
 // completion of updates, the display controls, the locked memory display
 // and the manager lock "DispMgrS".
+//
+// Relies on the chip kit's semaphores, mutexes and heap, the kernel's event
+// group "DISPMAN" through the kernel port, the kit's LCD driver, the 2-D
+// graphics interface, the image post-processing and the media-services host.
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitSync.h>
-#include <kernel/Kernel.h>
 #include <lcdkit/LcdKit.h>
 
 #include <cstring>
 
 #include "GE_API.h"
+#include "OemKernel.h"
 #include "dispman_internal.h"
 #include "image_pp.h"
 #include "vmcs.h"
@@ -100,7 +104,7 @@ void Dispman_Unlock() {
 
 int dispman_initialise() {
   GE_Init(GE_EN_565_PACK, GE_DEST_BPP_16);
-  dmg.event_group = KnCreateEventGroup("DISPMAN");
+  dmg.event_group = OemKernelCreateEventGroup("DISPMAN");
   VC_FATAL_CHECK(dmg.event_group != nullptr, "status == NU_SUCCESS", kFile);
   dmg.updates = nullptr;
   dmg.locked = 0;
@@ -310,9 +314,9 @@ int dispman_unlock(DISPMAN_BLOCK_T** out) {
   if (dmg.locked_display != nullptr) dmg.locked_display->objects = nullptr;
   dmg.locked = 0;
   OSSEMAPHORE_ReleaseDebug(static_cast<Semaphore_t>(dmg.locked_semaphore), __FILE__, __LINE__);
-  VC_FATAL_CHECK(KnSetEvents(static_cast<KnEventGroup*>(dmg.event_group), DISPMAN_EVENT_UNLOCKED,
-                             KN_OR) == KN_SUCCESS,
-                 "status == NU_SUCCESS", kFile);
+  VC_FATAL_CHECK(
+      OemKernelSetEvents(static_cast<OemEventGroup>(dmg.event_group), DISPMAN_EVENT_UNLOCKED),
+      "status == NU_SUCCESS", kFile);
   return 0;
 }
 

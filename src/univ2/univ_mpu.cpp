@@ -1,14 +1,18 @@
 // The panel layer (univ_mpu.h): panel records from the kit's queries, the
 // control tables, the vsync tasks and the frame transfers.
+//
+// Relies on the chip kit's tasks and semaphores, the kernel port (a vsync
+// task's waits are its idle loop), the kit's LCD driver, the display
+// manager's lock and the media-services host's checks.
 #include "univ_mpu.h"
 
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitTaskCtl.h>
-#include <kernel/Kernel.h>
 #include <lcdkit/LcdKit.h>
 
 #include <cstring>
 
+#include "OemKernel.h"
 #include "display.h"
 #include "dispman.h"
 #include "vmcs.h"
@@ -40,6 +44,8 @@ PanelTask gPanels[UNIV_PANELS] = {
 
 void VsyncTask(void* arg) {
   PanelTask& p = gPanels[reinterpret_cast<uintptr_t>(arg)];
+  // The task's waits are its idle loop.
+  OemKernelSetIdleWait(true);
   for (;;) {
     OSSEMAPHORE_ObtainDebug(p.vsync, TICKS_FOREVER, __FILE__, __LINE__);
     Dispman_Lock();
@@ -69,8 +75,6 @@ int SetVsync(int panel, UNIV_VSYNC_FN_T function, DISPLAY_T* display) {
                                   UNIV_VSYNC_TASK_PRIORITY, UNIV_VSYNC_TASK_STACK);
     vmcs_assert(p.transfer != nullptr && p.vsync != nullptr && p.task != nullptr, __LINE__, kFile);
     if (p.task == nullptr) return -1;
-    // The task's waits are its idle loop.
-    KnSetTaskParkedIdle(OSTASK_GetKernelTask(p.task), true);
     LCD_VSYNC_T record{0, (uint8_t)panel};
     const int accepted = HAL_LCD_Ctrl(LCD_ACTION_SET_VSYNC, &record, p.vsyncHandler);
     vmcs_assert(accepted == HAL_LCD_SUCCESS, __LINE__, kFile);
@@ -180,7 +184,7 @@ void univ_smi_dma_chain_start(VC_IMAGE_T*, void*, int, DISPLAY_T* display) {
 }
 
 void univ_enable_lcd_clock() {}
-void univ_sleep() { KnSleep(1); }
+void univ_sleep() { OSTASK_Sleep(1); }
 void univ_delay(int) {}
 void univ_init_with_rtos() {}
 void univ_motor_control(int) {}

@@ -17,8 +17,8 @@
 // timer routine also from interrupt context. The host semaphore "VMCS"
 // serialises creation, clean-up and posting.
 //
-// Relies on the host kernel (tasks, semaphores, timers) and the chip kit
-// (queues, heap, serial trace).
+// Relies on the kernel's tasks, semaphores and timers through the kernel
+// port (OemKernel.h) and the chip kit (queues, heap, serial trace).
 #pragma once
 
 #include <cstddef>
@@ -142,9 +142,9 @@ void vmcs_set_cookie(int identifier, uint32_t value);
 uint32_t vmcs_get_cookie(int identifier);
 
 // ---- Timers ---------------------------------------------------------------------------------
-struct KnTimer;
+struct OemKernelTimer;  // the kernel port's timer (OemTimer)
 struct VMCS_TIMER_T {
-  KnTimer* timer;
+  OemKernelTimer* timer;
   int task;
   VMCS_PARAM_T param1;
   VMCS_PARAM_T param2;

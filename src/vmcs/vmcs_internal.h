@@ -1,7 +1,7 @@
 // What the media-services host's files share: the kit-heap calls with the
 // allocator's file name, and the host semaphore.
 //
-// Relies on the chip kit's heap and the host kernel.
+// Relies on the chip kit's heap and the kernel port (the host semaphore).
 #pragma once
 
 #include <cstddef>

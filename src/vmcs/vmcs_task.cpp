@@ -11,14 +11,15 @@
 // far (15 bits), so successive tasks of one slot are told apart and a
 // message meant for an ended task is refused.
 //
-// Relies on the host kernel (tasks, the host semaphore), the chip kit's
-// queues and serial trace, and the allocator of this folder.
+// Relies on the kernel's tasks and the host semaphore through the kernel
+// port, the chip kit's queues and serial trace, and the allocator of this
+// folder.
 #include <chipkit/ChipKit.h>
 #include <chipkit/KitSerial.h>
-#include <kernel/Kernel.h>
 
 #include <cstring>
 
+#include "OemKernel.h"
 #include "vmcs.h"
 #include "vmcs_internal.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kFile = "vmcs\\vmcs_task.c";
 constexpr int kTaskBlockSize = 256;  // the task control block ahead of the stack
 
 struct VmcsSlot {
-  KnTask* task;
+  OemTask task;
   uint8_t* taskMemory;  // control block, then the stack (filled with 0xFF)
   void* msgBuffer;      // the queue's storage on the target
   Queue_t queue;
@@ -40,11 +41,13 @@ struct VmcsSlot {
 };
 
 VmcsSlot gSlots[VMCS_MAX_TASKS];
-KnSemaphore* gHostSemaphore = nullptr;
+OemSemaphore gHostSemaphore = nullptr;
 int gTasksCreated = 0;
 uint32_t gCookies[VMCS_MAX_TASKS];
 
 void TaskEntry(unsigned long slot, void*) {
+  // A task waiting on its own queue is idle, not stuck.
+  OemKernelSetIdleWait(true);
   vmcs_message_loop(gSlots[slot].id, gSlots[slot].handler);
 }
 
@@ -99,34 +102,32 @@ bool PrepareSlot(VmcsSlot& s, int stackSize) {
 
 bool StartTask(VmcsSlot& s, int slot, const char* name, int stackSize) {
   if (s.taskCreated) {
-    if (KnResetTask(s.task, TaskEntry, (unsigned long)slot, nullptr) != KN_SUCCESS) return false;
+    if (!OemKernelResetTask(s.task, TaskEntry, (unsigned long)slot, nullptr)) return false;
   } else {
     char shortName[VMCS_TASK_NAME_CHARS + 1] = {};
     std::strncpy(shortName, name != nullptr ? name : "", VMCS_TASK_NAME_CHARS);
-    s.task = KnCreateTask(shortName, TaskEntry, (unsigned long)slot, nullptr,
-                          stackSize > 0 ? (size_t)stackSize : 0, VMCS_TASK_PRIORITY);
+    s.task = OemKernelCreateTask(shortName, TaskEntry, (unsigned long)slot, nullptr,
+                                 stackSize > 0 ? (size_t)stackSize : 0, VMCS_TASK_PRIORITY);
     vmcs_assert(s.task != nullptr, __LINE__, kFile);
     if (s.task == nullptr) return false;
     s.taskCreated = 1;
   }
-  // A task waiting on its own queue is idle, not stuck.
-  KnSetTaskParkedIdle(s.task, true);
-  return KnResumeTask(s.task) == KN_SUCCESS;
+  return OemKernelStartTask(s.task);
 }
 
 }  // namespace
 
 void vmcs_lock() {
   vmcs_assert(gHostSemaphore != nullptr, __LINE__, kFile);
-  if (gHostSemaphore != nullptr) KnObtain(gHostSemaphore, KN_SUSPEND);
+  if (gHostSemaphore != nullptr) OemKernelObtainSemaphore(gHostSemaphore, OEM_KERNEL_WAIT_FOREVER);
 }
 
 void vmcs_unlock() {
-  if (gHostSemaphore != nullptr) KnRelease(gHostSemaphore);
+  if (gHostSemaphore != nullptr) OemKernelReleaseSemaphore(gHostSemaphore);
 }
 
 int vmcs_init() {
-  if (gHostSemaphore == nullptr) gHostSemaphore = KnCreateSemaphore("VMCS", 1);
+  if (gHostSemaphore == nullptr) gHostSemaphore = OemKernelCreateSemaphore("VMCS", 1);
   vmcs_assert(gHostSemaphore != nullptr, __LINE__, kFile);
   return 0;
 }
@@ -205,7 +206,7 @@ int vmcs_end_task(int identifier, int sender) {
     return 1;
   }
   vmcs_queue_message(identifier, sender, M_QUIT, 0, (VMCS_PARAM_T)-1);
-  while (vmcs_task_running(identifier)) KnSleep(1);
+  while (vmcs_task_running(identifier)) OemKernelSleep(1);
   vmcs_cleanup_task(identifier);
   return 0;
 }
@@ -220,8 +221,7 @@ void vmcs_cleanup_task(int identifier) {
   VmcsSlot& s = gSlots[slot];
   if (s.id == identifier && !s.running) {
     if (s.taskCreated) {
-      KnTerminateTask(s.task);
-      KnDeleteTask(s.task);
+      OemKernelDeleteTask(s.task);
       s.task = nullptr;
       s.taskCreated = 0;
     }

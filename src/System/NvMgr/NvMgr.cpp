@@ -7,9 +7,9 @@
 // id order, then checksum and age) go to the storage seam (NvStorage.h) on a
 // flush or a write-through; the flash items are one record; the modem items
 // are read from and written to backup-block items through the same seam.
-// The large images are host memory mapped for them (_NvMapTable). Relies on
-// the system base (reports, debug print, last error), the OS layer (the
-// recursive mutex "NvMutex"), the storage seam and the host kernel's table memory.
+// The large images are table memory of the kernel port (_NvMapTable).
+// Relies on the system base (reports, debug print, last error), the OS layer
+// (the recursive mutex "NvMutex"), the storage seam and the kernel port.
 #include "NvMgr.h"
 
 #include <cstring>
@@ -17,12 +17,12 @@
 #include "AnsiC.h"
 #include "NvInternal.h"
 #include "NvStorage.h"
+#include "OemKernel.h"
 #include "OsAL.h"
-#include "kernel/KnMemory.h"
 
 // ---- RAM images -----------------------------------------------------------------
 void* _NvMapTable(size_t size, size_t align) {
-  return KnMapZeroedTable(size, align, "NvMgr table");
+  return OemKernelMapZeroedTable(size, align, "NvMgr table");
 }
 
 static INT32 nvIntBuf[NV_INT_ITEM_COUNT];

@@ -15,7 +15,7 @@
 #include "AcString.h"
 #include "DaderFlash.h"
 #include "NandFlash.h"
-#include "kernel/KnMemory.h"
+#include "OemKernel.h"
 
 UINT32 DADER_BOOT_SIZE = 0;
 UINT32 DADER_APP_CODE_START = 0x20000;
@@ -26,8 +26,8 @@ namespace {
 
 constexpr UINT32 kDbgErr = SYS_DEBUG_CODE(DEBUG_ERR, MID_FLASH);
 
-UINT8* const gFotaReadPageBuffer =
-    static_cast<UINT8*>(KnMapZeroedTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
+UINT8* const gFotaReadPageBuffer = static_cast<UINT8*>(
+    OemKernelMapZeroedTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
 
 // The whole range [uOffset, uOffset + uLength) inside the code image.
 BOOL OffsetValid(const char* szWho, UINT32 addr, UINT32 size) {
