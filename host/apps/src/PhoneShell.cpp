@@ -50,7 +50,7 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

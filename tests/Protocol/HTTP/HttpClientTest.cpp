@@ -11,7 +11,7 @@
 #include "NvMgr.h"
 #include "OemProtoMgr.h"
 #include "SysConfig.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 #include "tcpip/TcpIpControl.h"
 
 using namespace httptest;

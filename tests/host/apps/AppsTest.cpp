@@ -33,7 +33,7 @@
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 
