@@ -48,8 +48,8 @@ BOOL WithValue(const char* name, _TapiCallContext* ctx, int value, TapiEventType
 
 }  // namespace
 
-#define TAPI_SVC_CAUSE_EVENT_(name, type, event)                 \
-  BOOL name(_TapiCallContext* ctx, type value) {                 \
+#define TAPI_SVC_CAUSE_EVENT_(name, type, event)                  \
+  BOOL name(_TapiCallContext* ctx, type value) {                  \
     return WithValue(#name, ctx, value, TAPI_EVENT_CALL_##event); \
   }
 
@@ -90,7 +90,8 @@ BOOL TapiMakeCallConnected(_TapiCallContext* ctx, INT8 cause) {
 BOOL TapiMakeCallSsNotifyInd(_TapiCallContext* ctx, INT8 ssCode) {
   const BOOL r = Record("TapiMakeCallSsNotifyInd", nullptr, 0, "%d,0x%02X", CallNo(ctx),
                         static_cast<unsigned>(static_cast<UINT8>(ssCode)));
-  if (r) Raise(ctx, TAPI_EVENT_CALL_SSNOTIFY_IND, static_cast<UINT8>(ssCode), TAPI_CALL_STATE_INVALID);
+  if (r)
+    Raise(ctx, TAPI_EVENT_CALL_SSNOTIFY_IND, static_cast<UINT8>(ssCode), TAPI_CALL_STATE_INVALID);
   return r;
 }
 
@@ -144,12 +145,12 @@ void TapiMakeConnectedNumberInd(_TapiCallContext* ctx, TapiConnectedNumberInfo* 
 }
 
 BOOL TapiMakeCallIncom(_TapiCallContext* ctx, TapiIncomingCallInfo* p) {
-  const BOOL r = Record(
-      "TapiMakeCallIncom", p, sizeof *p, "%d,type=%u,num=%s,mode=%u,line=%u,fwd=%u", CallNo(ctx),
-      static_cast<unsigned>(p->callType),
-      Text(p->szCallingPtyNum, sizeof p->szCallingPtyNum).c_str(),
-      static_cast<unsigned>(p->nameMode), static_cast<unsigned>(p->currentLine),
-      static_cast<unsigned>(p->forwardIndType));
+  const BOOL r =
+      Record("TapiMakeCallIncom", p, sizeof *p, "%d,type=%u,num=%s,mode=%u,line=%u,fwd=%u",
+             CallNo(ctx), static_cast<unsigned>(p->callType),
+             Text(p->szCallingPtyNum, sizeof p->szCallingPtyNum).c_str(),
+             static_cast<unsigned>(p->nameMode), static_cast<unsigned>(p->currentLine),
+             static_cast<unsigned>(p->forwardIndType));
   if (r && ctx != nullptr && ctx->hCall >= 0 && ctx->hCall < TAPI_CALL_CONTEXT_MAX) {
     TapiIncomingCallInfo& kept = gIncoming[ctx->hCall];
     kept = *p;

@@ -62,7 +62,7 @@ BOOL TapiRegisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL bBy
     }
   }
   telsvc::Record("TapiRegisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
-                  static_cast<int>(h));
+                 static_cast<int>(h));
   return ok;
 }
 
@@ -72,7 +72,7 @@ BOOL TapiUnregisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL b
   Client* c = KeyOf(callback, bByEventHandler, &h, &cb) ? Find(eventClass, h, cb) : nullptr;
   if (c != nullptr) std::memset(c, 0, sizeof *c);
   telsvc::Record("TapiUnregisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
-                  static_cast<int>(h));
+                 static_cast<int>(h));
   return c != nullptr && telsvc::ResultOf("TapiUnregisterClient");
 }
 

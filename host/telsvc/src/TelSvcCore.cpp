@@ -182,9 +182,9 @@ HCall TapiSetupCall(const char* szNumber, TapiCallType callType, TapiIdentityMod
                       (callType == TAPI_CALL_TYPE_VOICE || callType == TAPI_CALL_TYPE_E911) &&
                       gFuncTable.pSetupCallProc != nullptr;
   _TapiCallContext* ctx = usable ? TapiCreateContext(TAPI_CONTEXT_TYPE_VOICE_CALL) : nullptr;
-  Record("TapiSetupCall", nullptr, 0, "%s,%u,%u,%d",
-         usable ? std::string(szNumber, n).c_str() : "", static_cast<unsigned>(callType),
-         static_cast<unsigned>(identity), ctx != nullptr ? static_cast<int>(ctx->hCall) : -1);
+  Record("TapiSetupCall", nullptr, 0, "%s,%u,%u,%d", usable ? std::string(szNumber, n).c_str() : "",
+         static_cast<unsigned>(callType), static_cast<unsigned>(identity),
+         ctx != nullptr ? static_cast<int>(ctx->hCall) : -1);
   if (ctx == nullptr) return -1;
   const HCall h = ctx->hCall;
   TapiSetupCallInfo info;

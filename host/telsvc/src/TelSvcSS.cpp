@@ -15,8 +15,8 @@ BOOL SsEvent(const char* name, TapiSSInfo* p, UINT32 eventType) {
   BOOL ind = gIndEventFlag;
   gIndEventFlag = FALSE;
   return telsvc::Record(name, p, sizeof *p, "%u,ind=%d,type=%u,cause=%u,n=%d",
-                         static_cast<unsigned>(eventType), ind, static_cast<unsigned>(p->ssType),
-                         static_cast<unsigned>(p->ssCause), static_cast<int>(p->numberOfParameter));
+                        static_cast<unsigned>(eventType), ind, static_cast<unsigned>(p->ssType),
+                        static_cast<unsigned>(p->ssCause), static_cast<int>(p->numberOfParameter));
 }
 
 }  // namespace

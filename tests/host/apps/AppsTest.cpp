@@ -79,7 +79,8 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool dialler
     body();
     // The modules still running end, as they do at the power-off: their
     // windows go with them.
-    for (DID did : {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_PHONE_SHELL}) {
+    for (DID did :
+         {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_VOICE_CALL_APP, DID_PHONE_SHELL}) {
       if (!DllIsAccessible(did)) continue;
       _OsPushCallerDID(did);
       DllExit(did);
@@ -134,7 +135,6 @@ struct QuietCase {
 const QuietCase kQuietCases[] = {
     {0x111009, SettingDispatch, 0x11100951, nullptr, ""},
     {0x111007, PhoneLockDispatch, 0x11100764, "**04*1234*5678*5678#", "**04*1234*5678*5678#"},
-    {0x111350, VoiceCallAppDispatch, 0x11135001, "0123456789", "0123456789"},
     {0x111010, ContactDispatch, 0x1110100D, nullptr, ""},
     {0x111100, MessengerDispatch, 0x11110002, nullptr, ""},
     {0x111300, KJavaDispatch, 0x11130001, nullptr, ""},
@@ -286,7 +286,8 @@ TEST(PhoneShell, EndKeyEndsTheApplicationInFront) {
 // application does not know (and then the dialler's own checks), a
 // lock-code procedure for the phone-lock application, the profile change
 // of a long '#' for the settings application and a call for the
-// voice-call application; none of them answers, so the dialler stays.
+// voice-call application; only the voice-call application takes its
+// request up and answers, and the dialler then ends.
 TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
   EXPECT_EQ(KN_STOP_IDLE, AppsRig(
                               [] {
@@ -323,9 +324,9 @@ TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
                                                     "111008 11100802 **04*1111*2222*2222# 0",
                                                     "111007 11100764 **04*1111*2222*2222# 0",
                                                     "111009 11100951  0",
-                                                    "111350 11135001 0123 0",
+                                                    "111350 11135001 0123 1",
                                                 }));
-                                EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+                                EXPECT_FALSE(DllIsAccessible(DID_DIALLER));
                               },
                               true, false));
 }

@@ -242,12 +242,12 @@ BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull);
 constexpr int TAPI_NETTEXT_PARTS_MAX = 8;  // parts of one message put together
 struct TapiNetTextWhole {
   TapiNetTextAddressInfo origAddress;
-  TapiTime_t tmTime;      // of the first part stored
-  UINT8 alphabetType;     // TapiNetTextAlphabetType of the parts
-  UINT8 totalParts;       // parts the message has
-  UINT8 storedParts;      // parts stored, at most TAPI_NETTEXT_PARTS_MAX
-  HNetText hFirst;        // handle of the first part stored
-  UINT16 length;          // octets of data
+  TapiTime_t tmTime;   // of the first part stored
+  UINT8 alphabetType;  // TapiNetTextAlphabetType of the parts
+  UINT8 totalParts;    // parts the message has
+  UINT8 storedParts;   // parts stored, at most TAPI_NETTEXT_PARTS_MAX
+  HNetText hFirst;     // handle of the first part stored
+  UINT16 length;       // octets of data
   UINT8 data[TAPI_NETTEXT_PARTS_MAX * TAPI_NETTEXT_DATA_SIZE];
 };
 BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole);
