@@ -236,7 +236,7 @@ void StartTelephony() {
   if (TapiGetFuncTable()->pSetupCallProc == nullptr && !TapiServiceStart(OemTapiInitialize))
     SysDebugPrintf(PSH_DBG, "PhoneShell: the telephony port does not start\n");
   if (gPsh.hSim == INVALID_HOBJ && SimGetDeviceContext() != nullptr)
-    gPsh.hSim = SimOpen(SimAnswered);
+    gPsh.hSim = SimOpenToModem(SimAnswered);
 }
 
 // ---- Calls and messages ------------------------------------------------------------------------

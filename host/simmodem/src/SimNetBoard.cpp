@@ -77,7 +77,7 @@ std::vector<UInt8> DeliverPdu(const std::string& originator, const uint8_t* sept
   const size_t headerSeptets = (header.size() * 8 + 6) / 7;
   const size_t bits = headerSeptets * 7 + count * 7;
   std::vector<UInt8> ud((bits + 7) / 8, 0);
-  std::memcpy(ud.data(), header.data(), header.size());
+  if (!header.empty()) std::memcpy(ud.data(), header.data(), header.size());
   size_t bit = headerSeptets * 7;
   for (size_t i = 0; i < count; ++i, bit += 7) {
     const unsigned v = septets[i] & 0x7F;
