@@ -52,6 +52,7 @@
 // the boot manager, the phone status device, the SIM device, the time
 // manager, the telephony service with its port (network, call and message
 // events), and the unified log's flat functions.
+#include <cstdio>
 #include <cstring>
 
 #include "AppsText.h"
@@ -209,6 +210,7 @@ void TakeRegistration(const TapiNetworkInfo& info) {
   }
   PhsSetStatus(PS_SVCTYPE, service);
   PhsSetStatus(PS_ROAMING, info.bRoaming ? 1 : 0);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_SVCTYPE);
   WsIndicateMainPhoneStatus(SCREEN_0, PS_ROAMING);
   ShowSignal();
 }

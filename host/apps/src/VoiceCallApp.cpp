@@ -47,6 +47,7 @@
 
 #include "AppsText.h"
 #include "AppsWm.h"
+#include "BootMgr.h"
 #include "CtDbApi.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
@@ -560,10 +561,13 @@ class CallHandler : public CMEventHandler {
     appwm::SetFocusWindow(gCall.hMain);
     return TRUE;
   }
-  // The application manager's end notifications are the end key's.
+  // The application manager's end notifications are the end key's; at the
+  // phone's shutdown the application ends (and its call with it), as every
+  // application's group does.
   BOOL OnNotify(WmEvent* pEvent) {
     const UINT16 n = pEvent->notify.nType;
     if (n == AM_NOTIFY_END_KEY_PRESSED || n == AM_NOTIFY_END_KEY_LONGPRESSED) Hangup();
+    if (n == EM_NOTIFY_SHUTDOWN) EndApp();
     return TRUE;
   }
   BOOL OnCall(WmEvent* pEvent) {
