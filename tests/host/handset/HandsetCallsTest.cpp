@@ -90,8 +90,7 @@ long ModemAt(const std::string& log, const std::string& prefix) {
 
 std::string Golden(const char* name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
 
-::testing::AssertionResult Matches(const std::string& board, const char* shot,
-                                   const char* golden) {
+::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
   return golden::MatchPng(Golden(golden), board + "/" + shot + ".png");
 }
 
