@@ -26,8 +26,9 @@
 //   the voice-call application with it.
 // - A short message received whole (every part of a concatenated one) is,
 //   as the messaging application would do, written to the unified log as a
-//   received message and announced on the indicator bar (its new-message
-//   icon; the phone status counts the unread messages).
+//   received message (when the log's component is started) and announced
+//   on the indicator bar (its new-message icon; the phone status counts the
+//   unread messages).
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
 //   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
 //   left soft key opens the main menu; the right soft key (or the key of
@@ -55,6 +56,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppsLog.h"
 #include "AppsText.h"
 #include "AppsWm.h"
 #include "BootMgr.h"
@@ -175,8 +177,7 @@ void ShowOperator(const TapiNetworkInfo& info) {
   appwm::ShowWindow(gPsh.hMain);
 }
 
-// ---- The network
-// ---------------------------------------------------------------------------------
+// ---- The network --------------------------------------------------------------------------------
 
 void SignalStep(HTimer, ULONG) {
   WsIndicateMainPhoneStatus(SCREEN_0, PS_RSSI);
@@ -253,6 +254,10 @@ void TakeIncomingCall(HCall hCall) {
 
 // A received message, as the unified log keeps it.
 void LogMessage(const TapiNetTextWhole& whole) {
+  if (!appslog::UnifiedLogStarted()) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: no unified log, the message is not logged\n");
+    return;
+  }
   UlogInfo* r = static_cast<UlogInfo*>(MemAlloc(sizeof(UlogInfo)));
   if (r == nullptr) return;
   std::memset(r, 0, sizeof *r);
@@ -383,8 +388,7 @@ BOOL BuildIdleScreen() {
   return TRUE;
 }
 
-// ---- Keys seen by every application
-// --------------------------------------------------------------
+// ---- Keys seen by every application -------------------------------------------------------------
 
 // The end key as the shell hears it in front of every application: a press
 // with another application in front is that application's end; a long

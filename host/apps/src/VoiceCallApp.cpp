@@ -27,9 +27,10 @@
 //   port opens the voice call's sound channel, which routes the voice path
 //   to its output (the receiver unless an accessory takes it); when the
 //   call ends the channel goes and the path with it.
-// - At the end the call is written to the unified log (an originated,
-//   received or missed call with its start, end and talk time), "Call
-//   ended" stays 2 s, and the application ends: the idle screen comes back.
+// - At the end the call is written to the unified log, when its component
+//   is started (an originated, received or missed call with its start, end
+//   and talk time); "Call ended" stays 2 s, and the application ends: the
+//   idle screen comes back.
 //
 // What it leaves out: more than one call (waiting calls, holding, swapping,
 // conferences), DTMF, the in-call menus, speed dials, video calls, the
@@ -45,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppsLog.h"
 #include "AppsText.h"
 #include "AppsWm.h"
 #include "BootMgr.h"
@@ -275,6 +277,10 @@ void CloseLater(HTimer, ULONG) { EndApp(); }
 
 // The call as the unified log keeps it.
 void WriteLog() {
+  if (!appslog::UnifiedLogStarted()) {
+    SysDebugPrintf(CALL_DBG, "VoiceCall: no unified log, the call is not logged\n");
+    return;
+  }
   UlogInfo* r = static_cast<UlogInfo*>(MemAlloc(sizeof(UlogInfo)));
   if (r == nullptr) return;
   std::memset(r, 0, sizeof *r);
@@ -365,8 +371,7 @@ void OnCallEvent(const TapiEvent& e) {
   }
 }
 
-// ---- The screen
-// ----------------------------------------------------------------------------------
+// ---- The screen ---------------------------------------------------------------------------------
 
 class CallController : public CMWindowEventController {
  public:

@@ -1,15 +1,19 @@
 // The call log's search (ClogSearch.h): the source's entries put in the
 // dialler's merge order into the fixed records, and the unified log as the
 // source, read through its condensed-view manager (the entries whose
-// number holds the digits, walked up to the room there is).
+// number holds the digits, walked up to the room there is) while its
+// component is registered.
 //
-// Relies on the system base (types) and the unified log's managers.
+// Relies on the system base (types, the class registry), the unified log's
+// component and managers.
 #include "calllog/ClogSearch.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "SysBase.h"
+#include "UlogSvc.h"
 #include "UlogSvcDistinctMgr.h"
 
 namespace {
@@ -37,9 +41,19 @@ void Copy(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
+// The log's managers have their database only once the component is
+// started (it is registered then).
+bool UnifiedLogStarted() {
+  EUlogSvc* svc = static_cast<EUlogSvc*>(SysGetInterface(CID_CALLLOGSVC));
+  if (svc == nullptr) return false;
+  svc->Release();
+  return true;
+}
+
 }  // namespace
 
 int ClogReadUnifiedLog(const char* szDigits, ClogEntry* pOut, int max) {
+  if (!UnifiedLogStarted()) return -1;
   IUlogSvcDistinctMgr* mgr = IUlogSvcDistinctMgr::Instance();
   IUlogLogList* list = mgr != nullptr ? mgr->GetAllUlogByLikeNumber(szDigits) : nullptr;
   if (list == nullptr) return -1;

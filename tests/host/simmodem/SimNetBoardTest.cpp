@@ -29,8 +29,8 @@ TEST(GsmText, TextBecomesSeptetsAndComesBack) {
   std::vector<uint8_t> s;
   size_t bad = 99;
   ASSERT_TRUE(GsmTextToSeptets("@Hi \xC2\xA3\xE2\x82\xAC{\xC3\xA9}\xCE\x94", &s, &bad));
-  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x48, 0x69, 0x20, 0x01, 0x1B, 0x65, 0x1B, 0x28, 0x05,
-                                  0x1B, 0x29, 0x10}),
+  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x48, 0x69, 0x20, 0x01, 0x1B, 0x65, 0x1B, 0x28, 0x05, 0x1B,
+                                  0x29, 0x10}),
             s);
   EXPECT_EQ("@Hi \xC2\xA3\xE2\x82\xAC{\xC3\xA9}\xCE\x94", GsmSeptetsToText(s.data(), s.size()));
   // An escape with a code the extension table lacks reads as a space; an
@@ -45,13 +45,13 @@ TEST(GsmText, TextOutsideTheAlphabetIsRefusedAtItsCharacter) {
     size_t at;
   };
   const Case cases[] = {
-      {"gar\xC3\xA7on", 3},       // ç has no septet (Ç has)
+      {"gar\xC3\xA7on", 3},          // ç has no septet (Ç has)
       {std::string("a\x1B", 2), 1},  // the escape itself
       {std::string("ab\0c", 4), 2},  // NUL
-      {"x\xFFy", 1},              // not UTF-8
-      {"\xC0\x80", 0},            // over-long NUL
-      {"\xED\xA0\x80", 0},        // a surrogate
-      {"ok\xE2\x82", 2},          // cut short
+      {"x\xFFy", 1},                 // not UTF-8
+      {"\xC0\x80", 0},               // over-long NUL
+      {"\xED\xA0\x80", 0},           // a surrogate
+      {"ok\xE2\x82", 2},             // cut short
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> s = {7};
@@ -62,7 +62,8 @@ TEST(GsmText, TextOutsideTheAlphabetIsRefusedAtItsCharacter) {
   }
 }
 
-// ---- Transfer units ------------------------------------------------------------------------------
+// ---- Transfer units
+// ------------------------------------------------------------------------------
 
 const SimNetTime kTime{2021, 6, 15, 9, 41, 5};
 
@@ -271,9 +272,9 @@ TEST(SimNetBoard, WithoutACardOnlyEmergencyCallsAndWithoutCoverageNone) {
   // The slot was empty when the kit looked: one detection, of no card, and
   // one when the card went in.
   EXPECT_EQ(2, Count(seen, MSG_SIM_DETECTION_IND));
-  EXPECT_EQ((std::vector<int>{REG_STATE_LIMITED_SERVICE, REG_STATE_NO_SERVICE,
-                              REG_STATE_NORMAL_SERVICE}),
-            GsmRegistrations(seen));
+  EXPECT_EQ(
+      (std::vector<int>{REG_STATE_LIMITED_SERVICE, REG_STATE_NO_SERVICE, REG_STATE_NORMAL_SERVICE}),
+      GsmRegistrations(seen));
 }
 
 // An incoming call shows the number without its "+" (international type of

@@ -14,7 +14,8 @@
 // What the search reads is a source (ClogSetSearchSource): the unified log
 // unless another is set, as a test of the dialler sets one of its own.
 //
-// Relies on the system base (types) and the unified log's flat functions.
+// Relies on the system base (types, the class registry) and the unified
+// log's component and managers.
 #pragma once
 
 #include <cstddef>
@@ -52,7 +53,8 @@ struct ClogEntry {
 typedef int (*ClogSearchSource)(const char* szDigits, ClogEntry* pOut, int max);
 // The source of the searches from now on; NULL: the unified log.
 void ClogSetSearchSource(ClogSearchSource source);
-// The unified log as a source.
+// The unified log as a source (-1 while the log's component is not
+// started).
 int ClogReadUnifiedLog(const char* szDigits, ClogEntry* pOut, int max);
 // Searches made (refused ones not counted) since the last reset.
 int ClogSearchCount();
