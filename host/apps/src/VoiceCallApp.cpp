@@ -275,6 +275,13 @@ void EndApp() {
 
 void CloseLater(HTimer, ULONG) { EndApp(); }
 
+// At most size - 1 bytes of src and the terminator.
+void CopyText(char* dst, size_t size, const char* src) {
+  const size_t n = strnlen(src, size - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
 // The call as the unified log keeps it.
 void WriteLog() {
   if (!appslog::UnifiedLogStarted()) {
@@ -299,8 +306,8 @@ void WriteLog() {
   r->iPhoneType = ULOG_PHONE_NONE;
   r->iStorageType = gCall.ctStorage;
   r->nCtIndex = gCall.ctIndex;
-  std::snprintf(r->szNumber, sizeof r->szNumber, "%s", gCall.szNumber);
-  std::snprintf(r->szName, sizeof r->szName, "%s", gCall.szName);
+  CopyText(r->szNumber, sizeof r->szNumber, gCall.szNumber);  // a longer number is cut
+  CopyText(r->szName, sizeof r->szName, gCall.szName);
   const BOOL ok = UlogAddCallLog(static_cast<UlogLogType>(r->iLogType), r);
   SysDebugPrintf(CALL_DBG, "VoiceCall: log entry %d (type %d, %s, %lu s) %s\n", (int)r->nDbIndex,
                  (int)r->iLogType, r->szNumber, (ULONG)r->tmGsmTotal,

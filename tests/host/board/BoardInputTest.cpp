@@ -285,8 +285,12 @@ TEST(BoardInput, WorldStepsReachTheStepHandlerAfterTheBoardsModel) {
   BoardInputSetStepHandler(Handle);
   for (const BoardInputStep& s : Parse("1 battery 42\n2 charger on\n3 sms 12 hi\n4 lift\n")) {
     BoardInputApply(s);
-    if (s.kind == BOARD_INPUT_BATTERY) EXPECT_EQ(42, BoardGetBatteryInfo().barPercent);
-    if (s.kind == BOARD_INPUT_CHARGER) EXPECT_TRUE(BoardIsChargerPlugged());
+    if (s.kind == BOARD_INPUT_BATTERY) {
+      EXPECT_EQ(42, BoardGetBatteryInfo().barPercent);
+    }
+    if (s.kind == BOARD_INPUT_CHARGER) {
+      EXPECT_TRUE(BoardIsChargerPlugged());
+    }
   }
   ASSERT_EQ(3u, handled.size());
   EXPECT_EQ(BOARD_INPUT_BATTERY, handled[0].kind);

@@ -282,7 +282,9 @@ TEST(HandsetCalls, ShortMessagesAreStoredAndAnnounced) {
   int written = 0, acked = 0;
   for (const std::string& l : lines) {
     if (l.compare(0, 19, "SIM_SendWriteSmsReq") == 0) ++written;
-    if (l.compare(0, 20, "SMS_SendAckToNetwork") == 0) EXPECT_LE(++acked, written) << log;
+    if (l.compare(0, 20, "SMS_SendAckToNetwork") == 0) {
+      EXPECT_LE(++acked, written) << log;
+    }
   }
   EXPECT_TRUE(Matches(board, "before", "idle"));
   EXPECT_TRUE(Matches(board, "one", "idle_new_message"));
@@ -362,11 +364,12 @@ TEST(HandsetCalls, TwoRunsWithCallsAndMessagesTraceTheSame) {
   std::string logs[2];
   std::string prints[2][std::size(files)];
   for (int run = 0; run < 2; ++run) {
-    if (run == 1)
+    if (run == 1) {
       ASSERT_EQ(hosttools::RunCmd("rm -rf " + Quote(board) + " && cp -a --sparse=always " +
                                   Quote(saved) + " " + Quote(board))
                     .status,
                 0);
+    }
     logs[run] = RunScript(board, script, 13);
     for (size_t i = 0; i < std::size(files); ++i) {
       CmdResult r = hosttools::RunCmd("sha256sum " + Quote(board + "/" + files[i]));
