@@ -67,10 +67,14 @@
 // table the build writes beside the program (handset.csi).
 //
 // `--input FILE` drives the phone with an input script (board/BoardInput.h:
-// one step a line, "<ms> <kind> <key or point>": keys, the slide switch,
-// the headset button and the touch panel at virtual times since power-on),
-// as the tests do; the script is read and checked before anything is
-// touched. A "shot NAME" step writes NAME.png in the board directory: the
+// one step a line, "<ms> <kind> <arguments>": keys, the slide switch, the
+// headset button, the touch panel, the battery and the charger, and the
+// network's side: calls, messages, signal, coverage, the SIM card and how
+// callees answer, at virtual times since power-on), as the tests do; the
+// script is read and checked before anything is touched. The network is the
+// board's simulated network (simmodem/SimNetBoard.h); every request the
+// baseband's client interface gets, and what the network sends, is a
+// "modem:" line of the log. A "shot NAME" step writes NAME.png in the board directory: the
 // panel as a user sees it at that time, its frame scaled by the backlight
 // level (0 to 10) with the glow a lit LCD shows even through black, and
 // black while the panel is asleep or off.
@@ -79,9 +83,10 @@
 // 1 a board that cannot be opened, is refused or is in use by another run,
 // a NAND image that cannot be saved, or any other end of the run, 2 usage.
 //
-// Relies on the host kernel, the host board and NAND model, the block
-// management layer (factory download and the image check), the NV manager
-// (stored debug level) and the platform's start-up.
+// Relies on the host kernel, the host board and NAND model, the board's
+// simulated network, the block management layer (factory download and the
+// image check), the NV manager (stored debug level), the OEM message task
+// (the kit's battery and charger reports) and the platform's start-up.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,6 +101,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,7 +121,9 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
+#include "OemDevPhoneStatus.h"
 #include "OemMemMap.h"
+#include "OemMessageHandler.h"
 #include "OemSysException.h"
 #include "OsAL.h"
 #include "RsrcMgr.h"
@@ -130,6 +138,9 @@
 #include "nand/NandMmio.h"
 #include "orvel_stubs.h"
 #include "panel/Panel.h"
+#include "simmodem/GsmText.h"
+#include "simmodem/SimModem.h"
+#include "simmodem/SimNetBoard.h"
 
 namespace {
 
@@ -164,14 +175,18 @@ constexpr const char* kUsage =
     "  --factory-download  replace the board's NAND image with a fresh factory download\n"
     "                      (everything stored on the phone is lost)\n"
     "  --screenshot FILE   write the panel as a PNG to FILE when the run ends\n"
-    "  --input FILE        input script: \"<ms> <kind> <key or point>\" a line (keys, slide,\n"
-    "                      headset button, touch); \"<ms> shot NAME\" writes NAME.png of the\n"
-    "                      screen as seen into the board directory\n"
+    "  --input FILE        input script: \"<ms> <kind> <arguments>\" a line (the kinds below);\n"
+    "                      \"<ms> shot NAME\" writes NAME.png of the screen as seen into the\n"
+    "                      board directory\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
-// The usage, then the key names an input script may use.
+// The usage, then the kinds of step and the key names an input script may
+// use.
 void PrintUsage(FILE* out) {
   std::fputs(kUsage, out);
+  std::fputs("  steps of --input:\n", out);
+  std::istringstream steps(BoardInputStepUsage());
+  for (std::string line; std::getline(steps, line);) std::fprintf(out, "    %s\n", line.c_str());
   std::fprintf(out, "  keys of --input: %s\n", BoardInputKeyNames().c_str());
 }
 
@@ -232,6 +247,74 @@ void WriteShot(const std::string& name) {
       state == PANEL_ON      ? "on"
       : state == PANEL_SLEEP ? "asleep"
                              : "off");
+}
+
+// A line of the simulated modem's request log (the task or interrupt that
+// made it).
+void ModemLine(const char* line) { Log("modem: %s", line); }
+
+// The kit's report of a change of the board's battery or charger, to the
+// OEM message task as the kit's battery manager and accessory detection
+// post it (interrupt context: the post does not wait).
+void PostKitReport(MsgType_t type, const void* payload, UInt16 length) {
+  InterTaskMsg_t* msg = AllocInterTaskMsgFromHeap(type, length);
+  if (msg == nullptr) return;
+  std::memcpy(msg->dataBuf, payload, length);
+  PostMsgToOem(msg);
+}
+
+// A step of the input script beyond the board's own models (interrupt
+// context): the network's side to the board's simulated network, the
+// battery and the charger to the kit's reports.
+void WorldStep(const BoardInputStep& s) {
+  switch (s.kind) {
+    case BOARD_INPUT_BATTERY: {
+      BattMgrReport_t r;
+      std::memset(&r, 0, sizeof r);
+      r.indi = BM_BatteryLevel_INDI;
+      r.BattPercentLev = s.a;
+      PostKitReport(MSG_BATT_MEA_IND, &r, sizeof r);
+      break;
+    }
+    case BOARD_INPUT_CHARGER: {
+      const DEV_INFO_t d{DEV_ID_TA, static_cast<UINT8>(s.a != 0 ? DEV_PLUG_IN : DEV_PLUG_OUT), 0};
+      PostKitReport(MSG_DEV_EVENT_IND, &d, sizeof d);
+      break;
+    }
+    case BOARD_INPUT_CALL:
+      SimNetBoardIncomingCall(s.name);
+      break;
+    case BOARD_INPUT_HANGUP:
+      SimNetBoardHangUp();
+      break;
+    case BOARD_INPUT_SMS: {
+      std::vector<uint8_t> septets;
+      BoardRtcTime t;
+      BoardRtcGetTime(&t);
+      if (GsmTextToSeptets(s.text, &septets, nullptr))
+        SimNetBoardSms(s.name, septets,
+                       SimNetTime{t.year, t.month, t.day, t.hour, t.minute, t.second});
+      break;
+    }
+    case BOARD_INPUT_SIGNAL:
+      SimNetBoardSignal(s.a);
+      break;
+    case BOARD_INPUT_NETWORK:
+      SimNetBoardCoverage(s.a != 0);
+      break;
+    case BOARD_INPUT_SIM:
+      SimNetBoardSimCard(s.a != 0);
+      break;
+    case BOARD_INPUT_CALLEE: {
+      static constexpr SimNetCalleeRule kRules[] = {SIMNET_CALLEE_ANSWER, SIMNET_CALLEE_BUSY,
+                                                    SIMNET_CALLEE_NO_ANSWER,
+                                                    SIMNET_CALLEE_UNREACHABLE};
+      SimNetBoardCallee(s.name, kRules[s.a], static_cast<UInt32>(s.b));
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 // The factory download of a fresh board, as the download tool leaves the
@@ -463,6 +546,9 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   // NV items live on the phone's own media: the item files under "/NV" on
   // the main volume, the flash log area and the NAND backup block.
   _NvSetStorageMedia(_NvDeviceMedia());
+  // The board's network, ready before the baseband's clients register.
+  SimModemSetCallSink(ModemLine, false);
+  SimNetStartBoard();
   _SysClientSetPlatformStart(PreInit, PlatformMain);
   Log("SYS_ClientInit");
   SYS_ClientInit();
@@ -472,6 +558,7 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
       static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
   if (!gInputSteps.empty()) {
     BoardInputSetShotHandler(WriteShot);
+    BoardInputSetStepHandler(WorldStep);
     BoardInputStart(gInputSteps);
     Log("input script: %zu steps", gInputSteps.size());
   }

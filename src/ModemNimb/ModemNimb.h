@@ -23,7 +23,7 @@
 #pragma once
 
 #include <simmodem/CcApi.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "OemMessageHandler.h"
 

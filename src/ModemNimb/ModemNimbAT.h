@@ -7,7 +7,7 @@
 // Relies on the baseband's AT side and the telephony service's AT records.
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysTypes.h"
 

@@ -10,7 +10,7 @@
 
 #include <simmodem/SimApi.h>
 #include <simmodem/SmsApi.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "OemMessageHandler.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <simmodem/MsApi.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "OemMessageHandler.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <simmodem/SsApi.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "OemMessageHandler.h"
 

@@ -6,7 +6,7 @@
 #include <board/BoardSysparm.h>
 #include <calkit/BoardTestKit.h>
 #include <drvkit/DrvKit.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include <cctype>
 #include <cstdio>

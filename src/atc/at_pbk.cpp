@@ -2,7 +2,7 @@
 #include "at_pbk.h"
 
 #include <simmodem/BasebandTypes.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 #include <wmtext/WmIme.h>
 
 #include <cstdio>

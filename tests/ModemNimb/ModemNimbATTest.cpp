@@ -74,7 +74,7 @@ TEST(AtRequest, RecordsReachTheServiceUnchanged) {
     std::strcpy(s.szNumber, "0301");
     EXPECT_TRUE(OemTapiATGenerateSmsInd(&s));
     events = teltest::Lines({"TapiAT"});
-    have = TapiRecLastRecord("TapiATPbWriteInd", &written);
+    have = TapiTraceLastRecord("TapiATPbWriteInd", &written);
   });
   EXPECT_EQ((Lines{"TapiATPbQueryStatusInd(read=1,dev=0)",
                    "TapiATPbWriteInd(test=0,dev=1,type=0,index=12,+4930123,Anna)",

@@ -51,7 +51,7 @@ TEST(CallControl, OutgoingCallIsSetUpAnsweredAndReleased) {
     WaitMs(1000);
     events = CallEvents();
     liveCalls = SimNetLiveCalls();
-    contexts = TapiRecLiveCallContexts();
+    contexts = TapiSvcLiveCallContexts();
     liveMsgs = KitLiveInterTaskMsgs();
   });
   EXPECT_EQ((Lines{"TapiMakeCallOrig(0)", "TapiMakeCallConnecting(0,0)", "TapiMakeCallAlert(0,0)",
@@ -98,7 +98,7 @@ TEST(CallControl, UnsupportedCallTypeIsReportedUnderItsCallNumber) {
     BootTelephony();
     Dial("0123", TAPI_CALL_TYPE_FAX);
     events = CallEvents();
-    contexts = TapiRecLiveCallContexts();
+    contexts = TapiSvcLiveCallContexts();
   });
   EXPECT_EQ((Lines{"TapiMakeCallErrorInd(0,1)"}), events);
   EXPECT_EQ(0, contexts);
@@ -210,7 +210,7 @@ TEST(CallControl, HoldThenWaitingCallThenSwap) {
     WaitMs(100);
     Table()->pAnswerCallProc(TapiFindCallContextByCallNo(1), 1);
     WaitMs(500);
-    TapiRecClear();
+    TapiTraceClear();
     TASK_ASSERT(ASSERT_TRUE(Table()->pSwapCallProc(1, 0)));
     WaitMs(500);
     events = CallEvents();
@@ -228,7 +228,7 @@ TEST(CallControl, FailedHoldIsConfirmedWithTheConvertedCause) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetFailNextCallAction(GSMCAUSE_ERROR_SS_NOT_AVAILABLE);
     Table()->pHoldCallProc(0);
     WaitMs(500);
@@ -251,7 +251,7 @@ TEST(CallControl, ConferenceSplitAndTransferAreConfirmed) {
     WaitMs(500);
     Dial("0222");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     TASK_ASSERT(ASSERT_TRUE(Table()->pSetupConferenceCallProc(1)));
     WaitMs(500);
     TASK_ASSERT(ASSERT_TRUE(Table()->pSplitConferenceCallProc(0)));
@@ -457,7 +457,7 @@ TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 10);
     SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 1500);
     SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 2100);
@@ -487,7 +487,7 @@ TEST_P(CallNotification, GivesItsIndication) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetCallNotify(1, GetParam().notify, 10);
     WaitMs(100);
     events = CallEvents();
@@ -535,7 +535,7 @@ TEST(CallControl, SecondUnconditionalForwardingNotificationIsNotPassedOn) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 10);
     SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 20);
     WaitMs(100);
@@ -568,8 +568,8 @@ TEST(CallControl, CallingNameBeforeTheCallIsCarriedByTheIncomingCall) {
     CallIndex_t index = SimNetIncomingCall("0555", 0, 0, MTVOICE_CALL, false, 200);
     SimNetCallingName(index, "Alice Example", 100);
     WaitMs(300);
-    have = TapiRecLastRecord("TapiMakeCallIncom", &info);
-    TapiRecClear();
+    have = TapiTraceLastRecord("TapiMakeCallIncom", &info);
+    TapiTraceClear();
     SimNetCallingName(index, "Bob", 10);
     WaitMs(100);
     events = CallEvents();
@@ -608,7 +608,7 @@ TEST(CallControl, ConnectedLineAndClosedUserGroupAndTransfer) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetConnectedLine(1, "+4930555", true);
     WaitMs(50);
     SimNetConnectedLine(1, "0306", false);
@@ -634,7 +634,7 @@ TEST(CallControl, CallMeterCarriesTheSimMetersReadBefore) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetCallMeter(1, 42, 10);
     SimNetCallMeter(1, 43, 500);
     WaitMs(600);
@@ -657,7 +657,7 @@ TEST(CallControl, DtmfDigitsAreSentOneByOneAndConfirmed) {
     SimNetSetCallee("", callee);
     Dial("0111");
     WaitMs(1000);
-    TapiRecClear();
+    TapiTraceClear();
     TapiDTMF dtmf;
     std::memset(&dtmf, 0, sizeof dtmf);
     std::strcpy(dtmf.szDigits, "12E");

@@ -111,7 +111,7 @@ struct Received {
 Received ReceivedMessage() {
   Received r;
   std::memset(&r.msg, 0, sizeof r.msg);
-  r.stored = TapiRecLastRecord("TapiAddNetText", &r.msg);
+  r.stored = TapiTraceLastRecord("TapiAddNetText", &r.msg);
   r.incom = teltest::Lines({"TapiNetTextIncom"});
   return r;
 }
@@ -436,7 +436,7 @@ TEST_P(NetTextDeliver, IsAcknowledgedStoredAndDelivered) {
       CardWithRecords(c.records);
     else
       SetSimDevice("214", "04", c.smsStorage);
-    TapiRecSetInboxFull(c.simFull, c.phoneFull);
+    TapiSvcSetInboxFull(c.simFull, c.phoneFull);
     Deliver d;
     d.dcs = c.dcs;
     SimNetDeliverSms(DeliverPdu(d), 0xFFFF, 10);
@@ -814,12 +814,12 @@ TEST(NetTextReceive, StoreRefusalReleasesTheContext) {
   BOOL result = TRUE;
   RunInKernel([&] {
     BootTelephony();
-    TapiRecSetResult("TapiAddNetText", FALSE);
+    TapiSvcSetResult("TapiAddNetText", FALSE);
     TapiNetText t;
     std::memset(&t, 0, sizeof t);
     t.msgType = TAPI_NETTEXT_MSG_RCV_MSG;
     result = OemTapiNetTextIncom(&t);
-    contexts = TapiRecLiveNetTextContexts();
+    contexts = TapiSvcLiveNetTextContexts();
   });
   EXPECT_FALSE(result);
   EXPECT_EQ(0, contexts);
@@ -863,7 +863,7 @@ TEST(NetTextReceive, StatusReportWhileBothStoresAreFullIsNotDelivered) {
   Received r;
   RunInKernel([&] {
     BootTelephony();
-    TapiRecSetInboxFull(TRUE, TRUE);
+    TapiSvcSetInboxFull(TRUE, TRUE);
     SimNetDeliverStatusReport(StatusReportPdu(1, 0), 10);
     WaitMs(100);
     acks = SimNetAcks();
@@ -941,12 +941,12 @@ TEST(NetTextMemory, AvailableMemoryIsToldToTheNetworkOnceAfterBothWereFull) {
   RunInKernel([&] {
     BootTelephony();
     Table()->pSetNetTextMemoryAvailableProc(TRUE);  // nothing was full
-    TapiRecSetInboxFull(TRUE, TRUE);
+    TapiSvcSetInboxFull(TRUE, TRUE);
     Deliver d;
     d.dcs = 0x11;
     SimNetDeliverSms(DeliverPdu(d), 0xFFFF, 10);
     WaitMs(100);
-    TapiRecSetInboxFull(FALSE, FALSE);
+    TapiSvcSetInboxFull(FALSE, FALSE);
     Table()->pSetNetTextMemoryAvailableProc(TRUE);
     Table()->pSetNetTextMemoryAvailableProc(TRUE);
     avail = ModemLines("MNSMS_SMMemAvailInd");
@@ -963,7 +963,7 @@ TEST(NetTextMemory, SimRefreshReadsAddsAndDeletesRecords) {
     Deliver stored;
     SimNetSetSimSmsRecord(1, SIMSMSMESGSTATUS_UNREAD, DeliverPdu(stored));
     SimNetSetSimSmsRecord(3, SIMSMSMESGSTATUS_READ, DeliverPdu(stored));
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pRefreshNetTextSimMemoryProc(TAPI_NETTEXT_REFRESH_OPERATION_ADD, 1);
     Table()->pRefreshNetTextSimMemoryProc(TAPI_NETTEXT_REFRESH_OPERATION_ADD, 3);
     WaitMs(200);
@@ -1056,7 +1056,7 @@ TEST(NetTextBroadcast, SevenBitPageIsUnpackedAndDelivered) {
     // Serial: geographical scope 1, message code 0x123, update 5.
     SimNetCellBroadcast(50, (1 << 14) | (0x123 << 4) | 5, 0x01, 1, 1, Pack7("Storm warning"), 10);
     WaitMs(100);
-    have = TapiRecLastRecord("TapiNetTextCBIncom", &msg);
+    have = TapiTraceLastRecord("TapiNetTextCBIncom", &msg);
     events = teltest::Lines({"TapiNetTextCB", "TapiNetTextDuplicateCBIncom"});
   });
   ASSERT_TRUE(have);
@@ -1086,7 +1086,7 @@ TEST(NetTextBroadcast, PagesAreAssembledAndARepeatIsADuplicate) {
     SimNetCellBroadcast(60, 0x0010, 0x44, 1, 2, page1, 30);
     WaitMs(100);
     events = teltest::Lines({"TapiNetTextCBIncom", "TapiNetTextDuplicateCBIncom"});
-    stored = TapiRecStoredCBMsgs();
+    stored = TapiSvcStoredCBMsgs();
   });
   EXPECT_EQ(
       (Lines{"TapiNetTextCBIncom(1,err=0,mem=0)", "TapiNetTextDuplicateCBIncom(2,err=0,mem=0)"}),
@@ -1145,7 +1145,7 @@ TEST_P(NetTextBroadcastDcs, IsDecoded) {
     EnableReception();
     SimNetCellBroadcast(50, 0, c.dcs, 1, 1, Bytes(82, 0x41), 10);
     WaitMs(100);
-    have = TapiRecLastRecord("TapiCheckNetTextCBMessage", &page);
+    have = TapiTraceLastRecord("TapiCheckNetTextCBMessage", &page);
   });
   ASSERT_TRUE(have);
   EXPECT_EQ(c.group, page.pageHeader.dcs.codingGroupType);
@@ -1188,7 +1188,7 @@ TEST(NetTextBroadcast, ExtendedServicePagesHaveTheirOwnEvent) {
     EXPECT_TRUE(OemTapiNetTextCBIncom(&page));
     EXPECT_TRUE(OemTapiNetTextCBIncom(&page));
     events = teltest::Lines({"TapiNetTextCB", "TapiNetTextDuplicateCBIncom"});
-    contexts = TapiRecLiveNetTextContexts();
+    contexts = TapiSvcLiveNetTextContexts();
   });
   EXPECT_EQ(Lines{"TapiNetTextCBExtendedIncom(1,err=0,mem=0)"}, events);
   EXPECT_EQ(0, contexts);

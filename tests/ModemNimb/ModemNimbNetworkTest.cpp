@@ -270,7 +270,7 @@ TEST_F(Network, SearchingSendsNothingButMarksTheNextSignalReport) {
     BootTelephony();
     SimNetSetSignal(60, 20, 1);
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSetSignal(60, 20, 10);  // unchanged: not reported
     WaitMs(50);
     SimNetSendRegistration(MSG_REG_GSM_IND, REG_STATE_SEARCHING, GSMCAUSE_SUCCESS, 10);
@@ -289,7 +289,7 @@ TEST_F(Network, LimitedServiceWhilePacketRegisteredIsFullService) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSendRegistration(MSG_REG_GSM_IND, REG_STATE_LIMITED_SERVICE, GSMCAUSE_SUCCESS, 10);
     WaitMs(50);
     regs = Registrations();
@@ -305,7 +305,7 @@ TEST_F(Network, LimitedServiceAloneIsEmergencyService) {
     StartHome();
     SimNetSendRegistration(MSG_REG_GPRS_IND, REG_STATE_NO_SERVICE, GSMCAUSE_SUCCESS, 10);
     WaitMs(50);
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSendRegistration(MSG_REG_GSM_IND, REG_STATE_LIMITED_SERVICE, GSMCAUSE_REG_NO_ACCESS, 10);
     WaitMs(50);
     regs = Registrations();
@@ -320,7 +320,7 @@ TEST_F(Network, PacketRegistrationAloneSendsNoRecord) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSendRegistration(MSG_REG_GPRS_IND, REG_STATE_NO_SERVICE, GSMCAUSE_SUCCESS, 10);
     SimNetSendRegistration(MSG_REG_GPRS_IND, REG_STATE_NORMAL_SERVICE, GSMCAUSE_SUCCESS, 20);
     WaitMs(50);
@@ -405,7 +405,7 @@ TEST_P(NetworkReject, CauseIsConverted) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSendRegistration(MSG_REG_GSM_IND, REG_STATE_NO_SERVICE, c.cause, 10);
     WaitMs(50);
     regs = Registrations();
@@ -466,7 +466,7 @@ TEST_F(Network, ManualSelectionOfTheRegisteredNetworkIsAnsweredAtOnce) {
     StartHome();
     NvWriteInt(NV_SI_NETWORK_MANUAL_PLMN_MCC, 0);
     NvWriteInt(NV_SI_NETWORK_MANUAL_PLMN_MNC, 0);
-    TapiRecClear();
+    TapiTraceClear();
     TapiSystemId s = SystemIdOf(214, 4);
     Table()->pSelectNetworkProc(&s);
     cnf = teltest::Lines({"TapiSelectNetworkCnf"});  // before any message could arrive
@@ -489,7 +489,7 @@ TEST_F(Network, ManualSelectionIsConfirmedByTheBaseband) {
     BootTelephony();
     StartHome();
     AddNetwork("21401", "Movistar");
-    TapiRecClear();
+    TapiTraceClear();
     TapiSystemId s = SystemIdOf(214, 1);
     Table()->pSelectNetworkProc(&s);
     WaitMs(100);
@@ -513,7 +513,7 @@ TEST_F(Network, FailedSelectionAbortsAndStillConfirms) {
     StartHome();
     AddNetwork("21401", "Movistar");
     SimNetSetPlmnSelectResult(2);
-    TapiRecClear();
+    TapiTraceClear();
     TapiSystemId s = SystemIdOf(214, 1);
     Table()->pSelectNetworkProc(&s);
     WaitMs(3500);
@@ -531,7 +531,7 @@ TEST_F(Network, RefusedSelectionIsAnInvalidParameter) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetRefuseNextPlmnSelect();
     TapiSystemId s = SystemIdOf(214, 1);
     Table()->pSelectNetworkProc(&s);
@@ -601,7 +601,7 @@ TEST_F(Network, AutomaticSelectionOnTheRegisteredNetworkResendsTheState) {
     BootTelephony();
     SimNetSetSignal(60, 20, 1);
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pSetSelectionModeProc(TAPI_MODE_AUTOMATIC);
     events = NetworkEvents();
   });
@@ -616,7 +616,7 @@ TEST_F(Network, RefusedAutomaticSelectionIsAWrongState) {
     BootTelephony();
     SimNetSetSignal(60, 20, 1);
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetRefuseNextPlmnSelect();
     Table()->pSetSelectionModeProc(TAPI_MODE_AUTOMATIC);
     events = NetworkEvents();
@@ -631,7 +631,7 @@ TEST_F(Network, ManualModeSendsNothingToTheBaseband) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pSetSelectionModeProc(TAPI_MODE_MANUAL);
     events = Registrations();
     modem = ModemLines("MS_PlmnSelect");
@@ -663,7 +663,7 @@ TEST_F(Network, SearchIsConfirmedAndALaterListIsAnIndication) {
     barred.longName = "TIM";
     barred.forbidden = true;
     SimNetAddPlmn(barred);
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pSearchNetworkProc();
     WaitMs(4500);
     SEARCHED_PLMN_LIST_t list{};
@@ -688,7 +688,7 @@ TEST_F(Network, OperatorListCountIsBoundedByThePayload) {
     UInt8 payload[2 + 8] = {0, 200, 0xF4, 0x12, 0x01, 0x10, 0x40, 0, RAT_GSM, 0};
     SimNetBroadcastRaw(MSG_PLMNLIST_IND, payload, sizeof payload, 10);
     WaitMs(50);
-    have = TapiRecLastRecord("TapiSearchNetworkInd", &list);
+    have = TapiTraceLastRecord("TapiSearchNetworkInd", &list);
   });
   ASSERT_TRUE(have);
   EXPECT_EQ(1, list.entryCount);
@@ -801,7 +801,7 @@ TEST_F(Network, TwoReportsOfTheSameLevelGiveOneIndication) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSetSignal(60, 20, 10);
     SimNetSetSignal(61, 22, 20);  // still 90 %
     SimNetSetSignal(30, 22, 30);  // 80 %
@@ -822,7 +822,7 @@ TEST_F(Network, NetworkTimeIsReportedInYearsAfter2000) {
     RTCTime_t t{7, 6, 5, 3, 4, 3, 2009};  // 2009-03-04 05:06:07, two hours ahead
     SimNetSendNitz(t, 8, 1, 10);
     WaitMs(50);
-    have = TapiRecLastRecord("TapiNetworkNITZInfoInd", &nitz);
+    have = TapiTraceLastRecord("TapiNetworkNITZInfoInd", &nitz);
   });
   ASSERT_TRUE(have);
   EXPECT_TRUE(nitz.bNetworkTimeAvail);
@@ -861,7 +861,7 @@ TEST_P(NetworkTimeZone, DaylightSavingFollowsTheNetwork) {
     StartNetworkOn(AddNetwork(c.network, "Net"));
     SimNetSendTimeZone(c.zone, c.dst, 10);
     WaitMs(50);
-    have = TapiRecLastRecord("TapiNetworkNITZInfoInd", &nitz);
+    have = TapiTraceLastRecord("TapiNetworkNITZInfoInd", &nitz);
   });
   ASSERT_TRUE(have);
   EXPECT_TRUE(nitz.bNetworkTimeZoneAvail);
@@ -900,7 +900,7 @@ TEST_F(Network, NetworkNameThatChangesTheRegisteredNameIsSent) {
     SimNetSendNetworkName("Home Long", "HL", 10);
     WaitMs(50);
     nitz = teltest::Lines({"TapiNetworkNITZInfoInd"});
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pSetSelectionModeProc(TAPI_MODE_MANUAL);  // re-sends the state
     regs = Registrations();
   });
@@ -918,7 +918,7 @@ TEST_F(Network, NetworkNameBeforeFullServiceIsSentWithoutTheSystemName) {
     BootTelephony();
     SimNetSendNetworkName("Long Name", nullptr, 10);
     WaitMs(50);
-    have = TapiRecLastRecord("TapiNetworkNITZInfoInd", &nitz);
+    have = TapiTraceLastRecord("TapiNetworkNITZInfoInd", &nitz);
   });
   ASSERT_TRUE(have);
   EXPECT_TRUE(nitz.bNetworkIdentityAvail);
@@ -933,7 +933,7 @@ TEST_F(Network, ServiceProviderNameRefreshesTheRegistration) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
+    TapiTraceClear();
     SimNetSendSpn(SIMACCESS_SUCCESS, 0, 1, "MyOperator", 10);
     WaitMs(50);
     SimNetSendSpn(SIMACCESS_INVALID, 1, 1, "Ignored", 10);
@@ -991,11 +991,11 @@ TEST_F(Network, OfflineModeDropsSelectionConfirmations) {
   RunInKernel([&] {
     BootTelephony();
     StartHome();
-    TapiRecClear();
-    TapiRecSetOfflineMode(TAPI_NETWORK_OFFLINE_MODE_ON);
+    TapiTraceClear();
+    TapiSvcSetOfflineMode(TAPI_NETWORK_OFFLINE_MODE_ON);
     TapiSystemId s = SystemIdOf(214, 4);
     Table()->pSelectNetworkProc(&s);
-    TapiRecSetOfflineMode(TAPI_NETWORK_OFFLINE_MODE_ON_INTERNAL);
+    TapiSvcSetOfflineMode(TAPI_NETWORK_OFFLINE_MODE_ON_INTERNAL);
     Table()->pSelectNetworkProc(&s);
     cnf = teltest::Lines({"TapiSelectNetworkCnf"});
   });

@@ -26,7 +26,7 @@ Lines SsEvents() {
 TapiSSInfo LastInfo(const std::string& name) {
   TapiSSInfo info;
   std::memset(&info, 0, sizeof info);
-  EXPECT_TRUE(TapiRecLastRecord(name, &info)) << name;
+  EXPECT_TRUE(TapiTraceLastRecord(name, &info)) << name;
   return info;
 }
 
@@ -73,7 +73,7 @@ TEST(SsForwarding, StatusQueryListsTheEntriesWithInternationalNumbers) {
     Table()->pForwardRegistrationReqProc(TAPI_CALL_FORWARD_DONT_ANSWER, TAPI_SS_TS_ALL_SPEECH,
                                          "+4930123", 0);
     WaitMs(600);
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pForwardQueryStatusReqProc(TAPI_CALL_FORWARD_UNIVERSAL, 1, TAPI_SS_TS_ALL_SPEECH);
     WaitMs(600);
     events = SsEvents();
@@ -111,7 +111,7 @@ TEST(SsForwarding, DeactivationAndErasureAreConfirmed) {
     Table()->pForwardRegistrationReqProc(TAPI_CALL_FORWARD_UNREACHABLE, TAPI_SS_TS_ALL_SPEECH,
                                          "0301", 0);
     WaitMs(600);
-    TapiRecClear();
+    TapiTraceClear();
     Table()->pForwardDeactivationReqProc(TAPI_CALL_FORWARD_UNREACHABLE, TAPI_SS_TS_ALL_SPEECH);
     WaitMs(600);
     Table()->pForwardDeregistrationReqProc(TAPI_CALL_FORWARD_UNREACHABLE, TAPI_SS_TS_ALL_SPEECH);

@@ -248,6 +248,28 @@ TEST(ModemNimbSim, StartUpStoresTheImsiInItsFileLayout) {
   });
 }
 
+// An empty slot reported before the SIM device starts: the device's set-up
+// of the adaptation (OemSimInit) comes after the detection and leaves its
+// finding alone, so the device's open is refused at once as without a card
+// (it waited for ever before).
+TEST(ModemNimbSim, EmptySlotDetectedBeforeTheDeviceStartsRefusesTheOpen) {
+  RunInKernel([] {
+    gCnf.clear();
+    BootTelephony();
+    SimNetInsertCard(10);  // no card in the slot
+    WaitMs(600);
+    EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
+    OemSimInit();  // the SIM device starts
+    gpOemSimCallbackFunc = Recorder;
+    EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
+    const Bytes r = Request(4, OEM_SIM_API_ID_SIM_OPEN, {});
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
+    EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+  });
+}
+
 TEST(ModemNimbSim, UsimTakesItsLanguageFromPlWhenLiIsEmptyAndBuildsPhonebookPaths) {
   RunInKernel([] {
     SimNetCard card = OpenCard();

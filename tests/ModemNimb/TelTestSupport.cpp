@@ -73,7 +73,7 @@ INT32 Dial(const char* number, TapiCallType type, TapiIdentityMode identity, UIN
 
 std::vector<std::string> Lines(const std::vector<std::string>& prefixes) {
   std::vector<std::string> out;
-  for (const std::string& l : TapiRecLines())
+  for (const std::string& l : TapiTraceLines())
     for (const std::string& p : prefixes)
       if (l.compare(0, p.size(), p) == 0) {
         out.push_back(l);

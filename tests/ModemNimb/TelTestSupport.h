@@ -12,7 +12,7 @@
 
 #include <simmodem/SimModem.h>
 #include <simmodem/SimNet.h>
-#include <tapirecorder/TapiRecorder.h>
+#include <telsvc/TelSvc.h>
 
 #include <memory>
 #include <string>

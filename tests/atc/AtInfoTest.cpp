@@ -10,7 +10,7 @@
 #include <calkit/BoardTestKit.h>
 #include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <tapirecorder/TapiRecorder.h>
+#include <telsvc/TelSvc.h>
 
 #include <cstring>
 
@@ -109,12 +109,12 @@ TEST(AtInfo, BandAndUsbMode) {
   attest::Run([] {
     TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
     harness::MarkHeapBaseline();
-    TapiRecClear();
+    TapiTraceClear();
     EXPECT_EQ(Command("AT+SETBAND=AUTO_2G"), (Lines{"OK", "OK"}));
     EXPECT_EQ(Command("AT+GETBAND?"), (Lines{"BAND:AUTO_2G", "OK"}));
     EXPECT_EQ(Command("AT+SETBAND=GSM900"), (Lines{"ERROR", "OK"}));
     EXPECT_EQ(NvGetInt(NV_ITEM_BAND), 8);
-    EXPECT_EQ(TapiRecLinesOf("TapiSetNetworkMode").size(), 1u);
+    EXPECT_EQ(TapiTraceLinesOf("TapiSetNetworkMode").size(), 1u);
     EXPECT_EQ(Command("AT+GETBAND"), Lines{"OK"});
     const struct {
       int stored;
@@ -154,11 +154,11 @@ TEST(AtInfo, WlanAddressAndInterface) {
 
 TEST(AtInfo, ShortMessageEndsWithTheTelephonyAnswer) {
   attest::Run([] {
-    TapiRecClear();
+    TapiTraceClear();
     EXPECT_EQ(Command("AT+SMS=1,+4912345,hello", 1), Lines{});
     EXPECT_TRUE(ATC_IsCmdPending(1));
     TapiATSmsInfo info;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATGenerateSmsInd", &info)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATGenerateSmsInd", &info)));
     EXPECT_STREQ(info.szNumber, "+4912345");
     EXPECT_STREQ(info.szText, "hello");
     ModemNimbATSMSRsp(TAPI_AT_PB_SUCCESS);

@@ -4,7 +4,7 @@
 // with the number's cleaning and refusals, erases, own numbers, and the
 // mapping of the service's failures to +CME errors.
 #include <gtest/gtest.h>
-#include <tapirecorder/TapiRecorder.h>
+#include <telsvc/TelSvc.h>
 
 #include <cstring>
 
@@ -49,10 +49,10 @@ TEST(AtPbk, StorageSelectionAndStatus) {
     EXPECT_EQ(Command("AT+CPBS=?"), (Lines{"+CPBS: (\"SM\",\"ME\",\"DC\",\"MC\",\"RC\")", "OK"}));
     // Before any status answer the range ends at -1 and any index from 1 passes.
     EXPECT_EQ(Command("AT+CPBR=?"), (Lines{"+CPBR: (1--1),40,-1", "OK"}));
-    TapiRecClear();
+    TapiTraceClear();
     EXPECT_EQ(Command("AT+CPBR=500"), Lines{});
     TapiATPbReadInfo r;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbReadInd", &r)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbReadInd", &r)));
     EXPECT_EQ(r.fromIndex, 500);
     EXPECT_EQ(r.toIndex, 500);
     TapiATPbIndexInfo none{TAPI_AT_DEVICE_SIM, 0, 0, nullptr};
@@ -62,7 +62,7 @@ TEST(AtPbk, StorageSelectionAndStatus) {
     EXPECT_EQ(Command("AT+CPBS=\"sm\""), Lines{"+CME ERROR: 602"});  // names are exact
     EXPECT_EQ(Command("AT+CPBS=\"ME\""), Lines{});
     TapiATPbQueryStatusInfo q;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbQueryStatusInd", &q)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbQueryStatusInd", &q)));
     EXPECT_EQ(q.device, TAPI_AT_DEVICE_PHONE);
     Status(1000, 12, 30, TAPI_AT_DEVICE_PHONE);
     EXPECT_EQ(Take(), Lines{"OK"});
@@ -80,10 +80,10 @@ TEST(AtPbk, StorageSelectionAndStatus) {
 TEST(AtPbk, ReadsArePagedInBatchesOfTen) {
   attest::Run([] {
     SelectSim();
-    TapiRecClear();
+    TapiTraceClear();
     Command("AT+CPBR=250,1");
     TapiATPbReadInfo r;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbReadInd", &r)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbReadInd", &r)));
     EXPECT_EQ(r.fromIndex, 1);
     EXPECT_EQ(r.toIndex, 250);
     UINT16 list[23];
@@ -95,7 +95,7 @@ TEST(AtPbk, ReadsArePagedInBatchesOfTen) {
     int first = 100;
     for (int n : batches) {
       TapiATPbReqRecordInfo req;
-      TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbReqRecordInd", &req)));
+      TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbReqRecordInd", &req)));
       EXPECT_EQ(req.count, n);
       EXPECT_EQ(req.index[0], first);
       EXPECT_EQ(req.index[n - 1], first + n - 1);
@@ -107,7 +107,7 @@ TEST(AtPbk, ReadsArePagedInBatchesOfTen) {
       all.insert(all.end(), got.begin(), got.end());
       first += n;
     }
-    EXPECT_EQ(TapiRecLinesOf("TapiATPbReqRecordInd").size(), 3u);
+    EXPECT_EQ(TapiTraceLinesOf("TapiATPbReqRecordInd").size(), 3u);
     TASK_ASSERT(ASSERT_EQ(all.size(), 24u));
     EXPECT_EQ(all[0], "+CPBR:100,\"+49100\",145,\"Name\"");
     EXPECT_EQ(all[22], "+CPBR:122,\"+49122\",145,\"Name\"");
@@ -150,7 +150,7 @@ TEST(AtPbk, FindsAndFailures) {
     EXPECT_EQ(Command("AT+CPBF=?"), (Lines{"+CPBF: 40,14", "OK"}));
     Command("AT+CPBF=\"Ann\"");
     TapiATPbFindInfo f;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbFindInd", &f)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbFindInd", &f)));
     EXPECT_STREQ(f.szName, "Ann");
     UINT16 list[2] = {7, 9};
     TapiATPbIndexInfo idx{TAPI_AT_DEVICE_SIM, 2, 2, list};
@@ -180,7 +180,7 @@ TEST(AtPbk, WritesCleanTheNumber) {
     EXPECT_EQ(Command("AT+CPBW=?"), (Lines{"+CPBW: (1-250),40,(129,145),14", "OK"}));
     EXPECT_EQ(Command("AT+CPBW=,\"+49(30)123-45\",,\"Office\""), Lines{});
     TapiATPbWriteInfo w;
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbWriteInd", &w)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbWriteInd", &w)));
     EXPECT_STREQ(w.szNumber, "+493012345");
     EXPECT_STREQ(w.szText, "Office");
     EXPECT_FALSE(w.bUseIndex);
@@ -197,7 +197,7 @@ TEST(AtPbk, WritesCleanTheNumber) {
     };
     for (const char* line : refused) EXPECT_EQ(Command(line), Lines{"+CME ERROR: 602"}) << line;
     Command("AT+CPBW=3");
-    TASK_ASSERT(ASSERT_TRUE(TapiRecLastRecord("TapiATPbWriteInd", &w)));
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbWriteInd", &w)));
     EXPECT_EQ(w.writeType, TAPI_AT_PB_WRITETYPE_ERASE);
     EXPECT_TRUE(w.bUseIndex);
     EXPECT_EQ(w.index, 3);

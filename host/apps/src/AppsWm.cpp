@@ -20,6 +20,8 @@ BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed) {
   return WmSetWindowTransparentMode(hWin, bUsed);
 }
 BOOL SetWindowBgColor(HWIN hWin, COLOR color) { return WmSetWindowBgColor(hWin, color); }
+BOOL SetWindowFgColor(HWIN hWin, COLOR color) { return WmSetWindowFgColor(hWin, color); }
+BOOL SetWindowFont(HWIN hWin, HFNT hFont) { return WmSetWindowFont(hWin, hFont); }
 COLOR GetWindowBgColor(HWIN hWin) {
   COLOR c = 0;
   WmGetWindowBgColor(hWin, &c);

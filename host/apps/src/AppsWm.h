@@ -21,6 +21,8 @@ BOOL SetWindowState(HWIN hWin, WmState* pState);
 BOOL SetShowState(HWIN hWin, WmShowState state);
 BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed);
 BOOL SetWindowBgColor(HWIN hWin, COLOR color);
+BOOL SetWindowFgColor(HWIN hWin, COLOR color);
+BOOL SetWindowFont(HWIN hWin, HFNT hFont);
 COLOR GetWindowBgColor(HWIN hWin);
 BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect);

@@ -14,6 +14,21 @@
 //   (MID_PSH) initialised, which lets the keypad and slide devices pass
 //   keys on, and the phone is idle (the shell's extended net-application
 //   status).
+// - The telephony service is started with the shell, its first client: the
+//   port's table at once, and the network once the SIM device has answered
+//   the shell's SIM session (the card, or none: then the phone status says
+//   "no SIM", which the dialler's checks read). The network's registration
+//   and signal reports become the phone status's service, roaming and
+//   signal items, and the indicator bar shows them; it follows a change of
+//   the signal a level at a time, as the indicator does, over a few
+//   redraws.
+// - An incoming call (the telephony service's TAPI_EVENT_CALL_INCOM) starts
+//   the voice-call application with it.
+// - A short message received whole (every part of a concatenated one) is,
+//   as the messaging application would do, written to the unified log as a
+//   received message (when the log's component is started) and announced
+//   on the indicator bar (its new-message icon; the phone status counts the
+//   unread messages).
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
 //   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
 //   left soft key opens the main menu; the right soft key (or the key of
@@ -28,29 +43,36 @@
 //   sends brings the idle screen back: drawn, shown and focused.
 //
 // What it leaves out: the shell's wallpapers, lock and greeting screens,
-// its menus of its own, shortcuts, the call and message screens and every
-// idle-screen item beyond the indicator, the operator name and the soft
-// keys.
+// its menus of its own, shortcuts, the message screens, the SIM's PIN entry
+// and every idle-screen item beyond the indicator, the operator name and
+// the soft keys.
 //
 // Relies on the application framework and manager stand-ins, the widget
 // set's main window, indicator, title and soft keys, the window core, the
 // event manager (handlers, timers, filter brokers), the module manager,
-// the boot manager, the phone status device, the time manager and the
-// telephony service's network events.
+// the boot manager, the phone status device, the SIM device, the time
+// manager, the telephony service with its port (network, call and message
+// events), and the unified log's flat functions.
+#include <cstdio>
 #include <cstring>
 
+#include "AppsLog.h"
 #include "AppsText.h"
 #include "AppsWm.h"
 #include "BootMgr.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "DevSIM.h"
+#include "OemTapiCall.h"
 #include "TimeMgr.h"
+#include "UlogSvcApi.h"
+#include "WsIndicatorStatus.h"
 #include "WsMainCIF.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TelSvc.h"
 
 namespace {
 
@@ -70,13 +92,24 @@ const char16_t kDialText[] = u"Dial";
 
 class PshWindowController;
 
+// Redraws of the signal after a change: the indicator moves its picture a
+// level at a time (six levels), one redraw apart.
+constexpr int kSignalSteps = 6;
+constexpr ULONG kSignalStepMs = 250;
+
 struct PshState {
   CMApp* pApp = nullptr;
   CMEventHandler* pHandler = nullptr;
   PshWindowController* pController = nullptr;
   HWIN hMain = -1;
   HTimer hClock = INVALID_HOBJ;
+  HTimer hSignal = INVALID_HOBJ;
+  int signalSteps = 0;
   BOOL bFilter = FALSE;
+  BOOL bClients = FALSE;
+  HSIM hSim = INVALID_HOBJ;
+  BOOL bNetworkStarted = FALSE;
+  int unreadMessages = 0;
   char szOperator[TAPI_SYSTEM_NAME_SIZE + 1] = {};
 };
 PshState gPsh;
@@ -144,6 +177,129 @@ void ShowOperator(const TapiNetworkInfo& info) {
   appwm::ShowWindow(gPsh.hMain);
 }
 
+// ---- The network --------------------------------------------------------------------------------
+
+void SignalStep(HTimer, ULONG) {
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_RSSI);
+  if (--gPsh.signalSteps > 0) WmStartTimer(gPsh.hSignal, kSignalStepMs, SignalStep, 0);
+}
+
+void ShowSignal() {
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_RSSI);
+  if (gPsh.hSignal == INVALID_HOBJ) return;
+  gPsh.signalSteps = kSignalSteps;
+  WmStartTimer(gPsh.hSignal, kSignalStepMs, SignalStep, 0);
+}
+
+// The registration state as the phone status keeps it.
+void TakeRegistration(const TapiNetworkInfo& info) {
+  INT32 service = PSV_NETWORK_NOSVC;
+  switch (info.serviceLevel) {
+    case TAPI_SERVICE_LEVEL_FULL:
+      service = info.psSeviceType == TAPI_PS_SERVICE_TYPE_EDGE   ? PSV_NETWORK_2_5G_EDGE
+                : info.psSeviceType == TAPI_PS_SERVICE_TYPE_GPRS ? PSV_NETWORK_2_5G
+                                                                 : PSV_NETWORK_2G;
+      break;
+    case TAPI_SERVICE_LEVEL_EMERGENCY:
+      service = PSV_NETWORK_EMERGENCY;
+      break;
+    case TAPI_SERVICE_LEVEL_SEARCH:
+      service = PSV_NETWORK_SEARCH;
+      break;
+    default:
+      break;
+  }
+  PhsSetStatus(PS_SVCTYPE, service);
+  PhsSetStatus(PS_ROAMING, info.bRoaming ? 1 : 0);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_SVCTYPE);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_ROAMING);
+  ShowSignal();
+}
+
+void TakeRadio(const TapiNetworkRadioInfo& radio) {
+  PhsSetStatus(PS_RSSI, radio.rxLevel);
+  ShowSignal();
+}
+
+// The SIM device's answer to the shell's session: whether a card is there.
+// The network starts then, once.
+void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
+  if (eventType != SIM_EVENT_SIM_OPEN || gPsh.bNetworkStarted) return;
+  const BOOL card = eventStatus == SIM_OK;
+  PhsSetStatus(PS_SIMMODE, card ? PSV_SIM_MODE_NORMAL : PSV_SIM_MODE_NOSIM);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_SIMMODE);
+  SysDebugPrintf(PSH_DBG, "PhoneShell: %s, the network starts\n",
+                 card ? "SIM card ready" : "no SIM card");
+  gPsh.bNetworkStarted = TapiServiceStartNetwork();
+}
+
+// The telephony service, the shell being its first client: the port's
+// table now, the network once the SIM device has answered.
+void StartTelephony() {
+  if (TapiGetFuncTable()->pSetupCallProc == nullptr && !TapiServiceStart(OemTapiInitialize))
+    SysDebugPrintf(PSH_DBG, "PhoneShell: the telephony port does not start\n");
+  if (gPsh.hSim == INVALID_HOBJ && SimGetDeviceContext() != nullptr)
+    gPsh.hSim = SimOpenToModem(SimAnswered);
+}
+
+// ---- Calls and messages ------------------------------------------------------------------------
+
+// An incoming call goes to the voice-call application.
+void TakeIncomingCall(HCall hCall) {
+  if (!Reach(DID_VOICE_CALL_APP)) return;
+  SetIdle(FALSE);
+  if (!DllCallDispatch(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_INCOMING, (ULONG)hCall, 0, nullptr))
+    SysDebugPrintf(PSH_DBG, "PhoneShell: incoming call %d not taken up\n", (int)hCall);
+}
+
+// A received message, as the unified log keeps it.
+void LogMessage(const TapiNetTextWhole& whole) {
+  if (!appslog::UnifiedLogStarted()) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: no unified log, the message is not logged\n");
+    return;
+  }
+  UlogInfo* r = static_cast<UlogInfo*>(MemAlloc(sizeof(UlogInfo)));
+  if (r == nullptr) return;
+  std::memset(r, 0, sizeof *r);
+  r->nDbIndex = r->nSortIndex = r->nPersonID = r->nParentID = r->nSnDbLastIndex = -1;
+  r->hLog = ULOG_INVALID_HLOG;
+  r->nCallCost = r->nCtIndex = -1;
+  r->iLogType = ULOG_LOG_RECEIVED_MSG;
+  r->iCallType = ULOG_CALL_NONE;
+  r->iLineType = ULOG_LINE_NONE;
+  r->iPhoneType = ULOG_PHONE_NONE;
+  r->iStorageType = ULOG_STORAGE_NONE;
+  r->bToolbarOn = TRUE;
+  r->tmStart = r->tmEnd = TmGetTime();
+  const BOOL international = whole.origAddress.ton == 1 && whole.origAddress.szAddress[0] != '+';
+  std::snprintf(r->szNumber, sizeof r->szNumber, "%s%.*s", international ? "+" : "",
+                (int)sizeof whole.origAddress.szAddress, whole.origAddress.szAddress);
+  r->nMsgLogId = whole.hFirst;
+  const BOOL ok = UlogAddCallLog(ULOG_LOG_RECEIVED_MSG, r);
+  SysDebugPrintf(PSH_DBG, "PhoneShell: message from %s logged: %s\n", r->szNumber,
+                 ok ? "yes" : "NO");
+  MemFree(r);
+}
+
+// A stored message: once every part of it is in, it is logged and the
+// indicator bar shows the new message.
+void TakeMessage(HNetText hNetText) {
+  TapiNetTextWhole* whole = static_cast<TapiNetTextWhole*>(MemAlloc(sizeof(TapiNetTextWhole)));
+  if (whole == nullptr) return;
+  if (TapiGetNetTextWhole(hNetText, whole) && whole->storedParts == whole->totalParts) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: message %d of %u part(s), %u octets\n", (int)hNetText,
+                   (unsigned)whole->totalParts, (unsigned)whole->length);
+    LogMessage(*whole);
+    PhsSetStatus(PS_MSG, ++gPsh.unreadMessages);
+    WsIndiMsgInfo info = WsGetIndiMsgStatus();
+    info.sms.time = TmGetTime();
+    info.blinkMsgType = PSV_MSG_SMS;
+    WsSetIndiMsgStatus(info);
+    WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG);
+  }
+  MemFree(whole);
+}
+
 // ---- The clock ---------------------------------------------------------------------------------
 
 void StartClock();
@@ -204,7 +360,10 @@ BOOL BuildIdleScreen() {
     gPsh.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0), CWsLibGetScreenHeight(SCREEN_0),
                               kIdleStyle, SCREEN_0, gPsh.pController->GetEventMap());
     gPsh.hClock = WmCreateTimer("PshClock");
-    TapiRegisterClient(TAPI_NETWORK, nullptr, TRUE);
+    gPsh.hSignal = WmCreateTimer("PshSignal");
+    gPsh.bClients = TapiRegisterClient(TAPI_NETWORK, nullptr, TRUE) &&
+                    TapiRegisterClient(TAPI_CALL_VOICE, nullptr, TRUE) &&
+                    TapiRegisterClient(TAPI_NETTEXT_SMS, nullptr, TRUE);
   });
   if (gPsh.hMain == -1) {
     SysDebugPrintf(PSH_DBG, "PhoneShell: the idle screen cannot be made\n");
@@ -225,11 +384,11 @@ BOOL BuildIdleScreen() {
   if (TapiGetNetworkInfo(&info)) ShowOperator(info);
   ShowIdle();
   StartClock();
+  AsShell(StartTelephony);
   return TRUE;
 }
 
-// ---- Keys seen by every application
-// --------------------------------------------------------------
+// ---- Keys seen by every application -------------------------------------------------------------
 
 // The end key as the shell hears it in front of every application: a press
 // with another application in front is that application's end; a long
@@ -257,6 +416,8 @@ class PshEventHandler : public CMEventHandler {
     MapEvent(EV_EXPOSE, &PshEventHandler::OnExpose);
     MapEvent(EV_NOTIFY, &PshEventHandler::OnNotify);
     MapEvent((UINT16)TAPI_NETWORK, &PshEventHandler::OnNetwork);
+    MapEvent((UINT16)TAPI_CALL_VOICE, &PshEventHandler::OnCall);
+    MapEvent((UINT16)TAPI_NETTEXT_SMS, &PshEventHandler::OnMessage);
   }
 
  private:
@@ -294,8 +455,23 @@ class PshEventHandler : public CMEventHandler {
     const TapiClientEvent* e = reinterpret_cast<const TapiClientEvent*>(pEvent);
     const TapiEventType t = e->tapiEvent.eventType;
     if ((t == TAPI_EVENT_NETWORK_SELECTIND || t == TAPI_EVENT_NETWORK_SELECTCNF) &&
-        e->tapiEvent.param1 != 0)
-      ShowOperator(*reinterpret_cast<const TapiNetworkInfo*>(e->tapiEvent.param1));
+        e->tapiEvent.param1 != 0) {
+      const TapiNetworkInfo& info = *reinterpret_cast<const TapiNetworkInfo*>(e->tapiEvent.param1);
+      ShowOperator(info);
+      TakeRegistration(info);
+    } else if (t == TAPI_EVENT_NETWORK_RADIOINFO_IND && e->tapiEvent.param1 != 0) {
+      TakeRadio(*reinterpret_cast<const TapiNetworkRadioInfo*>(e->tapiEvent.param1));
+    }
+    return TRUE;
+  }
+  BOOL OnCall(WmEvent* pEvent) {
+    const TapiEvent& e = reinterpret_cast<const TapiClientEvent*>(pEvent)->tapiEvent;
+    if (e.eventType == TAPI_EVENT_CALL_INCOM) TakeIncomingCall(static_cast<HCall>(e.param1));
+    return TRUE;
+  }
+  BOOL OnMessage(WmEvent* pEvent) {
+    const TapiEvent& e = reinterpret_cast<const TapiClientEvent*>(pEvent)->tapiEvent;
+    if (e.eventType == TAPI_EVENT_NETTEXT_INCOM) TakeMessage(static_cast<HNetText>(e.param1));
     return TRUE;
   }
 };
@@ -337,7 +513,13 @@ BOOL Start() {
 BOOL Delete() {
   SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_TERMINATED);
   if (gPsh.bFilter) WmUnRegisterEventFilterBroker("PshEndKey");
-  if (gPsh.hClock != INVALID_HOBJ) WmDeleteTimer(gPsh.hClock);
+  if (gPsh.hSim != INVALID_HOBJ) SimClose(gPsh.hSim);
+  AsShell([] {
+    for (UINT32 cls : {TAPI_NETWORK, TAPI_CALL_VOICE, TAPI_NETTEXT_SMS})
+      TapiUnregisterClient(cls, nullptr, TRUE);
+  });
+  for (HTimer t : {gPsh.hClock, gPsh.hSignal})
+    if (t != INVALID_HOBJ) WmDeleteTimer(t);
   if (appwm::IsWindowValid(gPsh.hMain)) appwm::DestroyWindow(gPsh.hMain);
   if (gPsh.pApp != nullptr) {
     gPsh.pApp->DeleteEventHandler(kPshName);

@@ -1,20 +1,24 @@
-// The call log's search (ClogSearch.h).
+// The call log's search (ClogSearch.h): the source's entries put in the
+// dialler's merge order into the fixed records, and the unified log as the
+// source, read through its condensed-view manager (the entries whose
+// number holds the digits, walked up to the room there is) while its
+// component is registered.
 //
-// Relies on the system base (types).
+// Relies on the system base (types, the class registry), the unified log's
+// component and managers.
 #include "calllog/ClogSearch.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "SysBase.h"
+#include "UlogSvc.h"
+#include "UlogSvcDistinctMgr.h"
 
 namespace {
 
-struct ClogEntry {
-  char number[CLOG_SEARCH_NUMBER_SIZE];
-  char name[CLOG_SEARCH_NAME_SIZE];
-};
-
-ClogEntry gEntries[CLOG_ENTRY_MAX];
-int gEntryCount = 0;
+ClogSearchSource gSource = nullptr;
 int gSearches = 0;
 
 // The order the dialler merges in: an empty number first; else byte by
@@ -37,26 +41,60 @@ void Copy(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
+// The log's managers have their database only once the component is
+// started (it is registered then).
+bool UnifiedLogStarted() {
+  EUlogSvc* svc = static_cast<EUlogSvc*>(SysGetInterface(CID_CALLLOGSVC));
+  if (svc == nullptr) return false;
+  svc->Release();
+  return true;
+}
+
 }  // namespace
+
+int ClogReadUnifiedLog(const char* szDigits, ClogEntry* pOut, int max) {
+  if (!UnifiedLogStarted()) return -1;
+  IUlogSvcDistinctMgr* mgr = IUlogSvcDistinctMgr::Instance();
+  IUlogLogList* list = mgr != nullptr ? mgr->GetAllUlogByLikeNumber(szDigits) : nullptr;
+  if (list == nullptr) return -1;
+  IUlogIterator<CUlog>* it = list->GetIterator();
+  int n = 0;
+  if (it != nullptr) {
+    for (it->First(); !it->IsDone() && n < max; it->Next()) {
+      const CUlog* e = it->GetCurItem();
+      if (e == nullptr) continue;
+      Copy(pOut[n].number, sizeof pOut[n].number, e->GetNumber());
+      Copy(pOut[n].name, sizeof pOut[n].name, e->GetDisplayName());
+      ++n;
+    }
+    it->Release();
+  }
+  list->Release();
+  return it != nullptr ? n : -1;
+}
 
 BOOL ClogSearchCallLogInfo(const char* szDigits, int* pCount, void* pBuffer) {
   if (pCount != nullptr) *pCount = 0;
   if (szDigits == nullptr || szDigits[0] == '\0' || pCount == nullptr || pBuffer == nullptr)
     return FALSE;
+  std::vector<ClogEntry> read(CLOG_SOURCE_ENTRY_MAX);
+  const int got = (gSource != nullptr ? gSource : ClogReadUnifiedLog)(szDigits, read.data(),
+                                                                      CLOG_SOURCE_ENTRY_MAX);
+  if (got < 0) return FALSE;
   ++gSearches;
-  const ClogEntry* found[CLOG_ENTRY_MAX];
-  int n = 0;
-  for (int i = 0; i < gEntryCount; ++i) {
-    if (std::strstr(gEntries[i].number, szDigits) == nullptr) continue;
+  // The entries whose number holds the digits (a source may give more),
+  // each number once.
+  std::vector<const ClogEntry*> found;
+  for (int i = 0; i < got && i < CLOG_SOURCE_ENTRY_MAX; ++i) {
+    if (read[i].number[0] == '\0' || std::strstr(read[i].number, szDigits) == nullptr) continue;
     bool repeat = false;
-    for (int k = 0; k < n && !repeat; ++k)
-      repeat = std::strcmp(found[k]->number, gEntries[i].number) == 0;
-    if (!repeat) found[n++] = &gEntries[i];
+    for (const ClogEntry* f : found) repeat = repeat || std::strcmp(f->number, read[i].number) == 0;
+    if (!repeat) found.push_back(&read[i]);
   }
-  std::stable_sort(found, found + n, [](const ClogEntry* a, const ClogEntry* b) {
+  std::stable_sort(found.begin(), found.end(), [](const ClogEntry* a, const ClogEntry* b) {
     return Before(a->number, b->number);
   });
-  n = std::min(n, CLOG_SEARCH_RECORD_MAX);
+  const int n = std::min(static_cast<int>(found.size()), CLOG_SEARCH_RECORD_MAX);
   UINT8* out = static_cast<UINT8*>(pBuffer);
   std::memset(out, 0, CLOG_SEARCH_BUFFER_SIZE);
   for (int i = 0; i < n; ++i) {
@@ -72,17 +110,8 @@ BOOL ClogSearchCallLogInfo(const char* szDigits, int* pCount, void* pBuffer) {
   return TRUE;
 }
 
-BOOL ClogAddSearchEntry(const char* szNumber, const char* szName) {
-  if (szNumber == nullptr || szNumber[0] == '\0' || gEntryCount >= CLOG_ENTRY_MAX) return FALSE;
-  Copy(gEntries[gEntryCount].number, CLOG_SEARCH_NUMBER_SIZE, szNumber);
-  Copy(gEntries[gEntryCount].name, CLOG_SEARCH_NAME_SIZE, szName);
-  ++gEntryCount;
-  return TRUE;
-}
-
-void ClogClearSearchEntries() {
-  gEntryCount = 0;
-  gSearches = 0;
-}
+void ClogSetSearchSource(ClogSearchSource source) { gSource = source; }
 
 int ClogSearchCount() { return gSearches; }
+
+void ClogResetSearchCount() { gSearches = 0; }

@@ -26,11 +26,20 @@ UInt32 gClientCount = 0;
 
 std::mutex gCallLock;
 std::vector<std::string>* gCalls;
+SimModemCallSink gSink = nullptr;
+bool gKeep = true;
 
 void Record(const char* line) {
-  std::lock_guard<std::mutex> lk(gCallLock);
-  if (gCalls == nullptr) gCalls = new std::vector<std::string>();
-  gCalls->emplace_back(line);
+  SimModemCallSink sink = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(gCallLock);
+    sink = gSink;
+    if (gKeep) {
+      if (gCalls == nullptr) gCalls = new std::vector<std::string>();
+      gCalls->emplace_back(line);
+    }
+  }
+  if (sink != nullptr) sink(line);
 }
 
 // Masks interrupts (and task switches) for its lifetime.
@@ -114,6 +123,12 @@ bool SimModemSendToClient(UInt8 clientID, InterTaskMsg_t* msg) {
 }
 
 void SimModemRecordCall(const char* line) { Record(line); }
+
+void SimModemSetCallSink(SimModemCallSink sink, bool keep) {
+  std::lock_guard<std::mutex> lk(gCallLock);
+  gSink = sink;
+  gKeep = keep;
+}
 
 UInt32 SimModemClientCount() {
   Masked m;

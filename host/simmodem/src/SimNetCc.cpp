@@ -73,6 +73,8 @@ void Release(CallIndex_t index, MsgType_t msgType, Cause_t cause) {
   r.callIndex = index;
   r.exitCause = cause;
   gCalls[index - 1].st = St::Free;
+  simnet::Log("release %u cause %u%s", static_cast<unsigned>(index), static_cast<unsigned>(cause),
+              msgType == MSG_VOICECALL_RELEASE_CNF ? " confirmed" : " by the network");
   simnet::Broadcast(msgType, &r, sizeof r);
 }
 
@@ -121,6 +123,12 @@ bool AnyCallInProgress() {
     if (c.st == St::Active || c.st == St::Held || c.st == St::Dialling || c.st == St::Alerting)
       return true;
   return false;
+}
+
+void ReleaseAllCalls(Cause_t cause) {
+  for (int i = 0; i < SIMNET_CALL_MAX; ++i)
+    if (gCalls[i].st != St::Free)
+      Release(static_cast<CallIndex_t>(i + 1), MSG_VOICECALL_RELEASE_IND, cause);
 }
 }  // namespace simnet
 
@@ -256,6 +264,12 @@ Result_t CC_MakeVoiceCall(UInt8 clientID, const UInt8* callNum, VoiceCallParam_t
               param.isEmergency ? 1 : 0, param.isFdnChkSkipped ? 1 : 0);
   Result_t refused;
   if (TakeRefusal(&refused)) return refused;
+  // No network to call through, or limited service and no emergency.
+  if (!simnet::Covered() || (simnet::LimitedService() && !param.isEmergency)) {
+    simnet::Log("refuse call %s: %s", number.c_str(),
+                !simnet::Covered() ? "no network" : "emergency calls only");
+    return CC_MAKE_CALL_FAIL;
+  }
   CallIndex_t index = NewCall(MOVOICE_CALL, number, St::Dialling);
   if (index == CALL_INDEX_MAX) return CC_CALL_LIMIT_REACHED;
   SimNetCallee callee = CalleeOf(number);

@@ -35,6 +35,25 @@ PLMN_t HomePlmn();
 UInt8 SimSmsCapacity();
 // A call is active or held (an incoming call then waits).
 bool AnyCallInProgress();
+// The board's network (SimNetBoard.cpp): a card is in the slot; the network
+// covers the phone; the phone is registered with limited service (no card
+// while the network asks for one); a card is asked for, else limited
+// service; coverage goes or comes back; registration again after a card
+// came or went (1 s later).
+bool CardPresent();
+bool CardDetected();
+// A card the kit has not detected yet leaves the slot unannounced.
+void TakeUndetectedCardOut();
+bool Covered();
+bool LimitedService();
+void SetRequireCard(bool require);
+void SetCoverage(bool on);
+void Reregister();
+// The signal the phone measures from now on; reported at once while the
+// phone is registered.
+void SetMeasurement(UInt8 level, UInt8 quality);
+// Every live call ends from the far end with `cause`.
+void ReleaseAllCalls(Cause_t cause);
 // The card's CPHS operator names for MS_GetElement (SimNetSimCard.cpp).
 Boolean CardCphsElement(MSElement_t element, void* out);
 

@@ -40,6 +40,11 @@ AttachMode_t gAttach = ATTACH_MODE_GSM_GPRS;
 bool gRefuseSelect = false, gRefuseBand = false;
 int gSelectResult = -1;
 UInt32 gGeneration = 0;
+// The board's network: coverage comes and goes; without a card in the slot
+// the phone gets limited service (emergency calls only).
+bool gCoverage = true;
+bool gRequireCard = false;
+bool gLimited = false;
 PLMN_NAME_t gNitzLong, gNitzShort;
 bool gHaveNitzLong = false, gHaveNitzShort = false;
 
@@ -97,8 +102,16 @@ void SendSignal() {
 void RegisterOn(int index, UInt32 afterMs) {
   UInt32 gen = gGeneration;
   simnet::After(afterMs, [index, gen] {
-    if (gen != gGeneration || gRadio != Radio::On) return;
+    if (gen != gGeneration || gRadio != Radio::On || !gCoverage) return;
     gRegistered = index;
+    gLimited = false;
+    if (index >= 0 && gRequireCard && !simnet::CardPresent()) {
+      gLimited = true;
+      SendRegistration(MSG_REG_GSM_IND, REG_STATE_LIMITED_SERVICE, GSMCAUSE_REG_NO_ACCESS);
+      SendRegistration(MSG_REG_GPRS_IND, REG_STATE_NO_SERVICE, GSMCAUSE_REG_NO_ACCESS);
+      if (gRssi != 255 || gQual != 255) SendSignal();
+      return;
+    }
     if (index < 0 || gPlmn[index].cfg.forbidden) {
       SendRegistration(MSG_REG_GSM_IND,
                        index < 0 ? REG_STATE_NO_SERVICE : REG_STATE_LIMITED_SERVICE,
@@ -122,8 +135,9 @@ void DropRegistration(UInt32 afterMs) {
   UInt32 gen = gGeneration;
   simnet::After(afterMs, [gen] {
     if (gen != gGeneration) return;
-    bool was = gGsmReg || gGprsReg;
+    bool was = gGsmReg || gGprsReg || gLimited;
     gRegistered = -1;
+    gLimited = false;
     if (!was) return;
     SendRegistration(MSG_REG_GSM_IND, REG_STATE_NO_SERVICE, GSMCAUSE_SUCCESS);
     SendRegistration(MSG_REG_GPRS_IND, REG_STATE_NO_SERVICE, GSMCAUSE_SUCCESS);
@@ -169,6 +183,40 @@ bool RegisteredPlmn(PLMN_t* out) {
   if (gRegistered < 0 || (!gGsmReg && !gGprsReg)) return false;
   *out = gPlmn[gRegistered].code;
   return true;
+}
+
+bool Covered() { return gCoverage; }
+bool LimitedService() { return gLimited; }
+void SetRequireCard(bool require) { gRequireCard = require; }
+
+void SetCoverage(bool on) {
+  if (on == gCoverage) return;
+  gCoverage = on;
+  if (!on) {
+    DropRegistration(100);
+    return;
+  }
+  if (gRadio != Radio::On) return;
+  ++gGeneration;
+  int target = gServing;
+  if (gMode == PLMN_SELECT_MANUAL) {
+    PLMN_t p{static_cast<UInt16>(gSelectedPlmn & 0xFFFF),
+             static_cast<UInt8>((gSelectedPlmn >> 16) & 0xFF)};
+    target = Find(p);
+  }
+  RegisterOn(target, 1000);
+}
+
+void SetMeasurement(UInt8 level, UInt8 quality) {
+  gRssi = level;
+  gQual = quality;
+  if (gRegistered >= 0 && (gGsmReg || gLimited)) SendSignal();
+}
+
+void Reregister() {
+  if (gRadio != Radio::On || !gCoverage) return;
+  ++gGeneration;
+  RegisterOn(gRegistered >= 0 ? gRegistered : gServing, 1000);
 }
 
 }  // namespace simnet

@@ -131,6 +131,12 @@ void AddDefaultFiles() {
 
 namespace simnet {
 
+bool CardPresent() { return C().present; }
+bool CardDetected() { return C().present && C().detected; }
+void TakeUndetectedCardOut() {
+  if (!C().detected) C().present = false;
+}
+
 Boolean CardCphsElement(MSElement_t element, void* out) {
   if (out == nullptr || !C().present) return false;
   const std::string& s = element <= MS_SIM_ELEM_CPHS_ONS_LEN ? C().cfg.ons : C().cfg.onss;

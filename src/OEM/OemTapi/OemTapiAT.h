@@ -6,7 +6,7 @@
 // Relies on the telephony service and the AT adaptation.
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysBase.h"
 

@@ -13,7 +13,7 @@
 // adaptation (ModemNimb.h).
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysBase.h"
 

@@ -8,7 +8,7 @@
 // Relies on the telephony service and the network adaptation.
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysBase.h"
 

@@ -7,7 +7,7 @@
 // Relies on the telephony service and the SS adaptation.
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysBase.h"
 

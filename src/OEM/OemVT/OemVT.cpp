@@ -12,7 +12,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemTapiCall.h"
-#include "tapirecorder/TapiCall.h"
+#include "telsvc/TapiCall.h"
 
 namespace {
 constexpr UINT32 VT_CODE = MID_CALL;

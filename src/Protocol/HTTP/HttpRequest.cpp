@@ -18,7 +18,7 @@
 #include "ProtoMgr.h"
 #include "SslSocket.h"
 #include "SysConfig.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

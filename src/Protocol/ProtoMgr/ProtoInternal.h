@@ -6,7 +6,7 @@
 #include "OemProtoMgr.h"
 #include "ProtoMgr.h"
 #include "Registry.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 // Debug case bits of MID_PROTOMGR.
 constexpr UINT32 DBG_PROTO_ERR = DEBUG_ERR;

@@ -14,7 +14,7 @@
 #include "OemSocket.h"
 #include "ProtoInternal.h"
 #include "WmEventPrinter.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

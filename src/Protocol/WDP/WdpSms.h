@@ -16,7 +16,7 @@
 #include "EventMgr.h"
 #include "ProtoDef.h"
 #include "WapDef.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 #define EHN_WDPGSMSMS "WdpOverSms"
 

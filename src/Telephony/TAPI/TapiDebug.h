@@ -12,7 +12,7 @@
 // manager, the time manager and the system base.
 #pragma once
 
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include "SysBase.h"
 

@@ -178,7 +178,7 @@ TEST(OemTapiCall, CallEndStoresTheCauseInTheContextFirst) {
   RunInKernel([&] {
     BootTelephony();
     _TapiCallContext* ctx = CallContext(2);
-    TapiRecSetResult("TapiMakeCallEnd", FALSE);
+    TapiSvcSetResult("TapiMakeCallEnd", FALSE);
     EXPECT_FALSE(OemTapiCallEndInd(2, TAPI_CAUSE_BUSY));
     cause = ctx->callInfo.cause;
   });
@@ -238,7 +238,7 @@ TEST_P(OemTapiIncom, CreatesTheContextOfTheCallType) {
     info.callType = c.type;
     result = OemTapiIncomInd(CALLNO_UNNUMBERED, &info);
     rowCallNo = callstateinfo[3].CallNo;
-    contexts = TapiRecLiveCallContexts();
+    contexts = TapiSvcLiveCallContexts();
     if (_TapiCallContext* ctx = TapiCheckAndGetCallContext(rowCallNo)) type = ctx->type;
   });
   EXPECT_EQ(c.context, result != FALSE);
@@ -261,7 +261,7 @@ TEST(OemTapiCall, IncomingCallWithoutAFreeContextIsRefused) {
   BOOL result = TRUE;
   RunInKernel([&] {
     BootTelephony();
-    TapiRecSetResult("TapiCreateContext", FALSE);
+    TapiSvcSetResult("TapiCreateContext", FALSE);
     TapiIncomingCallInfo info;
     std::memset(&info, 0, sizeof info);
     result = OemTapiIncomInd(CALLNO_UNNUMBERED, &info);

@@ -16,7 +16,7 @@
 #include "OemVT.h"
 #include "PlatformTask.h"
 #include "TelTestSupport.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

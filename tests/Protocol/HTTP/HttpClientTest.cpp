@@ -11,8 +11,8 @@
 #include "NvMgr.h"
 #include "OemProtoMgr.h"
 #include "SysConfig.h"
-#include "tapirecorder/TapiService.h"
 #include "tcpip/TcpIpControl.h"
+#include "telsvc/TapiService.h"
 
 using namespace httptest;
 

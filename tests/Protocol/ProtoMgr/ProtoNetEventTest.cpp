@@ -10,7 +10,7 @@
 
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
-#include "tapirecorder/TapiRecorder.h"
+#include "telsvc/TelSvc.h"
 
 using namespace prototest;
 
@@ -242,7 +242,7 @@ TEST(ProtoNetEvent, NetworkRecoveryOffersTheBearerToIdleAlwaysOnClients) {
   RunBearer(
       [&] {
         // The manager registered for the network class while it was created.
-        EXPECT_EQ(TapiRecClients(TAPI_NETWORK), 1);
+        EXPECT_EQ(TapiSvcClients(TAPI_NETWORK), 1);
         HProtocol idleAo = EvAlwaysOn("IdleAO");
         pProtoMgr->clientInfo[idleAo].hProtoAccount = 33;
         HProtocol user = EvClient("User");
@@ -260,7 +260,7 @@ TEST(ProtoNetEvent, NetworkRecoveryOffersTheBearerToIdleAlwaysOnClients) {
           EXPECT_TRUE(EventsOf(user).empty());
         }
       },
-      NoSetup, [] { EXPECT_EQ(TapiRecClients(TAPI_NETWORK), 0); });
+      NoSetup, [] { EXPECT_EQ(TapiSvcClients(TAPI_NETWORK), 0); });
 }
 
 TEST(ProtoNetEvent, RoamingWithDataRoamingOffStopsThePacketBearers) {

@@ -22,7 +22,7 @@
 #include "WapNetEnv.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
-#include "tapirecorder/TapiRecorder.h"
+#include "telsvc/TelSvc.h"
 
 namespace {
 
@@ -518,7 +518,7 @@ namespace {
 // The short messages the SMS bearer handed to the telephony service.
 std::vector<TapiNetText> SentSms() {
   std::vector<TapiNetText> out;
-  for (const TapiRecEntry& e : TapiRecEntries()) {
+  for (const TapiTraceEntry& e : TapiTraceEntries()) {
     if (e.line.rfind("TapiSendNetText(", 0) != 0 || e.record.size() != sizeof(TapiNetText))
       continue;
     TapiNetText m;
@@ -597,11 +597,11 @@ TEST(WdpSms, DatagramsAreSentWholeOrInPiecesOfA128Bytes) {
     // The WAP service's creation made the bearer's handler, a client of the
     // WDP short messages.
     EXPECT_NE(WmGetEventHandlerByName(EHN_WDPGSMSMS), INVALID_HOBJ);
-    EXPECT_EQ(TapiRecClients(TAPI_NETTEXT_WDP), 1);
-    TapiRecNetTextSettings settings = {};
+    EXPECT_EQ(TapiSvcClients(TAPI_NETTEXT_WDP), 1);
+    TapiSvcNetTextSettings settings = {};
     std::strcpy(settings.serviceCenter.szAddress, "00491710");
     settings.priority = 2;
-    TapiRecSetNetTextSettings(settings);
+    TapiSvcSetNetTextSettings(settings);
 
     // 133 bytes fit one message behind the 7-byte port header.
     const Bytes one = Pattern(133);
@@ -621,7 +621,7 @@ TEST(WdpSms, DatagramsAreSentWholeOrInPiecesOfA128Bytes) {
     // 134 bytes: two messages of 128 and 6, the second once the first has
     // gone; each split datagram takes the next reference.
     for (UINT8 ref : {1, 2}) {
-      TapiRecClear();
+      TapiTraceClear();
       const Bytes two = Pattern(134, ref);
       EXPECT_FALSE(SendSms(two));
       ASSERT_EQ(SentSms().size(), 1u);
@@ -637,7 +637,7 @@ TEST(WdpSms, DatagramsAreSentWholeOrInPiecesOfA128Bytes) {
     }
 
     // A failed message ends its datagram; the next one starts afresh.
-    TapiRecClear();
+    TapiTraceClear();
     EXPECT_FALSE(SendSms(Pattern(300)));
     SentStatus(1);
     EXPECT_EQ(SentSms().size(), 1u);
@@ -722,7 +722,7 @@ TEST(WdpSms, RefusedMessagesAreAnsweredWithWcmp) {
   RunWdp([&] {
     for (const Case& c : kCases) {
       SCOPED_TRACE(c.name);
-      TapiRecClear();
+      TapiTraceClear();
       Arrive(c.userData);
       EXPECT_TRUE(gDeliveries.empty());
       const std::vector<TapiNetText> sent = SentSms();

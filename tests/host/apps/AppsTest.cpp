@@ -4,8 +4,10 @@
 // answers and request record, the phone shell's idle screen (its start,
 // what it lets through, the keys that leave it, the operator name, the end
 // key in front of another application), the main menu's list and the
-// application it starts, and the administration application's service
-// codes.
+// application it starts, the administration application's service codes,
+// and the voice-call application's call screen: a call dialled, connected
+// and ended, a busy number, the calls without a SIM, an incoming call
+// answered or rejected.
 //
 // The blog client is a recording peer here (a module added beside the
 // table, which takes the place of the table's row), and so is the dialler
@@ -14,8 +16,9 @@
 // hands to the stand-ins is.
 //
 // Relies on the widget test rig, the module manager, the application
-// manager stand-in, the phone status device, the telephony service's
-// network events and the stand-ins themselves.
+// manager stand-in, the phone status device, the telephony service (its
+// network events; its port is the test's own in the call cases), the AV
+// call manager's records and the stand-ins themselves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,13 +30,15 @@
 #include "Capture.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "DevSound.h"
 #include "DialApp.h"
 #include "DllMgr.h"
 #include "WsMainCIF.h"
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
-#include "tapirecorder/TapiService.h"
+#include "avmgr/AvCaller.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 
@@ -79,7 +84,8 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool dialler
     body();
     // The modules still running end, as they do at the power-off: their
     // windows go with them.
-    for (DID did : {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_PHONE_SHELL}) {
+    for (DID did :
+         {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_VOICE_CALL_APP, DID_PHONE_SHELL}) {
       if (!DllIsAccessible(did)) continue;
       _OsPushCallerDID(did);
       DllExit(did);
@@ -134,7 +140,6 @@ struct QuietCase {
 const QuietCase kQuietCases[] = {
     {0x111009, SettingDispatch, 0x11100951, nullptr, ""},
     {0x111007, PhoneLockDispatch, 0x11100764, "**04*1234*5678*5678#", "**04*1234*5678*5678#"},
-    {0x111350, VoiceCallAppDispatch, 0x11135001, "0123456789", "0123456789"},
     {0x111010, ContactDispatch, 0x1110100D, nullptr, ""},
     {0x111100, MessengerDispatch, 0x11110002, nullptr, ""},
     {0x111300, KJavaDispatch, 0x11130001, nullptr, ""},
@@ -286,7 +291,8 @@ TEST(PhoneShell, EndKeyEndsTheApplicationInFront) {
 // application does not know (and then the dialler's own checks), a
 // lock-code procedure for the phone-lock application, the profile change
 // of a long '#' for the settings application and a call for the
-// voice-call application; none of them answers, so the dialler stays.
+// voice-call application; only the voice-call application takes its
+// request up and answers, and the dialler then ends.
 TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
   EXPECT_EQ(KN_STOP_IDLE, AppsRig(
                               [] {
@@ -323,9 +329,9 @@ TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
                                                     "111008 11100802 **04*1111*2222*2222# 0",
                                                     "111007 11100764 **04*1111*2222*2222# 0",
                                                     "111009 11100951  0",
-                                                    "111350 11135001 0123 0",
+                                                    "111350 11135001 0123 1",
                                                 }));
-                                EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+                                EXPECT_FALSE(DllIsAccessible(DID_DIALLER));
                               },
                               true, false));
 }
@@ -410,5 +416,185 @@ TEST_P(AdminServiceCodes, OnlyTheTestModesKeyStringsAreKnown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdminServiceCodes, ::testing::ValuesIn(kServiceCodes));
+
+// ---- The voice-call application --------------------------------------------------------------
+
+// The port under the telephony service is the test's own here: it notes
+// what the application asks of it, and the test plays the call-control
+// adaptation's events through the service.
+std::vector<std::string> gPortLines;
+TapiSetupCallInfo gPortSetup;
+
+BOOL PortSetup(_TapiCallContext* ctx, TapiSetupCallInfo* info) {
+  gPortSetup = *info;
+  ctx->callNo = ctx->hCall;
+  gPortLines.push_back(std::string("setup ") + info->szNumber);
+  return TRUE;
+}
+BOOL PortAnswer(_TapiCallContext*, INT32 callNo) {
+  gPortLines.push_back("answer " + std::to_string(callNo));
+  return TRUE;
+}
+BOOL PortRelease(_TapiCallContext*, INT32 callNo, INT8) {
+  gPortLines.push_back("release " + std::to_string(callNo));
+  return TRUE;
+}
+
+// The port, and the sound device started as the device manager starts it
+// at boot (the call's voice channel is one of its channels).
+void UseTestPort() {
+  SndInitDevice();
+  gPortLines.clear();
+  gPortSetup = TapiSetupCallInfo{};
+  TapiFuncTable* t = TapiGetFuncTable();
+  t->pSetupCallProc = PortSetup;
+  t->pAnswerCallProc = PortAnswer;
+  t->pReleaseCallProc = PortRelease;
+}
+
+void TypeKeys(const char* keys) {
+  for (const char* k = keys; *k != 0; ++k) Tap((UINT16)*k);
+}
+
+// The call's context, as the adaptation finds it.
+_TapiCallContext* CallContext() { return TapiFindCallContextByCallNo(VoiceCallAppCall()); }
+
+// A voice channel of the AV call manager in use.
+bool VoiceChannelInUse() {
+  for (HAvCaller h = 0; h < AV_CALLER_MAX; ++h)
+    if (AvMgrCaller(h) != nullptr && AvMgrCaller(h)->bUsed) return true;
+  return false;
+}
+
+// A number dialled on the idle screen: the dialler hands it to the
+// application, which asks the service for a voice call with it and shows
+// "Calling"; the connection opens the voice channel and runs the talk
+// time; END asks for the release once (a second END while the release is
+// on its way asks nothing); the end closes the channel, shows the cause,
+// and two seconds later the application ends and the idle screen is back.
+TEST(VoiceCall, ADialledCallIsMadeConnectedAndEndedWithTheEndKey) {
+  EXPECT_EQ(KN_STOP_IDLE,
+            AppsRig(
+                [] {
+                  UseTestPort();
+                  const HWIN hIdle = FrontMain();
+                  TypeKeys("5551234");
+                  Tap(VK_HP_SEND);
+                  wstest::AdvanceMs(50);
+                  EXPECT_EQ(VOICE_CALL_CALLING, VoiceCallAppStage());
+                  EXPECT_EQ(gPortLines, (std::vector<std::string>{"setup 5551234"}));
+                  EXPECT_EQ(TAPI_CALL_TYPE_VOICE, gPortSetup.callType);
+                  EXPECT_FALSE(DllIsAccessible(DID_DIALLER));
+                  EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_calling.png"));
+                  _TapiCallContext* ctx = CallContext();
+                  ASSERT_NE(nullptr, ctx);
+                  TapiMakeCallAlert(ctx, TRUE);
+                  TapiMakeCallConnected(ctx, 0);
+                  wstest::AdvanceMs(3020);
+                  EXPECT_EQ(VOICE_CALL_CONNECTED, VoiceCallAppStage());
+                  EXPECT_TRUE(VoiceChannelInUse());
+                  EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_connected.png"));
+                  const INT32 callNo = ctx->callNo;
+                  Tap(VK_HP_END);
+                  Tap(VK_HP_END);
+                  EXPECT_EQ(gPortLines, (std::vector<std::string>{
+                                            "setup 5551234", "release " + std::to_string(callNo)}));
+                  TapiMakeCallEnd(ctx, TAPI_CAUSE_NORMAL);
+                  wstest::AdvanceMs(50);
+                  EXPECT_EQ(VOICE_CALL_ENDED, VoiceCallAppStage());
+                  EXPECT_FALSE(VoiceChannelInUse());
+                  EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_ended.png"));
+                  wstest::AdvanceMs(2000);
+                  EXPECT_FALSE(DllIsAccessible(DID_VOICE_CALL_APP));
+                  EXPECT_EQ(FrontMain(), hIdle);
+                },
+                true, false));
+}
+
+// The call that ends before it connects: the cause the network gives is
+// shown, no voice channel was opened.
+TEST(VoiceCall, ABusyNumberShowsItsCause) {
+  EXPECT_EQ(KN_STOP_IDLE, AppsRig(
+                              [] {
+                                UseTestPort();
+                                TypeKeys("5550000");
+                                Tap(VK_HP_SEND);
+                                wstest::AdvanceMs(50);
+                                _TapiCallContext* ctx = CallContext();
+                                ASSERT_NE(nullptr, ctx);
+                                TapiMakeCallEnd(ctx, TAPI_CAUSE_BUSY);
+                                wstest::AdvanceMs(50);
+                                EXPECT_EQ(VOICE_CALL_ENDED, VoiceCallAppStage());
+                                EXPECT_FALSE(VoiceChannelInUse());
+                                EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_busy.png"));
+                              },
+                              true, false));
+}
+
+// The dialler's requests of the kind "without a SIM": an emergency number
+// is called as an emergency call, any other number is refused (no call is
+// asked for) and the application ends.
+TEST(VoiceCall, WithoutASimOnlyEmergencyNumbersAreCalled) {
+  EXPECT_EQ(KN_STOP_IDLE,
+            AppsRig(
+                [] {
+                  UseTestPort();
+                  ASSERT_TRUE(DllExecute(DID_VOICE_CALL_APP, DID_ORVEL_BUILT_IN));
+                  char number[] = "5551234";
+                  EXPECT_TRUE(DllCallDispatch(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL,
+                                              sizeof number, 5, number));
+                  wstest::AdvanceMs(50);
+                  EXPECT_TRUE(gPortLines.empty());
+                  EXPECT_FALSE(DllIsAccessible(DID_VOICE_CALL_APP));
+                  ASSERT_TRUE(DllExecute(DID_VOICE_CALL_APP, DID_ORVEL_BUILT_IN));
+                  char ecc[] = "112";
+                  EXPECT_TRUE(DllCallDispatch(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL,
+                                              sizeof ecc, 5, ecc));
+                  wstest::AdvanceMs(50);
+                  EXPECT_EQ(gPortLines, (std::vector<std::string>{"setup 112"}));
+                  EXPECT_EQ(TAPI_CALL_TYPE_E911, gPortSetup.callType);
+                  EXPECT_EQ(VOICE_CALL_CALLING, VoiceCallAppStage());
+                },
+                true, false));
+}
+
+// An incoming call the service offers reaches the phone shell, which hands
+// it to the application: the caller's number and "Incoming call"; SEND
+// answers it through the port under its call number, END rejects it.
+struct IncomingCase {
+  UINT16 key;
+  const char* portLine;
+};
+
+class VoiceCallIncoming : public ::testing::TestWithParam<IncomingCase> {};
+
+TEST_P(VoiceCallIncoming, IsShownAndAnsweredOrRejected) {
+  const IncomingCase& c = GetParam();
+  EXPECT_EQ(KN_STOP_IDLE, AppsRig([&c] {
+              UseTestPort();
+              _TapiCallContext* ctx = TapiCreateContext(TAPI_CONTEXT_TYPE_VOICE_CALL);
+              ASSERT_NE(nullptr, ctx);
+              ctx->callNo = 7;
+              TapiIncomingCallInfo in{};
+              in.callType = TAPI_CALL_TYPE_VOICE;
+              std::strcpy(in.szCallingPtyNum, "+447700900123");
+              ASSERT_TRUE(TapiMakeCallIncom(ctx, &in));
+              wstest::AdvanceMs(50);
+              EXPECT_TRUE(DllIsAccessible(DID_VOICE_CALL_APP));
+              EXPECT_EQ(VOICE_CALL_INCOMING, VoiceCallAppStage());
+              EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_incoming.png"));
+              Tap(c.key);
+              EXPECT_EQ(gPortLines, (std::vector<std::string>{c.portLine}));
+            }));
+}
+
+const IncomingCase kIncomingCases[] = {
+    {VK_HP_SEND, "answer 7"},
+    {VK_HP_END, "release 7"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, VoiceCallIncoming, ::testing::ValuesIn(kIncomingCases),
+                         [](const ::testing::TestParamInfo<IncomingCase>& i) {
+                           return std::string(i.param.key == VK_HP_SEND ? "Send" : "End");
+                         });
 
 }  // namespace

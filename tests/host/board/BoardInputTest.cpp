@@ -1,10 +1,12 @@
 // Tests of the board's input models on the bare kernel: the input script's
-// syntax and its steps, the keypad driver's reports and long-press timer,
+// syntax and its steps (the board's, the network's side, the battery and
+// charger with the step handler), the keypad driver's reports and long-press timer,
 // the headset button, GPIO interrupts latched while disabled, and the
 // touch controller's one pen-up per pen-down.
 #include <board/BoardGpio.h>
 #include <board/BoardInput.h>
 #include <board/BoardKeypad.h>
+#include <board/BoardPower.h>
 #include <board/BoardTouch.h>
 
 #include <cstdint>
@@ -139,6 +141,169 @@ TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
   // A NUL byte inside a word is part of it, and shown.
   EXPECT_EQ("line 2: \"S\\x00END\" is not a key",
             ParseError(std::string("1 lift\n2 press S") + '\0' + "END\n"));
+}
+
+// The world's steps: the network's side (calls, hang-up, messages, signal,
+// coverage, the SIM card, callees) and the battery and charger, each one
+// step with its arguments; a message's text runs to the end of the line,
+// its blanks and '#' kept, its trailing blanks left out.
+TEST(BoardInput, NetworkBatteryAndChargerSteps) {
+  std::vector<BoardInputStep> s = Parse(
+      "100 call +441234567\n"
+      "200 call 0123 hidden\n"
+      "300 hangup\n"
+      "400 sms +447700900123 Hello,  world # not a comment \t \n"
+      "500 signal 0\n"
+      "510 signal 5\n"
+      "600 network off\n"
+      "610 network on\n"
+      "700 sim out\n"
+      "800 callee 5550100 busy\n"
+      "810 callee *#06# unreachable\n"
+      "820 callee +441234567 answer 500\n"
+      "830 callee 999 answer\n"
+      "840 callee 1 noanswer\n"
+      "900 battery 15\n"
+      "910 charger on\n"
+      "920 charger off\n");
+  ASSERT_EQ(17u, s.size());
+  EXPECT_EQ(BOARD_INPUT_CALL, s[0].kind);
+  EXPECT_EQ("+441234567", s[0].name);
+  EXPECT_EQ(0, s[0].a);
+  EXPECT_EQ(BOARD_INPUT_CALL, s[1].kind);
+  EXPECT_EQ("", s[1].name);  // withheld: the number does not reach the phone
+  EXPECT_EQ(1, s[1].a);
+  EXPECT_EQ(BOARD_INPUT_HANGUP, s[2].kind);
+  EXPECT_EQ(BOARD_INPUT_SMS, s[3].kind);
+  EXPECT_EQ("+447700900123", s[3].name);
+  EXPECT_EQ("Hello,  world # not a comment", s[3].text);
+  EXPECT_EQ(BOARD_INPUT_SIGNAL, s[4].kind);
+  EXPECT_EQ(0, s[4].a);
+  EXPECT_EQ(5, s[5].a);
+  EXPECT_EQ(BOARD_INPUT_NETWORK, s[6].kind);
+  EXPECT_EQ(0, s[6].a);
+  EXPECT_EQ(1, s[7].a);
+  EXPECT_EQ(BOARD_INPUT_SIM, s[8].kind);
+  EXPECT_EQ(0, s[8].a);
+  const struct {
+    const char* number;
+    int rule, ms;
+  } callees[] = {{"5550100", BOARD_CALLEE_BUSY, 2000},
+                 {"*#06#", BOARD_CALLEE_UNREACHABLE, 2000},
+                 {"+441234567", BOARD_CALLEE_ANSWER, 500},
+                 {"999", BOARD_CALLEE_ANSWER, 2000},
+                 {"1", BOARD_CALLEE_NO_ANSWER, 2000}};
+  for (size_t i = 0; i < std::size(callees); ++i) {
+    EXPECT_EQ(BOARD_INPUT_CALLEE, s[9 + i].kind);
+    EXPECT_EQ(callees[i].number, s[9 + i].name);
+    EXPECT_EQ(callees[i].rule, s[9 + i].a);
+    EXPECT_EQ(callees[i].ms, s[9 + i].b);
+  }
+  EXPECT_EQ(BOARD_INPUT_BATTERY, s[14].kind);
+  EXPECT_EQ(15, s[14].a);
+  EXPECT_EQ(BOARD_INPUT_CHARGER, s[15].kind);
+  EXPECT_EQ(1, s[15].a);
+  EXPECT_EQ(0, s[16].a);
+  // Every kind of the table is in the usage, one a line.
+  const std::string usage = BoardInputStepUsage();
+  for (const char* kind : {"down KEY", "press KEY [MS]", "shot NAME", "call NUMBER [hidden]",
+                           "sms NUMBER TEXT", "signal 0..5", "network on|off", "sim in|out",
+                           "battery PERCENT", "charger on|off", "hangup", "callee NUMBER"})
+    EXPECT_NE(usage.find(std::string("<ms> ") + kind), std::string::npos) << kind;
+}
+
+// A message's text must be GSM 7-bit characters (its extension table
+// included) and fit eight parts of a concatenated message: 160 characters
+// are one message, 1,224 eight parts; a character of the extension table
+// counts twice.
+TEST(BoardInput, MessageTextsAreGsmSevenBitAndOfEightPartsAtMost) {
+  const std::string eight(8 * 153, 'a');
+  std::vector<BoardInputStep> s =
+      Parse("1 sms 123 \xE2\x82\xAC{}[] \xC3\xA9\xC3\x9F@\xC2\xA3\n2 sms 123 " + eight + "\n");
+  ASSERT_EQ(2u, s.size());
+  EXPECT_EQ("\xE2\x82\xAC{}[] \xC3\xA9\xC3\x9F@\xC2\xA3", s[0].text);
+  EXPECT_EQ(eight, s[1].text);
+  EXPECT_EQ("line 1: the text is longer than 8 parts of a concatenated message (9 parts)",
+            ParseError("1 sms 123 " + eight + "a\n"));
+  EXPECT_EQ("line 1: the text is longer than 8 parts of a concatenated message (9 parts)",
+            ParseError("1 sms 123 " + std::string(8 * 153 / 2 + 1, '~') + "\n"));
+  EXPECT_EQ("line 2: the text's character \"\\xC3\\xA7\" is not of the GSM 7-bit alphabet",
+            ParseError("1 lift\n2 sms +44 gar\xC3\xA7on\n"));
+  EXPECT_EQ("line 1: the text's character \"\\x1B\" is not of the GSM 7-bit alphabet",
+            ParseError("1 sms 44 a\x1B\n"));
+  EXPECT_EQ("line 1: the text's character \"\\xFF\" is not of the GSM 7-bit alphabet",
+            ParseError("1 sms 44 a\xFF"
+                       "b\n"));
+}
+
+TEST(BoardInput, BadNetworkStepsAreRefusedWithTheirLineAndReason) {
+  struct Row {
+    const char* text;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"1 call\n", "line 1: \"call\" takes 1 or 2 argument(s)"},
+      {"1 call 12a\n",
+       "line 1: \"12a\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 call +\n", "line 1: \"+\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 call 123456789012345678901\n",
+       "line 1: \"123456789012345678901\" is not a phone number (\"+\" and up to 20 digits, or "
+       "digits)"},
+      {"1 call 123 secret\n", "line 1: \"secret\" is not \"hidden\""},
+      {"1 hangup now\n", "line 1: \"hangup\" takes 0 argument(s)"},
+      {"1 sms +4412\n", "line 1: \"sms\" takes 1 argument(s) and a text"},
+      {"1 sms #12 hi\n", "line 1: \"sms\" takes 1 argument(s) and a text"},
+      {"1 sms 1-2 hi\n",
+       "line 1: \"1-2\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 signal 6\n", "line 1: \"6\" is not a signal level (0 to 5)"},
+      {"1 signal\n", "line 1: \"signal\" takes 1 argument(s)"},
+      {"1 network maybe\n", "line 1: \"network maybe\" is not a step"},
+      {"1 sim in out\n", "line 1: \"sim\" takes 1 argument(s)"},
+      {"1 sim lost\n", "line 1: \"sim lost\" is not a step"},
+      {"1 battery 101\n", "line 1: \"101\" is not a battery charge in per cent (0 to 100)"},
+      {"1 battery -1\n", "line 1: \"-1\" is not a battery charge in per cent (0 to 100)"},
+      {"1 charger yes\n", "line 1: \"charger yes\" is not a step"},
+      {"1 callee 555\n", "line 1: \"callee\" takes 2 or 3 argument(s)"},
+      {"1 callee 555 late\n", "line 1: \"late\" is not answer, busy, noanswer or unreachable"},
+      {"1 callee 555 busy 10\n", "line 1: \"busy\" takes no delay"},
+      {"1 callee 555 answer 0\n", "line 1: \"0\" is not a delay in milliseconds (1 to 3600000)"},
+      {"1 callee 55a answer\n",
+       "line 1: \"55a\" is not a dialled number (digits, '*', '#' and '+', at most 40)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+}
+
+// A step beyond the board goes to the step handler; the battery and the
+// charger change the board's model first.
+std::vector<BoardInputStep>* gHandled;
+void Handle(const BoardInputStep& s) { gHandled->push_back(s); }
+
+TEST(BoardInput, WorldStepsReachTheStepHandlerAfterTheBoardsModel) {
+  std::vector<BoardInputStep> handled;
+  gHandled = &handled;
+  const BoardBatteryInfo before = BoardGetBatteryInfo();
+  BoardInputSetStepHandler(Handle);
+  for (const BoardInputStep& s : Parse("1 battery 42\n2 charger on\n3 sms 12 hi\n4 lift\n")) {
+    BoardInputApply(s);
+    if (s.kind == BOARD_INPUT_BATTERY) {
+      EXPECT_EQ(42, BoardGetBatteryInfo().barPercent);
+    }
+    if (s.kind == BOARD_INPUT_CHARGER) {
+      EXPECT_TRUE(BoardIsChargerPlugged());
+    }
+  }
+  ASSERT_EQ(3u, handled.size());
+  EXPECT_EQ(BOARD_INPUT_BATTERY, handled[0].kind);
+  EXPECT_EQ(BOARD_INPUT_CHARGER, handled[1].kind);
+  EXPECT_EQ(BOARD_INPUT_SMS, handled[2].kind);
+  EXPECT_EQ("hi", handled[2].text);
+  // Without a handler the network's side goes nowhere; the board still
+  // takes its own.
+  BoardInputSetStepHandler(nullptr);
+  for (const BoardInputStep& s : Parse("1 battery 7\n2 call 12\n")) BoardInputApply(s);
+  EXPECT_EQ(3u, handled.size());
+  EXPECT_EQ(7, BoardGetBatteryInfo().barPercent);
+  BoardSetBatteryInfo(before);
 }
 
 // A file that cannot be read, a directory included, is refused with the

@@ -1,7 +1,14 @@
-// Tests of the call log's search stand-in: the entries whose number holds
-// the digits, a repeated number kept once (its first name), the merge
-// order (signed bytes, a longer number before the numbers that begin it),
-// the fixed records, the bound of 150 records, and refused arguments.
+// Tests of the call log's search stand-in: over a source of the test's own,
+// the entries whose number holds the digits, a repeated number kept once
+// (its first name), the merge order (signed bytes, a longer number before
+// the numbers that begin it), the fixed records, the bound of 150 records,
+// a source that gives more than it matches or cannot be read, and refused
+// arguments; over the unified log itself (the default source), the calls
+// and messages the log keeps, found by the digits anywhere in their number,
+// with the names the log gives them.
+//
+// Relies on the search, the unified log's test environment (the log on the
+// SQL layer over a NAND volume) and its flat functions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "UlogTestEnv.h"
 #include "calllog/ClogSearch.h"
 
 namespace {
@@ -19,6 +27,30 @@ struct Found {
   std::string name;
   bool operator==(const Found& o) const { return number == o.number && name == o.name; }
 };
+
+std::vector<ClogEntry> gLog;
+bool gUnreadable = false;
+
+// The test's source: every entry of gLog, whether it matches or not (the
+// search keeps only the matches).
+int WholeLog(const char*, ClogEntry* out, int max) {
+  if (gUnreadable) return -1;
+  int n = 0;
+  for (const ClogEntry& e : gLog)
+    if (n < max) out[n++] = e;
+  return n;
+}
+
+void SetLog(const std::vector<std::pair<std::string, std::string>>& entries) {
+  gLog.clear();
+  for (const auto& [number, name] : entries) {
+    ClogEntry e{};
+    std::snprintf(e.number, sizeof e.number, "%s", number.c_str());
+    std::snprintf(e.name, sizeof e.name, "%s", name.c_str());
+    gLog.push_back(e);
+  }
+  ClogSetSearchSource(WholeLog);
+}
 
 std::vector<Found> Search(const char* digits, bool* ok = nullptr) {
   std::vector<uint8_t> buf(CLOG_SEARCH_BUFFER_SIZE, 0xAA);
@@ -44,15 +76,14 @@ std::vector<Found> Search(const char* digits, bool* ok = nullptr) {
 }
 
 TEST(ClogSearch, MatchesHoldTheDigitsOnceEachInTheMergeOrder) {
-  ClogClearSearchEntries();
-  for (const auto& e : std::vector<std::pair<const char*, const char*>>{{"0301555", "Ann"},
-                                                                        {"5551", "Bob"},
-                                                                        {"555", "Cy"},
-                                                                        {"5551", "Bob again"},
-                                                                        {"15552", "Dan"},
-                                                                        {"123", "Eve"},
-                                                                        {"+555", "Fay"}})
-    ASSERT_TRUE(ClogAddSearchEntry(e.first, e.second));
+  SetLog({{"0301555", "Ann"},
+          {"5551", "Bob"},
+          {"555", "Cy"},
+          {"5551", "Bob again"},
+          {"15552", "Dan"},
+          {"123", "Eve"},
+          {"", "No number"},
+          {"+555", "Fay"}});
   bool ok = false;
   EXPECT_EQ(
       Search("555", &ok),
@@ -71,29 +102,50 @@ TEST(ClogSearch, MatchesHoldTheDigitsOnceEachInTheMergeOrder) {
   EXPECT_FALSE(ClogSearchCallLogInfo("5", &count, nullptr));
   EXPECT_FALSE(ClogSearchCallLogInfo("5", nullptr, buf.data()));
   EXPECT_EQ(ClogSearchCount(), 2);
-  EXPECT_FALSE(ClogAddSearchEntry("", "Nobody"));
+  // A log that cannot be read finds nothing and says so.
+  gUnreadable = true;
+  EXPECT_TRUE(Search("555", &ok).empty());
+  EXPECT_FALSE(ok);
+  gUnreadable = false;
 }
 
-TEST(ClogSearch, AtMostOneHundredAndFiftyRecordsOfALogOfTwoHundred) {
-  ClogClearSearchEntries();
-  for (int i = 0; i < CLOG_ENTRY_MAX; ++i) {
-    char number[16];
-    std::snprintf(number, sizeof number, "7%d", 1000 + i);
-    ASSERT_TRUE(ClogAddSearchEntry(number, "n"));
-  }
-  EXPECT_FALSE(ClogAddSearchEntry("79999", "over"));
+TEST(ClogSearch, AtMostOneHundredAndFiftyRecordsOfTheEntriesRead) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < CLOG_SOURCE_ENTRY_MAX + 20; ++i)
+    entries.push_back({"7" + std::to_string(1000 + i), "n"});
+  SetLog(entries);
   const std::vector<Found> found = Search("7");
   ASSERT_EQ(found.size(), (size_t)CLOG_SEARCH_RECORD_MAX);
   EXPECT_EQ(found.front().number, "71000");
   EXPECT_EQ(found.back().number, "71149");
   // Long numbers and names are cut to their fields.
-  ClogClearSearchEntries();
-  const std::string number(100, '8'), name(400, 'x');
-  ASSERT_TRUE(ClogAddSearchEntry(number.c_str(), name.c_str()));
+  SetLog({{std::string(100, '8'), std::string(400, 'x')}});
   const std::vector<Found> cut = Search("8");
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(cut[0].number.size(), CLOG_SEARCH_NUMBER_SIZE - 1);
   EXPECT_EQ(cut[0].name.size(), CLOG_SEARCH_NAME_SIZE - 1);
+}
+
+// The default source: what the unified log keeps of calls and messages,
+// whatever their kind, each number once.
+TEST(ClogSearch, TheUnifiedLogsCallsAndMessagesAreFoundByTheirDigits) {
+  ulogtest::RunUlog([] {
+    ClogSetSearchSource(nullptr);
+    UlogInfo out = ulogtest::Call(ULOG_LOG_ORIGINATED, "+441234567");
+    std::snprintf(out.szName, sizeof out.szName, "Ann");
+    ulogtest::Add(out);
+    ulogtest::Add(ulogtest::Call(ULOG_LOG_MISSED, "0123456"));
+    ulogtest::Add(ulogtest::Call(ULOG_LOG_TERMINATED, "+441234567"));
+    ulogtest::Add(ulogtest::Msg(ULOG_LOG_RECEIVED_MSG, "+447700900123"));
+    ulogtest::Add(ulogtest::Call(ULOG_LOG_ORIGINATED, "999"));
+    const std::vector<Found> found = Search("123");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].number, "+441234567");
+    EXPECT_EQ(found[1].number, "+447700900123");
+    EXPECT_EQ(found[2], (Found{"0123456", ""}));
+    EXPECT_TRUE(Search("5555").empty());
+    EXPECT_EQ(Search("99"), (std::vector<Found>{{"999", ""}}));
+  });
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 // The pictures are the screen as seen (the backlight's level applied). The
 // clock in them reads the board's real-time clock, which every scripted run
 // sets to the same time and which then runs in virtual time: every case is
-// over within that minute, so the clock reads 09:41.
+// over within that minute, so the clock reads 09:41. The indicator shows
+// the board's network once the phone registered (about 2 s after the boot)
+// and has brought the signal up to its level.
 //
 // Relies on the program itself, the shared scratch directory and command
 // runner, the panel's PNG reading and the golden comparison.
@@ -86,19 +88,21 @@ TEST(HandsetPhone, DiallerFromTheIdleScreenAndBack) {
   TempDir tmp("handsetphone");
   const std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
-  std::string script = "1500 shot idle\n";
+  // The first picture waits for the network: registered and its signal
+  // shown in full.
+  std::string script = "3500 shot idle\n";
   for (int d = 0; d <= 9; ++d)
-    script += std::to_string(2000 + 200 * d) + " press " + std::to_string(d) + "\n";
+    script += std::to_string(4000 + 200 * d) + " press " + std::to_string(d) + "\n";
   script +=
-      "4500 shot digits\n"
-      "5000 press RSK\n"
-      "6000 shot cleared\n"
-      "6500 press RIGHTEASY\n"
-      "7500 shot back\n"
-      "8000 press 5\n"
-      "9000 press END\n"
-      "10000 shot ended\n";
-  const std::string log = RunScript(board, tmp.Path(""), script, 11);
+      "6500 shot digits\n"
+      "7000 press RSK\n"
+      "8000 shot cleared\n"
+      "8500 press RIGHTEASY\n"
+      "9500 shot back\n"
+      "10000 press 5\n"
+      "11000 press END\n"
+      "12000 shot ended\n";
+  const std::string log = RunScript(board, tmp.Path(""), script, 13);
   for (const char* shot : {"idle", "digits", "cleared", "back", "ended"})
     EXPECT_NE(log.find(std::string("/") + shot + ".png: written, backlight 8, panel on"),
               std::string::npos)

@@ -13,11 +13,13 @@
 // - the administration application (0x111008, Admin.cpp): the service
 //   codes the dialler hands it, among them the factory test mode's codes,
 //   shown in its test-mode window.
-// The voice-call application (0x111350, VoiceCallApp.cpp) and every other
-// module (QuietApps.cpp) answer as a module that does nothing: their
-// creation, start and deletion succeed, every request of their own is
-// noted in the request trace below and answered 0, and none of them sends
-// an answer event back.
+// - the voice-call application (0x111350, VoiceCallApp.cpp): the call
+//   screen of a call the dialler asks for or the phone shell hands it, with
+//   its road through the telephony service.
+// Every other module (QuietApps.cpp) answers as a module that does
+// nothing: its creation, start and deletion succeed, every request of its
+// own is noted in the request trace below and answered 0, and none of them
+// sends an answer event back.
 //
 // Every entry follows the module manager's dispatch form: DLL_CREATE,
 // DLL_START and DLL_DELETE, then the module's own actions (its module id
@@ -105,6 +107,29 @@ constexpr UINT32 MAIN_MENU_DISPATCH_OPEN = (DID_MAIN_MENU << 8) + 1;
 // simple factory test (not part of this image: answered 0).
 constexpr UINT32 ADMIN_DISPATCH_SERVICE_CODE = 0x11100802;
 constexpr UINT32 ADMIN_DISPATCH_FACTORY_TEST = 0x11100820;
+
+// The voice-call application's requests: the dialler's call (the number as
+// a terminated byte string in pParam3, its length with the terminator in
+// param1, the request kind in param2: 1 normal, 3 speed dial, 5 without a
+// SIM), answered with an EV_RESPONSE to the dialler; and an incoming call
+// the phone shell hands on (its handle of the telephony service in
+// param1). The dispatch result is TRUE when the request was taken up.
+constexpr UINT32 VOICE_CALL_DISPATCH_CALL = 0x11135001;
+constexpr UINT32 VOICE_CALL_DISPATCH_INCOMING = 0x11135002;
+
+// Where the voice-call application's one call stands (for tests and the
+// log): none, being set up, ringing here, connected, ended (its screen
+// still up).
+enum VoiceCallStage : int {
+  VOICE_CALL_NONE,
+  VOICE_CALL_CALLING,
+  VOICE_CALL_INCOMING,
+  VOICE_CALL_CONNECTED,
+  VOICE_CALL_ENDED,
+};
+VoiceCallStage VoiceCallAppStage();
+// The call's handle of the telephony service, -1 while there is none.
+INT32 VoiceCallAppCall();
 
 // ---- Requests the stand-ins received ----------------------------------------------------------
 // Every request of a module's own (an action beyond DLL_CREATE, DLL_DELETE

@@ -1,14 +1,20 @@
-// The input script of the host board: what a user does to the phone, at
-// virtual times, so that the tests and the handset program drive the phone
-// the same way. Each step moves the board's keys (BoardKeypad.h), headset
-// button, slide switch (the level of GPIO 30, BoardGpio.h) or touch panel
-// (BoardTouch.h) in interrupt context at its time; the kit's drivers then
-// report it to the handset as they would on the phone.
+// The input script of the host board: what a user does to the phone, and
+// what the world around it does, at virtual times, so that the tests, the
+// handset program (and its console) drive the phone the same way. Each
+// board step moves the board's keys (BoardKeypad.h), headset button, slide
+// switch (the level of GPIO 30, BoardGpio.h), touch panel (BoardTouch.h),
+// battery or charger (BoardPower.h) in interrupt context at its time; the
+// kit's drivers then report it to the handset as they would on the phone.
+// Network-side steps, and the kit's reports of the battery and charger
+// steps, go to the step handler the program installs
+// (BoardInputSetStepHandler): the simulated network and the kit.
 //
 // A script is text, one step a line; '#' starts a comment, blank lines are
 // skipped. A line is a time in milliseconds since power-on (the kernel's
 // clock, 1,024 ticks a second; a time converts to ms x 1024 / 1000 ticks,
-// rounded down), a kind and its arguments, separated by blanks:
+// rounded down), a kind and its arguments, separated by blanks. The kinds
+// are one table (kSteps in BoardInput.cpp), which the parser, its messages
+// and the usage text walk:
 //
 //   <ms> down KEY          a key of the keypad goes down
 //   <ms> up KEY            ... and comes up
@@ -25,7 +31,26 @@
 //   <ms> headset down|up   the headset button
 //   <ms> shot NAME         a picture of the screen is asked for (the handset
 //                          program writes NAME.png in its board directory)
+//   <ms> battery PERCENT   the battery's charge becomes PERCENT (0 to 100)
+//   <ms> charger on|off    the charger is plugged in or pulled out
+//   <ms> call NUMBER       a call comes in from NUMBER
+//   <ms> call NUMBER hidden   ... a call whose caller withholds the number
+//   <ms> hangup            the far end ends the call (every call)
+//   <ms> sms NUMBER TEXT   a short message from NUMBER arrives: TEXT is the
+//                          rest of the line ('#' included), GSM 7-bit
+//                          characters; longer than 160 it comes as a
+//                          concatenated message (at most 8 parts)
+//   <ms> signal 0..5       the signal the phone measures, none to full
+//   <ms> network on|off    the network's coverage comes or goes
+//   <ms> sim in|out        the SIM card goes into the slot or comes out
+//   <ms> callee NUMBER answer [MS]|busy|noanswer|unreachable
+//                          how the network treats calls to NUMBER (as
+//                          dialled) from then on: answered MS after it
+//                          alerts (default 2,000), busy, never answered,
+//                          not reached
 //
+// A NUMBER of a call or message is "+" and up to 20 digits, or digits
+// alone; a callee's NUMBER is a dialled string (digits, *, #, +, up to 40).
 // '#' as a key name is the key, not a comment.
 // KEY is a key position of the matrix as "p" and a decimal number (p0 to
 // p255), or the name printed on the key: 0-9, *, #, +, the letters of the QWERTY keys, SPACE, FN,
@@ -36,7 +61,9 @@
 // matched without regard to case. X is 0 to 239, Y 0 to 319; times are 0 to 4,000,000,000 and need
 // not be in order (steps of equal time keep their order).
 //
-// Relies on the board's keypad, touch and GPIO models and the host kernel.
+// Relies on the board's keypad, touch, GPIO and power models, the host
+// kernel and the GSM alphabet of the simulated network (to check a
+// message's text).
 #pragma once
 
 #include <cstdint>
@@ -58,13 +85,32 @@ enum BoardInputKind : int {
   BOARD_INPUT_HEADSET_DOWN,
   BOARD_INPUT_HEADSET_UP,
   BOARD_INPUT_SHOT,
+  BOARD_INPUT_BATTERY,  // a: percent
+  BOARD_INPUT_CHARGER,  // a: 1 plugged in, 0 pulled out
+  // Network-side steps: the step handler's alone.
+  BOARD_INPUT_CALL,  // name: the caller's number, "" when it is withheld
+  BOARD_INPUT_HANGUP,
+  BOARD_INPUT_SMS,      // name: the sender's number; text: the message (UTF-8)
+  BOARD_INPUT_SIGNAL,   // a: 0 to 5
+  BOARD_INPUT_NETWORK,  // a: 1 coverage, 0 none
+  BOARD_INPUT_SIM,      // a: 1 in, 0 out
+  BOARD_INPUT_CALLEE,   // name: the number; a: BoardInputCallee; b: answer delay in ms
+};
+
+// How the network treats the calls to a callee (BOARD_INPUT_CALLEE).
+enum BoardInputCallee : int {
+  BOARD_CALLEE_ANSWER,
+  BOARD_CALLEE_BUSY,
+  BOARD_CALLEE_NO_ANSWER,
+  BOARD_CALLEE_UNREACHABLE,
 };
 
 struct BoardInputStep {
   uint32_t ms;  // milliseconds since power-on
   BoardInputKind kind;
-  int a = 0, b = 0;  // key position, or point
-  std::string name;  // picture name of a shot
+  int a = 0, b = 0;  // key position, point, value
+  std::string name;  // picture name of a shot, number of a call, message or callee
+  std::string text;  // text of a message
 };
 
 // Parses a script; on an error returns false with "line N: reason" in *why
@@ -87,6 +133,15 @@ void BoardInputStart(const std::vector<BoardInputStep>& steps);
 // The handler of shot steps (interrupt context; NULL: shots are ignored).
 typedef void (*BoardInputShotFn)(const std::string& name);
 void BoardInputSetShotHandler(BoardInputShotFn fn);
+// The handler of the steps that go beyond the board: every network-side
+// step, and the battery and charger steps once the board's model took them
+// (for the kit's report). Interrupt context; it must not block. NULL: the
+// network-side steps are ignored and the battery and charger only change
+// the board's model.
+typedef void (*BoardInputStepFn)(const BoardInputStep& step);
+void BoardInputSetStepHandler(BoardInputStepFn fn);
+// The kinds of step and their arguments, one a line as the usage shows them.
+std::string BoardInputStepUsage();
 // Performs one step now (task or interrupt context).
 void BoardInputApply(const BoardInputStep& step);
 // Milliseconds to kernel ticks (rounded down).

@@ -2,15 +2,20 @@
 // entries whose number holds the digits typed, written as the call log's
 // fixed records into the caller's buffer.
 //
-// A demand-paged service on the target; here the least of it: a list of
-// entries (number and name) that the call log's side fills
-// (ClogAddSearchEntry). A search matches the entries whose number contains
-// the digits, drops repeats of a number, and writes them in the order the
-// dialler's quick search merges in (byte by byte as signed characters, a
-// longer number before the numbers that begin it), at most
-// CLOG_SEARCH_RECORD_MAX records.
+// A demand-paged service on the target; here the least of it, over the
+// unified log (the system's store of calls and messages): a search reads
+// the condensed view's entries whose number holds the digits (every kind:
+// originated, received and missed calls, sent and received messages),
+// drops repeats of a number (the first name the log gives is kept), and writes
+// them in the order the dialler's quick search merges in (byte by byte as
+// signed characters, a longer number before the numbers that begin it), at
+// most CLOG_SEARCH_RECORD_MAX records.
 //
-// Relies on the system base (types).
+// What the search reads is a source (ClogSetSearchSource): the unified log
+// unless another is set, as a test of the dialler sets one of its own.
+//
+// Relies on the system base (types, the class registry) and the unified
+// log's component and managers.
 #pragma once
 
 #include <cstddef>
@@ -29,16 +34,28 @@ constexpr size_t CLOG_SEARCH_NAME_OFFSET = 153;
 constexpr size_t CLOG_SEARCH_NAME_SIZE = 301;
 static_assert(CLOG_SEARCH_BUFFER_SIZE == 274200);
 
-constexpr int CLOG_ENTRY_MAX = 200;  // entries the log holds
+// Entries one search reads at most: the condensed view's five kinds of 30
+// entries (ULOG_DISTINCT_MAX), and the temporary entry of a call.
+constexpr int CLOG_SOURCE_ENTRY_MAX = 151;
 
 // Fills pBuffer (CLOG_SEARCH_BUFFER_SIZE bytes) with the matches of
-// szDigits and *pCount with their number; FALSE for a null argument or
-// empty digits (*pCount 0 then).
+// szDigits and *pCount with their number; FALSE for a null argument, empty
+// digits or a source that cannot be read (*pCount 0 then).
 BOOL ClogSearchCallLogInfo(const char* szDigits, int* pCount, void* pBuffer);
 
-// The call log's side: an entry with its number and name (FALSE when the
-// log is full or the number empty), and emptying the log.
-BOOL ClogAddSearchEntry(const char* szNumber, const char* szName);
-void ClogClearSearchEntries();
-// Searches made since the last clear.
+// One entry a source gives: its number and its name (either may be empty).
+struct ClogEntry {
+  char number[CLOG_SEARCH_NUMBER_SIZE];
+  char name[CLOG_SEARCH_NAME_SIZE];
+};
+// A source: the entries whose number holds the digits, at most `max` into
+// pOut; their count, or -1 when the source cannot be read.
+typedef int (*ClogSearchSource)(const char* szDigits, ClogEntry* pOut, int max);
+// The source of the searches from now on; NULL: the unified log.
+void ClogSetSearchSource(ClogSearchSource source);
+// The unified log as a source (-1 while the log's component is not
+// started).
+int ClogReadUnifiedLog(const char* szDigits, ClogEntry* pOut, int max);
+// Searches made (refused ones not counted) since the last reset.
 int ClogSearchCount();
+void ClogResetSearchCount();

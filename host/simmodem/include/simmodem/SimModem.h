@@ -53,3 +53,9 @@ void SimModemRecordCall(const char* line);
 // What the model did, one line per call: "register 1", "refuse mask 0x10",
 // "broadcast 0x0610 to 2", "send 0x0C80 to 1".
 std::vector<std::string> SimModemCalls();
+// Where every line goes as well, as it is made (in the task or interrupt
+// that made it; the sink must not call the model), and whether the lines
+// are also kept for SimModemCalls (a long run that only prints them keeps
+// none). NULL: nowhere.
+typedef void (*SimModemCallSink)(const char* line);
+void SimModemSetCallSink(SimModemCallSink sink, bool keep);

@@ -2,7 +2,7 @@
 #include "OemAvNexPlayer.h"
 
 #include <strings.h>
-#include <tapirecorder/TapiService.h>
+#include <telsvc/TapiService.h>
 
 #include <cctype>
 #include <cstdio>

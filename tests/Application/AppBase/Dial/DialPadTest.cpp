@@ -22,7 +22,7 @@
 #include "WsMainCIF.h"
 #include "appmgr/AppMgr.h"
 #include "paged/WmePlayer.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

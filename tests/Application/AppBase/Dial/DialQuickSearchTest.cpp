@@ -86,7 +86,7 @@ TEST(DialQuickSearch, TheMergeOrderComparesSignedCharactersAndPutsTheLongerFirst
 TEST(DialQuickSearch, ASearchRunsForFourToFortyCharactersAndOtherwiseClosesThePopup) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig(
                               [] {
-                                ClogAddSearchEntry("5551234", "Ann");
+                                AddCallLogEntry("5551234", "Ann");
                                 Open();
                                 Type("555");
                                 EXPECT_EQ(ClogSearchCount(), 0);
@@ -105,7 +105,7 @@ TEST(DialQuickSearch, ASearchRunsForFourToFortyCharactersAndOtherwiseClosesThePo
                                 EXPECT_EQ(ClogSearchCount(), 1);
                                 // Forty characters search, forty-one do not.
                                 const std::string forty = "5551234" + std::string(33, '0');
-                                ClogAddSearchEntry(forty.c_str(), "Long");
+                                AddCallLogEntry(forty.c_str(), "Long");
                                 Type(forty.substr(3));
                                 EXPECT_EQ(Digits(), forty);
                                 ASSERT_TRUE(PopupOpen());
@@ -124,9 +124,9 @@ TEST(DialQuickSearch, TheListsMergeInOrderAndANumberInBothIsKeptOnceAsTheContact
       KN_STOP_IDLE,
       DialRig(
           [] {
-            ClogAddSearchEntry("5550001", "Ann log");
-            ClogAddSearchEntry("5550003", "Cy log");
-            ClogAddSearchEntry("5550005", "Eve log");
+            AddCallLogEntry("5550001", "Ann log");
+            AddCallLogEntry("5550003", "Cy log");
+            AddCallLogEntry("5550005", "Eve log");
             Peers().contacts = {
                 {"Bob", "5550002", 7, 8}, {"Cy", "5550003", 9, 10}, {"Dan", "5550004", 11, 12}};
             Open();
@@ -164,7 +164,7 @@ TEST(DialQuickSearch, SixtyMatchesGiveFiftyOneEntriesStillInOrder) {
                                 for (int i = 0; i < 40; ++i) {
                                   char n[16];
                                   std::snprintf(n, sizeof n, "55501%02d", 2 * i);
-                                  ClogAddSearchEntry(n, "log");
+                                  AddCallLogEntry(n, "log");
                                 }
                                 for (int i = 0; i < 20; ++i) {
                                   char n[16];
@@ -218,7 +218,7 @@ TEST(DialQuickSearch, AContactResultWithoutTerminatorsIsReadNoFurtherThanItsFiel
 TEST(DialQuickSearch, LockedListsAreLeftOut) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig(
                               [] {
-                                ClogAddSearchEntry("5550001", "Ann log");
+                                AddCallLogEntry("5550001", "Ann log");
                                 Peers().contacts = {{"Bob", "5550002", 7, 8}};
                                 Open();
                                 NvWriteInt(NV_DIAL_CONTACT_LOCK, 1);
@@ -243,7 +243,7 @@ TEST(DialQuickSearch, LockedListsAreLeftOut) {
 
 TEST(DialQuickSearch, WithoutARunningContactsModuleTheCallLogAloneIsSearched) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
-              ClogAddSearchEntry("5550001", "Ann log");
+              AddCallLogEntry("5550001", "Ann log");
               Peers().contacts = {{"Bob", "5550002", 7, 8}};
               Open();
               Type("5550");
@@ -256,7 +256,7 @@ TEST(DialQuickSearch, WithoutARunningContactsModuleTheCallLogAloneIsSearched) {
 TEST(DialQuickSearch, ATouchOnTheListTakesTheSelectedNumberButNotNearTheRightEdge) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig(
                               [] {
-                                ClogAddSearchEntry("5550001", "Ann");
+                                AddCallLogEntry("5550001", "Ann");
                                 Peers().contacts = {{"Bob", "5550002", 7, 8}};
                                 Open();
                                 Type("5550");
@@ -281,7 +281,7 @@ TEST(DialQuickSearch, ATouchOnTheListTakesTheSelectedNumberButNotNearTheRightEdg
 TEST(DialQuickSearch, ThePopupClosesEightSecondsAfterItsLastDrawAndAContactAnswerClosesIt) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig(
                               [] {
-                                ClogAddSearchEntry("5550001", "Ann");
+                                AddCallLogEntry("5550001", "Ann");
                                 Open();
                                 Type("5550");
                                 ASSERT_TRUE(PopupOpen());

@@ -31,7 +31,7 @@ TEST(DialScreen, TheQuickSearchPopupListsTheMatchesUnderTheNumber) {
   EXPECT_EQ(KN_STOP_IDLE,
             DialRig(
                 [] {
-                  ClogAddSearchEntry("5550001", "Ann");
+                  AddCallLogEntry("5550001", "Ann");
                   Peers().contacts = {{"Bob", "5550002", 1, 2}};
                   Open();
                   Type("5550");

@@ -135,11 +135,32 @@ std::vector<PeerCall> CallsOf(UINT32 action) {
 }
 void ClearCalls() { gDialCalls.clear(); }
 
+namespace {
+std::vector<ClogEntry> gCallLog;
+
+// The call log's source: the rig's entries that hold the digits.
+int CallLogSource(const char* digits, ClogEntry* out, int max) {
+  int n = 0;
+  for (const ClogEntry& e : gCallLog)
+    if (n < max && std::strstr(e.number, digits) != nullptr) out[n++] = e;
+  return n;
+}
+}  // namespace
+
+void AddCallLogEntry(const char* number, const char* name) {
+  ClogEntry e{};
+  std::snprintf(e.number, sizeof e.number, "%s", number);
+  std::snprintf(e.name, sizeof e.name, "%s", name);
+  gCallLog.push_back(e);
+}
+
 KnStopReason DialRig(std::function<void()> body, RigOptions options) {
   gDialPeers = PeerSettings{};
   gDialCalls.clear();
   AmReset();
-  ClogClearSearchEntries();
+  gCallLog.clear();
+  ClogSetSearchSource(CallLogSource);
+  ClogResetSearchCount();
   CallSetSimEccNumbers(nullptr, 0);
   CallSetCphs42Supported(FALSE);
   return wstest::RunWidgetRig([body, options] {

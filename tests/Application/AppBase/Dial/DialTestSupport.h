@@ -67,6 +67,9 @@ std::vector<PeerCall> Calls();
 // The requests of one action.
 std::vector<PeerCall> CallsOf(UINT32 action);
 void ClearCalls();
+// An entry of the call log the quick search reads (the rig's call log,
+// which DialRig empties).
+void AddCallLogEntry(const char* number, const char* name);
 
 // ---- Rig ---------------------------------------------------------------------------------------
 struct RigOptions {

@@ -16,7 +16,7 @@
 #include "NvMgr.h"
 #include "OemAvNexPlayer.h"
 #include "SysConfig.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 
 namespace {
 

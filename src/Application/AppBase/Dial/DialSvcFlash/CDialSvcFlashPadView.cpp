@@ -11,7 +11,7 @@
 #include "DialWm.h"
 #include "NvMgr.h"
 #include "WsFlashCIF.h"
-#include "tapirecorder/TapiService.h"
+#include "telsvc/TapiService.h"
 #include "wmtext/WmText.h"
 
 CDialSvcFlashPadView* CDialSvcFlashPadView::s_pLive = nullptr;

@@ -1,4 +1,4 @@
-// Clients of the recording stand-in of the telephony service
+// Clients of the stand-in of the telephony service
 // (TapiService.h): the registrations by event class, and the delivery of an
 // event of a class to every client registered for it, as an event record to
 // its event handler or as a call of its callback.
@@ -6,10 +6,10 @@
 // Registrations come from kernel tasks that run one at a time; the table has
 // no lock of its own.
 //
-// Relies on the event manager and the layer's trace (TapiRecInternal.h).
+// Relies on the event manager and the service's trace (TelSvcInternal.h).
 #include <cstring>
 
-#include "TapiRecInternal.h"
+#include "TelSvcInternal.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool KeyOf(TapiClientCallback callback, BOOL bByEventHandler, HEventHandler* pH,
 BOOL TapiRegisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL bByEventHandler) {
   HEventHandler h;
   TapiClientCallback cb;
-  BOOL ok = KeyOf(callback, bByEventHandler, &h, &cb) && tapirec::ResultOf("TapiRegisterClient");
+  BOOL ok = KeyOf(callback, bByEventHandler, &h, &cb) && telsvc::ResultOf("TapiRegisterClient");
   if (ok && Find(eventClass, h, cb) == nullptr) {
     Client* free = nullptr;
     for (Client& c : gClients)
@@ -61,8 +61,8 @@ BOOL TapiRegisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL bBy
       *free = Client{true, eventClass, h, cb};
     }
   }
-  tapirec::Record("TapiRegisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
-                  static_cast<int>(h));
+  telsvc::Record("TapiRegisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
+                 static_cast<int>(h));
   return ok;
 }
 
@@ -71,9 +71,9 @@ BOOL TapiUnregisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL b
   TapiClientCallback cb;
   Client* c = KeyOf(callback, bByEventHandler, &h, &cb) ? Find(eventClass, h, cb) : nullptr;
   if (c != nullptr) std::memset(c, 0, sizeof *c);
-  tapirec::Record("TapiUnregisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
-                  static_cast<int>(h));
-  return c != nullptr && tapirec::ResultOf("TapiUnregisterClient");
+  telsvc::Record("TapiUnregisterClient", nullptr, 0, "%u,%d", static_cast<unsigned>(eventClass),
+                 static_cast<int>(h));
+  return c != nullptr && telsvc::ResultOf("TapiUnregisterClient");
 }
 
 int TapiDeliverEvent(UINT32 eventClass, TapiEventType eventType, ULONG param1, ULONG param2) {
@@ -103,7 +103,7 @@ int TapiDeliverEvent(UINT32 eventClass, TapiEventType eventType, ULONG param1, U
   return n;
 }
 
-int TapiRecClients(UINT32 eventClass) {
+int TapiSvcClients(UINT32 eventClass) {
   int n = 0;
   for (const Client& c : gClients) n += c.bUsed && c.eventClass == eventClass ? 1 : 0;
   return n;

@@ -1,12 +1,12 @@
-// AT hand-over requests of the recording stand-in of the telephony service
+// AT hand-over requests of the stand-in of the telephony service
 // (TapiService.h): each records its request with a copy of the record. The
 // password of a phonebook status request is never put in the trace line.
 //
-// Relies on the layer's trace (TapiRecInternal.h).
-#include "TapiRecInternal.h"
+// Relies on the service's trace (TelSvcInternal.h).
+#include "TelSvcInternal.h"
 
-using tapirec::Record;
-using tapirec::Text;
+using telsvc::Record;
+using telsvc::Text;
 
 BOOL TapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* p) {
   return Record("TapiATPbQueryStatusInd", p, sizeof *p, "read=%d,dev=%u", p->bReadCmd,

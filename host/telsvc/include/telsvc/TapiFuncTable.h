@@ -10,11 +10,11 @@
 // Relies on the telephony API's records.
 #pragma once
 
-#include "tapirecorder/TapiAT.h"
-#include "tapirecorder/TapiCall.h"
-#include "tapirecorder/TapiNetText.h"
-#include "tapirecorder/TapiNetwork.h"
-#include "tapirecorder/TapiSS.h"
+#include "telsvc/TapiAT.h"
+#include "telsvc/TapiCall.h"
+#include "telsvc/TapiNetText.h"
+#include "telsvc/TapiNetwork.h"
+#include "telsvc/TapiSS.h"
 
 // A slot the ports do not fill; its arguments are the service's.
 typedef BOOL (*TapiUnfilledProc)();

@@ -1,18 +1,21 @@
-// Network events of the recording stand-in of the telephony service
-// (TapiService.h): each records a summary of its record with a copy of it;
-// a selection confirmation or indication and a network time indication
-// also become the current network context's registration state and NITZ
-// information, and a selection reaches the clients of TAPI_NETWORK.
+// Network events of the stand-in of the telephony service (TapiService.h):
+// each records a summary of its record with a copy of it; a selection
+// confirmation or indication and a network time indication also become
+// the current network context's registration state and NITZ information,
+// a signal report the current radio report, and a selection and a signal
+// report reach the clients of TAPI_NETWORK.
 //
-// Relies on the layer's trace (TapiRecInternal.h).
+// Relies on the service's trace and clients (TelSvcInternal.h).
 #include <cstdio>
 
-#include "TapiRecInternal.h"
+#include "TelSvcInternal.h"
 
-using tapirec::Record;
-using tapirec::Text;
+using telsvc::Record;
+using telsvc::Text;
 
 namespace {
+
+TapiNetworkRadioInfo gRadio;
 
 BOOL Info(const char* name, TapiNetworkInfo* p) {
   return Record(
@@ -75,8 +78,18 @@ BOOL TapiSearchNetworkCnf(TapiNetworkList* p) { return List("TapiSearchNetworkCn
 BOOL TapiSearchNetworkInd(TapiNetworkList* p) { return List("TapiSearchNetworkInd", p); }
 
 BOOL TapiNetworkRadioInfoInd(TapiNetworkRadioInfo* p) {
-  return Record("TapiNetworkRadioInfoInd", p, sizeof *p, "%u,%u", static_cast<unsigned>(p->rxLevel),
-                static_cast<unsigned>(p->rxQuality));
+  gRadio = *p;
+  const BOOL r = Record("TapiNetworkRadioInfoInd", p, sizeof *p, "%u,%u",
+                        static_cast<unsigned>(p->rxLevel), static_cast<unsigned>(p->rxQuality));
+  TapiDeliverEvent(TAPI_NETWORK, TAPI_EVENT_NETWORK_RADIOINFO_IND, reinterpret_cast<ULONG>(&gRadio),
+                   0);
+  return r;
+}
+
+BOOL TapiGetRadioInfo(TapiNetworkRadioInfo* p) {
+  if (p == nullptr) return FALSE;
+  *p = gRadio;
+  return TRUE;
 }
 
 BOOL TapiNetworkCommonErrorInd(TapiNetworkCommonError error) {

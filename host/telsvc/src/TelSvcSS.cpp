@@ -1,11 +1,11 @@
-// Supplementary-service events of the recording stand-in of the telephony
+// Supplementary-service events of the stand-in of the telephony
 // service (TapiService.h): each records
 // "Name(event,ind=flag,type=ssType,cause=ssCause,n=numberOfParameter)" with
 // a copy of the shared SS record; the indication flag set by
 // __TapiSetIndEventFlag belongs to the next SS event only.
 //
-// Relies on the layer's trace (TapiRecInternal.h).
-#include "TapiRecInternal.h"
+// Relies on the service's trace (TelSvcInternal.h).
+#include "TelSvcInternal.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ BOOL gIndEventFlag = FALSE;
 BOOL SsEvent(const char* name, TapiSSInfo* p, UINT32 eventType) {
   BOOL ind = gIndEventFlag;
   gIndEventFlag = FALSE;
-  return tapirec::Record(name, p, sizeof *p, "%u,ind=%d,type=%u,cause=%u,n=%d",
-                         static_cast<unsigned>(eventType), ind, static_cast<unsigned>(p->ssType),
-                         static_cast<unsigned>(p->ssCause), static_cast<int>(p->numberOfParameter));
+  return telsvc::Record(name, p, sizeof *p, "%u,ind=%d,type=%u,cause=%u,n=%d",
+                        static_cast<unsigned>(eventType), ind, static_cast<unsigned>(p->ssType),
+                        static_cast<unsigned>(p->ssCause), static_cast<int>(p->numberOfParameter));
 }
 
 }  // namespace

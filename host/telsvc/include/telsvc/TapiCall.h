@@ -12,8 +12,8 @@
 #pragma once
 
 #include "SysTypes.h"
-#include "tapirecorder/TapiEvent.h"
-#include "tapirecorder/TapiNetText.h"
+#include "telsvc/TapiEvent.h"
+#include "telsvc/TapiNetText.h"
 
 // Call handles and call numbers: the service's call handle is the call
 // number the adaptation uses; 7 call contexts.

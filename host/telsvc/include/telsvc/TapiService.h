@@ -1,14 +1,13 @@
-// The demand-paged telephony service as the telephony adaptation sees it:
-// its table of port functions, its contexts and context look-ups, and the
-// functions the OEM telephony ports call to hand it events and results
-// (calls, supplementary services, network, network text, AT hand-over,
-// configuration).
+// The demand-paged telephony service as the telephony adaptation and the
+// applications see it: its table of port functions, its contexts and
+// context look-ups, the functions the OEM telephony ports call to hand it
+// events and results (calls, supplementary services, network, network
+// text, AT hand-over, configuration), the clients it delivers its events
+// to, and the applications' requests (calls, network state, stored
+// messages).
 //
 // On the phone the service is paged-in code; on this host it is the
-// recording layer of host/tapirecorder (TapiRecorder.h), which keeps the
-// contexts, stores messages, assembles broadcast pages, encodes coding
-// schemes and records every call in order, until the telephony API itself
-// is built.
+// stand-in of host/telsvc (TelSvc.h).
 //
 // What the adaptation relies on (and nothing more):
 // - A look-up that finds no context gives NULL.
@@ -22,7 +21,7 @@
 #pragma once
 
 #include "EventMgr.h"
-#include "tapirecorder/TapiFuncTable.h"
+#include "telsvc/TapiFuncTable.h"
 
 // ---- Port table and contexts ------------------------------------------------------------------
 // The table the ports fill (OemTapiInitialize).
@@ -62,8 +61,33 @@ BOOL TapiUnregisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL b
 // after the call.
 int TapiDeliverEvent(UINT32 eventClass, TapiEventType eventType, ULONG param1, ULONG param2);
 
+// ---- Calls of applications ------------------------------------------------------------------
+// A call the application asks for: a voice-call context and the set-up
+// request through the port table (TAPI_CALL_TYPE_VOICE, or
+// TAPI_CALL_TYPE_E911 for an emergency call). The call's handle, which its
+// events carry; -1 for an empty or over-long number, another call type, no
+// free context or a set-up the port ended at once. A set-up the port
+// refuses after taking it is reported as the call's error event.
+HCall TapiSetupCall(const char* szNumber, TapiCallType callType, TapiIdentityMode identity);
+// Answers an incoming call (FALSE for a handle without one).
+BOOL TapiAnswerCall(HCall hCall);
+// Ends a call of any state (a rejected incoming call too); its end comes
+// as the call's end event. FALSE for a handle without a call, or one
+// already ending.
+BOOL TapiReleaseCall(HCall hCall);
+// What the service knows of a live call: its state, type, number and, once
+// the port reported it, the cause; FALSE for a handle without a call.
+BOOL TapiGetCallInfo(HCall hCall, TapiCallInfo* pInfo);
+
 // ---- Call events -------------------------------------------------------------------------------
-// Each turns its arguments into the service's event for the context.
+// Each turns its arguments into the service's event for the context and
+// delivers it to the clients of the context's class (TAPI_CALL_VOICE for
+// voice and emergency calls, TAPI_CALL_DATA, TAPI_CALL_VIDEO): param1 is
+// the call's handle, param2 the event's value (the cause, the in-band audio
+// flag, the forwarding kind; 0 for the others). The incoming call
+// (TAPI_EVENT_CALL_INCOM) carries in param2 the address of the service's
+// copy of the incoming-call record, valid while the call lives. An end or
+// an error is the call's last event: its context goes back to the service.
 BOOL TapiMakeCallOrig(_TapiCallContext* ctx);
 BOOL TapiMakeCallConnecting(_TapiCallContext* ctx, BOOL bAudioOn);
 BOOL TapiMakeCallAlert(_TapiCallContext* ctx, BOOL bAudioOn);
@@ -158,9 +182,16 @@ BOOL TapiNetworkCommonErrorInd(TapiNetworkCommonError error);
 BOOL TapiNetworkCellInfoInd(TapiNetworkCellInfo* pCellInfo);
 BOOL TapiNetworkHomeZoneInd(TapiNetworkHomeZoneInfo* pHomeZoneInfo);
 BOOL TapiNetworkNITZInfoInd(TapiNetworkNITZInfo* pNitzInfo);
+// A selection confirmation or indication becomes the current network
+// context's registration state and reaches the clients of TAPI_NETWORK
+// (param1: the address of that record); a signal report becomes the
+// current radio report and reaches them as TAPI_EVENT_NETWORK_RADIOINFO_IND
+// (param1: the address of the service's copy).
 // The service's current network information (what the last selection
 // reported) for the applications and services that ask; FALSE for NULL.
 BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo);
+// The last signal report (rxLevel 0 before the first); FALSE for NULL.
+BOOL TapiGetRadioInfo(TapiNetworkRadioInfo* pRadioInfo);
 // Fills the service's offline mode; FALSE when it cannot.
 BOOL TapiGetOfflineMode(TapiOfflineMode* pMode);
 TapiNetworkContext* __TapiGetCurrentNetworkContext();
@@ -171,10 +202,15 @@ BOOL TapiGetNetworkCode(const TapiNetworkInfo* pNetworkInfo, UINT16* pMcc, UINT1
 // Raises a network event of the current network context.
 BOOL TapiMakeAndSendNetworkEvent(TapiNetworkContext* pContext, UINT32 eventType);
 
-// ---- Network text
-// -------------------------------------------------------------------------------- Stores a
-// received message; its handle, or -1.
+// ---- Network text -------------------------------------------------------------------------------
+// Stores a received message; its handle, or -1 when the store holds
+// TAPI_NETTEXT_STORE_MAX messages.
+constexpr int TAPI_NETTEXT_STORE_MAX = 64;
 HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* pNetText);
+// Delivers a stored message to the clients of its class (received and SIM
+// messages and status reports to TAPI_NETTEXT_SMS, WDP to TAPI_NETTEXT_WDP,
+// location messages to TAPI_NETTEXT_LBS) as TAPI_EVENT_NETTEXT_INCOM:
+// param1 its handle, param2 its msgType.
 BOOL TapiNetTextIncom(_TapiCallContext* ctx);
 BOOL TapiSetVoiceMsgInfo(_TapiCallContext* ctx);
 BOOL TapiWriteNetText(TapiNetTextMsgType msgType);
@@ -197,6 +233,24 @@ BOOL TapiEncodeNetTextDCS(UINT8* pOctet, const TapiNetTextCodingScheme* pDcs);
 BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull);
 
 // ---- Short messages of clients ------------------------------------------------------------------
+// A stored message with the other parts of its concatenated message (the
+// concatenation element of TS 23.040, 8- or 16-bit reference) from the same
+// originator: the parts stored (in part order, each part's text as the
+// message record holds it: unpacked 7-bit characters, 8-bit octets or
+// UCS-2 octets) and how many the message has (1 for a message of one
+// part). FALSE for a handle without a message.
+constexpr int TAPI_NETTEXT_PARTS_MAX = 8;  // parts of one message put together
+struct TapiNetTextWhole {
+  TapiNetTextAddressInfo origAddress;
+  TapiTime_t tmTime;   // of the first part stored
+  UINT8 alphabetType;  // TapiNetTextAlphabetType of the parts
+  UINT8 totalParts;    // parts the message has
+  UINT8 storedParts;   // parts stored, at most TAPI_NETTEXT_PARTS_MAX
+  HNetText hFirst;     // handle of the first part stored
+  UINT16 length;       // octets of data
+  UINT8 data[TAPI_NETTEXT_PARTS_MAX * TAPI_NETTEXT_DATA_SIZE];
+};
+BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole);
 // A message of the store by its handle, when it is of msgType; FALSE for
 // none (the record is then untouched) or a NULL record.
 BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetText* pNetText);

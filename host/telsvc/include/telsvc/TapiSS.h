@@ -13,7 +13,7 @@
 #include <cstddef>
 
 #include "SysTypes.h"
-#include "tapirecorder/TapiEvent.h"
+#include "telsvc/TapiEvent.h"
 
 enum TapiCallBarringFlavor : UINT8 {
   TAPI_CALL_BARRING_ALL = 144,

@@ -1,5 +1,7 @@
-// Network-text side of the recording stand-in of the telephony service
-// (TapiService.h): the message store (handles from 1), the delivery events,
+// Network-text side of the stand-in of the telephony service
+// (TapiService.h): the message store (handles from 1, at most
+// TAPI_NETTEXT_STORE_MAX messages), the delivery events to the clients of
+// the message's class, the parts of a concatenated message put together,
 // the broadcast page collector and assembler, the coding-scheme encoder and
 // the state of the message stores.
 //
@@ -10,14 +12,14 @@
 // completed before marks a duplicate. The assembled text is the pages' data
 // in page order.
 //
-// Relies on the layer's trace (TapiRecInternal.h).
+// Relies on the service's trace (TelSvcInternal.h).
 #include <cstring>
 #include <mutex>
 
-#include "TapiRecInternal.h"
+#include "TelSvcInternal.h"
 
-using tapirec::Record;
-using tapirec::Text;
+using telsvc::Record;
+using telsvc::Text;
 
 namespace {
 
@@ -46,7 +48,7 @@ std::vector<TapiNetText>* gStored;
 std::vector<TapiNetTextCBMsg>* gStoredCb;
 HNetText gNextHandle = 1;
 BOOL gSimFull = FALSE, gPhoneFull = FALSE;
-TapiRecNetTextSettings gSettings;
+TapiSvcNetTextSettings gSettings;
 
 Partial gPartial[kPartialMax];
 CbKey gCompleted[kCompletedMax];
@@ -76,25 +78,74 @@ int Handle(const _TapiCallContext* ctx) {
   return ctx != nullptr ? static_cast<int>(ctx->netText.hNetText) : -1;
 }
 
-// A delivery event: the context goes back to the layer once delivered.
+// A delivery event: the context goes back to the service once delivered.
 BOOL Deliver(const char* name, _TapiCallContext* ctx, const void* record, size_t size) {
   BOOL r = Record(name, record, size, "%d,err=%d,mem=%u", Handle(ctx),
                   ctx != nullptr ? static_cast<int>(ctx->netText.dwError) : 0,
                   ctx != nullptr ? static_cast<unsigned>(ctx->netText.memStatus) : 0u);
-  tapirec::Release(ctx);
+  telsvc::Release(ctx);
   return r;
+}
+
+// The class whose clients hear of a received message of a type (0: none).
+UINT32 ClassOf(TapiNetTextMsgType type) {
+  switch (type) {
+    case TAPI_NETTEXT_MSG_RCV_MSG:
+    case TAPI_NETTEXT_MSG_RCV_MSG_SIM:
+    case TAPI_NETTEXT_MSG_STATUS_REPORT:
+    case TAPI_NETTEXT_MSG_STATUS_REPORT_SIM:
+      return TAPI_NETTEXT_SMS;
+    case TAPI_NETTEXT_MSG_WDP:
+      return TAPI_NETTEXT_WDP;
+    case TAPI_NETTEXT_MSG_LBS:
+      return TAPI_NETTEXT_LBS;
+    default:
+      return 0;
+  }
+}
+
+// The concatenation of a message: its reference, part count and part
+// number (TS 23.040 information elements 0 and 8); false for a message of
+// one part (or a malformed element, which counts as none).
+struct Concat {
+  UINT16 ref;
+  UINT8 total;
+  UINT8 seq;
+};
+bool ConcatOf(const TapiNetText& m, Concat* c) {
+  if (!m.header.bUDHI) return false;
+  for (int i = 0; i < m.nUDH && i < TAPI_NETTEXT_UDH_MAX; ++i) {
+    const TapiNetTextUDHInfo& e = m.pUDHInfo[i];
+    if (e.type == TAPI_NETTEXT_UDH_CONCAT_8 && e.length == 3) {
+      *c = Concat{e.data[0], e.data[1], e.data[2]};
+    } else if (e.type == TAPI_NETTEXT_UDH_CONCAT_16 && e.length == 4) {
+      *c = Concat{static_cast<UINT16>(e.data[0] << 8 | e.data[1]), e.data[2], e.data[3]};
+    } else {
+      continue;
+    }
+    return c->total > 1 && c->seq >= 1 && c->seq <= c->total;
+  }
+  return false;
+}
+
+bool SameOriginator(const TapiNetText& a, const TapiNetText& b) {
+  return std::strncmp(a.header.origAddress.szAddress, b.header.origAddress.szAddress,
+                      sizeof a.header.origAddress.szAddress) == 0 &&
+         a.header.origAddress.ton == b.header.origAddress.ton;
 }
 
 }  // namespace
 
 HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* p) {
   HNetText h = -1;
-  if (tapirec::ResultOf("TapiAddNetText")) {
+  if (telsvc::ResultOf("TapiAddNetText")) {
     std::lock_guard<std::mutex> lk(gStoreLock);
     if (gStored == nullptr) gStored = new std::vector<TapiNetText>();
-    h = gNextHandle++;
-    gStored->push_back(*p);
-    gStored->back().hNetText = h;
+    if (gStored->size() < static_cast<size_t>(TAPI_NETTEXT_STORE_MAX)) {
+      h = gNextHandle++;
+      gStored->push_back(*p);
+      gStored->back().hNetText = h;
+    }
   }
   Record("TapiAddNetText", p, sizeof *p, "%u,len=%u,handle=%d", static_cast<unsigned>(msgType),
          static_cast<unsigned>(p->msgLength), static_cast<int>(h));
@@ -102,8 +153,16 @@ HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* p) {
 }
 
 BOOL TapiNetTextIncom(_TapiCallContext* ctx) {
-  return Deliver("TapiNetTextIncom", ctx, ctx != nullptr ? &ctx->netText.msg : nullptr,
-                 ctx != nullptr ? sizeof ctx->netText.msg : 0);
+  const HNetText h = ctx != nullptr ? ctx->netText.hNetText : -1;
+  const TapiNetTextMsgType type =
+      ctx != nullptr ? ctx->netText.msg.msgType : TAPI_NETTEXT_MSG_INVALID_TYPE;
+  const BOOL r = Deliver("TapiNetTextIncom", ctx, ctx != nullptr ? &ctx->netText.msg : nullptr,
+                         ctx != nullptr ? sizeof ctx->netText.msg : 0);
+  const UINT32 cls = ClassOf(type);
+  if (r && cls != 0)
+    TapiDeliverEvent(cls, TAPI_EVENT_NETTEXT_INCOM, static_cast<ULONG>(h),
+                     static_cast<ULONG>(type));
+  return r;
 }
 
 BOOL TapiSetVoiceMsgInfo(_TapiCallContext* ctx) {
@@ -207,7 +266,7 @@ BOOL TapiMakeNetTextCBMessage(TapiNetTextCBMsg* pMsg, BOOL bDuplicate) {
 
 HNetText TapiAddNetTextCB(TapiNetTextCBMsg* pMsg) {
   HNetText h = -1;
-  if (tapirec::ResultOf("TapiAddNetTextCB")) {
+  if (telsvc::ResultOf("TapiAddNetTextCB")) {
     std::lock_guard<std::mutex> lk(gStoreLock);
     if (gStoredCb == nullptr) gStoredCb = new std::vector<TapiNetTextCBMsg>();
     h = gNextHandle++;
@@ -285,22 +344,22 @@ BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull) {
   return TRUE;
 }
 
-void TapiRecSetInboxFull(BOOL bSimFull, BOOL bPhoneFull) {
+void TapiSvcSetInboxFull(BOOL bSimFull, BOOL bPhoneFull) {
   gSimFull = bSimFull;
   gPhoneFull = bPhoneFull;
 }
 
-std::vector<TapiNetText> TapiRecStoredNetTexts() {
+std::vector<TapiNetText> TapiSvcStoredNetTexts() {
   std::lock_guard<std::mutex> lk(gStoreLock);
   return gStored != nullptr ? *gStored : std::vector<TapiNetText>();
 }
 
-std::vector<TapiNetTextCBMsg> TapiRecStoredCBMsgs() {
+std::vector<TapiNetTextCBMsg> TapiSvcStoredCBMsgs() {
   std::lock_guard<std::mutex> lk(gStoreLock);
   return gStoredCb != nullptr ? *gStoredCb : std::vector<TapiNetTextCBMsg>();
 }
 
-void TapiRecSetNetTextSettings(const TapiRecNetTextSettings& settings) {
+void TapiSvcSetNetTextSettings(const TapiSvcNetTextSettings& settings) {
   std::lock_guard<std::mutex> lk(gStoreLock);
   gSettings = settings;
 }
@@ -322,6 +381,44 @@ BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetTe
   Record("TapiGetNetTextInfo", nullptr, 0, "%u,%d", static_cast<unsigned>(msgType),
          static_cast<int>(hNetText));
   return found;
+}
+
+BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole) {
+  if (pWhole == nullptr) return FALSE;
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  if (gStored == nullptr) return FALSE;
+  const TapiNetText* m = nullptr;
+  for (const TapiNetText& k : *gStored)
+    if (k.hNetText == hNetText) m = &k;
+  if (m == nullptr) return FALSE;
+  const TapiNetText* parts[TAPI_NETTEXT_PARTS_MAX] = {};
+  Concat c{0, 1, 1};
+  const bool concat = ConcatOf(*m, &c);
+  if (!concat) {
+    parts[0] = m;
+  } else {
+    for (const TapiNetText& k : *gStored) {
+      Concat o;
+      if (!ConcatOf(k, &o) || o.ref != c.ref || o.total != c.total || !SameOriginator(k, *m))
+        continue;
+      if (o.seq <= TAPI_NETTEXT_PARTS_MAX && parts[o.seq - 1] == nullptr) parts[o.seq - 1] = &k;
+    }
+  }
+  std::memset(pWhole, 0, sizeof *pWhole);
+  pWhole->origAddress = m->header.origAddress;
+  pWhole->alphabetType = m->header.dcs.alphabetType;
+  pWhole->totalParts = c.total;
+  for (const TapiNetText* part : parts) {
+    if (part == nullptr) continue;
+    if (pWhole->storedParts++ == 0) {
+      pWhole->hFirst = part->hNetText;
+      pWhole->tmTime = part->header.tmTime;
+    }
+    const size_t n = part->msgLength < sizeof part->szData ? part->msgLength : sizeof part->szData;
+    std::memcpy(pWhole->data + pWhole->length, part->szData, n);
+    pWhole->length = static_cast<UINT16>(pWhole->length + n);
+  }
+  return TRUE;
 }
 
 BOOL TapiSendNetText(TapiNetText* pNetText, HNetText* phNetText) {

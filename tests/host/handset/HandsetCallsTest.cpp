@@ -1,0 +1,385 @@
+// Calls and short messages as a user and the network meet them in the
+// handset program: a call dialled, connected and ended with END; a busy
+// number; a call the far end ends; an incoming call answered with SEND and
+// one rejected with END; an emergency call without a SIM; a short message
+// and a concatenated one; the number of an ended call found again by the
+// dialler's quick search, in the same run and after a power-off and the
+// next boot (the unified log's database file then passes sqlite3's
+// integrity check); and two runs of a script with calls and messages that
+// trace the same.
+//
+// Every case runs the program on a board of its own with an input script
+// and judges the pictures the script's shots wrote, pixel for pixel against
+// goldens beside this file (HANDSET_UPDATE_GOLDEN=1 rewrites them), and the
+// simulated modem's request log, which the program writes as its "modem:"
+// lines. The clock is set to the same time for every run, as in the other
+// cases of the phone.
+//
+// Relies on the program itself, nandtool, mtools and sqlite3, the shared
+// scratch directory and command runner, and the golden comparison.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Golden.h"
+#include "HostTools.h"
+
+namespace handsetcalls {
+
+using hosttools::CmdResult;
+using hosttools::TempDir;
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+CmdResult RunHandset(const std::vector<std::string>& args) {
+  std::string cmd = HANDSET_PROGRAM;
+  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
+  return hosttools::RunCmd(cmd);
+}
+
+// A board made by the program itself: the factory download and the first
+// boot (the factory path, which resets).
+void MakeBoard(const std::string& board) {
+  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
+  ASSERT_EQ(r.status, 3) << r.out;
+}
+
+constexpr const char* kClock = "2021-06-15 09:41:00";
+
+// Runs the script on the board for `seconds`; the log.
+std::string RunScript(const std::string& board, const std::string& script, int seconds,
+                      const char* clock = kClock) {
+  const std::string path = board + "-in.txt";
+  std::ofstream(path) << script;
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", std::to_string(seconds), "--time", clock, "--input", path});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
+  return r.out;
+}
+
+// The simulated modem's request log: the text of the "modem:" lines.
+std::vector<std::string> Modem(const std::string& log) {
+  std::vector<std::string> out;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("] modem: ");
+    if (at != std::string::npos) out.push_back(line.substr(at + 9));
+  }
+  return out;
+}
+
+// Modem lines that begin with `prefix`.
+std::vector<std::string> ModemOf(const std::string& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : Modem(log))
+    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+  return out;
+}
+
+// The index of the first modem line that begins with `prefix`, -1 for none.
+long ModemAt(const std::string& log, const std::string& prefix) {
+  const std::vector<std::string> lines = Modem(log);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].compare(0, prefix.size(), prefix) == 0) return long(i);
+  return -1;
+}
+
+std::string Golden(const char* name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
+
+::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
+  return golden::MatchPng(Golden(golden), board + "/" + shot + ".png");
+}
+
+// Presses on the keypad for each character of `keys`, 200 ms apart from
+// `ms` on; the lines of the script.
+std::string Keys(int ms, const std::string& keys) {
+  std::string s;
+  for (char k : keys) {
+    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
+    ms += 200;
+  }
+  return s;
+}
+
+// ---- Outgoing calls ---------------------------------------------------------------------------
+
+// A number dialled from the idle screen: the call screen says "Calling"
+// while the network sets the call up and alerts, "Connected" with the
+// running time once the far end answers (2 s after alerting), and "Call
+// ended" with the cause after END; then the idle screen comes back. The
+// modem saw the set-up with the dialled number (a plain voice call) and the
+// release, confirmed with normal clearing.
+TEST(HandsetCalls, OutgoingCallConnectsAndEndsWithTheEndKey) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = Keys(3000, "5551234") +
+                             "4600 press SEND\n"
+                             "5200 shot calling\n"
+                             "9700 shot connected\n"
+                             "10000 press END\n"
+                             "10500 shot ended\n"
+                             "13500 shot back\n";
+  const std::string log = RunScript(board, script, 14);
+  EXPECT_EQ(ModemOf(log, "CC_MakeVoiceCall"),
+            (std::vector<std::string>{
+                "CC_MakeVoiceCall 2 5551234 clir=0 cug=0xFFFF aux=0 emerg=0 fdnskip=1"}))
+      << log;
+  const long ended = ModemAt(log, "CC_EndCall 1");
+  ASSERT_GE(ended, 0) << log;
+  EXPECT_GT(ModemAt(log, "release 1 cause 16 confirmed"), ended) << log;
+  EXPECT_TRUE(Matches(board, "calling", "call_calling"));
+  EXPECT_TRUE(Matches(board, "connected", "call_connected"));
+  EXPECT_TRUE(Matches(board, "ended", "call_ended"));
+  EXPECT_TRUE(Matches(board, "back", "idle"));
+}
+
+// A number the network marks busy: the set-up goes out, the network
+// releases it with user busy (cause 17), and the screen says so.
+TEST(HandsetCalls, BusyNumberEndsWithBusy) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = "0 callee 5550100 busy\n" + Keys(3000, "5550100") +
+                             "4600 press SEND\n"
+                             "7000 shot busy\n";
+  const std::string log = RunScript(board, script, 8);
+  EXPECT_GE(ModemAt(log, "CC_MakeVoiceCall 2 5550100 "), 0) << log;
+  EXPECT_GE(ModemAt(log, "release 1 cause 17 by the network"), 0) << log;
+  EXPECT_LT(ModemAt(log, "CC_EndCall"), 0) << log;
+  EXPECT_TRUE(Matches(board, "busy", "call_busy"));
+}
+
+// The far end hangs up a connected call: the network releases it (normal
+// clearing, its own release), and nothing is asked of it.
+TEST(HandsetCalls, CallTheFarEndEnds) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = Keys(3000, "5551234") +
+                             "4600 press SEND\n"
+                             "9000 hangup\n"
+                             "9500 shot remote\n";
+  const std::string log = RunScript(board, script, 10);
+  const long connected = ModemAt(log, "broadcast 0x0301");
+  ASSERT_GE(connected, 0) << log;
+  EXPECT_GT(ModemAt(log, "release 1 cause 16 by the network"), connected) << log;
+  EXPECT_LT(ModemAt(log, "CC_EndCall"), 0) << log;
+  EXPECT_TRUE(Matches(board, "remote", "call_remote_end"));
+}
+
+// ---- Incoming calls ---------------------------------------------------------------------------
+
+// A call comes in from a number: the call screen shows it with "Answer"
+// and "Reject"; SEND answers it (the modem is asked to accept it) and it is
+// connected; END then ends it.
+TEST(HandsetCalls, IncomingCallIsAnsweredWithSend) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script =
+      "3000 call +441234567\n"
+      "3500 shot incoming\n"
+      "4000 press SEND\n"
+      "4800 shot answered\n"
+      "5000 press END\n"
+      "5500 shot ended\n";
+  const std::string log = RunScript(board, script, 6);
+  const long accepted = ModemAt(log, "CC_AcceptVoiceCall 2 1");
+  ASSERT_GE(accepted, 0) << log;
+  EXPECT_GT(ModemAt(log, "broadcast 0x0301"), accepted) << log;
+  EXPECT_GT(ModemAt(log, "CC_EndCall 1"), accepted) << log;
+  EXPECT_TRUE(Matches(board, "incoming", "call_incoming"));
+  EXPECT_TRUE(Matches(board, "answered", "call_answered"));
+  EXPECT_TRUE(Matches(board, "ended", "call_incoming_ended"));
+}
+
+// END on an incoming call rejects it: the modem is asked to end it without
+// accepting it. A caller who withholds the number is a private number.
+TEST(HandsetCalls, IncomingCallIsRejectedWithEnd) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script =
+      "3000 call +441234567 hidden\n"
+      "3500 shot hidden\n"
+      "4000 press END\n"
+      "4500 shot rejected\n";
+  const std::string log = RunScript(board, script, 5);
+  EXPECT_GE(ModemAt(log, "CC_EndCall 1"), 0) << log;
+  EXPECT_LT(ModemAt(log, "CC_AcceptVoiceCall"), 0) << log;
+  EXPECT_TRUE(Matches(board, "hidden", "call_incoming_hidden"));
+  EXPECT_TRUE(Matches(board, "rejected", "call_rejected"));
+}
+
+// ---- Without a SIM ----------------------------------------------------------------------------
+
+// Without a card the phone has limited service: a number that is no
+// emergency number is refused by the dialler's checks ("No SIM card") and
+// never reaches the modem; 112 is set up as an emergency call and
+// connected.
+TEST(HandsetCalls, EmergencyNumberIsCalledWithoutASim) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = "0 sim out\n3500 shot nosim\n" + Keys(4000, "123") +
+                             "4600 press SEND\n"
+                             "5000 shot refused\n"
+                             "6000 press END\n" +
+                             Keys(6500, "112") +
+                             "7100 press SEND\n"
+                             "7500 shot emergency\n"
+                             "11000 shot connected\n";
+  const std::string log = RunScript(board, script, 12);
+  EXPECT_EQ(ModemOf(log, "CC_MakeVoiceCall"),
+            (std::vector<std::string>{
+                "CC_MakeVoiceCall 2 112 clir=0 cug=0xFFFF aux=0 emerg=1 fdnskip=1"}))
+      << log;
+  EXPECT_GE(ModemAt(log, "broadcast 0x0301"), 0) << log;
+  EXPECT_TRUE(Matches(board, "nosim", "idle_no_sim"));
+  EXPECT_TRUE(Matches(board, "refused", "dialler_no_sim"));
+  EXPECT_TRUE(Matches(board, "emergency", "call_emergency"));
+  EXPECT_TRUE(Matches(board, "connected", "call_emergency_connected"));
+}
+
+// ---- Short messages -------------------------------------------------------------------------
+
+// A short message arrives: the phone writes it to a free record of the
+// SIM (unread), acknowledges it to the network once the card confirmed the
+// write, and the indicator bar shows the new message. A message of 224
+// characters arrives as a concatenated message of two parts, each stored
+// and acknowledged the same way.
+TEST(HandsetCalls, ShortMessagesAreStoredAndAnnounced) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::string longText;
+  while (longText.size() < 224) longText += "Lorem ipsum dolor sit amet, ";
+  longText.resize(224);
+  // The new message's icon blinks a few times after it came, then stays:
+  // the pictures are taken once it stays.
+  const std::string script =
+      "3500 shot before\n"
+      "4000 sms +447700900123 Hello from the network\n"
+      "9000 shot one\n"
+      "10000 sms +447700900123 " +
+      longText + "\n15000 shot two\n";
+  const std::string log = RunScript(board, script, 16);
+  EXPECT_EQ(ModemOf(log, "SIM_SendWriteSmsReq"),
+            (std::vector<std::string>{"SIM_SendWriteSmsReq 0 0 0 status 3",
+                                      "SIM_SendWriteSmsReq 0 1 0 status 3",
+                                      "SIM_SendWriteSmsReq 0 2 0 status 3"}))
+      << log;
+  EXPECT_EQ(ModemOf(log, "SMS_SendAckToNetwork"),
+            std::vector<std::string>(3, "SMS_SendAckToNetwork DELIVER SUCCESS"))
+      << log;
+  // Each part is acknowledged after its record was written.
+  const std::vector<std::string> lines = Modem(log);
+  int written = 0, acked = 0;
+  for (const std::string& l : lines) {
+    if (l.compare(0, 19, "SIM_SendWriteSmsReq") == 0) ++written;
+    if (l.compare(0, 20, "SMS_SendAckToNetwork") == 0) {
+      EXPECT_LE(++acked, written) << log;
+    }
+  }
+  EXPECT_TRUE(Matches(board, "before", "idle"));
+  EXPECT_TRUE(Matches(board, "one", "idle_new_message"));
+  EXPECT_TRUE(Matches(board, "two", "idle_new_message"));
+}
+
+// ---- The log ----------------------------------------------------------------------------------
+
+// Exports the main volume and copies the unified log's database file out
+// of it; the path of the copy.
+std::string ExportLogDatabase(const std::string& board, const std::string& dir) {
+  const std::string image = dir + "/main.img";
+  const std::string db = dir + "/phonedb";
+  CmdResult r = hosttools::RunCmd(std::string(HANDSET_NANDTOOL) + " export " +
+                                  Quote(board + "/nand.img") + " " + Quote(image));
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = hosttools::RunCmd("mcopy -o -i " + Quote(image) + " ::/DB2/phonedb_data " + Quote(db));
+  EXPECT_EQ(r.status, 0) << r.out;
+  return db;
+}
+
+// A call ended is kept in the unified log: typing the first four digits of
+// its number in the dialler finds it in the quick search, in the same run;
+// the log is on the phone's flash, so after the power-off and the next boot
+// the search finds it again, and the database file passes sqlite3's
+// integrity check and holds the call and a received message.
+TEST(HandsetCalls, EndedCallIsFoundByTheQuickSearchAcrossAPowerOff) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string first = Keys(3000, "5551234") +
+                            "4600 press SEND\n"
+                            "8000 press END\n"
+                            "8500 sms +447700900123 See you\n" +
+                            Keys(12000, "5551") + "13500 shot search\n";
+  const std::string log = RunScript(board, first, 14);
+  EXPECT_TRUE(Matches(board, "search", "dialler_quick_search_log"));
+  const std::string second = Keys(4000, "5551") + "5500 shot search2\n";
+  RunScript(board, second, 6, "2021-06-15 10:00:00");
+  // The new-message icon is not kept across the power-off; the entry is.
+  EXPECT_TRUE(Matches(board, "search2", "dialler_quick_search_log_after_boot"));
+
+  const std::string db = ExportLogDatabase(board, tmp.Path(""));
+  CmdResult r = hosttools::RunCmd("sqlite3 " + Quote(db) + " 'PRAGMA integrity_check'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "ok\n");
+  // The condensed view: an originated call (log type 0) of 5551234 and a
+  // received message (type 4) from the sender.
+  r = hosttools::RunCmd("sqlite3 " + Quote(db) +
+                        " 'select logtype, lognumber from UlogDistinctDbTable order by logtype'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "0|5551234\n4|+447700900123\n");
+}
+
+// ---- Determinism ------------------------------------------------------------------------------
+
+// Two runs from copies of one board of the same script with calls and
+// messages give the same log line for line, the same pictures and the same
+// board files, the NAND image (and so the log's database) included.
+TEST(HandsetCalls, TwoRunsWithCallsAndMessagesTraceTheSame) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  const std::string saved = tmp.Path("saved");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  ASSERT_EQ(hosttools::RunCmd("cp -a --sparse=always " + Quote(board) + " " + Quote(saved)).status,
+            0);
+  const std::string script = Keys(3000, "5551234") +
+                             "4600 press SEND\n"
+                             "8000 shot mid\n"
+                             "8500 press END\n"
+                             "9000 call +441234567\n"
+                             "9500 press SEND\n"
+                             "11000 hangup\n"
+                             "11500 sms +447700900123 Twice the same\n"
+                             "12500 shot last\n";
+  const char* files[] = {"mid.png", "last.png", "screen.png", "power.txt", "rtc.bin", "nand.img"};
+  std::string logs[2];
+  std::string prints[2][std::size(files)];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      ASSERT_EQ(hosttools::RunCmd("rm -rf " + Quote(board) + " && cp -a --sparse=always " +
+                                  Quote(saved) + " " + Quote(board))
+                    .status,
+                0);
+    }
+    logs[run] = RunScript(board, script, 13);
+    for (size_t i = 0; i < std::size(files); ++i) {
+      CmdResult r = hosttools::RunCmd("sha256sum " + Quote(board + "/" + files[i]));
+      ASSERT_EQ(r.status, 0) << files[i];
+      prints[run][i] = r.out.substr(0, 64);
+    }
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_GE(ModemAt(logs[0], "SMS_SendAckToNetwork"), 0) << logs[0];
+  for (size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(prints[0][i], prints[1][i]) << files[i];
+}
+
+}  // namespace handsetcalls
