@@ -342,7 +342,7 @@ void CDialAppController::OnVideoCallResponse(const WmControlEvent& c) {
         CDialAppAction::DestroyDialApp();
         return;
       case VIDEO_CALL_RESULT_PLACED:
-      case VIDEO_CALL_RESULT_SPEED_TAKEN:
+      case VIDEO_CALL_RESULT_SPEED_DONE:
         CDialAppAction::DestroyDialApp();
         return;
       default:

@@ -90,8 +90,8 @@ enum DialCallRequestKind : int {
 
 // Results of the voice-call application's answer to a call request (the answer's retCode).
 enum DialVoiceCallResult : int {
-  VOICE_CALL_RESULT_NOT_PLACED =
-      0,                         // no call: no number under a speed-dial key, or the PIN blocked
+  // No call: no number under a speed-dial key, or the PIN is blocked.
+  VOICE_CALL_RESULT_NOT_PLACED = 0,
   VOICE_CALL_RESULT_PLACED = 1,  // the call goes on in the voice-call application
   VOICE_CALL_RESULT_FAILED = 2,
   VOICE_CALL_RESULT_VOICEMAIL = 3,  // a speed dial to the voice mailbox, left to messaging
@@ -106,8 +106,8 @@ enum DialVideoCallResult : int {
   VIDEO_CALL_RESULT_NOT_PLACED = 2,  // no call: for a speed dial, no number under the key
   VIDEO_CALL_RESULT_PLACED = 3,
   VIDEO_CALL_RESULT_FAILED = 4,
-  VIDEO_CALL_RESULT_SPEED_TAKEN = 5,  // a video speed dial the application took over
-  VIDEO_CALL_RESULT_FLIP = 6,         // the call waits on the flip, as VOICE_CALL_RESULT_FLIP
+  VIDEO_CALL_RESULT_SPEED_DONE = 5,  // a video speed dial needs nothing more of the dialler
+  VIDEO_CALL_RESULT_FLIP = 6,        // the call waits on the flip, as VOICE_CALL_RESULT_FLIP
 };
 
 // Result codes of the contacts.
