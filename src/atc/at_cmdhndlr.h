@@ -11,11 +11,12 @@
 
 #include <atkit/AtKit.h>
 
+#include "NvItemIds.h"
 #include "SysTypes.h"
 
 // Network mode codes of +SETBAND and +GETBAND, and their NV item.
-constexpr int NV_ITEM_BAND = 1246;
-constexpr int NV_ITEM_USB_MODE = 361;
+constexpr int NV_ITEM_BAND = NV_SI_NETWORK_MODE;
+constexpr int NV_ITEM_USB_MODE = NV_SI_MTP_ACTIVATION;
 
 extern UInt8 Chan_ATSMS;
 

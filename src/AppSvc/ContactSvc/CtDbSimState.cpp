@@ -357,7 +357,8 @@ CtSimInfo* CtSimGetMSISDNInfo(int* pUsedCount) {
 }
 
 int CtSimGetSimLoadingStatus() {
-  if (PhsGetStatus(PS_SIMMODE) == 1) pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
+  if (PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM)
+    pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
   return pCtSimState->memLoadingStatus;
 }
 

@@ -7,6 +7,7 @@
 #include "Http.h"
 #include "HttpCookie.h"
 #include "MemMgr.h"
+#include "NvItemIds.h"
 #include "Socket.h"
 
 constexpr UINT32 HTTP_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_HTTP);
@@ -38,8 +39,9 @@ constexpr int HTTP_SOCKET_MASK_RECV = SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE;
 constexpr int HTTP_SOCKET_MASK_TUNNEL =
     SOCKET_EVENT_WRITE | SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE | SOCKET_EVENT_CONNECT;
 constexpr int HTTP_SOCKET_MASK_UPLOAD = SOCKET_EVENT_WRITE | SOCKET_EVENT_CLOSE;
-constexpr int HTTP_NV_PROFILE_2G = 152;  // the x-wap-profile of access values 1 and 2
-constexpr int HTTP_NV_PROFILE = 153;
+// the x-wap-profile of access values 1 and 2, and of the others (string items)
+constexpr int HTTP_NV_PROFILE_2G = NV_SI_UAPROF_DEFAULT_URL;
+constexpr int HTTP_NV_PROFILE = NV_SI_UAPROF_3DINDICATION_URL;
 
 // ---- States ----------------------------------------------------------------------------------
 enum HttpStatus : UINT8 {

@@ -103,8 +103,9 @@ UINT32 AbortBadType(const UINT8* pPdu, UINT32 length, Socket sourceSocket, Socke
   const TransactionId tid = static_cast<TransactionId>((pPdu[1] << 8) | pPdu[2]);
   INT16 iTr = -1;
   bool found = false;
-  if ((tid & 0x8000) != 0) {
-    found = WtpFindTr(static_cast<TransactionId>(tid & 0x7FFF), destSocket, sourceSocket, &iTr);
+  if ((tid & WTP_TID_RESPONDER) != 0) {
+    found = WtpFindTr(static_cast<TransactionId>(tid & ~WTP_TID_RESPONDER), destSocket,
+                      sourceSocket, &iTr);
   } else {
     found = WtpFindTr(tid, sourceSocket, destSocket, &iTr);
   }
@@ -121,10 +122,10 @@ UINT32 AbortBadType(const UINT8* pPdu, UINT32 length, Socket sourceSocket, Socke
 
 UINT32 HandleNack(const FHeader& h, UINT8* pPdu, BOOL fBuf, Socket sourceSocket,
                   Socket destSocket) {
-  const TransactionId tid = static_cast<TransactionId>(h.transactionId ^ 0x8000);
+  const TransactionId tid = static_cast<TransactionId>(h.transactionId ^ WTP_TID_RESPONDER);
   INT16 iTr = -1;
   bool found = false;
-  if ((h.transactionId & 0x8000) != 0) {
+  if ((h.transactionId & WTP_TID_RESPONDER) != 0) {
     found = WtpFindTr(tid, destSocket, sourceSocket, &iTr);
   } else {
     found = WtpFindTr(tid, sourceSocket, destSocket, &iTr);
@@ -162,7 +163,7 @@ UINT32 HandleNack(const FHeader& h, UINT8* pPdu, BOOL fBuf, Socket sourceSocket,
 
 UINT32 Route(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
              FHeader* h, UINT32 headerLen, AllTpi* tpis) {
-  const bool toInitiator = (h->transactionId & 0x8000) != 0;
+  const bool toInitiator = (h->transactionId & WTP_TID_RESPONDER) != 0;
   switch (h->pduType) {
     case PDUTYPE_INVOKE:
     case PDUTYPE_RESULT:
@@ -190,7 +191,7 @@ UINT32 Route(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length,
           SysDebugPrintf(WTP_DEBUG_ERR, "WtpDecodePdu: Result without data\n");
           return WTP_ERR_BAD_ARG;
         }
-        h->transactionId &= 0x7FFF;
+        h->transactionId &= static_cast<TransactionId>(~WTP_TID_RESPONDER);
         const UINT32 result = WtpIRcvResult(sourceSocket, destSocket, pPdu + headerLen,
                                             length - headerLen, fBuf, h, tpis);
         if (result == WTP_RESULT_OK && !fBuf) MemFree(pPdu);
@@ -209,14 +210,14 @@ UINT32 Route(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length,
     }
     case PDUTYPE_ACK:
       if (toInitiator) {
-        h->transactionId &= 0x7FFF;
+        h->transactionId &= static_cast<TransactionId>(~WTP_TID_RESPONDER);
         return WtpIRcvAck(sourceSocket, destSocket, pPdu, length, fBuf, h, tpis);
       }
       return WtpRRcvAck(sourceSocket, destSocket, pPdu, length, fBuf, h, tpis);
     case PDUTYPE_ABORT: {
       UINT32 result = WTP_RESULT_OK;
       if (toInitiator) {
-        h->transactionId &= 0x7FFF;
+        h->transactionId &= static_cast<TransactionId>(~WTP_TID_RESPONDER);
         result = WtpIRcvAbort(sourceSocket, destSocket, h);
       } else {
         result = WtpRRcvAbort(sourceSocket, destSocket, h);
@@ -302,10 +303,12 @@ void WtpTUnitdataRefusedInd(Socket sourceSocket, Socket destSocket, const UINT8*
   const TransactionId tid = static_cast<TransactionId>((pHead[at + 1] << 8) | pHead[at + 2]);
   INT16 iTr = -1;
   bool found = false;
-  if ((tid & 0x8000) != 0) {
-    found = WtpFindTr(static_cast<TransactionId>(tid & 0x7FFF), destSocket, sourceSocket, &iTr);
+  if ((tid & WTP_TID_RESPONDER) != 0) {
+    found = WtpFindTr(static_cast<TransactionId>(tid & ~WTP_TID_RESPONDER), destSocket,
+                      sourceSocket, &iTr);
   } else {
-    found = WtpFindTr(static_cast<TransactionId>(tid + 0x8000), sourceSocket, destSocket, &iTr);
+    found = WtpFindTr(static_cast<TransactionId>(tid + WTP_TID_RESPONDER), sourceSocket, destSocket,
+                      &iTr);
   }
   if (!found) {
     SysDebugPrintf(WTP_DEBUG_ERR,

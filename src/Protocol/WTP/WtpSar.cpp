@@ -60,7 +60,7 @@ FHeader FirstHeader(const WtpEntity& e, UINT8 pduType, BOOL fGtr, BOOL fTtr, BOO
   std::memset(&h, 0, sizeof h);
   h.pduType = pduType;
   h.transactionId =
-      pduType == PDUTYPE_RESULT ? static_cast<TransactionId>(e.trId | 0x8000) : e.trId;
+      pduType == PDUTYPE_RESULT ? static_cast<TransactionId>(e.trId | WTP_TID_RESPONDER) : e.trId;
   h.h1.comm.fGtr = fGtr;
   h.h1.comm.fTtr = fTtr;
   h.h1.comm.fRid = fRid;
@@ -328,7 +328,7 @@ UINT32 WtpSegment(TransactionId, UINT16 iTr, UINT32 length, UINT8 pduType, INT16
     SegmentedPdu& s = aSegPdu[iSeg];
     std::memset(&s, 0, sizeof s);
     s.fUsed = TRUE;
-    s.wtpType = (e.trId & 0x8000) != 0 ? WTPTYPE_RESP : WTPTYPE_INIT;
+    s.wtpType = (e.trId & WTP_TID_RESPONDER) != 0 ? WTPTYPE_RESP : WTPTYPE_INIT;
     s.iTr = iTr;
     s.reTransPSN = 0;
     s.cRcr = 0;
@@ -527,11 +527,13 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   const UINT8 type = pFHeader->pduType;
   const TransactionId tid = pFHeader->transactionId;
   INT16 iTr = -1;
-  if ((tid & 0x8000) != 0) {
-    if (!WtpFindTr(static_cast<TransactionId>(tid & 0x7FFF), destSocket, sourceSocket, &iTr)) {
+  if ((tid & WTP_TID_RESPONDER) != 0) {
+    if (!WtpFindTr(static_cast<TransactionId>(tid & ~WTP_TID_RESPONDER), destSocket, sourceSocket,
+                   &iTr)) {
       return WTP_ERR_NOT_FOUND;
     }
-  } else if (!WtpFindTr(static_cast<TransactionId>(tid + 0x8000), sourceSocket, destSocket, &iTr)) {
+  } else if (!WtpFindTr(static_cast<TransactionId>(tid + WTP_TID_RESPONDER), sourceSocket,
+                        destSocket, &iTr)) {
     if (!WtpFindNotUsedTr(&iTr)) return WTP_ERR_NO_ENTITY;
     WtpEntity& n = aWtp[iTr];
     WtpResetEntity(&n);
@@ -540,7 +542,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     n.wtpType = WTPTYPE_RESP;
     n.state = WTPSTATE_RESP_LISTEN;
     n.packetGroupSize = -1;
-    n.trId = static_cast<TransactionId>(tid + 0x8000);
+    n.trId = static_cast<TransactionId>(tid + WTP_TID_RESPONDER);
     n.sourceSocket = sourceSocket;
     n.destSocket = destSocket;
     n.pData = nullptr;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "EventMgr.h"
+#include "NvItemIds.h"
 #include "OsAL.h"
 #include "SysBase.h"
 
@@ -130,11 +131,11 @@ constexpr UINT16 EM_NOTIFY_PRE_SHUTDOWN = 44;
 constexpr UINT16 EM_NOTIFY_VIB_STOP = 57;
 
 // NV items read by the boot manager.
-constexpr int BM_NV_LCD_CONTRAST = 263;
-constexpr int BM_NV_PHONE_SLEEP = 269;
-constexpr int BM_NV_PHONE_DIM = 270;
-constexpr int BM_NV_CONTINUE_OPERATION = 277;
-constexpr int BM_NV_SLIENT_BOOT = 340;
+constexpr int BM_NV_LCD_CONTRAST = NV_SI_LCD_CONTRAST;
+constexpr int BM_NV_PHONE_SLEEP = NV_SI_PHONE_SLEEP;
+constexpr int BM_NV_PHONE_DIM = NV_SI_PHONE_DIM;
+constexpr int BM_NV_CONTINUE_OPERATION = NV_SI_CONTINUE_OPERATION;
+constexpr int BM_NV_SLIENT_BOOT = NV_SI_SLIENT_BOOT;
 
 // Module ids of the first applications.
 constexpr DID DID_PHONESHELL = 0x111000;

@@ -445,7 +445,7 @@ void OemKeyPressInd(UINT16 m) {
     return;
   } else if (!Locked(devKey.keyLockStatus)) {
     bUnlockTimeKeyPressed = TRUE;
-    const bool idleOrNoBgm = PhsIsIdleState() || PhsGetStatus(PS_BGM) == 0;
+    const bool idleOrNoBgm = PhsIsIdleState() || PhsGetStatus(PS_BGM) == PSV_BGM_NONE;
     const bool playerVolume = __KeyIsVolumeKey(s) && PlayerInPlayMode() && idleOrNoBgm;
     if (!playerVolume || (!FlipIsOpened() && p == BM_POWER_SAVE_CALL_PROGRESS)) WakeFully();
     const bool deliver =

@@ -26,6 +26,7 @@
 #include "DevFrame.h"
 #include "DevLCD.h"
 #include "EventMgr.h"
+#include "NvItemIds.h"
 
 constexpr UINT32 KEY_CODE = MID_KEYPAD;            // debug lines of normal flow
 constexpr UINT32 KEY_CODE_EXCEPT = MID_EXCEPTION;  // debug lines of exceptional cases
@@ -186,7 +187,7 @@ constexpr int KEY_MODE_SWITCH_CAMERA = 1;
 constexpr UINT16 KEY_HOLD_NO_EVENT = 767;
 
 // The device's keyboard-layout NV item and the layouts that swap "*" and "H".
-constexpr int KEY_NV_KEYBOARD_LAYOUT = 1118;
+constexpr int KEY_NV_KEYBOARD_LAYOUT = NV_SI_ADM_PRE_CONFIGURATION;
 // The power-save time-out while a key is held (seconds).
 constexpr int KEY_HELD_POWER_SAVE_TIMEOUT = 86400;
 // Releases queued for "Orvel" at which a new key event is held back.

@@ -15,6 +15,7 @@
 // phone status and the system base's class registry.
 #pragma once
 
+#include "NvItemIds.h"
 #include "WsFunctionTable.h"
 
 static_assert(CID_GWESWINSET == 0x0100001D, "class id of the widget set");
@@ -31,8 +32,8 @@ extern TGWESWinSet vezuWinSet;
 extern EGWESWinSet vezuWinSetVtbl;
 
 // NV items of the component besides the profile (WsProfile.h).
-constexpr int NV_WS_SKIN_COLOR = 284;    // NV_SI_SKIN_COLOR
-constexpr int NV_WS_LCD_CONTRAST = 263;  // NV_SI_LCD_CONTRAST
+constexpr int NV_WS_SKIN_COLOR = NV_SI_SKIN_COLOR;
+constexpr int NV_WS_LCD_CONTRAST = NV_SI_LCD_CONTRAST;
 
 // Add or take one reference; the new count. Nothing is freed at 0.
 UINT32 __WsAddRef();

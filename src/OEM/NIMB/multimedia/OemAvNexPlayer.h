@@ -25,6 +25,7 @@
 
 #include <nexplayer/NexPlayer.h>
 
+#include "NvItemIds.h"
 #include "OemAvPlayer.h"
 #include "ProtoMgr.h"
 
@@ -68,8 +69,8 @@ constexpr UINT32 OEM_NEX_SEEK_END_MARGIN_MS = 1500;  // a seek this near the end
 constexpr int OEM_NEX_STOP_POLL_MS = 300;
 constexpr int OEM_NEX_STOP_WAIT_MS = 5000;
 constexpr UINT32 OEM_NEX_TAPI_CLIENT = 800;
-constexpr int OEM_NEX_NV_UA_PROFILE_UMTS = 153;
-constexpr int OEM_NEX_NV_UA_PROFILE_GSM = 152;
+constexpr int OEM_NEX_NV_UA_PROFILE_UMTS = NV_SI_UAPROF_3DINDICATION_URL;
+constexpr int OEM_NEX_NV_UA_PROFILE_GSM = NV_SI_UAPROF_DEFAULT_URL;
 constexpr int OEM_NEX_HEADER_LINE = 1024;
 
 BOOL _OemAvNexPlayerCreate(HAvPlayer hPlayer, AvReadDataCallback read);

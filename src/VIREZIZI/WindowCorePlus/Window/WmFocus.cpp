@@ -13,14 +13,15 @@
 // graphics core's window lock.
 #include <cstring>
 
+#include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "WmManager.h"
 
 namespace VEZU {
 
 namespace {
-constexpr UINT16 KEY_NAV_FIRST = 193;  // left, up, down, right: 193..196
-constexpr UINT16 KEY_NAV_LAST = 196;
+constexpr UINT16 KEY_NAV_FIRST = VK_HP_LEFT;  // left, up, down, right: 193..196
+constexpr UINT16 KEY_NAV_LAST = VK_HP_RIGHT;
 }  // namespace
 
 BOOL CWmWindowManager::_SetFocusWindow(HWIN hWin, const char* file, int line) {

@@ -234,7 +234,7 @@ BOOL CWmWindowManager::RefreshTvOutDisplay(WmScreen screen) {
 BOOL CWmWindowManager::RefreshTvOutDisplayByWindow(HWIN hWin) {
   CWmWindow* w = GetWindow(hWin);
   const HWIN hMain = w != nullptr && !IsRootWindow(hWin) ? GetMainWindowHandle(hWin) : -1;
-  if (PhsGetStatus(PS_TVOUT) != 1) {
+  if (PhsGetStatus(PS_TVOUT) != PSV_INSERTED) {
     SysDebugPrintf(WM_CODE_TVOUT,
                    "WmRefreshTvOutDisplayByWindow : tvout == PSV_OFF. hWinMain[%d] no need to "
                    "refresh.\n",

@@ -16,6 +16,7 @@
 // core's drag-and-drop cursor.
 #include <cstring>
 
+#include "DevKeypad.h"
 #include "WmDevicePort.h"
 #include "WmManager.h"
 
@@ -23,7 +24,7 @@ namespace VEZU {
 
 namespace {
 
-constexpr UINT16 KEY_END = 212;
+constexpr UINT16 KEY_END = VK_HP_END;
 
 struct TouchRow {
   UINT16 type;

@@ -163,7 +163,7 @@ BOOL CDialAppController::OnResponse(WmEvent* pEvent) {
       CDialAppAction::DestroyDialApp();
       break;
     case DIAL_ANS_PHONELOCK:
-      if (c.retCode == 0) {
+      if (c.retCode == PHONELOCK_RESULT_UNLOCKED) {
         CDialAppAction::SendDispatch(DID_SETTINGS, DIAL_ACT_SETTINGS_AFTER_UNLOCK, 0, 0, nullptr);
         CDialQuickSearchFrame::Instance()->ReCreateQuickSearch();
       }
@@ -183,7 +183,7 @@ BOOL CDialAppController::OnResponse(WmEvent* pEvent) {
       OnVideoCallResponse(c);
       break;
     case DIAL_ANS_SS_SEND_STRING:
-      if (c.retCode == 1) CDialAppAction::DestroyDialApp();
+      if (c.retCode == CALL_SS_RESULT_SENT) CDialAppAction::DestroyDialApp();
       break;
     default:
       SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: action 0x%X\n", (unsigned)c.action);
@@ -196,7 +196,7 @@ void CDialAppController::OnContactResponse(const WmControlEvent& c) {
   switch (c.action) {
     case DIAL_ANS_CT_SAVE_1:
     case DIAL_ANS_CT_SAVE_2:
-      if (c.retCode == 3) {
+      if (c.retCode == CT_RESP_SAVED) {
         CDialUtil::CreateMessageBox(STR_DIAL_SAVED_EXIT);
         CDialAppAction::DestroyDialApp();
       }
@@ -213,16 +213,16 @@ void CDialAppController::OnContactResponse(const WmControlEvent& c) {
       return;
     case DIAL_ANS_CT_DIAL_BY_INDEX:
       switch (c.retCode) {
-        case 0:
+        case CT_RESP_SUCCESS:
           CDialAppAction::DestroyDialApp();
           return;
-        case 2:
+        case CT_RESP_INDEX_EMPTY:
           CDialUtil::CreateMessageBox(STR_DIAL_INDEX_EMPTY);
           return;
-        case 6:
+        case CT_RESP_NO_SIM_ENTRY:
           CDialUtil::CreateMessageBox(STR_DIAL_INDEX_NO_SIM_ENTRY);
           return;
-        case 7:
+        case CT_RESP_INDEX_INVALID:
           CDialUtil::CreateMessageBox(STR_DIAL_INDEX_INVALID);
           return;
         default:
@@ -256,9 +256,9 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
     CDialAppAction::DestroyDialApp();
   };
   if (kind == CALL_REQUEST_NO_SIM) {
-    if (r == 1) {
+    if (r == VOICE_CALL_RESULT_PLACED) {
       CDialAppAction::DestroyDialApp();
-    } else if (r == 5) {
+    } else if (r == VOICE_CALL_RESULT_NO_SIM) {
       CDialUtil::CreateMessageBox(STR_DIAL_NO_SIM);
     } else {
       SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: no-SIM call result %d\n", r);
@@ -271,7 +271,7 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
   const BOOL pinLock = kind == CALL_REQUEST_PIN_LOCK;
   if (!normal && !speed && !pinLock) return;
   switch (r) {
-    case 0:
+    case VOICE_CALL_RESULT_NOT_PLACED:
       if (speed && !DialIsNoSim())
         CDialUtil::CreateMessageBox(STR_DIAL_NO_SPEED_DIAL);
       else if (pinLock)
@@ -279,34 +279,34 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
       else
         SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: call result 0\n");
       return;
-    case 1:
+    case VOICE_CALL_RESULT_PLACED:
       CDialAppAction::DestroyDialApp();
       return;
-    case 2:
+    case VOICE_CALL_RESULT_FAILED:
       if (normal)
         exitAfter(STR_CALL_FAILED);
       else
         CDialUtil::CreateMessageBox(STR_CALL_FAILED);
       return;
-    case 3:
+    case VOICE_CALL_RESULT_VOICEMAIL:
       if (speed)
         CDialAppAction::SendDispatch(DID_MSG, DIAL_ACT_MSG_VOICEMAIL, 0, 0, nullptr);
       else
         SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: call result 3\n");
       return;
-    case 4:
+    case VOICE_CALL_RESULT_NOT_CALLABLE:
       if (normal)
         exitAfter(STR_DIAL_NOT_CALLABLE);
       else
         CDialUtil::CreateMessageBox(STR_DIAL_NOT_CALLABLE);
       return;
-    case 5:
+    case VOICE_CALL_RESULT_NO_SIM:
       if (normal)
         exitAfter(STR_DIAL_NOT_CALLABLE);
       else
         CDialUtil::CreateMessageBox(STR_DIAL_NO_SIM);
       return;
-    case 8:
+    case VOICE_CALL_RESULT_FLIP:
       if (speed) {
         SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: speed dial result 8\n");
         return;
@@ -314,7 +314,7 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
       CallTextOrOpenFlip();
       if (normal) CDialAppAction::DestroyDialApp();
       return;
-    case 9:
+    case VOICE_CALL_RESULT_BARRED:
       if (normal)
         exitAfter(STR_CALL_BARRED);
       else
@@ -331,35 +331,35 @@ void CDialAppController::OnVideoCallResponse(const WmControlEvent& c) {
   const int r = c.retCode;
   if (kind == CALL_REQUEST_SPEED) {
     switch (r) {
-      case 2:
+      case VIDEO_CALL_RESULT_NOT_PLACED:
         if (DialIsNoSim())
           SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: video speed dial, no SIM\n");
         else
           CDialUtil::CreateMessageBox(STR_DIAL_NO_SPEED_DIAL);
         return;
-      case 4:
+      case VIDEO_CALL_RESULT_FAILED:
         CDialUtil::CreateMessageBox(STR_CALL_FAILED);
         CDialAppAction::DestroyDialApp();
         return;
-      case 3:
-      case 5:
+      case VIDEO_CALL_RESULT_PLACED:
+      case VIDEO_CALL_RESULT_SPEED_DONE:
         CDialAppAction::DestroyDialApp();
         return;
       default:
         break;
     }
-  } else if (kind >= 1 && kind <= 5) {
+  } else if (kind >= CALL_REQUEST_NORMAL && kind <= CALL_REQUEST_NO_SIM) {
     switch (r) {
-      case 2:
+      case VIDEO_CALL_RESULT_NOT_PLACED:
         return;
-      case 3:
+      case VIDEO_CALL_RESULT_PLACED:
         CDialAppAction::DestroyDialApp();
         return;
-      case 4:
+      case VIDEO_CALL_RESULT_FAILED:
         CDialUtil::CreateMessageBox(STR_CALL_FAILED);
         CDialAppAction::DestroyDialApp();
         return;
-      case 6:
+      case VIDEO_CALL_RESULT_FLIP:
         CallTextOrOpenFlip();
         CDialAppAction::DestroyDialApp();
         return;

@@ -10,6 +10,7 @@
 
 #include "DevKeypad.h"
 #include "EventMgr.h"
+#include "NvItemIds.h"
 #include "SysBase.h"
 #include "graphics/WmGrpCore.h"
 
@@ -87,8 +88,39 @@ enum DialCallRequestKind : int {
   CALL_REQUEST_PIN_LOCK = 7,
 };
 
+// Results of the voice-call application's answer to a call request (the answer's retCode).
+enum DialVoiceCallResult : int {
+  // No call: no number under a speed-dial key, or the PIN is blocked.
+  VOICE_CALL_RESULT_NOT_PLACED = 0,
+  VOICE_CALL_RESULT_PLACED = 1,  // the call goes on in the voice-call application
+  VOICE_CALL_RESULT_FAILED = 2,
+  VOICE_CALL_RESULT_VOICEMAIL = 3,  // a speed dial to the voice mailbox, left to messaging
+  VOICE_CALL_RESULT_NOT_CALLABLE = 4,
+  VOICE_CALL_RESULT_NO_SIM = 5,
+  VOICE_CALL_RESULT_FLIP = 8,  // the call waits on the flip: sub-shell text, or "open the flip"
+  VOICE_CALL_RESULT_BARRED = 9,
+};
+
+// Results of the video-call application's answer to a call request.
+enum DialVideoCallResult : int {
+  VIDEO_CALL_RESULT_NOT_PLACED = 2,  // no call: for a speed dial, no number under the key
+  VIDEO_CALL_RESULT_PLACED = 3,
+  VIDEO_CALL_RESULT_FAILED = 4,
+  VIDEO_CALL_RESULT_SPEED_DONE = 5,  // a video speed dial needs nothing more of the dialler
+  VIDEO_CALL_RESULT_FLIP = 6,        // the call waits on the flip, as VOICE_CALL_RESULT_FLIP
+};
+
 // Result codes of the contacts.
 constexpr int CT_RESP_SUCCESS = 0;
+constexpr int CT_RESP_INDEX_EMPTY = 2;    // dial by index: no entry at that position
+constexpr int CT_RESP_SAVED = 3;          // save to contact: the number is stored
+constexpr int CT_RESP_NO_SIM_ENTRY = 6;   // dial by index: the SIM holds no such entry
+constexpr int CT_RESP_INDEX_INVALID = 7;  // dial by index: the position is out of range
+
+// Result of the phone-lock application's answer: the lock code was accepted.
+constexpr int PHONELOCK_RESULT_UNLOCKED = 0;
+// Result of the call settings' answer to a service string: it was sent.
+constexpr int CALL_SS_RESULT_SENT = 1;
 
 // Flags of the contacts status word.
 constexpr UINT16 CT_STATUS_SIM_FULL_KIND0 = 0x02;
@@ -141,11 +173,14 @@ constexpr int STR_SIM_PHONEBOOK_FULL = 1299;
 constexpr int STR_DELETE = 725;
 
 // ---- NV items ----------------------------------------------------------------------------
-constexpr int NV_DIAL_PAD_BG_COLOR = 766;
-constexpr int NV_DIAL_CURSOR_COLOR = 455;
-constexpr int NV_DIAL_KEYPAD_COLOR = 454;
+// The colours are theme colours of the widget set's colour-table copy.
+constexpr int NV_DIAL_PAD_BG_COLOR = NV_SI_WINSET_COLOR_ENTRY_313;  // 766
+constexpr int NV_DIAL_CURSOR_COLOR = NV_SI_WINSET_COLOR_ENTRY_2;    // 455
+constexpr int NV_DIAL_KEYPAD_COLOR = NV_SI_WINSET_COLOR_ENTRY_1;    // 454
+// Item 1027 lies past the copy's entries; the copy stores entry 116 there.
 constexpr int NV_DIAL_BALLOON_BG_COLOR = 1027;
-constexpr int NV_DIAL_RAINBOW_FIRST = 668;  // 13 items, 668 to 680
+// 13 items, 668 to 680: entries 215 to 227.
+constexpr int NV_DIAL_RAINBOW_FIRST = NV_SI_WINSET_COLOR_ENTRY_215;
 constexpr int DIAL_RAINBOW_COUNT = 13;
 
 // Values of NV_SI_DIALING_FONT_TYPE.

@@ -45,8 +45,8 @@ constexpr size_t DIAL_CT_RESULT_VALUE1 = 236;
 constexpr size_t DIAL_CT_RESULT_VALUE2 = 240;
 
 // NV items that lock the lists away.
-constexpr int NV_DIAL_CALL_LOG_LOCK = 1256;
-constexpr int NV_DIAL_CONTACT_LOCK = 1253;
+constexpr int NV_DIAL_CALL_LOG_LOCK = NV_SI_PRIVACY_LOCK_CALL_LOG;
+constexpr int NV_DIAL_CONTACT_LOCK = NV_SI_PRIVACY_LOCK_CT;
 
 struct DialQuickSearchEntry {
   char name[DIAL_QS_NAME_SIZE];

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "CMyBlogView.h"
+#include "NvItemIds.h"
 
 constexpr int MY_BLOG_DISCLAIMER_READ = 40;
 constexpr int MY_BLOG_DISCLAIMER_ACCEPT = 41;
-constexpr int NV_MY_BLOG_DISCLAIMER_BG_COLOR = 481;
-constexpr int NV_MY_BLOG_DISCLAIMER_FG_COLOR = 482;
+// Theme colours of the widget set's colour-table copy (items 481 and 482).
+constexpr int NV_MY_BLOG_DISCLAIMER_BG_COLOR = NV_SI_WINSET_COLOR_ENTRY_28;
+constexpr int NV_MY_BLOG_DISCLAIMER_FG_COLOR = NV_SI_WINSET_COLOR_ENTRY_29;
 
 class MyBlogDisclaimerView : public CMyBlogView {
  public:
