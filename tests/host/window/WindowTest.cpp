@@ -340,7 +340,9 @@ struct WindowRun {
     window = WindowId(display);
     EXPECT_FALSE(window.empty()) << "the window never showed";
     // The keyboard's focus on the window, as a click on it would set it.
-    if (!window.empty()) EXPECT_EQ(X(display, {"xdotool", "windowfocus", window}).status, 0);
+    if (!window.empty()) {
+      EXPECT_EQ(X(display, {"xdotool", "windowfocus", window}).status, 0);
+    }
     EXPECT_TRUE(phone->WaitFor("window: the phone shell is up and takes keys")) << phone->Out();
   }
   bool Ok() const { return display.Ok() && phone && !window.empty(); }
@@ -425,17 +427,35 @@ TEST(HandsetWindow, MouseClickTouchesThePanelAtItsPoint) {
 
 // ---- Closing the window ------------------------------------------------------------------
 
-TEST(HandsetWindow, ClosingPowersOffInOrderAndTheBoardBootsAgain) {
+// The two ways a user powers the phone off in its window: closing the
+// window (the window manager's request, which the program turns into a long
+// press of END) and holding Escape (END) on the keyboard for 1.5 s; either
+// way one key down, the boot manager's orderly shutdown, exit code 0, and a
+// board that boots again.
+struct PowerOffWay {
+  const char* name;
+  bool close;  // else Escape held
+};
+
+class HandsetWindowPowerOff : public ::testing::TestWithParam<PowerOffWay> {};
+
+TEST_P(HandsetWindowPowerOff, EndsInOrderAndTheBoardBootsAgain) {
   WindowRun run;
   ASSERT_TRUE(run.Ok());
   Phone& phone = *run.phone;
-  ASSERT_TRUE(CloseWindow(run.display, run.window));
-  ASSERT_TRUE(phone.WaitFor("window closed: END held 1500 ms (power-off)")) << phone.Out();
+  if (GetParam().close) {
+    ASSERT_TRUE(CloseWindow(run.display, run.window));
+    ASSERT_TRUE(phone.WaitFor("window closed: END held 1500 ms (power-off)")) << phone.Out();
+  } else {
+    // Held well past the long-press time; the desktop's key repeat
+    // meanwhile is not a key going down again.
+    CmdResult r =
+        X(run.display, {"xdotool", "keydown", "Escape", "sleep", "1.5", "keyup", "Escape"});
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
   const int rc = phone.Finish();
   EXPECT_EQ(rc, 0) << phone.Out() << phone.Err();
-  // The long press of END: down, long press, up, then the boot manager's
-  // orderly shutdown (not the program's fallback).
-  EXPECT_NE(phone.Out().find("input: key p81 down"), std::string::npos) << phone.Out();
+  EXPECT_EQ(Count(phone.Out(), "input: key p81 down"), 1u) << phone.Out();
   EXPECT_NE(phone.Out().find("BmShutdown: Starting shutdown..."), std::string::npos);
   EXPECT_EQ(phone.Out().find("the phone did not power off"), std::string::npos);
   EXPECT_NE(phone.Out().find("[handset] powered off"), std::string::npos);
@@ -446,6 +466,13 @@ TEST(HandsetWindow, ClosingPowersOffInOrderAndTheBoardBootsAgain) {
   EXPECT_EQ(again.status, 0) << again.out;
   EXPECT_NE(ReadText(run.board + "/power.txt").find("normal boot: yes"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, HandsetWindowPowerOff,
+                         ::testing::Values(PowerOffWay{"WindowClosed", true},
+                                           PowerOffWay{"EscapeHeld", false}),
+                         [](const ::testing::TestParamInfo<PowerOffWay>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // ---- The console -----------------------------------------------------------------------
 
