@@ -5,6 +5,7 @@
 #include "window/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <kernel/Kernel.h>
 
 #include <algorithm>
@@ -18,6 +19,47 @@
 #include "panel/Panel.h"
 
 namespace {
+
+// ---- SDL, loaded when a window is opened -----------------------------------------------
+// The program links no part of SDL: a run without a window never loads it
+// (nor the fifty desktop libraries it needs, dear at every process start).
+
+#define HOST_WINDOW_SDL_CALLS(X)                                                         \
+  X(SDL_CreateWindow)                                                                    \
+  X(SDL_DestroyWindow)                                                                   \
+  X(SDL_FillRect) X(SDL_GetError) X(SDL_GetWindowSurface) X(SDL_Init) X(SDL_LockSurface) \
+      X(SDL_MapRGB) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_Quit) X(SDL_RegisterEvents)  \
+          X(SDL_SetHint) X(SDL_SetHintWithPriority) X(SDL_UnlockSurface)                 \
+              X(SDL_UpdateWindowSurface) X(SDL_WaitEventTimeout)
+
+struct SdlCalls {
+#define HOST_WINDOW_SDL_SLOT(f) decltype(&::f) f = nullptr;
+  HOST_WINDOW_SDL_CALLS(HOST_WINDOW_SDL_SLOT)
+#undef HOST_WINDOW_SDL_SLOT
+};
+SdlCalls gSdl;
+
+// Loads SDL 2 and its calls once; false with the reason.
+bool LoadSdl(std::string* why) {
+  static bool loaded = false;
+  if (loaded) return true;
+  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* e = dlerror();
+    *why = std::string("SDL 2 cannot be loaded: ") + (e != nullptr ? e : "unknown error");
+    return false;
+  }
+#define HOST_WINDOW_SDL_LOAD(f)                                        \
+  gSdl.f = reinterpret_cast<decltype(&::f)>(dlsym(lib, #f));           \
+  if (gSdl.f == nullptr) {                                             \
+    *why = std::string("SDL 2 has no ") + #f + " (too old a version)"; \
+    return false;                                                      \
+  }
+  HOST_WINDOW_SDL_CALLS(HOST_WINDOW_SDL_LOAD)
+#undef HOST_WINDOW_SDL_LOAD
+  loaded = true;
+  return true;
+}
 
 // ---- The step queue ------------------------------------------------------------------
 
@@ -211,7 +253,7 @@ void Paint(SDL_Surface* surface, const std::vector<uint8_t>& rgb, int w, int h, 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* c = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-      const Uint32 px = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+      const Uint32 px = gSdl.SDL_MapRGB(surface->format, c[0], c[1], c[2]);
       for (int dy = 0; dy < gScale; ++dy) {
         const int wy = y0 + y * gScale + dy;
         if (wy < 0 || wy >= surface->h) continue;
@@ -227,16 +269,17 @@ void Paint(SDL_Surface* surface, const std::vector<uint8_t>& rgb, int w, int h, 
 }
 
 void Redraw() {
-  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  SDL_Surface* surface = gSdl.SDL_GetWindowSurface(gWindow);
   if (surface == nullptr) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  SDL_FillRect(surface, nullptr,
-               SDL_MapRGB(surface->format, kBackground[0], kBackground[1], kBackground[2]));
+  if (SDL_MUSTLOCK(surface) && gSdl.SDL_LockSurface(surface) != 0) return;
+  gSdl.SDL_FillRect(
+      surface, nullptr,
+      gSdl.SDL_MapRGB(surface->format, kBackground[0], kBackground[1], kBackground[2]));
   Paint(surface, PanelSeenRgb(), PANEL_WIDTH, PANEL_HEIGHT, 0, 0);
   if (gHasSub)
     Paint(surface, gSub.seen(), gSub.width, gSub.height, (PANEL_WIDTH + kGap) * gScale, 0);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(gWindow);
+  if (SDL_MUSTLOCK(surface)) gSdl.SDL_UnlockSurface(surface);
+  gSdl.SDL_UpdateWindowSurface(gWindow);
 }
 
 // Everything the main panel's picture depends on.
@@ -337,35 +380,36 @@ bool HostWindowOpen(int scale, const HostWindowScreen* sub, std::string* why) {
     *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, hasWayland && !hasX11 ? "wayland" : "x11",
-                          SDL_HINT_DEFAULT);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!LoadSdl(why)) return false;
+  gSdl.SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, hasWayland && !hasX11 ? "wayland" : "x11",
+                               SDL_HINT_DEFAULT);
+  gSdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The phone's screen has its own dimming and sleep; the desktop's screen
   // saver is left alone.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  gSdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window's surface is the window system's own image (no GPU
   // renderer behind it): the pixels drawn are the pixels shown, and the
   // window is never made again under another id.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  gSdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (gSdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
     *why = std::string("cannot open the display ") +
            (hasX11       ? x11
             : hasWayland ? wayland
                          : "") +
-           ": " + SDL_GetError();
-    SDL_Quit();
+           ": " + gSdl.SDL_GetError();
+    gSdl.SDL_Quit();
     return false;
   }
   const int w = (PANEL_WIDTH + (gHasSub ? kGap + gSub.width : 0)) * gScale;
   const int h = std::max(PANEL_HEIGHT, gHasSub ? gSub.height : 0) * gScale;
-  gWindow = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                             SDL_WINDOW_SHOWN);
+  gWindow = gSdl.SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                  SDL_WINDOW_SHOWN);
   if (gWindow == nullptr) {
-    *why = std::string("the window cannot be made: ") + SDL_GetError();
-    SDL_Quit();
+    *why = std::string("the window cannot be made: ") + gSdl.SDL_GetError();
+    gSdl.SDL_Quit();
     return false;
   }
-  gWakeEvent = SDL_RegisterEvents(1);
+  gWakeEvent = gSdl.SDL_RegisterEvents(1);
   gStop = false;
   return true;
 }
@@ -379,7 +423,7 @@ void HostWindowRun(void (*onClose)()) {
     SDL_Event e;
     // Wakes for the desktop's events, HostWindowStop, and often enough to
     // follow the panel at the display's pace (the check is a few reads).
-    if (SDL_WaitEventTimeout(&e, 16) != 0) {
+    if (gSdl.SDL_WaitEventTimeout(&e, 16) != 0) {
       do {
         switch (e.type) {
           case SDL_QUIT:
@@ -410,7 +454,7 @@ void HostWindowRun(void (*onClose)()) {
           default:
             break;
         }
-      } while (!gStop.load() && SDL_PollEvent(&e) != 0);
+      } while (!gStop.load() && gSdl.SDL_PollEvent(&e) != 0);
     }
     const uint64_t m = MainStamp();
     const uint64_t s = gHasSub ? gSub.stamp() : 0;
@@ -427,17 +471,18 @@ void HostWindowStop() {
   gStop = true;
   if (gWakeEvent != 0 && gWakeEvent != static_cast<Uint32>(-1)) {
     SDL_Event e;
-    SDL_zero(e);
+    std::memset(&e, 0, sizeof e);
     e.type = gWakeEvent;
-    SDL_PushEvent(&e);
+    gSdl.SDL_PushEvent(&e);
   }
 }
 
 void HostWindowDestroy() {
+  if (gWindow == nullptr) return;
   // SDL itself stays up until the process ends: shutting it down unloads
   // the desktop's libraries it loaded, whose own allocations (the session
   // bus connection among them) the leak check would then take for leaks.
-  if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
+  gSdl.SDL_DestroyWindow(gWindow);
   gWindow = nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -436,6 +437,8 @@ struct PowerOffWay {
   const char* name;
   bool close;  // else Escape held
 };
+
+void PrintTo(const PowerOffWay& w, std::ostream* os) { *os << w.name; }
 
 class HandsetWindowPowerOff : public ::testing::TestWithParam<PowerOffWay> {};
 
