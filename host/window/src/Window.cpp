@@ -24,20 +24,34 @@ namespace {
 // The program links no part of SDL: a run without a window never loads it
 // (nor the fifty desktop libraries it needs, dear at every process start).
 
-#define HOST_WINDOW_SDL_CALLS(X)                                                         \
-  X(SDL_CreateWindow)                                                                    \
-  X(SDL_DestroyWindow)                                                                   \
-  X(SDL_FillRect) X(SDL_GetError) X(SDL_GetWindowSurface) X(SDL_Init) X(SDL_LockSurface) \
-      X(SDL_MapRGB) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_Quit) X(SDL_RegisterEvents)  \
-          X(SDL_SetHint) X(SDL_SetHintWithPriority) X(SDL_UnlockSurface)                 \
-              X(SDL_UpdateWindowSurface) X(SDL_WaitEventTimeout)
-
 struct SdlCalls {
-#define HOST_WINDOW_SDL_SLOT(f) decltype(&::f) f = nullptr;
-  HOST_WINDOW_SDL_CALLS(HOST_WINDOW_SDL_SLOT)
-#undef HOST_WINDOW_SDL_SLOT
+  decltype(&::SDL_CreateWindow) SDL_CreateWindow = nullptr;
+  decltype(&::SDL_DestroyWindow) SDL_DestroyWindow = nullptr;
+  decltype(&::SDL_FillRect) SDL_FillRect = nullptr;
+  decltype(&::SDL_GetError) SDL_GetError = nullptr;
+  decltype(&::SDL_GetWindowSurface) SDL_GetWindowSurface = nullptr;
+  decltype(&::SDL_Init) SDL_Init = nullptr;
+  decltype(&::SDL_LockSurface) SDL_LockSurface = nullptr;
+  decltype(&::SDL_MapRGB) SDL_MapRGB = nullptr;
+  decltype(&::SDL_PollEvent) SDL_PollEvent = nullptr;
+  decltype(&::SDL_PushEvent) SDL_PushEvent = nullptr;
+  decltype(&::SDL_Quit) SDL_Quit = nullptr;
+  decltype(&::SDL_RegisterEvents) SDL_RegisterEvents = nullptr;
+  decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
+  decltype(&::SDL_SetHintWithPriority) SDL_SetHintWithPriority = nullptr;
+  decltype(&::SDL_UnlockSurface) SDL_UnlockSurface = nullptr;
+  decltype(&::SDL_UpdateWindowSurface) SDL_UpdateWindowSurface = nullptr;
+  decltype(&::SDL_WaitEventTimeout) SDL_WaitEventTimeout = nullptr;
 };
 SdlCalls gSdl;
+
+// One call of the library into its slot; false with the reason.
+template <typename F>
+bool LoadCall(void* lib, const char* name, F* slot, std::string* why) {
+  *slot = reinterpret_cast<F>(dlsym(lib, name));
+  if (*slot == nullptr) *why = std::string("SDL 2 has no ") + name + " (too old a version)";
+  return *slot != nullptr;
+}
 
 // Loads SDL 2 and its calls once; false with the reason.
 bool LoadSdl(std::string* why) {
@@ -49,16 +63,24 @@ bool LoadSdl(std::string* why) {
     *why = std::string("SDL 2 cannot be loaded: ") + (e != nullptr ? e : "unknown error");
     return false;
   }
-#define HOST_WINDOW_SDL_LOAD(f)                                        \
-  gSdl.f = reinterpret_cast<decltype(&::f)>(dlsym(lib, #f));           \
-  if (gSdl.f == nullptr) {                                             \
-    *why = std::string("SDL 2 has no ") + #f + " (too old a version)"; \
-    return false;                                                      \
-  }
-  HOST_WINDOW_SDL_CALLS(HOST_WINDOW_SDL_LOAD)
-#undef HOST_WINDOW_SDL_LOAD
-  loaded = true;
-  return true;
+  loaded = LoadCall(lib, "SDL_CreateWindow", &gSdl.SDL_CreateWindow, why) &&
+           LoadCall(lib, "SDL_DestroyWindow", &gSdl.SDL_DestroyWindow, why) &&
+           LoadCall(lib, "SDL_FillRect", &gSdl.SDL_FillRect, why) &&
+           LoadCall(lib, "SDL_GetError", &gSdl.SDL_GetError, why) &&
+           LoadCall(lib, "SDL_GetWindowSurface", &gSdl.SDL_GetWindowSurface, why) &&
+           LoadCall(lib, "SDL_Init", &gSdl.SDL_Init, why) &&
+           LoadCall(lib, "SDL_LockSurface", &gSdl.SDL_LockSurface, why) &&
+           LoadCall(lib, "SDL_MapRGB", &gSdl.SDL_MapRGB, why) &&
+           LoadCall(lib, "SDL_PollEvent", &gSdl.SDL_PollEvent, why) &&
+           LoadCall(lib, "SDL_PushEvent", &gSdl.SDL_PushEvent, why) &&
+           LoadCall(lib, "SDL_Quit", &gSdl.SDL_Quit, why) &&
+           LoadCall(lib, "SDL_RegisterEvents", &gSdl.SDL_RegisterEvents, why) &&
+           LoadCall(lib, "SDL_SetHint", &gSdl.SDL_SetHint, why) &&
+           LoadCall(lib, "SDL_SetHintWithPriority", &gSdl.SDL_SetHintWithPriority, why) &&
+           LoadCall(lib, "SDL_UnlockSurface", &gSdl.SDL_UnlockSurface, why) &&
+           LoadCall(lib, "SDL_UpdateWindowSurface", &gSdl.SDL_UpdateWindowSurface, why) &&
+           LoadCall(lib, "SDL_WaitEventTimeout", &gSdl.SDL_WaitEventTimeout, why);
+  return loaded;
 }
 
 // ---- The step queue ------------------------------------------------------------------
