@@ -5,10 +5,10 @@
 //   how late it fires (mean, largest), how much that varies (jitter, the
 //   standard deviation) and how far the last one drifted from the first;
 // - the handset program in a window on an X server of its own (Xvfb), booted
-//   and idle: the CPU it costs (user and system of the whole process over
-//   five seconds of wall time, as a share of one core; goal under 2 %),
-//   and its virtual clock against the wall clock over those seconds (two
-//   console lines, each logged with the virtual time it was taken at,
+//   and idle: the CPU it costs (every thread's time on a CPU, as the
+//   scheduler counts it, over five seconds of wall time, as a share of one
+//   core; goal under 2 %), and its virtual clock against the wall clock over
+//   those seconds (two console lines, each logged with the virtual time it was taken at,
 //   against the wall times they were sent at).
 //
 // Relies on the host kernel, the handset program built beside this
@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,20 +150,17 @@ bool ReadUntil(int fd, std::string* text, const std::string& want) {
   return true;
 }
 
-// User and system seconds of a process so far.
+// CPU seconds of a process so far: the time on a CPU of each of its
+// threads (the scheduler's own count, in nanoseconds).
 double CpuSeconds(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 2));
-  std::string field;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::atof(field.c_str());
-    if (i == 15) stime = std::atof(field.c_str());
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream f(task.path() / "schedstat");
+    double ns = 0;
+    if (f >> ns) total += ns / 1e9;
   }
-  return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+  return total;
 }
 
 // The virtual time of the log line holding `text`: "[handset  12.345] ...".
