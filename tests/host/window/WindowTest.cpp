@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,7 @@ class VirtualDisplay {
     }
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the case, even a killed one
       close(fds[0]);
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
@@ -142,6 +144,7 @@ class Phone {
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the case, even a killed one
       dup2(in[0], 0);
       dup2(out[1], 1);
       dup2(err[1], 2);
