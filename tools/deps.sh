@@ -31,6 +31,8 @@ pkgs=(
   # The release preset builds the benchmarks too.
   libbenchmark-dev libjemalloc-dev libmimalloc-dev libgif-dev libpixman-1-dev
   libexpat1-dev libxml2-dev libwbxml2-dev hyperfine
+  # The phone's window (--window).
+  libsdl2-dev
 )
 if ((tests)); then
   pkgs+=(
@@ -45,6 +47,9 @@ if ((tests)); then
     python3 python3-numpy python3-scipy python3-pil python3-vobject python3-icalendar
     openssl kannel
     sox libsox-fmt-mp3 ffmpeg
+    # The window's tests: an X server of their own, keys and clicks, the
+    # window's picture, and Xlib for the window manager's close request.
+    xvfb xdotool imagemagick libx11-dev
   )
 fi
 missing=()

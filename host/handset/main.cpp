@@ -1,7 +1,7 @@
 // The handset program:
 //   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]
 //           [--time "YYYY-MM-DD HH:MM:SS"|now] [--factory-download] [--screenshot FILE]
-//           [--input FILE]
+//           [--input FILE] [--window [--scale N]]
 //
 // Opens (or creates) the board directory and its NAND image, then starts
 // the phone in place of the baseband's start-up: orvelInitHeap before the
@@ -79,6 +79,25 @@
 // level (0 to 10) with the glow a lit LCD shows even through black, and
 // black while the panel is asleep or off.
 //
+// `--window` shows the phone in a window on the host's desktop
+// (window/Window.h) at `--scale N` (1 to 8, default 2): the main panel as
+// seen, redrawn as it changes, the host's keyboard as the keypad and the
+// mouse on the panel as the touch panel. The window is opened before
+// anything else is touched: without a display the run ends at once with
+// exit code 1 and one line saying why, and the board is left alone. In
+// window mode the kernel's clock follows the wall clock (KN_CLOCK_REAL)
+// and the window holds the run (KnHoldRun), so an idle phone sleeps
+// instead of ending the run; there is no scripted power-off unless
+// `--seconds` is given. Closing the window is a long press of END (1.5 s),
+// the phone's own orderly power-off; should the phone not have begun it
+// 10 s after the release (its shell not up yet, say), the program's task
+// shuts it down through the boot manager. The kernel runs on a thread of
+// its own and the window on the main thread, which opened it. While the
+// window is open, each line on standard input is a step of an input script
+// without its time ("press 5", "call +441234567"), taken at once and
+// logged ("console: ..."); a line that does not parse is refused with its
+// reason, one line on stderr, and changes nothing.
+//
 // Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
 // 1 a board that cannot be opened, is refused or is in use by another run,
 // a NAND image that cannot be saved, or any other end of the run, 2 usage.
@@ -87,6 +106,7 @@
 // simulated network, the block management layer (factory download and the
 // image check), the NV manager (stored debug level), the OEM message task
 // (the kit's battery and charger reports) and the platform's start-up.
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +123,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,6 +155,7 @@
 #include "board/BoardInput.h"
 #include "board/BoardRtc.h"
 #include "kernel/Kernel.h"
+#include "lcdkit/LcdKit.h"
 #include "nand/NandChip.h"
 #include "nand/NandMmio.h"
 #include "orvel_stubs.h"
@@ -141,6 +163,7 @@
 #include "simmodem/GsmText.h"
 #include "simmodem/SimModem.h"
 #include "simmodem/SimNetBoard.h"
+#include "window/Window.h"
 
 namespace {
 
@@ -155,6 +178,16 @@ INT64 gFatalAfter = -1;
 // a normal one.
 bool gNormalBoot = false;
 
+// --window and its scale; --seconds given (in window mode the scripted
+// power-off is armed only then).
+bool gWindowMode = false;
+int gWindowScale = 2;
+bool gSecondsGiven = false;
+// Window mode: released (interrupt context) 10 s after the close's long
+// press of END; the script task then shuts the phone down unless the
+// phone's own power-off has begun.
+HSemaphore gWindowClosed = INVALID_HOBJ;
+
 // The longest scripted run: the sleep before the power-off is one kernel
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
 constexpr UINT32 kMaxRunSeconds = INT32_MAX / 1024;
@@ -163,7 +196,7 @@ constexpr int kMaxDebugLevel = SYS_DEBUG_LEVEL_HIGH;
 constexpr const char* kUsage =
     "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]\n"
     "               [--time \"YYYY-MM-DD HH:MM:SS\"|now] [--factory-download]\n"
-    "               [--screenshot FILE] [--input FILE]\n"
+    "               [--screenshot FILE] [--input FILE] [--window [--scale N]]\n"
     "  --board DIR         board directory (default var/board); only its last folder is created\n"
     "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default "
     "10)\n"
@@ -178,6 +211,10 @@ constexpr const char* kUsage =
     "  --input FILE        input script: \"<ms> <kind> <arguments>\" a line (the kinds below);\n"
     "                      \"<ms> shot NAME\" writes NAME.png of the screen as seen into the\n"
     "                      board directory\n"
+    "  --window            show the phone in a window (needs a display): the clock follows\n"
+    "                      the wall clock, the run lasts until the window is closed (or\n"
+    "                      --seconds), lines on standard input are steps without the time\n"
+    "  --scale N           window pixels per panel pixel, 1 to 8 (default 2)\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
 // The usage, then the kinds of step and the key names an input script may
@@ -188,6 +225,9 @@ void PrintUsage(FILE* out) {
   std::istringstream steps(BoardInputStepUsage());
   for (std::string line; std::getline(steps, line);) std::fprintf(out, "    %s\n", line.c_str());
   std::fprintf(out, "  keys of --input: %s\n", BoardInputKeyNames().c_str());
+  std::fputs("  keys of --window (host key, phone key):\n", out);
+  std::istringstream keys(HostWindowKeyMap());
+  for (std::string line; std::getline(keys, line);) std::fprintf(out, "    %s\n", line.c_str());
 }
 
 // Kernel priority of the start-up task: the platform priority the start-up
@@ -220,26 +260,11 @@ void BootLogLine(const char* line) {
 // The input script given with --input (empty: none).
 std::vector<BoardInputStep> gInputSteps;
 
-// The highest backlight level the display glue sets, and the glow of a lit
-// panel's black at that level (of 255).
-constexpr int kMaxBacklight = 10;
-constexpr int kBacklightGlow = 32;
-
 // A "shot" step (interrupt context; host work only): the panel as seen,
 // written as NAME.png in the board directory.
 void WriteShot(const std::string& name) {
   const PanelState state = PanelGetState();
-  int level = PanelGetBacklight();
-  if (level < 0) level = 0;
-  if (level > kMaxBacklight) level = kMaxBacklight;
-  if (state != PANEL_ON) level = 0;
-  std::vector<uint16_t> frame = PanelFrame();
-  std::vector<uint8_t> rgb =
-      PanelRgb565ToRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);
-  for (uint8_t& c : rgb) {
-    const int seen = (c * level + kBacklightGlow * level) / kMaxBacklight;
-    c = static_cast<uint8_t>(seen > 255 ? 255 : seen);
-  }
+  const std::vector<uint8_t> rgb = PanelSeenRgb();
   const std::string path = BoardPath(name + ".png");
   const bool ok = PanelWritePngFile(path, rgb.data(), PANEL_WIDTH, PANEL_HEIGHT);
   Log("shot %s: %s, backlight %d, panel %s", path.c_str(), ok ? "written" : "NOT written",
@@ -506,9 +531,119 @@ void ScriptTask(DWORD /*param*/) {
     ASSERT_TEXT(FALSE, "scripted fatal report");
     Log("the fatal report returned (debug level 0: reports are not fatal)");
   }
+  if (gWindowMode) {
+    // The keypad and touch devices take input once the phone shell runs.
+    while (SysGetModuleStatus(MID_PSH) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
+    Log("window: the phone shell is up and takes keys");
+  }
+  if (gWindowMode && !gSecondsGiven) {
+    gWindowClosed = OsCreateSemaphore("WinClose", 0);
+    CHECK_TEXT(gWindowClosed != INVALID_HOBJ, "OsCreateSemaphore(WinClose)");
+    OsWaitSemaphore(gWindowClosed, OS_WAIT_FOREVER);
+    if (gPowerOff || _BmIsPowerOffState()) return;
+    Log("the phone did not power off after the window closed: shutting it down");
+    BmShutdown();
+    return;
+  }
   OsSleep(static_cast<int>(gRunSeconds * 1024));
   Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
   BmShutdown();
+}
+
+// ---- Window mode -----------------------------------------------------------------
+
+// The long press of END that closing the window is, and how long after its
+// release the program steps in.
+constexpr uint32_t kCloseHoldMs = 1500;
+constexpr uint32_t kCloseGraceMs = 10000;
+
+void CloseGraceIsr(void*) {
+  if (gWindowClosed != INVALID_HOBJ) OsReleaseSemaphore(gWindowClosed);
+}
+
+// The sub LCD of the window (window thread): its glass as seen, at its
+// backlight level.
+std::vector<uint8_t> SubLcdSeen() {
+  const std::vector<uint16_t> glass = LcdKitSubFrame();
+  return PanelSeenRgb888(glass.data(), LCD_KIT_SUB_WIDTH, LCD_KIT_SUB_HEIGHT, LCD_KIT_SUB_WIDTH,
+                         LcdKitBacklight(1), true);
+}
+uint64_t SubLcdStamp() {
+  return uint64_t(LcdKitTransfers(1)) * 64 + uint64_t(LcdKitBacklight(1) & 63);
+}
+
+// A step of the window or the console as it is applied (interrupt
+// context): the keys by their matrix position, the pen with its panel
+// point.
+void TraceStep(const BoardInputStep& s) {
+  switch (s.kind) {
+    case BOARD_INPUT_KEY_DOWN:
+    case BOARD_INPUT_KEY_UP:
+      Log("input: key p%d %s", s.a, s.kind == BOARD_INPUT_KEY_DOWN ? "down" : "up");
+      break;
+    case BOARD_INPUT_TOUCH:
+    case BOARD_INPUT_MOVE:
+      Log("input: pen %s %d %d", s.kind == BOARD_INPUT_TOUCH ? "down at" : "moves to", s.a, s.b);
+      break;
+    case BOARD_INPUT_LIFT:
+      Log("input: pen up");
+      break;
+    default:
+      break;
+  }
+}
+
+// The window was closed (window thread).
+void OnWindowClosed() {
+  Log("window closed: END held %u ms (power-off)", static_cast<unsigned>(kCloseHoldMs));
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  if (BoardInputParse("0 press END " + std::to_string(kCloseHoldMs), &steps, &why))
+    HostWindowQueueSteps(steps);
+  KnInject(KnGetTicks() + BoardInputMsToTicks(kCloseHoldMs + kCloseGraceMs), CloseGraceIsr,
+           nullptr);
+}
+
+// The console: lines on standard input as input-script steps without the
+// time, taken at once. Reads until the end of the input or until `stop`
+// becomes readable (the run has ended).
+void ConsoleLoop(int stop) {
+  std::string pending;
+  char buf[4096];
+  for (;;) {
+    pollfd fds[2] = {{0, POLLIN, 0}, {stop, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if (fds[0].revents == 0) continue;
+    const ssize_t n = read(0, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    pending.append(buf, size_t(n));
+    for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+      std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      std::vector<BoardInputStep> steps;
+      std::string why;
+      if (!BoardInputParse("0 " + line, &steps, &why)) {
+        // The parser names the line of its one-line script; the console's
+        // line is the one just typed.
+        const std::string prefix = "line 1: ";
+        if (why.compare(0, prefix.size(), prefix) == 0) why.erase(0, prefix.size());
+        for (char& c : why)
+          if (c == '\n') c = ' ';
+        std::fprintf(stderr, "handset: console: %s\n", why.c_str());
+        continue;
+      }
+      Log("console: %s", line.c_str() + first);
+      HostWindowQueueSteps(steps);
+    }
+  }
 }
 
 // The platform's early start as the client start-up calls it, with the
@@ -556,12 +691,17 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   SYS_ClientRun();
   Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(), BoardDirectory().c_str(),
       static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
-  if (!gInputSteps.empty()) {
+  if (!gInputSteps.empty() || gWindowMode) {
     BoardInputSetShotHandler(WriteShot);
     BoardInputSetStepHandler(WorldStep);
+  }
+  if (!gInputSteps.empty()) {
     BoardInputStart(gInputSteps);
     Log("input script: %zu steps", gInputSteps.size());
   }
+  // The window is an outside source of input for the whole run: an idle
+  // phone waits for it.
+  if (gWindowMode) KnHoldRun(+1);
 
   static BYTE scriptStack[8192];
   HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,
@@ -623,13 +763,16 @@ int ParseOptions(int argc, char** argv, Options* o) {
     }
     const char* opt = name.c_str();
     const bool help = name == "--help" || name == "-h";
-    if (help || name == "--factory-download") {
+    if (help || name == "--factory-download" || name == "--window") {
       if (hasInline) return Usage("takes no value", opt, value);
       if (help) {
         PrintUsage(stdout);
         return 0;
       }
-      o->factoryDownload = true;
+      if (name == "--window")
+        gWindowMode = true;
+      else
+        o->factoryDownload = true;
       continue;
     }
     bool board = name == "--board";
@@ -639,7 +782,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
     bool shot = name == "--screenshot";
     bool input = name == "--input";
     bool time = name == "--time";
-    if (!board && !seconds && !level && !fatal && !shot && !input && !time)
+    bool scale = name == "--scale";
+    if (!board && !seconds && !level && !fatal && !shot && !input && !time && !scale)
       return Usage("unknown option", argv[i]);
     if (!hasInline) {
       if (i + 1 >= argc) return Usage("a value is missing", opt);
@@ -663,9 +807,15 @@ int ParseOptions(int argc, char** argv, Options* o) {
                      value);
       }
       o->setTime = true;
+    } else if (scale) {
+      UINT32 n = 0;
+      if (!ParseNumber(value, HOST_WINDOW_MAX_SCALE, &n) || n == 0)
+        return Usage("not a whole number from 1 to 8", opt, value);
+      gWindowScale = int(n);
     } else if (seconds) {
       if (!ParseNumber(value, kMaxRunSeconds, &gRunSeconds))
         return Usage("not a whole number of seconds from 0 to 2097151", opt, value);
+      gSecondsGiven = true;
     } else if (fatal) {
       UINT32 n = 0;
       if (!ParseNumber(value, kMaxRunSeconds, &n))
@@ -908,6 +1058,19 @@ int main(int argc, char** argv) {
   Options opt;
   int rc = ParseOptions(argc, argv, &opt);
   if (rc >= 0) return rc;
+  // The window first: without a display nothing else is touched.
+  if (gWindowMode) {
+    std::string why;
+    HostWindowScreen sub;
+    sub.width = LCD_KIT_SUB_WIDTH;
+    sub.height = LCD_KIT_SUB_HEIGHT;
+    sub.seen = SubLcdSeen;
+    sub.stamp = SubLcdStamp;
+    if (!HostWindowOpen(gWindowScale, &sub, &why)) {
+      std::fprintf(stderr, "handset: --window: %s\n", why.c_str());
+      return 1;
+    }
+  }
   const std::string& dir = opt.board;
   if (!MakeBoardDirectory(dir, opt.defaultBoard)) return 1;
   if (!LockBoard(dir)) return 1;
@@ -979,7 +1142,34 @@ int main(int argc, char** argv) {
   Log("orvelInitHeap");
   orvelInitHeap();
   KnConfig cfg;
-  KnStopReason reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
+  KnStopReason reason = KN_STOP_NONE;
+  if (gWindowMode) {
+    // The window runs on this thread, which opened it; the kernel on its
+    // own, on the wall clock; the console reads standard input meanwhile.
+    cfg.clock = KN_CLOCK_REAL;
+    int stop[2] = {-1, -1};
+    if (pipe(stop) != 0) {
+      std::fprintf(stderr, "handset: cannot start the console: %s\n", std::strerror(errno));
+      return 1;
+    }
+    HostWindowSetStepTrace(TraceStep);
+    std::thread kernel([&] {
+      reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
+      HostWindowStop();
+    });
+    std::thread console(ConsoleLoop, stop[0]);
+    HostWindowRun(OnWindowClosed);
+    kernel.join();
+    const char byte = 0;
+    const ssize_t put = write(stop[1], &byte, 1);
+    (void)put;
+    console.join();
+    close(stop[0]);
+    close(stop[1]);
+    HostWindowDestroy();
+  } else {
+    reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
+  }
   const bool saved = chip->Save();
   if (!saved) std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
   hostnand::NandSetBoardChip(nullptr);

@@ -717,8 +717,13 @@ static void Dispatch(Lock& lk, Run& r) {
         r.dispCv.wait(lk);
       } else {
         uint64_t next = r.deadlines.begin()->first.first;
-        auto until =
-            start + std::chrono::nanoseconds((next - r.now) * 1000000000ull / KN_TICKS_PER_SECOND);
+        // On the real clock the deadline has a wall time of its own (the
+        // tick count lags the wall clock by up to a tick); in virtual time
+        // the wait is the time left to it.
+        auto until = r.cfg.clock == KN_CLOCK_REAL
+                         ? WallOf(r, next)
+                         : start + std::chrono::nanoseconds((next - r.now) * 1000000000ull /
+                                                            KN_TICKS_PER_SECOND);
         r.dispCv.wait_until(lk, until);
       }
       if (r.cfg.clock == KN_CLOCK_VIRTUAL) {

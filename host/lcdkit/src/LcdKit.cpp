@@ -5,6 +5,7 @@
 #include <panel/Panel.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -38,6 +39,9 @@ PanelModel gPanels[LCD_KIT_PANELS] = {
      1},
 };
 int gRefuse = -1;
+// Guards the sub panel's glass, transfer count and backlight, which a host
+// thread (the program's window) reads while the kernel's tasks draw.
+std::mutex gSubLock;
 
 void VsyncTick(unsigned long panel) {
   PanelModel& p = gPanels[panel];
@@ -78,7 +82,10 @@ int HAL_LCD_Ctrl(int action, void* record, HAL_LCD_CB_t handler) {
     case LCD_ACTION_BACKLIGHT: {
       const LCD_BACKLIGHT_T* b = static_cast<const LCD_BACKLIGHT_T*>(record);
       if (b == nullptr || !Panel(b->panel)) return HAL_LCD_ERROR;
-      gPanels[b->panel].backlight = b->level;
+      {
+        std::lock_guard<std::mutex> g(gSubLock);
+        gPanels[b->panel].backlight = b->level;
+      }
       if (b->panel == 0) PanelSetBacklight(b->level);
       return HAL_LCD_SUCCESS;
     }
@@ -98,11 +105,12 @@ int HAL_LCD_Ctrl(int action, void* record, HAL_LCD_CB_t handler) {
       const LCD_UPDATE_T* u = static_cast<const LCD_UPDATE_T*>(record);
       if (u == nullptr || !Panel(u->panel) || (u->mode != 1 && u->mode != 5)) return HAL_LCD_ERROR;
       PanelModel& p = gPanels[u->panel];
-      if (u->panel == 0)
-        PanelWriteRect(gMainFrame, PANEL_WIDTH, 0, 0, PANEL_WIDTH, PANEL_HEIGHT);
-      else
-        std::memcpy(gSubGlass, gSubFrame, sizeof gSubGlass);
-      ++p.transfers;
+      if (u->panel == 0) PanelWriteRect(gMainFrame, PANEL_WIDTH, 0, 0, PANEL_WIDTH, PANEL_HEIGHT);
+      {
+        std::lock_guard<std::mutex> g(gSubLock);
+        if (u->panel != 0) std::memcpy(gSubGlass, gSubFrame, sizeof gSubGlass);
+        ++p.transfers;
+      }
       p.done = handler;
       KnInject(KnGetTicks() + LCD_KIT_TRANSFER_TICKS, TransferDone,
                reinterpret_cast<void*>((uintptr_t)u->panel));
@@ -121,6 +129,7 @@ void LcdKitSetVsync(int panel, bool running) {
   if (panel >= 0 && panel < LCD_KIT_PANELS) gPanels[panel].vsyncRunning = running;
 }
 uint32_t LcdKitTransfers(int panel) {
+  std::lock_guard<std::mutex> g(gSubLock);
   return panel >= 0 && panel < LCD_KIT_PANELS ? gPanels[panel].transfers : 0;
 }
 namespace {
@@ -131,8 +140,10 @@ void SetLcdVideoDisplayMode(int mode) { gVideoDisplayMode = mode; }
 int LcdKitVideoDisplayMode() { return gVideoDisplayMode; }
 
 int LcdKitBacklight(int panel) {
+  std::lock_guard<std::mutex> g(gSubLock);
   return panel >= 0 && panel < LCD_KIT_PANELS ? gPanels[panel].backlight : 0;
 }
 std::vector<uint16_t> LcdKitSubFrame() {
+  std::lock_guard<std::mutex> g(gSubLock);
   return std::vector<uint16_t>(gSubGlass, gSubGlass + LCD_KIT_SUB_WIDTH * LCD_KIT_SUB_HEIGHT);
 }

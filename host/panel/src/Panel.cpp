@@ -214,6 +214,20 @@ std::vector<uint16_t> PanelFrame() {
   return std::vector<uint16_t>(gFrame, gFrame + PANEL_PIXELS);
 }
 
+std::vector<uint8_t> PanelSeenRgb() {
+  std::vector<uint16_t> frame;
+  int backlight = 0;
+  PanelState state = PANEL_ON;
+  {
+    std::lock_guard<std::mutex> g(gPanelLock);
+    frame.assign(gFrame, gFrame + PANEL_PIXELS);
+    backlight = gBacklight;
+    state = gState;
+  }
+  return PanelSeenRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH, backlight,
+                         state == PANEL_ON);
+}
+
 uint64_t PanelHash() {
   std::lock_guard<std::mutex> g(gPanelLock);
   return PanelHashPixels(gFrame, PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);

@@ -24,6 +24,21 @@ std::vector<uint8_t> PanelRgb565ToRgb888(const uint16_t* pixels, int w, int h, i
   return rgb;
 }
 
+std::vector<uint8_t> PanelSeenRgb888(const uint16_t* pixels, int w, int h, int stride,
+                                     int backlight, bool lit) {
+  // The glow of a lit panel's black at the highest level (of 255).
+  constexpr int kGlow = 32;
+  int level = lit ? backlight : 0;
+  if (level < 0) level = 0;
+  if (level > PANEL_MAX_BACKLIGHT) level = PANEL_MAX_BACKLIGHT;
+  std::vector<uint8_t> rgb = PanelRgb565ToRgb888(pixels, w, h, stride);
+  for (uint8_t& c : rgb) {
+    const int seen = (c * level + kGlow * level) / PANEL_MAX_BACKLIGHT;
+    c = static_cast<uint8_t>(seen > 255 ? 255 : seen);
+  }
+  return rgb;
+}
+
 namespace {
 
 bool WriteRows(FILE* f, png_bytep* rows, int w, int h) {

@@ -253,6 +253,11 @@ const BadOption kBadOptions[] = {
     {{"--seconds", "5", "--debug-level", "9"}, "not 0, 1 or 2"},
     {{"--input", "/nonexistent/input.txt"}, "--input \"/nonexistent/input.txt\": cannot read"},
     {{"--input"}, "--input: a value is missing"},
+    {{"--scale", "0"}, "--scale \"0\": not a whole number from 1 to 8"},
+    {{"--scale", "9"}, "--scale \"9\": not a whole number from 1 to 8"},
+    {{"--scale", "two"}, "--scale \"two\": not a whole number from 1 to 8"},
+    {{"--scale"}, "--scale: a value is missing"},
+    {{"--window=yes"}, "--window \"yes\": takes no value"},
     // A value after "=" is the same value, checked the same way.
     {{"--seconds="}, "--seconds \"\": not a whole number"},
     {{"--seconds=5s"}, "--seconds \"5s\": not a whole number"},

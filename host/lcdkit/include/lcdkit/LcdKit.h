@@ -62,12 +62,14 @@ const LCD_DRV_INFO_T* LCD_DRV_GetDriverInfo_S();
 // default).
 void SetLcdVideoDisplayMode(int mode);
 
-// ---- The board's side (tests) ------------------------------------------------------------
-// The next call of `action` is refused once.
+// ---- The board's side (tests, the program's window)
+// ------------------------------------------------------------ The next call of `action` is refused
+// once.
 void LcdKitRefuseNext(int action);
 // Vsync interrupts of a panel on (the default) or held off.
 void LcdKitSetVsync(int panel, bool running);
-// Frames transferred to a panel, and its backlight level as last set.
+// Frames transferred to a panel, and its backlight level as last set. These
+// and the sub panel's glass may be read from any host thread.
 uint32_t LcdKitTransfers(int panel);
 int LcdKitBacklight(int panel);
 // The video display mode as last set.

@@ -105,6 +105,16 @@ uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride);
 // The RGB565 pixels widened to 8-bit RGB (each channel's top bits repeated
 // into its low bits, so 0x1F becomes 0xFF): 3 bytes per pixel, row after row.
 std::vector<uint8_t> PanelRgb565ToRgb888(const uint16_t* pixels, int w, int h, int stride);
+// The panel as a user sees it: its frame widened to 8-bit RGB, scaled by
+// the backlight level (0 to PANEL_MAX_BACKLIGHT, clamped) with the glow a
+// lit LCD shows even through black, and black while the panel is asleep
+// or off. The handset program's shots and its window show these pixels.
+constexpr int PANEL_MAX_BACKLIGHT = 10;
+std::vector<uint8_t> PanelSeenRgb888(const uint16_t* pixels, int w, int h, int stride,
+                                     int backlight, bool lit);
+// The same for the board's main panel now (frame, backlight and state read
+// together).
+std::vector<uint8_t> PanelSeenRgb();
 // Writes 8-bit RGB rows (3 * w bytes each) as a PNG file; false on failure.
 bool PanelWritePngFile(const std::string& path, const uint8_t* rgb, int w, int h);
 // Reads a PNG file into 8-bit RGB (any PNG colour type is converted; alpha is
