@@ -5,6 +5,13 @@
 //   power-off one virtual second later (goal: under 100 ms), with the
 //   program's start alone (`--help`: loading and linking the program, no
 //   boot) beside it;
+// - the program's start beside its peer, a program linked with the C++
+//   runtime alone doing the same (goal: no dearer, in CPU time and in wall
+//   time; the ratios are printed after the run, of the medians of the
+//   children's times per run);
+// - power-on to the first idle frame on the panel: the time from the
+//   process's start to the log line naming that frame (wall time, read as
+//   the line arrives) and the frame's virtual time the line gives;
 // - `tools/run.sh` doing the same on a built tree (goal: under 400 ms): the
 //   script's package, configure and build checks, then the program;
 // - the first boot of a fresh board (the factory download, the factory
@@ -28,12 +35,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "BenchFigures.h"
 
 extern char** environ;
 
@@ -85,6 +99,17 @@ RunResult Run(const std::vector<std::string>& args, const std::vector<std::strin
   return r;
 }
 
+// The children's CPU time (user + system, seconds) of every timed run, by
+// program and first argument, for the medians printed after the run.
+std::map<std::string, std::vector<double>> gChildCpu;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // The boards of this run, in a folder of its own under the temporary
 // folder, so two runs at once never share a board; removed at the end.
 struct Scratch {
@@ -132,6 +157,7 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& args,
     }
     state.SetIterationTime(r.wallSeconds);
     cpu += r.cpuSeconds;
+    gChildCpu[args[0] + " " + args[1]].push_back(r.cpuSeconds);
   }
   if (state.iterations() > 0)
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / double(state.iterations()));
@@ -151,7 +177,115 @@ BENCHMARK(BM_NormalBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTim
 void BM_ProgramStartOnly(benchmark::State& state) {
   TimeRuns(state, {HANDSET_PATH, "--help"}, {}, 0, [](int rc) { return rc == 0; });
 }
-BENCHMARK(BM_ProgramStartOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_ProgramStartOnly)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The peer of the program's start: a program linked with the C++ runtime
+// alone, printing a usage text as `--help` does.
+void BM_CxxRuntimeProgramStart(benchmark::State& state) {
+  TimeRuns(state, {PEER_CXX_PATH, "--help"}, {}, 0, [](int rc) { return rc == 0; });
+}
+BENCHMARK(BM_CxxRuntimeProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// One normal boot whose output is read as it comes: the wall time from the
+// start of the process to the line naming the first idle frame, the
+// frame's virtual time, and the child's CPU time by then (from its
+// process record, in clock ticks); then the run goes on to its scripted
+// power-off. False when the run did not show the line or did not end well.
+struct IdleRun {
+  double wallSeconds = 0, virtualSeconds = 0, cpuSeconds = 0;
+};
+
+double ChildCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  double utime = 0, stime = 0;
+  // Fields after the name: state is the 3rd of the record, utime the 14th.
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::strtod(f.c_str(), nullptr);
+    if (i == 15) stime = std::strtod(f.c_str(), nullptr);
+  }
+  return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+bool RunToIdle(const fs::path& board, IdleRun* out) {
+  std::vector<std::string> args = HandsetArgs(board);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return false;
+  }
+  static const char kMark[] = "idle screen on the panel at ";
+  std::string text;
+  bool seen = false;
+  char buf[4096];
+  for (;;) {
+    pollfd p = {fds[0], POLLIN, 0};
+    if (poll(&p, 1, 120000) <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    const ssize_t n = read(fds[0], buf, sizeof(buf));
+    if (n <= 0) break;
+    if (seen) continue;
+    text.append(buf, size_t(n));
+    const size_t at = text.find(kMark);
+    if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+      out->wallSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      out->cpuSeconds = ChildCpuSeconds(pid);
+      out->virtualSeconds = std::strtod(text.c_str() + at + sizeof(kMark) - 1, nullptr);
+      seen = true;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Power-on to the first idle frame on the panel, on a board past its first
+// boot: the manual time is the wall time to the frame's line; the counters
+// give the frame's virtual time and the child's CPU time by then.
+void BM_PowerOnToIdleFrame(benchmark::State& state) {
+  const fs::path board = BoardDir("idle");
+  if (!MakeUsedBoard(board)) state.SkipWithError("the board could not be made");
+  double virt = 0, cpu = 0;
+  for (auto _ : state) {
+    IdleRun r;
+    if (!RunToIdle(board, &r)) {
+      state.SkipWithError("the run showed no idle frame or did not end well");
+      break;
+    }
+    state.SetIterationTime(r.wallSeconds);
+    virt += r.virtualSeconds;
+    cpu += r.cpuSeconds;
+  }
+  if (state.iterations() > 0) {
+    state.counters["virtual_ms"] = benchmark::Counter(virt * 1e3 / double(state.iterations()));
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / double(state.iterations()));
+  }
+  fs::remove_all(board);
+}
+BENCHMARK(BM_PowerOnToIdleFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 // `tools/run.sh` on a built tree: the script over this benchmark's build
 // directory (a first run outside the timing builds and stamps it, and takes
@@ -193,4 +327,22 @@ BENCHMARK(BM_FirstBootOfFreshBoard)->Unit(benchmark::kMillisecond)->UseManualTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double ours = reporter.Ns("BM_ProgramStartOnly"),
+               peer = reporter.Ns("BM_CxxRuntimeProgramStart");
+  if (ours > 0 && peer > 0) {
+    const double oursCpu = Median(gChildCpu[std::string(HANDSET_PATH) + " --help"]),
+                 peerCpu = Median(gChildCpu[std::string(PEER_CXX_PATH) + " --help"]);
+    std::printf("program start, handset / C++ runtime alone: wall %.3f / %.3f ms = %.2f\n", ours,
+                peer, ours / peer);
+    if (peerCpu > 0)
+      std::printf("program start, handset / C++ runtime alone: cpu %.3f / %.3f ms = %.2f\n",
+                  oursCpu * 1e3, peerCpu * 1e3, oursCpu / peerCpu);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,8 +4,15 @@
 // VK_HP_UP, so the focus moves back and forth), injected as the input layer
 // hands it to the event loop, and the time runs until the panel's update
 // count has moved: routing, the list's handling, the redraw and the show,
-// down to the panel. (A touch in this rig reaches the list without any
-// panel update, so it has no figure here.)
+// down to the panel. (A touch on the list reaches it without any panel
+// update.)
+//
+// A touch to the panel updated: a finger put down and pressed on a button
+// of the same main window (below the list), whose pressed look (another
+// text colour) is drawn and shown at the press: the touch events as the
+// touch device hands them on, the routing to the window under the point,
+// the button's handling, its redraw and the show, down to the panel. The
+// finger is lifted outside the timing, which brings the normal look back.
 //
 // The floor beside them in the same run: a plain event dispatch (the same
 // injection of a key no window takes, the release of a key never pressed)
@@ -24,6 +31,7 @@
 #include "CWsListCtrl.h"
 #include "CWsListView.h"
 #include "CWsMain.h"
+#include "CWsPrimeButton.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
 
@@ -71,6 +79,10 @@ class LineItem : public CWsListItemInterface {
   std::vector<MCHAR> m_text;
 };
 
+// The button under the list: its place, and a point inside it.
+constexpr int kButtonX = 20, kButtonY = 300, kButtonW = 120, kButtonH = 20;
+constexpr INT16 kTapX = kButtonX + 30, kTapY = kButtonY + 10;
+
 CWsListCtrl* gList = nullptr;
 CWsListView* gView = nullptr;
 std::vector<UINT16> gFrame(PANEL_PIXELS);
@@ -99,6 +111,24 @@ void BM_KeyPressToPanel(benchmark::State& state) {
     wstest::Key(EV_KEY_RELEASED, down ? VK_HP_DOWN : VK_HP_UP);
     UntilPanelUpdated(PanelUpdateCount());
     down = !down;
+    state.ResumeTiming();
+  }
+}
+
+void BM_TouchToPanel(benchmark::State& state) {
+  for (auto _ : state) {
+    const uint64_t before = PanelUpdateCount();
+    wminput::Gesture g;
+    const auto t0 = Clock::now();
+    g.Down(kTapX, kTapY);
+    g.Press(kTapX, kTapY);
+    const bool updated = UntilPanelUpdated(before);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (!updated) return state.SkipWithError("the touch did not reach the panel");
+    state.PauseTiming();
+    const uint64_t pressed = PanelUpdateCount();
+    g.Up(kTapX, kTapY);
+    UntilPanelUpdated(pressed);
     state.ResumeTiming();
   }
 }
@@ -149,6 +179,15 @@ void Body() {
     LineItem item(i);
     gList->AddItem(&item);
   }
+  CWsPrimeButton* button =
+      CWsPrimeButton::Create(m->GetHandle(), kButtonX, kButtonY, kButtonW, kButtonH);
+  if (button == nullptr) return;
+  static const MCHAR kOk[] = {'O', 'K', 0};
+  button->SetText(kOk);
+  button->SetColor(__BUTTON_NORMAL_FG_COLOR, 0xFFFF);
+  button->SetColor(BUTTON_PRESSED_FG_COLOR, 0xFFE0);
+  wstest::Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+  wstest::Mgr()->ShowWindow(m->GetHandle());
   wstest::Mgr()->_SetFocusWindow(gList->GetHandle(), __FILE__, __LINE__);
   wstest::Mgr()->_DrawWindow(gList->GetHandle(), TRUE, __FILE__, __LINE__);
   wstest::Mgr()->ShowWindow(gList->GetHandle());
@@ -166,6 +205,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (auto* b :
        {benchmark::RegisterBenchmark("KeyPressToPanel", BM_KeyPressToPanel),
+        benchmark::RegisterBenchmark("TouchToPanel", BM_TouchToPanel),
         benchmark::RegisterBenchmark("FloorDispatchAndPanelCopy", BM_FloorDispatchAndPanelCopy),
         benchmark::RegisterBenchmark("DispatchAlone", BM_DispatchAlone),
         benchmark::RegisterBenchmark("PanelCopyAlone", BM_PanelCopyAlone)})
@@ -180,7 +220,7 @@ int main(int argc, char** argv) {
   const double floor = reporter.Ns("FloorDispatchAndPanelCopy");
   std::printf("\nmedians of %zu repetitions; floor (a plain dispatch and one panel copy) %.1f us\n",
               reporter.Count("FloorDispatchAndPanelCopy"), floor);
-  for (const char* name : {"KeyPressToPanel"})
+  for (const char* name : {"KeyPressToPanel", "TouchToPanel"})
     if (floor > 0 && reporter.Ns(name) > 0)
       std::printf("  %-16s %8.1f us, ratio to the floor %.1f\n", name, reporter.Ns(name),
                   reporter.Ns(name) / floor);

@@ -8,7 +8,8 @@
 file(REMOVE_RECURSE ${BOARD})
 
 set(HANDSET_SECONDS 2)
-set(HANDSET_DEBUG_LEVEL 0)
+# The files of the image volumes are listed above debug level 0.
+set(HANDSET_DEBUG_LEVEL 1)
 include(${CMAKE_CURRENT_LIST_DIR}/HandsetBoot.cmake)
 
 run_handset(rc1 log1)

@@ -53,6 +53,10 @@
 // `--debug-level L` stores L as the phone's debug level (the NV item the
 // start-up reads once the NV manager runs, as the engineering menu would)
 // and runs the early start at L too; the board keeps it for later runs.
+// Above 0 the log also lists every file of the read-only image volumes.
+//
+// The log names the virtual time of the first idle frame on the panel
+// ("idle screen on the panel at T s") when the phone shell has shown it.
 //
 // `--fatal-after N` raises a fatal report N virtual seconds after the boot
 // manager runs, in place of the power-off. At a debug level above 0 the
@@ -509,12 +513,38 @@ void ListImageFolder(const std::string& path) {
 }
 
 void ReportImageVolumes() {
-  ListImageFolder("/System");
-  ListImageFolder("/SystemQVX");
+  // Walking every file of both volumes is a good part of a boot's CPU
+  // time; it is listed when the debug level asks for more than errors.
+  if (_SysGetDebugLevel() > SYS_DEBUG_LEVEL_LOW) {
+    ListImageFolder("/System");
+    ListImageFolder("/SystemQVX");
+  }
   constexpr INT32 kCallRecordsString3 = 0x00050003;
   const char* text = RsrcLoadStringEx(kCallRecordsString3);
   Log("resource string 0x%08X: %s%s%s", static_cast<unsigned>(kCallRecordsString3),
       text != nullptr ? "\"" : "", text != nullptr ? text : "none", text != nullptr ? "\"" : "");
+}
+
+// The moment the phone first shows its idle screen: the phone shell marks
+// its module initialised once the screen is drawn and shown, so the panel's
+// last update by then is the first idle frame. Polled from interrupt
+// context every few ticks until then (a plain read of the module table, no
+// task of the system's own is involved); one line names the frame's time.
+constexpr KnTick kIdlePollTicks = 4;
+
+void WatchForIdle(void* /*arg*/) {
+  if (SysGetModuleStatus(MID_PSH) != SYS_MODULE_STATUS_INITIALIZED) {
+    KnInject(KnGetTicks() + kIdlePollTicks, WatchForIdle, nullptr);
+    return;
+  }
+  const std::vector<PanelUpdate> updates = PanelUpdates();
+  if (updates.empty())
+    Log("idle screen shown, nothing on the panel");
+  else
+    Log("idle screen on the panel at %.3f s (panel update %llu)", updates.back().tick / 1024.0,
+        static_cast<unsigned long long>(PanelUpdateCount()));
+  // Whoever reads the log as it comes sees this line when it happens.
+  std::fflush(stdout);
 }
 
 // The scripted power-off: once the boot manager runs (before that a
@@ -702,6 +732,8 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   // The window is an outside source of input for the whole run: an idle
   // phone waits for it.
   if (gWindowMode) KnHoldRun(+1);
+
+  KnInject(KnGetTicks(), WatchForIdle, nullptr);
 
   static BYTE scriptStack[8192];
   HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,

@@ -1,16 +1,12 @@
-// The WMA decoder kit over libavcodec (WmaKit.h).
+// The WMA decoder kit over libavcodec (WmaKit.h), loaded at the first
+// decoder (AvLib.h).
 #include "audiokit/WmaKit.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-}
 
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "avlib/AvLib.h"
 
 struct WmaKitDecoder {
   AVCodecContext* ctx = nullptr;
@@ -25,6 +21,10 @@ struct WmaKitDecoder {
 };
 
 namespace {
+
+// The libraries' calls; filled before any decoder exists (AvLib.h), so
+// every use after a successful open finds them.
+const AvLib& Av() { return *AvLibGet(); }
 
 // The samples a channel of one frame, as the WMA version 1 and 2 decoders
 // choose their frame length by the sampling rate.
@@ -79,18 +79,19 @@ void TakeFrame(WmaKitDecoder* d) {
 
 int WMAProRawDecInit(const WmaKitInput* in, const WmaKitOutput* out, WmaKitDecoder** decoder,
                      uint32_t* samplesPerFrame) {
-  if (in == nullptr || out == nullptr || decoder == nullptr || in->channels == 0)
+  if (in == nullptr || out == nullptr || decoder == nullptr || in->channels == 0 ||
+      AvLibGet() == nullptr)
     return WMAKIT_ERROR;
   AVCodecID id = in->formatTag == 0x160   ? AV_CODEC_ID_WMAV1
                  : in->formatTag == 0x161 ? AV_CODEC_ID_WMAV2
                  : in->formatTag == 0x162 ? AV_CODEC_ID_WMAPRO
                                           : AV_CODEC_ID_NONE;
-  const AVCodec* codec = id != AV_CODEC_ID_NONE ? avcodec_find_decoder(id) : nullptr;
+  const AVCodec* codec = id != AV_CODEC_ID_NONE ? Av().avcodec_find_decoder(id) : nullptr;
   if (codec == nullptr) return WMAKIT_ERROR;
   auto* d = new WmaKitDecoder;
-  d->ctx = avcodec_alloc_context3(codec);
-  d->frame = av_frame_alloc();
-  d->packet = av_packet_alloc();
+  d->ctx = Av().avcodec_alloc_context3(codec);
+  d->frame = Av().av_frame_alloc();
+  d->packet = Av().av_packet_alloc();
   d->blockAlign = in->blockAlign;
   d->outChannels = out->channels == 1 ? 1 : 2;
   if (d->ctx == nullptr || d->frame == nullptr || d->packet == nullptr) {
@@ -98,13 +99,13 @@ int WMAProRawDecInit(const WmaKitInput* in, const WmaKitOutput* out, WmaKitDecod
     return WMAKIT_ERROR;
   }
   d->ctx->sample_rate = (int)in->sampleRate;
-  av_channel_layout_default(&d->ctx->ch_layout, in->channels);
+  Av().av_channel_layout_default(&d->ctx->ch_layout, in->channels);
   d->ctx->bit_rate = (int64_t)in->bytesPerSecond * 8;
   d->ctx->block_align = in->blockAlign;
   d->ctx->bits_per_coded_sample = in->bitsPerSample;
   if (in->codecDataSize > 0 && in->codecData != nullptr) {
     d->ctx->extradata =
-        static_cast<uint8_t*>(av_mallocz(in->codecDataSize + AV_INPUT_BUFFER_PADDING_SIZE));
+        static_cast<uint8_t*>(Av().av_mallocz(in->codecDataSize + AV_INPUT_BUFFER_PADDING_SIZE));
     if (d->ctx->extradata == nullptr) {
       WMAProRawDecDelete(d);
       return WMAKIT_ERROR;
@@ -112,7 +113,7 @@ int WMAProRawDecInit(const WmaKitInput* in, const WmaKitOutput* out, WmaKitDecod
     std::memcpy(d->ctx->extradata, in->codecData, in->codecDataSize);
     d->ctx->extradata_size = (int)in->codecDataSize;
   }
-  if (avcodec_open2(d->ctx, codec, nullptr) < 0) {
+  if (Av().avcodec_open2(d->ctx, codec, nullptr) < 0) {
     WMAProRawDecDelete(d);
     return WMAKIT_ERROR;
   }
@@ -125,10 +126,10 @@ int WMAProRawDecDecode(WmaKitDecoder* d) {
   if (d == nullptr) return WMAKIT_ERROR;
   for (;;) {
     if (d->pcmRead < d->pcm.size()) return WMAKIT_SAMPLES_READY;
-    const int r = avcodec_receive_frame(d->ctx, d->frame);
+    const int r = Av().avcodec_receive_frame(d->ctx, d->frame);
     if (r == 0) {
       TakeFrame(d);
-      av_frame_unref(d->frame);
+      Av().av_frame_unref(d->frame);
       continue;
     }
     if (r != AVERROR(EAGAIN)) return r == AVERROR_EOF ? WMAKIT_NEED_INPUT : WMAKIT_BROKEN;
@@ -137,11 +138,11 @@ int WMAProRawDecDecode(WmaKitDecoder* d) {
       if (!d->last || d->input.empty()) return WMAKIT_NEED_INPUT;
     }
     const size_t take = d->input.size() < n ? d->input.size() : n;
-    if (av_new_packet(d->packet, (int)take) < 0) return WMAKIT_ERROR;
+    if (Av().av_new_packet(d->packet, (int)take) < 0) return WMAKIT_ERROR;
     std::memcpy(d->packet->data, d->input.data(), take);
     d->input.erase(d->input.begin(), d->input.begin() + (long)take);
-    const int s = avcodec_send_packet(d->ctx, d->packet);
-    av_packet_unref(d->packet);
+    const int s = Av().avcodec_send_packet(d->ctx, d->packet);
+    Av().av_packet_unref(d->packet);
     if (s < 0 && s != AVERROR(EAGAIN)) return WMAKIT_BROKEN;
   }
 }
@@ -165,7 +166,7 @@ int WMAProRawDecGetPCM(WmaKitDecoder* d, int16_t* pcm, uint32_t maxSamples, uint
 
 void WMAProRawDecReset(WmaKitDecoder* d) {
   if (d == nullptr) return;
-  avcodec_flush_buffers(d->ctx);
+  Av().avcodec_flush_buffers(d->ctx);
   d->input.clear();
   d->pcm.clear();
   d->pcmRead = 0;
@@ -174,8 +175,8 @@ void WMAProRawDecReset(WmaKitDecoder* d) {
 
 void WMAProRawDecDelete(WmaKitDecoder* d) {
   if (d == nullptr) return;
-  avcodec_free_context(&d->ctx);
-  av_frame_free(&d->frame);
-  av_packet_free(&d->packet);
+  Av().avcodec_free_context(&d->ctx);
+  Av().av_frame_free(&d->frame);
+  Av().av_packet_free(&d->packet);
   delete d;
 }

@@ -54,6 +54,21 @@ void FillBuffer(const Target& t, INT32 x0, INT32 y0, INT32 x1, INT32 y1, UINT32 
   x1 = std::min(x1, t.cx1);
   y1 = std::min(y1, t.cy1);
   if (a <= 0 && rop != ROP_XOR) return;
+  if (x0 >= x1) return;
+  if (a >= 255 && rop != ROP_XOR) {
+    // Opaque: every pixel becomes the colour itself (what Plot's blend at
+    // 255 gives), so rows are filled straight.
+    for (INT32 y = y0; y < y1; ++y) {
+      if (t.format == GRP_COLOR_FORMAT_ARGB8888) {
+        UINT32* p = reinterpret_cast<UINT32*>(t.pixels) + (size_t)y * t.stride;
+        std::fill(p + x0, p + x1, 0xFF000000u | (rgb & 0xFFFFFF));
+      } else {
+        COLOR* p = reinterpret_cast<COLOR*>(t.pixels) + (size_t)y * t.stride;
+        std::fill(p + x0, p + x1, Pack565(rgb));
+      }
+    }
+    return;
+  }
   for (INT32 y = y0; y < y1; ++y)
     for (INT32 x = x0; x < x1; ++x) Plot(t, x, y, rgb, a, rop);
 }
@@ -129,6 +144,13 @@ BOOL WmDrawLine(HGC hGC, INT32 x0, INT32 y0, INT32 x1, INT32 y1) {
     off = std::max(0, at.dotLine.space);
   } else if (at.lineType == LINE_DASH && at.dashLine > 0) {
     on = off = at.dashLine;
+  }
+  // A solid line one pixel wide along a row or a column touches each of
+  // its pixels once, as the steps below would: one fill of that run.
+  if (on == 0 && w == 1 && (x0 == x1 || y0 == y1)) {
+    FillBuffer(t, t.ox + std::min(x0, x1), t.oy + std::min(y0, y1), t.ox + std::max(x0, x1) + 1,
+               t.oy + std::max(y0, y1) + 1, rgb, a, at.rop);
+    return TRUE;
   }
   const INT32 dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const INT32 sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -5,13 +5,14 @@
 // and runs the text objects use. Glyphs are rendered unhinted and
 // anti-aliased with 8-bit coverage and placed at whole pixels (pen
 // positions rounded), so a text always gives the same pixels with the same
-// FreeType.
+// FreeType; each font keeps the glyphs it has rendered.
 //
 // Relies on FreeType, the core's GC records and targets (GrpInternal.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "GrpInternal.h"
@@ -29,6 +30,16 @@ constexpr INT32 kMinPixels = 6;
 constexpr INT32 kMaxPixels = 96;
 constexpr INT32 kDefaultPixels = 16;
 
+// A character rendered once: FreeType's coverage bitmap and placement, as
+// the glyph slot held them right after the rendering.
+struct RenderedGlyph {
+  bool ok = false;  // false: the face has no glyph for it
+  INT32 left = 0, top = 0;
+  UINT32 width = 0, rows = 0;
+  FT_Pos advanceX = 0;
+  std::vector<UINT8> coverage;  // rows x width, row after row
+};
+
 struct Font {
   bool used;
   INT32 pixels;
@@ -38,6 +49,9 @@ struct Font {
   INT32 descent;  // pixels below it
   INT32 maxAdvance;
   std::vector<INT16> advances;  // per UCS-2 unit, -1 until measured
+  // By UCS-2 unit, once drawn: rendering is the dearest part of drawing
+  // text, and the same characters are drawn again and again.
+  std::unordered_map<MCHAR, RenderedGlyph> glyphs;
 };
 
 FT_Library gFt = nullptr;
@@ -51,10 +65,29 @@ Font* FontOf(HFNT h) {
 INT32 Round26_6(FT_Pos v) { return (INT32)((v + 32) >> 6); }
 INT32 Ceil26_6(FT_Pos v) { return (INT32)((v + 63) >> 6); }
 
-// Renders one character into the face's glyph slot; false when it has none.
-bool Render(Font* f, MCHAR ch) {
-  return FT_Load_Char(f->face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) ==
-         0;
+// One character rendered (its first use renders it); null when the face
+// has no glyph for it.
+const RenderedGlyph* Render(Font* f, MCHAR ch) {
+  auto [it, added] = f->glyphs.try_emplace(ch);
+  RenderedGlyph* slot = &it->second;
+  if (added) {
+    if (FT_Load_Char(f->face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) ==
+        0) {
+      const FT_GlyphSlot g = f->face->glyph;
+      const FT_Bitmap& b = g->bitmap;
+      slot->ok = true;
+      slot->left = g->bitmap_left;
+      slot->top = g->bitmap_top;
+      slot->width = b.width;
+      slot->rows = b.rows;
+      slot->advanceX = g->advance.x;
+      slot->coverage.resize((size_t)b.width * b.rows);
+      for (UINT32 r = 0; r < b.rows; ++r)
+        std::copy(b.buffer + (ptrdiff_t)r * b.pitch, b.buffer + (ptrdiff_t)r * b.pitch + b.width,
+                  slot->coverage.begin() + (ptrdiff_t)r * b.width);
+    }
+  }
+  return slot->ok ? slot : nullptr;
 }
 
 INT32 Advance(Font* f, MCHAR ch) {
@@ -116,14 +149,13 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
     for (INT32 i = 0; i < n; ++i) W += Advance(f, text[i]);
   INT32 pen = 0;
   for (INT32 i = 0; i < n; ++i) {
-    if (!Render(f, text[i])) continue;
-    const FT_GlyphSlot g = f->face->glyph;
-    const FT_Bitmap& b = g->bitmap;
+    const RenderedGlyph* g = Render(f, text[i]);
+    if (g == nullptr) continue;
     // Glyph origin in the unturned line box.
-    const INT32 gu = pen + g->bitmap_left, gv = f->ascent - g->bitmap_top;
-    for (UINT32 r = 0; r < b.rows; ++r) {
-      const UINT8* cov = b.buffer + (size_t)r * b.pitch;
-      for (UINT32 c = 0; c < b.width; ++c) {
+    const INT32 gu = pen + g->left, gv = f->ascent - g->top;
+    for (UINT32 r = 0; r < g->rows; ++r) {
+      const UINT8* cov = g->coverage.data() + (size_t)r * g->width;
+      for (UINT32 c = 0; c < g->width; ++c) {
         if (cov[c] == 0) continue;
         const INT32 u = gu + (INT32)c, v = gv + (INT32)r;
         INT32 px = u, py = v;
@@ -143,7 +175,7 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
         Plot(t, bx, by, rgb, a, ROP_COPY);
       }
     }
-    pen += Round26_6(g->advance.x);
+    pen += Round26_6(g->advanceX);
   }
   return true;
 }

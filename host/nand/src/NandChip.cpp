@@ -192,10 +192,17 @@ bool NandChip::Program(uint32_t page, uint32_t column, const uint8_t* data, uint
   partialPrograms_[page]++;
   if (failProgram_.erase(page) || worn_.count(block) || Chance(programPpm_)) fail = true;
   uint8_t* row = Row(page);
-  for (uint32_t i = 0; i < len; ++i) {
-    uint8_t clear = uint8_t(row[column + i] & ~data[i]);  // bits this program clears
-    if (torn || fail) clear &= uint8_t(rng_());
-    row[column + i] &= uint8_t(~clear);
+  if (!torn && !fail) {
+    // Whole: the bits the data clears go, the rest stay (row AND data),
+    // many bytes at a time.
+    uint8_t* dst = row + column;
+    for (size_t i = 0; i < len; ++i) dst[i] &= data[i];
+  } else {
+    for (uint32_t i = 0; i < len; ++i) {
+      uint8_t clear = uint8_t(row[column + i] & ~data[i]);  // bits this program clears
+      clear &= uint8_t(rng_());
+      row[column + i] &= uint8_t(~clear);
+    }
   }
   // Stuck bits heal only by erase; a new program does not touch them.
   if (fail) counters_[block].programFailures++;

@@ -479,17 +479,27 @@ void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint 
                   VGint width, VGint height) {
   WmGrpVectorTarget t;
   if (!Surface(&t) || !PixelArgs(data, dataStride, dataFormat, width, height)) return;
+  // The columns read are the same on every row: those inside the surface
+  // and inside the clip; a surface row maps onto consecutive buffer pixels,
+  // so each row is one run (copied whole from an RGB565 buffer). Pixels
+  // outside are left as the caller had them.
+  const INT64 i0 = std::max<INT64>({0, -(INT64)sx, (INT64)t.cx0 - t.ox - sx});
+  const INT64 i1 = std::min<INT64>({(INT64)width, (INT64)t.w - sx, (INT64)t.cx1 - t.ox - sx});
+  if (i0 >= i1) return;
   for (VGint j = 0; j < height; ++j) {
     const INT64 y = (INT64)sy + j;
     if (y < 0 || y >= t.h) continue;
+    const INT32 by = BufY(t, (VGint)y);
+    if (by < t.cy0 || by >= t.cy1) continue;
     COLOR* row =
         reinterpret_cast<COLOR*>(static_cast<UINT8*>(data) + (ptrdiff_t)j * (ptrdiff_t)dataStride);
-    for (VGint i = 0; i < width; ++i) {
-      const INT64 x = (INT64)sx + i;
-      if (x < 0 || x >= t.w) continue;
-      const INT32 bx = BufX(t, (VGint)x), by = BufY(t, (VGint)y);
-      if (InClip(t, bx, by)) row[i] = ReadRgb565(t, bx, by);
+    const INT32 bx0 = BufX(t, (VGint)(sx + i0));
+    if (t.format != GRP_COLOR_FORMAT_ARGB8888) {
+      std::memmove(row + i0, reinterpret_cast<const COLOR*>(t.pixels) + (size_t)by * t.stride + bx0,
+                   (size_t)(i1 - i0) * sizeof(COLOR));
+      continue;
     }
+    for (INT64 i = i0; i < i1; ++i) row[i] = ReadRgb565(t, bx0 + (INT32)(i - i0), by);
   }
 }
 

@@ -5,19 +5,17 @@
 // encoders get a planar picture made from any of the input layouts.
 #include "videocodec/VideoCodecKit.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
-}
-
 #include <cstring>
 #include <deque>
 #include <vector>
 
+#include "avlib/AvLib.h"
+
 namespace {
+
+// The libraries' calls; filled before any decoder or encoder exists (AvLib.h), so
+// every use after a successful open finds them.
+const AvLib& Av() { return *AvLibGet(); }
 
 struct Picture {
   std::vector<uint8_t> data;
@@ -47,7 +45,7 @@ AVCodecID DecoderId(VcCodec codec, size_t headerLength, const uint8_t* header) {
 // Copies `bytes` into codec-owned, padded extra data.
 bool SetExtradata(AVCodecContext* ctx, const uint8_t* bytes, size_t length) {
   if (bytes == nullptr || length == 0) return true;
-  ctx->extradata = static_cast<uint8_t*>(av_mallocz(length + AV_INPUT_BUFFER_PADDING_SIZE));
+  ctx->extradata = static_cast<uint8_t*>(Av().av_mallocz(length + AV_INPUT_BUFFER_PADDING_SIZE));
   if (ctx->extradata == nullptr) return false;
   std::memcpy(ctx->extradata, bytes, length);
   ctx->extradata_size = static_cast<int>(length);
@@ -75,17 +73,17 @@ namespace {
 
 bool OpenContext(VcDecoder* d, AVCodecID id, const uint8_t* header, size_t headerLength,
                  uint32_t width = 0, uint32_t height = 0) {
-  av_log_set_level(AV_LOG_QUIET);  // outcomes are reported through the results
-  const AVCodec* c = avcodec_find_decoder(id);
+  Av().av_log_set_level(AV_LOG_QUIET);  // outcomes are reported through the results
+  const AVCodec* c = Av().avcodec_find_decoder(id);
   if (c == nullptr) return false;
-  d->ctx = avcodec_alloc_context3(c);
+  d->ctx = Av().avcodec_alloc_context3(c);
   if (d->ctx == nullptr) return false;
   d->ctx->thread_count = 1;
   d->ctx->width = d->ctx->coded_width = static_cast<int>(width);
   d->ctx->height = d->ctx->coded_height = static_cast<int>(height);
   if (d->lowDelay) d->ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
-  if (!SetExtradata(d->ctx, header, headerLength) || avcodec_open2(d->ctx, c, nullptr) != 0) {
-    avcodec_free_context(&d->ctx);
+  if (!SetExtradata(d->ctx, header, headerLength) || Av().avcodec_open2(d->ctx, c, nullptr) != 0) {
+    Av().avcodec_free_context(&d->ctx);
     return false;
   }
   return true;
@@ -107,10 +105,11 @@ bool IsShortHeader(const uint8_t* p, size_t n) {
 
 VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength, uint32_t width,
                      uint32_t height) {
+  if (AvLibGet() == nullptr) return nullptr;
   VcDecoder* d = new VcDecoder;
   d->codec = codec;
-  d->packet = av_packet_alloc();
-  d->frame = av_frame_alloc();
+  d->packet = Av().av_packet_alloc();
+  d->frame = Av().av_frame_alloc();
   bool ok = d->packet != nullptr && d->frame != nullptr;
   if (ok && codec == VC_CODEC_MPEG4) {
     // The first picture tells an MPEG-4 stream from a short-header one.
@@ -128,9 +127,9 @@ VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength, 
 
 void VcDecClose(VcDecoder* decoder) {
   if (decoder == nullptr) return;
-  av_frame_free(&decoder->frame);
-  av_packet_free(&decoder->packet);
-  avcodec_free_context(&decoder->ctx);
+  Av().av_frame_free(&decoder->frame);
+  Av().av_packet_free(&decoder->packet);
+  Av().avcodec_free_context(&decoder->ctx);
   delete decoder;
 }
 
@@ -174,12 +173,12 @@ bool Repack(const AVFrame* f, Picture* p) {
 // Takes every frame the library has ready; an error code of its own, or 0.
 int Collect(VcDecoder* d) {
   for (;;) {
-    int rc = avcodec_receive_frame(d->ctx, d->frame);
+    int rc = Av().avcodec_receive_frame(d->ctx, d->frame);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return 0;
     if (rc < 0) return rc;
     Picture p;
     const bool ok = Repack(d->frame, &p);
-    av_frame_unref(d->frame);
+    Av().av_frame_unref(d->frame);
     if (!ok) return AVERROR_PATCHWELCOME;
     d->pending.push_back(std::move(p));
   }
@@ -214,20 +213,20 @@ VcDecResult VcDecDecode(VcDecoder* d, const uint8_t* data, size_t length, size_t
   if (length == 0) {
     if (d->draining) return d->pending.empty() ? VC_DEC_NO_PICTURE : VC_DEC_PICTURE;
     d->draining = true;
-    rc = avcodec_send_packet(d->ctx, nullptr);
+    rc = Av().avcodec_send_packet(d->ctx, nullptr);
   } else {
     if (d->draining) {
       // New input after the end of a stream starts a fresh one.
-      avcodec_flush_buffers(d->ctx);
+      Av().avcodec_flush_buffers(d->ctx);
       d->draining = false;
     }
     const size_t head = d->header.size();
-    if (av_new_packet(d->packet, static_cast<int>(head + length)) < 0) return VC_DEC_NO_MEMORY;
+    if (Av().av_new_packet(d->packet, static_cast<int>(head + length)) < 0) return VC_DEC_NO_MEMORY;
     if (head != 0) std::memcpy(d->packet->data, d->header.data(), head);
     std::memcpy(d->packet->data + head, data, length);
     d->header.clear();
-    rc = avcodec_send_packet(d->ctx, d->packet);
-    av_packet_unref(d->packet);
+    rc = Av().avcodec_send_packet(d->ctx, d->packet);
+    Av().av_packet_unref(d->packet);
   }
   if (rc == AVERROR(ENOMEM)) return VC_DEC_NO_MEMORY;
   if (rc < 0 && rc != AVERROR_EOF) return VC_DEC_ERROR;
@@ -270,16 +269,17 @@ VcEncoder* VcEncOpen(const VcEncConfig& config) {
                      : config.codec == VC_CODEC_H263 ? "h263"
                      : config.codec == VC_CODEC_H264 ? "libx264"
                                                      : nullptr;
-  const AVCodec* c = name != nullptr ? avcodec_find_encoder_by_name(name) : nullptr;
+  if (AvLibGet() == nullptr) return nullptr;
+  const AVCodec* c = name != nullptr ? Av().avcodec_find_encoder_by_name(name) : nullptr;
   if (c == nullptr || config.width == 0 || config.height == 0 || config.frameRateNum == 0 ||
       config.frameRateDen == 0 || (config.width | config.height) & 1)
     return nullptr;
-  av_log_set_level(AV_LOG_QUIET);
+  Av().av_log_set_level(AV_LOG_QUIET);
   VcEncoder* e = new VcEncoder;
   e->config = config;
-  e->ctx = avcodec_alloc_context3(c);
-  e->frame = av_frame_alloc();
-  e->packet = av_packet_alloc();
+  e->ctx = Av().avcodec_alloc_context3(c);
+  e->frame = Av().av_frame_alloc();
+  e->packet = Av().av_packet_alloc();
   bool ok = e->ctx != nullptr && e->frame != nullptr && e->packet != nullptr;
   if (ok) {
     AVCodecContext* ctx = e->ctx;
@@ -304,18 +304,18 @@ VcEncoder* VcEncOpen(const VcEncConfig& config) {
     } else if (config.codec == VC_CODEC_H264) {
       ctx->profile = FF_PROFILE_H264_BASELINE;
       ctx->level = config.level == 99 ? 9 : static_cast<int>(config.level);
-      av_opt_set(ctx->priv_data, "preset", "veryfast", 0);
-      av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
-      av_opt_set(ctx->priv_data, "profile", "baseline", 0);
-      av_opt_set_int(ctx->priv_data, "forced-idr", 1, 0);
+      Av().av_opt_set(ctx->priv_data, "preset", "veryfast", 0);
+      Av().av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
+      Av().av_opt_set(ctx->priv_data, "profile", "baseline", 0);
+      Av().av_opt_set_int(ctx->priv_data, "forced-idr", 1, 0);
     }
-    ok = avcodec_open2(ctx, c, nullptr) == 0;
+    ok = Av().avcodec_open2(ctx, c, nullptr) == 0;
   }
   if (ok) {
     e->frame->format = AV_PIX_FMT_YUV420P;
     e->frame->width = e->ctx->width;
     e->frame->height = e->ctx->height;
-    ok = av_frame_get_buffer(e->frame, 0) == 0;
+    ok = Av().av_frame_get_buffer(e->frame, 0) == 0;
   }
   if (!ok) {
     VcEncClose(e);
@@ -326,9 +326,9 @@ VcEncoder* VcEncOpen(const VcEncConfig& config) {
 
 void VcEncClose(VcEncoder* e) {
   if (e == nullptr) return;
-  av_packet_free(&e->packet);
-  av_frame_free(&e->frame);
-  avcodec_free_context(&e->ctx);
+  Av().av_packet_free(&e->packet);
+  Av().av_frame_free(&e->frame);
+  Av().avcodec_free_context(&e->ctx);
   delete e;
 }
 
@@ -393,12 +393,12 @@ int VcEncFrame(VcEncoder* e, const uint8_t* picture, VcInputFormat format, bool 
                size_t capacity, bool* key) {
   if (key != nullptr) *key = false;
   if (e == nullptr || picture == nullptr || out == nullptr) return -1;
-  if (av_frame_make_writable(e->frame) < 0) return -1;
+  if (Av().av_frame_make_writable(e->frame) < 0) return -1;
   FillFrame(e->frame, picture, format);
   e->frame->pts = e->pts++;
   e->frame->pict_type = intra ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-  if (avcodec_send_frame(e->ctx, e->frame) < 0) return -1;
-  int rc = avcodec_receive_packet(e->ctx, e->packet);
+  if (Av().avcodec_send_frame(e->ctx, e->frame) < 0) return -1;
+  int rc = Av().avcodec_receive_packet(e->ctx, e->packet);
   if (rc < 0) return -1;
   int result = -1;
   if (static_cast<size_t>(e->packet->size) <= capacity) {
@@ -406,7 +406,7 @@ int VcEncFrame(VcEncoder* e, const uint8_t* picture, VcInputFormat format, bool 
     result = e->packet->size;
     if (key != nullptr) *key = (e->packet->flags & AV_PKT_FLAG_KEY) != 0;
   }
-  av_packet_unref(e->packet);
+  Av().av_packet_unref(e->packet);
   return result;
 }
 

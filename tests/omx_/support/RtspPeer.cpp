@@ -183,10 +183,12 @@ void RtspServer::Serve(int fd) {
       requestIn_.notify_all();
       bool media = false;
       std::string answer = Answer(req, fd, &media);
-      if (!answer.empty()) send(fd, answer.data(), answer.size(), 0);
+      // A client that has closed its end makes a send fail (EPIPE) rather
+      // than raise SIGPIPE, which would end the whole test process.
+      if (!answer.empty()) send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
       if (media) {
         if (!requestAfterPlay_.empty())
-          send(fd, requestAfterPlay_.data(), requestAfterPlay_.size(), 0);
+          send(fd, requestAfterPlay_.data(), requestAfterPlay_.size(), MSG_NOSIGNAL);
         if (closeAfterPlay_) {
           close(fd);
           return;

@@ -1,0 +1,21 @@
+# Checks that the handset program names none of the media framework's
+# libavcodec libraries among the shared objects it needs at start: they are
+# loaded when a codec kit first opens (host/avlib), so a start maps a
+# couple of dozen shared objects, not a hundred.
+#
+# Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> -P NoCodecLibsAtStart.cmake
+execute_process(COMMAND ${READELF} -d ${HANDSET} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${READELF} -d ${HANDSET} failed (${rc}): ${err}")
+endif()
+string(FIND "${out}" "(NEEDED)" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${HANDSET} lists no needed shared objects at all:\n${out}")
+endif()
+foreach(lib libavcodec libavutil libavformat libswresample)
+  string(FIND "${out}" "[${lib}.so" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${HANDSET} needs ${lib} at start:\n${out}")
+  endif()
+endforeach()
