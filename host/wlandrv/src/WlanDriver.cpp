@@ -14,10 +14,10 @@ struct Model {
   bool up = false;
   bool started = false;
   bool forcedMac = false;
-  UINT8 mac[6] = {0};
+  uint8_t mac[6] = {0};
   std::vector<wlandrv::AccessPoint> aps;
   bool rawScan = false;
-  std::vector<UINT8> rawScanBytes;
+  std::vector<uint8_t> rawScanBytes;
   std::vector<WlDrvEvent> connectAnswer;
   bool scanCompletes = true;
   std::vector<WlDrvEvent> pending;
@@ -27,13 +27,13 @@ struct Model {
   WlCounters counters{};
   int zverror = 0;
   std::map<std::string, int> ints;
-  std::vector<std::vector<UINT8>> sent;
+  std::vector<std::vector<uint8_t>> sent;
   std::vector<std::string> serviceEvents;
   // WPS.
   std::vector<wlandrv::WpsRegistrar> regs;
   std::vector<wlandrv::WpsRegistrar> found;
-  UINT32 wpsSeconds = 0;
-  UINT32 secondsPerSearch = 5;
+  uint32_t wpsSeconds = 0;
+  uint32_t secondsPerSearch = 5;
   bool wpsOpen = false;
   void* wpsContext = nullptr;
   WpsStatusCallback wpsStatus = nullptr;
@@ -46,7 +46,7 @@ struct Model {
   CxDataRequestCallback cxData = nullptr;
   std::vector<std::string> cxArgs;
   // Where the caller kept the last key record it handed over.
-  const UINT8* keyRecord = nullptr;
+  const uint8_t* keyRecord = nullptr;
   size_t keyRecordLen = 0;
 };
 
@@ -64,7 +64,7 @@ bool Fails(const std::string& name) {
 
 std::string Hex(const void* p, int len) {
   std::ostringstream os;
-  const UINT8* b = static_cast<const UINT8*>(p);
+  const uint8_t* b = static_cast<const uint8_t*>(p);
   char t[4];
   for (int i = 0; i < len; ++i) {
     std::snprintf(t, sizeof t, "%02x", b[i]);
@@ -73,11 +73,11 @@ std::string Hex(const void* p, int len) {
   return os.str();
 }
 
-// Reports a status to the enrollee; FALSE when it asked to stop.
+// Reports a status to the enrollee; 0 when it asked to stop.
 bool Status(int status, const char* text = nullptr) {
   if (M().hook != nullptr) M().hook(status);
   if (M().wpsStatus == nullptr) return true;
-  return M().wpsStatus(M().wpsContext, status, const_cast<char*>(text)) != FALSE;
+  return M().wpsStatus(M().wpsContext, status, const_cast<char*>(text)) != 0;
 }
 
 const char* const kErrorStrings[39] = {
@@ -153,7 +153,7 @@ void wl_drv_deinit() {
 int wl_drv_tx_pkt(const void* frame, int len) {
   Record("wl_drv_tx_pkt(" + std::to_string(len) + ")");
   if (Fails("wl_drv_tx_pkt")) return -1;
-  const UINT8* b = static_cast<const UINT8*>(frame);
+  const uint8_t* b = static_cast<const uint8_t*>(frame);
   M().sent.emplace_back(b, b + len);
   return 0;
 }
@@ -213,11 +213,11 @@ int wlu_iovar_getint(const char* name, int* pValue) {
 int wlu_set(int cmd, const void* buf, int len) {
   std::string args = std::to_string(cmd);
   if (cmd == WLC_SET_SSID && buf != nullptr) {
-    const UINT32* l = static_cast<const UINT32*>(buf);
+    const uint32_t* l = static_cast<const uint32_t*>(buf);
     args += ", " + std::string(reinterpret_cast<const char*>(l + 1), *l);
   } else if (cmd == WLC_SET_WSEC_PMK || cmd == WLC_SET_KEY) {
     args += ", <key>";  // key material stays out of the trace
-    M().keyRecord = static_cast<const UINT8*>(buf);
+    M().keyRecord = static_cast<const uint8_t*>(buf);
     M().keyRecordLen = buf != nullptr && len > 0 ? static_cast<size_t>(len) : 0;
   } else if (buf != nullptr && len == static_cast<int>(sizeof(int))) {
     args += ", " + std::to_string(*static_cast<const int*>(buf));
@@ -255,7 +255,7 @@ int wlu_get(int cmd, void* buf, int len) {
     return 0;
   }
   if (cmd != WLC_SCAN_RESULTS) return 0;
-  UINT8* out = static_cast<UINT8*>(buf);
+  uint8_t* out = static_cast<uint8_t*>(buf);
   if (M().rawScan) {
     size_t n = M().rawScanBytes.size() < static_cast<size_t>(len) ? M().rawScanBytes.size()
                                                                   : static_cast<size_t>(len);
@@ -272,16 +272,16 @@ int wlu_get(int cmd, void* buf, int len) {
     if (at + need > static_cast<size_t>(len)) break;
     WlBssInfo* bi = reinterpret_cast<WlBssInfo*>(out + at);
     std::memset(bi, 0, need);
-    bi->length = static_cast<UINT32>(need);
+    bi->length = static_cast<uint32_t>(need);
     std::memcpy(bi->BSSID, ap.bssid, 6);
     bi->capability = ap.capability;
-    bi->SSID_len = static_cast<UINT8>(ap.ssid.size() > 32 ? 32 : ap.ssid.size());
+    bi->SSID_len = static_cast<uint8_t>(ap.ssid.size() > 32 ? 32 : ap.ssid.size());
     std::memcpy(bi->SSID, ap.ssid.data(), bi->SSID_len);
-    bi->rate_count = static_cast<UINT8>(ap.rates.size() > 16 ? 16 : ap.rates.size());
+    bi->rate_count = static_cast<uint8_t>(ap.rates.size() > 16 ? 16 : ap.rates.size());
     std::memcpy(bi->rates, ap.rates.data(), bi->rate_count);
-    bi->chanspec = static_cast<UINT16>((ap.channel & 0xFF) | (2 << 12));
-    bi->RSSI = static_cast<INT16>(ap.rssi);
-    bi->ie_length = static_cast<UINT32>(ap.ies.size());
+    bi->chanspec = static_cast<uint16_t>((ap.channel & 0xFF) | (2 << 12));
+    bi->RSSI = static_cast<int16_t>(ap.rssi);
+    bi->ie_length = static_cast<uint32_t>(ap.ies.size());
     if (!ap.ies.empty()) std::memcpy(bi + 1, ap.ies.data(), ap.ies.size());
     at += need;
     ++res->count;
@@ -311,9 +311,9 @@ int wl_cli(int argc, char** argv, std::string* out) { return Cli("wl", argc, arg
 int dhd_cli(int argc, char** argv, std::string* out) { return Cli("dhd", argc, argv, out); }
 
 #define WLM_CALL(name, arg)                                   \
-  BOOL name(int v) {                                          \
+  int name(int v) {                                           \
     Record(std::string(#name "(") + std::to_string(v) + ")"); \
-    return Fails(#name) ? FALSE : TRUE;                       \
+    return Fails(#name) ? 0 : 1;                              \
   }
 WLM_CALL(wlmChannelSet, v)
 WLM_CALL(wlmRateSet, v)
@@ -321,13 +321,13 @@ WLM_CALL(wlmPreambleSet, v)
 WLM_CALL(wlmTxPowerSet, v)
 #undef WLM_CALL
 
-BOOL wlmApiInit() {
+int wlmApiInit() {
   Record("wlmApiInit()");
-  return Fails("wlmApiInit") ? FALSE : TRUE;
+  return Fails("wlmApiInit") ? 0 : 1;
 }
-BOOL wlmApiCleanup() {
+int wlmApiCleanup() {
   Record("wlmApiCleanup()");
-  return TRUE;
+  return 1;
 }
 
 void HAL_WLAN_Device_Init() { Record("HAL_WLAN_Device_Init()"); }
@@ -341,15 +341,15 @@ void wps_set_rtos_hooks(void (*open)(), void (*close)()) {
   M().hookClose = close;
 }
 
-BOOL wps_open(void* context, WpsStatusCallback callback) {
+int wps_open(void* context, WpsStatusCallback callback) {
   Record("wps_open()");
-  if (Fails("wps_open")) return FALSE;
+  if (Fails("wps_open")) return 0;
   M().wpsOpen = true;
   M().wpsContext = context;
   M().wpsStatus = callback;
   if (M().hookOpen != nullptr) M().hookOpen();
   Status(WPS_STATUS_INIT);
-  return TRUE;
+  return 1;
 }
 
 void wps_close() {
@@ -359,7 +359,7 @@ void wps_close() {
   M().wpsStatus = nullptr;
 }
 
-BOOL wps_findAP(int* count, BOOL bPinMode, int) {
+int wps_findAP(int* count, int bPinMode, int) {
   Record(std::string("wps_findAP(") + (bPinMode ? "pin" : "pbc") + ")");
   M().wpsSeconds += M().secondsPerSearch;
   M().found.clear();
@@ -368,48 +368,48 @@ BOOL wps_findAP(int* count, BOOL bPinMode, int) {
   if (count != nullptr) *count = static_cast<int>(M().found.size());
   Status(WPS_STATUS_SCANNING);
   Status(WPS_STATUS_SCANNING_OVER);
-  return TRUE;
+  return 1;
 }
 
-BOOL wps_getAP(int index, UINT8 bssid[6], char ssid[33]) {
-  if (index < 0 || index >= static_cast<int>(M().found.size())) return FALSE;
+int wps_getAP(int index, uint8_t bssid[6], char ssid[33]) {
+  if (index < 0 || index >= static_cast<int>(M().found.size())) return 0;
   std::memcpy(bssid, M().found[index].bssid, 6);
   std::snprintf(ssid, 33, "%s", M().found[index].ssid.c_str());
-  return TRUE;
+  return 1;
 }
 
-BOOL wps_join(const UINT8 bssid[6], const char* ssid) {
+int wps_join(const uint8_t bssid[6], const char* ssid) {
   Record(std::string("wps_join(") + (ssid ? ssid : "") + ")");
   M().joined = nullptr;
-  if (!Status(WPS_STATUS_ASSOCIATING, ssid) || Fails("wps_join")) return FALSE;
+  if (!Status(WPS_STATUS_ASSOCIATING, ssid) || Fails("wps_join")) return 0;
   for (const wlandrv::WpsRegistrar& r : M().regs)
     if (std::memcmp(r.bssid, bssid, 6) == 0) M().joined = &r;
-  if (M().joined == nullptr) return FALSE;
-  return Status(WPS_STATUS_ASSOCIATED, ssid) ? TRUE : FALSE;
+  if (M().joined == nullptr) return 0;
+  return Status(WPS_STATUS_ASSOCIATED, ssid) ? 1 : 0;
 }
 
-BOOL wps_get_AP_info(WpsCredentials* pCred, const char* pin) {
+int wps_get_AP_info(WpsCredentials* pCred, const char* pin) {
   Record(std::string("wps_get_AP_info(") + (pin ? "pin" : "pbc") + ")");
-  if (M().joined == nullptr || pCred == nullptr) return FALSE;
-  if (!Status(WPS_STATUS_STARTING_WPS_EXCHANGE)) return FALSE;
-  if (!Status(WPS_STATUS_SENDING_WPS_MESSAGE) || Fails("wps_get_AP_info")) return FALSE;
+  if (M().joined == nullptr || pCred == nullptr) return 0;
+  if (!Status(WPS_STATUS_STARTING_WPS_EXCHANGE)) return 0;
+  if (!Status(WPS_STATUS_SENDING_WPS_MESSAGE) || Fails("wps_get_AP_info")) return 0;
   *pCred = M().joined->cred;
   Status(WPS_STATUS_SUCCESS);
-  return TRUE;
+  return 1;
 }
 
-UINT32 wps_get_current_time() { return M().wpsSeconds; }
+uint32_t wps_get_current_time() { return M().wpsSeconds; }
 
-BOOL wps_is_wps_ie(const UINT8* ie, int len) {
+int wps_is_wps_ie(const uint8_t* ie, int len) {
   for (int at = 0; ie != nullptr && at + 2 <= len;) {
     int id = ie[at], n = ie[at + 1];
     if (at + 2 + n > len) break;
     if (id == 221 && n >= 4 && ie[at + 2] == 0x00 && ie[at + 3] == 0x50 && ie[at + 4] == 0xF2 &&
         ie[at + 5] == 4)
-      return TRUE;
+      return 1;
     at += 2 + n;
   }
-  return FALSE;
+  return 0;
 }
 
 // ---- Supplicant --------------------------------------------------------------------------------
@@ -436,10 +436,10 @@ void DevWlanRecvEventInd(int event, int param1, int param2, void*) {
 // ---- Test side ---------------------------------------------------------------------------------
 namespace wlandrv {
 
-std::vector<UINT8> DefaultRates() {
-  static const UINT8 kRates[] = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
-                                 0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
-  return std::vector<UINT8>(kRates, kRates + sizeof kRates);
+std::vector<uint8_t> DefaultRates() {
+  static const uint8_t kRates[] = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
+                                   0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
+  return std::vector<uint8_t>(kRates, kRates + sizeof kRates);
 }
 
 void Reset() {
@@ -450,8 +450,8 @@ void Reset() {
 const std::vector<std::string>& Trace() { return M().trace; }
 
 __attribute__((no_sanitize("address"))) bool KeyRecordHolds(const void* bytes, size_t n) {
-  const volatile UINT8* r = M().keyRecord;
-  const UINT8* want = static_cast<const UINT8*>(bytes);
+  const volatile uint8_t* r = M().keyRecord;
+  const uint8_t* want = static_cast<const uint8_t*>(bytes);
   size_t len = M().keyRecordLen;
   if (r == nullptr || n == 0 || n > len) return false;
   for (size_t at = 0; at + n <= len; ++at) {
@@ -472,12 +472,12 @@ std::vector<std::string> CallsOf(const std::string& name) {
 
 void ClearTrace() { M().trace.clear(); }
 void Fail(const std::string& name, bool bFail) { M().fail[name] = bFail; }
-void SetMacAddress(const UINT8 mac[6]) {
+void SetMacAddress(const uint8_t mac[6]) {
   std::memcpy(M().mac, mac, 6);
   M().forcedMac = true;
 }
 void SetAccessPoints(const std::vector<AccessPoint>& aps) { M().aps = aps; }
-void SetRawScanResults(const std::vector<UINT8>& bytes) {
+void SetRawScanResults(const std::vector<uint8_t>& bytes) {
   M().rawScan = true;
   M().rawScanBytes = bytes;
 }
@@ -494,7 +494,7 @@ void Deliver() {
 void InjectEvent(const WlDrvEvent& event) {
   if (M().event != nullptr) M().event(&event, nullptr);
 }
-void InjectFrame(const std::vector<UINT8>& frame) {
+void InjectFrame(const std::vector<uint8_t>& frame) {
   if (M().rx != nullptr) M().rx(frame.data(), static_cast<int>(frame.size()));
 }
 void WatchdogTicks(int n) {
@@ -504,7 +504,7 @@ void WatchdogTicks(int n) {
 void SetCounters(const WlCounters& c) { M().counters = c; }
 void SetZvError(int value) { M().zverror = value; }
 void SetWpsRegistrars(const std::vector<WpsRegistrar>& regs) { M().regs = regs; }
-void SetWpsSecondsPerSearch(UINT32 seconds) { M().secondsPerSearch = seconds; }
+void SetWpsSecondsPerSearch(uint32_t seconds) { M().secondsPerSearch = seconds; }
 void OnWpsStatus(void (*hook)(int status)) { M().hook = hook; }
 bool WpsOpen() { return M().wpsOpen; }
 std::vector<std::string> SupplicantArgs() { return M().cxArgs; }
@@ -514,7 +514,7 @@ int SupplicantEvent(int eventId, int reasonId) {
 void SupplicantDataRequest() {
   if (M().cxData != nullptr) M().cxData();
 }
-std::vector<std::vector<UINT8>> SentFrames() { return M().sent; }
+std::vector<std::vector<uint8_t>> SentFrames() { return M().sent; }
 std::vector<std::string> ServiceEvents() { return M().serviceEvents; }
 bool IsUp() { return M().up; }
 

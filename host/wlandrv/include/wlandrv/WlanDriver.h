@@ -16,13 +16,13 @@
 // read every call back from one trace (WlDrvTrace). Callbacks run in the
 // calling task, as the driver's own context would.
 //
-// Relies on the system base.
+// Written in plain C++ types (the board's BOOL is an int: 1 true, 0 false),
+// so the model needs nothing of the system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
-
-#include "SysTypes.h"
 
 // ---- Control codes (wlu_get / wlu_set) ---------------------------------------------------------
 enum WlcCode : int {
@@ -44,7 +44,7 @@ enum WlcCode : int {
 };
 
 // ---- Chip events -------------------------------------------------------------------------------
-enum WlcEvent : UINT32 {
+enum WlcEvent : uint32_t {
   WLC_E_SET_SSID = 0,
   WLC_E_JOIN = 1,
   WLC_E_AUTH = 3,
@@ -59,7 +59,7 @@ enum WlcEvent : UINT32 {
   WLC_E_IBSS_ASSOC = 39,
   WLC_E_PSK_SUP = 46,
 };
-enum WlcEventStatus : UINT32 {
+enum WlcEventStatus : uint32_t {
   WLC_E_STATUS_SUCCESS = 0,
   WLC_E_STATUS_FAIL = 1,
   WLC_E_STATUS_TIMEOUT = 2,
@@ -67,28 +67,28 @@ enum WlcEventStatus : UINT32 {
   WLC_E_STATUS_ABORT = 4,
   WLC_E_STATUS_KEYED = 6,  // of WLC_E_PSK_SUP: the handshake is done
 };
-constexpr UINT32 WLC_E_PRUNE_ENCR_MISMATCH = 1;
-constexpr UINT32 WLC_E_RSN_MISMATCH = 8;
-constexpr UINT16 WLC_EVENT_MSG_LINK = 0x01;  // flags bit of WLC_E_LINK: link up
+constexpr uint32_t WLC_E_PRUNE_ENCR_MISMATCH = 1;
+constexpr uint32_t WLC_E_RSN_MISMATCH = 8;
+constexpr uint16_t WLC_EVENT_MSG_LINK = 0x01;  // flags bit of WLC_E_LINK: link up
 
 struct WlDrvEvent {
-  UINT32 event_type;
-  UINT32 status;
-  UINT32 reason;
-  UINT16 flags;
-  UINT8 addr[6];
+  uint32_t event_type;
+  uint32_t status;
+  uint32_t reason;
+  uint16_t flags;
+  uint8_t addr[6];
 };
 
 // ---- Records -----------------------------------------------------------------------------------
 // Scan parameters sent with WLC_SCAN (64 bytes).
 struct WlScanParams {
-  UINT8 ssid_len;
-  UINT8 ssid[32];
-  UINT8 bssid[6];
-  INT8 bss_type;                                        // 2 any
-  UINT8 scan_type;                                      // 255 driver default
-  INT32 nprobes, active_time, passive_time, home_time;  // -1 driver defaults
-  INT32 channel_num;                                    // 0 no list
+  uint8_t ssid_len;
+  uint8_t ssid[32];
+  uint8_t bssid[6];
+  int8_t bss_type;                                        // 2 any
+  uint8_t scan_type;                                      // 255 driver default
+  int32_t nprobes, active_time, passive_time, home_time;  // -1 driver defaults
+  int32_t channel_num;                                    // 0 no list
 };
 static_assert(sizeof(WlScanParams) <= 64);
 constexpr int WL_SCAN_PARAMS_SIZE = 64;
@@ -96,41 +96,41 @@ constexpr int WL_SCAN_PARAMS_SIZE = 64;
 // One BSS of the scan results: this fixed part, then ie_length bytes of
 // information elements; `length` covers both.
 struct WlBssInfo {
-  UINT32 length;
-  UINT8 BSSID[6];
-  UINT16 capability;  // 0x1 ESS, 0x2 IBSS, 0x10 privacy
-  UINT8 SSID_len;
-  UINT8 SSID[32];
-  UINT8 rate_count;
-  UINT8 rates[16];  // 500 kbit/s units, 0x80 the basic-rate bit
-  UINT16 chanspec;  // channel in the low byte, band in bits 12 to 15
-  INT16 RSSI;
-  UINT32 ie_length;
+  uint32_t length;
+  uint8_t BSSID[6];
+  uint16_t capability;  // 0x1 ESS, 0x2 IBSS, 0x10 privacy
+  uint8_t SSID_len;
+  uint8_t SSID[32];
+  uint8_t rate_count;
+  uint8_t rates[16];  // 500 kbit/s units, 0x80 the basic-rate bit
+  uint16_t chanspec;  // channel in the low byte, band in bits 12 to 15
+  int16_t RSSI;
+  uint32_t ie_length;
 };
 // The results buffer: this header, then `count` WlBssInfo entries.
 struct WlScanResults {
-  UINT32 buflen;
-  UINT32 version;
-  UINT32 count;
+  uint32_t buflen;
+  uint32_t version;
+  uint32_t count;
 };
 
 // The pmk record of WLC_SET_WSEC_PMK.
 struct WlWsecPmk {
-  UINT16 key_len;
-  UINT16 flags;  // 1 the key is a passphrase
-  UINT8 key[64];
+  uint16_t key_len;
+  uint16_t flags;  // 1 the key is a passphrase
+  uint8_t key[64];
 };
 // The key record of WLC_SET_KEY.
 struct WlWsecKey {
-  UINT32 index;
-  UINT32 len;
-  UINT8 data[32];
-  UINT32 flags;  // 2 the primary key
+  uint32_t index;
+  uint32_t len;
+  uint8_t data[32];
+  uint32_t flags;  // 2 the primary key
 };
 
 // Receive counters of the manufacturing firmware ("counters").
 struct WlCounters {
-  UINT32 rxmulti, rxfrmtooshrt, rxunicast, rxcrc, rxbadfcs, rxbadplcp;
+  uint32_t rxmulti, rxfrmtooshrt, rxunicast, rxcrc, rxbadfcs, rxbadplcp;
 };
 
 // ---- The driver --------------------------------------------------------------------------------
@@ -139,7 +139,7 @@ struct WlDrvFileCallbacks {
   int (*read)(void* handle, void* buf, int len);  // bytes read, -1 failure
   void (*close)(void* handle);
 };
-typedef void (*WlDrvRxCallback)(const UINT8* frame, int len);
+typedef void (*WlDrvRxCallback)(const uint8_t* frame, int len);
 typedef void (*WlDrvWatchdogCallback)();
 typedef void (*WlDrvEventCallback)(const WlDrvEvent* event, const void* data);
 
@@ -170,13 +170,13 @@ int dhd_cli(int argc, char** argv, std::string* out);
 // The chip's error strings, indexed by -zverror (0 .. 38).
 const char* wl_drv_error_string(int index);
 
-// Manufacturing test calls; TRUE on success.
-BOOL wlmApiInit();
-BOOL wlmApiCleanup();
-BOOL wlmChannelSet(int channel);
-BOOL wlmRateSet(int rate500k);
-BOOL wlmPreambleSet(int preamble);
-BOOL wlmTxPowerSet(int milliDbm);
+// Manufacturing test calls; 1 on success.
+int wlmApiInit();
+int wlmApiCleanup();
+int wlmChannelSet(int channel);
+int wlmRateSet(int rate500k);
+int wlmPreambleSet(int preamble);
+int wlmTxPowerSet(int milliDbm);
 
 // Board and baseband.
 void HAL_WLAN_Device_Init();
@@ -185,13 +185,13 @@ void Tcpip_Glue_Init();
 void Tcpip_Glue_Deinit();
 
 // ---- WPS enrollee kit --------------------------------------------------------------------------
-typedef BOOL (*WpsStatusCallback)(void* context, int status, void* data);
+typedef int (*WpsStatusCallback)(void* context, int status, void* data);
 struct WpsCredentials {
   char ssid[33];
   char keyMgmt[20];  // "OPEN", "SHARED", "WPA-PSK", "WPA2-PSK"
   char nwKey[65];
-  UINT16 encrType;  // 1 none, 2 WEP, 4 TKIP, 8 AES
-  UINT16 wepIndex;
+  uint16_t encrType;  // 1 none, 2 WEP, 4 TKIP, 8 AES
+  uint16_t wepIndex;
 };
 enum WpsStatus : int {
   WPS_STATUS_SUCCESS = 0,
@@ -212,18 +212,18 @@ enum WpsStatus : int {
 // The hooks the kit calls when it opens and closes (the port's
 // wps_nimb_open and wps_nimb_close).
 void wps_set_rtos_hooks(void (*open)(), void (*close)());
-BOOL wps_open(void* context, WpsStatusCallback callback);
+int wps_open(void* context, WpsStatusCallback callback);
 void wps_close();
 // Searches once; `count` gets the access points with WPS (in push-button
 // mode, those whose button is pushed). The search takes some seconds of
 // the kit's clock.
-BOOL wps_findAP(int* count, BOOL bPinMode, int timeoutSeconds);
-BOOL wps_getAP(int index, UINT8 bssid[6], char ssid[33]);
-BOOL wps_join(const UINT8 bssid[6], const char* ssid);
-BOOL wps_get_AP_info(WpsCredentials* pCred, const char* pin);
-UINT32 wps_get_current_time();  // seconds
-// TRUE when the information elements hold a WPS element.
-BOOL wps_is_wps_ie(const UINT8* ie, int len);
+int wps_findAP(int* count, int bPinMode, int timeoutSeconds);
+int wps_getAP(int index, uint8_t bssid[6], char ssid[33]);
+int wps_join(const uint8_t bssid[6], const char* ssid);
+int wps_get_AP_info(WpsCredentials* pCred, const char* pin);
+uint32_t wps_get_current_time();  // seconds
+// 1 when the information elements hold a WPS element.
+int wps_is_wps_ie(const uint8_t* ie, int len);
 
 // ---- Supplicant client -------------------------------------------------------------------------
 typedef int (*CxEventCallback)(int eventId, int reasonId);
@@ -242,21 +242,21 @@ namespace wlandrv {
 
 // The rates an access point offers unless a test says otherwise: 1 to 54
 // Mbit/s, the first four basic.
-std::vector<UINT8> DefaultRates();
+std::vector<uint8_t> DefaultRates();
 
 struct AccessPoint {
   std::string ssid;  // empty: a hidden network
-  UINT8 bssid[6] = {0};
-  UINT16 capability = 0x1;
+  uint8_t bssid[6] = {0};
+  uint16_t capability = 0x1;
   int channel = 6;
   int rssi = -50;
-  std::vector<UINT8> rates = DefaultRates();
-  std::vector<UINT8> ies;
+  std::vector<uint8_t> rates = DefaultRates();
+  std::vector<uint8_t> ies;
 };
 
 struct WpsRegistrar {
   std::string ssid;
-  UINT8 bssid[6] = {0};
+  uint8_t bssid[6] = {0};
   bool pbcPushed = false;
   WpsCredentials cred{};
 };
@@ -273,12 +273,12 @@ void Fail(const std::string& name, bool bFail = true);
 // after the caller returned, it tells whether the caller wiped its copy
 // (the caller's stack is read without the address checks).
 bool KeyRecordHolds(const void* bytes, size_t n);
-void SetMacAddress(const UINT8 mac[6]);  // the chip's own address (default: the one it is given)
+void SetMacAddress(const uint8_t mac[6]);  // the chip's own address (default: the one it is given)
 void SetAccessPoints(const std::vector<AccessPoint>& aps);
 // The chip's answer to WLC_SCAN_RESULTS as raw bytes (the results header
 // and its entries as the chip lays them out, cut at the caller's buffer),
 // in place of the one built from the access points; until Reset.
-void SetRawScanResults(const std::vector<UINT8>& bytes);
+void SetRawScanResults(const std::vector<uint8_t>& bytes);
 // The chip events a WLC_SET_SSID answers with (none by default), and
 // whether a WLC_SCAN completes (WLC_E_SCAN_COMPLETE with status 0, the
 // default). The answers wait until Deliver, as a chip's events come later.
@@ -286,13 +286,13 @@ void SetConnectAnswer(const std::vector<WlDrvEvent>& events);
 void SetScanCompletes(bool bCompletes);
 void Deliver();
 void InjectEvent(const WlDrvEvent& event);
-void InjectFrame(const std::vector<UINT8>& frame);
+void InjectFrame(const std::vector<uint8_t>& frame);
 void WatchdogTicks(int n);
 void SetCounters(const WlCounters& c);
 void SetZvError(int value);
 void SetWpsRegistrars(const std::vector<WpsRegistrar>& regs);
-void SetWpsSecondsPerSearch(UINT32 seconds);
-// Runs at every status report of the kit until cleared with NULL (as a
+void SetWpsSecondsPerSearch(uint32_t seconds);
+// Runs at every status report of the kit until cleared with nullptr (as a
 // cancel from another task would arrive).
 void OnWpsStatus(void (*hook)(int status));
 bool WpsOpen();
@@ -301,7 +301,7 @@ std::vector<std::string> SupplicantArgs();
 int SupplicantEvent(int eventId, int reasonId);
 void SupplicantDataRequest();
 // Frames the driver was given to send.
-std::vector<std::vector<UINT8>> SentFrames();
+std::vector<std::vector<uint8_t>> SentFrames();
 // Events the WLAN device service received: "event:p1:p2".
 std::vector<std::string> ServiceEvents();
 bool IsUp();
