@@ -33,44 +33,46 @@ void Record(const char* format, ...) {
 
 void BTC_FmDisable() { Record("BTC_FmDisable()"); }
 void BTC_FmCfgBlendMute() { Record("BTC_FmCfgBlendMute()"); }
-void BTC_FmSetScanStep(UINT8 step) { Record("BTC_FmSetScanStep(%u)", step); }
-void BTC_FmSetSNRThresh(UINT8 thresh) { Record("BTC_FmSetSNRThresh(%u)", thresh); }
-void BTC_FmSetPreScanQualThresh(UINT8 quality, UINT8 a, UINT8 b, UINT8 c) {
+void BTC_FmSetScanStep(uint8_t step) { Record("BTC_FmSetScanStep(%u)", step); }
+void BTC_FmSetSNRThresh(uint8_t thresh) { Record("BTC_FmSetSNRThresh(%u)", thresh); }
+void BTC_FmSetPreScanQualThresh(uint8_t quality, uint8_t a, uint8_t b, uint8_t c) {
   Record("BTC_FmSetPreScanQualThresh(%u, %u, %u, %u)", quality, a, b, c);
 }
-void BTC_FmTuneFreq(UINT16 freq) { Record("BTC_FmTuneFreq(%u)", freq); }
-void BTC_FmRouteAudio(UINT8 path, UINT8 flags) { Record("BTC_FmRouteAudio(%u, %u)", path, flags); }
-void BTC_FmMuteAudio(BOOL mute) { Record("BTC_FmMuteAudio(%d)", int(mute)); }
-void BTC_FmEnableLiveRssi(BOOL on) { Record("BTC_FmEnableLiveRssi(%d)", int(on)); }
-BOOL BTC_FmIsEnabled() { return btc_fm_cb.enabled; }
-void BTC_FmSearchFreq(UINT8 mode) { Record("BTC_FmSearchFreq(%u)", mode); }
+void BTC_FmTuneFreq(uint16_t freq) { Record("BTC_FmTuneFreq(%u)", freq); }
+void BTC_FmRouteAudio(uint8_t path, uint8_t flags) {
+  Record("BTC_FmRouteAudio(%u, %u)", path, flags);
+}
+void BTC_FmMuteAudio(int mute) { Record("BTC_FmMuteAudio(%d)", int(mute)); }
+void BTC_FmEnableLiveRssi(int on) { Record("BTC_FmEnableLiveRssi(%d)", int(on)); }
+int BTC_FmIsEnabled() { return btc_fm_cb.enabled; }
+void BTC_FmSearchFreq(uint8_t mode) { Record("BTC_FmSearchFreq(%u)", mode); }
 void BTC_FmScanAbort() { Record("BTC_FmScanAbort()"); }
-INT8 BTC_FmGetAfThresh() { return 20; }
-void BTA_FmReadAudioQuality(BOOL on) {
+int8_t BTC_FmGetAfThresh() { return 20; }
+void BTA_FmReadAudioQuality(int on) {
   Record("BTA_FmReadAudioQuality(%d)", int(on));
   btc_fm_cb.fm_live_update = on;
 }
-void BTA_FmRDSResetDecoder(UINT8 app_id) { Record("BTA_FmRDSResetDecoder(%u)", app_id); }
-void BTA_FmComboSearch(UINT16 start, UINT16 end, UINT8 rssi, UINT8 direction, UINT8, UINT8,
-                       const tBTA_FM_SCH_RDS_COND*) {
+void BTA_FmRDSResetDecoder(uint8_t app_id) { Record("BTA_FmRDSResetDecoder(%u)", app_id); }
+void BTA_FmComboSearch(uint16_t start, uint16_t end, uint8_t rssi, uint8_t direction, uint8_t,
+                       uint8_t, const tBTA_FM_SCH_RDS_COND*) {
   Record("BTA_FmComboSearch(%u, %u, %u, %u)", start, end, rssi, direction);
 }
-void BTA_FmSearchFreq(UINT8 mode, UINT8 rssi, const tBTA_FM_SCH_RDS_COND* cond) {
+void BTA_FmSearchFreq(uint8_t mode, uint8_t rssi, const tBTA_FM_SCH_RDS_COND* cond) {
   if (cond == nullptr)
     Record("BTA_FmSearchFreq(0x%X, %u)", mode, rssi);
   else
     Record("BTA_FmSearchFreq(0x%X, %u, type %u value %u)", mode, rssi, cond->cond_type,
            cond->cond_val);
 }
-void BTA_FmSetRDSMode(BOOL rds_on, BOOL af_on, const tBTA_FM_AF_PARAM* af) {
+void BTA_FmSetRDSMode(int rds_on, int af_on, const tBTA_FM_AF_PARAM* af) {
   if (af == nullptr)
     Record("BTA_FmSetRDSMode(%d, %d)", int(rds_on), int(af_on));
   else
     Record("BTA_FmSetRDSMode(%d, %d, pi 0x%04X)", int(rds_on), int(af_on), af->pi_code);
 }
-void BTA_FmTuneFreq(UINT16 freq) { Record("BTA_FmTuneFreq(%u)", freq); }
+void BTA_FmTuneFreq(uint16_t freq) { Record("BTA_FmTuneFreq(%u)", freq); }
 
-void* GKI_getbuf(UINT16 size) {
+void* GKI_getbuf(uint16_t size) {
   {
     std::lock_guard<std::mutex> g(gLock);
     if (gState->poolEmpty) return nullptr;
@@ -81,11 +83,11 @@ void GKI_freebuf(void* buffer) { std::free(buffer); }
 
 void OemFmRadioEnableDevice(OemBtemNotifCback notify) {
   Record("OemFmRadioEnableDevice()");
-  if (notify != nullptr) notify(TRUE);
+  if (notify != nullptr) notify(1);
 }
 void OemFmRadioDisableDevice(OemBtemNotifCback notify) {
   Record("OemFmRadioDisableDevice()");
-  if (notify != nullptr) notify(TRUE);
+  if (notify != nullptr) notify(1);
 }
 void OemBluetoothBtemCbFuncRegister(int slot, tBTA_FM_CBACK callback) {
   if (slot != OEM_BTEM_FM_SLOT) return;

@@ -10,52 +10,51 @@
 // glue registered in the device manager's slot 14 with FmProfileDeliver.
 // Results are the documented defaults or what a test set.
 //
-// Relies on the system base's types.
+// Written in plain C++ types (the board's BOOL is an int: 1 true, 0 false),
+// so the model needs nothing of the system.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "SysBase.h"
-
 // ---- The profile's control block -------------------------------------------------------------
 constexpr int BTC_FM_AF_LIST_LEN = 78;
 struct tBTC_FM_AF_CB {
-  UINT8 af_avail;  // an AF list has come with the station's RDS
-  UINT8 af_on;
-  UINT16 pi_code;
-  UINT8 af_list[BTC_FM_AF_LIST_LEN];
+  uint8_t af_avail;  // an AF list has come with the station's RDS
+  uint8_t af_on;
+  uint16_t pi_code;
+  uint8_t af_list[BTC_FM_AF_LIST_LEN];
 };
 static_assert(sizeof(tBTC_FM_AF_CB) == 82, "the AF information is 82 bytes");
 
 struct tBTC_FM_CB {
-  BOOL enabled;
-  BOOL is_tuned;  // set by the first tune: the audio is routed then
-  BOOL rds_on;
-  BOOL audio_mute;
-  BOOL fm_live_update;
-  UINT8 state;       // the glue's busy state: 1 idle, 2 tuning, 3 changing the RDS mode
-  UINT8 fm_pending;  // bit 0 a tune waits, bit 1 an RDS mode change waits
-  UINT16 pending_freq;
-  UINT8 mode;  // audio mode
-  UINT16 cur_freq;
-  UINT8 rds_mode;
+  int enabled;
+  int is_tuned;  // set by the first tune: the audio is routed then
+  int rds_on;
+  int audio_mute;
+  int fm_live_update;
+  uint8_t state;       // the glue's busy state: 1 idle, 2 tuning, 3 changing the RDS mode
+  uint8_t fm_pending;  // bit 0 a tune waits, bit 1 an RDS mode change waits
+  uint16_t pending_freq;
+  uint8_t mode;  // audio mode
+  uint16_t cur_freq;
+  uint8_t rds_mode;
   tBTC_FM_AF_CB af_cb;
-  UINT8 nb_station_found;
-  UINT8 scan_mode;
-  UINT8 nfe_thresh;
+  uint8_t nb_station_found;
+  uint8_t scan_mode;
+  uint8_t nfe_thresh;
 };
 extern tBTC_FM_CB btc_fm_cb;
 
 // The stack's configuration values the glue uses.
-constexpr UINT8 BTC_FM_SCAN_STEP = 0;  // 100 kHz
-constexpr UINT8 BTC_FM_SNR_THRESH = 8;
-constexpr UINT8 BTC_FM_PRESCAN_QUAL = 10;
-constexpr UINT8 BTC_FM_AUDIO_RSSI_THRESH = 105;
+constexpr uint8_t BTC_FM_SCAN_STEP = 0;  // 100 kHz
+constexpr uint8_t BTC_FM_SNR_THRESH = 8;
+constexpr uint8_t BTC_FM_PRESCAN_QUAL = 10;
+constexpr uint8_t BTC_FM_AUDIO_RSSI_THRESH = 105;
 
 // ---- Events (the device manager's slot-14 callback) ------------------------------------------
-enum tBTA_FM_EVT : UINT8 {
+enum tBTA_FM_EVT : uint8_t {
   BTA_FM_ENABLE_EVT = 0,
   BTA_FM_DISABLE_EVT = 1,
   BTA_FM_TUNE_EVT = 2,
@@ -75,68 +74,68 @@ enum tBTA_FM_EVT : UINT8 {
 };
 // One event's values (the fields an event does not carry stay 0).
 struct tBTA_FM {
-  UINT8 status;
-  UINT16 freq;
-  INT8 rssi;
-  UINT8 snr;
-  UINT8 mode;   // audio mode, scan step or de-emphasis of their events
-  BOOL rds_on;  // RDS mode event
-  BOOL af_on;   // RDS mode event
-  BOOL mute;    // mute event
+  uint8_t status;
+  uint16_t freq;
+  int8_t rssi;
+  uint8_t snr;
+  uint8_t mode;  // audio mode, scan step or de-emphasis of their events
+  int rds_on;    // RDS mode event
+  int af_on;     // RDS mode event
+  int mute;      // mute event
 };
 typedef void (*tBTA_FM_CBACK)(tBTA_FM_EVT event, const tBTA_FM* data);
 
 // RDS events of the profile and their data.
 struct tBTA_FM_RDS {
-  UINT16 pi_code;
-  UINT8 pty;
-  UINT8 flag;     // radio text: 1 when the text is complete
+  uint16_t pi_code;
+  uint8_t pty;
+  uint8_t flag;   // radio text: 1 when the text is complete
   char name[8];   // programme service or programme type name
   char text[64];  // radio text
-  UINT8 af_list[BTC_FM_AF_LIST_LEN];
-  UINT8 character_table;
-  UINT8 ta_tp;
+  uint8_t af_list[BTC_FM_AF_LIST_LEN];
+  uint8_t character_table;
+  uint8_t ta_tp;
 };
-typedef void (*tBTA_FM_RDS_CBACK)(UINT8 event, const tBTA_FM_RDS* data, UINT8 app_id);
+typedef void (*tBTA_FM_RDS_CBACK)(uint8_t event, const tBTA_FM_RDS* data, uint8_t app_id);
 
 // The condition of a preset scan that looks for a programme type.
 struct tBTA_FM_SCH_RDS_COND {
-  UINT8 cond_type;  // 1 programme type
-  UINT8 cond_val;
+  uint8_t cond_type;  // 1 programme type
+  uint8_t cond_val;
 };
 struct tBTA_FM_AF_PARAM {
-  UINT16 pi_code;
-  UINT8 af_list[BTC_FM_AF_LIST_LEN];
-  INT8 af_thresh;
+  uint16_t pi_code;
+  uint8_t af_list[BTC_FM_AF_LIST_LEN];
+  int8_t af_thresh;
 };
 
 // ---- Profile calls ------------------------------------------------------------------------------
 void BTC_FmDisable();
 void BTC_FmCfgBlendMute();
-void BTC_FmSetScanStep(UINT8 step);
-void BTC_FmSetSNRThresh(UINT8 thresh);
-void BTC_FmSetPreScanQualThresh(UINT8 quality, UINT8 a, UINT8 b, UINT8 c);
-void BTC_FmTuneFreq(UINT16 freq);
-void BTC_FmRouteAudio(UINT8 path, UINT8 flags);
-void BTC_FmMuteAudio(BOOL mute);
-void BTC_FmEnableLiveRssi(BOOL on);
-BOOL BTC_FmIsEnabled();
-void BTC_FmSearchFreq(UINT8 mode);
+void BTC_FmSetScanStep(uint8_t step);
+void BTC_FmSetSNRThresh(uint8_t thresh);
+void BTC_FmSetPreScanQualThresh(uint8_t quality, uint8_t a, uint8_t b, uint8_t c);
+void BTC_FmTuneFreq(uint16_t freq);
+void BTC_FmRouteAudio(uint8_t path, uint8_t flags);
+void BTC_FmMuteAudio(int mute);
+void BTC_FmEnableLiveRssi(int on);
+int BTC_FmIsEnabled();
+void BTC_FmSearchFreq(uint8_t mode);
 void BTC_FmScanAbort();
-INT8 BTC_FmGetAfThresh();
-void BTA_FmReadAudioQuality(BOOL on);
-void BTA_FmRDSResetDecoder(UINT8 app_id);
-void BTA_FmComboSearch(UINT16 start, UINT16 end, UINT8 rssi, UINT8 direction, UINT8 mode,
-                       UINT8 scan_mode, const tBTA_FM_SCH_RDS_COND* cond);
-void BTA_FmSearchFreq(UINT8 mode, UINT8 rssi, const tBTA_FM_SCH_RDS_COND* cond);
-void BTA_FmSetRDSMode(BOOL rds_on, BOOL af_on, const tBTA_FM_AF_PARAM* af);
-void BTA_FmTuneFreq(UINT16 freq);
-// The stack's buffer pool (NULL when exhausted).
-void* GKI_getbuf(UINT16 size);
+int8_t BTC_FmGetAfThresh();
+void BTA_FmReadAudioQuality(int on);
+void BTA_FmRDSResetDecoder(uint8_t app_id);
+void BTA_FmComboSearch(uint16_t start, uint16_t end, uint8_t rssi, uint8_t direction, uint8_t mode,
+                       uint8_t scan_mode, const tBTA_FM_SCH_RDS_COND* cond);
+void BTA_FmSearchFreq(uint8_t mode, uint8_t rssi, const tBTA_FM_SCH_RDS_COND* cond);
+void BTA_FmSetRDSMode(int rds_on, int af_on, const tBTA_FM_AF_PARAM* af);
+void BTA_FmTuneFreq(uint16_t freq);
+// The stack's buffer pool (nullptr when exhausted).
+void* GKI_getbuf(uint16_t size);
 void GKI_freebuf(void* buffer);
 
 // ---- The Bluetooth device manager's FM device ---------------------------------------------------
-typedef void (*OemBtemNotifCback)(BOOL ok);
+typedef void (*OemBtemNotifCback)(int ok);
 // Enables or disables the FM part of the chip; the notification (when
 // given) runs before the call returns.
 void OemFmRadioEnableDevice(OemBtemNotifCback notify);
