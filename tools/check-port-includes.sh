@@ -10,8 +10,8 @@
 #     when it lies in a folder of PORT below (the OS layer, src/OEM and the
 #     board glue folders of the layout);
 #   - a header that includes them (directly, or through another such header,
-#     also a host header under host/*/include) may likewise be included only
-#     there, since it would hand the kernel to its includer.
+#     also a host header in an include folder under host/) may likewise be
+#     included only there, since it would hand the kernel to its includer.
 #
 #   tools/check-port-includes.sh
 #
@@ -44,7 +44,7 @@ exts = ('.c', '.cc', '.cpp', '.cxx', '.h', '.hpp', '.inc')
 listed = subprocess.run(['git', 'ls-files', '--cached', '--others', '--exclude-standard', '--', 'src', 'host'], check=True,
                         capture_output=True, text=True).stdout.split()
 files = [f for f in listed if f.endswith(exts) and
-         (f.startswith('src/') or re.match(r'host/[^/]+/include/', f))]
+         (f.startswith('src/') or re.match(r'host/(?:[^/]+/)+include/', f))]
 # The model's own headers, by the path they are included with.
 model_roots = ('host/kernel/include/', 'host/nand/include/')
 model = {f[len(r):] for f in files for r in model_roots if f.startswith(r)}
