@@ -5,6 +5,13 @@
 # only links because the linker happens to see every member twice, and it
 # hides a layering fault.
 #
+# Fails too when a model of the hardware, the kernel or the network (a
+# target made under host/hw/) links, directly or through a target outside
+# host/, a target of the system's own code (made under src/) or a stand-in
+# of the platform group above it (host/platform/). The models sit below the
+# system: it calls them, and they reach it only through the callbacks and
+# tables it registers with them.
+#
 #   tools/check-lib-cycles.sh [build directory]
 #
 # The build directory (default build/ci) must be configured already. The
@@ -18,7 +25,10 @@
 # spaces. It is empty: the system base and the standard-library layer, which
 # call each other both ways, are already one library (system_sysbase).
 # Prints every other cycle found (its members and one closed path through
-# them) and exits 1; exits 0 when there is none, 2 on a usage error.
+# them) and every model that reaches the system (the path of links), and
+# exits 1; exits 0 when there is none, 2 on a usage error. The folder of a
+# target comes from the add_library / add_executable commands of the
+# CMakeLists.txt files under src/ and host/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/ci}
@@ -131,5 +141,68 @@ for c in bad:
 print('check-lib-cycles: %d static libraries, %d link edges between them, %d cycle(s)%s'
       % (len(graph), sum(len(d) for d in graph.values()), len(bad),
          '' if not comps or bad else ' (only allowed ones)'))
-sys.exit(1 if bad else 0)
+
+# The folder of each target the project makes: src/..., host/hw/...,
+# host/platform/... (whole-line comments skipped).
+command_re = re.compile(r'^\s*(add_library|add_executable)\s*\(\s*([A-Za-z0-9_.+-]+)', re.M)
+folder_of = {}
+for top in ('src', 'host'):
+    for dirpath, dirnames, filenames in os.walk(top):
+        dirnames.sort()
+        if 'CMakeLists.txt' not in filenames:
+            continue
+        with open(os.path.join(dirpath, 'CMakeLists.txt'), encoding='utf-8') as f:
+            text = '\n'.join(l for l in f.read().splitlines() if not l.lstrip().startswith('#'))
+        for _, target in command_re.findall(text):
+            folder_of.setdefault(target, dirpath)
+
+def group(target):
+    folder = folder_of.get(target, '')
+    for prefix, name in (('src/', 'system'), ('host/hw/', 'hw'), ('host/platform/', 'platform')):
+        if folder.startswith(prefix):
+            return name
+    return ''
+
+# Every link edge of every target (static or not: an interface library
+# carries its links on), by name.
+links = {}
+for src, dsts in edges.items():
+    a = names.get(src)
+    if a is not None:
+        links.setdefault(a, set()).update(names[d] for d in dsts if d in names)
+
+# From each model, a breadth-first walk through targets of no group (the
+# build's own helpers, imported libraries); another model is checked on its
+# own.
+layered = 0
+models = sorted(t for t in folder_of if group(t) == 'hw')
+for model in models:
+    prev, frontier, found = {model: None}, [model], None
+    while frontier and found is None:
+        nxt = []
+        for v in frontier:
+            for w in sorted(links.get(v, ())):
+                if w in prev:
+                    continue
+                prev[w] = v
+                if group(w) in ('system', 'platform'):
+                    found = w
+                    break
+                if group(w) == '':
+                    nxt.append(w)
+            if found is not None:
+                break
+        frontier = nxt
+    if found is not None:
+        path = [found]
+        while prev[path[-1]] is not None:
+            path.append(prev[path[-1]])
+        layered += 1
+        print('check-lib-cycles: the hardware model %s (%s) links %s %s (%s)'
+              % (model, folder_of[model], 'the platform stand-in' if group(found) == 'platform'
+                 else 'the system library', found, folder_of[found]))
+        print('  ' + ' -> '.join(reversed(path)))
+print('check-lib-cycles: %d hardware model(s) under host/hw, %d linking the system or the '
+      'platform group' % (len(models), layered))
+sys.exit(1 if bad or layered else 0)
 EOF
