@@ -51,10 +51,10 @@ set(HANDSET_TEST_OWN_UNIT
     tests/VIREZIZI/WindowCoreCIF/WmRotationTest.cpp
     tests/VIREZIZI/WindowCorePlus/Window/WmShowTest.cpp
     tests/VIREZIZI/support/WsTestRigProcs.cpp
-    tests/host/graphics/WmGrpWidgetTest.cpp
-    tests/host/graphics/WmTextObjTest.cpp
-    tests/host/kernel/KnRunTest.cpp
-    tests/host/nand/NandImageLazyTest.cpp
+    tests/host/platform/graphics/WmGrpWidgetTest.cpp
+    tests/host/platform/graphics/WmTextObjTest.cpp
+    tests/host/hw/kernel/KnRunTest.cpp
+    tests/host/hw/nand/NandImageLazyTest.cpp
 )
 
 # Targets compiled source by source all the same (none at present).

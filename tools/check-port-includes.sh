@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when system code reaches the host kernel or the NAND model other than
-# through the porting layer. The kernel (host/kernel: kernel/...) and the
-# NAND chip and controller model (host/nand: nand/...) stand for the RTOS and
+# through the porting layer. The kernel (host/hw/kernel: kernel/...) and the
+# NAND chip and controller model (host/hw/nand: nand/...) stand for the RTOS and
 # the board; on the target only the porting layer sits on them, and every
 # other part of the system calls the OS layer or a port function. Here that
 # is a rule on includes:
@@ -46,7 +46,7 @@ listed = subprocess.run(['git', 'ls-files', '--cached', '--others', '--exclude-s
 files = [f for f in listed if f.endswith(exts) and
          (f.startswith('src/') or re.match(r'host/(?:[^/]+/)+include/', f))]
 # The model's own headers, by the path they are included with.
-model_roots = ('host/kernel/include/', 'host/nand/include/')
+model_roots = ('host/hw/kernel/include/', 'host/hw/nand/include/')
 model = {f[len(r):] for f in files for r in model_roots if f.startswith(r)}
 model_names = {os.path.basename(m) for m in model}
 

@@ -11,7 +11,6 @@
 //
 // The whole run happens inside one kernel run, on a platform task.
 #include <benchmark/benchmark.h>
-#include <panel/Panel.h>
 #include <pixman.h>
 
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "SysBase.h"
 #include "graphics/WmGrpCore.h"
 #include "kernel/Kernel.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 // 1: ours is faster), from the medians of the repetitions.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
-#include <jpegcodec/JpegCodec.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -33,6 +32,7 @@
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
+#include "jpegcodec/JpegCodec.h"
 #include "kernel/Kernel.h"
 
 namespace {

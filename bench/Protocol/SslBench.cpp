@@ -13,7 +13,6 @@
 // and both sides' public-key work; the step walk is the client's tables
 // alone.
 #include <benchmark/benchmark.h>
-#include <board/BoardRtc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +31,7 @@
 #include "SslSys.h"
 #include "SysBase.h"
 #include "TimeMgr.h"
+#include "board/BoardRtc.h"
 #include "kernel/Kernel.h"
 
 using ssltest::Cert;

@@ -15,7 +15,6 @@
 // benchmark (HANDSET_PATH) and Xvfb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <kernel/Kernel.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +29,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "kernel/Kernel.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 // plus one copy of the whole frame to the panel. After the run the ratios
 // to the floor are printed (medians of the repetitions).
 #include <benchmark/benchmark.h>
-#include <panel/Panel.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "CWsPrimeButton.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
+#include "panel/Panel.h"
 
 namespace {
 

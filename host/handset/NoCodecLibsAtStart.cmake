@@ -1,6 +1,6 @@
 # Checks that the handset program names none of the media framework's
 # libavcodec libraries among the shared objects it needs at start: they are
-# loaded when a codec kit first opens (host/avlib), so a start maps a
+# loaded when a codec kit first opens (host/hw/avlib), so a start maps a
 # couple of dozen shared objects, not a hundred.
 #
 # Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> -P NoCodecLibsAtStart.cmake

@@ -22,10 +22,9 @@
 // telephony service's records.
 #pragma once
 
-#include <simmodem/CcApi.h>
-#include <telsvc/TapiService.h>
-
 #include "OemMessageHandler.h"
+#include "simmodem/CcApi.h"
+#include "telsvc/TapiService.h"
 
 // Debug code of the adaptation's lines: case mask 0x40, module MID_TAPI.
 constexpr UINT32 MODEMNIMB_DEBUG = SYS_DEBUG_CODE(0x40, MID_TAPI);

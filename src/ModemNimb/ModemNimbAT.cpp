@@ -19,12 +19,11 @@
 // manager.
 #include "ModemNimbAT.h"
 
-#include <simmodem/AtApi.h>
-
 #include <cstring>
 
 #include "MemMgr.h"
 #include "SysBase.h"
+#include "simmodem/AtApi.h"
 
 ModemNimbATIndexList gIndexList = {0, 0, nullptr, 0};
 UINT8 gPrevCmd = AT_PB_KIND_READ;

@@ -7,9 +7,8 @@
 // Relies on the baseband's AT side and the telephony service's AT records.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysTypes.h"
+#include "telsvc/TapiService.h"
 
 constexpr UINT16 MODEMNIMB_AT_RSP_SIZE = 13216;  // 0x33A0
 constexpr int MODEMNIMB_AT_ENTRY_SIZE = 132;

@@ -14,13 +14,12 @@
 // Relies on the baseband's call-control calls, the OEM telephony call port
 // (OemTapiCall.h), the OEM message task (client id, PostMsgToOem) and the
 // kit's timers.
-#include <simmodem/AtApi.h>
-#include <simmodem/SimApi.h>
-
 #include <cstring>
 
 #include "ModemNimb.h"
 #include "OemTapiCall.h"
+#include "simmodem/AtApi.h"
+#include "simmodem/SimApi.h"
 
 #define MODEMNIMB_FREE_ROW_ \
   { CALLNO_FREE, CALLINDEX_NONE, 0, 0, 0 }

@@ -16,8 +16,6 @@
 // (ModemNimbSimDevice.h), the memory manager and the time manager.
 #include "ModemNimbNetText.h"
 
-#include <simmodem/AtApi.h>
-
 #include <cstring>
 
 #include "MemMgr.h"
@@ -25,6 +23,7 @@
 #include "ModemNimbSimDevice.h"
 #include "OemTapiNetText.h"
 #include "TimeMgr.h"
+#include "simmodem/AtApi.h"
 
 UINT8* OemSmsData = nullptr;
 UINT8 max_rec_no = 0;

@@ -8,11 +8,10 @@
 // service's network-text records.
 #pragma once
 
-#include <simmodem/SimApi.h>
-#include <simmodem/SmsApi.h>
-#include <telsvc/TapiService.h>
-
 #include "OemMessageHandler.h"
+#include "simmodem/SimApi.h"
+#include "simmodem/SmsApi.h"
+#include "telsvc/TapiService.h"
 
 constexpr int MODEMNIMB_SMS_CACHE_ENTRY_SIZE = 23;  // status, originator (21), PID
 constexpr int MODEMNIMB_SMS_PDU_BUFFER_SIZE = 180;

@@ -16,8 +16,6 @@
 // the NV manager and its factory backup block.
 #include "ModemNimbNetwork.h"
 
-#include <simmodem/MsApi.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +24,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemTapiNetwork.h"
+#include "simmodem/MsApi.h"
 
 UINT8 mmiGsmRegState = 0;
 UINT8 mmiGprsRegState = 0;

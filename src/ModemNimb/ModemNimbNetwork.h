@@ -6,10 +6,9 @@
 // network records.
 #pragma once
 
-#include <simmodem/MsApi.h>
-#include <telsvc/TapiService.h>
-
 #include "OemMessageHandler.h"
+#include "simmodem/MsApi.h"
+#include "telsvc/TapiService.h"
 
 constexpr int MODEMNIMB_RSSI_WINDOW = 5;  // samples of the signal averages
 

@@ -12,13 +12,12 @@
 // OEM message task and the kit's timers.
 #include "ModemNimbSS.h"
 
-#include <simmodem/AtApi.h>
-#include <simmodem/MsApi.h>
-
 #include <cstring>
 
 #include "ModemNimb.h"
 #include "OemTapiSS.h"
+#include "simmodem/AtApi.h"
+#include "simmodem/MsApi.h"
 
 BOOL TimerReject = FALSE;
 

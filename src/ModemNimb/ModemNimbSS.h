@@ -8,10 +8,9 @@
 // records.
 #pragma once
 
-#include <simmodem/SsApi.h>
-#include <telsvc/TapiService.h>
-
 #include "OemMessageHandler.h"
+#include "simmodem/SsApi.h"
+#include "telsvc/TapiService.h"
 
 constexpr UINT8 SS_CNTX_IDLE = 255;  // callNo of an idle context
 constexpr UINT8 SS_CNTX_BUSY = 15;   // callNo while a request runs

@@ -22,10 +22,9 @@
 // calls, and the toolkit device's board port.
 #pragma once
 
-#include <simmodem/SatkApi.h>
-
 #include "DevSimAtkRecords.h"
 #include "OemMessageHandler.h"
+#include "simmodem/SatkApi.h"
 
 extern UINT8 getInputDCS;  // 0 packed default alphabet, 1 unpacked, 2 UCS2
 extern BOOL bRequestedIconDisplay;

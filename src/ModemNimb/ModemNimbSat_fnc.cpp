@@ -10,10 +10,6 @@
 // Relies on the OEM message task (client id, reply callback), the kit's
 // toolkit, SIM and network calls, the SIM utilities' BCD codec and the
 // toolkit device's board port.
-#include <simmodem/MsApi.h>
-#include <simmodem/SimApi.h>
-#include <simmodem/SimFileApi.h>
-
 #include <cstring>
 
 #include "DevSIM.h"
@@ -21,6 +17,9 @@
 #include "ModemNimb.h"
 #include "ModemNimbSat.h"
 #include "OemDevSimAtk.h"
+#include "simmodem/MsApi.h"
+#include "simmodem/SimApi.h"
+#include "simmodem/SimFileApi.h"
 
 UINT8 getInputDCS = 0;
 BOOL bRequestedIconDisplay = FALSE;

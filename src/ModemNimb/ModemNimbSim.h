@@ -22,12 +22,11 @@
 // SIM records and codecs of the SIM device.
 #pragma once
 
-#include <simmodem/MsApi.h>
-#include <simmodem/SimFileApi.h>
-
 #include "DevSimRecords.h"
 #include "DevSimUtil.h"
 #include "OemMessageHandler.h"
+#include "simmodem/MsApi.h"
+#include "simmodem/SimFileApi.h"
 
 // ---- The board-side SIM port (OemDevSIM.cpp) --------------------------------------------------
 // Confirmation callback installed by OemSimInit (the SIM device's).

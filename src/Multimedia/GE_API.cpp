@@ -6,12 +6,11 @@
 // the memory manager and the system base's assertion reports.
 #include "GE_API.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "MemMgr.h"
 #include "SysBase.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // encoding of raw pixels with one global quality, the EXIF date and a small
 // transcoder for thumbnails.
 //
-// Relies on: the JPEG codec kit (host/jpegcodec), the scale maps, the
+// Relies on: the JPEG codec kit (host/hw/jpegcodec), the scale maps, the
 // memory manager, the system base's debug print.
 #pragma once
 

@@ -5,11 +5,10 @@
 // Relies on the JPEG codec kit's EXIF header writer.
 #include "Image_JPEG_Exif.h"
 
-#include <jpegcodec/JpegCodec.h>
-
 #include <cstring>
 
 #include "Image_JPEG.h"
+#include "jpegcodec/JpegCodec.h"
 
 namespace {
 

@@ -13,9 +13,8 @@
 // block.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include "SysTypes.h"
+#include "atkit/AtKit.h"
 
 // Test states of OemBluetoothTestmode.
 constexpr UINT8 AT_BT_TESTMODE_START = 1;

@@ -11,7 +11,7 @@
 // own headers.
 #pragma once
 
-#include <atkit/AtKit.h>
+#include "atkit/AtKit.h"
 
 extern AT_Cmd_t atCmdTbl[];
 // Rows of atCmdTbl, the closing all-zero row not counted.

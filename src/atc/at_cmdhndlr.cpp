@@ -1,13 +1,6 @@
 // Information, battery, band and service AT commands (at_cmdhndlr.h).
 #include "at_cmdhndlr.h"
 
-#include <board/BoardGpio.h>
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <calkit/BoardTestKit.h>
-#include <drvkit/DrvKit.h>
-#include <telsvc/TapiService.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +14,13 @@
 #include "OemTapiAT.h"
 #include "OsAL.h"
 #include "StartUp.h"
+#include "board/BoardGpio.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "calkit/BoardTestKit.h"
+#include "drvkit/DrvKit.h"
 #include "rfcal_factory.h"
+#include "telsvc/TapiService.h"
 
 UInt8 Chan_ATSMS = 0;
 

@@ -9,10 +9,9 @@
 // layer's messages, the event manager and the board's retained words.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include "NvItemIds.h"
 #include "SysTypes.h"
+#include "atkit/AtKit.h"
 
 // Network mode codes of +SETBAND and +GETBAND, and their NV item.
 constexpr int NV_ITEM_BAND = NV_SI_NETWORK_MODE;

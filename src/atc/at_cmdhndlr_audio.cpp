@@ -1,10 +1,6 @@
 // The transducer-test AT commands (at_cmdhndlr_audio.h).
 #include "at_cmdhndlr_audio.h"
 
-#include <audio/AudioKit.h>
-#include <board/BoardGpio.h>
-#include <pshdisplay/OemPsh.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +12,14 @@
 #include "OemCameraTestMode.h"
 #include "OemTestMode.h"
 #include "at_reply.h"
+#include "audio/AudioKit.h"
+#include "board/BoardGpio.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"
 #include "haud_loopback.h"
 #include "haud_testsound.h"
+#include "pshdisplay/OemPsh.h"
 
 UInt8 simpleTestitem = AT_SIMPLE_NONE;
 UInt32 gplayerHandle = 0, gplayerCurrHandle = 0;

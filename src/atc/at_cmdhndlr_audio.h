@@ -25,9 +25,8 @@
 // device, the porting layer's file helper and the test screen service.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include "SysTypes.h"
+#include "atkit/AtKit.h"
 #include "audio_api.h"
 
 // The simple test last started (0 none yet).

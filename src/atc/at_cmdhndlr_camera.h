@@ -7,9 +7,8 @@
 // LCD test and the display driver.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include "OemAvCamera.h"
+#include "atkit/AtKit.h"
 
 // The start parameters of the AT previews (camerainit fills them).
 extern AvCameraStartParamType test_pgm;

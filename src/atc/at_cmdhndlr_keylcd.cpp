@@ -1,11 +1,6 @@
 // Key, touch, display and device-event AT commands (at_cmdhndlr_keylcd.h).
 #include "at_cmdhndlr_keylcd.h"
 
-#include <calkit/BoardTestKit.h>
-#include <chipkit/ChipKit.h>
-#include <rbm/Rbm.h>
-#include <wmpaged/WmPaged.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +12,10 @@
 #include "DevPhoneStatus.h"
 #include "DevUsb.h"
 #include "EventMgr.h"
+#include "calkit/BoardTestKit.h"
+#include "chipkit/ChipKit.h"
+#include "rbm/Rbm.h"
+#include "wmpaged/WmPaged.h"
 
 // The diagnostic checkpoint switch of the diagnostics manager (its header
 // repeats the USB packet types of the USB device).

@@ -10,11 +10,10 @@
 // the request broker and the event manager's filter brokers.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include <array>
 
 #include "SysTypes.h"
+#include "atkit/AtKit.h"
 
 // AT key number -> platform key code (66 rows, then an all-zero row).
 struct AtKeyMapRow {

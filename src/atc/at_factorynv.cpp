@@ -1,8 +1,6 @@
 // The factory-record and broker AT commands (at_factorynv.h).
 #include "at_factorynv.h"
 
-#include <rbm/Rbm.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "MemMgr.h"
 #include "OemFactoryNV.h"
+#include "rbm/Rbm.h"
 
 namespace {
 

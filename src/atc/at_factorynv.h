@@ -12,7 +12,7 @@
 // broker and the memory manager.
 #pragma once
 
-#include <atkit/AtKit.h>
+#include "atkit/AtKit.h"
 
 Int32 ATCmd_SETTESTNV_Handler(AT_CMD_PARMS);
 Int32 ATCmd_SETFULLTESTNV_Handler(AT_CMD_PARMS);

@@ -1,10 +1,6 @@
 // Phonebook AT commands over the telephony service (at_pbk.h).
 #include "at_pbk.h"
 
-#include <simmodem/BasebandTypes.h>
-#include <telsvc/TapiService.h>
-#include <wmtext/WmIme.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +9,9 @@
 #include "ModemNimbAT.h"
 #include "OemTapiAT.h"
 #include "at_cmdhndlr.h"
+#include "simmodem/BasebandTypes.h"
+#include "telsvc/TapiService.h"
+#include "wmtext/WmIme.h"
 
 AtPbStorage gPbStorages[AT_PB_STORAGES];
 AtPbStatus gPhonebookStatusEntry = {-1, -1, 0, 0, "SM"};

@@ -19,10 +19,9 @@
 // engine's GSM alphabet.
 #pragma once
 
-#include <atkit/AtKit.h>
-#include <chipkit/KitMsg.h>
-
 #include "SysTypes.h"
+#include "atkit/AtKit.h"
+#include "chipkit/KitMsg.h"
 
 // The storage table (ATCmd_InitPhoneBook).
 struct AtPbStorage {

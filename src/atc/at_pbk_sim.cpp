@@ -11,15 +11,14 @@
 //
 // Relies on the kit's AT interpreter, character set and phonebook client,
 // and the text engine's GSM alphabet and SIM alpha coding.
-#include <atkit/PbkApi.h>
-#include <wmtext/WmIme.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "at_pbk.h"
+#include "atkit/PbkApi.h"
+#include "wmtext/WmIme.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // Relies on the kit's AT interpreter and logging port.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include <cstring>
+
+#include "atkit/AtKit.h"
 
 namespace atreply {
 

@@ -1,13 +1,12 @@
 // The PC suite's synchronisation session over AT (at_syncml.h).
 #include "at_syncml.h"
 
-#include <drvkit/DrvKit.h>
-#include <syncadp/SyncObexAdp.h>
-
 #include <cstdio>
 
 #include "OemBluetooth.h"
 #include "OemDevPhoneStatus.h"
+#include "drvkit/DrvKit.h"
+#include "syncadp/SyncObexAdp.h"
 
 UInt8 BramlinkViaBluetooth = 0;
 UInt8 BramlinkStatus = 0;

@@ -13,7 +13,7 @@
 // phone-status port's synchronisation callback.
 #pragma once
 
-#include <atkit/AtKit.h>
+#include "atkit/AtKit.h"
 
 // Serial device of the Bluetooth link (ATC_ConfigSerialDevForATC).
 constexpr UInt8 AT_SYNCML_BT_SERIAL_DEV = 6;

@@ -1,9 +1,6 @@
 // The maker's calibration-console rows (rfcal_factory.h).
 #include "rfcal_factory.h"
 
-#include <board/BoardRtc.h>
-#include <board/BoardSysparm.h>
-
 #include <cstring>
 
 #include "MemMgr.h"
@@ -11,6 +8,8 @@
 #include "OemFactoryNV.h"
 #include "SysBase.h"
 #include "SysConfig.h"
+#include "board/BoardRtc.h"
+#include "board/BoardSysparm.h"
 #include "rfcal.h"
 
 UINT8 is_CorvaneAck = 0;

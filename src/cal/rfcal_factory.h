@@ -18,12 +18,11 @@
 // information, the board's clock and the memory manager.
 #pragma once
 
-#include <calkit/CalKit.h>
-
 #include <string>
 
 #include "NandFlash.h"
 #include "SysTypes.h"
+#include "calkit/CalKit.h"
 
 extern UINT8 is_CorvaneAck;
 

@@ -2,13 +2,12 @@
 // the two panels. A prod registers the refresh as the panel's pending vsync
 // function; the refresh composes every object into the kit's frame buffer
 // and starts the transfer to the glass when the frame changed.
-#include <lcdkit/LcdKit.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "display.h"
+#include "lcdkit/LcdKit.h"
 #include "univ_mpu.h"
 #include "vmcs.h"
 

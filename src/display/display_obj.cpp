@@ -5,12 +5,11 @@
 // previous one, so a refresh never reads a buffer that is gone.
 #include "display_obj.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
 #include "display.h"
 #include "dispman.h"
 #include "image_pp.h"

@@ -6,16 +6,15 @@
 // Relies on the chip kit's semaphores, mutexes and heap, the kernel's event
 // group "DISPMAN" through the kernel port, the kit's LCD driver, the 2-D
 // graphics interface, the image post-processing and the media-services host.
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSync.h>
-#include <lcdkit/LcdKit.h>
-
 #include <cstring>
 
 #include "GE_API.h"
 #include "OemKernel.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSync.h"
 #include "dispman_internal.h"
 #include "image_pp.h"
+#include "lcdkit/LcdKit.h"
 #include "vmcs.h"
 
 void* pp_handle = nullptr;

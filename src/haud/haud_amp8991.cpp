@@ -5,7 +5,7 @@
 // Relies on the kit's I2C and GPIO calls and the audio manager's log.
 #include "haud_amp8991.h"
 
-#include <board/BoardGpio.h>
+#include "board/BoardGpio.h"
 
 UInt8 AMP8991Buffer[AMP8991_REG_COUNT];
 I2CAccessAMP8991 gAmp8991Access;

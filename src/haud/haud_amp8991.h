@@ -9,7 +9,7 @@
 // transaction to the device at 0x9A; the write's result is not used.
 // Callers run on "MEDIAAUDIO" or on test tasks; nothing is locked.
 //
-// Relies on the kit's I2C and GPIO calls (host/audio, host/board) and the
+// Relies on the kit's I2C and GPIO calls (host/hw/audio, host/hw/board) and the
 // audio manager's log.
 #pragma once
 

@@ -10,13 +10,13 @@
 // (haud_access_stubs.h). Log lines go to the kit's log, each beginning
 // "[AUDIO] ".
 //
-// Relies on the chip kit's audio drivers (the host model in host/audio),
+// Relies on the chip kit's audio drivers (the host model in host/hw/audio),
 // the board glue and the external amplifier (haud_amp8991.h).
 #pragma once
 
-#include <audio/AudioKit.h>
-
 #include <cstdarg>
+
+#include "audio/AudioKit.h"
 
 // ---- Sound types, microphones, outputs -------------------------------------------------
 enum HAUD_Path_Type : UInt8 {

@@ -8,17 +8,16 @@
 // the "MEDIAAUDIO" task.
 #include "haud_loopback.h"
 
-#include <atkit/AtKit.h>
-#include <board/BoardGpio.h>
-#include <simmodem/AtApi.h>
-#include <simmodem/MsApi.h>
-
 #include <cstring>
 
 #include "OemFactoryNV.h"
+#include "atkit/AtKit.h"
+#include "board/BoardGpio.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"
 #include "haud_msg.h"
+#include "simmodem/AtApi.h"
+#include "simmodem/MsApi.h"
 
 UInt8 gLoopbackRing[LOOPBACK_RING_SIZE];
 UInt32 gLoopbackDumpIndex = 0;

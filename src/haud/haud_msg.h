@@ -18,9 +18,8 @@
 // entries it installs (MediaAudio_SetAdaptation, MediaAudio_SetMotionOutput).
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "audio_api.h"
+#include "chipkit/KitMsg.h"
 #include "haud_api.h"
 
 // ---- Message ids -------------------------------------------------------------------------------

@@ -6,12 +6,11 @@
 //
 // Relies on the kit's audio drivers, the board glue, the external
 // amplifier and the audio sessions (the Bluetooth stereo selection).
-#include <board/BoardGpio.h>
-
 #include <cstdarg>
 #include <cstdio>
 
 #include "audio_api.h"
+#include "board/BoardGpio.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_api.h"

@@ -2,10 +2,9 @@
 // layer of the multimedia adaptation.
 #include "haud_testsound.h"
 
-#include <audio/AudioKit.h>
-#include <chipkit/ChipKit.h>
-
 #include "GL_Player.h"
+#include "audio/AudioKit.h"
+#include "chipkit/ChipKit.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 

@@ -10,13 +10,12 @@
 // post-processor first, so that its rotation completes the transform.
 #include "image_pp.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "GE_API.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
 #include "image_pp_internal.h"
 #include "vc_image.h"
 #include "video_codec_module.h"

@@ -4,11 +4,11 @@
 // read-modify-write under its own mutex.
 #include "multimedia_power.h"
 
-#include <board/BoardGpio.h>
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitSync.h>
-#include <videokit/VideoKitWrap.h>
+#include "board/BoardGpio.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitSync.h"
+#include "videokit/VideoKitWrap.h"
 
 namespace {
 

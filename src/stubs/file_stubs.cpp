@@ -6,11 +6,12 @@
 // semaphore and the system base.
 #include "file_stubs.h"
 
-#include <chipkit/ChipKit.h>
-#include <drm/DrmFiles.h>
 #include <strings.h>
 
 #include <cstring>
+
+#include "chipkit/ChipKit.h"
+#include "drm/DrmFiles.h"
 
 FS_FILE g_fpFileBuff = FS_NULL;
 INT32 g_nFileBuffDataSize = 0;

@@ -7,7 +7,7 @@
 // ticks) let the amplifier and the DAC settle before the next step and are
 // part of the sequences.
 //
-// Relies on the kit's audio drivers (host/audio), the external amplifier,
+// Relies on the kit's audio drivers (host/hw/audio), the external amplifier,
 // the audio manager's globals and log, and the audio sessions.
 #include "haud_access_stubs.h"
 

@@ -12,12 +12,11 @@
 // manager's) and sleep for the settle delays between steps; nothing is
 // locked.
 //
-// Relies on the kit's audio drivers (host/audio), the external amplifier
+// Relies on the kit's audio drivers (host/hw/audio), the external amplifier
 // and the audio manager's globals (haud), the audio sessions.
 #pragma once
 
-#include <audio/AudioKit.h>
-
+#include "audio/AudioKit.h"
 #include "audio_api.h"
 
 // 1 while that board path is open.

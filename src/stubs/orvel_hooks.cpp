@@ -4,18 +4,17 @@
 // settings file, the boot manager's vote word and the OS layer.
 #include "orvel_hooks.h"
 
-#include <board/BoardGpio.h>
-#include <board/BoardRtc.h>
-#include <chipkit/ChipKit.h>
-#include <drvkit/BootKit.h>
-#include <drvkit/DrvKit.h>
-#include <simmodem/MsApi.h>
-
 #include "BootMgr.h"
 #include "DriverNV.h"
 #include "OsAL.h"
 #include "OsALInternal.h"
+#include "board/BoardGpio.h"
+#include "board/BoardRtc.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/BootKit.h"
+#include "drvkit/DrvKit.h"
 #include "rfcal_factory.h"
+#include "simmodem/MsApi.h"
 
 UINT8 DMA_enable_flag = 0;
 UINT8 BootingStartStatus = 0;

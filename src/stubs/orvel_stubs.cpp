@@ -10,12 +10,6 @@
 // output and the platform's start-up.
 #include "orvel_stubs.h"
 
-#include <board/BoardKitDrivers.h>
-#include <drvkit/BootKit.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-#include <simmodem/SimModem.h>
-
 #include <cstring>
 
 #include "BootMgr.h"
@@ -28,9 +22,14 @@
 #include "TestMode.h"
 #include "Zoze_driver_usb.h"
 #include "audio_api.h"
+#include "board/BoardKitDrivers.h"
+#include "drvkit/BootKit.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 #include "haud_msg.h"
 #include "orvel_hooks.h"
 #include "poly.h"
+#include "simmodem/SimModem.h"
 
 Queue_t devMsg_queue = nullptr;
 Task_t devMsg_task = nullptr;

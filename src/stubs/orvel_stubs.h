@@ -24,10 +24,9 @@
 // platform's start-up.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "OemMessageHandler.h"
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 constexpr TPriority_t TASKPRI_DEVMSG = 20;
 constexpr UInt32 STACKSIZE_DEVMSG = 4096;

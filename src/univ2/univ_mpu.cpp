@@ -6,15 +6,14 @@
 // manager's lock and the media-services host's checks.
 #include "univ_mpu.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitTaskCtl.h>
-#include <lcdkit/LcdKit.h>
-
 #include <cstring>
 
 #include "OemKernel.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitTaskCtl.h"
 #include "display.h"
 #include "dispman.h"
+#include "lcdkit/LcdKit.h"
 #include "vmcs.h"
 
 uint8_t univ_mpu_power_state = 1;

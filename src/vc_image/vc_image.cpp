@@ -12,13 +12,12 @@
 // the engine writes back exactly that value.
 #include "vc_image.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "GE_API.h"
 #include "MemMgr.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The codec lock "MpgCdc_S": one counting semaphore of count 1, made the
 // first time a module needs the hardware.
-#include <chipkit/ChipKit.h>
-
+#include "chipkit/ChipKit.h"
 #include "video_codec_module.h"
 
 namespace {

@@ -3,12 +3,11 @@
 // The properties build one kit configuration (sizes and placement, the
 // geometry with its crop, formats, rotation, colour adjustment); a frame
 // call runs it over one picture under the codec lock.
-#include <videokit/PpKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
 #include "video_codec_module.h"
+#include "videokit/PpKit.h"
 
 namespace {
 

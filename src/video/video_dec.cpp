@@ -7,14 +7,13 @@
 // with deblocking on, the post-processor's output buffer). The hardware
 // memory of this host is coherent, so the cache maintenance around the
 // kit's reads and writes has nothing to do here.
-#include <videocodec/VideoCodecKit.h>
-#include <videokit/PpKit.h>
-
 #include <cstring>
 #include <vector>
 
 #include "OMX_OSAL.h"
 #include "video_codec_module.h"
+#include "videocodec/VideoCodecKit.h"
+#include "videokit/PpKit.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 // encoder", 8 more). An instance keeps its stream header from the
 // stream's start and places it in front of the first coded frame; intra
 // frames come at the start of every intra period or when asked for.
-#include <videocodec/VideoCodecKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
 #include "video_codec_module.h"
+#include "videocodec/VideoCodecKit.h"
 
 namespace {
 

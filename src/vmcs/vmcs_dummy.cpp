@@ -9,10 +9,9 @@
 // variadic), since nothing on this side reads them.
 //
 // Relies on the chip kit's millisecond timer and vmcs_assert.
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
+#include "chipkit/ChipKit.h"
 #include "vmcs.h"
 
 namespace {

@@ -4,10 +4,9 @@
 // line, not the phone.
 //
 // Relies on the chip kit's serial trace.
-#include <chipkit/KitSerial.h>
-
 #include <cstdio>
 
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 
 namespace {

@@ -3,11 +3,10 @@
 // so a leak names the allocating entry. Alignment and priority are the
 // target allocator's ideas of placement; the kit heap aligns every block
 // for any type, which is all the media code needs here.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 #include "vmcs_internal.h"
 

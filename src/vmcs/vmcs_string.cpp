@@ -4,10 +4,9 @@
 // never write past `capacity` and always terminate what they wrote.
 //
 // Relies on the serial trace and vmcs_assert.
-#include <chipkit/KitSerial.h>
-
 #include <cctype>
 
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 
 namespace {

@@ -14,12 +14,11 @@
 // Relies on the kernel's tasks and the host semaphore through the kernel
 // port, the chip kit's queues and serial trace, and the allocator of this
 // folder.
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "OemKernel.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 #include "vmcs_internal.h"
 

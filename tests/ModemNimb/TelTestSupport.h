@@ -10,10 +10,6 @@
 // the telephony service's recording layer.
 #pragma once
 
-#include <simmodem/SimModem.h>
-#include <simmodem/SimNet.h>
-#include <telsvc/TelSvc.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +21,9 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemTapi.h"
+#include "simmodem/SimModem.h"
+#include "simmodem/SimNet.h"
+#include "telsvc/TelSvc.h"
 
 namespace teltest {
 

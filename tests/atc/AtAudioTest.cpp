@@ -3,9 +3,6 @@
 // test that the next test command stops, the loop-backs, the MIDI melody
 // session with its stop, the headset switch, the vibrator and the FM radio
 // over a stand-in chip.
-#include <audio/AudioHw.h>
-#include <board/BoardGpio.h>
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +17,9 @@
 #include "Harness.h"
 #include "OemAvRadio.h"
 #include "at_cmdhndlr_audio.h"
+#include "audio/AudioHw.h"
+#include "board/BoardGpio.h"
+#include "drvkit/DrvKit.h"
 #include "haud_loopback.h"
 #include "poly.h"
 

@@ -4,9 +4,7 @@
 // zero or malformed address writes nothing, and the PC suite's data opens
 // the session over the Bluetooth link or the cable and ends without a
 // final result.
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <syncadp/SyncObexAdp.h>
 
 #include <cstring>
 #include <functional>
@@ -19,6 +17,8 @@
 #include "OemBluetooth.h"
 #include "OemDevPhoneStatus.h"
 #include "at_syncml.h"
+#include "drvkit/DrvKit.h"
+#include "syncadp/SyncObexAdp.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 // command. A preview start runs the camera's viewfinder over the recording
 // graph onto the main panel; without the display manager the viewfinder
 // has no display, the start fails and is answered as a failure.
-#include <camkit/CamKitSim.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <string>
 
@@ -17,7 +15,9 @@
 #include "OemTestMode.h"
 #include "at_cmdhndlr_audio.h"
 #include "at_cmdhndlr_camera.h"
+#include "camkit/CamKitSim.h"
 #include "dispman.h"
+#include "panel/Panel.h"
 
 namespace atcameratest {
 

@@ -4,7 +4,6 @@
 // rolling history, the refusals (wrong form, id or item out of range)
 // that write nothing, and the three broker commands with their failures.
 #include <gtest/gtest.h>
-#include <rbm/Rbm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "Harness.h"
 #include "NvBackup.h"
 #include "OemFactoryNV.h"
+#include "rbm/Rbm.h"
 
 namespace {
 

@@ -5,12 +5,7 @@
 // bytes in order, the AT interface switch after its OK, short message
 // injection ended by the telephony port's answer, the agent hand-over, the
 // crash-dump flags and the restart.
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <calkit/BoardTestKit.h>
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <telsvc/TelSvc.h>
 
 #include <cstring>
 
@@ -24,6 +19,11 @@
 #include "NvMgr.h"
 #include "StartUp.h"
 #include "at_cmdhndlr.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "calkit/BoardTestKit.h"
+#include "drvkit/DrvKit.h"
+#include "telsvc/TelSvc.h"
 
 namespace {
 

@@ -3,13 +3,7 @@
 // check, the touch's operation first or last, the LCD register read, the
 // screen packets with their framing and refusals, colour fills, the key
 // backlight register, device events and the low-battery report.
-#include <calkit/BoardTestKit.h>
-#include <drvkit/UsbKit.h>
-#include <graphics/WmGrpCore.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
-#include <rbm/Rbm.h>
-#include <wmpaged/WmPaged.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +16,12 @@
 #include "Harness.h"
 #include "SysConfig.h"
 #include "at_cmdhndlr_keylcd.h"
+#include "calkit/BoardTestKit.h"
+#include "drvkit/UsbKit.h"
+#include "graphics/WmGrpCore.h"
+#include "panel/Panel.h"
+#include "rbm/Rbm.h"
+#include "wmpaged/WmPaged.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // and the kit's write results; "*MUPAS" information, reads and writes of
 // the USIM alpha strings in each character set, with its refusals; "*MHDK"
 // reads and writes of the hidden key.
-#include <atkit/PbkApi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "AtTestSupport.h"
 #include "Harness.h"
+#include "atkit/PbkApi.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // with the number's cleaning and refusals, erases, own numbers, and the
 // mapping of the service's failures to +CME errors.
 #include <gtest/gtest.h>
-#include <telsvc/TelSvc.h>
 
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "Harness.h"
 #include "ModemNimbAT.h"
 #include "at_pbk.h"
+#include "telsvc/TelSvc.h"
 
 namespace {
 

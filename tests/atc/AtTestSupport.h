@@ -6,12 +6,11 @@
 // Relies on the harness, the kit's AT stand-in and the maker's table.
 #pragma once
 
-#include <atkit/AtKit.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "atkit/AtKit.h"
 #include "nand/NandChip.h"
 
 namespace attest {

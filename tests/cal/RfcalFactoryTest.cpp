@@ -5,8 +5,6 @@
 // checksum making the unit count as calibrated, the factory records with
 // the console's own step ids, the acknowledge mode, the temperature, and
 // the header information read from the NAND.
-#include <board/BoardRtc.h>
-#include <board/BoardSysparm.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +16,8 @@
 #include "NvBackup.h"
 #include "OemFactoryNV.h"
 #include "PlatformTask.h"
+#include "board/BoardRtc.h"
+#include "board/BoardSysparm.h"
 #include "rfcal_factory.h"
 
 namespace {

@@ -3,18 +3,18 @@
 // translucent box and a turned picture, each an object on its layer), the
 // private copy of a picture, layer queries, the object ring, and updates
 // without a picture.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
-#include <lcdkit/LcdKit.h>
-#include <panel/Panel.h>
 
 #include <initializer_list>
 #include <vector>
 
 #include "DisplayTestSupport.h"
 #include "Golden.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 #include "display_obj.h"
+#include "lcdkit/LcdKit.h"
+#include "panel/Panel.h"
 
 using namespace disptest;
 

@@ -2,12 +2,12 @@
 #include "DisplayTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <kernel/Kernel.h>
-#include <panel/Panel.h>
 
 #include "Capture.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "kernel/Kernel.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace disptest {

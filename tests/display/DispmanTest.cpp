@@ -3,19 +3,19 @@
 // both panels, updates that share one refresh, a dark panel, LCD updates
 // off, the composition's post-processor handle, rectangles, frame fitting,
 // panel controls and the memory display's stripes.
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
-#include <kernel/Kernel.h>
-#include <lcdkit/LcdKit.h>
-#include <panel/Panel.h>
-#include <videokit/PpKit.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "chipkit/KitSerial.h"
+#include "kernel/Kernel.h"
+#include "lcdkit/LcdKit.h"
+#include "panel/Panel.h"
 #include "univ_mpu.h"
+#include "videokit/PpKit.h"
 
 using namespace disptest;
 

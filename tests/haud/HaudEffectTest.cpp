@@ -2,7 +2,6 @@
 // copy modes, the effects that change the sound, the booster that runs only
 // on the loudspeaker outside an AMR path and the video volume, the one-time
 // channel register write, and the mode set through "MEDIAAUDIO".
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "audio/AudioHw.h"
 #include "haud_gain.h"
 #include "haud_msg.h"
 #include "haud_soundeffect.h"

@@ -3,13 +3,13 @@
 // the both-outputs and receiver rules, the class refinements of WAVE),
 // what a volume request writes per output and class, the amplifier's
 // ramp-down, and the voice tuning parameters per audio mode.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "audio/AudioHw.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
 

@@ -3,10 +3,7 @@
 // output across the ring's wrap, the three routes and the stop, the
 // headset check that follows a plug during the test, the voice loop and
 // the MP3-path test tone.
-#include <atkit/AtKit.h>
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
-#include <simmodem/SimNet.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +11,10 @@
 #include "AudioTestSupport.h"
 #include "BoardFlash.h"
 #include "OemFactoryNV.h"
+#include "atkit/AtKit.h"
+#include "audio/AudioHw.h"
 #include "haud_loopback.h"
+#include "simmodem/SimNet.h"
 
 namespace haud_loopback_test {
 

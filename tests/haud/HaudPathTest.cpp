@@ -3,15 +3,15 @@
 // in force, the path of a type without an output sequence, the DTMF
 // loudspeaker flag, the receiver's own MP3 sequence, the mute table, the FM
 // line path, the amplifier's registers, mappings and FM selector pin.
-#include <audio/AudioHw.h>
-#include <board/BoardGpio.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "board/BoardGpio.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_api.h"

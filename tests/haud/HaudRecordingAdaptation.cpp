@@ -2,7 +2,7 @@
 // (HaudRecordingAdaptation.h).
 #include "HaudRecordingAdaptation.h"
 
-#include <audio/AudioHw.h>
+#include "audio/AudioHw.h"
 
 namespace haudtest {
 

@@ -8,8 +8,6 @@
 // motion output, and the power-on and power-off melodies from their stored
 // MP3 images (decoded through the multimedia adaptation's own motion output
 // to the codec, or recorded through the seam, or with none installed).
-#include <audio/AudioHw.h>
-#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +21,9 @@
 #include "HaudRecordingAdaptation.h"
 #include "OemAvHooks.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
 #include "audio_amr.h"
+#include "dsp/DspKit.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
 #include "haud_loopback.h"

@@ -4,10 +4,7 @@
 // YUV sources checked against the image transforms' point mapping, the
 // geometry the post-processor is given, effects, the history ring and the
 // flip family.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
-#include <videokit/PpKit.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -18,8 +15,11 @@
 #include "GE_API.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 #include "image_pp.h"
 #include "vc_image.h"
+#include "videokit/PpKit.h"
 
 namespace pptest {
 

@@ -1,17 +1,17 @@
 // Tests of multimedia power: the start-up's off state, the reference
 // counts of both domains with the register changes only on the 0 -> 1 and
 // 1 -> 0 transitions, the refused power-down and the wrapper layers.
-#include <board/BoardGpio.h>
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitTaskCtl.h>
 #include <gtest/gtest.h>
-#include <videokit/VideoKitWrap.h>
 
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "board/BoardGpio.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitTaskCtl.h"
 #include "multimedia_power.h"
+#include "videokit/VideoKitWrap.h"
 
 namespace {
 

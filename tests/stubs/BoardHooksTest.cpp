@@ -3,18 +3,17 @@
 // deep-sleep vote of several requesters, the real-time clock's repair of a
 // clock that lost power, the debug UART speed, the GPIO register sequences
 // and the power-off hooks.
-#include <board/Board.h>
-#include <board/BoardGpio.h>
-#include <board/BoardRtc.h>
-#include <chipkit/ChipKit.h>
-#include <drvkit/DrvKit.h>
-
 #include <string>
 #include <vector>
 
 #include "BootMgr.h"
 #include "DriverNV.h"
 #include "Harness.h"
+#include "board/Board.h"
+#include "board/BoardGpio.h"
+#include "board/BoardRtc.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/DrvKit.h"
 #include "orvel_hooks.h"
 
 namespace {

@@ -5,15 +5,6 @@
 // class for AT or traces on USB; the headset and charge-only cases; the
 // "MMI" task releasing what it takes; the hardware watchdog kicks; the posts
 // of board events to the OEM message task; and the factory low-power state.
-#include <board/BoardGpio.h>
-#include <board/BoardKeypad.h>
-#include <board/BoardPower.h>
-#include <drvkit/BootKit.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-#include <kernel/Kernel.h>
-#include <panel/Panel.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,9 +18,17 @@
 #include "Helix_api.h"
 #include "OemMessageHandler.h"
 #include "Zoze_driver_usb.h"
+#include "board/BoardGpio.h"
+#include "board/BoardKeypad.h"
+#include "board/BoardPower.h"
+#include "drvkit/BootKit.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 #include "haud_msg.h"
+#include "kernel/Kernel.h"
 #include "orvel_hooks.h"
 #include "orvel_stubs.h"
+#include "panel/Panel.h"
 #include "poly.h"
 #include "rfcal_factory.h"
 

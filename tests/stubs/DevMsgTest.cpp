@@ -1,11 +1,10 @@
 // Tests of the "DEVMSG" task: its start (queue before registration, one
 // task at 20), the board messages it acts on and releases, the video-call
 // hand-over counters, and its six semaphores.
-#include <board/BoardKitDrivers.h>
-#include <simmodem/SimModem.h>
-
 #include "Harness.h"
+#include "board/BoardKitDrivers.h"
 #include "orvel_stubs.h"
+#include "simmodem/SimModem.h"
 
 namespace {
 

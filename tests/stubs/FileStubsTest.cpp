@@ -4,9 +4,6 @@
 // failure values of calls without a stream, directory listing, status,
 // free space per volume, the media type of protected files, and the buffer
 // calls' refusals.
-#include <chipkit/ChipKit.h>
-#include <drm/DrmFiles.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -15,6 +12,8 @@
 #include "BoardGlueTestSupport.h"
 #include "Capture.h"
 #include "Harness.h"
+#include "chipkit/ChipKit.h"
+#include "drm/DrmFiles.h"
 #include "file_stubs.h"
 
 namespace {

@@ -4,7 +4,6 @@
 // already drives its output, the one-time commands of the poly and stereo
 // paths, the DAC channels of the content, and the melody callback with its
 // staging buffer.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "AudioTestSupport.h"
 #include "HaudRecordingAdaptation.h"
+#include "audio/AudioHw.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
 #include "haud_msg.h"

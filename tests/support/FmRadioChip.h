@@ -8,11 +8,11 @@
 // Relies on the FM profile's host layer and the chip kit's tasks.
 #pragma once
 
-#include <chipkit/ChipKit.h>
-#include <fmprofile/FmProfile.h>
-
 #include <cstdio>
 #include <string>
+
+#include "chipkit/ChipKit.h"
+#include "fmprofile/FmProfile.h"
 
 namespace fmchip {
 

@@ -51,11 +51,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <kernel/Kernel.h>
 
 #include <functional>
 #include <source_location>
 #include <string>
+
+#include "kernel/Kernel.h"
 
 constexpr int kHarnessTaskPriority = 100;
 

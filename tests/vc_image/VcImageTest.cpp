@@ -3,8 +3,6 @@
 // transform algebra checked against composed point mappings, and the pixel
 // operations (fills through the graphics engine, lines, the bevel, packed
 // copies, the alpha byte).
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +14,8 @@
 #include "GE_API.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 #include "vc_image.h"
 #include "vmcs.h"
 

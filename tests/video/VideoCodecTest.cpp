@@ -3,9 +3,6 @@
 // clip; coded streams are decoded back by ffmpeg and compared with the
 // source pictures; instance limits, the truncated input, the stream
 // header in front of the first frame, the level codes and the refusals.
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitTaskCtl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +15,9 @@
 #include "HostTools.h"
 #include "OMX_OSAL.h"
 #include "VideoClips.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitTaskCtl.h"
 #include "video_codec_module.h"
 
 namespace {

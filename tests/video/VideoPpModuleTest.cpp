@@ -1,16 +1,16 @@
 // Tests of the video post-processor module: its table, the property kinds
 // with their refusals and clamps, a frame without configuration, and a
 // run under the codec lock.
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitTaskCtl.h>
 #include <gtest/gtest.h>
-#include <videokit/PpKit.h>
 
 #include <cstring>
 #include <vector>
 
 #include "Harness.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitTaskCtl.h"
 #include "video_codec_module.h"
+#include "videokit/PpKit.h"
 
 TEST(VideoPpModule, PropertiesRefusalsAndClamps) {
   RunInKernel([] {

@@ -2,9 +2,6 @@
 // message loop's replies, queue limits, one-shot timers, cookies, the
 // allocator's traces, strings and conversions, and the substitutes that
 // have a body.
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +10,9 @@
 #include <vector>
 
 #include "Harness.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 #include "vmcs.h"
 
 // Every substitute entry point of the media processor's runtime, listed

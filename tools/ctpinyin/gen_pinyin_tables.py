@@ -8,7 +8,7 @@
 # no rank 3, and for "O" U+54E6 takes rank 1 and U+5662 rank 0.
 #
 #   python3 tools/ctpinyin/gen_pinyin_tables.py \
-#       src/AppSvc/ContactSvc/CtDbPinyinTable.inc host/wmtext/src/WmImeSpelling.inc
+#       src/AppSvc/ContactSvc/CtDbPinyinTable.inc host/platform/wmtext/src/WmImeSpelling.inc
 import re
 import sys
 import unicodedata

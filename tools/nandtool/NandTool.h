@@ -7,7 +7,7 @@
 //
 // Host code for tools and tests: not part of the handset. One chip is open
 // at a time. Relies on the flash library (Bml.h, Stl.h), the flash block
-// device (DevFlashMem.h) and the chip model (host/nand).
+// device (DevFlashMem.h) and the chip model (host/hw/nand).
 #pragma once
 
 #include <cstdint>

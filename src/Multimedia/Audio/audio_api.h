@@ -14,7 +14,7 @@
 // (audio_device.h) and the ringtone converters (audio_ringtone.h).
 #pragma once
 
-#include <chipkit/ChipKit.h>
+#include "chipkit/ChipKit.h"
 
 typedef UInt32 MMHANDLE;
 

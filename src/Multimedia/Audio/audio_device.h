@@ -13,12 +13,11 @@
 // a handle, and every operation given another handle returns 0.
 //
 // Relies on the kit's audio codec driver, hardware abstraction calls, VPU
-// and SBC encoder (host/audio), the sound formats (audio_amr.h) and the
+// and SBC encoder (host/hw/audio), the sound formats (audio_amr.h) and the
 // audio manager's ramp-down.
 #pragma once
 
-#include <audio/AudioKit.h>
-
+#include "audio/AudioKit.h"
 #include "audio_api.h"
 
 extern const AUDIODEV_DB AUDVOC_DB;

@@ -7,7 +7,7 @@
 // The timer routine only computes and posts; data moves on "SBCAUDIO". The
 // flags the Bluetooth port sets are read without a lock.
 //
-// Relies on the Bluetooth stack's SBC encoder (host/audio), the chip kit
+// Relies on the Bluetooth stack's SBC encoder (host/hw/audio), the chip kit
 // (task, queue, timer, millisecond clock) and the Bluetooth port's pause
 // that the port hands in.
 #include "audio_amr.h"

@@ -4,12 +4,11 @@
 //
 // Relies on the polyphonic ringer's task and parser (src/omx_/poly) with
 // the synthesizer kit's current source, the kit's audio codec interface,
-// DSP command queue and FM driver (host/audio), and the audio manager's
+// DSP command queue and FM driver (host/hw/audio), and the audio manager's
 // ramp-down.
-#include <mqsynth/MqKit.h>
-
 #include "audio_device.h"
 #include "haud_gain.h"
+#include "mqsynth/MqKit.h"
 #include "parser.h"
 #include "poly.h"
 

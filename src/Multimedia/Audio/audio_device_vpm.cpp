@@ -8,7 +8,7 @@
 // so a frame is swapped on its way in and out.
 //
 // Relies on the kit's VPU, hardware abstraction calls and audio codec
-// interface (host/audio), the AMR reader's remembered codec mode, and the
+// interface (host/hw/audio), the AMR reader's remembered codec mode, and the
 // platform's assertion.
 #include <cstring>
 

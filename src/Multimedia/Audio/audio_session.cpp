@@ -10,13 +10,12 @@
 // Relies on the chip kit (task, queue, semaphores, log), the devices, the
 // sound formats and ringtone converters, the platform heap and the kit's
 // voice-call state.
-#include <audio/AudioKit.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "MemMgr.h"
+#include "audio/AudioKit.h"
 #include "audio_amr.h"
 #include "audio_api.h"
 #include "audio_device.h"

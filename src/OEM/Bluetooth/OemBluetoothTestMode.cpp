@@ -1,9 +1,8 @@
 // The Bluetooth chip's RF test mode (OemBluetoothTestMode.h).
 #include "OemBluetoothTestMode.h"
 
-#include <btchip/BtChip.h>
-
 #include "DevBluetooth_BBT.h"
+#include "btchip/BtChip.h"
 
 BOOL OemBluetoothEnableForTestMode(const UINT8 bdAddr[6]) {
   if (!BTC_EnableRfTestMode(bdAddr)) {

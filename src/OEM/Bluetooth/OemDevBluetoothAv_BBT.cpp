@@ -7,8 +7,6 @@
 // status and the platform heap.
 #include "OemDevBluetoothAv_BBT.h"
 
-#include <chipkit/ChipKit.h>
-#include <kernel/Kernel.h>
 #include <strings.h>
 
 #include <cstring>
@@ -17,6 +15,8 @@
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "audio_api.h"
+#include "chipkit/ChipKit.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

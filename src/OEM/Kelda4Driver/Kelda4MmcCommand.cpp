@@ -3,7 +3,7 @@
 // failure limit, card information from the CID and CSD registers, and the
 // card's export over USB mass storage. See Kelda4MmcCommand.h.
 //
-// Relies on the kit's removable-memory driver and USB adapter (host/sdcard),
+// Relies on the kit's removable-memory driver and USB adapter (host/hw/sdcard),
 // the memory map for the physical-address test of caller buffers, and the
 // system base for reports and traces (module MID_MMC).
 #include "Kelda4MmcCommand.h"

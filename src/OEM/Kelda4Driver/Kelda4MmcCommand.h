@@ -14,7 +14,7 @@
 //
 // Relies on the system base (reports, debug print, exception state), the
 // memory map (which buffers are physical), the kit's driver and USB
-// adapter (host/sdcard), and a phone-status reader installed by the device
+// adapter (host/hw/sdcard), and a phone-status reader installed by the device
 // manager.
 #pragma once
 

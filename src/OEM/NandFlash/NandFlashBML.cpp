@@ -6,13 +6,12 @@
 // Relies on the block management layer (Bml.h), the OS layer's mutexes and
 // the kernel's interrupt mask, and the system base for reports (module
 // MID_FLASH).
-#include <kernel/Kernel.h>
-
 #include <cstring>
 
 #include "Bml.h"
 #include "NandFlash.h"
 #include "OsAL.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

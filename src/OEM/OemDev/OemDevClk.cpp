@@ -9,10 +9,9 @@
 // Relies on the host board's RTC and the chip kit's millisecond timer.
 #include "OemDevClk.h"
 
-#include <board/BoardRtc.h>
-#include <chipkit/ChipKit.h>
-
 #include "DevClk.h"
+#include "board/BoardRtc.h"
+#include "chipkit/ChipKit.h"
 
 UINT32 TicksBaseSecs = CLK_BASE_UNSET;
 UINT32 TicksBaseMsecs = 0;

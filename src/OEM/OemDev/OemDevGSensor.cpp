@@ -3,7 +3,7 @@
 // Relies on the driver kit's accelerometer calls.
 #include "OemDevGSensor.h"
 
-#include <drvkit/DrvKit.h>
+#include "drvkit/DrvKit.h"
 
 BOOL sensorIsActive = FALSE;
 OemGSensorData sensorData = {0, 0, 0};

@@ -7,14 +7,13 @@
 // the OEM message task, the chip kit and the host board's drivers.
 #include "OemDevKeypad.h"
 
-#include <board/BoardGpio.h>
-#include <board/BoardKeypad.h>
-
 #include "DevFlip.h"
 #include "DevKeypad.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemMessageHandler.h"
+#include "board/BoardGpio.h"
+#include "board/BoardKeypad.h"
 
 const UINT16 KeyCodeValue[KEY_CODE_VALUE_COUNT] = {
     266, 271, 280, 283, 257, 276, 102, 258, 263, 254,  // 0-9

@@ -18,9 +18,8 @@
 // power-management drivers.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 // ---- Key positions ------------------------------------------------------------------------
 constexpr int KEY_CODE_VALUE_COUNT = 47;

@@ -8,11 +8,10 @@
 // Relies on the system base (tick, debug print) and the host board's LEDs.
 #include "OemDevLED.h"
 
-#include <board/BoardLed.h>
-
 #include <cstring>
 
 #include "DevLED.h"
+#include "board/BoardLed.h"
 
 PatternLED ptLED[LED_PATTERN_MAX];
 UINT32 uFootCount = 0;

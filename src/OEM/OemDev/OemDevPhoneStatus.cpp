@@ -10,11 +10,6 @@
 // calibration parameters and retained words.
 #include "OemDevPhoneStatus.h"
 
-#include <board/Board.h>
-#include <board/BoardKitDrivers.h>
-#include <board/BoardSysparm.h>
-#include <drvkit/DrvKit.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +22,10 @@
 #include "OemDevUSB.h"
 #include "OemDev_PB.h"
 #include "Zoze_driver_usb.h"
+#include "board/Board.h"
+#include "board/BoardKitDrivers.h"
+#include "board/BoardSysparm.h"
+#include "drvkit/DrvKit.h"
 
 BOOL bOemPhsChargerInserted = FALSE;
 BOOL bOemPhsUSBInserted = FALSE;

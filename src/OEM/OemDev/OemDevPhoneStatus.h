@@ -17,9 +17,8 @@
 // clock's time text, the event manager and the host board.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 // ---- Accessory detection (payload of 0xE010, 4 bytes) --------------------------------------
 enum DevID_t : UINT16 {

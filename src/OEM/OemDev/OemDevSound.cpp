@@ -10,17 +10,16 @@
 // manager's player records and the AV services.
 #include "OemDevSound.h"
 
-#include <audio/AudioKit.h>
-#include <avmgr/AvManager.h>
-#include <mediaport/MediaPort.h>
-
 #include <cstring>
 
 #include "DevPhoneStatus.h"
 #include "NvMgr.h"
 #include "OemBluetooth.h"
+#include "audio/AudioKit.h"
+#include "avmgr/AvManager.h"
 #include "haud_gain.h"
 #include "haud_msg.h"
+#include "mediaport/MediaPort.h"
 
 BOOL bSpeakerMode = FALSE;
 BOOL bWhisperMode = FALSE;

@@ -17,12 +17,11 @@
 //
 // Relies on the sound device's channel table, the audio manager's task
 // (haud_msg.h), the phone status, the NV items, and the multimedia
-// adaptation and AV services (host/mediaport).
+// adaptation and AV services (host/platform/mediaport).
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "DevSound.h"
+#include "chipkit/KitMsg.h"
 
 // One entry of a kind's priority table.
 enum SndPriority : UINT8 {

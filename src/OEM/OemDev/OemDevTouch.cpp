@@ -4,9 +4,8 @@
 // indications.
 #include "OemDevTouch.h"
 
-#include <board/BoardTouch.h>
-
 #include "DevTouch.h"
+#include "board/BoardTouch.h"
 
 namespace {
 int PenDown() { return OemPointPadTouched(); }

@@ -7,10 +7,10 @@
 // Relies on the system base and the host board's debug UART and flags.
 #include "OemDevUART.h"
 
-#include <board/Board.h>
-#include <board/BoardKitDrivers.h>
-
 #include <cstring>
+
+#include "board/Board.h"
+#include "board/BoardKitDrivers.h"
 
 UartClientCallback uartClient[UART_PACKET_MAX];
 

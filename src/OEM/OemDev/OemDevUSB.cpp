@@ -7,9 +7,6 @@
 // settings, the NV items, the chip kit's timers and the kit's USB stack.
 #include "OemDevUSB.h"
 
-#include <chipkit/ChipKit.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
 #include <strings.h>
 
 #include <cstring>
@@ -21,6 +18,9 @@
 #include "OemDev_PB.h"
 #include "OsAL.h"
 #include "Zoze_driver_usb.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 #include "zoze_mtp_if.h"
 
 OemUsbModeEnum OemUsbMode = OEM_DEFAULT;

@@ -4,13 +4,12 @@
 // vote and the file manager.
 #include "OemDevVibrator.h"
 
-#include <chipkit/ChipKit.h>
-#include <drvkit/VibeKit.h>
-
 #include <array>
 
 #include "DevVibrator.h"
 #include "FileMgr.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/VibeKit.h"
 #include "orvel_hooks.h"
 
 UINT8 testmode_motor_status = 0;

@@ -5,8 +5,6 @@
 // manager, the file manager and the kit's USB stack.
 #include "OemDev_PB.h"
 
-#include <drvkit/UsbKit.h>
-
 #include <cstring>
 
 #include "DevKeypad.h"
@@ -16,6 +14,7 @@
 #include "OemDevUSB.h"
 #include "OemMessageHandler.h"
 #include "Zoze_driver_usb.h"
+#include "drvkit/UsbKit.h"
 
 #define OEM_PB_STUB() SysDebugPrintf(MID_USB, "STUB code f:%s l:%d\n", __func__, __LINE__)
 

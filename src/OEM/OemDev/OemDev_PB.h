@@ -13,8 +13,7 @@
 // the event manager, the file manager and the kit's USB stack.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
+#include "chipkit/KitMsg.h"
 #include "oemdev_pb_dps.h"
 
 // Payload of message 0xE005.

@@ -5,10 +5,10 @@
 // Relies on the host kernel.
 #include "OemKernel.h"
 
-#include <kernel/Kernel.h>
-#include <kernel/KnMemory.h>
-
 #include <type_traits>
+
+#include "kernel/Kernel.h"
+#include "kernel/KnMemory.h"
 
 static_assert(OEM_KERNEL_TICKS_PER_SECOND == KN_TICKS_PER_SECOND, "the port counts kernel ticks");
 static_assert(OEM_KERNEL_NO_WAIT == KN_NO_SUSPEND && OEM_KERNEL_WAIT_FOREVER == KN_SUSPEND,

@@ -12,7 +12,7 @@
 // simulated modem's client registration.
 #include "OemMessageHandler.h"
 
-#include <simmodem/SimModem.h>
+#include "simmodem/SimModem.h"
 
 Queue_t vaziZez_queue = nullptr;
 Task_t vaziZez_task = nullptr;

@@ -18,9 +18,8 @@
 // messages, logging) and the simulated modem (client registration).
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 // A handler of the table; its result is ignored.
 typedef BOOL (*OemCallBackHandler)(InterTaskMsg_t* inMsg);

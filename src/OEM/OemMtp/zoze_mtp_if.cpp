@@ -5,11 +5,10 @@
 // Relies on the OS layer, the memory manager and the kit's USB adapter.
 #include "zoze_mtp_if.h"
 
-#include <drvkit/UsbKit.h>
-
 #include <cstring>
 
 #include "MemMgr.h"
+#include "drvkit/UsbKit.h"
 
 BOOL gbOemMtpInit = FALSE;
 BOOL gbOemMtpConnect = FALSE;

@@ -3,10 +3,9 @@
 // protocol manager's task.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "ProtoDef.h"
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 constexpr UINT32 OEMPROTO_DEBUG = SYS_DEBUG_CODE(0x40, MID_PROTOMGR);
 

@@ -20,10 +20,9 @@
 // __ConvertSocketErrorZAzu2NIMB.
 #pragma once
 
-#include <chipkit/KitMsg.h>
-
 #include "SocketDef.h"
 #include "SysBase.h"
+#include "chipkit/KitMsg.h"
 
 // ---- What the port uses of the socket service ------------------------------------------------
 // The socket service registers its table and two of its functions before it

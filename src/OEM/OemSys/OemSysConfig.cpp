@@ -6,14 +6,13 @@
 //
 // Relies on: the system configuration's port (SysConfig.h), the NV items,
 // the file manager, the host kernel's clock and the system base.
-#include <kernel/Kernel.h>
-
 #include <cstring>
 
 #include "FileMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemSys.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 // Relies on the telephony service and the AT adaptation.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // ---- Requests of the AT side --------------------------------------------------------------------
 BOOL OemTapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* pInfo);

@@ -13,9 +13,8 @@
 // adaptation (ModemNimb.h).
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // Debug code of the port's lines: case mask 0x40, module MID_TAPI.
 constexpr UINT32 OEMTAPI_DEBUG = SYS_DEBUG_CODE(0x40, MID_TAPI);

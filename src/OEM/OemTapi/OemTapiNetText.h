@@ -6,9 +6,8 @@
 // Relies on the telephony service and the short-message adaptation.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // ---- Requests (TapiFuncTable slots) -------------------------------------------------------------
 BOOL OemTapiSendNetText(TapiNetText* pNetText);

@@ -8,9 +8,8 @@
 // Relies on the telephony service and the network adaptation.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // ---- Requests (TapiFuncTable slots; each answers TRUE) ------------------------------------------
 BOOL OemTapiInitNetwork();

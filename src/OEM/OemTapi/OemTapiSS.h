@@ -7,9 +7,8 @@
 // Relies on the telephony service and the SS adaptation.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // ---- Requests (TapiFuncTable slots; each answers TRUE) ------------------------------------------
 BOOL OemTapiInitSS();

@@ -1,11 +1,10 @@
 // The factory test records (OemFactoryNV.h).
 #include "OemFactoryNV.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "NvBackup.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

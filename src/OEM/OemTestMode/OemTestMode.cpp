@@ -1,9 +1,6 @@
 // The porting layer's test functions (OemTestMode.h).
 #include "OemTestMode.h"
 
-#include <chipkit/ChipKit.h>
-#include <drvkit/VibeKit.h>
-
 #include <cstring>
 
 #include "BootMgr.h"
@@ -14,7 +11,9 @@
 #include "OemCameraTestMode.h"
 #include "SysConfig.h"
 #include "TestMode.h"
+#include "chipkit/ChipKit.h"
 #include "disp_software.h"
+#include "drvkit/VibeKit.h"
 
 UINT16 cameraKeyCount = 0, videoRecKeyCount = 0, dimmingKeyCount = 0, lcdSleepKeyCount = 0;
 UINT8 motor_status = 0;

@@ -6,9 +6,8 @@
 // _TmAlarmProcessAlarm. The power-on alarm and the time zone go to the
 // board's real-time clock. Relies on the time manager and the host board's
 // RTC model (which stands in for the chip kit's clock calls).
-#include <board/BoardRtc.h>
-
 #include "OemTimeMgr.h"
+#include "board/BoardRtc.h"
 
 HAlarm hOneShotAlarm = -1;
 ULONG alarmDueTime;

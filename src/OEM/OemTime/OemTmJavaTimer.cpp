@@ -5,10 +5,9 @@
 // Kernel failures are assertion reports with the call as the expression.
 // Relies on the OS layer (task creation) and the host kernel's timers and
 // event groups.
-#include <kernel/Kernel.h>
-
 #include "OemTimeMgr.h"
 #include "OsAL.h"
+#include "kernel/Kernel.h"
 
 static KnTimer* java_timer;
 static KnEventGroup* timerEvents;

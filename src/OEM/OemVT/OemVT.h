@@ -1,5 +1,5 @@
 // The video-call port: the board side of the platform's video-call service
-// (the H.324M client, host/vtsvc's H32xService.h).
+// (the H.324M client, host/platform/vtsvc's H32xService.h).
 //
 // OemH32X.cpp: the requests of the service (answered at once with fixed
 // results: this board has no video-call engine) and the report operations
@@ -25,11 +25,10 @@
 // caller record (of which only the picture-in-picture mode is used here).
 #pragma once
 
-#include <avmgr/AvCaller.h>
-#include <graphics/WmGrpCore.h>
-#include <vtsvc/H32xService.h>
-
 #include "SysBase.h"
+#include "avmgr/AvCaller.h"
+#include "graphics/WmGrpCore.h"
+#include "vtsvc/H32xService.h"
 
 struct TapiSetupCallInfo;
 struct _TapiCallContext;

@@ -13,7 +13,7 @@
 // has no lock: its fields are single bytes or words. Key material never
 // reaches the log.
 //
-// Relies on the host driver (host/wlandrv), the file manager, the NV backup
+// Relies on the host driver (host/hw/wlandrv), the file manager, the NV backup
 // block (the MAC address, item 24), the kernel's event groups and the
 // platform heap.
 #pragma once

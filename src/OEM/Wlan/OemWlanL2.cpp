@@ -3,9 +3,8 @@
 // EAPOL test of received frames and the transmit path.
 //
 // Relies on the chip layer and the host driver.
-#include <wlandrv/WlanDriver.h>
-
 #include "OemWlanZv.h"
+#include "wlandrv/WlanDriver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // keys are never logged.
 //
 // Relies on the chip layer (OemWlanZv.h), the supplicant and WPS kits
-// (host/wlandrv) and the security service's certificate manager.
+// (host/hw/wlandrv) and the security service's certificate manager.
 #pragma once
 
 #include <cstring>

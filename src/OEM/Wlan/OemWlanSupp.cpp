@@ -3,14 +3,13 @@
 // the chip layer bounding the connection except while the user is asked.
 //
 // Relies on the chip layer, the supplicant kit and the certificate check.
-#include <wlandrv/WlanDriver.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "OemWlanSecurity.h"
 #include "OemWlanZv.h"
+#include "wlandrv/WlanDriver.h"
 
 int is_ExtSupp_Connect = 0;
 int is_ExtSupp_Prompt_Data = 0;

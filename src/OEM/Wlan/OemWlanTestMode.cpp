@@ -3,11 +3,10 @@
 // Relies on the WLAN port, its chip layer and the host driver.
 #include "OemWlanTestMode.h"
 
-#include <wlandrv/WlanDriver.h>
-
 #include <cstring>
 
 #include "OemWlanZv.h"
+#include "wlandrv/WlanDriver.h"
 
 int WlanMfgRxStartFlag = 0;
 

@@ -3,12 +3,11 @@
 // text.
 //
 // Relies on the host driver.
-#include <wlandrv/WlanDriver.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OemWlanTestMode.h"
+#include "wlandrv/WlanDriver.h"
 
 ZvWlanTestInfoTag g_ZvWlanTestInfo;
 

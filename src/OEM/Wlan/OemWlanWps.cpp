@@ -4,14 +4,13 @@
 // credentials, the status reports that let a cancel or a link loss stop
 // the kit, and the WPS-mode chip event handler.
 //
-// Relies on the WPS kit (host/wlandrv) and the chip layer.
-#include <wlandrv/WlanDriver.h>
-
+// Relies on the WPS kit (host/hw/wlandrv) and the chip layer.
 #include <cstdio>
 #include <cstring>
 
 #include "OemWlanSecurity.h"
 #include "OemWlanZv.h"
+#include "wlandrv/WlanDriver.h"
 
 int gContinue = 0, gCancel = 0, gLinkLoss = 0, gFoundAP = 0, gIntendedAPIndex = -1, gPBCmode = 0;
 

@@ -3,11 +3,9 @@
 // chip's own supplicant, the chip events with the failure map, the
 // watchdog's timers and the debug command line's commands.
 //
-// Relies on the host driver (host/wlandrv), the file manager, the NV backup
+// Relies on the host driver (host/hw/wlandrv), the file manager, the NV backup
 // block, the kernel's event groups and the platform heap.
 #include "OemWlanZv.h"
-
-#include <wlandrv/WlanDriver.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +19,7 @@
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "NvBackup.h"
+#include "wlandrv/WlanDriver.h"
 
 ZvWlanInfoTag g_ZvWlanInfo;
 

@@ -3,12 +3,11 @@
 // that the operations of OemWlan.h, the security glue and the test mode
 // call.
 //
-// Relies on the host driver (host/wlandrv) and the kernel's event groups.
+// Relies on the host driver (host/hw/wlandrv) and the kernel's event groups.
 #pragma once
 
-#include <kernel/Kernel.h>
-
 #include "OemWlan.h"
+#include "kernel/Kernel.h"
 
 enum ZVWLAN_POWER_STATE : UINT8 {
   ZVWLAN_POWER_OFF = 0,

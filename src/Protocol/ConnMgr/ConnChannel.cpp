@@ -5,8 +5,6 @@
 //
 // Relies on the UART and USB devices, the OS layer's hard timers, the
 // memory manager and the SyncML adapter's USB entry.
-#include <syncadp/SyncObexAdp.h>
-
 #include <array>
 #include <cstring>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "ConnMgrInternal.h"
 #include "MemMgr.h"
 #include "OsAL.h"
+#include "syncadp/SyncObexAdp.h"
 
 namespace {
 

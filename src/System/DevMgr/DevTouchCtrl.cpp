@@ -8,8 +8,6 @@
 // manager's power-save services, the keypad device (hold lock, event
 // destination), the LCD cursor, the NV items, the diagnostic manager, the
 // OEM touch port and the kit driver's calibration.
-#include <board/BoardTouch.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +19,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemDevTouch.h"
+#include "board/BoardTouch.h"
 
 _DevFingerInfo DevFingerInfo = {};
 _DevTouchConfig DevTouchConfig = {};

@@ -8,8 +8,6 @@
 // kept in RAM, so a test can read back what a flush stored and count the
 // writes. Relies on the host board (board directory) and the C++ library's
 // file streams; this is host code, not system code.
-#include <board/Board.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 
 #include "NvMgr.h"
 #include "NvStorage.h"
+#include "board/Board.h"
 
 namespace {
 

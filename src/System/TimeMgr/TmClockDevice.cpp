@@ -4,10 +4,9 @@
 // from the kernel's ticks. This file stands in for the device manager's
 // clock until that exists. Relies on the host board's RTC model and the
 // kernel port's tick.
-#include <board/BoardRtc.h>
-
 #include "OemKernel.h"
 #include "TmInternal.h"
+#include "board/BoardRtc.h"
 
 static UINT32 gStopwatchStart;  // kernel ticks
 

@@ -12,9 +12,8 @@
 // manager, the time manager and the system base.
 #pragma once
 
-#include <telsvc/TapiService.h>
-
 #include "SysBase.h"
+#include "telsvc/TapiService.h"
 
 // Case masks of the debug lines.
 constexpr UINT32 TAPI_DEBUG_CALL = 0x0001;     // call contexts

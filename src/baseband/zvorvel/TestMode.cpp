@@ -4,12 +4,6 @@
 // screens (TestMode.h).
 #include "TestMode.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitMsg.h>
-#include <cpu/CpuModel.h>
-#include <kernel/Kernel.h>
-#include <pshdisplay/OemPsh.h>
-
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +11,11 @@
 
 #include "NvBackup.h"
 #include "OemDevKeypad.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitMsg.h"
+#include "cpu/CpuModel.h"
+#include "kernel/Kernel.h"
+#include "pshdisplay/OemPsh.h"
 
 // ---- State -------------------------------------------------------------------------------------
 TMStartStopSig_type TMStartStopSig = TM_NONE;

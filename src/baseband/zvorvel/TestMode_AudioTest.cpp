@@ -8,12 +8,12 @@
 // screen's entries run in their callers' tasks. One test sound plays at a
 // time (the audio manager's test-sound player).
 #include <FileMgr.h>
-#include <audio/AudioKit.h>
-#include <chipkit/ChipKit.h>
 
 #include "OemAvRadio.h"
 #include "OemFactoryNV.h"
 #include "TestMode.h"
+#include "audio/AudioKit.h"
+#include "chipkit/ChipKit.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"

@@ -13,15 +13,14 @@
 //
 // Relies on the kit's test parameters and classmark, the simulated SIM's
 // IMSI and the test-mode window.
-#include <calkit/TestParam.h>
-#include <pshdisplay/OemPsh.h>
-#include <simmodem/SimFileApi.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "TestMode.h"
+#include "calkit/TestParam.h"
+#include "pshdisplay/OemPsh.h"
+#include "simmodem/SimFileApi.h"
 
 namespace {
 

@@ -8,11 +8,6 @@
 // Interactive screens draw their items once (tm_i_2 marks them drawn),
 // then act on each selection (level 1) or number (level 2, tm_i_1 counting
 // the numbers taken) while the tick calls them again every second.
-#include <btchip/BtChip.h>
-#include <drvkit/BootKit.h>
-#include <drvkit/DrvKit.h>
-#include <pshdisplay/OemPsh.h>
-
 #include <climits>
 #include <cstring>
 
@@ -27,7 +22,11 @@
 #include "OemDevVibrator.h"
 #include "TestMode.h"
 #include "Zoze_driver_usb.h"
+#include "btchip/BtChip.h"
+#include "drvkit/BootKit.h"
+#include "drvkit/DrvKit.h"
 #include "orvel_hooks.h"
+#include "pshdisplay/OemPsh.h"
 
 int tm_bt_carrier_freq_offset = TM_BT_CARRIER_NEVER_SET;
 int tm_bt_cnt = 0;

@@ -12,13 +12,6 @@
 // block, the factory records, the NAND access and header information, the
 // version texts, the Bluetooth chip's identity, the battery figures, the
 // sleep manager's vetoes and the GPIO block's registers.
-#include <board/BoardGpio.h>
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <btchip/BtChip.h>
-#include <calkit/TestParam.h>
-#include <drvkit/DrvKit.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +24,12 @@
 #include "SysBase.h"
 #include "SysConfig.h"
 #include "TestMode.h"
+#include "board/BoardGpio.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "btchip/BtChip.h"
+#include "calkit/TestParam.h"
+#include "drvkit/DrvKit.h"
 
 const char tm_fta_sw_version[9] = {'H', 'S', '2', '1', '0', '.', '0', '1', 0};
 const char tm_fta_hw_version[9] = {'R', 'E', 'V', '0', '.', '1', 0, 0, 0};

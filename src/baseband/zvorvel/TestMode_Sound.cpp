@@ -9,19 +9,18 @@
 // The sound table is built once from the parameter list below, so a
 // parameter's code, its item-menu line and its change mark cannot drift
 // apart.
-#include <btchip/BtChip.h>
-#include <chipkit/ChipKit.h>
-#include <pshdisplay/OemPsh.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "TestMode.h"
+#include "btchip/BtChip.h"
+#include "chipkit/ChipKit.h"
 #include "haud_gain.h"
 #include "haud_loopback.h"
 #include "haud_soundeffect.h"
+#include "pshdisplay/OemPsh.h"
 
 UINT8 TmNvSettingFlag[TM_SOUND_PARAMS];
 UINT8 audio_cnt = 0;

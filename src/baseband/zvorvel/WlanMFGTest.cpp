@@ -9,13 +9,12 @@
 // Request: 0x86, 0x02, two command letters, two ASCII digits n, n ASCII
 // value digits. Response: 0x86, 0x02, the letters, n, the value with
 // leading zeros, the check byte, 0x03, the CRC high and low byte, "~".
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "OemWlan.h"
 #include "OemWlanTestMode.h"
 #include "TestMode.h"
+#include "chipkit/ChipKit.h"
 
 BOOL bWlanOpen = FALSE;
 

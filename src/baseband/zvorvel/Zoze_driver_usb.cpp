@@ -6,11 +6,6 @@
 // parameters (IMEI) and the kit's USB stack.
 #include "Zoze_driver_usb.h"
 
-#include <board/BoardSysparm.h>
-#include <chipkit/ChipKit.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +15,10 @@
 #include "OemDevUSB.h"
 #include "OemDev_PB.h"
 #include "SysConfig.h"
+#include "board/BoardSysparm.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 #include "orvel_hooks.h"
 
 int userDefinedusbModel = MODEM_SYNCHRONIZER;

@@ -4,12 +4,11 @@
 //
 // Relies on the buffer queues, the chip kit, the kernel port's event groups
 // and the audio voice driver.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "OemKernel.h"
 #include "bufqueue.h"
+#include "chipkit/KitSerial.h"
 #include "dsp_codec.h"
 
 namespace {

@@ -12,7 +12,7 @@
 // Relies on the chip kit's mutexes.
 #pragma once
 
-#include <chipkit/KitSync.h>
+#include "chipkit/KitSync.h"
 
 constexpr int BUFQUEUE_NODES = 15;
 

@@ -21,8 +21,8 @@
 // the kernel's event groups and the audio voice driver.
 #pragma once
 
-#include <chipkit/ChipKit.h>
-#include <dsp/DspKit.h>
+#include "chipkit/ChipKit.h"
+#include "dsp/DspKit.h"
 
 // The driver's DSP codec devices.
 using dspkit::App_audvoc;

@@ -3,10 +3,9 @@
 // callback into a 6400-sample buffer.
 //
 // Relies on the chip kit and the audio voice driver.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
+#include "chipkit/KitSerial.h"
 #include "dsp_codec.h"
 
 namespace {

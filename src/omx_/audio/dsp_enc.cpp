@@ -3,11 +3,10 @@
 // buffer, handed over by the semaphore "GotEncodedData".
 //
 // Relies on the buffer queues, the chip kit and the audio voice driver.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "bufqueue.h"
+#include "chipkit/KitSerial.h"
 #include "dsp_codec.h"
 
 namespace {

@@ -10,11 +10,10 @@
 // A frame's PCM goes to the caller's output only when it fits the output
 // size the caller gave (property 4): many channels, or the doubled frames
 // of a low-rate stream, can make more PCM than the buffer holds.
-#include <audiokit/AacKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "audiokit/AacKit.h"
 #include "codec_module.h"
 
 namespace {

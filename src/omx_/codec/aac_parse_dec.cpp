@@ -7,11 +7,10 @@
 // handle without it is refused with status 6. The kit's two work areas are
 // allocated with the handle, the second with 1000 bytes of headroom in
 // front of it.
-#include <audiokit/AacParseKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "audiokit/AacParseKit.h"
 #include "codec_module.h"
 
 namespace {

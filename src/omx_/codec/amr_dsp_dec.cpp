@@ -12,9 +12,8 @@
 //
 // Relies on the DSP codec path, the audio voice driver's AMR frame lengths
 // and the chip kit's sleep.
-#include <chipkit/ChipKit.h>
-
 #include "audio_amr.h"
+#include "chipkit/ChipKit.h"
 #include "codec_module.h"
 #include "dsp_codec.h"
 

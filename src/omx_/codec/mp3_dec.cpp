@@ -6,11 +6,10 @@
 // a frame has been decoded it derives them from the description: 384 for
 // layer I, 1152 for layer II and for layer III at the MPEG-1 rates, 576 for
 // layer III at the MPEG-2 and 2.5 rates.
-#include <audiokit/Mp3Kit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "audiokit/Mp3Kit.h"
 #include "codec_module.h"
 
 namespace {

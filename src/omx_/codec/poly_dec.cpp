@@ -16,12 +16,11 @@
 //
 // Relies on the ringer task, the audio hardware's path switch, the chip
 // kit's events, sleep and serial trace, and the framework's heap.
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitSync.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitSync.h"
 #include "codec_module.h"
 #include "poly.h"
 

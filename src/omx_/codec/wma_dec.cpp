@@ -13,12 +13,11 @@
 // fit one output is taken over several calls.
 //
 // Relies on the WMA decoder kit, the serial trace and the framework's heap.
-#include <audiokit/WmaKit.h>
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "audiokit/WmaKit.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
 
 namespace {

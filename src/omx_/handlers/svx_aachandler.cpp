@@ -3,12 +3,11 @@
 // ADIF raw blocks cut by the parser module, seeking, and the writer.
 #include "svx_aachandler.h"
 
-#include <chipkit/KitSerial.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
 
 namespace {

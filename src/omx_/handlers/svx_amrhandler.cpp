@@ -1,11 +1,10 @@
 // The AMR handler (svx_amrhandler.h).
 #include "svx_amrhandler.h"
 
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

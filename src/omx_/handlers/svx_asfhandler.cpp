@@ -1,12 +1,11 @@
 // The ASF handler (svx_asfhandler.h).
 #include "svx_asfhandler.h"
 
-#include <chipkit/KitSerial.h>
-#include <mediafile/AsfKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
+#include "mediafile/AsfKit.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // What the format handlers share (svx_handler.h): content checks,
 // conversions into OpenMAX values, file sizes and free space, and the
 // source a handler reads through.
-#include <chipkit/KitSerial.h>
-#include <mediafile/Mp4Kit.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
+#include "mediafile/Mp4Kit.h"
 #include "svx_handler.h"
 
 namespace {

@@ -3,12 +3,11 @@
 // resynchronisation, seeking, and the writer.
 #include "svx_mp3handler.h"
 
-#include <chipkit/KitSerial.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 
 const char* const svx_id3_genres[SVX_ID3_GENRES] = {"Blues",
                                                     "Classic Rock",

@@ -1,13 +1,12 @@
 // The MP4 handler (svx_mp4handler.h).
 #include "svx_mp4handler.h"
 
-#include <chipkit/KitSerial.h>
-#include <mediafile/Mp4Kit.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
+#include "mediafile/Mp4Kit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The RealMedia handler (svx_realhandler.h).
 #include "svx_realhandler.h"
 
-#include <chipkit/KitSerial.h>
+#include "chipkit/KitSerial.h"
 
 OMX_S32 svx_realhandler_selectplay(const char*, OMX_U32* stream_count, stream_info_t***) {
   if (stream_count != nullptr) *stream_count = 0;

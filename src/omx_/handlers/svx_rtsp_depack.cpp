@@ -2,12 +2,13 @@
 // (svx_rtsp_depack.h).
 #include "svx_rtsp_depack.h"
 
-#include <rtspclient/VClient.h>
 #include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "rtspclient/VClient.h"
 
 namespace {
 

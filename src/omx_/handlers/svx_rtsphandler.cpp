@@ -2,14 +2,13 @@
 // the frame hand-out.
 #include "svx_rtsphandler.h"
 
-#include <chipkit/KitSerial.h>
-#include <rtspclient/VClient.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 #include "dataservice.h"
+#include "rtspclient/VClient.h"
 #include "svx_rtsp_depack.h"
 
 namespace {

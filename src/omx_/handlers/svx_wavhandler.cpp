@@ -6,11 +6,10 @@
 // not fit the decoder's 16384-byte output buffer.
 #include "svx_wavhandler.h"
 
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

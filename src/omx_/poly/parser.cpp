@@ -4,10 +4,10 @@
 // controls, and the run that frames one block of events into the ring.
 #include "parser.h"
 
-#include <dsp/DspKit.h>
-#include <mqsynth/MqKit.h>
-
 #include <cstring>
+
+#include "dsp/DspKit.h"
+#include "mqsynth/MqKit.h"
 
 volatile int ParserRunStates = 0;
 

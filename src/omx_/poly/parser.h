@@ -8,7 +8,7 @@
 // kit's heap.
 #pragma once
 
-#include <chipkit/ChipKit.h>
+#include "chipkit/ChipKit.h"
 
 constexpr UInt32 POLY_DLS_BANK_BYTES = 453570;
 constexpr UInt32 POLY_PATCH_BUFFER_BYTES = 32768;

@@ -16,7 +16,7 @@
 // memory, commands and status reports, and the audio task's mailbox.
 #pragma once
 
-#include <chipkit/ChipKit.h>
+#include "chipkit/ChipKit.h"
 
 enum PolyMsgId : UInt8 {
   POLY_MSG_INIT = 0,

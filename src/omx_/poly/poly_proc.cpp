@@ -4,13 +4,12 @@
 //
 // Relies on the parser, the chip kit, the DSP's shared memory, commands and
 // status reports.
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitTaskCtl.h>
-#include <dsp/DspKit.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitTaskCtl.h"
+#include "dsp/DspKit.h"
 #include "parser.h"
 #include "poly.h"
 

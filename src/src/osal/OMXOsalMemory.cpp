@@ -4,11 +4,10 @@
 // file and line.
 //
 // Relies on the chip kit's heaps.
-#include <chipkit/KitHeapDbg.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitHeapDbg.h"
 
 namespace {
 

@@ -7,12 +7,11 @@
 // receiver's, whatever the rounding.
 //
 // Relies on the chip kit's queues and heap.
-#include <chipkit/KitHeapDbg.h>
-
 #include <cstring>
 #include <vector>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitHeapDbg.h"
 
 namespace {
 

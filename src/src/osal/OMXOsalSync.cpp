@@ -3,9 +3,8 @@
 // most 5000 ticks) and event objects (one auto-clearing flag).
 //
 // Relies on the chip kit.
-#include <chipkit/KitSync.h>
-
 #include "OMX_OSAL.h"
+#include "chipkit/KitSync.h"
 
 OMX_ERRORTYPE OMX_OSAL_MutexCreateDebug(OMX_HANDLETYPE* phMutex, const char* file, OMX_U32 line) {
   if (phMutex == nullptr) return OMX_ErrorBadParameter;

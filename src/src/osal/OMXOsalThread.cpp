@@ -7,10 +7,9 @@
 // returned is destroyed the same way as one that still runs.
 //
 // Relies on the chip kit's tasks and heap.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitTaskCtl.h>
-
 #include "OMX_OSAL.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitTaskCtl.h"
 
 namespace {
 

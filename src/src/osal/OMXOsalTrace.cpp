@@ -8,15 +8,14 @@
 //
 // Relies on the chip kit (millisecond timer, heap, serial trace, task
 // profile, fatal assertion).
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitTaskCtl.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitTaskCtl.h"
 
 OMX_U32 omx_gptimer_enabled = 0;
 OMX_U32 omx_milliseconds = 0;

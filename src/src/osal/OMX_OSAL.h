@@ -17,7 +17,7 @@
 // queues copy entries by value and wait for room or for an entry without
 // limit; waiting tasks resume in priority order.
 //
-// Relies on the chip kit (host/chipkit) and the OMX types of the core.
+// Relies on the chip kit (host/hw/chipkit) and the OMX types of the core.
 #pragma once
 
 #include "OMX_Core.h"

@@ -1,13 +1,12 @@
 // The streaming data service (dataservice.h) over the kit's TCP/IP stack.
 #include "dataservice.h"
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSerial.h>
-#include <tcpip/TcpIpApi.h>
-
 #include <cstring>
 
 #include "OemKernel.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
+#include "tcpip/TcpIpApi.h"
 #include "vmcs.h"
 
 namespace {

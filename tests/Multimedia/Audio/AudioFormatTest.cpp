@@ -3,7 +3,6 @@
 // counting frames, MP3 frame lengths and a sox-made MP3 walked frame by
 // frame, the IMA ADPCM decoder against sox's decode, and an AMR recording
 // written to a file that sox reads back.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "HaudRecordingAdaptation.h"
 #include "HostTools.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
 #include "audio_amr.h"
 #include "audio_api.h"
 

@@ -1,13 +1,13 @@
 // Tests of the audio side of motion playback: the ring's figures for a clip,
 // the clip heard on the codec after its silent lead-in, the writer that
 // finds the ring full, and a rate without a session format.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "AudioTestSupport.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
 #include "audio_motion.h"
 
 namespace audio_motion_test {

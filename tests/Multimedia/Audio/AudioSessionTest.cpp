@@ -5,10 +5,7 @@
 // duration, parameters, stop and end), the AMR recording's header and
 // frames, the Bluetooth stream with its encoder set-up and pacing, the codec device's busy rule,
 // seek and equaliser, the voice processor's telephony wrap and its AMR file playback.
-#include <audio/AudioHw.h>
-#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
-#include <mqsynth/MqKit.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,9 +16,12 @@
 #include "AudioTestSupport.h"
 #include "MemMgr.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
 #include "audio_amr.h"
 #include "audio_api.h"
 #include "audio_device.h"
+#include "dsp/DspKit.h"
+#include "mqsynth/MqKit.h"
 #include "parser.h"
 #include "poly.h"
 

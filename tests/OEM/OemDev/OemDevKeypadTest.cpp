@@ -4,9 +4,6 @@
 // table, the headset button, the slide line's set-up and its interrupts,
 // the OEM message task's key messages, the factory key injection, the
 // keypad backlight and the board answers.
-#include <board/BoardGpio.h>
-#include <board/BoardKeypad.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +14,8 @@
 #include "NvMgr.h"
 #include "OemDevKeypad.h"
 #include "OemMessageHandler.h"
+#include "board/BoardGpio.h"
+#include "board/BoardKeypad.h"
 
 namespace {
 

@@ -5,9 +5,6 @@
 // after an exception, refresh and drive settings), the backlight and
 // brightness levels (battery 24 gives the low level, 25 the NV level), the
 // merged-buffer call and the alpha-plane functions.
-#include <chipkit/ChipKit.h>
-#include <panel/Panel.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -22,7 +19,9 @@
 #include "OemDevLCD.h"
 #include "OemDevLcdAsm.h"
 #include "PlatformTask.h"
+#include "chipkit/ChipKit.h"
 #include "disp_software.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 // and other channels; the phrase channels; create and delete; the accessory
 // indications with the silent-profile rule; and one routing carried out by
 // the audio task on the audio hardware model.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
-#include <mediaport/MediaPort.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,8 +19,10 @@
 #include "OemBluetooth.h"
 #include "OemDevSound.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
 #include "haud_api.h"
 #include "haud_gain.h"
+#include "mediaport/MediaPort.h"
 
 namespace oem_dev_sound_test {
 

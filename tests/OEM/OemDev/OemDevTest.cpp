@@ -2,15 +2,14 @@
 // running pattern in force, ended patterns cleared by the loop check,
 // patterns that never end) and the phone status's battery level clamped to
 // 0..85 and IMEI from the board.
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-
 #include <string>
 
 #include "Harness.h"
 #include "OemDevLED.h"
 #include "OemDevPhoneStatus.h"
 #include "PlatformTask.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
 
 namespace {
 

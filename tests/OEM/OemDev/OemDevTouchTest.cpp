@@ -1,13 +1,12 @@
 // Tests of the OEM touch port: the position read with its three answers
 // (read, failed read, pen lifted) and the release it reports back to the
 // kit driver.
-#include <board/BoardTouch.h>
-
 #include <algorithm>
 
 #include "DevTouch.h"
 #include "InputTestSupport.h"
 #include "OemDevTouch.h"
+#include "board/BoardTouch.h"
 
 namespace {
 

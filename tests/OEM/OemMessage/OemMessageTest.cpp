@@ -5,9 +5,6 @@
 // queue that holds the 101st poster until the task takes a message, the
 // switch from "Orvel" to "VAZIZEZ" at once, and a baseband broadcast that
 // lives until both registered clients ("VAZIZEZ" and "DEVMSG") released it.
-#include <board/BoardKitDrivers.h>
-#include <simmodem/SimModem.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -20,7 +17,9 @@
 #include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "PlatformTask.h"
+#include "board/BoardKitDrivers.h"
 #include "orvel_stubs.h"
+#include "simmodem/SimModem.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 // Every case boots the platform in the host kernel with the RAM file system
 // mounted as "/" and the NV items created, failure texts (MID_EXCEPTION)
 // enabled at the middle debug level, and reports returning to their caller.
-#include <kernel/Kernel.h>
-
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -26,6 +24,7 @@
 #include "NvMgr.h"
 #include "OemSys.h"
 #include "PlatformTask.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

@@ -4,11 +4,7 @@
 // more than can be read), whole-file reads refusing missing and empty
 // paths, the configured version up to its "+", the MP3 test's file
 // and route, and keys 7 and 8 toggling the camera previews on the panel.
-#include <audio/AudioHw.h>
-#include <camkit/CamKitSim.h>
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,9 +23,13 @@
 #include "OemTestMode.h"
 #include "PlatformTask.h"
 #include "TestMode.h"
+#include "audio/AudioHw.h"
+#include "camkit/CamKitSim.h"
 #include "dispman.h"
+#include "drvkit/DrvKit.h"
 #include "haud_msg.h"
 #include "haud_testsound.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 // only after a reset, the first far frame's remote view, the parameter
 // settings, the mutex kept across a second initialisation, and the
 // loop-back call reaching the telephony service.
-#include <vtsvc/H32xService.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "PlatformTask.h"
 #include "TelTestSupport.h"
 #include "telsvc/TapiService.h"
+#include "vtsvc/H32xService.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Tests of the WLAN port against the host-driver model (host/wlandrv):
+// Tests of the WLAN port against the host-driver model (host/hw/wlandrv):
 // power-on with the MAC check, the power states, connects with the chip's
 // supplicant (parameters, the join and key orders, time-outs, the failure
 // map), scans and their report, frame routing, the debug command line, the
@@ -6,7 +6,6 @@
 // certificate chain and the radio test functions.
 #include <openssl/evp.h>
 #include <openssl/x509.h>
-#include <wlandrv/WlanDriver.h>
 
 #include <cstring>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "OemWlanZv.h"
 #include "PlatformTask.h"
 #include "SecCertMgr.h"
+#include "wlandrv/WlanDriver.h"
 
 namespace {
 

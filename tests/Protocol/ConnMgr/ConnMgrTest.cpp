@@ -7,12 +7,6 @@
 // oversized and surplus frames refused without harm, the direct mode's
 // callbacks in the receive context, generic channels and the SyncML
 // pass-through, I/O control and close.
-#include <board/Board.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-#include <kernel/Kernel.h>
-#include <syncadp/SyncObexAdp.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +19,11 @@
 #include "MemMgr.h"
 #include "OemDevUART.h"
 #include "OemDevUSB.h"
+#include "board/Board.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
+#include "kernel/Kernel.h"
+#include "syncadp/SyncObexAdp.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The SSL client's test rig (see SslTestEnv.h).
 #include "SslTestEnv.h"
 
-#include <board/BoardRtc.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "MemMgr.h"
 #include "OemSslSocket.h"
 #include "TimeMgr.h"
+#include "board/BoardRtc.h"
 
 namespace ssltest {
 

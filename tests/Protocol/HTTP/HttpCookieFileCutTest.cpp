@@ -5,7 +5,6 @@
 // journal, and the next store of the folder must hold exactly the cookies
 // of the old file or exactly the 45 of the close, with nothing else on
 // the volume changed and a volume that fsck.fat finds clean.
-#include <board/BoardRtc.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +20,7 @@
 #include "NvMgr.h"
 #include "StoreCut.h"
 #include "TimeMgr.h"
+#include "board/BoardRtc.h"
 
 namespace cookiecut {
 namespace {

@@ -1,7 +1,6 @@
 // Test environment of the cookie store (see HttpCookieTestEnv.h).
 #include "HttpCookieTestEnv.h"
 
-#include <board/BoardRtc.h>
 #include <gtest/gtest.h>
 
 #include "EventPlatform.h"
@@ -10,6 +9,7 @@
 #include "NvMgr.h"
 #include "OsAL.h"
 #include "TimeMgr.h"
+#include "board/BoardRtc.h"
 
 namespace cookietest {
 

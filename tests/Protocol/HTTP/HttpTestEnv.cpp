@@ -1,8 +1,6 @@
 // Test environment of the HTTP client (see HttpTestEnv.h).
 #include "HttpTestEnv.h"
 
-#include <board/BoardRtc.h>
-
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -14,6 +12,7 @@
 #include "SecCertMgr.h"
 #include "Socket.h"
 #include "TimeMgr.h"
+#include "board/BoardRtc.h"
 
 namespace httptest {
 

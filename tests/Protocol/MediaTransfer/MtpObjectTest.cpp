@@ -3,7 +3,6 @@
 // streaming them through the temporary file, deletion, names that must
 // stay inside their folder, object properties, references and device
 // properties; every data phase and response checked byte for byte.
-#include <drvkit/UsbKit.h>
 #include <gtest/gtest.h>
 
 #include "DevPhoneStatus.h"
@@ -12,6 +11,7 @@
 #include "MtpStore.h"
 #include "MtpTestEnv.h"
 #include "OemDevUSB.h"
+#include "drvkit/UsbKit.h"
 #include "zoze_mtp_if.h"
 
 using namespace mtptest;

@@ -1,7 +1,6 @@
 // The responder's spine from the computer's side: the task and its
 // messages, the DeviceInfo dataset byte for byte, the session rules of the
 // dispatcher, malformed containers, and the host's cancel and reset.
-#include <drvkit/UsbKit.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "OemDevUSB.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
+#include "drvkit/UsbKit.h"
 #include "zoze_mtp_if.h"
 
 using namespace mtptest;

@@ -1,8 +1,6 @@
 // Test environment of the media-transfer responder (see MtpTestEnv.h).
 #include "MtpTestEnv.h"
 
-#include <drvkit/UsbKit.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "Registry.h"
 #include "UmsMgr.h"
 #include "Zoze_driver_usb.h"
+#include "drvkit/UsbKit.h"
 #include "mxsvc/MxSvc.h"
 #include "zoze_mtp_if.h"
 

@@ -1,4 +1,4 @@
-// Tests of the Bluetooth device against the port model (host/btport):
+// Tests of the Bluetooth device against the port model (host/platform/btport):
 // client slots and the handle order, event delivery by handler name and by
 // callback through "ConnMgr", the internal hand-over, file-name shortening,
 // the paired list, the temporary-folder clean-up, the folder layout of on
@@ -6,8 +6,6 @@
 // scripted peers, a received object split into vCards, the saved printer
 // capabilities, the file-transfer listing, delete and server store steps,
 // and the advanced-audio port's remote-command rules and PCM reader.
-#include <btport/BtPortModel.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "NvMgr.h"
 #include "OemDevBluetoothAv_BBT.h"
 #include "Registry.h"
+#include "btport/BtPortModel.h"
 
 namespace {
 

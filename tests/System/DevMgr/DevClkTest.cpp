@@ -2,8 +2,6 @@
 // refined to milliseconds and re-based at every second of the real-time
 // clock, the stopwatch and uptime, the time zone, and the history file of
 // time changes with its line format and its restart at 51,201 bytes.
-#include <board/BoardRtc.h>
-
 #include <string>
 
 #include "DevClk.h"
@@ -11,6 +9,7 @@
 #include "FileMgr.h"
 #include "FmTestFiles.h"
 #include "OemDevClk.h"
+#include "board/BoardRtc.h"
 
 namespace {
 

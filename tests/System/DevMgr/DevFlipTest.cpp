@@ -2,12 +2,11 @@
 // flip, the rotation with its filter and broadcast, the slide indications
 // with their notifications to "BootMgr", the keypad light and the alarm
 // start's first-flip flag.
-#include <board/BoardKeypad.h>
-
 #include "BootMgr.h"
 #include "DevFlip.h"
 #include "DevKeypad.h"
 #include "InputTestSupport.h"
+#include "board/BoardKeypad.h"
 
 namespace {
 

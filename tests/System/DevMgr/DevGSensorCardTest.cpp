@@ -5,8 +5,6 @@
 // phone powers off), the board's samples, and the card indications with
 // the phone status's card item, the mount request to the file manager and
 // a refused request.
-#include <drvkit/DrvKit.h>
-
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "FileMgr.h"
 #include "OemDevGSensor.h"
 #include "OsAL.h"
+#include "drvkit/DrvKit.h"
 
 namespace {
 

@@ -8,9 +8,6 @@
 // long END key that enters the power-off state before its event, the key
 // codes of positions 10 and 46, a key position beyond the table, the hold
 // switch, and the keypad light's custom time window.
-#include <board/BoardGpio.h>
-#include <board/BoardKeypad.h>
-
 #include <algorithm>
 
 #include "BootMgr.h"
@@ -22,6 +19,8 @@
 #include "NvMgr.h"
 #include "OemDevKeypad.h"
 #include "TimeMgr.h"
+#include "board/BoardGpio.h"
+#include "board/BoardKeypad.h"
 
 namespace {
 

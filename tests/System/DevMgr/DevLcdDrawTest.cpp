@@ -7,8 +7,6 @@
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
-#include <panel/Panel.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "Golden.h"
 #include "LcdTestSupport.h"
 #include "MemMgr.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 // the backlight level each leaves on the panel; the on flags; the
 // component's table; the refresh broadcast; orientation and the cover's
 // soft-icon area.
-#include <panel/Panel.h>
-
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "DevPhoneStatus.h"
 #include "LcdTestSupport.h"
 #include "OemDevLCD.h"
+#include "panel/Panel.h"
 
 namespace {
 

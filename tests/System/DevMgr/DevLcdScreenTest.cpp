@@ -6,14 +6,13 @@
 // background-update refusals, the asynchronous show command, the nested
 // screen-update blocks (10 pass, the 11th is reported) and the write of a
 // rectangle to the panel.
-#include <panel/Panel.h>
-
 #include <cstring>
 #include <vector>
 
 #include "DevLCD.h"
 #include "DevLCDDraw.h"
 #include "LcdTestSupport.h"
+#include "panel/Panel.h"
 
 namespace {
 

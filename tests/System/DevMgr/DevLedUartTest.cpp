@@ -3,10 +3,6 @@
 // device and packet type with their argument checks, received packets
 // handed to their client through the port's buffer, writes accepted
 // without transmitting, and the boot-complete line.
-#include <board/Board.h>
-#include <board/BoardKitDrivers.h>
-#include <board/BoardLed.h>
-
 #include <string>
 
 #include "DevLED.h"
@@ -14,6 +10,9 @@
 #include "DeviceTestSupport.h"
 #include "NvMgr.h"
 #include "OemDevUART.h"
+#include "board/Board.h"
+#include "board/BoardKitDrivers.h"
+#include "board/BoardLed.h"
 
 namespace {
 

@@ -7,17 +7,16 @@
 // nothing broadcast before initialisation, charging with charger and USB,
 // the power-supply rule of a charger state change, battery levels and the
 // master-reset skip.
-#include <board/BoardKitDrivers.h>
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 #include <string>
 
 #include "BootMgr.h"
 #include "DevPhoneStatus.h"
 #include "DeviceTestSupport.h"
+#include "board/BoardKitDrivers.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

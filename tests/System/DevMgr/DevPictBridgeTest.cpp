@@ -6,10 +6,6 @@
 // printInfo per file, the date and layout rules, refusals), a file streamed
 // in 64-byte packets, progress, completion and errors, and the reading of
 // a JPEG header with its EXIF thumbnail.
-#include <board/BoardPower.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +14,9 @@
 #include "Dev_PB.h"
 #include "DeviceTestSupport.h"
 #include "OemDevPhoneStatus.h"
+#include "board/BoardPower.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 
 namespace {
 

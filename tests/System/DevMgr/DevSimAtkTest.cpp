@@ -7,9 +7,6 @@
 // the commands, the toolkit's event broker and the toolkit packets.
 //
 // The kit's answers are read from the simulated baseband (SimNet.h).
-#include <simmodem/SimModem.h>
-#include <simmodem/SimNet.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
@@ -24,6 +21,8 @@
 #include "OemDevSimAtk.h"
 #include "OemMessageHandler.h"
 #include "TimeMgr.h"
+#include "simmodem/SimModem.h"
+#include "simmodem/SimNet.h"
 
 // Named apart from the SIM device's tests, which share a unity source.
 namespace simatktest {

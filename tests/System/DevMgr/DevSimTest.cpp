@@ -5,9 +5,6 @@
 // byte for byte; caches that answer later sessions without another
 // baseband request; damaged answers and packets refused inside their
 // bounds; the packet link's demultiplexing; the component's table.
-#include <simmodem/SimModem.h>
-#include <simmodem/SimNet.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +17,8 @@
 #include "ModemNimbSim.h"
 #include "ModemNimbSimDevice.h"
 #include "OemMessageHandler.h"
+#include "simmodem/SimModem.h"
+#include "simmodem/SimNet.h"
 
 namespace {
 

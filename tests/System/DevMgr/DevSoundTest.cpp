@@ -5,7 +5,6 @@
 // the failures on unknown handles and before the device is set up, the
 // accessory lookups, and the component's create and dispatch.
 #include <gtest/gtest.h>
-#include <mediaport/MediaPort.h>
 
 #include <cstring>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Capture.h"
 #include "DevSound.h"
 #include "DeviceTestSupport.h"
+#include "mediaport/MediaPort.h"
 
 namespace dev_sound_test {
 

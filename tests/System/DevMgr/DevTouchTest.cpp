@@ -8,8 +8,6 @@
 // Scripts cover the tap, the resting finger's ticks 5, 10 and 50, 17
 // against 18 pixels of movement, double press, flick, and the touches that
 // give no event at all (a key held, a full "Orvel" queue, the touch lock).
-#include <board/BoardTouch.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +18,7 @@
 #include "InputTestSupport.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "board/BoardTouch.h"
 
 namespace {
 

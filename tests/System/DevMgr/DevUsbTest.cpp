@@ -5,11 +5,6 @@
 // service routing, the settings screen's choices, the class modes with
 // their descriptors, the MTP class requests and read deferral, the power-on
 // start from the driver settings, and the chunked MTP bulk writes.
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <drvkit/DrvKit.h>
-#include <drvkit/UsbKit.h>
-
 #include <string>
 #include <vector>
 
@@ -22,6 +17,10 @@
 #include "OemDevUSB.h"
 #include "SysConfig.h"
 #include "Zoze_driver_usb.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/UsbKit.h"
 #include "orvel_hooks.h"
 #include "zoze_mtp_if.h"
 

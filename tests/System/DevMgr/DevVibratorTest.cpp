@@ -3,9 +3,6 @@
 // rhythm) with the baseband held awake meanwhile, the built-in effects'
 // count rule and repeat values, effect files (size limits, a play error),
 // and the factory test's hold on the motor.
-#include <drvkit/DrvKit.h>
-#include <drvkit/VibeKit.h>
-
 #include <string>
 #include <vector>
 
@@ -15,6 +12,8 @@
 #include "DeviceTestSupport.h"
 #include "FileMgr.h"
 #include "OemDevVibrator.h"
+#include "drvkit/DrvKit.h"
+#include "drvkit/VibeKit.h"
 #include "orvel_hooks.h"
 
 namespace {

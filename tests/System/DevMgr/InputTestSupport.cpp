@@ -1,12 +1,6 @@
 // Shared set-up of the input devices' tests (InputTestSupport.h).
 #include "InputTestSupport.h"
 
-#include <board/BoardGpio.h>
-#include <board/BoardInput.h>
-#include <board/BoardKeypad.h>
-#include <board/BoardTouch.h>
-#include <panel/Panel.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +14,11 @@
 #include "MemMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "board/BoardGpio.h"
+#include "board/BoardInput.h"
+#include "board/BoardKeypad.h"
+#include "board/BoardTouch.h"
+#include "panel/Panel.h"
 
 namespace inputtest {
 

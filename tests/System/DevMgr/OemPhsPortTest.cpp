@@ -4,9 +4,6 @@
 // battery while charging, a level of 0 dropped while charging, the shutdown
 // on an empty battery), the battery history file with its conditions and
 // size limit, and the power-on detection with the charge-only power-off.
-#include <board/Board.h>
-#include <board/BoardPower.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +15,8 @@
 #include "FileMgr.h"
 #include "OemDevPhoneStatus.h"
 #include "OemDevUSB.h"
+#include "board/Board.h"
+#include "board/BoardPower.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // option-menu tables, the per-test override hook and the event manager's
 // NV seam. Every case boots the platform in the host kernel and creates the
 // manager over the memory-only host media.
-#include <board/Board.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "NvMgr.h"
 #include "NvStorage.h"
 #include "OsAL.h"
+#include "board/Board.h"
 
 namespace {
 

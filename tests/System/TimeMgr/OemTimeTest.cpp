@@ -1,13 +1,13 @@
 // Tests of the time port: the one-shot alarm's poll, clear and hand-over,
 // the clock driver's alarm packet, the real-time clock model's byte image,
 // and the Java timer whose callback runs in the "JavaTimer" task.
-#include <board/Board.h>
-#include <board/BoardRtc.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "TmTestSupport.h"
+#include "board/Board.h"
+#include "board/BoardRtc.h"
 
 using namespace tmtest;
 

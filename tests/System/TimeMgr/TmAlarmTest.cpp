@@ -4,9 +4,8 @@
 // bounds of the table and of the allocator, the broker that takes only the
 // alarm event, the auto-power alarms and the real-time clock's power-on
 // alarm, and days of alarms in virtual time.
-#include <board/BoardRtc.h>
-
 #include "TmTestSupport.h"
+#include "board/BoardRtc.h"
 
 using namespace tmtest;
 

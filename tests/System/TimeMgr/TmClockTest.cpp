@@ -3,9 +3,8 @@
 // zones outside the European rule (daylight saving only while in effect),
 // conversions that never wrap, the offsets kept in NV, the default-time flag
 // and the real-time clock's zone.
-#include <board/BoardRtc.h>
-
 #include "TmTestSupport.h"
+#include "board/BoardRtc.h"
 
 using tmtest::At;
 using tmtest::RunOnMainTask;

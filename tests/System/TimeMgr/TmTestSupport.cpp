@@ -1,9 +1,9 @@
 // Fixtures of the time manager tests (see TmTestSupport.h).
 #include "TmTestSupport.h"
 
-#include <board/BoardRtc.h>
-
 #include <cstring>
+
+#include "board/BoardRtc.h"
 
 namespace tmtest {
 

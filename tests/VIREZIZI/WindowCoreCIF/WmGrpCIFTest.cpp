@@ -8,8 +8,6 @@
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
-#include <panel/Panel.h>
-
 #include <cstring>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WmTestEnv.h"
 #include "WmWinOverlayCIF.h"
+#include "panel/Panel.h"
 
 namespace {
 

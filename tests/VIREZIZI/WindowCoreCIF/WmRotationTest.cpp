@@ -4,8 +4,6 @@
 // its overlay to the new size and redraws it, and the composed screen
 // matches the golden at 320x240. Goldens in golden/ (HANDSET_UPDATE_GOLDEN=1
 // rewrites).
-#include <panel/Panel.h>
-
 #include <cstring>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "WmTestEnv.h"
 #include "WmWinCore.h"
 #include "WmWinOverlayCIF.h"
+#include "panel/Panel.h"
 
 namespace {
 

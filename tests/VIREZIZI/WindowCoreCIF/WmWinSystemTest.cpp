@@ -6,8 +6,6 @@
 // deleting it deletes the widget-set component. Goldens in golden/
 // (HANDSET_UPDATE_GOLDEN=1 rewrites). Relies on the widget test rig, the
 // capture and the golden comparison.
-#include <panel/Panel.h>
-
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "WmWinCore.h"
 #include "WmWinSystem.h"
 #include "WsTestRig.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -33,7 +33,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <functional>
 #include <string>
@@ -44,6 +43,7 @@
 #include "WmInput.h"
 #include "WmManager.h"
 #include "appsnd/AppSnd.h"
+#include "panel/Panel.h"
 
 namespace wstest {
 

@@ -3,8 +3,6 @@
 // removed during a play, the stop, the porting layer's MP3 test and the
 // factory screen's sound steps with their records, the FM radio steps over
 // a stand-in chip.
-#include <audio/AudioHw.h>
-#include <chipkit/ChipKit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +17,8 @@
 #include "OemFactoryNV.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "audio/AudioHw.h"
+#include "chipkit/ChipKit.h"
 #include "haud_loopback.h"
 #include "haud_msg.h"
 #include "haud_testsound.h"

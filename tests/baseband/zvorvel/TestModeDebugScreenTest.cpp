@@ -3,15 +3,15 @@
 // and with a two-digit MNC, the neighbour list cut to six lines, the other
 // screens' fields, only changed lines redrawn, and a key press redrawing
 // the whole screen at the next second.
-#include <calkit/TestParam.h>
 #include <gtest/gtest.h>
-#include <pshdisplay/OemPsh.h>
 
 #include <cstring>
 
 #include "Harness.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "calkit/TestParam.h"
+#include "pshdisplay/OemPsh.h"
 
 namespace {
 

@@ -5,12 +5,7 @@
 // address write, the DIAG configuration with the USB class mode restored
 // after USB logging, the USB switches of the direct codes and silent
 // redial.
-#include <btchip/BtChip.h>
-#include <chipkit/ChipKit.h>
-#include <drvkit/BootKit.h>
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <cstring>
 
@@ -24,6 +19,11 @@
 #include "TestModeSupport.h"
 #include "Zoze_driver_usb.h"
 #include "board/BoardKeypad.h"
+#include "btchip/BtChip.h"
+#include "chipkit/ChipKit.h"
+#include "drvkit/BootKit.h"
+#include "drvkit/DrvKit.h"
+#include "panel/Panel.h"
 
 namespace {
 

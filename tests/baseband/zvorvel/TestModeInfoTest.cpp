@@ -4,13 +4,7 @@
 // calibration status, the battery figures, the factory history table, the
 // Bluetooth address, the 8-bit battery ADC change done once, and backup and
 // restore with their outcome lines.
-#include <board/BoardGpio.h>
-#include <board/BoardPower.h>
-#include <board/BoardSysparm.h>
-#include <btchip/BtChip.h>
-#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <cstring>
 #include <string>
@@ -23,6 +17,12 @@
 #include "OemFactoryNV.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "board/BoardGpio.h"
+#include "board/BoardPower.h"
+#include "board/BoardSysparm.h"
+#include "btchip/BtChip.h"
+#include "drvkit/DrvKit.h"
+#include "panel/Panel.h"
 #include "rfcal.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // amplifier input and single-value screens with values truncated to their
 // width, the sound-booster screens and the loop-back test screen with the
 // stop.
-#include <btchip/BtChip.h>
-#include <chipkit/ChipKit.h>
 #include <gtest/gtest.h>
 
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "btchip/BtChip.h"
+#include "chipkit/ChipKit.h"
 #include "haud_gain.h"
 #include "haud_loopback.h"
 #include "haud_soundeffect.h"

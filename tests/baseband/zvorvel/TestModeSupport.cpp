@@ -1,10 +1,6 @@
 // Shared set-up of the test-mode tests (TestModeSupport.h).
 #include "TestModeSupport.h"
 
-#include <chipkit/ChipKit.h>
-#include <panel/Panel.h>
-#include <pshdisplay/OemPsh.h>
-
 #include <memory>
 
 #include "BoardFlash.h"
@@ -14,6 +10,9 @@
 #include "Harness.h"
 #include "PlatformTask.h"
 #include "TestMode.h"
+#include "chipkit/ChipKit.h"
+#include "panel/Panel.h"
+#include "pshdisplay/OemPsh.h"
 
 namespace tmtest {
 

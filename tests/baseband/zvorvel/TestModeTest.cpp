@@ -5,8 +5,6 @@
 // input locks of a direct screen, the stop with its handlers, the keypad
 // port's hook, and the remove-calibration action.
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
-#include <pshdisplay/OemPsh.h>
 
 #include "Golden.h"
 #include "Harness.h"
@@ -15,6 +13,8 @@
 #include "TestMode.h"
 #include "TestModeSupport.h"
 #include "board/BoardKeypad.h"
+#include "panel/Panel.h"
+#include "pshdisplay/OemPsh.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // manufacturing parser (the CRC-16/X.25, the check byte, value widths,
 // open and closed device, the MAC request, frames that get no answer).
 #include <gtest/gtest.h>
-#include <wlandrv/WlanDriver.h>
 
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "OemWlanTestMode.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "wlandrv/WlanDriver.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // with its -1 before PCM; the AAC-LC encoder's refused settings, its first
 // frame that only starts the DSP and the coded frames unpacked from the
 // DSP's words; and every queue element and kit object given back at close.
-#include <chipkit/KitSerial.h>
 #include <opencore-amrnb/interf_enc.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "Harness.h"
 #include "MediaTest.h"
 #include "bufqueue.h"
+#include "chipkit/KitSerial.h"
 #include "dsp_codec.h"
 
 namespace {

@@ -4,13 +4,12 @@
 // nibble arithmetic and block layout, and its output bit for bit against
 // sox's decoding of the same file; the refusing and copying modules; and
 // the handle checks every module makes.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "AudioFixtures.h"
 #include "Harness.h"
 #include "MediaTest.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
 
 namespace {

@@ -5,9 +5,6 @@
 // rate, channels and length, and ffmpeg decodes the frames back to each
 // channel's own tone; the refused settings, the single stream, the handle
 // checks and every kit object given back at close.
-#include <chipkit/ChipKit.h>
-#include <dsp/DspKit.h>
-
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -15,7 +12,9 @@
 #include "AudioFixtures.h"
 #include "Harness.h"
 #include "MediaTest.h"
+#include "chipkit/ChipKit.h"
 #include "codec_module.h"
+#include "dsp/DspKit.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 // silence while it gives no PCM and its end of stream; the WMA wave-format
 // record choosing the codec version by its codec-data size, and the
 // records refused.
-#include <chipkit/KitSerial.h>
-#include <dsp/DspKit.h>
-#include <kernel/Kernel.h>
 #include <opencore-amrnb/interf_enc.h>
 #include <opencore-amrwb/dec_if.h>
 
@@ -21,7 +18,10 @@
 #include "AudioFixtures.h"
 #include "Harness.h"
 #include "MediaTest.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
+#include "dsp/DspKit.h"
+#include "kernel/Kernel.h"
 #include "poly.h"
 
 namespace {

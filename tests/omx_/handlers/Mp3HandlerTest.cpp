@@ -3,14 +3,13 @@
 // the encoder's Info header and from the bit-rate walk; ID3v2 texts in
 // Latin-1 and UTF-16, genres, ID3v1; frames read in order to the end;
 // proportional seeking; and the writer's size limit.
-#include <chipkit/KitSerial.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "AudioFixtures.h"
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
+#include "chipkit/KitSerial.h"
 #include "svx_mp3handler.h"
 
 namespace {

@@ -5,10 +5,6 @@
 // NAL types), the end after a BYE, pause and resume, the parameter
 // requests, failed sessions and the close; and the payload formats one by
 // one as a table, with the malformed payloads each refuses.
-#include <chipkit/KitSerial.h>
-#include <rtspclient/VClient.h>
-#include <tcpip/TcpIpControl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,8 +13,11 @@
 
 #include "Harness.h"
 #include "RtspPeer.h"
+#include "chipkit/KitSerial.h"
+#include "rtspclient/VClient.h"
 #include "svx_rtsp_depack.h"
 #include "svx_rtsphandler.h"
+#include "tcpip/TcpIpControl.h"
 
 namespace rtsptest {
 

@@ -5,9 +5,6 @@
 // pitch and length; the task's message flow through start, a second start,
 // pause, stop and cancel; a melody that cannot open; real-time notes in
 // synthesizer mode; the scratch area's limit.
-#include <chipkit/KitSerial.h>
-#include <dsp/DspKit.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -15,6 +12,8 @@
 
 #include "AudioFixtures.h"
 #include "Harness.h"
+#include "chipkit/KitSerial.h"
+#include "dsp/DspKit.h"
 #include "parser.h"
 #include "poly.h"
 

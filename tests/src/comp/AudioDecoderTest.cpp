@@ -10,8 +10,6 @@
 // opencore-amr decodes them; a WMA file made by ffmpeg, read through the
 // ASF handler, decodes as ffmpeg decodes it; a MIDI melody plays through
 // the ringer and ends the stream itself.
-#include <drvkit/DrvKit.h>
-#include <dsp/DspKit.h>
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrwb/dec_if.h>
 
@@ -26,6 +24,8 @@
 #include "MediaTest.h"
 #include "OMX_Other.h"
 #include "SVXAudioDecoder.h"
+#include "drvkit/DrvKit.h"
+#include "dsp/DspKit.h"
 #include "poly.h"
 #include "svx_asfhandler.h"
 

@@ -5,10 +5,6 @@
 // renderer's parameters and configurations (mute keeps the volume, the
 // reference time needs a session), the MIDI and WAVE commands' first flag,
 // the effect engine over mono data and the extraction of a time range.
-#include <audio/AudioHw.h>
-#include <chipkit/KitSerial.h>
-#include <kernel/Kernel.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -22,7 +18,10 @@
 #include "OMX_Other.h"
 #include "SVXAudioRecordSession.h"
 #include "SVXAudioRender.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "chipkit/KitSerial.h"
+#include "kernel/Kernel.h"
 
 namespace audiorender {
 

@@ -2,13 +2,12 @@
 // each: buffers processed oldest first, one per buffer message (also after
 // a pause), end of stream and marks on their way through a filter, a filter
 // without a hook, and the kinds' port parameter checks.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXBaseComp.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 // recorder use.
 #pragma once
 
-#include <camkit/CamKitSim.h>
-
 #include <cstring>
 #include <vector>
 
 #include "SVXHalCamIsp.h"
+#include "camkit/CamKitSim.h"
 
 // Frame n, w x h, in camera format `format` (RGB565, YCbYCr, YUV 4:2:0
 // planar or semi-planar), drawn at the whole sensor area without effect.

@@ -5,10 +5,6 @@
 // sensor frame, a sensor that stops delivering, the settings as they reach
 // the driver, the parameters, buffers painted black, and a teardown that
 // leaves no thread, event, queue, block or powered sensor behind.
-#include <camkit/CamKit.h>
-#include <camkit/CamKitSim.h>
-#include <jpegcodec/JpegCodec.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -20,6 +16,9 @@
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXCamera.h"
+#include "camkit/CamKit.h"
+#include "camkit/CamKitSim.h"
+#include "jpegcodec/JpegCodec.h"
 
 namespace {
 

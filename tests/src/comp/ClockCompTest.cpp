@@ -5,14 +5,13 @@
 // set again that change nothing, a stop that drains the port threads,
 // reference clocks, buffers given while stopped, the parameters, and a
 // teardown that leaves no thread, event, queue or block behind.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "OMX_Other.h"
 #include "SVXClockComp.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 // one when the other port is disabled), accurate and fast seeking, frames
 // gathered from pieces, extra data, the clock port, reader errors, the
 // content's open and close with the state changes, and the parameters.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXContainerDemuxer.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 // the session's streams, the pieces of a video picture gathered into one
 // buffer, the end after the server's BYE, the session paused and resumed
 // with the component, its parameter requests and a URI without the scheme.
-#include <chipkit/KitSerial.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -25,6 +23,7 @@
 #include "RtspPeer.h"
 #include "SVXDemuxReaders.h"
 #include "VideoClips.h"
+#include "chipkit/KitSerial.h"
 
 namespace demuxtest {
 

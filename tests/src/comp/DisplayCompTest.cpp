@@ -5,10 +5,6 @@
 // enable-on-pause; the display region's set mask; the port formats; the
 // screen-manager callback; and the grey picture of a monochrome camera
 // effect.
-#include <camkit/CamKit.h>
-#include <kernel/Kernel.h>
-#include <panel/Panel.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +14,11 @@
 #include "PlatformTask.h"
 #include "SVXDisplay.h"
 #include "VideoClips.h"
+#include "camkit/CamKit.h"
 #include "display.h"
 #include "dispman.h"
+#include "kernel/Kernel.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace {

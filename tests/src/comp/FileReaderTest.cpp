@@ -4,8 +4,6 @@
 // frame's planes on a black frame, compared byte for byte with a layout
 // built here; a one-shot capture with auto-pause; refused settings and a
 // missing file.
-#include <kernel/Kernel.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
@@ -18,6 +16,7 @@
 #include "OMX_Index.h"
 #include "OMX_Video.h"
 #include "SVXFileReader.h"
+#include "kernel/Kernel.h"
 
 namespace filereadertest {
 namespace {

@@ -5,10 +5,6 @@
 // every format, two outputs from one sensor frame, completions nobody
 // asked for, and still captures whose EXIF header replaces the picture's
 // own start so that the result is one well-formed JPEG file.
-#include <camkit/CamKit.h>
-#include <camkit/CamKitSim.h>
-#include <jpegcodec/JpegCodec.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +17,9 @@
 #include "MediaTest.h"
 #include "OMX_OSAL.h"
 #include "SVXHalCamIsp.h"
+#include "camkit/CamKit.h"
+#include "camkit/CamKitSim.h"
+#include "jpegcodec/JpegCodec.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 // file properties through the codec its URI's ending chooses, a file read
 // whole (cut at the buffer's size, re-read from its start every buffer)
 // and handed to the decoder.
-#include <kernel/Kernel.h>
 #include <png.h>
 
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "OMX_FileProperty.h"
 #include "SVXImageDecoder.h"
 #include "SVXImageReader.h"
+#include "kernel/Kernel.h"
 // libjpeg's INT32 is the platform's own (SysTypes.h).
 #define XMD_H
 #include <jpeglib.h>

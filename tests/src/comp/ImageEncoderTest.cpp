@@ -4,8 +4,6 @@
 // EXIF list serving one picture only; the refusals (role, formats, state,
 // ports) and a picture too large for its output buffer, which returns the
 // input, keeps the output and leaves the component running.
-#include <kernel/Kernel.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +15,7 @@
 #include "OMX_ExifZV.h"
 #include "OMX_OSAL.h"
 #include "SVXImageEncoder.h"
+#include "kernel/Kernel.h"
 // libjpeg's INT32 is the platform's own (SysTypes.h).
 #define XMD_H
 #include <jpeglib.h>

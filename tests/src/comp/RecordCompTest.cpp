@@ -6,9 +6,6 @@
 // container muxer base's rebasing, dropping, padding, cancel and pause
 // over a recording muxer; the AMR writer's size limit, the AAC writer's
 // extension check and the WAV writer's header; the still file writer.
-#include <audio/AudioHw.h>
-#include <kernel/Kernel.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +21,8 @@
 #include "SVXAudioRecordSession.h"
 #include "SVXContainerMuxer.h"
 #include "SVXCore.h"
+#include "audio/AudioHw.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

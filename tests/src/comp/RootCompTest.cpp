@@ -5,14 +5,13 @@
 // every port, an allocation the heap refuses, the parameters and the
 // tunnel request. Every test frees its component and checks that no task,
 // queue, mutex or heap block is left.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXRootComp.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

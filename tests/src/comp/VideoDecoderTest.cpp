@@ -5,8 +5,6 @@
 // and port format with the RealVideo refusal; the query of supported
 // levels; broken frames marked corrupt until twenty in a row stop the
 // decoding; and the energy manager's scaling client.
-#include <drvkit/DrvKit.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +12,7 @@
 #include "MediaTest.h"
 #include "SVXVideoDecoder.h"
 #include "VideoClips.h"
+#include "drvkit/DrvKit.h"
 
 namespace {
 

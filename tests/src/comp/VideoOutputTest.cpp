@@ -4,9 +4,6 @@
 // formats and configs; the LCD renderer blending a frame into the panel's
 // frame buffer at the output position and updating the panel, and its
 // position check.
-#include <kernel/Kernel.h>
-#include <lcdkit/LcdKit.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +13,8 @@
 #include "SVXPostProcessor.h"
 #include "SVXVideoRender.h"
 #include "VideoClips.h"
+#include "kernel/Kernel.h"
+#include "lcdkit/LcdKit.h"
 
 namespace {
 

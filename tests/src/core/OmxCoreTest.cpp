@@ -6,8 +6,6 @@
 //
 // Components here are small stand-ins put into registry rows by the test
 // (the table is writable), so that the core is tested on its own.
-#include <chipkit/KitSerial.h>
-
 #include <cstring>
 
 #include "Harness.h"
@@ -15,6 +13,7 @@
 #include "OMX_Component.h"
 #include "OMX_OSAL.h"
 #include "SVXCore.h"
+#include "chipkit/KitSerial.h"
 
 namespace {
 

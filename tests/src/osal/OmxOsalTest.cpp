@@ -3,15 +3,14 @@
 // destruction from outside, the lock time-out, auto-clearing events,
 // queues that copy exactly the caller's entry, the millisecond clock across
 // the tick wrap, the trace mask and ring, profiling and the assertion.
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitTaskCtl.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "OMX_OSAL.h"
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitTaskCtl.h"
 
 namespace {
 

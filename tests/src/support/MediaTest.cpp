@@ -1,11 +1,11 @@
 // What the media framework's tests share (MediaTest.h).
 #include "MediaTest.h"
 
-#include <chipkit/KitHeapDbg.h>
-#include <chipkit/KitSync.h>
-#include <kernel/Kernel.h>
-
 #include <cstdio>
+
+#include "chipkit/KitHeapDbg.h"
+#include "chipkit/KitSync.h"
+#include "kernel/Kernel.h"
 
 KitCounts KitCountsNow() {
   KitCounts c;

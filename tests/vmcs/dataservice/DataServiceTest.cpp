@@ -3,11 +3,9 @@
 // close, the connect time-out), UDP datagrams, the socket set that stop
 // empties, readiness reports, and the block write's retries.
 #include <arpa/inet.h>
-#include <chipkit/ChipKit.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <tcpip/TcpIpControl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +17,9 @@
 
 #include "Harness.h"
 #include "RtspPeer.h"
+#include "chipkit/ChipKit.h"
 #include "dataservice.h"
+#include "tcpip/TcpIpControl.h"
 #include "vmcs.h"
 
 namespace {

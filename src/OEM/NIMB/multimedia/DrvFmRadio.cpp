@@ -4,7 +4,7 @@
 // history, and the factory test mode of the test commands.
 //
 // Relies on the FM profile and the Bluetooth device manager's FM device
-// (host/fmprofile), the port's semaphores, the OS layer's sleep and the
+// (host/hw/fmprofile), the port's semaphores, the OS layer's sleep and the
 // audio manager's FM path and volume.
 #include <cstring>
 

@@ -4,14 +4,13 @@
 // resizing and the sensor settings.
 #include "GL_Camera.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "GL_Display.h"
 #include "MemMgr.h"
 #include "OMX_OSAL.h"
 #include "SysBase.h"
+#include "chipkit/ChipKit.h"
 #include "video_codec_module.h"
 
 ViewfinderParams_t viewfinder;

@@ -17,12 +17,11 @@
 // post-processor and the camera driver.
 #pragma once
 
-#include <camkit/CamSensor.h>
-
 #include <cstdint>
 
 #include "GL_Record.h"
 #include "SVXCameraControl.h"
+#include "camkit/CamSensor.h"
 
 // ---- Enumerations -------------------------------------------------------------------------------
 typedef uint8_t CAM_DISPLAY;

@@ -3,10 +3,11 @@
 // library.
 #include "GL_Display.h"
 
-#include <chipkit/KitSerial.h>
 #include <image_pp.h>
 
 #include <cstdio>
+
+#include "chipkit/KitSerial.h"
 
 namespace {
 

@@ -8,14 +8,13 @@
 // audio manager's tasks and the sound-effect hooks.
 #include "GL_Player.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "GL_R2VS.h"
 #include "OMX_OSAL.h"
 #include "OemAvHooks.h"
+#include "chipkit/ChipKit.h"
 #include "haud_msg.h"
 #include "haud_soundeffect.h"
 

@@ -27,11 +27,10 @@
 // sound-effect hooks (GL_R2VS.h).
 #pragma once
 
-#include <avmgr/AvManager.h>
-
 #include <cstdint>
 
 #include "SVXMediaPlayerApi.h"
+#include "avmgr/AvManager.h"
 
 // ---- Results ------------------------------------------------------------------------------------
 typedef uint8_t PLAY_RCODE_t;

@@ -5,9 +5,6 @@
 // the board's watchdog and the GL player layer (the factory clip's replay).
 #include "GL_Record.h"
 
-#include <board/BoardPower.h>
-#include <chipkit/KitMsg.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +15,8 @@
 #include "MemMgr.h"
 #include "OMX_OSAL.h"
 #include "SysBase.h"
+#include "board/BoardPower.h"
+#include "chipkit/KitMsg.h"
 #include "haud_msg.h"
 
 RecordHandle hVideoRecord = nullptr;

@@ -23,13 +23,12 @@
 // file manager.
 #pragma once
 
-#include <chipkit/ChipKit.h>
-#include <chipkit/KitSync.h>
-
 #include <cstdint>
 
 #include "SVXCameraControl.h"
 #include "SVXMediaRecorderApi.h"
+#include "chipkit/ChipKit.h"
+#include "chipkit/KitSync.h"
 
 // ---- Results ------------------------------------------------------------------------------------
 typedef uint8_t RECORD_RCODE_t;

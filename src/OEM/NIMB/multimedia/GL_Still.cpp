@@ -3,8 +3,6 @@
 // input conversions.
 #include "GL_Still.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "Image_API.h"
@@ -16,6 +14,7 @@
 #include "OMX_Index.h"
 #include "OMX_OSAL.h"
 #include "SysBase.h"
+#include "chipkit/ChipKit.h"
 
 const char* ImageEncCompName = "OMX.zoze.image_encoder";
 

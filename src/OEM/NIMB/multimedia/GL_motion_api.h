@@ -29,11 +29,10 @@
 // platform's debug print.
 #pragma once
 
-#include <chipkit/ChipKit.h>
-
 #include <cstdint>
 
 #include "OMX_Core.h"
+#include "chipkit/ChipKit.h"
 
 typedef bool Boolean;
 

@@ -5,15 +5,14 @@
 // and the platform's debug print.
 #include "Helix_api.h"
 
-#include <chipkit/KitMsg.h>
-#include <lcdkit/LcdKit.h>
-
 #include <cstring>
 
 #include "GL_motion_api.h"
 #include "SysBase.h"
 #include "audio_motion.h"
+#include "chipkit/KitMsg.h"
 #include "haud_msg.h"
+#include "lcdkit/LcdKit.h"
 #include "orvel_hooks.h"
 
 UInt32 uiStartTime = 0;

@@ -11,9 +11,8 @@
 // frame decode and the chip's millisecond timer.
 #pragma once
 
-#include <chipkit/ChipKit.h>
-
 #include "audio_api.h"
+#include "chipkit/ChipKit.h"
 
 constexpr UInt32 HELIX_WATCHDOG_MS = 20000;  // a display this long after the last restarts the time
 constexpr UInt32 HELIX_AAC_FRAME_BYTES = 4096;

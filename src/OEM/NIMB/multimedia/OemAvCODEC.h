@@ -4,7 +4,7 @@
 // Relies on the AV manager's codec bits.
 #pragma once
 
-#include <avmgr/AvManager.h>
+#include "avmgr/AvManager.h"
 
 // Bits of the offered set that the AV manager's table does not name.
 constexpr AvCodecType AV_CODEC_AUDIO_REAL = 1;

@@ -10,9 +10,8 @@
 // Relies on the AV call manager's caller records and the sound device.
 #pragma once
 
-#include <avmgr/AvCaller.h>
-
 #include "DevSound.h"
+#include "avmgr/AvCaller.h"
 
 BOOL OemAvCreateVoiceCaller(HAvCaller hCaller, AvVolumeCaller volume);
 BOOL OemAvDeleteCaller(HAvCaller hCaller);

@@ -3,9 +3,6 @@
 // picture sizes, captures, and the EXIF segment insertion.
 #include "OemAvCamera.h"
 
-#include <chipkit/ChipKit.h>
-#include <exifwriter/ExifWriter.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +14,9 @@
 #include "SysConfig.h"
 #include "TimeMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "chipkit/ChipKit.h"
 #include "disp_software.h"
+#include "exifwriter/ExifWriter.h"
 
 volatile uint8_t OemAvCameraStatus = OEM_CAM_CLOSED;
 uint32_t OemCameraPreviewWidth = 0, OemCameraPreviewHeight = 0;

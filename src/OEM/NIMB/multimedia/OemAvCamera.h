@@ -19,13 +19,12 @@
 // image library, the memory manager and the display software.
 #pragma once
 
-#include <avmgr/AvRecorder.h>
-#include <graphics/WmGrpCore.h>
-
 #include <cstdint>
 
 #include "GL_Camera.h"
 #include "SysCalendar.h"
+#include "avmgr/AvRecorder.h"
+#include "graphics/WmGrpCore.h"
 
 // ---- The camera manager's records ---------------------------------------------------------------
 typedef uint16_t AvCameraPreviewSize;

@@ -10,10 +10,6 @@
 // while c x 2^(k+1) comes closer to a than c x 2^k) starting where the
 // 16.16 section step puts it; a window that would cross into the next
 // section repeats the section's last sample instead.
-#include <camengines/FaceSmile.h>
-#include <camengines/Panorama.h>
-#include <chipkit/ChipKit.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +20,9 @@
 #include "MemMgr.h"
 #include "OemAvCamera.h"
 #include "SysBase.h"
+#include "camengines/FaceSmile.h"
+#include "camengines/Panorama.h"
+#include "chipkit/ChipKit.h"
 #include "image_pp.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include "OemAvNexPlayer.h"
 
 #include <strings.h>
-#include <telsvc/TapiService.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "OemDevSound.h"
 #include "OsAL.h"
 #include "SysConfig.h"
+#include "telsvc/TapiService.h"
 
 OemNexPlayerData gNexPlayer = {-1,
                                OEM_NEX_PLAYER_MEDIA_NONE,

@@ -23,11 +23,10 @@
 // clock.
 #pragma once
 
-#include <nexplayer/NexPlayer.h>
-
 #include "NvItemIds.h"
 #include "OemAvPlayer.h"
 #include "ProtoMgr.h"
+#include "nexplayer/NexPlayer.h"
 
 enum OemAvNexPlayerMediaType : UINT8 {
   OEM_NEX_PLAYER_MEDIA_NONE = 0,

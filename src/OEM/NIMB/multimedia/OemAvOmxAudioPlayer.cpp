@@ -11,14 +11,13 @@
 //
 // Relies on the player port, the GL player layer, the sound device, the
 // audio manager's paths, the DRM agent and the AV manager's file queries.
-#include <chipkit/ChipKit.h>
-#include <drm/DrmFiles.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "GL_Player.h"
 #include "OemAvPlayer.h"
+#include "chipkit/ChipKit.h"
+#include "drm/DrmFiles.h"
 #include "haud_api.h"
 
 OemAvPlayerDebugCmdEntry OemAvPlayerDebugCmdHist[OEM_AV_PLAYER_CMD_HIST];

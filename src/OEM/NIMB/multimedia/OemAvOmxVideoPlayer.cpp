@@ -9,12 +9,11 @@
 // queries.
 #include "OemAvOmxVideoPlayer.h"
 
-#include <drm/DrmFiles.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "disp_software.h"
+#include "drm/DrmFiles.h"
 
 OemAvVideoCanvas* hVideoCanvas[AV_PLAYER_MAX];
 OmxAvVideoPlayerInfo omxVideoPlayerInfo = {};

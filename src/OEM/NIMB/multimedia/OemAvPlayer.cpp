@@ -8,15 +8,14 @@
 // the time manager and the OS layer.
 #include "OemAvPlayer.h"
 
-#include <drm/DrmFiles.h>
-#include <mediaport/MediaPort.h>
-
 #include <cstring>
 
 #include "OemAvHooks.h"
 #include "OemAvNexPlayer.h"
 #include "OemAvOmxVideoPlayer.h"
 #include "TimeMgr.h"
+#include "drm/DrmFiles.h"
+#include "mediaport/MediaPort.h"
 
 OemAvPlayerType avOemPlayerType[AV_PLAYER_MAX];
 AvSavedPlayerInfo SavedPlayerInfo = {FALSE, FALSE, FALSE, FALSE, FALSE, -1, 0, 0};

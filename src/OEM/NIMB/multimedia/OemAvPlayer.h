@@ -24,16 +24,15 @@
 // and write playerState and the indications from there. The framework
 // players take the media semaphore around their calls into the GL layer.
 //
-// Relies on the AV manager's records and indications (host/avmgr), the sound
+// Relies on the AV manager's records and indications (host/platform/avmgr), the sound
 // device and the board sound driver, the GL player layer, the audio
 // manager's tasks, the DRM agent, the sound-state manager, the file manager
 // and the OS layer.
 #pragma once
 
-#include <avmgr/AvManager.h>
-
 #include "DevSound.h"
 #include "SVXMediaPlayerApi.h"
+#include "avmgr/AvManager.h"
 #include "haud_msg.h"
 
 constexpr UINT32 AV_CODE = MID_AVMEDIA;  // debug lines of the ports

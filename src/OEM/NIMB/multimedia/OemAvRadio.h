@@ -16,13 +16,12 @@
 //
 // Relies on the AV manager's radio records and indications, the sound
 // device, the FM profile and the Bluetooth device manager's FM device
-// (host/fmprofile), the NV items and the port's semaphore helpers.
+// (host/hw/fmprofile), the NV items and the port's semaphore helpers.
 #pragma once
 
-#include <avmgr/AvManager.h>
-#include <fmprofile/FmProfile.h>
-
 #include "DevSound.h"
+#include "avmgr/AvManager.h"
+#include "fmprofile/FmProfile.h"
 
 // ---- Radio port
 // ----------------------------------------------------------------------------------

@@ -18,14 +18,13 @@
 // on "HMEDIA". Audio stop and delete and the no-space stop run under the
 // semaphore; the video side's state changes are single-field writes.
 //
-// Relies on the recorder manager's records (host/avmgr), the GL recorder
+// Relies on the recorder manager's records (host/platform/avmgr), the GL recorder
 // layer, the sound device, the file manager and the OS layer.
 #pragma once
 
-#include <avmgr/AvRecorder.h>
-
 #include "DevSound.h"
 #include "GL_Record.h"
+#include "avmgr/AvRecorder.h"
 
 // Bytes kept free on the recording medium.
 constexpr UINT64 OEMAV_REC_RESERVE = 614400;

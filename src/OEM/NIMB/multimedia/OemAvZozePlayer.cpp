@@ -9,11 +9,6 @@
 // DRM file layer, the sound device and the AV manager's file queries; the
 // ring-back choice on the call-control adaptation's alerting call and the
 // baseband's call type and serving network.
-#include <drm/DrmFiles.h>
-#include <mediaport/MediaPort.h>
-#include <simmodem/CcApi.h>
-#include <simmodem/MsApi.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +16,11 @@
 #include "ModemNimb.h"
 #include "OemAvPlayer.h"
 #include "audio_api.h"
+#include "drm/DrmFiles.h"
 #include "haud_access_stubs.h"
+#include "mediaport/MediaPort.h"
+#include "simmodem/CcApi.h"
+#include "simmodem/MsApi.h"
 
 Int32& hCurZozePlayer = hYamahaOwnerPlayer;
 BOOL bAvActiveMA3SinglePlay = FALSE;

@@ -4,12 +4,11 @@
 // graph down.
 //
 // Relies on the adaptation task loop, the OpenMAX core and the OS layer.
-#include <chipkit/ChipKit.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "SVXPlayerInternal.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 //
 // Relies on the player's graph operations, the OpenMAX core and the OS
 // layer.
-#include <chipkit/KitSync.h>
-
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -22,6 +20,7 @@
 #include "OMX_Other.h"
 #include "SVXDisplay.h"
 #include "SVXPlayerInternal.h"
+#include "chipkit/KitSync.h"
 #include "dispman.h"
 
 namespace {

@@ -5,12 +5,11 @@
 // Relies on the source base, the recording session and the chip kit's sleep.
 #include "SVXAudioCapture.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "OMX_IVCommon.h"
 #include "SVXAudioRecordSession.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

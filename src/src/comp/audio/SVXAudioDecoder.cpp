@@ -3,11 +3,10 @@
 // parameters and the per-buffer decoding or pass-through.
 #include "SVXAudioDecoder.h"
 
-#include <drvkit/DrvKit.h>
-
 #include <cstring>
 
 #include "OMX_Other.h"
+#include "drvkit/DrvKit.h"
 
 namespace {
 

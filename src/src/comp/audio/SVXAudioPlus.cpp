@@ -8,15 +8,14 @@
 // the sample-rate converter kit, the chip kit and the OS layer.
 #include "SVXAudioPlus.h"
 
-#include <audiokit/QsrcKit.h>
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "OMX_OSAL.h"
 #include "SVXAudioRecordSession.h"
 #include "audio_api.h"
 #include "audio_device.h"
+#include "audiokit/QsrcKit.h"
+#include "chipkit/ChipKit.h"
 
 SVXAudioSessionSlot svx_audio_sessions[SVX_AUDIO_SESSIONS];
 const OMX_U8 svx_amr_length_nb[8] = {13, 14, 16, 18, 20, 21, 27, 32};

@@ -4,15 +4,14 @@
 // kit, the WAV handler and the OS layer.
 #include "SVXAudioRecordSession.h"
 
-#include <audiokit/QsrcKit.h>
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "OMX_Audio.h"
 #include "OMX_OSAL.h"
 #include "SVXAudioReader.h"
 #include "audio_api.h"
+#include "audiokit/QsrcKit.h"
+#include "chipkit/ChipKit.h"
 #include "svx_wavhandler.h"
 
 namespace {

@@ -8,12 +8,11 @@
 // kit's sleep.
 #include "SVXAudioRender.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "OMX_Other.h"
 #include "SVXAudioRecordSession.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

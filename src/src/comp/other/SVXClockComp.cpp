@@ -5,13 +5,12 @@
 // Relies on the root component, the bases' port making and the OS layer.
 #include "SVXClockComp.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "SVXBaseComp.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

@@ -6,12 +6,11 @@
 // the client only as OMX_EventError.
 //
 // Relies on the OS layer and the core.
-#include <chipkit/ChipKit.h>
-
 #include <cstdint>
 #include <cstring>
 
 #include "SVXRootComp.h"
+#include "chipkit/ChipKit.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 // table; the register dump on a frame time-out is the driver's own call.
 #include "SVXCamera.h"
 
-#include <camkit/CamKit.h>
-
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 
 #include "SVXBaseComp.h"
+#include "camkit/CamKit.h"
 
 namespace {
 

@@ -4,12 +4,11 @@
 // or the screen manager, and hiding it.
 #include "SVXDisplay.h"
 
-#include <camkit/CamKit.h>
-#include <chipkit/KitSync.h>
-
 #include <cstring>
 
 #include "SVXPostProcessor.h"
+#include "camkit/CamKit.h"
+#include "chipkit/KitSync.h"
 #include "display.h"
 #include "display_obj.h"
 #include "dispman.h"

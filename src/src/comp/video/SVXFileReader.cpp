@@ -4,11 +4,10 @@
 // the picture layout moves.
 #include "SVXFileReader.h"
 
-#include <chipkit/ChipKit.h>
-
 #include <cstring>
 
 #include "SVXBaseComp.h"
+#include "chipkit/ChipKit.h"
 #include "yuv_convert.h"
 
 namespace {

@@ -8,13 +8,12 @@
 // EXIF header writer.
 #include "SVXHalCamIsp.h"
 
-#include <camkit/CamKit.h>
-#include <jpegcodec/JpegCodec.h>
-
 #include <cstring>
 #include <iterator>
 
 #include "OMX_OSAL.h"
+#include "camkit/CamKit.h"
+#include "jpegcodec/JpegCodec.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include "SVXPostProcessor.h"
 
 #include <image_pp.h>
-#include <lcdkit/LcdKit.h>
 
 #include <cstring>
+
+#include "lcdkit/LcdKit.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 // admission test, the parameters, size changes and the per-buffer decode.
 #include "SVXVideoDecoder.h"
 
-#include <drvkit/DrvKit.h>
-
 #include <cstring>
 
 #include "OMX_Other.h"
+#include "drvkit/DrvKit.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "SVXVideoRender.h"
 
 #include <image_pp.h>
-#include <lcdkit/LcdKit.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "SVXPostProcessor.h"
+#include "lcdkit/LcdKit.h"
 
 namespace {
 

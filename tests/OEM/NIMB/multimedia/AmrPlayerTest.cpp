@@ -3,13 +3,13 @@
 // pause that ends the audio manager's player and a resume that rebuilds it
 // at the paused second, and the rules for players that are not the active
 // one or not playing.
-#include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
+#include "audio/AudioHw.h"
 
 namespace {
 

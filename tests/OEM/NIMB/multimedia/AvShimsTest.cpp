@@ -7,8 +7,6 @@
 // AAC frames through the shims to their sine; the PCM output's open,
 // pause and close; and the hooks running the engine only on a whole frame.
 #include <gtest/gtest.h>
-#include <lcdkit/LcdKit.h>
-#include <panel/Panel.h>
 
 #include <cstring>
 #include <vector>
@@ -29,7 +27,9 @@
 #include "audio_motion.h"
 #include "dispman.h"
 #include "haud_soundeffect.h"
+#include "lcdkit/LcdKit.h"
 #include "orvel_hooks.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace av_shims_test {

@@ -2,11 +2,11 @@
 #include "AvTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <mediaport/MediaPort.h>
 
 #include "BoardGlueTestSupport.h"
 #include "Capture.h"
 #include "Harness.h"
+#include "mediaport/MediaPort.h"
 
 namespace avtest {
 

@@ -6,11 +6,7 @@
 // only when the layer takes them, the factory test's viewfinder frame
 // on the main panel, and a live start over the recording graph with the
 // sensor model's frames on the panel and a JPEG capture.
-#include <camkit/CamKitSim.h>
-#include <camkit/CamSensor.h>
-#include <exifwriter/ExifWriter.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +20,11 @@
 #include "Harness.h"
 #include "MemMgr.h"
 #include "OemAvCamera.h"
+#include "camkit/CamKitSim.h"
+#include "camkit/CamSensor.h"
 #include "dispman.h"
+#include "exifwriter/ExifWriter.h"
+#include "panel/Panel.h"
 
 namespace cameraporttest {
 

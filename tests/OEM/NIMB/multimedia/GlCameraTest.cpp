@@ -5,8 +5,6 @@
 // by the image library and decoded back, the decoder's refusals, and
 // encodes through the image encoder component, with EXIF fields and with
 // an output too small for the picture.
-#include <camkit/CamKitSim.h>
-#include <camkit/CamSensor.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +16,8 @@
 #include "GL_Camera.h"
 #include "GL_Still.h"
 #include "Harness.h"
+#include "camkit/CamKitSim.h"
+#include "camkit/CamSensor.h"
 
 namespace glcameratest {
 

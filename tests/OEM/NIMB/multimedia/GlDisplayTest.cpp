@@ -4,19 +4,19 @@
 // its background region from the pixel offset and keying the overlay, the
 // merges, the conversion's transform and the rotation, and the refusals
 // with their traces.
-#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
-#include <kernel/Kernel.h>
-#include <lcdkit/LcdKit.h>
-#include <panel/Panel.h>
 
 #include <vector>
 
 #include "GL_Display.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "chipkit/KitSerial.h"
 #include "dispman.h"
 #include "image_pp.h"
+#include "kernel/Kernel.h"
+#include "lcdkit/LcdKit.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace {

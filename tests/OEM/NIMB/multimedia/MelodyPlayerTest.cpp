@@ -4,10 +4,7 @@
 // and the one-sequence rule, the ring-back tone or the network's in-band ring-back by call,
 // progress indicator and serving network, the output unmute an application mute holds back, the
 // timer-estimated position and the seek steps.
-#include <audio/AudioHw.h>
-#include <dsp/DspKit.h>
 #include <gtest/gtest.h>
-#include <simmodem/SimNet.h>
 
 #include <cstring>
 
@@ -16,8 +13,11 @@
 #include "AvTestSupport.h"
 #include "Harness.h"
 #include "ModemNimb.h"
+#include "audio/AudioHw.h"
+#include "dsp/DspKit.h"
 #include "haud_msg.h"
 #include "poly.h"
+#include "simmodem/SimNet.h"
 
 namespace {
 

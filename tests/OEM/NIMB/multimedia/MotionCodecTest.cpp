@@ -5,10 +5,6 @@
 // header at the open) frames decoded to their sine through the renderer;
 // captured chunks; the options records; the shared core; refusals that
 // leave the chains as they were; and teardown that leaves nothing behind.
-#include <audio/AudioHw.h>
-#include <kernel/Kernel.h>
-#include <panel/Panel.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -25,7 +21,10 @@
 #include "SVXCore.h"
 #include "SVXVideoDecoder.h"
 #include "VideoClips.h"
+#include "audio/AudioHw.h"
 #include "dispman.h"
+#include "kernel/Kernel.h"
+#include "panel/Panel.h"
 #include "vc_image.h"
 #include "vmcs.h"
 

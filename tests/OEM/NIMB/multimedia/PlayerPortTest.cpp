@@ -3,11 +3,11 @@
 // for a channel made later, and the stop of a DTMF player that never
 // played.
 #include <gtest/gtest.h>
-#include <mediaport/MediaPort.h>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "Harness.h"
+#include "mediaport/MediaPort.h"
 
 namespace {
 

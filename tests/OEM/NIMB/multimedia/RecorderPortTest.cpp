@@ -8,10 +8,7 @@
 // through the camcorder port; the
 // conversions, the mirror and rotation folding and the available-time
 // estimate.
-#include <audio/AudioHw.h>
-#include <avmgr/AvRecorder.h>
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <string>
 #include <vector>
@@ -25,8 +22,11 @@
 #include "Harness.h"
 #include "OemAvRecorder.h"
 #include "PlatformTask.h"
+#include "audio/AudioHw.h"
+#include "avmgr/AvRecorder.h"
 #include "dispman.h"
 #include "haud_msg.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace {

@@ -7,7 +7,6 @@
 // Runs in the host kernel with the platform heap (the layer's buffers come
 // from it); the panel is the board's.
 #include <gtest/gtest.h>
-#include <panel/Panel.h>
 
 #include <cstring>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "DispAL.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 // freed by the task (also when a handler kept their data), the stop after
 // the current message with the exit event, and allocation failures that
 // post nothing.
-#include <chipkit/KitHeapDbg.h>
-
 #include <cstring>
 
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXCommon.h"
+#include "chipkit/KitHeapDbg.h"
 
 namespace {
 

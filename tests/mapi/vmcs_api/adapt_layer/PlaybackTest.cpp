@@ -15,8 +15,6 @@
 // stops the flow until resume. An RTSP session from a scripted server on
 // the loopback network plays its AAC stream, paced as a network delivers
 // it, to the end the server's BYE marks.
-#include <panel/Panel.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +28,7 @@
 #include "RtspPeer.h"
 #include "SVXPlayer.h"
 #include "dispman.h"
+#include "panel/Panel.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 // must end a task that does not answer in time, the choice of the demuxer
 // by the file name, and the equaliser levels. Every test checks that no
 // task, queue, event or heap block is left behind.
-#include <chipkit/KitSerial.h>
-#include <drm/DrmFiles.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +15,8 @@
 #include "SVXContainerDemuxer.h"
 #include "SVXCore.h"
 #include "SVXPlayer.h"
+#include "chipkit/KitSerial.h"
+#include "drm/DrmFiles.h"
 
 namespace {
 

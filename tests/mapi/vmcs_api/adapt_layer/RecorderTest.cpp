@@ -8,10 +8,6 @@
 // refusals, the acknowledgements of the setting requests, suspend and
 // restore of a sound-only recording and destroy while recording. Every
 // test checks that no task, queue, event or heap block is left behind.
-#include <audio/AudioHw.h>
-#include <dsp/DspKit.h>
-#include <kernel/Kernel.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +20,10 @@
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXRecorder.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "dsp/DspKit.h"
+#include "kernel/Kernel.h"
 
 namespace recordertest {
 

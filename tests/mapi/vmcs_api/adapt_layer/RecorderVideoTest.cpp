@@ -4,10 +4,6 @@
 // a video recording with sound read back by ffprobe, and still captures
 // into the caller's buffer. Every test checks that no task, queue, event
 // or heap block is left behind.
-#include <audio/AudioHw.h>
-#include <camkit/CamKitSim.h>
-#include <panel/Panel.h>
-
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -19,8 +15,11 @@
 #include "HostTools.h"
 #include "MediaTest.h"
 #include "SVXRecorder.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "camkit/CamKitSim.h"
 #include "dispman.h"
+#include "panel/Panel.h"
 
 namespace recordervideotest {
 

@@ -4,14 +4,13 @@
 // halving and doubling, the metering and sensitivity record, the focus
 // region's bits, a refused setting that keeps the cached value, the
 // control switch with and without a camera, and the flat API's answers.
-#include <camkit/CamKit.h>
-#include <camkit/CamKitSim.h>
-
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXCamera.h"
 #include "SVXCameraControl.h"
 #include "SVXMediaPlayerApi.h"
+#include "camkit/CamKit.h"
+#include "camkit/CamKitSim.h"
 
 namespace {
 

@@ -9,10 +9,6 @@
 // renderer into the audio hardware model, across a pause that tears the
 // renderer down; and AMR frames of three modes rendered to the voice
 // processor exactly as the file holds them.
-#include <audio/AudioHw.h>
-#include <kernel/Kernel.h>
-#include <panel/Panel.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +23,11 @@
 #include "SVXDisplay.h"
 #include "SVXFrameApi.h"
 #include "VideoClips.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
 #include "dispman.h"
+#include "kernel/Kernel.h"
+#include "panel/Panel.h"
 #include "vmcs.h"
 
 namespace frameapi {

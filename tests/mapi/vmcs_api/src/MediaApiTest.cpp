@@ -6,9 +6,6 @@
 // manager's video activity at the pause; a file the readers
 // refuse; the requests refused without a player or by the audio path's
 // channel groups; and the conversions.
-#include <chipkit/KitSerial.h>
-#include <chipkit/KitSync.h>
-
 #include <cstring>
 
 #include "AudioFixtures.h"
@@ -17,6 +14,8 @@
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
 #include "SVXMediaPlayerApi.h"
+#include "chipkit/KitSerial.h"
+#include "chipkit/KitSync.h"
 #include "dispman.h"
 
 namespace {

@@ -4,8 +4,6 @@
 // pause in the middle that loses nothing and a last short frame; a seek
 // drops what the ring held ahead; an MP3 file comes out at its rate as its
 // tone and length.
-#include <audio/AudioHw.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,6 +13,7 @@
 #include "MediaTest.h"
 #include "SVXAudioPlus.h"
 #include "SVXMediaPlayerApi.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
 
 namespace audioout {

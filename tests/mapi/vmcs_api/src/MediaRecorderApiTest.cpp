@@ -8,10 +8,6 @@
 // and a stop, after which a synchronous call still waits for its own
 // answer; an MP3 recording refused until its rate control is chosen; and
 // the conversions.
-#include <audio/AudioHw.h>
-#include <dsp/DspKit.h>
-#include <kernel/Kernel.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +20,10 @@
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXMediaRecorderApi.h"
+#include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "dsp/DspKit.h"
+#include "kernel/Kernel.h"
 
 namespace recorderapitest {
 

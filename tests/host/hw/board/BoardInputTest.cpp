@@ -1,0 +1,458 @@
+// Tests of the board's input models on the bare kernel: the input script's
+// syntax and its steps (the board's, the network's side, the battery and
+// charger with the step handler), the keypad driver's reports and long-press timer,
+// the headset button, GPIO interrupts latched while disabled, and the
+// touch controller's one pen-up per pen-down.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "board/BoardGpio.h"
+#include "board/BoardInput.h"
+#include "board/BoardKeypad.h"
+#include "board/BoardPower.h"
+#include "board/BoardTouch.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<BoardInputStep> Parse(const std::string& text) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_TRUE(BoardInputParse(text, &steps, &why)) << why;
+  return steps;
+}
+
+std::string ParseError(const std::string& text) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_FALSE(BoardInputParse(text, &steps, &why)) << text;
+  return why;
+}
+
+TEST(BoardInput, KeyNamesAndPositions) {
+  EXPECT_EQ(38, BoardInputKeyPosition("A"));
+  EXPECT_EQ(38, BoardInputKeyPosition("a"));
+  EXPECT_EQ(4, BoardInputKeyPosition("5"));
+  EXPECT_EQ(5, BoardInputKeyPosition("p5"));
+  EXPECT_EQ(46, BoardInputKeyPosition("P46"));
+  EXPECT_EQ(10, BoardInputKeyPosition("3"));
+  EXPECT_EQ(81, BoardInputKeyPosition("END"));
+  EXPECT_EQ(19, BoardInputKeyPosition("#"));
+  EXPECT_EQ(255, BoardInputKeyPosition("p255"));
+  EXPECT_EQ(-1, BoardInputKeyPosition("p256"));
+  EXPECT_EQ(-1, BoardInputKeyPosition("Q"));  // no such key on this keypad
+  EXPECT_EQ(-1, BoardInputKeyPosition(""));
+}
+
+TEST(BoardInput, PressAndTapBecomeTwoStepsInTimeOrder) {
+  std::vector<BoardInputStep> s = Parse(
+      "# a comment\n\n2000 tap 10 20\n1000 press SEND 300  # trailing comment\n1500 down #\n");
+  ASSERT_EQ(5u, s.size());
+  EXPECT_EQ(1000u, s[0].ms);
+  EXPECT_EQ(BOARD_INPUT_KEY_DOWN, s[0].kind);
+  EXPECT_EQ(44, s[0].a);
+  EXPECT_EQ(1300u, s[1].ms);
+  EXPECT_EQ(BOARD_INPUT_KEY_UP, s[1].kind);
+  EXPECT_EQ(1500u, s[2].ms);
+  EXPECT_EQ(19, s[2].a);  // "#" after a key step is the key
+  EXPECT_EQ(2000u, s[3].ms);
+  EXPECT_EQ(BOARD_INPUT_TOUCH, s[3].kind);
+  EXPECT_EQ(10, s[3].a);
+  EXPECT_EQ(20, s[3].b);
+  EXPECT_EQ(2050u, s[4].ms);
+  EXPECT_EQ(BOARD_INPUT_LIFT, s[4].kind);
+}
+
+// The soft keys are buttons of the screen's soft-key bar: their steps are
+// touches of the button's point (a press is a tap held as long), and they
+// have no position of the matrix.
+TEST(BoardInput, SoftKeysAreTouchesOfTheirButtons) {
+  std::vector<BoardInputStep> s =
+      Parse("1000 press LSK\n2000 press rsk 1500\n4000 down OK\n4200 up ok\n");
+  ASSERT_EQ(6u, s.size());
+  const struct {
+    uint32_t ms;
+    BoardInputKind kind;
+    int x, y;
+  } want[] = {{1000, BOARD_INPUT_TOUCH, 40, 300},  {1100, BOARD_INPUT_LIFT, 40, 300},
+              {2000, BOARD_INPUT_TOUCH, 200, 300}, {3500, BOARD_INPUT_LIFT, 200, 300},
+              {4000, BOARD_INPUT_TOUCH, 120, 300}, {4200, BOARD_INPUT_LIFT, 120, 300}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(want[i].ms, s[i].ms) << i;
+    EXPECT_EQ(want[i].kind, s[i].kind) << i;
+    EXPECT_EQ(want[i].x, s[i].a) << i;
+    EXPECT_EQ(want[i].y, s[i].b) << i;
+  }
+  EXPECT_EQ(-1, BoardInputKeyPosition("LSK"));
+  EXPECT_EQ("line 1: \"down\" takes 1 argument(s)", ParseError("1000 down LSK 300\n"));
+  // Every name a script takes is in the list the usage prints.
+  const std::string names = " " + BoardInputKeyNames() + " ";
+  for (const char* n :
+       {"0", "9", "*", "#", "+", "A", "SEND", "END", "CLEAR", "RIGHTEASY", "LSK", "OK", "RSK"})
+    EXPECT_NE(names.find(std::string(" ") + n + " "), std::string::npos) << n;
+}
+
+TEST(BoardInput, StepsOfOneTimeKeepTheirOrder) {
+  std::vector<BoardInputStep> s =
+      Parse("100 slide up\n100 slide bounce\n50 shot first\n100 shot x\n");
+  ASSERT_EQ(4u, s.size());
+  EXPECT_EQ(BOARD_INPUT_SHOT, s[0].kind);
+  EXPECT_EQ("first", s[0].name);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_UP, s[1].kind);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_BOUNCE, s[2].kind);
+  EXPECT_EQ(BOARD_INPUT_SHOT, s[3].kind);
+}
+
+TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
+  struct Row {
+    const char* text;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"1000 press\n", "line 1: \"press\" takes 1 or 2 argument(s)"},
+      {"\n\nabc down A\n", "line 3: \"abc\" is not a time in milliseconds (0 to 4000000000)"},
+      {"-5 down A\n", "line 1: \"-5\" is not a time in milliseconds (0 to 4000000000)"},
+      {"1000 down Q\n", "line 1: \"Q\" is not a key"},
+      {"1000 touch 240 10\n", "line 1: \"240 10\" is not a point of the screen (0..239 0..319)"},
+      {"1000 touch 10 320\n", "line 1: \"10 320\" is not a point of the screen (0..239 0..319)"},
+      {"1000 wiggle\n", "line 1: \"wiggle\" is not a kind of step"},
+      {"1000 slide sideways\n", "line 1: \"slide sideways\" is not a step"},
+      {"1000 shot ../x\n",
+       "line 1: \"../x\" is not a picture name (letters, digits, '-' and '_', at most 64)"},
+      {"1000\n", "line 1: a kind is missing after the time"},
+      {"4000000001 lift\n",
+       "line 1: \"4000000001\" is not a time in milliseconds (0 to 4000000000)"},
+      {"3999999999 press A 5\n", "line 1: \"5\" is not a duration in milliseconds"},
+      // The word as it is, every byte that is not printable ASCII as \xHH.
+      {"1000 down \x01\n", "line 1: \"\\x01\" is not a key"},
+      {"1000 down A\"B\\\n", "line 1: \"A\\\"B\\\\\" is not a key"},
+      {"1000 shot caf\xC3\xA9\n",
+       "line 1: \"caf\\xC3\\xA9\" is not a picture name (letters, digits, '-' and '_', at most "
+       "64)"},
+      {"1\x7F"
+       "000 lift\n",
+       "line 1: \"1\\x7F000\" is not a time in milliseconds (0 to 4000000000)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+  // A NUL byte inside a word is part of it, and shown.
+  EXPECT_EQ("line 2: \"S\\x00END\" is not a key",
+            ParseError(std::string("1 lift\n2 press S") + '\0' + "END\n"));
+}
+
+// The world's steps: the network's side (calls, hang-up, messages, signal,
+// coverage, the SIM card, callees) and the battery and charger, each one
+// step with its arguments; a message's text runs to the end of the line,
+// its blanks and '#' kept, its trailing blanks left out.
+TEST(BoardInput, NetworkBatteryAndChargerSteps) {
+  std::vector<BoardInputStep> s = Parse(
+      "100 call +441234567\n"
+      "200 call 0123 hidden\n"
+      "300 hangup\n"
+      "400 sms +447700900123 Hello,  world # not a comment \t \n"
+      "500 signal 0\n"
+      "510 signal 5\n"
+      "600 network off\n"
+      "610 network on\n"
+      "700 sim out\n"
+      "800 callee 5550100 busy\n"
+      "810 callee *#06# unreachable\n"
+      "820 callee +441234567 answer 500\n"
+      "830 callee 999 answer\n"
+      "840 callee 1 noanswer\n"
+      "900 battery 15\n"
+      "910 charger on\n"
+      "920 charger off\n");
+  ASSERT_EQ(17u, s.size());
+  EXPECT_EQ(BOARD_INPUT_CALL, s[0].kind);
+  EXPECT_EQ("+441234567", s[0].name);
+  EXPECT_EQ(0, s[0].a);
+  EXPECT_EQ(BOARD_INPUT_CALL, s[1].kind);
+  EXPECT_EQ("", s[1].name);  // withheld: the number does not reach the phone
+  EXPECT_EQ(1, s[1].a);
+  EXPECT_EQ(BOARD_INPUT_HANGUP, s[2].kind);
+  EXPECT_EQ(BOARD_INPUT_SMS, s[3].kind);
+  EXPECT_EQ("+447700900123", s[3].name);
+  EXPECT_EQ("Hello,  world # not a comment", s[3].text);
+  EXPECT_EQ(BOARD_INPUT_SIGNAL, s[4].kind);
+  EXPECT_EQ(0, s[4].a);
+  EXPECT_EQ(5, s[5].a);
+  EXPECT_EQ(BOARD_INPUT_NETWORK, s[6].kind);
+  EXPECT_EQ(0, s[6].a);
+  EXPECT_EQ(1, s[7].a);
+  EXPECT_EQ(BOARD_INPUT_SIM, s[8].kind);
+  EXPECT_EQ(0, s[8].a);
+  const struct {
+    const char* number;
+    int rule, ms;
+  } callees[] = {{"5550100", BOARD_CALLEE_BUSY, 2000},
+                 {"*#06#", BOARD_CALLEE_UNREACHABLE, 2000},
+                 {"+441234567", BOARD_CALLEE_ANSWER, 500},
+                 {"999", BOARD_CALLEE_ANSWER, 2000},
+                 {"1", BOARD_CALLEE_NO_ANSWER, 2000}};
+  for (size_t i = 0; i < std::size(callees); ++i) {
+    EXPECT_EQ(BOARD_INPUT_CALLEE, s[9 + i].kind);
+    EXPECT_EQ(callees[i].number, s[9 + i].name);
+    EXPECT_EQ(callees[i].rule, s[9 + i].a);
+    EXPECT_EQ(callees[i].ms, s[9 + i].b);
+  }
+  EXPECT_EQ(BOARD_INPUT_BATTERY, s[14].kind);
+  EXPECT_EQ(15, s[14].a);
+  EXPECT_EQ(BOARD_INPUT_CHARGER, s[15].kind);
+  EXPECT_EQ(1, s[15].a);
+  EXPECT_EQ(0, s[16].a);
+  // Every kind of the table is in the usage, one a line.
+  const std::string usage = BoardInputStepUsage();
+  for (const char* kind : {"down KEY", "press KEY [MS]", "shot NAME", "call NUMBER [hidden]",
+                           "sms NUMBER TEXT", "signal 0..5", "network on|off", "sim in|out",
+                           "battery PERCENT", "charger on|off", "hangup", "callee NUMBER"})
+    EXPECT_NE(usage.find(std::string("<ms> ") + kind), std::string::npos) << kind;
+}
+
+// A message's text must be GSM 7-bit characters (its extension table
+// included) and fit eight parts of a concatenated message: 160 characters
+// are one message, 1,224 eight parts; a character of the extension table
+// counts twice.
+TEST(BoardInput, MessageTextsAreGsmSevenBitAndOfEightPartsAtMost) {
+  const std::string eight(8 * 153, 'a');
+  std::vector<BoardInputStep> s =
+      Parse("1 sms 123 \xE2\x82\xAC{}[] \xC3\xA9\xC3\x9F@\xC2\xA3\n2 sms 123 " + eight + "\n");
+  ASSERT_EQ(2u, s.size());
+  EXPECT_EQ("\xE2\x82\xAC{}[] \xC3\xA9\xC3\x9F@\xC2\xA3", s[0].text);
+  EXPECT_EQ(eight, s[1].text);
+  EXPECT_EQ("line 1: the text is longer than 8 parts of a concatenated message (9 parts)",
+            ParseError("1 sms 123 " + eight + "a\n"));
+  EXPECT_EQ("line 1: the text is longer than 8 parts of a concatenated message (9 parts)",
+            ParseError("1 sms 123 " + std::string(8 * 153 / 2 + 1, '~') + "\n"));
+  EXPECT_EQ("line 2: the text's character \"\\xC3\\xA7\" is not of the GSM 7-bit alphabet",
+            ParseError("1 lift\n2 sms +44 gar\xC3\xA7on\n"));
+  EXPECT_EQ("line 1: the text's character \"\\x1B\" is not of the GSM 7-bit alphabet",
+            ParseError("1 sms 44 a\x1B\n"));
+  EXPECT_EQ("line 1: the text's character \"\\xFF\" is not of the GSM 7-bit alphabet",
+            ParseError("1 sms 44 a\xFF"
+                       "b\n"));
+}
+
+TEST(BoardInput, BadNetworkStepsAreRefusedWithTheirLineAndReason) {
+  struct Row {
+    const char* text;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"1 call\n", "line 1: \"call\" takes 1 or 2 argument(s)"},
+      {"1 call 12a\n",
+       "line 1: \"12a\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 call +\n", "line 1: \"+\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 call 123456789012345678901\n",
+       "line 1: \"123456789012345678901\" is not a phone number (\"+\" and up to 20 digits, or "
+       "digits)"},
+      {"1 call 123 secret\n", "line 1: \"secret\" is not \"hidden\""},
+      {"1 hangup now\n", "line 1: \"hangup\" takes 0 argument(s)"},
+      {"1 sms +4412\n", "line 1: \"sms\" takes 1 argument(s) and a text"},
+      {"1 sms #12 hi\n", "line 1: \"sms\" takes 1 argument(s) and a text"},
+      {"1 sms 1-2 hi\n",
+       "line 1: \"1-2\" is not a phone number (\"+\" and up to 20 digits, or digits)"},
+      {"1 signal 6\n", "line 1: \"6\" is not a signal level (0 to 5)"},
+      {"1 signal\n", "line 1: \"signal\" takes 1 argument(s)"},
+      {"1 network maybe\n", "line 1: \"network maybe\" is not a step"},
+      {"1 sim in out\n", "line 1: \"sim\" takes 1 argument(s)"},
+      {"1 sim lost\n", "line 1: \"sim lost\" is not a step"},
+      {"1 battery 101\n", "line 1: \"101\" is not a battery charge in per cent (0 to 100)"},
+      {"1 battery -1\n", "line 1: \"-1\" is not a battery charge in per cent (0 to 100)"},
+      {"1 charger yes\n", "line 1: \"charger yes\" is not a step"},
+      {"1 callee 555\n", "line 1: \"callee\" takes 2 or 3 argument(s)"},
+      {"1 callee 555 late\n", "line 1: \"late\" is not answer, busy, noanswer or unreachable"},
+      {"1 callee 555 busy 10\n", "line 1: \"busy\" takes no delay"},
+      {"1 callee 555 answer 0\n", "line 1: \"0\" is not a delay in milliseconds (1 to 3600000)"},
+      {"1 callee 55a answer\n",
+       "line 1: \"55a\" is not a dialled number (digits, '*', '#' and '+', at most 40)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+}
+
+// A step beyond the board goes to the step handler; the battery and the
+// charger change the board's model first.
+std::vector<BoardInputStep>* gHandled;
+void Handle(const BoardInputStep& s) { gHandled->push_back(s); }
+
+TEST(BoardInput, WorldStepsReachTheStepHandlerAfterTheBoardsModel) {
+  std::vector<BoardInputStep> handled;
+  gHandled = &handled;
+  const BoardBatteryInfo before = BoardGetBatteryInfo();
+  BoardInputSetStepHandler(Handle);
+  for (const BoardInputStep& s : Parse("1 battery 42\n2 charger on\n3 sms 12 hi\n4 lift\n")) {
+    BoardInputApply(s);
+    if (s.kind == BOARD_INPUT_BATTERY) {
+      EXPECT_EQ(42, BoardGetBatteryInfo().barPercent);
+    }
+    if (s.kind == BOARD_INPUT_CHARGER) {
+      EXPECT_TRUE(BoardIsChargerPlugged());
+    }
+  }
+  ASSERT_EQ(3u, handled.size());
+  EXPECT_EQ(BOARD_INPUT_BATTERY, handled[0].kind);
+  EXPECT_EQ(BOARD_INPUT_CHARGER, handled[1].kind);
+  EXPECT_EQ(BOARD_INPUT_SMS, handled[2].kind);
+  EXPECT_EQ("hi", handled[2].text);
+  // Without a handler the network's side goes nowhere; the board still
+  // takes its own.
+  BoardInputSetStepHandler(nullptr);
+  for (const BoardInputStep& s : Parse("1 battery 7\n2 call 12\n")) BoardInputApply(s);
+  EXPECT_EQ(3u, handled.size());
+  EXPECT_EQ(7, BoardGetBatteryInfo().barPercent);
+  BoardSetBatteryInfo(before);
+}
+
+// A file that cannot be read, a directory included, is refused with the
+// reason; it never passes for an empty script.
+TEST(BoardInput, FileThatCannotBeReadIsRefused) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_FALSE(BoardInputParseFile("/", &steps, &why));
+  EXPECT_EQ("cannot read /: Is a directory", why);
+  EXPECT_FALSE(BoardInputParseFile("/nonexistent/in.txt", &steps, &why));
+  EXPECT_EQ("cannot read /nonexistent/in.txt: No such file or directory", why);
+}
+
+TEST(BoardInput, MillisecondsBecomeTicksRoundedDown) {
+  EXPECT_EQ(0u, BoardInputMsToTicks(0));
+  EXPECT_EQ(1024u, BoardInputMsToTicks(1000));
+  EXPECT_EQ(1126u, BoardInputMsToTicks(1100));
+  EXPECT_EQ(4096000000u, BoardInputMsToTicks(4000000000u));
+}
+
+// ---- Drivers on the kernel ------------------------------------------------------------------
+
+Lines* gKeyReports;
+void KeyCallback(uint8_t position, uint8_t action) {
+  gKeyReports->push_back(std::to_string(KnGetTicks()) + " " + std::to_string(position) + ":" +
+                         std::to_string(action));
+}
+
+// A key held past the long-press time gets one long press; a shorter one
+// none; the script's times are kernel ticks of ms x 1024 / 1000.
+TEST(BoardKeypad, DriverReportsPressLongPressAndRelease) {
+  Lines reports;
+  gKeyReports = &reports;
+  RunInKernel([] {
+    BoardKeypadReset();
+    KPD_DRV_Register(KeyCallback);
+    std::vector<BoardInputStep> steps;
+    std::string why;
+    ASSERT_TRUE(BoardInputParse("1000 press p7 500\n2000 down p9\n3500 up p9\n", &steps, &why));
+    BoardInputStart(steps);
+    KnSleep(4000);
+  });
+  EXPECT_EQ((Lines{"1024 7:1", "1536 7:2", "2048 9:1", "3072 9:3", "3584 9:2"}), reports);
+}
+
+TEST(BoardKeypad, KeyAlreadyDownDoesNotGoDownAgain) {
+  Lines reports;
+  gKeyReports = &reports;
+  RunInKernel([] {
+    BoardKeypadReset();
+    BoardKeypadSetLongPressMs(60000);
+    KPD_DRV_Register(KeyCallback);
+    BoardKeyDown(3);
+    BoardKeyDown(3);
+    BoardKeyUp(3);
+    BoardKeyUp(3);
+    KnSleep(10);
+  });
+  EXPECT_EQ((Lines{"0 3:1", "0 3:2"}), reports);
+}
+
+int gHeadset = 0;
+void HeadsetDown() { gHeadset += 1; }
+void HeadsetUp() { gHeadset += 10; }
+
+TEST(BoardKeypad, HeadsetButtonCallsItsBoundCallbacks) {
+  Lines calls;
+  RunInKernel([&] {
+    BoardKeypadReset();
+    HAL_Accessory_RegisterEventCB(HAL_Accessory_Button_Press, HeadsetDown);
+    HAL_Accessory_RegisterEventCB(HAL_Accessory_Button_Release, HeadsetUp);
+    BoardHeadsetButton(true);
+    BoardHeadsetButton(false);
+    KnSleep(1);
+  });
+  EXPECT_EQ(11, gHeadset);
+  calls = BoardKeypadCalls();
+  EXPECT_EQ((Lines{"acc press", "acc release"}), calls);
+}
+
+int gIsrRuns = 0;
+void CountIsr() { ++gIsrRuns; }
+
+// A change while the interrupt is disabled stays latched and runs the
+// routine once it is enabled; a cleared latch runs nothing.
+TEST(BoardGpio, InterruptsLatchWhileDisabled) {
+  std::vector<int> runs;
+  RunInKernel([&] {
+    BoardGpioReset();
+    GPIO_ConfigInput(1u << 5, 0, 0, 0);
+    GPIO_RegisterIsr(5, CountIsr);
+    BoardGpioSetLevel(5, 1);  // disabled: latched only
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    GPIO_EnableInterrupt(5);
+    KnSleep(1);
+    runs.push_back(gIsrRuns);  // the latch is still set: the routine did not clear it
+    GPIO_ClearInterrupt(5);
+    BoardGpioSetLevel(5, 1);  // no change of level: nothing
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    BoardGpioGlitch(5);
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    EXPECT_EQ(1, GPIO_ReadPin(5));
+    EXPECT_EQ(0, GPIO_ReadPin(6));  // an output reads 0
+  });
+  EXPECT_EQ((std::vector<int>{0, 1, 1, 2}), runs);
+}
+
+int gPenDowns = 0, gPenUps = 0;
+int PenDown() { return ++gPenDowns; }
+int PenUp() { return ++gPenUps; }
+
+// One pen-up per reported pen-down, whichever of the lift or the read
+// that finds the pen lifted comes first.
+TEST(BoardTouch, OnePenUpPerPenDown) {
+  RunInKernel([] {
+    BoardTouchReset();
+    TSP_DRV_BindIndications(PenDown, PenUp);
+    BoardTouchDown(5, 5);
+    KnSleep(1);
+    touch_screen_release();  // pen still down: a read would not call this, but it is harmless
+    KnSleep(1);
+    BoardTouchUp();
+    touch_screen_release();
+    KnSleep(1);
+    BoardTouchUp();  // up while up: ignored
+    KnSleep(1);
+  });
+  EXPECT_EQ(1, gPenDowns);
+  EXPECT_EQ(1, gPenUps);
+}
+
+TEST(BoardTouch, DegenerateCalibrationIsRefused) {
+  update_touch_cal_data(100, 100, 10, 20);
+  EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
+  update_touch_cal_data(0, 2390, 0, 3190);
+  EXPECT_EQ(120, DevTouchConvertX(1195, 0));
+  EXPECT_EQ(160, DevTouchConvertY(0, 1595));
+  // Edges whose distance does not fit an int (a damaged stored calibration)
+  // still map every reading onto the panel.
+  update_touch_cal_data(-1771868666, 1674053888, INT32_MIN, INT32_MAX);
+  EXPECT_EQ(120, DevTouchConvertX(-48907389, 0));
+  EXPECT_EQ(0, DevTouchConvertX(INT32_MIN, 0));
+  EXPECT_EQ(239, DevTouchConvertX(INT32_MAX, 0));
+  EXPECT_EQ(160, DevTouchConvertY(0, 0));
+  EXPECT_EQ(319, DevTouchConvertY(0, INT32_MAX));
+  Reset_touch_cal_data();
+  EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
+}
+
+}  // namespace
