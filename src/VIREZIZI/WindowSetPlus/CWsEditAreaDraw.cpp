@@ -102,7 +102,10 @@ BOOL CWsEditArea::Initialize(INT32 style, const WmRect& rect) {
     if (m_pScrollEffect == nullptr) return FALSE;
     m_pScrollEffect->prevY = -1;
     m_pScrollEffect->currentY = -1;
-    static const INT32 kFrameItems[EDITAREA_SCROLLFRAME_MAX] = {397, 398, 399, 400, 401};
+    static const INT32 kFrameItems[EDITAREA_SCROLLFRAME_MAX] = {
+        NV_SI_TOUCH_LIST_SCROLL_FRAME1, NV_SI_TOUCH_LIST_SCROLL_FRAME2,
+        NV_SI_TOUCH_LIST_SCROLL_FRAME3, NV_SI_TOUCH_LIST_SCROLL_FRAME4,
+        NV_SI_TOUCH_LIST_SCROLL_FRAME5};
     for (int i = 0; i < EDITAREA_SCROLLFRAME_MAX; i++)
       m_pScrollEffect->touchScrollFrameLevel[i] = NvGetInt(kFrameItems[i]);
   }
@@ -131,9 +134,9 @@ BOOL CWsEditArea::InitColorInfo() {
   }
   if (NvGetInt(NV_SI_MY_THEME_STYLE) == 3) {
     m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg = m_colorInfo[EDIT_STATE_NOFOCUSED].inputBoxBg =
-        (COLOR)NvGetInt(454);
+        (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_1);
     m_colorInfo[EDIT_STATE_FOCUSED].inputText = m_colorInfo[EDIT_STATE_NOFOCUSED].inputText =
-        (COLOR)NvGetInt(455);
+        (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_2);
   }
   // The text background is the window's: the focused box background.
   SetBgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg);

@@ -231,7 +231,7 @@ BOOL CWsPopup::DrawBackground(HGC hGC, BOOL bOnlyTitle) {
   if (style & (POPUP_STYLE_NORMAL | POPUP_STYLE_NORMAL_TITLE | POPUP_STYLE_TITLE_ICON))
     return DrawPopupBGRect(hGC, this, bOnlyTitle);
   WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER), rc.x, rc.y, rc.w, rc.h);
-  WmSetFgColor(hGC, (COLOR)NvGetInt(POPUP_OUTLINE_COLOR_NV_ITEM));
+  WmSetFgColor(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_2));
   WmDrawRect(hGC, rc.x, rc.y, rc.w, rc.h);
   return TRUE;
 }
