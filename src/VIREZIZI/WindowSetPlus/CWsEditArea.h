@@ -378,6 +378,13 @@ class CWsEditArea : public CWsEdit,
   // The main window's indicator shows the remaining count, or the
   // application's text of 1 to 9 characters while that is enabled.
   BOOL SetIndicatorRemainByte(int remain);
+  // Draw's indicator step: the remaining count given to the main window's
+  // indicator and drawn there, and a changed input-mode bitmap drawn.
+  void DrawIndicatorParts();
+  // Draw's last step: an open add-word or match-word popup and an
+  // on-screen keypad that the area does not belong to get the focus back
+  // and are drawn over the area.
+  void BringCompanionsToFront();
   // The dashboard strip (and its rotated column): page counter,
   // attachment icon and, rotated, the remaining count.
   BOOL DrawUCDashboard(HGC hGC);

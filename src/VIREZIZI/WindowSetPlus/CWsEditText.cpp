@@ -14,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
+#include "CWsPopupFunction.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -858,7 +859,8 @@ BOOL CWsEdit::SetSEAMode(WsEditSEAMode mode, void* pValue) {
 }
 
 CWsIndicator* CWsEdit::GetIndicator() {
-  CWsMain* pMain = CWsMain::GetMainWindow(m_hWin);
+  // The editor is a child of its main window, never the main window itself.
+  CWsMain* pMain = CWsMain::GetMainWindow(WsGetMainWindow(m_hWin));
   if (pMain == nullptr) return nullptr;
   const HWIN hIndicator = pMain->GetMainIndicatorWindow();
   if (hIndicator == -1 || !pWindowManager->IsWindowValid(hIndicator)) return nullptr;
