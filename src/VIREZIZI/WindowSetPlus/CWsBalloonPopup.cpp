@@ -91,7 +91,7 @@ BOOL CWsBalloonPopup::DrawBitmapFrame(HGC hGC, WmRect* pRcFrm, WmRect* pOutClien
 
   WmBitmap* bm[kBalloonBitmapCount] = {};
   char path[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(POPUP_BITMAP_FILE_NV_ITEM, path);
+  NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, path);
   for (int i = 0; i < kBalloonBitmapCount && path[0] != '\0'; ++i)
     bm[i] = _RsrcLoadWindowBitmap(path, IDB_BALLOON_TOP_LEFT + i);
   auto B = [&](INT32 id) { return bm[id - IDB_BALLOON_TOP_LEFT]; };

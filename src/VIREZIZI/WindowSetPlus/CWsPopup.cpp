@@ -78,7 +78,7 @@ BOOL IsWhiteTheme() { return NvGetInt(NV_SI_MY_THEME_STYLE) == POPUP_THEME_WHITE
 
 WmBitmap* LoadPopupBitmap(INT32 index) {
   char path[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(POPUP_BITMAP_FILE_NV_ITEM, path);
+  NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, path);
   return path[0] != '\0' ? _RsrcLoadWindowBitmap(path, index) : nullptr;
 }
 
