@@ -863,8 +863,10 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   }
   m_bDrawBorder = TRUE;
   // The owner's calculator may count differently after a change of text
-  // or language: the count the indicator shows is recomputed.
-  if (m_bInit) ComputeSEACommonRemainLength();
+  // or language: the count the indicator shows is recomputed. The engine's
+  // "full" error stays set after the key it refused: sounding it here
+  // would repeat that key's tone at every drawing.
+  if (m_bInit) ComputeSEACommonRemainLength(FALSE);
   if (bFocused) DrawIndicatorParts();
   if (!EaDrawMgr()->IsTouchScreen() && (style & EDITAREA_STYLE_UC) != 0 &&
       (style & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {

@@ -630,7 +630,7 @@ BOOL CWsEdit::ComputeRemainLength() {
   return !bCut;
 }
 
-BOOL CWsEdit::ComputeSEACommonRemainLength() {
+BOOL CWsEdit::ComputeSEACommonRemainLength(BOOL bFullTone) {
   const INT32 type = GetEditWindowType();
   const int length = WmImeGetTextLength(m_pImeState);
   const int maxLength = WmImeGetMaxLength(m_pImeState);
@@ -648,7 +648,8 @@ BOOL CWsEdit::ComputeSEACommonRemainLength() {
     }
   } else {
     remain = maxLength - length;
-    if (WmImeGetLastError(m_pImeState) == IME_ERROR_FULL && HasScreenFocus()) PlayEffectSound();
+    if (bFullTone && WmImeGetLastError(m_pImeState) == IME_ERROR_FULL && HasScreenFocus())
+      PlayEffectSound();
     if (remain < 0) {
       WmImeDeleteText(m_pImeState, -remain);
       remain = 0;
