@@ -39,7 +39,7 @@ BOOL __WsSetResotreResetNV() {
     return TRUE;
   }
   __WsLoadProfile();
-  NvSetInt(NV_WS_SKIN_COLOR, 1);
+  NvSetInt(NV_SI_SKIN_COLOR, 1);
   WsSetSystemColor(WINDOW_SYSTEM_COLOR_BLACK);
   NvSetInt(NV_WS_PROFILE_VERSION, NV_WINDOWSET_VERSION);
   NvFlush();

@@ -31,10 +31,6 @@ struct TGWESWinSet {
 extern TGWESWinSet vezuWinSet;
 extern EGWESWinSet vezuWinSetVtbl;
 
-// NV items of the component besides the profile (WsProfile.h).
-constexpr int NV_WS_SKIN_COLOR = NV_SI_SKIN_COLOR;
-constexpr int NV_WS_LCD_CONTRAST = NV_SI_LCD_CONTRAST;
-
 // Add or take one reference; the new count. Nothing is freed at 0.
 UINT32 __WsAddRef();
 UINT32 __WsRelease();

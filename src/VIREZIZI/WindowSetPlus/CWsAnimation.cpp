@@ -19,6 +19,7 @@
 #include "DevLCD.h"
 #include "RsrcForm.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 
@@ -186,10 +187,11 @@ CWsAnimation* CWsAnimation::CreateInForm(HWIN hWinParent, INT32 did, INT32 form,
                                          int posX, int posY, COLOR bgColor, COLOR chromakeyColor,
                                          int sceneCount, WsAniScene* pScenes, int screen,
                                          WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, r.x, r.y, r.w, r.h, posX, posY, bgColor, chromakeyColor, sceneCount,
-                  pScenes, screen, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsAnimation, WINDOW_ANIMATION>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& r) {
+        return Create(hWinParent, r.x, r.y, r.w, r.h, posX, posY, bgColor, chromakeyColor,
+                      sceneCount, pScenes, screen, pWinListeners);
+      });
 }
 
 CWsAnimation* CWsAnimation::CreateExInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
@@ -520,5 +522,3 @@ BOOL CWsAnimation::Rotate(WmState*, const WmEvent&) {
 
 BOOL CWsAnimation::OnReloadLayout() { return WsReloadLayout(this); }
 BOOL CWsAnimation::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsAnimation::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsAnimation::Hide(WmState*, const WmEvent&) { return TRUE; }

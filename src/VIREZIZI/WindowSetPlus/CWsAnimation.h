@@ -16,6 +16,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -42,9 +43,7 @@ constexpr UINT16 ANIMATION_NOTIFY_CLOSE = WsNotifyCode(ANIMATION_NOTIFY_BASE, 1)
 constexpr UINT16 ANIMATION_NOTIFY_PER_TIME = WsNotifyCode(ANIMATION_NOTIFY_BASE, 2);
 static_assert(ANIMATION_NOTIFY_CLOSE == 1 && ANIMATION_NOTIFY_PER_TIME == 2);
 
-class CWsAnimation : public VEZU::CWmWindow,
-                     public VEZU::CWmWindowListener,
-                     public CWsTimerSubscription {
+class CWsAnimation : public VEZU::CWmWindow, public CWsWindowListener, public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsAnimation* Create(HWIN hWinParent, int x, int y, int w, int h, int posX, int posY,
@@ -73,8 +72,6 @@ class CWsAnimation : public VEZU::CWmWindow,
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Notify(WmState* pState, const WmEvent& event) override;
   BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   BOOL Initialize(COLOR bgColor, BOOL bExtend);

@@ -8,6 +8,7 @@
 #include "RsrcForm.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWinManager = VEZU::CWmWindowManager::GetInstance();
@@ -56,11 +57,10 @@ CWsBalloonPopup* CWsBalloonPopup::Create(int hWinParent, int style, int rectX, i
 
 CWsBalloonPopup* CWsBalloonPopup::CreateInForm(int hWinParent, int style, int did, int form,
                                                int item, WsListenerVector* pWinListeners) {
-  CWsBalloonPopup* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
-  });
-  REQUIRE_TEXT(p != nullptr, "pPopup != NULL");
-  return p;
+  return CWsWidgetFactory<CWsBalloonPopup, WINDOW_POPUP>::CreateInForm(
+      hWinParent, did, form, item, "pPopup != NULL", [&](const WmRect& r) {
+        return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
+      });
 }
 
 BOOL CWsBalloonPopup::SetBalloonPos(WsPopupBalloonPosition pos) {
@@ -91,7 +91,7 @@ BOOL CWsBalloonPopup::DrawBitmapFrame(HGC hGC, WmRect* pRcFrm, WmRect* pOutClien
 
   WmBitmap* bm[kBalloonBitmapCount] = {};
   char path[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(POPUP_BITMAP_FILE_NV_ITEM, path);
+  NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, path);
   for (int i = 0; i < kBalloonBitmapCount && path[0] != '\0'; ++i)
     bm[i] = _RsrcLoadWindowBitmap(path, IDB_BALLOON_TOP_LEFT + i);
   auto B = [&](INT32 id) { return bm[id - IDB_BALLOON_TOP_LEFT]; };

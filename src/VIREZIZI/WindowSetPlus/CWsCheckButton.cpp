@@ -14,6 +14,7 @@
 #include "NvMgr.h"
 #include "RsrcForm.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
@@ -24,16 +25,6 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 // copy of the colour table, and item 78, which the catalogue names as the
 // drive profile's tone volume and the check box reads as the label colour
 // of an unfocused box on a popup.
-constexpr int NV_CHECK_POPUP_NOFOCUS_FG = NV_SI_MODE_DRIVE_TONE_VOLUME;   // 78
-constexpr int NV_CHECK_FOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_1;             // 454
-constexpr int NV_CHECK_POPUP_FOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_2;       // 455
-constexpr int NV_CHECK_NOFOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_32;          // 485
-constexpr int NV_CHECK_DISABLED_FG = NV_SI_WINSET_COLOR_ENTRY_33;         // 486
-constexpr int NV_CHECK_THEME3_NOFOCUS_FG = NV_SI_WINSET_COLOR_ENTRY_150;  // 603
-constexpr int NV_CHECK_FOCUS_FILL = NV_SI_WINSET_COLOR_ENTRY_156;         // 609
-constexpr int NV_CHECK_THEME4_TOUCH_FILL = NV_SI_WINSET_COLOR_ENTRY_164;  // 617
-constexpr int NV_CHECK_THEME4_FILL = NV_SI_WINSET_COLOR_ENTRY_166;        // 619
-
 COLOR NvColor(int item) { return (COLOR)NvGetInt(item); }
 
 int TextLength(const MCHAR* text) {
@@ -81,39 +72,23 @@ CWsCheckButton::~CWsCheckButton() { InitSlideTimer(); }
 
 CWsCheckButton* CWsCheckButton::Create(HWIN hWinParent, int checkStyle, int x, int y, int w, int h,
                                        WsListenerVector* pWinListeners) {
-  if (checkStyle < 0 || checkStyle > CHECK_STYLE_POPUP || hWinParent == -1) return nullptr;
-  if (!WsCheckCreateRect(w, h)) return nullptr;
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  if (checkStyle == CHECK_STYLE_STATEONLY) {
-    w = CWsShapeConfig::GetGlobalShape(WS_SHAPE_CHECK_STATEONLY_WIDTH);
-    h = CWsShapeConfig::GetGlobalShape(WS_SHAPE_CHECK_STATEONLY_HEIGHT);
-  }
-  const WmRect rect = {x, y, w, h};
-  CWsCheckButton* p =
-      new CWsCheckButton(WINDOW_CHECK, CWmLibGetScreen(hWinParent), hWinParent, checkStyle, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  if (checkStyle < 0 || checkStyle > CHECK_STYLE_POPUP) return nullptr;
+  return CWsWidgetFactory<CWsCheckButton, WINDOW_CHECK>::CreateSized(
+      hWinParent, x, y, w, h, checkStyle == CHECK_STYLE_STATEONLY, WS_SHAPE_CHECK_STATEONLY_WIDTH,
+      WS_SHAPE_CHECK_STATEONLY_HEIGHT, pWinListeners, [&](const WmRect& rect) {
+        return new CWsCheckButton(WINDOW_CHECK, CWmLibGetScreen(hWinParent), hWinParent, checkStyle,
+                                  rect);
+      });
 }
 
 CWsCheckButton* CWsCheckButton::CreateInForm(HWIN hWinParent, int checkStyle, INT32 did, INT32 form,
                                              INT32 item, WsListenerVector* pWinListeners) {
   if (!WsVerifyParent(hWinParent)) return nullptr;
   if (checkStyle < 0 || checkStyle > CHECK_STYLE_POPUP) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, checkStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsCheckButton, WINDOW_CHECK>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& rect) {
+        return Create(hWinParent, checkStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 BOOL CWsCheckButton::Initialize() {
@@ -207,28 +182,28 @@ void CWsCheckButton::SetTouchColor() {
     c = {0, 0xFFFF, 0};
   } else if (!bHighlighted || m_bInitDraw) {
     if (ThemeTypeIs(3))
-      c = {NvColor(NV_CHECK_THEME3_NOFOCUS_FG), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
-           NvColor(NV_CHECK_THEME3_NOFOCUS_FG)};
+      c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_150), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
+           NvColor(NV_SI_WINSET_COLOR_ENTRY_150)};
     else if (style == CHECK_STYLE_POPUP)
-      c = {NvColor(NV_CHECK_POPUP_NOFOCUS_FG), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
+      c = {NvColor(NV_SI_MODE_DRIVE_TONE_VOLUME), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
            WsGetColor(this, WS_COLOR_CHECK_ON_POPUP_NOFOCUS_TEXT)};
     else
-      c = {NvColor(NV_CHECK_NOFOCUS_FG), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
-           NvColor(NV_CHECK_NOFOCUS_FG)};
+      c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_32), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
+           NvColor(NV_SI_WINSET_COLOR_ENTRY_32)};
   } else if (style == CHECK_STYLE_POPUP) {
-    c = {NvColor(NV_CHECK_POPUP_FOCUS_FG), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
-         NvColor(NV_CHECK_POPUP_FOCUS_FG)};
+    c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_2), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
+         NvColor(NV_SI_WINSET_COLOR_ENTRY_2)};
   } else {
-    c = {NvColor(NV_CHECK_FOCUS_FG), WsGetColor(this, WS_COLOR_CHECK_FOCUS_INNER),
-         NvColor(NV_CHECK_FOCUS_FG)};
+    c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_1), WsGetColor(this, WS_COLOR_CHECK_FOCUS_INNER),
+         NvColor(NV_SI_WINSET_COLOR_ENTRY_1)};
   }
   if (!GetEnable() && style != CHECK_STYLE_SNS_APP) {
     if (style == CHECK_STYLE_POPUP)
-      c = {NvColor(NV_CHECK_NOFOCUS_FG), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
+      c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_32), WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER),
            WsGetColor(this, WS_COLOR_CHECK_ON_POPUP_NOFOCUS_TEXT)};
     else
-      c = {NvColor(NV_CHECK_DISABLED_FG), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
-           NvColor(NV_CHECK_DISABLED_FG)};
+      c = {NvColor(NV_SI_WINSET_COLOR_ENTRY_33), WsGetColor(this, WS_COLOR_CHECK_NOFOCUS_INNER),
+           NvColor(NV_SI_WINSET_COLOR_ENTRY_33)};
   }
   SetFgColor(c.fg);
   SetBgColor(c.bg);
@@ -239,11 +214,11 @@ BOOL CWsCheckButton::DrawFocusedRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h
   if (!pWindowManager->IsTouchScreen()) return WmClearGCRectArea(hGC, x + 1, y + 1, w - 1, h - 2);
   COLOR fill;
   if (ThemeTypeIs(4))
-    fill = NvColor(m_bIsTouchPressed ? NV_CHECK_THEME4_TOUCH_FILL : NV_CHECK_THEME4_FILL);
+    fill = NvColor(m_bIsTouchPressed ? NV_SI_WINSET_COLOR_ENTRY_164 : NV_SI_WINSET_COLOR_ENTRY_166);
   else if (m_bIsTouchPressed)
     fill = WsGetColor(this, WS_COLOR_CHECK_FOCUS_INNER);
   else
-    fill = GetWindowStyle() == CHECK_STYLE_SNS_APP ? 0xFFFF : NvColor(NV_CHECK_FOCUS_FILL);
+    fill = GetWindowStyle() == CHECK_STYLE_SNS_APP ? 0xFFFF : NvColor(NV_SI_WINSET_COLOR_ENTRY_156);
   return WmDrawFilledRect(hGC, fill, x, y, w, h);
 }
 

@@ -17,6 +17,7 @@
 
 #include "CWsTimerAdaptor.h"
 #include "CWsTouchButton.h"
+#include "WsListeners.h"
 
 enum WsCheckStyle : INT32 {
   CHECK_STYLE_NORMAL = 0,
@@ -48,9 +49,7 @@ enum WsCheckMark : INT32 {
   CHECK_MARK_THEME4_TOUCH_ON = 28,
 };
 
-class CWsCheckButton : public CWsTouchButton,
-                       public VEZU::CWmFocusListener,
-                       public CWsTimerSubscription {
+class CWsCheckButton : public CWsTouchButton, public CWsFocusListener, public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
   // Null for a size below 1 or an invalid parent (REQUIRE reports), and,

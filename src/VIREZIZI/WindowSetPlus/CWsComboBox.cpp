@@ -17,6 +17,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "SysBase.h"
+#include "WsWidgetFactory.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -226,15 +227,14 @@ CWsComboBox* CWsComboBox::Create(int hWinParent, int style, int iMaxDropLineCoun
 
 CWsComboBox* CWsComboBox::CreateInForm(int hWinParent, int style, int iMaxDropLineCount, int did,
                                        int form, int item, WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, iMaxDropLineCount, r.x, r.y, r.w, r.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsComboBox, WINDOW_COMBOBOX>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& r) {
+        return Create(hWinParent, style, iMaxDropLineCount, r.x, r.y, r.w, r.h, pWinListeners);
+      });
 }
 
 CWsComboBox* CWsComboBox::FromHandle(HWIN hWin) {
-  VEZU::CWmWindow* p = pWindowManager->GetWindow(hWin);
-  if (p == nullptr || p->GetWindowType() != WINDOW_COMBOBOX) return nullptr;
-  return static_cast<CWsComboBox*>(p);
+  return CWsWidgetFactory<CWsComboBox, WINDOW_COMBOBOX>::FromHandle(hWin);
 }
 
 void CWsComboBox::LoadStyleInfo() {

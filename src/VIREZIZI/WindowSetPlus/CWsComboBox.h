@@ -21,6 +21,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -205,10 +206,10 @@ class CWsComboBoxVirtualEditEventAdaptor : public VEZU::CWmWindowEventAdaptor {
 
 // ---- The box -------------------------------------------------------------------------------
 class CWsComboBox : public VEZU::CWmWindow,
-                    public VEZU::CWmKeyListener,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmFocusListener,
-                    public VEZU::CWmTouchListener,
+                    public CWsKeyListener,
+                    public CWsWindowListener,
+                    public CWsFocusListener,
+                    public CWsTouchListener,
                     public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -237,23 +238,6 @@ class CWsComboBox : public VEZU::CWmWindow,
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL KeyLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Notify(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchMoved(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchIndicated(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDoublePressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusIn(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusOut(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlicked(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlickHeld(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDragged(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDropped(WmState*, const WmEvent&) override { return TRUE; }
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   BOOL Initialize(int iMaxDropLineCount);

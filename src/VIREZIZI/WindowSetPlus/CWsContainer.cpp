@@ -71,11 +71,6 @@ BOOL CWsContainer::Draw(WmState*, const WmEvent&) {
 }
 
 BOOL CWsContainer::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsContainer::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsContainer::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsContainer::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsContainer::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsContainer::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsContainer::SetBgBitmap(WmPoint offset, WmBitmap* pBitmap) {
   m_ptBitmapOffset = offset;

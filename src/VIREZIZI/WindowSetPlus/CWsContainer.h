@@ -6,9 +6,10 @@
 // Relies on the widget conventions (WsWidget.h).
 #pragma once
 
+#include "WsListeners.h"
 #include "WsPlainWindow.h"
 
-class CWsContainer : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+class CWsContainer : public VEZU::CWmWindow, public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsContainer* Create(HWIN hWinParent, int x, int y, int w, int h,
@@ -22,11 +23,6 @@ class CWsContainer : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
 
   BOOL Initialize();
   BOOL Resize();

@@ -18,6 +18,7 @@
 #include "CWsSlide.h"
 #include "CWsSpin.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 
@@ -165,13 +166,11 @@ CWsDialog* CWsDialog::Create(HWIN hParent, int style, DlgDialog* pDlgDialog, int
 CWsDialog* CWsDialog::CreateInForm(HWIN hParent, int style, DlgDialog* pDlgDialog, int did,
                                    int form, int item,
                                    TDialogCallerEventListener callerEventListener) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hParent, did, form, item, &rect);
-  CWsDialog* p =
-      Create(hParent, style, pDlgDialog, rect.x, rect.y, rect.w, rect.h, callerEventListener);
-  if (!REQUIRE_TEXT(p != nullptr, "pDialogWin != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return CWsWidgetFactory<CWsDialog, WINDOW_DIALOG>::CreateInForm(
+      hParent, did, form, item, "pDialogWin != NULL", [&](const WmRect& rect) {
+        return Create(hParent, style, pDlgDialog, rect.x, rect.y, rect.w, rect.h,
+                      callerEventListener);
+      });
 }
 
 BOOL CWsDialog::Initialize(int style, DlgDialog* pDlgDialog, const WmRect& rect,

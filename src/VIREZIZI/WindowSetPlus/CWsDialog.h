@@ -25,6 +25,7 @@
 
 #include "CWsDialogEventAdaptor.h"
 #include "RsrcMgr.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 constexpr int DLG_ITEM_COUNT_MAX = 80;  // rows of a dialog resource
@@ -119,9 +120,7 @@ VEZU::CWmWindow* WsDialogMakeItem(HWIN hDialog, const WsDialogItem& row, const c
 template <class D>
 struct WsDialogNav;
 
-class CWsDialog : public VEZU::CWmWindow,
-                  public VEZU::CWmWindowListener,
-                  public VEZU::CWmFocusListener {
+class CWsDialog : public VEZU::CWmWindow, public CWsWindowListener, public CWsFocusListener {
  public:
   MEM_DECLARE_OPERATORS()
   static constexpr BOOL kPageSwallowsRelease = FALSE;
@@ -142,14 +141,8 @@ class CWsDialog : public VEZU::CWmWindow,
   // ---- Window slots ----
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState*, const WmEvent&) override { return TRUE; }
 
   // ---- Public operations ----
   BOOL SetDdx(CWsDialogDxInterface* p_pDialogDxIf);

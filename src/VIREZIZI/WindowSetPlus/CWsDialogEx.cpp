@@ -22,6 +22,7 @@
 #include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTension.h"
+#include "WsWidgetFactory.h"
 
 WmRect dialogOrgAbsRect = {0, 0, 0, 0};
 int gInt = 0;
@@ -120,12 +121,9 @@ CWsDialogEx* CWsDialogEx::Create(HWIN hParent, int style, int x, int y, int w, i
 
 CWsDialogEx* CWsDialogEx::CreateInForm(HWIN hParent, int style, int did, int form, int item,
                                        TDialogExCallerEventListener listeners) {
-  WmRect r = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hParent, did, form, item, &r);
-  CWsDialogEx* p = Create(hParent, style, r.x, r.y, r.w, r.h, listeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pDialogWin != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return CWsWidgetFactory<CWsDialogEx, WINDOW_DIALOGEX>::CreateInForm(
+      hParent, did, form, item, "pDialogWin != NULL",
+      [&](const WmRect& r) { return Create(hParent, style, r.x, r.y, r.w, r.h, listeners); });
 }
 
 CWsDialogEx* CWsDialogEx::CreateWithRsrc(HWIN hParent, int style, DlgDialog* pDlgDialog, int x,
@@ -210,7 +208,7 @@ BOOL CWsDialogEx::InitializeDialogEx(const TDialogExCallerEventListener& listene
     CWsLibTensionInit();
     m_tScrollEffect = WsDlgExScrollEffectInfo{};
     for (int i = 0; i < DIALOGEX_SCROLLFRAME_MAX; ++i)
-      m_tScrollEffect.touchScrollFrameLevel[i] = NvGetInt(NV_DIALOGEX_SCROLL_FRAME_LEVEL_FIRST + i);
+      m_tScrollEffect.touchScrollFrameLevel[i] = NvGetInt(NV_SI_TOUCH_LIST_SCROLL_FRAME1 + i);
   }
   const INT32 style = GetWindowStyle();
   if ((style & (DIALOGEX_STYLE_SCROLL | DIALOGEX_STYLE_AUTOSCROLL)) == 0) {

@@ -21,6 +21,7 @@
 #include "CWsDialog.h"
 #include "CWsDialogExEventAdaptor.h"
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 
 constexpr INT32 DIALOGEX_STYLE_NORMAL = 0x0001;
 constexpr INT32 DIALOGEX_STYLE_SCROLL = 0x0002;      // scroll bar created and shown
@@ -31,7 +32,6 @@ constexpr UINT16 DIALOGEX_NOTIFY_ITEM_SELECTED = 0x0702;
 
 constexpr int DIALOGEX_SCROLL_WIDTH = 5;  // WS_SHAPE_DIALOG_SCROLL_WIDTH
 constexpr int DIALOGEX_SCROLLFRAME_MAX = 5;
-constexpr int NV_DIALOGEX_SCROLL_FRAME_LEVEL_FIRST = 397;  // NV items 397 to 401
 constexpr UINT16 TOUCH_IGNORE_FLAG = 85;
 
 struct TDialogExItemInfo {
@@ -76,8 +76,8 @@ extern BOOL bTensionCaptured;
 extern HWIN ghDestWin;
 
 class CWsDialogEx : public VEZU::CWmWindow,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmFocusListener,
+                    public CWsWindowListener,
+                    public CWsFocusListener,
                     public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -102,14 +102,8 @@ class CWsDialogEx : public VEZU::CWmWindow,
   // ---- Window slots ----
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState*, const WmEvent&) override { return TRUE; }
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   // ---- Item list and queries ----

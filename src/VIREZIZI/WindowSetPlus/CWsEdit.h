@@ -590,7 +590,9 @@ class CWsEdit {
 
   // Limits and the remaining length.
   BOOL ComputeRemainLength();
-  BOOL ComputeSEACommonRemainLength();
+  // bFullTone FALSE: the engine's "full" error, which belongs to the key
+  // that met it, plays no tone (a recount while drawing).
+  BOOL ComputeSEACommonRemainLength(BOOL bFullTone = TRUE);
   static int GetRemainLengthByUnicode(HWIN hWin, const MCHAR* pmszData, int length, ULONG capacity,
                                       int* remainLength);
   static int GetRemainLengthByGSMByte(HWIN hWin, const MCHAR* pmszData, int length, ULONG capacity,

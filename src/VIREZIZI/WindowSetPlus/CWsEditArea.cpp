@@ -11,6 +11,7 @@
 
 #include "WsEditChnCommonCIF.h"
 #include "WsTension.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -149,26 +150,20 @@ CWsEditArea::~CWsEditArea() {
 
 CWsEditArea* CWsEditArea::Create(HWIN hWinParent, INT32 style, int x, int y, int w, int h,
                                  WsListenerVector* pWinListeners) {
-  if (!WsVerifyParent(hWinParent) || !WsCheckCreateRect(w, h)) return nullptr;
-  const WmRect rect = {x, y, w, h};
-  return WsFinishCreate(
-      new CWsEditArea(WINDOW_EDITAREA, CWmLibGetScreen(hWinParent), hWinParent, style, rect),
-      pWinListeners);
+  return CWsWidgetFactory<CWsEditArea, WINDOW_EDITAREA>::Create(hWinParent, style, x, y, w, h,
+                                                                pWinListeners);
 }
 
 CWsEditArea* CWsEditArea::CreateInForm(HWIN hWinParent, INT32 style, INT32 dialogId, INT32 form,
                                        INT32 item, WsListenerVector* pWinListeners) {
-  CWsEditArea* pEditArea = WsCreateInForm(hWinParent, dialogId, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
-  });
-  if (!REQUIRE_TEXT(pEditArea != nullptr, "pEditArea != NULL")) return nullptr;
-  return pEditArea;
+  return CWsWidgetFactory<CWsEditArea, WINDOW_EDITAREA>::CreateInForm(
+      hWinParent, dialogId, form, item, "pEditArea != NULL", [&](const WmRect& r) {
+        return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
+      });
 }
 
 CWsEditArea* CWsEditArea::FromHandle(HWIN hWin) {
-  VEZU::CWmWindow* pWindow = EaMgr()->GetWindow(hWin);
-  if (pWindow == nullptr || pWindow->GetWindowType() != WINDOW_EDITAREA) return nullptr;
-  return dynamic_cast<CWsEditArea*>(pWindow);
+  return CWsWidgetFactory<CWsEditArea, WINDOW_EDITAREA>::FromHandle(hWin);
 }
 
 BOOL CWsEditArea::NotifySelf(UINT16 code, ULONG param1, ULONG param2, void* pParam) {

@@ -27,6 +27,7 @@
 #include "CWsEdit.h"
 #include "CWsEditField.h"
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -226,10 +227,10 @@ class CObjectInfo {
 
 class CWsEditArea : public CWsEdit,
                     public VEZU::CWmWindow,
-                    public VEZU::CWmKeyListener,
-                    public VEZU::CWmFocusListener,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmTouchListener,
+                    public CWsKeyListener,
+                    public CWsFocusListener,
+                    public CWsWindowListener,
+                    public CWsTouchListener,
                     public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -377,6 +378,13 @@ class CWsEditArea : public CWsEdit,
   // The main window's indicator shows the remaining count, or the
   // application's text of 1 to 9 characters while that is enabled.
   BOOL SetIndicatorRemainByte(int remain);
+  // Draw's indicator step: the remaining count given to the main window's
+  // indicator and drawn there, and a changed input-mode bitmap drawn.
+  void DrawIndicatorParts();
+  // Draw's last step: an open add-word or match-word popup and an
+  // on-screen keypad that the area does not belong to get the focus back
+  // and are drawn over the area.
+  void BringCompanionsToFront();
   // The dashboard strip (and its rotated column): page counter,
   // attachment icon and, rotated, the remaining count.
   BOOL DrawUCDashboard(HGC hGC);
@@ -574,15 +582,7 @@ class CWsEditArea : public CWsEdit,
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   BOOL OnReloadLayout() override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 

@@ -23,27 +23,15 @@ namespace {
 constexpr INT32 kEaDashFont = 19;  // the dashboard's font in the font configuration
 
 // Dashboard colours, focused and not: the strip, the remaining count, the
-// page counter; the line that closes the strip with DRAW_BORDER.
-constexpr COLOR kEaDashRect[2] = {0xDEFB, 0xEF7D};
-constexpr COLOR kEaDashIndexText[2] = {0x0000, 0x8410};
-constexpr COLOR kEaDashPageText[2] = {0x3A6B, 0x8410};
-constexpr COLOR kEaDashBorderLine = 0x9CF3;
-
-// Dashboard shapes (portrait, landscape).
-constexpr int kEaDashStripHeight[2] = {26, 26};
-constexpr int kEaDashColumnWidth[2] = {34, 40};
-constexpr int kEaDashItemHeight[2] = {22, 30};
-constexpr int kEaDashBoxTopMargin[2] = {4, 4};
-constexpr int kEaDashPageLeft[2] = {7, 7};
-constexpr int kEaDashPageBitmap[2] = {7, 7};
-constexpr int kEaDashTextLeft[2] = {5, 5};
-constexpr int kEaDashTextRight[2] = {6, 6};
-constexpr int kEaDashTextBottom[2] = {2, 2};
-constexpr int kEaDashBorderMargin[2] = {3, 7};
+// page counter.
+constexpr INT32 kEaDashRect[2] = {WS_COLOR_EDITAREA_FOCUS_INDEX_RECT,
+                                  WS_COLOR_EDITAREA_NOFOCUS_INDEX_RECT};
+constexpr INT32 kEaDashIndexText[2] = {WS_COLOR_EDITAREA_FOCUS_INDEX_TEXT,
+                                       WS_COLOR_EDITAREA_NOFOCUS_INDEX_TEXT};
+constexpr INT32 kEaDashPageText[2] = {WS_COLOR_EDITAREA_FOCUS_PAGENUM_TEXT,
+                                      WS_COLOR_EDITAREA_NOFOCUS_PAGENUM_TEXT};
 
 BOOL EaDashHorizontal() { return CWsLibGetScreenWidth(SCREEN_0) > CWsLibGetScreenHeight(SCREEN_0); }
-
-int EaDash(const int (&v)[2]) { return v[EaDashHorizontal() ? 1 : 0]; }
 
 int EaDashTextWidth(HGC hGC, const MCHAR* text) {
   INT32 w = 0, h = 0;
@@ -134,11 +122,12 @@ BOOL CWsEditArea::DrawUCDashboard(HGC hGC) {
   WmSetFont(hGC, (s & EDITAREA_STYLE_DEFINE_FONT) != 0 ? GetFont()
                                                        : CWsFontConfig::GetGlobalFont(kEaDashFont));
   const WmRect wr = GetWindowRect();
-  const int sh = EaDash(kEaDashStripHeight);
+  const int sh = WsGetShape(this, WS_SHAPE_EDITAREA_UC_INDEX_RECT_HEIGHT);
   const int sy = wr.h - sh;
-  WmDrawFilledRect(hGC, kEaDashRect[f], 0, sy, wr.w, sh);
+  WmDrawFilledRect(hGC, WsGetColor(this, kEaDashRect[f]), 0, sy, wr.w, sh);
   if ((s & EDITAREA_STYLE_DRAW_BORDER) != 0)
-    WmDrawFilledRect(hGC, kEaDashBorderLine, 0, wr.h - 1, wr.w, 1);
+    WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_LINE), 0, wr.h - 1,
+                     wr.w, 1);
   if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
     char text[24] = {};
     MCHAR msz[24] = {};
@@ -149,12 +138,14 @@ BOOL CWsEditArea::DrawUCDashboard(HGC hGC) {
     int iconW = 0;
     if (gpbmPageNumber != nullptr) {
       iconW = gpbmPageNumber->rectW;
-      WmDrawBitmap(hGC, EaDash(kEaDashPageBitmap), sy + (sh - gpbmPageNumber->rectH) / 2,
-                   gpbmPageNumber);
+      WmDrawBitmap(hGC, WsGetShape(this, WS_SHAPE_EDITAREA_PAGE_BITMAP_MARGINE),
+                   sy + (sh - gpbmPageNumber->rectH) / 2, gpbmPageNumber);
     }
-    WmSetFgColor(hGC, kEaDashPageText[f]);
-    WmDrawText(hGC, EaDash(kEaDashPageLeft) + EaDash(kEaDashPageBitmap) + iconW,
-               sy + EaDash(kEaDashBoxTopMargin), msz);
+    WmSetFgColor(hGC, WsGetColor(this, kEaDashPageText[f]));
+    WmDrawText(hGC,
+               WsGetShape(this, WS_SHAPE_EDITAREA_PAGE_LEFT_MARGINE) +
+                   WsGetShape(this, WS_SHAPE_EDITAREA_PAGE_BITMAP_MARGINE) + iconW,
+               sy + WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_BOX_TOP_MARGIN), msz);
   }
   if (m_pbmAttatchBitmap != nullptr) {
     const WmBitmap* pbm = m_pbmAttatchBitmap;
@@ -184,44 +175,55 @@ BOOL CWsEditArea::DrawUCDashboardWhenRotated(HGC hGC) {
   const WmRect wr = GetWindowRect();
   const WmRect& box = m_dspTextBoxRect;
   if (EaDashHorizontal()) {
-    const int cw = EaDash(kEaDashColumnWidth);
+    const int cw = WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_RECT_WIDTH);
     const int cx = box.x - cw;
-    const int margin = EaDash(kEaDashBorderMargin);
-    WmDrawFilledRect(hGC, kEaDashRect[f], cx, box.y, cw, box.h);
-    WmSetFgColor(hGC, kEaDashIndexText[f]);
+    const int margin = WsGetShape(this, WS_SHAPE_EDITAREA_UC_BORDER_MARGIN);
+    WmDrawFilledRect(hGC, WsGetColor(this, kEaDashRect[f]), cx, box.y, cw, box.h);
+    WmSetFgColor(hGC, WsGetColor(this, kEaDashIndexText[f]));
     WmDrawText(hGC, cx + (cw - EaDashTextWidth(hGC, remain) - margin) / 2,
-               box.y + box.h - EaDash(kEaDashTextBottom) - EaDashTextHeight(hGC), remain);
+               box.y + box.h - WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_BOTTOM_MARGIN) -
+                   EaDashTextHeight(hGC),
+               remain);
     if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
       MakePageCounterText(pageText, sizeof(pageText), FALSE);
       EaDashToMchar(page, 24, pageText);
-      WmSetFgColor(hGC, kEaDashPageText[f]);
+      WmSetFgColor(hGC, WsGetColor(this, kEaDashPageText[f]));
       WmDrawText(hGC, cx + (cw - EaDashTextWidth(hGC, page) - margin) / 2,
-                 box.y + EaDash(kEaDashTextBottom), page);
+                 box.y + WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_BOTTOM_MARGIN), page);
     }
     if (m_pbmAttatchBitmap != nullptr) {
       const WmBitmap* pbm = m_pbmAttatchBitmap;
       const int x = m_ptAttatch.x != -1 ? m_ptAttatch.x : cx + (cw - pbm->rectW - margin) / 2;
       const int y =
-          m_ptAttatch.x != -1 ? m_ptAttatch.y : box.y + (box.h - EaDash(kEaDashItemHeight)) / 2;
+          m_ptAttatch.x != -1
+              ? m_ptAttatch.y
+              : box.y + (box.h - WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_ITEM_HEIGHT)) / 2;
       WmDrawBitmap(hGC, x, y, pbm);
     }
     return TRUE;
   }
-  const int sh = EaDash(kEaDashStripHeight);
+  const int sh = WsGetShape(this, WS_SHAPE_EDITAREA_UC_INDEX_RECT_HEIGHT);
   const int sy = wr.h - sh;
-  const int ty = sy + EaDash(kEaDashBoxTopMargin);
-  WmDrawFilledRect(hGC, kEaDashRect[f], 0, sy, wr.w, sh);
+  const int ty = sy + WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_BOX_TOP_MARGIN);
+  WmDrawFilledRect(hGC, WsGetColor(this, kEaDashRect[f]), 0, sy, wr.w, sh);
   if ((s & EDITAREA_STYLE_DRAW_BORDER) != 0)
-    WmDrawFilledRect(hGC, kEaDashBorderLine, 0, wr.h - 1, wr.w, 1);
+    WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_LINE), 0, wr.h - 1,
+                     wr.w, 1);
   if ((s & EDITAREA_STYLE_INDEX) != 0) {
-    WmSetFgColor(hGC, kEaDashIndexText[f]);
-    WmDrawText(hGC, wr.w - EaDash(kEaDashTextRight) - EaDashTextWidth(hGC, remain), ty, remain);
+    WmSetFgColor(hGC, WsGetColor(this, kEaDashIndexText[f]));
+    WmDrawText(hGC,
+               wr.w - WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_RIGHT_MARGIN) -
+                   EaDashTextWidth(hGC, remain),
+               ty, remain);
   }
   if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
     MakePageCounterText(pageText, sizeof(pageText), TRUE);
     EaDashToMchar(page, 24, pageText);
-    WmSetFgColor(hGC, kEaDashPageText[f]);
-    WmDrawText(hGC, EaDash(kEaDashTextLeft) + EaDash(kEaDashPageLeft), ty, page);
+    WmSetFgColor(hGC, WsGetColor(this, kEaDashPageText[f]));
+    WmDrawText(hGC,
+               WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_LEFT_MARGIN) +
+                   WsGetShape(this, WS_SHAPE_EDITAREA_PAGE_LEFT_MARGINE),
+               ty, page);
   }
   if (m_pbmAttatchBitmap != nullptr) {
     const WmBitmap* pbm = m_pbmAttatchBitmap;

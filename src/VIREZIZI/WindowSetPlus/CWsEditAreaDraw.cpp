@@ -16,8 +16,11 @@
 // NV manager.
 #include <cstring>
 
+#include "CWsEditAddWordPopup.h"
 #include "CWsEditArea.h"
+#include "CWsEditMatchWordPopup.h"
 #include "CWsEditWordCompletionWindow.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "NvItemIds.h"
@@ -34,7 +37,9 @@ VEZU::CWmWindowManager* EaDrawMgr() { return VEZU::CWmWindowManager::GetInstance
 
 BOOL EaLandscape() { return CWsLibGetScreenWidth(SCREEN_0) > CWsLibGetScreenHeight(SCREEN_0); }
 
-// The edit area's metrics (portrait, landscape).
+// The edit area's metrics (portrait, landscape) whose places in the shape
+// table (ids 92 to 108, 531) other widgets' rows hold; the rest of its
+// geometry comes from the shape table (WS_SHAPE_EDITAREA_...).
 constexpr int kEaLeftMargin[2] = {7, 7};
 constexpr int kEaBottomMargin[2] = {5, 5};
 constexpr int kEaTextLeftMargin[2] = {5, 5};
@@ -42,38 +47,32 @@ constexpr int kEaTextTopMargin[2] = {3, 4};
 constexpr int kEaTextTopMarginTitle[2] = {4, 4};
 constexpr int kEaTitleInnerHeight[2] = {40, 40};
 constexpr int kEaScrollWidth[2] = {5, 7};
-constexpr int kEaThickMargin[2] = {3, 4};
-constexpr int kEaThickIndexHeight[2] = {25, 25};
-constexpr int kEaThickScrollWidth[2] = {5, 5};
-constexpr int kEaUcBorderMargin[2] = {3, 7};
-constexpr int kEaUcBorderTopMargin[2] = {3, 8};
-constexpr int kEaUcTextLeft[2] = {5, 5};
-constexpr int kEaUcTextRight[2] = {6, 6};
-constexpr int kEaUcTextTop[2] = {3, 3};
-constexpr int kEaUcTextBottom[2] = {2, 2};
-constexpr int kEaUcIndexRectHeight[2] = {26, 26};
-constexpr int kEaUcIndexRectWidth[2] = {34, 40};
-constexpr int kEaIndexVerticalLineWidth = 2;
 constexpr int kEaTitleModeBitmapWidth = 42;
 constexpr int kEaThumbWidth = 4;
 constexpr int kEaTitleX = 7;
 constexpr int kEaTitleY = 7;
 constexpr int kEaTitleMargin = 1;
-constexpr int kEaTitleHeight = 28;
 // Below these the text rectangle that a word-completion strip left behind
 // is too small to type into: the layout is made again when the strip goes.
 constexpr int kEaWordCompMinTextHeight = 69;  // EDIT_INPUTTYPE_NORMAL
 constexpr int kEaWordCompMinTextWidth = 157;  // EDIT_INPUTTYPE_QWERTY
 int EaShape(const int (&v)[2]) { return v[EaLandscape() ? 1 : 0]; }
 
-// The colour table's three states (focused, not focused, disabled).
-struct EaColorSet {
-  COLOR borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, inputText;
+// The colour table's three states (focused, not focused, disabled), as
+// window colours.
+struct EaColorIds {
+  INT32 borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, inputText;
 };
-constexpr EaColorSet kEaColors[3] = {
-    {0xF7BE, 0x3A6B, 0x0000, 0xFFFF, 0x3A6B, 0x0000},
-    {0xF7BE, 0x9CF3, 0x8410, 0xF7BE, 0x9CF3, 0x2104},
-    {0xE71C, 0xBDF7, 0x8410, 0xE71C, 0xBDF7, 0x8410},
+constexpr EaColorIds kEaColors[3] = {
+    {WS_COLOR_EDITAREA_FOCUS_BORDER_BG, WS_COLOR_EDITAREA_FOCUS_BORDER_LINE,
+     WS_COLOR_EDITAREA_FOCUS_TITLE_TEXT, WS_COLOR_EDITAREA_FOCUS_INPUTBOX_BG,
+     WS_COLOR_EDITAREA_FOCUS_INPUTBOX_LINE, WS_COLOR_EDITAREA_FOCUS_INPUT_TEXT},
+    {WS_COLOR_EDITAREA_NOFOCUS_BORDER_BG, WS_COLOR_EDITAREA_NOFOCUS_BORDER_LINE,
+     WS_COLOR_EDITAREA_NOFOCUS_TITLE_TEXT, WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_BG,
+     WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_LINE, WS_COLOR_EDITAREA_NOFOCUS_INPUT_TEXT},
+    {WS_COLOR_EDITAREA_DISABLE_BORDER_BG, WS_COLOR_EDITAREA_DISABLE_BORDER_LINE,
+     WS_COLOR_EDITAREA_DISABLE_TITLE_TEXT, WS_COLOR_EDITAREA_DISABLE_INPUTBOX_BG,
+     WS_COLOR_EDITAREA_DISABLE_INPUTBOX_LINE, WS_COLOR_EDITAREA_DISABLE_INPUT_TEXT},
 };
 
 // Clears a rectangle of the GC to a colour at an opacity (0 to 100), also
@@ -102,7 +101,10 @@ BOOL CWsEditArea::Initialize(INT32 style, const WmRect& rect) {
     if (m_pScrollEffect == nullptr) return FALSE;
     m_pScrollEffect->prevY = -1;
     m_pScrollEffect->currentY = -1;
-    static const INT32 kFrameItems[EDITAREA_SCROLLFRAME_MAX] = {397, 398, 399, 400, 401};
+    static const INT32 kFrameItems[EDITAREA_SCROLLFRAME_MAX] = {
+        NV_SI_TOUCH_LIST_SCROLL_FRAME1, NV_SI_TOUCH_LIST_SCROLL_FRAME2,
+        NV_SI_TOUCH_LIST_SCROLL_FRAME3, NV_SI_TOUCH_LIST_SCROLL_FRAME4,
+        NV_SI_TOUCH_LIST_SCROLL_FRAME5};
     for (int i = 0; i < EDITAREA_SCROLLFRAME_MAX; i++)
       m_pScrollEffect->touchScrollFrameLevel[i] = NvGetInt(kFrameItems[i]);
   }
@@ -121,19 +123,19 @@ BOOL CWsEditArea::InitColorInfo() {
   CWsEdit::InitColorInfo();
   for (int s = EDIT_STATE_FOCUSED; s <= EDIT_STATE_DISABLED; s++) {
     WsEditColorInfo& c = m_colorInfo[s];
-    const EaColorSet& k = kEaColors[s];
-    c.borderBg = k.borderBg;
-    c.borderLine = k.borderLine;
-    c.titleText = k.titleText;
-    c.inputBoxBg = k.inputBoxBg;
-    c.inputBoxLine = k.inputBoxLine;
-    c.inputText = k.inputText;
+    const EaColorIds& k = kEaColors[s];
+    c.borderBg = WsGetColor(this, k.borderBg);
+    c.borderLine = WsGetColor(this, k.borderLine);
+    c.titleText = WsGetColor(this, k.titleText);
+    c.inputBoxBg = WsGetColor(this, k.inputBoxBg);
+    c.inputBoxLine = WsGetColor(this, k.inputBoxLine);
+    c.inputText = WsGetColor(this, k.inputText);
   }
   if (NvGetInt(NV_SI_MY_THEME_STYLE) == 3) {
     m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg = m_colorInfo[EDIT_STATE_NOFOCUSED].inputBoxBg =
-        (COLOR)NvGetInt(454);
+        (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_1);
     m_colorInfo[EDIT_STATE_FOCUSED].inputText = m_colorInfo[EDIT_STATE_NOFOCUSED].inputText =
-        (COLOR)NvGetInt(455);
+        (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_2);
   }
   // The text background is the window's: the focused box background.
   SetBgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg);
@@ -181,29 +183,33 @@ BOOL CWsEditArea::SetEditInitialRect() {
     box = {m, EaShape(kEaTitleInnerHeight), W - 2 * m,
            H - EaShape(kEaTitleInnerHeight) - EaShape(kEaBottomMargin)};
   } else if ((s & EDITAREA_STYLE_THICK_BORDER) != 0) {
-    const int m = EaShape(kEaThickMargin);
+    const int m = WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_BORDER_MARGIN);
     box = {m, m, W - 2 * m, H - 2 * m};
     if ((s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0)
-      box.h -= EaShape(kEaThickIndexHeight);
+      box.h -= WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_INDEX_HEIGHT);
   } else {
-    const int m = EaShape(kEaUcBorderMargin);
-    box = {m, EaShape(kEaUcBorderTopMargin), W - 2 * m, H - EaShape(kEaUcBorderTopMargin) - m};
+    const int m = WsGetShape(this, WS_SHAPE_EDITAREA_UC_BORDER_MARGIN);
+    box = {m, WsGetShape(this, WS_SHAPE_EDITAREA_UC_BORDER_TOP_MARGIN), W - 2 * m,
+           H - WsGetShape(this, WS_SHAPE_EDITAREA_UC_BORDER_TOP_MARGIN) - m};
     // The composer's dashboard: a column on the left of a rotating one on a
     // horizontal screen, else a strip below the box.
     if ((s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
       if ((s & EDITAREA_STYLE_UC_AUTOROTATE) != 0 && EaLandscape()) {
-        box.x += EaShape(kEaUcIndexRectWidth);
-        box.w -= EaShape(kEaUcIndexRectWidth);
+        box.x += WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_RECT_WIDTH);
+        box.w -= WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_RECT_WIDTH);
       } else {
-        box.h -= EaShape(kEaUcIndexRectHeight);
+        box.h -= WsGetShape(this, WS_SHAPE_EDITAREA_UC_INDEX_RECT_HEIGHT);
       }
     }
   }
   WmRect text = {};
   if ((s & EDITAREA_STYLE_UC) != 0) {
-    text = {box.x + EaShape(kEaUcTextLeft), box.y + EaShape(kEaUcTextTop),
-            box.w - EaShape(kEaUcTextLeft) - EaShape(kEaUcTextRight),
-            box.h - EaShape(kEaUcTextTop) - EaShape(kEaUcTextBottom)};
+    text = {box.x + WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_LEFT_MARGIN),
+            box.y + WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_TOP_MARGIN),
+            box.w - WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_LEFT_MARGIN) -
+                WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_RIGHT_MARGIN),
+            box.h - WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_TOP_MARGIN) -
+                WsGetShape(this, WS_SHAPE_EDITAREA_UC_TEXT_BOTTOM_MARGIN)};
   } else {
     const int l = EaShape(kEaTextLeftMargin);
     const int t = (s & EDITAREA_STYLE_TITLE_TOP) != 0 ? EaShape(kEaTextTopMarginTitle)
@@ -215,7 +221,7 @@ BOOL CWsEditArea::SetEditInitialRect() {
     m_bScrollDraw = FALSE;
   } else if ((s & EDITAREA_STYLE_INDIALOG) != 0) {
     const int sw = (s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_TITLE_TOP) == 0
-                       ? EaShape(kEaThickScrollWidth)
+                       ? WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_SCROLL_WIDTH)
                        : EaShape(kEaScrollWidth);
     m_dspScrollRect = {box.x + box.w - sw, bTouch ? 0 : box.y, sw, box.h};
     text.w -= sw;
@@ -225,9 +231,9 @@ BOOL CWsEditArea::SetEditInitialRect() {
     // Without touch screen the bar stops above the index strip.
     if (!bTouch && (s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
       if ((s & EDITAREA_STYLE_UC) != 0)
-        m_dspScrollRect.h -= EaShape(kEaUcIndexRectHeight);
+        m_dspScrollRect.h -= WsGetShape(this, WS_SHAPE_EDITAREA_UC_INDEX_RECT_HEIGHT);
       else if ((s & EDITAREA_STYLE_THICK_BORDER) != 0)
-        m_dspScrollRect.h -= EaShape(kEaThickIndexHeight);
+        m_dspScrollRect.h -= WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_INDEX_HEIGHT);
     }
     // With the tension effect the fading bar floats over the box.
     if (!m_bEnableTensionEffect) {
@@ -239,7 +245,7 @@ BOOL CWsEditArea::SetEditInitialRect() {
   m_dspTitleRect = {0, 0, 0, 0};
   if ((s & EDITAREA_STYLE_TITLE_TOP) != 0)
     m_dspTitleRect = {kEaTitleX, kEaTitleY, W - kEaTitleMargin - 2 * EaShape(kEaLeftMargin),
-                      kEaTitleHeight};
+                      WsGetShape(this, WS_SHAPE_EDITAREA_TITLE_HEIGHT)};
   if (text.w < 1) text.w = 1;
   if (text.h < 1) text.h = 1;
   m_dspTextBoxRect = box;
@@ -604,7 +610,7 @@ BOOL CWsEditArea::DrawBorder(HGC hGC) {
     // The dashboard's strip is drawn by the dashboard, not by the base.
     if ((s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0 &&
         !((s & EDITAREA_STYLE_UC_AUTOROTATE) != 0 && EaLandscape()))
-      bh -= EaShape(kEaUcIndexRectHeight);
+      bh -= WsGetShape(this, WS_SHAPE_EDITAREA_UC_INDEX_RECT_HEIGHT);
     base();
     if (bFocused)
       EaClear(hGC, GetBgColor(), f.inputBoxBgOpacity, box.x, box.y, box.w, box.h);
@@ -643,10 +649,11 @@ BOOL CWsEditArea::DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h) {
   if ((s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_INDEX) != 0) {
     // The white page above the index strip.
     const WmRect wr = GetWindowRect();
-    const int m = EaShape(kEaThickMargin);
+    const int m = WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_BORDER_MARGIN);
     int pw = wr.w - 2 * m;
     if (GetScrollControl() != nullptr && m_bScrollDraw) pw -= kEaThumbWidth;
-    WmDrawFilledRect(hGC, 0xFFFF, m, m, pw, wr.h - 2 * m - EaShape(kEaThickIndexHeight));
+    WmDrawFilledRect(hGC, 0xFFFF, m, m, pw,
+                     wr.h - 2 * m - WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_INDEX_HEIGHT));
   }
   WmSetFgColor(hGC, f.borderBg);
   WmDrawLine(hGC, x, y, endX, y);
@@ -691,7 +698,8 @@ BOOL CWsEditArea::DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h) {
   const int bottom = y + h - 1;
   WmSetFgColor(hGC, n.borderLine);
   if ((s & EDITAREA_STYLE_THICK_BORDER) != 0 && (s & EDITAREA_STYLE_INDEX) != 0)
-    WmDrawLine(hGC, 0, 0, 0, bottom + 2 * EaShape(kEaThickMargin));
+    WmDrawLine(hGC, 0, 0, 0,
+               bottom + 2 * WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_BORDER_MARGIN));
   WmDrawLine(hGC, x, y + 1, x, bottom);
   WmDrawLine(hGC, endX, y + 1, endX, bottom);
   WmDrawLine(hGC, x, y, endX, y);
@@ -718,7 +726,8 @@ BOOL CWsEditArea::ResizeTitleWidth() {
   WmRect r = m_dspTitleRect;
   if ((s & EDITAREA_STYLE_DRAW_MODE) != 0) {
     // Room for the input-mode bitmap on the title line.
-    r.w -= kEaTitleModeBitmapWidth + 2 * kEaIndexVerticalLineWidth + kEaTitleX;
+    r.w -= kEaTitleModeBitmapWidth +
+           2 * WsGetShape(this, WS_SHAPE_EDITAREA_INDEX_VERTICAL_LINE_WIDTH) + kEaTitleX;
     if (r.w < 1) r.w = 1;
   }
   WmTextSetRect(m_hTitleText, &r);
@@ -853,6 +862,12 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
     DrawBorder(hGC);
   }
   m_bDrawBorder = TRUE;
+  // The owner's calculator may count differently after a change of text
+  // or language: the count the indicator shows is recomputed. The engine's
+  // "full" error stays set after the key it refused: sounding it here
+  // would repeat that key's tone at every drawing.
+  if (m_bInit) ComputeSEACommonRemainLength(FALSE);
+  if (bFocused) DrawIndicatorParts();
   if (!EaDrawMgr()->IsTouchScreen() && (style & EDITAREA_STYLE_UC) != 0 &&
       (style & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
     if ((style & EDITAREA_STYLE_UC_AUTOROTATE) != 0)
@@ -862,7 +877,6 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
     WmSetFont(hGC, GetFont());
   }
   if (bFocused) {
-    SetIndicatorRemainByte((style & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
     // The text's background: the whole box while an on-screen keypad
     // drives the area.
     const WmRect& r =
@@ -890,6 +904,8 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   }
   WmDeleteGC(hGC);
   DrawScrollBar();
+  BringCompanionsToFront();
+  if (!EaDrawMgr()->IsWindowValid(hWin)) return TRUE;
   if (!CallNextListener(pState, event)) {
     SysDebugPrintf(WS_CODE_ERR,
                    "CWsEditArea::draw: something wrong in calling callNextListener.\n");
@@ -897,6 +913,46 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   }
   m_bResized = FALSE;
   return TRUE;
+}
+
+void CWsEditArea::DrawIndicatorParts() {
+  SetIndicatorRemainByte((GetWindowStyle() & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
+  CWsIndicator* pIndicator = GetIndicator();
+  if (pIndicator == nullptr) return;
+  pIndicator->DrawRemainByte();
+  if (m_bIndicatorChanged && m_bDrawIndicator) {
+    // The input-mode bitmap changed since the last drawing: drawn now and
+    // put on the display by Show.
+    m_bIndicatorChanged = FALSE;
+    pIndicator->DrawInputMode();
+    SetNeedToShowIndicator(TRUE);
+  }
+}
+
+void CWsEditArea::BringCompanionsToFront() {
+  VEZU::CWmWindowManager* m = EaDrawMgr();
+  if (m->IsWindowValid(m_hWinSymbolPopup))
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditArea::draw: Try to set focus to symbolpopup[%d]\n",
+                   (int)m_hWinSymbolPopup);
+  // A companion drawn over the area keeps the keys while it is open: the
+  // area's redraw must not leave it behind or without the focus.
+  if (m->IsWindowValid(m_hWinAddwordPopup) && m_pAddWordPopup != nullptr) {
+    const HWIN hField = m_pAddWordPopup->GetAddWordPopupEditField();
+    if (m->IsWindowValid(hField)) m->_SetFocusWindow(hField, __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinAddwordPopup, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinAddwordPopup);
+  }
+  if (m->IsWindowValid(m_hWinMatchwordPopup) && m_pMatchWordPopup != nullptr &&
+      m->IsWindowValid(m_pMatchWordPopup->GetMatchWordList())) {
+    m->_SetFocusWindow(m_pMatchWordPopup->GetMatchWordList(), __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinMatchwordPopup, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinMatchwordPopup);
+  }
+  if (!m_bOnVirtualKeypad && m->IsWindowValid(m_hWinVirtualKeypad)) {
+    m->_SetFocusWindow(m_hWinVirtualKeypad, __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinVirtualKeypad, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinVirtualKeypad);
+  }
 }
 
 // ---- Timers -----------------------------------------------------------------------------------
@@ -1005,6 +1061,16 @@ void CWsEditArea::OnTimer(CWsTimerAdaptor* pAdaptor) {
 }
 
 BOOL CWsEditArea::Show(WmState* pState, const WmEvent& event) {
+  if (IsFocused()) {
+    if (CWsIndicator* pIndicator = GetIndicator()) {
+      pIndicator->ShowRemainByte();
+      // The input-mode bitmap that Draw put into the indicator.
+      if (IsNeededToShowIndicator()) {
+        pIndicator->ShowInputMode();
+        SetNeedToShowIndicator(FALSE);
+      }
+    }
+  }
   return CallNextListener(pState, event);
 }
 

@@ -255,14 +255,6 @@ BOOL CWsEditArea::TouchDoublePressed(WmState*, const WmEvent&) {
   // A focused object keeps the double touch from going further.
   return m_pCurObject != nullptr && m_pCurObject->IsFocused() ? FALSE : TRUE;
 }
-BOOL CWsEditArea::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditArea::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Rotation ---------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 
 #include "WmGrpInterfaceCIF.h"
 #include "WsEditChnCommonCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -129,26 +130,20 @@ CWsEditField::~CWsEditField() {
 
 CWsEditField* CWsEditField::Create(HWIN hWinParent, INT32 style, int x, int y, int w, int h,
                                    WsListenerVector* pWinListeners) {
-  if (!WsVerifyParent(hWinParent) || !WsCheckCreateRect(w, h)) return nullptr;
-  const WmRect rect = {x, y, w, h};
-  return WsFinishCreate(
-      new CWsEditField(WINDOW_EDITFIELD, CWmLibGetScreen(hWinParent), hWinParent, style, rect),
-      pWinListeners);
+  return CWsWidgetFactory<CWsEditField, WINDOW_EDITFIELD>::Create(hWinParent, style, x, y, w, h,
+                                                                  pWinListeners);
 }
 
 CWsEditField* CWsEditField::CreateInForm(HWIN hWinParent, INT32 style, INT32 dialogId, INT32 form,
                                          INT32 item, WsListenerVector* pWinListeners) {
-  CWsEditField* pEditField = WsCreateInForm(hWinParent, dialogId, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
-  });
-  if (!REQUIRE_TEXT(pEditField != nullptr, "pEditField != NULL")) return nullptr;
-  return pEditField;
+  return CWsWidgetFactory<CWsEditField, WINDOW_EDITFIELD>::CreateInForm(
+      hWinParent, dialogId, form, item, "pEditField != NULL", [&](const WmRect& r) {
+        return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
+      });
 }
 
 CWsEditField* CWsEditField::FromHandle(HWIN hWin) {
-  VEZU::CWmWindow* pWindow = EfMgr()->GetWindow(hWin);
-  if (pWindow == nullptr || pWindow->GetWindowType() != WINDOW_EDITFIELD) return nullptr;
-  return dynamic_cast<CWsEditField*>(pWindow);
+  return CWsWidgetFactory<CWsEditField, WINDOW_EDITFIELD>::FromHandle(hWin);
 }
 
 BOOL CWsEditField::NotifySelf(UINT16 code, ULONG param1, ULONG param2, void* pParam) {

@@ -21,6 +21,7 @@
 
 #include "CWsEdit.h"
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 constexpr int WS_EDITFIELD_TEXT_MAX = 1024;  // UCS-2 units the field's store holds
@@ -185,10 +186,10 @@ typedef int (*WsEditFieldRemainCalcFunc)(HWIN hWin, const MCHAR* text, int lengt
 
 class CWsEditField : public CWsEdit,
                      public VEZU::CWmWindow,
-                     public VEZU::CWmKeyListener,
-                     public VEZU::CWmFocusListener,
-                     public VEZU::CWmWindowListener,
-                     public VEZU::CWmTouchListener,
+                     public CWsKeyListener,
+                     public CWsFocusListener,
+                     public CWsWindowListener,
+                     public CWsTouchListener,
                      public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -361,21 +362,12 @@ class CWsEditField : public CWsEdit,
   BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   BOOL OnReloadLayout() override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 

@@ -914,6 +914,3 @@ BOOL CWsEditField::OnReloadLayout() {
   WsReloadLayout(this);
   return Resize();
 }
-
-BOOL CWsEditField::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::Expose(WmState*, const WmEvent&) { return TRUE; }

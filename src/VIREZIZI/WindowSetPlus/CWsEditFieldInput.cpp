@@ -561,11 +561,3 @@ BOOL CWsEditField::TouchFlicked(WmState*, const WmEvent& event) {
 BOOL CWsEditField::TouchDoublePressed(WmState*, const WmEvent&) {
   return EfLandscapeForTouch() || !IsLinkedToVirtualKeyPad();
 }
-
-BOOL CWsEditField::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditField::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }

@@ -24,6 +24,7 @@
 #include "CWsEdit.h"
 #include "CWsMainSoftkey.h"
 #include "CWsToolTip.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsEditOWCListEventAdaptor;
@@ -72,8 +73,8 @@ enum WsOWCBitmapIndex : INT32 {
 };
 
 class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
-                                           public VEZU::CWmTouchListener,
-                                           public VEZU::CWmKeyListener {
+                                           public CWsTouchListener,
+                                           public CWsKeyListener {
  public:
   MEM_DECLARE_OPERATORS()
   // Opens the overlay for the editor window hWinEdit after the key keyCode
@@ -97,23 +98,11 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
   // ---- Touch listener (only press and release act) ----
-  BOOL TouchIndicated(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchMoved(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDoublePressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusIn(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusOut(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlicked(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlickHeld(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDragged(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDropped(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchUIActivated(WmState*, const WmEvent&) override { return TRUE; }
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   // ---- Key listener (hooked into the main window on a horizontal screen) ----
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState*, const WmEvent&) override { return TRUE; }
 
   // ---- Operations ----
   BOOL Initialize(int style, HWIN hWinEdit, int keyCode);

@@ -14,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
+#include "CWsPopupFunction.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -629,7 +630,7 @@ BOOL CWsEdit::ComputeRemainLength() {
   return !bCut;
 }
 
-BOOL CWsEdit::ComputeSEACommonRemainLength() {
+BOOL CWsEdit::ComputeSEACommonRemainLength(BOOL bFullTone) {
   const INT32 type = GetEditWindowType();
   const int length = WmImeGetTextLength(m_pImeState);
   const int maxLength = WmImeGetMaxLength(m_pImeState);
@@ -647,7 +648,8 @@ BOOL CWsEdit::ComputeSEACommonRemainLength() {
     }
   } else {
     remain = maxLength - length;
-    if (WmImeGetLastError(m_pImeState) == IME_ERROR_FULL && HasScreenFocus()) PlayEffectSound();
+    if (bFullTone && WmImeGetLastError(m_pImeState) == IME_ERROR_FULL && HasScreenFocus())
+      PlayEffectSound();
     if (remain < 0) {
       WmImeDeleteText(m_pImeState, -remain);
       remain = 0;
@@ -858,7 +860,8 @@ BOOL CWsEdit::SetSEAMode(WsEditSEAMode mode, void* pValue) {
 }
 
 CWsIndicator* CWsEdit::GetIndicator() {
-  CWsMain* pMain = CWsMain::GetMainWindow(m_hWin);
+  // The editor is a child of its main window, never the main window itself.
+  CWsMain* pMain = CWsMain::GetMainWindow(WsGetMainWindow(m_hWin));
   if (pMain == nullptr) return nullptr;
   const HWIN hIndicator = pMain->GetMainIndicatorWindow();
   if (hIndicator == -1 || !pWindowManager->IsWindowValid(hIndicator)) return nullptr;

@@ -21,6 +21,7 @@
 #include "RsrcForm.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmText.h"
 
@@ -154,9 +155,10 @@ CWsEditTime* CWsEditTime::Create(HWIN hWinParent, INT32 style, int x, int y, int
 
 CWsEditTime* CWsEditTime::CreateInForm(HWIN hWinParent, INT32 style, INT32 dialogId, INT32 form,
                                        INT32 item, WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, dialogId, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsEditTime, WINDOW_EDITTIME>::CreateInForm(
+      hWinParent, dialogId, form, item, nullptr, [&](const WmRect& r) {
+        return Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
+      });
 }
 
 CWsEditTime* CWsEditTime::CreateExInForm(HWIN hWinParent, INT32 style, INT32 dialogId, INT32 form,
@@ -680,8 +682,6 @@ BOOL CWsEditTime::KeyLongPressed(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsEditTime::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Focus --------------------------------------------------------------------------------
 
 BOOL CWsEditTime::FocusIn(WmState*, const WmEvent& event) {
@@ -725,7 +725,6 @@ BOOL CWsEditTime::TouchIndicated(WmState*, const WmEvent&) {
   return TRUE;
 }
 
-BOOL CWsEditTime::TouchPressed(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditTime::TouchDoublePressed(WmState* pState, const WmEvent& event) {
   return TouchPressed(pState, event);
 }
@@ -762,16 +761,6 @@ BOOL CWsEditTime::TouchReleased(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsEditTime::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Window events ------------------------------------------------------------------------
 
 BOOL CWsEditTime::Show(WmState*, const WmEvent&) {
@@ -805,10 +794,7 @@ BOOL CWsEditTime::Notify(WmState* pState, const WmEvent& event) {
   return CallNextListener(pState, event);
 }
 
-BOOL CWsEditTime::Rotate(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditTime::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsEditTime::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsEditTime::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Keypad and bitmaps -------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 // A field's touch area: left x, top y, right x, bottom y.
@@ -139,10 +140,10 @@ struct WsEditTimeColorInfo {
 };
 
 class CWsEditTime : public VEZU::CWmWindow,
-                    public VEZU::CWmKeyListener,
-                    public VEZU::CWmFocusListener,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmTouchListener,
+                    public CWsKeyListener,
+                    public CWsFocusListener,
+                    public CWsWindowListener,
+                    public CWsTouchListener,
                     public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -166,25 +167,11 @@ class CWsEditTime : public VEZU::CWmWindow,
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
   BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   BOOL Initialize(INT32 fieldNumber);

@@ -20,6 +20,7 @@
 #include "Registry.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinOverlayCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -193,10 +194,11 @@ CWsFlash* CWsFlash::Create(HWIN hWinParent, INT32 style, int x, int y, int w, in
 CWsFlash* CWsFlash::CreateInForm(HWIN hWinParent, INT32 style, INT32 did, INT32 form, INT32 item,
                                  const char* szFilename, void* renderCallback,
                                  WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, style, rect.x, rect.y, rect.w, rect.h, szFilename, renderCallback,
-                  pWinListeners);
-  });
+  return CWsWidgetFactory<CWsFlash, WINDOW_FLASH>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& rect) {
+        return Create(hWinParent, style, rect.x, rect.y, rect.w, rect.h, szFilename, renderCallback,
+                      pWinListeners);
+      });
 }
 
 // A full-screen window covers its main window with the furniture: y above
@@ -1228,12 +1230,3 @@ BOOL CWsFlash::TouchUIActivated(WmState*, const WmEvent& event) {
   if ((GetWindowStyle() & FLASH_STYLE_LIST) == 0) return TRUE;
   return ForwardEvent(event);
 }
-
-BOOL CWsFlash::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsFlash::TouchDropped(WmState*, const WmEvent&) { return TRUE; }

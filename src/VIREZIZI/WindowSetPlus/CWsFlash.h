@@ -28,6 +28,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "paged/WmePlayer.h"
 
@@ -185,10 +186,10 @@ class CWsFlashWindowEventAdaptor;
 class CWsFlashEditFieldEventAdaptor;
 
 class CWsFlash : public VEZU::CWmWindow,
-                 public VEZU::CWmKeyListener,
-                 public VEZU::CWmWindowListener,
-                 public VEZU::CWmFocusListener,
-                 public VEZU::CWmTouchListener,
+                 public CWsKeyListener,
+                 public CWsWindowListener,
+                 public CWsFocusListener,
+                 public CWsTouchListener,
                  public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -359,16 +360,8 @@ class CWsFlash : public VEZU::CWmWindow,
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   // The main window's adaptor hands its hide and expose events here.

@@ -22,6 +22,7 @@
 #include "CWsScrollControl.h"
 #include "CWsTimerAdaptor.h"
 #include "WsDefine.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -205,10 +206,10 @@ struct tagICONLISTITEMINFO {
 typedef tagICONLISTITEMINFO WsIconListItemInfo;
 
 class CWsIconList : public VEZU::CWmWindow,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmKeyListener,
-                    public VEZU::CWmFocusListener,
-                    public VEZU::CWmTouchListener,
+                    public CWsWindowListener,
+                    public CWsKeyListener,
+                    public CWsFocusListener,
+                    public CWsTouchListener,
                     public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -228,25 +229,12 @@ class CWsIconList : public VEZU::CWmWindow,
   virtual BOOL GetItemRect(int itemIndex, WmRect* pRect);
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState*, const WmEvent&) override { return TRUE; }
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDragged(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDropped(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusOut(WmState*, const WmEvent&) override { return TRUE; }
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchPressed(WmState*, const WmEvent&) override { return TRUE; }
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;

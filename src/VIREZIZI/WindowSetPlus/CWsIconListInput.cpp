@@ -635,8 +635,6 @@ BOOL CWsIconList::TouchReleased(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsIconList::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Moving the content ------------------------------------------------------------------------
 
 void CWsIconList::PrepareContentMove(WsIconListTouchMoveDirection dir) {

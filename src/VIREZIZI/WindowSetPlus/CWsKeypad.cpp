@@ -12,6 +12,7 @@
 #include "MemMgr.h"
 #include "RsrcForm.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -221,12 +222,11 @@ CWsKeypad* CWsKeypad::Create(HWIN hWinParent, INT32 keypadKeyStyle, int x, int y
 
 CWsKeypad* CWsKeypad::CreateInForm(HWIN hWinParent, INT32 keypadKeyStyle, INT32 did, INT32 form,
                                    INT32 item, WsListenerVector* pWinListeners, HWIN hWinOwner) {
-  CWsKeypad* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, keypadKeyStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners,
-                  hWinOwner);
-  });
-  REQUIRE_TEXT(p != nullptr, "pKeypad != NULL");
-  return p;
+  return CWsWidgetFactory<CWsKeypad, WINDOW_KEYPAD>::CreateInForm(
+      hWinParent, did, form, item, "pKeypad != NULL", [&](const WmRect& rect) {
+        return Create(hWinParent, keypadKeyStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners,
+                      hWinOwner);
+      });
 }
 
 BOOL CWsKeypad::Initialize(HWIN hWinOwner) {
@@ -672,20 +672,3 @@ BOOL CWsKeypad::KeySelectedButtonUnSelect() {
 }
 
 BOOL CWsKeypad::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsKeypad::FocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::FocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsKeypad::TouchDropped(WmState*, const WmEvent&) { return TRUE; }

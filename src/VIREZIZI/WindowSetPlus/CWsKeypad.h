@@ -10,6 +10,7 @@
 // graphics core.
 #pragma once
 
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 constexpr int KEYPAD_KEY_MAX = 37;    // keys of the largest layout
@@ -113,9 +114,9 @@ struct WsKeyInfo {
 };
 
 class CWsKeypad : public VEZU::CWmWindow,
-                  public VEZU::CWmFocusListener,
-                  public VEZU::CWmWindowListener,
-                  public VEZU::CWmTouchListener {
+                  public CWsFocusListener,
+                  public CWsWindowListener,
+                  public CWsTouchListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsKeypad* Create(HWIN hWinParent, INT32 keypadKeyStyle, int x, int y, int w, int h,
@@ -126,30 +127,13 @@ class CWsKeypad : public VEZU::CWmWindow,
   CWsKeypad(WmScreen screen, HWIN hParent, INT32 style, const WmRect& rect, HWIN hWinOwner);
   ~CWsKeypad() override;
 
-  BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   // Tells the owner of the keypad's going while both windows still exist.
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
 
   BOOL Initialize(HWIN hWinOwner);
   BOOL Resize();

@@ -17,6 +17,7 @@
 #include "NvMgr.h"
 #include "StyleSet/CWsStyleSet.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
@@ -117,10 +118,9 @@ CWsLabel* CWsLabel::Create(HWIN hWinParent, int style, int x, int y, int w, int 
 
 CWsLabel* CWsLabel::CreateInForm(HWIN hWinParent, int style, INT32 did, INT32 form, INT32 item,
                                  WsListenerVector* pListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners);
-  });
+  return CWsWidgetFactory<CWsLabel, WINDOW_LABEL>::CreateInFormVerified(
+      hWinParent, did, form, item,
+      [&](const WmRect& r) { return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners); });
 }
 
 BOOL CWsLabel::CreateLabelDrawer() {
@@ -182,8 +182,8 @@ BOOL CWsLabel::Initialize(HWIN hWinParent) {
       SetBgColor(WsGetColor(this, WS_COLOR_LIST_FOCUS_INNER));
     } else if (HasStyle(LABEL_STYLE_NOFOCUSED)) {
       if (NvGetInt(NV_SI_MY_THEME_STYLE) == 3) {
-        SetBgColor((COLOR)NvGetInt(604));
-        SetFgColor((COLOR)NvGetInt(603));
+        SetBgColor((COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_151));
+        SetFgColor((COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_150));
       } else {
         SetBgColor(WsGetColor(this, WS_COLOR_LIST_NOFOCUS_INNER));
       }
@@ -270,11 +270,6 @@ BOOL CWsLabel::Draw(WmState* pState, const WmEvent& event) {
   if (m_pLabelDrawer == nullptr || !m_pLabelDrawer->Draw()) return FALSE;
   return CallNextListener(pState, event) ? TRUE : FALSE;
 }
-
-BOOL CWsLabel::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsLabel::Show(WmState* pState, const WmEvent& event) {
   if (m_pLabelDrawer != nullptr) m_pLabelDrawer->Show();
@@ -757,8 +752,6 @@ void CWsLabel::DeleteLongPressTimer() {
   m_pLongPressTimer = nullptr;
 }
 
-BOOL CWsLabel::KeyPressed(WmState*, const WmEvent&) { return TRUE; }
-
 BOOL CWsLabel::KeyReleased(WmState*, const WmEvent& event) {
   DeleteLongPressTimer();
   m_bLabelLongKeyPressed = FALSE;
@@ -814,8 +807,6 @@ BOOL CWsLabel::TouchIndicated(WmState*, const WmEvent&) {
   return TRUE;
 }
 
-BOOL CWsLabel::TouchPressed(WmState*, const WmEvent&) { return TRUE; }
-
 BOOL CWsLabel::TouchMoved(WmState*, const WmEvent& event) {
   if (!HasStyle(LABEL_STYLE_SCROLL) || event.touch.moveH == 0) return TRUE;
   const HTEXT h = m_labelProperty.m_hText;
@@ -834,14 +825,3 @@ BOOL CWsLabel::TouchMoved(WmState*, const WmEvent& event) {
   RedrawAfterScroll();
   return TRUE;
 }
-
-BOOL CWsLabel::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsLabel::TouchDropped(WmState*, const WmEvent&) { return TRUE; }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -164,10 +165,10 @@ class CWsLabelScrollEventAdaptor : public VEZU::CWmWindowEventAdaptor {
 };
 
 class CWsLabel : public VEZU::CWmWindow,
-                 public VEZU::CWmWindowListener,
-                 public VEZU::CWmFocusListener,
-                 public VEZU::CWmKeyListener,
-                 public VEZU::CWmTouchListener,
+                 public CWsWindowListener,
+                 public CWsFocusListener,
+                 public CWsKeyListener,
+                 public CWsTouchListener,
                  public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -187,30 +188,14 @@ class CWsLabel : public VEZU::CWmWindow,
   BOOL OnReloadLayout() override;
   virtual BOOL CreateLabelDrawer();
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
   BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
   // Line up/down by the line gap (one text line while the gap is 0), page
   // up/down by the client height. The text object's answer; TRUE for
   // any other command, which changes nothing.

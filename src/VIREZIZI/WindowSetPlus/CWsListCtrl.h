@@ -25,6 +25,7 @@
 
 #include "CWsListItemNode.h"
 #include "CWsListViewInterface.h"
+#include "WsListeners.h"
 
 class CWsScrollControl;
 class CWsMenu;
@@ -98,10 +99,10 @@ class CWsListScrollFinishCallBackInterface {
 };
 
 class CWsListCtrl : public VEZU::CWmWindow,
-                    public VEZU::CWmWindowListener,
-                    public VEZU::CWmKeyListener,
-                    public VEZU::CWmFocusListener,
-                    public VEZU::CWmTouchListener {
+                    public CWsWindowListener,
+                    public CWsKeyListener,
+                    public CWsFocusListener,
+                    public CWsTouchListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsListCtrl* Create(HWIN hWinParent, int listExStyle, int rectX, int rectY, int rectW,

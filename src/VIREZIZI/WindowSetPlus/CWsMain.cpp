@@ -328,7 +328,6 @@ BOOL CWsMain::Resize() {
 
 BOOL CWsMain::OnReloadLayout() { return WsReloadLayout(this); }
 BOOL CWsMain::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsMain::Rotate(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Furniture -------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 // application manager (appmgr).
 #pragma once
 
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsMainTitle;
@@ -105,7 +106,7 @@ constexpr int WS_MAIN_PHONE_STATUS_LIMIT = 71;
 // between the client area and the soft keys.
 constexpr INT32 WS_MAIN_NON_TOUCH_AREA_BITMAP = 11;
 
-class CWsMain : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+class CWsMain : public VEZU::CWmWindow, public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
 
@@ -163,7 +164,6 @@ class CWsMain : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Expose(WmState* pState, const WmEvent& event) override;
   BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   // While the window core takes the window down (still in its trees):
   // settles what the destructor undoes.
   BOOL Destroy(WmState* pState, const WmEvent& event) override;

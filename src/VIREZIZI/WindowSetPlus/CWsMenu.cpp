@@ -508,29 +508,6 @@ BOOL CWsMenu::Resize(WmState*, const WmEvent& event) {
   return LayoutResize();
 }
 
-BOOL CWsMenu::TouchPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::FocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::KeyPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::Draw(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsMenu::Rotate(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Chain ---------------------------------------------------------------------------------
 
 CWsMenu* CWsMenu::RootOfChain() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "CWsListEx.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsMenu;
@@ -97,10 +98,10 @@ class CWsTouchKeyListener : public VEZU::CWmTouchEventAdaptor {
 };
 
 class CWsMenu : public VEZU::CWmWindow,
-                public VEZU::CWmWindowListener,
-                public VEZU::CWmKeyListener,
-                public VEZU::CWmFocusListener,
-                public VEZU::CWmTouchListener {
+                public CWsWindowListener,
+                public CWsKeyListener,
+                public CWsFocusListener,
+                public CWsTouchListener {
  public:
   MEM_DECLARE_OPERATORS()
   // itemCount counts the records with the header; a negative value scans
@@ -123,30 +124,8 @@ class CWsMenu : public VEZU::CWmWindow,
   // ---- Window-core handlers (slot order); only some do work ----
   BOOL OnReloadLayout() override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
-  BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
 
   // ---- Chain ----
   BOOL Start(int iSelected);

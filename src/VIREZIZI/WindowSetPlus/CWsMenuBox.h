@@ -22,6 +22,7 @@
 
 #include "CWsMenuBoxItem.h"
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsPopupSoftkey;
@@ -201,10 +202,10 @@ class CWsScrollEventAdaptor : public VEZU::CWmWindowEventAdaptor,
 };
 
 class CWsMenuBox : public VEZU::CWmWindow,
-                   public VEZU::CWmKeyListener,
-                   public VEZU::CWmFocusListener,
-                   public VEZU::CWmWindowListener,
-                   public VEZU::CWmTouchListener,
+                   public CWsKeyListener,
+                   public CWsFocusListener,
+                   public CWsWindowListener,
+                   public CWsTouchListener,
                    public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -231,7 +232,6 @@ class CWsMenuBox : public VEZU::CWmWindow,
   BOOL Notify(WmState* pState, const WmEvent& event) override;
   BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
   // The clean-up of destruction, while the window is still in the trees.
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
@@ -241,14 +241,6 @@ class CWsMenuBox : public VEZU::CWmWindow,
   BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusIn(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlickHeld(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDragged(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDropped(WmState*, const WmEvent&) override { return TRUE; }
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   // ---- Items (forwarded to the store; the mutators report TRUE) ----

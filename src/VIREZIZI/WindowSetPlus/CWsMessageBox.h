@@ -27,6 +27,7 @@
 #include <map>
 
 #include "CWsPriorPopup.h"
+#include "WsListeners.h"
 #include "graphics/WmTextObj.h"
 
 // ---- Styles: the low 12 bits select the buttons, the rest are flags ------------------------
@@ -120,7 +121,7 @@ constexpr int MESSAGEBOX_GLYPH_OK = 194;
 constexpr int MESSAGEBOX_STYLE_ROWS = 14;
 extern const int MESSAGEBOX_STYLE[MESSAGEBOX_STYLE_ROWS][6];
 
-class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
+class CWsMessageBox : public CWsPriorPopup, public CWsTouchListener {
  public:
   MEM_DECLARE_OPERATORS()
   // ---- Creation (texts are 16-bit strings; a null or empty title is none) ----
@@ -176,19 +177,7 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
   BOOL Rotate(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pTimer) override;
   // Touch listener: all do nothing but TouchMoved, which scrolls the text.
-  BOOL TouchIndicated(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchReleased(WmState*, const WmEvent&) override { return TRUE; }
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusIn(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFocusOut(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlicked(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchFlickHeld(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDragged(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchDropped(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL TouchUIActivated(WmState*, const WmEvent&) override { return TRUE; }
 
   // ---- Operations ----
   int DoModal();

@@ -22,6 +22,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WsAccelInfo.h"
 #include "WsTension.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 // The direction of the last flick or key move of any page label: 1 towards
@@ -134,10 +135,9 @@ CWsPageLabel* CWsPageLabel::Create(HWIN hWinParent, int style, int x, int y, int
 
 CWsPageLabel* CWsPageLabel::CreateInForm(HWIN hWinParent, int style, INT32 did, INT32 form,
                                          INT32 item, WsListenerVector* pListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners);
-  });
+  return CWsWidgetFactory<CWsPageLabel, WINDOW_LABEL>::CreateInFormVerified(
+      hWinParent, did, form, item,
+      [&](const WmRect& r) { return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners); });
 }
 
 BOOL CWsPageLabel::InitializePage(HWIN hWinParent) {
@@ -154,16 +154,17 @@ BOOL CWsPageLabel::InitializePage(HWIN hWinParent) {
     VEZU::CWmWindow::SetBgColor(WsGetColor(this, WS_COLOR_LIST_FOCUS_INNER));
     SetFgColor(WsGetColor(this, WS_COLOR_LABEL_FG));
   } else if (HasStyle(LABEL_STYLE_NOFOCUSED)) {
-    VEZU::CWmWindow::SetBgColor(bTheme ? (COLOR)NvGetInt(604)
+    VEZU::CWmWindow::SetBgColor(bTheme ? (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_151)
                                        : WsGetColor(this, WS_COLOR_LIST_NOFOCUS_INNER));
-    SetFgColor(bTheme ? (COLOR)NvGetInt(603) : WsGetColor(this, WS_COLOR_LABEL_FG));
+    SetFgColor(bTheme ? (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_150)
+                      : WsGetColor(this, WS_COLOR_LABEL_FG));
   } else if (pParent != nullptr) {
     if (pParent->GetBgColor() == WsGetColor(pParent, WS_COLOR_MAIN_DAM_BG)) {
       VEZU::CWmWindow::SetBgColor(WsGetColor(this, WS_COLOR_LABEL_BG));
       SetFgColor(WsGetColor(this, WS_COLOR_LABEL_FG));
     } else if (bTheme) {
-      VEZU::CWmWindow::SetBgColor((COLOR)NvGetInt(604));
-      SetFgColor((COLOR)NvGetInt(603));
+      VEZU::CWmWindow::SetBgColor((COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_151));
+      SetFgColor((COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_150));
     } else {
       VEZU::CWmWindow::SetBgColor(pParent->GetBgColor());
       SetFgColor(WsGetColor(this, WS_COLOR_LABEL_FG));

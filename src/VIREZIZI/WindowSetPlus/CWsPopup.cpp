@@ -23,6 +23,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appmgr/AppMgr.h"
 #include "appsnd/AppSnd.h"
 
@@ -77,7 +78,7 @@ BOOL IsWhiteTheme() { return NvGetInt(NV_SI_MY_THEME_STYLE) == POPUP_THEME_WHITE
 
 WmBitmap* LoadPopupBitmap(INT32 index) {
   char path[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(POPUP_BITMAP_FILE_NV_ITEM, path);
+  NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, path);
   return path[0] != '\0' ? _RsrcLoadWindowBitmap(path, index) : nullptr;
 }
 
@@ -130,11 +131,12 @@ CWsPopup* CWsPopup::Create(HWIN hWinParent, INT32 style, int rectX, int rectY, i
 
 CWsPopup* CWsPopup::CreateInForm(HWIN hWinParent, INT32 style, INT32 did, INT32 form, INT32 item,
                                  WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) -> CWsPopup* {
-    CWsPopup* p = Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
-    REQUIRE_TEXT(p != nullptr, "pPopup != NULL");
-    return p;
-  });
+  return CWsWidgetFactory<CWsPopup, WINDOW_POPUP>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& r) -> CWsPopup* {
+        CWsPopup* p = Create(hWinParent, style, r.x, r.y, r.w, r.h, pWinListeners);
+        REQUIRE_TEXT(p != nullptr, "pPopup != NULL");
+        return p;
+      });
 }
 
 CWsPopup::CWsPopup(INT32 windowType, WmScreen screen, HWIN hWinParent, INT32 style,
@@ -571,18 +573,11 @@ BOOL CWsPopup::KeyPressed(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsPopup::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPopup::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPopup::FocusIn(WmState*, const WmEvent&) { return TRUE; }
-
 BOOL CWsPopup::FocusOut(WmState*, const WmEvent& event) {
   if (event.focus.bFocus == 0 && m_popupIconStyle != POPUP_ICON_NONE && m_bIconAnimating)
     StopIconAnimation();
   return TRUE;
 }
-
-BOOL CWsPopup::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPopup::Rotate(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsPopup::Destroy(WmState*, const WmEvent&) {
   // The destructor runs after the window has left the window trees, when

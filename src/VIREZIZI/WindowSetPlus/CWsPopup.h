@@ -26,6 +26,7 @@
 #include "CWsAnimation.h"
 #include "CWsTimerAdaptor.h"
 #include "WsButton.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsPopupSoftkey;
@@ -151,12 +152,9 @@ constexpr int POPUP_ICON_TOP_MARGIN = 5;
 // Bitmap file index of the first frame of each icon style (-1: no icon).
 constexpr int POPUP_ICON_BASE_INDEX[POPUP_ICON_MAX] = {-1, 32, 23, 26, 35, 17, 20, 17, -1,
                                                        5,  11, 5,  8,  14, 38, 50, 29, -1};
-// The NV string item naming the widget bitmap file of the popup.
-constexpr INT32 POPUP_BITMAP_FILE_NV_ITEM = 210;
-// The NV string item naming the set-up wizard's bitmap file.
-constexpr INT32 POPUP_SW_BITMAP_FILE_NV_ITEM = 257;
-// The NV colour item of the outline of an unframed popup.
-constexpr INT32 POPUP_OUTLINE_COLOR_NV_ITEM = 455;
+// The popup's pictures come from the bitmap file the message box's NV item
+// names (NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE), the set-up wizard's from
+// NV_SI_WINSET_SETUPWIZARD_BITMAP_FILE.
 // Colour key of the overlay plane: what is painted in it is transparent.
 constexpr COLOR POPUP_OVERLAY_TRANSPARENT_COLOR = 0xF83F;
 // The character that ends a title that does not fit (drawn as an ellipsis).
@@ -198,9 +196,9 @@ struct WsPopupDock_t {
 };
 
 class CWsPopup : public VEZU::CWmWindow,
-                 public VEZU::CWmKeyListener,
-                 public VEZU::CWmFocusListener,
-                 public VEZU::CWmWindowListener,
+                 public CWsKeyListener,
+                 public CWsFocusListener,
+                 public CWsWindowListener,
                  public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -223,17 +221,12 @@ class CWsPopup : public VEZU::CWmWindow,
   void AdjustClientRect() override;
   BOOL OnReloadLayout() override;
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
   BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Expose(WmState* pState, const WmEvent& event) override;
   BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   // While the window still exists: its touch-blocking areas go away.
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;

@@ -201,7 +201,7 @@ BOOL CWsPopup::DrawDim(HGC hGC) {
       m_bPrior ? WsGetTopmostAppMainWindowByZOrder(SCREEN_0) : WsGetMainWindow(GetHandle());
   VEZU::CWmWindow* pMain = pWindowManager->GetWindow(hMain);
   if (pMain != nullptr && (pMain->GetWindowStyle() & MAIN_STYLE_INDICATOR)) {
-    WmBitmap* pbm = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_DIM_INDICATOR_BMP);
+    WmBitmap* pbm = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_DIM_INDICATOR_BMP);
     if (pbm == nullptr) return FALSE;
     WmDrawBitmap(hGC, 0, WsGetShape(this, WS_SHAPE_MAIN_INDICATOR_HEIGHT), pbm);
     FreeBmp(pbm);
@@ -219,7 +219,7 @@ BOOL CWsPopup::DrawBackground(HGC hGC, BOOL bOnlyTitle) {
   const WmRect rc = LocalGCRect(hGC);
   const INT32 style = GetWindowStyle();
   if (style & POPUP_STYLE_SETUP_WIZARD) {
-    WmBitmap* pbm = LoadFromNvFile(POPUP_SW_BITMAP_FILE_NV_ITEM, POPUP_SW_BG_BMP);
+    WmBitmap* pbm = LoadFromNvFile(NV_SI_WINSET_SETUPWIZARD_BITMAP_FILE, POPUP_SW_BG_BMP);
     if (pbm == nullptr) {
       SysDebugPrintf(WS_CODE_INFO, "drawBackground: can't find popup background bitmap!\n");
       return FALSE;
@@ -231,7 +231,7 @@ BOOL CWsPopup::DrawBackground(HGC hGC, BOOL bOnlyTitle) {
   if (style & (POPUP_STYLE_NORMAL | POPUP_STYLE_NORMAL_TITLE | POPUP_STYLE_TITLE_ICON))
     return DrawPopupBGRect(hGC, this, bOnlyTitle);
   WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER), rc.x, rc.y, rc.w, rc.h);
-  WmSetFgColor(hGC, (COLOR)NvGetInt(POPUP_OUTLINE_COLOR_NV_ITEM));
+  WmSetFgColor(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_2));
   WmDrawRect(hGC, rc.x, rc.y, rc.w, rc.h);
   return TRUE;
 }
@@ -251,10 +251,10 @@ BOOL CWsPopup::DrawPopupBGRect(HGC hGC, CWsPopup* pPopup, BOOL bOnlyTitle) {
   if (!pPopup->HasTitleStyle()) return TRUE;
   if (IsTouch()) {
     const int row = ThemeRow();
-    WmBitmap* left = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_TITLE_BMP[row][0]);
-    WmBitmap* mid = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_TITLE_BMP[row][1]);
-    WmBitmap* right = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_TITLE_BMP[row][2]);
-    WmBitmap* flat = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_TITLE_BMP[row][3]);
+    WmBitmap* left = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_TITLE_BMP[row][0]);
+    WmBitmap* mid = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_TITLE_BMP[row][1]);
+    WmBitmap* right = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_TITLE_BMP[row][2]);
+    WmBitmap* flat = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_TITLE_BMP[row][3]);
     if (style & POPUP_STYLE_FLAT) {
       if (flat != nullptr) WmDrawBitmap(hGC, 0, 0, flat);
     } else if (left != nullptr && mid != nullptr && right != nullptr) {
@@ -337,7 +337,7 @@ BOOL CWsPopup::DrawBitmapFrame(HGC hGC, WmRect* pRcFrm, WmRect* pOutClient) {
   WmBitmap* piece[POPUP_FRAME_PIECES] = {};
   BOOL bAll = TRUE;
   for (INT32 i = 0; i < POPUP_FRAME_PIECES; ++i) {
-    piece[i] = LoadFromNvFile(POPUP_BITMAP_FILE_NV_ITEM, POPUP_FRAME_BMP_FIRST[row] + i);
+    piece[i] = LoadFromNvFile(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, POPUP_FRAME_BMP_FIRST[row] + i);
     if (piece[i] == nullptr) bAll = FALSE;
   }
   if (!bAll) {

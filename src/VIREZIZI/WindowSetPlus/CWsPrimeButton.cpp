@@ -14,6 +14,7 @@
 #include "RsrcForm.h"
 #include "StyleSet/CWsStyleSet.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
@@ -144,10 +145,10 @@ CWsPrimeButton* CWsPrimeButton::Create(HWIN hWinParent, int x, int y, int w, int
 
 CWsPrimeButton* CWsPrimeButton::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsPrimeButton, WINDOW_BUTTON>::CreateInFormVerified(
+      hWinParent, did, form, item, [&](const WmRect& rect) {
+        return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 BOOL CWsPrimeButton::Initialize() {
@@ -681,15 +682,8 @@ BOOL CWsPrimeButton::OnReloadLayout() {
 }
 
 BOOL CWsPrimeButton::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsPrimeButton::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Touch ---------------------------------------------------------------------------------
-
-BOOL CWsPrimeButton::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsPrimeButton::TouchPressed(WmState*, const WmEvent&) {
   m_bPressed = TRUE;
@@ -777,12 +771,6 @@ BOOL CWsPrimeButton::TouchFocusOut(WmState*, const WmEvent&) {
   return TRUE;
 }
 
-BOOL CWsPrimeButton::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsPrimeButton::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Keys ----------------------------------------------------------------------------------
 
 BOOL CWsPrimeButton::KeyPressed(WmState*, const WmEvent& event) {
@@ -811,5 +799,3 @@ BOOL CWsPrimeButton::KeyReleased(WmState*, const WmEvent& event) {
   }
   return TRUE;
 }
-
-BOOL CWsPrimeButton::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }

@@ -21,13 +21,14 @@
 #pragma once
 
 #include "WsButton.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
 class CWsPrimeButton : public VEZU::CWmWindow,
-                       public VEZU::CWmWindowListener,
-                       public VEZU::CWmTouchListener,
-                       public VEZU::CWmKeyListener {
+                       public CWsWindowListener,
+                       public CWsTouchListener,
+                       public CWsKeyListener {
  public:
   MEM_DECLARE_OPERATORS()
   // A button at (x, y, w, h) of the parent; null for an invalid parent
@@ -50,13 +51,7 @@ class CWsPrimeButton : public VEZU::CWmWindow,
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
 
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
@@ -64,15 +59,9 @@ class CWsPrimeButton : public VEZU::CWmWindow,
   BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
   BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
 
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
 
   // ---- Drawing steps -------------------------------------------------------------------
   virtual BOOL DrawBackground(HGC hGC);

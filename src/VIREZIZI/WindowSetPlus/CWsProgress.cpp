@@ -7,6 +7,7 @@
 
 #include "CWsProgressControl.h"
 #include "RsrcForm.h"
+#include "WsWidgetFactory.h"
 
 BOOL WsProgressIsTexted(INT32 style) {
   return (style & PROGRESS_STYLE_TEXT) != 0 || style == PROGRESS_STYLE_TRANSPARENT ||
@@ -38,11 +39,10 @@ CWsProgress* CWsProgress::Create(HWIN hWinParent, INT32 progressStyle, int x, in
 
 CWsProgress* CWsProgress::CreateInForm(HWIN hWinParent, INT32 progressStyle, INT32 did, INT32 form,
                                        INT32 item, WsListenerVector* pWinListeners) {
-  CWsProgress* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, progressStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
-  REQUIRE_TEXT(p != nullptr, "pProgress != NULL");
-  return p;
+  return CWsWidgetFactory<CWsProgress, WINDOW_PROGRESS>::CreateInForm(
+      hWinParent, did, form, item, "pProgress != NULL", [&](const WmRect& rect) {
+        return Create(hWinParent, progressStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 BOOL CWsProgress::Initialize() {
@@ -71,11 +71,6 @@ BOOL CWsProgress::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsProgress::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsProgress::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsProgress::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsProgress::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsProgress::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsProgress::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 CWsProgressControl* CWsProgress::GetProgressControl() {
   if (m_pProgressCtrl == nullptr) {

@@ -9,6 +9,7 @@
 // forms.
 #pragma once
 
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsProgressControl;
@@ -50,7 +51,7 @@ struct WsProgressColorStruct {
 // A texted bar: the text bit set, or exactly the transparent or media style.
 BOOL WsProgressIsTexted(INT32 style);
 
-class CWsProgress : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+class CWsProgress : public VEZU::CWmWindow, public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsProgress* Create(HWIN hWinParent, INT32 progressStyle, int x, int y, int w, int h,
@@ -64,11 +65,6 @@ class CWsProgress : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
 
   BOOL Initialize();
   BOOL Resize();

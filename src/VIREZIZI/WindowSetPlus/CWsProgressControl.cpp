@@ -16,12 +16,8 @@
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// NV copies of the system colour table the bar reads.
-constexpr int NV_PROGRESS_FOCUS_FG = 454;
-constexpr int NV_PROGRESS_FOCUS_BG = 462;
-constexpr int NV_PROGRESS_FG = 485;
-constexpr int NV_PROGRESS_BG = 494;
-
+// The bar's colours are integer NV items of the widget set's copy of the
+// colour table (NV_SI_WINSET_COLOR_ENTRY_...), used as RGB565 values.
 COLOR NvColor(int item) { return (COLOR)NvGetInt(item); }
 }  // namespace
 
@@ -59,13 +55,13 @@ BOOL CWsProgressControl::IsTexted() const {
 void CWsProgressControl::SetDefaultColor() {
   const HWIN hWin = m_pWindow->GetHandle();
   if (CWsLibGetFocusWindowByMain(hWin) == hWin && m_pWindow->GetEnable()) {
-    m_pWindow->SetFgColor(NvColor(NV_PROGRESS_FOCUS_FG));
-    m_pWindow->SetBgColor(NvColor(NV_PROGRESS_FOCUS_BG));
-    m_leftColor = m_centerColor = m_rightColor = NvColor(NV_PROGRESS_FOCUS_FG);
+    m_pWindow->SetFgColor(NvColor(NV_SI_WINSET_COLOR_ENTRY_1));
+    m_pWindow->SetBgColor(NvColor(NV_SI_WINSET_COLOR_ENTRY_9));
+    m_leftColor = m_centerColor = m_rightColor = NvColor(NV_SI_WINSET_COLOR_ENTRY_1);
   } else {
-    m_pWindow->SetFgColor(NvColor(NV_PROGRESS_FG));
-    m_pWindow->SetBgColor(NvColor(NV_PROGRESS_BG));
-    m_leftColor = m_centerColor = m_rightColor = NvColor(NV_PROGRESS_FG);
+    m_pWindow->SetFgColor(NvColor(NV_SI_WINSET_COLOR_ENTRY_32));
+    m_pWindow->SetBgColor(NvColor(NV_SI_WINSET_COLOR_ENTRY_41));
+    m_leftColor = m_centerColor = m_rightColor = NvColor(NV_SI_WINSET_COLOR_ENTRY_32);
   }
   m_customizeColor[PROGRESS_COLOR_FG] = m_pWindow->GetFgColor();
   m_customizeColor[PROGRESS_COLOR_BG] = m_pWindow->GetBgColor();

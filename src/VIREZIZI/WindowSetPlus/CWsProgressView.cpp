@@ -16,8 +16,6 @@
 #include "wmtext/WmText.h"
 
 namespace {
-constexpr int NV_PROGRESS_TRANSPARENT_COLOR = 469;
-constexpr int NV_PROGRESS_CHECKING_COLOR = 455;
 constexpr INT32 PROGRESS_CHECKING_LEVEL = 30;
 constexpr HFNT PROGRESS_CENTER_FONT = 4;
 constexpr MCHAR ABBREVIATION_MARK = 0x20AD;
@@ -144,8 +142,8 @@ BOOL CWsProgressViewTouch::DrawBackground(HGC hGC, const WmRect& rect) {
       UINT8 pattern[8];
       for (int i = 0; i < 8; ++i)
         pattern[i] = ((i % 2 == 0) == bSameParity) ? (UINT8)0x55 : (UINT8)0xAA;
-      return WmDrawPatternFilledRect(hGC, (COLOR)NvGetInt(NV_PROGRESS_TRANSPARENT_COLOR), pattern,
-                                     0, 0, gcRect.w, gcRect.h);
+      return WmDrawPatternFilledRect(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_16), pattern, 0,
+                                     0, gcRect.w, gcRect.h);
     }
     // Clearing is filling here: a touch handset's GCs keep a transparent
     // background that a clear would leave as it is.
@@ -161,7 +159,7 @@ BOOL CWsProgressViewTouch::DrawBackground(HGC hGC, const WmRect& rect) {
     }
     case PROGRESS_STYLE_CHECKING:
       WmDrawFilledRect(hGC, WsGetColor(m_pWindow, WS_COLOR_PROGRESS_BG), 0, 0, gcRect.w, gcRect.h);
-      return WmDrawTransparentFilledRect(hGC, (COLOR)NvGetInt(NV_PROGRESS_CHECKING_COLOR),
+      return WmDrawTransparentFilledRect(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_2),
                                          PROGRESS_CHECKING_LEVEL, 0, 0, rect.w, rect.h);
     default:
       return TRUE;

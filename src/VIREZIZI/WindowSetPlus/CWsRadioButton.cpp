@@ -14,6 +14,7 @@
 #include "NvMgr.h"
 #include "RsrcForm.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
@@ -21,8 +22,6 @@ namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
 constexpr INT32 kCreationTree = 1;
-constexpr int NV_RADIO_POPUP_FILL = 504;
-constexpr int NV_RADIO_STATEONLY_TOUCH_TEXT = 454;
 
 // A UCS-2 text as UTF-8 for the checkpoint line.
 void ToUtf8(const MCHAR* in, char* out, size_t outSize) {
@@ -71,39 +70,20 @@ CWsRadioButton::~CWsRadioButton() {}
 
 CWsRadioButton* CWsRadioButton::Create(HWIN hWinParent, int style, int radioID, int x, int y, int w,
                                        int h, WsListenerVector* pWinListeners) {
-  if (hWinParent == -1) return nullptr;
-  if (!WsCheckCreateRect(w, h)) return nullptr;
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  if (style == RADIO_STYLE_STATEONLY) {
-    w = CWsShapeConfig::GetGlobalShape(WS_SHAPE_RADIO_STATEONLY_WIDTH);
-    h = CWsShapeConfig::GetGlobalShape(WS_SHAPE_RADIO_STATEONLY_HEIGHT);
-  }
-  const WmRect rect = {x, y, w, h};
-  CWsRadioButton* p =
-      new CWsRadioButton(CWmLibGetScreen(hWinParent), hWinParent, style, radioID, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return CWsWidgetFactory<CWsRadioButton, WINDOW_RADIO>::CreateSized(
+      hWinParent, x, y, w, h, style == RADIO_STYLE_STATEONLY, WS_SHAPE_RADIO_STATEONLY_WIDTH,
+      WS_SHAPE_RADIO_STATEONLY_HEIGHT, pWinListeners, [&](const WmRect& rect) {
+        return new CWsRadioButton(CWmLibGetScreen(hWinParent), hWinParent, style, radioID, rect);
+      });
 }
 
 CWsRadioButton* CWsRadioButton::CreateInForm(HWIN hWinParent, int style, int radioID, INT32 did,
                                              INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, style, radioID, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsRadioButton, WINDOW_RADIO>::CreateInFormVerified(
+      hWinParent, did, form, item, [&](const WmRect& rect) {
+        return Create(hWinParent, style, radioID, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 BOOL CWsRadioButton::Initialize(int radioID) {
@@ -309,7 +289,7 @@ BOOL CWsRadioButton::Draw(WmState*, const WmEvent& event) {
     m_textColor = WsGetColor(this, WS_COLOR_RADIO_NORMAL_STYLE_NOFOCUS_TEXT);
   else
     m_textColor = style == RADIO_STYLE_STATEONLY
-                      ? (COLOR)NvGetInt(NV_RADIO_STATEONLY_TOUCH_TEXT)
+                      ? (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_1)
                       : WsGetColor(this, WS_COLOR_RADIO_NORMAL_STYLE_FOCUS_TEXT);
   if (m_mszText[0] != 0) {
     WmSetFgColor(hGC, m_textColor);
@@ -365,7 +345,7 @@ void CWsRadioButton::OnTimer(CWsTimerAdaptor* pAdaptor) {
                           : GetFgColor();
   WmSetClipRect(hGC, m_rcSlideRect.x, m_rcSlideRect.y, m_rcSlideRect.w, m_rcSlideRect.h);
   if (style == RADIO_STYLE_POPUP)
-    WmDrawFilledRect(hGC, (COLOR)NvGetInt(NV_RADIO_POPUP_FILL), 0, 0, w, h);
+    WmDrawFilledRect(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_51), 0, 0, w, h);
   DrawFocusedRect(hGC, 0, 0, w, h);
   WmResetClipRect(hGC);
   WmSetFgColor(hGC, color);

@@ -282,8 +282,6 @@ BOOL CWsScrollControl::Draw(WmState* pState, const WmEvent& event) {
   return m_pScrollView != nullptr ? m_pScrollView->Draw(pState, event) : FALSE;
 }
 
-BOOL CWsScrollControl::Show(WmState*, const WmEvent&) { return TRUE; }
-
 void CWsScrollControl::Redraw() {
   pWindowManager->CallDrawWindowNoChangeZOrder(GetHandle(), TRUE, FALSE);
 }
@@ -328,18 +326,7 @@ BOOL CWsScrollControl::KeyPressed(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsScrollControl::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsScrollControl::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsScrollControl::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsScrollControl::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Touch -----------------------------------------------------------------------------------
 

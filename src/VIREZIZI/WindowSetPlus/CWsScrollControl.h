@@ -18,6 +18,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 class CWsScrollEffect;
@@ -57,23 +58,8 @@ constexpr int SCROLL_THUMB_MIN_LENGTH = 4;      // a computed thumb is never sho
 constexpr int SCROLL_THUMB_END_LENGTH = 5;      // shorter thumbs end this far up
 constexpr UINT32 SCROLL_REPEAT_PERIOD_MS = 60;  // long-press repeat
 
-// Colours of the painters: integer NV items of the widget set's colour
-// copy, used as RGB565 values.
-constexpr int NV_SCROLL_ARROW_BG = 513;
-constexpr int NV_SCROLL_ARROW_PEN = 516;
-constexpr int NV_SCROLL_ARROW_THUMB = 517;
-constexpr int NV_SCROLL_FOCUS = 522;
-constexpr int NV_SCROLL_INNER_THUMB = 464;
-constexpr int NV_SCROLL_INNER_THUMB_LIGHT = 461;
-constexpr int NV_SCROLL_INNER_THUMB_DARK = 465;
-constexpr int NV_SCROLL_H_BG = 498;
-constexpr int NV_SCROLL_H_BG_LINE = 470;
-constexpr int NV_SCROLL_H_EDGE = 455;
-constexpr int NV_SCROLL_H_FILL = 454;
-constexpr int NV_SCROLL_H_THUMB_1 = 462;
-constexpr int NV_SCROLL_H_THUMB_2 = 616;
-constexpr int NV_SCROLL_H_THUMB_3 = 466;
-constexpr int NV_SCROLL_COMBO_FILL = 456;
+// The painters' colours are integer NV items of the widget set's colour
+// copy (NV_SI_WINSET_COLOR_ENTRY_..., NvItemIds.h), used as RGB565 values.
 
 // Pictures of the scroll bar file (string NV item 216) and of the
 // sub-display file (item 234).
@@ -93,9 +79,9 @@ constexpr int SUBSCROLL_SEGMENTS = 25;
 constexpr int SUBSCROLL_SEGMENT_STEP = 11;
 
 class CWsScrollControl : public VEZU::CWmWindow,
-                         public VEZU::CWmKeyListener,
-                         public VEZU::CWmWindowListener,
-                         public VEZU::CWmTouchListener,
+                         public CWsKeyListener,
+                         public CWsWindowListener,
+                         public CWsTouchListener,
                          public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -105,16 +91,9 @@ class CWsScrollControl : public VEZU::CWmWindow,
   BOOL OnReloadLayout() override;
   // Key listener.
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
   // Window listener.
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   // Touch listener.
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
@@ -124,11 +103,6 @@ class CWsScrollControl : public VEZU::CWmWindow,
   BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
   BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   // Long-press repeat.
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 

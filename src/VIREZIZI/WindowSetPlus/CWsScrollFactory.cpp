@@ -5,6 +5,7 @@
 #include "CWsScrollFactory.h"
 
 #include "RsrcForm.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -35,7 +36,8 @@ CWsScrollControl* CWsScrollFactory::Create(HWIN hWinParent, int scrollStyle, int
 CWsScrollControl* CWsScrollFactory::CreateInForm(HWIN hWinParent, int scrollStyle, INT32 did,
                                                  INT32 form, INT32 item,
                                                  WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, scrollStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsScrollControl, WINDOW_SCROLL>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& rect) {
+        return Create(hWinParent, scrollStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }

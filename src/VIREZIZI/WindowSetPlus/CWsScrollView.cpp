@@ -140,8 +140,9 @@ BOOL CWsScrollView::DrawThumb(HGC hGC, INT32 style) {
 
 BOOL CWsScrollView::DrawArrowBackground(HGC hGC) {
   const GcSize s = SizeOf(hGC);
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_ARROW_BG), 0, 0, s.w, s.h);
-  const COLOR pen = NvColor(Bar()->GetScrollFocus() ? NV_SCROLL_FOCUS : NV_SCROLL_ARROW_PEN);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_60), 0, 0, s.w, s.h);
+  const COLOR pen =
+      NvColor(Bar()->GetScrollFocus() ? NV_SI_WINSET_COLOR_ENTRY_69 : NV_SI_WINSET_COLOR_ENTRY_63);
   for (INT32 k = 0; k <= 5; ++k) {
     HRun(hGC, pen, 12 - k, 5 + k, 2 * k + 1);         // up arrow, point at the top
     HRun(hGC, pen, 7 + k, s.h - 11 + k, 11 - 2 * k);  // down arrow, point at the bottom
@@ -151,7 +152,8 @@ BOOL CWsScrollView::DrawArrowBackground(HGC hGC) {
 
 BOOL CWsScrollView::DrawArrowThumb(HGC hGC) {
   const WmRect& t = Bar()->GetThumbRect();
-  const COLOR pen = NvColor(Bar()->GetScrollFocus() ? NV_SCROLL_FOCUS : NV_SCROLL_ARROW_THUMB);
+  const COLOR pen =
+      NvColor(Bar()->GetScrollFocus() ? NV_SI_WINSET_COLOR_ENTRY_69 : NV_SI_WINSET_COLOR_ENTRY_64);
   HRun(hGC, pen, 5, t.y, 15);
   HRun(hGC, pen, 5, t.y + t.h - 1, 15);
   if (t.h > 2) WmDrawFilledRect(hGC, pen, 4, t.y + 1, 17, t.h - 2);
@@ -185,9 +187,9 @@ BOOL CWsScrollView::DrawInnerThumb(HGC hGC) {
   const INT32 tw = WsGetShape(bar, WS_SHAPE_SCROLL_THUMB_WIDTH);
   const INT32 b = WsGetShape(bar, WS_SHAPE_SCROLL_BORDER_WIDTH);
   const INT32 inner = tw - b - 1;
-  if (inner > 0) WmDrawFilledRect(hGC, NvColor(NV_SCROLL_INNER_THUMB), 1, t.y, inner, t.h);
-  VRun(hGC, NvColor(NV_SCROLL_INNER_THUMB_LIGHT), 1, t.y, t.h);
-  VRun(hGC, NvColor(NV_SCROLL_INNER_THUMB_DARK), tw - b - 1, t.y, t.h);
+  if (inner > 0) WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_11), 1, t.y, inner, t.h);
+  VRun(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_8), 1, t.y, t.h);
+  VRun(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_12), tw - b - 1, t.y, t.h);
   return TRUE;
 }
 
@@ -258,10 +260,11 @@ BOOL CWsScrollView::DrawHorizontalBackground(HGC hGC) {
     WmDrawFilledRect(hGC, bar->GetBgColor(), 0, 0, s.w, s.h);
     return TRUE;
   }
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_BG), 0, 0, s.w, s.h);
-  HRun(hGC, NvColor(NV_SCROLL_H_BG_LINE), 2, 1, s.w - 4);
-  VRun(hGC, NvColor(NV_SCROLL_H_EDGE), s.w - 1, 0, s.h);
-  if (s.w > 4 && s.h > 3) WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_FILL), 2, 2, s.w - 4, s.h - 3);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_45), 0, 0, s.w, s.h);
+  HRun(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_17), 2, 1, s.w - 4);
+  VRun(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_2), s.w - 1, 0, s.h);
+  if (s.w > 4 && s.h > 3)
+    WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_1), 2, 2, s.w - 4, s.h - 3);
   return TRUE;
 }
 
@@ -274,19 +277,20 @@ BOOL CWsScrollView::DrawHorizontalThumb(HGC hGC) {
     return TRUE;
   }
   const INT32 th = WsGetShape(bar, WS_SHAPE_SCROLL_THUMB_WIDTH);
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_THUMB_1), t.x, 0, w, th);
-  if (th > 2) WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_THUMB_2), t.x, 1, w, th - 2);
-  if (th > 3) WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_THUMB_3), t.x, 2, w, th - 3);
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_EDGE), t.x, 0, 2, th);
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_EDGE), t.x + w - 2, 0, 2, th);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_9), t.x, 0, w, th);
+  if (th > 2) WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_163), t.x, 1, w, th - 2);
+  if (th > 3) WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_13), t.x, 2, w, th - 3);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_2), t.x, 0, 2, th);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_2), t.x + w - 2, 0, 2, th);
   return TRUE;
 }
 
 BOOL CWsScrollView::DrawComboBoxBackground(HGC hGC) {
   const GcSize s = SizeOf(hGC);
   constexpr INT32 kWidth = 8;
-  WmDrawFilledRect(hGC, NvColor(NV_SCROLL_H_FILL), 0, 0, kWidth, s.h);
-  VRun(hGC, NvColor(NV_SCROLL_H_THUMB_1), 0, 0, s.h);
-  if (s.h > 10) WmDrawFilledRect(hGC, NvColor(NV_SCROLL_COMBO_FILL), 1, 5, kWidth - 1, s.h - 10);
+  WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_1), 0, 0, kWidth, s.h);
+  VRun(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_9), 0, 0, s.h);
+  if (s.h > 10)
+    WmDrawFilledRect(hGC, NvColor(NV_SI_WINSET_COLOR_ENTRY_3), 1, 5, kWidth - 1, s.h - 10);
   return TRUE;
 }

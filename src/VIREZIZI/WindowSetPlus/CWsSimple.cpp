@@ -5,6 +5,7 @@
 #include "CWsSimple.h"
 
 #include "RsrcForm.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 [[maybe_unused]] VEZU::CWmWindowManager* const pWindowManager =
@@ -45,11 +46,10 @@ CWsSimple* CWsSimple::Create(HWIN hWinParent, int x, int y, int w, int h,
 
 CWsSimple* CWsSimple::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                    WsListenerVector* pWinListeners) {
-  CWsSimple* pSimple = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
-  REQUIRE_TEXT(pSimple != nullptr, "pSimple != NULL");
-  return pSimple;
+  return CWsWidgetFactory<CWsSimple, WINDOW_SIMPLE>::CreateInForm(
+      hWinParent, did, form, item, "pSimple != NULL", [&](const WmRect& rect) {
+        return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 BOOL CWsSimple::Initialize() {
@@ -73,11 +73,6 @@ BOOL CWsSimple::Draw(WmState*, const WmEvent&) {
 }
 
 BOOL CWsSimple::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsSimple::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSimple::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSimple::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSimple::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSimple::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsSimple::SetSimpleBitmap(WmPoint offset, WmBitmap* pBitmap) {
   m_ptBitmapOffset = offset;

@@ -6,12 +6,13 @@
 // Relies on the widget conventions (WsWidget.h).
 #pragma once
 
+#include "WsListeners.h"
 #include "WsPlainWindow.h"
 
 constexpr INT32 SIMPLE_STYLE_NORMAL = 0x00;
 constexpr INT32 SIMPLE_STYLE_IME_SPACE = 0x10;
 
-class CWsSimple : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+class CWsSimple : public VEZU::CWmWindow, public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsSimple* Create(HWIN hWinParent, int x, int y, int w, int h,
@@ -25,11 +26,6 @@ class CWsSimple : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
 
   BOOL Initialize();
   BOOL Resize();

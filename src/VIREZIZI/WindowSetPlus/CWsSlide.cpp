@@ -5,6 +5,7 @@
 #include "CWsSlide.h"
 
 #include "RsrcForm.h"
+#include "WsWidgetFactory.h"
 
 CWsSlideControl* CWsSlide::Create(HWIN hWinParent, INT32 slideStyle, int x, int y, int w, int h,
                                   WsListenerVector* pWinListeners) {
@@ -38,7 +39,8 @@ CWsSlideControl* CWsSlide::Create(HWIN hWinParent, INT32 slideStyle, int x, int 
 
 CWsSlideControl* CWsSlide::CreateInForm(HWIN hWinParent, INT32 slideStyle, INT32 did, INT32 form,
                                         INT32 item, WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, slideStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsSlideControl, WINDOW_SLIDE>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& rect) {
+        return Create(hWinParent, slideStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }

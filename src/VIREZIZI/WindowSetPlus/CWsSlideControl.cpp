@@ -344,11 +344,6 @@ BOOL CWsSlideControl::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsSlideControl::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsSlideControl::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSlideControl::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSlideControl::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSlideControl::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSlideControl::Hide(WmState*, const WmEvent&) { return TRUE; }
 
 BOOL CWsSlideControl::FocusIn(WmState* pState, const WmEvent& event) {
   if (GetSlideView() != nullptr) m_pSlideView->Focus(pState, event);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsSlide.h"
 #include "WsWidget.h"
 
@@ -21,10 +22,10 @@ class CWsSlideView;
 class CWsSliderPos;
 
 class CWsSlideControl : public VEZU::CWmWindow,
-                        public VEZU::CWmWindowListener,
-                        public VEZU::CWmKeyListener,
-                        public VEZU::CWmFocusListener,
-                        public VEZU::CWmTouchListener,
+                        public CWsWindowListener,
+                        public CWsKeyListener,
+                        public CWsFocusListener,
+                        public CWsTouchListener,
                         public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -35,11 +36,6 @@ class CWsSlideControl : public VEZU::CWmWindow,
   BOOL OnReloadLayout() override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   // Focus listener.
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;

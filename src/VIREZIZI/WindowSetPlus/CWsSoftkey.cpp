@@ -17,6 +17,7 @@
 #include "StyleSet/CWsStyleSet.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsSysBitmap.h"
+#include "WsWidgetFactory.h"
 #include "appmgr/AppMgr.h"
 #include "appsnd/AppSnd.h"
 
@@ -72,12 +73,10 @@ CWsSoftkey* CWsSoftkey::Create(HWIN hParent, int, int x, int y, int w, int h,
 
 CWsSoftkey* CWsSoftkey::CreateInForm(HWIN hParent, int style, INT32 did, INT32 form, INT32 item,
                                      WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hParent, did, form, item, &rect);
-  CWsSoftkey* p = Create(hParent, style, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pSoftkey != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return CWsWidgetFactory<CWsSoftkey, WINDOW_BUTTON>::CreateInForm(
+      hParent, did, form, item, "pSoftkey != NULL", [&](const WmRect& rect) {
+        return Create(hParent, style, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 // ---- Settings ----------------------------------------------------------------------------------

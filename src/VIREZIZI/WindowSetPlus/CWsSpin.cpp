@@ -785,8 +785,6 @@ BOOL CWsSpin::KeyReleased(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsSpin::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Touch --------------------------------------------------------------------------------
 
 BOOL CWsSpin::TouchIndicated(WmState*, const WmEvent&) {
@@ -863,17 +861,6 @@ void CWsSpin::SpinTouchFlicked(const WmEvent& event) {
   }
 }
 
-BOOL CWsSpin::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-
 // ---- Focus and colours --------------------------------------------------------------------
 
 BOOL CWsSpin::FocusIn(WmState*, const WmEvent&) {
@@ -937,12 +924,7 @@ BOOL CWsSpin::Draw(WmState*, const WmEvent&) {
   return DrawStyle();
 }
 
-BOOL CWsSpin::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::Show(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsSpin::Resize(WmState*, const WmEvent&) { return Resize(); }
-BOOL CWsSpin::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsSpin::Rotate(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Painting -----------------------------------------------------------------------------
 

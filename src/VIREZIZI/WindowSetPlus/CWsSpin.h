@@ -18,6 +18,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 constexpr int SPIN_ITEM_NUM_MAX = 50;
@@ -81,10 +82,10 @@ constexpr INT32 IDB_SPIN_CALENDAR_BG_FOCUSED = 19;
 constexpr INT32 IDB_SPIN_CALENDAR_BG = 20;
 
 class CWsSpin : public VEZU::CWmWindow,
-                public VEZU::CWmWindowListener,
-                public VEZU::CWmKeyListener,
-                public VEZU::CWmFocusListener,
-                public VEZU::CWmTouchListener,
+                public CWsWindowListener,
+                public CWsKeyListener,
+                public CWsFocusListener,
+                public CWsTouchListener,
                 public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -109,27 +110,11 @@ class CWsSpin : public VEZU::CWmWindow,
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   virtual BOOL DrawSpinBox(HGC hGC, BOOL bFocused);
   virtual BOOL DrawSpinText(BOOL bFocused);
   virtual BOOL SetColor(BOOL bFocus);

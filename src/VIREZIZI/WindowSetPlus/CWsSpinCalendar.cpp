@@ -78,7 +78,7 @@ BOOL CWsSpinCalendar::DrawStyle() {
   if (bTouch) {
     const INT32 left = WsGetShape(this, WS_SHAPE_SPIN_TITLE_CALENDAR_LEFT_MARGIN);
     m_rcItemText = WmRect{left, top, w - 2 * left, innerH};
-    m_spinfillColor = (COLOR)NvGetInt(NV_SPIN_CALENDAR_FILL);
+    m_spinfillColor = (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_285);
     WmDrawFilledRect(hGC, m_spinfillColor, 0, 0, w, h);
   } else {
     pBg = LoadSpinBitmap(bFocused ? IDB_SPIN_CALENDAR_BG_FOCUSED : IDB_SPIN_CALENDAR_BG);

@@ -11,7 +11,6 @@
 
 #include "CWsSpin.h"
 
-constexpr int NV_SPIN_CALENDAR_FILL = 738;  // default fill of a touch calendar
 constexpr INT32 IDB_SPIN_CALENDAR_ARROW_LEFT_FOCUSED = 0;
 constexpr INT32 IDB_SPIN_CALENDAR_ARROW_RIGHT_FOCUSED = 2;
 constexpr INT32 IDB_SPIN_CALENDAR_ARROW_LEFT = 16;

@@ -11,13 +11,12 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// NV item of the strip's line colour.
-constexpr int NV_TAB_LINE_COLOR = 462;
 constexpr INT32 TAB_POPUP_STYLE = POPUP_STYLE_NORMAL | POPUP_STYLE_BUTTON_NONE;  // 0x8001
 
 // Bitmap index of each loaded icon place (0..29) in the tab's bitmap file.
@@ -188,9 +187,10 @@ CWsTab* CWsTab::Create(HWIN hWinParent, WsTabStyle style, int x, int y, int w, i
 
 CWsTab* CWsTab::CreateInForm(HWIN hWinParent, WsTabStyle style, INT32 did, INT32 form, INT32 item,
                              WsListenerVector* pWinListeners) {
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, style, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsTab, WINDOW_TAB>::CreateInForm(
+      hWinParent, did, form, item, nullptr, [&](const WmRect& rect) {
+        return Create(hWinParent, style, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 // The adaptor and the pop-up over the tab's whole rectangle.
@@ -266,9 +266,7 @@ WmRect CWsTab::MeasureSubWindowRect() const {
 // ---- Items -----------------------------------------------------------------------------
 
 CWsTab* CWsTab::FromHandle(HWIN hWinTab) {
-  VEZU::CWmWindow* w = pWindowManager->GetWindow(hWinTab);
-  if (w == nullptr || w->GetWindowType() != WINDOW_TAB) return nullptr;
-  return dynamic_cast<CWsTab*>(w);
+  return CWsWidgetFactory<CWsTab, WINDOW_TAB>::FromHandle(hWinTab);
 }
 
 HWIN CWsTab::SubOf(int mode) const { return IsItemMode(mode) ? m_hWinSub[mode] : -1; }
@@ -546,7 +544,7 @@ BOOL CWsTab::DrawItemIcon(HWIN hWinPopup) {
   // The strip's row: cleared, then its background.
   WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_TAB_ICON_BG), 0, 0, gc.w, U + h0);
   place(TAB_PLACE_STRIP_BG, L, U);
-  WmSetFgColor(hGC, (COLOR)NvGetInt(NV_TAB_LINE_COLOR));
+  WmSetFgColor(hGC, (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_9));
   WmDrawLine(hGC, L, U + h0, gc.w - R, U + h0);
   WmDrawLine(hGC, L, U + h0, L, win.h);
   WmDrawLine(hGC, gc.w - R, U + h0, gc.w - R, win.h - 1);
@@ -781,22 +779,3 @@ BOOL CWsTab::Expose(WmState*, const WmEvent&) {
     pWindowManager->ShowWindow(m_hWinPopup);
   return TRUE;
 }
-
-BOOL CWsTab::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::FocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::Draw(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsTab::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "CWsPopup.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 // Pending-event kinds, one 8-bit value; TAB_MODE_INVALID (the 8-bit 255) is
@@ -100,9 +101,9 @@ class CWsTabPopupEventAdaptor : public VEZU::CWmWindowEventAdaptor,
 };
 
 class CWsTab : public VEZU::CWmWindow,
-               public VEZU::CWmFocusListener,
-               public VEZU::CWmWindowListener,
-               public VEZU::CWmTouchListener {
+               public CWsFocusListener,
+               public CWsWindowListener,
+               public CWsTouchListener {
  public:
   MEM_DECLARE_OPERATORS()
   static CWsTab* Create(HWIN hWinParent, WsTabStyle style, int x, int y, int w, int h,
@@ -145,27 +146,9 @@ class CWsTab : public VEZU::CWmWindow,
 
   BOOL OnReloadLayout() override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
 
   // The adaptor's handlers.
   BOOL PopupDraw(WmState* pState, const WmEvent& event);

@@ -22,6 +22,7 @@
 #include "RsrcMgr.h"
 #include "TimeMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -117,10 +118,9 @@ CWsToolBar* CWsToolBar::Create(HWIN hWinParent, int style, int x, int y, int w, 
 
 CWsToolBar* CWsToolBar::CreateInForm(HWIN hWinParent, int style, INT32 did, INT32 form, INT32 item,
                                      WsListenerVector* pListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners);
-  });
+  return CWsWidgetFactory<CWsToolBar, WINDOW_TOOLBAR>::CreateInFormVerified(
+      hWinParent, did, form, item,
+      [&](const WmRect& r) { return Create(hWinParent, style, r.x, r.y, r.w, r.h, pListeners); });
 }
 
 CWsToolBar* CWsToolBar::FromHandle(HWIN hWin) {
@@ -627,9 +627,6 @@ BOOL CWsToolBar::KeyPressed(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsToolBar::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolBar::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
-
 BOOL CWsToolBar::FocusIn(WmState*, const WmEvent& event) {
   if (event.focus.bFocus && m_bActive && m_nItemCount > 0) {
     const HWIN h = m_toolBarItems[m_nCurrentItemIndex].hWinSub;
@@ -637,8 +634,6 @@ BOOL CWsToolBar::FocusIn(WmState*, const WmEvent& event) {
   }
   return TRUE;
 }
-
-BOOL CWsToolBar::FocusOut(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Window events -------------------------------------------------------------------------
 
@@ -750,10 +745,6 @@ BOOL CWsToolBar::Expose(WmState* pState, const WmEvent& event) {
     pWindowManager->SetShowState(m_hWinContentHeader, WINDOW_STATE_SHOW);
   return CallNextListener(pState, event);
 }
-
-BOOL CWsToolBar::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolBar::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolBar::Notify(WmState*, const WmEvent&) { return TRUE; }
 
 // ---- Soft keys -----------------------------------------------------------------------------
 

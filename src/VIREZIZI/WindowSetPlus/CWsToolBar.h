@@ -22,6 +22,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 enum WsToolBarItemID : INT8 {
@@ -94,9 +95,9 @@ typedef struct {
 } WsToolBarItem;
 
 class CWsToolBar : public VEZU::CWmWindow,
-                   public VEZU::CWmKeyListener,
-                   public VEZU::CWmFocusListener,
-                   public VEZU::CWmWindowListener,
+                   public CWsKeyListener,
+                   public CWsFocusListener,
+                   public CWsWindowListener,
                    public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -115,15 +116,9 @@ class CWsToolBar : public VEZU::CWmWindow,
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
   // ---- Activation ----

@@ -12,6 +12,7 @@
 
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinOverlayCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -62,11 +63,9 @@ CWsToolTip* CWsToolTip::Create(int hWinParent, int rectX, int rectY, int rectW, 
 
 CWsToolTip* CWsToolTip::CreateInForm(int hWinParent, int did, int form, int item,
                                      WsListenerVector* pWinListeners) {
-  CWsToolTip* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
-    return Create(hWinParent, r.x, r.y, r.w, r.h, pWinListeners);
-  });
-  REQUIRE_TEXT(p != nullptr, "pToolTip != NULL");
-  return p;
+  return CWsWidgetFactory<CWsToolTip, WINDOW_TOOLTIP>::CreateInForm(
+      hWinParent, did, form, item, "pToolTip != NULL",
+      [&](const WmRect& r) { return Create(hWinParent, r.x, r.y, r.w, r.h, pWinListeners); });
 }
 
 BOOL CWsToolTip::Initialize(int, const WmRect&) {
@@ -199,8 +198,3 @@ BOOL CWsToolTip::Show(WmState*, const WmEvent&) {
   return pWindowManager->ShowWindowRectArea(
       hWin, WmRect{0, 0, CWsLibGetScreenWidth(hWin), CWsLibGetScreenHeight(hWin)});
 }
-
-BOOL CWsToolTip::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolTip::Rotate(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolTip::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsToolTip::Hide(WmState*, const WmEvent&) { return TRUE; }

@@ -12,6 +12,7 @@
 // plane, touch areas), the graphics core and the resource manager's forms.
 #pragma once
 
+#include "WsListeners.h"
 #include "WsWidget.h"
 
 // The overlay plane's transparent key (RGB565 magenta) and the merge type
@@ -20,7 +21,7 @@ constexpr COLOR TOOLTIP_OVERLAY_CLEAR_COLOR = 0xF83F;
 constexpr INT32 TOOLTIP_MERGE_TYPE_BLEND = 3;
 constexpr INT32 TOOLTIP_TOUCH_AREA_ID = 1;
 
-class CWsToolTip : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+class CWsToolTip : public VEZU::CWmWindow, public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   // Null for a width or height below 1 (REQUIRE "rectH > 0 && rectW > 0").
@@ -36,10 +37,6 @@ class CWsToolTip : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
   BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
 
   BOOL Initialize(int style, const WmRect& rcWin);
   BOOL Resize();

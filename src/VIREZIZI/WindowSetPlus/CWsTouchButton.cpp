@@ -10,6 +10,7 @@
 #include "NvMgr.h"
 #include "RsrcForm.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsWidgetFactory.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ CWsTouchButton* CWsTouchButton::Create(HWIN hWinParent, int style, int x, int y,
 
 CWsTouchButton* CWsTouchButton::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!WsVerifyParent(hWinParent)) return nullptr;
-  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
-    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  });
+  return CWsWidgetFactory<CWsTouchButton, WINDOW_BUTTON>::CreateInFormVerified(
+      hWinParent, did, form, item, [&](const WmRect& rect) {
+        return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 // ---- Bitmaps -------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "CWsVirtualEditModuleManager.h"
 #include "CWsWinSet.h"
 #include "WsEditCIF.h"
+#include "WsWidgetFactory.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -45,13 +46,10 @@ CWsVirtualEdit* CWsVirtualEdit::Create(HWIN hWinParent, int style, int rectX, in
 
 CWsVirtualEdit* CWsVirtualEdit::CreateInForm(HWIN hWinParent, int virtualEditStyle, int did,
                                              int form, int item, WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsVirtualEdit* p =
-      Create(hWinParent, virtualEditStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pVirtualEdit != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return CWsWidgetFactory<CWsVirtualEdit, WINDOW_VIRTUALEDIT>::CreateInForm(
+      hWinParent, did, form, item, "pVirtualEdit != NULL", [&](const WmRect& rect) {
+        return Create(hWinParent, virtualEditStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+      });
 }
 
 CWsVirtualEdit::CWsVirtualEdit(WmScreen screen, HWIN hParent, INT32 style, const WmRect& rect)

@@ -22,6 +22,7 @@
 #include "CWsWinSet.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -100,13 +101,11 @@ CWsVirtualEditPad* CWsVirtualEditPad::CreateInForm(HWIN hWinParent, int virtualE
                                                    WsListenerVector* pWinListeners) {
   // The system form places the pad by its style alone.
   if (did == 0 && form == WS_FORM_VIRTUALEDITPAD) item = virtualEditPadStyle == 1 ? 2 : 1;
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsVirtualEditPad* p =
-      Create(hWinParent, virtualEditPadStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pVirtualEditPad != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return CWsWidgetFactory<CWsVirtualEditPad, WINDOW_VIRTUALEDITPAD>::CreateInForm(
+      hWinParent, did, form, item, "pVirtualEditPad != NULL", [&](const WmRect& rect) {
+        return Create(hWinParent, virtualEditPadStyle, rect.x, rect.y, rect.w, rect.h,
+                      pWinListeners);
+      });
 }
 
 CWsVirtualEditPad::CWsVirtualEditPad(INT32 windowType, WmScreen screen, HWIN hParent, INT32 style,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CWsEdit.h"
+#include "WsListeners.h"
 #include "WsSystemForms.h"
 #include "WsWidget.h"
 
@@ -132,9 +133,9 @@ class CWsVirtualEditPadEventAdaptorForLayoutMenuBox : public VEZU::CWmWindowEven
 };
 
 class CWsVirtualEditPad : public VEZU::CWmWindow,
-                          public VEZU::CWmKeyListener,
-                          public VEZU::CWmFocusListener,
-                          public VEZU::CWmWindowListener {
+                          public CWsKeyListener,
+                          public CWsFocusListener,
+                          public CWsWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   // ---- Creation ----
@@ -165,17 +166,7 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   virtual BOOL ResizeForEdit(BOOL) { return TRUE; }
   // Hands the focus on: to the open menu, the add-word field or the editor.
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Draw(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL KeyPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL KeyReleased(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL KeyLongPressed(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Notify(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Expose(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Hide(WmState*, const WmEvent&) override { return TRUE; }
   // The pad lets go of its editor while both are still windows.
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
   // Copy the input state of the linked edit area or edit field.

@@ -1100,26 +1100,6 @@ BOOL CWsWheelList::TouchFlicked(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-// ---- Handlers that only pass
-// ------------------------------------------------------------------------
+// ---- Resize -------------------------------------------------------------------------------
 
-BOOL CWsWheelList::FocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::KeyPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::KeyReleased(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::KeyLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchIndicated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchMoved(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::Notify(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::Show(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::Expose(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::Hide(WmState*, const WmEvent&) { return TRUE; }
-BOOL CWsWheelList::Rotate(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsWheelList::Resize(WmState*, const WmEvent&) { return Resize(); }

@@ -29,6 +29,7 @@
 
 #include "CWsTimerAdaptor.h"
 #include "WsDefine.h"
+#include "WsListeners.h"
 #include "WsWidget.h"
 #include "graphics/WmTextObj.h"
 
@@ -125,10 +126,10 @@ class CWsWheelKeyListener : public VEZU::CWmKeyEventAdaptor {
 };
 
 class CWsWheelList : public VEZU::CWmWindow,
-                     public VEZU::CWmWindowListener,
-                     public VEZU::CWmKeyListener,
-                     public VEZU::CWmFocusListener,
-                     public VEZU::CWmTouchListener,
+                     public CWsWindowListener,
+                     public CWsKeyListener,
+                     public CWsFocusListener,
+                     public CWsTouchListener,
                      public CWsTimerSubscription {
  public:
   MEM_DECLARE_OPERATORS()
@@ -150,29 +151,10 @@ class CWsWheelList : public VEZU::CWmWindow,
   virtual BOOL DrawStyle();
   virtual BOOL SetSelectedItemIndex(int posItem);
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
-  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
-  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
-  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
-  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
-  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
-  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Resize(WmState* pState, const WmEvent& event) override;
-  BOOL Notify(WmState* pState, const WmEvent& event) override;
-  BOOL Show(WmState* pState, const WmEvent& event) override;
-  BOOL Expose(WmState* pState, const WmEvent& event) override;
-  BOOL Hide(WmState* pState, const WmEvent& event) override;
-  BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
   virtual BOOL SetBottomItemAndClearTopItem();
   virtual BOOL DrawWheelText();

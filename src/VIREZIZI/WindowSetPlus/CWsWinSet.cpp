@@ -139,7 +139,7 @@ void CWsLibUnregisterMainWindow(HWIN hWinMain) {
 BOOL CWsLibSetNvColorTable() {
   // Entry 0 is not stored: item 454 + i holds entry i + 1.
   for (int i = 0; i < WS_COLOR_TABLE_SIZE - 1; ++i)
-    NvSetInt(NV_WS_COLOR_TABLE_FIRST + i, curWindowColorTbl.color[i + 1]);
+    NvSetInt(NV_SI_WINSET_COLOR_TABLE_FIRST + i, curWindowColorTbl.color[i + 1]);
   NvSetInt(NV_WS_COLOR_TABLE_WHITE, 0xFFFF);
   for (const WsNvColorCopy& c : kNvColorExtras)
     NvSetInt(c.nvItem, curWindowColorTbl.color[c.entry]);

@@ -36,9 +36,10 @@ constexpr int NV_WS_SYSTEM_BITMAP_PATH = NV_SI_WINSET_SYSTEM_BITMAP_PATH;       
 constexpr int NV_WS_DEFAULT_BITMAP_PATH = NV_SI_WINSET_DEFAULT_BITMAP_PATH;        // text, 207
 constexpr int NV_WS_RSRC_SYSTEM_BITMAP_PATH = NV_SI_SKIN_COLOR_USED_BITMAP_PATH;   // text, 189
 constexpr int NV_WS_RSRC_DEFAULT_BITMAP_PATH = NV_SI_SKIN_COLOR_BASE_BITMAP_PATH;  // text, 188
-constexpr int NV_WS_COLOR_TABLE_FIRST = 454;   // integers 454..1032: colour-table copy
-constexpr int NV_WS_COLOR_TABLE_WHITE = 1024;  // always 0xFFFF
-constexpr int NV_WS_COLOR_TABLE_LAST = 1032;
+// The colour-table copy starts at NV_SI_WINSET_COLOR_TABLE_FIRST (454,
+// NvItemIds.h) and runs to item 1032; item 1024 is always white.
+constexpr int NV_WS_COLOR_TABLE_WHITE = NV_SI_WINSET_COLOR_TABLE_FIRST + 570;  // 1024, 0xFFFF
+constexpr int NV_WS_COLOR_TABLE_LAST = NV_SI_WINSET_COLOR_TABLE_FIRST + 578;   // 1032
 
 // ---- Types ---------------------------------------------------------------------------------
 enum WsCKeyAction : UINT32 {

@@ -13,12 +13,6 @@
 namespace {
 constexpr UINT32 WS_CODE_PROFILE = SYS_DEBUG_CODE(0, MID_WINSET);
 
-constexpr int NV_WS_SEC_INDI_TIME_X = 1091;
-constexpr int NV_WS_SEC_INDI_MSG_X = 1092;
-constexpr int NV_WS_SEC_INDI_REMAINBYTE_WIDTH = 1093;
-constexpr int NV_WS_FONT_MAIN = 1109;
-constexpr int NV_WS_FONT_EDITAREA_TEXT = 1110;
-constexpr int NV_WS_FONT_MENUBOX = 1111;
 constexpr int WS_SEC_INDI_MSG_COUNT = 4;  // message icons of the second indicator row
 }  // namespace
 

@@ -16,11 +16,10 @@
 #pragma once
 
 #include "NvMgr.h"
+#include "WsOptions.h"
 
 // Current value of the widget set's NV profile.
 constexpr INT32 NV_WINDOWSET_VERSION = 26;
-constexpr int NV_WS_PROFILE_VERSION = 451;    // integer: profile version
-constexpr int NV_WS_PROFILE_LCD_TYPE = 1113;  // integer: LCD type of the profile
 
 // One integer of the profile: the NV item and the shape id whose value it
 // carries.

@@ -29,9 +29,6 @@ WmBitmap* gpbmPageNumber = nullptr;
 WmBitmap* gpbmLockBitmap = nullptr;
 
 namespace {
-constexpr int NV_WS_INDICATOR_BITMAP_FILE = NV_SI_WINSET_INDICATOR_BITMAP_FILE;       // 235
-constexpr int NV_WS_VIRTUAL_EDIT_BITMAP_FILE = NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE;  // 255
-constexpr int NV_WS_EDIT_PAGE_BITMAP_FILE = NV_SI_WINSET_EDITPAGE_BITMAP_FILE;        // 238
 constexpr int WS_ANI_SCENE_DURATION = 500;
 
 struct AniKind {
@@ -54,13 +51,13 @@ struct SysBitmap {
   INT32 index;
 };
 const SysBitmap kSysBitmaps[] = {
-    {&gpbmVeClearNormal, "gpbmVeClearNormal", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 0},
-    {&gpbmVeClearSelect, "gpbmVeClearSelect", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 1},
-    {&gpbmVeClearDisable, "gpbmVeClearDisable", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 2},
-    {&gpbmVeSpaceNormal, "gpbmVeSpaceNormal", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 3},
-    {&gpbmVeSpaceSelect, "gpbmVeSpaceSelect", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 4},
-    {&gpbmVeSpaceDisable, "gpbmVeSpaceDisable", NV_WS_VIRTUAL_EDIT_BITMAP_FILE, 5},
-    {&gpbmPageNumber, "gpbmPageNumber", NV_WS_EDIT_PAGE_BITMAP_FILE, 0},
+    {&gpbmVeClearNormal, "gpbmVeClearNormal", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 0},
+    {&gpbmVeClearSelect, "gpbmVeClearSelect", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 1},
+    {&gpbmVeClearDisable, "gpbmVeClearDisable", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 2},
+    {&gpbmVeSpaceNormal, "gpbmVeSpaceNormal", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 3},
+    {&gpbmVeSpaceSelect, "gpbmVeSpaceSelect", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 4},
+    {&gpbmVeSpaceDisable, "gpbmVeSpaceDisable", NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, 5},
+    {&gpbmPageNumber, "gpbmPageNumber", NV_SI_WINSET_EDITPAGE_BITMAP_FILE, 0},
 };
 // Freed by __WsFreeSysBitmap besides the loaded ones above.
 WmBitmap** const kOtherSysBitmaps[] = {&gpbmVeControlRectBGNormal, &gpbmLockBitmap};
@@ -78,7 +75,7 @@ void __WsFreeAniBitmap() {
 
 BOOL __WsLoadUnifiedAniBitmap() {
   char file[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(NV_WS_INDICATOR_BITMAP_FILE, file);
+  NvGetString(NV_SI_WINSET_INDICATOR_BITMAP_FILE, file);
   for (const AniKind& k : kAniKinds)
     for (int i = 0; i < WS_ANI_SCENE_COUNT; ++i) k.scenes[i].duration = WS_ANI_SCENE_DURATION;
   for (const AniKind& k : kAniKinds) {

@@ -81,7 +81,7 @@ void RedrawAndShow(HWIN hWin) {
 // The tension colour and full opacity as the context's background.
 void SetTensionBackground(HGC hGC, const VEZU::CWmWindow* pWindow) {
   const COLOR c = NvGetInt(NV_SI_MY_THEME_STYLE) == WS_THEME_STYLE_COLOURED
-                      ? (COLOR)NvGetInt(NV_WS_TENSION_THEME_COLOR)
+                      ? (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_149)
                       : WsGetColor(pWindow, WS_COLOR_LIST_TENSION_AREA_BG);
   WmSetBgColor(hGC, c);
   WmSetBgOpacityLevel(hGC, 100);

@@ -44,7 +44,6 @@ struct tagTENSIONEFFECTINFO {
 typedef tagTENSIONEFFECTINFO WsTensionEffectInfo;
 
 constexpr UINT32 WS_TENSION_RELEASE_PERIOD_MS = 30;
-constexpr int NV_WS_TENSION_THEME_COLOR = 602;  // tension colour in theme 3
 
 extern WsTensionEffectInfo gTensionEffect;
 extern COLOR* gTensionEffectBG;  // client width x client height pixels, owned

@@ -210,7 +210,7 @@ TEST_P(WsComponentNv, TheStartRuleWritesTheProfileOnlyWhenVersionOrLcdTypeChange
         const INT32 lcdType = PhsGetStatus(PS_LCDTYPE);
         NvSetInt(NV_WS_PROFILE_VERSION, c.version);
         NvSetInt(NV_WS_PROFILE_LCD_TYPE, c.sameLcdType ? lcdType : lcdType + 5);
-        NvSetInt(NV_WS_SKIN_COLOR, kWsComponentMark);
+        NvSetInt(NV_SI_SKIN_COLOR, kWsComponentMark);
         NvSetInt(1033, -77);
         CWsLibSetSystemColor(WINDOW_SYSTEM_COLOR_WHITE);
         WsComponentTraceNv();
@@ -225,7 +225,7 @@ TEST_P(WsComponentNv, TheStartRuleWritesTheProfileOnlyWhenVersionOrLcdTypeChange
                   c.expectProfile || c.sameLcdType ? lcdType : lcdType + 5);
         EXPECT_EQ(NvGetInt(NV_WS_PROFILE_VERSION),
                   c.expectFirst ? NV_WINDOWSET_VERSION : c.version);
-        EXPECT_EQ(NvGetInt(NV_WS_SKIN_COLOR), c.expectFirst ? 1 : kWsComponentMark);
+        EXPECT_EQ(NvGetInt(NV_SI_SKIN_COLOR), c.expectFirst ? 1 : kWsComponentMark);
         EXPECT_EQ(CWsLibGetSystemColor(),
                   c.expectFirst ? WINDOW_SYSTEM_COLOR_BLACK : WINDOW_SYSTEM_COLOR_WHITE);
         EXPECT_EQ(flushed, c.expectFirst);

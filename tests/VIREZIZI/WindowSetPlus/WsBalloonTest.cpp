@@ -180,40 +180,41 @@ TEST(WsBalloon, TailIsCentredOrPlaced) {
 // FALSE, the rectangle unchanged. A missing frame picture draws nothing
 // and still answers TRUE.
 TEST(WsBalloon, PlainFrameAndMissingPictures) {
-  EXPECT_EQ(KN_STOP_IDLE, BalloonRunRig([] {
-              const HWIN hMain = BalloonNewMain();
-              ASSERT_NE(hMain, -1);
-              CWsBalloonPopup* flat =
-                  CWsBalloonPopup::Create(hMain, kBalloonStyle | POPUP_STYLE_FLAT, 20, 40, 100, 80);
-              ASSERT_NE(nullptr, flat);
-              const HGC hFlat = WmCreateWindowGC(flat->GetHandle());
-              WmRect frame = {0, 0, 100, 80};
-              EXPECT_FALSE(flat->DrawBitmapFrame(hFlat, &frame, nullptr));
-              EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
-              WmDeleteGC(hFlat);
+  EXPECT_EQ(
+      KN_STOP_IDLE, BalloonRunRig([] {
+        const HWIN hMain = BalloonNewMain();
+        ASSERT_NE(hMain, -1);
+        CWsBalloonPopup* flat =
+            CWsBalloonPopup::Create(hMain, kBalloonStyle | POPUP_STYLE_FLAT, 20, 40, 100, 80);
+        ASSERT_NE(nullptr, flat);
+        const HGC hFlat = WmCreateWindowGC(flat->GetHandle());
+        WmRect frame = {0, 0, 100, 80};
+        EXPECT_FALSE(flat->DrawBitmapFrame(hFlat, &frame, nullptr));
+        EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
+        WmDeleteGC(hFlat);
 
-              CWsBalloonPopup* b = CWsBalloonPopup::Create(hMain, kBalloonStyle, 20, 40, 100, 80);
-              ASSERT_NE(nullptr, b);
-              const HGC hGC = WmCreateWindowGC(b->GetHandle());
-              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
-              EXPECT_FALSE(b->DrawBitmapFrame(hGC, &frame, nullptr));
-              EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
-              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+        CWsBalloonPopup* b = CWsBalloonPopup::Create(hMain, kBalloonStyle, 20, 40, 100, 80);
+        ASSERT_NE(nullptr, b);
+        const HGC hGC = WmCreateWindowGC(b->GetHandle());
+        Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+        EXPECT_FALSE(b->DrawBitmapFrame(hGC, &frame, nullptr));
+        EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
+        Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
 
-              char saved[NV_STR_LEN_MAX + 1] = {};
-              NvGetString(POPUP_BITMAP_FILE_NV_ITEM, saved);
-              ASSERT_TRUE(NvSetString(POPUP_BITMAP_FILE_NV_ITEM, "/NoSuchDir/NoSuch.rbm"));
-              WmDrawFilledRect(hGC, 0x0000, 0, 0, 100, 80);
-              const int before = LiveHeapBlocks();
-              EXPECT_TRUE(b->DrawBitmapFrame(hGC, &frame, nullptr));
-              EXPECT_EQ(before, LiveHeapBlocks());
-              EXPECT_EQ(1u, WsLines("Popup BG Bitmap Load Failed").size());
-              for (int y = 0; y < 80; y += 7)
-                for (int x = 0; x < 100; x += 7) EXPECT_EQ(0x0000u, BalloonPixel(hGC, x, y));
-              ASSERT_TRUE(NvSetString(POPUP_BITMAP_FILE_NV_ITEM, saved));
-              WmDeleteGC(hGC);
-              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
-            }));
+        char saved[NV_STR_LEN_MAX + 1] = {};
+        NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, saved);
+        ASSERT_TRUE(NvSetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, "/NoSuchDir/NoSuch.rbm"));
+        WmDrawFilledRect(hGC, 0x0000, 0, 0, 100, 80);
+        const int before = LiveHeapBlocks();
+        EXPECT_TRUE(b->DrawBitmapFrame(hGC, &frame, nullptr));
+        EXPECT_EQ(before, LiveHeapBlocks());
+        EXPECT_EQ(1u, WsLines("Popup BG Bitmap Load Failed").size());
+        for (int y = 0; y < 80; y += 7)
+          for (int x = 0; x < 100; x += 7) EXPECT_EQ(0x0000u, BalloonPixel(hGC, x, y));
+        ASSERT_TRUE(NvSetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, saved));
+        WmDeleteGC(hGC);
+        WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+      }));
 }
 
 // Balloons with tails on each side, centred and placed, over a main window.

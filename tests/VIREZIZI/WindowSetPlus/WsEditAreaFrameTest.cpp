@@ -4,14 +4,19 @@
 // key handset; the title that slides only while it does not fit and the
 // area has the focus; the title narrowed for the input-mode bitmap; the
 // block cursor of a composing Korean syllable and its blink; the Thai
-// SARA AM setting of the text engine; and a finger move beyond the text's
-// start that never moves the text past it.
+// SARA AM setting of the text engine; a finger move beyond the text's
+// start that never moves the text past it; the remaining count and a
+// changed input mode in the main window's indicator; an open add-word
+// popup brought back in front by the area's drawing; and the frame colours
+// and geometry taken from the window's own configuration.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "CWsEditAddWordPopup.h"
 #include "CWsEditArea.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "WsEditAreaTestSupport.h"
 #include "WsTestRig.h"
@@ -326,6 +331,123 @@ TEST(WsEditAreaFrame, AMoveBeyondTheStartNeverPassesIt) {
               m.touch.rectY = 150;  // 100 down: towards the start, past it
               EXPECT_TRUE(a->TouchMoved(WindowSetState(), m));
               EXPECT_EQ(a->GetScrollY(), 0);
+            }));
+}
+
+// A main window with the indicator bar, drawn and shown.
+CWsMain* FrIndicatorMain() {
+  CWsLibSetDefaultlValue();
+  CWsMain* m = CWsMain::Create(
+      hDefaultMain, SCREEN_0,
+      MAIN_STYLE_NORMAL | MAIN_STYLE_INDICATOR | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+  if (m == nullptr) return nullptr;
+  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+  Mgr()->ShowWindow(m->GetHandle());
+  return m;
+}
+
+// A focused area that counts (INDEX) gives the main window's indicator
+// its remaining count at every drawing, recomputed from the text; a
+// changed input mode is drawn into the bar by the next drawing and put on
+// the display by Show, once. Without INDEX the bar's count stays empty.
+TEST(WsEditAreaFrame, TheIndicatorTakesTheRemainingCountAndTheChangedInputMode) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              CWsMain* m = FrIndicatorMain();
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              FrMainGuard guard{m->GetHandle()};
+              CWsEditArea* a =
+                  CWsEditArea::Create(m->GetHandle(), EDITAREA_STYLE_INDEX, 0, 60, 240, 120);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              a->EnableIndicator(TRUE);
+              a->SetLimitLengthAndInitText(20);
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_NE(a->GetIndicator(), nullptr));
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), a->GetHandle());
+              std::vector<MCHAR> t = EaText(u"Hello");
+              a->AppendText(t.data());
+              a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+              EXPECT_TRUE(a->IsIndicatorChanged());
+              Mgr()->_DrawWindow(a->GetHandle(), FALSE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetRemainLength(), 15);
+              EXPECT_FALSE(a->IsIndicatorChanged());
+              EXPECT_TRUE(a->IsNeededToShowIndicator());
+              Mgr()->ShowWindow(m->GetHandle());
+              EXPECT_FALSE(a->IsNeededToShowIndicator());
+              SnapPanel("editarea_indicator");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_indicator.png"));
+              // The same area without INDEX: the count goes from the bar.
+              a->SetWindowStyle(0);
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              SnapPanel("editarea_indicator_nocount");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_indicator_nocount.png"));
+            }));
+}
+
+// An add-word popup opened from the area keeps the keys: drawing the area
+// again, even after the focus came back to it, gives the focus to the
+// popup's field and draws the popup over the area.
+TEST(WsEditAreaFrame, DrawingTheAreaBringsAnOpenAddWordPopupBackToTheFront) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaAddWord(a->GetHandle())));
+              CWsEditAddWordPopup* p = CWsEditAddWordPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const HWIN field = p->GetAddWordPopupEditField();
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(a->GetHandle(), FALSE, __FILE__, __LINE__);
+              EXPECT_TRUE(Mgr()->IsWindowValid(p->GetPopupWindow()));
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), field);
+              Mgr()->ShowWindow(main);
+              SnapPanel("editarea_addword_front");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_addword_front.png"));
+            }));
+}
+
+// The frame colours and the composer and thick-border geometry are window
+// colours and shapes: a window's own value (as a layout form sets it)
+// replaces the table's at the next layout. The table itself holds the
+// built-in values.
+TEST(WsEditAreaFrame, FrameColoursAndShapesComeFromTheWindowsConfiguration) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              struct Case {
+                INT32 style;
+                INT32 shapeId;
+                int value;
+                int builtIn;  // the box's x with the table's value (portrait)
+              };
+              const Case cases[] = {
+                  {EDITAREA_STYLE_THICK_BORDER, WS_SHAPE_EDITAREA_THICKBORDER_BORDER_MARGIN, 10, 3},
+                  {EDITAREA_STYLE_UC, WS_SHAPE_EDITAREA_UC_BORDER_MARGIN, 12, 3},
+              };
+              for (const Case& c : cases) {
+                CWsEditArea* a = CWsEditArea::Create(main, c.style, 0, 40, 240, 120);
+                TASK_ASSERT(ASSERT_NE(a, nullptr));
+                EXPECT_EQ(a->GetTextBoxRect().x, c.builtIn) << c.shapeId;
+                EXPECT_TRUE(a->SetShapeConfig(c.shapeId, c.value));
+                EXPECT_TRUE(a->SetColorConfig(WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_BG, 0x07E0));
+                EXPECT_TRUE(a->Resize());
+                EXPECT_EQ(a->GetTextBoxRect().x, c.value) << c.shapeId;
+                WsEditColorInfo colours[EDIT_STATE_MAX] = {};
+                a->GetColorInfo(colours);
+                EXPECT_EQ(colours[EDIT_STATE_NOFOCUSED].inputBoxBg, 0x07E0) << c.shapeId;
+                EXPECT_EQ(colours[EDIT_STATE_FOCUSED].inputBoxBg,
+                          CWsColorConfig::GetWindowColor(WS_COLOR_EDITAREA_FOCUS_INPUTBOX_BG));
+                WmManagerDestroyWindow(Mgr(), a->GetHandle(), TRUE, FALSE);
+              }
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
             }));
 }
 

@@ -7,8 +7,9 @@
 // letters; the per-key edges of the cursor movements across pages and at
 // the ends; the clear key's notification in an empty text; moving the
 // cursor for applications; the word-completion overlay of the predictive
-// modes; "#" through the Chinese front end's second look; and the redraw
-// rule while the front end may draw.
+// modes; "#" through the Chinese front end's second look; the redraw
+// rule while the front end may draw; and the one tone of a key the
+// engine's limit refuses, not repeated by the drawings after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -491,6 +492,34 @@ TEST(WsEditAreaKey, TurningBringsTheLettersBackAndTakesThemAway) {
               EXPECT_EQ((int)r.a->GetLanguage(), (int)LOC_LANG_ENGLISH);
               TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
                   SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_VERTICAL, TRUE, TRUE)));
+            }));
+}
+
+// Without an owner's calculator the engine's limit refuses a key of a full
+// text with one tone; the drawing that follows recomputes the count
+// without sounding it again.
+TEST(WsEditAreaKey, AKeyRefusedByTheLimitSoundsOnce) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              CWsEditArea* a = CWsEditArea::Create(main, EDITAREA_STYLE_INDEX, 0, 40, 240, 120);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              a->SetLimitLengthAndInitText(3);
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+              EaStroke('1');
+              EaStroke('2');
+              EaStroke('3');
+              EXPECT_EQ(EaWhole(a), u"123");
+              EXPECT_EQ(a->GetRemainLength(), 0);
+              const size_t quiet = KySounds(EDIT_EFFECT_SOUND_FULL);
+              EaStroke('4');
+              EXPECT_EQ(EaWhole(a), u"123");
+              EXPECT_EQ(KySounds(EDIT_EFFECT_SOUND_FULL), quiet + 1);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(KySounds(EDIT_EFFECT_SOUND_FULL), quiet + 1);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
 }
 
