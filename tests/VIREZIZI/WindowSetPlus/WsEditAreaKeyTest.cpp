@@ -523,4 +523,38 @@ TEST(WsEditAreaKey, AKeyRefusedByTheLimitSoundsOnce) {
             }));
 }
 
+// In pinyin and simplified stroke, "#" with nothing spelled is a space:
+// the front end's second look turns the released key into 32 for the
+// engine; in numbers it stays "#".
+TEST(WsEditAreaKey, SharpWithNothingSpelledEntersASpaceInPinyinAndStroke) {
+  struct Case {
+    WsEditInputMode mode;
+    const char16_t* expect;
+  };
+  const Case cases[] = {
+      {EDIT_INPUTMODE_CHINESE_Pinyin, u"AB "},
+      {EDIT_INPUTMODE_CHINESE_S_Stroke, u"AB "},
+      {EDIT_INPUTMODE_NUMERIC, u"AB#"},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                KyRig r;
+                TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+                r.Append(u"AB");
+                r.a->ChangeInputModeAndIndicator(c.mode);
+                EaStroke('#');
+                EXPECT_EQ(EaWhole(r.a), c.expect) << (int)c.mode;
+                EXPECT_EQ(r.Cursor(), 3) << (int)c.mode;
+                if (c.mode == EDIT_INPUTMODE_CHINESE_Pinyin) {
+                  // The space and the cursor after it, no selection box.
+                  Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+                  Mgr()->ShowWindow(r.main);
+                  SnapPanel("editarea_pinyin_sharp");
+                  EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_pinyin_sharp.png"));
+                }
+              }
+            }));
+}
+
 }  // namespace

@@ -579,6 +579,9 @@ INT32 WmImeProcessKeyEventWithKeyCode(void* pState, INT32 key, BOOL bLong) {
     if (key < 32 || key > 126) return 0;
     return Literal(s, (WCHAR)key);
   }
+  // The Chinese groups spell through the system's own front end; the one
+  // key it hands the engine is the space its "#" becomes with nothing spelled.
+  if (group >= 0x05 && group <= 0x07) return key == ' ' ? Literal(s, ' ') : 0;
   if (group != 0x03 && group != 0x04) return 0;
   if (bDigitKey && s->keyType == 0) return MultiTap(s, key, bLong);
   if (key >= 'A' && key <= 'Z' && s->keyType != 0) {
