@@ -14,6 +14,7 @@
 #include "CtDbApi.h"
 #include "CtSvc.h"
 #include "CtSvcPorts.h"
+#include "DevPhoneStatus.h"
 #include "Registry.h"
 #include "dbkit/Db2Sql.h"
 
@@ -28,7 +29,6 @@ constexpr int CT_HEAP = 0;
 #define CT_FREE(p) MemFreeTraceMultiHeap((p), __FILE__, __LINE__)
 
 // Values of neighbours' status items the service reads.
-constexpr int PSV_SIM_MODE_NORMAL = 0, PSV_SIM_MODE_NOSIM = 1;
 constexpr UINT8 PSV_NET_APP_CONNECTED = 10;
 constexpr UINT8 PSV_NET_APP_EX_SYNC_MODE = 16;
 

@@ -175,7 +175,7 @@ BOOL ProtoStartWLAN(HProtocol hProtocol, const ProtoIpcfgInfo* pWlanInfo);
 // Asks the adaptation to release the WLAN address; TRUE when it accepted.
 BOOL ProtoStopWLAN(HProtocol hProtocol);
 BOOL ProtoGetWlanInfo(ProtoIpcfgInfo* pWlanInfo);
-// TRUE while phone status PS_WLAN is 3 (in service).
+// TRUE while phone status PS_WLAN is PSV_WLAN_CONNETED (in service).
 BOOL ProtoIsWlanConnected();
 // TRUE when the client's context is the WLAN context.
 BOOL ProtoIsWlanDomain(HProtocol hProtocol);

@@ -306,7 +306,7 @@ BOOL __ProtoStartNetworkInternal(int i) {
   if (!wlan && svc <= 3) {  // none, no service, emergency or searching
     INT32 err = PROTO_ERROR_NO_SERVICE;
     if (NvGetInt(NV_SI_OFFLINE) == 1) err = PROTO_ERROR_SI_OFFLINE;
-    if (Status(PS_SIMMODE) == 1) err = PROTO_ERROR_NOSIM;
+    if (Status(PS_SIMMODE) == PSV_SIM_MODE_NOSIM) err = PROTO_ERROR_NOSIM;
     __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, err);
     __ProtoDecreaseUseCount(n.opMode);
     return TRUE;

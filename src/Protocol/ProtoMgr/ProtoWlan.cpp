@@ -252,7 +252,7 @@ BOOL ProtoGetWlanInfo(ProtoIpcfgInfo* pWlanInfo) {
   return TRUE;
 }
 
-BOOL ProtoIsWlanConnected() { return PhsGetStatus(PS_WLAN) == 3 ? TRUE : FALSE; }
+BOOL ProtoIsWlanConnected() { return PhsGetStatus(PS_WLAN) == PSV_WLAN_CONNETED ? TRUE : FALSE; }
 
 BOOL ProtoIsWlanDomain(HProtocol hProtocol) {
   if (OutOfRange(hProtocol)) return FALSE;
@@ -377,7 +377,7 @@ BOOL ProtoStopPDG(HProtocol hProtocol) {
 }
 
 BOOL ProtoGetPdgInfo(ProtoIpcfgInfo* pPdgInfo) {
-  if (pPdgInfo == NULL || PhsGetStatus(PS_WLAN) != 3) return FALSE;
+  if (pPdgInfo == NULL || PhsGetStatus(PS_WLAN) != PSV_WLAN_CONNETED) return FALSE;
   *pPdgInfo = pProtoMgr->pdgIpInfo;
   return TRUE;
 }

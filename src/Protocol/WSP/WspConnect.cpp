@@ -18,7 +18,6 @@
 namespace {
 
 constexpr UINT32 WSP_CO_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WSP);
-constexpr INT32 PSV_NETWORK_3G = 7;
 constexpr UINT8 WSP_VERSION = 0x10;  // the version a Connect announces
 constexpr const char* kClientAddr = "127.0.0.1:9201";
 constexpr const char* kSecureClientAddr = "127.0.0.1:9203";

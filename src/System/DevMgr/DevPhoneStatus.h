@@ -115,8 +115,18 @@ constexpr INT32 PSV_PCB_IDLE = 0, PSV_PCB_PULLEDOUT = 1, PSV_PCB_PLUGGEDIN = 2,
 constexpr INT32 PSV_CSPS_AVAILABLE = 0, PSV_CSPS_CONNECTING = 1, PSV_CSPS_ONSERVICE = 2,
                 PSV_CSPS_NOSERVICE = 3;
 constexpr INT32 PSV_INSERTED = 1, PSV_REMOVED = 2;  // PS_TTY, PS_TVOUT
-constexpr int PHS_LOW_BATTERY_LEVEL = 15;           // at or below: low unless charging
-constexpr int PHS_BATT_LEVEL_MAX = 85;              // the board reports 0 to 85
+// PS_SVCTYPE (PhsServiceType)
+constexpr INT32 PSV_NETWORK_NONE = 0, PSV_NETWORK_NOSVC = 1, PSV_NETWORK_EMERGENCY = 2,
+                PSV_NETWORK_SEARCH = 3, PSV_NETWORK_2G = 4, PSV_NETWORK_2_5G = 5,
+                PSV_NETWORK_2_5G_EDGE = 6, PSV_NETWORK_3G = 7, PSV_NETWORK_HSDPA = 8,
+                PSV_NETWORK_WLAN = 9;
+// PS_SIMMODE
+constexpr INT32 PSV_SIM_MODE_NORMAL = 0, PSV_SIM_MODE_NOSIM = 1;
+// PS_WLAN
+constexpr INT32 PSV_WLAN_NONE = 0, PSV_WLAN_UNAVAILABLE = 1, PSV_WLAN_AVAILABLE = 2,
+                PSV_WLAN_CONNETED = 3;
+constexpr int PHS_LOW_BATTERY_LEVEL = 15;  // at or below: low unless charging
+constexpr int PHS_BATT_LEVEL_MAX = 85;     // the board reports 0 to 85
 
 // ---- Network applications ------------------------------------------------------------------
 // clang-format off

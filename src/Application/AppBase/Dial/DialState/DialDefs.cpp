@@ -8,7 +8,7 @@
 
 BOOL DialIsLandscape() { return PhsGetStatus(PS_LCDTYPE) == 1; }
 
-BOOL DialIsNoSim() { return PhsGetStatus(PS_SIMMODE) == 1; }
+BOOL DialIsNoSim() { return PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM; }
 
 UINT16 DialNotifySubType(const WmNotifyEvent& notify) {
   return notify.nSubType != 0 ? notify.nSubType : (UINT16)notify.param1;

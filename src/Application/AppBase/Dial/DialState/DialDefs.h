@@ -212,7 +212,7 @@ HFNT DialFontOfSize(int size);
 
 // Orientation: phone status PS_LCDTYPE 0 portrait, 1 landscape.
 BOOL DialIsLandscape();
-// No SIM: phone status PS_SIMMODE equal to 1.
+// No SIM: phone status PS_SIMMODE equal to PSV_SIM_MODE_NOSIM.
 BOOL DialIsNoSim();
 // A notification's sub-type: nSubType, or the low 16 bits of param1 where
 // the widget carries it there.

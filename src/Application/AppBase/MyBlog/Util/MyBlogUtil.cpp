@@ -308,7 +308,7 @@ BOOL BlogIsOfflineMode() {
   return TRUE;
 }
 
-BOOL BlogIsNoSIMMode() { return PhsGetStatus(PS_SIMMODE) == 1; }
+BOOL BlogIsNoSIMMode() { return PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM; }
 
 BOOL BlogIsWiFi() {
   const INT32 hAccount = BlogSvcGetAccountHandle();
