@@ -1,7 +1,8 @@
 # Checks that the handset program names none of the media framework's
 # libavcodec libraries among the shared objects it needs at start: they are
 # loaded when a codec kit first opens (host/hw/avlib), so a start maps a
-# couple of dozen shared objects, not a hundred.
+# couple of dozen shared objects, not a hundred. Nor does it need libpsl,
+# which the public suffix list loads at its first question.
 #
 # Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> -P NoCodecLibsAtStart.cmake
 execute_process(COMMAND ${READELF} -d ${HANDSET} RESULT_VARIABLE rc OUTPUT_VARIABLE out
@@ -13,7 +14,7 @@ string(FIND "${out}" "(NEEDED)" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${HANDSET} lists no needed shared objects at all:\n${out}")
 endif()
-foreach(lib libavcodec libavutil libavformat libswresample)
+foreach(lib libavcodec libavutil libavformat libswresample libpsl)
   string(FIND "${out}" "[${lib}.so" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${HANDSET} needs ${lib} at start:\n${out}")

@@ -128,6 +128,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -1035,23 +1036,43 @@ std::vector<UINT8> LoadSymbolTable() {
 }
 
 // The program's zero-initialised static data (several MB of the system's
-// static tables and buffers) asks for huge host pages: on a host whose page
-// faults are dear, a first touch of each 4 KB page costs far more than one
-// of a 2 MB page, and a boot touches half of this data. Only whole 2 MB
-// ranges qualify, so one object of that alignment makes the section start
-// on such a boundary (the gap before it is address space only). It runs
-// before the program's static constructors, which already touch some of
-// that data (a range touched in small pages stays in small pages). The
-// request is a hint the host may ignore.
+// static tables and buffers) asks for huge host pages once the program
+// boots: on a host whose page faults are dear, a first touch of each 4 KB
+// page costs far more than one of a 2 MB page, and a boot touches half of
+// this data. Only whole 2 MB ranges qualify, so one object of that
+// alignment makes the section start on such a boundary (the gap before it
+// is address space only). A start that only prints its usage or refuses
+// its options touches a few pages of this data, in static constructors:
+// on huge pages each of those first touches would clear 2 MB, so the data
+// keeps small pages until main decides to boot, and then the ranges the
+// constructors touched are collapsed into huge pages at once (a range
+// touched in small pages otherwise stays in them). The requests are hints
+// the host may ignore.
 extern "C" char __bss_start[];
 extern "C" char _end[];
 alignas(2 << 20) [[gnu::used]] char gStaticDataHugeAlign;
 
-[[gnu::constructor(101)]] void AskHugePagesForStaticData() {
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
+
+// The whole 2 MB ranges of the static data, as a start and a length.
+std::pair<void*, size_t> StaticDataHugeRanges() {
   constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   const uintptr_t lo = (reinterpret_cast<uintptr_t>(__bss_start) + kHuge - 1) & ~(kHuge - 1);
   const uintptr_t hi = reinterpret_cast<uintptr_t>(_end) & ~(kHuge - 1);
-  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  return {reinterpret_cast<void*>(lo), hi > lo ? hi - lo : 0};
+}
+
+[[gnu::constructor(101)]] void KeepSmallPagesForStaticDataAtStart() {
+  const auto [at, size] = StaticDataHugeRanges();
+  if (size > 0) madvise(at, size, MADV_NOHUGEPAGE);
+}
+
+void AskHugePagesForStaticData() {
+  const auto [at, size] = StaticDataHugeRanges();
+  if (size == 0 || madvise(at, size, MADV_HUGEPAGE) != 0) return;
+  madvise(at, size, MADV_COLLAPSE);
 }
 
 // An abort: a model of the board found that the run cannot go on (its NAND
@@ -1090,6 +1111,7 @@ int main(int argc, char** argv) {
   Options opt;
   int rc = ParseOptions(argc, argv, &opt);
   if (rc >= 0) return rc;
+  AskHugePagesForStaticData();
   // The window first: without a display nothing else is touched.
   if (gWindowMode) {
     std::string why;

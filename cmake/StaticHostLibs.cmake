@@ -1,0 +1,62 @@
+# The host libraries the programs link from the system (zlib, libcrypto and
+# libssl, libpng, libjpeg, libexif, libfaad, the opencore AMR codecs,
+# SQLite, FreeType with the Brotli decoder it reads fonts through) taken
+# from their static archives (HANDSET_STATIC_HOST_LIBS; the release preset
+# turns it on). A program then maps and links a handful of shared objects
+# at its start instead of two dozen: most of the handset program's start
+# was the dynamic loader mapping these objects, looking up their symbols
+# and relocating them. A library the system ships no archive of stays
+# shared (libpsl, libmpg123).
+#
+# The libraries' find modules read the cached paths set here, so this runs
+# before any of them; turning the option off again drops these paths, and
+# the find modules look for the shared objects anew.
+option(HANDSET_STATIC_HOST_LIBS "Link the host libraries from their static archives" OFF)
+
+# Cache variable of a find module or pkg_check_modules, the archive's name.
+set(handset_static_host_libs
+    ZLIB_LIBRARY_RELEASE z
+    OPENSSL_CRYPTO_LIBRARY crypto
+    OPENSSL_SSL_LIBRARY ssl
+    PNG_LIBRARY_RELEASE png16
+    JPEG_LIBRARY_RELEASE jpeg
+    SQLite3_LIBRARY sqlite3
+    FREETYPE_LIBRARY_RELEASE freetype
+    FAAD_LIBRARY faad
+    pkgcfg_lib_LIBEXIF_exif exif
+    pkgcfg_lib_OPENCORE_AMR_opencore-amrnb opencore-amrnb
+    pkgcfg_lib_OPENCORE_AMR_opencore-amrwb opencore-amrwb)
+
+# What the FreeType archive needs beside it (its shared object names these
+# itself): every target that links Freetype::Freetype links these after it
+# (empty when the libraries are shared).
+set(HANDSET_FREETYPE_STATIC_DEPS "")
+
+while(handset_static_host_libs)
+  list(POP_FRONT handset_static_host_libs var name)
+  if(HANDSET_STATIC_HOST_LIBS)
+    find_library(handset_archive NAMES lib${name}.a NO_CACHE)
+    if(handset_archive)
+      set(${var} ${handset_archive} CACHE FILEPATH "Static archive of ${name}" FORCE)
+    else()
+      message(STATUS "No static archive of ${name}: linked as a shared object")
+    endif()
+    unset(handset_archive)
+  elseif(DEFINED CACHE{${var}} AND "$CACHE{${var}}" MATCHES "\\.a$")
+    unset(${var} CACHE)
+  endif()
+endwhile()
+
+if(HANDSET_STATIC_HOST_LIBS)
+  set(OPENSSL_USE_STATIC_LIBS TRUE)
+  foreach(name brotlidec brotlicommon png16 z)
+    find_library(handset_archive NAMES lib${name}.a NO_CACHE)
+    if(handset_archive)
+      list(APPEND HANDSET_FREETYPE_STATIC_DEPS ${handset_archive})
+    else()
+      list(APPEND HANDSET_FREETYPE_STATIC_DEPS ${name})
+    endif()
+    unset(handset_archive)
+  endforeach()
+  list(APPEND HANDSET_FREETYPE_STATIC_DEPS m)
+endif()
