@@ -35,6 +35,16 @@ tools/check-format.sh
 tools/gen-layout.py --check
 # Only the porting layer includes the host kernel and the NAND model.
 tools/check-port-includes.sh
+# The main job's own configuration (tools/run.sh: the release preset without
+# the tests) must configure too; CI builds only the ci preset.
+main_cfg=$(mktemp -d)
+if ! cmake --preset release -B "$main_cfg" -DHANDSET_TESTS=OFF >"$main_cfg/configure.log" 2>&1; then
+  cat "$main_cfg/configure.log" >&2
+  echo "test: the main job's configuration (release preset, no tests) fails" >&2
+  rm -rf "$main_cfg"
+  exit 1
+fi
+rm -rf "$main_cfg"
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1
