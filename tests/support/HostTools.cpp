@@ -153,4 +153,16 @@ bool WriteHostFile(const std::string& path, const std::vector<unsigned char>& by
   return std::fclose(f) == 0 && ok;
 }
 
+std::string ReadText(const std::string& path) {
+  const std::vector<unsigned char> bytes = ReadHostFile(path);
+  if (bytes.empty() && ::access(path.c_str(), R_OK) != 0) return "<absent>";
+  return std::string(bytes.begin(), bytes.end());
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace hosttools

@@ -51,5 +51,10 @@ std::string MissingTool(const std::string& name);
 std::vector<unsigned char> ReadHostFile(const std::string& path);
 // Replaces a host file with `bytes`; false when it cannot be written.
 bool WriteHostFile(const std::string& path, const std::vector<unsigned char>& bytes);
+// A host file's text, or "<absent>" when it cannot be read (so a failed
+// expectation says so rather than showing an empty text).
+std::string ReadText(const std::string& path);
+// How many times `part` stands in `text`, overlapping ones included.
+size_t Count(const std::string& text, const std::string& part);
 
 }  // namespace hosttools

@@ -30,6 +30,7 @@
 namespace handset_crash_report {
 
 using hosttools::CmdResult;
+using hosttools::ReadText;
 using hosttools::TempDir;
 
 constexpr uint64_t kImageBase = 0x80100000u;  // where the resident image starts
@@ -42,13 +43,6 @@ std::string Quote(const std::string& arg) {
 
 CmdResult Handset(const std::string& board, const std::string& args) {
   return hosttools::RunCmd(std::string(HANDSET_PROGRAM) + " --board " + Quote(board) + " " + args);
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return f ? s.str() : std::string("<absent>");
 }
 
 // The names of the files in a directory.

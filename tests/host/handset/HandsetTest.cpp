@@ -39,6 +39,8 @@
 namespace {
 
 using hosttools::CmdResult;
+using hosttools::Count;
+using hosttools::ReadText;
 using hosttools::TempDir;
 
 std::string Quote(const std::string& arg) {
@@ -130,19 +132,6 @@ class BackgroundRun {
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return f ? s.str() : std::string("<absent>");
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // Size and content digest of a file (FNV-1a over every byte, holes

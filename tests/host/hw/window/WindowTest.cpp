@@ -39,25 +39,14 @@
 namespace {
 
 using hosttools::CmdResult;
+using hosttools::Count;
+using hosttools::ReadText;
 using hosttools::TempDir;
 using Clock = std::chrono::steady_clock;
 
 // How long a step of a case may take on a loaded machine before the case
 // gives up on it (the window runs on the wall clock).
 constexpr auto kPatience = std::chrono::seconds(90);
-
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return f ? s.str() : std::string("<absent>");
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 // A board made by the program itself: the factory download and the first
 // boot (the factory path, which resets).
