@@ -167,6 +167,7 @@ class SoftwareDecode {
     PAINT_PARM_t fromOrigin = p_;
     fromOrigin.src_x = fromOrigin.src_y = 0;
     Image_SetScaleMapWithFraction(&fromOrigin, maps_, &colMap_, &rowMap_);
+    if (WholeRows()) return DirectRows();
     const bool oneToOne =
         kind_ == IMAGE_TYPE_COLOR_565 && p_.src_w / p_.dst_w == 1 && p_.src_h / p_.dst_h == 1;
     return oneToOne ? Bilinear() : RowByRow();
@@ -195,6 +196,31 @@ class SoftwareDecode {
     for (INT32 c = p_.dst_x; c < p_.dst_x + p_.dst_w; ++c)
       if (colMap_[c] != (INT16)((c - p_.dst_x) * 16)) return false;
     return true;
+  }
+
+  // True when each destination row is a whole decoded row as it stands:
+  // the maps are identities, the rectangle spans the full width, and the
+  // rows are taken in order without repeats. The decoder can then write
+  // its rows straight into the destination.
+  bool WholeRows() const {
+    if (IsYuv(kind_) || p_.src_x != 0 || p_.dst_w != width_) return false;
+    if ((INT32)p_.src_y + p_.dst_h > height_ || !IdentityColumns()) return false;
+    for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r)
+      if (rowMap_[r] != (INT16)((r - p_.dst_y) * 16)) return false;
+    return true;
+  }
+
+  IMAGE_ERROR_t DirectRows() {
+    // Rows above the source rectangle go through the scratch rows.
+    IMAGE_ERROR_t e = ReadUntil(p_.src_y - 1);
+    if (e != IMAGE_NO_ERROR) return e;
+    const size_t bpp = (size_t)OutputBytes(kind_);
+    for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r, ++read_) {
+      UINT8* out = dst_ + (INT64)r * p_.dst_stride + bpp * (size_t)p_.dst_x;
+      const int result = JpegDecoderReadScanline(decoder_, out);
+      if (result != JPEG_OK) return (IMAGE_ERROR_t)result;
+    }
+    return IMAGE_NO_ERROR;
   }
 
   IMAGE_ERROR_t Bilinear() {

@@ -168,6 +168,63 @@ TEST(JpegWrapper, RectanglesFarIntoAndAcrossAWidePictureDecodeAsDjpeg) {
   });
 }
 
+// A paint of whole rows at one to one: the software path writes the decoded
+// rows straight into the destination, which must hold the rows from src_y
+// on at (dst_x, dst_y) within its stride and nothing outside them.
+TEST(JpegWrapper, WholeRowsAtOneToOneLandInTheirRectangle) {
+  JpegFiles files;
+  constexpr int kW = 64, kH = 40;
+  const Bytes jpeg = files.Make(kW, kH, "", 11);
+  const Ppm ref = files.Djpeg(jpeg, 1);
+  ASSERT_EQ(ref.w, kW);
+  struct Case {
+    IMAGE_TYPE_t kind;
+    int bpp, srcY, dstX, dstY;
+  };
+  const Case cases[] = {
+      {IMAGE_TYPE_COLOR_888, 3, 0, 0, 0},  {IMAGE_TYPE_COLOR_888, 3, 9, 3, 2},
+      {IMAGE_TYPE_COLOR_565, 2, 0, 0, 0},  {IMAGE_TYPE_COLOR_565, 2, 9, 3, 2},
+      {IMAGE_TYPE_COLOR_ARGB, 4, 9, 3, 2},
+  };
+  RunPlatform([&] {
+    JpegHwSetEnabled(false);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << (int)c.kind << " src_y " << c.srcY);
+      const int rows = kH - c.srcY, stride = (c.dstX + kW + 5) * c.bpp;
+      const int bufRows = c.dstY + rows + 1;
+      Bytes out((size_t)stride * bufRows, 0x5A);
+      PAINT_PARM_t p{0,
+                     (INT16)c.srcY,
+                     kW,
+                     (INT16)rows,
+                     (INT16)(kW * 3),
+                     (INT16)c.dstX,
+                     (INT16)c.dstY,
+                     kW,
+                     (INT16)rows,
+                     (INT16)stride};
+      ASSERT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), c.kind, &p, 0), 0);
+      Bytes want(out.size(), 0x5A);
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint8_t* rgb = &ref.rgb[((size_t)(c.srcY + y) * kW + x) * 3];
+          uint8_t* d = &want[(size_t)(c.dstY + y) * stride + (size_t)(c.dstX + x) * c.bpp];
+          if (c.bpp == 3) {
+            std::memcpy(d, rgb, 3);
+          } else if (c.bpp == 2) {
+            const uint16_t v = Pack565(rgb[0], rgb[1], rgb[2]);
+            std::memcpy(d, &v, 2);
+          } else {
+            const uint32_t v =
+                0xFF000000u | (uint32_t)rgb[0] << 16 | (uint32_t)rgb[1] << 8 | rgb[2];
+            std::memcpy(d, &v, 4);
+          }
+        }
+      EXPECT_TRUE(out == want);
+    }
+  });
+}
+
 TEST(JpegWrapper, ProgressivePictureFallsBackToSoftware) {
   JpegFiles files;
   const Bytes jpeg = files.Make(640, 480, "-progressive", 8);

@@ -80,12 +80,7 @@ void ConvertRow(const JpegDecoder* h, uint8_t* out) {
     }
     return;
   }
-  // The format is chosen once a row, so each row is one plain loop; RGB
-  // samples to RGB888 are the row itself.
-  if (h->format == JPEG_SW_OUT_888 && n == 3) {
-    std::memcpy(out, s, (size_t)width * 3);
-    return;
-  }
+  // The format is chosen once a row, so each row is one plain loop.
   const int gi = n == 1 ? 0 : 1, bi = n == 1 ? 0 : 2;
   switch (h->format) {
     case JPEG_SW_OUT_444:
@@ -128,9 +123,15 @@ int StartDecoder(JpegDecoder* h) {
   return JPEG_OK;
 }
 
-int ReadRow(JpegDecoder* h) {
+// RGB samples to RGB888 need no conversion: libjpeg writes them into `out`.
+bool Native(const JpegDecoder* h) {
+  return h->format == JPEG_SW_OUT_888 && h->sampleComponents == 3 &&
+         h->cinfo.out_color_space == JCS_RGB;
+}
+
+int ReadRow(JpegDecoder* h, uint8_t* out) {
   if (setjmp(h->err.jump)) return h->err.code;
-  JSAMPROW row = h->samples;
+  JSAMPROW row = Native(h) ? out : h->samples;
   if (jpeg_read_scanlines(&h->cinfo, &row, 1) != 1) return JPEG_ERR_CORRUPTED;
   return JPEG_OK;
 }
@@ -224,12 +225,12 @@ int JpegDecoderOutputHeight(const JpegDecoder* h) {
 int JpegDecoderReadScanline(JpegDecoder* h, uint8_t* row) {
   if (h == nullptr || !h->started || h->failed || row == nullptr) return JPEG_ERR_PARAM;
   if (h->cinfo.output_scanline >= h->cinfo.output_height) return JPEG_ERR_PARAM;
-  const int result = ReadRow(h);
+  const int result = ReadRow(h, row);
   if (result != JPEG_OK) {
     h->failed = true;
     return result;
   }
-  ConvertRow(h, row);
+  if (!Native(h)) ConvertRow(h, row);
   return JPEG_OK;
 }
 
