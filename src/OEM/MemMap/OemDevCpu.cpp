@@ -27,17 +27,10 @@ struct SwiRow {
 
 // One operation on every 32-byte line from the line holding `address` up
 // to address + length (the first line always), never past the top of the
-// address space.
-template <typename Op>
-void ByLines(UINT32 address, UINT32 length, Op op) {
-  const UINT32 first = address & ~(DEV_CPU_DCACHE_LINELEN - 1);
-  op(first);
-  UINT64 end = (UINT64)address + length;
-  if (end > 0x100000000ull) end = 0x100000000ull;
-  for (UINT64 line = (UINT64)first + DEV_CPU_DCACHE_LINELEN; line < end;
-       line += DEV_CPU_DCACHE_LINELEN)
-    op((UINT32)line);
-}
+// address space: one run of the CPU model, which reads its clock once for
+// the whole range. The model's line is the data cache's line.
+static_assert(DEV_CPU_DCACHE_LINELEN == CPU_CACHE_LINE, "cache line length");
+void ByLines(UINT32 address, UINT32 length, CpuOp op) { CpuLineOps(op, address, length); }
 
 constexpr SwiRow kSwiRows[] = {
     {DEV_CPU_SWI_DRAIN_WRITE_BUFFER,
@@ -237,25 +230,25 @@ void OemDevCpuSetDomainAccessInternal(UINT32 value) { CpuWriteDomainAccess(value
 UINT32 OemDevCpuGetDomainAccessInternal() { return CpuReadDomainAccess(); }
 void OemDevCpuJazelleCacheFlushInternal(UINT32 start, UINT32 end) {
   const UINT32 length = end > start ? end - start : 0;
-  ByLines(start, length, CpuCleanInvalidateDLine);
-  ByLines(start, length, CpuInvalidateILine);
+  ByLines(start, length, CPU_OP_CLEAN_INVALIDATE_D_LINE);
+  ByLines(start, length, CPU_OP_INVALIDATE_I_LINE);
   CpuDrainWriteBuffer();
   CpuFlushBtcAll();
 }
 UINT32 OemDevCpuReadFaultAddressInternal() { return CpuReadFaultAddress(); }
 UINT32 OemDevCpuReadFaultStatusInternal() { return CpuReadFaultStatus(); }
 void OemDevCpuCleanDCacheByMVAInternal(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuCleanDLine);
+  ByLines(address, length, CPU_OP_CLEAN_D_LINE);
 }
 void OemDevCpuInvalidateUTLBByMVAInternal(UINT32 address) { CpuInvalidateTlbMva(address); }
 void OemDevCpuInvalidateICacheByMVAInternal(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuInvalidateILine);
+  ByLines(address, length, CPU_OP_INVALIDATE_I_LINE);
 }
 void OemDevCpuInvalidateDCacheByMVAInternal(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuInvalidateDLine);
+  ByLines(address, length, CPU_OP_INVALIDATE_D_LINE);
 }
 void OemDevCpuCleanNinvalidateDCacheByMVAInternal(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuCleanInvalidateDLine);
+  ByLines(address, length, CPU_OP_CLEAN_INVALIDATE_D_LINE);
 }
 void OemDevCpuFlushPrefetchBufferInternal() { CpuFlushPrefetchBuffer(); }
 void OemDevCpuFlushBranchTargetCacheAllInternal() { CpuFlushBtcAll(); }
@@ -339,11 +332,11 @@ void CpuArmFlushDCacheAll() {
 void CpuArmInvalidateICacheAll() { CpuInvalidateIAll(); }
 void CpuArmInvalidateDCacheAll() { CpuInvalidateDAll(); }
 UINT32 CpuArmInvalidateICache(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuInvalidateILine);
+  ByLines(address, length, CPU_OP_INVALIDATE_I_LINE);
   return address + length;
 }
 UINT32 CpuArmInvalidateDCache(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuInvalidateDLine);
+  ByLines(address, length, CPU_OP_INVALIDATE_D_LINE);
   return address + length;
 }
 void CpuArmInvalidateUTLB() { CpuInvalidateTlb(); }
@@ -390,6 +383,8 @@ void MMU_Disable_ICDC() {
   WriteMMU_ControlReg(CpuReadControl() & ~(CPU_CTRL_I | CPU_CTRL_C | CPU_CTRL_W));
 }
 void Clean_n_Invalidate_DCache_Lines(UINT32 address, UINT32 length) {
-  ByLines(address, length, CpuCleanInvalidateDLine);
+  ByLines(address, length, CPU_OP_CLEAN_INVALIDATE_D_LINE);
 }
-void Clean_DCache_Lines(UINT32 address, UINT32 length) { ByLines(address, length, CpuCleanDLine); }
+void Clean_DCache_Lines(UINT32 address, UINT32 length) {
+  ByLines(address, length, CPU_OP_CLEAN_D_LINE);
+}

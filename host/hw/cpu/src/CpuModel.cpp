@@ -464,6 +464,27 @@ void CpuCleanInvalidateDLine(uint32_t va) {
 void CpuInvalidateILine(uint32_t va) {
   Record(CPU_OP_INVALIDATE_I_LINE, va & ~(CPU_CACHE_LINE - 1), 0);
 }
+void CpuLineOps(CpuOp op, uint32_t va, uint32_t len) {
+  if (op != CPU_OP_CLEAN_D_LINE && op != CPU_OP_INVALIDATE_D_LINE &&
+      op != CPU_OP_CLEAN_INVALIDATE_D_LINE && op != CPU_OP_INVALIDATE_I_LINE)
+    return;
+  uint64_t line = va & ~(CPU_CACHE_LINE - 1);
+  uint64_t end = (uint64_t)va + len;
+  if (end > 0x100000000ull) end = 0x100000000ull;
+  // A page's maintenance is a hundred lines or more: the clock is read once,
+  // not per line.
+  CpuOpRecord* ring = OpLogRing();
+  const uint32_t tick = ring != nullptr ? KnGetTicks() : 0;
+  do {
+    gCpu.counts[op]++;
+    if (ring != nullptr) {
+      ring[gCpu.logNext] = {op, (uint32_t)line, 0, tick};
+      gCpu.logNext = (gCpu.logNext + 1) % CPU_OP_LOG_MAX;
+      if (gCpu.logCount < CPU_OP_LOG_MAX) gCpu.logCount++;
+    }
+    line += CPU_CACHE_LINE;
+  } while (line < end);
+}
 void CpuCleanDSetWay(uint32_t operand) { Record(CPU_OP_CLEAN_D_SETWAY, operand, 0); }
 void CpuCleanInvalidateDSetWay(uint32_t operand) {
   Record(CPU_OP_CLEAN_INVALIDATE_D_SETWAY, operand, 0);

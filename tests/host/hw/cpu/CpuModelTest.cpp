@@ -432,6 +432,61 @@ TEST_F(CpuModel, MaintenanceIsLoggedByLineAndObserversHearTlbChanges) {
   });
 }
 
+TEST_F(CpuModel, LineRunsLeaveTheRecordsOfTheirSingleLineCalls) {
+  Run([] {
+    const struct {
+      CpuOp op;
+      void (*line)(uint32_t);
+    } ops[] = {
+        {CPU_OP_CLEAN_D_LINE, CpuCleanDLine},
+        {CPU_OP_INVALIDATE_D_LINE, CpuInvalidateDLine},
+        {CPU_OP_CLEAN_INVALIDATE_D_LINE, CpuCleanInvalidateDLine},
+        {CPU_OP_INVALIDATE_I_LINE, CpuInvalidateILine},
+    };
+    const struct {
+      uint32_t va, len;
+      std::vector<uint32_t> lines;
+    } cases[] = {
+        {0x1001F, 2, {0x10000, 0x10020}},   {0x10005, 0, {0x10000}},
+        {0x10000, 32, {0x10000}},           {0x10010, 0x40, {0x10000, 0x10020, 0x10040}},
+        {0xFFFFFFF0u, 0x20, {0xFFFFFFE0u}},  // never past the end of the address space
+    };
+    for (const auto& o : ops)
+      for (const auto& c : cases) {
+        CpuOpLogClear();
+        const uint64_t before = CpuOpCount(o.op);
+        CpuLineOps(o.op, c.va, c.len);
+        const auto run = CpuOpLog();
+        EXPECT_EQ(CpuOpCount(o.op) - before, c.lines.size());
+        CpuOpLogClear();
+        for (uint32_t line : c.lines) o.line(line);
+        const auto single = CpuOpLog();
+        ASSERT_EQ(run.size(), single.size()) << std::hex << c.va << " " << c.len;
+        for (size_t i = 0; i < run.size(); ++i) {
+          EXPECT_EQ(run[i].op, single[i].op);
+          EXPECT_EQ(run[i].a, single[i].a) << std::hex << c.va << " " << c.len;
+          EXPECT_EQ(run[i].b, 0u);
+        }
+      }
+    // A run across the end of the ring keeps the most recent records.
+    CpuOpLogClear();
+    for (size_t i = 0; i < CPU_OP_LOG_MAX - 2; ++i) CpuDrainWriteBuffer();
+    CpuLineOps(CPU_OP_INVALIDATE_I_LINE, 0x4000, 0x80);
+    const auto log = CpuOpLog();
+    ASSERT_EQ(log.size(), CPU_OP_LOG_MAX);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(log[CPU_OP_LOG_MAX - 4 + i].op, CPU_OP_INVALIDATE_I_LINE);
+      EXPECT_EQ(log[CPU_OP_LOG_MAX - 4 + i].a, 0x4000u + 0x20u * (uint32_t)i);
+    }
+    // Any other operation is no line operation: nothing is done.
+    CpuOpLogClear();
+    const uint64_t drains = CpuOpCount(CPU_OP_DRAIN_WRITE_BUFFER);
+    CpuLineOps(CPU_OP_DRAIN_WRITE_BUFFER, 0x4000, 0x80);
+    EXPECT_TRUE(CpuOpLog().empty());
+    EXPECT_EQ(CpuOpCount(CPU_OP_DRAIN_WRITE_BUFFER), drains);
+  });
+}
+
 namespace {
 int gRamInits;
 uint32_t* InitTable(uint32_t* l1) {

@@ -240,6 +240,12 @@ void CpuCleanDLine(uint32_t va);
 void CpuInvalidateDLine(uint32_t va);
 void CpuCleanInvalidateDLine(uint32_t va);
 void CpuInvalidateILine(uint32_t va);
+// One of the four line operations above on every line from the one holding
+// va to the one holding va + len - 1 (the line of va even when len is 0,
+// none past the end of the address space): the records and counts the
+// single-line calls leave, with the tick read once for the whole run.
+// Any other op does nothing.
+void CpuLineOps(CpuOp op, uint32_t va, uint32_t len);
 void CpuCleanDSetWay(uint32_t operand);
 void CpuCleanInvalidateDSetWay(uint32_t operand);
 // One test-and-clean step: true when the data cache holds no dirty line
