@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AppsHandler.h"
 #include "AppsText.h"
 #include "AppsWm.h"
 #include "DevKeypad.h"
@@ -186,26 +187,10 @@ class AdminHandler : public CMEventHandler {
   }
 };
 
-class AdminFactory : public CMEventHandlerFactory {
- public:
-  CMEventHandler* Create(const char*, int hEHGroup, unsigned flags) override {
-    AdminHandler* h = new AdminHandler();
-    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
-      delete h;
-      return nullptr;
-    }
-    return h;
-  }
-};
-
 BOOL Create() {
   if (gAdmin.pApp != nullptr) return TRUE;
   gAdmin = AdminState{};
-  gAdmin.pApp = new CMApp();
-  if (gAdmin.pApp == nullptr || !gAdmin.pApp->Create(DID_ADMIN_APP, kAdminName)) return FALSE;
-  AdminFactory factory;
-  gAdmin.pHandler = gAdmin.pApp->CreateEventHandler(kAdminName, &factory);
-  return gAdmin.pHandler != nullptr;
+  return apps::CreateApp<AdminHandler>(DID_ADMIN_APP, kAdminName, &gAdmin.pApp, &gAdmin.pHandler);
 }
 
 BOOL Delete() {

@@ -20,6 +20,7 @@
 // manager.
 #include <cstring>
 
+#include "AppsHandler.h"
 #include "AppsText.h"
 #include "AppsWm.h"
 #include "CWsListCtrl.h"
@@ -227,26 +228,10 @@ class MenuHandler : public CMEventHandler {
   }
 };
 
-class MenuFactory : public CMEventHandlerFactory {
- public:
-  CMEventHandler* Create(const char*, int hEHGroup, unsigned flags) override {
-    MenuHandler* h = new MenuHandler();
-    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
-      delete h;
-      return nullptr;
-    }
-    return h;
-  }
-};
-
 BOOL Create() {
   if (gMenu.pApp != nullptr) return TRUE;
   gMenu = MenuState{};
-  gMenu.pApp = new CMApp();
-  if (gMenu.pApp == nullptr || !gMenu.pApp->Create(DID_MAIN_MENU, kMenuName)) return FALSE;
-  MenuFactory factory;
-  gMenu.pHandler = gMenu.pApp->CreateEventHandler(kMenuName, &factory);
-  return gMenu.pHandler != nullptr;
+  return apps::CreateApp<MenuHandler>(DID_MAIN_MENU, kMenuName, &gMenu.pApp, &gMenu.pHandler);
 }
 
 BOOL Delete() {

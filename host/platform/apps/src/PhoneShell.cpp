@@ -56,6 +56,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppsHandler.h"
 #include "AppsLog.h"
 #include "AppsText.h"
 #include "AppsWm.h"
@@ -476,27 +477,11 @@ class PshEventHandler : public CMEventHandler {
   }
 };
 
-class PshFactory : public CMEventHandlerFactory {
- public:
-  CMEventHandler* Create(const char* szName, int hEHGroup, unsigned flags) override {
-    PshEventHandler* h = new PshEventHandler();
-    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
-      delete h;
-      return nullptr;
-    }
-    (void)szName;
-    return h;
-  }
-};
-
 BOOL Create() {
   if (gPsh.pApp != nullptr) return TRUE;
   gPsh = PshState{};
-  gPsh.pApp = new CMApp();
-  if (gPsh.pApp == nullptr || !gPsh.pApp->Create(DID_PHONE_SHELL, kPshName)) return FALSE;
-  PshFactory factory;
-  gPsh.pHandler = gPsh.pApp->CreateEventHandler(kPshName, &factory);
-  if (gPsh.pHandler == nullptr) return FALSE;
+  if (!apps::CreateApp<PshEventHandler>(DID_PHONE_SHELL, kPshName, &gPsh.pApp, &gPsh.pHandler))
+    return FALSE;
   SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: created\n");
   return TRUE;
 }

@@ -36,51 +36,6 @@ BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2,
 
 }  // namespace
 
-#define APPS_QUIET_ENTRIES(X)          \
-  X(0x111300, KJavaDispatch)           \
-  X(0x111009, SettingDispatch)         \
-  X(0x111820, MemStatusDispatch)       \
-  X(0x111005, SubShellDispatch)        \
-  X(0x111007, PhoneLockDispatch)       \
-  X(0x111010, ContactDispatch)         \
-  X(0x111020, OrganizerDispatch)       \
-  X(0x111060, ExtrasDispatch)          \
-  X(0x111175, WidgetDispatch)          \
-  X(0x111095, TimerAppDispatch)        \
-  X(0x111050, WsSyncmlDispatch)        \
-  X(0x111040, SimAppToolkitDispatch)   \
-  X(0x111100, MessengerDispatch)       \
-  X(0x111110, BrowserDispatch)         \
-  X(0x111112, BrAdmDispatch)           \
-  X(0x111144, BookmarkViewerDispatch)  \
-  X(0x111210, MediaPlayerDispatch)     \
-  X(0x111200, CameraDispatch)          \
-  X(0x111030, AppExplorerDispatch)     \
-  X(0x111240, MediaExplorerDispatch)   \
-  X(0x111270, ImageEditorDispatch)     \
-  X(0x111130, AgentDispatch)           \
-  X(0x111260, VoiceMemoDispatch)       \
-  X(0x111090, BluetoothAppDispatch)    \
-  X(0x111094, KJavaExplorerDispatch)   \
-  X(0x111430, PictbridgeDispatch)      \
-  X(0x111420, FileViewerDispatch)      \
-  X(0x111162, WlAppDispatch)           \
-  X(0x111220, FMRadioDispatch)         \
-  X(0x111250, MusicRecognizerDispatch) \
-  X(0x111275, ImageViewerDispatch)     \
-  X(0x111800, QuickViewDispatch)       \
-  X(0x111103, MsgSvcDispatch)          \
-  X(0x111896, ActiveSyncEmailDispatch) \
-  X(0x111898, ZoomViewerDispatch)      \
-  X(0x111355, VideoCallAppDispatch)    \
-  X(0x111360, CallCommonAppDispatch)   \
-  X(0x111365, CallLogAppDispatch)      \
-  X(0x111375, SsAppDispatch)           \
-  X(0x111370, CallSettingDispatch)     \
-  X(0x111940, FacebookDispatch)        \
-  X(0x111950, MySpaceDispatch)         \
-  X(0x111960, SNSLauncherDispatch)
-
 #define APPS_DEFINE_QUIET_(did, entry)                                   \
   BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) { \
     return Quiet(did, #entry, action, param1, param2, pParam3);          \

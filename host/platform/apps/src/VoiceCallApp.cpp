@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppsHandler.h"
 #include "AppsLog.h"
 #include "AppsText.h"
 #include "AppsWm.h"
@@ -588,26 +589,11 @@ class CallHandler : public CMEventHandler {
   }
 };
 
-class CallFactory : public CMEventHandlerFactory {
- public:
-  CMEventHandler* Create(const char*, int hEHGroup, unsigned flags) override {
-    CallHandler* h = new CallHandler();
-    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
-      delete h;
-      return nullptr;
-    }
-    return h;
-  }
-};
-
 BOOL Create() {
   if (gCall.pApp != nullptr) return TRUE;
   gCall = CallState{};
-  gCall.pApp = new CMApp();
-  if (gCall.pApp == nullptr || !gCall.pApp->Create(DID_VOICE_CALL_APP, kCallName)) return FALSE;
-  CallFactory factory;
-  gCall.pHandler = gCall.pApp->CreateEventHandler(kCallName, &factory);
-  if (gCall.pHandler == nullptr) return FALSE;
+  if (!apps::CreateApp<CallHandler>(DID_VOICE_CALL_APP, kCallName, &gCall.pApp, &gCall.pHandler))
+    return FALSE;
   // The call's events come to the handler from its creation on, before the
   // first request is handled.
   AsCall([] { gCall.bClient = TapiRegisterClient(TAPI_CALL_VOICE, nullptr, TRUE); });

@@ -34,15 +34,19 @@
 #include "DllMgr.h"
 
 // ---- The entries of the built-in table -------------------------------------------------------
-#define APPS_STAND_IN_ENTRIES(X)       \
+// The working stand-ins, each in a file of its own.
+#define APPS_WORKING_ENTRIES(X)   \
+  X(0x111000, PhoneShellDispatch) \
+  X(0x111004, MainMenuDispatch)   \
+  X(0x111008, AdminDispatch)      \
+  X(0x111350, VoiceCallAppDispatch)
+// Every other module: quiet (QuietApps.cpp).
+#define APPS_QUIET_ENTRIES(X)          \
   X(0x111300, KJavaDispatch)           \
-  X(0x111000, PhoneShellDispatch)      \
   X(0x111009, SettingDispatch)         \
   X(0x111820, MemStatusDispatch)       \
-  X(0x111004, MainMenuDispatch)        \
   X(0x111005, SubShellDispatch)        \
   X(0x111007, PhoneLockDispatch)       \
-  X(0x111008, AdminDispatch)           \
   X(0x111010, ContactDispatch)         \
   X(0x111020, OrganizerDispatch)       \
   X(0x111060, ExtrasDispatch)          \
@@ -73,7 +77,6 @@
   X(0x111103, MsgSvcDispatch)          \
   X(0x111896, ActiveSyncEmailDispatch) \
   X(0x111898, ZoomViewerDispatch)      \
-  X(0x111350, VoiceCallAppDispatch)    \
   X(0x111355, VideoCallAppDispatch)    \
   X(0x111360, CallCommonAppDispatch)   \
   X(0x111365, CallLogAppDispatch)      \
@@ -82,6 +85,7 @@
   X(0x111940, FacebookDispatch)        \
   X(0x111950, MySpaceDispatch)         \
   X(0x111960, SNSLauncherDispatch)
+#define APPS_STAND_IN_ENTRIES(X) APPS_WORKING_ENTRIES(X) APPS_QUIET_ENTRIES(X)
 
 #define APPS_DECLARE_ENTRY_(did, entry) \
   BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
