@@ -62,7 +62,15 @@ class CpuModel : public ::testing::Test {
     CpuWriteDomainAccess(0x55555555u);  // every domain client
     CpuWriteControl(CPU_CTRL_M | CPU_CTRL_R);
   }
-  void Run(const std::function<void()>& body) { EXPECT_EQ(KN_STOP_IDLE, RunInKernel(body)); }
+  // The body on a task of the kernel; it must run to its end.
+  void Run(const std::function<void()>& body) {
+    bool done = false;
+    EXPECT_EQ(KN_STOP_IDLE, RunInKernel([&] {
+                body();
+                done = true;
+              }));
+    EXPECT_TRUE(done) << "the case's body stopped before its end";
+  }
 };
 
 uint8_t DataByte(uint32_t pa) { return gDataMem[pa - kData]; }
