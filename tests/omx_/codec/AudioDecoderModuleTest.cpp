@@ -4,7 +4,9 @@
 // nibble arithmetic and block layout, and its output bit for bit against
 // sox's decoding of the same file; the refusing and copying modules; and
 // the handle checks every module makes.
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "AudioFixtures.h"
 #include "Harness.h"
@@ -134,6 +136,71 @@ TEST(AudioDecoderModule, AacAdtsDecodesToItsSine) {
   });
 }
 
+TEST(AudioDecoderModule, AacAdtsDecodesAsFfmpegDecodesItWithTheChannelsInTheStreamsOrder) {
+  // A tone of its own in every channel, so that a channel out of place, a
+  // wrong rate, silence or a dropped frame all show against ffmpeg's
+  // decoding of the same file. ffmpeg gives 5.1 as front left, right,
+  // centre, LFE, back left, right; the module gives the channels as the
+  // stream's elements carry them: centre, front pair, back pair, LFE, and
+  // a mono stream as two equal channels. Rounding of the float samples to
+  // 16 bits may differ by one step.
+  struct Case {
+    int rate;
+    std::vector<int> hz;          // ffmpeg's channels
+    std::vector<int> fromFfmpeg;  // the module's channel i is ffmpeg's fromFfmpeg[i]
+  };
+  const Case cases[] = {{44100, {700, 1900}, {0, 1}},
+                        {22050, {1300}, {0, 0}},
+                        {48000, {300, 500, 700, 60, 1100, 1300}, {2, 0, 1, 4, 5, 3}}};
+  for (const Case& c : cases) {
+    const size_t in = c.hz.size(), out = c.fromFfmpeg.size();
+    SCOPED_TRACE(std::to_string(in) + " channels at " + std::to_string(c.rate));
+    Bytes aac = audiofix::FfmpegAacTones(c.rate, c.hz, 0.5);
+    std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
+    ASSERT_GT(frames.size(), 10u);
+    const std::vector<int16_t> judge = audiofix::FfmpegDecode(aac, "aac");
+    ASSERT_EQ(frames.size() * 1024 * in, judge.size());
+    RunInKernel([&] {
+      KitCounts before = KitCountsNow();
+      Decoded d = DecodeFrames(get_aac_dec_func_table(), frames, &frames[0]);
+      EXPECT_EQ(0, d.failures);
+      EXPECT_EQ((int)out, d.channels);
+      EXPECT_EQ(c.rate, d.rate);
+      ASSERT_EQ(judge.size() / in * out, d.pcm.size());
+      int worst = 0;
+      size_t worstAt = 0;
+      for (size_t i = 0; i < d.pcm.size(); ++i) {
+        const size_t at = i / out * in + (size_t)c.fromFfmpeg[i % out];
+        const int diff = std::abs(d.pcm[i] - judge[at]);
+        if (diff > worst) {
+          worst = diff;
+          worstAt = i;
+        }
+      }
+      EXPECT_LE(worst, 1) << "sample " << worstAt / out << " channel " << worstAt % out;
+      // The stream's channels can be told apart: each carries one of the
+      // tones, no two the same one, so a channel out of place fails the
+      // comparison.
+      std::set<int> tones;
+      for (size_t k = 0; k < out; ++k) {
+        int best = 0;
+        double share = 0;
+        for (int hz : c.hz) {
+          const double t = audiofix::ToneShare(d.pcm, (int)out, (int)k, c.rate, hz, 2048);
+          if (t > share) {
+            share = t;
+            best = hz;
+          }
+        }
+        EXPECT_GT(share, 0.9) << "channel " << k;
+        tones.insert(best);
+      }
+      EXPECT_EQ(in, tones.size());
+      ExpectNoLeaks(before);
+    });
+  }
+}
+
 TEST(AudioDecoderModule, AacSetsItselfUpFromTheFirstFrameAndRecoversFromABadOne) {
   Bytes aac = audiofix::FfmpegAacSine(48000, 2, 0.5, 500, 64);
   std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
@@ -217,18 +284,20 @@ TEST(AudioDecoderModule, AacFramesOfAnObjectTypeItCannotDecodeAreRefusedEachTime
 }
 
 TEST(AudioDecoderModule, AacFrameWhosePcmWouldNotFitTheOutputBufferIsRefusedUnwritten) {
-  // The decoder component's output buffer is 16384 bytes and it gives that
-  // size (property 4) before each frame. Six channels at 22050 Hz are
-  // upsampled to 2048 samples a channel (24576 bytes): such frames are
-  // refused with nothing written, where the first one once overran the
-  // buffer. The same channels at 44100 Hz (12288 bytes) and two channels
-  // at 22050 Hz (8192 bytes) fit and decode.
+  // The caller gives its output buffer's size (property 4) before each
+  // frame; the decoder component's buffer is 16384 bytes. A frame of more
+  // PCM than that (six channels of 1024 samples are 12288 bytes, of an
+  // HE-AAC frame's 2048 samples 24576) is refused with nothing written,
+  // where the first one once overran the buffer. Six channels fit 16384
+  // bytes and two channels at 22050 Hz fit too, and decode.
   struct Case {
-    int rate, channels;
+    int rate, channels, room;
     bool fits;
   };
-  for (const Case& c : {Case{22050, 6, false}, Case{44100, 6, true}, Case{22050, 2, true}}) {
-    SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+  for (const Case& c : {Case{44100, 6, 8192, false}, Case{22050, 6, 12286, false},
+                        Case{44100, 6, 16384, true}, Case{22050, 2, 16384, true}}) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate) + " into " +
+                 std::to_string(c.room) + " bytes");
     Bytes aac = audiofix::FfmpegAacSine(c.rate, c.channels, 0.3, 1000);
     std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
     ASSERT_GT(frames.size(), 4u);
@@ -238,16 +307,17 @@ TEST(AudioDecoderModule, AacFrameWhosePcmWouldNotFitTheOutputBufferIsRefusedUnwr
       codec_status_t st;
       t->module_open();
       void* h = t->open(&st);
-      constexpr int kRoom = 16384;
-      std::vector<int16_t> out(kRoom / 2);
+      // The room given and a guard behind it, all marked.
+      constexpr int16_t kMark = 0x5A5A;
+      std::vector<int16_t> out(16384, kMark);
       int decoded = 0, refused = 0;
       for (const Bytes& f : frames) {
         t->property(h, CODEC_PROP_INPUT_BYTES, (int)f.size());
-        t->property(h, CODEC_PROP_OUTPUT_SIZE, kRoom);
+        t->property(h, CODEC_PROP_OUTPUT_SIZE, c.room);
         int used = t->frame(h, f.data(), out.data(), &st);
         if (st == CODEC_SUCCESS) {
           const int bytes = t->framesize(h, &st) * t->numchannels(h, &st) * 2;
-          EXPECT_LE(bytes, kRoom);
+          EXPECT_LE(bytes, c.room);
           if (bytes > 0) ++decoded;
         } else {
           ++refused;
@@ -256,13 +326,14 @@ TEST(AudioDecoderModule, AacFrameWhosePcmWouldNotFitTheOutputBufferIsRefusedUnwr
           EXPECT_EQ(0, t->framesize(h, &st));
         }
       }
-      // The first frame only sets the decoder up.
       if (c.fits) {
         EXPECT_GE(decoded, (int)frames.size() - 2);
       } else {
         EXPECT_EQ(0, decoded);
         EXPECT_GE(refused, (int)frames.size() - 1);
+        EXPECT_EQ(std::vector<int16_t>(out.size(), kMark), out);
       }
+      for (size_t i = (size_t)c.room / 2; i < out.size(); ++i) ASSERT_EQ(kMark, out[i]) << i;
       t->close(h, &st);
       t->module_close();
       ExpectNoLeaks(before);

@@ -101,6 +101,27 @@ Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps) {
                 out);
 }
 
+Bytes FfmpegAacTones(int rate, const std::vector<int>& hz, double seconds) {
+  hosttools::TempDir dir("audiofix");
+  std::string out = dir.Path("out.aac");
+  const size_t n = hz.size();
+  std::vector<std::string> args = {"-v", "error", "-nostdin"};
+  std::string graph;
+  for (size_t i = 0; i < n; ++i) {
+    char src[128];
+    std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz[i], rate,
+                  seconds);
+    args.insert(args.end(), {"-f", "lavfi", "-i", src});
+    graph += "[" + std::to_string(i) + "]";
+  }
+  const char* layout = n == 1 ? "mono" : n == 2 ? "stereo" : "5.1";
+  graph += "join=inputs=" + std::to_string(n) + ":channel_layout=" + layout;
+  args.insert(args.end(),
+              {"-filter_complex", graph, "-c:a", "aac", "-b:a", std::to_string(64 * n) + "k",
+               "-fflags", "+bitexact", "-flags", "+bitexact", "-f", "adts", out});
+  return Encode("ffmpeg", args, out);
+}
+
 std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type) {
   hosttools::TempDir dir("audiofix");
   std::string in = dir.Path("in." + type), out = dir.Path("out.raw");

@@ -34,6 +34,10 @@ Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, i
               const std::string& opts = "");
 // The same signal encoded by ffmpeg's AAC-LC encoder as ADTS.
 Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps = 96);
+// ADTS from ffmpeg's AAC-LC encoder with a sine of its own in each channel
+// (`hz[i]` in the i-th input channel; 1, 2 or 6 channels, as mono, stereo
+// and 5.1), at 64 kbit/s a channel.
+Bytes FfmpegAacTones(int rate, const std::vector<int>& hz, double seconds);
 // A file decoded by sox to 16-bit native PCM (interleaved).
 std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type);
 

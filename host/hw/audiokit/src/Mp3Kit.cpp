@@ -1,13 +1,14 @@
 // The MP3 decoder kit (Mp3Kit.h) over libmpg123 in feed mode: the input
 // handed to each execute call is fed whole, and the PCM of the frames it
 // completes is taken out, at most one frame's room per call (the rest stays
-// queued in the decoder for the next call).
+// queued in the decoder for the next call). The library is loaded at the
+// first decoder's start (Mpg123Lib.h).
 #include "audiokit/Mp3Kit.h"
-
-#include <mpg123.h>
 
 #include <cstring>
 #include <new>
+
+#include "Mpg123Lib.h"
 
 namespace {
 
@@ -48,23 +49,24 @@ bool ParseHeader(const uint8_t* p, Mp3KitOutput* out) {
   return true;
 }
 
+// The library's calls; loaded before any decoder is started, so every use
+// on a started decoder finds them.
+const audiokit::Mpg123Lib& Lib() { return *audiokit::Mpg123LibGet(); }
+
 bool Start(Mp3KitState* s) {
-  static bool initialised = false;
-  if (!initialised) {
-    mpg123_init();
-    initialised = true;
-  }
+  if (audiokit::Mpg123LibGet() == nullptr) return false;
   int err = 0;
-  s->mh = mpg123_new(nullptr, &err);
+  s->mh = Lib().mpg123_new(nullptr, &err);
   if (s->mh == nullptr) return false;
-  mpg123_param(s->mh, MPG123_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN, 0);
-  mpg123_param(s->mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-  mpg123_format_none(s->mh);
+  Lib().mpg123_param(s->mh, MPG123_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN, 0);
+  Lib().mpg123_param(s->mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  Lib().mpg123_format_none(s->mh);
   for (int id = 0; id < 4; ++id)
     for (int r = 0; r < 3; ++r)
       if (kRates[id][r] != 0)
-        mpg123_format(s->mh, kRates[id][r], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  return mpg123_open_feed(s->mh) == MPG123_OK;
+        Lib().mpg123_format(s->mh, kRates[id][r], MPG123_MONO | MPG123_STEREO,
+                            MPG123_ENC_SIGNED_16);
+  return Lib().mpg123_open_feed(s->mh) == MPG123_OK;
 }
 
 }  // namespace
@@ -98,8 +100,8 @@ int32_t Mp3KitSetConfig(void* persist, int32_t item, uintptr_t value, Mp3KitOutp
       return MP3KIT_OK;
     case MP3KIT_ITEM_FLUSH:
       // Dropping the queued input and the bit reservoir: reopen the feed.
-      mpg123_close(s->mh);
-      return mpg123_open_feed(s->mh) == MPG123_OK ? MP3KIT_OK : MP3KIT_ERR_STATE;
+      Lib().mpg123_close(s->mh);
+      return Lib().mpg123_open_feed(s->mh) == MPG123_OK ? MP3KIT_OK : MP3KIT_ERR_STATE;
     case MP3KIT_ITEM_OUTPUT_BITS:
       if (value != 16) return MP3KIT_ERR_ITEM;
       s->bits = 16;
@@ -136,14 +138,14 @@ int32_t IttiamAudioMp3DecoderExe(void* persist, int32_t inputLength, int32_t* co
   size_t total = 0;
   for (;;) {
     size_t done = 0;
-    int r = mpg123_decode(s->mh, in, inLen, s->output + total, kFrameRoom - total, &done);
+    int r = Lib().mpg123_decode(s->mh, in, inLen, s->output + total, kFrameRoom - total, &done);
     in = nullptr;
     inLen = 0;
     total += done;
     if (r == MPG123_NEW_FORMAT) {
       long rate = 0;
       int ch = 0, enc = 0;
-      mpg123_getformat(s->mh, &rate, &ch, &enc);
+      Lib().mpg123_getformat(s->mh, &rate, &ch, &enc);
       s->desc.samplingRate = (int32_t)rate;
       s->desc.channels = ch;
       continue;
@@ -164,7 +166,7 @@ int32_t IttiamAudioMp3DecoderExe(void* persist, int32_t inputLength, int32_t* co
 void Mp3KitRelease(void* persist) {
   Mp3KitState* s = StateOf(persist);
   if (s == nullptr) return;
-  mpg123_delete(s->mh);
+  Lib().mpg123_delete(s->mh);
   s->magic = 0;
   s->mh = nullptr;
 }
