@@ -97,40 +97,67 @@ INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 
       }
     } else {
       const UINT32 mask = bytes.Byte();
-      // With the most a mixed unit can take still in all three streams,
-      // no read of this unit can run out: its halfwords skip the checks.
-      const bool roomy = halves.left >= kMixedMaxHalfBytes && bytes.left >= kMixedMaxBytes &&
-                         bits.Ensure(kMixedMaxBits);
-      for (UINT32 pair = 0; pair < 4; pair++) {
-        if (bits.Read(1) == 0) h = (bits.Read(1) == 1) ? bytes.Byte() : halves.Half();
-        const UINT32 k0 = 2 * pair;
-        if (roomy && h - 1u < uHalf0 + k0) {
+      UINT32 pair = 0;
+      bool haveDistance = false;  // the distance of `pair` is read already
+      if (halves.left >= kMixedMaxHalfBytes && bytes.left >= kMixedMaxBytes &&
+          bits.Ensure(kMixedMaxBits)) {
+        // With the most a mixed unit can take still in all three streams,
+        // no read of this unit can run out: the streams are read without
+        // checks, from local copies of their positions. Which of copy,
+        // literal and difference a halfword is depends on the data, so it
+        // is chosen by masks rather than by branches the processor would
+        // mispredict: both stream heads are read whatever the halfword is,
+        // and each stream advances by what the halfword took. A distance
+        // that does not reach the pair leaves the rest of the unit to the
+        // checked reads below.
+        const UINT64 acc = bits.acc;
+        UINT32 nb = bits.bits;
+        const UINT8* bp = bytes.p;
+        const UINT8* hp = halves.p;
+        for (; pair < 4; pair++) {
+          if (((acc >> --nb) & 1u) == 0) {
+            if (((acc >> --nb) & 1u) != 0) {
+              h = *bp++;
+            } else {
+              h = DaderLe16(hp);
+              hp += 2;
+            }
+          }
+          const UINT32 k0 = 2 * pair;
+          if (h - 1u >= uHalf0 + k0) {
+            haveDistance = true;
+            break;
+          }
           // The distance reaches the pair's first halfword, so it reaches
-          // the second too. Which of copy, literal and difference a
-          // halfword is depends on the data, so it is chosen by masks
-          // rather than by branches the processor would mispredict: both
-          // stream heads are read whatever the halfword is, and each
-          // stream advances by what the halfword took.
+          // the second too.
           UINT8* d = unit + 2 * k0;
           for (UINT32 j = 0; j < 2; j++, d += 2) {
             const UINT32 other = ((mask >> (7 - k0 - j)) & 1u) ^ 1u;  // not a copy
-            const UINT32 flag = (UINT32)(bits.acc >> (bits.bits - 1)) & 1u;
-            bits.bits -= other;
+            const UINT32 flag = (UINT32)(acc >> (nb - 1)) & 1u;
+            nb -= other;
             const UINT32 lit = other & flag;
             const UINT32 dif = other & (flag ^ 1u);
             const UINT32 src = DaderLe16(d - 2 * h);
-            const UINT32 diff = diffTable[bytes.p[0]];
-            const UINT32 litv = DaderLe16(halves.p);
+            const UINT32 diff = diffTable[bp[0]];
+            const UINT32 litv = DaderLe16(hp);
             const UINT32 v = ((src ^ (diff & (0u - dif))) & (lit - 1u)) | (litv & (0u - lit));
-            bytes.p += dif;
-            bytes.left -= dif;
-            halves.p += 2 * lit;
-            halves.left -= 2 * lit;
+            bp += dif;
+            hp += 2 * lit;
             d[0] = (UINT8)v;
             d[1] = (UINT8)(v >> 8);
           }
-          continue;
         }
+        bits.bits = nb;
+        bytes.left -= (UINT32)(bp - bytes.p);
+        bytes.p = bp;
+        halves.left -= (UINT32)(hp - halves.p);
+        halves.p = hp;
+      }
+      for (; pair < 4; pair++) {
+        if (!haveDistance && bits.Read(1) == 0)
+          h = (bits.Read(1) == 1) ? bytes.Byte() : halves.Half();
+        haveDistance = false;
+        const UINT32 k0 = 2 * pair;
         for (UINT32 k = k0; k < k0 + 2; k++) {
           BOOL ok;
           if (mask & (0x80u >> k)) {
