@@ -935,6 +935,8 @@ void KnLeaveCritical(bool preempt, int previousMask) {
 bool KnInInterrupt() { return tInIsr; }
 
 bool KnInterruptsMasked() {
+  // The CPU holder owns the mask word while it runs (see KnDisableInterrupts).
+  if (SelfOnCpu() != nullptr) return gRun->mask.load(std::memory_order_relaxed) > 0;
   Lock lk(gKnMutex);
   return gRun != nullptr && gRun->mask > 0;
 }

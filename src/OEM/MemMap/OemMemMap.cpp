@@ -9,7 +9,9 @@
 // window keeps, per page, the physical page it shows (or none; a record
 // mapped with the window), so that a resynchronisation only remaps what
 // changed, and a resynchronisation of every page reads each second-level
-// table once rather than walking page by page. Attached objects are
+// table once rather than walking page by page. A page that stops showing
+// keeps its mapping without access (parked; see ShowPage), which the host
+// changes for a fraction of the cost of a new mapping. Attached objects are
 // statically placed host objects given a target address inside APP_ZI. All
 // state is in static tables; nothing here runs from a static constructor.
 //
@@ -44,8 +46,18 @@ struct MemMapRegion {
   UINT32 hostSkew;  // bytes between the mapping's start and the host base
   UINT8* host;      // host base; NULL until reserved
   int fd;           // SHARED: the memfd behind the host memory
-  UINT32* shown;    // WINDOW: per page, physical page | 1, or 0 for none
+  UINT32* shown;    // WINDOW: per page, physical page | kShown, physical page | kParked, or 0
 };
+
+// States of a window page in its record: showing the physical page, parked
+// (a mapping of the physical page without access), or neither (the
+// anonymous reservation).
+constexpr UINT32 kShown = 1u;
+constexpr UINT32 kParked = 2u;
+constexpr UINT32 kStateBits = kShown | kParked;
+
+// Window pages parked at most, over every window.
+constexpr UINT32 MEMMAP_PARKED_MAX = 8192;
 
 // In enumeration order; the table is the one description of the map.
 MemMapRegion gMemMapRegions[MEMMAP_REGION_COUNT] = {
@@ -83,6 +95,7 @@ MemMapAttachment gMemMapAttach[MEMMAP_ATTACH_MAX];
 int gMemMapAttachCount;
 UINT32 gWindowRemaps;
 UINT32 gShowing[MEMMAP_REGION_COUNT];  // WINDOW: its pages that show a physical page now
+UINT32 gParked;                        // window pages parked now
 
 UINT32& Showing(const MemMapRegion& r) { return gShowing[&r - gMemMapRegions]; }
 
@@ -150,22 +163,41 @@ BOOL ShownPage(UINT32 va, UINT32* pPage) {
 
 // Makes page k of window r show physical page pa (known) or nothing; maps
 // only when that differs from what the page shows now.
+//
+// A page that stops showing keeps its mapping of the memory file with no
+// access (it is parked) rather than going back to the anonymous
+// reservation: taking the access away is far cheaper for the host than
+// replacing the mapping, and the page faults on the host all the same. A
+// parked page that is to show the same physical page again only gets its
+// access back. Every parked page is a mapping of its own in the host
+// process, so at most MEMMAP_PARKED_MAX are parked at a time; past that a
+// page that stops showing goes back to the reservation as before.
 void ShowPage(MemMapRegion& r, UINT32 k, BOOL known, UINT32 pa) {
-  if (!known && r.shown[k] == 0) return;
+  const UINT32 cur = r.shown[k];
+  if (!known && (cur & kShown) == 0) return;
   const MemMapRegion* backing = known ? SharedRegionOf(pa) : nullptr;
-  const UINT32 want = backing != nullptr ? (pa | 1u) : 0u;
-  if (r.shown[k] == want) return;
+  const UINT32 want = backing != nullptr ? (pa | kShown) : 0u;
+  if ((cur & kShown) != 0 ? cur == want : want == 0) return;
   void* at = r.host + (size_t)k * MEMMAP_PAGE_SIZE;
-  void* p;
+  UINT32 now;
   if (backing != nullptr) {
-    p = mmap(at, MEMMAP_PAGE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, backing->fd,
-             (off_t)(pa - backing->targetBase));
+    if ((cur & kParked) != 0 && (cur & ~kStateBits) == pa &&
+        mprotect(at, MEMMAP_PAGE_SIZE, PROT_READ | PROT_WRITE) == 0) {
+      now = want;
+    } else {
+      void* p = mmap(at, MEMMAP_PAGE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED,
+                     backing->fd, (off_t)(pa - backing->targetBase));
+      now = p == MAP_FAILED ? 0u : want;
+    }
+  } else if (gParked < MEMMAP_PARKED_MAX && mprotect(at, MEMMAP_PAGE_SIZE, PROT_NONE) == 0) {
+    now = (cur & ~kStateBits) | kParked;
   } else {
-    p = mmap(at, MEMMAP_PAGE_SIZE, PROT_NONE,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+    mmap(at, MEMMAP_PAGE_SIZE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE,
+         -1, 0);
+    now = 0u;
   }
-  const UINT32 now = p == MAP_FAILED ? 0u : want;
-  if ((r.shown[k] != 0) != (now != 0)) Showing(r) += now != 0 ? 1u : ~0u;
+  if ((cur & kShown) != (now & kShown)) Showing(r) += (now & kShown) != 0 ? 1u : ~0u;
+  if ((cur & kParked) != (now & kParked)) gParked += (now & kParked) != 0 ? 1u : ~0u;
   r.shown[k] = now;
   gWindowRemaps++;
 }
@@ -279,7 +311,7 @@ void WindowFault(int sig, siginfo_t* info, void* context) {
     UINT8 b = 0;
     const bool loaded = CpuLoad(target, &b, 1);
     --gWindowFaultDepth;
-    if (loaded && r->shown[(target - r->targetBase) / MEMMAP_PAGE_SIZE] != 0) return;
+    if (loaded && (r->shown[(target - r->targetBase) / MEMMAP_PAGE_SIZE] & kShown) != 0) return;
   }
   // Someone else's fault: the handler before ours takes it, as the access
   // faults again.
@@ -418,7 +450,7 @@ void* OemMemMapPhysToHost(UINT32 pa, UINT32 len) {
 BOOL OemMemMapWindowPageMapped(UINT32 target) {
   for (const MemMapRegion& r : gMemMapRegions)
     if (r.kind == MEMMAP_KIND_WINDOW && r.host != nullptr && target - r.targetBase < r.size)
-      return r.shown[(target - r.targetBase) / MEMMAP_PAGE_SIZE] != 0 ? TRUE : FALSE;
+      return (r.shown[(target - r.targetBase) / MEMMAP_PAGE_SIZE] & kShown) != 0 ? TRUE : FALSE;
   return FALSE;
 }
 

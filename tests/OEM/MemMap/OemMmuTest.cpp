@@ -66,6 +66,7 @@ struct HostMapping {
   uintptr_t start, end;
   unsigned long long offset;
   std::string path;
+  char perms[5];  // "rw-s", "---p", ...
 };
 
 std::vector<HostMapping> HostMappings() {
@@ -76,7 +77,8 @@ std::vector<HostMapping> HostMappings() {
   while (std::fgets(line, sizeof line, f) != nullptr) {
     HostMapping m{};
     int pathAt = 0;
-    if (std::sscanf(line, "%lx-%lx %*s %llx %*s %*s %n", &m.start, &m.end, &m.offset, &pathAt) < 3)
+    if (std::sscanf(line, "%lx-%lx %4s %llx %*s %*s %n", &m.start, &m.end, m.perms, &m.offset,
+                    &pathAt) < 4)
       continue;
     m.path = line + pathAt;
     while (!m.path.empty() && (m.path.back() == '\n' || m.path.back() == ' ')) m.path.pop_back();
@@ -84,6 +86,14 @@ std::vector<HostMapping> HostMappings() {
   }
   std::fclose(f);
   return out;
+}
+
+// Access of the host mapping that holds a host page, "" when none does.
+std::string AccessOf(const std::vector<HostMapping>& maps, const void* host) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(host);
+  for (const HostMapping& m : maps)
+    if (a >= m.start && a < m.end) return m.perms;
+  return "";
 }
 
 // "NAME+offset" of the memory file a host page is mapped onto (the shared
@@ -415,6 +425,67 @@ TEST_F(MemMapMmu, WindowsShowWhatEachPagesWalkSaysForEveryKindOfEntry) {
     CpuWriteControl(control);
     EXPECT_EQ(compareAll("MMU on again"), 262);
     EXPECT_EQ(OemMemMapWindowRemapCount() - remapsBefore, 3 * 262u);
+  });
+}
+
+// A page that stops showing has no access on the host, whether it keeps
+// its mapping without access or, with more pages hidden than are ever kept
+// that way, goes back to the reservation; showing again, onto the page it
+// showed before or onto another, maps exactly the page its walk says. The
+// code window as 34 sections onto the platform heap: 8704 pages.
+TEST_F(MemMapMmu, PagesThatStopShowingHaveNoAccessAndShowAnyPageAgain) {
+  Run([] {
+    constexpr UINT32 kHeapMb = 0x83A00000u;  // 34 MB of the platform heap from here (SHARED)
+    constexpr UINT32 kCode = MMU_CODE_WINDOW_ADDR;
+    constexpr UINT32 kSections = MMU_CODE_WINDOW_SIZE >> 20;
+    static_assert(kSections % 2 == 0 && kSections * 256 > 8192);
+    UINT32* l1 = static_cast<UINT32*>(OemMemMapToHost(CPU_BOARD_TTB_ADDR));
+    ASSERT_NE(l1, nullptr);
+    const auto mapSections = [&](UINT32 swap) {
+      for (UINT32 i = 0; i < kSections; ++i)
+        l1[(kCode >> 20) + i] = (kHeapMb + ((i ^ swap) << 20)) | 0xC0E;
+    };
+    // Every page of the sections shows page `pa` of the heap's memory file
+    // with read and write access (swap as above), or no page shows and none
+    // is accessible.
+    const auto check = [&](const char* when, bool shown, UINT32 swap) {
+      const std::vector<HostMapping> maps = HostMappings();
+      int differ = 0;
+      for (UINT32 off = 0; off < kSections << 20; off += kPage) {
+        const UINT32 va = kCode + off;
+        void* host = OemMemMapToHost(va);
+        const std::string access = AccessOf(maps, host);
+        std::string got = OemMemMapWindowPageMapped(va) ? "shown " : "hidden ";
+        std::string want = shown ? "shown " : "hidden ";
+        if (shown) {
+          const UINT32 pa = kHeapMb + (((off >> 20) ^ swap) << 20) + (off & 0xFFFFFu);
+          got += MappedOnto(maps, host) + " " + access.substr(0, 2);
+          want += "NIMB_HEAP+" + std::to_string(pa - NIMB_HEAP_START_ADDR) + " rw";
+          if (got == want && (off & 0xFFFFFu) == 0)
+            (void)*static_cast<volatile UINT8*>(host);  // readable indeed
+        } else {
+          got += access.empty() || access[0] == 'r' ? "readable" : "no access";
+          want += "no access";
+        }
+        if (got != want && ++differ <= 5)
+          ADD_FAILURE() << when << ": page " << std::hex << va << " is " << got << ", not " << want;
+      }
+    };
+    const UINT32 control = CpuReadControl();
+    mapSections(0);
+    CpuInvalidateTlb();
+    check("shown", true, 0);
+    CpuWriteControl(control & ~CPU_CTRL_M);
+    check("MMU off", false, 0);
+    // Each section onto its neighbour's megabyte: every page shows another page.
+    mapSections(1);
+    CpuWriteControl(control);
+    check("shown elsewhere", true, 1);
+    // Off and on with the tables unchanged: the same pages again.
+    CpuWriteControl(control & ~CPU_CTRL_M);
+    check("MMU off again", false, 1);
+    CpuWriteControl(control);
+    check("shown again", true, 1);
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/Kernel.h"
@@ -473,17 +474,23 @@ void CpuLineOps(CpuOp op, uint32_t va, uint32_t len) {
   if (end > 0x100000000ull) end = 0x100000000ull;
   // A page's maintenance is a hundred lines or more: the clock is read once,
   // not per line.
+  // The records are written in runs up to the ring's end, with the ring's
+  // position and count updated once.
   CpuOpRecord* ring = OpLogRing();
-  const uint32_t tick = ring != nullptr ? KnGetTicks() : 0;
-  do {
-    gCpu.counts[op]++;
-    if (ring != nullptr) {
-      ring[gCpu.logNext] = {op, (uint32_t)line, 0, tick};
-      gCpu.logNext = (gCpu.logNext + 1) % CPU_OP_LOG_MAX;
-      if (gCpu.logCount < CPU_OP_LOG_MAX) gCpu.logCount++;
-    }
-    line += CPU_CACHE_LINE;
-  } while (line < end);
+  const uint64_t lines = line < end ? (end - line + CPU_CACHE_LINE - 1) / CPU_CACHE_LINE : 1;
+  gCpu.counts[op] += lines;
+  if (ring == nullptr) return;
+  const uint32_t tick = KnGetTicks();
+  size_t next = gCpu.logNext;
+  for (uint64_t left = lines; left > 0;) {
+    const size_t run = (size_t)std::min<uint64_t>(left, CPU_OP_LOG_MAX - next);
+    for (size_t i = 0; i < run; ++i, line += CPU_CACHE_LINE)
+      ring[next + i] = {op, (uint32_t)line, 0, tick};
+    next = (next + run) % CPU_OP_LOG_MAX;
+    left -= run;
+  }
+  gCpu.logNext = next;
+  gCpu.logCount = (size_t)std::min<uint64_t>(CPU_OP_LOG_MAX, gCpu.logCount + lines);
 }
 void CpuCleanDSetWay(uint32_t operand) { Record(CPU_OP_CLEAN_D_SETWAY, operand, 0); }
 void CpuCleanInvalidateDSetWay(uint32_t operand) {

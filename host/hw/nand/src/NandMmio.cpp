@@ -65,7 +65,9 @@ void StartCommand(uint32_t window, uint32_t w0, uint32_t w1) {
   auto* chip = NandBoardChip();
   c.column = col;
   if (window == kNandAxiReadAddr) {
-    c.readReg.assign(RowBytes(), 0xFF);
+    // The chip's read fills the whole row; with no read open the stream
+    // gives 0xFF without looking at the register.
+    c.readReg.resize(RowBytes());
     c.readOpen = chip && chip->Read(page, 0, c.readReg.data(), uint32_t(c.readReg.size()));
     c.status = kNandStatusReady | (c.readOpen ? 0 : kNandStatusFail);
   } else {

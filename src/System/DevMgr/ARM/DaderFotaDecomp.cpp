@@ -22,6 +22,12 @@ namespace {
 
 constexpr UINT32 kUnitBytes = 16;
 constexpr UINT32 kUnitHalves = 8;
+// The most a mixed unit takes after its mask byte: a new distance for each
+// pair (two bits and a halfword or a byte) and, for each halfword, a bit
+// and a literal halfword or a difference byte.
+constexpr UINT32 kMixedMaxBits = 4 * 2 + kUnitHalves;
+constexpr UINT32 kMixedMaxHalfBytes = 4 * 2 + kUnitHalves * 2;
+constexpr UINT32 kMixedMaxBytes = 4 + kUnitHalves;
 
 // Copies the halfword at distance h back; FALSE when h does not point into
 // what was produced. Byte order is kept as stored.
@@ -81,7 +87,8 @@ INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 
         if (h >= kUnitHalves) {
           std::memcpy(unit, unit - 2 * h, kUnitBytes);
         } else {
-          for (UINT32 k = 0; k < kUnitHalves; k++) CopyHalf(out, uHalf0 + k, h);
+          for (UINT32 k = 0; k < kUnitHalves; k++)
+            std::memcpy(unit + 2 * k, unit + 2 * k - 2 * h, 2);
         }
       } else {
         const UINT8* lit = halves.Take(kUnitBytes);
@@ -90,9 +97,68 @@ INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 
       }
     } else {
       const UINT32 mask = bytes.Byte();
-      for (UINT32 pair = 0; pair < 4; pair++) {
-        if (bits.Read(1) == 0) h = (bits.Read(1) == 1) ? bytes.Byte() : halves.Half();
-        for (UINT32 k = 2 * pair; k < 2 * pair + 2; k++) {
+      UINT32 pair = 0;
+      bool haveDistance = false;  // the distance of `pair` is read already
+      if (halves.left >= kMixedMaxHalfBytes && bytes.left >= kMixedMaxBytes &&
+          bits.Ensure(kMixedMaxBits)) {
+        // With the most a mixed unit can take still in all three streams,
+        // no read of this unit can run out: the streams are read without
+        // checks, from local copies of their positions. Which of copy,
+        // literal and difference a halfword is depends on the data, so it
+        // is chosen by masks rather than by branches the processor would
+        // mispredict: both stream heads are read whatever the halfword is,
+        // and each stream advances by what the halfword took. A distance
+        // that does not reach the pair leaves the rest of the unit to the
+        // checked reads below.
+        const UINT64 acc = bits.acc;
+        UINT32 nb = bits.bits;
+        const UINT8* bp = bytes.p;
+        const UINT8* hp = halves.p;
+        for (; pair < 4; pair++) {
+          if (((acc >> --nb) & 1u) == 0) {
+            if (((acc >> --nb) & 1u) != 0) {
+              h = *bp++;
+            } else {
+              h = DaderLe16(hp);
+              hp += 2;
+            }
+          }
+          const UINT32 k0 = 2 * pair;
+          if (h - 1u >= uHalf0 + k0) {
+            haveDistance = true;
+            break;
+          }
+          // The distance reaches the pair's first halfword, so it reaches
+          // the second too.
+          UINT8* d = unit + 2 * k0;
+          for (UINT32 j = 0; j < 2; j++, d += 2) {
+            const UINT32 other = ((mask >> (7 - k0 - j)) & 1u) ^ 1u;  // not a copy
+            const UINT32 flag = (UINT32)(acc >> (nb - 1)) & 1u;
+            nb -= other;
+            const UINT32 lit = other & flag;
+            const UINT32 dif = other & (flag ^ 1u);
+            const UINT32 src = DaderLe16(d - 2 * h);
+            const UINT32 diff = diffTable[bp[0]];
+            const UINT32 litv = DaderLe16(hp);
+            const UINT32 v = ((src ^ (diff & (0u - dif))) & (lit - 1u)) | (litv & (0u - lit));
+            bp += dif;
+            hp += 2 * lit;
+            d[0] = (UINT8)v;
+            d[1] = (UINT8)(v >> 8);
+          }
+        }
+        bits.bits = nb;
+        bytes.left -= (UINT32)(bp - bytes.p);
+        bytes.p = bp;
+        halves.left -= (UINT32)(hp - halves.p);
+        halves.p = hp;
+      }
+      for (; pair < 4; pair++) {
+        if (!haveDistance && bits.Read(1) == 0)
+          h = (bits.Read(1) == 1) ? bytes.Byte() : halves.Half();
+        haveDistance = false;
+        const UINT32 k0 = 2 * pair;
+        for (UINT32 k = k0; k < k0 + 2; k++) {
           BOOL ok;
           if (mask & (0x80u >> k)) {
             ok = CopyHalf(out, uHalf0 + k, h);

@@ -33,17 +33,7 @@ struct DaderBitReader {
   }
   UINT32 Read(UINT32 n) {
     if (bits < n) {
-      if (left >= 8 && bits < 32) {
-        // Most refills: as many whole bytes as the accumulator holds, from
-        // one load (the same bytes, in the same order, as one at a time).
-        const UINT32 take = (63 - bits) >> 3;  // 4 to 7
-        const UINT64 v = (UINT64)DaderLe32(p + 4) << 32 | DaderLe32(p);
-        const UINT64 be = __builtin_bswap64(v);
-        acc = (acc << (8 * take)) | (be >> (64 - 8 * take));
-        p += take;
-        left -= take;
-        bits += 8 * take;
-      }
+      if (left >= 8 && bits < 32) TopUp();
       while (bits < n) {
         if (left == 0) {
           failed = TRUE;
@@ -56,6 +46,24 @@ struct DaderBitReader {
     }
     bits -= n;
     return (UINT32)(acc >> bits) & ((n >= 32) ? 0xFFFFFFFFu : ((1u << n) - 1u));
+  }
+  // TRUE when at least n (at most 32) bits are in the accumulator, which is
+  // topped up from a stream with eight bytes or more left.
+  bool Ensure(UINT32 n) {
+    if (bits < n && bits < 32 && left >= 8) TopUp();
+    return bits >= n;
+  }
+  // Most refills: as many whole bytes as the accumulator holds, from one
+  // load (the same bytes, in the same order, as one at a time). Needs
+  // bits < 32 and eight bytes left.
+  void TopUp() {
+    const UINT32 take = (63 - bits) >> 3;  // 4 to 7
+    const UINT64 v = (UINT64)DaderLe32(p + 4) << 32 | DaderLe32(p);
+    const UINT64 be = __builtin_bswap64(v);
+    acc = (acc << (8 * take)) | (be >> (64 - 8 * take));
+    p += take;
+    left -= take;
+    bits += 8 * take;
   }
 };
 

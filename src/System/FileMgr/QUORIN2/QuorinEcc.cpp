@@ -29,28 +29,56 @@ inline UINT32 Parity8(UINT32 v) {
 // then the byte index bits) into a code word of 2 × nPairs bits.
 //
 // Eight bytes at a time: with byte i = 8w + l, the row accumulator (the
-// exclusive or of the indices of the odd-parity bytes) splits into w, whose
-// bits come from the parity of each whole word, and l, whose bits come from
-// the parity of each byte lane of all words folded together.
+// exclusive or of the indices of the odd-parity bytes) splits into w and l.
+// Bit b of w is the parity of the exclusive or of every word whose index
+// has bit b set; those sums come from halving the words pairwise, one
+// index bit per round (the odd members of a round are the words with that
+// bit set), so each word is folded in a handful of operations instead of
+// having its own parity taken. The bits of l are the parities of the byte
+// lanes of all words folded together, taken over the lanes whose number
+// has that bit set.
 UINT32 Compute(const UINT8* pBuf, UINT32 nBytes, const UINT8* order, int nPairs) {
   UINT32 colXor = 0, rowAcc = 0, total = 0;
   UINT32 i = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  UINT64 lanes = 0;
-  UINT32 words = 0;
-  for (; i + 8 <= nBytes; i += 8, ++words) {
-    UINT64 w;
-    __builtin_memcpy(&w, pBuf + i, 8);
-    lanes ^= w;
-    if (__builtin_parityll(w)) rowAcc ^= words << 3;
-  }
-  for (UINT32 l = 0; l < 8; ++l) {
-    UINT32 b = (UINT32)(lanes >> (8 * l)) & 0xFFu;
-    colXor ^= b;
-    if (Parity8(b)) {
-      rowAcc ^= l;
-      total ^= 1;
+  constexpr UINT32 kMaxWords = ECC_MAIN_BYTES / 8;
+  UINT32 n = nBytes / 8 < kMaxWords ? nBytes / 8 : kMaxWords;
+  if (n != 0) {
+    UINT64 v[kMaxWords];
+    // First round straight from the buffer: index bit 0.
+    UINT64 odd = 0;
+    UINT32 m = 0;
+    for (UINT32 j = 0; j + 1 < n; j += 2, ++m) {
+      UINT64 e, o;
+      __builtin_memcpy(&e, pBuf + 8 * j, 8);
+      __builtin_memcpy(&o, pBuf + 8 * j + 8, 8);
+      odd ^= o;
+      v[m] = e ^ o;
     }
+    if (n & 1) __builtin_memcpy(&v[m++], pBuf + 8 * (n - 1), 8);
+    UINT32 row = (UINT32)__builtin_parityll(odd);
+    for (UINT32 bit = 1; m > 1; ++bit) {
+      odd = 0;
+      UINT32 k = 0;
+      for (UINT32 j = 0; j + 1 < m; j += 2, ++k) {
+        odd ^= v[j + 1];
+        v[k] = v[j] ^ v[j + 1];
+      }
+      if (m & 1) v[k++] = v[m - 1];
+      m = k;
+      row |= (UINT32)__builtin_parityll(odd) << bit;
+    }
+    const UINT64 lanes = v[0];
+    rowAcc = row << 3;
+    rowAcc |= (UINT32)__builtin_parityll(lanes & 0xFF00FF00FF00FF00ull);
+    rowAcc |= (UINT32)__builtin_parityll(lanes & 0xFFFF0000FFFF0000ull) << 1;
+    rowAcc |= (UINT32)__builtin_parityll(lanes & 0xFFFFFFFF00000000ull) << 2;
+    total = (UINT32)__builtin_parityll(lanes);
+    UINT64 c = lanes ^ (lanes >> 32);
+    c ^= c >> 16;
+    c ^= c >> 8;
+    colXor = (UINT32)c & 0xFFu;
+    i = 8 * n;
   }
 #endif
   for (; i < nBytes; ++i) {
