@@ -1110,7 +1110,15 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the log reads live, line by line
   Options opt;
   int rc = ParseOptions(argc, argv, &opt);
-  if (rc >= 0) return rc;
+  if (rc >= 0) {
+    // The usage was printed, or the options were refused, before anything
+    // was set up: nothing needs tearing down. The static objects'
+    // destructors, which the end of main would run, only free what their
+    // constructors made; they would bring in pages of code and data this
+    // run never touched, so the run ends here once its output is written.
+    std::fflush(nullptr);
+    std::_Exit(rc);
+  }
   AskHugePagesForStaticData();
   // The window first: without a display nothing else is touched.
   if (gWindowMode) {
