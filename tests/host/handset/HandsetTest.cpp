@@ -333,6 +333,31 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
   }
 }
 
+// The usage lists the kinds of step of an input script and the window's
+// keys, each on a line of its own indented under its heading, and ends
+// with a newline; a refused option prints the same usage after the line
+// that names the problem.
+TEST(HandsetOptions, UsageListsTheStepsAndKeysUnderTheirHeadings) {
+  CmdResult help = RunHandset({"--help"});
+  ASSERT_EQ(help.status, 0) << help.out;
+  ASSERT_EQ(help.out.rfind("usage: handset [--board DIR]", 0), 0u) << help.out;
+  for (const char* part :
+       {"\n  steps of --input:\n    <ms> down KEY\n    <ms> up KEY\n    <ms> press KEY [MS]\n",
+        "\n    <ms> callee NUMBER answer [MS]|busy|noanswer|unreachable\n  keys of --input: # * + "
+        "0 ",
+        "\n  keys of --window (host key, phone key):\n"
+        "    0-9                       0-9\n"
+        "    * (or shift 8, keypad *)  *\n",
+        "\n    a-z                       the letter's QWERTY key, where the keypad has it\n"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  EXPECT_EQ(help.out.find("\n\n"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.back(), '\n');
+
+  CmdResult bad = RunHandset({"--bogus"});
+  EXPECT_EQ(bad.status, 2) << bad.out;
+  EXPECT_EQ(bad.out, "handset: --bogus: unknown option\n" + help.out);
+}
+
 // ---- Board directory ----------------------------------------------------------
 
 // Only the last folder of --board is made; a missing parent is named with
