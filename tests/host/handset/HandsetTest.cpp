@@ -944,14 +944,17 @@ TEST(HandsetFactoryPath, FormatScreenAndRestartTextAreOnThePanel) {
 }
 
 // The screen dims 31 s after the boot; opening the slide lights it again,
-// as the shots written by the script show.
+// as the shots written by the script show. The clock starts the run at the
+// top of a minute, so the clock of the status bar shows the same minute in
+// both lit shots.
 TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
   TempDir tmp("handsetin");
   std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
   std::string script = tmp.Path("in.txt");
   std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n33500 slide up\n34000 shot woken\n";
-  CmdResult r = RunHandset({"--board", board, "--seconds", "40", "--input", script});
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", "40", "--time", "2021-06-15 09:41:00", "--input", script});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("input script: 4 steps"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("/lit.png: written, backlight 8, panel on"), std::string::npos) << r.out;
