@@ -60,3 +60,14 @@ if(HANDSET_STATIC_HOST_LIBS)
   endforeach()
   list(APPEND HANDSET_FREETYPE_STATIC_DEPS m)
 endif()
+
+# The handset program's C++ runtime (libstdc++ and the compiler's support
+# library) linked from their static archives (HANDSET_STATIC_CXX_RUNTIME;
+# the release preset turns it on). With the shared C++ runtime every start
+# maps libstdc++ and libgcc_s and resolves several hundred symbol
+# references of the program (typeinfo, vtables, the runtime's own calls)
+# into libstdc++ by name; linked in, these are plain addresses fixed at link
+# time and the loader has two objects fewer to map. A library the program
+# opens later (the codecs, the window) that needs the C++ runtime gets its
+# own: nothing of C++ crosses between them, their interfaces are C.
+option(HANDSET_STATIC_CXX_RUNTIME "Link the handset program's C++ runtime from its static archives" OFF)

@@ -2,9 +2,12 @@
 # libavcodec libraries among the shared objects it needs at start: they are
 # loaded when a codec kit first opens (host/hw/avlib), so a start maps a
 # couple of dozen shared objects, not a hundred. Nor does it need libpsl,
-# which the public suffix list loads at its first question.
+# which the public suffix list loads at its first question. With
+# STATIC_CXX_RUNTIME on (the program links libstdc++ and libgcc from their
+# static archives), neither libstdc++ nor libgcc_s is needed either.
 #
-# Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> -P NoCodecLibsAtStart.cmake
+# Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> [-DSTATIC_CXX_RUNTIME=ON]
+#              -P NoCodecLibsAtStart.cmake
 execute_process(COMMAND ${READELF} -d ${HANDSET} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -14,7 +17,11 @@ string(FIND "${out}" "(NEEDED)" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${HANDSET} lists no needed shared objects at all:\n${out}")
 endif()
-foreach(lib libavcodec libavutil libavformat libswresample libpsl)
+set(not_needed libavcodec libavutil libavformat libswresample libpsl)
+if(STATIC_CXX_RUNTIME)
+  list(APPEND not_needed libstdc++ libgcc_s)
+endif()
+foreach(lib IN LISTS not_needed)
   string(FIND "${out}" "[${lib}.so" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${HANDSET} needs ${lib} at start:\n${out}")

@@ -125,7 +125,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -222,17 +221,29 @@ constexpr const char* kUsage =
     "  --scale N           window pixels per panel pixel, 1 to 8 (default 2)\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
+// Each line of `text` (the last one need not end in a newline) appended to
+// `out`, indented and ending in a newline.
+void AppendIndentedLines(std::string* out, const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    out->append("    ").append(text, at, end - at).append("\n");
+    at = end + 1;
+  }
+}
+
 // The usage, then the kinds of step and the key names an input script may
-// use.
+// use, written in one piece (stderr is unbuffered and stdout line-buffered:
+// line by line each line would be a write of its own).
 void PrintUsage(FILE* out) {
-  std::fputs(kUsage, out);
-  std::fputs("  steps of --input:\n", out);
-  std::istringstream steps(BoardInputStepUsage());
-  for (std::string line; std::getline(steps, line);) std::fprintf(out, "    %s\n", line.c_str());
-  std::fprintf(out, "  keys of --input: %s\n", BoardInputKeyNames().c_str());
-  std::fputs("  keys of --window (host key, phone key):\n", out);
-  std::istringstream keys(HostWindowKeyMap());
-  for (std::string line; std::getline(keys, line);) std::fprintf(out, "    %s\n", line.c_str());
+  std::string text = kUsage;
+  text += "  steps of --input:\n";
+  AppendIndentedLines(&text, BoardInputStepUsage());
+  text.append("  keys of --input: ").append(BoardInputKeyNames()).append("\n");
+  text += "  keys of --window (host key, phone key):\n";
+  AppendIndentedLines(&text, HostWindowKeyMap());
+  std::fwrite(text.data(), 1, text.size(), out);
 }
 
 // Kernel priority of the start-up task: the platform priority the start-up
@@ -1107,10 +1118,20 @@ void KeepBoardRamAtReset() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the log reads live, line by line
   Options opt;
   int rc = ParseOptions(argc, argv, &opt);
-  if (rc >= 0) return rc;
+  if (rc >= 0) {
+    // The usage was printed, or the options were refused, before anything
+    // was set up: nothing needs tearing down. The static objects'
+    // destructors, which the end of main would run, only free what their
+    // constructors made; they would bring in pages of code and data this
+    // run never touched, so the run ends here once its output is written.
+    std::fflush(nullptr);
+    std::_Exit(rc);
+  }
+  // The log reads live, line by line (the options wrote nothing to stdout
+  // when the run goes on; the usage went out in the stream's own buffering).
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   AskHugePagesForStaticData();
   // The window first: without a display nothing else is touched.
   if (gWindowMode) {

@@ -22,7 +22,12 @@
 
 namespace {
 
-UINT8* const gOamPool = static_cast<UINT8*>(KnMapZeroedTable(OAM_POOL_SIZE, 8, "OAM pool"));
+// The pool, mapped at its first use: a start that allocates nothing from it
+// maps none.
+UINT8* OamPool() {
+  static UINT8* const pool = static_cast<UINT8*>(KnMapZeroedTable(OAM_POOL_SIZE, 8, "OAM pool"));
+  return pool;
+}
 UINT32 gOamPoolUsed;
 
 struct OamSm {
@@ -93,7 +98,7 @@ void* OAM_Malloc(UINT32 nSize) {
       gOamBlocks[at] = OamBlock{end, n};
       ++gOamBlockCnt;
       gOamLive += n;
-      p = gOamPool + end;
+      p = OamPool() + end;
       RecalcHighWater();
     }
   }
@@ -111,8 +116,9 @@ void OAM_Free(void* pMem) {
   UINT8* q = static_cast<UINT8*>(pMem);
   int prev = MaskInterrupts();
   BOOL found = FALSE;
-  if (q >= gOamPool && q < gOamPool + OAM_POOL_SIZE) {
-    UINT32 off = (UINT32)(q - gOamPool);
+  UINT8* const pool = OamPool();
+  if (q >= pool && q < pool + OAM_POOL_SIZE) {
+    UINT32 off = (UINT32)(q - pool);
     for (UINT32 i = 0; i < gOamBlockCnt; ++i) {
       if (gOamBlocks[i].nOff != off) continue;
       gOamLive -= gOamBlocks[i].nSize;

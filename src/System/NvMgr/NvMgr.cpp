@@ -26,8 +26,12 @@ void* _NvMapTable(size_t size, size_t align) {
 }
 
 static INT32 nvIntBuf[NV_INT_ITEM_COUNT];
-static char (&szNvStringBuf)[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX] =
-    NvTable<char[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX]>();
+// The string items' RAM image, mapped at its first use (as the other large
+// tables are: a start that never reaches the NV manager maps none).
+static auto& szNvStringBuf() {
+  static auto& table = NvTable<char[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX]>();
+  return table;
+}
 static char szNvLongStringBuf[NV_LONGSTR_ITEM_COUNT][NV_LONGSTR_LEN_MAX];
 
 HMutex hNvMutex = HOBJ_NOT_CREATED;
@@ -64,8 +68,10 @@ void _NvFileRegions(int f, UINT32* pIntBytes, UINT32* pStrBytes, UINT32* pLongBy
 
 // Per-file state: the image as last written, its age counter, change mark.
 constexpr UINT32 NV_FILE_LEN_MAX = 107792;  // the system file, the largest
-static UINT8 (&gFileImage)[NV_FILE_MAX][NV_FILE_LEN_MAX] =
-    NvTable<UINT8[NV_FILE_MAX][NV_FILE_LEN_MAX]>();
+static auto& gFileImage() {
+  static auto& table = NvTable<UINT8[NV_FILE_MAX][NV_FILE_LEN_MAX]>();
+  return table;
+}
 static UINT32 gFileAge[NV_FILE_MAX];
 static BOOL gFileChanged[NV_FILE_MAX];
 static BOOL gFileImageValid[NV_FILE_MAX];
@@ -236,7 +242,7 @@ void _NvBuildFileItems(int f, UINT8* pImage) {
   UINT8* p = pImage;
   for (UINT32 id = r.intFirst; id <= r.intLast; ++id, p += 4) PutLE32(p, (UINT32)nvIntBuf[id]);
   for (UINT32 id = r.strFirst; id <= r.strLast; ++id, p += NV_STR_LEN_MAX)
-    std::memcpy(p, szNvStringBuf[id], NV_STR_LEN_MAX);
+    std::memcpy(p, szNvStringBuf()[id], NV_STR_LEN_MAX);
   for (UINT32 id = r.longFirst; id <= r.longLast; ++id, p += NV_LONGSTR_LEN_MAX)
     std::memcpy(p, szNvLongStringBuf[id], NV_LONGSTR_LEN_MAX);
 }
@@ -253,10 +259,10 @@ static void AdvanceAge(int f) { gFileAge[f] = gFileAge[f] >= 1000 ? 0 : gFileAge
 static BOOL WriteFileImage(int f) {
   UINT32 len = _NvFileLength(f);
   AdvanceAge(f);
-  PutLE32(gFileImage[f] + len - 8, _NvChecksum(gFileImage[f], len - 8));
-  PutLE32(gFileImage[f] + len - 4, gFileAge[f]);
+  PutLE32(gFileImage()[f] + len - 8, _NvChecksum(gFileImage()[f], len - 8));
+  PutLE32(gFileImage()[f] + len - 4, gFileAge[f]);
   gFileImageValid[f] = TRUE;
-  if (!_NvGetStorageMedia()->writeFile(f, gFileImage[f], len)) {
+  if (!_NvGetStorageMedia()->writeFile(f, gFileImage()[f], len)) {
     SysSetLastError(NV_ERR_STORAGE);
     NV_MEDIA_DEBUG("OemNvWriteFileFS: write on %s failed.\n", NvItemFileNames[f][0]);
     return FALSE;
@@ -287,11 +293,11 @@ static BOOL FlushFileSystem() {
     UINT32 len = _NvFileLength(f);
     _NvBuildFileItems(f, scratch);
     if (gFileImageValid[f] && gFileAge[f] != 0 &&
-        std::memcmp(scratch, gFileImage[f], len - 8) == 0) {
+        std::memcmp(scratch, gFileImage()[f], len - 8) == 0) {
       NV_MEDIA_DEBUG("OemNvFlushFS :  NOT to WRITE file on %d th file\n", f);
       continue;
     }
-    std::memcpy(gFileImage[f], scratch, len - 8);
+    std::memcpy(gFileImage()[f], scratch, len - 8);
     if (!WriteFileImage(f)) {
       ok = FALSE;
       break;
@@ -310,15 +316,15 @@ static BOOL WriteThroughFileSystem(NvIdType type, UINT32 id) {
     PutLE32(bytes, (UINT32)nvIntBuf[id]);
     size = 4;
   } else if (type == NV_STR_TYPE) {
-    std::memcpy(bytes, szNvStringBuf[id], NV_STR_LEN_MAX);
+    std::memcpy(bytes, szNvStringBuf()[id], NV_STR_LEN_MAX);
     size = NV_STR_LEN_MAX;
   } else {
     std::memcpy(bytes, szNvLongStringBuf[id], NV_LONGSTR_LEN_MAX);
     size = NV_LONGSTR_LEN_MAX;
   }
-  if (gFileImageValid[f] && std::memcmp(gFileImage[f] + off, bytes, size) == 0) return TRUE;
-  if (!gFileImageValid[f]) _NvBuildFileItems(f, gFileImage[f]);
-  std::memcpy(gFileImage[f] + off, bytes, size);
+  if (gFileImageValid[f] && std::memcmp(gFileImage()[f] + off, bytes, size) == 0) return TRUE;
+  if (!gFileImageValid[f]) _NvBuildFileItems(f, gFileImage()[f]);
+  std::memcpy(gFileImage()[f] + off, bytes, size);
   if (!WriteFileImage(f)) {
     NV_MEDIA_DEBUG("OemNvWriteInt: on item %u failed.\n", id);
     return FALSE;
@@ -334,7 +340,7 @@ static void BuildFlashRecord(UINT8* rec, UINT32 index) {
   for (const UINT32* it = kFlashIntItems; *it != NVID_INT_ITEM_MAX; ++it, p += 4)
     PutLE32(p, (UINT32)nvIntBuf[*it]);
   for (const UINT32* it = kFlashStrItems; *it != NVID_STR_ITEM_MAX; ++it, p += NV_STR_LEN_MAX)
-    std::memcpy(p, szNvStringBuf[*it], NV_STR_LEN_MAX);
+    std::memcpy(p, szNvStringBuf()[*it], NV_STR_LEN_MAX);
   PutLE32(rec + NV_FLASH_RECORD_SIZE - 4, index);
 }
 
@@ -344,8 +350,8 @@ static void LoadFlashRecord(const UINT8* rec) {
   for (const UINT32* it = kFlashIntItems; *it != NVID_INT_ITEM_MAX; ++it, p += 4)
     nvIntBuf[*it] = (INT32)GetLE32(p);
   for (const UINT32* it = kFlashStrItems; *it != NVID_STR_ITEM_MAX; ++it, p += NV_STR_LEN_MAX) {
-    std::memcpy(szNvStringBuf[*it], p, NV_STR_LEN_MAX);
-    szNvStringBuf[*it][NV_STR_LEN_MAX - 1] = '\0';
+    std::memcpy(szNvStringBuf()[*it], p, NV_STR_LEN_MAX);
+    szNvStringBuf()[*it][NV_STR_LEN_MAX - 1] = '\0';
   }
 }
 
@@ -474,7 +480,7 @@ void NvGetString(int nvItemId, char* pszBuf) {
     GetStringModem(id, pszBuf);
     return;
   }
-  std::memcpy(pszBuf, szNvStringBuf[id], std::strlen(szNvStringBuf[id]) + 1);
+  std::memcpy(pszBuf, szNvStringBuf()[id], std::strlen(szNvStringBuf()[id]) + 1);
 }
 
 void NvGetLongString(int nvItemId, char* pszBuf) {
@@ -538,10 +544,10 @@ BOOL _NvSetStringNoLock(UINT32 id, const char* pszBuf) {
     case NV_MEDIA_MODEM:
       return FALSE;
     case NV_MEDIA_FLASH:
-      StoreString(szNvStringBuf[id], NV_STR_LEN_MAX, value);
+      StoreString(szNvStringBuf()[id], NV_STR_LEN_MAX, value);
       return TRUE;
     default:
-      if (StoreString(szNvStringBuf[id], NV_STR_LEN_MAX, value)) MarkChanged(NV_STR_TYPE, id);
+      if (StoreString(szNvStringBuf()[id], NV_STR_LEN_MAX, value)) MarkChanged(NV_STR_TYPE, id);
       return TRUE;
   }
 }
@@ -630,10 +636,10 @@ BOOL NvWriteString(int nvItemId, const char* pszBuf) {
     case NV_MEDIA_MODEM:
       return WriteStringModem(id, value);
     case NV_MEDIA_FLASH:
-      StoreString(szNvStringBuf[id], NV_STR_LEN_MAX, value);
+      StoreString(szNvStringBuf()[id], NV_STR_LEN_MAX, value);
       return FlushFlash();
     default:
-      StoreString(szNvStringBuf[id], NV_STR_LEN_MAX, value);
+      StoreString(szNvStringBuf()[id], NV_STR_LEN_MAX, value);
       return WriteThroughFileSystem(NV_STR_TYPE, id);
   }
 }
@@ -668,7 +674,7 @@ static void LoadFile(int f) {
   static UINT8(&image)[NV_FILE_LEN_MAX] = NvTable<UINT8[NV_FILE_LEN_MAX]>();
   gFileAge[f] = 0;
   gFileImageValid[f] = FALSE;
-  std::memset(gFileImage[f], 0, sizeof(gFileImage[f]));
+  std::memset(gFileImage()[f], 0, sizeof(gFileImage()[f]));
   if (!_NvGetStorageMedia()->readFile(f, image, len)) {
     NV_MEDIA_DEBUG("OemNvInitFS : Failed to open %s", NvItemFileNames[f][0]);
     return;  // the items stay zero until the first flush writes the pair
@@ -681,14 +687,14 @@ static void LoadFile(int f) {
   const UINT8* p = image;
   for (UINT32 id = r.intFirst; id <= r.intLast; ++id, p += 4) nvIntBuf[id] = (INT32)GetLE32(p);
   for (UINT32 id = r.strFirst; id <= r.strLast; ++id, p += NV_STR_LEN_MAX) {
-    std::memcpy(szNvStringBuf[id], p, NV_STR_LEN_MAX);
-    szNvStringBuf[id][NV_STR_LEN_MAX - 1] = '\0';
+    std::memcpy(szNvStringBuf()[id], p, NV_STR_LEN_MAX);
+    szNvStringBuf()[id][NV_STR_LEN_MAX - 1] = '\0';
   }
   for (UINT32 id = r.longFirst; id <= r.longLast; ++id, p += NV_LONGSTR_LEN_MAX) {
     std::memcpy(szNvLongStringBuf[id], p, NV_LONGSTR_LEN_MAX);
     szNvLongStringBuf[id][NV_LONGSTR_LEN_MAX - 1] = '\0';
   }
-  std::memcpy(gFileImage[f], image, len);
+  std::memcpy(gFileImage()[f], image, len);
   gFileImageValid[f] = TRUE;
 }
 
@@ -727,7 +733,7 @@ void _NvInitMedia() {
   }
 
   std::memset(nvIntBuf, 0, sizeof(nvIntBuf));
-  std::memset(szNvStringBuf, 0, sizeof(szNvStringBuf));
+  std::memset(szNvStringBuf(), 0, sizeof(szNvStringBuf()));
   std::memset(szNvLongStringBuf, 0, sizeof(szNvLongStringBuf));
   for (int f = 0; f < NV_FILE_MAX; ++f) LoadFile(f);
 
@@ -750,7 +756,7 @@ void _NvInitMedia() {
     if (m->type == NV_INT_TYPE)
       nvIntBuf[m->nvId] = 0;
     else
-      std::memset(szNvStringBuf[m->nvId], 0, NV_STR_LEN_MAX);
+      std::memset(szNvStringBuf()[m->nvId], 0, NV_STR_LEN_MAX);
   }
 }
 

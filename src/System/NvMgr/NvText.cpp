@@ -23,7 +23,12 @@ namespace {
 #define NV_TEXT_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
 constexpr UINT32 NV_TEXT_BUF_SIZE = 256 * 1024;
-char (&gTextBuf)[NV_TEXT_BUF_SIZE] = NvTable<char[NV_TEXT_BUF_SIZE]>();
+// The large tables are mapped at their first use: a start that never
+// reaches the NV manager maps none.
+auto& gTextBuf() {
+  static auto& table = NvTable<char[NV_TEXT_BUF_SIZE]>();
+  return table;
+}
 
 constexpr int NV_KEY_SIZE = 51;  // key of at most 49 characters
 struct NvIntEntry {
@@ -34,9 +39,14 @@ struct NvStringEntry {
   char key[NV_KEY_SIZE];
   char value[NV_STR_LEN_MAX];
 };
-NvIntEntry (&NvIntEntryTable)[NVID_INT_ITEM_MAX] = NvTable<NvIntEntry[NVID_INT_ITEM_MAX]>();
-NvStringEntry (&NvStringEntryTable)[NVID_STR_ITEM_MAX] =
-    NvTable<NvStringEntry[NVID_STR_ITEM_MAX]>();
+auto& NvIntEntryTable() {
+  static auto& table = NvTable<NvIntEntry[NVID_INT_ITEM_MAX]>();
+  return table;
+}
+auto& NvStringEntryTable() {
+  static auto& table = NvTable<NvStringEntry[NVID_STR_ITEM_MAX]>();
+  return table;
+}
 int gIntEntryCount, gStringEntryCount;
 BOOL IsSortNvEntry;
 
@@ -71,7 +81,7 @@ BOOL ForEachEntry(char* text, Fn fn, BOOL* pAny) {
 
 BOOL ReadText(const char* path) {
   UINT32 len = 0;
-  return _NvGetStorageMedia()->readTextFile(path, gTextBuf, NV_TEXT_BUF_SIZE, &len);
+  return _NvGetStorageMedia()->readTextFile(path, gTextBuf(), NV_TEXT_BUF_SIZE, &len);
 }
 
 // Writes the text form of the current values to `path` (old file removed).
@@ -81,8 +91,8 @@ BOOL WriteTextForm(const char* path) {
     NV_TEXT_DEBUG("__OemNvFlushDefaultFS: FmRemoveFile [%s] failed\n", path);
     return FALSE;
   }
-  INT32 len = _NvBuildTextForm(gTextBuf, NV_TEXT_BUF_SIZE);
-  if (len < 0 || !m->writeTextFile(path, gTextBuf, (UINT32)len)) {
+  INT32 len = _NvBuildTextForm(gTextBuf(), NV_TEXT_BUF_SIZE);
+  if (len < 0 || !m->writeTextFile(path, gTextBuf(), (UINT32)len)) {
     NV_TEXT_DEBUG("__OemNvFlushDefaultFS: FmCreateFile [%s] failed\n", path);
     return FALSE;
   }
@@ -152,7 +162,7 @@ BOOL BuildDefaultIndex() {
   if (!ReadText(NV_DEFAULT_INI)) return FALSE;
   BOOL any;
   BOOL ok = ForEachEntry(
-      gTextBuf,
+      gTextBuf(),
       [](const char* key, const char* value) -> BOOL {
         NvIdType type;
         UINT32 id;
@@ -168,11 +178,11 @@ BOOL BuildDefaultIndex() {
         // Entries beyond a full table are left out of the index.
         if (type == NV_INT_TYPE) {
           NvIntEntry* e =
-              IndexEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
+              IndexEntry(NvIntEntryTable(), &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
           if (e != nullptr) e->value = AcAtoi(value);
         } else {
           NvStringEntry* e =
-              IndexEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
+              IndexEntry(NvStringEntryTable(), &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
           if (e != nullptr) {
             std::memset(e->value, 0, NV_STR_LEN_MAX);
             std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
@@ -182,8 +192,8 @@ BOOL BuildDefaultIndex() {
       },
       &any);
   if (!ok) return FALSE;
-  SortEntries(NvIntEntryTable, gIntEntryCount);
-  SortEntries(NvStringEntryTable, gStringEntryCount);
+  SortEntries(NvIntEntryTable(), gIntEntryCount);
+  SortEntries(NvStringEntryTable(), gStringEntryCount);
   IsSortNvEntry = TRUE;
   return TRUE;
 }
@@ -191,24 +201,24 @@ BOOL BuildDefaultIndex() {
 // Rewrites the default-values file from the index (header, then the sorted
 // entries), keeping secrets out as every text form does.
 BOOL WriteDefaultFileFromIndex() {
-  char* out = gTextBuf;
+  char* out = gTextBuf();
   UINT32 cap = NV_TEXT_BUF_SIZE, len = 0;
   int n = AcSprintfS(out, cap, "#Version\r\nVersion=1\r\n#%s\r\n", "NvId");
   if (n < 0) return FALSE;
   len = (UINT32)n;
   for (int i = 0; i < gIntEntryCount; ++i) {
-    n = AcSprintfS(out + len, cap - len, "%s=%d\r\n", NvIntEntryTable[i].key,
-                   (int)NvIntEntryTable[i].value);
+    n = AcSprintfS(out + len, cap - len, "%s=%d\r\n", NvIntEntryTable()[i].key,
+                   (int)NvIntEntryTable()[i].value);
     if (n < 0) return FALSE;
     len += (UINT32)n;
   }
   for (int i = 0; i < gStringEntryCount; ++i) {
     NvIdType type;
     UINT32 id;
-    if (__OemNvConvertIntID(NvStringEntryTable[i].key, &type, &id) && _NvIsSecretItem(type, id))
+    if (__OemNvConvertIntID(NvStringEntryTable()[i].key, &type, &id) && _NvIsSecretItem(type, id))
       continue;
-    n = AcSprintfS(out + len, cap - len, "%s=%s\r\n", NvStringEntryTable[i].key,
-                   NvStringEntryTable[i].value);
+    n = AcSprintfS(out + len, cap - len, "%s=%s\r\n", NvStringEntryTable()[i].key,
+                   NvStringEntryTable()[i].value);
     if (n < 0) return FALSE;
     len += (UINT32)n;
   }
@@ -249,7 +259,7 @@ BOOL NvLoad(const char* szFileName) {
   }
   BOOL any;
   BOOL ok = ForEachEntry(
-      gTextBuf,
+      gTextBuf(),
       [](const char* key, const char* value) -> BOOL {
         NvIdType type;
         UINT32 id;
@@ -315,19 +325,19 @@ static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
   if (type == NV_INT_TYPE) {
     // A file without the item (damaged, or from a build with other items)
     // is no caller fault: the item keeps its value.
-    int i = BinarySearch(NvIntEntryTable, gIntEntryCount, name);
+    int i = BinarySearch(NvIntEntryTable(), gIntEntryCount, name);
     if (i < 0) {
       NV_TEXT_DEBUG("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!\n");
       return FALSE;
     }
-    return _NvSetIntNoLock((UINT32)nvItemId, NvIntEntryTable[i].value);
+    return _NvSetIntNoLock((UINT32)nvItemId, NvIntEntryTable()[i].value);
   }
-  int i = BinarySearch(NvStringEntryTable, gStringEntryCount, name);
+  int i = BinarySearch(NvStringEntryTable(), gStringEntryCount, name);
   if (i < 0) {
     NV_TEXT_DEBUG("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!\n");
     return FALSE;
   }
-  return _NvSetStringNoLock((UINT32)nvItemId, NvStringEntryTable[i].value);
+  return _NvSetStringNoLock((UINT32)nvItemId, NvStringEntryTable()[i].value);
 }
 
 BOOL NvLoadIntDefaultItem(int nvItemId) {
@@ -353,10 +363,10 @@ BOOL NvWriteIntDefaultItem(int nvItemId, INT32 value) {
   _NvSetIntNoLock((UINT32)nvItemId, value);
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_INT_TYPE);
   if (name == nullptr) return FALSE;
-  NvIntEntry* e = FindOrAddEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
+  NvIntEntry* e = FindOrAddEntry(NvIntEntryTable(), &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
   if (e == nullptr) return FALSE;
   e->value = value;
-  SortEntries(NvIntEntryTable, gIntEntryCount);
+  SortEntries(NvIntEntryTable(), gIntEntryCount);
   if (!WriteDefaultFileFromIndex()) {
     NV_TEXT_DEBUG("__OemNvWriteIntDefaultItemFS: RegSetInt(\"%s\", %d) failed\n", name, (int)value);
     return FALSE;
@@ -377,11 +387,11 @@ BOOL NvWriteStringDefaultItem(int nvItemId, const char* pszBuf) {
   // A secret item is kept in RAM only; its value never goes to the file.
   if (_NvIsSecretItem(NV_STR_TYPE, (UINT32)nvItemId)) return TRUE;
   NvStringEntry* e =
-      FindOrAddEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
+      FindOrAddEntry(NvStringEntryTable(), &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
   if (e == nullptr) return FALSE;
   std::memset(e->value, 0, NV_STR_LEN_MAX);
   std::strncpy(e->value, pszBuf, NV_STR_LEN_MAX - 1);
-  SortEntries(NvStringEntryTable, gStringEntryCount);
+  SortEntries(NvStringEntryTable(), gStringEntryCount);
   if (!WriteDefaultFileFromIndex()) {
     NV_TEXT_DEBUG("__OemNvWriteStringDefaultItemFS: RegSetString(\"%s\") failed\n", name);
     return FALSE;

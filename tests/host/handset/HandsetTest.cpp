@@ -333,6 +333,31 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
   }
 }
 
+// The usage lists the kinds of step of an input script and the window's
+// keys, each on a line of its own indented under its heading, and ends
+// with a newline; a refused option prints the same usage after the line
+// that names the problem.
+TEST(HandsetOptions, UsageListsTheStepsAndKeysUnderTheirHeadings) {
+  CmdResult help = RunHandset({"--help"});
+  ASSERT_EQ(help.status, 0) << help.out;
+  ASSERT_EQ(help.out.rfind("usage: handset [--board DIR]", 0), 0u) << help.out;
+  for (const char* part :
+       {"\n  steps of --input:\n    <ms> down KEY\n    <ms> up KEY\n    <ms> press KEY [MS]\n",
+        "\n    <ms> callee NUMBER answer [MS]|busy|noanswer|unreachable\n  keys of --input: # * + "
+        "0 ",
+        "\n  keys of --window (host key, phone key):\n"
+        "    0-9                       0-9\n"
+        "    * (or shift 8, keypad *)  *\n",
+        "\n    a-z                       the letter's QWERTY key, where the keypad has it\n"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  EXPECT_EQ(help.out.find("\n\n"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.back(), '\n');
+
+  CmdResult bad = RunHandset({"--bogus"});
+  EXPECT_EQ(bad.status, 2) << bad.out;
+  EXPECT_EQ(bad.out, "handset: --bogus: unknown option\n" + help.out);
+}
+
 // ---- Board directory ----------------------------------------------------------
 
 // Only the last folder of --board is made; a missing parent is named with
@@ -919,14 +944,17 @@ TEST(HandsetFactoryPath, FormatScreenAndRestartTextAreOnThePanel) {
 }
 
 // The screen dims 31 s after the boot; opening the slide lights it again,
-// as the shots written by the script show.
+// as the shots written by the script show. The clock starts the run at the
+// top of a minute, so the clock of the status bar shows the same minute in
+// both lit shots.
 TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
   TempDir tmp("handsetin");
   std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
   std::string script = tmp.Path("in.txt");
   std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n33500 slide up\n34000 shot woken\n";
-  CmdResult r = RunHandset({"--board", board, "--seconds", "40", "--input", script});
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", "40", "--time", "2021-06-15 09:41:00", "--input", script});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("input script: 4 steps"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("/lit.png: written, backlight 8, panel on"), std::string::npos) << r.out;

@@ -26,9 +26,13 @@
 namespace {
 
 // The name printed on each key of the matrix, by position. Position 46 is
-// a second "3" key; its name finds position 10, its number finds it.
+// a second "3" key; its name finds position 10, its number finds it. The
+// names are held in the table itself, not as pointers to literals that the
+// linker merges with the program's other strings all over its read-only
+// data: the usage lists them all, and a start that prints it then touches
+// the table's page or two instead of a page for every name.
 struct KeyName {
-  const char* name;
+  char name[10];
   int position;
 };
 constexpr KeyName kKeyNames[] = {
@@ -47,7 +51,7 @@ constexpr KeyName kKeyNames[] = {
 // of its layout (the left and right keys of a two- or three-key bar, the
 // middle key of a three-key bar).
 struct SoftKeyName {
-  const char* name;
+  char name[4];  // held in the table, as the keys' names are
   int x, y;
 };
 constexpr SoftKeyName kSoftKeys[] = {{"LSK", 40, 300}, {"OK", 120, 300}, {"RSK", 200, 300}};

@@ -36,7 +36,9 @@ struct Device {
   AudvocPcmCallback pcmCb = nullptr;
   AudvocCodedCallback codedCb = nullptr;
   std::deque<AudvocBuffer> queued;
-  std::vector<int16_t> ring = std::vector<int16_t>(kPcmRingSamples);
+  // kPcmRingSamples while open (Open makes it), empty while closed: the
+  // program's start builds the four closed devices and touches no ring.
+  std::vector<int16_t> ring;
   size_t rd = 0, wr = 0, count = 0;
   void* amrNb = nullptr;
   void* amrWb = nullptr;
@@ -183,6 +185,7 @@ int Open(uint32_t device) {
   if (i < 0) return -1;
   gDev[i] = Device{};
   gDev[i].open = true;
+  gDev[i].ring.assign(kPcmRingSamples, 0);
   if (device == AUDVOC_DEV_ENC_PCM_IN) ResetEncoder(false);
   return i + 1;
 }

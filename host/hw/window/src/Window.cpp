@@ -137,11 +137,15 @@ void DrainIsr(void*) {
 
 // ---- The key map -----------------------------------------------------------------------
 
+// The texts are held in the rows themselves, not as pointers to literals
+// that the linker merges with the program's other strings all over its
+// read-only data: the program's usage prints the whole map, and touches the
+// table's page or two instead of a page for every text.
 struct KeyMapRow {
   SDL_Keycode key;
-  bool shift;         // only with a shift key held (the characters above the digits)
-  const char* label;  // the host key, as the map prints it
-  const char* phone;  // the phone's key, as an input script names it
+  bool shift;      // only with a shift key held (the characters above the digits)
+  char label[25];  // the host key, as the map prints it
+  char phone[49];  // the phone's key, as an input script names it
 };
 
 constexpr KeyMapRow kKeyMap[] = {

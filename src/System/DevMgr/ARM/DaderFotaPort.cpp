@@ -26,8 +26,13 @@ namespace {
 
 constexpr UINT32 kDbgErr = SYS_DEBUG_CODE(DEBUG_ERR, MID_FLASH);
 
-UINT8* const gFotaReadPageBuffer = static_cast<UINT8*>(
-    OemKernelMapZeroedTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
+// The FOTA super-block buffer, mapped at its first use: a start that never
+// updates the firmware maps none.
+UINT8* FotaReadPageBuffer() {
+  static UINT8* const buffer = static_cast<UINT8*>(
+      OemKernelMapZeroedTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
+  return buffer;
+}
 
 // The whole range [uOffset, uOffset + uLength) inside the code image.
 BOOL OffsetValid(const char* szWho, UINT32 addr, UINT32 size) {
@@ -58,7 +63,7 @@ INT32 ReadAt(UINT32 uOffset, void* pBuffer, UINT32 uLength) {
 
 }  // namespace
 
-void* OemGetFotaReadPageBuffer() { return gFotaReadPageBuffer; }
+void* OemGetFotaReadPageBuffer() { return FotaReadPageBuffer(); }
 
 void* Dader_FOTA_Init() {
   DADER_BOOT_SIZE = 0;

@@ -18,14 +18,31 @@
 namespace VEZU {
 
 CWmWindowManager* CWmWindowManager::GetInstance() {
-  // Built in place on first use and never torn down: the manager holds
-  // platform memory that must not be released by a static destructor.
-  alignas(CWmWindowManager) static unsigned char s_storage[sizeof(CWmWindowManager)];
-  static CWmWindowManager* s_instance = new (s_storage) CWmWindowManager;
-  return s_instance;
+  // Built on first use and never torn down: the manager holds platform
+  // memory that must not be released by a static destructor. Its storage is
+  // static, so zero-initialised before the constructor runs: the tables
+  // (most of the manager's size) need no clearing, and the program's start
+  // touches only the pages of the other members.
+  union Holder {
+    Holder() : manager(ZeroedStaticStorage{}) {}
+    ~Holder() {}
+    CWmWindowManager manager;
+  };
+  static Holder s_holder;
+  return &s_holder.manager;
 }
 
-CWmWindowManager::CWmWindowManager()
+CWmWindowManager::CWmWindowManager() : CWmWindowManager(ZeroedStaticStorage{}) {
+  memset(m_arrWindowTbl, 0, sizeof(m_arrWindowTbl));
+  memset(m_winTreeTbl, 0, sizeof(m_winTreeTbl));
+  memset(m_focusHistoryInfo, 0, sizeof(m_focusHistoryInfo));
+  memset(m_arrTreeIndex, 0, sizeof(m_arrTreeIndex));
+  memset(m_arrShowOrderTreeIndex, 0, sizeof(m_arrShowOrderTreeIndex));
+  memset(m_dispatchDepth, 0, sizeof(m_dispatchDepth));
+  memset(m_arrReserved, 0, sizeof(m_arrReserved));
+}
+
+CWmWindowManager::CWmWindowManager(ZeroedStaticStorage)
     : m_hLastCreatedWindowHandle(0),
       m_iHandleCnt(0),
       m_bFlipOnOff(FALSE),
@@ -60,15 +77,7 @@ CWmWindowManager::CWmWindowManager()
       m_bBlockRotateEvent(FALSE),
       m_watchdogCount(0),
       m_watchdogStartTick(0),
-      m_pGraphicsHooks(nullptr) {
-  memset(m_arrWindowTbl, 0, sizeof(m_arrWindowTbl));
-  memset(m_winTreeTbl, 0, sizeof(m_winTreeTbl));
-  memset(m_focusHistoryInfo, 0, sizeof(m_focusHistoryInfo));
-  memset(m_arrTreeIndex, 0, sizeof(m_arrTreeIndex));
-  memset(m_arrShowOrderTreeIndex, 0, sizeof(m_arrShowOrderTreeIndex));
-  memset(m_dispatchDepth, 0, sizeof(m_dispatchDepth));
-  memset(m_arrReserved, 0, sizeof(m_arrReserved));
-}
+      m_pGraphicsHooks(nullptr) {}
 
 CWmWindowManager::~CWmWindowManager() {
   _WmGrpDestroyGraphics();

@@ -134,6 +134,7 @@ class CWmWindowManager {
   MEM_DECLARE_OPERATORS()
   // The singleton; building it touches no platform service.
   static CWmWindowManager* GetInstance();
+  // Every member set to its initial value, the tables cleared.
   CWmWindowManager();
   // Releases the graphics core and empties the lists and maps.
   ~CWmWindowManager();
@@ -419,6 +420,11 @@ class CWmWindowManager {
 
  private:
   friend class CWmDFS;
+  // Builds the manager in storage of static duration, which is zero before
+  // any constructor runs: every member but the tables is set, the tables
+  // are left as they are (all zero).
+  struct ZeroedStaticStorage {};
+  explicit CWmWindowManager(ZeroedStaticStorage);
   // The valid window hWin as the target of a window-listener event (resize,
   // rotate): NULL, with a trace naming `who`, when it is being destroyed or
   // has no window listener.
@@ -452,7 +458,6 @@ class CWmWindowManager {
   void RefreshTvOut(HWIN hWinMain, WmScreen screen, const char* format);
 
   TWindowMap m_mapWindowTbl;
-  CWmWindow* m_arrWindowTbl[WM_WINDOW_COUNT_MAX];
   HWIN m_hLastCreatedWindowHandle;
   INT32 m_iHandleCnt;
   BOOL m_bFlipOnOff;
@@ -470,7 +475,6 @@ class CWmWindowManager {
   HWIN m_hWinDrag;
   BOOL (*pfnErrorMessageBox)();
   void (*pfnAmUnregisterMainWindow)(HWIN);
-  WmWindowTreeInfo m_winTreeTbl[LCD_COUNT_MAX];
   THistoryMap m_historyInfo;
   THistoryMap m_destroyHistoryInfo;
   BOOL m_bTouchAccept;
@@ -480,23 +484,18 @@ class CWmWindowManager {
   WmHandleEvent m_keypadlockCallback;
   HEventHandler m_hEHkeypadLock;
   ENUM_SCREENType m_ScreenMode;
-  WmFocusHistoryInfo m_focusHistoryInfo[WM_FOCUS_HISTORY_MAX];
   INT32 m_focusHistoryRearIndex;
   INT32 m_focusHistoryFrontIndex;
   BOOL m_bChangeDrawOrder;
   BOOL m_FocusStarted;
   BOOL m_bEndLongPressedEvent;
   CWmList m_normalListRootWindow;
-  CWmListTreeNode* m_arrTreeIndex[WM_WINDOW_COUNT_MAX];
   CWmList m_normalListShowOrderWindow;
-  CWmListTreeNode* m_arrShowOrderTreeIndex[WM_WINDOW_COUNT_MAX];
   THandleList m_listFocusWindow;
   WmScreen m_tvoutSystem;
   HWIN m_hWinMainLastShown;
   BOOL m_bBlockRotateEvent;
 
-  // Dispatch levels per platform task (slot OS_TASK_COUNT_MAX: no task).
-  INT32 m_dispatchDepth[OS_TASK_COUNT_MAX + 1];
   struct Deferred {
     CWmObject* pObj;
     HWIN hReserved;  // window handle kept from reuse, -1 for a listener
@@ -504,12 +503,23 @@ class CWmWindowManager {
   };
   typedef std::list<Deferred, MemStlAllocator<Deferred>> TDeferredList;
   TDeferredList m_deferred;
-  BOOL m_arrReserved[WM_WINDOW_COUNT_MAX];  // handles of windows waiting to be freed
   // Event watchdog: events seen in a row without a focused window, and the
   // tick when that run began.
   INT32 m_watchdogCount;
   UINT32 m_watchdogStartTick;
   const WmWindowGraphicsHooks* m_pGraphicsHooks;
+
+  // The tables, together at the end: the members above share a page or
+  // two, so building the manager in its zero-initialised static storage
+  // (GetInstance), which leaves these as they are, touches only those.
+  CWmWindow* m_arrWindowTbl[WM_WINDOW_COUNT_MAX];
+  WmWindowTreeInfo m_winTreeTbl[LCD_COUNT_MAX];
+  WmFocusHistoryInfo m_focusHistoryInfo[WM_FOCUS_HISTORY_MAX];
+  CWmListTreeNode* m_arrTreeIndex[WM_WINDOW_COUNT_MAX];
+  CWmListTreeNode* m_arrShowOrderTreeIndex[WM_WINDOW_COUNT_MAX];
+  // Dispatch levels per platform task (slot OS_TASK_COUNT_MAX: no task).
+  INT32 m_dispatchDepth[OS_TASK_COUNT_MAX + 1];
+  BOOL m_arrReserved[WM_WINDOW_COUNT_MAX];  // handles of windows waiting to be freed
 };
 
 // Holds one dispatch level for the calling task while in scope.
