@@ -5,8 +5,8 @@
 # turns it on). A program then maps and links a handful of shared objects
 # at its start instead of two dozen: most of the handset program's start
 # was the dynamic loader mapping these objects, looking up their symbols
-# and relocating them. A library the system ships no archive of stays
-# shared (libpsl, libmpg123).
+# and relocating them. The libraries the system ships no archive of
+# (libpsl, libmpg123) are loaded with dlopen at their first use instead.
 #
 # The libraries' find modules read the cached paths set here, so this runs
 # before any of them; turning the option off again drops these paths, and

@@ -2,7 +2,8 @@
 # libavcodec libraries among the shared objects it needs at start: they are
 # loaded when a codec kit first opens (host/hw/avlib), so a start maps a
 # couple of dozen shared objects, not a hundred. Nor does it need libpsl,
-# which the public suffix list loads at its first question. With
+# which the public suffix list loads at its first question, or libmpg123,
+# which the MP3 kit loads when its first decoder starts. With
 # STATIC_CXX_RUNTIME on (the program links libstdc++ and libgcc from their
 # static archives), neither libstdc++ nor libgcc_s is needed either.
 #
@@ -17,7 +18,7 @@ string(FIND "${out}" "(NEEDED)" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${HANDSET} lists no needed shared objects at all:\n${out}")
 endif()
-set(not_needed libavcodec libavutil libavformat libswresample libpsl)
+set(not_needed libavcodec libavutil libavformat libswresample libpsl libmpg123)
 if(STATIC_CXX_RUNTIME)
   list(APPEND not_needed libstdc++ libgcc_s)
 endif()
