@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "avlib/HostLib.h"
+
 namespace audiokit {
 namespace {
 
@@ -17,12 +19,8 @@ constexpr const char* kName = "libmpg123.so.0";
 
 bool Load(Mpg123Lib* lib) {
   std::string why;
-  void* h = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
+  void* h = HostLibOpen(kName, &why);
   bool ok = h != nullptr;
-  if (!ok) {
-    const char* e = dlerror();
-    why = std::string("cannot load ") + kName + ": " + (e != nullptr ? e : "unknown reason");
-  }
   // The name looked up is the one the header maps the call onto.
 #define MPG123LIB_FILL(name)                                                          \
   if (ok) {                                                                           \

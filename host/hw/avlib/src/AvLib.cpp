@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "avlib/HostLib.h"
+
 namespace {
 
 #define AVLIB_STR2(x) #x
@@ -16,21 +18,12 @@ namespace {
 constexpr const char* kCodecName = "libavcodec.so." AVLIB_STR(LIBAVCODEC_VERSION_MAJOR);
 constexpr const char* kUtilName = "libavutil.so." AVLIB_STR(LIBAVUTIL_VERSION_MAJOR);
 
-void* Open(const char* name, std::string* why) {
-  void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (h == nullptr) {
-    const char* e = dlerror();
-    *why = std::string("cannot load ") + name + ": " + (e != nullptr ? e : "unknown reason");
-  }
-  return h;
-}
-
 bool Load(AvLib* lib) {
   std::string why;
   // libavutil first: libavcodec needs it, and a missing libavutil is then
   // named as such rather than as libavcodec's dependency.
-  void* util = Open(kUtilName, &why);
-  void* codec = util != nullptr ? Open(kCodecName, &why) : nullptr;
+  void* util = HostLibOpen(kUtilName, &why);
+  void* codec = util != nullptr ? HostLibOpen(kCodecName, &why) : nullptr;
   bool ok = codec != nullptr;
 #define AVLIB_FILL(from, name)                                                           \
   if (ok) {                                                                              \
@@ -52,6 +45,15 @@ bool Load(AvLib* lib) {
 }
 
 }  // namespace
+
+void* HostLibOpen(const char* name, std::string* why) {
+  void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    const char* e = dlerror();
+    *why = std::string("cannot load ") + name + ": " + (e != nullptr ? e : "unknown reason");
+  }
+  return h;
+}
 
 const AvLib* AvLibGet() {
   static AvLib lib{};
