@@ -1,6 +1,7 @@
 // Tests of the LCD port: the pixel routines against exact per-pixel tables
 // (32-bit alpha with a global opacity, 16-bit opacity, glyph line merges),
-// copies that write exactly their rectangle, the display glue over the
+// copies that write exactly their rectangle (whole-width ones too, and
+// copies within one buffer row by row from the top), the display glue over the
 // panel (completion semaphore, cleans, panel states, the driver's wake-up
 // after an exception, refresh and drive settings), the backlight and
 // brightness levels (battery 24 gives the low level, 25 the NV level), the
@@ -55,6 +56,37 @@ TEST(OemLcdBlit, CopiesOfEveryWidthAndAlignmentWriteExactlyTheirRectangle) {
           ASSERT_EQ(want, dst[y * 48 + c]) << "w " << w << " x " << x << " at " << c << "," << y;
         }
     }
+}
+
+TEST(OemLcdBlit, AWholeWidthRectangleCopiesEveryRow) {
+  std::vector<UINT16> src(16 * 9), dst(16 * 12, 0xAAAA);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = UINT16(i + 1);
+  __OemLcdBitBltAsm(0, 2, 16, 9, src.data(), 16, dst.data(), 16);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const UINT16 want = y >= 2 && y < 11 ? src[(y - 2) * 16 + x] : UINT16(0xAAAA);
+      ASSERT_EQ(want, dst[y * 16 + x]) << x << "," << y;
+    }
+}
+
+// Within one buffer the copy goes row by row from the top, whole width or
+// not: up is a scroll, down repeats the first row.
+TEST(OemLcdBlit, ACopyWithinOneBufferGoesRowByRowFromTheTop) {
+  for (int w : {16, 12}) {
+    for (int shift : {-1, 1}) {
+      std::vector<UINT16> buf(16 * 6);
+      for (size_t i = 0; i < buf.size(); ++i) buf[i] = UINT16(i + 1);
+      const std::vector<UINT16> before = buf;
+      // Rows 1..4 to rows 1 + shift .. 4 + shift.
+      __OemLcdBitBltAsm(0, 1 + shift, w, 4, buf.data() + 16, 16, buf.data(), 16);
+      for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) {
+          const int from = shift < 0 ? 1 + r : 1;  // down: every row takes row 1
+          ASSERT_EQ(before[from * 16 + x], buf[(1 + shift + r) * 16 + x])
+              << "w " << w << " shift " << shift << " row " << r << " x " << x;
+        }
+    }
+  }
 }
 
 TEST(OemLcdBlit, TheKeyedCopyLeavesPixelsWhereTheSourceHasTheKey) {

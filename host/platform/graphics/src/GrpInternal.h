@@ -71,6 +71,9 @@ INT32 PercentTo255(INT32 level);
 // w x h area at GC (x, y) takes source column colMap[j] (row rowMap[i]).
 bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm,
                 const INT32* colMap, const INT32* rowMap);
+// The same for the picture's rectangle from (sx, sy) at its size.
+bool DrawSubRect(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm, INT32 sx,
+                 INT32 sy);
 // A new bitmap of w x h at the depth given, zeroed; NULL when the heap is out.
 WmBitmap* NewBitmap(INT32 w, INT32 h, INT32 bpp, const char* file, int line);
 

@@ -288,6 +288,7 @@ BOOL ScnMgrGetMergedCurrentBufferWithScreenList(INT32 scn, INT32 count, const HS
 
 BOOL _ScnMgrGetSurfaceInfo(HSurface h, void* pInfo) {
   if (!ValidSurface(h) || pInfo == nullptr) return FALSE;
+  _DispALSwSettleFinalBuffers();  // the record holds the final buffer
   std::memcpy(pInfo, &gSurf[h].info, sizeof(ScnMgrSurfaceTableInfo));
   return TRUE;
 }

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "GrpInternal.h"
 #include "MemMgr.h"
 
@@ -89,6 +93,52 @@ void PictureMaps(const WmBitmap* bm, INT32 w, INT32 h, std::vector<INT32>* cols,
   }
 }
 
+#if defined(__SSE2__)
+// Eight pixels: the source's, or the destination's where the source holds
+// the key.
+inline __m128i KeepKeyed(__m128i src, __m128i key, const __m128i* dst) {
+  const __m128i mask = _mm_cmpeq_epi16(src, key);
+  return _mm_or_si128(_mm_andnot_si128(mask, src), _mm_and_si128(mask, _mm_loadu_si128(dst)));
+}
+#endif
+
+// One row of a chroma-keyed 16-bit picture: every source pixel but the key
+// colour is copied, a keyed one leaves what the destination held. 32
+// pixels are compared at a time; a block without the key is stored whole
+// and the destination is only read where a key sits, so a picture with no
+// key colour in it costs about a copy. Overlapping rows keep the pixel by
+// pixel order (a later source pixel may be one just written).
+void CopyRowSkippingKey(COLOR* d, const COLOR* s, size_t n, COLOR key) {
+  size_t j = 0;
+#if defined(__SSE2__)
+  // The four vectors spelt out (in an array the compiler keeps them in
+  // memory), and only they live across the test, so that everything stays
+  // in registers; a block with the key compares again.
+  const bool apart = d + n <= s || s + n <= d;
+  const __m128i k = _mm_set1_epi16((short)key);
+  for (; apart && j + 32 <= n; j += 32) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(s + j);
+    __m128i* out = reinterpret_cast<__m128i*>(d + j);
+    const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
+    const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v0, k), _mm_cmpeq_epi16(v1, k)),
+                                     _mm_or_si128(_mm_cmpeq_epi16(v2, k), _mm_cmpeq_epi16(v3, k)));
+    if (_mm_movemask_epi8(any) == 0) {
+      _mm_storeu_si128(out, v0);
+      _mm_storeu_si128(out + 1, v1);
+      _mm_storeu_si128(out + 2, v2);
+      _mm_storeu_si128(out + 3, v3);
+    } else {
+      _mm_storeu_si128(out, KeepKeyed(v0, k, out));
+      _mm_storeu_si128(out + 1, KeepKeyed(v1, k, out + 1));
+      _mm_storeu_si128(out + 2, KeepKeyed(v2, k, out + 2));
+      _mm_storeu_si128(out + 3, KeepKeyed(v3, k, out + 3));
+    }
+  }
+#endif
+  for (; j < n; ++j) d[j] = s[j] != key ? s[j] : d[j];
+}
+
 // Writes the mapped source straight into a bitmap's pixels (no blending).
 void CopyMapped(const WmBitmap* src, WmBitmap* dst, const std::vector<INT32>& cols,
                 const std::vector<INT32>& rows) {
@@ -119,6 +169,68 @@ WmBitmap* NewBitmap(INT32 w, INT32 h, INT32 bpp, const char* file, int line) {
   return bm;
 }
 
+namespace {
+
+// A 16-bit picture at full opacity on an RGB565 target is a copy (the
+// blend at 255 gives the source pixel back).
+bool CopiesStraight(const WmGC* gc, const Target& t, const WmBitmap* bm) {
+  return bm->bitsPerPixel == 16 && t.format != GRP_COLOR_FORMAT_ARGB8888 &&
+         gc->attrib.fgOpacityLevel >= 255;
+}
+
+// The visible part of a w x h area at GC (x, y) whose columns are the
+// picture's consecutive columns from col0, and whose rows are rowMap's
+// (consecutive rows from row0 when rowMap is null): each row's visible run
+// copied straight, skipping the key. Consecutive rows of a whole-width
+// picture on a buffer of its width are one block, copied in one run (long
+// runs copy much faster than many short ones) when source and destination
+// lie apart, so the pixels come out as the row by row copy gives them.
+void CopyArea16(const Target& t, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm, INT32 col0,
+                const INT32* rowMap, INT32 row0) {
+  const INT32 j0 = std::max<INT32>(0, t.cx0 - t.ox - x), j1 = std::min<INT32>(w, t.cx1 - t.ox - x);
+  const INT32 i0 = std::max<INT32>(0, t.cy0 - t.oy - y), i1 = std::min<INT32>(h, t.cy1 - t.oy - y);
+  if (j0 >= j1 || i0 >= i1) return;
+  const bool key16 = bm->bUseChromakey != FALSE;
+  const COLOR key = (COLOR)bm->colorChromakey;
+  const INT32 len = j1 - j0;
+  const COLOR* bits = static_cast<const COLOR*>(bm->pBits) + col0 + j0;
+  COLOR* d =
+      reinterpret_cast<COLOR*>(t.pixels) + (size_t)(t.oy + y + i0) * t.stride + (t.ox + x + j0);
+  auto copy = [&](COLOR* to, const COLOR* from, size_t n) {
+    if (key16)
+      CopyRowSkippingKey(to, from, n, key);
+    else
+      std::memcpy(to, from, n * sizeof(COLOR));
+  };
+  if (rowMap == nullptr) {
+    const COLOR* src = bits + (size_t)(row0 + i0) * bm->rectW;
+    const size_t all = (size_t)(i1 - i0) * (size_t)len;
+    if (len == bm->rectW && len == t.stride && (d + all <= src || src + all <= d)) {
+      copy(d, src, all);
+      return;
+    }
+    for (INT32 i = i0; i < i1; ++i, src += bm->rectW, d += t.stride) copy(d, src, len);
+    return;
+  }
+  for (INT32 i = i0; i < i1; ++i, d += t.stride) copy(d, bits + (size_t)rowMap[i] * bm->rectW, len);
+}
+
+}  // namespace
+
+bool DrawSubRect(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm, INT32 sx,
+                 INT32 sy) {
+  Target t;
+  if (!GetTarget(gc, &t)) return true;
+  if (CopiesStraight(gc, t, bm)) {
+    CopyArea16(t, x, y, w, h, bm, sx, nullptr, sy);
+    return true;
+  }
+  std::vector<INT32> cols(w), rows(h);
+  for (INT32 j = 0; j < w; ++j) cols[j] = sx + j;
+  for (INT32 i = 0; i < h; ++i) rows[i] = sy + i;
+  return DrawMapped(gc, x, y, w, h, bm, cols.data(), rows.data());
+}
+
 bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm,
                 const INT32* colMap, const INT32* rowMap) {
   Target t;
@@ -129,30 +241,16 @@ bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm
   const bool replace = bm->bitsPerPixel == 32 && bm->bUseReplacement;
   const UINT32 match = bm->colorReplacement & 0xFFFFFF;
   const UINT32 with = gc->attrib.colorReplacement & 0xFFFFFF;
-  // A 16-bit picture at full opacity on an RGB565 target is a copy (the
-  // blend at 255 gives the source pixel back): when the columns are
-  // consecutive, each row's visible run is copied straight, skipping the key.
-  bool consecutive =
-      bm->bitsPerPixel == 16 && t.format != GRP_COLOR_FORMAT_ARGB8888 && opacity >= 255 && w > 0;
-  for (INT32 j = 1; consecutive && j < w; ++j) consecutive = colMap[j] == colMap[0] + j;
-  if (consecutive) {
-    const INT32 j0 = std::max<INT32>(0, t.cx0 - t.ox - x),
-                j1 = std::min<INT32>(w, t.cx1 - t.ox - x);
-    for (INT32 i = 0; i < h && j0 < j1; ++i) {
-      const INT32 by = t.oy + y + i;
-      if (by < t.cy0 || by >= t.cy1) continue;
-      const COLOR* s =
-          static_cast<const COLOR*>(bm->pBits) + (size_t)rowMap[i] * bm->rectW + colMap[0];
-      COLOR* d = reinterpret_cast<COLOR*>(t.pixels) + (size_t)by * t.stride + (t.ox + x);
-      if (key16) {
-        // Every pixel of the run is stored (a keyed one with what it held),
-        // so the compiler can copy many at a time.
-        for (INT32 j = j0; j < j1; ++j) d[j] = s[j] != key ? s[j] : d[j];
-      } else {
-        std::memcpy(d + j0, s + j0, (size_t)(j1 - j0) * sizeof(COLOR));
-      }
+  // Consecutive columns copy straight row by row, and consecutive rows as
+  // one block.
+  if (CopiesStraight(gc, t, bm) && w > 0 && h > 0) {
+    bool cols = true, rows = true;
+    for (INT32 j = 1; j < w; ++j) cols &= colMap[j] == colMap[0] + j;
+    for (INT32 i = 1; i < h; ++i) rows &= rowMap[i] == rowMap[0] + i;
+    if (cols) {
+      CopyArea16(t, x, y, w, h, bm, colMap[0], rows ? nullptr : rowMap, rowMap[0]);
+      return true;
     }
-    return true;
   }
   for (INT32 i = 0; i < h; ++i) {
     const INT32 by = t.oy + y + i;
@@ -237,10 +335,7 @@ BOOL WmDrawSubBitmap(HGC hGC, INT32 x, INT32 y, const WmBitmap* pBitmap, INT32 s
   w = std::min(w, pw - sx);
   h = std::min(h, ph - sy);
   if (w <= 0 || h <= 0) return TRUE;
-  std::vector<INT32> cols(w), rows(h);
-  for (INT32 j = 0; j < w; ++j) cols[j] = inset + sx + j;
-  for (INT32 i = 0; i < h; ++i) rows[i] = inset + sy + i;
-  DrawMapped(gc, x, y, w, h, pBitmap, cols.data(), rows.data());
+  DrawSubRect(gc, x, y, w, h, pBitmap, inset + sx, inset + sy);
   return TRUE;
 }
 

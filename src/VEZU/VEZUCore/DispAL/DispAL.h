@@ -213,6 +213,11 @@ void _DIspALSwPrintDisplayInfo(INT32 screenId);
 // merge list (gSurfaceSwMergeList) composed into its merged buffer.
 ScnMgrError _DispALSwMergeSwSurfaceList(HSurface hSurface, const ScnMgrRect* pSourceRect,
                                         const ScnMgrRect* pDispRect);
+// Brings every surface's final buffer up to date. A show that leaves a
+// surface's final image in the merged buffer (DispALSw.cpp) copies it
+// there only when something may tell; a reader of the surface records
+// calls this first.
+void _DispALSwSettleFinalBuffers();
 // A copy of a screen's record (all zero before its initialisation).
 BOOL _DispALSwGetScreenInfo(INT32 screenId, DispALSwScreenInfo* pInfo);
 // Debug dumps of every conversion and merge as raw files under

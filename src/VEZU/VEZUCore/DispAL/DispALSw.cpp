@@ -6,6 +6,15 @@
 // the screen into the merged buffer, bottom first, and writes the area to
 // the LCD port.
 //
+// The one copy a show can leave out: when the shown surface is the only one
+// over the whole screen, opaque, of the screen's size and needing no
+// preparation, its final image is exactly what the merged buffer holds
+// after the show. Its input then goes straight into the merged buffer and
+// the final buffer is written from the merged buffer only when something
+// could tell the two apart: before any other show or merge on that screen,
+// any change of a surface or screen, or a reader of the record. Every
+// picture, the LCD and the buffers as anyone reads them stay the same.
+//
 // Relies on the screen manager's surface records (through the access
 // installed with _DispALSetSurfaceAccess), the pixel utilities, the LCD
 // port's display glue (disp_Main_Init, disp_Main_Update), the memory
@@ -35,6 +44,9 @@ INT32 gTempPixels = 0;  // pixels each scratch buffer holds
 BOOL bIsDisplayOnScreen = TRUE;
 BOOL bWrite = FALSE;
 INT32 gFileIndex = 0;
+// Per screen: the surface whose final image is, for now, the screen's
+// merged buffer (not yet copied into its final buffer); -1 when none.
+HSurface gFinalInMerged[DISPAL_SCREEN_MAX] = {-1, -1, -1, -1};
 
 ScnMgrSurfaceTableInfo* Surface(HSurface h) {
   if (h < 0 || h >= DISPAL_SURFACE_MAX || gpAccess == nullptr || gpAccess->getSurface == nullptr)
@@ -44,6 +56,23 @@ ScnMgrSurfaceTableInfo* Surface(HSurface h) {
 }
 
 bool ValidScreen(INT32 id) { return id >= 0 && id < DISPAL_SCREEN_MAX; }
+
+// The final image a show left in a screen's merged buffer goes into its
+// surface's final buffer (the buffer is the screen's size: see ShowsWhole).
+void SettleFinal(INT32 screenId) {
+  const HSurface h = gFinalInMerged[screenId];
+  if (h == -1) return;
+  gFinalInMerged[screenId] = -1;
+  ScnMgrSurfaceTableInfo* s = Surface(h);
+  const DispALSwScreenInfo& scr = swScnInfo[screenId];
+  if (s != nullptr && s->pSurfaceFinalBuffer != nullptr && scr.pMergedBuffer != nullptr)
+    std::memcpy(s->pSurfaceFinalBuffer, scr.pMergedBuffer,
+                (size_t)scr.width * scr.height * scr.bytesPerPixel);
+}
+
+void SettleAllFinals() {
+  for (INT32 i = 0; i < DISPAL_SCREEN_MAX; ++i) SettleFinal(i);
+}
 
 void SetAllFirstTime() {
   for (BOOL& f : bIsFirstTimeUpdate) f = TRUE;
@@ -218,6 +247,23 @@ void PrepareFinal(ScnMgrSurfaceTableInfo& s) {
   }
 }
 
+// A show whose merge is one opaque copy of the surface's whole input onto
+// the whole screen, the input being its final image as it stands: no
+// preparation, input and render rectangle the screen's own, the whole
+// screen shown from the input's origin, a merge type that copies (none or
+// overwrite ignore the dim level), and no debug dumps (they write the
+// final buffer around the merge).
+bool ShowsWhole(const ScnMgrSurfaceTableInfo& s, const DispALSwScreenInfo& scr,
+                const ScnMgrRect& source, const ScnMgrRect& disp) {
+  const ScnMgrSurfaceProperties& p = *s.pSurfaceProperties;
+  return !bWrite && !NeedsPreparation(p) && scr.bytesPerPixel == 2 &&
+         (p.mergeType == SCN_MGR_MERGE_NONE || p.mergeType == SCN_MGR_MERGE_OVERWRITE) &&
+         p.inputBuffRect.width == scr.width && p.inputBuffRect.height == scr.height &&
+         p.renderRect.x == 0 && p.renderRect.y == 0 && p.renderRect.width == scr.width &&
+         p.renderRect.height == scr.height && source.x == 0 && source.y == 0 && disp.x == 0 &&
+         disp.y == 0 && disp.width == scr.width && disp.height == scr.height;
+}
+
 // Steps 1 to 4 of showing an area.
 ScnMgrError DisplayOrDraw(HSurface hSurface, const ScnMgrRect* pSourceRect,
                           const ScnMgrRect* pDispRect) {
@@ -266,55 +312,83 @@ ScnMgrError DisplayOrDraw(HSurface hSurface, const ScnMgrRect* pSourceRect,
     cur = s->hSurfacePrev;
   }
 
-  // 2. The shown surface's final image.
-  PrepareFinal(*shown);
+  // A final image held in the merged buffer: the shown surface's own is
+  // about to be made again from its input, any other one goes to its
+  // final buffer before the merge reads or overwrites it.
+  if (gFinalInMerged[screenId] == hSurface && !NeedsPreparation(*shown->pSurfaceProperties) &&
+      shown->pSurfaceFinalBuffer != nullptr && shown->pSurfaceInputBuffer != nullptr)
+    gFinalInMerged[screenId] = -1;
+  else
+    SettleFinal(screenId);
 
-  // 3. Merge, bottom-most first.
-  DispALUtilsImageProp dest{
-      0, 0, scr.width, scr.height, scr.pMergedBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
-  INT32 prevType = SCN_MGR_MERGE_NONE;
-  const void* prevValue = nullptr;
-  for (INT32 k = n - 1; k >= 0; --k) {
-    ScnMgrSurfaceTableInfo* s = Surface(collected[k]);
-    if (s == nullptr || s->pSurfaceFinalBuffer == nullptr) continue;  // never given a buffer
-    const ScnMgrSurfaceProperties& p = *s->pSurfaceProperties;
-    const bool isShown = collected[k] == hSurface;
-    INT32 fw, fh;
-    FinalSize(p, &fw, &fh);
-    DispALUtilsImageProp src{0, 0, fw, fh, s->pSurfaceFinalBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
-    ScnMgrRect crop;
-    INT32 dx, dy;
-    if (p.bIsResize) {
-      crop = p.bIsCropAfterResize ? p.cropRectAfterResize : p.resizeRect;
-      dx = isShown ? disp.x : crop.x + p.renderRect.x;
-      dy = isShown ? disp.y : crop.y + p.renderRect.y;
-    } else if (isShown) {
-      crop = ScnMgrRect{source.x, source.y, disp.width, disp.height};
-      dx = disp.x;
-      dy = disp.y;
-    } else {
-      crop = __DispALSwGetOverlappedRect(disp, p.renderRect);
-      dx = crop.x + p.renderRect.x;
-      dy = crop.y + p.renderRect.y;
-    }
-    INT32 type = p.mergeType;
-    const void* value = p.pMergingValue;
-    if (type == SCN_MGR_MERGE_NONE) {
-      type = prevType;
-      value = prevValue;
-    }
-    prevType = type;
-    prevValue = value;
-    const UINT16* skip = p.mergeType == SCN_MGR_MERGE_CHROMAKEY
-                             ? static_cast<const UINT16*>(p.pMergingValue)
-                             : nullptr;
-    __DispALSwWriteBufferToFile(s->pSurfaceFinalBuffer, fw, fh, "Before");
-    if (!DispALUtilsMerge(&dest, &src, &crop, dx, dy, type, value, scr.pFlagBuffer, p.dimLevel,
-                          skip)) {
+  // The shown surface alone over the whole screen: its input is merged
+  // straight, and the merged buffer holds its final image.
+  if (n == 1 && collected[0] == hSurface && ShowsWhole(*shown, scr, source, disp) &&
+      shown->pSurfaceFinalBuffer != nullptr && shown->pSurfaceInputBuffer != nullptr) {
+    const ScnMgrSurfaceProperties& p = *shown->pSurfaceProperties;
+    DispALUtilsImageProp dest{
+        0, 0, scr.width, scr.height, scr.pMergedBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
+    DispALUtilsImageProp src{
+        0, 0, scr.width, scr.height, shown->pSurfaceInputBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
+    const ScnMgrRect crop{0, 0, scr.width, scr.height};
+    if (!DispALUtilsMerge(&dest, &src, &crop, 0, 0, p.mergeType, p.pMergingValue, scr.pFlagBuffer,
+                          p.dimLevel, nullptr)) {
+      PrepareFinal(*shown);
       SysDebugPrintf(DISPAL_CODE, "_DispALSwDisplaySurface: merge failure\n");
       return SCN_MGR_FAILURE;
     }
-    __DispALSwWriteBufferToFile(scr.pMergedBuffer, scr.width, scr.height, "After");
+    gFinalInMerged[screenId] = hSurface;
+  } else {
+    // 2. The shown surface's final image.
+    PrepareFinal(*shown);
+
+    // 3. Merge, bottom-most first.
+    DispALUtilsImageProp dest{
+        0, 0, scr.width, scr.height, scr.pMergedBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
+    INT32 prevType = SCN_MGR_MERGE_NONE;
+    const void* prevValue = nullptr;
+    for (INT32 k = n - 1; k >= 0; --k) {
+      ScnMgrSurfaceTableInfo* s = Surface(collected[k]);
+      if (s == nullptr || s->pSurfaceFinalBuffer == nullptr) continue;  // never given a buffer
+      const ScnMgrSurfaceProperties& p = *s->pSurfaceProperties;
+      const bool isShown = collected[k] == hSurface;
+      INT32 fw, fh;
+      FinalSize(p, &fw, &fh);
+      DispALUtilsImageProp src{0, 0, fw, fh, s->pSurfaceFinalBuffer, SCN_MGR_COLOR_FORMAT_RGB565};
+      ScnMgrRect crop;
+      INT32 dx, dy;
+      if (p.bIsResize) {
+        crop = p.bIsCropAfterResize ? p.cropRectAfterResize : p.resizeRect;
+        dx = isShown ? disp.x : crop.x + p.renderRect.x;
+        dy = isShown ? disp.y : crop.y + p.renderRect.y;
+      } else if (isShown) {
+        crop = ScnMgrRect{source.x, source.y, disp.width, disp.height};
+        dx = disp.x;
+        dy = disp.y;
+      } else {
+        crop = __DispALSwGetOverlappedRect(disp, p.renderRect);
+        dx = crop.x + p.renderRect.x;
+        dy = crop.y + p.renderRect.y;
+      }
+      INT32 type = p.mergeType;
+      const void* value = p.pMergingValue;
+      if (type == SCN_MGR_MERGE_NONE) {
+        type = prevType;
+        value = prevValue;
+      }
+      prevType = type;
+      prevValue = value;
+      const UINT16* skip = p.mergeType == SCN_MGR_MERGE_CHROMAKEY
+                               ? static_cast<const UINT16*>(p.pMergingValue)
+                               : nullptr;
+      __DispALSwWriteBufferToFile(s->pSurfaceFinalBuffer, fw, fh, "Before");
+      if (!DispALUtilsMerge(&dest, &src, &crop, dx, dy, type, value, scr.pFlagBuffer, p.dimLevel,
+                            skip)) {
+        SysDebugPrintf(DISPAL_CODE, "_DispALSwDisplaySurface: merge failure\n");
+        return SCN_MGR_FAILURE;
+      }
+      __DispALSwWriteBufferToFile(scr.pMergedBuffer, scr.width, scr.height, "After");
+    }
   }
 
   // 4. The area to the glass (the main screen device only has one).
@@ -327,7 +401,12 @@ ScnMgrError DisplayOrDraw(HSurface hSurface, const ScnMgrRect* pSourceRect,
 
 }  // namespace
 
-void _DispALSetSurfaceAccess(const DispALSurfaceAccess* pAccess) { gpAccess = pAccess; }
+void _DispALSetSurfaceAccess(const DispALSurfaceAccess* pAccess) {
+  SettleAllFinals();
+  gpAccess = pAccess;
+}
+
+void _DispALSwSettleFinalBuffers() { SettleAllFinals(); }
 
 ScnMgrError _DispALSwInitScreen(INT32 screenId) {
   if (!ValidScreen(screenId)) return SCN_MGR_FAILURE;
@@ -358,6 +437,7 @@ ScnMgrError _DispALSwInitScreen(INT32 screenId) {
 ScnMgrError _DispALSwAddSurface(HSurface hSurface) {
   ScnMgrSurfaceTableInfo* s = Surface(hSurface);
   if (s == nullptr) return SCN_MGR_FAILURE;
+  SettleAllFinals();
   FreeBuffer(s->pSurfaceFinalBuffer);
   s->pSurfaceFinalBuffer = nullptr;
   const size_t bytes = FinalBytes(*s);
@@ -377,6 +457,7 @@ ScnMgrError _DispALSwInsertSurface(HSurface hSurface) { return _DispALSwAddSurfa
 ScnMgrError _DispALSwModifySurfaceSize(HSurface hSurface) {
   ScnMgrSurfaceTableInfo* s = Surface(hSurface);
   if (s == nullptr) return SCN_MGR_FAILURE;
+  SettleAllFinals();
   FreeBuffer(s->pSurfaceFinalBuffer);
   s->pSurfaceFinalBuffer = nullptr;
   const size_t bytes = FinalBytes(*s);
@@ -416,6 +497,7 @@ ScnMgrError _DispALSwDrawSurface(HSurface hSurface, const ScnMgrRect* pSourceRec
 ScnMgrError _DispALSwRemoveSurface(HSurface hSurface) {
   ScnMgrSurfaceTableInfo* s = Surface(hSurface);
   if (s == nullptr) return SCN_MGR_FAILURE;
+  SettleAllFinals();
   FreeBuffer(s->pSurfaceFinalBuffer);
   s->pSurfaceFinalBuffer = nullptr;
   bIsFirstTimeUpdate[hSurface] = TRUE;
@@ -424,6 +506,7 @@ ScnMgrError _DispALSwRemoveSurface(HSurface hSurface) {
 
 ScnMgrError _DispALSwDestroyScreen(INT32 screenId) {
   if (!ValidScreen(screenId)) return SCN_MGR_FAILURE;
+  SettleFinal(screenId);
   FreeBuffer(swScnInfo[screenId].pMergedBuffer);
   std::memset(&swScnInfo[screenId], 0, sizeof(DispALSwScreenInfo));
   SetAllFirstTime();
@@ -502,6 +585,8 @@ ScnMgrError _DispALSwGetSurfaceBuffer(HSurface, void**) { return SCN_MGR_SUCCESS
 
 ScnMgrError _DispALSwGetSufaceInfoOnDevice(HSurface hSurface, INT32* pLayer,
                                            void** ppDeviceHandle) {
+  // The merged buffer handed out as the device's may be written.
+  SettleAllFinals();
   ScnMgrSurfaceTableInfo* s = Surface(hSurface);
   if (pLayer != nullptr) *pLayer = 0;
   if (ppDeviceHandle != nullptr)
@@ -516,6 +601,7 @@ ScnMgrError _DispALSwSetTVOutStatus(INT32, BOOL) { return SCN_MGR_SUCCESS; }
 
 ScnMgrError _DispALSwRotateScreen(INT32 screenId) {
   if (!ValidScreen(screenId) || screenId >= SYS_LCD_COUNT) return SCN_MGR_FAILURE;
+  SettleFinal(screenId);
   DispALSwScreenInfo& s = swScnInfo[screenId];
   s.width = SysGetLcdWidth(screenId);
   s.height = SysGetLcdHeight(screenId);
@@ -548,6 +634,7 @@ ScnMgrError _DispALSwMergeSwSurfaceList(HSurface hSurface, const ScnMgrRect* pSo
   const INT32 screenId = shown->screenId;
   if (!ValidScreen(screenId) || swScnInfo[screenId].pMergedBuffer == nullptr)
     return SCN_MGR_FAILURE;
+  SettleFinal(screenId);
   DispALSwScreenInfo& scr = swScnInfo[screenId];
   const DispALRoutingMergeList& list = gSurfaceSwMergeList[screenId];
   const ScnMgrRect& disp = *pDispRect;
@@ -620,6 +707,7 @@ BOOL _DispALSwGetScreenInfo(INT32 screenId, DispALSwScreenInfo* pInfo) {
 }
 
 void _DispALSwSetDebugWrite(BOOL b) {
+  SettleAllFinals();
   bWrite = b;
   gFileIndex = 0;
 }
@@ -628,6 +716,7 @@ void _DispALSwReset() {
   for (INT32 i = 0; i < DISPAL_SCREEN_MAX; ++i)
     if (swScnInfo[i].pMergedBuffer != nullptr) _DispALSwDestroyScreen(i);
   std::memset(gSurfaceSwMergeList, 0, sizeof(gSurfaceSwMergeList));
+  for (HSurface& h : gFinalInMerged) h = -1;
   bIsDisplayOnScreen = TRUE;
   gpAccess = nullptr;
 }

@@ -2,7 +2,8 @@
 // itself: composition of overlapping surfaces bottom first onto the panel,
 // the inclusive overlap test, the merge type a NONE surface takes over,
 // surfaces half off the screen on each side, a broken surface chain, the
-// surface-list merges, rotation and YUV input of odd size.
+// surface-list merges, rotation and YUV input of odd size, and the final
+// image of a whole-screen surface shown alone as every later reader finds it.
 //
 // Runs in the host kernel with the platform heap (the layer's buffers come
 // from it); the panel is the board's.
@@ -291,6 +292,98 @@ TEST(DispALSw, MirroredSurfaceIsFlippedAndAnUnsupportedRotationLeavesItsImage) {
     gS[1].pixels = {0x3333, 0x4444};
     ShowWhole(1);
     EXPECT_EQ(PanelPixel(0, 0), 0x2222);
+    Shutdown();
+  });
+}
+
+// ---- A whole-screen surface shown alone -------------------------------------------------
+// Its final image stays in the merged buffer until something can tell; to
+// every reader it is the picture as shown, never pixels drawn afterwards.
+
+constexpr UINT16 kShown = 0x001F, kDrawnLater = 0x07E0;
+
+// Surface 0 over the whole screen, shown alone, then drawn on without a
+// show; surface 1, keyed, lies off the screen for now.
+void ShowAloneThenDrawOn() {
+  static const UINT16 kKey = 0xF81F;
+  Add(0, 0, 0, kW, kH, kShown);
+  Add(1, kW + 10, 0, 8, 8, 0xF800, SCN_MGR_MERGE_CHROMAKEY, &kKey);
+  gS[1].pixels[0] = kKey;
+  ShowWhole(0);
+  gS[0].pixels.assign(gS[0].pixels.size(), kDrawnLater);
+}
+
+bool FinalHolds(HSurface h, UINT16 colour) {
+  const UINT16* f = gS[h].info.pSurfaceFinalBuffer;
+  if (f == nullptr) return false;
+  for (size_t i = 0; i < gS[h].pixels.size(); ++i)
+    if (f[i] != colour) return false;
+  return true;
+}
+
+TEST(DispALSw, AWholeScreenSurfaceShownAloneIsMergedUnderLaterShowsAsItWasShown) {
+  RunInKernel([] {
+    Boot();
+    ShowAloneThenDrawOn();
+    EXPECT_EQ(PanelPixel(100, 100), kShown);
+    // Surface 1 moves onto the screen (the screen manager's own record) and
+    // is shown: surface 0 shows through its key pixel as it was shown.
+    gS[1].props.renderRect = ScnMgrRect{10, 10, 8, 8};
+    ShowWhole(1);
+    EXPECT_EQ(PanelPixel(10, 10), kShown);
+    EXPECT_EQ(PanelPixel(11, 10), 0xF800);
+    EXPECT_TRUE(FinalHolds(0, kShown));
+    Shutdown();
+  });
+}
+
+TEST(DispALSw, EveryChangeOfTheLayerFindsTheFinalImageOfAWholeScreenShow) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  } const cases[] = {
+      {"another surface added", [] { Add(2, 0, 0, 4, 4, 0x1111); }},
+      {"another surface removed", [] { _DispALSwRemoveSurface(1); }},
+      {"another surface resized", [] { _DispALSwModifySurfaceSize(1); }},
+      {"the surface-list merge",
+       [] {
+         const ScnMgrRect area{0, 0, kW, kH}, src{0, 0, kW, kH};
+         _DispALSwMergeSwSurfaceList(0, &src, &area);
+       }},
+      {"the device handle asked for",
+       [] {
+         void* device = nullptr;
+         _DispALSwGetSufaceInfoOnDevice(1, nullptr, &device);
+       }},
+      {"debug dumps switched", [] { _DispALSwSetDebugWrite(FALSE); }},
+      {"the screen rotated", [] { _DispALSwRotateScreen(0); }},
+      {"a reader of the records", [] { _DispALSwSettleFinalBuffers(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunInKernel([&] {
+      Boot();
+      ShowAloneThenDrawOn();
+      c.change();
+      EXPECT_TRUE(FinalHolds(0, kShown));
+      Shutdown();
+    });
+  }
+}
+
+TEST(DispALSw, APartShowOfTheSameSurfaceTakesItsInputAndKeepsTheRestOfThePicture) {
+  RunInKernel([] {
+    Boot();
+    ShowAloneThenDrawOn();
+    const ScnMgrRect area{20, 30, 10, 10};
+    EXPECT_EQ(_DispALSwDisplaySurface(0, &area, &area), SCN_MGR_SUCCESS);
+    EXPECT_TRUE(FinalHolds(0, kDrawnLater));  // the whole input, as any show takes it
+    std::vector<UINT16> merged(kW * kH);
+    ASSERT_EQ(_DispALSwGetMergedCurrentBuffer(0, merged.data()), SCN_MGR_SUCCESS);
+    EXPECT_EQ(merged[35 * kW + 25], kDrawnLater);
+    EXPECT_EQ(merged[0], kShown);
+    EXPECT_EQ(PanelPixel(25, 35), kDrawnLater);
+    EXPECT_EQ(PanelPixel(0, 0), kShown);
     Shutdown();
   });
 }

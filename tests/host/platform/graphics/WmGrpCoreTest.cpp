@@ -1,10 +1,10 @@
 // Tests of the graphics core and screen manager: the GC table with its base
 // GCs and bounds, the overlay list by priority, show onto the panel with
 // its update log, memory GCs half off the screen on each side, drawing
-// (lines, rectangles, fills, bitmaps with chroma key, alpha, replacement
-// and opacity, nine-patch and scaled bitmaps, text) compared with a golden
-// PNG, clipping, 32-bit GCs, fonts, rotation, the drag cursor, and the
-// release of every heap block at the end.
+// (lines, rectangles, fills, bitmaps with chroma key wherever the key falls,
+// alpha, replacement and opacity, nine-patch and scaled bitmaps, text)
+// compared with a golden PNG, clipping, 32-bit GCs, fonts, rotation, the
+// drag cursor, and the release of every heap block at the end.
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
@@ -355,6 +355,59 @@ TEST(WmGrpCore, PixelRulesOfBitmapsAndFills) {
     ASSERT_TRUE(WmGetPixel(g, 39, 39, &p));
     EXPECT_EQ(p, kBlack);
   });
+}
+
+// A keyed 16-bit picture draws every pixel but the key wherever the key
+// falls: at the start or end of a block of pixels compared together, alone
+// in one, in a row's tail, over a GC of the picture's width (its rows one
+// run) or a wider one, half off the GC or clipped.
+TEST(WmGrpCore, KeyedBitmapsLeaveEveryKeyPixelWhereverItFalls) {
+  struct Case {
+    const char* what;
+    INT32 gcW, gcH, bmW, bmH, x, y;
+  } const cases[] = {
+      {"rows as one run", 64, 12, 64, 12, 0, 0},
+      {"rows as one run, from a later row", 64, 12, 64, 12, 0, -5},
+      {"odd width, rows apart", 77, 10, 70, 8, 3, 1},
+      {"half off the left", 80, 6, 100, 6, -13, 0},
+      {"narrower than a block", 40, 4, 9, 3, 30, 2},
+  };
+  constexpr COLOR kKey = kMagenta, kUnder = kGrey;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunCore([&] {
+      const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, c.gcW, c.gcH, __FILE__, __LINE__);
+      ASSERT_NE(g, -1);
+      WmSetBgColor(g, kUnder);
+      WmClearGC(g);
+      std::vector<UINT16> px((size_t)c.bmW * c.bmH);
+      for (size_t i = 0; i < px.size(); ++i) px[i] = (UINT16)(0x0100 + i);
+      // Keys at the edges of the 32-pixel blocks, in the tail, and a run of them.
+      for (int i : {0, 1, 31, 32, 33, 63, 64, 65, 95, 200, 201, 202, 203})
+        if ((size_t)i < px.size()) px[i] = kKey;
+      px.back() = kKey;
+      WmBitmap b{};
+      b.compressType = COMPRESS_NONE;
+      b.rectW = c.bmW;
+      b.rectH = c.bmH;
+      b.bitsPerPixel = 16;
+      b.bUseChromakey = TRUE;
+      b.colorChromakey = kKey;
+      b.pBits = px.data();
+      ASSERT_TRUE(WmDrawBitmap(g, c.x, c.y, &b));
+      for (INT32 y = 0; y < c.gcH; ++y)
+        for (INT32 x = 0; x < c.gcW; ++x) {
+          const INT32 bx = x - c.x, by = y - c.y;
+          COLOR want = kUnder;
+          if (bx >= 0 && bx < c.bmW && by >= 0 && by < c.bmH && px[by * c.bmW + bx] != kKey)
+            want = px[by * c.bmW + bx];
+          COLOR32 p;
+          ASSERT_TRUE(WmGetPixel(g, x, y, &p));
+          ASSERT_EQ(p, want) << x << "," << y;
+        }
+      __WmDeleteGCA(g, __FILE__, __LINE__);
+    });
+  }
 }
 
 TEST(WmGrpCore, ClipRectangleAnswersAndLimitsDrawing) {
