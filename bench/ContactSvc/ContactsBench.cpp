@@ -18,10 +18,22 @@
 // given to the peer's connection with the same meaning, should a statement
 // use them.
 //
-// Each figure is one run of the whole operation (manual time);
+// A read is one operation from a closed transaction to a closed one: the
+// service's statements and then the caller's commit of the transaction the
+// service left open (the kit's connection stays inside a transaction once
+// it ran a statement), so each caught list opens as many transactions as
+// it closes and replays again and again on the peer. A figure of a read is
+// the mean of kReadIterations such operations, after one untimed operation
+// that brings both sides' page caches to the same warm state; an insert
+// figure is one run of all the inserts into an empty book (manual time).
 // --benchmark_repetitions and --benchmark_enable_random_interleaving give
 // medians with ours and the peer interleaved; the ratios ours / sqlite3 are
 // printed at the end.
+//
+// The book of phone contacts holds at most CT_RECORD_CNT_MAX (2,000) by
+// the system's own bound (the ids of the "contact" serial run from 0 to
+// 1,999), so no larger book, 10,000 for instance, is measured; the output
+// says so.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -30,6 +42,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,9 +127,25 @@ sqlite3* OpenPeer(const std::string& path) {
   return db;
 }
 
-// The first statement of a replay the peer refuses is shown (a COMMIT with
-// no transaction open, which the service sends after a read, is one).
+// The first statement of a replay the peer refuses is shown.
 bool gShowRefused = true;
+
+// Whether the statements open as many transactions as they close, never
+// one inside another: a list the peer can replay any number of times.
+bool Balanced(const Statements& statements) {
+  int open = 0;
+  for (std::string sql : statements) {
+    while (!sql.empty() && (sql.back() == ';' || sql.back() == ' ')) sql.pop_back();
+    for (char& ch : sql)
+      if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
+    if (sql == "BEGIN" || sql.rfind("BEGIN ", 0) == 0) {
+      if (open++ != 0) return false;
+    } else if (sql == "COMMIT" || sql == "END" || sql == "ROLLBACK") {
+      if (open-- != 1) return false;
+    }
+  }
+  return open == 0;
+}
 
 // Runs the statements, reading every row to its last column; the number
 // of statements the peer's engine refused.
@@ -183,6 +212,10 @@ bool PartialNumber() {
   return true;
 }
 
+// The caller's commit that closes the transaction a read leaves open
+// (nothing reaches the engine when none is open).
+void CloseTransaction() { Db2Commit(); }
+
 bool NameSearch(int n) {
   const std::string name = NameOf(n / 2);
   const int count = CtGetSameNameCnt(name.c_str(), CT_SEARCH_FULL_NAME);
@@ -213,35 +246,48 @@ std::string PeerWithContacts(int n) {
   return path;
 }
 
-template <typename Fn>
-void TimeOurs(benchmark::State& state, int n, bool fill, Fn fn) {
+void BM_OursInsert(benchmark::State& state) {
+  const int n = (int)state.range(0);
   for (auto _ : state) {
-    if (fill && !FillTo(n)) return state.SkipWithError("the contacts could not be made");
-    if (!fill && !DeleteAll()) return state.SkipWithError("the contacts could not be deleted");
+    if (!DeleteAll()) return state.SkipWithError("the contacts could not be deleted");
     const auto t0 = Clock::now();
-    const bool ok = fn();
+    bool ok = true;
+    for (int i = 0; i < n && ok; i++) ok = AddContact(i);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     if (!ok) return state.SkipWithError("the service failed");
   }
 }
 
-void BM_OursInsert(benchmark::State& state) {
-  const int n = (int)state.range(0);
-  TimeOurs(state, n, false, [n] {
-    for (int i = 0; i < n; i++)
-      if (!AddContact(i)) return false;
-    return true;
-  });
+// One read operation of ours, closed as the caught statements close it.
+template <typename Fn>
+bool ReadOnce(Fn fn) {
+  const bool ok = fn();
+  CloseTransaction();
+  return ok;
 }
+
+template <typename Fn>
+void TimeOursRead(benchmark::State& state, int n, Fn fn) {
+  if (!FillTo(n)) return state.SkipWithError("the contacts could not be made");
+  CloseTransaction();
+  if (!ReadOnce(fn)) return state.SkipWithError("the service failed");
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool ok = ReadOnce(fn);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (!ok) return state.SkipWithError("the service failed");
+  }
+}
+
 void BM_OursLoadSorted(benchmark::State& state) {
-  TimeOurs(state, (int)state.range(0), true, LoadSorted);
+  TimeOursRead(state, (int)state.range(0), LoadSorted);
 }
 void BM_OursPartialNumber(benchmark::State& state) {
-  TimeOurs(state, (int)state.range(0), true, PartialNumber);
+  TimeOursRead(state, (int)state.range(0), PartialNumber);
 }
 void BM_OursNameSearch(benchmark::State& state) {
   const int n = (int)state.range(0);
-  TimeOurs(state, n, true, [n] { return NameSearch(n); });
+  TimeOursRead(state, n, [n] { return NameSearch(n); });
 }
 
 // The peer: a fresh file with the schema for the inserts, the file with
@@ -265,29 +311,53 @@ void BM_PeerRead(benchmark::State& state) {
   const int n = (int)state.range(0);
   sqlite3* db = OpenPeer(PeerWithContacts(n));
   const Statements& work = gWork[n].*kWhich;
+  if (const int refused = Replay(db, work); refused != 0) {
+    gPeerRefused += refused;
+    sqlite3_close(db);
+    return state.SkipWithError("the peer refused a statement");
+  }
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    gPeerRefused += Replay(db, work);
+    const int refused = Replay(db, work);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (refused != 0) {
+      gPeerRefused += refused;
+      state.SkipWithError("the peer refused a statement");
+      break;
+    }
   }
   sqlite3_close(db);
 }
 
-const char* const kOps[] = {"Insert", "LoadSorted", "PartialNumber", "NameSearch"};
+// A read takes about a millisecond: this many of them make one figure, so
+// that the scheduler's and the caches' noise averages out within it.
+constexpr int kReadIterations = 200;
+
+struct Op {
+  const char* name;
+  int iterations;
+};
+const Op kOps[] = {{"Insert", 1},
+                   {"LoadSorted", kReadIterations},
+                   {"PartialNumber", kReadIterations},
+                   {"NameSearch", kReadIterations}};
 
 void Register() {
-  auto args = [](benchmark::internal::Benchmark* b) {
+  auto args = [](benchmark::internal::Benchmark* b, int iterations) {
     for (int n : kSizes) b->Arg(n);
-    b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    b->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
   };
-  args(benchmark::RegisterBenchmark("Ours/Insert", BM_OursInsert));
-  args(benchmark::RegisterBenchmark("Sqlite3/Insert", BM_PeerInsert));
-  args(benchmark::RegisterBenchmark("Ours/LoadSorted", BM_OursLoadSorted));
-  args(benchmark::RegisterBenchmark("Sqlite3/LoadSorted", BM_PeerRead<&Caught::sorted>));
-  args(benchmark::RegisterBenchmark("Ours/PartialNumber", BM_OursPartialNumber));
-  args(benchmark::RegisterBenchmark("Sqlite3/PartialNumber", BM_PeerRead<&Caught::partial>));
-  args(benchmark::RegisterBenchmark("Ours/NameSearch", BM_OursNameSearch));
-  args(benchmark::RegisterBenchmark("Sqlite3/NameSearch", BM_PeerRead<&Caught::byName>));
+  args(benchmark::RegisterBenchmark("Ours/Insert", BM_OursInsert), 1);
+  args(benchmark::RegisterBenchmark("Sqlite3/Insert", BM_PeerInsert), 1);
+  args(benchmark::RegisterBenchmark("Ours/LoadSorted", BM_OursLoadSorted), kReadIterations);
+  args(benchmark::RegisterBenchmark("Sqlite3/LoadSorted", BM_PeerRead<&Caught::sorted>),
+       kReadIterations);
+  args(benchmark::RegisterBenchmark("Ours/PartialNumber", BM_OursPartialNumber), kReadIterations);
+  args(benchmark::RegisterBenchmark("Sqlite3/PartialNumber", BM_PeerRead<&Caught::partial>),
+       kReadIterations);
+  args(benchmark::RegisterBenchmark("Ours/NameSearch", BM_OursNameSearch), kReadIterations);
+  args(benchmark::RegisterBenchmark("Sqlite3/NameSearch", BM_PeerRead<&Caught::byName>),
+       kReadIterations);
 }
 
 FigureReporter* gReporter = nullptr;
@@ -308,16 +378,25 @@ void Body() {
       for (int i = 0; i < n && ok; i++) ok = AddContact(i);
     });
     if (!ok) failed = "an insert";
-    c.sorted = Catch([&] { ok = ok && LoadSorted(); });
+    CloseTransaction();
+    c.sorted = Catch([&] { ok = ok && ReadOnce(LoadSorted); });
     if (!ok && failed == nullptr) failed = "the sorted list";
-    c.partial = Catch([&] { ok = ok && PartialNumber(); });
+    c.partial = Catch([&] { ok = ok && ReadOnce(PartialNumber); });
     if (!ok && failed == nullptr) failed = "the partial-number search";
-    c.byName = Catch([&] { ok = ok && NameSearch(n); });
+    c.byName = Catch([&] { ok = ok && ReadOnce([n] { return NameSearch(n); }); });
     if (!ok && failed == nullptr) failed = "the name search";
     if (failed != nullptr) {
       std::fprintf(stderr, "contacts bench: %s failed with %d contacts\n", failed, n);
       return;
     }
+    for (const Statements* s : {&c.sorted, &c.partial, &c.byName})
+      if (!Balanced(*s)) {
+        std::fprintf(stderr,
+                     "contacts bench: a read with %d contacts leaves a transaction open or "
+                     "opens one inside another\n",
+                     n);
+        return;
+      }
     std::printf(
         "%d contacts: %zu statements to insert, %zu to load sorted, %zu for the partial "
         "number, %zu for the name\n",
@@ -347,20 +426,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the contacts benchmark did not run\n");
     return 1;
   }
-  std::printf("\ntime ours / sqlite3, medians of %zu repetitions (peer statements refused: %d)\n",
-              reporter.Count("Ours/Insert/1000/iterations:1"), gPeerRefused);
+  std::printf(
+      "\ntime ours / sqlite3 of one operation, medians of %zu repetitions (a read: the mean of "
+      "%d; peer statements refused: %d)\n",
+      reporter.Count("Ours/Insert/1000/iterations:1"), kReadIterations, gPeerRefused);
   for (int n : kSizes)
-    for (const char* op : kOps) {
+    for (const Op& op : kOps) {
       // Appended, not joined with +: GCC 12 warns of a false overlap there.
       std::string arg = "/";
       arg += std::to_string(n);
-      arg += "/iterations:1";
-      const double ours = reporter.Ns(std::string("Ours/") + op + arg),
-                   peer = reporter.Ns(std::string("Sqlite3/") + op + arg);
+      arg += "/iterations:";
+      arg += std::to_string(op.iterations);
+      const double ours = reporter.Ns(std::string("Ours/") + op.name + arg),
+                   peer = reporter.Ns(std::string("Sqlite3/") + op.name + arg);
       if (ours > 0 && peer > 0)
-        std::printf("  %-14s %6d contacts: %8.2f ms / %8.2f ms = %.2f\n", op, n, ours, peer,
+        std::printf("  %-14s %6d contacts: %8.2f ms / %8.2f ms = %.2f\n", op.name, n, ours, peer,
                     ours / peer);
     }
+  std::printf(
+      "  10000 contacts: not measured, above the service's limit of %d contacts "
+      "(CT_RECORD_CNT_MAX)\n",
+      CT_RECORD_CNT_MAX);
   benchmark::Shutdown();
   return 0;
 }

@@ -90,7 +90,18 @@ int CtQueryRun() {
 
 int CtColInt(int position) {
   const char* t = Db2GetColumn(position);
-  return t != nullptr ? AcAtoi(t) : 0;
+  if (t == nullptr) return 0;
+  // Ids, counts, types and flags come back as a few decimal digits, perhaps
+  // after a minus sign: those are read here, with the library parser's
+  // value (nine digits cannot wrap), since a list reads one for every row.
+  // Any other text (white space, a plus sign, longer runs, trailing
+  // characters) is the library parser's.
+  const char* p = t + (*t == '-' ? 1 : 0);
+  int value = 0, digits = 0;
+  while (digits < 9 && p[digits] >= '0' && p[digits] <= '9')
+    value = value * 10 + (p[digits++] - '0');
+  if (digits > 0 && p[digits] == '\0') return p == t ? value : -value;
+  return AcAtoi(t);
 }
 
 void CtColText(int position, char* dest, int size) { CtCopy(dest, size, Db2GetColumn(position)); }

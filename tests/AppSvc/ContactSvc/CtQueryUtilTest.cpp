@@ -2,15 +2,19 @@
 // that keep the caller's high marks, checked-index lists of the phone and
 // of the SIM cache, the n-th phone line, the uid to key mapping, counts by
 // similar name and read-only flag, and number matching on the trailing
-// digits with quotes that stay inside the literal.
+// digits with quotes that stay inside the literal; integer columns read as
+// the library's parser reads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "AnsiC.h"
+#include "CtInternal.h"
 #include "CtTestEnv.h"
 #include "NvMgr.h"
 
@@ -41,6 +45,51 @@ TEST(CtQueryUtil, FreePhoneIdSkipsIdZeroAndAnEmptyPoolGivesMinusOne) {
     EXPECT_EQ(-1, CtDbCtGetFreePhoneIndex(CT_USE_TYPE_PHONE));
     capture::ExpectReports(ASSERTION_ASSERT, "type == CT_USE_TYPE_PHONE");
     EXPECT_EQ(-1, CtDbCtGetFreePhoneIndex(CT_USE_TYPE_SIM));
+  });
+}
+
+// Integer columns read as the library's parser reads their text: plain
+// digits, a minus sign, and the texts beyond them (white space, a plus sign,
+// trailing characters, runs long enough to wrap, no digits at all).
+TEST(CtQueryUtil, IntegerColumnsReadAsTheLibraryParserReadsThem) {
+  RunCt([]() {
+    struct Case {
+      const char* text;
+      int value;
+    };
+    const Case cases[] = {{"0", 0},
+                          {"7", 7},
+                          {"1999", 1999},
+                          {"007", 7},
+                          {"-1", -1},
+                          {"-0", 0},
+                          {"123456789", 123456789},
+                          {"-123456789", -123456789},
+                          {"1234567890", 1234567890},
+                          {"-2147483648", INT32_MIN},
+                          {"4294967297", 1},
+                          {" 12", 12},
+                          {"+5", 5},
+                          {"12a", 12},
+                          {"1 ", 1},
+                          {"-", 0},
+                          {"--1", 0},
+                          {"", 0},
+                          {"0x10", 0}};
+    std::string sql = "select";
+    for (const Case& c : cases) sql += std::string(" '") + c.text + "',";
+    sql += " NULL";
+    ASSERT_EQ(1, Db2Query("%s", sql.c_str()));
+    ASSERT_EQ(0, Db2GetNextRow());
+    int position = 0;
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.value, CtColInt(position)) << "'" << c.text << "'";
+      EXPECT_EQ(AcAtoi(c.text), CtColInt(position)) << "'" << c.text << "'";
+      position++;
+    }
+    EXPECT_EQ(0, CtColInt(position)) << "NULL";
+    Db2ClearRow();
+    Db2Commit();
   });
 }
 
