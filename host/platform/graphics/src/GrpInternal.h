@@ -74,6 +74,11 @@ bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm
 // The same for the picture's rectangle from (sx, sy) at its size.
 bool DrawSubRect(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm, INT32 sx,
                  INT32 sy);
+// Whether keyed 16-bit rows are compared 64 pixels at a time (AVX2, when
+// the processor has it; on by default there) or by the 32-pixel and pixel
+// by pixel path; returns whether the wide compare is now in use. Lets the
+// tests draw through both.
+bool UseWideKeyCompare(bool on);
 // A new bitmap of w x h at the depth given, zeroed; NULL when the heap is out.
 WmBitmap* NewBitmap(INT32 w, INT32 h, INT32 bpp, const char* file, int line);
 

@@ -17,6 +17,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#define GRP_KEYED_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "GrpInternal.h"
 #include "MemMgr.h"
@@ -102,19 +106,68 @@ inline __m128i KeepKeyed(__m128i src, __m128i key, const __m128i* dst) {
 }
 #endif
 
+#if defined(GRP_KEYED_AVX2)
+// The wide compare is taken when the processor has AVX2, asked once.
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+bool gKeyedAvx2 = HasAvx2();
+
+// Sixteen pixels: the source's, or the destination's where the source holds
+// the key.
+__attribute__((target("avx2"))) inline __m256i KeepKeyed256(__m256i src, __m256i key,
+                                                            const __m256i* dst) {
+  return _mm256_blendv_epi8(src, _mm256_loadu_si256(dst), _mm256_cmpeq_epi16(src, key));
+}
+
+// The whole 64-pixel blocks of a keyed row whose source and destination lie
+// apart, as the 32-pixel blocks below do them; returns the pixels done.
+__attribute__((target("avx2"))) size_t CopyBlocksSkippingKeyAvx2(COLOR* d, const COLOR* s, size_t n,
+                                                                 COLOR key) {
+  const __m256i k = _mm256_set1_epi16((short)key);
+  size_t j = 0;
+  for (; j + 64 <= n; j += 64) {
+    const __m256i* in = reinterpret_cast<const __m256i*>(s + j);
+    __m256i* out = reinterpret_cast<__m256i*>(d + j);
+    const __m256i v0 = _mm256_loadu_si256(in), v1 = _mm256_loadu_si256(in + 1);
+    const __m256i v2 = _mm256_loadu_si256(in + 2), v3 = _mm256_loadu_si256(in + 3);
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(v0, k), _mm256_cmpeq_epi16(v1, k)),
+                        _mm256_or_si256(_mm256_cmpeq_epi16(v2, k), _mm256_cmpeq_epi16(v3, k)));
+    if (_mm256_testz_si256(any, any)) {
+      _mm256_storeu_si256(out, v0);
+      _mm256_storeu_si256(out + 1, v1);
+      _mm256_storeu_si256(out + 2, v2);
+      _mm256_storeu_si256(out + 3, v3);
+    } else {
+      _mm256_storeu_si256(out, KeepKeyed256(v0, k, out));
+      _mm256_storeu_si256(out + 1, KeepKeyed256(v1, k, out + 1));
+      _mm256_storeu_si256(out + 2, KeepKeyed256(v2, k, out + 2));
+      _mm256_storeu_si256(out + 3, KeepKeyed256(v3, k, out + 3));
+    }
+  }
+  return j;
+}
+#endif
+
 // One row of a chroma-keyed 16-bit picture: every source pixel but the key
 // colour is copied, a keyed one leaves what the destination held. 32
 // pixels are compared at a time; a block without the key is stored whole
 // and the destination is only read where a key sits, so a picture with no
 // key colour in it costs about a copy. Overlapping rows keep the pixel by
-// pixel order (a later source pixel may be one just written).
+// pixel order (a later source pixel may be one just written). With AVX2
+// the blocks are 64 pixels, and what is left goes on as below.
 void CopyRowSkippingKey(COLOR* d, const COLOR* s, size_t n, COLOR key) {
   size_t j = 0;
+  const bool apart = d + n <= s || s + n <= d;
+#if defined(GRP_KEYED_AVX2)
+  if (apart && gKeyedAvx2) j = CopyBlocksSkippingKeyAvx2(d, s, n, key);
+#endif
 #if defined(__SSE2__)
   // The four vectors spelt out (in an array the compiler keeps them in
   // memory), and only they live across the test, so that everything stays
   // in registers; a block with the key compares again.
-  const bool apart = d + n <= s || s + n <= d;
   const __m128i k = _mm_set1_epi16((short)key);
   for (; apart && j + 32 <= n; j += 32) {
     const __m128i* in = reinterpret_cast<const __m128i*>(s + j);
@@ -136,6 +189,7 @@ void CopyRowSkippingKey(COLOR* d, const COLOR* s, size_t n, COLOR key) {
     }
   }
 #endif
+  (void)apart;
   for (; j < n; ++j) d[j] = s[j] != key ? s[j] : d[j];
 }
 
@@ -153,6 +207,16 @@ void CopyMapped(const WmBitmap* src, WmBitmap* dst, const std::vector<INT32>& co
 }
 
 }  // namespace
+
+bool UseWideKeyCompare(bool on) {
+#if defined(GRP_KEYED_AVX2)
+  gKeyedAvx2 = on && HasAvx2();
+  return gKeyedAvx2;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 WmBitmap* NewBitmap(INT32 w, INT32 h, INT32 bpp, const char* file, int line) {
   if (w <= 0 || h <= 0 || (bpp != 16 && bpp != 32)) return nullptr;

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Capture.h"
 #include "DispAL.h"
 #include "Golden.h"
+#include "GrpInternal.h"
 #include "Harness.h"
 #include "PlatformTask.h"
 #include "SysConfig.h"
@@ -371,43 +373,56 @@ TEST(WmGrpCore, KeyedBitmapsLeaveEveryKeyPixelWhereverItFalls) {
       {"odd width, rows apart", 77, 10, 70, 8, 3, 1},
       {"half off the left", 80, 6, 100, 6, -13, 0},
       {"narrower than a block", 40, 4, 9, 3, 30, 2},
+      {"a 64-, a 32-pixel block and a tail, rows apart", 110, 5, 100, 5, 4, 0},
   };
   constexpr COLOR kKey = kMagenta, kUnder = kGrey;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RunCore([&] {
-      const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, c.gcW, c.gcH, __FILE__, __LINE__);
-      ASSERT_NE(g, -1);
-      WmSetBgColor(g, kUnder);
-      WmClearGC(g);
-      std::vector<UINT16> px((size_t)c.bmW * c.bmH);
-      for (size_t i = 0; i < px.size(); ++i) px[i] = (UINT16)(0x0100 + i);
-      // Keys at the edges of the 32-pixel blocks, in the tail, and a run of them.
-      for (int i : {0, 1, 31, 32, 33, 63, 64, 65, 95, 200, 201, 202, 203})
-        if ((size_t)i < px.size()) px[i] = kKey;
-      px.back() = kKey;
-      WmBitmap b{};
-      b.compressType = COMPRESS_NONE;
-      b.rectW = c.bmW;
-      b.rectH = c.bmH;
-      b.bitsPerPixel = 16;
-      b.bUseChromakey = TRUE;
-      b.colorChromakey = kKey;
-      b.pBits = px.data();
-      ASSERT_TRUE(WmDrawBitmap(g, c.x, c.y, &b));
-      for (INT32 y = 0; y < c.gcH; ++y)
-        for (INT32 x = 0; x < c.gcW; ++x) {
-          const INT32 bx = x - c.x, by = y - c.y;
-          COLOR want = kUnder;
-          if (bx >= 0 && bx < c.bmW && by >= 0 && by < c.bmH && px[by * c.bmW + bx] != kKey)
-            want = px[by * c.bmW + bx];
-          COLOR32 p;
-          ASSERT_TRUE(WmGetPixel(g, x, y, &p));
-          ASSERT_EQ(p, want) << x << "," << y;
-        }
-      __WmDeleteGCA(g, __FILE__, __LINE__);
-    });
-  }
+  // Every case through the 64-pixel compare where the processor has it,
+  // and through the 32-pixel and pixel by pixel path.
+#if defined(__x86_64__) || defined(__i386__)
+  const bool hasWide = __builtin_cpu_supports("avx2") != 0;
+#else
+  const bool hasWide = false;
+#endif
+  for (const bool wide : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (wide ? ", wide compare" : ", narrow compare"));
+      ASSERT_EQ(grp::UseWideKeyCompare(wide), wide && hasWide);
+      RunCore([&] {
+        const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, c.gcW, c.gcH, __FILE__, __LINE__);
+        ASSERT_NE(g, -1);
+        WmSetBgColor(g, kUnder);
+        WmClearGC(g);
+        std::vector<UINT16> px((size_t)c.bmW * c.bmH);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (UINT16)(0x0100 + i);
+        // Keys at the edges of the 16-, 32- and 64-pixel blocks, in the tail,
+        // and a run of them.
+        for (int i :
+             {0, 1, 15, 16, 31, 32, 33, 47, 48, 63, 64, 65, 95, 127, 128, 200, 201, 202, 203})
+          if ((size_t)i < px.size()) px[i] = kKey;
+        px.back() = kKey;
+        WmBitmap b{};
+        b.compressType = COMPRESS_NONE;
+        b.rectW = c.bmW;
+        b.rectH = c.bmH;
+        b.bitsPerPixel = 16;
+        b.bUseChromakey = TRUE;
+        b.colorChromakey = kKey;
+        b.pBits = px.data();
+        ASSERT_TRUE(WmDrawBitmap(g, c.x, c.y, &b));
+        for (INT32 y = 0; y < c.gcH; ++y)
+          for (INT32 x = 0; x < c.gcW; ++x) {
+            const INT32 bx = x - c.x, by = y - c.y;
+            COLOR want = kUnder;
+            if (bx >= 0 && bx < c.bmW && by >= 0 && by < c.bmH && px[by * c.bmW + bx] != kKey)
+              want = px[by * c.bmW + bx];
+            COLOR32 p;
+            ASSERT_TRUE(WmGetPixel(g, x, y, &p));
+            ASSERT_EQ(p, want) << x << "," << y;
+          }
+        __WmDeleteGCA(g, __FILE__, __LINE__);
+      });
+    }
+  grp::UseWideKeyCompare(true);
 }
 
 TEST(WmGrpCore, ClipRectangleAnswersAndLimitsDrawing) {
