@@ -175,6 +175,23 @@ ScnMgrRect __DispALSwGetOverlappedRect(const ScnMgrRect& first, const ScnMgrRect
   return r;
 }
 
+// Where a surface's pixels land in the merged picture when it is not
+// resized: the shown surface's source rectangle at the display rectangle's
+// place, any other surface's overlap with the display rectangle at its
+// render place.
+void MergePlace(bool isShown, const ScnMgrRect& source, const ScnMgrRect& disp,
+                const ScnMgrRect& render, ScnMgrRect* crop, INT32* dx, INT32* dy) {
+  if (isShown) {
+    *crop = ScnMgrRect{source.x, source.y, disp.width, disp.height};
+    *dx = disp.x;
+    *dy = disp.y;
+  } else {
+    *crop = __DispALSwGetOverlappedRect(disp, render);
+    *dx = crop->x + render.x;
+    *dy = crop->y + render.y;
+  }
+}
+
 void __DispALSwWriteBufferToFile(const void* pBuffer, INT32 w, INT32 h, const char* stage) {
   if (!bWrite) return;
   if (pBuffer == nullptr || w < 0 || h < 0 || stage == nullptr) {
@@ -361,14 +378,8 @@ ScnMgrError DisplayOrDraw(HSurface hSurface, const ScnMgrRect* pSourceRect,
         crop = p.bIsCropAfterResize ? p.cropRectAfterResize : p.resizeRect;
         dx = isShown ? disp.x : crop.x + p.renderRect.x;
         dy = isShown ? disp.y : crop.y + p.renderRect.y;
-      } else if (isShown) {
-        crop = ScnMgrRect{source.x, source.y, disp.width, disp.height};
-        dx = disp.x;
-        dy = disp.y;
       } else {
-        crop = __DispALSwGetOverlappedRect(disp, p.renderRect);
-        dx = crop.x + p.renderRect.x;
-        dy = crop.y + p.renderRect.y;
+        MergePlace(isShown, source, disp, p.renderRect, &crop, &dx, &dy);
       }
       INT32 type = p.mergeType;
       const void* value = p.pMergingValue;
@@ -679,15 +690,7 @@ ScnMgrError _DispALSwMergeSwSurfaceList(HSurface hSurface, const ScnMgrRect* pSo
     const bool isShown = kept[k] == hSurface;
     ScnMgrRect crop;
     INT32 dx, dy;
-    if (isShown) {
-      crop = ScnMgrRect{pSourceRect->x, pSourceRect->y, disp.width, disp.height};
-      dx = disp.x;
-      dy = disp.y;
-    } else {
-      crop = __DispALSwGetOverlappedRect(disp, p.renderRect);
-      dx = crop.x + p.renderRect.x;
-      dy = crop.y + p.renderRect.y;
-    }
+    MergePlace(isShown, *pSourceRect, disp, p.renderRect, &crop, &dx, &dy);
     const UINT16* skip = p.mergeType == SCN_MGR_MERGE_CHROMAKEY
                              ? static_cast<const UINT16*>(p.pMergingValue)
                              : nullptr;
