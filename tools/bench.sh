@@ -20,15 +20,20 @@ while (($#)) && [ "$1" != -- ]; do
 done
 (($#)) && shift  # the "--"
 
-deps_stamp=$build/.deps-checked
+# Some benchmarks drive the system through the tests' rigs (the widget
+# set's, the media glue's, the contacts service's capture), so the build
+# has the tests on, with their packages; the main job's build (tools/run.sh)
+# turns them off in the same folder, and then this configures it again.
+deps_stamp=$build/.bench-deps-checked
 if [ ! -f "$deps_stamp" ] || [ tools/deps.sh -nt "$deps_stamp" ]; then
-  tools/deps.sh
+  tools/deps.sh --tests
   touch "$deps_stamp"
 fi
 
 log=$build/.bench-build.log
-if [ ! -f "$build/build.ninja" ] || [ CMakePresets.json -nt "$build/CMakeCache.txt" ]; then
-  if ! cmake --preset release >"$log" 2>&1; then
+if [ ! -f "$build/build.ninja" ] || [ CMakePresets.json -nt "$build/CMakeCache.txt" ] ||
+  ! grep -q '^HANDSET_TESTS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  if ! cmake --preset release -DHANDSET_TESTS=ON >"$log" 2>&1; then
     cat "$log" >&2
     echo "bench: configuring $build failed" >&2
     exit 1
