@@ -4,9 +4,12 @@
 // stretched as nine-patch pictures; new bitmaps scaled or stretched from
 // others, captures of a GC's pixels, and freeing what the core made.
 //
-// Every drawing goes through one routine that reads the source through a
-// column map and a row map, so plain, partial, scaled and nine-patch
-// drawing clip and blend the same way.
+// Drawing that blends goes through one routine that reads the source
+// through a column map and a row map, so plain, partial, scaled and
+// nine-patch drawing clip and blend the same way. A 16-bit picture at full
+// opacity on an RGB565 target needs no blend: its visible rows are copied
+// straight (the chroma key skipped, many pixels compared at a time), with
+// the same clipping.
 //
 // Relies on the core's GC records and targets (GrpInternal.h) and the
 // memory manager (new bitmaps live on the platform heap).
