@@ -24,6 +24,7 @@
 #include "MyBlogTestSupport.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogViewHandler.h"
+#include "PseudoDlls.h"
 #include "blogsvc/BlogSvc.h"
 
 namespace {
@@ -307,7 +308,7 @@ TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
     // The browser is handed the site's view address with the id encoded too.
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr));
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr));
-    ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
+    ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
     ASSERT_TRUE(DllExecute(DID_MY_BLOG_BROWSER, DID_ORVEL_BUILT_IN));
     harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
     gNsvcBrowserUrls.clear();
