@@ -1,8 +1,10 @@
 // The keypad handset's text emoticon popup (CWsEditEmoticonPopup.h):
 // opening over the main window with the editor's text in the band, the
 // keys that enter an emoticon or turn the page (the scroll bar follows),
-// the title with the remaining length, the picture kept of what lay under
-// an edit area's text, and closing with OK or Cancel.
+// the keys handed on to the editor window's own key handling, the drawing
+// and showing of the text band alone after a key, the title with the
+// remaining length, the picture kept of what lay under an edit area's
+// text, and closing with OK or Cancel.
 //
 // Relies on the popup and scroll bar widgets, the text band of the box
 // symbol popup, the edit field and edit area, the editors' symbol table,

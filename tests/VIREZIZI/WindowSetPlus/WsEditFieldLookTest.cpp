@@ -83,262 +83,295 @@ bool LkNone(const WmRect& r, uint16_t colour) {
 // shape moves what that rule places, and nothing comes from a table of the
 // field's own.
 TEST(WsEditFieldLook, SizesComeFromTheWindowsShapeConfiguration) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main window stays
-              LkMain main;
-              enum Measure { LEFT, TOP, BOTTOM, TEXT_X, TEXT_Y, TITLE_X, TITLE_Y };
-              struct Case {
-                INT32 style;
-                INT32 shape;
-                Measure measure;
-                int plus;  // what the rule adds to the shape
-              };
-              const Case cases[] = {
-                  {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_LEFT_MARGIN, LEFT, 0},
-                  {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TOP_MARGIN, TOP, 0},
-                  {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_BOTTOM_MARGIN, BOTTOM, 0},
-                  {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TEXT_LEFT_MARGIN, TEXT_X, 0},
-                  {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TEXT_TOP_MARGIN, TEXT_Y, 0},
-                  // The box below the title: base rectangle + top margin.
-                  {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT, TOP, 5},
-                  {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_TITLE_TEXT_LEFT_MARGIN, TITLE_X, 0},
-                  {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_TITLE_TEXT_TOP_MARGIN, TITLE_Y, 0},
-                  {EDITFIELD_STYLE_POPUP_NORMAL, WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN, LEFT, 0},
-                  {EDITFIELD_STYLE_POPUP_NORMAL, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN,
-                   TEXT_X, 0},
-                  // Base rectangle + the popup top margin.
-                  {EDITFIELD_STYLE_POPUP_TITLE_TOP, WS_SHAPE_EDITFIELD_ON_POPUP_BASE_RECT_HEIGHT,
-                   TOP, 3},
-                  {EDITFIELD_STYLE_POPUP_TITLE_TOP,
-                   WS_SHAPE_EDITFIELD_ON_POPUP_TITLE_TEXT_UP_MARGIN, TITLE_Y, 0},
-              };
-              std::vector<MCHAR> title = LkText("Name");
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.shape);
-                CWsEditField* f = CWsEditField::Create(main.h, c.style, 0, 40, 240, 80);
-                TASK_ASSERT(ASSERT_NE(f, nullptr));
-                if ((c.style & EDITFIELD_STYLE_TITLES) != 0)
-                  f->SetTitleTextByCompute(title.data());
-                auto measure = [&] {
-                  const WmRect cl = f->GetClientRect(), t = f->GetTextRect();
-                  switch (c.measure) {
-                    case LEFT:
-                      return cl.x;
-                    case TOP:
-                      return cl.y;
-                    case BOTTOM:
-                      return 80 - cl.y - cl.h;
-                    case TEXT_X:
-                      return t.x - cl.x;
-                    case TEXT_Y:
-                      return t.y - cl.y;
-                    case TITLE_X:
-                      return f->GetTitleRect().x;
-                    case TITLE_Y:
-                      return f->GetTitleRect().y;
-                  }
-                  return -1;
-                };
-                EXPECT_EQ(measure(), CWsShapeConfig::GetGlobalShape(c.shape) + c.plus);
-                EXPECT_TRUE(f->SetShapeConfig(c.shape, 13));
-                EXPECT_TRUE(f->Resize());
-                EXPECT_EQ(measure(), 13 + c.plus);
-                WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
-              }
-              // The title's drawing rectangle of a DRAW_MODE field leaves room
-              // for the input-mode bitmap, once, however often it is laid out.
-              CWsEditField* d = CWsEditField::Create(
-                  main.h, EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_DRAW_MODE, 0, 40, 240, 80);
-              TASK_ASSERT(ASSERT_NE(d, nullptr));
-              d->SetTitleTextByCompute(title.data());
-              EXPECT_TRUE(d->SetShapeConfig(WS_SHAPE_EDITFIELD_TITLE_MODE_BITMAP_WIDTH, 30));
-              EXPECT_TRUE(d->Resize());
-              main.Draw();
-              EXPECT_TRUE(d->Resize());
-              main.Draw();
-              EXPECT_EQ(d->GetTitleDrawRect().w, d->GetTitleRect().w - (30 + 2 * 2 + 6));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();  // the main window stays
+        LkMain main;
+        enum Measure { LEFT, TOP, BOTTOM, TEXT_X, TEXT_Y, TITLE_X, TITLE_Y };
+        struct Case {
+          INT32 style;
+          INT32 shape;
+          Measure measure;
+          int plus;  // what the rule adds to the shape
+        };
+        const Case cases[] = {
+            {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_LEFT_MARGIN, LEFT, 0},
+            {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TOP_MARGIN, TOP, 0},
+            {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_BOTTOM_MARGIN, BOTTOM, 0},
+            {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TEXT_LEFT_MARGIN, TEXT_X, 0},
+            {EDITFIELD_STYLE_NORMAL, WS_SHAPE_EDITFIELD_TEXT_TOP_MARGIN, TEXT_Y, 0},
+            // The box below the title: base rectangle + top margin.
+            {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT, TOP, 5},
+            {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_TITLE_TEXT_LEFT_MARGIN, TITLE_X, 0},
+            {EDITFIELD_STYLE_TITLE_TOP, WS_SHAPE_EDITFIELD_TITLE_TEXT_TOP_MARGIN, TITLE_Y, 0},
+            {EDITFIELD_STYLE_POPUP_NORMAL, WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN, LEFT, 0},
+            {EDITFIELD_STYLE_POPUP_NORMAL, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN, TEXT_X, 0},
+            // Base rectangle + the popup top margin.
+            {EDITFIELD_STYLE_POPUP_TITLE_TOP, WS_SHAPE_EDITFIELD_ON_POPUP_BASE_RECT_HEIGHT, TOP, 3},
+            {EDITFIELD_STYLE_POPUP_TITLE_TOP, WS_SHAPE_EDITFIELD_ON_POPUP_TITLE_TEXT_UP_MARGIN,
+             TITLE_Y, 0},
+        };
+        std::vector<MCHAR> title = LkText("Name");
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.shape);
+          CWsEditField* f = CWsEditField::Create(main.h, c.style, 0, 40, 240, 80);
+          TASK_ASSERT(ASSERT_NE(f, nullptr));
+          if ((c.style & EDITFIELD_STYLE_TITLES) != 0) f->SetTitleTextByCompute(title.data());
+          auto measure = [&] {
+            const WmRect cl = f->GetClientRect(), t = f->GetTextRect();
+            switch (c.measure) {
+              case LEFT:
+                return cl.x;
+              case TOP:
+                return cl.y;
+              case BOTTOM:
+                return 80 - cl.y - cl.h;
+              case TEXT_X:
+                return t.x - cl.x;
+              case TEXT_Y:
+                return t.y - cl.y;
+              case TITLE_X:
+                return f->GetTitleRect().x;
+              case TITLE_Y:
+                return f->GetTitleRect().y;
+            }
+            return -1;
+          };
+          EXPECT_EQ(measure(), CWsShapeConfig::GetGlobalShape(c.shape) + c.plus);
+          EXPECT_TRUE(f->SetShapeConfig(c.shape, 13));
+          EXPECT_TRUE(f->Resize());
+          EXPECT_EQ(measure(), 13 + c.plus);
+          WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
+        }
+        // The title's drawing rectangle of a DRAW_MODE field leaves room
+        // for the input-mode bitmap, once, however often it is laid out.
+        CWsEditField* d = CWsEditField::Create(
+            main.h, EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_DRAW_MODE, 0, 40, 240, 80);
+        TASK_ASSERT(ASSERT_NE(d, nullptr));
+        d->SetTitleTextByCompute(title.data());
+        EXPECT_TRUE(d->SetShapeConfig(WS_SHAPE_EDITFIELD_TITLE_MODE_BITMAP_WIDTH, 30));
+        EXPECT_TRUE(d->Resize());
+        main.Draw();
+        EXPECT_TRUE(d->Resize());
+        main.Draw();
+        EXPECT_EQ(d->GetTitleDrawRect().w, d->GetTitleRect().w - (30 + 2 * 2 + 6));
+      }));
 }
 
 // The window font: the popup title font for a popup-styled field, the
 // combo box's for an input box alone, else the field's own.
 TEST(WsEditFieldLook, TheFontFollowsTheStyle) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              LkMain main;
-              struct Case {
-                INT32 style;
-                INT32 font;
-              };
-              const Case cases[] = {
-                  {EDITFIELD_STYLE_NORMAL, WS_FONT_EDITFIELD},
-                  {EDITFIELD_STYLE_TITLE_TOP, WS_FONT_EDITFIELD},
-                  {EDITFIELD_STYLE_INPUTBOX_ONLY, WS_FONT_COMBOBOX},
-                  {EDITFIELD_STYLE_POPUP_NORMAL, WS_FONT_EDITFIELD_ON_POPUP_TITLE},
-                  {EDITFIELD_STYLE_NORMAL | EDITFIELD_STYLE_POPUP, WS_FONT_EDITFIELD_ON_POPUP_TITLE},
-              };
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.style);
-                CWsEditField* f = CWsEditField::Create(main.h, c.style, 0, 40, 240, 44);
-                TASK_ASSERT(ASSERT_NE(f, nullptr));
-                // Three different fonts, so that only the right id can give
-                // the window's.
-                f->SetFontConfig(WS_FONT_EDITFIELD, 14);
-                f->SetFontConfig(WS_FONT_COMBOBOX, 18);
-                f->SetFontConfig(WS_FONT_EDITFIELD_ON_POPUP_TITLE, 20);
-                EXPECT_TRUE(f->Resize());
-                EXPECT_EQ(f->GetFont(), (HFNT)f->GetFontConfig(c.font, -1));
-                WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        LkMain main;
+        struct Case {
+          INT32 style;
+          INT32 font;
+        };
+        const Case cases[] = {
+            {EDITFIELD_STYLE_NORMAL, WS_FONT_EDITFIELD},
+            {EDITFIELD_STYLE_TITLE_TOP, WS_FONT_EDITFIELD},
+            {EDITFIELD_STYLE_INPUTBOX_ONLY, WS_FONT_COMBOBOX},
+            {EDITFIELD_STYLE_POPUP_NORMAL, WS_FONT_EDITFIELD_ON_POPUP_TITLE},
+            {EDITFIELD_STYLE_NORMAL | EDITFIELD_STYLE_POPUP, WS_FONT_EDITFIELD_ON_POPUP_TITLE},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.style);
+          CWsEditField* f = CWsEditField::Create(main.h, c.style, 0, 40, 240, 44);
+          TASK_ASSERT(ASSERT_NE(f, nullptr));
+          // Three different fonts, so that only the right id can give
+          // the window's.
+          f->SetFontConfig(WS_FONT_EDITFIELD, 14);
+          f->SetFontConfig(WS_FONT_COMBOBOX, 18);
+          f->SetFontConfig(WS_FONT_EDITFIELD_ON_POPUP_TITLE, 20);
+          EXPECT_TRUE(f->Resize());
+          EXPECT_EQ(f->GetFont(), (HFNT)f->GetFontConfig(c.font, -1));
+          WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
+        }
+      }));
 }
 
 // Where each state's colours come from, per look: every colour id gets a
 // colour of its own on the window, and theme 3's NV items values of their
 // own, so that each entry can only have come from its one source.
 TEST(WsEditFieldLook, EachStatesColoursComeFromTheirSourcePerLookAndTheme) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        LkMain main;
-        CWsMain* pMain = CWsMain::GetMainWindow(main.h);
-        TASK_ASSERT(ASSERT_NE(pMain, nullptr));
-        const INT32 ids[] = {
-            WS_COLOR_EDITFIELD_FOCUS_BORDER_BG,
-            WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE,
-            WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_MIDDLE,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM,
-            WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT,
-            WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
-            WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE,
-            WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_MIDDLE,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_BOTTOM,
-            WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT,
-            WS_COLOR_EDITFIELD_DISABLE_BORDER_BG,
-            WS_COLOR_EDITFIELD_DISABLE_BORDER_LINE,
-            WS_COLOR_EDITFIELD_DISABLE_TITLE_TEXT,
-            WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG,
-            WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE,
-            WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_TOP,
-            WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_MIDDLE,
-            WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_BOTTOM,
-            WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT,
-            WS_COLOR_EDITFIELD_SELECT_BORDER_BG,
-            WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG,
-            WS_COLOR_EDITFIELD_SELECT_INPUT_TEXT,
-            WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP,
-            WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP,
-            WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP,
-        };
-        auto colourOf = [](INT32 id) { return (COLOR)(0x0800 + id); };
-        // Theme 3's NV colours.
-        const int nv454 = 454, nv455 = 455, nv613 = 613, nv615 = 615;
-        auto nvColour = [](int item) { return (COLOR)(0x4000 + item); };
-        for (int item : {nv454, nv455, nv613, nv615}) NvSetInt(item, nvColour(item));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              LkMain main;
+              CWsMain* pMain = CWsMain::GetMainWindow(main.h);
+              TASK_ASSERT(ASSERT_NE(pMain, nullptr));
+              const INT32 ids[] = {
+                  WS_COLOR_EDITFIELD_FOCUS_BORDER_BG,
+                  WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE,
+                  WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_MIDDLE,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT,
+                  WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
+                  WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE,
+                  WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_MIDDLE,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_BOTTOM,
+                  WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT,
+                  WS_COLOR_EDITFIELD_DISABLE_BORDER_BG,
+                  WS_COLOR_EDITFIELD_DISABLE_BORDER_LINE,
+                  WS_COLOR_EDITFIELD_DISABLE_TITLE_TEXT,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_TOP,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_MIDDLE,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_BOTTOM,
+                  WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT,
+                  WS_COLOR_EDITFIELD_SELECT_BORDER_BG,
+                  WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG,
+                  WS_COLOR_EDITFIELD_SELECT_INPUT_TEXT,
+                  WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP,
+                  WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP,
+              };
+              auto colourOf = [](INT32 id) { return (COLOR)(0x0800 + id); };
+              // Theme 3's NV colours.
+              const int nv454 = 454, nv455 = 455, nv613 = 613, nv615 = 615;
+              auto nvColour = [](int item) { return (COLOR)(0x4000 + item); };
+              for (int item : {nv454, nv455, nv613, nv615}) NvSetInt(item, nvColour(item));
 
-        enum Look { PORTRAIT, LANDSCAPE, POPUP };
-        struct Row {
-          Look look;
-          BOOL theme3;
-          int state;
-          COLOR WsEditColorInfo::*member;
-          INT32 id;      // a colour id, or
-          int nvItem;    // an NV item (id 0)
-        };
-        using C = WsEditColorInfo;
-        const Row rows[] = {
-            // Portrait: the focused field has the unfocused frame and the
-            // focused title.
-            {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::borderBg, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::titleText, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine_Top, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputText, WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_NOFOCUSED, &C::titleText, WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_NOFOCUSED, &C::borderLine, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::borderBg, WS_COLOR_EDITFIELD_DISABLE_BORDER_BG, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::inputBoxBg, WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::inputText, WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT, 0},
-            {PORTRAIT, FALSE, EDIT_STATE_SELECTED, &C::inputBoxBg, WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG, 0},
-            // Landscape: the nine focused colours.
-            {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::borderBg, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG, 0},
-            {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG, 0},
-            {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine_Bottom, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM, 0},
-            {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputText, WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT, 0},
-            {LANDSCAPE, FALSE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG, 0},
-            // Popup: its own backgrounds and text, the focused title.
-            {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::borderBg, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::borderLine, WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE, 0},
-            {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE, 0},
-            {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputText, WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::borderBg, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::titleText, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT, 0},
-            {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::inputBoxLine, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE, 0},
-            {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::inputText, WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_DISABLED, &C::borderBg, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
-            {POPUP, FALSE, EDIT_STATE_DISABLED, &C::inputBoxBg, WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG, 0},
-            // Theme 3: backgrounds and texts from NV items 454, 455, 613, 615.
-            {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::borderBg, 0, nv454},
-            {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::titleText, 0, nv455},
-            {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg, 0, nv613},
-            {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::inputText, 0, nv455},
-            {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::borderLine, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE, 0},
-            {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::borderBg, 0, nv454},
-            {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::titleText, WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT, 0},
-            {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg, 0, nv613},
-            {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::inputText, 0, nv455},
-            {PORTRAIT, TRUE, EDIT_STATE_DISABLED, &C::inputBoxBg, 0, nv615},
-            {PORTRAIT, TRUE, EDIT_STATE_DISABLED, &C::inputText, WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT, 0},
-            {LANDSCAPE, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG, 0},
-            {LANDSCAPE, TRUE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg, 0, nv613},
-            {POPUP, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP, 0},
-            {POPUP, TRUE, EDIT_STATE_NOFOCUSED, &C::inputText, WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
-        };
-        CWsEditField* portrait = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 200, 44);
-        CWsEditField* popup =
-            CWsEditField::Create(main.h, EDITFIELD_STYLE_POPUP_NORMAL, 0, 90, 200, 36);
-        TASK_ASSERT(ASSERT_TRUE(portrait != nullptr && popup != nullptr));
-        for (CWsEditField* f : {portrait, popup})
-          for (INT32 id : ids) f->SetColorConfig(id, colourOf(id));
-        for (BOOL theme3 : {FALSE, TRUE}) {
-          NvSetInt(NV_SI_MY_THEME_STYLE, theme3 ? 3 : 0);
-          for (Look look : {PORTRAIT, POPUP, LANDSCAPE}) {
-            if (look == LANDSCAPE)
-              TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
-                  SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_HORIZONTAL, TRUE, TRUE)));
-            CWsEditField* f = look == POPUP ? popup : portrait;
-            EXPECT_TRUE(f->Resize());
-            for (const Row& r : rows) {
-              if (r.look != look || r.theme3 != theme3) continue;
-              SCOPED_TRACE(testing::Message() << "look " << look << " theme3 " << theme3 << " state "
-                                              << r.state << " id " << r.id << " nv " << r.nvItem);
-              const COLOR want = r.nvItem != 0 ? nvColour(r.nvItem) : colourOf(r.id);
-              EXPECT_EQ(f->GetStateColorInfo(r.state).*r.member, want);
-            }
-            if (look == LANDSCAPE)
-              TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
-                  SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_VERTICAL, TRUE, TRUE)));
-          }
-        }
-        // The window takes the focused box colours as its own.
-        NvSetInt(NV_SI_MY_THEME_STYLE, 0);
-        EXPECT_TRUE(portrait->Resize());
-        EXPECT_EQ(portrait->GetBgColor(), colourOf(WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG));
-        EXPECT_EQ(portrait->GetFgColor(), colourOf(WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT));
-        // A border colour of the application's stays through a new layout.
-        EXPECT_TRUE(portrait->SetBorderColor(0x1234));
-        EXPECT_TRUE(portrait->Resize());
-        EXPECT_EQ(portrait->GetStateColorInfo(EDIT_STATE_FOCUSED).borderBg, 0x1234);
-      }));
+              enum Look { PORTRAIT, LANDSCAPE, POPUP };
+              struct Row {
+                Look look;
+                BOOL theme3;
+                int state;
+                COLOR WsEditColorInfo::*member;
+                INT32 id;    // a colour id, or
+                int nvItem;  // an NV item (id 0)
+              };
+              using C = WsEditColorInfo;
+              const Row rows[] = {
+                  // Portrait: the focused field has the unfocused frame and the
+                  // focused title.
+                  {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::titleText,
+                   WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine_Top,
+                   WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_FOCUSED, &C::inputText,
+                   WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_NOFOCUSED, &C::titleText,
+                   WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_NOFOCUSED, &C::borderLine,
+                   WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_DISABLE_BORDER_BG, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_DISABLED, &C::inputText,
+                   WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT, 0},
+                  {PORTRAIT, FALSE, EDIT_STATE_SELECTED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG, 0},
+                  // Landscape: the nine focused colours.
+                  {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_FOCUS_BORDER_BG, 0},
+                  {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG, 0},
+                  {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine_Bottom,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM, 0},
+                  {LANDSCAPE, FALSE, EDIT_STATE_FOCUSED, &C::inputText,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT, 0},
+                  {LANDSCAPE, FALSE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG, 0},
+                  // Popup: its own backgrounds and text, the focused title.
+                  {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::borderLine,
+                   WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE, 0},
+                  {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputBoxLine,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE, 0},
+                  {POPUP, FALSE, EDIT_STATE_FOCUSED, &C::inputText,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::titleText,
+                   WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT, 0},
+                  {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::inputBoxLine,
+                   WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE, 0},
+                  {POPUP, FALSE, EDIT_STATE_NOFOCUSED, &C::inputText,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_DISABLED, &C::borderBg,
+                   WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP, 0},
+                  {POPUP, FALSE, EDIT_STATE_DISABLED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG, 0},
+                  // Theme 3: backgrounds and texts from NV items 454, 455, 613, 615.
+                  {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::borderBg, 0, nv454},
+                  {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::titleText, 0, nv455},
+                  {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg, 0, nv613},
+                  {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::inputText, 0, nv455},
+                  {PORTRAIT, TRUE, EDIT_STATE_FOCUSED, &C::borderLine,
+                   WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE, 0},
+                  {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::borderBg, 0, nv454},
+                  {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::titleText,
+                   WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT, 0},
+                  {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg, 0, nv613},
+                  {PORTRAIT, TRUE, EDIT_STATE_NOFOCUSED, &C::inputText, 0, nv455},
+                  {PORTRAIT, TRUE, EDIT_STATE_DISABLED, &C::inputBoxBg, 0, nv615},
+                  {PORTRAIT, TRUE, EDIT_STATE_DISABLED, &C::inputText,
+                   WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT, 0},
+                  {LANDSCAPE, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG, 0},
+                  {LANDSCAPE, TRUE, EDIT_STATE_NOFOCUSED, &C::inputBoxBg, 0, nv613},
+                  {POPUP, TRUE, EDIT_STATE_FOCUSED, &C::inputBoxBg,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP, 0},
+                  {POPUP, TRUE, EDIT_STATE_NOFOCUSED, &C::inputText,
+                   WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP, 0},
+              };
+              CWsEditField* portrait =
+                  CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 200, 44);
+              CWsEditField* popup =
+                  CWsEditField::Create(main.h, EDITFIELD_STYLE_POPUP_NORMAL, 0, 90, 200, 36);
+              TASK_ASSERT(ASSERT_TRUE(portrait != nullptr && popup != nullptr));
+              for (CWsEditField* f : {portrait, popup})
+                for (INT32 id : ids) f->SetColorConfig(id, colourOf(id));
+              for (BOOL theme3 : {FALSE, TRUE}) {
+                NvSetInt(NV_SI_MY_THEME_STYLE, theme3 ? 3 : 0);
+                for (Look look : {PORTRAIT, POPUP, LANDSCAPE}) {
+                  if (look == LANDSCAPE)
+                    TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
+                        SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_HORIZONTAL, TRUE, TRUE)));
+                  CWsEditField* f = look == POPUP ? popup : portrait;
+                  EXPECT_TRUE(f->Resize());
+                  for (const Row& r : rows) {
+                    if (r.look != look || r.theme3 != theme3) continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << "look " << look << " theme3 " << theme3 << " state " << r.state
+                                 << " id " << r.id << " nv " << r.nvItem);
+                    const COLOR want = r.nvItem != 0 ? nvColour(r.nvItem) : colourOf(r.id);
+                    EXPECT_EQ(f->GetStateColorInfo(r.state).*r.member, want);
+                  }
+                  if (look == LANDSCAPE)
+                    TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
+                        SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_VERTICAL, TRUE, TRUE)));
+                }
+              }
+              // The window takes the focused box colours as its own.
+              NvSetInt(NV_SI_MY_THEME_STYLE, 0);
+              EXPECT_TRUE(portrait->Resize());
+              EXPECT_EQ(portrait->GetBgColor(), colourOf(WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG));
+              EXPECT_EQ(portrait->GetFgColor(), colourOf(WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT));
+              // A border colour of the application's stays through a new layout.
+              EXPECT_TRUE(portrait->SetBorderColor(0x1234));
+              EXPECT_TRUE(portrait->Resize());
+              EXPECT_EQ(portrait->GetStateColorInfo(EDIT_STATE_FOCUSED).borderBg, 0x1234);
+            }));
 }
 
 // Colours the application sets are the ones the field draws with, and a
@@ -347,7 +380,8 @@ TEST(WsEditFieldLook, TheApplicationsColoursAreDrawnAndKeptThroughALayout) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               LkMain main;
-              CWsEditField* f = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
+              CWsEditField* f =
+                  CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
               TASK_ASSERT(ASSERT_NE(f, nullptr));
               Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
               main.Draw();
@@ -526,52 +560,52 @@ TEST(WsEditFieldLook, OnlyALongFocusedTitleSlidesAndOnlyInItsRectangle) {
 // rectangle; an unfocused field stops blinking unless it draws its cursor
 // without the focus.
 TEST(WsEditFieldLook, TheCursorBlinksInItsRectangleOnlyWhileItIsDrawn) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              LkMain main;
-              CWsEditField* a = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
-              CWsEditField* b =
-                  CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 100, 240, 44);
-              TASK_ASSERT(ASSERT_TRUE(a != nullptr && b != nullptr));
-              std::vector<MCHAR> text = LkText("abc");
-              a->SetTextByComputeEx(text.data());
-              b->SetTextByComputeEx(text.data());
-              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
-              main.Draw();
-              WmRect cursor = {};
-              TASK_ASSERT(ASSERT_TRUE(a->DrawCursor(-1, &cursor, FALSE)));
-              const WmRect at = LkAbs(a, cursor);
-              const uint16_t ink = a->GetStateColorInfo(EDIT_STATE_FOCUSED).inputText;
-              EXPECT_TRUE(LkAll(at, ink));
-              ClearPanelLog();
-              AdvanceMs(650);  // hidden
-              EXPECT_TRUE(LkNone(at, ink));
-              AdvanceMs(600);  // shown
-              EXPECT_TRUE(LkAll(at, ink));
-              const std::vector<PanelUpdate> blinks = PanelLog();
-              EXPECT_EQ(blinks.size(), 2u);
-              for (const PanelUpdate& u : blinks) EXPECT_TRUE(LkInside(u, at));
-              // The focus goes to b: a stops, b blinks.
-              Mgr()->_SetFocusWindow(b->GetHandle(), __FILE__, __LINE__);
-              main.Draw();
-              ClearPanelLog();
-              AdvanceMs(2000);
-              const WmRect aw = a->GetAbsRect(), bw = b->GetAbsRect();
-              size_t inB = 0;
-              for (const PanelUpdate& u : PanelLog()) {
-                EXPECT_FALSE(LkTouches(u, aw));
-                inB += LkTouches(u, bw) ? 1 : 0;
-              }
-              EXPECT_EQ(inB, 3u);
-              // A field that draws its cursor unfocused keeps blinking.
-              a->SetNoFocusDrawCursor(TRUE);
-              main.Draw();
-              ClearPanelLog();
-              AdvanceMs(1250);
-              size_t inA = 0;
-              for (const PanelUpdate& u : PanelLog()) inA += LkInside(u, at) ? 1 : 0;
-              EXPECT_EQ(inA, 2u);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        LkMain main;
+        CWsEditField* a = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
+        CWsEditField* b = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 100, 240, 44);
+        TASK_ASSERT(ASSERT_TRUE(a != nullptr && b != nullptr));
+        std::vector<MCHAR> text = LkText("abc");
+        a->SetTextByComputeEx(text.data());
+        b->SetTextByComputeEx(text.data());
+        Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+        main.Draw();
+        WmRect cursor = {};
+        TASK_ASSERT(ASSERT_TRUE(a->DrawCursor(-1, &cursor, FALSE)));
+        const WmRect at = LkAbs(a, cursor);
+        const uint16_t ink = a->GetStateColorInfo(EDIT_STATE_FOCUSED).inputText;
+        EXPECT_TRUE(LkAll(at, ink));
+        ClearPanelLog();
+        AdvanceMs(650);  // hidden
+        EXPECT_TRUE(LkNone(at, ink));
+        AdvanceMs(600);  // shown
+        EXPECT_TRUE(LkAll(at, ink));
+        const std::vector<PanelUpdate> blinks = PanelLog();
+        EXPECT_EQ(blinks.size(), 2u);
+        for (const PanelUpdate& u : blinks) EXPECT_TRUE(LkInside(u, at));
+        // The focus goes to b: a stops, b blinks.
+        Mgr()->_SetFocusWindow(b->GetHandle(), __FILE__, __LINE__);
+        main.Draw();
+        ClearPanelLog();
+        AdvanceMs(2000);
+        const WmRect aw = a->GetAbsRect(), bw = b->GetAbsRect();
+        size_t inB = 0;
+        for (const PanelUpdate& u : PanelLog()) {
+          EXPECT_FALSE(LkTouches(u, aw));
+          inB += LkTouches(u, bw) ? 1 : 0;
+        }
+        EXPECT_EQ(inB, 3u);
+        // A field that draws its cursor unfocused keeps blinking.
+        a->SetNoFocusDrawCursor(TRUE);
+        main.Draw();
+        ClearPanelLog();
+        AdvanceMs(1250);
+        size_t inA = 0;
+        for (const PanelUpdate& u : PanelLog()) inA += LkInside(u, at) ? 1 : 0;
+        EXPECT_EQ(inA, 2u);
+      }));
 }
 
 // A field in Korean marks the syllable being composed with a block cursor
@@ -582,7 +616,8 @@ TEST(WsEditFieldLook, AKoreanSyllableBeingComposedHasABlinkingBlockCursor) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               LkMain main;
-              CWsEditField* f = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
+              CWsEditField* f =
+                  CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
               TASK_ASSERT(ASSERT_NE(f, nullptr));
               Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
               main.Draw();
@@ -641,34 +676,35 @@ TEST(WsEditFieldLook, AKoreanSyllableBeingComposedHasABlinkingBlockCursor) {
 // its own look. The build's bitmap file has no theme-3 pieces, so the
 // boxes are framed in their line colours.
 TEST(WsEditFieldLook, ThemeThreeMatchesTheGolden) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              NvSetInt(NV_SI_MY_THEME_STYLE, 3);
-              NvSetInt(454, 0x2945);  // border background: dark slate
-              NvSetInt(455, 0xFFE0);  // title and text: yellow
-              NvSetInt(613, 0x0010);  // box: navy
-              NvSetInt(615, 0xC618);  // disabled box: light grey
-              LkMain main;
-              CWsEditField* a = CWsEditField::Create(main.h, EDITFIELD_STYLE_TITLE_TOP, 0, 0, 240, 70);
-              CWsEditField* b = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 72, 240, 44);
-              CWsEditField* c = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 118, 240, 44);
-              CWsEditField* d =
-                  CWsEditField::Create(main.h, EDITFIELD_STYLE_POPUP_NORMAL, 0, 164, 240, 36);
-              TASK_ASSERT(ASSERT_TRUE(a && b && c && d));
-              std::vector<MCHAR> title = LkText("Theme");
-              a->SetTitleTextByCompute(title.data());
-              std::vector<MCHAR> ta = LkText("Focused"), tb = LkText("Not focused"),
-                                  tc = LkText("Disabled"), td = LkText("Popup look");
-              a->SetTextByComputeEx(ta.data());
-              b->SetTextByComputeEx(tb.data());
-              c->SetTextByComputeEx(tc.data());
-              d->SetTextByComputeEx(td.data());
-              c->SetEnable(FALSE);
-              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
-              main.Draw();
-              SnapPanel("editfield_theme3");
-              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editfield_theme3.png"));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        NvSetInt(NV_SI_MY_THEME_STYLE, 3);
+        NvSetInt(454, 0x2945);  // border background: dark slate
+        NvSetInt(455, 0xFFE0);  // title and text: yellow
+        NvSetInt(613, 0x0010);  // box: navy
+        NvSetInt(615, 0xC618);  // disabled box: light grey
+        LkMain main;
+        CWsEditField* a = CWsEditField::Create(main.h, EDITFIELD_STYLE_TITLE_TOP, 0, 0, 240, 70);
+        CWsEditField* b = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 72, 240, 44);
+        CWsEditField* c = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 118, 240, 44);
+        CWsEditField* d =
+            CWsEditField::Create(main.h, EDITFIELD_STYLE_POPUP_NORMAL, 0, 164, 240, 36);
+        TASK_ASSERT(ASSERT_TRUE(a && b && c && d));
+        std::vector<MCHAR> title = LkText("Theme");
+        a->SetTitleTextByCompute(title.data());
+        std::vector<MCHAR> ta = LkText("Focused"), tb = LkText("Not focused"),
+                           tc = LkText("Disabled"), td = LkText("Popup look");
+        a->SetTextByComputeEx(ta.data());
+        b->SetTextByComputeEx(tb.data());
+        c->SetTextByComputeEx(tc.data());
+        d->SetTextByComputeEx(td.data());
+        c->SetEnable(FALSE);
+        Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+        main.Draw();
+        SnapPanel("editfield_theme3");
+        EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editfield_theme3.png"));
+      }));
 }
 
 // The block cursor under a Korean syllable being composed, shown.
