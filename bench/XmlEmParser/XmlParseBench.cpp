@@ -3,13 +3,13 @@
 // (1, 10 and 100 KB) and large (10 MB). Each reader is given handlers that
 // receive every element and text event, as an application's would.
 //
-// WBXML: the library's WBXML parser beside libwbxml2 on the same binary
-// documents (rights objects of the rights expression language with 1, 10
-// and 100 assets and permissions, encoded by libwbxml2 itself). libwbxml2's
-// installed interface decodes a document into XML text (its parser builds
-// the document and writes it out); ours hands every event to a handler.
-// The ratios ours / libwbxml2 are printed at the end (medians of the
-// repetitions).
+// WBXML: the library's WBXML parser beside libwbxml2's event parser on the
+// same binary documents (rights objects of the rights expression language
+// with 1, 10 and 100 assets and permissions, encoded by libwbxml2 itself).
+// Each side hands every element start, element end and text to a handler
+// that counts them; before the run both must count the same events for
+// every document (42, 357 and 3,507), or the program stops. The ratios
+// ours / libwbxml2 are printed at the end (medians of the repetitions).
 //
 // Allocations are counted through each reader's own hooks: the platform
 // heap's statistics for ours, expat's memory-handling suite and libxml2's
@@ -28,6 +28,33 @@
 #include "BenchFigures.h"
 #include "MemTestHooks.h"
 #include "XmlEm.h"
+
+// libwbxml2's own event parser. Debian installs no header for it, so its
+// entry points and handler record are declared here as the library exports
+// them; the callbacks count the same events as ours (element starts and
+// ends, text).
+extern "C" {
+struct WBXMLParser_s;
+typedef void (*WbStartDocument)(void* ctx, WBXMLCharsetMIBEnum charset, const void* lang);
+typedef void (*WbEndDocument)(void* ctx);
+typedef void (*WbStartElement)(void* ctx, void* tag, void** attrs, WB_BOOL empty);
+typedef void (*WbEndElement)(void* ctx, void* tag, WB_BOOL empty);
+typedef void (*WbCharacters)(void* ctx, WB_UTINY* ch, WB_ULONG start, WB_ULONG length);
+typedef void (*WbPi)(void* ctx, const WB_UTINY* target, WB_UTINY* data);
+struct WbContentHandler {
+  WbStartDocument start_document;
+  WbEndDocument end_document;
+  WbStartElement start_element;
+  WbEndElement end_element;
+  WbCharacters characters;
+  WbPi pi;
+};
+WBXMLParser_s* wbxml_parser_create(void);
+void wbxml_parser_destroy(WBXMLParser_s* parser);
+void wbxml_parser_set_user_data(WBXMLParser_s* parser, void* user_data);
+void wbxml_parser_set_content_handler(WBXMLParser_s* parser, WbContentHandler* handler);
+WBXMLError wbxml_parser_parse(WBXMLParser_s* parser, WB_UTINY* wbxml, WB_ULONG wbxml_len);
+}
 
 namespace {
 
@@ -238,26 +265,58 @@ void BM_EmWbxml(benchmark::State& state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
 }
 
+WbContentHandler CountingWbHandler() {
+  WbContentHandler h{};
+  h.start_element = [](void* u, void*, void**, WB_BOOL) { ++*(size_t*)u; };
+  h.end_element = [](void* u, void*, WB_BOOL) { ++*(size_t*)u; };
+  h.characters = [](void* u, WB_UTINY*, WB_ULONG, WB_ULONG) { ++*(size_t*)u; };
+  return h;
+}
+
+// The events libwbxml2's parser reports for a document, -1 when it fails.
+long Libwbxml2Events(std::string& in) {
+  WbContentHandler h = CountingWbHandler();
+  size_t events = 0;
+  WBXMLParser_s* p = wbxml_parser_create();
+  if (p == nullptr) return -1;
+  wbxml_parser_set_user_data(p, &events);
+  wbxml_parser_set_content_handler(p, &h);
+  const WBXMLError e =
+      wbxml_parser_parse(p, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size());
+  wbxml_parser_destroy(p);
+  return e == WBXML_OK ? (long)events : -1;
+}
+
+// The events our parser reports for a document, -1 when it fails.
+long EmWbxmlEvents(const std::string& doc) {
+  CMWbXmlParser parser;
+  CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), TRUE);
+  Counting h;
+  return parser.StartParse(&src, &h, nullptr) ? (long)h.events : -1;
+}
+
 void BM_Libwbxml2(benchmark::State& state) {
   const std::string& doc = Wbxml((int)state.range(0));
   if (doc.empty()) return state.SkipWithError("no WBXML document");
-  std::string in = doc;
+  std::string in = doc;  // the parser takes a writable buffer
+  WbContentHandler h = CountingWbHandler();
+  size_t events = 0;
   for (auto _ : state) {
-    WBXMLConvWBXML2XML* conv = nullptr;
-    if (wbxml_conv_wbxml2xml_create(&conv) != WBXML_OK) {
+    events = 0;
+    WBXMLParser_s* p = wbxml_parser_create();
+    if (p == nullptr) {
       state.SkipWithError("libwbxml2 failed");
       break;
     }
-    wbxml_conv_wbxml2xml_set_gen_type(conv, WBXML_GEN_XML_COMPACT);
-    WB_UTINY* xml = nullptr;
-    WB_ULONG len = 0;
-    if (wbxml_conv_wbxml2xml_run(conv, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size(),
-                                 &xml, &len) != WBXML_OK)
+    wbxml_parser_set_user_data(p, &events);
+    wbxml_parser_set_content_handler(p, &h);
+    if (wbxml_parser_parse(p, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size()) !=
+        WBXML_OK)
       state.SkipWithError("libwbxml2 failed");
-    benchmark::DoNotOptimize(xml);
-    std::free(xml);
-    wbxml_conv_wbxml2xml_destroy(conv);
+    wbxml_parser_destroy(p);
+    benchmark::DoNotOptimize(events);
   }
+  state.counters["events"] = (double)events;
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
 }
 
@@ -279,16 +338,26 @@ int main(int argc, char** argv) {
   xmlMemSetup(CountFree, CountMalloc, CountRealloc, CountStrdup);
   xmlInitParser();
   benchmark::Initialize(&argc, argv);
+  // Both WBXML parsers must report the same events for every document.
+  for (int n : {1, 10, 100}) {
+    std::string in = Wbxml(n);
+    const long ours = EmWbxmlEvents(in), peer = Libwbxml2Events(in);
+    if (ours < 0 || ours != peer) {
+      std::fprintf(stderr, "WBXML, %d assets: ours %ld events, libwbxml2 %ld\n", n, ours, peer);
+      return 1;
+    }
+  }
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nWBXML parse time ours / libwbxml2 (medians of the repetitions):\n");
+  std::printf("\nWBXML parse time ours / libwbxml2's event parser (medians of the repetitions):\n");
   for (int n : {1, 10, 100}) {
     // Appended, not joined with +: GCC 12 warns of a false overlap there.
     std::string arg = "/";
     arg += std::to_string(n);
     const double ours = reporter.Ns("BM_EmWbxml" + arg), peer = reporter.Ns("BM_Libwbxml2" + arg);
     if (ours > 0 && peer > 0)
-      std::printf("  %3d assets (%zu bytes): %.2f\n", n, Wbxml(n).size(), ours / peer);
+      std::printf("  %3d assets (%zu bytes, %ld events): ours %.2f us, libwbxml2 %.2f us, %.2f\n",
+                  n, Wbxml(n).size(), EmWbxmlEvents(Wbxml(n)), ours / 1e3, peer / 1e3, ours / peer);
   }
   benchmark::Shutdown();
   return 0;
