@@ -302,8 +302,7 @@ void CWsEditTextBandPopup::DrawTextBand(HGC hGC, COLOR boxColor) {
   MoveTextIntoBand();
   WmTextDisplay(hGC, &m_dspTextRect, m_hTextEdit);
   WmRect r{};
-  if (CursorMayShow() && !m_bShowCursor &&
-      WmTextGetCurRect(m_hTextEdit, &r) && r.h > 0) {
+  if (CursorMayShow() && !m_bShowCursor && WmTextGetCurRect(m_hTextEdit, &r) && r.h > 0) {
     // The text object answers its cursor inside its own rectangle.
     const WmRect& t = m_dspTextRect;
     int x = t.x + r.x;

@@ -455,8 +455,8 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                 f->SetEnable(c.enabled);
                 if (c.focused) Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
                 // Set for every case: a rotation sets the library's NV items again.
-                TASK_ASSERT(
-                    ASSERT_TRUE(NvSetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcScroll.rbm")));
+                TASK_ASSERT(ASSERT_TRUE(
+                    NvSetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcScroll.rbm")));
                 capture::Reset();
                 HGC hGC = WmCreateWindowGC(f->GetHandle());
                 TASK_ASSERT(ASSERT_NE(hGC, -1));
