@@ -33,7 +33,7 @@ tools/check-lib-cycles.sh "build/$preset"
 tools/check-format.sh
 # docs/layout.md lists every library folder with its opening comment.
 tools/gen-layout.py --check
-# Only the porting layer includes the host kernel and the NAND model.
+# Only the porting layer includes the host kernel and the NAND, board and CPU models.
 tools/check-port-includes.sh
 # The main job's own configuration (tools/run.sh: the release preset without
 # the tests) must configure too; CI builds only the ci preset.
