@@ -4,11 +4,12 @@
 //
 // Relies on the abstract editor, the widget conventions, the timer
 // adaptor, the window core, the graphics core's text objects, the input
-// engine and the application sound service.
+// engine, the editors' symbol table and the application sound service.
 #include "CWsEditArea.h"
 
 #include <cstring>
 
+#include "CWsEditSymbolCharManager.h"
 #include "WsEditChnCommonCIF.h"
 #include "WsTension.h"
 #include "WsWidgetFactory.h"
@@ -973,6 +974,18 @@ BOOL CWsEditArea::GetTextAndConvertSymbol(MCHAR* buffer, int length) {
       m_symbolModeType == EDIT_SYMBOLMODE_NORMAL)
     for (int i = 0; i < n; i++)
       if (buffer[i] == WM_TEXT_LINE_FEED) buffer[i] = 0x000A;
+  return TRUE;
+}
+
+BOOL CWsEditArea::ConvertCurPageLineFeeds(BOOL bToSymbol) {
+  PullEngine();
+  if (m_pCurPage == nullptr) return FALSE;
+  // The engine edits the page's buffer in place: it sees the change too.
+  if (bToSymbol)
+    CWsEditSymbolCharManager::ConvertCRtoSymbolChar(m_pCurPage->pmszData);
+  else
+    CWsEditSymbolCharManager::ConvertSymbolChartoCR(m_pCurPage->pmszData);
+  RebuildTextObject();
   return TRUE;
 }
 

@@ -278,6 +278,10 @@ class CWsEditArea : public CWsEdit,
   BOOL DeleteText(int start, int end) override;
   BOOL DeleteTextAndSetCurText(int start, int end);
   BOOL GetTextAndConvertSymbol(MCHAR* buffer, int length);
+  // Replaces, in place in the current page, every line feed by the
+  // line-break symbol U+20AF (bToSymbol) or every U+20AF by a line feed,
+  // and lays the text out again; FALSE without a current page.
+  BOOL ConvertCurPageLineFeeds(BOOL bToSymbol);
   MCHAR* GetTextBufferByCompute(int* pLength);
   // The current page's characters without its objects.
   int GetTextLength();

@@ -136,6 +136,10 @@ BOOL CWsEditTextBandPopup::BeginBand(VEZU::CWmWindow* pParentEditWin) {
   m_bDspTextObjectOnly = FALSE;
   StopCursorTimer();
   m_bEnableSymbolIndex = pEdit->IsSymbolIndexEnabled();
+  // An edit area's line feeds are symbols while the popup is open, the
+  // line-break symbol of the grid among them; they go back on OK and
+  // Cancel.
+  if (IsArea()) static_cast<CWsEditArea*>(m_parentEdit.pEditObject)->ConvertCurPageLineFeeds(TRUE);
   m_hTextEdit = pEdit->GetHText();
 
   // The copy of the run the popup shows, and the cursor.
@@ -276,6 +280,10 @@ void CWsEditTextBandPopup::FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCo
   if (bParent && m_parentEdit.edit->IsInitialized())
     cursor = WmImeGetCursorPos(m_parentEdit.edit->GetImeState());
   const BOOL bCursorKept = bArea && cursor == m_hBackupCursorPos;
+  // The symbols the area's line feeds became, and those entered, are line
+  // feeds again.
+  if (bArea && bParent)
+    static_cast<CWsEditArea*>(m_parentEdit.pEditObject)->ConvertCurPageLineFeeds(FALSE);
   DestroyPopupWindow();
   EndBand(id);
   if (!bParent) return;

@@ -135,8 +135,10 @@ class CWsEditKeypadPopupEventAdaptor : public VEZU::CWmWindowEventAdaptor,
 // The editor's own text object shown in a band at the top of the popup:
 // opening saves the text object's rectangle, wrap and alignment, a copy
 // of the text the popup shows and the cursor, and puts the editor into
-// symbol mode; OK keeps what was typed, Cancel puts the copy back;
-// closing always gives the text object and the input mode back.
+// symbol mode; an edit area's line feeds stand as the line-break symbol
+// U+20AF while it is open. OK keeps what was typed, Cancel puts the copy
+// back, and both make the line-break symbols line feeds again; closing
+// always gives the text object and the input mode back.
 class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
  public:
   ~CWsEditTextBandPopup() override;
@@ -172,9 +174,10 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   BOOL ClearRun();
   // Puts the saved copy back (Cancel).
   void RestoreText();
-  // Releases and destroys the popup window, gives the editor the focus
-  // back and sends the closed or cancelled notification; bCursorKept is
-  // the edit area's parameter.
+  // Turns an edit area's line-break symbols into line feeds, releases and
+  // destroys the popup window, gives the editor the focus back and sends
+  // the closed or cancelled notification (an edit area's OK tells whether
+  // the cursor stands where it stood at the opening).
   void FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCode, UINT16 fieldCode);
 
   // Draws the text box and the text (and the cursor) into hGC.

@@ -2,7 +2,8 @@
 // into the editor's own text, the pages with their scroll bar, a full
 // text that takes only what fits, OK, long "#" and Cancel, the flat
 // functions that open it for an edit field and an edit area, the picture
-// it keeps of what lay under an edit area's text, and goldens of the open
+// it keeps of what lay under an edit area's text, an edit area's line
+// feeds standing as the line-break symbol, and goldens of the open
 // popup and of that picture drawn back.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsEditEmoticonPopup.h"
 #include "CWsEditField.h"
+#include "CWsEditPageSymbolPopup.h"
 #include "CWsEditPopupCommon.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
@@ -223,6 +225,40 @@ TEST(Emo, OverAnEditAreaThePictureUnderItsTextIsKept) {
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(before, EmoWidgetBlocks());
               Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+            }));
+}
+
+// Over an edit area the popup shows the line feeds as U+20AF; OK and
+// Cancel make them line feeds again and leave the picture between the
+// two runs where it was.
+TEST(Emo, AnAreasLineFeedsAreSymbolsWhileOpenAndLineFeedsAfterOkAndCancel) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymAreaRig r(WidgetNewMain());
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              TASK_ASSERT(ASSERT_EQ(SymAreaRig::kAreaText, SymEngineText(r.a)));
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(r.h)));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh", r.TextObject());
+              SymStroke('1');  // ":-)"
+              SymStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh:-)", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh:-)", r.TextObject());
+              EXPECT_EQ(WM_OBJECT_IMAGE, r.a->GetObjectTypeAt(SymAreaRig::kPicturePos));
+              EXPECT_EQ(std::vector<ULONG>{0}, r.Sent(EDITAREA_NOTIFY_SYMBOLBOX_CLOSED));
+
+              const int cursor = WmImeGetCursorPos(r.a->GetImeState());
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(r.h)));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh:-)", SymEngineText(r.a));
+              SymStroke('2');  // ":-))"
+              SymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh:-)", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh:-)", r.TextObject());
+              EXPECT_EQ(cursor, WmImeGetCursorPos(r.a->GetImeState()));
+              EXPECT_EQ(WM_OBJECT_IMAGE, r.a->GetObjectTypeAt(SymAreaRig::kPicturePos));
+              EXPECT_EQ(1u, r.Sent(EDITAREA_NOTIFY_SYMBOLBOX_CANCELED).size());
             }));
 }
 

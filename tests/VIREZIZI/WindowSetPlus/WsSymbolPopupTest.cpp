@@ -1,7 +1,8 @@
 // Tests of the keypad handset's symbol popups: the page navigation they
 // share on the two-column (240-pixel) and three-column (other) screens;
 // the box popup (symbols entered into the editor's own text, disabled
-// symbols, OK, Cancel, the clear key after a long clear, long "#") and the
+// symbols, OK, Cancel, the clear key after a long clear, long "#", an
+// edit area's line feeds standing as the line-break symbol) and the
 // old popup (its own field, copied back on OK, its limit set by the flat
 // function), with a golden of each.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "CWsEditBoxOldSymbolPopup.h"
 #include "CWsEditBoxSymbolPopup.h"
 #include "CWsEditField.h"
+#include "CWsEditPageSymbolPopup.h"
 #include "CWsMain.h"
 #include "WsEditFieldCIF.h"
 #include "WsSymbolPopupTestSupport.h"
@@ -217,6 +219,43 @@ TEST(SymPop, ASecondCreateServesTheNewEditorWithTheOnePopup) {
               EXPECT_EQ(u"two,", SymEngineText(g));
               SymStroke(VK_HP_OK);
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+            }));
+}
+
+// Over an edit area the popup shows the line feeds, and the line-break
+// symbol entered from the grid, as U+20AF; OK and Cancel make them line
+// feeds again and leave the picture between the two runs where it was.
+TEST(SymPop, AnAreasLineFeedsAreSymbolsWhileOpenAndLineFeedsAfterOkAndCancel) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymAreaRig r(WidgetNewMain());
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              TASK_ASSERT(ASSERT_EQ(SymAreaRig::kAreaText, SymEngineText(r.a)));
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.a), nullptr));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh", r.TextObject());
+              SymStroke('9');  // page 0, key 9: the line-break symbol
+              SymStroke('1');  // "."
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh\u20AF.", SymEngineText(r.a));
+              SymStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh\n.", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh\n.", r.TextObject());
+              EXPECT_EQ(WM_OBJECT_IMAGE, r.a->GetObjectTypeAt(SymAreaRig::kPicturePos));
+              EXPECT_EQ(std::vector<ULONG>{0}, r.Sent(EDITAREA_NOTIFY_SYMBOLBOX_CLOSED));
+
+              const int cursor = WmImeGetCursorPos(r.a->GetImeState());
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.a), nullptr));
+              EXPECT_EQ(u"ab\u20AFcd\uFFFCef\u20AFgh\u20AF.", SymEngineText(r.a));
+              SymStroke(VK_HP_CLEAR);
+              SymStroke('9');
+              SymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh\n.", SymEngineText(r.a));
+              EXPECT_EQ(u"ab\ncd\uFFFCef\ngh\n.", r.TextObject());
+              EXPECT_EQ(cursor, WmImeGetCursorPos(r.a->GetImeState()));
+              EXPECT_EQ(WM_OBJECT_IMAGE, r.a->GetObjectTypeAt(SymAreaRig::kPicturePos));
+              EXPECT_EQ(1u, r.Sent(EDITAREA_NOTIFY_SYMBOLBOX_CANCELED).size());
             }));
 }
 
