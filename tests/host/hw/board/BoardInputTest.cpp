@@ -437,6 +437,40 @@ TEST(BoardTouch, OnePenUpPerPenDown) {
   EXPECT_EQ(1, gPenUps);
 }
 
+// A pen lifted in the instant it touched (a click of no length) stays down
+// until the handset has read its position, then comes up; one the handset
+// never reads comes up 500 ms after it touched.
+TEST(BoardTouch, AContactLiftedBeforeItsFirstReadIsHeldForTheRead) {
+  RunInKernel([] {
+    BoardTouchReset();
+    gPenDowns = gPenUps = 0;
+    TSP_DRV_BindIndications(PenDown, PenUp);
+    BoardTouchDown(5, 7);
+    BoardTouchUp();
+    KnSleep(1);
+    EXPECT_EQ(1, gPenDowns);
+    EXPECT_EQ(0, gPenUps);
+    EXPECT_EQ(1, touch_screen_is_pressed());
+    uint16_t x = 0, y = 0;
+    EXPECT_EQ(1, touch_screen_read_raw(&x, &y));
+    EXPECT_EQ(BOARD_TOUCH_RAW_LEFT + 5 * BOARD_TOUCH_RAW_STEP_X, x);
+    EXPECT_EQ(BOARD_TOUCH_RAW_TOP + 7 * BOARD_TOUCH_RAW_STEP_Y, y);
+    EXPECT_EQ(0, touch_screen_is_pressed());
+    KnSleep(1);
+    EXPECT_EQ(1, gPenUps);
+
+    BoardTouchDown(9, 9);
+    BoardTouchUp();
+    KnSleep(1);
+    EXPECT_EQ(2, gPenDowns);
+    KnSleep(KN_TICKS_PER_SECOND * 499 / 1000);
+    EXPECT_EQ(1, touch_screen_is_pressed());
+    KnSleep(KN_TICKS_PER_SECOND / 50);
+    EXPECT_EQ(0, touch_screen_is_pressed());
+    EXPECT_EQ(2, gPenUps);
+  });
+}
+
 TEST(BoardTouch, DegenerateCalibrationIsRefused) {
   update_touch_cal_data(100, 100, 10, 20);
   EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());

@@ -418,6 +418,48 @@ TEST(HandsetWindow, MouseClickTouchesThePanelAtItsPoint) {
   EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
 }
 
+// A click whose button comes up in the same millisecond (xdotool's click)
+// is a touch all the same, and clicks 150 ms apart on one key each type
+// it: the window holds every press long enough for the phone's drivers.
+// Judged against the same digits typed on the keyboard after a long press
+// of the clear key emptied the number.
+TEST(HandsetWindow, QuickClicksEachTouchThePanel) {
+  WindowRun run({"--scale", "3"});
+  ASSERT_TRUE(run.Ok());
+  Phone& phone = *run.phone;
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "5"}).status, 0);
+  ASSERT_TRUE(phone.WaitFor("input: key p4 up")) << phone.Out();
+  // The touch keypad's "7" at panel (40, 205), then its "8" at (120, 205)
+  // twice, 150 ms apart.
+  CmdResult r =
+      X(run.display, {"xdotool", "mousemove", "--window", run.window, "121", "617", "click", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitFor("input: pen down at 40 205")) << phone.Out();
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 1)) << phone.Out();
+  r = X(run.display, {"xdotool", "mousemove", "--window", run.window, "361", "617", "click",
+                      "--repeat", "2", "--delay", "150", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitForCount("input: pen down at 120 205", 2)) << phone.Out();
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 3)) << phone.Out();
+  const Picture clicked = SettledShot(phone, run.board, "clicked");
+  // The clear key held a second and a half takes every digit away.
+  r = X(run.display, {"xdotool", "keydown", "F2", "sleep", "1.5", "keyup", "F2"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 4)) << phone.Out();
+  const Picture empty = SettledShot(phone, run.board, "empty");
+  EXPECT_FALSE(SamePanel(clicked, empty, 24)) << "the long press did not clear the number";
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "--delay", "200", "5", "7", "8", "8"}).status, 0);
+  ASSERT_TRUE(phone.WaitForCount("input: key p32 up", 2)) << phone.Out();  // "8" at position 32
+  const Picture typed = SettledShot(phone, run.board, "typed");
+  EXPECT_TRUE(SamePanel(clicked, typed, 24)) << "the clicks did not enter 788 as the keys do";
+  if (!SamePanel(clicked, typed, 24)) {
+    Keep(clicked, "clicked");
+    Keep(typed, "typed");
+  }
+  EXPECT_TRUE(CloseWindow(run.display, run.window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+}
+
 // ---- Closing the window ------------------------------------------------------------------
 
 // The two ways a user powers the phone off in its window: closing the
