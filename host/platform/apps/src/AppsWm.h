@@ -30,5 +30,9 @@ BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect);
 HWIN GetIdleRoot();
 // The screen's current root (the prior root while it exists).
 HWIN GetCurrentRootWindow(WmScreen screen);
+// The next listener of the event's window (the widget's own handling of
+// an event the stand-in's controller does not take).
+BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent);
 
 }  // namespace appwm
