@@ -33,8 +33,8 @@
 // - A short message received whole (every part of a concatenated one) is,
 //   as the messaging application would do, written to the unified log as a
 //   received message (when the log's component is started) and announced
-//   on the indicator bar (its new-message icon; the phone status counts the
-//   unread messages).
+//   on the indicator bar (its new-message icon, steady; the phone status
+//   counts the unread messages).
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
 //   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
 //   left soft key opens the main menu; the right soft key (or the key of
@@ -349,9 +349,11 @@ void TakeMessage(HNetText hNetText) {
                    (unsigned)whole->totalParts, (unsigned)whole->length);
     LogMessage(*whole);
     PhsSetStatus(PS_MSG, ++gPsh.unreadMessages);
+    // The icon stays on from the moment the message is in (it does not
+    // blink, so every picture of the screen shows it).
     WsIndiMsgInfo info = WsGetIndiMsgStatus();
     info.sms.time = TmGetTime();
-    info.blinkMsgType = PSV_MSG_SMS;
+    info.blinkMsgType = PSV_MSG_NONE;
     WsSetIndiMsgStatus(info);
     WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG);
   }
