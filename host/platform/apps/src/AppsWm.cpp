@@ -32,6 +32,9 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
   return WmSetWindowBgOpacityLevel(hWin, percentage);
 }
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect) { return WmGetWindowClientRect(hWin, pRect); }
+BOOL SetWindowKeyReceiveType(HWIN hWin, WmKeyReceivedType type) {
+  return WmSetWindowKeyReceiveType(hWin, type);
+}
 HWIN GetIdleRoot() { return pgManager->GetIdleRoot(); }
 HWIN GetCurrentRootWindow(WmScreen screen) { return WmGetCurrentRootWindow(screen); }
 BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent) {

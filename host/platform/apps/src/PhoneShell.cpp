@@ -36,7 +36,9 @@
 //   on the indicator bar (its new-message icon, steady; the phone status
 //   counts the unread messages).
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
-//   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
+//   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY), and
+//   the long press and release of a digit, '*' or '#' follow it there (the
+//   window core's hand-over of number keys after the focus moved); the
 //   left soft key opens the main menu; the right soft key (or the key of
 //   that name) opens the dialler empty.
 // - The end key: the keypad device has already done what the end key does
@@ -405,8 +407,9 @@ class PshWindowController : public CMWindowEventController {
     }
     return TRUE;
   }
-  // A long press follows its press: the dialler opened by the press takes
-  // it from there.
+  // A long press follows its press: the window core hands the long press
+  // and the release of a number key to the dialler that the press opened
+  // (the idle screen asks for it, below).
   BOOL OnKeyLongPressed(WmEvent*) { return TRUE; }
 };
 
@@ -430,6 +433,10 @@ BOOL BuildIdleScreen() {
     return FALSE;
   }
   gPsh.pController->BindWindow(gPsh.hMain);
+  // The long press and the release of a digit, '*' or '#' whose press
+  // opened the dialler go to the dialler, which then has the focus: a long
+  // '0' makes '+' there, a release starts its quick search.
+  appwm::SetWindowKeyReceiveType(gPsh.hMain, Wm_KEY_RECEIVE_NUMBER);
   // The screen and its title band (the operator name) paint their ground
   // each time they are drawn, over the touch screen's default of
   // transparent grounds, so that a name taken away leaves nothing behind.
