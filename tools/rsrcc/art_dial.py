@@ -83,11 +83,13 @@ def soft_icon(name, colour):
 
 
 def popup(x, y):
+    # A dark ground: the count of matches is written on it in the text
+    # colour of the screen (white).
     if x in (0, POPUP_W - 1) or y in (0, POPUP_H - 1):
-        return (90, 110, 150, 255)
+        return (120, 140, 180, 255)
     if y < 3:
-        return (200, 214, 240, 255)
-    return shade((236, 240, 248), y, POPUP_H) + (255,)
+        return (70, 90, 130, 255)
+    return shade((40, 52, 84), y, POPUP_H) + (255,)
 
 
 def draw(out_dir, write_png):
