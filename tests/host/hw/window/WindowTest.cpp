@@ -285,11 +285,24 @@ void Keep(const Picture& p, const std::string& name) {
   if (p.w > 0) PanelWritePngFile(name + ".png", p.rgb.data(), p.w, p.h);
 }
 
+// The band of the dialler's number, where its cursor blinks (a vertical
+// stroke, on and off every half second).
+constexpr int kNumberTop = 21, kNumberBottom = 91;
+
+// Two pictures of one screen, rows [fromRow, h): alike, or differing only
+// by the dialler's blinking cursor (pixels of one stroke at most 2 pixels
+// wide, inside the number's band).
 bool SamePanel(const Picture& a, const Picture& b, int fromRow = 0) {
   if (a.w != b.w || a.h != b.h || a.w != PANEL_WIDTH) return false;
-  const size_t from = size_t(fromRow) * size_t(a.w) * 3;
-  return std::equal(a.rgb.begin() + std::ptrdiff_t(from), a.rgb.end(),
-                    b.rgb.begin() + std::ptrdiff_t(from));
+  int left = a.w, right = -1;
+  for (int y = fromRow; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0) continue;
+      if (y < kNumberTop || y > kNumberBottom) return false;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  return right < 0 || right - left <= 1;
 }
 
 // A shot of the panel through the console, read back.
@@ -299,8 +312,8 @@ Picture Shot(Phone& phone, const std::string& board, const std::string& name) {
   return ReadPicture(board + "/" + name + ".png");
 }
 
-// Shots until the panel holds still (two in a row alike, half a second
-// apart); the last one.
+// Shots until the panel holds still (two in a row alike but for the
+// cursor, half a second apart); the last one.
 Picture SettledShot(Phone& phone, const std::string& board, const std::string& name) {
   Picture last = Shot(phone, board, name + "0");
   for (int i = 1; i < 120; ++i) {
