@@ -2,8 +2,9 @@
 // meets them: the keys of the slide-out keyboard ('+' and CLEAR among them)
 // with the slide closed and open, the long presses of the dialler, taps of
 // the touch keypad and of the clear key in quick succession, the main
-// menu's focus, the factory test mode's digits, back key and direct codes,
-// and a SIM card put in or taken out of a running phone.
+// menu's focus, the dialler's option menu on the middle soft key, the
+// factory test mode's digits, back key and direct codes, and a SIM card put
+// in or taken out of a running phone.
 //
 // Every case runs the program on a board of its own with an input script
 // and judges what the phone did by the simulated modem's request log (the
@@ -169,6 +170,25 @@ TEST(HandsetTaps, TapsOfTheKeypadAndTheClearKeyEachCount) {
   script += "6500 press SEND\n";
   const std::string log = RunPhone(tmp, script, 8);
   EXPECT_EQ(Calls(log), std::vector<std::string>{"5555"}) << log;
+}
+
+// The middle soft key opens the dialler's option menu over the number
+// (the dialler showing through around it); the right soft key then closes
+// the menu, and the next one is the clear key again.
+TEST(HandsetSoftKeys, TheMiddleSoftKeyOpensTheOptionMenu) {
+  TempDir tmp("handsetkeys");
+  const std::string log = RunPhone(tmp,
+                                   Keys(2500, "5551") +
+                                       "3800 press OK\n"
+                                       "4800 shot menu\n"
+                                       "5300 press RSK\n"
+                                       "5800 shot closed\n"
+                                       "6300 press RSK\n"
+                                       "6800 press SEND\n",
+                                   9);
+  EXPECT_TRUE(Matches(tmp, "menu", "dialler_option_menu"));
+  EXPECT_TRUE(Matches(tmp, "closed", "dialler_5551"));
+  EXPECT_EQ(Calls(log), std::vector<std::string>{"555"}) << log;
 }
 
 // ---- The main menu's focus ---------------------------------------------------------------------
