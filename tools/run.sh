@@ -4,6 +4,11 @@
 #
 #   tools/run.sh [--once] [handset options]
 #
+# It builds nandtool (tools/nandtool: the phone's flash image, its volumes
+# exported for outside tools) with the program, beside it in the build
+# directory. `--help` prints the program's usage, then this script's own
+# option.
+#
 # The phone powers back up after a reset, as the phone does: while the
 # handset program ends with exit code 3 (a reset: run again for the next
 # boot), the script runs it again, until a power-off, a fault or a usage
@@ -46,6 +51,15 @@ args=()
 for a in "$@"; do
   if [ "$a" = --once ]; then once=1; else args+=("$a"); fi
 done
+# --help, where it is an option and not an option's value.
+help=0
+for ((i = 0; i < ${#args[@]}; ++i)); do
+  case ${args[i]} in
+    --help | -h) help=1 ;;
+    --board | --seconds | --debug-level | --fatal-after | --time | --screenshot | --input | --scale)
+      ((i += 1)) ;;
+  esac
+done
 
 program=${HANDSET_PROGRAM:-}
 if [ -z "$program" ]; then
@@ -71,19 +85,28 @@ if [ -z "$program" ]; then
   program=$build/host/handset/handset
   built_stamp=$build/.run-built
   if [ ! -f "$built_stamp" ] || [ ! -x "$program" ] ||
+    [ ! -x "$build/tools/nandtool/nandtool" ] ||
     [ -n "$(find CMakeLists.txt CMakePresets.json cmake data host src tools \
       -newer "$built_stamp" -print -quit 2>&1 || echo changed)" ]; then
-    echo "run: building the handset program ($build) ..."
+    echo "run: building the handset program and nandtool ($build) ..."
     # The stamp is taken before the build, so a file changed while it runs
     # counts as newer next time.
     touch "$built_stamp.next"
-    if ! cmake --build "$build" -j "$(nproc)" --target handset >"$log" 2>&1; then
+    if ! cmake --build "$build" -j "$(nproc)" --target handset nandtool >"$log" 2>&1; then
       cat "$log" >&2
       echo "run: the build failed" >&2
       exit 1
     fi
     mv "$built_stamp.next" "$built_stamp"
   fi
+fi
+
+if ((help)); then
+  rc=0
+  "$program" "${args[@]}" || rc=$?
+  ((rc == 0)) && echo "  --once              (tools/run.sh) stop at the first reset (exit code 3) instead of
+                      powering the phone up again"
+  exit "$rc"
 fi
 
 # --once: the program's own end is the script's.

@@ -16,10 +16,11 @@
 //
 // Every option is checked before anything is touched: an unknown option, a
 // missing value, or a value that is not a plain decimal number in its range
-// prints the usage and ends with exit code 2. A value may also follow its
-// option after "=" ("--seconds=5"). `--board` creates only the last folder
-// of DIR (the default "var/board" is the program's own, so its parent is
-// made as well).
+// prints the reason and a line pointing at `--help` (which prints the
+// usage: every option, every kind of script step and every key name) and
+// ends with exit code 2. A value may also follow its option after "="
+// ("--seconds=5"). `--board` creates only the last folder of DIR (the
+// default "var/board" is the program's own, so its parent is made as well).
 //
 // One run per board: before anything of the board is read, the program
 // takes an exclusive advisory lock on "board.lock" in the board directory
@@ -219,6 +220,7 @@ constexpr const char* kUsage =
     "                      the wall clock, the run lasts until the window is closed (or\n"
     "                      --seconds), lines on standard input are steps without the time\n"
     "  --scale N           window pixels per panel pixel, 1 to 8 (default 2)\n"
+    "  --help              this text: the options, the steps of --input and the key names\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
 // Each line of `text` (the last one need not end in a newline) appended to
@@ -241,6 +243,9 @@ void PrintUsage(FILE* out) {
   text += "  steps of --input:\n";
   AppendIndentedLines(&text, BoardInputStepUsage());
   text.append("  keys of --input: ").append(BoardInputKeyNames()).append("\n");
+  text +=
+      "    (any case; p0-p255: a key by its position in the key matrix; LSK, OK, RSK: taps of\n"
+      "    the soft-key bar's left, middle and right buttons)\n";
   text += "  keys of --window (host key, phone key):\n";
   AppendIndentedLines(&text, HostWindowKeyMap());
   std::fwrite(text.data(), 1, text.size(), out);
@@ -776,7 +781,7 @@ int Usage(const char* problem, const char* option = nullptr, const char* value =
     std::fprintf(stderr, "handset: %s: %s\n", option, problem);
   else
     std::fprintf(stderr, "handset: %s\n", problem);
-  PrintUsage(stderr);
+  std::fputs("handset: --help lists the options, the steps of --input and the key names\n", stderr);
   return 2;
 }
 

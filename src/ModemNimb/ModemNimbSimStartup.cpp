@@ -185,11 +185,6 @@ BOOL BdModemNimbSimPinCheckHandler(InterTaskMsg_t* msg) {
   }
   SIM_DETECTION_t d;
   std::memcpy(&d, msg->dataBuf, sizeof d);
-  // The adaptation is set up (once) by the first detection whatever it
-  // finds: the kit can report an empty slot before the SIM device starts,
-  // and the device's own set-up would then put the state back to the
-  // start and leave every open request of a phone without a card waiting.
-  OemSimInit();
   if (d.sim_appl_type == SIM_APPL_INVALID) {
     if (bmSimVar.bmSimState == BM_SIM_READY) {
       bmSimVar.bmSimState = BM_SIM_INIT_STATE;
@@ -204,6 +199,9 @@ BOOL BdModemNimbSimPinCheckHandler(InterTaskMsg_t* msg) {
   } else if (SIM_GetPinStatus() == SIM_ABSENT_STATUS) {
     NoSimHandle();
   } else {
+    // A card found before the SIM device has started sets the adaptation
+    // up here; the device's own set-up then finds it done.
+    OemSimInit();
     SetLanguage(d);
     StartEccRead();
   }

@@ -248,25 +248,46 @@ TEST(ModemNimbSim, StartUpStoresTheImsiInItsFileLayout) {
   });
 }
 
-// An empty slot reported before the SIM device starts: the device's set-up
-// of the adaptation (OemSimInit) comes after the detection and leaves its
-// finding alone, so the device's open is refused at once as without a card
-// (it waited for ever before).
-TEST(ModemNimbSim, EmptySlotDetectedBeforeTheDeviceStartsRefusesTheOpen) {
+// The detection sets the adaptation up only when it finds a card: an empty
+// slot is the no-card handling alone, so the SIM device's own set-up,
+// which the kit's card search lets come first, is where a phone without a
+// card starts; the open that follows it is refused at once.
+TEST(ModemNimbSim, OnlyADetectedCardSetsTheAdaptationUp) {
   RunInKernel([] {
     gCnf.clear();
     BootTelephony();
-    SimNetInsertCard(10);  // no card in the slot
-    WaitMs(600);
+    SIM_DETECTION_t d;
+    std::memset(&d, 0xFF, sizeof d);
+    d.sim_appl_type = SIM_APPL_INVALID;
+    SimNetBroadcastRaw(MSG_SIM_DETECTION_IND, &d, sizeof d, 10);
+    WaitMs(100);
     EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
-    OemSimInit();  // the SIM device starts
+    EXPECT_EQ(nullptr, gpOemSimCallbackFunc) << "the empty slot set the adaptation up";
+    // The kit's search ends after the device started: the same finding.
+    OemSimInit();
     gpOemSimCallbackFunc = Recorder;
-    EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
+    EXPECT_EQ(BM_SIM_INIT_STATE, bmSimVar.bmSimState);
+    SimNetBroadcastRaw(MSG_SIM_DETECTION_IND, &d, sizeof d, 10);
+    WaitMs(100);
     const Bytes r = Request(4, OEM_SIM_API_ID_SIM_OPEN, {});
     EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
     ASSERT_EQ(1u, gCnf.size());
     EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
     EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+  });
+}
+
+// A card detected before the device starts sets the adaptation up itself.
+TEST(ModemNimbSim, ACardDetectedBeforeTheDeviceSetsTheAdaptationUp) {
+  RunInKernel([] {
+    gCnf.clear();
+    BootTelephony();
+    const SimNetCard card = OpenCard();
+    SimNetSetCard(card);
+    SimNetInsertCard(10);
+    WaitMs(600);
+    EXPECT_NE(nullptr, gpOemSimCallbackFunc);
+    EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
   });
 }
 

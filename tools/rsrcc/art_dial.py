@@ -1,13 +1,12 @@
 """Placeholder art of the dialler's bitmap file DialRsrcBmpTouchKeypad.rbm:
 the twelve keys of the touch keypad (0..23, normal and selected in turn, in
-the order '1'..'9', '*', '0', '#'), the soft-key and top-row pictures
+the order '1'..'9', '*', '0', '#', each label a 5 x 7 glyph), the soft-key and top-row pictures
 (24/25 contacts, 27/28 menu, 30/31 message, 33/34 clear; normal and
 pressed) and the quick-search popup background (47). Drawn by
 tools/rsrcc/gen_art.py into data/System/Rsrc/Bmp/Black/Dial/; the bitmap
 source is written beside the theme's other files."""
 import os
 
-from art_listex import GLYPHS  # the 3 x 5 glyphs of '0'..'9', '*' and '#'
 
 KEY_W, KEY_H = 80, 46
 SOFT_W, SOFT_H = 64, 44
@@ -15,7 +14,25 @@ POPUP_W, POPUP_H = 240, 43
 KEY = (255, 0, 255, 255)
 LABELS = '123456789*0#'
 
-SCALE = 5
+SCALE = 4
+
+# The keys' labels, 5 x 7 cells drawn at SCALE pixels a cell: large enough
+# that every one reads as itself ('#' with two bars each way, not
+# an 'H').
+GLYPHS = {
+    '1': ['..#..', '.##..', '..#..', '..#..', '..#..', '..#..', '.###.'],
+    '2': ['.###.', '#...#', '....#', '...#.', '..#..', '.#...', '#####'],
+    '3': ['####.', '....#', '....#', '.###.', '....#', '....#', '####.'],
+    '4': ['...#.', '..##.', '.#.#.', '#..#.', '#####', '...#.', '...#.'],
+    '5': ['#####', '#....', '####.', '....#', '....#', '#...#', '.###.'],
+    '6': ['..##.', '.#...', '#....', '####.', '#...#', '#...#', '.###.'],
+    '7': ['#####', '....#', '...#.', '..#..', '.#...', '.#...', '.#...'],
+    '8': ['.###.', '#...#', '#...#', '.###.', '#...#', '#...#', '.###.'],
+    '9': ['.###.', '#...#', '#...#', '.####', '....#', '...#.', '.##..'],
+    '0': ['.###.', '#...#', '#..##', '#.#.#', '##..#', '#...#', '.###.'],
+    '*': ['.....', '#.#.#', '.###.', '#####', '.###.', '#.#.#', '.....'],
+    '#': ['.#.#.', '.#.#.', '#####', '.#.#.', '#####', '.#.#.', '.#.#.'],
+}
 
 # Icons of the soft keys, 8 x 8 cells drawn at 4 pixels a cell.
 ICONS = {
@@ -37,7 +54,7 @@ def shade(colour, y, h):
 
 
 def keypad_key(label, face, text):
-    gw, gh = 3 * SCALE, 5 * SCALE
+    gw, gh = 5 * SCALE, 7 * SCALE
     gx0, gy0 = (KEY_W - gw) // 2, (KEY_H - gh) // 2
 
     def pixel(x, y):
@@ -66,11 +83,13 @@ def soft_icon(name, colour):
 
 
 def popup(x, y):
+    # A dark ground: the count of matches is written on it in the text
+    # colour of the screen (white).
     if x in (0, POPUP_W - 1) or y in (0, POPUP_H - 1):
-        return (90, 110, 150, 255)
+        return (120, 140, 180, 255)
     if y < 3:
-        return (200, 214, 240, 255)
-    return shade((236, 240, 248), y, POPUP_H) + (255,)
+        return (70, 90, 130, 255)
+    return shade((40, 52, 84), y, POPUP_H) + (255,)
 
 
 def draw(out_dir, write_png):

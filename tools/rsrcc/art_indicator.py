@@ -7,7 +7,11 @@ data/System/Rsrc/Bmp/Black/:
   (39 wide, 36 in landscape; 106 empty .. 111 full), clock digits 121..130,
   AM 131, colon 132, PM 133; every other picture is a 21 x 21 badge in a
   colour of its own that carries its index in small digits, so a picture
-  on the panel names itself.
+  on the panel names itself, except the pictures that say what they are:
+  the packet service (91/92 G, 86/87 E, 96/97 3G, 81/82 H, brighter while
+  a data context is up), the sound profiles (17 N normal, 16 M meeting, 19
+  S silent, 15 D drive, 18 O outdoor, 20 F flight) and the new short
+  message (68, an envelope).
 - WinSet/WsRsrcInputMode.rbm.txt (NV item 246): input-mode pictures 2..35
   (badges), the clock-slot background 36 (63 wide) and the counter
   background 37 (30 wide); WsRsrcQwertyInputMode.rbm.txt (NV item 252):
@@ -30,7 +34,29 @@ GLYPHS = {
     '8': ['111', '101', '111', '101', '111'], '9': ['111', '101', '111', '001', '111'],
     'A': ['010', '101', '111', '101', '101'], 'P': ['110', '101', '110', '100', '100'],
     'M': ['101', '111', '111', '101', '101'], 'X': ['101', '101', '010', '101', '101'],
+    'G': ['111', '100', '101', '101', '111'], 'E': ['111', '100', '111', '100', '111'],
+    'H': ['101', '101', '111', '101', '101'], 'N': ['110', '101', '101', '101', '101'],
+    'D': ['110', '101', '101', '101', '110'], 'O': ['111', '101', '101', '101', '111'],
+    'F': ['111', '100', '110', '100', '100'], 'S': ['011', '100', '010', '001', '110'],
 }
+
+# Pictures that say what they stand for instead of their index: the packet
+# service of the registration (its base picture, and base + 1 while a data
+# context is up or data flows) and the sound profiles.
+LABELS = {
+    91: 'G', 92: 'G',    # GPRS (2.5G); 92 also data over 2G
+    86: 'E', 87: 'E',    # EDGE
+    96: '3G', 97: '3G',  # 3G
+    81: 'H', 82: 'H',    # HSDPA
+    17: 'N',  # profile: normal
+    16: 'M',  # meeting
+    19: 'S',  # silent (manner)
+    15: 'D',  # drive
+    18: 'O',  # outdoor
+    20: 'F',  # flight
+}
+# The new short-message picture: an envelope.
+ENVELOPE = 68
 
 
 def text_pixels(text, scale):
@@ -66,6 +92,37 @@ def badge(index, w=21, h=H):
         if (x - ox, y - oy) in lit:
             return (255, 255, 255, 255)
         return (r // 2, g // 2, b // 2, 255)
+    return w, h, pixel
+
+
+def label_badge(index, text, w=21, h=H):
+    """A badge with its meaning in large letters; base + 1 pictures of a
+    packet service (a context up) on a brighter ground."""
+    active = index in (92, 87, 97, 82)
+    ground = (40, 140, 60) if active else (60, 70, 90)
+    lit, tw, th = text_pixels(text, 2)
+    ox, oy = (w - tw + 1) // 2, (h - th) // 2
+
+    def pixel(x, y):
+        if x == 0 or x == w - 1 or y <= 1 or y >= h - 2:
+            return KEY
+        if (x - ox, y - oy) in lit:
+            return (255, 255, 255, 255)
+        return ground + (255,)
+    return w, h, pixel
+
+
+def envelope(w=21, h=H):
+    """A white envelope with its flap, for a new short message."""
+    def pixel(x, y):
+        if not (1 <= x <= w - 2 and 4 <= y <= h - 4):
+            return KEY
+        if x in (1, w - 2) or y in (4, h - 4):
+            return (255, 255, 255, 255)
+        flap = y - 4
+        if flap == (x - 1) * 6 // 9 or flap == (w - 2 - x) * 6 // 9:
+            return (255, 255, 255, 255)
+        return (240, 170, 40, 255)
     return w, h, pixel
 
 
@@ -132,6 +189,10 @@ def indicator_picture(index, landscape):
         return glyph_picture('PM', 14)
     if index == 132:
         return colon()
+    if index in LABELS:
+        return label_badge(index, LABELS[index])
+    if index == ENVELOPE:
+        return envelope()
     return badge(index)
 
 

@@ -237,7 +237,19 @@ BOOL CWsMenuBox::Initialize(MenuItem* items, WsMenuBoxAlign align) {
   pMain->RegisterPopupWindow(GetHandle());
   SetAuxiliaryWindowType((WmInternalStyle)kMenuBoxAuxType);
   SetOverlayState((WmOverlayState)kMenuBoxOverlayOpen);
-  __WmEnableOverlayWindow(GetHandle());
+  // The foreground overlay state gives the box a frame buffer of its own
+  // (as a popup: the whole screen), which is its overlay context too, of
+  // overlay priority 1 over a priority main window, else 2. A context of
+  // the box's provisional rectangle would be a pixel wide, and the box
+  // drawn into it never reach the screen.
+  if (!MenuBoxIsLive(GetHandle()) || !__WmGrpAllocFrmbuf(GetHandle(), 16)) return FALSE;
+  SetOverlayGC(GetMainFrameGC());
+  _WmSetOverlayPriority(
+      GetOverlayGC(), pMain->GetAuxiliaryWindowType() == WINDOW_INTERNAL_STYLE_PRIOR_MAIN ? 1 : 2);
+  // The key colour marks the frame's transparent pixels: the screen below
+  // shows through them.
+  const UINT16 key = MENUBOX_KEY_COLOR;
+  WmSetGCSurfaceMergeType(GetOverlayGC(), WM_OVERLAY_CONTAINER_MERGE, &key);
   // The box's plane starts transparent (key colour) everywhere.
   const HGC hOverlay = __WmGetOverlayGC(GetHandle());
   if (hOverlay != -1) {

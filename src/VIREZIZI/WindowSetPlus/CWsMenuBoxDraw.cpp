@@ -382,6 +382,13 @@ BOOL CWsMenuBox::DrawBackground(HGC hGC, const WmRect& rect) {
     WmDrawFilledRect(hGC, GetBgColor(), 0, 0, c.w, c.h);
     return TRUE;
   }
+  // The rest of the box's frame is the key colour, through which the
+  // screen below shows.
+  const HGC hFrame = GetMainFrameGC();
+  if (hFrame != -1 && hFrame != hGC) {
+    WmSetBgColor(hFrame, MENUBOX_KEY_COLOR);
+    WmClearGC(hFrame);
+  }
   WmBitmap* top =
       m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_TOP : MENUBOX_BITMAP_SECONDARY_TOP];
   WmBitmap* bottom =

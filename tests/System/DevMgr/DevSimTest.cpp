@@ -72,7 +72,8 @@ void BootSim(const SimNetCard* card, bool insert = true) {
   if (card != nullptr) SimNetSetCard(*card);
   if (insert) {
     SimNetInsertCard(10);
-    Settle();
+    // An empty slot is reported when the kit's card search ends.
+    Settle(card != nullptr ? 600 : 600 + SIMNET_CARD_SEARCH_MS);
   }
   harness::MarkHeapBaseline();
 }

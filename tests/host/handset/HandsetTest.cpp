@@ -277,17 +277,27 @@ void PrintTo(const BadOption& o, std::ostream* os) {
 
 class HandsetBadOption : public ::testing::TestWithParam<BadOption> {};
 
-// A bad value is refused with the usage and exit code 2 before anything is
-// made: the board directory given before it is not created.
-TEST_P(HandsetBadOption, IsRefusedWithTheUsage) {
+// The line after the reason a command line is refused for.
+constexpr const char* kSeeHelp =
+    "handset: --help lists the options, the steps of --input and the key names\n";
+
+// A bad value is refused with exit code 2 before anything is made (the
+// board directory given before it is not created): the reason, then one
+// line pointing at --help, and nothing else, so the reason stays in sight.
+TEST_P(HandsetBadOption, IsRefusedWithItsReasonAndAPointerToHelp) {
   TempDir tmp("handsetopt");
   std::string board = tmp.Path("board");
   std::vector<std::string> args = {"--board", board};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   CmdResult r = RunHandset(args);
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("usage: handset"), std::string::npos) << r.out;
+  const size_t reason = r.out.find(GetParam().message);
+  EXPECT_NE(reason, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("handset: ", 0), 0u) << r.out;
+  EXPECT_EQ(Count(r.out, "\n"), 2u) << r.out;
+  const size_t lineEnd = r.out.find('\n');
+  EXPECT_LT(reason, lineEnd) << r.out;
+  EXPECT_EQ(r.out.substr(lineEnd + 1), kSeeHelp) << r.out;
   EXPECT_EQ(r.out.find("orvelInitHeap"), std::string::npos) << r.out;
   EXPECT_FALSE(Exists(board));
 }
@@ -335,8 +345,8 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
 
 // The usage lists the kinds of step of an input script and the window's
 // keys, each on a line of its own indented under its heading, and ends
-// with a newline; a refused option prints the same usage after the line
-// that names the problem.
+// with a newline; a refused option prints the line that names the problem
+// and the one pointing here.
 TEST(HandsetOptions, UsageListsTheStepsAndKeysUnderTheirHeadings) {
   CmdResult help = RunHandset({"--help"});
   ASSERT_EQ(help.status, 0) << help.out;
@@ -355,7 +365,60 @@ TEST(HandsetOptions, UsageListsTheStepsAndKeysUnderTheirHeadings) {
 
   CmdResult bad = RunHandset({"--bogus"});
   EXPECT_EQ(bad.status, 2) << bad.out;
-  EXPECT_EQ(bad.out, "handset: --bogus: unknown option\n" + help.out);
+  EXPECT_EQ(bad.out, std::string("handset: --bogus: unknown option\n") + kSeeHelp);
+}
+
+// --help names every option (the run script's --once among them, where the
+// script is asked), every kind of step of an input script with its
+// arguments, and every key name a step takes, the matrix's positions
+// p0-p255 included.
+TEST(HandsetOptions, HelpListsEveryOptionStepAndKeyName) {
+  CmdResult help = RunHandset({"--help"});
+  ASSERT_EQ(help.status, 0) << help.out;
+  // Each option at the start of its line of the option list.
+  for (const char* option : {"--board DIR", "--seconds N", "--debug-level L", "--fatal-after N",
+                             "--time T", "--factory-download", "--screenshot FILE", "--input FILE",
+                             "--window", "--scale N", "--help"})
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos)
+        << option << "\n"
+        << help.out;
+  EXPECT_EQ(help.out.find("--once"), std::string::npos) << help.out;
+  for (const char* step :
+       {"down KEY", "up KEY", "press KEY [MS]", "touch X Y", "move X Y", "lift", "tap X Y [MS]",
+        "slide up|down|bounce", "headset down|up", "shot NAME", "battery PERCENT", "charger on|off",
+        "call NUMBER [hidden]", "hangup", "sms NUMBER TEXT", "signal 0..5", "network on|off",
+        "sim in|out", "callee NUMBER answer [MS]|busy|noanswer|unreachable"})
+    EXPECT_NE(help.out.find(std::string("\n    <ms> ") + step + "\n"), std::string::npos)
+        << step << "\n"
+        << help.out;
+  const size_t keysAt = help.out.find("\n  keys of --input: ");
+  ASSERT_NE(keysAt, std::string::npos) << help.out;
+  const size_t keysEnd = help.out.find('\n', keysAt + 1);
+  const std::string keys = help.out.substr(keysAt + 19, keysEnd - keysAt - 19) + " ";
+  for (const char* key :
+       {"0",    "1",         "2",     "3",     "4",     "5",      "6",     "7",       "8",
+        "9",    "*",         "#",     "+",     "A",     "B",      "C",     "F",       "G",
+        "H",    "K",         "L",     "M",     "N",     "S",      "V",     "X",       "SPACE",
+        "FN",   "SYM",       "CAPS",  "ENTER", "CLEAR", "COMMA",  "POINT", "MAIL",    "UP",
+        "DOWN", "LEFT",      "RIGHT", "SEND",  "END",   "CAMERA", "VOLUP", "VOLDOWN", "VOICEREC",
+        "HOLD", "RIGHTEASY", "LSK",   "OK",    "RSK",   "p0-p255"})
+    EXPECT_NE(keys.find(std::string(" ") + key + " "), std::string::npos) << key << "\n" << keys;
+
+  // The run script prints the program's usage, then its own option.
+  CmdResult script = RunScript({"--help"}, HANDSET_PROGRAM);
+  ASSERT_EQ(script.status, 0) << script.out;
+  EXPECT_EQ(script.out.rfind(help.out, 0), 0u) << script.out;
+  EXPECT_NE(script.out.find("\n  --once              (tools/run.sh) stop at the first reset",
+                            help.out.size() - 1),
+            std::string::npos)
+      << script.out;
+  // An option's value that reads "--help" is a value: the script does not
+  // take it for its own.
+  TempDir tmp("handsetopt");
+  CmdResult asValue = RunScript(
+      {"--board", tmp.Path("b"), "--screenshot", "--help", "--seconds", "x"}, HANDSET_PROGRAM);
+  EXPECT_EQ(asValue.status, 2) << asValue.out;
+  EXPECT_EQ(asValue.out.find("--once"), std::string::npos) << asValue.out;
 }
 
 // ---- Board directory ----------------------------------------------------------
@@ -896,21 +959,49 @@ TEST(HandsetInput, BadLineShowsEveryByteOfIt) {
   WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
   CmdResult r = RunHandset({"--board", board, "--input", script});
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("line 2: \"SE\\x00ND\\x1B\" is not a key\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("line 2: \"SE\\x00ND\\x1B\" is not a key (the keys: "), std::string::npos)
+      << r.out;
   EXPECT_FALSE(Exists(board));
 }
 
-// A script with a bad line is refused with its line and reason before the
-// board is touched.
+// A script with a bad line is refused with its line and reason, and the
+// line pointing at --help, before the board is touched: a name that is
+// not a key with the names there are, a line whose time goes back before
+// the line above it with both times.
 TEST(HandsetInput, BadScriptIsRefusedWithItsLine) {
   TempDir tmp("handsetin");
   std::string board = tmp.Path("board");
-  std::string script = tmp.Path("in.txt");
-  std::ofstream(script) << "1000 press SEND\n2000 press NOSUCHKEY\n";
-  CmdResult r = RunHandset({"--board", board, "--input", script});
-  EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("line 2: \"NOSUCHKEY\" is not a key"), std::string::npos) << r.out;
-  EXPECT_FALSE(Exists(board));
+  // The names --help lists.
+  CmdResult help = RunHandset({"--help"});
+  const size_t keysAt = help.out.find("\n  keys of --input: ");
+  ASSERT_NE(keysAt, std::string::npos) << help.out;
+  const std::string names =
+      help.out.substr(keysAt + 20, help.out.find('\n', keysAt + 1) - keysAt - 20);
+  ASSERT_EQ(names.rfind("# * + 0 1 2 ", 0), 0u) << names;
+  const std::string notAKey = "\" is not a key (the keys: " + names + ")";
+  const struct {
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"1000 press SEND\n2000 press NOSUCHKEY\n", "line 2: \"NOSUCHKEY" + notAKey},
+      {"1000 press Q\n", "line 1: \"Q" + notAKey},
+      {"1000 press 5\n1000 press 6\n1200 shot a\n500 press 7\n",
+       "line 4: 500 is before 1200, the time of the step above it (the steps go in time order)"},
+      // The up of a long press may come after the next line's time, but
+      // the next line's own time may not go back.
+      {"1000 press 0 1500\n# comment\n\n1200 press 1\n1100 press 2\n",
+       "line 5: 1100 is before 1200, the time of the step above it"},
+  };
+  for (const auto& c : cases) {
+    const std::string script = tmp.Path("in.txt");
+    std::ofstream(script) << c.text;
+    CmdResult r = RunHandset({"--board", board, "--input", script});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out.rfind("handset: --input \"" + script + "\": " + c.why, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(std::string(")\n") + kSeeHelp), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, "\n"), 2u) << r.out;
+    EXPECT_FALSE(Exists(board));
+  }
 }
 
 // Mean of the RGB bytes of a PNG the program wrote, from row `fromRow` on
@@ -991,15 +1082,16 @@ TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
 // with it the pictures' mean level, stays as it was.
 struct KeyWakeCase {
   const char* name;
-  const char* keys;  // script lines added to the shots
-  const char* at40;  // the 40 s shot's line
-  const char* at92;  // the 92 s shot's line
+  const char* dimmedKey;  // the script's line at 33.5 s, between the shots
+  const char* darkKey;    // ... and at 91 s
+  const char* at40;       // the 40 s shot's line
+  const char* at92;       // the 92 s shot's line
 };
 
 const KeyWakeCase kKeyWakeCases[] = {
-    {"WithKeys", "33500 press UP\n91000 press DOWN\n", "backlight 8, panel on",
+    {"WithKeys", "33500 press UP\n", "91000 press DOWN\n", "backlight 8, panel on",
      "backlight 8, panel on"},
-    {"WithoutKeys", "", "backlight 3, panel asleep", "backlight 3, panel asleep"},
+    {"WithoutKeys", "", "", "backlight 3, panel asleep", "backlight 3, panel asleep"},
 };
 
 class HandsetKeys : public ::testing::TestWithParam<KeyWakeCase> {};
@@ -1010,9 +1102,9 @@ TEST_P(HandsetKeys, KeyWakesADimmedAndADarkScreen) {
   std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
   std::string script = tmp.Path("in.txt");
-  std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n34000 shot woken\n"
-                           "40000 shot kept\n75000 shot asleep\n92000 shot again\n"
-                        << c.keys;
+  std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n"
+                        << c.dimmedKey << "34000 shot woken\n40000 shot kept\n75000 shot asleep\n"
+                        << c.darkKey << "92000 shot again\n";
   CmdResult r = RunHandset({"--board", board, "--seconds", "95", "--input", script});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
@@ -1027,7 +1119,7 @@ TEST_P(HandsetKeys, KeyWakesADimmedAndADarkScreen) {
   EXPECT_GT(dimmed, 0);
   EXPECT_GT(lit, dimmed);
   EXPECT_EQ(0, MeanLevel(board + "/asleep.png", kBelowIndicator));
-  if (*c.keys != 0) {
+  if (*c.dimmedKey != 0) {
     EXPECT_EQ(lit, MeanLevel(board + "/woken.png", kBelowIndicator));
     EXPECT_EQ(lit, MeanLevel(board + "/kept.png", kBelowIndicator));
     EXPECT_EQ(lit, MeanLevel(board + "/again.png", kBelowIndicator));

@@ -137,7 +137,7 @@ bool ParseNumberArg(const std::string& text, uint64_t max, int* out) {
 bool Key(const std::string& text, int* pos, std::string* why) {
   *pos = BoardInputKeyPosition(text);
   if (*pos >= 0) return true;
-  *why = Quoted(text) + " is not a key";
+  *why = Quoted(text) + " is not a key (the keys: " + BoardInputKeyNames() + ")";
   return false;
 }
 
@@ -535,7 +535,7 @@ std::string BoardInputKeyNames() {
     names += n;
   }
   for (const SoftKeyName& k : kSoftKeys) names.append(" ").append(k.name);
-  return names;
+  return names + " p0-p255";
 }
 
 int BoardInputKeyPosition(const std::string& key) {
@@ -554,14 +554,27 @@ bool BoardInputParse(const std::string& text, std::vector<BoardInputStep>* steps
   std::istringstream in(text);
   std::string line;
   int n = 0;
+  // The time of the last line with a step: a line may not go back before it.
+  uint32_t last = 0;
   while (std::getline(in, line)) {
     ++n;
     std::string reason;
+    const size_t before = out.size();
     if (!ParseLine(line, &out, &reason)) {
       if (why != nullptr) *why = "line " + std::to_string(n) + ": " + reason;
       return false;
     }
+    if (out.size() == before) continue;
+    if (out[before].ms < last) {
+      if (why != nullptr)
+        *why = "line " + std::to_string(n) + ": " + std::to_string(out[before].ms) + " is before " +
+               std::to_string(last) +
+               ", the time of the step above it (the steps go in time order)";
+      return false;
+    }
+    last = out[before].ms;
   }
+  // A press's or tap's second step may come after the lines that follow.
   std::stable_sort(out.begin(), out.end(),
                    [](const BoardInputStep& a, const BoardInputStep& b) { return a.ms < b.ms; });
   *steps = std::move(out);

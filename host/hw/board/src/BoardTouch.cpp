@@ -14,6 +14,10 @@ namespace {
 constexpr int kScreenW = 240;
 constexpr int kScreenH = 320;
 constexpr int kDriverPriority = 30;
+// The longest the controller keeps an unsampled contact down (a pen-down
+// that the handset filtered, and so never reads, still ends).
+constexpr uint32_t kUnsampledHoldMs = 500;
+constexpr int kLiftWork = 1;  // driver work kind of that bound
 
 struct Calibration {
   int left, right, top, bottom;
@@ -28,6 +32,10 @@ struct TouchModel {
   bool down = false;
   int x = 0, y = 0;
   bool upOwed = false;  // a pen-down was reported and its pen-up not yet
+  // The controller latches a contact until the handset has read its
+  // position once: a pen lifted before that stays down until the read.
+  bool unsampled = false;
+  bool liftOwed = false;
   int failReads = 0;
   Calibration cal = kBuiltIn;
   BoardDriverTask task{"TSPDRV", kDriverPriority};
@@ -66,6 +74,14 @@ void ReportDown() {
   if (m.penDown != nullptr) m.penDown();
 }
 
+// The pen comes up: the driver reports it on its task.
+void Lift() {
+  TouchModel& m = Model();
+  m.down = m.unsampled = m.liftOwed = false;
+  m.task.Cancel(kLiftWork);
+  m.task.Post(ReportUp);
+}
+
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Rounded linear map of raw onto 0..size-1 between the two edge readings.
@@ -99,6 +115,8 @@ int touch_screen_read_raw(uint16_t* pRawX, uint16_t* pRawY) {
     *pRawX = static_cast<uint16_t>(BOARD_TOUCH_RAW_LEFT + BOARD_TOUCH_RAW_STEP_X * m.x);
   if (pRawY != nullptr)
     *pRawY = static_cast<uint16_t>(BOARD_TOUCH_RAW_TOP + BOARD_TOUCH_RAW_STEP_Y * m.y);
+  m.unsampled = false;
+  if (m.liftOwed) Lift();  // the contact was seen: the lift held back takes effect
   return 1;
 }
 
@@ -130,6 +148,7 @@ void BoardTouchDown(int x, int y) {
   TouchModel& m = Model();
   if (m.down) return;
   m.down = true;
+  m.unsampled = true;
   m.x = Clamp(x, 0, kScreenW - 1);
   m.y = Clamp(y, 0, kScreenH - 1);
   m.task.Post(ReportDown);
@@ -143,9 +162,19 @@ void BoardTouchMove(int x, int y) {
 
 void BoardTouchUp() {
   TouchModel& m = Model();
-  if (!m.down) return;
-  m.down = false;
-  m.task.Post(ReportUp);
+  if (!m.down || m.liftOwed) return;
+  if (!m.unsampled) {
+    Lift();
+    return;
+  }
+  // Not read yet: the lift waits for the read, or for the bound.
+  m.liftOwed = true;
+  m.task.RunAt(
+      KnGetTicks() + static_cast<KnTick>(uint64_t(kUnsampledHoldMs) * KN_TICKS_PER_SECOND / 1000),
+      [] {
+        if (Model().liftOwed) Lift();
+      },
+      kLiftWork);
 }
 
 void BoardTouchFailReads(int count) { Model().failReads = count; }
@@ -163,7 +192,7 @@ std::vector<std::string> BoardTouchCalls() {
 void BoardTouchReset() {
   TouchModel& m = Model();
   m.penDown = m.penUp = nullptr;
-  m.down = m.upOwed = false;
+  m.down = m.upOwed = m.unsampled = m.liftOwed = false;
   m.x = m.y = 0;
   m.failReads = 0;
   m.cal = kBuiltIn;

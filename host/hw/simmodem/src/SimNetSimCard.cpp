@@ -127,6 +127,34 @@ void AddDefaultFiles() {
     c.files[0x6F16] = {SIM_KIT_FTYPE_TRANSPARENT, 0, 1, 15, c.cfg.cphsInfo, 0};
 }
 
+// The detection of the card in the slot, with its language files.
+void ReportCard() {
+  Card& c = C();
+  SIM_DETECTION_t d{};
+  std::memset(&d, 0xFF, sizeof d);
+  d.sim_appl_type = c.cfg.type;
+  c.detected = true;
+  if (c.cfg.type == SIM_APPL_3G) {
+    // EF LI holds two-letter codes; the card's list is given as codes.
+    static const char* kLang[] = {"de", "en", "it", "fr", "es"};
+    for (size_t i = 0; i < c.cfg.lp.size() && i < 15; ++i) {
+      const char* l = c.cfg.lp[i] < 5 ? kLang[c.cfg.lp[i]] : "xx";
+      d.li_language_list[2 * i] = static_cast<UInt8>(l[0]);
+      d.li_language_list[2 * i + 1] = static_cast<UInt8>(l[1]);
+    }
+  } else if (!c.cfg.lp.empty()) {
+    std::memcpy(d.lp_language_list, c.cfg.lp.data(), std::min<size_t>(c.cfg.lp.size(), 15));
+  }
+  simnet::Broadcast(MSG_SIM_DETECTION_IND, &d, sizeof d);
+  if (Pin1Settled()) CachedDataReadyLater();
+}
+
+void ReportEmptySlot() {
+  SIM_DETECTION_t d{};
+  std::memset(&d, 0xFF, sizeof d);
+  d.sim_appl_type = SIM_APPL_INVALID;
+  simnet::Broadcast(MSG_SIM_DETECTION_IND, &d, sizeof d);
+}
 }  // namespace
 
 namespace simnet {
@@ -165,27 +193,18 @@ void SimNetSetCard(const SimNetCard& card) {
 
 void SimNetInsertCard(UInt32 afterMs) {
   simnet::After(afterMs, [] {
-    Card& c = C();
-    SIM_DETECTION_t d{};
-    std::memset(&d, 0xFF, sizeof d);
-    d.sim_appl_type = c.present ? c.cfg.type : SIM_APPL_INVALID;
-    if (c.present) {
-      c.detected = true;
-      if (c.cfg.type == SIM_APPL_3G) {
-        // EF LI holds two-letter codes; the card's list is given as codes.
-        static const char* kLang[] = {"de", "en", "it", "fr", "es"};
-        for (size_t i = 0; i < c.cfg.lp.size() && i < 15; ++i) {
-          const char* l = c.cfg.lp[i] < 5 ? kLang[c.cfg.lp[i]] : "xx";
-          d.li_language_list[2 * i] = static_cast<UInt8>(l[0]);
-          d.li_language_list[2 * i + 1] = static_cast<UInt8>(l[1]);
-        }
-      } else {
-        if (!c.cfg.lp.empty())
-          std::memcpy(d.lp_language_list, c.cfg.lp.data(), std::min<size_t>(c.cfg.lp.size(), 15));
-      }
+    if (C().present) {
+      ReportCard();
+      return;
     }
-    simnet::Broadcast(MSG_SIM_DETECTION_IND, &d, sizeof d);
-    if (c.present && Pin1Settled()) CachedDataReadyLater();
+    // No card answers: the kit tries again until its search ends, then
+    // reports the slot as it finds it.
+    simnet::After(SIMNET_CARD_SEARCH_MS, [] {
+      if (!C().present)
+        ReportEmptySlot();
+      else if (!C().detected)
+        ReportCard();
+    });
   });
 }
 
@@ -193,10 +212,7 @@ void SimNetRemoveCard(UInt32 afterMs) {
   simnet::After(afterMs, [] {
     C().present = false;
     C().detected = false;
-    SIM_DETECTION_t d{};
-    std::memset(&d, 0xFF, sizeof d);
-    d.sim_appl_type = SIM_APPL_INVALID;
-    simnet::Broadcast(MSG_SIM_DETECTION_IND, &d, sizeof d);
+    ReportEmptySlot();
   });
 }
 

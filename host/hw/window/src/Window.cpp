@@ -85,30 +85,122 @@ bool LoadSdl(std::string* why) {
 
 // ---- The step queue ------------------------------------------------------------------
 
+// A key or the pen is held down at least this long: a host key or button
+// let go sooner (a click whose button comes up in the same millisecond, as
+// xdotool's click and a quick mouse give, or several events the window
+// takes in one go) comes up this long after it went down, so the phone's
+// keypad and touch drivers see every press as a press of a hand.
+constexpr uint32_t kMinHoldMs = 50;
+
 std::mutex gQueueLock;
 std::deque<BoardInputStep> gQueue;
 
-// Steps of a delay, by the tick they are due at (then by arrival).
-std::multimap<uint64_t, BoardInputStep> gLater;
+// Steps waiting for their tick (then by arrival): delayed steps of the
+// console, not yet admitted, and admitted steps a hold put off.
+struct LaterStep {
+  BoardInputStep step;
+  bool admitted;
+};
+std::multimap<uint64_t, LaterStep> gLater;
 std::atomic<HostWindowStepFn> gTrace{nullptr};
+
+// What a key, or the pen, went through: the tick it went down at, and the
+// steps put off, which every later step of it follows. Touched in interrupt
+// context only.
+struct Lane {
+  bool down = false;
+  KnTick downAt = 0;
+  KnTick last = 0;  // the tick of its last step put off
+  int pending = 0;  // its steps put off, not yet applied
+};
+constexpr int kPenLane = -1;
+constexpr int kNoLane = -2;
+std::map<int, Lane> gLanes;
+
+int LaneOf(const BoardInputStep& s) {
+  switch (s.kind) {
+    case BOARD_INPUT_KEY_DOWN:
+    case BOARD_INPUT_KEY_UP:
+      return s.a;
+    case BOARD_INPUT_TOUCH:
+    case BOARD_INPUT_MOVE:
+    case BOARD_INPUT_LIFT:
+      return kPenLane;
+    default:
+      return kNoLane;
+  }
+}
+
+bool Before(KnTick a, KnTick b) { return static_cast<int32_t>(a - b) < 0; }
 
 void Apply(const BoardInputStep& s) {
   if (HostWindowStepFn trace = gTrace.load()) trace(s);
   BoardInputApply(s);
 }
 
-// Interrupt context: the delayed steps that are due, in order.
-void DueIsr(void*) {
-  const KnTick now = KnGetTicks();
-  std::vector<BoardInputStep> due;
+void DueIsr(void*);
+
+void PutOff(const BoardInputStep& s, KnTick at, bool admitted) {
   {
     std::lock_guard<std::mutex> g(gQueueLock);
-    while (!gLater.empty() && static_cast<int32_t>(KnTick(gLater.begin()->first) - now) <= 0) {
+    gLater.emplace(at, LaterStep{s, admitted});
+  }
+  KnInject(at, DueIsr, nullptr);
+}
+
+// Interrupt context: a step whose time has come, applied now, or put off
+// behind its key's or pen's earlier steps and until the press it ends has
+// been held kMinHoldMs.
+void Admit(const BoardInputStep& s, KnTick now) {
+  const int lane = LaneOf(s);
+  if (lane == kNoLane) {
+    Apply(s);
+    return;
+  }
+  Lane& l = gLanes[lane];
+  KnTick at = now;
+  if (l.pending > 0 && Before(at, l.last)) at = l.last;
+  const bool press = s.kind == BOARD_INPUT_KEY_DOWN || s.kind == BOARD_INPUT_TOUCH;
+  const bool release = s.kind == BOARD_INPUT_KEY_UP || s.kind == BOARD_INPUT_LIFT;
+  if (release && l.down) {
+    const KnTick held = l.downAt + BoardInputMsToTicks(kMinHoldMs);
+    if (Before(at, held)) at = held;
+  }
+  if (press) {
+    l.down = true;
+    l.downAt = at;
+  } else if (release) {
+    l.down = false;
+  }
+  if (at == now && l.pending == 0) {
+    Apply(s);
+    return;
+  }
+  ++l.pending;
+  l.last = at;
+  PutOff(s, at, true);
+}
+
+// Interrupt context: the steps put off that are due, in order.
+void DueIsr(void*) {
+  const KnTick now = KnGetTicks();
+  std::vector<LaterStep> due;
+  {
+    std::lock_guard<std::mutex> g(gQueueLock);
+    while (!gLater.empty() && !Before(now, KnTick(gLater.begin()->first))) {
       due.push_back(gLater.begin()->second);
       gLater.erase(gLater.begin());
     }
   }
-  for (const BoardInputStep& s : due) Apply(s);
+  for (const LaterStep& d : due) {
+    if (!d.admitted) {
+      Admit(d.step, now);
+      continue;
+    }
+    Lane& l = gLanes[LaneOf(d.step)];
+    if (l.pending > 0) --l.pending;
+    Apply(d.step);
+  }
 }
 
 // Interrupt context: the queued steps, those of no delay at once and in
@@ -122,16 +214,10 @@ void DrainIsr(void*) {
   }
   const KnTick now = KnGetTicks();
   for (const BoardInputStep& s : taken) {
-    if (s.ms == 0) {
-      Apply(s);
-      continue;
-    }
-    const KnTick at = now + BoardInputMsToTicks(s.ms);
-    {
-      std::lock_guard<std::mutex> g(gQueueLock);
-      gLater.emplace(at, s);
-    }
-    KnInject(at, DueIsr, nullptr);
+    if (s.ms == 0)
+      Admit(s, now);
+    else
+      PutOff(s, now + BoardInputMsToTicks(s.ms), false);
   }
 }
 

@@ -14,16 +14,22 @@
 //   plain main window over the screen, on which the test mode's screen
 //   service shows the test mode's lines. It starts the test mode
 //   (TMStartSig_mode_select, TMStartSig) and sends it the code
-//   (TMReceiveCommand); from then on the keypad port hands the test mode
-//   the hardware keys. The right soft key, CLEAR or the end key (the
-//   application manager's end notification) stops the test mode
-//   (TMStopSig) and ends the application.
+//   (TMReceiveCommand), and shows the key string in the window's echo
+//   field. From then on the keypad port hands the test mode the hardware
+//   keys, and the window's own key pad is the keypad's digits and "#": a
+//   digit goes to the test mode as a touched digit (TMReceiveCommand: it
+//   extends the code, or chooses an item), "#" is the back button
+//   (ReceiveCommandTouchBack), and where a screen asks for a number the
+//   digits are collected in the echo field and sent whole on SEND, ENTER or
+//   OK. The right soft key, CLEAR or the end key (the application manager's
+//   end notification) stops the test mode (TMStopSig) and ends the
+//   application.
 // - The factory test SIM's simple factory test (ADMIN_DISPATCH_FACTORY_TEST)
 //   and every other request: noted and answered 0.
 //
-// What it leaves out: the application's settings screens, its on-screen
-// key pad and back button for the test mode, the NV and no-SIM codes, and
-// the simple factory test.
+// What it leaves out: the application's settings screens, the pictures of
+// its on-screen key pad and back button (the keypad's keys stand in for
+// them), the NV and no-SIM codes, and the simple factory test.
 //
 // Relies on the application framework and manager stand-ins, the widget
 // set's main window, the window core, the module manager and the test
@@ -31,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "AppsHandler.h"
 #include "AppsText.h"
@@ -42,6 +49,7 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "pshdisplay/OemPsh.h"
 
 namespace {
 
@@ -125,18 +133,71 @@ void End() {
   DllExit(DID_ADMIN_APP);
 }
 
+// The echo field: the code the test mode builds from the digits, or the
+// number being typed for a screen that asks for one.
+void Echo(const std::string& text) { OemPshSetEditField(text); }
+
+std::string Decimal(long v) { return std::to_string(v); }
+
+// The window's key pad, as the test mode takes it from the display
+// application: a digit is a touched digit (at the menus it goes into the
+// code, on a screen that offers items it chooses one), "#" the back
+// button; on a screen that asks for a number the digits are collected
+// here ("*" first makes it negative) and SEND, ENTER or OK hands the
+// number over, "#" gives the entry up (the main menu).
 class AdminController : public CMWindowEventController {
  public:
   AdminController() { MapEvent(EV_KEY_PRESSED, &AdminController::OnKeyPressed); }
 
  private:
-  // The test mode takes the keys from the keypad port itself; the window
-  // only knows the way out.
   BOOL OnKeyPressed(WmEvent* pEvent) {
     const UINT16 key = pEvent->key.keyCode;
-    if (key == VK_HP_RIGHTEASY || key == VK_HP_BUTTON2 || key == VK_HP_CLEAR) End();
+    if (key == VK_HP_RIGHTEASY || key == VK_HP_BUTTON2 || key == VK_HP_CLEAR) {
+      End();
+      return TRUE;
+    }
+    if (!gAdmin.bTestMode) return TRUE;
+    const BOOL number = TMCommand_level == INPUT_KEY_LEVEL;
+    if (!number) m_number.clear();
+    if (key >= VK_HP_0 && key <= VK_HP_9) {
+      const int digit = key - VK_HP_0;
+      if (number) {
+        if (m_number.size() < kNumberDigits + (m_number.rfind('-', 0) == 0 ? 1 : 0))
+          m_number += char('0' + digit);
+        Echo(m_number);
+        return TRUE;
+      }
+      TMReceiveCommand(static_cast<unsigned int>(digit));
+      Echo(TMCommand_level == SUBMENU_SELECTION_LEVEL ? Decimal(digit)
+                                                      : Decimal(TMCommandTouchSave));
+      return TRUE;
+    }
+    if (key == VK_HP_SHARP) {
+      if (number) {
+        m_number.clear();
+        TMReceiveCommand(static_cast<unsigned int>(TM_NO_INPUT));
+      } else {
+        ReceiveCommandTouchBack();
+      }
+      Echo(Decimal(TMCommandTouchSave));
+      return TRUE;
+    }
+    if (number && key == VK_HP_ASTERISK && m_number.empty()) {
+      m_number = "-";
+      Echo(m_number);
+      return TRUE;
+    }
+    if (number && (key == VK_HP_SEND || key == VK_HP_ENTER || key == VK_HP_OK) &&
+        !m_number.empty() && m_number != "-") {
+      TMReceiveCommand(static_cast<unsigned int>(std::atol(m_number.c_str())));
+      m_number.clear();
+      Echo("");
+    }
     return TRUE;
   }
+
+  static constexpr size_t kNumberDigits = 9;
+  std::string m_number;
 };
 
 void OpenTestMode(int code) {
@@ -164,6 +225,9 @@ void OpenTestMode(int code) {
   TMStartSig();
   gAdmin.bTestMode = TRUE;
   TMReceiveCommand(static_cast<unsigned int>(code));
+  // The key string stands in the echo field until the test mode's first
+  // tick draws the screen, and stays under it.
+  Echo("*#" + Decimal(code) + "#");
 }
 
 class AdminHandler : public CMEventHandler {

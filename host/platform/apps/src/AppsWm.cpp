@@ -4,6 +4,7 @@
 // Relies on the window core's flat interface.
 #include "AppsWm.h"
 
+#include "WmWinCore.h"
 #include "WmWindowCoreCIF.h"
 
 namespace appwm {
@@ -31,7 +32,16 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
   return WmSetWindowBgOpacityLevel(hWin, percentage);
 }
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect) { return WmGetWindowClientRect(hWin, pRect); }
+BOOL SetWindowKeyReceiveType(HWIN hWin, WmKeyReceivedType type) {
+  return WmSetWindowKeyReceiveType(hWin, type);
+}
 HWIN GetIdleRoot() { return pgManager->GetIdleRoot(); }
 HWIN GetCurrentRootWindow(WmScreen screen) { return WmGetCurrentRootWindow(screen); }
+BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent) {
+  return WmCallNextKeyPressedHandler(pState, pEvent);
+}
+BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent) {
+  return WmCallNextNotifyHandler(pState, pEvent);
+}
 
 }  // namespace appwm

@@ -26,9 +26,16 @@ BOOL SetWindowFont(HWIN hWin, HFNT hFont);
 COLOR GetWindowBgColor(HWIN hWin);
 BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect);
+// Which keys' long presses and releases go on to the focused window when
+// the focus moved away during the press.
+BOOL SetWindowKeyReceiveType(HWIN hWin, WmKeyReceivedType type);
 // The idle root of screen 0: the first root of the screen, never destroyed.
 HWIN GetIdleRoot();
 // The screen's current root (the prior root while it exists).
 HWIN GetCurrentRootWindow(WmScreen screen);
+// The next listener of the event's window (the widget's own handling of
+// an event the stand-in's controller does not take).
+BOOL CallNextKeyPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL CallNextNotifyHandler(WmState* pState, WmEvent* pEvent);
 
 }  // namespace appwm

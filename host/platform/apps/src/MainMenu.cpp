@@ -130,12 +130,15 @@ class MenuController : public CMWindowEventController {
         EndMenu();
         return TRUE;
       default:
-        return FALSE;
+        // The list's own keys: the arrows move its focus.
+        return appwm::CallNextKeyPressedHandler(GetStateRecord(), pEvent);
     }
   }
-  // The list's selection names its row.
+  // The list's selection names its row; the other notifications (the
+  // window core's change to showing the focus among them) are the list's.
   BOOL OnNotify(WmEvent* pEvent) {
-    if (pEvent->notify.nType != LISTEX_NOTIFY_SELECTED_ITEM) return TRUE;
+    if (pEvent->notify.nType != LISTEX_NOTIFY_SELECTED_ITEM)
+      return appwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
     const ULONG row = pEvent->notify.param1;
     Launch(row < (ULONG)kRowCount ? (int)row : FocusedRow());
     return TRUE;

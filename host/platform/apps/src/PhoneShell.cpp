@@ -10,14 +10,20 @@
 //   (the battery and charger broadcasts) and the time manager (the clock,
 //   redrawn at every minute); the title band shows the operator name of the
 //   network registration when the network gives one (the telephony
-//   service's network events and its current registration). Then it marks its module
+//   service's network events and its current registration), or "No SIM
+//   card" while the phone has none. Then it marks its module
 //   (MID_PSH) initialised, which lets the keypad and slide devices pass
 //   keys on, and the phone is idle (the shell's extended net-application
 //   status).
 // - The telephony service is started with the shell, its first client: the
 //   port's table at once, and the network once the SIM device has answered
 //   the shell's SIM session (the card, or none: then the phone status says
-//   "no SIM", which the dialler's checks read). The network's registration
+//   "no SIM", which the dialler's checks read). Without a card the shell
+//   opens its session once more, and the SIM device answers that open when
+//   a card put in has been read; when the registration falls from full
+//   service to emergency calls only (a card taken out) the shell asks
+//   again, counting the phone as one without a card until the answer comes.
+//   The network's registration
 //   and signal reports become the phone status's service, roaming and
 //   signal items, and the indicator bar shows them; it follows a change of
 //   the signal a level at a time, as the indicator does, over a few
@@ -27,10 +33,12 @@
 // - A short message received whole (every part of a concatenated one) is,
 //   as the messaging application would do, written to the unified log as a
 //   received message (when the log's component is started) and announced
-//   on the indicator bar (its new-message icon; the phone status counts the
-//   unread messages).
+//   on the indicator bar (its new-message icon, steady; the phone status
+//   counts the unread messages).
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
-//   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY); the
+//   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY), and
+//   the long press and release of a digit, '*' or '#' follow it there (the
+//   window core's hand-over of number keys after the focus moved); the
 //   left soft key opens the main menu; the right soft key (or the key of
 //   that name) opens the dialler empty.
 // - The end key: the keypad device has already done what the end key does
@@ -90,6 +98,9 @@ constexpr UINT32 kDialNormalDial = 0x11100604;
 
 const char16_t kMenuText[] = u"Menu";
 const char16_t kDialText[] = u"Dial";
+// The title band of a phone without a card (the idle shell's text of the
+// dialler's refusal).
+const char16_t kNoSimText[] = u"No SIM card";
 
 class PshWindowController;
 
@@ -110,6 +121,8 @@ struct PshState {
   BOOL bClients = FALSE;
   HSIM hSim = INVALID_HOBJ;
   BOOL bNetworkStarted = FALSE;
+  BOOL bWaitingForCard = FALSE;  // an open is pending for a card to come
+  TapiServiceLevel serviceLevel = TAPI_SERVICE_LEVEL_NONE;
   int unreadMessages = 0;
   char szOperator[TAPI_SYSTEM_NAME_SIZE + 1] = {};
 };
@@ -162,6 +175,19 @@ BOOL IsDialKey(UINT16 key) {
 
 // ---- The operator name ------------------------------------------------------------------------
 
+BOOL NoSim() { return PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM; }
+
+// The title band: the operator's name of the registration, or, without a
+// card, that there is none.
+void ShowTitle() {
+  if (!appwm::IsWindowValid(gPsh.hMain)) return;
+  // An empty title text leaves the title as it was: no name is a blank.
+  appstext::Wide name(gPsh.szOperator[0] != '\0' ? gPsh.szOperator : " ");
+  WsSetMainTitleText(gPsh.hMain, NoSim() ? appstext::Ucs2(kNoSimText) : name.Get());
+  appwm::DrawWindow(gPsh.hMain, TRUE);
+  appwm::ShowWindow(gPsh.hMain);
+}
+
 void ShowOperator(const TapiNetworkInfo& info) {
   char name[TAPI_SYSTEM_NAME_SIZE + 1] = {};
   const BOOL registered = info.serviceLevel == TAPI_SERVICE_LEVEL_FULL ||
@@ -170,12 +196,7 @@ void ShowOperator(const TapiNetworkInfo& info) {
   if (std::strcmp(name, gPsh.szOperator) == 0) return;
   std::memcpy(gPsh.szOperator, name, sizeof name);
   SysDebugPrintf(PSH_DBG, "PhoneShell: operator \"%s\"\n", name);
-  if (!appwm::IsWindowValid(gPsh.hMain)) return;
-  // An empty title text leaves the title as it was: no name is a blank.
-  appstext::Wide text(name[0] != '\0' ? name : " ");
-  WsSetMainTitleText(gPsh.hMain, text.Get());
-  appwm::DrawWindow(gPsh.hMain, TRUE);
-  appwm::ShowWindow(gPsh.hMain);
+  ShowTitle();
 }
 
 // ---- The network --------------------------------------------------------------------------------
@@ -191,6 +212,8 @@ void ShowSignal() {
   gPsh.signalSteps = kSignalSteps;
   WmStartTimer(gPsh.hSignal, kSignalStepMs, SignalStep, 0);
 }
+
+void AskSimAgain();
 
 // The registration state as the phone status keeps it.
 void TakeRegistration(const TapiNetworkInfo& info) {
@@ -212,6 +235,10 @@ void TakeRegistration(const TapiNetworkInfo& info) {
   }
   PhsSetStatus(PS_SVCTYPE, service);
   PhsSetStatus(PS_ROAMING, info.bRoaming ? 1 : 0);
+  const TapiServiceLevel was = gPsh.serviceLevel;
+  gPsh.serviceLevel = info.serviceLevel;
+  if (was == TAPI_SERVICE_LEVEL_FULL && info.serviceLevel == TAPI_SERVICE_LEVEL_EMERGENCY)
+    AskSimAgain();
   WsIndicateMainPhoneStatus(SCREEN_0, PS_SVCTYPE);
   WsIndicateMainPhoneStatus(SCREEN_0, PS_ROAMING);
   ShowSignal();
@@ -222,16 +249,49 @@ void TakeRadio(const TapiNetworkRadioInfo& radio) {
   ShowSignal();
 }
 
-// The SIM device's answer to the shell's session: whether a card is there.
-// The network starts then, once.
-void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
-  if (eventType != SIM_EVENT_SIM_OPEN || gPsh.bNetworkStarted) return;
-  const BOOL card = eventStatus == SIM_OK;
+void SetSimMode(BOOL card, BOOL always = FALSE) {
+  if (!always && PhsGetStatus(PS_SIMMODE) == (card ? PSV_SIM_MODE_NORMAL : PSV_SIM_MODE_NOSIM))
+    return;
   PhsSetStatus(PS_SIMMODE, card ? PSV_SIM_MODE_NORMAL : PSV_SIM_MODE_NOSIM);
   WsIndicateMainPhoneStatus(SCREEN_0, PS_SIMMODE);
-  SysDebugPrintf(PSH_DBG, "PhoneShell: %s, the network starts\n",
-                 card ? "SIM card ready" : "no SIM card");
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_RSSI);
+  ShowTitle();
+}
+
+// Opens the session (again): the SIM device asks the adaptation each time.
+// An open that finds no card is answered so at once and then stays
+// pending, so that a card put in later answers it once it has been read.
+void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32);
+void OpenSim() { gPsh.hSim = SimOpenToModem(SimAnswered); }
+
+// The SIM device's answer to the shell's session: whether a card is there.
+// Without one, the shell opens once more, to be told when a card comes;
+// the network starts at the first answer.
+void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
+  if (eventType != SIM_EVENT_SIM_OPEN) return;
+  const BOOL card = eventStatus == SIM_OK;
+  SysDebugPrintf(PSH_DBG, "PhoneShell: %s\n", card ? "SIM card ready" : "no SIM card");
+  SetSimMode(card, !gPsh.bNetworkStarted);
+  if (card) {
+    gPsh.bWaitingForCard = FALSE;
+  } else if (!gPsh.bWaitingForCard) {
+    gPsh.bWaitingForCard = TRUE;
+    OpenSim();
+  }
+  if (gPsh.bNetworkStarted) return;
+  SysDebugPrintf(PSH_DBG, "PhoneShell: the network starts\n");
   gPsh.bNetworkStarted = TapiServiceStartNetwork();
+}
+
+// The registration fell from full service to emergency calls only, as it
+// does when the card is taken out: until the SIM device answers the
+// session opened again, the phone counts as one without a card (a card
+// still there answers at once).
+void AskSimAgain() {
+  if (gPsh.hSim == INVALID_HOBJ || gPsh.bWaitingForCard || NoSim()) return;
+  gPsh.bWaitingForCard = TRUE;
+  SetSimMode(FALSE);
+  OpenSim();
 }
 
 // The telephony service, the shell being its first client: the port's
@@ -239,8 +299,7 @@ void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
 void StartTelephony() {
   if (TapiGetFuncTable()->pSetupCallProc == nullptr && !TapiServiceStart(OemTapiInitialize))
     SysDebugPrintf(PSH_DBG, "PhoneShell: the telephony port does not start\n");
-  if (gPsh.hSim == INVALID_HOBJ && SimGetDeviceContext() != nullptr)
-    gPsh.hSim = SimOpenToModem(SimAnswered);
+  if (gPsh.hSim == INVALID_HOBJ && SimGetDeviceContext() != nullptr) OpenSim();
 }
 
 // ---- Calls and messages ------------------------------------------------------------------------
@@ -292,9 +351,11 @@ void TakeMessage(HNetText hNetText) {
                    (unsigned)whole->totalParts, (unsigned)whole->length);
     LogMessage(*whole);
     PhsSetStatus(PS_MSG, ++gPsh.unreadMessages);
+    // The icon stays on from the moment the message is in (it does not
+    // blink, so every picture of the screen shows it).
     WsIndiMsgInfo info = WsGetIndiMsgStatus();
     info.sms.time = TmGetTime();
-    info.blinkMsgType = PSV_MSG_SMS;
+    info.blinkMsgType = PSV_MSG_NONE;
     WsSetIndiMsgStatus(info);
     WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG);
   }
@@ -346,8 +407,9 @@ class PshWindowController : public CMWindowEventController {
     }
     return TRUE;
   }
-  // A long press follows its press: the dialler opened by the press takes
-  // it from there.
+  // A long press follows its press: the window core hands the long press
+  // and the release of a number key to the dialler that the press opened
+  // (the idle screen asks for it, below).
   BOOL OnKeyLongPressed(WmEvent*) { return TRUE; }
 };
 
@@ -371,6 +433,10 @@ BOOL BuildIdleScreen() {
     return FALSE;
   }
   gPsh.pController->BindWindow(gPsh.hMain);
+  // The long press and the release of a digit, '*' or '#' whose press
+  // opened the dialler go to the dialler, which then has the focus: a long
+  // '0' makes '+' there, a release starts its quick search.
+  appwm::SetWindowKeyReceiveType(gPsh.hMain, Wm_KEY_RECEIVE_NUMBER);
   // The screen and its title band (the operator name) paint their ground
   // each time they are drawn, over the touch screen's default of
   // transparent grounds, so that a name taken away leaves nothing behind.

@@ -47,23 +47,25 @@ TEST(BoardInput, KeyNamesAndPositions) {
   EXPECT_EQ(-1, BoardInputKeyPosition(""));
 }
 
+// A press's up and a tap's lift fall among the later lines' steps by their
+// time.
 TEST(BoardInput, PressAndTapBecomeTwoStepsInTimeOrder) {
   std::vector<BoardInputStep> s = Parse(
-      "# a comment\n\n2000 tap 10 20\n1000 press SEND 300  # trailing comment\n1500 down #\n");
+      "# a comment\n\n1000 press SEND 1300  # trailing comment\n1500 down #\n2000 tap 10 20\n");
   ASSERT_EQ(5u, s.size());
   EXPECT_EQ(1000u, s[0].ms);
   EXPECT_EQ(BOARD_INPUT_KEY_DOWN, s[0].kind);
   EXPECT_EQ(44, s[0].a);
-  EXPECT_EQ(1300u, s[1].ms);
-  EXPECT_EQ(BOARD_INPUT_KEY_UP, s[1].kind);
-  EXPECT_EQ(1500u, s[2].ms);
-  EXPECT_EQ(19, s[2].a);  // "#" after a key step is the key
-  EXPECT_EQ(2000u, s[3].ms);
-  EXPECT_EQ(BOARD_INPUT_TOUCH, s[3].kind);
-  EXPECT_EQ(10, s[3].a);
-  EXPECT_EQ(20, s[3].b);
-  EXPECT_EQ(2050u, s[4].ms);
-  EXPECT_EQ(BOARD_INPUT_LIFT, s[4].kind);
+  EXPECT_EQ(1500u, s[1].ms);
+  EXPECT_EQ(19, s[1].a);  // "#" after a key step is the key
+  EXPECT_EQ(2000u, s[2].ms);
+  EXPECT_EQ(BOARD_INPUT_TOUCH, s[2].kind);
+  EXPECT_EQ(10, s[2].a);
+  EXPECT_EQ(20, s[2].b);
+  EXPECT_EQ(2050u, s[3].ms);
+  EXPECT_EQ(BOARD_INPUT_LIFT, s[3].kind);
+  EXPECT_EQ(2300u, s[4].ms);
+  EXPECT_EQ(BOARD_INPUT_KEY_UP, s[4].kind);
 }
 
 // The soft keys are buttons of the screen's soft-key bar: their steps are
@@ -95,27 +97,51 @@ TEST(BoardInput, SoftKeysAreTouchesOfTheirButtons) {
     EXPECT_NE(names.find(std::string(" ") + n + " "), std::string::npos) << n;
 }
 
+// Steps of one time keep the order of their lines; a press's up, which an
+// earlier line gives, comes before the later lines' steps of its time.
 TEST(BoardInput, StepsOfOneTimeKeepTheirOrder) {
   std::vector<BoardInputStep> s =
-      Parse("100 slide up\n100 slide bounce\n50 shot first\n100 shot x\n");
-  ASSERT_EQ(4u, s.size());
-  EXPECT_EQ(BOARD_INPUT_SHOT, s[0].kind);
-  EXPECT_EQ("first", s[0].name);
-  EXPECT_EQ(BOARD_INPUT_SLIDE_UP, s[1].kind);
-  EXPECT_EQ(BOARD_INPUT_SLIDE_BOUNCE, s[2].kind);
-  EXPECT_EQ(BOARD_INPUT_SHOT, s[3].kind);
+      Parse("50 press 5 50\n100 slide up\n100 slide bounce\n100 shot x\n");
+  ASSERT_EQ(5u, s.size());
+  EXPECT_EQ(BOARD_INPUT_KEY_DOWN, s[0].kind);
+  EXPECT_EQ(BOARD_INPUT_KEY_UP, s[1].kind);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_UP, s[2].kind);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_BOUNCE, s[3].kind);
+  EXPECT_EQ(BOARD_INPUT_SHOT, s[4].kind);
+}
+
+// A line may not go back in time: it is refused with both times, the
+// earlier line's being the last line that had a step (comments and blank
+// lines in between do not count), whatever the kind of the steps.
+TEST(BoardInput, LinesOutOfTimeOrderAreRefused) {
+  const struct {
+    const char* text;
+    const char* why;
+  } rows[] = {
+      {"1000 press 5\n999 press 6\n",
+       "line 2: 999 is before 1000, the time of the step above it (the steps go in time order)"},
+      {"0 sim out\n2000 sim in\n# later\n\n1500 shot idle\n",
+       "line 5: 1500 is before 2000, the time of the step above it (the steps go in time order)"},
+      {"100 press RSK 5000\n200 tap 1 1\n150 lift\n",
+       "line 3: 150 is before 200, the time of the step above it (the steps go in time order)"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+  // Equal times, and a press held past the next lines, are in order.
+  EXPECT_EQ(5u, Parse("1000 press 0 2000\n1000 press 1\n1500 shot a\n").size());
 }
 
 TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
+  // A name that is not a key is refused with the names there are.
+  const std::string notAKey = "\" is not a key (the keys: " + BoardInputKeyNames() + ")";
   struct Row {
-    const char* text;
-    const char* why;
+    std::string text;
+    std::string why;
   };
   const Row rows[] = {
       {"1000 press\n", "line 1: \"press\" takes 1 or 2 argument(s)"},
       {"\n\nabc down A\n", "line 3: \"abc\" is not a time in milliseconds (0 to 4000000000)"},
       {"-5 down A\n", "line 1: \"-5\" is not a time in milliseconds (0 to 4000000000)"},
-      {"1000 down Q\n", "line 1: \"Q\" is not a key"},
+      {"1000 down Q\n", "line 1: \"Q" + notAKey},
       {"1000 touch 240 10\n", "line 1: \"240 10\" is not a point of the screen (0..239 0..319)"},
       {"1000 touch 10 320\n", "line 1: \"10 320\" is not a point of the screen (0..239 0..319)"},
       {"1000 wiggle\n", "line 1: \"wiggle\" is not a kind of step"},
@@ -127,8 +153,8 @@ TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
        "line 1: \"4000000001\" is not a time in milliseconds (0 to 4000000000)"},
       {"3999999999 press A 5\n", "line 1: \"5\" is not a duration in milliseconds"},
       // The word as it is, every byte that is not printable ASCII as \xHH.
-      {"1000 down \x01\n", "line 1: \"\\x01\" is not a key"},
-      {"1000 down A\"B\\\n", "line 1: \"A\\\"B\\\\\" is not a key"},
+      {"1000 down \x01\n", "line 1: \"\\x01" + notAKey},
+      {"1000 down A\"B\\\n", "line 1: \"A\\\"B\\\\" + notAKey},
       {"1000 shot caf\xC3\xA9\n",
        "line 1: \"caf\\xC3\\xA9\" is not a picture name (letters, digits, '-' and '_', at most "
        "64)"},
@@ -138,7 +164,7 @@ TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
   };
   for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
   // A NUL byte inside a word is part of it, and shown.
-  EXPECT_EQ("line 2: \"S\\x00END\" is not a key",
+  EXPECT_EQ("line 2: \"S\\x00END" + notAKey,
             ParseError(std::string("1 lift\n2 press S") + '\0' + "END\n"));
 }
 
@@ -435,6 +461,40 @@ TEST(BoardTouch, OnePenUpPerPenDown) {
   });
   EXPECT_EQ(1, gPenDowns);
   EXPECT_EQ(1, gPenUps);
+}
+
+// A pen lifted in the instant it touched (a click of no length) stays down
+// until the handset has read its position, then comes up; one the handset
+// never reads comes up 500 ms after it touched.
+TEST(BoardTouch, AContactLiftedBeforeItsFirstReadIsHeldForTheRead) {
+  RunInKernel([] {
+    BoardTouchReset();
+    gPenDowns = gPenUps = 0;
+    TSP_DRV_BindIndications(PenDown, PenUp);
+    BoardTouchDown(5, 7);
+    BoardTouchUp();
+    KnSleep(1);
+    EXPECT_EQ(1, gPenDowns);
+    EXPECT_EQ(0, gPenUps);
+    EXPECT_EQ(1, touch_screen_is_pressed());
+    uint16_t x = 0, y = 0;
+    EXPECT_EQ(1, touch_screen_read_raw(&x, &y));
+    EXPECT_EQ(BOARD_TOUCH_RAW_LEFT + 5 * BOARD_TOUCH_RAW_STEP_X, x);
+    EXPECT_EQ(BOARD_TOUCH_RAW_TOP + 7 * BOARD_TOUCH_RAW_STEP_Y, y);
+    EXPECT_EQ(0, touch_screen_is_pressed());
+    KnSleep(1);
+    EXPECT_EQ(1, gPenUps);
+
+    BoardTouchDown(9, 9);
+    BoardTouchUp();
+    KnSleep(1);
+    EXPECT_EQ(2, gPenDowns);
+    KnSleep(KN_TICKS_PER_SECOND * 499 / 1000);
+    EXPECT_EQ(1, touch_screen_is_pressed());
+    KnSleep(KN_TICKS_PER_SECOND / 50);
+    EXPECT_EQ(0, touch_screen_is_pressed());
+    EXPECT_EQ(2, gPenUps);
+  });
 }
 
 TEST(BoardTouch, DegenerateCalibrationIsRefused) {

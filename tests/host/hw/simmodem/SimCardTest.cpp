@@ -30,11 +30,50 @@ void Catch(InterTaskMsg_t* msg) {
 
 std::vector<Answer> gBroadcasts;
 void Client(InterTaskMsg_t* msg) {
-  gBroadcasts.push_back({msg->msgType, msg->clientID, {}});
+  const UInt8* p = static_cast<const UInt8*>(msg->dataBuf);
+  gBroadcasts.push_back(
+      {msg->msgType, msg->clientID, p != nullptr ? Bytes(p, p + msg->dataLength) : Bytes()});
   FreeInterTaskMsg(msg);
 }
 
 void Wait() { KnSleep(100); }
+
+// The detections broadcast so far that report `type`.
+int Detections(SIM_APPL_TYPE_t type) {
+  int n = 0;
+  for (const Answer& a : gBroadcasts) {
+    SIM_DETECTION_t d;
+    if (a.type != MSG_SIM_DETECTION_IND || a.payload.size() != sizeof d) continue;
+    std::memcpy(&d, a.payload.data(), sizeof d);
+    n += d.sim_appl_type == type;
+  }
+  return n;
+}
+
+// A card in the slot is reported as soon as the kit looks; an empty slot
+// only when its card search ends, 1.5 s later; a card put in during the
+// search is what the search finds.
+TEST(SimNetCard, AnEmptySlotIsReportedWhenTheCardSearchEnds) {
+  RunInKernel([] {
+    SYS_RegisterForMSEvent(Client, 0);
+    SimNetInsertCard(1);  // no card
+    KnSleep(KN_TICKS_PER_SECOND * 1400 / 1000);
+    EXPECT_EQ(0, Detections(SIM_APPL_INVALID));
+    KnSleep(KN_TICKS_PER_SECOND * 200 / 1000);
+    EXPECT_EQ(1, Detections(SIM_APPL_INVALID));
+    EXPECT_EQ(SIM_APPL_INVALID, SIM_GetApplicationType());
+    gBroadcasts.clear();
+    SimNetInsertCard(1);  // still none: the kit searches again
+    KnSleep(KN_TICKS_PER_SECOND / 2);
+    SimNetCard card;
+    card.pin1Enabled = false;
+    SimNetSetCard(card);  // a card goes in meanwhile
+    KnSleep(KN_TICKS_PER_SECOND * 1100 / 1000);
+    EXPECT_EQ(0, Detections(SIM_APPL_INVALID));
+    EXPECT_EQ(1, Detections(SIM_APPL_2G));
+    EXPECT_EQ(SIM_APPL_2G, SIM_GetApplicationType());
+  });
+}
 
 TEST(SimNetCard, PinBlocksAtTheThirdWrongCodeAndThePukUnblocks) {
   RunInKernel([] {

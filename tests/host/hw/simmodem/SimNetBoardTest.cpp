@@ -258,7 +258,7 @@ TEST(SimNetBoard, WithoutACardOnlyEmergencyCallsAndWithoutCoverageNone) {
     emergency = CC_MakeVoiceCall(1, reinterpret_cast<const UInt8*>("112"), Plain(true));
     SleepMs(100);
     SimNetBoardCoverage(false);
-    SleepMs(200);
+    SleepMs(500);  // past the end of the kit's card search
     EXPECT_EQ(std::vector<int>{MNCAUSE_RADIO_LINK_FAILURE_APPEARED}, Releases(seen));
     uncovered = CC_MakeVoiceCall(1, reinterpret_cast<const UInt8*>("112"), Plain(true));
     SimNetBoardSimCard(true);

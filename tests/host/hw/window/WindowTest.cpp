@@ -285,11 +285,24 @@ void Keep(const Picture& p, const std::string& name) {
   if (p.w > 0) PanelWritePngFile(name + ".png", p.rgb.data(), p.w, p.h);
 }
 
+// The band of the dialler's number, where its cursor blinks (a vertical
+// stroke, on and off every half second).
+constexpr int kNumberTop = 21, kNumberBottom = 91;
+
+// Two pictures of one screen, rows [fromRow, h): alike, or differing only
+// by the dialler's blinking cursor (pixels of one stroke at most 2 pixels
+// wide, inside the number's band).
 bool SamePanel(const Picture& a, const Picture& b, int fromRow = 0) {
   if (a.w != b.w || a.h != b.h || a.w != PANEL_WIDTH) return false;
-  const size_t from = size_t(fromRow) * size_t(a.w) * 3;
-  return std::equal(a.rgb.begin() + std::ptrdiff_t(from), a.rgb.end(),
-                    b.rgb.begin() + std::ptrdiff_t(from));
+  int left = a.w, right = -1;
+  for (int y = fromRow; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0) continue;
+      if (y < kNumberTop || y > kNumberBottom) return false;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  return right < 0 || right - left <= 1;
 }
 
 // A shot of the panel through the console, read back.
@@ -299,8 +312,8 @@ Picture Shot(Phone& phone, const std::string& board, const std::string& name) {
   return ReadPicture(board + "/" + name + ".png");
 }
 
-// Shots until the panel holds still (two in a row alike, half a second
-// apart); the last one.
+// Shots until the panel holds still (two in a row alike but for the
+// cursor, half a second apart); the last one.
 Picture SettledShot(Phone& phone, const std::string& board, const std::string& name) {
   Picture last = Shot(phone, board, name + "0");
   for (int i = 1; i < 120; ++i) {
@@ -412,6 +425,48 @@ TEST(HandsetWindow, MouseClickTouchesThePanelAtItsPoint) {
   EXPECT_TRUE(SamePanel(touched, typed, 24)) << "the click did not enter the 7 the key enters";
   if (!SamePanel(touched, typed, 24)) {
     Keep(touched, "touched");
+    Keep(typed, "typed");
+  }
+  EXPECT_TRUE(CloseWindow(run.display, run.window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+}
+
+// A click whose button comes up in the same millisecond (xdotool's click)
+// is a touch all the same, and clicks 150 ms apart on one key each type
+// it: the window holds every press long enough for the phone's drivers.
+// Judged against the same digits typed on the keyboard after a long press
+// of the clear key emptied the number.
+TEST(HandsetWindow, QuickClicksEachTouchThePanel) {
+  WindowRun run({"--scale", "3"});
+  ASSERT_TRUE(run.Ok());
+  Phone& phone = *run.phone;
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "5"}).status, 0);
+  ASSERT_TRUE(phone.WaitFor("input: key p4 up")) << phone.Out();
+  // The touch keypad's "7" at panel (40, 205), then its "8" at (120, 205)
+  // twice, 150 ms apart.
+  CmdResult r =
+      X(run.display, {"xdotool", "mousemove", "--window", run.window, "121", "617", "click", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitFor("input: pen down at 40 205")) << phone.Out();
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 1)) << phone.Out();
+  r = X(run.display, {"xdotool", "mousemove", "--window", run.window, "361", "617", "click",
+                      "--repeat", "2", "--delay", "150", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitForCount("input: pen down at 120 205", 2)) << phone.Out();
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 3)) << phone.Out();
+  const Picture clicked = SettledShot(phone, run.board, "clicked");
+  // The clear key held a second and a half takes every digit away.
+  r = X(run.display, {"xdotool", "keydown", "F2", "sleep", "1.5", "keyup", "F2"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(phone.WaitForCount("input: pen up", 4)) << phone.Out();
+  const Picture empty = SettledShot(phone, run.board, "empty");
+  EXPECT_FALSE(SamePanel(clicked, empty, 24)) << "the long press did not clear the number";
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "--delay", "200", "5", "7", "8", "8"}).status, 0);
+  ASSERT_TRUE(phone.WaitForCount("input: key p32 up", 2)) << phone.Out();  // "8" at position 32
+  const Picture typed = SettledShot(phone, run.board, "typed");
+  EXPECT_TRUE(SamePanel(clicked, typed, 24)) << "the clicks did not enter 788 as the keys do";
+  if (!SamePanel(clicked, typed, 24)) {
+    Keep(clicked, "clicked");
     Keep(typed, "typed");
   }
   EXPECT_TRUE(CloseWindow(run.display, run.window));

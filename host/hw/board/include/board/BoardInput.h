@@ -58,8 +58,9 @@
 // VOLDOWN, VOICEREC, HOLD, RIGHTEASY; or a soft key of the bar at the screen's bottom, LSK, OK or
 // RSK, which is a touch of that button (its down and up are the pen's, a press is a tap held MS;
 // the left and right keys of a two- or three-key bar, the middle one of a three-key bar). Names are
-// matched without regard to case. X is 0 to 239, Y 0 to 319; times are 0 to 4,000,000,000 and need
-// not be in order (steps of equal time keep their order).
+// matched without regard to case. X is 0 to 239, Y 0 to 319; times are 0 to 4,000,000,000, each
+// line's no earlier than the line's above it (steps of equal time keep their order; the up of a
+// press or the lift of a tap may come after the lines below it).
 //
 // Relies on the board's keypad, touch, GPIO and power models, the host
 // kernel and the GSM alphabet of the simulated network (to check a
@@ -115,7 +116,9 @@ struct BoardInputStep {
 
 // Parses a script; on an error returns false with "line N: reason" in *why
 // (the words of the line quoted with every byte that is not printable
-// ASCII shown as \xHH). press and tap become their two steps.
+// ASCII shown as \xHH; a line whose time is before the line's above it is
+// refused too, and a name that is not a key with the names there are).
+// press and tap become their two steps, the steps sorted by time.
 bool BoardInputParse(const std::string& text, std::vector<BoardInputStep>* steps, std::string* why);
 // Reads and parses a script file; a file that cannot be opened or read,
 // and a directory, is refused with "cannot read PATH: reason".
@@ -124,7 +127,8 @@ bool BoardInputParseFile(const std::string& path, std::vector<BoardInputStep>* s
 // The key position of a key name or "p<number>", -1 when there is none
 // (the soft keys have no position).
 int BoardInputKeyPosition(const std::string& key);
-// Every key name a script may use, blank-separated, the soft keys last.
+// Every key name a script may use, blank-separated, the soft keys after the
+// matrix's names and "p0-p255" (the positions) last.
 std::string BoardInputKeyNames();
 
 // Schedules the steps at their times from now on (steps whose time has

@@ -13,7 +13,11 @@
 // handset binds, on its own task "TSPDRV" (kernel priority 30): one
 // pen-down per touch, and one pen-up per reported pen-down, whichever of
 // the pen lifting or a read that finds it lifted (touch_screen_release)
-// comes first.
+// comes first. The controller latches a contact until the handset has read
+// its position once: a pen lifted before that read (a click whose button
+// came up in the same instant) stays down until the read, or at most
+// 500 ms when the handset never reads it, so no touch is lost between two
+// samples.
 //
 // Relies on the host kernel (driver task).
 #pragma once

@@ -90,9 +90,15 @@ struct SimNetCard {
 // records, EF FDN of 5, EF SMS of 5, EF ECC, EF CPHS information when given),
 // not yet detected.
 void SimNetSetCard(const SimNetCard& card);
-// MSG_SIM_DETECTION_IND for the card in the slot (SIM_APPL_INVALID when
-// none); when PIN1 needs no entry the cached-data indication follows after
-// 200 ms, as it does after a successful verify or unblock.
+// The kit looks into the slot after `afterMs`: MSG_SIM_DETECTION_IND for the
+// card there at once; when PIN1 needs no entry the cached-data indication
+// follows after 200 ms, as it does after a successful verify or unblock. An
+// empty slot is reported (SIM_APPL_INVALID) only when the kit's card search
+// ends, SIMNET_CARD_SEARCH_MS later, as a kit concludes that no card
+// answers; a card put in meanwhile is reported then instead. So the empty
+// slot of a phone that boots without a card comes after the platform's SIM
+// device has set the SIM adaptation up.
+constexpr UInt32 SIMNET_CARD_SEARCH_MS = 1500;
 void SimNetInsertCard(UInt32 afterMs);
 // The card goes away: MSG_SIM_DETECTION_IND with SIM_APPL_INVALID.
 void SimNetRemoveCard(UInt32 afterMs);

@@ -19,7 +19,10 @@
 //
 // Every input is a board step (board/BoardInput.h) queued from the window's
 // thread and applied in the running kernel's interrupt context, in order
-// (HostWindowQueueSteps, which other host threads may use too).
+// (HostWindowQueueSteps, which other host threads may use too). A key or
+// the pen let go less than 50 ms after it went down comes up 50 ms after
+// it went down (its later steps wait behind), so that a click whose button
+// comes up in the same instant is still a touch the phone's drivers see.
 //
 // Closing the window calls the program's close handler once; the window
 // stays until HostWindowStop.

@@ -29,14 +29,16 @@ void OemPshClearAll();
 void OemPshDisplayString(int mode, int line, const char* text);
 void OemPshClearLine(int line);
 void OemPshCommandClearEditField();
+// The display application's echo of the code being typed: shown in the
+// echo field below the lines.
+void OemPshSetEditField(const std::string& text);
 
 // ---- For tests -----------------------------------------------------------------------------
 // The window's lines as shown ("" for a cleared or never-shown line),
 // without trailing empty lines.
 std::vector<std::string> OemPshLines();
-// The echo field's text; tests set what the application echoed.
+// The echo field's text.
 std::string OemPshEditField();
-void OemPshSetEditField(const std::string& text);
 // Number of calls of each kind since the last reset.
 struct OemPshCounts {
   int clearAll = 0, display = 0, clearLine = 0, clearField = 0;
