@@ -40,6 +40,19 @@
 // is erased again) and only the 4 KiB header blocks whose bytes differ are
 // written. Otherwise (first save, another path, a file changed by someone
 // else) the whole image is written to a temporary file renamed over it.
+//
+// Write-through (SetWriteThrough): the chip keeps its file open for writing
+// and, after each operation that changed anything, writes the header bytes
+// of the operation's block that differ from the file's (its record of
+// counters and wear, the partial-program counts of its pages) and then the
+// rows of the pages changed, as an in-place save does; so the next save
+// finds nothing to write. The header goes first: a process that ends
+// between the two leaves the cells as they were before the operation, which
+// is a state a power cut could leave too. Before each such write the file
+// must still be as the chip's own last write left it (size and time), and
+// afterwards its new time is the chip's own: anything else means another
+// program changed it, and the process stops with the reason, as it does
+// when a write fails.
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/stat.h>
@@ -81,6 +94,14 @@ int64_t MtimeNs(const struct stat& st) {
 [[noreturn]] void ImageLost(const std::string& path, const char* what) {
   std::fprintf(stderr, "NAND image %s: %s while pages of it were still unread; stopping\n",
                path.c_str(), what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The same for the file a chip writes through to.
+[[noreturn]] void LiveLost(const std::string& path, const std::string& what) {
+  std::fprintf(stderr, "NAND image %s: %s while the chip was writing through to it; stopping\n",
+               path.c_str(), what.c_str());
   std::fflush(stderr);
   std::abort();
 }
@@ -295,8 +316,9 @@ struct NandImageIo {
     c.backing_.mtimeNs = MtimeNs(st);
   }
 
-  static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
-    BeforeWritingInto(c, fd);
+  // Writes the rows of the pages changed since the last sync into `fd`
+  // and forgets them as changed; false when a write failed.
+  static bool WriteChangedPages(const NandChip& c, int fd) {
     const NandGeometry& g = c.geo_;
     const uint32_t pb = g.PageBytes();
     const uint32_t hb = HeaderBytes(g);
@@ -332,6 +354,82 @@ struct NandImageIo {
       runCount = 1;
     }
     punch(runFirst, runCount);
+    for (uint32_t page : c.changedPages_) c.changed_[page >> 6] = 0;
+    c.changedPages_.clear();
+    return ok;
+  }
+
+  // The header bytes [at, at + n) as the chip's state gives them, written
+  // into `fd` where they differ from the copy of the file's header (which
+  // follows). False when the write failed.
+  static bool WriteHeaderRange(const NandChip& c, int fd, uint32_t at, uint32_t n) {
+    std::vector<uint8_t>& h = c.sync_.header;
+    uint8_t buf[512];
+    for (uint32_t done = 0; done < n;) {
+      const uint32_t k = std::min<uint32_t>(n - done, sizeof buf);
+      HeaderRange(c, at + done, k, buf);
+      if (std::memcmp(&h[at + done], buf, k) != 0) {
+        if (!WriteAll(fd, buf, k, at + done)) return false;
+        std::memcpy(&h[at + done], buf, k);
+      }
+      done += k;
+    }
+    return true;
+  }
+
+  static bool SetWriteThrough(NandChip& c, bool on, std::string* why) {
+    if (!on) {
+      if (c.liveFd_ >= 0) close(c.liveFd_);
+      c.liveFd_ = -1;
+      return true;
+    }
+    if (c.liveFd_ >= 0) return true;
+    auto fail = [&](const std::string& reason) {
+      if (why) *why = reason;
+      return false;
+    };
+    if (c.path_.empty()) return fail("the chip has no image file");
+    // In step first: the file then holds the chip as it is now.
+    if (!Save(c, c.path_)) return fail("cannot save the image " + c.path_);
+    const int fd = open(c.path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open " + c.path_ + ": " + std::strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || c.sync_.path != c.path_ || uint64_t(st.st_dev) != c.sync_.dev ||
+        uint64_t(st.st_ino) != c.sync_.ino || int64_t(st.st_size) != c.sync_.size ||
+        MtimeNs(st) != c.sync_.mtimeNs || c.sync_.header.size() != HeaderBytes(c.geo_)) {
+      close(fd);
+      return fail("the image " + c.path_ + " changed while it was being saved");
+    }
+    BeforeWritingInto(c, fd);
+    c.liveFd_ = fd;
+    return true;
+  }
+
+  static void Persist(const NandChip& c, uint32_t block) {
+    const int fd = c.liveFd_;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+      LiveLost(c.path_, std::string("cannot be examined: ") + std::strerror(errno));
+    if (int64_t(st.st_size) != c.sync_.size || MtimeNs(st) != c.sync_.mtimeNs)
+      LiveLost(c.path_, "was changed by another program");
+    const NandGeometry& g = c.geo_;
+    const uint32_t records = 64, recordsEnd = records + 9 * g.blocks;
+    bool ok = WriteHeaderRange(c, fd, records + 9 * block, 9) &&
+              WriteHeaderRange(c, fd, recordsEnd + block * g.pagesPerBlock, g.pagesPerBlock) &&
+              WriteChangedPages(c, fd);
+    if (!ok) LiveLost(c.path_, std::string("cannot be written: ") + std::strerror(errno));
+    if (fstat(fd, &st) != 0)
+      LiveLost(c.path_, std::string("cannot be examined: ") + std::strerror(errno));
+    c.sync_.size = int64_t(st.st_size);
+    c.sync_.mtimeNs = MtimeNs(st);
+    AfterOwnWrite(c, fd);
+  }
+
+  static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
+    BeforeWritingInto(c, fd);
+    const NandGeometry& g = c.geo_;
+    const uint32_t hb = HeaderBytes(g);
+    bool ok = WriteChangedPages(c, fd);
     // The header block by block against the file's: only the blocks that
     // differ are written, and the copy of the file's header follows them.
     std::vector<uint8_t> h = std::move(c.sync_.header);
@@ -378,6 +476,14 @@ struct NandImageIo {
     // The chip's own file is now in step with it; a copy elsewhere is not.
     if (ok && path == c.path_) MarkSynced(c, path, fd, std::move(h));
     ok = (close(fd) == 0) && ok;
+    // Writing through, the chip goes on with the file now at the path (the
+    // one it wrote through to was replaced by someone else, or this save
+    // would have been in place).
+    if (ok && path == c.path_ && c.liveFd_ >= 0) {
+      close(c.liveFd_);
+      c.liveFd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (c.liveFd_ < 0) LiveLost(path, std::string("cannot be opened: ") + std::strerror(errno));
+    }
     return ok;
   }
 
@@ -547,6 +653,10 @@ void NandChip::ReadAllIn() const {
 }
 
 bool NandChip::Save() const { return !path_.empty() && NandImageIo::Save(*this, path_); }
+bool NandChip::SetWriteThrough(bool on, std::string* why) {
+  return NandImageIo::SetWriteThrough(*this, on, why);
+}
+void NandChip::Persist(uint32_t block) const { NandImageIo::Persist(*this, block); }
 bool NandChip::SaveAs(const std::string& path) const { return NandImageIo::Save(*this, path); }
 std::unique_ptr<NandChip> NandChip::Load(const std::string& path, uint64_t seed, std::string* why) {
   return NandImageIo::Load(path, seed, why);

@@ -10,7 +10,9 @@
 // programs. Faults are injected deterministically or from a seeded generator:
 // factory bad blocks, program and erase failures, transient and stuck bit
 // flips, and a power cut at the N-th operation that tears that operation and
-// ends the run. The chip persists in a sparse image file (see NandImage.cpp).
+// ends the run. The chip persists in a sparse image file (see NandImage.cpp):
+// saved on request, or written through, operation by operation, so that the
+// file is at every instant what the chip is (SetWriteThrough).
 // A chip loaded from an image leaves its pages in that file until something
 // needs them: reads are served from the file (through a small cache), and a
 // page gets a row of its own only when it is programmed or changed. So a
@@ -159,9 +161,24 @@ class NandChip {
   // When the file is still the image this chip last loaded or saved there,
   // Save updates it in place: only the pages changed since then and the
   // header blocks that differ are written.
-  void AttachFile(const std::string& path) { path_ = path; }
+  // Attaching (or detaching, with "") turns write-through off.
+  void AttachFile(const std::string& path);
   const std::string& File() const { return path_; }
   bool Save() const;
+  // Write-through: while on, the attached image file follows the chip
+  // operation by operation. Every program and erase (a torn or failed one
+  // as it left the cells) and every direct change reaches the file before
+  // the call returns: first the header bytes it changed (the block's
+  // counters and wear, the partial-program counts), then the pages' rows.
+  // So a process that ends at any instant leaves in the file the chip of
+  // that instant, as a power cut there would leave the part. Turning it on
+  // brings the file in step first (a save, in place when it can be); false,
+  // with the reason, when there is no file or it cannot be opened for
+  // writing. A write that fails, or a file another program changed since
+  // the chip's own last write, stops the process with the reason: the chip
+  // and its file would part ways.
+  bool SetWriteThrough(bool on, std::string* why = nullptr);
+  bool WriteThrough() const { return liveFd_ >= 0; }
   bool SaveAs(const std::string& path) const;
   // Loads a chip from an image; nullptr when the file is missing, cannot be
   // read, is not an image, or is not exactly as long as its header says
@@ -186,6 +203,9 @@ class NandChip {
   void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok,
               bool torn);
   void StrikePowerCut();
+  // Write-through of what an operation on `block` changed (NandImage.cpp):
+  // the block's header bytes and every page changed since the last write.
+  void Persist(uint32_t block) const;
   uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
   // The page's row, nullptr when the page is erased; a page still unread
   // in the image file gets its row (when it holds data) first.
@@ -269,6 +289,7 @@ class NandChip {
     std::vector<uint8_t> header;  // header bytes as in the file
   };
   mutable ImageSync sync_;
+  mutable int liveFd_ = -1;                     // the image file opened for write-through, -1 = off
   mutable std::vector<uint64_t> changed_;       // a bit a page: changed since the sync
   mutable std::vector<uint32_t> changedPages_;  // the pages marked in changed_
 };
