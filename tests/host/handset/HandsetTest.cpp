@@ -427,10 +427,11 @@ TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
   EXPECT_NE(next.out.find("debug level 0, board"), std::string::npos) << next.out;
 }
 
-// A run killed with SIGKILL leaves no lock behind: the next run starts, finds
-// what the runs before stored (the debug level in the phone's NV items),
-// and powers off. The killed run's power record still says it was running,
-// never that it shut down in order.
+// A run killed with SIGKILL leaves no lock behind: the next run starts, says
+// once that the last run was cut off, finds what the runs before stored (the
+// debug level in the phone's NV items), and powers off. The killed run's
+// power record still says it was running (after a normal boot), never that
+// it shut down in order.
 TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   TempDir tmp("handsetlock");
   const std::string board = tmp.Path("board");
@@ -441,13 +442,14 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   BackgroundRun killed({"--board", board, "--seconds", "2097151"});
   ASSERT_GT(killed.Pid(), 0);
   ASSERT_TRUE(killed.WaitFor("debug level 1, board")) << killed.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
   ASSERT_EQ(kill(killed.Pid(), SIGKILL), 0);
   EXPECT_EQ(killed.Finish(), -1) << killed.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
 
   CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(Count(next.out, "the last run on this board did not end in order"), 1u) << next.out;
   EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("debug level 1, board"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("[handset] powered off"), std::string::npos) << next.out;
@@ -456,9 +458,10 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
 }
 
 // A run that aborts (here the NAND model, whose image file another program
-// touched while the run still had pages of it to read) ends with exit code
-// 1 and leaves the power record saying it was running, never an orderly
-// end; the next run starts from what the runs before stored.
+// touched while the run was writing through to it and still had pages of
+// it to read) ends with exit code 1 and leaves the power record saying it
+// was running, never an orderly end; the next run says it was cut off and
+// starts from what the runs before stored.
 TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
   TempDir tmp("handsetlock");
   const std::string board = tmp.Path("board");
@@ -476,10 +479,11 @@ TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
             std::string::npos)
       << run.Out();
   EXPECT_EQ(run.Out().find("[handset] powered off"), std::string::npos) << run.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
 
   CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(Count(next.out, "the last run on this board did not end in order"), 1u) << next.out;
   EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
 }
 
@@ -488,7 +492,7 @@ TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
 // Clock seconds (UTC from 1900) of the board's saved clock, 0 when none.
 uint32_t RtcSeconds(const std::string& board) {
   const std::vector<unsigned char> b = hosttools::ReadHostFile(board + "/rtc.bin");
-  if (b.size() != 16) return 0;
+  if (b.size() != 20) return 0;
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 

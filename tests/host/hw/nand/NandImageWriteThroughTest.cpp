@@ -65,7 +65,8 @@ std::vector<uint8_t> Pattern(uint32_t page, uint32_t bytes = kRow) {
 std::string MakeImage(const std::string& dir, const std::string& copy) {
   NandChip c(SmallChip(), 9);
   for (uint32_t b = 2; b <= 5; ++b)
-    for (uint32_t i = 0; i < kPpb; i += 2) EXPECT_TRUE(c.Program(b * kPpb + i, 0, Pattern(b * kPpb + i).data(), kRow));
+    for (uint32_t i = 0; i < kPpb; i += 2)
+      EXPECT_TRUE(c.Program(b * kPpb + i, 0, Pattern(b * kPpb + i).data(), kRow));
   const std::string path = dir + "/nand.img";
   EXPECT_TRUE(c.SaveAs(path));
   EXPECT_TRUE(c.SaveAs(copy));
@@ -80,7 +81,8 @@ struct Op {
 };
 
 const Op kOps[] = {
-    {"a whole page programmed", [](NandChip& c) { c.Program(8 * kPpb, 0, Pattern(1).data(), kRow); }},
+    {"a whole page programmed",
+     [](NandChip& c) { c.Program(8 * kPpb, 0, Pattern(1).data(), kRow); }},
     {"a partial program of the spare area",
      [](NandChip& c) {
        const std::vector<uint8_t> spare(64, 0x3C);
@@ -120,7 +122,6 @@ const Op kOps[] = {
        c.Program(15 * kPpb, 0, Pattern(5).data(), kRow);
      }},
 };
-
 
 // After each operation the file is what a full save of the same chip
 // writes, and a save then writes nothing (the file's time stays).
