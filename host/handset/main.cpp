@@ -143,6 +143,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -150,6 +151,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -718,13 +720,28 @@ void SignalLoop(sigset_t set) {
 }
 
 // Blocks the end signals in the calling thread (and so in every thread it
-// starts) and starts the thread that takes them.
+// starts) and starts the thread that takes them. It returns once that
+// thread runs: the program forks later (the factory download, the image
+// check), and a child forked while a thread is still starting may find a
+// lock of the memory allocator held for good by a thread it does not have.
 void TakeEndSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kEndSignals) sigaddset(&set, sig);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread(SignalLoop, set).detach();
+  static std::mutex lock;
+  static std::condition_variable started;
+  static bool running = false;
+  std::thread([set] {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      running = true;
+    }
+    started.notify_one();
+    SignalLoop(set);
+  }).detach();
+  std::unique_lock<std::mutex> hold(lock);
+  started.wait(hold, [] { return running; });
 }
 
 // ---- Window mode -----------------------------------------------------------------
