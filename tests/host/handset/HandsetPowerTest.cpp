@@ -210,7 +210,8 @@ bool ExportVolume(const std::string& board, const std::string& image) {
 // lines; the database's integrity is checked on the way.
 std::string UnifiedLog(const std::string& image, const std::string& dir) {
   const std::string db = dir + "/phonedb";
-  CmdResult r = hosttools::RunCmd("mcopy -o -i " + Quote(image) + " ::/DB2/phonedb_data " + Quote(db));
+  CmdResult r =
+      hosttools::RunCmd("mcopy -o -i " + Quote(image) + " ::/DB2/phonedb_data " + Quote(db));
   EXPECT_EQ(r.status, 0) << r.out;
   r = hosttools::RunCmd("sqlite3 " + Quote(db) + " 'PRAGMA integrity_check'");
   EXPECT_EQ(r.out, "ok\n");
@@ -379,8 +380,8 @@ TEST(HandsetPower, TheClockStopsAtTheEndOfItsRangeAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
   const std::string said =
       "clock: 2030-12-31 23:59:59 UTC is the end of the clock's range: it stops there";
-  CmdResult r = RunHandset({"--board", board, "--seconds", "40", "--debug-level", "1", "--time",
-                            "2030-12-31 23:59:30"});
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", "40", "--debug-level", "1", "--time", "2030-12-31 23:59:30"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Count(r.out, said), 1u) << r.out;
   EXPECT_NE(r.out.find("[handset  29.000] " + said), std::string::npos) << r.out;

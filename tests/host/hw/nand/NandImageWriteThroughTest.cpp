@@ -4,8 +4,9 @@
 // what a full save of the same chip writes, and a save afterwards has
 // nothing left to write; a process that ends right after an operation, by
 // SIGKILL or by the power cut's own exit, leaves that operation in the
-// file; a file changed by another program stops the process at the next
-// operation; turning it on brings the file in step, attaching turns it off.
+// file; a file changed by another program still stops the process at the
+// next read of an unread page; turning it on brings the file in step,
+// attaching turns it off.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -235,10 +236,10 @@ TEST(NandImageWriteThrough, TurningItOnBringsTheFileInStepAndAttachingTurnsItOff
   EXPECT_TRUE(ReadFile(path) == ReadFile(full));
 }
 
-// Another program's change to the file under a chip that writes through
-// to it: the chip and the file would part ways, so the next operation
-// stops the process with the reason.
-TEST(NandImageWriteThroughDeathTest, AFileChangedByAnotherProgramStopsTheNextOperation) {
+// Another program's change to the file under a chip that writes through to
+// it, found at the chip's next read of a page still unread in the file (it
+// has not written since it last looked): the process stops with the reason.
+TEST(NandImageWriteThroughDeathTest, AFileChangedByAnotherProgramStopsTheNextRead) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string dir = powercut::MakeTempDir("writethrough-changed");
   const std::string path = MakeImage(dir, dir + "/copy.img");
@@ -247,14 +248,16 @@ TEST(NandImageWriteThroughDeathTest, AFileChangedByAnotherProgramStopsTheNextOpe
         auto c = NandChip::Load(path, 5);
         if (!c->SetWriteThrough(true)) std::abort();
         c->Program(8 * kPpb, 0, Pattern(1).data(), kRow);
-        usleep(20000);  // a later modification time
+        std::vector<uint8_t> out(kRow);
+        c->Peek(2 * kPpb, 0, out.data(), kRow);  // the chip takes its own writes
+        usleep(20000);                           // a later modification time
         FILE* f = std::fopen(path.c_str(), "r+b");
         std::fputc(0x55, f);
         std::fclose(f);
-        c->Erase(9);
+        c->Peek(5 * kPpb, 0, out.data(), kRow);
       },
-      "NAND image .*nand.img: was changed by another program while the chip was writing through "
-      "to it");
+      "NAND image .*nand.img: was changed by another program while pages of it were still "
+      "unread");
 }
 
 }  // namespace writethrough

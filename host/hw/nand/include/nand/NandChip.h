@@ -18,9 +18,9 @@
 // page gets a row of its own only when it is programmed or changed. So a
 // load costs nothing per stored page, and results are the same as if every
 // page had been read at the load. The file must therefore stay as it is
-// while the chip lives, but for the chip's own saves (other chips of the
-// process read in what they still need first); a change by anything else
-// stops the process with the reason.
+// while the chip lives, but for the chip's own saves and writes-through
+// (other chips of the process read in what they still need first); a
+// change by anything else stops the process with the reason.
 //
 // The model is plain host code: it never calls system code. The controller
 // calls the low-level driver uses are in NandKit.h, the register accessor in
@@ -174,9 +174,11 @@ class NandChip {
   // that instant, as a power cut there would leave the part. Turning it on
   // brings the file in step first (a save, in place when it can be); false,
   // with the reason, when there is no file or it cannot be opened for
-  // writing. A write that fails, or a file another program changed since
-  // the chip's own last write, stops the process with the reason: the chip
-  // and its file would part ways.
+  // writing. A write that fails stops the process with the reason: the chip
+  // and its file would part ways. A change by another program is found as
+  // before, at the next read of an unread page, when the chip has not
+  // written since; after its own writes the chip takes the file as it finds
+  // it as its own.
   bool SetWriteThrough(bool on, std::string* why = nullptr);
   bool WriteThrough() const { return liveFd_ >= 0; }
   bool SaveAs(const std::string& path) const;
@@ -289,7 +291,12 @@ class NandChip {
     std::vector<uint8_t> header;  // header bytes as in the file
   };
   mutable ImageSync sync_;
-  mutable int liveFd_ = -1;                     // the image file opened for write-through, -1 = off
+  // Write-through (NandImage.cpp): the image file opened for it (-1 = off),
+  // its header mapped, and whether the chip wrote into it since it last
+  // took the file's size and time.
+  mutable int liveFd_ = -1;
+  mutable uint8_t* liveHeader_ = nullptr;
+  mutable bool liveWritten_ = false;
   mutable std::vector<uint64_t> changed_;       // a bit a page: changed since the sync
   mutable std::vector<uint32_t> changedPages_;  // the pages marked in changed_
 };
