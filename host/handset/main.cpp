@@ -32,13 +32,35 @@
 // The board's real-time clock goes on from where the board's last run left
 // it; a board without a saved clock starts at the host's time (UTC; the
 // phone shows it in the time zone of its settings). `--time` sets it for
-// this run to the given UTC time, `--time now` to the host's time.
+// this run to the given UTC time, `--time now` to the host's time. A
+// window run starts at the host's time unless `--time` sets it or the
+// board's clock keeps a time of its own (given by `--time` on an earlier
+// run, or set on the phone); `--time now` makes it follow the host's
+// again. The clock stops at the last second it can show, 2030-12-31
+// 23:59:59 UTC, and one line of the log says so (at power-on, or when it
+// gets there): it neither wraps nor goes back.
 //
 // The power record "power.txt" of the board says "running" while a run
-// goes on and, once the NAND image is saved, how the run ended ("power-off",
-// "reset" or "stopped") with the reason and whether the boot was a normal
-// one (board/Board.h); a run that is killed or aborts leaves "running",
-// never an orderly end. An abort ends the run with exit code 1.
+// goes on (with "normal boot: yes" once the start-up got through on the
+// normal path) and, at the run's end, how it ended ("power-off", "reset"
+// or "stopped") with the reason and whether the boot was a normal one
+// (board/Board.h); a run that is killed or aborts leaves "running", never
+// an orderly end, and the next run says once, on stderr, that the last one
+// was cut off and that the flash is as the cut left it. An abort ends the
+// run with exit code 1.
+//
+// The run ends as a phone's does. SIGINT (Ctrl-C), SIGTERM and SIGHUP ask
+// for the phone's orderly power-off, as holding its power key does (a log
+// line names the signal); the run then ends with exit code 0. A second one
+// ends the process at once, by that signal, as a power cut. Whatever ends
+// the process, the flash keeps what the phone wrote: the NAND image follows
+// the chip as the phone programs and erases it (write-through, see
+// nand/NandChip.h), so a kill, a crash or a second signal at any instant is
+// a power cut at that instant, which the next boot recovers as the phone
+// recovers any cut. HANDSET_NAND_SAVE_AT_END=1 in the environment writes
+// the image only when the run ends instead (the reference the benchmarks
+// measure against; a run that does not end in order then loses what it
+// wrote).
 //
 // A fresh board (no NAND image yet) gets the factory download the phone
 // leaves the line with: the NAND low-level formatted with the board's
@@ -49,7 +71,7 @@
 // chip's size, be of the board's chip, and the block management layer must
 // open it. Anything else is refused with the reason and the file is left
 // untouched; only `--factory-download` replaces an existing image with a
-// fresh factory download. The NAND image is saved whenever the run ends.
+// fresh factory download.
 //
 // `--debug-level L` stores L as the phone's debug level (the NV item the
 // start-up reads once the NV manager runs, as the engineering menu would)
@@ -93,32 +115,36 @@
 // window mode the kernel's clock follows the wall clock (KN_CLOCK_REAL)
 // and the window holds the run (KnHoldRun), so an idle phone sleeps
 // instead of ending the run; there is no scripted power-off unless
-// `--seconds` is given. Closing the window is a long press of END (1.5 s),
-// the phone's own orderly power-off; should the phone not have begun it
-// 10 s after the release (its shell not up yet, say), the program's task
-// shuts it down through the boot manager. The kernel runs on a thread of
+// `--seconds` is given. Closing the window asks for the phone's orderly
+// power-off, as a signal does, whether the panel is awake or asleep. The
+// kernel runs on a thread of
 // its own and the window on the main thread, which opened it. While the
 // window is open, each line on standard input is a step of an input script
 // without its time ("press 5", "call +441234567"), taken at once and
 // logged ("console: ..."); a line that does not parse is refused with its
 // reason, one line on stderr, and changes nothing.
 //
-// Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
+// Exit codes: 0 power-off (the phone's own, the script's, or asked for by a
+// signal or the window), 3 reset (the board's next run is the next boot),
 // 1 a board that cannot be opened, is refused or is in use by another run,
-// a NAND image that cannot be saved, or any other end of the run, 2 usage.
+// a NAND image that cannot be saved or written, or any other end of the
+// run, 2 usage; a second end signal ends the process by that signal.
 //
 // Relies on the host kernel, the host board and NAND model, the board's
 // simulated network, the block management layer (factory download and the
 // image check), the NV manager (stored debug level), the OEM message task
 // (the kit's battery and charger reports) and the platform's start-up.
 #include <poll.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -126,6 +152,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -188,10 +215,17 @@ bool gNormalBoot = false;
 bool gWindowMode = false;
 int gWindowScale = 2;
 bool gSecondsGiven = false;
-// Window mode: released (interrupt context) 10 s after the close's long
-// press of END; the script task then shuts the phone down unless the
-// phone's own power-off has begun.
-HSemaphore gWindowClosed = INVALID_HOBJ;
+// Requests for the phone's orderly power-off (a signal, the window closed):
+// counted and named by the host thread that took them, and handed to the
+// script task through its semaphore (released in interrupt context).
+std::atomic<int> gPowerOffAsked{0};
+std::atomic<const char*> gPowerOffWhy{nullptr};
+HSemaphore gPowerOffRequest = INVALID_HOBJ;
+// The request's log line was written (at the moment it reached the kernel).
+bool gPowerOffLogged = false;
+// The kernel run is over: a request then changes nothing (the end under
+// way is an orderly one).
+std::atomic<bool> gRunOver{false};
 
 // The longest scripted run: the sleep before the power-off is one kernel
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
@@ -564,49 +598,158 @@ void WatchForIdle(void* /*arg*/) {
   std::fflush(stdout);
 }
 
+// The board's clock at the last second it can show, where it stops (at
+// power-on or when it gets there; interrupt context then): one line says so.
+void ClockAtItsEnd(uint32_t seconds) {
+  BoardRtcTime t;
+  BoardRtcSecondsToTime(seconds, &t);
+  Log("clock: %04d-%02d-%02d %02d:%02d:%02d UTC is the end of the clock's range: it stops there "
+      "(--time sets it again)",
+      t.year, t.month, t.day, t.hour, t.minute, t.second);
+  std::fflush(stdout);
+}
+
 // The scripted power-off: once the boot manager runs (before that a
-// shutdown request has no one to hear it), sleeps, then shuts the phone down
-// through the boot manager as the power key would.
+// shutdown request has no one to hear it), waits the run's seconds (in
+// window mode without --seconds, for ever), then shuts the phone down
+// through the boot manager as the power key would; a power-off request (a
+// signal, the window closed) ends the wait at once, and one that came
+// before the boot manager ran is taken when it does.
 void ScriptTask(DWORD /*param*/) {
+  // A request taken before the semaphore existed is handed over now.
+  gPowerOffRequest = OsCreateSemaphore("PowerOff", 0);
+  CHECK_TEXT(gPowerOffRequest != INVALID_HOBJ, "OsCreateSemaphore(PowerOff)");
+  if (gPowerOffAsked.load() > 0) OsReleaseSemaphore(gPowerOffRequest);
   while (SysGetModuleStatus(MID_BOOTMGR) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
   ReadLastCrashReport();
   ReportImageVolumes();
-  if (gFatalAfter >= 0) {
-    OsSleep(static_cast<int>(gFatalAfter * 1024));
+  if (gFatalAfter >= 0 && !OsWaitSemaphore(gPowerOffRequest, ULONG(gFatalAfter) * 1024)) {
     Log("scripted fatal report after %u s", static_cast<unsigned>(gFatalAfter));
     _SysSaveAssertMsg("The handset program's script asked for a fatal report.");
     ASSERT_TEXT(FALSE, "scripted fatal report");
     Log("the fatal report returned (debug level 0: reports are not fatal)");
+  } else if (gFatalAfter >= 0) {
+    OsReleaseSemaphore(gPowerOffRequest);  // the request is taken below
   }
   if (gWindowMode) {
     // The keypad and touch devices take input once the phone shell runs.
-    while (SysGetModuleStatus(MID_PSH) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
-    Log("window: the phone shell is up and takes keys");
+    while (SysGetModuleStatus(MID_PSH) != SYS_MODULE_STATUS_INITIALIZED &&
+           gPowerOffAsked.load() == 0)
+      OsSleep(100);
+    if (gPowerOffAsked.load() == 0) Log("window: the phone shell is up and takes keys");
   }
-  if (gWindowMode && !gSecondsGiven) {
-    gWindowClosed = OsCreateSemaphore("WinClose", 0);
-    CHECK_TEXT(gWindowClosed != INVALID_HOBJ, "OsCreateSemaphore(WinClose)");
-    OsWaitSemaphore(gWindowClosed, OS_WAIT_FOREVER);
-    if (gPowerOff || _BmIsPowerOffState()) return;
-    Log("the phone did not power off after the window closed: shutting it down");
-    BmShutdown();
-    return;
+  // In window mode without --seconds the run lasts until it is asked to end.
+  const ULONG wait = gWindowMode && !gSecondsGiven ? OS_WAIT_FOREVER : ULONG(gRunSeconds) * 1024;
+  if (OsWaitSemaphore(gPowerOffRequest, wait)) {
+    if (gPowerOff || _BmIsPowerOffState()) return;  // the phone's own power-off is under way
+    if (!gPowerOffLogged) Log("%s", gPowerOffWhy.load());
+  } else {
+    Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
   }
-  OsSleep(static_cast<int>(gRunSeconds * 1024));
-  Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
   BmShutdown();
 }
 
-// ---- Window mode -----------------------------------------------------------------
+// ---- Power-off requests ----------------------------------------------------------
 
-// The long press of END that closing the window is, and how long after its
-// release the program steps in.
-constexpr uint32_t kCloseHoldMs = 1500;
-constexpr uint32_t kCloseGraceMs = 10000;
-
-void CloseGraceIsr(void*) {
-  if (gWindowClosed != INVALID_HOBJ) OsReleaseSemaphore(gWindowClosed);
+// A request reaches the script task (interrupt context); once the phone's
+// power-off is under way (its OS layer may be gone) there is no one to
+// tell, nor any need.
+void PowerOffRequestIsr(void*) {
+  if (gPowerOffRequest == INVALID_HOBJ || gPowerOff || _BmIsPowerOffState()) return;
+  if (!gPowerOffLogged) {
+    gPowerOffLogged = true;
+    Log("%s", gPowerOffWhy.load());
+    std::fflush(stdout);
+  }
+  OsReleaseSemaphore(gPowerOffRequest);
 }
+
+// Asks for the phone's orderly power-off, as holding its power key does
+// (any host thread). `why` names the request in the log (a static text);
+// the first one is kept.
+void RequestPowerOff(const char* why) {
+  const char* none = nullptr;
+  gPowerOffWhy.compare_exchange_strong(none, why);
+  gPowerOffAsked.fetch_add(1);
+  KnInject(KnGetTicks(), PowerOffRequestIsr, nullptr);
+}
+
+// The signals that end a run from outside: SIGINT (Ctrl-C), SIGTERM (a
+// kill, a shutting-down host) and SIGHUP (the terminal closed). They are
+// blocked in every thread (the threads the program starts inherit the
+// mask) and taken here, outside the kernel: the first asks for the orderly
+// power-off, a second ends the process at once, by that signal, as a power
+// cut would (the board's flash keeps what the phone wrote up to then).
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+const char* PowerOffText(int sig) {
+  switch (sig) {
+    case SIGINT:
+      return "SIGINT: the phone powers off in order (a second one ends the run at once, as a "
+             "power cut)";
+    case SIGTERM:
+      return "SIGTERM: the phone powers off in order (a second one ends the run at once, as a "
+             "power cut)";
+    default:
+      return "SIGHUP: the phone powers off in order (a second one ends the run at once, as a "
+             "power cut)";
+  }
+}
+
+void SignalLoop(sigset_t set) {
+  int taken = 0;
+  for (;;) {
+    int sig = 0;
+    if (sigwait(&set, &sig) != 0) continue;
+    if (++taken == 1) {
+      if (!gRunOver.load()) RequestPowerOff(PowerOffText(sig));
+      continue;
+    }
+    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    char text[200];
+    const int n = std::snprintf(text, sizeof text,
+                                "handset: %s after the power-off was asked for: the run ends at "
+                                "once, as a power cut; the phone's flash keeps what it wrote "
+                                "until now\n",
+                                name);
+    const ssize_t put = write(2, text, size_t(n));
+    (void)put;
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the signal ends the process
+  }
+}
+
+// Blocks the end signals in the calling thread (and so in every thread it
+// starts) and starts the thread that takes them. It returns once that
+// thread runs: the program forks later (the factory download, the image
+// check), and a child forked while a thread is still starting may find a
+// lock of the memory allocator held for good by a thread it does not have.
+void TakeEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndSignals) sigaddset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  static std::mutex lock;
+  static std::condition_variable started;
+  static bool running = false;
+  std::thread([set] {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      running = true;
+    }
+    started.notify_one();
+    SignalLoop(set);
+  }).detach();
+  std::unique_lock<std::mutex> hold(lock);
+  started.wait(hold, [] { return running; });
+}
+
+// ---- Window mode -----------------------------------------------------------------
 
 // The sub LCD of the window (window thread): its glass as seen, at its
 // backlight level.
@@ -640,16 +783,9 @@ void TraceStep(const BoardInputStep& s) {
   }
 }
 
-// The window was closed (window thread).
-void OnWindowClosed() {
-  Log("window closed: END held %u ms (power-off)", static_cast<unsigned>(kCloseHoldMs));
-  std::vector<BoardInputStep> steps;
-  std::string why;
-  if (BoardInputParse("0 press END " + std::to_string(kCloseHoldMs), &steps, &why))
-    HostWindowQueueSteps(steps);
-  KnInject(KnGetTicks() + BoardInputMsToTicks(kCloseHoldMs + kCloseGraceMs), CloseGraceIsr,
-           nullptr);
-}
+// The window was closed (window thread): the phone powers off in order,
+// awake or asleep, as a signal asks it to.
+void OnWindowClosed() { RequestPowerOff("window closed: the phone powers off in order"); }
 
 // The console: lines on standard input as input-script steps without the
 // time, taken at once. Reads until the end of the input or until `stop`
@@ -701,6 +837,9 @@ BOOL PreInit() {
   // The early start-up returns only on the normal path (the factory path
   // ends in a reset), and TRUE when it got through.
   gNormalBoot = ok != FALSE;
+  // The power record says so while the run goes on.
+  if (gNormalBoot && !BoardWritePowerRecord("running", "the run has not ended", true))
+    Log("cannot write the power record in %s", BoardDirectory().c_str());
   // The start-up sets the debug level from the NV item when it reads the
   // debug configuration; a level given on the command line is stored there
   // first (its trace-level byte kept), so it holds for the whole run and
@@ -751,6 +890,7 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   if (gWindowMode) KnHoldRun(+1);
 
   KnInject(KnGetTicks(), WatchForIdle, nullptr);
+  BoardRtcWatchEnd(ClockAtItsEnd);
 
   static BYTE scriptStack[8192];
   HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,
@@ -789,9 +929,10 @@ struct Options {
   std::string board;
   bool defaultBoard = true;
   bool factoryDownload = false;
-  std::string screenshot;  // the panel as a PNG here when the run ends
-  bool setTime = false;    // --time given: the clock starts the run at `time`
-  uint32_t time = 0;       // UTC seconds from 1900
+  std::string screenshot;   // the panel as a PNG here when the run ends
+  bool setTime = false;     // --time given: the clock starts the run at `time`
+  uint32_t time = 0;        // UTC seconds from 1900
+  bool timeIsHost = false;  // --time now: the host's time
 };
 
 // Reads the command line into the options and the globals above; returns
@@ -851,6 +992,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
     } else if (time) {
       if (std::strcmp(value, "now") == 0) {
         o->time = BoardRtcHostSeconds();
+        o->timeIsHost = true;
       } else if (!BoardRtcParseTime(value, &o->time)) {
         return Usage("not a UTC time \"YYYY-MM-DD HH:MM:SS\" from 1980 to 2030, nor \"now\"", opt,
                      value);
@@ -1138,6 +1280,8 @@ int main(int argc, char** argv) {
   // when the run goes on; the usage went out in the stream's own buffering).
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   AskHugePagesForStaticData();
+  // Before any other thread exists (the window's toolkit starts some).
+  TakeEndSignals();
   // The window first: without a display nothing else is touched.
   if (gWindowMode) {
     std::string why;
@@ -1159,15 +1303,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;
   }
+  // A run that did not end in order left its power record saying it was
+  // running: the board's flash is as that run left it when it was cut off,
+  // and this boot takes it up as after a power cut.
+  if (BoardReadPowerRecordState() == "running")
+    std::fprintf(stderr,
+                 "handset: the last run on this board did not end in order (it was killed, "
+                 "aborted or cut off): the phone's flash is as the cut left it, and this boot "
+                 "recovers it as after a power cut\n");
   // The clock at power-on: where the board's last run left it, the host's
-  // time on a board without a saved clock, or the time asked for. It is
-  // saved at the run's power-off or reset, so a refused image leaves the
-  // board as it was. The factory download's process starts from it too.
+  // time on a board without a saved clock, or the time asked for; a window
+  // run takes the host's time unless the board's clock keeps a time of its
+  // own (set with --time, or on the phone). It is saved at the run's
+  // power-off or reset, so a refused image leaves the board as it was. The
+  // factory download's process starts from it too.
   const bool clockSaved = BoardRtcLoad();
   if (opt.setTime)
-    BoardRtcPowerOnAt(opt.time);
-  else if (!clockSaved)
-    BoardRtcPowerOnAt(BoardRtcHostSeconds());
+    BoardRtcPowerOnAt(opt.time, opt.timeIsHost);
+  else if (!clockSaved || (gWindowMode && BoardRtcFollowsHost()))
+    BoardRtcPowerOnAt(BoardRtcHostSeconds(), true);
 
   // The board's NAND chip, kept in the board directory: a missing image is
   // a fresh board, an existing one is used only when it passes the checks.
@@ -1194,6 +1348,19 @@ int main(int argc, char** argv) {
     }
   }
   chip->AttachFile(nandPath);
+  // The image follows the chip as the phone writes it, so that the run may
+  // end at any instant as a power cut would end it. HANDSET_NAND_SAVE_AT_END=1
+  // keeps the image as it was until the run's end instead (the benchmarks'
+  // reference: a run that does not end in order then loses its writes).
+  const char* saveAtEnd = std::getenv("HANDSET_NAND_SAVE_AT_END");
+  if (saveAtEnd == nullptr || std::strcmp(saveAtEnd, "1") != 0) {
+    std::string why;
+    if (!chip->SetWriteThrough(true, &why)) {
+      std::fprintf(stderr, "handset: the NAND image %s cannot be written: %s\n", nandPath.c_str(),
+                   why.c_str());
+      return 1;
+    }
+  }
   // Nothing here reads the chip's operation log or the controller's access
   // trace (the tests do), and a boot makes thousands of entries of each.
   chip->SetLogging(false);
@@ -1250,6 +1417,7 @@ int main(int argc, char** argv) {
   } else {
     reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
   }
+  gRunOver = true;
   const bool saved = chip->Save();
   if (!saved) std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
   hostnand::NandSetBoardChip(nullptr);

@@ -7,7 +7,9 @@
 // (TTimeMgr / ETimeMgr).
 //
 // The clock never reports beyond MAX_SECONDS (2031-01-01 00:00:00); a later
-// local time is folded back to 2030-12-31 at the same time of day. The time
+// local (or millisecond) time is held at the range's last second,
+// 2030-12-31 23:59:59, and the clock is left as it is: time stops at the
+// end of the range rather than going back a day and repeating it. The time
 // manager reaches its porting layer (the one-shot alarm and the real-time
 // clock's power-on alarm) through the TmPortOps table, which the port
 // installs. While it exists, TmGetTime is the system base's clock (the
@@ -135,8 +137,8 @@ ULONG TmConvertLocal2UTC(ULONG seconds, int timezoneOffset, int daylightSavingOf
 ULONG TmGetLocalTime();
 BOOL TmSetLocalTime(const TmDateTime* pDateTime);
 BOOL _TmCheckDaylightSavingPeriod(ULONG seconds, int timezoneOffset, int daylightSavingOffset);
-// Fold-back of a time past 2030-12-31 23:59:59 to 2030-12-31, same time of day.
-ULONG _TmFoldBack(ULONG seconds);
+// A time past 2030-12-31 23:59:59 held at that second; earlier times as they are.
+ULONG _TmHoldAtRangeEnd(ULONG seconds);
 
 // ---- Calendar: the conversions of SysCalendar.h, TmSecondsToDateTime and the rest -
 

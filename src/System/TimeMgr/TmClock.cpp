@@ -1,8 +1,16 @@
 // Clock, time zone and local time of the time manager: UTC from the clock
 // device (capped at 2031-01-01 00:00:00), the network-confirmed time, the
 // time-zone and daylight-saving offsets kept in NV, the daylight-saving
-// period, the conversions between UTC and local time and the fold-back of a
-// time past the end of the range.
+// period, the conversions between UTC and local time and the hold of a
+// time past the end of the range at its last second.
+//
+// The end of the range: a time past 2030-12-31 23:59:59 is held at that
+// second. Folding it back to 2030-12-31 at the same time of day, and
+// setting the clock to that, would send the clock back up to a day and make
+// it live the range's last day over and over, with every file and log
+// entry of those days dated before the ones written just before; held, the
+// time stops at the end, and the board's clock, which stops there too,
+// says so.
 //
 // Daylight saving: the European rule applies to zones from 0 to +120
 // minutes. A zone outside that range applies its offset only inside the
@@ -30,17 +38,14 @@ ULONG TmGetTime() {
   return s > MAX_SECONDS ? MAX_SECONDS : s;
 }
 
-ULONG _TmFoldBack(ULONG seconds) {
-  if (seconds < MAX_SECONDS) return seconds;
-  return seconds - ((seconds - MAX_SECONDS) / TM_SECONDS_PER_DAY + 1) * TM_SECONDS_PER_DAY;
-}
+ULONG _TmHoldAtRangeEnd(ULONG seconds) { return seconds < MAX_SECONDS ? seconds : MAX_SECONDS - 1; }
 
 BOOL TmGetMilliSeconds(TmMilliSec* pMilliSec) {
   if (!REQUIRE(pMilliSec != NULL)) return FALSE;
   UINT32 ms = 0;
   ULONG s = gbDefaultTime ? TM_DEFAULT_TIME_SECONDS : _TmClkGetTimeEx(&ms);
   if (s >= MAX_SECONDS) {
-    s = _TmFoldBack(s);
+    s = _TmHoldAtRangeEnd(s);
     ms = 0;
   }
   pMilliSec->second = (UINT32)s;
@@ -68,17 +73,11 @@ void TmSetSecureTime(ULONG seconds, int timezoneOffset) {
   NvWriteInt(NV_SI_NITZ_TIME_DIFFERENCE_SIGN, seconds < now ? 1 : 0);
 }
 
-// Local time of a UTC time with the current offsets, folded back; a folded
-// time is also set into the clock, so the clock never runs past the range.
+// Local time of a UTC time with the current offsets, held at the range's
+// last second; the clock is left as it is.
 static ULONG LocalNow(ULONG utc) {
-  ULONG local = TmConvertUTC2Local(utc, TmGetTimeZoneOffset(), timeMgr.tz.dsOffsetMinute);
-  if (local >= MAX_SECONDS) {
-    local = _TmFoldBack(local);
-    TmDateTime dt;
-    TmSecondsToDateTime(local, &dt);
-    TmSetLocalTime(&dt);
-  }
-  return local;
+  return _TmHoldAtRangeEnd(
+      TmConvertUTC2Local(utc, TmGetTimeZoneOffset(), timeMgr.tz.dsOffsetMinute));
 }
 
 ULONG TmGetSecureLocalTime() { return LocalNow(TmGetSecureTime()); }
@@ -212,7 +211,7 @@ BOOL TmSetLocalTime(const TmDateTime* pDateTime) {
   if (!REQUIRE(pDateTime != NULL)) return FALSE;
   ULONG local = TmDateTimeToSeconds(pDateTime);
   ULONG utc = TmConvertLocal2UTC(local, TmGetTimeZoneOffset(), timeMgr.tz.dsOffsetMinute);
-  utc = _TmFoldBack(utc);
+  utc = _TmHoldAtRangeEnd(utc);
   _TmClkSetTime(utc);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // Tests of the time port: the one-shot alarm's poll, clear and hand-over,
 // the clock driver's alarm packet, the real-time clock model's byte image,
-// and the Java timer whose callback runs in the "JavaTimer" task.
+// its stop at the end of its range and its following the host's time, and
+// the Java timer whose callback runs in the "JavaTimer" task.
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +56,66 @@ TEST(OemTmOneShot, TheClockDriversPacketRaisesTheExpiry) {
   EXPECT_FALSE(gDeliveries[0].bPowerOff);  // the power flag stops at the manager
 }
 
+// The board's clock counts up to the last second it can show and stops
+// there: the time manager then reads that second, UTC and local, and the
+// watch tells once, at that moment. Set back before the end it runs up to
+// it and tells again; set past the end it stays where it was set, and tells
+// at once.
+namespace rtcend {
+std::vector<std::pair<uint32_t, KnTick>> gNotices;
+void Notice(uint32_t seconds) { gNotices.emplace_back(seconds, KnGetTicks()); }
+}  // namespace rtcend
+
+TEST(BoardRtc, StopsAtTheLastSecondItCanShowAndTellsOnce) {
+  using rtcend::gNotices;
+  gNotices.clear();
+  ULONG utc = 0, local = 0, ms = 1;
+  uint32_t early = 0, afterSetBack = 0, pastTheEnd = 0;
+  KnTick start = 0;
+  RunOnMainTask(At(2030, 12, 31, 23, 59, 50), [&] {
+    start = KnGetTicks();
+    BoardRtcWatchEnd(rtcend::Notice);
+    OsSleep(5 * 1024);
+    early = BoardRtcGetSeconds();
+    OsSleep(60 * 1024);
+    utc = TmGetTime();
+    local = TmGetLocalTime();
+    ms = BoardRtcGetMilliseconds();
+    BoardRtcSetSeconds(At(2030, 12, 31, 23, 59, 58));
+    OsSleep(10 * 1024);
+    afterSetBack = BoardRtcGetSeconds();
+    BoardRtcSetSeconds((uint32_t)MAX_SECONDS);
+    OsSleep(10 * 1024);
+    pastTheEnd = BoardRtcGetSeconds();
+    BoardRtcWatchEnd(nullptr);
+  });
+  EXPECT_EQ(early, At(2030, 12, 31, 23, 59, 55));
+  EXPECT_EQ(utc, BOARD_RTC_LAST_SECOND);
+  EXPECT_EQ(local, BOARD_RTC_LAST_SECOND);
+  EXPECT_EQ(ms, 0u);
+  EXPECT_EQ(afterSetBack, BOARD_RTC_LAST_SECOND);
+  EXPECT_EQ(pastTheEnd, (uint32_t)MAX_SECONDS);
+  ASSERT_EQ(gNotices.size(), 3u);
+  EXPECT_EQ(gNotices[0].first, BOARD_RTC_LAST_SECOND);
+  EXPECT_EQ(gNotices[0].second - start, 9u * 1024);
+  EXPECT_EQ(gNotices[1].first, BOARD_RTC_LAST_SECOND);
+  EXPECT_EQ(gNotices[2].first, (uint32_t)MAX_SECONDS);
+}
+
+// The clock follows the host's time until it is given a time of its own:
+// by the user before power-on, or by the phone.
+TEST(BoardRtc, FollowsTheHostUntilItIsSetToATimeOfItsOwn) {
+  BoardRtcReset();
+  EXPECT_TRUE(BoardRtcFollowsHost());
+  BoardRtcPowerOnAt(At(2021, 6, 15, 10, 0, 0), false);
+  EXPECT_FALSE(BoardRtcFollowsHost());
+  BoardRtcPowerOnAt(BoardRtcHostSeconds(), true);
+  EXPECT_TRUE(BoardRtcFollowsHost());
+  EXPECT_EQ(BoardRtcEncode()[16], 0x00);
+  BoardRtcSetSeconds(At(2021, 6, 15, 10, 0, 0));
+  EXPECT_FALSE(BoardRtcFollowsHost());
+}
+
 TEST(BoardRtc, TheStateImageIsByteExact) {
   BoardRtcReset();
   BoardRtcSetSeconds(0x01020304);
@@ -64,8 +125,8 @@ TEST(BoardRtc, TheStateImageIsByteExact) {
   BoardRtcAlarmSet(t);
   BoardRtcAlarmEnable();
   EXPECT_EQ(BoardRtcEncode(),
-            (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
-                                  0x00, 0x0D, 0x0C, 0x0B, 0x0A}));
+            (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x01, 0x00,
+                                  0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0x01, 0x00, 0x00, 0x00}));
   EXPECT_EQ(BoardRtcCalls().back(), "AlarmEnable");
 }
 

@@ -1,5 +1,5 @@
-// Tests of the clock, time zones and daylight saving: the fold-back at the
-// end of the range, the European daylight-saving edges on the right second,
+// Tests of the clock, time zones and daylight saving: the hold at the end
+// of the range, the European daylight-saving edges on the right second,
 // zones outside the European rule (daylight saving only while in effect),
 // conversions that never wrap, the offsets kept in NV, the default-time flag
 // and the real-time clock's zone.
@@ -9,7 +9,10 @@
 using tmtest::At;
 using tmtest::RunOnMainTask;
 
-TEST(TmClock, ALaterLocalTimeFoldsBackAndResetsTheClock) {
+// A local time past the range (the clock at its limit, nine hours east of
+// UTC) is held at the range's last second, and the clock is left where it
+// is: it goes back neither by a day nor at all.
+TEST(TmClock, ALaterLocalTimeIsHeldAtTheRangesEndAndLeavesTheClock) {
   ULONG local = 0, clockAfter = 0, localAgain = 0;
   RunOnMainTask(MAX_SECONDS, [&] {
     TmSetTimeZoneOffset(540);
@@ -18,8 +21,8 @@ TEST(TmClock, ALaterLocalTimeFoldsBackAndResetsTheClock) {
     clockAfter = BoardRtcGetSeconds();
     localAgain = TmGetLocalTime();
   });
-  EXPECT_EQ(local, At(2030, 12, 31, 9, 0, 0));
-  EXPECT_EQ(clockAfter, At(2030, 12, 31, 0, 0, 0));
+  EXPECT_EQ(local, At(2030, 12, 31, 23, 59, 59));
+  EXPECT_EQ(clockAfter, MAX_SECONDS);
   EXPECT_EQ(localAgain, local);
 }
 
@@ -31,7 +34,7 @@ TEST(TmClock, TheClockNeverReportsBeyondTheRange) {
     TmGetMilliSeconds(&ms);
   });
   EXPECT_EQ(utc, MAX_SECONDS);
-  EXPECT_EQ(ms.second, At(2030, 12, 31, 0, 0, 5));
+  EXPECT_EQ(ms.second, At(2030, 12, 31, 23, 59, 59));
   EXPECT_EQ(ms.millisecond, 0u);
 }
 

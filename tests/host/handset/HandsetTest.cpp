@@ -490,10 +490,11 @@ TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
   EXPECT_NE(next.out.find("debug level 0, board"), std::string::npos) << next.out;
 }
 
-// A run killed with SIGKILL leaves no lock behind: the next run starts, finds
-// what the runs before stored (the debug level in the phone's NV items),
-// and powers off. The killed run's power record still says it was running,
-// never that it shut down in order.
+// A run killed with SIGKILL leaves no lock behind: the next run starts, says
+// once that the last run was cut off, finds what the runs before stored (the
+// debug level in the phone's NV items), and powers off. The killed run's
+// power record still says it was running (after a normal boot), never that
+// it shut down in order.
 TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   TempDir tmp("handsetlock");
   const std::string board = tmp.Path("board");
@@ -504,13 +505,14 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   BackgroundRun killed({"--board", board, "--seconds", "2097151"});
   ASSERT_GT(killed.Pid(), 0);
   ASSERT_TRUE(killed.WaitFor("debug level 1, board")) << killed.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
   ASSERT_EQ(kill(killed.Pid(), SIGKILL), 0);
   EXPECT_EQ(killed.Finish(), -1) << killed.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
 
   CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(Count(next.out, "the last run on this board did not end in order"), 1u) << next.out;
   EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("debug level 1, board"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("[handset] powered off"), std::string::npos) << next.out;
@@ -518,10 +520,11 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
             "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
 }
 
-// A run that aborts (here the NAND model, whose image file another program
-// touched while the run still had pages of it to read) ends with exit code
+// A run that aborts (as a model of the board does when the run cannot go
+// on, here by the abort signal a model's abort raises) ends with exit code
 // 1 and leaves the power record saying it was running, never an orderly
-// end; the next run starts from what the runs before stored.
+// end; the next run says it was cut off and starts from what the runs
+// before stored.
 TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
   TempDir tmp("handsetlock");
   const std::string board = tmp.Path("board");
@@ -529,20 +532,17 @@ TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
   BackgroundRun run({"--board", board, "--seconds", "200000", "--debug-level", "0"});
   ASSERT_GT(run.Pid(), 0);
   ASSERT_TRUE(run.WaitFor("debug level 0, board")) << run.Out();
-  ASSERT_EQ(kill(run.Pid(), SIGSTOP), 0);
-  ASSERT_EQ(waitpid(run.Pid(), nullptr, WNOHANG), 0) << "the run ended too soon";
-  ASSERT_EQ(utimensat(AT_FDCWD, (board + "/nand.img").c_str(), nullptr, 0), 0);
-  ASSERT_EQ(kill(run.Pid(), SIGCONT), 0);
+  ASSERT_EQ(kill(run.Pid(), SIGABRT), 0);
   EXPECT_EQ(run.Finish(), 1) << run.Out();
-  EXPECT_NE(run.Out().find("was changed by another program"), std::string::npos) << run.Out();
   EXPECT_NE(run.Out().find("handset: the run was aborted; it did not end in order"),
             std::string::npos)
       << run.Out();
   EXPECT_EQ(run.Out().find("[handset] powered off"), std::string::npos) << run.Out();
-  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: no\n");
+  EXPECT_EQ(ReadText(board + "/power.txt"), "running\nthe run has not ended\nnormal boot: yes\n");
 
   CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(Count(next.out, "the last run on this board did not end in order"), 1u) << next.out;
   EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
 }
 
@@ -551,7 +551,7 @@ TEST(HandsetBoardLock, AbortedRunIsNeverReportedAsAnOrderlyEnd) {
 // Clock seconds (UTC from 1900) of the board's saved clock, 0 when none.
 uint32_t RtcSeconds(const std::string& board) {
   const std::vector<unsigned char> b = hosttools::ReadHostFile(board + "/rtc.bin");
-  if (b.size() != 16) return 0;
+  if (b.size() != 20) return 0;
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 

@@ -246,6 +246,15 @@ bool BoardWritePowerRecord(const std::string& state, const std::string& reason, 
   return !f.fail();
 }
 
+std::string BoardReadPowerRecordState() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  if (gDir.empty()) return "";
+  std::ifstream f(gDir + "/" + kPowerFile);
+  std::string line;
+  if (!std::getline(f, line)) return "";
+  return line;
+}
+
 uint32_t BoardGetRetainedWord(int index) {
   if (index < 0 || index >= BOARD_RETAINED_WORD_COUNT) return 0;
   return gRetained[index].load(std::memory_order_relaxed);

@@ -1,11 +1,13 @@
 // The board's real-time clock model (board/BoardRtc.h): UTC seconds that
 // advance with the kernel's ticks, a quarter-hour time zone and one power-on
 // alarm, every call recorded, the state kept in the board directory, and
-// the host's time for a clock set from it. Plain statics that touch nothing
-// at construction; a mutex guards them because tests may read the call
-// record from the host thread.
+// the host's time for a clock set from it. The reading stops at the last
+// second of the range; a background timer tells the program when it gets
+// there. Plain statics that touch nothing at construction; a mutex guards
+// them because tests may read the call record from the host thread.
 #include "board/BoardRtc.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -25,6 +27,10 @@ std::vector<std::string>* gCalls;
 std::string* gLoadedDir;
 KnTimer* gSecondTimer;  // the once-a-second interrupt, NULL until asked for
 BoardRtcSecondRoutine gSecondRoutine;
+bool gOwnTime;       // set to a time of its own, not the host's
+KnTimer* gEndTimer;  // the end-of-range watch, NULL until asked for
+BoardRtcEndRoutine gEndNotice;
+bool gEndNoticed;  // the notice was given for the clock's current setting
 
 const char* kRtcFile = "rtc.bin";
 
@@ -37,13 +43,25 @@ void PutLE(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// The clock's reading: it counts from where it was set and stops at the
+// last second of its range (a clock set past that stays where it was set).
+uint32_t ReadingLocked() {
+  const uint64_t t = uint64_t(gBaseSeconds) + (KnGetTicks() - gBaseTick) / KN_TICKS_PER_SECOND;
+  const uint64_t last = std::max<uint64_t>(gBaseSeconds, BOARD_RTC_LAST_SECOND);
+  return static_cast<uint32_t>(std::min(t, last));
+}
+
+bool StoppedLocked() {
+  return ReadingLocked() >= std::max<uint32_t>(gBaseSeconds, BOARD_RTC_LAST_SECOND);
+}
+
 std::vector<uint8_t> EncodeLocked() {
   std::vector<uint8_t> out;
-  KnTick elapsed = KnGetTicks() - gBaseTick;
-  PutLE(out, gBaseSeconds + elapsed / KN_TICKS_PER_SECOND);
+  PutLE(out, ReadingLocked());
   PutLE(out, static_cast<uint32_t>(static_cast<int32_t>(gZone)));
   PutLE(out, gAlarmEnabled ? 1u : 0u);
   PutLE(out, gAlarmSeconds);
+  PutLE(out, gOwnTime ? 1u : 0u);
   return out;
 }
 
@@ -60,8 +78,10 @@ bool LoadLocked(const std::string& dir) {
   if (gLoadedDir == nullptr) gLoadedDir = new std::string();
   *gLoadedDir = dir;
   std::ifstream f(dir + "/" + kRtcFile, std::ios::binary);
-  uint8_t b[16] = {};
-  if (!f.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  uint8_t b[20] = {};
+  if (!f.read(reinterpret_cast<char*>(b), 16)) return false;
+  // An older board's file ends here: no flags, a clock that follows the host.
+  f.read(reinterpret_cast<char*>(b + 16), 4);
   auto le = [&](int at) {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
            static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -71,6 +91,7 @@ bool LoadLocked(const std::string& dir) {
   gZone = static_cast<int8_t>(static_cast<int32_t>(le(4)));
   gAlarmEnabled = le(8) != 0;
   gAlarmSeconds = le(12);
+  gOwnTime = (le(16) & 1u) != 0;
   return true;
 }
 
@@ -83,7 +104,7 @@ void LoadIfNeededLocked() {
 
 uint32_t NowLocked() {
   LoadIfNeededLocked();
-  return gBaseSeconds + (KnGetTicks() - gBaseTick) / KN_TICKS_PER_SECOND;
+  return ReadingLocked();
 }
 
 void SecondExpired(unsigned long /*id*/) {
@@ -103,6 +124,60 @@ void ArmSecondTimer(KnTick first) {
   } else {
     KnResetTimer(gSecondTimer, SecondExpired, first, KN_TICKS_PER_SECOND, true);
   }
+}
+
+// The end-of-range watch: fires when the clock reaches its last second (a
+// kernel timer reaches at most 2^30 ticks ahead, so a farther end is
+// checked again then). What to do is worked out under the lock; the timer
+// is armed and the notice given outside it (a kernel call may switch tasks,
+// and another task may want the lock).
+constexpr KnTick kEndWatchMaxTicks = KnTick(1) << 30;
+
+struct EndStep {
+  BoardRtcEndRoutine notice = nullptr;  // give the notice now, with `at`
+  uint32_t at = 0;
+  KnTick wait = 0;  // else arm the watch this far ahead (0: nothing to arm)
+};
+
+EndStep EndStepLocked() {
+  EndStep step;
+  if (gEndNotice == nullptr || gEndNoticed) return step;
+  if (StoppedLocked()) {
+    gEndNoticed = true;
+    step.notice = gEndNotice;
+    step.at = ReadingLocked();
+    return step;
+  }
+  const uint64_t last = std::max<uint32_t>(gBaseSeconds, BOARD_RTC_LAST_SECOND);
+  const uint64_t endTick =
+      uint64_t(gBaseTick) + (last - gBaseSeconds) * uint64_t(KN_TICKS_PER_SECOND);
+  const uint64_t now = KnGetTicks();
+  step.wait = KnTick(std::min<uint64_t>(endTick > now ? endTick - now : 1, kEndWatchMaxTicks));
+  return step;
+}
+
+void EndExpired(unsigned long id);
+
+void RunEndStep(const EndStep& step) {
+  if (step.notice != nullptr) {
+    step.notice(step.at);
+  } else if (step.wait != 0) {
+    if (gEndTimer == nullptr) {
+      gEndTimer = KnCreateTimer("RTC end", EndExpired, 0, step.wait, 0, true);
+      if (gEndTimer != nullptr) KnSetTimerBackground(gEndTimer, true);
+    } else {
+      KnResetTimer(gEndTimer, EndExpired, step.wait, 0, true);
+    }
+  }
+}
+
+void EndExpired(unsigned long /*id*/) {
+  EndStep step;
+  {
+    std::lock_guard<std::mutex> lk(gRtcLock);
+    step = EndStepLocked();
+  }
+  RunEndStep(step);
 }
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -152,6 +227,7 @@ uint32_t BoardRtcGetSeconds() {
 uint32_t BoardRtcGetMilliseconds() {
   std::lock_guard<std::mutex> lk(gRtcLock);
   LoadIfNeededLocked();
+  if (StoppedLocked()) return 0;
   return (KnGetTicks() - gBaseTick) % KN_TICKS_PER_SECOND * 1000 / KN_TICKS_PER_SECOND;
 }
 
@@ -159,16 +235,34 @@ void BoardRtcGetTime(BoardRtcTime* pTime) { BoardRtcSecondsToTime(BoardRtcGetSec
 
 void BoardRtcSetSeconds(uint32_t seconds) {
   bool second = false;
+  EndStep end;
   {
     std::lock_guard<std::mutex> lk(gRtcLock);
     LoadIfNeededLocked();
     gBaseSeconds = seconds;
     gBaseTick = KnGetTicks();
+    gOwnTime = true;
     Record("SetSeconds " + std::to_string(seconds));
     SaveLocked();
     second = gSecondRoutine != nullptr;
+    gEndNoticed = false;
+    end = EndStepLocked();
   }
   if (second) ArmSecondTimer(KN_TICKS_PER_SECOND);
+  RunEndStep(end);
+}
+
+void BoardRtcWatchEnd(BoardRtcEndRoutine notice) {
+  EndStep end;
+  {
+    std::lock_guard<std::mutex> lk(gRtcLock);
+    LoadIfNeededLocked();
+    gEndNotice = notice;
+    gEndNoticed = false;
+    end = EndStepLocked();
+  }
+  if (notice == nullptr && gEndTimer != nullptr) KnControlTimer(gEndTimer, false);
+  RunEndStep(end);
 }
 
 void BoardRtcSetSecondInterrupt(BoardRtcSecondRoutine routine) {
@@ -245,11 +339,18 @@ bool BoardRtcLoad() {
   return LoadLocked(dir);
 }
 
-void BoardRtcPowerOnAt(uint32_t seconds) {
+void BoardRtcPowerOnAt(uint32_t seconds, bool hostTime) {
   std::lock_guard<std::mutex> lk(gRtcLock);
   LoadIfNeededLocked();
   gBaseSeconds = seconds;
   gBaseTick = KnGetTicks();
+  gOwnTime = !hostTime;
+}
+
+bool BoardRtcFollowsHost() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  return !gOwnTime;
 }
 
 void BoardRtcSave() {
@@ -314,9 +415,13 @@ void BoardRtcReset() {
   gZone = 0;
   gAlarmEnabled = false;
   gAlarmSeconds = 0;
+  gOwnTime = false;
   if (gCalls) gCalls->clear();
   if (gLoadedDir) gLoadedDir->clear();
   // A timer of an earlier run is gone with that run.
   gSecondTimer = nullptr;
   gSecondRoutine = nullptr;
+  gEndTimer = nullptr;
+  gEndNotice = nullptr;
+  gEndNoticed = false;
 }

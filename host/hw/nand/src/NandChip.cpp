@@ -10,6 +10,9 @@
 // page still unread in its image file is read from the file's bytes
 // (Stored) and gets a row of its own (FindRow, Row) only when it changes,
 // so the chip behaves as if it had read its whole image at the load.
+// With write-through on, Finish hands every program and erase to Persist
+// before anything else follows from it (a power cut's action among them),
+// and each direct change of the cells or the wear does the same.
 #include "nand/NandChip.h"
 
 #include <unistd.h>
@@ -37,7 +40,15 @@ NandChip::NandChip(const NandGeometry& g, uint64_t seed)
       rng_(seed),
       changed_((g.Pages() + 63) / 64, 0) {}
 
-NandChip::~NandChip() { DropBacking(); }
+NandChip::~NandChip() {
+  SetWriteThrough(false);
+  DropBacking();
+}
+
+void NandChip::AttachFile(const std::string& path) {
+  SetWriteThrough(false);
+  path_ = path;
+}
 
 uint32_t NandChip::UnreadPages() const { return unreadCount_; }
 
@@ -113,6 +124,7 @@ bool NandChip::Begin(NandOpKind kind, uint32_t block, uint32_t page, bool* torn)
 void NandChip::Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len,
                       bool ok, bool torn) {
   if (logging_) log_.push_back({opCount_, kind, block, page, col, len, ok, torn});
+  if (liveFd_ >= 0 && (kind == NandOpKind::Program || kind == NandOpKind::Erase)) Persist(block);
   if (torn) StrikePowerCut();
 }
 
@@ -120,7 +132,8 @@ void NandChip::StrikePowerCut() {
   cutAt_ = 0;
   off_ = true;
   cutHappened_ = true;
-  if (!path_.empty()) Save();
+  // Written through, the file already holds the torn operation.
+  if (!path_.empty() && liveFd_ < 0) Save();
   switch (cutAction_) {
     case PowerCutAction::ChipOff:
       return;
@@ -273,6 +286,7 @@ void NandChip::Peek(uint32_t page, uint32_t column, uint8_t* out, uint32_t len) 
 
 void NandChip::Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len) {
   std::memcpy(Row(page) + column, data, len);
+  if (liveFd_ >= 0) Persist(page / geo_.pagesPerBlock);
 }
 
 bool NandChip::PageErased(uint32_t page) const {
@@ -298,11 +312,15 @@ void NandChip::MarkFactoryBad(uint32_t block) {
     if (geo_.busX16) Row(page)[geo_.mainBytes + 1] = 0x00;
   }
   worn_.insert(block);
+  if (liveFd_ >= 0) Persist(block);
 }
 
 void NandChip::FailNextProgram(uint32_t page) { failProgram_.insert(page); }
 void NandChip::FailNextErase(uint32_t block) { failErase_.insert(block); }
-void NandChip::WearOut(uint32_t block) { worn_.insert(block); }
+void NandChip::WearOut(uint32_t block) {
+  worn_.insert(block);
+  if (liveFd_ >= 0) Persist(block);
+}
 void NandChip::SetFailureRates(uint32_t programPpm, uint32_t erasePpm) {
   programPpm_ = programPpm;
   erasePpm_ = erasePpm;
@@ -338,6 +356,8 @@ uint64_t NandChip::TotalPageReads() const {
 }
 void NandChip::ResetCounters() {
   for (auto& c : counters_) c = NandBlockCounters{};
+  if (liveFd_ >= 0)
+    for (uint32_t b = 0; b < geo_.blocks; ++b) Persist(b);
 }
 
 }  // namespace hostnand

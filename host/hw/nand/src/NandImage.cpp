@@ -40,8 +40,25 @@
 // is erased again) and only the 4 KiB header blocks whose bytes differ are
 // written. Otherwise (first save, another path, a file changed by someone
 // else) the whole image is written to a temporary file renamed over it.
+//
+// Write-through (SetWriteThrough): the chip keeps its file open for writing,
+// with the header mapped, and after each operation that changed anything
+// stores the header bytes of the operation's block that differ from the
+// file's (its record of counters and wear, the partial-program counts of
+// its pages) into the mapping and then writes the rows of the pages
+// changed, as an in-place save does; so the next save finds nothing to
+// write. The header goes first: a process that ends between the two leaves
+// the cells as they were before the operation, which is a state a power
+// cut could leave too. Both reach the host's page cache at once, which
+// outlives the process however it ends. One system call a program (the
+// row) and one an erase (the hole), the header being plain stores: the
+// chip does not stat the file after each write, so it cannot tell another
+// program's change from its own writes since it last looked; it looks
+// before it next reads an unread page or saves, and takes what it finds
+// then as its own (the board's lock keeps other runs away from the file).
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +98,14 @@ int64_t MtimeNs(const struct stat& st) {
 [[noreturn]] void ImageLost(const std::string& path, const char* what) {
   std::fprintf(stderr, "NAND image %s: %s while pages of it were still unread; stopping\n",
                path.c_str(), what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The same for the file a chip writes through to.
+[[noreturn]] void LiveLost(const std::string& path, const std::string& what) {
+  std::fprintf(stderr, "NAND image %s: %s while the chip was writing through to it; stopping\n",
+               path.c_str(), what.c_str());
   std::fflush(stderr);
   std::abort();
 }
@@ -295,8 +320,9 @@ struct NandImageIo {
     c.backing_.mtimeNs = MtimeNs(st);
   }
 
-  static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
-    BeforeWritingInto(c, fd);
+  // Writes the rows of the pages changed since the last sync into `fd`
+  // and forgets them as changed; false when a write failed.
+  static bool WriteChangedPages(const NandChip& c, int fd) {
     const NandGeometry& g = c.geo_;
     const uint32_t pb = g.PageBytes();
     const uint32_t hb = HeaderBytes(g);
@@ -332,6 +358,112 @@ struct NandImageIo {
       runCount = 1;
     }
     punch(runFirst, runCount);
+    for (uint32_t page : c.changedPages_) c.changed_[page >> 6] = 0;
+    c.changedPages_.clear();
+    return ok;
+  }
+
+  // The header bytes [at, at + n) as the chip's state gives them, stored
+  // into the file's mapped header where they differ from the copy of the
+  // file's header (which follows).
+  static void StoreHeaderRange(const NandChip& c, uint32_t at, uint32_t n) {
+    std::vector<uint8_t>& h = c.sync_.header;
+    uint8_t buf[512];
+    for (uint32_t done = 0; done < n;) {
+      const uint32_t k = std::min<uint32_t>(n - done, sizeof buf);
+      HeaderRange(c, at + done, k, buf);
+      if (std::memcmp(&h[at + done], buf, k) != 0) {
+        std::memcpy(c.liveHeader_ + at + done, buf, k);
+        std::memcpy(&h[at + done], buf, k);
+      }
+      done += k;
+    }
+  }
+
+  // Opens the chip's file for write-through, its header mapped; false,
+  // with the reason, when it cannot be, or is not the file the chip is in
+  // step with.
+  static bool OpenLive(const NandChip& c, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+      if (why) *why = reason;
+      return false;
+    };
+    const int fd = open(c.path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open " + c.path_ + ": " + std::strerror(errno));
+    struct stat st;
+    const uint32_t hb = HeaderBytes(c.geo_);
+    if (fstat(fd, &st) != 0 || c.sync_.path != c.path_ || uint64_t(st.st_dev) != c.sync_.dev ||
+        uint64_t(st.st_ino) != c.sync_.ino || int64_t(st.st_size) != c.sync_.size ||
+        MtimeNs(st) != c.sync_.mtimeNs || c.sync_.header.size() != hb) {
+      close(fd);
+      return fail("the image " + c.path_ + " changed while it was being saved");
+    }
+    void* header = mmap(nullptr, hb, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (header == MAP_FAILED) {
+      close(fd);
+      return fail("cannot map the header of " + c.path_ + ": " + std::strerror(errno));
+    }
+    BeforeWritingInto(c, fd);
+    c.liveFd_ = fd;
+    c.liveHeader_ = static_cast<uint8_t*>(header);
+    c.liveWritten_ = false;
+    return true;
+  }
+
+  // The file's size and time as the chip's own last writes left them.
+  static void TakeOwnWrites(const NandChip& c) {
+    if (c.liveFd_ < 0 || !c.liveWritten_) return;
+    struct stat st;
+    if (fstat(c.liveFd_, &st) != 0)
+      LiveLost(c.path_, std::string("cannot be examined: ") + std::strerror(errno));
+    c.sync_.size = int64_t(st.st_size);
+    c.sync_.mtimeNs = MtimeNs(st);
+    AfterOwnWrite(c, c.liveFd_);
+    c.liveWritten_ = false;
+  }
+
+  static void CloseLive(const NandChip& c) {
+    if (c.liveFd_ < 0) return;
+    TakeOwnWrites(c);
+    munmap(c.liveHeader_, HeaderBytes(c.geo_));
+    close(c.liveFd_);
+    c.liveFd_ = -1;
+    c.liveHeader_ = nullptr;
+  }
+
+  static bool SetWriteThrough(NandChip& c, bool on, std::string* why) {
+    if (!on) {
+      CloseLive(c);
+      return true;
+    }
+    if (c.liveFd_ >= 0) return true;
+    if (c.path_.empty()) {
+      if (why) *why = "the chip has no image file";
+      return false;
+    }
+    // In step first: the file then holds the chip as it is now.
+    if (!Save(c, c.path_)) {
+      if (why) *why = "cannot save the image " + c.path_;
+      return false;
+    }
+    return OpenLive(c, why);
+  }
+
+  static void Persist(const NandChip& c, uint32_t block) {
+    const NandGeometry& g = c.geo_;
+    const uint32_t records = 64, recordsEnd = records + 9 * g.blocks;
+    StoreHeaderRange(c, records + 9 * block, 9);
+    StoreHeaderRange(c, recordsEnd + block * g.pagesPerBlock, g.pagesPerBlock);
+    c.liveWritten_ = true;
+    if (!WriteChangedPages(c, c.liveFd_))
+      LiveLost(c.path_, std::string("cannot be written: ") + std::strerror(errno));
+  }
+
+  static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
+    BeforeWritingInto(c, fd);
+    const NandGeometry& g = c.geo_;
+    const uint32_t hb = HeaderBytes(g);
+    bool ok = WriteChangedPages(c, fd);
     // The header block by block against the file's: only the blocks that
     // differ are written, and the copy of the file's header follows them.
     std::vector<uint8_t> h = std::move(c.sync_.header);
@@ -354,6 +486,7 @@ struct NandImageIo {
   }
 
   static bool Save(const NandChip& c, const std::string& path) {
+    TakeOwnWrites(c);
     int inStep = OpenInStep(c, path);
     if (inStep >= 0) return SaveInPlace(c, inStep, path);
     const NandGeometry& g = c.geo_;
@@ -378,6 +511,14 @@ struct NandImageIo {
     // The chip's own file is now in step with it; a copy elsewhere is not.
     if (ok && path == c.path_) MarkSynced(c, path, fd, std::move(h));
     ok = (close(fd) == 0) && ok;
+    // Writing through, the chip goes on with the file now at the path (the
+    // one it wrote through to was replaced by someone else, or this save
+    // would have been in place).
+    if (ok && path == c.path_ && c.liveFd_ >= 0) {
+      CloseLive(c);
+      std::string why;
+      if (!OpenLive(c, &why)) LiveLost(path, why);
+    }
     return ok;
   }
 
@@ -480,6 +621,7 @@ const uint8_t* NandChip::Stored(uint32_t page) const {
   }
   uint8_t* rows = &readCache_[slot * groupBytes];
   if (readCacheGroup_[slot] != group) {
+    NandImageIo::TakeOwnWrites(*this);
     const uint32_t first = group * kReadInPages;
     const uint32_t count = std::min(kReadInPages, geo_.Pages() - first);
     readCacheGroup_[slot] = UINT32_MAX;
@@ -503,6 +645,7 @@ void NandChip::ReadIn(uint32_t page) const {
 
 void NandChip::ReadAllIn() const {
   if (unreadCount_ == 0) return;
+  NandImageIo::TakeOwnWrites(*this);
   const uint32_t pb = geo_.PageBytes();
   const uint32_t hb = backing_.headerBytes;
   const off_t end = off_t(hb) + off_t(geo_.Pages()) * pb;
@@ -547,6 +690,10 @@ void NandChip::ReadAllIn() const {
 }
 
 bool NandChip::Save() const { return !path_.empty() && NandImageIo::Save(*this, path_); }
+bool NandChip::SetWriteThrough(bool on, std::string* why) {
+  return NandImageIo::SetWriteThrough(*this, on, why);
+}
+void NandChip::Persist(uint32_t block) const { NandImageIo::Persist(*this, block); }
 bool NandChip::SaveAs(const std::string& path) const { return NandImageIo::Save(*this, path); }
 std::unique_ptr<NandChip> NandChip::Load(const std::string& path, uint64_t seed, std::string* why) {
   return NandImageIo::Load(path, seed, why);

@@ -7,7 +7,10 @@
 // the panel's own shot of the same moment, pixel for pixel at the window's
 // scale; the touch by the program's trace of the pen's panel point and by
 // what the phone did with it; the close by the exit code, the power record
-// and the next boot. The console is fed on the program's standard input.
+// and the next boot, and, with the panel asleep, by the time the program's
+// log gives its power-off (its clock is the wall clock in a window); the
+// clock a window run starts at by the board's saved clock. The console is
+// fed on the program's standard input.
 //
 // Relies on the program (built beside this binary), Xvfb, xdotool, import,
 // libX11, the panel's PNG reader and the shared scratch directory.
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -476,9 +480,9 @@ TEST(HandsetWindow, QuickClicksEachTouchThePanel) {
 // ---- Closing the window ------------------------------------------------------------------
 
 // The two ways a user powers the phone off in its window: closing the
-// window (the window manager's request, which the program turns into a long
-// press of END) and holding Escape (END) on the keyboard for 1.5 s; either
-// way one key down, the boot manager's orderly shutdown, exit code 0, and a
+// window (the window manager's request, which asks for the phone's orderly
+// power-off, no key pressed) and holding Escape (END) on the keyboard for
+// 1.5 s; either way the boot manager's orderly shutdown, exit code 0, and a
 // board that boots again.
 struct PowerOffWay {
   const char* name;
@@ -495,7 +499,7 @@ TEST_P(HandsetWindowPowerOff, EndsInOrderAndTheBoardBootsAgain) {
   Phone& phone = *run.phone;
   if (GetParam().close) {
     ASSERT_TRUE(CloseWindow(run.display, run.window));
-    ASSERT_TRUE(phone.WaitFor("window closed: END held 1500 ms (power-off)")) << phone.Out();
+    ASSERT_TRUE(phone.WaitFor("window closed: the phone powers off in order")) << phone.Out();
   } else {
     // Held well past the long-press time; the desktop's key repeat
     // meanwhile is not a key going down again.
@@ -505,9 +509,8 @@ TEST_P(HandsetWindowPowerOff, EndsInOrderAndTheBoardBootsAgain) {
   }
   const int rc = phone.Finish();
   EXPECT_EQ(rc, 0) << phone.Out() << phone.Err();
-  EXPECT_EQ(Count(phone.Out(), "input: key p81 down"), 1u) << phone.Out();
+  EXPECT_EQ(Count(phone.Out(), "input: key p81 down"), GetParam().close ? 0u : 1u) << phone.Out();
   EXPECT_NE(phone.Out().find("BmShutdown: Starting shutdown..."), std::string::npos);
-  EXPECT_EQ(phone.Out().find("the phone did not power off"), std::string::npos);
   EXPECT_NE(phone.Out().find("[handset] powered off"), std::string::npos);
   EXPECT_EQ(ReadText(run.board + "/power.txt").substr(0, 10), "power-off\n");
   // Nothing was lost: the next run takes the board, boots normally and
@@ -523,6 +526,93 @@ INSTANTIATE_TEST_SUITE_P(Ways, HandsetWindowPowerOff,
                          [](const ::testing::TestParamInfo<PowerOffWay>& i) {
                            return std::string(i.param.name);
                          });
+
+// The kernel time of the first log line holding `text` ("[handset T] ..."),
+// -1 when there is none.
+double LineTime(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return -1;
+  const size_t start = log.rfind("[handset ", at);
+  if (start == std::string::npos) return -1;
+  return std::strtod(log.c_str() + start + 9, nullptr);
+}
+
+// The window closed while the panel is asleep (the hold switch held puts it
+// to sleep two seconds after its long press, so held 5 s it is asleep by
+// the time it is let go): the phone powers off in order, with no key pressed,
+// within 2 s of the close by the program's own clock, which in a window
+// follows the wall clock.
+TEST(HandsetWindow, ClosedWhileThePanelIsAsleepPowersOffWithinTwoSeconds) {
+  WindowRun run;
+  ASSERT_TRUE(run.Ok());
+  Phone& phone = *run.phone;
+  phone.Type("press HOLD 5000");
+  ASSERT_TRUE(phone.WaitFor("input: key p43 up")) << phone.Out();
+  phone.Type("shot asleep");
+  ASSERT_TRUE(phone.WaitFor("asleep.png: written")) << phone.Out();
+  const size_t shot = phone.Out().find("asleep.png: written");
+  const std::string line = phone.Out().substr(shot, phone.Out().find('\n', shot) - shot);
+  ASSERT_NE(line.find("panel asleep"), std::string::npos) << line;
+  ASSERT_TRUE(CloseWindow(run.display, run.window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+  const double closed = LineTime(phone.Out(), "window closed: the phone powers off in order");
+  const double off = LineTime(phone.Out(), "OemBmShutdown: DevKeypad deleted.");
+  ASSERT_GE(closed, 0) << phone.Out();
+  ASSERT_GE(off, closed) << phone.Out();
+  EXPECT_LT(off - closed, 2.0) << phone.Out();
+  EXPECT_EQ(Count(phone.Out(), "input: key p81"), 0u) << phone.Out();
+  EXPECT_EQ(ReadText(run.board + "/power.txt").substr(0, 10), "power-off\n");
+}
+
+// ---- The clock -------------------------------------------------------------------------
+
+// Clock seconds (UTC from 1900) of the board's saved clock, 0 when none.
+int64_t RtcSeconds(const std::string& board) {
+  const std::vector<unsigned char> b = hosttools::ReadHostFile(board + "/rtc.bin");
+  if (b.size() < 4) return 0;
+  return int64_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                 uint32_t(b[3]) << 24);
+}
+
+int64_t HostClockSeconds() { return int64_t(std::time(nullptr)) + 2208988800; }
+
+// A window run starts at the host's time, although the board's clock ran
+// on ahead of it in a scripted run; after a run whose --time gave the
+// clock a time of its own, the window goes on from that instead.
+TEST(HandsetWindow, StartsAtTheHostsTimeUnlessTheClockKeepsATimeOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the scripted run before the window's
+    bool hostTime;                    // the window's clock is the host's
+  };
+  const Case cases[] = {
+      {"ahead of the host", {"--seconds", "100000"}, true},
+      {"set with --time", {"--seconds", "100", "--time", "2021-06-15 10:00:00"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("handsetwindow");
+    const std::string board = dir.Path("board");
+    MakeBoard(board);
+    std::vector<std::string> argv = {"timeout", "120", HANDSET_PROGRAM, "--board", board};
+    argv.insert(argv.end(), c.before.begin(), c.before.end());
+    CmdResult r = hosttools::RunArgs(argv);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const int64_t saved = RtcSeconds(board);
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Ok()) << display.Why();
+    Phone phone({"--board", board, "--window", "--seconds", "1"}, {"DISPLAY=" + display.Name()});
+    EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+    const int64_t after = RtcSeconds(board);
+    if (c.hostTime) {
+      EXPECT_GT(saved - HostClockSeconds(), 90000);
+      EXPECT_LT(std::abs(after - HostClockSeconds()), 600) << after;
+    } else {
+      EXPECT_GE(after, saved);
+      EXPECT_LT(after - saved, 600);
+    }
+  }
+}
 
 // ---- The console -----------------------------------------------------------------------
 

@@ -73,6 +73,9 @@ std::string BoardLastPowerReason();
 // got past its early part on the normal path). False when it cannot be
 // written (or the board is memory-only).
 bool BoardWritePowerRecord(const std::string& state, const std::string& reason, bool normalBoot);
+// The first line of the power record (how the last run ended, "running" when
+// it did not end in order); "" when there is none.
+std::string BoardReadPowerRecordState();
 
 // ---- Retained words ----
 uint32_t BoardGetRetainedWord(int index);

@@ -3,21 +3,27 @@
 //
 // The clock holds UTC as seconds from 1900-01-01 00:00:00 and advances with
 // the kernel's clock (ticks of 1/1024 s), so in virtual time days pass in
-// milliseconds. It keeps a time zone in quarter hours (signed) and one
-// power-on alarm (a time record, disabled / enabled). The chip kit's calls
-// are modelled: convert seconds to the clock's time record and back, read and
-// set the time, set the time zone, disable, set and enable the alarm. Every
-// call is recorded for tests. With a board directory the state is kept in
-// "rtc.bin" (16 bytes, little-endian: seconds, zone, alarm enabled, alarm
-// seconds) and read back at the first use after the directory is opened
-// (or at BoardRtcLoad). The clock keeps running while the phone is off or
-// resets: every power-off and reset of the board saves its reading
-// (BoardRtcSave), and the next run goes on from there. Only the virtual
-// time of the runs moves it, so two runs from copies of one board read the
-// same clock.
+// milliseconds. It counts up to the last second it can show, 2030-12-31
+// 23:59:59 (BOARD_RTC_LAST_SECOND), and stops there: it neither wraps nor
+// goes back by itself (a clock set later than that stays where it was set).
+// It keeps a time zone in quarter hours (signed) and one power-on alarm (a
+// time record, disabled / enabled). The chip kit's calls are modelled:
+// convert seconds to the clock's time record and back, read and set the
+// time, set the time zone, disable, set and enable the alarm. Every call is
+// recorded for tests. With a board directory the state is kept in
+// "rtc.bin" (20 bytes, little-endian words: seconds, zone, alarm enabled,
+// alarm seconds, flags; bit 0 of the flags: the clock keeps a time of its
+// own, set by the user or the phone, rather than the host's; a 16-byte file
+// of an older board has no flags word and follows the host) and read back
+// at the first use after the directory is opened (or at BoardRtcLoad). The
+// clock keeps running while the phone is off or resets: every power-off and
+// reset of the board saves its reading (BoardRtcSave), and the next run
+// goes on from there. Only the virtual time of the runs moves it, so two
+// runs from copies of one board read the same clock.
 //
-// Relies on the host kernel (KnGetTicks), the board directory and the
-// host's clock (BoardRtcHostSeconds).
+// Relies on the host kernel (KnGetTicks, a background timer for the end of
+// the range), the board directory and the host's clock
+// (BoardRtcHostSeconds).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +39,9 @@ struct BoardRtcTime {
   int minute;
   int second;
 };
+
+// The last second the clock can show: 2030-12-31 23:59:59 UTC.
+constexpr uint32_t BOARD_RTC_LAST_SECOND = 4133980799u;
 
 // Conversions between seconds from 1900 and the time record (Gregorian).
 void BoardRtcSecondsToTime(uint32_t seconds, BoardRtcTime* pTime);
@@ -71,8 +80,21 @@ void BoardRtcSetSecondInterrupt(BoardRtcSecondRoutine routine);
 bool BoardRtcLoad();
 // Sets the clock's seconds as a user does before powering the phone on,
 // keeping its zone and alarm; not recorded as a call and not saved until
-// the next BoardRtcSave.
-void BoardRtcPowerOnAt(uint32_t seconds);
+// the next BoardRtcSave. `hostTime`: the seconds are the host's time, and
+// the clock follows the host's from then on (BoardRtcFollowsHost); else the
+// clock keeps a time of its own. A set by the phone (BoardRtcSetSeconds,
+// BoardRtcSetTime) is a time of its own too.
+void BoardRtcPowerOnAt(uint32_t seconds, bool hostTime);
+// Whether the clock follows the host's time (never set to a time of its own
+// since it last took the host's).
+bool BoardRtcFollowsHost();
+// Calls `notice` once when the clock reaches BOARD_RTC_LAST_SECOND and stops
+// there: at once (in the caller's context) when it is there already, else
+// in interrupt context at that moment (a background timer: it keeps no run
+// going). A set of the clock arms it again. NULL stops watching. Call from
+// a task or interrupt of a running kernel.
+typedef void (*BoardRtcEndRoutine)(uint32_t seconds);
+void BoardRtcWatchEnd(BoardRtcEndRoutine notice);
 // Writes "rtc.bin" with the clock's reading now (nothing when the board is
 // memory-only). Call from a task or interrupt of the run, or before it.
 void BoardRtcSave();

@@ -10,15 +10,17 @@
 // programs. Faults are injected deterministically or from a seeded generator:
 // factory bad blocks, program and erase failures, transient and stuck bit
 // flips, and a power cut at the N-th operation that tears that operation and
-// ends the run. The chip persists in a sparse image file (see NandImage.cpp).
+// ends the run. The chip persists in a sparse image file (see NandImage.cpp):
+// saved on request, or written through, operation by operation, so that the
+// file is at every instant what the chip is (SetWriteThrough).
 // A chip loaded from an image leaves its pages in that file until something
 // needs them: reads are served from the file (through a small cache), and a
 // page gets a row of its own only when it is programmed or changed. So a
 // load costs nothing per stored page, and results are the same as if every
 // page had been read at the load. The file must therefore stay as it is
-// while the chip lives, but for the chip's own saves (other chips of the
-// process read in what they still need first); a change by anything else
-// stops the process with the reason.
+// while the chip lives, but for the chip's own saves and writes-through
+// (other chips of the process read in what they still need first); a
+// change by anything else stops the process with the reason.
 //
 // The model is plain host code: it never calls system code. The controller
 // calls the low-level driver uses are in NandKit.h, the register accessor in
@@ -159,9 +161,26 @@ class NandChip {
   // When the file is still the image this chip last loaded or saved there,
   // Save updates it in place: only the pages changed since then and the
   // header blocks that differ are written.
-  void AttachFile(const std::string& path) { path_ = path; }
+  // Attaching (or detaching, with "") turns write-through off.
+  void AttachFile(const std::string& path);
   const std::string& File() const { return path_; }
   bool Save() const;
+  // Write-through: while on, the attached image file follows the chip
+  // operation by operation. Every program and erase (a torn or failed one
+  // as it left the cells) and every direct change reaches the file before
+  // the call returns: first the header bytes it changed (the block's
+  // counters and wear, the partial-program counts), then the pages' rows.
+  // So a process that ends at any instant leaves in the file the chip of
+  // that instant, as a power cut there would leave the part. Turning it on
+  // brings the file in step first (a save, in place when it can be); false,
+  // with the reason, when there is no file or it cannot be opened for
+  // writing. A write that fails stops the process with the reason: the chip
+  // and its file would part ways. A change by another program is found as
+  // before, at the next read of an unread page, when the chip has not
+  // written since; after its own writes the chip takes the file as it finds
+  // it as its own.
+  bool SetWriteThrough(bool on, std::string* why = nullptr);
+  bool WriteThrough() const { return liveFd_ >= 0; }
   bool SaveAs(const std::string& path) const;
   // Loads a chip from an image; nullptr when the file is missing, cannot be
   // read, is not an image, or is not exactly as long as its header says
@@ -186,6 +205,9 @@ class NandChip {
   void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok,
               bool torn);
   void StrikePowerCut();
+  // Write-through of what an operation on `block` changed (NandImage.cpp):
+  // the block's header bytes and every page changed since the last write.
+  void Persist(uint32_t block) const;
   uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
   // The page's row, nullptr when the page is erased; a page still unread
   // in the image file gets its row (when it holds data) first.
@@ -269,6 +291,12 @@ class NandChip {
     std::vector<uint8_t> header;  // header bytes as in the file
   };
   mutable ImageSync sync_;
+  // Write-through (NandImage.cpp): the image file opened for it (-1 = off),
+  // its header mapped, and whether the chip wrote into it since it last
+  // took the file's size and time.
+  mutable int liveFd_ = -1;
+  mutable uint8_t* liveHeader_ = nullptr;
+  mutable bool liveWritten_ = false;
   mutable std::vector<uint64_t> changed_;       // a bit a page: changed since the sync
   mutable std::vector<uint32_t> changedPages_;  // the pages marked in changed_
 };

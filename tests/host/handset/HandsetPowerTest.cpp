@@ -1,0 +1,401 @@
+// How a run of the handset program ends, as a phone's does: SIGINT, SIGTERM
+// and SIGHUP power the phone off in order (exit code 0), a second signal
+// ends the run at once, as a power cut; a run killed with SIGKILL keeps
+// on the board's flash what the phone wrote until then (the NAND image
+// follows the chip as it is written), and the next run says once that the
+// last one was cut off and boots from that flash; the power record says
+// "normal boot: yes" while a normally booted run goes on; the end key held
+// on a dark display powers the phone off; the clock stops at the end of its
+// range, with a line that says so.
+//
+// Each case runs the program itself on a board of its own and waits for
+// its events: the lines it writes (a shot of the input script once the
+// message is stored, the idle screen) and its end. What the phone kept is
+// judged from outside: the unified log's database by sqlite3 and the main
+// volume by fsck.fat, both on the volume nandtool exports from the board's
+// NAND image, and the clock's dates by mdir.
+//
+// Relies on the program itself, nandtool, mtools, sqlite3, fsck.fat, the
+// shared scratch directory and command runners.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostTools.h"
+
+namespace handsetpower {
+
+using hosttools::CmdResult;
+using hosttools::Count;
+using hosttools::ReadText;
+using hosttools::TempDir;
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+CmdResult RunHandset(const std::vector<std::string>& args) {
+  std::string cmd = HANDSET_PROGRAM;
+  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
+  return hosttools::RunCmd(cmd);
+}
+
+// A run whose standard error goes to `errFile` (its standard output is the
+// result's text).
+CmdResult RunHandsetErrTo(const std::vector<std::string>& args, const std::string& errFile) {
+  std::string cmd = HANDSET_PROGRAM;
+  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
+  return hosttools::RunCmd("{ " + cmd + " 2>" + Quote(errFile) + "; }");
+}
+
+// A board made by the program itself: the factory download and the first
+// boot (the factory path, which resets).
+void MakeBoard(const std::string& board) {
+  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
+  ASSERT_EQ(r.status, 3) << r.out;
+}
+
+// The program running in the background, its standard output and error
+// read apart while it runs.
+class Phone {
+ public:
+  explicit Phone(const std::vector<std::string>& args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return;
+    std::vector<std::string> argv = {HANDSET_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the case, even a killed one
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+      std::vector<char*> cargs;
+      for (std::string& a : argv) cargs.push_back(a.data());
+      cargs.push_back(nullptr);
+      execv(cargs[0], cargs.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~Phone() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {out_, err_})
+      if (fd >= 0) close(fd);
+  }
+  Phone(const Phone&) = delete;
+  Phone& operator=(const Phone&) = delete;
+
+  const std::string& Out() const { return outText_; }
+  const std::string& Err() const { return errText_; }
+  bool Signal(int sig) const { return pid_ > 0 && kill(pid_, sig) == 0; }
+  // Reads until the standard output holds `text`; false when it ends first.
+  bool WaitFor(const std::string& text) {
+    while (outText_.find(text) == std::string::npos)
+      if (!ReadSome()) return false;
+    return true;
+  }
+  // Reads the rest and reaps the program: its exit code, or minus the
+  // signal that ended it.
+  int Finish() {
+    while (ReadSome()) {
+    }
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1000;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  std::string All() const { return outText_ + "\n--- stderr ---\n" + errText_; }
+
+ private:
+  // Reads what comes on either output; false once both have ended.
+  bool ReadSome() {
+    if (out_ < 0 && err_ < 0) return false;
+    pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    if (poll(p, 2, -1) <= 0) return true;
+    int* fds[2] = {&out_, &err_};
+    std::string* texts[2] = {&outText_, &errText_};
+    for (int i = 0; i < 2; ++i) {
+      if (*fds[i] < 0 || p[i].revents == 0) continue;
+      char buf[4096];
+      const ssize_t n = read(*fds[i], buf, sizeof buf);
+      if (n > 0) {
+        texts[i]->append(buf, size_t(n));
+      } else {
+        close(*fds[i]);
+        *fds[i] = -1;
+      }
+    }
+    return out_ >= 0 || err_ >= 0;
+  }
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  std::string outText_, errText_;
+};
+
+// Sanitizer runtime lines ("==PID==...") are not the program's.
+std::vector<std::string> ProgramLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.rfind("==", 0) != 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+constexpr const char* kRunning = "running\nthe run has not ended\nnormal boot: yes\n";
+constexpr const char* kPoweredOff = "power-off\npower off: orderly shutdown\nnormal boot: yes\n";
+constexpr const char* kCutNotice =
+    "handset: the last run on this board did not end in order (it was killed, aborted or cut "
+    "off): the phone's flash is as the cut left it, and this boot recovers it as after a power "
+    "cut";
+
+// Presses on the keypad for each character of `keys`, 200 ms apart from
+// `ms` on.
+std::string Keys(int ms, const std::string& keys) {
+  std::string s;
+  for (char k : keys) {
+    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
+    ms += 200;
+  }
+  return s;
+}
+
+// A call made and ended, then a message received; the "stored" shot comes
+// after the phone stored the message (and logged both), and after it the
+// run goes on, idle, until it is ended from outside.
+constexpr const char* kNumber = "5551234";
+constexpr const char* kSender = "+447700900123";
+
+// The background run of that script on `board`.
+std::unique_ptr<Phone> StartCallAndMessage(const std::string& board, const std::string& dir) {
+  const std::string script = Keys(3000, kNumber) +
+                             "4600 press SEND\n"
+                             "8000 press END\n"
+                             "8500 sms " +
+                             kSender +
+                             " Kept across the end of the run\n"
+                             "12000 shot stored\n";
+  const std::string path = dir + "/in.txt";
+  std::ofstream(path) << script;
+  return std::make_unique<Phone>(std::vector<std::string>{"--board", board, "--seconds", "2097151",
+                                                          "--time", "2021-06-15 09:41:00",
+                                                          "--debug-level", "0", "--input", path});
+}
+
+// Exports the main volume of the board's NAND image to `image`.
+bool ExportVolume(const std::string& board, const std::string& image) {
+  CmdResult r = hosttools::RunArgs({HANDSET_NANDTOOL, "export", board + "/nand.img", image});
+  EXPECT_EQ(r.status, 0) << r.out;
+  return r.status == 0;
+}
+
+// The unified log's condensed view on the exported volume: "type|number"
+// lines; the database's integrity is checked on the way.
+std::string UnifiedLog(const std::string& image, const std::string& dir) {
+  const std::string db = dir + "/phonedb";
+  CmdResult r =
+      hosttools::RunCmd("mcopy -o -i " + Quote(image) + " ::/DB2/phonedb_data " + Quote(db));
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = hosttools::RunCmd("sqlite3 " + Quote(db) + " 'PRAGMA integrity_check'");
+  EXPECT_EQ(r.out, "ok\n");
+  r = hosttools::RunCmd("sqlite3 " + Quote(db) +
+                        " 'select logtype, lognumber from UlogDistinctDbTable order by logtype'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  return r.out;
+}
+
+// An originated call (log type 0) of the number and a received message
+// (type 4) from the sender.
+const std::string kBothLogged = std::string("0|") + kNumber + "\n4|" + kSender + "\n";
+
+// ---- Ending a run from outside -------------------------------------------------------------
+
+// Ctrl-C after a call and a message: the phone powers off in order, exit
+// code 0, and the next boot finds both in the unified log.
+TEST(HandsetPower, CallAndMessageThenSigintEndInOrderAndBothAreLogged) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  auto phone = StartCallAndMessage(board, tmp.Dir());
+  ASSERT_TRUE(phone->WaitFor("stored.png: written")) << phone->All();
+  EXPECT_EQ(ReadText(board + "/power.txt"), kRunning);
+  ASSERT_TRUE(phone->Signal(SIGINT));
+  EXPECT_EQ(phone->Finish(), 0) << phone->All();
+  EXPECT_NE(phone->Out().find("SIGINT: the phone powers off in order"), std::string::npos)
+      << phone->Out();
+  EXPECT_NE(phone->Out().find("[handset] powered off"), std::string::npos);
+  EXPECT_EQ(phone->Out().find("scripted power-off"), std::string::npos);
+  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+
+  const std::string err = tmp.Path("next-err.txt");
+  CmdResult next = RunHandsetErrTo({"--board", board, "--seconds", "1"}, err);
+  ASSERT_EQ(next.status, 0) << next.out << ReadText(err);
+  EXPECT_EQ(ReadText(err).find("did not end in order"), std::string::npos) << ReadText(err);
+  const std::string image = tmp.Path("main.img");
+  ASSERT_TRUE(ExportVolume(board, image));
+  EXPECT_EQ(UnifiedLog(image, tmp.Dir()), kBothLogged);
+}
+
+// SIGKILL once the message is stored: nothing of the run is lost. The
+// power record still says the run goes on; the next run says once, on
+// stderr, that the last one was cut off, boots from the flash the cut
+// left (recovering it as after a power cut) and finds the call and the
+// message; the volume is clean for fsck.fat. The run after says nothing
+// of it.
+TEST(HandsetPower, KilledAfterTheMessageIsStoredTheNextBootFindsIt) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  auto phone = StartCallAndMessage(board, tmp.Dir());
+  ASSERT_TRUE(phone->WaitFor("stored.png: written")) << phone->All();
+  ASSERT_TRUE(phone->Signal(SIGKILL));
+  EXPECT_EQ(phone->Finish(), -SIGKILL) << phone->All();
+  EXPECT_EQ(ReadText(board + "/power.txt"), kRunning);
+
+  const std::string err = tmp.Path("next-err.txt");
+  CmdResult next = RunHandsetErrTo({"--board", board, "--seconds", "1"}, err);
+  ASSERT_EQ(next.status, 0) << next.out << ReadText(err);
+  EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
+  EXPECT_EQ(ProgramLines(ReadText(err)), std::vector<std::string>{kCutNotice});
+  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+  const std::string image = tmp.Path("main.img");
+  ASSERT_TRUE(ExportVolume(board, image));
+  const std::string fsck = hosttools::FindTool("fsck.fat");
+  ASSERT_FALSE(fsck.empty()) << hosttools::MissingTool("fsck.fat");
+  CmdResult check = hosttools::RunArgs({fsck, "-n", image});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(UnifiedLog(image, tmp.Dir()), kBothLogged);
+
+  CmdResult after = RunHandsetErrTo({"--board", board, "--seconds", "0"}, err);
+  EXPECT_EQ(after.status, 0) << after.out;
+  EXPECT_EQ(ProgramLines(ReadText(err)), std::vector<std::string>{});
+}
+
+// The other end signals: SIGTERM and SIGHUP power the phone off in order as
+// SIGINT does. A second signal, while the power-off goes on, ends the run
+// at once by that signal, as a power cut: the power record keeps saying
+// the run goes on, and the next run says it was cut off.
+struct EndSignals {
+  const char* name;
+  std::vector<int> signals;  // sent while the run is stopped, taken in signal order
+  int exit;                  // exit code, or minus the signal that ends the process
+  const char* said;          // a line of the log or of stderr
+};
+
+void PrintTo(const EndSignals& e, std::ostream* os) { *os << e.name; }
+
+class HandsetEndSignals : public ::testing::TestWithParam<EndSignals> {};
+
+TEST_P(HandsetEndSignals, EndTheRunAsThePhoneEnds) {
+  const EndSignals& c = GetParam();
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  Phone phone({"--board", board, "--seconds", "2097151", "--debug-level", "0"});
+  ASSERT_TRUE(phone.WaitFor("idle screen on the panel at")) << phone.All();
+  // Stopped, so that every signal is there before the first is taken.
+  ASSERT_TRUE(phone.Signal(SIGSTOP));
+  for (int sig : c.signals) ASSERT_TRUE(phone.Signal(sig));
+  ASSERT_TRUE(phone.Signal(SIGCONT));
+  EXPECT_EQ(phone.Finish(), c.exit) << phone.All();
+  EXPECT_NE(phone.All().find(c.said), std::string::npos) << phone.All();
+  const bool orderly = c.exit == 0;
+  EXPECT_EQ(ReadText(board + "/power.txt"), orderly ? kPoweredOff : kRunning);
+  const std::string err = tmp.Path("next-err.txt");
+  CmdResult next = RunHandsetErrTo({"--board", board, "--seconds", "0"}, err);
+  EXPECT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(ProgramLines(ReadText(err)),
+            orderly ? std::vector<std::string>{} : std::vector<std::string>{kCutNotice});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, HandsetEndSignals,
+    ::testing::Values(
+        EndSignals{"Sigterm", {SIGTERM}, 0, "SIGTERM: the phone powers off in order"},
+        EndSignals{"Sighup", {SIGHUP}, 0, "SIGHUP: the phone powers off in order"},
+        EndSignals{"SecondSignalCuts",
+                   {SIGINT, SIGTERM},
+                   -SIGTERM,
+                   "handset: SIGTERM after the power-off was asked for: the run ends at once, "
+                   "as a power cut"}),
+    [](const ::testing::TestParamInfo<EndSignals>& i) { return std::string(i.param.name); });
+
+// ---- The power key -----------------------------------------------------------------------
+
+// With the panel asleep, END held for 1.5 s wakes it and powers the phone
+// off in order, long before the script's own power-off.
+TEST(HandsetPower, EndHeldWithThePanelAsleepPowersOff) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string path = tmp.Path("in.txt");
+  std::ofstream(path) << "60000 shot asleep\n61000 press END 1500\n";
+  CmdResult r = RunHandset({"--board", board, "--seconds", "200", "--input", path});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("asleep.png: written, backlight 3, panel asleep"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("[handset  62.000] BmShutdown: Starting shutdown..."), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("scripted power-off"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+}
+
+// ---- The clock at the end of its range ----------------------------------------------------
+
+// Clock seconds (UTC from 1900) of the board's saved clock, 0 when none.
+uint32_t RtcSeconds(const std::string& board) {
+  const std::vector<unsigned char> b = hosttools::ReadHostFile(board + "/rtc.bin");
+  if (b.size() < 16) return 0;
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+// 2030-12-31 23:59:59 UTC, the last second the clock can show.
+constexpr uint32_t kLastSecond = 4133980799u;
+
+// A run set 30 s before the end of the clock's range and run for 40: the
+// clock stops at 2030-12-31 23:59:59 and a line says so when it gets there;
+// it neither wraps nor goes back, and the files the phone writes at the end
+// carry that day (the power-off record, dated by mdir on the exported
+// volume). The next run starts there, still stopped, and says so at once.
+TEST(HandsetPower, TheClockStopsAtTheEndOfItsRangeAndSaysSo) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string said =
+      "clock: 2030-12-31 23:59:59 UTC is the end of the clock's range: it stops there";
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", "40", "--debug-level", "1", "--time", "2030-12-31 23:59:30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Count(r.out, said), 1u) << r.out;
+  EXPECT_NE(r.out.find("[handset  29.000] " + said), std::string::npos) << r.out;
+  EXPECT_EQ(RtcSeconds(board), kLastSecond);
+  const std::string image = tmp.Path("main.img");
+  ASSERT_TRUE(ExportVolume(board, image));
+  CmdResult dir = hosttools::RunArgs({"mdir", "-i", image, "::/Debug/PowerOffInfo.txt"});
+  EXPECT_EQ(dir.status, 0) << dir.out;
+  EXPECT_NE(dir.out.find("2030-12-31  23:59"), std::string::npos) << dir.out;
+
+  r = RunHandset({"--board", board, "--seconds", "5"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("[handset   0.000] " + said), std::string::npos) << r.out;
+  EXPECT_EQ(RtcSeconds(board), kLastSecond);
+}
+
+}  // namespace handsetpower
