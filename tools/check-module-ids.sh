@@ -11,7 +11,9 @@
 # actions: a small id such as the image codec's 0x700 cannot be told from
 # the other uses of its number),
 # except in the files of KEEP below: tables of layers beneath the module
-# manager, which keep numbers of their own.
+# manager, which keep numbers of their own. Those tables must agree with
+# the catalogue all the same: the OS layer's module-name table names every
+# module of the catalogue, and the option-menu rows name only its modules.
 #
 #   tools/check-module-ids.sh
 #
@@ -69,7 +71,25 @@ for f in listed:
                 print('%s:%d: %s is %s of the module catalogue; name it (DllModuleIds.h)'
                       % (f, lineno, m.group(0), values[v]))
                 bad += 1
-print('check-module-ids: %d module ids and actions, %d files, %d number(s) typed again'
+
+# The lower layers' tables keep their numbers but must agree with the
+# catalogue: the OS layer's module-name table names every module of the
+# catalogue, and every module of an option-menu row is one of the
+# catalogue's.
+names = {int(d, 16) for d in re.findall(r'\{(0x[0-9A-Fa-f]+), "',
+                                        open('src/System/OsAL/OsCallerStack.cpp').read())}
+for name, did in sorted(modules.items()):
+    if did not in names:
+        print('src/System/OsAL/OsCallerStack.cpp: no name row for %s (%#x)' % (name, did))
+        bad += 1
+ids = set(modules.values())
+for m in re.finditer(r'OPTION_ROW\((\w+), (0x[0-9A-Fa-f]+),', open('src/System/NvMgr/NvOptionMenu.cpp').read()):
+    if int(m.group(2), 16) not in ids:
+        print('src/System/NvMgr/NvOptionMenu.cpp: %s names %s, no module of the catalogue'
+              % (m.group(1), m.group(2)))
+        bad += 1
+
+print('check-module-ids: %d module ids and actions, %d files, %d violation(s)'
       % (len(values), checked, bad))
 sys.exit(1 if bad else 0)
 PY
