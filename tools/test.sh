@@ -33,7 +33,7 @@ tools/check-lib-cycles.sh "build/$preset"
 tools/check-format.sh
 # docs/layout.md lists every library folder with its opening comment.
 tools/gen-layout.py --check
-# Only the porting layer includes the host kernel and the NAND model.
+# Only the porting layer includes the host kernel and the NAND, board and CPU models.
 tools/check-port-includes.sh
 # Module ids and dispatch actions are named from the module catalogue, not
 # typed again as numbers.

@@ -38,6 +38,7 @@
 #include "MmuPaging.h"
 #include "NandFlash.h"
 #include "OsAL.h"
+#include "cpu/CpuModel.h"
 #include "kernel/Kernel.h"
 #include "nand/NandChip.h"
 

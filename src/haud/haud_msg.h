@@ -23,93 +23,121 @@
 #include "haud_api.h"
 
 // ---- Message ids -------------------------------------------------------------------------------
+// Every request, result and notice of the two tasks as X-macro rows
+// X(name, id): the id constants below are made from them, and so is the
+// check that no two of them, nor one of them and a message of the chip kit
+// that the tasks take, share a number (a second use of a number is the
+// compiler's error "duplicate case value" naming both).
+// clang-format off
+#define HAUD_MSG_LIST(X) \
+  /* "MEDIAAUDIO": the AMR player's requests and results. */                                       \
+  X(MSG_AMRPLAY_INIT_REQ, 0xE080)                                                                  \
+  X(MSG_AMRPLAY_PLAY_REQ, 0xE081)                                                                  \
+  X(MSG_AMRPLAY_STOP_REQ, 0xE082)                                                                  \
+  X(MSG_AMRPLAY_END_REQ, 0xE083)                                                                   \
+  X(MSG_AMRPLAY_SEEK_REQ, 0xE084)                                                                  \
+  X(MSG_AMRPLAY_GETTIME_REQ, 0xE085)                                                               \
+  X(MSG_AMRPLAY_GETTOTALTIME_REQ, 0xE086)                                                          \
+  X(MSG_AMRPLAY_PAUSE_REQ, 0xE087)                                                                 \
+  X(MSG_AMRPLAY_RESUME_REQ, 0xE088)                                                                \
+  X(MSG_AMRPLAY_INIT_RES, 0xE090)                                                                  \
+  X(MSG_AMRPLAY_PLAY_RES, 0xE091)                                                                  \
+  X(MSG_AMRPLAY_STOP_RES, 0xE092)                                                                  \
+  X(MSG_AMRPLAY_END_RES, 0xE093)                                                                   \
+  X(MSG_AMRPLAY_SEEK_RES, 0xE094)                                                                  \
+  X(MSG_AMRPLAY_GETTIME_RES, 0xE095)                                                               \
+  X(MSG_AMRPLAY_GETTOTALTIME_RES, 0xE096)                                                          \
+  X(MSG_AMRPLAY_PAUSE_RES, 0xE097)                                                                 \
+  X(MSG_AMRPLAY_RESUME_RES, 0xE098)                                                                \
+  X(MSG_AMRPLAY_CB_PLAY_END, 0xE099)                                                               \
+  X(MSG_AMRPLAY_CB_SEC_TICK, 0xE09A)                                                               \
+  /* The MP3 requests and results (accepted and ignored). */                                       \
+  X(MSG_MV_MP3_PLAY_REQ, 0xE061)                                                                   \
+  X(MSG_MV_MP3_STOP_REQ, 0xE062)                                                                   \
+  X(MSG_MV_MP3_SEEK_REQ, 0xE064)                                                                   \
+  X(MSG_MV_MP3_PAUSE_REQ, 0xE067)                                                                  \
+  X(MSG_MV_MP3_RESUME_REQ, 0xE068)                                                                 \
+  X(MSG_MV_MP3_PLAY_RES, 0xE071)                                                                   \
+  X(MSG_MV_MP3_STOP_RES, 0xE072)                                                                   \
+  X(MSG_MV_MP3_SEEK_RES, 0xE074)                                                                   \
+  X(MSG_MV_MP3_PAUSE_RES, 0xE077)                                                                  \
+  X(MSG_MV_MP3_RESUME_RES, 0xE078)                                                                 \
+  X(MSG_MV_MP3_CB_PLAY_END, 0xE079)                                                                \
+  /* Power-on and power-off melodies. */                                                           \
+  X(MSG_MV_POWERONMELODY_REQ, 0xE19F)                                                              \
+  X(MSG_MV_POWEROFFMELODY_REQ, 0xE1A0)                                                             \
+  /* Path, mute, volume, melodies, tones, effects. */                                              \
+  X(MSG_AUDIO_MELODY_REQ, 0xE301)                                                                  \
+  X(MSG_AUDIO_DTMF_REQ, 0xE302)                                                                    \
+  X(MSG_AUDIO_DTMF_STOP_REQ, 0xE303)                                                               \
+  X(MSG_AUDIO_MELODY_RES, 0xE304)                                                                  \
+  X(MSG_AUDIO_DTMF_PLAY_END, 0xE305)                                                               \
+  X(MSG_AUDIO_DTMF_RES, 0xE306)                                                                    \
+  X(MSG_AUDIO_SEL_R2VS_EFFECT, 0xE307)                                                             \
+  X(MSG_DEV_REQ_IND, 0xE308)                                                                       \
+  X(MSG_AT_KEY_ACTION, 0xE309)                                                                     \
+  X(MSG_AUDIO_GENERIC_DTMF_PLAY_REQ, 0xE30A)                                                       \
+  X(MSG_AUDIO_STD_DTMF_PLAY_REQ, 0xE30B)                                                           \
+  X(MSG_AUDIO_DOUBLE_DTMF_PLAY_REQ, 0xE30C)                                                        \
+  X(MSG_CHECK_HEADSET_STATUS_REQ, 0xF805)                                                          \
+  /* "HMEDIA": recorder, camcorder, player and video output requests and results. */               \
+  X(MSG_AUDIO_RECORD_END_REQ, 0xE0A3)                                                              \
+  X(MSG_AUDIO_RECORD_PAUSE_REQ, 0xE0A7)                                                            \
+  X(MSG_AUDIO_RECORD_RESUME_REQ, 0xE0A8)                                                           \
+  X(MSG_AUDIO_RECORD_START_RES, 0xE0B1)                                                            \
+  X(MSG_AUDIO_RECORD_STOP_RES, 0xE0B2)                                                             \
+  X(MSG_AUDIO_RECORD_END_RES, 0xE0B3)                                                              \
+  X(MSG_AUDIO_RECORD_PAUSE_RES, 0xE0B7)                                                            \
+  X(MSG_AUDIO_RECORD_RESUME_RES, 0xE0B8)                                                           \
+  X(MSG_AUDIO_RECORD_CB_NO_SPACE, 0xE0B9)                                                          \
+  X(MSG_AUDIO_RECORD_CB_SEC_TICK, 0xE0BA)                                                          \
+  X(MSG_MV_CAMCORDER_END_REQ, 0xE182)                                                              \
+  X(MSG_MV_CAMCORDER_PAUSE_REQ, 0xE186)                                                            \
+  X(MSG_MV_CAMCORDER_RESUME_REQ, 0xE187)                                                           \
+  X(MSG_MV_CAMCORDER_CANCEL_REQ, 0xE188)                                                           \
+  X(MSG_MV_CAMCORDER_START_RES, 0xE189)                                                            \
+  X(MSG_MV_CAMCORDER_STOP_RES, 0xE192)                                                             \
+  X(MSG_MV_CAMCORDER_END_RES, 0xE193)                                                              \
+  X(MSG_MV_CAMCORDER_PAUSE_RES, 0xE197)                                                            \
+  X(MSG_MV_CAMCORDER_RESUME_RES, 0xE198)                                                           \
+  X(MSG_MV_CAMCORDER_CB_SEC_TICK, 0xE19A) /* the recorder's tick notice */                         \
+  X(MSG_MV_CAMCORDER_CANCEL_RES, 0xE19B)                                                           \
+  X(MSG_MV_CAMCORDER_TICK, 0xE19C) /* the tick message of HMEDIA */                                \
+  X(MSG_MV_CAMCORDER_CB_MEM_END, 0xE19E)                                                           \
+  X(MSG_RECORD_TEST_START, 0xE501)                                                                 \
+  X(MSG_RECORD_TEST_STOP_RECORDING, 0xE502)                                                        \
+  X(MSG_AUD_BUF_RESUME_REQ, 0xE603)                                                                \
+  X(MSG_HMEDIA_PLAYER_CREATE, 0xE700)                                                              \
+  X(MSG_HMEDIA_PLAYER_START, 0xE701)                                                               \
+  X(MSG_HMEDIA_PLAYER_PAUSE, 0xE702)                                                               \
+  X(MSG_HMEDIA_PLAYER_RESUME, 0xE703)                                                              \
+  X(MSG_HMEDIA_PLAYER_STOP, 0xE704)                                                                \
+  X(MSG_HMEDIA_PLAYER_DELETE, 0xE705)
+// clang-format on
+
 constexpr MsgType_t HaudMsg(UInt16 id) { return static_cast<MsgType_t>(id); }
 
-// "MEDIAAUDIO": the AMR player's requests and results.
-constexpr MsgType_t MSG_AMRPLAY_INIT_REQ = HaudMsg(0xE080);
-constexpr MsgType_t MSG_AMRPLAY_PLAY_REQ = HaudMsg(0xE081);
-constexpr MsgType_t MSG_AMRPLAY_STOP_REQ = HaudMsg(0xE082);
-constexpr MsgType_t MSG_AMRPLAY_END_REQ = HaudMsg(0xE083);
-constexpr MsgType_t MSG_AMRPLAY_SEEK_REQ = HaudMsg(0xE084);
-constexpr MsgType_t MSG_AMRPLAY_GETTIME_REQ = HaudMsg(0xE085);
-constexpr MsgType_t MSG_AMRPLAY_GETTOTALTIME_REQ = HaudMsg(0xE086);
-constexpr MsgType_t MSG_AMRPLAY_PAUSE_REQ = HaudMsg(0xE087);
-constexpr MsgType_t MSG_AMRPLAY_RESUME_REQ = HaudMsg(0xE088);
-constexpr MsgType_t MSG_AMRPLAY_INIT_RES = HaudMsg(0xE090);
-constexpr MsgType_t MSG_AMRPLAY_PLAY_RES = HaudMsg(0xE091);
-constexpr MsgType_t MSG_AMRPLAY_STOP_RES = HaudMsg(0xE092);
-constexpr MsgType_t MSG_AMRPLAY_END_RES = HaudMsg(0xE093);
-constexpr MsgType_t MSG_AMRPLAY_SEEK_RES = HaudMsg(0xE094);
-constexpr MsgType_t MSG_AMRPLAY_GETTIME_RES = HaudMsg(0xE095);
-constexpr MsgType_t MSG_AMRPLAY_GETTOTALTIME_RES = HaudMsg(0xE096);
-constexpr MsgType_t MSG_AMRPLAY_PAUSE_RES = HaudMsg(0xE097);
-constexpr MsgType_t MSG_AMRPLAY_RESUME_RES = HaudMsg(0xE098);
-constexpr MsgType_t MSG_AMRPLAY_CB_PLAY_END = HaudMsg(0xE099);
-constexpr MsgType_t MSG_AMRPLAY_CB_SEC_TICK = HaudMsg(0xE09A);
-// The MP3 requests and results (accepted and ignored).
-constexpr MsgType_t MSG_MV_MP3_PLAY_REQ = HaudMsg(0xE061);
-constexpr MsgType_t MSG_MV_MP3_STOP_REQ = HaudMsg(0xE062);
-constexpr MsgType_t MSG_MV_MP3_SEEK_REQ = HaudMsg(0xE064);
-constexpr MsgType_t MSG_MV_MP3_PAUSE_REQ = HaudMsg(0xE067);
-constexpr MsgType_t MSG_MV_MP3_RESUME_REQ = HaudMsg(0xE068);
-constexpr MsgType_t MSG_MV_MP3_PLAY_RES = HaudMsg(0xE071);
-constexpr MsgType_t MSG_MV_MP3_STOP_RES = HaudMsg(0xE072);
-constexpr MsgType_t MSG_MV_MP3_SEEK_RES = HaudMsg(0xE074);
-constexpr MsgType_t MSG_MV_MP3_PAUSE_RES = HaudMsg(0xE077);
-constexpr MsgType_t MSG_MV_MP3_RESUME_RES = HaudMsg(0xE078);
-constexpr MsgType_t MSG_MV_MP3_CB_PLAY_END = HaudMsg(0xE079);
-// Power-on and power-off melodies.
-constexpr MsgType_t MSG_MV_POWERONMELODY_REQ = HaudMsg(0xE19F);
-constexpr MsgType_t MSG_MV_POWEROFFMELODY_REQ = HaudMsg(0xE1A0);
-// Path, mute, volume, melodies, tones, effects.
-constexpr MsgType_t MSG_AUDIO_MELODY_REQ = HaudMsg(0xE301);
-constexpr MsgType_t MSG_AUDIO_DTMF_REQ = HaudMsg(0xE302);
-constexpr MsgType_t MSG_AUDIO_DTMF_STOP_REQ = HaudMsg(0xE303);
-constexpr MsgType_t MSG_AUDIO_MELODY_RES = HaudMsg(0xE304);
-constexpr MsgType_t MSG_AUDIO_DTMF_PLAY_END = HaudMsg(0xE305);
-constexpr MsgType_t MSG_AUDIO_DTMF_RES = HaudMsg(0xE306);
-constexpr MsgType_t MSG_AUDIO_SEL_R2VS_EFFECT = HaudMsg(0xE307);
-constexpr MsgType_t MSG_DEV_REQ_IND = HaudMsg(0xE308);
-constexpr MsgType_t MSG_AT_KEY_ACTION = HaudMsg(0xE309);
-constexpr MsgType_t MSG_AUDIO_GENERIC_DTMF_PLAY_REQ = HaudMsg(0xE30A);
-constexpr MsgType_t MSG_AUDIO_STD_DTMF_PLAY_REQ = HaudMsg(0xE30B);
-constexpr MsgType_t MSG_AUDIO_DOUBLE_DTMF_PLAY_REQ = HaudMsg(0xE30C);
-constexpr MsgType_t MSG_CHECK_HEADSET_STATUS_REQ = HaudMsg(0xF805);
+#define HAUD_MSG_DEFINE_(name, id) constexpr MsgType_t name = HaudMsg(id);
+HAUD_MSG_LIST(HAUD_MSG_DEFINE_)
+#undef HAUD_MSG_DEFINE_
 
-// "HMEDIA": recorder, camcorder, player and video output requests and
-// results.
-constexpr MsgType_t MSG_AUDIO_RECORD_END_REQ = HaudMsg(0xE0A3);
-constexpr MsgType_t MSG_AUDIO_RECORD_PAUSE_REQ = HaudMsg(0xE0A7);
-constexpr MsgType_t MSG_AUDIO_RECORD_RESUME_REQ = HaudMsg(0xE0A8);
-constexpr MsgType_t MSG_AUDIO_RECORD_START_RES = HaudMsg(0xE0B1);
-constexpr MsgType_t MSG_AUDIO_RECORD_STOP_RES = HaudMsg(0xE0B2);
-constexpr MsgType_t MSG_AUDIO_RECORD_END_RES = HaudMsg(0xE0B3);
-constexpr MsgType_t MSG_AUDIO_RECORD_PAUSE_RES = HaudMsg(0xE0B7);
-constexpr MsgType_t MSG_AUDIO_RECORD_RESUME_RES = HaudMsg(0xE0B8);
-constexpr MsgType_t MSG_AUDIO_RECORD_CB_NO_SPACE = HaudMsg(0xE0B9);
-constexpr MsgType_t MSG_AUDIO_RECORD_CB_SEC_TICK = HaudMsg(0xE0BA);
-constexpr MsgType_t MSG_MV_CAMCORDER_END_REQ = HaudMsg(0xE182);
-constexpr MsgType_t MSG_MV_CAMCORDER_PAUSE_REQ = HaudMsg(0xE186);
-constexpr MsgType_t MSG_MV_CAMCORDER_RESUME_REQ = HaudMsg(0xE187);
-constexpr MsgType_t MSG_MV_CAMCORDER_CANCEL_REQ = HaudMsg(0xE188);
-constexpr MsgType_t MSG_MV_CAMCORDER_START_RES = HaudMsg(0xE189);
-constexpr MsgType_t MSG_MV_CAMCORDER_STOP_RES = HaudMsg(0xE192);
-constexpr MsgType_t MSG_MV_CAMCORDER_END_RES = HaudMsg(0xE193);
-constexpr MsgType_t MSG_MV_CAMCORDER_PAUSE_RES = HaudMsg(0xE197);
-constexpr MsgType_t MSG_MV_CAMCORDER_RESUME_RES = HaudMsg(0xE198);
-constexpr MsgType_t MSG_MV_CAMCORDER_CB_SEC_TICK = HaudMsg(0xE19A);  // the recorder's tick notice
-constexpr MsgType_t MSG_MV_CAMCORDER_CANCEL_RES = HaudMsg(0xE19B);
-constexpr MsgType_t MSG_MV_CAMCORDER_TICK = HaudMsg(0xE19C);  // the tick message of HMEDIA
-constexpr MsgType_t MSG_MV_CAMCORDER_CB_MEM_END = HaudMsg(0xE19E);
-constexpr MsgType_t MSG_RECORD_TEST_START = HaudMsg(0xE501);
-constexpr MsgType_t MSG_RECORD_TEST_STOP_RECORDING = HaudMsg(0xE502);
-constexpr MsgType_t MSG_AUD_BUF_RESUME_REQ = HaudMsg(0xE603);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_CREATE = HaudMsg(0xE700);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_START = HaudMsg(0xE701);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_PAUSE = HaudMsg(0xE702);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_RESUME = HaudMsg(0xE703);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_STOP = HaudMsg(0xE704);
-constexpr MsgType_t MSG_HMEDIA_PLAYER_DELETE = HaudMsg(0xE705);
+// Whether one of the two tasks takes the id: one of the list's or one of
+// the chip kit's messages they handle. The ids are the labels of one
+// switch, so the compiler refuses a number given twice.
+constexpr bool HaudIsTaskMsg(UInt16 id) {
+  switch (id) {
+#define HAUD_MSG_CASE_(name, id) case name:
+    HAUD_MSG_LIST(HAUD_MSG_CASE_)
+#undef HAUD_MSG_CASE_
+    case MSG_AUDIO_ORGAN_REQ:
+    case MSG_MV_MP4_VIDEO_IND:
+    case MSG_MV_DELETE_IND:
+      return true;
+    default:
+      return false;
+  }
+}
+static_assert(HaudIsTaskMsg(MSG_HMEDIA_PLAYER_DELETE) && !HaudIsTaskMsg(0));
 
 // ---- Payloads
 // ------------------------------------------------------------------------------------

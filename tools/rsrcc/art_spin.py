@@ -8,9 +8,12 @@ data/System/Rsrc/Bmp/Black/WinSet/ beside their bitmap sources:
   13 / 15 the popup and theme-4 pairs, 16 / 17 the unfocused calendar
   arrows; 18 the colour strip's marker (10 x 4, pointing down); 19 / 20
   the calendar background, focused and not (240 x 40).
-- WsRsrcEditPage.rbm (NV item 238): the three sets of spin-box frame
-  pieces (2-pixel corners and edges): set 1 ids 5, 7, 9, 11, 13, 15, 17,
-  19; set 2 ids 21, 25, 22, 26, 27, 23, 28, 24; set 3 ids 6, 8, ... 20.
+- WsRsrcEditPage.rbm (NV item 238): the sets of frame pieces (2-pixel
+  corners and edges) of the spin box and the edit field: set 1 ids 5, 7,
+  9, 11, 13, 15, 17, 19; set 2 ids 21, 25, 22, 26, 27, 23, 28, 24; set 3
+  ids 6, 8, ... 20; the edit field's popup set 54, 58, 55, 59, 60, 56, 61,
+  57 and its theme-3 sets 62, 64, ... 76, then 78, 82, 79, 83, 84, 80, 85,
+  81, then 63, 65, ... 77.
 - WsRsrcSetupWizard.rbm (NV item 257): the set-up wizard arrows 13 / 14.
 
 Magenta (FF00FF) is the chroma key around the cells. The landscape files
@@ -56,6 +59,12 @@ FRAME_SETS = [
     ((5, 7, 9, 11, 13, 15, 17, 19), (150, 162, 184), (86, 96, 116)),
     ((21, 25, 22, 26, 27, 23, 28, 24), (184, 150, 162), (116, 86, 96)),
     ((6, 8, 10, 12, 14, 16, 18, 20), (162, 184, 150), (96, 116, 86)),
+    # The edit field's popup set and its theme-3 sets (portrait, focused
+    # landscape, disabled).
+    ((54, 58, 55, 59, 60, 56, 61, 57), (176, 184, 200), (104, 112, 128)),
+    ((62, 64, 66, 68, 70, 72, 74, 76), (200, 170, 120), (130, 104, 70)),
+    ((78, 82, 79, 83, 84, 80, 85, 81), (210, 150, 110), (140, 90, 60)),
+    ((63, 65, 67, 69, 71, 73, 75, 77), (170, 170, 160), (110, 110, 104)),
 ]
 
 

@@ -20,6 +20,7 @@
 #include "OemMemMap.h"
 #include "OemSysException.h"
 #include "OsAL.h"
+#include "cpu/CpuModel.h"
 
 const SysBranchInstruction branchInstructions[OEM_BRANCH_PATTERN_COUNT] = {
     {"xxxx0001001011111111111100x1xxxx", 4},  // branch (with link) to a register

@@ -15,6 +15,7 @@
 #include "OsAL.h"
 #include "SysHostRange.h"
 #include "board/Board.h"
+#include "cpu/CpuModel.h"
 #include "kernel/Kernel.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "OsAL.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
+#include "cpu/CpuModel.h"
 #include "kernel/Kernel.h"
 
 const char* const opcode_filter[OEM_OPCODE_FILTER_ROWS] = {

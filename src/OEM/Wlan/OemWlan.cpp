@@ -17,7 +17,6 @@ UINT8 g_OemWlanPowerStatus = OEM_WLAN_POWER_OFF;
 namespace {
 
 constexpr UINT32 WLAN_CODE = MID_WLANOEM;
-constexpr int kNvMacItem = 24;
 constexpr int kCliBufferSize = 32768;
 constexpr int kCliPiece = 1024;
 
@@ -44,17 +43,17 @@ bool AllZero(const UINT8* b) {
   return true;
 }
 
-// Makes sure NV item 24 holds an address; a new one is 00:90:4C and three
+// Makes sure the backup item NV_WLAN holds an address; a new one is 00:90:4C and three
 // random bytes.
 void CheckMacAddress() {
   UINT8 mac[8] = {0};
-  if (Flash_Read_NV_Data(mac, kNvMacItem) == 1 && !AllZero(mac)) return;
+  if (Flash_Read_NV_Data(mac, NV_WLAN) == 1 && !AllZero(mac)) return;
   std::srand(static_cast<unsigned>(SysGetTick()));
   mac[0] = 0x00;
   mac[1] = 0x90;
   mac[2] = 0x4C;
   for (int i = 3; i < 6; ++i) mac[i] = static_cast<UINT8>(std::rand() & 0xFF);
-  Flash_Write_NV_Data(mac, kNvMacItem);
+  Flash_Write_NV_Data(mac, NV_WLAN);
   SysDebugPrintf(WLAN_CODE, "New WLAN MAC %02X:%02X:%02X:%02X:%02X:%02X written\n", mac[0], mac[1],
                  mac[2], mac[3], mac[4], mac[5]);
   OemWlanClearNVReadAddr();

@@ -38,7 +38,6 @@ namespace {
 ZvWlanInfoTag* const p = &g_ZvWlanInfo;
 constexpr UINT32 WLAN_CODE = MID_WLANOEM;
 constexpr int kScanBufferSize = 130048;
-constexpr int kNvMacItem = 24;
 
 ZvWlanEventHandler gEventHandler = zvwlan_event_callback;
 
@@ -340,7 +339,7 @@ BOOL zvwlan_power_on(int bootMode) {
   wl_drv_register_event_callback(DriverEvent);
   if (AllZero(p->NVReadAddr, 6)) {
     UINT8 mac[8] = {0};
-    if (Flash_Read_NV_Data(mac, kNvMacItem) != 1) {
+    if (Flash_Read_NV_Data(mac, NV_WLAN) != 1) {
       SysDebugPrintf(WLAN_CODE, "Flash_Read_NV_Data() Failed!!!\n");
       std::memset(p->NVReadAddr, 0, 6);
       return FALSE;

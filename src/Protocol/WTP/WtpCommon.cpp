@@ -284,6 +284,19 @@ WtpEvent WtpEventFor(UINT16 iTr) {
   return ev;
 }
 
+WtpEvent WtpPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                     AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf) {
+  WtpEvent ev = WtpEventFor(iTr);
+  ev.sourceSocket = sourceSocket;
+  ev.destSocket = destSocket;
+  ev.pHeader = pHeader;
+  ev.pAllTpi = pAllTpi;
+  ev.pPdu = pPdu;
+  ev.pduLength = pduLength;
+  ev.fBuf = fBuf;
+  return ev;
+}
+
 bool WtpAlways(const WtpEvent*) { return true; }
 
 UINT32 WtpAbortRequested(WtpEvent* ev) {

@@ -521,26 +521,9 @@ UINT32 EndWait(WtpEvent* ev) {
   return WTP_RESULT_OK;
 }
 
-#define WTP_ROW(state, event, guard, action, next) \
-  {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
 constexpr WtpRow kRows[] = {
 #include "WtpInitiator.def"
 };
-#undef WTP_ROW
-
-// A received PDU for the initiator entity iTr, as the machine sees it.
-WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
-                  AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf) {
-  WtpEvent ev = WtpEventFor(iTr);
-  ev.sourceSocket = sourceSocket;
-  ev.destSocket = destSocket;
-  ev.pHeader = pHeader;
-  ev.pAllTpi = pAllTpi;
-  ev.pPdu = pPdu;
-  ev.pduLength = pduLength;
-  ev.fBuf = fBuf;
-  return ev;
-}
 
 }  // namespace
 
@@ -654,8 +637,8 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
                    e.wtpType, e.state);
     return WTP_ERR_BAD_ARG;
   }
-  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
-                         pPdu, pduLength, fBuf);
+  WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
+                            pPdu, pduLength, fBuf);
   return WtpRun(WTPEVENT_RCVACK, &ev, WTP_ERR_BAD_ARG);
 }
 
@@ -702,8 +685,8 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
   WtpKeepOptTpis(handle, pAllTpi);
-  WtpEvent ev =
-      PduEvent(handle, sourceSocket, destSocket, pResultHeader, pAllTpi, pUserData, length, fBuf);
+  WtpEvent ev = WtpPduEvent(handle, sourceSocket, destSocket, pResultHeader, pAllTpi, pUserData,
+                            length, fBuf);
   ev.pData = pUserData + tpiLen;
   ev.dataLength = length - tpiLen;
   return WtpRun(WTPEVENT_RCVRESULT, &ev, WTP_ERR_BAD_ARG);
@@ -722,8 +705,8 @@ UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
       !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVABORT)) {
     return WTP_ERR_WRONG_PDU;
   }
-  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader, nullptr,
-                         nullptr, 0, FALSE);
+  WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader,
+                            nullptr, nullptr, 0, FALSE);
   return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_WRONG_PDU);
 }
 

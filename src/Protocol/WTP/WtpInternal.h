@@ -358,6 +358,12 @@ constexpr WtpMachine WtpMakeMachine(const char* name, const WtpRow (&rows)[N]) {
   return m;
 }
 
+// A row of a machine's table file (WtpInitiator.def, WtpResponder.def), as
+// the file that holds the row's guard and action includes it into its
+// array of WtpRow.
+#define WTP_ROW(state, event, guard, action, next) \
+  {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
+
 extern const WtpMachine gWtpInitiatorMachine;  // WtpInitiator.def
 extern const WtpMachine gWtpResponderMachine;  // WtpResponder.def
 // The machine of the entity's role.
@@ -374,6 +380,11 @@ UINT32 WtpRun(UINT8 event, WtpEvent* ev, UINT32 noRow);
 void WtpEnter(WtpEvent* ev);
 // An event for the transaction iTr with nothing received.
 WtpEvent WtpEventFor(UINT16 iTr);
+// An event for the transaction iTr with a received PDU: the datagram's
+// addresses, its fixed header and TPIs, the PDU (or the user data behind
+// the fixed header) and whether the event function holds its buffer.
+WtpEvent WtpPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                     AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf);
 
 // The guard of a row that always holds, and the action of TR-Abort.req in
 // either role: the transaction released, then the Abort (the event's abort

@@ -383,26 +383,9 @@ UINT32 RefuseWaitClass(WtpEvent* ev) {
   return WTP_ERR_BAD_ARG;
 }
 
-#define WTP_ROW(state, event, guard, action, next) \
-  {WTPSTATE_##state, WTPEVENT_##event, guard, action, WTPSTATE_##next, #guard, #action},
 constexpr WtpRow kRows[] = {
 #include "WtpResponder.def"
 };
-#undef WTP_ROW
-
-// A received PDU for the responder entity iTr, as the machine sees it.
-WtpEvent PduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
-                  AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf) {
-  WtpEvent ev = WtpEventFor(iTr);
-  ev.sourceSocket = sourceSocket;
-  ev.destSocket = destSocket;
-  ev.pHeader = pHeader;
-  ev.pAllTpi = pAllTpi;
-  ev.pPdu = pPdu;
-  ev.pduLength = pduLength;
-  ev.fBuf = fBuf;
-  return ev;
-}
 
 }  // namespace
 
@@ -475,8 +458,8 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
   WtpKeepOptTpis(handle, pAllTpi);
-  WtpEvent ev =
-      PduEvent(handle, sourceSocket, destSocket, pInvokeHeader, pAllTpi, pUserData, length, fBuf);
+  WtpEvent ev = WtpPduEvent(handle, sourceSocket, destSocket, pInvokeHeader, pAllTpi, pUserData,
+                            length, fBuf);
   ev.pData = pUserData + tpiLen;
   ev.dataLength = length - tpiLen;
   ev.receivedTid = received;
@@ -546,8 +529,8 @@ UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 le
                    e.state);
     return WTP_ERR_BAD_ARG;
   }
-  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
-                         pPdu, length, fBuf);
+  WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
+                            pPdu, length, fBuf);
   return WtpRun(WTPEVENT_RCVACK, &ev, WTP_ERR_BAD_ARG);
 }
 
@@ -567,8 +550,8 @@ UINT32 WtpRRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
                    e.state);
     return WTP_ERR_BAD_ARG;
   }
-  WtpEvent ev = PduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader, nullptr,
-                         nullptr, 0, FALSE);
+  WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader,
+                            nullptr, nullptr, 0, FALSE);
   return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_BAD_ARG);
 }
 

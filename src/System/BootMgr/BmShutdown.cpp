@@ -6,7 +6,7 @@
 // the power-off record "/Debug/PowerOffInfo.txt" with the PMU buffer.
 //
 // Relies on the event manager, the OS layer, the system base, the time
-// manager (dates of the record), the host board's power calls and retained
+// manager (dates of the record), the board port's power calls and retained
 // words, and the components it deletes (those linked into this image).
 #include <cstring>
 #include <vector>
@@ -16,10 +16,10 @@
 #include "DllMgr.h"
 #include "FileMgr.h"
 #include "NvMgr.h"
+#include "OemBoard.h"
 #include "SysCrash.h"
 #include "TimeMgr.h"
 #include "Utility.h"
-#include "board/BoardPower.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void _BmResetInternal() {
 void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
   (void)szConfigFile;
   ULONG caller = (ULONG)__builtin_return_address(0);
-  BoardChargingStop();
+  OemBoardChargingStop();
   gPowerOff = TRUE;
   _OemWritePowerOffInfo(caller);
   _BmMediaCleanup();
@@ -215,9 +215,9 @@ void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
   _BmKeySetBacklight(FALSE);
   _BmVibratorStop();
 
-  BoardSetRetainedWord(BOARD_RETAINED_CRASH_DUMP_REQUEST, 0);
+  OemBoardSetRetainedWord(OEM_BOARD_RETAINED_CRASH_DUMP_REQUEST, 0);
   if (!s_bPreShutdown) OemBmPreShutdown();
-  BoardPowerOff("power off: orderly shutdown");
+  OemBoardPowerOff("power off: orderly shutdown");
 }
 
 void BmDirectShutDown() { OemBmDirectShutDown((ULONG)__builtin_return_address(0)); }
@@ -227,21 +227,21 @@ void OemBmDirectShutDown(ULONG callerAddr) {
   _BmSetPowerOffState();
   SysDebugPrintf(BM_CODE, "OemBmDirectShutdown: BootMgr deleted.\n");
   _BmKeySetBacklight(FALSE);
-  BoardPmuPowerDown("power off: PMU power down");
+  OemBoardPmuPowerDown("power off: PMU power down");
 }
 
 void BmColdReset(BmColdResetType kind) { OemBmColdReset(kind); }
 
-void _BmBoardReset(const char* reason) { BoardReset(reason); }
+void _BmBoardReset(const char* reason) { OemBoardReset(reason); }
 
 void OemBmColdReset(BmColdResetType kind) {
   // Never left: nothing may run between here and the reset.
   OsCriticalSection cs = 0;
   OsEnterCriticalSection(&cs);
   if (kind == BM_COLD_RESET_NORMAL_MC || kind == BM_COLD_RESET_NORMAL_MODEM)
-    BoardSetRetainedWord(BOARD_RETAINED_CRASH_DUMP_REQUEST, 0);
-  BoardSetRetainedWord(BOARD_RETAINED_RESET_CHECK, BM_RESET_CHECK_MAGIC);
-  BoardSetRetainedWord(BOARD_RETAINED_COLD_RESET_KIND, (UINT32)kind + 1);
+    OemBoardSetRetainedWord(OEM_BOARD_RETAINED_CRASH_DUMP_REQUEST, 0);
+  OemBoardSetRetainedWord(OEM_BOARD_RETAINED_RESET_CHECK, BM_RESET_CHECK_MAGIC);
+  OemBoardSetRetainedWord(OEM_BOARD_RETAINED_COLD_RESET_KIND, (UINT32)kind + 1);
   char reason[64];
   AcSprintfS(reason, sizeof(reason), "cold reset: %s", ColdResetName(kind));
   _BmBoardReset(reason);
@@ -285,7 +285,7 @@ void _OemWritePowerOffInfo(ULONG callerAddr) {
     DateOf(bootSeconds, &boot);
     DateOf(nowSeconds, &now);
     ULONG life = nowSeconds >= bootSeconds ? nowSeconds - bootSeconds : 0;
-    BoardBatteryInfo bat = BoardGetBatteryInfo();
+    OemBoardBatteryInfo bat = OemBoardGetBatteryInfo();
     const char* taskName = OsGetCurrentTaskName();
     AcSprintfS(gszPowerOffInfo, sizeof(gszPowerOffInfo),
                "Caller LR:0X%08X, CurTask:%s, Time:%dms\r\nBooting Start Date : %d year, %d month, "
@@ -314,7 +314,7 @@ void _OemWritePowerOffInfo(ULONG callerAddr) {
     WriteText(fs, h);
     AcSprintfS(gszPowerOffInfo, sizeof(gszPowerOffInfo),
                "\tIsUSBChargerPlugged= %d, IsChargerPlugged = %d \n",
-               BoardIsUsbChargerPlugged() ? 1 : 0, BoardIsChargerPlugged() ? 1 : 0);
+               OemBoardIsUsbChargerPlugged() ? 1 : 0, OemBoardIsChargerPlugged() ? 1 : 0);
     WriteText(fs, h);
     AcSprintfS(gszPowerOffInfo, sizeof(gszPowerOffInfo), "\n\n");
     WriteText(fs, h);
@@ -323,11 +323,12 @@ void _OemWritePowerOffInfo(ULONG callerAddr) {
 
   h = OpenRecordFile(fs, PMU_BUFFER_FILE);
   if (h >= 0) {
-    std::vector<uint8_t> pmu = BoardGetPmuBuffer();
-    UINT8 block[BOARD_PMU_BUFFER_SIZE + 5];
+    std::vector<uint8_t> pmu = OemBoardGetPmuBuffer();
+    UINT8 block[OEM_BOARD_PMU_BUFFER_SIZE + 5];
     std::memset(block, 0, sizeof(block));
-    for (size_t i = 0; i < pmu.size() && i < (size_t)BOARD_PMU_BUFFER_SIZE; ++i) block[i] = pmu[i];
-    std::memset(block + BOARD_PMU_BUFFER_SIZE, 0xED, 5);
+    for (size_t i = 0; i < pmu.size() && i < (size_t)OEM_BOARD_PMU_BUFFER_SIZE; ++i)
+      block[i] = pmu[i];
+    std::memset(block + OEM_BOARD_PMU_BUFFER_SIZE, 0xED, 5);
     fs->write(h, block, sizeof(block));
     fs->close(h);
   }

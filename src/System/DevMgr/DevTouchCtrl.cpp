@@ -18,8 +18,8 @@
 #include "DiagMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "OemBoard.h"
 #include "OemDevTouch.h"
-#include "board/BoardTouch.h"
 
 _DevFingerInfo DevFingerInfo = {};
 _DevTouchConfig DevTouchConfig = {};
@@ -347,8 +347,9 @@ void DevTouchGetRawPosition(int* pX, int* pY) {
 }
 
 void DevTouchSetCalPosition() {
-  update_touch_cal_data(NvGetInt(NV_SI_TOUCH_CAL_AVG_LEFT), NvGetInt(NV_SI_TOUCH_CAL_AVG_RIGHT),
-                        NvGetInt(NV_SI_TOUCH_CAL_AVG_TOP), NvGetInt(NV_SI_TOUCH_CAL_AVG_BOTTOM));
+  OemBoardTouchSetCalibration(
+      NvGetInt(NV_SI_TOUCH_CAL_AVG_LEFT), NvGetInt(NV_SI_TOUCH_CAL_AVG_RIGHT),
+      NvGetInt(NV_SI_TOUCH_CAL_AVG_TOP), NvGetInt(NV_SI_TOUCH_CAL_AVG_BOTTOM));
 }
 
 void DevTouchSaveCalPosition(int avgLeft, int avgRight, int avgTop, int avgBottom) {
@@ -363,7 +364,7 @@ void DevTouchSaveCalPosition(int avgLeft, int avgRight, int avgTop, int avgBotto
                  avgLeft, avgRight, avgTop, avgBottom);
 }
 
-void DevResetTouchSetCalPosition() { Reset_touch_cal_data(); }
+void DevResetTouchSetCalPosition() { OemBoardTouchResetCalibration(); }
 
 void DevTouchVibEnable() { OemDevTouchVibEnable(); }
 void DevTouchVibDisable() { OemDevTouchVibDisable(); }
@@ -408,8 +409,8 @@ BOOL __DevTouchGetPosition() {
   OemDevTouchGetPosition(&rawX, &rawY);
   raw_touch_x = rawX;
   raw_touch_y = rawY;
-  const UINT32 x = (UINT32)DevTouchConvertX(rawX, rawY);
-  const UINT32 y = (UINT32)DevTouchConvertY(rawX, rawY);
+  const UINT32 x = (UINT32)OemBoardTouchConvertX(rawX, rawY);
+  const UINT32 y = (UINT32)OemBoardTouchConvertY(rawX, rawY);
   _DevFingerInfo& f = F();
   if (x == f.Cur.PosX && y == f.Cur.PosY) {
     SysDebugPrintf(TOUCH_CODE, "__DevTouchGetPosition: position not changed (%d, %d)\n", x, y);

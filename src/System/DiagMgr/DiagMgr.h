@@ -18,7 +18,7 @@
 // Relies on the system base, the OS layer, the event manager (its watchdog
 // words and seam), the boot manager (silent boot, reset with message box,
 // checkpoint seam), the file manager, the NV items (debug level), the
-// memory manager (statistics) and the host board's hardware watchdog.
+// memory manager (statistics) and the board port's hardware watchdog.
 #pragma once
 
 #include "OsAL.h"

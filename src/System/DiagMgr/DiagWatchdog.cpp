@@ -9,12 +9,12 @@
 // The table and globals are plain words without a lock: the watched task
 // writes its own words, the watchdog only reads them. Relies on the OS
 // layer (sleep, task names, delete), the boot manager's reset path and the
-// host board's hardware watchdog.
+// board port's hardware watchdog.
 #include <cstring>
 
 #include "BootMgr.h"
 #include "DiagMgr.h"
-#include "board/BoardPower.h"
+#include "OemBoard.h"
 
 namespace {
 constexpr UINT32 DIAG_CODE = MID_EXCEPTION;  // always printed while a report is written
@@ -134,7 +134,7 @@ BOOL DiagResumeWatchdogPerTask(HTask hTask) {
   return TRUE;
 }
 
-void OemDiagKickWatchdog() { BoardWatchdogKick(); }
+void OemDiagKickWatchdog() { OemBoardWatchdogKick(); }
 
 void DiagKickWatchdog() {
   for (DiagMonTask& s : diagMonTasks)

@@ -79,9 +79,10 @@ constexpr INT64 ActionKey(DID module, UINT32 number) {
              : -1 - static_cast<INT64>(number);
 }
 #define DLL_ACTION_ROW_(module, number, name) {ActionKey(module, number), true},
-constexpr Row kActionRows[] = {DLL_DIAL_DISPATCH_ROWS(DLL_ACTION_ROW_)
-                                   DLL_MY_BLOG_DISPATCH_ROWS(DLL_ACTION_ROW_)
-                                       DLL_ACTION_ROWS(DLL_ACTION_ROW_)};
+#define DLL_EVERY_ACTION_ROW_(X) \
+  DLL_DIAL_DISPATCH_ROWS(X) DLL_MY_BLOG_DISPATCH_ROWS(X) DLL_ACTION_ROWS(X)
+constexpr Row kActionRows[] = {DLL_EVERY_ACTION_ROW_(DLL_ACTION_ROW_)};
+#undef DLL_EVERY_ACTION_ROW_
 #undef DLL_ACTION_ROW_
 
 template <size_t N>

@@ -19,6 +19,7 @@
 // access (NandFlash.h) and the OS layer.
 #pragma once
 
+#include "NvBackupCatalogue.inc"
 #include "SysTypes.h"
 
 constexpr UINT32 NV_BACKUP_SIZE = 0x1A00;               // 6656 bytes
@@ -27,7 +28,10 @@ constexpr UINT32 NV_BACKUP_ADDR_B = 0xF860000;          // copy B, erase block 1
 constexpr UINT32 NV_BACKUP_MAGIC = 0xABCDEF;            // backup_flag of a written block
 constexpr UINT32 NV_BACKUP_TRAILER_MAGIC = 0x3142564E;  // "NVB1"
 constexpr UINT32 NV_BACKUP_HEADER_SIZE = 44;
-constexpr int NV_MAX_ITEM = 25;
+// One item a row of the catalogue (NvBackupCatalogue.inc).
+#define NV_BACKUP_ITEM_COUNT_(item, size, name) +1
+constexpr int NV_MAX_ITEM = 0 NV_BACKUP_ITEM_ROWS(NV_BACKUP_ITEM_COUNT_);
+#undef NV_BACKUP_ITEM_COUNT_
 
 struct nv_backup_header_t {
   UINT32 backup_flag;
@@ -43,31 +47,10 @@ struct nv_backup_item_info_type {
 };
 extern const nv_backup_item_info_type nv_backup_item_info_table[NV_MAX_ITEM];
 
-enum : nv_items_enum_t {
-  NV_IMEI_TAC = 0,
-  NV_IMEI_FAC = 1,
-  NV_IMEI_SNR = 2,
-  NV_BLUETOOTH = 5,
-  NV_SWVERSION = 6,
-  NV_HWVERSION = 7,
-  NV_PRDINFO = 8,
-  NV_SUBLCD_CONTRAST_OFFSET = 9,
-  NV_SETBAND = 10,
-  NV_AUTO_ATTACH_I = 11,
-  NV_PRODUCT_CODE_I = 12,
-  NV_PRODUCT_INFO_I = 13,
-  NV_SYSPARM_CHECKSUM = 14,
-  NV_SYSPARM_DEP_I = 15,
-  NV_FACTORY_TEST_CHECK_ITEM = 16,
-  NV_FACTORY_TEST_HISTORY = 17,
-  NV_FACTORY_TEST_FAIL_CHECK = 18,
-  NV_TOUCH_CAL_DONE = 19,
-  NV_TOUCH_CAL_AVG_LEFT = 20,
-  NV_TOUCH_CAL_AVG_RIGHT = 21,
-  NV_TOUCH_CAL_AVG_TOP = 22,
-  NV_TOUCH_CAL_AVG_BOTTOM = 23,
-  NV_WLAN = 24,
-};
+// The item names, from the catalogue's rows.
+#define NV_BACKUP_ITEM_ID_(item, size, name) name = (item),
+enum : nv_items_enum_t { NV_BACKUP_ITEM_ROWS(NV_BACKUP_ITEM_ID_) };
+#undef NV_BACKUP_ITEM_ID_
 
 // Offset of item k inside the block.
 UINT32 NvBackupItemOffset(int item);

@@ -18,15 +18,30 @@
 
 #define NVB_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
+// Item k's stored bit is bit k % 32 of item word k / 32 of the header.
+#define NV_BACKUP_ITEM_INFO_(item, size, name) {(item), (size), (item) / 32, (item) % 32},
 const nv_backup_item_info_type nv_backup_item_info_table[NV_MAX_ITEM] = {
-    {0, 6, 0, 0},      {1, 2, 0, 1},     {2, 6, 0, 2},     {3, 8, 0, 3},   {4, 12, 0, 4},
-    {5, 8, 0, 5},      {6, 16, 0, 6},    {7, 16, 0, 7},    {8, 16, 0, 8},  {9, 1, 0, 9},
-    {10, 4, 0, 10},    {11, 2, 0, 11},   {12, 20, 0, 12},  {13, 2, 0, 13}, {14, 2, 0, 14},
-    {15, 6216, 0, 15}, {16, 120, 0, 16}, {17, 120, 0, 17}, {18, 4, 0, 18}, {19, 4, 0, 19},
-    {20, 4, 0, 20},    {21, 4, 0, 21},   {22, 4, 0, 22},   {23, 4, 0, 23}, {24, 6, 0, 24},
-};
+    NV_BACKUP_ITEM_ROWS(NV_BACKUP_ITEM_INFO_)};
+#undef NV_BACKUP_ITEM_INFO_
 
 namespace {
+
+// The rows stand in item order without a gap, and the items fit the block
+// behind its header.
+#define NV_BACKUP_ITEM_NUMBER_(item, size, name) (item),
+constexpr int kItemNumbers[] = {NV_BACKUP_ITEM_ROWS(NV_BACKUP_ITEM_NUMBER_)};
+#undef NV_BACKUP_ITEM_NUMBER_
+#define NV_BACKUP_ITEM_SIZE_(item, size, name) +(size)
+constexpr UINT32 kItemBytes = 0 NV_BACKUP_ITEM_ROWS(NV_BACKUP_ITEM_SIZE_);
+#undef NV_BACKUP_ITEM_SIZE_
+constexpr bool ItemsInOrder() {
+  for (int k = 0; k < NV_MAX_ITEM; ++k)
+    if (kItemNumbers[k] != k) return false;
+  return true;
+}
+static_assert(ItemsInOrder(), "the backup items' rows are numbered 0, 1, 2, ... in order");
+static_assert(NV_BACKUP_HEADER_SIZE + kItemBytes <= NV_BACKUP_SIZE, "the items fit the block");
+static_assert(NV_MAX_ITEM <= 32 * 10, "each item has a bit in the header's ten item words");
 
 constexpr UINT32 kBlockSize = 0x20000;
 

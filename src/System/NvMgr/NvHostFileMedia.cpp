@@ -6,7 +6,7 @@
 // "<board>/nv/NV/nv_system_0.cfg"); the flash record and the backup items
 // get files of their own. Without a directory (tests) the same images are
 // kept in RAM, so a test can read back what a flush stored and count the
-// writes. Relies on the host board (board directory) and the C++ library's
+// writes. Relies on the board port (board directory) and the C++ library's
 // file streams; this is host code, not system code.
 #include <cstring>
 #include <filesystem>
@@ -17,7 +17,7 @@
 
 #include "NvMgr.h"
 #include "NvStorage.h"
-#include "board/Board.h"
+#include "OemBoard.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ UINT32 gFileWrites[NV_FILE_MAX];
 UINT32 gFlashWrites;
 UINT32 gTextWrites;
 
-std::string HostPath(const std::string& target) { return BoardPath("nv") + target; }
+std::string HostPath(const std::string& target) { return OemBoardPath("nv") + target; }
 
-bool Memory() { return BoardDirectory().empty(); }
+bool Memory() { return OemBoardDirectory().empty(); }
 
 bool ReadBlob(const std::string& target, std::vector<UINT8>* out) {
   if (Memory()) {

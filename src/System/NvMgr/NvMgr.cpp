@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "AnsiC.h"
+#include "NvBackup.h"
 #include "NvInternal.h"
 #include "NvStorage.h"
 #include "OemKernel.h"
@@ -102,8 +103,8 @@ struct NvModemMap {
   UINT32 size;
 };
 static const NvModemMap kModemTable[] = {
-    {NV_STR_TYPE, NV_SI_PRODUCT_CODE_I, 12, 20},
-    {NV_INT_TYPE, NV_SI_PRODUCT_INFO_I, 13, 2},
+    {NV_STR_TYPE, NV_SI_PRODUCT_CODE_I, NV_PRODUCT_CODE_I, 20},
+    {NV_INT_TYPE, NV_SI_PRODUCT_INFO_I, NV_PRODUCT_INFO_I, 2},
     {NV_INT_TYPE, 0, -1, 0},
 };
 
@@ -390,10 +391,11 @@ static INT32 GetIntModem(UINT32 id) {
     ASSERT_TEXT(FALSE, "modemId != -1");
     return 0;
   }
-  if (m->backupItem != 13) return 0;
+  if (m->backupItem != NV_PRODUCT_INFO_I) return 0;
   UINT8 b[2];
-  if (!_NvGetStorageMedia()->readBackupItem(13, b, 2)) {
-    NV_MEDIA_DEBUG("__OemNvGetIntModem: Flash_Read_NV_Data() fail!! modemId(%d)\n", 13);
+  if (!_NvGetStorageMedia()->readBackupItem(NV_PRODUCT_INFO_I, b, 2)) {
+    NV_MEDIA_DEBUG("__OemNvGetIntModem: Flash_Read_NV_Data() fail!! modemId(%d)\n",
+                   NV_PRODUCT_INFO_I);
     return -1;
   }
   return (INT32)(UINT16)(b[0] | b[1] << 8);
@@ -419,11 +421,11 @@ static void GetStringModem(UINT32 id, char* pszBuf) {
 static BOOL WriteIntModem(UINT32 id, INT32 value) {
   const NvModemMap* m = FindModem(NV_INT_TYPE, id);
   if (!REQUIRE_TEXT(m != nullptr, "modemId != -1")) return FALSE;
-  if (m->backupItem != 13) return TRUE;
+  if (m->backupItem != NV_PRODUCT_INFO_I) return TRUE;
   UINT8 b[2] = {(UINT8)value, (UINT8)(value >> 8)};
-  if (!_NvGetStorageMedia()->writeBackupItem(13, b, 2)) {
+  if (!_NvGetStorageMedia()->writeBackupItem(NV_PRODUCT_INFO_I, b, 2)) {
     NV_MEDIA_DEBUG("__OemNvWriteIntModem: Flash_Write_NV_Data() fail!! modemId(%d), value(%d)\n",
-                   13, (int)value);
+                   NV_PRODUCT_INFO_I, (int)value);
     return FALSE;
   }
   return TRUE;

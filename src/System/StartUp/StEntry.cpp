@@ -6,14 +6,14 @@
 // backlight mode, memory-card state).
 //
 // Relies on the memory manager (heap creation), the OS layer (tasks), the
-// boot manager (BmBoot, boot log, boot mode) and the host board's retained
+// boot manager (BmBoot, boot log, boot mode) and the board port's retained
 // words.
 #include <cstring>
 
+#include "OemBoard.h"
 #include "OemMemMap.h"
 #include "OsAL.h"
 #include "StInternal.h"
-#include "board/Board.h"
 
 namespace {
 const UINT32 kHeapBase[1] = {NIMB_HEAP_START_ADDR + BM_BOOT_HEAP_OFFSET};
@@ -119,8 +119,8 @@ BOOL OemBmGetBootMode() { return BmGetBootMode(); }
 void OemBmSetBootMode(BOOL bAlarmStart) { _BmSetBootMode(bAlarmStart); }
 
 BOOL OemBmReadPowerAlarmFlag() {
-  BOOL bAlarm = BoardGetRetainedWord(ST_RETAINED_POWER_ALARM) == ST_POWER_ALARM_MAGIC;
-  BoardSetRetainedWord(ST_RETAINED_POWER_ALARM, 0);
+  BOOL bAlarm = OemBoardGetRetainedWord(ST_RETAINED_POWER_ALARM) == ST_POWER_ALARM_MAGIC;
+  OemBoardSetRetainedWord(ST_RETAINED_POWER_ALARM, 0);
   OemBmSetBootMode(bAlarm);
   return bAlarm;
 }

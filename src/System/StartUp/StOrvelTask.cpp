@@ -18,7 +18,7 @@
 // the utility layer, the devices (LCD, keypad, sound, SIM, phone status),
 // the network services (serial-link, protocol and socket managers, HTTP,
 // WAP, push, SSL), media transfer and mass storage, the contacts, organizer and
-// unified-log services, the boot manager and the host board (charger).
+// unified-log services, the boot manager and the board port (charger).
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +32,7 @@
 #include "EventMgr.h"
 #include "Http.h"
 #include "Mtp.h"
+#include "OemBoard.h"
 #include "OemDevLCD.h"
 #include "OrgSvc.h"
 #include "OsAL.h"
@@ -47,8 +48,6 @@
 #include "WapDef.h"
 #include "WmEventPrinter.h"
 #include "WmWinSystem.h"
-#include "board/Board.h"
-#include "board/BoardPower.h"
 #include "dbkit/Db2Sql.h"
 
 namespace {
@@ -232,9 +231,9 @@ void OrvelTask(DWORD /*param*/) {
   gbMmcIoCtlEnabled = TRUE;
   SysDebugPrintf(ST_CODE, "MMC is not detected in booting sequence : gbMmcIoCtlEnabled \n");
 
-  if (!BoardIsUsbChargerPlugged() && !BoardIsChargerPlugged()) {
+  if (!OemBoardIsUsbChargerPlugged() && !OemBoardIsChargerPlugged()) {
     if (BmGetLowPowerMode() ||
-        BoardGetRetainedWord(ST_RETAINED_BOOT_MODE) == ST_BOOT_MODE_CHARGING) {
+        OemBoardGetRetainedWord(ST_RETAINED_BOOT_MODE) == ST_BOOT_MODE_CHARGING) {
       _BmBootLog(ST_CODE, "OrvelTask: charger gone in a charging-only start, power off.\n");
       OemBmDirectShutDown((ULONG)__builtin_return_address(0));
     }

@@ -10,7 +10,7 @@
 // Storage steps go through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
-// boot manager (boot log, modes, cold reset) and the host board's retained
+// boot manager (boot log, modes, cold reset) and the board port's retained
 // words.
 #include <cstring>
 
@@ -27,6 +27,7 @@
 #include "FmStorage.h"
 #include "NandFlash.h"
 #include "NvMgr.h"
+#include "OemBoard.h"
 #include "OemDevPhoneStatus.h"
 #include "OemSys.h"
 #include "OemTimeMgr.h"
@@ -36,7 +37,6 @@
 #include "StartupAni.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
-#include "board/Board.h"
 #include "imgcodec/ImgCodec.h"
 
 // Platform priority of the client start-up task as the OS layer records it.
@@ -127,7 +127,7 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   }
   if (!_StLcdDrawText(5, 175, text, 0)) SysDebugPrintf(ST_CODE, "OrvelTask: LcdDrawText failed\n");
   _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: %s\n", text);
-  BoardSetRetainedWord(ST_RETAINED_DOWNLOAD_MODE, ST_DOWNLOAD_MODE_MAGIC);
+  OemBoardSetRetainedWord(ST_RETAINED_DOWNLOAD_MODE, ST_DOWNLOAD_MODE_MAGIC);
   BmColdReset(BM_COLD_RESET_NORMAL_MC);
 }
 
@@ -202,7 +202,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
     // The shutdown resumes the animation task for the power-off animation.
     _BmSetMediaSeam(&kAnimationMediaSeam);
   }
-  if (BoardGetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION) != 0 || OemCheckHomeDLFlag(8) == 1) {
+  if (OemBoardGetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION) != 0 || OemCheckHomeDLFlag(8) == 1) {
     // The factory production connection belongs to the device manager.
     BmSetFactoryProductionMode(TRUE);
   }

@@ -15,7 +15,7 @@
 // Relies on every component the start-up creates (system base, standard
 // library layer, memory, OS layer, events, diagnostics with the watchdog,
 // file manager, NV items, time manager, registry, utility, boot manager),
-// the raw NAND access and the host board's retained words.
+// the raw NAND access and the board port's retained words.
 #pragma once
 
 #include "BootMgr.h"
@@ -80,7 +80,7 @@ constexpr int ST_RETAINED_DOWNLOAD_MODE = 13;       // 0xFDABFDAB before the fac
 constexpr int ST_RETAINED_POWER_ALARM = 14;         // 0xA5A55A5A: an alarm switched the phone on
 // gUploadModeWithNoBS: 0xEBC2DEE4 asks the next start's crash-dump upload
 // to run without the boot loader (mobile_reset_dump is the board's crash
-// dump request word, BOARD_RETAINED_CRASH_DUMP_REQUEST).
+// dump request word, OEM_BOARD_RETAINED_CRASH_DUMP_REQUEST).
 constexpr int ST_RETAINED_UPLOAD_MODE_NO_BS = 15;
 constexpr UINT32 ST_UPLOAD_MODE_NO_BS_MAGIC = 0xEBC2DEE4;
 constexpr UINT32 ST_DOWNLOAD_MODE_MAGIC = 0xFDABFDAB;

@@ -38,9 +38,9 @@
 #include "NandFlash.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "OemBoard.h"
 #include "Registry.h"
 #include "StartupAni.h"
-#include "board/BoardPower.h"
 #include "disp_software.h"
 #include "haud_msg.h"
 #include "imgcodec/ImgCodec.h"
@@ -329,7 +329,7 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
             bOnOff == ANI_POWER_ON ? MSG_MV_POWERONMELODY_REQ : MSG_MV_POWEROFFMELODY_REQ, 0);
         ASSERT_TEXT(msg != nullptr && MediaAudio_PostMsg(msg), "status == OSSTATUS_SUCCESS");
       }
-      BoardSetRetainedWord(BOARD_RETAINED_SILENT_CHECK, 0);
+      OemBoardSetRetainedWord(OEM_BOARD_RETAINED_SILENT_CHECK, 0);
       if (vibratorOn) {
         const BOOL on = bOnOff == ANI_POWER_ON;
         INT32 hVib = VibEffectStartEx(on ? POWERON_VIB_FILE : POWEROFF_VIB_FILE,
@@ -522,7 +522,7 @@ void PowerOnAniTask(DWORD /*param*/) {
   if (Flash_Read_Data(&header, RSRC2_HEADER_ADDR, sizeof header) != FLASH_OK) header.magicCode = 0;
   while (SysGetModuleStatus(MID_IMGCODEC) == 0) SleepMs(100);
   BOOL bSilent = FALSE;
-  if (BoardGetRetainedWord(BOARD_RETAINED_SILENT_CHECK) == SLIENT_CHECK_MAGIC) {
+  if (OemBoardGetRetainedWord(OEM_BOARD_RETAINED_SILENT_CHECK) == SLIENT_CHECK_MAGIC) {
     BmSetSilentBoot(TRUE);
     bSilent = TRUE;
   }

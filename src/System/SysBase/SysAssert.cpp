@@ -16,12 +16,12 @@
 #include <cstdlib>
 
 #include "AcPrintf.h"
+#include "OemBoard.h"
 #include "OemKernel.h"
 #include "SysBase.h"
 #include "SysCrash.h"
 #include "SysDebugInternal.h"
 #include "SysTestHooks.h"
-#include "board/Board.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void SysFreeze() {
 // The final reset. Outside a kernel run there is nothing to reset into, so
 // the process ends the way a target reset would end this boot.
 [[noreturn]] void SysHwReset(const char* reason) {
-  if (InKernel()) BoardReset(reason);
+  if (InKernel()) OemBoardReset(reason);
   std::fprintf(stderr, "%s", reason);
   std::abort();
 }

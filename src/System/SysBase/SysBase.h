@@ -6,7 +6,7 @@
 // This is the bottom of the platform: it relies only on SysTypes.h, the
 // seams of SysSeams.h through which the OS layer and the event manager
 // answer "which task, which module, which event", the host kernel for the
-// tick and the freeze of a fatal report, and the host board for the debug
+// tick and the freeze of a fatal report, and the board port for the debug
 // UART, the retained level word, the reset that ends a fatal report, and the
 // real-time clock until the time manager answers for the clock.
 #pragma once

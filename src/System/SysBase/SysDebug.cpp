@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "AcPrintf.h"
+#include "OemBoard.h"
 #include "OemKernel.h"
 #include "SysBase.h"
 #include "SysDebugInternal.h"
 #include "SysTestHooks.h"
-#include "board/Board.h"
 
 const char* gpFileName = nullptr;
 int gLineNum = 0;
@@ -99,12 +99,12 @@ struct CriticalSection {
 };
 
 // Porting-layer outputs.
-void OemSysDebugPrintString(const char* text) { BoardUartWrite(text); }
+void OemSysDebugPrintString(const char* text) { OemBoardUartWrite(text); }
 void OemSysDebugPrintStringRB(const char* /*text*/) {}  // no request broker on this board
 BOOL OemTasksAreLocked() { return FALSE; }
 BOOL OemSysIsMassProduction() { return FALSE; }
 
-UINT32 LevelWord() { return BoardGetRetainedWord(BOARD_RETAINED_DEBUG_LEVEL); }
+UINT32 LevelWord() { return OemBoardGetRetainedWord(OEM_BOARD_RETAINED_DEBUG_LEVEL); }
 
 bool TaskContext() { return !OemKernelInInterrupt(); }
 
@@ -434,7 +434,7 @@ UINT32 _SysGetDebugLevelWord() { return LevelWord(); }
 
 void _SysSetDebugLevel(int level) {
   UINT32 w = (LevelWord() & ~0xFFu) | (static_cast<UINT32>(level) & 0xFF);
-  BoardSetRetainedWord(BOARD_RETAINED_DEBUG_LEVEL, w);
+  OemBoardSetRetainedWord(OEM_BOARD_RETAINED_DEBUG_LEVEL, w);
 }
 
 int _SysGetDebugLevel() { return static_cast<int>(LevelWord() & 0xFF); }
@@ -454,7 +454,7 @@ const char* _SysGetStrDebugLevel() {
 
 void _SysSetTraceLevel(int level) {
   UINT32 w = (LevelWord() & ~0xFF00u) | (static_cast<UINT32>(level) & 0xFF00);
-  BoardSetRetainedWord(BOARD_RETAINED_DEBUG_LEVEL, w);
+  OemBoardSetRetainedWord(OEM_BOARD_RETAINED_DEBUG_LEVEL, w);
   INT16 cases = -1;
   if (level == SYS_TRACE_LEVEL_MIDDLE || level == SYS_TRACE_LEVEL_HIGH) {
     cases = 255;

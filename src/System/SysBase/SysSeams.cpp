@@ -1,11 +1,11 @@
 // Storage of the seams through which the OS layer, the event manager and
 // the time manager answer the system base (see SysSeams.h). Plain pointers:
 // installed once at creation, read from any context. The clock's default
-// reads the host board's real-time clock.
+// reads the board port's real-time clock.
 #include "SysSeams.h"
 
+#include "OemBoard.h"
 #include "SysCalendar.h"
-#include "board/BoardRtc.h"
 
 namespace {
 const SysOsSeam* gOsSeam = nullptr;
@@ -22,6 +22,6 @@ const SysClockSeam* _SysGetClockSeam() { return gClockSeam; }
 
 ULONG _SysGetClockTime() {
   if (gClockSeam != nullptr) return gClockSeam->getTime();
-  ULONG s = BoardRtcGetSeconds();
+  ULONG s = OemBoardRtcGetSeconds();
   return s > MAX_SECONDS ? MAX_SECONDS : s;
 }

@@ -2,31 +2,31 @@
 // clock: UTC seconds from 1900 (refused beyond 2031-01-01 00:00:00), the
 // clock's time zone in quarter hours, and a millisecond stopwatch and uptime
 // from the kernel's ticks. This file stands in for the device manager's
-// clock until that exists. Relies on the host board's RTC model and the
+// clock until that exists. Relies on the board port's RTC and the
 // kernel port's tick.
+#include "OemBoard.h"
 #include "OemKernel.h"
 #include "TmInternal.h"
-#include "board/BoardRtc.h"
 
 static UINT32 gStopwatchStart;  // kernel ticks
 
 static ULONG TicksToMs(UINT32 ticks) { return (ULONG)SysTicksToMs(ticks); }
 
-ULONG _TmClkGetTime() { return BoardRtcGetSeconds(); }
+ULONG _TmClkGetTime() { return OemBoardRtcGetSeconds(); }
 
 ULONG _TmClkGetTimeEx(UINT32* pMilliSeconds) {
-  ULONG s = BoardRtcGetSeconds();
-  if (pMilliSeconds) *pMilliSeconds = BoardRtcGetMilliseconds();
+  ULONG s = OemBoardRtcGetSeconds();
+  if (pMilliSeconds) *pMilliSeconds = OemBoardRtcGetMilliseconds();
   return s;
 }
 
 BOOL _TmClkSetTime(ULONG seconds) {
   if (!REQUIRE(seconds <= MAX_SECONDS)) return FALSE;
-  BoardRtcSetSeconds((uint32_t)seconds);
+  OemBoardRtcSetSeconds((uint32_t)seconds);
   return TRUE;
 }
 
-void _TmClkSetTimeZone(int quarterHours) { BoardRtcSetTimeZone((int8_t)quarterHours); }
+void _TmClkSetTimeZone(int quarterHours) { OemBoardRtcSetTimeZone((int8_t)quarterHours); }
 
 void _TmClkResetElapsedTime() { gStopwatchStart = OemKernelGetTicks(); }
 

@@ -1,5 +1,6 @@
 // The Chinese input front end of the edit field and the edit area
-// (WsEditChnCommonCIF.h): the input method category and the method table,
+// (WsEditChnCommonCIF.h): the input method category, the procedures by
+// mode and event and the method tables (rows of WsEditChnCommonModes.def),
 // the key dispatch of an edit window in a Chinese mode, mode switching and
 // the state queries; the key procedures of the pinyin, bopomofo and stroke
 // methods, predictive and not; the selection box (where it lies, its colours, the
@@ -317,51 +318,6 @@ BOOL ChnProcStart(WmEvent* pEvent, ChnEdit& e, void** ppIme) {
 }
 
 }  // namespace
-
-// ====================================================================================
-// Method table
-// ====================================================================================
-
-namespace {
-
-constexpr SChnModeEventHandler kChnNone = {nullptr, nullptr, nullptr, nullptr};
-constexpr SChnModeEventHandler kChnPtiPy = {
-    __WsEditChnCommon_PTI_PY_KeyPressedProc, __WsEditChnCommon_PTI_PY_KeyLongPressedProc,
-    __WsEditChnCommon_PTI_PY_KeyReleasedProc, __WsDrawEditChnCommon_PTI_PY_SpellBox};
-constexpr SChnModeEventHandler kChnPtiSs = {
-    __WsEditChnCommon_PTI_SS_KeyPressedProc, __WsEditChnCommon_PTI_SS_KeyLongPressedProc,
-    __WsEditChnCommon_PTI_SS_KeyReleasedProc, __WsDrawEditChnCommon_PTI_SS_SpellBox};
-constexpr SChnModeEventHandler kChnPtiTs = {
-    __WsEditChnCommon_PTI_TS_KeyPressedProc, __WsEditChnCommon_PTI_TS_KeyLongPressedProc,
-    __WsEditChnCommon_PTI_TS_KeyReleasedProc, __WsDrawEditChnCommon_PTI_ST_SpellBox};
-constexpr SChnModeEventHandler kChnNptiPy = {
-    __WsEditChnCommon_NonPTI_PY_KeyPressedProc, __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc,
-    __WsEditChnCommon_NonPTI_PY_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_PY_SpellBox};
-constexpr SChnModeEventHandler kChnNptiSs = {
-    __WsEditChnCommon_NonPTI_SS_KeyPressedProc, __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc,
-    __WsEditChnCommon_NonPTI_SS_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_SS_SpellBox};
-constexpr SChnModeEventHandler kChnNptiTs = {
-    __WsEditChnCommon_NonPTI_TS_KeyPressedProc, __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc,
-    __WsEditChnCommon_NonPTI_TS_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_ST_SpellBox};
-constexpr SChnModeEventHandler kChnPtiBpmf = {
-    __WsEditChnCommon_PTI_BPMF_KeyPressedProc, __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc,
-    __WsEditChnCommon_PTI_BPMF_KeyReleasedProc, __WsDrawEditChnCommon_PTI_BPMF_SpellBox};
-constexpr SChnModeEventHandler kChnNptiBpmf = {
-    __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc, __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc,
-    __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox};
-
-}  // namespace
-
-const SChnMethod gChnMethodTable[CIMS_MAX] = {
-    {kChnNptiPy, kChnNptiSs, kChnNone},      // CIMS_NPTI_PS
-    {kChnPtiPy, kChnPtiSs, kChnNone},        // CIMS_PTI_PS
-    {kChnNptiBpmf, kChnNptiSs, kChnNone},    // CIMS_NPTI_BS
-    {kChnPtiBpmf, kChnPtiSs, kChnNone},      // CIMS_PTI_BS
-    {kChnNptiPy, kChnNptiSs, kChnNptiTs},    // CIMS_NPTI_PST
-    {kChnPtiPy, kChnPtiSs, kChnPtiTs},       // CIMS_PTI_PST
-    {kChnNptiBpmf, kChnNptiSs, kChnNptiTs},  // CIMS_NPTI_BST
-    {kChnPtiBpmf, kChnPtiSs, kChnPtiTs},     // CIMS_PTI_BST
-};
 
 // ====================================================================================
 // Key dispatch, modes and queries
@@ -901,18 +857,9 @@ BOOL __WsEditCommonDisplay_CHN_CLBDraw(WmState* pState, WmEvent* pEvent) {
 // Mode procedures: predictive pinyin
 // ====================================================================================
 
-BOOL __WsEditChnCommon_PTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditChnCommon_PTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditChnCommon_PTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
+namespace {
 
-BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+BOOL ChnPtiPhoneticLongPress(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -941,9 +888,11 @@ BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEven
   return TRUE;
 }
 
-namespace {
+// The digit keys on the hard QWERTY keyboard: the top letter row, 0 to 9.
+constexpr char kChnQwertyDigitRow[] = "PQWERTYUIO";
 
 UINT16 ChnHardQwertyPinyin(UINT16 key) {
+  if (ChnIsDigit(key)) return (UINT16)kChnQwertyDigitRow[key - '0'];
   switch (key) {
     case '#':
       return 'D';
@@ -951,49 +900,16 @@ UINT16 ChnHardQwertyPinyin(UINT16 key) {
       return 'J';
     case '+':
       return 'Z';
-    case '0':
-      return 'P';
-    case '1':
-      return 'Q';
-    case '2':
-      return 'W';
-    case '3':
-      return 'E';
-    case '4':
-      return 'R';
-    case '5':
-      return 'T';
-    case '6':
-      return 'Y';
-    case '7':
-      return 'U';
-    case '8':
-      return 'I';
-    case '9':
-      return 'O';
     default:
       return key;
   }
 }
 
 UINT16 ChnHardQwertyStroke(UINT16 key) {
+  if (ChnIsDigit(key)) return (UINT16)kChnQwertyDigitRow[key - '0'];
   switch (key) {
     case '*':
       return '3';
-    case '0':
-      return 'P';
-    case '1':
-      return 'Q';
-    case '2':
-      return 'W';
-    case '3':
-      return 'E';
-    case '4':
-      return 'R';
-    case '5':
-      return 'T';
-    case '6':
-      return 'Y';
     case 'B':
       return '5';
     case 'G':
@@ -1273,17 +1189,13 @@ BOOL ChnPtiPhoneticRelease(WmEvent* pEvent, BOOL bBpmf) {
 
 }  // namespace
 
-BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnPtiPhoneticRelease(pEvent, FALSE);
-}
-
 // ====================================================================================
 // Mode procedures: predictive stroke (simplified and traditional)
 // ====================================================================================
 
-BOOL __WsEditChnCommon_PTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+namespace {
+
+BOOL ChnPtiStrokeLongPress(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -1302,8 +1214,7 @@ BOOL __WsEditChnCommon_PTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEven
   return TRUE;
 }
 
-BOOL __WsEditChnCommon_PTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+BOOL ChnPtiStrokeRelease(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -1385,30 +1296,7 @@ BOOL __WsEditChnCommon_PTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
   return bHandled ? bResult : TRUE;
 }
 
-BOOL __WsEditChnCommon_PTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_PTI_SS_KeyLongPressedProc(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_PTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_PTI_SS_KeyReleasedProc(pState, pEvent);
-}
-
-// ====================================================================================
-// Mode procedures: predictive bopomofo
-// ====================================================================================
-
-BOOL __WsEditChnCommon_PTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_PTI_PY_KeyLongPressedProc(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_PTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnPtiPhoneticRelease(pEvent, TRUE);
-}
+}  // namespace
 
 // ====================================================================================
 // Selection box: geometry, colours and drawing
@@ -2051,13 +1939,7 @@ BOOL ChnPtiPhoneticSpellBox(HWIN hWinEdit, BOOL bBpmf) {
   return TRUE;
 }
 
-}  // namespace
-
-BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
-  return ChnPtiPhoneticSpellBox(hWinEdit, FALSE);
-}
-
-BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
+BOOL ChnPtiStrokeBox(HWIN hWinEdit) {
   ChnEdit e;
   WmRect box{0, 0, 0, 0};
   const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
@@ -2112,13 +1994,7 @@ BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
   return TRUE;
 }
 
-BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit) {
-  return __WsDrawEditChnCommon_PTI_SS_SpellBox(hWinEdit);
-}
-
-BOOL __WsDrawEditChnCommon_PTI_BPMF_SpellBox(HWIN hWinEdit) {
-  return ChnPtiPhoneticSpellBox(hWinEdit, TRUE);
-}
+}  // namespace
 
 // ====================================================================================
 // IME space, label window and the container's key hook
@@ -2624,20 +2500,7 @@ BOOL ChnNptiReleaseStart(const ChnEdit& e, UINT16 key, BOOL* pResult) {
   return TRUE;
 }
 
-}  // namespace
-
-BOOL __WsEditChnCommon_NonPTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditChnCommon_NonPTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditChnCommon_NonPTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+BOOL ChnNptiStrokeLongPress(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -2661,8 +2524,7 @@ BOOL __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pE
   return TRUE;
 }
 
-BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+BOOL ChnNptiStrokeRelease(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -2758,16 +2620,7 @@ BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEven
   return bHandled ? bResult : TRUE;
 }
 
-BOOL __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_NonPTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+BOOL ChnNptiPinyinLongPress(WmEvent* pEvent) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
@@ -2800,8 +2653,6 @@ BOOL __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pE
   }
   return TRUE;
 }
-
-namespace {
 
 // '*' in non-predictive pinyin: the next tone the active spelling allows,
 // the same spelling found again among the rebuilt ones.
@@ -2853,10 +2704,6 @@ BOOL ChnNptiPinyinKey(CWsEdit* p, void* pIme, UINT16 key) {
   ChnSpellRange0(p);
   return FALSE;
 }
-
-}  // namespace
-
-namespace {
 
 // The release of the non-predictive phonetic methods: pinyin, or bopomofo
 // (bBpmf), whose keys are all ten digits, whose '0' enters a space while
@@ -3014,24 +2861,6 @@ BOOL ChnNptiPhoneticRelease(WmEvent* pEvent, BOOL bBpmf) {
 
 }  // namespace
 
-BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnNptiPhoneticRelease(pEvent, FALSE);
-}
-
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommon_PTI_PY_KeyLongPressedProc(pState, pEvent);
-}
-
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnNptiPhoneticRelease(pEvent, TRUE);
-}
-
 // ====================================================================================
 // Selection box: the non-predictive spelling boxes
 // ====================================================================================
@@ -3131,17 +2960,7 @@ BOOL ChnNptiPhoneticBox(HWIN hWinEdit, BOOL bPinyinText) {
   return TRUE;
 }
 
-}  // namespace
-
-BOOL __WsDrawEditChnCommon_NonPTI_PY_SpellBox(HWIN hWinEdit) {
-  return ChnNptiPhoneticBox(hWinEdit, TRUE);
-}
-
-BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit) {
-  return ChnNptiPhoneticBox(hWinEdit, FALSE);
-}
-
-BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit) {
+BOOL ChnNptiStrokeBox(HWIN hWinEdit) {
   ChnEdit e;
   WmRect box{0, 0, 0, 0};
   const HGC hGC = ChnOpenBox(hWinEdit, e, &box, TRUE);
@@ -3186,9 +3005,7 @@ BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit) {
   return TRUE;
 }
 
-BOOL __WsDrawEditChnCommon_NonPTI_ST_SpellBox(HWIN hWinEdit) {
-  return __WsDrawEditChnCommon_NonPTI_SS_SpellBox(hWinEdit);
-}
+}  // namespace
 
 // ====================================================================================
 // Touch on the selection box: the label window's route and the container's hooks
@@ -4064,99 +3881,6 @@ BOOL ChnHwrLongPress(WmEvent* pEvent) {
 
 }  // namespace
 
-BOOL __WsEditHwrChnCommonKeyReleased(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnHwrRelease(pEvent);
-}
-
-BOOL __WsEditHwrChnCommon_TH_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnHwrRelease(pEvent);
-}
-
-BOOL __WsEditHwrChnCommonKeyLongPressed(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnHwrLongPress(pEvent);
-}
-
-BOOL __WsEditHwrChnCommon_TH_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
-  return ChnHwrLongPress(pEvent);
-}
-
-BOOL __WsDrawEditHwrChnCommonCandidateBox(HWIN hWinEdit) { return ChnHwrDrawBox(hWinEdit, TRUE); }
-
-BOOL __WsDrawEditHwrChnCommon_TH_CandidateBox(HWIN hWinEdit) {
-  return ChnHwrDrawBox(hWinEdit, FALSE);
-}
-
-BOOL __WsEditHwrChnCommon_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_Eng_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_TH_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_VI_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditChnCommonKeyPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_Eng_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_VI_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_Eng_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
-}
-BOOL __WsEditHwrChnCommon_VI_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
-}
-BOOL __WsDrawEditHwrChnCommon_SS_CandidateBox(HWIN hWinEdit) {
-  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
-}
-BOOL __WsDrawEditHwrChnCommon_TS_CandidateBox(HWIN hWinEdit) {
-  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
-}
-BOOL __WsDrawEditHwrChnCommon_Eng_CandidateBox(HWIN hWinEdit) {
-  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
-}
-BOOL __WsDrawEditHwrChnCommon_VI_CandidateBox(HWIN hWinEdit) {
-  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
-}
-
-const SHwrChnMethod gHwrChnMethodTable = {
-    {__WsEditChnCommon_PTI_PY_KeyPressedProc, __WsEditChnCommon_PTI_PY_KeyLongPressedProc,
-     __WsEditChnCommon_PTI_PY_KeyReleasedProc, __WsDrawEditChnCommon_PTI_PY_SpellBox},
-    {__WsEditHwrChnCommon_SS_KeyPressedProc, __WsEditHwrChnCommon_SS_KeyLongPressedProc,
-     __WsEditHwrChnCommon_SS_KeyReleasedProc, __WsDrawEditHwrChnCommon_SS_CandidateBox},
-    {__WsEditHwrChnCommon_TS_KeyPressedProc, __WsEditHwrChnCommon_TS_KeyLongPressedProc,
-     __WsEditHwrChnCommon_TS_KeyReleasedProc, __WsDrawEditHwrChnCommon_TS_CandidateBox},
-    {__WsEditHwrChnCommon_Eng_KeyPressedProc, __WsEditHwrChnCommon_Eng_KeyLongPressedProc,
-     __WsEditHwrChnCommon_Eng_KeyReleasedProc, __WsDrawEditHwrChnCommon_Eng_CandidateBox},
-    {__WsEditHwrChnCommon_TH_KeyPressedProc, __WsEditHwrChnCommon_TH_KeyLongPressedProc,
-     __WsEditHwrChnCommon_TH_KeyReleasedProc, __WsDrawEditHwrChnCommon_TH_CandidateBox},
-    {__WsEditHwrChnCommon_VI_KeyPressedProc, __WsEditHwrChnCommon_VI_KeyLongPressedProc,
-     __WsEditHwrChnCommon_VI_KeyReleasedProc, __WsDrawEditHwrChnCommon_VI_CandidateBox},
-};
-
 BOOL _WsEditHwrChnCommonKeyProc(WmState* pState, WmEvent* pEvent) {
   if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
   const HWIN hWinEdit = pEvent->key.hDestWindow;
@@ -4253,3 +3977,50 @@ BOOL __WsVENavigateHwrCandidateCharListBox(WmState* pState, WmTouchEvent* pTouch
   __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_OK, EV_KEY_RELEASED);
   return TRUE;
 }
+
+// ====================================================================================
+// The procedures by mode and event, and the method tables (WsEditChnCommonModes.def)
+// ====================================================================================
+
+#define CHN_KEY_PROC(name, work)                \
+  BOOL name(WmState* pState, WmEvent* pEvent) { \
+    (void)pState;                               \
+    (void)pEvent;                               \
+    return work;                                \
+  }
+#define CHN_DRAW_PROC(name, draw) \
+  BOOL name(HWIN hWinEdit) { return draw; }
+#include "WsEditChnCommonModes.def"
+
+namespace {
+
+#define CHN_MODE(handler, pressed, longPressed, released, draw) \
+  constexpr SChnModeEventHandler handler = {pressed, longPressed, released, draw};
+#include "WsEditChnCommonModes.def"
+
+// The categories of the method rows, which must stand in their order.
+#define CHN_METHOD(category, phonetic, sStroke, tStroke) category,
+constexpr ChnInputMethodCategory kChnMethodOrder[] = {
+#include "WsEditChnCommonModes.def"
+};
+constexpr bool ChnMethodsInOrder() {
+  for (int i = 0; i < CIMS_MAX; i++)
+    if (kChnMethodOrder[i] != i) return false;
+  return true;
+}
+static_assert(sizeof(kChnMethodOrder) / sizeof(kChnMethodOrder[0]) == CIMS_MAX &&
+                  ChnMethodsInOrder(),
+              "one method row per category, in the order of ChnInputMethodCategory");
+
+}  // namespace
+
+#define CHN_METHOD(category, phonetic, sStroke, tStroke) {phonetic, sStroke, tStroke},
+const SChnMethod gChnMethodTable[CIMS_MAX] = {
+#include "WsEditChnCommonModes.def"
+};
+
+#define CHN_HWR_METHOD(phonetic, sStroke, tStroke, eng, thai, vietnamese) \
+  { phonetic, sStroke, tStroke, eng, thai, vietnamese }
+const SHwrChnMethod gHwrChnMethodTable =
+#include "WsEditChnCommonModes.def"
+    ;

@@ -114,31 +114,11 @@ int _WsEditRMenuTimeout(int value);
 HWIN WsCreateEditChinesePanel(HWIN hWinEdit);
 BOOL __WsEditCommonDisplay_CHN_CLBDraw(WmState* pState, WmEvent* pEvent);
 
-// ---- Mode procedures (pinyin, bopomofo and stroke, predictive and not) ----
-BOOL __WsEditChnCommon_PTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_PTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+// ---- Mode procedures (pinyin, bopomofo and stroke, predictive and not;
+// handwriting) and their tables: rows of WsEditChnCommonModes.def ----
+#define CHN_KEY_PROC(name, work) BOOL name(WmState* pState, WmEvent* pEvent);
+#define CHN_DRAW_PROC(name, draw) BOOL name(HWIN hWinEdit);
+#include "WsEditChnCommonModes.def"
 
 // ---- Selection box geometry and drawing ----
 int WsGetEditChnCommonSelBoxHeight();
@@ -158,14 +138,6 @@ BOOL __WsIsEditChnCommonBPMFChar(unsigned char bChar);
 BOOL __WsDrawEditChnCommonSpellBoxLRArrow(HGC hGC, HWIN hWinEdit, WmRect* pRect);
 BOOL __WsEditCommonDrawCHNIndexListPage(HGC hGC, HWIN hWinEdit, int nCurrentPage, int nPages,
                                         WmRect* pRect);
-BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_PTI_BPMF_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_NonPTI_PY_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit);
-BOOL __WsDrawEditChnCommon_NonPTI_ST_SpellBox(HWIN hWinEdit);
 
 // ---- IME space, label window and container hooks ----
 BOOL WsSetEditChnCommonIMESpace(HWIN hWinEdit, BOOL bFocused, BOOL bDraw);
@@ -215,26 +187,3 @@ extern const SHwrChnMethod gHwrChnMethodTable;
 constexpr int HWR_CAND_CELL_WIDTH = 25;
 
 BOOL _WsEditHwrChnCommonKeyProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommonKeyLongPressed(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommonKeyReleased(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TH_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TH_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsDrawEditHwrChnCommonCandidateBox(HWIN hWinEdit);
-BOOL __WsDrawEditHwrChnCommon_TH_CandidateBox(HWIN hWinEdit);
-BOOL __WsEditHwrChnCommon_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_Eng_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TH_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_VI_KeyPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_Eng_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_VI_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_Eng_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsEditHwrChnCommon_VI_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
-BOOL __WsDrawEditHwrChnCommon_SS_CandidateBox(HWIN hWinEdit);
-BOOL __WsDrawEditHwrChnCommon_TS_CandidateBox(HWIN hWinEdit);
-BOOL __WsDrawEditHwrChnCommon_Eng_CandidateBox(HWIN hWinEdit);
-BOOL __WsDrawEditHwrChnCommon_VI_CandidateBox(HWIN hWinEdit);

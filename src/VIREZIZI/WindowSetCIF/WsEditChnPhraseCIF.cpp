@@ -73,8 +73,7 @@ constexpr int kChnPhPhraseMax = 32;
 constexpr int kChnPhFieldHeight = 36;
 constexpr int kChnPhPopupExtra = 71;
 
-// NV item of the keypad volume (-1: silent) and the saved-phrase sound.
-constexpr int kChnPhNvKeypadVolume = 30;
+// The saved-phrase sound (silent while NV_SI_MODE_KEYPAD_VOLUME is -1).
 constexpr INT32 kChnPhSavedSound = 39;
 
 // ---- Records ----------------------------------------------------------------------------
@@ -394,7 +393,7 @@ void ChnPhSavePhrase(HWIN hField, void* pIme) {
   if (WmImeCPWriteCUdbData(pIme) != 0 && len > 0) {
     WsCreateModalMessageBoxEx(stANPInfo.hWinPreMain, MESSAGEBOX_ICON_INFO, 2000, nullptr,
                               ChnPhStr(385), ChnPhStr(72), nullptr, nullptr);
-    if (NvGetInt(kChnPhNvKeypadVolume) != -1)
+    if (NvGetInt(NV_SI_MODE_KEYPAD_VOLUME) != -1)
       __AppSndPlayEffectSound(kChnPhSavedSound, nullptr, nullptr, TRUE);
     ChnEdit pre;
     if (ChnPhLookup(stANPInfo.hWinPreEdit, pre)) {

@@ -1,10 +1,10 @@
-// The edit field's flat functions (WsEditFieldCIF.h): the asserting frame
-// over CWsEditField and its abstract editor CWsEdit. The wrappers decide
-// only the checks, the fixed answers and the few conversions: the range
-// checks of input type, numeric mode and guide-text display type, the
-// byte limit type always answered, a text length of -1 read as 0, the
-// symbol mode chosen by WsUseEditFieldOldSymbol and the editor focused on
-// screen 0 for the multi-tap time-out.
+// The edit field's flat functions (WsEditFieldCIF.h) over CWsEditField and
+// its abstract editor CWsEdit: the bodies of the table's rows
+// (WsEditFieldCIFTable.h) and the functions written out, which decide only
+// the checks and the few conversions: the range checks of input type,
+// numeric mode and guide-text display type, a text length of -1 read as 0,
+// the default alpha mode read back from the letter mode and the editor
+// focused on screen 0 for the multi-tap time-out.
 //
 // Belongs to the widget-set component; relies on the flat-function frame,
 // the window manager, the edit field and the abstract editor.
@@ -70,6 +70,23 @@ CWsEditField* QuietField(HWIN hWin) { return CWsEditField::FromHandle(hWin); }
 #define EF_HANDLE(hWin) HandleValid((hWin), __FILE__, __LINE__)
 #define EF_TYPED(hWin) TypedField((hWin), __FILE__, __LINE__)
 #define EF_OUT(p) OutPointer((p), #p, __FILE__, __LINE__)
+
+// ---- The rows ---------------------------------------------------------------------------------
+
+// The checks of the rows (WsEditFieldCIFTable.h): the asserting frame, and
+// the live edit field of a handle without a report; a null out-pointer is
+// reported by its parameter's name.
+#define FIELD(hWin) EF_FIELD(hWin)
+#define QUIET(hWin) QuietField(hWin)
+namespace {
+bool WsCifOutTaken(const void* p, const char* name) {
+  return OutPointer(p, name, __FILE__, __LINE__);
+}
+}  // namespace
+
+WS_EDITFIELD_CIF_LIST(WS_CIF_DEFINE_CALL)
+WS_EDITFIELD_CIF_OUT_LIST(WS_CIF_DEFINE_OUT)
+WS_EDITFIELD_CIF_FIXED_LIST(WS_CIF_DEFINE_FIXED)
 
 // ---- Creation ----------------------------------------------------------------------------------
 
@@ -142,23 +159,12 @@ BOOL WsGetEditFieldNumericModeType(HWIN hWin, WsEditNumericModeType* pNumericMod
   return TRUE;
 }
 
-BOOL WsSetEditFieldCategory(HWIN hWin, WsEditCategory category, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetCategoryByCompute(category, bEnable) : FALSE;
-}
-
 BOOL WsGetEditFieldCategory(HWIN hWin, WsEditCategory* pCategory) {
   if (!EF_HANDLE(hWin) || !EF_OUT(pCategory)) return FALSE;
   CWsEditField* p = EF_TYPED(hWin);
   if (p == nullptr) return FALSE;
   *pCategory = p->GetCategory();
   return TRUE;
-}
-
-BOOL WsSetEditFieldInputTypeCategory(HWIN hWin, WsEditInputTypeCategory inputTypeCategory,
-                                     BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetInputTypeCategoryByCompute(inputTypeCategory, bEnable) : FALSE;
 }
 
 BOOL WsGetEditFieldInputTypeCategory(HWIN hWin, WsEditInputTypeCategory* pInputTypeCategory) {
@@ -169,22 +175,12 @@ BOOL WsGetEditFieldInputTypeCategory(HWIN hWin, WsEditInputTypeCategory* pInputT
   return TRUE;
 }
 
-BOOL WsSetEditFieldLanguage(HWIN hWin, int language) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->ChangeLanguageAndIndicator(language) : -1;
-}
-
 int WsGetEditFieldLanguage(HWIN hWin) {
   CWsEditField* p = EF_FIELD(hWin);
   if (p == nullptr) return -1;
   int id = 0;
   p->GetLanguageByCompute(&id);
   return id;
-}
-
-BOOL WsSetEditFieldCharacterMode(HWIN hWin, WsEditCharacterMode characterMode) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetCharacterModeByCompute(characterMode) : FALSE;
 }
 
 BOOL WsGetEditFieldCharacterMode(HWIN hWin, WsEditCharacterMode* pCharacterMode) {
@@ -224,11 +220,6 @@ BOOL WsGetEditFieldGSMTableSpec(HWIN hWin, GsmLockingShiftType* pLockType,
 
 // ---- Letter modes ------------------------------------------------------------------------------
 
-BOOL WsSetEditFieldLetterMode(HWIN hWin, WsEditFieldLetterMode letterMode) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetLetterModeForExternalUse(letterMode) : -1;
-}
-
 BOOL WsGetEditFieldLetterMode(HWIN hWin, WsEditFieldLetterMode* pLetterMode) {
   CWsEditField* p = EF_FIELD(hWin);
   if (p == nullptr) return -1;
@@ -238,11 +229,6 @@ BOOL WsGetEditFieldLetterMode(HWIN hWin, WsEditFieldLetterMode* pLetterMode) {
   return ok;
 }
 
-BOOL WsSetEditFieldInputAlphabetMode(HWIN hWin, WsEditLetterMode alphabetMode) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->ChangeLetterModeAndIndicator(alphabetMode) : -1;
-}
-
 BOOL WsGetEditFieldInputAlphabetMode(HWIN hWin, WsEditLetterMode* pAlphabetMode) {
   if (!EF_HANDLE(hWin)) return FALSE;
   if (!ASSERT_TEXT(pAlphabetMode != nullptr, "pAlphabetMode !=NULL")) return FALSE;
@@ -250,11 +236,6 @@ BOOL WsGetEditFieldInputAlphabetMode(HWIN hWin, WsEditLetterMode* pAlphabetMode)
   if (p == nullptr) return FALSE;
   *pAlphabetMode = p->GetLetterModeByCompute();
   return TRUE;
-}
-
-BOOL WsSetEditFieldDefaultAlphaMode(HWIN hWin, WsEditFieldDefaultAlphaMode defaultAlphaMode) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetDefaultAlphaMode(defaultAlphaMode) : -1;
 }
 
 BOOL WsGetEditFieldDefaultAlphaMode(HWIN hWin, WsEditFieldDefaultAlphaMode* pDefaultAlphaMode) {
@@ -277,32 +258,7 @@ BOOL WsGetEditFieldDefaultAlphaMode(HWIN hWin, WsEditFieldDefaultAlphaMode* pDef
   return TRUE;
 }
 
-BOOL WsSetEditFieldLetterModeLock(HWIN hWin, BOOL bLetterModeLock) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetLetterModeLockByCompute(bLetterModeLock) : -1;
-}
-
-BOOL WsGetEditFieldLetterModeLock(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetLetterModeLock() : -1;
-}
-
 // ---- Length limits -----------------------------------------------------------------------------
-
-BOOL WsSetEditFieldLimitLength(HWIN hWin, int length) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetLimitLengthAndInitText(length) : FALSE;
-}
-
-int WsGetEditFieldLimitLength(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetLimitLength() : -1;
-}
-
-int WsGetEditFieldRemainLength(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetRemainLength() : -1;
-}
 
 BOOL WsSetEditFieldRemainCallback(HWIN hWin, WsEditRemainLengthCalcFunc GetRemainLength,
                                   ULONG userParam) {
@@ -316,24 +272,8 @@ BOOL WsSetEditFieldRemainCallback(HWIN hWin, WsEditRemainLengthCalcFunc GetRemai
   return TRUE;
 }
 
-BOOL WsSetEditFieldLimitLengthType(HWIN hWin, WsEditFieldLimitLengthType) {
-  return EF_FIELD(hWin) != nullptr ? TRUE : FALSE;
-}
-
-BOOL WsGetEditFieldLimitLengthType(HWIN hWin, WsEditFieldLimitLengthType* limitLengthType) {
-  if (EF_FIELD(hWin) == nullptr) return -1;
-  if (!EF_OUT(limitLengthType)) return FALSE;
-  *limitLengthType = EDITFIELD_LIMITLENGTH_BYTE;
-  return TRUE;
-}
-
 // ---- Text
 // ----------------------------------------------------------------------------------------
-
-BOOL WsSetEditFieldText(HWIN hWin, MCHAR* mszText) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTextByComputeEx(mszText) : -1;
-}
 
 BOOL WsGetEditFieldText(HWIN hWin, MCHAR* pmszTextBuf, int length) {
   CWsEditField* p = EF_FIELD(hWin);
@@ -346,41 +286,12 @@ BOOL WsGetEditFieldText(HWIN hWin, MCHAR* pmszTextBuf, int length) {
   return p->GetTextByCompute(pmszTextBuf, length);
 }
 
-BOOL WsAppendEditFieldText(HWIN hWin, MCHAR* mszText) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->AppendText(mszText) : -1;
-}
-
-BOOL WsInsertEditFieldText(HWIN hWin, MCHAR* mszText) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->InsertText(mszText) : -1;
-}
-
-BOOL WsAppendEditFieldChar(HWIN hWin, MCHAR mCh) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->AppendChar(mCh) : -1;
-}
-
-BOOL WsClearEditFieldText(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->ClearText() : -1;
-}
-
-BOOL WsClearEditFieldCharAtCursorPos(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->ClearCharAtCursorPos() : -1;
-}
-
 int WsGetEditFieldTextLength(HWIN hWin) {
   CWsEditField* p = EF_FIELD(hWin);
   if (p == nullptr) return -1;
   const int length = p->GetTextLength();
   return length == -1 ? 0 : length;
 }
-
-BOOL WsSelectAllEditFieldText(HWIN hWin) { return EF_FIELD(hWin) != nullptr ? TRUE : FALSE; }
-
-BOOL WsSetEditFieldIndex(HWIN hWin) { return EF_FIELD(hWin) != nullptr ? TRUE : FALSE; }
 
 BOOL WsSetEditFieldEchoChar(HWIN hWin, MCHAR echoChar) {
   CWsEditField* p = EF_FIELD(hWin);
@@ -397,27 +308,6 @@ BOOL WsSetEditFieldInitialText(HWIN hWin, MCHAR* pmszText) {
   CWsEditField* p = EF_TYPED(hWin);
   return p != nullptr ? p->SetInitGuideText(pmszText, FALSE) : FALSE;
 }
-
-BOOL WsSetEditFieldReverseText(HWIN hWin, MCHAR* text) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetInitGuideText(text, TRUE) : -1;
-}
-
-BOOL WsSetEditFieldSaveReverseText(HWIN, MCHAR*) { return TRUE; }
-
-BOOL WsSetEditFieldReverseTextFlag(HWIN hWin, BOOL bSetReverseText) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->enableReverseText(bSetReverseText);
-  return TRUE;
-}
-
-BOOL WsIsEditFieldReverseTextFlagSet(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsReverseTextFlagSet() : -1;
-}
-
-BOOL WsIsEditFieldReverseTextFlag(HWIN hWin) { return WsIsEditFieldReverseTextFlagSet(hWin); }
 
 BOOL WsSetEditFieldInitialTextDisplayType(HWIN hWin, WsEditInitGuideTextDisplayType displayType) {
   if (!REQUIRE_TEXT(
@@ -438,11 +328,6 @@ WsEditInitGuideTextDisplayType WsGetEditFieldInitialTextDisplayType(HWIN hWin) {
   return p != nullptr ? p->GetInitGuideTextDisplayType() : EDIT_INITGUIDETEXT_DISPLAY_MAX;
 }
 
-HTEXT WsGetEditFieldTextObject(HWIN hWin) {
-  CWsEditField* p = QuietField(hWin);
-  return p != nullptr ? p->GetHText() : 0;
-}
-
 // ---- Cursor and composition ------------------------------------------------------------------
 
 int WsGetEditFieldCursorPos(HWIN hWin) {
@@ -453,58 +338,12 @@ int WsGetEditFieldCursorPos(HWIN hWin) {
   return pos >= 0 ? pos : 0;
 }
 
-BOOL WsSetEditFieldCursorPos(HWIN hWin, int cursorPos) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetCursorPosByCompute(cursorPos) : -1;
-}
-
-BOOL WsEditFieldCursorMove(HWIN hWin, WsEditFieldCursorMoveType cursorMoveType) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->MoveCursorTo(cursorMoveType) : -1;
-}
-
 BOOL WsGetEditFieldCursorPosByTouchEvent(WmEvent* pEvent, int* pCursorPos) {
   if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
   const HWIN hWin = (HWIN)pEvent->touch.hDestWindow;
   if (!EF_HANDLE(hWin)) return FALSE;
   CWsEdit* p = AnyEditor(hWin);
   return p != nullptr ? p->GetCursorPosByTouchEvent(*pEvent, pCursorPos, nullptr) : FALSE;
-}
-
-BOOL WsIsEditFieldOnCompositionInAbcMode(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsCompositionOnInAbcMode() : -1;
-}
-
-BOOL WsIsEditFieldOnCompositionInT9Mode(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsCompositionOnInT9Mode() : -1;
-}
-
-BOOL _WsGetEditFieldCompositionCharInAlphaMode(HWIN hWin, MCHAR* compositionChar) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetCompositionCharInAlphaMode(compositionChar) : FALSE;
-}
-
-BOOL WsGetEditFieldCompositionCharInAlphaMode(HWIN hWin, MCHAR* compositionChar) {
-  return _WsGetEditFieldCompositionCharInAlphaMode(hWin, compositionChar);
-}
-
-BOOL WsIsEditFieldLongPressed(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsLongPressed() : -1;
-}
-
-BOOL _WsSetEditFieldNoCursorFlag(HWIN hWin, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->DisableCursor(bEnable);
-  return TRUE;
-}
-
-BOOL _WsSetEditFieldDrawCursorInNoFocus(HWIN hWin, BOOL bDraw) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetNoFocusDrawCursor(bDraw) : -1;
 }
 
 BOOL _WsEditFieldABCTimeOut(WmState*, HWIN hWin) {
@@ -519,167 +358,6 @@ BOOL __WsEditFieldKeyProc(HWIN hWin, WmState* pState, WmEvent* pEvent) {
   return TRUE;
 }
 
-// ---- Title, borders and look ------------------------------------------------------------------
-
-BOOL WsSetEditFieldTitle(HWIN hWin, MCHAR* mszTitle) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTitleTextByCompute(mszTitle) : -1;
-}
-
-BOOL WsGetEditFieldTitle(HWIN hWin, MCHAR* pmszTitle) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetTitleTextByCompute(pmszTitle) : -1;
-}
-
-BOOL WsSetEditFieldTitleFont(HWIN hWin, HFNT hFont) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTitleFont(hFont) : -1;
-}
-
-BOOL _WsSetEditFieldTitleTextAlign(HWIN hWin, WmAlign align) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTitleTextAlign(align) : -1;
-}
-
-BOOL WsSetEditFieldTitleTextAlign(HWIN hWin, WmAlign align) {
-  return _WsSetEditFieldTitleTextAlign(hWin, align);
-}
-
-BOOL WsSetEditFieldLeftTitleWidth(HWIN hWin, int titleW) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTitleWidthByCompute(titleW) : -1;
-}
-
-BOOL WsGetEditFieldLeftTitleWidth(HWIN hWin, int* pTitleW) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  if (!EF_OUT(pTitleW)) return FALSE;
-  *pTitleW = p->GetTitleWidth();
-  return TRUE;
-}
-
-BOOL WsSetEditFieldTitleBitmap(HWIN hWin, WmPoint* pptNormal, WmBitmap* pbmNormal,
-                               WmPoint* pptFocused, WmBitmap* pbmFocused) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return FALSE;
-  p->SetTitleBitmap(pptNormal, pbmNormal, pptFocused, pbmFocused);
-  return TRUE;
-}
-
-BOOL WsGetEditFieldTitleBitmap(HWIN hWin, WmPoint* pptNormal, WmBitmap** pbmNormal,
-                               WmPoint* pptFocused, WmBitmap** pbmFocused) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return FALSE;
-  p->GetTitleBitmap(pptNormal, pbmNormal, pptFocused, pbmFocused);
-  return TRUE;
-}
-
-BOOL WsSetEditFieldTitleTextSlidingAction(HWIN hWin, WmAction action) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetTitleTextSlidingAction(action) : -1;
-}
-
-BOOL WsGetEditFieldTitleTextSlidingAction(HWIN hWin, WmAction* pAction) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  if (!EF_OUT(pAction)) return FALSE;
-  *pAction = p->GetTitleTextSlidingAction();
-  return TRUE;
-}
-
-BOOL WsSetEditFieldUnfocusedBottomLine(HWIN hWin, BOOL UnfocusedBottomLine) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->SetUnfocusedBottomLine(UnfocusedBottomLine);
-  return TRUE;
-}
-
-BOOL WsSetEditFieldFocusedBottomLine(HWIN hWin, BOOL focusedBottomLine) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->SetFocusedBottomLine(focusedBottomLine);
-  return TRUE;
-}
-
-BOOL WsSetEditFieldFocusedLeftBorder(HWIN hWin, BOOL bDrawLine) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->SetFocusedLeftLine(bDrawLine);
-  return TRUE;
-}
-
-BOOL WsSetEditFieldFocusedRightBorder(HWIN hWin, BOOL bDrawLine) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->SetFocusedRightLine(bDrawLine);
-  return TRUE;
-}
-
-BOOL WsEnableEditFieldSoftKey(HWIN hWin, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->EnableSoftKey(bEnable) : -1;
-}
-
-BOOL WsIsEditFieldSoftKeyEnabled(HWIN hWin, BOOL* pbEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  if (!EF_OUT(pbEnable)) return FALSE;
-  *pbEnable = p->IsIndicatorEnabled();
-  return TRUE;
-}
-
-BOOL WsIsEditFieldSoftKeyIsBack(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsSoftKeyBack() : -1;
-}
-
-BOOL WsEnableEditFieldPasswordTimer(HWIN hWin, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->EnablePasswordTimer(bEnable);
-  return TRUE;
-}
-
-BOOL WsIsEditFieldPasswordTimerEnabled(HWIN hWin, BOOL* pbEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  if (!EF_OUT(pbEnable)) return FALSE;
-  *pbEnable = p->IsPasswordTimerEnabled();
-  return TRUE;
-}
-
-BOOL WsSetEditFieldHyphenatedNumericInput(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->InitHyphenatedNumericInput() : -1;
-}
-
-BOOL WsEditFieldStopItemsTimer(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->StopItemsTimer() : -1;
-}
-
-BOOL WsEditFieldRestartItemsTimer(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->RestartItemsTimer() : -1;
-}
-
-BOOL _WsSetEditFieldVirtualKeyPadEditStateInfo(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->SetVirtualKeyStateInfo() : -1;
-}
-
-BOOL WsGetEditFieldEnableCR(HWIN hEditFieldWin) {
-  CWsEditField* p = QuietField(hEditFieldWin);
-  return p != nullptr ? p->IsQwertyEnabledCR() : FALSE;
-}
-
-BOOL WsSetEditFieldEnableCR(HWIN hEditFieldWin, BOOL bUseCR) {
-  CWsEditField* p = QuietField(hEditFieldWin);
-  if (p == nullptr) return FALSE;
-  p->QwertyEnabledCR(bUseCR);
-  return TRUE;
-}
-
 // ---- Blocks and clipboard -----------------------------------------------------------------------
 
 BOOL WsCheckEditFieldBlockPos(HWIN hWin) {
@@ -688,76 +366,10 @@ BOOL WsCheckEditFieldBlockPos(HWIN hWin) {
   return p != nullptr ? p->HasCursorMovedFromBlockStartPos() : FALSE;
 }
 
-// The block and clipboard functions: the frame, then one operation of the editor.
-#define EF_EDITOR_CALL(name, call)      \
-  BOOL name(HWIN hWin) {                \
-    CWsEditField* p = EF_FIELD(hWin);   \
-    return p != nullptr ? call : FALSE; \
-  }
-EF_EDITOR_CALL(WsEditFieldIsBlocked, p->IsBlocked())
-EF_EDITOR_CALL(WsEditFieldBlock, p->StartBlock())
-EF_EDITOR_CALL(WsEditFieldUnblock, p->Unblock())
-EF_EDITOR_CALL(WsEditFieldCopy, p->Copy())
-EF_EDITOR_CALL(WsEditFieldCut, p->Cut())
-EF_EDITOR_CALL(WsEditFieldPaste, p->Paste())
-EF_EDITOR_CALL(WsEditFieldRemove, p->Remove())
-EF_EDITOR_CALL(WsEditFieldIsCliped, p->IsCliped())
-EF_EDITOR_CALL(WsEditFieldDeleteClipedText, p->DeleteClipedText())
-#undef EF_EDITOR_CALL
-
 // ---- Popups, user dictionary and symbols ------------------------------------------------------
 
 // WsCreateEditFieldAddWord and WsCreateEditFieldMatchWord live with their
 // popups (CWsEditAddWordPopup.h, CWsEditMatchWordPopup.h).
-
-BOOL WsIsEditFieldMatchWordEnabled(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsMatchWordEnabled() : FALSE;
-}
-
-BOOL WsEnableEditFieldUDB(HWIN hWin, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->ProcessUDBEnabled(bEnable) : -1;
-}
-
-BOOL WsIsEditFieldUdbEnabled(HWIN hWin, BOOL* pbEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  if (!EF_OUT(pbEnable)) return FALSE;
-  *pbEnable = p->IsUdbEnabled();
-  return TRUE;
-}
-
-BOOL WsIsEditFieldUdbUpdateEnabled(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->IsUdbUpdateEnabled() : -1;
-}
-
-BOOL WsEnableEditFieldSymbolIndex(HWIN hWin, BOOL bEnable) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->EnableSymbolIndex(bEnable);
-  return TRUE;
-}
-
-HWIN WsGetEditFieldSymbolWindow(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  return p != nullptr ? p->GetRefinedSymbolPopupHandle() : -1;
-}
-
-BOOL WsUseEditFieldOldSymbol(HWIN hWin, BOOL bUse) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return FALSE;
-  p->SetSymbolModeType(bUse ? EDIT_SYMBOLMODE_WITH_EDITFIELD : EDIT_SYMBOLMODE_NORMAL);
-  return TRUE;
-}
-
-BOOL WsSetEditFieldOldSymbolEmptyText(HWIN hWin) {
-  CWsEditField* p = EF_FIELD(hWin);
-  if (p == nullptr) return -1;
-  p->EnableOldSymbolTextEmpty(TRUE);
-  return TRUE;
-}
 
 BOOL WsSetEditFieldOldSymbolLimitLength(HWIN hWin, int limitLength) {
   CWsEditField* p = EF_FIELD(hWin);

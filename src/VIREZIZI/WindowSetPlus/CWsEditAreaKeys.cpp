@@ -46,9 +46,8 @@ constexpr UINT16 kVkLang225 = 225;
 constexpr UINT16 kVkLang226 = 226;
 constexpr UINT16 kVkLang227 = 227;
 constexpr UINT16 kVkLanguage = 228;
-// The key a preconfigured handset gives a language key (NV item 1118).
+// The key a preconfigured handset gives a language key (NV_SI_ADM_PRE_CONFIGURATION).
 constexpr UINT16 kVkPreconfiguredLanguage = 1119;
-constexpr INT32 kNvPreConfiguration = 1118;  // NV_SI_ADM_PRE_CONFIGURATION
 constexpr INT32 kPreConfigLanguage228 = 99;
 constexpr INT32 kPreConfigLanguage225 = 100;
 // "1" as the engine takes it while a symbol is entered from pinyin.
@@ -89,7 +88,7 @@ BOOL EaIsStrokeMode(WsEditInputMode mode) {
 // The Denmark, Finland, Greece, Norway, Spain and Sweden preconfigurations,
 // whose caps-lock key reaches the symbols.
 BOOL EaSymbolCapsCountry() {
-  const INT32 c = NvGetInt(kNvPreConfiguration);
+  const INT32 c = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
   return c == 7 || c == 9 || c == 12 || c == 22 || c == 27 || c == 28;
 }
 // Keys the full-text rule looks at on the slide-out keyboard.
@@ -343,7 +342,7 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
         code = kVkLang226;
     }
     if (code == kVkPreconfiguredLanguage) {
-      const INT32 config = NvGetInt(kNvPreConfiguration);
+      const INT32 config = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
       if (config == kPreConfigLanguage228)
         code = kVkLanguage;
       else if (config == kPreConfigLanguage225)

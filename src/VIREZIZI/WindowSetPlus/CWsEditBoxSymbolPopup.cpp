@@ -285,16 +285,24 @@ void CWsEditTextBandPopup::FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCo
   if (pWindowManager->IsWindowValid(hParent)) WsEditPopupShowMain(hParent);
 }
 
+BOOL CWsEditTextBandPopup::CursorMayShow() const {
+  const CWsEdit* pEdit = m_parentEdit.edit;
+  if (pEdit == nullptr || pEdit->IsBlocked()) return FALSE;
+  // An edit area's current object (a picture or sound in the text) that
+  // holds the focus stands where the cursor would.
+  const CObjectInfo* pObj =
+      IsArea() ? static_cast<CWsEditArea*>(m_parentEdit.pEditObject)->GetCurObject() : nullptr;
+  return pObj == nullptr || !pObj->IsFocused();
+}
+
 void CWsEditTextBandPopup::DrawTextBand(HGC hGC, COLOR boxColor) {
   const WmRect& x = m_dspTextBoxRect;
   WmDrawFilledRect(hGC, boxColor, x.x, x.y, x.w, x.h);
   if (!WmTextIsValid(m_hTextEdit)) return;
   MoveTextIntoBand();
   WmTextDisplay(hGC, &m_dspTextRect, m_hTextEdit);
-  CWsEdit* pEdit = m_parentEdit.edit;
   WmRect r{};
-  if (pEdit != nullptr && !pEdit->IsBlocked() && !m_bShowCursor &&
-      WmTextGetCurRect(m_hTextEdit, &r) && r.h > 0) {
+  if (CursorMayShow() && !m_bShowCursor && WmTextGetCurRect(m_hTextEdit, &r) && r.h > 0) {
     // The text object answers its cursor inside its own rectangle.
     const WmRect& t = m_dspTextRect;
     int x = t.x + r.x;

@@ -143,6 +143,8 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
 
   const WsEditWindowInfo& GetParentEdit() const { return m_parentEdit; }
   int GetCurrentPage() const { return m_nCurrentSymbolPage; }
+  // Whether the band's cursor blinks (its timer runs).
+  BOOL IsCursorBlinking() const { return m_hCursorTimer != -1; }
   const WmRect& GetTextRect() const { return m_dspTextRect; }
   const WmRect& GetTextBoxRect() const { return m_dspTextBoxRect; }
   const WmRect& GetSymbolBoxRect() const { return m_dspSymbolBoxRect; }
@@ -177,6 +179,9 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
 
   // Draws the text box and the text (and the cursor) into hGC.
   void DrawTextBand(HGC hGC, COLOR boxColor);
+  // Whether the band shows a cursor: not while the editor shows a block
+  // or an edit area's object holds the focus.
+  BOOL CursorMayShow() const;
   void StartCursorTimer(const char* name);
   void StopCursorTimer();
   static void CursorTimeout(HTimer hTimer, ULONG param);

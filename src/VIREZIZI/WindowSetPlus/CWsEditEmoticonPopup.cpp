@@ -470,7 +470,10 @@ BOOL CWsEditEmoticonPopup::Draw(WmState* pState, const WmEvent& event) {
   WmDeleteGC(hGC);
   if (!bBandOnly && m_pSymbolScroll != nullptr)
     pWindowManager->_DrawWindow(m_pSymbolScroll->GetHandle(), TRUE, __FILE__, __LINE__);
-  if (WsEditPopupHasFocus(m_hPopupWin)) StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
+  if (WsEditPopupHasFocus(m_hPopupWin) && CursorMayShow())
+    StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
+  else
+    StopCursorTimer();
   return result;
 }
 

@@ -24,8 +24,6 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 
 constexpr COLOR kTransparentBgColor = 0x94B2;  // grey under the check pattern
 constexpr COLOR kCheckPatternColor = 0xFFFF;
-constexpr int kNvDefaultTextColor = 454;  // first entry of the colour-table copy
-constexpr int kNvThemeUnfocusedFg = 603;
 constexpr int kThemeStyleNv = 3;  // theme style with fixed NV colours
 
 BOOL LiveText(HTEXT h) { return h != -1 && h != 0; }
@@ -91,7 +89,7 @@ BOOL CWsLabelDrawer::SetupColorFont(HGC hGC, INT32 look) {
       pLabel->SetFgColor(p->m_focusedFgColor);
       textColor = p->m_focusedFgColor;
     } else {
-      textColor = (COLOR)NvGetInt(kNvDefaultTextColor);
+      textColor = (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_1);
     }
   } else if (look == LABEL_LOOK_NOFOCUSED) {
     if (p->m_bSetColor) {
@@ -100,7 +98,7 @@ BOOL CWsLabelDrawer::SetupColorFont(HGC hGC, INT32 look) {
       pLabel->SetFgColor(p->m_nofocusedFgColor);
       textColor = p->m_nofocusedFgColor;
     } else if (NvGetInt(NV_SI_MY_THEME_STYLE) == kThemeStyleNv) {
-      textColor = (COLOR)NvGetInt(kNvThemeUnfocusedFg);
+      textColor = (COLOR)NvGetInt(NV_SI_WINSET_COLOR_ENTRY_150);
     } else {
       textColor = WsGetColor(pLabel, WS_COLOR_WINSET_TEXT_NOFOCUSED);
     }

@@ -25,6 +25,7 @@
 #include "SysCrashInternal.h"
 #include "board/Board.h"
 #include "board/BoardPower.h"
+#include "cpu/CpuModel.h"
 #include "disp_software.h"
 #include "panel/Panel.h"
 
@@ -238,7 +239,7 @@ TEST_F(OemException, RealDataAbortGoesThroughTheVectorsWithTheRegisterDump) {
 
 namespace {
 // A second exception raised from inside the first one's crash screen.
-CpuRegisterFile gSecond;
+OemCpuRegisters gSecond;
 int SecondFaultKey() {
   NimbUndefinedHandler(&gSecond);
   return BS_NONE_KEY;  // never reached: the double fault resets
@@ -246,7 +247,7 @@ int SecondFaultKey() {
 }  // namespace
 
 TEST_F(OemException, DoubleFaultKeepsTheFirstRegistersAndResetsWithTheReasonForTheNextBoot) {
-  CpuRegisterFile first{};
+  OemCpuRegisters first{};
   for (int i = 0; i < 13; ++i) first.r[i] = 0x1000u + i;
   first.sp = 0x83100800u;
   first.lr = 0x80100777u;

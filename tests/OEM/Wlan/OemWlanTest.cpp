@@ -66,7 +66,7 @@ void Boot(bool withNvMac = true) {
        {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
         "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"})
     WriteFile(f, "chip image");
-  if (withNvMac) TASK_ASSERT(ASSERT_EQ(1, Flash_Write_NV_Data(kNvMac, 24)));
+  if (withNvMac) TASK_ASSERT(ASSERT_EQ(1, Flash_Write_NV_Data(kNvMac, NV_WLAN)));
   wlandrv::Reset();
   if (gEvents == nullptr) gEvents = new std::vector<std::string>();
   gEvents->clear();
@@ -115,7 +115,7 @@ TEST_F(Wlan, PowerOnWritesANewMacWhenNvHasNone) {
     Boot(false);
     EXPECT_TRUE(OemWlanPowerOn(OEM_WLAN_BOOT_MODE_NORMAL));
     UINT8 nv[8] = {0};
-    EXPECT_EQ(1, Flash_Read_NV_Data(nv, 24));
+    EXPECT_EQ(1, Flash_Read_NV_Data(nv, NV_WLAN));
     EXPECT_EQ(0x00, nv[0]);
     EXPECT_EQ(0x90, nv[1]);
     EXPECT_EQ(0x4C, nv[2]);

@@ -11,8 +11,12 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CWsEditField.h"
@@ -126,6 +130,95 @@ std::function<long long(HWIN)> WsCifZeroCall(R (*f)(HWIN, A...)) {
         return (long long)r;
     }
   };
+}
+
+// ---- Flat-function tables (WsCifTable.h) ----
+
+// One row of a family's table as its test sees it: the function's name, the
+// row's check column ("FIXED" for a fixed answer), its failure value (or
+// fixed answer), and the function called with the handle given and
+// scratch arguments.
+struct WsCifTableRow {
+  std::string name;
+  std::string check;
+  long long value;
+  std::function<long long(HWIN)> call;
+};
+
+// Arguments after the handle: pointers into a zeroed scratch area (an empty
+// text, a null bitmap, ...), so that an out-pointer check never stands in
+// front of the handle check; zero for numbers, null for callbacks, empty
+// records.
+alignas(16) inline unsigned char gWsCifScratch[16 * 256];
+template <class T>
+T WsCifScratchArg(size_t i) {
+  if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>)
+    return nullptr;
+  else if constexpr (std::is_pointer_v<T>)
+    return reinterpret_cast<T>(gWsCifScratch + 256 * (i % 16));
+  else
+    return T{};
+}
+template <class R, class... P, size_t... I>
+long long WsCifScratchCall(R (*f)(HWIN, P...), HWIN h, std::index_sequence<I...>) {
+  memset(gWsCifScratch, 0, sizeof(gWsCifScratch));
+  if constexpr (std::is_void_v<R>) {
+    f(h, WsCifScratchArg<P>(I)...);
+    return 0;
+  } else {
+    return WsCifNumber(f(h, WsCifScratchArg<P>(I)...));
+  }
+}
+template <class R, class... P>
+std::function<long long(HWIN)> WsCifScratchCaller(R (*f)(HWIN, P...)) {
+  return [f](HWIN h) { return WsCifScratchCall(f, h, std::index_sequence_for<P...>{}); };
+}
+
+#define WS_CIF_TEST_CALL(ret, name, params, check, fail, call) \
+  {#name, #check, wsciftest::WsCifNumber(fail), wsciftest::WsCifScratchCaller(&name)},
+#define WS_CIF_TEST_OUT(ret, name, params, check, fail, out, value) \
+  {#name, #check, wsciftest::WsCifNumber(fail), wsciftest::WsCifScratchCaller(&name)},
+#define WS_CIF_TEST_FIXED(ret, name, params, value) \
+  {#name, "FIXED", wsciftest::WsCifNumber(value), wsciftest::WsCifScratchCaller(&name)},
+#define WS_CIF_TEST_CUSTOM(ret, name, params, check, fail) \
+  {#name, #check, wsciftest::WsCifNumber(fail), wsciftest::WsCifScratchCaller(&name)},
+
+// A family's functions as documented apart from its rows: one line
+// "name check value" per function (value a number, FALSE or TRUE; '#'
+// lines are headings). Every row must
+// be documented with its check and value, and every documented function
+// must have a row.
+inline void WsCifExpectRowsDocumented(const std::vector<WsCifTableRow>& rows,
+                                      const char* documented) {
+  struct Documented {
+    std::string check;
+    long long value;
+  };
+  std::map<std::string, Documented> doc;
+  std::istringstream in(documented);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream f(line);
+    std::string name, value;
+    Documented d;
+    f >> name >> d.check >> value;
+    d.value = value == "FALSE" ? FALSE : value == "TRUE" ? TRUE : std::stoll(value);
+    EXPECT_TRUE(doc.emplace(name, d).second) << "documented twice: " << name;
+  }
+  std::set<std::string> seen;
+  for (const WsCifTableRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(seen.insert(r.name).second) << "two rows";
+    auto it = doc.find(r.name);
+    if (it == doc.end()) {
+      ADD_FAILURE() << "a row the documentation does not have";
+      continue;
+    }
+    EXPECT_EQ(it->second.check, r.check);
+    EXPECT_EQ(it->second.value, r.value);
+  }
+  for (const auto& [name, d] : doc) EXPECT_TRUE(seen.count(name)) << "no row: " << name;
 }
 
 // A main window with one focused edit field in the input mode given.

@@ -1,8 +1,9 @@
-// Tests of the combo box's flat functions: every function against a dead
-// handle and a window of another kind, the functions this combo box does
-// not offer (a fixed answer whatever the handle), creation with its
-// failure line and the listeners of its map, and items, edit text, title and
-// progress driven by handle and read back.
+// Tests of the combo box's flat functions: the table's rows against the
+// functions as documented, every row against a dead handle and a window of
+// another kind, the functions this combo box does not offer (a fixed answer
+// whatever the handle), creation with its failure line and the listeners
+// of its map, and items, edit text, title and progress driven by handle and
+// read back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,161 +20,104 @@ namespace {
 using namespace wstest;
 using namespace wsciftest;
 
-// Every function of the table but the create functions, called with the
-// handle given and empty arguments, and its answer for a refused handle.
-std::vector<WsCifCall> ComboCifCalls() {
-  return {
-      {"WsSetComboBoxBgBitmap", [](HWIN h) { return (long)WsSetComboBoxBgBitmap(h, {}, {}); },
-       FALSE},
-      {"WsGetComboBoxBgBitmap", [](HWIN h) { return (long)WsGetComboBoxBgBitmap(h, {}, {}); },
-       FALSE},
-      {"WsReSizeComboBox", [](HWIN h) { return (long)WsReSizeComboBox(h); }, FALSE},
-      {"WsSetComboBoxTensionEffectEnable",
-       [](HWIN h) { return (long)WsSetComboBoxTensionEffectEnable(h, {}); }, FALSE},
-      {"WsSetComboBoxTouchSound", [](HWIN h) { return (long)WsSetComboBoxTouchSound(h, {}); },
-       FALSE},
-      {"WsGetComboBoxTouchSound", [](HWIN h) { return (long)WsGetComboBoxTouchSound(h); }, FALSE},
-      {"WsSetComboBoxTitleText", [](HWIN h) { return (long)WsSetComboBoxTitleText(h, {}); }, FALSE},
-      {"WsGetComboBoxTitleText", [](HWIN h) { return (long)WsGetComboBoxTitleText(h, {}); }, FALSE},
-      {"WsGetComboBoxTitleTextHandle", [](HWIN h) { return (long)WsGetComboBoxTitleTextHandle(h); },
-       -1},
-      {"WsSetComboBoxTitleFont", [](HWIN h) { return (long)WsSetComboBoxTitleFont(h, {}); }, FALSE},
-      {"WsGetComboBoxTitleFont", [](HWIN h) { return (long)WsGetComboBoxTitleFont(h); }, -1},
-      {"WsSetComboBoxTitleTextColor",
-       [](HWIN h) { return (long)WsSetComboBoxTitleTextColor(h, {}, {}); }, FALSE},
-      {"WsGetComboBoxTitleTextColor",
-       [](HWIN h) { return (long)WsGetComboBoxTitleTextColor(h, {}, {}); }, FALSE},
-      {"WsSetComboBoxTitleSlidingAction",
-       [](HWIN h) { return (long)WsSetComboBoxTitleSlidingAction(h, {}); }, FALSE},
-      {"WsGetComboBoxTitleSlidingAction",
-       [](HWIN h) { return (long)WsGetComboBoxTitleSlidingAction(h, {}); }, FALSE},
-      {"WsAddComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsAddComboBoxTitleBitmap(h, {}, {}, {}, {}); }, FALSE},
-      {"WsInsertComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsInsertComboBoxTitleBitmap(h, {}, {}, {}, {}, {}); }, FALSE},
-      {"WsSetComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsSetComboBoxTitleBitmap(h, {}, {}, {}, {}, {}); }, FALSE},
-      {"WsDeleteComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsDeleteComboBoxTitleBitmap(h, {}); }, -1},
-      {"WsDeleteAllComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsDeleteAllComboBoxTitleBitmap(h); }, FALSE},
-      {"WsGetComboBoxTitleBitmap",
-       [](HWIN h) { return (long)WsGetComboBoxTitleBitmap(h, {}, {}, {}, {}, {}); }, FALSE},
-      {"WsGetComboBoxTitleBitmapCount",
-       [](HWIN h) { return (long)WsGetComboBoxTitleBitmapCount(h); }, -1},
-      {"WsGetComboBoxEditHandle", [](HWIN h) { return (long)WsGetComboBoxEditHandle(h); }, -1},
-      {"WsSetComboBoxEditTextFont", [](HWIN h) { return (long)WsSetComboBoxEditTextFont(h, {}); },
-       FALSE},
-      {"WsGetComboBoxEditTextFont", [](HWIN h) { return (long)WsGetComboBoxEditTextFont(h); }, -1},
-      {"WsSetComboBoxEditTextColor",
-       [](HWIN h) { return (long)WsSetComboBoxEditTextColor(h, {}, {}); }, FALSE},
-      {"WsGetComboBoxEditTextColor",
-       [](HWIN h) { return (long)WsGetComboBoxEditTextColor(h, {}, {}); }, FALSE},
-      {"WsSetComboBoxEditBgColor", [](HWIN h) { return (long)WsSetComboBoxEditBgColor(h, {}, {}); },
-       FALSE},
-      {"WsGetComboBoxEditBgColor", [](HWIN h) { return (long)WsGetComboBoxEditBgColor(h, {}, {}); },
-       FALSE},
-      {"WsSetComboBoxEditText", [](HWIN h) { return (long)WsSetComboBoxEditText(h, {}); }, FALSE},
-      {"WsGetComboBoxEditText", [](HWIN h) { return (long)WsGetComboBoxEditText(h, {}, {}); },
-       FALSE},
-      {"WsChangeComboBoxEditText", [](HWIN h) { return (long)WsChangeComboBoxEditText(h, {}, {}); },
-       FALSE},
-      {"WsGetComboBoxEditTextLength", [](HWIN h) { return (long)WsGetComboBoxEditTextLength(h); },
-       -1},
-      {"WsEnableComboBoxEditText", [](HWIN h) { return (long)WsEnableComboBoxEditText(h, {}); },
-       FALSE},
-      {"WsIsComboBoxEditTextEnabled", [](HWIN h) { return (long)WsIsComboBoxEditTextEnabled(h); },
-       FALSE},
-      {"WsSetComboBoxEditWidth", [](HWIN h) { return (long)WsSetComboBoxEditWidth(h, {}); }, FALSE},
-      {"WsGetComboBoxEditWidth", [](HWIN h) { return (long)WsGetComboBoxEditWidth(h); }, -1},
-      {"WsSetComboBoxEditTextSliding",
-       [](HWIN h) { return (long)WsSetComboBoxEditTextSliding(h, {}); }, FALSE},
-      {"WsGetComboBoxEditTextSliding", [](HWIN h) { return (long)WsGetComboBoxEditTextSliding(h); },
-       FALSE},
-      {"WsSetComboBoxTextMaxLength", [](HWIN h) { return (long)WsSetComboBoxTextMaxLength(h, {}); },
-       FALSE},
-      {"WsGetComboBoxTextMaxLength", [](HWIN h) { return (long)WsGetComboBoxTextMaxLength(h); },
-       -1},
-      {"WsGetComboBoxDropListHandle", [](HWIN h) { return (long)WsGetComboBoxDropListHandle(h); },
-       -1},
-      {"WsSetComboBoxTextItemFont", [](HWIN h) { return (long)WsSetComboBoxTextItemFont(h, {}); },
-       FALSE},
-      {"WsGetComboBoxTextItemFont", [](HWIN h) { return (long)WsGetComboBoxTextItemFont(h); }, -1},
-      {"WsSetComboBoxItemTextColor",
-       [](HWIN h) { return (long)WsSetComboBoxItemTextColor(h, {}, {}); }, FALSE},
-      {"WsGetComboBoxItemTextColor",
-       [](HWIN h) { return (long)WsGetComboBoxItemTextColor(h, {}, {}); }, FALSE},
-      {"WsSetComboBoxItemBgColor", [](HWIN h) { return (long)WsSetComboBoxItemBgColor(h, {}, {}); },
-       FALSE},
-      {"WsGetComboBoxItemBgColor", [](HWIN h) { return (long)WsGetComboBoxItemBgColor(h, {}, {}); },
-       FALSE},
-      {"WsSetComboBoxItemHeight", [](HWIN h) { return (long)WsSetComboBoxItemHeight(h, {}); },
-       FALSE},
-      {"WsGetComboBoxItemHeight", [](HWIN h) { return (long)WsGetComboBoxItemHeight(h); }, -1},
-      {"WsSetComboBoxMaxItemLineCount",
-       [](HWIN h) { return (long)WsSetComboBoxMaxItemLineCount(h, {}); }, FALSE},
-      {"WsGetComboBoxMaxItemLineCount",
-       [](HWIN h) { return (long)WsGetComboBoxMaxItemLineCount(h); }, -1},
-      {"WsShowComboBoxDrop", [](HWIN h) { return (long)WsShowComboBoxDrop(h, {}); }, FALSE},
-      {"WsGetComboBoxDropState", [](HWIN h) { return (long)WsGetComboBoxDropState(h); }, FALSE},
-      {"WsSetComboBoxDropEffect", [](HWIN h) { return (long)WsSetComboBoxDropEffect(h, {}); },
-       FALSE},
-      {"WsGetComboBoxDropEffect", [](HWIN h) { return (long)WsGetComboBoxDropEffect(h); }, FALSE},
-      {"WsSetComboBoxDropListWidth", [](HWIN h) { return (long)WsSetComboBoxDropListWidth(h, {}); },
-       FALSE},
-      {"WsGetComboBoxDropListWidth", [](HWIN h) { return (long)WsGetComboBoxDropListWidth(h); },
-       -1},
-      {"WsSetComboBoxItemResetProc", [](HWIN h) { return (long)WsSetComboBoxItemResetProc(h, {}); },
-       FALSE},
-      {"WsSetComboBoxCurSelItem", [](HWIN h) { return (long)WsSetComboBoxCurSelItem(h, {}); },
-       FALSE},
-      {"WsGetComboBoxCurSelItemIndex", [](HWIN h) { return (long)WsGetComboBoxCurSelItemIndex(h); },
-       -1},
-      {"WsGetComboBoxTextItem", [](HWIN h) { return (long)WsGetComboBoxTextItem(h, {}, {}, {}); },
-       FALSE},
-      {"WsAddComboBoxTextItem", [](HWIN h) { return (long)WsAddComboBoxTextItem(h, {}); }, FALSE},
-      {"WsInsertComboBoxTextItem", [](HWIN h) { return (long)WsInsertComboBoxTextItem(h, {}, {}); },
-       FALSE},
-      {"WsSetComboBoxTextItem", [](HWIN h) { return (long)WsSetComboBoxTextItem(h, {}, {}); },
-       FALSE},
-      {"WsDeleteComboBoxItem", [](HWIN h) { return (long)WsDeleteComboBoxItem(h, {}); }, FALSE},
-      {"WsDeleteAllComboBoxItems", [](HWIN h) { return (long)WsDeleteAllComboBoxItems(h); }, FALSE},
-      {"WsGetComboBoxItemCount", [](HWIN h) { return (long)WsGetComboBoxItemCount(h); }, -1},
-      {"WsSetComboBoxTopItemIndex", [](HWIN h) { return (long)WsSetComboBoxTopItemIndex(h, {}); },
-       FALSE},
-      {"WsGetComboBoxTopItemIndex", [](HWIN h) { return (long)WsGetComboBoxTopItemIndex(h); }, -1},
-      {"WsSetComboBoxBottomItemIndex",
-       [](HWIN h) { return (long)WsSetComboBoxBottomItemIndex(h, {}); }, FALSE},
-      {"WsGetComboBoxBottomItemIndex", [](HWIN h) { return (long)WsGetComboBoxBottomItemIndex(h); },
-       -1},
-      {"WsFindComboBoxTextItem", [](HWIN h) { return (long)WsFindComboBoxTextItem(h, {}, {}); },
-       -1},
-      {"WsEnableComboBoxItem", [](HWIN h) { return (long)WsEnableComboBoxItem(h, {}, {}); }, FALSE},
-      {"WsGetComboBoxItemEnabled", [](HWIN h) { return (long)WsGetComboBoxItemEnabled(h, {}); },
-       FALSE},
-      {"WsEnabledComboBoxProgress", [](HWIN h) { return (long)WsEnabledComboBoxProgress(h, {}); },
-       FALSE},
-      {"WsIsComboBoxEnabledProgress", [](HWIN h) { return (long)WsIsComboBoxEnabledProgress(h); },
-       FALSE},
-      {"WsSetComboBoxProgressRange",
-       [](HWIN h) { return (long)WsSetComboBoxProgressRange(h, {}, {}); }, FALSE},
-      {"WsGetComboBoxProgressRange",
-       [](HWIN h) { return (long)WsGetComboBoxProgressRange(h, {}, {}); }, FALSE},
-      {"WsSetComboBoxProgressPos", [](HWIN h) { return (long)WsSetComboBoxProgressPos(h, {}); },
-       FALSE},
-      {"WsGetComboBoxProgressPos", [](HWIN h) { return (long)WsGetComboBoxProgressPos(h); }, -1},
-      {"WsSetComboBoxProgressStep", [](HWIN h) { return (long)WsSetComboBoxProgressStep(h, {}); },
-       FALSE},
-      {"WsGetComboBoxProgressStep", [](HWIN h) { return (long)WsGetComboBoxProgressStep(h); }, -1},
-      {"WsStepComboBoxProgress", [](HWIN h) { return (long)WsStepComboBoxProgress(h); }, -1},
-      {"WsSetComboBoxMainItem", [](HWIN h) { return (long)WsSetComboBoxMainItem(h, {}, {}); },
-       FALSE},
-      {"WsSelectComboBoxItem", [](HWIN h) { return (long)WsSelectComboBoxItem(h, {}); }, FALSE},
-      {"WsGetSelectedComboBoxItemIndex",
-       [](HWIN h) { return (long)WsGetSelectedComboBoxItemIndex(h); }, -1},
-      {"WsEnableComboBoxEditKey", [](HWIN h) { return (long)WsEnableComboBoxEditKey(h, {}); },
-       FALSE},
-  };
+// The combo box's functions as documented (WsComboBoxCIF.h), written down
+// apart from the rows: name, handle check (QUIET: a handle that is not a
+// live combo box gives the value without a report; FIXED: the value
+// whatever the handle) and the failure value or fixed answer.
+const char* const kComboCifDocumented = R"(
+WsSetComboBoxBgBitmap            QUIET FALSE
+WsGetComboBoxBgBitmap            QUIET FALSE
+WsReSizeComboBox                 QUIET FALSE
+WsSetComboBoxTensionEffectEnable QUIET FALSE
+WsSetComboBoxTouchSound          QUIET FALSE
+WsGetComboBoxTouchSound          QUIET FALSE
+WsSetComboBoxTitleText           QUIET FALSE
+WsGetComboBoxTitleText           QUIET FALSE
+WsGetComboBoxTitleTextHandle     QUIET -1
+WsSetComboBoxTitleFont           QUIET FALSE
+WsGetComboBoxTitleFont           QUIET -1
+WsSetComboBoxTitleTextColor      QUIET FALSE
+WsGetComboBoxTitleTextColor      QUIET FALSE
+WsSetComboBoxTitleSlidingAction  QUIET FALSE
+WsGetComboBoxTitleSlidingAction  QUIET FALSE
+WsAddComboBoxTitleBitmap         QUIET FALSE
+WsInsertComboBoxTitleBitmap      QUIET FALSE
+WsSetComboBoxTitleBitmap         QUIET FALSE
+WsDeleteComboBoxTitleBitmap      QUIET -1
+WsDeleteAllComboBoxTitleBitmap   QUIET FALSE
+WsGetComboBoxTitleBitmap         QUIET FALSE
+WsGetComboBoxTitleBitmapCount    QUIET -1
+WsGetComboBoxEditHandle          QUIET -1
+WsSetComboBoxEditTextFont        QUIET FALSE
+WsGetComboBoxEditTextFont        QUIET -1
+WsSetComboBoxEditTextColor       QUIET FALSE
+WsGetComboBoxEditTextColor       QUIET FALSE
+WsSetComboBoxEditBgColor         QUIET FALSE
+WsGetComboBoxEditBgColor         QUIET FALSE
+WsSetComboBoxEditText            QUIET FALSE
+WsGetComboBoxEditText            QUIET FALSE
+WsChangeComboBoxEditText         QUIET FALSE
+WsGetComboBoxEditTextLength      QUIET -1
+WsEnableComboBoxEditText         QUIET FALSE
+WsIsComboBoxEditTextEnabled      QUIET FALSE
+WsSetComboBoxEditWidth           QUIET FALSE
+WsGetComboBoxEditWidth           QUIET -1
+WsSetComboBoxEditTextSliding     QUIET FALSE
+WsGetComboBoxEditTextSliding     QUIET FALSE
+WsSetComboBoxTextMaxLength       QUIET FALSE
+WsGetComboBoxTextMaxLength       QUIET -1
+WsGetComboBoxDropListHandle      QUIET -1
+WsSetComboBoxTextItemFont        QUIET FALSE
+WsGetComboBoxTextItemFont        QUIET -1
+WsSetComboBoxItemTextColor       QUIET FALSE
+WsGetComboBoxItemTextColor       QUIET FALSE
+WsSetComboBoxItemBgColor         QUIET FALSE
+WsGetComboBoxItemBgColor         QUIET FALSE
+WsSetComboBoxItemHeight          QUIET FALSE
+WsGetComboBoxItemHeight          QUIET -1
+WsSetComboBoxMaxItemLineCount    QUIET FALSE
+WsGetComboBoxMaxItemLineCount    QUIET -1
+WsShowComboBoxDrop               QUIET FALSE
+WsGetComboBoxDropState           QUIET FALSE
+WsSetComboBoxDropEffect          QUIET FALSE
+WsGetComboBoxDropEffect          QUIET FALSE
+WsSetComboBoxDropListWidth       QUIET FALSE
+WsGetComboBoxDropListWidth       QUIET -1
+WsSetComboBoxItemResetProc       QUIET FALSE
+WsSetComboBoxCurSelItem          QUIET FALSE
+WsGetComboBoxCurSelItemIndex     QUIET -1
+WsGetComboBoxTextItem            QUIET FALSE
+WsAddComboBoxTextItem            QUIET FALSE
+WsInsertComboBoxTextItem         QUIET FALSE
+WsSetComboBoxTextItem            QUIET FALSE
+WsDeleteComboBoxItem             QUIET FALSE
+WsDeleteAllComboBoxItems         QUIET FALSE
+WsGetComboBoxItemCount           QUIET -1
+WsSetComboBoxTopItemIndex        QUIET FALSE
+WsGetComboBoxTopItemIndex        QUIET -1
+WsSetComboBoxBottomItemIndex     QUIET FALSE
+WsGetComboBoxBottomItemIndex     QUIET -1
+WsFindComboBoxTextItem           QUIET -1
+WsEnableComboBoxItem             QUIET FALSE
+WsGetComboBoxItemEnabled         QUIET FALSE
+WsEnabledComboBoxProgress        QUIET FALSE
+WsIsComboBoxEnabledProgress      QUIET FALSE
+WsSetComboBoxProgressRange       QUIET FALSE
+WsGetComboBoxProgressRange       QUIET FALSE
+WsSetComboBoxProgressPos         QUIET FALSE
+WsGetComboBoxProgressPos         QUIET -1
+WsSetComboBoxProgressStep        QUIET FALSE
+WsGetComboBoxProgressStep        QUIET -1
+WsStepComboBoxProgress           QUIET -1
+WsSetComboBoxMainItem            FIXED FALSE
+WsSelectComboBoxItem             FIXED FALSE
+WsGetSelectedComboBoxItemIndex   FIXED -1
+WsEnableComboBoxEditKey          FIXED FALSE
+)";
+
+std::vector<WsCifTableRow> ComboCifRows() {
+  return {WS_COMBOBOX_CIF_LIST(WS_CIF_TEST_CALL) WS_COMBOBOX_CIF_FIXED_LIST(WS_CIF_TEST_FIXED)
+              WS_COMBOBOX_CIF_CUSTOM_LIST(WS_CIF_TEST_CUSTOM)};
 }
 
 constexpr int kComboCifStyle = COMBOBOX_STYLE_DROP_DOWN_LIST | COMBOBOX_STYLE_LIST_FRAME;
@@ -183,23 +127,23 @@ MCHAR* ComboCifM(std::u16string& s) { return reinterpret_cast<MCHAR*>(s.data());
 
 }  // namespace
 
+TEST(ComboCif, RowsMatchTheDocumentedFunctions) {
+  WsCifExpectRowsDocumented(ComboCifRows(), kComboCifDocumented);
+}
+
 TEST(ComboCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
   EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN box = WsCreateComboBox(main, kComboCifStyle, 4, 0, 80, 200, 42, nullptr);
               ASSERT_NE(box, -1);
               capture::Reset();
-              const std::vector<WsCifCall> calls = ComboCifCalls();
-              EXPECT_EQ(calls.size(), 88u);
-              for (const WsCifCall& c : calls)
+              for (const WsCifTableRow& r : ComboCifRows()) {
                 for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
-                  EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
+                  EXPECT_EQ(r.call(bad), r.value) << r.name << " " << bad;
+                // What this combo box does not offer answers the same for a live box.
+                if (r.check == "FIXED") EXPECT_EQ(r.call(box), r.value) << r.name;
+              }
               EXPECT_TRUE(capture::Reports().empty());
-              // What this combo box does not offer answers the same for a live box.
-              EXPECT_FALSE(WsSetComboBoxMainItem(box, 0, TRUE));
-              EXPECT_FALSE(WsSelectComboBoxItem(box, 0));
-              EXPECT_EQ(WsGetSelectedComboBoxItemIndex(box), -1);
-              EXPECT_FALSE(WsEnableComboBoxEditKey(box, TRUE));
               done = true;
             }));
   EXPECT_TRUE(done);

@@ -1,4 +1,5 @@
-// Tests of the edit field's flat functions: every function against a dead
+// Tests of the edit field's flat functions: the table's rows against the
+// functions as documented, every row and every function against a dead
 // handle and a window of another kind (its failure value and report), the
 // functions that accept any editor, the range checks, the fixed answers and
 // conversions the wrappers make, and an edit field created, driven and read
@@ -6,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CWsEditArea.h"
+#include "WsCifTestSupport.h"
 #include "WsEditCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsTestRig.h"
@@ -315,6 +318,176 @@ TEST(EditFieldCif, EveryFunctionRefusesADeadHandleAndAnotherKindOfWindow) {
               EXPECT_EQ(WsSetEditFieldSymbolEventMap(998, nullptr), TRUE);
               EXPECT_EQ(WsSetEditFieldSymbolBufferChangeFlag(998, TRUE), TRUE);
               EXPECT_EQ(WsLines("deprecated").size(), 2u);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+// The edit field's functions as documented (WsEditFieldCIF.h and the
+// checks of WsEditFieldCIFTable.h), written down apart from the rows: name,
+// handle check and failure value (or fixed answer).
+const char* const kEditFieldCifDocumented = R"(
+WsSetEditFieldCategory                    FIELD      FALSE
+WsSetEditFieldInputTypeCategory           FIELD      FALSE
+WsSetEditFieldLanguage                    FIELD      -1
+WsSetEditFieldCharacterMode               FIELD      FALSE
+WsSetEditFieldLetterMode                  FIELD      -1
+WsSetEditFieldInputAlphabetMode           FIELD      -1
+WsSetEditFieldDefaultAlphaMode            FIELD      -1
+WsSetEditFieldLetterModeLock              FIELD      -1
+WsGetEditFieldLetterModeLock              FIELD      -1
+WsSetEditFieldLimitLength                 FIELD      FALSE
+WsGetEditFieldLimitLength                 FIELD      -1
+WsGetEditFieldRemainLength                FIELD      -1
+WsSetEditFieldLimitLengthType             FIELD      FALSE
+WsSetEditFieldText                        FIELD      -1
+WsAppendEditFieldText                     FIELD      -1
+WsInsertEditFieldText                     FIELD      -1
+WsAppendEditFieldChar                     FIELD      -1
+WsClearEditFieldText                      FIELD      -1
+WsClearEditFieldCharAtCursorPos           FIELD      -1
+WsSelectAllEditFieldText                  FIELD      FALSE
+WsSetEditFieldIndex                       FIELD      FALSE
+WsSetEditFieldReverseText                 FIELD      -1
+WsSetEditFieldReverseTextFlag             FIELD      -1
+WsIsEditFieldReverseTextFlagSet           FIELD      -1
+WsIsEditFieldReverseTextFlag              FIELD      -1
+WsSetEditFieldCursorPos                   FIELD      -1
+WsEditFieldCursorMove                     FIELD      -1
+WsIsEditFieldOnCompositionInAbcMode       FIELD      -1
+WsIsEditFieldOnCompositionInT9Mode        FIELD      -1
+_WsGetEditFieldCompositionCharInAlphaMode FIELD      FALSE
+WsGetEditFieldCompositionCharInAlphaMode  FIELD      FALSE
+WsIsEditFieldLongPressed                  FIELD      -1
+_WsSetEditFieldNoCursorFlag               FIELD      -1
+_WsSetEditFieldDrawCursorInNoFocus        FIELD      -1
+WsSetEditFieldTitle                       FIELD      -1
+WsGetEditFieldTitle                       FIELD      -1
+WsSetEditFieldTitleFont                   FIELD      -1
+_WsSetEditFieldTitleTextAlign             FIELD      -1
+WsSetEditFieldTitleTextAlign              FIELD      -1
+WsSetEditFieldLeftTitleWidth              FIELD      -1
+WsSetEditFieldTitleBitmap                 FIELD      FALSE
+WsGetEditFieldTitleBitmap                 FIELD      FALSE
+WsSetEditFieldTitleTextSlidingAction      FIELD      -1
+WsSetEditFieldUnfocusedBottomLine         FIELD      -1
+WsSetEditFieldFocusedBottomLine           FIELD      -1
+WsSetEditFieldFocusedLeftBorder           FIELD      -1
+WsSetEditFieldFocusedRightBorder          FIELD      -1
+WsEnableEditFieldSoftKey                  FIELD      -1
+WsIsEditFieldSoftKeyIsBack                FIELD      -1
+WsEnableEditFieldPasswordTimer            FIELD      -1
+WsSetEditFieldHyphenatedNumericInput      FIELD      -1
+WsEditFieldStopItemsTimer                 FIELD      -1
+WsEditFieldRestartItemsTimer              FIELD      -1
+_WsSetEditFieldVirtualKeyPadEditStateInfo FIELD      -1
+WsEditFieldIsBlocked                      FIELD      FALSE
+WsEditFieldBlock                          FIELD      FALSE
+WsEditFieldUnblock                        FIELD      FALSE
+WsEditFieldCopy                           FIELD      FALSE
+WsEditFieldCut                            FIELD      FALSE
+WsEditFieldPaste                          FIELD      FALSE
+WsEditFieldRemove                         FIELD      FALSE
+WsEditFieldIsCliped                       FIELD      FALSE
+WsEditFieldDeleteClipedText               FIELD      FALSE
+WsIsEditFieldMatchWordEnabled             FIELD      FALSE
+WsEnableEditFieldUDB                      FIELD      -1
+WsIsEditFieldUdbUpdateEnabled             FIELD      -1
+WsEnableEditFieldSymbolIndex              FIELD      -1
+WsGetEditFieldSymbolWindow                FIELD      -1
+WsUseEditFieldOldSymbol                   FIELD      FALSE
+WsSetEditFieldOldSymbolEmptyText          FIELD      -1
+WsGetEditFieldTextObject                  QUIET      0
+WsGetEditFieldEnableCR                    QUIET      FALSE
+WsSetEditFieldEnableCR                    QUIET      FALSE
+WsGetEditFieldLimitLengthType             FIELD      -1
+WsGetEditFieldLeftTitleWidth              FIELD      -1
+WsGetEditFieldTitleTextSlidingAction      FIELD      -1
+WsIsEditFieldSoftKeyEnabled               FIELD      -1
+WsIsEditFieldPasswordTimerEnabled         FIELD      -1
+WsIsEditFieldUdbEnabled                   FIELD      -1
+WsSetEditFieldSaveReverseText             FIXED      TRUE
+WsGetEditFieldInputMode                   FIELD      FALSE
+WsSetEditFieldNumericModeType             FIELD      FALSE
+WsGetEditFieldNumericModeType             FIELD      FALSE
+WsGetEditFieldCategory                    FIELD      FALSE
+WsGetEditFieldInputTypeCategory           FIELD      FALSE
+WsGetEditFieldLanguage                    FIELD      -1
+WsGetEditFieldCharacterMode               FIELD      FALSE
+WsGetEditFieldLetterMode                  FIELD      -1
+WsGetEditFieldInputAlphabetMode           FIELD      FALSE
+WsGetEditFieldDefaultAlphaMode            FIELD      FALSE
+WsSetEditFieldRemainCallback              FIELD      -1
+WsGetEditFieldText                        FIELD      FALSE
+WsGetEditFieldTextLength                  FIELD      -1
+WsSetEditFieldEchoChar                    FIELD      FALSE
+WsGetEditFieldCursorPos                   FIELD      -1
+WsSetEditFieldOldSymbolLimitLength        FIELD      -1
+WsCreateEditFieldEmoticon                 FIELD      FALSE
+WsSetEditFieldInputMode                   EDITOR     FALSE
+WsSetEditFieldInputType                   EDITOR     FALSE
+WsGetEditFieldInputType                   EDITOR     FALSE
+WsSetEditFieldInitialTextDisplayType      EDITOR     FALSE
+WsCheckEditFieldBlockPos                  EDITOR     FALSE
+WsSetEditFieldGSMTableSpec                VERIFY     FALSE
+WsGetEditFieldGSMTableSpec                VERIFY     FALSE
+WsSetEditFieldInitialText                 TYPED      FALSE
+__WsEditFieldKeyProc                      QUIET      FALSE
+WsSetEditFieldSymbolEventMap              DEPRECATED TRUE
+WsSetEditFieldSymbolBufferChangeFlag      DEPRECATED TRUE
+)";
+
+std::vector<wsciftest::WsCifTableRow> EditFieldCifRows() {
+  return {WS_EDITFIELD_CIF_LIST(WS_CIF_TEST_CALL) WS_EDITFIELD_CIF_OUT_LIST(WS_CIF_TEST_OUT)
+              WS_EDITFIELD_CIF_FIXED_LIST(WS_CIF_TEST_FIXED)
+                  WS_EDITFIELD_CIF_CUSTOM_LIST(WS_CIF_TEST_CUSTOM)};
+}
+
+TEST(EditFieldCif, RowsMatchTheDocumentedFunctions) {
+  wsciftest::WsCifExpectRowsDocumented(EditFieldCifRows(), kEditFieldCifDocumented);
+}
+
+// Every row against a dead handle and a main window: its failure value
+// (or fixed answer) and the reports its check column names.
+TEST(EditFieldCif, EveryRowRefusesAsItsCheckSays) {
+  struct Reports {
+    const char* dead;
+    const char* other;
+  };
+  const std::map<std::string, Reports> byCheck = {
+      {"FIELD", {kEditFieldCifHandle, kEditFieldCifType}},
+      {"EDITOR", {kEditFieldCifHandle, ""}},
+      {"VERIFY", {kEditFieldCifVerify, kEditFieldCifType}},
+      {"TYPED", {"", kEditFieldCifType}},
+      {"QUIET", {"", ""}},
+      {"DEPRECATED", {"", ""}},
+      {"FIXED", {"", ""}},
+  };
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();  // the main window's first-use blocks
+              capture::ExpectReports(ASSERTION_REQUIRE, kEditFieldCifHandle);
+              capture::ExpectReports(ASSERTION_REQUIRE, kEditFieldCifVerify);
+              capture::ExpectReports(ASSERTION_REQUIRE, kEditFieldCifType);
+              const HWIN main = wswidgettest::WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              const std::string other = "handle = " + std::to_string(main) +
+                                        " \t type = " + std::to_string(WINDOW_MAIN) + "\n";
+              for (const wsciftest::WsCifTableRow& r : EditFieldCifRows()) {
+                SCOPED_TRACE(r.name);
+                auto it = byCheck.find(r.check);
+                if (it == byCheck.end()) {
+                  ADD_FAILURE() << "a check the test does not know: " << r.check;
+                  continue;
+                }
+                capture::Reset();
+                EXPECT_EQ(r.call(998), r.value);
+                EditFieldCifExpectOneReport(it->second.dead, "hWin = 998\n", r.name.c_str());
+                capture::Reset();
+                EXPECT_EQ(r.call(main), r.value);
+                EditFieldCifExpectOneReport(it->second.other, other, r.name.c_str());
+              }
               WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
               done = true;
             }));

@@ -1,9 +1,9 @@
-// Tests of the icon list's flat functions: every function against a dead
-// handle and a window of another kind, the wheel-form functions against a
-// plain icon list, the create checks with their reports, and the paths
-// where the wrapper itself decides (the wheel's item size, the getters
-// that write through the caller's pointer, the rectangles handed over by
-// value, the draw order that is accepted and not kept).
+// Tests of the icon list's flat functions: the table's rows against the
+// functions as documented, every row against a dead handle and a window of
+// another kind, the wheel-form functions against a plain icon list, the create checks with their
+// reports, and the paths where the wrapper itself decides (the wheel's item size, the getters that
+// write through the caller's pointer, the rectangles handed over by value, the draw order that is
+// accepted and not kept).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,194 +23,118 @@ namespace {
 using namespace wstest;
 using namespace wsciftest;
 
-// Every function of the table but the create functions, called with the
-// handle given and empty arguments, and its answer for a refused handle.
-std::vector<WsCifCall> IconCifCalls() {
-  return {
-      {"WsAddIconListItem",
-       [](HWIN h) { return (long)WsAddIconListItem(h, {}, {}, {}, {}, {}, {}, {}, {}, {}); },
-       FALSE},
-      {"WsAddIconListItemEx",
-       [](HWIN h) {
-         return (long)WsAddIconListItemEx(h, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-       },
-       FALSE},
-      {"WsInsertIconListItem",
-       [](HWIN h) { return (long)WsInsertIconListItem(h, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); },
-       FALSE},
-      {"WsSetIconListTextItem", [](HWIN h) { return (long)WsSetIconListTextItem(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListItem",
-       [](HWIN h) { return (long)WsSetIconListItem(h, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); },
-       FALSE},
-      {"WsDeleteIconListItem", [](HWIN h) { return (long)WsDeleteIconListItem(h, {}); }, FALSE},
-      {"WsDeleteAllIconListItems", [](HWIN h) { return (long)WsDeleteAllIconListItems(h); }, FALSE},
-      {"WsSelectIconListItemIndex", [](HWIN h) { return (long)WsSelectIconListItemIndex(h, {}); },
-       FALSE},
-      {"WsGetSelectedIconListItemIndex",
-       [](HWIN h) { return (long)WsGetSelectedIconListItemIndex(h); }, -1},
-      {"WsGetIconListItemCount", [](HWIN h) { return (long)WsGetIconListItemCount(h); }, -1},
-      {"WsGetIconListStartPos", [](HWIN h) { return (long)WsGetIconListStartPos(h); }, -1},
-      {"WsSetIconListStartPos", [](HWIN h) { return (long)WsSetIconListStartPos(h, {}); }, FALSE},
-      {"WsGetIconListTextItem", [](HWIN h) { return (long)WsGetIconListTextItem(h, {}, {}, {}); },
-       FALSE},
-      {"WsGetIconListItem",
-       [](HWIN h) { return (long)WsGetIconListItem(h, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); },
-       FALSE},
-      {"WsGetIconListDraw2StartPos", [](HWIN h) { return (long)WsGetIconListDraw2StartPos(h); },
-       -1},
-      {"WsSetIconListDraw2StartPos", [](HWIN h) { return (long)WsSetIconListDraw2StartPos(h, {}); },
-       FALSE},
-      {"WsCheckIconListItem", [](HWIN h) { return (long)WsCheckIconListItem(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemChecked", [](HWIN h) { return (long)WsGetIconListItemChecked(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListRadio", [](HWIN h) { return (long)WsSetIconListRadio(h, {}, {}); }, FALSE},
-      {"WsGetIconListRadio", [](HWIN h) { return (long)WsGetIconListRadio(h, {}, {}); }, FALSE},
-      {"WsGetSelectedIconListRadio", [](HWIN h) { return (long)WsGetSelectedIconListRadio(h); },
-       -1},
-      {"WsSetIconListNumberState", [](HWIN h) { return (long)WsSetIconListNumberState(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListNumberState", [](HWIN h) { return (long)WsGetIconListNumberState(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListEnableItem", [](HWIN h) { return (long)WsSetIconListEnableItem(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListItemEnabled", [](HWIN h) { return (long)WsGetIconListItemEnabled(h, {}); },
-       FALSE},
-      {"WsSetIconListLeftOption", [](HWIN h) { return (long)WsSetIconListLeftOption(h, {}); },
-       FALSE},
-      {"WsSetIconListEnableLeftOption",
-       [](HWIN h) { return (long)WsSetIconListEnableLeftOption(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemTouchSound",
-       [](HWIN h) { return (long)WsSetIconListItemTouchSound(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemRect", [](HWIN h) { return (long)WsGetIconListItemRect(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListItemSize", [](HWIN h) { return (long)WsSetIconListItemSize(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListItemSize", [](HWIN h) { return (long)WsGetIconListItemSize(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListMargin", [](HWIN h) { return (long)WsSetIconListMargin(h, {}, {}, {}); },
-       FALSE},
-      {"WsGetIconListMargin", [](HWIN h) { return (long)WsGetIconListMargin(h, {}, {}, {}); },
-       FALSE},
-      {"WsSetIconListScrollStyle", [](HWIN h) { return (long)WsSetIconListScrollStyle(h, {}); },
-       FALSE},
-      {"WsGetIconListScrollStyle", [](HWIN h) { return (long)WsGetIconListScrollStyle(h, {}); },
-       FALSE},
-      {"WsSetIconListBitmapPos", [](HWIN h) { return (long)WsSetIconListBitmapPos(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListBitmapPos", [](HWIN h) { return (long)WsGetIconListBitmapPos(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListRowCount", [](HWIN h) { return (long)WsSetIconListRowCount(h, {}); }, FALSE},
-      {"WsSetIconListColumnCount", [](HWIN h) { return (long)WsSetIconListColumnCount(h, {}); },
-       FALSE},
-      {"WsSetIconListColumnLayout",
-       [](HWIN h) { return (long)WsSetIconListColumnLayout(h, {}, {}); }, FALSE},
-      {"WsSetIconListDisplayBlankItem",
-       [](HWIN h) { return (long)WsSetIconListDisplayBlankItem(h, {}); }, FALSE},
-      {"WsSetIconListDynamicItemForm",
-       [](HWIN h) { return (long)WsSetIconListDynamicItemForm(h, {}); }, FALSE},
-      {"WsSetIconListItemOrder", [](HWIN h) { return (long)WsSetIconListItemOrder(h, {}); }, TRUE},
-      {"WsGetIconListItemOrder", [](HWIN h) { return (long)WsGetIconListItemOrder(h, {}); }, TRUE},
-      {"WsSetIconListDetailStyle", [](HWIN h) { return (long)WsSetIconListDetailStyle(h, {}); },
-       FALSE},
-      {"WsGetIconListDetailStyle", [](HWIN h) { return (long)WsGetIconListDetailStyle(h, {}); },
-       FALSE},
-      {"WsSetIconListBgBitmap", [](HWIN h) { return (long)WsSetIconListBgBitmap(h, {}); }, FALSE},
-      {"WsGetIconListBgBitmap", [](HWIN h) { return (long)WsGetIconListBgBitmap(h, {}); }, FALSE},
-      {"WsSetIconListBgType", [](HWIN h) { return (long)WsSetIconListBgType(h, {}); }, FALSE},
-      {"WsSetIconListBgDrawState", [](HWIN h) { return (long)WsSetIconListBgDrawState(h, {}); },
-       FALSE},
-      {"WsSetIconListBgOpacityLevel",
-       [](HWIN h) { return (long)WsSetIconListBgOpacityLevel(h, {}); }, FALSE},
-      {"WsSetIconListBitmapAlign", [](HWIN h) { return (long)WsSetIconListBitmapAlign(h, {}); },
-       FALSE},
-      {"WsSetIconListFocusItemDrawState",
-       [](HWIN h) { return (long)WsSetIconListFocusItemDrawState(h, {}); }, FALSE},
-      {"WsSetIconListTextAlign", [](HWIN h) { return (long)WsSetIconListTextAlign(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListTextAlign", [](HWIN h) { return (long)WsGetIconListTextAlign(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListItemBgType", [](HWIN h) { return (long)WsSetIconListItemBgType(h, {}); },
-       FALSE},
-      {"WsGetIconListItemBgType", [](HWIN h) { return (long)WsGetIconListItemBgType(h, {}); },
-       FALSE},
-      {"WsSetIconListItemBgBitmap",
-       [](HWIN h) { return (long)WsSetIconListItemBgBitmap(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemBgColor", [](HWIN h) { return (long)WsSetIconListItemBgColor(h, {}, {}); },
-       FALSE},
-      {"WsGetIconListItemBgColor", [](HWIN h) { return (long)WsGetIconListItemBgColor(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListItemOutline", [](HWIN h) { return (long)WsSetIconListItemOutline(h, {}, {}); },
-       FALSE},
-      {"WsSetIconListItemOutlineColor",
-       [](HWIN h) { return (long)WsSetIconListItemOutlineColor(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemOutlineColor",
-       [](HWIN h) { return (long)WsGetIconListItemOutlineColor(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemTextColor",
-       [](HWIN h) { return (long)WsSetIconListItemTextColor(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemTextColor",
-       [](HWIN h) { return (long)WsGetIconListItemTextColor(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemBgColorEx",
-       [](HWIN h) { return (long)WsSetIconListItemBgColorEx(h, {}, {}, {}); }, FALSE},
-      {"WsGetIconListItemBgColorEx",
-       [](HWIN h) { return (long)WsGetIconListItemBgColorEx(h, {}, {}, {}); }, FALSE},
-      {"WsSetIconListItemOutlineColorEx",
-       [](HWIN h) { return (long)WsSetIconListItemOutlineColorEx(h, {}, {}, {}); }, FALSE},
-      {"WsGetIconListItemOutlineColorEx",
-       [](HWIN h) { return (long)WsGetIconListItemOutlineColorEx(h, {}, {}, {}); }, FALSE},
-      {"WsSetIconListItemTextColorEx",
-       [](HWIN h) { return (long)WsSetIconListItemTextColorEx(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemTextColorEx",
-       [](HWIN h) { return (long)WsGetIconListItemTextColorEx(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemBgReplacementColor",
-       [](HWIN h) { return (long)WsSetIconListItemBgReplacementColor(h, {}, {}, {}); }, FALSE},
-      {"WsGetIconListItemBgReplacementColor",
-       [](HWIN h) { return (long)WsGetIconListItemBgReplacementColor(h, {}, {}, {}); }, FALSE},
-      {"WsSetIconListItemReplacementColor",
-       [](HWIN h) { return (long)WsSetIconListItemReplacementColor(h, {}, {}, {}); }, FALSE},
-      {"WsGetIconListItemReplacementColor",
-       [](HWIN h) { return (long)WsGetIconListItemReplacementColor(h, {}, {}, {}); }, FALSE},
-      {"WsSetIconListItemFontMode",
-       [](HWIN h) { return (long)WsSetIconListItemFontMode(h, {}, {}, {}); }, FALSE},
-      {"WsSetIconListDefaulttemTextWrap",
-       [](HWIN h) { return (long)WsSetIconListDefaulttemTextWrap(h, {}); }, FALSE},
-      {"WsSetIconListDefaultItemTextAction",
-       [](HWIN h) { return (long)WsSetIconListDefaultItemTextAction(h, {}); }, FALSE},
-      {"WsSetIconListDefaultItemTextRect",
-       [](HWIN h) { return (long)WsSetIconListDefaultItemTextRect(h, {}); }, FALSE},
-      {"WsSetIconListItemTextWrap",
-       [](HWIN h) { return (long)WsSetIconListItemTextWrap(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemTextWrap",
-       [](HWIN h) { return (long)WsGetIconListItemTextWrap(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemTextRect",
-       [](HWIN h) { return (long)WsSetIconListItemTextRect(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemTextRect",
-       [](HWIN h) { return (long)WsGetIconListItemTextRect(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemTextAction",
-       [](HWIN h) { return (long)WsSetIconListItemTextAction(h, {}, {}); }, FALSE},
-      {"WsGetIconListItemTextAction",
-       [](HWIN h) { return (long)WsGetIconListItemTextAction(h, {}, {}); }, FALSE},
-      {"WsSetIconListItemTextBoxPos",
-       [](HWIN h) { return (long)WsSetIconListItemTextBoxPos(h, {}); }, FALSE},
-      {"WsSetIconListTextBox", [](HWIN h) { return (long)WsSetIconListTextBox(h, {}, {}, {}); },
-       FALSE},
-      {"WsSetIconListArrowStyle", [](HWIN h) { return (long)WsSetIconListArrowStyle(h, {}); },
-       FALSE},
-      {"WsGetIconListArrowStyle", [](HWIN h) { return (long)WsGetIconListArrowStyle(h, {}); },
-       FALSE},
-      {"WsSetIconListArrowBitmap",
-       [](HWIN h) { return (long)WsSetIconListArrowBitmap(h, {}, {}, {}, {}); }, FALSE},
-  };
-}
+// The icon list's functions as documented (WsIconListCIF.h), written down
+// apart from the rows: name, handle check (QUIET: a handle that is not a
+// live icon list gives the value without a report; WHEEL: the same, a
+// plain icon list refused as well; FIXED: the value whatever the handle)
+// and the failure value or fixed answer.
+const char* const kIconCifDocumented = R"(
+WsAddIconListItem                   QUIET FALSE
+WsAddIconListItemEx                 QUIET FALSE
+WsInsertIconListItem                QUIET FALSE
+WsSetIconListTextItem               QUIET FALSE
+WsSetIconListItem                   QUIET FALSE
+WsDeleteIconListItem                QUIET FALSE
+WsDeleteAllIconListItems            QUIET FALSE
+WsSelectIconListItemIndex           QUIET FALSE
+WsGetSelectedIconListItemIndex      QUIET -1
+WsGetIconListItemCount              QUIET -1
+WsGetIconListStartPos               QUIET -1
+WsSetIconListStartPos               QUIET FALSE
+WsGetIconListTextItem               QUIET FALSE
+WsGetIconListItem                   QUIET FALSE
+WsGetIconListDraw2StartPos          QUIET -1
+WsSetIconListDraw2StartPos          QUIET FALSE
+WsCheckIconListItem                 QUIET FALSE
+WsGetIconListItemChecked            QUIET FALSE
+WsSetIconListRadio                  QUIET FALSE
+WsGetIconListRadio                  QUIET FALSE
+WsGetSelectedIconListRadio          QUIET -1
+WsSetIconListNumberState            QUIET FALSE
+WsGetIconListNumberState            QUIET FALSE
+WsSetIconListEnableItem             QUIET FALSE
+WsGetIconListItemEnabled            QUIET FALSE
+WsSetIconListLeftOption             QUIET FALSE
+WsSetIconListEnableLeftOption       QUIET FALSE
+WsSetIconListItemTouchSound         QUIET FALSE
+WsGetIconListItemRect               QUIET FALSE
+WsSetIconListItemSize               QUIET FALSE
+WsGetIconListItemSize               QUIET FALSE
+WsSetIconListMargin                 QUIET FALSE
+WsGetIconListMargin                 QUIET FALSE
+WsSetIconListScrollStyle            QUIET FALSE
+WsGetIconListScrollStyle            QUIET FALSE
+WsSetIconListBitmapPos              QUIET FALSE
+WsGetIconListBitmapPos              QUIET FALSE
+WsSetIconListRowCount               QUIET FALSE
+WsSetIconListColumnCount            QUIET FALSE
+WsSetIconListColumnLayout           QUIET FALSE
+WsSetIconListDisplayBlankItem       QUIET FALSE
+WsSetIconListDynamicItemForm        QUIET FALSE
+WsSetIconListItemOrder              FIXED TRUE
+WsGetIconListItemOrder              FIXED TRUE
+WsSetIconListDetailStyle            QUIET FALSE
+WsGetIconListDetailStyle            QUIET FALSE
+WsSetIconListBgBitmap               QUIET FALSE
+WsGetIconListBgBitmap               QUIET FALSE
+WsSetIconListBgType                 QUIET FALSE
+WsSetIconListBgDrawState            QUIET FALSE
+WsSetIconListBgOpacityLevel         QUIET FALSE
+WsSetIconListBitmapAlign            QUIET FALSE
+WsSetIconListFocusItemDrawState     QUIET FALSE
+WsSetIconListTextAlign              QUIET FALSE
+WsGetIconListTextAlign              QUIET FALSE
+WsSetIconListItemBgType             QUIET FALSE
+WsGetIconListItemBgType             QUIET FALSE
+WsSetIconListItemBgBitmap           QUIET FALSE
+WsSetIconListItemBgColor            QUIET FALSE
+WsGetIconListItemBgColor            QUIET FALSE
+WsSetIconListItemOutline            QUIET FALSE
+WsSetIconListItemOutlineColor       QUIET FALSE
+WsGetIconListItemOutlineColor       QUIET FALSE
+WsSetIconListItemTextColor          QUIET FALSE
+WsGetIconListItemTextColor          QUIET FALSE
+WsSetIconListItemBgColorEx          QUIET FALSE
+WsGetIconListItemBgColorEx          QUIET FALSE
+WsSetIconListItemOutlineColorEx     QUIET FALSE
+WsGetIconListItemOutlineColorEx     QUIET FALSE
+WsSetIconListItemTextColorEx        QUIET FALSE
+WsGetIconListItemTextColorEx        QUIET FALSE
+WsSetIconListItemBgReplacementColor QUIET FALSE
+WsGetIconListItemBgReplacementColor QUIET FALSE
+WsSetIconListItemReplacementColor   QUIET FALSE
+WsGetIconListItemReplacementColor   QUIET FALSE
+WsSetIconListItemFontMode           QUIET FALSE
+WsSetIconListDefaulttemTextWrap     QUIET FALSE
+WsSetIconListDefaultItemTextAction  QUIET FALSE
+WsSetIconListDefaultItemTextRect    QUIET FALSE
+WsSetIconListItemTextWrap           QUIET FALSE
+WsGetIconListItemTextWrap           QUIET FALSE
+WsSetIconListItemTextRect           QUIET FALSE
+WsGetIconListItemTextRect           QUIET FALSE
+WsSetIconListItemTextAction         QUIET FALSE
+WsGetIconListItemTextAction         QUIET FALSE
+WsSetIconListItemTextBoxPos         WHEEL FALSE
+WsSetIconListTextBox                WHEEL FALSE
+WsSetIconListArrowStyle             WHEEL FALSE
+WsGetIconListArrowStyle             WHEEL FALSE
+WsSetIconListArrowBitmap            WHEEL FALSE
+)";
 
-const std::vector<std::string> kIconCifWheelOnly = {
-    "WsSetIconListItemTextBoxPos", "WsSetIconListTextBox", "WsSetIconListArrowStyle",
-    "WsGetIconListArrowStyle", "WsSetIconListArrowBitmap"};
+std::vector<WsCifTableRow> IconCifRows() {
+  return {WS_ICONLIST_CIF_LIST(WS_CIF_TEST_CALL) WS_ICONLIST_CIF_OUT_LIST(WS_CIF_TEST_OUT)
+              WS_ICONLIST_CIF_FIXED_LIST(WS_CIF_TEST_FIXED)
+                  WS_ICONLIST_CIF_CUSTOM_LIST(WS_CIF_TEST_CUSTOM)};
+}
 
 std::u16string IconCifText(const char* s) { return std::u16string(s, s + strlen(s)); }
 MCHAR* IconCifM(std::u16string& s) { return reinterpret_cast<MCHAR*>(s.data()); }
 
 }  // namespace
+
+TEST(IconCif, RowsMatchTheDocumentedFunctions) {
+  WsCifExpectRowsDocumented(IconCifRows(), kIconCifDocumented);
+}
 
 TEST(IconCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
@@ -219,17 +143,14 @@ TEST(IconCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
                   WsCreateIconList(main, ICONLIST_STYLE_ICON, 0, 40, 240, 200, nullptr);
               ASSERT_NE(list, -1);
               capture::Reset();
-              const std::vector<WsCifCall> calls = IconCifCalls();
-              EXPECT_EQ(calls.size(), 90u);
-              for (const WsCifCall& c : calls) {
+              for (const WsCifTableRow& r : IconCifRows()) {
                 // A handle out of range, a dead one, and the main window.
                 for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
-                  EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
-                const bool wheelOnly = std::find(kIconCifWheelOnly.begin(), kIconCifWheelOnly.end(),
-                                                 c.name) != kIconCifWheelOnly.end();
-                if (wheelOnly) {
-                  EXPECT_EQ(c.call(list), FALSE) << c.name;
-                }
+                  EXPECT_EQ(r.call(bad), r.value) << r.name << " " << bad;
+                // The wheel-form functions refuse a plain icon list; the
+                // draw order is accepted from any list.
+                if (r.check == "WHEEL" || r.check == "FIXED")
+                  EXPECT_EQ(r.call(list), r.value) << r.name;
               }
               EXPECT_TRUE(capture::Reports().empty());
               done = true;

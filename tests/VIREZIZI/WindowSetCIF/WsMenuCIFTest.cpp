@@ -1,6 +1,7 @@
-// Tests of the menu's and the menu box's flat functions: every operation
-// with a dead handle and with a window of the other kind (failure value,
-// no report), the older menu's fixed answers, a menu made and driven by
+// Tests of the menu's and the menu box's flat functions: the menu box's
+// table rows against its functions as documented, every operation with a
+// dead handle and with a window of the other kind (failure value, no
+// report), the older menu's fixed answers, a menu made and driven by
 // handle (checking and unchecking by command and by position, look-ups,
 // the event map's callback hearing a choice, a refused parent giving 0),
 // and a menu box made and driven by handle (items, configuration bits,
@@ -65,7 +66,75 @@ struct MenuCifItems {
 MenuItem gMenuCifBoxHeader[2] = {{0, -1, nullptr, nullptr, 0},
                                  {MENUBOX_MNF_EOM, -1, nullptr, nullptr, 0}};
 
+// The menu box's functions as documented (WsMenuBoxCIF.h), written down
+// apart from the rows: name, handle check (QUIET: a handle that is not a
+// live menu box gives the value without a report) and the failure value.
+const char* const kMenuBoxCifDocumented = R"(
+WsAddMenuBoxTextItem               QUIET FALSE
+WsAddMenuBoxItem                   QUIET FALSE
+WsInsertMenuBoxTextItem            QUIET FALSE
+WsInsertMenuBoxItem                QUIET FALSE
+WsSetMenuBoxTextItem               QUIET FALSE
+WsSetMenuBoxItem                   QUIET FALSE
+WsDeleteMenuBoxItem                QUIET FALSE
+WsDeleteAllMenuBoxItems            QUIET FALSE
+WsSelectMenuBoxItem                QUIET FALSE
+WsGetSelectedMenuBoxItemIndex      QUIET 0
+WsGetMenuBoxItemCount              QUIET 0
+WsGetMenuBoxItem                   QUIET FALSE
+WsGetMenuBoxTextItem               QUIET FALSE
+WsEnableMenuBoxItem                QUIET FALSE
+WsIsMenuBoxItemEnabled             QUIET FALSE
+WsSetMenuBoxTitle                  QUIET FALSE
+WsGetMenuBoxTitle                  QUIET FALSE
+WsSetMenuBoxTitlePosition          QUIET FALSE
+WsGetMenuBoxTitlePosition          QUIET -1
+WsSetMenuBoxTitleColor             QUIET FALSE
+WsSetMenuBoxDefaultItem            QUIET FALSE
+WsGetMenuBoxDefaultItemIndex       QUIET 0
+WsCascadeMenuBoxItem               QUIET FALSE
+WsIsMenuBoxItemCascaded            QUIET FALSE
+WsSeparateMenuBoxItem              QUIET FALSE
+WsIsMenuBoxItemSeparated           QUIET FALSE
+WsGetMenuBoxPositionByCommand      QUIET 0
+WsLinkMenuBoxSecondaryMenuBox      QUIET FALSE
+WsGetMenuBoxLinkedSecondaryMenuBox QUIET FALSE
+WsShowMenuBoxEx                    QUIET FALSE
+WsShowMenuBox                      QUIET FALSE
+WsHideMenuBox                      QUIET FALSE
+WsSetMenuBoxBgImageFlag            QUIET FALSE
+WsSetMenuBoxRadio                  QUIET FALSE
+WsGetMenuBoxRadio                  QUIET FALSE
+WsSetMenuBoxItemRadio              QUIET FALSE
+WsGetRadioSetMenuBoxItemIndex      QUIET 0
+WsSetMenuBoxDisabledItemState      QUIET FALSE
+WsGetMenuBoxDisabledItemState      QUIET FALSE
+WsSetMenuBoxRestoreBgImage         QUIET FALSE
+WsGetMenuBoxRestoreBgImage         QUIET FALSE
+WsSetMenuBoxRestoreSoftKey         QUIET FALSE
+WsGetMenuBoxRestoreSoftKey         QUIET FALSE
+WsSetMenuBoxNumStatus              QUIET FALSE
+WsGetMenuBoxNumStatus              QUIET FALSE
+WsSetMenuBoxPos                    QUIET FALSE
+WsSetMenuBoxBoundBasedInfo         QUIET FALSE
+WsSetMenuBoxBaseDelta              QUIET FALSE
+WsSetMenuBoxConfiguration          QUIET -1
+WsSetMenuBoxExposeEvent            QUIET FALSE
+WsSetMenuBoxAsyncEvent             QUIET FALSE
+WsSetMenuBoxButtonBitmap           QUIET FALSE
+WsGetMenuboxShowMenuStatus         QUIET FALSE
+__WsMenuboxGetGrayEffect           QUIET FALSE
+)";
+
+std::vector<WsCifTableRow> MenuBoxCifRows() {
+  return {WS_MENUBOX_CIF_LIST(WS_CIF_TEST_CALL) WS_MENUBOX_CIF_OUT_LIST(WS_CIF_TEST_OUT)};
+}
+
 }  // namespace
+
+TEST(MenuCifMenuBox, RowsMatchTheDocumentedFunctions) {
+  WsCifExpectRowsDocumented(MenuBoxCifRows(), kMenuBoxCifDocumented);
+}
 
 // Every menu function refuses a dead handle and a menu box, every menu-box
 // function a dead handle and a menu, with its failure value and no report.
@@ -114,69 +183,13 @@ TEST(MenuCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
                   MENU_CIF_ROW(WsGetCurrentMenu, -1),
                   MENU_CIF_ROW(WsGetMenuListHandle, -1),
               };
-              const std::vector<MenuCifRow> boxRows = {
-                  MENU_CIF_ROW(WsAddMenuBoxTextItem, 0),
-                  MENU_CIF_ROW(WsAddMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsInsertMenuBoxTextItem, 0),
-                  MENU_CIF_ROW(WsInsertMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxTextItem, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsDeleteMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsDeleteAllMenuBoxItems, 0),
-                  MENU_CIF_ROW(WsSelectMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsGetSelectedMenuBoxItemIndex, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxItemCount, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxTextItem, 0),
-                  MENU_CIF_ROW(WsEnableMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsIsMenuBoxItemEnabled, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxTitle, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxTitle, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxTitlePosition, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxTitlePosition, -1),
-                  MENU_CIF_ROW(WsSetMenuBoxTitleColor, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxDefaultItem, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxDefaultItemIndex, 0),
-                  MENU_CIF_ROW(WsCascadeMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsIsMenuBoxItemCascaded, 0),
-                  MENU_CIF_ROW(WsSeparateMenuBoxItem, 0),
-                  MENU_CIF_ROW(WsIsMenuBoxItemSeparated, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxPositionByCommand, 0),
-                  MENU_CIF_ROW(WsLinkMenuBoxSecondaryMenuBox, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxLinkedSecondaryMenuBox, 0),
-                  MENU_CIF_ROW(WsShowMenuBoxEx, 0),
-                  MENU_CIF_ROW(WsShowMenuBox, 0),
-                  MENU_CIF_ROW(WsHideMenuBox, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxBgImageFlag, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxRadio, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxRadio, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxItemRadio, 0),
-                  MENU_CIF_ROW(WsGetRadioSetMenuBoxItemIndex, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxDisabledItemState, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxDisabledItemState, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxRestoreBgImage, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxRestoreBgImage, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxRestoreSoftKey, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxRestoreSoftKey, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxNumStatus, 0),
-                  MENU_CIF_ROW(WsGetMenuBoxNumStatus, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxPos, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxBoundBasedInfo, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxBaseDelta, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxConfiguration, -1),
-                  MENU_CIF_ROW(WsSetMenuBoxExposeEvent, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxAsyncEvent, 0),
-                  MENU_CIF_ROW(WsSetMenuBoxButtonBitmap, 0),
-                  MENU_CIF_ROW(WsGetMenuboxShowMenuStatus, 0),
-                  MENU_CIF_ROW(__WsMenuboxGetGrayEffect, 0),
-              };
               capture::Reset();
               for (const MenuCifRow& r : menuRows)
                 for (HWIN h : {(HWIN)-1, (HWIN)998, hBox})
                   EXPECT_EQ(r.call(h), r.answer) << r.name << " " << h;
-              for (const MenuCifRow& r : boxRows)
+              for (const WsCifTableRow& r : MenuBoxCifRows())
                 for (HWIN h : {(HWIN)-1, (HWIN)998, hMenu})
-                  EXPECT_EQ(r.call(h), r.answer) << r.name << " " << h;
+                  EXPECT_EQ(r.call(h), r.value) << r.name << " " << h;
               EXPECT_TRUE(capture::Reports().empty());
               // The box and the menu are untouched.
               EXPECT_EQ(WsGetMenuItemCount(hMenu), 4);

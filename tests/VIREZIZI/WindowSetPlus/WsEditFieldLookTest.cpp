@@ -403,8 +403,9 @@ TEST(WsEditFieldLook, TheApplicationsColoursAreDrawnAndKeptThroughALayout) {
 
 // Which frame pieces a look asks the edit-page bitmap file for: theme 3
 // has pieces of its own for the portrait, landscape and disabled sets, a
-// popup-styled field always the popup set. The file the build makes has
-// no theme-3 or popup pieces, so their first piece is reported missing.
+// popup-styled field always the popup set. The pieces are looked up in the
+// scroll bar's bitmap file, which holds none of them: every set reports its
+// first piece missing, which names the set asked for.
 TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
@@ -417,13 +418,15 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                 BOOL enabled;
                 BOOL focused;
                 BOOL landscape;
-                int firstPiece;  // -1: the pieces are all there
+                int firstPiece;
               };
               // The resource manager's line on a missing piece names it.
               gSysDebugConfig.diagnoseInfo[MID_RSRCMGR].debugCases = 0xFFFF;
               _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
               const Case cases[] = {
-                  {FALSE, EDITFIELD_STYLE_NORMAL, TRUE, TRUE, FALSE, -1},
+                  {FALSE, EDITFIELD_STYLE_NORMAL, TRUE, TRUE, FALSE, 5},
+                  {FALSE, EDITFIELD_STYLE_NORMAL, FALSE, FALSE, FALSE, 6},
+                  {FALSE, EDITFIELD_STYLE_NORMAL, TRUE, TRUE, TRUE, 21},
                   {TRUE, EDITFIELD_STYLE_NORMAL, TRUE, TRUE, FALSE, 62},
                   {TRUE, EDITFIELD_STYLE_NORMAL, TRUE, FALSE, FALSE, 62},
                   {TRUE, EDITFIELD_STYLE_NORMAL, FALSE, FALSE, FALSE, 63},
@@ -432,10 +435,10 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                   {TRUE, EDITFIELD_STYLE_NORMAL, TRUE, FALSE, TRUE, 62},
                   {FALSE, EDITFIELD_STYLE_POPUP_NORMAL, TRUE, TRUE, FALSE, 54},
                   {TRUE, EDITFIELD_STYLE_POPUP_NORMAL, TRUE, FALSE, FALSE, 54},
-                  // A disabled popup field: the popup set only with the focus
-                  // look (a disabled field takes no focus; NOFOCUS_DRAWBORDER
-                  // gives it the look).
-                  {FALSE, EDITFIELD_STYLE_POPUP_NORMAL, FALSE, FALSE, FALSE, -1},
+                  // A disabled popup field: the disabled set, the popup set
+                  // only with the focus look (a disabled field takes no
+                  // focus; NOFOCUS_DRAWBORDER gives it the look).
+                  {FALSE, EDITFIELD_STYLE_POPUP_NORMAL, FALSE, FALSE, FALSE, 6},
                   {FALSE, EDITFIELD_STYLE_POPUP_NORMAL | EDITFIELD_STYLE_NOFOCUS_DRAWBORDER, FALSE,
                    FALSE, FALSE, 54},
               };
@@ -451,6 +454,9 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                 TASK_ASSERT(ASSERT_NE(f, nullptr));
                 f->SetEnable(c.enabled);
                 if (c.focused) Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+                // Set for every case: a rotation sets the library's NV items again.
+                TASK_ASSERT(ASSERT_TRUE(
+                    NvSetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcScroll.rbm")));
                 capture::Reset();
                 HGC hGC = WmCreateWindowGC(f->GetHandle());
                 TASK_ASSERT(ASSERT_NE(hGC, -1));
@@ -459,12 +465,9 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                 std::string missing;
                 for (const capture::DebugLine& l : capture::DebugLinesOf(MID_RSRCMGR))
                   if (l.message.find("bitmapID[") != std::string::npos) missing += l.message;
-                if (c.firstPiece < 0)
-                  EXPECT_EQ(missing, "");
-                else
-                  EXPECT_NE(missing.find("bitmapID[" + std::to_string(c.firstPiece) + "]"),
-                            std::string::npos)
-                      << missing;
+                EXPECT_NE(missing.find("bitmapID[" + std::to_string(c.firstPiece) + "]"),
+                          std::string::npos)
+                    << missing;
                 WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
                 if (c.landscape)
                   TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(

@@ -226,6 +226,42 @@ TEST(Emo, OverAnEditAreaThePictureUnderItsTextIsKept) {
             }));
 }
 
+// The band's cursor blinks over the text of the current run, but not
+// while a picture in an edit area's text holds the focus: the object
+// stands where the cursor would.
+TEST(Emo, NoCursorBlinksWhileAnObjectOfTheAreaHoldsTheFocus) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              CWsEditArea* a = CWsEditArea::Create(main, EDITAREA_STYLE_NOSCROLL, 0, 30, 200, 90);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              std::vector<MCHAR> t = SymText(u"Hi");
+              a->AppendText(t.data());
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(WsEditAreaInsertObject(
+                  a->GetHandle(), EDITAREA_NO_PAGE, CObjectInfo::CreateObject(WM_OBJECT_IMAGE))));
+              const int at = WsGetEditAreaCursorPos(a->GetHandle()) - 1;
+
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(a->GetHandle())));
+              CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_TRUE(p->IsCursorBlinking());
+              SymStroke(VK_HP_RIGHTEASY);
+              TASK_ASSERT(ASSERT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance()));
+
+              TASK_ASSERT(ASSERT_TRUE(a->SetFocusObject(at, TRUE)));
+              TASK_ASSERT(ASSERT_TRUE(a->IsObjectFocused(at)));
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditAreaEmoticon(a->GetHandle())));
+              p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_FALSE(p->IsCursorBlinking());
+              SymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+              Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+            }));
+}
+
 // What reaches the editor window's own key handling (the last key
 // listener of its chain; in these cases a recorder put there): every
 // pressed key, the released keys the popup has no use for, the long

@@ -21,7 +21,6 @@ HSemaphore ghAvRadioSemaTune = INVALID_HOBJ;
 namespace {
 
 constexpr UINT32 kTunedDelayMs = 120;  // TUNED goes out this long after the event
-constexpr int kNvCountryItem = 299;
 
 AvRadioInfo* Radio(HAvRadio h) { return h >= 0 && h < AV_RADIO_MAX ? avRadioInfo[h] : nullptr; }
 
@@ -186,7 +185,7 @@ BOOL OemAvSetRadioScanSetp(HAvRadio h, UINT32 scanStep) {
 UINT16 OemAvGetRadioRssi(HAvRadio) { return UINT16(OemRadio_Get_RSSI()); }
 
 UINT16 read_MCC_code_byOEMlayer() {
-  switch (NvGetInt(kNvCountryItem)) {
+  switch (NvGetInt(NV_SI_OPERATOR_COUNTRY)) {
     case 46:
       return 525;
     case 47:

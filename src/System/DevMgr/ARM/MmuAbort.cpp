@@ -7,7 +7,7 @@
 // blocks: it touches only the tables, queues, hands and the fault record.
 //
 // Relies on the MMU's tables and the CPU services (page-table maintenance,
-// fault registers), the CPU model (vectors, modes), the host kernel's
+// fault registers), the CPU port (vectors, modes), the host kernel's
 // interrupt mask, the OS layer's critical section and the system base.
 #include <cstring>
 
@@ -64,7 +64,7 @@ const MmuPager kDataPager = {MMU_DATA_WINDOW_ADDR,      &gMMUL2DataPageTable,
                              &guDataPagingCount};
 
 MmuRealAbortHooks gRealAbortHooks = {nullptr, nullptr};
-const CpuRegisterFile* gpAbortRegisters = nullptr;  // the frame of the real abort being reported
+const OemCpuRegisters* gpAbortRegisters = nullptr;  // the frame of the real abort being reported
 int gAbortInterruptedMask = 0;                      // interrupt mask of the interrupted context
 
 UINT32 NextSlot(const MmuPager& p, UINT32 i, UINT32 colour) {
@@ -134,10 +134,10 @@ BOOL CodeWindowFault(UINT32 a, UINT32* pSecondChanceCount, UINT32* pSource, UINT
 }
 
 // Runs the continuation of a paging abort; the vector's common tail.
-CpuAbortResult ContinuePaging(CpuAbortFrame* frame, UINT32 source, UINT32 buffer, int mask) {
+OemCpuAbortResult ContinuePaging(OemCpuAbortFrame* frame, UINT32 source, UINT32 buffer, int mask) {
   gAbortInterruptedMask = mask;
-  CpuSetMode(frame->regs.spsr & CPU_PSR_MODE_MASK);
-  return MmuCopyPage(source, buffer, gFaultType) ? CPU_ABORT_RETRY : CPU_ABORT_FAIL;
+  OemCpuSetMode(frame->regs.spsr & OEM_CPU_PSR_MODE_MASK);
+  return MmuCopyPage(source, buffer, gFaultType) ? OEM_CPU_ABORT_RETRY : OEM_CPU_ABORT_FAIL;
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ void MMU_data_abort_handler(UINT32 pc, UINT32 sp) {
 
 // ---- Vector entries --------------------------------------------------------------------------
 
-CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame) {
+OemCpuAbortResult NimbPrefetchAbortHandler(OemCpuAbortFrame* frame) {
   const int mask = OemKernelDisableInterrupts();
   MMU_prefetch_abort_handler(frame->regs.pc, frame->regs.lr, frame->regs.sp);
   if (gRealPrefetchAbort) {
@@ -272,13 +272,13 @@ CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame) {
     gpAbortRegisters = nullptr;
     gNestedRealAbortCount--;
     OemKernelRestoreInterrupts(mask);
-    return CPU_ABORT_FAIL;
+    return OEM_CPU_ABORT_FAIL;
   }
   return ContinuePaging(frame, gMmuPrefetchAbortPagingSourceOffset,
                         gpMmuPrefetchAbortCacheBufferAddr, mask);
 }
 
-CpuAbortResult NimbDataAbortHandler(CpuAbortFrame* frame) {
+OemCpuAbortResult NimbDataAbortHandler(OemCpuAbortFrame* frame) {
   const int mask = OemKernelDisableInterrupts();
   MMU_data_abort_handler(frame->regs.pc, frame->regs.sp);
   if (gRealDataAbort) {
@@ -288,7 +288,7 @@ CpuAbortResult NimbDataAbortHandler(CpuAbortFrame* frame) {
     gpAbortRegisters = nullptr;
     gNestedRealAbortCount--;
     OemKernelRestoreInterrupts(mask);
-    return CPU_ABORT_FAIL;
+    return OEM_CPU_ABORT_FAIL;
   }
   return ContinuePaging(frame, gMmuDataAbortPagingSourceOffset, gpMmuDataAbortCacheBufferAddr,
                         mask);

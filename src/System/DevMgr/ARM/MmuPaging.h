@@ -21,11 +21,11 @@
 // fault meanwhile: they reserve other slots and wait for the paging mutex.
 //
 // On this host the "re-execution" is the CPU model's retry of the access
-// (cpu/CpuModel.h): NimbDataAbortHandler / NimbPrefetchAbortHandler are the
-// model's abort vectors. A real abort (another fault status, or an address
-// outside both windows) is handed to the exception handling through the
-// real-abort hooks (MmuSetRealAbortHooks) with the model's synthetic
-// register file, and the access fails (the board's own abort handler).
+// (reached through the CPU port, OemCpu.h): NimbDataAbortHandler /
+// NimbPrefetchAbortHandler are the model's abort vectors. A real abort (another fault status, or an
+// address outside both windows) is handed to the exception handling through the real-abort hooks
+// (MmuSetRealAbortHooks) with the model's synthetic register file, and the access fails (the
+// board's own abort handler).
 //
 // Slot states: free (queue 0) -> reserved (0xFFFFFFFF, by the abort
 // handler) -> mapped (the target address of the page's entry, by the
@@ -52,9 +52,9 @@
 #pragma once
 
 #include "DaderCodec.h"
+#include "OemCpu.h"
 #include "OemMmu.h"
 #include "SysBase.h"
-#include "cpu/CpuModel.h"
 
 // ---- Fault types ----------------------------------------------------------------
 enum MMUFaultType : UINT8 {
@@ -148,8 +148,8 @@ void MMU_data_abort_handler(UINT32 pc, UINT32 sp);
 // either report a real abort (FAIL) or continue into MmuCopyPage in the
 // interrupted mode (RETRY when the page is in place or nothing needed
 // copying, FAIL when it could not be filled).
-CpuAbortResult NimbDataAbortHandler(CpuAbortFrame* frame);
-CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame);
+OemCpuAbortResult NimbDataAbortHandler(OemCpuAbortFrame* frame);
+OemCpuAbortResult NimbPrefetchAbortHandler(OemCpuAbortFrame* frame);
 
 // Hooks of the exception handling for real aborts, called from the vector
 // entries with interrupts masked (gNestedRealAbortCount counts them while
@@ -159,8 +159,8 @@ CpuAbortResult NimbPrefetchAbortHandler(CpuAbortFrame* frame);
 // skipped. Until the exception handling installs its hooks, a real abort only
 // fails the access.
 struct MmuRealAbortHooks {
-  void (*prefetch)(UINT32 pc, UINT32 lr, UINT32 sp, const CpuRegisterFile* regs);
-  void (*data)(UINT32 faultStatus, UINT32 pc, UINT32 sp, const CpuRegisterFile* regs);
+  void (*prefetch)(UINT32 pc, UINT32 lr, UINT32 sp, const OemCpuRegisters* regs);
+  void (*data)(UINT32 faultStatus, UINT32 pc, UINT32 sp, const OemCpuRegisters* regs);
 };
 void MmuSetRealAbortHooks(const MmuRealAbortHooks* hooks);
 void MmuPrtPrefetchAbortSting();

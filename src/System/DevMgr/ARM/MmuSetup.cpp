@@ -12,7 +12,7 @@
 // (the board invalidates the TLB when it turns the MMU on).
 //
 // Relies on the MMU's tables and region information (OemMmu.h), the memory
-// map, the CPU model's board boot and the pager's state.
+// map, the CPU port's board boot and the pager's state.
 #include <cstring>
 
 #include "MmuPaging.h"
@@ -114,7 +114,7 @@ UINT32* OemDevCpuInitMmuTable(UINT32* pL1PageTable) {
 
 BOOL OemDevCpuBootMmu() {
   if (!OemMemMapInit()) return FALSE;
-  CpuSetAbortVector(CPU_ABORT_DATA, NimbDataAbortHandler);
-  CpuSetAbortVector(CPU_ABORT_PREFETCH, NimbPrefetchAbortHandler);
-  return CpuBoardBootMmu(OemDevCpuRamInit, OemDevCpuInitMmuTable) ? TRUE : FALSE;
+  OemCpuSetAbortVector(OEM_CPU_ABORT_DATA, NimbDataAbortHandler);
+  OemCpuSetAbortVector(OEM_CPU_ABORT_PREFETCH, NimbPrefetchAbortHandler);
+  return OemCpuBootMmu(OemDevCpuRamInit, OemDevCpuInitMmuTable) ? TRUE : FALSE;
 }

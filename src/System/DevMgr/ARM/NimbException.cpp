@@ -6,7 +6,7 @@
 //
 // Every entry masks interrupts for its whole run, as the vectors run with
 // IRQ and FIQ masked, and gives the mask back before it continues. Relies
-// on the memory map, the CPU model, the host kernel, zlib and the demand
+// on the memory map, the CPU port, the host kernel, zlib and the demand
 // pager's real-abort hooks.
 #include "NimbException.h"
 
@@ -55,16 +55,16 @@ Banked gBank[BANK_COUNT];
 UINT32 gFiqHigh[5];  // r8 to r12 of FIQ mode
 
 int BankOf(UINT32 mode) {
-  switch (mode & CPU_PSR_MODE_MASK) {
-    case CPU_MODE_FIQ:
+  switch (mode & OEM_CPU_PSR_MODE_MASK) {
+    case OEM_CPU_MODE_FIQ:
       return BANK_FIQ;
-    case CPU_MODE_IRQ:
+    case OEM_CPU_MODE_IRQ:
       return BANK_IRQ;
-    case CPU_MODE_SVC:
+    case OEM_CPU_MODE_SVC:
       return BANK_SVC;
-    case CPU_MODE_ABT:
+    case OEM_CPU_MODE_ABT:
       return BANK_ABT;
-    case CPU_MODE_UND:
+    case OEM_CPU_MODE_UND:
       return BANK_UND;
     default:
       return BANK_SYS;  // user mode shares system mode's registers
@@ -72,14 +72,14 @@ int BankOf(UINT32 mode) {
 }
 
 bool IsMode(UINT32 psr) {
-  switch (psr & CPU_PSR_MODE_MASK) {
-    case CPU_MODE_USR:
-    case CPU_MODE_FIQ:
-    case CPU_MODE_IRQ:
-    case CPU_MODE_SVC:
-    case CPU_MODE_ABT:
-    case CPU_MODE_UND:
-    case CPU_MODE_SYS:
+  switch (psr & OEM_CPU_PSR_MODE_MASK) {
+    case OEM_CPU_MODE_USR:
+    case OEM_CPU_MODE_FIQ:
+    case OEM_CPU_MODE_IRQ:
+    case OEM_CPU_MODE_SVC:
+    case OEM_CPU_MODE_ABT:
+    case OEM_CPU_MODE_UND:
+    case OEM_CPU_MODE_SYS:
       return true;
     default:
       return false;
@@ -95,27 +95,27 @@ void EnterMode(UINT32 mode, UINT32 returnAddress, UINT32 spsr) {
   b.spsr = spsr;
 }
 
-CpuRegisterFile Regs(const CpuRegisterFile* p) {
-  CpuRegisterFile r;
+OemCpuRegisters Regs(const OemCpuRegisters* p) {
+  OemCpuRegisters r;
   std::memset(&r, 0, sizeof r);
   if (p != nullptr) r = *p;
   return r;
 }
 
 // The pager's real-abort hooks: the dump, then the report.
-void RealPrefetchAbort(UINT32 pc, UINT32 lr, UINT32 sp, const CpuRegisterFile* regs) {
-  CpuRegisterFile r = Regs(regs);
-  EnterMode(CPU_MODE_ABT, pc + 4, r.spsr);
+void RealPrefetchAbort(UINT32 pc, UINT32 lr, UINT32 sp, const OemCpuRegisters* regs) {
+  OemCpuRegisters r = Regs(regs);
+  EnterMode(OEM_CPU_MODE_ABT, pc + 4, r.spsr);
   NimbRegState()[REG_DUMMY] = pc - 4;
-  RegisterDump(&r, CPU_MODE_ABT | CPU_PSR_I | CPU_PSR_F);
+  RegisterDump(&r, OEM_CPU_MODE_ABT | OEM_CPU_PSR_I | OEM_CPU_PSR_F);
   if (gHandlers.prefetchAbort != nullptr) gHandlers.prefetchAbort(pc, lr, sp);
 }
 
-void RealDataAbort(UINT32 faultStatus, UINT32 pc, UINT32 sp, const CpuRegisterFile* regs) {
-  CpuRegisterFile r = Regs(regs);
-  EnterMode(CPU_MODE_ABT, pc + 8, r.spsr);
+void RealDataAbort(UINT32 faultStatus, UINT32 pc, UINT32 sp, const OemCpuRegisters* regs) {
+  OemCpuRegisters r = Regs(regs);
+  EnterMode(OEM_CPU_MODE_ABT, pc + 8, r.spsr);
   NimbRegState()[REG_DUMMY] = pc;
-  RegisterDump(&r, CPU_MODE_ABT | CPU_PSR_I | CPU_PSR_F);
+  RegisterDump(&r, OEM_CPU_MODE_ABT | OEM_CPU_PSR_I | OEM_CPU_PSR_F);
   if (gHandlers.dataAbort != nullptr) gHandlers.dataAbort(faultStatus, pc, sp);
 }
 
@@ -124,14 +124,14 @@ const MmuRealAbortHooks kRealAbortHooks = {RealPrefetchAbort, RealDataAbort};
 // Runs fn(arg) in `mode` with the stack pointer at `stackTop`.
 ULONG RunIn(UINT32 mode, UINT32 stackTop, ULONG (*fn)(void*), void* arg) {
   const int mask = OemKernelDisableInterrupts();
-  const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
+  const UINT32 previous = OemCpuReadCpsr() & OEM_CPU_PSR_MODE_MASK;
   UINT32 pc = 0, sp = 0, lr = 0;
-  CpuGetContext(&pc, &sp, &lr);
-  CpuSetContext(pc, stackTop, lr);
-  CpuSetMode(mode);
+  OemCpuGetContext(&pc, &sp, &lr);
+  OemCpuSetContext(pc, stackTop, lr);
+  OemCpuSetMode(mode);
   const ULONG result = fn != nullptr ? fn(arg) : 0;
-  CpuSetMode(previous);
-  CpuSetContext(pc, sp, lr);
+  OemCpuSetMode(previous);
+  OemCpuSetContext(pc, sp, lr);
   OemKernelRestoreInterrupts(mask);
   return result;
 }
@@ -162,13 +162,13 @@ UINT8* NimbBuildInformation() {
   return Bind(NIMB_BUILD_INFORMATION_ADDR, gFallbackBuildInformation);
 }
 
-void RegisterDump(const CpuRegisterFile* pInterrupted, UINT32 entryCpsr) {
-  CpuRegisterFile r = Regs(pInterrupted);
+void RegisterDump(const OemCpuRegisters* pInterrupted, UINT32 entryCpsr) {
+  OemCpuRegisters r = Regs(pInterrupted);
   const UINT32 interrupted = IsMode(r.spsr) ? r.spsr : entryCpsr;
   Banked& own = gBank[BankOf(interrupted)];
   own.sp = r.sp;
   own.lr = r.lr;
-  if ((interrupted & CPU_PSR_MODE_MASK) == CPU_MODE_FIQ)
+  if ((interrupted & OEM_CPU_PSR_MODE_MASK) == OEM_CPU_MODE_FIQ)
     for (int i = 0; i < 5; ++i) gFiqHigh[i] = r.r[8 + i];
   UINT32* s = NimbRegState();
   for (int i = 0; i < 13; ++i) s[REG_SVC_R0 + i] = r.r[i];
@@ -196,13 +196,13 @@ void RegisterDump(const CpuRegisterFile* pInterrupted, UINT32 entryCpsr) {
 
 void DumpRegister(const void* caller) {
   const UINT32 ret = _SysCodeAddrToTarget(caller);
-  CpuRegisterFile r;
+  OemCpuRegisters r;
   std::memset(&r, 0, sizeof r);
   UINT32 pc = 0;
-  CpuGetContext(&pc, &r.sp, &r.lr);
+  OemCpuGetContext(&pc, &r.sp, &r.lr);
   r.lr = ret;
   r.pc = ret;
-  r.cpsr = CpuReadCpsr();
+  r.cpsr = OemCpuReadCpsr();
   r.spsr = 0;  // no exception: the current mode is the interrupted one
   NimbRegState()[REG_DUMMY] = ret - 8;
   RegisterDump(&r, r.cpsr);
@@ -215,33 +215,33 @@ void NimbSetExceptionHandlers(const NimbExceptionHandlers* handlers) {
   MmuSetRealAbortHooks(handlers != nullptr ? &kRealAbortHooks : nullptr);
 }
 
-void NimbUndefinedHandler(const CpuRegisterFile* pRegs) {
-  CpuRegisterFile r = Regs(pRegs);
+void NimbUndefinedHandler(const OemCpuRegisters* pRegs) {
+  OemCpuRegisters r = Regs(pRegs);
   const int mask = OemKernelDisableInterrupts();
-  const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
-  CpuSetMode(CPU_MODE_UND);
-  EnterMode(CPU_MODE_UND, r.pc, r.spsr);
+  const UINT32 previous = OemCpuReadCpsr() & OEM_CPU_PSR_MODE_MASK;
+  OemCpuSetMode(OEM_CPU_MODE_UND);
+  EnterMode(OEM_CPU_MODE_UND, r.pc, r.spsr);
   NimbRegState()[REG_DUMMY] = r.pc - 4;
-  RegisterDump(&r, CPU_MODE_UND | CPU_PSR_I | CPU_PSR_F);
+  RegisterDump(&r, OEM_CPU_MODE_UND | OEM_CPU_PSR_I | OEM_CPU_PSR_F);
   // The board steps back 2 bytes whatever the state, and adds them back
   // before its own handler.
   const UINT32 pc = r.pc - 2;
   if (gHandlers.undefinedAbort != nullptr) gHandlers.undefinedAbort(pc, r.lr, r.sp);
-  CpuSetMode(previous);
+  OemCpuSetMode(previous);
   OemKernelRestoreInterrupts(mask);
 }
 
-void NimbSWIHandler(const CpuRegisterFile* pRegs) {
-  CpuRegisterFile r = Regs(pRegs);
+void NimbSWIHandler(const OemCpuRegisters* pRegs) {
+  OemCpuRegisters r = Regs(pRegs);
   const int mask = OemKernelDisableInterrupts();
-  const UINT32 previous = CpuReadCpsr() & CPU_PSR_MODE_MASK;
-  CpuSetMode(CPU_MODE_SVC);
-  EnterMode(CPU_MODE_SVC, r.pc, r.spsr);
+  const UINT32 previous = OemCpuReadCpsr() & OEM_CPU_PSR_MODE_MASK;
+  OemCpuSetMode(OEM_CPU_MODE_SVC);
+  EnterMode(OEM_CPU_MODE_SVC, r.pc, r.spsr);
   NimbRegState()[REG_DUMMY] = r.pc - 4;
-  RegisterDump(&r, CPU_MODE_SVC | CPU_PSR_I | CPU_PSR_F);
+  RegisterDump(&r, OEM_CPU_MODE_SVC | OEM_CPU_PSR_I | OEM_CPU_PSR_F);
   const UINT32 back = r.spsr == 0x20 ? 4 : 2;
   if (gHandlers.swi != nullptr) gHandlers.swi(r.pc - back);
-  CpuSetMode(previous);
+  OemCpuSetMode(previous);
   OemKernelRestoreInterrupts(mask);
 }
 
@@ -257,16 +257,16 @@ void do_OemSysAbnormalResetHandler() {
 }
 
 ULONG ExecuteFuncInFIQMode(ULONG (*fn)(void*), void* arg) {
-  return RunIn(CPU_MODE_FIQ, kNimbBSStackTop, fn, arg);
+  return RunIn(OEM_CPU_MODE_FIQ, kNimbBSStackTop, fn, arg);
 }
 
 int CmpZlibUnCompressInFIQMode(UINT8* dst, ULONG* pDstLen, const UINT8* src, ULONG srcLen) {
   if (dst == nullptr || pDstLen == nullptr || src == nullptr) return Z_STREAM_ERROR;
   Uncompress u{dst, pDstLen, src, srcLen};
-  return (int)(long)RunIn(CPU_MODE_FIQ, kNimbBSStackTop, RunUncompress, &u);
+  return (int)(long)RunIn(OEM_CPU_MODE_FIQ, kNimbBSStackTop, RunUncompress, &u);
 }
 
 ULONG ExecuteFuncInEnoughStack(ULONG (*fn)(void*), void* arg) {
-  const UINT32 mode = CpuReadCpsr() & CPU_PSR_MODE_MASK;
+  const UINT32 mode = OemCpuReadCpsr() & OEM_CPU_PSR_MODE_MASK;
   return RunIn(mode, kInitTempStackTop, fn, arg);
 }

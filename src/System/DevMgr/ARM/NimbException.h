@@ -6,7 +6,7 @@
 //
 // ARM code does not run on this host: an exception is taken by calling its
 // entry with the register file the processor would hold at the vector (a
-// CpuRegisterFile of the CPU model: pc = the vector's return address for an
+// OemCpuRegisters of the CPU port: pc = the vector's return address for an
 // undefined instruction or a software interrupt, the faulting instruction
 // for an abort; spsr = the interrupted status register; r0 to r12, sp and
 // lr = the interrupted mode's). The banked registers of the other modes are
@@ -21,14 +21,14 @@
 // handler would take over).
 //
 // Relies on the memory map (the protected region's host memory), the CPU
-// model (modes, the calling thread's context), the host kernel (interrupt
+// port (modes, the calling thread's context), the host kernel (interrupt
 // mask) and the demand pager's real-abort hooks.
 #pragma once
 
 #include "MmuPaging.h"
+#include "OemCpu.h"
 #include "OemMmu.h"
 #include "SysBase.h"
-#include "cpu/CpuModel.h"
 
 // ---- Register save areas ---------------------------------------------------------------------
 constexpr int REG_STATE_WORD_COUNT = 38;
@@ -93,7 +93,7 @@ extern UINT32 gNestedRealAbortCount;
 // lr and saved status register, the interrupted mode's sp and lr from the
 // register file (user mode's as system mode's), PC = word 0 + 4, and the
 // status register at entry in word 37.
-void RegisterDump(const CpuRegisterFile* pInterrupted, UINT32 entryCpsr);
+void RegisterDump(const OemCpuRegisters* pInterrupted, UINT32 entryCpsr);
 // The assertion path's dump: the caller's return address (a host code
 // address, reported in the image's terms) in word 0 and lr, the current
 // mode's registers from the CPU model's context.
@@ -123,10 +123,10 @@ extern UINT32 DefaultResetHandlerAddr, DefaultUndefinedHandlerAddr, DefaultSWIHa
 // plus 4 in ARM state, plus 2 in Thumb state). Reports the address 2 bytes
 // back (the instruction in Thumb state; 2 bytes past it in ARM state, as
 // the board's entry does).
-void NimbUndefinedHandler(const CpuRegisterFile* pRegs);
+void NimbUndefinedHandler(const OemCpuRegisters* pRegs);
 // Unexpected software interrupt: steps back 4 bytes when the saved status
 // register is 0x20 as a whole, 2 otherwise.
-void NimbSWIHandler(const CpuRegisterFile* pRegs);
+void NimbSWIHandler(const OemCpuRegisters* pRegs);
 // Abnormal reset: the dump of the current context, then the report.
 void NimbResetHandler();
 void do_OemSysAbnormalResetHandler();

@@ -4,7 +4,7 @@
 // originals load and store, so an unaligned buffer never makes the host
 // read outside it; the order of the port's bus cycles is the originals'.
 //
-// Relies on the host CPU model's port and the system base's reports.
+// Relies on the CPU port's data ports and the system base's reports.
 #include "OemPortXfer.h"
 
 #include <cstdint>
@@ -19,16 +19,16 @@ void PutUnit(UINT8* p, UINT16 v) {
   p[1] = (UINT8)(v >> 8);
 }
 
-void Read16(void* dst, CpuPort* port, UINT32 bytes, bool swap) {
+void Read16(void* dst, OemCpuDataPort* port, UINT32 bytes, bool swap) {
   UINT8* d = static_cast<UINT8*>(dst);
   for (UINT32 i = 0; i < bytes; i += 2) {
-    const UINT16 v = port->Read16();
+    const UINT16 v = OemCpuPortRead16(port);
     PutUnit(d + i, swap ? (UINT16)((v >> 8) | (v << 8)) : v);
   }
 }
 
-void Write16(const UINT8* s, CpuPort* port, UINT32 bytes) {
-  for (UINT32 i = 0; i < bytes; i += 2) port->Write16(Unit(s + i));
+void Write16(const UINT8* s, OemCpuDataPort* port, UINT32 bytes) {
+  for (UINT32 i = 0; i < bytes; i += 2) OemCpuPortWrite16(port, Unit(s + i));
 }
 
 UINT32 Sum(const void* src, UINT32 bytes, bool bigEndian) {
@@ -55,19 +55,19 @@ void BlockCopy(void* dst, const void* src, UINT32 n, UINT32 block, UINT32 srcMis
 
 }  // namespace
 
-void OemOptimizedRead512Bx16(void* dst, CpuPort* port) { Read16(dst, port, 512, false); }
-void OemOptimizedRead128Bx16(void* dst, CpuPort* port) { Read16(dst, port, 128, false); }
-void OemOptimizedRead96Bx16(void* dst, CpuPort* port) { Read16(dst, port, 96, false); }
-void OemOptimizedRead512Bx16Swap(void* dst, CpuPort* port) { Read16(dst, port, 512, true); }
+void OemOptimizedRead512Bx16(void* dst, OemCpuDataPort* port) { Read16(dst, port, 512, false); }
+void OemOptimizedRead128Bx16(void* dst, OemCpuDataPort* port) { Read16(dst, port, 128, false); }
+void OemOptimizedRead96Bx16(void* dst, OemCpuDataPort* port) { Read16(dst, port, 96, false); }
+void OemOptimizedRead512Bx16Swap(void* dst, OemCpuDataPort* port) { Read16(dst, port, 512, true); }
 
-void OemOptimizedWrite352Bx16(const void* src, CpuPort* port) {
+void OemOptimizedWrite352Bx16(const void* src, OemCpuDataPort* port) {
   Write16(static_cast<const UINT8*>(src), port, 352);
 }
-void OemOptimizedWrite480Bx16(const void* src, CpuPort* port) {
+void OemOptimizedWrite480Bx16(const void* src, OemCpuDataPort* port) {
   Write16(static_cast<const UINT8*>(src), port, 480);
 }
 
-void OemOptimizedWriteNx16(const void* src, CpuPort* port, UINT32 n) {
+void OemOptimizedWriteNx16(const void* src, OemCpuDataPort* port, UINT32 n) {
   const UINT8* s = static_cast<const UINT8*>(src);
   if (n == 0) return;
   if (Addr(s) % 4 != 0) {  // one unit brings the source to a word boundary
@@ -87,24 +87,24 @@ void OemOptimizedWriteNx16(const void* src, CpuPort* port, UINT32 n) {
   if (n & 2) Write16(s, port, 2);
 }
 
-void OemOptimizedRead512Bx8(void* dst, CpuPort* port) {
+void OemOptimizedRead512Bx8(void* dst, OemCpuDataPort* port) {
   UINT8* d = static_cast<UINT8*>(dst);
-  for (UINT32 i = 0; i < 512; ++i) d[i] = port->Read8();
+  for (UINT32 i = 0; i < 512; ++i) d[i] = OemCpuPortRead8(port);
 }
-void OemOptimizedRead64Bx8(void* dst, CpuPort* port) {
+void OemOptimizedRead64Bx8(void* dst, OemCpuDataPort* port) {
   UINT8* d = static_cast<UINT8*>(dst);
-  for (UINT32 i = 0; i < 64; ++i) d[i] = port->Read8();
+  for (UINT32 i = 0; i < 64; ++i) d[i] = OemCpuPortRead8(port);
 }
-void OemOptimizedWrite64Bx8(const void* src, CpuPort* port) {
+void OemOptimizedWrite64Bx8(const void* src, OemCpuDataPort* port) {
   const UINT8* s = static_cast<const UINT8*>(src);
-  for (UINT32 i = 0; i < 64; ++i) port->Write8(s[i]);
+  for (UINT32 i = 0; i < 64; ++i) OemCpuPortWrite8(port, s[i]);
 }
 
-void OemOptimizedWriteLittleEndShortNx8(const void* src, CpuPort* port, UINT32 n) {
+void OemOptimizedWriteLittleEndShortNx8(const void* src, OemCpuDataPort* port, UINT32 n) {
   const UINT8* s = static_cast<const UINT8*>(src);
   for (UINT32 i = 0; i + 1 < n; i += 2) {
-    port->Write8(s[i + 1]);
-    port->Write8(s[i]);
+    OemCpuPortWrite8(port, s[i + 1]);
+    OemCpuPortWrite8(port, s[i]);
   }
 }
 

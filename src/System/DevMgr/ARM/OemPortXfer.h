@@ -5,8 +5,8 @@
 //
 // On the phone these are hand-scheduled assembly that loads and stores
 // eight registers at a time, unrolled for fixed sizes; here they are plain
-// C++ over the host's model of the port (cpu/CpuPort.h), which records
-// every bus cycle. Memory is read and written little-endian, as the core
+// C++ over the CPU port's data port (OemCpu.h: the host's model, which records
+// every bus cycle). Memory is read and written little-endian, as the core
 // does: two 16-bit units make a word with the first in the low half, four
 // bytes a word with the first in the lowest byte.
 //
@@ -23,30 +23,30 @@
 // system calls, lives with its caller, the standard-library layer's bounded
 // 16-bit fill (AcString.h).
 //
-// Relies on the host CPU model's port and the system base's reports.
+// Relies on the CPU port's data ports and the system base's reports.
 #pragma once
 
+#include "OemCpu.h"
 #include "SysBase.h"
-#include "cpu/CpuPort.h"
 
 // ---- 16-bit port --------------------------------------------------------------
-void OemOptimizedRead512Bx16(void* dst, CpuPort* port);
-void OemOptimizedRead128Bx16(void* dst, CpuPort* port);
-void OemOptimizedRead96Bx16(void* dst, CpuPort* port);
+void OemOptimizedRead512Bx16(void* dst, OemCpuDataPort* port);
+void OemOptimizedRead128Bx16(void* dst, OemCpuDataPort* port);
+void OemOptimizedRead96Bx16(void* dst, OemCpuDataPort* port);
 // As Read512Bx16 with every unit byte-swapped.
-void OemOptimizedRead512Bx16Swap(void* dst, CpuPort* port);
-void OemOptimizedWrite352Bx16(const void* src, CpuPort* port);
-void OemOptimizedWrite480Bx16(const void* src, CpuPort* port);
+void OemOptimizedRead512Bx16Swap(void* dst, OemCpuDataPort* port);
+void OemOptimizedWrite352Bx16(const void* src, OemCpuDataPort* port);
+void OemOptimizedWrite480Bx16(const void* src, OemCpuDataPort* port);
 // Writes n bytes (even) as 16-bit units; n = 0 writes nothing.
-void OemOptimizedWriteNx16(const void* src, CpuPort* port, UINT32 n);
+void OemOptimizedWriteNx16(const void* src, OemCpuDataPort* port, UINT32 n);
 
 // ---- 8-bit port -----------------------------------------------------------------
-void OemOptimizedRead512Bx8(void* dst, CpuPort* port);
-void OemOptimizedRead64Bx8(void* dst, CpuPort* port);
-void OemOptimizedWrite64Bx8(const void* src, CpuPort* port);
+void OemOptimizedRead512Bx8(void* dst, OemCpuDataPort* port);
+void OemOptimizedRead64Bx8(void* dst, OemCpuDataPort* port);
+void OemOptimizedWrite64Bx8(const void* src, OemCpuDataPort* port);
 // Writes n bytes (even) as 16-bit little-endian units, each unit's high
 // byte first.
-void OemOptimizedWriteLittleEndShortNx8(const void* src, CpuPort* port, UINT32 n);
+void OemOptimizedWriteLittleEndShortNx8(const void* src, OemCpuDataPort* port, UINT32 n);
 
 // ---- Checksums --------------------------------------------------------------------
 // 32-bit sum of the 256 (or 32) 16-bit units of 512 (or 64) bytes, each unit

@@ -2,14 +2,14 @@
 // the CPU model, which fault absent pages into the demand pager's slots,
 // and in-place views of ranges that are present as a whole.
 //
-// Relies on the host CPU model, the memory map (windows' host memory), the
+// Relies on the CPU port, the memory map (windows' host memory), the
 // demand pager's statistics and the image file system's window bases.
 #include "LfsImageWindow.h"
 
 #include "LfsFileSys.h"
 #include "MmuPaging.h"
+#include "OemCpu.h"
 #include "OemMemMap.h"
-#include "cpu/CpuModel.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ UINT32 LfsWindowSize(UINT32 uBase) {
 BOOL LfsWindowRead(UINT32 uAddr, void* pDst, UINT32 uLen) {
   if (uLen == 0) return TRUE;
   if (pDst == nullptr || uAddr > 0xFFFFFFFFu - (uLen - 1)) return FALSE;
-  return CpuLoad(uAddr, pDst, uLen) ? TRUE : FALSE;
+  return OemCpuLoad(uAddr, pDst, uLen) ? TRUE : FALSE;
 }
 
 const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
@@ -72,7 +72,7 @@ const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
   // later one (pages of one colour compete for a quarter of the buffer).
   for (UINT32 p = first;; p += LFS_WINDOW_PAGE_SIZE) {
     UINT8 b;
-    if (!CpuLoad(p == first ? uAddr : p, &b, 1)) {
+    if (!OemCpuLoad(p == first ? uAddr : p, &b, 1)) {
       if (pbReadable != nullptr) *pbReadable = FALSE;
       return nullptr;
     }

@@ -18,7 +18,7 @@
 // (the paging buffer holds 4 MB), so readers that do not use the bytes at
 // once read them with LfsWindowRead instead.
 //
-// Relies on the CPU model, the memory map, the demand pager's statistics
+// Relies on the CPU port, the memory map, the demand pager's statistics
 // and the system base. Callers serialise (the image file system's mutex).
 #pragma once
 

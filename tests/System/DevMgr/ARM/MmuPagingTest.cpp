@@ -24,6 +24,7 @@
 #include "MmuPaging.h"
 #include "OemDevCpu.h"
 #include "OsAL.h"
+#include "cpu/CpuModel.h"
 #include "kernel/Kernel.h"
 
 using daderpack::Bytes;
@@ -485,10 +486,10 @@ struct HookCall {
   UINT32 nested = 0;
 };
 HookCall gHook;
-void DataHook(UINT32 status, UINT32 pc, UINT32 sp, const CpuRegisterFile* regs) {
+void DataHook(UINT32 status, UINT32 pc, UINT32 sp, const OemCpuRegisters* regs) {
   gHook = {CPU_ABORT_DATA, status, pc, sp, 0, regs ? regs->r[0] : 0, gNestedRealAbortCount};
 }
-void PrefetchHook(UINT32 pc, UINT32 lr, UINT32 sp, const CpuRegisterFile* regs) {
+void PrefetchHook(UINT32 pc, UINT32 lr, UINT32 sp, const OemCpuRegisters* regs) {
   gHook = {CPU_ABORT_PREFETCH, 0, pc, sp, lr, regs ? regs->r[0] : 0, gNestedRealAbortCount};
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Harness.h"
 #include "NimbException.h"
 #include "OemDevCpu.h"
+#include "cpu/CpuModel.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void OnSwi(UINT32 pc) {
 }
 const NimbExceptionHandlers kHandlers = {OnUndef, OnSwi, nullptr, nullptr, nullptr};
 
-CpuRegisterFile Regs(UINT32 pc, UINT32 spsr) {
-  CpuRegisterFile r{};
+OemCpuRegisters Regs(UINT32 pc, UINT32 spsr) {
+  OemCpuRegisters r{};
   for (int i = 0; i < 13; ++i) r.r[i] = 0xA0u + i;
   r.sp = 0x83100400u;
   r.lr = 0x80100555u;
@@ -56,7 +57,7 @@ class NimbVectors : public ::testing::Test {
 }  // namespace
 
 TEST_F(NimbVectors, UndefinedInstructionInUserModeDumpsUserRegistersAsSystemMode) {
-  const CpuRegisterFile r = Regs(0x80100302u, CPU_MODE_USR | 0x20);  // Thumb
+  const OemCpuRegisters r = Regs(0x80100302u, CPU_MODE_USR | 0x20);  // Thumb
   NimbUndefinedHandler(&r);
   ASSERT_EQ(gUndef.calls, 1);
   EXPECT_EQ(gUndef.pc, 0x80100300u);  // the Thumb instruction itself
@@ -79,7 +80,7 @@ TEST_F(NimbVectors, SoftwareInterruptStepsBackFourBytesOnlyForAStatusOfExactly0x
   };
   for (const Case c : {Case{0x20u, 0x80100400u}, Case{CPU_MODE_USR | 0x20u, 0x80100402u},
                        Case{CPU_MODE_SVC, 0x80100402u}}) {
-    const CpuRegisterFile r = Regs(0x80100404u, c.spsr);
+    const OemCpuRegisters r = Regs(0x80100404u, c.spsr);
     NimbSWIHandler(&r);
     EXPECT_EQ(gSwi.pc, c.reported) << std::hex << c.spsr;
   }

@@ -11,6 +11,7 @@
 #include "Capture.h"
 #include "DaderPack.h"
 #include "OemPortXfer.h"
+#include "cpu/CpuPort.h"
 
 namespace {
 

@@ -31,7 +31,6 @@ constexpr int kLevel1 = MENUBOX_STYLE_NORMAL;
 constexpr int kLevel2 = MENUBOX_STYLE_SECONDARY;
 constexpr int kSelectTypePopupStyle = POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL_TITLE;
 constexpr int kSelectTypeListStyle = 0x400004;
-constexpr int kSaveLocationItem = 1263;  // NV: where contacts are saved by default
 
 HWIN TopmostMain() {
   return _WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__, __LINE__);
@@ -237,7 +236,7 @@ void CDialUtilUiMenuNormal::OnSaveCommand() {
     return;
   }
   CreateSubMenu(__menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE(), MENUBOX_ALIGN_LEFT,
-                NvGetInt(kSaveLocationItem) != 0 ? 1 : 0);
+                NvGetInt(NV_SI_CONTACT_DATA_SAVE_LOC) != 0 ? 1 : 0);
 }
 
 // ---- The touch soft keys' menu
