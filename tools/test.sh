@@ -35,6 +35,9 @@ tools/check-format.sh
 tools/gen-layout.py --check
 # Only the porting layer includes the host kernel and the NAND, board and CPU models.
 tools/check-port-includes.sh
+# Module ids and dispatch actions are named from the module catalogue, not
+# typed again as numbers.
+tools/check-module-ids.sh
 # The main job's own configuration (tools/run.sh: the release preset without
 # the tests) must configure too; CI builds only the ci preset.
 main_cfg=$(mktemp -d)

@@ -71,7 +71,7 @@ void StartTick() {
 
 BOOL BootStart(WmState*, WmEvent*) {
   BOOL bAlarmStart = BmGetBootMode() && !BmGetLowPowerMode();
-  DID did = bAlarmStart ? DID_ORGANIZER : DID_PHONESHELL;
+  DID did = bAlarmStart ? DID_ORGANIZER : DID_PHONE_SHELL;
 
   if (BmGetFactoryProductionMode()) {
     ASSERT_TEXT(DllExecute(DID_AGENT, TRUE), "DllExecute(DID_AGENT)");
@@ -104,7 +104,7 @@ BOOL BootStart(WmState*, WmEvent*) {
     CHECK_TEXT(FALSE, "DllExecute(did)");
   }
   if (bAlarmStart)
-    DllCallDispatch(did, (UINT32)(DID_ORGANIZER * 256 + 0x1F), 0, 0, nullptr);
+    DllCallDispatch(did, ORGANIZER_DISPATCH_POWER_ALARM, 0, 0, nullptr);
   else
     DllCallDispatch(did, DLL_START, 0, 0, nullptr);
 

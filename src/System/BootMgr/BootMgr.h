@@ -4,8 +4,8 @@
 // input while the phone powers off, and carries out shutdown, reset, cold
 // resets and the power-off record.
 //
-// The boot manager sits above the event manager, the OS layer and the NV
-// items. What it asks of components that are not built yet (the device
+// The boot manager sits above the event manager, the OS layer, the NV
+// items and the module catalogue. What it asks of components that are not built yet (the device
 // manager's display, keys, touch and phone status; the file manager for the
 // power-off record; the media service and the power-on animation; the
 // diagnostic manager's checkpoint lines) goes
@@ -14,6 +14,7 @@
 // with an invented success. The chip kit's power calls go to the host board.
 #pragma once
 
+#include "DllModuleIds.h"
 #include "EventMgr.h"
 #include "NvItemIds.h"
 #include "OsAL.h"
@@ -137,10 +138,8 @@ constexpr int BM_NV_PHONE_DIM = NV_SI_PHONE_DIM;
 constexpr int BM_NV_CONTINUE_OPERATION = NV_SI_CONTINUE_OPERATION;
 constexpr int BM_NV_SLIENT_BOOT = NV_SI_SLIENT_BOOT;
 
-// Module ids of the first applications.
-constexpr DID DID_PHONESHELL = 0x111000;
-constexpr DID DID_ORGANIZER = 0x111020;
-constexpr DID DID_AGENT = 0x111130;
+// The first applications (the phone shell, the organizer after a power-on
+// alarm, the factory agent) are modules of the catalogue (DllModuleIds.h).
 
 // ---- Records -----------------------------------------------------------------------------
 struct BmPowerSaveInfo {

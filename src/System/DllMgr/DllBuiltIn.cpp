@@ -13,69 +13,18 @@
 // which is asked before the table while it is installed; the image installs
 // none.
 //
-// Relies on the system base (reports).
+// The rows are those of the module catalogue (DllModuleCatalogue.inc), in
+// their order; the second BookmarkViewerDispatch row is never reached.
+//
+// Relies on the system base (reports) and the module catalogue.
 #include "DllMgrInternal.h"
-
-// The table's DIDs and entries, in the table's order. The second
-// BookmarkViewerDispatch row is never reached.
-#define DLL_BUILT_IN_TABLE(X)          \
-  X(0x111300, KJavaDispatch)           \
-  X(0x111000, PhoneShellDispatch)      \
-  X(0x111009, SettingDispatch)         \
-  X(0x111820, MemStatusDispatch)       \
-  X(0x111004, MainMenuDispatch)        \
-  X(0x111005, SubShellDispatch)        \
-  X(0x111007, PhoneLockDispatch)       \
-  X(0x111006, DialDispatch)            \
-  X(0x111008, AdminDispatch)           \
-  X(0x111010, ContactDispatch)         \
-  X(0x111020, OrganizerDispatch)       \
-  X(0x111060, ExtrasDispatch)          \
-  X(0x111175, WidgetDispatch)          \
-  X(0x111095, TimerAppDispatch)        \
-  X(0x111050, WsSyncmlDispatch)        \
-  X(0x111040, SimAppToolkitDispatch)   \
-  X(0x111100, MessengerDispatch)       \
-  X(0x111110, BrowserDispatch)         \
-  X(0x111112, BrAdmDispatch)           \
-  X(0x111144, BookmarkViewerDispatch)  \
-  X(0x111210, MediaPlayerDispatch)     \
-  X(0x111200, CameraDispatch)          \
-  X(0x111030, AppExplorerDispatch)     \
-  X(0x111240, MediaExplorerDispatch)   \
-  X(0x111270, ImageEditorDispatch)     \
-  X(0x111130, AgentDispatch)           \
-  X(0x111260, VoiceMemoDispatch)       \
-  X(0x111090, BluetoothAppDispatch)    \
-  X(0x111094, KJavaExplorerDispatch)   \
-  X(0x111430, PictbridgeDispatch)      \
-  X(0x111420, FileViewerDispatch)      \
-  X(0x111144, BookmarkViewerDispatch)  \
-  X(0x700, ImgDispatch)                \
-  X(0x111162, WlAppDispatch)           \
-  X(0x111220, FMRadioDispatch)         \
-  X(0x111250, MusicRecognizerDispatch) \
-  X(0x111299, MyBlogDispatch)          \
-  X(0x111275, ImageViewerDispatch)     \
-  X(0x111800, QuickViewDispatch)       \
-  X(0x111103, MsgSvcDispatch)          \
-  X(0x111896, ActiveSyncEmailDispatch) \
-  X(0x111898, ZoomViewerDispatch)      \
-  X(0x111350, VoiceCallAppDispatch)    \
-  X(0x111355, VideoCallAppDispatch)    \
-  X(0x111360, CallCommonAppDispatch)   \
-  X(0x111365, CallLogAppDispatch)      \
-  X(0x111375, SsAppDispatch)           \
-  X(0x111370, CallSettingDispatch)     \
-  X(0x111940, FacebookDispatch)        \
-  X(0x111950, MySpaceDispatch)         \
-  X(0x111960, SNSLauncherDispatch)
+#include "DllModuleIds.h"
 
 // The entries, weak: declared here only, so that their definitions (in the
 // modules' own files) stay ordinary ones.
-#define DLL_DECLARE_ENTRY_(did, entry) \
+#define DLL_DECLARE_ENTRY_(did, name, entry, kind) \
   [[gnu::weak]] BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-DLL_BUILT_IN_TABLE(DLL_DECLARE_ENTRY_)
+DLL_MODULE_ROWS(DLL_DECLARE_ENTRY_)
 #undef DLL_DECLARE_ENTRY_
 
 namespace {
@@ -86,8 +35,8 @@ struct Did2Dispatch {
 };
 
 // The built-in table, ended by did 0.
-#define DLL_TABLE_ROW_(did, entry) {did, entry},
-const Did2Dispatch mDidDispatchTable[] = {DLL_BUILT_IN_TABLE(DLL_TABLE_ROW_){0, nullptr}};
+#define DLL_TABLE_ROW_(did, name, entry, kind) {did, entry},
+const Did2Dispatch mDidDispatchTable[] = {DLL_MODULE_ROWS(DLL_TABLE_ROW_){0, nullptr}};
 #undef DLL_TABLE_ROW_
 static_assert(sizeof(mDidDispatchTable) / sizeof(mDidDispatchTable[0]) == DLL_BUILT_IN_ROWS + 1,
               "51 rows and the end row");

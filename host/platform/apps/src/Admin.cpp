@@ -58,7 +58,7 @@ constexpr char kAdminName[] = "Admin";
 constexpr int AID_ADMIN = 30;  // the application in the application manager's list
 // The test-mode window's own request (to its handler): open and start the
 // test mode with the code in param1.
-constexpr UINT32 kOpenTestMode = (DID_ADMIN_APP << 8) + 0xF0;
+constexpr UINT32 kOpenTestMode = DllModuleAction(DID_ADMIN, 0xF0);
 // The dialler's service-code block: UCS-2 characters, zero-filled.
 constexpr size_t kServiceCodeChars = 129;
 constexpr COLOR kPage = 0xFFFF;
@@ -130,7 +130,7 @@ void End() {
     gAdmin.bTestMode = FALSE;
   }
   SysDebugPrintf(ADMIN_DBG, "Admin: ends\n");
-  DllExit(DID_ADMIN_APP);
+  DllExit(DID_ADMIN);
 }
 
 // The echo field: the code the test mode builds from the digits, or the
@@ -243,29 +243,16 @@ class AdminHandler : public CMEventHandler {
     return TRUE;
   }
   BOOL OnNotify(WmEvent* pEvent) {
-    const UINT16 n = pEvent->notify.nType;
-    if (n == AM_NOTIFY_FLIP_CLOSED || n == AM_NOTIFY_END_KEY_PRESSED ||
-        n == AM_NOTIFY_END_KEY_LONGPRESSED)
-      End();
+    if (apps::IsEndNotify(pEvent->notify.nType)) End();
     return TRUE;
   }
 };
 
-BOOL Create() {
-  if (gAdmin.pApp != nullptr) return TRUE;
-  gAdmin = AdminState{};
-  return apps::CreateApp<AdminHandler>(DID_ADMIN_APP, kAdminName, &gAdmin.pApp, &gAdmin.pHandler);
-}
+BOOL Create() { return apps::CreateState<AdminHandler>(gAdmin, DID_ADMIN, kAdminName); }
 
 BOOL Delete() {
   if (gAdmin.bTestMode) TMStopSig();
-  if (appwm::IsWindowValid(gAdmin.hMain)) appwm::DestroyWindow(gAdmin.hMain);
-  if (gAdmin.pApp != nullptr) {
-    gAdmin.pApp->DeleteEventHandler(kAdminName);
-    CMDeleteDeferred(gAdmin.pApp);
-  }
-  CMDeleteDeferred(gAdmin.pController);
-  gAdmin = AdminState{};
+  apps::DeleteState(gAdmin, kAdminName);
   return TRUE;
 }
 
@@ -279,7 +266,7 @@ int ServiceCode(ULONG param1, ULONG param2, const void* pParam3) {
                      gAdmin.pApp->DispatchEvent(kAdminName, kOpenTestMode, (ULONG)code, 0, nullptr);
   SysDebugPrintf(ADMIN_DBG, "AdminDispatch: service code \"%s\" %s\n", text,
                  known ? "opens the test mode" : "is not known");
-  _AppsNoteRequest(DID_ADMIN_APP, ADMIN_DISPATCH_SERVICE_CODE, param1, param2, text, known);
+  _AppsNoteRequest(DID_ADMIN, ADMIN_DISPATCH_SERVICE_CODE, param1, param2, text, known);
   return known ? 1 : 0;
 }
 
@@ -296,7 +283,7 @@ BOOL AdminDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
     case ADMIN_DISPATCH_SERVICE_CODE:
       return ServiceCode(param1, param2, pParam3);
     default:
-      _AppsNoteRequest(DID_ADMIN_APP, action, param1, param2, nullptr, FALSE);
+      _AppsNoteRequest(DID_ADMIN, action, param1, param2, nullptr, FALSE);
       return FALSE;
   }
 }

@@ -1,11 +1,18 @@
 // The shape every working application stand-in has: an application object
-// of the framework with the module's id and name, and one event handler of
-// the stand-in's own class under that name.
+// of the framework with the module's id and name, one event handler of the
+// stand-in's own class under that name, and a main window with its
+// controller; how such a stand-in is made, runs its work as its own and is
+// deleted, and which notifications end it.
 //
-// Relies on the application framework (CMApp, CMEventHandler).
+// Relies on the application framework (CMApp, CMEventHandler, the window
+// controller), the application manager's notifications and the window
+// core.
 #pragma once
 
+#include "AppsWm.h"
 #include "appfw/CMApp.h"
+#include "appfw/CMUi.h"
+#include "appmgr/AppMgr.h"
 
 namespace apps {
 
@@ -34,6 +41,55 @@ BOOL CreateApp(DID did, const char* name, CMApp** ppApp, CMEventHandler** ppHand
   HandlerFactory<Handler> factory;
   *ppHandler = (*ppApp)->CreateEventHandler(name, &factory);
   return *ppHandler != nullptr;
+}
+
+// Runs fn with the stand-in's handler as the task's current one, so that
+// the windows, timers and registrations it makes belong to the stand-in.
+template <class F>
+void AsHandler(CMEventHandler* pHandler, F fn) {
+  const HEventHandler saved = WmGetCurrentEventHandler();
+  if (pHandler != nullptr && pHandler->GetHandle() != INVALID_HOBJ)
+    WmSetCurrentEventHandler(pHandler->GetHandle());
+  fn();
+  WmSetCurrentEventHandler(saved);
+}
+
+// Deletes what CreateApp made, with the stand-in's main window `hMain`
+// (when it is still there) and its window controller (when it has one):
+// the objects go once no framework dispatch runs.
+inline void DeleteApp(const char* name, CMApp* pApp, HWIN hMain,
+                      CMWindowEventController* pController) {
+  if (appwm::IsWindowValid(hMain)) appwm::DestroyWindow(hMain);
+  if (pApp != nullptr) {
+    pApp->DeleteEventHandler(name);
+    CMDeleteDeferred(pApp);
+  }
+  CMDeleteDeferred(pController);
+}
+
+// The stand-in's application and handler made into `state` (its pApp and
+// pHandler) when it has none yet, the rest of the state started anew; TRUE
+// when both are there.
+template <class Handler, class State>
+BOOL CreateState(State& state, DID did, const char* name) {
+  if (state.pApp != nullptr) return TRUE;
+  state = State{};
+  return CreateApp<Handler>(did, name, &state.pApp, &state.pHandler);
+}
+
+// Deletes what `state` holds (DeleteApp: its pApp, hMain and pController)
+// and starts the state anew.
+template <class State>
+void DeleteState(State& state, const char* name) {
+  DeleteApp(name, state.pApp, state.hMain, state.pController);
+  state = State{};
+}
+
+// The application manager's end notifications that end a stand-in: the
+// flip closed, the end key pressed or held.
+inline BOOL IsEndNotify(UINT16 nType) {
+  return nType == AM_NOTIFY_FLIP_CLOSED || nType == AM_NOTIFY_END_KEY_PRESSED ||
+         nType == AM_NOTIFY_END_KEY_LONGPRESSED;
 }
 
 }  // namespace apps

@@ -55,8 +55,8 @@ struct MenuRow {
   const char16_t* name;
 };
 constexpr MenuRow kRows[] = {
-    {DID_DIALLER, 0x11100604, u"Dialler"},  // DIAL_DISPATCH_NORMAL_DIAL
-    {DID_BLOG, 0x11129900, u"Blog"},        // MY_BLOG_DISPATCH_START
+    {DID_DIAL, DIAL_DISPATCH_NORMAL_DIAL, u"Dialler"},
+    {DID_MY_BLOG, MY_BLOG_DISPATCH_START, u"Blog"},
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -74,11 +74,7 @@ MenuState gMenu;
 
 template <class F>
 void AsMenu(F fn) {
-  const HEventHandler saved = WmGetCurrentEventHandler();
-  if (gMenu.pHandler != nullptr && gMenu.pHandler->GetHandle() != INVALID_HOBJ)
-    WmSetCurrentEventHandler(gMenu.pHandler->GetHandle());
-  fn();
-  WmSetCurrentEventHandler(saved);
+  apps::AsHandler(gMenu.pHandler, fn);
 }
 
 // Ends the menu: the module manager then deletes it (DLL_DELETE).
@@ -223,28 +219,15 @@ class MenuHandler : public CMEventHandler {
   }
   // The application manager's end notifications end the menu.
   BOOL OnNotify(WmEvent* pEvent) {
-    const UINT16 n = pEvent->notify.nType;
-    if (n == AM_NOTIFY_FLIP_CLOSED || n == AM_NOTIFY_END_KEY_PRESSED ||
-        n == AM_NOTIFY_END_KEY_LONGPRESSED)
-      EndMenu();
+    if (apps::IsEndNotify(pEvent->notify.nType)) EndMenu();
     return TRUE;
   }
 };
 
-BOOL Create() {
-  if (gMenu.pApp != nullptr) return TRUE;
-  gMenu = MenuState{};
-  return apps::CreateApp<MenuHandler>(DID_MAIN_MENU, kMenuName, &gMenu.pApp, &gMenu.pHandler);
-}
+BOOL Create() { return apps::CreateState<MenuHandler>(gMenu, DID_MAIN_MENU, kMenuName); }
 
 BOOL Delete() {
-  if (appwm::IsWindowValid(gMenu.hMain)) appwm::DestroyWindow(gMenu.hMain);
-  if (gMenu.pApp != nullptr) {
-    gMenu.pApp->DeleteEventHandler(kMenuName);
-    CMDeleteDeferred(gMenu.pApp);
-  }
-  CMDeleteDeferred(gMenu.pController);
-  gMenu = MenuState{};
+  apps::DeleteState(gMenu, kMenuName);
   return TRUE;
 }
 

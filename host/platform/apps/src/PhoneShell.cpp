@@ -92,9 +92,6 @@ constexpr int AID_PHONE_SHELL = 1;  // the phone shell in the application manage
 constexpr INT32 kIdleStyle =
     MAIN_STYLE_IDLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY;
 constexpr COLOR kGround = 0x18E3;  // dark slate
-// The dialler's requests (its dispatch actions).
-constexpr UINT32 kDialInputKey = 0x11100603;
-constexpr UINT32 kDialNormalDial = 0x11100604;
 
 const char16_t kMenuText[] = u"Menu";
 const char16_t kDialText[] = u"Dial";
@@ -132,11 +129,7 @@ PshState gPsh;
 // windows, timers and registrations it makes belong to the shell.
 template <class F>
 void AsShell(F fn) {
-  const HEventHandler saved = WmGetCurrentEventHandler();
-  if (gPsh.pHandler != nullptr && gPsh.pHandler->GetHandle() != INVALID_HOBJ)
-    WmSetCurrentEventHandler(gPsh.pHandler->GetHandle());
-  fn();
-  WmSetCurrentEventHandler(saved);
+  apps::AsHandler(gPsh.pHandler, fn);
 }
 
 void SetIdle(BOOL bIdle) {
@@ -154,12 +147,12 @@ BOOL Reach(DID did) {
 }
 
 void OpenDialler(UINT16 key) {
-  if (!Reach(DID_DIALLER)) return;
+  if (!Reach(DID_DIAL)) return;
   SetIdle(FALSE);
   if (key != 0)
-    DllCallDispatch(DID_DIALLER, kDialInputKey, key, EV_KEY_PRESSED, nullptr);
+    DllCallDispatch(DID_DIAL, DIAL_DISPATCH_INPUT_KEY, key, EV_KEY_PRESSED, nullptr);
   else
-    DllCallDispatch(DID_DIALLER, kDialNormalDial, 0, 0, nullptr);
+    DllCallDispatch(DID_DIAL, DIAL_DISPATCH_NORMAL_DIAL, 0, 0, nullptr);
 }
 
 void OpenMenu() {
@@ -545,9 +538,7 @@ class PshEventHandler : public CMEventHandler {
 
 BOOL Create() {
   if (gPsh.pApp != nullptr) return TRUE;
-  gPsh = PshState{};
-  if (!apps::CreateApp<PshEventHandler>(DID_PHONE_SHELL, kPshName, &gPsh.pApp, &gPsh.pHandler))
-    return FALSE;
+  if (!apps::CreateState<PshEventHandler>(gPsh, DID_PHONE_SHELL, kPshName)) return FALSE;
   SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: created\n");
   return TRUE;
 }
@@ -571,13 +562,7 @@ BOOL Delete() {
   });
   for (HTimer t : {gPsh.hClock, gPsh.hSignal})
     if (t != INVALID_HOBJ) WmDeleteTimer(t);
-  if (appwm::IsWindowValid(gPsh.hMain)) appwm::DestroyWindow(gPsh.hMain);
-  if (gPsh.pApp != nullptr) {
-    gPsh.pApp->DeleteEventHandler(kPshName);
-    CMDeleteDeferred(gPsh.pApp);
-  }
-  CMDeleteDeferred(gPsh.pController);
-  gPsh = PshState{};
+  apps::DeleteState(gPsh, kPshName);
   SysDebugPrintf(PSH_DBG, "PhoneShellDispatch: deleted\n");
   return TRUE;
 }

@@ -19,15 +19,14 @@
 namespace {
 
 constexpr UINT32 APPS_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_APPMGR);
-// The phone-lock application's request for a lock-code procedure.
-constexpr UINT32 kPhoneLockCode = 0x11100764;
 
 AppsRequest gRequests[APPS_REQUEST_LOG_MAX];
 size_t gRequestCount = 0;
 
 BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   if (action == DLL_CREATE || action == DLL_START || action == DLL_DELETE) return TRUE;
-  const char* text = action == kPhoneLockCode ? static_cast<const char*>(pParam3) : nullptr;
+  const char* text =
+      action == PHONE_LOCK_DISPATCH_CODE ? static_cast<const char*>(pParam3) : nullptr;
   SysDebugPrintf(APPS_DBG, "%s: request 0x%08X (%lu, %lu) is not taken up\n", name,
                  static_cast<unsigned>(action), param1, param2);
   _AppsNoteRequest(did, action, param1, param2, text, FALSE);
@@ -36,12 +35,24 @@ BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2,
 
 }  // namespace
 
-#define APPS_DEFINE_QUIET_(did, entry)                                   \
-  BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) { \
-    return Quiet(did, #entry, action, param1, param2, pParam3);          \
+// One quiet entry per demand-paged application of the catalogue. Each is a
+// weak definition: a working stand-in's own entry (PhoneShell.cpp,
+// MainMenu.cpp, Admin.cpp, VoiceCallApp.cpp) takes its place when the
+// program is linked, and every other one stays quiet.
+#define APPS_DEFINE_QUIET_(did, name, entry, kind) APPS_DEFINE_QUIET_##kind(did, entry)
+#define APPS_DEFINE_QUIET_PAGED_APP(did, entry)                                        \
+  [[gnu::weak]] BOOL entry(UINT32 action, ULONG param1, ULONG param2, void* pParam3) { \
+    return Quiet(did, #entry, action, param1, param2, pParam3);                        \
   }
-APPS_QUIET_ENTRIES(APPS_DEFINE_QUIET_)
+#define APPS_DEFINE_QUIET_RESIDENT(did, entry)
+#define APPS_DEFINE_QUIET_PAGED_SERVICE(did, entry)
+#define APPS_DEFINE_QUIET_REPEATED(did, entry)
+DLL_MODULE_ROWS(APPS_DEFINE_QUIET_)
 #undef APPS_DEFINE_QUIET_
+#undef APPS_DEFINE_QUIET_PAGED_APP
+#undef APPS_DEFINE_QUIET_RESIDENT
+#undef APPS_DEFINE_QUIET_PAGED_SERVICE
+#undef APPS_DEFINE_QUIET_REPEATED
 
 // ---- Requests ---------------------------------------------------------------------------------
 

@@ -54,6 +54,7 @@
 #include "CtDbApi.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "DialDefs.h"
 #include "OemAvCaller.h"
 #include "TimeMgr.h"
 #include "UlogSvcApi.h"
@@ -79,14 +80,6 @@ constexpr COLOR kDimInk = 0xBDF7;
 constexpr int kNameFont = 24, kNumberFont = 18, kStateFont = 22, kCauseFont = 16;
 constexpr ULONG kEndedShownMs = 2000;
 constexpr ULONG kTickMs = 1000;
-
-// The dialler's request kinds.
-constexpr ULONG kKindSpeedDial = 3;
-constexpr ULONG kKindNoSim = 5;
-// The answers to the dialler (its response's retCode).
-constexpr int kAnswerNotDone = 0;
-constexpr int kAnswerCalling = 1;
-constexpr int kAnswerNoSim = 5;
 
 const char16_t kTitle[] = u"Call";
 const char16_t kEnd[] = u"End";
@@ -152,11 +145,7 @@ CallState gCall;
 
 template <class F>
 void AsCall(F fn) {
-  const HEventHandler saved = WmGetCurrentEventHandler();
-  if (gCall.pHandler != nullptr && gCall.pHandler->GetHandle() != INVALID_HOBJ)
-    WmSetCurrentEventHandler(gCall.pHandler->GetHandle());
-  fn();
-  WmSetCurrentEventHandler(saved);
+  apps::AsHandler(gCall.pHandler, fn);
 }
 
 const char* CauseTextOf(INT8 cause) {
@@ -497,20 +486,20 @@ void StartCall(const WmEvent& ev) {
   const HEventHandler hDialler = ev.control.hSrcEventHandler;
   if (!FreeForACall()) {
     SysDebugPrintf(CALL_DBG, "VoiceCall: a call runs, \"%s\" not called\n", gCall.szRequested);
-    AnswerDialler(hDialler, kind, kAnswerNotDone);
+    AnswerDialler(hDialler, kind, VOICE_CALL_RESULT_NOT_PLACED);
     return;
   }
-  if (kind == kKindSpeedDial) {
-    AnswerDialler(hDialler, kind, kAnswerNotDone);
+  if (kind == CALL_VOICE_REQUEST_SPEED) {
+    AnswerDialler(hDialler, kind, VOICE_CALL_RESULT_NOT_PLACED);
     return;
   }
-  const BOOL noSim = kind == kKindNoSim || PhsGetStatus(PS_SIMMODE) == 1;
+  const BOOL noSim = kind == CALL_VOICE_REQUEST_NO_SIM || PhsGetStatus(PS_SIMMODE) == 1;
   const BOOL emergency =
       noSim ? CallIsEccNumberNoSim(gCall.szRequested) : CallIsEccNumber(gCall.szRequested);
   if (noSim && !emergency) {
     SysDebugPrintf(CALL_DBG, "VoiceCall: \"%s\" without a SIM: emergency calls only\n",
                    gCall.szRequested);
-    AnswerDialler(hDialler, kind, kAnswerNoSim);
+    AnswerDialler(hDialler, kind, VOICE_CALL_RESULT_NO_SIM);
     EndApp();
     return;
   }
@@ -521,7 +510,7 @@ void StartCall(const WmEvent& ev) {
   LookUpContact();
   gCall.stage = VOICE_CALL_CALLING;
   ShowScreen();
-  AnswerDialler(hDialler, kind, kAnswerCalling);
+  AnswerDialler(hDialler, kind, VOICE_CALL_RESULT_PLACED);
   gCall.hCall =
       TapiSetupCall(gCall.szNumber, emergency ? TAPI_CALL_TYPE_E911 : TAPI_CALL_TYPE_VOICE,
                     TAPI_IDENTITY_DEFAULT);
@@ -591,9 +580,7 @@ class CallHandler : public CMEventHandler {
 
 BOOL Create() {
   if (gCall.pApp != nullptr) return TRUE;
-  gCall = CallState{};
-  if (!apps::CreateApp<CallHandler>(DID_VOICE_CALL_APP, kCallName, &gCall.pApp, &gCall.pHandler))
-    return FALSE;
+  if (!apps::CreateState<CallHandler>(gCall, DID_VOICE_CALL_APP, kCallName)) return FALSE;
   // The call's events come to the handler from its creation on, before the
   // first request is handled.
   AsCall([] { gCall.bClient = TapiRegisterClient(TAPI_CALL_VOICE, nullptr, TRUE); });
@@ -608,13 +595,7 @@ BOOL Delete() {
   if (gCall.bClient) AsCall([] { TapiUnregisterClient(TAPI_CALL_VOICE, nullptr, TRUE); });
   for (HTimer t : {gCall.hTick, gCall.hClose})
     if (t != INVALID_HOBJ) WmDeleteTimer(t);
-  if (appwm::IsWindowValid(gCall.hMain)) appwm::DestroyWindow(gCall.hMain);
-  if (gCall.pApp != nullptr) {
-    gCall.pApp->DeleteEventHandler(kCallName);
-    CMDeleteDeferred(gCall.pApp);
-  }
-  CMDeleteDeferred(gCall.pController);
-  gCall = CallState{};
+  apps::DeleteState(gCall, kCallName);
   return TRUE;
 }
 

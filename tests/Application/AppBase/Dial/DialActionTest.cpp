@@ -26,8 +26,8 @@ using namespace dialtest;
 std::vector<std::string> ActionCallTexts() {
   std::vector<std::string> out;
   for (const PeerCall& c : Calls())
-    if (c.action == DIAL_ACT_VOICE_CALL || c.action == DIAL_ACT_VIDEO_CALL)
-      out.push_back(std::string(c.action == DIAL_ACT_VOICE_CALL ? "voice " : "video ") +
+    if (c.action == VOICE_CALL_DISPATCH_CALL || c.action == VIDEO_CALL_DISPATCH_CALL)
+      out.push_back(std::string(c.action == VOICE_CALL_DISPATCH_CALL ? "voice " : "video ") +
                     std::to_string(c.param2) + " " + c.text + " " + std::to_string(c.param1));
   return out;
 }
@@ -129,39 +129,39 @@ TEST(DialAction, TheSharpKeyAsksForThePositionTheServiceCodeOrTheLockCode) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open();
               Type("5#");
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_DIAL_BY_INDEX).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_DIAL_BY_INDEX)[0].text, "5#");
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_DIAL_BY_INDEX)[0].param1, 2u);
-              EXPECT_TRUE(CallsOf(DIAL_ACT_ADMIN_SERVICE_CODE).empty());
+              ASSERT_EQ(CallsOf(CT_DISPATCH_DIAL_BY_INDEX).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_DIAL_BY_INDEX)[0].text, "5#");
+              EXPECT_EQ(CallsOf(CT_DISPATCH_DIAL_BY_INDEX)[0].param1, 2u);
+              EXPECT_TRUE(CallsOf(ADMIN_DISPATCH_SERVICE_CODE).empty());
 
               ClearCalls();
               Open("5*");
               Type("#");
-              ASSERT_EQ(CallsOf(DIAL_ACT_ADMIN_SERVICE_CODE).size(), 1u);
-              const std::vector<UINT16> wide(CallsOf(DIAL_ACT_ADMIN_SERVICE_CODE)[0].wide);
+              ASSERT_EQ(CallsOf(ADMIN_DISPATCH_SERVICE_CODE).size(), 1u);
+              const std::vector<UINT16> wide(CallsOf(ADMIN_DISPATCH_SERVICE_CODE)[0].wide);
               EXPECT_EQ(std::string(wide.begin(), wide.end()), "5*#");
-              EXPECT_TRUE(CallsOf(DIAL_ACT_PHONELOCK_CODE).empty());
+              EXPECT_TRUE(CallsOf(PHONE_LOCK_DISPATCH_CODE).empty());
 
               ClearCalls();
               Open("**04*1234*5678*5678");
               Type("#");
-              ASSERT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE)[0].text, "**04*1234*5678*5678#");
-              EXPECT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE)[0].param1, (ULONG)View()->GetWndHandle());
+              ASSERT_EQ(CallsOf(PHONE_LOCK_DISPATCH_CODE).size(), 1u);
+              EXPECT_EQ(CallsOf(PHONE_LOCK_DISPATCH_CODE)[0].text, "**04*1234*5678*5678#");
+              EXPECT_EQ(CallsOf(PHONE_LOCK_DISPATCH_CODE)[0].param1, (ULONG)View()->GetWndHandle());
 
               // A procedure the parser refuses (new PINs differ) is not sent.
               ClearCalls();
               Open("**04*1234*5678*5679");
               Type("#");
-              EXPECT_TRUE(CallsOf(DIAL_ACT_PHONELOCK_CODE).empty());
+              EXPECT_TRUE(CallsOf(PHONE_LOCK_DISPATCH_CODE).empty());
 
               // A recognised service code ends the handling.
               ClearCalls();
               Peers().adminResult = 1;
               Open("**04*1234*5678*5678");
               Type("#");
-              EXPECT_EQ(CallsOf(DIAL_ACT_ADMIN_SERVICE_CODE).size(), 1u);
-              EXPECT_TRUE(CallsOf(DIAL_ACT_PHONELOCK_CODE).empty());
+              EXPECT_EQ(CallsOf(ADMIN_DISPATCH_SERVICE_CODE).size(), 1u);
+              EXPECT_TRUE(CallsOf(PHONE_LOCK_DISPATCH_CODE).empty());
               Peers().adminResult = 0;
 
               // A space in the procedure shows the warning instead.
@@ -169,7 +169,7 @@ TEST(DialAction, TheSharpKeyAsksForThePositionTheServiceCodeOrTheLockCode) {
               const size_t before = Messages().size();
               Open("**04*12 34*5678*5678");
               Type("#");
-              EXPECT_TRUE(CallsOf(DIAL_ACT_PHONELOCK_CODE).empty());
+              EXPECT_TRUE(CallsOf(PHONE_LOCK_DISPATCH_CODE).empty());
               ASSERT_EQ(Messages().size(), before + 1);
               EXPECT_EQ(Messages().back(), STR_DIAL_NOT_CALLABLE);
 
@@ -180,8 +180,8 @@ TEST(DialAction, TheSharpKeyAsksForThePositionTheServiceCodeOrTheLockCode) {
               Type("5#");
               Open("**04*1234*5678*5678");
               Type("#");
-              EXPECT_TRUE(CallsOf(DIAL_ACT_CT_DIAL_BY_INDEX).empty());
-              EXPECT_TRUE(CallsOf(DIAL_ACT_PHONELOCK_CODE).empty());
+              EXPECT_TRUE(CallsOf(CT_DISPATCH_DIAL_BY_INDEX).empty());
+              EXPECT_TRUE(CallsOf(PHONE_LOCK_DISPATCH_CODE).empty());
               PhsSetStatus(PS_SIMMODE, 0);
             }));
 }
@@ -219,27 +219,27 @@ TEST(DialAction, SavingChecksTheLengthAndTheFullPhonebooks) {
               const std::string plus41 = std::string(1, '+').append(40, '1');
               const std::string bare41(41, '1');
               AsDialler([&] { CDialAppAction::SaveToContact(plus41.c_str(), DIAL_STORAGE_PHONE); });
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE)[0].text, plus41);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE)[0].param2, 2u);
+              ASSERT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2)[0].text, plus41);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2)[0].param2, 2u);
               AsDialler([&] { CDialAppAction::SaveToContact(bare41.c_str(), DIAL_STORAGE_PHONE); });
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 1u);
               EXPECT_EQ(Messages().back(), STR_DIAL_TOO_LONG_TO_SAVE);
 
               // A full SIM phonebook: the warning, nothing saved.
               Peers().ctStatus = CT_STATUS_SIM_FULL_KIND0 | CT_STATUS_SIM_FULL_KIND1;
               AsDialler([] { CDialAppAction::SaveToContact("0301", DIAL_STORAGE_SIM); });
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 1u);
               EXPECT_EQ(Messages().back(), STR_SIM_PHONEBOOK_FULL);
               // One of the two flags is not full.
               Peers().ctStatus = CT_STATUS_SIM_FULL_KIND0;
               AsDialler([] { CDialAppAction::SaveToContact("0302", DIAL_STORAGE_SIM); });
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 2u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE)[1].param2, 4u);
+              ASSERT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 2u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2)[1].param2, 4u);
               // A full phone phonebook opens the memory-full box.
               Peers().ctStatus = CT_STATUS_PHONE_FULL_KIND0 | CT_STATUS_PHONE_FULL_KIND1;
               AsDialler([] { CDialAppAction::SaveToContact("0303", DIAL_STORAGE_PHONE); });
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 2u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 2u);
               ASSERT_NE(CDialUtilUiOptionCTMemoryFull::GetInstance(), nullptr);
               EXPECT_TRUE(wstest::Mgr()->IsWindowValid(
                   CDialUtilUiOptionCTMemoryFull::GetInstance()->GetMsgBoxWnd()));
@@ -251,10 +251,10 @@ TEST(DialAction, SavingReplacesSpacesAndSendsSignedBytes) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open();
               AsDialler([] { CDialAppAction::SendToContact4Saving("01 23 4", 0x1FF, 4); });
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE)[0].text, "01?23?4");
-              EXPECT_EQ((long)CallsOf(DIAL_ACT_CT_SAVE)[0].param1, -1);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_SAVE)[0].param2, 4u);
+              ASSERT_EQ(CallsOf(CT_DISPATCH_SAVE_2).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2)[0].text, "01?23?4");
+              EXPECT_EQ((long)CallsOf(CT_DISPATCH_SAVE_2)[0].param1, -1);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_SAVE_2)[0].param2, 4u);
             }));
 }
 
@@ -263,9 +263,9 @@ TEST(DialAction, AMessageCarriesTheDigitsInItsRequest) {
               Open();
               const std::string longer(300, '7');
               AsDialler([&] { CDialAppAction::SendMessage(longer.c_str()); });
-              ASSERT_EQ(CallsOf(DIAL_ACT_MSG_COMPOSE).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_MSG_COMPOSE)[0].param1, 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_MSG_COMPOSE)[0].text, std::string(255, '7'));
+              ASSERT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE).size(), 1u);
+              EXPECT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE)[0].param1, 1u);
+              EXPECT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE)[0].text, std::string(255, '7'));
             }));
 }
 

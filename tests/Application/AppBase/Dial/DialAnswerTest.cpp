@@ -47,7 +47,7 @@ void AnswerRun(const std::vector<AnswerRow>& rows) {
 }
 
 TEST(DialAnswer, VoiceCallAnswersByKindAndResult) {
-  const UINT32 a = DIAL_ANS_VOICE_CALL;
+  const UINT32 a = VOICE_CALL_DISPATCH_CALL;
   const std::vector<AnswerRow> rows = {
       {a, 1, 0, false, {}, false, 0},
       {a, 1, 1, false, {}, true, 0},
@@ -62,7 +62,7 @@ TEST(DialAnswer, VoiceCallAnswersByKindAndResult) {
       {a, 3, 0, true, {}, false, 0},
       {a, 3, 1, false, {}, true, 0},
       {a, 3, 2, false, {STR_CALL_FAILED}, false, 0},
-      {a, 3, 3, false, {}, false, DIAL_ACT_MSG_VOICEMAIL},
+      {a, 3, 3, false, {}, false, MESSENGER_DISPATCH_VOICEMAIL},
       {a, 3, 4, false, {STR_DIAL_NOT_CALLABLE}, false, 0},
       {a, 3, 5, false, {STR_DIAL_NO_SIM}, false, 0},
       {a, 3, 8, false, {}, false, 0},
@@ -80,7 +80,7 @@ TEST(DialAnswer, VoiceCallAnswersByKindAndResult) {
 }
 
 TEST(DialAnswer, VideoCallAnswersByKindAndResult) {
-  const UINT32 v = DIAL_ANS_VIDEO_CALL;
+  const UINT32 v = VIDEO_CALL_DISPATCH_CALL;
   const std::vector<AnswerRow> rows = {
       {v, 3, 2, false, {STR_DIAL_NO_SPEED_DIAL}, false, 0},
       {v, 3, 2, true, {}, false, 0},
@@ -101,20 +101,20 @@ TEST(DialAnswer, VideoCallAnswersByKindAndResult) {
 
 TEST(DialAnswer, ContactAnswersAndTheExitsOfOtherApplications) {
   const std::vector<AnswerRow> rows = {
-      {DIAL_ANS_CT_SAVE_1, 0, 3, false, {STR_DIAL_SAVED_EXIT}, true, 0},
-      {DIAL_ANS_CT_SAVE_2, 0, 3, false, {STR_DIAL_SAVED_EXIT}, true, 0},
-      {DIAL_ANS_CT_SAVE_2, 0, 1, false, {}, false, 0},
-      {DIAL_ANS_CT_DIAL_BY_INDEX, 0, 0, false, {}, true, 0},
-      {DIAL_ANS_CT_DIAL_BY_INDEX, 0, 2, false, {STR_DIAL_INDEX_EMPTY}, false, 0},
-      {DIAL_ANS_CT_DIAL_BY_INDEX, 0, 6, false, {STR_DIAL_INDEX_NO_SIM_ENTRY}, false, 0},
-      {DIAL_ANS_CT_DIAL_BY_INDEX, 0, 7, false, {STR_DIAL_INDEX_INVALID}, false, 0},
-      {DIAL_ANS_CT_SEARCH_ENTRY_INFO, 0, 0, false, {}, false, 0},
-      {DIAL_ANS_IDLE, 0, 0, false, {}, true, 0},
-      {DIAL_ANS_SETTINGS_PROFILE, 0, 0, false, {}, true, 0},
-      {DIAL_ANS_SS_SEND_STRING, 0, 1, false, {}, true, 0},
-      {DIAL_ANS_SS_SEND_STRING, 0, 0, false, {}, false, 0},
-      {DIAL_ANS_PHONELOCK, 0, 0, false, {}, false, DIAL_ACT_SETTINGS_AFTER_UNLOCK},
-      {DIAL_ANS_PHONELOCK, 0, 1, false, {}, false, 0},
+      {CT_DISPATCH_SAVE_1, 0, 3, false, {STR_DIAL_SAVED_EXIT}, true, 0},
+      {CT_DISPATCH_SAVE_2, 0, 3, false, {STR_DIAL_SAVED_EXIT}, true, 0},
+      {CT_DISPATCH_SAVE_2, 0, 1, false, {}, false, 0},
+      {CT_DISPATCH_DIAL_BY_INDEX, 0, 0, false, {}, true, 0},
+      {CT_DISPATCH_DIAL_BY_INDEX, 0, 2, false, {STR_DIAL_INDEX_EMPTY}, false, 0},
+      {CT_DISPATCH_DIAL_BY_INDEX, 0, 6, false, {STR_DIAL_INDEX_NO_SIM_ENTRY}, false, 0},
+      {CT_DISPATCH_DIAL_BY_INDEX, 0, 7, false, {STR_DIAL_INDEX_INVALID}, false, 0},
+      {CT_DISPATCH_DB_SEARCH_ENTRY_INFO, 0, 0, false, {}, false, 0},
+      {PHONE_SHELL_DISPATCH_IDLE, 0, 0, false, {}, true, 0},
+      {SETTING_DISPATCH_PROFILE, 0, 0, false, {}, true, 0},
+      {CALL_DISPATCH_SS_SEND_STRING, 0, 1, false, {}, true, 0},
+      {CALL_DISPATCH_SS_SEND_STRING, 0, 0, false, {}, false, 0},
+      {PHONE_LOCK_DISPATCH_UNLOCK, 0, 0, false, {}, false, SETTING_DISPATCH_AFTER_UNLOCK},
+      {PHONE_LOCK_DISPATCH_UNLOCK, 0, 1, false, {}, false, 0},
       {0x11100999, 0, 0, false, {}, false, 0},
   };
   EXPECT_EQ(KN_STOP_IDLE, DialRig([&] { AnswerRun(rows); }));
@@ -124,11 +124,11 @@ TEST(DialAnswer, APickedNumberBecomesTheDialledNumber) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open("1");
               char number[] = "0301234567";
-              Answer(DIAL_ANS_CT_PICK, 0, 1, number);
+              Answer(CT_DISPATCH_PICK, 0, 1, number);
               EXPECT_EQ(Digits(), "1");
-              Answer(DIAL_ANS_CT_PICK, 0, CT_RESP_SUCCESS, nullptr);
+              Answer(CT_DISPATCH_PICK, 0, CT_RESP_SUCCESS, nullptr);
               EXPECT_EQ(Digits(), "1");
-              Answer(DIAL_ANS_CT_PICK, 0, CT_RESP_SUCCESS, number);
+              Answer(CT_DISPATCH_PICK, 0, CT_RESP_SUCCESS, number);
               EXPECT_EQ(Digits(), "0301234567");
               EXPECT_EQ(Cursor(), 10);
             }));

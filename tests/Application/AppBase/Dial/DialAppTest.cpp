@@ -173,7 +173,7 @@ TEST(DialApp, EndNotificationsEndTheDiallerUnlessASubApplicationCloses) {
 TEST(DialApp, AnAnswerBeforeAnyRequestIsReported) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               capture::ExpectReports(ASSERTION_REQUIRE, "m_pAppController != NULL");
-              Answer(DIAL_ANS_VOICE_CALL, 1, 1);
+              Answer(VOICE_CALL_DISPATCH_CALL, 1, 1);
               EXPECT_TRUE(Running());
               EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u);
             }));

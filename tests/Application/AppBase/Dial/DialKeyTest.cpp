@@ -20,7 +20,7 @@ using namespace dialtest;
 
 std::vector<std::string> KeyCallTexts() {
   std::vector<std::string> out;
-  for (const PeerCall& c : CallsOf(DIAL_ACT_VOICE_CALL))
+  for (const PeerCall& c : CallsOf(VOICE_CALL_DISPATCH_CALL))
     out.push_back(std::to_string(c.param2) + ":" + c.text + ":" + std::to_string(c.param1));
   return out;
 }
@@ -105,9 +105,9 @@ TEST(DialKey, AFullInputRefusesTheNextDigitWithTheFullSoundAndStillCalls) {
               LongPress('0');
               EXPECT_EQ(Digits(), full);
               Tap(VK_HP_SEND);
-              ASSERT_EQ(CallsOf(DIAL_ACT_VOICE_CALL).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_VOICE_CALL)[0].text, full);
-              EXPECT_EQ(CallsOf(DIAL_ACT_VOICE_CALL)[0].param1, full.size() + 1);
+              ASSERT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL).size(), 1u);
+              EXPECT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL)[0].text, full);
+              EXPECT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL)[0].param1, full.size() + 1);
             }));
 }
 
@@ -141,10 +141,10 @@ TEST(DialKey, TheFactoryTestCodeStartsTheTestOnlyWithAFactoryTestSim) {
                 ClearCalls();
                 Open("");
                 Type(DIAL_FACTORY_TEST_CODE);
-                EXPECT_EQ(CallsOf(DIAL_ACT_ADMIN_FACTORY_TEST).size(), testSim ? 1u : 0u);
+                EXPECT_EQ(CallsOf(ADMIN_DISPATCH_FACTORY_TEST).size(), testSim ? 1u : 0u);
                 // Only the whole input counts.
                 Type("9");
-                EXPECT_EQ(CallsOf(DIAL_ACT_ADMIN_FACTORY_TEST).size(), testSim ? 1u : 0u);
+                EXPECT_EQ(CallsOf(ADMIN_DISPATCH_FACTORY_TEST).size(), testSim ? 1u : 0u);
               }
             }));
 }
@@ -153,8 +153,8 @@ TEST(DialKey, SoftKeysPickAContactSoundAndEnd) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open("12");
               Tap(VK_HP_BUTTON1);
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_PICK).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_PICK)[0].param1, 1u);
+              ASSERT_EQ(CallsOf(CT_DISPATCH_PICK).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_PICK)[0].param1, 1u);
               AppSndRecordClear();
               Tap(VK_HP_BUTTON3);
               EXPECT_EQ(KeyEffectCount(DIAL_SOUND_BUTTON3), 1);
@@ -180,8 +180,8 @@ TEST(DialKey, TheKeypadWidgetsKeyNotificationActsAsTheHardwareKey) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open("0123456");
               NotifyMain(DIAL_NOTIFY_KEYPAD_KEY, VK_HP_SEND);
-              ASSERT_EQ(CallsOf(DIAL_ACT_VOICE_CALL).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_VOICE_CALL)[0].text, "0123456");
+              ASSERT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL).size(), 1u);
+              EXPECT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL)[0].text, "0123456");
             }));
 }
 

@@ -110,7 +110,7 @@ void OpenChoice(UINT16 status) {
 // The save requests as "digits kind storage".
 std::vector<std::string> Saves() {
   std::vector<std::string> out;
-  for (const PeerCall& c : CallsOf(DIAL_ACT_CT_SAVE))
+  for (const PeerCall& c : CallsOf(CT_DISPATCH_SAVE_2))
     out.push_back(c.text + " " + std::to_string((long)c.param1) + " " +
                   std::to_string((long)c.param2));
   return out;
@@ -128,7 +128,7 @@ TEST(DialMenu, WithoutDigitsTheLeftSoftKeyMenuOffersTheContactsAndTheCallLog) {
               EXPECT_FALSE(Lines("the menu is open").empty());
               Choose(NormalMenu(), DIAL_CMD_CALL_LOG);
               EXPECT_EQ(NormalMenu(), -1);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CALLLOG_OPEN).size(), 1u);
+              EXPECT_EQ(CallsOf(CALL_LOG_DISPATCH_OPEN).size(), 1u);
             }));
 }
 
@@ -145,16 +145,16 @@ TEST(DialMenu, WithDigitsTheMenuCallsPicksAndSendsTheDigitsItCopied) {
               EXPECT_FALSE(Cascaded(NormalMenu(), DIAL_CMD_SAVE_CONTACT));
               Choose(NormalMenu(), DIAL_CMD_VOICE_CALL);
               EXPECT_EQ(NormalMenu(), -1);
-              ASSERT_EQ(CallsOf(DIAL_ACT_VOICE_CALL).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_VOICE_CALL)[0].text, "0301234567");
+              ASSERT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL).size(), 1u);
+              EXPECT_EQ(CallsOf(VOICE_CALL_DISPATCH_CALL)[0].text, "0301234567");
               Tap(VK_HP_LEFTEASY);
               Choose(NormalMenu(), DIAL_CMD_MESSAGE);
-              ASSERT_EQ(CallsOf(DIAL_ACT_MSG_COMPOSE).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_MSG_COMPOSE)[0].text, "0301234567");
+              ASSERT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE).size(), 1u);
+              EXPECT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE)[0].text, "0301234567");
               Tap(VK_HP_LEFTEASY);
               Choose(NormalMenu(), DIAL_CMD_PICK_CONTACT);
-              ASSERT_EQ(CallsOf(DIAL_ACT_CT_PICK).size(), 1u);
-              EXPECT_EQ(CallsOf(DIAL_ACT_CT_PICK)[0].param1, 0u);
+              ASSERT_EQ(CallsOf(CT_DISPATCH_PICK).size(), 1u);
+              EXPECT_EQ(CallsOf(CT_DISPATCH_PICK)[0].param1, 0u);
               EXPECT_EQ(NormalMenu(), -1);
             }));
 }

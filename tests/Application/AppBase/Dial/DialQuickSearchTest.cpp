@@ -63,7 +63,7 @@ std::string Title() {
 // The digits of every contacts search request, oldest first.
 std::vector<std::string> ContactSearches() {
   std::vector<std::string> out;
-  for (const PeerCall& c : CallsOf(DIAL_ACT_CT_QUICK_SEARCH)) out.push_back(c.text);
+  for (const PeerCall& c : CallsOf(CT_DISPATCH_QUICK_SEARCH)) out.push_back(c.text);
   return out;
 }
 
@@ -305,7 +305,7 @@ TEST(DialQuickSearch, ThePopupClosesEightSecondsAfterItsLastDrawAndAContactAnswe
                                 Advance(9000);
                                 EXPECT_TRUE(PopupOpen());
                                 // A contacts answer closes it.
-                                Answer(DIAL_ANS_CT_PICK, 0, CT_RESP_SUCCESS, nullptr);
+                                Answer(CT_DISPATCH_PICK, 0, CT_RESP_SUCCESS, nullptr);
                                 EXPECT_FALSE(PopupOpen());
                               },
                               WithContacts()));

@@ -41,11 +41,11 @@ std::vector<UINT16> DialPeerWide(void* p) {
 
 // The contacts' answers: the status word, the quick search.
 int DialPeerContacts(UINT32 action, void* pParam3) {
-  if (action == DIAL_ACT_CT_STATUS && pParam3 != nullptr) {
+  if (action == CT_DISPATCH_STATUS && pParam3 != nullptr) {
     *static_cast<UINT16*>(pParam3) = gDialPeers.ctStatus;
     return 1;
   }
-  if (action == DIAL_ACT_CT_QUICK_SEARCH && pParam3 != nullptr) {
+  if (action == CT_DISPATCH_QUICK_SEARCH && pParam3 != nullptr) {
     UINT8* req = static_cast<UINT8*>(pParam3);
     if (!gDialPeers.rawResults.empty()) {
       const std::string& raw = gDialPeers.rawResults;
@@ -85,34 +85,34 @@ BOOL DialPeerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) 
              action,
              param1,
              param2,
-             action == DIAL_ACT_CT_STATUS ? "" : DialPeerText(pParam3),
+             action == CT_DISPATCH_STATUS ? "" : DialPeerText(pParam3),
              pParam3 != nullptr,
-             action == DIAL_ACT_ADMIN_SERVICE_CODE || action == DIAL_ACT_SUBSHELL_TEXT
+             action == ADMIN_DISPATCH_SERVICE_CODE || action == SUB_SHELL_DISPATCH_TEXT
                  ? DialPeerWide(pParam3)
                  : std::vector<UINT16>{}};
-  if (action == DIAL_ACT_MSG_COMPOSE && pParam3 != nullptr) {
+  if (action == MESSENGER_DISPATCH_COMPOSE && pParam3 != nullptr) {
     const char* text = nullptr;
     std::memcpy(&text, pParam3, sizeof text);
     c.text = text != nullptr ? text : "";
   }
   gDialCalls.push_back(c);
   if (kDid == DID_CT) return DialPeerContacts(action, pParam3);
-  if (kDid == DID_ADMIN && action == DIAL_ACT_ADMIN_SERVICE_CODE) return gDialPeers.adminResult;
+  if (kDid == DID_ADMIN && action == ADMIN_DISPATCH_SERVICE_CODE) return gDialPeers.adminResult;
   return TRUE;
 }
 
 void DialRegisterPeers() {
-  testsupport::AddPseudoDll(DID_IDLE, DialPeerDispatch<DID_IDLE>);
-  testsupport::AddPseudoDll(DID_SUBSHELL, DialPeerDispatch<DID_SUBSHELL>);
-  testsupport::AddPseudoDll(DID_PHONELOCK, DialPeerDispatch<DID_PHONELOCK>);
+  testsupport::AddPseudoDll(DID_PHONE_SHELL, DialPeerDispatch<DID_PHONE_SHELL>);
+  testsupport::AddPseudoDll(DID_SUB_SHELL, DialPeerDispatch<DID_SUB_SHELL>);
+  testsupport::AddPseudoDll(DID_PHONE_LOCK, DialPeerDispatch<DID_PHONE_LOCK>);
   testsupport::AddPseudoDll(DID_ADMIN, DialPeerDispatch<DID_ADMIN>);
-  testsupport::AddPseudoDll(DID_SETTINGS, DialPeerDispatch<DID_SETTINGS>);
+  testsupport::AddPseudoDll(DID_SETTING, DialPeerDispatch<DID_SETTING>);
   testsupport::AddPseudoDll(DID_CT, DialPeerDispatch<DID_CT>);
-  testsupport::AddPseudoDll(DID_MSG, DialPeerDispatch<DID_MSG>);
-  testsupport::AddPseudoDll(DID_VOICECALL, DialPeerDispatch<DID_VOICECALL>);
-  testsupport::AddPseudoDll(DID_VIDEOCALL, DialPeerDispatch<DID_VIDEOCALL>);
-  testsupport::AddPseudoDll(DID_CALLLOG, DialPeerDispatch<DID_CALLLOG>);
-  testsupport::AddPseudoDll(DID_CALLSETTING, DialPeerDispatch<DID_CALLSETTING>);
+  testsupport::AddPseudoDll(DID_MESSENGER, DialPeerDispatch<DID_MESSENGER>);
+  testsupport::AddPseudoDll(DID_VOICE_CALL_APP, DialPeerDispatch<DID_VOICE_CALL_APP>);
+  testsupport::AddPseudoDll(DID_VIDEO_CALL_APP, DialPeerDispatch<DID_VIDEO_CALL_APP>);
+  testsupport::AddPseudoDll(DID_CALL_LOG_APP, DialPeerDispatch<DID_CALL_LOG_APP>);
+  testsupport::AddPseudoDll(DID_CALL_SETTING, DialPeerDispatch<DID_CALL_SETTING>);
 }
 
 // Colours of the pad, the cursor, the keypad and the balloon.

@@ -102,7 +102,7 @@ TEST(DialTouch, TheContactKeysAskTheContactsAndAnUnknownKeyTypesNothing) {
                 CDialTouchKeypad::OnTouchKeypadCommandCallback(DIAL_TOUCH_ID_CLEAR,
                                                                EV_TOUCH_PRESSED, kp);
               });
-              const std::vector<PeerCall> picks = CallsOf(DIAL_ACT_CT_PICK);
+              const std::vector<PeerCall> picks = CallsOf(CT_DISPATCH_PICK);
               ASSERT_EQ(picks.size(), 2u);
               EXPECT_EQ(picks[0].param1, 1u);
               EXPECT_EQ(picks[1].param1, 0x8000u);

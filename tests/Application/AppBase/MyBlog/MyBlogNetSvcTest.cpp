@@ -317,8 +317,8 @@ TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
     // The browser is handed the site's view address with the id encoded too.
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr));
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr));
-    ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
-    ASSERT_TRUE(DllExecute(DID_MY_BLOG_BROWSER, DID_ORVEL_BUILT_IN));
+    ASSERT_TRUE(testsupport::AddPseudoDll(DID_BROWSER, NsvcBrowserPeer));
+    ASSERT_TRUE(DllExecute(DID_BROWSER, DID_ORVEL_BUILT_IN));
     harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
     gNsvcBrowserUrls.clear();
     c.net->reqView(site);

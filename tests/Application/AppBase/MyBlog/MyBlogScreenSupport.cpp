@@ -64,8 +64,8 @@ KnStopReason BlogAppRig(std::function<void()> body) {
     TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG, MyBlogDispatch)));
     // The settings application answers the account choice (and is asked
     // nothing else here).
-    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG_SETTINGS, SettingsPeer)));
-    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG_SETTINGS, DID_ORVEL_BUILT_IN)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_SETTING, SettingsPeer)));
+    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_SETTING, DID_ORVEL_BUILT_IN)));
     gSettingsCalls.clear();
     TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG, DID_ORVEL_BUILT_IN)));
     wstest::AdvanceMs(10);

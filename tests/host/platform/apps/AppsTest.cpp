@@ -75,9 +75,8 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool dialler
     harness::ExpectHeapBlocksLeft();
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
-    if (diallerPeer)
-      TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_DIALLER, Peer<DID_DIALLER>)));
-    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_BLOG, Peer<DID_BLOG>)));
+    if (diallerPeer) TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_DIAL, Peer<DID_DIAL>)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG, Peer<DID_MY_BLOG>)));
     if (shell) {
       TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_PHONE_SHELL, DID_ORVEL_BUILT_IN)));
       TASK_ASSERT(ASSERT_TRUE(DllCallDispatch(DID_PHONE_SHELL, DLL_START, 0, 0, nullptr)));
@@ -86,8 +85,7 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool dialler
     body();
     // The modules still running end, as they do at the power-off: their
     // windows go with them.
-    for (DID did :
-         {DID_DIALLER, DID_MAIN_MENU, DID_ADMIN_APP, DID_VOICE_CALL_APP, DID_PHONE_SHELL}) {
+    for (DID did : {DID_DIAL, DID_MAIN_MENU, DID_ADMIN, DID_VOICE_CALL_APP, DID_PHONE_SHELL}) {
       if (!DllIsAccessible(did)) continue;
       _OsPushCallerDID(did);
       DllExit(did);
@@ -120,9 +118,9 @@ TEST(AppsTable, EveryRowButTheDiallersAndTheBlogClientsIsAStandIn) {
     DID did = 0;
     EcomDispatch entry = nullptr;
     ASSERT_TRUE(_DllGetBuiltInRow(i, &did, &entry));
-    if (did == DID_DIALLER)
+    if (did == DID_DIAL)
       EXPECT_EQ(entry, DialDispatch);
-    else if (did == DID_BLOG)
+    else if (did == DID_MY_BLOG)
       EXPECT_EQ(entry, nullptr);
     else
       EXPECT_NE(entry, nullptr) << std::hex << did;
@@ -225,7 +223,7 @@ TEST_P(PhoneShellKeys, OpenTheDiallerAsThePartsDriveIt) {
   const ShellKey& k = GetParam();
   EXPECT_EQ(KN_STOP_IDLE, AppsRig([&k] {
               Tap(k.key);
-              const std::vector<PeerCall> calls = PeerCallsOf(DID_DIALLER);
+              const std::vector<PeerCall> calls = PeerCallsOf(DID_DIAL);
               if (k.action == 0) {
                 EXPECT_TRUE(calls.empty());
                 EXPECT_TRUE(PhsIsIdleState());
@@ -235,7 +233,7 @@ TEST_P(PhoneShellKeys, OpenTheDiallerAsThePartsDriveIt) {
               EXPECT_EQ(calls[0].action, k.action);
               EXPECT_EQ(calls[0].param1, k.param1);
               EXPECT_EQ(calls[0].param2, k.action == 0x11100603 ? (ULONG)EV_KEY_PRESSED : 0u);
-              EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+              EXPECT_TRUE(DllIsAccessible(DID_DIAL));
               EXPECT_FALSE(PhsIsIdleState());
             }));
 }
@@ -302,7 +300,7 @@ TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
                                   for (const char* k = keys; *k != 0; ++k) Tap((UINT16)*k);
                                 };
                                 typeKeys("*#1234#");
-                                EXPECT_TRUE(DllIsAccessible(DID_DIALLER));
+                                EXPECT_TRUE(DllIsAccessible(DID_DIAL));
                                 Tap(VK_HP_CLEAR);  // back to an empty number, key by key
                                 for (int i = 0; i < 7; ++i) Tap(VK_HP_CLEAR);
                                 typeKeys("**04*1111*2222*2222#");
@@ -333,7 +331,7 @@ TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
                                                     "111009 11100951  0",
                                                     "111350 11135001 0123 1",
                                                 }));
-                                EXPECT_FALSE(DllIsAccessible(DID_DIALLER));
+                                EXPECT_FALSE(DllIsAccessible(DID_DIAL));
                               },
                               true, false));
 }
@@ -358,7 +356,7 @@ TEST(MainMenu, ListsTheApplicationsAndStartsTheChosenOne) {
               Tap(VK_HP_BUTTON1);
               Tap(VK_HP_BUTTON1);  // "Select" on the first row
               wstest::AdvanceMs(20);
-              std::vector<PeerCall> calls = PeerCallsOf(DID_DIALLER);
+              std::vector<PeerCall> calls = PeerCallsOf(DID_DIAL);
               ASSERT_EQ(calls.size(), 1u);
               EXPECT_EQ(calls[0].action, 0x11100604u);
               EXPECT_FALSE(DllIsAccessible(DID_MAIN_MENU));
@@ -369,7 +367,7 @@ TEST(MainMenu, ListsTheApplicationsAndStartsTheChosenOne) {
               ASSERT_NE(hList, hMenu);
               wstest::Mgr()->NotifyWindow(hMenu, hList, LISTEX_NOTIFY_SELECTED_ITEM, 1, 0, nullptr);
               wstest::AdvanceMs(20);
-              calls = PeerCallsOf(DID_BLOG);
+              calls = PeerCallsOf(DID_MY_BLOG);
               ASSERT_EQ(calls.size(), 1u);
               EXPECT_EQ(calls[0].action, 0x11129900u);
               EXPECT_FALSE(DllIsAccessible(DID_MAIN_MENU));
@@ -486,7 +484,7 @@ TEST(VoiceCall, ADialledCallIsMadeConnectedAndEndedWithTheEndKey) {
                   EXPECT_EQ(VOICE_CALL_CALLING, VoiceCallAppStage());
                   EXPECT_EQ(gPortLines, (std::vector<std::string>{"setup 5551234"}));
                   EXPECT_EQ(TAPI_CALL_TYPE_VOICE, gPortSetup.callType);
-                  EXPECT_FALSE(DllIsAccessible(DID_DIALLER));
+                  EXPECT_FALSE(DllIsAccessible(DID_DIAL));
                   EXPECT_TRUE(wstest::PanelMatches(GOLDEN_DIR "/call_calling.png"));
                   _TapiCallContext* ctx = CallContext();
                   ASSERT_NE(nullptr, ctx);

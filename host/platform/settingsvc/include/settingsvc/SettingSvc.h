@@ -7,19 +7,19 @@
 // settings application (which lets the user choose) sets them through
 // SettingSvcAccessPointSetAccountHandle. An entry never chosen has none.
 //
-// Relies on the system base (types).
+// Relies on the system base (types) and the module catalogue.
 #pragma once
 
+#include "DllModuleIds.h"
 #include "SysTypes.h"
 
 // The access-point entries of the applications (SettingSvcAccessPointApp).
 constexpr int SETTING_SVC_AP_APP_MAX = 32;
 constexpr int SETTING_SVC_AP_APP_MY_BLOG = 23;
 
-// The settings application's module and its access-point choice requests.
-constexpr DID DID_SETTING = 0x111009;
-constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT = 0x11100971;
-constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT_WITH_SEARCH_WIFI = 0x11100975;
+// The settings application's module (DID_SETTING) and its access-point
+// choice requests (SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT and
+// ..._WITH_SEARCH_WIFI) are rows of the module catalogue (DllModuleIds.h).
 // The entries of the choice request (SettingAccessPointDispatchApp).
 constexpr int SETTING_AP_DISPATCH_APP_MY_BLOG = 22;
 constexpr int SETTING_AP_APP_NAME_MAX = 16;

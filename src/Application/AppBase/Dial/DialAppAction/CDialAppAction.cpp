@@ -74,7 +74,8 @@ int CDialAppAction::SendVoiceCall(int byLongPress, const char* pszDialInput) {
       CDialUtil::CreateMessageBox(STR_DIAL_NOT_CALLABLE);
       DestroyDialApp();
     } else if (c == '1') {
-      SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_SPEED, pszDialInput, 2);
+      SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_VOICE_REQUEST_SPEED,
+                      pszDialInput, 2);
     } else if (c != '0') {
       SendSpeedDial(pszDialInput);
     }
@@ -115,16 +116,17 @@ int CDialAppAction::SendVoiceCall(int byLongPress, const char* pszDialInput) {
   const unsigned long param1 = (unsigned long)len + 1;
   switch (PshParseGetStringState(pszDialInput)) {
     case PSH_PARSE_STRING_NUMBER:
-      SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL,
-                      bNoSim ? CALL_REQUEST_NO_SIM : CALL_REQUEST_NORMAL, pszDialInput, param1);
+      SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL,
+                      bNoSim ? CALL_VOICE_REQUEST_NO_SIM : CALL_REQUEST_NORMAL, pszDialInput,
+                      param1);
       break;
     case PSH_PARSE_STRING_SS:
       if (!bNoSim) {
-        SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_NORMAL, pszDialInput,
-                        param1);
+        SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_REQUEST_NORMAL,
+                        pszDialInput, param1);
       } else if (std::strncmp(pszDialInput, "08", 2) == 0) {
-        SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_NO_SIM, pszDialInput,
-                        param1);
+        SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_VOICE_REQUEST_NO_SIM,
+                        pszDialInput, param1);
       } else {
         CDialUtil::CreateMessageBox(STR_DIAL_NO_SIM);
         DestroyDialApp();
@@ -132,8 +134,8 @@ int CDialAppAction::SendVoiceCall(int byLongPress, const char* pszDialInput) {
       break;
     case PSH_PARSE_STRING_CLIR:
       if (!bNoSim) {
-        SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_NORMAL, pszDialInput,
-                        param1);
+        SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_REQUEST_NORMAL,
+                        pszDialInput, param1);
       } else {
         CDialUtil::CreateMessageBox(STR_DIAL_NO_SIM);
         DestroyDialApp();
@@ -161,7 +163,7 @@ int CDialAppAction::SendSpeedDial(const char* pszDialInput) {
   const char* from =
       std::strlen(pszDialInput) == 2 && pszDialInput[0] == '#' ? pszDialInput + 1 : pszDialInput;
   std::snprintf(position, sizeof position, "%s", from);
-  SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_SPEED, position,
+  SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_VOICE_REQUEST_SPEED, position,
                   (unsigned long)std::strlen(position) + 1);
   return 1;
 }
@@ -171,12 +173,14 @@ int CDialAppAction::SendVideoCall(int, const char* pszDialInput) {
   const size_t len = std::strlen(pszDialInput);
   const unsigned long param1 = (unsigned long)len + 1;
   if (DialIsNoSim()) {
-    SendCallRequest(DID_VOICECALL, DIAL_ACT_VOICE_CALL, CALL_REQUEST_NO_SIM, pszDialInput, param1);
+    SendCallRequest(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_CALL, CALL_VOICE_REQUEST_NO_SIM,
+                    pszDialInput, param1);
     return 1;
   }
   if (len == 1) {
     if (pszDialInput[0] >= '2' && pszDialInput[0] <= '9') {
-      SendCallRequest(DID_VIDEOCALL, DIAL_ACT_VIDEO_CALL, CALL_REQUEST_SPEED, pszDialInput, 2);
+      SendCallRequest(DID_VIDEO_CALL_APP, VIDEO_CALL_DISPATCH_CALL, CALL_VIDEO_REQUEST_SPEED,
+                      pszDialInput, 2);
     } else {
       CDialUtil::CreateMessageBox(STR_DIAL_NOT_CALLABLE);
       DestroyDialApp();
@@ -184,7 +188,8 @@ int CDialAppAction::SendVideoCall(int, const char* pszDialInput) {
     return 1;
   }
   if (CDialUtil::IsAvailableCallNumber(pszDialInput)) {
-    SendCallRequest(DID_VIDEOCALL, DIAL_ACT_VIDEO_CALL, CALL_REQUEST_NORMAL, pszDialInput, param1);
+    SendCallRequest(DID_VIDEO_CALL_APP, VIDEO_CALL_DISPATCH_CALL, CALL_REQUEST_NORMAL, pszDialInput,
+                    param1);
   } else {
     CDialUtil::CreateMessageBox(STR_DIAL_NOT_CALLABLE);
     DestroyDialApp();
@@ -202,7 +207,7 @@ int CDialAppAction::SendMessage(const char* pszDigits) {
   std::memset(request, 0, DIAL_MSG_REQUEST_SIZE);
   char* pText = text;
   std::memcpy(request, &pText, sizeof pText);
-  SendDispatch(DID_MSG, DIAL_ACT_MSG_COMPOSE, 1, 0, request);
+  SendDispatch(DID_MESSENGER, MESSENGER_DISPATCH_COMPOSE, 1, 0, request);
   MemFree(request);
   return 1;
 }
@@ -219,14 +224,14 @@ int CDialAppAction::SendToContact4Saving(const char* pszDigits, int param1, int 
   std::snprintf(copy, sizeof copy, "%s", pszDigits);
   for (char* p = copy; *p != '\0'; ++p)
     if (*p == ' ') *p = '?';
-  SendDispatch(DID_CT, DIAL_ACT_CT_SAVE, (unsigned long)(long)(INT8)param1,
+  SendDispatch(DID_CT, CT_DISPATCH_SAVE_2, (unsigned long)(long)(INT8)param1,
                (unsigned long)(long)(INT8)param2, copy);
   return 1;
 }
 
 UINT16 CDialAppAction::GetContactStatus() {
   UINT16 status = 0;
-  SendDispatch(DID_CT, DIAL_ACT_CT_STATUS, 1, 0, &status);
+  SendDispatch(DID_CT, CT_DISPATCH_STATUS, 1, 0, &status);
   return status;
 }
 
@@ -260,7 +265,7 @@ int CDialAppAction::SetActionSharpKey(const char* pszDigits) {
   // 1. Dial by phonebook position: digits, then '#'.
   if (CDialUtil::IsOnlyDigitsInput(pszDigits)) {
     if (!DialIsNoSim())
-      SendDispatch(DID_CT, DIAL_ACT_CT_DIAL_BY_INDEX, (unsigned long)len, 0,
+      SendDispatch(DID_CT, CT_DISPATCH_DIAL_BY_INDEX, (unsigned long)len, 0,
                    const_cast<char*>(pszDigits));
     return 1;
   }
@@ -268,7 +273,7 @@ int CDialAppAction::SetActionSharpKey(const char* pszDigits) {
   MCHAR wide[DIAL_SERVICE_CODE_UCS2_BYTES / sizeof(MCHAR)];
   std::memset(wide, 0, sizeof wide);
   WmConvert2PCode(wide, (INT32)sizeof wide, pszDigits);
-  const int result = SendDispatch(DID_ADMIN, DIAL_ACT_ADMIN_SERVICE_CODE, 0, 0, wide);
+  const int result = SendDispatch(DID_ADMIN, ADMIN_DISPATCH_SERVICE_CODE, 0, 0, wide);
   if (result == DIAL_ADMIN_NO_SIM_MODE_ON || result == DIAL_ADMIN_NO_SIM_MODE_OFF) {
     NvWriteInt(NV_SI_NO_SIM_MODE, result == DIAL_ADMIN_NO_SIM_MODE_ON ? 1 : 0);
     CDialUtil::CreateMessageBox(STR_RESTART);
@@ -288,13 +293,13 @@ int CDialAppAction::SetActionSharpKey(const char* pszDigits) {
   }
   if (PshParseValidateLockString(pszDigits) == 1)
     SendDispatch(
-        DID_PHONELOCK, DIAL_ACT_PHONELOCK_CODE,
+        DID_PHONE_LOCK, PHONE_LOCK_DISPATCH_CODE,
         (unsigned long)_WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__, __LINE__),
         0, const_cast<char*>(pszDigits));
   return 1;
 }
 
 int CDialAppAction::SetProfileChange() {
-  SendDispatch(DID_SETTINGS, DIAL_ACT_SETTINGS_PROFILE, 0, 0, nullptr);
+  SendDispatch(DID_SETTING, SETTING_DISPATCH_PROFILE, 0, 0, nullptr);
   return 1;
 }

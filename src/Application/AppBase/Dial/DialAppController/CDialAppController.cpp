@@ -158,31 +158,31 @@ BOOL CDialAppController::OnCommand(unsigned long action, int param1, int param2,
 BOOL CDialAppController::OnResponse(WmEvent* pEvent) {
   const WmControlEvent& c = pEvent->control;
   switch (c.action) {
-    case DIAL_ANS_IDLE:
-    case DIAL_ANS_SETTINGS_PROFILE:
+    case PHONE_SHELL_DISPATCH_IDLE:
+    case SETTING_DISPATCH_PROFILE:
       CDialAppAction::DestroyDialApp();
       break;
-    case DIAL_ANS_PHONELOCK:
+    case PHONE_LOCK_DISPATCH_UNLOCK:
       if (c.retCode == PHONELOCK_RESULT_UNLOCKED) {
-        CDialAppAction::SendDispatch(DID_SETTINGS, DIAL_ACT_SETTINGS_AFTER_UNLOCK, 0, 0, nullptr);
+        CDialAppAction::SendDispatch(DID_SETTING, SETTING_DISPATCH_AFTER_UNLOCK, 0, 0, nullptr);
         CDialQuickSearchFrame::Instance()->ReCreateQuickSearch();
       }
       break;
-    case DIAL_ANS_CT_SAVE_1:
-    case DIAL_ANS_CT_SAVE_2:
-    case DIAL_ANS_CT_PICK:
-    case DIAL_ANS_CT_DIAL_BY_INDEX:
-    case DIAL_ANS_CT_SEARCH_ENTRY_INFO:
+    case CT_DISPATCH_SAVE_1:
+    case CT_DISPATCH_SAVE_2:
+    case CT_DISPATCH_PICK:
+    case CT_DISPATCH_DIAL_BY_INDEX:
+    case CT_DISPATCH_DB_SEARCH_ENTRY_INFO:
       CDialQuickSearchFrame::Instance()->DestroyQuickSearch();
       OnContactResponse(c);
       break;
-    case DIAL_ANS_VOICE_CALL:
+    case VOICE_CALL_DISPATCH_CALL:
       OnVoiceCallResponse(c);
       break;
-    case DIAL_ANS_VIDEO_CALL:
+    case VIDEO_CALL_DISPATCH_CALL:
       OnVideoCallResponse(c);
       break;
-    case DIAL_ANS_SS_SEND_STRING:
+    case CALL_DISPATCH_SS_SEND_STRING:
       if (c.retCode == CALL_SS_RESULT_SENT) CDialAppAction::DestroyDialApp();
       break;
     default:
@@ -194,14 +194,14 @@ BOOL CDialAppController::OnResponse(WmEvent* pEvent) {
 
 void CDialAppController::OnContactResponse(const WmControlEvent& c) {
   switch (c.action) {
-    case DIAL_ANS_CT_SAVE_1:
-    case DIAL_ANS_CT_SAVE_2:
+    case CT_DISPATCH_SAVE_1:
+    case CT_DISPATCH_SAVE_2:
       if (c.retCode == CT_RESP_SAVED) {
         CDialUtil::CreateMessageBox(STR_DIAL_SAVED_EXIT);
         CDialAppAction::DestroyDialApp();
       }
       return;
-    case DIAL_ANS_CT_PICK:
+    case CT_DISPATCH_PICK:
       if (c.retCode == CT_RESP_SUCCESS && c.pParam3 != nullptr) {
         char number[DIAL_INPUT_BUF_SIZE];
         const size_t n = strnlen(static_cast<const char*>(c.pParam3), DIAL_INPUT_LEN_MAX);
@@ -211,7 +211,7 @@ void CDialAppController::OnContactResponse(const WmControlEvent& c) {
         DrawAndShow();
       }
       return;
-    case DIAL_ANS_CT_DIAL_BY_INDEX:
+    case CT_DISPATCH_DIAL_BY_INDEX:
       switch (c.retCode) {
         case CT_RESP_SUCCESS:
           CDialAppAction::DestroyDialApp();
@@ -244,7 +244,7 @@ void CDialAppController::CallTextOrOpenFlip() {
   MCHAR* text = RsrcLoadString(STR_SUBSHELL_CALL_TEXT);
   int units = 0;
   while (text != nullptr && text[units] != 0) ++units;
-  CDialAppAction::SendDispatch(DID_SUBSHELL, DIAL_ACT_SUBSHELL_TEXT, 0,
+  CDialAppAction::SendDispatch(DID_SUB_SHELL, SUB_SHELL_DISPATCH_TEXT, 0,
                                (unsigned long)(units + 1) * sizeof(MCHAR), text);
 }
 
@@ -255,7 +255,7 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
     CDialUtil::CreateMessageBox(stringId);
     CDialAppAction::DestroyDialApp();
   };
-  if (kind == CALL_REQUEST_NO_SIM) {
+  if (kind == CALL_VOICE_REQUEST_NO_SIM) {
     if (r == VOICE_CALL_RESULT_PLACED) {
       CDialAppAction::DestroyDialApp();
     } else if (r == VOICE_CALL_RESULT_NO_SIM) {
@@ -267,8 +267,8 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
     return;
   }
   const BOOL normal = kind == CALL_REQUEST_NORMAL || kind == CALL_REQUEST_NORMAL_2;
-  const BOOL speed = kind == CALL_REQUEST_SPEED;
-  const BOOL pinLock = kind == CALL_REQUEST_PIN_LOCK;
+  const BOOL speed = kind == CALL_VOICE_REQUEST_SPEED;
+  const BOOL pinLock = kind == CALL_VOICE_REQUEST_PIN_LOCK;
   if (!normal && !speed && !pinLock) return;
   switch (r) {
     case VOICE_CALL_RESULT_NOT_PLACED:
@@ -290,7 +290,7 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
       return;
     case VOICE_CALL_RESULT_VOICEMAIL:
       if (speed)
-        CDialAppAction::SendDispatch(DID_MSG, DIAL_ACT_MSG_VOICEMAIL, 0, 0, nullptr);
+        CDialAppAction::SendDispatch(DID_MESSENGER, MESSENGER_DISPATCH_VOICEMAIL, 0, 0, nullptr);
       else
         SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: call result 3\n");
       return;
@@ -329,7 +329,7 @@ void CDialAppController::OnVoiceCallResponse(const WmControlEvent& c) {
 void CDialAppController::OnVideoCallResponse(const WmControlEvent& c) {
   const int kind = (int)c.param2;
   const int r = c.retCode;
-  if (kind == CALL_REQUEST_SPEED) {
+  if (kind == CALL_VIDEO_REQUEST_SPEED) {
     switch (r) {
       case VIDEO_CALL_RESULT_NOT_PLACED:
         if (DialIsNoSim())
@@ -348,7 +348,7 @@ void CDialAppController::OnVideoCallResponse(const WmControlEvent& c) {
       default:
         break;
     }
-  } else if (kind >= CALL_REQUEST_NORMAL && kind <= CALL_REQUEST_NO_SIM) {
+  } else if (kind >= CALL_REQUEST_NORMAL && kind <= CALL_VOICE_REQUEST_NO_SIM) {
     switch (r) {
       case VIDEO_CALL_RESULT_NOT_PLACED:
         return;

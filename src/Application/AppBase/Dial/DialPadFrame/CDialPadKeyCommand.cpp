@@ -148,7 +148,7 @@ BOOL CDialPadKeyCommand::__SetActionKeyPressed(CDialPadView* pView, UINT16 key) 
     if (bRead && key == (UINT16)DIAL_FACTORY_TEST_CODE[1] &&
         std::strcmp(digits, DIAL_FACTORY_TEST_CODE) == 0) {
       if (CDialUtil::IsFactoryTestSIM())
-        CDialAppAction::SendDispatch(DID_ADMIN, DIAL_ACT_ADMIN_FACTORY_TEST, 0, 0, nullptr);
+        CDialAppAction::SendDispatch(DID_ADMIN, ADMIN_DISPATCH_FACTORY_TEST, 0, 0, nullptr);
       else
         SysDebugPrintf(DIAL_DBG,
                        "CDialPadKeyCommand::__SetActionKeyPressed: not a factory test SIM\n");
@@ -218,7 +218,7 @@ BOOL CDialPadKeyCommand::__SetActionSoftkey(CDialPadView* pView, UINT16 key) {
       CDialUtilUiMenuNormal::CreateMenuBox(digits);
       break;
     case VK_HP_BUTTON1:
-      CDialAppAction::SendDispatch(DID_CT, DIAL_ACT_CT_PICK, 1, 0, nullptr);
+      CDialAppAction::SendDispatch(DID_CT, CT_DISPATCH_PICK, 1, 0, nullptr);
       break;
     case VK_HP_BUTTON2:
       if (!landscape) {

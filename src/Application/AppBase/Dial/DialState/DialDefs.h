@@ -1,21 +1,23 @@
-// The dialler's shared names: its module and application ids, the actions
-// of its dispatch entry, the modules it talks to with the actions it sends
-// them, the request kinds of a call, the string ids of its messages, the
+// The dialler's shared names: its application id, the request kinds of a
+// call and the results of its answers, the string ids of its messages, the
 // NV items it reads, the resource application of its layout, the length
 // of a dialled number and the debug code of its lines.
 //
-// Relies on the system base (types, debug codes), the event manager's
-// event record and the keypad's key codes.
+// Relies on the system base (types, debug codes), the module catalogue,
+// the event manager's event record and the keypad's key codes.
 #pragma once
 
 #include "DevKeypad.h"
+#include "DllModuleIds.h"
 #include "EventMgr.h"
 #include "NvItemIds.h"
 #include "SysBase.h"
 #include "graphics/WmGrpCore.h"
 
 // ---- The dialler ----------------------------------------------------------------------------
-constexpr DID DID_DIAL = 0x111006;
+// Its module id (DID_DIAL), its dispatch actions (DialDispatchType) and the
+// modules and actions it reaches are rows of the module catalogue
+// (DllModuleIds.h).
 constexpr int AID_DIAL = 31;               // the dialler in the application manager
 constexpr int DIAL_APP_LIST_VALUE = 1313;  // kept by the manager with the list entry
 constexpr INT32 DIAL_RSRC_APP = 0xC0071;   // resource application of the layout
@@ -24,68 +26,15 @@ constexpr int DIAL_INPUT_BUF_SIZE = DIAL_INPUT_LEN_MAX + 1;
 constexpr const char* DIAL_EH_NAME = "Dial";
 constexpr UINT32 DIAL_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
 
-// The dispatch actions: the module id shifted left by 8 plus a number.
-enum DialDispatchType : UINT32 {
-  DIAL_DISPATCH_BACKGROUND_START = 0x11100600,
-  DIAL_DISPATCH_OPEN = 0x11100601,
-  DIAL_DISPATCH_INPUT_KEY = 0x11100603,
-  DIAL_DISPATCH_NORMAL_DIAL = 0x11100604,
-  DIAL_DISPATCH_DESTROY = 0x11100611,
-  DIAL_DISPATCH_REFRESH = 0x11100612,
-};
-
-// ---- The modules the dialler reaches ------------------------------------------------------
-constexpr DID DID_IDLE = 0x111000;
-constexpr DID DID_SUBSHELL = 0x111005;
-constexpr DID DID_PHONELOCK = 0x111007;
-constexpr DID DID_ADMIN = 0x111008;
-constexpr DID DID_SETTINGS = 0x111009;
-constexpr DID DID_CT = 0x111010;
-constexpr DID DID_MSG = 0x111100;
-constexpr DID DID_VOICECALL = 0x111350;
-constexpr DID DID_VIDEOCALL = 0x111355;
-constexpr DID DID_CALLLOG = 0x111365;
-constexpr DID DID_CALLSETTING = 0x111370;
-
-// Requests the dialler sends.
-constexpr UINT32 DIAL_ACT_VOICE_CALL = 0x11135001;
-constexpr UINT32 DIAL_ACT_VIDEO_CALL = 0x11135501;
-constexpr UINT32 DIAL_ACT_CT_SAVE = 0x11101002;           // save a number to the contacts
-constexpr UINT32 DIAL_ACT_CT_PICK = 0x11101007;           // pick a number from the contacts
-constexpr UINT32 DIAL_ACT_CT_DIAL_BY_INDEX = 0x11101008;  // dial by phonebook position
-constexpr UINT32 DIAL_ACT_CT_STATUS = 0x1110100D;         // the contacts status word
-constexpr UINT32 DIAL_ACT_CT_QUICK_SEARCH = 0x1110102D;
-constexpr UINT32 DIAL_ACT_MSG_COMPOSE = 0x11110002;
-constexpr UINT32 DIAL_ACT_MSG_VOICEMAIL = 0x11110022;
-constexpr UINT32 DIAL_ACT_ADMIN_SERVICE_CODE = 0x11100802;
-constexpr UINT32 DIAL_ACT_ADMIN_FACTORY_TEST = 0x11100820;
-constexpr UINT32 DIAL_ACT_PHONELOCK_CODE = 0x11100764;
-constexpr UINT32 DIAL_ACT_SETTINGS_PROFILE = 0x11100951;
-constexpr UINT32 DIAL_ACT_SETTINGS_AFTER_UNLOCK = 0x11100921;
-constexpr UINT32 DIAL_ACT_CALLLOG_OPEN = 0x1113650E;
-constexpr UINT32 DIAL_ACT_SUBSHELL_TEXT = 0x11100535;
-
-// Answers the dialler handles (the action of the request they answer).
-constexpr UINT32 DIAL_ANS_IDLE = 0x11100043;
-constexpr UINT32 DIAL_ANS_SETTINGS_PROFILE = DIAL_ACT_SETTINGS_PROFILE;
-constexpr UINT32 DIAL_ANS_PHONELOCK = 0x11100761;
-constexpr UINT32 DIAL_ANS_CT_SAVE_1 = 0x11101001;
-constexpr UINT32 DIAL_ANS_CT_SAVE_2 = DIAL_ACT_CT_SAVE;
-constexpr UINT32 DIAL_ANS_CT_PICK = DIAL_ACT_CT_PICK;
-constexpr UINT32 DIAL_ANS_CT_DIAL_BY_INDEX = DIAL_ACT_CT_DIAL_BY_INDEX;
-constexpr UINT32 DIAL_ANS_CT_SEARCH_ENTRY_INFO = 0x11101013;
-constexpr UINT32 DIAL_ANS_VOICE_CALL = DIAL_ACT_VOICE_CALL;
-constexpr UINT32 DIAL_ANS_VIDEO_CALL = DIAL_ACT_VIDEO_CALL;
-constexpr UINT32 DIAL_ANS_SS_SEND_STRING = 0x11137002;
-
 // Kinds of a call request (the answers' param2).
 enum DialCallRequestKind : int {
   CALL_REQUEST_NORMAL = 1,
   CALL_REQUEST_NORMAL_2 = 2,
-  CALL_REQUEST_SPEED = 3,
+  CALL_VOICE_REQUEST_SPEED = 3,
+  CALL_VIDEO_REQUEST_SPEED = 3,
   CALL_VIDEO_REQUEST_4 = 4,
-  CALL_REQUEST_NO_SIM = 5,
-  CALL_REQUEST_PIN_LOCK = 7,
+  CALL_VOICE_REQUEST_NO_SIM = 5,
+  CALL_VOICE_REQUEST_PIN_LOCK = 7,
 };
 
 // Results of the voice-call application's answer to a call request (the answer's retCode).

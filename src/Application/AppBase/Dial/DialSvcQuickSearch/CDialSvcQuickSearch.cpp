@@ -93,7 +93,7 @@ void CDialSvcQuickSearch::SetQuickSearchInfo(const char* pszDigits) {
       if (request != nullptr) {
         std::memset(request, 0, sizeof *request);
         Copy(request->digits, DIAL_CT_DIGITS_MAX, pszDigits);
-        if (DllCallDispatch(DID_CT, DIAL_ACT_CT_QUICK_SEARCH, 0, 0, request) == 1) {
+        if (DllCallDispatch(DID_CT, CT_DISPATCH_QUICK_SEARCH, 0, 0, request) == 1) {
           ct = static_cast<const UINT8*>(request->pResults);
           ctCount = ct != nullptr && request->count > 0 ? request->count : 0;
         }

@@ -51,7 +51,7 @@ void CDialTouchKeypad::OnTouchKeypadCommand(int id, int touchType) {
     if (touchType != EV_TOUCH_PRESSED) return;
     static const ULONG kParam[] = {1, 2, 0x8000};
     __AppSndPlayEffectSound(DIAL_SOUND_TOUCH_CONTACT, nullptr, nullptr, TRUE);
-    CDialAppAction::SendDispatch(DID_CT, DIAL_ACT_CT_PICK, kParam[id - DIAL_TOUCH_ID_CONTACT_1], 0,
+    CDialAppAction::SendDispatch(DID_CT, CT_DISPATCH_PICK, kParam[id - DIAL_TOUCH_ID_CONTACT_1], 0,
                                  nullptr);
     return;
   }

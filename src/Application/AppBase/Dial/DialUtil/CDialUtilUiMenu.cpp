@@ -124,10 +124,10 @@ void CDialUtilUiMenuBase::RunCommand(int command) {
       CDialAppAction::SendVideoCall(0, m_szDigits);
       break;
     case DIAL_CMD_CALL_LOG:
-      CDialAppAction::SendDispatch(DID_CALLLOG, DIAL_ACT_CALLLOG_OPEN, 0, 0, nullptr);
+      CDialAppAction::SendDispatch(DID_CALL_LOG_APP, CALL_LOG_DISPATCH_OPEN, 0, 0, nullptr);
       break;
     case DIAL_CMD_PICK_CONTACT:
-      CDialAppAction::SendDispatch(DID_CT, DIAL_ACT_CT_PICK, 0, 0, nullptr);
+      CDialAppAction::SendDispatch(DID_CT, CT_DISPATCH_PICK, 0, 0, nullptr);
       break;
     case DIAL_CMD_MESSAGE:
       CDialAppAction::SendMessage(m_szDigits);

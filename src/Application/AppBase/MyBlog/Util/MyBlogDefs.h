@@ -3,22 +3,23 @@
 // indicator, the UI update codes the network service and the model send
 // to the screens, the debug code of its lines and the sizes of its texts.
 //
-// Relies on the system base (types, debug codes).
+// Relies on the system base (types, debug codes) and the module catalogue.
 #pragma once
 
+#include "DllModuleIds.h"
 #include "SysBase.h"
 
 // ---- The client -----------------------------------------------------------------------------
-constexpr DID DID_MY_BLOG = 0x111299;
 constexpr int AID_MY_BLOG = 74;  // the client in the application manager
 constexpr const char* MY_BLOG_EH_NAME = "MyBlog";
 constexpr const char* MY_BLOG_PROTO_EH_NAME = "BlogProto";
 constexpr UINT32 MY_BLOG_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_MY_BLOG);
 
 // ---- Modules it reaches ------------------------------------------------------------------------
-constexpr DID DID_MY_BLOG_SETTINGS = 0x111009;
-constexpr DID DID_MY_BLOG_BROWSER = 0x111110;
-constexpr UINT32 BR_DISPATCH_GO_URL = 0x11111001;  // the browser opens a URL (BrDataInfo)
+// Its module id (DID_MY_BLOG), its requests (MyBlogDispathType), the
+// settings application and the browser (DID_SETTING, DID_BROWSER, and
+// BR_DISPATCH_GO_URL: open a URL, BrDataInfo) are rows of the module
+// catalogue (DllModuleIds.h).
 
 // The browser's request block: only the URL is set by the client.
 struct BrDataInfo {

@@ -86,7 +86,7 @@ int MyBlogLaunchBr(const char* szUrl) {
     return 0;
   }
   std::memcpy(info.szUrl, szUrl, n + 1);
-  const int result = MyBlogRequestAppSvc(DID_MY_BLOG_BROWSER, BR_DISPATCH_GO_URL, 0, 0, &info);
+  const int result = MyBlogRequestAppSvc(DID_BROWSER, BR_DISPATCH_GO_URL, 0, 0, &info);
   MemFree(info.szUrl);
   return result;
 }
