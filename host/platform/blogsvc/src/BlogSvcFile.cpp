@@ -124,9 +124,8 @@ void EncodeSite(Out& o, const BlogSvcRecord& r) {
   o.Text(r.titleImagePath);
   o.Text(r.lastMediaName);
   o.U8(r.bPreferred ? 1 : 0);
-  for (const BlogSvcItemRule* rule :
-       {&r.item.title, &r.item.content, &r.item.tag, &r.item.privacy, &r.item.album,
-        &r.item.photo, &r.item.video, &r.item.subBlog})
+  for (const BlogSvcItemRule* rule : {&r.item.title, &r.item.content, &r.item.tag, &r.item.privacy,
+                                      &r.item.album, &r.item.photo, &r.item.video, &r.item.subBlog})
     o.Rule(*rule);
 }
 
@@ -226,9 +225,8 @@ bool BlogSvcDecodeStore(const uint8_t* data, size_t size, BlogSvcStore* out) {
       std::memcmp(data, kMagic, sizeof kMagic) != 0)
     return false;
   const size_t body = size - 4;
-  const uint32_t crc =
-      data[body] | (uint32_t)data[body + 1] << 8 | (uint32_t)data[body + 2] << 16 |
-      (uint32_t)data[body + 3] << 24;
+  const uint32_t crc = data[body] | (uint32_t)data[body + 1] << 8 | (uint32_t)data[body + 2] << 16 |
+                       (uint32_t)data[body + 3] << 24;
   if (Crc32(data, body) != crc) return false;
   In in{data, body};
   in.at = sizeof kMagic;

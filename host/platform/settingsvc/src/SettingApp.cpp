@@ -186,8 +186,8 @@ BOOL Build() {
   if (gPicker.hMain == -1) return FALSE;
   gPicker.pController->BindWindow(gPicker.hMain);
   WsSetMainTitleText(gPicker.hMain, Ucs2(kTitle));
-  WsReshapeMainSoftkey(
-      gPicker.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
+  WsReshapeMainSoftkey(gPicker.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE |
+                                                         MAIN_SOFTKEY_BUTTON2_VISIBLE));
   WsSetMainSoftKeyText(gPicker.hMain, MAIN_SOFTKEY_BUTTON1, Ucs2(kSelect));
   WsSetMainSoftKeyText(gPicker.hMain, MAIN_SOFTKEY_BUTTON2, Ucs2(kBack));
 
