@@ -255,3 +255,49 @@ TEST(HandsetBlog, GatewayFailuresAreShown) {
 }
 
 }  // namespace handsetblog
+
+namespace handsetblog {
+
+// The client's settings list as the phone shows it: the first screen,
+// the list scrolled to its end by the down key and the list with the
+// slide open; on a new boot (the account kept, so no picker), a row under
+// the pen and the tapped row's screen (the disclaimer, "My sites" being
+// the row tapped before the disclaimer is accepted).
+TEST(HandsetBlog, TheSettingsList) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  s.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Step("press LSK", 1500)  // "Select": the host network
+      .Tap(175, 210, 1500)      // "No": no sites now
+      .Step("press RSK", 1500)  // "Settings"
+      .Shot("first");
+  for (int i = 0; i < 7; ++i) s.Step("press DOWN", 300);
+  s.Step("shot scrolled", 1000).Step("slide up", 1500).Shot("rotated");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_first"), board + "/first.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_scrolled"), board + "/scrolled.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_rotated"), board + "/rotated.png"));
+
+  Script again;
+  again.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Tap(175, 210, 1500)         // "No": no sites now
+      .Step("press RSK", 1500)     // "Settings"
+      .Step("touch 120 150", 500)  // "My sites"
+      .Shot("touched")
+      .Step("lift", 1500)
+      .Shot("tapped");
+  RunScript(board, again.text(), again.at() / 1000 + 2);
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_touched"), board + "/touched.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_disclaimer"), board + "/tapped.png"));
+  // Nothing of this asks the gateway.
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  EXPECT_TRUE(gateway.Lines("GET ").empty()) << gateway.Log();
+}
+
+}  // namespace handsetblog
