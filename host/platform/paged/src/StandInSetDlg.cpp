@@ -78,8 +78,8 @@ std::u16string Item(const std::u16string& text, const std::string& name) {
   size_t at = 0;
   while (at <= text.size()) {
     const size_t end = text.find(u'&', at);
-    const std::u16string part = text.substr(at, end == std::u16string::npos ? std::u16string::npos
-                                                                            : end - at);
+    const std::u16string part =
+        text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
     const size_t eq = part.find(u'=');
     if (eq != std::u16string::npos && Narrow(part.substr(0, eq)) == name)
       return part.substr(eq + 1);
