@@ -3,7 +3,8 @@
 //
 // Relies on the settings service, the protocol manager, the application
 // framework and manager, the widget set's main window, soft keys and list,
-// the window core's flat interface and the module manager.
+// the window core's flat interface, the module manager and the
+// stand-ins' request trace.
 #include "settingsvc/SettingApp.h"
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 
 namespace {
 
@@ -324,11 +326,15 @@ BOOL SettingDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   }
   const auto* info = static_cast<const SettingAccessPointDispatchInfo*>(pParam3);
   const int entry = info != nullptr ? SettingSvcAccessPointEntryOf(info->app) : -1;
+  // Every request of its own goes into the stand-ins' request trace, as
+  // the other applications' do.
   if (!IsChoiceRequest(action) || entry < 0 || gPicker.pApp == nullptr) {
     SysDebugPrintf(SETTING_APP_DBG, "Setting: request 0x%08X (%lu, %lu) is not taken up\n",
                    (unsigned)action, param1, param2);
+    _AppsNoteRequest(DID_SETTING, action, param1, param2, "", FALSE);
     return FALSE;
   }
+  _AppsNoteRequest(DID_SETTING, action, param1, param2, "", TRUE);
   // The block is the caller's: what the answer needs is kept now. A new
   // question while the picker is up takes the place of the old one, which
   // is answered as refused.
