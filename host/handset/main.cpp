@@ -1,7 +1,7 @@
 // The handset program:
 //   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]
 //           [--time "YYYY-MM-DD HH:MM:SS"|now] [--factory-download] [--screenshot FILE]
-//           [--input FILE] [--window [--scale N]]
+//           [--input FILE] [--window [--scale N]] [--blog-gateway HOST:PORT]
 //
 // Opens (or creates) the board directory and its NAND image, then starts
 // the phone in place of the baseband's start-up: orvelInitHeap before the
@@ -124,6 +124,14 @@
 // logged ("console: ..."); a line that does not parse is refused with its
 // reason, one line on stderr, and changes nothing.
 //
+// `--blog-gateway HOST:PORT` gives the phone's settings the blog client's
+// gateway server (tools/blog-gateway.py is one to run on the host), which
+// they keep on the phone's flash for the later runs. The phone reaches the
+// host over its loopback network, so HOST is "localhost" or 127.0.0.1. The
+// security service trusts as roots the DER certificates in the board
+// directory's trust/ folder, read at every boot, so a gateway's
+// certificate made by a root put there passes the phone's checks.
+//
 // Exit codes: 0 power-off (the phone's own, the script's, or asked for by a
 // signal or the window), 3 reset (the board's next run is the next boot),
 // 1 a board that cannot be opened, is refused or is in use by another run,
@@ -134,6 +142,7 @@
 // simulated network, the block management layer (factory download and the
 // image check), the NV manager (stored debug level), the OEM message task
 // (the kit's battery and charger reports) and the platform's start-up.
+#include <dirent.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -143,6 +152,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -180,6 +190,7 @@
 #include "OemSysException.h"
 #include "OsAL.h"
 #include "RsrcMgr.h"
+#include "SecCertMgr.h"
 #include "StartUp.h"
 #include "SysBase.h"
 #include "SystemImages.h"
@@ -192,9 +203,11 @@
 #include "nand/NandMmio.h"
 #include "orvel_stubs.h"
 #include "panel/Panel.h"
+#include "settingsvc/SettingSvc.h"
 #include "simmodem/GsmText.h"
 #include "simmodem/SimModem.h"
 #include "simmodem/SimNetBoard.h"
+#include "tcpip/TcpIpControl.h"
 #include "window/Window.h"
 
 namespace {
@@ -209,6 +222,9 @@ INT64 gFatalAfter = -1;
 // The start-up got through its early part on the normal path: the boot was
 // a normal one.
 bool gNormalBoot = false;
+
+// --blog-gateway: the gateway the settings keep from this run on.
+std::string gBlogGateway;
 
 // --window and its scale; --seconds given (in window mode the scripted
 // power-off is armed only then).
@@ -231,11 +247,15 @@ std::atomic<bool> gRunOver{false};
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
 constexpr UINT32 kMaxRunSeconds = INT32_MAX / 1024;
 constexpr int kMaxDebugLevel = SYS_DEBUG_LEVEL_HIGH;
+// Real-time milliseconds without a word from a host peer after which its
+// socket stops holding the virtual clock (scripted runs).
+constexpr uint32_t kPeerQuietMs = 10000;
 
 constexpr const char* kUsage =
     "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]\n"
     "               [--time \"YYYY-MM-DD HH:MM:SS\"|now] [--factory-download]\n"
     "               [--screenshot FILE] [--input FILE] [--window [--scale N]]\n"
+    "               [--blog-gateway HOST:PORT]\n"
     "  --board DIR         board directory (default var/board); only its last folder is created\n"
     "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default "
     "10)\n"
@@ -254,6 +274,10 @@ constexpr const char* kUsage =
     "                      the wall clock, the run lasts until the window is closed (or\n"
     "                      --seconds), lines on standard input are steps without the time\n"
     "  --scale N           window pixels per panel pixel, 1 to 8 (default 2)\n"
+    "  --blog-gateway HOST:PORT\n"
+    "                      the blog client's gateway (kept by the phone's settings for\n"
+    "                      later runs); the phone trusts the DER certificates in the\n"
+    "                      board directory's trust/ folder as roots\n"
     "  --help              this text: the options, the steps of --input and the key names\n"
     "  an option's value may also follow it after \"=\" (--seconds=5)\n";
 
@@ -829,6 +853,37 @@ void ConsoleLoop(int stop) {
   }
 }
 
+// The certificates the phone trusts as roots: every DER file (".der" or
+// ".cer") in the board directory's trust/ folder, handed to the security
+// service at every boot.
+void LoadTrustedRoots() {
+  const std::string dir = BoardDirectory() + "/trust";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> names;
+  for (dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() > 4 &&
+        (n.compare(n.size() - 4, 4, ".der") == 0 || n.compare(n.size() - 4, 4, ".cer") == 0))
+      names.push_back(n);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    std::vector<UINT8> der;
+    FILE* f = std::fopen((dir + "/" + n).c_str(), "rb");
+    if (f == nullptr) continue;
+    UINT8 buf[4096];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
+      der.insert(der.end(), buf, buf + got);
+    std::fclose(f);
+    if (!der.empty() && CmHostAddTrustedRoot(der.data(), static_cast<UINT32>(der.size())) == 0)
+      Log("trusted root %s", n.c_str());
+    else
+      Log("trust/%s is not a DER certificate; not trusted", n.c_str());
+  }
+}
+
 // The platform's early start as the client start-up calls it, with the
 // debug level of the command line stored once the NV items exist.
 BOOL PreInit() {
@@ -867,6 +922,15 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   // NV items live on the phone's own media: the item files under "/NV" on
   // the main volume, the flash log area and the NAND backup block.
   _NvSetStorageMedia(_NvDeviceMedia());
+  // The gateway of the command line reaches the settings before any
+  // application asks for it; the roots the phone trusts are the board's.
+  if (!gBlogGateway.empty()) SettingSvcBlogSetGatewayAtStart(gBlogGateway.c_str());
+  LoadTrustedRoots();
+  // A peer on the host that owes the phone an answer holds the virtual
+  // clock until the answer, or its close, arrives: a scripted step due
+  // later must not overtake it however slowly the host runs. The quiet
+  // period after which a silent peer lets time go on is long for that.
+  if (!gWindowMode) tcpip::SetQuietPeriod(kPeerQuietMs);
   // The board's network, ready before the baseband's clients register.
   SimModemSetCallSink(ModemLine, false);
   SimNetStartBoard();
@@ -912,6 +976,18 @@ bool ParseNumber(const char* text, UINT32 max, UINT32* out) {
   }
   *out = UINT32(v);
   return true;
+}
+
+// A gateway as the blog client puts it into its requests: a host name or
+// address of letters, digits, '.' and '-', then ':' and a port from 1 to
+// 65535.
+bool ValidGateway(const char* text) {
+  const char* colon = std::strrchr(text, ':');
+  if (colon == nullptr || colon == text || colon - text > 100) return false;
+  for (const char* p = text; p < colon; ++p)
+    if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '.' && *p != '-') return false;
+  UINT32 port = 0;
+  return ParseNumber(colon + 1, 65535, &port) && port != 0;
 }
 
 int Usage(const char* problem, const char* option = nullptr, const char* value = nullptr) {
@@ -973,13 +1049,18 @@ int ParseOptions(int argc, char** argv, Options* o) {
     bool input = name == "--input";
     bool time = name == "--time";
     bool scale = name == "--scale";
-    if (!board && !seconds && !level && !fatal && !shot && !input && !time && !scale)
+    bool gateway = name == "--blog-gateway";
+    if (!board && !seconds && !level && !fatal && !shot && !input && !time && !scale && !gateway)
       return Usage("unknown option", argv[i]);
     if (!hasInline) {
       if (i + 1 >= argc) return Usage("a value is missing", opt);
       value = argv[++i];
     }
-    if (input) {
+    if (gateway) {
+      if (!ValidGateway(value))
+        return Usage("not a host name or address, \":\" and a port from 1 to 65535", opt, value);
+      gBlogGateway = value;
+    } else if (input) {
       std::string why;
       if (!BoardInputParseFile(value, &gInputSteps, &why)) return Usage(why.c_str(), opt, value);
     } else if (shot) {

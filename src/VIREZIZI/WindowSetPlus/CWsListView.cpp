@@ -233,11 +233,46 @@ BOOL CWsListView::NotifyList(UINT16 code, int param1, int param2, int* pParam3) 
   return pWindowManager->NotifyWindow(h, h, code, (ULONG)param1, (ULONG)param2, pParam3);
 }
 
+namespace {
+
+// Whether a window's clear paints all of it: an opaque background colour
+// or a background picture. A list over a window without one shows that
+// window's pixels through its own clear.
+BOOL PaintsOwnBackground(VEZU::CWmWindow* w) {
+  if (w->GetBmWindowBg() != nullptr) return TRUE;
+  return !w->GetUseTransparentBgForGC() && w->GetBgOpacityLevel(TRUE) >= 100;
+}
+
+}  // namespace
+
+HWIN CWsListView::RedrawRoot() const {
+  HWIN h = m_pListCtrl->GetHandle();
+  if (HasStyle(LISTEX_STYLE_BITMAP_BG | LISTEX_STYLE_ALPHABLENDING_BG)) return h;
+  // The nearest window that clears all of itself, the list or one beneath
+  // it; the main window is the last one asked.
+  for (;;) {
+    VEZU::CWmWindow* w = pWindowManager->GetWindow(h);
+    if (w == nullptr || PaintsOwnBackground(w) || pWindowManager->GetMainWindowHandle(h) == h)
+      return h;
+    const HWIN hParent = pWindowManager->GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, h);
+    if (hParent == -1 || pWindowManager->IsRootWindow(hParent)) return h;
+    h = hParent;
+  }
+}
+
 void CWsListView::DrawAndShow() {
   if (!IsWindowAlive()) return;
   const HWIN h = m_pListCtrl->GetHandle();
-  pWindowManager->_DrawWindow(h, TRUE, __FILE__, __LINE__);
-  if (pWindowManager->IsWindowValid(h)) pWindowManager->ShowWindow(h);
+  // A list drawn alone over what it drew before would lay its rows over the
+  // old ones wherever its clear lets the pixels beneath show through: the
+  // window beneath that clears itself is drawn with its children instead,
+  // so every row lands on a cleared background.
+  const HWIN hRoot = RedrawRoot();
+  pWindowManager->_DrawWindow(hRoot, TRUE, __FILE__, __LINE__);
+  if (pWindowManager->IsWindowValid(hRoot))
+    pWindowManager->ShowWindow(hRoot);
+  else if (pWindowManager->IsWindowValid(h))
+    pWindowManager->ShowWindow(h);
 }
 
 // ---- Item access

@@ -247,6 +247,10 @@ class CWsListView : public CWsListViewInterface, public CWsTimerSubscription {
   BOOL DeleteTimers();
   // Draws the list and puts it on the display.
   void DrawAndShow();
+  // The window DrawAndShow draws: the list, or the nearest window beneath
+  // it that clears all of itself when the list's own clear leaves pixels
+  // beneath showing through.
+  HWIN RedrawRoot() const;
   BOOL IsFocusUIOn() const;
   BOOL IsListFocusWindow();
   BOOL HasStyle(INT32 bits) const;

@@ -943,6 +943,10 @@ BOOL CWsListView::OperateTouchTap(WmState* pState, const WmEvent& event) {
   CWsListItemInterface* pItem = GetItem(pos);
   if (pItem != nullptr && pItem->IsFocusable()) {
     m_bTouchExecute = TRUE;
+    // The tapped item is the list's focused one while it is announced, so
+    // that a receiver asking the list which item was chosen finds it; the
+    // next draw without the focus UI clears the focus again.
+    if (!HasStyle(LISTEX_STYLE_NOFOCUS)) SetFocusedItem(pos);
     NotifyList(LISTEX_NOTIFY_SELECTED_ITEM, idx, -1, &idx);
   }
   return TRUE;

@@ -126,8 +126,9 @@ TEST(HandsetPhone, DiallerFromTheIdleScreenAndBack) {
 
 // The left soft key opens the main menu with its two applications; "Back"
 // leaves it for the idle screen; the menu's blog row starts the blog
-// client, whose own exit (the right soft-key key) brings the idle screen
-// back.
+// client, which first asks for the data account; the right soft-key key
+// leaves the picker, then the note that no account is chosen, and then
+// the client itself, which brings the idle screen back.
 TEST(HandsetPhone, MenuAndBlogClientFromTheIdleScreenAndBack) {
   TempDir tmp("handsetphone");
   const std::string board = tmp.Path("board");
@@ -141,13 +142,15 @@ TEST(HandsetPhone, MenuAndBlogClientFromTheIdleScreenAndBack) {
       "5500 tap 120 130\n"  // the second row: the blog client
       "7500 shot blog\n"
       "8000 press RIGHTEASY\n"
-      "9000 shot blogback\n";
-  const std::string log = RunScript(board, tmp.Path(""), script, 10);
+      "10000 press RIGHTEASY\n"
+      "11000 press RIGHTEASY\n"
+      "12000 shot blogback\n";
+  const std::string log = RunScript(board, tmp.Path(""), script, 13);
   for (const char* shot : {"menu", "menuback", "blog", "blogback"})
     EXPECT_NE(log.find(std::string("/") + shot + ".png: written"), std::string::npos) << shot;
   EXPECT_TRUE(golden::MatchPng(Golden("menu"), board + "/menu.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("idle"), board + "/menuback.png"));
-  EXPECT_TRUE(golden::MatchPng(Golden("blog_first_screen"), board + "/blog.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_account_picker"), board + "/blog.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("idle"), board + "/blogback.png"));
 }
 

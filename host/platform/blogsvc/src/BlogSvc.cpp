@@ -6,22 +6,33 @@
 
 #include <cstring>
 
+#include "BlogSvcFile.h"
 #include "imgcodec/ImgCodec.h"
 #include "mimesvc/MimeSvc.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
-// The store: a fixed table, so that nothing of it stays on the heap.
-struct BlogSvcStore {
-  BlogSvcRecord sites[BLOG_SVC_SITE_MAX];
-  int count;
-  char version[BLOG_SVC_VERSION_MAX + 1];
-  INT32 disclaimer;
-  INT32 resize;
-};
+// The store: a fixed table, so that nothing of it stays on the heap, read
+// from the phone's flash when it is first asked for and written back after
+// every change (BlogSvcFile.h).
 BlogSvcStore s_store;
+BOOL s_bLoaded = FALSE;
 BlogSvcDAO s_dao;
+
+BlogSvcStore& Store() {
+  if (!s_bLoaded && BlogSvcFilesUp()) {
+    BlogSvcReadStore(&s_store);
+    s_bLoaded = TRUE;
+  }
+  return s_store;
+}
+
+// A change is written at once; a store that cannot be written stays in
+// memory for the run (the file keeps the last store written).
+void Save() {
+  if (s_bLoaded) BlogSvcWriteStore(s_store);
+}
 
 template <size_t N>
 void CopyWide(WCHAR (&dst)[N], const WCHAR* src) {
@@ -48,8 +59,8 @@ bool SameWide(const WCHAR* a, const WCHAR* b) {
 }
 
 int FindStored(const WCHAR* id) {
-  for (int i = 0; i < s_store.count; ++i)
-    if (SameWide(s_store.sites[i].id, id)) return i;
+  for (int i = 0; i < Store().count; ++i)
+    if (SameWide(Store().sites[i].id, id)) return i;
   return -1;
 }
 
@@ -108,8 +119,8 @@ void BlogSvcBlogList::Clear() {
 BOOL BlogSvcBlogList::updateList() {
   Clear();
   BOOL ok = TRUE;
-  for (int i = 0; i < s_store.count; ++i) {
-    BlogSvcBlogInfo* info = new BlogSvcBlogInfo(s_store.sites[i]);
+  for (int i = 0; i < Store().count; ++i) {
+    BlogSvcBlogInfo* info = new BlogSvcBlogInfo(Store().sites[i]);
     if (info == nullptr) {
       ok = FALSE;  // the list holds the sites copied before memory ran out
       break;
@@ -152,8 +163,9 @@ BOOL BlogSvcBlogList::savePreferredList() {
       ok = FALSE;
       continue;
     }
-    s_store.sites[k].bPreferred = m_sites[i]->getPreferredFlag();
+    Store().sites[k].bPreferred = m_sites[i]->getPreferredFlag();
   }
+  Save();
   return ok;
 }
 
@@ -161,17 +173,24 @@ BOOL BlogSvcBlogList::saveBlogInfo(const BlogSvcBlogInfo* info) {
   return BlogSvcDAO::GetSelf()->UpdateBlog(info);
 }
 
-const char* BlogSvcBlogList::getVersion() const { return s_store.version; }
+const char* BlogSvcBlogList::getVersion() const { return Store().version; }
 
 BOOL BlogSvcBlogList::setVersion(const char* version) {
-  CopyText(s_store.version, version);
+  CopyText(Store().version, version);
+  Save();
   return TRUE;
 }
 
-INT32 BlogSvcBlogList::getDisclaimer() const { return s_store.disclaimer; }
-void BlogSvcBlogList::setDisclaimer(INT32 accepted) { s_store.disclaimer = accepted ? 1 : 0; }
-INT32 BlogSvcBlogList::getResize() const { return s_store.resize; }
-void BlogSvcBlogList::setResize(INT32 choice) { s_store.resize = choice; }
+INT32 BlogSvcBlogList::getDisclaimer() const { return Store().disclaimer; }
+void BlogSvcBlogList::setDisclaimer(INT32 accepted) {
+  Store().disclaimer = accepted ? 1 : 0;
+  Save();
+}
+INT32 BlogSvcBlogList::getResize() const { return Store().resize; }
+void BlogSvcBlogList::setResize(INT32 choice) {
+  Store().resize = choice;
+  Save();
+}
 
 // ---- The store ---------------------------------------------------------------------------------
 
@@ -181,25 +200,28 @@ BOOL BlogSvcDAO::InsertBlog(const BlogSvcBlogInfo* info) {
   if (info == nullptr || info->getID()[0] == 0) return FALSE;
   const int k = FindStored(info->getID());
   if (k >= 0) {
-    s_store.sites[k] = info->GetRecord();
-    return TRUE;
+    Store().sites[k] = info->GetRecord();
+  } else {
+    if (Store().count >= BLOG_SVC_SITE_MAX) return FALSE;
+    Store().sites[Store().count++] = info->GetRecord();
   }
-  if (s_store.count >= BLOG_SVC_SITE_MAX) return FALSE;
-  s_store.sites[s_store.count++] = info->GetRecord();
+  Save();
   return TRUE;
 }
 
 BOOL BlogSvcDAO::DeleteBlog(const BlogSvcBlogInfo* info) {
   if (info == nullptr) {
-    std::memset(s_store.sites, 0, sizeof s_store.sites);
-    s_store.count = 0;
+    std::memset(Store().sites, 0, sizeof Store().sites);
+    Store().count = 0;
+    Save();
     return TRUE;
   }
   const int k = FindStored(info->getID());
   if (k < 0) return FALSE;
-  for (int i = k; i + 1 < s_store.count; ++i) s_store.sites[i] = s_store.sites[i + 1];
-  --s_store.count;
-  std::memset(&s_store.sites[s_store.count], 0, sizeof(BlogSvcRecord));
+  for (int i = k; i + 1 < Store().count; ++i) Store().sites[i] = Store().sites[i + 1];
+  --Store().count;
+  std::memset(&Store().sites[Store().count], 0, sizeof(BlogSvcRecord));
+  Save();
   return TRUE;
 }
 
@@ -207,22 +229,23 @@ BOOL BlogSvcDAO::UpdateBlog(const BlogSvcBlogInfo* info) {
   if (info == nullptr) return FALSE;
   const int k = FindStored(info->getID());
   if (k < 0) return FALSE;
-  s_store.sites[k] = info->GetRecord();
+  Store().sites[k] = info->GetRecord();
+  Save();
   return TRUE;
 }
 
-int BlogSvcDAO::GetBlogCount() const { return s_store.count; }
+int BlogSvcDAO::GetBlogCount() const { return Store().count; }
 
 BOOL BlogSvcDAO::GetBlog(int index, BlogSvcRecord* out) const {
-  if (out == nullptr || index < 0 || index >= s_store.count) return FALSE;
-  *out = s_store.sites[index];
+  if (out == nullptr || index < 0 || index >= Store().count) return FALSE;
+  *out = Store().sites[index];
   return TRUE;
 }
 
 // ---- Flat calls
 // ----------------------------------------------------------------------------------
 
-int BlogSvcLoadBlogListCount(int) { return s_store.count; }
+int BlogSvcLoadBlogListCount(int) { return Store().count; }
 
 BOOL BlogSvcIsValidBlog(const char* siteId) {
   if (siteId == nullptr || siteId[0] == '\0') return FALSE;
@@ -232,11 +255,12 @@ BOOL BlogSvcIsValidBlog(const char* siteId) {
 }
 
 BOOL BlogSvcClearDB() {
-  std::memset(&s_store, 0, sizeof s_store);
+  std::memset(&Store(), 0, sizeof(BlogSvcStore));
+  Save();
   return TRUE;
 }
 
-INT32 BlogSvcGetResize() { return s_store.resize; }
+INT32 BlogSvcGetResize() { return Store().resize; }
 
 WmBitmap* BlogSvcGetBlogLogoImage(const char* path, INT32 width, INT32 height) {
   return ScaledImage(path, width, height);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "graphics/WmGrpCore.h"
+#include "paged/StandInSetDlg.h"
 #include "paged/WmePlayer.h"
 
 namespace {
@@ -134,6 +135,7 @@ int32_t WmeCreateSVG(int32_t hGC, int x, int y, int w, int h, uint32_t flags, co
 }
 
 bool StandInWmeOnDestroyFlash(int32_t h) {
+  _StandInSetDlgOnDestroy(h);
   return On("WmeDestroyFlash", h, {}, [](StandInWmePlayer& p) { p.exists = false; }) != 0;
 }
 
@@ -203,11 +205,15 @@ void Play(StandInWmePlayer& p) {
 }  // namespace
 
 bool StandInWmeOnPlayFlash(int32_t h, int bShow) {
-  std::lock_guard<std::mutex> g(gLock);
-  StandInWmePlayer* p = Live(h);
-  if (p == nullptr) return false;
-  Record("WmePlayFlashByShowFlag " + std::to_string(h) + Args({bShow}));
-  Play(*p);
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    StandInWmePlayer* p = Live(h);
+    if (p == nullptr) return false;
+    Record("WmePlayFlashByShowFlag " + std::to_string(h) + Args({bShow}));
+    Play(*p);
+  }
+  // The content of a movie the stand-in knows starts playing.
+  _StandInSetDlgOnPlay(h);
   return true;
 }
 
@@ -226,7 +232,9 @@ int WmeStopSVG(int32_t h) {
   return On("WmeStopSVG", h, {}, [](StandInWmePlayer& p) { p.state = STAND_IN_WME_STOP; });
 }
 int WmeDrawFlash(int32_t h) {
-  return On("WmeDrawFlash", h, {}, [](StandInWmePlayer&) {});
+  const int r = On("WmeDrawFlash", h, {}, [](StandInWmePlayer&) {});
+  if (r != 0) _StandInSetDlgOnDraw(h);
+  return r;
 }
 int WmeDrawSVG(int32_t h) {
   return On("WmeDrawSVG", h, {}, [](StandInWmePlayer&) {});
@@ -262,7 +270,9 @@ int KeyEvent(const char* name, int32_t h, const void* pEvent, uint32_t size) {
 }  // namespace
 
 int WmeSendFlashKeyEvent(int32_t h, const void* pEvent, uint32_t size) {
-  return KeyEvent("WmeSendFlashKeyEvent", h, pEvent, size);
+  const int r = KeyEvent("WmeSendFlashKeyEvent", h, pEvent, size);
+  if (r != 0) _StandInSetDlgOnWindowEvent(h, pEvent, size);
+  return r;
 }
 int WmeSendSvgKeyEvent(int32_t h, const void* pEvent, uint32_t size) {
   return KeyEvent("WmeSendSvgKeyEvent", h, pEvent, size);
@@ -270,16 +280,19 @@ int WmeSendSvgKeyEvent(int32_t h, const void* pEvent, uint32_t size) {
 
 int WmeSendFlashEventEx(int32_t h, const char* name, int argc, const uint16_t* const* argv,
                         int bShow) {
-  std::lock_guard<std::mutex> g(gLock);
-  Record("WmeSendFlashEventEx " + std::to_string(h) + " " + (name != nullptr ? name : "") +
-         Args({argc, bShow}));
-  StandInWmePlayer* p = Live(h);
-  if (p == nullptr || name == nullptr) return 0;
   StandInWmeSentEvent e;
-  e.name = name;
-  e.bShow = bShow;
-  for (int i = 0; i < argc && argv != nullptr; ++i) e.args.push_back(Text16(argv[i]));
-  p->sentEvents.push_back(e);
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    Record("WmeSendFlashEventEx " + std::to_string(h) + " " + (name != nullptr ? name : "") +
+           Args({argc, bShow}));
+    StandInWmePlayer* p = Live(h);
+    if (p == nullptr || name == nullptr) return 0;
+    e.name = name;
+    e.bShow = bShow;
+    for (int i = 0; i < argc && argv != nullptr; ++i) e.args.push_back(Text16(argv[i]));
+    p->sentEvents.push_back(e);
+  }
+  _StandInSetDlgOnAppEvent(h, e.name, e.args);
   return 1;
 }
 
@@ -836,6 +849,7 @@ std::vector<std::string> StandInWmeCalls() {
 }
 
 void StandInWmeReset() {
+  _StandInSetDlgReset();
   std::lock_guard<std::mutex> g(gLock);
   gPlayers.clear();
   gInfo.clear();

@@ -29,6 +29,9 @@
 
 namespace {
 
+// 200 as the HTTP client reports a status (its WSP form).
+constexpr UINT8 kHttpOk = 0x20;
+
 using myblogtest::PutFile;
 using myblogtest::PutJpeg;
 using myblogtest::RunBlog;
@@ -85,7 +88,7 @@ struct Client {
   void Respond(const std::string& xml, const char* type = "text/xml; charset=utf-8") {
     std::string headers = std::string("Content-type: ") + type + "\r\n";
     std::string body = xml;
-    net->httpRespond(1, 0, 200, headers.data(), body.data(), (INT32)body.size());
+    net->httpRespond(1, 0, kHttpOk, headers.data(), body.data(), (INT32)body.size());
   }
   void Clear() {
     all.codes.clear();
@@ -386,7 +389,7 @@ TEST(MyBlogNetSvc, AChunkedAnswerIsParsedOnceWhole) {
     c.net->reqAlbums("s1");
     const char* headers = "Transfer-Encoding: Chunked\r\nContent-type: TEXT/XML\r\n";
     std::string first = "<response><albums><album id=\"a1\"><title>Tr";
-    c.net->httpRespond(7, 0x16000000, 200, const_cast<char*>(headers), first.data(),
+    c.net->httpRespond(7, 0x16000000, kHttpOk, const_cast<char*>(headers), first.data(),
                        (INT32)first.size());
     for (std::string piece :
          {std::string("ip</title></album><album id=\"a2\">"),
@@ -446,14 +449,14 @@ TEST(MyBlogNetSvc, AnAnswerIsChunkedOnlyWhenItsPiecesFollow) {
       std::string headers = k.headers;
       std::string body = xml;
       if (k.pieces) {
-        c.net->httpRespond(3, 0x16000000, 200, headers.data(), nullptr, 0);
+        c.net->httpRespond(3, 0x16000000, kHttpOk, headers.data(), nullptr, 0);
         for (size_t at = 0; at < body.size(); at += 10)
           c.net->httpChunkedInd(3, 0x16000000, body.data() + at,
                                 (INT32)std::min<size_t>(10, body.size() - at));
         EXPECT_TRUE(c.all.codes.empty());
         c.net->httpChunkedInd(3, 0x16000000, nullptr, 0);
       } else {
-        c.net->httpRespond(3, 0x16000000, 200, headers.data(), body.data(), (INT32)body.size());
+        c.net->httpRespond(3, 0x16000000, kHttpOk, headers.data(), body.data(), (INT32)body.size());
       }
       EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtAlbumListComplete});
       EXPECT_EQ(c.net->getReqCount(), 0);
@@ -478,7 +481,7 @@ TEST(MyBlogNetSvc, AChunkedAnswerGrowsItsBlockAndAMissingPieceLosesIt) {
     {
       Client c;
       c.net->reqAlbums("s1");
-      c.net->httpRespond(4, 0x16000000, 200, const_cast<char*>(headers), nullptr, 0);
+      c.net->httpRespond(4, 0x16000000, kHttpOk, const_cast<char*>(headers), nullptr, 0);
       MemTestFailAllocation(1000000);  // counts the heap's blocks from here
       for (char& ch : xml) c.net->httpChunkedInd(4, 0x16000000, &ch, 1);
       const int blocks = 1000000 - MemTestPendingFailure();
@@ -494,7 +497,7 @@ TEST(MyBlogNetSvc, AChunkedAnswerGrowsItsBlockAndAMissingPieceLosesIt) {
     std::string lost =
         std::string("<album id=\"a2\"><title>Two</title></album>") + std::string(4000, ' ');
     std::string last = "<album id=\"a3\"><title>Three</title></album></albums></response>";
-    c.net->httpRespond(5, 0x16000000, 200, const_cast<char*>(headers), first.data(),
+    c.net->httpRespond(5, 0x16000000, kHttpOk, const_cast<char*>(headers), first.data(),
                        (INT32)first.size());
     MemTestFailAllocation(1);
     c.net->httpChunkedInd(5, 0x16000000, lost.data(), (INT32)lost.size());

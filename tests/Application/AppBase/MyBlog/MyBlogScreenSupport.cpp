@@ -53,20 +53,22 @@ KnStopReason BlogRig(std::function<void()> body) {
     FmCreateDir("/User");
     BlogSvcClearDB();
     MyBlogRegisterRsrc();
+    // The module manager, with the settings application answering the
+    // account choice (and asked nothing else here): a request without an
+    // account waits for the choice.
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_SETTING, SettingsPeer)));
+    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_SETTING, DID_ORVEL_BUILT_IN)));
+    harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
+    gSettingsCalls.clear();
     body();
   });
 }
 
 KnStopReason BlogAppRig(std::function<void()> body) {
   return BlogRig([body] {
-    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG, MyBlogDispatch)));
-    // The settings application answers the account choice (and is asked
-    // nothing else here).
-    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_SETTING, SettingsPeer)));
-    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_SETTING, DID_ORVEL_BUILT_IN)));
-    gSettingsCalls.clear();
     TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG, DID_ORVEL_BUILT_IN)));
     wstest::AdvanceMs(10);
     body();

@@ -97,14 +97,16 @@ TEST(MyBlogUploadEditor, TheMovieGetsTheRowsOfTheRules) {
               ScreenRig rig;
               auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "mofooo"));
               const int32_t p = Player(view);
+              // The movie asked for its rows once it played; these are asked again.
+              const size_t before = StandInWmePlayerOf(p).returnedStrings.size();
               StandInWmeFireEvent(p, FLASH_EVENT_GET_DATA, {"Settings", "listUp"});
               StandInWmeFireEvent(p, FLASH_EVENT_GET_DATA, {"Settings", "202", "LabelTitleText"});
               const auto answers = StandInWmePlayerOf(p).returnedStrings;
-              TASK_ASSERT(ASSERT_EQ(answers.size(), 2u));
-              EXPECT_EQ(answers[0],
+              TASK_ASSERT(ASSERT_EQ(answers.size(), before + 2));
+              EXPECT_EQ(answers[before],
                         EdU("sCnt=4&idx0=112&uK0=LabelAddtext&idx1=202&uK1=LabelTitleText"
                             "&idx2=202&uK2=LabelNoteText&idx3=201&uK3=LabelAlbumText"));
-              EXPECT_EQ(answers[1], EdU("sT=" + Str(237) + "&lT="));
+              EXPECT_EQ(answers[before + 1], EdU("sT=" + Str(237) + "&lT="));
             }));
 }
 

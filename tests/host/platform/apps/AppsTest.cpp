@@ -138,7 +138,6 @@ struct QuietCase {
 };
 
 const QuietCase kQuietCases[] = {
-    {0x111009, SettingDispatch, 0x11100951, nullptr, ""},
     {0x111007, PhoneLockDispatch, 0x11100764, "**04*1234*5678*5678#", "**04*1234*5678*5678#"},
     {0x111010, ContactDispatch, 0x1110100D, nullptr, ""},
     {0x111100, MessengerDispatch, 0x11110002, nullptr, ""},

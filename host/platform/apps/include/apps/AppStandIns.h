@@ -16,6 +16,8 @@
 // - the voice-call application (0x111350, VoiceCallApp.cpp): the call
 //   screen of a call the dialler asks for or the phone shell hands it, with
 //   its road through the telephony service.
+// The settings application (0x111009) is the settings service's stand-in
+// (settingsvc/SettingApp.h), beside the settings it keeps.
 // Every other module (QuietApps.cpp) answers as a module that does
 // nothing: its creation, start and deletion succeed, every request of its
 // own is noted in the request trace below and answered 0, and none of them

@@ -13,13 +13,17 @@
 // - The flat calls answer the other applications' questions (a widget's
 //   site, the number of sites) and clear the store.
 //
-// The store keeps up to BLOG_SVC_SITE_MAX sites in memory for the run (a
-// fixed table: no heap block outlives a call); texts longer than their
-// fields are cut to them. Ids and names are UCS-2, paths and URLs UTF-8.
+// The store keeps up to BLOG_SVC_SITE_MAX sites (a fixed table: no heap
+// block outlives a call) with its settings on the phone's flash: read when
+// first asked for, and written back whole after every change, aside and
+// renamed into place, so that a power-off or a power cut leaves the last
+// store written (the file's layout: src/BlogSvcFile.h). A run without a
+// file system keeps it in memory. Texts longer than their fields are cut
+// to them. Ids and names are UCS-2, paths and URLs UTF-8.
 //
-// Relies on the memory manager (the records' allocation), the MIME
-// service (a file's type) and the image codec with the graphics core (the
-// site images).
+// Relies on the memory manager (the records' allocation), the file
+// manager (the store's file), the MIME service (a file's type) and the
+// image codec with the graphics core (the site images).
 #pragma once
 
 #include "MemMgr.h"

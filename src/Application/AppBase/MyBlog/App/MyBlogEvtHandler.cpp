@@ -248,10 +248,19 @@ BOOL MyBlogEvtHandler::OnResponse(WmEvent* pEvent) {
     return TRUE;
   BlogSetProfileIsExecuting(FALSE);
   const int ret = pEvent->control.retCode;
+  MyBlogUiModel* model = m_appControl != nullptr ? m_appControl->GetModel() : nullptr;
   if (ret == 1 || ret == 2) {
     if (m_appControl != nullptr) m_appControl->OnCommand(AppSelectAccount, 0, 0, nullptr);
   } else {
     SysDebugPrintf(MY_BLOG_DBG, "PSH_DISPATCH_SELECT_ACCESS_POINT:(%d) is default !!!\n", ret);
+  }
+  // A request that found no account waits in its screen's waiting box
+  // until the user is back from the choice: the wait ends now, as when the
+  // transfer manager finds no account (the request is made again by the
+  // user). Back without an account, the screen says why nothing goes out.
+  if (model != nullptr) {
+    model->updateTopView(NetEvtRespInvalidSetting);
+    if (BlogSvcGetAccountHandle() == -1) model->ShowFailure(MY_BLOG_STR_NO_ACCOUNT);
   }
   return TRUE;
 }

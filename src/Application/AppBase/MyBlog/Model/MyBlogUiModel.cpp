@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "MemMgr.h"
+#include "MyBlogNetFields.h"
 #include "MyBlogNetSvc.h"
 #include "MyBlogUploadDataFile.h"
 #include "MyBlogUtil.h"
@@ -81,8 +82,25 @@ void MyBlogUiModel::reqNetSvc(int command, const WCHAR* a, const WCHAR* b, const
     return;
   }
   if (BlogSvcGetAccountHandle() == -1) {
-    BlogShowSelectAccount();
+    // The screen that asked waits in its waiting box while the user
+    // chooses; the answer of the choice ends the wait (MyBlogEvtHandler). A
+    // choice that cannot be opened ends it at once, with the reason.
+    if (!BlogShowSelectAccount()) {
+      updateTopView(NetEvtRespInvalidSetting);
+      ShowFailure(MY_BLOG_STR_NO_ACCOUNT);
+    }
     return;
+  }
+  char gateway[MY_BLOG_GATEWAY_SIZE];
+  if (!MyBlogGetGateway(gateway, (int)sizeof gateway)) {
+    const char* host = getBlogField(MY_BLOG_FIELD_HOST);
+    if (host == nullptr || host[0] == '\0') {
+      // Without a gateway no request can be made: the screen says so.
+      SysDebugPrintf(MY_BLOG_DBG, "MyBlogUiModel::reqNetSvc : no gateway is set\n");
+      reqUploadAllstatesToFail();
+      ShowFailure(MY_BLOG_STR_NO_GATEWAY);
+      return;
+    }
   }
   if (!initNetSvcHandler()) return;
   char site[MY_BLOG_FIELD_MAX + 1];
@@ -237,6 +255,13 @@ const char* MyBlogUiModel::GetAlbumName(int i) const {
   auto it = m_albums.begin();
   std::advance(it, i);
   return it->name;
+}
+
+void MyBlogUiModel::ShowFailure(INT32 stringId) {
+  char text[MY_BLOG_MESSAGE_SIZE];
+  MyBlogFormatString(stringId, 0, text, (int)sizeof text);
+  SetErrorMsg(text);
+  updateViews(NetEvtUnKnownError);
 }
 
 void MyBlogUiModel::SetErrorMsg(const char* utf8) {

@@ -82,6 +82,10 @@ class MyBlogUiModel : public CMUiMvcModel {
 
   // The UCS-2 form of a UTF-8 text; NULL clears it.
   void SetErrorMsg(const char* utf8);
+  // The text of a string resource as the error message, and update code
+  // 24 (NetEvtUnKnownError) to every screen, which shows it: a request the
+  // client cannot make ends the waiting screen with its reason.
+  void ShowFailure(INT32 stringId);
   const WCHAR* GetErrorMsg() const { return m_errorMsg; }
 
   void SetFlashFieldID(const char* s);

@@ -101,6 +101,12 @@ MyBlogNetSvc::MyBlogNetSvc(MyBlogUiModel* model)
   MyBlogAddExtField(MyBlogFieldId(MY_BLOG_NS_BLOG_FIELD, 0), BlogFieldHandler);
   MyBlogAddExtField(MyBlogFieldId(MY_BLOG_NS_TEMP, 0), TempArray);
   createCommonHeader();
+  // The gateway's host name is a setting (kept by the settings service);
+  // one put into the field already stays.
+  const char* host = getBlogField(MY_BLOG_FIELD_HOST);
+  char gateway[MY_BLOG_GATEWAY_SIZE];
+  if ((host == nullptr || host[0] == '\0') && MyBlogGetGateway(gateway, (int)sizeof gateway))
+    addBlogFieldV(MY_BLOG_FIELD_HOST, gateway);
 }
 
 MyBlogNetSvc::~MyBlogNetSvc() {
@@ -434,8 +440,83 @@ void MyBlogNetSvc::AnswerEnded(const char* body, INT32 length, BOOL isXml) {
   }
 }
 
-void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 /*status*/, char* szHeaders,
-                               char* pBody, INT32 bodyLen) {
+BOOL MyBlogNetSvc::IsSuccessStatus(UINT8 status) {
+  return status >= MY_BLOG_HTTP_STATUS_OK_FIRST && status <= MY_BLOG_HTTP_STATUS_OK_LAST;
+}
+
+int MyBlogNetSvc::HttpStatusCode(UINT8 status) {
+  const int group = status >> 4;
+  const int rest = status & 0x0F;
+  if (group == 6) return 500 + rest;
+  if (group == 5) return status == 0x53 ? 449 : 416 + rest;
+  if (group == 4) return 400 + rest;
+  return group * 100 + rest;
+}
+
+BOOL MyBlogNetSvc::IsChunkedAnswer(const char* szHeaders, INT32 bodyLen) {
+  if (szHeaders == nullptr) return FALSE;
+  BOOL chunked = FALSE;
+  const char* end = szHeaders;
+  if (bodyLen == 0 || MHeaders::findHeadField(szHeaders, "Content-Length", &end) == nullptr) {
+    int lines = 0;
+    for (const char* v = MHeaders::findHeadField(szHeaders, "Transfer-Encoding", &end);
+         v != nullptr && !chunked && (bodyLen == 0 || lines < 2);
+         v = MHeaders::findHeadField(end, "Transfer-Encoding", &end), ++lines)
+      chunked = AcStrnicmp(v, "chunked", 7) == 0 ? TRUE : FALSE;
+  }
+  return chunked;
+}
+
+void MyBlogNetSvc::RequestRefused(long reqId, UINT8 status) {
+  const int code = HttpStatusCode(status);
+  SysDebugPrintf(MY_BLOG_DBG, "httpRespond : the server answered %d to request 0x%lx\n", code,
+                 (unsigned long)reqId);
+  if (IsUploadReq(reqId) && m_reqCount >= 1) {
+    // One file of a post: it fails alone, as when its request breaks off.
+    TransferIdleWhenDone();
+    FailFile((int)(reqId & 0xFF));
+    if (m_reqCount == 0) Notify(NetEvtUploadFinished);
+    return;
+  }
+  m_reqCount = 0;
+  TransferIdle();
+  setUploadAllStatesToFail();
+  char text[MY_BLOG_MESSAGE_SIZE];
+  MyBlogFormatString(MY_BLOG_STR_SERVER_ANSWERED, code, text, (int)sizeof text);
+  Notify(NetEvtUnKnownError, text);
+}
+
+void MyBlogNetSvc::TransferIdleWhenDone() {
+  if (m_reqCount <= 1) TransferIdle();
+}
+
+void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 status, char* szHeaders, char* pBody,
+                               INT32 bodyLen) {
+  // Only a successful answer carries what was asked for: an error page of
+  // the server, even one with an XML body, is the request's failure.
+  if (!IsSuccessStatus(status)) {
+    if (pBody != nullptr && bodyLen > 0) {
+      // Pieces of its body may still follow; they are dropped with it.
+      RespTable t{hTr, reqId, nullptr, 0, FALSE, 0, TRUE};
+      t.status = status;
+      auto old = m_resps.find(hTr);
+      if (old != m_resps.end()) {
+        if (old->second.body != nullptr) MemFree(old->second.body);
+        m_resps.erase(old);
+      }
+      if (IsChunkedAnswer(szHeaders, bodyLen)) {
+        m_resps.emplace(hTr, t);
+        return;
+      }
+    } else if (IsChunkedAnswer(szHeaders, 0)) {
+      RespTable t{hTr, reqId, nullptr, 0, FALSE, 0, TRUE};
+      t.status = status;
+      m_resps.emplace(hTr, t);
+      return;
+    }
+    RequestRefused(reqId, status);
+    return;
+  }
   char type[100] = "";
   if (szHeaders != nullptr)
     MHeaders::findHeadValue(szHeaders, "Content-type", type, (int)sizeof type);
@@ -447,17 +528,9 @@ void MyBlogNetSvc::httpRespond(HHttpTr hTr, long reqId, UINT8 /*status*/, char* 
   // after the server's); one with a body only when the server's own
   // chunking governs it: no Content-Length line, and "chunked" in one of
   // the first two Transfer-Encoding lines.
-  BOOL chunked = FALSE;
-  const char* end = szHeaders;
-  if (bodyLen == 0 || MHeaders::findHeadField(szHeaders, "Content-Length", &end) == nullptr) {
-    int lines = 0;
-    for (const char* v = MHeaders::findHeadField(szHeaders, "Transfer-Encoding", &end);
-         v != nullptr && !chunked && (bodyLen == 0 || lines < 2);
-         v = MHeaders::findHeadField(end, "Transfer-Encoding", &end), ++lines)
-      chunked = AcStrnicmp(v, "chunked", 7) == 0 ? TRUE : FALSE;
-  }
-  if (chunked) {
+  if (IsChunkedAnswer(szHeaders, bodyLen)) {
     RespTable t{hTr, reqId, nullptr, bodyLen, isXml, bodyLen + 1, FALSE};
+    t.status = status;
     t.body = static_cast<char*>(MemAlloc((UINT32)bodyLen + 1));
     if (t.body == nullptr) {
       SysDebugPrintf(MY_BLOG_DBG, "httpRespond : no memory for the answer\n");
@@ -515,6 +588,10 @@ void MyBlogNetSvc::httpChunkedInd(HHttpTr hTr, long /*reqId*/, char* pData, INT3
   }
   RespTable done = t;
   m_resps.erase(it);
+  if (!IsSuccessStatus(done.status)) {
+    RequestRefused(done.reqId, done.status);
+    return;
+  }
   AnswerEnded(done.lost ? nullptr : done.body, done.length, done.isXml);
   if (done.body != nullptr) MemFree(done.body);
 }
@@ -611,7 +688,9 @@ int MyBlogNetSvc::saveSitesInfo(MyBlogParse* parse) {
   if (version == nullptr || version[0] == 0) return NetEvtUnKnownError;
   if (std::strtol(m_model->getSiteVer(), nullptr, 10) >= std::strtol(version, nullptr, 10))
     return NetEvtUpdateNoItem;
-  m_model->setSiteVer(version);
+  // The version is stored once every site is: a power cut on the way then
+  // leaves the old version, so the next fetch brings the whole list again
+  // instead of finding nothing newer than a list half stored.
   BlogSvcDAO* dao = BlogSvcDAO::GetSelf();
   dao->DeleteBlog(nullptr);
   parse->first();
@@ -657,6 +736,7 @@ int MyBlogNetSvc::saveSitesInfo(MyBlogParse* parse) {
     dao->InsertBlog(info);
     delete info;
   }
+  m_model->setSiteVer(version);
   m_model->GetBlogList()->updateList();
   return NetEvtUpdateComplete;
 }

@@ -34,6 +34,9 @@ constexpr long MyBlogUploadReqId(int groupKey, int index) {
 
 // Abort reasons of the HTTP client (error << 16 | module).
 constexpr INT32 MY_BLOG_ABORT_TIMEOUT = 0x0008002F;
+// The successful HTTP statuses in the HTTP client's WSP form (200 to 215).
+constexpr UINT8 MY_BLOG_HTTP_STATUS_OK_FIRST = 0x20;
+constexpr UINT8 MY_BLOG_HTTP_STATUS_OK_LAST = 0x2F;
 constexpr INT32 MY_BLOG_ABORT_USER = 0x000D002F;
 
 class MyBlogNetSvc : public NetSvcRespond {
@@ -78,7 +81,17 @@ class MyBlogNetSvc : public NetSvcRespond {
     BOOL isXml;
     INT32 capacity;  // bytes of body's block
     BOOL lost;       // a piece could not be kept: the answer is not read
+    UINT8 status = MY_BLOG_HTTP_STATUS_OK_FIRST;  // the answer's HTTP status (WSP form)
   };
+  // Whether an HTTP status (in the HTTP client's WSP form: 0x20 for 200)
+  // says success (2xx), and the status as its HTTP number.
+  static BOOL IsSuccessStatus(UINT8 status);
+  static int HttpStatusCode(UINT8 status);
+  // Whether the rest of an answer comes in pieces (the HTTP client's rule).
+  static BOOL IsChunkedAnswer(const char* szHeaders, INT32 bodyLen);
+  // An answer of another status than success: the request failed.
+  void RequestRefused(long reqId, UINT8 status);
+  void TransferIdleWhenDone();
 
   HTTPReqMsg* NewRequest(int pathField, HttpMethod method, long reqId);
   void Send(HTTPReqMsg* msg);

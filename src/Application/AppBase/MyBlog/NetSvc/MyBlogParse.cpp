@@ -655,8 +655,18 @@ MyBlogParse* MyBlogResponseParse(const char* text, int length) {
                                                 SaxCharacters,    SaxProcessingInstruction};
   XmlSaxSetContentHandler(&kHandler, result);
   XmlSaxSetEntityResolver(nullptr);
-  XmlSaxParse(text, length);
+  const BOOL wellFormed = XmlSaxParse(text, length);
   XmlSaxFreeDoc();
+  if (!wellFormed) {
+    // A document cut short or broken holds whatever came before the fault:
+    // half a site list would replace the stored one. It reads as an answer
+    // with nothing recognised, which the network service reports.
+    SysDebugPrintf(MY_BLOG_DBG, "MyBlogResponseParse : the answer is not well formed\n");
+    delete result;
+    result = new MyBlogParse();
+    if (result == nullptr)
+      SysDebugPrintf(MY_BLOG_DBG, "MyBlogResponseParse : new MyBlogParse() is failed!!!\n");
+  }
   return result;
 }
 

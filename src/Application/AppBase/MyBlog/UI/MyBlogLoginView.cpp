@@ -172,8 +172,11 @@ BOOL MyBlogLoginView::Draw() {
   } else if (blogwm::IsWindowValid(m_hEdit)) {
     blogwm::SetFocusWindow(m_hEdit);
   } else if (blogwm::IsWindowValid(m_hFlash)) {
+    // Hidden and shown again around the focus change: shown means its show
+    // state back too, else the dialog stays hidden for good.
     blogwm::HideWindow(m_hFlash);
     blogwm::SetFocusWindow(m_hFlash);
+    blogwm::UnhideWindow(m_hFlash);
     blogwm::ShowWindow(m_hFlash);
   }
   return blogwm::DrawWindow(main->GetWndHandle(), TRUE);

@@ -15,16 +15,19 @@ constexpr RsrcFormSeq_t kW = FORM_CLIENT_W(0);  // the parent's client width
 constexpr RsrcFormSeq_t kH = FORM_CLIENT_H(0);  // the parent's client height
 
 // A simple form over the client area with a list (or Flash form) over it.
-inline const RsrcFormSeq_t kListScreen[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
-    0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_END};
+// The simple form is the layout itself (item 0), so the layout is the
+// client area: a screen-sized layout under the title would run past the
+// screen's bottom over the soft keys.
+inline const RsrcFormSeq_t kListScreen[] = {
+    FORM_LAYOUT_RECT(0, 0, kW, kH) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_END};
 // The same for the one-column lists (the settings and image-size lists, the
 // album and sub-blog lists), which are their own item form: the row's one
 // cell spans the screen's width in the list's font. A list given an item
 // form takes its cell widths only from it, so without this cell its rows
 // would draw no text.
-inline const RsrcFormSeq_t kListScreenP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(
+inline const RsrcFormSeq_t kListScreenP[] = {FORM_LAYOUT_RECT(0, 0, kW, kH) FORM_ITEM(
     0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_DATA8(0, 240, -1, 0, 0, 0, 0, 0, 0) FORM_END};
-inline const RsrcFormSeq_t kListScreenL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(
+inline const RsrcFormSeq_t kListScreenL[] = {FORM_LAYOUT_RECT(0, 0, kW, kH) FORM_ITEM(
     0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, kH) FORM_DATA8(0, 320, -1, 0, 0, 0, 0, 0, 0) FORM_END};
 // The upload detail (items are element ids, one above the FORM_ITEM
 // index; item 0, the screen form, is the layout): item 1 the inner form,
@@ -34,12 +37,12 @@ inline const RsrcFormSeq_t kListScreenL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FO
 // normal and focused, the sub-window's place), the file's state icon
 // (24 x 24, centred in the row's height) and its name.
 inline const RsrcFormSeq_t kDetailP[] = {
-    FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
+    FORM_LAYOUT_RECT(0, 0, kW, kH) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
         FORM_ITEM(2, 4, 42, 232, 22) FORM_ITEM(3, 4, 64, 232, 22) FORM_ITEM(4, 10, 90, 220, 10)
             FORM_ITEM(5, 0, 104, kW, 120) FORM_ITEM(6, 0, 0, kW, 120) FORM_DATA8(
                 0, 40, -1, 8, 13, 8, 13, 0, 0) FORM_DATA8(1, 200, -1, 0, 0, 0, 0, 0, 0) FORM_END};
 inline const RsrcFormSeq_t kDetailL[] = {
-    FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
+    FORM_LAYOUT_RECT(0, 0, kW, kH) FORM_ITEM(0, 0, 0, kW, kH) FORM_ITEM(1, 0, 0, kW, 40)
         FORM_ITEM(2, 4, 42, 312, 20) FORM_ITEM(3, 4, 62, 312, 20) FORM_ITEM(4, 10, 84, 300, 8)
             FORM_ITEM(5, 0, 94, kW, 60) FORM_ITEM(6, 0, 0, kW, 60) FORM_DATA8(
                 0, 40, -1, 8, 9, 8, 9, 0, 0) FORM_DATA8(1, 280, -1, 0, 0, 0, 0, 0, 0) FORM_END};

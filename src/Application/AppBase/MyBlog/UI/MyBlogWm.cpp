@@ -13,6 +13,7 @@ BOOL DestroyWindow(int hWin) { return WmDestroyWindow(hWin); }
 BOOL DrawWindow(int hWin, BOOL bDrawChild) { return WmDrawWindow(hWin, bDrawChild); }
 BOOL ShowWindow(int hWin) { return WmShowWindow(hWin); }
 BOOL HideWindow(int hWin) { return WmHideWindow(hWin); }
+BOOL UnhideWindow(int hWin) { return WmSetShowState(hWin, WINDOW_STATE_SHOW); }
 BOOL SetFocusWindow(int hWin) { return WmSetFocusWindow(hWin); }
 BOOL SetWindowStyle(int hWin, int style) { return WmSetWindowStyle(hWin, style); }
 int GetWindowStyle(int hWin) { return WmGetWindowStyle(hWin); }

@@ -18,6 +18,9 @@ BOOL DestroyWindow(int hWin);
 BOOL DrawWindow(int hWin, BOOL bDrawChild);
 BOOL ShowWindow(int hWin);
 BOOL HideWindow(int hWin);
+// Gives a hidden window its show state back (WmSetShowState with
+// WINDOW_STATE_SHOW); ShowWindow then puts it on the display.
+BOOL UnhideWindow(int hWin);
 BOOL SetFocusWindow(int hWin);
 BOOL SetWindowStyle(int hWin, int style);
 int GetWindowStyle(int hWin);

@@ -78,6 +78,15 @@ constexpr int MY_BLOG_FIELD_MAX = 50;        // characters of a title, tag, id o
 constexpr int MY_BLOG_NOTE_MAX = 2048;       // characters of a post's text
 constexpr int MY_BLOG_MEDIA_COUNT_MAX = 10;  // files of one post
 constexpr int MY_BLOG_URL_MAX = 1024;
+constexpr int MY_BLOG_GATEWAY_SIZE = 128;  // bytes of the gateway's host name and port
+constexpr int MY_BLOG_MESSAGE_SIZE = 256;  // bytes of a message composed for the screens
+
+// Messages of the client's own failures (strings of module 72, the
+// client's): no data account chosen, no gateway set, an answer of the
+// gateway other than success (its HTTP status in place of "%d").
+constexpr INT32 MY_BLOG_STR_NO_ACCOUNT = (72 << 16) | 440;
+constexpr INT32 MY_BLOG_STR_NO_GATEWAY = (72 << 16) | 441;
+constexpr INT32 MY_BLOG_STR_SERVER_ANSWERED = (72 << 16) | 442;
 
 // The files of the client.
 constexpr const char* MY_BLOG_UPLOAD_DATA_FILE = "/User/Blog/Tmp/UploadData.xml";

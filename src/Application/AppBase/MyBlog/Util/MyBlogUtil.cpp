@@ -18,6 +18,7 @@
 #include "MemMgr.h"
 #include "NvItemIds.h"
 #include "ProtoMgr.h"
+#include "RsrcMgr.h"
 #include "WsMainCIF.h"
 #include "appmgr/AppMgr.h"
 #include "blogsvc/BlogSvc.h"
@@ -106,6 +107,25 @@ INT32 BlogSvcGetAccountHandle() {
     return -1;
   }
   return hAccount;
+}
+
+BOOL MyBlogGetGateway(char* buf, int size) { return SettingSvcBlogGetGateway(buf, size); }
+
+void MyBlogFormatString(INT32 stringId, int number, char* buf, int size) {
+  if (buf == nullptr || size <= 0) return;
+  buf[0] = '\0';
+  const MCHAR* text = RsrcLoadString(stringId);
+  if (text == nullptr) return;
+  char format[MY_BLOG_MESSAGE_SIZE];
+  MyBlogConvert2UTF8(text, format, (int)sizeof format);
+  // Only one number goes in, and only through a "%d": any other '%' of the
+  // text is written as it stands.
+  const char* at = std::strstr(format, "%d");
+  if (at == nullptr) {
+    std::snprintf(buf, (size_t)size, "%s", format);
+    return;
+  }
+  std::snprintf(buf, (size_t)size, "%.*s%d%s", (int)(at - format), format, number, at + 2);
 }
 
 BOOL BlogShowSelectAccount() {

@@ -43,6 +43,13 @@ BOOL BlogGetProfileIsExecuting();
 // again); 1.
 BOOL MyBlogExit();
 
+// The gateway's host name and port from the settings into buf (size
+// bytes); FALSE and "" when none is set.
+BOOL MyBlogGetGateway(char* buf, int size);
+// The text of a string resource as UTF-8 into buf (size bytes), its "%d"
+// (if any) replaced by number; "" when the string does not exist.
+void MyBlogFormatString(INT32 stringId, int number, char* buf, int size);
+
 // ---- Indicator and power
 // --------------------------------------------------------------------------
 constexpr int MY_BLOG_INDICATOR_TRANSFER = 1;

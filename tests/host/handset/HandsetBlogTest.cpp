@@ -1,0 +1,303 @@
+// The blog client of the handset program against the gateway of
+// tools/blog-gateway.py, through the screens a user goes through: the
+// data-account picker the client opens at its first start, the question
+// whether to choose sites, the disclaimer, the site list fetched from the
+// gateway and a site checked in it, the upload editor with a short text
+// typed on the on-screen keypad, the login screen, and the upload; then a
+// power-off and a new boot that find the site and the account chosen. The
+// gateway answering 500, dropping the connection and refusing the password
+// each end the wait with a failure on the screen.
+//
+// Each case runs its own gateway (on a port it picks) and its own board,
+// whose trust/ folder holds the gateway's root. The phone's virtual clock
+// is held while the gateway owes it an answer, so the scripted steps after
+// a request find its answer in; the test reads the gateway's log as it
+// comes and waits for its lines, never for a span of time. Pictures are
+// compared with goldens beside this file (HANDSET_UPDATE_GOLDEN=1 rewrites
+// them).
+//
+// Relies on the program itself, the shared scratch directory and command
+// runner, the golden comparison and the gateway peer (python3, openssl).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BlogGatewayPeer.h"
+#include "Golden.h"
+#include "HostTools.h"
+
+namespace handsetblog {
+
+using hosttools::CmdResult;
+using hosttools::TempDir;
+
+CmdResult RunHandset(const std::vector<std::string>& args) {
+  std::string cmd = HANDSET_PROGRAM;
+  for (const std::string& a : args) cmd.append(" '").append(a).append("'");
+  return hosttools::RunCmd(cmd);
+}
+
+std::string Golden(const char* name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
+
+// A board of its own made by the program (the factory download and the
+// first boot), trusting the gateway's root.
+void MakeBoard(const std::string& board, bloggateway::Peer& gateway) {
+  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
+  ASSERT_EQ(r.status, 3) << r.out;
+  ASSERT_EQ(hosttools::RunCmd("mkdir -p '" + board + "/trust' && cp '" + gateway.rootDer() + "' '" +
+                              board + "/trust/'")
+                .status,
+            0);
+}
+
+// Runs `script` on the board for `seconds`, with `options` added; the log.
+std::string RunScript(const std::string& board, const std::string& script, int seconds,
+                      const std::vector<std::string>& options = {}) {
+  const std::string path = board + "/in.txt";
+  std::ofstream(path) << script;
+  std::vector<std::string> args = {
+      "--board", board, "--seconds", std::to_string(seconds), "--time", "2021-06-15 09:41:00",
+      "--input", path};
+  args.insert(args.end(), options.begin(), options.end());
+  CmdResult r = RunHandset(args);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
+  return r.out;
+}
+
+// The steps of a script at growing times.
+class Script {
+ public:
+  explicit Script(int startMs = 1500) : at_(startMs) {}
+  // A step at the current time; the next one `afterMs` later.
+  Script& Step(const std::string& step, int afterMs) {
+    text_ += std::to_string(at_) + " " + step + "\n";
+    at_ += afterMs;
+    return *this;
+  }
+  Script& Tap(int x, int y, int afterMs) {
+    return Step("tap " + std::to_string(x) + " " + std::to_string(y), afterMs);
+  }
+  Script& Shot(const std::string& name) { return Step("shot " + name, 500); }
+  // Lower-case letters typed on the text input's on-screen keypad: each
+  // letter's key tapped as many times as its place on the key, and a
+  // pause that ends the letter before the next.
+  Script& Type(const std::string& word) {
+    static const char* const kLetters[] = {"abc", "def",  "ghi", "jkl",
+                                           "mno", "pqrs", "tuv", "wxyz"};
+    for (char ch : word)
+      for (int key = 0; key < 8; ++key)
+        for (int place = 0; kLetters[key][place] != 0; ++place)
+          if (kLetters[key][place] == ch) {
+            // Keys 2 to 9 of the 3-by-3 digit block.
+            const int cell = key + 1;
+            const int x = 35 + 65 * (cell % 3);
+            const int y = 138 + 40 * (cell / 3);
+            for (int i = 0; i <= place; ++i) Tap(x, y, 200);
+            at_ += 2300;
+          }
+    return *this;
+  }
+  int at() const { return at_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  int at_;
+  std::string text_;
+};
+
+// The screens' places: the main menu's blog row, the soft keys, the rows
+// of the lists and forms.
+constexpr int kMenuBlogY = 130;
+constexpr int kSoftY = 300;
+constexpr int kLeftSoftX = 35;
+constexpr int kRightSoftX = 220;
+constexpr int kFirstRowY = 100;
+
+// From the idle screen to the site list fetched from the gateway: the
+// blog client from the main menu, the host network chosen in the picker
+// it opens, "Yes" to choosing sites now and the disclaimer accepted.
+void ToTheSiteList(Script& s, int afterMs = 3500) {
+  s.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Shot("picker")
+      .Step("press LSK", 1500)  // "Select": the host network
+      .Tap(72, 210, 1500)       // "Yes": choose sites now
+      .Shot("disclaimer")
+      .Step("press LSK", afterMs);  // "Accept": the site list is fetched
+}
+
+// From the fetched site list to the upload: the site checked and saved,
+// the client left and started again, "Upload", the site chosen, the text
+// typed, the upload asked for, the login screen filled in and sent.
+void ToTheUpload(Script& s, const std::string& user, const std::string& password) {
+  s.Shot("sitelist")
+      .Tap(120, kFirstRowY, 1500)  // the site's check box
+      .Step("press LSK", 5000)     // "Done"
+      .Step("press RIGHTEASY", 2500)
+      .Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Shot("sites")
+      .Step("press LSK", 1500)     // "Upload"
+      .Tap(120, kFirstRowY, 2000)  // the site
+      .Tap(120, 160, 2000)         // "Text"
+      .Type("hi")
+      .Tap(kLeftSoftX, kSoftY, 1500)  // "Done"
+      .Shot("editor")
+      .Tap(kRightSoftX, kSoftY, 2000)  // "Upload": the login check fails
+      .Shot("login")
+      .Tap(120, 95, 2000)  // "User name"
+      .Type(user)
+      .Tap(kLeftSoftX, kSoftY, 1500)
+      .Tap(120, 135, 2000)  // "Password"
+      .Type(password)
+      .Tap(kLeftSoftX, kSoftY, 1500)
+      .Step("press RSK", 1500);  // "Log in"
+}
+
+// The whole road, the post received with its fields, and a new boot that
+// finds the site and the account chosen: the client opens on its site
+// list without the account picker, and the gateway it was given.
+TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+
+  Script s;
+  ToTheSiteList(s);
+  ToTheUpload(s, "demo", "demo");
+  s.Step("shot loggedin", 5000).Shot("posted");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
+  EXPECT_FALSE(gateway.Lines("GET /mblog/v4/sites").empty()) << gateway.Log();
+  const std::vector<std::string> login = gateway.Lines("POST /mblog/v1/auth/login ");
+  ASSERT_EQ(login.size(), 1u) << gateway.Log();
+  EXPECT_NE(login[0].find("\"password\": \"***\", \"site\": \"hostblog\", \"userId\": \"demo\""),
+            std::string::npos)
+      << login[0];
+  const std::vector<std::string> upload = gateway.Lines("POST /mblog/v1/upload ");
+  ASSERT_EQ(upload.size(), 1u) << gateway.Log();
+  for (const char* field : {"\"content\": \"Hi\"", "\"site\": \"hostblog\"", "\"type\": \"B\"",
+                            "\"privacy\": \"false\""})
+    EXPECT_NE(upload[0].find(field), std::string::npos) << field << "\n" << upload[0];
+  // The multipart form as the gateway kept it.
+  const std::string post = hosttools::ReadText(tmp.Path("gateway/posts/0001/post.json"));
+  EXPECT_NE(post.find("\"content\": \"Hi\""), std::string::npos) << post;
+  EXPECT_NE(post.find("\"site\": \"hostblog\""), std::string::npos) << post;
+
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_account_picker"), board + "/picker.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_disclaimer"), board + "/disclaimer.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_sites"), board + "/sites.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_editor"), board + "/editor.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_login"), board + "/login.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_logged_in"), board + "/loggedin.png"));
+
+  // The new boot, without the gateway option: the client opens on the
+  // kept site with no account asked for, and a second post goes to the
+  // kept gateway with the login the gateway still holds.
+  Script again;
+  again.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Shot("again")
+      .Step("press LSK", 1500)     // "Upload"
+      .Tap(120, kFirstRowY, 2000)  // the site
+      .Tap(kRightSoftX, kSoftY, 3000);
+  RunScript(board, again.text(), again.at() / 1000 + 2);
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_sites"), board + "/again.png"));
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  EXPECT_EQ(gateway.Lines("GET /mblog/v1/auth/logincheck").size(), 2u) << gateway.Log();
+  EXPECT_EQ(gateway.Lines("stored post 2 ").size(), 1u) << gateway.Log();
+}
+
+// The failures a user meets: the gateway answering 500 to the site list,
+// closing the connection instead of answering, and refusing the password
+// at the login. Each ends the waiting box with its message.
+TEST(HandsetBlog, GatewayFailuresAreShown) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> gatewayArgs;
+    bool login;       // through to the login with a wrong password
+    int shotAfterMs;  // the picture this long after the last step
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"blog_failure_500", {"--fail", "500"}, false, 1000, "answered 500"},
+      {"blog_failure_dropped",
+       {"--drop"},
+       false,
+       3500,
+       "dropped the connection of /mblog/v4/sites"},
+      {"blog_failure_password", {}, true, 1500, "Wrong user name or password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp("handsetblog");
+    bloggateway::Peer gateway(tmp.Path("gateway"), c.gatewayArgs);
+    ASSERT_TRUE(gateway.ok()) << gateway.Log();
+    const std::string board = tmp.Path("board");
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+    Script s;
+    ToTheSiteList(s, c.login ? 3500 : c.shotAfterMs);
+    if (c.login) ToTheUpload(s, "demo", "mg");
+    s.Step("shot failure", 500);
+    RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+    ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+    EXPECT_EQ(gateway.Lines(c.logLine).size(), 1u) << gateway.Log();
+    EXPECT_TRUE(gateway.Lines("stored post").empty()) << gateway.Log();
+    EXPECT_TRUE(golden::MatchPng(Golden(c.name), board + "/failure.png"));
+  }
+}
+
+}  // namespace handsetblog
+
+namespace handsetblog {
+
+// The client's settings list as the phone shows it: the first screen,
+// the list scrolled to its end by the down key and the list with the
+// slide open; on a new boot (the account kept, so no picker), a row under
+// the pen and the tapped row's screen (the disclaimer, "My sites" being
+// the row tapped before the disclaimer is accepted).
+TEST(HandsetBlog, TheSettingsList) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  s.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Step("press LSK", 1500)  // "Select": the host network
+      .Tap(175, 210, 1500)      // "No": no sites now
+      .Step("press RSK", 1500)  // "Settings"
+      .Shot("first");
+  for (int i = 0; i < 7; ++i) s.Step("press DOWN", 300);
+  s.Step("shot scrolled", 1000).Step("slide up", 1500).Shot("rotated");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_first"), board + "/first.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_scrolled"), board + "/scrolled.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_rotated"), board + "/rotated.png"));
+
+  Script again;
+  again.Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Tap(175, 210, 1500)         // "No": no sites now
+      .Step("press RSK", 1500)     // "Settings"
+      .Step("touch 120 150", 500)  // "My sites"
+      .Shot("touched")
+      .Step("lift", 1500)
+      .Shot("tapped");
+  RunScript(board, again.text(), again.at() / 1000 + 2);
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_touched"), board + "/touched.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_disclaimer"), board + "/tapped.png"));
+  // Nothing of this asks the gateway.
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  EXPECT_TRUE(gateway.Lines("GET ").empty()) << gateway.Log();
+}
+
+}  // namespace handsetblog
