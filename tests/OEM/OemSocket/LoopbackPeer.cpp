@@ -85,6 +85,18 @@ uint16_t ClosedPort() {
   return port;
 }
 
+bool SendDatagram(uint16_t port, const std::string& bytes) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ssize_t n = sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  close(fd);
+  return n == static_cast<ssize_t>(bytes.size());
+}
+
 Dialer::Dialer(uint16_t port, std::string payload) {
   thread_ = std::thread([this, port, payload] {
     int fd = socket(AF_INET, SOCK_STREAM, 0);

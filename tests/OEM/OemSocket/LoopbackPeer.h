@@ -41,6 +41,10 @@ class LoopbackPeer {
 // A loopback port nobody listens on.
 uint16_t ClosedPort();
 
+// Sends one datagram from a host socket to 127.0.0.1:port, at once, from
+// the calling thread; whether it went.
+bool SendDatagram(uint16_t port, const std::string& bytes);
+
 // Connects to 127.0.0.1:port from a host thread, sends payload, then reads
 // until the other side closes (or two seconds pass) and closes.
 class Dialer {

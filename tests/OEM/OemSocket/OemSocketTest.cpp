@@ -76,14 +76,16 @@ void RunSocket(std::function<void()> body) {
   });
 }
 
-// A TCP socket of the port in entry `slot`, its events to the owner.
-int OpenTcp(int slot = 0) {
-  int d = OemSocketCreateEx(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_TCP, kBearer);
+// A TCP (or UDP) socket of the port in entry `slot`, its events to the
+// owner.
+int OpenTcp(int slot = 0, bool udp = false) {
+  int d = OemSocketCreateEx(0, udp ? SOCKET_TYPE_DATAGRAM : SOCKET_TYPE_STREAM,
+                            udp ? SOCKET_PROTO_UDP : SOCKET_PROTO_TCP, kBearer);
   EXPECT_NE(d, -1);
   SocketInfo& s = gTable.sockInfo[slot];
   s.sockState = SOCKET_STATE_USED;
   s.sockDesc = d;
-  s.protocol = SOCKET_PROTO_TCP;
+  s.protocol = udp ? SOCKET_PROTO_UDP : SOCKET_PROTO_TCP;
   s.hEventHandler = gOwner;
   s.message = kOwnerMessage;
   s.hProtocol = kBearer;
@@ -214,6 +216,31 @@ TEST(OemSocket, ASilentPeerLetsTheClockRunOn) {
     EXPECT_EQ(gOwnerEvents.size(), 2u);  // no answer came
     EXPECT_EQ(peer.Received(), "ping");
     OemSocketClose(p.d);
+  });
+}
+
+// A datagram a peer has already sent reaches its owner before virtual time
+// moves on, although no socket holds the clock (the phone sent nothing, so
+// nobody owes it an answer) and the stack's poller thread may not have had
+// a CPU yet: the stack hands it in when the system goes idle.
+TEST(OemSocket, ADatagramThatIsThereIsReadBeforeTheClockMoves) {
+  RunSocket([] {
+    int d = OpenTcp(0, true);
+    ASSERT_TRUE(OemSocketBind(d, Loopback(0)));
+    Socket name{};
+    ASSERT_TRUE(OemSocketGetSockName(d, &name));
+    ASSERT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_READ));
+    Settle(1000);
+    ASSERT_TRUE(sockpeer::SendDatagram(name.port, "hello"));
+    const KnTick sent = KnGetTicks();
+    Settle(10);
+    ASSERT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_READ}));
+    EXPECT_LE(KnGetTicks() - sent, 10u) << "the clock ran on past the datagram";
+    char buf[8] = {};
+    Socket from{};
+    EXPECT_EQ(OemSocketRecvFrom(d, buf, sizeof buf, 0, &from), 5);
+    EXPECT_STREQ(buf, "hello");
+    OemSocketClose(d);
   });
 }
 

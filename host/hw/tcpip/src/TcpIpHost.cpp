@@ -32,6 +32,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -134,6 +135,10 @@ ReadyHook gReadyHook = nullptr;
 QuietHook gQuietHook = nullptr;
 int gWakeFd = -1;
 bool gStarted = false;
+// Batches of reports the poller has taken and not yet handed to the ready
+// hook, and their end.
+int gInFlight = 0;
+std::condition_variable& gDelivered = *new std::condition_variable;
 
 void Wake() {
   uint64_t one = 1;
@@ -228,6 +233,46 @@ void ApplySample(Sample&& s, std::vector<int>* over) {
   gHaveSample = true;
 }
 
+// The armed watches as poll entries, after the wake descriptor's (gLock
+// held).
+void ListWatches(std::vector<pollfd>* fds, std::vector<int>* keys) {
+  fds->push_back({gWakeFd, POLLIN, 0});
+  keys->push_back(-1);
+  for (const auto& [key, w] : gWatches) {
+    short ev = 0;
+    if (w.in) ev |= POLLIN | POLLRDHUP;
+    if (w.hup) ev |= POLLRDHUP;
+    if (w.out) ev |= POLLOUT;
+    if (ev == 0) continue;
+    fds->push_back({w.fd, ev, 0});
+    keys->push_back(key);
+  }
+}
+
+// The reports of a poll of those entries; the bits reported are disarmed
+// (gLock held).
+void TakeReports(const std::vector<pollfd>& fds, const std::vector<int>& keys,
+                 std::vector<std::pair<int, unsigned>>* ready) {
+  for (size_t i = 1; i < fds.size(); ++i) {
+    short re = fds[i].revents;
+    if (re == 0) continue;
+    auto it = gWatches.find(keys[i]);
+    if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
+    const Watch& w = it->second;
+    unsigned bits = 0;
+    if ((re & POLLIN) && w.in) bits |= kReadyIn;
+    if ((re & POLLOUT) && w.out) bits |= kReadyOut;
+    if (((re & POLLRDHUP) && (w.in || w.hup)) || (re & POLLHUP)) bits |= kReadyHup;
+    if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
+    if (bits == 0) continue;  // reported meanwhile by the other pass
+    // Reported conditions stay quiet until the kit side arms them again.
+    if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
+    if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
+    if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
+    ready->emplace_back(keys[i], bits);
+  }
+}
+
 void PollerLoop() {
   gPollerTid = static_cast<long>(syscall(SYS_gettid));
   for (;;) {
@@ -236,17 +281,7 @@ void PollerLoop() {
     int timeout = -1;
     {
       std::lock_guard<std::mutex> lk(gLock);
-      fds.push_back({gWakeFd, POLLIN, 0});
-      keys.push_back(-1);
-      for (const auto& [key, w] : gWatches) {
-        short ev = 0;
-        if (w.in) ev |= POLLIN | POLLRDHUP;
-        if (w.hup) ev |= POLLRDHUP;
-        if (w.out) ev |= POLLOUT;
-        if (ev == 0) continue;
-        fds.push_back({w.fd, ev, 0});
-        keys.push_back(key);
-      }
+      ListWatches(&fds, &keys);
       if (!gQuiet.empty()) {
         uint64_t now = HostNowMs();
         uint64_t at = gHaveSample ? gLastSample.atMs + SampleEveryMs() : now;
@@ -264,24 +299,17 @@ void PollerLoop() {
         uint64_t v;
         (void)!read(gWakeFd, &v, sizeof v);
       }
-      for (size_t i = 1; i < fds.size(); ++i) {
-        short re = fds[i].revents;
-        if (re == 0) continue;
-        auto it = gWatches.find(keys[i]);
-        if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
-        unsigned bits = 0;
-        if (re & POLLIN) bits |= kReadyIn;
-        if (re & POLLOUT) bits |= kReadyOut;
-        if (re & (POLLRDHUP | POLLHUP)) bits |= kReadyHup;
-        if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
-        // Reported conditions stay quiet until the kit side arms them again.
-        if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
-        if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
-        if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
-        ready.emplace_back(keys[i], bits);
-      }
+      TakeReports(fds, keys, &ready);
+      if (!ready.empty()) ++gInFlight;
       if (!gQuiet.empty())
         sample = !gHaveSample || HostNowMs() >= gLastSample.atMs + SampleEveryMs();
+    }
+    if (!ready.empty()) {
+      for (auto& [key, bits] : ready)
+        if (gReadyHook != nullptr) gReadyHook(key, bits);
+      std::lock_guard<std::mutex> lk(gLock);
+      --gInFlight;
+      gDelivered.notify_all();
     }
     if (sample) {
       // Read with no lock held: the kit side's calls do not wait for it.
@@ -289,8 +317,6 @@ void PollerLoop() {
       std::lock_guard<std::mutex> lk(gLock);
       ApplySample(std::move(s), &quiet);
     }
-    for (auto& [key, bits] : ready)
-      if (gReadyHook != nullptr) gReadyHook(key, bits);
     for (int key : quiet)
       if (gQuietHook != nullptr) gQuietHook(key);
   }
@@ -494,6 +520,35 @@ unsigned HostPollNow(int fd, bool in, bool out) {
 void HostSetReadyHook(ReadyHook hook) {
   std::lock_guard<std::mutex> lk(gLock);
   gReadyHook = hook;
+}
+
+bool HostPollOnce() {
+  // The dispatcher asks at every idle moment: no allocation each time.
+  thread_local std::vector<pollfd> fds;
+  thread_local std::vector<int> keys;
+  thread_local std::vector<std::pair<int, unsigned>> ready;
+  fds.clear();
+  keys.clear();
+  ready.clear();
+  ReadyHook hook = nullptr;
+  bool delivered = false;
+  {
+    std::unique_lock<std::mutex> lk(gLock);
+    // Reports the poller has taken are handed in before this pass ends,
+    // since their watches are off now: it is between the two steps.
+    if (gInFlight > 0) {
+      gDelivered.wait_for(lk, std::chrono::seconds(10), [] { return gInFlight == 0; });
+      delivered = true;
+    }
+    if (gWatches.empty()) return delivered;
+    ListWatches(&fds, &keys);
+    if (fds.size() == 1 || poll(fds.data() + 1, fds.size() - 1, 0) <= 0) return delivered;
+    TakeReports(fds, keys, &ready);
+    hook = gReadyHook;
+  }
+  for (auto& [key, bits] : ready)
+    if (hook != nullptr) hook(key, bits);
+  return delivered || !ready.empty();
 }
 
 void HostSetQuietHook(QuietHook hook) {

@@ -97,6 +97,11 @@ void HostWatch(int key, int fd, bool in, bool out);
 // reported already (kReadyHup), so that a close is seen while bytes wait.
 void HostWatchHup(int key, int fd);
 void HostUnwatch(int key);
+// One pass of the poller on the calling thread: reports the poller thread
+// has taken are handed in first (waited for), then every armed watch that
+// is ready now is reported (and disarmed) as the poller would; whether
+// anything was handed in.
+bool HostPollOnce();
 // The quiet period of `key`: the poller calls the quiet hook with the key
 // once the process and its child processes (the system, a peer thread,
 // python3, openssl, the gateway) have been idle for `ms` of real time since

@@ -318,6 +318,7 @@ void EnsureTask() {
     gHooksSet = true;
     HostSetReadyHook(OnReady);
     HostSetQuietHook(OnQuiet);
+    KnAddIdleProbe(HostPollOnce);
   }
   if (gTask != nullptr) return;
   gWake = OSQUEUE_CreateDebug(kWakeEntries, sizeof(UInt32), OSSUSPEND_FIFO, __FILE__, __LINE__);
