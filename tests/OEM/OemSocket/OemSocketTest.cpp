@@ -54,7 +54,6 @@ HEventHandler gOwner = INVALID_HOBJ;
 
 void RunSocket(std::function<void()> body) {
   capture::Install();
-  netenv::PrepareNetRun();
   RunInKernel([&] {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {

@@ -113,6 +113,7 @@ bool HttpServer::Serve(Conn& c) {
       if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.gapMs));
       WriteAll(c.fd, r.pieces[i]);
     }
+    ++answered_;
     if (r.closeAfter) return false;
   }
 }

@@ -45,6 +45,8 @@ class HttpServer {
   int Connections() const { return connections_.load(); }
   // Connections the client closed (or that were closed after a response).
   int Closed() const { return closed_.load(); }
+  // Responses written out whole (the last piece included).
+  int Answered() const { return answered_.load(); }
 
  private:
   void Run();
@@ -60,6 +62,7 @@ class HttpServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   std::atomic<int> closed_{0};
+  std::atomic<int> answered_{0};
   std::mutex mu_;
   std::deque<Response> script_;
   std::vector<Request> requests_;
