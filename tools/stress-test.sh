@@ -5,8 +5,10 @@
 # meets such a peer must hold however slowly the peer runs: this is how to
 # see that it does. See docs/testing.md.
 #
-#   tools/stress-test.sh [-n ROUNDS] [-j JOBS] [-c WORKERS] [-f FILTER] [--suite]
+#   tools/stress-test.sh [-B DIR] [-n ROUNDS] [-j JOBS] [-c WORKERS] [-f FILTER] [--suite]
 #
+#   -B DIR      the configured build directory to build and run (default
+#               build/$PRESET, PRESET ci unless set, configured if need be)
 #   -n ROUNDS   runs of each case (default 20)
 #   -j JOBS     shards run at once (default $JOBS, else the number of cores)
 #   -c WORKERS  stress-ng CPU workers (default the number of cores); 0 adds
@@ -17,24 +19,26 @@
 #               instead of the peer cases
 #
 # Builds the peer test binaries (or the whole suite with --suite) of the
-# preset (PRESET, default ci) first. Each case runs in a process of its own
-# through the case runner (tests/support/CaseRunner.cpp); the output of every
-# failed case is kept under build/<preset>/stress/. Exits 1 when any case
-# failed.
+# build directory first. Each case runs in a process of its own through the
+# case runner (tests/support/CaseRunner.cpp); the output of every failed
+# shard is kept under DIR/stress/ (with --suite, ctest's log there). Prints
+# the failures with their counts and exits 1 when any case failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${PRESET:-ci}
+build=""
 rounds=20
 jobs=${JOBS:-$(nproc)}
 workers=$(nproc)
 filter=""
 suite=0
 usage() {
-  sed -n '8,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '8,19p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 while (($#)); do
   case $1 in
+    -B) build=$2; shift 2 ;;
     -n) rounds=$2; shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     -c) workers=$2; shift 2 ;;
@@ -63,18 +67,22 @@ peers=(
   "tests/host/hw/rtspclient/test_host_rtspclient" "*"
   "tests/host/hw/kernel/test_host_kernel" "KnRun.Outside*:KnRun.*Probe*"
   "tests/support/test_support_harness" "HarnessPeerWait.*"
+  "tests/host/hw/window/test_host_window" "*"
 )
 
 tools/deps.sh --tests
 command -v stress-ng >/dev/null || { echo "stress-test: stress-ng is missing" >&2; exit 1; }
-build=build/$preset
-[ -f "$build/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+if [ -z "$build" ]; then
+  build=build/$preset
+  [ -f "$build/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+fi
+[ -f "$build/CMakeCache.txt" ] || { echo "stress-test: $build is no configured build directory" >&2; exit 2; }
 if ((suite)); then
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build "$build" -j "$jobs"
 else
   targets=()
   for ((i = 0; i < ${#peers[@]}; i += 2)); do targets+=("$(basename "${peers[i]}")"); done
-  cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
+  cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 fi
 
 stress_pid=""
@@ -95,16 +103,29 @@ if ((workers > 0)); then
 fi
 start=$SECONDS
 
-if ((suite)); then
-  rc=0
-  ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?
-  echo "stress-test: the whole suite under load: $((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
-  exit "$rc"
-fi
-
 out=$build/stress
 rm -rf "$out"
 mkdir -p "$out"
+
+if ((suite)); then
+  rc=0
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error 2>&1 |
+    tee "$out/ctest.log" || rc=$?
+  stop_stress
+  # ctest's own summary: "N% tests passed, F tests failed out of T".
+  line=$(grep -E '^[0-9]+% tests passed' "$out/ctest.log" | tail -1 || true)
+  total=$(sed -n 's/.* out of \([0-9]*\).*/\1/p' <<<"$line")
+  failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed.*/\1/p' <<<"$line")
+  if [ -z "$line" ]; then
+    echo "stress-test: ctest gave no summary (exit $rc); its log: $out/ctest.log"
+    exit 1
+  fi
+  echo "stress-test: the whole suite under load: ${total:-?} ctest tests, ${failed:-?} failed," \
+    "$((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg); ctest's log: $out/ctest.log"
+  ((rc == 0 && ${failed:-1} == 0))
+  exit
+fi
+
 # One line per shard run: binary, gtest filter, shard, shards, round.
 list=$out/runs
 : >"$list"
@@ -141,6 +162,7 @@ export -f run_shard
 export OUT=$out
 xargs -P "$jobs" -L 1 bash -c 'run_shard "$@"' _ <"$list"
 elapsed=$((SECONDS - start))
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 stop_stress
 
 runs=$((cases * rounds))
@@ -161,5 +183,5 @@ if ((${#logs[@]})); then
   failures=$(awk '{ s += $1 } END { print s + 0 }' "$out/summary")
   echo "stress-test: the failed shards' output: $out/failed-*.log"
 fi
-echo "stress-test: $runs case runs ($cases cases x $rounds), $failures failed, $elapsed s"
+echo "stress-test: $runs case runs ($cases cases x $rounds), $failures failed, $elapsed s, load $load"
 ((failures == 0))

@@ -407,7 +407,9 @@ TEST(HarnessPeerWait, APeerThreadIsWaitedForWithTheClockHeldToRealTime) {
                             std::chrono::steady_clock::now() - wall)
                             .count();
     const long virtualMs = static_cast<long>(KnGetTicks() - ticks) * 1000 / KN_TICKS_PER_SECOND;
-    EXPECT_GE(virtualMs, 250);
+    // The task's own turns do not count (on a busy machine they take long
+    // in real time), so it may be well short of the peer's 300 ms.
+    EXPECT_GE(virtualMs, 100) << "the held clock stood still while the peer took its time";
     EXPECT_LE(virtualMs, wallMs + 15) << "virtual time ran ahead of the peer";
   });
   peer.join();

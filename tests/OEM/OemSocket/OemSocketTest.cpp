@@ -191,9 +191,12 @@ TEST(OemSocket, APeerAtWorkOnItsAnswerHoldsTheClock) {
     int64_t wallMs = 0;
     const int64_t virtualMs = MsSince(p, &wallMs);
     EXPECT_EQ(gOwnerEvents[2].event, SOCKET_EVENT_READ);
-    // Virtual time passed in real time (less what the system spent running).
+    // Virtual time passed in real time, never ahead of it, and went on while
+    // the peer worked. The system's own turns do not count (on a busy
+    // machine they take long in real time), so it may be well short of the
+    // peer's 500 ms.
     EXPECT_LE(virtualMs, wallMs + 10) << "virtual " << virtualMs << " ms, real " << wallMs << " ms";
-    EXPECT_GE(virtualMs, 400);
+    EXPECT_GE(virtualMs, 100) << "the held clock stood still while the peer worked";
     char buf[8] = {};
     EXPECT_EQ(OemSocketRecv(p.d, buf, sizeof buf), 4);
     EXPECT_STREQ(buf, "ping");
