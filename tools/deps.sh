@@ -50,6 +50,8 @@ if ((tests)); then
     # The window's tests: an X server of their own, keys and clicks, the
     # window's picture, and Xlib for the window manager's close request.
     xvfb xdotool imagemagick libx11-dev
+    # tools/stress-test.sh keeps every core busy while the peer tests run.
+    stress-ng
   )
 fi
 missing=()

@@ -1,8 +1,8 @@
 // Tests of the kernel harness and the end-of-test checks: the stop check of
 // RunInKernel (normal end, declared stops, deadlock, time limit, a body run
 // on a task of its own, EndRun), the report check with and without a
-// declaration, parts of a test run in a child process, and the
-// platform-heap check.
+// declaration, parts of a test run in a child process, the platform-heap
+// check, and the wait for a peer on the host's clock.
 //
 // The probes (HarnessProbe.DISABLED_*) are tests that must fail: each is run
 // in a child process of this binary, and the check asserts that it failed,
@@ -15,14 +15,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "Capture.h"
 #include "ChildProcess.h"
 #include "Harness.h"
 #include "HostTools.h"
 #include "MemMgr.h"
+#include "PeerWait.h"
 #include "SysBase.h"
 #include "board/Board.h"
 
@@ -380,6 +384,42 @@ TEST(HarnessHeap, BlocksBeforeTheBaselineAndDeclaredBlocksPass) {
   RunInKernel([] {
     StartHeap();
     EXPECT_NE(MemAllocTraceEx(HEAP_APP, 300, "meant", 4), nullptr);
+  });
+}
+
+// ---- Waiting for a peer ---------------------------------------------------------
+
+// A peer thread that takes its time is waited for with the run held:
+// meanwhile virtual time passes no faster than real time, so a time-out of
+// the system as long as the peer's delay cannot overtake it.
+TEST(HarnessPeerWait, APeerThreadIsWaitedForWithTheClockHeldToRealTime) {
+  std::atomic<bool> done{false};
+  std::thread peer;
+  RunInKernel([&] {
+    const auto wall = std::chrono::steady_clock::now();
+    const KnTick ticks = KnGetTicks();
+    peer = std::thread([&done] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      done = true;
+    });
+    EXPECT_TRUE(harness::WaitForPeer([&] { return done.load(); }, "flag of the peer"));
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - wall)
+                            .count();
+    const long virtualMs = static_cast<long>(KnGetTicks() - ticks) * 1000 / KN_TICKS_PER_SECOND;
+    // The task's own turns do not count (on a busy machine they take long
+    // in real time), so it may be well short of the peer's 300 ms.
+    EXPECT_GE(virtualMs, 100) << "the held clock stood still while the peer took its time";
+    EXPECT_LE(virtualMs, wallMs + 15) << "virtual time ran ahead of the peer";
+  });
+  peer.join();
+}
+
+TEST(HarnessPeerWait, APeerThatNeverComesFailsNamingWhatDidNotArrive) {
+  RunInKernel([] {
+    EXPECT_NONFATAL_FAILURE(
+        harness::WaitForPeer([] { return false; }, "answer of the peer", {}, 100),
+        "no answer of the peer within 100 ms of real time");
   });
 }
 

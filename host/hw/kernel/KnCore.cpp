@@ -36,6 +36,8 @@ constinit thread_local bool tInIsr = false;
 namespace {
 
 KnFaultHook gFaultHook = nullptr;
+// Outside sources' probes (KnAddIdleProbe), kept for every later run.
+std::vector<KnIdleProbe> gIdleProbes;
 KnStopReason gLastReason = KN_STOP_NONE;
 std::string gLastText;
 std::string gDeadlockReport;
@@ -668,6 +670,15 @@ static void StopWhenQuiet(Run& r) {
   RequestStop(r, KN_STOP_DEADLOCK, why.c_str());
 }
 
+// Asks the outside sources for input that has arrived but not yet been
+// handed in; the probes run in interrupt context. Returns whether one did.
+static bool ProbeOutside(Lock& lk, Run& r) {
+  bool found = false;
+  const std::vector<KnIdleProbe> probes = gIdleProbes;
+  for (KnIdleProbe probe : probes) RunInInterrupt(lk, r, [&] { found = probe() || found; });
+  return found;
+}
+
 static bool HasForeground(const Run& r) {
   for (const auto& [key, d] : r.deadlines) {
     if (d.kind == DlKind::Timer && static_cast<const KnTimer*>(d.obj)->background) continue;
@@ -708,6 +719,9 @@ static void Dispatch(Lock& lk, Run& r) {
       }
       continue;
     }
+    // Input a peer has already sent is handed in before the clock moves or
+    // the run ends: its source's own thread may not have got to it yet.
+    if (ProbeOutside(lk, r)) continue;
     TraceTo(r, nullptr);
     if (r.holds > 0) {
       // An outside source owes input: time passes in real time until it
@@ -823,6 +837,14 @@ KnStopReason KnLastStopReason() {
 const char* KnLastStopText() {
   Lock lk(gKnMutex);
   return gRun != nullptr ? gRun->why.c_str() : gLastText.c_str();
+}
+
+void KnAddIdleProbe(KnIdleProbe probe) {
+  Lock lk(gKnMutex);
+  if (probe == nullptr) return;
+  for (KnIdleProbe p : gIdleProbes)
+    if (p == probe) return;
+  gIdleProbes.push_back(probe);
 }
 
 void KnSetFaultHook(KnFaultHook hook) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace sockpeer {
@@ -28,7 +29,8 @@ int ListenOn(uint16_t* port) {
 
 }  // namespace
 
-LoopbackPeer::LoopbackPeer(Mode mode, std::string payload) : mode_(mode), payload_(payload) {
+LoopbackPeer::LoopbackPeer(Mode mode, std::string payload, int workMs)
+    : mode_(mode), payload_(payload), workMs_(workMs) {
   listenFd_ = ListenOn(&port_);
   thread_ = std::thread([this] { Run(); });
 }
@@ -64,6 +66,12 @@ void LoopbackPeer::Run() {
     size_t take = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
     std::memcpy(received_ + at, buf, take);
     receivedLen_ = at + take;
+    if (mode_ == SILENT) continue;
+    if (mode_ == WORK_THEN_ECHO) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(workMs_);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
     (void)!write(fd, buf, static_cast<size_t>(n));
     if (std::memchr(buf, '!', static_cast<size_t>(n)) != nullptr) break;  // "bye!" ends the echo
   }
@@ -75,6 +83,18 @@ uint16_t ClosedPort() {
   int fd = ListenOn(&port);
   close(fd);
   return port;
+}
+
+bool SendDatagram(uint16_t port, const std::string& bytes) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ssize_t n = sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  close(fd);
+  return n == static_cast<ssize_t>(bytes.size());
 }
 
 Dialer::Dialer(uint16_t port, std::string payload) {

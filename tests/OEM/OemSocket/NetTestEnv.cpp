@@ -9,15 +9,9 @@
 #include "MemMgr.h"
 #include "NvMgr.h"
 #include "OemMessageHandler.h"
-#include "tcpip/TcpIpControl.h"
+#include "PeerWait.h"
 
 namespace netenv {
-
-void PrepareNetRun() {
-  // Peers on the host may be slow on a loaded machine: a socket holds the
-  // virtual clock for half a second of quiet before time moves on.
-  tcpip::SetQuietPeriod(500);
-}
 
 void BootNetPlatform() {
   evplatform::BootEventPlatform();
@@ -68,6 +62,10 @@ void Settle(int ms) {
 bool WaitUntil(const std::function<bool()>& cond, int steps) {
   for (int i = 0; i < steps && !cond(); ++i) Settle(10);
   return cond();
+}
+
+bool WaitForPeer(const std::function<bool()>& cond, const std::string& what) {
+  return harness::WaitForPeer(cond, what, [] { Settle(10); });
 }
 
 }  // namespace netenv

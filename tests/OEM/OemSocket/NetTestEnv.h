@@ -6,13 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ProtoInternal.h"
 
 namespace netenv {
 
-// Before RunInKernel: the settings of a run with peers on the host.
-void PrepareNetRun();
 // First in the kernel: the event platform, the heaps and the NV items.
 void BootNetPlatform();
 // In the main task: the protocol manager, one running bearer client on
@@ -30,5 +29,9 @@ void Settle(int ms);
 // Steps of 10 ms until cond holds, at most `steps` of them (time passes in
 // real time while a socket waits on its peer).
 bool WaitUntil(const std::function<bool()>& cond, int steps = 500);
+// Steps of 10 ms with the run held until cond holds, for what a peer on the
+// host does that no socket of the phone waits for (harness::WaitForPeer:
+// the test fails naming `what` when it does not come).
+bool WaitForPeer(const std::function<bool()>& cond, const std::string& what);
 
 }  // namespace netenv

@@ -3,6 +3,7 @@
 // service; the protocol manager runs for real, so every event takes its
 // two hops (stack signal -> OEM message task or "ProtoMgr" -> the port ->
 // the owner's handler).
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,7 +54,6 @@ HEventHandler gOwner = INVALID_HOBJ;
 
 void RunSocket(std::function<void()> body) {
   capture::Install();
-  netenv::PrepareNetRun();
   RunInKernel([&] {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
@@ -75,14 +75,16 @@ void RunSocket(std::function<void()> body) {
   });
 }
 
-// A TCP socket of the port in entry `slot`, its events to the owner.
-int OpenTcp(int slot = 0) {
-  int d = OemSocketCreateEx(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_TCP, kBearer);
+// A TCP (or UDP) socket of the port in entry `slot`, its events to the
+// owner.
+int OpenTcp(int slot = 0, bool udp = false) {
+  int d = OemSocketCreateEx(0, udp ? SOCKET_TYPE_DATAGRAM : SOCKET_TYPE_STREAM,
+                            udp ? SOCKET_PROTO_UDP : SOCKET_PROTO_TCP, kBearer);
   EXPECT_NE(d, -1);
   SocketInfo& s = gTable.sockInfo[slot];
   s.sockState = SOCKET_STATE_USED;
   s.sockDesc = d;
-  s.protocol = SOCKET_PROTO_TCP;
+  s.protocol = udp ? SOCKET_PROTO_UDP : SOCKET_PROTO_TCP;
   s.hEventHandler = gOwner;
   s.message = kOwnerMessage;
   s.hProtocol = kBearer;
@@ -147,6 +149,100 @@ TEST(OemSocket, ConnectSendAndReceiveReachTheOwner) {
     EXPECT_EQ(tcpip::OpenSockets(), 0);
     EXPECT_EQ(tcpip::SentBytes(1), 9u);
     EXPECT_EQ(tcpip::ReceivedBytes(1), 9u);
+  });
+}
+
+// Connects a socket of the port to the peer and sends it "ping"; the time
+// then, virtual and real.
+struct Pinged {
+  int d;
+  KnTick ticks;
+  std::chrono::steady_clock::time_point wall;
+};
+Pinged ConnectAndPing(uint16_t port) {
+  // The stack's own quiet period: the tests below are about it.
+  tcpip::SetQuietPeriod(100);
+  int d = OpenTcp();
+  EXPECT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL,
+                                   SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ));
+  OemSocketConnect(d, Loopback(port));
+  EXPECT_TRUE(WaitEvents(2)) << "not connected";
+  Pinged p{d, KnGetTicks(), std::chrono::steady_clock::now()};
+  EXPECT_EQ(OemSocketSend(d, "ping", 4, 0), 4);
+  return p;
+}
+
+int64_t MsSince(const Pinged& p, int64_t* wallMs) {
+  *wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  p.wall)
+                .count();
+  return static_cast<int64_t>(KnGetTicks() - p.ticks) * 1000 / KN_TICKS_PER_SECOND;
+}
+
+// A peer that takes five quiet periods of work over its answer, as a busy
+// machine makes a peer take its time, holds the virtual clock until it
+// answers: its work is no silence, and the system's wait of 5 s of virtual
+// time never runs ahead of it.
+TEST(OemSocket, APeerAtWorkOnItsAnswerHoldsTheClock) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::WORK_THEN_ECHO, "", 500);
+  RunSocket([&] {
+    Pinged p = ConnectAndPing(peer.Port());
+    ASSERT_TRUE(WaitEvents(3)) << "no answer: the clock ran ahead of the peer at work";
+    int64_t wallMs = 0;
+    const int64_t virtualMs = MsSince(p, &wallMs);
+    EXPECT_EQ(gOwnerEvents[2].event, SOCKET_EVENT_READ);
+    // Virtual time passed in real time, never ahead of it, and went on while
+    // the peer worked. The system's own turns do not count (on a busy
+    // machine they take long in real time), so it may be well short of the
+    // peer's 500 ms.
+    EXPECT_LE(virtualMs, wallMs + 10) << "virtual " << virtualMs << " ms, real " << wallMs << " ms";
+    EXPECT_GE(virtualMs, 100) << "the held clock stood still while the peer worked";
+    char buf[8] = {};
+    EXPECT_EQ(OemSocketRecv(p.d, buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "ping");
+    OemSocketClose(p.d);
+  });
+}
+
+// A peer that reads and says nothing lets virtual time run on once the
+// quiet period has passed: 30 s of it take far less than that in real time.
+TEST(OemSocket, ASilentPeerLetsTheClockRunOn) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::SILENT);
+  RunSocket([&] {
+    Pinged p = ConnectAndPing(peer.Port());
+    Settle(30000);
+    int64_t wallMs = 0;
+    const int64_t virtualMs = MsSince(p, &wallMs);
+    EXPECT_LT(wallMs, virtualMs / 2) << "the silent peer held the clock: virtual " << virtualMs
+                                     << " ms, real " << wallMs << " ms";
+    EXPECT_EQ(gOwnerEvents.size(), 2u);  // no answer came
+    EXPECT_EQ(peer.Received(), "ping");
+    OemSocketClose(p.d);
+  });
+}
+
+// A datagram a peer has already sent reaches its owner before virtual time
+// moves on, although no socket holds the clock (the phone sent nothing, so
+// nobody owes it an answer) and the stack's poller thread may not have had
+// a CPU yet: the stack hands it in when the system goes idle.
+TEST(OemSocket, ADatagramThatIsThereIsReadBeforeTheClockMoves) {
+  RunSocket([] {
+    int d = OpenTcp(0, true);
+    ASSERT_TRUE(OemSocketBind(d, Loopback(0)));
+    Socket name{};
+    ASSERT_TRUE(OemSocketGetSockName(d, &name));
+    ASSERT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_READ));
+    Settle(1000);
+    ASSERT_TRUE(sockpeer::SendDatagram(name.port, "hello"));
+    const KnTick sent = KnGetTicks();
+    Settle(10);
+    ASSERT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_READ}));
+    EXPECT_LE(KnGetTicks() - sent, 10u) << "the clock ran on past the datagram";
+    char buf[8] = {};
+    Socket from{};
+    EXPECT_EQ(OemSocketRecvFrom(d, buf, sizeof buf, 0, &from), 5);
+    EXPECT_STREQ(buf, "hello");
+    OemSocketClose(d);
   });
 }
 

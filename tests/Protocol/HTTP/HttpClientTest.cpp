@@ -348,7 +348,8 @@ TEST(HttpClient, UserAbortCallsTheAbortCallbackOnceAndAQueuedStartIsDropped) {
     PassMs(100);
     ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_USER_ABORT);
-    EXPECT_TRUE(WaitUntil([&] { return server.Closed() >= 1; }));
+    EXPECT_TRUE(WaitForServer([&] { return server.Closed() >= 1; },
+                              "close of the connection at the server"));
   });
 }
 
@@ -402,7 +403,8 @@ TEST(HttpClient, TimeOutsAbortOrEndTheBody) {
     ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "partial");
     // Such a body leaves the connection unusable: it is closed, not kept.
-    EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 2; }));
+    EXPECT_TRUE(WaitForServer([&] { return server.Closed() == 2; },
+                              "close of the connection at the server"));
     for (const SocketInfo& si : pSocketSvc->sockInfo) EXPECT_EQ(si.sockState, SOCKET_STATE_NONE);
     // With a length the same time-out aborts.
     gCalls.clear();
@@ -472,7 +474,8 @@ TEST(HttpClient, IdleConnectionsOfABearerCanBeClosed) {
     EXPECT_TRUE(HttpCloseConnection(0, kHttpBearer));
     EXPECT_EQ(httpSocket[0].hPersistentSocket, SOCKET_NONEXIST);
     EXPECT_EQ(httpSocket[0].hPersistentApp, INVALID_HOBJ);
-    EXPECT_TRUE(WaitUntil([&] { return server.Closed() >= 1; }));
+    EXPECT_TRUE(WaitForServer([&] { return server.Closed() >= 1; },
+                              "close of the connection at the server"));
   });
 }
 

@@ -305,7 +305,8 @@ TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
       EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, c.reason);
     }
     // Each failure closed its connection.
-    EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 5; }));
+    EXPECT_TRUE(WaitForServer([&] { return server.Closed() == 5; },
+                              "close of the connection at the server"));
   });
 }
 
@@ -630,7 +631,9 @@ TEST(HttpResponse, PausedDownloadWaitsInTheSocketUntilResumed) {
     };
     ASSERT_TRUE(WaitUntil([&] { return ChunkText() == "one"; }));
     EXPECT_TRUE(pHttp->httpEntity[h].bPause);
-    WaitUntil([] { return false; }, 60);  // the rest arrives meanwhile and waits
+    // The rest arrives meanwhile and waits in the socket.
+    ASSERT_TRUE(WaitForServer([&] { return server.Answered() == 1; }, "rest of the answer"));
+    PassMs(100);
     EXPECT_EQ(ChunkText(), "one");
     gOnCall = nullptr;
     EXPECT_TRUE(HttpResumeReq(h, HTTP_DOWNLOAD_RESUME));

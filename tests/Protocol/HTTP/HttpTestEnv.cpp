@@ -1,9 +1,7 @@
 // Test environment of the HTTP client (see HttpTestEnv.h).
 #include "HttpTestEnv.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "FileMgr.h"
 #include "MemMgr.h"
@@ -101,7 +99,6 @@ const HTTP_CALLBACK kAllCallbacks = {OnResult, OnAbort, OnChunk, OnAddChunk, nul
 
 void RunHttp(std::function<void()> body) {
   capture::Install();
-  netenv::PrepareNetRun();
   BoardRtcReset();
   RunInKernel([&] {
     netenv::BootNetPlatform();
@@ -150,14 +147,11 @@ bool WaitEnded(size_t n, int ms) {
 void PassMs(int ms) { netenv::Settle(ms); }
 
 bool WaitUntil(const std::function<bool()>& cond, int steps) {
-  // Each step also gives a peer thread 2 ms of real time.
-  return netenv::WaitUntil(
-      [&] {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return false;
-      },
-      steps);
+  return netenv::WaitUntil(cond, steps);
+}
+
+bool WaitForServer(const std::function<bool()>& cond, const std::string& what) {
+  return netenv::WaitForPeer(cond, what);
 }
 
 std::string Url(UINT16 port, const std::string& path) {

@@ -58,9 +58,12 @@ extern const HTTP_CALLBACK kAllCallbacks;
 bool WaitEnded(size_t n = 1, int ms = 5000);
 // Lets ms of virtual time pass, handling events every 10 ms.
 void PassMs(int ms);
-// Steps of 10 ms of virtual time and 2 ms of real time (for what a peer
-// thread does) until cond holds, at most `steps` of them.
+// Steps of 10 ms until cond holds, at most `steps` of them (time passes in
+// real time while a socket waits on its peer).
 bool WaitUntil(const std::function<bool()>& cond, int steps = 500);
+// Waits with the run held for what the server does on its side (it saw a
+// close, it wrote its whole answer): netenv::WaitForPeer.
+bool WaitForServer(const std::function<bool()>& cond, const std::string& what);
 std::string Url(UINT16 port, const std::string& path = "/");
 // The calls of one kind.
 std::vector<Call> CallsOf(Call::Kind kind);

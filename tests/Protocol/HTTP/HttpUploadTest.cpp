@@ -14,6 +14,7 @@
 
 #include "HttpPeer.h"
 #include "HttpTestEnv.h"
+#include "tcpip/TcpIpControl.h"
 
 using namespace httptest;
 
@@ -173,6 +174,10 @@ TEST(HttpUpload, PlainRequestOnTheDefaultBearerAgainstPython) {
     EXPECT_EQ(r[0].status, 0x20);
     EXPECT_EQ(r[0].data, "hello from python\n");
     EXPECT_NE(r[0].headers.find("Content-Length: 18"), std::string::npos);
+    // The server speaks HTTP/1.0 and closes the connection after its answer;
+    // the next request goes once the client has seen that close.
+    ASSERT_TRUE(WaitForServer([] { return tcpip::OpenSockets() == 0; },
+                              "close of the connection by python3"));
     gCalls.clear();
     char h2[64] = "Host: 127.0.0.1\r\n";
     HttpReq(Url(python.Port(), "/missing").c_str(), HTTP_METHOD_GET, h2, nullptr, 0, "", OnResult,

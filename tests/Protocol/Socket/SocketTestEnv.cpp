@@ -35,7 +35,6 @@ void RecordSocketCallback(HSocket hSocket, int message, int event, int errorCode
 
 void RunSocketSvc(std::function<void()> body) {
   capture::Install();
-  netenv::PrepareNetRun();
   RunInKernel([&] {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {

@@ -2,13 +2,24 @@
 // sockets, non-blocking, and the poller thread.
 //
 // The poller waits in poll() on every watched descriptor and an event
-// descriptor that wakes it when the watches or the quiet deadlines change.
+// descriptor that wakes it when the watches or the quiet periods change.
 // A descriptor that becomes ready loses the watch of the bits reported (so a
 // level-triggered condition is reported once until the kit side arms it
 // again) and the ready hook is called with no lock held.
+//
+// Quiet periods count the time in which the process and its child
+// processes were idle. While one is under way the poller samples, a few
+// times a period, how long each of their threads but its own has run or
+// waited for a CPU (the thread's schedstat): between two samples a period
+// gains the time that passed less that busy time (never less than nothing).
+// On a quiet machine an idle peer adds no busy time and the period passes in
+// its real length; a peer that a busy machine keeps waiting for a CPU holds
+// it back, however long it waits. Relies on Linux's /proc (a thread's
+// schedstat and children).
 #include "TcpIpHost.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,10 +27,14 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -100,79 +115,208 @@ struct Watch {
 // destructors: what it touches is never destroyed.
 std::mutex& gLock = *new std::mutex;
 std::map<int, Watch>& gWatches = *new std::map<int, Watch>;
-std::map<int, uint64_t>& gQuiet = *new std::map<int, uint64_t>;
+// A quiet period under way: its length, when it started, and the idle time
+// it has gained at the samples so far.
+struct Quiet {
+  uint32_t ms;
+  uint64_t startMs;
+  uint64_t idleMs = 0;
+};
+std::map<int, Quiet>& gQuiet = *new std::map<int, Quiet>;
+// Busy nanoseconds (on a CPU or waiting for one) per thread, at a moment.
+struct Sample {
+  uint64_t atMs = 0;
+  std::map<long, uint64_t> busyNs;
+};
+Sample& gLastSample = *new Sample;
+bool gHaveSample = false;
+long gPollerTid = 0;
 ReadyHook gReadyHook = nullptr;
 QuietHook gQuietHook = nullptr;
 int gWakeFd = -1;
 bool gStarted = false;
+// Batches of reports the poller has taken and not yet handed to the ready
+// hook, and their end.
+int gInFlight = 0;
+std::condition_variable& gDelivered = *new std::condition_variable;
 
 void Wake() {
   uint64_t one = 1;
   if (gWakeFd >= 0) (void)!write(gWakeFd, &one, sizeof one);
 }
 
+// Adds the busy time of every thread of process `pid` but the poller, and
+// of its child processes, theirs included, to `out`.
+void AddBusy(long pid, Sample* out, int depth) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%ld/task", pid);
+  DIR* d = opendir(path);
+  if (d == nullptr) return;
+  while (dirent* e = readdir(d)) {
+    char* end = nullptr;
+    long tid = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0') continue;
+    char file[96];
+    if (tid != gPollerTid) {
+      std::snprintf(file, sizeof file, "/proc/%ld/task/%ld/schedstat", pid, tid);
+      if (FILE* f = std::fopen(file, "r")) {
+        unsigned long long run = 0, wait = 0;
+        if (std::fscanf(f, "%llu %llu", &run, &wait) == 2) out->busyNs[tid] = run + wait;
+        std::fclose(f);
+      }
+    }
+    if (depth >= 8) continue;
+    std::snprintf(file, sizeof file, "/proc/%ld/task/%ld/children", pid, tid);
+    if (FILE* f = std::fopen(file, "r")) {
+      long child = 0;
+      while (std::fscanf(f, "%ld", &child) == 1) AddBusy(child, out, depth + 1);
+      std::fclose(f);
+    }
+  }
+  closedir(d);
+}
+
+Sample TakeSample() {
+  Sample s;
+  AddBusy(static_cast<long>(getpid()), &s, 0);
+  s.atMs = HostNowMs();
+  return s;
+}
+
+// Milliseconds the threads of `now` were busy since `before` (a thread new
+// since then with all of its time).
+uint64_t BusyMsBetween(const Sample& before, const Sample& now) {
+  uint64_t ns = 0;
+  for (const auto& [tid, busy] : now.busyNs) {
+    auto it = before.busyNs.find(tid);
+    uint64_t was = it == before.busyNs.end() || it->second > busy ? 0 : it->second;
+    ns += busy - was;
+  }
+  return ns / 1000000;
+}
+
+// How often the periods under way are sampled: a few times in the shortest.
+uint64_t SampleEveryMs() {
+  uint64_t every = 0;
+  for (const auto& [key, q] : gQuiet) {
+    uint64_t e = q.ms / 4 < 10 ? 10 : q.ms / 4;
+    if (every == 0 || e < every) every = e;
+  }
+  return every;
+}
+
+// Credits the periods under way with the idle time up to `s` and collects
+// those that are over (gLock held).
+void ApplySample(Sample&& s, std::vector<int>* over) {
+  // A sample long before the new one tells nothing of a period that began
+  // meanwhile: the new one is only the base of the next.
+  const uint64_t every = SampleEveryMs();
+  const bool base = gHaveSample && s.atMs - gLastSample.atMs <= 2 * every;
+  const uint64_t busy = base ? BusyMsBetween(gLastSample, s) : 0;
+  for (auto it = gQuiet.begin(); it != gQuiet.end();) {
+    Quiet& q = it->second;
+    if (base && q.startMs < s.atMs) {
+      const uint64_t from = q.startMs > gLastSample.atMs ? q.startMs : gLastSample.atMs;
+      const uint64_t passed = s.atMs - from;
+      if (passed > busy) q.idleMs += passed - busy;
+    }
+    const bool capped =
+        s.atMs >= q.startMs && s.atMs - q.startMs >= static_cast<uint64_t>(q.ms) * kQuietCapFactor;
+    if (q.idleMs >= q.ms || capped) {
+      over->push_back(it->first);
+      it = gQuiet.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  gLastSample = std::move(s);
+  gHaveSample = true;
+}
+
+// The armed watches as poll entries, after the wake descriptor's (gLock
+// held).
+void ListWatches(std::vector<pollfd>* fds, std::vector<int>* keys) {
+  fds->push_back({gWakeFd, POLLIN, 0});
+  keys->push_back(-1);
+  for (const auto& [key, w] : gWatches) {
+    short ev = 0;
+    if (w.in) ev |= POLLIN | POLLRDHUP;
+    if (w.hup) ev |= POLLRDHUP;
+    if (w.out) ev |= POLLOUT;
+    if (ev == 0) continue;
+    fds->push_back({w.fd, ev, 0});
+    keys->push_back(key);
+  }
+}
+
+// The reports of a poll of those entries; the bits reported are disarmed
+// (gLock held).
+void TakeReports(const std::vector<pollfd>& fds, const std::vector<int>& keys,
+                 std::vector<std::pair<int, unsigned>>* ready) {
+  for (size_t i = 1; i < fds.size(); ++i) {
+    short re = fds[i].revents;
+    if (re == 0) continue;
+    auto it = gWatches.find(keys[i]);
+    if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
+    const Watch& w = it->second;
+    unsigned bits = 0;
+    if ((re & POLLIN) && w.in) bits |= kReadyIn;
+    if ((re & POLLOUT) && w.out) bits |= kReadyOut;
+    if (((re & POLLRDHUP) && (w.in || w.hup)) || (re & POLLHUP)) bits |= kReadyHup;
+    if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
+    if (bits == 0) continue;  // reported meanwhile by the other pass
+    // Reported conditions stay quiet until the kit side arms them again.
+    if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
+    if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
+    if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
+    ready->emplace_back(keys[i], bits);
+  }
+}
+
 void PollerLoop() {
+  gPollerTid = static_cast<long>(syscall(SYS_gettid));
   for (;;) {
     std::vector<pollfd> fds;
     std::vector<int> keys;
     int timeout = -1;
     {
       std::lock_guard<std::mutex> lk(gLock);
-      fds.push_back({gWakeFd, POLLIN, 0});
-      keys.push_back(-1);
-      for (const auto& [key, w] : gWatches) {
-        short ev = 0;
-        if (w.in) ev |= POLLIN | POLLRDHUP;
-        if (w.hup) ev |= POLLRDHUP;
-        if (w.out) ev |= POLLOUT;
-        if (ev == 0) continue;
-        fds.push_back({w.fd, ev, 0});
-        keys.push_back(key);
-      }
-      uint64_t now = HostNowMs();
-      for (const auto& [key, at] : gQuiet) {
-        int left = at <= now ? 0 : static_cast<int>(at - now);
-        if (timeout < 0 || left < timeout) timeout = left;
+      ListWatches(&fds, &keys);
+      if (!gQuiet.empty()) {
+        uint64_t now = HostNowMs();
+        uint64_t at = gHaveSample ? gLastSample.atMs + SampleEveryMs() : now;
+        timeout = at <= now ? 0 : static_cast<int>(at - now);
       }
     }
     int n = poll(fds.data(), fds.size(), timeout);
     if (n < 0 && errno != EINTR) return;
     std::vector<std::pair<int, unsigned>> ready;
     std::vector<int> quiet;
+    bool sample = false;
     {
       std::lock_guard<std::mutex> lk(gLock);
       if (fds[0].revents & POLLIN) {
         uint64_t v;
         (void)!read(gWakeFd, &v, sizeof v);
       }
-      for (size_t i = 1; i < fds.size(); ++i) {
-        short re = fds[i].revents;
-        if (re == 0) continue;
-        auto it = gWatches.find(keys[i]);
-        if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
-        unsigned bits = 0;
-        if (re & POLLIN) bits |= kReadyIn;
-        if (re & POLLOUT) bits |= kReadyOut;
-        if (re & (POLLRDHUP | POLLHUP)) bits |= kReadyHup;
-        if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
-        // Reported conditions stay quiet until the kit side arms them again.
-        if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
-        if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
-        if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
-        ready.emplace_back(keys[i], bits);
-      }
-      uint64_t now = HostNowMs();
-      for (auto it = gQuiet.begin(); it != gQuiet.end();) {
-        if (it->second <= now) {
-          quiet.push_back(it->first);
-          it = gQuiet.erase(it);
-        } else {
-          ++it;
-        }
-      }
+      TakeReports(fds, keys, &ready);
+      if (!ready.empty()) ++gInFlight;
+      if (!gQuiet.empty())
+        sample = !gHaveSample || HostNowMs() >= gLastSample.atMs + SampleEveryMs();
     }
-    for (auto& [key, bits] : ready)
-      if (gReadyHook != nullptr) gReadyHook(key, bits);
+    if (!ready.empty()) {
+      for (auto& [key, bits] : ready)
+        if (gReadyHook != nullptr) gReadyHook(key, bits);
+      std::lock_guard<std::mutex> lk(gLock);
+      --gInFlight;
+      gDelivered.notify_all();
+    }
+    if (sample) {
+      // Read with no lock held: the kit side's calls do not wait for it.
+      Sample s = TakeSample();
+      std::lock_guard<std::mutex> lk(gLock);
+      ApplySample(std::move(s), &quiet);
+    }
     for (int key : quiet)
       if (gQuietHook != nullptr) gQuietHook(key);
   }
@@ -378,6 +522,35 @@ void HostSetReadyHook(ReadyHook hook) {
   gReadyHook = hook;
 }
 
+bool HostPollOnce() {
+  // The dispatcher asks at every idle moment: no allocation each time.
+  thread_local std::vector<pollfd> fds;
+  thread_local std::vector<int> keys;
+  thread_local std::vector<std::pair<int, unsigned>> ready;
+  fds.clear();
+  keys.clear();
+  ready.clear();
+  ReadyHook hook = nullptr;
+  bool delivered = false;
+  {
+    std::unique_lock<std::mutex> lk(gLock);
+    // Reports the poller has taken are handed in before this pass ends,
+    // since their watches are off now: it is between the two steps.
+    if (gInFlight > 0) {
+      gDelivered.wait_for(lk, std::chrono::seconds(10), [] { return gInFlight == 0; });
+      delivered = true;
+    }
+    if (gWatches.empty()) return delivered;
+    ListWatches(&fds, &keys);
+    if (fds.size() == 1 || poll(fds.data() + 1, fds.size() - 1, 0) <= 0) return delivered;
+    TakeReports(fds, keys, &ready);
+    hook = gReadyHook;
+  }
+  for (auto& [key, bits] : ready)
+    if (hook != nullptr) hook(key, bits);
+  return delivered || !ready.empty();
+}
+
 void HostSetQuietHook(QuietHook hook) {
   std::lock_guard<std::mutex> lk(gLock);
   gQuietHook = hook;
@@ -419,14 +592,14 @@ void HostUnwatch(int key) {
   Wake();
 }
 
-void HostSetQuietDeadline(int key, uint64_t atMs) {
+void HostSetQuiet(int key, uint32_t ms) {
   {
     std::lock_guard<std::mutex> lk(gLock);
     StartPollerLocked();
-    if (atMs == 0)
+    if (ms == 0)
       gQuiet.erase(key);
     else
-      gQuiet[key] = atMs;
+      gQuiet[key] = Quiet{ms, HostNowMs()};
   }
   Wake();
 }

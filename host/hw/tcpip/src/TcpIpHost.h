@@ -5,8 +5,8 @@
 // are the kit's error numbers (HostErr, the same values as T_E...).
 //
 // The poller is a host thread, not a kernel task: it never calls system or
-// kernel code other than through the ready hook, which may only record and
-// inject (KnInject).
+// kernel code other than through its hooks, which may only record, inject
+// (KnInject) and hold the run (KnHoldRun).
 #pragma once
 
 #include <cstdint>
@@ -97,11 +97,23 @@ void HostWatch(int key, int fd, bool in, bool out);
 // reported already (kReadyHup), so that a close is seen while bytes wait.
 void HostWatchHup(int key, int fd);
 void HostUnwatch(int key);
-// A real-time moment (milliseconds of the host's steady clock) at which the
-// poller calls the quiet hook with the key; 0 cancels.
+// One pass of the poller on the calling thread: reports the poller thread
+// has taken are handed in first (waited for), then every armed watch that
+// is ready now is reported (and disarmed) as the poller would; whether
+// anything was handed in.
+bool HostPollOnce();
+// The quiet period of `key`: the poller calls the quiet hook with the key
+// once the process and its child processes (the system, a peer thread,
+// python3, openssl, the gateway) have been idle for `ms` of real time since
+// the call (0 cancels). Time in which any of their threads but the poller
+// ran or waited for a CPU does not count: a peer that a busy machine keeps
+// waiting, or the system still at work on what came in, is not silence.
+// A thread that never stops running is taken for silence after
+// kQuietCapFactor times the period.
 typedef void (*QuietHook)(int key);
 void HostSetQuietHook(QuietHook hook);
-void HostSetQuietDeadline(int key, uint64_t atMs);
+void HostSetQuiet(int key, uint32_t ms);
+constexpr uint32_t kQuietCapFactor = 100;
 uint64_t HostNowMs();
 
 }  // namespace tcpip

@@ -115,18 +115,25 @@ Sock* Find(int s) {
 // Changes the socket's hold on the run; returns the delta for KnHoldRun,
 // which the caller applies once the table lock is released.
 int SetHold(Sock& k, bool hold, int key) {
-  if (hold) HostSetQuietDeadline(key, 0);
+  if (hold) HostSetQuiet(key, 0);
   if (k.holding == hold) return 0;
   k.holding = hold;
-  if (!hold) HostSetQuietDeadline(key, 0);
+  if (!hold) HostSetQuiet(key, 0);
   return hold ? +1 : -1;
 }
 
 // Holds the run until the quiet period has passed without input.
 int HoldUntilQuiet(Sock& k, int key) {
   int d = SetHold(k, true, key);
-  HostSetQuietDeadline(key, HostNowMs() + gQuietMs);
+  HostSetQuiet(key, gQuietMs);
   return d;
+}
+
+// Input the system read is the peer talking, even where the poller did not
+// report it (its watch was off until this read): the quiet period starts
+// again.
+void Heard(const Sock& k, int key, long bytes) {
+  if (bytes > 0 && k.holding && !k.connecting) HostSetQuiet(key, gQuietMs);
 }
 
 void ApplyHold(int delta) {
@@ -150,7 +157,7 @@ void OnReady(int key, unsigned ready) {
     if (!k.used) return;
     k.pending |= ready;
     if (k.holding && (ready & (kReadyIn | kReadyHup))) {
-      if (!k.connecting) HostSetQuietDeadline(key, HostNowMs() + gQuietMs);
+      if (!k.connecting) HostSetQuiet(key, gQuietMs);
     }
   }
   KnInject(gLastTick.load(), WakeIsr, nullptr);
@@ -311,6 +318,7 @@ void EnsureTask() {
     gHooksSet = true;
     HostSetReadyHook(OnReady);
     HostSetQuietHook(OnQuiet);
+    KnAddIdleProbe(HostPollOnce);
   }
   if (gTask != nullptr) return;
   gWake = OSQUEUE_CreateDebug(kWakeEntries, sizeof(UInt32), OSSUSPEND_FIFO, __FILE__, __LINE__);
@@ -523,6 +531,7 @@ int t_recv(int s, char* buf, int len, int flags) {
       Fail(k, err);
     } else {
       Count(*k, 0, n);
+      Heard(*k, s - kFirstDesc, n);
       result = static_cast<int>(n);
     }
   }
@@ -550,6 +559,7 @@ int t_recvfrom(int s, char* buf, int len, int flags, struct sockaddr* from, int*
     } else {
       WriteAddr(ip, port, from, fromLen);
       Count(*k, 0, n);
+      Heard(*k, s - kFirstDesc, n);
       result = static_cast<int>(n);
     }
   }

@@ -118,6 +118,7 @@ bool HttpServer::Serve(Conn& c) {
       WriteEndless(c.fd, r.endless);
       return false;
     }
+    ++answered_;
     if (r.closeAfter) return false;
   }
 }

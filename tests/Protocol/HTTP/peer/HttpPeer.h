@@ -50,6 +50,8 @@ class HttpServer {
   int Closed() const { return closed_.load(); }
   // Bytes written of endless tails so far.
   size_t EndlessBytes() const { return endlessBytes_.load(); }
+  // Responses written out whole (the last piece included).
+  int Answered() const { return answered_.load(); }
 
  private:
   void Run();
@@ -68,6 +70,7 @@ class HttpServer {
   std::atomic<int> connections_{0};
   std::atomic<int> closed_{0};
   std::atomic<size_t> endlessBytes_{0};
+  std::atomic<int> answered_{0};
   std::mutex mu_;
   std::deque<Response> script_;
   std::vector<Request> requests_;

@@ -28,7 +28,6 @@ int LiveBlocks() {
 
 void RunWapNet(std::function<void()> body, std::function<void()> setUp) {
   capture::Install();
-  netenv::PrepareNetRun();
   RunInKernel([&] {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {

@@ -1,7 +1,8 @@
 // Tests of whole runs of the host kernel: virtual time, repeatable switch
 // traces, how a run ends (idle, deadlock, stop, fault), burning CPU time,
 // waiting until idle, injection from outside threads (also into a task that
-// only masks and unmasks), real-time timers and repeated runs.
+// only masks and unmasks), an outside source's idle probe, real-time timers
+// and repeated runs.
 #include <gtest/gtest-spi.h>
 
 #include <atomic>
@@ -354,6 +355,34 @@ TEST(KnRun, OutsideThreadInjectsWhileRunIsHeld) {
             }));
   outside.join();
   EXPECT_EQ(KN_SUCCESS, st);
+}
+
+// Input of an outside source that has arrived but that the source's own
+// thread has not handed in yet is asked for before the clock moves: a task
+// waiting for it with a time-out gets it at the same tick. With nothing
+// there, the clock moves on as before.
+TEST(KnRun, AnIdleProbeHandsInArrivedInputBeforeTheClockMoves) {
+  static std::atomic<bool> sArrived{false};
+  static KnEventGroup* sGroup = nullptr;
+  KnAddIdleProbe([] {
+    if (!sArrived.exchange(false)) return false;
+    KnInject(
+        0, [](void*) { KnSetEvents(sGroup, 0x1, KN_OR); }, nullptr);
+    return true;
+  });
+  KnStatus got = KN_TIMEOUT, none = KN_SUCCESS;
+  KnTick at = 99;
+  EXPECT_EQ(KN_STOP_IDLE, RunInKernel([&] {
+              sGroup = KnCreateEventGroup("Input");
+              sArrived = true;
+              uint32_t actual = 0;
+              got = KnRetrieveEvents(sGroup, 0x1, KN_OR_CONSUME, &actual, KN_TICKS_PER_SECOND);
+              at = KnGetTicks();
+              none = KnRetrieveEvents(sGroup, 0x1, KN_OR, &actual, 10);
+            }));
+  EXPECT_EQ(KN_SUCCESS, got);
+  EXPECT_EQ(0u, at);
+  EXPECT_EQ(KN_TIMEOUT, none);
 }
 
 // An injection from outside reaches a task that only masks and unmasks

@@ -250,6 +250,18 @@ void KnSetTimerBackground(KnTimer* t, bool background);
 // for an injection, and virtual time passes in real time meanwhile (capped
 // at the next deadline). Thread-safe. delta is +1 or -1.
 void KnHoldRun(int delta);
+// An outside source's probe (a socket poller's): asked by the dispatcher
+// whenever nothing is ready, before the clock moves on or the run ends,
+// whether input has arrived that the source's own host thread has not yet
+// handed in; the probe hands it in (KnInject) and answers true, and the run
+// goes on with it at the same tick. So a peer's answer that is already
+// there is never overtaken by virtual time, however late the source's
+// thread gets a CPU. Runs in interrupt context on the dispatcher's thread;
+// it may wait for its source's own thread to finish a hand-in under way,
+// never for the system. Installed for every later run of the process (the
+// same probe once). Thread-safe.
+using KnIdleProbe = bool (*)();
+void KnAddIdleProbe(KnIdleProbe probe);
 // Stall check: a task that burns more than `ticks` of CPU time without
 // waiting, sleeping or suspending ends the run with KN_STOP_FAULT and a text
 // naming it ("stall: task 'X' burnt N ticks without waiting"). 0 = off (the

@@ -6,8 +6,13 @@
 // the kernel's run (KnHoldRun), so that virtual time passes in real time
 // while a peer on the host owes an answer instead of jumping ahead. A
 // socket holds while its connect is under way, and after it sent data or
-// started listening until the peer closed, the socket was closed, or no
-// input arrived for the quiet period. t_select holds while it waits.
+// started listening until the peer closed, the socket was closed, or the
+// quiet period passed without input. The quiet period counts only time in
+// which the process and its child processes (the system, peer threads,
+// peer programs) neither ran nor waited for a CPU, so however busy the
+// machine, a peer still at work on its answer keeps holding; a peer that
+// never stops running is taken for silent after a hundred periods.
+// t_select holds while it waits.
 //
 // Name resolution answers from the hosts table only ("localhost" is
 // 127.0.0.1 from the start); it never asks the outside network.
@@ -26,8 +31,8 @@ void AddHost(const std::string& name, uint32_t ipv4);
 void RemoveHost(const std::string& name);
 // Milliseconds after which a look-up answers (default 1).
 void SetResolverDelay(uint32_t ms);
-// Real-time milliseconds without input after which a socket stops holding
-// the run (default 100).
+// Milliseconds of quiet (as above) after which a socket stops holding the
+// run (default 100).
 void SetQuietPeriod(uint32_t ms);
 
 // What the stack saw.
