@@ -56,7 +56,7 @@ help=0
 for ((i = 0; i < ${#args[@]}; ++i)); do
   case ${args[i]} in
     --help | -h) help=1 ;;
-    --board | --seconds | --debug-level | --fatal-after | --time | --screenshot | --input | --scale)
+    --board | --seconds | --debug-level | --fatal-after | --time | --screenshot | --input | --scale | --blog-gateway)
       ((i += 1)) ;;
   esac
 done
