@@ -6,14 +6,19 @@
 // surfaces (SRC of the base, OVER of the main frame buffer, OVER of the
 // overlay through a solid mask of the same alpha) into a frame that is then
 // written to the panel the same way; the panel write alone; and the floor,
-// a memcpy of the same 150 KiB. The ratios (medians of the repetitions)
-// are printed at the end.
+// a memcpy of the same 150 KiB. Before the run the two frames are
+// compared: the display layer blends at its own rounding, so each channel
+// may lie 1 from pixman's at its own width; the largest difference and the
+// share of pixels that differ are printed, and the program stops beyond
+// that. The ratios (medians of the repetitions) are printed at the end.
 //
 // The whole run happens inside one kernel run, on a platform task.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,6 +146,34 @@ void PrintRatio(const FigureReporter& r) {
   std::printf("ratio to the floor:                     %.1f\n", ours / floor);
 }
 
+// Our frame on the panel against pixman's: true when every channel lies
+// within 1 of pixman's.
+bool FramesAgree() {
+  if (!__WmShowGC(gTop)) return false;
+  const std::vector<uint16_t> ours = PanelFrame();
+  pixman_image_composite32(PIXMAN_OP_SRC, gPeer.baseImg, nullptr, gPeer.frameImg, 0, 0, 0, 0, 0, 0,
+                           kW, kH);
+  pixman_image_composite32(PIXMAN_OP_OVER, gPeer.mainImg, nullptr, gPeer.frameImg, 0, 0, 0, 0, 0, 0,
+                           kW, kH);
+  pixman_image_composite32(PIXMAN_OP_OVER, gPeer.topImg, gPeer.mask, gPeer.frameImg, 0, 0, 0, 0, 0,
+                           0, kW, kH);
+  int r = 0, g = 0, b = 0;
+  size_t differ = 0;
+  for (size_t i = 0; i < ours.size() && i < gPeer.frame.size(); ++i) {
+    const int a = ours[i], p = gPeer.frame[i];
+    if (a == p) continue;
+    differ++;
+    r = std::max(r, std::abs((a >> 11) - (p >> 11)));
+    g = std::max(g, std::abs(((a >> 5) & 0x3F) - ((p >> 5) & 0x3F)));
+    b = std::max(b, std::abs((a & 0x1F) - (p & 0x1F)));
+  }
+  std::printf(
+      "frame against pixman's: largest difference red %d, green %d, blue %d (bound 1 each), "
+      "%.1f %% of the pixels differ\n",
+      r, g, b, 100.0 * double(differ) / double(ours.size()));
+  return ours.size() == gPeer.frame.size() && r <= 1 && g <= 1 && b <= 1;
+}
+
 FigureReporter* gReporter = nullptr;
 
 // Fills a memory GC with vertical bands so the merge has real pixels to move.
@@ -170,6 +203,10 @@ void Init(unsigned long, void*) {
   __WmShowGC(0);
   __WmShowGC(main);
   MakePeer();
+  if (!FramesAgree()) {
+    std::fprintf(stderr, "the frame is out of its bounds from pixman's\n");
+    KnStop(KN_STOP_POWER_OFF, "frames differ");
+  }
   benchmark::RunSpecifiedBenchmarks(gReporter);
   KnStop(KN_STOP_POWER_OFF, "benchmarks done");
 }

@@ -1,9 +1,14 @@
-// The LCD port's pixel routines against pixman and against memcpy, on the
-// same 240 x 320 frame in one run:
+// The LCD port's pixel routines against their peers and against memcpy, on
+// the same 240 x 320 frame in one run:
 //
 //   blit          __OemLcdBitBltAsm             pixman SRC  r5g6b5 -> r5g6b5
-//   chroma-key    __OemLcdBitBltAsmC            pixman OVER a8r8g8b8 (key pixels
-//                                               transparent) -> r5g6b5
+//   chroma-key    __OemLcdBitBltAsmC            a plain keyed-copy loop (each
+//                                               pixel stored unless it is the
+//                                               key); pixman OVER a8r8g8b8 with
+//                                               the key pixels transparent ->
+//                                               r5g6b5 as a reference (it blends
+//                                               4-byte pixels where the key
+//                                               test reads 2 bytes)
 //   fill          OemDevLcdFillTransparentRectAsm  pixman OVER solid at 50 % -> r5g6b5
 //   alpha32       __OemWmDraw32BitsBitmapAsm    pixman OVER a8r8g8b8 (per-pixel
 //                                               alpha) -> r5g6b5
@@ -11,15 +16,29 @@
 //
 // The pictures are a user-interface-like frame (flat areas, gradients and
 // noise); a fifth of the chroma-key source is the key, the alpha source has
-// a quarter of each of 0, 255 and two blended alphas. After the run a
-// table gives each routine's time per frame as a ratio to memcpy and to
-// its pixman peer (below 1: faster than pixman).
+// a quarter of each of 0, 255 and two blended alphas.
+//
+// Every routine's picture is checked against its peer's before the run
+// (the program stops when one is out of bounds), and each benchmark checks
+// its own last picture again:
+//   blit, chroma key   the same pixels as the peer, and as pixman for the key;
+//   fill               the port works green at 5 bits (bit 5 of the result
+//                      is 0) where pixman keeps 6, and divides by 256 where
+//                      pixman divides by 255: each channel within 1 of
+//                      pixman's at its own width, green within 3 of 63;
+//   alpha32            the port rounds its blend of straight alpha, pixman
+//                      blends pre-multiplied pixels: each channel within 1.
+// The largest difference and the share of pixels that differ are printed.
+// After the run a table gives each routine's time per frame as a ratio to
+// memcpy and to its peer (below 1: faster than the peer).
 //
 //   bench_lcd_blit [--benchmark_min_time=0.2]
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -92,6 +111,88 @@ pixman_image_t* Image8888(std::vector<UINT32>& px) {
   return pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, px.data(), kW * 4);
 }
 
+// ---- Pictures each side makes, for the checks -------------------------------------------------
+
+// The plain keyed copy: every source pixel but the key stored, one at a time.
+void KeyedCopyLoop(const UINT16* src, UINT16* dst, int n, UINT16 key) {
+  for (int i = 0; i < n; ++i)
+    if (src[i] != key) dst[i] = src[i];
+}
+
+constexpr int kFillOpacity = 128;
+
+void PortFill(std::vector<UINT16>& dst) {
+  const int o = kFillOpacity;
+  OemDevLcdFillTransparentRectAsm(kW, dst.data(), 255 - o, o * 31, o * 31, o * 0, kW, kH);
+}
+
+// Yellow at 128 / 255, pre-multiplied, as the port's fill is given it.
+pixman_image_t* FillColour() {
+  pixman_color_t c = {0x8080, 0x8080, 0x0000, 0x8080};
+  return pixman_image_create_solid_fill(&c);
+}
+
+std::vector<UINT16> PortPicture(const char* what) {
+  std::vector<UINT16> dst = std::string(what) == "fill" ? P().rgb565 : P().dst;
+  if (std::string(what) == "key")
+    __OemLcdBitBltAsmC(0, 0, kW, kH, P().keyed.data(), kW, dst.data(), kW, kKey);
+  else if (std::string(what) == "fill")
+    PortFill(dst);
+  else
+    __OemWmDraw32BitsBitmapAsm(P().argbAlpha.data(), dst.data(), kW, kH, kW, kW, 255);
+  return dst;
+}
+
+std::vector<UINT16> PeerPicture(const char* what) {
+  const std::string w = what;
+  std::vector<UINT16> dst = w == "fill" ? P().rgb565 : P().dst;
+  if (w == "loop") {
+    KeyedCopyLoop(P().keyed.data(), dst.data(), kPixels, kKey);
+    return dst;
+  }
+  std::vector<UINT32> src = w == "key" ? P().argbKeyed : P().argbPremul;
+  pixman_image_t* s = w == "fill" ? FillColour() : Image8888(src);
+  pixman_image_t* d = Image565(dst);
+  pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  return dst;
+}
+
+// How far two pictures lie apart: the largest difference of each channel
+// at its own width, and the share of pixels that differ.
+struct Apart {
+  int r = 0, g = 0, b = 0;
+  double share = 0;
+};
+
+Apart Compare(const std::vector<UINT16>& a, const std::vector<UINT16>& b) {
+  Apart d;
+  size_t differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    differ++;
+    d.r = std::max(d.r, std::abs((a[i] >> 11) - (b[i] >> 11)));
+    d.g = std::max(d.g, std::abs(((a[i] >> 5) & 0x3F) - ((b[i] >> 5) & 0x3F)));
+    d.b = std::max(d.b, std::abs((a[i] & 0x1F) - (b[i] & 0x1F)));
+  }
+  d.share = double(differ) / double(a.size());
+  return d;
+}
+
+// The bounds the header gives, per check.
+struct Bound {
+  const char* routine;
+  const char* peer;
+  int r, g, b;
+};
+constexpr Bound kBounds[] = {{"key", "loop", 0, 0, 0},
+                             {"key", "key", 0, 0, 0},
+                             {"fill", "fill", 1, 3, 1},
+                             {"alpha", "alpha", 1, 1, 1}};
+
+bool Within(const Apart& d, const Bound& b) { return d.r <= b.r && d.g <= b.g && d.b <= b.b; }
+
 // ---- The port's routines --------------------------------------------------------------------
 void BM_Memcpy(benchmark::State& state) {
   std::vector<UINT16> dst(kPixels);
@@ -123,19 +224,32 @@ void BM_Port_ChromaKey(benchmark::State& state) {
     __OemLcdBitBltAsmC(0, 0, kW, kH, P().keyed.data(), kW, dst.data(), kW, kKey);
     benchmark::ClobberMemory();
   }
+  if (dst != PeerPicture("loop")) state.SkipWithError("chroma key differs from the loop's");
+  Frame(state);
+}
+
+void BM_Loop_ChromaKey(benchmark::State& state) {
+  std::vector<UINT16> dst = P().dst;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dst.data());
+    KeyedCopyLoop(P().keyed.data(), dst.data(), kPixels, kKey);
+    benchmark::ClobberMemory();
+  }
+  if (dst != PortPicture("key")) state.SkipWithError("the loop differs from the port");
   Frame(state);
 }
 
 void BM_Port_TransparentFill(benchmark::State& state) {
   std::vector<UINT16> dst = P().rgb565;
-  const int o = 128;
   for (auto _ : state) {
     state.PauseTiming();
     dst = P().rgb565;  // the same pixels every time, not a fading picture
     state.ResumeTiming();
-    OemDevLcdFillTransparentRectAsm(kW, dst.data(), 255 - o, o * 31, o * 31, o * 0, kW, kH);
+    PortFill(dst);
     benchmark::ClobberMemory();
   }
+  if (!Within(Compare(dst, PeerPicture("fill")), kBounds[2]))
+    state.SkipWithError("the fill is out of its bounds from pixman's");
   Frame(state);
 }
 
@@ -148,6 +262,8 @@ void BM_Port_Alpha32(benchmark::State& state) {
     __OemWmDraw32BitsBitmapAsm(P().argbAlpha.data(), dst.data(), kW, kH, kW, kW, 255);
     benchmark::ClobberMemory();
   }
+  if (!Within(Compare(dst, PeerPicture("alpha")), kBounds[3]))
+    state.SkipWithError("the alpha blend is out of its bounds from pixman's");
   Frame(state);
 }
 
@@ -177,13 +293,13 @@ void BM_Pixman_OverKeyed(benchmark::State& state) {
   }
   pixman_image_unref(s);
   pixman_image_unref(d);
+  if (dst != PortPicture("key")) state.SkipWithError("pixman's keyed picture differs");
   Frame(state);
 }
 
 void BM_Pixman_OverSolid(benchmark::State& state) {
   std::vector<UINT16> dst = P().rgb565;
-  pixman_color_t c = {0x8080, 0x8080, 0x0000, 0x8080};  // yellow at 50 %, pre-multiplied
-  pixman_image_t* s = pixman_image_create_solid_fill(&c);
+  pixman_image_t* s = FillColour();
   pixman_image_t* d = Image565(dst);
   for (auto _ : state) {
     state.PauseTiming();
@@ -218,29 +334,48 @@ BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Port_Blit);
 BENCHMARK(BM_Pixman_Src);
 BENCHMARK(BM_Port_ChromaKey);
+BENCHMARK(BM_Loop_ChromaKey);
 BENCHMARK(BM_Pixman_OverKeyed);
 BENCHMARK(BM_Port_TransparentFill);
 BENCHMARK(BM_Pixman_OverSolid);
 BENCHMARK(BM_Port_Alpha32);
 BENCHMARK(BM_Pixman_OverAlpha);
 
-// Keeps every run's time per frame for the ratio table.
+// Each routine's picture against its peer's, before the run; false when
+// one is out of its bounds.
+bool CheckPictures() {
+  std::printf("%-34s %9s %9s %9s %14s\n", "picture against its peer", "red", "green", "blue",
+              "pixels differ");
+  bool ok = true;
+  for (const Bound& b : kBounds) {
+    const Apart d = Compare(PortPicture(b.routine), PeerPicture(b.peer));
+    const std::string name = std::string(b.routine) + " / " +
+                             (std::string(b.peer) == "loop" ? "keyed-copy loop" : "pixman");
+    std::printf("%-34s %4d (<=%d) %4d (<=%d) %4d (<=%d) %12.1f %%\n", name.c_str(), d.r, b.r, d.g,
+                b.g, d.b, b.b, 100.0 * d.share);
+    ok = ok && Within(d, b);
+  }
+  return ok;
+}
+
 // Each routine against the floor and against its peer, after the run.
 void PrintRatios(const FigureReporter& r) {
-  static const char* const kRows[][2] = {{"BM_Port_Blit", "BM_Pixman_Src"},
-                                         {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed"},
-                                         {"BM_Port_TransparentFill", "BM_Pixman_OverSolid"},
-                                         {"BM_Port_Alpha32", "BM_Pixman_OverAlpha"}};
+  static const char* const kRows[][3] = {
+      {"BM_Port_Blit", "BM_Pixman_Src", "blit / pixman SRC"},
+      {"BM_Port_ChromaKey", "BM_Loop_ChromaKey", "chroma key / keyed-copy loop"},
+      {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed", "chroma key / pixman OVER (ref.)"},
+      {"BM_Port_TransparentFill", "BM_Pixman_OverSolid", "fill / pixman OVER solid"},
+      {"BM_Port_Alpha32", "BM_Pixman_OverAlpha", "alpha32 / pixman OVER"}};
   const double floor = r.Ns("BM_Memcpy");
-  std::printf("\n%-24s %12s %12s %10s %10s %10s\n", "routine (240x320)", "us/frame", "pixman us",
-              "/memcpy", "/pixman", "pixman/memcpy");
+  std::printf("\n%-32s %10s %10s %9s %9s %9s\n", "routine (240x320) / peer", "us/frame", "peer us",
+              "/memcpy", "/peer", "peer/memcpy");
   for (const auto& row : kRows) {
     const double ours = r.Ns(row[0]), peer = r.Ns(row[1]);
     if (ours <= 0 || peer <= 0 || floor <= 0) continue;
-    std::printf("%-24s %12.1f %12.1f %10.2f %10.2f %10.2f\n", row[0] + 3, ours / 1e3, peer / 1e3,
+    std::printf("%-32s %10.1f %10.1f %9.2f %9.2f %9.2f\n", row[2], ours / 1e3, peer / 1e3,
                 ours / floor, ours / peer, peer / floor);
   }
-  std::printf("%-24s %12.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
+  std::printf("%-32s %10.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
 }
 
 }  // namespace
@@ -248,6 +383,10 @@ void PrintRatios(const FigureReporter& r) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!CheckPictures()) {
+    std::fprintf(stderr, "a routine's picture is out of its bounds from its peer's\n");
+    return 1;
+  }
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter);

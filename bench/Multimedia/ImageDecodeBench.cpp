@@ -4,14 +4,18 @@
 // 8-bit RGB (RGBA for the RGBA picture) of the whole picture; each PNG row
 // of ours fails unless its pixels are, pixel for pixel, libpng's. Beside
 // them:
-// - JPEG through the image API (Image_JPEG_Decode over the JPEG kit: its
-//   decoder first, the software line decoder when that is switched off)
-//   against libjpeg-turbo through its libjpeg API (its RGB and RGB565
-//   output extensions, rows decoded straight into the same buffer), on the
-//   same files (a photo-like picture at 320 x 240 and 640 x 480, quality
-//   85), to RGB888 and to RGB565;
+// - JPEG: the kit's overhead over the library called directly. The image
+//   API (Image_JPEG_Decode over the JPEG kit: its decoder first, its
+//   software line decoder when that is switched off) decodes with
+//   libjpeg-turbo inside the kit; beside it libjpeg-turbo is called through
+//   its libjpeg API (its RGB and RGB565 output extensions, rows decoded
+//   straight into the same buffer), on the same files (a photo-like
+//   picture at 320 x 240 and 640 x 480, quality 85), to RGB888 and to
+//   RGB565. Each kit row checks that its pixels are libjpeg-turbo's, one
+//   for one;
 // - WBMP through the image API against a straight loop over the same bits
-//   (a set bit white, a clear one black) into RGB565, 240 x 320.
+//   (a set bit white, a clear one black) into RGB565, 240 x 320, the
+//   pixels checked to be the same.
 // After the runs the time ratio ours / peer is printed per picture (below
 // 1: ours is faster), from the medians of the repetitions.
 #include <benchmark/benchmark.h>
@@ -189,6 +193,8 @@ void BM_Libpng(benchmark::State& state, const Picture* p) {
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * bpp);
 }
 
+Bytes GiflibPicture(const Picture& p);
+
 void BM_OursGif(benchmark::State& state, const Picture* p) {
   Bytes out((size_t)W * H * 3);
   PAINT_PARM_t paint{0, 0, W, H, 0, 0, 0, W, H, W * 3};
@@ -199,6 +205,7 @@ void BM_OursGif(benchmark::State& state, const Picture* p) {
       state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
+  if (out != GiflibPicture(*p)) state.SkipWithError("pixels differ from giflib's");
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * 3);
 }
 
@@ -212,6 +219,23 @@ int GifRead(GifFileType* gif, GifByteType* out, int n) {
   std::memcpy(out, r->data->data() + r->pos, k);
   r->pos += k;
   return (int)k;
+}
+
+// giflib's picture of a file as RGB888, for the check of ours.
+Bytes GiflibPicture(const Picture& p) {
+  Bytes out((size_t)W * H * 3);
+  GifReader reader{&p.file, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reader, GifRead, &error);
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) return {};
+  const SavedImage& im = gif->SavedImages[0];
+  const ColorMapObject* map = gif->SColorMap;
+  for (size_t i = 0; i < (size_t)W * H; ++i) {
+    const GifColorType& c = map->Colors[im.RasterBits[i]];
+    out[3 * i] = c.Red, out[3 * i + 1] = c.Green, out[3 * i + 2] = c.Blue;
+  }
+  DGifCloseFile(gif, &error);
+  return out;
 }
 
 void BM_Giflib(benchmark::State& state, const Picture* p) {
@@ -257,9 +281,50 @@ Bytes MakeJpeg(int w, int h) {
   return LibjpegEncodeRgb(rgb.data(), w, h, 85);
 }
 
-// The image API; `bpp` 3 (RGB888) or 2 (RGB565); `hw` whether the kit's
-// decoder is used (otherwise the software line decoder).
-void BM_OursJpeg(benchmark::State& state, const Jpeg* j, int bpp, bool hw) {
+// How far the image API's picture lies from libjpeg-turbo's on the same file
+// and pixel format: the largest difference of a channel at its own width
+// (8 bits for RGB888, 5 or 6 for RGB565), and the share of pixels that
+// differ.
+struct JpegApart {
+  int channel = -1;  // -1: a side failed
+  double share = 0;
+};
+
+JpegApart CompareJpeg(const Jpeg& j, int bpp, bool hw) {
+  const size_t n = (size_t)j.w * j.h;
+  Bytes ours(n * bpp), peer(n * bpp);
+  PAINT_PARM_t paint{0, 0, (INT16)j.w, (INT16)j.h, (INT16)(j.w * bpp),
+                     0, 0, (INT16)j.w, (INT16)j.h, (INT16)(j.w * bpp)};
+  JpegHwSetEnabled(hw);
+  const bool ok = Image_JPEG_Decode(j.file.data(), (UINT32)j.file.size(), ours.data(),
+                                    bpp == 3 ? IMAGE_TYPE_COLOR_888 : IMAGE_TYPE_COLOR_565, &paint,
+                                    1, 0, nullptr) == 0;
+  JpegHwSetEnabled(true);
+  JpegApart d;
+  if (!ok || !LibjpegDecode(j.file.data(), j.file.size(), peer.data(), j.w, bpp == 2)) return d;
+  d.channel = 0;
+  size_t differ = 0;
+  for (size_t i = 0; i < n; ++i) {
+    int most = 0;
+    if (bpp == 3) {
+      for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(ours[3 * i + c] - peer[3 * i + c]));
+    } else {
+      const int a = ours[2 * i] | ours[2 * i + 1] << 8, b = peer[2 * i] | peer[2 * i + 1] << 8;
+      most = std::max({std::abs((a >> 11) - (b >> 11)),
+                       std::abs(((a >> 5) & 0x3F) - ((b >> 5) & 0x3F)),
+                       std::abs((a & 0x1F) - (b & 0x1F))});
+    }
+    differ += most > 0;
+    d.channel = std::max(d.channel, most);
+  }
+  d.share = (double)differ / (double)n;
+  return d;
+}
+
+// The image API over the kit; `bpp` 3 (RGB888) or 2 (RGB565); `hw` whether
+// the kit's decoder is used (otherwise its software line decoder).
+void BM_KitJpeg(benchmark::State& state, const Jpeg* j, int bpp, bool hw) {
   Bytes out((size_t)j->w * j->h * bpp);
   PAINT_PARM_t paint{0, 0, (INT16)j->w, (INT16)j->h, (INT16)(j->w * bpp),
                      0, 0, (INT16)j->w, (INT16)j->h, (INT16)(j->w * bpp)};
@@ -272,6 +337,8 @@ void BM_OursJpeg(benchmark::State& state, const Jpeg* j, int bpp, bool hw) {
     benchmark::DoNotOptimize(out.data());
   }
   JpegHwSetEnabled(true);
+  if (CompareJpeg(*j, bpp, hw).channel != 0)
+    state.SkipWithError("pixels differ from the library's");
   state.SetBytesProcessed((int64_t)state.iterations() * j->w * j->h * bpp);
 }
 
@@ -310,6 +377,8 @@ Bytes MakeWbmp() {
   return f;
 }
 
+std::vector<UINT16> WbmpLoop(const Bytes& file);
+
 void BM_OursWbmp(benchmark::State& state) {
   std::vector<UINT16> out((size_t)kWbmpW * kWbmpH);
   PAINT_PARM_t paint{0, 0, kWbmpW, kWbmpH, 0, 0, 0, kWbmpW, kWbmpH, kWbmpW * 2};
@@ -319,6 +388,7 @@ void BM_OursWbmp(benchmark::State& state) {
       state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
+  if (out != WbmpLoop(gWbmp)) state.SkipWithError("pixels differ from the loop's");
   state.SetItemsProcessed((int64_t)state.iterations() * kWbmpW * kWbmpH);
 }
 
@@ -327,7 +397,7 @@ void BM_OursWbmp(benchmark::State& state) {
 // bit clear).
 void BM_WbmpLoop(benchmark::State& state) {
   std::vector<UINT16> out((size_t)kWbmpW * kWbmpH);
-  const UINT8* bits = gWbmp.data() + 5;  // type, fix header, two-byte width, height
+  const UINT8* bits = gWbmp.data() + 6;  // type, fix header, two-byte width and height
   const int rowBytes = (kWbmpW + 7) / 8;
   for (auto _ : state) {
     benchmark::DoNotOptimize(bits);
@@ -339,6 +409,18 @@ void BM_WbmpLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed((int64_t)state.iterations() * kWbmpW * kWbmpH);
+}
+
+// The loop's picture, for the check of ours.
+std::vector<UINT16> WbmpLoop(const Bytes& file) {
+  std::vector<UINT16> out((size_t)kWbmpW * kWbmpH);
+  const UINT8* bits = file.data() + 6;
+  const int rowBytes = (kWbmpW + 7) / 8;
+  for (int y = 0; y < kWbmpH; ++y)
+    for (int x = 0; x < kWbmpW; ++x)
+      out[(size_t)y * kWbmpW + x] =
+          (bits[(size_t)y * rowBytes + (x >> 3)] >> (7 - (x & 7))) & 1 ? 0xFFDF : 0x0000;
+  return out;
 }
 
 FigureReporter* gReporter;
@@ -375,9 +457,9 @@ int main(int argc, char** argv) {
       const std::string fmt = bpp == 3 ? "888/" : "565/";
       // The kit's decoder gives no RGB888: that output is the software decoder's.
       if (bpp == 2)
-        benchmark::RegisterBenchmark(("JPEG/ours/" + fmt + j.name).c_str(), BM_OursJpeg, &j, bpp,
+        benchmark::RegisterBenchmark(("JPEG/kit/" + fmt + j.name).c_str(), BM_KitJpeg, &j, bpp,
                                      true);
-      benchmark::RegisterBenchmark(("JPEG/ours-software/" + fmt + j.name).c_str(), BM_OursJpeg, &j,
+      benchmark::RegisterBenchmark(("JPEG/kit-software/" + fmt + j.name).c_str(), BM_KitJpeg, &j,
                                    bpp, false);
       benchmark::RegisterBenchmark(("JPEG/libjpeg-turbo/" + fmt + j.name).c_str(), BM_LibjpegTurbo,
                                    &j, bpp);
@@ -399,12 +481,15 @@ int main(int argc, char** argv) {
     const double a = reporter.Ns("GIF/ours/" + p.name), b = reporter.Ns("GIF/giflib/" + p.name);
     if (b > 0) printf("  GIF %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
+  printf(
+      "JPEG: the kit's time over libjpeg-turbo's called directly, the same pixels (its "
+      "overhead)\n");
   for (const Jpeg& j : gJpeg)
     for (const char* fmt : {"888/", "565/"}) {
       const double peer = reporter.Ns(std::string("JPEG/libjpeg-turbo/") + fmt + j.name);
       if (peer <= 0) continue;
-      const double kit = reporter.Ns(std::string("JPEG/ours/") + fmt + j.name),
-                   software = reporter.Ns(std::string("JPEG/ours-software/") + fmt + j.name);
+      const double kit = reporter.Ns(std::string("JPEG/kit/") + fmt + j.name),
+                   software = reporter.Ns(std::string("JPEG/kit-software/") + fmt + j.name);
       if (kit > 0)
         printf("  JPEG %s%-13s %.2f  software decoder %.2f  (%zu-byte file)\n", fmt, j.name.c_str(),
                kit / peer, software / peer, j.file.size());

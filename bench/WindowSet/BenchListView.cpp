@@ -5,18 +5,28 @@
 // line, then updates the scroll bar. Also the pass followed by the show
 // that puts the list on the panel.
 //
-// Beside it in the same run, the peer: FreeType rendering the very same
-// characters (both lines of all 30 items) from the same font file at the
-// same pixel size with the graphics core's load flags, one glyph after the
-// other. After the run the pass is printed against the 16.7 ms frame budget
-// of 60 frames a second and both glyph rates side by side.
+// Beside it in the same run, the peer: FreeType's cache subsystem (its
+// character-map and small-bitmap caches, from the same font file at the
+// same pixel size with the graphics core's load flags) drawing the very
+// same lines into an RGB565 surface of the list's size: each pass clears
+// the surface to the list's background and blends every glyph's coverage
+// in the text colour at the place the list view draws it, clipped to its
+// line, with the core's 8-bit blend. Both sides keep the glyphs they have
+// rendered. Before the run the peer's pixels are compared with ours, line by
+// line: each line as our pass leaves it must equal the peer's glyphs
+// blended into the pixels our pass had there before the line was drawn, or
+// the program stops (the division lines and the scroll bar are ours only).
+// After the run the pass is printed against the 16.7 ms frame budget of 60
+// frames a second and both glyph rates side by side.
 //
 // The platform is booted as the widget tests boot it (the widget test rig);
 // the whole benchmark run happens on its "Orvel" task.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CACHE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +43,7 @@ namespace {
 constexpr int kItems = 30;
 constexpr int kItemHeight = 10;  // 30 items fill the 300-pixel client area
 constexpr double kFrameBudgetNs = 1e9 / 60.0;
+constexpr COLOR kTextColour = 0xFFFF;
 const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string Line1(int i) { return "Contact " + std::to_string(i); }
@@ -46,6 +57,30 @@ std::vector<MCHAR> Wide(const std::string& s) {
 
 // A two-line item: each line is a text object drawn with the list's font
 // into half the item's height.
+// One text line as the pass draws it: its characters and its rectangle in
+// the list's window context; for the check, its pixels before and after.
+struct DrawnLine {
+  std::vector<MCHAR> text;
+  WmRect rc;
+  std::vector<COLOR> before, after;
+};
+bool gRecord = false;           // the next pass records its lines
+std::vector<DrawnLine> gLines;  // the lines of the recorded pass
+
+// The pixels of rc in the context, row after row; empty when part of it is
+// not in the context.
+std::vector<COLOR> Capture(HGC hGC, const WmRect& rc) {
+  std::vector<COLOR> px;
+  WmBitmap* b = WmCaptureBitmapEx(hGC, rc.x, rc.y, rc.w, rc.h);
+  if (b == nullptr) return px;
+  if (b->rectW == rc.w && b->rectH == rc.h && b->bitsPerPixel == 16) {
+    const COLOR* bits = static_cast<const COLOR*>(b->pBits);
+    px.assign(bits, bits + (size_t)rc.w * rc.h);
+  }
+  _WmFreeBitmap(b);
+  return px;
+}
+
 class TwoLineItem : public CWsListItemInterface {
  public:
   explicit TwoLineItem(int i) : m_line1(Wide(Line1(i))), m_line2(Wide(Line2(i))) {}
@@ -59,8 +94,15 @@ class TwoLineItem : public CWsListItemInterface {
       const HTEXT h = WmTextCreate(lines[i]->data(), -1, WM_SRC_DYNAMIC);
       if (h == -1) return FALSE;
       WmTextSetFont(h, pList->GetFont());
-      WmTextSetFontFgColor(h, 0xFFFF);
-      WmTextDisplay(hGC, rc.x + 4, rc.y + i * (kItemHeight / 2), rc.w - 8, kItemHeight / 2, h);
+      WmTextSetFontFgColor(h, kTextColour);
+      const WmRect line{rc.x + 4, rc.y + i * (kItemHeight / 2), rc.w - 8, kItemHeight / 2};
+      DrawnLine* d = nullptr;
+      if (gRecord) {
+        gLines.push_back(DrawnLine{*lines[i], line, Capture(hGC, line), {}});
+        d = &gLines.back();
+      }
+      WmTextDisplay(hGC, line.x, line.y, line.w, line.h, h);
+      if (d != nullptr) d->after = Capture(hGC, line);
       WmTextDestroy(h);
     }
     return TRUE;
@@ -86,7 +128,6 @@ class TwoLineItem : public CWsListItemInterface {
 CWsListCtrl* gList = nullptr;
 CWsListView* gView = nullptr;
 FT_Library gFt = nullptr;
-FT_Face gFace = nullptr;
 std::vector<MCHAR> gGlyphs;  // every character the pass draws, in order
 int gFontPixels = 0;
 
@@ -113,23 +154,123 @@ void BM_ListPassAndShow(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPassAndShow)->UseRealTime();
 
-// The peer: the same characters rendered by FreeType with the core's flags.
-void BM_FreeTypeSameText(benchmark::State& state) {
-  for (auto _ : state) {
-    for (MCHAR ch : gGlyphs) {
-      if (FT_Load_Char(gFace, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0)
-        state.SkipWithError("FreeType failed");
-      benchmark::DoNotOptimize(gFace->glyph->bitmap.buffer);
+// ---- The peer: FreeType's cache subsystem into an RGB565 surface ----------
+
+FTC_Manager gFtcManager = nullptr;
+FTC_CMapCache gFtcCmaps = nullptr;
+FTC_SBitCache gFtcBits = nullptr;
+FTC_ImageTypeRec gFtcType;
+int gAscent = 0;  // pixels above the baseline, as the core rounds them
+
+FT_Error OpenFace(FTC_FaceID, FT_Library lib, FT_Pointer, FT_Face* face) {
+  return FT_New_Face(lib, kFontFile, 0, face);
+}
+
+// d blended towards s at a (0..255), at 8-bit precision: the core's blend.
+inline COLOR Blend(COLOR d, COLOR s, int a) {
+  if (a >= 255) return s;
+  const int sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
+  const int dr = (d >> 11) << 3, dg = ((d >> 5) & 0x3F) << 2, db = (d & 0x1F) << 3;
+  const int r = (dr * (255 - a) + sr * a + 255) >> 8;
+  const int g = (dg * (255 - a) + sg * a + 255) >> 8;
+  const int b = (db * (255 - a) + sb * a + 255) >> 8;
+  return (COLOR)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Draws a line's glyphs into px (stride pixels a row), its rectangle's
+// top-left at (ox, oy) of px and everything clipped to the rectangle:
+// left-aligned, the baseline an ascent below the top, pens at whole pixels.
+bool PeerLine(const DrawnLine& line, COLOR* px, int stride, int ox, int oy) {
+  int pen = 0;
+  for (MCHAR ch : line.text) {
+    if (ch == 0) break;
+    const FT_UInt glyph = FTC_CMapCache_Lookup(gFtcCmaps, gFtcType.face_id, -1, ch);
+    FTC_SBit b = nullptr;
+    if (glyph == 0 || FTC_SBitCache_Lookup(gFtcBits, &gFtcType, glyph, &b, nullptr) != 0)
+      return false;
+    const int gx = pen + b->left, gy = gAscent - b->top;
+    const int c0 = std::max(0, -gx), c1 = std::min<int>(b->width, line.rc.w - gx);
+    const int r0 = std::max(0, -gy), r1 = std::min<int>(b->height, line.rc.h - gy);
+    for (int r = r0; r < r1; ++r) {
+      const FT_Byte* cov = b->buffer + (ptrdiff_t)r * b->pitch;
+      COLOR* row = px + (ptrdiff_t)(oy + gy + r) * stride + ox + gx;
+      for (int c = c0; c < c1; ++c)
+        if (cov[c] != 0) row[c] = Blend(row[c], kTextColour, cov[c]);
     }
+    pen += b->xadvance;
+  }
+  return true;
+}
+
+// The surface of the list's size, and the background the pass clears to.
+std::vector<COLOR> gSurface;
+int gSurfaceW = 0, gSurfaceH = 0;
+COLOR gBackground = 0;
+
+bool PeerPass() {
+  std::fill(gSurface.begin(), gSurface.end(), gBackground);
+  for (const DrawnLine& l : gLines)
+    if (!PeerLine(l, gSurface.data(), gSurfaceW, l.rc.x, l.rc.y)) return false;
+  return true;
+}
+
+void BM_FreeTypeCacheSameLines(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!PeerPass()) state.SkipWithError("FreeType failed");
+    benchmark::DoNotOptimize(gSurface.data());
   }
   state.counters["glyphs_per_s"] = benchmark::Counter(
       double(state.iterations()) * double(gGlyphs.size()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FreeTypeSameText)->UseRealTime();
+BENCHMARK(BM_FreeTypeCacheSameLines)->UseRealTime();
+
+// Records one pass of ours and sets the peer up on its lines; true when
+// every line of ours equals the peer's glyphs blended into what our pass
+// had there before.
+bool PeerMatchesOurs() {
+  gRecord = true;
+  gLines.clear();
+  gView->SetStartItem2Draw(0);
+  const bool passed = gView->Draw();
+  gRecord = false;
+  if (!passed || gLines.size() != 2 * kItems) return false;
+  if (FTC_Manager_New(gFt, 1, 1, 0, OpenFace, nullptr, &gFtcManager) != 0 ||
+      FTC_CMapCache_New(gFtcManager, &gFtcCmaps) != 0 ||
+      FTC_SBitCache_New(gFtcManager, &gFtcBits) != 0)
+    return false;
+  gFtcType.face_id = (FTC_FaceID)1;
+  gFtcType.width = 0;
+  gFtcType.height = (FT_UInt)gFontPixels;
+  gFtcType.flags = FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL;
+  FTC_ScalerRec scaler{gFtcType.face_id, 0, (FT_UInt)gFontPixels, 1, 0, 0};
+  FT_Size size = nullptr;
+  if (FTC_Manager_LookupSize(gFtcManager, &scaler, &size) != 0) return false;
+  gAscent = (int)((size->metrics.ascender + 63) >> 6);
+  size_t differ = 0, pixels = 0, drawn = 0;
+  for (const DrawnLine& l : gLines) {
+    if (l.before.empty() || l.after.size() != l.before.size()) return false;
+    std::vector<COLOR> peer = l.before;
+    if (!PeerLine(l, peer.data(), l.rc.w, 0, 0)) return false;
+    for (size_t i = 0; i < peer.size(); ++i) {
+      differ += peer[i] != l.after[i];
+      drawn += l.before[i] != l.after[i];
+    }
+    pixels += peer.size();
+    gSurfaceW = std::max(gSurfaceW, l.rc.x + l.rc.w);
+    gSurfaceH = std::max(gSurfaceH, l.rc.y + l.rc.h);
+  }
+  gBackground = gLines[0].before[0];
+  gSurface.assign((size_t)gSurfaceW * gSurfaceH, gBackground);
+  std::printf(
+      "text lines, ours against FreeType's cache: %zu of %zu pixels differ (%zu drawn by the "
+      "text)\n",
+      differ, pixels, drawn);
+  return differ == 0 && drawn > 0;
+}
 
 void PrintFigures(const FigureReporter& r) {
   const double pass = r.Ns("BM_ListPass"), show = r.Ns("BM_ListPassAndShow"),
-               ft = r.Ns("BM_FreeTypeSameText");
+               ft = r.Ns("BM_FreeTypeCacheSameLines");
   if (pass <= 0 || ft <= 0) return;
   const double n = double(gGlyphs.size());
   std::printf("\nlist view pass, %d two-line items (%zu glyphs, %d px font):\n", kItems,
@@ -139,7 +280,7 @@ void PrintFigures(const FigureReporter& r) {
   if (show > 0)
     std::printf("  layout, draw and show:      %8.1f us  (%.1f %% of the frame budget)\n",
                 show / 1e3, 100.0 * show / kFrameBudgetNs);
-  std::printf("  FreeType, same glyphs:      %8.1f us\n", ft / 1e3);
+  std::printf("  FreeType cache, same lines: %8.1f us\n", ft / 1e3);
   std::printf(
       "  glyph rate: pass %.0f glyphs/s, FreeType %.0f glyphs/s (pass / FreeType time "
       "%.2f)\n",
@@ -171,17 +312,19 @@ void Body() {
   const HFNT hFont = gList->GetFont();
   for (int px = 6; px <= 40 && gFontPixels == 0; px++)
     if (WmCreateFont(px, WM_FONT_REGULAR) == hFont) gFontPixels = px;
-  if (gFontPixels == 0 || FT_Init_FreeType(&gFt) != 0 ||
-      FT_New_Face(gFt, kFontFile, 0, &gFace) != 0 ||
-      FT_Set_Pixel_Sizes(gFace, 0, (FT_UInt)gFontPixels) != 0) {
-    std::fprintf(stderr, "no FreeType face for the list font\n");
+  if (gFontPixels == 0 || FT_Init_FreeType(&gFt) != 0) {
+    std::fprintf(stderr, "no FreeType for the list font\n");
+    return;
+  }
+  if (!PeerMatchesOurs()) {
+    std::fprintf(stderr, "the peer's lines differ from ours\n");
     return;
   }
   benchmark::RunSpecifiedBenchmarks(gReporter);
   gRan = true;
+  FTC_Manager_Done(gFtcManager);
   gList->RegisterView(nullptr);
   delete gView;
-  FT_Done_Face(gFace);
   FT_Done_FreeType(gFt);
 }
 

@@ -8,8 +8,10 @@
 // cut as a SRC of the frame last written to the panel, the two pictures as
 // SRC composites at the frame's offsets, since their pixels hold no key
 // colour, and the same panel write); the panel write alone; and the floor,
-// a memcpy of one frame's 153,600 bytes. The ratios (medians of the
-// repetitions) are printed at the end.
+// a memcpy of one frame's 153,600 bytes. Before the run one frame of each,
+// from the same picture on the panel, must leave the same pixels on the
+// panel, or the program stops. The ratios (medians of the repetitions) are
+// printed at the end.
 //
 // The whole run happens inside one kernel run, on a platform task.
 #include <benchmark/benchmark.h>
@@ -181,6 +183,26 @@ void PrintRatio(const FigureReporter& r) {
   std::printf("ratio to the floor:                                 %.1f\n", frame / floor);
 }
 
+// One frame of each from the picture now on the panel: true when both
+// leave the same pixels there.
+bool SameFrame() {
+  const std::vector<uint16_t> start = PanelFrame();
+  gPeer.shown.assign(start.begin(), start.end());
+  if (!Cut() || !Draw(Offset(0)) || !__WmShowGC(gScreen)) return false;
+  const std::vector<uint16_t> ours = PanelFrame();
+  const int offset = Offset(0);
+  pixman_image_composite32(PIXMAN_OP_SRC, gPeer.shownImg, nullptr, gPeer.prevImg, 0, 0, 0, 0, 0, 0,
+                           kW, kH);
+  pixman_image_composite32(PIXMAN_OP_SRC, gPeer.prevImg, nullptr, gPeer.screenImg, 0, offset, 0, 0,
+                           0, 0, kW, kH - offset);
+  pixman_image_composite32(PIXMAN_OP_SRC, gPeer.nextImg, nullptr, gPeer.screenImg, 0, 0, 0, 0, 0,
+                           kH - offset, kW, offset);
+  size_t differ = 0;
+  for (size_t i = 0; i < kPixels; ++i) differ += ours[i] != gPeer.screen[i];
+  std::printf("one frame, ours against pixman's: %zu of %zu pixels differ\n", differ, kPixels);
+  return differ == 0;
+}
+
 FigureReporter* gReporter = nullptr;
 
 // Horizontal bands, so every picture has real pixels to move.
@@ -205,6 +227,10 @@ void Init(unsigned long, void*) {
   WmDrawBitmap(gScreen, 0, 0, &gPrev);
   __WmShowGC(gScreen);
   MakePeer();
+  if (!SameFrame()) {
+    std::fprintf(stderr, "the frame differs from pixman's\n");
+    KnStop(KN_STOP_POWER_OFF, "frames differ");
+  }
   benchmark::RunSpecifiedBenchmarks(gReporter);
   KnStop(KN_STOP_POWER_OFF, "benchmarks done");
 }

@@ -1,15 +1,23 @@
 // Parse throughput (MB/s) and allocations per MB of the text parser, beside
 // expat and libxml2's SAX2 parser on the same generated documents: small
 // (1, 10 and 100 KB) and large (10 MB). Each reader is given handlers that
-// receive every element and text event, as an application's would.
+// count every element start, element end and piece of text, as an
+// application's would hear them; ours runs with its trimming off, so that it
+// delivers the white space between elements as the peers do. Before the run
+// the three must agree on every document: the same element starts and
+// ends, the same runs of text (adjacent pieces joined, as each reader cuts
+// text at its own places) and the same number of text bytes after the
+// references are replaced, or the program stops. What the peers do and ours
+// does not: they check that the bytes are well-formed UTF-8 (the documents
+// are ASCII) and expat and libxml2 normalise line breaks (there are none).
 //
-// WBXML: the library's WBXML parser beside libwbxml2 on the same binary
-// documents (rights objects of the rights expression language with 1, 10
-// and 100 assets and permissions, encoded by libwbxml2 itself). libwbxml2's
-// installed interface decodes a document into XML text (its parser builds
-// the document and writes it out); ours hands every event to a handler.
-// The ratios ours / libwbxml2 are printed at the end (medians of the
-// repetitions).
+// WBXML: the library's WBXML parser beside libwbxml2's event parser on the
+// same binary documents (rights objects of the rights expression language
+// with 1, 10 and 100 assets and permissions, encoded by libwbxml2 itself).
+// Each side hands every element start, element end and text to a handler
+// that counts them; before the run both must count the same events for
+// every document (42, 357 and 3,507), or the program stops. The ratios
+// ours / libwbxml2 are printed at the end (medians of the repetitions).
 //
 // Allocations are counted through each reader's own hooks: the platform
 // heap's statistics for ours, expat's memory-handling suite and libxml2's
@@ -29,6 +37,33 @@
 #include "MemTestHooks.h"
 #include "XmlEm.h"
 
+// libwbxml2's own event parser. Debian installs no header for it, so its
+// entry points and handler record are declared here as the library exports
+// them; the callbacks count the same events as ours (element starts and
+// ends, text).
+extern "C" {
+struct WBXMLParser_s;
+typedef void (*WbStartDocument)(void* ctx, WBXMLCharsetMIBEnum charset, const void* lang);
+typedef void (*WbEndDocument)(void* ctx);
+typedef void (*WbStartElement)(void* ctx, void* tag, void** attrs, WB_BOOL empty);
+typedef void (*WbEndElement)(void* ctx, void* tag, WB_BOOL empty);
+typedef void (*WbCharacters)(void* ctx, WB_UTINY* ch, WB_ULONG start, WB_ULONG length);
+typedef void (*WbPi)(void* ctx, const WB_UTINY* target, WB_UTINY* data);
+struct WbContentHandler {
+  WbStartDocument start_document;
+  WbEndDocument end_document;
+  WbStartElement start_element;
+  WbEndElement end_element;
+  WbCharacters characters;
+  WbPi pi;
+};
+WBXMLParser_s* wbxml_parser_create(void);
+void wbxml_parser_destroy(WBXMLParser_s* parser);
+void wbxml_parser_set_user_data(WBXMLParser_s* parser, void* user_data);
+void wbxml_parser_set_content_handler(WBXMLParser_s* parser, WbContentHandler* handler);
+WBXMLError wbxml_parser_parse(WBXMLParser_s* parser, WB_UTINY* wbxml, WB_ULONG wbxml_len);
+}
+
 namespace {
 
 // A catalogue of records with attributes, text, references and CDATA.
@@ -38,7 +73,7 @@ std::string MakeDocument(size_t bytes) {
   while (d.size() + 300 < bytes) {
     std::string id = std::to_string(n++);
     d += "  <item id=\"i" + id + "\" kind=\"book\" lang='en'>\n";
-    d += "    <title>Title number " + id + " &amp; more</title>\n";
+    d += "    <title>Title number " + id + " &amp; more &#x2014; it&apos;s &#233;</title>\n";
     d += "    <author first=\"Ann\" last=\"Lee\"/>\n";
     d += "    <price currency=\"EUR\">12.50</price>\n";
     d += "    <note><![CDATA[<b>cdata</b>]]> plain text &lt;tag&gt; </note>\n";
@@ -71,7 +106,65 @@ struct Counting : public CMXmlHandler {
     events++;
     return TRUE;
   }
+  bool OnCData(const char*, CMXmlElement*) override {
+    events++;
+    return TRUE;
+  }
 };
+
+// What a reader reported for a whole document, for the check before the
+// run: element starts and ends, runs of text (pieces with no element event
+// between them joined) and their bytes.
+struct Tally {
+  size_t starts = 0, ends = 0, runs = 0, bytes = 0;
+  bool inText = false;
+  void Start() {
+    starts++;
+    inText = false;
+  }
+  void End() {
+    ends++;
+    inText = false;
+  }
+  void Text(size_t n) {
+    if (!inText) runs++;
+    inText = true;
+    bytes += n;
+  }
+  bool operator==(const Tally& o) const {
+    return starts == o.starts && ends == o.ends && runs == o.runs && bytes == o.bytes;
+  }
+};
+
+struct Tallying : public CMXmlHandler {
+  Tally t;
+  bool OnStartElement(const char*, CMXmlAttribute*, CMXmlElement*) override {
+    t.Start();
+    return TRUE;
+  }
+  bool OnEndElement(const char*, CMXmlElement*) override {
+    t.End();
+    return TRUE;
+  }
+  bool OnCharacters(const char* s, CMXmlElement*, int) override {
+    t.Text(strlen(s));
+    return TRUE;
+  }
+  bool OnCData(const char* s, CMXmlElement*) override {
+    t.Text(strlen(s));
+    return TRUE;
+  }
+};
+
+bool TallyOurs(const std::string& doc, Tally* t) {
+  CMXmlParser parser;
+  parser.SetTrim(FALSE);
+  CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
+  Tallying h;
+  const bool ok = parser.StartParse(&src, &h, nullptr);
+  *t = h.t;
+  return ok;
+}
 
 // Traced allocations made since the last call: the memory manager's
 // failure-injection countdown counts every allocation, calloc and realloc.
@@ -88,6 +181,7 @@ void BM_EmParser(benchmark::State& state) {
   UINT32 allocs = 0;
   for (auto _ : state) {
     CMXmlParser parser;
+    parser.SetTrim(FALSE);
     CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
     Counting h;
     StartCounting();
@@ -118,6 +212,19 @@ char* CountStrdup(const char* s) {
   return strdup(s);
 }
 
+bool TallyExpat(const std::string& doc, Tally* t) {
+  XML_Parser p = XML_ParserCreate(nullptr);
+  XML_SetUserData(p, t);
+  XML_SetElementHandler(
+      p, [](void* u, const XML_Char*, const XML_Char**) { ((Tally*)u)->Start(); },
+      [](void* u, const XML_Char*) { ((Tally*)u)->End(); });
+  XML_SetCharacterDataHandler(
+      p, [](void* u, const XML_Char*, int n) { ((Tally*)u)->Text((size_t)n); });
+  const bool ok = XML_Parse(p, doc.data(), (int)doc.size(), 1) == XML_STATUS_OK;
+  XML_ParserFree(p);
+  return ok;
+}
+
 void BM_Expat(benchmark::State& state) {
   const std::string& doc = Document((size_t)state.range(0));
   XML_Memory_Handling_Suite mm = {CountMalloc, CountRealloc, CountFree};
@@ -144,6 +251,21 @@ void BM_Expat(benchmark::State& state) {
 }
 
 // ---- libxml2 SAX2 -----------------------------------------------------------
+
+bool TallyLibxml2(const std::string& doc, Tally* t) {
+  xmlSAXHandler sax;
+  memset(&sax, 0, sizeof(sax));
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* u, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                          const xmlChar**, int, int, const xmlChar**) { ((Tally*)u)->Start(); };
+  sax.endElementNs = [](void* u, const xmlChar*, const xmlChar*, const xmlChar*) {
+    ((Tally*)u)->End();
+  };
+  sax.characters = [](void* u, const xmlChar*, int n) { ((Tally*)u)->Text((size_t)n); };
+  sax.cdataBlock = sax.characters;
+  sax.ignorableWhitespace = sax.characters;
+  return xmlSAXUserParseMemory(&sax, t, doc.data(), (int)doc.size()) == 0;
+}
 
 void BM_Libxml2Sax(benchmark::State& state) {
   const std::string& doc = Document((size_t)state.range(0));
@@ -238,26 +360,58 @@ void BM_EmWbxml(benchmark::State& state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
 }
 
+WbContentHandler CountingWbHandler() {
+  WbContentHandler h{};
+  h.start_element = [](void* u, void*, void**, WB_BOOL) { ++*(size_t*)u; };
+  h.end_element = [](void* u, void*, WB_BOOL) { ++*(size_t*)u; };
+  h.characters = [](void* u, WB_UTINY*, WB_ULONG, WB_ULONG) { ++*(size_t*)u; };
+  return h;
+}
+
+// The events libwbxml2's parser reports for a document, -1 when it fails.
+long Libwbxml2Events(std::string& in) {
+  WbContentHandler h = CountingWbHandler();
+  size_t events = 0;
+  WBXMLParser_s* p = wbxml_parser_create();
+  if (p == nullptr) return -1;
+  wbxml_parser_set_user_data(p, &events);
+  wbxml_parser_set_content_handler(p, &h);
+  const WBXMLError e =
+      wbxml_parser_parse(p, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size());
+  wbxml_parser_destroy(p);
+  return e == WBXML_OK ? (long)events : -1;
+}
+
+// The events our parser reports for a document, -1 when it fails.
+long EmWbxmlEvents(const std::string& doc) {
+  CMWbXmlParser parser;
+  CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), TRUE);
+  Counting h;
+  return parser.StartParse(&src, &h, nullptr) ? (long)h.events : -1;
+}
+
 void BM_Libwbxml2(benchmark::State& state) {
   const std::string& doc = Wbxml((int)state.range(0));
   if (doc.empty()) return state.SkipWithError("no WBXML document");
-  std::string in = doc;
+  std::string in = doc;  // the parser takes a writable buffer
+  WbContentHandler h = CountingWbHandler();
+  size_t events = 0;
   for (auto _ : state) {
-    WBXMLConvWBXML2XML* conv = nullptr;
-    if (wbxml_conv_wbxml2xml_create(&conv) != WBXML_OK) {
+    events = 0;
+    WBXMLParser_s* p = wbxml_parser_create();
+    if (p == nullptr) {
       state.SkipWithError("libwbxml2 failed");
       break;
     }
-    wbxml_conv_wbxml2xml_set_gen_type(conv, WBXML_GEN_XML_COMPACT);
-    WB_UTINY* xml = nullptr;
-    WB_ULONG len = 0;
-    if (wbxml_conv_wbxml2xml_run(conv, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size(),
-                                 &xml, &len) != WBXML_OK)
+    wbxml_parser_set_user_data(p, &events);
+    wbxml_parser_set_content_handler(p, &h);
+    if (wbxml_parser_parse(p, reinterpret_cast<WB_UTINY*>(in.data()), (WB_ULONG)in.size()) !=
+        WBXML_OK)
       state.SkipWithError("libwbxml2 failed");
-    benchmark::DoNotOptimize(xml);
-    std::free(xml);
-    wbxml_conv_wbxml2xml_destroy(conv);
+    wbxml_parser_destroy(p);
+    benchmark::DoNotOptimize(events);
   }
+  state.counters["events"] = (double)events;
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
 }
 
@@ -279,16 +433,52 @@ int main(int argc, char** argv) {
   xmlMemSetup(CountFree, CountMalloc, CountRealloc, CountStrdup);
   xmlInitParser();
   benchmark::Initialize(&argc, argv);
+  // The three text readers must report the same for every document.
+  for (size_t bytes : {size_t(1) << 10, size_t(10) << 10, size_t(100) << 10, size_t(10) << 20}) {
+    const std::string& doc = Document(bytes);
+    Tally ours, expat, libxml2;
+    const bool ok = TallyOurs(doc, &ours) && TallyExpat(doc, &expat) && TallyLibxml2(doc, &libxml2);
+    std::printf(
+        "%8zu bytes: ours %zu/%zu/%zu/%zu, expat %zu/%zu/%zu/%zu, libxml2 %zu/%zu/%zu/%zu "
+        "(starts/ends/text runs/text bytes)\n",
+        doc.size(), ours.starts, ours.ends, ours.runs, ours.bytes, expat.starts, expat.ends,
+        expat.runs, expat.bytes, libxml2.starts, libxml2.ends, libxml2.runs, libxml2.bytes);
+    if (!ok || !(ours == expat) || !(ours == libxml2)) {
+      std::fprintf(stderr, "the text readers disagree on the %zu-byte document\n", doc.size());
+      return 1;
+    }
+  }
+  // Both WBXML parsers must report the same events for every document.
+  for (int n : {1, 10, 100}) {
+    std::string in = Wbxml(n);
+    const long ours = EmWbxmlEvents(in), peer = Libwbxml2Events(in);
+    if (ours < 0 || ours != peer) {
+      std::fprintf(stderr, "WBXML, %d assets: ours %ld events, libwbxml2 %ld\n", n, ours, peer);
+      return 1;
+    }
+  }
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nWBXML parse time ours / libwbxml2 (medians of the repetitions):\n");
+  std::printf("\nXML parse time ours / expat and ours / libxml2 (medians of the repetitions):\n");
+  for (size_t bytes : {size_t(1) << 10, size_t(10) << 10, size_t(100) << 10, size_t(10) << 20}) {
+    std::string arg = "/";
+    arg += std::to_string(bytes);
+    const double ours = reporter.Ns("BM_EmParser" + arg), expat = reporter.Ns("BM_Expat" + arg),
+                 libxml2 = reporter.Ns("BM_Libxml2Sax" + arg);
+    if (ours > 0 && expat > 0 && libxml2 > 0)
+      std::printf("  %8zu bytes: ours %.1f us, expat %.1f us, libxml2 %.1f us: %.2f, %.2f\n",
+                  Document(bytes).size(), ours / 1e3, expat / 1e3, libxml2 / 1e3, ours / expat,
+                  ours / libxml2);
+  }
+  std::printf("\nWBXML parse time ours / libwbxml2's event parser (medians of the repetitions):\n");
   for (int n : {1, 10, 100}) {
     // Appended, not joined with +: GCC 12 warns of a false overlap there.
     std::string arg = "/";
     arg += std::to_string(n);
     const double ours = reporter.Ns("BM_EmWbxml" + arg), peer = reporter.Ns("BM_Libwbxml2" + arg);
     if (ours > 0 && peer > 0)
-      std::printf("  %3d assets (%zu bytes): %.2f\n", n, Wbxml(n).size(), ours / peer);
+      std::printf("  %3d assets (%zu bytes, %ld events): ours %.2f us, libwbxml2 %.2f us, %.2f\n",
+                  n, Wbxml(n).size(), EmWbxmlEvents(Wbxml(n)), ours / 1e3, peer / 1e3, ours / peer);
   }
   benchmark::Shutdown();
   return 0;

@@ -106,6 +106,14 @@ UINT32 Crc32(const UINT8* p, UINT32 n) {
 
 constexpr UINT32 kMaxPaletteBytes = 3 * 256;
 
+// An IEND chunk at pos that the data ends inside of its CRC: the chunk
+// carries nothing, so the file holds every byte of the picture and ends
+// where it should, as the other decoders of the handset read it.
+bool IsIendCutInItsCrc(const UINT8* data, UINT32 length, UINT32 pos) {
+  return pos <= length && length - pos >= 8 && length - pos < 12 && Be32(data + pos) == 0 &&
+         IsType(data + pos + 4, "IEND");
+}
+
 // The chunks from IHDR up to IEND, or up to the end of the data: false when
 // a chunk's CRC is wrong, when a critical chunk (type's first letter upper
 // case) is none of IHDR, PLTE, IDAT and IEND, when a PLTE is not 1 to 256
@@ -730,7 +738,7 @@ INT32 Image_PNG_GetInfo(const UINT8* pSrc, UINT32 length, INT32* pWidth, INT32* 
     if (IsType(pSrc + pos + 4, "IDAT")) idat = true;
     pos += len + 12;
   }
-  return 0;
+  return idat && IsIendCutInItsCrc(pSrc, length, pos) ? 1 : 0;
 }
 
 IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IMAGE_TYPE_t kind,
@@ -772,5 +780,6 @@ IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
     }
     pos += len + 12;
   }
-  return IMAGE_ERR_CORRUPTED_DATA;
+  return decoded && IsIendCutInItsCrc(pSrc, length, pos) ? IMAGE_NO_ERROR
+                                                         : IMAGE_ERR_CORRUPTED_DATA;
 }

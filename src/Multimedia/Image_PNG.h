@@ -11,13 +11,15 @@
 #include "Image_API.h"
 
 // 1 for a usable PNG (signature, IHDR, an IDAT before an IEND, every chunk
-// inside the data), else 0; width and height when asked.
+// inside the data; the file may end inside the IEND's CRC, which covers no
+// data), else 0; width and height when asked.
 INT32 Image_PNG_GetInfo(const UINT8* pSrc, UINT32 length, INT32* pWidth, INT32* pHeight);
 // 0, or -3 for a missing paint or one outside the picture, or -1 for a
 // damaged or truncated file: a chunk with a wrong CRC, an unknown critical
 // chunk, a PLTE that is not 1 to 256 whole entries or a palette picture
 // without one are refused before anything is drawn; a damaged stream, an
 // index past the palette or a missing IEND are found while decoding, and
-// the rows composed before them stay written.
+// the rows composed before them stay written. A file that ends inside its
+// IEND's CRC is whole.
 IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IMAGE_TYPE_t kind,
                                const PAINT_PARM_t* pPaint);

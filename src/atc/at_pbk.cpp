@@ -383,7 +383,7 @@ Int32 ATCmd_CPBW_Handler(AT_CMD_PARMS) {
   w.bTestCmd = FALSE;
   w.device = static_cast<TapiATPbDevice>(s->device);
   w.bUseIndex = p1 != nullptr;
-  if (p1 != nullptr && !ParseIndex(p1, &w.index)) return Fail(chan, kErrBadArgs);
+  if (p1 != nullptr && !ParseIndex(p1, &w.record.index)) return Fail(chan, kErrBadArgs);
   if (p2 != nullptr) {
     std::string number;
     for (const char* c = p2; *c != 0; ++c) {
@@ -394,8 +394,11 @@ Int32 ATCmd_CPBW_Handler(AT_CMD_PARMS) {
     }
     if (number.size() > kWriteNumberMax) return Fail(chan, kErrBadArgs);
     if (p4 != nullptr && std::strlen(p4) > kWriteTextMax) return Fail(chan, kErrBadArgs);
-    std::snprintf(w.szNumber, sizeof w.szNumber, "%s", number.c_str());
-    if (p4 != nullptr) std::snprintf(w.szText, sizeof w.szText, "%s", p4);
+    std::snprintf(w.record.szNumber, sizeof w.record.szNumber, "%s", number.c_str());
+    // The type parameter is not read: the number itself says whether it is
+    // international.
+    w.record.numberType = TypeOfNumber(w.record.szNumber);
+    if (p4 != nullptr) std::snprintf(w.record.szText, sizeof w.record.szText, "%s", p4);
     w.writeType = TAPI_AT_PB_WRITETYPE_WRITE;
   } else {
     // Erasing needs the entry: there is no "first free" entry to erase.

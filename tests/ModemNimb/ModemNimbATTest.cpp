@@ -52,9 +52,10 @@ TEST(AtRequest, RecordsReachTheServiceUnchanged) {
     w.device = TAPI_AT_DEVICE_PHONE;
     w.writeType = TAPI_AT_PB_WRITETYPE_WRITE;
     w.bUseIndex = TRUE;
-    w.index = 12;
-    std::strcpy(w.szNumber, "+4930123");
-    std::strcpy(w.szText, "Anna");
+    w.record.index = 12;
+    std::strcpy(w.record.szNumber, "+4930123");
+    w.record.numberType = 145;
+    std::strcpy(w.record.szText, "Anna");
     EXPECT_TRUE(OemTapiATPbWriteInd(&w));
     TapiATPbReadInfo r{FALSE, TAPI_AT_DEVICE_MISSED_CALLLIST, 1, 10};
     EXPECT_TRUE(OemTapiATPbReadInd(&r));
@@ -77,7 +78,7 @@ TEST(AtRequest, RecordsReachTheServiceUnchanged) {
     have = TapiTraceLastRecord("TapiATPbWriteInd", &written);
   });
   EXPECT_EQ((Lines{"TapiATPbQueryStatusInd(read=1,dev=0)",
-                   "TapiATPbWriteInd(test=0,dev=1,type=0,index=12,+4930123,Anna)",
+                   "TapiATPbWriteInd(test=0,dev=1,type=1,index=12,+4930123,145,Anna)",
                    "TapiATPbReadInd(test=0,dev=3,1..10)", "TapiATPbFindInd(test=0,dev=1,An)",
                    "TapiATPbReqRecordInd(2)", "TapiATMSISDNReqInd()",
                    "TapiATGenerateSmsInd(box=2,0301)"}),

@@ -451,8 +451,9 @@ TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
         Image_PNG_Decode(file.data(), (UINT32)file.size(), whole.data(), IMAGE_TYPE_COLOR_888, &p),
         0);
     EXPECT_EQ(buf, whole);
-    // Every shorter prefix fails cleanly.
-    for (size_t n = 0; n < file.size(); n += 7) {
+    // Every shorter prefix that ends before the IEND chunk's CRC fails
+    // cleanly.
+    for (size_t n = 0; n < file.size() - 4; n += 7) {
       Bytes part(file.begin(), file.begin() + (long)n);
       Bytes out(16 * 16 * 3, 0);
       EXPECT_NE(
@@ -460,6 +461,45 @@ TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
           0)
           << n;
     }
+  });
+}
+
+// A file that ends inside the CRC of its IEND chunk holds the whole
+// picture, and its IEND is there: it decodes as the whole file does, as
+// libpng and the handset's image codec read it. Cut into the chunk's type,
+// it has no IEND and is refused.
+TEST(PngDecoder, AFileCutInsideItsIendCrcDecodesAsTheWholeFile) {
+  const Bytes file = MakePng(Spec(3, 8, false, 16, 16, 40, 12));
+  RunPlatform([&] {
+    PAINT_PARM_t p = WholePaint(16, 16, 4);
+    Bytes whole(16 * 16 * 4, 0);
+    ASSERT_EQ(
+        Image_PNG_Decode(file.data(), (UINT32)file.size(), whole.data(), IMAGE_TYPE_COLOR_ARGB, &p),
+        0);
+    PngDecoded ref;
+    ASSERT_TRUE(ReadPngWithLibpng(file, &ref));
+    for (size_t cut = 1; cut <= 5; ++cut) {
+      SCOPED_TRACE(cut);
+      const Bytes part(file.begin(), file.end() - (long)cut);
+      const bool hasIend = cut <= 4;
+      EXPECT_EQ(Image_PNG_GetInfo(part.data(), (UINT32)part.size(), nullptr, nullptr),
+                hasIend ? 1 : 0);
+      Bytes buf(16 * 16 * 4, 0);
+      EXPECT_EQ(
+          Image_PNG_Decode(part.data(), (UINT32)part.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p),
+          hasIend ? 0 : -1);
+      EXPECT_EQ(buf, whole);
+      PngDecoded got;
+      EXPECT_TRUE(ReadPngWithLibpng(part, &got));
+      EXPECT_EQ(got.samples, ref.samples);
+    }
+    // An IEND whose CRC is there and wrong is still refused.
+    Bytes bad = file;
+    bad.back() ^= 0x01;
+    Bytes buf(16 * 16 * 4, 0);
+    EXPECT_EQ(
+        Image_PNG_Decode(bad.data(), (UINT32)bad.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p),
+        -1);
   });
 }
 

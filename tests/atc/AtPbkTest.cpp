@@ -181,10 +181,20 @@ TEST(AtPbk, WritesCleanTheNumber) {
     EXPECT_EQ(Command("AT+CPBW=,\"+49(30)123-45\",,\"Office\""), Lines{});
     TapiATPbWriteInfo w;
     TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbWriteInd", &w)));
-    EXPECT_STREQ(w.szNumber, "+493012345");
-    EXPECT_STREQ(w.szText, "Office");
+    EXPECT_STREQ(w.record.szNumber, "+493012345");
+    EXPECT_EQ(w.record.numberType, 145);  // international: it starts with "+"
+    EXPECT_STREQ(w.record.szText, "Office");
     EXPECT_FALSE(w.bUseIndex);
     EXPECT_EQ(w.writeType, TAPI_AT_PB_WRITETYPE_WRITE);
+    ModemNimbATPbWriteRsp(TAPI_AT_PB_SUCCESS, FALSE, TAPI_AT_PB_WRITETYPE_WRITE);
+    EXPECT_EQ(Take(), Lines{"OK"});
+    // The type given on the line is not read; a national number is 129.
+    EXPECT_EQ(Command("AT+CPBW=2,\"030-123\",145,\"Home\""), Lines{});
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbWriteInd", &w)));
+    EXPECT_STREQ(w.record.szNumber, "030123");
+    EXPECT_EQ(w.record.numberType, 129);
+    EXPECT_EQ(w.record.index, 2);
+    EXPECT_TRUE(w.bUseIndex);
     ModemNimbATPbWriteRsp(TAPI_AT_PB_SUCCESS, FALSE, TAPI_AT_PB_WRITETYPE_WRITE);
     EXPECT_EQ(Take(), Lines{"OK"});
     const char* refused[] = {
@@ -200,7 +210,7 @@ TEST(AtPbk, WritesCleanTheNumber) {
     TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbWriteInd", &w)));
     EXPECT_EQ(w.writeType, TAPI_AT_PB_WRITETYPE_ERASE);
     EXPECT_TRUE(w.bUseIndex);
-    EXPECT_EQ(w.index, 3);
+    EXPECT_EQ(w.record.index, 3);
     ModemNimbATPbWriteRsp(TAPI_AT_PB_ERROR_INVALID_INDEX, FALSE, TAPI_AT_PB_WRITETYPE_ERASE);
     EXPECT_EQ(Take(), Lines{"+CME ERROR: 22"});
   });

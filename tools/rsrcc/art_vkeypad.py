@@ -14,7 +14,8 @@ portrait and W_ landscape sources, the same pictures):
   24 / 30      QWERTY command key and pressed, 28 / 32 the space key and
                pressed, 91 / 92 the symbol-change key, 95 the layout key,
   43 - 47      handwriting writing area and its four boxes,
-  0 - 2        clear picture (normal, selected, disabled), 58 / 59 the
+  0 - 2        clear picture (normal, selected, disabled), 3 - 5 the
+               space picture the widget library loads as a system bitmap, 58 / 59 the
                QWERTY clear, 89 / 90 back,
   60 / 61      enter, 62 / 63 on / off (and caps), 64 - 71 previous / next,
   72 - 74      space, 153 - 155 space with line break, 75 - 77 change word,
@@ -167,7 +168,7 @@ def draw(out_dir, write_png):
     # Pictures: (first id, kind, looks) with looks normal / selected / disabled.
     looks = {'n': WHITE, 's': BLACK, 'd': GREY}
     icons = [
-        (0, 'clear', 'nsd'), (58, 'clear', 'ns'), (89, 'back', 'ns'), (60, 'enter', 'ns'),
+        (0, 'clear', 'nsd'), (3, 'space', 'nsd'), (58, 'clear', 'ns'), (89, 'back', 'ns'), (60, 'enter', 'ns'),
         (62, 'on', 'n'), (63, 'off', 'n'), (64, 'prev', 'ns'), (66, 'next', 'ns'),
         (68, 'prev', 'ns'), (70, 'next', 'ns'), (72, 'space', 'nsd'), (75, 'word', 'nsd'),
         (87, 'on', 'n'), (88, 'off', 'n'), (99, 'cursor', 'nsd'), (102, 'layout', 'nsd'),

@@ -1,9 +1,12 @@
-"""Placeholder pictures of the editors' overlay word completion window,
-drawn deterministically into data/System/Rsrc/Bmp/Black/WinSet/ and named
+"""Placeholder pictures of the editors' overlay word completion window and
+of the edit area's page counter, drawn deterministically into data/System/Rsrc/Bmp/Black/WinSet/ and named
 in the edit-page bitmap sources WsRsrcEditPage.rbm (NV string item 238;
 portrait and W_ landscape name the same pictures). Only these ids are
 written; the other ids of the file stay as their families wrote them.
 
+- 0 the page counter (12 x 14: a sheet with a folded corner), which the
+  widget library loads as a system bitmap and the message composer's
+  dashboard draws beside the page number,
 - 29 overlay background (166 x 82: a dark panel, the list well on the
   left, the arrow column on the right),
 - 30 / 31 up and down arrows (36 x 35), 32 / 33 pressed, 36 / 37 pressed
@@ -34,6 +37,23 @@ def panel(w, h):
     return pixel
 
 
+def page(w, h):
+    fold, sheet, edge = 4, (236, 240, 248, 255), (120, 130, 150, 255)
+
+    def pixel(x, y):
+        # The folded corner at the top right, keyed above its diagonal.
+        if x >= w - fold and y < fold:
+            if x - (w - fold) > y:
+                return KEY
+            return edge if x - (w - fold) == y or x == w - fold or y == fold - 1 else sheet
+        if x in (0, w - 1) or y in (0, h - 1):
+            return edge
+        if 3 <= x < w - 3 and y in (5, 8, 11) and not (y == 5 and x >= w - fold - 1):
+            return edge
+        return sheet
+    return pixel
+
+
 def arrow(up, cell, tri):
     w, h = 36, 35
 
@@ -57,6 +77,7 @@ def gradient(w, h, top, bottom, rim=None):
 
 
 PICTURES = [
+    (0, 'editpage_page_number', 12, 14, page(12, 14), True),
     (29, 'wordcomp_bg', 166, 82, panel(166, 82), False),
     (30, 'wordcomp_arrow_up', 36, 35, arrow(True, (50, 60, 84), (220, 230, 250)), True),
     (31, 'wordcomp_arrow_down', 36, 35, arrow(False, (50, 60, 84), (220, 230, 250)), True),

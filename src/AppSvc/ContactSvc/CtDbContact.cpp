@@ -257,10 +257,9 @@ BOOL __CtSvcDbMakingDisplayName(char* a, char* b, char* out) {
   AcSprintfS(joined, sizeof joined, "%s%s%s", a, (!CtIsEmpty(a) && !CtIsEmpty(b)) ? " " : "", b);
   char cut[151];
   CtCopyUtf8(cut, sizeof cut, joined);
-  WCHAR wide[152];
-  WmConvert2PCode(wide, sizeof wide, cut);
-  if (WmStrlen(wide) > CT_DISPLAYNAME_LEN_MAX) wide[CT_DISPLAYNAME_LEN_MAX] = 0;
-  WmConvert2LCode(out, 151, wide);
+  // Not through UCS-2 as a whole: a character beyond U+FFFF (an emoji in a
+  // name) would come back as U+FFFD in the name every list and export shows.
+  CtNameText(out, 151, cut, CT_DISPLAYNAME_LEN_MAX);
   return TRUE;
 }
 

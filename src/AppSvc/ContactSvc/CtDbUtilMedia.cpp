@@ -1,8 +1,8 @@
-// Media-linked, birthday and widget queries of the contacts database (Part
-// 15.152, the CtDbUtil family): which contact or group uses a media file
-// and how many do, the birthdays of the next four weeks, the five contacts
-// of the first speed-dial slots, and the contacted-event check. (The
-// gesture-unlock reset of the same Part is with the start-up in CtDbMain.)
+// Media-linked, birthday and widget queries of the contacts database (the
+// CtDbUtil family): which contact or group uses a media file and how many
+// do, the birthdays of the next four weeks, the five contacts of the first
+// speed-dial slots, and the contacted-event check. (The family's
+// gesture-unlock reset is with the start-up in CtDbMain.)
 //
 // Paths are outside text: they reach the SQL layer as format arguments
 // with their apostrophes doubled, never as part of the format text.

@@ -109,6 +109,11 @@ void CtColText(int position, char* dest, int size);
 void CtCopy(char* dest, int size, const char* src);
 // Same, never cutting inside a UTF-8 character.
 void CtCopyUtf8(char* dest, int size, const char* src);
+// A name in the record's text form: at most maxChars characters and
+// size - 1 bytes of text, each character as its UCS-2 form gives it back
+// (a stray byte its Latin-1 character), except that a character beyond
+// U+FFFF, which UCS-2 has no unit for, is kept as it is.
+void CtNameText(char* dest, int size, const char* text, int maxChars);
 BOOL CtIsEmpty(const char* s);
 void CtWCopy(WCHAR* dest, int units, const WCHAR* src);
 int CtWLen(const WCHAR* s);

@@ -138,6 +138,46 @@ void CtCopyUtf8(char* dest, int size, const char* src) {
   }
 }
 
+namespace {
+
+// Whether the 4 bytes at p are one UTF-8 character beyond U+FFFF.
+bool BeyondBmp(const unsigned char* p) {
+  if (p[0] < 0xF0 || p[0] > 0xF4) return false;
+  for (int k = 1; k < 4; k++)
+    if ((p[k] & 0xC0) != 0x80) return false;
+  return !(p[0] == 0xF0 && p[1] < 0x90) && !(p[0] == 0xF4 && p[1] >= 0x90);
+}
+
+}  // namespace
+
+void CtNameText(char* dest, int size, const char* text, int maxChars) {
+  if (dest == nullptr || size <= 0) return;
+  dest[0] = '\0';
+  if (text == nullptr) return;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  int used = 0;
+  for (int chars = 0; *p != '\0' && chars < maxChars; chars++) {
+    char piece[8];
+    int n;
+    int k = WmLCodeNSize(reinterpret_cast<const char*>(p), 1);
+    if (k == 4 && BeyondBmp(p)) {
+      std::memcpy(piece, p, 4);
+      n = 4;
+    } else {
+      char one[5] = {};
+      std::memcpy(one, p, (size_t)(k < 4 ? k : 4));
+      WCHAR unit[2];
+      WmConvert2PCode(unit, sizeof unit, one);
+      n = WmConvert2LCode(piece, sizeof piece, unit);
+    }
+    if (k <= 0 || used + n > size - 1) break;
+    std::memcpy(dest + used, piece, (size_t)n);
+    used += n;
+    p += k;
+  }
+  dest[used] = '\0';
+}
+
 BOOL CtIsEmpty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
 void CtWCopy(WCHAR* dest, int units, const WCHAR* src) {

@@ -1,10 +1,13 @@
 // vCard conversion of the contacts database: a contact record to a tree of
 // the vCard codec and its text and back, with the character sets of the
 // values (3.0 and 4.0 cards UTF-8 unless a CHARSET says otherwise, 2.1
-// ISO-8859-1; UTF-8 that is broken repaired with U+FFFD, characters beyond
-// U+FFFF kept), phone-number and date cleaning (only dates the calendar
-// has); and the whole-phonebook backup and restore, the one-card file test
-// and the contact's vCard file.
+// values without CHARSET UTF-8 when they are UTF-8 throughout and
+// ISO-8859-1 otherwise; UTF-8 that is broken repaired with U+FFFD,
+// characters beyond U+FFFF kept; a card with a value in a character set
+// that was not read refused), phone-number cleaning (an extension dialled
+// after a pause) and date cleaning (only dates the calendar has); and the
+// whole-phonebook backup and restore, the one-card file test and the
+// contact's vCard file.
 //
 // Relies on the vCard codec (host), the traced allocator, the window
 // system's text engine, the time manager, the file manager, the string
@@ -235,6 +238,26 @@ std::string RepairUtf8(const char* in) {
   return out;
 }
 
+// Whether a text is UTF-8 throughout.
+bool IsUtf8(const char* in) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+  size_t n = std::strlen(in);
+  for (size_t i = 0; i < n;) {
+    size_t k = Utf8Length(p + i, n - i);
+    if (k == 0) return false;
+    i += k;
+  }
+  return true;
+}
+
+// The charset a value is read in: its CHARSET's, or without one (a 2.1
+// card) UTF-8 when the value is UTF-8 throughout, as other phones write
+// such cards, and ISO-8859-1, the version's own, for anything else.
+int ValueCharset(int charset, const char* value) {
+  if (charset != -1) return charset;
+  return IsUtf8(value) ? VCARD_CHARSET_UTF_8 : VCARD_CHARSET_ISO_8859_1;
+}
+
 // The text rule: a value of a charset into a field of `size` bytes, at most
 // `limit` characters.
 void TextRule(char* dest, int size, const char* value, int limit, int charset) {
@@ -281,18 +304,84 @@ void __CtExtractValidText(char* out, int outSize, const char* in) {
   CtCopyUtf8(out, outSize, kept.c_str());
 }
 
+bool IsDialDigit(WCHAR c) { return c == '#' || c == '*' || c == '+' || (c >= '0' && c <= '9'); }
+
+WCHAR Lower(WCHAR c) { return c >= 'A' && c <= 'Z' ? (WCHAR)(c + 32) : c; }
+
+// Whether the text at w (n units) begins with the ASCII word, in any case.
+bool StartsWith(const WCHAR* w, int n, const char* word) {
+  int k = 0;
+  for (; word[k] != '\0'; k++)
+    if (k >= n || Lower(w[k]) != word[k]) return false;
+  return true;
+}
+
+// The length of an extension marker at w[i] ("x", "ext" or "ext." in any
+// case, then blanks) that follows a digit and comes before one; 0 for none.
+int ExtensionMarker(const WCHAR* w, int n, int i, bool afterDigit) {
+  if (!afterDigit) return 0;
+  int k = StartsWith(w + i, n - i, "ext.")  ? 4
+          : StartsWith(w + i, n - i, "ext") ? 3
+          : Lower(w[i]) == 'x'              ? 1
+                                            : 0;
+  if (k == 0) return 0;
+  while (i + k < n && w[i + k] == ' ') k++;
+  return i + k < n && w[i + k] >= '0' && w[i + k] <= '9' ? k : 0;
+}
+
+// Keeps the dialable characters of units [from, to) of w in kept (at most
+// 41): digits, "+", "*" and "#"; the pause letter p becomes the pause P,
+// and so does an extension marker between digits, so that the extension is
+// dialled after the number instead of being run into it.
+void KeepDialable(const WCHAR* w, int from, int to, WCHAR* kept, int* n) {
+  bool afterDigit = false;
+  for (int i = from; i < to && *n < 41; i++) {
+    const WCHAR c = w[i];
+    if (IsDialDigit(c)) {
+      kept[(*n)++] = c;
+      afterDigit = true;
+    } else if (c == 'p' || c == 'P') {
+      kept[(*n)++] = 'P';
+      afterDigit = false;
+    } else if (const int k = ExtensionMarker(w, to, i, afterDigit)) {
+      kept[(*n)++] = 'P';
+      afterDigit = false;
+      i += k - 1;
+    } else if (c != ' ' && c != '-' && c != '.' && c != '(' && c != ')') {
+      afterDigit = false;
+    }
+  }
+}
+
+// A number as the phone dials it. A "tel:" URI (vCard 4.0) gives its
+// number, and its extension parameter ("ext=") after a pause; its other
+// parameters are no digits to dial.
 void __CtExtractPhoneNumber(char* out, int outSize, const char* in) {
   out[0] = '\0';
   if (WmLCodeStrlen(in) > 255) return;
   WCHAR wide[257], kept[42];
   WmConvert2PCode(wide, sizeof wide, in);
+  int len = 0;
+  while (wide[len] != 0) len++;
   int n = 0;
-  for (int i = 0; wide[i] != 0 && n < 41; i++) {
-    WCHAR c = wide[i];
-    if (c == '#' || c == '*' || c == '+' || (c >= '0' && c <= '9'))
-      kept[n++] = c;
-    else if (c == 'p' || c == 'P')
-      kept[n++] = 'P';
+  if (StartsWith(wide, len, "tel:")) {
+    int end = 4;
+    while (end < len && wide[end] != ';') end++;
+    KeepDialable(wide, 4, end, kept, &n);
+    for (int at = end; at < len;) {
+      int next = at + 1;
+      while (next < len && wide[next] != ';') next++;
+      if (StartsWith(wide + at + 1, next - at - 1, "ext=")) {
+        const int before = n;
+        if (n > 0 && n < 41) kept[n++] = 'P';
+        const int digits = n;
+        KeepDialable(wide, at + 5, next, kept, &n);
+        if (n == digits) n = before;  // an empty extension adds no pause
+      }
+      at = next;
+    }
+  } else {
+    KeepDialable(wide, 0, len, kept, &n);
   }
   kept[n] = 0;
   WmConvert2LCode(out, outSize, kept);
@@ -397,7 +486,7 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
     if (charset == -1) charset = implied;
     if (backup) charset = VCARD_CHARSET_UTF_8;
     auto text = [&](char* dest, int size, const char* v, int limit) {
-      TextRule(dest, size, v, limit, charset);
+      TextRule(dest, size, v, limit, ValueCharset(charset, v));
     };
     const char* v1 = Value(o, 0);
     switch (o->property) {
@@ -500,7 +589,8 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
       case VCARD_TYPE_UID:
         if (!backup && v1 != nullptr)
           TextRule(r->szJavaUid, 15, v1, 14,
-                   charset == VCARD_CHARSET_UTF_8 ? VCARD_CHARSET_UTF_8 : VCARD_CHARSET_ISO_8859_1);
+                   ValueCharset(charset, v1) == VCARD_CHARSET_UTF_8 ? VCARD_CHARSET_UTF_8
+                                                                    : VCARD_CHARSET_ISO_8859_1);
         break;
       default:
         break;
@@ -527,6 +617,34 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
         swap(i);
         break;
       }
+}
+
+// The first text property of a card that the reader takes whose CHARSET
+// names a character set that was not read (the codec had no conversion
+// for it, or its bytes were not text of it); NULL when there is none.
+// Read as ISO-8859-1 instead, such a value would be stored as garbage.
+const char* UnreadCharset(const VTree* t) {
+  for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling) {
+    switch (o->property) {
+      case VCARD_TYPE_N:
+      case VCARD_TYPE_FN:
+      case VCARD_TYPE_EMAIL:
+      case VCARD_TYPE_URL:
+      case VCARD_TYPE_NOTE:
+      case VCARD_TYPE_ADR:
+      case VCARD_TYPE_TITLE:
+      case VCARD_TYPE_ORG:
+      case VCARD_TYPE_NICKNAME:
+      case VCARD_TYPE_UID:
+        for (const VParam* p = o->pParam; p != nullptr; p = p->pNext)
+          if (p->parameter == VCARD_PARAM_CHARSET && p->paramValue == 0)
+            return VCardPropertyName(o->property);
+        break;
+      default:
+        break;
+    }
+  }
+  return nullptr;
 }
 
 void JoinNames(char* out, const char* a, const char* b) {
@@ -614,6 +732,13 @@ BOOL CtConvertVCard2Record(const char* pObject, CtRecord* pContact) {
     return FALSE;
   }
   SysDebugPrintf(CT_CODE, "CtConvertVCard2CtRecord: decode vCard=%d\n", 1);
+  if (const char* property = UnreadCharset(t)) {
+    SysDebugPrintf(CT_ERR, "CtConvertVCard2CtRecord: %s is in a character set not read\n",
+                   property);
+    _CtSetLastError(CT_ERR_CHARSET_NOT_READ);
+    __CtFreeVcards(&t);
+    return FALSE;
+  }
   TreeToRecord(t, pContact, FALSE);
   CtRecord* r = pContact;
   if (CtIsEmpty(r->szDisplayName) && (!CtIsEmpty(r->szFirstName) || !CtIsEmpty(r->szLastName)))
@@ -767,16 +892,22 @@ BOOL CtIsVcfToDetailValid(const char* szFileName) {
 namespace {
 
 // A file name keeps only what the file system's UCS-2 names can hold: a
-// character beyond U+FFFF is dropped (not turned into U+FFFD), and the
-// blanks left at the end with it.
+// character beyond U+FFFF is dropped (not turned into U+FFFD), with the
+// second of the blanks around it and the blanks it leaves at the end.
 void FileNameWithinUcs2(char* name) {
   std::string kept;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
   size_t n = std::strlen(name);
+  bool dropped = false;  // a character was dropped since the last one kept
   for (size_t i = 0; i < n;) {
     size_t k = Utf8Length(p + i, n - i);
     if (k == 0) k = 1;
-    if (k < 4) kept.append(name + i, k);
+    if (k == 4) {
+      dropped = true;
+    } else if (!(dropped && name[i] == ' ' && !kept.empty() && kept.back() == ' ')) {
+      kept.append(name + i, k);
+      dropped = false;
+    }
     i += k;
   }
   while (!kept.empty() && kept.back() == ' ') kept.pop_back();

@@ -8,7 +8,10 @@
 // 1.0, a count becoming the date of the last occurrence); a rule it cannot
 // hold is refused with ORG_ERR_SCH_INPUT_ERROR, never changed into another
 // repeat. Dates the calendar does not have are refused with ORG_ERR_DATE.
-// UTF-8 text goes into the UTF-8 fields as it is, broken bytes replaced.
+// UTF-8 text goes into the UTF-8 fields as it is, broken bytes replaced; a
+// 1.0 text without CHARSET is UTF-8 when it is UTF-8 throughout and Latin-1
+// otherwise; a text in a character set that was not read refuses the
+// calendar with ORG_ERR_SCH_INPUT_ERROR.
 //
 // Relies on the vCalendar codec, the record families' default records and
 // checks, the calendar, the text engine's conversions and the file
@@ -68,6 +71,28 @@ size_t Utf8Length(const unsigned char* p, size_t n) {
   return 0;
 }
 
+// Whether a text is UTF-8 throughout.
+bool IsUtf8(const char* in) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+  size_t n = std::strlen(in);
+  for (size_t i = 0; i < n;) {
+    size_t k = Utf8Length(p + i, n - i);
+    if (k == 0) return false;
+    i += k;
+  }
+  return true;
+}
+
+// Whether a component holds a property whose CHARSET names a character set
+// that was not read (the codec had no conversion for it, or its bytes were
+// not text of it): read as Latin-1 instead, it would be stored as garbage.
+bool HasUnreadCharset(const VObject* first) {
+  for (const VObject* o = first; o != nullptr; o = o->pSibling)
+    for (const VParam* p = o->pParam; p != nullptr; p = p->pNext)
+      if (p->parameter == VCAL_PARAM_CHARSET && p->paramValue == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string _OrgVCalUtf8Text(const char* in, size_t maxBytes, int maxChars) {
@@ -97,9 +122,10 @@ void ReadText(Reading* rd, const VObject* o, char* field, size_t size, int limit
   WCHAR wide[1001];
   int cap = limit < 1000 ? limit : 1000;
   // iCalendar text without a CHARSET is UTF-8; a 1.0 text that declares
-  // nothing is taken as Latin-1.
+  // nothing is UTF-8 when it is UTF-8 throughout, as other devices write
+  // it, and Latin-1, the version's own, otherwise.
   bool latin1 = (rd->charset & VCAL_CHARSET_ISO_8859_1) != 0 ||
-                (rd->charset == 0 && rd->version != ORG_VCAL_VER_2_0);
+                (rd->charset == 0 && rd->version != ORG_VCAL_VER_2_0 && !IsUtf8(v));
   if (latin1) {
     int n = (int)std::strlen(v);
     WmConvertLatinCode2PCodeN(wide, (INT32)sizeof wide, v, n < cap ? n : cap);
@@ -1093,6 +1119,13 @@ BOOL OrgConvertVCal2OrgRecord(const char* pszVCal, OrgType* pType, void** ppOrgR
     SysDebugPrintf(ORG_DBG_FAIL, "OrgConvertVCal2OrgRecord : *ppOrgRecord - MemAlloc failed!\n");
     return fail();
   };
+  for (const VTree* t = calendar->pNext; t != nullptr; t = t->pNext)
+    if (HasUnreadCharset(t->pTop)) {
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgConvertVCal2OrgRecord: a text is in a character set not read\n");
+      OrgSetLastError(ORG_ERR_SCH_INPUT_ERROR);
+      return fail();
+    }
   for (const VTree* t = calendar->pNext; t != nullptr; t = t->pNext) {
     if (t->treeType == VCAL_TREE_VEVENT) {
       kind = _OrgCheckAnnivCategories(FirstCategories(t->pTop)) ? ORG_TYPE_ANNIV : ORG_TYPE_SCH;

@@ -21,7 +21,7 @@ BOOL OemTapiATPbWriteInd(TapiATPbWriteInfo* pInfo) {
   if (pInfo == nullptr) return FALSE;
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbWriteInd:(device:%u,type:%u,index:%d)\n",
                  static_cast<unsigned>(pInfo->device), static_cast<unsigned>(pInfo->writeType),
-                 static_cast<int>(pInfo->index));
+                 static_cast<int>(pInfo->record.index));
   return TapiATPbWriteInd(pInfo);
 }
 

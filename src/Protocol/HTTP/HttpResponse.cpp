@@ -13,9 +13,12 @@
 // a Content-Length that is no decimal number, a chunk size that is no
 // hexadecimal one) is refused: read leniently, such a response lets the
 // sender decide where the client thinks one response ends and the next
-// begins. A secure response whose body ends with the connection is whole
-// only when the server closed it with its close notify; a connection that
-// merely broke off may have cut it short, and the caller is told so.
+// begins. So is a line that cannot end inside the receive buffer (a status
+// or header line, a header block, a chunk-size line): what a server sends
+// before a line ends is bounded by that buffer. A secure response whose
+// body ends with the connection is whole only when the server closed it
+// with its close notify; a connection that merely broke off may have cut it
+// short, and the caller is told so.
 #include <cstring>
 
 #include "AcString.h"
@@ -194,7 +197,13 @@ void DecodeChunks(int index) {
     INT32 eol = -1;
     for (INT32 i = 0; i < e.length && eol < 0; ++i)
       if (e.pData[i] == '\r' || e.pData[i] == '\n') eol = i;
-    if (eol < 0) return;  // the size line is not complete yet
+    if (eol < 0) {
+      // The size line is not complete yet; one that fills the whole buffer
+      // never will be, and waiting for its end would hold the request (and
+      // the reading of its socket) for good.
+      if (e.length >= e.dynamicBufferLength) Fail(index, HTTP_ERROR_TOO_LARGE);
+      return;
+    }
     INT64 size = ChunkSize(e.pData, eol);
     if (size < 0) {
       Fail(index, HTTP_ERROR_CHUNK_SIZE);

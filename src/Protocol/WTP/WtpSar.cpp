@@ -241,6 +241,15 @@ bool LastAckWaitsForUser(const WtpEntity& e) {
 }
 
 // The packet is stored, so the PDU is consumed whatever the join gives.
+// The list of the last Nack, once none of the packets it named is missing:
+// nothing reads it after that, and a transaction that waits on (the last
+// wait lasts 40 s) or a session that ends must not hold it.
+void ForgetMissing(WtpEntity& e) {
+  if (e.pMissingPacket != nullptr) MemFree(e.pMissingPacket);
+  e.pMissingPacket = nullptr;
+  e.missingPacketNum = 0;
+}
+
 void Join(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8 lastPsn) {
   const UINT32 result = WtpAllPacketReceived(sourceSocket, destSocket, iTr, lastPsn);
   if (result != WTP_RESULT_OK) {
@@ -598,10 +607,12 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     if (e.lastPsn != WTP_LAST_PSN_NONE) {
       UINT8 missing[255];
       if (ListMissing(handle, e.lastPsn + 1u, missing) == 0) {
+        ForgetMissing(e);
         if (!LastAckWaitsForUser(e)) AckGroup(handle, e.lastPsn);
         Join(sourceSocket, destSocket, handle, e.lastPsn);
       }
     } else if (e.packetGroupSize > 0 && count % static_cast<UINT32>(e.packetGroupSize) == 0) {
+      ForgetMissing(e);
       AckGroup(handle, static_cast<UINT8>(count - 1));
     }
     return WTP_RESULT_OK;
@@ -615,6 +626,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   UINT8 missing[255];
   const UINT32 nMissing = ListMissing(handle, psn, missing);
   if (nMissing == 0) {
+    ForgetMissing(e);
     if (!fTtr || !LastAckWaitsForUser(e)) AckGroup(handle, psn);
     if (fTtr) Join(sourceSocket, destSocket, handle, psn);
     return WTP_RESULT_OK;

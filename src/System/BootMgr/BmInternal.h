@@ -7,6 +7,11 @@
 #include "BootMgr.h"
 
 constexpr UINT32 BM_CODE = MID_BOOTMGR;  // every line of the boot manager
+// Traces of normal states that come often or mean nothing to the reader of
+// a healthy run (the power-save timer at every key, the port's empty
+// shutdown step): printed only when the boot manager's info case is on,
+// which the default configuration leaves off.
+constexpr UINT32 BM_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_BOOTMGR);
 constexpr int BM_KEY_HISTORY_COUNT = 20;
 constexpr UINT32 PHS_BOOT_STATUS_STARTUPANI = 2;
 constexpr int BM_LCD_MAIN = 0;

@@ -242,7 +242,7 @@ void BmSetPowerSaveTimeoutEx(int iCPU, int seconds, const char* file, int line) 
     p.tickTimeout = (UINT32)seconds + 1;
     p.dimmingTimeout = now + dimTime;
   }
-  SysDebugPrintf(BM_CODE, "BmSetPowerSaveTimeout: timeout is %d Called at \"%s\":%d\n", seconds,
+  SysDebugPrintf(BM_INFO, "BmSetPowerSaveTimeout: timeout is %d Called at \"%s\":%d\n", seconds,
                  file, line);
 }
 

@@ -263,7 +263,8 @@ void OemBmTimeWaitedReset() {
   OemBmColdReset(BM_COLD_RESET_NORMAL_MC);
 }
 
-void OemBmPreShutdown() { SysDebugPrintf(BM_CODE, "OemBmPreShutdown: implement me\n"); }
+// This board has nothing to do before the shutdown.
+void OemBmPreShutdown() { SysDebugPrintf(BM_INFO, "OemBmPreShutdown: implement me\n"); }
 
 // ---- Power-off record -----------------------------------------------------------------------
 // The caller is recorded as a code address in the target's terms, the same

@@ -9,10 +9,9 @@
 // for a module has a null entry in its row, and looking that row up is
 // reported as the table's fault and finds nothing, as for a broken row.
 //
-// Rows for modules that a program or a test links in beside the table
-// (its own modules, or its own peers in place of the image's) are added at
-// run time with _DllAddPseudoDll and are looked up before the fixed rows,
-// so that such a module takes the place of the image's module of that DID.
+// A test may install a lookup of its own modules (_DllSetPseudoOverride),
+// which is asked before the table while it is installed; the image installs
+// none.
 //
 // Relies on the system base (reports).
 #include "DllMgrInternal.h"
@@ -93,11 +92,9 @@ const Did2Dispatch mDidDispatchTable[] = {DLL_BUILT_IN_TABLE(DLL_TABLE_ROW_){0, 
 static_assert(sizeof(mDidDispatchTable) / sizeof(mDidDispatchTable[0]) == DLL_BUILT_IN_ROWS + 1,
               "51 rows and the end row");
 
-Did2Dispatch s_added[DLL_ADDED_PSEUDO_MAX];
+DllPseudoOverride s_override;
 
 const Did2Dispatch* Find(DID did) {
-  for (const Did2Dispatch& r : s_added)
-    if (r.did != 0 && r.did == did) return &r;
   for (const Did2Dispatch* p = mDidDispatchTable; p->did != 0; ++p)
     if (p->did == did) return p;
   return nullptr;
@@ -111,6 +108,12 @@ BOOL __DllGetLoadedInfoOfPseudoDllInTarget(DID did, DllLoadedInfo* pInfo) {
   if (!REQUIRE_TEXT(did != INVALID_DID && did != DID_ORVEL_BUILT_IN,
                     "did != INVALID_DID && did != DID_ORVEL_BUILT_IN"))
     return FALSE;
+  if (s_override != nullptr) {
+    if (EcomDispatch own = s_override(did)) {
+      *pInfo = {TRUE, TRUE, {0, 0}, {0, 0}, own};
+      return TRUE;
+    }
+  }
   const Did2Dispatch* row = Find(did);
   if (row == nullptr) return FALSE;
   if (!REQUIRE_TEXT(row->pDispatch != nullptr, "mDidDispatchTable[i].pDispatch != NULL"))
@@ -126,17 +129,4 @@ BOOL _DllGetBuiltInRow(int index, DID* pDid, EcomDispatch* ppDispatch) {
   return TRUE;
 }
 
-BOOL _DllAddPseudoDll(DID did, EcomDispatch pDispatch) {
-  if (!REQUIRE(did != INVALID_DID && did != DID_ORVEL_BUILT_IN && did != 0 && pDispatch != NULL))
-    return FALSE;
-  for (Did2Dispatch& r : s_added)
-    if (r.did == 0) {
-      r = {did, pDispatch};
-      return TRUE;
-    }
-  return FALSE;
-}
-
-void _DllRemovePseudoDlls() {
-  for (Did2Dispatch& r : s_added) r = {0, nullptr};
-}
+void _DllSetPseudoOverride(DllPseudoOverride lookup) { s_override = lookup; }

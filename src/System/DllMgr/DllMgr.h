@@ -95,10 +95,9 @@ constexpr int DLL_EMPTY_LIST_SIZE = 10;   // first capacity of a growing DID lis
 // Modules being loaded at once along one chain of static requirements; a
 // deeper chain is refused like a circular one.
 constexpr int DLL_LOAD_DEPTH_MAX = 30;
-constexpr int DLL_PRINT_LINE_MAX = 100;   // one list line of the table print
-constexpr int DLL_HOST_ENTRY_MAX = 32;    // host entries of file modules registered at once
-constexpr int DLL_ADDED_PSEUDO_MAX = 32;  // pseudo DLLs added beside the built-in table
-constexpr int DLL_PATH_LEN_MAX = 256;     // a module file's path
+constexpr int DLL_PRINT_LINE_MAX = 100;  // one list line of the table print
+constexpr int DLL_HOST_ENTRY_MAX = 32;   // host entries of file modules registered at once
+constexpr int DLL_PATH_LEN_MAX = 256;    // a module file's path
 
 // ---- List of module ids ------------------------------------------------------------------
 // A growable list of DIDs on the platform heap. Valid when listSize >= 0,
@@ -273,12 +272,13 @@ constexpr int DLL_BUILT_IN_ROWS = 51;
 // Row `index` (0 to 50) of the table: its DID and its entry (null when the
 // program links no code for that module). FALSE outside the table.
 BOOL _DllGetBuiltInRow(int index, DID* pDid, EcomDispatch* ppDispatch);
-// A module whose code is linked into this program but is not the image's
-// module of that DID (a program's or a test's own module, or a test's peer
-// in place of an application) is added here; such rows are looked up
-// before the table's. FALSE when full.
-BOOL _DllAddPseudoDll(DID did, EcomDispatch pDispatch);
-void _DllRemovePseudoDlls();
+// A lookup that a test installs to put modules of its own (its peers, or
+// its own build of a module) in place of the image's module of a DID, or
+// beside the table: while installed it is asked first and gives the entry
+// for a DID or null, which leaves the DID to the table. The image installs
+// none, so for it the table alone decides. Null removes the lookup.
+typedef EcomDispatch (*DllPseudoOverride)(DID did);
+void _DllSetPseudoOverride(DllPseudoOverride lookup);
 
 // ---- The browser engine module ------------------------------------------------------------
 // Module 0x111104, shipped in "/Exe" with its information file and the

@@ -219,7 +219,9 @@ WmTaskEventInfo* OwnRecord() { return eventMgr.pTaskEventInfo[IndexOf(OsGetCurre
 
 // ---- Registration ------------------------------------------------------------------------------
 void WmRegisterTaskLogger(HTask hTask) {
-  SysDebugPrintf(EXC, "WmRegisterTaskLogger %d\n", hTask);
+  // A registration is the normal start of the main task, not a failure: it
+  // is traced with the event printers' own lines, not as an exception.
+  SysDebugPrintf(EM_CODE_EVENT, "WmRegisterTaskLogger %d\n", hTask);
   const int index = IndexOf(hTask);
   if (eventMgr.pTaskEventInfo[index] != nullptr) {
     SysDebugPrintf(EXC, "WmRegisterTaskLogger: Already task is registered for logging...\n");

@@ -41,9 +41,10 @@ constexpr UINT32 REG_LOAD_WRITE = 1;  // an absent file starts empty; flush writ
 
 // ---- Error codes (last error) --------------------------------------------------------
 constexpr UINT32 REGERR_INVALID_PARAM = SET_ERROR(1) | MID_REGMGR;
-constexpr UINT32 REGERR_INVALID_HANDLE = SET_ERROR(2) | MID_REGMGR;
+// Callers of other services test for the absent file by its value, 0x20007.
+constexpr UINT32 REGERR_FILE_NOT_FOUND = SET_ERROR(2) | MID_REGMGR;
 constexpr UINT32 REGERR_HANDLE_MAX = SET_ERROR(3) | MID_REGMGR;
-constexpr UINT32 REGERR_FILE_NOT_FOUND = SET_ERROR(4) | MID_REGMGR;
+constexpr UINT32 REGERR_INVALID_HANDLE = SET_ERROR(4) | MID_REGMGR;
 constexpr UINT32 REGERR_FILE_IO = SET_ERROR(5) | MID_REGMGR;
 constexpr UINT32 REGERR_FILE_TOO_BIG = SET_ERROR(6) | MID_REGMGR;
 constexpr UINT32 REGERR_SYNTAX = SET_ERROR(7) | MID_REGMGR;

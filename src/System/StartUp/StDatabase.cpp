@@ -38,11 +38,6 @@ constexpr UINT16 ST_DB_SCREEN_COLOUR = 3935;
 constexpr int ST_SCREEN_W = 240;
 constexpr int ST_SCREEN_H = 320;
 
-bool Exists(const char* path) {
-  FmFileAttribute a;
-  return FmGetFileAttributes(path, &a) != FALSE;
-}
-
 void FillScreen(UINT16 colour) {
   if (!_StHasMainDisplay()) return;
   static UINT16 row[ST_SCREEN_W];
@@ -82,9 +77,9 @@ int _StComputeSchemaVersion() {
 }
 
 BOOL __OemBmCheckDbVersion() {
-  if (Exists(ST_DB_UPDATE_LOG)) return TRUE;
+  if (_StPathExists(ST_DB_UPDATE_LOG)) return TRUE;
   _StComputeSchemaVersion();
-  if (Exists(ST_DB_CREATE_LOG)) {
+  if (_StPathExists(ST_DB_CREATE_LOG)) {
     SysDebugPrintf(ST_CODE, "__OemBmCheckDbVersion: Malformed DB File Exist\n");
     return FALSE;
   }
@@ -99,7 +94,8 @@ BOOL __OemBmPreInitDbSchema() {
   _StSetDbUpdateScreen(TRUE);
 
   __OemBmRemoveDirInternal(ST_DB_FOLDER);
-  FmRemoveFile(ST_DB_UPDATE_LOG);
+  // The marker is absent at the first boot, with nothing to remove.
+  if (_StPathExists(ST_DB_UPDATE_LOG)) FmRemoveFile(ST_DB_UPDATE_LOG);
   Db2CheckVersion(gDb2SchemaVersion);
 
   HFile hDbCreateLogFile = FmOpenFile(ST_DB_CREATE_LOG, FM_CREATE | FM_READ | FM_WRITE);
@@ -114,7 +110,7 @@ BOOL __OemBmPreInitDbSchema() {
   SysDebugPrintf(ST_CODE, "OrvelTask: DB2 initialized\n");
 
   // The factory copy: a fresh folder holding only the packed database.
-  if (!Exists(ST_DB_FACTORYFS_FOLDER)) FmCreateDir(ST_DB_FACTORYFS_FOLDER);
+  if (!_StPathExists(ST_DB_FACTORYFS_FOLDER)) FmCreateDir(ST_DB_FACTORYFS_FOLDER);
   __OemBmRemoveDirInternal(ST_DB_FACTORYFS_FOLDER);
   CHECK_TEXT(CmpZlibZip(ST_DB_FOLDER, ST_DB_FACTORYFS_FILE),
              "CmpZlibZip(FM_PATH_DB2, DB2_FACTORYFS_FILE)");
@@ -148,7 +144,7 @@ BOOL __OemBmPreUpdateDB() {
     DiagResumeWatchdog();
   }
   SysSetModuleStatus(MID_DB2MGR, SYS_MODULE_STATUS_INITIALIZED);
-  if (!Exists(ST_DB_UPDATE_LOG)) {
+  if (!_StPathExists(ST_DB_UPDATE_LOG)) {
     // The Java and media services' updates come with those services.
     Db2Commit();
     HFile hDbUpdateLogFile = FmOpenFile(ST_DB_UPDATE_LOG, FM_READ | FM_WRITE | FM_CREATE);
@@ -159,7 +155,7 @@ BOOL __OemBmPreUpdateDB() {
 }
 
 BOOL __OemBmPFSUpdateDB() {
-  if (!Exists(ST_DB_PFS_FLAG)) return TRUE;
+  if (!_StPathExists(ST_DB_PFS_FLAG)) return TRUE;
   // The media, Java and settings services' post-upgrade updates come with
   // those services.
   HFile h = FmOpenFile(ST_DB_WIDGET_PFS_FLAG, FM_CREATE | FM_WRITE | FM_TRUNCATE);

@@ -8,6 +8,10 @@
 #include "StartUp.h"
 
 constexpr UINT32 ST_CODE = MID_BOOTMGR;  // lines of the start-up
+// Lines of normal states that mean nothing to the reader of a healthy run:
+// printed only when the boot manager's info case is on, which the default
+// configuration leaves off.
+constexpr UINT32 ST_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_BOOTMGR);
 
 const char* _StGetSavedConfigFile();
 
@@ -18,6 +22,8 @@ void _StMainUpdate(const UINT16* src, int srcWidth, int w, int h, int row, int c
 // The database-update screen is shown: the power-on animation draws nothing
 // while it is.
 void _StSetDbUpdateScreen(BOOL bShown);
+// TRUE when a file or folder of that path is on its volume.
+BOOL _StPathExists(const char* path);
 
 // Calls a dispatch entry with DLL_CREATE, 0, 0, NULL (or the given action and
 // parameter); a FALSE result is an "ASSERTION_CHECK" report with the call's

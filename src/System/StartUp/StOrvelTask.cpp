@@ -222,7 +222,9 @@ void OrvelTask(DWORD /*param*/) {
   }
 
   gbSaveDebugInfoavailable = TRUE;
-  SysDebugPrintf(ST_CODE, "CODEPAGE : %d. do not delete this line\n", 1);
+  // Said only with the boot manager's info case: it tells the reader of a
+  // healthy run nothing.
+  SysDebugPrintf(ST_INFO, "CODEPAGE : %d. do not delete this line\n", 1);
   OsSleep(50);
 
   // The card driver's detection is not part of this image: no card is seen,

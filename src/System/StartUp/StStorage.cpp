@@ -120,6 +120,11 @@ const BmFileSeam kPowerOffFiles = {PoGetSize, PoOpen, PoWrite, PoClose};
 
 }  // namespace
 
+BOOL _StPathExists(const char* path) {
+  FmFileAttribute a;
+  return FmGetFileAttributes(path, &a);
+}
+
 void __OemBmAttachFileSystems() {
   // The FAT port serves the main NAND volume and the memory card.
   if (gpfRegisterFatPort != nullptr) gpfRegisterFatPort();
@@ -209,7 +214,9 @@ void __OemBmMountCardAndRamVolumes() {
                "&giExternalMemoryVolumeNum)");
     SysDebugPrintf(ST_CODE, "Orvel Task : MMC status is active(%d).\n", state);
   } else {
-    FmRemoveDir("/Mount/Mmc");
+    // Without a card the folder goes; a boot that finds it gone already
+    // (every boot of a phone without a card) has nothing to remove.
+    if (_StPathExists("/Mount/Mmc")) FmRemoveDir("/Mount/Mmc");
     SysDebugPrintf(ST_CODE, "Orvel Task : MMC status is active(%d)\n", state);
   }
   FmCreateDir("/Mount");

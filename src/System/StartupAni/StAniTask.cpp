@@ -527,7 +527,11 @@ void PowerOnAniTask(DWORD /*param*/) {
     bSilent = TRUE;
   }
   if (header.magicCode != RSRC2_MAGIC_CODE) {
-    SysDebugPrintf(kDbg, "startup_ani_task: Rsrc2.cnt MagicCode(0x%X) does not match to 0x%X.\n",
+    // An erased header is an image without animation resources, a normal
+    // state: said only when the info case is on.
+    const UINT32 code =
+        header.magicCode == 0xFFFFFFFFu ? SYS_DEBUG_CODE(DEBUG_INFO, MID_BOOTMGR) : kDbg;
+    SysDebugPrintf(code, "startup_ani_task: Rsrc2.cnt MagicCode(0x%X) does not match to 0x%X.\n",
                    (unsigned)header.magicCode, (unsigned)RSRC2_MAGIC_CODE);
     bEndOfAniKey = TRUE;
     for (;;) SuspendSelf(ANI_STATE_DONE);

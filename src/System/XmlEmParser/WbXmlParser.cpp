@@ -6,6 +6,14 @@
 // tables of WbXmlDtdTable.cpp, the traced allocator and the system base's
 // debug print. Every length and offset read from the document is checked
 // against the input that remains before anything is allocated or copied.
+//
+// A parse allocates nothing per element once its records exist: names are
+// the code-page table's or the string table's text, element and attribute
+// records are recycled, text is handed to the handler where it lies (an
+// inline string of a buffer source ends with its own 0 byte; a string-table
+// entry in the parser's copy of the table), attribute values are built in
+// the parser's arena, and the code-page table, the copy of the string
+// table and the scratch buffer serve the next document too.
 #include "WbXmlParser.h"
 
 #include <cstring>
@@ -15,24 +23,34 @@
 #include "XmlEmUtil.h"
 
 using xmlem::OwnedAttrs;
-using xmlem::OwnedText;
-using xmlem::TextBuf;
 
 static inline bool IsLiteralToken(UINT8 b) { return (b & WBXML_TAG_MASK) == WBXML_LITERAL; }
 
 CMWbXmlParser::CMWbXmlParser()
     : m_src(nullptr),
+      m_buf(nullptr),
       m_firstError(ERROR_NONE),
       m_dtdTable(nullptr),
       m_strtbl(nullptr),
       m_tableSize(0),
+      m_tableCap(0),
       m_wbstate(TAG_STATE),
       m_failed(FALSE),
-      m_depth(0) {}
+      m_depth(0),
+      m_pFreeElements(nullptr),
+      m_pFreeAttrs(nullptr),
+      m_pScratch(nullptr),
+      m_scratchCap(0) {
+  m_temp.m_nameBorrowed = TRUE;  // it shares the current element's name
+}
 
 CMWbXmlParser::~CMWbXmlParser() {
+  m_elementStack.Clear();
+  delete m_pFreeElements;  // deletes the whole free list
+  delete m_pFreeAttrs;
   delete m_dtdTable;
   XmlEmFree(m_strtbl);
+  XmlEmFree(m_pScratch);
 }
 
 CMXmlSource* CMWbXmlParser::SetXmlSource(CMXmlSource* src) {
@@ -108,25 +126,36 @@ bool CMWbXmlParser::CallbackResult(bool ok) {
 
 // ---- Bytes, integers and strings -------------------------------------------------------
 
-bool CMWbXmlParser::AtEnd() { return m_src->IsEOF(); }
+inline bool CMWbXmlParser::AtEnd() {
+  return (m_buf != nullptr) ? m_buf->m_idx >= m_buf->m_size : m_src->IsEOF();
+}
 
-bool CMWbXmlParser::ReadByte(UINT8* b) {
+inline unsigned CMWbXmlParser::Offset() {
+  return (m_buf != nullptr) ? m_buf->m_idx : m_src->GetOffset();
+}
+
+inline UINT8 CMWbXmlParser::TakeByte() {
+  return (m_buf != nullptr) ? (UINT8)m_buf->m_doc[m_buf->m_idx++] : (UINT8)m_src->GetCh();
+}
+
+inline bool CMWbXmlParser::ReadByte(UINT8* b) {
   if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
-  *b = (UINT8)m_src->GetCh();
+  *b = TakeByte();
   return TRUE;
 }
 
-bool CMWbXmlParser::PeekByte(UINT8* b) {
+inline bool CMWbXmlParser::PeekByte(UINT8* b) {
   if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
-  *b = (UINT8)m_src->PeekCh();
+  *b = (m_buf != nullptr) ? (UINT8)m_buf->m_doc[m_buf->m_idx] : (UINT8)m_src->PeekCh();
   return TRUE;
 }
 
 // TRUE when at least n more bytes remain; the position is kept.
-static bool HasBytes(CMXmlSource* src, UINT32 n) {
+bool CMWbXmlParser::HasBytes(UINT32 n) {
+  if (m_buf != nullptr) return m_buf->m_idx <= m_buf->m_size && m_buf->m_size - m_buf->m_idx >= n;
   if (n == 0) return TRUE;
-  if (!src->Skip(n)) return FALSE;
-  src->RollBack(n);
+  if (!m_src->Skip(n)) return FALSE;
+  m_src->RollBack(n);
   return TRUE;
 }
 
@@ -143,23 +172,55 @@ bool CMWbXmlParser::ReadMbUint32(UINT32* v) {
   return TRUE;
 }
 
-bool CMWbXmlParser::ReadInlineString(char** out) {
+char* CMWbXmlParser::Scratch(unsigned n) {
+  if (n + 1 > m_scratchCap) {
+    unsigned cap = (m_scratchCap == 0) ? 256 : m_scratchCap;
+    while (cap < n + 1) cap *= 2;
+    char* p = (char*)XmlEmAlloc(cap);
+    if (p == nullptr) {
+      Fail(ERROR_GENERAL_MEMORY);
+      return nullptr;
+    }
+    XmlEmFree(m_pScratch);
+    m_pScratch = p;
+    m_scratchCap = cap;
+  }
+  return m_pScratch;
+}
+
+bool CMWbXmlParser::ReadInlineString(const char** out, unsigned* len) {
   *out = nullptr;
+  if (m_buf != nullptr) {
+    // The string and its 0 byte stay where they are in the document.
+    const char* doc = m_buf->m_doc;
+    const unsigned start = m_buf->m_idx, size = m_buf->m_size;
+    const char* nul = (start < size) ? (const char*)memchr(doc + start, 0, size - start) : nullptr;
+    if (nul == nullptr) {
+      if (start < size) m_buf->m_idx = size;
+      return Fail(ERROR_WB_UNEXPECTED_EOF);
+    }
+    *len = (unsigned)(nul - (doc + start));
+    *out = doc + start;
+    m_buf->m_idx = *len + start + 1;
+    return TRUE;
+  }
+  // Another source: measured, then copied into the scratch buffer.
   unsigned start = m_src->GetOffset();
-  UINT32 len = 0;
+  UINT32 n = 0;
   for (;;) {
     UINT8 b;
     if (!ReadByte(&b)) return FALSE;
     if (b == 0) break;
-    len++;
+    n++;
   }
-  char* s = (char*)XmlEmAlloc((ULONG)len + 1);
-  if (s == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+  char* s = Scratch(n);
+  if (s == nullptr) return FALSE;
   m_src->RollBack(m_src->GetOffset() - start);
-  for (UINT32 i = 0; i < len; i++) s[i] = m_src->GetCh();
-  s[len] = 0;
+  for (UINT32 i = 0; i < n; i++) s[i] = m_src->GetCh();
+  s[n] = 0;
   m_src->GetCh();  // the terminator
   *out = s;
+  *len = n;
   return TRUE;
 }
 
@@ -174,29 +235,27 @@ bool CMWbXmlParser::StringFromTable(UINT32 offset, const char** out) {
   return TRUE;
 }
 
-bool CMWbXmlParser::ReadTableString(char** out) {
+bool CMWbXmlParser::ReadTableString(const char** out) {
   *out = nullptr;
   UINT32 offset;
   if (!ReadMbUint32(&offset)) return FALSE;
-  const char* s;
-  if (!StringFromTable(offset, &s)) return FALSE;
-  *out = XmlEmStrdup(s);
-  if (*out == nullptr) return Fail(ERROR_GENERAL_MEMORY);
-  return TRUE;
+  return StringFromTable(offset, out);
 }
 
-// The string that follows a string token (its token byte already read):
-// inline for STR_I and EXT_I_*, else from the string table. A string that
-// ends the input is an error, for a closing END must still follow.
-bool CMWbXmlParser::ReadStringValue(UINT8 token, char** out) {
+bool CMWbXmlParser::ReadStringValue(UINT8 token, const char** out, unsigned* len) {
   bool isInline = token == WBXML_STR_I || (token >= WBXML_EXT_I_0 && token <= WBXML_EXT_I_2);
-  if (!(isInline ? ReadInlineString(out) : ReadTableString(out))) return FALSE;
+  if (isInline) {
+    if (!ReadInlineString(out, len)) return FALSE;
+  } else {
+    if (!ReadTableString(out)) return FALSE;
+    *len = (unsigned)strlen(*out);
+  }
   if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
   return TRUE;
 }
 
-// Appends the UTF-8 form of a character code to a string owned by the
-// caller; codes beyond Unicode add nothing.
+// Writes the UTF-8 form of a character code, terminated, and gives its
+// length; codes beyond Unicode give nothing.
 static int EncodeUtf8(UINT32 cp, char out[5]) {
   int n = 0;
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -231,6 +290,80 @@ bool CMWbXmlParser::SwitchPage() {
   return TRUE;
 }
 
+// ---- Records ------------------------------------------------------------------------------
+
+bool CMWbXmlParser::PushElement(const char* name, unsigned start) {
+  CMXmlElement* e = m_pFreeElements;
+  if (e != nullptr) {
+    m_pFreeElements = e->m_pNext;
+    e->m_pNext = nullptr;
+  } else {
+    e = new CMXmlElement();
+    if (e == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+  }
+  // A handler may have given the record a name of its own (SetElement).
+  if (!e->m_nameBorrowed) XmlEmFree(e->m_name);
+  e->m_nameBorrowed = TRUE;
+  e->m_name = const_cast<char*>(name);
+  e->m_start = start;
+  e->m_end = Offset();
+  e->m_pNext = m_elementStack.m_pTop;
+  m_elementStack.m_pTop = e;
+  return TRUE;
+}
+
+void CMWbXmlParser::PopElement() {
+  CMXmlElement* e = nullptr;
+  if (!m_elementStack.Pop(&e)) return;
+  e->m_pNext = m_pFreeElements;
+  m_pFreeElements = e;
+}
+
+void CMWbXmlParser::PushTemp(unsigned start) {
+  CMXmlElement* top = m_elementStack.m_pTop;
+  m_temp.m_name = (top != nullptr) ? top->m_name : nullptr;
+  m_temp.m_start = start;
+  m_temp.m_end = Offset();
+  m_temp.m_pNext = top;
+  m_elementStack.m_pTop = &m_temp;
+}
+
+void CMWbXmlParser::PopTemp() {
+  if (ASSERT(m_elementStack.m_pTop == &m_temp)) m_elementStack.m_pTop = m_temp.m_pNext;
+  m_temp.m_name = nullptr;
+  m_temp.m_pNext = nullptr;
+}
+
+// An empty attribute record for borrowed strings, recycled when one is free.
+CMXmlAttribute* CMWbXmlParser::NewAttribute() {
+  CMXmlAttribute* a = m_pFreeAttrs;
+  if (a == nullptr) {
+    a = new CMXmlAttribute();
+    if (a != nullptr) a->m_borrowed = TRUE;
+    return a;
+  }
+  m_pFreeAttrs = a->m_pNext;
+  a->m_pNext = nullptr;
+  // A handler may have given the record strings of its own (Set).
+  if (!a->m_borrowed) {
+    XmlEmFree(a->m_name);
+    XmlEmFree(a->m_value);
+    a->m_borrowed = TRUE;
+  }
+  a->m_name = nullptr;
+  a->m_value = nullptr;
+  return a;
+}
+
+void CMWbXmlParser::RecycleAttributes(CMXmlAttribute* list) {
+  while (list != nullptr) {
+    CMXmlAttribute* next = list->m_pNext;
+    list->m_pNext = m_pFreeAttrs;
+    m_pFreeAttrs = list;
+    list = next;
+  }
+}
+
 // ---- Document -------------------------------------------------------------------------
 
 bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
@@ -240,6 +373,12 @@ bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
   m_depth = 0;
   m_wbstate = TAG_STATE;
   m_elementStack.Clear();
+  m_values.Reset();  // what a failed parse left
+  // A buffer marked as WBXML is read directly; any other source (and a
+  // buffer marked as text, whose end-of-input test differs) through its
+  // virtual calls.
+  m_buf = dynamic_cast<CMXmlSourceBuffer*>(m_src);
+  if (m_buf != nullptr && !m_buf->m_wbxml) m_buf = nullptr;
   if (handler == nullptr) return Fail(ERROR_GENERAL_INTERNAL);
   if (!m_hdr.Push(handler, err)) return Fail(ERROR_GENERAL_MEMORY);
   bool ok = FALSE;
@@ -248,15 +387,14 @@ bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
   } else {
     ok = CallbackResult(handler->OnStartDocument()) && ParseHeader();
     UINT8 b = 0;
-    while (ok && !AtEnd() && (UINT8)m_src->PeekCh() == WBXML_PI) ok = ParsePi();
+    while (ok && !AtEnd() && PeekByte(&b) && b == WBXML_PI) ok = ParsePi();
     ok = ok && ParseElement();
     while (ok && !AtEnd() && PeekByte(&b) && b == WBXML_PI) ok = ParsePi();
     ok = ok && CallbackResult(handler->OnEndDocument());
   }
   m_elementStack.Clear();
   m_depth = 0;
-  delete m_dtdTable;
-  m_dtdTable = nullptr;
+  m_buf = nullptr;
   // The pair pushed for this document is taken off again (see CMXmlParser).
   if (!m_hdr.Pop()) {
     m_hdr.m_docHandler = nullptr;
@@ -266,7 +404,7 @@ bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
 }
 
 bool CMWbXmlParser::ParseHeader() {
-  unsigned start = m_src->GetOffset();
+  unsigned start = Offset();
   UINT8 version;
   UINT32 publicid, index = 0, charset, length;
   if (!ReadByte(&version) || !ReadMbUint32(&publicid)) return FALSE;
@@ -274,35 +412,44 @@ bool CMWbXmlParser::ParseHeader() {
   if (!ReadMbUint32(&charset) || !ReadMbUint32(&length)) return FALSE;
   // The table length is checked against the input before anything is
   // allocated: a length near 2^32 would otherwise wrap the allocation size.
-  if (!HasBytes(m_src, length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
-  XmlEmFree(m_strtbl);
-  m_strtbl = nullptr;
+  if (!HasBytes(length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
   m_tableSize = 0;
   if (length > 0) {
-    m_strtbl = (char*)XmlEmAlloc((ULONG)length + 1);
-    if (m_strtbl == nullptr) return Fail(ERROR_GENERAL_MEMORY);
-    for (UINT32 i = 0; i < length; i++) m_strtbl[i] = m_src->GetCh();
+    if (length + 1 > m_tableCap) {
+      XmlEmFree(m_strtbl);
+      m_tableCap = 0;
+      m_strtbl = (char*)XmlEmAlloc((ULONG)length + 1);
+      if (m_strtbl == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+      m_tableCap = length + 1;
+    }
+    if (m_buf != nullptr) {
+      memcpy(m_strtbl, m_buf->m_doc + m_buf->m_idx, length);
+      m_buf->m_idx += length;
+    } else {
+      for (UINT32 i = 0; i < length; i++) m_strtbl[i] = m_src->GetCh();
+    }
     m_strtbl[length] = 0;
     m_tableSize = length;
   }
-  delete m_dtdTable;
-  m_dtdTable = new CMWbXmlDtdTable();
-  if (m_dtdTable == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+  if (m_dtdTable == nullptr) {
+    m_dtdTable = new CMWbXmlDtdTable();
+    if (m_dtdTable == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+  }
   bool loaded;
   if (publicid != 0) {
     loaded = m_dtdTable->LoadDtdTable(publicid, nullptr);
   } else {
     const char* name = nullptr;
-    if (m_strtbl != nullptr && index < m_tableSize &&
+    if (m_tableSize > 0 && index < m_tableSize &&
         memchr(m_strtbl + index, 0, m_tableSize - index) != nullptr) {
       name = m_strtbl + index;
     }
     loaded = name != nullptr && m_dtdTable->LoadDtdTable(0, name);
   }
   if (!loaded) return Fail(ERROR_WB_LOAD_DTDTABLE);
-  if (!PushElement(nullptr, start)) return FALSE;
+  PushTemp(start);
   bool ok = m_hdr.m_docHandler->OnXmlDecl(nullptr, nullptr, nullptr, m_elementStack.Top());
-  PopElement();
+  PopTemp();
   return CallbackResult(ok);
 }
 
@@ -310,39 +457,37 @@ bool CMWbXmlParser::ParseHeader() {
 
 bool CMWbXmlParser::ParseElement() {
   if (m_depth >= XML_PARSER_MAX_DEPTH) return Fail(XML_DEPTH_ERROR);
-  unsigned start = m_src->GetOffset();
+  unsigned start = Offset();
   UINT8 tag;
   if (!PeekByte(&tag)) return FALSE;
   m_wbstate = TAG_STATE;
   if (tag == WBXML_SWITCH_PAGE && !SwitchPage()) return FALSE;
   if (!ReadByte(&tag)) return FALSE;
-  OwnedText name;
+  const char* name;
   if (IsLiteralToken(tag)) {
-    if (!ReadTableString(&name.p)) return FALSE;
-  } else {
-    const char* text;
-    if (!m_dtdTable->GetTokenC2T(REF_TAG, tag & WBXML_TAG_MASK, &text)) {
-      return Fail(ERROR_WB_FAIL_GETTOKEN);
-    }
-    name.p = XmlEmStrdup(text);
-    if (name.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+    if (!ReadTableString(&name)) return FALSE;
+  } else if (!m_dtdTable->GetTokenC2T(REF_TAG, tag & WBXML_TAG_MASK, &name)) {
+    return Fail(ERROR_WB_FAIL_GETTOKEN);
   }
+  // The attribute values live in the arena until the start callback is done.
+  const xmlem::StringArena::Mark values = m_values.Here();
   OwnedAttrs attrs;
   if ((tag & WBXML_HAS_ATTRS) && !ParseAttributes(&attrs.p)) return FALSE;
-  if (!PushElement(name.p, start)) return FALSE;
+  if (!PushElement(name, start)) return FALSE;
   m_depth++;
-  if (!CallbackResult(m_hdr.m_docHandler->OnStartElement(name.p, attrs.p, m_elementStack.Top()))) {
+  if (!CallbackResult(m_hdr.m_docHandler->OnStartElement(name, attrs.p, m_elementStack.Top()))) {
     return FALSE;
   }
-  delete attrs.p;
+  RecycleAttributes(attrs.p);
   attrs.p = nullptr;
+  m_values.Release(values);
   if (tag & WBXML_HAS_CONTENT) {
     UINT8 end;
     if (!ParseContent() || !ReadByte(&end)) return FALSE;
   }
   CMXmlElement* top = m_elementStack.Top();
-  top->m_end = m_src->GetOffset();
-  if (!CallbackResult(m_hdr.m_docHandler->OnEndElement(name.p, top))) return FALSE;
+  top->m_end = Offset();
+  if (!CallbackResult(m_hdr.m_docHandler->OnEndElement(name, top))) return FALSE;
   PopElement();
   m_depth--;
   return TRUE;
@@ -355,7 +500,7 @@ bool CMWbXmlParser::ParseAttributes(CMXmlAttribute** list) {
     UINT8 b;
     if (!PeekByte(&b)) return FALSE;
     if (b == WBXML_END) {
-      m_src->GetCh();
+      TakeByte();
       break;
     }
     if (!ParseAttribute(list, &tail)) return FALSE;
@@ -370,27 +515,23 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail)
   if (!PeekByte(&b)) return FALSE;
   if (b == WBXML_SWITCH_PAGE && !SwitchPage()) return FALSE;
   if (!ReadByte(&b)) return FALSE;
-  OwnedText name;
+  const char* name;
   if (IsLiteralToken(b)) {
-    if (!ReadTableString(&name.p)) return FALSE;
-  } else {
-    const char* text;
-    if (!m_dtdTable->GetTokenC2T(REF_ATTRSTART, b, &text)) return Fail(ERROR_WB_FAIL_GETTOKEN);
-    name.p = XmlEmStrdup(text);
-    if (name.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+    if (!ReadTableString(&name)) return FALSE;
+  } else if (!m_dtdTable->GetTokenC2T(REF_ATTRSTART, b, &name)) {
+    return Fail(ERROR_WB_FAIL_GETTOKEN);
   }
-  CMXmlAttribute* attr = new CMXmlAttribute(name.p, "");
-  if (attr == nullptr || attr->m_name == nullptr || attr->m_value == nullptr) {
-    delete attr;
-    return Fail(ERROR_GENERAL_MEMORY);
-  }
+  CMXmlAttribute* attr = NewAttribute();
+  if (attr == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+  attr->m_name = const_cast<char*>(name);
   if (*tail == nullptr) {
     *list = attr;
   } else {
     (*tail)->m_pNext = attr;
   }
   *tail = attr;
-  TextBuf value;  // grows by doubling: a long run of value tokens stays linear
+  // The value: every value token's text appended in the arena's open string.
+  m_values.Open();
   for (;;) {
     UINT8 v;
     if (!PeekByte(&v)) return FALSE;
@@ -401,15 +542,16 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail)
     bool isValue = (v & 0x80) || v == WBXML_ENTITY || v == WBXML_STR_I ||
                    (v >= WBXML_EXT_I_0 && v <= WBXML_EXT_I_2);
     if (!isValue) break;
-    m_src->GetCh();
-    OwnedText text;
+    TakeByte();
+    const char* text = nullptr;
+    unsigned len = 0;
+    char utf8[5];
     switch (v) {
       case WBXML_ENTITY: {
         UINT32 cp;
         if (!ReadMbUint32(&cp)) return FALSE;
-        char utf8[5];
-        EncodeUtf8(cp, utf8);
-        value.Add(utf8);
+        len = (unsigned)EncodeUtf8(cp, utf8);
+        text = utf8;
         break;
       }
       case WBXML_STR_I:
@@ -420,57 +562,41 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail)
       case WBXML_EXT_T_0:
       case WBXML_EXT_T_1:
       case WBXML_EXT_T_2:
-        if (!ReadStringValue(v, &text.p)) return FALSE;
-        value.Add(text.p);
+        if (!ReadStringValue(v, &text, &len)) return FALSE;
         break;
       case WBXML_EXT_0:
       case WBXML_EXT_1:
       case WBXML_EXT_2:
         break;
-      default: {
-        const char* t;
-        if (!m_dtdTable->GetTokenC2T(REF_ATTRVALUE, v, &t)) return Fail(ERROR_WB_FAIL_GETTOKEN);
-        value.Add(t);
+      default:
+        if (!m_dtdTable->GetTokenC2T(REF_ATTRVALUE, v, &text)) return Fail(ERROR_WB_FAIL_GETTOKEN);
+        len = (unsigned)strlen(text);
         break;
-      }
     }
-    if (value.failed) return Fail(ERROR_GENERAL_MEMORY);
+    if (len > 0 && !m_values.Append(text, len)) return Fail(ERROR_GENERAL_MEMORY);
   }
-  if (value.p != nullptr) {
-    XmlEmFree(attr->m_value);
-    attr->m_value = value.Take();
-  }
+  attr->m_value = m_values.Finish();
+  if (attr->m_value == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   m_wbstate = TAG_STATE;
   return TRUE;
 }
 
 bool CMWbXmlParser::Characters(const char* text, unsigned start, int length) {
-  if (!PushElement(nullptr, start)) return FALSE;
+  PushTemp(start);
   bool ok = m_hdr.m_docHandler->OnCharacters(text, m_elementStack.Top(), length);
-  PopElement();
+  PopTemp();
   return CallbackResult(ok);
-}
-
-bool CMWbXmlParser::PushElement(const char* name, unsigned start) {
-  if (!m_elementStack.Push(name, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
-  return TRUE;
-}
-
-void CMWbXmlParser::PopElement() {
-  CMXmlElement* e = nullptr;
-  if (m_elementStack.Pop(&e)) delete e;
 }
 
 bool CMWbXmlParser::ParseContent() {
   for (;;) {
-    unsigned start = m_src->GetOffset();
+    unsigned start = Offset();
     UINT8 b;
     if (!PeekByte(&b)) return FALSE;
     if (b == WBXML_END) return TRUE;
-    OwnedText text;
     switch (b) {
       case WBXML_ENTITY: {
-        m_src->GetCh();
+        TakeByte();
         UINT32 cp;
         if (!ReadMbUint32(&cp)) return FALSE;
         // The character is delivered rather than dropped, so no text is lost.
@@ -485,31 +611,39 @@ bool CMWbXmlParser::ParseContent() {
       case WBXML_STR_T:
       case WBXML_EXT_T_0:
       case WBXML_EXT_T_1:
-      case WBXML_EXT_T_2:
-        m_src->GetCh();
-        if (!ReadStringValue(b, &text.p)) return FALSE;
-        if (!Characters(text.p, start, 0)) return FALSE;
+      case WBXML_EXT_T_2: {
+        TakeByte();
+        const char* text;
+        unsigned len;
+        if (!ReadStringValue(b, &text, &len)) return FALSE;
+        if (!Characters(text, start, 0)) return FALSE;
         break;
+      }
       case WBXML_EXT_0:
       case WBXML_EXT_1:
       case WBXML_EXT_2:
-        m_src->GetCh();
+        TakeByte();
         break;
       case WBXML_PI:
         if (!ParsePi()) return FALSE;
         break;
       case WBXML_OPAQUE: {
-        m_src->GetCh();
+        TakeByte();
         SysDebugPrintf(MID_XMLPARSER, "WBXML Opaque Used[%x]\n", start);
         UINT32 length;
         if (!ReadMbUint32(&length)) return FALSE;
-        // Checked against the input before the allocation (see ParseHeader).
-        if (!HasBytes(m_src, length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
-        text.p = (char*)XmlEmAlloc((ULONG)length + 1);
-        if (text.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
-        for (UINT32 i = 0; i < length; i++) text.p[i] = m_src->GetCh();
-        text.p[length] = 0;
-        if (!Characters(text.p, start, (int)length)) return FALSE;
+        // Checked against the input before the copy (see ParseHeader).
+        if (!HasBytes(length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
+        char* data = Scratch(length);
+        if (data == nullptr) return FALSE;
+        if (m_buf != nullptr) {
+          memcpy(data, m_buf->m_doc + m_buf->m_idx, length);
+          m_buf->m_idx += length;
+        } else {
+          for (UINT32 i = 0; i < length; i++) data[i] = m_src->GetCh();
+        }
+        data[length] = 0;
+        if (!Characters(data, start, (int)length)) return FALSE;
         break;
       }
       default:
@@ -523,11 +657,15 @@ bool CMWbXmlParser::ParsePi() {
   UINT8 b;
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_PI) return Fail(ERROR_WB_PI_SYNTAX);
+  const xmlem::StringArena::Mark values = m_values.Here();
   OwnedAttrs attrs;
   CMXmlAttribute* tail = nullptr;
   if (!ParseAttribute(&attrs.p, &tail)) return FALSE;
   m_wbstate = TAG_STATE;
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_END) return Fail(ERROR_WB_PI_SYNTAX);
+  RecycleAttributes(attrs.p);
+  attrs.p = nullptr;
+  m_values.Release(values);
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "MemMgr.h"
+#include "XmlEmArena.h"
 #include "XmlEmDefs.h"
 #include "XmlEmElement.h"
 #include "XmlEmHandler.h"
@@ -116,39 +117,66 @@ class CMWbXmlParser {
   bool Fail(EMXmlParserError code);
   void OnError(EMXmlParserError code);
   bool CallbackResult(bool ok);
+  // Byte access: straight into the document when the source is a WBXML
+  // buffer (m_buf), through the source's virtual calls otherwise.
   bool AtEnd();
+  unsigned Offset();
+  UINT8 TakeByte();  // only where AtEnd() is FALSE
   bool ReadByte(UINT8* b);
   bool PeekByte(UINT8* b);
-  unsigned Remaining();
+  bool HasBytes(UINT32 n);
   bool ReadMbUint32(UINT32* v);
-  bool ReadInlineString(char** out);
+  // The string after a string token (its token byte already read): its
+  // bytes and length, terminated, living until the next string is read (an
+  // inline string of a buffer stays in the document, one from the table in
+  // the parser's copy of it). A string that ends the input is an error, for
+  // a closing END must still follow.
+  bool ReadStringValue(UINT8 token, const char** out, unsigned* len);
+  bool ReadInlineString(const char** out, unsigned* len);
   bool StringFromTable(UINT32 offset, const char** out);
-  bool ReadTableString(char** out);
-  bool ReadStringValue(UINT8 token, char** out);
+  bool ReadTableString(const char** out);
   bool SwitchPage();
   bool ParseHeader();
   bool ParseElement();
   bool ParseAttributes(CMXmlAttribute** list);
   // Appends one attribute behind *tail (the list's last, NULL for an empty
-  // list) and makes it the new tail.
+  // list) and makes it the new tail; its value is built in m_values.
   bool ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail);
   bool ParseContent();
   bool ParsePi();
   bool Characters(const char* text, unsigned start, int length);
-  // The element stack: a record spanning `start` to the current offset
-  // (NULL name: the current top's), a memory failure when none can be made;
-  // and the removal of the top record.
+  // The element stack: a record spanning `start` to the current offset and
+  // naming it by `name` (a table's text, which it does not own), a memory
+  // failure when none can be made; and the removal of the top record.
+  // Records are recycled through a free list.
   bool PushElement(const char* name, unsigned start);
   void PopElement();
+  // The one temporary record of a header or text callback, named as the
+  // current element.
+  void PushTemp(unsigned start);
+  void PopTemp();
+  CMXmlAttribute* NewAttribute();
+  void RecycleAttributes(CMXmlAttribute* list);
+  // A scratch buffer of at least n + 1 bytes for a string that must be
+  // copied out of the source; NULL (reported) when it cannot grow.
+  char* Scratch(unsigned n);
 
-  CMXmlSource* m_src;  // not owned
+  CMXmlSource* m_src;        // not owned
+  CMXmlSourceBuffer* m_buf;  // m_src while a WBXML buffer is parsed (fast path)
   EMXmlParserError m_firstError;
   CMXmlParserHandlerSet m_hdr;
   CMXmlElementStack m_elementStack;
-  CMWbXmlDtdTable* m_dtdTable;  // owned while a document is parsed
+  CMWbXmlDtdTable* m_dtdTable;  // owned; loaded by each document's header
   char* m_strtbl;               // owned copy of the string table
   UINT32 m_tableSize;
+  UINT32 m_tableCap;  // bytes allocated for m_strtbl
   EMWbParserState m_wbstate;
   bool m_failed;
   int m_depth;
+  CMXmlElement m_temp;  // the temporary record (PushTemp)
+  CMXmlElement* m_pFreeElements;
+  CMXmlAttribute* m_pFreeAttrs;
+  char* m_pScratch;
+  unsigned m_scratchCap;
+  xmlem::StringArena m_values;  // attribute values, until their element's start callback
 };

@@ -504,32 +504,93 @@ bool CMXmlParser::ReadName(char** out) {
   return *out != nullptr;
 }
 
-// Replaces "&quot;" (attribute values) or "&gt;" (text), "&lt;" and "&amp;",
-// in any letter case, in place; every other ampersand sequence stays.
-static void DecodeRefs(char* s, bool attribute) {
+// The character a numeric reference at s ("&#" digits ";" or "&#x" hex
+// digits ";") stands for, and the reference's length in *len; 0 when s
+// holds no such reference or it names no character an XML document may
+// hold (tab, LF, CR, 0x20-0xD7FF, 0xE000-0xFFFD, 0x10000-0x10FFFF).
+static UINT32 NumericReference(const char* s, unsigned* len) {
+  unsigned i = 2;
+  const bool hex = s[2] == 'x';
+  if (hex) i++;
+  const unsigned first = i;
+  UINT32 cp = 0;
+  for (;; i++) {
+    const char c = s[i];
+    UINT32 d;
+    if (c >= '0' && c <= '9') {
+      d = (UINT32)(c - '0');
+    } else if (hex && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')) {
+      d = (UINT32)((c | 0x20) - 'a' + 10);
+    } else {
+      break;
+    }
+    cp = cp * (hex ? 16 : 10) + d;
+    if (cp > 0x10FFFF) return 0;
+  }
+  if (i == first || s[i] != ';') return 0;
+  const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                       (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
+  if (!allowed) return 0;
+  *len = i + 1;
+  return cp;
+}
+
+// Writes cp as UTF-8 at w and returns the byte after it.
+static char* PutUtf8(char* w, UINT32 cp) {
+  if (cp < 0x80) {
+    *w++ = (char)cp;
+  } else if (cp < 0x800) {
+    *w++ = (char)(0xC0 | (cp >> 6));
+    *w++ = (char)(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *w++ = (char)(0xE0 | (cp >> 12));
+    *w++ = (char)(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = (char)(0x80 | (cp & 0x3F));
+  } else {
+    *w++ = (char)(0xF0 | (cp >> 18));
+    *w++ = (char)(0x80 | ((cp >> 12) & 0x3F));
+    *w++ = (char)(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = (char)(0x80 | (cp & 0x3F));
+  }
+  return w;
+}
+
+// Replaces, in place, the five predefined references ("&lt;", "&gt;",
+// "&amp;", "&quot;", "&apos;", their names in any letter case) and the
+// numeric character references (written as UTF-8; never longer than the
+// reference) in character data and attribute values alike. An ampersand
+// that starts none of them, or a numeric reference to a character a
+// document may not hold, stays as written.
+static void DecodeRefs(char* s) {
   char* w = strchr(s, '&');
   if (w == nullptr) return;
   const char* r = w;
   while (*r) {
     if (*r == '&') {
-      if (XmlEmStrnicmp(r, "&lt;", 4) == 0) {
-        *w++ = '<';
-        r += 4;
-        continue;
+      static const struct {
+        const char* ref;
+        unsigned len;
+        char c;
+      } kNamed[] = {{"&lt;", 4, '<'},
+                    {"&gt;", 4, '>'},
+                    {"&amp;", 5, '&'},
+                    {"&quot;", 6, '"'},
+                    {"&apos;", 6, '\''}};
+      bool named = FALSE;
+      for (const auto& n : kNamed) {
+        if (XmlEmStrnicmp(r, n.ref, n.len) == 0) {
+          *w++ = n.c;
+          r += n.len;
+          named = TRUE;
+          break;
+        }
       }
-      if (XmlEmStrnicmp(r, "&amp;", 5) == 0) {
-        *w++ = '&';
-        r += 5;
-        continue;
-      }
-      if (attribute && XmlEmStrnicmp(r, "&quot;", 6) == 0) {
-        *w++ = '"';
-        r += 6;
-        continue;
-      }
-      if (!attribute && XmlEmStrnicmp(r, "&gt;", 4) == 0) {
-        *w++ = '>';
-        r += 4;
+      if (named) continue;
+      unsigned len = 0;
+      const UINT32 cp = (r[1] == '#') ? NumericReference(r, &len) : 0;
+      if (cp != 0) {
+        w = PutUtf8(w, cp);
+        r += len;
         continue;
       }
     }
@@ -544,7 +605,7 @@ bool CMXmlParser::ReadQuoted(char** out, bool decode) {
   if (!ReadQuotedSpan(&start, &len)) return FALSE;
   *out = CopySpan(start, len);
   if (*out == nullptr) return FALSE;
-  if (decode) DecodeRefs(*out, TRUE);
+  if (decode) DecodeRefs(*out);
   return TRUE;
 }
 
@@ -907,7 +968,7 @@ bool CMXmlParser::ParseCharacters() {
     SetOffset(end);
   }
   text[e - s] = 0;
-  DecodeRefs(text, FALSE);
+  DecodeRefs(text);
   m_pText = nullptr;
   unsigned cap = m_textCap;
   m_textCap = 0;
@@ -1000,7 +1061,7 @@ bool CMXmlParser::ParseElement() {
     if (a->m_name == nullptr) return FALSE;
     a->m_value = CopySpan(vs, vl);
     if (a->m_value == nullptr) return FALSE;
-    DecodeRefs(a->m_value, TRUE);
+    DecodeRefs(a->m_value);
     if (m_pIdStorage != nullptr && idValue == nullptr &&
         (XmlEmStricmp(a->m_name, "Id") == 0 || XmlEmStricmp(a->m_name, "o-ex:id") == 0)) {
       SysDebugPrintf(MID_XMLPARSER, "ID type Attribute found [%s]\n", a->m_value);

@@ -9,6 +9,7 @@
 #include "XmlEmDefs.h"
 
 class CMXmlParser;
+class CMWbXmlParser;
 
 class CMXmlSource {
  public:
@@ -63,8 +64,10 @@ class CMXmlSourceBuffer : public CMXmlSource {
   void DetectWbxml();
 
  private:
-  friend class CMXmlParser;  // reads the buffer directly on its hot path
-  const char* m_doc;         // not owned
+  // The parsers read the buffer directly on their hot paths.
+  friend class CMXmlParser;
+  friend class CMWbXmlParser;
+  const char* m_doc;  // not owned
   unsigned m_size;
   unsigned m_idx;
   bool m_wbxml;

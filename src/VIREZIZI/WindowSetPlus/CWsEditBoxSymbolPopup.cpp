@@ -334,7 +334,7 @@ void CWsEditTextBandPopup::CursorTimeout(HTimer hTimer, ULONG param) {
   }
   const HGC hGC = WmCreateClientGC(hPopup);
   if (hGC == -1) {
-    BoxSymNoGc("CWsEditBoxSymbolPopup::cursorTimeout: can't create GC\n");
+    BoxSymNoGc(p->CursorNoGcText());
     p->StopCursorTimer();
     return;
   }

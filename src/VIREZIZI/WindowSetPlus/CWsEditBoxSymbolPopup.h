@@ -144,6 +144,7 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   const WsEditWindowInfo& GetParentEdit() const { return m_parentEdit; }
   int GetCurrentPage() const { return m_nCurrentSymbolPage; }
   const WmRect& GetTextRect() const { return m_dspTextRect; }
+  const WmRect& GetTextBoxRect() const { return m_dspTextBoxRect; }
   const WmRect& GetSymbolBoxRect() const { return m_dspSymbolBoxRect; }
   BOOL IsLongPressForClear() const { return m_bLongPressForClear; }
 
@@ -179,6 +180,10 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   void StartCursorTimer(const char* name);
   void StopCursorTimer();
   static void CursorTimeout(HTimer hTimer, ULONG param);
+  // The line the cursor blink prints when it gets no graphics context.
+  virtual const char* CursorNoGcText() const {
+    return "CWsEditBoxSymbolPopup::cursorTimeout: can't create GC\n";
+  }
 
   BOOL IsParentValid() const;
   BOOL IsArea() const { return m_parentEdit.type == WINDOW_EDITAREA; }

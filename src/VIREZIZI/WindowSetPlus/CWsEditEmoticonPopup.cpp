@@ -1,8 +1,10 @@
 // The keypad handset's text emoticon popup (CWsEditEmoticonPopup.h):
 // opening over the main window with the editor's text in the band, the
 // keys that enter an emoticon or turn the page (the scroll bar follows),
-// the title with the remaining length, the picture kept of what lay under
-// an edit area's text, and closing with OK or Cancel.
+// the keys handed on to the editor window's own key handling, the drawing
+// and showing of the text band alone after a key, the title with the
+// remaining length, the picture kept of what lay under an edit area's
+// text, and closing with OK or Cancel.
 //
 // Relies on the popup and scroll bar widgets, the text band of the box
 // symbol popup, the edit field and edit area, the editors' symbol table,
@@ -59,25 +61,45 @@ CWsEditEmoticonPopup* CWsEditEmoticonPopup::Create(VEZU::CWmWindow* pParentEditW
   if (!REQUIRE_TEXT(pParentEditWin != nullptr, "pParentEditWin != NULL")) return nullptr;
   VEZU::CWmWindow* pMain = WsEditPopupMainWindow(pParentEditWin);
   if (pMain == nullptr) return nullptr;
-  const int h = WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT) > 0
-                    ? EMOTICON_SYMBOL_HEIGHT + EmoBandHeight(pMain) -
-                          WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT)
-                    : EMOTICON_SYMBOL_HEIGHT + EmoBandHeight(pMain);
+  // The page below a band as high as the field's base rectangle, with the
+  // band as high as it is here.
+  const int h = WsGetShape(pMain, WS_SHAPE_EDITAREA_SYMBOL_HEIGHT) + EmoBandHeight(pMain) -
+                WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT);
   const WmRect rect =
       WsEditPopupBottomRect(pMain, WsGetShape(pMain, WS_SHAPE_EDITAREA_SYMBOL_WIDTH), h);
-  // One popup at a time: the live one gives way to the new editor's.
-  if (m_pInstance != nullptr) m_pInstance->Destroy();
-  auto* p = new CWsEditEmoticonPopup();
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
+  CWsEditEmoticonPopup* p = m_pInstance;
+  if (p != nullptr) {
+    // One popup at a time: the live one lets its editor go and serves the
+    // new one.
+    p->ReleaseForReuse();
+  } else {
+    p = new CWsEditEmoticonPopup();
+    if (p == nullptr) {
+      WsSetNoMemoryError();
+      return nullptr;
+    }
+    m_pInstance = p;
   }
-  m_pInstance = p;
   if (!p->initialize(EMOTICON_POPUP_STYLE, rect, pParentEditWin)) {
     p->Destroy();
     return nullptr;
   }
   return p;
+}
+
+void CWsEditEmoticonPopup::ReleaseForReuse() {
+  DestroyPopupWindow();
+  EndBand(ID_EMOTICON_POPUP);
+  if (m_pbmEditBgBitmap != nullptr) _WmFreeBitmap(m_pbmEditBgBitmap);
+  m_pbmEditBgBitmap = nullptr;
+  StopCursorTimer();
+  MemFree(m_hBackupText);
+  m_hBackupText = nullptr;
+  m_pSymbolScroll = nullptr;
+  m_parentEdit = WsEditWindowInfo{};
+  m_hTextEdit = -1;
+  m_bDspTextObjectOnly = FALSE;
+  m_bLongPressForClear = FALSE;
 }
 
 CWsEditEmoticonPopup::~CWsEditEmoticonPopup() {
@@ -211,8 +233,53 @@ BOOL CWsEditEmoticonPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
                         "CWsEditEmoticonPopup::processKeyEvent: Window Type is not Editor!\n");
 }
 
-BOOL CWsEditEmoticonPopup::KeyPressed(WmState*, const WmEvent&) {
-  // Keys act when released.
+BOOL CWsEditEmoticonPopup::PassToEditor(const WmEvent& event, const char* failure) {
+  if (!IsParentValid()) return FALSE;
+  VEZU::CWmWindow* pEditWin = m_parentEdit.window;
+  if (!pEditWin->callLastListener(pEditWin->GetWmState(), event)) {
+    SysDebugPrintf(WS_CODE_INFO, "%s", failure);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+BOOL EmoIsPageKey(UINT16 code) {
+  return code == VK_HP_WHEEL_CW || code == VK_HP_WHEEL_CCW || code == VK_HP_UP ||
+         code == VK_HP_DOWN;
+}
+
+// What an editor's key changed: its engine's text and cursor.
+struct EmoEditorState {
+  int length = -1;
+  int cursor = -1;
+  UINT32 sum = 0;
+};
+
+EmoEditorState EmoStateOf(CWsEdit* pEdit) {
+  EmoEditorState st;
+  if (pEdit == nullptr || !pEdit->IsInitialized() || pEdit->GetImeState() == nullptr) return st;
+  void* ime = pEdit->GetImeState();
+  st.length = WmImeGetTextLength(ime);
+  st.cursor = WmImeGetCursorPos(ime);
+  const MCHAR* t = WmImeGetText(ime);
+  for (int i = 0; t != nullptr && i < st.length; ++i) st.sum = st.sum * 31u + t[i];
+  return st;
+}
+
+}  // namespace
+
+BOOL CWsEditEmoticonPopup::KeyPressed(WmState*, const WmEvent& event) {
+  const UINT16 code = event.key.keyCode;
+  const HWIN hPopup = m_hPopupWin;
+  if (code == VK_HP_CLEAR || EmoIsPageKey(code)) EmoRedraw(hPopup);
+  if (m_pInstance != this || !pWindowManager->IsWindowValid(hPopup)) return TRUE;
+  PassToEditor(event,
+               "CWsEditEmoticonPopup::keyPressed : call first resize event handler fails.\n");
+  if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
+  if (code != EMOTICON_KEY_FULL_REDRAW && code != VK_HP_END && event.key.type != EV_KEY_PRESSED)
+    m_bDspTextObjectOnly = TRUE;
   return TRUE;
 }
 
@@ -249,35 +316,61 @@ BOOL CWsEditEmoticonPopup::KeyReleased(WmState*, const WmEvent& event) {
       break;
   }
   // The emoticon keys, "#", clear and the cursor keys enter through the
-  // popup: the engine's own symbol group would take a digit for itself.
-  if (!ProcessKeyEvent(code, FALSE)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditEmoticonPopup::keyReleased : call first resize event handler fails.\n");
-    return FALSE;
+  // popup: the editor's engine in its symbol mode would take a digit for
+  // the digit. Every other key is the editor's.
+  const HWIN hPopup = m_hPopupWin;
+  const EmoEditorState before = EmoStateOf(m_parentEdit.edit);
+  BOOL bChanged = ProcessKeyEvent(code, FALSE);
+  if (!bChanged) {
+    PassToEditor(event,
+                 "CWsEditEmoticonPopup::keyReleased : call first resize event handler fails.\n");
+    if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
+    if (IsParentValid()) {
+      const EmoEditorState after = EmoStateOf(m_parentEdit.edit);
+      bChanged =
+          after.length != before.length || after.cursor != before.cursor || after.sum != before.sum;
+      // The field takes what its engine did; the band shows it.
+      if (bChanged) ParseParent();
+    }
   }
-  SetTitle();
-  EmoRedraw(m_hPopupWin);
+  if (code != EMOTICON_KEY_FULL_REDRAW && code != VK_HP_END) m_bDspTextObjectOnly = TRUE;
+  if (bChanged) {
+    SetTitle();
+    EmoRedraw(m_hPopupWin);
+  }
   return TRUE;
 }
 
 BOOL CWsEditEmoticonPopup::KeyLongPressed(WmState*, const WmEvent& event) {
   const UINT16 code = event.key.keyCode;
   CWsEdit* pEdit = m_parentEdit.edit;
+  const HWIN hPopup = m_hPopupWin;
   if (code == VK_HP_CLEAR) {
     ClearRun();
     m_bLongPressForClear = TRUE;
   } else if (code == '#') {
     return OKSymbolPopup();
-  } else if ((code == VK_HP_LEFT || code == VK_HP_RIGHT) && pEdit != nullptr &&
-             pEdit->IsInitialized()) {
+  } else if (code == VK_HP_LEFT || code == VK_HP_RIGHT) {
     int start = 0, end = 0;
     CurrentRun(&start, &end);
-    WmImeSetCursorPos(pEdit->GetImeState(), code == VK_HP_LEFT ? start : end);
-    ParseParent();
+    // An edit area's empty run leaves the cursor where it is.
+    if (pEdit != nullptr && pEdit->IsInitialized() && (!IsArea() || end > start)) {
+      const int index = code == VK_HP_LEFT ? start : end;
+      WmImeSetCursorPos(pEdit->GetImeState(), index);
+      ParseParent();
+      if (WmTextIsValid(m_hTextEdit)) {
+        const int shown = WmImeGetCursorPos(pEdit->GetImeState());
+        if (shown >= 0 && shown <= WmTextGetLength(m_hTextEdit)) {
+          WmTextSetCurIndex(m_hTextEdit, shown);
+          WmSetFirstDisplayLineFromIndex(m_hTextEdit, shown);
+        }
+      }
+    }
   } else {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditEmoticonPopup::keyLongPressed : call first resize event handler "
-                   "fails.\n");
+    PassToEditor(event,
+                 "CWsEditEmoticonPopup::keyLongPressed : call first resize event handler "
+                 "fails.\n");
+    if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
   }
   SetTitle();
   EmoRedraw(m_hPopupWin);
@@ -321,24 +414,25 @@ BOOL CWsEditEmoticonPopup::DrawEmoticons(HGC hGC) {
     index[i] = _RsrcLoadWindowBitmap(file, i);
     if (index[i] == nullptr) bMissing = TRUE;
   }
-  if (!bMissing) {
-    const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  if (!bMissing && pPopup != nullptr) {
     const WmRect& box = m_dspSymbolBoxRect;
     const int cellW = box.w / 3;
     const int cellH = box.h / 3;
+    const int indexL = WsGetShape(pPopup, WS_SHAPE_EDITCOMMON_EMOTICON_INDEX_LEFT_MARGIN);
+    const int indexT = WsGetShape(pPopup, WS_SHAPE_EDITCOMMON_EMOTICON_INDEX_TOP_MARGIN);
+    const int textL = WsGetShape(pPopup, WS_SHAPE_EDITCOMMON_EMOTICON_TEXT_LEFT_MARGIN);
+    const int textT = WsGetShape(pPopup, WS_SHAPE_EDITCOMMON_EMOTICON_TEXT_TOP_MARGIN);
     WmSetFont(hGC, WsEditPopupFont(BOXSYMBOL_GRID_FONT));
-    WmSetFgColor(hGC,
-                 pPopup != nullptr ? WsGetColor(pPopup, WS_COLOR_EDITAREA_FG) : BOXSYMBOL_COLOR_FG);
+    WmSetFgColor(hGC, WsGetColor(pPopup, WS_COLOR_EDIT_SYMBOL_FG));
     for (int k = 0; k < EMOTICON_PER_PAGE; ++k) {
       const int cx = box.x + (k % 3) * cellW;
       const int cy = box.y + (k / 3) * cellH;
       WmBitmap* pbm = index[k];
-      WmDrawBitmap(hGC, cx + 5 - EMOTICON_INDEX_LEFT_MARGIN, cy + 5 - EMOTICON_INDEX_TOP_MARGIN,
-                   pbm);
+      WmDrawBitmap(hGC, cx + 5 - indexL, cy + 5 - indexT, pbm);
       const MCHAR* emoticon = EmoticonOfKey('1' + k);
       if (emoticon != nullptr)
-        WmDrawText(hGC, cx + pbm->rectW + 10 - EMOTICON_TEXT_LEFT_MARGIN,
-                   cy + 7 - EMOTICON_TEXT_TOP_MARGIN, emoticon);
+        WmDrawText(hGC, cx + pbm->rectW + 10 - textL, cy + 7 - textT, emoticon);
     }
   } else {
     SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::draw: Bitmap Pointer is Null\n");
@@ -349,24 +443,61 @@ BOOL CWsEditEmoticonPopup::DrawEmoticons(HGC hGC) {
 }
 
 BOOL CWsEditEmoticonPopup::Draw(WmState* pState, const WmEvent& event) {
-  VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  auto* pPopup = static_cast<CWsPopup*>(pWindowManager->GetWindow(m_hPopupWin));
   if (pPopup == nullptr || !IsParentValid()) return FALSE;
-  SetTitle();
-  const BOOL result = pPopup->CallNextListener(pState, event);
+  const BOOL bBandOnly = m_bDspTextObjectOnly;
   const HGC hGC = WmCreateClientGC(m_hPopupWin);
   if (hGC == -1) {
     SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::draw: can't create GC\n");
     SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
     return FALSE;
   }
-  const WmRect& b = m_dspTextBorderRect;
-  WmDrawFilledRect(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG), b.x, b.y, b.w, b.h);
+  SetTitle();
+  BOOL result = TRUE;
+  if (!bBandOnly) {
+    // The popup's own frame, title and buttons first; the band over them.
+    result = pPopup->CallNextListener(pState, event);
+    const WmRect& b = m_dspTextBorderRect;
+    WmDrawFilledRect(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG), b.x, b.y, b.w,
+                     b.h);
+  }
   m_bShowCursor = FALSE;
   DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
-  DrawEmoticons(hGC);
+  if (bBandOnly)
+    pPopup->DrawTitle();
+  else
+    DrawEmoticons(hGC);
   WmDeleteGC(hGC);
-  if (m_pSymbolScroll != nullptr)
+  if (!bBandOnly && m_pSymbolScroll != nullptr)
     pWindowManager->_DrawWindow(m_pSymbolScroll->GetHandle(), TRUE, __FILE__, __LINE__);
   if (WsEditPopupHasFocus(m_hPopupWin)) StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
   return result;
+}
+
+BOOL CWsEditEmoticonPopup::Show(WmState* pState, const WmEvent& event) {
+  if (!m_bDspTextObjectOnly) return CWsEditKeypadPopupBase::Show(pState, event);
+  // After a drawing of the text band alone only the band's text box and the
+  // title reach the display.
+  m_bDspTextObjectOnly = FALSE;
+  const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  if (pPopup == nullptr) return FALSE;
+  const HGC hClient = WmCreateClientGC(m_hPopupWin);
+  if (hClient == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::show: can't create client GC\n");
+    SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
+    return FALSE;
+  }
+  const WmRect& x = m_dspTextBoxRect;
+  WmShowGCRectArea(hClient, x.x, x.y, x.w, x.h);
+  WmDeleteGC(hClient);
+  const HGC hWinGC = WmCreateWindowGC(m_hPopupWin);
+  if (hWinGC == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::show: can't create GC for popup\n");
+    SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
+    return FALSE;
+  }
+  WmShowGCRectArea(hWinGC, 0, 0, pPopup->GetWindowRect().w,
+                   WsGetShape(pPopup, WS_SHAPE_POPUP_TITLE_HEIGHT));
+  WmDeleteGC(hWinGC);
+  return TRUE;
 }

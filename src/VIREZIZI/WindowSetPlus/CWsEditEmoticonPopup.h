@@ -19,18 +19,19 @@ class CWsScrollControl;
 constexpr INT32 EMOTICON_POPUP_STYLE = 0x24;  // normal with title | two buttons
 constexpr int EMOTICON_PAGE_COUNT = 4;
 constexpr int EMOTICON_PER_PAGE = 9;
-constexpr int EMOTICON_INDEX_BITMAPS = 18;   // key-number pictures 0 to 17
-constexpr int EMOTICON_SYMBOL_HEIGHT = 190;  // the popup less its text band
-constexpr int EMOTICON_INDEX_LEFT_MARGIN = 3;
-constexpr int EMOTICON_INDEX_TOP_MARGIN = 2;
-constexpr int EMOTICON_TEXT_LEFT_MARGIN = 6;
-constexpr int EMOTICON_TEXT_TOP_MARGIN = 4;
+constexpr int EMOTICON_INDEX_BITMAPS = 18;  // key-number pictures 0 to 17
 constexpr INT32 EMOTICON_SCROLL_STYLE = 2;
+// Keys after which the next drawing covers the whole popup, not only the
+// text band.
+constexpr UINT16 EMOTICON_KEY_FULL_REDRAW = 1105;
 
 class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
  public:
-  // The live popup re-initialised for the editor, or a new one; null when
-  // it could not be opened.
+  // The live popup initialised again for the editor (it first gives the
+  // editor it served back its text object and input mode, as Destroy
+  // does), or a new one; null when it could not be opened. The popup is
+  // as high as WS_SHAPE_EDITAREA_SYMBOL_HEIGHT with its text band for
+  // WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT.
   static CWsEditEmoticonPopup* Create(VEZU::CWmWindow* pParentEditWin);
   static CWsEditEmoticonPopup* GetInstance() { return m_pInstance; }
 
@@ -51,12 +52,19 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   // one with 16-bit pixels; FALSE when nothing is drawn.
   BOOL DrawTextBgBitmap(HGC hGC, WmRect rect);
 
+  // Keys: the pages, OK and Cancel are the popup's; the emoticon keys,
+  // "#", clear and the cursor keys enter through ProcessKeyEvent; every
+  // other key goes on to the editor window's own key handling. After a key
+  // the popup draws and shows only its text band and title.
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
   BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
   BOOL Draw(WmState* pState, const WmEvent& event) override;
+  BOOL Show(WmState* pState, const WmEvent& event) override;
+  // The next drawing and showing cover only the text band and the title.
+  BOOL IsTextBandOnlyDue() const { return m_bDspTextObjectOnly; }
 
  private:
   ~CWsEditEmoticonPopup() override;
@@ -68,6 +76,17 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   // Takes the picture of GetEditBgBitmap from the main window's frame
   // buffer (edit areas only).
   void CaptureEditBackground();
+  // What the popup holds for the editor it serves, given back (its popup
+  // window, the editor's text object and input mode, the picture, the
+  // copy), so that it can be initialised for another one.
+  void ReleaseForReuse();
+  // The key event handed to the editor window's own key listener (the last
+  // of its chain); `failure` is printed when it declines. FALSE also when
+  // the editor is gone.
+  BOOL PassToEditor(const WmEvent& event, const char* failure);
+  const char* CursorNoGcText() const override {
+    return "CWsEditEmoticonPopup::cursorTimeout: can't create GC\n";
+  }
 
   CWsScrollControl* m_pSymbolScroll = nullptr;
   WmBitmap* m_pbmEditBgBitmap = nullptr;  // owned

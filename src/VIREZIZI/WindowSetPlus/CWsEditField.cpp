@@ -63,8 +63,6 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
       m_pmszInitText(nullptr),
       m_remainCalc(nullptr),
       m_remainCapacity(0),
-      m_fieldColor{},
-      m_bColorByUser(FALSE),
       m_textRect{0, 0, 0, 0},
       m_titleRect{0, 0, 0, 0},
       m_textScrollX(0),
@@ -82,6 +80,7 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
       m_titleSlideX(0),
       m_nScrollEffectCount(0),
       m_pCursorTimer(nullptr),
+      m_pKoreanCursorTimer(nullptr),
       m_pTitleTimer(nullptr),
       m_pAbcTimer(nullptr) {
   VEZU::CWmKeyListener::SetType(LISTENER_TYPE_KEY);
@@ -113,6 +112,7 @@ CWsEditField::~CWsEditField() {
     WriteInputModeConfig(m_inputMode, WINDOW_EDITFIELD);
   DeleteTimer(m_pAbcTimer);
   DeleteTimer(m_pCursorTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
   DeleteTimer(m_pTitleTimer);
   if (m_pPasswordTimer != nullptr) {
     SysDebugPrintf(WS_CODE_ERR,
@@ -830,7 +830,7 @@ BOOL CWsEditField::IsNeededToDisplayInitGuideText() {
 BOOL CWsEditField::SetBorderColor(COLOR colour) {
   m_bSetAppColor = TRUE;
   m_borderColor = colour;
-  m_fieldColor[EDITFIELD_STATE_FOCUSED].borderBg = colour;
+  m_colorInfo[EDIT_STATE_FOCUSED].borderBg = colour;
   return TRUE;
 }
 
@@ -839,6 +839,7 @@ BOOL CWsEditField::SetBorderColor(COLOR colour) {
 BOOL CWsEditField::StopItemsTimer() {
   if (m_pTitleTimer != nullptr) m_pTitleTimer->CancelTimer();
   if (m_pCursorTimer != nullptr) m_pCursorTimer->CancelTimer();
+  if (m_pKoreanCursorTimer != nullptr) m_pKoreanCursorTimer->CancelTimer();
   if (m_pPasswordTimer != nullptr) m_pPasswordTimer->CancelTimer();
   return TRUE;
 }
@@ -846,12 +847,13 @@ BOOL CWsEditField::StopItemsTimer() {
 BOOL CWsEditField::RestartItemsTimer() {
   if (m_pTitleTimer != nullptr) m_pTitleTimer->StartTimer(EDITFIELD_TITLE_SLIDE_PERIOD);
   if (m_pCursorTimer != nullptr) m_pCursorTimer->StartTimer(EDITFIELD_CURSOR_PERIOD);
+  if (m_pKoreanCursorTimer != nullptr) m_pKoreanCursorTimer->StartTimer(EDITFIELD_CURSOR_PERIOD);
   if (m_pPasswordTimer != nullptr) m_pPasswordTimer->StartTimer(EDITFIELD_PASSWORD_PERIOD);
   return TRUE;
 }
 
 void CWsEditField::OnTimer(CWsTimerAdaptor* pAdaptor) {
-  if (FromHandle(GetHandle()) != this) return;
+  if (FromHandle(GetHandle()) != this || pAdaptor == nullptr) return;
   if (pAdaptor == m_pPasswordTimer) {
     DeleteTimer(m_pPasswordTimer);
     m_passwordClearIndex = -1;
@@ -860,32 +862,10 @@ void CWsEditField::OnTimer(CWsTimerAdaptor* pAdaptor) {
   } else if (pAdaptor == m_pAbcTimer) {
     ABCTimeOut(GetHandle());
   } else if (pAdaptor == m_pCursorTimer) {
-    if (!IsFocused()) {
-      SysDebugPrintf(WS_CODE_ERR,
-                     "CWsEditField::cursorTimeout: hCursorTimer is deleted becuase EDITFIELD is "
-                     "UNfocused \n");
-      DeleteTimer(m_pCursorTimer);
-      return;
-    }
-    m_bShowCursor = !m_bShowCursor;
-    const HGC hGC = WmCreateWindowGC(GetHandle());
-    if (hGC == -1) {
-      SysDebugPrintf(WS_CODE_ERR, "CWsEditField::cursorTimeout: Window GC creation is failed!\n");
-      return;
-    }
-    const WsEditFieldColorInfo& c = m_fieldColor[EDITFIELD_STATE_FOCUSED];
-    WmDrawFilledRect(hGC, c.inputBoxBg, m_textRect.x, m_textRect.y, m_textRect.w, m_textRect.h);
-    DrawText(hGC);
-    if (m_bShowCursor) DrawCursor(hGC);
-    WmDeleteGC(hGC);
-    EfMgr()->ShowWindow(GetHandle());
-    m_pCursorTimer->StartTimer(EDITFIELD_CURSOR_PERIOD);
+    CursorTimeout(pAdaptor->GetTimerHandle());
+  } else if (pAdaptor == m_pKoreanCursorTimer) {
+    KoreanCursorTimeout(pAdaptor->GetTimerHandle());
   } else if (pAdaptor == m_pTitleTimer) {
-    if (!IsFocused()) {
-      DeleteTimer(m_pTitleTimer);
-      return;
-    }
-    m_titleSlideX += 2;
-    Redraw();
+    SlideTimeout(pAdaptor->GetTimerHandle());
   }
 }

@@ -162,23 +162,6 @@ struct WsEditFieldBorder {
   BOOL bDrawUnFocusRightLine;
 };
 
-// The colour set of one state.
-struct WsEditFieldColorInfo {
-  COLOR borderBg;
-  COLOR borderLine;
-  COLOR titleText;
-  COLOR inputBoxBg;
-  COLOR inputBoxLine;
-  COLOR inputBoxLine_Top;
-  COLOR inputBoxLine_Middle;
-  COLOR inputBoxLine_Bottom;
-  COLOR inputText;
-  UINT8 borderBgOpacity;
-  UINT8 inputBoxBgOpacity;
-  UINT8 titleTextOpacity;
-  UINT8 inputTextOpacity;
-};
-
 // The application's remaining-length calculator: (window, text, length,
 // capacity, out remaining) -> how many characters must go.
 typedef int (*WsEditFieldRemainCalcFunc)(HWIN hWin, const MCHAR* text, int length, ULONG capacity,
@@ -290,7 +273,14 @@ class CWsEditField : public CWsEdit,
   void SetFocusedRightLine(BOOL b) { m_drawLine.bDrawFocusRightLine = b; }
   const WsEditFieldBorder& GetDrawLine() const { return m_drawLine; }
   BOOL SetBorderColor(COLOR colour);
-  const WsEditFieldColorInfo& GetColorInfo(int state) const { return m_fieldColor[state & 3]; }
+  // The editor's colour record of a state (EDIT_STATE_FOCUSED ..
+  // EDIT_STATE_SELECTED), as the field draws with it.
+  const WsEditColorInfo& GetStateColorInfo(int state) const { return m_colorInfo[state & 3]; }
+  // The colour table per state from the colour configuration: the focused
+  // look of a portrait field is the unfocused frame with the focused
+  // title, popup-styled fields have their own backgrounds, and the theme
+  // of NV_SI_MY_THEME_STYLE 3 takes backgrounds and text from its NV
+  // colours.
   BOOL InitColorInfo() override;
 
   // ---- State ----
@@ -312,6 +302,9 @@ class CWsEditField : public CWsEdit,
   BOOL IsFocused() const;
   const WmRect& GetTextRect() const { return m_textRect; }
   const WmRect& GetTitleRect() const { return m_titleRect; }
+  // Where the title is drawn: the title rectangle, narrowed for the
+  // input-mode bitmap of a DRAW_MODE field.
+  const WmRect& GetTitleDrawRect() const { return m_dspTitleRect; }
 
   // ---- Layout and drawing (CWsEditFieldDraw.cpp) ----
   BOOL Initialize(INT32 style, const WmRect& rect);
@@ -331,10 +324,36 @@ class CWsEditField : public CWsEdit,
   BOOL DrawRoundInputRect(HGC hGC, int x, int y, int w, int h);
   BOOL ResizeTitleWidth();
   BOOL InitBeforeFirstDrawing();
+  // The frame of the field: the client area in the window background, the
+  // base rectangle under everything, the title and the input-box frame.
   BOOL DrawBorder(HGC hGC);
+  // The base rectangle (x, y, w, h) in the focused or unfocused border
+  // background, with the border lines that state draws.
+  BOOL DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawNoFocusedBaseRect(HGC hGC, int x, int y, int w, int h);
+  // The input box (x, y, w, h) framed by the eight pieces of the set of
+  // the focused or unfocused look (popup, landscape, portrait, disabled;
+  // theme 3 has its own), its interior cleared in that state's box
+  // colour.
+  BOOL DrawFocusedRect(HGC hGC, int x, int y, int w, int h);
+  BOOL DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h);
+  // The title text in the title rectangle: the focused one slides (200 ms
+  // steps) when it does not fit; FALSE without a title text.
   BOOL DrawTitleText(HGC hGC);
+  // The title bitmap, focused or normal, beside the title.
+  BOOL DrawTitleBitmap(HGC hGC);
   BOOL DrawText(HGC hGC);
-  BOOL DrawCursor(HGC hGC);
+  // The text cursor (a bar at the cursor) or, with bDraw FALSE, only its
+  // rectangle; FALSE when the cursor is outside the text rectangle.
+  BOOL DrawCursor(HGC hGC, WmRect* pCursorRect = nullptr, BOOL bDraw = TRUE);
+  // The block cursor under the Korean syllable being composed, or only
+  // its rectangle; FALSE when no syllable is composed in Korean.
+  BOOL DrawKoreanCursor(HGC hGC, WmRect* pCursorRect = nullptr, BOOL bDraw = TRUE);
+  // Characters of the Korean syllable being composed before the cursor;
+  // 0 when none (another language, no composition).
+  int KoreanCompositionLength() const;
+  // A symbol popup borrows the field's text while it is open.
+  BOOL IsSymbolPopupOpen() const;
 
   // ---- Input (CWsEditFieldInput.cpp) ----
   BOOL IsValidKeyCode(UINT16 code) const;
@@ -370,6 +389,10 @@ class CWsEditField : public CWsEdit,
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
   BOOL OnReloadLayout() override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
+  // The three blinking and sliding timers' expiries (600, 600 and 200 ms).
+  void CursorTimeout(HTimer hTimer);
+  void KoreanCursorTimeout(HTimer hTimer);
+  void SlideTimeout(HTimer hTimer);
 
  protected:
   // The line the field edits: the text, the cursor, the limit and what
@@ -423,11 +446,14 @@ class CWsEditField : public CWsEdit,
   // The word-completion overlay after a released key: opened or reloaded
   // in predictive modes, hidden in the others.
   void FollowWordCompletion(UINT16 code);
+  // What the field opened over itself (symbol, add-word and match-word
+  // popups, the on-screen keypad it is not on) is drawn again in front of
+  // it and keeps the focus.
+  void DrawCompanions();
   // Rotation of a field without an on-screen keypad: the slide-out
   // keyboard's input type and the mode it brings back or leaves.
   void RotateWithoutKeypad();
   void RedrawIndicator();
-  void SetFieldColor(int state, INT32 baseId, BOOL bPopup);
   int CharIndexAtX(int x);
   BOOL EfLandscapeForTouch() const;
   void ScrollToCursor();
@@ -471,8 +497,6 @@ class CWsEditField : public CWsEdit,
   MCHAR* m_pmszInitText;  // text given before the first drawing
   WsEditFieldRemainCalcFunc m_remainCalc;
   ULONG m_remainCapacity;
-  WsEditFieldColorInfo m_fieldColor[EDITFIELD_STATE_COUNT];
-  BOOL m_bColorByUser;
   WmRect m_textRect;
   WmRect m_titleRect;
   int m_textScrollX;  // pixels of the display text scrolled out on the left
@@ -491,6 +515,7 @@ class CWsEditField : public CWsEdit,
   int m_titleSlideX;
   int m_nScrollEffectCount;
   CWsTimerAdaptor* m_pCursorTimer;
+  CWsTimerAdaptor* m_pKoreanCursorTimer;
   CWsTimerAdaptor* m_pTitleTimer;
   CWsTimerAdaptor* m_pAbcTimer;
 };

@@ -1,10 +1,16 @@
 // The edit field's layout and drawing (CWsEditField.h): the borders of the
 // window around the input box, the text and title rectangles, the colours
-// per state, the base rectangle, the input-box frame, the title, the text
-// scrolled so that the cursor stays visible, and the blinking cursor; the
-// free-size style whose borders, font and rectangles follow the window's
-// height; the rounded input box; and the Thai SARA AM setting of the text
-// engine while a letter is composed.
+// per state, the base rectangle, the input-box frame, the title that
+// slides when it does not fit, the text scrolled so that the cursor stays
+// visible, the blinking cursor and the block cursor under a Korean
+// syllable being composed; the free-size style whose borders, font and
+// rectangles follow the window's height; the rounded input box; and the
+// Thai SARA AM setting of the text engine while a letter is composed.
+//
+// Every size is a WS_SHAPE_EDITFIELD_ shape and every colour a
+// WS_COLOR_EDITFIELD_ colour of the window's configuration (a layout form
+// bound to the window overrides them); theme 3 takes some colours from the
+// NV copy of the system colour table.
 //
 // Relies on the widget conventions, the window core, the graphics core,
 // the resource manager's window bitmaps, the NV manager and the text
@@ -12,7 +18,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CWsEditAddWordPopup.h"
 #include "CWsEditField.h"
+#include "CWsEditMatchWordPopup.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsPopupFunction.h"
 #include "NvItemIds.h"
@@ -26,84 +35,82 @@ namespace {
 
 VEZU::CWmWindowManager* EfDrawMgr() { return VEZU::CWmWindowManager::GetInstance(); }
 
-// The edit field's metrics (portrait 240 x 320 and landscape 320 x 240).
-enum EfShape : int {
-  EF_LEFT_MARGIN,
-  EF_RIGHT_MARGIN,
-  EF_TOP_MARGIN,
-  EF_BOTTOM_MARGIN,
-  EF_BASE_RECT_HEIGHT,
-  EF_TEXT_LEFT_MARGIN,
-  EF_TEXT_RIGHT_MARGIN,
-  EF_TEXT_TOP_MARGIN,
-  EF_TEXT_BOTTOM_MARGIN,
-  EF_TITLE_MARGIN,
-  EF_TITLE_BITMAP_TEXT_MARGIN,
-  EF_TITLE_TEXT_LEFT_MARGIN,
-  EF_TITLE_TEXT_RIGHT_MARGIN,
-  EF_TITLE_TEXT_TOP_MARGIN,
-  EF_INDEX_VERTICAL_LINE_WIDTH,
-  EF_ON_POPUP_TEXT_LEFT_MARGIN,
-  EF_ON_POPUP_TEXT_RIGHT_MARGIN,
-  EF_ON_POPUP_TEXT_TOP_MARGIN,
-  EF_ON_POPUP_TEXT_BOTTOM_MARGIN,
-  EF_ON_POPUP_TITLE_TEXT_LEFT_MARGIN,
-  EF_ON_POPUP_TITLE_TEXT_UP_MARGIN,
-  EF_ON_POPUP_LEFT_MARGIN,
-  EF_ON_POPUP_RIGHT_MARGIN,
-  EF_ON_POPUP_BOTTOM_MARGIN,
-  EF_ON_POPUP_TOP_MARGIN,
-  EF_ON_POPUP_BASE_RECT_HEIGHT,
-  EF_TITLE_MODE_BITMAP_WIDTH,
-  EF_TITLE_DEFUALT_WIDTH,
-  EF_SHAPE_COUNT,
-};
-
-constexpr int kEfShapes[EF_SHAPE_COUNT][2] = {
-    {7, 7}, {9, 9}, {5, 5}, {9, 9}, {27, 27}, {6, 6},   {6, 6},   {6, 6},   {6, 6}, {1, 1},
-    {7, 7}, {7, 7}, {6, 6}, {5, 5}, {2, 2},   {7, 7},   {6, 6},   {3, 3},   {3, 3}, {7, 7},
-    {5, 5}, {7, 7}, {7, 7}, {4, 4}, {3, 3},   {36, 36}, {42, 42}, {60, 80},
-};
-
 constexpr INT32 kEfQwertyDoublePressFn = 8;  // engine QWERTY flag: FN pressed twice
+constexpr int kEfTitleSlideStep = 2;         // pixels a sliding title moves a tick
+constexpr INT32 kEfMainStylePopup = 0x10;    // MAIN_STYLE_POPUP: a popup main window
+
+// The theme whose backgrounds and texts come from the NV copy of the
+// system colour table (item 454 + entry - 1 holds entry `entry`).
+constexpr INT32 kEfTheme = 3;
+constexpr int kEfNvBorderBg = NV_SI_WINSET_COLOR_TABLE_FIRST;                  // item 454
+constexpr int kEfNvText = NV_SI_WINSET_COLOR_TABLE_FIRST + 1;                  // item 455
+constexpr int kEfNvInputBoxBg = NV_SI_WINSET_COLOR_TABLE_FIRST + 159;          // item 613
+constexpr int kEfNvDisabledInputBoxBg = NV_SI_WINSET_COLOR_TABLE_FIRST + 161;  // item 615
+static_assert(kEfNvInputBoxBg == 613 && kEfNvDisabledInputBoxBg == 615, "theme colour items");
 
 BOOL EfLandscape() { return CWsLibGetScreenWidth(SCREEN_0) > CWsLibGetScreenHeight(SCREEN_0); }
 
-int EfShapeOf(int id) { return kEfShapes[id][EfLandscape() ? 1 : 0]; }
+INT32 EfShape(const CWsEditField* f, INT32 id) { return WsGetShape(f, id); }
 
-// The nine colours of a state, then the three popup variants of the
-// focused state.
-struct EfColorSet {
-  COLOR borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, lineTop, lineMiddle, lineBottom,
+// hWin is hOuter or lies inside it.
+BOOL EfIsInside(VEZU::CWmWindowManager* m, HWIN hWin, HWIN hOuter) {
+  for (VEZU::CWmWindow* w = m->GetWindow(hWin); w != nullptr; w = w->GetParentWindow())
+    if (w->GetHandle() == hOuter) return TRUE;
+  return FALSE;
+}
+
+BOOL EfTheme3() { return NvGetInt(NV_SI_MY_THEME_STYLE) == kEfTheme; }
+
+COLOR EfNvColor(int item) { return (COLOR)NvGetInt(item); }
+
+// Clears a rectangle of the GC to a colour at an opacity (percent).
+void EfClear(HGC hGC, COLOR colour, int opacity, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  WmDrawTransparentFilledRect(hGC, colour, opacity < 0 || opacity > 100 ? 100 : opacity, x, y, w,
+                              h);
+}
+
+// The nine colour ids of a state, in the order of WsEditColorInfo.
+struct EfStateColorIds {
+  INT32 borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, lineTop, lineMiddle, lineBottom,
       inputText;
 };
-
-constexpr EfColorSet kEfFocus = {0xFFFF, 0x8410, 0x0000, 0xFFFF, 0x3A6B,
-                                 0x3A6B, 0x8C71, 0xC618, 0x0000};
-constexpr EfColorSet kEfNoFocus = {0xFFFF, 0xC618, 0xDEFB, 0xF7BE, 0x9CF3,
-                                   0x9CF3, 0xC618, 0xDEFB, 0x2104};
-constexpr EfColorSet kEfDisable = {0xFFFF, 0xC618, 0x8410, 0xE71C, 0xBDF7,
-                                   0xBDF7, 0xC618, 0xDEFB, 0x8410};
-constexpr EfColorSet kEfSelect = {0xFFFF, 0x8410, 0x0000, 0xCE7F, 0x3A6B,
-                                  0x3A6B, 0x8C71, 0xC618, 0x0000};
-constexpr COLOR kEfFocusBorderBgPopup = 0xEF7D;
-constexpr COLOR kEfFocusInputBoxBgPopup = 0xFFFF;
-constexpr COLOR kEfFocusInputTextPopup = 0x0000;
-
-WsEditFieldColorInfo EfInfo(const EfColorSet& s) {
-  WsEditFieldColorInfo c = {};
-  c.borderBg = s.borderBg;
-  c.borderLine = s.borderLine;
-  c.titleText = s.titleText;
-  c.inputBoxBg = s.inputBoxBg;
-  c.inputBoxLine = s.inputBoxLine;
-  c.inputBoxLine_Top = s.lineTop;
-  c.inputBoxLine_Middle = s.lineMiddle;
-  c.inputBoxLine_Bottom = s.lineBottom;
-  c.inputText = s.inputText;
-  c.borderBgOpacity = c.inputBoxBgOpacity = c.titleTextOpacity = c.inputTextOpacity = 100;
-  return c;
-}
+constexpr EfStateColorIds kEfFocusIds = {WS_COLOR_EDITFIELD_FOCUS_BORDER_BG,
+                                         WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE,
+                                         WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_MIDDLE,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM,
+                                         WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT};
+constexpr EfStateColorIds kEfNoFocusIds = {WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_MIDDLE,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_BOTTOM,
+                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT};
+constexpr EfStateColorIds kEfDisableIds = {WS_COLOR_EDITFIELD_DISABLE_BORDER_BG,
+                                           WS_COLOR_EDITFIELD_DISABLE_BORDER_LINE,
+                                           WS_COLOR_EDITFIELD_DISABLE_TITLE_TEXT,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_TOP,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_MIDDLE,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_BOTTOM,
+                                           WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT};
+constexpr EfStateColorIds kEfSelectIds = {WS_COLOR_EDITFIELD_SELECT_BORDER_BG,
+                                          WS_COLOR_EDITFIELD_SELECT_BORDER_LINE,
+                                          WS_COLOR_EDITFIELD_SELECT_TITLE_TEXT,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_TOP,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_MIDDLE,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_BOTTOM,
+                                          WS_COLOR_EDITFIELD_SELECT_INPUT_TEXT};
 
 // Frame bitmap ids in the order top-left, top, top-right, left, right,
 // bottom-left, bottom, bottom-right.
@@ -115,13 +122,14 @@ constexpr INT32 kEfFrameLandscape3[8] = {78, 82, 79, 83, 84, 80, 85, 81};
 constexpr INT32 kEfFrameDisabled[8] = {6, 8, 10, 12, 14, 16, 18, 20};
 constexpr INT32 kEfFrameDisabled3[8] = {63, 65, 67, 69, 71, 73, 75, 77};
 
-BOOL EfTheme3() { return NvGetInt(NV_SI_MY_THEME_STYLE) == 3; }
-
 // Frames r of the GC with the eight pieces of the window bitmap file, the
-// interior cleared with `bg`: edges tiled along the sides, corners last.
-// FALSE (nothing drawn) when a piece cannot be loaded; the pieces are
-// freed again after drawing.
-BOOL EfDrawFrameBitmaps(HGC hGC, const WmRect& r, const INT32 (&ids)[8], COLOR bg) {
+// interior (inside the top-left corner's size) cleared with the state's
+// box colour: edges tiled along the sides, corners last. Without the
+// pieces the frame is drawn in the state's line colours. The pieces are
+// freed again after drawing. TRUE when the pieces were drawn.
+BOOL EfDrawFrame(HGC hGC, const WmRect& r, const INT32 (&ids)[8], const WsEditColorInfo& c,
+                 BOOL bLinesWithoutPieces = TRUE) {
+  if (r.w < 2 || r.h < 2) return FALSE;
   char path[NV_STR_LEN_MAX + 1] = {};
   NvGetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, path);
   WmBitmap* pb[8] = {};
@@ -132,7 +140,7 @@ BOOL EfDrawFrameBitmaps(HGC hGC, const WmRect& r, const INT32 (&ids)[8], COLOR b
   }
   if (ok) {
     const int cw = pb[0]->rectW, ch = pb[0]->rectH;
-    WmDrawFilledRect(hGC, bg, r.x + cw, r.y + ch, r.w - 2 * cw, r.h - 2 * ch);
+    EfClear(hGC, c.inputBoxBg, c.inputBoxBgOpacity, r.x + cw, r.y + ch, r.w - 2 * cw, r.h - 2 * ch);
     for (int x = cw; x < r.w - pb[2]->rectW; x++) {
       WmDrawBitmap(hGC, r.x + x, r.y, pb[1]);
       WmDrawBitmap(hGC, r.x + x, r.y + r.h - pb[6]->rectH, pb[6]);
@@ -145,6 +153,15 @@ BOOL EfDrawFrameBitmaps(HGC hGC, const WmRect& r, const INT32 (&ids)[8], COLOR b
     WmDrawBitmap(hGC, r.x + r.w - pb[2]->rectW, r.y, pb[2]);
     WmDrawBitmap(hGC, r.x, r.y + r.h - pb[5]->rectH, pb[5]);
     WmDrawBitmap(hGC, r.x + r.w - pb[7]->rectW, r.y + r.h - pb[7]->rectH, pb[7]);
+  } else if (bLinesWithoutPieces) {
+    EfClear(hGC, c.inputBoxBg, c.inputBoxBgOpacity, r.x, r.y, r.w, r.h);
+    WmSetFgColor(hGC, c.inputBoxLine_Top);
+    WmDrawLine(hGC, r.x, r.y, r.x + r.w - 1, r.y);
+    WmSetFgColor(hGC, c.inputBoxLine_Middle);
+    WmDrawLine(hGC, r.x, r.y, r.x, r.y + r.h - 1);
+    WmDrawLine(hGC, r.x + r.w - 1, r.y, r.x + r.w - 1, r.y + r.h - 1);
+    WmSetFgColor(hGC, c.inputBoxLine_Bottom);
+    WmDrawLine(hGC, r.x, r.y + r.h - 1, r.x + r.w - 1, r.y + r.h - 1);
   }
   for (WmBitmap* p : pb)
     if (p != nullptr) RsrcFreeBitmap(p);
@@ -164,8 +181,9 @@ BOOL CWsEditField::Initialize(INT32 style, const WmRect& rect) {
   EnableIndicator(TRUE);
   SetIndicatorChanged(TRUE);
   if ((style & EDITFIELD_STYLE_TITLE_AUTOROTATE) != 0)
-    m_titleWidth = EfShapeOf(EF_TITLE_DEFUALT_WIDTH);
-  m_hTitleFont = (style & EDITFIELD_STYLE_FREE_SIZE) != 0 ? 17 : WsGetFont(this, WS_FONT_POPUP);
+    m_titleWidth = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_DEFUALT_WIDTH);
+  m_hTitleFont =
+      (style & EDITFIELD_STYLE_FREE_SIZE) != 0 ? 17 : WsGetFont(this, WS_FONT_EDITFIELD_TITLE);
   if ((style & EDITFIELD_STYLE_NOCURSOR) != 0) {
     // A display-only numeric field.
     m_category = 0x20;
@@ -177,38 +195,64 @@ BOOL CWsEditField::Initialize(INT32 style, const WmRect& rect) {
 }
 
 BOOL CWsEditField::InitColorInfo() {
+  CWsEdit::InitColorInfo();
   const BOOL bPopup = IsPopupStyle();
-  m_fieldColor[EDITFIELD_STATE_FOCUSED] = EfInfo(kEfFocus);
-  m_fieldColor[EDITFIELD_STATE_NOFOCUSED] = EfInfo(kEfNoFocus);
-  m_fieldColor[EDITFIELD_STATE_DISABLED] = EfInfo(kEfDisable);
-  m_fieldColor[EDITFIELD_STATE_SELECTED] = EfInfo(kEfSelect);
-  // The configured colours where the colour table carries them.
-  m_fieldColor[EDITFIELD_STATE_FOCUSED].borderBg =
-      WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG);
-  m_fieldColor[EDITFIELD_STATE_NOFOCUSED].borderBg =
-      WsGetColor(this, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG);
-  m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxLine_Top =
-      WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP);
+  const BOOL bTheme3 = EfTheme3();
+  auto nine = [this](WsEditColorInfo& d, const EfStateColorIds& k) {
+    d.borderBg = WsGetColor(this, k.borderBg);
+    d.borderLine = WsGetColor(this, k.borderLine);
+    d.titleText = WsGetColor(this, k.titleText);
+    d.inputBoxBg = WsGetColor(this, k.inputBoxBg);
+    d.inputBoxLine = WsGetColor(this, k.inputBoxLine);
+    d.inputBoxLine_Top = WsGetColor(this, k.lineTop);
+    d.inputBoxLine_Middle = WsGetColor(this, k.lineMiddle);
+    d.inputBoxLine_Bottom = WsGetColor(this, k.lineBottom);
+    d.inputText = WsGetColor(this, k.inputText);
+  };
+  const COLOR popupBorderBg = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG_POPUP);
+  const COLOR popupBoxBg = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG_POPUP);
+  const COLOR popupText = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT_POPUP);
+  WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
+  WsEditColorInfo& d = m_colorInfo[EDIT_STATE_DISABLED];
   if (bPopup) {
-    for (int s = EDITFIELD_STATE_FOCUSED; s <= EDITFIELD_STATE_DISABLED; s++)
-      m_fieldColor[s].borderBg = kEfFocusBorderBgPopup;
-    for (int s = EDITFIELD_STATE_FOCUSED; s <= EDITFIELD_STATE_NOFOCUSED; s++) {
-      m_fieldColor[s].inputBoxBg = kEfFocusInputBoxBgPopup;
-      m_fieldColor[s].inputText = kEfFocusInputTextPopup;
-      m_fieldColor[s].titleText = kEfFocus.titleText;
-    }
-  } else if (!EfLandscape()) {
+    nine(f, kEfFocusIds);
+    f.borderBg = popupBorderBg;
+    f.inputBoxBg = popupBoxBg;
+    f.inputText = popupText;
+  } else if (EfLandscape()) {
+    nine(f, kEfFocusIds);
+  } else {
     // Portrait: the focused field keeps the unfocused frame colours and
     // only the title takes the focused colour.
-    WsEditFieldColorInfo& f = m_fieldColor[EDITFIELD_STATE_FOCUSED];
-    const WsEditFieldColorInfo& n = m_fieldColor[EDITFIELD_STATE_NOFOCUSED];
-    const COLOR title = f.titleText;
-    f = n;
-    f.titleText = title;
+    nine(f, kEfNoFocusIds);
+    f.titleText = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT);
+    if (bTheme3) {
+      f.borderBg = EfNvColor(kEfNvBorderBg);
+      f.titleText = f.inputText = EfNvColor(kEfNvText);
+      f.inputBoxBg = EfNvColor(kEfNvInputBoxBg);
+    }
   }
-  if (m_bSetAppColor) m_fieldColor[EDITFIELD_STATE_FOCUSED].borderBg = m_borderColor;
-  SetBgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxBg);
-  SetFgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputText);
+  nine(n, kEfNoFocusIds);
+  if (bPopup) {
+    n.borderBg = popupBorderBg;
+    n.titleText = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT);
+    n.inputBoxBg = popupBoxBg;
+    n.inputText = popupText;
+  } else if (bTheme3) {
+    n.borderBg = EfNvColor(kEfNvBorderBg);
+    n.inputBoxBg = EfNvColor(kEfNvInputBoxBg);
+    n.inputText = EfNvColor(kEfNvText);
+  }
+  nine(d, kEfDisableIds);
+  if (bPopup)
+    d.borderBg = popupBorderBg;
+  else if (bTheme3)
+    d.inputBoxBg = EfNvColor(kEfNvDisabledInputBoxBg);
+  nine(m_colorInfo[EDIT_STATE_SELECTED], kEfSelectIds);
+  if (m_bSetAppColor) f.borderBg = m_borderColor;
+  SetBgColor(f.inputBoxBg);
+  SetFgColor(f.inputText);
   return TRUE;
 }
 
@@ -218,9 +262,9 @@ BOOL CWsEditField::Resize() {
   } else if (!SetEditClientRect() || !SetEditInitialRect()) {
     return FALSE;
   }
+  // The next drawing gives the text objects the new rectangles.
   if (m_bInit) m_bResizedField = TRUE;
-  if (!m_bColorByUser) InitColorInfo();
-  ResizeTitleWidth();
+  if (!m_bSetColorByUser) InitColorInfo();
   return TRUE;
 }
 
@@ -234,36 +278,48 @@ INT32 CWsEditField::TitleWidth() {
 int CWsEditField::TitleBitmapPart(INT32 titleWidth) const {
   if (m_pbmNormal == nullptr) return 0;
   return m_pbmNormal->rectW + m_ptNormal.x +
-         (titleWidth > 0 ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) : 0);
+         (titleWidth > 0 ? EfShape(this, WS_SHAPE_EDITFIELD_TITLE_BITMAP_TEXT_MARGIN) : 0);
 }
 
 BOOL CWsEditField::SetEditClientRect() {
   const INT32 s = GetWindowStyle();
   const INT32 titleWidth = TitleWidth();
   const int bitmapPart = TitleBitmapPart(titleWidth);
-  const int L = EfShapeOf(EF_LEFT_MARGIN), R = EfShapeOf(EF_RIGHT_MARGIN);
-  const int T = EfShapeOf(EF_TOP_MARGIN), B = EfShapeOf(EF_BOTTOM_MARGIN);
-  const int PL = EfShapeOf(EF_ON_POPUP_LEFT_MARGIN), PR = EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
-  const int PT = EfShapeOf(EF_ON_POPUP_TOP_MARGIN), PB = EfShapeOf(EF_ON_POPUP_BOTTOM_MARGIN);
+  const int L = EfShape(this, WS_SHAPE_EDITFIELD_LEFT_MARGIN);
+  const int R = EfShape(this, WS_SHAPE_EDITFIELD_RIGHT_MARGIN);
+  const int T = EfShape(this, WS_SHAPE_EDITFIELD_TOP_MARGIN);
+  const int B = EfShape(this, WS_SHAPE_EDITFIELD_BOTTOM_MARGIN);
+  const int PL = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN);
+  const int PR = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN);
+  const int PT = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN);
+  const int PB = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN);
+  const int base = EfShape(this, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT);
   const BOOL bKeypad = IsLinkedToVirtualKeyPad();
+  const INT32 borderType = GetBorderType();
+  // Border types other than 0 and 1 keep the borders the window has.
+  BOOL bSet = TRUE;
   int l = L, r = R, t = T, b = B;
-  if ((s & EDITFIELD_STYLE_TITLE_AUTOROTATE) != 0) {
+  if (borderType == 0) {
+    // The plain margins.
+  } else if (borderType != 1) {
+    bSet = FALSE;
+  } else if ((s & EDITFIELD_STYLE_TITLE_AUTOROTATE) != 0) {
     if (EfLandscape()) {
       l = titleWidth + 2 * L;
     } else if (bKeypad) {
-      t = EfShapeOf(EF_BASE_RECT_HEIGHT) + 2;
+      t = base + 2;
       b = 6;
     } else {
-      t = EfShapeOf(EF_BASE_RECT_HEIGHT) + T;
+      t = base + T;
     }
   } else if ((s & EDITFIELD_STYLE_TITLE_LEFT) != 0) {
     l = bitmapPart + titleWidth + 2 * L;
   } else if ((s & EDITFIELD_STYLE_TITLE_TOP) != 0) {
     if (bKeypad) {
-      t = EfShapeOf(EF_BASE_RECT_HEIGHT) + 2;
+      t = base + 2;
       b = 6;
     } else {
-      t = EfShapeOf(EF_BASE_RECT_HEIGHT) + T;
+      t = base + T;
     }
   } else if ((s & EDITFIELD_STYLE_POPUP_NORMAL) != 0 ||
              ((s & EDITFIELD_STYLE_NORMAL) != 0 && (s & EDITFIELD_STYLE_POPUP) != 0)) {
@@ -271,21 +327,28 @@ BOOL CWsEditField::SetEditClientRect() {
   } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_LEFT) != 0) {
     l = bitmapPart + titleWidth + 2 * PL, r = PR, t = PT, b = PB;
   } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_TOP) != 0) {
-    l = PL, r = PR, t = EfShapeOf(EF_ON_POPUP_BASE_RECT_HEIGHT) + PT, b = PB;
+    l = PL, r = PR, t = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_BASE_RECT_HEIGHT) + PT, b = PB;
   } else if ((s & EDITFIELD_STYLE_THIN_BORDER) != 0) {
     l = r = t = b = 1;
   } else if ((s & (EDITFIELD_STYLE_BROWSER | EDITFIELD_STYLE_INPUTBOX_ONLY |
                    EDITFIELD_STYLE_INPUTBOX)) != 0) {
     l = r = t = b = 0;
   }
-  // A title wider than the window still leaves one column of input box.
-  const int width = GetWindowRect().w;
-  if (l + r >= width) l = width - r - 1 > 0 ? width - r - 1 : 0;
-  SetLeftBorder(l);
-  SetRightBorder(r);
-  SetTopBorder(t);
-  SetBottomBorder(b);
-  SetFont(WsGetFont(this, IsPopupStyle() ? WS_FONT_POPUP : WS_FONT_POPUP));
+  if (bSet) {
+    // A title wider than the window still leaves one column of input box.
+    const int width = GetWindowRect().w;
+    if (l + r >= width) l = width - r - 1 > 0 ? width - r - 1 : 0;
+    SetLeftBorder(l);
+    SetRightBorder(r);
+    SetTopBorder(t);
+    SetBottomBorder(b);
+  }
+  const INT32 font = IsPopupStyle()                             ? WS_FONT_EDITFIELD_ON_POPUP_TITLE
+                     : (s & EDITFIELD_STYLE_INPUTBOX_ONLY) != 0 ? WS_FONT_COMBOBOX
+                                                                : WS_FONT_EDITFIELD;
+  SetFont(WsGetFont(this, font));
+  SetBgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg);
+  SetFgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputText);
   AdjustAbsClientRect();
   return TRUE;
 }
@@ -294,38 +357,44 @@ BOOL CWsEditField::SetEditInitialRect() {
   const INT32 s = GetWindowStyle();
   const WmRect c = GetClientRect();
   const WmRect w = GetWindowRect();
-  const int TL = EfShapeOf(EF_TEXT_LEFT_MARGIN), TR = EfShapeOf(EF_TEXT_RIGHT_MARGIN);
-  const int TT = EfShapeOf(EF_TEXT_TOP_MARGIN), TB = EfShapeOf(EF_TEXT_BOTTOM_MARGIN);
+  const int TL = EfShape(this, WS_SHAPE_EDITFIELD_TEXT_LEFT_MARGIN);
+  const int TR = EfShape(this, WS_SHAPE_EDITFIELD_TEXT_RIGHT_MARGIN);
+  const int TT = EfShape(this, WS_SHAPE_EDITFIELD_TEXT_TOP_MARGIN);
+  const int TB = EfShape(this, WS_SHAPE_EDITFIELD_TEXT_BOTTOM_MARGIN);
   const WmRect normal = {c.x + TL, c.y + TT, c.w - TL - TR, c.h - TT - TB};
-  const int PTL = EfShapeOf(EF_ON_POPUP_TEXT_LEFT_MARGIN);
-  const int PTR = EfShapeOf(EF_ON_POPUP_TEXT_RIGHT_MARGIN);
-  const int PTT = EfShapeOf(EF_ON_POPUP_TEXT_TOP_MARGIN);
-  const int PTB = EfShapeOf(EF_ON_POPUP_TEXT_BOTTOM_MARGIN);
+  const int PTL = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN);
+  const int PTR = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_RIGHT_MARGIN);
+  const int PTT = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN);
+  const int PTB = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN);
   const WmRect popup = {c.x + PTL, c.y + PTT, c.w - PTL - PTR, c.h - PTT - PTB};
   const WmRect thin = {c.x + TL, c.y + 1, c.w - TL - TR, c.h - 2};
   const WmRect inset = {c.x + 1, c.y + 1, c.w - 2, c.h - 2};
   const int b = m_pbmNormal != nullptr
-                    ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) + m_ptNormal.x + m_pbmNormal->rectW
+                    ? EfShape(this, WS_SHAPE_EDITFIELD_TITLE_BITMAP_TEXT_MARGIN) + m_ptNormal.x +
+                          m_pbmNormal->rectW
                     : 0;
+  const int TTL = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_LEFT_MARGIN);
+  const int TTT = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_TOP_MARGIN);
+  const int BM = EfShape(this, WS_SHAPE_EDITFIELD_BOTTOM_MARGIN);
   auto top = [&] {
     WmRect t;
-    t.x = b + EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN);
-    t.y = EfShapeOf(EF_TITLE_TEXT_TOP_MARGIN);
-    t.w = w.w - t.x - EfShapeOf(EF_TITLE_TEXT_RIGHT_MARGIN);
-    t.h = w.h - t.y - c.h - EfShapeOf(EF_BOTTOM_MARGIN);
+    t.x = b + TTL;
+    t.y = TTT;
+    t.w = w.w - t.x - EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_RIGHT_MARGIN);
+    t.h = w.h - t.y - c.h - BM;
     return t;
   };
   auto left = [&] {
     WmRect t;
-    t.x = b + EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN);
-    t.y = EfShapeOf(EF_TITLE_TEXT_TOP_MARGIN);
-    t.w = w.w - c.w - t.x - EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN) - EfShapeOf(EF_RIGHT_MARGIN);
-    t.h = w.h - EfShapeOf(EF_TITLE_TEXT_TOP_MARGIN) - EfShapeOf(EF_BOTTOM_MARGIN);
+    t.x = b + TTL;
+    t.y = TTT;
+    t.w = w.w - c.w - t.x - TTL - EfShape(this, WS_SHAPE_EDITFIELD_RIGHT_MARGIN);
+    t.h = w.h - TTT - BM;
     return t;
   };
-  const int PTTL = EfShapeOf(EF_ON_POPUP_TITLE_TEXT_LEFT_MARGIN);
-  const int PTUP = EfShapeOf(EF_ON_POPUP_TITLE_TEXT_UP_MARGIN);
-  const int PB = EfShapeOf(EF_ON_POPUP_BOTTOM_MARGIN);
+  const int PTTL = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TITLE_TEXT_LEFT_MARGIN);
+  const int PTUP = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TITLE_TEXT_UP_MARGIN);
+  const int PB = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN);
   if ((s & EDITFIELD_STYLE_TITLE_AUTOROTATE) != 0) {
     m_textRect = normal;
     m_titleRect = EfLandscape() ? left() : top();
@@ -350,7 +419,8 @@ BOOL CWsEditField::SetEditInitialRect() {
     m_textRect = popup;
     m_titleRect.x = b + PTTL;
     m_titleRect.y = PTUP;
-    m_titleRect.w = w.w - c.w - m_titleRect.x - PTTL - EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
+    m_titleRect.w =
+        w.w - c.w - m_titleRect.x - PTTL - EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN);
     m_titleRect.h = w.h - PTUP - PB;
   } else {
     m_textRect = (s & EDITFIELD_STYLE_INPUTBOX_ONLY) != 0 ? c
@@ -358,6 +428,10 @@ BOOL CWsEditField::SetEditInitialRect() {
                  : (s & EDITFIELD_STYLE_BROWSER) != 0     ? inset
                                                           : normal;
   }
+  // The editor half reads the rectangles under its own names; the title's
+  // is narrowed for the input-mode bitmap at the next drawing.
+  m_dspTextRect = m_textRect;
+  m_dspTitleRect = m_titleRect;
   return TRUE;
 }
 
@@ -378,8 +452,10 @@ BOOL CWsEditField::SetFreeSizeStyleFont(int h) {
 BOOL CWsEditField::SetFreeSizeStyleClientRect() {
   const INT32 s = GetWindowStyle();
   const int H = GetWindowRect().h;
-  const int L = EfShapeOf(EF_LEFT_MARGIN), R = EfShapeOf(EF_RIGHT_MARGIN);
-  const int PL = EfShapeOf(EF_ON_POPUP_LEFT_MARGIN), PR = EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
+  const int L = EfShape(this, WS_SHAPE_EDITFIELD_LEFT_MARGIN),
+            R = EfShape(this, WS_SHAPE_EDITFIELD_RIGHT_MARGIN);
+  const int PL = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN),
+            PR = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN);
   int l = L, r = R, t = 0, b = 0;
   if ((s & (EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_POPUP_TITLE_TOP)) != 0) {
     // The title takes the upper half; the box the lower, its font a sixth
@@ -420,8 +496,8 @@ BOOL CWsEditField::SetFreeSizeStyleClientRect() {
   SetRightBorder(r);
   SetTopBorder(t);
   SetBottomBorder(b);
-  SetBgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxBg);
-  SetFgColor(m_fieldColor[EDITFIELD_STATE_FOCUSED].inputText);
+  SetBgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputBoxBg);
+  SetFgColor(m_colorInfo[EDIT_STATE_FOCUSED].inputText);
   AdjustAbsClientRect();
   return TRUE;
 }
@@ -432,9 +508,10 @@ BOOL CWsEditField::SetFreeSizeStyleInitialRect() {
   const WmRect w = GetWindowRect();
   const int H = w.h;
   const BOOL bPopup = IsPopupStyle();
-  const int tl = bPopup ? EfShapeOf(EF_ON_POPUP_TEXT_LEFT_MARGIN) : EfShapeOf(EF_TEXT_LEFT_MARGIN);
-  const int tr =
-      bPopup ? EfShapeOf(EF_ON_POPUP_TEXT_RIGHT_MARGIN) : EfShapeOf(EF_TEXT_RIGHT_MARGIN);
+  const int tl = bPopup ? EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN)
+                        : EfShape(this, WS_SHAPE_EDITFIELD_TEXT_LEFT_MARGIN);
+  const int tr = bPopup ? EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_RIGHT_MARGIN)
+                        : EfShape(this, WS_SHAPE_EDITFIELD_TEXT_RIGHT_MARGIN);
   if ((s & EDITFIELD_STYLE_INPUTBOX_ONLY) != 0)
     m_textRect = c;
   else if ((s & EDITFIELD_STYLE_BROWSER) != 0)
@@ -444,10 +521,11 @@ BOOL CWsEditField::SetFreeSizeStyleInitialRect() {
   // The title, in the window font, is one line of it high.
   const int fh = WmGetFontMaxHeight(TextFont());
   const int bm = m_pbmNormal != nullptr
-                     ? EfShapeOf(EF_TITLE_BITMAP_TEXT_MARGIN) + m_ptNormal.x + m_pbmNormal->rectW
+                     ? EfShape(this, WS_SHAPE_EDITFIELD_TITLE_BITMAP_TEXT_MARGIN) + m_ptNormal.x +
+                           m_pbmNormal->rectW
                      : 0;
-  const int TTL = EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN);
-  const int PTTL = EfShapeOf(EF_ON_POPUP_TITLE_TEXT_LEFT_MARGIN);
+  const int TTL = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_LEFT_MARGIN);
+  const int PTTL = EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_TITLE_TEXT_LEFT_MARGIN);
   // Centred in the upper half (rounded up), or at the box's own margin.
   const int topY = H / 2 - fh >= 0 ? (H / 2 - fh + 1) / 2 : (H / 2 - fh) / 2;
   const int leftY = H / 12 + (H / 6) % 2;
@@ -455,7 +533,7 @@ BOOL CWsEditField::SetFreeSizeStyleInitialRect() {
   if ((s & EDITFIELD_STYLE_TITLE_TOP) != 0) {
     t.x = bm + TTL;
     t.y = topY;
-    t.w = w.w - t.x - EfShapeOf(EF_TITLE_TEXT_RIGHT_MARGIN);
+    t.w = w.w - t.x - EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_RIGHT_MARGIN);
     t.h = fh + 1;
   } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_TOP) != 0) {
     t.x = bm + PTTL;
@@ -465,14 +543,16 @@ BOOL CWsEditField::SetFreeSizeStyleInitialRect() {
   } else if ((s & EDITFIELD_STYLE_TITLE_LEFT) != 0) {
     t.x = bm + TTL;
     t.y = leftY;
-    t.w = w.w - c.w - t.x - TTL - EfShapeOf(EF_RIGHT_MARGIN);
+    t.w = w.w - c.w - t.x - TTL - EfShape(this, WS_SHAPE_EDITFIELD_RIGHT_MARGIN);
     t.h = fh + 1;
   } else if ((s & EDITFIELD_STYLE_POPUP_TITLE_LEFT) != 0) {
     t.x = bm + PTTL;
     t.y = leftY;
-    t.w = w.w - c.w - t.x - PTTL - EfShapeOf(EF_ON_POPUP_RIGHT_MARGIN);
+    t.w = w.w - c.w - t.x - PTTL - EfShape(this, WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN);
     t.h = fh + 1;
   }
+  m_dspTextRect = m_textRect;
+  m_dspTitleRect = m_titleRect;
   return TRUE;
 }
 
@@ -480,23 +560,23 @@ BOOL CWsEditField::DrawRoundInputRect(HGC hGC, int x, int y, int w, int h) {
   if (w < 2 || h < 2) return FALSE;
   const BOOL bEnabled = GetEnable();
   const WmRect r = {x, y, w, h};
-  const WsEditFieldColorInfo& c =
-      m_fieldColor[bEnabled ? EDITFIELD_STATE_FOCUSED : EDITFIELD_STATE_DISABLED];
-  return EfDrawFrameBitmaps(hGC, r, bEnabled ? kEfFramePortrait : kEfFrameDisabled, c.inputBoxBg);
+  const WsEditColorInfo& c = m_colorInfo[bEnabled ? EDIT_STATE_FOCUSED : EDIT_STATE_DISABLED];
+  // Only the pieces make a rounded box: without them nothing is drawn.
+  return EfDrawFrame(hGC, r, bEnabled ? kEfFramePortrait : kEfFrameDisabled, c, FALSE);
 }
 
 BOOL CWsEditField::ResizeTitleWidth() {
-  // The editor half reads the rectangles under its own names.
+  // The title's drawing rectangle is the layout's, narrowed (once, however
+  // often this runs) for the input-mode bitmap of a DRAW_MODE field.
   m_dspTextRect = m_textRect;
   m_dspTitleRect = m_titleRect;
   UpdateTextObject();
   const INT32 s = GetWindowStyle();
   if ((s & (EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_POPUP_TITLE_TOP)) == 0) return FALSE;
   if ((s & EDITFIELD_STYLE_DRAW_MODE) != 0 && m_mszTitleText[0] != 0)
-    m_titleRect.w -= EfShapeOf(EF_TITLE_MODE_BITMAP_WIDTH) +
-                     2 * EfShapeOf(EF_INDEX_VERTICAL_LINE_WIDTH) +
-                     EfShapeOf(EF_TITLE_TEXT_RIGHT_MARGIN);
-  m_dspTitleRect = m_titleRect;
+    m_dspTitleRect.w -= EfShape(this, WS_SHAPE_EDITFIELD_TITLE_MODE_BITMAP_WIDTH) +
+                        2 * EfShape(this, WS_SHAPE_EDITFIELD_INDEX_VERTICAL_LINE_WIDTH) +
+                        EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_RIGHT_MARGIN);
   return TRUE;
 }
 
@@ -598,88 +678,131 @@ void CWsEditField::Redraw() {
   EfDrawMgr()->ShowWindow(hWin);
 }
 
-BOOL CWsEditField::DrawBorder(HGC hGC) {
+BOOL CWsEditField::IsSymbolPopupOpen() const {
+  return m_hWinSymbolPopup != -1 && EfDrawMgr()->IsWindowValid(m_hWinSymbolPopup);
+}
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+BOOL CWsEditField::DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h) {
+  const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  EfClear(hGC, f.borderBg, f.borderBgOpacity, x, y, w, h);
   const INT32 s = GetWindowStyle();
-  const BOOL bFocused = IsFocused();
-  const BOOL bEnabled = GetEnable();
-  const WmRect w = GetWindowRect();
-  const WmRect c = GetClientRect();
-  if ((s & EDITFIELD_STYLE_INPUTBOX) == 0) {
-    // The base rectangle over the whole window.
-    const BOOL bFocusLook = (s & EDITFIELD_STYLE_NO_BACKGROUND) == 0 &&
-                            (bFocused || (s & EDITFIELD_STYLE_NOFOCUS_DRAWBORDER) != 0);
-    const WsEditFieldColorInfo& base =
-        m_fieldColor[bFocusLook ? EDITFIELD_STATE_FOCUSED : EDITFIELD_STATE_NOFOCUSED];
-    WmDrawFilledRect(hGC, base.borderBg, 0, 0, w.w, w.h);
-    const BOOL bPlain = (s & (EDITFIELD_STYLE_LABEL_NORMAL | EDITFIELD_STYLE_THIN_BORDER |
-                              EDITFIELD_STYLE_INPUTBOX_ONLY)) != 0;
-    if (!bPlain) {
-      if (bFocusLook && (s & EDITFIELD_STYLE_NO_BORDER) == 0) {
-        WmSetFgColor(hGC, base.borderLine);
-        const BOOL bKeys = !EfDrawMgr()->IsTouchScreen();
-        if (bKeys && m_drawLine.bDrawFocusTopLine) WmDrawLine(hGC, 0, 0, w.w - 1, 0);
-        if (bKeys && m_drawLine.bDrawFocusLeftLine) WmDrawLine(hGC, 0, 0, 0, w.h - 1);
-        if (bKeys && m_drawLine.bDrawFocusRightLine) WmDrawLine(hGC, w.w - 1, 0, w.w - 1, w.h - 1);
-        if (m_drawLine.bDrawFocusBottomLine) WmDrawLine(hGC, 0, w.h - 1, w.w - 1, w.h - 1);
-      } else if (!bFocusLook && m_drawLine.bDrawUnFocusBottomLine) {
-        WmSetFgColor(hGC, base.borderLine);
-        WmDrawLine(hGC, 0, w.h - 1, w.w - 1, w.h - 1);
-      }
-    }
+  if ((s & (EDITFIELD_STYLE_LABEL_NORMAL | EDITFIELD_STYLE_THIN_BORDER |
+            EDITFIELD_STYLE_INPUTBOX_ONLY | EDITFIELD_STYLE_NO_BORDER)) != 0)
+    return TRUE;
+  // The lines run on the outermost pixels; a key handset also marks the
+  // focused field on its other sides.
+  WmSetFgColor(hGC, f.borderLine);
+  if (!EfDrawMgr()->IsTouchScreen()) {
+    if (m_drawLine.bDrawFocusTopLine) WmDrawLine(hGC, x, y, x + w - 1, y);
+    if (m_drawLine.bDrawFocusLeftLine) WmDrawLine(hGC, x, y, x, y + h - 1);
+    if (m_drawLine.bDrawFocusRightLine) WmDrawLine(hGC, x + w - 1, y, x + w - 1, y + h - 1);
   }
-  if ((s & EDITFIELD_STYLE_TITLES) != 0) DrawTitleText(hGC);
-  // The input box: its interior in the state's box colour, framed.
-  const int state = !bEnabled ? EDITFIELD_STATE_DISABLED
-                    : (bFocused || (s & EDITFIELD_STYLE_NOFOCUS_DRAWBORDER) != 0)
-                        ? EDITFIELD_STATE_FOCUSED
-                        : EDITFIELD_STATE_NOFOCUSED;
-  const WsEditFieldColorInfo& box = m_fieldColor[state];
-  WmDrawFilledRect(hGC, box.inputBoxBg, c.x, c.y, c.w, c.h);
-  const BOOL bFrame =
-      (s & (EDITFIELD_STYLE_INPUTBOX_ONLY | EDITFIELD_STYLE_NO_BORDER)) == 0 &&
-      !(state == EDITFIELD_STATE_NOFOCUSED && (s & EDITFIELD_STYLE_OWNER_REMAINLEN_CB) != 0);
-  // The frame pieces of the state: the popup set for popup-styled fields,
-  // else the landscape (focused) or portrait set, or the disabled set;
-  // theme 3 has its own pieces.
-  const BOOL bTheme3 = EfTheme3();
-  const INT32(*ids)[8] = &kEfFrameDisabled;
-  if (IsPopupStyle() && bEnabled)
-    ids = &kEfFramePopup;
-  else if (state == EDITFIELD_STATE_DISABLED)
-    ids = bTheme3 ? &kEfFrameDisabled3 : &kEfFrameDisabled;
-  else if (state == EDITFIELD_STATE_FOCUSED && EfLandscape())
-    ids = bTheme3 ? &kEfFrameLandscape3 : &kEfFrameLandscape;
-  else
-    ids = bTheme3 ? &kEfFramePortrait3 : &kEfFramePortrait;
-  if (bFrame && c.w > 1 && c.h > 1 && EfDrawFrameBitmaps(hGC, c, *ids, box.inputBoxBg)) return TRUE;
-  if (bFrame && c.w > 1 && c.h > 1) {
-    // Without the pieces the frame is drawn in the state's line colours.
-    WmSetFgColor(hGC, box.inputBoxLine_Top);
-    WmDrawLine(hGC, c.x, c.y, c.x + c.w - 1, c.y);
-    WmSetFgColor(hGC, box.inputBoxLine_Middle);
-    WmDrawLine(hGC, c.x, c.y, c.x, c.y + c.h - 1);
-    WmDrawLine(hGC, c.x + c.w - 1, c.y, c.x + c.w - 1, c.y + c.h - 1);
-    WmSetFgColor(hGC, box.inputBoxLine_Bottom);
-    WmDrawLine(hGC, c.x, c.y + c.h - 1, c.x + c.w - 1, c.y + c.h - 1);
+  if (m_drawLine.bDrawFocusBottomLine) WmDrawLine(hGC, x, y + h - 1, x + w - 1, y + h - 1);
+  return TRUE;
+}
+
+BOOL CWsEditField::DrawNoFocusedBaseRect(HGC hGC, int x, int y, int w, int h) {
+  const WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
+  EfClear(hGC, n.borderBg, n.borderBgOpacity, x, y, w, h);
+  const INT32 s = GetWindowStyle();
+  if ((s & (EDITFIELD_STYLE_LABEL_NORMAL | EDITFIELD_STYLE_THIN_BORDER |
+            EDITFIELD_STYLE_INPUTBOX_ONLY)) != 0)
+    return TRUE;
+  if (m_drawLine.bDrawUnFocusBottomLine) {
+    WmSetFgColor(hGC, n.borderLine);
+    WmDrawLine(hGC, x, y + h - 1, x + w - 1, y + h - 1);
   }
   return TRUE;
 }
 
-BOOL CWsEditField::DrawTitleText(HGC hGC) {
-  if (m_mszTitleText[0] == 0 && m_pbmNormal == nullptr) return FALSE;
-  const BOOL bFocused = IsFocused();
-  const int state = bFocused      ? EDITFIELD_STATE_FOCUSED
-                    : GetEnable() ? EDITFIELD_STATE_NOFOCUSED
-                                  : EDITFIELD_STATE_DISABLED;
-  const WmRect& t = m_titleRect;
-  if (m_pbmNormal != nullptr) {
-    const WmPoint& p = bFocused ? m_ptFocused : m_ptNormal;
-    WmBitmap* pbm = bFocused ? m_pbmFocused : m_pbmNormal;
-    WmDrawBitmap(hGC, p.x + EfShapeOf(EF_TITLE_TEXT_LEFT_MARGIN), p.y, pbm);
+BOOL CWsEditField::DrawFocusedRect(HGC hGC, int x, int y, int w, int h) {
+  const BOOL bEnabled = GetEnable();
+  const BOOL bTheme3 = EfTheme3();
+  const WmRect r = {x, y, w, h};
+  const WsEditColorInfo& c = m_colorInfo[bEnabled ? EDIT_STATE_FOCUSED : EDIT_STATE_DISABLED];
+  if (IsPopupStyle())
+    EfDrawFrame(hGC, r, kEfFramePopup, c);
+  else if (!bEnabled)
+    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kEfFrameDisabled, c);
+  else if (EfLandscape())
+    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameLandscape3 : kEfFrameLandscape, c);
+  else
+    EfDrawFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
+  return TRUE;
+}
+
+BOOL CWsEditField::DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h) {
+  const BOOL bEnabled = GetEnable();
+  const BOOL bTheme3 = EfTheme3();
+  const WmRect r = {x, y, w, h};
+  const WsEditColorInfo& c = m_colorInfo[bEnabled ? EDIT_STATE_NOFOCUSED : EDIT_STATE_DISABLED];
+  if ((GetWindowStyle() & (EDITFIELD_STYLE_INPUTBOX_ONLY | EDITFIELD_STYLE_OWNER_REMAINLEN_CB)) !=
+      0) {
+    // These boxes have no frame of their own while not focused.
+    EfClear(hGC, c.inputBoxBg, c.inputBoxBgOpacity, x, y, w, h);
+    return TRUE;
   }
-  if (m_mszTitleText[0] == 0) return TRUE;
+  if (IsPopupStyle() && bEnabled)
+    EfDrawFrame(hGC, r, kEfFramePopup, c);
+  else if (bEnabled)
+    EfDrawFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
+  else
+    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kEfFrameDisabled, c);
+  return TRUE;
+}
+
+BOOL CWsEditField::DrawBorder(HGC hGC) {
+  const INT32 s = GetWindowStyle();
+  const BOOL bFocusLook = IsFocused() || (s & EDITFIELD_STYLE_NOFOCUS_DRAWBORDER) != 0;
+  const WmRect w = GetWindowRect();
+  const WmRect c = GetClientRect();
+  EfClear(hGC, GetBgColor(), 100, c.x, c.y, c.w, c.h);
+  if ((s & EDITFIELD_STYLE_INPUTBOX) == 0) {
+    // The base rectangle over the whole window.
+    if ((s & EDITFIELD_STYLE_NO_BACKGROUND) == 0 && bFocusLook)
+      DrawFocusedBaseRect(hGC, 0, 0, w.w, w.h);
+    else
+      DrawNoFocusedBaseRect(hGC, 0, 0, w.w, w.h);
+  }
+  const BOOL bHasTitle = m_mszTitleText[0] != 0 || m_pbmNormal != nullptr;
+  if (((s & (EDITFIELD_STYLE_TITLE_AUTOROTATE | EDITFIELD_STYLE_TITLE_LEFT |
+             EDITFIELD_STYLE_POPUP_TITLE_LEFT)) != 0 &&
+       bHasTitle) ||
+      (s & (EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_POPUP_TITLE_TOP)) != 0) {
+    DrawTitleText(hGC);
+    DrawTitleBitmap(hGC);
+  }
+  if (bFocusLook)
+    DrawFocusedRect(hGC, c.x, c.y, c.w, c.h);
+  else
+    DrawNoFocusedRect(hGC, c.x, c.y, c.w, c.h);
+  return TRUE;
+}
+
+BOOL CWsEditField::DrawTitleBitmap(HGC hGC) {
+  if (m_pbmNormal == nullptr) return FALSE;
+  // The focused bitmap keys out its chroma colour as every bitmap does.
+  const BOOL bFocused = IsFocused();
+  const WmPoint& p = bFocused ? m_ptFocused : m_ptNormal;
+  WmBitmap* pbm = bFocused ? m_pbmFocused : m_pbmNormal;
+  return WmDrawBitmap(hGC, p.x + EfShape(this, WS_SHAPE_EDITFIELD_TITLE_TEXT_LEFT_MARGIN), p.y,
+                      pbm);
+}
+
+// ---- Title ----------------------------------------------------------------------------------
+
+BOOL CWsEditField::DrawTitleText(HGC hGC) {
+  if (m_mszTitleText[0] == 0) return FALSE;
+  const BOOL bFocused = IsFocused();
+  const int state = bFocused      ? EDIT_STATE_FOCUSED
+                    : GetEnable() ? EDIT_STATE_NOFOCUSED
+                                  : EDIT_STATE_DISABLED;
+  const WmRect& t = m_dspTitleRect;
   INT32 tw = 0, th = 0;
   WmGetTextExtent(TitleFont(), m_mszTitleText, &tw, &th);
+  // Only the focused title slides, and only when it does not fit.
   const BOOL bSlides = bFocused && tw > t.w;
   if (!bSlides) {
     DeleteTimer(m_pTitleTimer);
@@ -689,12 +812,13 @@ BOOL CWsEditField::DrawTitleText(HGC hGC) {
     snprintf(name, sizeof(name), "EditFieldTitleTimer_%d", (int)GetHandle());
     if (!StartTimer(m_pTitleTimer, name, EDITFIELD_TITLE_SLIDE_PERIOD)) {
       SysDebugPrintf(WS_CODE_ERR, "CWsEditField::drawTitleText : Slide timer create is failed2!\n");
+      DeleteTimer(m_pTitleTimer);
       return FALSE;
     }
   }
   if (bSlides && m_titleSlideX > tw) m_titleSlideX = 0;
   WmSetFont(hGC, TitleFont());
-  WmSetFgColor(hGC, m_fieldColor[state].titleText);
+  WmSetFgColor(hGC, m_colorInfo[state].titleText);
   WmSetClipRect(hGC, t.x, t.y, t.w, t.h);
   // A sliding title runs from the left; otherwise it takes its alignment.
   const INT32 align = (INT32)m_titleAlign;
@@ -717,29 +841,63 @@ BOOL CWsEditField::DrawTitleText(HGC hGC) {
   return TRUE;
 }
 
+void CWsEditField::SlideTimeout(HTimer hTimer) {
+  (void)hTimer;
+  if (!IsFocused() || m_mszTitleText[0] == 0) {
+    // The title slides only while the field has the focus.
+    DeleteTimer(m_pTitleTimer);
+    m_titleSlideX = 0;
+    return;
+  }
+  const HGC hGC = WmCreateWindowGC(GetHandle());
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::slideTimeout : GC creation failed!\n");
+    DeleteTimer(m_pTitleTimer);
+    return;
+  }
+  // One step on, drawn and shown in the title rectangle alone.
+  const WmRect t = m_dspTitleRect;
+  const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+  EfClear(hGC, f.borderBg, f.borderBgOpacity, t.x, t.y, t.w, t.h);
+  m_titleSlideX += kEfTitleSlideStep;
+  DrawTitleText(hGC);
+  if (m_pTitleTimer != nullptr) m_pTitleTimer->StartTimer(EDITFIELD_TITLE_SLIDE_PERIOD);
+  WmShowGCRectArea(hGC, t.x, t.y, t.w, t.h);
+  WmDeleteGC(hGC);
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+
 BOOL CWsEditField::DrawText(HGC hGC) {
+  if (IsSymbolPopupOpen()) {
+    // The popup shows the text in its band: the field only keeps the text
+    // object's layout up to date.
+    if (m_hText != -1 && m_hText != 0 && WmTextIsValid(m_hText)) WmTextMakeInfo(m_hText);
+    return TRUE;
+  }
   const WmRect& r = m_textRect;
-  const BOOL bFocused = IsFocused();
+  const BOOL bCursorOwner = IsFocused() || IsNoFocusDrawCursor();
   const WmRect full = GetWindowRect();
   WmSetFont(hGC, GetFont());
   INT32 fh = WmGetFontMaxHeight(TextFont());
   const int y = r.y + (r.h > fh ? (r.h - fh) / 2 : 0);
   WmSetClipRect(hGC, r.x, r.y, r.w, r.h);
   if (IsNeededToDisplayInitGuideText()) {
-    WmSetFgColor(hGC, m_bGuideDisabledColour ? m_fieldColor[EDITFIELD_STATE_DISABLED].inputText
+    WmSetFgColor(hGC, m_bGuideDisabledColour ? m_colorInfo[EDIT_STATE_DISABLED].inputText
                                              : EDITFIELD_GUIDE_TEXT_COLOR);
     WmDrawText(hGC, r.x, y, m_mszInitGuideText);
     WmSetClipRect(hGC, 0, 0, full.w, full.h);
     return TRUE;
   }
+  if (bCursorOwner) ScrollToCursor();
   const MCHAR* text = GetDisplayText();
-  const int state = bFocused      ? EDITFIELD_STATE_FOCUSED
-                    : GetEnable() ? EDITFIELD_STATE_NOFOCUSED
-                                  : EDITFIELD_STATE_DISABLED;
+  const int state = IsFocused()   ? EDIT_STATE_FOCUSED
+                    : GetEnable() ? EDIT_STATE_NOFOCUSED
+                                  : EDIT_STATE_DISABLED;
   // Unfocused, the text shows from its first character.
-  const int scroll = bFocused ? m_textScrollX : 0;
+  const int scroll = bCursorOwner ? m_textScrollX : 0;
   const int x0 = r.x - scroll;
-  if (bFocused && m_line.bBlock) {
+  if (bCursorOwner && m_line.bBlock) {
     // The selection as a block between its start and the cursor.
     int a = m_line.blockStart, b = m_line.cursor;
     if (a > b) {
@@ -750,20 +908,21 @@ BOOL CWsEditField::DrawText(HGC hGC) {
     INT32 xa = 0, xb = 0, h = 0;
     if (a > 0) WmGetTextExtentN(TextFont(), text, a, &xa, &h);
     if (b > 0) WmGetTextExtentN(TextFont(), text, b, &xb, &h);
-    WmDrawFilledRect(hGC, m_fieldColor[EDITFIELD_STATE_SELECTED].inputBoxBg, x0 + xa, y, xb - xa,
-                     fh);
+    WmDrawFilledRect(hGC, m_colorInfo[EDIT_STATE_SELECTED].inputBoxBg, x0 + xa, y, xb - xa, fh);
   }
-  if (bFocused && m_line.bComposing && m_line.composeStart >= 0) {
-    // The letter under composition is underlined.
+  if (bCursorOwner && m_line.bComposing && m_line.composeStart >= 0 &&
+      KoreanCompositionLength() == 0) {
+    // The letter under composition is underlined (a Korean syllable has
+    // its block cursor instead).
     const int a = GetHyphenCursorPos(m_line.composeStart);
     INT32 xa = 0, xb = 0, h = 0;
     if (a > 0) WmGetTextExtentN(TextFont(), text, a, &xa, &h);
     WmGetTextExtentN(TextFont(), text, a + 1, &xb, &h);
-    WmDrawFilledRect(hGC, m_fieldColor[EDITFIELD_STATE_FOCUSED].inputBoxLine_Top, x0 + xa, y + fh,
+    WmDrawFilledRect(hGC, m_colorInfo[EDIT_STATE_FOCUSED].inputBoxLine_Top, x0 + xa, y + fh,
                      xb - xa, 1);
   }
   ApplySaraAmException();
-  WmSetFgColor(hGC, m_fieldColor[state].inputText);
+  WmSetFgColor(hGC, m_colorInfo[state].inputText);
   WmDrawText(hGC, x0, y, text);
   WmSetClipRect(hGC, 0, 0, full.w, full.h);
   return TRUE;
@@ -785,7 +944,9 @@ void CWsEditField::ApplySaraAmException() {
     WmThaiExceptionThaiFontSaraAm(1, 0);
 }
 
-BOOL CWsEditField::DrawCursor(HGC hGC) {
+// ---- Cursors --------------------------------------------------------------------------------
+
+BOOL CWsEditField::DrawCursor(HGC hGC, WmRect* pCursorRect, BOOL bDraw) {
   const WmRect& r = m_textRect;
   const int index = m_pHypenatedData != nullptr ? GetHyphenCursorPos(m_line.cursor) : m_line.cursor;
   INT32 x = 0, h = 0;
@@ -794,13 +955,160 @@ BOOL CWsEditField::DrawCursor(HGC hGC) {
   const int cx = r.x + x - m_textScrollX;
   const int cy = r.y + (r.h > fh ? (r.h - fh) / 2 : 0);
   if (cx < r.x || cx > r.x + r.w) return FALSE;
-  WmDrawFilledRect(hGC, m_fieldColor[EDITFIELD_STATE_FOCUSED].inputText, cx, cy, 1,
-                   fh < r.h ? fh : r.h);
+  const WmRect c = {cx, cy, 1, fh < r.h ? fh : r.h};
+  if (pCursorRect != nullptr) *pCursorRect = c;
+  if (bDraw) WmDrawFilledRect(hGC, m_colorInfo[EDIT_STATE_FOCUSED].inputText, c.x, c.y, c.w, c.h);
   return TRUE;
 }
 
+int CWsEditField::KoreanCompositionLength() const {
+  if (!m_bInit || !m_line.bComposing || m_line.composeStart < 0) return 0;
+  if (GetLanguage() != LOC_LANG_KOREAN) return 0;
+  const int n = m_line.cursor - m_line.composeStart;
+  return n > 0 ? n : 0;
+}
+
+BOOL CWsEditField::DrawKoreanCursor(HGC hGC, WmRect* pCursorRect, BOOL bDraw) {
+  const int n = KoreanCompositionLength();
+  if (n == 0) return FALSE;
+  // A two-pixel block under the syllable, at the bottom of the text line,
+  // kept to an even width as the text objects' block cursor is.
+  const WmRect& r = m_textRect;
+  const MCHAR* text = GetDisplayText();
+  const int end = m_pHypenatedData != nullptr ? GetHyphenCursorPos(m_line.cursor) : m_line.cursor;
+  const int start =
+      m_pHypenatedData != nullptr ? GetHyphenCursorPos(m_line.composeStart) : m_line.composeStart;
+  INT32 xa = 0, xb = 0, h = 0;
+  if (start > 0) WmGetTextExtentN(TextFont(), text, start, &xa, &h);
+  WmGetTextExtentN(TextFont(), text, end, &xb, &h);
+  const INT32 fh = WmGetFontMaxHeight(TextFont());
+  const int lineY = r.y + (r.h > fh ? (r.h - fh) / 2 : 0);
+  int bottom = lineY + fh;
+  if (bottom > r.y + r.h) bottom = r.y + r.h;
+  int x = r.x + xa - m_textScrollX;
+  int w = xb - xa;
+  if (w % 2 != 0) w--;
+  if (x < r.x) {
+    w -= r.x - x;
+    x = r.x;
+  }
+  if (x + w > r.x + r.w) w = r.x + r.w - x;
+  if (w <= 0 || bottom - 2 < r.y) return FALSE;
+  const WmRect c = {x, bottom - 2, w, 2};
+  if (pCursorRect != nullptr) *pCursorRect = c;
+  if (bDraw) WmDrawFilledRect(hGC, m_colorInfo[EDIT_STATE_FOCUSED].inputText, c.x, c.y, c.w, c.h);
+  return TRUE;
+}
+
+void CWsEditField::CursorTimeout(HTimer hTimer) {
+  if (hTimer == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::cursorTimeout: hTimer is I N V A L I D \n");
+    return;
+  }
+  if (!IsFocused() && !IsNoFocusDrawCursor()) {
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsEditField::cursorTimeout: hCursorTimer is deleted becuase EDITFIELD is "
+                   "UNfocused \n");
+    DeleteTimer(m_pCursorTimer);
+    return;
+  }
+  const HGC hGC = WmCreateWindowGC(GetHandle());
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::cursorTimeout: Window GC creation is failed!\n");
+    DeleteTimer(m_pCursorTimer);
+    return;
+  }
+  if (!IsCursorDisabled()) {
+    // The text rectangle is drawn again with or without the cursor; only
+    // the cursor's rectangle goes to the display.
+    const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+    const WmRect& t = m_textRect;
+    EfClear(hGC, f.inputBoxBg, f.inputBoxBgOpacity, t.x, t.y, t.w, t.h);
+    DrawText(hGC);
+    WmRect c = {};
+    const BOOL bPlaced = DrawCursor(hGC, &c, m_bShowCursor);
+    m_bShowCursor = !m_bShowCursor;
+    if (bPlaced) WmShowGCRectArea(hGC, c.x, c.y, c.w, c.h);
+  }
+  WmDeleteGC(hGC);
+  if (m_pCursorTimer != nullptr) m_pCursorTimer->StartTimer(EDITFIELD_CURSOR_PERIOD);
+}
+
+void CWsEditField::KoreanCursorTimeout(HTimer hTimer) {
+  if (hTimer == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::KoreanCursorTimeout: hTimer is I N V A L I D \n");
+    return;
+  }
+  if (!IsFocused() && !IsNoFocusDrawCursor()) {
+    DeleteTimer(m_pKoreanCursorTimer);
+    return;
+  }
+  if (!IsCursorDisabled()) {
+    WmRect c = {};
+    if (!DrawKoreanCursor(-1, &c, FALSE)) {
+      // The syllable was committed: its block cursor has nothing to mark.
+      DeleteTimer(m_pKoreanCursorTimer);
+      return;
+    }
+    const HGC hGC = WmCreateWindowGC(GetHandle());
+    if (hGC == -1) {
+      SysDebugPrintf(WS_CODE_ERR,
+                     "CWsEditField::KoreanCursorTimeout: Window GC creation is failed!\n");
+      DeleteTimer(m_pKoreanCursorTimer);
+      return;
+    }
+    const WsEditColorInfo& f = m_colorInfo[EDIT_STATE_FOCUSED];
+    const WmRect& t = m_textRect;
+    EfClear(hGC, f.inputBoxBg, f.inputBoxBgOpacity, t.x, t.y, t.w, t.h);
+    DrawText(hGC);
+    DrawKoreanCursor(hGC, &c, m_bShowKoreanCursor);
+    m_bShowKoreanCursor = !m_bShowKoreanCursor;
+    WmShowGCRectArea(hGC, c.x, c.y, c.w, c.h);
+    WmDeleteGC(hGC);
+  }
+  if (m_pKoreanCursorTimer != nullptr) m_pKoreanCursorTimer->StartTimer(EDITFIELD_CURSOR_PERIOD);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void CWsEditField::DrawCompanions() {
+  VEZU::CWmWindowManager* m = EfDrawMgr();
+  const HWIN hWin = GetHandle();
+  // Whatever the field opened over itself stays in front of it and keeps
+  // the keys while it is open.
+  if (IsSymbolPopupOpen()) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditFIeld::draw : Try to set focus to %d\n",
+                   (int)m_hWinSymbolPopup);
+    // A popup whose keys go to a window of its own (the page symbol
+    // popup's edit) keeps the focus there.
+    if (!EfIsInside(m, m->GetFocusWindow(GetDestinationScreen()), m_hWinSymbolPopup))
+      m->_SetFocusWindow(m_hWinSymbolPopup, __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinSymbolPopup, TRUE, __FILE__, __LINE__);
+  }
+  if (m->IsWindowValid(m_hWinAddwordPopup) && m_pAddWordPopup != nullptr) {
+    const HWIN hField = m_pAddWordPopup->GetAddWordPopupEditField();
+    if (m->IsWindowValid(hField)) m->_SetFocusWindow(hField, __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinAddwordPopup, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinAddwordPopup);
+  }
+  if (m->IsWindowValid(m_hWinMatchwordPopup) && m_pMatchWordPopup != nullptr) {
+    const HWIN hList = m_pMatchWordPopup->GetMatchWordList();
+    if (m->IsWindowValid(hList)) m->_SetFocusWindow(hList, __FILE__, __LINE__);
+    m->_DrawWindow(m_hWinMatchwordPopup, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinMatchwordPopup);
+  }
+  if (!m_bOnVirtualKeypad && m->IsWindowValid(m_hWinVirtualKeypad)) {
+    const VEZU::CWmWindow* pMain = m->GetWindow(WsGetMainWindow(hWin));
+    const BOOL bPopupMain = pMain != nullptr && (pMain->GetWindowStyle() & kEfMainStylePopup) != 0;
+    m->_DrawWindow(m_hWinVirtualKeypad, TRUE, __FILE__, __LINE__);
+    m->ShowWindow(m_hWinVirtualKeypad);
+    if (!bPopupMain || IsFocused()) m->_SetFocusWindow(m_hWinVirtualKeypad, __FILE__, __LINE__);
+  }
+}
+
 BOOL CWsEditField::Draw(WmState* pState, const WmEvent& event) {
-  const HWIN hWinMain = WsGetMainWindow(GetHandle());
+  const HWIN hWin = GetHandle();
+  const HWIN hWinMain = WsGetMainWindow(hWin);
   if (!EfDrawMgr()->IsWindowValid(hWinMain)) {
     _SysSaveAssertMsg("CWsEditField::draw : hWinMain = %d\n", (int)hWinMain);
     REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(hWinMain)");
@@ -808,41 +1116,93 @@ BOOL CWsEditField::Draw(WmState* pState, const WmEvent& event) {
   }
   if (!m_bInit) InitBeforeFirstDrawing();
   PullEngine();
-  if (m_bResizedField) ScrollToCursor();
+  const BOOL bSymbolPopup = IsSymbolPopupOpen();
+  if (m_bResizedField) {
+    // The text objects take the new rectangles (the text object stays in
+    // the symbol popup's band while one is open).
+    if (!bSymbolPopup) ResizeTitleWidth();
+    m_bCursorChange = TRUE;
+  }
+  // The remaining length as the field counts it.
+  if (m_bInit) {
+    RecomputeRemain();
+    m_remainLength = m_line.remain;
+  }
   const BOOL bFocused = IsFocused();
-  if (bFocused)
+  if (bFocused) {
     SetIndicatorRemainByte((GetWindowStyle() & EDITFIELD_STYLE_INDEX) != 0 ? m_line.remain : -1);
-  const HGC hGC = WmCreateWindowGC(GetHandle());
+    if (CWsIndicator* pIndicator = GetIndicator()) {
+      pIndicator->DrawRemainByte();
+      if (m_bIndicatorChanged && m_bDrawIndicator) {
+        // The input-mode bitmap changed since the last drawing: drawn now
+        // and put on the display by Show.
+        m_bIndicatorChanged = FALSE;
+        pIndicator->DrawInputMode();
+        SetNeedToShowIndicator(TRUE);
+      }
+    }
+    m_bCursorChange = TRUE;
+  }
+  const HGC hGC = WmCreateWindowGC(hWin);
   if (hGC == -1) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditFIeld::draw : Client GC creation is failed!\n");
     return FALSE;
   }
+  const INT32 s = GetWindowStyle();
   WmSetFont(hGC, GetFont());
-  if ((GetWindowStyle() & EDITFIELD_STYLE_INPUTBOX_ONLY) == 0) {
-    DrawBorder(hGC);
-  } else {
-    const WmRect c = GetClientRect();
-    const int state = bFocused ? EDITFIELD_STATE_FOCUSED : EDITFIELD_STATE_NOFOCUSED;
-    WmDrawFilledRect(hGC, m_fieldColor[state].inputBoxBg, c.x, c.y, c.w, c.h);
-  }
-  if (bFocused) ScrollToCursor();
+  // The text rectangle's background: the unfocused box colour for a popup
+  // or input-box field that has no focus look, else the focused one.
+  const BOOL bUnfocusedBox = (IsPopupStyle() || (s & EDITFIELD_STYLE_INPUTBOX) != 0) && !bFocused &&
+                             (s & EDITFIELD_STYLE_NOFOCUS_DRAWBORDER) == 0;
+  const WsEditColorInfo& box =
+      m_colorInfo[bUnfocusedBox ? EDIT_STATE_NOFOCUSED : EDIT_STATE_FOCUSED];
+  EfClear(hGC, box.inputBoxBg, box.inputBoxBgOpacity, m_textRect.x, m_textRect.y, m_textRect.w,
+          m_textRect.h);
+  if ((s & EDITFIELD_STYLE_INPUTBOX_ONLY) == 0) DrawBorder(hGC);
   DrawText(hGC);
-  DeleteTimer(m_pCursorTimer);
-  if (bFocused && (GetWindowStyle() & EDITFIELD_STYLE_NOCURSOR) == 0 && !m_line.bComposing) {
-    DrawCursor(hGC);
-    m_bShowCursor = FALSE;  // the next tick hides it
-    StartTimer(m_pCursorTimer, "EDITFIELD_CURSOR_TIMER", EDITFIELD_CURSOR_PERIOD);
+  if (!bSymbolPopup) {
+    DeleteTimer(m_pCursorTimer);
+    DeleteTimer(m_pKoreanCursorTimer);
+    const BOOL bCursorOwner = bFocused || IsNoFocusDrawCursor();
+    if (bCursorOwner && (s & EDITFIELD_STYLE_NOCURSOR) == 0) {
+      if (!m_line.bComposing) {
+        if (!IsCursorDisabled()) DrawCursor(hGC);
+        m_bShowCursor = FALSE;  // the next tick hides it
+        StartTimer(m_pCursorTimer, "EDITFIELD_CURSOR_TIMER", EDITFIELD_CURSOR_PERIOD);
+      } else if (KoreanCompositionLength() > 0) {
+        // The syllable being composed gets a block cursor under it.
+        if (!IsCursorDisabled()) DrawKoreanCursor(hGC);
+        m_bShowKoreanCursor = FALSE;
+        StartTimer(m_pKoreanCursorTimer, "EDITFIELD_CURSOR_TIMER", EDITFIELD_CURSOR_PERIOD);
+      }
+    }
   }
   WmDeleteGC(hGC);
+  DrawCompanions();
+  if (!EfDrawMgr()->IsWindowValid(hWin)) return TRUE;
   if (!CallNextListener(pState, event)) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditFIeld::draw: something wrong in callNextListener.\n");
     return FALSE;
   }
   m_bResizedField = FALSE;
+  if (EfDrawMgr()->IsWindowValid(m_hWinChnLabel)) {
+    EfDrawMgr()->_DrawWindow(m_hWinChnLabel, TRUE, __FILE__, __LINE__);
+    EfDrawMgr()->ShowWindow(m_hWinChnLabel);
+  }
   return TRUE;
 }
 
 BOOL CWsEditField::Show(WmState* pState, const WmEvent& event) {
+  if (IsFocused()) {
+    if (CWsIndicator* pIndicator = GetIndicator()) {
+      pIndicator->ShowRemainByte();
+      // The input-mode bitmap that Draw put into the indicator.
+      if (IsNeededToShowIndicator()) {
+        pIndicator->ShowInputMode();
+        SetNeedToShowIndicator(FALSE);
+      }
+    }
+  }
   return CallNextListener(pState, event);
 }
 

@@ -415,6 +415,7 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pTitleTimer);
   DeleteTimer(m_pCursorTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
   m_titleSlideX = 0;
   m_scrollEffectType = EDITFIELD_SCROLL_EFFECT_MAX;
   m_bLongPressed = FALSE;

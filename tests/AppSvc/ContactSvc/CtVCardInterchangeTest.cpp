@@ -242,6 +242,66 @@ text = c.serialize()
       {0, 0, 0},
       "",
       ""}},
+    {"2.1 by vobject without CHARSET: UTF-8 names taken as UTF-8, not Latin-1",
+     R"PY(
+c = vobject.vCard()
+c.add('version').value = '2.1'
+c.add('n').value = vobject.vcard.Name(family='Müller', given='Jürgen')
+c.add('fn').value = 'Jürgen Müller'
+c.add('org').value = ['Grün & Co']
+t = c.add('tel'); t.value = '+49 30 1234'; t.type_param = ['HOME']
+text = c.serialize()
+assert 'CHARSET' not in text
+)PY",
+     {kMueller,
+      kJuergen,
+      "J\xC3\xBCrgen M\xC3\xBCller",
+      "+49301234",
+      CT_PHONE_FIXEDLINE_PRIVATE,
+      "",
+      CT_PHONE_INVALID,
+      "",
+      0,
+      "Gr\xC3\xBCn & Co",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      {0, 0, 0},
+      "",
+      ""}},
+    {"4.0 by vobject: tel: URIs, one with an extension dialled after a pause",
+     R"PY(
+c = vobject.vCard()
+c.add('version').value = '4.0'
+c.add('fn').value = 'Desk'
+t = c.add('tel'); t.value = 'tel:+1-555-555-0102;ext=33'; t.params['VALUE'] = ['uri']
+t.type_param = ['work', 'voice']
+t = c.add('tel'); t.value = 'tel:+1-555-555-0199'; t.params['VALUE'] = ['uri']
+t.type_param = ['home']
+text = c.serialize()
+)PY",
+     {"",
+      "",
+      "Desk",
+      "+15555550102P33",
+      CT_PHONE_FIXEDLINE_BUSINESS,
+      "+15555550199",
+      CT_PHONE_FIXEDLINE_PRIVATE,
+      "",
+      0,
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      {0, 0, 0},
+      "",
+      ""}},
     {"2.1 quoted-printable as phones write it (by hand)",
      R"PY(
 text = ('BEGIN:VCARD\r\nVERSION:2.1\r\n'
@@ -483,6 +543,53 @@ TEST(CtVCardInterchange, NamesBeyondTheBmpKeptAndTheirFilesNamedAfterTheNumber) 
   });
 }
 
+// A name beyond the Basic Multilingual Plane, as the judge writes it, is the
+// same in every name the phone stores and shows (the display name and the
+// last-first name it sorts by), in the card it exports and in its card
+// file, which the judge reads back; the file's name leaves out what the
+// file system's names cannot hold, and nothing else.
+TEST(CtVCardInterchange, ANameBeyondTheBmpIsKeptInTheStoredNamesTheExportAndTheFile) {
+  const std::string card = RunJudge(R"PY(
+import sys, vobject
+c = vobject.vCard()
+c.add('version').value = '4.0'
+c.add('n').value = vobject.vcard.Name(family="O'Brien", given='Zoë 🦊')
+c.add('fn').value = "Zoë 🦊 O'Brien"
+t = c.add('tel'); t.value = 'tel:+1-555-555-0102;ext=33'; t.params['VALUE'] = ['uri']
+t.type_param = ['cell']
+sys.stdout.write(c.serialize())
+)PY");
+  const std::string zoe = "Zo\xC3\xAB \xF0\x9F\xA6\x8A";
+  const std::string display = zoe + " O'Brien", lf = "O'Brien " + zoe;
+  std::string exported;
+  RunCt([&]() {
+    CtRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtConvertVCard2Record(card.c_str(), &r)) << card);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    CtRecord back;
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtGetRecord(r.index, CT_RECORD_TYPE_PHONE, &back)));
+    EXPECT_EQ(zoe, back.szFirstName);
+    EXPECT_EQ(display, back.szDisplayName);
+    EXPECT_EQ(lf, back.szLFDisplayName);
+    EXPECT_STREQ("+15555550102P33", back.phoneInfo[0].szNumber);
+    char* text = nullptr;
+    TASK_ASSERT(ASSERT_TRUE(CtConvertRecord2VCard(&back, &text, 1)));
+    exported = text;
+    CtFreeVcard(text);
+    char path[256];
+    TASK_ASSERT(ASSERT_TRUE(CtMakeVcardFile(&back, path)));
+    EXPECT_STREQ("/User/Ct/Zo\xC3\xAB O'Brien.vcf", path);
+    exported += fmfiles::ReadFile(path);
+  });
+  std::map<std::string, std::string> f = Fields(RunJudge(kReadCards, exported));
+  for (const char* k : {"0.", "1."}) {
+    EXPECT_EQ(Json(display), f[std::string(k) + "fn"]) << exported;
+    EXPECT_EQ(Json(zoe), f[std::string(k) + "given"]);
+    EXPECT_EQ(Json("O'Brien"), f[std::string(k) + "family"]);
+    EXPECT_EQ(Json("+15555550102P33"), f[std::string(k) + "tel0"]);
+  }
+}
+
 // ---- Hostile input ------------------------------------------------------------------------
 
 std::string Card(const std::string& version, const std::string& body) {
@@ -542,6 +649,34 @@ TEST(CtVCardHostile, EachReceivedCardGivesItsNamedResult) {
        [](const CtRecord& r) { EXPECT_STREQ("\xE5\xBC\xA0\xE4\xB8\x89", r.szDisplayName); }},
       {"2.1 without CHARSET stays ISO-8859-1: the byte FC is \xC3\xBC", Card("2.1", "N:\xFC;x\r\n"),
        [](const CtRecord& r) { EXPECT_STREQ("\xC3\xBC", r.szLastName); }},
+      {"2.1 without CHARSET holding UTF-8 is UTF-8, value by value",
+       Card("2.1", "N:M\xC3\xBCller;J\xC3\xBCrgen\r\nORG:Caf\xE9\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("J\xC3\xBCrgen M\xC3\xBCller", r.szDisplayName);
+         EXPECT_STREQ("Caf\xC3\xA9", r.szCompany);  // not UTF-8: Latin-1
+       }},
+      {"2.1 CHARSET=SHIFT_JIS, plain and quoted-printable, converted",
+       Card("2.1",
+            "N;CHARSET=SHIFT_JIS:\x8E\x52\x93\x63;\x91\xBE\x98\x59\r\n"
+            "ORG;CHARSET=Shift_JIS;ENCODING=QUOTED-PRINTABLE:=8ER=93c\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE5\xB1\xB1\xE7\x94\xB0", r.szLastName);
+         EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E", r.szFirstName);
+         EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E \xE5\xB1\xB1\xE7\x94\xB0", r.szDisplayName);
+         EXPECT_STREQ("\xE5\xB1\xB1\xE7\x94\xB0", r.szCompany);
+       }},
+      {"an extension is dialled after a pause, never run into the number",
+       Card("3.0",
+            "TEL;TYPE=CELL:+1 555 555 0102 x33\r\nTEL;TYPE=CELL:+1 (555) 555-0103 (ext. 7)\r\n"
+            "TEL;TYPE=CELL:5550104p12# next\r\nTEL;TYPE=CELL:tel:+1-555-555-0105;ext=\r\n"
+            "TEL;TYPE=CELL;VALUE=uri:tel:911;phone-context=+1\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("+15555550102P33", r.phoneInfo[0].szNumber);
+         EXPECT_STREQ("+15555550103P7", r.phoneInfo[1].szNumber);
+         EXPECT_STREQ("5550104P12#", r.phoneInfo[2].szNumber);
+         EXPECT_STREQ("+15555550105", r.phoneInfo[3].szNumber);
+         EXPECT_STREQ("911", r.phoneInfo[4].szNumber);
+       }},
       {"3.0 escapes undone: a company 'ACME, Inc.', a memo with a backslash and a line break",
        Card("3.0", "ORG:ACME\\, Inc.\r\nNOTE:C:\\\\new\\nline\\; end\r\n"),
        [](const CtRecord& r) {
@@ -630,10 +765,23 @@ TEST(CtVCardHostile, EachReceivedCardGivesItsNamedResult) {
       EXPECT_TRUE(CtConvertVCard2Record(c.text.c_str(), &r));
       c.check(r);
     }
+    // A text in a character set that is not read is refused with its
+    // reason, never stored as another set's characters: a set the codec
+    // has no conversion for, and bytes that are not text of the set named.
+    for (const std::string& text : {Card("2.1", "TEL:123\r\nN;CHARSET=X-UNKNOWN:\x8E\x52;x\r\n"),
+                                    Card("2.1", "TEL:123\r\nFN;CHARSET=SHIFT_JIS:A\x81\r\n")}) {
+      SCOPED_TRACE(text);
+      CtRecord r;
+      std::memset(&r, 0x5A, sizeof r);
+      SysSetLastError(0);
+      EXPECT_FALSE(CtConvertVCard2Record(text.c_str(), &r));
+      EXPECT_EQ(((UINT32)CT_ERR_CHARSET_NOT_READ << 16) | MID_CTSVC, SysGetLastError());
+      EXPECT_EQ(0x5A, r.szLastName[0]);  // the record untouched
+    }
     // The text after the swallowed-END case holds two cards, the nested one
     // makes none of its own.
-    EXPECT_EQ(2, CardCount(cases[8].text));
-    EXPECT_EQ(1, CardCount(cases[13].text));
+    EXPECT_EQ(2, CardCount(cases[11].text));
+    EXPECT_EQ(1, CardCount(cases[16].text));
     // A NUL byte in a file is skipped: the second card behind it is seen.
     TASK_ASSERT(ASSERT_TRUE(WriteBytes(
         "/User/nul.vcf", Card("2.1", std::string("NOTE:a\0b\r\n", 10)) + Card("2.1", "FN:B\r\n"))));

@@ -707,6 +707,32 @@ TEST(OrgVCalHostile, EachReceivedCalendarGivesItsNamedResult) {
          EXPECT_EQ(ORG_TYPE_MEMO, i.kind);
          EXPECT_STREQ("caf\xC3\xA9", static_cast<OrgMemo*>(i.record)->szDescription);
        }},
+      {"1.0 without CHARSET: UTF-8 text is UTF-8, other text Latin-1, value by value",
+       Cal("1.0",
+           "BEGIN:VEVENT\r\nSUMMARY:J\xC3\xBCrgen\xE2\x80\x99s caf\xC3\xA9\r\n"
+           "LOCATION:Caf\xE9\r\nDTSTART:20090504T090000\r\nDTEND:20090504T100000\r\n"
+           "END:VEVENT\r\n"),
+       TRUE, 0,
+       [](const Imported& i) {
+         EXPECT_STREQ("J\xC3\xBCrgen\xE2\x80\x99s caf\xC3\xA9", i.Sch()->szSummary);
+         EXPECT_STREQ("Caf\xC3\xA9", i.Sch()->szLocation);
+       }},
+      {"1.0 CHARSET=SHIFT_JIS, plain and quoted-printable, converted",
+       Cal("1.0",
+           "BEGIN:VEVENT\r\nSUMMARY;CHARSET=SHIFT_JIS:\x8E\x52\x93\x63\r\n"
+           "DESCRIPTION;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=91=BE=98Y\r\n"
+           "DTSTART:20090504T090000\r\nDTEND:20090504T100000\r\nEND:VEVENT\r\n"),
+       TRUE, 0,
+       [](const Imported& i) {
+         EXPECT_STREQ("\xE5\xB1\xB1\xE7\x94\xB0", i.Sch()->szSummary);
+         EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E", i.Sch()->szDescription);
+       }},
+      {"a text in a character set with no conversion is refused, not stored as Latin-1",
+       Cal("1.0", Event("20090504T090000", "LOCATION;CHARSET=X-UNKNOWN:\x8E\x52\r\n")), FALSE,
+       Err(ORG_ERR_SCH_INPUT_ERROR), none},
+      {"bytes that are not text of the set named are refused too",
+       Cal("1.0", Event("20090504T090000", "LOCATION;CHARSET=SHIFT_JIS:A\x81\r\n")), FALSE,
+       Err(ORG_ERR_SCH_INPUT_ERROR), none},
       {"a NUL byte (quoted-printable =00) in a summary is dropped, the rest kept",
        Cal("1.0",
            "BEGIN:VEVENT\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:a=00b\r\n"

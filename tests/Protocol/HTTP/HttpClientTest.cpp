@@ -299,7 +299,7 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
 
 TEST(HttpClient, SeventhRequestFindsNoEntity) {
   httppeer::HttpServer server;
-  for (int i = 0; i < HTTP_ENTITY_MAX; ++i) server.Add(httppeer::Response{{}, 0, false, true});
+  for (int i = 0; i < HTTP_ENTITY_MAX; ++i) server.Add(httppeer::Response{{}, 0, false, true, ""});
   RunHttp([&] {
     for (int i = 0; i < HTTP_ENTITY_MAX; ++i) ASSERT_EQ(Get(Url(server.Port())), i);
     EXPECT_EQ(HttpGetFreeEntities(), 0);
@@ -339,7 +339,7 @@ TEST(HttpClient, UserAbortCallsTheAbortCallbackOnceAndAQueuedStartIsDropped) {
     EXPECT_EQ(reqs[0].text.substr(0, 12), "GET /second ");
     EXPECT_EQ(CallsOf(Call::ABORT).size(), 1u);
     // A running request: one abort, its connection closed.
-    server.Add(httppeer::Response{{}, 0, false, true});
+    server.Add(httppeer::Response{{}, 0, false, true, ""});
     gCalls.clear();
     HHttpTr c = Get(Url(server.Port(), "/slow"));
     PassMs(200);
@@ -380,7 +380,7 @@ TEST(HttpClient, RefusedConnectionEndsWithTheConnectionAbort) {
 
 TEST(HttpClient, TimeOutsAbortOrEndTheBody) {
   httppeer::HttpServer server;
-  server.Add(httppeer::Response{{}, 0, false, true});             // never answers
+  server.Add(httppeer::Response{{}, 0, false, true, ""});         // never answers
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\n\r\npartial"));  // no length, stays open
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nshort"));
   RunHttp([&] {
@@ -423,7 +423,7 @@ TEST(HttpClient, TimeOutsAbortOrEndTheBody) {
 TEST(HttpClient, SocketErrorsAbortExceptANormalClose) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\n\r\nuntil close"));
-  server.Add(httppeer::Response{{}, 0, false, true});
+  server.Add(httppeer::Response{{}, 0, false, true, ""});
   RunHttp([&] {
     // A close carrying error 0xFFFF ends a body without length like any close.
     HHttpTr h = Get(Url(server.Port(), "/a"));
@@ -446,7 +446,7 @@ TEST(HttpClient, SocketErrorsAbortExceptANormalClose) {
 
 TEST(HttpClient, BearerTakenDownAbortsTheRunningRequest) {
   httppeer::HttpServer server;
-  server.Add(httppeer::Response{{}, 0, false, true});
+  server.Add(httppeer::Response{{}, 0, false, true, ""});
   RunHttp([&] {
     Get(Url(server.Port(), "/a"));
     PassMs(300);

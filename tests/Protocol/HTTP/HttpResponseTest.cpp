@@ -2,7 +2,8 @@
 // the header block ends (also across reads), responses without body, the
 // body by length, by the connection's end and by chunked coding, large
 // bodies in pseudo chunks, interim answers, which connections stay open,
-// malformed responses and paused downloads.
+// malformed responses, endless lines and paused downloads.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -540,6 +541,77 @@ TEST(HttpResponse, InterimRunsAndEndlessHeaderBlocksAreBounded) {
     ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TOO_LARGE);
     for (const SocketInfo& si : pSocketSvc->sockInfo) EXPECT_EQ(si.sockState, SOCKET_STATE_NONE);
+  });
+}
+
+// A hostile server's line that never ends, of every kind the client reads,
+// ends the request within the receive buffer: a status line, a header
+// line, a header block of endless lines, a chunk-size line of endless
+// digits or with an endless extension are refused with the size error as
+// soon as they fill the buffer, instead of holding the request (and a
+// core) for good; a line as long as the buffer allows is still read. The
+// trailer after the last chunk is never read: the body is whole at the
+// last chunk, and the connection, whose next bytes belong to no response,
+// is closed instead of kept.
+TEST(HttpResponse, EndlessLinesOfEveryKindEndWithinTheReceiveBuffer) {
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const struct {
+    const char* name;
+    std::string head;
+    std::string endless;  // "" for a response that ends
+    UINT32 reason;        // 0: the body arrives whole
+    const char* body;
+  } kCases[] = {
+      {"an extension of 96 KiB",
+       chunked + "5;x=" + std::string(96 * 1024, 'e') + "\r\nhello\r\n0\r\n\r\n", "", 0, "hello"},
+      {"status line", "HTTP/1.1 200 ", "a", HTTP_ERROR_TOO_LARGE, ""},
+      {"header line", "HTTP/1.1 200 OK\r\nX-Long: ", "a", HTTP_ERROR_TOO_LARGE, ""},
+      {"header block", "HTTP/1.1 200 OK\r\n", "X-More: a\r\n", HTTP_ERROR_TOO_LARGE, ""},
+      {"chunk size", chunked + "2\r\nok\r\n", "0", HTTP_ERROR_TOO_LARGE, "ok"},
+      {"chunk extension", chunked + "2\r\nok\r\n5;x=", "e", HTTP_ERROR_TOO_LARGE, "ok"},
+      {"chunk size of 200 KiB",
+       chunked + "2\r\nok\r\n" + std::string(200 * 1024, '0') + "5\r\nhello\r\n0\r\n\r\n", "",
+       HTTP_ERROR_TOO_LARGE, "ok"},
+      {"trailer", chunked + "2\r\nok\r\n0\r\nX-Trailer: ", "t", 0, "ok"},
+  };
+  httppeer::HttpServer server;
+  for (const auto& c : kCases) {
+    httppeer::Response r = httppeer::Whole(c.head);
+    r.endless = c.endless;
+    server.Add(r);
+  }
+  RunHttp([&] {
+    int closed = 0;
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.name);
+      gCalls.clear();
+      const HHttpTr h = RxGet(server.Port(), "/");
+      ASSERT_NE(h, -1);
+      INT32 most = 0;
+      auto ended = [&] {
+        most = std::max(most, pHttp->httpEntity[h].dynamicBufferLength);
+        for (const Call& k : gCalls)
+          if (k.kind == Call::ABORT || (k.kind == Call::CHUNK && k.null)) return true;
+        return false;
+      };
+      ASSERT_TRUE(WaitUntil(ended, 1500));  // far within the 40 s time-out
+      EXPECT_LE(most, HTTP_DYNAMIC_BUFFER_LEN_MAX);
+      EXPECT_EQ(ChunkText(), c.body);
+      if (c.reason != 0) {
+        ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+        EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, c.reason);
+      } else {
+        EXPECT_TRUE(CallsOf(Call::ABORT).empty());
+      }
+      EXPECT_EQ(HttpGetFreeEntities(), HTTP_ENTITY_MAX);
+      // A connection that went wrong is closed, not kept for the next.
+      if (c.reason != 0 || !c.endless.empty()) {
+        ++closed;
+        EXPECT_TRUE(WaitUntil([&] { return server.Closed() == closed; }));
+        for (const HttpSocket& row : httpSocket) EXPECT_EQ(row.hPersistentSocket, SOCKET_NONEXIST);
+      }
+    }
+    EXPECT_GT(server.EndlessBytes(), 6u * HTTP_DYNAMIC_BUFFER_LEN_MAX);
   });
 }
 

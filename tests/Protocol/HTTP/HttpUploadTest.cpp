@@ -135,7 +135,7 @@ TEST(HttpUpload, CookiesOfAResponseGoWithTheNextRequest) {
 
 TEST(HttpUpload, SynchronisationClientRunsOnAHardTimer) {
   httppeer::HttpServer server;
-  server.Add(httppeer::Response{{}, 0, false, true});
+  server.Add(httppeer::Response{{}, 0, false, true, ""});
   RunHttp([&] {
     char h[64] = "User-Agent: RoadSync/3.0\r\n";
     HttpTimeout t{5000};

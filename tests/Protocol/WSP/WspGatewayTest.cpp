@@ -5,9 +5,9 @@
 // datagrams. Sessions over WTP (connect, a small WML deck compiled by the
 // gateway and decoded back by wbxml2xml, a 50 KB page in segments, a POST
 // of 5,000 octets sent in segments and echoed, the disconnect), a lost
-// acknowledgement answered again when the gateway resends its result, and
-// connectionless requests, one of them answered by a reply larger than the
-// receive buffer, which must be refused and not delivered cut. A missing
+// acknowledgement answered again when the gateway resends its result, a
+// lost segment asked for again with a Nack, and connectionless requests, one of them answered by a
+// reply larger than the receive buffer, which must be refused and not delivered cut. A missing
 // gateway or decoder fails the test.
 //
 // Time: while the gateway owes an answer the run is held, so that virtual
@@ -163,7 +163,7 @@ size_t CountOf(const std::vector<UdpRelay::Passed>& log, bool toGateway, int typ
   }));
 }
 
-constexpr int kInvoke = 1, kResult = 2, kAck = 3, kAbort = 4, kSegResult = 6;
+constexpr int kInvoke = 1, kResult = 2, kAck = 3, kAbort = 4, kSegResult = 6, kNack = 7;
 
 // Connects a session through the relay; the session handle.
 SessionHandle Connect(GatewayRig& rig) {
@@ -348,6 +348,38 @@ TEST(WspGateway, ALostAckIsSentAgainForTheResentResultAndTheGatewayClosesCleanly
     EXPECT_EQ(CountOf(log, false, kAbort), 0u)
         << "the gateway kept a transaction open and aborted it";
     EXPECT_EQ(CountOf(log, false, kResult, tid), 2u);
+  });
+}
+
+// The relay drops one segment of the gateway's 50 KB result: the phone asks
+// for it with a Nack, the gateway sends it again, and the page is joined
+// byte for byte. The list of missing packets is gone once they came, not
+// held until the transaction's last wait (40 s) ends, so a session ended
+// before that leaves nothing behind.
+TEST(WspGateway, ALostSegmentIsAskedForWithANackAndItsListFreedOnceItCame) {
+  GatewayRig rig(9201);
+  ASSERT_TRUE(rig.gateway.Ready()) << rig.gateway.Error();
+  ASSERT_TRUE(rig.relay.Bound());
+  rig.relay.SetFilter([](bool toGateway, const std::string& bytes, size_t) {
+    static int segments = 0;
+    return !toGateway && WtpPduType(bytes) == kSegResult && ++segments == 3;
+  });
+  RunWapNet([&] {
+    gGw = GwUser{};
+    const SessionHandle h = Connect(rig);
+    ASSERT_EQ(gGw.connects, 1);
+    const GwResult big = Fetch(h, METHOD_GET, rig.origin.Url("/big.bin"));
+    EXPECT_EQ(big.status, 0x20);
+    EXPECT_TRUE(big.body == rig.big) << "the 50 KB page differs";
+    const std::vector<UdpRelay::Passed> log = rig.relay.Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& d) { return d.dropped; }), 1);
+    EXPECT_GE(CountOf(log, true, kNack), 1u) << "no Nack for the lost segment";
+    for (const WtpEntity& e : aWtp) {
+      EXPECT_EQ(e.pMissingPacket, nullptr);
+      EXPECT_EQ(e.missingPacketNum, 0);
+    }
+    Disconnect(h, rig.relay);
+    EXPECT_TRUE(gGw.aborts.empty());
   });
 }
 

@@ -668,6 +668,7 @@ TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
     EXPECT_EQ(gUp[1].data, part[0] + part[1] + part[2] + part[3]);
     EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_RESP_WAIT);
     for (const ReassemblePdu& r : aReasmPdu) EXPECT_FALSE(r.fUsed);
+    EXPECT_EQ(aWtp[h].pMissingPacket, nullptr) << "the Nack's list, with nothing missing";
   });
 }
 

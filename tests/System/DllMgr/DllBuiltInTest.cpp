@@ -1,8 +1,8 @@
 // Tests of the image's built-in dispatch table: its 51 rows in their order,
 // the default pseudo DLLs started from it without an information file, a
 // row whose module this program does not link (its entry is null, and the
-// look-up reports it), and modules added beside the table, which take the
-// place of the table's module of their DID.
+// look-up reports it), and a test's own modules, which take the place of
+// the table's module of their DID only while the test has them installed.
 //
 // This program links the code of one module of the table, the sub-shell's
 // (its entry is defined here); every other row's entry is null in it.
@@ -12,6 +12,7 @@
 
 #include "Capture.h"
 #include "DllTestSupport.h"
+#include "PseudoDlls.h"
 
 using namespace dlltest;
 
@@ -99,10 +100,11 @@ TEST(DllBuiltIn, ARowWithoutItsModuleIsReportedAndNothingStarts) {
   });
 }
 
-// A module added beside the table takes the place of the table's module of
-// its DID (a test's peer in place of an application): the added entry is
-// the one started and called.
-TEST(DllBuiltIn, AnAddedModuleTakesThePlaceOfTheTablesModule) {
+// A test's module takes the place of the table's module of its DID (a
+// test's peer in place of an application) while it is installed: the
+// test's entry is the one started and called; once removed, the table's
+// module starts again.
+TEST(DllBuiltIn, ATestsModuleTakesThePlaceOfTheTablesOnlyWhileInstalled) {
   capture::ExpectReports(capture::kFatalPrint, "Finding DIF");
   RunDll([] {
     gSubShellStarts = 0;
@@ -118,6 +120,18 @@ TEST(DllBuiltIn, AnAddedModuleTakesThePlaceOfTheTablesModule) {
     EXPECT_TRUE(__DllExit(0x111005));
     _OsPopCallerDID();
     EXPECT_EQ(peer.deletes, 1);
+    EXPECT_EQ(DrainEvents(), 1);
+
+    testsupport::RemovePseudoDlls();
+    EXPECT_TRUE(__DllExecute(0x111005, DID_ORVEL_BUILT_IN));
+    p = __DllViewLdtEntry(0x111005);
+    TASK_ASSERT(ASSERT_NE(p, nullptr));
+    EXPECT_EQ(p->loadedInfo.pDispatch, SubShellDispatch);
+    EXPECT_EQ(DllCallDispatch(0x111005, DLL_START, 0, 0, nullptr), TRUE);
+    EXPECT_EQ(gSubShellStarts, 1);
+    _OsPushCallerDID(0x111005);
+    EXPECT_TRUE(__DllExit(0x111005));
+    _OsPopCallerDID();
     EXPECT_EQ(DrainEvents(), 1);
   });
 }

@@ -8,6 +8,7 @@
 
 #include "DllTestSupport.h"
 #include "FileMgr.h"
+#include "PseudoDlls.h"
 
 using namespace dlltest;
 
@@ -173,7 +174,7 @@ TEST(DllLoad, CircularRequirementsFailAndLeaveNothingLoaded) {
         {"three modules", {{B}, {C}, {A}}},
     };
     for (const Case& k : cases) {
-      _DllRemovePseudoDlls();
+      testsupport::RemovePseudoDlls();
       TestModule* m[3] = {&Pseudo(0, A, k.needs[0]), &Pseudo(1, B, k.needs[1]),
                           &Pseudo(2, C, k.needs[2])};
       const int before = LiveBlocks();
@@ -294,7 +295,7 @@ TEST(DllLoad, FailedCreationOfAStickyModuleLeavesNothingLoaded) {
   capture::ExpectReports(capture::kFatalPrint, "DLL_CREATE failed");
   RunDll([] {
     for (bool execute : {true, false}) {
-      _DllRemovePseudoDlls();
+      testsupport::RemovePseudoDlls();
       TestModule& a = Pseudo(0, A, {B}, "\"BuiltIn=TRUE, Sticky=TRUE\"");
       TestModule& b = Pseudo(1, B);
       a.createResult = FALSE;

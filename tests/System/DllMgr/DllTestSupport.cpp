@@ -15,6 +15,7 @@
 #include "MemTestHooks.h"
 #include "MmuPaging.h"
 #include "PlatformTask.h"
+#include "PseudoDlls.h"
 #include "cpu/CpuModel.h"
 
 namespace dlltest {
@@ -235,7 +236,7 @@ EcomDispatch DispatchOf(int slot) { return kDispatch[slot]; }
 TestModule& AddPseudo(int slot, DID did) {
   g_modules[slot] = TestModule{};
   g_modules[slot].did = did;
-  EXPECT_TRUE(_DllAddPseudoDll(did, kDispatch[slot]));
+  EXPECT_TRUE(testsupport::AddPseudoDll(did, kDispatch[slot]));
   return g_modules[slot];
 }
 

@@ -194,10 +194,12 @@ TEST(WmEventPrinter, NothingIsRecordedAtDebugLevelZeroOrForAnUnregisteredTask) {
 
 TEST(WmEventPrinter, RegistrationLogsAndOutsideHandlesShareTheOthersRecord) {
   std::string text;
+  std::string traced;
   bool othersShared = false;
   RunInKernel([&] {
     BootRecording();
     capture::Reset();
+    gSysDebugConfig.diagnoseInfo[MID_EVENTMGR].debugCases = (INT32)DBG_EVENTMGR_EVENT;
     WmRegisterTaskLogger(INVALID_HOBJ);
     WmRegisterTaskLogger(77);  // above 50: the same record
     othersShared = _WmGetTaskEventInfo(EM_PE_TASK_OTHERS) != nullptr;
@@ -205,9 +207,12 @@ TEST(WmEventPrinter, RegistrationLogsAndOutsideHandlesShareTheOthersRecord) {
     WmUnRegisterTaskLogger(INVALID_HOBJ);
     WmUnRegisterTaskLogger(INVALID_HOBJ);
     text = Lines(MID_EXCEPTION);
+    traced = Lines(MID_EVENTMGR);
   });
   EXPECT_TRUE(othersShared);
-  EXPECT_TRUE(Contains(text, "WmRegisterTaskLogger -1\n"));
+  // A registration is traced as the event manager's, not as an exception.
+  EXPECT_TRUE(Contains(traced, "WmRegisterTaskLogger -1\n"));
+  EXPECT_FALSE(Contains(text, "WmRegisterTaskLogger -1\n"));
   EXPECT_TRUE(Contains(text, "WmRegisterTaskLogger: Already task is registered for logging...\n"));
   EXPECT_TRUE(Contains(text, "Registered Task Id 50 [Others]\n"));
   EXPECT_TRUE(Contains(text, "WmUnRegisterTaskLogger: task is not registered for logging...\n"));

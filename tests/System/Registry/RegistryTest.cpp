@@ -240,7 +240,8 @@ TEST(Registry, LoadModesAndMissingFiles) {
       "szPath != NULL && szPath[0] == '/' && std::strlen(szPath) < (size_t)REG_PATH_LEN_MAX");
   RunReg([] {
     EXPECT_EQ(RegLoad("/none.ini", REG_LOAD_READ), INVALID_HOBJ);
-    EXPECT_EQ(SysGetLastError(), REGERR_FILE_NOT_FOUND);
+    // The value other services compare with: error 2 of the registry.
+    EXPECT_EQ(SysGetLastError(), 0x20007u);
     EXPECT_EQ(RegLoad("relative.ini", REG_LOAD_WRITE), INVALID_HOBJ);
     EXPECT_EQ(SysGetLastError(), REGERR_INVALID_PARAM);
 

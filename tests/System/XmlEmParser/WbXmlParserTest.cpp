@@ -4,6 +4,7 @@
 // (xml2wbxml, wbxml2xml); truncated and overlong lengths.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "MemTestHooks.h"
@@ -150,7 +151,7 @@ TEST(WbXmlParser, DeepNestingFailsWithTheDepthError) {
 static int AllocationsOf(const std::string& doc, ParseResult* r) {
   const int kFar = 1 << 30;
   MemTestFailAllocation(kFar);
-  *r = ParseWbxml(doc);
+  *r = ParseWbxmlFrom(doc, true);
   int used = kFar - MemTestPendingFailure();
   MemTestFailAllocation(0);
   return used;
@@ -189,6 +190,86 @@ TEST(WbXmlParser, LongValueRunsAndAttributeListsCostLinearWork) {
   ASSERT_TRUE(r.ok) << XmlParserErrorName(r.error);
   ASSERT_EQ(r.events.size(), 3u);
   EXPECT_EQ(r.events[1], tag);
+}
+
+// `n` agreements under a rights element with two attributes, each holding an
+// inline string, a string-table string and an entity.
+static std::string Agreements(int n) {
+  std::string table = std::string("cid:x\0", 6);
+  std::string doc = B({0x03, 0x0E, 0x6A, (int)table.size()}) + table +
+                    B({0xC5, 0x05, 0x85, 0x06, 0x03, 'v', 0x00, 0x01});
+  for (int i = 0; i < n; i++)
+    doc += B({0x49, 0x48, 0x03, 'a' + i % 26, 0x00, 0x83, 0x00, 0x02, 0x41, 0x01, 0x0F, 0x01});
+  return doc + B({0x01});
+}
+
+// Traced allocations of one parse of doc by `parser`, which must succeed.
+static int ParseAllocations(CMWbXmlParser& parser, const std::string& doc, Recorder* rec) {
+  const int kFar = 1 << 30;
+  CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), TRUE);
+  MemTestFailAllocation(kFar);
+  EXPECT_TRUE(parser.StartParse(&src, rec, nullptr)) << XmlParserErrorName(parser.GetError());
+  int used = kFar - MemTestPendingFailure();
+  MemTestFailAllocation(0);
+  return used;
+}
+
+TEST(WbXmlParser, NoHeapBlockPerElementAndNoneOnReuse) {
+  CMWbXmlParser parser;
+  Recorder rec;
+  // The first document: the code-page table, the string table's copy, the
+  // records of the deepest path and the attribute values' chunk.
+  EXPECT_LE(ParseAllocations(parser, Agreements(3), &rec), 12);
+  ASSERT_EQ(rec.events.size(), 3u + 3 * 9);
+  EXPECT_EQ(rec.events[1], "S o-ex:rights xmlns:o-ex=http://odrl.net/1.1/ODRL-EX xmlns:o-dd=v");
+  EXPECT_EQ(rec.events[4], "T a");
+  EXPECT_EQ(rec.events[5], "T cid:x");
+  EXPECT_EQ(rec.events[6], "T A");
+  // Thousands of elements later, and the same document again: none at all.
+  Recorder many;
+  EXPECT_EQ(ParseAllocations(parser, Agreements(5000), &many), 0);
+  EXPECT_EQ(many.events.size(), 3u + 5000 * 9);
+  Recorder again;
+  EXPECT_EQ(ParseAllocations(parser, Agreements(5000), &again), 0);
+  EXPECT_EQ(again.events, many.events);
+}
+
+namespace {
+
+// Gives the parser's records strings of their own, as a handler may.
+struct WbRenamer : public CMXmlHandler {
+  int starts = 0;
+  bool OnStartElement(const char* name, CMXmlAttribute* attributes, CMXmlElement* e) override {
+    (void)name;
+    starts++;
+    if (attributes != nullptr && attributes->Set("renamed", "value") != CMXmlAttribute::ERROR_NONE)
+      return FALSE;
+    return e->SetElement("renamed", e->GetStart(), e->GetEnd());
+  }
+  bool OnCharacters(const char*, CMXmlElement* e, int) override {
+    return strcmp(e->GetName(), "renamed") == 0;  // the temporary record takes the element's name
+  }
+  bool OnEndElement(const char* name, CMXmlElement* e) override {
+    return strcmp(e->GetName(), "renamed") == 0 && strncmp(name, "o-", 2) == 0;
+  }
+};
+
+}  // namespace
+
+TEST(WbXmlParser, RecordsAHandlerRenamedAreNeitherLeakedNorFreedTwice) {
+  int before = MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
+  {
+    std::string doc = Agreements(20);
+    CMWbXmlParser parser;
+    for (int round = 0; round < 3; round++) {
+      WbRenamer h;
+      CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), TRUE);
+      EXPECT_TRUE(parser.StartParse(&src, &h, nullptr)) << XmlParserErrorName(parser.GetError());
+      EXPECT_EQ(h.starts, 1 + 20 * 3) << round;
+    }
+  }
+  EXPECT_EQ(MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr),
+            before);
 }
 
 TEST(WbXmlParser, DtdTableLookups) {

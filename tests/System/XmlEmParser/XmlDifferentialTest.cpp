@@ -15,57 +15,12 @@ using namespace xmltest;
 namespace {
 
 // ---- Allow-list: how our events differ from a conformant reader's, by design.
-//  1. Character data: only "&lt;", "&gt;" and "&amp;" are replaced; other
-//     references ("&quot;", "&apos;", "&#N;", "&#xN;") are delivered as
-//     written. Line breaks are delivered as written (CR LF stays).
-//  2. Attribute values: only "&quot;", "&lt;" and "&amp;" are replaced; the
-//     value is not normalised (tab, CR and LF stay).
+//  1. Character data: line breaks are delivered as written (CR LF stays).
+//  2. Attribute values are not normalised (tab, CR and LF stay).
 //  3. libxml2's SAX interface reports no XML declaration.
-// AllowListed() maps our events onto what a conformant reader reports, so
-// that everything else must match exactly.
-std::string DecodeRest(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == '&') {
-      size_t semi = s.find(';', i);
-      std::string ref = s.substr(i, semi == std::string::npos ? 0 : semi - i + 1);
-      if (ref == "&quot;") {
-        o += '"';
-        i = semi + 1;
-        continue;
-      }
-      if (ref == "&apos;") {
-        o += '\'';
-        i = semi + 1;
-        continue;
-      }
-      if (ref == "&gt;") {
-        o += '>';
-        i = semi + 1;
-        continue;
-      }
-      if (ref.size() > 3 && ref[1] == '#') {
-        unsigned long cp = ref[2] == 'x' ? std::stoul(ref.substr(3), nullptr, 16)
-                                         : std::stoul(ref.substr(2), nullptr, 10);
-        if (cp < 0x80) {
-          o += (char)cp;
-        } else if (cp < 0x800) {
-          o += (char)(0xC0 | (cp >> 6));
-          o += (char)(0x80 | (cp & 0x3F));
-        } else {
-          o += (char)(0xE0 | (cp >> 12));
-          o += (char)(0x80 | ((cp >> 6) & 0x3F));
-          o += (char)(0x80 | (cp & 0x3F));
-        }
-        i = semi + 1;
-        continue;
-      }
-    }
-    o += s[i++];
-  }
-  return o;
-}
-
+// References (the predefined five and numeric ones) are replaced as a
+// conformant reader replaces them. AllowListed() maps our events onto what
+// a conformant reader reports, so that everything else must match exactly.
 std::string Unesc(const std::string& s) {
   std::string o;
   for (size_t i = 0; i < s.size(); i++) {
@@ -100,7 +55,7 @@ std::vector<std::string> AllowListed(const std::vector<std::string>& ours) {
   std::vector<std::string> out;
   for (const auto& e : ours) {
     if (e.rfind("T ", 0) == 0) {
-      out.push_back("T " + Esc(DecodeRest(NormaliseLineBreaks(Unesc(e.substr(2))))));
+      out.push_back("T " + Esc(NormaliseLineBreaks(Unesc(e.substr(2)))));
     } else {
       out.push_back(e);
     }
@@ -109,7 +64,7 @@ std::vector<std::string> AllowListed(const std::vector<std::string>& ours) {
 }
 
 // Generated well-formed documents in the parser's scope: no entity
-// declarations, "&amp;" never followed by text that reads as a reference.
+// declarations.
 struct Generator {
   std::mt19937 rng;
   explicit Generator(unsigned seed) : rng(seed) {}
@@ -121,12 +76,13 @@ struct Generator {
     return kNames[R(9)];
   }
   std::string Text() {
-    static const char* kPieces[] = {"plain", " ",      "\n",     "\r\n",        "\t",    "&lt;",
-                                    "&gt;",  "&amp; ", "&quot;", "&apos;",      "&#65;", "&#x263A;",
-                                    "'",     "\"",     ">",      "caf\xC3\xA9", "]]",    "?"};
+    static const char* kPieces[] = {"plain",       " ",        "\n",     "\r\n",     "\t",
+                                    "&lt;",        "&gt;",     "&amp; ", "&quot;",   "&apos;",
+                                    "&#65;",       "&#x263A;", "'",      "\"",       ">",
+                                    "caf\xC3\xA9", "]]",       "?",      "&#x1F600;"};
     std::string t;
     unsigned n = 1 + R(5);
-    for (unsigned i = 0; i < n; i++) t += kPieces[R(18)];
+    for (unsigned i = 0; i < n; i++) t += kPieces[R(19)];
     // "]]>" may not appear in character data, nor form where this text
     // meets the next one.
     for (size_t k; (k = t.find("]]>")) != std::string::npos;) t.insert(t.begin() + k + 2, ' ');
@@ -218,7 +174,7 @@ struct Generator {
 
 // Our attribute values mapped as a conformant reader reports them.
 std::string NormaliseAttrValue(const std::string& v) {
-  std::string s = DecodeRest(v);  // after our own decoding of &quot; &lt; &amp;
+  std::string s = v;
   for (auto& c : s) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   }

@@ -67,10 +67,10 @@ TEST(XmlParser, TrimmingAndReferencesInCharacterData) {
   ParseResult off = ParseText("<a> &lt;b&GT; </a>", false);
   ASSERT_TRUE(off.ok);
   EXPECT_EQ(off.events[1], "T  <b> ");
-  // Numeric references and other entities are delivered unchanged.
-  ParseResult num = ParseText("<a>&#65;&apos;&AMP;</a>", true);
+  // The other predefined references and numeric ones are replaced too.
+  ParseResult num = ParseText("<a>&#65;&apos;&AMP;&quot;</a>", true);
   ASSERT_TRUE(num.ok);
-  EXPECT_EQ(num.events[1], "T &#65;&apos;&");
+  EXPECT_EQ(num.events[1], "T A'&\"");
   // White space only: no callback with trimming on.
   ParseResult ws = ParseText("<a> \n\t<b/> </a>", true);
   ASSERT_TRUE(ws.ok);
@@ -78,9 +78,60 @@ TEST(XmlParser, TrimmingAndReferencesInCharacterData) {
 }
 
 TEST(XmlParser, AttributeReferences) {
-  ParseResult r = ParseText("<a x=\"&quot;&LT;&amp;&gt;\"/>");
+  ParseResult r = ParseText("<a x=\"&quot;&LT;&amp;&gt;&#x2F;\"/>");
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.events[0], "S a x=\"<&&gt;");
+  EXPECT_EQ(r.events[0], "S a x=\"<&>/");
+}
+
+// Each reference as character data and as an attribute value: what the
+// handler gets. A reference to a character no document may hold, or one
+// that is not written as XML writes it, stays as it stands.
+TEST(XmlParser, CharacterReferences) {
+  struct Case {
+    const char* ref;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"&#65;", "A"},
+      {"&#x41;", "A"},
+      {"&#x0041;", "A"},
+      {"&#000065;", "A"},
+      {"&#xe9;", "\xC3\xA9"},
+      {"&#233;", "\xC3\xA9"},
+      {"&#x20AC;", "\xE2\x82\xAC"},
+      {"&#x1F600;", "\xF0\x9F\x98\x80"},
+      {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+      {"&#9;", "\t"},
+      {"&#xA;", "\n"},
+      {"&apos;", "'"},
+      {"&Apos;", "'"},
+      {"&quot;", "\""},
+      {"&#0;", "&#0;"},
+      {"&#x1F;", "&#x1F;"},
+      {"&#xD800;", "&#xD800;"},
+      {"&#xFFFE;", "&#xFFFE;"},
+      {"&#x110000;", "&#x110000;"},
+      {"&#99999999999;", "&#99999999999;"},
+      {"&#X41;", "&#X41;"},
+      {"&#65", "&#65"},
+      {"&#;", "&#;"},
+      {"&#x;", "&#x;"},
+      {"&#6a;", "&#6a;"},
+      {"&nbsp;", "&nbsp;"},
+      {"&", "&"},
+  };
+  for (const Case& c : kCases) {
+    ParseResult text = ParseText(std::string("<a>x") + c.ref + "y</a>");
+    ASSERT_TRUE(text.ok) << c.ref;
+    EXPECT_EQ(text.events[1], std::string("T x") + Esc(c.text) + "y") << c.ref;
+    ParseResult attr = ParseText(std::string("<a v='x") + c.ref + "y'/>");
+    ASSERT_TRUE(attr.ok) << c.ref;
+    EXPECT_EQ(attr.events[0], std::string("S a v=x") + Esc(c.text) + "y") << c.ref;
+  }
+  // A reference is replaced once: "&amp;#65;" is the text "&#65;".
+  ParseResult once = ParseText("<a>&amp;#65;&#38;amp;</a>");
+  ASSERT_TRUE(once.ok);
+  EXPECT_EQ(once.events[1], "T &#65;&amp;");
 }
 
 TEST(XmlParser, SecondAttributeFollowsTheValueRules) {

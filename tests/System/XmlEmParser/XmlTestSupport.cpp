@@ -86,13 +86,38 @@ std::vector<std::string> MergeText(const std::vector<std::string>& events) {
   return out;
 }
 
+namespace {
+
+// A source that is not a buffer: the parsers read it through its virtual
+// calls alone, as they read any source of a caller's own.
+class ForwardingSource : public CMXmlSource {
+ public:
+  ForwardingSource(const char* doc, unsigned size, bool binary) : m_in(doc, size, binary) {}
+  char GetCh() override { return m_in.GetCh(); }
+  char PeekCh() override { return m_in.PeekCh(); }
+  bool RollBack(unsigned n) override { return m_in.RollBack(n); }
+  bool IsEOF() override { return m_in.IsEOF(); }
+  bool Skip(unsigned n) override { return m_in.Skip(n); }
+  unsigned GetOffset() override { return m_in.GetOffset(); }
+  bool Get(char* out, unsigned start, unsigned end) override { return m_in.Get(out, start, end); }
+  bool IsWbXml() override { return m_in.IsWbXml(); }
+
+ private:
+  CMXmlSourceBuffer m_in;
+};
+
+}  // namespace
+
 // One parse of doc by a fresh parser of type P (set up by setup) into a
-// recorder; binary marks a WBXML source.
+// recorder, from a buffer source or a source of another kind; binary marks
+// a WBXML source.
 template <typename P, typename Setup>
-static ParseResult RunParse(const std::string& doc, BOOL binary, Setup setup) {
+static ParseResult RunParse(const std::string& doc, BOOL binary, Setup setup, bool buffer = true) {
   ParseResult r;
   P* parser = new P();
-  CMXmlSourceBuffer* src = new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), binary);
+  CMXmlSource* src = buffer ? static_cast<CMXmlSource*>(
+                                  new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), binary))
+                            : new ForwardingSource(doc.data(), (unsigned)doc.size(), binary);
   Recorder* rec = new Recorder();
   setup(parser);
   r.ok = parser->StartParse(src, rec, nullptr);
@@ -108,8 +133,20 @@ ParseResult ParseText(const std::string& doc, bool trim) {
   return RunParse<CMXmlParser>(doc, FALSE, [trim](CMXmlParser* p) { p->SetTrim(trim); });
 }
 
+ParseResult ParseWbxmlFrom(const std::string& doc, bool buffer) {
+  return RunParse<CMWbXmlParser>(
+      doc, TRUE, [](CMWbXmlParser*) {}, buffer);
+}
+
 ParseResult ParseWbxml(const std::string& doc) {
-  return RunParse<CMWbXmlParser>(doc, TRUE, [](CMWbXmlParser*) {});
+  ParseResult r = ParseWbxmlFrom(doc, true);
+  // The parser reads a buffer straight and any other source through its
+  // virtual calls: both ways read every document alike.
+  ParseResult other = ParseWbxmlFrom(doc, false);
+  EXPECT_EQ(other.ok, r.ok);
+  EXPECT_EQ(other.error, r.error);
+  EXPECT_EQ(other.events, r.events);
+  return r;
 }
 
 // ---- expat ----------------------------------------------------------------------

@@ -41,7 +41,11 @@ struct ParseResult {
   std::vector<std::string> events;
 };
 ParseResult ParseText(const std::string& doc, bool trim = false);
+// A WBXML parse from a buffer source, checked to read the same from a
+// source of another kind (which the parser reads through its virtual calls).
 ParseResult ParseWbxml(const std::string& doc);
+// A WBXML parse from a buffer source, or from a source of another kind.
+ParseResult ParseWbxmlFrom(const std::string& doc, bool buffer);
 
 // Peers as libraries (linked into the test binary).
 ParseResult ExpatEvents(const std::string& doc);

@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CWsEditArea.h"
 #include "CWsEditEmoticonPopup.h"
 #include "CWsEditField.h"
+#include "CWsEditPopupCommon.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "MemTestHooks.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsSymbolPopupTestSupport.h"
@@ -219,6 +223,233 @@ TEST(Emo, OverAnEditAreaThePictureUnderItsTextIsKept) {
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(before, EmoWidgetBlocks());
               Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+            }));
+}
+
+// What reaches the editor window's own key handling (the last key
+// listener of its chain; in these cases a recorder put there): every
+// pressed key, the released keys the popup has no use for, the long
+// presses other than clear, "#" and the arrows. A handler that declines
+// is named in the debug lines.
+class EmoLastKeys : public VEZU::CWmKeyEventAdaptor {
+ public:
+  BOOL KeyPressed(WmState*, const WmEvent& e) override { return Take(e); }
+  BOOL KeyReleased(WmState*, const WmEvent& e) override { return Take(e); }
+  BOOL KeyLongPressed(WmState*, const WmEvent& e) override { return Take(e); }
+  std::vector<std::pair<UINT16, UINT16>> keys;  // (event type, key)
+  BOOL answer = TRUE;
+
+ private:
+  BOOL Take(const WmEvent& e) {
+    keys.emplace_back(e.key.type, e.key.keyCode);
+    return answer;
+  }
+};
+
+TEST(Emo, EveryPressAndTheKeysThePopupDoesNotTakeGoToTheEditor) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        EmoRig r(u"Hi");
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        EmoLastKeys last;
+        TASK_ASSERT(
+            ASSERT_TRUE(r.f->InsertKeyListener(&last, r.f->GetListenerCount(LISTENER_TYPE_KEY))));
+        TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
+        CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        using K = std::pair<UINT16, UINT16>;
+        struct Case {
+          UINT16 type, key;
+          bool toEditor;
+          const char* declined;  // the line when the editor declines
+        };
+        const Case cases[] = {
+            {EV_KEY_PRESSED, '5', true, "keyPressed : call first resize event handler fails."},
+            {EV_KEY_RELEASED, '5', false, nullptr},  // the emoticon on 5
+            {EV_KEY_PRESSED, VK_HP_UP, true, nullptr},
+            {EV_KEY_RELEASED, VK_HP_UP, false, nullptr},  // a page back
+            {EV_KEY_PRESSED, '*', true, nullptr},
+            {EV_KEY_RELEASED, '*', true, "keyReleased : call first resize event handler fails."},
+            {EV_KEY_PRESSED, '0', true, nullptr},
+            {EV_KEY_LONGPRESSED, '0', true,
+             "keyLongPressed : call first resize event handler fails."},
+            {EV_KEY_RELEASED, '0', true, nullptr},
+            {EV_KEY_LONGPRESSED, VK_HP_LEFT, false, nullptr},  // to the start
+            {EV_KEY_RELEASED, VK_HP_LEFT, false, nullptr},
+        };
+        for (BOOL answer : {TRUE, FALSE}) {
+          last.answer = answer;
+          for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << c.type << " key " << c.key << " answer " << answer);
+            last.keys.clear();
+            const size_t lines = WsLines("CWsEditEmoticonPopup::").size();
+            Key(c.type, c.key);
+            EXPECT_EQ(last.keys, c.toEditor ? std::vector<K>{K(c.type, c.key)} : std::vector<K>{});
+            if (!answer && c.declined != nullptr) {
+              const std::vector<std::string> now = WsLines("CWsEditEmoticonPopup::");
+              TASK_ASSERT(ASSERT_EQ(now.size(), lines + 1));
+              EXPECT_NE(now.back().find(c.declined), std::string::npos) << now.back();
+            }
+          }
+        }
+        // 5 on page 0 at the end, then 5 on page 3 at the start.
+        EXPECT_EQ(u"O></Hi:-D", SymEngineText(r.f));
+        EXPECT_EQ(2, p->GetCurrentPage());
+        SymStroke(VK_HP_RIGHTEASY);
+        r.f->RemoveListener(&last, LISTENER_TYPE_KEY);
+      }));
+}
+
+// After a key only the text band and the title are drawn again (what was
+// drawn over the emoticons stays) and shown; a page turn draws the whole
+// popup. Keys the editor itself enters: a field in symbol input mode takes
+// "*" and a held "0" as they are.
+TEST(Emo, AKeyTheEditorEntersRedrawsOnlyTheTextBand) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EmoRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
+              CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const HWIN hPopup = p->GetPopupWindow();
+              VEZU::CWmWindow* pw = Mgr()->GetWindow(hPopup);
+              TASK_ASSERT(ASSERT_NE(pw, nullptr));
+              const WmRect client = pw->GetClientRect();
+              // Without its key-number pictures a drawing of the whole popup
+              // says so; one of the band alone does not come to them.
+              NvSetString(NV_SI_WINSET_EDITSYMBOL_BITMAP_FILE, "NoSuchSymbols.rbm");
+              auto loads = [] {
+                return WsLines("CWsEditEmoticonPopup::draw: Bitmap Pointer is Null").size();
+              };
+              size_t before = loads();
+              ClearPanelLog();
+              SymStroke('#');
+              EXPECT_EQ(u"Hi ", SymEngineText(r.f));
+              EXPECT_FALSE(p->IsTextBandOnlyDue());
+              EXPECT_EQ(loads(), before);
+              // The band's text box was shown on its own.
+              const WmRect tb = p->GetTextBoxRect();
+              const WmRect tbAbs = {pw->GetAbsRect().x + client.x + tb.x,
+                                    pw->GetAbsRect().y + client.y + tb.y, tb.w, tb.h};
+              bool bandShown = false;
+              for (const PanelUpdate& u : PanelLog())
+                bandShown = bandShown ||
+                            (u.x == tbAbs.x && u.y == tbAbs.y && u.w == tbAbs.w && u.h == tbAbs.h);
+              EXPECT_TRUE(bandShown);
+              // The editor's own keys.
+              SymStroke('*');
+              EXPECT_EQ(u"Hi *", SymEngineText(r.f));
+              Key(EV_KEY_PRESSED, '0');
+              Key(EV_KEY_LONGPRESSED, '0');
+              Key(EV_KEY_RELEASED, '0');
+              EXPECT_EQ(u"Hi *0", SymEngineText(r.f));
+              // A page turn draws the emoticons again.
+              before = loads();
+              SymStroke(VK_HP_DOWN);
+              EXPECT_EQ(loads(), before + 1);
+              SymStroke('1');
+              EXPECT_EQ(u"Hi *0:-C", SymEngineText(r.f));  // page 1, key 1
+              SymStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(u"Hi *0:-C", SymEngineText(r.f));
+            }));
+}
+
+// The popup with the text an emoticon and a key of the editor's own
+// entered.
+TEST(Emo, ForwardedKeyGolden) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        EmoRig r(u"Hi");
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+        TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
+        SymStroke('1');
+        SymStroke('*');
+        TASK_ASSERT(ASSERT_EQ(u"Hi:-)*", SymEngineText(r.f)));
+        auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_forwarded_key.png", m->GetMainFrameGC(), 240, 320));
+        SymStroke(VK_HP_RIGHTEASY);
+      }));
+}
+
+// A second opening for another editor initialises the live popup again:
+// the first editor gets its text object and input mode back, keeping what
+// was entered; the new one is served by the same popup, in one window.
+TEST(Emo, OpeningForAnotherEditorServesItWithTheLivePopup) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EmoRig r(u"one");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditField* g =
+                  CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 60, 200, 44);
+              TASK_ASSERT(ASSERT_NE(g, nullptr));
+              std::vector<MCHAR> two = SymText(u"two");
+              g->SetTextByComputeEx(two.data());
+              Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
+              CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const HWIN first = p->GetPopupWindow();
+              SymStroke('1');
+              SymStroke(VK_HP_UP);  // page 3
+              const int blocks = EmoWidgetBlocks();
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(g->GetHandle())));
+              EXPECT_EQ(p, CWsEditEmoticonPopup::GetInstance());
+              EXPECT_FALSE(Mgr()->IsWindowValid(first));
+              EXPECT_TRUE(Mgr()->IsWindowValid(p->GetPopupWindow()));
+              EXPECT_EQ(p->GetPopupWindow(), Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_EQ(0, p->GetCurrentPage());
+              EXPECT_EQ(blocks, EmoWidgetBlocks());
+              // The first editor is itself again, with what it was given.
+              EXPECT_FALSE(r.f->IsSymbolMode());
+              EXPECT_EQ(nullptr, r.f->GetPopupInstance(ID_EMOTICON_POPUP));
+              EXPECT_EQ(EDIT_SYMBOLMODE_NORMAL, r.f->GetSymbolModeType());
+              EXPECT_EQ(u"one:-)", SymEngineText(r.f));
+              // The second is served.
+              EXPECT_TRUE(g->IsSymbolMode());
+              EXPECT_EQ(p, g->GetPopupInstance(ID_EMOTICON_POPUP));
+              EXPECT_EQ(EDIT_SYMBOLMODE_TEXTEMOTICON, g->GetSymbolModeType());
+              SymStroke('2');
+              EXPECT_EQ(u"two:-))", SymEngineText(g));
+              EXPECT_EQ(u"one:-)", SymEngineText(r.f));
+              SymStroke(VK_HP_RIGHTEASY);  // Cancel restores the second's text
+              EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+              EXPECT_EQ(u"two", SymEngineText(g));
+              EXPECT_EQ(u"one:-)", SymEngineText(r.f));
+            }));
+}
+
+// The popup is as high as the symbol height shape with the text band in
+// place of the field's base rectangle, both read through the main window.
+TEST(Emo, ItsHeightComesFromTheSymbolHeightShape) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EmoRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              VEZU::CWmWindow* pMain = Mgr()->GetWindow(r.main);
+              TASK_ASSERT(ASSERT_NE(pMain, nullptr));
+              auto height = [&] {
+                if (!WsCreateEditFieldEmoticon(r.h)) return -1;
+                CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
+                const int h = Mgr()->GetWindow(p->GetPopupWindow())->GetWindowRect().h;
+                SymStroke(VK_HP_RIGHTEASY);
+                return h;
+              };
+              const int band = WmGetFontMaxHeight(WsEditPopupFont(BOXSYMBOL_DISGUISE_FONT)) +
+                               WsGetShape(pMain, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN) +
+                               WsGetShape(pMain, WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN) +
+                               WsGetShape(pMain, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN) +
+                               WsGetShape(pMain, WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN);
+              const int base = WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT);
+              EXPECT_EQ(height(), CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITAREA_SYMBOL_HEIGHT) +
+                                      band - base);
+              EXPECT_TRUE(pMain->SetShapeConfig(WS_SHAPE_EDITAREA_SYMBOL_HEIGHT, 150));
+              EXPECT_EQ(height(), 150 + band - base);
             }));
 }
 

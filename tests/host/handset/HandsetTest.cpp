@@ -812,17 +812,30 @@ TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   EXPECT_EQ(r.out.find(debugLine), std::string::npos) << r.out;
 }
 
-// A healthy boot at the highest debug level reports no quota folder as an
-// exception: a configured folder that does not exist yet is a normal state
-// of a fresh volume.
-TEST(HandsetDebugLevel, HealthyBootReportsNoQuotaFolderAsAnException) {
+// A healthy boot at the highest debug level raises no alarm: normal states
+// of this board (no memory card, no power-on animation in the image, a
+// configured quota folder that does not exist yet, the main task's event
+// logger, a first boot that builds the databases, the port's empty step
+// before the shutdown) are not reported as exceptions, and keys do not
+// print the power-save timer's restarts. The first normal boot of a board
+// and a later one are both checked.
+TEST(HandsetDebugLevel, HealthyBootRaisesNoAlarm) {
   TempDir tmp("handsetlvl");
   std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "2"});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Count(r.out, "OemBmPreInitOrvelTask: normal path."), 1u) << r.out;
-  EXPECT_EQ(r.out.find("EXCEPTION > __FmKelda4Quota"), std::string::npos) << r.out;
+  std::string script = tmp.Path("in.txt");
+  std::ofstream(script) << "2000 press 5\n2500 press 6\n";
+  for (int boot = 0; boot < 2; ++boot) {
+    CmdResult r =
+        RunHandset({"--board", board, "--seconds", "3", "--debug-level", "2", "--input", script});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Count(r.out, "OemBmPreInitOrvelTask: normal path."), 1u) << r.out;
+    EXPECT_NE(r.out.find("input script: 4 steps"), std::string::npos) << r.out;
+    for (const char* alarm : {"EXCEPTION", "ASSERTION_", "implement me", "do not delete this line",
+                              "Bitmap Pointer is Null", "does not match", "BmSetPowerSaveTimeout"})
+      EXPECT_EQ(r.out.find(alarm), std::string::npos) << "boot " << boot << ": " << alarm << "\n"
+                                                      << r.out;
+  }
 }
 
 // ---- Reports ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include "panel/Panel.h"
 
@@ -59,6 +60,22 @@ bool WriteRows(FILE* f, png_bytep* rows, int w, int h) {
   return true;
 }
 
+// Whether the file ends 8 to 11 bytes after the start of an empty IEND
+// chunk, that is inside the chunk's CRC.
+bool EndsInsideIendCrc(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(f);
+  static const unsigned char kIend[8] = {0, 0, 0, 0, 'I', 'E', 'N', 'D'};
+  for (long k = 0; k < 4; ++k) {
+    unsigned char head[8];
+    if (size < 8 + k || std::fseek(f, size - 8 - k, SEEK_SET) != 0 ||
+        std::fread(head, 1, 8, f) != 8)
+      continue;
+    if (std::memcmp(head, kIend, 8) == 0) return true;
+  }
+  return false;
+}
+
 // Reads the header, sets up conversion to 8-bit RGB and reads the rows into
 // `rgb` (already sized by the caller's second call). Two passes keep the
 // vector's allocation out of the setjmp frame.
@@ -99,6 +116,17 @@ bool ReadPng(FILE* f, std::vector<uint8_t>* rgb, int* w, int* h) {
   rows = static_cast<png_bytep*>(png_malloc(png, sizeof(png_bytep) * height));
   for (png_uint_32 i = 0; i < height; ++i) rows[i] = rgb->data() + size_t(i) * width * 3;
   png_read_image(png, rows);
+  // A file that ends inside the CRC of its IEND chunk holds every row and
+  // its end (the CRC covers the chunk's type alone): whole, as the
+  // handset's other PNG decoders read it.
+  if (setjmp(png_jmpbuf(png))) {
+    const bool whole = std::feof(f) && EndsInsideIendCrc(f);
+    png_free(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    *w = int(width);
+    *h = int(height);
+    return whole;
+  }
   png_read_end(png, nullptr);
   png_free(png, rows);
   png_destroy_read_struct(&png, &info, nullptr);

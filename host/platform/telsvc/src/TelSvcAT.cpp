@@ -14,10 +14,11 @@ BOOL TapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* p) {
 }
 
 BOOL TapiATPbWriteInd(TapiATPbWriteInfo* p) {
-  return Record("TapiATPbWriteInd", p, sizeof *p, "test=%d,dev=%u,type=%u,index=%d,%s,%s",
+  const TapiATPbRecord& r = p->record;
+  return Record("TapiATPbWriteInd", p, sizeof *p, "test=%d,dev=%u,type=%u,index=%d,%s,%d,%s",
                 p->bTestCmd, static_cast<unsigned>(p->device), static_cast<unsigned>(p->writeType),
-                static_cast<int>(p->index), Text(p->szNumber, sizeof p->szNumber).c_str(),
-                Text(p->szText, sizeof p->szText).c_str());
+                static_cast<int>(r.index), Text(r.szNumber, sizeof r.szNumber).c_str(),
+                static_cast<int>(r.numberType), Text(r.szText, sizeof r.szText).c_str());
 }
 
 BOOL TapiATPbReadInd(TapiATPbReadInfo* p) {

@@ -6,10 +6,14 @@
 // pointer and repeated ones fold into the node already there, so a line of
 // tens of thousands of parameters costs as many steps as its length.
 //
-// Relies on the memory manager (heap 0 of the traced allocator).
+// Relies on the memory manager (heap 0 of the traced allocator) and the C
+// library's iconv (text in other character sets).
 #include "VCodec.h"
 
+#include <iconv.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -286,6 +290,36 @@ struct ParamList {
   }
 };
 
+// A value in a character set the parameter tables have no code for, as
+// UTF-8 through iconv; false when iconv does not know the set or the bytes
+// are not text of it.
+bool ToUtf8(const std::string& charset, const std::string& in, std::string* out) {
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == (iconv_t)-1) return false;
+  out->clear();
+  char* ip = const_cast<char*>(in.data());
+  size_t il = in.size();
+  bool ok = true;
+  while (ok && il > 0) {
+    char buf[1024];
+    char* op = buf;
+    size_t ol = sizeof buf;
+    Step(il < sizeof buf ? il : sizeof buf);
+    const size_t r = iconv(cd, &ip, &il, &op, &ol);
+    out->append(buf, (size_t)(op - buf));
+    ok = r != (size_t)-1 || errno == E2BIG;
+  }
+  if (ok) {  // a shift state left open is closed
+    char buf[16];
+    char* op = buf;
+    size_t ol = sizeof buf;
+    ok = iconv(cd, nullptr, nullptr, &op, &ol) != (size_t)-1;
+    out->append(buf, (size_t)(op - buf));
+  }
+  iconv_close(cd);
+  return ok;
+}
+
 int Encoding(const Profile& pr, const VObject* o) {
   int e = 0;
   for (const VParam* p = o->pParam; p != nullptr; p = p->pNext) {
@@ -481,6 +515,7 @@ bool DecodeLine(const Profile& pr, const Dialect& d, VTree* t, const std::string
   int encCount = 0;
   const Code* encValues = ValuesOf(pr, pr.encodingParam, &encCount);
   ParamList params{o};
+  std::string otherCharset;  // a CHARSET value the table has no code for
   for (size_t k = 0; k < h.params.size() && ok; k++) {
     const std::string& p = h.params[k];
     size_t eq = p.find('=');
@@ -508,6 +543,7 @@ bool DecodeLine(const Profile& pr, const Dialect& d, VTree* t, const std::string
       start = comma + 1;
     }
     if (parameter == pr.encodingParam) encoding = code;
+    if (parameter == pr.charsetParam) otherCharset = code == 0 ? Trim(value) : "";
     ok = params.Add(parameter, code, pr.typeParam);
   }
   std::string raw = line.substr(h.valueStart);
@@ -524,6 +560,27 @@ bool DecodeLine(const Profile& pr, const Dialect& d, VTree* t, const std::string
     bool split = pr.structured != nullptr && pr.structured(property);
     values = DecodeValue(raw, (encoding & VCARD_ENC_QUOTED_PRINTABLE) != 0,
                          text ? d.escapes : Escapes::kNone, split);
+  }
+  // Text in another character set (SHIFT_JIS, ISO-2022-JP, windows-1252,
+  // ...) is handed on as UTF-8, and its CHARSET then says so. Text that
+  // does not convert keeps its bytes and the CHARSET code 0: a set not read,
+  // which the reader refuses rather than taking for another.
+  VParam* charsetNode =
+      pr.charsetParam >= 0 && pr.charsetParam < 64 ? params.last[pr.charsetParam] : nullptr;
+  const bool binary = pr.binary != nullptr && pr.binary(property);
+  if (ok && !otherCharset.empty() && charsetNode != nullptr && charsetNode->paramValue == 0 &&
+      !binary) {
+    std::vector<std::string> converted(values.size());
+    bool all = true;
+    for (size_t k = 0; all && k < values.size(); k++)
+      all = ToUtf8(otherCharset, values[k], &converted[k]);
+    int count = 0;
+    const Code* table = ValuesOf(pr, pr.charsetParam, &count);
+    const int utf8 = table != nullptr ? Find(table, count, "UTF-8") : -1;
+    if (all && utf8 > 0) {
+      for (size_t k = 0; k < values.size(); k++) values[k] = WithoutNul(std::move(converted[k]));
+      charsetNode->paramValue = utf8;
+    }
   }
   for (size_t k = 0; ok && k < values.size() && k < VOBJECT_VALUE_MAX; k++) {
     o->pszValue[k] = Dup(values[k]);

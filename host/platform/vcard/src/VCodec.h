@@ -10,7 +10,8 @@
 // Every loop over the input counts its steps (VCodecSteps), so tests can
 // show that the work grows with the length of a text and not faster.
 //
-// Relies on the memory manager (heap 0 of the traced allocator).
+// Relies on the memory manager (heap 0 of the traced allocator) and the C
+// library's iconv.
 #pragma once
 
 #include <string>

@@ -436,6 +436,8 @@ BOOL CtRegisterCtSdInfoManipulateCallback(CtSyncSdInfoWithBuddyCallback callback
 BOOL CtRegisterSyncCallback(CtSyncStateCallback stateCallback, CtSyncResultCallback resultCallback);
 // Stores the service's last error (code << 16 | the module); 0 stores nothing.
 void _CtSetLastError(int code = 0);
+// The reasons it is given.
+constexpr int CT_ERR_CHARSET_NOT_READ = 1;  // a card's text in a character set not read
 
 // ---- Settings of "CtSet.ini" ------------------------------------------------------------
 BOOL CtSetDefaultGroupFlag();

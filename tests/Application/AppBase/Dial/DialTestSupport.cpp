@@ -11,6 +11,7 @@
 #include "DllMgr.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
+#include "PseudoDlls.h"
 #include "appmgr/AppMgr.h"
 #include "calllog/ClogSearch.h"
 #include "callsvc/CallSvc.h"
@@ -101,17 +102,17 @@ BOOL DialPeerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) 
 }
 
 void DialRegisterPeers() {
-  _DllAddPseudoDll(DID_IDLE, DialPeerDispatch<DID_IDLE>);
-  _DllAddPseudoDll(DID_SUBSHELL, DialPeerDispatch<DID_SUBSHELL>);
-  _DllAddPseudoDll(DID_PHONELOCK, DialPeerDispatch<DID_PHONELOCK>);
-  _DllAddPseudoDll(DID_ADMIN, DialPeerDispatch<DID_ADMIN>);
-  _DllAddPseudoDll(DID_SETTINGS, DialPeerDispatch<DID_SETTINGS>);
-  _DllAddPseudoDll(DID_CT, DialPeerDispatch<DID_CT>);
-  _DllAddPseudoDll(DID_MSG, DialPeerDispatch<DID_MSG>);
-  _DllAddPseudoDll(DID_VOICECALL, DialPeerDispatch<DID_VOICECALL>);
-  _DllAddPseudoDll(DID_VIDEOCALL, DialPeerDispatch<DID_VIDEOCALL>);
-  _DllAddPseudoDll(DID_CALLLOG, DialPeerDispatch<DID_CALLLOG>);
-  _DllAddPseudoDll(DID_CALLSETTING, DialPeerDispatch<DID_CALLSETTING>);
+  testsupport::AddPseudoDll(DID_IDLE, DialPeerDispatch<DID_IDLE>);
+  testsupport::AddPseudoDll(DID_SUBSHELL, DialPeerDispatch<DID_SUBSHELL>);
+  testsupport::AddPseudoDll(DID_PHONELOCK, DialPeerDispatch<DID_PHONELOCK>);
+  testsupport::AddPseudoDll(DID_ADMIN, DialPeerDispatch<DID_ADMIN>);
+  testsupport::AddPseudoDll(DID_SETTINGS, DialPeerDispatch<DID_SETTINGS>);
+  testsupport::AddPseudoDll(DID_CT, DialPeerDispatch<DID_CT>);
+  testsupport::AddPseudoDll(DID_MSG, DialPeerDispatch<DID_MSG>);
+  testsupport::AddPseudoDll(DID_VOICECALL, DialPeerDispatch<DID_VOICECALL>);
+  testsupport::AddPseudoDll(DID_VIDEOCALL, DialPeerDispatch<DID_VIDEOCALL>);
+  testsupport::AddPseudoDll(DID_CALLLOG, DialPeerDispatch<DID_CALLLOG>);
+  testsupport::AddPseudoDll(DID_CALLSETTING, DialPeerDispatch<DID_CALLSETTING>);
 }
 
 // Colours of the pad, the cursor, the keypad and the balloon.
@@ -168,7 +169,7 @@ KnStopReason DialRig(std::function<void()> body, RigOptions options) {
     gSysDebugConfig.diagnoseInfo[MID_PSH].debugCases = 0xFFFF;
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_DIAL, DialDispatch)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_DIAL, DialDispatch)));
     if (options.registerPeers) DialRegisterPeers();
     DialSetColours();
     NvWriteInt(NV_SI_DIALING_FONT_TYPE, options.padType);

@@ -24,6 +24,7 @@
 #include "MyBlogTestSupport.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogViewHandler.h"
+#include "PseudoDlls.h"
 #include "blogsvc/BlogSvc.h"
 
 namespace {
@@ -264,12 +265,21 @@ TEST(MyBlogNetSvc, SiteRequestsAndThePasswordLogin) {
       EXPECT_STREQ(q[i]->getURL(), want[i].url);
       EXPECT_EQ(q[i]->getReqMsgID(), want[i].id);
     }
+    // The HTTP client writes no Host line of its own: every request of the
+    // blog client names its server, as an HTTP/1.1 server demands. (A
+    // message is written once: its header writers free what they wrote.)
+    auto namesItsServer = [](const std::string& w) {
+      const size_t host = w.find("Host: gw.example.com\r\n");
+      return host != std::string::npos && (host == 0 || w[host - 1] == '\n');
+    };
+    for (size_t i = 0; i + 1 < q.size(); ++i) EXPECT_TRUE(namesItsServer(Wire(q[i]))) << i;
     const std::string form = "site=s1&userId=a%40b&password=p%26q";
     const std::string w = Wire(q[6]);
     EXPECT_NE(w.find("Content-type: application/x-www-form-urlencoded\r\n"), std::string::npos);
     EXPECT_NE(w.find("Content-Length: " + std::to_string(form.size()) + "\r\n"), std::string::npos);
     EXPECT_EQ(w.substr(w.size() - form.size()), form);
     EXPECT_NE(w.find("userNo: "), std::string::npos);
+    EXPECT_TRUE(namesItsServer(w)) << w;
     EXPECT_EQ(c.net->getReqCount(), 1);
   });
 }
@@ -307,7 +317,7 @@ TEST(MyBlogNetSvc, ASiteIdIsOneEncodedValue) {
     // The browser is handed the site's view address with the id encoded too.
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr));
     ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr));
-    ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
+    ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG_BROWSER, NsvcBrowserPeer));
     ASSERT_TRUE(DllExecute(DID_MY_BLOG_BROWSER, DID_ORVEL_BUILT_IN));
     harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
     gNsvcBrowserUrls.clear();

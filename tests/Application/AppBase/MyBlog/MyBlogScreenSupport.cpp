@@ -15,6 +15,7 @@
 #include "MyBlogUtil.h"
 #include "MyBlogViewHandler.h"
 #include "OsAL.h"
+#include "PseudoDlls.h"
 #include "RsrcMgr.h"
 #include "blogsvc/BlogSvc.h"
 
@@ -60,10 +61,10 @@ KnStopReason BlogAppRig(std::function<void()> body) {
   return BlogRig([body] {
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG, MyBlogDispatch)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG, MyBlogDispatch)));
     // The settings application answers the account choice (and is asked
     // nothing else here).
-    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_MY_BLOG_SETTINGS, SettingsPeer)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_MY_BLOG_SETTINGS, SettingsPeer)));
     TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG_SETTINGS, DID_ORVEL_BUILT_IN)));
     gSettingsCalls.clear();
     TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_MY_BLOG, DID_ORVEL_BUILT_IN)));

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,25 @@ bool HttpServer::Serve(Conn& c) {
       if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.gapMs));
       WriteAll(c.fd, r.pieces[i]);
     }
+    if (!r.endless.empty()) {
+      WriteEndless(c.fd, r.endless);
+      return false;
+    }
     if (r.closeAfter) return false;
+  }
+}
+
+void HttpServer::WriteEndless(int fd, const std::string& tail) {
+  std::string block;
+  while (block.size() < 16384) block += tail;
+  while (!stop_) {
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, 10) <= 0) continue;
+    if (p.revents & (POLLERR | POLLHUP)) return;
+    ssize_t n = send(fd, block.data(), block.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    if (n <= 0) return;  // the client closed the connection
+    endlessBytes_ += static_cast<size_t>(n);
   }
 }
 

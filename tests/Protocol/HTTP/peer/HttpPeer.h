@@ -5,7 +5,9 @@
 // and answers with the next scripted response, written in the scripted
 // pieces with a pause between them so that they reach the client in
 // separate reads. A connection stays open for the next request unless the
-// response says to close it.
+// response says to close it. A hostile response may go on for ever: after
+// its pieces, the same bytes again and again until the client closes the
+// connection (or the server stops).
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,7 @@ struct Response {
   int gapMs = 30;                   // real-time pause between two pieces
   bool closeAfter = false;          // close the connection once written
   bool silent = false;              // read the request, answer nothing
+  std::string endless;              // written again and again after the pieces
 };
 
 // A response of one piece.
@@ -45,6 +48,8 @@ class HttpServer {
   int Connections() const { return connections_.load(); }
   // Connections the client closed (or that were closed after a response).
   int Closed() const { return closed_.load(); }
+  // Bytes written of endless tails so far.
+  size_t EndlessBytes() const { return endlessBytes_.load(); }
 
  private:
   void Run();
@@ -54,12 +59,15 @@ class HttpServer {
     std::string in;
   };
   bool Serve(Conn& c);  // false when the connection is to be closed
+  // Writes the tail until the peer closes or the server stops.
+  void WriteEndless(int fd, const std::string& tail);
   int listenFd_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   std::atomic<int> closed_{0};
+  std::atomic<size_t> endlessBytes_{0};
   std::mutex mu_;
   std::deque<Response> script_;
   std::vector<Request> requests_;

@@ -7,6 +7,7 @@
 // names equal what "mdir" shows through code page 437. Names made by the
 // library itself: their short names equal mdir's, mcopy copies the files
 // out by those short names, and fsck.fat finds the volume clean.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,83 @@ INSTANTIATE_TEST_SUITE_P(CodePages, Kelda4OemNames, ::testing::Values(437, 850),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "CodePage" + std::to_string(i.param);
                          });
+
+// Short names as DOS-era writers leave them, with a code-page-437 letter
+// that has no upper case in the page: lead byte 0x05 standing for 0xE5
+// (sigma), and 0x81 (u with diaeresis) and 0xE0 (alpha) left as they were
+// typed, with no long name. mcopy writes plain 8.3 names, the test patches
+// their entries' bytes on the image; mdir through code page 437 lists
+// them, mcopy reads each by that name, and so must the library: every
+// short name it lists opens to its file, in any case.
+TEST_F(Kelda4OemNames, ShortNamesWithLettersThePageHasNoUpperCaseOfOpen) {
+  ASSERT_TRUE(RequireTool("mcopy"));
+  img = tmp.Path("dos.img");
+  ASSERT_TRUE(MakeFatImage(img, 8192, "-F 16 -s 1"));
+  const struct {
+    const char* written;  // the 8.3 name mcopy writes
+    UINT32 at;            // the byte of the entry's name patched
+    UINT8 byte;
+    const char* listed;  // the name as code page 437 shows it
+  } kNames[] = {
+      {"QIGMA.TXT", 0, 0x05, "σIGMA.TXT"},
+      {"AQB.TXT", 1, 0xE5, "AσB.TXT"},
+      {"MQLLER.DOC", 1, 0x81, "MüLLER.DOC"},
+      {"QLPHA", 0, 0xE0, "αLPHA"},
+  };
+  const std::string src = tmp.Path("src");
+  std::filesystem::create_directories(src);
+  std::string fill = "set -e; cd " + src + ";";
+  int k = 0;
+  for (const auto& n : kNames) {
+    const std::string local = "f" + std::to_string(k++);
+    std::ofstream(src + "/" + local) << n.listed;
+    fill += " mcopy -i " + img + " " + local + " '::/" + n.written + "';";
+  }
+  MtoolsIn(tmp, 437, fill);
+  std::vector<UINT8> image = ReadFile(img);
+  for (const auto& n : kNames) {
+    std::string dos(11, ' ');
+    const std::string w = n.written;
+    const size_t dot = w.find('.');
+    dos.replace(0, std::min<size_t>(dot, 8), w.substr(0, dot));
+    if (dot != std::string::npos) dos.replace(8, w.size() - dot - 1, w.substr(dot + 1));
+    auto at = std::search(image.begin(), image.end(), dos.begin(), dos.end());
+    ASSERT_NE(at, image.end()) << n.written;
+    at[n.at] = n.byte;
+  }
+  ASSERT_TRUE(hosttools::WriteHostFile(img, image));
+
+  // The judge: mdir shows the names so, and mcopy reads each by that name.
+  std::map<std::string, std::string> mdir = MdirShortNames(tmp, 437, img, "");
+  for (const auto& n : kNames) {
+    EXPECT_EQ(mdir[n.listed], n.listed);
+    const std::string out = tmp.Path("out");
+    std::filesystem::remove(out);
+    MtoolsIn(tmp, 437, "mcopy -n -i " + img + " '::/" + n.listed + "' " + out);
+    const std::vector<UINT8> bytes = ReadFile(out);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), n.listed);
+  }
+
+  ASSERT_TRUE(MountImage(img));
+  const std::map<std::string, Listed> ours = ListTree();
+  const std::map<std::string, std::vector<UINT8>> content = EveryReportedNameOpens(ours);
+  for (const auto& n : kNames) {
+    ASSERT_TRUE(ours.count(n.listed)) << n.listed;
+    EXPECT_EQ(ours.at(n.listed).shortName, n.listed);
+    const std::vector<UINT8>& bytes = content.at(n.listed);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), n.listed);
+  }
+  // The name in other cases opens the same file.
+  std::vector<UINT8> bytes;
+  EXPECT_TRUE(ReadAll("/a/σigma.txt", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "σIGMA.TXT");
+  EXPECT_TRUE(ReadAll("/a/ΣIGMA.TXT", &bytes));
+  EXPECT_TRUE(ReadAll("/a/MÜLLER.doc", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "MüLLER.DOC");
+  EXPECT_TRUE(ReadAll("/a/αlpha", &bytes));
+  Unmount();
+  ShortNamesAsMdirShowsThem(ours);
+}
 
 TEST_F(Kelda4OemNames, ShortNamesTheLibraryMakesRoundTripThroughMtools) {
   ASSERT_TRUE(RequireTool("mdir"));

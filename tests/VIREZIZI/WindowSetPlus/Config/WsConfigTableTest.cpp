@@ -291,7 +291,8 @@ TEST(WsConfigColors, TellingRowsFromTheSystemTableOrFixed) {
     int changed = 0;
     for (INT32 id = 0; id < WS_COLOR_WINDOW_END; ++id)
       changed += before[id] != CWsColorConfig::GetWindowColor(id) ? 1 : 0;
-    EXPECT_GT(changed, 500);
+    // (Frames, boxes and disabled looks keep fixed colours.)
+    EXPECT_GT(changed, WS_COLOR_WINDOW_END * 2 / 3);
     EXPECT_LT(changed, WS_COLOR_WINDOW_END);
   });
 }

@@ -143,6 +143,35 @@ TEST(Panel, PngHoldsTheFrameWidenedToEightBits) {
   EXPECT_TRUE(golden::MatchPng(GOLDEN_DIR "/test-pattern.png", dir.Path("frame.png")));
 }
 
+// A file cut inside the CRC of its IEND chunk holds every row and its end:
+// it reads as the whole file, as the handset's other PNG decoders read it;
+// cut into the chunk's type, or with a wrong CRC, it does not.
+TEST(Panel, APngCutInsideItsIendCrcReadsAsTheWholeFile) {
+  PanelReset();
+  std::vector<uint16_t> pattern = TestPattern();
+  ASSERT_TRUE(PanelWriteRect(pattern.data(), PANEL_WIDTH, 0, 0, PANEL_WIDTH, PANEL_HEIGHT));
+  hosttools::TempDir dir("paneltest");
+  ASSERT_TRUE(PanelWritePng(dir.Path("frame.png")));
+  const std::vector<unsigned char> whole = hosttools::ReadHostFile(dir.Path("frame.png"));
+  std::vector<uint8_t> want;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PanelReadPngFile(dir.Path("frame.png"), &want, &w, &h));
+  for (size_t cut = 1; cut <= 5; ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string path = dir.Path("cut.png");
+    ASSERT_TRUE(hosttools::WriteHostFile(
+        path, std::vector<unsigned char>(whole.begin(), whole.end() - (long)cut)));
+    std::vector<uint8_t> rgb;
+    EXPECT_EQ(PanelReadPngFile(path, &rgb, &w, &h), cut <= 4);
+    if (cut <= 4) EXPECT_TRUE(rgb == want);
+  }
+  std::vector<unsigned char> bad = whole;
+  bad.back() ^= 0x01;
+  ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("bad.png"), bad));
+  std::vector<uint8_t> rgb;
+  EXPECT_FALSE(PanelReadPngFile(dir.Path("bad.png"), &rgb, &w, &h));
+}
+
 TEST(Panel, ReadingSomethingElseThanAPngFails) {
   hosttools::TempDir dir("paneltest");
   std::vector<uint8_t> rgb;

@@ -33,6 +33,7 @@
 #include "DevSound.h"
 #include "DialApp.h"
 #include "DllMgr.h"
+#include "PseudoDlls.h"
 #include "WsMainCIF.h"
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
@@ -74,8 +75,9 @@ KnStopReason AppsRig(std::function<void()> body, bool shell = true, bool dialler
     harness::ExpectHeapBlocksLeft();
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
-    if (diallerPeer) TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_DIALLER, Peer<DID_DIALLER>)));
-    TASK_ASSERT(ASSERT_TRUE(_DllAddPseudoDll(DID_BLOG, Peer<DID_BLOG>)));
+    if (diallerPeer)
+      TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_DIALLER, Peer<DID_DIALLER>)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_BLOG, Peer<DID_BLOG>)));
     if (shell) {
       TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_PHONE_SHELL, DID_ORVEL_BUILT_IN)));
       TASK_ASSERT(ASSERT_TRUE(DllCallDispatch(DID_PHONE_SHELL, DLL_START, 0, 0, nullptr)));

@@ -649,6 +649,31 @@ TEST(ImgCodec, DecodeFileFitsTheMaximumKeepingTheAspectRatio) {
   });
 }
 
+// A PNG that ends inside the CRC of its IEND chunk holds its whole picture:
+// the codec gives the pixels of the whole file, as the media middleware's
+// PNG decoder does.
+TEST(ImgCodec, APngCutInsideItsIendCrcDecodesAsTheWholeFile) {
+  RunFs([]() {
+    Pixels clear = kRgb;
+    clear[5] = 0x00808080;
+    const Bytes whole = PngRgba(4, 3, clear);
+    for (size_t cut = 0; cut <= 4; ++cut) {
+      SCOPED_TRACE(cut);
+      Put("/User/cut.png", whole.substr(0, whole.size() - cut));
+      ImgInfo info{};
+      ImgCodecType codec = IMG_CODEC_NONE;
+      EXPECT_TRUE(ImgGetImageInfo("/User/cut.png", &codec, &info));
+      EXPECT_EQ(4u, info.width);
+      ImgImage* img = nullptr;
+      TASK_ASSERT(ASSERT_TRUE(ImgDecodeFileEx("/User/cut.png", &img, 240, 320)));
+      TASK_ASSERT(ASSERT_EQ(32, img->bitsPerPixel));
+      const auto* p = static_cast<const uint32_t*>(img->pBits);
+      EXPECT_EQ(Hex(clear), Hex(Pixels(p, p + 12)));
+      EXPECT_TRUE(ImgFreeImage(img));
+    }
+  });
+}
+
 // The start-up creates the service through its dispatch; the codec keeps
 // nothing between calls, so create and delete only answer, and the calls
 // work the same before, during and after.

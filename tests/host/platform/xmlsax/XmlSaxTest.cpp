@@ -1,6 +1,6 @@
 // Tests of the XML SAX reader stand-in: a document's callbacks in document
-// order with its attributes, text with the library's references decoded
-// (and numeric ones kept as written), a CDATA section, processing instructions, every attribute of
+// order with its attributes, text with its references (numeric ones too)
+// decoded, a CDATA section, processing instructions, every attribute of
 // a tag wider than the reader's table on the stack, a document cut at a
 // 0 byte, a malformed document stopping at its fault with FALSE, and
 // parsing refused without a handler.
@@ -76,8 +76,8 @@ TEST(XmlSax, CallbacksFollowTheDocument) {
     EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "start-doc", "pi:style|kind=\"x\"", "<resp code=200 ver=1.1", "<blog id=s1&\"",
-                  "<name", "text:Tom & Jerry &#x41;&#66;", "</name", "</blog", "<note",
-                  "text:a <b> & c", "</note", "<empty", "</empty", "</resp", "end-doc"}));
+                  "<name", "text:Tom & Jerry AB", "</name", "</blog", "<note", "text:a <b> & c",
+                  "</note", "<empty", "</empty", "</resp", "end-doc"}));
   });
 }
 

@@ -33,8 +33,8 @@ enum TapiATPbRspType : UINT8 {
 };
 
 enum TapiATPbWriteType : UINT8 {
-  TAPI_AT_PB_WRITETYPE_WRITE = 0,
-  TAPI_AT_PB_WRITETYPE_ERASE = 1,
+  TAPI_AT_PB_WRITETYPE_ERASE = 0,
+  TAPI_AT_PB_WRITETYPE_WRITE = 1,
 };
 
 constexpr int TAPI_AT_PB_NUMBER_SIZE = 32;
@@ -51,14 +51,21 @@ struct TapiATPbQueryStatusInfo {
   char szPassword[TAPI_AT_PB_PASSWORD_SIZE];
 };
 
+// One phonebook entry; numberType is the type of address, 145 for an
+// international number (one that starts with "+"), 129 otherwise.
+struct TapiATPbRecord {
+  INT32 index;
+  char szNumber[TAPI_AT_PB_NUMBER_SIZE];
+  INT32 numberType;
+  char szText[TAPI_AT_PB_TEXT_SIZE];
+};
+
 struct TapiATPbWriteInfo {
   BOOL bTestCmd;
   TapiATPbDevice device;
   TapiATPbWriteType writeType;
   BOOL bUseIndex;
-  INT32 index;
-  char szNumber[TAPI_AT_PB_NUMBER_SIZE];
-  char szText[TAPI_AT_PB_TEXT_SIZE];
+  TapiATPbRecord record;  // the entry written, or the index of the one erased
 };
 
 struct TapiATPbReadInfo {
@@ -98,13 +105,6 @@ struct TapiATPbIndexInfo {
   INT32 totalIndex;
   INT32 leftIndex;
   UINT16* index_list;
-};
-
-struct TapiATPbRecord {
-  INT32 index;
-  char szNumber[TAPI_AT_PB_NUMBER_SIZE];
-  INT32 numberType;
-  char szText[TAPI_AT_PB_TEXT_SIZE];
 };
 
 // One batch of records; count entries of records.

@@ -16,8 +16,9 @@
 // "\;", "\," and "\n" for 2.0, "\;" for 1.0 (and without a VERSION).
 // Parameters carry the bits of their value names (CHARSET, ENCODING,
 // VALUE, RELATED); the transfer encodings are undone, a NUL so decoded
-// dropped from a text. Unknown properties and the lines of unknown
-// components are dropped.
+// dropped from a text, and a text in a character set the CHARSET bits do
+// not name is converted to UTF-8 as the vCard codec does it (VTypes.h).
+// Unknown properties and the lines of unknown components are dropped.
 //
 // VCalEncode(tree, 0) writes BEGIN:VCALENDAR and the VERSION line, then
 // each component of the chain between its BEGIN and END lines with its
@@ -35,7 +36,7 @@
 // holding a line break) and without the VERSION line. Lines end with
 // CR LF. The text is a block of heap 0 that the caller frees.
 //
-// Relies on the memory manager of the system.
+// Relies on the memory manager of the system and the C library's iconv.
 #pragma once
 
 #include "vcard/VTypes.h"

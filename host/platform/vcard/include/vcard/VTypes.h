@@ -27,8 +27,12 @@
 // - a card nested in a card (the 2.1 AGENT) as the AGENT's value, never
 //   as lines of the outer card; lines outside any card are ignored; a card
 //   the text ends inside is read as far as it goes. Unknown properties
-//   are dropped. The text's character set is not touched: a value is the
-//   bytes its CHARSET (or, without one, its version) names.
+//   are dropped. A value is the bytes its CHARSET (or, without one, its
+//   version) names, except that a value in a character set the CHARSET
+//   codes below do not name (SHIFT_JIS, ISO-2022-JP, windows-1252, ...)
+//   is converted to UTF-8 and its CHARSET then says UTF-8; one that does
+//   not convert (a set unknown, bytes that are not text of it) keeps its
+//   bytes and CHARSET code 0.
 //
 // VCardEncode writes, per tree: "BEGIN:VCARD", "VERSION:2.1", one line
 // per object (VERSION objects left out), "END:VCARD", each line ended by
@@ -42,7 +46,7 @@
 // quoted-printable and the line gets ENCODING=QUOTED-PRINTABLE, so it
 // cannot end its line early.
 //
-// Relies on the memory manager of the system.
+// Relies on the memory manager of the system and the C library's iconv.
 #pragma once
 
 #include "SysTypes.h"

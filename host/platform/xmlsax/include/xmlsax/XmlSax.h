@@ -5,11 +5,10 @@
 //
 // One reader serves the whole system, one document at a time (it is not
 // re-entrant): set the handler, parse, then XmlSaxFreeDoc. Element text
-// reaches Characters with the references the XML library decodes ("&lt;",
-// "&gt;" and "&amp;"; in attribute values "&lt;", "&amp;" and "&quot;")
-// replaced; any other reference (numeric ones, "&apos;") reaches the
-// handler as written. One call per run of text (white space between
-// elements included) and one per CDATA section.
+// and attribute values arrive with the five predefined references and the
+// numeric character references replaced (the characters as UTF-8); any
+// other reference reaches the handler as written. One call per run of text
+// (white space between elements included) and one per CDATA section.
 // Attributes arrive as a count and (name, value) pairs. A document that is
 // not well formed stops at the fault: the callbacks made until then stand
 // and XmlSaxParse answers FALSE.

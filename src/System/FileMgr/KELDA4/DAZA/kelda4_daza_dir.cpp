@@ -281,6 +281,19 @@ INT32 kelda4_fs_daza_lookup_child(t_file_table_entry* pParent, t_file_table_entr
     if (IsLabel(e)) continue;
     bool matched = false, byLong = false;
     if (shortCmp && std::memcmp(e, form.sDos, 11) == 0) matched = true;
+    // The name given is the entry's short name as the listing shows it
+    // (the case aside). The 11-byte form built from the name cannot stand
+    // for every such entry: another writer may have stored a letter that
+    // has no upper case in the code page (0x81, 0xE0, a lead 0x05 for
+    // 0xE5) as it was typed, which the upper-cased form never holds.
+    if (!matched && len <= 12) {
+      t_char text[16];
+      if (kelda4_fs_daza_2oem_name(e, text) == len) {
+        bool eq = true;
+        for (UINT32 i = 0; eq && i < len; i++) eq = kelda4_towlower(text[i]) == gsSearchLower[i];
+        matched = eq;
+      }
+    }
     if (!matched && (dwFlag & enuLOOK_SHORT)) continue;
     if (!matched && s->dwLongCount > 0) {
       INT32 n = kelda4_fs_daza_get_long_name(s->sEntries[0], s->dwLongCount, e, gsEntryLower);

@@ -5,13 +5,14 @@
 //
 // Short names are stored in the OEM code page, one byte a character: code
 // page 437, the FAT format's own, since no other is configured. A name
-// becomes its 11-byte form through that page and an 11-byte form is shown
-// through it again, so every short name the listing reports, whoever wrote
-// it, is found by the same bytes when it is opened; a character the page
-// lacks becomes '_' in an alias. Every 32-byte entry is converted field by
-// field. The tail routines keep static buffers, so calls must be serialised
-// (the library's callers do). Relies on the character helpers of the
-// library and the directory scan.
+// becomes its 11-byte form through that page, upper case, and an 11-byte
+// form is shown through it again; a lookup also compares a name with the
+// shown text of each short name (the directory scan), so every short name
+// the listing reports opens, whoever wrote it and whatever letters it kept
+// in lower case; a character the page lacks becomes '_' in an alias.
+// Every 32-byte entry is converted field by field. The tail routines keep
+// static buffers, so calls must be serialised (the library's callers do).
+// Relies on the character helpers of the library and the directory scan.
 #include <cstring>
 
 #include "kelda4_daza.h"
