@@ -317,6 +317,24 @@ template <UINT16 CODE, IMAGE_TYPE_t KIND>
 void BlendLineT(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* out, const INT16* colMap,
                 INT32 first, INT32 count) {
   constexpr int bpp = KIND <= IMAGE_TYPE_COLOR_565 ? 2 : KIND == IMAGE_TYPE_COLOR_888 ? 3 : 4;
+  if constexpr (CODE == 0x0308 && KIND == IMAGE_TYPE_COLOR_888) {
+    // 8-bit indices without per-index alpha: every pixel is opaque, its
+    // palette entry's three bytes (black past the palette), as Fetch and
+    // Write make it, copied straight.
+    if (g.nRnsSize == 0) {
+      const UINT32 size = g.nPalletteSize;
+      for (INT32 c = first; c < first + count; ++c, out += 3) {
+        const UINT32 index = row[colMap[c]];
+        if (index < size) {
+          const UINT8* e = g.pPalletee + 3 * index;
+          out[0] = e[0], out[1] = e[1], out[2] = e[2];
+        } else {
+          out[0] = out[1] = out[2] = 0;
+        }
+      }
+      return;
+    }
+  }
   for (INT32 c = first; c < first + count; ++c, out += bpp)
     Write<KIND>(Fetch<CODE>(g, row, (UINT32)colMap[c]), out);
 }
