@@ -71,3 +71,17 @@ endif()
 # opens later (the codecs, the window) that needs the C++ runtime gets its
 # own: nothing of C++ crosses between them, their interfaces are C.
 option(HANDSET_STATIC_CXX_RUNTIME "Link the handset program's C++ runtime from its static archives" OFF)
+
+# How the handset program is linked, for it and for any program measured
+# beside it (the benchmark of its start links its peer the same way): at a
+# fixed address (a position-independent program has each of its tens of
+# thousands of pointers in tables and vtables relocated by the dynamic
+# loader at every start, which writes, and so copies, every page holding
+# one), and with the C++ runtime from its static archives when
+# HANDSET_STATIC_CXX_RUNTIME is on.
+function(handset_link_as_program target)
+  target_link_options(${target} PRIVATE -no-pie)
+  if(HANDSET_STATIC_CXX_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

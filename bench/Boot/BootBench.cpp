@@ -5,10 +5,12 @@
 //   power-off one virtual second later (goal: under 100 ms), with the
 //   program's start alone (`--help`: loading and linking the program, no
 //   boot) beside it;
-// - the program's start beside its peer, a program linked with the C++
-//   runtime alone doing the same (goal: no dearer, in CPU time and in wall
-//   time; the ratios are printed after the run, of the medians of the
-//   children's times per run);
+// - the program's start beside its peer, a program of the C++ runtime
+//   alone linked with the program's own options, doing the same (goal: at
+//   most 1.3 times the peer's, in CPU time and in wall time; the ratios are
+//   printed after the run, of the medians of the children's times per run;
+//   run pinned, with --benchmark_repetitions and
+//   --benchmark_enable_random_interleaving, to interleave the two);
 // - power-on to the first idle frame on the panel: the time from the
 //   process's start to the log line naming that frame (wall time, read as
 //   the line arrives) and the frame's virtual time the line gives;
@@ -179,8 +181,8 @@ void BM_ProgramStartOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStartOnly)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The peer of the program's start: a program linked with the C++ runtime
-// alone, printing a usage text as `--help` does.
+// The peer of the program's start: a program of the C++ runtime alone,
+// linked as the program is, printing a usage text as `--help` does.
 void BM_CxxRuntimeProgramStart(benchmark::State& state) {
   TimeRuns(state, {PEER_CXX_PATH, "--help"}, {}, 0, [](int rc) { return rc == 0; });
 }

@@ -1,7 +1,7 @@
-// The peer of the handset program's start: a program linked with the C++
-// runtime alone (libstdc++, libm, libgcc_s, libc) that does what the
-// handset's `--help` does once it runs: builds a few strings and prints a
-// usage text, then ends.
+// The peer of the handset program's start: a program of the C++ runtime
+// and the C library alone, linked with the handset program's own options
+// (handset_link_as_program), that does what the handset's `--help` does
+// once it runs: builds a few strings and prints a usage text, then ends.
 #include <cstdio>
 #include <string>
 #include <vector>

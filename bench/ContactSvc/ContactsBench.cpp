@@ -26,6 +26,10 @@
 // the mean of kReadIterations such operations, after one untimed operation
 // that brings both sides' page caches to the same warm state; an insert
 // figure is one run of all the inserts into an empty book (manual time).
+// After each insert run the two sides' books are compared: every table of
+// the peer's file (the contact tables) is read on both sides, ours through
+// the service's own connection, each row's columns as text, and an insert
+// run whose rows are not the other side's fails.
 // --benchmark_repetitions and --benchmark_enable_random_interleaving give
 // medians with ours and the peer interleaved; the ratios ours / sqlite3 are
 // printed at the end.
@@ -39,6 +43,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +56,8 @@
 #include "CtTestEnv.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
+#include "dbkit/Db2Sql.h"
+#include "dbkit/DbKit.h"
 
 namespace {
 
@@ -170,6 +177,89 @@ int Replay(sqlite3* db, const Statements& statements) {
   return refused;
 }
 
+// ---- The books compared -----------------------------------------------------------------------
+// Each table's rows, each row its columns as text joined, sorted: a table
+// by name. The kit's catalogue table "sysdb_log" is left out: it counts
+// every commit the file has seen since it was made (the deletes before an
+// insert run among them), not the book.
+using Book = std::map<std::string, std::vector<std::string>>;
+
+std::vector<std::string> PeerTables(sqlite3* db) {
+  std::vector<std::string> names;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                     "'sqlite_%' AND name <> 'sysdb_log' ORDER BY name",
+                     -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return names;
+}
+
+std::string RowsSql(const std::string& table) { return "SELECT * FROM \"" + table + "\""; }
+
+Book PeerBook(sqlite3* db) {
+  Book book;
+  for (const std::string& t : PeerTables(db)) {
+    std::vector<std::string>& rows = book[t];
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, RowsSql(t).c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(st); i++) {
+        const unsigned char* v = sqlite3_column_text(st, i);
+        row += v != nullptr ? reinterpret_cast<const char*>(v) : "<null>";
+        row += '|';
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    std::sort(rows.begin(), rows.end());
+  }
+  return book;
+}
+
+// The same tables through the service's connection.
+Book OursBook(const std::vector<std::string>& tables) {
+  Book book;
+  iSQL* db = Db2GetHandle();
+  for (const std::string& t : tables) {
+    std::vector<std::string>& rows = book[t];
+    iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, RowsSql(t).c_str(), nullptr) : nullptr;
+    if (st == nullptr) continue;
+    while (iSQL_Step(st) == DBKIT_ROW) {
+      std::string row;
+      for (int i = 0; i < iSQL_ColumnCount(st); i++) {
+        const char* v = iSQL_ColumnText(st, i);
+        row += v != nullptr ? v : "<null>";
+        row += '|';
+      }
+      rows.push_back(row);
+    }
+    iSQL_Finalize(st);
+    std::sort(rows.begin(), rows.end());
+  }
+  Db2Commit();
+  return book;
+}
+
+// The tables of the peer's schema, and each side's book after its last
+// insert run, by size: the second side to finish compares.
+std::vector<std::string> gTables;
+std::map<int, Book> gOursBook, gPeerBook;
+
+bool BooksDiffer(int n) {
+  auto ours = gOursBook.find(n), peer = gPeerBook.find(n);
+  if (ours == gOursBook.end() || peer == gPeerBook.end()) return false;
+  if (ours->second == peer->second) return false;
+  for (const auto& [table, rows] : peer->second)
+    if (ours->second[table] != rows)
+      std::fprintf(stderr, "contacts bench: table %s: %zu rows ours, %zu the peer's, not alike\n",
+                   table.c_str(), ours->second[table].size(), rows.size());
+  return true;
+}
+
 // ---- The work -------------------------------------------------------------------------------
 constexpr int kSizes[] = {1000, CT_RECORD_CNT_MAX};
 const char* const kFirst[] = {"Anna", "Ben", "Chloe", "David", "Emma", "Felix", "Grace", "Hugo"};
@@ -256,6 +346,8 @@ void BM_OursInsert(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     if (!ok) return state.SkipWithError("the service failed");
   }
+  gOursBook[n] = OursBook(gTables);
+  if (BooksDiffer(n)) state.SkipWithError("the book differs from the peer's");
 }
 
 // One read operation of ours, closed as the caught statements close it.
@@ -302,8 +394,10 @@ void BM_PeerInsert(benchmark::State& state) {
     const auto t0 = Clock::now();
     gPeerRefused += Replay(db, gWork[n].insert);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    gPeerBook[n] = PeerBook(db);
     sqlite3_close(db);
   }
+  if (BooksDiffer(n)) state.SkipWithError("the book differs from ours");
 }
 
 template <Statements Caught::*kWhich>
@@ -369,6 +463,19 @@ void Body() {
   gCapture = false;
   gSchema.swap(gCaught);
   _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+  {
+    const std::string path = gScratch + "/schema.db";
+    sqlite3* db = OpenPeer(path);
+    gShowRefused = false;
+    Replay(db, gSchema);
+    gShowRefused = true;
+    gTables = PeerTables(db);
+    sqlite3_close(db);
+    unlink(path.c_str());
+    std::string names;
+    for (const std::string& t : gTables) names += " " + t;
+    std::printf("tables compared after the inserts:%s\n", names.c_str());
+  }
   for (int n : kSizes) {
     Caught& c = gWork[n];
     if (!DeleteAll()) return;

@@ -9,16 +9,25 @@
 // one row per transaction, and a full-text query over 2,000 rows through an
 // external-content FTS5 index. Compare the pairs' items per second and
 // times; the ratio FAT / tmpfs is the cost of the handset's storage path.
+// Each side's table is read back after its run: the two sides' rows are
+// compared (the text of every row in id order, hashed, over the rows both
+// sides wrote; one row a transaction writes as many rows as iterations ran),
+// and a run whose rows are not the other side's fails; the full-text query
+// must find the one row on either side.
 //
 // Everything runs inside one kernel task (virtual time), as system code
 // must; only wall time is measured.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Bml.h"
 #include "FileMgr.h"
@@ -77,6 +86,23 @@ struct Db {
   virtual bool Exec(const char* sql) = 0;
   virtual bool Commit() = 0;
   virtual int Count(const char* match) = 0;  // rows of a full-text query
+  // The note table's rows in id order: an FNV-1a hash of the id, title and
+  // body of the first n rows, for every n.
+  virtual std::vector<uint64_t> Digest() = 0;
+};
+
+// What Digest reads: each row as one text, in id order.
+const char* const kRowsSql = "SELECT id || '|' || title || '|' || body FROM note ORDER BY id";
+
+struct RowHash {
+  uint64_t h = 0xCBF29CE484222325ull;
+  std::vector<uint64_t> prefixes;
+  void Add(const char* row) {
+    for (const char* c = row; c != nullptr && *c != 0; ++c)
+      h = (h ^ (uint8_t)*c) * 0x100000001B3ull;
+    h = (h ^ 0xFF) * 0x100000001B3ull;
+    prefixes.push_back(h);
+  }
 };
 
 struct FatDb : Db {
@@ -97,6 +123,15 @@ struct FatDb : Db {
     iSQL_Finalize(st);
     DB_Commit(db);
     return n;
+  }
+  std::vector<uint64_t> Digest() override {
+    RowHash r;
+    iSQL_STMT* st = iSQL_Prepare(db, kRowsSql, nullptr);
+    if (st == nullptr) return {};
+    while (iSQL_Step(st) == DBKIT_ROW) r.Add(iSQL_ColumnText(st, 0));
+    iSQL_Finalize(st);
+    DB_Commit(db);
+    return r.prefixes;
   }
 };
 
@@ -130,7 +165,32 @@ struct ShmDb : Db {
     sqlite3_finalize(st);
     return n;
   }
+  std::vector<uint64_t> Digest() override {
+    RowHash r;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kRowsSql, -1, &st, nullptr) != SQLITE_OK) return {};
+    while (sqlite3_step(st) == SQLITE_ROW)
+      r.Add(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r.prefixes;
+  }
 };
+
+// The rows the first run of a benchmark left, by benchmark: every later
+// run (the other side's, a repetition) compares its rows with them, over
+// the rows both wrote.
+std::map<std::string, std::vector<uint64_t>> gRowsOf;
+
+void CheckRows(benchmark::State& state, const char* bench, Db& db) {
+  const std::vector<uint64_t> rows = db.Digest();
+  auto [it, first] = gRowsOf.emplace(bench, rows);
+  const size_t both = std::min(rows.size(), it->second.size());
+  if (both == 0 || (!first && rows[both - 1] != it->second[both - 1])) {
+    std::fprintf(stderr, "db2bench: %s: the rows differ from the first run's (%zu rows, %zu)\n",
+                 bench, rows.size(), it->second.size());
+    state.SkipWithError("the two sides' rows differ");
+  }
+}
 
 std::unique_ptr<Db> Open(bool fat) {
   if (fat) return std::make_unique<FatDb>("/DB2/bench.db");
@@ -152,16 +212,16 @@ void BM_Insert1000InOneTransaction(benchmark::State& state) {
   state.SetLabel(Side(fat));
   if (fat && !gUp) return state.SkipWithError("no volume");
   auto db = Open(fat);
-  int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
     db->Exec("DROP TABLE IF EXISTS note");
     db->Exec("CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
     db->Commit();
     state.ResumeTiming();
-    for (int i = 0; i < 1000; i++) Insert(*db, n++);
+    for (int i = 0; i < 1000; i++) Insert(*db, i);
     if (!db->Commit()) state.SkipWithError("commit failed");
   }
+  CheckRows(state, "Insert1000InOneTransaction", *db);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Insert1000InOneTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -178,6 +238,7 @@ void BM_InsertOneRowPerTransaction(benchmark::State& state) {
     Insert(*db, n++);
     if (!db->Commit()) state.SkipWithError("commit failed");
   }
+  CheckRows(state, "InsertOneRowPerTransaction", *db);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InsertOneRowPerTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

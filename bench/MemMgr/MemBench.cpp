@@ -1,14 +1,19 @@
 // Allocator benchmark: the shared trace (MemBenchTrace.h) replayed through
-// the platform's traced allocator, glibc malloc and mimalloc. The platform
-// runs inside a kernel task with the OS layer up, so every traced call takes
-// the heap lock "MemMgrMutex"; a second run with the lock switched off
-// (_MemDisableMutex) shows the allocator's own share. mimalloc is opened
-// with dlopen(RTLD_LOCAL) through its mi_ API, so it never replaces the
-// process's malloc; jemalloc runs in its own program (bench_memmgr_jemalloc)
-// because it cannot be opened late. Prints ns per operation and the peak
-// footprint of each on the same trace (and how often the platform heap gave
-// free top-of-heap memory back to the host meanwhile), then the replays'
-// CPU times as ratios to glibc's, from the medians of the repetitions.
+// the platform's traced allocator, glibc malloc, jemalloc and mimalloc, all
+// in this one program. The platform runs inside a kernel task with the OS
+// layer up, so every traced call takes the heap lock "MemMgrMutex"; a
+// second run with the lock switched off (_MemDisableMutex) shows the
+// allocator's own share. jemalloc cannot be opened late (its thread-local
+// data is static), so this program links it and it is the process's
+// malloc: its replay calls malloc, realloc and free, and glibc's replay
+// calls glibc's own entry points (__libc_malloc, __libc_realloc,
+// __libc_free), whose heap nothing else in the process then uses. mimalloc
+// is opened with dlopen(RTLD_LOCAL) through its mi_ API. Prints ns per
+// operation and the peak footprint of each on the same trace (and how often
+// the platform heap gave free top-of-heap memory back to the host
+// meanwhile), then the replays' CPU times as ratios to glibc's, from the
+// medians of the repetitions (--benchmark_repetitions with
+// --benchmark_enable_random_interleaving interleaves the contenders).
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -39,9 +44,25 @@ long PlatHeldKb() {
          1024;
 }
 
-void* GlibcAlloc(size_t n) { return ::malloc(n); }
-void GlibcFree(void* p) { ::free(p); }
-void* GlibcRealloc(void* p, size_t n) { return ::realloc(p, n); }
+}  // namespace
+
+// glibc's allocator by its own names, whichever allocator malloc is.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+
+void* GlibcAlloc(size_t n) { return __libc_malloc(n); }
+void GlibcFree(void* p) { __libc_free(p); }
+void* GlibcRealloc(void* p, size_t n) { return __libc_realloc(p, n); }
+
+#if HANDSET_BENCH_JEMALLOC
+// jemalloc is linked in: it is malloc.
+void* JeAlloc(size_t n) { return ::malloc(n); }
+void JeFree(void* p) { ::free(p); }
+void* JeRealloc(void* p, size_t n) { return ::realloc(p, n); }
+#endif
 
 void* (*gMiMalloc)(size_t);
 void (*gMiFree)(void*);
@@ -62,6 +83,9 @@ bool OpenMimalloc() {
 const Allocator kPlatform = {"platform", PlatPrepare, PlatHeldKb, PlatAlloc, PlatFree, PlatRealloc};
 const Allocator kGlibc = {"glibc", nullptr, nullptr, GlibcAlloc, GlibcFree, GlibcRealloc};
 const Allocator kMimalloc = {"mimalloc", nullptr, nullptr, MiAlloc, MiFree, MiRealloc};
+#if HANDSET_BENCH_JEMALLOC
+const Allocator kJemalloc = {"jemalloc", nullptr, nullptr, JeAlloc, JeFree, JeRealloc};
+#endif
 
 void BM_PlatformLocked(benchmark::State& state) {
   _MemDisableMutex(FALSE);
@@ -106,8 +130,8 @@ void PrintRatios(const FigureReporter& r) {
   if (glibc <= 0) return;
   std::printf("\nreplay CPU time / glibc's (medians of %zu repetitions):\n",
               r.Count("Replay/glibc"));
-  for (const char* name :
-       {"Replay/platform(lock,trace)", "Replay/platform(no lock)", "Replay/mimalloc"})
+  for (const char* name : {"Replay/platform(lock,trace)", "Replay/platform(no lock)",
+                           "Replay/jemalloc", "Replay/mimalloc"})
     if (r.CpuNs(name) > 0) std::printf("  %-28s %.2f\n", name, r.CpuNs(name) / glibc);
 }
 
@@ -133,6 +157,9 @@ int main(int argc, char** argv) {
   long rss = Footprint(kPlatform, &held);
   printf("%-10s %20ld   heap chunks + zone big blocks at peak: %ld KB\n", "platform", rss, held);
   printf("%-10s %20ld\n", "glibc", Footprint(kGlibc, nullptr));
+#if HANDSET_BENCH_JEMALLOC
+  printf("%-10s %20ld\n", "jemalloc", Footprint(kJemalloc, nullptr));
+#endif
   if (haveMi) printf("%-10s %20ld\n", "mimalloc", Footprint(kMimalloc, nullptr));
   fflush(stdout);
 
@@ -140,6 +167,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Replay/platform(no lock)", BM_PlatformUnlocked);
   benchmark::RegisterBenchmark("HeapLock/acquire+release", BM_HeapLockPair);
   benchmark::RegisterBenchmark("Replay/glibc", BM_Replay, &kGlibc);
+#if HANDSET_BENCH_JEMALLOC
+  benchmark::RegisterBenchmark("Replay/jemalloc", BM_Replay, &kJemalloc);
+#endif
   if (haveMi) benchmark::RegisterBenchmark("Replay/mimalloc", BM_Replay, &kMimalloc);
   benchmark::Initialize(&argc, argv);
   FigureReporter reporter;

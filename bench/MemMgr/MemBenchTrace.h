@@ -1,6 +1,5 @@
-// Trace of the allocator benchmark and its replay, shared by the benchmark
-// programs: one deterministic sequence of allocations, reallocations and
-// frees (most requests at or below 512 bytes), the allocator shape every
+// Trace of the allocator benchmark and its replay: one deterministic sequence of allocations,
+// reallocations and frees (most requests at or below 512 bytes), the allocator shape every
 // contender is driven through, the ns-per-operation figure, and the peak
 // footprint measured by replaying once in a fresh child process.
 #pragma once

@@ -1,7 +1,9 @@
 // Decode throughput of our PNG and GIF decoders against libpng and giflib
 // on the same generated pictures (320 x 240: RGB, RGBA, 8-bit palette,
 // Adam7 RGB; a 256-colour GIF, plain and interlaced). Each side produces
-// 8-bit RGB (RGBA for the RGBA picture) of the whole picture. Beside them:
+// 8-bit RGB (RGBA for the RGBA picture) of the whole picture; each PNG row
+// of ours fails unless its pixels are, pixel for pixel, libpng's. Beside
+// them:
 // - JPEG: the kit's overhead over the library called directly. The image
 //   API (Image_JPEG_Decode over the JPEG kit: its decoder first, its
 //   software line decoder when that is switched off) decodes with
@@ -127,6 +129,38 @@ struct Picture {
 };
 std::vector<Picture> gPng, gGif;
 
+// libpng's pixels of a picture through its simplified API, 8-bit RGB (RGBA
+// for an RGBA picture): what each side's decode is compared with.
+bool LibpngDecode(const Picture& p, Bytes* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, p.file.data(), p.file.size())) return false;
+  image.format = p.rgba ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  out->assign((size_t)W * H * (p.rgba ? 4 : 3), 0);
+  return png_image_finish_read(&image, nullptr, out->data(), 0, nullptr) != 0;
+}
+
+// The pixels of ours that differ from libpng's: ours writes RGB888 as
+// libpng's RGB, and ARGB as 32-bit words (alpha in the top byte, then red,
+// green, blue), read here as words against libpng's R, G, B, A bytes.
+size_t PixelsDifferingFromLibpng(const Picture& p, const Bytes& ours) {
+  Bytes ref;
+  if (!LibpngDecode(p, &ref)) return (size_t)W * H;
+  size_t differ = 0;
+  for (size_t i = 0; i < (size_t)W * H; ++i) {
+    if (p.rgba) {
+      uint32_t v;
+      std::memcpy(&v, ours.data() + 4 * i, 4);
+      const uint8_t* r = ref.data() + 4 * i;
+      differ += v != ((uint32_t)r[3] << 24 | (uint32_t)r[0] << 16 | (uint32_t)r[1] << 8 | r[2]);
+    } else {
+      differ += std::memcmp(ours.data() + 3 * i, ref.data() + 3 * i, 3) != 0;
+    }
+  }
+  return differ;
+}
+
 void BM_OursPng(benchmark::State& state, const Picture* p) {
   const int bpp = p->rgba ? 4 : 3;
   Bytes out((size_t)W * H * bpp);
@@ -138,6 +172,8 @@ void BM_OursPng(benchmark::State& state, const Picture* p) {
     if (r != 0) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
+  // Pixel for pixel the same picture as libpng's.
+  if (PixelsDifferingFromLibpng(*p, out) != 0) state.SkipWithError("pixels differ from libpng's");
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * bpp);
 }
 

@@ -71,22 +71,36 @@ inline bool IsType(const UINT8* p, const char* t) { return std::memcmp(p, t, 4) 
 // ---- Chunk checks --------------------------------------------------------------------
 
 // CRC-32 of the PNG format (ISO 3309, reflected, polynomial 0xEDB88320),
-// over a chunk's type and data.
-struct CrcTable {
-  UINT32 v[256];
-  constexpr CrcTable() : v() {
+// over a chunk's type and data. Eight bytes a step through eight tables
+// (table k gives the CRC of a byte followed by k zero bytes), so the check
+// of the picture's data costs a fraction of its decode.
+struct CrcTables {
+  UINT32 v[8][256];
+  constexpr CrcTables() : v() {
     for (UINT32 n = 0; n < 256; ++n) {
       UINT32 c = n;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      v[n] = c;
+      v[0][n] = c;
     }
+    for (UINT32 n = 0; n < 256; ++n)
+      for (int t = 1; t < 8; ++t) v[t][n] = (v[t - 1][n] >> 8) ^ v[0][v[t - 1][n] & 0xFF];
   }
 };
-constexpr CrcTable kCrc;
+constexpr CrcTables kCrc;
+
+inline UINT32 Le32(const UINT8* p) {
+  return (UINT32)p[0] | (UINT32)p[1] << 8 | (UINT32)p[2] << 16 | (UINT32)p[3] << 24;
+}
 
 UINT32 Crc32(const UINT8* p, UINT32 n) {
+  const auto& t = kCrc.v;
   UINT32 c = 0xFFFFFFFFu;
-  for (UINT32 i = 0; i < n; ++i) c = kCrc.v[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; n -= 8, p += 8) {
+    const UINT32 lo = c ^ Le32(p), hi = Le32(p + 4);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+        t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+  }
+  for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -303,6 +317,24 @@ template <UINT16 CODE, IMAGE_TYPE_t KIND>
 void BlendLineT(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* out, const INT16* colMap,
                 INT32 first, INT32 count) {
   constexpr int bpp = KIND <= IMAGE_TYPE_COLOR_565 ? 2 : KIND == IMAGE_TYPE_COLOR_888 ? 3 : 4;
+  if constexpr (CODE == 0x0308 && KIND == IMAGE_TYPE_COLOR_888) {
+    // 8-bit indices without per-index alpha: every pixel is opaque, its
+    // palette entry's three bytes (black past the palette), as Fetch and
+    // Write make it, copied straight.
+    if (g.nRnsSize == 0) {
+      const UINT32 size = g.nPalletteSize;
+      for (INT32 c = first; c < first + count; ++c, out += 3) {
+        const UINT32 index = row[colMap[c]];
+        if (index < size) {
+          const UINT8* e = g.pPalletee + 3 * index;
+          out[0] = e[0], out[1] = e[1], out[2] = e[2];
+        } else {
+          out[0] = out[1] = out[2] = 0;
+        }
+      }
+      return;
+    }
+  }
   for (INT32 c = first; c < first + count; ++c, out += bpp)
     Write<KIND>(Fetch<CODE>(g, row, (UINT32)colMap[c]), out);
 }
@@ -334,15 +366,130 @@ void PNG_BlendLine(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* pDst,
 
 // ---- Row filters -------------------------------------------------------------------------
 
-inline UINT8 Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
-  return (UINT8)(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+// The Paeth predictor of a byte from its left (a), upper (b) and upper-left
+// (c) neighbours: whichever is nearest to a + b - c, a before b before c.
+inline int Paeth(int a, int b, int c) {
+  int pa = b - c, pb = a - c, pc = pa + pb;  // distances of a, b, c from a + b - c
+  pa = pa < 0 ? -pa : pa;
+  pb = pb < 0 ? -pb : pb;
+  pc = pc < 0 ? -pc : pc;
+  int p = a;
+  if (pb < pa) {
+    pa = pb;
+    p = b;
+  }
+  return pc < pa ? c : p;
 }
 
-// Undoes the filter of `cur` (filter byte at cur[-1]) with `prev` the row
-// above; bytes before the row read as zero. False for an unknown filter.
-bool Unfilter(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
+// The filters that read the row's own earlier bytes (Sub, Average, Paeth),
+// for `BPP` bytes a pixel: each byte's left neighbours are carried in
+// registers from one pixel to the next instead of read back from the bytes
+// just written, so one pixel's bytes are undone side by side. `n` is a
+// whole number of pixels (any length when BPP is 1).
+template <UINT32 BPP>
+void UnfilterSub(UINT8* __restrict cur, UINT32 n) {
+  UINT32 a[BPP];
+  for (UINT32 k = 0; k < BPP; ++k) a[k] = cur[k];
+  for (UINT32 i = BPP; i < n; i += BPP)
+    for (UINT32 k = 0; k < BPP; ++k) cur[i + k] = (UINT8)(a[k] = (UINT8)(cur[i + k] + a[k]));
+}
+
+template <UINT32 BPP>
+void UnfilterAverage(UINT8* __restrict cur, const UINT8* __restrict prev, UINT32 n) {
+  UINT32 a[BPP];
+  for (UINT32 k = 0; k < BPP; ++k) a[k] = cur[k] = (UINT8)(cur[k] + (prev[k] >> 1));
+  for (UINT32 i = BPP; i < n; i += BPP)
+    for (UINT32 k = 0; k < BPP; ++k)
+      cur[i + k] = (UINT8)(a[k] = (UINT8)(cur[i + k] + ((a[k] + prev[i + k]) >> 1)));
+}
+
+template <UINT32 BPP>
+void UnfilterPaeth(UINT8* __restrict cur, const UINT8* __restrict prev, UINT32 n) {
+  int a[BPP], c[BPP];
+  for (UINT32 k = 0; k < BPP; ++k) {
+    c[k] = prev[k];
+    a[k] = cur[k] = (UINT8)(cur[k] + prev[k]);
+  }
+  for (UINT32 i = BPP; i < n; i += BPP)
+    for (UINT32 k = 0; k < BPP; ++k) {
+      const int b = prev[i + k];
+      a[k] = cur[i + k] = (UINT8)(cur[i + k] + Paeth(a[k], b, c[k]));
+      c[k] = b;
+    }
+}
+
+// Paeth for 3 and 4 bytes a pixel with a pixel's bytes as the lanes of one
+// vector: the same steps as Paeth() on every lane at once.
+typedef int V4 __attribute__((vector_size(16)));
+
+inline V4 Lanes(const UINT8* p, UINT32 bytes) {
+  return V4{p[0], p[1], p[2], bytes == 4 ? p[3] : 0};
+}
+inline V4 Abs(V4 v) { return (v ^ (v >> 31)) - (v >> 31); }
+// m ? x : y for masks of all ones or all zeros.
+inline V4 Pick(V4 m, V4 x, V4 y) { return (x & m) | (y & ~m); }
+
+template <UINT32 BPP>
+void UnfilterPaethLanes(UINT8* __restrict cur, const UINT8* __restrict prev, UINT32 n) {
+  static_assert(BPP == 3 || BPP == 4, "one pixel to one vector");
+  V4 c = Lanes(prev, BPP);
+  V4 a = (Lanes(cur, BPP) + c) & 0xFF;
+  for (UINT32 k = 0; k < BPP; ++k) cur[k] = (UINT8)a[k];
+  for (UINT32 i = BPP; i < n; i += BPP) {
+    const V4 b = Lanes(prev + i, BPP);
+    V4 pa = b - c, pb = a - c;
+    V4 pc = Abs(pa + pb);
+    pa = Abs(pa);
+    pb = Abs(pb);
+    const V4 nearB = pb < pa;
+    V4 p = Pick(nearB, b, a);
+    pa = Pick(nearB, pb, pa);
+    p = Pick(pc < pa, c, p);
+    a = (Lanes(cur + i, BPP) + p) & 0xFF;
+    for (UINT32 k = 0; k < BPP; ++k) cur[i + k] = (UINT8)a[k];
+    c = b;
+  }
+}
+template <>
+void UnfilterPaeth<3>(UINT8* __restrict cur, const UINT8* __restrict prev, UINT32 n) {
+  UnfilterPaethLanes<3>(cur, prev, n);
+}
+template <>
+void UnfilterPaeth<4>(UINT8* __restrict cur, const UINT8* __restrict prev, UINT32 n) {
+  UnfilterPaethLanes<4>(cur, prev, n);
+}
+
+typedef void (*SubFn)(UINT8*, UINT32);
+typedef void (*PrevFn)(UINT8*, const UINT8*, UINT32);
+struct UnfilterFns {
+  SubFn sub;
+  PrevFn average, paeth;
+};
+template <UINT32 BPP>
+constexpr UnfilterFns kUnfilter = {UnfilterSub<BPP>, UnfilterAverage<BPP>, UnfilterPaeth<BPP>};
+
+// The filter functions for `interval` bytes a pixel (1, 2, 3, 4, 6 or 8,
+// what the colour types make).
+const UnfilterFns& UnfilterFor(UINT32 interval) {
+  switch (interval) {
+    case 2:
+      return kUnfilter<2>;
+    case 3:
+      return kUnfilter<3>;
+    case 4:
+      return kUnfilter<4>;
+    case 6:
+      return kUnfilter<6>;
+    case 8:
+      return kUnfilter<8>;
+    default:
+      return kUnfilter<1>;
+  }
+}
+
+// Unfilter for a row that is not a whole number of pixels of `interval`
+// bytes (no colour type makes one; kept so that any row is undone right).
+bool UnfilterBytes(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
   const UINT32 k = interval < n ? interval : n;
   switch (cur[-1]) {
     case 0:
@@ -362,6 +509,33 @@ bool Unfilter(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
       for (UINT32 i = 0; i < k; ++i) cur[i] = (UINT8)(cur[i] + prev[i]);
       for (UINT32 i = k; i < n; ++i)
         cur[i] = (UINT8)(cur[i] + Paeth(cur[i - interval], prev[i], prev[i - interval]));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Undoes the filter of `cur` (filter byte at cur[-1]) with `prev` the row
+// above; bytes before the row read as zero. False for an unknown filter.
+bool Unfilter(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
+  if (interval == 0 || n < interval || n % interval != 0 ||
+      (interval != 1 && interval != 2 && interval != 3 && interval != 4 && interval != 6 &&
+       interval != 8))
+    return UnfilterBytes(cur, prev, n, interval);
+  switch (cur[-1]) {
+    case 0:
+      return true;
+    case 1:
+      UnfilterFor(interval).sub(cur, n);
+      return true;
+    case 2:
+      for (UINT32 i = 0; i < n; ++i) cur[i] = (UINT8)(cur[i] + prev[i]);
+      return true;
+    case 3:
+      UnfilterFor(interval).average(cur, prev, n);
+      return true;
+    case 4:
+      UnfilterFor(interval).paeth(cur, prev, n);
       return true;
     default:
       return false;
@@ -509,21 +683,48 @@ class PictureDecoder {
         if (!NextRow(n, cols)) return false;
         const UINT8* src = rows_[1];
         UINT8* line = frame_ + (UINT64)(pass.rowStart + j * pass.rowStep) * rowBytes_;
-        for (UINT32 i = 0; i < cols; ++i) {
-          const UINT32 x = pass.colStart + i * pass.colStep;
-          if (bits < 8) {
+        if (bits < 8) {
+          for (UINT32 i = 0; i < cols; ++i) {
+            const UINT32 x = pass.colStart + i * pass.colStep;
             const UINT32 v = Bits(src, i, bits);
             const UINT32 bit = x * bits;
             line[bit >> 3] = (UINT8)(line[bit >> 3] | v << (8 - bits - (bit & 7)));
-          } else {
-            std::memcpy(line + (UINT64)x * (bits / 8), src + (UINT64)i * (bits / 8), bits / 8);
           }
+        } else {
+          Scatter(src, line, cols, pass.colStart, pass.colStep, bits / 8);
         }
       }
     }
     for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r)
       PNG_BlendLine(g_, frame_ + (UINT64)rowMap_[r] * rowBytes_, dst_, p_, colMap_, r);
     return true;
+  }
+
+  // Pixel i of a pass row of `cols` pixels to pixel colStart + i x colStep
+  // of the frame's row, `bytes` bytes a pixel.
+  template <UINT32 BYTES>
+  static void ScatterT(const UINT8* src, UINT8* line, UINT32 cols, UINT32 colStart,
+                       UINT32 colStep) {
+    UINT8* out = line + (UINT64)colStart * BYTES;
+    for (UINT32 i = 0; i < cols; ++i, src += BYTES, out += (UINT64)colStep * BYTES)
+      std::memcpy(out, src, BYTES);
+  }
+  static void Scatter(const UINT8* src, UINT8* line, UINT32 cols, UINT32 colStart, UINT32 colStep,
+                      UINT32 bytes) {
+    switch (bytes) {
+      case 1:
+        return ScatterT<1>(src, line, cols, colStart, colStep);
+      case 2:
+        return ScatterT<2>(src, line, cols, colStart, colStep);
+      case 3:
+        return ScatterT<3>(src, line, cols, colStart, colStep);
+      case 4:
+        return ScatterT<4>(src, line, cols, colStart, colStep);
+      case 6:
+        return ScatterT<6>(src, line, cols, colStart, colStep);
+      default:
+        return ScatterT<8>(src, line, cols, colStart, colStep);
+    }
   }
 
   PNG_GLOBAL_HEADER_t& g_;

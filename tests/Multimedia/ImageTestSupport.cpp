@@ -94,7 +94,7 @@ bool EncodePng(const PngSpec& s, PngContent* c, Bytes* out) {
   } else if (c->hasKey) {
     png_set_tRNS(png, info, nullptr, 0, &c->key);
   }
-  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_set_filter(png, 0, s.filter < 0 ? PNG_ALL_FILTERS : PNG_FILTER_NONE << s.filter);
   png_write_info(png, info);
   png_write_image(png, c->rowPtrs.data());
   png_write_end(png, info);

@@ -36,6 +36,9 @@ struct PngSpec {
   // Type 3: indices drawn from every value the depth holds, so some lie
   // past a shorter palette (a damaged file); otherwise they stay inside it.
   bool indicesPastPalette = false;
+  // The one row filter (0 none, 1 sub, 2 up, 3 average, 4 Paeth) of every
+  // row; -1: libpng's choice row by row.
+  int filter = -1;
 };
 // Writes a PNG of seeded samples; samples holds the raw sample values the
 // file carries (row-major, one value per sample, 16-bit values as such).

@@ -212,6 +212,33 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PngAgainstLibpng, ::testing::ValuesIn(kCases),
                            return std::string(i.param.name);
                          });
 
+// Every row filter on every pixel width the colour types make (1 to 8
+// bytes a pixel, and pixels smaller than a byte), plain and Adam7: the
+// filters that read the row's earlier bytes are undone per pixel width.
+TEST(PngDecoder, EveryFilterOnEveryPixelWidthDecodesAsLibpngReadsIt) {
+  struct Width {
+    const char* name;
+    int type, depth;
+  };
+  const Width kWidths[] = {{"Grey2", 0, 2},   {"Grey8", 0, 8},   {"GreyAlpha8", 4, 8},
+                           {"Rgb8", 2, 8},    {"Rgba8", 6, 8},   {"Rgb16", 2, 16},
+                           {"Rgba16", 6, 16}, {"Palette8", 3, 8}};
+  RunPlatform([&] {
+    for (const Width& w : kWidths)
+      for (bool interlace : {false, true})
+        for (int filter = 0; filter <= 4; ++filter) {
+          PngSpec s = Spec(w.type, w.depth, interlace, 29, 7, w.type == 3 ? 256 : 0);
+          s.filter = filter;
+          const Bytes file = MakePng(s);
+          PngDecoded ref;
+          ASSERT_TRUE(ReadPngWithLibpng(file, &ref));
+          const std::string what = std::string(w.name) + (interlace ? " Adam7" : "") + " filter " +
+                                   std::to_string(filter);
+          CheckDecode(file, ref, IMAGE_TYPE_COLOR_ARGB, WholePaint(29, 7, 4), 29, 7, what);
+        }
+  });
+}
+
 // ---- Edge cases -----------------------------------------------------------------------
 
 // ---- Damaged chunks ---------------------------------------------------------------------

@@ -321,9 +321,12 @@ bool Exists(const char* path) {
   return true;
 }
 
+// The removal first (a journal is removed at the end of every
+// transaction, and is there then); only a refused one asks whether the file
+// was there at all.
 int Delete(sqlite3_vfs*, const char* name, int) {
-  if (!Exists(name)) return SQLITE_IOERR_DELETE_NOENT;
-  return gPort.unlink(name) == 0 ? SQLITE_OK : SQLITE_IOERR_DELETE;
+  if (gPort.unlink(name) == 0) return SQLITE_OK;
+  return Exists(name) ? SQLITE_IOERR_DELETE : SQLITE_IOERR_DELETE_NOENT;
 }
 
 int Access(sqlite3_vfs*, const char* name, int, int* out) {

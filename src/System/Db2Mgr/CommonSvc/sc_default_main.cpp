@@ -126,11 +126,9 @@ int sc_rename(const char* oldPath, const char* newPath) {
   return FmMoveFile(oldPath, newPath) ? 0 : -1;
 }
 
-int sc_unlink(const char* path) {
-  bool exists = false;
-  if (IsDir(path, &exists)) return -1;
-  return FmRemoveFile(path) ? 0 : -1;
-}
+// The file manager's removal refuses a folder itself, so no look-up of its
+// own comes first (every transaction of the database removes its journal).
+int sc_unlink(const char* path) { return FmRemoveFile(path) ? 0 : -1; }
 
 int sc_truncate(const char*, long) { return -1; }
 
