@@ -620,6 +620,9 @@ TEST(HandsetWindow, ConsoleTakesStepsAtOnceAndRefusesABadLine) {
   WindowRun run;
   ASSERT_TRUE(run.Ok());
   Phone& phone = *run.phone;
+  // The idle screen once the phone registered (its title band then holds
+  // the operator's name) and the network reported the signal.
+  ASSERT_TRUE(phone.WaitFor("modem: broadcast 0x0204")) << phone.Out();
   const Picture before = SettledShot(phone, run.board, "before");
   // A bad line: its reason, one line on stderr, and nothing done.
   phone.Type("press NOSUCHKEY");
