@@ -184,6 +184,10 @@ void CWsEditTextBandPopup::MoveTextIntoBand() {
   WmTextSetAlign(m_hTextEdit, WM_ALIGN_LEFT | WM_ALIGN_MIDDLE);
   WmTextSetDisplayFontDisguiseFlag(m_hTextEdit, TRUE);
   WmTextSetDisguiseFont(m_hTextEdit, WsEditPopupFont(BOXSYMBOL_DISGUISE_FONT));
+  // The band's text box is white in every colour scheme, while the
+  // editor's own text colour follows the scheme (white on a dark one): in
+  // the band the text is drawn dark.
+  WmTextSetFontDisguiseFgColor(m_hTextEdit, BOXSYMBOL_COLOR_FG);
   WmTextMakeInfo(m_hTextEdit);
   if (m_parentEdit.edit != nullptr && m_parentEdit.edit->IsInitialized()) {
     const int cursor = WmImeGetCursorPos(m_parentEdit.edit->GetImeState());
