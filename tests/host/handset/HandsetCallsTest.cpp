@@ -25,29 +25,18 @@
 #include <vector>
 
 #include "Golden.h"
+#include "HandsetRun.h"
 #include "HostTools.h"
 
 namespace handsetcalls {
 
+using handsetrun::kClock;
+using handsetrun::MakeBoard;
+using handsetrun::Quote;
+using handsetrun::RunHandset;
+
 using hosttools::CmdResult;
 using hosttools::TempDir;
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-CmdResult RunHandset(const std::vector<std::string>& args) {
-  std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
-  return hosttools::RunCmd(cmd);
-}
-
-// A board made by the program itself: the factory download and the first
-// boot (the factory path, which resets).
-void MakeBoard(const std::string& board) {
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
-  ASSERT_EQ(r.status, 3) << r.out;
-}
-
-constexpr const char* kClock = "2021-06-15 09:41:00";
 
 // Runs the script on the board for `seconds`; the log.
 std::string RunScript(const std::string& board, const std::string& script, int seconds,

@@ -24,28 +24,19 @@
 #include <vector>
 
 #include "Golden.h"
+#include "HandsetRun.h"
 #include "HostTools.h"
 #include "panel/Panel.h"
 
 namespace handsetkeys {
 
+using handsetrun::kClock;
+using handsetrun::MakeBoard;
+using handsetrun::Quote;
+using handsetrun::RunHandset;
+
 using hosttools::CmdResult;
 using hosttools::TempDir;
-
-CmdResult RunHandset(const std::vector<std::string>& args) {
-  std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd.append(" '").append(a).append("'");
-  return hosttools::RunCmd(cmd);
-}
-
-// A board made by the program itself: the factory download and the first
-// boot (the factory path, which resets).
-void MakeBoard(const std::string& board) {
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
-  ASSERT_EQ(r.status, 3) << r.out;
-}
-
-constexpr const char* kClock = "2021-06-15 09:41:00";
 
 // A fresh board, the script run on it for `seconds`; the log.
 std::string RunPhone(const TempDir& tmp, const std::string& script, int seconds) {

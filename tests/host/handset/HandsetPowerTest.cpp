@@ -29,22 +29,19 @@
 #include <string>
 #include <vector>
 
+#include "HandsetRun.h"
 #include "HostTools.h"
 
 namespace handsetpower {
+
+using handsetrun::MakeBoard;
+using handsetrun::Quote;
+using handsetrun::RunHandset;
 
 using hosttools::CmdResult;
 using hosttools::Count;
 using hosttools::ReadText;
 using hosttools::TempDir;
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-CmdResult RunHandset(const std::vector<std::string>& args) {
-  std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
-  return hosttools::RunCmd(cmd);
-}
 
 // A run whose standard error goes to `errFile` (its standard output is the
 // result's text).
@@ -52,13 +49,6 @@ CmdResult RunHandsetErrTo(const std::vector<std::string>& args, const std::strin
   std::string cmd = HANDSET_PROGRAM;
   for (const std::string& a : args) cmd.append(" ").append(Quote(a));
   return hosttools::RunCmd("{ " + cmd + " 2>" + Quote(errFile) + "; }");
-}
-
-// A board made by the program itself: the factory download and the first
-// boot (the factory path, which resets).
-void MakeBoard(const std::string& board) {
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
-  ASSERT_EQ(r.status, 3) << r.out;
 }
 
 // The program running in the background, its standard output and error

@@ -32,28 +32,21 @@
 #include <string_view>
 #include <vector>
 
+#include "HandsetRun.h"
 #include "HostTools.h"
 #include "nand/NandChip.h"
 #include "panel/Panel.h"
 
 namespace {
 
+using handsetrun::MakeBoard;
+using handsetrun::Quote;
+using handsetrun::RunHandset;
+
 using hosttools::CmdResult;
 using hosttools::Count;
 using hosttools::ReadText;
 using hosttools::TempDir;
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-CmdResult RunHandset(const std::vector<std::string>& args) {
-  std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
-  return hosttools::RunCmd(cmd);
-}
 
 // The run script over the program under test (no package check, no build).
 CmdResult RunScript(const std::vector<std::string>& args, const std::string& program) {
@@ -196,14 +189,6 @@ std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
   std::vector<uint8_t> b(n);
   for (uint8_t& x : b) x = uint8_t(rng());
   return b;
-}
-
-// A board made by the program itself: the factory download and the first
-// boot (the factory path, which resets).
-void MakeBoard(const std::string& board) {
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
-  ASSERT_EQ(r.status, 3) << r.out;
-  ASSERT_TRUE(Exists(board + "/nand.img")) << r.out;
 }
 
 // ---- Command line -------------------------------------------------------------
