@@ -196,7 +196,9 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_sites"), board + "/sites.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_editor"), board + "/editor.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_login"), board + "/login.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_choose_sites"), board + "/sitelist.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_logged_in"), board + "/loggedin.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_posted"), board + "/posted.png"));
 
   // The new boot, without the gateway option: the client opens on the
   // kept site with no account asked for, and a second post goes to the
