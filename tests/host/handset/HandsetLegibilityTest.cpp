@@ -5,8 +5,9 @@
 // of at least 4.5:1 (the relative luminance of WCAG 2: the sRGB
 // channels linearised, 0.2126 R + 0.7152 G + 0.0722 B, and the ratio
 // (lighter + 0.05) / (darker + 0.05)); and the main menu and the blog's
-// settings list mark their focused row apart from the others. The pictures are the screen as seen
-// (the backlight's level applied), as a user looks at it.
+// settings list mark their focused row apart from the others. The
+// pictures are the screen as seen (the backlight's level applied), as a
+// user looks at it.
 //
 // In a label's rectangle the ground is the colour most of its pixels have;
 // the text is every pixel whose contrast against the ground is the
