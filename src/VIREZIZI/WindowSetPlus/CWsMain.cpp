@@ -161,6 +161,10 @@ HWIN CWsMain::CreateMainForPopup(WmScreen screen) {
   }
   SysDebugPrintf(WS_CODE_INFO, "WsCreatePriorPopup: Create New prior Main Window \n");
   const HWIN h = p->GetHandle();
+  // Its plane is transparent where no popup is drawn: the key colour of the
+  // display layer's chroma-key merge.
+  const COLOR key = WS_PRIOR_MAIN_KEY_COLOR;
+  WmSetGCSurfaceMergeType(p->GetMainFrameGC(), WM_OVERLAY_CONTAINER_MERGE, &key);
   p->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_ALL_FOUR_DIRECTION);
   pWindowManager->_SetFocusWindow(h, __FILE__, __LINE__);
   if (hSaved != 0) WmSetCurrentEventHandler(hSaved);

@@ -65,6 +65,16 @@ BOOL CWsMain::Draw(WmState*, const WmEvent&) {
                        hWin);
     }
     StartDam(GetNextRootTopmostMainWindowByZOrder(screen), hWin);
+    // The priority main window paints nothing: each of its popups puts its
+    // own area on the screen. Drawn, it counts as shown, or the show of a
+    // popup over it would be discarded while waiting for a show of the
+    // main window that never comes.
+    SetShowComplete(TRUE);
+    const HGC hFrame = GetMainFrameGC();
+    if (hFrame != -1 && WmVerifyGC(hFrame)) {
+      WmSetBgColor(hFrame, WS_PRIOR_MAIN_KEY_COLOR);
+      WmClearGC(hFrame);
+    }
     return TRUE;
   }
 

@@ -602,6 +602,10 @@ BOOL CWsPopup::Show(WmState*, const WmEvent&) {
     VEZU::CWmWindow* pMain = pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(hWin));
     if (pMain != nullptr) pMain->SetFirstDrawn(1);
     if (!CWsRotate::GetRotateState()) WmShowScreenRectArea(screen, 0, 0, sm.screenW, sm.screenH);
+    // The priority main window's plane goes over the application's: the
+    // popup drawn into it reaches the screen, the rest of it is key colour
+    // through which the application shows.
+    if (pMain != nullptr) _WmAddOverlay(pMain->GetMainFrameGC());
   }
   pWindowManager->ShowWindowRectArea(hWin, WmRect{0, 0, sm.screenW, sm.screenH});
   if (m_popupIconStyle != POPUP_ICON_NONE && IsTopPopup(hWin)) StartIconAnimation();

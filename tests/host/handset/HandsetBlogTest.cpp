@@ -135,7 +135,8 @@ void ToTheSiteList(Script& s, int afterMs = 3500) {
 void ToTheUpload(Script& s, const std::string& user, const std::string& password) {
   s.Shot("sitelist")
       .Tap(120, kFirstRowY, 1500)  // the site's check box
-      .Step("press LSK", 5000)     // "Done"
+      .Step("press LSK", 5000)     // "Done": the site list again
+      .Shot("done")
       .Step("press RIGHTEASY", 2500)
       .Step("press LSK", 1000)
       .Tap(120, kMenuBlogY, 2000)
@@ -196,7 +197,10 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_sites"), board + "/sites.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_editor"), board + "/editor.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_login"), board + "/login.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_choose_sites"), board + "/sitelist.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_sites"), board + "/done.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_logged_in"), board + "/loggedin.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_posted"), board + "/posted.png"));
 
   // The new boot, without the gateway option: the client opens on the
   // kept site with no account asked for, and a second post goes to the
@@ -262,7 +266,8 @@ namespace handsetblog {
 // the list scrolled to its end by the down key and the list with the
 // slide open; on a new boot (the account kept, so no picker), a row under
 // the pen and the tapped row's screen (the disclaimer, "My sites" being
-// the row tapped before the disclaimer is accepted).
+// the row tapped before the disclaimer is accepted); back from there to
+// the settings and back again to the site list, each drawn again.
 TEST(HandsetBlog, TheSettingsList) {
   TempDir tmp("handsetblog");
   bloggateway::Peer gateway(tmp.Path("gateway"), {});
@@ -291,10 +296,16 @@ TEST(HandsetBlog, TheSettingsList) {
       .Step("touch 120 150", 500)  // "My sites"
       .Shot("touched")
       .Step("lift", 1500)
-      .Shot("tapped");
+      .Shot("tapped")
+      .Step("press RSK", 1500)  // "Cancel": the settings again
+      .Shot("settings")
+      .Step("press RIGHTEASY", 1500)  // back: the site list again
+      .Shot("back");
   RunScript(board, again.text(), again.at() / 1000 + 2);
   EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_touched"), board + "/touched.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_disclaimer"), board + "/tapped.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_back"), board + "/settings.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_no_sites"), board + "/back.png"));
   // Nothing of this asks the gateway.
   ASSERT_TRUE(gateway.Settle()) << gateway.Log();
   EXPECT_TRUE(gateway.Lines("GET ").empty()) << gateway.Log();

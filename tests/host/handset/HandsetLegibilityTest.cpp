@@ -1,11 +1,13 @@
 // The texts of the phone's screens read against what is behind them: on the
 // goldens of the idle screen, the dialler, the call screens, the main menu
-// and the blog client, each label's text stands out from its ground by a
-// contrast of at least 4.5:1 (the relative luminance of WCAG 2: the sRGB
+// and the blog client (its first screen, its settings list and its site
+// selection), each label's text stands out from its ground by a contrast
+// of at least 4.5:1 (the relative luminance of WCAG 2: the sRGB
 // channels linearised, 0.2126 R + 0.7152 G + 0.0722 B, and the ratio
-// (lighter + 0.05) / (darker + 0.05)); and the main menu marks its focused
-// row apart from the others. The pictures are the screen as seen (the
-// backlight's level applied), as a user looks at it.
+// (lighter + 0.05) / (darker + 0.05)); and the main menu and the blog's
+// settings list mark their focused row apart from the others. The
+// pictures are the screen as seen (the backlight's level applied), as a
+// user looks at it.
 //
 // In a label's rectangle the ground is the colour most of its pixels have;
 // the text is every pixel whose contrast against the ground is the
@@ -105,6 +107,9 @@ void PrintTo(const Label& l, std::ostream* os) { *os << l.golden << " \"" << l.t
 constexpr Rect kTitle = {40, 32, 160, 28};
 constexpr Rect kLeftSoftKey = {8, 282, 104, 30};
 constexpr Rect kRightSoftKey = {128, 282, 104, 30};
+// The texts of the blog client's first two list rows.
+constexpr Rect kBlogRow0 = {0, 82, 200, 30};
+constexpr Rect kBlogRow1 = {0, 132, 200, 30};
 
 const Label kLabels[] = {
     {"idle", "Host Network", kTitle},
@@ -132,9 +137,19 @@ const Label kLabels[] = {
     {"menu", "Select", kLeftSoftKey},
     {"menu", "Back", kRightSoftKey},
     {"menu_focus", "Blog, focused", {0, 116, 240, 32}},
-    {"blog_first_screen", "Blog", kTitle},
-    {"blog_first_screen", "No items", {0, 74, 120, 26}},
-    {"blog_first_screen", "Settings", kRightSoftKey},
+    {"blog_no_sites", "Blog", kTitle},
+    {"blog_no_sites", "No items", {0, 74, 120, 26}},
+    {"blog_no_sites", "Settings", kRightSoftKey},
+    {"blog_settings_first", "Settings", kTitle},
+    {"blog_settings_first", "Upload status (disabled)", kBlogRow0},
+    {"blog_settings_first", "My sites", kBlogRow1},
+    {"blog_settings_first", "Account manager (disabled)", {0, 282, 200, 30}},
+    {"blog_settings_touched", "My sites, focused", kBlogRow1},
+    {"blog_settings_scrolled", "Disclaimer, focused", {0, 280, 200, 30}},
+    {"blog_choose_sites", "Choose sites", kTitle},
+    {"blog_choose_sites", "Host blog", {40, 82, 150, 30}},
+    {"blog_choose_sites", "Done", kLeftSoftKey},
+    {"blog_choose_sites", "Update list", kRightSoftKey},
 };
 
 class HandsetLegibility : public ::testing::TestWithParam<Label> {};
@@ -165,6 +180,19 @@ TEST(HandsetLegibilityFocus, TheMenuMarksItsFocusedRow) {
   const uint32_t other = Ground(focus, dialler), focused = Ground(focus, blog);
   EXPECT_NE(other, focused);
   EXPECT_GE(Contrast(other, focused), 1.5) << "the focused row's ground hardly differs";
+}
+
+// The blog client's settings list marks the row under the pen: the row of
+// "My sites" has a ground of its own while touched, and none before.
+TEST(HandsetLegibilityFocus, TheBlogSettingsMarkTheTouchedRow) {
+  const Picture plain = Golden("blog_settings_first");
+  const Picture touched = Golden("blog_settings_touched");
+  ASSERT_EQ(plain.w, PANEL_WIDTH);
+  ASSERT_EQ(touched.w, PANEL_WIDTH);
+  EXPECT_EQ(Ground(plain, kBlogRow0), Ground(plain, kBlogRow1));
+  const uint32_t other = Ground(touched, kBlogRow0), focused = Ground(touched, kBlogRow1);
+  EXPECT_NE(other, focused);
+  EXPECT_GE(Contrast(other, focused), 1.5) << "the touched row's ground hardly differs";
 }
 
 }  // namespace handsetlegibility

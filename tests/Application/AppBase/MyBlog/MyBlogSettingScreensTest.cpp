@@ -2,8 +2,9 @@
 // and what each enabled row opens, the stored scheduled upload replaced
 // only after the question, the account manager's two pickers, and the
 // site selection's limit of six checked sites, its refusal to save none,
-// a save without changes, a save that stores the marks, and the fetch of
-// an empty site list.
+// a save without changes, a save that stores the marks, the fetch of an
+// empty site list, and a failed fetch whose warning outlasts the cancel
+// the screen makes after it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,6 +141,28 @@ TEST(MyBlogSettingScreens, AnEmptySiteListIsFetchedAtOnce) {
               auto* view = new MyBlogSettingAddListsView();
               TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
               EXPECT_EQ(BoxText(rig.main.GetConfirmBoxHandle()), Str(378));
+            }));
+}
+
+// A failed answer shows its warning and the screen cancels the request;
+// the cancel notice that follows leaves the warning shown, while a cancel
+// of a later fetch is told as such.
+TEST(MyBlogSettingScreens, AFailedFetchStaysShownPastItsCancel) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              AddSite(rig.model(), "s1", "Site one", TRUE);
+              auto* view = new MyBlogSettingAddListsView();
+              TASK_ASSERT(ASSERT_TRUE(rig.Open(view)));
+              for (int failure : {NetFailedRespond, NetEvtUnKnownError}) {
+                SCOPED_TRACE(failure);
+                view->Update(failure);
+                EXPECT_EQ(BoxText(rig.main.GetMessageBoxHandle()), Str(450));
+                view->Update(NetEvtUserCancel);
+                EXPECT_EQ(BoxText(rig.main.GetMessageBoxHandle()), Str(450));
+              }
+              view->UpdateBlogList();
+              view->Update(NetEvtUserCancel);
+              EXPECT_EQ(BoxText(rig.main.GetMessageBoxHandle()), Str(393));
             }));
 }
 

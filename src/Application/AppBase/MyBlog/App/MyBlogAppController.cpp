@@ -393,6 +393,9 @@ namespace {
 // the priority popup).
 void Redraw(MyBlogAppController* c, CMUiView* top, BOOL closedPopup) {
   if (top == nullptr) return;
+  // A screen hides its window before it opens the next one; on top again
+  // it has it back, or drawing and showing the frame leaves its area empty.
+  if (blogwm::IsWindowValid(top->GetWndHandle())) blogwm::UnhideWindow(top->GetWndHandle());
   top->Draw();
   c->ShowEffect(top, closedPopup ? MY_BLOG_EFFECT_NONE : MY_BLOG_EFFECT_EXPOSE);
 }

@@ -218,9 +218,17 @@ MyBlogListView::~MyBlogListView() {
 
 CMUiEventController* MyBlogListView::CreateEventController() { return new MyBlogListController(); }
 
-BOOL MyBlogListView::CreateWnd() {
+void MyBlogListView::SetOwnFrame() {
   MyBlogSetFrame(this, MY_BLOG_FRAME_STYLE_SOFTKEYS, RsrcLoadString(STR_MY_BLOG_APP_NAME),
                  STR_MY_BLOG_UPLOAD, STR_MY_BLOG_SETTINGS);
+  MyBlogUiModel* model = GetBlogModel();
+  MyBlogEnableSoftkey(
+      this, MAIN_SOFTKEY_BUTTON1,
+      model != nullptr && !IsUploading(model) && model->GetBlogList()->getBlogCount() > 0);
+}
+
+BOOL MyBlogListView::CreateWnd() {
+  SetOwnFrame();
   if (!MakeListForms(this, GetEventController(), &m_forms, MY_BLOG_LIST_STYLE,
                      MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, 3, "MyBlogListView"))
     return FALSE;
@@ -271,7 +279,12 @@ void MyBlogListView::LoadBlogList() {
   MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1, !IsUploading(model) && list->getBlogCount() > 0);
 }
 
-BOOL MyBlogListView::Draw() { return DrawFrame(); }
+// The frame is shared by the screens: the site list's title and soft keys
+// are set again each time it is drawn, as when it comes back on top.
+BOOL MyBlogListView::Draw() {
+  SetOwnFrame();
+  return DrawFrame();
+}
 
 BOOL MyBlogListView::Show(BlogWinEffectType effect) {
   const BOOL shown = CMyBlogView::Show(effect);

@@ -101,6 +101,9 @@ class MyBlogListView : public MyBlogSiteListView {
   BOOL GetCheckOnShow() const { return m_bCheckOnShow; }
 
  private:
+  // Its title and soft keys on the shared frame, the upload key enabled
+  // when there is a site and no upload runs.
+  void SetOwnFrame();
   WmBitmap* m_bitmaps[MY_BLOG_BMP_COUNT];
   BOOL m_bCheckOnShow;
 };

@@ -32,7 +32,7 @@ constexpr INT32 kAddLogoSide = 32;
 }  // namespace
 
 MyBlogSettingAddListsView::MyBlogSettingAddListsView()
-    : m_hForm(-1), m_hList(-1), m_logos(), m_checked(0) {}
+    : m_hForm(-1), m_hList(-1), m_logos(), m_checked(0), m_cancelAfterFailure(FALSE) {}
 
 MyBlogSettingAddListsView::~MyBlogSettingAddListsView() {
   DestroyWnd();
@@ -128,6 +128,7 @@ BOOL MyBlogSettingAddListsView::Draw() {
 void MyBlogSettingAddListsView::UpdateBlogList() {
   MyBlogUiModel* model = GetBlogModel();
   if (model == nullptr) return;
+  m_cancelAfterFailure = FALSE;
   CreateConfirmPopup(kAddFetching);
   model->reqNetSvc(MY_BLOG_REQ_SITES, nullptr, nullptr, nullptr);
 }
@@ -188,6 +189,12 @@ void MyBlogSettingAddListsView::Update(int code) {
   // This screen's own list-changed broadcast keeps the message it just
   // showed.
   if (code == MY_BLOG_UPDATE_LIST_UPDATED) return;
+  // The cancel this screen made after a failure ends a request that had
+  // already failed: its notice leaves the failure's warning on screen.
+  if (m_cancelAfterFailure) {
+    m_cancelAfterFailure = FALSE;
+    if (code == NetEvtUserCancel) return;
+  }
   DestroyConfirmBox();
   DestroyMessageBox();
   MyBlogUiModel* model = GetBlogModel();
@@ -236,8 +243,10 @@ void MyBlogSettingAddListsView::Update(int code) {
                        code);
         Warn(kAddNoAnswer);
       }
-      if ((code == NetFailedRespond || code == NetEvtUnKnownError) && model != nullptr)
+      if ((code == NetFailedRespond || code == NetEvtUnKnownError) && model != nullptr) {
+        m_cancelAfterFailure = TRUE;
         model->cancelNetSvc();
+      }
       Refresh();
       break;
     }

@@ -45,6 +45,9 @@ class MyBlogSettingAddListsView : public CMyBlogView {
   HWIN m_hList;
   std::vector<WmBitmap*> m_logos;
   int m_checked;
+  // Set when the screen cancels the request after showing a failure: the
+  // cancel notice that follows is its own and leaves the failure shown.
+  BOOL m_cancelAfterFailure;
 };
 
 class MyBlogSettingAddListsController : public MyBlogScreenController {
