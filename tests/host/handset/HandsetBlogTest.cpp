@@ -26,26 +26,21 @@
 
 #include "BlogGatewayPeer.h"
 #include "Golden.h"
+#include "HandsetRun.h"
 #include "HostTools.h"
 
 namespace handsetblog {
 
+using handsetrun::RunHandset;
 using hosttools::CmdResult;
 using hosttools::TempDir;
-
-CmdResult RunHandset(const std::vector<std::string>& args) {
-  std::string cmd = HANDSET_PROGRAM;
-  for (const std::string& a : args) cmd.append(" '").append(a).append("'");
-  return hosttools::RunCmd(cmd);
-}
 
 std::string Golden(const char* name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
 
 // A board of its own made by the program (the factory download and the
 // first boot), trusting the gateway's root.
 void MakeBoard(const std::string& board, bloggateway::Peer& gateway) {
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
-  ASSERT_EQ(r.status, 3) << r.out;
+  handsetrun::MakeBoard(board);
   ASSERT_EQ(hosttools::RunCmd("mkdir -p '" + board + "/trust' && cp '" + gateway.rootDer() + "' '" +
                               board + "/trust/'")
                 .status,

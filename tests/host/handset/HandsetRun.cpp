@@ -19,8 +19,7 @@ hosttools::CmdResult RunHandset(const std::vector<std::string>& args) {
 }
 
 void MakeBoard(const std::string& board) {
-  hosttools::CmdResult r =
-      RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
+  hosttools::CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
   ASSERT_EQ(r.status, 3) << r.out;
   struct stat st {};
   ASSERT_EQ(stat((board + "/nand.img").c_str(), &st), 0) << r.out;
