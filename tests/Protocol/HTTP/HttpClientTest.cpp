@@ -429,16 +429,20 @@ TEST(HttpClient, SocketErrorsAbortExceptANormalClose) {
   RunHttp([&] {
     // A close carrying error 0xFFFF ends a body without length like any close.
     HHttpTr h = Get(Url(server.Port(), "/a"));
-    // The peer runs in real time: a loaded machine may take a while.
-    ASSERT_TRUE(WaitUntil([&] { return pHttp->httpEntity[h].status == HTTP_STATUS_HEADERLOADED; }));
+    // The peer runs in real time: the run is held until its header came.
+    ASSERT_TRUE(
+        WaitForServer([&] { return pHttp->httpEntity[h].status == HTTP_STATUS_HEADERLOADED; },
+                      "the header of the answer to /a"));
     HttpEvent(pHttp->httpEntity[h].hSocket, SOCKET_EVENT_CLOSE, 0xFFFF);
     ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "until close");
     // The same error on a read aborts, as "network down".
     gCalls.clear();
     h = Get(Url(server.Port(), "/b"));
-    // The peer runs in real time: a loaded machine may take a while.
-    ASSERT_TRUE(WaitUntil([&] { return pHttp->httpEntity[h].status == HTTP_STATUS_WAITREPLY; }));
+    // The connection and the request's sending run in real time: the run
+    // is held until the request waits for its reply.
+    ASSERT_TRUE(WaitForServer([&] { return pHttp->httpEntity[h].status == HTTP_STATUS_WAITREPLY; },
+                              "the request to /b sent"));
     HttpEvent(pHttp->httpEntity[h].hSocket, SOCKET_EVENT_READ, 0xFFFF);
     ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_NETWORK_DOWN);
