@@ -38,7 +38,6 @@ CMWbXmlParser::CMWbXmlParser()
       m_failed(FALSE),
       m_depth(0),
       m_pFreeElements(nullptr),
-      m_pFreeAttrs(nullptr),
       m_pScratch(nullptr),
       m_scratchCap(0) {
   m_temp.m_nameBorrowed = TRUE;  // it shares the current element's name
@@ -47,7 +46,6 @@ CMWbXmlParser::CMWbXmlParser()
 CMWbXmlParser::~CMWbXmlParser() {
   m_elementStack.Clear();
   delete m_pFreeElements;  // deletes the whole free list
-  delete m_pFreeAttrs;
   delete m_dtdTable;
   XmlEmFree(m_strtbl);
   XmlEmFree(m_pScratch);
@@ -334,36 +332,6 @@ void CMWbXmlParser::PopTemp() {
   m_temp.m_pNext = nullptr;
 }
 
-// An empty attribute record for borrowed strings, recycled when one is free.
-CMXmlAttribute* CMWbXmlParser::NewAttribute() {
-  CMXmlAttribute* a = m_pFreeAttrs;
-  if (a == nullptr) {
-    a = new CMXmlAttribute();
-    if (a != nullptr) a->m_borrowed = TRUE;
-    return a;
-  }
-  m_pFreeAttrs = a->m_pNext;
-  a->m_pNext = nullptr;
-  // A handler may have given the record strings of its own (Set).
-  if (!a->m_borrowed) {
-    XmlEmFree(a->m_name);
-    XmlEmFree(a->m_value);
-    a->m_borrowed = TRUE;
-  }
-  a->m_name = nullptr;
-  a->m_value = nullptr;
-  return a;
-}
-
-void CMWbXmlParser::RecycleAttributes(CMXmlAttribute* list) {
-  while (list != nullptr) {
-    CMXmlAttribute* next = list->m_pNext;
-    list->m_pNext = m_pFreeAttrs;
-    m_pFreeAttrs = list;
-    list = next;
-  }
-}
-
 // ---- Document -------------------------------------------------------------------------
 
 bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
@@ -478,7 +446,7 @@ bool CMWbXmlParser::ParseElement() {
   if (!CallbackResult(m_hdr.m_docHandler->OnStartElement(name, attrs.p, m_elementStack.Top()))) {
     return FALSE;
   }
-  RecycleAttributes(attrs.p);
+  m_attrPool.Give(attrs.p);
   attrs.p = nullptr;
   m_values.Release(values);
   if (tag & WBXML_HAS_CONTENT) {
@@ -521,7 +489,7 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list, CMXmlAttribute** tail)
   } else if (!m_dtdTable->GetTokenC2T(REF_ATTRSTART, b, &name)) {
     return Fail(ERROR_WB_FAIL_GETTOKEN);
   }
-  CMXmlAttribute* attr = NewAttribute();
+  CMXmlAttribute* attr = m_attrPool.Take();
   if (attr == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   attr->m_name = const_cast<char*>(name);
   if (*tail == nullptr) {
@@ -664,7 +632,7 @@ bool CMWbXmlParser::ParsePi() {
   m_wbstate = TAG_STATE;
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_END) return Fail(ERROR_WB_PI_SYNTAX);
-  RecycleAttributes(attrs.p);
+  m_attrPool.Give(attrs.p);
   attrs.p = nullptr;
   m_values.Release(values);
   return TRUE;

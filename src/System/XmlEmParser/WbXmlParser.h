@@ -155,8 +155,6 @@ class CMWbXmlParser {
   // current element.
   void PushTemp(unsigned start);
   void PopTemp();
-  CMXmlAttribute* NewAttribute();
-  void RecycleAttributes(CMXmlAttribute* list);
   // A scratch buffer of at least n + 1 bytes for a string that must be
   // copied out of the source; NULL (reported) when it cannot grow.
   char* Scratch(unsigned n);
@@ -175,7 +173,7 @@ class CMWbXmlParser {
   int m_depth;
   CMXmlElement m_temp;  // the temporary record (PushTemp)
   CMXmlElement* m_pFreeElements;
-  CMXmlAttribute* m_pFreeAttrs;
+  CMXmlAttributePool m_attrPool;
   char* m_pScratch;
   unsigned m_scratchCap;
   xmlem::StringArena m_values;  // attribute values, until their element's start callback

@@ -187,3 +187,32 @@ CMXmlAttribute* CMXmlAttribute::SortAdd(CMXmlAttribute* p) {
   prev->m_pNext = p;
   return head;
 }
+
+CMXmlAttribute* CMXmlAttributePool::Take() {
+  CMXmlAttribute* a = m_pFree;
+  if (a == nullptr) {
+    a = new CMXmlAttribute();
+    if (a != nullptr) a->m_borrowed = TRUE;
+    return a;
+  }
+  m_pFree = a->m_pNext;
+  a->m_pNext = nullptr;
+  // A handler may have given the record strings of its own (Set).
+  if (!a->m_borrowed) {
+    XmlEmFree(a->m_name);
+    XmlEmFree(a->m_value);
+    a->m_borrowed = TRUE;
+  }
+  a->m_name = nullptr;
+  a->m_value = nullptr;
+  return a;
+}
+
+void CMXmlAttributePool::Give(CMXmlAttribute* list) {
+  while (list != nullptr) {
+    CMXmlAttribute* next = list->m_pNext;
+    list->m_pNext = m_pFree;
+    m_pFree = list;
+    list = next;
+  }
+}

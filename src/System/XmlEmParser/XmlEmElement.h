@@ -90,3 +90,21 @@ class CMXmlAttribute {
   // them (Set gives it strings of its own again).
   bool m_borrowed;
 };
+
+// The attribute records a parser hands to its handler with borrowed
+// strings, kept for reuse once the handler is done with a list.
+class CMXmlAttributePool {
+ public:
+  CMXmlAttributePool() = default;
+  CMXmlAttributePool(const CMXmlAttributePool&) = delete;
+  CMXmlAttributePool& operator=(const CMXmlAttributePool&) = delete;
+  ~CMXmlAttributePool() { delete m_pFree; }  // deletes the whole free list
+  // An empty record marked borrowed, recycled when one is free; NULL when
+  // none can be made.
+  CMXmlAttribute* Take();
+  // Keeps the records of a list handed to the handler for reuse.
+  void Give(CMXmlAttribute* list);
+
+ private:
+  CMXmlAttribute* m_pFree = nullptr;
+};

@@ -135,7 +135,6 @@ CMXmlParser::CMXmlParser()
       m_stringPair(nullptr),
       m_tempInUse(FALSE),
       m_pFreeElements(nullptr),
-      m_pFreeAttrs(nullptr),
       m_pText(nullptr),
       m_textCap(0),
       m_arenaFirst(nullptr),
@@ -156,7 +155,6 @@ CMXmlParser::~CMXmlParser() {
   m_temp.m_pNext = nullptr;
   m_elementStack.Clear();
   delete m_pFreeElements;  // deletes the whole free list
-  delete m_pFreeAttrs;
   XmlEmFree(m_pText);
   while (m_arenaFirst != nullptr) {
     ArenaChunk* next = m_arenaFirst->next;
@@ -251,38 +249,6 @@ void CMXmlParser::PopElement() {
   if (!m_elementStack.Pop(&e)) return;
   e->m_pNext = m_pFreeElements;
   m_pFreeElements = e;
-}
-
-// An empty attribute record for arena strings, recycled when one is free.
-CMXmlAttribute* CMXmlParser::NewAttribute() {
-  CMXmlAttribute* a = m_pFreeAttrs;
-  if (a == nullptr) {
-    a = new CMXmlAttribute();
-    if (a != nullptr) a->m_borrowed = TRUE;
-    return a;
-  }
-  m_pFreeAttrs = a->m_pNext;
-  a->m_pNext = nullptr;
-  // A handler may have given the record strings of its own (Set).
-  if (!a->m_borrowed) {
-    XmlEmFree(a->m_name);
-    XmlEmFree(a->m_value);
-    a->m_borrowed = TRUE;
-  }
-  a->m_name = nullptr;
-  a->m_value = nullptr;
-  return a;
-}
-
-// Keeps the records of a list handed to the handler for reuse (the strings
-// are the parser's; the handler is done).
-void CMXmlParser::RecycleAttributes(CMXmlAttribute* list) {
-  while (list != nullptr) {
-    CMXmlAttribute* next = list->m_pNext;
-    list->m_pNext = m_pFreeAttrs;
-    m_pFreeAttrs = list;
-    list = next;
-  }
 }
 
 // Scratch buffer of at least len + 1 bytes; NULL (reported) on failure.
@@ -1049,7 +1015,7 @@ bool CMXmlParser::ParseElement() {
     SkipSpace();
     // Attribute records (and their string blocks) are recycled from earlier
     // elements; the list owns each record from here on.
-    CMXmlAttribute* a = NewAttribute();
+    CMXmlAttribute* a = m_attrPool.Take();
     if (a == nullptr) return Fail(ERROR_GENERAL_MEMORY);
     if (attrs.p == nullptr) {
       attrs.p = a;
@@ -1095,7 +1061,7 @@ bool CMXmlParser::ParseElement() {
   if (ok && empty) ok = CallbackResult(Handler()->OnEndElement(written, m_elementStack.Top()));
   m_emptyElement = FALSE;
   if (!ok) return FALSE;
-  RecycleAttributes(attrs.p);
+  m_attrPool.Give(attrs.p);
   attrs.p = nullptr;
   if (empty) {
     CaptureId(idValue, m_elementStack.Top());

@@ -113,8 +113,6 @@ class CMXmlParser {
   bool PushElement(unsigned nameStart, unsigned nameLen, unsigned start, unsigned end,
                    char** written);
   void PopElement();
-  CMXmlAttribute* NewAttribute();
-  void RecycleAttributes(CMXmlAttribute* list);
   char* TextBuffer(unsigned len);
   bool ReadNameSpan(unsigned* start, unsigned* len);
   bool ReadQuotedSpan(unsigned* start, unsigned* len);
@@ -138,7 +136,7 @@ class CMXmlParser {
   // through a free list, and character data is handed to the handler from
   // one growing scratch buffer the parser owns.
   CMXmlElement* m_pFreeElements;
-  CMXmlAttribute* m_pFreeAttrs;
+  CMXmlAttributePool m_attrPool;
   char* m_pText;
   unsigned m_textCap;
   ArenaChunk* m_arenaFirst;  // chunks, kept for the next parse
