@@ -73,26 +73,8 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The boards of this run, in a folder of its own under the temporary
-// folder, so two runs at once never share a board; removed at the end.
-struct Scratch {
-  Scratch() {
-    std::string name = (fs::temp_directory_path() / "handset-bench-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) {
-      std::perror("boot bench: no scratch folder");
-      std::exit(1);
-    }
-    dir = name;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
-};
-
 fs::path BoardDir(const char* name) {
-  static Scratch s;
+  static benchsupport::ScratchDir s("handset-bench");
   return s.dir / name;
 }
 

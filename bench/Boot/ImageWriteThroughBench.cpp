@@ -54,26 +54,9 @@ RunResult Run(const std::vector<std::string>& args, const std::vector<std::strin
   return benchsupport::RunChild(args, extraEnv);
 }
 
-// The boards of this run, in a folder of its own under the temporary
-// folder; removed at the end.
-struct Scratch {
-  Scratch() {
-    std::string name = (fs::temp_directory_path() / "handset-wt-bench-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) {
-      std::perror("write-through bench: no scratch folder");
-      std::exit(1);
-    }
-    dir = name;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
-};
-
-Scratch& Dirs() {
-  static Scratch s;
+// The boards of this run, removed at the end.
+benchsupport::ScratchDir& Dirs() {
+  static benchsupport::ScratchDir s("handset-wt-bench");
   return s;
 }
 

@@ -1,5 +1,5 @@
-// A benchmark's run of a whole program: its exit code, wall time and the
-// CPU time it and its children used, with a time limit.
+// A benchmark's run of a whole program (its exit code, wall time and the
+// CPU time it used, with a time limit) and the scratch folder of its boards.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,5 +66,26 @@ inline ChildRun RunChild(const std::vector<std::string>& args,
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+// A folder of its own under the temporary folder (`prefix` then random
+// letters), so two runs at once never share a board; removed with its
+// contents at the end. A folder that cannot be made ends the program.
+struct ScratchDir {
+  explicit ScratchDir(const char* prefix) {
+    std::string name = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) {
+      std::perror(prefix);
+      std::exit(1);
+    }
+    dir = name;
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+};
 
 }  // namespace benchsupport
