@@ -23,26 +23,12 @@ constexpr char kEditFieldType[] = "pEditFieldWin->GetWindowType() == WINDOW_EDIT
 // Debug lines of the deprecated functions.
 constexpr UINT32 kDeprecatedCode = SYS_DEBUG_CODE(0x200, MID_WINSET);
 
-// Step 1 of the frame: a live window.
-bool HandleValid(HWIN hWin, const char* file, int line) {
-  if (pWindowManager->IsWindowValid(hWin)) return true;
-  _SysSaveAssertMsg("hWin = %d\n", hWin);
-  _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "WmIsWindowValid(hWin)", file, line);
-  return false;
-}
-
-// Step 3 of the frame alone: the field when the window is an edit field;
-// the type report when it is a window of another kind; null without a
-// report when there is no window at all.
+// The asserting frame's type check alone: the field when the window is an
+// edit field; the type report when it is a window of another kind; null
+// without a report when there is no window at all.
 CWsEditField* TypedField(HWIN hWin, const char* file, int line) {
-  VEZU::CWmWindow* pWindow = pWindowManager->GetWindow(hWin);
-  if (pWindow == nullptr) return nullptr;
-  if (pWindow->GetWindowType() != WINDOW_EDITFIELD) {
-    _SysSaveAssertMsg("handle = %d \t type = %d\n", hWin, (int)pWindow->GetWindowType());
-    _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", kEditFieldType, file, line);
-    return nullptr;
-  }
-  return dynamic_cast<CWsEditField*>(pWindow);
+  return dynamic_cast<CWsEditField*>(
+      _WsFrameCheckType(hWin, WINDOW_EDITFIELD, kEditFieldType, file, line));
 }
 
 // An out-pointer of the caller, reported by its parameter name when null.
@@ -67,7 +53,7 @@ CWsEditField* QuietField(HWIN hWin) { return CWsEditField::FromHandle(hWin); }
 
 // The whole frame: handle, then type; null after the report.
 #define EF_FIELD(hWin) WS_FRAME_ASSERT(CWsEditField, (hWin), WINDOW_EDITFIELD, kEditFieldType)
-#define EF_HANDLE(hWin) HandleValid((hWin), __FILE__, __LINE__)
+#define EF_HANDLE(hWin) _WsFrameCheckHandle((hWin), __FILE__, __LINE__)
 #define EF_TYPED(hWin) TypedField((hWin), __FILE__, __LINE__)
 #define EF_OUT(p) OutPointer((p), #p, __FILE__, __LINE__)
 

@@ -22,14 +22,16 @@ void SetCallback(VEZU::CWmListener* p, WmEventType e, WmHandleEvent fn) {
 }
 }  // namespace
 
-VEZU::CWmWindow* _WsFrameCheckWindow(HWIN hWin, INT32 type, const char* typeText, const char* file,
-                                     int line) {
+bool _WsFrameCheckHandle(HWIN hWin, const char* file, int line) {
   // The window manager's answer for the handle, as the flat WmIsWindowValid gives it.
-  if (!pWindowManager->IsWindowValid(hWin)) {
-    _SysSaveAssertMsg("hWin = %d\n", hWin);
-    _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "WmIsWindowValid(hWin)", file, line);
-    return nullptr;
-  }
+  if (pWindowManager->IsWindowValid(hWin)) return true;
+  _SysSaveAssertMsg("hWin = %d\n", hWin);
+  _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "WmIsWindowValid(hWin)", file, line);
+  return false;
+}
+
+VEZU::CWmWindow* _WsFrameCheckType(HWIN hWin, INT32 type, const char* typeText, const char* file,
+                                   int line) {
   VEZU::CWmWindow* pWindow = pWindowManager->GetWindow(hWin);
   if (pWindow == nullptr) return nullptr;
   if (pWindow->GetWindowType() != type) {
@@ -38,6 +40,12 @@ VEZU::CWmWindow* _WsFrameCheckWindow(HWIN hWin, INT32 type, const char* typeText
     return nullptr;
   }
   return pWindow;
+}
+
+VEZU::CWmWindow* _WsFrameCheckWindow(HWIN hWin, INT32 type, const char* typeText, const char* file,
+                                     int line) {
+  if (!_WsFrameCheckHandle(hWin, file, line)) return nullptr;
+  return _WsFrameCheckType(hWin, type, typeText, file, line);
 }
 
 BOOL WsWinSetMakeEventMapToEventLisnter(WmEventMapEntry* pEventMap,

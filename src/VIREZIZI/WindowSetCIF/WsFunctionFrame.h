@@ -25,6 +25,13 @@
 #include "WmEventAdaptorCIF.h"
 #include "WsWidget.h"
 
+// The two halves of the asserting check, for functions that take them
+// apart: the handle of a live window (else its report and false), and the
+// window of a handle when it is of `type` (else the type's report and
+// null; null without a report when there is no window).
+bool _WsFrameCheckHandle(HWIN hWin, const char* file, int line);
+VEZU::CWmWindow* _WsFrameCheckType(HWIN hWin, INT32 type, const char* typeText, const char* file,
+                                   int line);
 // The window of hWin when it is a live window whose type is `type`, as the
 // widget class T; else the report described above and null.
 VEZU::CWmWindow* _WsFrameCheckWindow(HWIN hWin, INT32 type, const char* typeText, const char* file,
