@@ -122,7 +122,9 @@ TEST(HttpResponse, StatusLineWithoutCodeDisagreeingLengthsAndNulsAreRefused) {
       ASSERT_NE(RxGet(server.Port(), "/"), -1);
       ASSERT_TRUE(WaitEnded(1)) << c.body;
       std::vector<Call> r = CallsOf(Call::RESULT);
-      ASSERT_EQ(r.size(), 1u) << c.body;
+      const std::vector<Call> aborts = CallsOf(Call::ABORT);
+      ASSERT_EQ(r.size(), 1u) << c.body << ": aborted with reason "
+                              << (aborts.empty() ? -1 : (int)aborts[0].reason);
       EXPECT_EQ(r[0].status, c.status);
       EXPECT_EQ(r[0].data, c.body);
     }
