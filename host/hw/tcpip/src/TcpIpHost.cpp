@@ -11,11 +11,13 @@
 // processes were idle. While one is under way the poller samples, a few
 // times a period, how long each of their threads but its own has run or
 // waited for a CPU (the thread's schedstat): between two samples a period
-// gains the time that passed less that busy time (never less than nothing).
+// gains the time that passed less that busy time (never less than nothing),
+// and nothing when one of those threads was running or waiting for a CPU
+// at either sample (a wait for a CPU shows in schedstat only once it ends).
 // On a quiet machine an idle peer adds no busy time and the period passes in
 // its real length; a peer that a busy machine keeps waiting for a CPU holds
 // it back, however long it waits. Relies on Linux's /proc (a thread's
-// schedstat and children).
+// schedstat, stat and children).
 #include "TcpIpHost.h"
 
 #include <arpa/inet.h>
@@ -35,6 +37,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -115,6 +118,11 @@ struct Watch {
 // destructors: what it touches is never destroyed.
 std::mutex& gLock = *new std::mutex;
 std::map<int, Watch>& gWatches = *new std::map<int, Watch>;
+// The epoch of each key: a key's watch ended (HostUnwatch) begins a new one.
+// A report or a quiet period's end carries the epoch it was taken in, so
+// that what a poll saw of a closed descriptor never reaches the socket that
+// took its key (and often its descriptor number) meanwhile.
+std::map<int, uint32_t>& gEpoch = *new std::map<int, uint32_t>;
 // A quiet period under way: its length, when it started, and the idle time
 // it has gained at the samples so far.
 struct Quiet {
@@ -122,11 +130,20 @@ struct Quiet {
   uint64_t startMs;
   uint64_t idleMs = 0;
 };
+// A key's report (ready bits, or 0 for the end of its quiet period) and the
+// epoch it was taken in.
+struct Report {
+  int key;
+  unsigned bits;
+  uint32_t epoch;
+};
 std::map<int, Quiet>& gQuiet = *new std::map<int, Quiet>;
-// Busy nanoseconds (on a CPU or waiting for one) per thread, at a moment.
+// Busy nanoseconds (on a CPU or waiting for one) per thread, at a moment,
+// and whether one of the threads was running or waiting for a CPU then.
 struct Sample {
   uint64_t atMs = 0;
   std::map<long, uint64_t> busyNs;
+  bool running = false;
 };
 Sample& gLastSample = *new Sample;
 bool gHaveSample = false;
@@ -143,6 +160,26 @@ std::condition_variable& gDelivered = *new std::condition_variable;
 void Wake() {
   uint64_t one = 1;
   if (gWakeFd >= 0) (void)!write(gWakeFd, &one, sizeof one);
+}
+
+// Whether the thread is on a CPU, waiting for one, or in uninterruptible
+// work (state R or D). A thread waiting for a CPU has its waiting time
+// added to its schedstat only once it runs, so a sample cannot see that
+// wait any other way.
+bool ThreadRunning(long pid, long tid) {
+  char file[96];
+  std::snprintf(file, sizeof file, "/proc/%ld/task/%ld/stat", pid, tid);
+  FILE* f = std::fopen(file, "r");
+  if (f == nullptr) return false;
+  char buf[512];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // The state follows the command name, which is in parentheses and may
+  // hold any character.
+  const char* close = std::strrchr(buf, ')');
+  if (close == nullptr || close[1] != ' ') return false;
+  return close[2] == 'R' || close[2] == 'D';
 }
 
 // Adds the busy time of every thread of process `pid` but the poller, and
@@ -164,6 +201,7 @@ void AddBusy(long pid, Sample* out, int depth) {
         if (std::fscanf(f, "%llu %llu", &run, &wait) == 2) out->busyNs[tid] = run + wait;
         std::fclose(f);
       }
+      if (!out->running && ThreadRunning(pid, tid)) out->running = true;
     }
     if (depth >= 8) continue;
     std::snprintf(file, sizeof file, "/proc/%ld/task/%ld/children", pid, tid);
@@ -207,7 +245,7 @@ uint64_t SampleEveryMs() {
 
 // Credits the periods under way with the idle time up to `s` and collects
 // those that are over (gLock held).
-void ApplySample(Sample&& s, std::vector<int>* over) {
+void ApplySample(Sample&& s, std::vector<Report>* over) {
   // A sample long before the new one tells nothing of a period that began
   // meanwhile: the new one is only the base of the next.
   const uint64_t every = SampleEveryMs();
@@ -215,7 +253,9 @@ void ApplySample(Sample&& s, std::vector<int>* over) {
   const uint64_t busy = base ? BusyMsBetween(gLastSample, s) : 0;
   for (auto it = gQuiet.begin(); it != gQuiet.end();) {
     Quiet& q = it->second;
-    if (base && q.startMs < s.atMs) {
+    // A thread still running or waiting for a CPU at either end of the
+    // span may have been busy through all of it.
+    if (base && !s.running && !gLastSample.running && q.startMs < s.atMs) {
       const uint64_t from = q.startMs > gLastSample.atMs ? q.startMs : gLastSample.atMs;
       const uint64_t passed = s.atMs - from;
       if (passed > busy) q.idleMs += passed - busy;
@@ -223,7 +263,7 @@ void ApplySample(Sample&& s, std::vector<int>* over) {
     const bool capped =
         s.atMs >= q.startMs && s.atMs - q.startMs >= static_cast<uint64_t>(q.ms) * kQuietCapFactor;
     if (q.idleMs >= q.ms || capped) {
-      over->push_back(it->first);
+      over->push_back(Report{it->first, 0, gEpoch[it->first]});
       it = gQuiet.erase(it);
     } else {
       ++it;
@@ -233,11 +273,11 @@ void ApplySample(Sample&& s, std::vector<int>* over) {
   gHaveSample = true;
 }
 
-// The armed watches as poll entries, after the wake descriptor's (gLock
-// held).
-void ListWatches(std::vector<pollfd>* fds, std::vector<int>* keys) {
+// The armed watches as poll entries, after the wake descriptor's, with
+// their keys and epochs (gLock held).
+void ListWatches(std::vector<pollfd>* fds, std::vector<Report>* keys) {
   fds->push_back({gWakeFd, POLLIN, 0});
-  keys->push_back(-1);
+  keys->push_back(Report{-1, 0, 0});
   for (const auto& [key, w] : gWatches) {
     short ev = 0;
     if (w.in) ev |= POLLIN | POLLRDHUP;
@@ -245,19 +285,22 @@ void ListWatches(std::vector<pollfd>* fds, std::vector<int>* keys) {
     if (w.out) ev |= POLLOUT;
     if (ev == 0) continue;
     fds->push_back({w.fd, ev, 0});
-    keys->push_back(key);
+    keys->push_back(Report{key, 0, gEpoch[key]});
   }
 }
 
 // The reports of a poll of those entries; the bits reported are disarmed
 // (gLock held).
-void TakeReports(const std::vector<pollfd>& fds, const std::vector<int>& keys,
-                 std::vector<std::pair<int, unsigned>>* ready) {
+void TakeReports(const std::vector<pollfd>& fds, const std::vector<Report>& keys,
+                 std::vector<Report>* ready) {
   for (size_t i = 1; i < fds.size(); ++i) {
     short re = fds[i].revents;
     if (re == 0) continue;
-    auto it = gWatches.find(keys[i]);
-    if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
+    const int key = keys[i].key;
+    auto it = gWatches.find(key);
+    // A watch ended while the poll ran polled a descriptor now closed.
+    if (it == gWatches.end() || it->second.fd != fds[i].fd || gEpoch[key] != keys[i].epoch)
+      continue;
     const Watch& w = it->second;
     unsigned bits = 0;
     if ((re & POLLIN) && w.in) bits |= kReadyIn;
@@ -269,7 +312,7 @@ void TakeReports(const std::vector<pollfd>& fds, const std::vector<int>& keys,
     if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
     if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
     if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
-    ready->emplace_back(keys[i], bits);
+    ready->push_back(Report{key, bits, keys[i].epoch});
   }
 }
 
@@ -277,7 +320,7 @@ void PollerLoop() {
   gPollerTid = static_cast<long>(syscall(SYS_gettid));
   for (;;) {
     std::vector<pollfd> fds;
-    std::vector<int> keys;
+    std::vector<Report> keys;
     int timeout = -1;
     {
       std::lock_guard<std::mutex> lk(gLock);
@@ -290,8 +333,8 @@ void PollerLoop() {
     }
     int n = poll(fds.data(), fds.size(), timeout);
     if (n < 0 && errno != EINTR) return;
-    std::vector<std::pair<int, unsigned>> ready;
-    std::vector<int> quiet;
+    std::vector<Report> ready;
+    std::vector<Report> quiet;
     bool sample = false;
     {
       std::lock_guard<std::mutex> lk(gLock);
@@ -305,8 +348,8 @@ void PollerLoop() {
         sample = !gHaveSample || HostNowMs() >= gLastSample.atMs + SampleEveryMs();
     }
     if (!ready.empty()) {
-      for (auto& [key, bits] : ready)
-        if (gReadyHook != nullptr) gReadyHook(key, bits);
+      for (const Report& r : ready)
+        if (gReadyHook != nullptr) gReadyHook(r.key, r.bits, r.epoch);
       std::lock_guard<std::mutex> lk(gLock);
       --gInFlight;
       gDelivered.notify_all();
@@ -317,8 +360,8 @@ void PollerLoop() {
       std::lock_guard<std::mutex> lk(gLock);
       ApplySample(std::move(s), &quiet);
     }
-    for (int key : quiet)
-      if (gQuietHook != nullptr) gQuietHook(key);
+    for (const Report& r : quiet)
+      if (gQuietHook != nullptr) gQuietHook(r.key, r.epoch);
   }
 }
 
@@ -525,8 +568,8 @@ void HostSetReadyHook(ReadyHook hook) {
 bool HostPollOnce() {
   // The dispatcher asks at every idle moment: no allocation each time.
   thread_local std::vector<pollfd> fds;
-  thread_local std::vector<int> keys;
-  thread_local std::vector<std::pair<int, unsigned>> ready;
+  thread_local std::vector<Report> keys;
+  thread_local std::vector<Report> ready;
   fds.clear();
   keys.clear();
   ready.clear();
@@ -546,8 +589,8 @@ bool HostPollOnce() {
     TakeReports(fds, keys, &ready);
     hook = gReadyHook;
   }
-  for (auto& [key, bits] : ready)
-    if (hook != nullptr) hook(key, bits);
+  for (const Report& r : ready)
+    if (hook != nullptr) hook(r.key, r.bits, r.epoch);
   return delivered || !ready.empty();
 }
 
@@ -588,8 +631,15 @@ void HostUnwatch(int key) {
   {
     std::lock_guard<std::mutex> lk(gLock);
     gWatches.erase(key);
+    gQuiet.erase(key);
+    ++gEpoch[key];
   }
   Wake();
+}
+
+uint32_t HostEpoch(int key) {
+  std::lock_guard<std::mutex> lk(gLock);
+  return gEpoch[key];
 }
 
 void HostSetQuiet(int key, uint32_t ms) {

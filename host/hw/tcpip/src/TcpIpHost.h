@@ -87,8 +87,10 @@ unsigned HostPollNow(int fd, bool in, bool out);
 
 // ---- Poller ----------------------------------------------------------------------------------
 // Called on the poller thread for a watched descriptor that became ready;
-// the watch for the reported bits is off until armed again.
-typedef void (*ReadyHook)(int key, unsigned ready);
+// the watch for the reported bits is off until armed again. `epoch` is the
+// key's epoch when the report was taken: a report whose epoch is no longer
+// HostEpoch(key) belongs to a watch ended since, and is to be dropped.
+typedef void (*ReadyHook)(int key, unsigned ready, uint32_t epoch);
 void HostSetReadyHook(ReadyHook hook);
 // Arms the watch of fd under `key` for input and/or output (added to what
 // is armed already); a report disarms the bits it reports.
@@ -96,7 +98,10 @@ void HostWatch(int key, int fd, bool in, bool out);
 // Watches only for the peer's end of a stream whose waiting input was
 // reported already (kReadyHup), so that a close is seen while bytes wait.
 void HostWatchHup(int key, int fd);
+// Ends the key's watch and quiet period; the key's next watch is of a new
+// epoch.
 void HostUnwatch(int key);
+uint32_t HostEpoch(int key);
 // One pass of the poller on the calling thread: reports the poller thread
 // has taken are handed in first (waited for), then every armed watch that
 // is ready now is reported (and disarmed) as the poller would; whether
@@ -110,7 +115,7 @@ bool HostPollOnce();
 // waiting, or the system still at work on what came in, is not silence.
 // A thread that never stops running is taken for silence after
 // kQuietCapFactor times the period.
-typedef void (*QuietHook)(int key);
+typedef void (*QuietHook)(int key, uint32_t epoch);
 void HostSetQuietHook(QuietHook hook);
 void HostSetQuiet(int key, uint32_t ms);
 constexpr uint32_t kQuietCapFactor = 100;

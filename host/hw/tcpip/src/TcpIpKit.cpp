@@ -150,11 +150,12 @@ void Wake() {
 void WakeIsr(void*) { Wake(); }
 
 // Poller thread: note the report and interrupt the kernel.
-void OnReady(int key, unsigned ready) {
+void OnReady(int key, unsigned ready, uint32_t epoch) {
   {
     std::lock_guard<std::mutex> lk(gMu);
     Sock& k = gSocks[key];
-    if (!k.used) return;
+    // A report of the socket closed before this one took the slot.
+    if (!k.used || HostEpoch(key) != epoch) return;
     k.pending |= ready;
     if (k.holding && (ready & (kReadyIn | kReadyHup))) {
       if (!k.connecting) HostSetQuiet(key, gQuietMs);
@@ -164,12 +165,12 @@ void OnReady(int key, unsigned ready) {
 }
 
 // Poller thread: the socket stopped waiting on its peer.
-void OnQuiet(int key) {
+void OnQuiet(int key, uint32_t epoch) {
   int d = 0;
   {
     std::lock_guard<std::mutex> lk(gMu);
     Sock& k = gSocks[key];
-    if (k.used && k.holding && !k.connecting) {
+    if (k.used && k.holding && !k.connecting && HostEpoch(key) == epoch) {
       k.holding = false;
       d = -1;
     }
