@@ -105,6 +105,18 @@ void CWsEditTextBandPopup::CurrentRun(int* pStart, int* pEnd) const {
   if (*pEnd < *pStart) *pEnd = *pStart;
 }
 
+int CWsEditTextBandPopup::TextObjectOffset() const {
+  return IsArea() && m_parentEdit.pEditObject != nullptr
+             ? static_cast<CWsEditArea*>(m_parentEdit.pEditObject)->GetCurPageOffset()
+             : 0;
+}
+
+int CWsEditTextBandPopup::TextObjectCursor() const {
+  CWsEdit* pEdit = m_parentEdit.edit;
+  if (pEdit == nullptr || !pEdit->IsInitialized()) return -1;
+  return WmImeGetCursorPos(pEdit->GetImeState()) + TextObjectOffset();
+}
+
 void CWsEditTextBandPopup::ParseParent() {
   if (!IsParentValid()) return;
   if (IsArea())
@@ -189,11 +201,8 @@ void CWsEditTextBandPopup::MoveTextIntoBand() {
   // the band the text is drawn dark.
   WmTextSetFontDisguiseFgColor(m_hTextEdit, BOXSYMBOL_COLOR_FG);
   WmTextMakeInfo(m_hTextEdit);
-  if (m_parentEdit.edit != nullptr && m_parentEdit.edit->IsInitialized()) {
-    const int cursor = WmImeGetCursorPos(m_parentEdit.edit->GetImeState());
-    if (cursor >= 0 && cursor <= WmTextGetLength(m_hTextEdit))
-      WmTextSetCurIndex(m_hTextEdit, cursor);
-  }
+  const int cursor = TextObjectCursor();
+  if (cursor >= 0 && cursor <= WmTextGetLength(m_hTextEdit)) WmTextSetCurIndex(m_hTextEdit, cursor);
 }
 
 void CWsEditTextBandPopup::EndBand(WsEditPopupID id) {
@@ -307,14 +316,48 @@ BOOL CWsEditTextBandPopup::CursorMayShow() const {
   return pObj == nullptr || !pObj->IsFocused();
 }
 
+HTEXT CWsEditTextBandPopup::BandText() const {
+  if (!IsArea()) return m_hTextEdit;
+  const int length = WmTextGetLength(m_hTextEdit);
+  int start = 0, end = 0;
+  CurrentRun(&start, &end);
+  start += TextObjectOffset();
+  end += TextObjectOffset();
+  if (start > length) start = length;
+  if (end > length) end = length;
+  const HTEXT hRun = WmTextCreateCopyText(m_hTextEdit, start, end - start);
+  // Without a copy the band shows the whole text rather than none.
+  if (hRun == -1) return m_hTextEdit;
+  int cursor = WmTextGetCurIndex(m_hTextEdit) - start;
+  if (cursor < 0) cursor = 0;
+  if (cursor > end - start) cursor = end - start;
+  WmTextSetCurIndex(hRun, cursor);
+  // The part of the area's selection or composing mark inside the run.
+  INT32 markStart = 0, markLength = 0;
+  WmTextGetRange(m_hTextEdit, &markStart, &markLength);
+  const int from = markStart > start ? markStart : start;
+  const int to = markStart + markLength < end ? markStart + markLength : end;
+  if (to > from) {
+    WmTextSetRange(hRun, from - start, to - from);
+    WmTextSetBlock(hRun, WmTextIsBlock(m_hTextEdit));
+    WmTextSetHCursor(hRun, WmTextIsHCursor(m_hTextEdit));
+  }
+  // The band is one line high: the run's line that holds the cursor.
+  WmSetFirstDisplayLineFromIndex(hRun, cursor);
+  return hRun;
+}
+
 void CWsEditTextBandPopup::DrawTextBand(HGC hGC, COLOR boxColor) {
   const WmRect& x = m_dspTextBoxRect;
   WmDrawFilledRect(hGC, boxColor, x.x, x.y, x.w, x.h);
   if (!WmTextIsValid(m_hTextEdit)) return;
   MoveTextIntoBand();
-  WmTextDisplay(hGC, &m_dspTextRect, m_hTextEdit);
+  const HTEXT hShown = BandText();
+  WmTextDisplay(hGC, &m_dspTextRect, hShown);
   WmRect r{};
-  if (CursorMayShow() && !m_bShowCursor && WmTextGetCurRect(m_hTextEdit, &r) && r.h > 0) {
+  const BOOL bCursor = CursorMayShow() && !m_bShowCursor && WmTextGetCurRect(hShown, &r) && r.h > 0;
+  if (hShown != m_hTextEdit) WmTextDestroy(hShown);
+  if (bCursor) {
     // The text object answers its cursor inside its own rectangle.
     const WmRect& t = m_dspTextRect;
     int x = t.x + r.x;

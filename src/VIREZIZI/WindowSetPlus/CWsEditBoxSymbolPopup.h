@@ -139,6 +139,11 @@ class CWsEditKeypadPopupEventAdaptor : public VEZU::CWmWindowEventAdaptor,
 // U+20AF while it is open. OK keeps what was typed, Cancel puts the copy
 // back, and both make the line-break symbols line feeds again; closing
 // always gives the text object and the input mode back.
+//
+// Over an edit area the band shows the current run of text alone (the
+// text between the objects around the cursor): it draws a copy of that
+// run made for each drawing, so the area's own text object keeps all
+// its text, ranges and scroll for when the popup has closed.
 class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
  public:
   ~CWsEditTextBandPopup() override;
@@ -168,6 +173,11 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   // The current run of text the popup shows: the whole text of an edit
   // field, the current run of an edit area (both in engine offsets).
   void CurrentRun(int* pStart, int* pEnd) const;
+  // Where the engine's text starts in the editor's text object: an edit
+  // area's text object holds all its pages, the engine the current one.
+  int TextObjectOffset() const;
+  // The engine's cursor as an index of the editor's text object.
+  int TextObjectCursor() const;
   // The editor's text object and cursor refreshed from its engine.
   void ParseParent();
   // Clears the run (long clear); TRUE when something went.
@@ -182,6 +192,11 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
 
   // Draws the text box and the text (and the cursor) into hGC.
   void DrawTextBand(HGC hGC, COLOR boxColor);
+  // The text object the band draws: the editor's own for an edit field;
+  // for an edit area a new copy of the current run (its cursor, block
+  // and first line following the area's), which the caller destroys; the
+  // area's own when no copy can be made.
+  HTEXT BandText() const;
   // Whether the band shows a cursor: not while the editor shows a block
   // or an edit area's object holds the focus.
   BOOL CursorMayShow() const;

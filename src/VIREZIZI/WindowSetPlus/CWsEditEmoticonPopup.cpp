@@ -359,7 +359,7 @@ BOOL CWsEditEmoticonPopup::KeyLongPressed(WmState*, const WmEvent& event) {
       WmImeSetCursorPos(pEdit->GetImeState(), index);
       ParseParent();
       if (WmTextIsValid(m_hTextEdit)) {
-        const int shown = WmImeGetCursorPos(pEdit->GetImeState());
+        const int shown = TextObjectCursor();
         if (shown >= 0 && shown <= WmTextGetLength(m_hTextEdit)) {
           WmTextSetCurIndex(m_hTextEdit, shown);
           WmSetFirstDisplayLineFromIndex(m_hTextEdit, shown);

@@ -2,9 +2,10 @@
 // share on the two-column (240-pixel) and three-column (other) screens;
 // the box popup (symbols entered into the editor's own text, disabled
 // symbols, OK, Cancel, the clear key after a long clear, long "#", an
-// edit area's line feeds standing as the line-break symbol) and the
-// old popup (its own field, copied back on OK, its limit set by the flat
-// function), with a golden of each.
+// edit area's line feeds standing as the line-break symbol, the band
+// over an edit area showing the current run alone, for the emoticon
+// popup too) and the old popup (its own field, copied back on OK, its
+// limit set by the flat function), with a golden of each.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +14,12 @@
 #include "CWsEditArea.h"
 #include "CWsEditBoxOldSymbolPopup.h"
 #include "CWsEditBoxSymbolPopup.h"
+#include "CWsEditEmoticonPopup.h"
 #include "CWsEditField.h"
 #include "CWsEditPageSymbolPopup.h"
 #include "CWsMain.h"
+#include "WmGrpInterfaceCIF.h"
+#include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsSymbolPopupTestSupport.h"
 #include "WsTestRig.h"
@@ -257,6 +261,154 @@ TEST(SymPop, AnAreasLineFeedsAreSymbolsWhileOpenAndLineFeedsAfterOkAndCancel) {
               EXPECT_EQ(WM_OBJECT_IMAGE, r.a->GetObjectTypeAt(SymAreaRig::kPicturePos));
               EXPECT_EQ(1u, r.Sent(EDITAREA_NOTIFY_SYMBOLBOX_CANCELED).size());
             }));
+}
+
+// An edit area built from pieces: text, a picture (u"\uFFFC") or a new
+// page (u"\f"), the cursor at `cursor` of the whole text, focused and
+// drawn on a main window of its own.
+struct SymRunArea {
+  HWIN main = -1;
+  CWsEditArea* a = nullptr;
+  SymRunArea(const std::vector<std::u16string>& pieces, int cursor) {
+    main = WidgetNewMain();
+    a = CWsEditArea::Create(main, EDITAREA_STYLE_NOSCROLL, 0, 30, 200, 90);
+    if (a == nullptr) return;
+    for (const std::u16string& piece : pieces) {
+      if (piece == u"\uFFFC") {
+        CObjectInfo* picture = CObjectInfo::CreateObject(WM_OBJECT_IMAGE);
+        a->InsertObject(EDITAREA_NO_PAGE, picture);
+        delete picture;
+      } else if (piece == u"\f") {
+        a->AppendNewPage(TRUE);
+      } else {
+        std::vector<MCHAR> t = SymText(piece);
+        a->AppendText(t.data());
+      }
+    }
+    a->SetCursorPosByCompute(cursor);
+    Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+  }
+  ~SymRunArea() {
+    if (main != -1 && Mgr()->IsWindowValid(main))
+      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+  }
+  SymRunArea(const SymRunArea&) = delete;
+  SymRunArea& operator=(const SymRunArea&) = delete;
+  // The pixels of rectangle `r` of the main window's buffer.
+  std::vector<COLOR32> Pixels(const WmRect& r) const {
+    auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+    std::vector<COLOR32> out;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        COLOR32 c = 0;
+        WmGetPixel(m->GetMainFrameGC(), x, y, &c);
+        out.push_back(c);
+      }
+    return out;
+  }
+};
+
+// The pixels of the text box of the open band popup `p`.
+std::vector<COLOR32> SymBandPixels(const CWsEditTextBandPopup* p) {
+  std::vector<COLOR32> out;
+  const HGC hGC = WmCreateClientGC(p->GetPopupWindow());
+  if (hGC == -1) return out;
+  const WmRect& r = p->GetTextBoxRect();
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      COLOR32 c = 0;
+      WmGetPixel(hGC, x, y, &c);
+      out.push_back(c);
+    }
+  WmDeleteGC(hGC);
+  return out;
+}
+
+// The box symbol popup (false) or the emoticon popup (true) opened over
+// area `a`; the open popup, null when none opened.
+const CWsEditTextBandPopup* SymOpenBand(CWsEditArea* a, bool emoticon) {
+  if (emoticon)
+    return WsCreateEditAreaEmoticon(a->GetHandle()) ? CWsEditEmoticonPopup::GetInstance() : nullptr;
+  return CWsEditBoxSymbolPopup::Create(a);
+}
+
+// Over an edit area the band shows the current run of text alone (the
+// text between the pictures around the cursor, on the current page): it
+// looks exactly like the band over an area that holds nothing but that
+// run, with the cursor at the same place in it. After OK the area shows
+// all its text again, as before the popup opened.
+TEST(SymPop, OverAnEditAreaTheBandShowsTheCurrentRunAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> pieces;
+    int cursor;
+    std::u16string run;  // what the band shows
+    int runCursor;       // the cursor in it
+  };
+  const std::u16string pic = u"\uFFFC";
+  const std::vector<Case> cases = {
+      {"second of two runs", {u"one", pic, u"two"}, 7, u"two", 3},
+      {"first of two runs", {u"one", pic, u"two"}, 1, u"one", 1},
+      {"run between two pictures", {u"one", pic, u"mid", pic, u"two"}, 5, u"mid", 1},
+      {"run on the second page", {u"one", u"\f", u"two"}, 6, u"two", 3},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (bool emoticon : {false, true}) {
+                for (const Case& c : cases) {
+                  SCOPED_TRACE(std::string(emoticon ? "emoticon popup, " : "box popup, ") + c.name);
+                  std::vector<COLOR32> alone;
+                  {
+                    SymRunArea ref({c.run}, c.runCursor);
+                    TASK_ASSERT(ASSERT_NE(ref.a, nullptr));
+                    const CWsEditTextBandPopup* p = SymOpenBand(ref.a, emoticon);
+                    TASK_ASSERT(ASSERT_NE(p, nullptr));
+                    alone = SymBandPixels(p);
+                    TASK_ASSERT(ASSERT_FALSE(alone.empty()));
+                    SymStroke(VK_HP_RIGHTEASY);
+                  }
+                  SymRunArea r(c.pieces, c.cursor);
+                  TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+                  const std::u16string whole = SymEngineText(r.a);
+                  const MCHAR* before = WmTextGetString(r.a->GetHText());
+                  const int length = WmTextGetLength(r.a->GetHText());
+                  TASK_ASSERT(ASSERT_GT(length, (int)c.run.size()));
+                  const std::u16string textObject(before, before + length);
+                  const WmRect area = r.a->GetWindowRect();
+                  const std::vector<COLOR32> areaBefore = r.Pixels(area);
+
+                  const CWsEditTextBandPopup* p = SymOpenBand(r.a, emoticon);
+                  TASK_ASSERT(ASSERT_NE(p, nullptr));
+                  EXPECT_TRUE(alone == SymBandPixels(p));
+                  // The area's own text object keeps all its text.
+                  EXPECT_EQ(length, WmTextGetLength(r.a->GetHText()));
+                  SymStroke(VK_HP_LEFTEASY);
+                  EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+                  EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
+                  EXPECT_EQ(whole, SymEngineText(r.a));
+                  const MCHAR* after = WmTextGetString(r.a->GetHText());
+                  EXPECT_EQ(textObject,
+                            std::u16string(after, after + WmTextGetLength(r.a->GetHText())));
+                  EXPECT_TRUE(areaBefore == r.Pixels(area));
+                }
+              }
+            }));
+}
+
+// The band over an edit area whose cursor stands in the run between two
+// pictures.
+TEST(SymPop, AreaRunGolden) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        SymRunArea r({u"one", u"\uFFFC", u"mid", u"\uFFFC", u"two"}, 5);
+        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+        TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.a), nullptr));
+        auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_area_run.png", m->GetMainFrameGC(), 240, 320));
+        SymStroke(VK_HP_RIGHTEASY);
+      }));
 }
 
 TEST(SymPop, BoxPopupGolden) {
