@@ -42,11 +42,13 @@ constexpr INT32 kEfMainStylePopup = 0x10;    // MAIN_STYLE_POPUP: a popup main w
 // The theme whose backgrounds and texts come from the NV copy of the
 // system colour table (item 454 + entry - 1 holds entry `entry`).
 constexpr INT32 kEfTheme = 3;
-constexpr int kEfNvBorderBg = NV_SI_WINSET_COLOR_TABLE_FIRST;                  // item 454
-constexpr int kEfNvText = NV_SI_WINSET_COLOR_TABLE_FIRST + 1;                  // item 455
-constexpr int kEfNvInputBoxBg = NV_SI_WINSET_COLOR_TABLE_FIRST + 159;          // item 613
-constexpr int kEfNvDisabledInputBoxBg = NV_SI_WINSET_COLOR_TABLE_FIRST + 161;  // item 615
-static_assert(kEfNvInputBoxBg == 613 && kEfNvDisabledInputBoxBg == 615, "theme colour items");
+constexpr int kEfNvBorderBg = NV_SI_WINSET_COLOR_ENTRY_1;              // item 454
+constexpr int kEfNvText = NV_SI_WINSET_COLOR_ENTRY_2;                  // item 455
+constexpr int kEfNvInputBoxBg = NV_SI_WINSET_COLOR_ENTRY_160;          // item 613
+constexpr int kEfNvDisabledInputBoxBg = NV_SI_WINSET_COLOR_ENTRY_162;  // item 615
+static_assert(kEfNvBorderBg == 454 && kEfNvText == 455 && kEfNvInputBoxBg == 613 &&
+                  kEfNvDisabledInputBoxBg == 615,
+              "theme colour items");
 
 BOOL EfLandscape() { return CWsLibGetScreenWidth(SCREEN_0) > CWsLibGetScreenHeight(SCREEN_0); }
 
