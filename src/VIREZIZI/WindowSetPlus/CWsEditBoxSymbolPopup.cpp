@@ -332,15 +332,27 @@ HTEXT CWsEditTextBandPopup::BandText() const {
   if (cursor < 0) cursor = 0;
   if (cursor > end - start) cursor = end - start;
   WmTextSetCurIndex(hRun, cursor);
-  // The part of the area's selection or composing mark inside the run.
+  // The part of the area's selection or composing mark inside the run. A
+  // selection is taken from the editor: the text object lost its range
+  // when the area laid its text out again for the line-break symbols.
   INT32 markStart = 0, markLength = 0;
-  WmTextGetRange(m_hTextEdit, &markStart, &markLength);
+  int blockStart = 0, blockLength = 0;
+  if (m_parentEdit.edit->GetBlockRange(&blockStart, &blockLength)) {
+    markStart = blockStart;
+    markLength = blockLength;
+  } else {
+    WmTextGetRange(m_hTextEdit, &markStart, &markLength);
+  }
   const int from = markStart > start ? markStart : start;
   const int to = markStart + markLength < end ? markStart + markLength : end;
   if (to > from) {
     WmTextSetRange(hRun, from - start, to - from);
-    WmTextSetBlock(hRun, WmTextIsBlock(m_hTextEdit));
-    WmTextSetHCursor(hRun, WmTextIsHCursor(m_hTextEdit));
+    if (m_parentEdit.edit->IsBlocked()) {
+      m_parentEdit.edit->TextSetBlock(hRun, TRUE);
+    } else {
+      WmTextSetBlock(hRun, WmTextIsBlock(m_hTextEdit));
+      WmTextSetHCursor(hRun, WmTextIsHCursor(m_hTextEdit));
+    }
   }
   // The band is one line high: the run's line that holds the cursor.
   WmSetFirstDisplayLineFromIndex(hRun, cursor);

@@ -264,12 +264,13 @@ TEST(SymPop, AnAreasLineFeedsAreSymbolsWhileOpenAndLineFeedsAfterOkAndCancel) {
 }
 
 // An edit area built from pieces: text, a picture (u"\uFFFC") or a new
-// page (u"\f"), the cursor at `cursor` of the whole text, focused and
-// drawn on a main window of its own.
+// page (u"\f"), the cursor at `cursor` of the whole text (with the
+// text from `blockFrom` to it selected, when not -1), focused and drawn
+// on a main window of its own.
 struct SymRunArea {
   HWIN main = -1;
   CWsEditArea* a = nullptr;
-  SymRunArea(const std::vector<std::u16string>& pieces, int cursor) {
+  SymRunArea(const std::vector<std::u16string>& pieces, int cursor, int blockFrom = -1) {
     main = WidgetNewMain();
     a = CWsEditArea::Create(main, EDITAREA_STYLE_NOSCROLL, 0, 30, 200, 90);
     if (a == nullptr) return;
@@ -284,6 +285,10 @@ struct SymRunArea {
         std::vector<MCHAR> t = SymText(piece);
         a->AppendText(t.data());
       }
+    }
+    if (blockFrom >= 0) {
+      a->SetCursorPosByCompute(blockFrom);
+      a->StartBlock();
     }
     a->SetCursorPosByCompute(cursor);
     Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
@@ -345,30 +350,39 @@ TEST(SymPop, OverAnEditAreaTheBandShowsTheCurrentRunAlone) {
     int cursor;
     std::u16string run;  // what the band shows
     int runCursor;       // the cursor in it
+    int blockFrom;       // where a selection starts, -1 none
+    int runBlockFrom;    // where it starts in the run
   };
   const std::u16string pic = u"\uFFFC";
   const std::vector<Case> cases = {
-      {"second of two runs", {u"one", pic, u"two"}, 7, u"two", 3},
-      {"first of two runs", {u"one", pic, u"two"}, 1, u"one", 1},
-      {"run between two pictures", {u"one", pic, u"mid", pic, u"two"}, 5, u"mid", 1},
-      {"run on the second page", {u"one", u"\f", u"two"}, 6, u"two", 3},
+      {"second of two runs", {u"one", pic, u"two"}, 7, u"two", 3, -1, -1},
+      {"first of two runs", {u"one", pic, u"two"}, 1, u"one", 1, -1, -1},
+      {"run between two pictures", {u"one", pic, u"mid", pic, u"two"}, 5, u"mid", 1, -1, -1},
+      {"run on the second page", {u"one", u"\f", u"two"}, 6, u"two", 3, -1, -1},
+      {"selection in the run", {u"one", pic, u"two"}, 7, u"two", 3, 5, 1},
   };
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               harness::ExpectHeapBlocksLeft();
               for (bool emoticon : {false, true}) {
                 for (const Case& c : cases) {
                   SCOPED_TRACE(std::string(emoticon ? "emoticon popup, " : "box popup, ") + c.name);
-                  std::vector<COLOR32> alone;
-                  {
-                    SymRunArea ref({c.run}, c.runCursor);
+                  // The band over an area holding the run alone.
+                  auto bandAlone = [&](int blockFrom) {
+                    std::vector<COLOR32> out;
+                    SymRunArea ref({c.run}, c.runCursor, blockFrom);
                     TASK_ASSERT(ASSERT_NE(ref.a, nullptr));
                     const CWsEditTextBandPopup* p = SymOpenBand(ref.a, emoticon);
                     TASK_ASSERT(ASSERT_NE(p, nullptr));
-                    alone = SymBandPixels(p);
-                    TASK_ASSERT(ASSERT_FALSE(alone.empty()));
+                    out = SymBandPixels(p);
+                    TASK_ASSERT(ASSERT_FALSE(out.empty()));
                     SymStroke(VK_HP_RIGHTEASY);
-                  }
-                  SymRunArea r(c.pieces, c.cursor);
+                    return out;
+                  };
+                  const std::vector<COLOR32> alone = bandAlone(c.runBlockFrom);
+                  // A selection is marked in the band: one a character
+                  // shorter looks different (neither shows a cursor).
+                  if (c.runBlockFrom >= 0) EXPECT_TRUE(alone != bandAlone(c.runBlockFrom + 1));
+                  SymRunArea r(c.pieces, c.cursor, c.blockFrom);
                   TASK_ASSERT(ASSERT_NE(r.a, nullptr));
                   const std::u16string whole = SymEngineText(r.a);
                   const MCHAR* before = WmTextGetString(r.a->GetHText());
