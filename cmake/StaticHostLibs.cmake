@@ -72,16 +72,75 @@ endif()
 # own: nothing of C++ crosses between them, their interfaces are C.
 option(HANDSET_STATIC_CXX_RUNTIME "Link the handset program's C++ runtime from its static archives" OFF)
 
+# The handset program's start maps only the pages it touches, and a first
+# touch of each page is a page fault of a few microseconds on a host of dear
+# faults. Spread over the program's 20 MB, the static constructors, the
+# options' code and the objects they build touch some 40 pages more than
+# they need. With HANDSET_PROGRAM_LAYOUT (the release preset turns it on)
+# every function and object is compiled into a section of its own, and the
+# program is linked with lld, which lays out first, in the order of
+# host/handset/StartOrder.txt, the functions and objects a start touches,
+# so they share a few pages; and the sections nothing refers to are dropped
+# (--gc-sections). lld writes the program with write() rather than through
+# a shared mapping of the file (--no-mmap-output-file): the page cache then
+# holds it in large folios, as it does a file copied or read back from the
+# disk, and each fault of a start maps its pages in fewer, larger steps (a
+# program written through a mapping starts some 0.08 ms slower until its
+# pages leave the cache). The list is written by the handset_start_order target
+# from a run of `handset --help` (host/handset/StartOrder.py); a name it
+# lists that the program no longer has is passed over, so an old list
+# costs only pages, never a build.
+option(HANDSET_PROGRAM_LAYOUT "Lay out the handset program's start-up code and data together (lld)" OFF)
+if(HANDSET_PROGRAM_LAYOUT)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  find_program(HANDSET_LLD NAMES ld.lld)
+  if(NOT HANDSET_LLD)
+    message(FATAL_ERROR "HANDSET_PROGRAM_LAYOUT links with lld, and there is no ld.lld "
+                        "(tools/deps.sh installs it)")
+  endif()
+endif()
+set(HANDSET_START_ORDER ${PROJECT_SOURCE_DIR}/host/handset/StartOrder.txt)
+
+# libm loaded at the first call of one of its functions, not at the start
+# (HANDSET_LAZY_LIBM; the release preset turns it on): mapping and linking
+# it is a good part of the start of a program that needs only the C
+# library besides. The program is linked with --wrap for each function
+# below, which sends its calls to host/handset/LazyLibm.cpp, and with libm
+# as needed only (the C++ driver names it), so libm is no longer among the
+# objects it needs at start (host/handset/NoCodecLibsAtStart.cmake checks
+# that). A function of libm the program newly calls goes on both lists
+# (frexp and modf, which the C library has too, are on them because the
+# link finds libm's first).
+option(HANDSET_LAZY_LIBM "Load libm at the handset program's first call of a function of it" OFF)
+set(handset_lazy_libm_functions
+    acos acosh asin asinh atan atan2 atanh cos cosh exp floor fmax fmin fmod frexp hypot log
+    log10 lrintf lroundf modf pow sin sincos sinh sqrt sqrtf tan tanh trunc)
+
 # How the handset program is linked, for it and for any program measured
 # beside it (the benchmark of its start links its peer the same way): at a
 # fixed address (a position-independent program has each of its tens of
 # thousands of pointers in tables and vtables relocated by the dynamic
 # loader at every start, which writes, and so copies, every page holding
-# one), and with the C++ runtime from its static archives when
-# HANDSET_STATIC_CXX_RUNTIME is on.
+# one), with the C++ runtime from its static archives when
+# HANDSET_STATIC_CXX_RUNTIME is on, with the start's layout when
+# HANDSET_PROGRAM_LAYOUT is on, and with libm loaded at first use when
+# HANDSET_LAZY_LIBM is on.
 function(handset_link_as_program target)
   target_link_options(${target} PRIVATE -no-pie)
   if(HANDSET_STATIC_CXX_RUNTIME)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  if(HANDSET_PROGRAM_LAYOUT)
+    target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--gc-sections -Wl,--no-mmap-output-file
+                        -Wl,--symbol-ordering-file=${HANDSET_START_ORDER}
+                        -Wl,--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HANDSET_START_ORDER})
+  endif()
+  if(HANDSET_LAZY_LIBM)
+    foreach(f IN LISTS handset_lazy_libm_functions)
+      target_link_options(${target} PRIVATE -Wl,--wrap=${f})
+    endforeach()
+    target_link_options(${target} PRIVATE -Wl,--as-needed)
+    target_link_libraries(${target} PRIVATE handset_lazy_libm)
   endif()
 endfunction()

@@ -23,6 +23,8 @@ case ${1:-} in
 esac
 pkgs=(
   build-essential cmake ninja-build
+  # The release preset links the handset program with lld (its start's layout).
+  lld
   zlib1g-dev libpng-dev libsqlite3-dev libssl-dev
   # The cookie rules read the public suffix list through libpsl.
   libpsl-dev publicsuffix
@@ -37,7 +39,7 @@ pkgs=(
 if ((tests)); then
   pkgs+=(
     libgtest-dev libgmock-dev
-    clang-16 libclang-rt-16-dev lld clang-format-16
+    clang-16 libclang-rt-16-dev clang-format-16
     clang libclang-rt-14-dev
     libvo-amrwbenc-dev libcairo2-dev
     # Judges and fixture makers the tests run.

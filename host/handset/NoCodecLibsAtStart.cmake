@@ -5,10 +5,14 @@
 # which the public suffix list loads at its first question, or libmpg123,
 # which the MP3 kit loads when its first decoder starts. With
 # STATIC_CXX_RUNTIME on (the program links libstdc++ and libgcc from their
-# static archives), neither libstdc++ nor libgcc_s is needed either.
+# static archives), neither libstdc++ nor libgcc_s is needed either. With
+# LAZY_LIBM on (libm loaded at the first call of one of its functions),
+# libm is not needed: a program calling a function of libm that is not on
+# the list of cmake/StaticHostLibs.cmake (handset_lazy_libm_functions)
+# would need it again.
 #
 # Usage: cmake -DHANDSET=<program> -DREADELF=<readelf> [-DSTATIC_CXX_RUNTIME=ON]
-#              -P NoCodecLibsAtStart.cmake
+#              [-DLAZY_LIBM=ON] -P NoCodecLibsAtStart.cmake
 execute_process(COMMAND ${READELF} -d ${HANDSET} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -21,6 +25,9 @@ endif()
 set(not_needed libavcodec libavutil libavformat libswresample libpsl libmpg123)
 if(STATIC_CXX_RUNTIME)
   list(APPEND not_needed libstdc++ libgcc_s)
+endif()
+if(LAZY_LIBM)
+  list(APPEND not_needed libm)
 endif()
 foreach(lib IN LISTS not_needed)
   string(FIND "${out}" "[${lib}.so" at)
