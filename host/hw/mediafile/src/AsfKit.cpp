@@ -23,17 +23,18 @@ struct Guid {
   uint8_t b[16];
 };
 
-// A GUID from its text form, in the byte order the files store.
-Guid MakeGuid(const char* t) {
+// A GUID from its text form, in the byte order the files store; worked out
+// when the program is compiled, so the start runs no code for the table.
+constexpr Guid MakeGuid(const char* t) {
   auto hex = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  uint8_t v[16];
+  uint8_t v[16] = {};
   int n = 0;
   for (const char* p = t; *p && n < 16; ++p) {
     if (*p == '-') continue;
     v[n++] = (uint8_t)(hex(p[0]) << 4 | hex(p[1]));
     ++p;
   }
-  Guid g;
+  Guid g = {};
   const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
   for (int i = 0; i < 16; ++i) g.b[i] = v[order[i]];
   return g;
@@ -41,14 +42,14 @@ Guid MakeGuid(const char* t) {
 
 bool Same(const uint8_t* p, const Guid& g) { return std::memcmp(p, g.b, 16) == 0; }
 
-const Guid kHeader = MakeGuid("75B22630-668E-11CF-A6D9-00AA0062CE6C");
-const Guid kFileProps = MakeGuid("8CABDCA1-A947-11CF-8EE4-00C00C205365");
-const Guid kStreamProps = MakeGuid("B7DC0791-A9B7-11CF-8EE6-00C00C205365");
-const Guid kAudioMedia = MakeGuid("F8699E40-5B4D-11CF-A8FD-00805F5C442B");
-const Guid kVideoMedia = MakeGuid("BC19EFC0-5B4D-11CF-A8FD-00805F5C442B");
-const Guid kContentDesc = MakeGuid("75B22633-668E-11CF-A6D9-00AA0062CE6C");
-const Guid kExtContentDesc = MakeGuid("D2D0A440-E307-11D2-97F0-00A0C95EA850");
-const Guid kData = MakeGuid("75B22636-668E-11CF-A6D9-00AA0062CE6C");
+constexpr Guid kHeader = MakeGuid("75B22630-668E-11CF-A6D9-00AA0062CE6C");
+constexpr Guid kFileProps = MakeGuid("8CABDCA1-A947-11CF-8EE4-00C00C205365");
+constexpr Guid kStreamProps = MakeGuid("B7DC0791-A9B7-11CF-8EE6-00C00C205365");
+constexpr Guid kAudioMedia = MakeGuid("F8699E40-5B4D-11CF-A8FD-00805F5C442B");
+constexpr Guid kVideoMedia = MakeGuid("BC19EFC0-5B4D-11CF-A8FD-00805F5C442B");
+constexpr Guid kContentDesc = MakeGuid("75B22633-668E-11CF-A6D9-00AA0062CE6C");
+constexpr Guid kExtContentDesc = MakeGuid("D2D0A440-E307-11D2-97F0-00A0C95EA850");
+constexpr Guid kData = MakeGuid("75B22636-668E-11CF-A6D9-00AA0062CE6C");
 
 int32_t ARead(ASF_STREAM* s, void* dst, uint32_t n) { return Io()->read(s->f, dst, n); }
 int ASeek(ASF_STREAM* s, int32_t off) { return Io()->seek(s->f, off, 0); }
