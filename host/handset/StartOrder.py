@@ -28,6 +28,10 @@ HEADER = """\
 """
 
 
+# The size above which a function or object is laid out after the others.
+LARGE = 4096
+
+
 def symbols(nm, program):
     """The program's sized symbols, sorted by address: (address, size, name)."""
     out = subprocess.run([nm, "--numeric-sort", "--print-size", "--defined-only", program],
@@ -72,7 +76,7 @@ def main():
     table = symbols(args.nm, args.program)
     starts = [s[0] for s in table]
     lo, hi = table[0][0], table[-1][0] + table[-1][1]
-    order, seen = [], set()
+    order, large, seen = [], [], set()
     for address in touched(args.valgrind, args.program):
         if not lo <= address < hi:
             continue
@@ -84,7 +88,10 @@ def main():
         start, size, name = table[j]
         if address < start + max(size, 1) and name not in seen:
             seen.add(name)
-            order.append(name)
+            (large if size > LARGE else order).append(name)
+    # The large ones after the others, so that a start touching a few bytes
+    # of one does not spread the small ones over more pages.
+    order += large
     if not order:
         sys.exit("StartOrder.py: the run touched nothing of %s" % args.program)
     with open(args.out, "w") as f:

@@ -523,19 +523,28 @@ void StepIsr(void* arg) { BoardInputApply(*static_cast<const BoardInputStep*>(ar
 }  // namespace
 
 std::string BoardInputKeyNames() {
-  // The one-character names first, then the words, each in order.
-  std::vector<std::string> sorted;
-  for (const KeyName& k : kKeyNames) sorted.emplace_back(k.name);
-  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  // The one-character names first, then the words, each in order (the
+  // table's own names sorted in place of copies: the usage text builds this
+  // at every start that prints it).
+  constexpr size_t kKeys = std::size(kKeyNames);
+  const char* sorted[kKeys];
+  size_t length = 0;
+  for (size_t i = 0; i < kKeys; ++i) {
+    sorted[i] = kKeyNames[i].name;
+    length += std::strlen(sorted[i]) + 1;
+  }
+  std::sort(sorted, sorted + kKeys, [](const char* a, const char* b) {
+    const size_t la = std::strlen(a), lb = std::strlen(b);
+    return la != lb ? la < lb : std::strcmp(a, b) < 0;
   });
   std::string names;
-  for (const std::string& n : sorted) {
+  names.reserve(length + 4 * std::size(kSoftKeys) + 10);
+  for (const char* n : sorted) {
     if (!names.empty()) names += ' ';
     names += n;
   }
   for (const SoftKeyName& k : kSoftKeys) names.append(" ").append(k.name);
-  return names + " p0-p255";
+  return names.append(" p0-p255");
 }
 
 int BoardInputKeyPosition(const std::string& key) {

@@ -600,10 +600,11 @@ void HostWindowDestroy() {
 
 std::string HostWindowKeyMap() {
   std::string text;
+  text.reserve(std::size(kKeyMap) * 48);
   for (const KeyMapRow& row : kKeyMap) {
-    std::string label = row.label;
-    label.resize(std::max<size_t>(label.size() + 2, 26), ' ');
-    text += label + row.phone + "\n";
+    const size_t label = std::strlen(row.label);
+    text.append(row.label, label).append(std::max<size_t>(label + 2, 26) - label, ' ');
+    text.append(row.phone).append("\n");
   }
   return text;
 }
