@@ -83,13 +83,13 @@ option(HANDSET_STATIC_CXX_RUNTIME "Link the handset program's C++ runtime from i
 # so they share a few pages; and the sections nothing refers to are dropped
 # (--gc-sections). lld writes the program with write() rather than through
 # a shared mapping of the file (--no-mmap-output-file): the page cache then
-# holds it in large folios, as it does a file copied or read back from the
-# disk, and each fault of a start maps its pages in fewer, larger steps (a
-# program written through a mapping starts some 0.08 ms slower until its
-# pages leave the cache). The list is written by the handset_start_order target
-# from a run of `handset --help` (host/handset/StartOrder.py); a name it
-# lists that the program no longer has is passed over, so an old list
-# costs only pages, never a build.
+# holds it in large folios, as it does a copied file, and each fault of a
+# start maps its pages in fewer, larger steps (written through a mapping,
+# the file sits in the cache in 4 KB pages, and each start takes some
+# 0.08 ms more while it stays there). The list is written by the
+# handset_start_order target from a run of `handset --help`
+# (host/handset/StartOrder.py); a name it lists that the program no longer
+# has is passed over, so an old list costs only pages, never a build.
 option(HANDSET_PROGRAM_LAYOUT "Lay out the handset program's start-up code and data together (lld)" OFF)
 if(HANDSET_PROGRAM_LAYOUT)
   add_compile_options(-ffunction-sections -fdata-sections)
