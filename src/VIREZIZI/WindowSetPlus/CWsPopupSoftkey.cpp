@@ -296,10 +296,16 @@ BOOL CWsPopupSoftkey::CalculateSoftkeyPosition(int style, int numSoftkey, int W,
         int tw = POPUP_TOUCH_THREE_DEFAULT_W;
         for (const PopupTouchThreeWidth& t : kTouchThreeWidths)
           if (t.screenW == sw) tw = t.buttonW;
+        // The three keys are laid out by the width they are given, centred
+        // with the gap between them; on a bar too narrow for that the gap
+        // shrinks first and then the keys, so that no key leaves the bar.
+        int gap = g;
+        if (3 * tw + 2 * gap > W) gap = std::max(0, (W - 3 * tw) / 2);
+        if (3 * tw > W) tw = std::max(1, W / 3);
         for (int i = 0; i < 3; ++i) rects[i].w = tw;
-        rects[0].x = (W - 3 * bw - 2 * g) / 2;
-        rects[1].x = (W - bw) / 2;
-        rects[2].x = (bw + 2 * g + W) / 2;
+        rects[0].x = (W - 3 * tw - 2 * gap) / 2;
+        rects[1].x = rects[0].x + tw + gap;
+        rects[2].x = rects[1].x + tw + gap;
       } else if (numSoftkey == 4) {
         // Four touch buttons share the bar evenly (no position is given for
         // them otherwise).

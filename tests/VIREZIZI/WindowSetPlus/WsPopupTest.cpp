@@ -386,6 +386,35 @@ TEST(WsPopupSoftkey, TouchOnAButtonBecomesTheSoftKey) {
             }));
 }
 
+// The three keys of a touch popup lie inside the popup, left to right and
+// apart, whatever its width: a popup as wide as the screen, the width of
+// a priority popup and one narrower than the three keys with their gaps.
+TEST(WsPopupSoftkey, ThreeTouchKeysLieInsideThePopup) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              for (int w : {240, 222, 200, 150}) {
+                SCOPED_TRACE(w);
+                CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_THREE, 0, 60, w, 170);
+                ASSERT_NE(p, nullptr);
+                const WmRect pr = Mgr()->GetWindow(p->GetHandle())->GetAbsRect();
+                int right = pr.x;
+                for (int b : {POPUP_BUTTON_LEFT, POPUP_BUTTON_MID, POPUP_BUTTON_RIGHT}) {
+                  const HWIN h = p->GetButtonHandle(b);
+                  ASSERT_NE(h, -1);
+                  const WmRect r = Mgr()->GetWindow(h)->GetAbsRect();
+                  EXPECT_GE(r.x, right) << "key " << b;
+                  EXPECT_GT(r.w, 0) << "key " << b;
+                  right = r.x + r.w;
+                }
+                EXPECT_LE(right, pr.x + pr.w);
+                WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+              }
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
 // The drawn popups: a touch popup with a title cut by the ellipsis, the
 // confirm icon and two buttons; a key-handset popup with its drawn frame,
 // title band and three-key bar.
