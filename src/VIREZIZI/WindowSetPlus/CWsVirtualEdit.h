@@ -51,6 +51,8 @@ class CWsVirtualEditEventAdaptorForEdit : public VEZU::CWmWindowEventAdaptor,
   BOOL Draw(WmState* pState, const WmEvent& event) override;
   BOOL Notify(WmState* pState, const WmEvent& event) override;
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
+  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
   BOOL FocusIn(WmState* pState, const WmEvent& event) override;
   BOOL FocusOut(WmState* pState, const WmEvent& event) override;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
@@ -140,6 +142,7 @@ class CWsVirtualEdit : public CWsVirtualEditPad {
   // ---- Event handling ----
   BOOL DrawForEdit(WmState* pState, const WmEvent& event);
   BOOL KeyPressedForEdit(WmState* pState, const WmEvent& event);
+  BOOL KeyReleasedForEdit(WmState* pState, const WmEvent& event);
   BOOL TouchPressedForEdit(WmState* pState, const WmEvent& event);
   BOOL TouchReleasedForEdit(WmState* pState, const WmEvent& event);
   BOOL TouchMovedForEdit(WmState* pState, const WmEvent& event);
@@ -161,6 +164,9 @@ class CWsVirtualEdit : public CWsVirtualEditPad {
   // edit with it; a failed hook destroys the editor.
   BOOL AttachEditor(HWIN hWinEdit);
   void DestroyEditor();
+  // A key of the handset's keypad passed on to the editor as a key of the
+  // virtual edit, so that the editor types it.
+  BOOL PassKeyToEdit(WmState* pState, const WmEvent& event);
   // The add-word frame goes, the editor frame is shown again.
   void CloseUdbFrame();
   // Takes the add-word adaptor off the add-word field while it is a window.

@@ -53,6 +53,12 @@ BOOL CWsVirtualEditEventAdaptorForEdit::Notify(WmState* pState, const WmEvent& e
 BOOL CWsVirtualEditEventAdaptorForEdit::KeyPressed(WmState* pState, const WmEvent& event) {
   return m_virtualEditInf->KeyPressedForEdit(pState, event);
 }
+BOOL CWsVirtualEditEventAdaptorForEdit::KeyReleased(WmState* pState, const WmEvent& event) {
+  return m_virtualEditInf->KeyReleasedForEdit(pState, event);
+}
+BOOL CWsVirtualEditEventAdaptorForEdit::KeyLongPressed(WmState* pState, const WmEvent& event) {
+  return m_virtualEditInf->KeyReleasedForEdit(pState, event);
+}
 BOOL CWsVirtualEditEventAdaptorForEdit::FocusIn(WmState* pState, const WmEvent& event) {
   return m_virtualEditInf->FocusInForEdit(pState, event);
 }
@@ -158,9 +164,38 @@ BOOL CWsVirtualEdit::KeyPressedForEdit(WmState* pState, const WmEvent& event) {
     SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEdit::keyPressedForEdit : no language menu.\n");
     return TRUE;
   }
-  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin != nullptr) pEditWin->CallNextListener(pState, event);
+  return PassKeyToEdit(pState, event);
+}
+
+// A key of the handset's own keypad (a digit, clear, a cursor key) types in
+// the editor as the on-screen keypad's keys do: the editor of a keypad
+// takes only the keys it is told come from its keypad.
+BOOL CWsVirtualEdit::PassKeyToEdit(WmState* pState, const WmEvent& event) {
+  const HWIN hEdit = m_hWinEdit;
+  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(hEdit);
+  if (pEditWin == nullptr) return TRUE;
+  WsEditWindowInfo info = {};
+  if (CWsEdit::GetEditWindowInfo(hEdit, info) && info.pEdit != nullptr)
+    info.pEdit->SetVirtualKeypadKeyEventFlag(TRUE);
+  pEditWin->CallNextListener(pState, event);
+  // The key may have closed the editor.
+  WsEditWindowInfo after = {};
+  if (CWsEdit::GetEditWindowInfo(hEdit, after) && after.pEdit != nullptr &&
+      !(after.pEdit->IsKeyAcceleratorEnabled() && after.pEdit->IsKeyAcceleratorStarted()))
+    after.pEdit->SetVirtualKeypadKeyEventFlag(FALSE);
   return TRUE;
+}
+
+// The release and the long press of a key: the soft keys' go on as they
+// come (their press did the work), the others reach the editor as their
+// press did.
+BOOL CWsVirtualEdit::KeyReleasedForEdit(WmState* pState, const WmEvent& event) {
+  const UINT16 key = event.key.keyCode;
+  if (key == kVeKeyCancel || key == kVeKeyAccept || key == kVeKeyMode || key == kVeKeyLang) {
+    VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
+    return pEditWin == nullptr || pEditWin->CallNextListener(pState, event);
+  }
+  return PassKeyToEdit(pState, event);
 }
 
 // ---- Drawing the editor -------------------------------------------------------------------

@@ -182,6 +182,36 @@ TEST(VeFull, SoftKeysAcceptAndCancel) {
             }));
 }
 
+// The handset's own keys type in the editor as the keypad's do: a digit
+// key pressed three times gives the third letter of its key once the
+// letter ends, the clear key takes it away again, and the editor is left
+// taking only its keypad's keys between them.
+TEST(VeFull, HandsetKeysTypeInTheEditor) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeFullRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+              rig.Draw();
+              AdvanceMs(100);
+              for (int i = 0; i < 3; ++i) {
+                Key(EV_KEY_PRESSED, '4');
+                Key(EV_KEY_RELEASED, '4');
+                AdvanceMs(100);
+              }
+              AdvanceMs(3000);
+              const std::string typed = rig.Text();
+              EXPECT_EQ(typed.size(), 1u) << typed;
+              EXPECT_TRUE(typed == "i" || typed == "I") << typed;
+              CWsEditArea* area = CWsEditArea::FromHandle(rig.ve->GetEditWindow());
+              TASK_ASSERT(ASSERT_NE(area, nullptr));
+              EXPECT_FALSE(area->IsVirtualKeypadKeyEvent());
+              Key(EV_KEY_PRESSED, VK_HP_CLEAR);
+              Key(EV_KEY_RELEASED, VK_HP_CLEAR);
+              AdvanceMs(100);
+              EXPECT_EQ(rig.Text(), "");
+              EXPECT_EQ(rig.Count(VEDIT_NOTIFY_CANCELED), 0);
+            }));
+}
+
 TEST(VeFull, AListenerMayDestroyTheWindowOnAccept) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;

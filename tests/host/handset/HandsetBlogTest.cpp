@@ -3,10 +3,10 @@
 // data-account picker the client opens at its first start, the question
 // whether to choose sites, the disclaimer, the site list fetched from the
 // gateway and a site checked in it, the upload editor with a short text
-// typed on the on-screen keypad, the login screen, and the upload; then a
-// power-off and a new boot that find the site and the account chosen. The
-// gateway answering 500, dropping the connection and refusing the password
-// each end the wait with a failure on the screen.
+// typed on the on-screen keypad, the login screen (the password typed on the
+// handset's own keys), and the upload; then a power-off and a new boot that
+// find the site and the account chosen. The gateway answering 500, dropping the connection and
+// refusing the password each end the wait with a failure on the screen.
 //
 // Each case runs its own gateway (on a port it picks) and its own board,
 // whose trust/ folder holds the gateway's root. The phone's virtual clock
@@ -95,6 +95,20 @@ class Script {
           }
     return *this;
   }
+  // The same letters typed on the handset's own keys: each letter's digit
+  // key pressed as many times as its place on the key.
+  Script& Keys(const std::string& word) {
+    static const char* const kLetters[] = {"abc", "def",  "ghi", "jkl",
+                                           "mno", "pqrs", "tuv", "wxyz"};
+    for (char ch : word)
+      for (int key = 0; key < 8; ++key)
+        for (int place = 0; kLetters[key][place] != 0; ++place)
+          if (kLetters[key][place] == ch) {
+            for (int i = 0; i <= place; ++i) Step("press " + std::to_string(key + 2), 200);
+            at_ += 2300;
+          }
+    return *this;
+  }
   int at() const { return at_; }
   const std::string& text() const { return text_; }
 
@@ -126,7 +140,8 @@ void ToTheSiteList(Script& s, int afterMs = 3500) {
 
 // From the fetched site list to the upload: the site checked and saved,
 // the client left and started again, "Upload", the site chosen, the text
-// typed, the upload asked for, the login screen filled in and sent.
+// typed, the upload asked for, the login screen filled in and sent: the
+// user name on the on-screen keypad, the password on the handset's keys.
 void ToTheUpload(Script& s, const std::string& user, const std::string& password) {
   s.Shot("sitelist")
       .Tap(120, kFirstRowY, 1500)  // the site's check box
@@ -147,8 +162,8 @@ void ToTheUpload(Script& s, const std::string& user, const std::string& password
       .Tap(120, 95, 2000)  // "User name"
       .Type(user)
       .Tap(kLeftSoftX, kSoftY, 1500)
-      .Tap(120, 135, 2000)  // "Password"
-      .Type(password)
+      .Tap(120, 135, 2000)  // "Password", typed on the handset's keys
+      .Keys(password)
       .Tap(kLeftSoftX, kSoftY, 1500)
       .Step("press RSK", 1500);  // "Log in"
 }
