@@ -180,6 +180,18 @@ void TimerDone(HTimer hTimer, ULONG param) {
   Redraw(h);
 }
 
+// The player with its area in its window's coordinates: the window widget
+// gives the area in its context's coordinates when it makes the player and
+// as the context's rectangle on the screen when the window moves or turns
+// (the context's own origin then), both meaning the whole context.
+StandInWmePlayer Placed(int32_t h) {
+  StandInWmePlayer p = StandInWmePlayerOf(h);
+  WmRect r = {0, 0, 0, 0};
+  if (p.hGC != -1 && WmGetGCRect(p.hGC, &r) && r.x == p.x && r.y == p.y && (p.x != 0 || p.y != 0))
+    p.x = p.y = 0;
+  return p;
+}
+
 // The row rectangle in the window: the player's rectangle cut in rows.
 void RowRect(const StandInWmePlayer& p, int i, int* x, int* y, int* w, int* hgt) {
   *x = p.x;
@@ -197,7 +209,7 @@ void Tap(int32_t h, int row) {
     if (row < 0 || row >= (int)d.rows.size()) return;
     d.focus = row;
     r = d.rows[row];
-    const StandInWmePlayer p = StandInWmePlayerOf(h);
+    const StandInWmePlayer p = Placed(h);
     int x, y, w, hgt;
     RowRect(p, row, &x, &y, &w, &hgt);
     if (r.type == "208") {
@@ -250,7 +262,7 @@ void _StandInSetDlgOnPlay(int32_t h) {
 }
 
 void _StandInSetDlgOnDraw(int32_t h) {
-  const StandInWmePlayer p = StandInWmePlayerOf(h);
+  const StandInWmePlayer p = Placed(h);
   const HWIN hWin = (HWIN)p.eventParam;
   if (!StandInSetDlgIsMovie(p.path) || hWin <= 0 || !WmIsWindowValid(hWin)) return;
   Dialog d;
@@ -298,7 +310,7 @@ void _StandInSetDlgOnDraw(int32_t h) {
 
 void _StandInSetDlgOnWindowEvent(int32_t h, const void* pEvent, uint32_t size) {
   if (pEvent == nullptr || size < sizeof(WmEvent)) return;
-  const StandInWmePlayer p = StandInWmePlayerOf(h);
+  const StandInWmePlayer p = Placed(h);
   if (!StandInSetDlgIsMovie(p.path)) return;
   WmEvent e;
   std::memcpy(&e, pEvent, sizeof e);
