@@ -104,7 +104,8 @@
 // "modem:" line of the log. A "shot NAME" step writes NAME.png in the board directory: the
 // panel as a user sees it at that time, its frame scaled by the backlight
 // level (0 to 10) with the glow a lit LCD shows even through black, and
-// black while the panel is asleep or off.
+// black while the panel is asleep or off; while the screen is turned (the
+// slide open) the picture is 320 x 240, as the phone is then held.
 //
 // `--window` shows the phone in a window on the host's desktop
 // (window/Window.h) at `--scale N` (1 to 8, default 2): the main panel as
@@ -340,12 +341,14 @@ void BootLogLine(const char* line) {
 std::vector<BoardInputStep> gInputSteps;
 
 // A "shot" step (interrupt context; host work only): the panel as seen,
-// written as NAME.png in the board directory.
+// written as NAME.png in the board directory; with the screen turned (the
+// slide open) as the phone is then held, 320 x 240.
 void WriteShot(const std::string& name) {
   const PanelState state = PanelGetState();
-  const std::vector<uint8_t> rgb = PanelSeenRgb();
+  int w = PANEL_WIDTH, h = PANEL_HEIGHT;
+  const std::vector<uint8_t> rgb = PanelSeenRgbAsHeld(&w, &h);
   const std::string path = BoardPath(name + ".png");
-  const bool ok = PanelWritePngFile(path, rgb.data(), PANEL_WIDTH, PANEL_HEIGHT);
+  const bool ok = PanelWritePngFile(path, rgb.data(), w, h);
   Log("shot %s: %s, backlight %d, panel %s", path.c_str(), ok ? "written" : "NOT written",
       PanelGetBacklight(),
       state == PANEL_ON      ? "on"

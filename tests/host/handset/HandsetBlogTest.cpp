@@ -5,8 +5,10 @@
 // gateway and a site checked in it, the upload editor with a short text
 // typed on the on-screen keypad, the login screen (the password typed on the
 // handset's own keys), and the upload; then a power-off and a new boot that
-// find the site and the account chosen. The gateway answering 500, dropping the connection and
-// refusing the password each end the wait with a failure on the screen.
+// find the site and the account chosen. The same post written with the
+// slide open, on the turned screens and the slide's keyboard. The gateway
+// answering 500, dropping the connection and refusing the password each
+// end the wait with a failure on the screen.
 //
 // Each case runs its own gateway (on a port it picks) and its own board,
 // whose trust/ folder holds the gateway's root. The phone's virtual clock
@@ -227,6 +229,57 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
   ASSERT_TRUE(gateway.Settle()) << gateway.Log();
   EXPECT_EQ(gateway.Lines("GET /mblog/v1/auth/logincheck").size(), 2u) << gateway.Log();
   EXPECT_EQ(gateway.Lines("stored post 2 ").size(), 1u) << gateway.Log();
+}
+
+// With the slide open the client's screens turn to landscape and are
+// typed on the slide's keyboard in place: the text row of the editor, then
+// the login's user name and password, the post received with the text.
+// The pen's points are the glass's, which the turned screens see turned:
+// the point (x, y) of a turned screen is (239 - y, x) on the glass.
+TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {"--user", "Hank:flash"});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  auto turnedTap = [](Script& s, int x, int y, int afterMs) -> Script& {
+    return s.Tap(239 - y, x, afterMs);
+  };
+  auto keys = [](Script& s, const std::string& word) {
+    for (char ch : word) s.Step(std::string("press ") + ch, 300);
+    s.Step("shot typing", 1500);
+  };
+  Script s;
+  ToTheSiteList(s);
+  s.Tap(120, kFirstRowY, 1500)  // the site's check box
+      .Step("press LSK", 5000)  // "Done"
+      .Step("press RIGHTEASY", 2500)
+      .Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Step("press LSK", 1500)     // "Upload"
+      .Tap(120, kFirstRowY, 2000)  // the site
+      .Step("slide up", 2000);
+  turnedTap(s, 160, 160, 1500);  // "Text"
+  keys(s, "HASH");
+  s.Shot("editor");
+  turnedTap(s, 80, 216, 2500);  // "Upload": the login check fails
+  turnedTap(s, 160, 81, 1500);  // "User name"
+  keys(s, "HANK");
+  turnedTap(s, 160, 121, 1500);  // "Password"
+  keys(s, "FLASH");
+  s.Shot("login");
+  turnedTap(s, 200, 216, 6000);  // "Log in", then the upload
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  const std::vector<std::string> login = gateway.Lines("POST /mblog/v1/auth/login ");
+  ASSERT_EQ(login.size(), 1u) << gateway.Log();
+  EXPECT_NE(login[0].find("\"userId\": \"Hank\""), std::string::npos) << login[0];
+  EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
+  const std::string post = hosttools::ReadText(tmp.Path("gateway/posts/0001/post.json"));
+  EXPECT_NE(post.find("\"content\": \"hash\""), std::string::npos) << post;
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_editor"), board + "/editor.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_login"), board + "/login.png"));
 }
 
 // The failures a user meets: the gateway answering 500 to the site list,

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "BoardDriverTask.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -122,14 +123,43 @@ int touch_screen_read_raw(uint16_t* pRawX, uint16_t* pRawY) {
 
 void touch_screen_release() { Model().task.Post(ReportUp); }
 
-int DevTouchConvertX(int rawX, int /*rawY*/) {
+// The calibrated point on the glass, then as the screen is turned: the
+// panel's controller shows the pictures turned by its scan rotation, and a
+// touch is a point of the picture the user sees.
+static void ScreenPoint(int rawX, int rawY, int* pX, int* pY) {
   const Calibration& c = Model().cal;
-  return Convert(rawX, c.left, c.right, kScreenW);
+  const int gx = Convert(rawX, c.left, c.right, kScreenW);
+  const int gy = Convert(rawY, c.top, c.bottom, kScreenH);
+  switch (PanelGetRotation()) {
+    case 90:
+      *pX = gy;
+      *pY = kScreenW - 1 - gx;
+      break;
+    case 180:
+      *pX = kScreenW - 1 - gx;
+      *pY = kScreenH - 1 - gy;
+      break;
+    case 270:
+      *pX = kScreenH - 1 - gy;
+      *pY = gx;
+      break;
+    default:
+      *pX = gx;
+      *pY = gy;
+      break;
+  }
 }
 
-int DevTouchConvertY(int /*rawX*/, int rawY) {
-  const Calibration& c = Model().cal;
-  return Convert(rawY, c.top, c.bottom, kScreenH);
+int DevTouchConvertX(int rawX, int rawY) {
+  int x = 0, y = 0;
+  ScreenPoint(rawX, rawY, &x, &y);
+  return x;
+}
+
+int DevTouchConvertY(int rawX, int rawY) {
+  int x = 0, y = 0;
+  ScreenPoint(rawX, rawY, &x, &y);
+  return y;
 }
 
 void update_touch_cal_data(int avgLeft, int avgRight, int avgTop, int avgBottom) {

@@ -19,26 +19,69 @@ uint16_t (&gFrame)[PANEL_PIXELS] = *static_cast<uint16_t (*)[PANEL_PIXELS]>(
 PanelState gState = PANEL_ON;
 int gBacklight = 0;
 PanelDriverState gDriver;
+int gRotation = 0;  // degrees the pictures are turned clockwise on the glass
 std::deque<PanelUpdate> gLog;
 uint64_t gUpdateCount = 0;
 
 constexpr uint64_t kFnvOffset = 0xCBF29CE484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001B3ull;
 
-// Clips (x, y, w, h) to the panel; false when nothing is left. *pSkipX and
-// *pSkipY say how many source columns and rows the clip dropped.
-bool Clip(int* x, int* y, int* w, int* h, int* pSkipX, int* pSkipY) {
+// The size of the pictures the controller takes at a rotation.
+int LogicalWidth(int rotation) { return rotation % 180 == 0 ? PANEL_WIDTH : PANEL_HEIGHT; }
+int LogicalHeight(int rotation) { return rotation % 180 == 0 ? PANEL_HEIGHT : PANEL_WIDTH; }
+
+// Clips (x, y, w, h) to a picture of w x h; false when nothing is left.
+bool ClipTo(int width, int height, int* x, int* y, int* w, int* h, int* pSkipX, int* pSkipY) {
   *pSkipX = *x < 0 ? -*x : 0;
   *pSkipY = *y < 0 ? -*y : 0;
   long x0 = std::max(*x, 0), y0 = std::max(*y, 0);
-  long x1 = std::min<long>(long(*x) + *w, PANEL_WIDTH);
-  long y1 = std::min<long>(long(*y) + *h, PANEL_HEIGHT);
+  long x1 = std::min<long>(long(*x) + *w, width);
+  long y1 = std::min<long>(long(*y) + *h, height);
   if (x1 <= x0 || y1 <= y0) return false;
   *x = int(x0);
   *y = int(y0);
   *w = int(x1 - x0);
   *h = int(y1 - y0);
   return true;
+}
+
+// Where the pixel (x, y) of a picture lands on the glass at a rotation.
+size_t GlassIndex(int rotation, int x, int y) {
+  switch (rotation) {
+    case 90:
+      return size_t(x) * PANEL_WIDTH + size_t(PANEL_WIDTH - 1 - y);
+    case 180:
+      return size_t(PANEL_HEIGHT - 1 - y) * PANEL_WIDTH + size_t(PANEL_WIDTH - 1 - x);
+    case 270:
+      return size_t(PANEL_HEIGHT - 1 - x) * PANEL_WIDTH + size_t(y);
+    default:
+      return size_t(y) * PANEL_WIDTH + size_t(x);
+  }
+}
+
+// The glass rectangle a picture's rectangle covers at a rotation.
+void GlassRect(int rotation, int* x, int* y, int* w, int* h) {
+  const int x0 = *x, y0 = *y, w0 = *w, h0 = *h;
+  switch (rotation) {
+    case 90:
+      *x = PANEL_WIDTH - y0 - h0;
+      *y = x0;
+      *w = h0;
+      *h = w0;
+      break;
+    case 180:
+      *x = PANEL_WIDTH - x0 - w0;
+      *y = PANEL_HEIGHT - y0 - h0;
+      break;
+    case 270:
+      *x = y0;
+      *y = PANEL_HEIGHT - x0 - w0;
+      *w = h0;
+      *h = w0;
+      break;
+    default:
+      break;
+  }
 }
 
 void LogLocked(int x, int y, int w, int h) {
@@ -131,28 +174,48 @@ uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride) {
 
 bool PanelWriteRect(const uint16_t* src, int srcStride, int x, int y, int w, int h) {
   if (src == nullptr || w <= 0 || h <= 0 || srcStride < w) return false;
-  int skipX = 0, skipY = 0;
-  if (!Clip(&x, &y, &w, &h, &skipX, &skipY)) return false;
   std::lock_guard<std::mutex> g(gPanelLock);
+  int skipX = 0, skipY = 0;
+  if (!ClipTo(LogicalWidth(gRotation), LogicalHeight(gRotation), &x, &y, &w, &h, &skipX, &skipY))
+    return false;
   for (int row = 0; row < h; ++row) {
     const uint16_t* s = src + size_t(row + skipY) * size_t(srcStride) + size_t(skipX);
-    std::copy(s, s + w, gFrame + size_t(y + row) * PANEL_WIDTH + size_t(x));
+    if (gRotation == 0) {
+      std::copy(s, s + w, gFrame + size_t(y + row) * PANEL_WIDTH + size_t(x));
+      continue;
+    }
+    for (int col = 0; col < w; ++col) gFrame[GlassIndex(gRotation, x + col, y + row)] = s[col];
   }
+  GlassRect(gRotation, &x, &y, &w, &h);
   LogLocked(x, y, w, h);
   return true;
 }
 
 bool PanelFillRect(int x, int y, int w, int h, uint16_t colour) {
   if (w <= 0 || h <= 0) return false;
-  int skipX = 0, skipY = 0;
-  if (!Clip(&x, &y, &w, &h, &skipX, &skipY)) return false;
   std::lock_guard<std::mutex> g(gPanelLock);
+  int skipX = 0, skipY = 0;
+  if (!ClipTo(LogicalWidth(gRotation), LogicalHeight(gRotation), &x, &y, &w, &h, &skipX, &skipY))
+    return false;
+  GlassRect(gRotation, &x, &y, &w, &h);
   for (int row = 0; row < h; ++row) {
     uint16_t* d = gFrame + size_t(y + row) * PANEL_WIDTH + size_t(x);
     std::fill(d, d + w, colour);
   }
   LogLocked(x, y, w, h);
   return true;
+}
+
+bool PanelSetRotation(int degrees) {
+  if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return false;
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gRotation = degrees;
+  return true;
+}
+
+int PanelGetRotation() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gRotation;
 }
 
 void PanelSetState(PanelState state) {
@@ -228,6 +291,27 @@ std::vector<uint8_t> PanelSeenRgb() {
                          state == PANEL_ON);
 }
 
+std::vector<uint8_t> PanelSeenRgbAsHeld(int* pWidth, int* pHeight) {
+  std::vector<uint16_t> frame;
+  int backlight = 0;
+  PanelState state = PANEL_ON;
+  int rotation = 0;
+  {
+    std::lock_guard<std::mutex> g(gPanelLock);
+    rotation = gRotation;
+    const int w = LogicalWidth(rotation), h = LogicalHeight(rotation);
+    frame.resize(PANEL_PIXELS);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) frame[size_t(y) * w + x] = gFrame[GlassIndex(rotation, x, y)];
+    backlight = gBacklight;
+    state = gState;
+  }
+  const int w = LogicalWidth(rotation), h = LogicalHeight(rotation);
+  if (pWidth != nullptr) *pWidth = w;
+  if (pHeight != nullptr) *pHeight = h;
+  return PanelSeenRgb888(frame.data(), w, h, w, backlight, state == PANEL_ON);
+}
+
 uint64_t PanelHash() {
   std::lock_guard<std::mutex> g(gPanelLock);
   return PanelHashPixels(gFrame, PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);
@@ -254,6 +338,7 @@ void PanelReset() {
   gState = PANEL_ON;
   gBacklight = 0;
   gDriver = PanelDriverState{};
+  gRotation = 0;
   gLog.clear();
   gUpdateCount = 0;
 }

@@ -10,7 +10,8 @@
 // Relies on the screen manager (ScnMgr.cpp) and its display layer, the
 // memory manager (GC records and pixel buffers from the platform heap,
 // recorded with the creator's file and line), the OS layer (the two
-// recursive locks) and the system base (debug print, LCD configuration).
+// recursive locks), the system base (debug print, LCD configuration) and
+// the board's panel (the main display's scan rotation).
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "OsAL.h"
 #include "SysConfig.h"
 #include "graphics/WmTextObj.h"
+#include "panel/Panel.h"
 
 WmGC* gpTblGC[WM_GC_COUNT_MAX];
 
@@ -1136,5 +1138,7 @@ BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 degree) {
   base->frmbufRect = base->clipSubRect = base->clipRect = WmRect{0, 0, s.w, s.h};
   ScnSetRender(base->hSurface, base->rect);
   ScnSetInput(base->hSurface, base->pBuffer, s.w, s.h);
+  // The main display's controller turns what it is given onto the glass.
+  if (_DispALGetScnDeviceId(scnScreen) == 0) PanelSetRotation(degree);
   return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "board/BoardKeypad.h"
 #include "board/BoardPower.h"
 #include "board/BoardTouch.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -513,6 +514,31 @@ TEST(BoardTouch, DegenerateCalibrationIsRefused) {
   EXPECT_EQ(319, DevTouchConvertY(0, INT32_MAX));
   Reset_touch_cal_data();
   EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
+}
+
+// With the panel's pictures turned, a touch is a point of the turned
+// picture: the glass's corners read as the corners the user sees.
+TEST(BoardTouch, TouchesFollowThePanelsTurn) {
+  Reset_touch_cal_data();
+  struct Case {
+    int degrees;
+    int gx, gy;  // a point of the glass
+    int x, y;    // the point of the picture there
+  };
+  const Case cases[] = {
+      {0, 5, 7, 5, 7},       {90, 239, 0, 0, 0},  {90, 0, 319, 319, 239},  {90, 130, 110, 110, 109},
+      {180, 0, 0, 239, 319}, {270, 0, 319, 0, 0}, {270, 239, 0, 319, 239},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.degrees) + " " + std::to_string(c.gx) + "," +
+                 std::to_string(c.gy));
+    ASSERT_TRUE(PanelSetRotation(c.degrees));
+    const int rawX = BOARD_TOUCH_RAW_LEFT + BOARD_TOUCH_RAW_STEP_X * c.gx;
+    const int rawY = BOARD_TOUCH_RAW_TOP + BOARD_TOUCH_RAW_STEP_Y * c.gy;
+    EXPECT_EQ(c.x, DevTouchConvertX(rawX, rawY));
+    EXPECT_EQ(c.y, DevTouchConvertY(rawX, rawY));
+  }
+  PanelSetRotation(0);
 }
 
 }  // namespace

@@ -73,6 +73,65 @@ TEST(Panel, WritesAreClippedToThePanelAndLogged) {
   EXPECT_EQ(PanelUpdateCount(), 2u);
 }
 
+// The scan rotation: a 320 x 240 picture's corners land on the glass's
+// corners turned clockwise, writes are clipped to the turned picture and
+// logged as the glass rectangle they changed, and the picture as the phone
+// is then held comes back unturned.
+TEST(Panel, TurnedPicturesLandTurnedOnTheGlass) {
+  struct Case {
+    int degrees;
+    int w, h;                  // the picture's size
+    int glassX[4], glassY[4];  // where its corners land: TL, TR, BL, BR
+  };
+  const Case cases[] = {
+      {0, 240, 320, {0, 239, 0, 239}, {0, 0, 319, 319}},
+      {90, 320, 240, {239, 239, 0, 0}, {0, 319, 0, 319}},
+      {180, 240, 320, {239, 0, 239, 0}, {319, 319, 0, 0}},
+      {270, 320, 240, {0, 0, 239, 239}, {319, 0, 319, 0}},
+  };
+  const uint16_t corner[4] = {kRed, kGreen, kBlue, kWhite};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    PanelReset();
+    ASSERT_TRUE(PanelSetRotation(c.degrees));
+    EXPECT_EQ(PanelGetRotation(), c.degrees);
+    std::vector<uint16_t> pic(size_t(c.w) * c.h, 0x1234);
+    pic[0] = corner[0];
+    pic[size_t(c.w) - 1] = corner[1];
+    pic[size_t(c.h - 1) * c.w] = corner[2];
+    pic[size_t(c.h) * c.w - 1] = corner[3];
+    ASSERT_TRUE(PanelWriteRect(pic.data(), c.w, 0, 0, c.w, c.h));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PanelPixel(c.glassX[i], c.glassY[i]), corner[i]) << i;
+    // A strip along the picture's top and what the log says of it.
+    PanelClearUpdates();
+    ASSERT_TRUE(PanelFillRect(10, 0, 30, 2, kRed));
+    std::vector<PanelUpdate> log = PanelUpdates();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].w * log[0].h, 60);
+    for (int y = log[0].y; y < log[0].y + log[0].h; ++y)
+      for (int x = log[0].x; x < log[0].x + log[0].w; ++x) ASSERT_EQ(PanelPixel(x, y), kRed);
+    // Nothing of the picture's outside reaches the glass.
+    EXPECT_FALSE(PanelFillRect(c.w, 0, 5, 5, kRed));
+    EXPECT_FALSE(PanelFillRect(0, c.h, 5, 5, kRed));
+    // As held: the picture unturned.
+    PanelSetBacklight(PANEL_MAX_BACKLIGHT);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> held = PanelSeenRgbAsHeld(&w, &h);
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    const std::vector<uint8_t> want =
+        PanelSeenRgb888(pic.data(), 1, 1, 1, PANEL_MAX_BACKLIGHT, true);  // corner 0 seen
+    EXPECT_EQ(held[0], want[0]);
+    const size_t br = (size_t(c.h) * c.w - 1) * 3;
+    const std::vector<uint8_t> white =
+        PanelSeenRgb888(&corner[3], 1, 1, 1, PANEL_MAX_BACKLIGHT, true);
+    EXPECT_EQ(held[br], white[0]);
+  }
+  EXPECT_FALSE(PanelSetRotation(45));
+  PanelReset();
+  EXPECT_EQ(PanelGetRotation(), 0);
+}
+
 TEST(Panel, UpdateLogCarriesVirtualTimeAndFrameHash) {
   PanelReset();
   const uint64_t black = PanelHash();

@@ -43,7 +43,9 @@ int touch_screen_is_pressed();
 int touch_screen_read_raw(uint16_t* pRawX, uint16_t* pRawY);
 // The handset found the pen lifted: reports the pen-up now if it is owed.
 void touch_screen_release();
-// Calibrated screen coordinates of a raw reading (clamped to the screen).
+// Calibrated screen coordinates of a raw reading (clamped to the screen),
+// as the screen is turned by the panel's scan rotation (x along the turned
+// picture's rows).
 int DevTouchConvertX(int rawX, int rawY);
 int DevTouchConvertY(int rawX, int rawY);
 // Calibration: the averaged raw readings at the left, right, top and bottom

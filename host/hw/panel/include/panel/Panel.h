@@ -50,10 +50,18 @@ struct PanelUpdate {
 };
 
 // ---- Drawing (the LCD driver's side) ------------------------------------------------
+// The controller's scan rotation, as the screen manager sets it when the
+// screen turns: the pictures written are turned this many degrees
+// clockwise on the glass (0, 90, 180 or 270; false for any other value).
+// At 90 and 270 the driver's rectangles are those of a 320 x 240 picture.
+bool PanelSetRotation(int degrees);
+int PanelGetRotation();
 // Copies w x h pixels from `src` (rows `srcStride` pixels apart, the first
-// pixel being the rectangle's top-left) to (x, y) of the panel. The part
-// outside the panel is dropped; false when nothing is left to write or the
-// arguments are unusable (null source, stride below w, negative size).
+// pixel being the rectangle's top-left) to (x, y) of the picture, turned
+// onto the glass by the scan rotation. The part outside the picture is
+// dropped; false when nothing is left to write or the arguments are
+// unusable (null source, stride below w, negative size). The update log
+// holds the glass rectangle that changed.
 bool PanelWriteRect(const uint16_t* src, int srcStride, int x, int y, int w, int h);
 // Fills a rectangle with one colour, clipped like PanelWriteRect.
 bool PanelFillRect(int x, int y, int w, int h, uint16_t colour);
@@ -115,6 +123,10 @@ std::vector<uint8_t> PanelSeenRgb888(const uint16_t* pixels, int w, int h, int s
 // The same for the board's main panel now (frame, backlight and state read
 // together).
 std::vector<uint8_t> PanelSeenRgb();
+// The main panel as a user holding the phone the way its picture is turned
+// sees it: the glass turned back by the scan rotation, *pWidth x *pHeight
+// (320 x 240 at 90 and 270 degrees).
+std::vector<uint8_t> PanelSeenRgbAsHeld(int* pWidth, int* pHeight);
 // Writes 8-bit RGB rows (3 * w bytes each) as a PNG file; false on failure.
 bool PanelWritePngFile(const std::string& path, const uint8_t* rgb, int w, int h);
 // Reads a PNG file into 8-bit RGB (any PNG colour type is converted; alpha is
