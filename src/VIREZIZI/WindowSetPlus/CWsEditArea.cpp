@@ -473,7 +473,7 @@ void CWsEditArea::RebuildTextObject() {
   m_bCursorChange = TRUE;
 }
 
-void CWsEditArea::PullEngine() {
+void CWsEditArea::PullEngine(BOOL bReplaced) {
   if (!m_bInit || m_pImeState == nullptr || m_pCurPage == nullptr) return;
   if (WmImeGetText(m_pImeState) != m_pCurPage->pmszData) return;
   WsEditAreaPage* p = m_pCurPage;
@@ -514,9 +514,9 @@ void CWsEditArea::PullEngine() {
     p->pmszData[length] = 0;
   }
   const int pos = m_curPageOffset + cursor;
-  if (!bLength && pos == m_curPos) return;
+  if (!bLength && !bReplaced && pos == m_curPos) return;
   m_curPos = pos;
-  if (bLength) {
+  if (bLength || bReplaced) {
     const int before = p->length;
     RecomputeRemain();
     if (p->length != before) {
@@ -536,7 +536,9 @@ BOOL CWsEditArea::ParseStateInfo(int bObject) {
   if (!m_bInit || m_pImeState == nullptr) return FALSE;
   const UINT16 bits = WmImeGetCurrentStateInfo(m_pImeState);
   if (bits == 0) return FALSE;
-  PullEngine();
+  // A letter the engine replaced in place (the same key of a multi-tap
+  // again) changes the text without its length or the cursor.
+  PullEngine((bits & T9STATINFO_BUFFER_CHANGED) != 0);
   const int wordLen = WmImeGetWordLen(m_pImeState);
   if ((bits & T9STATINFO_COMPOSITION_END) != 0 || wordLen == 0) {
     if (m_hText != -1 && !m_bBlock) TextSetBlock(m_hText, FALSE);

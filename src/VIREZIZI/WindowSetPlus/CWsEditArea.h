@@ -600,8 +600,10 @@ class CWsEditArea : public CWsEdit,
   // Recomputes the current page's remaining length.
   void RecomputeRemain();
   // Takes a change the engine made to the current page (length, objects,
-  // cursor) into the page and the text object.
-  void PullEngine();
+  // cursor) into the page and the text object; `bReplaced`: the engine
+  // reports characters changed in place, which the text object must show
+  // though length and cursor stay.
+  void PullEngine(BOOL bReplaced = FALSE);
   // Inserts into a page at a position of the page; the characters taken.
   // An item's own style (flags set) goes to its characters, else the style
   // typed at the place.

@@ -183,8 +183,8 @@ TEST(VeFull, SoftKeysAcceptAndCancel) {
 }
 
 // The handset's own keys type in the editor as the keypad's do: a digit
-// key pressed three times gives the third letter of its key once the
-// letter ends, the clear key takes it away again, and the editor is left
+// key pressed three times shows each of its letters in turn and gives the
+// third once the letter ends, the clear key takes it away again, and the editor is left
 // taking only its keypad's keys between them.
 TEST(VeFull, HandsetKeysTypeInTheEditor) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
@@ -192,17 +192,21 @@ TEST(VeFull, HandsetKeysTypeInTheEditor) {
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               rig.Draw();
               AdvanceMs(100);
+              CWsEditArea* area = CWsEditArea::FromHandle(rig.ve->GetEditWindow());
+              TASK_ASSERT(ASSERT_NE(area, nullptr));
+              // The letter shown follows each press of the key.
               for (int i = 0; i < 3; ++i) {
                 Key(EV_KEY_PRESSED, '4');
                 Key(EV_KEY_RELEASED, '4');
                 AdvanceMs(100);
+                const MCHAR* shown = WmTextGetString(area->GetHText());
+                TASK_ASSERT(ASSERT_NE(shown, nullptr));
+                EXPECT_EQ(VeAscii(shown), rig.Text()) << i;
               }
               AdvanceMs(3000);
               const std::string typed = rig.Text();
               EXPECT_EQ(typed.size(), 1u) << typed;
               EXPECT_TRUE(typed == "i" || typed == "I") << typed;
-              CWsEditArea* area = CWsEditArea::FromHandle(rig.ve->GetEditWindow());
-              TASK_ASSERT(ASSERT_NE(area, nullptr));
               EXPECT_FALSE(area->IsVirtualKeypadKeyEvent());
               Key(EV_KEY_PRESSED, VK_HP_CLEAR);
               Key(EV_KEY_RELEASED, VK_HP_CLEAR);
