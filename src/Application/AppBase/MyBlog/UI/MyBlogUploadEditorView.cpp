@@ -263,12 +263,9 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
   if (m_site != nullptr) {
     m_pTitleImage =
         BlogSvcGetBlogTitleImage(m_site->getTitleImagePath(), kTitleImageW, kTitleImageH);
-    if (m_pTitleImage == nullptr) {
+    if (m_pTitleImage == nullptr)
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadEditorView::CreateWnd : no title image (%s)\n",
                      m_site->getTitleImagePath());
-      // A site without a title picture is named in the title strip.
-      WsSetLabelText(m_hTitle, const_cast<WCHAR*>(m_site->getName()));
-    }
   }
   m_hFlashBox = WsCreateSimpleForm(m_hForm, MID_MY_BLOG, form, 4, map);
   m_hFlash =
