@@ -235,7 +235,8 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
 // typed on the slide's keyboard in place: the text row of the editor, then
 // the login's user name and password, the post received with the text.
 // The pen's points are the glass's, which the turned screens see turned:
-// the point (x, y) of a turned screen is (239 - y, x) on the glass.
+// the point (x, y) of a turned screen is (239 - y, x) on the glass; the
+// soft-key steps touch the turned bar's keys.
 TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   TempDir tmp("handsetblog");
   bloggateway::Peer gateway(tmp.Path("gateway"), {"--user", "Hank:flash"});
@@ -262,13 +263,13 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   turnedTap(s, 160, 160, 1500);  // "Text"
   keys(s, "HASH");
   s.Shot("editor");
-  turnedTap(s, 80, 216, 2500);  // "Upload": the login check fails
+  s.Step("press LSK", 2500);    // "Upload" on the turned bar: the login check fails
   turnedTap(s, 160, 81, 1500);  // "User name"
   keys(s, "HANK");
   turnedTap(s, 160, 121, 1500);  // "Password"
   keys(s, "FLASH");
   s.Shot("login");
-  turnedTap(s, 200, 216, 6000);  // "Log in", then the upload
+  s.Step("press RSK", 6000);  // "Log in", then the upload
   RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
 
   ASSERT_TRUE(gateway.Settle()) << gateway.Log();

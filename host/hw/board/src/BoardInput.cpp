@@ -20,6 +20,7 @@
 #include "board/BoardPower.h"
 #include "board/BoardTouch.h"
 #include "kernel/Kernel.h"
+#include "panel/Panel.h"
 #include "simmodem/GsmText.h"
 #include "simmodem/SimNetBoard.h"
 
@@ -200,6 +201,7 @@ bool SoftKey(const Line& l, const SoftKeyName* soft, std::vector<BoardInputStep>
   BoardInputStep s = At(l, l.w[0] == "up" ? BOARD_INPUT_LIFT : BOARD_INPUT_TOUCH);
   s.a = soft->x;
   s.b = soft->y;
+  s.softKey = true;
   out->push_back(s);
   if (l.w[0] == "press") {
     s.kind = BOARD_INPUT_LIFT;
@@ -646,6 +648,30 @@ void BoardInputStart(const std::vector<BoardInputStep>& steps) {
   }
 }
 
+// A soft key's point of the portrait bar on the glass as the panel turns
+// the screen: the same place of the turned screen's bar.
+static void SoftKeyOnTheGlass(int* x, int* y) {
+  const int rotation = PanelGetRotation();
+  if (rotation == 0) return;
+  const bool side = rotation % 180 != 0;
+  const int w = side ? kScreenH : kScreenW, h = side ? kScreenW : kScreenH;
+  const int tx = *x * w / kScreenW, ty = h - (kScreenH - *y);
+  switch (rotation) {
+    case 90:
+      *x = kScreenW - 1 - ty;
+      *y = tx;
+      break;
+    case 180:
+      *x = kScreenW - 1 - tx;
+      *y = kScreenH - 1 - ty;
+      break;
+    default:  // 270
+      *x = ty;
+      *y = kScreenH - 1 - tx;
+      break;
+  }
+}
+
 void BoardInputSetShotHandler(BoardInputShotFn fn) { gShot = fn; }
 void BoardInputSetStepHandler(BoardInputStepFn fn) { gStepHandler = fn; }
 
@@ -658,7 +684,13 @@ void BoardInputApply(const BoardInputStep& s) {
       BoardKeyUp(s.a);
       break;
     case BOARD_INPUT_TOUCH:
-      BoardTouchDown(s.a, s.b);
+      if (s.softKey) {
+        int x = s.a, y = s.b;
+        SoftKeyOnTheGlass(&x, &y);
+        BoardTouchDown(x, y);
+      } else {
+        BoardTouchDown(s.a, s.b);
+      }
       break;
     case BOARD_INPUT_MOVE:
       BoardTouchMove(s.a, s.b);

@@ -541,4 +541,28 @@ TEST(BoardTouch, TouchesFollowThePanelsTurn) {
   PanelSetRotation(0);
 }
 
+// A soft key's touch lands on the turned screen's bar: the left key of
+// the portrait bar is the left key of the landscape one, in the picture
+// the user sees; a plain touch stays where the script puts it.
+TEST(BoardTouch, SoftKeysFollowTheTurnedBar) {
+  Reset_touch_cal_data();
+  RunInKernel([] {
+    BoardTouchReset();
+    ASSERT_TRUE(PanelSetRotation(90));
+    for (const BoardInputStep& s : Parse("0 down LSK\n")) BoardInputApply(s);
+    uint16_t rx = 0, ry = 0;
+    ASSERT_EQ(1, touch_screen_read_raw(&rx, &ry));
+    EXPECT_EQ(53, DevTouchConvertX(rx, ry));
+    EXPECT_EQ(220, DevTouchConvertY(rx, ry));
+    BoardTouchUp();
+    KnSleep(KN_TICKS_PER_SECOND);
+    BoardTouchReset();
+    for (const BoardInputStep& s : Parse("0 touch 10 20\n")) BoardInputApply(s);
+    ASSERT_EQ(1, touch_screen_read_raw(&rx, &ry));
+    EXPECT_EQ(20, DevTouchConvertX(rx, ry));
+    EXPECT_EQ(229, DevTouchConvertY(rx, ry));
+    PanelSetRotation(0);
+  });
+}
+
 }  // namespace

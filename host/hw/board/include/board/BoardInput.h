@@ -57,7 +57,8 @@
 // SYM, CAPS, ENTER, CLEAR, COMMA, POINT, MAIL, UP, DOWN, LEFT, RIGHT, SEND, END, CAMERA, VOLUP,
 // VOLDOWN, VOICEREC, HOLD, RIGHTEASY; or a soft key of the bar at the screen's bottom, LSK, OK or
 // RSK, which is a touch of that button (its down and up are the pen's, a press is a tap held MS;
-// the left and right keys of a two- or three-key bar, the middle one of a three-key bar). Names are
+// the left and right keys of a two- or three-key bar, the middle one of a three-key bar; with the
+// screen turned by the panel, the button's place on the turned bar). Names are
 // matched without regard to case. X is 0 to 239, Y 0 to 319; times are 0 to 4,000,000,000, each
 // line's no earlier than the line's above it (steps of equal time keep their order; the up of a
 // press or the lift of a tap may come after the lines below it).
@@ -109,9 +110,10 @@ enum BoardInputCallee : int {
 struct BoardInputStep {
   uint32_t ms;  // milliseconds since power-on
   BoardInputKind kind;
-  int a = 0, b = 0;  // key position, point, value
-  std::string name;  // picture name of a shot, number of a call, message or callee
-  std::string text;  // text of a message
+  int a = 0, b = 0;      // key position, point, value
+  std::string name;      // picture name of a shot, number of a call, message or callee
+  std::string text;      // text of a message
+  bool softKey = false;  // a soft key's touch: its point follows the turned screen
 };
 
 // Parses a script; on an error returns false with "line N: reason" in *why
