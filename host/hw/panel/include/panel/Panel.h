@@ -2,12 +2,14 @@
 //
 // One panel exists for the whole program: a 240 x 320 frame of 16-bit RGB565
 // pixels (red in bits 11-15, green 5-10, blue 0-4), row after row, together
-// with the panel's power state and backlight level. The display driver glue
-// of the device manager's LCD port is its only writer on the system side;
-// the crash-report screen and the screen manager reach it through that port
-// too, never directly.
+// with the panel's power state, backlight level and the controller's scan
+// rotation. The display driver glue of the device manager's LCD port is its
+// only writer of pixels on the system side; the crash-report screen and the
+// screen manager reach it through that port too. The screen manager sets
+// the scan rotation when the screen turns (as it programs the controller);
+// the board's touch and input script read it to see the turned screen.
 //
-// Every write is clipped to the panel and logged: the rectangle actually
+// Every write is clipped to the picture and logged: the rectangle actually
 // changed, the kernel tick (1/1024 s, virtual time) and a 64-bit hash of
 // the whole frame after the write (PanelHashPixels), so tests and the handset program can
 // tell which picture was on the glass when, without keeping every frame.
