@@ -239,7 +239,7 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
 // soft-key steps touch the turned bar's keys.
 TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   TempDir tmp("handsetblog");
-  bloggateway::Peer gateway(tmp.Path("gateway"), {"--user", "Hank:flash"});
+  bloggateway::Peer gateway(tmp.Path("gateway"), {"--user", "Blank:flash"});
   ASSERT_TRUE(gateway.ok()) << gateway.Log();
   const std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
@@ -265,7 +265,7 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   s.Shot("editor");
   s.Step("press LSK", 2500);    // "Upload" on the turned bar: the login check fails
   turnedTap(s, 160, 81, 1500);  // "User name"
-  keys(s, "HANK");
+  keys(s, "BLANK");
   turnedTap(s, 160, 121, 1500);  // "Password"
   keys(s, "FLASH");
   s.Shot("login");
@@ -275,7 +275,7 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   ASSERT_TRUE(gateway.Settle()) << gateway.Log();
   const std::vector<std::string> login = gateway.Lines("POST /mblog/v1/auth/login ");
   ASSERT_EQ(login.size(), 1u) << gateway.Log();
-  EXPECT_NE(login[0].find("\"userId\": \"Hank\""), std::string::npos) << login[0];
+  EXPECT_NE(login[0].find("\"userId\": \"Blank\""), std::string::npos) << login[0];
   EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
   const std::string post = hosttools::ReadText(tmp.Path("gateway/posts/0001/post.json"));
   EXPECT_NE(post.find("\"content\": \"hash\""), std::string::npos) << post;
