@@ -446,6 +446,8 @@ TEST(HandsetWindow, QuickClicksEachTouchThePanel) {
   Phone& phone = *run.phone;
   ASSERT_EQ(X(run.display, {"xdotool", "key", "5"}).status, 0);
   ASSERT_TRUE(phone.WaitFor("input: key p4 up")) << phone.Out();
+  // The dialler on screen before it is touched.
+  SettledShot(phone, run.board, "dialler");
   // The touch keypad's "7" at panel (40, 205), then its "8" at (120, 205)
   // twice, 150 ms apart.
   CmdResult r =
