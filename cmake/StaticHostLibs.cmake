@@ -104,17 +104,22 @@ set(HANDSET_START_ORDER ${PROJECT_SOURCE_DIR}/host/handset/StartOrder.txt)
 # libm loaded at the first call of one of its functions, not at the start
 # (HANDSET_LAZY_LIBM; the release preset turns it on): mapping and linking
 # it is a good part of the start of a program that needs only the C
-# library besides. The program is linked with --wrap for each function
-# below, which sends its calls to host/handset/LazyLibm.cpp, and with libm
-# as needed only (the C++ driver names it), so libm is no longer among the
-# objects it needs at start (host/handset/NoCodecLibsAtStart.cmake checks
-# that). A function of libm the program newly calls goes on both lists
-# (frexp and modf, which the C library has too, are on them because the
-# link finds libm's first).
+# library besides. The program is linked with --wrap for each function of
+# host/handset/LazyLibm.def, which sends its calls to
+# host/handset/LazyLibm.cpp, and with libm as needed only (the C++ driver
+# names it), so libm is no longer among the objects it needs at start
+# (host/handset/NoCodecLibsAtStart.cmake checks that). A function of libm
+# the program newly calls goes into that list, which gives the wrappers,
+# their check and the options below.
 option(HANDSET_LAZY_LIBM "Load libm at the handset program's first call of a function of it" OFF)
-set(handset_lazy_libm_functions
-    acos acosh asin asinh atan atan2 atanh cos cosh exp floor fmax fmin fmod frexp hypot log
-    log10 lrintf lroundf modf pow sin sincos sinh sqrt sqrtf tan tanh trunc)
+set(handset_lazy_libm_list ${PROJECT_SOURCE_DIR}/host/handset/LazyLibm.def)
+file(STRINGS ${handset_lazy_libm_list} handset_lazy_libm_rows REGEX "^LAZY_LIBM_[0-9]\\(")
+set(handset_lazy_libm_functions "")
+foreach(row IN LISTS handset_lazy_libm_rows)
+  string(REGEX REPLACE "^LAZY_LIBM_[0-9]\\([^,]*, *([A-Za-z0-9_]+).*$" "\\1" name "${row}")
+  list(APPEND handset_lazy_libm_functions ${name})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${handset_lazy_libm_list})
 
 # How the handset program is linked, for it and for any program measured
 # beside it (the benchmark of its start links its peer the same way): at a

@@ -1,6 +1,6 @@
 // The C library's mathematical functions, with libm loaded at the first
 // call instead of at the program's start. The program is linked with
-// `--wrap=NAME` for each function of the list (cmake/StaticHostLibs.cmake,
+// `--wrap=NAME` for each function of LazyLibm.def (cmake/StaticHostLibs.cmake,
 // HANDSET_LAZY_LIBM): every call of NAME in the program's own objects and
 // archives then reaches __wrap_NAME here, which finds libm's NAME once and
 // jumps to it. The functions are libm's own, so each result, and errno,
@@ -52,49 +52,19 @@ F* Resolved(F** slot, const char* name) {
 
 }  // namespace
 
-#define HANDSET_LAZY_LIBM_1(R, name, A) \
-  extern "C" R __wrap_##name(A a) {     \
-    static R (*fn)(A);                  \
-    return Resolved(&fn, #name)(a);     \
+#define LAZY_LIBM_1(R, name, A)     \
+  extern "C" R __wrap_##name(A a) { \
+    static R (*fn)(A);              \
+    return Resolved(&fn, #name)(a); \
   }
-#define HANDSET_LAZY_LIBM_2(R, name, A, B) \
-  extern "C" R __wrap_##name(A a, B b) {   \
-    static R (*fn)(A, B);                  \
-    return Resolved(&fn, #name)(a, b);     \
+#define LAZY_LIBM_2(R, name, A, B)       \
+  extern "C" R __wrap_##name(A a, B b) { \
+    static R (*fn)(A, B);                \
+    return Resolved(&fn, #name)(a, b);   \
   }
-
-// The list of cmake/StaticHostLibs.cmake (handset_lazy_libm_functions).
-HANDSET_LAZY_LIBM_1(double, acos, double)
-HANDSET_LAZY_LIBM_1(double, acosh, double)
-HANDSET_LAZY_LIBM_1(double, asin, double)
-HANDSET_LAZY_LIBM_1(double, asinh, double)
-HANDSET_LAZY_LIBM_1(double, atan, double)
-HANDSET_LAZY_LIBM_2(double, atan2, double, double)
-HANDSET_LAZY_LIBM_1(double, atanh, double)
-HANDSET_LAZY_LIBM_1(double, cos, double)
-HANDSET_LAZY_LIBM_1(double, cosh, double)
-HANDSET_LAZY_LIBM_1(double, exp, double)
-HANDSET_LAZY_LIBM_1(double, floor, double)
-HANDSET_LAZY_LIBM_2(double, fmax, double, double)
-HANDSET_LAZY_LIBM_2(double, fmin, double, double)
-HANDSET_LAZY_LIBM_2(double, fmod, double, double)
-HANDSET_LAZY_LIBM_2(double, frexp, double, int*)
-HANDSET_LAZY_LIBM_2(double, hypot, double, double)
-HANDSET_LAZY_LIBM_1(double, log, double)
-HANDSET_LAZY_LIBM_1(double, log10, double)
-HANDSET_LAZY_LIBM_1(long, lrintf, float)
-HANDSET_LAZY_LIBM_1(long, lroundf, float)
-HANDSET_LAZY_LIBM_2(double, modf, double, double*)
-HANDSET_LAZY_LIBM_2(double, pow, double, double)
-HANDSET_LAZY_LIBM_1(double, sin, double)
-HANDSET_LAZY_LIBM_1(double, sinh, double)
-HANDSET_LAZY_LIBM_1(double, sqrt, double)
-HANDSET_LAZY_LIBM_1(float, sqrtf, float)
-HANDSET_LAZY_LIBM_1(double, tan, double)
-HANDSET_LAZY_LIBM_1(double, tanh, double)
-HANDSET_LAZY_LIBM_1(double, trunc, double)
-
-extern "C" void __wrap_sincos(double x, double* s, double* c) {
-  static void (*fn)(double, double*, double*);
-  Resolved(&fn, "sincos")(x, s, c);
-}
+#define LAZY_LIBM_3(R, name, A, B, C)         \
+  extern "C" R __wrap_##name(A a, B b, C c) { \
+    static R (*fn)(A, B, C);                  \
+    return Resolved(&fn, #name)(a, b, c);     \
+  }
+#include "LazyLibm.def"

@@ -14,38 +14,10 @@
 #include <limits>
 
 extern "C" {
-#define HANDSET_REAL_1(R, name, A) R __real_##name(A);
-#define HANDSET_REAL_2(R, name, A, B) R __real_##name(A, B);
-HANDSET_REAL_1(double, acos, double)
-HANDSET_REAL_1(double, acosh, double)
-HANDSET_REAL_1(double, asin, double)
-HANDSET_REAL_1(double, asinh, double)
-HANDSET_REAL_1(double, atan, double)
-HANDSET_REAL_2(double, atan2, double, double)
-HANDSET_REAL_1(double, atanh, double)
-HANDSET_REAL_1(double, cos, double)
-HANDSET_REAL_1(double, cosh, double)
-HANDSET_REAL_1(double, exp, double)
-HANDSET_REAL_1(double, floor, double)
-HANDSET_REAL_2(double, fmax, double, double)
-HANDSET_REAL_2(double, fmin, double, double)
-HANDSET_REAL_2(double, fmod, double, double)
-HANDSET_REAL_2(double, frexp, double, int*)
-HANDSET_REAL_2(double, hypot, double, double)
-HANDSET_REAL_1(double, log, double)
-HANDSET_REAL_1(double, log10, double)
-HANDSET_REAL_1(long, lrintf, float)
-HANDSET_REAL_1(long, lroundf, float)
-HANDSET_REAL_2(double, modf, double, double*)
-HANDSET_REAL_2(double, pow, double, double)
-HANDSET_REAL_1(double, sin, double)
-HANDSET_REAL_1(double, sinh, double)
-HANDSET_REAL_1(double, sqrt, double)
-HANDSET_REAL_1(float, sqrtf, float)
-HANDSET_REAL_1(double, tan, double)
-HANDSET_REAL_1(double, tanh, double)
-HANDSET_REAL_1(double, trunc, double)
-void __real_sincos(double, double*, double*);
+#define LAZY_LIBM_1(R, name, A) R __real_##name(A);
+#define LAZY_LIBM_2(R, name, A, B) R __real_##name(A, B);
+#define LAZY_LIBM_3(R, name, A, B, C) R __real_##name(A, B, C);
+#include "LazyLibm.def"
 }
 
 namespace {

@@ -6,8 +6,10 @@
 // region.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -535,14 +537,23 @@ TEST_F(MemMapMmu, AHostReadOfAPageNotShownInAPagedWindowPagesItIn) {
 
 // A host fault outside the paged windows (here a virtual-heap page no
 // allocation maps) is not the windows' to take: the handler installed
-// before, the address sanitizer's, reports it and the process ends.
+// before takes it and the process ends; under the address sanitizer its
+// handler reports the SEGV, without it the signal's default action ends
+// the process.
 TEST_F(MemMapMmu, AHostFaultOutsideThePagedWindowsIsNotTakenUp) {
-  EXPECT_DEATH(
+#if defined(__SANITIZE_ADDRESS__)
+  const auto ended = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+  const char* const report = "SEGV";
+#else
+  const auto ended = testing::KilledBySignal(SIGSEGV);
+  const char* const report = "";
+#endif
+  EXPECT_EXIT(
       {
         volatile const UINT8* p = static_cast<const UINT8*>(OemMemMapToHost(kVheap + 77 * kPage));
         (void)p[0];
       },
-      "SEGV");
+      ended, report);
 }
 
 TEST(MemMapPhysical, IdentityMappedSdramRange) {

@@ -82,39 +82,36 @@ class Script {
   // letter's key tapped as many times as its place on the key, and a
   // pause that ends the letter before the next.
   Script& Type(const std::string& word) {
-    static const char* const kLetters[] = {"abc", "def",  "ghi", "jkl",
-                                           "mno", "pqrs", "tuv", "wxyz"};
-    for (char ch : word)
-      for (int key = 0; key < 8; ++key)
-        for (int place = 0; kLetters[key][place] != 0; ++place)
-          if (kLetters[key][place] == ch) {
-            // Keys 2 to 9 of the 3-by-3 digit block.
-            const int cell = key + 1;
-            const int x = 35 + 65 * (cell % 3);
-            const int y = 138 + 40 * (cell / 3);
-            for (int i = 0; i <= place; ++i) Tap(x, y, 200);
-            at_ += 2300;
-          }
-    return *this;
+    return MultiTap(word, [this](int digit) {
+      // Keys 2 to 9 of the 3-by-3 digit block.
+      const int cell = digit - 1;
+      Tap(35 + 65 * (cell % 3), 138 + 40 * (cell / 3), 200);
+    });
   }
   // The same letters typed on the handset's own keys: each letter's digit
   // key pressed as many times as its place on the key.
   Script& Keys(const std::string& word) {
-    static const char* const kLetters[] = {"abc", "def",  "ghi", "jkl",
-                                           "mno", "pqrs", "tuv", "wxyz"};
-    for (char ch : word)
-      for (int key = 0; key < 8; ++key)
-        for (int place = 0; kLetters[key][place] != 0; ++place)
-          if (kLetters[key][place] == ch) {
-            for (int i = 0; i <= place; ++i) Step("press " + std::to_string(key + 2), 200);
-            at_ += 2300;
-          }
-    return *this;
+    return MultiTap(word, [this](int digit) { Step("press " + std::to_string(digit), 200); });
   }
   int at() const { return at_; }
   const std::string& text() const { return text_; }
 
  private:
+  // Each letter of `word` as presses of its digit key (2 to 9), as many as
+  // its place on the key, then a pause that ends the letter.
+  template <typename Press>
+  Script& MultiTap(const std::string& word, Press press) {
+    static const char* const kLetters[] = {"abc", "def",  "ghi", "jkl",
+                                           "mno", "pqrs", "tuv", "wxyz"};
+    for (char ch : word)
+      for (int key = 0; key < 8; ++key)
+        for (int place = 0; kLetters[key][place] != 0; ++place)
+          if (kLetters[key][place] == ch) {
+            for (int i = 0; i <= place; ++i) press(key + 2);
+            at_ += 2300;
+          }
+    return *this;
+  }
   int at_;
   std::string text_;
 };

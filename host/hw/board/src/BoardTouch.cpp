@@ -128,26 +128,8 @@ void touch_screen_release() { Model().task.Post(ReportUp); }
 // touch is a point of the picture the user sees.
 static void ScreenPoint(int rawX, int rawY, int* pX, int* pY) {
   const Calibration& c = Model().cal;
-  const int gx = Convert(rawX, c.left, c.right, kScreenW);
-  const int gy = Convert(rawY, c.top, c.bottom, kScreenH);
-  switch (PanelGetRotation()) {
-    case 90:
-      *pX = gy;
-      *pY = kScreenW - 1 - gx;
-      break;
-    case 180:
-      *pX = kScreenW - 1 - gx;
-      *pY = kScreenH - 1 - gy;
-      break;
-    case 270:
-      *pX = kScreenH - 1 - gy;
-      *pY = gx;
-      break;
-    default:
-      *pX = gx;
-      *pY = gy;
-      break;
-  }
+  PanelPictureAt(Convert(rawX, c.left, c.right, kScreenW), Convert(rawY, c.top, c.bottom, kScreenH),
+                 pX, pY);
 }
 
 int DevTouchConvertX(int rawX, int rawY) {

@@ -5,6 +5,7 @@
 #include "panel/Panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -45,43 +46,47 @@ bool ClipTo(int width, int height, int* x, int* y, int* w, int* h, int* pSkipX, 
   return true;
 }
 
-// Where the pixel (x, y) of a picture lands on the glass at a rotation.
-size_t GlassIndex(int rotation, int x, int y) {
+// Where the point (x, y) of a w x h picture lands in the picture turned
+// `rotation` degrees clockwise.
+void TurnPoint(int rotation, int w, int h, int x, int y, int* ox, int* oy) {
   switch (rotation) {
     case 90:
-      return size_t(x) * PANEL_WIDTH + size_t(PANEL_WIDTH - 1 - y);
+      *ox = h - 1 - y;
+      *oy = x;
+      break;
     case 180:
-      return size_t(PANEL_HEIGHT - 1 - y) * PANEL_WIDTH + size_t(PANEL_WIDTH - 1 - x);
+      *ox = w - 1 - x;
+      *oy = h - 1 - y;
+      break;
     case 270:
-      return size_t(PANEL_HEIGHT - 1 - x) * PANEL_WIDTH + size_t(y);
+      *ox = y;
+      *oy = w - 1 - x;
+      break;
     default:
-      return size_t(y) * PANEL_WIDTH + size_t(x);
+      *ox = x;
+      *oy = y;
+      break;
   }
 }
 
-// The glass rectangle a picture's rectangle covers at a rotation.
+// Where the pixel (x, y) of a picture lands on the glass at a rotation.
+size_t GlassIndex(int rotation, int x, int y) {
+  int gx = 0, gy = 0;
+  TurnPoint(rotation, LogicalWidth(rotation), LogicalHeight(rotation), x, y, &gx, &gy);
+  return size_t(gy) * PANEL_WIDTH + size_t(gx);
+}
+
+// The glass rectangle a picture's rectangle covers at a rotation: the one
+// between its turned corners.
 void GlassRect(int rotation, int* x, int* y, int* w, int* h) {
-  const int x0 = *x, y0 = *y, w0 = *w, h0 = *h;
-  switch (rotation) {
-    case 90:
-      *x = PANEL_WIDTH - y0 - h0;
-      *y = x0;
-      *w = h0;
-      *h = w0;
-      break;
-    case 180:
-      *x = PANEL_WIDTH - x0 - w0;
-      *y = PANEL_HEIGHT - y0 - h0;
-      break;
-    case 270:
-      *x = y0;
-      *y = PANEL_HEIGHT - x0 - w0;
-      *w = h0;
-      *h = w0;
-      break;
-    default:
-      break;
-  }
+  const int pw = LogicalWidth(rotation), ph = LogicalHeight(rotation);
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  TurnPoint(rotation, pw, ph, *x, *y, &ax, &ay);
+  TurnPoint(rotation, pw, ph, *x + *w - 1, *y + *h - 1, &bx, &by);
+  *x = std::min(ax, bx);
+  *y = std::min(ay, by);
+  *w = std::abs(bx - ax) + 1;
+  *h = std::abs(by - ay) + 1;
 }
 
 void LogLocked(int x, int y, int w, int h) {
@@ -216,6 +221,11 @@ bool PanelSetRotation(int degrees) {
 int PanelGetRotation() {
   std::lock_guard<std::mutex> g(gPanelLock);
   return gRotation;
+}
+
+void PanelPictureAt(int gx, int gy, int* px, int* py) {
+  const int rotation = PanelGetRotation();
+  TurnPoint((360 - rotation) % 360, PANEL_WIDTH, PANEL_HEIGHT, gx, gy, px, py);
 }
 
 void PanelSetState(PanelState state) {

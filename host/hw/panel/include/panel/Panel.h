@@ -58,6 +58,9 @@ struct PanelUpdate {
 // At 90 and 270 the driver's rectangles are those of a 320 x 240 picture.
 bool PanelSetRotation(int degrees);
 int PanelGetRotation();
+// The point of the picture shown at (gx, gy) of the glass, as the scan
+// rotation turns it: where a touch there lands for the user.
+void PanelPictureAt(int gx, int gy, int* px, int* py);
 // Copies w x h pixels from `src` (rows `srcStride` pixels apart, the first
 // pixel being the rectangle's top-left) to (x, y) of the picture, turned
 // onto the glass by the scan rotation. The part outside the picture is
