@@ -39,9 +39,6 @@
 #include <cstring>
 #include <string>
 
-#include "AppsHandler.h"
-#include "AppsText.h"
-#include "AppsWm.h"
 #include "DevKeypad.h"
 #include "TestMode.h"
 #include "WsMainCIF.h"
@@ -49,6 +46,9 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsHandler.h"
+#include "apps/AppsText.h"
+#include "apps/AppsWm.h"
 #include "pshdisplay/OemPsh.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // (AppsWm.h).
 //
 // Relies on the window core's flat interface.
-#include "AppsWm.h"
+#include "apps/AppsWm.h"
 
 #include "WmWinCore.h"
 #include "WmWindowCoreCIF.h"

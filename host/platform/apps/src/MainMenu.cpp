@@ -20,9 +20,6 @@
 // manager.
 #include <cstring>
 
-#include "AppsHandler.h"
-#include "AppsText.h"
-#include "AppsWm.h"
 #include "CWsListCtrl.h"
 #include "DevKeypad.h"
 #include "WsListExCIF.h"
@@ -31,6 +28,10 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsHandler.h"
+#include "apps/AppsListScreen.h"
+#include "apps/AppsText.h"
+#include "apps/AppsWm.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ constexpr UINT32 MENU_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
 constexpr char kMenuName[] = "MainMenu";
 constexpr int AID_MAIN_MENU = 2;  // the main menu in the application manager's list
 
-constexpr INT32 kMenuStyle = MAIN_STYLE_TITLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY;
-constexpr int kRowHeight = 40;
-constexpr int kRowsShown = 6;
-constexpr COLOR kRowInk = 0xFFFF;
-constexpr COLOR kFocusInk = 0xFFE0;
-
 const char16_t kTitle[] = u"Menu";
-const char16_t kSelect[] = u"Select";
-const char16_t kBack[] = u"Back";
 
 // The rows: the application, its open request and its name.
 struct MenuRow {
@@ -71,11 +64,6 @@ struct MenuState {
   BOOL bEnding = FALSE;
 };
 MenuState gMenu;
-
-template <class F>
-void AsMenu(F fn) {
-  apps::AsHandler(gMenu.pHandler, fn);
-}
 
 // Ends the menu: the module manager then deletes it (DLL_DELETE).
 void EndMenu() {
@@ -146,45 +134,12 @@ BOOL BuildMenu() {
   if (!AmAddMainAppToAppList(AID_MAIN_MENU, hEH, nullptr, 0)) return FALSE;
   gMenu.pController = new MenuController();
   if (gMenu.pController == nullptr) return FALSE;
-  WmEventMapEntry* map = gMenu.pController->GetEventMap();
-  AsMenu([map] {
-    gMenu.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0),
-                               CWsLibGetScreenHeight(SCREEN_0), kMenuStyle, SCREEN_0, map);
-  });
-  if (gMenu.hMain == -1) return FALSE;
-  gMenu.pController->BindWindow(gMenu.hMain);
-  WsSetMainTitleText(gMenu.hMain, appstext::Ucs2(kTitle));
-  WsReshapeMainSoftkey(
-      gMenu.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE | MAIN_SOFTKEY_BUTTON2_VISIBLE));
-  WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON1, appstext::Ucs2(kSelect));
-  WsSetMainSoftKeyText(gMenu.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kBack));
-
-  WmRect c = {0, 0, 0, 0};
-  appwm::GetWindowClientRect(gMenu.hMain, &c);
-  AsMenu([&] { gMenu.hList = WsCreateListEx(gMenu.hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
-  if (gMenu.hList == -1) return FALSE;
-  gMenu.pController->BindWindow(gMenu.hList);
-  int widths[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-  widths[0][0] = c.w;
-  WsSetListExDefaultItemForm(gMenu.hList, 1, kRowHeight, 1, 0, 0, widths);
-  COLOR normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
-  COLOR focused[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
-  for (int l = 0; l < MAX_LISTEX_LINE; ++l)
-    for (int k = 0; k < MAX_LISTEX_COLUMN; ++k) {
-      normal[l][k] = kRowInk;
-      focused[l][k] = kFocusInk;
-    }
-  WsSetListExDefaultColumnForm(gMenu.hList, nullptr, normal, focused);
-  WsSetListExDefaultLineHeight(gMenu.hList, kRowHeight);
-  for (int i = 0; i < kRowCount; ++i) {
-    MCHAR* text[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-    text[0][0] = appstext::Ucs2(kRows[i].name);
-    WsAddListExItem(gMenu.hList, text, nullptr, nullptr, 1, i);
-  }
+  if (!apps::BuildListScreen(gMenu.pHandler, gMenu.pController, kTitle, &gMenu.hMain, &gMenu.hList))
+    return FALSE;
+  for (int i = 0; i < kRowCount; ++i)
+    apps::AddListRow(gMenu.hList, appstext::Ucs2(kRows[i].name), i);
   WsSetListExFocusItem(gMenu.hList, 1, 0);
-  appwm::DrawWindow(gMenu.hMain, TRUE);
-  appwm::ShowWindow(gMenu.hMain);
-  appwm::SetFocusWindow(gMenu.hList);
+  apps::ShowListScreen(gMenu.hMain, gMenu.hList);
   return TRUE;
 }
 
@@ -210,11 +165,7 @@ class MenuHandler : public CMEventHandler {
     return TRUE;
   }
   BOOL OnExpose(WmEvent* pEvent) {
-    const HWIN h = pEvent->expose.hDestWindow;
-    if (!appwm::IsWindowValid(h)) return TRUE;
-    appwm::DrawWindow(h, TRUE);
-    appwm::ShowWindow(h);
-    if (appwm::IsWindowValid(gMenu.hList)) appwm::SetFocusWindow(gMenu.hList);
+    apps::ExposeListScreen(pEvent->expose.hDestWindow, gMenu.hList);
     return TRUE;
   }
   // The application manager's end notifications end the menu.

@@ -64,10 +64,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppsHandler.h"
 #include "AppsLog.h"
-#include "AppsText.h"
-#include "AppsWm.h"
 #include "BootMgr.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
@@ -81,6 +78,9 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsHandler.h"
+#include "apps/AppsText.h"
+#include "apps/AppsWm.h"
 #include "telsvc/TelSvc.h"
 
 namespace {

@@ -46,10 +46,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppsHandler.h"
 #include "AppsLog.h"
-#include "AppsText.h"
-#include "AppsWm.h"
 #include "BootMgr.h"
 #include "CtDbApi.h"
 #include "DevKeypad.h"
@@ -64,6 +61,9 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsHandler.h"
+#include "apps/AppsText.h"
+#include "apps/AppsWm.h"
 #include "callsvc/CallSvc.h"
 #include "telsvc/TapiService.h"
 

@@ -11,13 +11,14 @@
 
 #include "DevKeypad.h"
 #include "ProtoMgr.h"
-#include "SettingAppWm.h"
 #include "WsListExCIF.h"
-#include "WsMainCIF.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsHandler.h"
+#include "apps/AppsListScreen.h"
+#include "apps/AppsWm.h"
 
 namespace {
 
@@ -25,19 +26,7 @@ constexpr UINT32 SETTING_APP_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_SETTING);
 constexpr char kName[] = "Setting";
 constexpr int AID_SETTING = 9;  // the settings in the application manager's list
 
-constexpr INT32 kStyle = MAIN_STYLE_TITLE | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY;
-constexpr int kRowHeight = 40;
-constexpr int kRowsShown = 6;
-constexpr COLOR kRowInk = 0xFFFF;
-constexpr COLOR kFocusInk = 0xFFE0;
-
 const char16_t kTitle[] = u"Data account";
-const char16_t kSelect[] = u"Select";
-const char16_t kBack[] = u"Back";
-
-WCHAR* Ucs2(const char16_t* text) {
-  return const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(text));
-}
 
 class PickerController;
 
@@ -57,15 +46,6 @@ struct PickerState {
   BOOL bEnding = FALSE;
 };
 PickerState gPicker;
-
-template <class F>
-void AsSetting(F fn) {
-  const HEventHandler saved = WmGetCurrentEventHandler();
-  if (gPicker.pHandler != nullptr && gPicker.pHandler->GetHandle() != INVALID_HOBJ)
-    WmSetCurrentEventHandler(gPicker.pHandler->GetHandle());
-  fn();
-  WmSetCurrentEventHandler(saved);
-}
 
 void End() {
   if (gPicker.bEnding) return;
@@ -170,9 +150,7 @@ BOOL AddRow(int i) {
   for (; n + 1 < PROTO_ACCOUNT_NAME_SIZE && info.szAccountName[n] != '\0'; ++n)
     name[n] = (WCHAR)(unsigned char)info.szAccountName[n];
   name[n] = 0;
-  MCHAR* text[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-  text[0][0] = name;
-  return WsAddListExItem(gPicker.hList, text, nullptr, nullptr, 1, i);
+  return apps::AddListRow(gPicker.hList, name, i);
 }
 
 BOOL Build() {
@@ -180,47 +158,17 @@ BOOL Build() {
   if (!AmAddMainAppToAppList(AID_SETTING, hEH, nullptr, 0)) return FALSE;
   gPicker.pController = new PickerController();
   if (gPicker.pController == nullptr) return FALSE;
-  WmEventMapEntry* map = gPicker.pController->GetEventMap();
-  AsSetting([map] {
-    gPicker.hMain = WsCreateMain(0, 0, CWsLibGetScreenWidth(SCREEN_0),
-                                 CWsLibGetScreenHeight(SCREEN_0), kStyle, SCREEN_0, map);
-  });
-  if (gPicker.hMain == -1) return FALSE;
-  gPicker.pController->BindWindow(gPicker.hMain);
-  WsSetMainTitleText(gPicker.hMain, Ucs2(kTitle));
-  WsReshapeMainSoftkey(gPicker.hMain, (WsNSoftKeyEnable)(MAIN_SOFTKEY_BUTTON1_VISIBLE |
-                                                         MAIN_SOFTKEY_BUTTON2_VISIBLE));
-  WsSetMainSoftKeyText(gPicker.hMain, MAIN_SOFTKEY_BUTTON1, Ucs2(kSelect));
-  WsSetMainSoftKeyText(gPicker.hMain, MAIN_SOFTKEY_BUTTON2, Ucs2(kBack));
-
-  WmRect c = {0, 0, 0, 0};
-  settingwm::GetWindowClientRect(gPicker.hMain, &c);
-  AsSetting(
-      [&] { gPicker.hList = WsCreateListEx(gPicker.hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
-  if (gPicker.hList == -1) return FALSE;
-  gPicker.pController->BindWindow(gPicker.hList);
-  int widths[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-  widths[0][0] = c.w;
-  WsSetListExDefaultItemForm(gPicker.hList, 1, kRowHeight, 1, 0, 0, widths);
-  COLOR normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
-  COLOR focused[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN];
-  for (int l = 0; l < MAX_LISTEX_LINE; ++l)
-    for (int k = 0; k < MAX_LISTEX_COLUMN; ++k) {
-      normal[l][k] = kRowInk;
-      focused[l][k] = kFocusInk;
-    }
-  WsSetListExDefaultColumnForm(gPicker.hList, nullptr, normal, focused);
-  WsSetListExDefaultLineHeight(gPicker.hList, kRowHeight);
+  if (!apps::BuildListScreen(gPicker.pHandler, gPicker.pController, kTitle, &gPicker.hMain,
+                             &gPicker.hList))
+    return FALSE;
   LoadRows();
   for (int i = 0; i < gPicker.rowCount; ++i) AddRow(i);
-  settingwm::DrawWindow(gPicker.hMain, TRUE);
-  settingwm::ShowWindow(gPicker.hMain);
-  settingwm::SetFocusWindow(gPicker.hList);
+  apps::ShowListScreen(gPicker.hMain, gPicker.hList);
   return TRUE;
 }
 
 void Open() {
-  if (settingwm::IsWindowValid(gPicker.hMain)) {
+  if (appwm::IsWindowValid(gPicker.hMain)) {
     AmSetMainAppShowState(gPicker.pHandler->GetHandle(), 1);
     return;
   }
@@ -244,55 +192,22 @@ class SettingHandler : public CMEventHandler {
     return TRUE;
   }
   BOOL OnExpose(WmEvent* pEvent) {
-    const HWIN h = pEvent->expose.hDestWindow;
-    if (!settingwm::IsWindowValid(h)) return TRUE;
-    settingwm::DrawWindow(h, TRUE);
-    settingwm::ShowWindow(h);
-    if (settingwm::IsWindowValid(gPicker.hList)) settingwm::SetFocusWindow(gPicker.hList);
+    apps::ExposeListScreen(pEvent->expose.hDestWindow, gPicker.hList);
     return TRUE;
   }
   // The end key and the flip answer the question as "Back" does.
   BOOL OnNotify(WmEvent* pEvent) {
-    const UINT16 n = pEvent->notify.nType;
-    if (n == AM_NOTIFY_FLIP_CLOSED || n == AM_NOTIFY_END_KEY_PRESSED ||
-        n == AM_NOTIFY_END_KEY_LONGPRESSED)
-      Refuse();
+    if (apps::IsEndNotify(pEvent->notify.nType)) Refuse();
     return TRUE;
   }
 };
 
-class SettingFactory : public CMEventHandlerFactory {
- public:
-  CMEventHandler* Create(const char*, int hEHGroup, unsigned flags) override {
-    SettingHandler* h = new SettingHandler();
-    if (h != nullptr && !h->CMEventHandler::Create(hEHGroup, flags)) {
-      delete h;
-      return nullptr;
-    }
-    return h;
-  }
-};
-
-BOOL Create() {
-  if (gPicker.pApp != nullptr) return TRUE;
-  gPicker = PickerState{};
-  gPicker.pApp = new CMApp();
-  if (gPicker.pApp == nullptr || !gPicker.pApp->Create(DID_SETTING, kName)) return FALSE;
-  SettingFactory factory;
-  gPicker.pHandler = gPicker.pApp->CreateEventHandler(kName, &factory);
-  return gPicker.pHandler != nullptr;
-}
+BOOL Create() { return apps::CreateState<SettingHandler>(gPicker, DID_SETTING, kName); }
 
 BOOL Delete() {
   // An application ended from outside still owes its asker the answer.
   Answer(FALSE, -1);
-  if (settingwm::IsWindowValid(gPicker.hMain)) settingwm::DestroyWindow(gPicker.hMain);
-  if (gPicker.pApp != nullptr) {
-    gPicker.pApp->DeleteEventHandler(kName);
-    CMDeleteDeferred(gPicker.pApp);
-  }
-  CMDeleteDeferred(gPicker.pController);
-  gPicker = PickerState{};
+  apps::DeleteState(gPicker, kName);
   return TRUE;
 }
 
@@ -338,7 +253,7 @@ BOOL SettingDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   // The block is the caller's: what the answer needs is kept now. A new
   // question while the picker is up takes the place of the old one, which
   // is answered as refused.
-  if (settingwm::IsWindowValid(gPicker.hMain)) Answer(FALSE, -1);
+  if (appwm::IsWindowValid(gPicker.hMain)) Answer(FALSE, -1);
   gPicker.action = action;
   gPicker.hAsker = Asker();
   gPicker.entry = entry;
@@ -346,7 +261,7 @@ BOOL SettingDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   return gPicker.pApp->DispatchEvent(kName, action, param1, param2, nullptr);
 }
 
-BOOL SettingAppPickerShown() { return settingwm::IsWindowValid(gPicker.hMain); }
+BOOL SettingAppPickerShown() { return appwm::IsWindowValid(gPicker.hMain); }
 
 int SettingAppPickerAccounts(INT32* pAccounts, int max) {
   int n = 0;

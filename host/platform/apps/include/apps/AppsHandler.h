@@ -9,10 +9,10 @@
 // core.
 #pragma once
 
-#include "AppsWm.h"
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppsWm.h"
 
 namespace apps {
 
