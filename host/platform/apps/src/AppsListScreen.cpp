@@ -40,8 +40,7 @@ BOOL BuildListScreen(CMEventHandler* pHandler, CMWindowEventController* pControl
 
   WmRect c = {0, 0, 0, 0};
   appwm::GetWindowClientRect(hMain, &c);
-  AsHandler(pHandler,
-            [&] { *phList = WsCreateListEx(hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
+  AsHandler(pHandler, [&] { *phList = WsCreateListEx(hMain, 0, kRowsShown, 0, 0, c.w, c.h, map); });
   if (*phList == -1) return FALSE;
   const HWIN hList = *phList;
   pController->BindWindow(hList);
