@@ -19,10 +19,12 @@
 // must; only wall time is measured.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -43,7 +45,6 @@
 
 namespace {
 
-const char* const kShm = "/dev/shm/db2bench.db";
 std::unique_ptr<hostnand::NandChip> gChip;
 bool gUp = false;
 
@@ -135,18 +136,29 @@ struct FatDb : Db {
   }
 };
 
+// The peer's database lives in a folder of its own on tmpfs, made for this
+// object and removed with it, so two runs at once never share a file.
 struct ShmDb : Db {
   sqlite3* db = nullptr;
+  std::string dir, path;
   ShmDb() {
-    std::remove(kShm);
-    sqlite3_open(kShm, &db);
+    char name[] = "/dev/shm/db2bench-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+      std::perror("db2 bench: no scratch folder on /dev/shm");
+      std::exit(1);
+    }
+    dir = name;
+    path = dir + "/bench.db";
+    sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY",
                  nullptr, nullptr, nullptr);
   }
   ~ShmDb() override {
     sqlite3_close(db);
-    std::remove(kShm);
+    std::remove(path.c_str());
+    std::remove((path + "-journal").c_str());
+    rmdir(dir.c_str());
   }
   bool Exec(const char* sql) override {
     if (sqlite3_get_autocommit(db)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

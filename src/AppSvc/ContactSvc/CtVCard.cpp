@@ -353,9 +353,10 @@ void KeepDialable(const WCHAR* w, int from, int to, WCHAR* kept, int* n) {
   }
 }
 
-// A number as the phone dials it. A "tel:" URI (vCard 4.0) gives its
-// number, and its extension parameter ("ext=") after a pause; its other
-// parameters are no digits to dial.
+// A number as the phone dials it, with its extension parameter ("ext=")
+// dialled after a pause, in the plain form ("+1-555-0100;ext=33") as in a
+// "tel:" URI (vCard 4.0). A URI's other parameters are no digits to dial;
+// in the plain form every part that is not an extension is read as before.
 void __CtExtractPhoneNumber(char* out, int outSize, const char* in) {
   out[0] = '\0';
   if (WmLCodeStrlen(in) > 255) return;
@@ -364,24 +365,23 @@ void __CtExtractPhoneNumber(char* out, int outSize, const char* in) {
   int len = 0;
   while (wide[len] != 0) len++;
   int n = 0;
-  if (StartsWith(wide, len, "tel:")) {
-    int end = 4;
-    while (end < len && wide[end] != ';') end++;
-    KeepDialable(wide, 4, end, kept, &n);
-    for (int at = end; at < len;) {
-      int next = at + 1;
-      while (next < len && wide[next] != ';') next++;
-      if (StartsWith(wide + at + 1, next - at - 1, "ext=")) {
-        const int before = n;
-        if (n > 0 && n < 41) kept[n++] = 'P';
-        const int digits = n;
-        KeepDialable(wide, at + 5, next, kept, &n);
-        if (n == digits) n = before;  // an empty extension adds no pause
-      }
-      at = next;
+  const bool uri = StartsWith(wide, len, "tel:");
+  int end = uri ? 4 : 0;
+  while (end < len && wide[end] != ';') end++;
+  KeepDialable(wide, uri ? 4 : 0, end, kept, &n);
+  for (int at = end; at < len;) {
+    int next = at + 1;
+    while (next < len && wide[next] != ';') next++;
+    if (StartsWith(wide + at + 1, next - at - 1, "ext=")) {
+      const int before = n;
+      if (n > 0 && n < 41) kept[n++] = 'P';
+      const int digits = n;
+      KeepDialable(wide, at + 5, next, kept, &n);
+      if (n == digits) n = before;  // an empty extension adds no pause
+    } else if (!uri) {
+      KeepDialable(wide, at, next, kept, &n);
     }
-  } else {
-    KeepDialable(wide, 0, len, kept, &n);
+    at = next;
   }
   kept[n] = 0;
   WmConvert2LCode(out, outSize, kept);

@@ -789,6 +789,112 @@ TEST(CtVCardHostile, EachReceivedCardGivesItsNamedResult) {
   });
 }
 
+// Text in a set of two-byte characters whose second byte may be an ASCII
+// byte (Shift_JIS 表 is 95 5C, Big5 許 is B3 5C, ISO-2022-JP 了 is 4E 3B
+// inside its two-byte mode) is split and unescaped between its characters
+// only; a number's extension parameter is dialled after a pause in the
+// plain form too; UTF-16 text is read, and refused with its reason when its
+// length is odd. Each card that reads also comes back whole from its export.
+TEST(CtVCardHostile, MultiByteTextAndExtensionsReadAsWrittenAndSurviveTheirExport) {
+  struct Case {
+    const char* result;
+    std::string text;
+    std::function<void(const CtRecord&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"Shift_JIS 95 5C right before the ';' of N",
+       Card("2.1", "N;CHARSET=SHIFT_JIS:\x95\x5C;\x91\xBE\x98\x59\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE8\xA1\xA8", r.szLastName);               // 表
+         EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E", r.szFirstName);  // 太郎
+       }},
+      {"Shift_JIS 95 5C before a ';' of a NOTE, which keeps it",
+       Card("2.1", "NOTE;CHARSET=SHIFT_JIS:\x97\x5C\x92\xE8\x95\x5C;\x89\xEF\x8B\x63\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE4\xBA\x88\xE5\xAE\x9A\xE8\xA1\xA8;\xE4\xBC\x9A\xE8\xAD\xB0",
+                      r.szMemo);  // 予定表;会議
+       }},
+      {"Shift_JIS ソ (83 5C) at the end of a component and of the line",
+       Card("2.1", "N;CHARSET=SHIFT_JIS:\x83\x5C;\x83\x5C\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE3\x82\xBD", r.szLastName);
+         EXPECT_STREQ("\xE3\x82\xBD", r.szFirstName);
+       }},
+      {"Shift_JIS: the same characters inside a field, as before",
+       Card("2.1", "N;CHARSET=SHIFT_JIS:\x95\x5Cx;y\x83\x5C\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE8\xA1\xA8x", r.szLastName);
+         EXPECT_STREQ("y\xE3\x82\xBD", r.szFirstName);
+       }},
+      {"Shift_JIS: a lone backslash still escapes the ';' after it",
+       Card("2.1", "NOTE;CHARSET=SHIFT_JIS:a\\;b\r\n"),
+       [](const CtRecord& r) { EXPECT_STREQ("a;b", r.szMemo); }},
+      {"Big5 B3 5C before a ';'", Card("2.1", "N;CHARSET=BIG5:\xB3\x5C;\xA5\x5C\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE8\xA8\xB1", r.szLastName);   // 許
+         EXPECT_STREQ("\xE5\x8A\x9F", r.szFirstName);  // 功
+       }},
+      {"ISO-2022-JP: 4E 3B and 50 5C inside the two-byte mode",
+       Card("2.1", "N;CHARSET=ISO-2022-JP:\x1B$BN;\x1B(B;\x1B$BP\\\x1B(B\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE4\xBA\x86", r.szLastName);   // 了
+         EXPECT_STREQ("\xE4\xBF\x91", r.szFirstName);  // 俑
+       }},
+      {"Shift_JIS quoted-printable with the 5C written as itself",
+       Card("2.1", "N;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=95\\;=91=BE=98Y\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("\xE8\xA1\xA8", r.szLastName);
+         EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E", r.szFirstName);
+       }},
+      {"an extension parameter of a plain number",
+       Card("2.1", "TEL:+1-555-0100;ext=33\r\nTEL:555 0101;EXT=7\r\nTEL:555;ext=\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("+15550100P33", r.phoneInfo[0].szNumber);
+         EXPECT_STREQ("5550101P7", r.phoneInfo[1].szNumber);
+         EXPECT_STREQ("555", r.phoneInfo[2].szNumber);
+       }},
+      {"the tel: URI's extension, as before",
+       Card("4.0", "TEL;VALUE=uri:tel:+1-555-0100;ext=33\r\n"),
+       [](const CtRecord& r) { EXPECT_STREQ("+15550100P33", r.phoneInfo[0].szNumber); }},
+      {"UTF-16 text of an even length, base64 and quoted-printable",
+       Card("2.1",
+            "N;CHARSET=UTF-16;ENCODING=BASE64:AEwAZQBl\r\n"
+            "ORG;CHARSET=UTF-16;ENCODING=QUOTED-PRINTABLE:=67N\r\n"),
+       [](const CtRecord& r) {
+         EXPECT_STREQ("Lee", r.szLastName);
+         EXPECT_STREQ("\xE6\x9D\x8E", r.szCompany);  // 李
+       }},
+  };
+  RunCt([&]() {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.result);
+      CtRecord r;
+      TASK_ASSERT(ASSERT_TRUE(CtConvertVCard2Record(c.text.c_str(), &r)));
+      c.check(r);
+      char* exported = nullptr;
+      TASK_ASSERT(ASSERT_TRUE(CtConvertRecord2VCard(&r, &exported, 1)));
+      CtRecord back;
+      const BOOL read = CtConvertVCard2Record(exported, &back);
+      CtFreeVcard(exported);
+      TASK_ASSERT(ASSERT_TRUE(read));
+      c.check(back);
+    }
+    // A UTF-16 text of an odd length is no text of the set: refused with
+    // its reason, the record untouched.
+    for (const std::string& text :
+         {Card("2.1", "TEL:123\r\nN;CHARSET=UTF-16;ENCODING=BASE64:AEwAZQA=\r\n"),
+          Card("2.1", "TEL:123\r\nFN;CHARSET=UTF-16;ENCODING=QUOTED-PRINTABLE:=00L=00\r\n")}) {
+      SCOPED_TRACE(text);
+      CtRecord r;
+      std::memset(&r, 0x5A, sizeof r);
+      SysSetLastError(0);
+      EXPECT_FALSE(CtConvertVCard2Record(text.c_str(), &r));
+      EXPECT_EQ(((UINT32)CT_ERR_CHARSET_NOT_READ << 16) | MID_CTSVC, SysGetLastError());
+      EXPECT_EQ(0x5A, r.szLastName[0]);
+    }
+  });
+}
+
 // The decoder's work grows with the length of a parameter-heavy line, not
 // with its square: twice the parameters, about twice the steps, and the
 // same blocks of the heap (the repeated TYPE folds into one parameter).

@@ -727,6 +727,15 @@ TEST(OrgVCalHostile, EachReceivedCalendarGivesItsNamedResult) {
          EXPECT_STREQ("\xE5\xB1\xB1\xE7\x94\xB0", i.Sch()->szSummary);
          EXPECT_STREQ("\xE5\xA4\xAA\xE9\x83\x8E", i.Sch()->szDescription);
        }},
+      {"1.0 Shift_JIS 95 5C right before a ';' stays one character, the ';' text",
+       Cal("1.0",
+           "BEGIN:VEVENT\r\nSUMMARY;CHARSET=SHIFT_JIS:\x97\x5C\x92\xE8\x95\x5C;\x89\xEF\x8B\x63\r\n"
+           "DTSTART:20090504T090000\r\nDTEND:20090504T100000\r\nEND:VEVENT\r\n"),
+       TRUE, 0,
+       [](const Imported& i) {
+         EXPECT_STREQ("\xE4\xBA\x88\xE5\xAE\x9A\xE8\xA1\xA8;\xE4\xBC\x9A\xE8\xAD\xB0",
+                      i.Sch()->szSummary);  // 予定表;会議
+       }},
       {"a text in a character set with no conversion is refused, not stored as Latin-1",
        Cal("1.0", Event("20090504T090000", "LOCATION;CHARSET=X-UNKNOWN:\x8E\x52\r\n")), FALSE,
        Err(ORG_ERR_SCH_INPUT_ERROR), none},

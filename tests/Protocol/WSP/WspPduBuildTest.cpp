@@ -182,11 +182,11 @@ TEST_F(WspPduBuildTest, AReplyCarriesItsStatusHeadersAndBodyAndTakesTheBody) {
 class WspMultipartTest : public WspPduBuildTest {
  protected:
   // A list of parts the test owns (texts and data point at test storage).
-  struct Part {
+  struct BodyPart {
     std::string headers;
     std::string data;
   };
-  std::vector<MultipartEntry> Chain(const std::vector<Part>& parts) {
+  std::vector<MultipartEntry> Chain(const std::vector<BodyPart>& parts) {
     std::vector<MultipartEntry> list(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
       list[i].headers = const_cast<char*>(parts[i].headers.c_str());
@@ -211,10 +211,10 @@ class WspMultipartTest : public WspPduBuildTest {
     if (!b.empty()) std::memcpy(exact.get(), b.data(), b.size());
     return WspSDecodeMultipart(exact.get(), static_cast<UINT32>(b.size()));
   }
-  static std::vector<Part> Parts(MultipartEntry* first) {
-    std::vector<Part> out;
+  static std::vector<BodyPart> Parts(MultipartEntry* first) {
+    std::vector<BodyPart> out;
     while (first != nullptr) {
-      Part p;
+      BodyPart p;
       if (first->headers != nullptr) p.headers = first->headers;
       if (first->dataLen != 0) {
         EXPECT_NE(first->pData, nullptr);
@@ -234,7 +234,7 @@ class WspMultipartTest : public WspPduBuildTest {
 };
 
 TEST_F(WspMultipartTest, PartsEncodeWithTheirLengthsAndDecodeBack) {
-  const std::vector<Part> parts = {
+  const std::vector<BodyPart> parts = {
       {"Content-Type: text/plain\r\nContent-Language: en", "hello"},
       {"Content-Type: image/gif", ""},
   };
@@ -242,7 +242,7 @@ TEST_F(WspMultipartTest, PartsEncodeWithTheirLengthsAndDecodeBack) {
   const PduBytes wire = Encode(list.data());
   EXPECT_EQ(wire, Cat({{0x02, 0x03, 0x05, 0x83, 0x8C, 0x99}, Text("hello"), {0x01, 0x00, 0x9D}}));
 
-  std::vector<Part> back = Parts(Decode(wire));
+  std::vector<BodyPart> back = Parts(Decode(wire));
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].headers, "Content-Type: text/plain\r\nContent-Language: English\r\n");
   EXPECT_EQ(back[0].data, "hello");
@@ -253,14 +253,14 @@ TEST_F(WspMultipartTest, PartsEncodeWithTheirLengthsAndDecodeBack) {
   EXPECT_EQ(Encode(nullptr), (PduBytes{0x00}));
   EXPECT_EQ(Decode({0x00}), nullptr);
   // A part without headers.
-  std::vector<Part> bare = Parts(Decode({0x01, 0x00, 0x02, 'o', 'k'}));
+  std::vector<BodyPart> bare = Parts(Decode({0x01, 0x00, 0x02, 'o', 'k'}));
   ASSERT_EQ(bare.size(), 1u);
   EXPECT_EQ(bare[0].headers, "");
   EXPECT_EQ(bare[0].data, "ok");
 }
 
 TEST_F(WspMultipartTest, EightPartsEncodeAndANinthIsRefused) {
-  std::vector<Part> parts(9, Part{"Content-Type: text/plain", "d"});
+  std::vector<BodyPart> parts(9, BodyPart{"Content-Type: text/plain", "d"});
   std::vector<MultipartEntry> list = Chain(parts);
   list[7].pNext = nullptr;
   PduBytes eight = Encode(list.data());
@@ -274,8 +274,8 @@ TEST_F(WspMultipartTest, EightPartsEncodeAndANinthIsRefused) {
 }
 
 TEST_F(WspMultipartTest, CutOrAlteredBodiesAreRefusedWithoutLeaks) {
-  const std::vector<Part> parts = {{"Content-Type: text/plain", "abc"},
-                                   {"Content-Type: text/html; charset=utf-8", "<p/>"}};
+  const std::vector<BodyPart> parts = {{"Content-Type: text/plain", "abc"},
+                                       {"Content-Type: text/html; charset=utf-8", "<p/>"}};
   std::vector<MultipartEntry> list = Chain(parts);
   const PduBytes wire = Encode(list.data());
   ASSERT_FALSE(wire.empty());
@@ -295,7 +295,7 @@ TEST_F(WspMultipartTest, CutOrAlteredBodiesAreRefusedWithoutLeaks) {
 }
 
 TEST_F(WspMultipartTest, HeapFailuresGiveNothingAndLeakNothing) {
-  const std::vector<Part> parts = {{"Content-Type: text/plain", "abc"}, {"", "de"}};
+  const std::vector<BodyPart> parts = {{"Content-Type: text/plain", "abc"}, {"", "de"}};
   std::vector<MultipartEntry> list = Chain(parts);
   const PduBytes wire = Encode(list.data());
   // Every allocation of the decoder in turn: the entries, the header text

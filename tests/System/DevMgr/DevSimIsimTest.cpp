@@ -1,6 +1,6 @@
 // Tests of the ISIM authentication: the AES-128 block cipher against
 // libcrypto's, the MILENAGE functions against test set 1 of the
-// specification's conformance data, the token check with every MAC bit
+// algorithm's published conformance test data, the token check with every MAC bit
 // flipped, the key cut at its first zero byte, and the base64 decoder.
 #include <openssl/evp.h>
 

@@ -50,18 +50,6 @@ int HexValue(char c) {
   return -1;
 }
 
-void QpDecodeInto(const std::string& s, std::string* r) {
-  for (size_t i = 0; i < s.size(); i++) {
-    Step();
-    if (s[i] == '=' && i + 2 < s.size() + 0 && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      *r += (char)(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-      i += 2;
-    } else {
-      *r += s[i];
-    }
-  }
-}
-
 constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string B64Decode(const std::string& s) {
@@ -128,39 +116,88 @@ bool IsEscape(vcodec::Escapes e, char c) {
   return false;
 }
 
+// Which bytes of a text in the named character set are characters of
+// their own, one byte long. A writer's separators and escapes are such
+// characters; the same byte as the second half of a two-byte character
+// (Shift_JIS writes the kanji for "table" as 95 5C) is text, and so is a
+// byte of a stateful set's two-byte mode (ISO-2022-JP). Each character is
+// found by handing iconv one more byte until it takes them. Empty when iconv
+// does not know the set or the bytes are not text of it.
+std::vector<bool> LoneBytes(const std::string& charset, const std::string& text) {
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == (iconv_t)-1) return {};
+  std::vector<bool> lone(text.size(), false);
+  char* ip = const_cast<char*>(text.data());
+  size_t left = text.size();
+  bool ok = true;
+  while (ok && left > 0) {
+    size_t take = 1;
+    for (;; take++) {
+      Step();
+      char buf[32];
+      char* op = buf;
+      size_t ol = sizeof buf;
+      size_t il = take;
+      if (iconv(cd, &ip, &il, &op, &ol) != (size_t)-1) break;
+      if (errno != EINVAL || take >= left || take >= 8) {
+        ok = false;
+        break;
+      }
+    }
+    if (!ok) break;
+    if (take == 1) lone[text.size() - left] = true;
+    left -= take;
+  }
+  iconv_close(cd);
+  if (!ok) lone.clear();
+  return lone;
+}
+
 // The components of a raw value. Escapes and separators are recognised in
 // the text as written; quoted-printable applies to the characters between
 // them, so "=3B" is a semicolon inside a component, as writers of 2.1 and
-// 1.0 text have always meant it.
-std::vector<std::string> DecodeValue(std::string raw, bool qp, Escapes esc, bool split) {
+// 1.0 text have always meant it. With `charset` named (a set whose
+// two-byte characters may end in an ASCII byte), a byte is a separator or
+// an escape only where it is a character of its own in that set.
+std::vector<std::string> DecodeValue(std::string raw, bool qp, Escapes esc, bool split,
+                                     const std::string& charset) {
   // A soft line break that found no line to join (the value's last line)
   // leaves its "=": it is no character of the value.
   if (qp && !raw.empty() && raw.back() == '=') raw.pop_back();
-  std::vector<std::string> out(1);
-  std::string run;
-  auto flush = [&]() {
-    if (qp)
-      QpDecodeInto(run, &out.back());
-    else
-      out.back() += run;
-    run.clear();
-  };
+  // The value's bytes, quoted-printable octets decoded; `written` marks the
+  // bytes that stand in the line as themselves.
+  std::string bytes;
+  std::vector<bool> written;
+  bytes.reserve(raw.size());
+  written.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); i++) {
     Step();
-    char c = raw[i];
-    if (c == '\\' && i + 1 < raw.size() && IsEscape(esc, raw[i + 1])) {
-      flush();
-      char n = raw[++i];
-      out.back() += (n == 'n' || n == 'N') ? '\n' : n;
-    } else if (c == ';' && split) {
-      flush();
-      out.emplace_back();
+    if (qp && raw[i] == '=' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 &&
+        HexValue(raw[i + 2]) >= 0) {
+      bytes += (char)(HexValue(raw[i + 1]) * 16 + HexValue(raw[i + 2]));
+      written.push_back(false);
+      i += 2;
     } else {
-      run += c;
+      bytes += raw[i];
+      written.push_back(true);
     }
   }
-  flush();
-  for (std::string& v : out) v = WithoutNul(std::move(v));
+  const std::vector<bool> lone = charset.empty() ? std::vector<bool>() : LoneBytes(charset, bytes);
+  auto syntax = [&](size_t j) { return written[j] && (lone.empty() || lone[j]); };
+  std::vector<std::string> out(1);
+  for (size_t j = 0; j < bytes.size(); j++) {
+    Step();
+    const char c = bytes[j];
+    if (c == '\\' && syntax(j) && j + 1 < bytes.size() && written[j + 1] &&
+        IsEscape(esc, bytes[j + 1])) {
+      const char n = bytes[++j];
+      out.back() += (n == 'n' || n == 'N') ? '\n' : n;
+    } else if (c == ';' && split && syntax(j)) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
   return out;
 }
 
@@ -546,42 +583,66 @@ bool DecodeLine(const Profile& pr, const Dialect& d, VTree* t, const std::string
     if (parameter == pr.charsetParam) otherCharset = code == 0 ? Trim(value) : "";
     ok = params.Add(parameter, code, pr.typeParam);
   }
+  // Text in a character set the tables have no code for (SHIFT_JIS,
+  // ISO-2022-JP, windows-1252, ...) and UTF-16 text are read here and handed
+  // on as UTF-8, and the CHARSET then says so. Text that does not convert
+  // (bytes that are not text of the set, a UTF-16 text of an odd length)
+  // keeps its bytes and the CHARSET code 0: a set not read, which the reader
+  // refuses rather than taking for another.
+  VParam* charsetNode =
+      pr.charsetParam >= 0 && pr.charsetParam < 64 ? params.last[pr.charsetParam] : nullptr;
+  const bool binary = pr.binary != nullptr && pr.binary(property);
+  int charsetCount = 0;
+  const Code* charsets = ValuesOf(pr, pr.charsetParam, &charsetCount);
+  const int utf8 = charsets != nullptr ? Find(charsets, charsetCount, "UTF-8") : -1;
+  const int utf16 = charsets != nullptr ? Find(charsets, charsetCount, "UTF-16") : -1;
+  std::string textSet;
+  if (ok && charsetNode != nullptr && !binary && utf8 > 0) {
+    if (charsetNode->paramValue == 0 && !otherCharset.empty())
+      textSet = otherCharset;
+    else if (utf16 > 0 && charsetNode->paramValue == utf16)
+      textSet = "UTF-16";
+  }
   std::string raw = line.substr(h.valueStart);
   std::vector<std::string> values;
-  if (encoding & (VCARD_ENC_BASE64 | VCARD_ENC_B)) {
+  const bool base64 = (encoding & (VCARD_ENC_BASE64 | VCARD_ENC_B)) != 0;
+  if (base64) {
     std::string bytes = B64Decode(raw);
-    if (pr.binary != nullptr && pr.binary(property))
-      o->numOfBiData = (int)bytes.size();
-    else
-      bytes = WithoutNul(std::move(bytes));
+    if (binary) o->numOfBiData = (int)bytes.size();
     values.push_back(std::move(bytes));
   } else {
     bool text = pr.text == nullptr || pr.text(property);
     bool split = pr.structured != nullptr && pr.structured(property);
+    // UTF-16 text keeps the line's own separators and escapes, which are
+    // ASCII as written; a set of two-byte characters that may end in an
+    // ASCII byte is split only between its characters.
     values = DecodeValue(raw, (encoding & VCARD_ENC_QUOTED_PRINTABLE) != 0,
-                         text ? d.escapes : Escapes::kNone, split);
+                         text ? d.escapes : Escapes::kNone, split,
+                         textSet == "UTF-16" ? std::string() : textSet);
   }
-  // Text in another character set (SHIFT_JIS, ISO-2022-JP, windows-1252,
-  // ...) is handed on as UTF-8, and its CHARSET then says so. Text that
-  // does not convert keeps its bytes and the CHARSET code 0: a set not read,
-  // which the reader refuses rather than taking for another.
-  VParam* charsetNode =
-      pr.charsetParam >= 0 && pr.charsetParam < 64 ? params.last[pr.charsetParam] : nullptr;
-  const bool binary = pr.binary != nullptr && pr.binary(property);
-  if (ok && !otherCharset.empty() && charsetNode != nullptr && charsetNode->paramValue == 0 &&
-      !binary) {
+  if (!textSet.empty()) {
     std::vector<std::string> converted(values.size());
     bool all = true;
-    for (size_t k = 0; all && k < values.size(); k++)
-      all = ToUtf8(otherCharset, values[k], &converted[k]);
-    int count = 0;
-    const Code* table = ValuesOf(pr, pr.charsetParam, &count);
-    const int utf8 = table != nullptr ? Find(table, count, "UTF-8") : -1;
-    if (all && utf8 > 0) {
-      for (size_t k = 0; k < values.size(); k++) values[k] = WithoutNul(std::move(converted[k]));
+    for (size_t k = 0; all && k < values.size(); k++) {
+      // UTF-16 without a byte-order mark is big-endian (RFC 2781); iconv's
+      // own "UTF-16" would take the host's order.
+      const std::string& v = values[k];
+      const bool bom =
+          v.size() >= 2 && (((unsigned char)v[0] == 0xFE && (unsigned char)v[1] == 0xFF) ||
+                            ((unsigned char)v[0] == 0xFF && (unsigned char)v[1] == 0xFE));
+      const bool utf16Text = textSet == "UTF-16";
+      all = (!utf16Text || v.size() % 2 == 0) &&
+            ToUtf8(utf16Text && !bom ? std::string("UTF-16BE") : textSet, v, &converted[k]);
+    }
+    if (all) {
+      values.swap(converted);
       charsetNode->paramValue = utf8;
+    } else {
+      charsetNode->paramValue = 0;
     }
   }
+  if (!(binary && base64))
+    for (std::string& v : values) v = WithoutNul(std::move(v));
   for (size_t k = 0; ok && k < values.size() && k < VOBJECT_VALUE_MAX; k++) {
     o->pszValue[k] = Dup(values[k]);
     ok = o->pszValue[k] != nullptr;

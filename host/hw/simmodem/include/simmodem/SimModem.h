@@ -5,8 +5,8 @@
 // SYS_RegisterForMSEvent and get a client id; the model hands every
 // message it sends to the callbacks of the clients it is meant for, in the
 // task that sends it (the baseband's own tasks on the target). Telephony,
-// SIM, data and network behaviour are added call by call on top of this
-// core as the Parts that use them are built.
+// SIM, data and network behaviour sit call by call on top of this core,
+// each answering what the telephony adaptation asks of it.
 //
 // Message ownership follows the kit's rule (chipkit/KitMsg.h): a broadcast
 // sets the message's use count to the number of receivers before the first

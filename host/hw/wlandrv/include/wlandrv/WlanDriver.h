@@ -8,7 +8,7 @@
 // the baseband's TCP/IP glue, and the WLAN device service's event entry.
 //
 // The control vocabulary (names, codes, event numbers, record layouts) is
-// this model's own: the port's Part fixes only what it means.
+// this model's own: the WLAN port relies only on what each call means.
 //
 // Tests script the access points (WlDrvSetAccessPoints), the answers of a
 // connect (the chip events it sends), the WPS registrars and the chip's

@@ -2,8 +2,8 @@
 // them: one dispatch entry per row of the built-in dispatch table
 // (DllBuiltIn.cpp) other than the dialler's and the blog client's, which
 // are the system's own code. On the phone these applications are paged in
-// from flash; on this host each is a small stand-in, written from what the
-// calling Parts expect of it.
+// from flash; on this host each is a small stand-in that answers what the
+// resident code calling it expects.
 //
 // Working stand-ins:
 // - the phone shell (0x111000, PhoneShell.cpp): the idle screen, the keys

@@ -319,21 +319,21 @@ SSLResult SslExtractPrKey(SSLPrivateKey** ppKey, const UINT8* pBytes, UINT32 len
       UINT32 used = 0;
       ASN1Result a = ASN1DecodeObject(&seq, &used, pBytes, len, FALSE);
       if (a == ASN1_RESULT_NO_ERROR && seq->nTag != ASN1_SEQUENCE) a = ASN1_RESULT_DECODE_ERROR;
-      struct Part {
+      struct KeyInteger {
         UINT8** pp;
         UINT16* pSize;
       };
-      const Part parts[] = {{nullptr, nullptr},
-                            {&rsa->pModulus, &rsa->uModulusSize},
-                            {&rsa->pPublicExponent, &rsa->uPublicExponentSize},
-                            {&rsa->pPrivateExponent, &rsa->uPrivateExponentSize},
-                            {&rsa->pPrime1, &rsa->uPrime1Size},
-                            {&rsa->pPrime2, &rsa->uPrime2Size},
-                            {&rsa->pExponent1, &rsa->uExponent1Size},
-                            {&rsa->pExponent2, &rsa->uExponent2Size},
-                            {&rsa->pCoefficient, &rsa->uCoefficientSize}};
+      const KeyInteger parts[] = {{nullptr, nullptr},
+                                  {&rsa->pModulus, &rsa->uModulusSize},
+                                  {&rsa->pPublicExponent, &rsa->uPublicExponentSize},
+                                  {&rsa->pPrivateExponent, &rsa->uPrivateExponentSize},
+                                  {&rsa->pPrime1, &rsa->uPrime1Size},
+                                  {&rsa->pPrime2, &rsa->uPrime2Size},
+                                  {&rsa->pExponent1, &rsa->uExponent1Size},
+                                  {&rsa->pExponent2, &rsa->uExponent2Size},
+                                  {&rsa->pCoefficient, &rsa->uCoefficientSize}};
       UINT32 pos = 0;
-      for (const Part& part : parts) {
+      for (const KeyInteger& part : parts) {
         if (a != ASN1_RESULT_NO_ERROR) break;
         ASN1Object* num = nullptr;
         UINT32 n = 0;

@@ -494,14 +494,14 @@ SSLResult SslDecodeServerKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
     bool ok = certKey != nullptr && certKey->puKeyType == SSL_RSA_KEY_TYPE;
     ok = ok && SecCrMD5(nullptr, nullptr, &md5, nullptr, 0, SEC_HASH_INIT) == 0 &&
          SecCrSHA1(nullptr, nullptr, &sha1, nullptr, 0, SEC_HASH_INIT) == 0;
-    struct Part {
+    struct HashInput {
       const UINT8* p;
       UINT32 n;
     };
-    const Part parts[] = {{pConn->aClntRandom, SSL_RANDOM_SIZE},
-                          {pConn->aSrvrRandom, SSL_RANDOM_SIZE},
-                          {pBody, paramsLen}};
-    for (const Part& part : parts)
+    const HashInput parts[] = {{pConn->aClntRandom, SSL_RANDOM_SIZE},
+                               {pConn->aSrvrRandom, SSL_RANDOM_SIZE},
+                               {pBody, paramsLen}};
+    for (const HashInput& part : parts)
       ok = ok && SecCrMD5(nullptr, nullptr, &md5, part.p, part.n, SEC_HASH_UPDATE) == 0 &&
            SecCrSHA1(nullptr, nullptr, &sha1, part.p, part.n, SEC_HASH_UPDATE) == 0;
     ok = ok && SecCrMD5(&pMd5, &n, &md5, nullptr, 0, SEC_HASH_FINAL) == 0 &&
