@@ -172,11 +172,7 @@ UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length,
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Founded Transaction Handle = %d\n", name, iTr);
     return WTP_ERR_NOT_FOUND;
   }
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != wtpType || !WtpTakesEvent(WtpMachineOf(e), e.state, event)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
-    return WTP_ERR_BAD_ARG;
-  }
+  if (!WtpRoleTakes(aWtp[iTr], wtpType, event, name)) return WTP_ERR_BAD_ARG;
   UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
   if (check == WTP_RESULT_OK) check = WtpCheckSend(iTr, length, OTPI_TYPE_MG);
   return check;
@@ -295,6 +291,61 @@ WtpEvent WtpPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader
   ev.pduLength = pduLength;
   ev.fBuf = fBuf;
   return ev;
+}
+
+bool WtpDataPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                     AllTpi* pAllTpi, UINT8* pUserData, UINT32 length, BOOL fBuf, WtpEvent* pEv) {
+  const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
+  if (tpiLen > length) return false;
+  WtpKeepOptTpis(iTr, pAllTpi);
+  *pEv = WtpPduEvent(iTr, sourceSocket, destSocket, pHeader, pAllTpi, pUserData, length, fBuf);
+  pEv->pData = pUserData + tpiLen;
+  pEv->dataLength = length - tpiLen;
+  return true;
+}
+
+void WtpOpenEntity(WtpEntity* pEntity, UINT8 wtpType, UINT8 state, UINT8 classType,
+                   TransactionId tid, Socket sourceSocket, Socket destSocket, BOOL fUack,
+                   INT32 hWdpSocket) {
+  WtpEntity& e = *pEntity;
+  WtpResetEntity(&e);
+  WtpFreeOptTpi(&e);
+  e.fUsed = TRUE;
+  e.wtpType = wtpType;
+  e.state = state;
+  e.classType = classType;
+  e.trId = tid;
+  e.sourceSocket = sourceSocket;
+  e.destSocket = destSocket;
+  e.fUack = fUack;
+  e.fSendTidOk = FALSE;
+  e.messageSize = 0;
+  e.cRcr = 0;
+  e.cAec = 0;
+  e.pData = nullptr;
+  e.length = 0;
+  e.pInvokeData = nullptr;
+  e.hWdpSocket = hWdpSocket;
+}
+
+bool WtpRoleTakes(const WtpEntity& e, UINT8 wtpType, UINT8 event, const char* name) {
+  if (e.wtpType == wtpType && WtpTakesEvent(WtpMachineOf(e), e.state, event)) return true;
+  if (name != nullptr)
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
+  return false;
+}
+
+void WtpRunTimer(TimerId timerId, const WtpTimerRoutine& r) {
+  INT16 iTr = -1;
+  if (!WtpFindTrWTimerId(timerId, &iTr)) {
+    SysDebugPrintf(WTP_DEBUG_ERR, r.notFound, r.name, static_cast<long>(timerId));
+    return;
+  }
+  WtpEntity& e = aWtp[iTr];
+  e.timerId = -1;
+  if (!WtpRoleTakes(e, r.wtpType, r.event, r.traceRole ? r.name : nullptr)) return;
+  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
+  WtpRun(r.event, &ev, WTP_ERR_BAD_ARG);
 }
 
 bool WtpAlways(const WtpEvent*) { return true; }

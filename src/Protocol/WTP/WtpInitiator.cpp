@@ -19,24 +19,6 @@ UINT32 RetryInterval(const WtpEntity& e) {
   return e.classType == CLASSTYPE_1 ? INTV_S_R : INTV_B_R;
 }
 
-// The entity of an expired timer, when it is an initiator in a state that
-// takes the timer's event; its timer is then forgotten (the row is already
-// free).
-bool TimerEntity(TimerId timerId, const char* name, UINT8 event, INT16* piTr) {
-  if (!WtpFindTrWTimerId(timerId, piTr)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Found TimerId = %ld\n", name,
-                   static_cast<long>(timerId));
-    return false;
-  }
-  WtpEntity& e = aWtp[*piTr];
-  e.timerId = -1;
-  if (e.wtpType != WTPTYPE_INIT || !WtpTakesEvent(gWtpInitiatorMachine, e.state, event)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
-    return false;
-  }
-  return true;
-}
-
 // Frees the stored invoke copy and empties the queue of the pair. The
 // segmentation record of the Invoke goes with the copy: a late Nack or
 // group Ack then finds nothing to resend instead of packets of a freed
@@ -589,24 +571,8 @@ UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUs
   }
   const TransactionId tid = WtpNextTid();
   WtpSetConstants();
-  WtpEntity& e = aWtp[iTr];
-  WtpResetEntity(&e);
-  WtpFreeOptTpi(&e);
-  e.fUsed = TRUE;
-  e.classType = classType;
-  e.state = WTPSTATE_INIT_NULL;
-  e.trId = tid;
-  e.sourceSocket = sourceSocket;
-  e.destSocket = destSocket;
-  e.fUack = fAck;
-  e.wtpType = WTPTYPE_INIT;
-  e.fSendTidOk = FALSE;
-  e.messageSize = 0;
-  e.cRcr = 0;
-  e.cAec = 0;
-  e.pData = nullptr;
-  e.length = 0;
-  e.hWdpSocket = Index;
+  WtpOpenEntity(&aWtp[iTr], WTPTYPE_INIT, WTPSTATE_INIT_NULL, classType, tid, sourceSocket,
+                destSocket, fAck, Index);
   const UINT16 handle = static_cast<UINT16>(iTr);
   *pTransactionId = handle;
 
@@ -677,18 +643,11 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
     return WTP_ERR_NOT_FOUND;
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT ||
-      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVRESULT)) {
-    return WTP_ERR_WRONG_PDU;
-  }
-  const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
-  if (tpiLen > length) return WTP_ERR_BAD_ARG;
-  WtpKeepOptTpis(handle, pAllTpi);
-  WtpEvent ev = WtpPduEvent(handle, sourceSocket, destSocket, pResultHeader, pAllTpi, pUserData,
-                            length, fBuf);
-  ev.pData = pUserData + tpiLen;
-  ev.dataLength = length - tpiLen;
+  if (!WtpRoleTakes(aWtp[iTr], WTPTYPE_INIT, WTPEVENT_RCVRESULT, nullptr)) return WTP_ERR_WRONG_PDU;
+  WtpEvent ev;
+  if (!WtpDataPduEvent(handle, sourceSocket, destSocket, pResultHeader, pAllTpi, pUserData, length,
+                       fBuf, &ev))
+    return WTP_ERR_BAD_ARG;
   return WtpRun(WTPEVENT_RCVRESULT, &ev, WTP_ERR_BAD_ARG);
 }
 
@@ -700,11 +659,7 @@ UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
                    pAbortHeader->transactionId);
     return WTP_ERR_NOT_FOUND;
   }
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT ||
-      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_RCVABORT)) {
-    return WTP_ERR_WRONG_PDU;
-  }
+  if (!WtpRoleTakes(aWtp[iTr], WTPTYPE_INIT, WTPEVENT_RCVABORT, nullptr)) return WTP_ERR_WRONG_PDU;
   WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader,
                             nullptr, nullptr, 0, FALSE);
   return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_WRONG_PDU);
@@ -748,40 +703,24 @@ UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr) {
   return WtpRun(WTPEVENT_TR_ABORT_REQ, &ev, WTP_ERR_BAD_ARG);
 }
 
+// The initiator's timers trace a timer of an entity that no longer takes
+// it, but for the wait timeout's.
 void WtpITimerToR(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToR", WTPEVENT_TIMERTO_R, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_R, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpITimerToR", "%s: Not Found TimerId = %ld\n", WTPTYPE_INIT,
+                        WTPEVENT_TIMERTO_R, true});
 }
 
 void WtpITimerToA(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToA", WTPEVENT_TIMERTO_A, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_A, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpITimerToA", "%s: Not Found TimerId = %ld\n", WTPTYPE_INIT,
+                        WTPEVENT_TIMERTO_A, true});
 }
 
 void WtpITimerToW(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!WtpFindTrWTimerId(timerId, &iTr)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpITimerToW: Not Founded TimerId = %ld\n",
-                   static_cast<long>(timerId));
-    return;
-  }
-  WtpEntity& e = aWtp[iTr];
-  e.timerId = -1;
-  if (e.wtpType != WTPTYPE_INIT ||
-      !WtpTakesEvent(gWtpInitiatorMachine, e.state, WTPEVENT_TIMERTO_W)) {
-    return;
-  }
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_W, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpITimerToW", "%s: Not Founded TimerId = %ld\n", WTPTYPE_INIT,
+                        WTPEVENT_TIMERTO_W, false});
 }
 
 void WtpITimerToGR(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpITimerToGR", WTPEVENT_TIMERTO_GR, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_GR, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpITimerToGR", "%s: Not Found TimerId = %ld\n", WTPTYPE_INIT,
+                        WTPEVENT_TIMERTO_GR, true});
 }

@@ -386,6 +386,38 @@ WtpEvent WtpEventFor(UINT16 iTr);
 WtpEvent WtpPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
                      AllTpi* pAllTpi, UINT8* pPdu, UINT32 pduLength, BOOL fBuf);
 
+// The event of a received PDU that carries user data behind its TPIs (an
+// Invoke, a Result): the option TPIs kept for the transaction, the data
+// past the TPIs. False when the TPIs are longer than the PDU.
+bool WtpDataPduEvent(UINT16 iTr, Socket sourceSocket, Socket destSocket, FHeader* pHeader,
+                     AllTpi* pAllTpi, UINT8* pUserData, UINT32 length, BOOL fBuf, WtpEvent* pEv);
+
+// Opens a free entity for a new transaction of one role: reset, its option
+// TPIs freed, in use, its counters, kept copies and message size cleared.
+void WtpOpenEntity(WtpEntity* pEntity, UINT8 wtpType, UINT8 state, UINT8 classType,
+                   TransactionId tid, Socket sourceSocket, Socket destSocket, BOOL fUack,
+                   INT32 hWdpSocket);
+
+// Whether the entity is one of the role in a state whose machine takes the
+// event; the refusal is traced as "<name>: Wrong wtpType(..) or state(..)"
+// unless name is NULL.
+bool WtpRoleTakes(const WtpEntity& e, UINT8 wtpType, UINT8 event, const char* name);
+
+// A timer routine of one role: its name, the trace of a timer no entity
+// holds, and the event it runs; traceRole traces an entity of the other
+// role or in a state that takes no such event (else the timer is dropped
+// silently).
+struct WtpTimerRoutine {
+  const char* name;
+  const char* notFound;  // format with the timer id (%ld)
+  UINT8 wtpType;
+  UINT8 event;
+  bool traceRole;
+};
+// Runs the routine's event for the entity whose timer expired; the entity's
+// timer is forgotten first (its row is already free).
+void WtpRunTimer(TimerId timerId, const WtpTimerRoutine& r);
+
 // The guard of a row that always holds, and the action of TR-Abort.req in
 // either role: the transaction released, then the Abort (the event's abort
 // type and code) sent from the released entity's addresses.

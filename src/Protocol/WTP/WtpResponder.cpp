@@ -28,20 +28,6 @@ UINT32 RefuseInvoke(INT16 iTr, TransactionId tid, UINT8 reason) {
   return sent;
 }
 
-// The entity of an expired timer, its timer forgotten (the row is already
-// free); false, silently, when it is no responder in a state that takes the
-// timer's event.
-bool TimerEntity(TimerId timerId, const char* name, UINT8 event, INT16* piTr) {
-  if (!WtpFindTrWTimerId(timerId, piTr)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Found TimerId = %ld\n", name,
-                   static_cast<long>(timerId));
-    return false;
-  }
-  WtpEntity& e = aWtp[*piTr];
-  e.timerId = -1;
-  return e.wtpType == WTPTYPE_RESP && WtpTakesEvent(gWtpResponderMachine, e.state, event);
-}
-
 // The Invoke's data as the user gets them (*pOut): the pool buffer itself,
 // or a heap copy. When the copy cannot be made the transaction is released
 // and the result is WTP_ERR_NO_MEMORY.
@@ -428,40 +414,16 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
       SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: Transaction Max Exceeded");
       return WTP_ERR_NO_ENTITY;
     }
-    WtpEntity& n = aWtp[iTr];
-    WtpResetEntity(&n);
-    WtpFreeOptTpi(&n);
-    n.fUsed = TRUE;
-    n.packetGroupSize = -1;
-    n.wtpType = WTPTYPE_RESP;
-    n.classType = pInvokeHeader->h2.invoke.tcl;
-    n.trId = tid;
-    n.sourceSocket = sourceSocket;
-    n.destSocket = destSocket;
-    n.fUack = pInvokeHeader->h2.invoke.fUp;
-    n.state = WTPSTATE_RESP_LISTEN;
-    n.cRcr = 0;
-    n.cAec = 0;
-    n.pData = nullptr;
-    n.length = 0;
-    n.pInvokeData = nullptr;
-    n.hWdpSocket = 0;
+    WtpOpenEntity(&aWtp[iTr], WTPTYPE_RESP, WTPSTATE_RESP_LISTEN, pInvokeHeader->h2.invoke.tcl, tid,
+                  sourceSocket, destSocket, pInvokeHeader->h2.invoke.fUp, 0);
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP ||
-      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVINVOKE)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
-                   e.state);
+  if (!WtpRoleTakes(aWtp[iTr], WTPTYPE_RESP, WTPEVENT_RCVINVOKE, "WtpRRcvInvoke"))
     return WTP_ERR_BAD_ARG;
-  }
-  const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
-  if (tpiLen > length) return WTP_ERR_BAD_ARG;
-  WtpKeepOptTpis(handle, pAllTpi);
-  WtpEvent ev = WtpPduEvent(handle, sourceSocket, destSocket, pInvokeHeader, pAllTpi, pUserData,
-                            length, fBuf);
-  ev.pData = pUserData + tpiLen;
-  ev.dataLength = length - tpiLen;
+  WtpEvent ev;
+  if (!WtpDataPduEvent(handle, sourceSocket, destSocket, pInvokeHeader, pAllTpi, pUserData, length,
+                       fBuf, &ev))
+    return WTP_ERR_BAD_ARG;
   ev.receivedTid = received;
   const UINT32 result = WtpRun(WTPEVENT_RCVINVOKE, &ev, WTP_ERR_BAD_ARG);
   if (result != WTP_RESULT_OK) return result;
@@ -491,13 +453,8 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResult: Not Founded Transaction Handle = %d\n", iTr);
     return WTP_ERR_NOT_FOUND;
   }
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP ||
-      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_TR_RESULT_REQ)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResult: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
-                   e.state);
+  if (!WtpRoleTakes(aWtp[iTr], WTPTYPE_RESP, WTPEVENT_TR_RESULT_REQ, "WtpTrResult"))
     return WTP_ERR_BAD_ARG;
-  }
   WtpEvent ev = WtpEventFor(iTr);
   ev.pData = pUserData;
   ev.dataLength = length;
@@ -524,11 +481,7 @@ UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 le
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Wrong State\n");
     return WTP_ERR_WRONG_PDU;
   }
-  if (e.wtpType != WTPTYPE_RESP || !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVACK)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAck: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
-                   e.state);
-    return WTP_ERR_BAD_ARG;
-  }
+  if (!WtpRoleTakes(e, WTPTYPE_RESP, WTPEVENT_RCVACK, "WtpRRcvAck")) return WTP_ERR_BAD_ARG;
   WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAckHeader, pAllTpi,
                             pPdu, length, fBuf);
   return WtpRun(WTPEVENT_RCVACK, &ev, WTP_ERR_BAD_ARG);
@@ -543,35 +496,26 @@ UINT32 WtpRRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAbort: Not Found Transaction = %d => Ignore\n", tid);
     return WTP_ERR_NOT_FOUND;
   }
-  const WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP ||
-      !WtpTakesEvent(gWtpResponderMachine, e.state, WTPEVENT_RCVABORT)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvAbort: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
-                   e.state);
+  if (!WtpRoleTakes(aWtp[iTr], WTPTYPE_RESP, WTPEVENT_RCVABORT, "WtpRRcvAbort"))
     return WTP_ERR_BAD_ARG;
-  }
   WtpEvent ev = WtpPduEvent(static_cast<UINT16>(iTr), sourceSocket, destSocket, pAbortHeader,
                             nullptr, nullptr, 0, FALSE);
   return WtpRun(WTPEVENT_RCVABORT, &ev, WTP_ERR_BAD_ARG);
 }
 
+// The responder's timers drop a timer of an entity that no longer takes it
+// without a trace.
 void WtpRTimerToA(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToA", WTPEVENT_TIMERTO_A, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_A, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpRTimerToA", "%s: Not Found TimerId = %ld\n", WTPTYPE_RESP,
+                        WTPEVENT_TIMERTO_A, false});
 }
 
 void WtpRTimerToR(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToR", WTPEVENT_TIMERTO_R, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_R, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpRTimerToR", "%s: Not Found TimerId = %ld\n", WTPTYPE_RESP,
+                        WTPEVENT_TIMERTO_R, false});
 }
 
 void WtpRTimerToW(TimerId timerId, UINT32) {
-  INT16 iTr = -1;
-  if (!TimerEntity(timerId, "WtpRTimerToW", WTPEVENT_TIMERTO_W, &iTr)) return;
-  WtpEvent ev = WtpEventFor(static_cast<UINT16>(iTr));
-  WtpRun(WTPEVENT_TIMERTO_W, &ev, WTP_ERR_BAD_ARG);
+  WtpRunTimer(timerId, {"WtpRTimerToW", "%s: Not Found TimerId = %ld\n", WTPTYPE_RESP,
+                        WTPEVENT_TIMERTO_W, false});
 }

@@ -544,20 +544,12 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
   } else if (!WtpFindTr(static_cast<TransactionId>(tid + WTP_TID_RESPONDER), sourceSocket,
                         destSocket, &iTr)) {
     if (!WtpFindNotUsedTr(&iTr)) return WTP_ERR_NO_ENTITY;
+    // The class and the user-acknowledgement flag come with the Invoke's
+    // first packet (below).
     WtpEntity& n = aWtp[iTr];
-    WtpResetEntity(&n);
-    WtpFreeOptTpi(&n);
-    n.fUsed = TRUE;
-    n.wtpType = WTPTYPE_RESP;
-    n.state = WTPSTATE_RESP_LISTEN;
-    n.packetGroupSize = -1;
-    n.trId = static_cast<TransactionId>(tid + WTP_TID_RESPONDER);
-    n.sourceSocket = sourceSocket;
-    n.destSocket = destSocket;
-    n.pData = nullptr;
-    n.length = 0;
-    n.pInvokeData = nullptr;
-    n.hWdpSocket = 0;
+    WtpOpenEntity(&n, WTPTYPE_RESP, WTPSTATE_RESP_LISTEN, n.classType,
+                  static_cast<TransactionId>(tid + WTP_TID_RESPONDER), sourceSocket, destSocket,
+                  n.fUack, 0);
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
   WtpEntity& e = aWtp[iTr];
