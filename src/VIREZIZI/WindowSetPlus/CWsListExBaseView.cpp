@@ -7,13 +7,16 @@
 // Relies on the list model, the extended-list items, the style sets, the
 // NV manager (bitmap file names, cover-display colour), the resource
 // manager's bitmaps and the shape/colour configuration.
+#include <cstdio>
 #include <cstring>
 
 #include "CWsListExView.h"
+#include "DevLCD.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "StyleSet/CWsStyleSet.h"
+#include "WmGrpInterfaceCIF.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -433,6 +436,76 @@ HTEXT CWsListExBaseView::FindSlidingText(CWsListExItem* pItem) {
   if (pItem == nullptr || !pItem->GetSlideLineColumn(&line, &column)) return -1;
   const HTEXT h = pItem->GetTextHandle(line, column);
   return h != -1 && WmTextIsActionOn(h) ? h : (HTEXT)-1;
+}
+
+void CWsListExBaseView::DropSlideTimer(CWsTimerAdaptor** ppTimer, CWsListExItem* pFocused) {
+  if (*ppTimer == nullptr) return;
+  if (m_hSlideText != -1 && m_hSlideText != FindSlidingText(pFocused)) ResetSlideText();
+  delete *ppTimer;
+  *ppTimer = nullptr;
+}
+
+BOOL CWsListExBaseView::StartSlideTimer(CWsListView& view, HTEXT hText, CWsTimerAdaptor** ppTimer,
+                                        const char* who) {
+  if (*ppTimer == nullptr) {
+    char name[48];
+    std::snprintf(name, sizeof name, "ListExViewSlideTextTimer_%d",
+                  (int)view.m_pListCtrl->GetHandle());
+    *ppTimer = CWsTimerAdaptor::CreateTimer(name, &view);
+    if (*ppTimer == nullptr) {
+      SysDebugPrintf(WS_CODE_INFO, "%s::SlideText : fail to create timer\n", who);
+      return FALSE;
+    }
+  }
+  m_hSlideText = hText;
+  if ((*ppTimer)->IsTimerActive()) return TRUE;
+  if (!(*ppTimer)->StartTimer(LISTEX_VIEW_SLIDE_INTERVAL)) {
+    SysDebugPrintf(WS_CODE_INFO, "%s::SlideText : slidetext timer start is failed!\n", who);
+    delete *ppTimer;
+    *ppTimer = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWsListExBaseView::StepSlideText(CWsListView& view, CWsListExItem* pItem, const WmRect& rcItem,
+                                      BOOL bClientGC, CWsTimerAdaptor** ppTimer, const char* who) {
+  const HWIN hWin = view.m_pListCtrl->GetHandle();
+  const WmScreen screen = CWmLibGetScreen(hWin);
+  const BOOL bLcdOn = (screen == SCREEN_0 && LcdGetStatus(LCD_MAIN) == 1) ||
+                      (screen == SCREEN_1 && LcdGetStatus(LCD_COVER) == 1);
+  if (bLcdOn) {
+    const BOOL bStop = view.HasStyle(LISTEX_STYLE_NOFOCUS_WINDOW)
+                           ? !m_styleSetInfo.m_bTextSlideState
+                           : !view.IsListFocusWindow() || !pWindowManager->IsVisibleWindow(hWin) ||
+                                 view.m_bEffectRunning;
+    if (bStop) {
+      delete *ppTimer;
+      *ppTimer = nullptr;
+      return TRUE;
+    }
+    WmRect rcText = {0, 0, 0, 0};
+    WmTextGetRect(m_hSlideText, &rcText);
+    const HGC hGC = bClientGC ? WmCreateClientGC(hWin) : WmCreateWindowGC(hWin);
+    if (hGC != -1) {
+      const BOOL bSelected =
+          !pWindowManager->IsTouchScreen() || (view.m_bTouchPressed && !view.IsFocusUIOn());
+      pItem->DrawSlidingTextBackground(
+          view.m_pListCtrl, hGC, m_styleSetInfo,
+          bSelected ? LIST_ITEM_STATE_SELECTED : LIST_ITEM_STATE_FOCUSED, rcItem, rcText);
+      WmTextChange(hGC, m_hSlideText);
+      WmShowGCRectArea(hGC, rcText.x, rcText.y, rcText.w, rcText.h);
+      WmDeleteGC(hGC);
+    }
+  }
+  if (!(*ppTimer)->StartTimer(LISTEX_VIEW_SLIDE_INTERVAL)) {
+    SysDebugPrintf(WS_CODE_INFO,
+                   "%s::TextSlideTimerCallback : text slider timer start is failed!\n", who);
+    delete *ppTimer;
+    *ppTimer = nullptr;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 int CWsListExBaseView::CalcOneLineItemHeight(CWsListCtrl* pListCtrl) const {

@@ -169,6 +169,20 @@ class CWsListExBaseView {
   // The slide cell's text object of an item when it slides now (its
   // action is on); -1 otherwise.
   static HTEXT FindSlidingText(CWsListExItem* pItem);
+  // The focused item's sliding text, shared by the list and the tree view
+  // (`who` names the view in the traces). Before a draw pass the running
+  // timer goes, and the text is set back when it is no longer the focused
+  // item's.
+  void DropSlideTimer(CWsTimerAdaptor** ppTimer, CWsListExItem* pFocused);
+  // hText slides from now on, stepped by the view's timer (made on first
+  // use, one per list); FALSE when the timer cannot run.
+  BOOL StartSlideTimer(CWsListView& view, HTEXT hText, CWsTimerAdaptor** ppTimer, const char* who);
+  // One step at the timer's expiry for the focused item drawn in rcItem
+  // (drawn through a client or a window context): while the panel is on,
+  // the text moves on and its cell is shown again, or the slide stops when
+  // the list lost its focus or an effect runs; then the timer runs again.
+  BOOL StepSlideText(CWsListView& view, CWsListExItem* pItem, const WmRect& rcItem, BOOL bClientGC,
+                     CWsTimerAdaptor** ppTimer, const char* who);
   // Client height divided by the item count in the client area (the scale
   // and sub-menu rules of the change-scale style).
   int CalcOneLineItemHeight(CWsListCtrl* pListCtrl) const;

@@ -73,6 +73,10 @@ struct LISTIEM_DRAWN_INFO {
 };
 
 class CWsListView : public CWsListViewInterface, public CWsTimerSubscription {
+  // The extended views' shared sliding text reads the view's focus, styles
+  // and touch state.
+  friend class CWsListExBaseView;
+
  public:
   explicit CWsListView(CWsListCtrl* pListCtrl);
   ~CWsListView() override;

@@ -8,9 +8,6 @@
 // configuration, the LCD status and the sound service.
 #include "CWsTreeListExView.h"
 
-#include <cstdio>
-
-#include "DevLCD.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
@@ -20,7 +17,6 @@
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
-constexpr int TIMER_NAME_LEN = 48;
 
 BOOL TreeRectHolds(const WmRect& r, int x, int y) {
   return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
@@ -179,12 +175,7 @@ BOOL CWsTreeListExView::DrawItem(HGC hGC, CWsListItemPos pos, WsListItemState st
 BOOL CWsTreeListExView::DrawItemDivisionLine(HGC, BOOL, WmRect) { return TRUE; }
 
 BOOL CWsTreeListExView::SetPrevDrawing(HGC hGC) {
-  if (m_pSlideTimer != nullptr) {
-    if (m_hSlideText != -1 && m_hSlideText != FindSlidingText(FocusedExItem(nullptr)))
-      ResetSlideText();
-    delete m_pSlideTimer;
-    m_pSlideTimer = nullptr;
-  }
+  DropSlideTimer(&m_pSlideTimer, FocusedExItem(nullptr));
   HideSubWindows();
   return CWsListView::SetPrevDrawing(hGC);
 }
@@ -214,25 +205,7 @@ BOOL CWsTreeListExView::SlideText() {
   if (m_pListCtrl == nullptr) return FALSE;
   const HTEXT hText = FindSlidingText(FocusedExItem(nullptr));
   if (hText == -1) return FALSE;
-  if (m_pSlideTimer == nullptr) {
-    char name[TIMER_NAME_LEN];
-    std::snprintf(name, sizeof name, "ListExViewSlideTextTimer_%d", (int)m_pListCtrl->GetHandle());
-    m_pSlideTimer = CWsTimerAdaptor::CreateTimer(name, this);
-    if (m_pSlideTimer == nullptr) {
-      SysDebugPrintf(WS_CODE_INFO, "CWsTreeListExView::SlideText : fail to create timer\n");
-      return FALSE;
-    }
-  }
-  m_hSlideText = hText;
-  if (m_pSlideTimer->IsTimerActive()) return TRUE;
-  if (!m_pSlideTimer->StartTimer(LISTEX_VIEW_SLIDE_INTERVAL)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsTreeListExView::SlideText : slidetext timer start is failed!\n");
-    delete m_pSlideTimer;
-    m_pSlideTimer = nullptr;
-    return FALSE;
-  }
-  return TRUE;
+  return StartSlideTimer(*this, hText, &m_pSlideTimer, "CWsTreeListExView");
 }
 
 BOOL CWsTreeListExView::TextSlideTimerCallback() {
@@ -241,43 +214,7 @@ BOOL CWsTreeListExView::TextSlideTimerCallback() {
   CWsListExItem* pItem = FocusedExItem(&h);
   WmRect rcItem = {0, 0, 0, 0};
   if (pItem == nullptr || !GetItemRect(&rcItem, h)) return FALSE;
-  const HWIN hWin = m_pListCtrl->GetHandle();
-  const WmScreen screen = CWmLibGetScreen(hWin);
-  const BOOL bLcdOn = (screen == SCREEN_0 && LcdGetStatus(LCD_MAIN) == 1) ||
-                      (screen == SCREEN_1 && LcdGetStatus(LCD_COVER) == 1);
-  if (bLcdOn) {
-    const BOOL bStop =
-        HasStyle(LISTEX_STYLE_NOFOCUS_WINDOW)
-            ? !m_styleSetInfo.m_bTextSlideState
-            : !IsListFocusWindow() || !pWindowManager->IsVisibleWindow(hWin) || m_bEffectRunning;
-    if (bStop) {
-      delete m_pSlideTimer;
-      m_pSlideTimer = nullptr;
-      return TRUE;
-    }
-    WmRect rcText = {0, 0, 0, 0};
-    WmTextGetRect(m_hSlideText, &rcText);
-    const HGC hGC = WmCreateClientGC(hWin);
-    if (hGC != -1) {
-      const BOOL bSelected =
-          !pWindowManager->IsTouchScreen() || (m_bTouchPressed && !IsFocusUIOn());
-      pItem->DrawSlidingTextBackground(
-          m_pListCtrl, hGC, m_styleSetInfo,
-          bSelected ? LIST_ITEM_STATE_SELECTED : LIST_ITEM_STATE_FOCUSED, rcItem, rcText);
-      WmTextChange(hGC, m_hSlideText);
-      WmShowGCRectArea(hGC, rcText.x, rcText.y, rcText.w, rcText.h);
-      WmDeleteGC(hGC);
-    }
-  }
-  if (!m_pSlideTimer->StartTimer(LISTEX_VIEW_SLIDE_INTERVAL)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsTreeListExView::TextSlideTimerCallback : text slider timer start is "
-                   "failed!\n");
-    delete m_pSlideTimer;
-    m_pSlideTimer = nullptr;
-    return FALSE;
-  }
-  return TRUE;
+  return StepSlideText(*this, pItem, rcItem, TRUE, &m_pSlideTimer, "CWsTreeListExView");
 }
 
 void CWsTreeListExView::OnTimer(CWsTimerAdaptor* pAdaptor) {
