@@ -69,17 +69,9 @@ bool IsYuv(OMX_COLOR_FORMATTYPE c) {
 }  // namespace
 
 OMX_ERRORTYPE SVXImageDecoderCreate(OMX_HANDLETYPE h) {
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  SVXFilterPrivate* filter = nullptr;
-  OMX_ERRORTYPE err = SVXFilterCompCreateOwn(h, sizeof(SVXImageDecoderPrivate),
-                                             sizeof(SVXImagePort), SVXImageDecoderDestroy, &filter);
-  if (err != OMX_ErrorNone) return err;
-  auto* p = static_cast<SVXImageDecoderPrivate*>(filter);
-  p->sBaseTable = *comp;
-  SVXImageDecoderPrivateInit(h);
-  comp->SetParameter = SVXImageDecoderSetParameter;
-  comp->GetParameter = SVXImageDecoderGetParameter;
-  return OMX_ErrorNone;
+  return SVXImageFilterCreate(h, sizeof(SVXImageDecoderPrivate), SVXImageDecoderDestroy,
+                              SVXImageDecoderPrivateInit, SVXImageDecoderGetParameter,
+                              SVXImageDecoderSetParameter);
 }
 
 OMX_ERRORTYPE SVXImageDecoderPrivateInit(OMX_HANDLETYPE h) {
@@ -98,27 +90,11 @@ OMX_ERRORTYPE SVXImageDecoderPrivateInit(OMX_HANDLETYPE h) {
   p->sHuffmanTable.nSize = sizeof p->sHuffmanTable;
   p->sImageInit = {sizeof p->sImageInit, {}, 2, 0};
 
-  OMX_PARAM_PORTDEFINITIONTYPE& in = p->pInputPort->sPortDef;
-  in.eDomain = OMX_PortDomainImage;
-  in.format.image = {};
-  in.format.image.nFrameWidth = 640;
-  in.format.image.nFrameHeight = 480;
-  in.format.image.eColorFormat = OMX_COLOR_FormatUnused;
-  in.nBufferCountActual = 1;
-  in.nBufferSize = SVX_IMAGE_DECODER_INPUT_BUFFER;
+  SVXImagePortDefaults(&p->pInputPort->sPortDef, nullptr, 0, OMX_IMAGE_CodingUnused,
+                       OMX_COLOR_FormatUnused, SVX_IMAGE_DECODER_INPUT_BUFFER);
   SelectInput(p, 0);
-
-  OMX_PARAM_PORTDEFINITIONTYPE& out = p->pOutputPort->sPortDef;
-  out.eDomain = OMX_PortDomainImage;
-  out.format.image = {};
-  out.format.image.cMIMEType = const_cast<char*>("YUV420");
-  out.format.image.nFrameWidth = 640;
-  out.format.image.nFrameHeight = 480;
-  out.format.image.nStride = 640;
-  out.format.image.eCompressionFormat = OMX_IMAGE_CodingUnused;
-  out.format.image.eColorFormat = OMX_COLOR_FormatYUV420Planar;
-  out.nBufferCountActual = 1;
-  out.nBufferSize = 640 * 480 * 3 / 2;
+  SVXImagePortDefaults(&p->pOutputPort->sPortDef, "YUV420", 640, OMX_IMAGE_CodingUnused,
+                       OMX_COLOR_FormatYUV420Planar, 640 * 480 * 3 / 2);
   OutPort(p)->pFormat = &p->sOutputFormats[0];
   OutPort(p)->nFormatIndex = 0;
 
@@ -135,16 +111,13 @@ OMX_ERRORTYPE SVXImageDecoderPrivateDeInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXImageDecoderDestroy(OMX_HANDLETYPE h) {
-  SVXImageDecoderPrivate* p = Priv(h);
-  if (p == nullptr) return OMX_ErrorNone;
-  ForgetModule(p);
-  return SVXFilterCompDestroyOwn(h);
+  return SVXImageFilterDestroy(
+      h, [](SVXImageFilterPrivate* p) { ForgetModule(static_cast<SVXImageDecoderPrivate*>(p)); });
 }
 
 OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageDecoderPrivate* p = Priv(h);
-  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:
@@ -153,18 +126,10 @@ OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       return SVXImagePortFormat(p->sInputFormats, SVX_IMAGE_DECODER_INPUT_FORMATS,
                                 p->sOutputFormats, SVX_IMAGE_DECODER_OUTPUT_FORMATS,
                                 static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v));
-    case OMX_IndexParamQuantizationTable: {
-      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
-      if (q->nPortIndex != 0) return OMX_ErrorBadPortIndex;
-      *q = p->sQuantTable;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamHuffmanTable: {
-      auto* t = static_cast<OMX_IMAGE_PARAM_HUFFMANTTABLETYPE*>(v);
-      if (t->nPortIndex != 0) return OMX_ErrorBadPortIndex;
-      *t = p->sHuffmanTable;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamQuantizationTable:
+      return SVXImageKeptParameter(&p->sQuantTable, v, 0, false);
+    case OMX_IndexParamHuffmanTable:
+      return SVXImageKeptParameter(&p->sHuffmanTable, v, 0, false);
     default:
       return p->sBaseTable.GetParameter(h, nIndex, v);
   }
@@ -172,17 +137,13 @@ OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
 
 OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageDecoderPrivate* p = Priv(h);
-  if (p->state_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, true); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:
       return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, true);
     case OMX_IndexParamStandardComponentRole: {
-      p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
-      p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
-      if (std::strcmp(reinterpret_cast<const char*>(p->sCurrentRole.cRole), "image_decoder.jpeg") !=
-          0)
+      if (!SVXImageTakeRole(&p->sCurrentRole, v, "image_decoder.jpeg"))
         return OMX_ErrorComponentNotFound;
       if (InPort(p)->nFormatIndex != 0) {
         ForgetModule(p);
@@ -216,18 +177,10 @@ OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       }
       return OMX_ErrorBadPortIndex;
     }
-    case OMX_IndexParamQuantizationTable: {
-      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
-      if (q->nPortIndex != 0) return OMX_ErrorBadPortIndex;
-      p->sQuantTable = *q;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamHuffmanTable: {
-      auto* t = static_cast<OMX_IMAGE_PARAM_HUFFMANTTABLETYPE*>(v);
-      if (t->nPortIndex != 0) return OMX_ErrorBadPortIndex;
-      p->sHuffmanTable = *t;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamQuantizationTable:
+      return SVXImageKeptParameter(&p->sQuantTable, v, 0, true);
+    case OMX_IndexParamHuffmanTable:
+      return SVXImageKeptParameter(&p->sHuffmanTable, v, 0, true);
     default:
       return p->sBaseTable.SetParameter(h, nIndex, v);
   }

@@ -21,22 +21,14 @@ constexpr OMX_U32 SVX_IMAGE_DECODER_INPUT_FORMATS = 5;
 constexpr OMX_U32 SVX_IMAGE_DECODER_OUTPUT_FORMATS = 4;
 constexpr OMX_U32 SVX_IMAGE_DECODER_INPUT_BUFFER = 0x40000;
 
-// A port with the format record it has selected.
-struct SVXImagePort : SVXRootPort {
-  OMX_IMAGE_PARAM_PORTFORMATTYPE* pFormat;
-  OMX_U32 nFormatIndex;
-};
-
-struct SVXImageDecoderPrivate : SVXFilterPrivate {
+struct SVXImageDecoderPrivate : SVXImageFilterPrivate {
   OMX_IMAGE_PARAM_PORTFORMATTYPE sInputFormats[SVX_IMAGE_DECODER_INPUT_FORMATS];
   OMX_IMAGE_PARAM_PORTFORMATTYPE sOutputFormats[SVX_IMAGE_DECODER_OUTPUT_FORMATS];
   OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE sQuantTable;
   OMX_IMAGE_PARAM_HUFFMANTTABLETYPE sHuffmanTable;
-  OMX_PORT_PARAM_TYPE sImageInit;
   int nCodecState;
   void* hCodec;                         // the open picture, or null
   const img_dec_func_table_t* pModule;  // the module of the input format
-  OMX_COMPONENTTYPE sBaseTable;         // the function table as the filter base left it
 };
 
 OMX_ERRORTYPE SVXImageDecoderCreate(OMX_HANDLETYPE hComponent);

@@ -102,52 +102,34 @@ void InitDefaults(SVXImageEncoderPrivate* p) {
   p->sQuantTable.nPortIndex = 1;
   p->sImageInit = {sizeof p->sImageInit, {}, 2, 0};
 
-  OMX_PARAM_PORTDEFINITIONTYPE& in = p->pInputPort->sPortDef;
-  in.eDomain = OMX_PortDomainImage;
-  in.format.image = {};
-  in.format.image.cMIMEType = const_cast<char*>(kInputs[0].mime);
-  in.format.image.nFrameWidth = 640;
-  in.format.image.nFrameHeight = 480;
-  in.format.image.nStride = 640;
-  in.format.image.eCompressionFormat = OMX_IMAGE_CodingUnused;
-  in.format.image.eColorFormat = kInputs[0].colour;
-  in.nBufferCountActual = 1;
-  in.nBufferSize = SVX_IMAGE_ENCODER_INPUT_BUFFER;
+  SVXImagePortDefaults(&p->pInputPort->sPortDef, kInputs[0].mime, 640, OMX_IMAGE_CodingUnused,
+                       kInputs[0].colour, SVX_IMAGE_ENCODER_INPUT_BUFFER);
   InPort(p)->pFormat = &p->sInputFormats[0];
   InPort(p)->nFormatIndex = 0;
 
-  OMX_PARAM_PORTDEFINITIONTYPE& out = p->pOutputPort->sPortDef;
-  out.eDomain = OMX_PortDomainImage;
-  out.format.image = {};
-  out.format.image.cMIMEType = const_cast<char*>("JPEG");
-  out.format.image.nFrameWidth = 640;
-  out.format.image.nFrameHeight = 480;
-  out.format.image.eCompressionFormat = OMX_IMAGE_CodingJPEG;
-  out.format.image.eColorFormat = OMX_COLOR_FormatUnused;
-  out.nBufferCountActual = 1;
-  out.nBufferSize = SVX_IMAGE_ENCODER_OUTPUT_BUFFER;
+  SVXImagePortDefaults(&p->pOutputPort->sPortDef, "JPEG", 0, OMX_IMAGE_CodingJPEG,
+                       OMX_COLOR_FormatUnused, SVX_IMAGE_ENCODER_OUTPUT_BUFFER);
   OutPort(p)->pFormat = &p->sOutputFormat;
   OutPort(p)->nFormatIndex = 0;
 }
 
-}  // namespace
-
-OMX_ERRORTYPE SVXImageEncoderCreate(OMX_HANDLETYPE h) {
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  SVXFilterPrivate* filter = nullptr;
-  OMX_ERRORTYPE err = SVXFilterCompCreateOwn(h, sizeof(SVXImageEncoderPrivate),
-                                             sizeof(SVXImagePort), SVXImageEncoderDestroy, &filter);
-  if (err != OMX_ErrorNone) return err;
-  auto* p = static_cast<SVXImageEncoderPrivate*>(filter);
-  p->sBaseTable = *comp;
+// The record's defaults, the JPEG encoder module loaded.
+OMX_ERRORTYPE PrivateInit(OMX_HANDLETYPE h) {
+  SVXImageEncoderPrivate* p = Priv(h);
   InitDefaults(p);
   p->hCodec = nullptr;
   p->pModule = get_img_enc_func_table();
   p->pModule->module_open(nullptr, p->pInputPort, p->sInputFormats);
   p->pBufferProc = SVXImageEncoderProcessBuffer;
-  comp->SetParameter = SVXImageEncoderSetParameter;
-  comp->GetParameter = SVXImageEncoderGetParameter;
   return OMX_ErrorNone;
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXImageEncoderCreate(OMX_HANDLETYPE h) {
+  return SVXImageFilterCreate(h, sizeof(SVXImageEncoderPrivate), SVXImageEncoderDestroy,
+                              PrivateInit, SVXImageEncoderGetParameter,
+                              SVXImageEncoderSetParameter);
 }
 
 OMX_ERRORTYPE SVXImageEncoderPrivateDeInit(OMX_HANDLETYPE h) {
@@ -157,16 +139,13 @@ OMX_ERRORTYPE SVXImageEncoderPrivateDeInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXImageEncoderDestroy(OMX_HANDLETYPE h) {
-  SVXImageEncoderPrivate* p = Priv(h);
-  if (p == nullptr) return OMX_ErrorNone;
-  ForgetModule(p);
-  return SVXFilterCompDestroyOwn(h);
+  return SVXImageFilterDestroy(
+      h, [](SVXImageFilterPrivate* p) { ForgetModule(static_cast<SVXImageEncoderPrivate*>(p)); });
 }
 
 OMX_ERRORTYPE SVXImageEncoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageEncoderPrivate* p = Priv(h);
-  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:
@@ -175,18 +154,10 @@ OMX_ERRORTYPE SVXImageEncoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       return SVXImagePortFormat(p->sInputFormats, SVX_IMAGE_ENCODER_INPUT_FORMATS,
                                 &p->sOutputFormat, 1,
                                 static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v));
-    case OMX_IndexParamQFactor: {
-      auto* q = static_cast<OMX_IMAGE_PARAM_QFACTORTYPE*>(v);
-      if (q->nPortIndex != 1) return OMX_ErrorBadPortIndex;
-      *q = p->sQFactor;
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamQuantizationTable: {
-      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
-      if (q->nPortIndex != 1) return OMX_ErrorBadPortIndex;
-      *q = p->sQuantTable;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamQFactor:
+      return SVXImageKeptParameter(&p->sQFactor, v, 1, false);
+    case OMX_IndexParamQuantizationTable:
+      return SVXImageKeptParameter(&p->sQuantTable, v, 1, false);
     default:
       return p->sBaseTable.GetParameter(h, nIndex, v);
   }
@@ -204,10 +175,7 @@ OMX_ERRORTYPE SVXImageEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
     case OMX_IndexParamPortDefinition:
       return SVXImageFilterParameter(p, &p->sImageInit, nIndex, v, true);
     case OMX_IndexParamStandardComponentRole: {
-      p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
-      p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
-      if (std::strcmp(reinterpret_cast<const char*>(p->sCurrentRole.cRole), "image_encoder.jpeg") !=
-          0)
+      if (!SVXImageTakeRole(&p->sCurrentRole, v, "image_encoder.jpeg"))
         return OMX_ErrorComponentNotFound;
       OMX_IMAGE_PORTDEFINITIONTYPE& image = p->pOutputPort->sPortDef.format.image;
       image.cMIMEType = const_cast<char*>("JPEG");
@@ -240,12 +208,8 @@ OMX_ERRORTYPE SVXImageEncoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
       p->sQFactor.nQFactor = q->nQFactor;
       return OMX_ErrorNone;
     }
-    case OMX_IndexParamQuantizationTable: {
-      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
-      if (q->nPortIndex != 1) return OMX_ErrorBadPortIndex;
-      p->sQuantTable = *q;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamQuantizationTable:
+      return SVXImageKeptParameter(&p->sQuantTable, v, 1, true);
     default:
       return p->sBaseTable.SetParameter(h, nIndex, v);
   }

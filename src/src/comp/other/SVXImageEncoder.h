@@ -26,15 +26,13 @@ constexpr OMX_U32 SVX_IMAGE_ENCODER_INPUT_BUFFER = 614400;
 constexpr OMX_U32 SVX_IMAGE_ENCODER_OUTPUT_BUFFER = 262144;
 constexpr OMX_U32 SVX_IMAGE_ENCODER_EXIF_EXTRA = 512;
 
-struct SVXImageEncoderPrivate : SVXFilterPrivate {
+struct SVXImageEncoderPrivate : SVXImageFilterPrivate {
   OMX_IMAGE_PARAM_PORTFORMATTYPE sInputFormats[SVX_IMAGE_ENCODER_INPUT_FORMATS];
   OMX_IMAGE_PARAM_PORTFORMATTYPE sOutputFormat;
   OMX_IMAGE_PARAM_QFACTORTYPE sQFactor;
   OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE sQuantTable;
-  OMX_PORT_PARAM_TYPE sImageInit;
   void* hCodec;                         // the last picture's codec handle
   const img_enc_func_table_t* pModule;  // the JPEG encoder module, while loaded
-  OMX_COMPONENTTYPE sBaseTable;         // the function table as the filter base left it
 };
 
 // The EXIF fields waiting for the next picture (one set for the system).

@@ -621,6 +621,57 @@ OMX_ERRORTYPE SVXImageFilterParameter(SVXFilterPrivate* p, OMX_PORT_PARAM_TYPE* 
   }
 }
 
+OMX_ERRORTYPE SVXImageFilterCreate(OMX_HANDLETYPE h, size_t privateSize,
+                                   OMX_ERRORTYPE (*destroy)(OMX_HANDLETYPE),
+                                   OMX_ERRORTYPE (*init)(OMX_HANDLETYPE),
+                                   OMX_ERRORTYPE (*get)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR),
+                                   OMX_ERRORTYPE (*set)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR)) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXFilterPrivate* filter = nullptr;
+  const OMX_ERRORTYPE err =
+      SVXFilterCompCreateOwn(h, privateSize, sizeof(SVXImagePort), destroy, &filter);
+  if (err != OMX_ErrorNone) return err;
+  static_cast<SVXImageFilterPrivate*>(filter)->sBaseTable = *comp;
+  init(h);
+  comp->SetParameter = set;
+  comp->GetParameter = get;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageFilterDestroy(OMX_HANDLETYPE h, void (*forget)(SVXImageFilterPrivate*)) {
+  auto* p = static_cast<SVXImageFilterPrivate*>(SVXRootPriv(h));
+  if (p == nullptr) return OMX_ErrorNone;
+  forget(p);
+  return SVXFilterCompDestroyOwn(h);
+}
+
+void SVXImagePortDefaults(OMX_PARAM_PORTDEFINITIONTYPE* def, const char* mime, OMX_U32 stride,
+                          OMX_IMAGE_CODINGTYPE coding, OMX_COLOR_FORMATTYPE colour,
+                          OMX_U32 bufferSize) {
+  def->eDomain = OMX_PortDomainImage;
+  def->format.image = {};
+  def->format.image.cMIMEType = const_cast<char*>(mime);
+  def->format.image.nFrameWidth = 640;
+  def->format.image.nFrameHeight = 480;
+  def->format.image.nStride = OMX_S32(stride);
+  def->format.image.eCompressionFormat = coding;
+  def->format.image.eColorFormat = colour;
+  def->nBufferCountActual = 1;
+  def->nBufferSize = bufferSize;
+}
+
+OMX_ERRORTYPE SVXImageParameterCheck(const SVXFilterPrivate* p, OMX_PTR v, bool set) {
+  if (set ? p->state_ != OMX_StateLoaded : p->state_ == OMX_StateInvalid)
+    return OMX_ErrorIncorrectStateOperation;
+  return v == nullptr ? OMX_ErrorBadParameter : OMX_ErrorNone;
+}
+
+bool SVXImageTakeRole(OMX_PARAM_COMPONENTROLETYPE* current, OMX_PTR v, const char* role) {
+  *current = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
+  current->cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
+  return std::strcmp(reinterpret_cast<const char*>(current->cRole), role) == 0;
+}
+
 OMX_ERRORTYPE SVXImagePortFormat(const OMX_IMAGE_PARAM_PORTFORMATTYPE* inputs, OMX_U32 nInputs,
                                  const OMX_IMAGE_PARAM_PORTFORMATTYPE* outputs, OMX_U32 nOutputs,
                                  OMX_IMAGE_PARAM_PORTFORMATTYPE* f) {

@@ -186,6 +186,55 @@ OMX_ERRORTYPE SVXFilterCompDestroyOwn(OMX_HANDLETYPE hComponent);
 // other index.
 OMX_ERRORTYPE SVXImageFilterParameter(SVXFilterPrivate* priv, OMX_PORT_PARAM_TYPE* init,
                                       OMX_INDEXTYPE nIndex, OMX_PTR p, bool set);
+// ---- Image filters ------------------------------------------------------------------------------
+// A port of an image filter with the format record it has selected.
+struct SVXImagePort : SVXRootPort {
+  OMX_IMAGE_PARAM_PORTFORMATTYPE* pFormat;
+  OMX_U32 nFormatIndex;
+};
+// The part of an image filter's private record that the image helpers
+// share.
+struct SVXImageFilterPrivate : SVXFilterPrivate {
+  OMX_PORT_PARAM_TYPE sImageInit;
+  OMX_COMPONENTTYPE sBaseTable;  // the function table as the filter base left it
+};
+// Creates an image filter (SVXFilterCompCreateOwn with SVXImagePort ports
+// and `destroy`): the filter base's table kept in sBaseTable for the
+// indices the filter leaves to it, `init` run on the new component, then
+// the filter's own GetParameter and SetParameter installed.
+OMX_ERRORTYPE SVXImageFilterCreate(OMX_HANDLETYPE hComponent, size_t privateSize,
+                                   OMX_ERRORTYPE (*destroy)(OMX_HANDLETYPE),
+                                   OMX_ERRORTYPE (*init)(OMX_HANDLETYPE),
+                                   OMX_ERRORTYPE (*get)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR),
+                                   OMX_ERRORTYPE (*set)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR));
+// Undoes SVXImageFilterCreate (nothing for a component without a record):
+// `forget` closes the filter's codec module first.
+OMX_ERRORTYPE SVXImageFilterDestroy(OMX_HANDLETYPE hComponent,
+                                    void (*forget)(SVXImageFilterPrivate*));
+// The defaults of an image filter's port: the image domain, a 640 x 480
+// picture of the stride, coding, colour format and MIME type given (null:
+// none), one buffer of bufferSize bytes.
+void SVXImagePortDefaults(OMX_PARAM_PORTDEFINITIONTYPE* def, const char* mime, OMX_U32 stride,
+                          OMX_IMAGE_CODINGTYPE coding, OMX_COLOR_FORMATTYPE colour,
+                          OMX_U32 bufferSize);
+// The checks before an image filter's GetParameter (set false: any state
+// but Invalid) or SetParameter (set true: Loaded only) of a non-null record.
+OMX_ERRORTYPE SVXImageParameterCheck(const SVXFilterPrivate* priv, OMX_PTR p, bool set);
+// OMX_IndexParamStandardComponentRole set on an image filter: the role
+// kept (*current, terminated) and whether it is the component's own.
+bool SVXImageTakeRole(OMX_PARAM_COMPONENTROLETYPE* current, OMX_PTR p, const char* role);
+// A parameter record of one port that the filter keeps whole (*kept), read
+// or written whole; OMX_ErrorBadPortIndex for another port.
+template <typename Record>
+OMX_ERRORTYPE SVXImageKeptParameter(Record* kept, OMX_PTR p, OMX_U32 port, bool set) {
+  auto* r = static_cast<Record*>(p);
+  if (r->nPortIndex != port) return OMX_ErrorBadPortIndex;
+  if (set)
+    *kept = *r;
+  else
+    *r = *kept;
+  return OMX_ErrorNone;
+}
 // The read of OMX_IndexParamImagePortFormat: entry f->nIndex of the input
 // (port 0) or output (port 1) format table; OMX_ErrorNoMore past a table's
 // end, OMX_ErrorBadPortIndex for another port.
