@@ -48,6 +48,8 @@ ULONG OemClkGetTimeEx(UINT32* pMilliSeconds) {
   return (ULONG)TicksBaseSecs + elapsed / 1000;
 }
 
+ULONG OemClkGetTime() { return OemClkGetTimeEx(nullptr); }
+
 void OemClkSetTime(ULONG seconds) {
   BoardRtcTime t;
   BoardRtcSecondsToTime((uint32_t)seconds, &t);

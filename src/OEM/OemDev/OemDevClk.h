@@ -18,6 +18,8 @@ extern UINT32 OemClkElapsedTime;  // millisecond timer at the last stopwatch res
 // be NULL). The first call takes the base from the RTC and registers the
 // RTC second interrupt, which re-bases at every second.
 ULONG OemClkGetTimeEx(UINT32* pMilliSeconds);
+// The same seconds without the milliseconds.
+ULONG OemClkGetTime();
 void OemClkSetTime(ULONG seconds);  // sets the RTC and re-bases
 void OemClkSetTimeZone(int quarterHours);
 void OemClkResetElapsedTime();

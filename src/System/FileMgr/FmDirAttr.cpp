@@ -5,11 +5,14 @@
 // content, and the queries that list what is open.
 //
 // Relies on: the component tables (FmECOM), the path rules, the file
-// operations (public remove for leftovers of large-file removals), SysBase.
+// operations (public remove for leftovers of large-file removals), the
+// volume manager's storage table (mount folders a removal leaves), SysBase.
 #include <cstdio>
 #include <cstring>
 
+#include "AcString.h"
 #include "FmInternal.h"
+#include "FmVolumeMgr.h"
 
 struct FmAttrCache {
   BOOL bUsed;
@@ -642,6 +645,22 @@ BOOL FmCloseDir(HDir hDir) {
   return ok;
 }
 
+// TRUE when the path is the mount folder of a partition of a second storage
+// (storage 1 and up of the volume manager's table) that is not lent to USB
+// mass storage: that folder belongs to its partition and stays.
+static BOOL FmIsStorageMountPath(const char* path) {
+  for (UINT32 s = 1; s < gstStorageInfo.uTotalStorageNum && s < (UINT32)FM_VOL_STORAGE_NUM_MAX;
+       ++s) {
+    const FmVolPI& storage = gstStorageInfo.stPartitionInfo[s];
+    for (UINT32 p = 0; p < storage.uTotalPartNum && p < (UINT32)FM_VOL_PARTITION_NUM_MAX; ++p) {
+      const FmVolPartParam& part = storage.stMBRParam[p];
+      if (!part.bUMSPartition && part.szMountPath[0] != 0 && AcStricmp(part.szMountPath, path) == 0)
+        return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 BOOL FmRemoveDir(const char* szDirName) {
   constexpr FmPathEntry kEntry = {API_FM_REMOVE_DIR, "FmRemoveDir",
                                   "szDirName != NULL && szDirName[0] != 0",
@@ -654,8 +673,7 @@ BOOL FmRemoveDir(const char* szDirName) {
     SysSetLastError(FMERR_INVALID_PATH);
     return FALSE;
   }
-  const FmNeighbourSeam* n = _FmGetNeighbourSeam();
-  if (n && n->isStorageMountPath && n->isStorageMountPath(path)) {
+  if (FmIsStorageMountPath(path)) {
     SysDebugPrintf(FM_DBG,
                    "FmRemoveDir : \"%s\" is not able to be deleted on root just skip and return "
                    "true. \n",

@@ -4,15 +4,17 @@
 // texts, the call profiling ring, the diagnostics printers and the
 // full-reset close.
 //
-// Relies on: SysBase (registry, reports, exception state, tick), the OS layer
-// (mutexes, current task, sleep), the symbolic links, the mount table's
-// operation tables, the asynchronous file tasks (started by the start
-// action), and the neighbours' services of FmNeighbours.h.
+// Relies on: SysBase (registry, reports, exception state, tick, software
+// version and build information), the OS layer (mutexes, current task,
+// sleep), the symbolic links, the mount table's operation tables, the
+// asynchronous file tasks (started by the start action), and the
+// neighbours' services of FmNeighbours.h.
 #include <cstdio>
 #include <cstring>
 
 #include "FmInternal.h"
 #include "OsAL.h"
+#include "SysConfig.h"
 
 TFileMgr fileMgr;
 EFileMgr fileMgrVtbl;
@@ -374,9 +376,11 @@ static BOOL FmStartAction() {
       if (FmFGetFileAttributes(h, FM_FILE_TYPE, &attr) && attr.fileSize <= kRemoveDebugLogRing)
         FmSeekFile(h, SEEK_END, 0);
       char header[768];
-      const char* version = n && n->getSoftwareVersion ? n->getSoftwareVersion() : "";
-      int len = snprintf(header, sizeof(header), "### S/W version:%s\nBuildAt:%s %s\n\n", version,
-                         __DATE__, __TIME__);
+      SysBuildInfo build;
+      SysGetBuildInfo(&build);
+      int len = snprintf(header, sizeof(header), "### S/W version:%s\nBuildAt:%s %s\n\n",
+                         SysGetVersion(), build.szDate, build.szTime);
+      if (len > (int)sizeof(header) - 1) len = (int)sizeof(header) - 1;
       FmWriteFile(h, header, (UINT32)len);
     }
   }

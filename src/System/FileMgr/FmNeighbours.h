@@ -2,7 +2,7 @@
 // are built elsewhere: phone status (read and written), the LCD of the stop
 // and format screens, the diagnostics' resource printers, the start-up's
 // format check, boot mode and card I/O switch, USB mass storage, the default
-// folder tree and storage table of the volume manager, the memory-map print
+// folder tree of the volume manager, the memory-map print
 // of the FAT check, the quota manager's diagnostics, and the FAT port's
 // direct close and lock.
 //
@@ -64,13 +64,9 @@ struct FmNeighbourSeam {
   void (*quotaMakeEntryFull)(UINT32 debugCode, int quotaEntry, UINT32 remainSize);
   void (*quotaCleanEntry)(UINT32 debugCode, int quotaEntry);
   BOOL (*makeDefaultFolders)();
-  // TRUE when the path is the mount path of a storage partition that a
-  // folder removal must leave alone (storage table of the volume manager).
-  BOOL (*isStorageMountPath)(const char* szPathName);
   BOOL (*kelda4CloseFile)(INT32 fd, FmPartitionType partition);
   void (*kelda4AcquireMutexNeverUseThis)();
   UINT32 (*kelda4GetExtMemoryClusterSize)();
-  const char* (*getSoftwareVersion)();
 };
 
 // Installs (or with NULL removes) the neighbours' services.

@@ -55,6 +55,8 @@ extern UINT32 guMainFatSectorCount;
 INT32 _FmIoCtl(const char* psDeviceName, FmIoctlCommand dwCommand, void* pBuff);
 BOOL FmIoCtlGetSDUnmountByUms();
 BOOL _FmCheckFAT();
+// The same check under the name the FAT port's initialisation calls it by.
+inline BOOL FmCheckFAT() { return _FmCheckFAT(); }
 BOOL _FmIsFactoryFSFile(const char* szFullPathFileName);
 FmFsType __FmIoCtlGetMainFsType(const char* psDeviceName);
 

@@ -447,11 +447,10 @@ BOOL FmVolMountPartition() {
 }
 
 BOOL __FmVolCheck() {
-  if (gServices.pfPhsGetStatus) {
-    int st = gServices.pfPhsGetStatus(FM_VOL_PS_MASSSTORAGE);
-    if (st == FM_VOL_PSV_MASSSTORAGE_NOT_CONNECTED || st == FM_VOL_PSV_MASSSTORAGE_CRASHED)
-      return TRUE;
-  }
+  // Mass storage not connected, or crashed: the partitions are the phone's.
+  if (gServices.pfPhsGetStatus && (gServices.pfPhsGetStatus(FM_VOL_PS_MASSSTORAGE_NOT_CONNECTED) ||
+                                   gServices.pfPhsGetStatus(FM_VOL_PS_MASSSTORAGE_CRASHED)))
+    return TRUE;
   return Initialised("FmVolCheck");
 }
 

@@ -99,11 +99,9 @@ void FmVolSetServices(const FmVolServices* pServices);
 // check of the storage control reads the main partition through them.
 const FmVolServices* _FmVolGetServices();
 // Phone-status items and values the volume manager reads and writes.
-constexpr int FM_VOL_PS_MASSSTORAGE = 22;          // mass-storage status item
-constexpr int FM_VOL_PS_MASSSTORAGE_CRASHED = 23;  // set to 1 when a mount fails
-constexpr int FM_VOL_PS_INTERNALUMSTYPE = 26;      // set to 1 after the mounts
-constexpr int FM_VOL_PSV_MASSSTORAGE_NOT_CONNECTED = 0;
-constexpr int FM_VOL_PSV_MASSSTORAGE_CRASHED = 2;
+constexpr int FM_VOL_PS_MASSSTORAGE_CRASHED = 23;        // set to 1 when a mount fails
+constexpr int FM_VOL_PS_MASSSTORAGE_NOT_CONNECTED = 24;  // TRUE while no PC holds mass storage
+constexpr int FM_VOL_PS_INTERNALUMSTYPE = 26;            // set to 1 after the mounts
 
 extern BOOL gbFmVolInit;
 extern BOOL gbFmVolFDiskDone;

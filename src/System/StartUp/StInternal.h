@@ -32,9 +32,11 @@ BOOL _StCreate(const char* prefix, const char* name, SysDispatchFn dispatch, con
                UINT32 action = DLL_CREATE, void* pParam3 = nullptr);
 
 // Storage of the early start-up (StStorage.cpp): what binds the file
-// systems to the file manager before it is created, the file-system set-up
-// of the factory path, and the mounts of the normal path.
-void __OemBmAttachFileSystems();
+// systems to the file manager before it is created (with the device
+// manager's phone status, which the file manager reads and writes), the
+// file-system set-up of the factory path, and the mounts of the normal path.
+void __OemBmAttachFileSystems(int (*pfPhsGetStatus)(int item),
+                              void (*pfPhsSetStatus)(int item, int value));
 BOOL __OemBmFactoryFileSystemSetup();
 void __OemBmMountMainVolumes(BOOL bFactory);
 void __OemBmMountCardAndRamVolumes();

@@ -214,7 +214,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   _StCreate("OrvelTask", "Flip", FlipDispatch, "FlipDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmShowProgressBar(86);
 
-  __OemBmAttachFileSystems();
+  __OemBmAttachFileSystems(PhsGetStatus, PhsSetStatus);
   if (OemBmIsFileSystemFormatNecessary()) FactoryFormatPath();
   NormalPath();
   return TRUE;

@@ -27,6 +27,7 @@
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
+#include "FmKelda4Extra.h"
 #include "FmNeighbours.h"
 #include "FmStorage.h"
 #include "FmVolumeMgr.h"
@@ -42,9 +43,9 @@ FmNeighbourSeam gFmNeighbours;
 BOOL (*gpfRegisterFatPort)() = OemFmKelda4Register;
 
 // The volume manager's services from below the file manager: the main NAND
-// partition's size and sectors. Phone status belongs to the device manager.
-const FmVolServices kVolServices = {_Kelda4GetTotalLogScts, FlashBlockDeviceRead,
-                                    FlashBlockDeviceWrite, nullptr, nullptr};
+// partition's size and sectors, and the device manager's phone status.
+FmVolServices gVolServices = {_Kelda4GetTotalLogScts, FlashBlockDeviceRead, FlashBlockDeviceWrite,
+                              nullptr, nullptr};
 
 // The file manager's printers of open files and folders, for the
 // diagnostic manager's resource dumps.
@@ -125,7 +126,8 @@ BOOL _StPathExists(const char* path) {
   return FmGetFileAttributes(path, &a);
 }
 
-void __OemBmAttachFileSystems() {
+void __OemBmAttachFileSystems(int (*pfPhsGetStatus)(int item),
+                              void (*pfPhsSetStatus)(int item, int value)) {
   // The FAT port serves the main NAND volume and the memory card.
   if (gpfRegisterFatPort != nullptr) gpfRegisterFatPort();
   // The image file system serves the read-only image volumes.
@@ -136,12 +138,21 @@ void __OemBmAttachFileSystems() {
   const FmNeighbourSeam* installed = _FmGetNeighbourSeam();
   if (installed != nullptr) gFmNeighbours = *installed;
   gFmNeighbours.bmIsFileSystemFormatNecessary = OemBmIsFileSystemFormatNecessaryForTmc;
+  // The card and mass-storage states of the phone status, read by the
+  // storage control, the quota query and the loading notices, and written
+  // when a card or partition mounts or fails to.
+  gFmNeighbours.phsGetStatus = pfPhsGetStatus;
+  gFmNeighbours.phsSetStatus = pfPhsSetStatus;
   // The FAT port's services the file manager calls directly: closing a
   // card file at unmount, the port's lock around a crash report, and the
   // card's cluster size.
   gFmNeighbours.kelda4CloseFile = OemFmKelda4CloseFile;
   gFmNeighbours.kelda4AcquireMutexNeverUseThis = OemFmKelda4AcquireMutexNeverUseThis;
   gFmNeighbours.kelda4GetExtMemoryClusterSize = OemFmKelda4GetExtMemoryClusterSize;
+  // The quota manager's diagnostics of one quota entry.
+  gFmNeighbours.quotaPrintInfo = __FmKelda4QuotaPrintInfo;
+  gFmNeighbours.quotaMakeEntryFull = __FmKelda4QuotaMakeEntryFull;
+  gFmNeighbours.quotaCleanEntry = __FmKelda4QuotaCleanEntry;
   // The format action makes the default folder tree through the volume
   // manager.
   gFmNeighbours.makeDefaultFolders = MakeDefaultFolders;
@@ -158,7 +169,9 @@ void __OemBmAttachFileSystems() {
   gFmNeighbours.lcdDrawText = FmLcdDrawText;
   gFmNeighbours.lcdUpdateMain = FmLcdUpdateMain;
   _FmSetNeighbourSeam(&gFmNeighbours);
-  FmVolSetServices(&kVolServices);
+  gVolServices.pfPhsGetStatus = pfPhsGetStatus;
+  gVolServices.pfPhsSetStatus = pfPhsSetStatus;
+  FmVolSetServices(&gVolServices);
 }
 
 void __OemBmMakeFactoryFileLists() {

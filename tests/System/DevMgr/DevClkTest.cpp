@@ -75,8 +75,9 @@ TEST(DevClk, FirstReadingTakesTheRealTimeClock) {
     got.push_back(ClkGetTime());
     KnSleep(3 * 1024);
     got.push_back(ClkGetTime());
+    got.push_back(OemClkGetTime());  // the port's value behind the device's
   });
-  EXPECT_EQ((std::vector<ULONG>{rtc, rtc + 3}), got);
+  EXPECT_EQ((std::vector<ULONG>{rtc, rtc + 3, rtc + 3}), got);
 }
 
 TEST(DevClk, StopwatchAndUptimeCountMilliseconds) {

@@ -1,9 +1,11 @@
 // Handles and tables of the file manager: round-robin slots, full tables,
 // handle checks, open-entry queries, call profiling and the component.
+#include <cstring>
 #include <string>
 
 #include "FmTestEnv.h"
 #include "OsAL.h"
+#include "SysConfig.h"
 
 using namespace fmtest;
 
@@ -203,5 +205,39 @@ TEST(FmComponent, StartCreatesDefaultFoldersAndReplaysCopyLog) {
     EXPECT_TRUE(Fat().HasCall("CreateDir:/a/User"));
   });
 }
+
+// At debug level 1 the start opens the remove history and heads it with the
+// system configuration's software version and the build's date and time;
+// a history still below its ring size is continued at its end, a longer
+// one is written over from its start.
+void StartWithRemoveHistoryOf(size_t old) {
+  static SysConfigPort buildPort;
+  buildPort.getBuildInfo = [](SysBuildInfo* p) {
+    std::strcpy(p->szDate, "2031-01-02");
+    std::strcpy(p->szTime, "03:04:05");
+  };
+  RunFm([old]() {
+    _SysSetConfigPort(&buildPort);
+    _SysSetDebugLevel(1);
+    Fat().files["/a/debug/removedebuglog"].assign(old, 'o');
+    ASSERT_TRUE(FmDispatch(DLL_START, 0, 0, nullptr));
+    ASSERT_NE(ghFmRemoveLog, INVALID_HOBJ);
+    EXPECT_STRNE(SysGetVersion(), "");
+    const std::string header =
+        std::string("### S/W version:") + SysGetVersion() + "\nBuildAt:2031-01-02 03:04:05\n\n";
+    const std::string& now = Fat().files["/a/debug/removedebuglog"];
+    const size_t at = old <= 76800 ? old : 0;
+    ASSERT_GE(now.size(), at + header.size());
+    EXPECT_EQ(now.substr(at, header.size()), header);
+    EXPECT_TRUE(FmCloseFile(ghFmRemoveLog));
+    _SysSetConfigPort(nullptr);
+  });
+}
+
+TEST(FmComponent, StartContinuesAShortRemoveHistoryWithVersionAndBuild) {
+  StartWithRemoveHistoryOf(10);
+}
+
+TEST(FmComponent, StartRewritesAFullRemoveHistoryFromItsStart) { StartWithRemoveHistoryOf(76801); }
 
 }  // namespace

@@ -320,7 +320,8 @@ TEST(FmStorageCtl, FatCheckAtStart) {
       capture::Reset();
       capture::SetReportPolicy(capture::ReportPolicy::Return);
       Outcome o;
-      o.result = _FmCheckFAT();
+      // The first row goes through the FAT port's name for the check.
+      o.result = &c == &cases[0] ? FmCheckFAT() : _FmCheckFAT();
       o.kept = guMainFatSectorCount;
       o.anyReport = !capture::Reports().empty();
       o.reported = c.report[0] != 0 && HasReport(c.report);

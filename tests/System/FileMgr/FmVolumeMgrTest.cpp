@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,32 @@ TEST(FmVolumeMgr, SecondaryMountPathsAreCreatedWithTheTree) {
   });
 }
 
+// The mount folder of a second storage's partition is left in place by a
+// folder removal (any spelling of it), unless the partition is lent to
+// mass storage; the main storage's mount paths get no such protection.
+TEST(FmVolumeMgr, FolderRemovalLeavesTheMountFoldersOfSecondStorages) {
+  RunVm([] {
+    gstStorageInfo.uTotalStorageNum = 2;
+    FmVolPI& second = gstStorageInfo.stPartitionInfo[1];
+    second.uTotalPartNum = 2;
+    std::strcpy(second.stMBRParam[0].szMountPath, "/Mount/Ext");
+    std::strcpy(second.stMBRParam[1].szMountPath, "/Mount/Ums");
+    second.stMBRParam[1].bUMSPartition = FM_VOL_UMS_SHARED_VOLUME;
+    std::strcpy(gstStorageInfo.stPartitionInfo[0].stMBRParam[0].szMountPath, "/Mount/Main");
+    for (const char* d : {"/Mount", "/Mount/Ext", "/Mount/Ums", "/Mount/Main"})
+      ASSERT_TRUE(FmCreateDir(d)) << d;
+    FmFileAttribute a;
+    for (const char* kept : {"/Mount/Ext", "/mount/EXT"}) {
+      EXPECT_TRUE(FmRemoveDir(kept)) << kept;
+      EXPECT_TRUE(FmGetFileAttributes("/Mount/Ext", &a)) << kept;
+    }
+    for (const char* gone : {"/Mount/Ums", "/Mount/Main"}) {
+      EXPECT_TRUE(FmRemoveDir(gone)) << gone;
+      EXPECT_FALSE(FmGetFileAttributes(gone, &a)) << gone;
+    }
+  });
+}
+
 TEST(FmVolumeMgr, FactoryListHoldsFixedRecordsDepthFirstAndSkipsTheException) {
   RunVm([] {
     ASSERT_TRUE(FmCreateDir("/Media"));
@@ -172,6 +199,37 @@ TEST(FmVolumeMgr, InitRefusesAnEmptyMainPartitionAndFillsItsSize) {
     EXPECT_TRUE(FmVolInit());
     EXPECT_EQ(gstStorageInfo.stPartitionInfo[0].stMBRParam[0].uTotalSectorNum, 123456u);
     EXPECT_TRUE(gbFmVolInit);
+  });
+}
+
+// The check passes while mass storage is not connected or has crashed (the
+// device manager's two flags), else only once the manager is initialised.
+// The card-detect item beside them plays no part.
+std::map<int, int> gPhsItems;
+int PhsGet(int item) { return gPhsItems.count(item) ? gPhsItems[item] : 0; }
+
+TEST(FmVolumeMgr, CheckFollowsTheMassStorageFlagsThenTheInitialisation) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "gbFmVolInit");
+  struct Row {
+    int notConnected, crashed, cardDetect;
+    bool init, result;
+  } rows[] = {
+      {1, 0, 1, false, true},  {0, 1, 1, false, true}, {0, 0, 0, false, false},
+      {0, 0, 1, false, false}, {0, 0, 0, true, true},
+  };
+  RunVm([&] {
+    FmVolServices s = {Total, SectorRead, SectorWrite, PhsGet, PhsSet};
+    FmVolSetServices(&s);
+    gTotal = 5000;
+    for (const Row& r : rows) {
+      gPhsItems = {{FM_VOL_PS_MASSSTORAGE_NOT_CONNECTED, r.notConnected},
+                   {FM_VOL_PS_MASSSTORAGE_CRASHED, r.crashed},
+                   {22, r.cardDetect}};
+      gbFmVolInit = FALSE;
+      if (r.init) ASSERT_TRUE(FmVolInit());
+      EXPECT_EQ(__FmVolCheck() != FALSE, r.result)
+          << r.notConnected << r.crashed << r.cardDetect << r.init;
+    }
   });
 }
 

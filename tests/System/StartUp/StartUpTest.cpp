@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "BootMgr.h"
+#include "DevPhoneStatus.h"
 #include "DiagMgr.h"
+#include "FmAsyncAPI.h"
+#include "FmStorage.h"
 #include "NandFlash.h"
 #include "OsAL.h"
 #include "Registry.h"
@@ -228,6 +231,47 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
   EXPECT_EQ(record.rfind("Caller LR:0X", 0), 0u) << record;
   EXPECT_NE(record.find("CurTask:Orvel"), std::string::npos) << record;
   EXPECT_EQ(StandInFile("/Debug/PMUBuffer.bin").size(), 240u);
+}
+
+// The file manager reads and writes the device manager's phone status: a
+// quota query on the card folder answers while the status says a card is
+// there and fails as a removed volume once it says none, and a card
+// removal run by the storage control records that no card is present; the
+// storage diagnostics print through the quota manager.
+TEST(StartUp, FileManagerUsesTheDeviceManagersPhoneStatus) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
+    BootToMainLoop();
+    // Card states of PS_EXTSTORAGETYPE: none, inserting FAT16, inserting FAT32.
+    constexpr int PSV_MMC_NONE = 0, PSV_MMC_INSERTING_FAT16 = 6, PSV_MMC_INSERTING_FAT32 = 7;
+    FmQuotaStat quota;
+    PhsSetStatus(PS_EXTSTORAGETYPE, PSV_MMC_INSERTING_FAT16);
+    EXPECT_TRUE(FmGetQuotaStat("/Mount/Mmc", FM_DIR_TYPE, &quota));
+    PhsSetStatus(PS_EXTSTORAGETYPE, PSV_MMC_NONE);
+    EXPECT_FALSE(FmGetQuotaStat("/Mount/Mmc", FM_DIR_TYPE, &quota));
+    EXPECT_EQ(SysGetLastError(), FMERR_DEVICE_ERR);
+    PhsSetStatus(PS_EXTSTORAGETYPE, PSV_MMC_INSERTING_FAT32);
+    EXPECT_NE(_FmIoCtl(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_STORAGE_OUT, nullptr), 0);
+    EXPECT_EQ(PhsGetStatus(PS_EXTSTORAGETYPE), PSV_MMC_NONE);
+    // The storage diagnostics reach the quota manager's entries.
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    capture::Reset();
+    _FmPrintQuotaInfo(SYS_DEBUG_ALL_MODULES, 0);
+    bool quotaLine = false;
+    for (const capture::DebugLine& l : capture::DebugLines())
+      quotaLine |= l.message.rfind("__FmKelda4QuotaPrintInfo: ", 0) == 0;
+    EXPECT_TRUE(quotaLine);
+    BmShutdown();
+    OsSleep(60000);
+    KnStop(KN_STOP_FAULT, "no power-off");
+  });
+  EXPECT_EQ(r, KN_STOP_POWER_OFF);
 }
 
 // Without a main volume the file-system set-up cannot succeed: the marker
