@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,10 @@ void BootToMainLoop() {
   harness::MarkHeapBaseline();  // what the started system holds lives for the run
 }
 
-}  // namespace
-
-TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
+// Boots the board (a main volume, no image volumes, whose mounts are
+// reported) to the main loop, runs `afterBoot`, shuts down and expects the
+// power to go off.
+void BootToMainLoopAndPowerOff(const std::function<void()>& afterBoot) {
   capture::ExpectReports(
       ASSERTION_ASSERT,
       "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
@@ -68,8 +70,21 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                          "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
-  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
+  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [&] {
     BootToMainLoop();
+    afterBoot();
+    BmShutdown();
+    OsSleep(60000);
+    ADD_FAILURE() << "the shutdown did not power off";
+    KnStop(KN_STOP_FAULT, "no power-off");
+  });
+  EXPECT_EQ(r, KN_STOP_POWER_OFF);
+}
+
+}  // namespace
+
+TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
+  BootToMainLoopAndPowerOff([] {
     EXPECT_EQ(OsGetTaskByName("GhostTMC"), 0);  // the start-up task is row 0
     EXPECT_EQ(OsGetTaskByName("Orvel"), ghOrvelTask);
     EXPECT_EQ(OsGetTaskPriority(ghOrvelTask), NIMB_TASK_PRI_ORVEL);
@@ -96,12 +111,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
     EXPECT_NE(h, INVALID_HOBJ);
     EXPECT_TRUE(RegSetInt(h, "boot", "count", 1) && RegFlush(h) && RegUnload(h));
     EXPECT_EQ(ReadFile("/boot.ini"), "[boot]\ncount=1\n");
-    BmShutdown();
-    OsSleep(60000);
-    ADD_FAILURE() << "the shutdown did not power off";
-    KnStop(KN_STOP_FAULT, "no power-off");
   });
-  EXPECT_EQ(r, KN_STOP_POWER_OFF);
 
   // The entry points and the early start-up on the normal path.
   std::vector<std::string> early = {"orvelInitHeap: MemMgr created.",
@@ -206,15 +216,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
 // Above debug level 0 the power-off writes its record through the file
 // manager onto the main volume.
 TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
-  capture::ExpectReports(
-      ASSERTION_ASSERT,
-      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
-  capture::ExpectReports(ASSERTION_CHECK,
-                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
-  MakeBoardNand({});
-  InstallMainVolumeStandIn();
-  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
-    BootToMainLoop();
+  BootToMainLoopAndPowerOff([] {
     // The file manager's open-entry printers reach the resource dumps.
     EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_FILE), _FmPrintFileInfo);
     EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_DIR), _FmPrintDirInfo);
@@ -222,11 +224,7 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     FmFileAttribute debugDir;
     EXPECT_TRUE(FmGetFileAttributes("/Debug", &debugDir));  // a folder of the default tree
-    BmShutdown();
-    OsSleep(60000);
-    KnStop(KN_STOP_FAULT, "no power-off");
   });
-  EXPECT_EQ(r, KN_STOP_POWER_OFF);
   std::string record = StandInFile("/Debug/PowerOffInfo.txt");
   EXPECT_EQ(record.rfind("Caller LR:0X", 0), 0u) << record;
   EXPECT_NE(record.find("CurTask:Orvel"), std::string::npos) << record;
@@ -239,15 +237,7 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
 // removal run by the storage control records that no card is present; the
 // storage diagnostics print through the quota manager.
 TEST(StartUp, FileManagerUsesTheDeviceManagersPhoneStatus) {
-  capture::ExpectReports(
-      ASSERTION_ASSERT,
-      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
-  capture::ExpectReports(ASSERTION_CHECK,
-                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
-  MakeBoardNand({});
-  InstallMainVolumeStandIn();
-  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
-    BootToMainLoop();
+  BootToMainLoopAndPowerOff([] {
     // Card states of PS_EXTSTORAGETYPE: none, inserting FAT16, inserting FAT32.
     constexpr int PSV_MMC_NONE = 0, PSV_MMC_INSERTING_FAT16 = 6, PSV_MMC_INSERTING_FAT32 = 7;
     FmQuotaStat quota;
@@ -267,11 +257,7 @@ TEST(StartUp, FileManagerUsesTheDeviceManagersPhoneStatus) {
     for (const capture::DebugLine& l : capture::DebugLines())
       quotaLine |= l.message.rfind("__FmKelda4QuotaPrintInfo: ", 0) == 0;
     EXPECT_TRUE(quotaLine);
-    BmShutdown();
-    OsSleep(60000);
-    KnStop(KN_STOP_FAULT, "no power-off");
   });
-  EXPECT_EQ(r, KN_STOP_POWER_OFF);
 }
 
 // Without a main volume the file-system set-up cannot succeed: the marker
