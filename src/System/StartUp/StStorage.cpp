@@ -7,7 +7,8 @@
 //
 // What this image binds: the FAT port (main NAND volume and memory card),
 // the RAM file system (part of the file manager), the volume manager's
-// default folder tree and its NAND services, and the factory-format check
+// default folder tree and its NAND services, the device manager's phone
+// status and the quota manager's diagnostics, the factory-format check
 // the file manager asks of the start-up, and the read-only image file
 // system ("/System", "/SystemQVX"), whose images the factory download writes
 // into the NAND; on a board without them the mounts fail and are reported,
