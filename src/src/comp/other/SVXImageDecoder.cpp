@@ -117,7 +117,7 @@ OMX_ERRORTYPE SVXImageDecoderDestroy(OMX_HANDLETYPE h) {
 
 OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageDecoderPrivate* p = Priv(h);
-  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:
@@ -137,7 +137,7 @@ OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
 
 OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageDecoderPrivate* p = Priv(h);
-  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, true); e != OMX_ErrorNone) return e;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, true); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:

@@ -145,7 +145,7 @@ OMX_ERRORTYPE SVXImageEncoderDestroy(OMX_HANDLETYPE h) {
 
 OMX_ERRORTYPE SVXImageEncoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXImageEncoderPrivate* p = Priv(h);
-  if (const OMX_ERRORTYPE e = SVXImageParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamImageInit:
     case OMX_IndexParamPortDefinition:

@@ -215,15 +215,6 @@ OMX_ERRORTYPE SetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR param
   }
 }
 
-OMX_BUFFERHEADERTYPE* TakeOldest(SVXRootPort* port) {
-  if (port == nullptr || port->hBufferQueue == nullptr ||
-      SVX_OSAL_QueueSize(port->hBufferQueue) == 0)
-    return nullptr;
-  OMX_BUFFERHEADERTYPE* hdr = nullptr;
-  if (SVX_OSAL_QueueRemove(port->hBufferQueue, &hdr) != OMX_ErrorNone) return nullptr;
-  return hdr;
-}
-
 // A source or sink buffer after its hook: end of stream, then its mark,
 // then back to the client.
 void Finish(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* hdr, Kind kind) {
@@ -248,7 +239,7 @@ void Finish(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* hdr, Kind kind) {
 OMX_ERRORTYPE ScheduleOne(OMX_HANDLETYPE h, Kind kind) {
   BaseView v = ViewOf(h, kind);
   if (kind == Kind::Source || kind == Kind::Sink) {
-    OMX_BUFFERHEADERTYPE* hdr = TakeOldest(kind == Kind::Source ? *v.output : *v.input);
+    OMX_BUFFERHEADERTYPE* hdr = SVXBaseTakeOldest(kind == Kind::Source ? *v.output : *v.input);
     if (hdr == nullptr) return OMX_ErrorNone;
     if (*v.proc != nullptr) {
       if (kind == Kind::Source) {
@@ -660,10 +651,32 @@ void SVXImagePortDefaults(OMX_PARAM_PORTDEFINITIONTYPE* def, const char* mime, O
   def->nBufferSize = bufferSize;
 }
 
-OMX_ERRORTYPE SVXImageParameterCheck(const SVXFilterPrivate* p, OMX_PTR v, bool set) {
+OMX_ERRORTYPE SVXParameterCheck(const SVXRootPrivate* p, OMX_PTR v, bool set) {
   if (set ? p->state_ != OMX_StateLoaded : p->state_ == OMX_StateInvalid)
     return OMX_ErrorIncorrectStateOperation;
   return v == nullptr ? OMX_ErrorBadParameter : OMX_ErrorNone;
+}
+
+OMX_BUFFERHEADERTYPE* SVXBaseTakeOldest(SVXRootPort* port) {
+  if (port == nullptr || port->hBufferQueue == nullptr ||
+      SVX_OSAL_QueueSize(port->hBufferQueue) == 0)
+    return nullptr;
+  OMX_BUFFERHEADERTYPE* hdr = nullptr;
+  if (SVX_OSAL_QueueRemove(port->hBufferQueue, &hdr) != OMX_ErrorNone) return nullptr;
+  return hdr;
+}
+
+void SVXBaseSetPortDefinition(SVXRootPort* port, OMX_U32 index, OMX_DIRTYPE dir,
+                              OMX_PORTDOMAINTYPE domain) {
+  OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
+  def.nSize = sizeof(OMX_PARAM_PORTDEFINITIONTYPE);
+  def.nPortIndex = index;
+  def.eDir = dir;
+  def.eDomain = domain;
+  def.bEnabled = OMX_TRUE;
+  def.nBufferCountActual = 1;
+  def.nBufferCountMin = 1;
+  def.nBufferSize = 0;
 }
 
 bool SVXImageTakeRole(OMX_PARAM_COMPONENTROLETYPE* current, OMX_PTR v, const char* role) {

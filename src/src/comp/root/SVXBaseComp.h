@@ -167,6 +167,17 @@ constexpr OMX_U32 SVX_BASE_NO_PORT = 0xFFFFFFFFu;
 OMX_ERRORTYPE SVXBaseDomainInit(OMX_INDEXTYPE nIndex, OMX_PTR p, OMX_U32 audioPort,
                                 OMX_U32 videoPort, OMX_U32 otherPort);
 
+// The checks before a component's GetParameter (set false: any state but
+// Invalid) or SetParameter (set true: Loaded only) of a non-null record.
+OMX_ERRORTYPE SVXParameterCheck(const SVXRootPrivate* priv, OMX_PTR p, bool set);
+// The oldest buffer queued on the port, taken off its queue; null when none
+// is queued (or for no port).
+OMX_BUFFERHEADERTYPE* SVXBaseTakeOldest(SVXRootPort* port);
+// The port's definition as a component starts it: its index, direction and
+// domain, enabled, one buffer at least and at most, no buffer size yet.
+void SVXBaseSetPortDefinition(SVXRootPort* port, OMX_U32 index, OMX_DIRTYPE dir,
+                              OMX_PORTDOMAINTYPE domain);
+
 // ---- Filters with a private record of their own ------------------------------------------------
 // Makes the component's private record (`privateSize` bytes, its port
 // records `portRecordSize`) over the component's slot and creates the filter
@@ -217,9 +228,6 @@ OMX_ERRORTYPE SVXImageFilterDestroy(OMX_HANDLETYPE hComponent,
 void SVXImagePortDefaults(OMX_PARAM_PORTDEFINITIONTYPE* def, const char* mime, OMX_U32 stride,
                           OMX_IMAGE_CODINGTYPE coding, OMX_COLOR_FORMATTYPE colour,
                           OMX_U32 bufferSize);
-// The checks before an image filter's GetParameter (set false: any state
-// but Invalid) or SetParameter (set true: Loaded only) of a non-null record.
-OMX_ERRORTYPE SVXImageParameterCheck(const SVXFilterPrivate* priv, OMX_PTR p, bool set);
 // OMX_IndexParamStandardComponentRole set on an image filter: the role
 // kept (*current, terminated) and whether it is the component's own.
 bool SVXImageTakeRole(OMX_PARAM_COMPONENTROLETYPE* current, OMX_PTR p, const char* role);

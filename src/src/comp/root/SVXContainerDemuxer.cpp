@@ -31,16 +31,8 @@ SVXDemuxPort* Port(SVXContainerDemuxerPrivate* p, OMX_U32 i) {
 
 void SetPort(SVXDemuxPort* port, OMX_U32 index, OMX_DIRTYPE dir, OMX_PORTDOMAINTYPE domain,
              OMX_U32 kind) {
-  OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
-  def.nSize = sizeof(OMX_PARAM_PORTDEFINITIONTYPE);
-  def.nPortIndex = index;
-  def.eDir = dir;
-  def.eDomain = domain;
-  def.bEnabled = OMX_TRUE;
-  def.nBufferCountActual = 1;
-  def.nBufferCountMin = 1;
-  def.nBufferSize = 0;
-  if (domain == OMX_PortDomainOther) def.format.other.eFormat = OMX_OTHER_FormatTime;
+  SVXBaseSetPortDefinition(port, index, dir, domain);
+  if (domain == OMX_PortDomainOther) port->sPortDef.format.other.eFormat = OMX_OTHER_FormatTime;
   port->nStreamKind = kind;
   port->bStart = 1;
 }
@@ -61,13 +53,6 @@ OMX_ERRORTYPE ErrorExit(OMX_HANDLETYPE h, SVXContainerDemuxerPrivate* p, OMX_ERR
   }
   SVXRootSendEvent(h, OMX_EventError, err, 0, nullptr);
   return err;
-}
-
-OMX_BUFFERHEADERTYPE* TakeOldest(SVXRootPort* port) {
-  if (port->hBufferQueue == nullptr || SVX_OSAL_QueueSize(port->hBufferQueue) == 0) return nullptr;
-  OMX_BUFFERHEADERTYPE* hdr = nullptr;
-  if (SVX_OSAL_QueueRemove(port->hBufferQueue, &hdr) != OMX_ErrorNone) return nullptr;
-  return hdr;
 }
 
 void ResetFrameState(SVXContainerDemuxerPrivate* p) {
@@ -180,8 +165,7 @@ OMX_ERRORTYPE SVXContainerDemuxerDestroy(OMX_HANDLETYPE h) { return SVXBaseCompD
 
 OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXContainerDemuxerPrivate* p = Priv(h);
-  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamAudioInit:
     case OMX_IndexParamVideoInit:
@@ -229,8 +213,7 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
 
 OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXContainerDemuxerPrivate* p = Priv(h);
-  if (p->state_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, true); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamContentURI:
       return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, true);
@@ -356,7 +339,7 @@ OMX_ERRORTYPE SVXContainerDemuxerStop(OMX_HANDLETYPE h) {
 OMX_ERRORTYPE SVXContainerDemuxerInputBufferAvailable(OMX_HANDLETYPE h, OMX_U32 port) {
   SVXContainerDemuxerPrivate* p = Priv(h);
   if (port != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorNone;
-  OMX_BUFFERHEADERTYPE* hdr = TakeOldest(p->pClockPort);
+  OMX_BUFFERHEADERTYPE* hdr = SVXBaseTakeOldest(p->pClockPort);
   if (hdr == nullptr) return OMX_ErrorNone;
   SVXRootEmptyBufferDone(h, hdr);
   SVXRootSendEvent(h, OMX_EventError, OMX_ErrorUndefined, 0, nullptr);
@@ -394,7 +377,7 @@ OMX_ERRORTYPE SVXContainerDemuxerOutputBufferAvailable(OMX_HANDLETYPE h, OMX_U32
     SVXDemuxPort* port = Port(p, at);
     // 3. A buffer to fill; without one the frame waits for the next.
     if (p->pCurrentBuffer == nullptr) {
-      OMX_BUFFERHEADERTYPE* hdr = TakeOldest(port);
+      OMX_BUFFERHEADERTYPE* hdr = SVXBaseTakeOldest(port);
       if (hdr == nullptr) {
         p->bNeedFrame = 0;
         return OMX_ErrorNone;

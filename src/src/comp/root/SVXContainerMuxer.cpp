@@ -24,29 +24,14 @@ SVXMuxPort* Port(SVXContainerMuxerPrivate* p, OMX_U32 i) {
 int Ms(OMX_TICKS t) { return (int)(t / 1000); }
 
 void SetPort(SVXMuxPort* port, OMX_U32 index, OMX_PORTDOMAINTYPE domain) {
-  OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
-  def.nSize = sizeof(OMX_PARAM_PORTDEFINITIONTYPE);
-  def.nPortIndex = index;
-  def.eDir = OMX_DirInput;
-  def.eDomain = domain;
-  def.bEnabled = OMX_TRUE;
-  def.nBufferCountActual = 1;
-  def.nBufferCountMin = 1;
-  def.nBufferSize = 0;
+  SVXBaseSetPortDefinition(port, index, OMX_DirInput, domain);
   port->nSelectedFormat = 0;
   port->nSamples = 0;
   port->nLargestStamp = 0;
 }
 
-OMX_BUFFERHEADERTYPE* TakeOldest(SVXRootPort* port) {
-  if (port->hBufferQueue == nullptr || SVX_OSAL_QueueSize(port->hBufferQueue) == 0) return nullptr;
-  OMX_BUFFERHEADERTYPE* hdr = nullptr;
-  if (SVX_OSAL_QueueRemove(port->hBufferQueue, &hdr) != OMX_ErrorNone) return nullptr;
-  return hdr;
-}
-
 void Drain(OMX_HANDLETYPE h, SVXRootPort* port) {
-  while (OMX_BUFFERHEADERTYPE* hdr = TakeOldest(port))
+  while (OMX_BUFFERHEADERTYPE* hdr = SVXBaseTakeOldest(port))
     SVXContainerMuxerInputBufferAvailable(h, hdr);
 }
 
@@ -63,7 +48,7 @@ OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
     SVXRootPort* port = p->pPorts[msg->param];
     SVXBaseQueueBuffer(h, port, msg->param, msg->pBuffer, true);
     if (!executing) return OMX_ErrorNone;
-    OMX_BUFFERHEADERTYPE* hdr = TakeOldest(port);
+    OMX_BUFFERHEADERTYPE* hdr = SVXBaseTakeOldest(port);
     return hdr != nullptr ? SVXContainerMuxerInputBufferAvailable(h, hdr) : OMX_ErrorNone;
   }
   const OMX_STATETYPE before = p->state_;
@@ -150,8 +135,7 @@ OMX_ERRORTYPE SVXContainerMuxerDestroy(OMX_HANDLETYPE h) { return SVXBaseCompDes
 
 OMX_ERRORTYPE SVXContainerMuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXContainerMuxerPrivate* p = Priv(h);
-  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, false); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamAudioInit:
     case OMX_IndexParamVideoInit:
@@ -200,8 +184,7 @@ OMX_ERRORTYPE SVXContainerMuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nInd
 
 OMX_ERRORTYPE SVXContainerMuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXContainerMuxerPrivate* p = Priv(h);
-  if (p->state_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
-  if (v == nullptr) return OMX_ErrorBadParameter;
+  if (const OMX_ERRORTYPE e = SVXParameterCheck(p, v, true); e != OMX_ErrorNone) return e;
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamContentURI:
       return SVXBaseContentURIParameter(p, &p->sContentURI, nIndex, v, true);
