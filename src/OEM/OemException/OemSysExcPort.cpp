@@ -74,6 +74,8 @@ BOOL BootAndNow(UINT32* pBoot, UINT32* pNow) {
 
 BOOL HasOrvelTask() { return OsGetTaskByName("Orvel") != INVALID_HOBJ ? TRUE : FALSE; }
 
+BOOL PauseWatchdog() { return DiagPauseWatchdog(); }
+
 // The boot manager's early-reset hook has no setting to make on this board
 // and only reports that it was called; from the crash screen that report
 // would count as a second exception and turn every unattended reset into a
@@ -116,6 +118,8 @@ const SysCrashPort kCrashPort = {
     OemSysLoadCallStackInfo,
     OemSysGetCurrentTaskName,
     HasOrvelTask,
+    PauseWatchdog,
+    DiagResumeWatchdog,
 };
 
 // The diagnostics manager's crash report: the same sections for the file.

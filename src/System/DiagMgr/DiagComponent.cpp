@@ -32,8 +32,9 @@ static_assert(EM_DIAG_RSRC_TIMER == DIAG_RSRC_TIMER && MEM_DIAG_RSRC_MEM == DIAG
 const EmDiagSeam s_emSeam = {DumpForEventManager, PauseForEventManager, DiagResumeWatchdog,
                              DiagKickWatchdog, SetPrinterForManagers};
 // The memory manager's block printer comes the same way: both managers
-// exist before this one, which clears the printers at its creation.
-const MemDiagSeam s_memSeam = {SetPrinterForManagers};
+// exist before this one, which clears the printers at its creation. Its
+// reallocations pause the watchdog through the same seam.
+const MemDiagSeam s_memSeam = {SetPrinterForManagers, _DiagPauseWatchdogEx, DiagResumeWatchdog};
 
 void CheckpointForBootMgr(UINT32 mid, const char* text) { DiagCheckpointPrintf(mid, "%s", text); }
 }  // namespace

@@ -4,7 +4,8 @@
 // manager runs, the report of modules still loaded at deletion), calls into
 // a loaded module's dispatch entry with its DID on the caller stack, the
 // accessibility test and the static base of a module, which the manager
-// also answers to the system base for the registry and the event manager.
+// also answers to the system base for the registry and the event manager,
+// and the accessibility test to the memory manager for its reallocations.
 //
 // Relies on: the loaded-module table, the event manager (handler in the
 // system group), the OS layer (caller-module stack, static-base stubs) and
@@ -12,6 +13,8 @@
 #include <cstring>
 
 #include "DllMgrInternal.h"
+#include "DllModuleIds.h"
+#include "MemMgr.h"
 
 TDllMgr dllMgr = {nullptr, 0, 0};
 HEventHandler hEHDllMgr = INVALID_HOBJ;
@@ -22,6 +25,9 @@ namespace {
 EDllMgr s_vtbl;
 
 WmEventMapEntry s_eventMap[] = {{EV_REQUEST, EV_REQUEST, __DllClearZombie}, {0, 0, nullptr}};
+
+// While the browser engine is accessible, reallocations hold the watchdog off.
+const MemDllSeam s_memSeam = {DllIsAccessible, DID_BROWSER};
 
 UINT32 AddRef() { return ++dllMgr.refCount; }
 UINT32 Release() { return --dllMgr.refCount; }
@@ -59,6 +65,7 @@ BOOL Create() {
   FillTable();
   // From now on the manager answers the static bases of the modules.
   _SysSetDllSbResolver(_DllLdtGetSB);
+  _MemSetDllSeam(&s_memSeam);
   gbDllMgrCreated = TRUE;
   return SysRegisterClass(nullptr, CID_DLLMGR, &dllMgr);
 }
@@ -80,6 +87,7 @@ BOOL Delete() {
     DllPrintLdtEx(DLL_DBG);
   }
   _SysSetDllSbResolver(nullptr);
+  _MemSetDllSeam(nullptr);
   gbDllMgrCreated = FALSE;
   return SysUnregisterClass(nullptr, CID_DLLMGR);
 }

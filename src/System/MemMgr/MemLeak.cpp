@@ -321,6 +321,8 @@ void _MemSetDiagSeam(const MemDiagSeam* seam) {
   _MemRegisterBlockPrinter();
 }
 
+const MemDiagSeam* _MemGetDiagSeam() { return gDiagSeam; }
+
 void _MemRegisterBlockPrinter() {
   if (gDiagSeam != nullptr && gDiagSeam->setRsrcPrinter != nullptr)
     gDiagSeam->setRsrcPrinter(MEM_DIAG_RSRC_MEM, PrintBlockInfoForTracker);

@@ -166,14 +166,30 @@ typedef void (*MemOutOfMemoryNotifier)(UINT32 nType);
 void _MemSetOutOfMemoryNotifier(MemOutOfMemoryNotifier notifier);
 
 // The diagnostics manager, which sits above the memory manager: the
-// resource tracker's printer registration. Installing the seam (and the
-// memory manager's creation while one is installed) registers the block
-// printer for the heap kind, DIAG_RSRC_MEM.
+// resource tracker's printer registration and the watchdog. Installing the
+// seam (and the memory manager's creation while one is installed) registers
+// the block printer for the heap kind, DIAG_RSRC_MEM. A reallocation pauses
+// the watchdog through it while the module loader's seam says so.
 struct MemDiagSeam {
   void (*setRsrcPrinter)(int kind, void (*printer)(UINT32 debugCode, int key));
+  // Pauses the watchdog on behalf of the caller's file and line; TRUE when
+  // it was running (only then does the caller resume it).
+  BOOL (*pauseWatchdog)(const char* szFileName, int nLine);
+  void (*resumeWatchdog)();
 };
 constexpr int MEM_DIAG_RSRC_MEM = 0;
 void _MemSetDiagSeam(const MemDiagSeam* seam);
+
+// The module loader, which also sits above the memory manager: whether a
+// module is loaded and callable, and the module while whose code is accessible
+// every reallocation holds the calling task's watchdog off (the browser
+// engine). The loader installs it when it is created and removes it (NULL)
+// when deleted; without it no reallocation touches the watchdog.
+struct MemDllSeam {
+  BOOL (*isAccessible)(DID did);
+  DID watchdogPauseModule;
+};
+void _MemSetDllSeam(const MemDllSeam* seam);
 UINT32 _MemGetOutOfMemoryTick();
 
 // ---- Kernel-aligned blocks -----------------------------------------------------
@@ -274,6 +290,8 @@ void _MemPrintBlockByIndex(UINT32 code, int iHeap, int index);
 BOOL _MemCheckHeapAddr(const void* p, void** pStart, UINT32* pSize);
 // Registers the block printer through the diagnostics seam, if one is set.
 void _MemRegisterBlockPrinter();
+// The diagnostics seam installed now, NULL when none.
+const MemDiagSeam* _MemGetDiagSeam();
 
 // ---- File names and return addresses of traced blocks ---------------------------
 // 32-bit reference of a file-name text (0 for NULL); the text of a reference.

@@ -86,6 +86,9 @@ void* OemMemCalloc(int iHeap, UINT32 count, UINT32 size);
 void OemMemFree(int iHeap, void* p, const char* file, int line);
 void* OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line);
 void* _OemMemAlloc(int iHeap, UINT32 n);
+// count * size + 1 zeroed bytes from the bins (never from the zone nor the
+// heap's top); NULL for a zero count or size or more than the heap holds.
+void* _OemMemCalloc(int iHeap, UINT32 count, UINT32 size);
 void _OemMemFree(int iHeap, void* p, const char* file, int line);
 void* _OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line);
 UINT32 OemMemGetAvailableSizeEx(int iHeap);

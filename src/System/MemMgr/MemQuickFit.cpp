@@ -32,10 +32,17 @@
 #endif
 
 #include "MemMgrPriv.h"
+#include "OemBoard.h"
 
 namespace {
 
 constexpr UINT32 WINDOW_SIZE = NIMB_HEAP_END_ADDR - NIMB_HEAP_START_ADDR;
+// Long walks service the hardware watchdog: setting a heap up once per
+// QF_INIT_KICK_BYTES of it (and once more), the largest-free-run walk once
+// per QF_WALK_KICK_CHUNKS chunks. The memory manager sits below the
+// diagnostics manager, so it kicks through the board port directly.
+constexpr UINT32 QF_INIT_KICK_BYTES = 4u << 20;
+constexpr UINT32 QF_WALK_KICK_CHUNKS = 10000;
 UINT8* gQfWindowHost;  // host base of the heap window
 UINT32 maxchunks;      // most chunks seen by a consistency walk
 // Per heap: end of the memory handed out since its top was last given back
@@ -701,6 +708,9 @@ BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size) {
   if (!REQUIRE_TEXT(gQfWindowHost != nullptr, "heap window reserved")) return FALSE;
   OemMemMapAttach(MEM_MGR_OBJECT_ADDR, &memMgr, sizeof(memMgr));
   memMgr.availableSize[iHeap] = size;
+  for (UINT32 kicked = 0; kicked + QF_INIT_KICK_BYTES <= size; kicked += QF_INIT_KICK_BYTES)
+    OemBoardWatchdogKick();
+  OemBoardWatchdogKick();
 
   HeapState& h = H(iHeap);
   for (int i = 0; i < BIN_COUNT_MAX; ++i) {
@@ -754,6 +764,18 @@ void* OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
   if (total > 0xFFFFFFFFu) return nullptr;
   void* p = OemMemAlloc(iHeap, (UINT32)total);
   if (p != nullptr) memset(p, 0, (size_t)total);
+  return p;
+}
+
+void* _OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
+  const UINT64 total = (UINT64)count * size;
+  if (count == 0 || size == 0 || total > H(iHeap).MemStat.totalHeapSize) {
+    MEM_DEBUG(MEM_CODE_EXC, "OemMemCalloc: Zero size alloc or memory full - size %d\n",
+              (int)total);
+    return nullptr;
+  }
+  void* p = QfMallocInternal(iHeap, (UINT32)total + 1);
+  if (p != nullptr) memset(p, 0, (size_t)total + 1);
   return p;
 }
 
@@ -931,6 +953,7 @@ UINT32 OemMemGetAvailableSizeEx(int iHeap) {
       if (run > best) best = run;
     }
     if (++count >= 500000) return 0;
+    if (count % QF_WALK_KICK_CHUNKS == 0) OemBoardWatchdogKick();
     p += len;
   }
   return best;

@@ -43,6 +43,7 @@ BOOL gMemHaveParams;
 HMutex gSavedMutex = HOBJ_NOT_CREATED;
 BOOL gMemMutexDisabled;
 MemOutOfMemoryNotifier gMemOomNotifier;
+const MemDllSeam* gMemDllSeam;
 
 inline bool HeapIndexOk(int iHeap) { return iHeap >= 0 && iHeap < HEAP_COUNT_MAX; }
 inline UINT32 TotalOf(int iHeap) { return memMgr.heapState[iHeap].MemStat.totalHeapSize; }
@@ -343,8 +344,10 @@ void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szF
   return p;
 }
 
-void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine) {
-  if (!REQUIRE(HeapIndexOk(iHeap))) return nullptr;
+namespace {
+
+// MemReAllocTraceEx once the watchdog is seen to.
+void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine) {
   if (pMem != nullptr && !__MemCheckValidHeapRange(iHeap, pMem, szFileName, nLine)) return nullptr;
   __MemAcquireMutex();
   void* p = nullptr;
@@ -373,6 +376,24 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
     MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
   __MemCheckOutOfMemory();
+  return p;
+}
+
+}  // namespace
+
+void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine) {
+  if (!REQUIRE(HeapIndexOk(iHeap))) return nullptr;
+  // While the module loader's watchdog module is accessible, the calling
+  // task's watchdog is held off for the whole call and resumed on the way
+  // out, whichever way that is, when this call was the one that paused it.
+  const MemDiagSeam* diag = _MemGetDiagSeam();
+  bool resume = false;
+  if (gMemDllSeam != nullptr && gMemDllSeam->isAccessible != nullptr && diag != nullptr &&
+      diag->pauseWatchdog != nullptr &&
+      gMemDllSeam->isAccessible(gMemDllSeam->watchdogPauseModule))
+    resume = diag->pauseWatchdog(szFileName, nLine) && diag->resumeWatchdog != nullptr;
+  void* p = ReAllocTraced(iHeap, pMem, size, szFileName, nLine);
+  if (resume) diag->resumeWatchdog();
   return p;
 }
 
@@ -473,6 +494,7 @@ void MemSetIsOutOfMemory(BOOL b) { bCheckOutOfMemory = b; }
 BOOL MemGetIsOutOfMemory() { return bCheckOutOfMemory; }
 void __MemSetThreshold(UINT32 kb) { MemoryThreshold = kb; }
 void _MemSetOutOfMemoryNotifier(MemOutOfMemoryNotifier notifier) { gMemOomNotifier = notifier; }
+void _MemSetDllSeam(const MemDllSeam* seam) { gMemDllSeam = seam; }
 UINT32 _MemGetOutOfMemoryTick() { return nLastTick; }
 
 int _MemIsHeapAddr(const void* p) {

@@ -292,7 +292,8 @@ void __SysPrintScreenInfo(const char* text) {
   if (!__SysIsScreenAvailable() || text == nullptr) return;
   const SysOsSeam* os = _SysGetOsSeam();
   if (os != nullptr && os->disableAllMutex != nullptr) os->disableAllMutex();
-  Kick();
+  const BOOL paused = Port() != nullptr && Port()->pauseWatchdog != nullptr &&
+                      Port()->resumeWatchdog != nullptr && Port()->pauseWatchdog();
   if (gSysBlueScreen.charsPerLine == 0) __SysSetupBlueScreen();
   if (Port() != nullptr && Port()->turnOnLcd != nullptr) Port()->turnOnLcd();
   SysBlueScreen& s = gSysBlueScreen;
@@ -311,5 +312,5 @@ void __SysPrintScreenInfo(const char* text) {
     p += n;
     if (*p == '\n') ++p;
   }
-  Kick();
+  if (paused) Port()->resumeWatchdog();
 }

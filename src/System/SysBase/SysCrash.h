@@ -220,6 +220,10 @@ struct SysCrashPort {
   // "Orvel" exists.
   const char* (*getCurrentTaskName)();
   BOOL (*hasOrvelTask)();
+  // The software watchdog, held off while the information screen draws:
+  // the pause answers whether it was running (only then is it resumed).
+  BOOL (*pauseWatchdog)();
+  void (*resumeWatchdog)();
 };
 void _SysSetCrashPort(const SysCrashPort* port);
 const SysCrashPort* _SysGetCrashPort();

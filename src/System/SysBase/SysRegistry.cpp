@@ -57,7 +57,8 @@ BOOL __SysRegisterClass(EComp* /*pEComp*/, ECOMCLSID clsID, void* pClass, DID pa
     SysDebugPrintf(0, "__SysRegisterClass: DllLdtGetSb failed (classID = %#x)\n", clsID);
     return FALSE;
   }
-  EcomFactory[index].clsID = clsID;
+  // Only the object pointer is written: the entry's clsID stays as the
+  // zero-initialised table has it, as separately linked modules expect.
   EcomFactory[index].pClass = pClass;
   SysDebugPrintf(0, "__SysResigterClass: Succeeded (classID = %#x, sb = %#lx)\n", clsID, head->sb);
   return TRUE;

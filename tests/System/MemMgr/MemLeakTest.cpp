@@ -244,7 +244,7 @@ void SetPrinter(int kind, void (*printer)(UINT32, int)) {
   gPrinterKind = kind;
   gPrinter = printer;
 }
-const MemDiagSeam kSeam = {SetPrinter};
+const MemDiagSeam kSeam = {SetPrinter, nullptr, nullptr};
 }  // namespace
 
 TEST_F(MemTest, BlockPrinterReachesTheResourceTrackerThroughTheSeam) {

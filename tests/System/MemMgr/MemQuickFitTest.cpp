@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MemFixture.h"
+#include "board/BoardPower.h"
 
 namespace {
 
@@ -169,6 +170,49 @@ TEST_F(MemTest, BrokenGuardFailsTheCheck) {
   z[10] = 0xE1;
   a[1000] = 0;
   EXPECT_FALSE(HeapConsistent());
+}
+
+// Setting a heap up services the hardware watchdog once per 4 MB and once
+// more; the largest-free-run walk once per 10000 chunks.
+TEST_F(MemTest, HeapSetUpAndLongWalksKickTheWatchdog) {
+  static const UINT32 starts[1] = {0x83901000u};
+  static const UINT32 sizes[1] = {0x1000000u};  // 16 MB
+  MemCreateParams params = {starts, sizes, 1};
+  UINT32 before = BoardWatchdogKickCount();
+  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, &params));
+  EXPECT_EQ(BoardWatchdogKickCount() - before, 5u);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 25000; ++i) blocks.push_back(MemAllocTraceEx(HEAP_APP, 520, kFile, i));
+  ASSERT_NE(blocks.back(), nullptr);
+  before = BoardWatchdogKickCount();
+  EXPECT_GT(OemMemGetAvailableSizeEx(HEAP_APP), 0u);
+  EXPECT_EQ(BoardWatchdogKickCount() - before, 2u);  // 25001 chunks
+  for (void* b : blocks) MemFreeTraceMultiHeap(b, kFile, 1);
+}
+
+// The bins' zeroing allocation: count * size + 1 bytes from the bins, also
+// for a size the zone would serve; zero count or size, or more than the
+// heap holds, is NULL with its line on the exception channel.
+TEST_F(MemTest, BinCallocIsZeroedFromTheBinsOrRefused) {
+  _SysSetDebugLevel(1);
+  UINT8* p = static_cast<UINT8*>(_OemMemCalloc(HEAP_APP, 10, 10));
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(InQuickFit(p));
+  EXPECT_GE(ChunkLen(p + 12), RequestToSize(101));
+  for (int i = 0; i < 101; ++i) ASSERT_EQ(p[i], 0) << i;
+  OemMemFree(HEAP_APP, p, kFile, 1);
+  const struct {
+    UINT32 count, size;
+  } refused[] = {{0, 10}, {10, 0}, {Heap().MemStat.totalHeapSize, 2}};
+  for (const auto& c : refused) {
+    capture::Reset();
+    EXPECT_EQ(_OemMemCalloc(HEAP_APP, c.count, c.size), nullptr) << c.count << "x" << c.size;
+    bool logged = false;
+    for (const auto& l : capture::DebugLinesOf(MID_EXCEPTION))
+      logged |= l.message.find("OemMemCalloc: Zero size alloc or memory full - size") == 0;
+    EXPECT_TRUE(logged) << c.count << "x" << c.size;
+  }
+  EXPECT_TRUE(HeapConsistent());
 }
 
 TEST_F(MemTest, SecondHeapIsIndependent) {

@@ -3,6 +3,7 @@
 // notification, kernel-aligned blocks, the allocation operators, the
 // container allocator and the test hooks.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "MemFixture.h"
@@ -472,6 +473,70 @@ TEST_F(MemTest, ReallocMovesBetweenZoneAndHeapKeepingContents) {
   EXPECT_EQ(MemTestLeakWalk(nullptr, nullptr), 0);
   EXPECT_TRUE(capture::Reports().empty()) << AllReports();
   EXPECT_TRUE(HeapConsistent());
+}
+
+// A reallocation holds the watchdog off while the loader's watchdog module
+// is accessible, on every way out, and resumes it only when it paused it.
+struct WatchdogTrace {
+  bool accessible = false;
+  BOOL wasRunning = TRUE;
+  std::vector<DID> asked;
+  std::vector<std::string> calls;  // "pause file:line" / "resume"
+};
+WatchdogTrace gWatchdog;
+
+TEST_F(MemTest, ReallocPausesWatchdogWhileWatchdogModuleIsAccessible) {
+  capture::ExpectReports(capture::kAnyKind, "Invalid Heap Range");
+  gWatchdog = WatchdogTrace{};
+  static const MemDiagSeam kDiag = {
+      nullptr,
+      [](const char* file, int line) {
+        gWatchdog.calls.push_back("pause " + std::string(file) + ":" + std::to_string(line));
+        return gWatchdog.wasRunning;
+      },
+      [] { gWatchdog.calls.push_back("resume"); }};
+  static const MemDllSeam kDll = {[](DID did) {
+                                    gWatchdog.asked.push_back(did);
+                                    return gWatchdog.accessible ? TRUE : FALSE;
+                                  },
+                                  0x111110};
+  _MemSetDiagSeam(&kDiag);
+  _MemSetDllSeam(&kDll);
+  void* p = MemAllocTraceEx(HEAP_APP, 40, kAllocFile, 1);
+  ASSERT_NE(p, nullptr);
+
+  // Module absent: the watchdog is not touched.
+  p = MemReAllocTraceEx(HEAP_APP, p, 80, kAllocFile, 10);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(gWatchdog.asked, (std::vector<DID>{0x111110}));
+  EXPECT_TRUE(gWatchdog.calls.empty());
+
+  // Module accessible: paused for the caller's site, resumed after.
+  gWatchdog.accessible = true;
+  p = MemReAllocTraceEx(HEAP_APP, p, 800, kAllocFile, 20);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(gWatchdog.calls, (std::vector<std::string>{"pause alloc_site.cpp:20", "resume"}));
+
+  // An early return (an address outside the heap) resumes it as well.
+  gWatchdog.calls.clear();
+  int local = 0;
+  EXPECT_EQ(MemReAllocTraceEx(HEAP_APP, &local, 8, kFreeFile, 30), nullptr);
+  EXPECT_EQ(gWatchdog.calls, (std::vector<std::string>{"pause free_site.cpp:30", "resume"}));
+
+  // Already paused by someone else: left paused.
+  gWatchdog.calls.clear();
+  gWatchdog.wasRunning = FALSE;
+  p = MemReAllocTraceEx(HEAP_APP, p, 100, kAllocFile, 40);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(gWatchdog.calls, (std::vector<std::string>{"pause alloc_site.cpp:40"}));
+
+  // Without the loader's seam no reallocation asks.
+  _MemSetDllSeam(nullptr);
+  gWatchdog.calls.clear();
+  p = MemReAllocTraceEx(HEAP_APP, p, 50, kAllocFile, 50);
+  EXPECT_TRUE(gWatchdog.calls.empty());
+  MemFreeTraceMultiHeap(p, kFreeFile, 60);
+  _MemSetDiagSeam(nullptr);
 }
 
 TEST_F(MemTest, DispatchActions) {

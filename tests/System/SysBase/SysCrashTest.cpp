@@ -225,6 +225,29 @@ TEST_F(SysCrashScreen, NothingIsDrawnAtDebugLevelZero) {
   EXPECT_EQ(gBoard->updates, 0);
 }
 
+// The information screen holds the software watchdog off while it draws,
+// and resumes it only when it found it running.
+TEST_F(SysCrashScreen, InformationScreenPausesTheWatchdogWhileItDraws) {
+  static std::vector<std::string> calls;
+  static BOOL running;
+  calls.clear();
+  port_.pauseWatchdog = [] {
+    calls.push_back("pause@" + std::to_string(gBoard->updates));
+    return running;
+  };
+  port_.resumeWatchdog = [] { calls.push_back("resume@" + std::to_string(gBoard->updates)); };
+  running = TRUE;
+  __SysPrintScreenInfo("text");
+  ASSERT_GT(gBoard->updates, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause@0",
+                                             "resume@" + std::to_string(gBoard->updates)}));
+  calls.clear();
+  running = FALSE;  // already held off by someone else: left so
+  const int before = gBoard->updates;
+  __SysPrintScreenInfo("text");
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause@" + std::to_string(before)}));
+}
+
 TEST_F(SysCrashScreen, LongLinesAreCutToTheLineWidth) {
   Show("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // 30 characters, 25 fit
   // The 26th character's cell (x = 5 + 6 * 25 = 155) stays background.

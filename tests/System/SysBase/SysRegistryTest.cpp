@@ -45,6 +45,9 @@ TEST(SysRegistry, GetInterfaceReturnsTableAndRaisesCountByOne) {
   EXPECT_EQ(SysGetSb(CID_OSAL), gComp.sb);
   EXPECT_EQ(SysGetVtbl(TestComp, CID_OSAL), &gTable);
   EXPECT_EQ(gComp.refCount, 2u);  // direct access does not count
+  // Registration writes only the object pointer of the entry.
+  EXPECT_EQ(EcomFactory[CID_OSAL - CID_BASE].pClass, static_cast<void*>(&gComp));
+  EXPECT_EQ(EcomFactory[CID_OSAL - CID_BASE].clsID, 0u);
 }
 
 TEST(SysRegistry, IdsOutsideTheTableGiveNullWithoutTouchingCounts) {
