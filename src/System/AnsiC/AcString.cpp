@@ -533,6 +533,13 @@ int AcStrcmp(const char* a, const char* b) {
   return static_cast<signed char>(*a) - static_cast<signed char>(*b);
 }
 
+int platform::strcmp(const char* a, const char* b) {
+  if (a == nullptr && b == nullptr) return 0;
+  if (b == nullptr) return static_cast<signed char>(a[0]);
+  if (a == nullptr) return -static_cast<signed char>(b[0]);
+  return std::strcmp(a, b);
+}
+
 namespace {
 int CaseCompare(const char* fn, const char* dst, const char* src, ULONG n, bool bounded) {
   if (!AcArgPresent(dst, fn, "Destination Buffer is Null!", "(dst)")) return -1;

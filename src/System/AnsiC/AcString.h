@@ -81,6 +81,13 @@ int AcStrncatCchEx(char* szDest, UINT32 uDestSize, const char* szSrc, ULONG coun
 // ---- Plain guarded routines ----
 ULONG AcStrlen(const char* s);
 int AcStrcmp(const char* a, const char* b);
+// The platform's strcmp: NULL-tolerant as AcStrcmp (both NULL 0, b NULL the
+// first byte of a, a NULL minus the first byte of b, each as a signed byte),
+// else the C library's comparison. It lives in namespace platform, as the
+// platform's malloc does: the host process's own strcmp stays the library's.
+namespace platform {
+int strcmp(const char* a, const char* b);
+}  // namespace platform
 int AcStricmp(const char* dst, const char* src);
 int AcStrnicmp(const char* dst, const char* src, ULONG n);
 char* AcStrchr(const char* s, int c);

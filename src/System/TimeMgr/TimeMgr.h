@@ -191,8 +191,9 @@ const stApaTime* _TmGetAutoPowerTable();
 // Debug history files ("/Debug/alarm.history", "/Debug/autopoweralarm.log")
 // are written only at a debug level above 0, through this writer: it
 // appends `text` to `path`, starting the file over when it is larger than
-// `limit` bytes. The file manager's binding installs it; without one the
-// lines go nowhere.
+// `limit` bytes. The writer in place writes the files through the file
+// manager once it is initialised; installing another (tests collect the
+// lines) replaces it, and NULL puts the file writer back.
 typedef void (*TmHistoryWriter)(const char* path, UINT32 limit, const char* text);
 void _TmSetHistoryWriter(TmHistoryWriter writer);
 

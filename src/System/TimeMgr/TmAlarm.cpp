@@ -2,29 +2,54 @@
 // the earliest one programmed into the port's one-shot alarm; delivery of
 // every due alarm as an alarm event through the main event loop; the alarm
 // broker that runs each callback in the module context of its creator; the
-// history lines of creation, deletion, programming and delivery.
+// history lines of creation, deletion, programming and delivery, and the
+// writer that puts them into their files.
 //
 // Slot allocation and freeing run under the global critical section and a
 // slot is filled completely before it counts as used, so that a delivery in
 // another task never sees half a slot. Relies on the OS layer (critical
 // section, caller-module stack), the event manager (current handler, event
-// sending, handler states), the clock and the port table.
+// sending, handler states, processed-event history), the clock, the port
+// table and the file manager.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "AnsiC.h"
+#include "FileMgr.h"
 #include "OsAL.h"
 #include "TmInternal.h"
+
+// The history files through the file manager: each entry opens its file
+// anew (created when missing, appended to while it holds at most `limit`
+// bytes, started over when larger) and closes it again. Nothing is written
+// before the file manager reports itself initialised.
+static void __TmWriteHistoryFile(const char* path, UINT32 limit, const char* text) {
+  if (SysGetModuleStatus(MID_FILEMGR) != SYS_MODULE_STATUS_INITIALIZED) return;
+  FmFileAttribute attr;
+  std::memset(&attr, 0, sizeof attr);
+  HFile h;
+  if (!FmGetFileAttributes(path, &attr))
+    h = FmCreateFile(path, FM_WRITE);
+  else if (attr.fileSize <= limit)
+    h = FmOpenFile(path, FM_APPEND);
+  else
+    h = FmOpenFile(path, FM_WRITE | FM_TRUNCATE);
+  if (h == INVALID_HOBJ) return;
+  FmWriteFile(h, text, (UINT32)std::strlen(text));
+  FmCloseFile(h);
+}
 
 static const TmPortOps kNoPort = {};
 const TmPortOps* gpTmPort = &kNoPort;
 static HAlarm gLastAllocated = -1;  // next-fit: the search starts after it
 static BOOL gbFirstCreation = TRUE;
-static TmHistoryWriter gHistoryWriter;
+static TmHistoryWriter gHistoryWriter = __TmWriteHistoryFile;
 
 void _TmSetPort(const TmPortOps* pPort) { gpTmPort = pPort ? pPort : &kNoPort; }
-void _TmSetHistoryWriter(TmHistoryWriter writer) { gHistoryWriter = writer; }
+void _TmSetHistoryWriter(TmHistoryWriter writer) {
+  gHistoryWriter = writer != nullptr ? writer : __TmWriteHistoryFile;
+}
 
 BOOL __TmVerifyAlarm(HAlarm hAlarm) { return 0 <= hAlarm && hAlarm < TM_ALARM_CNT_MAX; }
 
@@ -346,9 +371,12 @@ BOOL _TmProcessAlarmEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   if (pEvent == nullptr || pEvent->any.type != EV_ALARM) return TRUE;
   WmAlarmEvent* pAlarmEvent = &pEvent->alarm;
   if (pAlarmEvent->alarmCallback != nullptr && pAlarmEvent->did != INVALID_DID) {
+    const void* fn = reinterpret_cast<const void*>(pAlarmEvent->alarmCallback);
     _OsPushCallerDID(pAlarmEvent->did);
+    __WmReportEhfStart(pEvent, fn);
     pAlarmEvent->alarmCallback(pAlarmEvent->hTimer, pAlarmEvent->param, pAlarmEvent->bPowerOff,
                                pAlarmEvent->alarmCount);
+    __WmReportEhfEnd(pEvent->any.id, fn);
     CHECK(_OsPopCallerDID() == pAlarmEvent->did);
     if (_SysGetDebugLevel() > 0) {
       char now[_TM_DEBUG_ALARM_BUF_SIZE];

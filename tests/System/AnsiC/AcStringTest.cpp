@@ -287,6 +287,24 @@ TEST(AcCompare, SignedBytesAndNullRules) {
   EXPECT_EQ(capture::Reports()[0].message, "AcStricmp : Destination Buffer is Null!\n");
 }
 
+// The platform's strcmp: AcStrcmp's NULL rules, then the library order
+// (bytes compared unsigned, so 0xE9 sorts after 'e' here).
+TEST(AcCompare, PlatformStrcmpToleratesNullThenComparesAsTheLibrary) {
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {{nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1},
+               {"", nullptr, 0},      {"abc", "abc", 0},  {"abc", "abd", -1},
+               {"\xE9", "e", 1},      {"ab", "abc", -1}};
+  for (const auto& c : cases) {
+    const int r = platform::strcmp(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "NULL") << " / " << (c.b ? c.b : "NULL");
+  }
+  EXPECT_EQ(platform::strcmp(nullptr, "a"), -'a');
+  EXPECT_EQ(platform::strcmp("\xE9", nullptr), static_cast<signed char>(0xE9));
+}
+
 TEST(AcSearch, ChrStrPbrk) {
   const char* s = "ab\xE9z";
   EXPECT_EQ(AcStrchr(s, static_cast<signed char>('\xE9')), s + 2);

@@ -4,7 +4,11 @@
 // bounds of the table and of the allocator, the broker that takes only the
 // alarm event, the auto-power alarms and the real-time clock's power-on
 // alarm, and days of alarms in virtual time.
+#include "FileMgr.h"
+#include "FmTestFiles.h"
+#include "MemMgr.h"
 #include "TmTestSupport.h"
+#include "WmEventPrinter.h"
 #include "board/BoardRtc.h"
 
 using namespace tmtest;
@@ -192,6 +196,40 @@ TEST(TmAlarmBroker, OnlyTheAlarmEventIsTakenAsAnAlarm) {
   EXPECT_EQ(gDeliveries.size(), 1u);
 }
 
+// The broker reports the callback's start and end to the processed-event
+// history of the task, as the event map's functions are reported.
+TEST(TmAlarmBroker, TheCallbackIsRecordedInTheProcessedEventHistory) {
+  std::vector<std::pair<const void*, BOOL>> calls;
+  UINT16 type = 0;
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    _SysSetDebugLevel(1);
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));  // the logger's record
+    WmRegisterTaskLogger(OsGetCurrentTask());
+    // The window manager's broker opens each event's record.
+    WmSetEventBroker(EBP_WM_WATCHDOG, [](WmEvent* e, BOOL*, BOOL*) -> BOOL {
+      _WmAddEventToProcessedQueue(e);
+      return TRUE;
+    });
+    ULONG now = TmGetLocalTime();
+    TmCreateAlarm(now + 60, 0, now + 600, RecordAlarm, 0);
+    PassMinutes(2);
+    const WmTaskEventInfo* r = _WmGetTaskEventInfo(OsGetCurrentTask());
+    TASK_ASSERT(ASSERT_NE(r, nullptr));
+    for (int i = 0; i <= r->taskQueueIndex; ++i) {
+      const WmProcessedEventInfo& e = r->taskEventQueue[i];
+      if (e.event.any.type != EV_ALARM) continue;
+      type = e.event.any.type;
+      for (int k = 0; k < e.ehcCount; ++k) calls.emplace_back(e.ehc[k], e.bEhcStart[k]);
+    }
+    WmUnRegisterTaskLogger(OsGetCurrentTask());
+    _SysSetDebugLevel(0);
+  });
+  ASSERT_EQ(gDeliveries.size(), 1u);
+  EXPECT_EQ(type, EV_ALARM);
+  const void* fn = reinterpret_cast<const void*>(&RecordAlarm);
+  EXPECT_EQ(calls, (std::vector<std::pair<const void*, BOOL>>{{fn, TRUE}, {fn, FALSE}}));
+}
+
 TEST(TmAlarmBroker, TheCallbackRunsInItsCreatorsModule) {
   RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
     _OsPushCallerDID(42);
@@ -305,6 +343,58 @@ void CollectHistory(const char* path, UINT32 limit, const char* text) {
   gHistory.emplace_back(path, text);
 }
 }  // namespace
+
+// Without a writer of its own the history goes to its file through the file
+// manager: each entry (here the one line of a deletion) creates a missing
+// file, is appended to one of up to 102400 bytes and starts a larger one
+// over; nothing is written before the file manager is initialised.
+struct HistoryFileCase {
+  const char* name;
+  int existingBytes;  // -1: no file
+  bool fileManagerUp;
+  size_t keptBytes;  // of the earlier content
+};
+void PrintTo(const HistoryFileCase& c, std::ostream* os) { *os << c.name; }
+class TmAlarmHistoryFile : public ::testing::TestWithParam<HistoryFileCase> {};
+
+TEST_P(TmAlarmHistoryFile, EachEntryOpensAppendsOrStartsOverTheFile) {
+  const HistoryFileCase& c = GetParam();
+  harness::ExpectHeapBlocksLeft();  // the file stays on the RAM volume
+  std::string content;
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Debug")));
+    if (c.fileManagerUp) SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
+    ULONG now = TmGetLocalTime();
+    HAlarm h = TmCreateAlarm(now + 60, 0, now + 600, RecordAlarm, 0);  // level 0: no history
+    if (c.existingBytes >= 0)
+      TASK_ASSERT(ASSERT_TRUE(
+          fmfiles::WriteFile(TM_ALARM_HISTORY_FILE, std::string(c.existingBytes, 'x'))));
+    _SysSetDebugLevel(1);
+    EXPECT_TRUE(TmDeleteAlarmEx(h, FALSE, "site.cpp", 7));
+    _SysSetDebugLevel(0);
+    content = fmfiles::ReadFile(TM_ALARM_HISTORY_FILE);
+  });
+  if (!c.fileManagerUp) {
+    EXPECT_EQ(content, c.existingBytes < 0 ? "<absent>" : std::string(c.existingBytes, 'x'));
+    return;
+  }
+  const std::string line =
+      "TmDeleteAlarmEx:Alarm(0) deleted successfully!  DeleteTime(09/05/01 08:00, 57502560 min), "
+      "Deleted at \"site.cpp\":7\n";
+  EXPECT_EQ(content, std::string(c.keptBytes, 'x') + line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TmAlarmHistoryFile,
+    ::testing::Values(HistoryFileCase{"Missing", -1, true, 0},
+                      HistoryFileCase{"AtTheLimit", 102400, true, 102400},
+                      HistoryFileCase{"PastTheLimit", 102401, true, 0},
+                      HistoryFileCase{"FileManagerNotUp", 10, false, 0}),
+    [](const ::testing::TestParamInfo<HistoryFileCase>& i) { return std::string(i.param.name); });
 
 TEST(TmAlarmHistory, LinesGoToTheHistoryOnlyAboveDebugLevelZero) {
   size_t atLevelZero = 99;
