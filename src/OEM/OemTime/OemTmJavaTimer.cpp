@@ -2,7 +2,8 @@
 // "JTimer" whose expiry routine only sets a bit of the event group
 // "JTimerEv", and the task "JavaTimer" that waits for that bit and runs the
 // client's callback, so the callback never runs in the timer interrupt.
-// Kernel failures are assertion reports with the call as the expression.
+// Kernel failures are assertion reports whose expression names the kernel
+// call as the porting layer makes it on the target.
 // Relies on the OS layer (task creation) and the host kernel's timers and
 // event groups.
 #include "OemTimeMgr.h"
@@ -23,7 +24,8 @@ static KnTick tm_paused_time;
 
 static void JavaTimerTask(DWORD param) {
   (void)param;
-  ASSERT((timerEvents = KnCreateEventGroup("JTimerEv")) != NULL);
+  ASSERT_TEXT((timerEvents = KnCreateEventGroup("JTimerEv")) != NULL,
+              "NU_Create_Event_Group(&timerEvents, \"JTimerEv\") == NU_SUCCESS");
   for (;;) {
     uint32_t actual = 0;
     // Waiting for the next expiry is the task's idle loop, not a deadlock.
@@ -33,7 +35,7 @@ static void JavaTimerTask(DWORD param) {
         KnRetrieveEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR_CONSUME, &actual, KN_SUSPEND);
     KnSetTaskParkedIdle(self, false);
     if (status != KN_SUCCESS)
-      OEM_JAVA_DEBUG("JavaTimerTask retrieve events result is %d\n", status);
+      OEM_JAVA_DEBUG("JavaTimerTask NU_Retrieve_Events result is %d\n", status);
     if (javaTimerCallback != nullptr) javaTimerCallback(javaTimerParam);
   }
 }
@@ -53,7 +55,10 @@ int OemTmJavaCreateTimer(const char* name) {
     gbJavaTimerCreated = TRUE;
   }
   if (java_timer == nullptr)
-    ASSERT((java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) != NULL);
+    ASSERT_TEXT((java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) !=
+                    NULL,
+                "(status = NU_Create_Timer(&java_timer, name, OemTmJavaTimerCallback, 0, 1, 0, "
+                "NU_DISABLE_TIMER)) == NU_SUCCESS");
   return 0;
 }
 
@@ -71,31 +76,37 @@ BOOL OemTmJavaStartTimer(const char* name, ULONG timeout, OsJavaTimerCallback ca
                                                 : (KnTick)timeout;
   // A running timer is disabled first: a restart replaces the pending expiry.
   KnControlTimer(java_timer, false);
-  ASSERT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, ticks, 0, true)) == KN_SUCCESS);
+  ASSERT_TEXT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, ticks, 0, true)) ==
+                  KN_SUCCESS,
+              "(status = NU_Reset_Timer(&java_timer, OemTmJavaTimerCallback, timeout, 0, "
+              "NU_ENABLE_TIMER)) == NU_SUCCESS");
   return TRUE;
 }
 
 BOOL OemTmJavaCancelTimer() {
   KnStatus status;
-  ASSERT((status = KnControlTimer(java_timer, false)) == KN_SUCCESS);
+  ASSERT_TEXT((status = KnControlTimer(java_timer, false)) == KN_SUCCESS,
+              "(status = NU_Control_Timer(&java_timer, NU_DISABLE_TIMER)) == NU_SUCCESS");
   return TRUE;
 }
 
 BOOL OemTmJavaDeleteTimer() {
   if (java_timer != nullptr) KnControlTimer(java_timer, false);
-  ASSERT(KnDeleteTimer(java_timer) == KN_SUCCESS);
+  ASSERT_TEXT(KnDeleteTimer(java_timer) == KN_SUCCESS, "NU_Delete_Timer(&java_timer) == NU_SUCCESS");
   java_timer = nullptr;
   return TRUE;
 }
 
 BOOL OemTmJavaPauseTimer() {
-  ASSERT(KnControlTimer(java_timer, false) == KN_SUCCESS);
+  ASSERT_TEXT(KnControlTimer(java_timer, false) == KN_SUCCESS,
+              "NU_Pause_Timer(&java_timer) == NU_SUCCESS");
   tm_paused_time = java_timer ? KnTimerRemaining(java_timer) : 0;
   return TRUE;
 }
 
 BOOL OemTmJavaResumeTimer() {
-  ASSERT(KnControlTimer(java_timer, true) == KN_SUCCESS);
+  ASSERT_TEXT(KnControlTimer(java_timer, true) == KN_SUCCESS,
+              "NU_Resume_Timer(&java_timer) == NU_SUCCESS");
   return TRUE;
 }
 

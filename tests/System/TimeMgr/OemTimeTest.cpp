@@ -205,6 +205,28 @@ TEST(OemTmJava, PauseKeepsTheRemainingTicks) {
   EXPECT_EQ(gJavaCalls, 1);
 }
 
+// A kernel call that fails is reported with the call as the port writes it:
+// every timer operation on a timer that does not exist (none created yet,
+// or deleted).
+TEST(OemTmJava, KernelFailuresAreReportedWithTheKernelCall) {
+  std::vector<std::string> exprs;
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    capture::ExpectReports(ASSERTION_ASSERT);
+    capture::Reset();
+    EXPECT_TRUE(OemTmJavaCancelTimer());
+    EXPECT_TRUE(OemTmJavaPauseTimer());
+    EXPECT_TRUE(OemTmJavaResumeTimer());
+    EXPECT_TRUE(OemTmJavaDeleteTimer());
+    for (const auto& r : capture::Reports()) exprs.push_back(r.expression);
+  });
+  EXPECT_EQ(exprs, (std::vector<std::string>{
+                       "(status = NU_Control_Timer(&java_timer, NU_DISABLE_TIMER)) == NU_SUCCESS",
+                       "NU_Pause_Timer(&java_timer) == NU_SUCCESS",
+                       "NU_Resume_Timer(&java_timer) == NU_SUCCESS",
+                       "NU_Delete_Timer(&java_timer) == NU_SUCCESS"}));
+}
+
 // With a board directory the clock and its alarm survive into the next
 // process (modelled by forgetting the in-memory state).
 TEST(BoardRtc, StateSurvivesAPowerCycleInTheBoardDirectory) {
