@@ -205,6 +205,7 @@ BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       bootMgr.wakeupStatus = BM_COMMAND_LCD_ON;
       FillTable();
       _EmSetBootSeam(&s_emSeam);
+      _OsSetNormalReset(BmReset);
       return SysRegisterClass(nullptr, CID_BOOTMGR, &bootMgr);
     }
     case DLL_START:
@@ -212,6 +213,7 @@ BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
     case DLL_DELETE:
       if (bootMgr.hMutex >= 0) OsDeleteMutex(bootMgr.hMutex);
       bootMgr.hMutex = HOBJ_NOT_CREATED;
+      _OsSetNormalReset(nullptr);
       return SysUnregisterClass(nullptr, CID_BOOTMGR);
     default:
       NEVER_GET_HERE();

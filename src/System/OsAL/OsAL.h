@@ -382,6 +382,11 @@ HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG s
                      const OsParam* pOsParam);
 BOOL OsStartTask(HTask hTask);
 BOOL OsDeleteTask(HTask hTask);
+// The boot manager's normal reset, which a task deleting another task
+// triggers at debug level 0. The boot manager installs it when it is
+// created (NULL removes it); without it the board is reset at once.
+typedef void (*OsNormalResetFn)();
+void _OsSetNormalReset(OsNormalResetFn reset);
 HTask OsGetTaskByName(const char* szTaskName);
 HTask OsGetCurrentTask();
 const char* OsGetCurrentTaskName();

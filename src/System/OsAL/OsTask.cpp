@@ -260,6 +260,9 @@ BOOL OsStartTask(HTask hTask) {
   return TRUE;
 }
 
+static OsNormalResetFn gOsNormalReset;
+void _OsSetNormalReset(OsNormalResetFn reset) { gOsNormalReset = reset; }
+
 BOOL OsDeleteTask(HTask hTask) {
   if (!REQUIRE(__OsVerifyTask(hTask))) return FALSE;
   HTask hCur = OsGetCurrentTask();
@@ -270,8 +273,11 @@ BOOL OsDeleteTask(HTask hTask) {
              osAL.osTaskTable[hTask].obj.szName, hTask, __OsTaskNameForPrint(hCur), hCur);
     SysDebugPrintf(OS_DBG_TASK, "%s", szText);
     if (_SysGetDebugLevel() == 0) {
-      // The normal reset of the phone: on this host the run ends as a reset.
-      KnStop(KN_STOP_RESET, szText);
+      // The normal reset of the phone, through the boot manager once it
+      // exists; before that the board resets at once.
+      if (gOsNormalReset == nullptr) KnStop(KN_STOP_RESET, szText);
+      gOsNormalReset();
+      return FALSE;
     }
     _SysSaveAssertMsg("%s", szText);
     NEVER_GET_HERE();

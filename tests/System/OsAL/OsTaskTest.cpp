@@ -155,6 +155,21 @@ TEST(OsTask, DeletingAnotherTaskResetsThePhone) {
   EXPECT_EQ(reason, KN_STOP_RESET);
 }
 
+// Once the boot manager has installed its normal reset, that is what a
+// task deleting another task at debug level 0 starts; the victim stays.
+TEST(OsTask, DeletingAnotherTaskGoesThroughTheNormalResetWhenInstalled) {
+  static int resets;
+  resets = 0;
+  RunOs([] {
+    _OsSetNormalReset([] { ++resets; });
+    HTask h = OsCreateTask("Victim", 10040, nullptr, 0, CountingEntry, 1, 0);
+    EXPECT_FALSE(OsDeleteTask(h));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(OsGetTaskByName("Victim"), h);
+    _OsSetNormalReset(nullptr);
+  });
+}
+
 TEST(OsTask, EventHandlerListHoldsOneHundredFiftyEntries) {
   RunOs([] {
     HTask me = OsGetCurrentTask();
