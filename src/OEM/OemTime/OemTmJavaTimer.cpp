@@ -55,10 +55,10 @@ int OemTmJavaCreateTimer(const char* name) {
     gbJavaTimerCreated = TRUE;
   }
   if (java_timer == nullptr)
-    ASSERT_TEXT((java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) !=
-                    NULL,
-                "(status = NU_Create_Timer(&java_timer, name, OemTmJavaTimerCallback, 0, 1, 0, "
-                "NU_DISABLE_TIMER)) == NU_SUCCESS");
+    ASSERT_TEXT(
+        (java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) != NULL,
+        "(status = NU_Create_Timer(&java_timer, name, OemTmJavaTimerCallback, 0, 1, 0, "
+        "NU_DISABLE_TIMER)) == NU_SUCCESS");
   return 0;
 }
 
@@ -76,10 +76,10 @@ BOOL OemTmJavaStartTimer(const char* name, ULONG timeout, OsJavaTimerCallback ca
                                                 : (KnTick)timeout;
   // A running timer is disabled first: a restart replaces the pending expiry.
   KnControlTimer(java_timer, false);
-  ASSERT_TEXT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, ticks, 0, true)) ==
-                  KN_SUCCESS,
-              "(status = NU_Reset_Timer(&java_timer, OemTmJavaTimerCallback, timeout, 0, "
-              "NU_ENABLE_TIMER)) == NU_SUCCESS");
+  ASSERT_TEXT(
+      (status = KnResetTimer(java_timer, OemTmJavaTimerCallback, ticks, 0, true)) == KN_SUCCESS,
+      "(status = NU_Reset_Timer(&java_timer, OemTmJavaTimerCallback, timeout, 0, "
+      "NU_ENABLE_TIMER)) == NU_SUCCESS");
   return TRUE;
 }
 
@@ -92,7 +92,8 @@ BOOL OemTmJavaCancelTimer() {
 
 BOOL OemTmJavaDeleteTimer() {
   if (java_timer != nullptr) KnControlTimer(java_timer, false);
-  ASSERT_TEXT(KnDeleteTimer(java_timer) == KN_SUCCESS, "NU_Delete_Timer(&java_timer) == NU_SUCCESS");
+  ASSERT_TEXT(KnDeleteTimer(java_timer) == KN_SUCCESS,
+              "NU_Delete_Timer(&java_timer) == NU_SUCCESS");
   java_timer = nullptr;
   return TRUE;
 }

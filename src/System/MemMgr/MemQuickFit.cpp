@@ -770,8 +770,7 @@ void* OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
 void* _OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
   const UINT64 total = (UINT64)count * size;
   if (count == 0 || size == 0 || total > H(iHeap).MemStat.totalHeapSize) {
-    MEM_DEBUG(MEM_CODE_EXC, "OemMemCalloc: Zero size alloc or memory full - size %d\n",
-              (int)total);
+    MEM_DEBUG(MEM_CODE_EXC, "OemMemCalloc: Zero size alloc or memory full - size %d\n", (int)total);
     return nullptr;
   }
   void* p = QfMallocInternal(iHeap, (UINT32)total + 1);

@@ -389,8 +389,7 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
   const MemDiagSeam* diag = _MemGetDiagSeam();
   bool resume = false;
   if (gMemDllSeam != nullptr && gMemDllSeam->isAccessible != nullptr && diag != nullptr &&
-      diag->pauseWatchdog != nullptr &&
-      gMemDllSeam->isAccessible(gMemDllSeam->watchdogPauseModule))
+      diag->pauseWatchdog != nullptr && gMemDllSeam->isAccessible(gMemDllSeam->watchdogPauseModule))
     resume = diag->pauseWatchdog(szFileName, nLine) && diag->resumeWatchdog != nullptr;
   void* p = ReAllocTraced(iHeap, pMem, size, szFileName, nLine);
   if (resume) diag->resumeWatchdog();

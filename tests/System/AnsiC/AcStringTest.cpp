@@ -294,9 +294,8 @@ TEST(AcCompare, PlatformStrcmpToleratesNullThenComparesAsTheLibrary) {
     const char* a;
     const char* b;
     int sign;
-  } cases[] = {{nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1},
-               {"", nullptr, 0},      {"abc", "abc", 0},  {"abc", "abd", -1},
-               {"\xE9", "e", 1},      {"ab", "abc", -1}};
+  } cases[] = {{nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1}, {"", nullptr, 0},
+               {"abc", "abc", 0},     {"abc", "abd", -1}, {"\xE9", "e", 1},  {"ab", "abc", -1}};
   for (const auto& c : cases) {
     const int r = platform::strcmp(c.a, c.b);
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "NULL") << " / " << (c.b ? c.b : "NULL");

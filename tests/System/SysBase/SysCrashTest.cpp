@@ -239,8 +239,8 @@ TEST_F(SysCrashScreen, InformationScreenPausesTheWatchdogWhileItDraws) {
   running = TRUE;
   __SysPrintScreenInfo("text");
   ASSERT_GT(gBoard->updates, 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"pause@0",
-                                             "resume@" + std::to_string(gBoard->updates)}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"pause@0", "resume@" + std::to_string(gBoard->updates)}));
   calls.clear();
   running = FALSE;  // already held off by someone else: left so
   const int before = gBoard->updates;

@@ -388,13 +388,14 @@ TEST_P(TmAlarmHistoryFile, EachEntryOpensAppendsOrStartsOverTheFile) {
   EXPECT_EQ(content, std::string(c.keptBytes, 'x') + line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TmAlarmHistoryFile,
-    ::testing::Values(HistoryFileCase{"Missing", -1, true, 0},
-                      HistoryFileCase{"AtTheLimit", 102400, true, 102400},
-                      HistoryFileCase{"PastTheLimit", 102401, true, 0},
-                      HistoryFileCase{"FileManagerNotUp", 10, false, 0}),
-    [](const ::testing::TestParamInfo<HistoryFileCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TmAlarmHistoryFile,
+                         ::testing::Values(HistoryFileCase{"Missing", -1, true, 0},
+                                           HistoryFileCase{"AtTheLimit", 102400, true, 102400},
+                                           HistoryFileCase{"PastTheLimit", 102401, true, 0},
+                                           HistoryFileCase{"FileManagerNotUp", 10, false, 0}),
+                         [](const ::testing::TestParamInfo<HistoryFileCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(TmAlarmHistory, LinesGoToTheHistoryOnlyAboveDebugLevelZero) {
   size_t atLevelZero = 99;
