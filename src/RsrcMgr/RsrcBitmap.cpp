@@ -397,6 +397,33 @@ static WmBitmap* __RsrcLoadBitmapInTheme(const char* name, INT32 bitmapID, RsrcB
   return &s.bitmap;
 }
 
+BOOL __RsrcReloadBitmapInTheme(RsrcBitmap* pSlot, const char* szFileName) {
+  if (!REQUIRE_TEXT(pSlot != nullptr && szFileName != nullptr,
+                    "pSlot != NULL && szFileName != NULL"))
+    return FALSE;
+  INT32 access = -1;
+  // The provider fills a bitmap of its own: the slot's old pixels stay
+  // readable until the new ones are there.
+  WmBitmap fresh = pSlot->bitmap;
+  WmBitmap* got = nullptr;
+  if (__ThmCheckIsBitmapInTheme != nullptr && __ThmGetBitmapInTheme != nullptr &&
+      __ThmCheckIsBitmapInTheme(szFileName, pSlot->iBitmap, &access))
+    got = __ThmGetBitmapInTheme(access, &fresh);
+  if (got == nullptr || got->pBits == nullptr) {
+    SysDebugPrintf(RSRC_CODE_TRACE,
+                   "__RsrcReLoadBitmapInTheme: No theme bitmap for relaod, preserve old one.\n");
+    return FALSE;
+  }
+  if (pSlot->bmpLoc == RSRC_BMP_FS && pSlot->bitmap.pBits != nullptr &&
+      pSlot->bitmap.pBits != got->pBits)
+    MemFree(pSlot->bitmap.pBits);
+  pSlot->bitmap = *got;
+  pSlot->bitmap.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
+  pSlot->bmpLoc = RSRC_BMP_FS;
+  SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcReLoadBitmapInTheme: Loaded bitmap from theme.\n");
+  return TRUE;
+}
+
 // image(x, folder): resolves `resolve` (else `fallback`, when given) in the
 // folder and loads bitmapID from it, recording `recorded` in the slot.
 static WmBitmap* FromImage(const char* resolve, const char* fallback, const char* recorded,

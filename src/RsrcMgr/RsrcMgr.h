@@ -366,6 +366,11 @@ BOOL RsrcSetBitmaps(const RsrcBitmapTblEx* pRsrcTbl, INT32 rsrcCnt);
 BOOL _RsrcSetWindowBitmaps(const RsrcBitmapTblEx* pRsrcTbl, INT32 rsrcCnt);
 void RsrcRegisterFucntion(INT32 index, void* pFunction);
 void RsrcEnableThemeBitmap(BOOL bEnable);
+// Asks the theme provider for the slot's bitmap id again (under szFileName):
+// when the theme has one it replaces the slot's bitmap (the slot's old heap
+// pixels freed; the slot now holds heap pixels) and TRUE is returned; when
+// it has none the slot keeps its bitmap and FALSE is returned.
+BOOL __RsrcReloadBitmapInTheme(RsrcBitmap* pSlot, const char* szFileName);
 BOOL RsrcSetLoadSvgFrameCallback(RsrcLoadSvgFrameFn pfn);
 BOOL RsrcSetLoadSvgFrameExCallback(RsrcLoadSvgFrameExFn pfn);
 BOOL RsrcSetFreeSvgFrameCallback(RsrcFreeSvgFrameFn pfn);

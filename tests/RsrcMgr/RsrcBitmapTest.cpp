@@ -4,8 +4,8 @@
 // as fallback, drawn into a graphics context and compared with a golden
 // picture; the file road from the theme folder; freeing (the count lowered
 // only by a real free); the slot table's bounds; rotation re-pointing
-// loaded slots; the file's bitmap count; the loading mode; names whose
-// path or landscape name would pass the path limit (never looked up cut).
+// loaded slots; a slot reloaded from the theme provider; the file's bitmap count; the loading mode;
+// names whose path or landscape name would pass the path limit (never looked up cut).
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
@@ -21,6 +21,7 @@
 #include "Golden.h"
 #include "Harness.h"
 #include "LfsImage.h"
+#include "MemMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcCompile.h"
@@ -176,6 +177,57 @@ std::vector<std::string> gAsked;
 BOOL RecordAsked(const char* szFileName, INT32, INT32*) {
   gAsked.push_back(szFileName);
   return FALSE;
+}
+
+// A theme provider that has a heap copy of bitmap 3 of "System.rbm" and
+// nothing else.
+BOOL ThemeHasThree(const char* szFileName, INT32 bitmapID, INT32* pAccess) {
+  *pAccess = 33;
+  return std::strcmp(szFileName, "System.rbm") == 0 && bitmapID == 3;
+}
+WmBitmap* ThemeCopy(INT32 access, WmBitmap* pSlotBitmap) {
+  if (access != 33) return nullptr;
+  pSlotBitmap->rectW = 2;
+  pSlotBitmap->rectH = 1;
+  pSlotBitmap->bitsPerPixel = 16;
+  pSlotBitmap->compressType = COMPRESS_NONE;
+  UINT16* px = static_cast<UINT16*>(MemAlloc(2 * sizeof(UINT16)));
+  px[0] = px[1] = 0x07E0;
+  pSlotBitmap->pBits = px;
+  return pSlotBitmap;
+}
+
+// Reloading a slot from the theme: the provider's bitmap replaces the
+// slot's (heap pixels from then on, freed with the slot); without a theme
+// bitmap the slot keeps what it had.
+TEST_F(RsrcBoard, ReloadFromTheThemeReplacesOrKeepsTheSlotsBitmap) {
+  Run([] {
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 3);
+    WmBitmap* keep = RsrcLoadBitmap("System.rbm", 1);
+    TASK_ASSERT(ASSERT_NE(b, nullptr));
+    TASK_ASSERT(ASSERT_NE(keep, nullptr));
+    const auto file = Mapped((std::string(kBitmapFolder) + "System.rbm").c_str());
+    EXPECT_TRUE(Inside(b->pBits, file));
+    const WmBitmap before = *keep;
+    EXPECT_FALSE(__RsrcReloadBitmapInTheme(&SlotOf(b), "System.rbm"));  // no provider yet
+    RsrcRegisterFucntion(0, reinterpret_cast<void*>(&ThemeHasThree));
+    RsrcRegisterFucntion(1, reinterpret_cast<void*>(&ThemeCopy));
+    EXPECT_TRUE(__RsrcReloadBitmapInTheme(&SlotOf(b), "System.rbm"));
+    EXPECT_EQ(SlotOf(b).bmpLoc, RSRC_BMP_FS);
+    EXPECT_EQ(b->rectW, 2);
+    EXPECT_EQ(b->type, WM_BITMAP_ALLOC_BY_RSRCMGR);
+    EXPECT_FALSE(Inside(b->pBits, file));
+    EXPECT_EQ(static_cast<const UINT16*>(b->pBits)[1], 0x07E0);
+    // Again: the earlier heap copy goes, the new one takes its place.
+    EXPECT_TRUE(__RsrcReloadBitmapInTheme(&SlotOf(b), "System.rbm"));
+    EXPECT_FALSE(__RsrcReloadBitmapInTheme(&SlotOf(keep), "System.rbm"));
+    EXPECT_EQ(std::memcmp(keep, &before, sizeof(before)), 0);
+    EXPECT_EQ(SlotOf(keep).bmpLoc, RSRC_BMP_LFS);
+    RsrcRegisterFucntion(0, nullptr);
+    RsrcRegisterFucntion(1, nullptr);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_TRUE(RsrcFreeBitmap(keep));
+  });
 }
 
 // In landscape the theme is asked for the "W_" name, then the name. A
