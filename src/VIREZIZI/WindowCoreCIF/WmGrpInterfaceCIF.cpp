@@ -47,7 +47,9 @@ const VEZU::WmWindowGraphicsHooks kWindowHooks = {__WmStopOverlayWindowEx,
                                                   __WmStopOverlayWindow,
                                                   __WmDisableOverlayWindow,
                                                   __WmRefreshOverlayMainWindow,
-                                                  _WmIsStandardExisting};
+                                                  _WmIsStandardExisting,
+                                                  __WmCreateWindowOverlayGC,
+                                                  __WmGrpAllocFrmbuf};
 
 // The window manager's draw, show, overlay and destroy steps reach this
 // interface through the hooks: installed at the window system's start, and
@@ -223,6 +225,11 @@ HGC CreateClientGCCommon(HWIN hWin, bool sub, INT32 rx, INT32 ry, INT32 rw, INT3
   return h;
 }
 
+// A window sub memory GC taller than this many screens is cut to
+// kSubMemGCCutHeight pixels.
+constexpr INT32 kSubMemGCScreensMax = 10;
+constexpr INT32 kSubMemGCCutHeight = 10;
+
 enum MemKind { MEM_WINDOW, MEM_CLIENT, MEM_WINDOW_SUB, MEM_CLIENT_SUB, MEM_OVERLAY };
 
 struct MemTexts {
@@ -274,9 +281,11 @@ HGC CreateMemGCCommon(MemKind kind, HWIN hWin, INT32 bpp, INT32 rx, INT32 ry, IN
       break;
     case MEM_WINDOW_SUB: {
       r = WmRect{abs.x + rx, abs.y + ry, rw, rh};
-      // A buffer may be up to ten screens tall.
-      const INT32 maxH = 10 * SysGetLcdHeight(w->GetDestinationScreen() == SCREEN_1 ? 1 : 0);
-      if (r.h > maxH) r.h = maxH;
+      // A height above ten screens is taken for a bad request: the buffer
+      // is cut to a strip of 10 pixels rather than allocated that tall.
+      if (r.h >
+          kSubMemGCScreensMax * SysGetLcdHeight(w->GetDestinationScreen() == SCREEN_1 ? 1 : 0))
+        r.h = kSubMemGCCutHeight;
       break;
     }
     case MEM_CLIENT_SUB:

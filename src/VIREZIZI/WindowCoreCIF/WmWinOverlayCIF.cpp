@@ -104,16 +104,13 @@ BOOL __WmEnableOverlayWindow(HWIN hWin) {
 BOOL __WmDisableOverlayWindow(HWIN hWin) {
   CWmWindow* w = Entry("__WmDisableOverlayWindow", hWin);
   if (w == nullptr) return FALSE;
-  const HGC o = w->GetOverlayGC();
-  if (!HasOverlayState(w->GetOverlayState()) || !WmIsGCValid(o)) return TRUE;
-  _WmRemoveOverlay(o);
-  w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE);
-  if (!__WmDeleteGC(o, TRUE, __FILE__, __LINE__)) {
+  if (!HasOverlayState(w->GetOverlayState()) || !WmIsGCValid(w->GetOverlayGC())) return TRUE;
+  // The window's disable state takes the overlay GC out of the list and
+  // deletes it.
+  if (!w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE)) {
     SysDebugPrintf(WM_CODE_LOG, "__WmDisableOverlayWindow : fail to delete WindowOverlayGC\n");
     return FALSE;
   }
-  if (w->GetMainFrameGC() == o) w->SetMainFrameGC(-1);
-  w->SetOverlayGC(-1);
   return TRUE;
 }
 

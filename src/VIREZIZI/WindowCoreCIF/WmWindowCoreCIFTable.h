@@ -346,7 +346,7 @@ inline constexpr BOOL (CWmWindowManager::*kIsWindowValidByHandle)(HWIN) const =
   X(BOOL, WmSetWindowClippingEnable, (HWIN hWin, BOOL bEnable), TESTED, FALSE,                    \
     (w->SetDoClipping(bEnable), TRUE))                                                            \
   X(BOOL, WmSetWindowOverlayState, (HWIN hWin, WmOverlayState state), TESTED, FALSE,              \
-    (w->SetOverlayState(state), TRUE))                                                            \
+    w->SetOverlayState(state))                                                                    \
   X(WmOverlayState, WmGetWindowOverlayState, (HWIN hWin), TESTED, WINDOW_STATE_OVERLAY_INVALID,   \
     w->GetOverlayState())                                                                         \
   X(BOOL, WmSetWindowDropEventInfo, (HWIN hWin, WmDropEvent* pDropEvent), TESTED, FALSE,          \

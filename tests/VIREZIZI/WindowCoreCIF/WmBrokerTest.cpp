@@ -41,7 +41,8 @@ Screen MakeScreen() {
 
 int g_lock = KEY_UNLOCK;
 int LockStatus() { return g_lock; }
-const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr, nullptr, nullptr, nullptr};
+const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr,
+                                nullptr, nullptr,    nullptr, nullptr};
 
 int g_hookCalls = 0;
 BOOL KeypadLockHook(WmState*, WmEvent* pEvent) {

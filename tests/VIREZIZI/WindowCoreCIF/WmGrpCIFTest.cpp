@@ -3,8 +3,8 @@
 // windows, a foreground overlay, a chroma-keyed popup and an alpha popup
 // compared with golden PNGs step by step; clipped and sub GCs; the overlay
 // GC's delete rule; the tall sub memory GC; asynchronous show events; the
-// overlay order rules; merged images of a main window; and a destroyed
-// window leaving no graphics context behind.
+// overlay order rules; the flat overlay-state setter; merged images of a main window; and a
+// destroyed window leaving no graphics context behind.
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
@@ -16,6 +16,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WmTestEnv.h"
 #include "WmWinOverlayCIF.h"
+#include "WmWindowCoreCIF.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -218,12 +219,16 @@ TEST(WmGrpGC, SubGCsClientCutAndTallSubMemoryGCs) {
               WmGetGCRect(ws, &r);
               EXPECT_EQ(r.x, 15);
               EXPECT_EQ(r.w, 40);
-              // A sub memory GC taller than ten screens is cut to ten screens.
+              // A sub memory GC of ten screens is made that tall; one taller
+              // than ten screens is cut to a strip of 10 pixels.
+              const HGC tenScreens = WmCreateWindowSubMemGC(c, 0, 0, 16, 10 * kH);
+              TASK_ASSERT(ASSERT_NE(tenScreens, -1));
+              EXPECT_EQ(gpTblGC[tenScreens]->bufH, 10 * kH);
               const HGC tall = WmCreateWindowSubMemGC(c, 0, 0, 16, 10 * kH + 50);
               TASK_ASSERT(ASSERT_NE(tall, -1));
-              EXPECT_EQ(gpTblGC[tall]->bufH, 10 * kH);
+              EXPECT_EQ(gpTblGC[tall]->bufH, 10);
               EXPECT_EQ(_WmGetOverlayPriority(tall), WM_OVERLAY_FG_USER);
-              for (HGC h : {cs, ws, tall}) EXPECT_TRUE(WmDeleteGC(h));
+              for (HGC h : {cs, ws, tenScreens, tall}) EXPECT_TRUE(WmDeleteGC(h));
             }));
 }
 
@@ -282,8 +287,8 @@ TEST(WmGrpOverlay, StartingPlacesSurfacesByTheirRules) {
               // ...and a user foreground overlay goes to the bottom of that list.
               const HWIN fg =
                   MakeWin(m, "Fg", WmRect{0, 0, 50, 50}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
-              Win(fg)->SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE);
-              __WmEnableOverlayWindow(fg);
+              EXPECT_TRUE(Win(fg)->SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE));
+              EXPECT_TRUE(_WmSetOverlayPriority(Win(fg)->GetOverlayGC(), WM_OVERLAY_FG_USER));
               EXPECT_TRUE(__WmStartOverlayWindow(fg));
               std::vector<HGC> walk;
               for (HGC h = __WmGetTopMostOverlay(SCREEN_0); h != -1;
@@ -294,13 +299,43 @@ TEST(WmGrpOverlay, StartingPlacesSurfacesByTheirRules) {
               EXPECT_TRUE(__WmStartOverlayWindow(m));
               const HWIN in =
                   MakeWin(m, "In", WmRect{0, 0, 20, 20}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
-              Win(in)->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE);
-              __WmEnableOverlayWindow(in);
+              EXPECT_TRUE(Win(in)->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));
               EXPECT_EQ(__WmGetOverlayContainerWindow(in), m);
               EXPECT_TRUE(__WmStartOverlayWindow(in));
               EXPECT_EQ(_WmGetPreviousOverlay(SCREEN_0, mg), Win(in)->GetOverlayGC());
               EXPECT_TRUE(__WmStopOverlayWindow(in));
               EXPECT_FALSE(_WmIsOverlayAdded(Win(in)->GetOverlayGC()));
+            }));
+}
+
+// The flat setter of the overlay state does what the window's state does
+// and answers its result: an overlay GC of priority 5 for ENABLE, released
+// again by DISABLE; a root window's overlay GC, which the GC interface does
+// not delete, makes DISABLE answer FALSE and keeps the handle.
+TEST(WmGrpOverlay, TheFlatOverlayStateSetterAnswersTheWindowsResult) {
+  EXPECT_EQ(KN_STOP_IDLE, RunOnOrvel([] {
+              const HWIN root = KeypadRoot();
+              const HWIN m = MainWindow(root, "Main", WmRect{0, 0, kW, kH},
+                                        WINDOW_INTERNAL_STYLE_MAIN, kWhite);
+              const HWIN v = MakeWin(m, "Video", WmRect{0, 40, 240, 180},
+                                     WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
+              EXPECT_TRUE(WmSetWindowOverlayState(v, WINDOW_STATE_OVERLAY_ENABLE));
+              const HGC og = Win(v)->GetOverlayGC();
+              TASK_ASSERT(ASSERT_TRUE(WmIsGCValid(og)));
+              EXPECT_EQ(gpTblGC[og]->createType, GRP_OVERLAY_GC);
+              EXPECT_EQ(_WmGetOverlayPriority(og), WM_OVERLAY_BG_USER);
+              EXPECT_TRUE(WmSetWindowOverlayState(v, WINDOW_STATE_OVERLAY_DISABLE));
+              EXPECT_FALSE(WmIsGCValid(og));
+              EXPECT_EQ(Win(v)->GetOverlayGC(), -1);
+              Win(root)->SetWindowRect(WmRect{0, 0, kW, kH});
+              EXPECT_TRUE(WmSetWindowOverlayState(root, WINDOW_STATE_OVERLAY_ENABLE));
+              const HGC rg = Win(root)->GetOverlayGC();
+              TASK_ASSERT(ASSERT_TRUE(WmIsGCValid(rg)));
+              EXPECT_FALSE(WmSetWindowOverlayState(root, WINDOW_STATE_OVERLAY_DISABLE));
+              EXPECT_TRUE(WmIsGCValid(rg));
+              EXPECT_EQ(Win(root)->GetOverlayGC(), rg);
+              EXPECT_EQ(WmGetWindowOverlayState(root), WINDOW_STATE_OVERLAY_DISABLE);
+              EXPECT_TRUE(__WmDeleteGCA(rg, __FILE__, __LINE__));
             }));
 }
 

@@ -66,7 +66,8 @@ Scene MakeScene() {
 
 int g_lock = KEY_UNLOCK;
 int LockStatus() { return g_lock; }
-const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr, nullptr, nullptr, nullptr};
+const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr,
+                                nullptr, nullptr,    nullptr, nullptr};
 
 BOOL KeypadLockHook(WmState*, WmEvent* pEvent) {
   Trace().push_back("hook " + std::to_string(pEvent->key.keyCode));

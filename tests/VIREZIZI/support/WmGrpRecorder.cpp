@@ -26,21 +26,27 @@ namespace {
 HWIN g_gcWindow[64];
 bool g_gcLive[64];
 bool g_dragging = false;
+bool g_failDeletes = false;
+bool g_failAlloc = false;
 std::vector<std::string>* g_sink = nullptr;
 
-HGC RecCreateWindowGC(HWIN hWin, const char*, int) {
+HGC NewGC(HWIN hWin) {
   for (HGC h = 2; h < 64; ++h)
     if (!g_gcLive[h]) {
       g_gcLive[h] = true;
       g_gcWindow[h] = hWin;
-      Record("createWindowGC %d -> %d", hWin, h);
       return h;
     }
   return -1;
 }
+HGC RecCreateWindowGC(HWIN hWin, const char*, int) {
+  const HGC h = NewGC(hWin);
+  if (h != -1) Record("createWindowGC %d -> %d", hWin, h);
+  return h;
+}
 BOOL RecDeleteGC(HGC hGC, BOOL bOverlay, const char*, int) {
   Record("deleteGC %d,%d", hGC, bOverlay);
-  if (!RecorderGCLive(hGC)) return FALSE;
+  if (!RecorderGCLive(hGC) || g_failDeletes) return FALSE;
   g_gcLive[hGC] = false;
   return TRUE;
 }
@@ -77,9 +83,24 @@ BOOL RecCheckGC(HWIN hWin, const char*, const char*, const char*) {
     }
   return clean;
 }
+HGC RecCreateOverlayGC(HWIN hWin, const char*, int) {
+  const HGC h = NewGC(hWin);
+  Record("createOverlayGC %d -> %d", hWin, h);
+  return h;
+}
+// A frame buffer of the window's own: a GC of the window as its main frame GC.
+BOOL RecAllocFrmbuf(HWIN hWin, INT32 bitsPerPixel) {
+  const HGC h = g_failAlloc ? -1 : NewGC(hWin);
+  Record("allocFrmbuf %d,%d -> %d", hWin, bitsPerPixel, h);
+  if (h == -1) return FALSE;
+  VEZU::CWmWindowManager::GetInstance()->GetWindow(hWin)->SetMainFrameGC(h);
+  return TRUE;
+}
+
 const VEZU::WmWindowGraphicsHooks kRecHooks = {
-    RecStopEx, RecDisableEx, RecCheckGC, RecCreateWindowGC, RecDeleteGC, RecShow,
-    RecStart,  RecStop,      RecDisable, RecRefresh,        RecStandard};
+    RecStopEx,   RecDisableEx,       RecCheckGC,    RecCreateWindowGC, RecDeleteGC,
+    RecShow,     RecStart,           RecStop,       RecDisable,        RecRefresh,
+    RecStandard, RecCreateOverlayGC, RecAllocFrmbuf};
 }  // namespace
 
 bool RecorderGCLive(HGC h) { return h >= 2 && h < 64 && g_gcLive[h]; }
@@ -87,6 +108,8 @@ HWIN RecorderGCWindow(HGC h) { return RecorderGCLive(h) ? g_gcWindow[h] : -1; }
 bool RecorderDragging() { return g_dragging; }
 void RecorderSetDragging(bool b) { g_dragging = b; }
 void RecorderSetSink(std::vector<std::string>* sink) { g_sink = sink; }
+void RecorderFailDeletes(bool b) { g_failDeletes = b; }
+void RecorderFailFrmbufAlloc(bool b) { g_failAlloc = b; }
 const VEZU::WmWindowGraphicsHooks* RecordingGraphicsHooks() { return &kRecHooks; }
 
 void Record(const char* fmt, ...) {
@@ -122,9 +145,9 @@ BOOL __WmSetWindowBgBitmapToGC(HWIN hWin, WmBitmap* pBitmap, WmRect rect) {
   return TRUE;
 }
 
-// Drawing a window's background, checking GCs, the drag cursor, TV-out,
-// rotation and rectangles: recorded, answered as a graphics core whose GCs
-// come from the recording graphics hooks (WmGrpRecorder.h).
+// Drawing a window's background, checking GCs, overlay priorities and the
+// overlay list, the drag cursor, TV-out, rotation and rectangles: recorded, answered as a graphics
+// core whose GCs come from the recording graphics hooks (WmGrpRecorder.h).
 BOOL WmSetBgColor(HGC hGC, COLOR color) {
   wmtest::Record("WmSetBgColor %d,0x%04X", hGC, color);
   return TRUE;
@@ -151,8 +174,8 @@ BOOL __WmSetWindowTransparentModeToGC(HWIN hWin, BOOL bTransparent) {
   return TRUE;
 }
 INT32 __WmGetScnMgrScreenMode(WmScreen screen) { return screen <= SCREEN_1 ? screen : -1; }
-BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 degree) {
-  wmtest::Record("ScnMgrRotateScreen %d,%d", scnScreen, degree);
+BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 rotation) {
+  wmtest::Record("ScnMgrRotateScreen %d,%d", scnScreen, rotation);
   return TRUE;
 }
 BOOL __WmSetTVOutDisplayStyle(HWIN hWin, INT32 style) {
@@ -162,6 +185,14 @@ BOOL __WmSetTVOutDisplayStyle(HWIN hWin, INT32 style) {
 BOOL __WmSetTVOutDisplayExpansion(HWIN hWin, INT32 expansion) {
   wmtest::Record("__WmSetTVOutDisplayExpansion %d,%d", hWin, expansion);
   return TRUE;
+}
+BOOL _WmSetOverlayPriority(HGC hGC, INT32 priority) {
+  wmtest::Record("_WmSetOverlayPriority %d,%d", hGC, priority);
+  return wmtest::RecorderGCLive(hGC) ? TRUE : FALSE;
+}
+BOOL _WmRemoveOverlay(HGC hGC) {
+  wmtest::Record("_WmRemoveOverlay %d", hGC);
+  return wmtest::RecorderGCLive(hGC) ? TRUE : FALSE;
 }
 BOOL WmCheckIntersectBox(const WmRect* pA, const WmRect* pB) {
   if (pA == nullptr || pB == nullptr) return FALSE;

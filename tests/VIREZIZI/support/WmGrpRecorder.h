@@ -4,8 +4,8 @@
 // graphics core with nothing on screen gives. Nothing is drawn.
 //
 // RecordingGraphicsHooks() are graphics hooks for the window manager
-// (SetGraphicsHooks) that record window GCs, shows and overlay steps the
-// same way and hand out GC handles 2..63.
+// (SetGraphicsHooks) that record window GCs, overlay GCs, frame buffers,
+// shows and overlay steps the same way and hand out GC handles 2..63.
 #pragma once
 
 #include <string>
@@ -29,5 +29,9 @@ void RecorderSetDragging(bool b);
 // Every recorded call also goes to `sink` as "grp <line>" (NULL: none), so a
 // test sees graphics calls and listener calls in one order.
 void RecorderSetSink(std::vector<std::string>* sink);
+// Every GC delete of the hooks fails (TRUE) or works again (FALSE).
+void RecorderFailDeletes(bool b);
+// Frame-buffer allocations of the hooks fail (TRUE) or work again (FALSE).
+void RecorderFailFrmbufAlloc(bool b);
 
 }  // namespace wmtest

@@ -1116,11 +1116,14 @@ BOOL _WmShowScreenRectArea(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h) {
 }
 
 // ---- Screen rotation ---------------------------------------------------------------------------
-BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 degree) {
+BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 rotation) {
   if (!Started() || scnScreen < 0 || scnScreen >= WM_GRP_SCREEN_COUNT ||
       !ValidScreen((WmScreen)scnScreen))
     return FALSE;
-  if (degree != 0 && degree != 90 && degree != 180 && degree != 270) return FALSE;
+  // The panel turns by degrees: the LCD types 0..3 are quarter turns.
+  if (rotation < 0 || rotation > 3) return FALSE;
+  static constexpr int kDegreesOf[4] = {0, 90, 180, 270};
+  const int degree = kDegreesOf[rotation];
   const DispALScnFunctions* row = _DispALGetScnFunctions(_DispALGetScnDeviceId(scnScreen));
   if (row == nullptr || row->_dispALRotateScreen(scnScreen) != SCN_MGR_SUCCESS) return FALSE;
   GrpScreen& s = gScreens[scnScreen];

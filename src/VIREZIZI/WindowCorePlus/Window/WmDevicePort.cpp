@@ -46,3 +46,9 @@ BOOL _WmDevPointPadSetMoveCount(int added) {
              ? s_port->PointPadSetMoveCount(added)
              : DevPointPadSetMoveCount(added);
 }
+void _WmDevFlipRotateInd(int degree) {
+  if (s_port != nullptr && s_port->FlipRotateInd != nullptr)
+    s_port->FlipRotateInd(degree);
+  else
+    OemFlipRotateInd(degree);
+}

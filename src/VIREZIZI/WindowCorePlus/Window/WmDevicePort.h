@@ -1,7 +1,7 @@
 // What the window manager core asks of the keypad, flip and touch devices
 // of the device manager: the flip, the keypad lock, multi-key mode, the key
-// held down, the key-release indication and the touch device's count of
-// pending move events. (The phone status of the network applications and
+// held down, the key-release and flip-rotation indications and the touch
+// device's count of pending move events. (The phone status of the network applications and
 // accessories, which decides how side keys travel, is read from the device
 // manager's phone-status store directly.)
 //
@@ -20,6 +20,7 @@ struct WmDevicePort {
   UINT16 (*KeyGetOnKeyCode)();               // baseband code of the key held
   void (*OemKeyReleaseInd)(UINT16 keyCode);  // inject the release of a held key
   BOOL (*PointPadSetMoveCount)(int added);   // touch moves still pending, changed by added
+  void (*FlipRotateInd)(int degree);         // inject a flip rotation indication
 };
 
 // Installs the port (NULL: the device manager for every slot).
@@ -32,3 +33,4 @@ BOOL _WmDevKeyIsOn();
 UINT16 _WmDevKeyGetOnKeyCode();
 void _WmDevOemKeyReleaseInd(UINT16 keyCode);
 BOOL _WmDevPointPadSetMoveCount(int added);
+void _WmDevFlipRotateInd(int degree);

@@ -2,13 +2,15 @@
 // window, one line per window with its relations, owner and graphics, the
 // focus list, the focus-change ring with the creation and destruction
 // history of the windows it names, and the names of the window-level event
-// kinds. Window lines go out under the exception module, tree dumps under
-// the system module.
+// kinds, and the test hook of two reserved keys. Window lines go out under
+// the exception module, tree dumps under the system module.
 //
-// Relies on the window table and trees, the histories and the system
-// base's debug print.
+// Relies on the window table and trees, the histories, the device answers
+// of WmDevicePort.h (flip rotation) and the system base's debug print.
 #include <cstring>
 
+#include "DevKeypad.h"
+#include "WmDevicePort.h"
 #include "WmManager.h"
 
 namespace VEZU {
@@ -49,6 +51,19 @@ constexpr const char* kEventNames[WM_EVENT_END] = {
 };
 
 constexpr int kIndentMax = 100;
+
+// The test hook's two reserved keys: the first prints the creation-order
+// tree and turns the flip to landscape, the second prints the show-order
+// tree and turns it back.
+struct TestHuiKey {
+  UINT16 keyCode;
+  ENUM_WindowTree tree;
+  int degree;
+};
+constexpr TestHuiKey kTestHuiKeys[] = {
+    {VK_HP_HOT_BUTTON1, WINDOWTREE_CREATE_ORDER, 90},
+    {VK_HP_HOT_BUTTON2, WINDOWTREE_SHOW_ORDER, 0},
+};
 
 }  // namespace
 
@@ -256,3 +271,19 @@ void CWmWindowManager::PrintWindowDebugInfo(ULONG code) {
 }
 
 }  // namespace VEZU
+
+BOOL __TestHUICode(WmEvent* pEvent) {
+  if (pEvent == nullptr || pEvent->any.type != EV_KEY_PRESSED) return FALSE;
+  for (const VEZU::TestHuiKey& k : VEZU::kTestHuiKeys) {
+    if (pEvent->key.keyCode != k.keyCode) continue;
+    VEZU::CWmWindowManager* m = VEZU::CWmWindowManager::GetInstance();
+    m->PrintAllWindowInfo(WM_CODE_DIAG);
+    if (k.tree == WINDOWTREE_CREATE_ORDER)
+      m->PrintCreatedWindowTree(WM_DUMMY_ROOT, TRUE);
+    else
+      m->PrintShowOrderWindowTree(WM_DUMMY_ROOT, TRUE);
+    _WmDevFlipRotateInd(k.degree);
+    return TRUE;
+  }
+  return FALSE;
+}

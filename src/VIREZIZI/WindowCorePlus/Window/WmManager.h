@@ -127,6 +127,10 @@ struct WmWindowGraphicsHooks {
   BOOL (*refreshOverlayMainWindow)(HWIN hWin);
   // The screen has a standard overlay (a first-level main window's surface).
   BOOL (*isStandardExisting)(WmScreen screen);
+  // An overlay GC of the window's rectangle and depth; -1 when none can be made.
+  HGC (*createOverlayGC)(HWIN hWin, const char* file, int line);
+  // A frame buffer of the window's own (its main frame GC and graphic buffer).
+  BOOL (*allocFrmbuf)(HWIN hWin, INT32 bitsPerPixel);
 };
 
 class CWmWindowManager {
@@ -552,6 +556,13 @@ class CWmDFS {
 };
 
 }  // namespace VEZU
+
+// Test hook of the window manager: a press of one of its two reserved keys
+// (VK_HP_HOT_BUTTON1, VK_HP_HOT_BUTTON2) prints every window's line and
+// the creation-order tree (first key) or the show-order tree (second key),
+// then simulates a flip rotation indication (to 90 and back to 0 degrees);
+// TRUE for those two keys. No dispatch path calls it.
+BOOL __TestHUICode(WmEvent* pEvent);
 
 // The destroy request with the caller's source position.
 #define WmManagerDestroyWindow(pManager, hWin, bWinset, bInternal) \

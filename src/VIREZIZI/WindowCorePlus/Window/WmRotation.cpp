@@ -24,25 +24,11 @@ namespace {
 enum LcdCall { LCD_CALL_NONE = 0, LCD_CALL_HORIZONTAL = 1, LCD_CALL_VERTICAL = 2 };
 constexpr int kNoRotation = -1;
 
-// The screen manager turns by degrees; the rotation code is the LCD type.
-int DegreesOf(int code) {
-  switch (code) {
-    case PHS_LCD_HORIZONTAL:
-      return 90;
-    case PHS_LCD_VERTICAL_UPSIDEDOWN:
-      return 180;
-    case PHS_LCD_HORIZONTAL_REVERSE:
-      return 270;
-    default:
-      return 0;
-  }
-}
-
 void TurnLcd(WmScreen s, BOOL bHorizontal, int lcdCall, int code) {
   SysSetLcdHorizontal(s, bHorizontal);
   if (lcdCall == LCD_CALL_HORIZONTAL) OemLcdSetHorizontal();
   if (lcdCall == LCD_CALL_VERTICAL) OemLcdSetVertical();
-  if (code != kNoRotation) ScnMgrRotateScreen(__WmGetScnMgrScreenMode(s), DegreesOf(code));
+  if (code != kNoRotation) ScnMgrRotateScreen(__WmGetScnMgrScreenMode(s), code);
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ HWIN CWmWindowManager::GetTopmostTouchedWindow(UINT16 x, UINT16 y, WmScreen scre
         " CWmWindowManager::getTopmostTouchedWindow:cannot find top most main window \n");
     return -1;
   }
-  return GetTopmostTouchedWindowByInSide(hMain, x, y, GetWindow(hMain)->GetAbsRect());
+  // A top main window that is hidden or not yet drawn takes the touch
+  // itself: what lies inside it is not on the screen.
+  CWmWindow* main = GetWindow(hMain);
+  if (main->GetWindowVisibility() != WINDOW_STATE_SHOW || !main->GetIsVisible()) return hMain;
+  return GetTopmostTouchedWindowByInSide(hMain, x, y, main->GetAbsRect());
 }
 
 HWIN CWmWindowManager::GetTopmostTouchedWindowByInSide(HWIN hWin, UINT16 x, UINT16 y,

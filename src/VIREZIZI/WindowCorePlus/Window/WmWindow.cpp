@@ -288,6 +288,69 @@ BOOL CWmWindow::SetAllWindowsBgBitmap(WmBitmap* pBitmap) {
   return ok;
 }
 
+BOOL CWmWindow::SetOverlayState(WmOverlayState state) {
+  CWmWindowGraphic* g = m_oWindowGraphic;
+  g->m_overlayState = state;
+  const WmWindowGraphicsHooks* hooks =
+      m_oManager != nullptr ? m_oManager->GetGraphicsHooks() : nullptr;
+  switch (state) {
+    case WINDOW_STATE_OVERLAY_ENABLE:
+      if (!WmIsGCValid(g->m_hOverlayGC) && hooks != nullptr && hooks->createOverlayGC != nullptr)
+        g->m_hOverlayGC = hooks->createOverlayGC(m_hThisWin, __FILE__, __LINE__);
+      _WmSetOverlayPriority(g->m_hOverlayGC, WM_OVERLAY_BG_USER);
+      break;
+    case WINDOW_STATE_OVERLAY_FG_ENABLE: {
+      // Until the window has a frame buffer of its own, its main frame GC
+      // is its parent's: that one must never become its overlay GC (a
+      // disable would delete the parent's frame buffer).
+      if (hooks == nullptr || hooks->allocFrmbuf == nullptr ||
+          !hooks->allocFrmbuf(m_hThisWin, 16) || !WmIsGCValid(g->m_hMainFrmGC) ||
+          __WmGetWindowHandle(g->m_hMainFrmGC) != m_hThisWin) {
+        SysDebugPrintf(WM_CODE_LOG,
+                       "WmSetWindowOverlayState: fail to allocate the frame buffer (%d)\n",
+                       m_hThisWin);
+        return FALSE;
+      }
+      g->m_hOverlayGC = g->m_hMainFrmGC;
+      const CWmWindow* parent = GetParentWindow();
+      _WmSetOverlayPriority(
+          g->m_hOverlayGC,
+          parent != nullptr && parent->GetAuxiliaryWindowType() == WINDOW_INTERNAL_STYLE_PRIOR_MAIN
+              ? WM_OVERLAY_FG_SYSTEM_PRIOR
+              : WM_OVERLAY_FG_SYSTEM);
+      break;
+    }
+    case WINDOW_STATE_OVERLAY_DISABLE: {
+      const HGC h = g->m_hOverlayGC;
+      if (h == -1) break;
+      // The window core deletes a destroyed window's overlay GC itself; a
+      // handle that no longer names a GC of this window is gone already
+      // and, once reused, belongs to someone else.
+      if (!WmIsGCValid(h) || __WmGetWindowHandle(h) != m_hThisWin) {
+        g->m_hOverlayGC = -1;
+        break;
+      }
+      _WmRemoveOverlay(h);
+      if (hooks == nullptr || hooks->deleteGC == nullptr ||
+          !hooks->deleteGC(h, TRUE, __FILE__, __LINE__)) {
+        SysDebugPrintf(WM_CODE_LOG, "WmSetWindowOverlayState: fail delete WindowOverlayGC\n");
+        return FALSE;
+      }
+      g->m_hOverlayGC = -1;
+      // A frame buffer that was the overlay GC's went with it.
+      if (g->m_hMainFrmGC == h) {
+        g->m_hMainFrmGC = -1;
+        g->m_pMainGraphicBuffer = nullptr;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  SysDebugPrintf(WM_CODE_TRACE, "WmSetWindowOverlayState to %d\n", state);
+  return TRUE;
+}
+
 BOOL CWmWindow::SetTvOutDisplayStyle(WmTvOutDisplayStyle s) {
   m_oWindowGraphic->m_tvoutDisplayStyle = s;
   SysDebugPrintf(WM_CODE_TRACE, "SetTvOutDisplayStyle: hWin %d style %d\n", m_hThisWin, s);

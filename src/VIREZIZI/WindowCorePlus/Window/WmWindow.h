@@ -192,7 +192,14 @@ class CWmWindow : public CWmObject {
   const HGC& GetOverlayGC() const { return m_oWindowGraphic->m_hOverlayGC; }
   void SetOverlayGC(HGC h) { m_oWindowGraphic->m_hOverlayGC = h; }
   const WmOverlayState& GetOverlayState() const { return m_oWindowGraphic->m_overlayState; }
-  void SetOverlayState(WmOverlayState s) { m_oWindowGraphic->m_overlayState = s; }
+  // Stores the state and sets the window's overlay up or takes it down:
+  // ENABLE gives the window an overlay GC (when it has no valid one) of
+  // overlay priority 5; FG_ENABLE gives it a 16-bit frame buffer of its own
+  // whose GC is its overlay GC too, priority 1 under a prior main window,
+  // else 2; DISABLE takes the overlay GC out of the overlay list and
+  // deletes it. FALSE when that delete fails (the handle is kept) or the
+  // frame buffer cannot be had.
+  BOOL SetOverlayState(WmOverlayState state);
   const INT32& GetBitsPerPixel() const { return m_oWindowGraphic->m_bitsPerPixel; }
   void SetBitsPerPixel(INT32 bpp) { m_oWindowGraphic->m_bitsPerPixel = bpp; }
   const WmForm_t& GetWindowForm() const { return m_oWindowGraphic->m_form; }

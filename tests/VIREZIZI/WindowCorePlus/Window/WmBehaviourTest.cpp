@@ -4,11 +4,18 @@
 // windows only, opacity down the subtree stopping below popups, the same
 // style twice), notifications posted and delivered, the focus-highlight
 // mode, TV-out switches, touch refusals (touch disabled, the End key held,
-// touches ignored), the show rectangle cut at the screen edge and a show
-// held back until the parent has shown, and the diagnostics' lines.
+// touches ignored), a hidden or undrawn top main window taking the touch
+// itself, the show rectangle cut at the screen edge and a show held back
+// until the parent has shown, the diagnostics' lines and the test hook's
+// keys, the overlay states of a window (overlay GC, own frame buffer,
+// release), and the LCD direction, LCD port and rotation code of each way
+// of turning a screen.
 #include <cstring>
 
+#include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "OemDevLCD.h"
+#include "SysConfig.h"
 #include "WmDevicePort.h"
 #include "WmTestEnv.h"
 
@@ -237,7 +244,7 @@ TEST(WmTouchRefusal, DisabledWindowEndKeyAndIgnoredTouchesAreRefused) {
   static BOOL s_endHeld = FALSE;
   static const WmDevicePort kEndPort = {
       nullptr, nullptr, nullptr, [] { return s_endHeld; }, [] { return (UINT16)81; },
-      nullptr, nullptr};  // baseband code 81 is the End key (212)
+      nullptr, nullptr, nullptr};  // baseband code 81 is the End key (212)
   RunBody([&] {
     InstallProcs();
     const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
@@ -383,6 +390,235 @@ TEST(WmDiagnostics, NamesLinesAndTreeIndent) {
     // A fresh ring gives no history entry.
     EXPECT_EQ(Mgr()->GetFocusChangeInfoIndex(0), -1);
     EXPECT_EQ(Mgr()->GetFocusChangeInfoIndex(100), -1);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// A top main window that is hidden, or shown but never drawn, takes every
+// touch on its screen itself; a shown and drawn one hands it to the window
+// under the point.
+TEST(WmTouchHit, AHiddenOrUndrawnTopMainWindowTakesTheTouchItself) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M", WmRect{0, 0, 100, 100});
+    const HWIN a = Child(m, "A", WmRect{0, 0, 50, 50});
+    struct Case {
+      WmShowState state;
+      BOOL visible;
+      UINT16 x, y;
+      HWIN expected;
+    };
+    for (const Case& c :
+         {Case{WINDOW_STATE_SHOW, TRUE, 10, 10, a}, Case{WINDOW_STATE_SHOW, TRUE, 200, 200, -1},
+          Case{WINDOW_STATE_HIDE, TRUE, 10, 10, m}, Case{WINDOW_STATE_SHOW, FALSE, 10, 10, m},
+          Case{WINDOW_STATE_HIDE, FALSE, 200, 200, m}}) {
+      SCOPED_TRACE(testing::Message() << c.state << " " << c.visible << " " << c.x);
+      Win(m)->SetWindowVisibility(c.state);
+      Win(m)->SetIsVisible(c.visible);
+      EXPECT_EQ(Mgr()->GetTopmostTouchedWindow(c.x, c.y, SCREEN_0), c.expected);
+    }
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// The test hook's two reserved keys print the window lines and one tree
+// each, then turn the flip; any other key or event does nothing.
+TEST(WmDiagnostics, TestHookKeysPrintATreeAndTurnTheFlip) {
+  static std::vector<int> s_turns;
+  static const WmDevicePort kFlipPort = {
+      nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr, [](int d) { s_turns.push_back(d); }};
+  RunBody([&] {
+    _WmSetDevicePort(&kFlipPort);
+    gSysDebugConfig.diagnoseInfo[MID_SYSTEM].debugCases = 0xFFFF;
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    Main(root, "M");
+    auto count = [](int mid, const std::string& text) {
+      int n = 0;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(mid))
+        if (l.message.find(text) != std::string::npos) ++n;
+      return n;
+    };
+    WmEvent other = MakeKeyEvent(EV_KEY_PRESSED, -1, VK_HP_1);
+    EXPECT_FALSE(__TestHUICode(&other));
+    WmEvent released = MakeKeyEvent(EV_KEY_RELEASED, -1, VK_HP_HOT_BUTTON1);
+    EXPECT_FALSE(__TestHUICode(&released));
+    EXPECT_TRUE(s_turns.empty());
+    WmEvent first = MakeKeyEvent(EV_KEY_PRESSED, -1, VK_HP_HOT_BUTTON1);
+    EXPECT_TRUE(__TestHUICode(&first));
+    EXPECT_EQ(count(MID_SYSTEM, "START Created Window Tree PRINT"), 1);
+    EXPECT_EQ(count(MID_SYSTEM, "START Show Order Tree PRINT"), 0);
+    WmEvent second = MakeKeyEvent(EV_KEY_PRESSED, -1, VK_HP_HOT_BUTTON2);
+    EXPECT_TRUE(__TestHUICode(&second));
+    EXPECT_EQ(count(MID_SYSTEM, "START Show Order Tree PRINT"), 1);
+    EXPECT_EQ(count(MID_EXCEPTION, "printAllWindowInfo: ===="), 2);
+    EXPECT_EQ(s_turns, (std::vector<int>{90, 0}));
+    _WmSetDevicePort(nullptr);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// ENABLE gives the window an overlay GC of priority 5, made only when it
+// has no valid one; DISABLE takes it out of the overlay list and deletes it;
+// the other values are only stored. Every change writes its trace.
+TEST(WmOverlayState, EnableMakesAnOverlayGCOnceAndDisableDeletesIt) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN v = Child(m, "Video", WmRect{0, 0, 100, 80});
+    VEZU::CWmWindow* w = Win(v);
+    GrpCalls().clear();
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));
+    const HGC g = w->GetOverlayGC();
+    TASK_ASSERT(ASSERT_TRUE(RecorderGCLive(g)));
+    EXPECT_EQ(RecorderGCWindow(g), v);
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));  // it has one: kept
+    EXPECT_EQ(w->GetOverlayGC(), g);
+    const std::string gs = std::to_string(g), vs = std::to_string(v);
+    EXPECT_EQ(GrpCalls(),
+              (Lines{"createOverlayGC " + vs + " -> " + gs, "_WmSetOverlayPriority " + gs + ",5",
+                     "_WmSetOverlayPriority " + gs + ",5"}));
+    GrpCalls().clear();
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE));
+    EXPECT_EQ(GrpCalls(), (Lines{"_WmRemoveOverlay " + gs, "deleteGC " + gs + ",1"}));
+    EXPECT_FALSE(RecorderGCLive(g));
+    EXPECT_EQ(w->GetOverlayGC(), -1);
+    EXPECT_EQ(w->GetOverlayState(), WINDOW_STATE_OVERLAY_DISABLE);
+    // Nothing to release, and the values that are only stored: no call.
+    GrpCalls().clear();
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE));
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_BG_ENABLE_24BIT));
+    EXPECT_EQ(w->GetOverlayState(), WINDOW_STATE_OVERLAY_BG_ENABLE_24BIT);
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_INVALID));
+    EXPECT_TRUE(GrpCalls().empty());
+    EXPECT_EQ(CountLogLines("WmSetWindowOverlayState to "), 6);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// A delete that fails leaves the state at DISABLE with the handle kept and
+// answers FALSE; a handle that no longer names a GC of the window (the
+// window core released it) is dropped without a delete.
+TEST(WmOverlayState, AFailedDeleteIsFalseAndAStaleHandleIsOnlyDropped) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN v = Child(m, "Video", WmRect{0, 0, 100, 80});
+    VEZU::CWmWindow* w = Win(v);
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));
+    const HGC g = w->GetOverlayGC();
+    RecorderFailDeletes(true);
+    EXPECT_FALSE(w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE));
+    RecorderFailDeletes(false);
+    EXPECT_EQ(CountLogLines("WmSetWindowOverlayState: fail delete WindowOverlayGC"), 1);
+    EXPECT_EQ(w->GetOverlayState(), WINDOW_STATE_OVERLAY_DISABLE);
+    EXPECT_EQ(w->GetOverlayGC(), g);
+    EXPECT_TRUE(RecorderGCLive(g));
+    // Deleted behind the window's back.
+    EXPECT_TRUE(RecordingGraphicsHooks()->deleteGC(g, TRUE, __FILE__, __LINE__));
+    GrpCalls().clear();
+    EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE));
+    EXPECT_TRUE(GrpCalls().empty());
+    EXPECT_EQ(w->GetOverlayGC(), -1);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// FG_ENABLE gives the window a 16-bit frame buffer of its own whose GC is
+// its overlay GC too: priority 1 under a prior main window, else 2. When no
+// frame buffer can be had the window keeps its parent's frame and answers
+// FALSE, so a later DISABLE never deletes the parent's frame buffer.
+TEST(WmOverlayState, ForegroundGivesAFrameBufferOfItsOwnByTheParentsKind) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    struct Case {
+      WmInternalStyle parentStyle;
+      int priority;
+    };
+    for (const Case& c :
+         {Case{WINDOW_INTERNAL_STYLE_MAIN, 2}, Case{WINDOW_INTERNAL_STYLE_PRIOR_MAIN, 1}}) {
+      SCOPED_TRACE(c.parentStyle);
+      const HWIN m = Main(root, "M");
+      Win(m)->SetAuxiliaryWindowType(c.parentStyle);
+      Win(m)->SetMainFrameGC(50);
+      const HWIN t = Child(m, "Tip", WmRect{0, 0, 60, 20});
+      VEZU::CWmWindow* w = Win(t);
+      EXPECT_EQ(w->GetMainFrameGC(), 50);  // the parent's, until it has its own
+      GrpCalls().clear();
+      EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE));
+      const HGC g = w->GetMainFrameGC();
+      const std::string gs = std::to_string(g);
+      EXPECT_NE(g, 50);
+      EXPECT_EQ(w->GetOverlayGC(), g);
+      EXPECT_EQ(GrpCalls(),
+                (Lines{"allocFrmbuf " + std::to_string(t) + ",16 -> " + gs,
+                       "_WmSetOverlayPriority " + gs + "," + std::to_string(c.priority)}));
+      // Releasing the overlay releases the frame buffer it was.
+      EXPECT_TRUE(w->SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE));
+      EXPECT_EQ(w->GetMainFrameGC(), -1);
+      EXPECT_EQ(w->GetMainGraphicBuffer(), nullptr);
+      EXPECT_FALSE(RecorderGCLive(g));
+    }
+    const HWIN m = Main(root, "M");
+    Win(m)->SetMainFrameGC(50);
+    const HWIN t = Child(m, "Tip", WmRect{0, 0, 60, 20});
+    RecorderFailFrmbufAlloc(true);
+    EXPECT_FALSE(Win(t)->SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE));
+    RecorderFailFrmbufAlloc(false);
+    EXPECT_EQ(Win(t)->GetMainFrameGC(), 50);
+    EXPECT_EQ(Win(t)->GetOverlayGC(), -1);
+    EXPECT_EQ(CountLogLines("fail to allocate the frame buffer"), 1);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+// Each way of turning a screen sets the LCD direction, calls the LCD port
+// or not, and hands the screen manager the rotation code (the LCD type the
+// screen now has), or nothing.
+TEST(WmRotation, EachTurnSetsDirectionPortAndRotationCode) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    typedef BOOL (CWmWindowManager::*Turn)(HWIN, WmScreen);
+    struct Case {
+      const char* name;
+      BOOL (CWmWindowManager::*screenTurn)(HWIN, WmScreen, BOOL);
+      Turn mainTurn;
+      BOOL horizontal;
+      int port;  // 1 horizontal, 0 vertical, -1 none
+      int code;  // -1: the screen manager is not asked
+    };
+    for (const Case& c :
+         {Case{"SetHorizontalScreen", &CWmWindowManager::SetHorizontalScreen, nullptr, TRUE, 1, 1},
+          Case{"SetVerticalScreen", &CWmWindowManager::SetVerticalScreen, nullptr, FALSE, 0, 0},
+          Case{"SetHorizontalReverseScreen", &CWmWindowManager::SetHorizontalReverseScreen, nullptr,
+               TRUE, -1, 3},
+          Case{"SetVerticalUpsideDownScreen", &CWmWindowManager::SetVerticalUpsideDownScreen,
+               nullptr, FALSE, 0, 2},
+          Case{"SetHorizontalMainWindow", nullptr, &CWmWindowManager::SetHorizontalMainWindow, TRUE,
+               1, 3},
+          Case{"SetVerticalMainWindow", nullptr, &CWmWindowManager::SetVerticalMainWindow, FALSE,
+               -1, -1}}) {
+      SCOPED_TRACE(c.name);
+      // The LCD starts the other way, so a port call shows.
+      SysSetLcdHorizontal(0, !c.horizontal);
+      if (c.horizontal)
+        OemLcdMainSetVertical();
+      else
+        OemLcdMainSetHorizontal();
+      GrpCalls().clear();
+      if (c.screenTurn != nullptr)
+        (Mgr()->*c.screenTurn)(m, SCREEN_0, FALSE);
+      else
+        (Mgr()->*c.mainTurn)(m, SCREEN_0);
+      EXPECT_EQ(SysIsLcdHorizontal(0), c.horizontal);
+      const BOOL portCalled = OemMainLcdIsHorizontal() == c.horizontal;
+      EXPECT_EQ(portCalled, c.port != -1);
+      EXPECT_EQ(GrpCallsOf("ScnMgrRotateScreen"),
+                c.code == -1 ? Lines{} : Lines{"ScnMgrRotateScreen 0," + std::to_string(c.code)});
+    }
+    SysSetLcdHorizontal(0, FALSE);
   });
   EXPECT_TRUE(capture::Reports().empty());
 }

@@ -531,7 +531,7 @@ TEST(WmGrpCore, FontsAreSharedByRequestAndTheTableIsBounded) {
 TEST(WmGrpCore, RotatedScreenGivesTheBaseTheLandscapeSize) {
   RunCore([] {
     SysSetLcdHorizontal(0, TRUE);
-    ASSERT_TRUE(ScnMgrRotateScreen(0, 90));
+    ASSERT_TRUE(ScnMgrRotateScreen(0, 1));  // landscape
     WmRect r;
     WmGetGCRect(0, &r);
     EXPECT_EQ(r.w, kH);
@@ -539,7 +539,7 @@ TEST(WmGrpCore, RotatedScreenGivesTheBaseTheLandscapeSize) {
     DispALSwScreenInfo info{};
     ASSERT_TRUE(_ScnMgrGetScreenInfo(0, &info));
     EXPECT_EQ(info.width, kH);
-    EXPECT_FALSE(ScnMgrRotateScreen(0, 45));
+    EXPECT_FALSE(ScnMgrRotateScreen(0, 4));
     SysSetLcdHorizontal(0, FALSE);
     ASSERT_TRUE(ScnMgrRotateScreen(0, 0));
   });

@@ -689,8 +689,10 @@ BOOL ScnMgrGetMergedCurrentBufferWithScreenList(INT32 scnScreen, INT32 count, co
 BOOL _ScnMgrGetSurfaceInfo(HSurface hSurface, void* pInfo);
 BOOL _ScnMgrGetScreenInfo(INT32 scnScreen, void* pInfo);
 // The screen's size is read again from the LCD configuration (after a
-// rotation); the base buffer follows. degree is 0, 90, 180 or 270.
-BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 degree);
+// rotation); the base buffer follows. rotation is the LCD type the screen
+// now has (PhsLcdType): 0 portrait, 1 landscape, 2 portrait upside down, 3
+// landscape reversed; FALSE for any other value.
+BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 rotation);
 
 // ---- Drag and drop cursor ----------------------------------------------------------
 BOOL WmDragDropIsDragging();  // TRUE while a drag cursor runs
