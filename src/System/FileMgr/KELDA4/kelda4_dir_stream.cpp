@@ -112,7 +112,7 @@ INT32 kelda4_fm_opendir(t_DIR* pParent, const t_char* psPath) {
   } else if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL);
     r = RelookAsNamed(w, v, psPath, r, enuLOOK_ALL, &hashCnt);
-    if (r == 0 && kelda4_vm_is_symlink(&w->child)) r = FollowLink(w, v, enuLOOK_ALL);
+    if (r == 0 && kelda4_vm_is_symlink(&w->child)) r = FollowLink(w, v, enuLOOK_ALL, &hashCnt);
     if (r == 0 && !(w->child.dwAttribute & 0x10)) r = KELDA4_ENOTDIR;
     if (r == 0) {
       w->child.wPathCmptCnt = static_cast<UINT16>(w->parent.wPathCmptCnt + 1);

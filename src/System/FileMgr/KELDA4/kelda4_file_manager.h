@@ -77,8 +77,9 @@ INT32 RelookAsNamed(PathWork* w, t_volume_table_entry* v, const t_char* psPath, 
 
 // Follows a final link once: w->child becomes its target (looked up with
 // the given flags); w->parent its parent. -5 for an unreadable link, -15
-// for a missing target.
-INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags);
+// for a missing target. A target that is a hashed directory puts its
+// bucket count into *pHashCnt when given.
+INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags, INT32* pHashCnt = nullptr);
 
 inline bool Writable(const t_volume_table_entry* v) { return !(v->dwFlag & enuVOLUME_READ_ONLY); }
 inline bool Usable(const t_volume_table_entry* v) {

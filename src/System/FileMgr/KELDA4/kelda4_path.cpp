@@ -139,6 +139,16 @@ INT32 kelda4_vm_trans_hashpath(t_char** ppComp, INT32* pdwCount, INT32* pbHashed
   return 0;
 }
 
+void kelda4_vm_trans_hashpath_dir_first(t_char** ppComp, INT32* pdwCount, INT32* pbHashed,
+                                        INT32* pHashCnt) {
+  if (kelda4_vm_trans_hashpath(ppComp, pdwCount, pbHashed, 1) == 0) {
+    if (pHashCnt) *pHashCnt = kelda4_wtoi(ppComp[*pdwCount - 1]);
+    (*pdwCount)--;
+    return;
+  }
+  kelda4_vm_trans_hashpath(ppComp, pdwCount, pbHashed, 0);
+}
+
 INT32 kelda4_vm_is_symlink(const t_file_table_entry* e) {
   return !(e->dwAttribute & 0x10) && e->dwCtime == KELDA4_SYMLINK_CTIME &&
          e->dwSize == KELDA4_SYMLINK_BODY_SIZE;
@@ -201,6 +211,17 @@ INT32 _symlink_file_read(t_volume_table_entry* pVol, t_file_table_entry* pLink, 
   if (start != pathLen || count != names) return KELDA4_EINVALIDPATH;
   *pdwCount = count;
   return 0;
+}
+
+INT32 _symlink_file_write(t_volume_table_entry* pVol, t_file_table_entry* pLink, UINT8* pBody,
+                          const t_char* pNames, UINT32 dwPathLen, INT32 dwNameCount) {
+  std::memset(pBody, 0, KELDA4_SYMLINK_BODY_SIZE);
+  for (UINT32 i = 0; i < dwPathLen && i < KELDA4_PATH_BUFFER; i++)
+    kelda4_put_le16(pBody + i * 2, pNames[i]);
+  kelda4_put_le32(pBody + KELDA4_PATH_BUFFER * 2, dwPathLen);
+  kelda4_put_le32(pBody + KELDA4_PATH_BUFFER * 2 + 4, static_cast<UINT32>(dwNameCount));
+  pLink->dwFlags |= O_KELDA4_DIRECTIO;
+  return pVol->fsOp.fOp.pfWrite(pLink, 0, pBody, KELDA4_SYMLINK_BODY_SIZE);
 }
 
 namespace {

@@ -19,6 +19,13 @@ INT32 kelda4_vm_resolve_name(const t_file_table_entry* pStart, const t_char* psP
 // Rewrites a hashed component (directory or file form); 0 when one was
 // rewritten (count grown by one, *pbHashed 1), else -1.
 INT32 kelda4_vm_trans_hashpath(t_char** ppComp, INT32* pdwCount, INT32* pbHashed, INT32 bDirForm);
+// Rewrites the hashed form of a component list as the directory calls and
+// link bodies take it: a last component in the directory form stands for
+// its plain directory (its bucket count goes to *pHashCnt when given, and
+// the count component is removed); otherwise a file under a hashed
+// directory goes into its bucket. *pbHashed as kelda4_vm_trans_hashpath.
+void kelda4_vm_trans_hashpath_dir_first(t_char** ppComp, INT32* pdwCount, INT32* pbHashed,
+                                        INT32* pHashCnt);
 // Bucket checksum of a name (case-folded).
 INT32 kelda4_vm_get_chksum(const t_char* psName);
 // True for a symbolic-link file's entry.
@@ -26,6 +33,12 @@ INT32 kelda4_vm_is_symlink(const t_file_table_entry* e);
 // Reads and checks a link body; fills the component list.
 INT32 _symlink_file_read(t_volume_table_entry* pVol, t_file_table_entry* pLink, UINT8* pBody,
                          t_char* pBuf, t_char** ppComp, INT32* pdwCount);
+// Writes a link body: the dwPathLen characters of pNames (the target's
+// components, each with its terminator) and the component count, encoded
+// into pBody (KELDA4_SYMLINK_BODY_SIZE bytes) and written as the link
+// file's whole content, past the block cache. Returns the write's result.
+INT32 _symlink_file_write(t_volume_table_entry* pVol, t_file_table_entry* pLink, UINT8* pBody,
+                          const t_char* pNames, UINT32 dwPathLen, INT32 dwNameCount);
 // Walks to the parent of the last component; the (possibly new) count.
 INT32 _symlink_path_resolve(const t_file_table_entry* pStart,
                             const t_open_file_table_entry* pStartO, t_volume_table_entry* pVol,

@@ -20,11 +20,13 @@ using namespace kelda4_fm;
 
 namespace {
 // Volume of a changing path call: mounted (else notMounted), not under raw
-// control (-16), writable (-24).
+// control (-16), writable (-24). A drive path that names no drive at all
+// gives badPath.
 INT32 WritableVolume(t_DIR* pParent, const t_char* psPath, INT32 freeLetter, INT32 notMounted,
-                     const t_file_table_entry** pStart, const t_open_file_table_entry** pStartO,
-                     t_volume_table_entry** pVol) {
+                     INT32 badPath, const t_file_table_entry** pStart,
+                     const t_open_file_table_entry** pStartO, t_volume_table_entry** pVol) {
   INT32 vid = SelectVolume(pParent, psPath, freeLetter, pStart, pStartO);
+  if (vid == KELDA4_EINVALIDPATH && pParent == nullptr) return badPath;
   if (vid < 0) return vid;
   t_volume_table_entry* v = &stVolumeTable[vid];
   if (!(v->dwFlag & enuVOLUME_MOUNTED)) return notMounted;
@@ -37,15 +39,17 @@ INT32 WritableVolume(t_DIR* pParent, const t_char* psPath, INT32 freeLetter, INT
 // Start of a changing path call: the writable volume, a work area and the
 // walk to the last component. Returns the walk's result (> 0 when the last
 // component is to be looked up), `atRoot` when the path names the root, or
-// the error. *pWork is set only when a work area was taken; the caller puts
-// it back.
-INT32 BeginPathChange(t_DIR* pParent, const t_char* psPath, INT32 volumeError, INT32 atRoot,
-                      INT32 bDirForm, INT32* pHashCnt, t_volume_table_entry** pVol,
+// the error. volumeError is what a free letter or an unmounted volume
+// gives, badPath what a drive path that names no drive gives. *pWork is
+// set only when a work area was taken; the caller puts it back.
+INT32 BeginPathChange(t_DIR* pParent, const t_char* psPath, INT32 volumeError, INT32 badPath,
+                      INT32 atRoot, INT32 bDirForm, INT32* pHashCnt, t_volume_table_entry** pVol,
                       PathWork** pWork) {
   const t_file_table_entry* start;
   const t_open_file_table_entry* startO;
   *pWork = nullptr;
-  INT32 r = WritableVolume(pParent, psPath, volumeError, volumeError, &start, &startO, pVol);
+  INT32 r =
+      WritableVolume(pParent, psPath, volumeError, volumeError, badPath, &start, &startO, pVol);
   if (r < 0) return r;
   PathWork* w = GetWork();
   if (w == nullptr) return KELDA4_ENOMEM;
@@ -91,7 +95,8 @@ INT32 kelda4_fm_truncate(t_DIR* pParent, const t_char* psPath, UINT32 dwSize) {
   if (psPath == nullptr || static_cast<INT32>(dwSize) < 0) return KELDA4_EINVALID;
   t_volume_table_entry* v = nullptr;
   PathWork* w = nullptr;
-  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EISDIR, 0, nullptr, &v, &w);
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EINVALIDPATH, KELDA4_EISDIR, 0,
+                            nullptr, &v, &w);
   if (w == nullptr) return r;
   if (r > 0) {
     const UINT32 look = enuLOOK_TRUNCATE | enuLOOK_FILE_ONLY;
@@ -108,7 +113,8 @@ INT32 kelda4_fm_unlink(t_DIR* pParent, const t_char* psPath) {
   if (psPath == nullptr) return KELDA4_EINVALID;
   t_volume_table_entry* v = nullptr;
   PathWork* w = nullptr;
-  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EISDIR, 0, nullptr, &v, &w);
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EINVALIDPATH, KELDA4_EISDIR, 0,
+                            nullptr, &v, &w);
   if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_TRUNCATE | enuLOOK_FILE_ONLY);
@@ -197,7 +203,9 @@ INT32 kelda4_fm_mkdir(t_DIR* pParent, const t_char* psPath, UINT32 dwMode) {
   t_volume_table_entry* v = nullptr;
   PathWork* w = nullptr;
   INT32 hashCnt = 0;
-  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, 1, &hashCnt, &v, &w);
+  // Every failure of the drive path is -13 for the directory calls.
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, KELDA4_EFAULT, 1,
+                            &hashCnt, &v, &w);
   if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL);
@@ -220,7 +228,9 @@ INT32 kelda4_fm_rmdir(t_DIR* pParent, const t_char* psPath) {
   t_volume_table_entry* v = nullptr;
   PathWork* w = nullptr;
   INT32 hashCnt = 0;
-  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, 1, &hashCnt, &v, &w);
+  // Every failure of the drive path is -13 for the directory calls.
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, KELDA4_EFAULT, 1,
+                            &hashCnt, &v, &w);
   if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
@@ -330,9 +340,18 @@ INT32 kelda4_fm_symlink(const t_char* psTarget, const t_char* psLink) {
   t_char body[KELDA4_PATH_BUFFER];
   UINT32 bodyLen = 0;
   INT32 bodyNames = 0;
-  INT32 r = kelda4_vm_resolve_name(nullptr, psTarget, wt->buf, wt->comps);
-  if (r == KELDA4_ELONGNAME) r = KELDA4_ENAMETOOLONG;
-  if (r == 0) r = KELDA4_EINVAL;
+  // Both paths are split first: a split error (a name too long counts as a
+  // path too long) or a path without a component fails before any lookup.
+  auto split = [](const t_char* psPath, PathWork* w) {
+    INT32 n = kelda4_vm_resolve_name(nullptr, psPath, w->buf, w->comps);
+    if (n == KELDA4_ELONGNAME) return KELDA4_ENAMETOOLONG;
+    return n == 0 ? KELDA4_EINVAL : n;
+  };
+  INT32 r = split(psTarget, wt);
+  if (r > 0) {
+    INT32 l = split(psLink, wl);
+    if (l < 0) r = l;
+  }
   if (r > 0) {
     for (INT32 k = 0; k < r; k++) {
       UINT32 l = kelda4_wcslen(wt->comps[k]);
@@ -340,9 +359,10 @@ INT32 kelda4_fm_symlink(const t_char* psTarget, const t_char* psLink) {
       bodyLen += l + 1;
     }
     bodyNames = r;
+    // A hashed directory is linked under its plain name (the body keeps
+    // the '$' form); a file under one is found in its bucket.
     INT32 n = r, hashed = 0;
-    if (kelda4_vm_trans_hashpath(wt->comps, &n, &hashed, 1) != 0)
-      kelda4_vm_trans_hashpath(wt->comps, &n, &hashed, 0);
+    kelda4_vm_trans_hashpath_dir_first(wt->comps, &n, &hashed, nullptr);
     r = _symlink_path_resolve(nullptr, nullptr, v, wt->buf, wt->comps, n, &wt->parent, 0, 0);
     if (r > 0) {
       wt->count = r;
@@ -399,12 +419,7 @@ INT32 kelda4_fm_symlink(const t_char* psTarget, const t_char* psLink) {
     r = v->fsOp.fOp.pfOpen(link, enuOPEN_FILE, O_RDWR | O_KELDA4_DIRECTIO);
     if (r >= 0) {
       opened = true;
-      std::memset(wl->body, 0, sizeof wl->body);
-      for (UINT32 i = 0; i < bodyLen; i++) kelda4_put_le16(wl->body + i * 2, body[i]);
-      kelda4_put_le32(wl->body + KELDA4_PATH_BUFFER * 2, bodyLen);
-      kelda4_put_le32(wl->body + KELDA4_PATH_BUFFER * 2 + 4, static_cast<UINT32>(bodyNames));
-      link->dwFlags |= O_KELDA4_DIRECTIO;
-      r = v->fsOp.fOp.pfWrite(link, 0, wl->body, KELDA4_SYMLINK_BODY_SIZE);
+      r = _symlink_file_write(v, link, wl->body, body, bodyLen, bodyNames);
       if (r == static_cast<INT32>(KELDA4_SYMLINK_BODY_SIZE)) {
         t_stat st;
         std::memset(&st, 0, sizeof st);

@@ -56,12 +56,10 @@ INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
   if (startO && startO->dwHashDirCnt >= 1 && n != 1) return KELDA4_EINVALID;
   if (pHashCnt) *pHashCnt = 0;
   INT32 hashed = 0;
-  if (bDirForm && kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 1) == 0) {
-    if (pHashCnt) *pHashCnt = kelda4_wtoi(w->comps[n - 1]);
-    n--;
-  } else {
+  if (bDirForm)
+    kelda4_vm_trans_hashpath_dir_first(w->comps, &n, &hashed, pHashCnt);
+  else
     kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 0);
-  }
   w->hashed = hashed;
   w->count = n;
   INT32 r = _symlink_path_resolve(start, startO, v, w->buf, w->comps, n, &w->parent, bCheckCluster,
@@ -97,17 +95,15 @@ INT32 RelookAsNamed(PathWork* w, t_volume_table_entry* v, const t_char* psPath, 
   return n == 0 ? r : LookupLast(w, v, flags);
 }
 
-// Follows a final link once: w->child becomes its target (looked up with
-// the given flags); w->parent its parent. -5 for an unreadable link, -15
-// for a missing target.
-INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags) {
+INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags, INT32* pHashCnt) {
   INT32 n = 0;
   kelda4_vm_copy_entry(&w->target, &w->child);
   INT32 r = _symlink_file_read(v, &w->target, w->body, w->buf, w->comps, &n);
   if (r < 0) return KELDA4_EIO;
+  // A link to a hashed directory keeps it in its '$' form: the target is
+  // the directory under its plain name.
   INT32 hashed = 0;
-  if (kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 1) == 0) return KELDA4_EINVALID;
-  kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 0);
+  kelda4_vm_trans_hashpath_dir_first(w->comps, &n, &hashed, pHashCnt);
   r = _symlink_path_resolve(nullptr, nullptr, v, w->buf, w->comps, n, &w->parent, 0, 0);
   if (r < 0) return KELDA4_ENOENT;
   w->count = r;

@@ -102,6 +102,82 @@ TEST_F(Kelda4Dir, PlainWalkDoesNotFollowLinksWhileTheLinkWalkDoes) {
   ExpectFsckClean();
 }
 
+namespace {
+// The components a link file's body names, as mcopy reads the file.
+std::vector<std::string> LinkBodyNames(const std::vector<UINT8>& b) {
+  std::vector<std::string> out;
+  if (b.size() != KELDA4_SYMLINK_BODY_SIZE) return out;
+  const UINT32 len = kelda4_le32(&b[KELDA4_PATH_BUFFER * 2]);
+  std::string cur;
+  for (UINT32 i = 0; i < len && i < KELDA4_PATH_BUFFER; i++) {
+    t_char c = kelda4_le16(&b[2 * i]);
+    if (c == 0) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += static_cast<char>(c);
+    }
+  }
+  EXPECT_EQ(out.size(), kelda4_le32(&b[KELDA4_PATH_BUFFER * 2 + 4]));
+  return out;
+}
+}  // namespace
+
+// A link to a hashed directory names it in its '$' form and lists its
+// buckets' files; a link made to a link names the final target; the
+// creation's refusals follow the order split, target, link name.
+TEST_F(Kelda4Dir, LinksToHashedDirectoriesAndToLinksAndTheirRefusals) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1"));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/$Photos$16$").data(), 0));
+  ASSERT_TRUE(WriteFile("/a/$Photos$16$/pic.jpg", Pattern(700, 1)));
+  ASSERT_EQ(0, kelda4_symlink(W("/a/$Photos$16$").data(), W("/a/PL").data())) << kelda4_get_errno();
+  t_DIR* d = kelda4_opendir(W("/a/PL").data());
+  ASSERT_NE(nullptr, d) << kelda4_get_errno();
+  std::set<std::string> listed;
+  while (t_dirent* e = kelda4_readdir(d)) listed.insert(Narrow(e->d_name));
+  EXPECT_EQ(std::set<std::string>{"pic.jpg"}, listed);
+  ASSERT_EQ(0, kelda4_closedir(d));
+  std::vector<UINT8> got;
+  ASSERT_TRUE(ReadAll("/a/PL/pic.jpg", &got));
+  EXPECT_EQ(Pattern(700, 1), got);
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/PL").data(), &st));
+  EXPECT_EQ(0x10u, st.st_mode & 0x10);
+
+  ASSERT_TRUE(WriteFile("/a/f.txt", Pattern(10, 2)));
+  ASSERT_EQ(0, kelda4_symlink(W("/a/f.txt").data(), W("/a/L1").data()));
+  ASSERT_EQ(0, kelda4_symlink(W("/a/L1").data(), W("/a/L2").data())) << kelda4_get_errno();
+  ASSERT_TRUE(ReadAll("/a/L2", &got));
+  EXPECT_EQ(Pattern(10, 2), got);
+
+  const std::string tooLong = "/a/" + std::string(256, 'x');
+  struct Refusal {
+    const char* what;
+    std::string target, link;
+    INT32 error;
+  };
+  const Refusal refusals[] = {
+      {"link name of 256 characters", "/a/f.txt", tooLong, KELDA4_ENAMETOOLONG},
+      {"target name of 256 characters", tooLong, "/a/L3", KELDA4_ENAMETOOLONG},
+      {"link name too long, target missing", "/a/none", tooLong, KELDA4_ENAMETOOLONG},
+      {"target missing", "/a/none", "/a/L3", KELDA4_ENOENT},
+      {"link exists", "/a/f.txt", "/a/L1", KELDA4_EEXIST},
+      {"target is the drive", "/a/", "/a/L3", KELDA4_EINVAL},
+      {"link is the drive", "/a/f.txt", "/a/", KELDA4_EINVAL},
+      {"no volume", "/a/f.txt", "/b/L3", KELDA4_ENOENT},
+  };
+  for (const Refusal& c : refusals) {
+    EXPECT_EQ(-1, kelda4_symlink(W(c.target).data(), W(c.link).data())) << c.what;
+    EXPECT_EQ(c.error, kelda4_get_errno()) << c.what;
+  }
+  EXPECT_EQ(0u, ess_pstack_usage());
+  ExpectFsckClean();
+  ASSERT_TRUE(McopyOut(img, "PL", tmp.Path("pl"), &got));
+  EXPECT_EQ(std::vector<std::string>{"$Photos$16$"}, LinkBodyNames(got));
+  ASSERT_TRUE(McopyOut(img, "L2", tmp.Path("l2"), &got));
+  EXPECT_EQ(std::vector<std::string>{"f.txt"}, LinkBodyNames(got));
+}
+
 TEST_F(Kelda4Dir, EndOfDirectoryRunReachesIntoTheNextClusterOfTheChain) {
   // 512-byte clusters hold 16 entries: "." "..", F01..F20 fill two clusters
   // (empty files, so that hiding some of them loses no cluster).
@@ -282,24 +358,33 @@ TEST_F(Kelda4Dir, ReaddirUnlinkSkipsDirectoriesAndKeepsMaskedFiles) {
   ASSERT_EQ(0, kelda4_mkdir(W("/a/R/sub").data(), 0));
   ASSERT_TRUE(WriteFile("/a/R/plain", Pattern(10, 1)));
   ASSERT_TRUE(WriteFile("/a/R/readonly", Pattern(10, 2)));
+  ASSERT_TRUE(WriteFile("/a/R/open", Pattern(10, 3)));
   t_stat st;
   ASSERT_EQ(0, kelda4_stat(W("/a/R/readonly").data(), &st));
   st.st_mode |= 0x01;
   ASSERT_EQ(0, kelda4_stat_set(W("/a/R/readonly").data(), &st));
+  const INT32 fd = kelda4_open(W("/a/R/open").data(), O_RDONLY);
+  ASSERT_GE(fd, 0);
   t_DIR* d = kelda4_opendir(W("/a/R").data());
   ASSERT_NE(nullptr, d);
-  std::vector<std::pair<std::string, INT32>> seen;
+  std::map<std::string, INT32> seen;
   for (;;) {
     INT32 result = 0;
     t_dirent* e = kelda4_readdir_unlink(d, 0x01, &result);
     if (e == nullptr) break;
-    seen.push_back({Narrow(e->d_name), result});
+    seen[Narrow(e->d_name)] = result;
   }
+  EXPECT_EQ(KELDA4_ENOENT, kelda4_get_errno());
   ASSERT_EQ(0, kelda4_closedir(d));
-  ASSERT_EQ(2u, seen.size());
+  ASSERT_EQ(0, kelda4_close(fd));
+  // The open file is listed with -10 and kept, the masked one with -16.
+  const std::map<std::string, INT32> expected = {
+      {"plain", 0}, {"readonly", KELDA4_EACCESS}, {"open", KELDA4_EBUSY}};
+  EXPECT_EQ(expected, seen);
   std::map<std::string, Listed> tree = ListTree("/a/R/");
   EXPECT_TRUE(tree.count("sub/"));
   EXPECT_TRUE(tree.count("readonly"));
+  EXPECT_TRUE(tree.count("open"));
   EXPECT_FALSE(tree.count("plain"));
   ExpectFsckClean();
 }
