@@ -3,6 +3,7 @@
 // unmount rules, registration refusals, and the mended faults of unmount,
 // FSInfo and the FAT32 label position.
 #include <cstring>
+#include <functional>
 
 #include "DAZA/kelda4_daza.h"
 #include "Kelda4TestSupport.h"
@@ -145,6 +146,81 @@ TEST_F(Kelda4Volume, MountRulesBusyLettersAndDevicesAndShortDrivePath) {
   EXPECT_EQ(0, kelda4_umount(W("/e/").data()));
   EXPECT_EQ(0, kelda4_umount(vol.data()));
   EXPECT_EQ(-1, kelda4_umount(vol.data()));
+}
+
+// Volume-wide requests refuse by the volume manager's rules before the
+// engine is asked, and the engine's control refuses an unknown command
+// whatever its buffer.
+TEST_F(Kelda4Volume, VolumeRequestRefusalsGiveTheirNumbers) {
+  std::string img = tmp.Path("a.img");
+  ASSERT_TRUE(MakeFatImage(img, 8192, "-F 16 -s 1"));
+  ASSERT_TRUE(Attach(img));
+  ASSERT_EQ(0, Mount());
+  auto fat16 = W("FAT16");
+  t_fmt_param smallBuffer{};
+  smallBuffer.psFilesystem = fat16.data();
+  smallBuffer.dwSectorsPerCluster = 4;
+  smallBuffer.dwBufferSize = 4 * 512 - 1;  // a scan needs one cluster
+  t_statfs st;
+  t_volume_ex_info info;
+  t_physical_device_info pdi;
+  struct Case {
+    const char* what;
+    std::function<INT32()> call;
+    INT32 error;
+  };
+  const Case cases[] = {
+      {"format a mounted partition",
+       [&] { return kelda4_format(devName.data(), fs.data(), fat16.data(), 4); }, KELDA4_EBUSY},
+      {"format with the kind in lower case",
+       [&] { return kelda4_format(W("/dev/nf1").data(), W("rorivi").data(), fat16.data(), 4); },
+       KELDA4_EINVALID},
+      {"format an unknown device",
+       [&] { return kelda4_format(W("/dev/zz0").data(), fs.data(), fat16.data(), 4); },
+       KELDA4_EINVALID},
+      {"format with a scan buffer below a cluster",
+       [&] { return kelda4_format_ex(W("/dev/nf1").data(), fs.data(), &smallBuffer); },
+       KELDA4_EPROG},
+      {"statistics of a free letter", [&] { return kelda4_statfs(W("/q/").data(), &st); },
+       KELDA4_EACCESS},
+      {"statistics of no drive", [&] { return kelda4_statfs(W("q:/").data(), &st); },
+       KELDA4_EINVALIDPATH},
+      {"information of a free letter",
+       [&] { return kelda4_get_volume_info(W("/q/").data(), &info); }, KELDA4_EINVALIDPATH},
+      {"control of a free letter", [&] { return kelda4_fsctl(W("/q/").data(), 0, nullptr); },
+       KELDA4_EACCESS},
+      {"control of no drive", [&] { return kelda4_fsctl(W("q:/").data(), 0, nullptr); },
+       KELDA4_EINVALID},
+      {"unknown control command", [&] { return kelda4_fsctl(vol.data(), 1, nullptr); },
+       KELDA4_ENOSUPPORT},
+      {"fill-parent control without a record", [&] { return kelda4_fsctl(vol.data(), 0, nullptr); },
+       KELDA4_EINVALID},
+      {"library information without a buffer",
+       [&] { return kelda4_ioctl(nullptr, KELDA4_IOCTL_KELDA4_GET_INFO, nullptr); },
+       KELDA4_EINVALID},
+      {"device control without a device",
+       [&] { return kelda4_ioctl(nullptr, KELDA4_IOCTL_PDEV_STAT, &pdi); }, KELDA4_EINVALID},
+      {"device control of an unknown device",
+       [&] { return kelda4_ioctl(W("/dev/zz").data(), KELDA4_IOCTL_PDEV_STAT, &pdi); },
+       KELDA4_ENODEV},
+      {"device control without a buffer",
+       [&] { return kelda4_ioctl(W("/dev/nf").data(), KELDA4_IOCTL_PDEV_STAT, nullptr); },
+       KELDA4_EINVALID},
+      {"check of a partition not mounted",
+       [&] { return kelda4_chkdsk(W("/dev/nf3").data(), fs.data(), 1); }, KELDA4_ENODEV},
+      {"unmount of no drive", [&] { return kelda4_umount2(W("q:/").data(), 0); },
+       KELDA4_EINVALIDPATH},
+      {"unmount of a free letter", [&] { return kelda4_umount2(W("/q/").data(), 0); },
+       KELDA4_EINVALID},
+  };
+  for (const Case& c : cases) {
+    kelda4_set_errno(0);
+    EXPECT_EQ(-1, c.call()) << c.what;
+    EXPECT_EQ(c.error, kelda4_get_errno()) << c.what;
+  }
+  EXPECT_EQ(0, kelda4_ioctl(W("/dev/nf").data(), KELDA4_IOCTL_PDEV_STAT, &pdi));
+  EXPECT_EQ(8192u, pdi.dwSectorCount);
+  EXPECT_EQ(0, kelda4_umount(vol.data()));
 }
 
 TEST_F(Kelda4Volume, OpenStreamBlocksUnmountAndForcedUnmountLeavesItLost) {

@@ -322,8 +322,8 @@ INT32 kelda4_fs_daza_statfs(INT32 dwVolId, t_statfs* pStat) {
 }
 
 INT32 kelda4_fs_daza_fsctl(t_volume_table_entry*, UINT32 dwCommand, void* pBuff) {
-  if (pBuff == nullptr) return KELDA4_EINVALID;
   if (dwCommand != KELDA4_FSCTL_FILL_PARENT) return KELDA4_ENOSUPPORT;
+  if (pBuff == nullptr) return KELDA4_EINVALID;
   t_fsctl_fill_parent* p = static_cast<t_fsctl_fill_parent*>(pBuff);
   if (p->pFTE_Parent == nullptr || p->pFTE_Child == nullptr) return KELDA4_EINVALID;
   return kelda4_fs_daza_setup_parent(&stVolumeTable[p->pFTE_Child->wVolId], p->pFTE_Parent,
