@@ -9,13 +9,14 @@
 // Every device in this system has 512-byte hardware sectors, so the rate of
 // hardware sectors per logical sector is 1; the code still scales sector
 // numbers by it. Relies on the logical and physical device tables, the
-// private stack (working buffers) and the library clock (volume serial).
+// private stack (working buffers) and the system clock (volume serial).
 #include "kelda4_format_fat.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "SysBase.h"
+#include "SysSeams.h"
 
 const t_cluster_per_disk_size stCPD12[KELDA4_FORMAT_CPD12_ROWS] = {
     {4086, 0}, {8172, 2}, {16344, 4}, {32680, 8}, {0xFFFFFFFF, 0}};
@@ -502,10 +503,9 @@ INT32 kelda4_format_fat(t_format_param* pParam) {
     }
     // 8. The last sector of the volume.
     if ((res = WriteLogical(g, dev, g.n - 1, zero, 1)) < 0) break;
-    // 9. Boot sector; FAT32: its backup and FSInfo.
-    UINT16 date = 0, time = 0;
-    kelda4_get_time(&date, &time, nullptr);
-    BuildBootSector(g, label, (static_cast<UINT32>(date) << 16) | time, sector);
+    // 9. Boot sector (its serial is the clock's seconds); FAT32: its
+    // backup and FSInfo.
+    BuildBootSector(g, label, static_cast<UINT32>(_SysGetClockTime()), sector);
     if ((res = WriteLogical(g, dev, 0, sector, 1)) < 0) break;
     if (g.type == enuFAT_FAT_TYPE_32) {
       if ((res = WriteLogical(g, dev, 6, sector, 1)) < 0) break;

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "Kelda4TestSupport.h"
+#include "SysSeams.h"
 #include "kelda4_format_fat.h"
 
 using namespace kelda4test;
@@ -157,6 +158,9 @@ TEST_F(Kelda4Format, FormattedVolumeMountsWithTrueFreeCount) {
 // Boot sector, first FAT sector, label entry and FSInfo of one FAT32 and
 // one FAT16 format, byte by byte.
 TEST_F(Kelda4Format, OnMediaBytesOfFat16AndFat32) {
+  // The volume serial is the clock's time in seconds.
+  static const SysClockSeam kClock = {[]() -> ULONG { return 0xD5C3B2A1; }};
+  _SysSetClockSeam(&kClock);
   ASSERT_TRUE(AttachRam(32768));
   ASSERT_EQ(0, Format("FAT16", 4));
   UINT8 b[512];
@@ -178,6 +182,7 @@ TEST_F(Kelda4Format, OnMediaBytesOfFat16AndFat32) {
   EXPECT_EQ(0u, kelda4_le32(b + 32));
   EXPECT_EQ(0x80, b[36]);
   EXPECT_EQ(0x29, b[38]);
+  EXPECT_EQ(0xD5C3B2A1u, kelda4_le32(b + 39));
   EXPECT_EQ(0, std::memcmp(b + 43, "DAZA0      FAT16   ", 19));  // label padded with blanks
   EXPECT_EQ(0, std::memcmp(b + 62, kelda4_format_dummy_boot_code.data(), 448));
   EXPECT_EQ(0x55, b[510]);
@@ -209,6 +214,7 @@ TEST_F(Kelda4Format, OnMediaBytesOfFat16AndFat32) {
   EXPECT_EQ(2u, kelda4_le32(b + 44));
   EXPECT_EQ(1, kelda4_le16(b + 48));
   EXPECT_EQ(6, kelda4_le16(b + 50));
+  EXPECT_EQ(0xD5C3B2A1u, kelda4_le32(b + 67));
   EXPECT_EQ(0, std::memcmp(b + 71, "DAZA0      FAT32   ", 19));
   EXPECT_EQ(0, std::memcmp(b + 90, kelda4_format_dummy_boot_code.data(), 420));
   UINT8 backup[512];
@@ -226,6 +232,7 @@ TEST_F(Kelda4Format, OnMediaBytesOfFat16AndFat32) {
                            0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0};
   EXPECT_EQ(0, std::memcmp(fat, start32, sizeof start32));
   Detach();
+  _SysSetClockSeam(nullptr);
 }
 
 // Sector 0 is zeroed first and the boot sector is the last write but the
