@@ -172,6 +172,49 @@ TEST_F(Kelda4Partition, TableWrittenByTheLibraryReadsBackInSfdisk) {
   for (UINT8 b : sec) ASSERT_EQ(0, b);
 }
 
+// The memory-card variant writes the CHS fields by the card geometry
+// (100,000 sectors: 32 sectors a track, 8 heads), tests no range for being
+// free and looks for a busy device under the name itself; the secure
+// deletion skips the busy check; the table test tells a table from none.
+TEST_F(Kelda4Partition, CardVariantsAndTheTableTest) {
+  ASSERT_TRUE(blockdev::BlockDevice::CreateImageFile(img, 200000));
+  Attach();
+  EXPECT_EQ(-1, kelda4_pm_check_pinfo_exist(name.data(), 0));
+  t_pinfo p;
+  std::memset(&p, 0, sizeof p);
+  p.dwPN = 0;
+  p.bPartitionType = 0x0B;
+  p.dwStartSector = 2048;
+  p.dwEndSector = 2048 + 100000 - 1;
+  ASSERT_EQ(0, kelda4_pm_fdisk_new_mmc(name.data(), &p, 1));
+  EXPECT_EQ((std::vector<Part>{{2048, 100000, 0x0B}}), SfdiskList(img));
+  UINT8 mbr[512];
+  dev->Peek(0, mbr, 1);
+  // Start 2048: cylinder 8, head 0, sector 1; end 102047: cylinder 398,
+  // head 4, sector 32 (cylinder bits 8-9 in the sector byte).
+  const UINT8 chs[] = {0x00, 0, 1, 8, 0x0B, 4, 32 | (1 << 6), 398 & 0xFF};
+  EXPECT_EQ(0, std::memcmp(mbr + 446, chs, sizeof chs));
+  EXPECT_EQ(0, kelda4_pm_check_pinfo_exist(name.data(), 0));
+  // A second partition after the first.
+  p.dwPN = 1;
+  p.bPartitionType = 0x06;
+  p.dwStartSector = 150000;
+  p.dwEndSector = 199999;
+  ASSERT_EQ(0, kelda4_pm_fdisk_new_mmc(name.data(), &p, 1));
+  EXPECT_EQ((std::vector<Part>{{2048, 100000, 0x0B}, {150000, 50000, 0x06}}), LibraryList());
+  INT32 pdev = kelda4_pdm_get_device_id(name.data());
+  INT32 l = kelda4_ddm_allocate(W("/dev/mmc1").data(), pdev);
+  ASSERT_GE(l, 0);
+  EXPECT_EQ(KELDA4_EBUSY, kelda4_pm_fdisk_delete(name.data(), 1));
+  ASSERT_EQ(0, kelda4_pm_fdisk_delete_secure(name.data(), 1));
+  kelda4_ddm_deallocate(l);
+  ASSERT_EQ(0, kelda4_pm_fdisk_delete_secure(name.data(), 0));
+  dev->Peek(0, mbr, 1);
+  for (UINT8 b : mbr) ASSERT_EQ(0, b);
+  EXPECT_EQ(-1, kelda4_pm_check_pinfo_exist(name.data(), 0));
+  EXPECT_EQ(KELDA4_ENODEV, kelda4_pm_check_pinfo_exist(W("/dev/zz").data(), 0));
+}
+
 TEST_F(Kelda4Partition, DeviceWithoutTableIsOneWholePartitionAndRefusesFdisk) {
   ASSERT_TRUE(MakeFatImage(img, 8192, "-F 12"));
   Attach();
