@@ -228,7 +228,12 @@ INT32 kelda4_vm_mount(const t_char* psDevName, const t_char* psVolume, const t_c
     }
   }
   if (result < 0) {
-    kelda4_fcm_sync_dev(static_cast<UINT16>(dev), enuFCACHE_DISCARD | enuFCACHE_NOWRITE);
+    // What the mount changed (a journal replay that failed part way) is
+    // written before the caches let the device go; a page the device
+    // refuses is dropped all the same, as nothing of a device may stay
+    // cached once its logical device is gone.
+    kelda4_fcm_sync_dev(static_cast<UINT16>(dev), enuFCACHE_DISCARD);
+    kelda4_bcm_sync_dev(static_cast<UINT16>(dev), enuBCACHE_FLUSH);
     kelda4_bcm_sync_dev(static_cast<UINT16>(dev), enuBCACHE_FLUSH | enuBCACHE_NOWRITE);
     FreeVolumeRow(static_cast<UINT16>(vol));
     kelda4_ddm_deallocate(dev);

@@ -372,6 +372,44 @@ TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease
   EXPECT_TRUE(kelda4_fs_daza_log_is_valid(&j[3 * 512]));
 }
 
+// A replay whose FAT write the device refuses fails the mount; the FAT
+// sector the replay changed is still written as the failed mount lets the
+// device go, so the copies do not stay apart (the mirror was written
+// before copy 0), and the next mount finishes the release.
+TEST_F(Kelda4JournalReplay, MountFailedInTheReplayWritesWhatTheReplayChanged) {
+  img = tmp.Path("refused.img");
+  ASSERT_TRUE(MakeJournalImage(img, 16384, "-F 16 -s 1"));
+  std::vector<UINT8> b = ReadFile(img);
+  geo = ParseGeometry(b);
+  ASSERT_EQ(16, geo.fatBits);
+  RawChain(b, geo, {400, 401, 402});
+  WriteFile(img, b);
+  t_daza_log rec = Record(enuLOG_Deallocate);
+  rec.u.stDeallocate.dwStartToFree = 400;
+  ASSERT_TRUE(PutJournal(img, RingWith(rec, 30)));
+  dev = blockdev::BlockDevice::OpenImage(img);
+  ASSERT_NE(nullptr, dev);
+  drv.dev = dev.get();
+  drv.name = "/dev/nf";
+  ASSERT_EQ(0, Register(drv));
+  // FAT 0's sector of clusters 400..402 refuses the release's write and
+  // its retry, twice (its sync, then the restoring of the cache state).
+  blockdev::FailureRule refuse;
+  refuse.sector = geo.reserved + 400 * 2 / 512;
+  refuse.times = 4;
+  dev->AddFailure(refuse);
+  EXPECT_EQ(-1, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0));
+  EXPECT_EQ(KELDA4_ELOG_RECOVERY, kelda4_get_errno());
+  b = ReadFile(img);
+  for (UINT32 c : {400u, 401u, 402u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
+  EXPECT_TRUE(FatsEqual(b, geo));
+  ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0))
+      << kelda4_get_errno();
+  Unmount();
+  CmdResult f = Fsck(img);
+  EXPECT_EQ(0, f.status) << f.out;
+}
+
 TEST_F(Kelda4JournalReplay, WriteRecordCompletesTheShortEntry) {
   img = tmp.Path("write.img");
   ASSERT_TRUE(MakeJournalImage(img, 16384, "-F 16 -s 1"));
