@@ -65,6 +65,81 @@ TEST(Kelda4Chars, WideDigitsCaseAndConversions) {
   EXPECT_EQ(3u, kelda4_wcslen(odd));
 }
 
+TEST(Kelda4Lists, DeleteCountAndInverse) {
+  struct Node {
+    int v;
+    t_list_head link;
+  };
+  t_list_head head;
+  t_list_init(&head);
+  EXPECT_TRUE(t_list_empty(&head));
+  Node n[4] = {{0, {}}, {1, {}}, {2, {}}, {3, {}}};
+  for (Node& x : n) t_list_add_tail(&x.link, &head);
+  EXPECT_EQ(4, t_list_count(&head));
+  EXPECT_EQ(&n[2].link, t_list_del(&n[2].link));
+  EXPECT_EQ(nullptr, n[2].link.pNext);
+  EXPECT_EQ(nullptr, n[2].link.pPrev);
+  t_list_inverse(&head);
+  std::vector<int> order;
+  t_list_head* pos;
+  KELDA4_LIST_FOR_EACH(pos, &head) order.push_back(KELDA4_LIST_ENTRY(pos, Node, link)->v);
+  EXPECT_EQ((std::vector<int>{3, 1, 0}), order);
+  order.clear();
+  KELDA4_LIST_FOR_EACH_PREV(pos, &head) order.push_back(KELDA4_LIST_ENTRY(pos, Node, link)->v);
+  EXPECT_EQ((std::vector<int>{0, 1, 3}), order);
+}
+
+TEST(Kelda4Chars, EightBitCaseTextAndNumbers) {
+  EXPECT_EQ(0, kelda4_stricmp("Caf\xC3\xA9 Menu", "CAF\xC3\x89 MENU"));
+  EXPECT_GT(0, kelda4_stricmp("abc", "ABD"));
+  // Short texts go through the static buffer, long ones straight back.
+  char small[] = "MiXeD";
+  kelda4_tolower_str(small, 5);
+  EXPECT_STREQ("mixed", small);
+  std::string big(40, 'Q');
+  big += "\xC3\x89";
+  std::vector<char> buf(big.begin(), big.end());
+  buf.push_back(0);
+  kelda4_tolower_str(buf.data(), static_cast<UINT32>(big.size()));
+  EXPECT_EQ(std::string(40, 'q') + "\xC3\xA9", std::string(buf.data()));
+  kelda4_toupper_str(small, 5);
+  EXPECT_STREQ("MIXED", small);
+  const UINT8 printable[] = {0x20, 'a', 0x7E}, control[] = {'a', 0x1F};
+  EXPECT_EQ(1, kelda4_is_print(printable, 3));
+  EXPECT_EQ(0, kelda4_is_print(control, 2));
+  char mb[4];
+  EXPECT_EQ(1, kelda4_wctomb(mb, 0));
+  EXPECT_EQ(0, mb[0]);
+  EXPECT_EQ(2, kelda4_wctomb(mb, 0xE9));
+  EXPECT_EQ(0, kelda4_wctomb(nullptr, 'a'));
+  t_char wide[16];
+  kelda4_itow(-905, wide);
+  EXPECT_EQ("-905", Narrow(wide));
+  EXPECT_EQ(0u, kelda4_mbstowcs(nullptr, "x", 1));
+  EXPECT_EQ(0u, kelda4_mbstowcs(wide, "x", 0));
+  char out[8] = "zz";
+  t_char empty[] = {0};
+  EXPECT_EQ(0u, kelda4_wcstombs(out, empty, sizeof out));
+  EXPECT_STREQ("", out);
+}
+
+TEST(Kelda4Time, StampsPackTheCalendarInFatForm) {
+  kelda4_set_clock_source([](t_kelda4_clock* c) { *c = {2031, 12, 31, 23, 59, 58}; });
+  UINT16 date = 0, time = 0;
+  UINT8 hundredths = 9;
+  EXPECT_EQ(0, kelda4_get_time(&date, &time, &hundredths));
+  EXPECT_EQ((51 << 9) | (12 << 5) | 31, date);
+  EXPECT_EQ((23 << 11) | (59 << 5) | 29, time);
+  EXPECT_EQ(0, hundredths);
+  kelda4_set_clock_source([](t_kelda4_clock* c) { *c = {1975, 6, 1, 0, 0, 1}; });
+  EXPECT_EQ(0, kelda4_get_time(&date, &time, nullptr));
+  EXPECT_EQ((0 << 9) | (6 << 5) | 1, date);  // years before 1980 are 1980
+  kelda4_set_clock_source(nullptr);
+  UINT32 sec = 1, usec = 1;
+  EXPECT_EQ(0, kelda4_gettimeofday(&sec, &usec));
+  EXPECT_EQ(0u, sec + usec);
+}
+
 namespace {
 struct BpbCase {
   const char* what;
