@@ -162,8 +162,13 @@ TEST(Kelda4Names, LongEntriesAtTheThirteenCharacterBoundary) {
     t_char back[KELDA4_MAX_NAME];
     ASSERT_EQ(static_cast<INT32>(len), kelda4_fs_daza_get_long_name(e, count, shortEntry, back));
     EXPECT_EQ(s, Narrow(back));
+    // One entry at a time: its 13 characters, the farthest entry last.
+    t_char part[13];
+    ASSERT_EQ(13, kelda4_fs_daza_get_long_name_entry(e + (count - 1) * 32, sum, part));
+    EXPECT_EQ('a', part[0]);
     e[13] ^= 1;
     EXPECT_EQ(KELDA4_EINVAL, kelda4_fs_daza_get_long_name(e, count, shortEntry, back));
+    EXPECT_EQ(KELDA4_EINVAL, kelda4_fs_daza_get_long_name_entry(e, sum, part));
   }
   // The standard checksum of an 11-byte name.
   UINT8 name[11];

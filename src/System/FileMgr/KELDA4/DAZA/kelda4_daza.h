@@ -109,6 +109,11 @@ UINT8 kelda4_fs_daza_lfn_checksum(const UINT8* pDos11);
 UINT32 kelda4_fs_daza_make_dir_entries(const t_char* psName, UINT32 dwLength, UINT8 bChecksum,
                                        UINT8* pEntries);
 void kelda4_fs_daza_set_dir_entries_checksum(UINT8* pEntries, UINT32 dwCount, UINT8 bChecksum);
+// The 13 characters of one long-name entry (in name order), or -17 when
+// the entry does not carry the short name's checksum.
+INT32 kelda4_fs_daza_get_long_name_entry(const UINT8* pEntry, UINT8 bChecksum, t_char* psOut);
+// The long name of the entries before a short entry: -17 on a checksum
+// mismatch; at most 255 characters, the trailing 0xFFFF and 0x0000 removed.
 INT32 kelda4_fs_daza_get_long_name(const UINT8* pEntries, UINT32 dwLongCount, const UINT8* pShort,
                                    t_char* psOut);
 INT32 kelda4_fs_daza_get_short_index(const UINT8* pEntryName, const UINT8* pBasisDos);

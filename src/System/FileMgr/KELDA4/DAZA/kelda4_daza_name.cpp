@@ -273,14 +273,20 @@ void kelda4_fs_daza_set_dir_entries_checksum(UINT8* pEntries, UINT32 dwCount, UI
   }
 }
 
+INT32 kelda4_fs_daza_get_long_name_entry(const UINT8* pEntry, UINT8 bChecksum, t_char* psOut) {
+  if (pEntry[13] != bChecksum) return KELDA4_EINVAL;
+  for (UINT32 j = 0; j < 13; j++) psOut[j] = kelda4_le16(pEntry + kLfnOffsets[j]);
+  return 13;
+}
+
 INT32 kelda4_fs_daza_get_long_name(const UINT8* pEntries, UINT32 dwLongCount, const UINT8* pShort,
                                    t_char* psOut) {
   UINT8 sum = kelda4_fs_daza_lfn_checksum(pShort);
   UINT32 o = 0;
   for (UINT32 i = dwLongCount; i-- > 0;) {
-    const UINT8* e = pEntries + i * 32;
-    if (e[13] != sum) return KELDA4_EINVAL;
-    for (UINT32 j = 0; j < 13 && o < 255; j++) psOut[o++] = kelda4_le16(e + kLfnOffsets[j]);
+    t_char part[13];
+    if (kelda4_fs_daza_get_long_name_entry(pEntries + i * 32, sum, part) < 0) return KELDA4_EINVAL;
+    for (UINT32 j = 0; j < 13 && o < 255; j++) psOut[o++] = part[j];
   }
   while (o > 0 && (psOut[o - 1] == 0xFFFF || psOut[o - 1] == 0)) o--;
   // A terminator inside the run ends the name.
