@@ -3,6 +3,7 @@
 // and after the library start, directory-stream table.
 #include <cstring>
 
+#include "Capture.h"
 #include "Kelda4TestSupport.h"
 
 using namespace kelda4test;
@@ -203,6 +204,32 @@ TEST(Kelda4Errors, TextsAreQuotedAndUnknownNumbersAreUndefined) {
   for (INT32 n : {-29, -37, -1, -35, 12345})
     EXPECT_STREQ("\"Undefined KELDA4 Error\"", Kelda4GetErrString(n)) << n;
   EXPECT_STREQ("\"Programming Error\"", Kelda4GetErrString(static_cast<INT32>(0xF1000000)));
+}
+
+// Recording an error logs it with its quoted text, its number both ways and
+// the caller's place; the errors ordinary use produces at the file
+// manager's level 3, the others at 184; 0 is recorded silently.
+TEST(Kelda4Errors, RecordedErrorsAreLoggedAtTheirLevels) {
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_FILEMGR].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+  capture::Reset();
+  EXPECT_EQ(0, kelda4_err_set_errnoEx(KELDA4_ENOENT, "System/FileMgr/KELDA4/kelda4_api", 77));
+  EXPECT_EQ(0, kelda4_err_set_errnoEx(KELDA4_EIO, "System/FileMgr/KELDA4/kelda4_fm", 5));
+  EXPECT_EQ(0, kelda4_err_set_errnoEx(KELDA4_OK, "System/FileMgr/KELDA4/kelda4_fm", 6));
+  EXPECT_EQ(KELDA4_OK, kelda4_get_errno());
+  std::vector<capture::DebugLine> lines;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if (l.message.find("kelda4_err_set_errnoEx") != std::string::npos) lines.push_back(l);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(static_cast<int>(MID_FILEMGR), lines[0].module);
+  EXPECT_EQ(
+      "kelda4_err_set_errnoEx: \"NO SUCH A FILE/DIR\"(0xfffffff1== -0x0000000f) error ocurred at "
+      "(\"System/FileMgr/KELDA4/kelda4_api\":77)\n",
+      lines[0].message);
+  EXPECT_EQ(static_cast<int>(MID_EXCEPTION), lines[1].module);
+  EXPECT_NE(std::string::npos, lines[1].message.find("\"I/O error\"(0xfffffffb== -0x00000005)"));
+  _SysSetDebugLevel(0);
 }
 
 TEST(Kelda4Interface, CallsBeforeStartFailWithEinitExceptTheExemptOnes) {
