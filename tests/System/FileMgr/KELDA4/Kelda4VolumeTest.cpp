@@ -349,6 +349,22 @@ TEST_F(Kelda4Volume, FileSystemKindCannotBeUnregisteredWhileMounted) {
   EXPECT_EQ(0, kelda4_vm_unregister_filesystem(fs.data()));
   EXPECT_EQ(-1, Mount());
   EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+  // A kind registered as read-only mounts only read-only.
+  t_filesystem_table_entry e;
+  std::memset(&e, 0, sizeof e);
+  kelda4_wcscpy(e.sFilesystemName, fs.data());
+  e.dwFlag = enuFILESYSTEM_READ_ONLY;
+  e.pfReadBootRecord = kelda4_fs_daza_read_boot_record;
+  e.pfFormat = kelda4_fs_daza_format;
+  e.pfFormatEx = kelda4_fs_daza_format_ex;
+  e.pfChkdsk = kelda4_fs_daza_chkdsk;
+  ASSERT_EQ(0, kelda4_vm_register_filesystem(&e));
+  EXPECT_EQ(-1, Mount());
+  EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+  ASSERT_EQ(0, Mount(KELDA4_MOUNT_RDONLY));
+  INT32 v = kelda4_vm_get_volume_id(vol.data());
+  EXPECT_TRUE(stVolumeTable[v].dwFlag & enuVOLUME_READ_ONLY);
+  EXPECT_EQ(0, kelda4_umount(vol.data()));
 }
 
 TEST_F(Kelda4Volume, ReRegisteredMediumMakesOldLogicalDeviceReportEject) {
