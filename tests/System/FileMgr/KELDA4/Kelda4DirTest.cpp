@@ -131,12 +131,9 @@ TEST_F(Kelda4Dir, LinksToHashedDirectoriesAndToLinksAndTheirRefusals) {
   ASSERT_EQ(0, kelda4_mkdir(W("/a/$Photos$16$").data(), 0));
   ASSERT_TRUE(WriteFile("/a/$Photos$16$/pic.jpg", Pattern(700, 1)));
   ASSERT_EQ(0, kelda4_symlink(W("/a/$Photos$16$").data(), W("/a/PL").data())) << kelda4_get_errno();
-  t_DIR* d = kelda4_opendir(W("/a/PL").data());
-  ASSERT_NE(nullptr, d) << kelda4_get_errno();
-  std::set<std::string> listed;
-  while (t_dirent* e = kelda4_readdir(d)) listed.insert(Narrow(e->d_name));
-  EXPECT_EQ(std::set<std::string>{"pic.jpg"}, listed);
-  ASSERT_EQ(0, kelda4_closedir(d));
+  const std::map<std::string, std::string> listed = Shorts("/a/PL");
+  EXPECT_EQ(1u, listed.size());
+  EXPECT_EQ(1u, listed.count("pic.jpg"));
   std::vector<UINT8> got;
   ASSERT_TRUE(ReadAll("/a/PL/pic.jpg", &got));
   EXPECT_EQ(Pattern(700, 1), got);

@@ -341,17 +341,22 @@ class Kelda4JournalReplay : public Kelda4Journal {
              512;
     return static_cast<size_t>(geo.reserved + geo.fats * geo.fatSectors) * 512;
   }
+  // Sets img to a FAT16 journal image (one sector a cluster) whose FAT
+  // holds `chain` as an orphan chain, as a release cut by a power loss
+  // leaves it.
+  void OrphanChainImage(const std::string& name, const std::vector<UINT32>& chain) {
+    img = tmp.Path(name);
+    ASSERT_TRUE(MakeJournalImage(img, 16384, "-F 16 -s 1"));
+    std::vector<UINT8> b = ReadFile(img);
+    geo = ParseGeometry(b);
+    ASSERT_EQ(16, geo.fatBits);
+    RawChain(b, geo, chain);
+    WriteFile(img, b);
+  }
 };
 
 TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease) {
-  img = tmp.Path("torn.img");
-  ASSERT_TRUE(MakeJournalImage(img, 16384, "-F 16 -s 1"));
-  std::vector<UINT8> b = ReadFile(img);
-  geo = ParseGeometry(b);
-  ASSERT_EQ(16, geo.fatBits);
-  // An orphan chain, as a release cut by a power loss leaves it.
-  RawChain(b, geo, {400, 401, 402, 700, 403});
-  WriteFile(img, b);
+  ASSERT_NO_FATAL_FAILURE(OrphanChainImage("torn.img", {400, 401, 402, 700, 403}));
   t_daza_log rec = Record(enuLOG_Deallocate);
   rec.u.stDeallocate.dwStartToFree = 400;
   std::vector<int> st{8, 9, 10, -1, 4, 5, 6, 7};
@@ -362,7 +367,7 @@ TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease
   EXPECT_NE(0, Fsck(img).status);  // the orphan chain is lost clusters
   ASSERT_TRUE(MountImage(img, 0));
   Unmount();
-  b = ReadFile(img);
+  std::vector<UINT8> b = ReadFile(img);
   for (UINT32 c : {400u, 401u, 402u, 403u, 700u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
   EXPECT_TRUE(FatsEqual(b, geo));
   CmdResult f = Fsck(img);
@@ -377,13 +382,7 @@ TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease
 // device go, so the copies do not stay apart (the mirror was written
 // before copy 0), and the next mount finishes the release.
 TEST_F(Kelda4JournalReplay, MountFailedInTheReplayWritesWhatTheReplayChanged) {
-  img = tmp.Path("refused.img");
-  ASSERT_TRUE(MakeJournalImage(img, 16384, "-F 16 -s 1"));
-  std::vector<UINT8> b = ReadFile(img);
-  geo = ParseGeometry(b);
-  ASSERT_EQ(16, geo.fatBits);
-  RawChain(b, geo, {400, 401, 402});
-  WriteFile(img, b);
+  ASSERT_NO_FATAL_FAILURE(OrphanChainImage("refused.img", {400, 401, 402}));
   t_daza_log rec = Record(enuLOG_Deallocate);
   rec.u.stDeallocate.dwStartToFree = 400;
   ASSERT_TRUE(PutJournal(img, RingWith(rec, 30)));
@@ -400,7 +399,7 @@ TEST_F(Kelda4JournalReplay, MountFailedInTheReplayWritesWhatTheReplayChanged) {
   dev->AddFailure(refuse);
   EXPECT_EQ(-1, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0));
   EXPECT_EQ(KELDA4_ELOG_RECOVERY, kelda4_get_errno());
-  b = ReadFile(img);
+  std::vector<UINT8> b = ReadFile(img);
   for (UINT32 c : {400u, 401u, 402u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
   EXPECT_TRUE(FatsEqual(b, geo));
   ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0))
