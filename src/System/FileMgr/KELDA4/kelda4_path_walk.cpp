@@ -95,6 +95,9 @@ INT32 RelookAsNamed(PathWork* w, t_volume_table_entry* v, const t_char* psPath, 
   return n == 0 ? r : LookupLast(w, v, flags);
 }
 
+// Follows a final link once: w->child becomes its target (looked up with
+// the given flags); w->parent its parent. -5 for an unreadable link, -15
+// for a missing target; a hashed directory's bucket count to *pHashCnt.
 INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags, INT32* pHashCnt) {
   INT32 n = 0;
   kelda4_vm_copy_entry(&w->target, &w->child);
