@@ -4,7 +4,7 @@
 // returned with OAM_Free, so contexts that the library takes at every
 // partition open or format come back at close; a pool that was only ever
 // handed out would run dry after enough open and close cycles.
-// Semaphores are kernel semaphores named "QRN SEM" (count 1, priority
+// Semaphores are kernel semaphores named "QUORIN SEM" (count 1, priority
 // order); before the kernel runs tasks a creation only reserves the slot and
 // every acquire and release is a no-op, so the flash can be read during
 // start-up; the same holds while the OS layer has switched all mutexes off
@@ -47,7 +47,7 @@ UINT32 NowMs() {
 }
 
 void CreateKernelSem(OamSm& s) {
-  if (s.pKernelSem == nullptr) s.pKernelSem = KnCreateSemaphore("QRN SEM", 1);
+  if (s.pKernelSem == nullptr) s.pKernelSem = KnCreateSemaphore("QUORIN SEM", 1);
 }
 
 }  // namespace
@@ -187,7 +187,10 @@ BOOL OAM_ReleaseSM(UINT32 nHandle) {
 
 UINT32 OAM_GetROLockFlag() { return 1; }
 UINT32 OAM_Pa2Va(UINT32 nPAddr) { return nPAddr; }
-void OAM_ResetTimer() { gOamTimeBase = NowMs(); }
+INT32 OAM_ResetTimer() {
+  gOamTimeBase = NowMs();
+  return 0;
+}
 UINT32 OAM_GetTime() { return NowMs() - gOamTimeBase; }
 
 void OAM_WaitNMSec(UINT32 nNMSec) {

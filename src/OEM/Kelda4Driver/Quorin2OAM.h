@@ -1,5 +1,5 @@
 // Operating-system adaptation of the flash library (OAM_...): the fixed
-// allocation pool, memory helpers, the five library semaphores, the time
+// allocation pool, memory helpers, the four library semaphores, the time
 // base and the debug hook used by the block management and sector
 // translation layers.
 //
@@ -11,7 +11,7 @@
 #include "SysTypes.h"
 
 constexpr UINT32 OAM_POOL_SIZE = 458752;  // bytes of the one allocation pool
-constexpr int OAM_MAX_SM = 5;             // library semaphores
+constexpr int OAM_MAX_SM = 4;             // library semaphores
 constexpr UINT32 OAM_MAX_BLOCKS = 1024;   // live blocks of the pool
 
 void* OAM_Malloc(UINT32 nSize);
@@ -25,7 +25,9 @@ BOOL OAM_AcquireSM(UINT32 nHandle);
 BOOL OAM_ReleaseSM(UINT32 nHandle);
 UINT32 OAM_GetROLockFlag();
 UINT32 OAM_Pa2Va(UINT32 nPAddr);
-void OAM_ResetTimer();
+INT32 OAM_ResetTimer();  // 0
+// Milliseconds since the last OAM_ResetTimer: the operation queue bounds
+// a run in milliseconds, which the clock's seconds could not measure.
 UINT32 OAM_GetTime();
 void OAM_WaitNMSec(UINT32 nNMSec);
 void OAM_Debug(const char* pFmt, ...) SYS_PRINTF_FORMAT(1, 2);

@@ -219,7 +219,11 @@ TEST_F(RawNand, FlashMutexAppearsOnceTheOsLayerIsUp) {
 // block layer fails: reads give 6, writes 7, erases 8.
 TEST_F(RawNand, FailedRequestsGiveTheirCodes) {
   std::vector<UINT8> buf(1024, 0x5A);
+  // The cut strikes the next chip operation, which still completes: the
+  // chip is off after it.
   chip_->ArmPowerCut(1, hostnand::PowerCutAction::ChipOff);
+  Flash_Read_Data(buf.data(), 0x5B00000, 512);
+  ASSERT_TRUE(chip_->PowerCutHappened());
   EXPECT_EQ(Flash_Read_Data(buf.data(), 0x5A00000, 1024), 6);
   EXPECT_EQ(Flash_Read_Data(buf.data(), 0x5A00010, 10), 6);
   EXPECT_EQ(Flash_Write_Data(buf.data(), 0x5A00000, 1024), 7);

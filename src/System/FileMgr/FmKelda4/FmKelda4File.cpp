@@ -16,6 +16,8 @@
 #include "AcPrintf.h"
 #include "AcString.h"
 #include "FmKelda4Internal.h"
+#include "FmStorage.h"
+#include "FmVolumeMgr.h"
 
 HMutex ghOemKelda4Mutex = HOBJ_NOT_CREATED;
 UINT32 guOemFmKelda4LastCallTick;
@@ -77,8 +79,11 @@ BOOL OemFmKelda4Init() {
   __FmKelda4QuotaInit();
   __AWBInit();
   __OemFmKelda4ClearMmcRootSlots();
-  // The boot-sector size check of the main volume (_FmCheckFAT) belongs to
-  // the file manager and is not part of this build yet.
+  // The file manager's check that the boot sector's size is the translation
+  // layer's. It reads the boot sector through the volume manager's sector
+  // service, which the start-up installs; a volume that did not mount (it
+  // is formatted later, and the start-up checks it then) has none to read.
+  if (gbOemKelda4MainMounted && _FmVolGetServices()->pfSectorRead != nullptr) _FmCheckFAT();
   if (gbOemKelda4MainMounted)
     __OemFmKelda4InitConcreteWrite();
   else

@@ -7,10 +7,12 @@
 // the recursive mutex "MICROSD", created at the first initialisation.
 //
 // Relies on: the card command layer (Kelda4MmcCommand.h), the FAT
-// library's records and errno, the OS layer (mutex), SysBase.
+// library's records and errno, the file manager's mass-storage state, the
+// OS layer (mutex), SysBase.
 #include <cstring>
 
 #include "FmKelda4Internal.h"
+#include "FmStorage.h"
 #include "Kelda4MmcCommand.h"
 
 namespace {
@@ -106,9 +108,9 @@ INT32 MmcOpen(void*) {
 INT32 MmcClose(void*) {
   HistoryClear();
   memset(&gMmcInfo, 0, sizeof(gMmcInfo));
-  // The card stays with USB mass storage while it is exported; this build
-  // has no mass-storage export of the card, so the driver always stops.
-  mmc_close_driver();
+  // A card unmounted because USB mass storage takes it stays open for the
+  // export; any other unmount stops the driver.
+  if (!FmIoCtlGetSDUnmountByUms()) mmc_close_driver();
   return 0;
 }
 

@@ -147,6 +147,9 @@ INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8*
 INT32 _BmlLldWrite(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
                    UINT8* pSBuf, UINT32 nFlag);
 INT32 _BmlLldErase(UINT32 nVol, UINT32 nDevIdx, UINT32 nPbn);
+// Waits for a device's outstanding operation and repairs it from the
+// pre-operation log when the driver reports that it failed.
+INT32 _BmlFlushDev(UINT32 nVol, UINT32 nDevIdx);
 INT32 _GenSWECC(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
 INT32 _ChkSWECC(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf,
                 SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);

@@ -8,6 +8,7 @@
 #include "Pnl.h"
 #include "Quorin2OAM.h"
 #include "SysBase.h"
+#include "SysConfig.h"
 
 namespace {
 QuorinVolParm gstQuorinVolParm[QUORIN_MAX_VOL];
@@ -69,12 +70,11 @@ void PAM_Memcpy(void* pDst, const void* pSrc, UINT32 nLen) { OAM_Memcpy(pDst, pS
 
 // ---- Byte-addressed flash device hooks ---------------------------------------------
 
-BOOL OemFlashInit(const OemFlashConfigRow* pRow) {
-  if (pRow == nullptr) return FALSE;
-  gOemFlash.base = pRow->baseAddr;
-  gOemFlash.end = pRow->endAddr;
-  gOemFlash.sectorSize = pRow->sectorSizeKB * 1024;
-  gOemFlash.size = gOemFlash.sectorSize * pRow->sectorCount;
+BOOL OemFlashInit() {
+  gOemFlash.base = SysGetFlashBaseAddr(0);
+  gOemFlash.end = SysGetFlashEndAddr(0);
+  gOemFlash.sectorSize = SysGetFlashSectorSizeKB(0) * 1024;
+  gOemFlash.size = gOemFlash.sectorSize * SysGetFlashSectorCount(0);
   gOemFlash.eraseState = DEVFLASH_READ;
   SysDebugPrintf(
       MID_FLASHMEM,

@@ -107,13 +107,8 @@ void PAM_Memcpy(void* pDst, const void* pSrc, UINT32 nLen);
 
 // ---- Byte-addressed flash device hooks (stubs on this board) -----------------------
 constexpr int DEVFLASH_READ = 0, DEVFLASH_ERASING = 1, DEVFLASH_SUSPENDED = 2;
-struct OemFlashConfigRow {  // the first flashData row of the system configuration
-  UINT32 baseAddr;
-  UINT32 endAddr;
-  UINT32 sectorSizeKB;
-  UINT32 sectorCount;
-};
-BOOL OemFlashInit(const OemFlashConfigRow* pRow);
+// Takes its geometry from the first flashData row of the system configuration.
+BOOL OemFlashInit();
 BOOL OemFlashOpen();
 BOOL OemFlashRead(UINT32 addr, UINT8* pBuf, UINT32 len);
 BOOL _OemFlashWriteWord(UINT32 addr, UINT16 word);

@@ -121,8 +121,9 @@ INT32 PNL_GetDevInfo(UINT32 nDev, LLDSpec* pstDevInfo) {
   const PNLSpec* s = astPNLDev[nDev].pstDevSpec;
   if (s == nullptr) return LLD_DEV_NOT_OPENED;
   std::memset(pstDevInfo, 0, sizeof(*pstDevInfo));
-  UINT16 id = OemNandCtrlGetDID();
-  pstDevInfo->nMCode = (UINT8)(id >> 8);
+  // Both codes are the matched row's: a part is opened by its device code
+  // alone, and the row names the maker the driver was written for.
+  pstDevInfo->nMCode = (UINT8)s->nMID;
   pstDevInfo->nDCode = (UINT8)s->nDID;
   pstDevInfo->nNumOfBlks = s->nNumOfBlks;
   pstDevInfo->nPgsPerBlk = PNL_PGS_PER_BLK;

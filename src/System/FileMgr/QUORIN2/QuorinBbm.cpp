@@ -269,8 +269,10 @@ INT32 WriteBMI(Ctx& c, BOOL bLocked, UINT32 pbn, UINT32 off, UINT16 nInf) {
   }
   UINT16& nextOff = bLocked ? c.r.nNextLBMSOff : c.r.nNextUBMSOff;
   UINT32 written = records * 2, after = off + written;
+  // The next update must fit behind this one; when the rows fill every
+  // record written, one more row takes another group.
   UINT32 need = written;
-  if (RecordsFor(n) * BBM_ROWS_PER_BMS == n) need += 4;
+  if (records * BBM_ROWS_PER_BMS == n) need += 4;
   nextOff = (UINT16)((after + need <= c.MapArea()) ? after : 0);
   return LLD_SUCCESS;
 }
@@ -318,18 +320,23 @@ INT32 UpdatePCA(Ctx& c, BOOL bLocked, UINT16 nInf, const QUORINPIExt* pExt) {
       if (!ReadRawErased(c, pcb[cur], 4 + o, size)) continue;
       INT32 r = WriteBMI(c, bLocked, pcb[cur], o, nInf);
       if (r == LLD_SUCCESS) return BML_SUCCESS;
-      // The current PCB failed: move it to a fresh block of the pool.
+      // The current PCB failed: move it to a fresh block of the pool. The
+      // block left behind is marked by what failed on it: the append's
+      // program, or the erase or a program of a rebuild.
+      INT32 failed = r;
       for (int t = 0; t < kMaxRetries; ++t) {
         UINT16 old = pcb[cur];
         UINT16 nb = GetFreeRB(c, bLocked);
         if (nb == kNoBlock || !RegBMF(c, old, nb)) return BML_CRITICAL_ERROR;
         INT32 b = BuildPCB(c, bLocked, nb, pcb[1 - cur], nInf, pExt);
         MarkRsvBad(c, old);
-        WriteBadMark(c, old, BBM_MARK_PROGRAM_FAIL);
+        WriteBadMark(c, old,
+                     failed == LLD_ERASE_ERROR ? BBM_MARK_ERASE_FAIL : BBM_MARK_PROGRAM_FAIL);
         OAM_Memset(gPairBuf, 0, sizeof(gPairBuf));
         _BmlLldWrite(c.nVol, c.nDevIdx, Psn(c, old, 0), 2, gPairBuf, nullptr, 0);
         pcb[cur] = nb;
         if (b == LLD_SUCCESS) return BML_SUCCESS;
+        failed = b;
       }
       return BML_CRITICAL_ERROR;
     }

@@ -367,6 +367,12 @@ void RunEraseRefresh(UINT32 nVol) {
 
 }  // namespace
 
+INT32 _BmlFlushDev(UINT32 nVol, UINT32 nDevIdx) {
+  INT32 r = gstVolCxt[nVol].lld.FlushOp(DevNo(nVol, nDevIdx));
+  if (IsPrevOp(r)) return RepairPrevOp(nVol, nDevIdx, r);
+  return BML_SUCCESS;
+}
+
 // ---- Raw access with software ECC ----------------------------------------------------
 
 INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
@@ -461,10 +467,7 @@ INT32 BML_Close(UINT32 nVol) {
   if (--v.nOpenCnt > 0) return BML_SUCCESS;
   {
     SmGuard g(v.nSm);
-    for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
-      INT32 r = v.lld.FlushOp(DevNo(nVol, i));
-      if (IsPrevOp(r)) RepairPrevOp(nVol, i, r);
-    }
+    for (UINT32 i = 0; i < v.nNumOfDev; ++i) _BmlFlushDev(nVol, i);
   }
   Teardown(nVol);
   return BML_SUCCESS;
@@ -689,8 +692,7 @@ INT32 BML_MEraseBlk(UINT32 nVol, MEBArg* pstMEBArg, UINT32 nFlag) {
   if (v.nMEFlag != 1) return BML_CRITICAL_ERROR;
   if (pstMEBArg == nullptr || pstMEBArg->pMEBList == nullptr) return BML_INVALID_PARAM;
   for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
-    INT32 r = v.lld.FlushOp(DevNo(nVol, i));
-    if (IsPrevOp(r) && RepairPrevOp(nVol, i, r) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (_BmlFlushDev(nVol, i) != BML_SUCCESS) return BML_CRITICAL_ERROR;
     DevCxt(nVol, i)->pstMEArg->nNumOfMList = 0;
     DevCxt(nVol, i)->pstMEArg->nBitMapErr = 0;
     DevCxt(nVol, i)->pstMEArg->bFlag = FALSE;
@@ -736,19 +738,12 @@ INT32 BML_FlushOp(UINT32 nVol, UINT32 nFlag) {
   (void)nFlag;
   BML_ENTER(nVol);
   FlVolCxt& v = gstVolCxt[nVol];
-  for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
-    INT32 r = v.lld.FlushOp(DevNo(nVol, i));
-    if (IsPrevOp(r) && RepairPrevOp(nVol, i, r) != BML_SUCCESS) return BML_CRITICAL_ERROR;
-  }
+  for (UINT32 i = 0; i < v.nNumOfDev; ++i)
+    if (_BmlFlushDev(nVol, i) != BML_SUCCESS) return BML_CRITICAL_ERROR;
   return BML_SUCCESS;
 }
 
 namespace {
-INT32 FlushDev(UINT32 nVol, UINT32 nDevIdx) {
-  INT32 r = gstVolCxt[nVol].lld.FlushOp(DevNo(nVol, nDevIdx));
-  if (IsPrevOp(r)) return RepairPrevOp(nVol, nDevIdx, r);
-  return BML_SUCCESS;
-}
 
 // Writes one page-local run of sectors with copy semantics (used by copy and copy-back).
 // Whether spare bytes at [offset, offset + bytes) of a sector lie outside
@@ -786,7 +781,7 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
   if (_BmlIsROVbn(nVol, dst >> v.nSftSctsPerBlk)) return BML_WR_PROTECT_ERROR;
   Addr da{};
   Translate(nVol, dst, &da);
-  if (FlushDev(nVol, da.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+  if (_BmlFlushDev(nVol, da.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
   FlDevCxt* d = DevCxt(nVol, da.nDevIdx);
   alignas(4) UINT8 main[4 * QUORIN_SECTOR_SIZE];
   alignas(4) UINT8 spare[4 * QUORIN_SPARE_SIZE];
@@ -808,7 +803,7 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
       ++run;
     Addr sa{};
     Translate(nVol, src, &sa);
-    if (FlushDev(nVol, sa.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (_BmlFlushDev(nVol, sa.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
     INT32 r = _BmlLldRead(nVol, sa.nDevIdx, sa.nPsn, run, main + i * QUORIN_SECTOR_SIZE,
                           spare + i * QUORIN_SPARE_SIZE, LLD_FLAG_ECC_ON);
     if (QUORIN_MAJOR(r) == LLD_READ_ERROR)
@@ -842,7 +837,7 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
   Addr sa{}, da{};
   Translate(nVol, src, &sa);
   Translate(nVol, dst, &da);
-  if (FlushDev(nVol, sa.nDevIdx) != BML_SUCCESS || FlushDev(nVol, da.nDevIdx) != BML_SUCCESS)
+  if (_BmlFlushDev(nVol, sa.nDevIdx) != BML_SUCCESS || _BmlFlushDev(nVol, da.nDevIdx) != BML_SUCCESS)
     return BML_CRITICAL_ERROR;
   UINT32 blksPerPlane = v.nBlksPerDev / v.nPlanesPerDev;
   if (sa.nDevIdx == da.nDevIdx && sa.nPbn / blksPerPlane == da.nPbn / blksPerPlane &&

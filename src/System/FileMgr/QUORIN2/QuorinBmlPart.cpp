@@ -225,10 +225,8 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
   if (!v.bVolOpen) return BML_VOLUME_NOT_OPENED;
   SmGuard g(v.nSm);
   if (!g.ok) return BML_ACQUIRE_SM_ERROR;
-  for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
-    INT32 r = v.lld.FlushOp(DevNo(nVol, i));
-    (void)r;  // this board's driver is synchronous: no previous-operation errors
-  }
+  for (UINT32 i = 0; i < v.nNumOfDev; ++i)
+    if (_BmlFlushDev(nVol, i) != BML_SUCCESS) return BML_CRITICAL_ERROR;
   auto devRange = [&](UINT32* dev, UINT32* first, UINT32* count) -> bool {
     if (pBufI == nullptr || nLenI < 12) return false;
     *dev = Get32(pBufI);

@@ -476,8 +476,12 @@ INT32 STL_Read(UINT32 nVol, UINT32 nPartID, UINT32 nLsn, UINT32 nNumOfScts, UINT
 }
 
 namespace {
-INT32 WriteStep(STI_Part_Context* pc, UINT32 nLsn, UINT32 n, UINT8* pBuf, UINT32* pWritten) {
-  if (n == 1) {
+// One step of a write: a request of one sector is the single-sector write;
+// every step of a longer request is a multi-sector write, also the last
+// step when one sector is left of it.
+INT32 WriteStep(STI_Part_Context* pc, UINT32 nLsn, UINT32 n, UINT8* pBuf, UINT32* pWritten,
+                BOOL bSingle) {
+  if (bSingle) {
     *pWritten = 1;
     return SM_WriteOneSector(pc, nLsn, pBuf);
   }
@@ -491,9 +495,10 @@ INT32 STL_Write(UINT32 nVol, UINT32 nPartID, UINT32 nLsn, UINT32 nNumOfScts, UIN
   if (r != STL_SUCCESS) return r;
   if ((r = RangeCheck(pc, nLsn, nNumOfScts, pBuf, TRUE)) != STL_SUCCESS) return r;
   if (VN_Drain(pc) != STL_SYNC_COMPLETE) return STL_CRITICAL_ERROR;
+  const BOOL bSingle = nNumOfScts == 1;
   while (nNumOfScts > 0) {
     UINT32 w = 0;
-    r = WriteStep(pc, nLsn, nNumOfScts, pBuf, &w);
+    r = WriteStep(pc, nLsn, nNumOfScts, pBuf, &w, bSingle);
     if (r != STL_SUCCESS) return r;
     if (SyncAfter(pc) != STL_SUCCESS) return STL_CRITICAL_ERROR;
     if (w == 0 || w > nNumOfScts) return STL_CRITICAL_ERROR;
@@ -516,7 +521,7 @@ INT32 STL_AWrite(UINT32 nVol, UINT32 nPartID, UINT32 nLsn, UINT32 nNumOfScts, UI
   if (nNumOfScts == 0) return STL_SUCCESS;
   // Queued programs reference the per-partition buffers that this step reuses.
   if (VN_Drain(pc) != STL_SYNC_COMPLETE) return STL_CRITICAL_ERROR;
-  return WriteStep(pc, nLsn, nNumOfScts, pBuf, pWrittenScts);
+  return WriteStep(pc, nLsn, nNumOfScts, pBuf, pWrittenScts, nNumOfScts == 1);
 }
 
 namespace {

@@ -28,7 +28,9 @@ constexpr UINT32 SM_LSN_CACHE_EMPTY = 0xFFFFFFFFu;
 constexpr UINT32 CACHE_FIRST_SCT = 0, CACHE_SECOND_SCT = 1;
 constexpr UINT32 SM_MIN_FREE_COUNT = 2;
 constexpr UINT32 SM_MERASE_THRESHOLD = 4;
-constexpr UINT32 SM_MRU_COST = 20;  // sectors added to the cost of the unit being written
+constexpr UINT32 SM_MRU_COST = 20;    // added to the merge cost of the logical unit being written
+constexpr UINT32 SM_ALLOC_COST = 5;   // added when a merge needs a new unit
+constexpr UINT32 SM_COMPACT_STEP = 50;  // logical units a victim search looks at per step
 constexpr UINT32 SM_MAX_MEU_ARG = 2;
 constexpr UINT32 SM_WEAR_LEVEL_BOUND = 1000;  // erase-count spread that starts wear levelling
 constexpr UINT32 SM_MERGE_DIVISOR = 100;      // erase count divisor of the merge cost
@@ -377,6 +379,7 @@ INT32 _CollectGarbage(STI_Part_Context* pc, UINT32 nLun);
 INT32 _MoveGQ2RQ(STI_Part_Context* pc, BOOL bMoveAll);
 INT32 _AllocFreeUnit(STI_Part_Context* pc, UINT32 nLun, UINT32 nFlag);
 INT32 _PartialMerge(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src);
+void _CalCost(STI_Part_Context* pc, UINT32 nLun);
 INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun);
 INT32 _MaintainWearLevel(STI_Part_Context* pc, UINT32 nExceptLun);
 INT32 _PostWrite(STI_Part_Context* pc, UINT32 nLun);

@@ -902,13 +902,11 @@ INT32 _PartialMerge(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src) {
   return _CollectGarbage(pc, nLun);
 }
 
-namespace {
 // The merge cost of a logical unit's cheapest older unit, kept in the
-// logical unit's record: first the valid sectors it holds (what a merge
-// copies), then whether the head lacks room for them (a merge that needs a
-// new unit), then the wear of the unit, each only breaking ties of the one
-// before. Packed so that one comparison orders victims.
-void CalCost(STI_Part_Context* pc, UINT32 nLun) {
+// logical unit's record: the sectors a merge copies, the unit's wear in
+// hundreds of erases, and the price of a new unit when the head lacks room
+// for them. The first minimum of the chain is kept.
+void _CalCost(STI_Part_Context* pc, UINT32 nLun) {
   LogUnitInfo& l = Lui(pc, nLun);
   l.nMinCost = 0xFFFFFFFFu;
   l.pstMinVirUnitInfo = nullptr;
@@ -918,46 +916,48 @@ void CalCost(STI_Part_Context* pc, UINT32 nLun) {
                         ? pc->stSHPC.nFreeSctsPerUnit - head->nUsableOffset
                         : 0;
   for (VirUnitInfo* u = head->pstNext; u != nullptr; u = u->pstNext) {
-    UINT32 vp = _GetVUValidPairs(pc, nLun, u);
-    UINT32 wear = u->nEraseCnt / SM_MERGE_DIVISOR;
-    if (wear > 0x3FFF) wear = 0x3FFF;
-    UINT32 cost = (2 * vp) << 16 | (headFree < 2 * vp ? 1u : 0u) << 15 | wear << 1;
+    UINT32 valid = 2 * _GetVUValidPairs(pc, nLun, u);
+    UINT32 cost = u->nEraseCnt / SM_MERGE_DIVISOR + valid + (headFree < valid ? SM_ALLOC_COST : 0);
     if (cost < l.nMinCost) {
       l.nMinCost = cost;
       l.pstMinVirUnitInfo = u;
     }
   }
 }
-}  // namespace
 
-// Frees a unit by merging the older unit that holds the fewest valid
-// sectors of all logical units into its logical unit's head. Every logical
-// unit with a chain is weighed (a merge costs one program per page copied,
-// which outweighs the walk); the one being written counts SM_MRU_COST
-// sectors more, and the walk starts where the last one ended so ties
-// rotate.
+// Frees a unit by merging the cheapest older unit of a logical unit into
+// its head. The search goes on from where the last one stopped and looks
+// at logical units in steps of SM_COMPACT_STEP, stopping after the first
+// step that found a candidate, so that one write does not rebuild every
+// map; the logical unit being written costs SM_MRU_COST more.
 INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
   SM_Context* s = pc->pstSMC;
   UINT32 total = pc->stSHPC.nTotalLogUnits;
   UINT32 t0 = SysGetTick();
   UINT32 lun = s->nCompactLun >= total ? 0 : s->nCompactLun;
   UINT32 best = 0xFFFFFFFFu, bestCost = 0xFFFFFFFFu;
-  for (UINT32 walked = 0; walked < total; ++walked, lun = lun + 1 >= total ? 0 : lun + 1) {
+  UINT32 wraps = 0, walked = 0;
+  for (;;) {
+    if (lun >= total) {
+      if (++wraps == 2) break;  // past the end twice: every logical unit was seen
+      lun = 0;
+    }
     LogUnitInfo& l = Lui(pc, lun);
     if (l.pstVirUnitInfo != nullptr && l.pstVirUnitInfo->pstNext != nullptr) {
       INT32 r = _ConstructSam(pc, lun, STL_LRU_POLICY);
       if (r != STL_SUCCESS) return r;
-      CalCost(pc, lun);
+      _CalCost(pc, lun);
       UINT32 cost = l.nMinCost;
-      // The unit being written is likely to lose more of its sectors soon.
-      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu) cost += SM_MRU_COST << 16;
+      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu) cost += SM_MRU_COST;
       if (l.pstMinVirUnitInfo != nullptr && cost < bestCost) {
         bestCost = cost;
         best = lun;
       }
     }
+    ++lun;
+    if (++walked % SM_COMPACT_STEP == 0 && best != 0xFFFFFFFFu) break;
   }
-  s->nCompactLun = best == 0xFFFFFFFFu || best + 1 >= total ? 0 : best + 1;
+  s->nCompactLun = lun >= total ? 0 : lun;
   if (best == 0xFFFFFFFFu)
     return STL_CRITICAL_ERROR;  // nothing to compact: no free unit can be won
   UINT32 tSearch = SysGetTick() - t0;
@@ -969,7 +969,7 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
     return STL_CRITICAL_ERROR;
   }
   if (_FreeUnits(pc) <= before) {
-    CalCost(pc, best);
+    _CalCost(pc, best);
     if (Lui(pc, best).pstMinVirUnitInfo != nullptr &&
         _PartialMerge(pc, best, Lui(pc, best).pstMinVirUnitInfo) != STL_SUCCESS) {
       SysDebugPrintf(kDebugCode,
@@ -986,13 +986,13 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
                      "_Compaction: curLun(%d), nMinLun(%d), Cost(%d), compaction time(%d)ms, "
                      "search time(%d)ms, total "
                      "compaction(%d)\n",
-                     (int)*pCurLun, (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch),
+                     (int)*pCurLun, (int)best, (int)bestCost, (int)(tTotal - tSearch),
                      (int)tSearch, (int)s->nCompactionCnt);
     else
       SysDebugPrintf(kDebugCode,
                      "_Compaction: nMinLun(%d), Cost(%d), compaction time(%d)ms, search "
                      "time(%d)ms, total compaction(%d)\n",
-                     (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch), (int)tSearch,
+                     (int)best, (int)bestCost, (int)(tTotal - tSearch), (int)tSearch,
                      (int)s->nCompactionCnt);
   }
   return STL_SUCCESS;

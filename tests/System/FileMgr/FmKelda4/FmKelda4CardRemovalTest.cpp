@@ -5,14 +5,20 @@
 // volume. The descriptors stay safe to close after the removal.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "FileMgr.h"
+#include "EventMgr.h"
+#include "FmAsyncAPI.h"
 #include "FmECOM.h"
 #include "FmKelda4.h"
 #include "FmKelda4TestEnv.h"
+#include "FmNeighbours.h"
+#include "FmStorage.h"
+#include "Kelda4MmcCommand.h"
 #include "sdcard/SdCard.h"
 
 using namespace k4test;
@@ -68,5 +74,41 @@ TEST(FmKelda4CardRemoval, WhatWasWrittenThroughOpenFilesIsOnTheCardAfterRemoval)
   tree["/existing.log"] = grown + tail;
   tree["/sparse.dat"] = std::string(9000, '\0') + "end";
   JudgeImage(img, tree);
+  std::remove(img.c_str());
+}
+
+// USB mass storage takes the card: the card volume is unmounted, but the
+// card driver stays open for the export; an ordinary unmount stops it.
+TEST(FmKelda4CardRemoval, MassStorageKeepsTheCardDriverOpen) {
+  std::string img = TempPath(".img");
+  std::string out;
+  ASSERT_EQ(Sh("mkfs.fat -F 16 -C " + img + " 32768", &out), 0) << out;
+  Env env;
+  env.cardImage = img;
+  env.mountCard = false;  // the storage control mounts it, as at a card insertion
+  RunPort(env, [&]() {
+    static FmNeighbourSeam seam;
+    std::memset(&seam, 0, sizeof(seam));
+    seam.phsGetStatus = [](int item) { return item == PS_EXTSTORAGETYPE ? PSV_MMC_FAT16 : 0; };
+    seam.phsSetStatus = [](int, int) {};
+    _FmSetNeighbourSeam(&seam);
+    static WmEventMapEntry map[] = {{0x0000, 0xFFFF, [](WmState*, WmEvent*) -> BOOL { return TRUE; }},
+                                    {0, 0, nullptr}};
+    ASSERT_NE(WmCreateEventHandler("BootMgr", nullptr, map, INVALID_HOBJ, EM_EH_CREATE_START),
+              INVALID_HOBJ);
+    ASSERT_TRUE(_FmIoCtl(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_STORAGE_IN, nullptr));
+    ASSERT_GE(CardVolumeSlot(), 0);
+    ASSERT_NE(mmc_dev_handle, nullptr);
+    EXPECT_TRUE(_FmIoCtl(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_UMS_CONNECTED, nullptr));
+    EXPECT_EQ(CardVolumeSlot(), -1);
+    EXPECT_NE(mmc_dev_handle, nullptr);
+    // Back from the PC: the card mounts again; a plain unmount then stops the driver.
+    EXPECT_TRUE(_FmIoCtl(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_UMS_DISCONNECTED, nullptr));
+    const int vol = CardVolumeSlot();
+    ASSERT_GE(vol, 0);
+    EXPECT_TRUE(FmUnmountVolume(vol, FM_PARTITION_REMOVABLE));
+    EXPECT_EQ(mmc_dev_handle, nullptr);
+    _FmSetNeighbourSeam(nullptr);
+  });
   std::remove(img.c_str());
 }

@@ -16,6 +16,7 @@
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "FmKelda4TestEnv.h"
+#include "FmVolumeMgr.h"
 
 using namespace k4test;
 
@@ -158,6 +159,51 @@ TEST(FmKelda4Main, FormatGivesAnEmptyVolumeThatFsckAccepts) {
   EXPECT_NE(Sh("mdir -i " + exported + " ::/Preloaded", &out), 0) << out;
   std::remove(exported.c_str());
 }
+
+// The port's start checks the main volume's boot sector (OEM name and size)
+// against the translation layer's logical sectors, through the volume
+// manager's sector service.
+UINT32 gBootSectorReads;
+INT32 CountingSectorRead(UINT32 nVol, UINT32 nFirst, UINT32 nCount, UINT8* pBuf) {
+  if (nFirst == 0 && nCount == 1) ++gBootSectorReads;
+  return FlashBlockDeviceRead(nVol, nFirst, nCount, pBuf);
+}
+
+// Sectors the FAT volume lacks of the partition.
+class FmKelda4FatCheck : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(FmKelda4FatCheck, StartChecksTheBootSectorAgainstTheTranslationLayer) {
+  const unsigned shortBy = GetParam();
+  const bool report = shortBy != 0;
+  const FmVolServices services = {_Kelda4GetTotalLogScts, CountingSectorRead,
+                                  FlashBlockDeviceWrite, nullptr, nullptr};
+  FmVolSetServices(&services);
+  gBootSectorReads = 0;
+  if (report)
+    capture::ExpectReports(ASSERTION_REQUIRE,
+                           "guMainFatSectorCount == _Kelda4GetTotalLogScts() - "
+                           "iFlashAdditionalStlVolumeScts");
+  Env env;
+  env.nandStl = true;
+  env.makeNandImage = [&](unsigned sectors) {
+    std::string img = TempPath(".nand.img");
+    std::string out;
+    int rc = Sh("mkfs.fat -F 16 -C " + img + " " + std::to_string((sectors - shortBy) / 2) +
+                    " && printf MSWIN4.1 | dd of=" + img +
+                    " bs=1 seek=3 conv=notrunc status=none && truncate -s " +
+                    std::to_string((unsigned long long)sectors * 512) + " " + img,
+                &out);
+    EXPECT_EQ(rc, 0) << out;
+    return rc == 0 ? img : std::string();
+  };
+  RunPort(env, [&]() {
+    EXPECT_EQ(gBootSectorReads, 1u);
+    EXPECT_EQ(HasReport("guMainFatSectorCount"), report);
+    EXPECT_TRUE(WriteAll("/checked.txt", "mounted"));
+  });
+  FmVolSetServices(nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(ShortBy, FmKelda4FatCheck, ::testing::Values(0u, 16u));
 
 // ---- Power cuts ------------------------------------------------------------------
 // Files written and closed before the cut, by name and content.

@@ -226,6 +226,75 @@ TEST(BbmLayout, UpdateOf130RowsFillsOneGroup) {
   for (int i = 12; i < 20; ++i) EXPECT_EQ(page[i], 0) << i;
 }
 
+// An update appends behind the last one while another of its size still
+// fits the map area; an extra group is kept free only when the rows filled
+// every record written (127 rows leave the group's second record empty).
+TEST(BbmLayout, UpdateOf127RowsAppendsWhileTheNextFits) {
+  NandChip chip(qtest::Geometry(0xD3));  // 160 reservoir blocks
+  for (UINT32 i = 0; i < 65; ++i) chip.MarkFactoryBad(3000 + 2 * i);
+  qtest::FormatAndOpenOn(chip, qtest::SmallTable(8192 - 166));
+  const Reservoir& r = DevCxt(0, 0)->stRsv;
+  ASSERT_EQ(r.stBMI.nNumOfBMFs, 65);
+  // The first update after the mount rebuilds the PCB (map sectors 0-3),
+  // the next 60 append behind it, up to map sector 243.
+  for (UINT32 i = 0; i < 62; ++i) {
+    UINT32 vbn = 5000 + i;
+    chip.FailNextErase(qtest::PbnOf(vbn));
+    ASSERT_EQ(BML_EraseBlk(0, vbn, 0), BML_SUCCESS) << i;
+  }
+  ASSERT_EQ(r.stBMI.nNumOfBMFs, 127);
+  // The 127th row's update went to map sectors 244-247: one more group fits.
+  EXPECT_EQ(r.nNextUBMSOff, 248);
+  UINT32 upcb = r.nUPcb[r.nCurUPCBIdx];
+  chip.FailNextErase(qtest::PbnOf(5100));
+  ASSERT_EQ(BML_EraseBlk(0, 5100, 0), BML_SUCCESS);
+  EXPECT_EQ(r.nUPcb[r.nCurUPCBIdx], upcb);  // appended at 248, no rebuild
+  EXPECT_EQ(r.nNextUBMSOff, 0);             // full now: the next update rebuilds
+  UINT32 pbn = qtest::PbnOf(5100);
+  ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+  ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+  EXPECT_EQ(DevCxt(0, 0)->stRsv.stBMI.nNumOfBMFs, 128);
+  EXPECT_EQ(qtest::PbnOf(5100), pbn);
+}
+
+// A map append whose program fails moves the PCB to a fresh pool block; a
+// fresh block whose erase then fails is marked as an erase failure.
+TEST(Bbm, PcbRebuildBlockWhoseEraseFailsGetsTheEraseFailureMark) {
+  auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
+  const Reservoir& r = DevCxt(0, 0)->stRsv;
+  // The first update after the mount rebuilds the PCB; the next appends.
+  chip->FailNextErase(qtest::PbnOf(150));
+  ASSERT_EQ(BML_EraseBlk(0, 150, 0), BML_SUCCESS);
+  UINT32 R = 998;
+  std::vector<UINT32> freeBottom;
+  for (UINT32 b = R + 2; b < 1024 && freeBottom.size() < 3; ++b) {
+    UINT32 i = b - R;
+    if (!((r.pBABitMap[i >> 3] >> (7 - (i & 7))) & 1)) freeBottom.push_back(b);
+  }
+  ASSERT_EQ(freeBottom.size(), 3u);
+  UINT32 upcb = r.nUPcb[r.nCurUPCBIdx];
+  ASSERT_EQ(r.nNextUBMSOff, 4);
+  // Block 200's replacement takes the first free block; the map append at
+  // map sector 4 (page 2 of the PCB) fails; the rebuild's first block
+  // fails to erase, the second takes the PCB.
+  chip->FailNextErase(qtest::PbnOf(200));
+  chip->FailNextProgram(upcb * 64 + 2);
+  chip->FailNextErase(freeBottom[1]);
+  ASSERT_EQ(BML_EraseBlk(0, 200, 0), BML_SUCCESS);
+  EXPECT_EQ(qtest::PbnOf(200), freeBottom[0]);
+  EXPECT_EQ(r.nUPcb[r.nCurUPCBIdx], freeBottom[2]);
+  // Both blocks left behind are bad reservoir blocks; the PCB's own page 0
+  // has taken all its programs, the fresh block carries the erase mark.
+  auto rsvBad = [&](UINT32 b) { return (r.pRsvBadMap[(b - R) >> 3] >> (7 - ((b - R) & 7))) & 1; };
+  EXPECT_TRUE(rsvBad(upcb));
+  EXPECT_TRUE(rsvBad(freeBottom[1]));
+  EXPECT_EQ(RawPage(*chip, freeBottom[1] * 64)[2048], 0x11);
+  EXPECT_EQ(RawPage(*chip, freeBottom[1] * 64 + 1)[2048], 0x11);
+  ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+  ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+  EXPECT_EQ(qtest::PbnOf(200), freeBottom[0]);
+}
+
 TEST(BbmRefresh, DisturbedBlockIsRefreshedAtTheNextOpen) {
   auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
   UINT32 vbn = 200, vsn = qtest::FsVsn(vbn);

@@ -356,6 +356,55 @@ TEST_F(Bml, ControlCodesOfThisBoard) {
   EXPECT_EQ(BML_Write(0, 2 * 256, 1, d.data(), nullptr, 0), BML_SUCCESS);
 }
 
+namespace {
+// A driver that finished the last write asynchronously and reports, at the
+// next flush, that it failed: the data of that operation comes from the
+// block it was written to, as the driver would hand it back.
+NandChip* gPrevOpChip;
+UINT32 gPrevOpPage;
+BOOL gPrevOpPending;
+INT32 FailedPrevWriteFlush(UINT32) {
+  if (!gPrevOpPending) return LLD_SUCCESS;
+  gPrevOpPending = FALSE;
+  return (INT32)((UINT32)LLD_WRITE_ERROR | LLD_PREV_OP_RESULT);
+}
+INT32 PrevOpData(UINT32, UINT8* pMBuf, UINT8* pSBuf) {
+  if (pMBuf) gPrevOpChip->Peek(gPrevOpPage, 0, pMBuf, 2048);
+  if (pSBuf) gPrevOpChip->Peek(gPrevOpPage, 2048, pSBuf, 64);
+  return LLD_SUCCESS;
+}
+}  // namespace
+
+// Every control code first flushes the devices; a previous write that the
+// driver reports failed is repaired: its block is replaced and the page
+// programmed again on the replacement.
+TEST_F(Bml, ControlCodeRepairsAFailedPreviousWrite) {
+  UINT32 vbn = 300, vsn = qtest::FsVsn(vbn) + 8;  // page 2 of the block
+  std::vector<UINT8> before = qtest::Pattern(2048, 7), data = qtest::Pattern(2048, 8);
+  ASSERT_EQ(BML_Write(0, vsn - 8, 4, before.data(), nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  ASSERT_EQ(BML_Write(0, vsn, 4, data.data(), nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  UINT32 oldPbn = qtest::PbnOf(vbn);
+  gPrevOpChip = chip_.get();
+  gPrevOpPage = PageOf(vsn);
+  gPrevOpPending = TRUE;
+  gstVolCxt[0].lld.FlushOp = FailedPrevWriteFlush;
+  gstVolCxt[0].lld.GetPrevOpData = PrevOpData;
+  UINT8 pi[512];
+  UINT32 ret = 0;
+  ASSERT_EQ(BML_IOCtl(0, BML_IOCTL_GET_FULL_PI, nullptr, 0, pi, 512, &ret), BML_SUCCESS);
+  EXPECT_FALSE(gPrevOpPending);
+  UINT32 newPbn = qtest::PbnOf(vbn);
+  ASSERT_NE(newPbn, oldPbn);
+  UINT8 mark = 0;
+  chip_->Peek(oldPbn * 64, 2048, &mark, 1);
+  EXPECT_EQ(mark, 0x22);  // marked as a failed program
+  std::vector<UINT8> back(2048);
+  ASSERT_EQ(BML_Read(0, vsn, 4, back.data(), nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  EXPECT_EQ(back, data);
+  ASSERT_EQ(BML_Read(0, vsn - 8, 4, back.data(), nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  EXPECT_EQ(back, before);  // the pages before it were carried over
+}
+
 TEST_F(Bml, PartitionExtensionSurvivesReopen) {
   UINT8 data[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   QUORINPIExt ext{0x55, 10, data};

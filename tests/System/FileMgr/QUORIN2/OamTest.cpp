@@ -31,24 +31,29 @@ TEST(Oam, ExhaustedPoolIsAFatalReport) {
   EXPECT_EQ(qtest::Reports()[0].kind, "ASSERTION_NEVER_GET_HERE");
 }
 
-TEST(Oam, FiveSemaphoresThenAFatalReport) {
+TEST(Oam, FourSemaphoresThenAFatalReport) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   qtest::InstallReportCapture();
   for (UINT32 i = 0; i < (UINT32)OAM_MAX_SM; ++i) OAM_DestroySM(i);  // no volume is open here
-  UINT32 h[5];
-  for (auto& x : h) EXPECT_TRUE(OAM_CreateSM(&x));
+  UINT32 h[4];
+  for (UINT32 i = 0; i < 4; ++i) {
+    EXPECT_TRUE(OAM_CreateSM(&h[i]));
+    EXPECT_EQ(h[i], i);  // numbered in creation order
+  }
+  EXPECT_TRUE(qtest::Reports().empty());
   // Outside a kernel run acquiring and releasing do nothing and succeed.
   EXPECT_TRUE(OAM_AcquireSM(h[0]));
   EXPECT_TRUE(OAM_AcquireSM(h[0]));
   EXPECT_TRUE(OAM_ReleaseSM(h[0]));
-  UINT32 sixth;
-  EXPECT_FALSE(OAM_CreateSM(&sixth));
+  UINT32 fifth;
+  EXPECT_FALSE(OAM_CreateSM(&fifth));
   ASSERT_EQ(qtest::Reports().size(), 1u);
   EXPECT_TRUE(OAM_DestroySM(h[2]));
-  EXPECT_TRUE(OAM_CreateSM(&sixth));
-  EXPECT_EQ(sixth, h[2]);
+  EXPECT_TRUE(OAM_CreateSM(&fifth));
+  EXPECT_EQ(fifth, h[2]);
   EXPECT_EQ(OAM_GetROLockFlag(), 1u);
   EXPECT_EQ(OAM_Pa2Va(0x28000000), 0x28000000u);
+  EXPECT_EQ(OAM_ResetTimer(), 0);
   UINT8 x[4] = {1, 2, 3, 4}, y[4];
   OAM_Memcpy(y, x, 4);
   EXPECT_EQ(OAM_Memcmp(x, y, 4), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Capture.h"
@@ -54,6 +55,21 @@ TEST_F(Pnl, UnknownDeviceCodeCannotBeOpened) {
   NandChip other(g);
   hostnand::NandSetBoardChip(&other);
   EXPECT_EQ(PNL_Open(0), LLD_DEV_NOT_OPENED);
+}
+
+// The part is matched by its device code alone; the geometry, maker code
+// included, is the matched row's.
+TEST_F(Pnl, OtherMakerWithAKnownDeviceCodeReportsTheRowsMaker) {
+  hostnand::NandGeometry g = qtest::Geometry(0xDA);
+  g.makerCode = 0x98;
+  NandChip other(g);
+  hostnand::NandSetBoardChip(&other);
+  ASSERT_EQ(PNL_Open(0), LLD_SUCCESS);
+  LLDSpec s{};
+  ASSERT_EQ(PNL_GetDevInfo(0, &s), LLD_SUCCESS);
+  EXPECT_EQ(s.nMCode, 0xEC);
+  EXPECT_EQ(s.nDCode, 0xDA);
+  EXPECT_EQ(s.nNumOfBlks, 2048);
 }
 
 TEST_F(Pnl, ReadOfSectorsTwoAndThreeTransfersOnlyThose) {
@@ -183,4 +199,30 @@ TEST(QuorinCodes, ResultAndControlCodeBuilders) {
   EXPECT_EQ(QUORIN_IOCTL_CODE(QUORIN_MODULE_BML, 4, QUORIN_METHOD_BUFFERED, QUORIN_READ_ACCESS),
             0x40041u);
   EXPECT_EQ((UINT32)LLD_SPARE_WRITE_ERROR, 0x80800000u);
+}
+
+// The byte-addressed flash device hooks: geometry from the first flashData
+// row of the system configuration, every operation a stub.
+TEST(PnlFlashHooks, InitTakesTheFirstFlashDataRowAndTheRestAreStubs) {
+  capture::Reset();
+  gSysDebugConfig.diagnoseInfo[MID_FLASHMEM].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+  ASSERT_TRUE(OemFlashInit());
+  EXPECT_EQ(_OemFlashEraseState(), DEVFLASH_READ);
+  ASSERT_TRUE(OemFlashOpen());
+  std::vector<std::string> lines;
+  for (const auto& l : capture::DebugLinesOf(MID_FLASHMEM)) lines.push_back(l.message);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "\nfs_dev: flashBaseAddr = [0x6400000], flashEndAddr =  [0x6500000], "
+            "flashMemSectorSize = [0x20000], flashMemSize = [0x100000]\n");
+  EXPECT_EQ(lines[1].rfind("fs_dev: attempt to open on apl.", 0), 0u);
+  UINT8 b[4] = {0};
+  EXPECT_TRUE(OemFlashRead(0, b, 4));
+  EXPECT_TRUE(_OemFlashWriteWord(0, 0x1234));
+  EXPECT_TRUE(OemFlashWrite(0, b, 4));
+  EXPECT_TRUE(OemFlashErase(0));
+  EXPECT_TRUE(OemFlashEraseStatus());
+  EXPECT_FALSE(OemFlashSuspendErase());
+  EXPECT_FALSE(OemFlashResumeErase());
 }

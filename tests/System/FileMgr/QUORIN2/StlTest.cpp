@@ -273,6 +273,24 @@ TEST(StlWrite, PairDisciplineAndFillers) {
   EXPECT_TRUE(IsFF(back.data() + 5 * 512));
 }
 
+// Every step of a longer request is a multi-sector write, also a last
+// step of one sector: it updates the write cache but never fills it, as
+// only a single-sector write does.
+TEST(StlWrite, LastSectorOfALongerRequestIsAMultiSectorStep) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 L = info.nLogSctsPerUnit;
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  std::vector<UINT8> d = Sectors(L - 1, 2, 1), back(2 * 512);
+  ASSERT_EQ(STL_Write(0, kPart, L - 1, 2, d.data()), STL_SUCCESS);
+  EXPECT_EQ(pc->stSHPC.stWriteCache.nLsn, SM_LSN_CACHE_EMPTY);
+  ASSERT_EQ(STL_Read(0, kPart, L - 1, 2, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, d);
+  // A request of one sector fills the cache with its pair.
+  ASSERT_EQ(STL_Write(0, kPart, L, 1, d.data() + 512), STL_SUCCESS);
+  EXPECT_EQ(pc->stSHPC.stWriteCache.nLsn, L);
+}
+
 TEST(StlRead, SpanOverALogicalUnitWithoutUnitsReadsErased) {
   auto chip = Chip(16);
   STLInfo info = FormatOpen();
@@ -407,6 +425,90 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::make_pair(1500u, true),
                       // the write's own allocation erases a unit: 1400 most worn
                       std::make_pair(1399u, false)));
+
+namespace {
+// Gives logical unit `lu` a chain of two units: the older one full with the
+// unit's 240 sectors, of which `pairsMoved` pairs were written again into
+// the newer one. Returns the older unit.
+VirUnitInfo* TwoUnitChain(STI_Part_Context* pc, UINT32 lu, UINT32 L, UINT32 pairsMoved) {
+  std::vector<UINT8> all = Sectors(lu * L, L, 1);
+  EXPECT_EQ(STL_Write(0, kPart, lu * L, L, all.data()), STL_SUCCESS);
+  // Six rewrites of one pair fill the rest of the first unit.
+  std::vector<UINT8> d = Sectors(lu * L, 1, 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(STL_Write(0, kPart, lu * L, 1, d.data()), STL_SUCCESS);
+  for (UINT32 j = 0; j < pairsMoved; ++j) {
+    std::vector<UINT8> p = Sectors(lu * L + 2 * j, 1, 3);
+    EXPECT_EQ(STL_Write(0, kPart, lu * L + 2 * j, 1, p.data()), STL_SUCCESS);
+  }
+  LogUnitInfo& l = pc->pstSMC->pstLogUnitInfo[lu];
+  EXPECT_NE(l.pstVirUnitInfo, nullptr);
+  VirUnitInfo* older = l.pstVirUnitInfo ? l.pstVirUnitInfo->pstNext : nullptr;
+  EXPECT_NE(older, nullptr);
+  EXPECT_EQ(_GetVUValidPairs(pc, lu, older), L / 2 - pairsMoved);
+  return older;
+}
+
+UINT32 ChainUnits(STI_Part_Context* pc, UINT32 lu) {
+  UINT32 n = 0;
+  for (VirUnitInfo* u = pc->pstSMC->pstLogUnitInfo[lu].pstVirUnitInfo; u; u = u->pstNext) ++n;
+  return n;
+}
+}  // namespace
+
+// The merge cost adds the sectors a merge copies and the unit's wear in
+// hundreds of erases; the logical unit being written costs 20 more.
+TEST(StlCompaction, VictimHasTheLowestCostOfCopiesAndWear) {
+  struct Case {
+    UINT32 wear2;     // erase count of logical unit 2's older unit
+    INT32 cur;        // the logical unit being written, -1 for none
+    UINT32 victim;
+  } cases[] = {
+      {0, -1, 2},     // 234 against 238 copied sectors
+      {1000, -1, 1},  // 234 + 10 against 238
+      {0, 2, 1},      // 234 + 20 against 238
+  };
+  for (const Case& c : cases) {
+    auto chip = Chip(16);
+    STLInfo info = FormatOpen();
+    STI_Part_Context* pc = _StlPartContext(0, kPart);
+    TwoUnitChain(pc, 1, info.nLogSctsPerUnit, 1);
+    VirUnitInfo* older2 = TwoUnitChain(pc, 2, info.nLogSctsPerUnit, 3);
+    older2->nEraseCnt = c.wear2;
+    pc->pstSMC->nCompactLun = 0;
+    UINT32 cur = (UINT32)c.cur;
+    ASSERT_EQ(_Compaction(pc, c.cur < 0 ? nullptr : &cur), STL_SUCCESS);
+    EXPECT_EQ(ChainUnits(pc, c.victim), 1u) << c.wear2 << " " << c.cur;
+    EXPECT_EQ(ChainUnits(pc, 3 - c.victim), 2u) << c.wear2 << " " << c.cur;
+    _StlResetForTest();
+    _BmlResetForTest();
+  }
+}
+
+// Once a candidate is found the search ends after its step of 50 logical
+// units, and the next search goes on from there, wrapping past the end.
+TEST(StlCompaction, SearchStopsAfterTheStepThatFoundACandidate) {
+  auto chip = Chip(70);
+  STLInfo info = FormatOpen();
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  ASSERT_GT(pc->stSHPC.nTotalLogUnits, 60u);
+  TwoUnitChain(pc, 10, info.nLogSctsPerUnit, 1);  // cost 238
+  TwoUnitChain(pc, 60, info.nLogSctsPerUnit, 3);  // cost 234, beyond the first step
+  pc->pstSMC->nCompactLun = 0;
+  ASSERT_EQ(_Compaction(pc, nullptr), STL_SUCCESS);
+  EXPECT_EQ(ChainUnits(pc, 10), 1u);
+  EXPECT_EQ(ChainUnits(pc, 60), 2u);
+  EXPECT_EQ(pc->pstSMC->nCompactLun, 50u);
+  ASSERT_EQ(_Compaction(pc, nullptr), STL_SUCCESS);
+  EXPECT_EQ(ChainUnits(pc, 60), 1u);
+  EXPECT_EQ(pc->pstSMC->nCompactLun, 50u - (pc->stSHPC.nTotalLogUnits - 50u));
+  // The data of both survives the merges.
+  std::vector<UINT8> back(512), e(512);
+  for (UINT32 lu : {10u, 60u}) {
+    ASSERT_EQ(STL_Read(0, kPart, lu * info.nLogSctsPerUnit + 5, 1, back.data()), STL_SUCCESS);
+    Fill(e.data(), lu * info.nLogSctsPerUnit + 5, 1);
+    EXPECT_EQ(back, e);
+  }
+}
 
 TEST(StlSecureDelete, ErasesTheUnitThatHeldTheSectorAndKeepsThePartner) {
   auto chip = Chip(16);
