@@ -4,6 +4,8 @@
 // describe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QuorinEcc.h"
 #include "StlTestUtil.h"
 
@@ -203,4 +205,125 @@ TEST(StlDamage, WriteSpanningUnitsWithAnUnreadableLastPartnerChangesNothing) {
   EXPECT_EQ(STL_Close(0, kPart), STL_SUCCESS);
   _StlResetForTest();
   BML_Close(0);
+}
+
+// ---- Open-time recovery ------------------------------------------------------------
+
+namespace {
+void PutWord(UINT8* h, UINT32 at, UINT32 v) {
+  for (int i = 0; i < 4; ++i) h[at + i] = UINT8(v >> (8 * i));
+}
+UINT32 GetWord(const UINT8* h, UINT32 at) {
+  return h[at] | h[at + 1] << 8 | UINT32(h[at + 2]) << 16 | UINT32(h[at + 3]) << 24;
+}
+BOOL InGarbageQueue(STI_Part_Context* pc, UINT32 vun) {
+  for (VirUnitInfo* u = pc->pstGQC->pstHead; u != nullptr; u = u->pstNext)
+    if (u->nVun == vun) return TRUE;
+  return FALSE;
+}
+}  // namespace
+
+// A header whose zero count is one off makes its unit garbage; its erase
+// count, in a consistent pair, is kept.
+TEST(StlRecovery, ZeroCountOneOffMakesTheUnitGarbageWithItsEraseCount) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> d = Sectors(0, 10, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 0, 10, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 vun = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo->nVun;
+  UINT32 page = HeaderPage(pc, vun);
+  UINT8 h[512];
+  chip->Peek(page, 0, h, 512);
+  UINT32 z = GetWord(h, 28) + 1;
+  PutWord(h, 28, z);
+  PutWord(h, 52, ~z);
+  PutWord(h, 32, 77);  // nECNT and its inverse
+  PutWord(h, 44, ~77u);
+  PokeSector0(*chip, page, h);
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  pc = _StlPartContext(0, kPart);
+  EXPECT_EQ(pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo, nullptr);
+  EXPECT_TRUE(InGarbageQueue(pc, vun));
+  EXPECT_EQ(pc->pstVirUnitInfo[vun].nEraseCnt, 77u);
+  std::vector<UINT8> back(10 * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 10, back.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(back.data(), 10 * 512));
+}
+
+// The only two units of a logical unit have the same depth, ages 5 and 6:
+// whichever the scan meets first, the one of age 6 becomes garbage (its
+// mark on the flash) and the one of age 5 keeps the logical unit.
+TEST(StlRecovery, EqualDepthsKeepTheOlderUnit) {
+  for (bool olderFirst : {true, false}) {
+    SCOPED_TRACE(olderFirst);
+    auto chip = Chip(16);
+    STLInfo info = FormatOpen();
+    UINT32 L = info.nLogSctsPerUnit;
+    std::vector<UINT8> all = Sectors(0, L, 1);
+    ASSERT_EQ(STL_Write(0, kPart, 0, L, all.data()), STL_SUCCESS);
+    ASSERT_EQ(STL_Write(0, kPart, 0, L, all.data()), STL_SUCCESS);
+    STI_Part_Context* pc = _StlPartContext(0, kPart);
+    VirUnitInfo* head = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+    ASSERT_NE(head->pstNext, nullptr);
+    UINT32 first = std::min(head->nVun, head->pstNext->nVun);
+    UINT32 second = std::max(head->nVun, head->pstNext->nVun);
+    UINT32 older = olderFirst ? first : second, newer = olderFirst ? second : first;
+    for (auto [vun, age] : {std::pair<UINT32, UINT32>{older, 5}, {newer, 6}}) {
+      UINT8 h[512];
+      UINT32 page = HeaderPage(pc, vun);
+      chip->Peek(page, 0, h, 512);
+      PutWord(h, 20, age << 16 | 3);
+      PutWord(h, 40, ~(age << 16 | 3));
+      PokeSector0(*chip, page, h);
+    }
+    UINT32 newerPage = HeaderPage(pc, newer);
+    ASSERT_NO_FATAL_FAILURE(Remount());
+    pc = _StlPartContext(0, kPart);
+    VirUnitInfo* kept = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pstNext, nullptr);
+    EXPECT_EQ(kept->nVun, older);
+    EXPECT_EQ(kept->nAge, 5);
+    EXPECT_TRUE(InGarbageQueue(pc, newer));
+    UINT8 sp[16];
+    chip->Peek(newerPage, 2048, sp, 16);
+    EXPECT_EQ(sp[SpOff(pc) + SP_GARBAGE], 0x00);
+    ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+    _StlResetForTest();
+    BML_Close(0);
+    _BmlResetForTest();
+  }
+}
+
+// A unit found erased without a ready header (its erase count gone) gets
+// the average of the other units' erase counts.
+TEST(StlRecovery, ErasedUnitWithoutReadyHeaderGetsTheAverageEraseCount) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 T = info.nTotalLogScts;
+  for (UINT32 round = 0; round < 4; ++round) {
+    std::vector<UINT8> all = Sectors(0, T, round);
+    ASSERT_EQ(STL_Write(0, kPart, 0, T, all.data()), STL_SUCCESS);
+  }
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  // A free unit (garbage or ready) loses everything on the flash.
+  VirUnitInfo* freeUnit = pc->pstGQC->pstHead ? pc->pstGQC->pstHead : pc->pstRQC->pstHead;
+  ASSERT_NE(freeUnit, nullptr);
+  UINT32 vun = freeUnit->nVun;
+  UINT32 block = HeaderPage(pc, vun) / 64;
+  std::vector<UINT8> blank(2112, 0xFF);
+  for (UINT32 p = 0; p < 64; ++p) chip->Poke(block * 64 + p, 0, blank.data(), 2112);
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  pc = _StlPartContext(0, kPart);
+  UINT64 sum = 0;
+  for (UINT32 i = 0; i < pc->stSHPC.nTotalVirUnits; ++i)
+    if (i != vun) sum += pc->pstVirUnitInfo[i].nEraseCnt;
+  UINT32 avg = UINT32(sum / (pc->stSHPC.nTotalVirUnits - 1));
+  ASSERT_GT(avg, 1u);
+  EXPECT_EQ(pc->pstVirUnitInfo[vun].nEraseCnt, avg);
+  EXPECT_EQ(pc->nECntLostUnits, 0u);
+  std::vector<UINT8> back(512), e = Sectors(7, 1, 3);
+  ASSERT_EQ(STL_Read(0, kPart, 7, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, e);
 }
