@@ -47,6 +47,7 @@ constexpr UINT32 ERR_QUOTA_EXCEEDED = 0x1D0003;
 constexpr UINT32 kRecalcLargeShared = 10u * 1024 * 1024;
 constexpr UINT32 kRecalcLargeDrop = 15u * 1024 * 1024;
 constexpr UINT32 kGarbageChunk = 2048;
+constexpr UINT32 kLargeRootFile = 16384;  // root files listed when the folders lack room
 
 _FmKelda4QuotaTable gQuotaTable;
 __FmKelda4QuotaEntryStorted gSorted;
@@ -289,6 +290,12 @@ BOOL OtherVolumeStat(const char* volume, const char* path, FmQuotaStat* st) {
   return TRUE;
 }
 
+void LogLargeRootFile(const char* name, BOOL bDir, UINT32 size, void*) {
+  if (!bDir && size > kLargeRootFile)
+    SysDebugPrintf(QDBG, "_FmKelda4QuotaGetAvailableSpace: large file \"/a/%s\" (%u)\n", name,
+                   size);
+}
+
 BOOL GetAvailableSpaceLocked(const char* path, FmEntryType entryType, FmQuotaStat* st) {
   std::memset(st, 0, sizeof(*st));
   // The card and the FAT partitions of other storages.
@@ -337,6 +344,8 @@ BOOL GetAvailableSpaceLocked(const char* path, FmEntryType entryType, FmQuotaSta
   if (volFree < owed) {
     SysDebugPrintf(QDBG, "_FmKelda4QuotaGetAvailableSpace: free (%llu) below owed (%llu)\n",
                    (unsigned long long)volFree, (unsigned long long)owed);
+    // The volume root's large files, which are what usually took the room.
+    FmKelda4ExtraGetMedium()->pfListDir("/a", LogLargeRootFile, nullptr);
     ASSERT(volFree >= owed);
     owed = volFree;
   }

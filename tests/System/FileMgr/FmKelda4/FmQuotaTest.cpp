@@ -304,6 +304,32 @@ TEST(FmQuota, StatisticsOfAFolderAFileAndTheRestOfTheVolume) {
   });
 }
 
+// A volume with less free room than the folders are owed: the statistics of
+// a path under no folder list the volume root's large files and report.
+TEST(FmQuota, VolumeShortOfTheOwedRoomListsTheLargeRootFiles) {
+  capture::ExpectReports(ASSERTION_ASSERT, "volFree >= owed");
+  RunK([] {
+    gSysDebugConfig.diagnoseInfo[MID_FILEMGR].debugCases = 0xFFFF;
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    SmallConfig({{"/User/Ct", 16384}});
+    FormattedVolume();
+    memcore::PutFile("/a/big.bin", 20000);
+    memcore::PutFile("/a/small.bin", 100);
+    memcore::PutFile("/a/Media/song.mp3", 30000);
+    __FmKelda4QuotaInit();
+    memcore::S().capacity = 28672 + 512 * 1024;  // the files' room and half the owed megabyte
+    FmQuotaStat st;
+    ASSERT_TRUE(_FmKelda4QuotaGetAvailableSpace("/a/Media", FM_DIR_TYPE, &st));
+    EXPECT_EQ(st.availableSize, 0u);
+    std::string all;
+    for (const auto& l : capture::DebugLines()) all += l.message;
+    EXPECT_NE(all.find("large file \"/a/big.bin\" (20000)"), std::string::npos) << all;
+    EXPECT_EQ(all.find("small.bin"), std::string::npos);
+    EXPECT_EQ(all.find("song.mp3"), std::string::npos);  // only the root is listed
+  });
+}
+
 TEST(FmQuota, MakeEntryFullWritesGarbageIntoSharedThenFolderAndCleanRemovesIt) {
   RunK([] {
     int vol = -1;
