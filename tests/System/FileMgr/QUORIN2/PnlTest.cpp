@@ -158,6 +158,31 @@ TEST_F(Pnl, MultiSectorWriteAndReadAcrossPages) {
   EXPECT_EQ(failed, (40u + 64 + 1) * 4);  // first sector of the failed page
 }
 
+// A scatter-gather read takes the main data as one run from the first
+// entry's buffer; the sectors of a meta-data entry are skipped, neither
+// read nor copied. A write list with an unknown entry kind is refused.
+TEST_F(Pnl, ScatterGatherSkipsMetaDataAndRefusesUnknownKinds) {
+  std::vector<UINT8> rows = qtest::Pattern(2 * 2112, 5);
+  chip_->Poke(50, 0, rows.data(), 2112);
+  chip_->Poke(51, 0, rows.data() + 2112, 2112);
+  std::vector<UINT8> buf(6 * 512, 0xAA), meta(2 * 512, 0xBB);
+  SGL sgl{};
+  sgl.nElements = 3;
+  sgl.stSGLEntry[0] = SGLEntry{buf.data(), 2, SGL_ENTRY_USER_DATA};
+  sgl.stSGLEntry[1] = SGLEntry{meta.data(), 2, SGL_ENTRY_META_DATA};
+  sgl.stSGLEntry[2] = SGLEntry{buf.data() + 4 * 512, 2, SGL_ENTRY_USER_DATA};
+  ASSERT_EQ(PNL_MRead(0, 50 * 4 + 2, 6, &sgl, nullptr, 0), LLD_SUCCESS);
+  EXPECT_EQ(0, std::memcmp(buf.data(), rows.data() + 1024, 1024));  // sectors 2-3 of page 50
+  for (UINT32 i = 1024; i < 2048; ++i) ASSERT_EQ(buf[i], 0xAA) << i;
+  EXPECT_EQ(0, std::memcmp(buf.data() + 2048, rows.data() + 2112 + 1024, 1024));
+  for (UINT8 b : meta) ASSERT_EQ(b, 0xBB);
+  sgl.stSGLEntry[1].nFlag = 4;
+  UINT64 ops = chip_->Operations();
+  UINT32 failed = 0;
+  EXPECT_EQ(PNL_MWrite(0, 60 * 4, 6, &sgl, nullptr, 0, &failed), LLD_ILLEGAL_ACCESS);
+  EXPECT_EQ(chip_->Operations(), ops);
+}
+
 TEST_F(Pnl, BadMarkReadingDependsOnBusWidth) {
   struct Case {
     uint8_t code;
