@@ -837,7 +837,8 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
   Addr sa{}, da{};
   Translate(nVol, src, &sa);
   Translate(nVol, dst, &da);
-  if (_BmlFlushDev(nVol, sa.nDevIdx) != BML_SUCCESS || _BmlFlushDev(nVol, da.nDevIdx) != BML_SUCCESS)
+  if (_BmlFlushDev(nVol, sa.nDevIdx) != BML_SUCCESS ||
+      _BmlFlushDev(nVol, da.nDevIdx) != BML_SUCCESS)
     return BML_CRITICAL_ERROR;
   UINT32 blksPerPlane = v.nBlksPerDev / v.nPlanesPerDev;
   if (sa.nDevIdx == da.nDevIdx && sa.nPbn / blksPerPlane == da.nPbn / blksPerPlane &&

@@ -28,8 +28,8 @@ constexpr UINT32 SM_LSN_CACHE_EMPTY = 0xFFFFFFFFu;
 constexpr UINT32 CACHE_FIRST_SCT = 0, CACHE_SECOND_SCT = 1;
 constexpr UINT32 SM_MIN_FREE_COUNT = 2;
 constexpr UINT32 SM_MERASE_THRESHOLD = 4;
-constexpr UINT32 SM_MRU_COST = 20;    // added to the merge cost of the logical unit being written
-constexpr UINT32 SM_ALLOC_COST = 5;   // added when a merge needs a new unit
+constexpr UINT32 SM_MRU_COST = 20;      // added to the merge cost of the logical unit being written
+constexpr UINT32 SM_ALLOC_COST = 5;     // added when a merge needs a new unit
 constexpr UINT32 SM_COMPACT_STEP = 50;  // logical units a victim search looks at per step
 constexpr UINT32 SM_MAX_MEU_ARG = 2;
 constexpr UINT32 SM_WEAR_LEVEL_BOUND = 1000;  // erase-count spread that starts wear levelling

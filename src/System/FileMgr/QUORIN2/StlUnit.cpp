@@ -986,8 +986,8 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
                      "_Compaction: curLun(%d), nMinLun(%d), Cost(%d), compaction time(%d)ms, "
                      "search time(%d)ms, total "
                      "compaction(%d)\n",
-                     (int)*pCurLun, (int)best, (int)bestCost, (int)(tTotal - tSearch),
-                     (int)tSearch, (int)s->nCompactionCnt);
+                     (int)*pCurLun, (int)best, (int)bestCost, (int)(tTotal - tSearch), (int)tSearch,
+                     (int)s->nCompactionCnt);
     else
       SysDebugPrintf(kDebugCode,
                      "_Compaction: nMinLun(%d), Cost(%d), compaction time(%d)ms, search "

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FileMgr.h"
 #include "EventMgr.h"
+#include "FileMgr.h"
 #include "FmAsyncAPI.h"
 #include "FmECOM.h"
 #include "FmKelda4.h"
@@ -92,8 +92,8 @@ TEST(FmKelda4CardRemoval, MassStorageKeepsTheCardDriverOpen) {
     seam.phsGetStatus = [](int item) { return item == PS_EXTSTORAGETYPE ? PSV_MMC_FAT16 : 0; };
     seam.phsSetStatus = [](int, int) {};
     _FmSetNeighbourSeam(&seam);
-    static WmEventMapEntry map[] = {{0x0000, 0xFFFF, [](WmState*, WmEvent*) -> BOOL { return TRUE; }},
-                                    {0, 0, nullptr}};
+    static WmEventMapEntry map[] = {
+        {0x0000, 0xFFFF, [](WmState*, WmEvent*) -> BOOL { return TRUE; }}, {0, 0, nullptr}};
     ASSERT_NE(WmCreateEventHandler("BootMgr", nullptr, map, INVALID_HOBJ, EM_EH_CREATE_START),
               INVALID_HOBJ);
     ASSERT_TRUE(_FmIoCtl(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_STORAGE_IN, nullptr));

@@ -175,8 +175,8 @@ class FmKelda4FatCheck : public ::testing::TestWithParam<unsigned> {};
 TEST_P(FmKelda4FatCheck, StartChecksTheBootSectorAgainstTheTranslationLayer) {
   const unsigned shortBy = GetParam();
   const bool report = shortBy != 0;
-  const FmVolServices services = {_Kelda4GetTotalLogScts, CountingSectorRead,
-                                  FlashBlockDeviceWrite, nullptr, nullptr};
+  const FmVolServices services = {_Kelda4GetTotalLogScts, CountingSectorRead, FlashBlockDeviceWrite,
+                                  nullptr, nullptr};
   FmVolSetServices(&services);
   gBootSectorReads = 0;
   if (report)

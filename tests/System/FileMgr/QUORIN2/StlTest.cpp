@@ -459,8 +459,8 @@ UINT32 ChainUnits(STI_Part_Context* pc, UINT32 lu) {
 // hundreds of erases; the logical unit being written costs 20 more.
 TEST(StlCompaction, VictimHasTheLowestCostOfCopiesAndWear) {
   struct Case {
-    UINT32 wear2;     // erase count of logical unit 2's older unit
-    INT32 cur;        // the logical unit being written, -1 for none
+    UINT32 wear2;  // erase count of logical unit 2's older unit
+    INT32 cur;     // the logical unit being written, -1 for none
     UINT32 victim;
   } cases[] = {
       {0, -1, 2},     // 234 against 238 copied sectors
