@@ -7,8 +7,17 @@ logout, a site's blogs and albums, and the upload of a post as
 multipart/form-data (POST /mblog/v1/upload), each answered with the XML
 the client reads. It logs every request it receives on standard output
 (passwords masked) and keeps every uploaded post in a folder of its own
-under DIR/posts: post.json with the form's text fields and the files the
-post carried.
+under DIR/posts: post.json with the form's text fields, and the files the
+post carried under files/ beside it (so that no file of a post can take
+the record's place). A post is stored whole or not at all: it is written
+into a folder of its own first and takes its number only when complete.
+
+Requests are checked before anything is kept: a body that is not a
+well-formed form, a length or chunk size that cannot be read, or a file
+name that is not a plain name gets 400; an unknown site 404; a text
+longer than the site list allows, or a body larger than MAX_BODY, 413. A
+connection that sends nothing for --timeout seconds, or takes longer than
+ten times that for its whole request, is closed.
 
 Its certificate is signed by a root of its own, made with the openssl
 command line in DIR on the first start (or with --setup): DIR/root.der is
@@ -17,7 +26,8 @@ trusts the gateway without any check turned off. The certificate names
 "localhost" and 127.0.0.1, the phone's way to the host.
 
     tools/blog-gateway.py [--dir DIR] [--listen HOST:PORT] [--user NAME:PASSWORD]
-                          [--fail STATUS | --drop] [--only PATH] [--setup]
+                          [--fail STATUS | --drop] [--only PATH] [--timeout SECONDS]
+                          [--setup]
 
 --listen  where to listen (default localhost:8443; port 0 picks a free one).
           Once it listens it prints "blog-gateway: listening on HOST:PORT".
@@ -25,6 +35,9 @@ trusts the gateway without any check turned off. The certificate names
 --fail    answer every request (or those of --only) with this HTTP status
           and an XML error body; --drop closes the connection instead of
           answering. For trying the client's failures.
+--only    the one request path (as a whole, e.g. /mblog/v1/upload) that
+          --fail or --drop applies to.
+--timeout seconds a connection may stay silent (default 30).
 --setup   make the certificates in DIR (when missing) and end.
 
 Python's standard library only, and the openssl program for the
@@ -49,6 +62,11 @@ import warnings
 from xml.sax.saxutils import escape, quoteattr
 
 SITE_VERSION = "1"
+# The largest request body taken (a post with its photos).
+MAX_BODY = 32 * 1024 * 1024
+# The text fields the site list limits, and their longest length in
+# characters (the maxlength the site list gives).
+TEXT_LIMITS = (("title", 50), ("content", 100), ("tag", 50))
 # The sites the gateway serves: id, name and posting rules (m mandatory,
 # o optional, f not offered).
 SITES = [
@@ -127,7 +145,7 @@ def sites_xml():
     for s in SITES:
         rules = "".join(
             '<%s required="%s" maxlength="%d" minlength="0"/>' % (k, s[k], n)
-            for k, n in (("title", 50), ("content", 100), ("tag", 50)))
+            for k, n in TEXT_LIMITS)
         rules += '<blog required="%s" draft="f"/>' % s["blog"]
         rules += '<album required="%s" type="p" generatable="f"/>' % s["album"]
         rules += '<photo required="%s" maxlength="5000000"/>' % s["photo"]
@@ -137,6 +155,25 @@ def sites_xml():
                     '<viewer>https://localhost/%s</viewer></site>' %
                     (quoteattr(s["id"]), quoteattr(s["name"]), rules, escape(s["id"])))
     return response('<sites sitever="%s">%s</sites>' % (SITE_VERSION, "".join(rows)))
+
+
+class BadRequest(Exception):
+    """A request the gateway refuses with an HTTP status and an XML error."""
+
+    def __init__(self, status, message):
+        super().__init__(message)
+        self.status = status
+
+
+def site_of(site_id):
+    return next((s for s in SITES if s["id"] == site_id), None)
+
+
+def plain_file_name(name):
+    """Whether a part's file name can be stored as it stands: a plain name,
+    no folder, no parent, no control characters."""
+    return (bool(name) and name not in (".", "..") and "/" not in name and "\\" not in name and
+            not any(ord(c) < 32 for c in name))
 
 
 def parse_multipart(body, content_type):
@@ -183,12 +220,26 @@ class Gateway:
         self.lock = threading.Lock()
         os.makedirs(os.path.join(directory, "posts"), exist_ok=True)
 
-    def next_post_folder(self):
+    def store_post(self, fields, files):
+        """Writes a post into a folder of its own, then gives it its number
+        by a rename, so that a post is there whole or not at all; its
+        number."""
         posts = os.path.join(self.directory, "posts")
-        n = 1 + max([int(p) for p in os.listdir(posts) if p.isdigit()] or [0])
-        folder = os.path.join(posts, "%04d" % n)
-        os.makedirs(folder)
-        return folder, n
+        incoming = os.path.join(posts, ".incoming-%d" % threading.get_ident())
+        shutil.rmtree(incoming, ignore_errors=True)
+        os.makedirs(os.path.join(incoming, "files"))
+        with open(os.path.join(incoming, "post.json"), "w", encoding="utf-8") as f:
+            json.dump({"fields": fields,
+                       "files": [[n, fn, t] for n, fn, t, d in files],
+                       "received": datetime.datetime.now().isoformat()},
+                      f, sort_keys=True, ensure_ascii=False, indent=1)
+        for n, fn, t, d in files:
+            with open(os.path.join(incoming, "files", fn), "wb") as f:
+                f.write(d)
+        with self.lock:
+            n = 1 + max([int(p) for p in os.listdir(posts) if p.isdigit()] or [0])
+            os.rename(incoming, os.path.join(posts, "%04d" % n))
+        return os.path.join(posts, "%04d" % n), n
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -198,6 +249,52 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, fmt, *args):
         pass
+
+    def log_error(self, fmt, *args):
+        # The one error the server's own request loop reports: a read that
+        # timed out.
+        if args and isinstance(args[0], TimeoutError):
+            log("closed a connection that sent nothing for %g s" % self.timeout)
+        else:
+            log("a request failed: " + (fmt % args))
+
+    def setup(self):
+        super().setup()
+        # The whole request must come within ten silences: a client that
+        # sends a byte now and then is cut off when that time is up.
+        self.expired = False
+        self.watch = threading.Timer(10 * self.timeout, self.expire)
+        self.watch.daemon = True
+        self.watch.start()
+
+    def expire(self):
+        self.expired = True
+        log("closed a connection that took longer than %g s" % (10 * self.timeout))
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def finish(self):
+        self.watch.cancel()
+        try:
+            super().finish()
+        except OSError:
+            pass
+
+    def handle_one_request(self):
+        try:
+            super().handle_one_request()
+        except (OSError, ValueError):
+            if not self.expired:
+                raise
+            self.close_connection = True
+        except BadRequest as e:
+            self.close_connection = True
+            if self.expired:
+                return
+            log("refused %s: %s" % (getattr(self, "path", "a request"), e))
+            self.answer(error(999, str(e)), status=e.status)
 
     def device(self):
         return self.headers.get("imeiNo", "") + "/" + self.headers.get("userNo", "")
@@ -212,23 +309,45 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
         log("answered %d: %s" % (status, xml.replace("\n", "")[:200]))
 
+    def read_exactly(self, n):
+        data = b""
+        while len(data) < n:
+            piece = self.rfile.read1(min(n - len(data), 65536))
+            if not piece:
+                raise BadRequest(400, "The body ended before its length")
+            data += piece
+        return data
+
     def read_body(self):
         if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
             body = b""
             while True:
-                size = int(self.rfile.readline().split(b";")[0].strip(), 16)
+                line = self.rfile.readline(1024).split(b";")[0].strip()
+                try:
+                    size = int(line, 16)
+                except ValueError:
+                    raise BadRequest(400, "A chunk size that is not a number")
+                if size < 0:
+                    raise BadRequest(400, "A chunk size that is not a number")
+                if len(body) + size > MAX_BODY:
+                    raise BadRequest(413, "The body is larger than the gateway takes")
                 if size == 0:
-                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                    while self.rfile.readline(1024) not in (b"\r\n", b"\n", b""):
                         pass
                     return body
-                body += self.rfile.read(size)
-                self.rfile.readline()
-        length = int(self.headers.get("Content-Length", "0") or "0")
-        return self.rfile.read(length) if length > 0 else b""
+                body += self.read_exactly(size)
+                self.rfile.readline(1024)
+        text = self.headers.get("Content-Length", "0") or "0"
+        if not text.isdigit():
+            raise BadRequest(400, "A Content-Length that is not a number")
+        length = int(text)
+        if length > MAX_BODY:
+            raise BadRequest(413, "The body is larger than the gateway takes")
+        return self.read_exactly(length) if length > 0 else b""
 
     def refused(self, path):
         g = self.gateway
-        if g.only and not path.startswith(g.only):
+        if g.only and path != g.only:
             return False
         if g.drop:
             log("dropped the connection of %s" % path)
@@ -251,7 +370,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         g = self.gateway
         site = query.get("site", "")
-        if url.path == "/mblog/v4/sites":
+        if url.path in SITE_PATHS and site_of(site) is None:
+            self.answer(error(902, "Unknown site"), status=404)
+        elif url.path == "/mblog/v4/sites":
             self.answer(sites_xml())
         elif url.path == "/mblog/v1/auth/logincheck":
             with g.lock:
@@ -284,7 +405,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if self.refused(url.path):
                 return
             user, password = form.get("userId", ""), form.get("password", "")
-            if g.users.get(user) == password:
+            if site_of(form.get("site", "")) is None:
+                self.answer(error(902, "Unknown site"), status=404)
+            elif g.users.get(user) == password:
                 with g.lock:
                     g.sessions.add((self.device(), form.get("site", "")))
                 self.answer(response("<user id=%s/>" % quoteattr(user)))
@@ -306,21 +429,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if self.refused(url.path):
                 return
             site = fields.get("site", "")
+            names = [fn for n, fn, t, d in files]
+            unsafe = [fn for fn in names if not plain_file_name(fn)]
+            if unsafe or len(set(names)) != len(names):
+                log("refused the file names of %s: %s" % (url.path, json.dumps(unsafe or names)))
+                self.answer(error(999, "A file name that is not a plain name, or given twice"),
+                            status=400)
+                return
+            if site_of(site) is None:
+                self.answer(error(902, "Unknown site"), status=404)
+                return
+            for key, limit in TEXT_LIMITS:
+                if len(fields.get(key, "")) > limit:
+                    self.answer(error(903, "The %s is longer than %d characters" % (key, limit)),
+                                status=413)
+                    return
             with g.lock:
                 logged_in = (self.device(), site) in g.sessions
             if not logged_in:
                 self.answer(error(901, "Log in first"))
                 return
-            with g.lock:
-                folder, number = g.next_post_folder()
-                with open(os.path.join(folder, "post.json"), "w", encoding="utf-8") as f:
-                    json.dump({"fields": fields,
-                               "files": [[n, fn, t] for n, fn, t, d in files],
-                               "received": datetime.datetime.now().isoformat()},
-                              f, sort_keys=True, ensure_ascii=False, indent=1)
-                for n, fn, t, d in files:
-                    with open(os.path.join(folder, os.path.basename(fn) or "file"), "wb") as f:
-                        f.write(d)
+            folder, number = g.store_post(fields, files)
             log("stored post %d in %s" % (number, folder))
             item = fields.get("groupItemNum", "1")
             self.answer(response('<action type="upload"><result status="success"/>'
@@ -330,6 +459,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         log("POST %s (%d bytes)" % (url.path, len(body)))
         if not self.refused(url.path):
             self.answer(error(999, "Unknown request"), status=404)
+
+
+# The requests that name a site (?site=...).
+SITE_PATHS = ("/mblog/v1/auth/logincheck", "/mblog/v1/auth/logout", "/mblog/v1/blogs",
+              "/mblog/v1/albums")
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -368,6 +502,7 @@ def main():
     group.add_argument("--fail", type=int)
     group.add_argument("--drop", action="store_true")
     p.add_argument("--only", default="")
+    p.add_argument("--timeout", type=float, default=30.0)
     p.add_argument("--setup", action="store_true")
     a = p.parse_args()
     if shutil.which("openssl") is None:
@@ -392,8 +527,15 @@ def main():
         context.minimum_version = ssl.TLSVersion.TLSv1
     context.set_ciphers("AES128-SHA:DES-CBC3-SHA:@SECLEVEL=0")
     context.load_cert_chain(os.path.join(a.dir, "gateway.pem"), os.path.join(a.dir, "gateway.key"))
+    if a.timeout <= 0:
+        p.error("--timeout takes a number of seconds above 0")
     Handler.gateway = Gateway(a.dir, users, a.fail, a.drop, a.only)
-    server = Server((host, int(port)), context)
+    Handler.timeout = a.timeout
+    try:
+        server = Server((host, int(port)), context)
+    except OSError as e:
+        sys.stderr.write("blog-gateway: cannot listen on %s:%s: %s\n" % (host, port, e.strerror))
+        sys.exit(1)
     log("listening on %s:%d" % (host, server.server_address[1]))
     try:
         server.serve_forever()
