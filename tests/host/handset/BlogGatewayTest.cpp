@@ -145,8 +145,7 @@ TEST(BlogGateway, PostsAreKeptWholeApartFromTheirRecordAndBadRequestsKeepNothing
   // A file part named post.json lands among the post's files: the record
   // keeps the post's fields.
   Answer a = Ask(g, dir,
-                 Upload({Field("site", "hostblog"),
-                         Field("content", "hello"),
+                 Upload({Field("site", "hostblog"), Field("content", "hello"),
                          File("post.json", "{\"fields\": \"forged\"}")}));
   EXPECT_EQ(200, a.status) << a.body;
   EXPECT_NE(std::string::npos, a.body.find("status=\"success\""));
@@ -164,10 +163,9 @@ TEST(BlogGateway, PostsAreKeptWholeApartFromTheirRecordAndBadRequestsKeepNothing
   const std::vector<Refusal> refusals = {
       {"a file name '.'", Upload({Field("site", "hostblog"), File(".", "a")}), 400},
       {"a file name '..'", Upload({Field("site", "hostblog"), File("..", "a")}), 400},
-      {"a file name with a folder",
-       Upload({Field("site", "hostblog"), File("../../escape", "a")}), 400},
-      {"a file name with a backslash",
-       Upload({Field("site", "hostblog"), File("a\\b", "a")}), 400},
+      {"a file name with a folder", Upload({Field("site", "hostblog"), File("../../escape", "a")}),
+       400},
+      {"a file name with a backslash", Upload({Field("site", "hostblog"), File("a\\b", "a")}), 400},
       {"a file name with a NUL",
        Upload({Field("site", "hostblog"), File(std::string("a\0b", 3), "a")}), 400},
       {"an empty file name", Upload({Field("site", "hostblog"), File("", "a")}), 400},
@@ -181,8 +179,7 @@ TEST(BlogGateway, PostsAreKeptWholeApartFromTheirRecordAndBadRequestsKeepNothing
       {"a body of 100 MB", "POST /mblog/v1/upload HTTP/1.0\r\nContent-Length: 104857600\r\n\r\n",
        413},
       {"an unknown site's login", Login("nosuch"), 404},
-      {"an unknown site's upload",
-       Upload({Field("site", "nosuch"), Field("content", "hi")}), 404},
+      {"an unknown site's upload", Upload({Field("site", "nosuch"), Field("content", "hi")}), 404},
       {"a text over the site's limit",
        Upload({Field("site", "hostblog"), Field("content", longText)}), 413},
   };
@@ -239,9 +236,9 @@ TEST(BlogGateway, OnlyNamesOneWholePathAndABusyPortIsOneLine) {
   ASSERT_TRUE(g.ok()) << g.Log();
   EXPECT_EQ(500, Ask(g, dir, Login("hostblog")).status);
   // The login check's path starts with the login's: it is answered.
-  Answer a = Ask(g, dir,
-                 std::string("GET /mblog/v1/auth/logincheck?site=hostblog HTTP/1.0\r\n") +
-                     kDevice + "\r\n");
+  Answer a = Ask(
+      g, dir,
+      std::string("GET /mblog/v1/auth/logincheck?site=hostblog HTTP/1.0\r\n") + kDevice + "\r\n");
   EXPECT_EQ(200, a.status) << a.body;
 
   // A second gateway on the same port says so in one line and ends.
