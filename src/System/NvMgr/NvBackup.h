@@ -4,29 +4,37 @@
 // items back to back. Used by the NV storage media (modem items) and by
 // the factory tests, touch calibration and the WLAN and Bluetooth ports.
 //
-// The block is kept as two copies, A at 0xF840000 (erase block 1986) and B
-// at 0xF860000 (erase block 1987). Each copy is the 6656-byte image followed,
-// at offset 0x1A00 of its erase block, by a 16-byte trailer: "NVB1" magic,
-// generation, sum of the image's 32-bit words, inverted generation. A write
-// goes to the copy that is not current and only its complete trailer makes
-// it current, so a power cut at any point leaves the former copy in force.
-// A copy A without a trailer (as the factory tools write it) counts as
-// current when no copy has a valid trailer.
+// The block stands at 0xF840000 (the first 6656 bytes of erase block 1986)
+// in that layout and nothing else: it is where the baseband and the tools
+// read and write it. A change of it needs an erase of its block, and for
+// that moment no copy would be left, so every write goes to the journal
+// first: the new image, then a 16-byte trailer ("NVJ1" magic, zero, sum of
+// the image's 32-bit words, inverted zero) at offset 0x1A00, in erase block
+// 1987 (0xF860000, the next block of the board's raw area of the backup
+// block). Block 1986 is then erased and programmed, and the journal erased.
+// A journal found whole at the next access (a power cut came between) is
+// programmed into block 1986 again before anything is read; a journal cut
+// while it was being written is dropped, block 1986 still holding the old
+// image. Boards written by the former layout, which kept two alternating
+// copies in blocks 1986 and 1987 with "NVB1" trailers, are taken over at
+// the first access: the newer copy goes to 0xF840000 and block 1987 is
+// erased.
 //
-// Results: 1 success, -1 failure. The raw flash access
-// serialises single NAND operations; the block's own mutex keeps two
-// callers from mixing their read-modify-writes. Relies on the raw NAND
-// access (NandFlash.h) and the OS layer.
+// Results: 1 success, -1 failure. The raw flash access serialises single
+// NAND operations; the block's own mutex keeps two callers from mixing
+// their read-modify-writes. Relies on the raw NAND access (NandFlash.h) and
+// the OS layer.
 #pragma once
 
 #include "NvBackupCatalogue.inc"
 #include "SysTypes.h"
 
 constexpr UINT32 NV_BACKUP_SIZE = 0x1A00;               // 6656 bytes
-constexpr UINT32 NV_BACKUP_ADDR_A = 0xF840000;          // copy A, erase block 1986
-constexpr UINT32 NV_BACKUP_ADDR_B = 0xF860000;          // copy B, erase block 1987
+constexpr UINT32 NV_BACKUP_ADDR = 0xF840000;            // the block, erase block 1986
+constexpr UINT32 NV_BACKUP_JOURNAL_ADDR = 0xF860000;    // its journal, erase block 1987
 constexpr UINT32 NV_BACKUP_MAGIC = 0xABCDEF;            // backup_flag of a written block
-constexpr UINT32 NV_BACKUP_TRAILER_MAGIC = 0x3142564E;  // "NVB1"
+constexpr UINT32 NV_BACKUP_JOURNAL_MAGIC = 0x314A564E;  // "NVJ1", trailer of a journal
+constexpr UINT32 NV_BACKUP_FORMER_MAGIC = 0x3142564E;   // "NVB1", trailer of a former copy
 constexpr UINT32 NV_BACKUP_HEADER_SIZE = 44;
 // One item a row of the catalogue (NvBackupCatalogue.inc).
 #define NV_BACKUP_ITEM_COUNT_(item, size, name) +1
@@ -58,14 +66,15 @@ UINT32 NvBackupItemOffset(int item);
 int Flash_Read_NV_Data(void* pBuf, int item);
 int Flash_Write_NV_Data(const void* pBuf, int item);
 int Flash_Remove_NV_Data(int item);
-int Get_All_NV_Data(void* pBuf);  // NV_BACKUP_SIZE bytes of the current copy
+int Get_All_NV_Data(void* pBuf);  // the NV_BACKUP_SIZE bytes at 0xF840000
 int GetMagicCodeWriten();
 int GetBackupFlagActive(int item);
-int Remove_All_NV_Data();  // erases both copies
+int Remove_All_NV_Data();  // erases the block (and a journal left behind)
 // 1 when item 14 (the calibration checksum stored at the factory) equals the
 // checksum of the kit's live calibration record; -1 when they differ or
 // either cannot be read.
 int Get_Sysparm_writen();
 
-// For tests and tools: which copy is current ('A', 'B', 0 none) and its generation.
-char _NvBackupCurrentCopy(UINT32* pGeneration);
+// For tests and tools: TRUE when block 1987 holds anything (a journal not
+// yet applied, a copy of the former layout not yet taken over).
+BOOL _NvBackupJournalPresent();

@@ -1,13 +1,11 @@
-// The NAND backup block with its two copies (see NvBackup.h): the item
-// table, reading the current copy, and the read-modify-write of one item
-// into the other copy. A fresh header (no magic yet) is zero-filled apart
-// from its magic and item bits, so no stray heap bytes reach the NAND.
-// The block's working buffers are static and guarded by the mutex
-// "NvBackupMutex", created on first use once the OS layer is up (before
-// that there is one flow of control and nothing to exclude): callers from
-// other tasks (factory tests, calibration) never share a half-built image.
-// Relies on the raw NAND access (NandFlash.h), the OS layer, the system
-// base and the factory calibration checksum (rfcal.h).
+// The NAND backup block with its write journal (see NvBackup.h): the item
+// table, reading the block once a journal left behind is applied, and the
+// read-modify-write of one item through the journal. A fresh header (no magic yet) is zero-filled
+// apart from its magic and item bits, so no stray heap bytes reach the NAND. The block's working
+// buffers are static and guarded by the mutex "NvBackupMutex", created on first use once the OS
+// layer is up (before that there is one flow of control and nothing to exclude): callers from other
+// tasks (factory tests, calibration) never share a half-built image. Relies on the raw NAND access
+// (NandFlash.h), the OS layer, the system base and the factory calibration checksum (rfcal.h).
 #include <cstring>
 
 #include "NandFlash.h"
@@ -65,13 +63,6 @@ struct BackupLock {
 UINT8 gImg[NV_BACKUP_SIZE];
 constexpr UINT32 kTrailerSize = 512;  // one sector; the first 16 bytes carry meaning
 
-struct Copy {
-  UINT32 addr;
-  BOOL complete;  // image and trailer written and matching
-  BOOL legacy;    // copy A with the magic but without a trailer
-  UINT32 generation;
-};
-
 UINT32 GetLE32(const UINT8* p) {
   return (UINT32)p[0] | (UINT32)p[1] << 8 | (UINT32)p[2] << 16 | (UINT32)p[3] << 24;
 }
@@ -87,83 +78,102 @@ UINT32 Sum(const UINT8* img) {
 
 BOOL ValidItem(int item) { return item >= 0 && item < NV_MAX_ITEM; }
 
-// Reads one copy's image into img and classifies it.
-BOOL Probe(UINT32 addr, UINT8* img, Copy* c) {
-  c->addr = addr;
-  c->complete = FALSE;
-  c->legacy = FALSE;
-  c->generation = 0;
+// A block's trailer (magic, generation, sum, inverted generation) at 0x1A00.
+struct Trailer {
+  UINT32 magic, generation, sum, check;
+};
+
+BOOL ReadTrailer(UINT32 addr, Trailer* t) {
   UINT8 tr[16];
-  if (Flash_Read_Data(img, addr, NV_BACKUP_SIZE) != 0) return FALSE;
   if (Flash_Read_Data(tr, addr + NV_BACKUP_SIZE, sizeof(tr)) != 0) return FALSE;
-  UINT32 magic = GetLE32(tr), gen = GetLE32(tr + 4), sum = GetLE32(tr + 8), inv = GetLE32(tr + 12);
-  if (magic == NV_BACKUP_TRAILER_MAGIC && inv == ~gen && sum == Sum(img) &&
-      GetLE32(img) == NV_BACKUP_MAGIC) {
-    c->complete = TRUE;
-    c->generation = gen;
-  } else if (addr == NV_BACKUP_ADDR_A && GetLE32(img) == NV_BACKUP_MAGIC && magic == 0xFFFFFFFFu &&
-             gen == 0xFFFFFFFFu) {
-    c->legacy = TRUE;
-  }
+  t->magic = GetLE32(tr), t->generation = GetLE32(tr + 4);
+  t->sum = GetLE32(tr + 8), t->check = GetLE32(tr + 12);
   return TRUE;
 }
 
-// Loads the current copy into img (NV_BACKUP_SIZE bytes). Returns FALSE on a
-// read failure; *pCur is NULL-like (addr 0) when no copy is in force.
-BOOL Current(UINT8* img, Copy* pCur) {
-  static UINT8 other[NV_BACKUP_SIZE];
-  // A copy that cannot be read (a page cut while being programmed fails its
-  // ECC) is simply not in force; only when neither reads is it a failure.
-  Copy a, b;
-  BOOL readA = Probe(NV_BACKUP_ADDR_A, img, &a);
-  BOOL readB = Probe(NV_BACKUP_ADDR_B, other, &b);
-  if (!readA && !readB) return FALSE;
-  BOOL useB;
-  if (a.complete && b.complete)
-    useB = (INT32)(b.generation - a.generation) > 0;
-  else if (b.complete)
-    useB = TRUE;
-  else if (a.complete || a.legacy)
-    useB = FALSE;
-  else {
-    pCur->addr = 0;
-    pCur->complete = FALSE;
-    pCur->legacy = FALSE;
-    pCur->generation = 0;
-    return TRUE;
+// TRUE when the trailer of that magic closes img: the image was written
+// whole before its trailer was.
+BOOL Closes(const Trailer& t, UINT32 magic, const UINT8* img) {
+  return t.magic == magic && t.check == ~t.generation && t.sum == Sum(img) &&
+         GetLE32(img) == NV_BACKUP_MAGIC;
+}
+
+BOOL EraseBlockOf(UINT32 addr) {
+  if (Flash_Erase(addr / kBlockSize, 1) == 0) return TRUE;
+  NVB_DEBUG("Flash_Write_NV_Data: erase of block %u failed\n", addr / kBlockSize);
+  return FALSE;
+}
+
+// Erases block 1986 and programs img at 0xF840000; 1 when it reads back.
+int ProgramBlock(const UINT8* img) {
+  static UINT8 back[NV_BACKUP_SIZE];
+  if (!EraseBlockOf(NV_BACKUP_ADDR)) return -1;
+  if (Flash_Write_Data(img, NV_BACKUP_ADDR, NV_BACKUP_SIZE) != 0) return -1;
+  if (Flash_Read_Data(back, NV_BACKUP_ADDR, NV_BACKUP_SIZE) != 0) return -1;
+  return std::memcmp(back, img, NV_BACKUP_SIZE) == 0 ? 1 : -1;
+}
+
+// Finishes what block 1987 holds: a whole journal is programmed into block
+// 1986; a copy of the former layout newer than the block (or the block
+// without a trailer of its own) is taken over; then block 1987 is erased.
+// An erased block 1987 costs one sector read. FALSE when block 1986 could
+// not be brought up to date (the journal stays for the next access).
+BOOL Recover() {
+  static UINT8 img[NV_BACKUP_SIZE];
+  Trailer t = {0, 0, 0, 0};
+  // An unreadable trailer is a journal cut while it was being programmed.
+  if (ReadTrailer(NV_BACKUP_JOURNAL_ADDR, &t) && t.magic == 0xFFFFFFFFu) {
+    UINT8 first[4];
+    if (Flash_Read_Data(first, NV_BACKUP_JOURNAL_ADDR, 4) == 0 && GetLE32(first) == 0xFFFFFFFFu)
+      return TRUE;
   }
-  if (useB) {
-    std::memcpy(img, other, NV_BACKUP_SIZE);
-    *pCur = b;
-  } else {
-    *pCur = a;
+  BOOL whole = Flash_Read_Data(img, NV_BACKUP_JOURNAL_ADDR, NV_BACKUP_SIZE) == 0;
+  BOOL apply = FALSE;
+  if (whole && Closes(t, NV_BACKUP_JOURNAL_MAGIC, img)) {
+    NVB_DEBUG("Flash_Read_NV_Data: the journal of an unfinished write is applied\n");
+    apply = TRUE;
+  } else if (whole && Closes(t, NV_BACKUP_FORMER_MAGIC, img)) {
+    // The former layout's copy B; copy A (here) wins only with a trailer of
+    // its own and a later generation.
+    static UINT8 a[NV_BACKUP_SIZE];
+    Trailer ta;
+    BOOL aNewer = Flash_Read_Data(a, NV_BACKUP_ADDR, NV_BACKUP_SIZE) == 0 &&
+                  ReadTrailer(NV_BACKUP_ADDR, &ta) && Closes(ta, NV_BACKUP_FORMER_MAGIC, a) &&
+                  (INT32)(ta.generation - t.generation) > 0;
+    NVB_DEBUG("Flash_Read_NV_Data: the former second copy is %s\n",
+              aNewer ? "older than the block: dropped" : "taken over");
+    apply = !aNewer;
   }
+  if (apply && ProgramBlock(img) != 1) return FALSE;
+  EraseBlockOf(NV_BACKUP_JOURNAL_ADDR);
   return TRUE;
 }
 
-// Writes img as the new copy: the copy that is not current is erased,
-// programmed, and made current by its trailer.
-int Commit(const UINT8* img, const Copy& cur) {
-  // Copy B first when nothing is in force: a cut inside copy A's image
-  // could otherwise leave a header that passes for a factory-written A.
-  UINT32 target = cur.addr == NV_BACKUP_ADDR_B ? NV_BACKUP_ADDR_A : NV_BACKUP_ADDR_B;
-  UINT32 gen = cur.addr == 0 ? 1 : cur.generation + 1;
-  if (Flash_Erase(target / kBlockSize, 1) != 0) {
-    NVB_DEBUG("Flash_Write_NV_Data: erase of block %u failed\n", target / kBlockSize);
-    return -1;
-  }
-  if (Flash_Write_Data(img, target, NV_BACKUP_SIZE) != 0) return -1;
+// Loads the block into img after finishing a journal; FALSE on a failure.
+BOOL Load(UINT8* img) {
+  return Recover() && Flash_Read_Data(img, NV_BACKUP_ADDR, NV_BACKUP_SIZE) == 0;
+}
+
+BOOL HasMagic(const UINT8* img) { return GetLE32(img) == NV_BACKUP_MAGIC; }
+
+// Writes img as the block: journal, block, then the journal erased. When
+// the journal cannot be written the block is still written (as the baseband
+// would write it), without the protection.
+int Commit(const UINT8* img) {
   static UINT8 tr[kTrailerSize];
   std::memset(tr, 0xFF, sizeof(tr));
-  PutLE32(tr, NV_BACKUP_TRAILER_MAGIC);
-  PutLE32(tr + 4, gen);
+  PutLE32(tr, NV_BACKUP_JOURNAL_MAGIC);
+  PutLE32(tr + 4, 0);
   PutLE32(tr + 8, Sum(img));
-  PutLE32(tr + 12, ~gen);
-  if (Flash_Write_Data(tr, target + NV_BACKUP_SIZE, sizeof(tr)) != 0) return -1;
-  Copy check;
-  static UINT8 back[NV_BACKUP_SIZE];
-  if (!Probe(target, back, &check) || !check.complete || check.generation != gen) return -1;
-  return 1;
+  PutLE32(tr + 12, ~0u);
+  BOOL journal = EraseBlockOf(NV_BACKUP_JOURNAL_ADDR) &&
+                 Flash_Write_Data(img, NV_BACKUP_JOURNAL_ADDR, NV_BACKUP_SIZE) == 0 &&
+                 Flash_Write_Data(tr, NV_BACKUP_JOURNAL_ADDR + NV_BACKUP_SIZE, sizeof(tr)) == 0;
+  if (!journal) NVB_DEBUG("Flash_Write_NV_Data: no journal; the block is written without it\n");
+  int r = ProgramBlock(img);
+  // A journal left after a failed program is applied at the next access.
+  if (r == 1 && journal) EraseBlockOf(NV_BACKUP_JOURNAL_ADDR);
+  return r;
 }
 
 BOOL ItemBitSet(const UINT8* img, int item) {
@@ -189,79 +199,61 @@ UINT32 NvBackupItemOffset(int item) {
 int Flash_Read_NV_Data(void* pBuf, int item) {
   if (!REQUIRE(ValidItem(item) && pBuf != NULL)) return -1;
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur) || cur.addr == 0) return -1;
-  if (ItemBitSet(img, item)) return -1;
-  std::memcpy(pBuf, img + NvBackupItemOffset(item), nv_backup_item_info_table[item].item_size);
+  if (!Load(gImg) || !HasMagic(gImg) || ItemBitSet(gImg, item)) return -1;
+  std::memcpy(pBuf, gImg + NvBackupItemOffset(item), nv_backup_item_info_table[item].item_size);
   return 1;
 }
 
 int Flash_Write_NV_Data(const void* pBuf, int item) {
   if (!REQUIRE(ValidItem(item) && pBuf != NULL)) return -1;
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur)) return -1;
-  if (cur.addr == 0) {
+  if (!Load(gImg)) return -1;
+  if (!HasMagic(gImg)) {
     // Fresh header: every item absent, everything else zero.
-    std::memset(img, 0, NV_BACKUP_SIZE);
-    PutLE32(img, NV_BACKUP_MAGIC);
-    for (int w = 0; w < 10; ++w) PutLE32(img + 4 + 4 * w, 0xFFFFFFFFu);
+    std::memset(gImg, 0, NV_BACKUP_SIZE);
+    PutLE32(gImg, NV_BACKUP_MAGIC);
+    for (int w = 0; w < 10; ++w) PutLE32(gImg + 4 + 4 * w, 0xFFFFFFFFu);
   }
-  SetItemBit(img, item, FALSE);
-  std::memcpy(img + NvBackupItemOffset(item), pBuf, nv_backup_item_info_table[item].item_size);
-  return Commit(img, cur);
+  SetItemBit(gImg, item, FALSE);
+  std::memcpy(gImg + NvBackupItemOffset(item), pBuf, nv_backup_item_info_table[item].item_size);
+  return Commit(gImg);
 }
 
 int Flash_Remove_NV_Data(int item) {
   if (!REQUIRE(ValidItem(item))) return -1;
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur)) return -1;
-  if (cur.addr == 0) return 1;
-  SetItemBit(img, item, TRUE);
-  return Commit(img, cur);
+  if (!Load(gImg)) return -1;
+  if (!HasMagic(gImg)) return 1;
+  SetItemBit(gImg, item, TRUE);
+  return Commit(gImg);
 }
 
 int Get_All_NV_Data(void* pBuf) {
   if (!REQUIRE(pBuf != NULL)) return -1;
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur)) return -1;
-  if (cur.addr == 0) {
-    // Nothing in force: the raw bytes of copy A, as the tools would see them.
-    if (Flash_Read_Data(img, NV_BACKUP_ADDR_A, NV_BACKUP_SIZE) != 0) return -1;
-  }
-  std::memcpy(pBuf, img, NV_BACKUP_SIZE);
+  if (!Load(gImg)) return -1;
+  std::memcpy(pBuf, gImg, NV_BACKUP_SIZE);
   return 1;
 }
 
 int GetMagicCodeWriten() {
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur) || cur.addr == 0) return -1;
-  return GetLE32(img) == NV_BACKUP_MAGIC ? 1 : -1;
+  return Load(gImg) && HasMagic(gImg) ? 1 : -1;
 }
 
 int GetBackupFlagActive(int item) {
   if (!REQUIRE(ValidItem(item))) return -1;
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur) || cur.addr == 0) return -1;
-  return ItemBitSet(img, item) ? -1 : 1;
+  if (!Load(gImg) || !HasMagic(gImg)) return -1;
+  return ItemBitSet(gImg, item) ? -1 : 1;
 }
 
 int Remove_All_NV_Data() {
   BackupLock lock;
-  int r = 1;
-  if (Flash_Erase(NV_BACKUP_ADDR_A / kBlockSize, 1) != 0) r = -1;
-  if (Flash_Erase(NV_BACKUP_ADDR_B / kBlockSize, 1) != 0) r = -1;
-  return r;
+  // The journal first: one left behind would bring the block back.
+  BOOL ok = EraseBlockOf(NV_BACKUP_JOURNAL_ADDR);
+  if (!EraseBlockOf(NV_BACKUP_ADDR)) ok = FALSE;
+  return ok ? 1 : -1;
 }
 
 // Calibration counts as written when the checksum stored at the factory
@@ -275,11 +267,12 @@ int Get_Sysparm_writen() {
   return stored == current ? 1 : -1;
 }
 
-char _NvBackupCurrentCopy(UINT32* pGeneration) {
+BOOL _NvBackupJournalPresent() {
   BackupLock lock;
-  UINT8* img = gImg;
-  Copy cur;
-  if (!Current(img, &cur) || cur.addr == 0) return 0;
-  if (pGeneration) *pGeneration = cur.generation;
-  return cur.addr == NV_BACKUP_ADDR_A ? 'A' : 'B';
+  static UINT8 img[NV_BACKUP_SIZE];
+  if (Flash_Read_Data(img, NV_BACKUP_JOURNAL_ADDR, NV_BACKUP_SIZE) != 0) return TRUE;
+  for (UINT8 b : img)
+    if (b != 0xFF) return TRUE;
+  Trailer t;
+  return !ReadTrailer(NV_BACKUP_JOURNAL_ADDR, &t) || t.magic != 0xFFFFFFFFu;
 }

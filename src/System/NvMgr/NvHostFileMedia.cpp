@@ -90,6 +90,11 @@ BOOL WriteFile(int file, const UINT8* pImage, UINT32 len) {
   return TRUE;
 }
 
+// The host files are replaced whole, whatever changed.
+BOOL WriteFileItem(int file, const UINT8* pImage, UINT32 len, UINT32, UINT32) {
+  return WriteFile(file, pImage, len);
+}
+
 BOOL ReadFlashRecord(UINT8* pRecord, UINT32 len) {
   std::vector<UINT8> blob;
   if (!ReadBlob(kFlashRecordName, &blob) || blob.size() != len) return FALSE;
@@ -146,9 +151,15 @@ BOOL FileExists(const char* pszPath) {
   return std::filesystem::exists(HostPath(pszPath), ec) ? TRUE : FALSE;
 }
 
+// A record file is replaced whole (written beside and renamed): no write
+// ever leaves the flash items without a stored copy.
+BOOL FlashWriteErasesLastRecord(UINT32 /*len*/) { return FALSE; }
+
 const NvStorageMedia kHostFileMedia = {
-    ReadFile,        WriteFile,     ReadFlashRecord, WriteFlashRecord, ReadBackupItem,
-    WriteBackupItem, WriteTextFile, ReadTextFile,    RemoveFile,       FileExists,
+    ReadFile,        WriteFile,        WriteFileItem,
+    ReadFlashRecord, WriteFlashRecord, FlashWriteErasesLastRecord,
+    ReadBackupItem,  WriteBackupItem,  WriteTextFile,
+    ReadTextFile,    RemoveFile,       FileExists,
 };
 
 const NvStorageMedia* gpMedia = &kHostFileMedia;

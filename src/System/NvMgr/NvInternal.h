@@ -42,6 +42,10 @@ BOOL _NvCheckStringArg(const char* pszBuf, UINT32 maxLen, const char* lenText, c
   _NvCheckStringArg((psz), NV_LONGSTR_LEN_MAX, "AcStrlen(pszBuf)<=NV_LONGSTR_LEN_MAX", __FILE__, \
                     __LINE__)
 
+// Offset in a flash record where its items end (its first word is the
+// index); the bytes from there to the closing index are zero.
+UINT32 _NvFlashRecordItemEnd();
+
 BOOL _NvSetIntNoLock(UINT32 id, INT32 value);
 BOOL _NvSetStringNoLock(UINT32 id, const char* pszBuf);
 BOOL _NvFlushNoLock();

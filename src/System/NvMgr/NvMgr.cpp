@@ -256,14 +256,18 @@ UINT32 _NvChecksum(const UINT8* pImage, UINT32 len) {
 
 static void AdvanceAge(int f) { gFileAge[f] = gFileAge[f] >= 1000 ? 0 : gFileAge[f] + 1; }
 
-// Stores the file image with a fresh trailer.
-static BOOL WriteFileImage(int f) {
+// Stores the file image with a fresh trailer: the whole image, or (size
+// not 0) only the item at off and the trailer.
+static BOOL WriteFileImage(int f, UINT32 off = 0, UINT32 size = 0) {
   UINT32 len = _NvFileLength(f);
   AdvanceAge(f);
   PutLE32(gFileImage()[f] + len - 8, _NvChecksum(gFileImage()[f], len - 8));
   PutLE32(gFileImage()[f] + len - 4, gFileAge[f]);
   gFileImageValid[f] = TRUE;
-  if (!_NvGetStorageMedia()->writeFile(f, gFileImage()[f], len)) {
+  const NvStorageMedia* m = _NvGetStorageMedia();
+  BOOL ok = size == 0 ? m->writeFile(f, gFileImage()[f], len)
+                      : m->writeFileItem(f, gFileImage()[f], len, off, size);
+  if (!ok) {
     SysSetLastError(NV_ERR_STORAGE);
     NV_MEDIA_DEBUG("OemNvWriteFileFS: write on %s failed.\n", NvItemFileNames[f][0]);
     return FALSE;
@@ -307,26 +311,42 @@ static BOOL FlushFileSystem() {
   return ok;
 }
 
+// The item's RAM bytes, their size and their offset in the file image.
+static UINT32 ItemBytes(int f, NvIdType type, UINT32 id, UINT8* bytes, UINT32* pOff) {
+  *pOff = ItemOffset(f, type, id);
+  if (type == NV_INT_TYPE) {
+    PutLE32(bytes, (UINT32)nvIntBuf[id]);
+    return 4;
+  }
+  if (type == NV_STR_TYPE) {
+    std::memcpy(bytes, szNvStringBuf()[id], NV_STR_LEN_MAX);
+    return NV_STR_LEN_MAX;
+  }
+  std::memcpy(bytes, szNvLongStringBuf[id], NV_LONGSTR_LEN_MAX);
+  return NV_LONGSTR_LEN_MAX;
+}
+
+// Copies the item's RAM bytes into its file's image; TRUE when they
+// differed there (or the image had to be built first).
+static BOOL PutItemInImage(int f, NvIdType type, UINT32 id) {
+  UINT8 bytes[NV_LONGSTR_LEN_MAX];
+  UINT32 off;
+  UINT32 size = ItemBytes(f, type, id, bytes, &off);
+  if (gFileImageValid[f] && std::memcmp(gFileImage()[f] + off, bytes, size) == 0) return FALSE;
+  if (!gFileImageValid[f]) _NvBuildFileItems(f, gFileImage()[f]);
+  std::memcpy(gFileImage()[f] + off, bytes, size);
+  return TRUE;
+}
+
+// Write-through: the item and the trailer (the whole pair the first time).
 static BOOL WriteThroughFileSystem(NvIdType type, UINT32 id) {
   int f = _NvGetFileIndex(type, id);
   if (f == NV_FILE_NONE) return TRUE;  // RAM only
-  UINT32 off = ItemOffset(f, type, id);
+  if (!PutItemInImage(f, type, id)) return TRUE;
   UINT8 bytes[NV_LONGSTR_LEN_MAX];
-  UINT32 size;
-  if (type == NV_INT_TYPE) {
-    PutLE32(bytes, (UINT32)nvIntBuf[id]);
-    size = 4;
-  } else if (type == NV_STR_TYPE) {
-    std::memcpy(bytes, szNvStringBuf()[id], NV_STR_LEN_MAX);
-    size = NV_STR_LEN_MAX;
-  } else {
-    std::memcpy(bytes, szNvLongStringBuf[id], NV_LONGSTR_LEN_MAX);
-    size = NV_LONGSTR_LEN_MAX;
-  }
-  if (gFileImageValid[f] && std::memcmp(gFileImage()[f] + off, bytes, size) == 0) return TRUE;
-  if (!gFileImageValid[f]) _NvBuildFileItems(f, gFileImage()[f]);
-  std::memcpy(gFileImage()[f] + off, bytes, size);
-  if (!WriteFileImage(f)) {
+  UINT32 off;
+  UINT32 size = ItemBytes(f, type, id, bytes, &off);
+  if (!WriteFileImage(f, off, size)) {
     NV_MEDIA_DEBUG("OemNvWriteInt: on item %u failed.\n", id);
     return FALSE;
   }
@@ -356,6 +376,31 @@ static void LoadFlashRecord(const UINT8* rec) {
   }
 }
 
+UINT32 _NvFlashRecordItemEnd() {
+  UINT32 end = 4;
+  for (const UINT32* it = kFlashIntItems; *it != NVID_INT_ITEM_MAX; ++it) end += 4;
+  for (const UINT32* it = kFlashStrItems; *it != NVID_STR_ITEM_MAX; ++it) end += NV_STR_LEN_MAX;
+  for (const UINT32* it = kFlashLongStrItems; *it != NVID_LONGSTR_ITEM_MAX; ++it)
+    end += NV_LONGSTR_LEN_MAX;
+  return end;
+}
+
+// The flash items have slots in the system item file, which a flush fills
+// from RAM like every other slot of it. Before the ring's block is erased
+// under its last record they are written there, so that a power cut before
+// the next record is whole leaves them in the file (the start-up takes them
+// from it when the ring is empty).
+static BOOL SaveFlashItemsInSystemFile() {
+  BOOL changed = FALSE;
+  for (const UINT32* it = kFlashIntItems; *it != NVID_INT_ITEM_MAX; ++it)
+    changed = PutItemInImage(NV_SYSTEM_FILE, NV_INT_TYPE, *it) || changed;
+  for (const UINT32* it = kFlashStrItems; *it != NVID_STR_ITEM_MAX; ++it)
+    changed = PutItemInImage(NV_SYSTEM_FILE, NV_STR_TYPE, *it) || changed;
+  for (const UINT32* it = kFlashLongStrItems; *it != NVID_LONGSTR_ITEM_MAX; ++it)
+    changed = PutItemInImage(NV_SYSTEM_FILE, NV_LONGSTR_TYPE, *it) || changed;
+  return !changed || WriteFileImage(NV_SYSTEM_FILE);
+}
+
 static BOOL FlushFlash() {
   static UINT8 rec[NV_FLASH_RECORD_SIZE];
   // Unchanged items write nothing: compare with the last record.
@@ -364,6 +409,10 @@ static BOOL FlushFlash() {
     if (std::memcmp(rec, gFlashRecord, NV_FLASH_RECORD_SIZE) == 0) return TRUE;
   }
   BuildFlashRecord(rec, gFlashIndex + 1);
+  if (_NvGetStorageMedia()->flashWriteErasesLastRecord(NV_FLASH_RECORD_SIZE) &&
+      !SaveFlashItemsInSystemFile())
+    NV_MEDIA_DEBUG("__OemNvFlushFlash: flash items not saved in %s before the erase\n",
+                   NvItemFileNames[NV_SYSTEM_FILE][0]);
   NV_MEDIA_DEBUG("__OemNvFlushFlash: Before Write NV to flash(0x%x) length(%u)\n", 0x6400000u,
                  NV_FLASH_RECORD_SIZE);
   if (!_NvGetStorageMedia()->writeFlashRecord(rec, NV_FLASH_RECORD_SIZE)) {
@@ -739,7 +788,10 @@ void _NvInitMedia() {
   std::memset(szNvLongStringBuf, 0, sizeof(szNvLongStringBuf));
   for (int f = 0; f < NV_FILE_MAX; ++f) LoadFile(f);
 
-  // Flash items: the last complete record, or a factory reset when none.
+  // Flash items: the last complete record. Without one, the values the
+  // system item file holds for them when it was read whole (a power cut
+  // came while the ring's block was erased under its last record), else a
+  // factory reset.
   gFlashRecordValid = FALSE;
   gFlashIndex = 0;
   static UINT8 rec[NV_FLASH_RECORD_SIZE];
@@ -748,6 +800,10 @@ void _NvInitMedia() {
     LoadFlashRecord(rec);
     std::memcpy(gFlashRecord, rec, NV_FLASH_RECORD_SIZE);
     gFlashRecordValid = TRUE;
+  } else if (gFileImageValid[NV_SYSTEM_FILE]) {
+    NV_MEDIA_DEBUG("__OemNvInitFlash: No Data in NV flash, flash items taken from %s\n",
+                   NvItemFileNames[NV_SYSTEM_FILE][0]);
+    FlushFlash();
   } else {
     NV_MEDIA_DEBUG("__OemNvInitFlash: No Data in NV flash, Erase Flash And Set to default value\n");
     OemNvReset();

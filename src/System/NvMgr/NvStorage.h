@@ -22,9 +22,17 @@ struct NvStorageMedia {
   BOOL (*readFile)(int file, UINT8* pImage, UINT32 len);
   // Replaces the stored image of item file `file` (both copies).
   BOOL (*writeFile)(int file, const UINT8* pImage, UINT32 len);
+  // Stores one item of the image (size bytes at off) and its trailer into
+  // both copies: a write-through. The whole image when the copies were not
+  // yet written since power-on.
+  BOOL (*writeFileItem)(int file, const UINT8* pImage, UINT32 len, UINT32 off, UINT32 size);
   // Last complete record of the flash items; FALSE when none was written.
   BOOL (*readFlashRecord)(UINT8* pRecord, UINT32 len);
   BOOL (*writeFlashRecord)(const UINT8* pRecord, UINT32 len);
+  // TRUE when the next writeFlashRecord first erases the block holding the
+  // last complete record: until the new record is programmed, the flash
+  // items then exist nowhere but in RAM (the manager saves them elsewhere).
+  BOOL (*flashWriteErasesLastRecord)(UINT32 len);
   // Bytes of a backup-block item; FALSE when the block or item is absent.
   BOOL (*readBackupItem)(int item, UINT8* pBuf, UINT32 len);
   BOOL (*writeBackupItem)(int item, const UINT8* pBuf, UINT32 len);
@@ -40,9 +48,9 @@ struct NvStorageMedia {
 // The media of the handset: each item file twice on the main volume
 // (copies "_0.cfg" and "_1.cfg", chosen and repaired at start-up, flushed
 // by changed 2048-byte pieces, copy 0 finished with its trailer before copy
-// 1 is touched), the flash items as a ring of records in raw NAND from
-// 0x6400000 (two erase blocks, so erasing ahead never removes the last good
-// record), the modem items in the two-copy NAND backup block (NvBackup.h).
+// 1 is touched), the flash items as a ring of records in the one erase
+// block of raw NAND at 0x6400000, the modem items in the NAND backup block
+// (NvBackup.h).
 // Needs the file manager with the main volume mounted and the raw NAND
 // access initialised.
 const NvStorageMedia* _NvDeviceMedia();
@@ -64,10 +72,14 @@ struct NvFileOps {
 const NvFileOps* _NvFileManagerOps();
 void _NvSetFileOps(const NvFileOps* pOps);  // NULL: the file manager
 
-// Raw NAND area of the flash items.
+// Raw NAND area of the flash items: one erase block. The block after it
+// (0x6420000) is the start-up's header area; boards written before the ring
+// kept to its one block may hold its records there, which the start-up
+// scan takes over once and erases.
 constexpr UINT32 FLASH_NV_START = 0x6400000;
 constexpr UINT32 FLASH_NV_BLOCK_SIZE = 0x20000;
-constexpr UINT32 FLASH_NV_AREA_SIZE = 2 * FLASH_NV_BLOCK_SIZE;
+constexpr UINT32 FLASH_NV_AREA_SIZE = FLASH_NV_BLOCK_SIZE;
+constexpr UINT32 FLASH_NV_FORMER_BLOCK = FLASH_NV_START + FLASH_NV_AREA_SIZE;
 
 // Installs the media (NULL restores the host-file media).
 void _NvSetStorageMedia(const NvStorageMedia* pMedia);

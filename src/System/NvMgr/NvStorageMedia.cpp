@@ -11,9 +11,11 @@
 // while copy 1 is.
 //
 // Flash ring. Records of W bytes (index, items, index again) fill the slots
-// of two 128 KiB erase blocks in turn; the block ahead is erased when the
-// slot after the write address would not fit, so the last good record is
-// never in the block being erased.
+// of the area's one 128 KiB erase block; the block is erased and the ring
+// starts over at its first slot when the slot after the write address
+// would not fit. That erase takes the last good record with it, which the
+// media announce beforehand (flashWriteErasesLastRecord), so the manager
+// can put the flash items in safety first.
 //
 // Relies on the file manager (through NvFileOps), the raw NAND access, the
 // backup block (NvBackup.h) and the system base.
@@ -210,6 +212,35 @@ BOOL WriteFile(int f, const UINT8* pImage, UINT32 len) {
   return TRUE;
 }
 
+// Write-through of one item: its bytes, then the trailer, into copy 0 and
+// then copy 1 (each copy whole before the other is touched).
+BOOL WriteFileItem(int f, const UINT8* pImage, UINT32 len, UINT32 off, UINT32 size) {
+  if (f < 0 || f >= NV_FILE_MAX || len != _NvFileLength(f) || off + size > len - 8) return FALSE;
+  if (!gImageValid[f]) return WriteFile(f, pImage, len);
+  for (int c = 0; c < 2; ++c) {
+    const char* name = NvItemFileNames[f][c];
+    HObj h = gOps->open(name, FM_WRITE);
+    if (h == INVALID_HOBJ) {
+      NVS_DEBUG("OemNvWriteInt: on %s failed.\n", name);
+      SysSetLastError(NV_ERR_STORAGE);
+      gImageValid[f] = FALSE;
+      return FALSE;
+    }
+    BOOL ok = WriteAt(h, off, pImage + off, size) && WriteAt(h, len - 8, pImage + len - 8, 8);
+    if (!gOps->close(h)) ok = FALSE;
+    if (!ok) {
+      NVS_DEBUG("OemNvWriteInt: on item at %u of %s failed.\n", off, name);
+      SysSetLastError(NV_ERR_STORAGE);
+      // The copies no longer match the image: the next write is whole.
+      gImageValid[f] = FALSE;
+      return FALSE;
+    }
+  }
+  std::memcpy(gImage[f] + off, pImage + off, size);
+  std::memcpy(gImage[f] + len - 8, pImage + len - 8, 8);
+  return TRUE;
+}
+
 // ---- Flash ring -----------------------------------------------------------------------
 struct FlashRing {
   BOOL scanned;
@@ -268,6 +299,47 @@ BOOL EraseBlock(UINT32 addr) {
   return TRUE;
 }
 
+// A record of the former second block: complete, an index other than 0 (the
+// first record's index is 1), and zero between its items and its closing
+// index, as the manager lays records out. The header the start-up keeps in
+// that block has none of this.
+BOOL FormerRecord(UINT32 p, UINT32 w) {
+  static UINT8 rec[FLASH_NV_BLOCK_SIZE];
+  if (Flash_Read_Data(rec, p, w) != 0) return FALSE;
+  UINT32 index = GetLE32(rec);
+  if (index == 0 || index == kEmpty || GetLE32(rec + w - 4) != index) return FALSE;
+  for (UINT32 i = _NvFlashRecordItemEnd(); i < w - 4; ++i)
+    if (rec[i] != 0) return FALSE;
+  return TRUE;
+}
+
+// Takes over the records that the former two-block ring left in the block
+// after the area: its newest record, when newer than every record of the
+// area, is programmed into the area's first slot (the area erased first);
+// then the former block is erased. A power cut before the copy is whole
+// leaves the former block as it was, so the next start does it again.
+void TakeOverFormerBlock(UINT32 w) {
+  const UINT32 L = FLASH_NV_FORMER_BLOCK;
+  if (!FormerRecord(L, w)) return;
+  UINT32 former = 0, formerAddr = L;
+  for (UINT32 p = L; p + w <= L + B && Written(p); p += w)
+    if (FormerRecord(p, w)) former = Word(p), formerAddr = p;
+  BOOL any = FALSE;
+  UINT32 newest = 0;
+  for (UINT32 p = A; p + w <= A + S; p += w)
+    if (Complete(p) && (!any || Word(p) > newest)) newest = Word(p), any = TRUE;
+  if (!any || former > newest) {
+    NVS_DEBUG("__OemNvInitFlash: record %u of the former second block taken over\n", former);
+    for (UINT32 k = 0; k < S / B; ++k)
+      if (!EraseBlock(A + k * B)) return;
+    if (Flash_Read_Data(gRecord, formerAddr, w) != 0 || Flash_Write_Data(gRecord, A, w) != 0 ||
+        Word(A + w - 4) != former)
+      return;
+  }
+  NVS_DEBUG("__OemNvInitFlash: former second block erased(0x%x)\n", L);
+  EraseBlock(L);
+}
+
 // Finds the write and read addresses (start-up scan).
 void ScanRing(UINT32 w) {
   ASSERT((A % FLASH_NV_BLOCK_SIZE) == 0);
@@ -278,6 +350,7 @@ void ScanRing(UINT32 w) {
   gRing.slots = B / w;
   gRing.readAddr = -1;
   gRing.scanned = TRUE;
+  TakeOverFormerBlock(w);
   const UINT32 blocks = S / B;
   BOOL room = FALSE, anyRecord = FALSE;
   UINT32 newest = A, oldest = A, newestIdx = 0, oldestIdx = kEmpty;
@@ -298,10 +371,10 @@ void ScanRing(UINT32 w) {
       anyRecord = TRUE;
     }
   }
-  if (!room && anyRecord) {
-    EraseBlock(oldest);
-    if (oldest == newest) anyRecord = FALSE;
-  }
+  // A full area loses its oldest block, unless that block also holds the
+  // newest record (an area of one block): then the next write erases it,
+  // once the manager has put the flash items in safety.
+  if (!room && anyRecord && oldest != newest) EraseBlock(oldest);
   if (!anyRecord) {
     NVS_DEBUG("__OemNvInitFlash: No Data in NV flash, Erase Flash And Set to default value\n");
     for (UINT32 k = 0; k < blocks; ++k) {
@@ -339,18 +412,37 @@ BOOL ReadFlashRecord(UINT8* pRecord, UINT32 len) {
   return Flash_Read_Data(pRecord, (UINT32)gRing.readAddr, len) == 0;
 }
 
+// Where the next record goes and which block must be erased for it first
+// (kEmpty: none): ahead when the slot after the write address would not
+// fit its block, or the write address's own block when that slot is still
+// written (the block was found full).
+UINT32 PlanWrite(UINT32* pWriteAddr) {
+  UINT32 wa = gRing.writeAddr, erase = kEmpty;
+  if ((wa % B) + 2 * gRing.w > B) {
+    if (A + S < wa + 2 * gRing.w)
+      wa = A, erase = A;
+    else
+      erase = (wa / B + 1) * B;
+  } else if (Written(wa)) {
+    wa = wa / B * B, erase = wa;
+  }
+  *pWriteAddr = wa;
+  return erase;
+}
+
+BOOL FlashWriteErasesLastRecord(UINT32 len) {
+  if (!gRing.scanned) ScanRing(len);
+  UINT32 wa;
+  UINT32 erase = PlanWrite(&wa);
+  return erase != kEmpty && gRing.readAddr >= 0 && (UINT32)gRing.readAddr / B * B == erase;
+}
+
 BOOL WriteFlashRecord(const UINT8* pRecord, UINT32 len) {
   if (!gRing.scanned) ScanRing(len);
   if (len > gRing.w) return FALSE;
-  UINT32 wa = gRing.writeAddr;
-  if ((wa % B) + 2 * gRing.w > B) {
-    if (A + S < wa + 2 * gRing.w) {
-      wa = A;
-      if (!EraseBlock(A)) return FALSE;
-    } else if (!EraseBlock((wa / B + 1) * B)) {
-      return FALSE;
-    }
-  }
+  UINT32 wa;
+  UINT32 erase = PlanWrite(&wa);
+  if (erase != kEmpty && !EraseBlock(erase)) return FALSE;
   std::memset(gRecord, 0xFF, gRing.w);
   std::memcpy(gRecord, pRecord, len - 4);
   std::memcpy(gRecord + gRing.w - 4, pRecord + len - 4, 4);
@@ -366,6 +458,9 @@ BOOL WriteFlashRecord(const UINT8* pRecord, UINT32 len) {
     NVS_DEBUG("__OemNvFlushFlash: Write verify failure(0x%x).\n", wa);
     ok = FALSE;
   }
+  // An erased block no longer holds the last record.
+  if (!ok && erase != kEmpty && gRing.readAddr >= 0 && (UINT32)gRing.readAddr / B * B == erase)
+    gRing.readAddr = -1;
   gRing.writeAddr = NextSlot(wa);
   return ok;
 }
@@ -417,8 +512,10 @@ BOOL RemoveFile(const char* path) { return path != nullptr && gOps->remove(path)
 BOOL FileExists(const char* path) { return path != nullptr && gOps->exists(path); }
 
 const NvStorageMedia kDeviceMedia = {
-    ReadFile,        WriteFile,     ReadFlashRecord, WriteFlashRecord, ReadBackupItem,
-    WriteBackupItem, WriteTextFile, ReadTextFile,    RemoveFile,       FileExists,
+    ReadFile,        WriteFile,        WriteFileItem,
+    ReadFlashRecord, WriteFlashRecord, FlashWriteErasesLastRecord,
+    ReadBackupItem,  WriteBackupItem,  WriteTextFile,
+    ReadTextFile,    RemoveFile,       FileExists,
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // NAND backup block: the item table's offsets, a first write into a
-// never-written block (every other item absent, the header zero-filled),
-// removal, the A/B copies taking turns with a factory-written copy A
-// honoured, and power cuts at every NAND operation of an item write:
-// each item reads back old or new, the untouched items never go; and the
-// calibration check against the live record's checksum.
+// never-written block (landing at 0xF840000, every other item absent, the
+// header zero-filled), removal, a factory-written block honoured, the
+// journal in block 1987 applied or dropped, boards of the former two-copy
+// layout taken over, and power cuts at every NAND operation of an item
+// write: each item reads back old or new, the untouched items never go;
+// and the calibration check against the live record's checksum.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,6 +33,41 @@ std::vector<UINT8> Bytes(size_t n, UINT8 seed) {
   std::vector<UINT8> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = (UINT8)(seed + i * 31);
   return v;
+}
+
+// A block image as the tools write it: magic, the items' bits, the items.
+std::vector<UINT8> BlockImage(const std::vector<std::pair<int, std::vector<UINT8>>>& items) {
+  std::vector<UINT8> blk(NV_BACKUP_SIZE, 0);
+  blk[0] = 0xEF, blk[1] = 0xCD, blk[2] = 0xAB;
+  std::memset(&blk[4], 0xFF, 40);
+  for (const auto& [item, bytes] : items) {
+    blk[4 + item / 8] &= (UINT8) ~(1u << (item % 8));
+    std::memcpy(&blk[NvBackupItemOffset(item)], bytes.data(), bytes.size());
+  }
+  return blk;
+}
+
+std::vector<UINT8> Raw(UINT32 addr, UINT32 len = NV_BACKUP_SIZE) {
+  std::vector<UINT8> v(len);
+  EXPECT_EQ(Flash_Read_Data(v.data(), addr, len), 0);
+  return v;
+}
+
+// A 16-byte trailer (magic, generation, sum of the image's words, inverted
+// generation) behind an image at addr.
+void WriteWithTrailer(UINT32 addr, const std::vector<UINT8>& img, UINT32 magic, UINT32 gen) {
+  ASSERT_EQ(Flash_Erase(addr / 0x20000, 1), 0);
+  ASSERT_EQ(Flash_Write_Data(img.data(), addr, NV_BACKUP_SIZE), 0);
+  std::vector<UINT8> tr(512, 0xFF);
+  UINT32 sum = 0;
+  for (UINT32 i = 0; i < NV_BACKUP_SIZE; i += 4) {
+    UINT32 w;
+    std::memcpy(&w, &img[i], 4);
+    sum += w;
+  }
+  UINT32 words[4] = {magic, gen, sum, ~gen};
+  std::memcpy(tr.data(), words, 16);
+  ASSERT_EQ(Flash_Write_Data(tr.data(), addr + NV_BACKUP_SIZE, 512), 0);
 }
 
 class BackupBlock : public ::testing::Test {
@@ -69,8 +105,12 @@ TEST_F(BackupBlock, FirstWriteMarksOnlyItsItemAndZeroFillsTheRest) {
   EXPECT_EQ(std::memcmp(back, info, 2), 0);
   for (int k = 0; k < NV_MAX_ITEM; ++k)
     EXPECT_EQ(GetBackupFlagActive(k), k == NV_PRODUCT_INFO_I ? 1 : -1) << k;
-  std::vector<UINT8> all(NV_BACKUP_SIZE);
-  ASSERT_EQ(Get_All_NV_Data(all.data()), 1);
+  // The block stands where the baseband and the tools read it.
+  std::vector<UINT8> all = Raw(NV_BACKUP_ADDR);
+  std::vector<UINT8> got(NV_BACKUP_SIZE);
+  ASSERT_EQ(Get_All_NV_Data(got.data()), 1);
+  EXPECT_EQ(got, all);
+  EXPECT_FALSE(_NvBackupJournalPresent());
   EXPECT_EQ(all[0], 0xEF);
   EXPECT_EQ(all[1], 0xCD);
   EXPECT_EQ(all[2], 0xAB);
@@ -95,45 +135,78 @@ TEST_F(BackupBlock, RemovedItemReadsAsAbsentAndOthersStay) {
   EXPECT_EQ(back, bt);
 }
 
-TEST_F(BackupBlock, WritesAlternateBetweenTheCopiesWithRisingGeneration) {
-  UINT32 gen = 0;
-  EXPECT_EQ(_NvBackupCurrentCopy(&gen), 0);
-  char expect[] = {'B', 'A', 'B', 'A'};
+TEST_F(BackupBlock, EveryWriteStaysAtTheBlockAndLeavesNoJournal) {
   for (int i = 0; i < 4; ++i) {
-    UINT8 v[4] = {(UINT8)i, 0, 0, 0};
+    UINT8 v[4] = {(UINT8)(i + 1), 0, 0, 0};
     ASSERT_EQ(Flash_Write_NV_Data(v, NV_SETBAND), 1);
-    EXPECT_EQ(_NvBackupCurrentCopy(&gen), expect[i]);
-    EXPECT_EQ(gen, (UINT32)i + 1);
+    EXPECT_FALSE(_NvBackupJournalPresent()) << i;
+    EXPECT_EQ(Raw(NV_BACKUP_ADDR)[NvBackupItemOffset(NV_SETBAND)], i + 1);
     UINT8 back[4];
     ASSERT_EQ(Flash_Read_NV_Data(back, NV_SETBAND), 1);
-    EXPECT_EQ(back[0], i);
+    EXPECT_EQ(back[0], i + 1);
   }
   EXPECT_EQ(Remove_All_NV_Data(), 1);
   EXPECT_EQ(GetMagicCodeWriten(), -1);
+  EXPECT_EQ(Raw(NV_BACKUP_ADDR, 4), std::vector<UINT8>(4, 0xFF));
 }
 
-TEST_F(BackupBlock, FactoryWrittenCopyAIsReadAndKeptUntilBIsComplete) {
-  // The tools write the plain 6656-byte block at 0xF840000, without trailer.
-  std::vector<UINT8> blk(NV_BACKUP_SIZE, 0);
-  blk[0] = 0xEF, blk[1] = 0xCD, blk[2] = 0xAB;
-  UINT32 flags = 0xFFFFFFFFu & ~(1u << NV_SYSPARM_DEP_I);
-  std::memcpy(&blk[4], &flags, 4);
-  for (int w = 1; w < 10; ++w) std::memset(&blk[4 + 4 * w], 0xFF, 4);
+TEST_F(BackupBlock, FactoryWrittenBlockIsReadAndChangedInPlace) {
+  // The tools write the plain 6656-byte block at 0xF840000.
   std::vector<UINT8> cal = Bytes(6216, 9);
-  std::memcpy(&blk[NvBackupItemOffset(NV_SYSPARM_DEP_I)], cal.data(), cal.size());
-  ASSERT_EQ(Flash_Write_Data(blk.data(), NV_BACKUP_ADDR_A, NV_BACKUP_SIZE), 0);
-  EXPECT_EQ(_NvBackupCurrentCopy(nullptr), 'A');
+  std::vector<UINT8> blk = BlockImage({{NV_SYSPARM_DEP_I, cal}});
+  ASSERT_EQ(Flash_Write_Data(blk.data(), NV_BACKUP_ADDR, NV_BACKUP_SIZE), 0);
   std::vector<UINT8> back(6216);
   ASSERT_EQ(Flash_Read_NV_Data(back.data(), NV_SYSPARM_DEP_I), 1);
   EXPECT_EQ(back, cal);
   UINT8 touch[4] = {1, 0, 0, 0};
   ASSERT_EQ(Flash_Write_NV_Data(touch, NV_TOUCH_CAL_DONE), 1);
-  EXPECT_EQ(_NvBackupCurrentCopy(nullptr), 'B');
-  ASSERT_EQ(Flash_Read_NV_Data(back.data(), NV_SYSPARM_DEP_I), 1);
-  EXPECT_EQ(back, cal);
-  std::vector<UINT8> rawA(NV_BACKUP_SIZE);
-  ASSERT_EQ(Flash_Read_Data(rawA.data(), NV_BACKUP_ADDR_A, NV_BACKUP_SIZE), 0);
-  EXPECT_EQ(rawA, blk);
+  EXPECT_EQ(Raw(NV_BACKUP_ADDR), BlockImage({{NV_SYSPARM_DEP_I, cal}, {NV_TOUCH_CAL_DONE, {1}}}));
+}
+
+// What a power cut can leave in block 1987, read at the next access: a whole
+// journal is applied to the block, a journal without its trailer is
+// dropped; a board of the former layout gives its newer copy to the block.
+// Block 1987 is erased afterwards in every case.
+TEST_F(BackupBlock, BlockAfterTheBackupBlockIsFinishedAtTheFirstAccess) {
+  const std::vector<UINT8> oldImg = BlockImage({{NV_WLAN, Bytes(6, 1)}});
+  const std::vector<UINT8> newImg = BlockImage({{NV_WLAN, Bytes(6, 2)}});
+  const std::vector<UINT8> erased(NV_BACKUP_SIZE, 0xFF);
+  struct Case {
+    const char* what;
+    std::vector<UINT8> atBlock;  // what 0xF840000 holds
+    int blockTrailerGen;         // former-layout trailer behind it, 0 none
+    UINT32 magic1987;            // trailer behind the image in block 1987, 0 none
+    int gen1987;
+    const std::vector<UINT8>* want;
+  } cases[] = {
+      {"whole journal", oldImg, 0, NV_BACKUP_JOURNAL_MAGIC, 0, &newImg},
+      {"journal over an erased block", erased, 0, NV_BACKUP_JOURNAL_MAGIC, 0, &newImg},
+      {"journal without its trailer", oldImg, 0, 0, 0, &oldImg},
+      {"former copy B only", erased, 0, NV_BACKUP_FORMER_MAGIC, 1, &newImg},
+      {"former copy B newer", oldImg, 4, NV_BACKUP_FORMER_MAGIC, 5, &newImg},
+      {"former copy A newer", oldImg, 6, NV_BACKUP_FORMER_MAGIC, 5, &oldImg},
+      {"former A without trailer", oldImg, 0, NV_BACKUP_FORMER_MAGIC, 5, &newImg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Flash_Erase(NV_BACKUP_ADDR / 0x20000, 1), 0);
+    if (c.blockTrailerGen != 0)
+      WriteWithTrailer(NV_BACKUP_ADDR, c.atBlock, NV_BACKUP_FORMER_MAGIC,
+                       (UINT32)c.blockTrailerGen);
+    else if (c.atBlock != erased)
+      ASSERT_EQ(Flash_Write_Data(c.atBlock.data(), NV_BACKUP_ADDR, NV_BACKUP_SIZE), 0);
+    if (c.magic1987 != 0) {
+      WriteWithTrailer(NV_BACKUP_JOURNAL_ADDR, newImg, c.magic1987, (UINT32)c.gen1987);
+    } else {
+      ASSERT_EQ(Flash_Erase(NV_BACKUP_JOURNAL_ADDR / 0x20000, 1), 0);
+      ASSERT_EQ(Flash_Write_Data(newImg.data(), NV_BACKUP_JOURNAL_ADDR, NV_BACKUP_SIZE), 0);
+    }
+    std::vector<UINT8> wlan(6);
+    ASSERT_EQ(Flash_Read_NV_Data(wlan.data(), NV_WLAN), 1);
+    EXPECT_EQ(wlan, c.want == &newImg ? Bytes(6, 2) : Bytes(6, 1));
+    EXPECT_EQ(Raw(NV_BACKUP_ADDR), *c.want);
+    EXPECT_FALSE(_NvBackupJournalPresent());
+  }
 }
 
 // Calibration counts as written only while item 14 holds the live record's

@@ -6,7 +6,9 @@
 // as the main volume; the flash ring on the board's NAND chip model.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -302,7 +304,7 @@ TEST_F(FlashRing, EveryRecordIsFoundAgainAfterARestartAcrossWraps) {
 
 TEST_F(FlashRing, BlockWithErasedFirstAndWrittenLastSlotIsErasedAtStart) {
   std::vector<UINT8> r = Record(5);
-  UINT32 lastSlot = FLASH_NV_START + FLASH_NV_BLOCK_SIZE + W * 63;
+  UINT32 lastSlot = FLASH_NV_START + W * 63;
   ASSERT_EQ(Flash_Write_Data(r.data(), lastSlot, W), 0);
   EXPECT_EQ(LastIndex(), 0xFFFFFFFFu);
   UINT8 w[4];
@@ -310,34 +312,216 @@ TEST_F(FlashRing, BlockWithErasedFirstAndWrittenLastSlotIsErasedAtStart) {
   EXPECT_EQ(w[0], 0xFF);
 }
 
-// Power cut at every NAND operation of the flush that erases the next
-// block ahead: the next start finds the old record or the new one.
-TEST(FlashRingPowerCut, FlushAtTheEraseAheadPointIsOldOrNew) {
+// The ring keeps to its one block: the start-up header area right after it
+// (0x6420000) is neither read as records nor erased, however often the ring
+// wraps.
+TEST_F(FlashRing, HeaderAreaAfterTheBlockIsNeverPartOfTheRing) {
+  std::vector<UINT8> header(2224, 0);
+  for (size_t i = 0; i < header.size(); ++i) header[i] = (UINT8)(i * 7 + 1);
+  std::memset(&header[0], 0x7F, 4);  // would pass for the newest record
+  ASSERT_EQ(Flash_Write_Data(header.data(), FLASH_NV_FORMER_BLOCK, (UINT32)header.size()), 0);
+  std::vector<UINT8> r = Record(3);
+  ASSERT_EQ(Flash_Write_Data(r.data(), FLASH_NV_START, W), 0);
+  EXPECT_EQ(LastIndex(), 3u);
+  for (UINT32 i = 4; i <= 200; ++i) {
+    std::vector<UINT8> rec = Record(i);
+    ASSERT_TRUE(_NvDeviceMedia()->writeFlashRecord(rec.data(), W)) << i;
+  }
+  EXPECT_EQ(LastIndex(), 200u);
+  std::vector<UINT8> back(header.size());
+  ASSERT_EQ(Flash_Read_Data(back.data(), FLASH_NV_FORMER_BLOCK, (UINT32)back.size()), 0);
+  EXPECT_EQ(back, header);
+}
+
+// A board of the former two-block ring: the newest record, in either block,
+// is found at the first start and the second block is handed back erased.
+TEST_F(FlashRing, RecordsOfTheFormerSecondBlockAreTakenOverOnce) {
+  struct Case {
+    const char* what;
+    UINT32 first0, last0;  // records in the area's block (0: none)
+    UINT32 first1, last1;  // records in the former second block
+    UINT32 newest;
+  } cases[] = {
+      {"newest in the second block", 1, 64, 65, 70, 70},
+      {"newest in the first block", 129, 135, 65, 128, 135},
+      {"first block erased, cut before its next record", 0, 0, 65, 128, 128},
+      {"first block full, second block erased", 1, 64, 0, 0, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Flash_Erase(FLASH_NV_START / FLASH_NV_BLOCK_SIZE, 1), 0);
+    ASSERT_EQ(Flash_Erase(FLASH_NV_FORMER_BLOCK / FLASH_NV_BLOCK_SIZE, 1), 0);
+    for (UINT32 i = c.first0; c.first0 != 0 && i <= c.last0; ++i)
+      ASSERT_EQ(Flash_Write_Data(Record(i).data(), FLASH_NV_START + (i - c.first0) * W, W), 0);
+    for (UINT32 i = c.first1; c.first1 != 0 && i <= c.last1; ++i)
+      ASSERT_EQ(Flash_Write_Data(Record(i).data(), FLASH_NV_FORMER_BLOCK + (i - c.first1) * W, W),
+                0);
+    EXPECT_EQ(LastIndex(), c.newest);
+    UINT8 w[4];
+    ASSERT_EQ(Flash_Read_Data(w, FLASH_NV_FORMER_BLOCK, 4), 0);
+    EXPECT_EQ(w[0], 0xFF) << "second block not handed back";
+    EXPECT_EQ(LastIndex(), c.newest) << "second start";
+    // The ring goes on from the newest record.
+    _NvDeviceMediaReset();
+    std::vector<UINT8> next = Record(c.newest + 1);
+    ASSERT_TRUE(_NvDeviceMedia()->writeFlashRecord(next.data(), W));
+    EXPECT_EQ(LastIndex(), c.newest + 1);
+  }
+}
+
+TEST_F(FlashRing, WriteThatErasesUnderTheLastRecordIsAnnounced) {
+  EXPECT_EQ(LastIndex(), 0xFFFFFFFFu);
+  std::vector<UINT32> announced;
+  for (UINT32 i = 1; i <= 130; ++i) {
+    if (_NvDeviceMedia()->flashWriteErasesLastRecord(W)) announced.push_back(i);
+    std::vector<UINT8> r = Record(i);
+    ASSERT_TRUE(_NvDeviceMedia()->writeFlashRecord(r.data(), W)) << i;
+  }
+  // 63 slots a turn: the last slot of the block never takes a record.
+  EXPECT_EQ(announced, (std::vector<UINT32>{64, 127}));
+}
+
+// ---- The manager over a power cut of the ring's erase -----------------------------------
+// Item files as host files in a folder beside the chip image: a sweep cuts
+// only the NAND, and what the media wrote into the files is there at the
+// next boot, as the main volume would keep it. Every cut starts from the
+// prepared folder.
+namespace hostfiles {
+std::string gPrepared, gWork;
+FILE* gOpen[8];
+std::string gName[8];              // the file's name without "/NV/"
+std::vector<std::string> gWrites;  // "name:offset:len" of every write
+
+std::string Path(const char* p) { return gWork + p; }
+HObj Slot(FILE* f) {
+  if (f == nullptr) return INVALID_HOBJ;
+  for (int i = 0; i < 8; ++i)
+    if (gOpen[i] == nullptr) return gOpen[i] = f, i;
+  std::fclose(f);
+  return INVALID_HOBJ;
+}
+HObj Named(HObj h, const char* p) {
+  if (h != INVALID_HOBJ) gName[h] = std::string(p).substr(4);
+  return h;
+}
+HObj Open(const char* p, UINT32) { return Named(Slot(std::fopen(Path(p).c_str(), "r+b")), p); }
+HObj Create(const char* p, UINT32 mode) {
+  std::filesystem::create_directories(std::filesystem::path(Path(p)).parent_path());
+  FILE* f = (mode & FM_TRUNCATE) ? nullptr : std::fopen(Path(p).c_str(), "r+b");
+  return Named(Slot(f ? f : std::fopen(Path(p).c_str(), "w+b")), p);
+}
+BOOL Close(HObj h) {
+  BOOL ok = std::fclose(gOpen[h]) == 0;
+  gOpen[h] = nullptr;
+  return ok;
+}
+BOOL Read(HObj h, void* b, UINT32 n, UINT32* got) {
+  *got = (UINT32)std::fread(b, 1, n, gOpen[h]);
+  return TRUE;
+}
+BOOL Write(HObj h, const void* b, UINT32 n) {
+  gWrites.push_back(gName[h] + ":" + std::to_string(std::ftell(gOpen[h])) + ":" +
+                    std::to_string(n));
+  return std::fwrite(b, 1, n, gOpen[h]) == n;
+}
+BOOL Seek(HObj h, int whence, INT32 off) { return std::fseek(gOpen[h], off, whence) == 0; }
+BOOL Remove(const char* p) { return std::remove(Path(p).c_str()) == 0; }
+BOOL Exists(const char* p) { return std::filesystem::exists(Path(p)); }
+const NvFileOps kOps = {Open, Create, Close, Read, Write, Seek, Remove, Exists};
+
+// Makes the work folder a copy of the prepared one.
+void StartFromPrepared() {
+  std::filesystem::remove_all(gWork);
+  std::filesystem::copy(gPrepared, gWork, std::filesystem::copy_options::recursive);
+}
+}  // namespace hostfiles
+
+// The platform, the main volume for the manager's folder, and the manager
+// over the device media with the host-file item files.
+void StartManagerOverDevice(NandChip& chip) {
+  evplatform::BootEventPlatform();
+  HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
+  TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+  TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+  nvtest::MountMainVolumeWithNvFolder();
+  BootBoard(chip);
+  _NvSetFileOps(&hostfiles::kOps);
+  _NvSetStorageMedia(_NvDeviceMedia());
+  TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
+}
+
+// A write-through changes the item's own bytes and the trailer of each copy,
+// copy 0 first; a flush of the same item writes its 2048-byte piece.
+TEST(NvDeviceMedia, WriteThroughStoresOnlyTheItemAndTheTrailer) {
+  std::unique_ptr<NandChip> chip = nvtest::FormattedBoard();
+  hostfiles::gWork = powercut::MakeTempDir("nvitem");
+  std::vector<std::string> writeThrough, flush;
+  RunInKernel([&] {
+    StartManagerOverDevice(*chip);
+    TASK_ASSERT(ASSERT_TRUE(NvWriteInt(NV_SI_PHONE_DIM, 3)));
+    hostfiles::gWrites.clear();
+    TASK_ASSERT(ASSERT_TRUE(NvWriteInt(NV_SI_PHONE_DIM, 4)));
+    writeThrough = hostfiles::gWrites;
+    hostfiles::gWrites.clear();
+    TASK_ASSERT(ASSERT_TRUE(NvSetInt(NV_SI_PHONE_DIM, 5)));
+    NvFlush();
+    flush = hostfiles::gWrites;
+    _NvSetStorageMedia(nullptr);
+    _NvSetFileOps(nullptr);
+  });
+  const std::string off = std::to_string(4 * NV_SI_PHONE_DIM);
+  const std::string trailer = std::to_string(_NvFileLength(NV_SYSTEM_FILE) - 8);
+  UINT32 intBytes, strBytes, longBytes;
+  _NvFileRegions(NV_SYSTEM_FILE, &intBytes, &strBytes, &longBytes);
+  const std::string piece = "0:" + std::to_string(std::min<UINT32>(2048, intBytes));
+  EXPECT_EQ(writeThrough,
+            (std::vector<std::string>{
+                "nv_system_0.cfg:" + off + ":4", "nv_system_0.cfg:" + trailer + ":8",
+                "nv_system_1.cfg:" + off + ":4", "nv_system_1.cfg:" + trailer + ":8"}));
+  EXPECT_EQ(flush, (std::vector<std::string>{
+                       "nv_system_0.cfg:" + piece, "nv_system_0.cfg:" + trailer + ":8",
+                       "nv_system_1.cfg:" + piece, "nv_system_1.cfg:" + trailer + ":8"}));
+}
+
+// A power cut at every NAND operation of the flush that erases the ring's
+// block under its last record: the flash item reads old or new at the next
+// start, and no other item falls back to its default.
+TEST(FlashRingPowerCut, FlushThatErasesTheBlockLeavesOldOrNewAndNothingReset) {
   std::string dir = powercut::MakeTempDir("nvring");
+  hostfiles::gPrepared = dir + "/files";
+  hostfiles::gWork = dir + "/work";
+  std::filesystem::create_directories(hostfiles::gPrepared);
   powercut::Scenario s;
   s.image = dir + "/nand.img";
-  ASSERT_TRUE(powercut::PrepareImage(s.image, BoardGeometry(), [](NandChip& chip) {
+  s.runner = [](const std::function<void()>& work) {
+    capture::Install();
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    RunInKernel([&] { work(); });
+  };
+  ASSERT_TRUE(powercut::PrepareImage(s.image, BoardGeometry(), [&](NandChip& chip) {
     FormatBoard(chip);
-    _NvDeviceMediaReset();
-    LastIndex();
-    for (UINT32 i = 1; i <= 63; ++i) {
-      std::vector<UINT8> r = Record(i);
-      _NvDeviceMedia()->writeFlashRecord(r.data(), W);
-    }
+    hostfiles::gWork = hostfiles::gPrepared;
+    RunInKernel([&] {
+      StartManagerOverDevice(chip);
+      TASK_ASSERT(ASSERT_TRUE(NvWriteInt(NV_SI_PHONE_DIM, 9)));
+      TASK_ASSERT(ASSERT_TRUE(NvWriteInt(NV_SI_SYSTEM_DEBUG_LEVEL, 100)));
+      // Records of another flash item up to the last slot before the erase.
+      for (INT32 v = 0; !_NvGetStorageMedia()->flashWriteErasesLastRecord(2048); v ^= 1)
+        TASK_ASSERT(ASSERT_TRUE(NvWriteInt(NV_SI_UPLOAD_DISABLED, v)));
+    });
+    hostfiles::gWork = dir + "/work";
   }));
   s.boot = [](NandChip& chip) {
-    BootBoard(chip);
-    LastIndex();
+    hostfiles::StartFromPrepared();
+    StartManagerOverDevice(chip);
   };
-  s.operation = [](NandChip&) {
-    std::vector<UINT8> r = Record(64);
-    _NvDeviceMedia()->writeFlashRecord(r.data(), W);
-  };
+  s.operation = [](NandChip&) { NvWriteInt(NV_SI_SYSTEM_DEBUG_LEVEL, 200); };
   s.verify = [](NandChip& chip, uint64_t cutAt) -> std::string {
-    BootBoard(chip);
-    UINT32 last = LastIndex();
-    if (last != 63 && last != 64) return "record " + std::to_string(last) + " found";
-    if (cutAt == 0 && last != 64) return "completed flush not found";
+    StartManagerOverDevice(chip);
+    INT32 level = NvGetInt(NV_SI_SYSTEM_DEBUG_LEVEL), dim = NvGetInt(NV_SI_PHONE_DIM);
+    if (dim != 9) return "an item of the files went back to " + std::to_string(dim);
+    if (level != 100 && level != 200) return "flash item reads " + std::to_string(level);
+    if (cutAt == 0 && level != 200) return "completed flush not found";
     return "";
   };
   powercut::Report r = powercut::SweepPowerCuts(s);
@@ -380,8 +564,7 @@ TEST(NvDeviceMedia, ManagerItemsOfEveryMediumSurviveARestart) {
   EXPECT_EQ(dim, 9);
   EXPECT_EQ(debugLevel, 3);
   EXPECT_EQ(productInfo, 0x1234);
-  UINT32 gen = 0;
-  EXPECT_NE(_NvBackupCurrentCopy(&gen), 0);
+  EXPECT_EQ(GetMagicCodeWriten(), 1);
 }
 
 }  // namespace
