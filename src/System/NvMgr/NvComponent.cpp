@@ -4,7 +4,8 @@
 //
 // DLL_CREATE creates "NvMutex", initialises the media (item files, flash
 // record, modem items), resets every item to its default when the system
-// version is not the current one, and registers the class. Relies on the
+// version is not the current one, switches the phone status to its debug
+// state when the debug-state item is 1, and registers the class. Relies on the
 // system base (registry), the OS layer (mutex) and the event manager seam.
 #include "EmSeams.h"
 #include "NvInternal.h"
@@ -12,6 +13,11 @@
 #include "OsAL.h"
 
 static TNvMgr nvMgr;
+static void (*gpfnSetDebugState)(BOOL);
+
+void _NvSetPhoneStatusDebugSwitch(void (*pfnSetDebugState)(BOOL)) {
+  gpfnSetDebugState = pfnSetDebugState;
+}
 
 UINT32 __NvAddRef() { return ++nvMgr.refCount; }
 UINT32 __NvRelease() { return --nvMgr.refCount; }
@@ -60,9 +66,9 @@ BOOL NvDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       _NvClearChangeMarks();
       _NvInitMedia();
       if (NvGetInt(NV_SI_SYSTEM_VERSION) != NV_SYSTEM_VERSION_CURRENT) OemNvReset();
+      if (NvGetInt(NV_SI_SYSTEM_DEBUG_STATE) == 1 && gpfnSetDebugState != nullptr)
+        gpfnSetDebugState(TRUE);
       OsReleaseMutex(hNvMutex);
-      // The phone-status debug state (item NV_SI_SYSTEM_DEBUG_STATE) is
-      // applied by the device manager's phone status once it exists.
       nvMgr.pVtblENvMgr = &kNvVtbl;
       return SysRegisterClass(nullptr, CID_NVMGR, &nvMgr);
     }

@@ -256,6 +256,13 @@ UINT32 _NvChecksum(const UINT8* pImage, UINT32 len) {
 
 static void AdvanceAge(int f) { gFileAge[f] = gFileAge[f] >= 1000 ? 0 : gFileAge[f] + 1; }
 
+// Prints how long one item-file operation of the media took, as the
+// "Performance Test" line of the manager.
+static void PrintFileDuration(const char* op, int f, UINT32 startTick) {
+  NV_MEDIA_DEBUG("Performance Test : %s %s %u ms\n", op, NvItemFileNames[f][0],
+                 SysGetTick() - startTick);
+}
+
 // Stores the file image with a fresh trailer: the whole image, or (size
 // not 0) only the item at off and the trailer.
 static BOOL WriteFileImage(int f, UINT32 off = 0, UINT32 size = 0) {
@@ -265,8 +272,10 @@ static BOOL WriteFileImage(int f, UINT32 off = 0, UINT32 size = 0) {
   PutLE32(gFileImage()[f] + len - 4, gFileAge[f]);
   gFileImageValid[f] = TRUE;
   const NvStorageMedia* m = _NvGetStorageMedia();
+  const UINT32 start = SysGetTick();
   BOOL ok = size == 0 ? m->writeFile(f, gFileImage()[f], len)
                       : m->writeFileItem(f, gFileImage()[f], len, off, size);
+  PrintFileDuration(size == 0 ? "write" : "write item", f, start);
   if (!ok) {
     SysSetLastError(NV_ERR_STORAGE);
     NV_MEDIA_DEBUG("OemNvWriteFileFS: write on %s failed.\n", NvItemFileNames[f][0]);
@@ -726,7 +735,10 @@ static void LoadFile(int f) {
   gFileAge[f] = 0;
   gFileImageValid[f] = FALSE;
   std::memset(gFileImage()[f], 0, sizeof(gFileImage()[f]));
-  if (!_NvGetStorageMedia()->readFile(f, image, len)) {
+  const UINT32 start = SysGetTick();
+  const BOOL read = _NvGetStorageMedia()->readFile(f, image, len);
+  PrintFileDuration("read", f, start);
+  if (!read) {
     NV_MEDIA_DEBUG("OemNvInitFS : Failed to open %s", NvItemFileNames[f][0]);
     return;  // the items stay zero until the first flush writes the pair
   }

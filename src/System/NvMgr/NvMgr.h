@@ -272,6 +272,12 @@ TNvMgr* _NvGetComponent();
 // exists.
 void _NvBindEventManager();
 
+// The phone status's debug-state switch (PhsSetDebugState), called by
+// DLL_CREATE with TRUE when item NV_SI_SYSTEM_DEBUG_STATE is 1. The phone
+// status sits above the manager, so the start-up installs it before it
+// creates the manager; NULL (the default) switches nothing.
+void _NvSetPhoneStatusDebugSwitch(void (*pfnSetDebugState)(BOOL));
+
 // ---- Test hook ----------------------------------------------------------------------
 // Per-test overrides: an overridden item reads as the given value whatever
 // RAM or the media hold, without the manager being created. Up to

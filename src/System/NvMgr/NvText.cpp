@@ -324,17 +324,19 @@ static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
   }
   if (type == NV_INT_TYPE) {
     // A file without the item (damaged, or from a build with other items)
-    // is no caller fault: the item keeps its value.
+    // is a report; the item keeps its value.
     int i = BinarySearch(NvIntEntryTable(), gIntEntryCount, name);
     if (i < 0) {
-      NV_TEXT_DEBUG("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!\n");
+      _SysSaveAssertMsg("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!");
+      ASSERT(i >= 0);
       return FALSE;
     }
     return _NvSetIntNoLock((UINT32)nvItemId, NvIntEntryTable()[i].value);
   }
   int i = BinarySearch(NvStringEntryTable(), gStringEntryCount, name);
   if (i < 0) {
-    NV_TEXT_DEBUG("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!\n");
+    _SysSaveAssertMsg("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!");
+    ASSERT(i >= 0);
     return FALSE;
   }
   return _NvSetStringNoLock((UINT32)nvItemId, NvStringEntryTable()[i].value);

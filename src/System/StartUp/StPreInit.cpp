@@ -59,6 +59,7 @@ BOOL CreateOsLayer(UINT32 action, ULONG, ULONG, void*) {
 }
 
 BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
+  _NvSetPhoneStatusDebugSwitch(PhsSetDebugState);
   BOOL ok = NvDispatch(action, 0, 0, nullptr);
   if (ok) _NvBindEventManager();
   return ok;

@@ -570,6 +570,48 @@ TEST(NvDefaults, CreationWithAnotherSystemVersionResetsToDefaults) {
   EXPECT_EQ(sleep, 30);
 }
 
+// The creation switches the phone status to its debug state exactly when
+// the debug-state item is 1 (its default).
+TEST(NvDefaults, CreationSwitchesThePhoneStatusToDebugStateWhenTheItemIsOne) {
+  static std::vector<BOOL> calls;
+  std::vector<std::vector<BOOL>> seen;
+  RunInKernel([&] {
+    BootPlatform();
+    _NvSetPhoneStatusDebugSwitch([](BOOL b) { calls.push_back(b); });
+    for (INT32 state : {1, 0}) {
+      calls.clear();
+      NvDispatch(DLL_CREATE, 0, 0, nullptr);
+      seen.push_back(calls);
+      NvWriteInt(NV_SI_SYSTEM_DEBUG_STATE, state == 1 ? 0 : 1);
+      NvDispatch(DLL_DELETE, 0, 0, nullptr);
+    }
+    _NvSetPhoneStatusDebugSwitch(nullptr);
+  });
+  EXPECT_EQ(seen, (std::vector<std::vector<BOOL>>{{TRUE}, {}}));
+}
+
+// Every read and write of an item file gives its duration as a
+// "Performance Test" line.
+TEST(NvFlush, EveryItemFileOperationPrintsItsDuration) {
+  std::vector<std::string> lines;
+  RunWithNv([&] {
+    gSysDebugConfig.diagnoseInfo[MID_NVMGR].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    NvWriteInt(NV_SI_PHONE_DIM, 7);
+    NvSetInt(NV_SI_PHONE_SLEEP, 41);
+    NvFlush();
+    NvReinitialize();
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_NVMGR))
+      if (l.message.rfind("Performance Test", 0) == 0) lines.push_back(l.message);
+  });
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("Performance Test : write item /NV/nv_system_0.cfg ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("Performance Test : write /NV/nv_system_0.cfg ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Performance Test : read /NV/nv_system_0.cfg ", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("Performance Test : read /NV/nv_psh_0.cfg ", 0), 0u);
+}
+
 // ---- Text forms and secrets ---------------------------------------------------------------
 
 TEST(NvText, TheDebugDumpListsNamedItemsAndNoSecret) {
@@ -762,6 +804,7 @@ TEST(NvText, DamagedDefaultValuesFileReadsByItemNameLastLineWinning) {
       "NV_SI_PHONE_DIM=4\r\nNv_Si_Phone_UserName=first\r\nNV_SI_PHONE_USERNAME=second\r\n";
   BOOL sleepOk = FALSE, dimOk = FALSE, nameOk = FALSE, missingOk = TRUE, written = FALSE;
   INT32 sleep = 0, dim = 0, cover = 0, rewritten = 0;
+  std::string missingMsg;
   char name[NV_STR_LEN_MAX] = {};
   RunWithNv([&] {
     _NvGetStorageMedia()->writeTextFile(NV_DEFAULT_INI, text, (UINT32)std::strlen(text));
@@ -773,7 +816,10 @@ TEST(NvText, DamagedDefaultValuesFileReadsByItemNameLastLineWinning) {
     dim = NvGetInt(NV_SI_PHONE_DIM);
     nameOk = NvLoadStringDefaultItem(NV_SI_PHONE_USERNAME);
     NvGetString(NV_SI_PHONE_USERNAME, name);
+    capture::ExpectReports(ASSERTION_ASSERT, "i >= 0");
     missingOk = NvLoadIntDefaultItem(NV_SI_COVER_PHONE_DIM);
+    for (const capture::Report& r : capture::ReportsOfKind(ASSERTION_ASSERT))
+      missingMsg = r.message;
     cover = NvGetInt(NV_SI_COVER_PHONE_DIM);
     written = NvWriteIntDefaultItem(NV_SI_PHONE_DIM, 6);
     NvSetInt(NV_SI_PHONE_DIM, 1);
@@ -787,7 +833,8 @@ TEST(NvText, DamagedDefaultValuesFileReadsByItemNameLastLineWinning) {
   EXPECT_EQ(dim, 4);
   EXPECT_TRUE(nameOk);
   EXPECT_STREQ(name, "second");
-  EXPECT_FALSE(missingOk) << "an item the file lacks is no assertion, only a failure";
+  EXPECT_FALSE(missingOk) << "an item the file lacks fails";
+  EXPECT_EQ(missingMsg, "__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!");
   EXPECT_EQ(cover, 9);
   EXPECT_TRUE(written);
   EXPECT_EQ(rewritten, 6);
@@ -804,6 +851,8 @@ TEST(NvText, EmptyTextFilesLoadNothing) {
     text = ReadStored("/load.ini");
     loaded = NvLoad("/load.ini");
     _NvFreeDefaultIndex();
+    capture::ExpectReports(ASSERTION_ASSERT, "i >= 0");
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
     defaulted = NvLoadIntDefaultItem(NV_SI_PHONE_SLEEP);
     sleep = NvGetInt(NV_SI_PHONE_SLEEP);
   });
