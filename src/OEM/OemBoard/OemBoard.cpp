@@ -5,6 +5,7 @@
 #include "OemBoard.h"
 
 #include "board/Board.h"
+#include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
 #include "board/BoardRtc.h"
 #include "board/BoardTouch.h"
@@ -47,6 +48,7 @@ uint32_t OemBoardRtcGetMilliseconds() { return BoardRtcGetMilliseconds(); }
 void OemBoardRtcSetSeconds(uint32_t seconds) { BoardRtcSetSeconds(seconds); }
 void OemBoardRtcSetTimeZone(int8_t quarterHours) { BoardRtcSetTimeZone(quarterHours); }
 
+void OemBoardTouchScreenInit() { touch_screen_init(); }
 void OemBoardTouchSetCalibration(int avgLeft, int avgRight, int avgTop, int avgBottom) {
   update_touch_cal_data(avgLeft, avgRight, avgTop, avgBottom);
 }

@@ -80,6 +80,8 @@ void OemBoardRtcSetSeconds(uint32_t seconds);
 void OemBoardRtcSetTimeZone(int8_t quarterHours);
 
 // ---- Touch-screen driver -----------------------------------------------------------------
+// The controller's set-up, once at the end of the start.
+void OemBoardTouchScreenInit();
 // Calibration from the averaged raw readings at the left, right, top and
 // bottom edges; a degenerate set is refused and the old one kept.
 void OemBoardTouchSetCalibration(int avgLeft, int avgRight, int avgTop, int avgBottom);

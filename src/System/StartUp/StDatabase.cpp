@@ -6,9 +6,10 @@
 // post-upgrade update).
 //
 // The tables come from the services that own them: the unified log's and
-// the contacts' tables are built here; the browser, messaging, Java and
-// media services are not part of this image, so their steps draw their
-// line and build nothing.
+// the contacts' tables are the system's own; the browser, messaging, Java
+// and media services are demand-paged services reached through their host
+// layer (paged/StartOrderServices.h), as are the Java and media services'
+// updates and the settings service's post-upgrade installation.
 // A new build is packed into the factory copy "/Debug/FfsDB2/DB2.sys" (a
 // ZIP archive of "/DB2") for the factory file system. While it runs, the
 // power-on animation leaves the screen to it (the database-update-screen
@@ -28,29 +29,19 @@
 #include "UlogSvc.h"
 #include "cmpsvc/CmpSvc.h"
 #include "dbkit/Db2Sql.h"
+#include "paged/StartOrderServices.h"
 #include "sc_default_main.h"
 
 namespace {
 
 // Schema versions of the services, in the order they are added up.
 constexpr int kServiceSchemaVersions[] = {41, 22, 19, 15, 18, 42, 8, 4};
-constexpr UINT16 ST_DB_SCREEN_COLOUR = 3935;
-constexpr int ST_SCREEN_W = 240;
-constexpr int ST_SCREEN_H = 320;
-
-void FillScreen(UINT16 colour) {
-  if (!_StHasMainDisplay()) return;
-  static UINT16 row[ST_SCREEN_W];
-  for (UINT16& px : row) px = colour;
-  for (int y = 0; y < ST_SCREEN_H; y++) _StMainUpdate(row, ST_SCREEN_W, ST_SCREEN_W, 1, y, 0);
-}
 
 void Draw(int y, const char* text) { _StLcdDrawText(5, y, text, 0); }
 
 // One table-building step of a service: the line on the screen, the
-// service's table creation (none for a service not in this image; a FALSE
-// result is an "ASSERTION_CHECK" report with the call's text), then commit
-// and checkpoint.
+// service's table creation (a FALSE result is an "ASSERTION_CHECK" report
+// with the call's text), then commit and checkpoint.
 struct BuildStep {
   const char* line;
   int y;
@@ -58,12 +49,12 @@ struct BuildStep {
   const char* callText;
 };
 constexpr BuildStep kBuildSteps[] = {
-    {"Creating Br DB..", 50, nullptr, nullptr},
+    {"Creating Br DB..", 50, BrSvcCreateTable, "BrSvcCreateTable()"},
     {"Creating Ulog DB..", 65, UlogCreateDbTable, "UlogCreateDbTable()"},
-    {"Creating Msg DB..", 80, nullptr, nullptr},
+    {"Creating Msg DB..", 80, MsgSvcMsgMgrInitDB, "MsgSvcMsgMgrInitDB()"},
     {"Creating Ct DB..", 95, CtDbTableCreate, "CtDbTableCreate()"},
-    {"Creating KJx DB..", 110, nullptr, nullptr},
-    {"Creating Mx & Mp DB..", 125, nullptr, nullptr},
+    {"Creating KJx DB..", 110, KJxSvcCreateTable, "KJxSvcCreateTable()"},
+    {"Creating Mx & Mp DB..", 125, MMSvcDBInit, "MMSvcDBInit()"},
 };
 
 }  // namespace
@@ -88,7 +79,7 @@ BOOL __OemBmCheckDbVersion() {
 
 BOOL __OemBmPreInitDbSchema() {
   if (__OemBmCheckDbVersion()) return TRUE;
-  FillScreen(ST_DB_SCREEN_COLOUR);
+  _StFillMainScreen(ST_EMERGENCY_SCREEN_COLOUR);
   Draw(5, "DB Updated or Not Exist");
   Draw(20, "Making New FactoryFS DB ...");
   _StSetDbUpdateScreen(TRUE);
@@ -103,7 +94,7 @@ BOOL __OemBmPreInitDbSchema() {
   CHECK_TEXT(Db2Dispatch(DLL_CREATE, 0, 0, nullptr), "Db2Dispatch(DLL_CREATE, 0, 0, NULL)");
   for (const BuildStep& step : kBuildSteps) {
     Draw(step.y, step.line);
-    if (step.create != nullptr) CHECK_TEXT(step.create(), step.callText);
+    CHECK_TEXT(step.create(), step.callText);
     Db2Commit();
     Db2CheckPoint();
   }
@@ -145,7 +136,8 @@ BOOL __OemBmPreUpdateDB() {
   }
   SysSetModuleStatus(MID_DB2MGR, SYS_MODULE_STATUS_INITIALIZED);
   if (!_StPathExists(ST_DB_UPDATE_LOG)) {
-    // The Java and media services' updates come with those services.
+    KJxSvcUpdateDB();
+    MMSvcLoaderFSSync();
     Db2Commit();
     HFile hDbUpdateLogFile = FmOpenFile(ST_DB_UPDATE_LOG, FM_READ | FM_WRITE | FM_CREATE);
     if (ASSERT_TEXT(hDbUpdateLogFile != INVALID_HOBJ, "hDbUpdateLogFile != INVALID_HOBJ"))
@@ -156,8 +148,9 @@ BOOL __OemBmPreUpdateDB() {
 
 BOOL __OemBmPFSUpdateDB() {
   if (!_StPathExists(ST_DB_PFS_FLAG)) return TRUE;
-  // The media, Java and settings services' post-upgrade updates come with
-  // those services.
+  MMSvcLoaderFSSync();
+  KJxSvcPFSDBUpdate();
+  SettingSvcCustDataConfigInstallCustomerAtSWUpgrade();
   HFile h = FmOpenFile(ST_DB_WIDGET_PFS_FLAG, FM_CREATE | FM_WRITE | FM_TRUNCATE);
   if (h != INVALID_HOBJ) FmCloseFile(h);
   return FmRemoveFile(ST_DB_PFS_FLAG);

@@ -14,6 +14,7 @@
 #include "OemMemMap.h"
 #include "OsAL.h"
 #include "StInternal.h"
+#include "paged/StartOrderServices.h"
 
 namespace {
 const UINT32 kHeapBase[1] = {NIMB_HEAP_START_ADDR + BM_BOOT_HEAP_OFFSET};
@@ -99,18 +100,6 @@ void __BmDispatchTasks() {
                  "INVALID_HOBJ")) {
     _BmBootLog(ST_CODE, "__BmDispatchTasks: OemBluetoothTask created.\n");
     CHECK_TEXT(OsStartTask(hTask) == TRUE, "OsStartTask(hTask) == TRUE");
-  }
-}
-
-// The Bluetooth port's task ("PointUI" is the touch device's, DevTouch.h).
-// Its driver (the Bluetooth port) is not part of this image, so nothing
-// posts to it yet: it waits on its message queue and drops what arrives,
-// which is what the task does while its device is idle.
-void OemBluetoothTask(DWORD /*param*/) {
-  for (;;) {
-    OsMessage msg;
-    UINT remaining = 0;
-    OsReceiveMessage(OS_WAIT_FOREVER, &msg, &remaining);
   }
 }
 

@@ -19,6 +19,10 @@ const char* _StGetSavedConfigFile();
 BOOL _StLcdDrawText(int x, int y, const char* text, UINT16 colour);
 BOOL _StHasMainDisplay();
 void _StMainUpdate(const UINT16* src, int srcWidth, int w, int h, int row, int column);
+// The display brought up, and the whole main screen filled with one RGB565
+// colour and shown.
+void _StLcdInit();
+void _StFillMainScreen(UINT16 colour);
 // The database-update screen is shown: the power-on animation draws nothing
 // while it is.
 void _StSetDbUpdateScreen(BOOL bShown);

@@ -50,6 +50,18 @@ void _StMainUpdate(const UINT16* src, int srcWidth, int w, int h, int row, int c
   if (_StHasMainDisplay()) gpDisplay->mainUpdate(src, srcWidth, w, h, row, column);
 }
 
+void _StLcdInit() {
+  if (gpDisplay != nullptr && gpDisplay->lcdInit != nullptr) gpDisplay->lcdInit();
+}
+
+void _StFillMainScreen(UINT16 colour) {
+  if (!_StHasMainDisplay()) return;
+  static UINT16 row[DISP_MAIN_WIDTH];
+  for (UINT16& px : row) px = colour;
+  for (int y = 0; y < DISP_MAIN_HEIGHT; y++)
+    _StMainUpdate(row, DISP_MAIN_WIDTH, DISP_MAIN_WIDTH, 1, y, 0);
+}
+
 // ---- Markers ---------------------------------------------------------------------------------
 BOOL OemBmIsFileSystemFormatNecessaryForTmc() {
   return MarkerSays(ST_FORMAT_MARKER_ADDR, ST_FORMAT_MARKER_TEXT);
@@ -69,6 +81,8 @@ BOOL OemBmIsFileSystemFormatNecessary() {
   // phone, so it stops here with the instruction on the screen.
   _BmBootLog(ST_CODE, "OemBmIsFileSystemFormatNecessary: DownLoad FactoryFs.bin again\n");
   _SysSetExceptionState(FALSE);
+  _StLcdInit();
+  _StFillMainScreen(ST_EMERGENCY_SCREEN_COLOUR);
   if (!_StLcdDrawText(5, 5, "DownLoad FactoryFs.bin again", 0))
     SysDebugPrintf(ST_CODE, "FmDispatch: LcdDrawText failed !!!\n");
   _SysSetExceptionState(TRUE);

@@ -1,24 +1,25 @@
 // The main platform task "Orvel": the fixed component start order as one
-// table (the rows of the components built into this image, in their
-// places), the watchdog registration with the start of "WDOG", the boot
-// manager's start, the memory-card and charger checks at the end of the
-// start, and the event loop.
+// table (every component, in its place: the system's own and the
+// demand-paged services, these reached through their host layer,
+// paged/StartOrderServices.h), the watchdog registration with the start of
+// "WDOG", the boot manager's start, the browser core's tables and the debug
+// relay, the memory-card and touch-screen steps and the charger check at
+// the end of the start, and the event loop.
 //
-// Components of subsystems not built into this image (compression, the
-// media service, the video-call protocol, security and certificates, the
-// window system's extension, the application manager and the paged
-// application services, telephony, the WLAN device, the content,
-// settings and Java services, the browser module and its plug-ins, the
-// debug relay) have no row: each is added in its place by the change that
-// builds it. The debug configuration file is read once the diagnostic
-// manager can read it.
+// The browser engine module's check and load (the module loader's
+// _DllStartBrowserModule) has no row: the module, its information file and
+// its digest file come with the factory download of the main volume, which
+// this board's download does not carry, and a boot without them would make
+// an assertion report (a stop above debug level 0) at every start.
 //
 // Relies on the OS layer (soft timers, tasks, mutexes, sleep), the event
 // manager (progress counter, main loop), the diagnostic manager (watchdog),
 // the utility layer, the devices (LCD, keypad, sound, SIM, phone status),
 // the network services (serial-link, protocol and socket managers, HTTP,
 // WAP, push, SSL), media transfer and mass storage, the contacts, organizer and
-// unified-log services, the boot manager and the board port (charger).
+// unified-log services, the boot manager, the card driver's detection, the
+// file manager's asynchronous indication and the board port (charger, touch
+// controller).
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +31,9 @@
 #include "DiagMgr.h"
 #include "DllMgr.h"
 #include "EventMgr.h"
+#include "FmAsyncAPI.h"
 #include "Http.h"
+#include "Kelda4MmcCommand.h"
 #include "Mtp.h"
 #include "OemBoard.h"
 #include "OemDevLCD.h"
@@ -49,6 +52,7 @@
 #include "WmEventPrinter.h"
 #include "WmWinSystem.h"
 #include "dbkit/Db2Sql.h"
+#include "paged/StartOrderServices.h"
 
 namespace {
 
@@ -68,8 +72,6 @@ BOOL CheckDebugConfig() {
   }
   return TRUE;
 }
-
-BOOL CreateUtility() { return UtyDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 // Reads the debug configuration file given to the boot (module debug and
 // trace cases, output file names) and prints the configuration. A missing
@@ -99,22 +101,12 @@ BOOL CreateSListMutex() {
   return ghMutexSList != INVALID_HOBJ;
 }
 
-BOOL CreateDb2Mgr() { return Db2Dispatch(DLL_CREATE, 0, 0, nullptr); }
-
 // The display's start-up (idempotent; the factory path ran it already),
 // then the LCD's component.
-BOOL CreateLcd() {
+BOOL CreateLcd(UINT32 action, ULONG, ULONG, void*) {
   OemLcdInit();
-  return LcdDispatch(DLL_CREATE, 0, 0, nullptr);
+  return LcdDispatch(action, 0, 0, nullptr);
 }
-
-// The keypad's component; its start-up registers with the keypad driver and
-// sets up the slide line.
-BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, nullptr); }
-
-// The window system (window manager, graphics core, window procedures, the
-// idle root on the panel); its row marks the display module initialised.
-BOOL CreateWindowSystem() { return WmDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 // The main panel's orientation into the phone status (TRUE: rotated).
 BOOL SetLcdType() {
@@ -122,81 +114,131 @@ BOOL SetLcdType() {
   return TRUE;
 }
 
-BOOL CreateSound() { return SndDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateSim() { return SimDispatch(DLL_CREATE, 0, 0, nullptr); }
-
-// The network services, each finding the ones before it.
-BOOL CreateConnMgr() { return ConnDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateProtoMgr() { return ProtoDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateSocket() { return SocketDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateHttp() { return HttpDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateWap() { return WapDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreatePush() { return PushDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateSsl() { return SslDispatch(DLL_CREATE, 0, 0, nullptr); }
-
-BOOL CreateMtp() { return MtpDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateUms() { return UmsDispatch(DLL_CREATE, 0, 0, nullptr); }
-
-// The application services over the phone database.
-BOOL CreateContacts() { return CtSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateOrganizer() { return OrgSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateUnifiedLog() { return UlogSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
-
 BOOL UpdateDatabases() {
   __OemBmPreUpdateDB();
   return __OemBmPFSUpdateDB();
 }
 
-BOOL CreateDllMgr() { return DllDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL CreateRsrcMgr() { return RsrcDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateDllMgrHandler() { return DllDispatch(DLL_CREATE, 1, 0, nullptr); }
 
-BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, nullptr); }
-BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, nullptr); }
+// The debug relay on the USB serial channel and the UART, then started.
+BOOL StartDebugRelay() {
+  BOOL ok = RbBindToUSB();
+  ok = RbBindToUART() && ok;
+  return RbInit() && ok;
+}
 
-// The start order of this image. Each row's failure is an "ASSERTION_CHECK"
-// report with its text; the start goes on when the report returns.
+// The start order. A row calls its dispatch entry with its action (DLL_CREATE
+// unless it says otherwise), 0, 0 and NULL, or its step; a FALSE result is
+// an "ASSERTION_CHECK" report with the row's text and the start goes on.
 struct Row {
   StCreateStep step;
+  SysDispatchFn dispatch;
   BOOL (*run)();
+  UINT32 action = DLL_CREATE;
 };
+#define ST_CREATE(name, fn, module, sleep) \
+  { {name " created", #fn "(DLL_CREATE, 0, 0, NULL)", module, sleep}, fn, nullptr }
+#define ST_STEP(name, text, fn, module, sleep) \
+  { {name, text, module, sleep}, nullptr, fn }
 const Row kStartOrder[] = {
-    {{"SoftwareTimer created", "_OsStartSoftTimerDriver()", -1, 50}, StartSoftTimers},
-    {{"debug configuration checked", "(i== MID_EXCEPTION)", -1, 0}, CheckDebugConfig},
-    {{"Utility created", "UtyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUtility},
-    {{"debug configuration read", "_DiagReadConfigParams()", MID_REGMGR, 0}, ReadDebugConfig},
-    {{"DB2 schema checked", "__OemBmPreInitDbSchema()", -1, 0}, _StBindDatabaseAndPreInit},
-    {{"Db2Mgr created", "Db2Dispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDb2Mgr},
-    {{"DllMgr created", "DllDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDllMgr},
-    {{"RsrcMgr created", "RsrcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateRsrcMgr},
-    {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd},
-    {{"Keypad created", "KeyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateKeypad},
-    {{"Wm created", "WmDispatch(DLL_CREATE, 0, 0, NULL)", MID_LCD, 0}, CreateWindowSystem},
-    {{"LCD type set", "PhsSetStatus(PS_LCDTYPE)", -1, 50}, SetLcdType},
-    {{"Sound created", "SndDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSound},
-    {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
-    {{"SIM created", "SimDispatch(DLL_CREATE, 0, 0, NULL)", MID_SIM, 0}, CreateSim},
-    {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
-    {{"ConnMgr created", "ConnDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateConnMgr},
-    {{"ProtoMgr created", "ProtoDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateProtoMgr},
-    {{"Socket created", "SocketDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSocket},
-    {{"HTTP created", "HttpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateHttp},
-    {{"WAP created", "WapDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateWap},
-    {{"Push created", "PushDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreatePush},
-    {{"SSL created", "SslDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateSsl},
-    {{"MTP created", "MtpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateMtp},
-    {{"UMS created", "UmsDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUms},
-    {{"CtSvc created", "CtSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateContacts},
-    {{"DB updated", "__OemBmPFSUpdateDB()", -1, 0}, UpdateDatabases},
-    {{"OrgSvc created", "OrgSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateOrganizer},
-    {{"UlogSvc created", "UlogSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateUnifiedLog},
-    {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},
+    ST_STEP("SoftwareTimer created", "_OsStartSoftTimerDriver()", StartSoftTimers, -1, 50),
+    ST_STEP("debug configuration checked", "(i== MID_EXCEPTION)", CheckDebugConfig, -1, 0),
+    ST_CREATE("Cmp", CmpDispatch, -1, 0),
+    ST_CREATE("Utility", UtyDispatch, -1, 0),
+    {{"AV started", "AvDispatch(DLL_START, 0, 0, NULL)", -1, 0}, AvDispatch, nullptr, DLL_START},
+    ST_CREATE("H32x", H32xDispatch, -1, 0),
+    ST_STEP("debug configuration read", "_DiagReadConfigParams()", ReadDebugConfig, MID_REGMGR, 0),
+    ST_STEP("DB2 schema checked", "__OemBmPreInitDbSchema()", _StBindDatabaseAndPreInit, -1, 0),
+    ST_CREATE("Db2Mgr", Db2Dispatch, -1, 0),
+    ST_CREATE("Security", SecurityDispatch, -1, 0),
+    ST_CREATE("Spki", SpkiDispatch, -1, 0),
+    ST_CREATE("DllMgr", DllDispatch, -1, 0),
+    ST_CREATE("RsrcMgr", RsrcDispatch, -1, 0),
+    {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd, nullptr},
+    ST_CREATE("Keypad", KeyDispatch, -1, 0),
+    ST_CREATE("Wm", WmDispatch, MID_LCD, 0),
+    ST_CREATE("Wme", WmeDispatch, -1, 0),
+    ST_STEP("LCD type set", "PhsSetStatus(PS_LCDTYPE)", SetLcdType, -1, 50),
+    ST_CREATE("AppMgr", AmDispatch, -1, 0),
+    ST_CREATE("Loc", LocDispatch, -1, 0),
+    ST_CREATE("AppUiSvc", AppUiSvcDispatch, -1, 0),
+    ST_CREATE("AppSnd", AppSndDispatch, -1, 0),
+    ST_CREATE("Sound", SndDispatch, -1, 0),
+    ST_CREATE("MxSvc2", MxSvcDispatch2, -1, 0),
+    ST_CREATE("ImgSvc", ImgSvcDispatch, -1, 0),
+    ST_CREATE("MMSvc", MMSvcDispatch, -1, 0),
+    ST_CREATE("MpSvc", MpSvcDispatch, -1, 0),
+    ST_STEP("WDOG created", "hWdog != INVALID_HOBJ", StartWatchdog, -1, 0),
+    ST_CREATE("SIM", SimDispatch, MID_SIM, 0),
+    ST_STEP("SList created", "ghMutexSList != INVALID_HOBJ", CreateSListMutex, -1, 0),
+    ST_CREATE("Tapi", TapiDispatch, -1, 0),
+    ST_CREATE("ConnMgr", ConnDispatch, -1, 0),
+    ST_CREATE("ProtoMgr", ProtoDispatch, -1, 0),
+    ST_CREATE("Socket", SocketDispatch, -1, 0),
+    ST_CREATE("HTTP", HttpDispatch, -1, 0),
+    ST_CREATE("WAP", WapDispatch, -1, 0),
+    ST_CREATE("Push", PushDispatch, -1, 0),
+    ST_CREATE("SSL", SslDispatch, -1, 50),
+    ST_CREATE("MTP", MtpDispatch, -1, 0),
+    ST_CREATE("UMS", UmsDispatch, -1, 0),
+    ST_CREATE("DevWlan", DevWlanDispatch, -1, 50),
+    ST_CREATE("ContSvc", ContSvcDispatch, -1, 0),
+    ST_CREATE("CtSvc", CtSvcDispatch, -1, 0),
+    ST_CREATE("SettingSvc", SettingSvcDispatch, -1, 0),
+    ST_CREATE("MxSvc", MxSvcDispatch, -1, 0),
+    ST_CREATE("KJxSvc", KJxSvcDispatch, -1, 0),
+    ST_STEP("DB updated", "__OemBmPFSUpdateDB()", UpdateDatabases, -1, 0),
+    ST_CREATE("OrgSvc", OrgSvcDispatch, -1, 50),
+    ST_CREATE("VData", VDataDispatch, -1, 0),
+    ST_CREATE("Xml", XmlDispatch, -1, 0),
+    ST_CREATE("BrSvc", BrSvcDispatch, -1, 0),
+    ST_CREATE("Prov", ProvDispatch, -1, 0),
+    ST_CREATE("ClogSvc", ClogSvcDispatch, -1, 0),
+    ST_CREATE("UlogSvc", UlogSvcDispatch, -1, 0),
+    ST_CREATE("ThemeParser", ThemeParserDispatch, -1, 0),
+    ST_CREATE("PshSvc", PshSvcDispatch, -1, 0),
+    ST_CREATE("SsSvc", SsSvcDispatch, -1, 0),
+    ST_CREATE("CallCommonSvc", CallCommonSvcDispatch, -1, 0),
+    ST_CREATE("VoiceCallSvc", VoiceCallSvcDispatch, -1, 0),
+    ST_CREATE("VideoCallSvc", VideoCallSvcDispatch, -1, 0),
+    ST_CREATE("Cphs", CphsDispatch, -1, 0),
+    ST_CREATE("BtSvc", BtSvcDispatch, -1, 0),
+    ST_CREATE("IdleSvc", IdleSvcDispatch, -1, 0),
+    ST_CREATE("PhlSvc", PhlSvcDispatch, -1, 0),
+    {{"RSEngSvc created", "RSEngSvcDispatch(DLL_CREATE,0,0,NULL)", -1, 0},
+     RSEngSvcDispatch,
+     nullptr},
+    ST_CREATE("SnsSvc", SnsSvcDispatch, -1, 50),
+    ST_CREATE("BootMgr", BmDispatch, MID_BOOTMGR, 0),
     {{"DllMgr event handler created", "DllDispatch(DLL_CREATE, 1, 0, NULL)", -1, 0},
+     nullptr,
      CreateDllMgrHandler},
-    {{"BootMgr started", "BmDispatch(DLL_START, 0, 0, NULL)", MID_BOOTMGR, 0}, StartBootMgr},
+    {{"BootMgr started", "BmDispatch(DLL_START, 0, 0, NULL)", MID_BOOTMGR, 0},
+     BmDispatch,
+     nullptr,
+     DLL_START},
+    ST_STEP("browser tables set up", "BrCoreSetupTables()", BrCoreSetupTables, -1, 0),
+    ST_CREATE("Plugin", PluginDispatch, -1, 0),
+    ST_STEP("debug relay started", "RbInit()", StartDebugRelay, -1, 0),
 };
+#undef ST_CREATE
+#undef ST_STEP
 constexpr int kStartCount = sizeof(kStartOrder) / sizeof(kStartOrder[0]);
 StCreateStep gStartSteps[kStartCount];
+
+// The memory card at the end of the start: card I/O control is enabled
+// either way; a card the driver detects is announced to the file manager's
+// asynchronous task.
+void CheckMemoryCard() {
+  gbMmcIoCtlEnabled = TRUE;
+  if (mmc_detection() != 0) {
+    FmAsyncIoctlInd(FM_ASYNC_DEV_MMC, FM_IOCTL_CMD_STORAGE_IN, nullptr);
+    _BmBootLog(ST_CODE, "MMC is detected in booting sequence : gbMmcIoCtlEnabled \n");
+  } else {
+    _BmBootLog(ST_CODE, "MMC is not detected in booting sequence : gbMmcIoCtlEnabled \n");
+  }
+}
 
 }  // namespace
 
@@ -209,8 +251,9 @@ const StCreateStep* _StGetStartOrder(int* pCount) {
 void OrvelTask(DWORD /*param*/) {
   // The main task's processed events are kept for the crash report.
   WmRegisterTaskLogger(OsGetCurrentTask());
+  OsSleep(50);
   for (const Row& row : kStartOrder) {
-    BOOL ok = row.run();
+    BOOL ok = row.dispatch != nullptr ? row.dispatch(row.action, 0, 0, nullptr) : row.run();
     CHECK_TEXT(ok, row.step.reportText);
     if (ok) {
       if (row.step.module >= 0)
@@ -226,10 +269,8 @@ void OrvelTask(DWORD /*param*/) {
   SysDebugPrintf(ST_INFO, "CODEPAGE : %d. do not delete this line\n", 1);
   OsSleep(50);
 
-  // The card driver's detection is not part of this image: no card is seen,
-  // and card I/O control is enabled either way.
-  gbMmcIoCtlEnabled = TRUE;
-  SysDebugPrintf(ST_CODE, "MMC is not detected in booting sequence : gbMmcIoCtlEnabled \n");
+  CheckMemoryCard();
+  OemBoardTouchScreenInit();
 
   if (!OemBoardIsUsbChargerPlugged() && !OemBoardIsChargerPlugged()) {
     if (BmGetLowPowerMode() ||

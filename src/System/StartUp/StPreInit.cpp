@@ -4,10 +4,10 @@
 // mounts the volumes, creates the NV items, the time manager and the
 // registry and returns), and the creation helper shared with the main task.
 //
-// Steps whose components are not part of this image (the media service,
-// the XML and settings services) are left out, each at its place marked by
-// a comment; nothing stands in for them.
-// Storage steps go through StStorage.cpp.
+// The demand-paged services of both paths (media, XML, settings, and the
+// settings service's end of an interrupted master reset) are reached
+// through their host layer (paged/StartOrderServices.h). Storage steps go
+// through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
 // boot manager (boot log, modes, cold reset) and the board port's retained
@@ -25,6 +25,7 @@
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "FmStorage.h"
+#include "Kelda4MmcCommand.h"
 #include "NandFlash.h"
 #include "NvMgr.h"
 #include "OemBoard.h"
@@ -37,7 +38,9 @@
 #include "StartupAni.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
+#include "Zoze_driver_usb.h"
 #include "imgcodec/ImgCodec.h"
+#include "paged/StartOrderServices.h"
 
 // Platform priority of the client start-up task as the OS layer records it.
 constexpr int ST_CLIENT_TASK_PRIORITY = 10090;
@@ -82,7 +85,8 @@ void AniResetBootStatus(UINT32 bits) { PhsResetBootStatus(static_cast<UINT8>(bit
 const StartupAniDevSeam kAnimationDevSeam = {AniSetBootStatus, AniResetBootStatus,
                                              PhsIsSilentShutdown, VibEffectStartEx};
 
-const StDisplaySeam kLcdDisplay = {_LcdDrawTextAndUpdate, _LcdMainUpdateRect};
+void LcdInitForStartUp() { OemLcdInit(); }
+const StDisplaySeam kLcdDisplay = {LcdInitForStartUp, _LcdDrawTextAndUpdate, _LcdMainUpdateRect};
 
 BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   BOOL ok = TmDispatch(action, 0, 0, nullptr);
@@ -109,9 +113,13 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   OemLcdInit();
   SysSetQuotaUsed(bQuotaUsed);
   _FmCheckFAT();
-  // The XML service is not part of this image.
+  _StCreate("OrvelTask", "Xml", XmlDispatch, "XmlDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmMakeFactoryFileLists();
-  // The settings service is not part of this image.
+  _StCreate("OrvelTask", "SettingSvc", SettingSvcDispatch,
+            "SettingSvcDispatch(DLL_CREATE, 0, 0, NULL)");
+  if (gbCheck2ndStorageFS)
+    _StCreate("OrvelTask", "SettingSvc for the second storage", SettingSvcDispatch,
+              "SettingSvcDispatch(DLL_DISPATCH_USER, 0, 0, NULL)", DLL_DISPATCH_USER);
   OemBmFfsPatch(0);
   CHECK_TEXT(__OemBmMakeDefaultSizeINI(), "__OemBmMakeDefaultSizeINI()");
   FmDispatch(DLL_DELETE, 0, 0, nullptr);
@@ -144,6 +152,8 @@ void NormalPath() {
     SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);
     bBmNvInitailized = TRUE;
   }
+  // The card driver's callbacks: from now on its detection follows the slot.
+  _MmcCardDetectUpdate();
   __OemBmShowProgressBar(98);
   // The image codec is a demand-paged service (a host layer here).
   if (_StCreate("OrvelTask", "ImgCodec", ImgDispatch, "ImgDispatch(DLL_CREATE, 0, 0, NULL)"))
@@ -154,8 +164,11 @@ void NormalPath() {
     SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
     _BmBootLog(ST_CODE, "OrvelTask: FileMgr started.\n");
   }
-  // An unfinished master reset is finished by the settings service, which
-  // is not part of this image (nor is anything that leaves its marker).
+  if (_StPathExists(ST_FULL_RESET_LOG)) {
+    SysDebugPrintf(ST_CODE, "OrvelTask : Master reset was not finished correctly.\n");
+    SettingSvcRestoreFullReset(nullptr, 0);
+    BmColdReset(BM_COLD_RESET_NORMAL_MC);
+  }
   ulBootStartTime = TmGetLocalTime();
   _BmSetBootingStartTime(ulBootStartTime);
   __OemBmMountCardAndRamVolumes();
@@ -194,7 +207,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   _StCreate("OrvelTask", "DiagMgr", DiagDispatch, "DiagDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmShowProgressBar(83);
   _StCreate("OrvelTask", "EventMgr", EmDispatch, "EmDispatch(DLL_CREATE, 0, 0, NULL)");
-  // The media service is not part of this image.
+  _StCreate("OrvelTask", "AV", AvDispatch, "AvDispatch(DLL_CREATE, 0, 0, NULL)");
   _StartupAniSetDevSeam(&kAnimationDevSeam);
   HTask hStartupAni = OsCreateTask("StartupAni", NIMB_TASK_PRI_STARTUPANI, startupAniStack,
                                    SOUND_TASK_STACK_SIZE, startup_ani_task, DID_ORVEL_BUILT_IN, 0);
@@ -204,7 +217,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
     _BmSetMediaSeam(&kAnimationMediaSeam);
   }
   if (OemBoardGetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION) != 0 || OemCheckHomeDLFlag(8) == 1) {
-    // The factory production connection belongs to the device manager.
+    FpmConnInit();
     BmSetFactoryProductionMode(TRUE);
   }
   if (hStartupAni != INVALID_HOBJ && !BmGetFactoryProductionMode()) OsStartTask(hStartupAni);

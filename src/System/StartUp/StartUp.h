@@ -56,7 +56,8 @@ constexpr ULONG WDOG_TASK_STACK_SIZE = 8192;
 extern HTask ghOrvelTask;
 void OrvelTask(DWORD param);
 void PointUiTask(DWORD param);
-void OemBluetoothTask(DWORD param);
+// "OemBluetoothTask" runs the paged Bluetooth port's entry, OemBluetoothTask
+// (paged/StartOrderServices.h).
 
 // ---- Flags and words kept by the start-up ---------------------------------------------------
 BOOL OemBmGetBootMode();
@@ -131,6 +132,10 @@ BOOL __OemBmXCopy(const char* szSource, const char* szTarget);
 // beyond the buffer, last error ST_ERR_PATH_TOO_LONG) when it does not fit.
 BOOL __OemBmJoinPath(char* pBuf, UINT32 bufSize, const char* szFolder, const char* szName);
 
+// The marker of a master reset in progress: present at the start, the reset
+// was interrupted and the settings service finishes it before a cold reset.
+constexpr const char* ST_FULL_RESET_LOG = "/FullResetLogFile";
+
 // ---- Database steps of the main task ------------------------------------------------------
 constexpr const char* ST_DB_FOLDER = "/DB2";
 constexpr const char* ST_DB_UPDATE_LOG = "/Debug/DbUpdateLog.sys";  // databases are current
@@ -162,12 +167,16 @@ BOOL _StBindDatabaseAndPreInit();
 // The start-up's emergency drawing, filled by the device manager's display
 // when it exists. Absent: nothing is drawn and drawing reports failure.
 struct StDisplaySeam {
+  // Brings the display up for the emergency screens (idempotent).
+  void (*lcdInit)();
   BOOL (*lcdDrawText)(int x, int y, const char* text, UINT16 colour);
   // Copies a rectangle (w columns, h rows; source rows of srcWidth pixels,
   // RGB565) to the main display at (row, column).
   void (*mainUpdate)(const UINT16* src, int srcWidth, int w, int h, int row, int column);
 };
 void _StSetDisplaySeam(const StDisplaySeam* seam);
+// The background of the start-up's emergency screens (RGB565).
+constexpr UINT16 ST_EMERGENCY_SCREEN_COLOUR = 3935;
 
 // The registration of the FAT port that the start-up makes before the file
 // manager is created (OemFmKelda4Register); a test binds its own main volume

@@ -17,6 +17,7 @@
 #include "cmpsvc/CmpSvc.h"
 #include "dbkit/Db2Sql.h"
 #include "efts_api.h"
+#include "paged/StartOrderServices.h"
 
 using namespace sttest;
 
@@ -62,6 +63,15 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
     EXPECT_FALSE(Exists("/Debug/DbCreateLog.sys"));
     EXPECT_TRUE(Exists("/DB2/phonedb_data"));
     EXPECT_EQ(169, RecordedVersion());
+    // The paged services built their tables and updated theirs, in order.
+    std::vector<std::string> dbCalls;
+    for (const std::string& c : StartOrderPagedCalls())
+      if (c.find("Dispatch") == std::string::npos && c.rfind("Rb", 0) != 0 &&
+          c != "BrCoreSetupTables")
+        dbCalls.push_back(c);
+    EXPECT_EQ(dbCalls, (std::vector<std::string>{"BrSvcCreateTable", "MsgSvcMsgMgrInitDB",
+                                                 "KJxSvcCreateTable", "MMSvcDBInit",
+                                                 "KJxSvcUpdateDB", "MMSvcLoaderFSSync"}));
     // The SQL layer and the full-text engine are up: the index catalogue
     // is there and holds nothing never built.
     EXPECT_EQ(0, Db2QueryRecordCount("select count(*) from sysirs_indexes"));
@@ -90,7 +100,11 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
     // The post-upgrade update runs once its flag is there.
     EXPECT_TRUE(FmCreateDir("/User/Widget"));
     EXPECT_TRUE(WriteFile("/Debug/PfsFlag.txt", "1"));
+    StartOrderPagedReset();
     EXPECT_TRUE(__OemBmPFSUpdateDB());
+    EXPECT_EQ(StartOrderPagedCalls(),
+              (std::vector<std::string>{"MMSvcLoaderFSSync", "KJxSvcPFSDBUpdate",
+                                        "SettingSvcCustDataConfigInstallCustomerAtSWUpgrade"}));
     EXPECT_FALSE(Exists("/Debug/PfsFlag.txt"));
     EXPECT_TRUE(Exists("/User/Widget/PFS_flag.txt"));
     harness::EndRun();

@@ -293,6 +293,8 @@ std::vector<std::string> LinesStartingWith(const std::string& prefix) {
 
 BOOL DbUpdateScreenShown() { return gbDbUpdateScreen; }
 
+void PutStandInFile(const std::string& path, const std::string& content) { gFiles[path] = content; }
+
 std::string StandInFile(const std::string& path) {
   auto it = gFiles.find(path);
   return it == gFiles.end() ? "<absent>" : it->second;

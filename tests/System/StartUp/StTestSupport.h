@@ -65,6 +65,9 @@ using fmfiles::ReadFile;
 // A file of the main-volume stand-in read directly ("<absent>" when none);
 // usable after the run ended.
 std::string StandInFile(const std::string& path);
+// Puts a file on the main-volume stand-in before the boot (its folder must
+// be one the stand-in has: "/" or "/Debug").
+void PutStandInFile(const std::string& path, const std::string& content);
 using fmfiles::WriteFile;
 
 }  // namespace sttest

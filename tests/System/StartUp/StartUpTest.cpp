@@ -5,7 +5,10 @@
 // descriptor; the bounded path join of the folder walks; the components of
 // the start order found in the class registry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,12 +19,16 @@
 #include "DiagMgr.h"
 #include "FmAsyncAPI.h"
 #include "FmStorage.h"
+#include "Kelda4MmcCommand.h"
 #include "NandFlash.h"
 #include "OsAL.h"
 #include "Registry.h"
 #include "StTestSupport.h"
 #include "board/Board.h"
+#include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
+#include "paged/StartOrderServices.h"
+#include "sdcard/SdCard.h"
 
 using namespace sttest;
 
@@ -114,36 +121,22 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   });
 
   // The entry points and the early start-up on the normal path.
-  std::vector<std::string> early = {"orvelInitHeap: MemMgr created.",
-                                    "orvelTaskPreInit: early start-up.",
-                                    "OrvelTask: AnsiC created.",
-                                    "OrvelTask: SysBase created.",
-                                    "OrvelTask: OSAL created.",
-                                    "OrvelTask: Uart created.",
-                                    "OrvelTask: USB created.",
-                                    "OrvelTask: Bluetooth created.",
-                                    "OrvelTask: DiagMgr created.",
-                                    "OrvelTask: EventMgr created.",
-                                    "OrvelTask: StartupAni created.",
-                                    "OrvelTask: Clock created.",
-                                    "OrvelTask: Led created.",
-                                    "OrvelTask: Flip created.",
-                                    "OemBmPreInitOrvelTask: normal path.",
-                                    "OrvelTask: FileMgr created.",
-                                    "OrvelTask: main volume mounted.",
-                                    "OrvelTask: image volume /System not mounted.",
-                                    "OrvelTask: image volume /SystemQVX not mounted.",
-                                    "OrvelTask: PhoneStatus created.",
-                                    "OrvelTask: Vibrator created.",
-                                    "OrvelTask: NvMgr created.",
-                                    "OrvelTask: ImgCodec created.",
-                                    "OrvelTask: TimeMgr created.",
-                                    "OrvelTask: FileMgr started.",
-                                    "OrvelTask: RAM volume mounted.",
-                                    "OrvelTask: RegMgr created.",
-                                    "orvelMain: boot.",
-                                    "BmBoot: Initializing Orvel...",
-                                    "__BmDispatchTasks: Orvel created."};
+  std::vector<std::string> early = {
+      "orvelInitHeap: MemMgr created.", "orvelTaskPreInit: early start-up.",
+      "OrvelTask: AnsiC created.", "OrvelTask: SysBase created.", "OrvelTask: OSAL created.",
+      "OrvelTask: Uart created.", "OrvelTask: USB created.", "OrvelTask: Bluetooth created.",
+      "OrvelTask: DiagMgr created.", "OrvelTask: EventMgr created.", "OrvelTask: AV created.",
+      "OrvelTask: StartupAni created.", "OrvelTask: Clock created.", "OrvelTask: Led created.",
+      "OrvelTask: Flip created.", "OemBmPreInitOrvelTask: normal path.",
+      "OrvelTask: FileMgr created.", "OrvelTask: main volume mounted.",
+      "OrvelTask: image volume /System not mounted.",
+      "OrvelTask: image volume /SystemQVX not mounted.", "OrvelTask: PhoneStatus created.",
+      "OrvelTask: Vibrator created.", "OrvelTask: NvMgr created.", "OrvelTask: ImgCodec created.",
+      "OrvelTask: TimeMgr created.", "OrvelTask: FileMgr started.",
+      "OrvelTask: RAM volume mounted.", "OrvelTask: RegMgr created.", "orvelMain: boot.",
+      "BmBoot: Initializing Orvel...", "__BmDispatchTasks: Orvel created.",
+      // "Orvel" sleeps 50 ms before its first row
+      "__BmDispatchTasks: PointUI created.", "__BmDispatchTasks: OemBluetoothTask created."};
   EXPECT_EQ(Between("", "OrvelTask: SoftwareTimer created."), early);
   EXPECT_EQ(LinesStartingWith("__BmDispatchTasks: "),
             (std::vector<std::string>{"__BmDispatchTasks: Orvel created.",
@@ -164,39 +157,138 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   EXPECT_EQ(orvel, expected);
   // The order itself: later components find earlier ones while they are
   // created, and the boot manager starts only once every service exists.
-  EXPECT_EQ(expected, (std::vector<std::string>{"OrvelTask: SoftwareTimer created.",
-                                                "OrvelTask: debug configuration checked.",
-                                                "OrvelTask: Utility created.",
-                                                "OrvelTask: debug configuration read.",
-                                                "OrvelTask: DB2 schema checked.",
-                                                "OrvelTask: Db2Mgr created.",
-                                                "OrvelTask: DllMgr created.",
-                                                "OrvelTask: RsrcMgr created.",
-                                                "OrvelTask: LCD created.",
-                                                "OrvelTask: Keypad created.",
-                                                "OrvelTask: Wm created.",
-                                                "OrvelTask: LCD type set.",
-                                                "OrvelTask: Sound created.",
-                                                "OrvelTask: WDOG created.",
-                                                "OrvelTask: SIM created.",
-                                                "OrvelTask: SList created.",
-                                                "OrvelTask: ConnMgr created.",
-                                                "OrvelTask: ProtoMgr created.",
-                                                "OrvelTask: Socket created.",
-                                                "OrvelTask: HTTP created.",
-                                                "OrvelTask: WAP created.",
-                                                "OrvelTask: Push created.",
-                                                "OrvelTask: SSL created.",
-                                                "OrvelTask: MTP created.",
-                                                "OrvelTask: UMS created.",
-                                                "OrvelTask: CtSvc created.",
-                                                "OrvelTask: DB updated.",
-                                                "OrvelTask: OrgSvc created.",
-                                                "OrvelTask: UlogSvc created.",
-                                                "OrvelTask: BootMgr created.",
-                                                "OrvelTask: DllMgr event handler created.",
-                                                "OrvelTask: BootMgr started.",
-                                                "OrvelTask: WmMainLoop."}));
+  EXPECT_EQ(expected, (std::vector<std::string>{
+                          "OrvelTask: SoftwareTimer created.",
+                          "OrvelTask: debug configuration checked.",
+                          "OrvelTask: Cmp created.",
+                          "OrvelTask: Utility created.",
+                          "OrvelTask: AV started.",
+                          "OrvelTask: H32x created.",
+                          "OrvelTask: debug configuration read.",
+                          "OrvelTask: DB2 schema checked.",
+                          "OrvelTask: Db2Mgr created.",
+                          "OrvelTask: Security created.",
+                          "OrvelTask: Spki created.",
+                          "OrvelTask: DllMgr created.",
+                          "OrvelTask: RsrcMgr created.",
+                          "OrvelTask: LCD created.",
+                          "OrvelTask: Keypad created.",
+                          "OrvelTask: Wm created.",
+                          "OrvelTask: Wme created.",
+                          "OrvelTask: LCD type set.",
+                          "OrvelTask: AppMgr created.",
+                          "OrvelTask: Loc created.",
+                          "OrvelTask: AppUiSvc created.",
+                          "OrvelTask: AppSnd created.",
+                          "OrvelTask: Sound created.",
+                          "OrvelTask: MxSvc2 created.",
+                          "OrvelTask: ImgSvc created.",
+                          "OrvelTask: MMSvc created.",
+                          "OrvelTask: MpSvc created.",
+                          "OrvelTask: WDOG created.",
+                          "OrvelTask: SIM created.",
+                          "OrvelTask: SList created.",
+                          "OrvelTask: Tapi created.",
+                          "OrvelTask: ConnMgr created.",
+                          "OrvelTask: ProtoMgr created.",
+                          "OrvelTask: Socket created.",
+                          "OrvelTask: HTTP created.",
+                          "OrvelTask: WAP created.",
+                          "OrvelTask: Push created.",
+                          "OrvelTask: SSL created.",
+                          "OrvelTask: MTP created.",
+                          "OrvelTask: UMS created.",
+                          "OrvelTask: DevWlan created.",
+                          "OrvelTask: ContSvc created.",
+                          "OrvelTask: CtSvc created.",
+                          "OrvelTask: SettingSvc created.",
+                          "OrvelTask: MxSvc created.",
+                          "OrvelTask: KJxSvc created.",
+                          "OrvelTask: DB updated.",
+                          "OrvelTask: OrgSvc created.",
+                          "OrvelTask: VData created.",
+                          "OrvelTask: Xml created.",
+                          "OrvelTask: BrSvc created.",
+                          "OrvelTask: Prov created.",
+                          "OrvelTask: ClogSvc created.",
+                          "OrvelTask: UlogSvc created.",
+                          "OrvelTask: ThemeParser created.",
+                          "OrvelTask: PshSvc created.",
+                          "OrvelTask: SsSvc created.",
+                          "OrvelTask: CallCommonSvc created.",
+                          "OrvelTask: VoiceCallSvc created.",
+                          "OrvelTask: VideoCallSvc created.",
+                          "OrvelTask: Cphs created.",
+                          "OrvelTask: BtSvc created.",
+                          "OrvelTask: IdleSvc created.",
+                          "OrvelTask: PhlSvc created.",
+                          "OrvelTask: RSEngSvc created.",
+                          "OrvelTask: SnsSvc created.",
+                          "OrvelTask: BootMgr created.",
+                          "OrvelTask: DllMgr event handler created.",
+                          "OrvelTask: BootMgr started.",
+                          "OrvelTask: browser tables set up.",
+                          "OrvelTask: Plugin created.",
+                          "OrvelTask: debug relay started.",
+                          "OrvelTask: WmMainLoop.",
+                      }));
+  // The paged services were reached in that order, through their entries.
+  std::vector<std::string> paged = StartOrderPagedCalls();
+  const std::vector<std::string> wantPaged = {"AvDispatch 0",
+                                              "CmpDispatch 0",
+                                              "AvDispatch 2",
+                                              "H32xDispatch 0",
+                                              "SecurityDispatch 0",
+                                              "SpkiDispatch 0",
+                                              "WmeDispatch 0",
+                                              "AmDispatch 0",
+                                              "LocDispatch 0",
+                                              "AppUiSvcDispatch 0",
+                                              "AppSndDispatch 0",
+                                              "MxSvcDispatch2 0",
+                                              "ImgSvcDispatch 0",
+                                              "MMSvcDispatch 0",
+                                              "MpSvcDispatch 0",
+                                              "TapiDispatch 0",
+                                              "DevWlanDispatch 0",
+                                              "ContSvcDispatch 0",
+                                              "SettingSvcDispatch 0",
+                                              "MxSvcDispatch 0",
+                                              "KJxSvcDispatch 0",
+                                              "VDataDispatch 0",
+                                              "XmlDispatch 0",
+                                              "BrSvcDispatch 0",
+                                              "ProvDispatch 0",
+                                              "ClogSvcDispatch 0",
+                                              "ThemeParserDispatch 0",
+                                              "PshSvcDispatch 0",
+                                              "SsSvcDispatch 0",
+                                              "CallCommonSvcDispatch 0",
+                                              "VoiceCallSvcDispatch 0",
+                                              "VideoCallSvcDispatch 0",
+                                              "CphsDispatch 0",
+                                              "BtSvcDispatch 0",
+                                              "IdleSvcDispatch 0",
+                                              "PhlSvcDispatch 0",
+                                              "RSEngSvcDispatch 0",
+                                              "SnsSvcDispatch 0",
+                                              "BrCoreSetupTables",
+                                              "PluginDispatch 0",
+                                              "RbBindToUSB",
+                                              "RbBindToUART",
+                                              "RbInit"};
+  // (The database steps' calls lie between them; only the entries count here.)
+  std::vector<std::string> entries;
+  for (const std::string& c : paged)
+    if (c.find("Dispatch") != std::string::npos || c.rfind("Rb", 0) == 0 ||
+        c == "BrCoreSetupTables")
+      entries.push_back(c);
+  entries.resize(std::min(entries.size(), wantPaged.size()));
+  EXPECT_EQ(entries, wantPaged);
+  // The end of the start: no card in the slot, the touch controller set up.
+  EXPECT_EQ(LinesStartingWith("MMC is not detected in booting sequence").size(), 1u);
+  std::vector<std::string> kit = BoardKitDriverCalls();
+  EXPECT_NE(std::find(kit.begin(), kit.end(), "tsp-init"), kit.end());
 
   // Shutdown deletes the components in the deletion order table.
   int deleteCount = 0;
@@ -211,6 +303,77 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   EXPECT_EQ(SysGetModuleStatus(MID_FILEMGR), SYS_MODULE_STATUS_TERMINATED);
   EXPECT_EQ(SysGetModuleStatus(MID_OSAL), SYS_MODULE_STATUS_TERMINATED);
   EXPECT_EQ(BoardLastPowerEvent(), BOARD_POWER_OFF);
+}
+
+// A master reset that a power cut interrupted left its marker: the normal
+// path has the settings service finish it and resets before any card or
+// RAM volume is mounted.
+TEST(StartUp, InterruptedMasterResetIsFinishedAndResets) {
+  capture::ExpectReports(ASSERTION_ASSERT);
+  capture::ExpectReports(ASSERTION_CHECK);
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  PutStandInFile("/FullResetLogFile", "");
+  KnStopReason r = RunBoot(KN_STOP_RESET, [] {
+    orvelInitHeap();
+    orvelTaskPreInit();
+    ADD_FAILURE() << "the early start-up returned";
+  });
+  EXPECT_EQ(r, KN_STOP_RESET);
+  std::vector<std::string> calls = StartOrderPagedCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SettingSvcRestoreFullReset"), calls.end());
+  EXPECT_EQ(StandInFile("/FullResetLogFile"), "<absent>");
+  EXPECT_TRUE(LinesStartingWith("OrvelTask: RAM volume").empty());
+  EXPECT_TRUE(LinesStartingWith("OrvelTask: RegMgr").empty());
+  EXPECT_EQ(BoardGetRetainedWord(BOARD_RETAINED_COLD_RESET_KIND), BM_COLD_RESET_NORMAL_MC + 1u);
+}
+
+// A paged service whose creation fails is an "ASSERTION_CHECK" report with
+// the call as written, and the start goes on to the main loop.
+TEST(StartUp, FailedPagedCreationIsReportedAndTheStartGoesOn) {
+  capture::ExpectReports(ASSERTION_ASSERT);
+  capture::ExpectReports(ASSERTION_CHECK);
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  StartOrderPagedFail("RSEngSvcDispatch");
+  StartOrderPagedFail("TapiDispatch");
+  KnStopReason r = RunBoot([] {
+    BootToMainLoop();
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  std::vector<std::string> checks;
+  for (const capture::Report& rep : capture::ReportsOfKind(ASSERTION_CHECK))
+    if (rep.expression.find("Disp") != std::string::npos) checks.push_back(rep.expression);
+  EXPECT_EQ(checks, (std::vector<std::string>{"TapiDispatch(DLL_CREATE, 0, 0, NULL)",
+                                              "RSEngSvcDispatch(DLL_CREATE,0,0,NULL)"}));
+  EXPECT_TRUE(LinesStartingWith("OrvelTask: Tapi created.").empty());
+  EXPECT_EQ(LinesStartingWith("OrvelTask: WmMainLoop.").size(), 1u);
+}
+
+// A card in the slot at the start: the driver's detection, registered in
+// the early start-up, sees it and the main task announces it to the file
+// manager with card I/O control enabled.
+TEST(StartUp, CardInTheSlotIsDetectedAtTheEndOfTheStart) {
+  capture::ExpectReports();
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  const std::string image = ::testing::TempDir() + "stcard-" + std::to_string(getpid()) + ".img";
+  std::unique_ptr<hostsd::SdCard> card = hostsd::SdOpenOrCreateImage(image, 8u << 20);
+  ASSERT_NE(card, nullptr);
+  hostsd::SdSetBoardCard(card.get());
+  KnStopReason r = RunBoot([] {
+    BootToMainLoop();
+    EXPECT_TRUE(gbMmcIoCtlEnabled);
+    EXPECT_EQ(mmc_detection(), 1u);
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  hostsd::SdSetBoardCard(nullptr);
+  card.reset();
+  std::remove(image.c_str());
+  EXPECT_EQ(LinesStartingWith("MMC is detected in booting sequence").size(), 1u);
+  EXPECT_TRUE(LinesStartingWith("MMC is not detected").empty());
 }
 
 // Above debug level 0 the power-off writes its record through the file
@@ -516,8 +679,16 @@ struct DrawCall {
   UINT16 firstPixel;
 };
 std::vector<DrawCall> gDraws;
+int gInits = 0;
+std::vector<std::string> gTexts;
 const StDisplaySeam kRecordingDisplay = {
-    nullptr, [](const UINT16* src, int, int w, int h, int row, int column) {
+    [] { ++gInits; },
+    [](int x, int y, const char* text, UINT16 colour) -> BOOL {
+      gTexts.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + text + ":" +
+                       std::to_string(colour));
+      return TRUE;
+    },
+    [](const UINT16* src, int, int w, int h, int row, int column) {
       gDraws.push_back({w, h, row, column, src[0]});
     }};
 
@@ -525,6 +696,35 @@ void PutWordLE(std::vector<UINT8>& b, size_t at, UINT32 v) {
   for (int i = 0; i < 4; ++i) b[at + i] = (UINT8)(v >> (8 * i));
 }
 }  // namespace
+
+// An interrupted factory download: the screen is brought up, filled with
+// the emergency colour, the instruction drawn, and the phone stays there.
+TEST(StartUp, InterruptedDownloadScreenIsFilledAndNamesTheDownload) {
+  MakeBoardNand({nullptr, "FactoryFs Downloading Started"});
+  KnStopReason r = RunBoot([] {
+    orvelInitHeap();
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    OsDispatch(DLL_CREATE, 0, 0, nullptr);
+    __OsSetOsInitilized();
+    OsCreateTask("Main", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0);
+    _StSetDisplaySeam(&kRecordingDisplay);
+    static BYTE stack[8192];
+    OsStartTask(OsCreateTask(
+        "Check", 10060, stack, sizeof(stack), [](DWORD) { OemBmIsFileSystemFormatNecessary(); },
+        DID_ORVEL_BUILT_IN, 0));
+    OsSleep(10 * 1000);
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  EXPECT_EQ(gInits, 1);
+  ASSERT_EQ(gDraws.size(), 320u);
+  for (int y = 0; y < 320; ++y) {
+    EXPECT_EQ(gDraws[y].row, y);
+    EXPECT_EQ(gDraws[y].w, 240);
+    EXPECT_EQ(gDraws[y].firstPixel, ST_EMERGENCY_SCREEN_COLOUR);
+  }
+  EXPECT_EQ(gTexts, (std::vector<std::string>{"5,5:DownLoad FactoryFs.bin again:0"}));
+}
 
 // The bar is drawn from its left end in tiles of the header's width, the
 // last tile clipped to the drawn width; nothing is drawn unless the header

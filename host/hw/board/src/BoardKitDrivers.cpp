@@ -26,6 +26,7 @@ int BATTMGR_GetBattLevelPercent() { return BoardGetBatteryInfo().barPercent; }
 void Batt_VF_Detect_Measure() { Record("batt-vf-measure"); }
 void Batt_Batt_ADC_Measure() { Record("batt-adc-measure"); }
 void ESD_Check_touch_screen() { Record("tsp-esd-check"); }
+void touch_screen_init() { Record("tsp-init"); }
 
 uint32_t BoardBootMessageFlags() {
   std::lock_guard<std::mutex> lk(gDrvLock);

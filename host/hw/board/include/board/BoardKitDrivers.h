@@ -24,6 +24,9 @@ void Batt_VF_Detect_Measure();
 void Batt_Batt_ADC_Measure();
 // The touch screen driver's discharge check; recorded as "tsp-esd-check".
 void ESD_Check_touch_screen();
+// The touch-screen controller's set-up at the end of the start; recorded as
+// "tsp-init" (the controller model needs no set-up).
+void touch_screen_init();
 
 // Boot-message flags: bit 0 asks for "Booting Completed" on the debug UART
 // at the end of the boot. 0 on a fresh board.
