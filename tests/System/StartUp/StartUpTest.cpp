@@ -24,6 +24,7 @@
 #include "OsAL.h"
 #include "Registry.h"
 #include "StTestSupport.h"
+#include "Zoze_driver_usb.h"
 #include "board/Board.h"
 #include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
@@ -349,6 +350,24 @@ TEST(StartUp, FailedPagedCreationIsReportedAndTheStartGoesOn) {
                                               "RSEngSvcDispatch(DLL_CREATE,0,0,NULL)"}));
   EXPECT_TRUE(LinesStartingWith("OrvelTask: Tapi created.").empty());
   EXPECT_EQ(LinesStartingWith("OrvelTask: WmMainLoop.").size(), 1u);
+}
+
+// The boot loader asks for factory production: the early start-up opens
+// the factory PC connection and sets the mode (the animation is not
+// started then).
+TEST(StartUp, FactoryProductionStatusOpensTheFactoryConnection) {
+  capture::ExpectReports();
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  BoardSetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION, 1);
+  KnStopReason r = RunBoot([] {
+    orvelInitHeap();
+    EXPECT_TRUE(orvelTaskPreInit());
+    EXPECT_TRUE(is_fpm);
+    EXPECT_TRUE(BmGetFactoryProductionMode());
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
 }
 
 // A card in the slot at the start: the driver's detection, registered in

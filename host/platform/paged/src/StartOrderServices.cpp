@@ -43,7 +43,7 @@ BOOL Dispatch(const char* name, UINT32 action) {
 
 }  // namespace
 
-#define START_ORDER_PAGED_DEFINE_DISPATCH_(name)              \
+#define START_ORDER_PAGED_DEFINE_DISPATCH_(name) \
   BOOL name(UINT32 action, ULONG, ULONG, void*) { return Dispatch(#name, action); }
 START_ORDER_PAGED_DISPATCH_ROWS(START_ORDER_PAGED_DEFINE_DISPATCH_)
 #undef START_ORDER_PAGED_DEFINE_DISPATCH_
