@@ -132,7 +132,15 @@ void _BmClearScreens(UINT16 colour) {
 void _BmSendBootComplete() {
   if (s_dev != nullptr && s_dev->sendBootComplete != nullptr) s_dev->sendBootComplete();
 }
-BOOL BmIsIncomingCallPopupState() { return Dev<BOOL>(FALSE, &BmDevSeam::isIncomingCallPopup); }
+namespace {
+BOOL (*s_pfIsIncomingCallPopup)() = nullptr;
+}  // namespace
+void _BmSetIncomingCallScreenSeam(BOOL (*isIncomingCallPopup)()) {
+  s_pfIsIncomingCallPopup = isIncomingCallPopup;
+}
+BOOL BmIsIncomingCallPopupState() {
+  return s_pfIsIncomingCallPopup != nullptr ? s_pfIsIncomingCallPopup() : FALSE;
+}
 
 void _BmMediaCleanup() {
   if (s_media == nullptr) return;

@@ -5,13 +5,15 @@
 // resets and the power-off record.
 //
 // The boot manager sits above the event manager, the OS layer, the NV
-// items and the module catalogue. What it asks of components that are not built yet (the device
-// manager's display, keys, touch and phone status; the file manager for the
-// power-off record; the media service and the power-on animation; the
-// diagnostic manager's checkpoint lines) goes
-// through the seams at the end of this header, which those components fill
-// when they are created. An absent seam answers as the comment says, never
-// with an invented success. The chip kit's power calls go to the host board.
+// items and the module catalogue. What it asks of components above it (the
+// device manager's display, keys, touch and phone status; the application
+// manager's incoming-call screen; the file manager for the power-off
+// record; the media service and the power-on animation; the diagnostic
+// manager's checkpoint lines) goes through the seams at the end of this
+// header, which those components (or the start-up, for the paged services)
+// fill when they are created. An absent seam answers as the comment says,
+// never with an invented success. The chip kit's power calls go to the host
+// board.
 #pragma once
 
 #include "DllModuleIds.h"
@@ -347,12 +349,15 @@ struct BmDevSeam {
   // Key history of the keypad driver for the power-off record: fills up to
   // 20 (driver action, OEM action) pairs and the current index.
   void (*getKeyHistory)(int driveAct[20], int oemAct[20], int* pIndex);
-  // The application manager's incoming-call screen state.
-  BOOL (*isIncomingCallPopup)();
   void (*clearScreens)(UINT16 colour);  // main and cover display, factory mode
   void (*sendBootComplete)();
 };
 void _BmSetDevSeam(const BmDevSeam* seam);
+
+// The application manager's incoming-call screen (a demand-paged service
+// above the device manager; the start-up installs it). Absent: no such
+// screen is up.
+void _BmSetIncomingCallScreenSeam(BOOL (*isIncomingCallPopup)());
 
 // The boot manager's view of the panel: what it last asked of the display.
 struct BmPanelView {

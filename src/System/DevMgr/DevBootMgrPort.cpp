@@ -17,6 +17,7 @@
 #include "DevLCD.h"
 #include "DevPhoneStatus.h"
 #include "DevTouch.h"
+#include "DevVibrator.h"
 #include "OemDevKeypad.h"
 #include "OemDevUART.h"
 #include "disp_software.h"
@@ -90,5 +91,6 @@ void _DevInstallBootMgrPort() {
   gBmDevSeam.keyDelete = KeyDelete;
   gBmDevSeam.getKeyHistory = KeyHistory;
   gBmDevSeam.touchIsOn = DevTouchIsOn;
+  gBmDevSeam.vibratorStop = VibStop;
   _BmSetDevSeam(&gBmDevSeam);
 }

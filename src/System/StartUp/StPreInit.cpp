@@ -39,6 +39,7 @@
 #include "SysConfig.h"
 #include "TimeMgr.h"
 #include "Zoze_driver_usb.h"
+#include "appmgr/AppMgr.h"
 #include "imgcodec/ImgCodec.h"
 #include "paged/StartOrderServices.h"
 
@@ -87,6 +88,12 @@ const StartupAniDevSeam kAnimationDevSeam = {AniSetBootStatus, AniResetBootStatu
 
 void LcdInitForStartUp() { OemLcdInit(); }
 const StDisplaySeam kLcdDisplay = {LcdInitForStartUp, _LcdDrawTextAndUpdate, _LcdMainUpdateRect};
+
+// The application manager's notification state 3: the incoming-call screen.
+BOOL IncomingCallScreenUp() {
+  int state = 0;
+  return AmGetNotifyStateByScreen(0, 3, &state) && state != 0;
+}
 
 BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   BOOL ok = TmDispatch(action, 0, 0, nullptr);
@@ -146,7 +153,8 @@ void NormalPath() {
   if (_StCreate("OrvelTask", "PhoneStatus", PhsDispatch, "PhsDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
   _DevInstallBootMgrPort();  // the boot manager's view of the devices built so far
-  _OemPhsInit();             // power-on charger and battery check
+  _BmSetIncomingCallScreenSeam(IncomingCallScreenUp);
+  _OemPhsInit();  // power-on charger and battery check
   _StCreate("OrvelTask", "Vibrator", VibDispatch, "VibDispatch(DLL_CREATE, 0, 0, NULL)");
   if (_StCreate("OrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)")) {
     SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);

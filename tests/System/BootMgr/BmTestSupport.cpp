@@ -55,7 +55,6 @@ const BmDevSeam kDevSeam = {
     },
     nullptr,
     nullptr,
-    nullptr,
 };
 
 std::vector<std::string> s_handleNames;

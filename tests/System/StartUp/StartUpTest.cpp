@@ -25,6 +25,7 @@
 #include "Registry.h"
 #include "StTestSupport.h"
 #include "Zoze_driver_usb.h"
+#include "appmgr/AppMgr.h"
 #include "board/Board.h"
 #include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
@@ -114,6 +115,11 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
           CID_CONNMGR, CID_PROTOMGR, CID_SOCKET, CID_HTTP, CID_WAP, CID_MTP, CID_UMS, CID_CTSVC,
           CID_ORGSVC, CID_CALLLOGSVC, CID_BOOTMGR})
       EXPECT_NE(EcomFactory[id - CID_BASE].pClass, nullptr) << std::hex << id;
+    // The boot manager sees the application manager's incoming-call screen.
+    EXPECT_FALSE(BmIsIncomingCallPopupState());
+    EXPECT_TRUE(AmSetNotifyStateByScreen(0, 3, 1));
+    EXPECT_TRUE(BmIsIncomingCallPopupState());
+    EXPECT_TRUE(AmSetNotifyStateByScreen(0, 3, 0));
     // The registry works over the mounted main volume.
     HReg h = RegLoad("/boot.ini", REG_LOAD_WRITE);
     EXPECT_NE(h, INVALID_HOBJ);

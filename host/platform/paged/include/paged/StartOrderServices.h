@@ -30,26 +30,28 @@
 #include "SysTypes.h"
 
 // The dispatch entries, one row each.
-#define START_ORDER_PAGED_DISPATCH_ROWS(X)                                                         \
-  X(AvDispatch)                                                                                    \
-  X(XmlDispatch)                                                                                   \
-  X(SettingSvcDispatch) X(CmpDispatch) X(H32xDispatch) X(SecurityDispatch) X(SpkiDispatch)         \
-      X(WmeDispatch) X(AmDispatch) X(LocDispatch) X(AppUiSvcDispatch) X(AppSndDispatch)            \
-          X(MxSvcDispatch2) X(ImgSvcDispatch) X(MMSvcDispatch) X(MpSvcDispatch) X(TapiDispatch)    \
-              X(DevWlanDispatch) X(ContSvcDispatch) X(MxSvcDispatch) X(KJxSvcDispatch)             \
-                  X(VDataDispatch) X(BrSvcDispatch) X(ProvDispatch) X(ClogSvcDispatch)             \
-                      X(ThemeParserDispatch) X(PshSvcDispatch) X(SsSvcDispatch)                    \
-                          X(CallCommonSvcDispatch) X(VoiceCallSvcDispatch) X(VideoCallSvcDispatch) \
-                              X(CphsDispatch) X(BtSvcDispatch) X(IdleSvcDispatch)                  \
-                                  X(PhlSvcDispatch) X(RSEngSvcDispatch) X(SnsSvcDispatch)          \
-                                      X(PluginDispatch)
+#define START_ORDER_PAGED_DISPATCH_ROWS(X)                                                        \
+  X(AvDispatch)                                                                                   \
+  X(XmlDispatch)                                                                                  \
+  X(SettingSvcDispatch)                                                                           \
+  X(CmpDispatch)                                                                                  \
+  X(H32xDispatch) X(SecurityDispatch) X(SpkiDispatch) X(WmeDispatch) X(AmDispatch) X(LocDispatch) \
+      X(AppUiSvcDispatch) X(AppSndDispatch) X(MxSvcDispatch2) X(ImgSvcDispatch) X(MMSvcDispatch)  \
+          X(MpSvcDispatch) X(TapiDispatch) X(DevWlanDispatch) X(ContSvcDispatch) X(MxSvcDispatch) \
+              X(KJxSvcDispatch) X(VDataDispatch) X(BrSvcDispatch) X(ProvDispatch)                 \
+                  X(ClogSvcDispatch) X(ThemeParserDispatch) X(PshSvcDispatch) X(SsSvcDispatch)    \
+                      X(CallCommonSvcDispatch) X(VoiceCallSvcDispatch) X(VideoCallSvcDispatch)    \
+                          X(CphsDispatch) X(BtSvcDispatch) X(IdleSvcDispatch) X(PhlSvcDispatch)   \
+                              X(RSEngSvcDispatch) X(SnsSvcDispatch) X(PluginDispatch)
 
 // The named calls without arguments, one row each.
-#define START_ORDER_PAGED_CALL_ROWS(X)                                                            \
-  X(BrSvcCreateTable)                                                                             \
-  X(MsgSvcMsgMgrInitDB)                                                                           \
-  X(KJxSvcCreateTable) X(MMSvcDBInit) X(KJxSvcUpdateDB) X(MMSvcLoaderFSSync) X(KJxSvcPFSDBUpdate) \
-      X(SettingSvcCustDataConfigInstallCustomerAtSWUpgrade) X(BrCoreSetupTables) X(RbBindToUSB)   \
+#define START_ORDER_PAGED_CALL_ROWS(X)                                                          \
+  X(BrSvcCreateTable)                                                                           \
+  X(MsgSvcMsgMgrInitDB)                                                                         \
+  X(KJxSvcCreateTable)                                                                          \
+  X(MMSvcDBInit)                                                                                \
+  X(KJxSvcUpdateDB) X(MMSvcLoaderFSSync) X(KJxSvcPFSDBUpdate)                                   \
+      X(SettingSvcCustDataConfigInstallCustomerAtSWUpgrade) X(BrCoreSetupTables) X(RbBindToUSB) \
           X(RbBindToUART) X(RbInit)
 
 #define START_ORDER_PAGED_DECLARE_DISPATCH_(name) \
