@@ -7,7 +7,8 @@
 //
 // Relies on the event manager, the OS layer, the system base, the time
 // manager (dates of the record), the board port's power calls and retained
-// words, and the components it deletes (those linked into this image).
+// words, and the components it deletes (the deletion order the start-up
+// installs).
 #include <cstring>
 #include <vector>
 
@@ -29,11 +30,10 @@ BOOL s_bPreShutdown = FALSE;  // nothing in this image sets it
 int s_shutdownCheckCount = 1;
 int s_shutdownChecks = 0;
 
-// Components deleted on the power-off path, in their fixed order. Only the
-// components linked into this image are listed; each later component adds
-// its row in its place when it is built. The NULL row is the wait for the
-// power-off animation.
-const BmDeleteStep kDeleteOrder[] = {
+// The rows of the deletion order for the components the boot manager sits
+// on, used until the start-up installs the whole order. The NULL row is the
+// wait for the power-off animation.
+const BmDeleteStep kOwnDeleteOrder[] = {
     {"Utility", "UtyDispatch(DLL_DELETE, 0, 0, NULL)", UtyDispatch, 0, -1},
     {nullptr, nullptr, nullptr, 0, -1},
     {"BootMgr", nullptr, BmDispatch, 0, -1},
@@ -42,7 +42,8 @@ const BmDeleteStep kDeleteOrder[] = {
     {"FileMgr", nullptr, FmDispatch, 0, MID_FILEMGR},
     {"OSAL", nullptr, OsDispatch, 0, MID_OSAL},
 };
-constexpr int kDeleteCount = sizeof(kDeleteOrder) / sizeof(kDeleteOrder[0]);
+const BmDeleteStep* s_pDeleteOrder = kOwnDeleteOrder;
+int s_deleteCount = sizeof(kOwnDeleteOrder) / sizeof(kOwnDeleteOrder[0]);
 
 void WaitForAnimation() {
   while (_BmBootStatus() & PHS_BOOT_STATUS_STARTUPANI) OsSleep(100);
@@ -95,8 +96,17 @@ void _BmSetPowerOffState() {
 }
 int _BmGetShutdownCheckCount() { return s_shutdownCheckCount; }
 const BmDeleteStep* _BmGetDeleteOrder(int* pCount) {
-  if (pCount != nullptr) *pCount = kDeleteCount;
-  return kDeleteOrder;
+  if (pCount != nullptr) *pCount = s_deleteCount;
+  return s_pDeleteOrder;
+}
+void _BmSetDeleteOrder(const BmDeleteStep* pSteps, int count) {
+  if (pSteps == nullptr || count <= 0) {
+    s_pDeleteOrder = kOwnDeleteOrder;
+    s_deleteCount = sizeof(kOwnDeleteOrder) / sizeof(kOwnDeleteOrder[0]);
+    return;
+  }
+  s_pDeleteOrder = pSteps;
+  s_deleteCount = count;
 }
 
 namespace {
@@ -197,7 +207,8 @@ void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
   }
 
   OemBmPreShutdown();
-  for (const BmDeleteStep& step : kDeleteOrder) {
+  for (int i = 0; i < s_deleteCount; ++i) {
+    const BmDeleteStep& step = s_pDeleteOrder[i];
     if (step.dispatch == nullptr) {
       WaitForAnimation();
       continue;
@@ -210,6 +221,9 @@ void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
     if (step.sleepAfterMs > 0) OsSleep(step.sleepAfterMs);
   }
 
+  // The heap's block-info check is left out: nothing fills the registry it
+  // reads, and its one line ("no memory leak") would stand on the exception
+  // channel of every healthy power-off.
   _BmDisplayOff();
   if (_BmKeyDelete()) _BmBootLog(BM_CODE, "OemBmShutdown: DevKeypad deleted.\n");
   _BmKeySetBacklight(FALSE);

@@ -403,8 +403,12 @@ struct BmDeleteStep {
   int sleepAfterMs;
   int terminatedModule;  // module marked SYS_MODULE_STATUS_TERMINATED afterwards, -1 none
 };
-// The deletion order as built into this image (components that exist).
+// The deletion order in force: the one the start-up installs (it creates
+// the components, most of them above the boot manager), else the boot
+// manager's own rows (the components it sits on).
 const BmDeleteStep* _BmGetDeleteOrder(int* pCount);
+// Installs the deletion order (NULL: the boot manager's own rows again).
+void _BmSetDeleteOrder(const BmDeleteStep* pSteps, int count);
 
 // Start of the early start-up's end (for the power-off record's life time).
 void _BmSetBootingStartTime(UINT32 secondsSince1900);

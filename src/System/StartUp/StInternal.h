@@ -49,3 +49,5 @@ void __OemBmMountCardAndRamVolumes();
 void __OemBmMakeFactoryFileLists();
 // The boot manager's file seam over the file manager (power-off record).
 void __OemBmInstallPowerOffFiles();
+// The component deletion order of the power-off path (StDeleteOrder.cpp).
+void __OemBmInstallDeleteOrder();

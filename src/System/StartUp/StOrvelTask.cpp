@@ -252,6 +252,8 @@ void OrvelTask(DWORD /*param*/) {
   // The main task's processed events are kept for the crash report.
   WmRegisterTaskLogger(OsGetCurrentTask());
   OsSleep(50);
+  // The components this task creates are deleted in this order at power-off.
+  __OemBmInstallDeleteOrder();
   for (const Row& row : kStartOrder) {
     BOOL ok = row.dispatch != nullptr ? row.dispatch(row.action, 0, 0, nullptr) : row.run();
     CHECK_TEXT(ok, row.step.reportText);

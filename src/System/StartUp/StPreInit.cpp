@@ -69,10 +69,14 @@ BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
   return ok;
 }
 
-// The boot manager's media seam: only the animation's resume exists so far;
-// the media service adds its player and recorder clean-ups here.
+// The boot manager's media seam: the paged media service's player and
+// recorder clean-ups and the power-on animation's resume for the power-off
+// animation.
 BYTE startupAniStack[SOUND_TASK_STACK_SIZE];
-const BmMediaSeam kAnimationMediaSeam = {nullptr, nullptr, StartupAniResumeForPowerOff, nullptr};
+void CleanupPlayer() { AvCleanupPlayer(); }
+void CleanupRecorder() { AvCleanupRecorder(); }
+const BmMediaSeam kAnimationMediaSeam = {CleanupPlayer, CleanupRecorder,
+                                         StartupAniResumeForPowerOff, nullptr};
 
 // The start-up's emergency text and progress bar go through the LCD device
 // and its display glue.

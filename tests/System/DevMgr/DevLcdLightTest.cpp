@@ -143,7 +143,6 @@ const LcdNeighbourPort kNeighbours = {
     [] { return gNow->flipOpen ? TRUE : FALSE; },
     nullptr,
 };
-BmDevSeam gPopupSeam;
 
 class DevLcdBrightnessPolicy : public ::testing::TestWithParam<Situation> {};
 
@@ -155,8 +154,7 @@ TEST_P(DevLcdBrightnessPolicy, LeavesTheExpectedBacklightLevel) {
     BootLcd();
     gNow = &s;
     _LcdSetNeighbourPort(&kNeighbours);
-    gPopupSeam.isIncomingCallPopup = [] { return gNow->popup ? TRUE : FALSE; };
-    _BmSetDevSeam(&gPopupSeam);
+    _BmSetIncomingCallScreenSeam([] { return gNow->popup ? TRUE : FALSE; });
     // The phone status answers its own battery level once it is running.
     SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
     PhsSetStatus(PS_BATTLEVEL, s.battLevel);
@@ -170,7 +168,7 @@ TEST_P(DevLcdBrightnessPolicy, LeavesTheExpectedBacklightLevel) {
     level = PanelGetBacklight();
     for (const capture::DebugLine& l : capture::DebugLinesOf(MID_LCD)) lines.push_back(l.message);
     _LcdSetNeighbourPort(nullptr);
-    _BmSetDevSeam(nullptr);
+    _BmSetIncomingCallScreenSeam(nullptr);
   });
   EXPECT_EQ(s.level, level);
   if (*s.line != 0) {

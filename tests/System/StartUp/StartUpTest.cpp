@@ -24,6 +24,7 @@
 #include "OsAL.h"
 #include "Registry.h"
 #include "StTestSupport.h"
+#include "Utility.h"
 #include "Zoze_driver_usb.h"
 #include "appmgr/AppMgr.h"
 #include "board/Board.h"
@@ -304,6 +305,21 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   for (int i = 0; i < deleteCount; ++i)
     if (del[i].printedName != nullptr)
       deletions.push_back(std::string("OemBmShutdown: ") + del[i].printedName + " deleted.");
+  // Every component the start created, in the power-off order.
+  const char* const names[] = {
+      "Plugin",    "CmpMgr",   "Utility",  "ContSvc",      "CtSvc",        "SettingSvc",
+      "MxSvc",     "KJxSvc",   "OrgSvc",   "ClogSvc",      "UlogSvc",      "ThemeSvc",
+      "BrSvc",     "PshSvc",   "SsSvc",    "VoiceCallSvc", "VideoCallSvc", "CallCommonSvc",
+      "CPHS",      "BtSvc",    "IdleSvc",  "PhoneLockSvc", "MMSvc",        "MxSvc in NimbMmSvc",
+      "ImgSvc",    "MpSvc",    "RsEngSvc", "MsgSvc",       "AvMedia",      "ConnMgr",
+      "Socket",    "ProtoMgr", "TAPI",     "MTP",          "UMS",          "VEZU",
+      "GWESME",    "BootMgr",  "DllMgr",   "Db2Mgr",       "NvMgr",        "FileMgr",
+      "UART, USB", "OSAL"};
+  std::vector<std::string> wantDeletions;
+  for (const char* n : names)
+    wantDeletions.push_back(std::string("OemBmShutdown: ") + n + " deleted.");
+  EXPECT_EQ(deletions, wantDeletions);
+  EXPECT_EQ(ghMutexSList, INVALID_HOBJ);  // deleted after the telephony service
   // The keypad is deleted after the table, once the display is off.
   deletions.push_back("OemBmShutdown: DevKeypad deleted.");
   EXPECT_EQ(LinesStartingWith("OemBmShutdown: "), deletions);

@@ -5,8 +5,10 @@
 // security, certificates, the window system's extension, the application
 // manager and the paged application services, telephony, the WLAN device,
 // the content, settings, Java, browser and messaging services, the plug-in
-// service), the table-building and update calls of the start-up's database
-// steps, the browser core's table set-up hook, the debug relay, the
+// service; the messaging service, deleted at the power-off), the
+// table-building and update calls of the start-up's database steps, the
+// browser core's table set-up hook, the debug relay, the media service's
+// player and recorder clean-ups of the shutdown, the
 // settings service's end of an interrupted master reset, and the task of
 // the paged Bluetooth port.
 //
@@ -29,30 +31,66 @@
 
 #include "SysTypes.h"
 
+// clang-format off
 // The dispatch entries, one row each.
-#define START_ORDER_PAGED_DISPATCH_ROWS(X)                                                        \
-  X(AvDispatch)                                                                                   \
-  X(XmlDispatch)                                                                                  \
-  X(SettingSvcDispatch)                                                                           \
-  X(CmpDispatch)                                                                                  \
-  X(H32xDispatch) X(SecurityDispatch) X(SpkiDispatch) X(WmeDispatch) X(AmDispatch) X(LocDispatch) \
-      X(AppUiSvcDispatch) X(AppSndDispatch) X(MxSvcDispatch2) X(ImgSvcDispatch) X(MMSvcDispatch)  \
-          X(MpSvcDispatch) X(TapiDispatch) X(DevWlanDispatch) X(ContSvcDispatch) X(MxSvcDispatch) \
-              X(KJxSvcDispatch) X(VDataDispatch) X(BrSvcDispatch) X(ProvDispatch)                 \
-                  X(ClogSvcDispatch) X(ThemeParserDispatch) X(PshSvcDispatch) X(SsSvcDispatch)    \
-                      X(CallCommonSvcDispatch) X(VoiceCallSvcDispatch) X(VideoCallSvcDispatch)    \
-                          X(CphsDispatch) X(BtSvcDispatch) X(IdleSvcDispatch) X(PhlSvcDispatch)   \
-                              X(RSEngSvcDispatch) X(SnsSvcDispatch) X(PluginDispatch)
+#define START_ORDER_PAGED_DISPATCH_ROWS(X)  \
+  X(AvDispatch)                             \
+  X(XmlDispatch)                            \
+  X(SettingSvcDispatch)                     \
+  X(CmpDispatch)                            \
+  X(H32xDispatch)                           \
+  X(SecurityDispatch)                       \
+  X(SpkiDispatch)                           \
+  X(WmeDispatch)                            \
+  X(AmDispatch)                             \
+  X(LocDispatch)                            \
+  X(AppUiSvcDispatch)                       \
+  X(AppSndDispatch)                         \
+  X(MxSvcDispatch2)                         \
+  X(ImgSvcDispatch)                         \
+  X(MMSvcDispatch)                          \
+  X(MpSvcDispatch)                          \
+  X(TapiDispatch)                           \
+  X(DevWlanDispatch)                        \
+  X(ContSvcDispatch)                        \
+  X(MxSvcDispatch)                          \
+  X(KJxSvcDispatch)                         \
+  X(VDataDispatch)                          \
+  X(BrSvcDispatch)                          \
+  X(ProvDispatch)                           \
+  X(ClogSvcDispatch)                        \
+  X(ThemeParserDispatch)                    \
+  X(PshSvcDispatch)                         \
+  X(SsSvcDispatch)                          \
+  X(CallCommonSvcDispatch)                  \
+  X(VoiceCallSvcDispatch)                   \
+  X(VideoCallSvcDispatch)                   \
+  X(CphsDispatch)                           \
+  X(BtSvcDispatch)                          \
+  X(IdleSvcDispatch)                        \
+  X(PhlSvcDispatch)                         \
+  X(RSEngSvcDispatch)                       \
+  X(SnsSvcDispatch)                         \
+  X(PluginDispatch)                         \
+  X(MsgSvcDispatch)
 
 // The named calls without arguments, one row each.
-#define START_ORDER_PAGED_CALL_ROWS(X)                                                          \
-  X(BrSvcCreateTable)                                                                           \
-  X(MsgSvcMsgMgrInitDB)                                                                         \
-  X(KJxSvcCreateTable)                                                                          \
-  X(MMSvcDBInit)                                                                                \
-  X(KJxSvcUpdateDB) X(MMSvcLoaderFSSync) X(KJxSvcPFSDBUpdate)                                   \
-      X(SettingSvcCustDataConfigInstallCustomerAtSWUpgrade) X(BrCoreSetupTables) X(RbBindToUSB) \
-          X(RbBindToUART) X(RbInit)
+#define START_ORDER_PAGED_CALL_ROWS(X)                   \
+  X(BrSvcCreateTable)                                    \
+  X(MsgSvcMsgMgrInitDB)                                  \
+  X(KJxSvcCreateTable)                                   \
+  X(MMSvcDBInit)                                         \
+  X(KJxSvcUpdateDB)                                      \
+  X(MMSvcLoaderFSSync)                                   \
+  X(KJxSvcPFSDBUpdate)                                   \
+  X(SettingSvcCustDataConfigInstallCustomerAtSWUpgrade)  \
+  X(BrCoreSetupTables)                                   \
+  X(RbBindToUSB)                                         \
+  X(RbBindToUART)                                        \
+  X(RbInit)                                              \
+  X(AvCleanupPlayer)                                     \
+  X(AvCleanupRecorder)
+// clang-format on
 
 #define START_ORDER_PAGED_DECLARE_DISPATCH_(name) \
   BOOL name(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
