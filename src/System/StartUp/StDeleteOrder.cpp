@@ -44,8 +44,10 @@ BOOL DeleteUartAndUsb(UINT32 action, ULONG, ULONG, void*) {
   return UsbDispatch(action, 0, 0, nullptr) && ok;
 }
 
-#define ST_DELETE(name, fn) {name, #fn "(DLL_DELETE, 0, 0, NULL)", fn, 0, -1}
-#define ST_DELETE_QUIET(name, fn, sleep) {name, nullptr, fn, sleep, -1}
+#define ST_DELETE(name, fn) \
+  { name, #fn "(DLL_DELETE, 0, 0, NULL)", fn, 0, -1 }
+#define ST_DELETE_QUIET(name, fn, sleep) \
+  { name, nullptr, fn, sleep, -1 }
 const BmDeleteStep kDeleteOrder[] = {
     ST_DELETE("Plugin", PluginDispatch),
     ST_DELETE("CmpMgr", CmpDispatch),

@@ -320,6 +320,11 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
     wantDeletions.push_back(std::string("OemBmShutdown: ") + n + " deleted.");
   EXPECT_EQ(deletions, wantDeletions);
   EXPECT_EQ(ghMutexSList, INVALID_HOBJ);  // deleted after the telephony service
+  // The media service's player and recorder were cleaned up first.
+  std::vector<std::string> all = StartOrderPagedCalls();
+  auto at = [&](const char* c) { return std::find(all.begin(), all.end(), c) - all.begin(); };
+  EXPECT_LT(at("AvCleanupPlayer"), at("PluginDispatch 1"));
+  EXPECT_LT(at("AvCleanupRecorder"), at("PluginDispatch 1"));
   // The keypad is deleted after the table, once the display is off.
   deletions.push_back("OemBmShutdown: DevKeypad deleted.");
   EXPECT_EQ(LinesStartingWith("OemBmShutdown: "), deletions);
