@@ -165,5 +165,7 @@ extern UINT32 MMURegBackup;
 // needs the flat physical view; nothing in the system calls them.
 void OemDevCpuEnableMMU();
 void OemDevCpuDisableMMU();
-// The ZI swap file is not built: both return their argument.
+// The image keeps its zero-initialised data resident (the platform has no
+// ZI swap file), so there is no swap page to create: it returns its
+// argument, as the MMU set-up's OemDevCpuMmuInitZISwap does.
 void* OemDevCpuCreateZISwapPage(void* p);

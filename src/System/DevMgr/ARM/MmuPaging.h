@@ -60,7 +60,9 @@
 enum MMUFaultType : UINT8 {
   MMU_DATA_ABORT_DATA_PAGE_FAULT = 0,     // data access to the data window
   MMU_DATA_ABORT_CODE_PAGE_FAULT = 1,     // data access (constant data) to the code window
-  MMU_DATA_ABORT_ZI_SWAP_PAGE_FAULT = 2,  // swap not built: never raised
+  // Types 2 to 4 name ZI swap pages; the image keeps its zero-initialised
+  // data resident (no ZI swap file), so no abort raises them.
+  MMU_DATA_ABORT_ZI_SWAP_PAGE_FAULT = 2,
   MMU_DATA_ABORT_ZI_SWAP_PAGE_PERMISSION_FAULT = 3,  // nothing to copy
   MMU_DATA_ABORT_ZI_SWAP_PAGE_DUAL_FAULT = 4,        // wait for the other pager
   MMU_PREFETCH_ABORT_CODE_PAGE_FAULT = 5,            // instruction fetch from the code window
