@@ -14,11 +14,12 @@
 // player. The melody goes to the media-audio task, the frames to the main
 // display through the display glue (disp_Main_Update).
 //
-// Neighbours that are not built yet (the phone status's boot bits and
-// silent-shutdown flag, the vibrator) are reached through the seam at the
-// end, which their components fill; the paged services (media-audio task,
-// Flash player, media engine) through their host layers, the image codec
-// (theme images) through its own.
+// The device manager's phone status (boot bits, silent-shutdown flag) and
+// vibrator sit above the animation's library: they are reached through the
+// seam at the end, which the start-up fills when it creates the animation
+// task; the paged services (media-audio task, Flash player, media engine)
+// through their host layers, the image codec (theme images) through its
+// own.
 //
 // Relies on the boot manager, the registry, the file manager, the NV items,
 // the OS layer, the memory manager, the raw flash read, the display glue,
