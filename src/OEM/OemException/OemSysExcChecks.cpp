@@ -115,6 +115,17 @@ void OemSysRaiseException(const char* message) {
   _SysAssertReport(ASSERTION_ASSERT, "ASSERTION_ASSERT", "0", __FILE__, __LINE__);
 }
 
+void OemSysDebugPrintStringRB(const char* /*text*/) {}
+void OemSysTracePrintString(const char* /*text*/) {}
+void OemSysGetMgsTimeStamp() {}
+void OemSysShowOverflowedTasks() {}
+void OemSysAriseErrorFatal() {
+  for (;;) OemSysBSDelay(OEM_SYS_RESET_DELAY_TURNS);
+}
+void OemSysKillTarget() {
+  for (;;) OemSysBSDelay(OEM_SYS_RESET_DELAY_TURNS);
+}
+
 void OemCheckEndian(UINT8* buf, int size) {
   if (buf == nullptr || (size != 2 && size != 4)) return;
   for (int i = 0; i < size / 2; ++i) {

@@ -244,6 +244,7 @@ void OemSysMainUpdate(const UINT16* pBuf, int srcWidth, int srcRow, int srcColum
 void OemSysCallSaveDebugInfo(SysSaveDebugInfoCallback cb, const char* title) {
   gTitle = title != nullptr ? title : "";
   if (cb != nullptr) cb(gTitle);
+  _OemSysMoveSubCpuDump();
 }
 
 void OemSysOpenPagingBuffer() { _DevCpuEnableDomainAccess(MMU_PAGING_BUFFER_DOMAIN); }

@@ -54,8 +54,6 @@ BOOL DrawClip(int x, int y, int width, int height, int bitsPerGlyphRow, const UI
                    clipHeight, color, pFb, bufferWidth, bufferHeight);
 }
 
-void ReceiveSubCpuDebugInfo(int) { DiagKickWatchdog(); }
-
 int PrintHeapInfo(int) {
   if (!gbSaveDebugInfoavailable || gbInMemMgrContext) return -1;
   const MemStat* st = MemGetStatEx(HEAP_APP);
@@ -108,8 +106,8 @@ const SysCrashPort kCrashPort = {
     OemSysPrintCPUInfo,
     PrintHeapInfo,
     BootAndNow,
-    ReceiveSubCpuDebugInfo,
-    nullptr,  // no modem CPU debug buffer on this board: the system base prints the frame
+    OemSysReceiveSubCpuDebugInfo,
+    nullptr,  // the modem CPU's section: the system base prints its frame
     OemSysGetBranchInstructionPattern,
     OemSysCodeVaildRangeCheck,
     OemSysIsISRContext,

@@ -133,9 +133,38 @@ void OemSysSetCrashKeyReader(OemSysCrashKeyReader reader);
 // mode (taken when the crash entry begins, before the screen draws).
 void OemSysCaptureLastFrame();
 void OemSysShowCapture();
+// Calls cb with the title; when the modem CPU had the exception, then moves
+// its compressed RAM (below) from the code into the data paging buffer's
+// memory and records it in the build-information block.
 void OemSysCallSaveDebugInfo(SysSaveDebugInfoCallback cb, const char* title);
 void OemSysADSPdump(int flag);
 void OemSysOpenPagingBuffer();
+
+// ---- The modem CPU's dump (OemSysExcSubCpu.cpp) ---------------------------------------
+// The buffer the modem CPU writes its debug text into.
+constexpr UINT32 OEM_SUBCPU_DEBUG_INFO_SIZE = 4096;
+UINT8* OemSysGetSubCPUDebugInfoBufferAddr();
+void OemSysReceiveSubCpuDebugInfo(int type);  // kicks the watchdog while the modem writes
+// Its RAM compressed into the code paging buffer's memory from 0x80F00000:
+// a header, then one record per compressed block.
+struct OemSysSdramCompHeader {
+  UINT32 uStartAddr, uEndAddr, uTotalSize;
+};
+static_assert(sizeof(OemSysSdramCompHeader) == 12);
+// Writes a header {start, end, 0} at the write position.
+void OemSysSubCpuSetSdramCompAddr(UINT32 start, UINT32 end);
+// Appends a record {size, compressed size, zlib data}, the next one at a
+// word boundary; FALSE when it does not fit or zlib fails.
+BOOL OemSysSubCpuSdramCompress(const void* pData, UINT32 size);
+// Stores the bytes from the header to the write position as its total.
+void OemSysSubCpuSdramCompressDone();
+void _OemSysSubCpuResetSdramComp();  // the write position back at 0x80F00000 (tests)
+void _OemSysMoveSubCpuDump();
+// Where the build-information block records the moved modem dump: a flag,
+// its start and its end (start + size in the data paging buffer).
+constexpr UINT32 OEM_BUILD_INFO_SUBCPU_DUMP_OFFSET = 944;
+constexpr UINT32 OEM_BUILD_INFO_SUBCPU_DUMP_START_OFFSET = 948;
+constexpr UINT32 OEM_BUILD_INFO_SUBCPU_DUMP_END_OFFSET = 952;
 
 // ---- Text of registers and instructions
 // ---------------------------------------------------------- Buffers of at least 64 (PSR) and 1024
@@ -206,6 +235,15 @@ BOOL OemTasksAreLocked();
 void OemSysDebugPrintString(const char* text);
 void OemSysDebug(const char* text);
 void OemSysRaiseException(const char* message);
+// Hooks that do nothing: the ring-buffer and trace outputs, the message
+// time stamp and the overflowed-task list have no channel on this board.
+void OemSysDebugPrintStringRB(const char* text);
+void OemSysTracePrintString(const char* text);
+void OemSysGetMgsTimeStamp();
+void OemSysShowOverflowedTasks();
+// Stop the system for good (the watchdog or a debugger ends it).
+[[noreturn]] void OemSysAriseErrorFatal();
+[[noreturn]] void OemSysKillTarget();
 void OemCheckEndian(UINT8* buf, int size);
 UINT32 OemGetBit(UINT32 data, int pos);
 void OemSysPrintTaskInfo(int type);

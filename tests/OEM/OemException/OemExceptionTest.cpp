@@ -18,10 +18,12 @@
 #include "Capture.h"
 #include "Golden.h"
 #include "Harness.h"
+#include "NimbException.h"
 #include "OemDevCpu.h"
 #include "OemMemMap.h"
 #include "OemSysException.h"
 #include "PlatformTask.h"
+#include "SysCrash.h"
 #include "SysCrashInternal.h"
 #include "board/Board.h"
 #include "board/BoardPower.h"
@@ -451,4 +453,68 @@ TEST_F(OemException, FatalReportShowsTheScreenAndResetsWithTheAssertionKind) {
   EXPECT_NE(s[REG_SYS_LR], 0u);
   EXPECT_EQ(s[REG_SVC_PC], s[REG_SYS_LR] - 4);
   EXPECT_GE(s[REG_SYS_LR], SYS_IMAGE_BASE_ADDR);
+}
+
+// The modem CPU's RAM dump: a header, then records of {size, compressed
+// size, zlib data} at word boundaries in the code paging buffer's memory;
+// the crash report of a modem exception moves the whole area into the data
+// paging buffer and records its place in the build-information block.
+TEST_F(OemException, ModemRamDumpIsCompressedInRecordsAndMovedForTheUploadTool) {
+  std::vector<UINT8> a(5000), b(333);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = (UINT8)(i % 7);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = (UINT8)(i * 13);
+  _OemSysSubCpuResetSdramComp();
+  OemSysSubCpuSetSdramCompAddr(0x20000000, 0x20001000);
+  ASSERT_TRUE(OemSysSubCpuSdramCompress(a.data(), (UINT32)a.size()));
+  ASSERT_TRUE(OemSysSubCpuSdramCompress(b.data(), (UINT32)b.size()));
+  OemSysSubCpuSdramCompressDone();
+
+  // Reads the area back from base: the header and both blocks.
+  auto check = [&](UINT32 base) {
+    const UINT8* p = static_cast<const UINT8*>(OemMemMapToHost(base));
+    ASSERT_NE(p, nullptr);
+    auto word = [&](UINT32 at) {
+      return (UINT32)p[at] | (UINT32)p[at + 1] << 8 | (UINT32)p[at + 2] << 16 |
+             (UINT32)p[at + 3] << 24;
+    };
+    EXPECT_EQ(word(0), 0x20000000u);
+    EXPECT_EQ(word(4), 0x20001000u);
+    UINT32 at = 12;
+    for (const std::vector<UINT8>* block : {&a, &b}) {
+      ASSERT_EQ(at % 4, 0u);
+      EXPECT_EQ(word(at), (UINT32)block->size());
+      const UINT32 packed = word(at + 4);
+      std::vector<UINT8> out(block->size());
+      uLongf outLen = (uLongf)out.size();
+      ASSERT_EQ(uncompress(out.data(), &outLen, p + at + 8, packed), Z_OK);
+      EXPECT_EQ(out, *block);
+      at += (8 + packed + 3) & ~3u;
+    }
+    EXPECT_EQ(word(8), at);  // the total, header included
+  };
+  check(SDRAM_DEMAND_PAGING_BUFFER_ADDR);
+
+  RunInKernel([&] {
+    StartTestMainTask();
+    __SysSetSubCPUExceptionState();
+    int calls = 0;
+    static int* pCalls;
+    pCalls = &calls;
+    OemSysCallSaveDebugInfo([](const char*) { ++*pCalls; }, "modem");
+    EXPECT_EQ(calls, 1);
+  });
+  check(SDRAM_RESOURCE_PAGING_BUFFER_ADDR);
+  const UINT8* info = NimbBuildInformation();
+  auto infoWord = [&](UINT32 at) {
+    return (UINT32)info[at] | (UINT32)info[at + 1] << 8 | (UINT32)info[at + 2] << 16 |
+           (UINT32)info[at + 3] << 24;
+  };
+  const UINT8* moved =
+      static_cast<const UINT8*>(OemMemMapToHost(SDRAM_RESOURCE_PAGING_BUFFER_ADDR));
+  const UINT32 total =
+      (UINT32)moved[8] | (UINT32)moved[9] << 8 | (UINT32)moved[10] << 16 | (UINT32)moved[11] << 24;
+  EXPECT_EQ(infoWord(OEM_BUILD_INFO_SUBCPU_DUMP_OFFSET), 1u);
+  EXPECT_EQ(infoWord(OEM_BUILD_INFO_SUBCPU_DUMP_START_OFFSET), SDRAM_RESOURCE_PAGING_BUFFER_ADDR);
+  EXPECT_EQ(infoWord(OEM_BUILD_INFO_SUBCPU_DUMP_END_OFFSET),
+            SDRAM_DEMAND_PAGING_BUFFER_ADDR + total + 0x400000u);
 }

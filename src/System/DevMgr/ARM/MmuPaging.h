@@ -58,8 +58,8 @@
 
 // ---- Fault types ----------------------------------------------------------------
 enum MMUFaultType : UINT8 {
-  MMU_DATA_ABORT_DATA_PAGE_FAULT = 0,     // data access to the data window
-  MMU_DATA_ABORT_CODE_PAGE_FAULT = 1,     // data access (constant data) to the code window
+  MMU_DATA_ABORT_DATA_PAGE_FAULT = 0,  // data access to the data window
+  MMU_DATA_ABORT_CODE_PAGE_FAULT = 1,  // data access (constant data) to the code window
   // Types 2 to 4 name ZI swap pages; the image keeps its zero-initialised
   // data resident (no ZI swap file), so no abort raises them.
   MMU_DATA_ABORT_ZI_SWAP_PAGE_FAULT = 2,
