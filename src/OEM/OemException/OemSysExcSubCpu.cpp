@@ -15,10 +15,10 @@
 
 #include "DiagMgr.h"
 #include "MmuPaging.h"
+#include "NimbException.h"
 #include "OemMemMap.h"
 #include "OemMmu.h"
 #include "OemSysException.h"
-#include "NimbException.h"
 #include "SysCrash.h"
 
 namespace {
@@ -85,7 +85,8 @@ void _OemSysMoveSubCpuDump() {
   const UINT32 used = gCompWriteAddr - SDRAM_DEMAND_PAGING_BUFFER_ADDR;
   if (used == 0) return;
   _DevCpuEnableDomainAccess(MMU_PAGING_BUFFER_DOMAIN);
-  std::memmove(Host(SDRAM_RESOURCE_PAGING_BUFFER_ADDR), Host(SDRAM_DEMAND_PAGING_BUFFER_ADDR), used);
+  std::memmove(Host(SDRAM_RESOURCE_PAGING_BUFFER_ADDR), Host(SDRAM_DEMAND_PAGING_BUFFER_ADDR),
+               used);
   _DevCpuRestoreDomainAccess(MMU_PAGING_BUFFER_DOMAIN);
   UINT8* info = NimbBuildInformation();
   PutWord(info + OEM_BUILD_INFO_SUBCPU_DUMP_OFFSET, 1);
