@@ -181,9 +181,15 @@ BOOL PlayHBarnDoor(const Frame& f) {
   return TRUE;
 }
 
+// The blocks are shown one at a time from a context lifted above the
+// screen's overlays, so a block is seen even where an overlay lies; the
+// context goes back under them at the end.
 BOOL PlayRandomBlock(const Frame& f) {
   WmDrawBitmap(f.gc, f.sx, f.sy, f.S);
-  return PlayRandomBlocks(f.gc, f.T, 0, 0, f.x, f.y, f.W, f.H, f.who) ? TRUE : FALSE;
+  WmSetOverlayGC(f.gc, TRUE);
+  const bool ok = PlayRandomBlocks(f.gc, f.T, 0, 0, f.x, f.y, f.W, f.H, f.who);
+  WmSetOverlayGC(f.gc, FALSE);
+  return ok ? TRUE : FALSE;
 }
 
 BOOL PlayFade(const Frame& f) {

@@ -298,6 +298,29 @@ TEST(WsTransitionElements, SlideUpFrameCounts) {
             }));
 }
 
+// The random blocks are drawn as an overlay: a user overlay over the top
+// 100 rows (a video window, say) hides none of them, and once the effect
+// has ended the overlay is again the topmost one.
+TEST(WsTransitionElements, RandomBlocksAreDrawnAboveTheOverlaysAndLiftedOnlyWhilePlaying) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              const HGC overlay = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kTransitionW, 100, __FILE__,
+                                                  __LINE__);
+              TASK_ASSERT(ASSERT_NE(-1, overlay));
+              WmSetBgColor(overlay, 0x07E0);
+              WmClearGC(overlay);
+              _WmSetGCOverlayState(overlay, TRUE);
+              TASK_ASSERT(ASSERT_TRUE(_WmAddOverlay(overlay)));
+              WmShowGC(overlay);
+              TASK_ASSERT(ASSERT_EQ(overlay, __WmGetTopMostOverlay(SCREEN_0)));
+              const Played p = PlayElements(WINDOW_EFFECT_RANDOMBLOCK);
+              EXPECT_TRUE(p.result);
+              TASK_ASSERT(ASSERT_EQ(300u, p.log.size()));
+              EXPECT_EQ(Hash(TransitionPicture(T)), p.log.back().hash);
+              EXPECT_EQ(overlay, __WmGetTopMostOverlay(SCREEN_0));
+              WmDeleteGC(overlay);
+            }));
+}
+
 TEST(WsTransitionElements, MissingPairOrPixelsPlaysNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
