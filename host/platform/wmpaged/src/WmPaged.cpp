@@ -1,8 +1,8 @@
 // The window core's extra calls of the widget library (WmPaged.h): the
 // window system's OS mutex with its test seam, the text cursor's enable,
 // bitmap and rectangle-outline drags over the graphics core's drag layer,
-// the text-object defaults and the last shown (merged) picture of a
-// screen.
+// the text-object defaults, the last shown (merged) picture of a screen
+// and the theme picture.
 //
 // Relies on the graphics core (GC table, memory GCs, drawing, drag layer,
 // text-object defaults), the software display layer (its last composition),
@@ -24,6 +24,7 @@ HMutex gWinMutex = INVALID_HOBJ;
 bool gFailMutex = false;
 bool gCursorEnabled = false;
 WmDragDropState gDrag = {FALSE, -1, FALSE, 0, {0, 0, 0, 0}, 0, 0};
+WmBitmap* gpThemeBitmap = nullptr;
 
 // The screen a window's GCs lie on; screen 0 when it has none.
 WmScreen ScreenOfWindow(HWIN hWin) {
@@ -208,3 +209,10 @@ BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBy
 BOOL WmGetScreenMergedBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
   return CopyScreenComposition("WmGetScreenMergedBuffer", screen, pBuffer, bufferBytes);
 }
+
+BOOL WmSetThemeBitmap(WmBitmap* pBitmap) {
+  gpThemeBitmap = pBitmap;
+  return TRUE;
+}
+
+WmBitmap* WmGetThemeBitmap() { return gpThemeBitmap; }

@@ -4,11 +4,13 @@
 // the current set. Pictures are in CWsStyleSetImage.cpp, the file in
 // CWsStyleSetFile.cpp.
 //
-// Relies on the memory manager (class allocator, traced heap) and the
-// system base (checks, debug print).
+// Relies on the memory manager (class allocator, traced heap), the system
+// base (checks, debug print) and the window core (the theme picture).
 #include "StyleSet/CWsStyleSet.h"
 
 #include <cstring>
+
+#include "wmpaged/WmPaged.h"
 
 StyleSetManager CWsStyleSet::m_manager = {nullptr, nullptr};
 
@@ -335,6 +337,10 @@ BOOL CWsStyleSet::InializePrime() {
   pPrime->SetBackgroundKindAndBaseImagePath(WS_STYLE_BACKGROUND_IMAGE, kPrimeBaseImage, __FILE__,
                                             __LINE__);
   pPrime->GenerateBackgroundImage();
+  // The window core draws its theme from the prime set's background; the
+  // prime set is never freed, so the picture outlives every use.
+  if (pPrime->m_pGeneratedBackgroundImage != nullptr)
+    WmSetThemeBitmap(pPrime->m_pGeneratedBackgroundImage);
   SysDebugPrintf(
       WS_CODE_INFO,
       "CWsStyleSet::inializePrime : Created prime style set for initial operation or safety\n");

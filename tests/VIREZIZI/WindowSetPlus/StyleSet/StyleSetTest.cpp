@@ -2,7 +2,8 @@
 // index checks of paths, custom integers and items, the prime set made on
 // the first GetCurrent with the forty items of its table, changing the
 // current set, destroying the current set (the manager falls back to the
-// prime set and never answers the freed one), and deep copies.
+// prime set and never answers the freed one), and deep copies. The prime
+// set hands its background to the window core as the theme picture.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "StyleSetTestUtil.h"
 #include "WsTestRig.h"
+#include "wmpaged/WmPaged.h"
 
 namespace {
 
@@ -223,6 +225,8 @@ TEST(WsStyleSet, FirstGetCurrentMakesThePrimeSet) {
         EXPECT_EQ(cur->GetBackgroundKind(), WS_STYLE_BACKGROUND_NONE);
         EXPECT_EQ(Pixels16(cur->GetBackgroundImage()),
                   std::vector<uint16_t>(240 * 320, To555(0x11BBFF)));
+        // The window core has the generated background as its theme picture.
+        EXPECT_EQ(WmGetThemeBitmap(), cur->GetBackgroundImage());
         EXPECT_EQ(WsLines("getCurrent: Create pPrimeStyleSet\n").size(), 1u);
         EXPECT_EQ(WsLines("Created prime style set for initial operation or safety\n").size(), 1u);
         EXPECT_EQ(CWsStyleSet::GetCurrent(), cur);

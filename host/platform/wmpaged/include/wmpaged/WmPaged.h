@@ -1,8 +1,8 @@
 // Calls of the demand-paged window core that the widget library makes
 // beyond the graphics core: the window system's mutex, the text cursor's
 // enable, drag and drop of a bitmap or of rectangle outlines, the
-// defaults of new text objects and the picture a screen showed last (its
-// merged picture).
+// defaults of new text objects, the picture a screen showed last (its
+// merged picture) and the theme picture.
 //
 // Drags run through the graphics core's drag layer: the cursor picture is
 // an overlay GC on top of the screen, deleted when the drag ends
@@ -71,3 +71,9 @@ BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBy
 // in it). Same buffer rules and failures. Key-screen transitions take their
 // "previous" picture this way.
 BOOL WmGetScreenMergedBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes);
+
+// The theme picture: the full-screen background the widget library makes
+// from its prime style set. The core keeps the pointer (the picture stays
+// the caller's); null before one is set. TRUE.
+BOOL WmSetThemeBitmap(WmBitmap* pBitmap);
+WmBitmap* WmGetThemeBitmap();
