@@ -13,6 +13,7 @@
 #include "CWsIndicator.h"
 #include "CWsMainSoftkey.h"
 #include "CWsMainTitle.h"
+#include "CWsMenuBox.h"
 #include "CWsPopup.h"
 #include "CWsPriorPopup.h"
 #include "CWsRotate.h"
@@ -394,6 +395,21 @@ BOOL CWsMain::ResizeIndicator() {
     r.w -= ShapeOf(this, WS_SHAPE_MAIN_SOFTKEY_VERTICAL2_WIDTH);
   m_pIndicator->SetWindowRect(r);
   m_pIndicator->AdjustAbsClientRect();
+  if ((style & MAIN_STYLE_INDICATOR_OVERLAY_KEYPAD) != 0) {
+    // The field shown over the keypad lies between the signal icon and
+    // the clock of the bar.
+    const HWIN hField = WsGetOverlayKeypadIndicatorHandle(GetHandle());
+    VEZU::CWmWindow* pField =
+        hField > 0 && pWindowManager->IsWindowValid(hField) ? pWindowManager->GetWindow(hField)
+                                                            : nullptr;
+    if (pField == nullptr) {
+      SysDebugPrintf(WS_CODE_ERR, "ResizeIndicator :OverlayKeypadIndicatorHandle is invalid.\n");
+    } else {
+      const int x = ShapeOf(this, MAIN_INDICATOR_RSSI_POS) + ShapeOf(this, MAIN_INDICATOR_RSSI_WIDTH);
+      pField->SetWindowRect(WmRect{x, 0, r.w - x - ShapeOf(this, MAIN_SEC_INDI_TIME_WIDTH), h});
+      pField->AdjustAbsClientRect();
+    }
+  }
   return TRUE;
 }
 
@@ -558,6 +574,14 @@ BOOL CWsMain::_ShowMainTitle(const char* file, int line) {
 
 BOOL CWsMain::_DrawMainSoftKey(const char* file, int line) {
   SysDebugPrintf(WS_CODE_INFO, "drawMainSoftKey is called by (file %s, line %d)\n", file, line);
+  // A popup shown on top owns the soft-key area: it draws its own buttons
+  // there instead of the bar.
+  VEZU::CWmWindow* pTopPopup = pWindowManager->GetWindow(m_hWinTopmostPopup);
+  if (pTopPopup != nullptr && pTopPopup->GetWindowType() == WINDOW_POPUP &&
+      pTopPopup->GetWindowVisibility() == WINDOW_STATE_SHOW) {
+    SysDebugPrintf(WS_CODE_INFO, "_drawMainSoftKey : WsDrawPopupButton is called\n");
+    return static_cast<CWsPopup*>(pTopPopup)->drawButton();
+  }
   if (!IsSoftkeyMainStyle() || m_pMainSoftkey == nullptr) {
     SysDebugPrintf(WS_CODE_INFO, "drawMainSoftKey: This Main window don't have SoftKey\n");
     return FALSE;
@@ -670,6 +694,10 @@ BOOL CWsMain::IsMainFadeEffect() const {
       if (w == nullptr || w->GetWindowVisibility() != WINDOW_STATE_SHOW) continue;
       if (w->GetWindowType() == WINDOW_POPUP) {
         if (static_cast<CWsPopup*>(w)->GetEffect() != 0) return 1;
+      } else if (w->GetWindowType() == WINDOW_MENUBOX) {
+        BOOL bGray = FALSE;
+        static_cast<CWsMenuBox*>(w)->GetGrayEffect(&bGray);
+        if (bGray) return 1;
       } else {
         return -1;
       }
@@ -688,11 +716,10 @@ BOOL CWsMain::IsMainFadeEffect() const {
 // ---- Display direction ---------------------------------------------------------------------
 
 BOOL CWsMain::SetDisplayDirection(WsMainDisplayDirection dir) {
-  if (!REQUIRE_TEXT((GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION) != 0,
-                    "GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION")) {
-    SysDebugPrintf(WS_CODE_ERR,
-                   "handle = %d \t the main window style isn't MAIN_STYLE_DISPLAY_DIRECTION\n",
-                   GetHandle());
+  if ((GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION) == 0) {
+    _SysSaveAssertMsg("handle = %d \t the main window style isn't MAIN_STYLE_DISPLAY_DIRECTION",
+                      GetHandle());
+    REQUIRE_TEXT(FALSE, "GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION");
     return FALSE;
   }
   if (GetAlreadyDestroyed())

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "BootMgr.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
+#include "CWsMenuBox.h"
+#include "CWsPopup.h"
 #include "CWsPriorPopup.h"
 #include "DevPhoneStatus.h"
 #include "EventMgr.h"
@@ -203,6 +206,17 @@ TEST(WsMainSettings, RefusalsKeepTheOldValues) {
               EXPECT_FALSE(m->UnregisterPopupWindow(100));
               EXPECT_EQ(m->GetRegisteredPopupCount(), WS_MAIN_POPUP_MAX - 1);
               EXPECT_EQ(m->GetRegisteredPopup(0), 101);
+              // Without the direction bit (a second toggle takes it off) no
+              // direction is taken; the report names the window.
+              EXPECT_TRUE(m->DisableDisplayDirection());
+              const char* kBit = "GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION";
+              capture::ExpectReports(ASSERTION_REQUIRE, kBit);
+              EXPECT_FALSE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
+              const std::vector<capture::Report> r = ReportsWith(ASSERTION_REQUIRE, kBit);
+              TASK_ASSERT(ASSERT_EQ(r.size(), 1u));
+              EXPECT_EQ(r[0].message,
+                        "handle = " + std::to_string(m->GetHandle()) +
+                            " \t the main window style isn't MAIN_STYLE_DISPLAY_DIRECTION");
               MainDestroyWin(m->GetHandle());
             }));
 }
@@ -570,6 +584,84 @@ TEST(WsMainFade, NoGrayStripOnATouchScreen) {
               ASSERT_TRUE(Mgr()->IsTouchScreen());
               for (const StyleCase& c : kStyleCases)
                 EXPECT_EQ(CWsMain::PopupGetGrayRectY(c.style), 0) << c.name;
+            }));
+}
+
+// The indicator field shown over the keypad lies between the signal icon
+// and the clock, and follows the bar when the window turns.
+TEST(WsMainIndicator, OverlayKeypadFieldFollowsTheTurnedBar) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the core's destroy history
+              CWsMain* m = MainNewMain(
+                  hDefaultMain, MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_INDICATOR_OVERLAY_KEYPAD);
+              TASK_ASSERT(ASSERT_NE(nullptr, m));
+              const HWIN hField = WsGetOverlayKeypadIndicatorHandle(m->GetHandle());
+              TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(hField)));
+              const auto fieldIs = [&](WmRect want) {
+                const WmRect r = Mgr()->GetWindow(hField)->GetWindowRect();
+                return r.x == want.x && r.y == want.y && r.w == want.w && r.h == want.h;
+              };
+              // Portrait: signal at 3, 30 wide; clock 63 wide.
+              EXPECT_TRUE(fieldIs(WmRect{33, 0, 240 - 33 - 63, 21}));
+              TASK_ASSERT(ASSERT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL)));
+              TASK_ASSERT(ASSERT_EQ(320, m->GetWindowRect().w));
+              // Landscape: signal at 1, clock 64 wide.
+              EXPECT_TRUE(fieldIs(WmRect{31, 0, 320 - 31 - 64, 21}));
+              MainDestroyWin(m->GetHandle());
+            }));
+}
+
+// While a shown popup is the topmost one over the window, the popup draws
+// its buttons in the soft-key area in place of the bar; a hidden one
+// leaves the bar to draw itself.
+TEST(WsMainSoftkey, TheTopmostShownPopupDrawsItsButtonsInstead) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the core's destroy history
+              const char* kPopupDraws = "_drawMainSoftKey : WsDrawPopupButton is called\n";
+              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_SOFTKEY);
+              TASK_ASSERT(ASSERT_NE(nullptr, m));
+              EXPECT_TRUE(m->_DrawMainSoftKey(__FILE__, __LINE__));
+              EXPECT_TRUE(WsLines(kPopupDraws).empty());
+              CWsPopup* popup = CWsPopup::Create(
+                  m->GetHandle(), POPUP_STYLE_NORMAL | POPUP_STYLE_BUTTON_ONE, 0, 100, 240, 100);
+              TASK_ASSERT(ASSERT_NE(nullptr, popup));
+              m->SetTopmostPopup(popup->GetHandle());
+              EXPECT_TRUE(m->_DrawMainSoftKey(__FILE__, __LINE__));
+              EXPECT_EQ(1u, WsLines(kPopupDraws).size());
+              Mgr()->SetShowState(popup->GetHandle(), WINDOW_STATE_HIDE);
+              EXPECT_TRUE(m->_DrawMainSoftKey(__FILE__, __LINE__));
+              EXPECT_EQ(1u, WsLines(kPopupDraws).size());
+              MainDestroyWin(m->GetHandle());
+            }));
+}
+
+// A shown popup registered with the main window fades it while its gray
+// effect is on, a menu box while it grays the screen behind it.
+TEST(WsMainFade, GrayPopupsAndMenuBoxesOverTheWindowFadeIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the core's destroy history
+              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_SOFTKEY);
+              TASK_ASSERT(ASSERT_NE(nullptr, m));
+              EXPECT_FALSE(m->IsMainFadeEffect());
+              CWsPopup* popup = CWsPopup::Create(
+                  m->GetHandle(), POPUP_STYLE_NORMAL | POPUP_STYLE_BUTTON_NONE, 0, 100, 240, 100);
+              TASK_ASSERT(ASSERT_NE(nullptr, popup));
+              popup->SetEffect(FALSE);
+              EXPECT_FALSE(m->IsMainFadeEffect());
+              popup->SetEffect(TRUE);
+              EXPECT_TRUE(m->IsMainFadeEffect());
+              MainDestroyWin(popup->GetHandle());
+              EXPECT_FALSE(m->IsMainFadeEffect());
+              MenuItem items[2] = {{0, -1, nullptr, nullptr, 0},
+                                   {MENUBOX_MNF_EOM, -1, nullptr, nullptr, 0}};
+              CWsMenuBox* box = CWsMenuBox::Create(m->GetHandle(), MENUBOX_STYLE_NORMAL, items,
+                                                   MENUBOX_ALIGN_LEFT);
+              TASK_ASSERT(ASSERT_NE(nullptr, box));
+              BOOL gray = FALSE;
+              TASK_ASSERT(ASSERT_TRUE(box->GetGrayEffect(&gray)));
+              TASK_ASSERT(ASSERT_TRUE(gray));
+              EXPECT_TRUE(m->IsMainFadeEffect());
+              MainDestroyWin(m->GetHandle());
             }));
 }
 
