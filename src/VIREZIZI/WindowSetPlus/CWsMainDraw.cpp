@@ -7,7 +7,7 @@
 //
 // Relies on the window core and its graphics-context interface, the
 // priority-popup table, the rotation logic, the style sets, the screen
-// effects and the application manager.
+// effects, the application manager and the media engine (its overlay).
 #include <algorithm>
 #include <cstring>
 
@@ -28,6 +28,7 @@
 #include "WmWinOverlayCIF.h"
 #include "WsProfile.h"
 #include "appmgr/AppMgr.h"
+#include "paged/WmePlayer.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -37,9 +38,11 @@ BOOL HasDamBg(const CWsMain* p) {
 }
 
 // The display engine shows its picture behind a main window with
-// MAIN_STYLE_DAM_BG: that window hears that it starts.
+// MAIN_STYLE_DAM_BG: its overlay is registered, then that window hears
+// that it starts.
 void StartDam(CWsMain* pMain, HWIN hFrom) {
   if (!HasDamBg(pMain)) return;
+  WmeRegisterOverlay();
   pWindowManager->NotifyWindow(pMain->GetHandle(), hFrom, MAIN_NOTIFY_START_DAM, 0, 0, nullptr);
 }
 }  // namespace

@@ -21,6 +21,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
+#include "paged/WmePlayer.h"
 
 namespace {
 
@@ -348,6 +349,31 @@ TEST(WsMainHide, NoHideToADestroyedWindowNorToItself) {
 
 // Exposes posted by a main window's destruction: no source window, kind 1.
 int RootGoneExposes(const MainSpy& spy) { return spy.Count(EV_EXPOSE, -1); }
+
+// A main window whose background the display engine shows hears that the
+// engine starts when a priority main is drawn over it, and the engine's
+// overlay is registered first.
+TEST(WsMainDraw, ThePriorityMainOverADamMainRegistersTheOverlayAndStartsIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the core's destroy history
+              NotifySpy spy;
+              WsListenerVector l{&spy};
+              CWsMain* dam = MainNewMain(hDefaultMain, MAIN_STYLE_DAM_BG, &l);
+              TASK_ASSERT(ASSERT_NE(nullptr, dam));
+              DrawWin(dam->GetHandle());
+              const int before = StandInWmeOverlayRegistrations();
+              const HWIN hPrior = CWsMain::CreateMainForPopup(SCREEN_0);
+              TASK_ASSERT(ASSERT_NE(-1, hPrior));
+              DrawWin(hPrior);
+              int started = 0;
+              for (const NotifyRecord& r : spy.records)
+                if (r.hDest == dam->GetHandle() && r.code == MAIN_NOTIFY_START_DAM) ++started;
+              EXPECT_EQ(1, started);
+              EXPECT_EQ(before + 1, StandInWmeOverlayRegistrations());
+              MainDestroyWin(hPrior);
+              MainDestroyWin(dam->GetHandle());
+            }));
+}
 
 TEST(WsMainDestroy, OnlyMainOfARootPostsOneExposeAndTakesTheRoot) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
