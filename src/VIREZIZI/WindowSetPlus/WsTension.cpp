@@ -8,13 +8,17 @@
 // client area, so the moving area is clipped to it before anything is read.
 //
 // Relies on the eased steps, the scroll bar (CWsScrollControl) and its
-// fade effect, the window core (contexts,
-// drawing, showing, show state), the event manager's timers, the NV manager
-// and the vector interface.
+// fade effect, the editors and dialogs (their cursor timers and focused
+// items), the window core (contexts, drawing, showing, show state), the
+// event manager's timers, the NV manager and the vector interface.
 #include "WsTension.h"
 
 #include <cstdio>
 
+#include "CWsDialog.h"
+#include "CWsDialogEx.h"
+#include "CWsEditArea.h"
+#include "CWsEditField.h"
 #include "CWsScrollControl.h"
 #include "CWsScrollEffect.h"
 #include "EventMgr.h"
@@ -117,6 +121,28 @@ void DrawBarThumb(CWsScrollControl* pBar, HGC hGCBack) {
     WmDeleteGC(hGC);
   }
   if (hGCBack != -1) WmSetGrpType(hGCBack, 1);
+}
+
+// The focused item of a dialog, null for any other window.
+VEZU::CWmWindow* DialogFocusItem(VEZU::CWmWindow* pWindow) {
+  if (pWindow->GetWindowType() == WINDOW_DIALOG)
+    return static_cast<CWsDialog*>(pWindow)->GetFocusItemWindow();
+  if (pWindow->GetWindowType() == WINDOW_DIALOGEX)
+    return static_cast<CWsDialogEx*>(pWindow)->GetFocusItemWindow();
+  return nullptr;
+}
+
+// The content is back in place: a text cursor that stood still while the
+// content was pulled blinks again (an edit area's own, or the one of the
+// edit field a dialog has focused).
+void RestartEditorTimers(HWIN hWin, HWIN hFocusItem) {
+  CWsEditArea* pArea = CWsEditArea::FromHandle(hWin);
+  if (pArea != nullptr) {
+    pArea->RestartCursorTimer();
+    return;
+  }
+  CWsEditField* pField = hFocusItem != -1 ? CWsEditField::FromHandle(hFocusItem) : nullptr;
+  if (pField != nullptr) pField->RestartItemsTimer();
 }
 
 // The end of a spring-back (and of a failed one).
@@ -425,6 +451,10 @@ void CWsLibTensionReleaseTimerCallback(HTimer hTimer, ULONG param) {
     EndRelease();
     return;
   }
+  const VEZU::CWmWindow* pFocusItem = DialogFocusItem(pWindow);
+  const HWIN hFocusItem = pFocusItem != nullptr && pFocusItem->GetWindowType() == WINDOW_EDITFIELD
+                              ? pFocusItem->GetHandle()
+                              : -1;
   const int old = t.tensionStartYPos;
   t.tensionStartYPos = old / 2;
   const int g = old - t.tensionStartYPos;
@@ -465,6 +495,7 @@ void CWsLibTensionReleaseTimerCallback(HTimer hTimer, ULONG param) {
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsLibTensionReleaseTimerCallback : gTensionEffect.tensionStartYPos(%d) \n",
                  t.tensionStartYPos);
+  RestartEditorTimers(hWin, hFocusItem);
   EndRelease();
 }
 

@@ -5,11 +5,15 @@
 // the spring-back from 37 and -37 (18, 9, 4, 2, 1, 0) read from the panel
 // and its frame log in virtual time; a moving area larger than the client
 // area; a release for another window; a window destroyed while it springs
-// back; the disabled effect.
+// back; an edit area's cursor, and the one of a dialog's focused edit
+// field, blinking again once the content is back; the disabled effect.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "CWsDialog.h"
+#include "CWsEditArea.h"
+#include "CWsEditField.h"
 #include "CWsMain.h"
 #include "CWsWinSet.h"
 #include "WmGrpInterfaceCIF.h"
@@ -164,6 +168,86 @@ INSTANTIATE_TEST_SUITE_P(FromBothEnds, WsTensionSpring,
                          [](const ::testing::TestParamInfo<SpringCase>& info) {
                            return info.param.move < 0 ? "PulledDown" : "PulledUp";
                          });
+
+// An edit area pulled beyond its first line gets its cursor timer back
+// when the content is in place again.
+TEST(WsTensionEditor, AnEditAreaBackInPlaceRestartsItsCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = StripedMain();
+              TASK_ASSERT(ASSERT_NE(-1, main));
+              CWsEditArea* area = CWsEditArea::Create(main, EDITAREA_STYLE_NOINDEX, 0, 40, 240, 160);
+              TASK_ASSERT(ASSERT_NE(nullptr, area));
+              const HWIN h = area->GetHandle();
+              // Focused and drawn, the area blinks its cursor.
+              Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+              Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
+              CWsTimerAdaptor* cursor = area->GetCursorTimerAdaptor();
+              TASK_ASSERT(ASSERT_NE(nullptr, cursor));
+              CWsLibTensionInit();
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReadBackground(h, 0, 0, 240, 160)));
+              EXPECT_TRUE(CWsLibTensionCheckEffect(0, -8, 0, 100));
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionStartEffect(h)));
+              cursor->CancelTimer();
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReleaseEffect(h)));
+              AdvanceMs(30 * 6);
+              EXPECT_EQ(-1, gTensionEffect.hTensionReleaseTimer);
+              EXPECT_EQ(0, gTensionEffect.tensionStartYPos);
+              EXPECT_TRUE(cursor->IsTimerActive());
+              EXPECT_TRUE(CWsLibTensionAllocatedMemoryFree());
+              EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE));
+            }));
+}
+
+// A dialog whose focused item is an edit field: the field's timers run
+// again once the dialog's content is back in place (its cursor blinks).
+TEST(WsTensionEditor, ADialogBackInPlaceRestartsItsFocusedEditField) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = StripedMain();
+              TASK_ASSERT(ASSERT_NE(-1, main));
+              WsCreateEditFieldStruct field = {};
+              field.type = WINDOW_EDITFIELD;
+              field.rcWin = WmRect{0, 0, 240, 40};
+              field.bgColor = 0xFFFF;
+              field.hFont = 16;
+              field.style = EDITFIELD_STYLE_NORMAL;
+              field.hWinParent = 1;  // the item's control id
+              field.lengthLimit = 10;
+              WsDialogItem rows[2] = {};
+              rows[0].pCreateStruct = &field;
+              DlgDialog table = {rows};
+              CWsDialog* dlg = CWsDialog::Create(main, DIALOG_STYLE_NORMAL, &table, 0, 40, 240, 100,
+                                                 {nullptr, nullptr, nullptr});
+              TASK_ASSERT(ASSERT_NE(nullptr, dlg));
+              VEZU::CWmWindow* item = dlg->GetFocusItemWindow();
+              TASK_ASSERT(ASSERT_NE(nullptr, item));
+              CWsEditField* ef = CWsEditField::FromHandle(item->GetHandle());
+              TASK_ASSERT(ASSERT_NE(nullptr, ef));
+              Mgr()->_SetFocusWindow(item->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(main);
+              // The field blinks.
+              ClearPanelLog();
+              AdvanceMs(1300);
+              TASK_ASSERT(ASSERT_FALSE(PanelLog().empty()));
+              const HWIN h = dlg->GetHandle();
+              CWsLibTensionInit();
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReadBackground(h, 0, 0, 240, 100)));
+              EXPECT_TRUE(CWsLibTensionCheckEffect(0, -8, 0, 100));
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionStartEffect(h)));
+              // Pulled, the field stands still.
+              ef->StopItemsTimer();
+              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReleaseEffect(h)));
+              AdvanceMs(30 * 6);
+              EXPECT_EQ(0, gTensionEffect.tensionStartYPos);
+              ClearPanelLog();
+              AdvanceMs(1300);
+              EXPECT_FALSE(PanelLog().empty());
+              EXPECT_TRUE(CWsLibTensionAllocatedMemoryFree());
+              EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE));
+            }));
+}
 
 TEST(WsTensionArea, LargerThanTheClientIsClipped) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
