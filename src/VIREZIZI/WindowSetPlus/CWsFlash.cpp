@@ -4,8 +4,8 @@
 // the settings forwarded to the player.
 //
 // Relies on the widget conventions, the timer adaptor, the main window,
-// the file manager, the phone status, the graphics core and the media
-// engine's players.
+// the file manager, the DRM service (protected files), the phone status,
+// the graphics core and the media engine's players.
 #include "CWsFlash.h"
 
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinOverlayCIF.h"
 #include "WsWidgetFactory.h"
+#include "drm/DrmFiles.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -30,6 +31,7 @@ constexpr HFNT FLASH_FONT = 8;
 constexpr INT32 WS_SHAPE_SECONDARY_INDICATOR_HEIGHT = 474;
 constexpr INT32 MAIN_STYLE_SECONDARY_INDICATOR = 0x100;
 constexpr const char* HORIZONTAL_FOLDER = "Horizontal";
+constexpr int FLASH_REAL_EXT_SIZE = 13;  // a protected file's header holds 12
 
 bool IsContentKey(UINT16 code) {
   return (code >= VK_HP_LEFT && code <= VK_HP_RIGHT) || code == VK_HP_SIDEUP ||
@@ -273,7 +275,16 @@ BOOL CWsFlash::Initialize(const char* szFilename, void* renderCallback) {
   m_repeatMode = (WsFlashRepeatMode)255;
   m_bFlashFirstDepth = TRUE;
   if ((GetWindowStyle() & FLASH_STYLE_FULLSCREEN) != 0) SetDoClipping(FALSE);
+  // A protected file names its content's real extension inside.
   const char* ext = ExtensionOf(m_szFilename);
+  char realExt[FLASH_REAL_EXT_SIZE] = {};
+  if (Drm2GetDrmFileInfo(m_szFilename) != DRM_FILE_KIND_NONE) {
+    if (!Drm2GetRealExtFromDrmFile(m_szFilename, realExt, (int)sizeof realExt - 1)) {
+      SysDebugPrintf(WS_CODE_ERR, "initialize: no real extension in [%s]\n", m_szFilename);
+      return FALSE;
+    }
+    ext = realExt;
+  }
   if (SameNoCase(ext, "SVG") || SameNoCase(ext, "SVGZ")) {
     m_contentType = FLASH_CONTENT_TYPE_SVG;
   } else if (SameNoCase(ext, "SWF") || SameNoCase(ext, "IMSWF")) {

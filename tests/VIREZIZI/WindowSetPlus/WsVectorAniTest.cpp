@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CWsFlash.h"
+#include "drm/DrmFiles.h"
 #include "CWsMain.h"
 #include "CWsSimple.h"
 #include "DevPhoneStatus.h"
@@ -128,6 +129,47 @@ TEST(WsVectorAni, ContentTypeFromTheExtension) {
                 EXPECT_EQ(p.path, c.file);
                 EXPECT_EQ(p.state, STAND_IN_WME_STOP);
                 EXPECT_TRUE(f.flash->IsFlashFirstDepth());
+              }
+            }));
+}
+
+// A protected file plays by the real extension its header names; a ".dcf"
+// file that carries no protection header is no vector animation.
+TEST(WsVectorAni, ProtectedFilePlaysByItsRealExtension) {
+  struct Case {
+    const char* file;
+    const char* realExt;  // null: a plain file of that name
+    WsFlashContentType type;
+  };
+  const Case cases[] = {
+      {"/Media/p.dcf", "swf", FLASH_CONTENT_TYPE_FLASH},
+      {"/Media/q.DCF", "SVG", FLASH_CONTENT_TYPE_SVG},
+      {"/Media/r.dcf", "mp3", FLASH_CONTENT_TYPE_INVALID},
+      {"/Media/s.dcf", nullptr, FLASH_CONTENT_TYPE_INVALID},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
+              const char movie[] = "FWS";
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.file);
+                if (c.realExt != nullptr) {
+                  TASK_ASSERT(ASSERT_TRUE(
+                      DrmWriteProtectedFile(c.file, c.realExt, movie, sizeof movie)));
+                } else {
+                  const HFile h = FmOpenFile(c.file, FM_CREATE | FM_WRITE);
+                  TASK_ASSERT(ASSERT_NE(h, (HFile)-1));
+                  FmWriteFile(h, movie, sizeof movie);
+                  FmCloseFile(h);
+                }
+                StandInWmeReset();
+                OneFlash f(c.file);
+                if (c.type == FLASH_CONTENT_TYPE_INVALID) {
+                  EXPECT_EQ(f.flash, nullptr);
+                  EXPECT_TRUE(StandInWmePlayers().empty());
+                  continue;
+                }
+                TASK_ASSERT(ASSERT_NE(f.flash, nullptr));
+                EXPECT_EQ(f.flash->GetContentType(), c.type);
+                EXPECT_EQ(f.State().path, c.file);
               }
             }));
 }

@@ -98,6 +98,15 @@ INT32 DrmTellFile(HFile hFile) {
   return IsProtected(hFile) ? pos - (INT32)DRM_HEADER_SIZE : pos;
 }
 
+INT32 Drm2GetDrmFileInfo(const char* szPathName) {
+  if (!Drm2IsDrmFileByExt(szPathName)) return DRM_FILE_KIND_NONE;
+  HFile h = FmOpenFile(szPathName, FM_READ);
+  if (h == INVALID_HOBJ) return DRM_FILE_KIND_NONE;
+  const bool protectedFile = ReadHeader(h, nullptr, 0);
+  FmCloseFile(h);
+  return protectedFile ? DRM_FILE_KIND_DCF : DRM_FILE_KIND_NONE;
+}
+
 BOOL Drm2GetRealExtFromDrmFile(const char* szPathName, char* szExt, int maxLen) {
   if (!Drm2IsDrmFileByExt(szPathName) || szExt == nullptr) return FALSE;
   HFile h = FmOpenFile(szPathName, FM_READ);

@@ -29,6 +29,11 @@ BOOL DrmSeekFile(HFile hFile, INT32 offset, int origin);
 INT32 DrmTellFile(HFile hFile);  // -1 on failure
 // TRUE for a path whose extension marks a protected file.
 BOOL Drm2IsDrmFileByExt(const char* szPathName);
+// The kind of protection of a file: DRM_FILE_KIND_DCF for a protected file
+// whose header can be read, DRM_FILE_KIND_NONE for any other file.
+constexpr INT32 DRM_FILE_KIND_NONE = 0;
+constexpr INT32 DRM_FILE_KIND_DCF = 1;
+INT32 Drm2GetDrmFileInfo(const char* szPathName);
 // Copies the real extension (at most maxLen characters) of a protected
 // file; FALSE when the file cannot be read or is not one.
 BOOL Drm2GetRealExtFromDrmFile(const char* szPathName, char* szExt, int maxLen);
