@@ -399,13 +399,14 @@ BOOL CWsMain::ResizeIndicator() {
     // The field shown over the keypad lies between the signal icon and
     // the clock of the bar.
     const HWIN hField = WsGetOverlayKeypadIndicatorHandle(GetHandle());
-    VEZU::CWmWindow* pField =
-        hField > 0 && pWindowManager->IsWindowValid(hField) ? pWindowManager->GetWindow(hField)
-                                                            : nullptr;
+    VEZU::CWmWindow* pField = hField > 0 && pWindowManager->IsWindowValid(hField)
+                                  ? pWindowManager->GetWindow(hField)
+                                  : nullptr;
     if (pField == nullptr) {
       SysDebugPrintf(WS_CODE_ERR, "ResizeIndicator :OverlayKeypadIndicatorHandle is invalid.\n");
     } else {
-      const int x = ShapeOf(this, MAIN_INDICATOR_RSSI_POS) + ShapeOf(this, MAIN_INDICATOR_RSSI_WIDTH);
+      const int x =
+          ShapeOf(this, MAIN_INDICATOR_RSSI_POS) + ShapeOf(this, MAIN_INDICATOR_RSSI_WIDTH);
       pField->SetWindowRect(WmRect{x, 0, r.w - x - ShapeOf(this, MAIN_SEC_INDI_TIME_WIDTH), h});
       pField->AdjustAbsClientRect();
     }

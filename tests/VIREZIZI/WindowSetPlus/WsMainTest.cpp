@@ -174,52 +174,50 @@ TEST(WsMainStyle, MasksAndDirectionBitKept) {
 }
 
 TEST(WsMainSettings, RefusalsKeepTheOldValues) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_DAM_BG);
-              ASSERT_NE(m, nullptr);
-              EXPECT_FALSE(m->DecreasePopupReferenceCount());
-              EXPECT_EQ(m->GetPopupReferenceCount(), 0);
-              m->IncreasePopupReferenceCount();
-              EXPECT_TRUE(m->DecreasePopupReferenceCount());
-              EXPECT_EQ(m->GetPopupReferenceCount(), 0);
-              EXPECT_TRUE(m->SetMainUserVariable(7));
-              EXPECT_FALSE(m->SetMainUserVariable(0));
-              EXPECT_EQ(m->GetMainUserVariable(), 7u);
-              EXPECT_FALSE(m->SetInitialDisplayDirection(13));
-              EXPECT_TRUE(m->SetInitialDisplayDirection(MAIN_DISPLAY_DIRECTION_HOLD));
-              EXPECT_EQ(m->GetInitialDisplayDirection(), MAIN_DISPLAY_DIRECTION_HOLD);
-              const MCHAR text[] = {'A', 0};
-              EXPECT_TRUE(m->SetMainTitleText(text));  // the display engine's picture: kept
-              EXPECT_EQ(
-                  WsLines("return w/o setting title when main style is MAIN_STYLE_DAM_BG").size(),
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_DAM_BG);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->DecreasePopupReferenceCount());
+        EXPECT_EQ(m->GetPopupReferenceCount(), 0);
+        m->IncreasePopupReferenceCount();
+        EXPECT_TRUE(m->DecreasePopupReferenceCount());
+        EXPECT_EQ(m->GetPopupReferenceCount(), 0);
+        EXPECT_TRUE(m->SetMainUserVariable(7));
+        EXPECT_FALSE(m->SetMainUserVariable(0));
+        EXPECT_EQ(m->GetMainUserVariable(), 7u);
+        EXPECT_FALSE(m->SetInitialDisplayDirection(13));
+        EXPECT_TRUE(m->SetInitialDisplayDirection(MAIN_DISPLAY_DIRECTION_HOLD));
+        EXPECT_EQ(m->GetInitialDisplayDirection(), MAIN_DISPLAY_DIRECTION_HOLD);
+        const MCHAR text[] = {'A', 0};
+        EXPECT_TRUE(m->SetMainTitleText(text));  // the display engine's picture: kept
+        EXPECT_EQ(WsLines("return w/o setting title when main style is MAIN_STYLE_DAM_BG").size(),
                   1u);
-              BOOL b = FALSE;
-              EXPECT_TRUE(m->GetMainExposeEvent(&b));
-              EXPECT_TRUE(b);
-              EXPECT_TRUE(m->GetMainThemeBgEnable());
-              EXPECT_TRUE(m->GetAutoDrawShow());
-              // A full popup list refuses more.
-              for (int i = 0; i < WS_MAIN_POPUP_MAX; ++i)
-                EXPECT_TRUE(m->RegisterPopupWindow(100 + i));
-              EXPECT_FALSE(m->RegisterPopupWindow(999));
-              EXPECT_TRUE(m->UnregisterPopupWindow(100));
-              EXPECT_FALSE(m->UnregisterPopupWindow(100));
-              EXPECT_EQ(m->GetRegisteredPopupCount(), WS_MAIN_POPUP_MAX - 1);
-              EXPECT_EQ(m->GetRegisteredPopup(0), 101);
-              // Without the direction bit (a second toggle takes it off) no
-              // direction is taken; the report names the window.
-              EXPECT_TRUE(m->DisableDisplayDirection());
-              const char* kBit = "GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION";
-              capture::ExpectReports(ASSERTION_REQUIRE, kBit);
-              EXPECT_FALSE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
-              const std::vector<capture::Report> r = ReportsWith(ASSERTION_REQUIRE, kBit);
-              TASK_ASSERT(ASSERT_EQ(r.size(), 1u));
-              EXPECT_EQ(r[0].message,
-                        "handle = " + std::to_string(m->GetHandle()) +
-                            " \t the main window style isn't MAIN_STYLE_DISPLAY_DIRECTION");
-              MainDestroyWin(m->GetHandle());
-            }));
+        BOOL b = FALSE;
+        EXPECT_TRUE(m->GetMainExposeEvent(&b));
+        EXPECT_TRUE(b);
+        EXPECT_TRUE(m->GetMainThemeBgEnable());
+        EXPECT_TRUE(m->GetAutoDrawShow());
+        // A full popup list refuses more.
+        for (int i = 0; i < WS_MAIN_POPUP_MAX; ++i) EXPECT_TRUE(m->RegisterPopupWindow(100 + i));
+        EXPECT_FALSE(m->RegisterPopupWindow(999));
+        EXPECT_TRUE(m->UnregisterPopupWindow(100));
+        EXPECT_FALSE(m->UnregisterPopupWindow(100));
+        EXPECT_EQ(m->GetRegisteredPopupCount(), WS_MAIN_POPUP_MAX - 1);
+        EXPECT_EQ(m->GetRegisteredPopup(0), 101);
+        // Without the direction bit (a second toggle takes it off) no
+        // direction is taken; the report names the window.
+        EXPECT_TRUE(m->DisableDisplayDirection());
+        const char* kBit = "GetWindowStyle() & MAIN_STYLE_DISPLAY_DIRECTION";
+        capture::ExpectReports(ASSERTION_REQUIRE, kBit);
+        EXPECT_FALSE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
+        const std::vector<capture::Report> r = ReportsWith(ASSERTION_REQUIRE, kBit);
+        TASK_ASSERT(ASSERT_EQ(r.size(), 1u));
+        EXPECT_EQ(r[0].message, "handle = " + std::to_string(m->GetHandle()) +
+                                    " \t the main window style isn't MAIN_STYLE_DISPLAY_DIRECTION");
+        MainDestroyWin(m->GetHandle());
+      }));
 }
 
 // ---- Creation under the priority root and look-ups

@@ -9,6 +9,7 @@
 // field, blinking again once the content is back; the disabled effect.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "CWsDialog.h"
@@ -169,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(FromBothEnds, WsTensionSpring,
                            return info.param.move < 0 ? "PulledDown" : "PulledUp";
                          });
 
+// Pulls the window 8 pixels beyond its first line over its top areaH
+// rows, runs stopEditor while it is pulled (an editor whose cursor stands
+// still meanwhile) and lets it spring back into place.
+::testing::AssertionResult PullAndSpringBack(HWIN h, int areaH,
+                                             const std::function<void()>& stopEditor) {
+  CWsLibTensionInit();
+  if (!CWsLibTensionReadBackground(h, 0, 0, 240, areaH) ||
+      !CWsLibTensionCheckEffect(0, -8, 0, 100) || !CWsLibTensionStartEffect(h))
+    return ::testing::AssertionFailure() << "no pull";
+  stopEditor();
+  if (!CWsLibTensionReleaseEffect(h)) return ::testing::AssertionFailure() << "no release";
+  AdvanceMs(30 * 6);
+  if (gTensionEffect.hTensionReleaseTimer != -1 || gTensionEffect.tensionStartYPos != 0)
+    return ::testing::AssertionFailure() << "not back in place";
+  return ::testing::AssertionSuccess();
+}
+
 // An edit area pulled beyond its first line gets its cursor timer back
 // when the content is in place again.
 TEST(WsTensionEditor, AnEditAreaBackInPlaceRestartsItsCursor) {
@@ -176,7 +194,8 @@ TEST(WsTensionEditor, AnEditAreaBackInPlaceRestartsItsCursor) {
               harness::ExpectHeapBlocksLeft();
               const HWIN main = StripedMain();
               TASK_ASSERT(ASSERT_NE(-1, main));
-              CWsEditArea* area = CWsEditArea::Create(main, EDITAREA_STYLE_NOINDEX, 0, 40, 240, 160);
+              CWsEditArea* area =
+                  CWsEditArea::Create(main, EDITAREA_STYLE_NOINDEX, 0, 40, 240, 160);
               TASK_ASSERT(ASSERT_NE(nullptr, area));
               const HWIN h = area->GetHandle();
               // Focused and drawn, the area blinks its cursor.
@@ -184,15 +203,7 @@ TEST(WsTensionEditor, AnEditAreaBackInPlaceRestartsItsCursor) {
               Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
               CWsTimerAdaptor* cursor = area->GetCursorTimerAdaptor();
               TASK_ASSERT(ASSERT_NE(nullptr, cursor));
-              CWsLibTensionInit();
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReadBackground(h, 0, 0, 240, 160)));
-              EXPECT_TRUE(CWsLibTensionCheckEffect(0, -8, 0, 100));
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionStartEffect(h)));
-              cursor->CancelTimer();
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReleaseEffect(h)));
-              AdvanceMs(30 * 6);
-              EXPECT_EQ(-1, gTensionEffect.hTensionReleaseTimer);
-              EXPECT_EQ(0, gTensionEffect.tensionStartYPos);
+              TASK_ASSERT(ASSERT_TRUE(PullAndSpringBack(h, 160, [&] { cursor->CancelTimer(); })));
               EXPECT_TRUE(cursor->IsTimerActive());
               EXPECT_TRUE(CWsLibTensionAllocatedMemoryFree());
               EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE));
@@ -231,16 +242,8 @@ TEST(WsTensionEditor, ADialogBackInPlaceRestartsItsFocusedEditField) {
               ClearPanelLog();
               AdvanceMs(1300);
               TASK_ASSERT(ASSERT_FALSE(PanelLog().empty()));
-              const HWIN h = dlg->GetHandle();
-              CWsLibTensionInit();
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReadBackground(h, 0, 0, 240, 100)));
-              EXPECT_TRUE(CWsLibTensionCheckEffect(0, -8, 0, 100));
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionStartEffect(h)));
-              // Pulled, the field stands still.
-              ef->StopItemsTimer();
-              TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReleaseEffect(h)));
-              AdvanceMs(30 * 6);
-              EXPECT_EQ(0, gTensionEffect.tensionStartYPos);
+              TASK_ASSERT(ASSERT_TRUE(
+                  PullAndSpringBack(dlg->GetHandle(), 100, [&] { ef->StopItemsTimer(); })));
               ClearPanelLog();
               AdvanceMs(1300);
               EXPECT_FALSE(PanelLog().empty());

@@ -303,8 +303,8 @@ TEST(WsTransitionElements, SlideUpFrameCounts) {
 // has ended the overlay is again the topmost one.
 TEST(WsTransitionElements, RandomBlocksAreDrawnAboveTheOverlaysAndLiftedOnlyWhilePlaying) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              const HGC overlay = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kTransitionW, 100, __FILE__,
-                                                  __LINE__);
+              const HGC overlay =
+                  __WmCreateMemGC(SCREEN_0, 16, 0, 0, kTransitionW, 100, __FILE__, __LINE__);
               TASK_ASSERT(ASSERT_NE(-1, overlay));
               WmSetBgColor(overlay, 0x07E0);
               WmClearGC(overlay);

@@ -1,6 +1,7 @@
 // Tests of the vector-animation window against the media engine's
-// recording stand-in (paged/WmePlayer.h): creation by extension (a table),
-// the player's creation flags and registrations, the play rules (focus,
+// recording stand-in (paged/WmePlayer.h): creation by extension, also a
+// protected file's real one (a table), the player's creation flags and
+// registrations, the play rules (focus,
 // popup main windows), pause, resume and stop, the focus pause, key and
 // touch forwarding (list style), the held-key repeat, the forwarded
 // settings for both content types (a table), and the content exchange:
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "CWsFlash.h"
-#include "drm/DrmFiles.h"
 #include "CWsMain.h"
 #include "CWsSimple.h"
 #include "DevPhoneStatus.h"
@@ -24,6 +24,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WsTestRig.h"
+#include "drm/DrmFiles.h"
 #include "paged/WmePlayer.h"
 
 namespace {
@@ -93,6 +94,9 @@ struct ExtensionCase {
   const char* file;
   WsFlashContentType type;  // FLASH_CONTENT_TYPE_INVALID: no window
   uint32_t flags;
+  // A protected file written first with this real extension in its header
+  // ("" writes a plain file of that name); null writes nothing.
+  const char* protectedExt = nullptr;
 };
 
 TEST(WsVectorAni, ContentTypeFromTheExtension) {
@@ -106,10 +110,26 @@ TEST(WsVectorAni, ContentTypeFromTheExtension) {
       {"/Media/a.swf.txt", FLASH_CONTENT_TYPE_INVALID, 0},
       {"/Media/swf", FLASH_CONTENT_TYPE_INVALID, 0},
       {"/Media.svg/readme", FLASH_CONTENT_TYPE_INVALID, 0},
+      // A protected file plays by the real extension its header names; a
+      // ".dcf" file without a protection header is no vector animation.
+      {"/Media/p.dcf", FLASH_CONTENT_TYPE_FLASH, 0x2001, "swf"},
+      {"/Media/q.DCF", FLASH_CONTENT_TYPE_SVG, 1, "SVG"},
+      {"/Media/r.dcf", FLASH_CONTENT_TYPE_INVALID, 0, "mp3"},
+      {"/Media/s.dcf", FLASH_CONTENT_TYPE_INVALID, 0, ""},
   };
   EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
+              const char movie[] = "FWS";
               for (const ExtensionCase& c : cases) {
                 SCOPED_TRACE(c.file);
+                if (c.protectedExt != nullptr && c.protectedExt[0] != '\0') {
+                  TASK_ASSERT(ASSERT_TRUE(
+                      DrmWriteProtectedFile(c.file, c.protectedExt, movie, sizeof movie)));
+                } else if (c.protectedExt != nullptr) {
+                  const HFile h = FmOpenFile(c.file, FM_CREATE | FM_WRITE);
+                  TASK_ASSERT(ASSERT_NE(h, (HFile)-1));
+                  FmWriteFile(h, movie, sizeof movie);
+                  FmCloseFile(h);
+                }
                 StandInWmeReset();
                 OneFlash f(c.file);
                 if (c.type == FLASH_CONTENT_TYPE_INVALID) {
@@ -129,47 +149,6 @@ TEST(WsVectorAni, ContentTypeFromTheExtension) {
                 EXPECT_EQ(p.path, c.file);
                 EXPECT_EQ(p.state, STAND_IN_WME_STOP);
                 EXPECT_TRUE(f.flash->IsFlashFirstDepth());
-              }
-            }));
-}
-
-// A protected file plays by the real extension its header names; a ".dcf"
-// file that carries no protection header is no vector animation.
-TEST(WsVectorAni, ProtectedFilePlaysByItsRealExtension) {
-  struct Case {
-    const char* file;
-    const char* realExt;  // null: a plain file of that name
-    WsFlashContentType type;
-  };
-  const Case cases[] = {
-      {"/Media/p.dcf", "swf", FLASH_CONTENT_TYPE_FLASH},
-      {"/Media/q.DCF", "SVG", FLASH_CONTENT_TYPE_SVG},
-      {"/Media/r.dcf", "mp3", FLASH_CONTENT_TYPE_INVALID},
-      {"/Media/s.dcf", nullptr, FLASH_CONTENT_TYPE_INVALID},
-  };
-  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
-              const char movie[] = "FWS";
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.file);
-                if (c.realExt != nullptr) {
-                  TASK_ASSERT(ASSERT_TRUE(
-                      DrmWriteProtectedFile(c.file, c.realExt, movie, sizeof movie)));
-                } else {
-                  const HFile h = FmOpenFile(c.file, FM_CREATE | FM_WRITE);
-                  TASK_ASSERT(ASSERT_NE(h, (HFile)-1));
-                  FmWriteFile(h, movie, sizeof movie);
-                  FmCloseFile(h);
-                }
-                StandInWmeReset();
-                OneFlash f(c.file);
-                if (c.type == FLASH_CONTENT_TYPE_INVALID) {
-                  EXPECT_EQ(f.flash, nullptr);
-                  EXPECT_TRUE(StandInWmePlayers().empty());
-                  continue;
-                }
-                TASK_ASSERT(ASSERT_NE(f.flash, nullptr));
-                EXPECT_EQ(f.flash->GetContentType(), c.type);
-                EXPECT_EQ(f.State().path, c.file);
               }
             }));
 }
