@@ -2,8 +2,9 @@
 // recording stand-in (paged/WmePlayer.h): creation by extension, also a
 // protected file's real one (a table), the player's creation flags and
 // registrations, the play rules (focus, popup main windows), pause,
-// resume and stop, the focus pause, key and touch forwarding (list style), the held-key repeat, the forwarded
-// settings for both content types (a table), and the content exchange:
+// resume and stop, the focus pause, key and touch forwarding (list
+// style), the held-key repeat, the forwarded settings for both content
+// types (a table), and the content exchange:
 // interface sounds and vibrations (a table), launch and engine
 // notifications, the replies, HTTP requests, texts handed to the content
 // and their encodings.
