@@ -112,14 +112,9 @@ void CWsIndicatorItemInfo::OnTimer(CWsTimerAdaptor*) {
     InitBlinkTimer();
     return;
   }
-  const bool bBar = pBar != nullptr && pWindowManager->IsWindowValid(pBar);
-  // With no bar on top nobody sees the item: the timer ends, and the next
-  // status change on a bar starts it again.
-  if (!bBar) {
-    InitBlinkTimer();
-    return;
-  }
-  const bool bDraw = LcdOnFor(pMain);
+  // The blinks and frames go on while no bar is on top (nothing is drawn
+  // then), so that the next bar on top shows the item where it stands.
+  const bool bDraw = pBar != nullptr && pWindowManager->IsWindowValid(pBar) && LcdOnFor(pMain);
   bool bRestart = false;
   if (m_displayType == INDI_DISPLAY_BLINKING) {
     if (m_iBlinkCount >= 0) {
@@ -164,14 +159,8 @@ void CWsIndicatorBatteryItemInfo::OnTimer(CWsTimerAdaptor*) {
     reindicate();
     return;
   }
-  const bool bBar = pBar != nullptr && pWindowManager->IsWindowValid(pBar);
-  // With no bar on top the blink or charging animation ends; the next bar's
-  // draw starts it again.
-  if (!bBar) {
-    InitBlinkTimer();
-    return;
-  }
-  if (LcdOnFor(pMain)) {
+  // Without a bar on top the blink or charging animation waits undrawn.
+  if (pBar != nullptr && pWindowManager->IsWindowValid(pBar) && LcdOnFor(pMain)) {
     if (s >= BATTERY_CHARGING_ANI_012345 && s <= BATTERY_CHARGING_ANI_45) {
       pBar->DrawItem(INDI_FIXED_BATTLEVEL, TRUE, TRUE);
       int f = (int)m_batteryDrawStatusM + 1;

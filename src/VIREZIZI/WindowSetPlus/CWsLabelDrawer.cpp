@@ -3,13 +3,14 @@
 // timer with its steps. The titled drawer is in CWsTitledLabelDrawer.cpp.
 //
 // Relies on the label, the graphics core's contexts, drawing and text
-// objects, frames, style sets, the main window, the overscroll effect,
-// the NV manager and the LCD status.
+// objects, frames, style sets, the main window, the wheel list (its
+// selected page), the overscroll effect, the NV manager and the LCD status.
 #include "CWsLabelDrawer.h"
 
 #include <cstdio>
 
 #include "CWsMain.h"
+#include "CWsWheelList.h"
 #include "DevLCD.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -29,6 +30,24 @@ constexpr int kThemeStyleNv = 3;  // theme style with fixed NV colours
 BOOL LiveText(HTEXT h) { return h != -1 && h != 0; }
 
 BOOL HasPixels(const WmBitmap* p) { return WsLabelBitmapHasPixels(p); }
+
+// A label that is a page of a wheel list slides only while that page is the
+// one the user works in: the wheel list's selected page holds the focus of
+// the screen, itself or through the dialog that holds the focus.
+BOOL IsCurrentWheelPage(const VEZU::CWmWindow* pLabel) {
+  const CWsWheelList* pWheel = dynamic_cast<const CWsWheelList*>(pLabel->GetParentWindow());
+  if (pWheel == nullptr || pWheel->GetWindowType() != WINDOW_WHEELLIST) return TRUE;
+  const HWIN hSelected = pWheel->GetSelectedItemHandle();
+  const HWIN hFocus = pWindowManager->GetFocusWindow(CWmLibGetScreen(pLabel->GetHandle()));
+  if (hSelected == -1 || hFocus == -1) return FALSE;
+  if (hSelected == hFocus) return TRUE;
+  const VEZU::CWmWindow* pFocus = pWindowManager->GetWindow(hFocus);
+  const VEZU::CWmWindow* pParent = pFocus != nullptr ? pFocus->GetParentWindow() : nullptr;
+  return pParent != nullptr &&
+         (pParent->GetWindowType() == WINDOW_DIALOG ||
+          pParent->GetWindowType() == WINDOW_DIALOGEX) &&
+         pParent->GetHandle() == hSelected;
+}
 
 }  // namespace
 
@@ -290,8 +309,9 @@ BOOL CWsLabelDrawer::IsSlide() {
   if (LiveText(hText) && WmTextIsActionOn(hText)) {
     const INT32 action = WmTextGetAction(hText);
     if (action != WM_ACTION_NONE && action != WM_ACTION_CUT_SHORT)
-      // A pass count stops the slide once that many passes are done.
-      return p->m_nSlideMaxCount == 0 || m_nSlideCurCount < p->m_nSlideMaxCount;
+      // A pass count n lets the text slide on while no more than n passes
+      // are done: the slide stops after pass n + 1.
+      return p->m_nSlideMaxCount == 0 || p->m_nSlideMaxCount >= m_nSlideCurCount;
   }
   const HTEXT hTitle = p->m_hTitleText;
   if (LiveText(hTitle) && WmTextIsActionOn(hTitle)) {
@@ -347,6 +367,7 @@ void CWsLabelDrawer::SlideTimerCallback() {
     m_pSlideTimer->StartTimer(speed);
     return;
   }
+  if (!IsCurrentWheelPage(pLabel)) return;
   const BOOL bFocused = pLabel->IsFocusedLabel();
   if (!bFocused && !pLabel->GetSlide() && p->m_bShortTextSlide != 1) return;
   if (pWindowManager->IsVisibleWindow(hWin) && pLabel->GetShowComplete())

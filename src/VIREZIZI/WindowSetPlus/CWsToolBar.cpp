@@ -27,11 +27,6 @@
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// A text that does not fit a soft-key field: error 3 of MID_WINSET, as the
-// buttons record it.
-constexpr UINT32 kErrTextTooLong = SET_ERROR(3) | MID_WINSET;
-static_assert(kErrTextTooLong == 0x30029u);
-
 constexpr INT32 kHeaderSlideSpeedMs = 150;
 constexpr int kHeaderAlignCentre = 2;
 constexpr int kHeaderAlignMiddle = 32;
@@ -44,12 +39,6 @@ void CopyCut(MCHAR* dst, const MCHAR* src) {
   if (src != nullptr)
     for (; i < TOOLBAR_TEXT_MAX - 1 && src[i] != 0; ++i) dst[i] = src[i];
   dst[i] = 0;
-}
-
-int TextLength(const MCHAR* s) {
-  int n = 0;
-  while (s[n] != 0) ++n;
-  return n;
 }
 
 bool IsButton(WsToolBarButton button) {
@@ -750,15 +739,7 @@ BOOL CWsToolBar::Expose(WmState* pState, const WmEvent& event) {
 
 BOOL CWsToolBar::SetSoftKeyText(WsToolBarButton button, const MCHAR* text) {
   if (!IsButton(button) || !REQUIRE_TEXT(text != nullptr, "text")) return FALSE;
-  const int length = TextLength(text);
-  if (length >= TOOLBAR_TEXT_MAX) {
-    SysSetLastError(kErrTextTooLong);
-    SysDebugPrintf(WS_CODE_INFO,
-                   "ToolBar SetSoftKeyText: Exceed the maximum length of text string. (length "
-                   "%d, limit : %d)\n",
-                   length, TOOLBAR_TEXT_MAX - 1);
-    return FALSE;
-  }
+  // The field keeps the first TOOLBAR_TEXT_MAX - 1 characters of a longer text.
   CopyCut(m_mszSoftKeyText[button], text);
   return TRUE;
 }

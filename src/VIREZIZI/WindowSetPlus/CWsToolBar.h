@@ -147,9 +147,9 @@ class CWsToolBar : public VEZU::CWmWindow,
   INT32 GetEnableItemCount() const;
 
   // ---- Soft keys ----
-  // A button outside LEFT..RIGHT or a null text is the REQUIRE report; a
-  // text of TOOLBAR_TEXT_MAX or more characters is refused (last error
-  // 0x30029) and the stored text kept. FALSE then.
+  // A button outside LEFT..RIGHT or a null text is the REQUIRE report and
+  // FALSE; a text of TOOLBAR_TEXT_MAX or more characters is kept as its
+  // first TOOLBAR_TEXT_MAX - 1.
   BOOL SetSoftKeyText(WsToolBarButton button, const MCHAR* text);
   // Copies the stored text (the buffer takes TOOLBAR_TEXT_MAX units).
   BOOL GetSoftKeyText(WsToolBarButton button, MCHAR* out) const;

@@ -432,11 +432,9 @@ BOOL CWsTreeListCtrl::SetAllCheckBoxItemState(WsListExCheckStyle state) {
     m_hRadioCheckedItem = TREE_NO_HANDLE;
     return TRUE;
   }
-  for (int i = 0; i < n; i++) {
-    CWsTreeItemNode* pTop = TopNode(i);
-    if (pTop->GetItem() == nullptr || !pTop->GetItem()->IsEnabled()) continue;
-    SetStateRecursive(pTop, state, FALSE);
-  }
+  // Each top-level item as SetAllCheckBoxItemState(h, state) treats h: the
+  // item takes the state and hands it down to its enabled descendants.
+  for (int i = 0; i < n; i++) SetStateRecursive(TopNode(i), state, FALSE);
   return TRUE;
 }
 

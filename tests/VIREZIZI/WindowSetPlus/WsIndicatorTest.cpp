@@ -468,6 +468,44 @@ TEST(WsIndicator, NewMessageBlinksSixTimesThenStays) {
             }));
 }
 
+TEST(WsIndicator, BlinksGoOnUndrawnWhileAWindowWithoutABarIsOnTop) {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
+              IndiBaseStatus();
+              IndiSetPs(PS_BATTLEVEL, 10);  // the battery blinks too
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
+              ASSERT_NE(m, nullptr);
+              IndiNewSms();
+              EXPECT_TRUE(Indicate(PS_MSG));
+              CWsIndicatorManager* mgr = CWsIndicatorManager::GetInstance();
+              CWsIndicatorItemInfo* p = mgr->GetItemInfo(INDI_PR8_GLOBAL_MSG);
+              CWsIndicatorItemInfo* b = mgr->GetItemInfo(INDI_FIXED_BATTLEVEL);
+              // Between two ticks from here on.
+              AdvanceMs(750);
+              EXPECT_EQ(p->m_iBlinkCount, 5);
+              CWsMain* plain = IndiShownMain(MAIN_STYLE_NORMAL);
+              ASSERT_NE(plain, nullptr);
+              ClearPanelLog();
+              AdvanceMs(1000);
+              // Two ticks counted, nothing drawn, both timers still running.
+              EXPECT_EQ(p->m_iBlinkCount, 3);
+              EXPECT_EQ(p->m_displayType, INDI_DISPLAY_BLINKING);
+              EXPECT_NE(p->m_pTimer, nullptr);
+              EXPECT_NE(b->m_pTimer, nullptr);
+              EXPECT_TRUE(PanelLog().empty());
+              IndiDestroy(plain);
+              AdvanceMs(1500);
+              EXPECT_EQ(p->m_iBlinkCount, -1);
+              EXPECT_EQ(p->m_displayType, INDI_DISPLAY_FIXED);
+              EXPECT_EQ(p->m_pTimer, nullptr);
+              EXPECT_NE(b->m_pTimer, nullptr);
+              // Back at 60 %: the battery's timer ends at its next tick.
+              IndiSetPs(PS_BATTLEVEL, 60);
+              AdvanceMs(500);
+              EXPECT_EQ(b->m_pTimer, nullptr);
+              IndiDestroy(m);
+            }));
+}
+
 TEST(WsIndicator, LowBatteryBlinksAndChargingFillsUp) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();

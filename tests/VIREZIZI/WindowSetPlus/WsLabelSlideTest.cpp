@@ -1,6 +1,6 @@
 // The label drawers: the slide timer and its steps in virtual time, read
 // from the panel's frame log where the text moves; pass counts; the rules
-// for unfocused labels and a display that is off; the titled label's turns
+// for unfocused labels, wheel-list pages and a display that is off; the titled label's turns
 // between body and title; and the plain and titled looks as goldens
 // (golden/label_*.png).
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "CWsLabel.h"
 #include "CWsLabelDrawer.h"
 #include "CWsMain.h"
+#include "CWsWheelList.h"
 #include "CWsWinSet.h"
 #include "DevLCD.h"
 #include "WmGrpInterfaceCIF.h"
@@ -105,18 +106,26 @@ TEST(WsLabelSlide, AFocusedLabelStepsOncePerSlideSpeedWhereItStands) {
             }));
 }
 
-TEST(WsLabelSlide, APassCountStopsTheSlideAfterThatManyPasses) {
+TEST(WsLabelSlide, APassCountOfOneSlidesOnThroughTheSecondPassAndStopsThere) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
               Sliding s;
               TASK_ASSERT(ASSERT_NE(s.l, nullptr));
               s.l->SetSlideCount(1);
               const int steps = s.StepsPerPass();
               ASSERT_GT(steps, 5);
-              AdvanceMs(200 * (steps - 1));
-              EXPECT_EQ(s.l->GetDrawer()->GetSlideCurCount(), 0);
-              EXPECT_TRUE(TimerRunning(s.l));
-              AdvanceMs(200);  // the step that completes the first pass
+              AdvanceMs(200 * steps);  // the step that completes the first pass
               EXPECT_EQ(s.l->GetDrawer()->GetSlideCurCount(), 1);
+              EXPECT_TRUE(TimerRunning(s.l));
+              // The second pass (a step shorter when the first one ended past
+              // the period) runs to its end, then the slide stops.
+              int ticks = 0;
+              while (s.l->GetDrawer()->GetSlideCurCount() == 1 && ticks <= steps) {
+                EXPECT_TRUE(TimerRunning(s.l));
+                AdvanceMs(200);
+                ++ticks;
+              }
+              EXPECT_GE(ticks, steps - 1);
+              EXPECT_EQ(s.l->GetDrawer()->GetSlideCurCount(), 2);
               EXPECT_FALSE(TimerRunning(s.l));
               ClearPanelLog();
               AdvanceMs(2000);
@@ -178,6 +187,38 @@ TEST(WsLabelSlide, FocusLeavingStopsTheSlideUnlessTheLabelSlidesUnfocused) {
               EXPECT_EQ(SlideUpdatesOf(s.l).size(), 3u);
               EXPECT_TRUE(TimerRunning(s.l));
             }));
+}
+
+TEST(WsLabelSlide, AWheelListPageSlidesOnlyWhileItIsTheSelectedPage) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunRig([] {
+        const HWIN main = NewMain();
+        const WmRect c = Mgr()->GetWindow(main)->GetClientRect();
+        CWsWheelList* wheel = CWsWheelList::Create(main, WHEELLIST_STYLE_NORMAL, 0, 0, c.w, c.h);
+        TASK_ASSERT(ASSERT_NE(wheel, nullptr));
+        CWsLabel* page = CWsLabel::Create(wheel->GetHandle(), LABEL_STYLE_SLIDE, 20, 60, 120, 30);
+        CWsLabel* other = CWsLabel::Create(wheel->GetHandle(), LABEL_STYLE_SLIDE, 20, 60, 120, 30);
+        TASK_ASSERT(ASSERT_NE(page, nullptr));
+        TASK_ASSERT(ASSERT_NE(other, nullptr));
+        ASSERT_TRUE(wheel->AddItem(W("One").data(), page->GetHandle()));
+        ASSERT_TRUE(wheel->AddItem(W("Two").data(), other->GetHandle()));
+        ASSERT_TRUE(wheel->SetSelectedItemIndex(0));
+        page->SetText(W(kSlideLong).data());
+        Mgr()->_SetFocusWindow(page->GetHandle(), __FILE__, __LINE__);
+        DrawShow(wheel->GetHandle());
+        ASSERT_TRUE(TimerRunning(page));
+        ClearPanelLog();
+        AdvanceMs(400);
+        EXPECT_EQ(SlideUpdatesOf(page).size(), 2u);  // the selected page slides
+        EXPECT_TRUE(TimerRunning(page));
+        // Another page selected while the label keeps the focus: the next
+        // tick ends the slide without drawing.
+        ASSERT_TRUE(wheel->SetSelectedItemIndex(1));
+        ClearPanelLog();
+        AdvanceMs(400);
+        EXPECT_TRUE(SlideUpdatesOf(page).empty());
+        EXPECT_FALSE(TimerRunning(page));
+      }));
 }
 
 TEST(WsLabelSlide, ADisplayThatIsOffKeepsTheTimerButDrawsNothing) {

@@ -514,24 +514,33 @@ TEST(WsToolBarHighlight, TheCurrentItemFallsBackToNormalAfterTwoSeconds) {
             }));
 }
 
-TEST(WsToolBarSoftKeys, TextsOver63CharactersAndBadButtonsAreRefused) {
-  EXPECT_EQ(KN_STOP_IDLE, ToolBarRunRig([] {
-              ToolBarRig t;
-              TASK_ASSERT(ASSERT_NE(t.bar, nullptr));
-              const std::string t63(63, 'a'), t64(64, 'b');
-              EXPECT_TRUE(t.bar->SetSoftKeyText(TOOLBAR_BUTTON_POS_LEFT, ToolBarW(t63).data()));
-              SysSetLastError(0);
-              EXPECT_FALSE(t.bar->SetSoftKeyText(TOOLBAR_BUTTON_POS_LEFT, ToolBarW(t64).data()));
-              EXPECT_EQ(SysGetLastError(), 0x30029u);
-              MCHAR out[TOOLBAR_TEXT_MAX] = {};
-              EXPECT_TRUE(t.bar->GetSoftKeyText(TOOLBAR_BUTTON_POS_LEFT, out));
-              EXPECT_EQ(ToolBarNarrow(out), t63);
-              capture::ExpectReports(
-                  ASSERTION_REQUIRE,
-                  "button >= TOOLBAR_BUTTON_POS_LEFT && button <= TOOLBAR_BUTTON_POS_RIGHT");
-              EXPECT_FALSE(t.bar->SetSoftKeyText(TOOLBAR_BUTTON_POS_COUNT, ToolBarW("x").data()));
-              EXPECT_FALSE(t.bar->GetSoftKeyText((WsToolBarButton)7, out));
-            }));
+TEST(WsToolBarSoftKeys, LongTextsKeepTheirFirst63CharactersAndBadButtonsAreRefused) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, ToolBarRunRig([] {
+        ToolBarRig t;
+        TASK_ASSERT(ASSERT_NE(t.bar, nullptr));
+        MCHAR out[TOOLBAR_TEXT_MAX] = {};
+        const struct {
+          std::string text;
+          std::string kept;
+        } cases[] = {
+            {std::string(63, 'a'), std::string(63, 'a')},
+            {std::string(64, 'b'), std::string(63, 'b')},
+            {std::string(200, 'c'), std::string(63, 'c')},
+            {"Open", "Open"},
+        };
+        for (const auto& c : cases) {
+          SCOPED_TRACE(c.text.size());
+          EXPECT_TRUE(t.bar->SetSoftKeyText(TOOLBAR_BUTTON_POS_LEFT, ToolBarW(c.text).data()));
+          EXPECT_TRUE(t.bar->GetSoftKeyText(TOOLBAR_BUTTON_POS_LEFT, out));
+          EXPECT_EQ(ToolBarNarrow(out), c.kept);
+        }
+        capture::ExpectReports(
+            ASSERTION_REQUIRE,
+            "button >= TOOLBAR_BUTTON_POS_LEFT && button <= TOOLBAR_BUTTON_POS_RIGHT");
+        EXPECT_FALSE(t.bar->SetSoftKeyText(TOOLBAR_BUTTON_POS_COUNT, ToolBarW("x").data()));
+        EXPECT_FALSE(t.bar->GetSoftKeyText((WsToolBarButton)7, out));
+      }));
 }
 
 TEST(WsToolBarSoftKeys, AnActiveDrawWritesTheTextsIntoTheMainSoftKeys) {

@@ -366,6 +366,25 @@ TEST(WsTreeListCtrl, CheckStatesRunDownToEnabledChildrenAndUpToTheParent) {
       }));
 }
 
+TEST(WsTreeListCtrl, SettingAllItemsReachesADisabledTopItemButNotADisabledChild) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              TreeCtrlFixture f(LISTEX_STYLE_CHECK);
+              TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+              f.BuildSample();
+              const HLISTITEM t3 = f.At({2}), c31 = f.At({2, 0}), c13 = f.At({0, 2});
+              EXPECT_TRUE(f.tree->SetEnableItem(t3, FALSE));
+              EXPECT_TRUE(f.tree->SetEnableItem(c13, FALSE));
+              EXPECT_TRUE(f.tree->SetAllCheckBoxItemState(LISTEX_CHECK_ON));
+              // Every top-level item takes the state as SetAllCheckBoxItemState(h)
+              // gives it to h, and hands it on to its enabled descendants.
+              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(t3));
+              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(c31));
+              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0})));
+              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0, 1, 0, 0})));
+              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c13));  // disabled child: kept
+            }));
+}
+
 TEST(WsTreeListCtrl, EmptyTreeAnswersFalse) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               TreeCtrlFixture f(LISTEX_STYLE_CHECK);
