@@ -1408,6 +1408,19 @@ int main(int argc, char** argv) {
   else if (!clockSaved || (gWindowMode && BoardRtcFollowsHost()))
     BoardRtcPowerOnAt(BoardRtcHostSeconds(), true);
 
+  // The board's SIM card, kept beside the flash (simmodem/SimNetBoard.h):
+  // a damaged card file is refused before anything of the board changes.
+  const std::string simPath = BoardPath("sim.bin");
+  std::string simWhy;
+  if (!SimNetBoardOpenCard(simPath, &simWhy)) {
+    std::fprintf(stderr,
+                 "handset: the SIM card file %s is refused: %s.\n"
+                 "handset: the file is left as it is. To start with a fresh card (everything "
+                 "stored on the card is lost), move it away.\n",
+                 simPath.c_str(), simWhy.c_str());
+    return 1;
+  }
+
   // The board's NAND chip, kept in the board directory: a missing image is
   // a fresh board, an existing one is used only when it passes the checks.
   const std::string nandPath = BoardPath("nand.img");

@@ -1,14 +1,16 @@
 // The board's network (SimNetBoard.h): the model set up as the handset
 // program runs it, the network-side steps of an input script scheduled on
-// the model's task, and the SMS-DELIVER units of a message written with the
-// GSM 7-bit alphabet (TS 23.040: one unit, or a concatenated message with
-// an 8-bit reference).
+// the model's task, the service centre that keeps the messages for the
+// phone until the phone has taken them, and the SMS-DELIVER units of a
+// message written with the GSM 7-bit alphabet (TS 23.040: one unit, or a
+// concatenated message with an 8-bit reference).
 //
 // Relies on the model's schedule and families (SimNetInternal.h).
 #include "simmodem/SimNetBoard.h"
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "SimNetInternal.h"
 #include "simmodem/GsmText.h"
@@ -22,10 +24,62 @@ constexpr UInt8 kBoardSignal = 5;
 constexpr UInt32 kAlertMs = 1000;
 constexpr UInt32 kNoAnswerMs = 30000;
 constexpr UInt32 kUnreachableMs = 2000;
-constexpr UInt32 kPartGapMs = 200;
 constexpr UInt32 kDetectMs = 500;
 
 UInt8 gReference = 0;  // the last concatenation reference used
+
+// The service centre: the units for the phone in the order they came, the
+// first of them delivered and kept until the phone acknowledges it. The
+// phone's answer decides what comes next: a success takes the unit off and
+// the next follows; memory exceeded keeps every unit until the phone says
+// it has room (TS 23.040's memory-capacity-exceeded flag); any other
+// answer, or none, offers the unit again later. Nothing is delivered while
+// the phone has no full service; a registration with it delivers what
+// waits.
+struct ServiceCentre {
+  std::deque<std::vector<UInt8>> units;
+  bool inFlight = false;        // the first unit was delivered, no answer yet
+  bool memoryExceeded = false;  // the phone said it has no room
+  bool retryDue = false;        // the first unit goes again after a wait
+  UInt32 delivery = 0;          // count of deliveries, to match a timeout to its own
+};
+ServiceCentre* gCentre;
+
+ServiceCentre& Centre() {
+  if (gCentre == nullptr) gCentre = new ServiceCentre();
+  return *gCentre;
+}
+
+void Deliver();
+
+void OfferAgainLater() {
+  ServiceCentre& c = Centre();
+  if (c.retryDue) return;
+  c.retryDue = true;
+  simnet::After(SIMNET_SMS_RETRY_MS, [] {
+    Centre().retryDue = false;
+    Deliver();
+  });
+}
+
+void Deliver() {
+  ServiceCentre& c = Centre();
+  if (c.units.empty() || c.inFlight || c.retryDue || c.memoryExceeded || !simnet::SmsReachable())
+    return;
+  if (!SimNetDeliverSms(c.units.front(), 0xFFFF, 1)) {
+    c.units.pop_front();  // cannot happen for the units made here
+    return Deliver();
+  }
+  c.inFlight = true;
+  const UInt32 delivery = ++c.delivery;
+  simnet::After(SIMNET_SMS_ANSWER_MS, [delivery] {
+    ServiceCentre& c = Centre();
+    if (!c.inFlight || c.delivery != delivery) return;
+    c.inFlight = false;
+    simnet::Log("short message not answered: offered again later");
+    OfferAgainLater();
+  });
+}
 
 // "+" and at most 20 digits, or digits alone: a number the address fields
 // carry.
@@ -91,6 +145,42 @@ std::vector<UInt8> DeliverPdu(const std::string& originator, const uint8_t* sept
 
 }  // namespace
 
+namespace simnet {
+
+void SmscAck(SmsMti_t type, SmsAckType_t ack) {
+  if (type != SMS_DELIVER) return;
+  After(1, [ack] {
+    ServiceCentre& c = Centre();
+    if (!c.inFlight) return;  // an answer to a unit the centre did not send
+    c.inFlight = false;
+    if (ack == SMS_ACK_SUCCESS) {
+      c.units.pop_front();
+      After(SIMNET_SMS_GAP_MS, Deliver);
+    } else if (ack == SMS_ACK_MEM_EXCEEDED) {
+      c.memoryExceeded = true;
+      Log("the phone's memory is exceeded: %zu message unit(s) kept until it has room",
+          c.units.size());
+    } else {
+      Log("short message refused: offered again in %u ms",
+          static_cast<unsigned>(SIMNET_SMS_RETRY_MS));
+      OfferAgainLater();
+    }
+  });
+}
+
+void SmscMemoryAvailable() {
+  After(1, [] {
+    ServiceCentre& c = Centre();
+    if (!c.memoryExceeded) return;
+    c.memoryExceeded = false;
+    Deliver();
+  });
+}
+
+void SmscRegistrationChanged() { After(1, Deliver); }
+
+}  // namespace simnet
+
 std::vector<std::vector<UInt8>> SimNetSmsDeliverPdus(const std::string& originator,
                                                      const std::vector<uint8_t>& septets,
                                                      const SimNetTime& time, UInt8 reference) {
@@ -116,17 +206,20 @@ std::vector<std::vector<UInt8>> SimNetSmsDeliverPdus(const std::string& originat
 }
 
 void SimNetStartBoard() {
+  Centre() = ServiceCentre();
   SimNetPlmn home;
   home.mccMnc = SIMNET_BOARD_MCCMNC;
   home.longName = SIMNET_BOARD_NETWORK_NAME;
   home.shortName = SIMNET_BOARD_NETWORK_NAME;
   SimNetSetServingPlmn(SimNetAddPlmn(home));
   SimNetSetSim(SIMNET_BOARD_MCCMNC);
-  SimNetCard card;
-  card.pin1Enabled = false;
-  card.imsi = std::string(SIMNET_BOARD_MCCMNC) + "0000000001";
-  SimNetSetCard(card);
-  SimNetSetSimSmsCapacity(SIMNET_BOARD_SMS_RECORDS);
+  if (!simnet::TakeOpenedCard()) {
+    SimNetCard card;
+    card.pin1Enabled = false;
+    card.imsi = std::string(SIMNET_BOARD_MCCMNC) + "0000000001";
+    SimNetSetCard(card);
+    SimNetSetSimSmsCapacity(SIMNET_BOARD_SMS_RECORDS);
+  }
   simnet::SetRequireCard(true);
   SimNetBoardCallee("", SIMNET_CALLEE_ANSWER, SIMNET_BOARD_ANSWER_MS);
   simnet::SetMeasurement(kSignalLevels[kBoardSignal], 0);
@@ -186,12 +279,11 @@ bool SimNetBoardSms(const std::string& originator, const std::vector<uint8_t>& s
   if (pdus.empty()) return false;
   if (pdus.size() > 1) gReference = reference;
   simnet::After(0, [pdus] {
-    if (!simnet::Covered()) {
-      simnet::Log("no short message: no network");
-      return;
-    }
-    for (size_t i = 0; i < pdus.size(); ++i)
-      SimNetDeliverSms(pdus[i], 0xFFFF, static_cast<UInt32>(1 + i * kPartGapMs));
+    ServiceCentre& c = Centre();
+    c.units.insert(c.units.end(), pdus.begin(), pdus.end());
+    if (!simnet::SmsReachable())
+      simnet::Log("short message kept by the centre: the phone has no service");
+    Deliver();
   });
   return true;
 }
@@ -212,11 +304,7 @@ void SimNetBoardSimCard(bool in) {
   simnet::After(0, [in] {
     if (in == simnet::CardPresent()) return;
     if (in) {
-      SimNetCard card;
-      card.pin1Enabled = false;
-      card.imsi = std::string(SIMNET_BOARD_MCCMNC) + "0000000001";
-      SimNetSetCard(card);
-      SimNetSetSimSmsCapacity(SIMNET_BOARD_SMS_RECORDS);
+      simnet::PutCardBack();  // the board's card, as it was taken out
       SimNetInsertCard(1);
     } else if (simnet::CardDetected()) {
       SimNetRemoveCard(1);

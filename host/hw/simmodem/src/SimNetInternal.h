@@ -6,6 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "simmodem/SimModem.h"
 #include "simmodem/SimNet.h"
@@ -56,5 +59,62 @@ void SetMeasurement(UInt8 level, UInt8 quality);
 void ReleaseAllCalls(Cause_t cause);
 // The card's CPHS operator names for MS_GetElement (SimNetSimCard.cpp).
 Boolean CardCphsElement(MSElement_t element, void* out);
+// A card that went out of the slot answers no request any more.
+bool CardOut();
+
+// ---- What the card stores (SimNetSimCard.cpp, SimNetCardFile.cpp) ----------------------------
+// One elementary file: its kind (SIM_KIT_FTYPE_*), record length, access
+// conditions (GSM nibbles) and bytes.
+struct CardFile {
+  UInt8 type = SIM_KIT_FTYPE_TRANSPARENT;
+  UInt8 recLen = 0;
+  UInt8 readAcl = 1, updateAcl = 1;
+  std::vector<UInt8> bytes;
+};
+// A CHV code as the card keeps it: a salted PBKDF2-HMAC-SHA256 digest of
+// the digits, never the digits themselves.
+struct CardCode {
+  std::vector<UInt8> salt, digest;
+};
+CardCode MakeCardCode(const std::string& digits);
+bool CardCodeMatches(const CardCode& code, const std::string& given);
+// Everything the card keeps across power cycles: its identity and service
+// tables (cfg, whose PIN and PUK fields stay empty), the CHV codes with
+// their counters (in cfg), and its files by file id.
+struct CardStore {
+  SimNetCard cfg;
+  CardCode pin1, puk1, pin2, puk2;
+  std::map<UInt16, CardFile> files;
+};
+CardStore& Store();
+// A card with this store in the slot, not yet detected; the card taken out
+// put back (its store as it was).
+void SetCardStore(const CardStore& store);
+void PutCardBack();
+// The card the board's card file held (SimNetBoardOpenCard) goes into the
+// slot; FALSE when the file held none (a fresh board).
+bool TakeOpenedCard();
+// The card's store changed: written through to the card file, when the
+// board keeps one (SimNetCardFile.cpp). A write that fails ends the
+// process with the reason, as the card and its file would part ways.
+void CardChanged();
+// The card file's bytes for a store, and back: FALSE, with the reason,
+// for bytes that are not a sound card file of this format.
+std::vector<UInt8> EncodeCardFile(const CardStore& store);
+bool DecodeCardFile(const std::vector<UInt8>& bytes, CardStore* store, std::string* why);
+// ---- The board's service centre (SimNetBoard.cpp) -----------------------------------------------
+// The phone reached with full service, as a short message needs it.
+bool SmsReachable();
+// What the phone answered to a message delivered to it; that it has room
+// for messages again; the registration changed. Each only schedules the
+// centre's work on the model's task.
+void SmscAck(SmsMti_t type, SmsAckType_t ack);
+void SmscMemoryAvailable();
+void SmscRegistrationChanged();
+
+// The records of EF SMS (file 6F3C: the status byte, then the stored
+// transfer unit), as many as the file holds.
+constexpr UInt16 CARD_EF_SMS = 0x6F3C;
+constexpr UInt8 CARD_SMS_RECORD = 1 + SIM_SMS_MESG_SIZE;
 
 }  // namespace simnet

@@ -90,6 +90,7 @@ void SendRegistration(MsgType_t msgType, MSRegState_t state, NetworkCause_t caus
     gGprsReg = Registered(state);
   }
   simnet::Broadcast(msgType, &r, sizeof r);
+  if (msgType == MSG_REG_GSM_IND) simnet::SmscRegistrationChanged();
 }
 
 void SendSignal() {
@@ -186,6 +187,7 @@ bool RegisteredPlmn(PLMN_t* out) {
 }
 
 bool Covered() { return gCoverage; }
+bool SmsReachable() { return gRadio == Radio::On && gCoverage && gGsmReg && !gLimited; }
 bool LimitedService() { return gLimited; }
 void SetRequireCard(bool require) { gRequireCard = require; }
 

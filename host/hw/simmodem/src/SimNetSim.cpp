@@ -3,7 +3,11 @@
 // service provider name message, and its SMS records with the read and
 // write requests answered to their callbacks.
 //
-// Relies on the model's schedule (SimNetInternal.h).
+// The SMS records are the records of the card's EF SMS (SimNetInternal.h),
+// so they are kept with the card: a record written reaches the card file
+// before the write is answered. A card out of the slot answers neither.
+//
+// Relies on the model's schedule and the card (SimNetInternal.h).
 #include <cstring>
 #include <vector>
 
@@ -15,14 +19,8 @@ PLMN_t gHome{0x12F4, 0x40};  // 214-04 until a test sets the card
 bool gPinOk = true;
 UInt32 gAcm = 0, gAcmMax = 0;
 SIMAccess_t gAcmResult = SIMACCESS_SUCCESS;
-std::vector<SIMSMSMesg_t>* gSms;
 bool gFailNextWrite = false;
 SIMType_t gSimType = SIMTYPE_NORMAL_SIM;
-
-std::vector<SIMSMSMesg_t>& Sms() {
-  if (gSms == nullptr) gSms = new std::vector<SIMSMSMesg_t>();
-  return *gSms;
-}
 
 SIMSMSMesg_t FreeRecord() {
   SIMSMSMesg_t m;
@@ -31,11 +29,45 @@ SIMSMSMesg_t FreeRecord() {
   return m;
 }
 
+// The card's EF SMS; none while the card is out or has no such file.
+simnet::CardFile* SmsFile() {
+  if (simnet::CardOut()) return nullptr;
+  auto& files = simnet::Store().files;
+  auto it = files.find(simnet::CARD_EF_SMS);
+  if (it == files.end() || it->second.recLen != simnet::CARD_SMS_RECORD) return nullptr;
+  return &it->second;
+}
+
+size_t SmsRecords() {
+  const simnet::CardFile* f = SmsFile();
+  return f != nullptr ? f->bytes.size() / simnet::CARD_SMS_RECORD : 0;
+}
+
+SIMSMSMesg_t ReadRecord(UInt16 recNo) {
+  SIMSMSMesg_t m = FreeRecord();
+  const simnet::CardFile* f = SmsFile();
+  if (f == nullptr || recNo >= SmsRecords()) return m;
+  const UInt8* r = f->bytes.data() + size_t(recNo) * simnet::CARD_SMS_RECORD;
+  m.status = static_cast<SIMSMSMesgStatus_t>(r[0]);
+  std::memcpy(m.mesg_data, r + 1, sizeof m.mesg_data);
+  return m;
+}
+
+bool WriteRecord(UInt16 recNo, const SIMSMSMesg_t& m) {
+  simnet::CardFile* f = SmsFile();
+  if (f == nullptr || recNo >= SmsRecords()) return false;
+  UInt8* r = f->bytes.data() + size_t(recNo) * simnet::CARD_SMS_RECORD;
+  r[0] = static_cast<UInt8>(m.status);
+  std::memcpy(r + 1, m.mesg_data, sizeof m.mesg_data);
+  simnet::CardChanged();
+  return true;
+}
+
 }  // namespace
 
 namespace simnet {
 PLMN_t HomePlmn() { return gHome; }
-UInt8 SimSmsCapacity() { return static_cast<UInt8>(Sms().size() < 255 ? Sms().size() : 255); }
+UInt8 SimSmsCapacity() { return static_cast<UInt8>(SmsRecords() < 255 ? SmsRecords() : 255); }
 }  // namespace simnet
 
 void SimNetSetSim(const char* homeMccMnc, bool pinOk) {
@@ -49,21 +81,26 @@ void SimNetSetAcm(UInt32 acm, UInt32 acmMax, SIMAccess_t result) {
   gAcmResult = result;
 }
 
-void SimNetSetSimSmsCapacity(UInt8 records) { Sms().assign(records, FreeRecord()); }
+void SimNetSetSimSmsCapacity(UInt8 records) {
+  simnet::CardFile f;
+  f.type = SIM_KIT_FTYPE_LINEAR_FIXED;
+  f.recLen = simnet::CARD_SMS_RECORD;
+  f.bytes.assign(size_t(records) * simnet::CARD_SMS_RECORD, 0xFF);
+  for (size_t i = 0; i < records; ++i) f.bytes[i * simnet::CARD_SMS_RECORD] = SIMSMSMESGSTATUS_FREE;
+  simnet::Store().files[simnet::CARD_EF_SMS] = f;
+  simnet::CardChanged();
+}
 
 void SimNetSetSimSmsRecord(UInt16 recNo, SIMSMSMesgStatus_t status,
                            const std::vector<UInt8>& scaAndTpdu) {
-  if (recNo >= Sms().size()) return;
   SIMSMSMesg_t m = FreeRecord();
   m.status = status;
   size_t n = scaAndTpdu.size() < sizeof m.mesg_data ? scaAndTpdu.size() : sizeof m.mesg_data;
   std::memcpy(m.mesg_data, scaAndTpdu.data(), n);
-  Sms()[recNo] = m;
+  WriteRecord(recNo, m);
 }
 
-SIMSMSMesg_t SimNetSimSmsRecord(UInt16 recNo) {
-  return recNo < Sms().size() ? Sms()[recNo] : FreeRecord();
-}
+SIMSMSMesg_t SimNetSimSmsRecord(UInt16 recNo) { return ReadRecord(recNo); }
 
 void SimNetFailNextSimSmsWrite() { gFailNextWrite = true; }
 
@@ -108,13 +145,10 @@ Result_t SIM_SendReadSmsReq(UInt8 clientID, UInt16 recNo, CallbackFunc_t callbac
   simnet::After(50, [clientID, recNo, callback] {
     SIM_SMS_DATA_t d{};
     d.rec_no = recNo;
-    if (recNo < Sms().size()) {
-      d.result = SIMACCESS_SUCCESS;
-      d.sms_mesg = Sms()[recNo];
-    } else {
-      d.result = SIMACCESS_INVALID;
-      d.sms_mesg = FreeRecord();
-    }
+    d.sms_mesg = ReadRecord(recNo);
+    d.result = simnet::CardOut()      ? SIMACCESS_NO_SIM
+               : recNo < SmsRecords() ? SIMACCESS_SUCCESS
+                                      : SIMACCESS_INVALID;
     simnet::Reply(callback, clientID, MSG_SIM_SMS_DATA_RSP, &d, sizeof d);
   });
   return RESULT_OK;
@@ -134,11 +168,10 @@ Result_t SIM_SendWriteSmsReq(UInt8 clientID, UInt16 recNo, UInt8 recordType,
     r.rec_no = recNo;
     if (fail) {
       r.result = SIMACCESS_MEMORY_EXCEEDED;
-    } else if (recNo < Sms().size()) {
-      Sms()[recNo] = copy;
-      r.result = SIMACCESS_SUCCESS;
+    } else if (simnet::CardOut()) {
+      r.result = SIMACCESS_NO_SIM;
     } else {
-      r.result = SIMACCESS_INVALID;
+      r.result = WriteRecord(recNo, copy) ? SIMACCESS_SUCCESS : SIMACCESS_INVALID;
     }
     simnet::Reply(callback, clientID, MSG_SIM_SMS_WRITE_RSP, &r, sizeof r);
   });

@@ -4,11 +4,21 @@
 // counters, fixed dialling, detection and the kit's cached-data indication,
 // and the file and CHV requests answered to their callbacks 50 ms later.
 //
+// What the card stores (its files, codes, counters and identity) is its
+// store (SimNetInternal.h), which the card file keeps when the board has
+// one: every change is written through before the request that made it is
+// answered. The codes are kept as salted digests. A card taken out of the
+// slot keeps its store and answers no request until it is put back.
+//
 // Files are kept by the card's file id alone (the directory of a request is
 // logged but not used to find the file), which is enough for a card whose
 // ids do not repeat across directories.
 //
-// Relies on the model's schedule (SimNetInternal.h).
+// Relies on the model's schedule (SimNetInternal.h) and libcrypto (the
+// codes' digests and salts).
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -19,22 +29,17 @@
 
 namespace {
 
-struct CardFile {
-  UInt8 type = SIM_KIT_FTYPE_TRANSPARENT;
-  UInt8 recLen = 0;
-  UInt8 readAcl = 1, updateAcl = 1;
-  std::vector<UInt8> bytes;
-  UInt8 cyclicLast = 0;  // record written last (cyclic files)
-};
+using simnet::CardCode;
+using simnet::CardFile;
 
 struct Card {
   bool present = false;   // a card is in the slot
   bool detected = false;  // its detection was sent
-  SimNetCard cfg;
+  bool out = false;       // it was taken out, and answers nothing
   bool pin1Verified = false;
   bool pin2Verified = false;
-  std::map<UInt16, CardFile> files;
   UInt16 damage = 0;
+  simnet::CardStore store;
 };
 
 Card* gCard;
@@ -47,13 +52,16 @@ Card& C() {
 constexpr UInt32 kAnswerMs = 50;
 constexpr UInt32 kCacheReadyMs = 200;
 
-bool Pin1Blocked() { return C().cfg.pin1Attempts == 0; }
-bool Puk1Blocked() { return C().cfg.puk1Attempts == 0; }
-bool Pin1Settled() { return !C().cfg.pin1Enabled || C().pin1Verified; }
+bool Pin1Blocked() { return C().store.cfg.pin1Attempts == 0; }
+bool Puk1Blocked() { return C().store.cfg.puk1Attempts == 0; }
+bool Pin1Settled() { return !C().store.cfg.pin1Enabled || C().pin1Verified; }
 
+// The kit's cache of the card's files is ready a while after the PIN is
+// settled; a card taken out meanwhile has no cache to report.
 void CachedDataReadyLater() {
-  simnet::After(kCacheReadyMs,
-                [] { simnet::Broadcast(MSG_SIM_CACHED_DATA_READY_IND, nullptr, 0); });
+  simnet::After(kCacheReadyMs, [] {
+    if (C().present && C().detected) simnet::Broadcast(MSG_SIM_CACHED_DATA_READY_IND, nullptr, 0);
+  });
 }
 
 // An access condition nibble against the PIN state.
@@ -64,10 +72,15 @@ SIMAccess_t Allowed(UInt8 acl) {
   return SIMACCESS_NO_ACCESS;
 }
 
+// A file of the card in the slot; none while the card is out.
 CardFile* Find(UInt16 efid) {
-  auto it = C().files.find(efid);
-  return it == C().files.end() ? nullptr : &it->second;
+  if (C().out) return nullptr;
+  auto it = C().store.files.find(efid);
+  return it == C().store.files.end() ? nullptr : &it->second;
 }
+
+// The answer to a request for a file Find does not give.
+SIMAccess_t Missing() { return C().out ? SIMACCESS_NO_SIM : SIMACCESS_NOT_FOUND; }
 
 std::string Path(UInt16 dfile, UInt8 pathLen, const UInt16* path) {
   char b[48];
@@ -97,34 +110,47 @@ void ReplyResult(CallbackFunc_t cb, UInt8 id, MsgType_t type, SIMAccess_t r) {
   simnet::Reply(cb, id, type, &a, sizeof a);
 }
 
-bool CodeIs(const char* given, const std::string& want) {
+constexpr int kCodeSaltBytes = 16;
+constexpr int kCodeDigestBytes = 32;
+constexpr int kCodeRounds = 10000;
+
+std::vector<UInt8> Digest(const std::string& digits, const std::vector<UInt8>& salt) {
+  std::vector<UInt8> out(kCodeDigestBytes);
+  if (PKCS5_PBKDF2_HMAC(digits.data(), static_cast<int>(digits.size()), salt.data(),
+                        static_cast<int>(salt.size()), kCodeRounds, EVP_sha256(), kCodeDigestBytes,
+                        out.data()) != 1)
+    out.clear();
+  return out;
+}
+
+bool CodeIs(const char* given, const CardCode& want) {
   return given != nullptr && strnlen(given, SIM_CHV_CODE_MAX + 1) <= SIM_CHV_CODE_MAX &&
-         want == given;
+         simnet::CardCodeMatches(want, given);
 }
 
 void AddDefaultFiles() {
   Card& c = C();
   auto records = [](UInt8 count, UInt8 len) { return std::vector<UInt8>(count * len, 0xFF); };
-  c.files[0x6F3A] = {SIM_KIT_FTYPE_LINEAR_FIXED, 28, 1, 1, records(10, 28), 0};
-  c.files[0x6F3B] = {SIM_KIT_FTYPE_LINEAR_FIXED, 28, 1, 2, records(5, 28), 0};
+  c.store.files[0x6F3A] = {SIM_KIT_FTYPE_LINEAR_FIXED, 28, 1, 1, records(10, 28)};
+  c.store.files[0x6F3B] = {SIM_KIT_FTYPE_LINEAR_FIXED, 28, 1, 2, records(5, 28)};
   std::vector<UInt8> sms = records(5, 176);
   for (int i = 0; i < 5; ++i) sms[i * 176] = 0x00;
-  c.files[0x6F3C] = {SIM_KIT_FTYPE_LINEAR_FIXED, 176, 1, 1, sms, 0};
-  if (c.cfg.type == SIM_APPL_3G) {
+  c.store.files[0x6F3C] = {SIM_KIT_FTYPE_LINEAR_FIXED, 176, 1, 1, sms};
+  if (c.store.cfg.type == SIM_APPL_3G) {
     std::vector<UInt8> uecc;
-    for (size_t i = 0; i + 3 <= c.cfg.ecc.size(); i += 3) {
-      std::vector<UInt8> rec(c.cfg.ecc.begin() + i, c.cfg.ecc.begin() + i + 3);
+    for (size_t i = 0; i + 3 <= c.store.cfg.ecc.size(); i += 3) {
+      std::vector<UInt8> rec(c.store.cfg.ecc.begin() + i, c.store.cfg.ecc.begin() + i + 3);
       rec.resize(8, 0xFF);
       rec[7] = 0x01;  // service category
       uecc.insert(uecc.end(), rec.begin(), rec.end());
     }
     if (uecc.empty()) uecc.assign(8, 0xFF);
-    c.files[0x6FB7] = {SIM_KIT_FTYPE_LINEAR_FIXED, 8, 0, 15, uecc, 0};
+    c.store.files[0x6FB7] = {SIM_KIT_FTYPE_LINEAR_FIXED, 8, 0, 15, uecc};
   } else {
-    c.files[0x6FB7] = {SIM_KIT_FTYPE_TRANSPARENT, 0, 0, 15, c.cfg.ecc, 0};
+    c.store.files[0x6FB7] = {SIM_KIT_FTYPE_TRANSPARENT, 0, 0, 15, c.store.cfg.ecc};
   }
-  if (!c.cfg.cphsInfo.empty())
-    c.files[0x6F16] = {SIM_KIT_FTYPE_TRANSPARENT, 0, 1, 15, c.cfg.cphsInfo, 0};
+  if (!c.store.cfg.cphsInfo.empty())
+    c.store.files[0x6F16] = {SIM_KIT_FTYPE_TRANSPARENT, 0, 1, 15, c.store.cfg.cphsInfo};
 }
 
 // The detection of the card in the slot, with its language files.
@@ -132,18 +158,19 @@ void ReportCard() {
   Card& c = C();
   SIM_DETECTION_t d{};
   std::memset(&d, 0xFF, sizeof d);
-  d.sim_appl_type = c.cfg.type;
+  d.sim_appl_type = c.store.cfg.type;
   c.detected = true;
-  if (c.cfg.type == SIM_APPL_3G) {
+  if (c.store.cfg.type == SIM_APPL_3G) {
     // EF LI holds two-letter codes; the card's list is given as codes.
     static const char* kLang[] = {"de", "en", "it", "fr", "es"};
-    for (size_t i = 0; i < c.cfg.lp.size() && i < 15; ++i) {
-      const char* l = c.cfg.lp[i] < 5 ? kLang[c.cfg.lp[i]] : "xx";
+    for (size_t i = 0; i < c.store.cfg.lp.size() && i < 15; ++i) {
+      const char* l = c.store.cfg.lp[i] < 5 ? kLang[c.store.cfg.lp[i]] : "xx";
       d.li_language_list[2 * i] = static_cast<UInt8>(l[0]);
       d.li_language_list[2 * i + 1] = static_cast<UInt8>(l[1]);
     }
-  } else if (!c.cfg.lp.empty()) {
-    std::memcpy(d.lp_language_list, c.cfg.lp.data(), std::min<size_t>(c.cfg.lp.size(), 15));
+  } else if (!c.store.cfg.lp.empty()) {
+    std::memcpy(d.lp_language_list, c.store.cfg.lp.data(),
+                std::min<size_t>(c.store.cfg.lp.size(), 15));
   }
   simnet::Broadcast(MSG_SIM_DETECTION_IND, &d, sizeof d);
   if (Pin1Settled()) CachedDataReadyLater();
@@ -162,12 +189,31 @@ namespace simnet {
 bool CardPresent() { return C().present; }
 bool CardDetected() { return C().present && C().detected; }
 void TakeUndetectedCardOut() {
-  if (!C().detected) C().present = false;
+  if (C().detected) return;
+  C().present = false;
+  C().out = true;
+}
+bool CardOut() { return C().out; }
+
+CardStore& Store() { return C().store; }
+
+CardCode MakeCardCode(const std::string& digits) {
+  CardCode c;
+  c.salt.resize(kCodeSaltBytes);
+  if (RAND_bytes(c.salt.data(), kCodeSaltBytes) != 1) c.salt.assign(kCodeSaltBytes, 0);
+  c.digest = Digest(digits, c.salt);
+  return c;
+}
+
+bool CardCodeMatches(const CardCode& code, const std::string& given) {
+  const std::vector<UInt8> d = Digest(given, code.salt);
+  return !d.empty() && d == code.digest;
 }
 
 Boolean CardCphsElement(MSElement_t element, void* out) {
   if (out == nullptr || !C().present) return false;
-  const std::string& s = element <= MS_SIM_ELEM_CPHS_ONS_LEN ? C().cfg.ons : C().cfg.onss;
+  const std::string& s =
+      element <= MS_SIM_ELEM_CPHS_ONS_LEN ? C().store.cfg.ons : C().store.cfg.onss;
   const size_t max = element <= MS_SIM_ELEM_CPHS_ONS_LEN ? 25 : 10;
   const size_t n = std::min(s.size(), max);
   if (element == MS_SIM_ELEM_CPHS_ONS || element == MS_SIM_ELEM_CPHS_ONSS) {
@@ -187,9 +233,37 @@ void SimNetSetCard(const SimNetCard& card) {
   Card& c = C();
   c = Card();
   c.present = true;
-  c.cfg = card;
+  c.store.cfg = card;
+  c.store.pin1 = simnet::MakeCardCode(card.pin1);
+  c.store.puk1 = simnet::MakeCardCode(card.puk1);
+  c.store.pin2 = simnet::MakeCardCode(card.pin2);
+  c.store.puk2 = simnet::MakeCardCode(card.puk2);
+  c.store.cfg.pin1.clear();
+  c.store.cfg.puk1.clear();
+  c.store.cfg.pin2.clear();
+  c.store.cfg.puk2.clear();
   AddDefaultFiles();
+  simnet::CardChanged();
 }
+
+namespace simnet {
+
+void SetCardStore(const CardStore& store) {
+  Card& c = C();
+  c = Card();
+  c.present = true;
+  c.store = store;
+}
+
+void PutCardBack() {
+  Card& c = C();
+  c.present = true;
+  c.detected = false;
+  c.out = false;
+  c.pin1Verified = c.pin2Verified = false;
+}
+
+}  // namespace simnet
 
 void SimNetInsertCard(UInt32 afterMs) {
   simnet::After(afterMs, [] {
@@ -212,13 +286,15 @@ void SimNetRemoveCard(UInt32 afterMs) {
   simnet::After(afterMs, [] {
     C().present = false;
     C().detected = false;
+    C().out = true;
     ReportEmptySlot();
   });
 }
 
 void SimNetSetFile(UInt16 efid, UInt8 fileType, UInt8 recLen, const std::vector<UInt8>& bytes,
                    UInt8 readAcl, UInt8 updateAcl) {
-  C().files[efid] = {fileType, recLen, readAcl, updateAcl, bytes, 0};
+  C().store.files[efid] = {fileType, recLen, readAcl, updateAcl, bytes};
+  simnet::CardChanged();
 }
 
 std::vector<UInt8> SimNetFile(UInt16 efid) {
@@ -226,14 +302,14 @@ std::vector<UInt8> SimNetFile(UInt16 efid) {
   return f != nullptr ? f->bytes : std::vector<UInt8>();
 }
 
-UInt8 SimNetPin1AttemptsLeft() { return C().cfg.pin1Attempts; }
-UInt8 SimNetPuk1AttemptsLeft() { return C().cfg.puk1Attempts; }
+UInt8 SimNetPin1AttemptsLeft() { return C().store.cfg.pin1Attempts; }
+UInt8 SimNetPuk1AttemptsLeft() { return C().store.cfg.puk1Attempts; }
 void SimNetDamageNextFileAnswer(UInt16 claim) { C().damage = claim; }
 
 // ---- State of the card --------------------------------------------------------------------------
 
 SIM_APPL_TYPE_t SIM_GetApplicationType() {
-  return C().present && C().detected ? C().cfg.type : SIM_APPL_INVALID;
+  return C().present && C().detected ? C().store.cfg.type : SIM_APPL_INVALID;
 }
 
 SIM_PIN_Status_t SIM_GetPinStatus() {
@@ -246,27 +322,27 @@ CHVStatus_t SIM_GetPin1Status() {
   const Card& c = C();
   if (!c.present) return CHVSTATUS_CHV_NOT_AVAILABLE;
   if (Pin1Blocked()) return Puk1Blocked() ? CHVSTATUS_CHV_UNBL_BLOCKED : CHVSTATUS_CHV_BLOCKED;
-  if (!c.cfg.pin1Enabled) return CHVSTATUS_CHV_NOT_NEEDED;
+  if (!c.store.cfg.pin1Enabled) return CHVSTATUS_CHV_NOT_NEEDED;
   return c.pin1Verified ? CHVSTATUS_CHV_VERIFIED : CHVSTATUS_CHV_NEEDED;
 }
 
 CHVStatus_t SIM_GetPin2Status() {
   const Card& c = C();
   if (!c.present) return CHVSTATUS_CHV_NOT_AVAILABLE;
-  if (c.cfg.pin2Attempts == 0)
-    return c.cfg.puk2Attempts == 0 ? CHVSTATUS_CHV_UNBL_BLOCKED : CHVSTATUS_CHV_BLOCKED;
+  if (c.store.cfg.pin2Attempts == 0)
+    return c.store.cfg.puk2Attempts == 0 ? CHVSTATUS_CHV_UNBL_BLOCKED : CHVSTATUS_CHV_BLOCKED;
   return c.pin2Verified ? CHVSTATUS_CHV_VERIFIED : CHVSTATUS_CHV_NEEDED;
 }
 
-const char* SIM_GetIMSI() { return C().present && Pin1Settled() ? C().cfg.imsi.c_str() : ""; }
-UInt8 SIM_IsOperationRestricted() { return C().present && C().cfg.fdn ? 1 : 0; }
+const char* SIM_GetIMSI() { return C().present && Pin1Settled() ? C().store.cfg.imsi.c_str() : ""; }
+UInt8 SIM_IsOperationRestricted() { return C().present && C().store.cfg.fdn ? 1 : 0; }
 UInt8 SIM_IsBdnOperationRestricted() { return 0; }
 
 void SIM_GetIccidRaw(UInt8* out) {
   if (out == nullptr) return;
   std::memset(out, 0xFF, 10);
-  if (!C().cfg.iccid.empty())
-    std::memcpy(out, C().cfg.iccid.data(), std::min<size_t>(C().cfg.iccid.size(), 10));
+  if (!C().store.cfg.iccid.empty())
+    std::memcpy(out, C().store.cfg.iccid.data(), std::min<size_t>(C().store.cfg.iccid.size(), 10));
 }
 
 UInt8 SIM_GetDbPresence() { return C().present && C().detected ? 2 : 0; }
@@ -280,13 +356,15 @@ UInt8 CopyOut(const std::vector<UInt8>& v, UInt8* out, UInt8 max) {
 }
 }  // namespace
 
-UInt8 SIM_GetSst(UInt8* out, UInt8 max) { return CopyOut(C().cfg.sst, out, max); }
-UInt8 USIM_GetUst(UInt8* out, UInt8 max) { return CopyOut(C().cfg.ust, out, max); }
-UInt8 SIM_GetGID1(UInt8* out, UInt8 max) { return CopyOut(C().cfg.gid1, out, max); }
-UInt8 SIM_GetGID1Len() { return static_cast<UInt8>(C().cfg.gid1.size()); }
-UInt8 SIM_GetGID2(UInt8* out, UInt8 max) { return CopyOut(C().cfg.gid2, out, max); }
-UInt8 SIM_GetGID2Len() { return static_cast<UInt8>(C().cfg.gid2.size()); }
-const UInt8* SIM_GetSPN() { return C().cfg.spn.size() >= 16 ? C().cfg.spn.data() : nullptr; }
+UInt8 SIM_GetSst(UInt8* out, UInt8 max) { return CopyOut(C().store.cfg.sst, out, max); }
+UInt8 USIM_GetUst(UInt8* out, UInt8 max) { return CopyOut(C().store.cfg.ust, out, max); }
+UInt8 SIM_GetGID1(UInt8* out, UInt8 max) { return CopyOut(C().store.cfg.gid1, out, max); }
+UInt8 SIM_GetGID1Len() { return static_cast<UInt8>(C().store.cfg.gid1.size()); }
+UInt8 SIM_GetGID2(UInt8* out, UInt8 max) { return CopyOut(C().store.cfg.gid2, out, max); }
+UInt8 SIM_GetGID2Len() { return static_cast<UInt8>(C().store.cfg.gid2.size()); }
+const UInt8* SIM_GetSPN() {
+  return C().store.cfg.spn.size() >= 16 ? C().store.cfg.spn.data() : nullptr;
+}
 
 // ---- File requests ------------------------------------------------------------------------------
 
@@ -298,7 +376,7 @@ Result_t SIM_SendEFileInfoReq(UInt8 clientID, UInt16 efile, UInt16 dfile, UInt8 
     SIM_EFILE_INFO_t i{};
     CardFile* f = Find(efile);
     if (f == nullptr) {
-      i.result = SIMACCESS_NOT_FOUND;
+      i.result = Missing();
     } else {
       i.result = SIMACCESS_SUCCESS;
       i.file_type = f->type;
@@ -329,8 +407,7 @@ void ReadBinary(UInt8 clientID, UInt16 efile, UInt16 offset, UInt32 length, bool
                 CallbackFunc_t callback) {
   simnet::After(kAnswerMs, [=] {
     CardFile* f = Find(efile);
-    if (f == nullptr)
-      return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, SIMACCESS_NOT_FOUND, {});
+    if (f == nullptr) return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, Missing(), {});
     SIMAccess_t a = Allowed(f->readAcl);
     if (a != SIMACCESS_SUCCESS) return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, a, {});
     const size_t size = f->bytes.size();
@@ -369,7 +446,7 @@ Result_t SIM_SendRecordEFileReadReq(UInt8 clientID, UInt16 efile, UInt16 dfile, 
   simnet::After(kAnswerMs, [=] {
     CardFile* f = Find(efile);
     if (f == nullptr || f->recLen == 0)
-      return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, SIMACCESS_NOT_FOUND, {});
+      return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, Missing(), {});
     SIMAccess_t a = Allowed(f->readAcl);
     if (a != SIMACCESS_SUCCESS) return ReplyData(callback, clientID, MSG_SIM_EFILE_DATA_RSP, a, {});
     const size_t count = f->bytes.size() / f->recLen;
@@ -391,7 +468,7 @@ Result_t SIM_SendGenRecReadReq(UInt8 clientID, UInt16 dfile, UInt16 efile, UInt8
     CardFile* f = Find(efile);
     UInt16 n = 0;
     if (f == nullptr || f->recLen == 0) {
-      d.result = SIMACCESS_NOT_FOUND;
+      d.result = Missing();
     } else {
       d.result = SIMACCESS_SUCCESS;
       const size_t have = f->bytes.size() / f->recLen;
@@ -416,7 +493,7 @@ void Update(UInt8 clientID, UInt16 efile, int recNo, UInt16 offset, const std::v
     SIM_EFILE_UPDATE_RESULT_t r{SIMACCESS_SUCCESS};
     CardFile* f = Find(efile);
     if (f == nullptr) {
-      r.result = SIMACCESS_NOT_FOUND;
+      r.result = Missing();
     } else if ((r.result = Allowed(f->updateAcl)) == SIMACCESS_SUCCESS) {
       size_t at = offset;
       if (recNo > 0) at = (recNo - 1) * static_cast<size_t>(f->recLen);
@@ -427,10 +504,12 @@ void Update(UInt8 clientID, UInt16 efile, int recNo, UInt16 offset, const std::v
           at = 0;
         }
       }
-      if ((recNo != 0 && data.size() != f->recLen) || at + data.size() > f->bytes.size())
+      if ((recNo != 0 && data.size() != f->recLen) || at + data.size() > f->bytes.size()) {
         r.result = SIMACCESS_OUT_OF_RANGE;
-      else
+      } else {
         std::copy(data.begin(), data.end(), f->bytes.begin() + at);
+        simnet::CardChanged();
+      }
     }
     simnet::Reply(callback, clientID, MSG_SIM_EFILE_UPDATE_RSP, &r, sizeof r);
   });
@@ -483,7 +562,7 @@ Result_t SIM_SendSeekRecordReq(UInt8 clientID, UInt16 efile, UInt16 dfile, const
     SIM_SEEK_RECORD_DATA_t d{};
     CardFile* f = Find(efile);
     if (f == nullptr || f->recLen == 0) {
-      d.result = SIMACCESS_NOT_FOUND;
+      d.result = Missing();
     } else if ((d.result = Allowed(f->readAcl)) == SIMACCESS_SUCCESS) {
       const size_t count = f->bytes.size() / f->recLen;
       for (size_t r = 0; r < count && d.data_len < SIM_SEEK_RECORD_MAX; ++r)
@@ -506,8 +585,8 @@ Result_t SIM_SendSeekRecordReq(UInt8 clientID, UInt16 efile, UInt16 dfile, const
 namespace {
 
 struct ChvRefs {
-  std::string* pin;
-  std::string* puk;
+  CardCode* pin;
+  CardCode* puk;
   UInt8* pinLeft;
   UInt8* pukLeft;
   bool* verified;
@@ -515,25 +594,29 @@ struct ChvRefs {
 
 ChvRefs Refs(CHV_t chv) {
   Card& c = C();
+  simnet::CardStore& s = c.store;
   if (chv == CHV2)
-    return {&c.cfg.pin2, &c.cfg.puk2, &c.cfg.pin2Attempts, &c.cfg.puk2Attempts, &c.pin2Verified};
-  return {&c.cfg.pin1, &c.cfg.puk1, &c.cfg.pin1Attempts, &c.cfg.puk1Attempts, &c.pin1Verified};
+    return {&s.pin2, &s.puk2, &s.cfg.pin2Attempts, &s.cfg.puk2Attempts, &c.pin2Verified};
+  return {&s.pin1, &s.puk1, &s.cfg.pin1Attempts, &s.cfg.puk1Attempts, &c.pin1Verified};
 }
 
 // Checks a PIN against the card; counts a wrong one down and blocks at 0.
+// The counter is the card's: kept before the answer goes.
 SIMAccess_t CheckPin(CHV_t chv, const char* code) {
+  if (C().out) return SIMACCESS_NO_SIM;
   ChvRefs r = Refs(chv);
   if (*r.pinLeft == 0) return SIMACCESS_BLOCKED_CHV;
+  SIMAccess_t result = SIMACCESS_INCORRECT_CHV;
   if (CodeIs(code, *r.pin)) {
     *r.pinLeft = 3;
     *r.verified = true;
-    return SIMACCESS_SUCCESS;
-  }
-  if (--*r.pinLeft == 0) {
+    result = SIMACCESS_SUCCESS;
+  } else if (--*r.pinLeft == 0) {
     *r.verified = false;
-    return SIMACCESS_BLOCKED_CHV;
+    result = SIMACCESS_BLOCKED_CHV;
   }
-  return SIMACCESS_INCORRECT_CHV;
+  simnet::CardChanged();
+  return result;
 }
 
 void AfterPin1Settled(bool wasSettled) {
@@ -562,7 +645,10 @@ Result_t SIM_SendSetChv1OnOffReq(UInt8 clientID, const char* code, Boolean on,
   std::string copy = code != nullptr ? std::string(code, strnlen(code, 16)) : std::string();
   simnet::After(kAnswerMs, [=] {
     SIMAccess_t r = CheckPin(CHV1, copy.c_str());
-    if (r == SIMACCESS_SUCCESS) C().cfg.pin1Enabled = on;
+    if (r == SIMACCESS_SUCCESS) {
+      C().store.cfg.pin1Enabled = on;
+      simnet::CardChanged();
+    }
     ReplyResult(callback, clientID, MSG_SIM_ENABLE_CHV_RSP, r);
   });
   return RESULT_OK;
@@ -577,10 +663,15 @@ Result_t SIM_SendUnblockChvReq(UInt8 clientID, CHV_t chv, const char* puk, const
     const bool was = Pin1Settled();
     ChvRefs r = Refs(chv);
     SIMAccess_t res;
-    if (*r.pukLeft == 0) {
+    bool changed = true;
+    if (C().out) {
+      res = SIMACCESS_NO_SIM;
+      changed = false;
+    } else if (*r.pukLeft == 0) {
       res = SIMACCESS_BLOCKED_PUK;
+      changed = false;
     } else if (CodeIs(p.c_str(), *r.puk) && !n.empty() && n.size() <= SIM_CHV_CODE_MAX) {
-      *r.pin = n;
+      *r.pin = simnet::MakeCardCode(n);
       *r.pinLeft = 3;
       *r.pukLeft = 10;
       *r.verified = true;
@@ -588,6 +679,7 @@ Result_t SIM_SendUnblockChvReq(UInt8 clientID, CHV_t chv, const char* puk, const
     } else {
       res = --*r.pukLeft == 0 ? SIMACCESS_BLOCKED_PUK : SIMACCESS_INCORRECT_PUK;
     }
+    if (changed) simnet::CardChanged();
     ReplyResult(callback, clientID, MSG_SIM_UNBLOCK_CHV_RSP, res);
     if (chv == CHV1) AfterPin1Settled(was);
   });
@@ -601,7 +693,10 @@ Result_t SIM_SendChangeChvReq(UInt8 clientID, CHV_t chv, const char* oldPin, con
   std::string n = newPin != nullptr ? std::string(newPin, strnlen(newPin, 16)) : std::string();
   simnet::After(kAnswerMs, [=] {
     SIMAccess_t r = CheckPin(chv, o.c_str());
-    if (r == SIMACCESS_SUCCESS) *Refs(chv).pin = n;
+    if (r == SIMACCESS_SUCCESS) {
+      *Refs(chv).pin = simnet::MakeCardCode(n);
+      simnet::CardChanged();
+    }
     ReplyResult(callback, clientID, MSG_SIM_CHANGE_CHV_RSP, r);
   });
   return RESULT_OK;
@@ -614,7 +709,10 @@ Result_t SIM_SendSetOperStateReq(UInt8 clientID, SIMOperState_t state, const cha
   simnet::After(kAnswerMs, [=] {
     SIMAccess_t r = CheckPin(CHV2, p.c_str());
     if (r == SIMACCESS_BLOCKED_CHV) r = SIMACCESS_BLOCKED_CHV2;
-    if (r == SIMACCESS_SUCCESS) C().cfg.fdn = state == SIMOPERSTATE_RESTRICTED_OPERATION;
+    if (r == SIMACCESS_SUCCESS) {
+      C().store.cfg.fdn = state == SIMOPERSTATE_RESTRICTED_OPERATION;
+      simnet::CardChanged();
+    }
     ReplyResult(callback, clientID, MSG_SIM_SET_FDN_RSP, r);
   });
   return RESULT_OK;
@@ -623,7 +721,7 @@ Result_t SIM_SendSetOperStateReq(UInt8 clientID, SIMOperState_t state, const cha
 Result_t SIM_SendRemainingPinAttemptReq(UInt8 clientID, CallbackFunc_t callback) {
   simnet::Log("SIM_SendRemainingPinAttemptReq %u", clientID);
   simnet::After(kAnswerMs, [=] {
-    const SimNetCard& c = C().cfg;
+    const SimNetCard& c = C().store.cfg;
     PIN_ATTEMPT_RESULT_t r{SIMACCESS_SUCCESS, c.pin1Attempts, c.pin2Attempts, c.puk1Attempts,
                            c.puk2Attempts};
     simnet::Reply(callback, clientID, MSG_SIM_PIN_ATTEMPT_RSP, &r, sizeof r);
@@ -635,7 +733,7 @@ Result_t SIM_SendReadSvcProvNameReq(UInt8 clientID, CallbackFunc_t callback) {
   simnet::Log("SIM_SendReadSvcProvNameReq %u", clientID);
   simnet::After(kAnswerMs, [=] {
     SIM_SVC_PROV_NAME_t s{};
-    const std::vector<UInt8>& spn = C().cfg.spn;
+    const std::vector<UInt8>& spn = C().store.cfg.spn;
     if (spn.size() < 2) {
       s.result = SIMACCESS_NOT_FOUND;
     } else {

@@ -335,6 +335,7 @@ void SMS_SendAckToNetwork(SmsMti_t msgType, SmsAckType_t ack) {
                      (ack <= SMS_ACK_PROTOCOL_ERROR ? kAckNames[ack] : "?");
   simnet::Log("SMS_SendAckToNetwork %s", line.c_str());
   Acks().push_back(line);
+  simnet::SmscAck(msgType, ack);
 }
 
 UInt8 SMS_GetSmsMaxCapacity(UInt8 /*storage*/) { return simnet::SimSmsCapacity(); }
@@ -343,7 +344,10 @@ void SMS_GetSIMSMSCapacityExceededFlag(Boolean* flag) {
   if (flag != nullptr) *flag = false;
 }
 
-void MNSMS_SMMemAvailInd() { simnet::Log("MNSMS_SMMemAvailInd"); }
+void MNSMS_SMMemAvailInd() {
+  simnet::Log("MNSMS_SMMemAvailInd");
+  simnet::SmscMemoryAvailable();
+}
 
 void SMS_SetSmsReadStatusChangeMode(UInt8 mode) {
   simnet::Log("SMS_SetSmsReadStatusChangeMode %u", static_cast<unsigned>(mode));

@@ -6,14 +6,21 @@
 // the network as the handset program runs it: registration on the home
 // network, limited service without a card (emergency calls only), calls
 // the callee rules answer, refuse as busy or never reach, the far end's
-// hang-up and the coverage that goes and comes back.
+// hang-up and the coverage that goes and comes back; the service centre,
+// which keeps each message until the phone took it (offered again after a
+// refusal, held while the phone has no room or no service); and the card
+// file that keeps the board's card (its files and codes, written as the
+// card is written, refused with its reason when damaged).
 //
-// Relies on the simulated network, its client registration and the host
-// kernel.
+// Relies on the simulated network, its client registration, the host
+// kernel and the shared scratch directory.
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "HostTools.h"
 #include "KnTestUtil.h"
 #include "simmodem/GsmText.h"
 #include "simmodem/SimModem.h"
@@ -126,10 +133,20 @@ TEST(SimNetBoardSms, LongerTextIsCutIntoPartsWithTheirHeader) {
 // ---- The network --------------------------------------------------------------------------------
 
 std::vector<std::pair<MsgType_t, Bytes>>* gMessages = nullptr;
+// What the phone answers to each short message it gets.
+std::vector<SmsAckType_t>* gAnswers = nullptr;
 
 void KeepMessage(InterTaskMsg_t* msg) {
   const UInt8* p = static_cast<const UInt8*>(msg->dataBuf);
   if (gMessages != nullptr) gMessages->push_back({msg->msgType, Bytes(p, p + msg->dataLength)});
+  if (msg->msgType == MSG_SMSPP_DELIVER_IND) {
+    SmsAckType_t a = SMS_ACK_SUCCESS;
+    if (gAnswers != nullptr && !gAnswers->empty()) {
+      a = gAnswers->front();
+      gAnswers->erase(gAnswers->begin());
+    }
+    SMS_SendAckToNetwork(SMS_DELIVER, a);
+  }
   FreeInterTaskMsg(msg);
 }
 
@@ -322,6 +339,161 @@ TEST(SimNetBoard, IncomingCallsAndMessagesOfTheFarEnd) {
   EXPECT_EQ(0, calls[1].callingInfo.c_num);
   EXPECT_EQ(2, Count(seen, MSG_SMSPP_DELIVER_IND));
   EXPECT_EQ(std::string(200, 'x') + "{end}", received);
+}
+
+// ---- The service centre -------------------------------------------------------------------------
+
+// The texts of the short messages the phone got, in order.
+std::vector<std::string> Received(const Messages& m) {
+  std::vector<std::string> out;
+  for (const auto& [type, payload] : m) {
+    if (type != MSG_SMSPP_DELIVER_IND) continue;
+    SmsSimMsg_t s;
+    std::memcpy(&s, payload.data(), sizeof s);
+    out.push_back(GsmSeptetsToText(s.text_data, s.textLen));
+  }
+  return out;
+}
+
+bool SendText(const std::string& text) {
+  std::vector<uint8_t> septets;
+  return GsmTextToSeptets(text, &septets, nullptr) &&
+         SimNetBoardSms("+447700900123", septets, kTime);
+}
+
+// The centre keeps each message until the phone took it: nothing goes to a
+// phone without service; a refusal is offered again SIMNET_SMS_RETRY_MS
+// later; after memory exceeded nothing goes until the phone says it has
+// room, then the message that waited comes first; the messages keep their
+// order throughout.
+TEST(SimNetBoard, TheServiceCentreKeepsEachMessageUntilThePhoneTookIt) {
+  Messages seen;
+  std::vector<SmsAckType_t> answers = {SMS_ACK_PROTOCOL_ERROR, SMS_ACK_SUCCESS,
+                                       SMS_ACK_MEM_EXCEEDED, SMS_ACK_SUCCESS, SMS_ACK_SUCCESS};
+  gMessages = &seen;
+  gAnswers = &answers;
+  std::vector<std::vector<std::string>> at;
+  RunInKernel([&] {
+    SYS_RegisterForMSEvent(KeepMessage, 0);
+    SimNetStartBoard();
+    EXPECT_TRUE(SendText("one"));
+    EXPECT_TRUE(SendText("two"));
+    SleepMs(600);
+    at.push_back(Received(seen));  // no service yet
+    SYS_ProcessPowerUpReq();
+    SleepMs(1100);
+    at.push_back(Received(seen));  // registered: the first, refused
+    SleepMs(SIMNET_SMS_RETRY_MS + 500);
+    at.push_back(Received(seen));  // offered again and taken; the next: no room
+    SleepMs(20000);
+    at.push_back(Received(seen));  // nothing while there is no room
+    EXPECT_TRUE(SendText("three"));
+    SleepMs(1000);
+    MNSMS_SMMemAvailInd();
+    SleepMs(1000);
+    at.push_back(Received(seen));
+  });
+  gMessages = nullptr;
+  gAnswers = nullptr;
+  using V = std::vector<std::string>;
+  ASSERT_EQ(5u, at.size());
+  EXPECT_EQ(V{}, at[0]);
+  EXPECT_EQ(V{"one"}, at[1]);
+  EXPECT_EQ((V{"one", "one", "two"}), at[2]);
+  EXPECT_EQ((V{"one", "one", "two"}), at[3]);
+  EXPECT_EQ((V{"one", "one", "two", "two", "three"}), at[4]);
+}
+
+// ---- The card file ------------------------------------------------------------------------------
+
+SIMAccess_t gWritten = SIMACCESS_INVALID;
+void Written(InterTaskMsg_t* msg) {
+  SIM_SMS_UPDATE_RESULT_t r;
+  std::memcpy(&r, msg->dataBuf, sizeof r);
+  gWritten = r.result;
+  FreeInterTaskMsg(msg);
+}
+
+void Ignore(InterTaskMsg_t* msg) { FreeInterTaskMsg(msg); }
+
+std::string Contents(const std::string& path) {
+  const std::vector<unsigned char> b = hosttools::ReadHostFile(path);
+  return std::string(b.begin(), b.end());
+}
+
+// A fresh board's card is written to its file at the start; a message
+// record written and a wrong PIN counted reach the file before they are
+// answered, and the card the file holds is the card of the next start. The
+// codes are not in the file; an unfinished write left beside it is dropped.
+TEST(SimNetBoardCard, TheBoardsCardIsKeptInItsFile) {
+  hosttools::TempDir tmp("simcard");
+  const std::string path = tmp.Path("sim.bin");
+  std::string why;
+  ASSERT_TRUE(SimNetBoardOpenCard(path, &why)) << why;
+  EXPECT_TRUE(hosttools::ReadHostFile(path).empty());
+  SIMSMSMesg_t m{};
+  m.status = SIMSMSMESGSTATUS_UNREAD;
+  std::memset(m.mesg_data, 0xFF, sizeof m.mesg_data);
+  std::memcpy(m.mesg_data, "\x01\x02\x03", 3);
+  std::string kept;
+  SIMSMSMesg_t back{};
+  UInt8 capacity = 0, attempts = 0;
+  RunInKernel([&] {
+    SYS_RegisterForMSEvent(Ignore, 0);
+    SimNetStartBoard();
+    EXPECT_FALSE(Contents(path).empty());
+    SleepMs(600);
+    EXPECT_EQ(RESULT_OK, SIM_SendWriteSmsReq(1, 4, 0, &m, Written));
+    SIM_SendVerifyChvReq(1, CHV1, "9999", Ignore);
+    SleepMs(200);
+    kept = Contents(path);
+    // The next start, after a write cut off before its rename.
+    std::ofstream(path + "~") << "half a card";
+    ASSERT_TRUE(SimNetBoardOpenCard(path, &why)) << why;
+    EXPECT_TRUE(hosttools::ReadHostFile(path + "~").empty());
+    SimNetStartBoard();
+    back = SimNetSimSmsRecord(4);
+    capacity = SMS_GetSmsMaxCapacity(0);
+    attempts = SimNetPin1AttemptsLeft();
+  });
+  EXPECT_EQ(SIMACCESS_SUCCESS, gWritten);
+  EXPECT_EQ(std::string::npos, kept.find("1234")) << "PIN1";
+  EXPECT_EQ(std::string::npos, kept.find("12345678")) << "PUK1";
+  EXPECT_EQ(SIMSMSMESGSTATUS_UNREAD, back.status);
+  EXPECT_EQ(0, std::memcmp(m.mesg_data, back.mesg_data, sizeof m.mesg_data));
+  EXPECT_EQ(SIMNET_BOARD_SMS_RECORDS, capacity);
+  EXPECT_EQ(2, attempts);
+  EXPECT_EQ(kept, Contents(path));
+}
+
+// A file that is not a sound card file is refused with its reason and left
+// as it is: another file, one cut short, one with a byte changed.
+TEST(SimNetBoardCard, ADamagedCardFileIsRefusedWithItsReason) {
+  hosttools::TempDir tmp("simcard");
+  const std::string path = tmp.Path("sim.bin");
+  std::string why;
+  ASSERT_TRUE(SimNetBoardOpenCard(path, &why)) << why;
+  RunInKernel([] { SimNetStartBoard(); });
+  const std::string good = Contents(path);
+  ASSERT_GT(good.size(), 100u);
+  struct Case {
+    std::string bytes;
+    const char* reason;
+  };
+  std::string changed = good;
+  changed[good.size() / 2] = static_cast<char>(changed[good.size() / 2] ^ 0x10);
+  const Case cases[] = {
+      {"[nand]\n", "it is not a SIM card file"},
+      {good.substr(0, good.size() - 9), "it is cut short or has grown"},
+      {changed, "its checksum does not match its contents (it is damaged)"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    why.clear();
+    EXPECT_FALSE(SimNetBoardOpenCard(path, &why));
+    EXPECT_EQ(0u, why.find(c.reason)) << why;
+    EXPECT_EQ(c.bytes, Contents(path));
+  }
 }
 
 }  // namespace simnetboard

@@ -4,17 +4,28 @@
 // them.
 //
 // The board's network (SimNetStartBoard): one home network in radio range,
-// serving, named SIMNET_BOARD_NETWORK_NAME; a SIM card of that network in
-// the slot, without a PIN, with SIMNET_BOARD_SMS_RECORDS message records
-// and 112 as its emergency number, detected 500 ms after the start; full
-// signal. Without a card in the slot the phone registers with limited
-// service and the network takes emergency calls only; without coverage it
+// serving, named SIMNET_BOARD_NETWORK_NAME; the board's SIM card in the
+// slot, detected 500 ms after the start; full signal. The card is kept in
+// the board's card file (SimNetBoardOpenCard), written as the card is
+// written, so the card of every power-on is the card the last run left; a
+// board without one gets a card of that network, without a PIN, with
+// SIMNET_BOARD_SMS_RECORDS message records and 112 as its emergency
+// number. A card taken out and put back is that same card. Without a card in the slot the phone
+// registers with limited service and the network takes emergency calls only; without coverage it
 // registers nowhere and takes no call. A dialled number alerts 1 s after
 // dialling and is answered SIMNET_BOARD_ANSWER_MS after that, unless a
 // callee rule says otherwise: busy (released with user busy, cause 17),
 // no answer (alerts, then released with alerting no answer, cause 19, after
 // 30 s), unreachable (released with destination out of order, cause 27,
 // after 2 s), or answered after another delay.
+//
+// Short messages go through the network's service centre, which keeps each
+// until the phone has acknowledged it: it delivers one unit at a time while
+// the phone has full service, the next SIMNET_SMS_GAP_MS after the phone
+// took the last; a unit the phone refuses, or does not answer within
+// SIMNET_SMS_ANSWER_MS, is offered again SIMNET_SMS_RETRY_MS later; after
+// the phone said its memory is exceeded, the centre waits until the phone
+// says it has room again (MNSMS_SMMemAvailInd), then goes on.
 //
 // The steps may come from interrupt context (a scripted step is an
 // injected interrupt): each only schedules its work on the model's task,
@@ -33,6 +44,9 @@ constexpr const char* SIMNET_BOARD_MCCMNC = "00101";
 constexpr const char* SIMNET_BOARD_NETWORK_NAME = "Host Network";
 constexpr UInt8 SIMNET_BOARD_SMS_RECORDS = 10;
 constexpr UInt32 SIMNET_BOARD_ANSWER_MS = 2000;
+constexpr UInt32 SIMNET_SMS_GAP_MS = 200;
+constexpr UInt32 SIMNET_SMS_ANSWER_MS = 30000;
+constexpr UInt32 SIMNET_SMS_RETRY_MS = 5000;
 // The service centre the network's short messages come through.
 constexpr const char* SIMNET_BOARD_SERVICE_CENTRE = "+99900000000";
 // Parts of a concatenated message at most, and the septets of one message
@@ -41,6 +55,12 @@ constexpr int SIMNET_SMS_PARTS_MAX = 8;
 constexpr size_t SIMNET_SMS_SEPTETS = 160;
 constexpr size_t SIMNET_SMS_PART_SEPTETS = 153;
 
+// Reads and checks the board's card file `path` (before SimNetStartBoard,
+// which puts its card into the slot and writes it from then on): TRUE when
+// it holds a sound card or does not exist yet; FALSE, with the reason, when
+// it cannot be read or is damaged, and then it is left as it is. An
+// unfinished write that a run ended in the middle of is dropped.
+bool SimNetBoardOpenCard(const std::string& path, std::string* why);
 // Sets the model up as the board's network (above) and starts its task.
 // From a task, before the baseband's clients start.
 void SimNetStartBoard();
@@ -66,8 +86,8 @@ struct SimNetTime {
 // A short message from `originator` ("+" and digits) of GSM 7-bit text:
 // one SMS-DELIVER (TS 23.040) of at most 160 septets, or the parts of a
 // concatenated message of at most 153 septets each (an escape pair never
-// split), 200 ms apart, each through the service centre; the baseband
-// stores none of them itself. FALSE (nothing sent) for an empty text, more
+// split), each through the service centre (above); the baseband stores
+// none of them itself. FALSE (nothing sent) for an empty text, more
 // than SIMNET_SMS_PARTS_MAX parts or an originator that is not a number.
 bool SimNetBoardSms(const std::string& originator, const std::vector<uint8_t>& septets,
                     const SimNetTime& time);
