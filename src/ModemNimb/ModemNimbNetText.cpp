@@ -5,6 +5,14 @@
 // and push messages, the cache of the SIM's received messages, the memory
 // state, the cell broadcast settings and the broadcast pages.
 //
+// A message is acknowledged only once it is kept: on the SIM (when the card
+// confirms the write) or by the service. A message the phone cannot tell
+// where to keep yet (the card not settled, or its records still being
+// read) is refused with a temporary cause, and the network offers it again;
+// a message for which there is no room is refused as memory exceeded,
+// reported full to the service, and the network is told once when room
+// comes back (a freed record, a card read with free records).
+//
 // Everything a message carries is outside input: text lengths, header
 // elements, addresses, time stamps, record numbers and page octet counts
 // are bounded by the payload and by the records they are copied into; a
@@ -20,6 +28,7 @@
 
 #include "MemMgr.h"
 #include "ModemNimb.h"
+#include "ModemNimbSim.h"
 #include "ModemNimbSimDevice.h"
 #include "OemTapiNetText.h"
 #include "TimeMgr.h"
@@ -144,6 +153,31 @@ void Ack(SmsMti_t type, SmsAckType_t ack) { SMS_SendAckToNetwork(type, ack); }
 
 void MemoryFull() { OemTapiNetTextMemoryStatusInd(gv_hNetText, TAPI_NETTEXT_MEMORY_STATUS_FULL); }
 
+// No room for the message: the network is told so, and keeps it until the
+// phone says it has room again (which it then says once); the service
+// hears that the stores are full.
+void RefuseMemoryExceeded(SmsMti_t type) {
+  Ack(type, SMS_ACK_MEM_EXCEEDED);
+  gSimAndPhoneFull = TRUE;
+  MemoryFull();
+}
+
+// Whether the phone can tell now where a received message is to be kept:
+// the card is settled (ready, or none, blocked or failed) and, for a card
+// that keeps messages, its records have been read.
+bool StoreSettled(BOOL simSms) {
+  switch (bmSimVar.bmSimState) {
+    case BM_NO_SIM:
+    case BM_SIM_BLOCKED:
+    case BM_SIM_CARD_ERR:
+      return true;
+    case BM_SIM_READY:
+      return !simSms || (OemSmsData != nullptr && bSmsReadComplete);
+    default:
+      return false;
+  }
+}
+
 // The user-data header elements of a received message, when its pointer
 // lies inside the record's own transfer unit.
 void CopyHeader(const SmsSimMsg_t* m, TapiNetText* t) {
@@ -196,6 +230,11 @@ void RequestNext(UINT16 next) {
   gSmsReadCursor = next;
   if (next >= max_rec_no) {
     bSmsReadComplete = TRUE;
+    // The records are known now: a network told that memory was exceeded
+    // hears that there is room, when there is.
+    bool room = false;
+    for (UINT16 i = 0; i < max_rec_no && !room; ++i) room = Entry(i)[0] == 0;
+    if (room) __ModemNimbNetTextSMSCombinedMemAvail(TRUE);
     return;
   }
   if (!bSmsReadComplete) SIM_SendReadSmsReq(vaziZez_client_id, next, SimAccessCb);
@@ -447,6 +486,12 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
   BOOL simSms = ModemNimbSimIsSmsStorageOffered();
   UINT8 c = rx.codingScheme.MsgClass;
   bool none = c == kClassNone;
+  // Before the phone can tell where to keep it: a temporary refusal (class
+  // 0 is shown, not kept).
+  if (c != 0 && !StoreSettled(simSms)) {
+    SysDebugPrintf(MODEMNIMB_DEBUG, "BdModemNimbSmsPpDeliverInd: the SIM is not read yet\n");
+    return Ack(SMS_DELIVER, SMS_ACK_PROTOCOL_ERROR), TRUE;
+  }
   // Immediate refusals.
   if (c == 2 && !simSms) return Ack(SMS_DELIVER, SMS_ACK_PROTOCOL_ERROR), TRUE;
   if (c == 2 && mem == SMS_MEM_SIM_FULL) {
@@ -455,15 +500,11 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
     return TRUE;
   }
   if ((c == 1 || c == 3 || none) && !simSms && mem == SMS_MEM_PHONE_FULL)
-    return Ack(SMS_DELIVER, SMS_ACK_MEM_EXCEEDED), TRUE;
+    return RefuseMemoryExceeded(SMS_DELIVER), TRUE;
   // Acknowledgement now, or once the SIM holds the message.
   bool acked = false;
   if (mem == SMS_MEM_BOTH_FULL) {
-    if (c != 0) {
-      Ack(SMS_DELIVER, SMS_ACK_MEM_EXCEEDED);
-      MemoryFull();
-      return TRUE;
-    }
+    if (c != 0) return RefuseMemoryExceeded(SMS_DELIVER), TRUE;
     acked = true;
   } else if (c == 1 || c == 3) {
     acked = mem != SMS_MEM_PHONE_FULL;
@@ -537,7 +578,7 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
         replacement = true;  // a phone message now
       }
     } else if (mem == SMS_MEM_BOTH_FULL) {
-      Ack(SMS_DELIVER, SMS_ACK_MEM_EXCEEDED);
+      RefuseMemoryExceeded(SMS_DELIVER);
       end = true;
     } else {
       t->msgType = TAPI_NETTEXT_MSG_RCV_MSG_SIM;
@@ -577,7 +618,7 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
     } else if (!acked) {
       // Both stores full: refused, unless it was accepted above (a class 0
       // message, which needs no store).
-      Ack(SMS_DELIVER, SMS_ACK_MEM_EXCEEDED);
+      RefuseMemoryExceeded(SMS_DELIVER);
       end = true;
     }
   }
@@ -585,12 +626,6 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
     MemFreeTraceMultiHeap(t, __FILE__, __LINE__);
     return TRUE;
   }
-  // A message that goes up with no SIM write left to confirm it (the
-  // baseband stored it, or no SIM record was free and it became a phone
-  // message) is acknowledged now; the network would send it again
-  // otherwise.
-  if (!acked && !writePending) Ack(SMS_DELIVER, SMS_ACK_SUCCESS);
-
   if (Waiting(h.dcs.codingGroupType)) h.dcs.classType = TAPI_NETTEXT_CLASS_NONE;
   h.dcs.bMsgClassSet = h.dcs.classType != TAPI_NETTEXT_CLASS_NONE;
   FillAddress(&h.scAddress, rx.ServCenterAddress);
@@ -600,7 +635,14 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
   h.priority = 0;
   h.tmTime = __ModemNimbSmsAbsolutet2time_t(&rx.srvCenterTime.absolute);
   h.scTimeZone = rx.srvCenterTime.absolute.time_zone;
-  OemTapiNetTextIncom(t);
+  const bool storedByBaseband = m->rec_no != 0xFFFF;
+  const BOOL kept = OemTapiNetTextIncom(t);
+  // A message that goes up with no SIM write left to confirm it (the
+  // baseband stored it, or it became a phone message) is acknowledged once
+  // it is kept; one the service did not take is refused for now, and the
+  // network offers it again.
+  if (!acked && !writePending)
+    Ack(SMS_DELIVER, kept || storedByBaseband ? SMS_ACK_SUCCESS : SMS_ACK_PROTOCOL_ERROR);
   MemFreeTraceMultiHeap(t, __FILE__, __LINE__);
   return TRUE;
 }
@@ -608,11 +650,8 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSmsSrReportInd(InterTaskMsg_t* msg) {
   const SmsSimMsg_t* m = Payload<SmsSimMsg_t>(msg, "BdModemNimbSmsSrReportInd");
   if (m == nullptr) return TRUE;
-  if (__ModemNimbNetTextCheckSmsMemoryStatus() == SMS_MEM_BOTH_FULL) {
-    Ack(SMS_STATUS_REPORT, SMS_ACK_MEM_EXCEEDED);
-    MemoryFull();
-    return TRUE;
-  }
+  if (__ModemNimbNetTextCheckSmsMemoryStatus() == SMS_MEM_BOTH_FULL)
+    return RefuseMemoryExceeded(SMS_STATUS_REPORT), TRUE;
   Ack(SMS_STATUS_REPORT, SMS_ACK_SUCCESS);
   const SmsSrParam_t& sr = m->msgParam.sr;
   TapiNetText* t = NewNetText();

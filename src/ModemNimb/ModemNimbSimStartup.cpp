@@ -54,12 +54,26 @@ void OpenFailure(HSIM h, UINT8 type, UINT8 status) {
   Confirm(h, type, status, static_cast<UINT8>(type + 24), nullptr, 0);
 }
 
+// No card: what a card read before left is of no card now, so the next
+// card starts its stages afresh.
 void NoSimHandle() {
   if (bmSimVar.SimOpenReceived == 1) {
     OpenFailure(bmSimVar.openHandle, SIM_EVENT_SIM_OPEN, SIM_CARD_NOT_PRESENT);
     bmSimVar.SimOpenReceived = 2;
   }
+  bmSimVar.bInitFilesRead = bmSimVar.bEccRead = 0;
   bmSimVar.bmSimState = BM_NO_SIM;
+}
+
+// A stage's answer for a card that went away while its files were read:
+// the card is not made ready. The no-SIM handling answers the waiting
+// session once (a removal the detection reported has done so already).
+bool CardWentAway() {
+  if (bmSimVar.bmSimState == BM_NO_SIM) return true;
+  if (SIM_GetPinStatus() != SIM_ABSENT_STATUS) return false;
+  SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSim :: the card went away during its read\n");
+  NoSimHandle();
+  return true;
 }
 
 void ErrorHandle() {
@@ -200,8 +214,10 @@ BOOL BdModemNimbSimPinCheckHandler(InterTaskMsg_t* msg) {
     NoSimHandle();
   } else {
     // A card found before the SIM device has started sets the adaptation
-    // up here; the device's own set-up then finds it done.
+    // up here; the device's own set-up then finds it done. A card put in
+    // after the slot was found empty is read from the start.
     OemSimInit();
+    if (bmSimVar.bmSimState == BM_NO_SIM) bmSimVar.bmSimState = BM_SIM_INIT_STATE;
     SetLanguage(d);
     StartEccRead();
   }
@@ -255,6 +271,7 @@ void ModemNimbSimHandleInitEccRsp(InterTaskMsg_t* msg, BOOL bUsim) {
       }
     }
   }
+  if (CardWentAway()) return;
   bmSimVar.bEccRead = 1;
   switch (SIM_GetPinStatus()) {
     case SIM_PIN_STATUS:
@@ -347,6 +364,7 @@ void ModemNimbSimHandleCPHSInfoRsp(InterTaskMsg_t* msg) {
     std::memcpy(bmSimVar.spn, spn, 16);
     bmSimVar.spnLen = 16;
   }
+  if (CardWentAway()) return;
   bmSimVar.bInitFilesRead = 1;
   if (bmSimVar.bEccRead) {
     if (bmSimVar.SimOpenReceived == 1) {

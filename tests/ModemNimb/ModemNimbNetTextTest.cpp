@@ -11,6 +11,7 @@
 
 #include "BootMgr.h"
 #include "ModemNimbNetText.h"
+#include "ModemNimbSim.h"
 #include "OemTapiNetText.h"
 #include "TelTestSupport.h"
 
@@ -351,6 +352,7 @@ TEST(NetTextReceive, MessageIsDecodedIntoTheServicesRecord) {
   Lines acks;
   RunInKernel([&] {
     BootTelephony();
+    TapiSvcSetInboxFull(FALSE, FALSE);  // a phone store with room
     Deliver d;
     d.dcs = 0x11;  // class 1
     SimNetDeliverSms(DeliverPdu(d), 0xFFFF, 10);
@@ -379,6 +381,7 @@ TEST(NetTextReceive, HeaderElementsAreCopiedAndTheReferenceKept) {
   Received r;
   RunInKernel([&] {
     BootTelephony();
+    TapiSvcSetInboxFull(FALSE, FALSE);  // a phone store with room
     Deliver d;
     d.dcs = 0x11;
     d.udh = {TAPI_NETTEXT_UDH_CONCAT_8,
@@ -558,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   -1,
                                   0,
                                   false,
-                                  false},
+                                  true},
                       // Class 1 with the phone full goes to the SIM instead.
                       DeliverCase{"Class1PhoneFullGoesToTheSim",
                                   0x11,
@@ -595,6 +598,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   0,
                                   false,
                                   false},
+                      // ... and with the phone full as well both are: refused
+                      // for want of memory, and the service hears it.
+                      DeliverCase{"NoClassWithoutAFreeRecordPhoneFull",
+                                  0x00,
+                                  FALSE,
+                                  TRUE,
+                                  true,
+                                  0,
+                                  {"DELIVER MEM_EXCEEDED"},
+                                  -1,
+                                  0,
+                                  false,
+                                  true},
                       DeliverCase{"Class3Accepted",
                                   0x13,
                                   FALSE,
@@ -745,6 +761,7 @@ TEST(NetTextReceive, WaitingGroupsCarryNoClass) {
   Received r;
   RunInKernel([&] {
     BootTelephony();
+    TapiSvcSetInboxFull(FALSE, FALSE);  // a phone store with room
     Deliver d;
     d.dcs = 0xC8;  // message waiting, discard, indication active, voice mail
     SimNetDeliverSms(DeliverPdu(d), 0xFFFF, 10);
@@ -952,6 +969,59 @@ TEST(NetTextMemory, AvailableMemoryIsToldToTheNetworkOnceAfterBothWereFull) {
     avail = ModemLines("MNSMS_SMMemAvailInd");
   });
   EXPECT_EQ(Lines{"MNSMS_SMMemAvailInd"}, avail);
+}
+
+// The SIM's last record taken, with no phone store: the next message is
+// refused for want of memory (nothing acknowledged that is not kept), the
+// service hears that the stores are full, and the network is told once,
+// when a record is freed, that there is room again.
+TEST(NetTextMemory, ARecordFreedAfterAMessageFoundNoneTellsTheNetworkOnce) {
+  Lines acks, memory, availBefore, avail;
+  RunInKernel([&] {
+    BootTelephony();
+    CardWithRecords(1);
+    TapiSvcSetInboxFull(FALSE, TRUE);
+    Deliver first, second;
+    second.text = "no room";
+    SimNetDeliverSms(DeliverPdu(first), 0xFFFF, 10);
+    WaitMs(300);
+    SimNetDeliverSms(DeliverPdu(second), 0xFFFF, 10);
+    WaitMs(300);
+    acks = SimNetAcks();
+    memory = MemoryIndications();
+    availBefore = ModemLines("MNSMS_SMMemAvailInd");
+    Table()->pRefreshNetTextSimMemoryProc(TAPI_NETTEXT_REFRESH_OPERATION_DELETE, 0);
+    Table()->pRefreshNetTextSimMemoryProc(TAPI_NETTEXT_REFRESH_OPERATION_DELETE, 0);
+    avail = ModemLines("MNSMS_SMMemAvailInd");
+  });
+  EXPECT_EQ((Lines{"DELIVER SUCCESS", "DELIVER MEM_EXCEEDED"}), acks);
+  EXPECT_EQ(Lines{"TapiNetTextMemoryStatusInd(0,err=0,mem=1)"}, memory);
+  EXPECT_TRUE(availBefore.empty());
+  EXPECT_EQ(Lines{"MNSMS_SMMemAvailInd"}, avail);
+}
+
+// A message that comes before the card is settled (the SIM adaptation still
+// reading it) cannot be placed yet: refused with a temporary cause, nothing
+// stored; a class 0 message, shown and not kept, is taken.
+TEST(NetTextReceive, MessageBeforeTheCardIsSettledIsRefusedForNow) {
+  Lines acks;
+  Received r;
+  RunInKernel([&] {
+    BootTelephony();
+    SetSimDevice("214", "04", true);
+    bmSimVar.bmSimState = BM_SIM_INIT_STATE;
+    Deliver plain, flash;
+    flash.dcs = 0x10;  // class 0
+    SimNetDeliverSms(DeliverPdu(plain), 0xFFFF, 10);
+    WaitMs(100);
+    r = ReceivedMessage();
+    SimNetDeliverSms(DeliverPdu(flash), 0xFFFF, 10);
+    WaitMs(100);
+    acks = SimNetAcks();
+    bmSimVar.bmSimState = BM_NO_SIM;
+  });
+  EXPECT_EQ((Lines{"DELIVER PROTOCOL_ERROR", "DELIVER SUCCESS"}), acks);
+  EXPECT_FALSE(r.stored);
 }
 
 TEST(NetTextMemory, SimRefreshReadsAddsAndDeletesRecords) {

@@ -3,7 +3,8 @@
 // the card path of requests, reads answered locally (over-long reads, the
 // operator PLMN list), the fixed-dialling digit cache and the data-call
 // check, PLMN coding and selector decoding, the start-up's IMSI layout and
-// language choice, and the pending table's bound.
+// language choice, a card taken out while it is read, and the pending
+// table's bound.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -288,6 +289,38 @@ TEST(ModemNimbSim, ACardDetectedBeforeTheDeviceSetsTheAdaptationUp) {
     WaitMs(600);
     EXPECT_NE(nullptr, gpOemSimCallbackFunc);
     EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+  });
+}
+
+// A card taken out while its files are read is not made ready: the waiting
+// open is refused at once (card not present) and later ones too; a card put
+// in then is read from the start and confirms the open that waits.
+TEST(ModemNimbSim, ACardTakenOutDuringItsReadIsNotMadeReady) {
+  RunInKernel([] {
+    const SimNetCard card = OpenCard();
+    BootAdaptation(&card, false);
+    constexpr HSIM kShell = 5;
+    ModemNimbSimOpenRequest({kShell, OEM_SIM_API_ID_SIM_OPEN, 0});
+    SimNetInsertCard(10);
+    WaitMs(100);  // detected, its emergency codes read
+    SimNetRemoveCard(1);
+    WaitMs(600);  // past the time its cached files would have been read
+    EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(kShell, gCnf[0].h);
+    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
+    EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+    ModemNimbSimOpenRequest({kShell, OEM_SIM_API_ID_SIM_OPEN, 0});
+    ASSERT_EQ(2u, gCnf.size());
+    EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[1].status);
+    SimNetSetCard(card);
+    SimNetInsertCard(10);
+    WaitMs(600);
+    EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    ASSERT_EQ(3u, gCnf.size());
+    EXPECT_EQ(kShell, gCnf[2].h);
+    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[2].type);
+    EXPECT_EQ(SIM_OK, gCnf[2].status);
   });
 }
 
