@@ -23,6 +23,8 @@
 //   a card put in has been read; when the registration falls from full
 //   service to emergency calls only (a card taken out) the shell asks
 //   again, counting the phone as one without a card until the answer comes.
+//   The same holds for a first registration with emergency calls only: a
+//   card taken out before the phone registered is not counted either.
 //   The network's registration
 //   and signal reports become the phone status's service, roaming and
 //   signal items, and the indicator bar shows them; it follows a change of
@@ -230,7 +232,7 @@ void TakeRegistration(const TapiNetworkInfo& info) {
   PhsSetStatus(PS_ROAMING, info.bRoaming ? 1 : 0);
   const TapiServiceLevel was = gPsh.serviceLevel;
   gPsh.serviceLevel = info.serviceLevel;
-  if (was == TAPI_SERVICE_LEVEL_FULL && info.serviceLevel == TAPI_SERVICE_LEVEL_EMERGENCY)
+  if (was != TAPI_SERVICE_LEVEL_EMERGENCY && info.serviceLevel == TAPI_SERVICE_LEVEL_EMERGENCY)
     AskSimAgain();
   WsIndicateMainPhoneStatus(SCREEN_0, PS_SVCTYPE);
   WsIndicateMainPhoneStatus(SCREEN_0, PS_ROAMING);
@@ -276,10 +278,10 @@ void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
   gPsh.bNetworkStarted = TapiServiceStartNetwork();
 }
 
-// The registration fell from full service to emergency calls only, as it
-// does when the card is taken out: until the SIM device answers the
-// session opened again, the phone counts as one without a card (a card
-// still there answers at once).
+// The registration came down to emergency calls only, as it does when the
+// card is taken out (before or after the phone registered with it): until
+// the SIM device answers the session opened again, the phone counts as one
+// without a card (a card still there answers at once).
 void AskSimAgain() {
   if (gPsh.hSim == INVALID_HOBJ || gPsh.bWaitingForCard || NoSim()) return;
   gPsh.bWaitingForCard = TRUE;

@@ -33,6 +33,16 @@ TapiConfigState gConfigState;
 
 constexpr INT32 kNoCallNo = -2;  // a context whose call number is not set yet
 
+// No broadcast channel is wanted; the setting is what makes the
+// short-message side read the SIM's message records, which it needs to
+// store a received message on the card.
+void ApplyBroadcastSettings() {
+  TapiNetTextCBSetting cb;
+  std::memset(&cb, 0, sizeof cb);
+  cb.lang = TAPI_NETTEXT_CBS_LANG_UNSPECIFIED;
+  gFuncTable.pSetNetTextCBSettingProc(&cb);
+}
+
 }  // namespace
 
 namespace telsvc {
@@ -118,14 +128,15 @@ BOOL TapiServiceStartNetwork() {
   info.subscriptionMode = TAPI_NETWORK_SUBSCRIP_AVAILABLE;
   info.offlineMode = TAPI_NETWORK_OFFLINE_MODE_OFF;
   t.pStartupNetworkProc(&info);
-  // No broadcast channel is wanted; the setting is what makes the
-  // short-message side read the SIM's message records, which it needs to
-  // store a received message on the card.
-  TapiNetTextCBSetting cb;
-  std::memset(&cb, 0, sizeof cb);
-  cb.lang = TAPI_NETTEXT_CBS_LANG_UNSPECIFIED;
-  t.pSetNetTextCBSettingProc(&cb);
+  ApplyBroadcastSettings();
   return TRUE;
+}
+
+BOOL TapiServiceSimReady() {
+  const BOOL ready = gFuncTable.pSetNetTextCBSettingProc != nullptr;
+  Record("TapiServiceSimReady", nullptr, 0, "%d", ready);
+  if (ready) ApplyBroadcastSettings();
+  return ready;
 }
 
 TapiFuncTable* TapiGetFuncTable() { return &gFuncTable; }

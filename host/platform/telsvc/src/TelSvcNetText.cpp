@@ -5,6 +5,16 @@
 // the broadcast page collector and assembler, the coding-scheme encoder and
 // the state of the message stores.
 //
+// The stores: a message kept on the SIM is held here with its record of
+// the card (the record the short-message adaptation wrote it to, or the one
+// the SIM inbox read it from at start); the SIM's store is full when each
+// of the card's records holds one. The phone has no store of its own in
+// this image (the messaging service that keeps one on flash is not part of
+// it): the phone's store counts as full, so every message to keep goes to
+// the SIM. Deleting a message frees its record in the adaptation's view
+// (the SIM inbox has freed it on the card) and tells the port that there is
+// room again.
+//
 // Broadcast assembly: pages are collected per message, a message being its
 // identifier with its serial number (geographical scope, message code,
 // update number). A message is complete when every page from 1 to its page
@@ -43,12 +53,49 @@ struct Partial {
   TapiNetTextCBPage pages[kPagesMax];
 };
 
+// A stored message and the SIM record that holds it (-1: none).
+struct Stored {
+  TapiNetText msg;
+  INT32 simRecord;
+};
+
 std::mutex gStoreLock;
-std::vector<TapiNetText>* gStored;
+std::vector<Stored>* gStored;
 std::vector<TapiNetTextCBMsg>* gStoredCb;
 HNetText gNextHandle = 1;
+INT32 gSimRecords = 0;  // the card's message records, 0 while unknown
+// Answers a test has set for the memory state, else the stores' own.
+bool gInboxOverridden = false;
 BOOL gSimFull = FALSE, gPhoneFull = FALSE;
 TapiSvcNetTextSettings gSettings;
+
+std::vector<Stored>& StoreOf() {
+  if (gStored == nullptr) gStored = new std::vector<Stored>();
+  return *gStored;
+}
+
+// Stores a message (under the lock); its handle, or -1 when the store is
+// full. A message for a SIM record that holds one already replaces it.
+HNetText StoreLocked(const TapiNetText& m, INT32 simRecord) {
+  std::vector<Stored>& st = StoreOf();
+  if (simRecord >= 0)
+    for (auto it = st.begin(); it != st.end(); ++it)
+      if (it->simRecord == simRecord) {
+        st.erase(it);
+        break;
+      }
+  if (st.size() >= static_cast<size_t>(TAPI_NETTEXT_STORE_MAX)) return -1;
+  const HNetText h = gNextHandle++;
+  st.push_back(Stored{m, simRecord});
+  st.back().msg.hNetText = h;
+  return h;
+}
+
+Stored* FindLocked(HNetText h) {
+  for (Stored& m : StoreOf())
+    if (m.msg.hNetText == h) return &m;
+  return nullptr;
+}
 
 Partial gPartial[kPartialMax];
 CbKey gCompleted[kCompletedMax];
@@ -139,13 +186,11 @@ bool SameOriginator(const TapiNetText& a, const TapiNetText& b) {
 HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* p) {
   HNetText h = -1;
   if (telsvc::ResultOf("TapiAddNetText")) {
+    // A SIM message comes with its record's handle (the record plus 1).
+    const INT32 record =
+        msgType == TAPI_NETTEXT_MSG_RCV_MSG_SIM && p->hNetText >= 1 ? p->hNetText - 1 : -1;
     std::lock_guard<std::mutex> lk(gStoreLock);
-    if (gStored == nullptr) gStored = new std::vector<TapiNetText>();
-    if (gStored->size() < static_cast<size_t>(TAPI_NETTEXT_STORE_MAX)) {
-      h = gNextHandle++;
-      gStored->push_back(*p);
-      gStored->back().hNetText = h;
-    }
+    h = StoreLocked(*p, record);
   }
   Record("TapiAddNetText", p, sizeof *p, "%u,len=%u,handle=%d", static_cast<unsigned>(msgType),
          static_cast<unsigned>(p->msgLength), static_cast<int>(h));
@@ -184,8 +229,13 @@ BOOL TapiNetTextSendCallback(_TapiCallContext* ctx) {
   return Deliver("TapiNetTextSendCallback", ctx, nullptr, 0);
 }
 
+// The stores are full (or have room again): the clients of received
+// messages hear it, param1 the memory state.
 BOOL TapiNetTextMemoryStatusInd(_TapiCallContext* ctx) {
-  return Deliver("TapiNetTextMemoryStatusInd", ctx, nullptr, 0);
+  const ULONG status = ctx != nullptr ? static_cast<ULONG>(ctx->netText.memStatus) : 0;
+  const BOOL r = Deliver("TapiNetTextMemoryStatusInd", ctx, nullptr, 0);
+  if (r) TapiDeliverEvent(TAPI_NETTEXT_SMS, TAPI_EVENT_NETTEXT_MEMORY_STATUS_IND, status, 0);
+  return r;
 }
 
 BOOL TapiNetTextConnectDTCCnf(TapiNetTextDtcResult result) {
@@ -339,19 +389,109 @@ BOOL TapiEncodeNetTextDCS(UINT8* pOctet, const TapiNetTextCodingScheme* d) {
 }
 
 BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull) {
-  if (pbSimFull != nullptr) *pbSimFull = gSimFull;
-  if (pbPhoneFull != nullptr) *pbPhoneFull = gPhoneFull;
+  BOOL sim = gSimFull, phone = gPhoneFull;
+  if (!gInboxOverridden) {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    INT32 used = 0;
+    for (const Stored& m : StoreOf()) used += m.simRecord >= 0 ? 1 : 0;
+    sim = gSimRecords > 0 && used >= gSimRecords;
+    phone = TRUE;  // no phone store of its own (see the top of the file)
+  }
+  if (pbSimFull != nullptr) *pbSimFull = sim;
+  if (pbPhoneFull != nullptr) *pbPhoneFull = phone;
   return TRUE;
 }
 
 void TapiSvcSetInboxFull(BOOL bSimFull, BOOL bPhoneFull) {
+  gInboxOverridden = true;
   gSimFull = bSimFull;
   gPhoneFull = bPhoneFull;
 }
 
+void TapiSvcSetSimMessageRecords(INT32 records) {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  gSimRecords = records > 0 ? records : 0;
+}
+
+HNetText TapiSvcAddSimMessage(INT32 record, const TapiNetText& msg) {
+  if (record < 0) return -1;
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  return StoreLocked(msg, record);
+}
+
+void TapiSvcForgetSimMessages() {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  std::vector<Stored>& st = StoreOf();
+  for (auto it = st.begin(); it != st.end();) it = it->simRecord >= 0 ? st.erase(it) : it + 1;
+  gSimRecords = 0;
+}
+
+INT32 TapiSvcSimRecordOf(HNetText hNetText) {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  const Stored* m = FindLocked(hNetText);
+  return m != nullptr ? m->simRecord : -1;
+}
+
 std::vector<TapiNetText> TapiSvcStoredNetTexts() {
   std::lock_guard<std::mutex> lk(gStoreLock);
-  return gStored != nullptr ? *gStored : std::vector<TapiNetText>();
+  std::vector<TapiNetText> out;
+  for (const Stored& m : StoreOf()) out.push_back(m.msg);
+  return out;
+}
+
+INT32 TapiGetNetTextHandles(HNetText* pHandles, INT32 max) {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  INT32 n = 0;
+  for (const Stored& m : StoreOf()) {
+    if (ClassOf(m.msg.msgType) != TAPI_NETTEXT_SMS) continue;
+    if (pHandles != nullptr && n < max) pHandles[n] = m.msg.hNetText;
+    ++n;
+  }
+  return n;
+}
+
+BOOL TapiSetNetTextStatus(HNetText hNetText, UINT8 msgStatus) {
+  BOOL found = FALSE;
+  {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    if (Stored* m = FindLocked(hNetText)) {
+      m->msg.header.msgStatus = static_cast<TapiNetTextStatusType>(msgStatus);
+      found = TRUE;
+    }
+  }
+  Record("TapiSetNetTextStatus", nullptr, 0, "%d,%u", static_cast<int>(hNetText),
+         static_cast<unsigned>(msgStatus));
+  if (found && msgStatus == TAPI_NETTEXT_STATUS_READ)
+    TapiDeliverEvent(TAPI_NETTEXT_SMS, TAPI_EVENT_NETTEXT_READ, static_cast<ULONG>(hNetText), 0);
+  return found;
+}
+
+BOOL TapiDeleteNetText(HNetText hNetText) {
+  INT32 record = -1;
+  BOOL found = FALSE;
+  {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    std::vector<Stored>& st = StoreOf();
+    for (auto it = st.begin(); it != st.end(); ++it)
+      if (it->msg.hNetText == hNetText) {
+        record = it->simRecord;
+        st.erase(it);
+        found = TRUE;
+        break;
+      }
+  }
+  Record("TapiDeleteNetText", nullptr, 0, "%d,record=%d", static_cast<int>(hNetText),
+         static_cast<int>(record));
+  if (!found) return FALSE;
+  // The adaptation's view of the card, and the network when it waits for
+  // room: told through the port.
+  const TapiFuncTable* t = TapiGetFuncTable();
+  if (record >= 0 && t->pRefreshNetTextSimMemoryProc != nullptr)
+    t->pRefreshNetTextSimMemoryProc(TAPI_NETTEXT_REFRESH_OPERATION_DELETE, record);
+  else if (record < 0 && t->pSetNetTextMemoryAvailableProc != nullptr)
+    t->pSetNetTextMemoryAvailableProc(TRUE);
+  TapiDeliverEvent(TAPI_NETTEXT_SMS, TAPI_EVENT_NETTEXT_DELETE, static_cast<ULONG>(hNetText), 0);
+  return TRUE;
 }
 
 std::vector<TapiNetTextCBMsg> TapiSvcStoredCBMsgs() {
@@ -368,14 +508,10 @@ BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetTe
   BOOL found = FALSE;
   if (pNetText != nullptr) {
     std::lock_guard<std::mutex> lk(gStoreLock);
-    if (gStored != nullptr) {
-      for (const TapiNetText& m : *gStored) {
-        if (m.hNetText == hNetText && m.msgType == msgType) {
-          *pNetText = m;
-          found = TRUE;
-          break;
-        }
-      }
+    const Stored* m = FindLocked(hNetText);
+    if (m != nullptr && m->msg.msgType == msgType) {
+      *pNetText = m->msg;
+      found = TRUE;
     }
   }
   Record("TapiGetNetTextInfo", nullptr, 0, "%u,%d", static_cast<unsigned>(msgType),
@@ -386,18 +522,17 @@ BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetTe
 BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole) {
   if (pWhole == nullptr) return FALSE;
   std::lock_guard<std::mutex> lk(gStoreLock);
-  if (gStored == nullptr) return FALSE;
-  const TapiNetText* m = nullptr;
-  for (const TapiNetText& k : *gStored)
-    if (k.hNetText == hNetText) m = &k;
-  if (m == nullptr) return FALSE;
+  const Stored* found = FindLocked(hNetText);
+  if (found == nullptr) return FALSE;
+  const TapiNetText* m = &found->msg;
   const TapiNetText* parts[TAPI_NETTEXT_PARTS_MAX] = {};
   Concat c{0, 1, 1};
   const bool concat = ConcatOf(*m, &c);
   if (!concat) {
     parts[0] = m;
   } else {
-    for (const TapiNetText& k : *gStored) {
+    for (const Stored& s : StoreOf()) {
+      const TapiNetText& k = s.msg;
       Concat o;
       if (!ConcatOf(k, &o) || o.ref != c.ref || o.total != c.total || !SameOriginator(k, *m))
         continue;
@@ -408,12 +543,16 @@ BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole) {
   pWhole->origAddress = m->header.origAddress;
   pWhole->alphabetType = m->header.dcs.alphabetType;
   pWhole->totalParts = c.total;
+  pWhole->msgStatus = TAPI_NETTEXT_STATUS_READ;
   for (const TapiNetText* part : parts) {
     if (part == nullptr) continue;
+    pWhole->hParts[pWhole->storedParts] = part->hNetText;
     if (pWhole->storedParts++ == 0) {
       pWhole->hFirst = part->hNetText;
       pWhole->tmTime = part->header.tmTime;
     }
+    if (part->header.msgStatus == TAPI_NETTEXT_STATUS_UNREAD)
+      pWhole->msgStatus = TAPI_NETTEXT_STATUS_UNREAD;
     const size_t n = part->msgLength < sizeof part->szData ? part->msgLength : sizeof part->szData;
     std::memcpy(pWhole->data + pWhole->length, part->szData, n);
     pWhole->length = static_cast<UINT16>(pWhole->length + n);

@@ -337,9 +337,12 @@ TEST(TelSvcRoad, MessagesAreStoredOnTheSimAndReadBackThroughTheAdaptation) {
     teltest::BootTelephony("00101");
     teltest::SetSimDevice("001", "01", true);
     SimNetSetSimSmsCapacity(4);
+    SimNetPlmn home;  // the network a message reaches the phone through
+    home.mccMnc = "00101";
+    SimNetSetServingPlmn(SimNetAddPlmn(home));
     ASSERT_TRUE(TapiServiceStartNetwork());  // reads the SIM's message records
-    teltest::WaitMs(600);
-    harness::MarkHeapBaseline();  // the started network keeps what it keeps
+    teltest::WaitMs(1200);                   // registered
+    harness::MarkHeapBaseline();             // the started network keeps what it keeps
     ASSERT_TRUE(TapiRegisterClient(TAPI_NETTEXT_SMS, Client, FALSE));
     std::vector<uint8_t> one, two;
     ASSERT_TRUE(GsmTextToSeptets("Hello", &one, nullptr));

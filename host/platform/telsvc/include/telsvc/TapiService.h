@@ -246,11 +246,27 @@ struct TapiNetTextWhole {
   UINT8 alphabetType;  // TapiNetTextAlphabetType of the parts
   UINT8 totalParts;    // parts the message has
   UINT8 storedParts;   // parts stored, at most TAPI_NETTEXT_PARTS_MAX
+  UINT8 msgStatus;     // TAPI_NETTEXT_STATUS_UNREAD while a part is unread, else READ
   HNetText hFirst;     // handle of the first part stored
-  UINT16 length;       // octets of data
+  HNetText hParts[TAPI_NETTEXT_PARTS_MAX];  // handles of the parts stored, in part order
+  UINT16 length;                            // octets of data
   UINT8 data[TAPI_NETTEXT_PARTS_MAX * TAPI_NETTEXT_DATA_SIZE];
 };
 BOOL TapiGetNetTextWhole(HNetText hNetText, TapiNetTextWhole* pWhole);
+// The handles of the stored messages of the received-message class (the
+// parts of a concatenated message each), oldest first: how many there are,
+// at most `max` of them written to pHandles.
+INT32 TapiGetNetTextHandles(HNetText* pHandles, INT32 max);
+// Sets a stored message's status (TapiNetTextStatusType); once read, the
+// clients of received messages hear TAPI_EVENT_NETTEXT_READ (param1 the
+// handle). FALSE for a handle without a message.
+BOOL TapiSetNetTextStatus(HNetText hNetText, UINT8 msgStatus);
+// Takes a stored message out of the store (its SIM record, if any, was
+// freed on the card by the one who asks): the port hears that the record
+// is free, or that the phone has room again, and the clients of received
+// messages hear TAPI_EVENT_NETTEXT_DELETE (param1 the handle). FALSE for a
+// handle without a message.
+BOOL TapiDeleteNetText(HNetText hNetText);
 // A message of the store by its handle, when it is of msgType; FALSE for
 // none (the record is then untouched) or a NULL record.
 BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetText* pNetText);

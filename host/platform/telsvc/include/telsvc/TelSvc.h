@@ -51,6 +51,21 @@ BOOL TapiServiceStart(BOOL (*portInitialize)());
 // which read the SIM's message records. FALSE when the port has not filled
 // its network and broadcast slots (the service was not started).
 BOOL TapiServiceStartNetwork();
+// A card came after the network started: the broadcast settings are given
+// again, so that the short-message side reads the records of that card.
+// FALSE when the port has no broadcast slot.
+BOOL TapiServiceSimReady();
+
+// ---- The SIM's messages -------------------------------------------------------------------------
+// What the SIM inbox (the messages read from the card at its start) tells
+// the store: the card's record count; a message read from record `record`
+// (stored as it came, the record's message replaced; its handle, or -1);
+// the card went, and its messages with it. The SIM record of a stored
+// message, -1 for none.
+void TapiSvcSetSimMessageRecords(INT32 records);
+HNetText TapiSvcAddSimMessage(INT32 record, const TapiNetText& msg);
+void TapiSvcForgetSimMessages();
+INT32 TapiSvcSimRecordOf(HNetText hNetText);
 
 // ---- The trace ----------------------------------------------------------------------------------
 struct TapiTraceEntry {
@@ -83,6 +98,9 @@ BOOL TapiTraceLastRecord(const std::string& name, T* out) {
 // Result of the event function `name` from now on (TRUE by default).
 void TapiSvcSetResult(const std::string& name, BOOL result);
 void TapiSvcSetOfflineMode(TapiOfflineMode mode);
+// The memory state SmsSvcUtilIsInboxMessageFull answers from now on,
+// instead of the stores' own (SIM full when each of its records holds a
+// message; the phone, which has no store of its own, always full).
 void TapiSvcSetInboxFull(BOOL bSimFull, BOOL bPhoneFull);
 // The short-message settings the getters answer (all zero at first).
 struct TapiSvcNetTextSettings {
