@@ -31,6 +31,11 @@
 //   is started (an originated, received or missed call with its start, end
 //   and talk time); "Call ended" stays 2 s, and the application ends: the
 //   idle screen comes back.
+// - The phone's orderly power-off (the boot manager's shutdown notice,
+//   whatever asked for it) ends a call under way, or one whose release was
+//   asked for and not yet confirmed: its release is asked for and it is
+//   logged then, ended by the power-off. Once the phone powers off, the
+//   telephony events that would end it no longer reach the application.
 //
 // What it leaves out: more than one call (waiting calls, holding, swapping,
 // conferences), DTMF, the in-call menus, speed dials, video calls, the
@@ -332,6 +337,18 @@ void Hangup() {
   if (!TapiReleaseCall(gCall.hCall)) gCall.bReleasing = FALSE;
 }
 
+// The phone powers off: a call under way (or being released) ends now,
+// released and logged, as its end would not be heard any more.
+void EndForPowerOff() {
+  if (gCall.stage == VOICE_CALL_NONE || gCall.stage == VOICE_CALL_ENDED) return;
+  if (gCall.hCall >= 0 && !gCall.bReleasing) {
+    gCall.bReleasing = TRUE;
+    TapiReleaseCall(gCall.hCall);
+  }
+  SysDebugPrintf(CALL_DBG, "VoiceCall: the phone powers off, the call ends\n");
+  Ended(TAPI_CAUSE_NORMAL, FALSE);
+}
+
 void Answer() {
   if (gCall.stage != VOICE_CALL_INCOMING || gCall.hCall < 0) return;
   TapiAnswerCall(gCall.hCall);
@@ -564,12 +581,15 @@ class CallHandler : public CMEventHandler {
     return TRUE;
   }
   // The application manager's end notifications are the end key's; at the
-  // phone's shutdown the application ends (and its call with it), as every
-  // application's group does.
+  // phone's shutdown the application ends (and its call with it, logged),
+  // as every application's group does.
   BOOL OnNotify(WmEvent* pEvent) {
     const UINT16 n = pEvent->notify.nType;
     if (n == AM_NOTIFY_END_KEY_PRESSED || n == AM_NOTIFY_END_KEY_LONGPRESSED) Hangup();
-    if (n == EM_NOTIFY_SHUTDOWN) EndApp();
+    if (n == EM_NOTIFY_SHUTDOWN) {
+      EndForPowerOff();
+      EndApp();
+    }
     return TRUE;
   }
   BOOL OnCall(WmEvent* pEvent) {
