@@ -481,6 +481,14 @@ void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
   // below is what makes it.
   FmDispatch(DLL_CREATE, 0, 0, nullptr);
   bool formatted = FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A);
+  // The image's settings tree, the customisation package's folders (the
+  // registry's factory copies, the NV defaults, the operator's files), laid
+  // on the volume below the file manager as the tool writes the image: the
+  // file manager makes no new folders at the root.
+  bool settings = formatted;
+  for (const char* d : {"/a/Settings", "/a/Settings/Default", "/a/Settings/Default/Registry",
+                        "/a/Settings/Default/NV", "/a/Settings/QVX"})
+    settings = settings && OemFmKelda4CreateDir(d, FM_PARTITION_KELDA4_A);
 
   // The marker goes only over a written main volume: without one there is
   // nothing for the first boot to set up.
@@ -491,9 +499,10 @@ void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
     std::memcpy(sector, ST_FORMAT_MARKER_TEXT, std::strlen(ST_FORMAT_MARKER_TEXT));
     marked = Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)) == FLASH_OK;
   }
-  Log("factory download: main volume %s, format marker %s", formatted ? "written" : "failed",
+  Log("factory download: main volume %s, settings folders %s, format marker %s",
+      formatted ? "written" : "failed", settings ? "written" : "not written",
       marked ? "written" : "not written");
-  gDownloadOk = !formatted || marked;
+  gDownloadOk = !formatted || (settings && marked);
   KnStop(KN_STOP_UNTIL, "factory download done");
 }
 
