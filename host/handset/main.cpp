@@ -499,9 +499,9 @@ void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
     std::memcpy(sector, ST_FORMAT_MARKER_TEXT, std::strlen(ST_FORMAT_MARKER_TEXT));
     marked = Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)) == FLASH_OK;
   }
-  Log("factory download: main volume %s, settings folders %s, format marker %s",
-      formatted ? "written" : "failed", settings ? "written" : "not written",
+  Log("factory download: main volume %s, format marker %s", formatted ? "written" : "failed",
       marked ? "written" : "not written");
+  if (formatted) Log("factory download: settings folders %s", settings ? "written" : "NOT written");
   gDownloadOk = !formatted || (settings && marked);
   KnStop(KN_STOP_UNTIL, "factory download done");
 }

@@ -313,7 +313,8 @@ TEST(HandsetCalls, EndedCallIsFoundByTheQuickSearchAcrossAPowerOff) {
   EXPECT_TRUE(Matches(board, "search", "dialler_quick_search_log"));
   const std::string second = Keys(4000, "5551") + "5500 shot search2\n";
   RunScript(board, second, 6, "2021-06-15 10:00:00");
-  // The new-message icon is not kept across the power-off; the entry is.
+  // The message, unread, is kept on the card across the power-off, and its
+  // icon with it; the entry is kept in the log.
   EXPECT_TRUE(Matches(board, "search2", "dialler_quick_search_log_after_boot"));
 
   const std::string db = ExportLogDatabase(board, tmp.Path(""));

@@ -121,12 +121,12 @@ bool GsmTextToSeptets(const std::string& utf8, std::vector<uint8_t>* septets, si
   return true;
 }
 
-std::string GsmSeptetsToText(const uint8_t* septets, size_t count) {
-  std::string s;
+std::u32string GsmSeptetsToChars(const uint8_t* septets, size_t count) {
+  std::u32string s;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t v = septets[i] & 0x7F;
     if (v != GSM_ESCAPE) {
-      PutChar(&s, kDefault[v]);
+      s.push_back(kDefault[v]);
       continue;
     }
     char32_t c = U' ';
@@ -135,7 +135,13 @@ std::string GsmSeptetsToText(const uint8_t* septets, size_t count) {
       for (const Extension& e : kExtension)
         if (e.code == code) c = e.ch;
     }
-    PutChar(&s, c);
+    s.push_back(c);
   }
+  return s;
+}
+
+std::string GsmSeptetsToText(const uint8_t* septets, size_t count) {
+  std::string s;
+  for (char32_t c : GsmSeptetsToChars(septets, count)) PutChar(&s, c);
   return s;
 }

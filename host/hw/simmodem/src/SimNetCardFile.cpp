@@ -41,8 +41,8 @@ constexpr size_t kHeader = sizeof kMagic + 4 + 4;
 constexpr size_t kMaxFileBytes = 1u << 20;
 constexpr size_t kMaxCardFiles = 256;
 
-std::string gPath;          // the board's card file; "" for none
-bool gHaveLoaded = false;   // a card was read from it
+std::string gPath;           // the board's card file; "" for none
+bool gHaveLoaded = false;    // a card was read from it
 simnet::CardStore* gLoaded;  // that card
 
 UInt32 Crc32(const UInt8* p, size_t n) {
@@ -266,8 +266,8 @@ bool DecodeCardFile(const std::vector<UInt8>& bytes, CardStore* store, std::stri
     f.bytes = r.Bytes(n);
     if (!r.Ok()) break;
     const bool records = f.type == SIM_KIT_FTYPE_LINEAR_FIXED || f.type == SIM_KIT_FTYPE_CYCLIC;
-    if ((!records && f.type != SIM_KIT_FTYPE_TRANSPARENT) || f.readAcl > 15 ||
-        f.updateAcl > 15 || (records && (f.recLen == 0 || f.bytes.size() % f.recLen != 0)) ||
+    if ((!records && f.type != SIM_KIT_FTYPE_TRANSPARENT) || f.readAcl > 15 || f.updateAcl > 15 ||
+        (records && (f.recLen == 0 || f.bytes.size() % f.recLen != 0)) ||
         (id == CARD_EF_SMS && f.recLen != CARD_SMS_RECORD) || s.files.count(id) != 0) {
       char text[64];
       std::snprintf(text, sizeof text, "its file %04X is not a sound file", id);

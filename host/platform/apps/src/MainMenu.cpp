@@ -3,8 +3,8 @@
 //
 // What it does: on its open request (MAIN_MENU_DISPATCH_OPEN) it shows a
 // main window titled "Menu" with the indicator bar, a widget list of the
-// applications of this image that do something (the dialler and the blog
-// client) and two soft keys ("Select", "Back"). Choosing a row (the list's
+// applications of this image that do something (the dialler, the blog
+// client and the messages) and two soft keys ("Select", "Back"). Choosing a row (the list's
 // selection, the left soft key, OK, ENTER or SEND) starts that application through
 // its dispatch entry and ends the menu, so that leaving the application
 // brings the idle screen back; "Back", the right soft key or CLEAR end the
@@ -50,6 +50,7 @@ struct MenuRow {
 constexpr MenuRow kRows[] = {
     {DID_DIAL, DIAL_DISPATCH_NORMAL_DIAL, u"Dialler"},
     {DID_MY_BLOG, MY_BLOG_DISPATCH_START, u"Blog"},
+    {DID_MESSENGER, MESSENGER_DISPATCH_INBOX, u"Messages"},
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 

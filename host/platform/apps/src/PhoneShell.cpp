@@ -36,7 +36,12 @@
 //   as the messaging application would do, written to the unified log as a
 //   received message (when the log's component is started) and announced
 //   on the indicator bar (its new-message icon, steady; the phone status
-//   counts the unread messages).
+//   counts the unread messages). When a card has answered, its stored
+//   messages are read into the telephony service's store (the SIM inbox),
+//   so the icon shows while any message is unread, from the power-on on;
+//   read and deleted messages count no more. The stores found full (a
+//   message refused for want of memory) show the message-full icon until a
+//   message is deleted.
 // - On the idle screen a digit, '*', '#', '+' or SEND opens the dialler
 //   through its dispatch entry with that key (DIAL_DISPATCH_INPUT_KEY), and
 //   the long press and release of a digit, '*' or '#' follow it there (the
@@ -67,6 +72,7 @@
 #include <cstring>
 
 #include "AppsLog.h"
+#include "AppsSimInbox.h"
 #include "BootMgr.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
@@ -122,7 +128,6 @@ struct PshState {
   BOOL bNetworkStarted = FALSE;
   BOOL bWaitingForCard = FALSE;  // an open is pending for a card to come
   TapiServiceLevel serviceLevel = TAPI_SERVICE_LEVEL_NONE;
-  int unreadMessages = 0;
   char szOperator[TAPI_SYSTEM_NAME_SIZE + 1] = {};
 };
 PshState gPsh;
@@ -273,9 +278,19 @@ void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
     gPsh.bWaitingForCard = TRUE;
     OpenSim();
   }
-  if (gPsh.bNetworkStarted) return;
-  SysDebugPrintf(PSH_DBG, "PhoneShell: the network starts\n");
-  gPsh.bNetworkStarted = TapiServiceStartNetwork();
+  if (!gPsh.bNetworkStarted) {
+    SysDebugPrintf(PSH_DBG, "PhoneShell: the network starts\n");
+    gPsh.bNetworkStarted = TapiServiceStartNetwork();
+  } else if (card) {
+    TapiServiceSimReady();  // the short-message side reads this card's records
+  }
+  // The card's messages, as the messaging application keeps them.
+  AsShell([card] {
+    if (card)
+      appsinbox::Load();
+    else
+      appsinbox::CardGone();
+  });
 }
 
 // The registration came down to emergency calls only, as it does when the
@@ -336,6 +351,42 @@ void LogMessage(const TapiNetTextWhole& whole) {
   MemFree(r);
 }
 
+// The unread messages of the store (whole ones, every part in), counted by
+// the phone status; the new-message icon shows while there is one, steady
+// (it does not blink, so every picture of the screen shows it), dated by
+// the last arrival.
+void ShowUnread(BOOL bArrived) {
+  HNetText handles[TAPI_NETTEXT_STORE_MAX];
+  const INT32 n = TapiGetNetTextHandles(handles, TAPI_NETTEXT_STORE_MAX);
+  TapiNetTextWhole* whole = static_cast<TapiNetTextWhole*>(MemAlloc(sizeof(TapiNetTextWhole)));
+  if (whole == nullptr) return;
+  int unread = 0;
+  for (INT32 i = 0; i < n && i < TAPI_NETTEXT_STORE_MAX; ++i)
+    if (TapiGetNetTextWhole(handles[i], whole) && whole->hFirst == handles[i] &&
+        whole->storedParts == whole->totalParts && whole->msgStatus == TAPI_NETTEXT_STATUS_UNREAD)
+      ++unread;
+  MemFree(whole);
+  PhsSetStatus(PS_MSG, unread);
+  WsIndiMsgInfo info = WsGetIndiMsgStatus();
+  if (unread == 0)
+    info.sms.time = 0;
+  else if (bArrived || info.sms.time == 0)
+    info.sms.time = TmGetTime();
+  info.blinkMsgType = PSV_MSG_NONE;
+  WsSetIndiMsgStatus(info);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG);
+}
+
+// The stores full (a message was refused for want of memory), or with room
+// again: the message-full icon.
+void ShowFull(BOOL bFull) {
+  const INT32 v = bFull ? PSV_MSG_SMS_FULL : PSV_MSG_NO_FULL;
+  if (PhsGetStatus(PS_MSG_FULL) == v) return;
+  SysDebugPrintf(PSH_DBG, "PhoneShell: message memory %s\n", bFull ? "full" : "free");
+  PhsSetStatus(PS_MSG_FULL, v);
+  WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG_FULL);
+}
+
 // A stored message: once every part of it is in, it is logged and the
 // indicator bar shows the new message.
 void TakeMessage(HNetText hNetText) {
@@ -345,14 +396,7 @@ void TakeMessage(HNetText hNetText) {
     SysDebugPrintf(PSH_DBG, "PhoneShell: message %d of %u part(s), %u octets\n", (int)hNetText,
                    (unsigned)whole->totalParts, (unsigned)whole->length);
     LogMessage(*whole);
-    PhsSetStatus(PS_MSG, ++gPsh.unreadMessages);
-    // The icon stays on from the moment the message is in (it does not
-    // blink, so every picture of the screen shows it).
-    WsIndiMsgInfo info = WsGetIndiMsgStatus();
-    info.sms.time = TmGetTime();
-    info.blinkMsgType = PSV_MSG_NONE;
-    WsSetIndiMsgStatus(info);
-    WsIndicateMainPhoneStatus(SCREEN_0, PS_MSG);
+    ShowUnread(TRUE);
   }
   MemFree(whole);
 }
@@ -533,7 +577,24 @@ class PshEventHandler : public CMEventHandler {
   }
   BOOL OnMessage(WmEvent* pEvent) {
     const TapiEvent& e = reinterpret_cast<const TapiClientEvent*>(pEvent)->tapiEvent;
-    if (e.eventType == TAPI_EVENT_NETTEXT_INCOM) TakeMessage(static_cast<HNetText>(e.param1));
+    switch (e.eventType) {
+      case TAPI_EVENT_NETTEXT_INCOM:
+        TakeMessage(static_cast<HNetText>(e.param1));
+        break;
+      case TAPI_EVENT_NETTEXT_DELETE:
+        ShowFull(FALSE);
+        ShowUnread(FALSE);
+        break;
+      case TAPI_EVENT_NETTEXT_SIM_REFRESH:
+      case TAPI_EVENT_NETTEXT_READ:
+        ShowUnread(FALSE);
+        break;
+      case TAPI_EVENT_NETTEXT_MEMORY_STATUS_IND:
+        ShowFull(e.param1 == TAPI_NETTEXT_MEMORY_STATUS_FULL);
+        break;
+      default:
+        break;
+    }
     return TRUE;
   }
 };

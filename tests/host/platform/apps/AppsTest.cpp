@@ -337,7 +337,7 @@ TEST(PhoneShell, CodesTypedInTheDiallerReachTheStandIns) {
 
 // ---- The main menu ----------------------------------------------------------------------------
 
-// The menu lists the two applications; the list's selection of a row
+// The menu lists the three applications; the list's selection of a row
 // starts that application with its open request and ends the menu; the
 // left soft key starts the focused one (the first while none is); "Back"
 // ends the menu and nothing starts.

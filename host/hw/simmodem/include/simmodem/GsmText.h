@@ -17,6 +17,8 @@ constexpr uint8_t GSM_ESCAPE = 0x1B;
 // character the alphabet lacks (the escape character itself included), with
 // the byte offset of that character in *pBadAt.
 bool GsmTextToSeptets(const std::string& utf8, std::vector<uint8_t>* septets, size_t* pBadAt);
-// The UTF-8 text of unpacked septets; an escape followed by a code the
-// extension table lacks reads as a space, as TS 23.038 asks of a receiver.
+// The characters of unpacked septets, and their UTF-8 text; an escape
+// followed by a code the extension table lacks reads as a space, as
+// TS 23.038 asks of a receiver. Every character is of the BMP.
+std::u32string GsmSeptetsToChars(const uint8_t* septets, size_t count);
 std::string GsmSeptetsToText(const uint8_t* septets, size_t count);
