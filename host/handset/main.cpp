@@ -71,7 +71,8 @@
 // chip's size, be of the board's chip, and the block management layer must
 // open it. Anything else is refused with the reason and the file is left
 // untouched; only `--factory-download` replaces an existing image with a
-// fresh factory download.
+// fresh factory download. The board's SIM card, kept in "sim.bin", is
+// checked before that and refused the same way (simmodem/SimNetBoard.h).
 //
 // `--debug-level L` stores L as the phone's debug level (the NV item the
 // start-up reads once the NV manager runs, as the engineering menu would)

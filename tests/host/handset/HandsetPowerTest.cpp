@@ -6,7 +6,9 @@
 // last one was cut off and boots from that flash; the power record says
 // "normal boot: yes" while a normally booted run goes on; the end key held
 // on a dark display powers the phone off; the clock stops at the end of its
-// range, with a line that says so.
+// range, with a line that says so; a short message is on the SIM card, and
+// read back, after an orderly power-off and after a kill; a call under way
+// at Ctrl-C is in the call log.
 //
 // Each case runs the program itself on a board of its own and waits for
 // its events: the lines it writes (a shot of the input script once the
@@ -16,7 +18,7 @@
 // NAND image, and the clock's dates by mdir.
 //
 // Relies on the program itself, nandtool, mtools, sqlite3, fsck.fat, the
-// shared scratch directory and command runners.
+// shared scratch directory and command runners, and the golden comparison.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,11 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "Golden.h"
 #include "HandsetRun.h"
 #include "HostTools.h"
 
 namespace handsetpower {
 
+using handsetrun::kClock;
 using handsetrun::MakeBoard;
 using handsetrun::Quote;
 using handsetrun::RunHandset;
@@ -386,6 +390,79 @@ TEST(HandsetPower, TheClockStopsAtTheEndOfItsRangeAndSaysSo) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[handset   0.000] " + said), std::string::npos) << r.out;
   EXPECT_EQ(RtcSeconds(board), kLastSecond);
+}
+
+// ---- What is kept on the SIM card and in the log ---------------------------------------------
+
+::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
+  return golden::MatchPng(std::string(GOLDEN_DIR) + "/" + golden + ".png",
+                          board + "/" + shot + ".png");
+}
+
+// Opens the messages from the idle screen at `ms`, shoots the list as
+// `list`, opens the newest and shoots it as `message`.
+std::string ReadNewest(int ms, const std::string& list, const std::string& message) {
+  auto at = [&](int delay, const std::string& step) {
+    return std::to_string(ms + delay) + " " + step + "\n";
+  };
+  return at(0, "press LSK") + at(700, "tap 120 170") + at(1500, "shot " + list) +
+         at(2000, "press LSK") + at(2800, "shot " + message);
+}
+
+// A message stored on the SIM when the run ends in order is there at the
+// next boot: the new-message icon shows, the messages list it unread and
+// its screen shows its text. A second one, stored when that run is killed,
+// is there after the cut as well, beside the first, which was read.
+TEST(HandsetPower, AMessageIsReadBackAfterAnOrderlyAndAfterACutPowerCycle) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string first = tmp.Path("first.txt");
+  std::ofstream(first) << "2500 sms " << kSender << " Kept over an orderly power-off\n";
+  CmdResult r = RunHandset({"--board", board, "--seconds", "6", "--time", kClock, "--debug-level",
+                            "0", "--input", first});
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  const std::string second = tmp.Path("second.txt");
+  std::ofstream(second) << ReadNewest(3500, "list1", "message1") << "6800 press RSK\n"
+                        << "7300 press RSK\n8000 sms +447700900124 Kept over a cut\n"
+                        << "12000 shot stored\n";
+  Phone phone({"--board", board, "--seconds", "2097151", "--time", kClock, "--debug-level", "0",
+               "--input", second});
+  ASSERT_TRUE(phone.WaitFor("stored.png: written")) << phone.All();
+  ASSERT_TRUE(phone.Signal(SIGKILL));
+  EXPECT_EQ(phone.Finish(), -SIGKILL) << phone.All();
+  EXPECT_TRUE(Matches(board, "list1", "messages_one_unread"));
+  EXPECT_TRUE(Matches(board, "message1", "message_kept_over_a_power_off"));
+
+  const std::string third = tmp.Path("third.txt");
+  std::ofstream(third) << ReadNewest(3500, "list2", "message2");
+  const std::string err = tmp.Path("third-err.txt");
+  r = RunHandsetErrTo({"--board", board, "--seconds", "7", "--time", kClock, "--debug-level", "0",
+                       "--input", third},
+                      err);
+  ASSERT_EQ(r.status, 0) << r.out << ReadText(err);
+  EXPECT_EQ(ProgramLines(ReadText(err)), std::vector<std::string>{kCutNotice});
+  EXPECT_TRUE(Matches(board, "list2", "messages_after_a_cut"));
+  EXPECT_TRUE(Matches(board, "message2", "message_kept_over_a_cut"));
+}
+
+// Ctrl-C while a call is connected: the orderly power-off ends the call and
+// it is in the call log at the next look.
+TEST(HandsetPower, ACallUnderWayAtSigintIsInTheCallLog) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string path = tmp.Path("in.txt");
+  std::ofstream(path) << Keys(3000, kNumber) << "4600 press SEND\n9000 shot talking\n";
+  Phone phone({"--board", board, "--seconds", "2097151", "--time", kClock, "--debug-level", "0",
+               "--input", path});
+  ASSERT_TRUE(phone.WaitFor("talking.png: written")) << phone.All();
+  ASSERT_TRUE(phone.Signal(SIGINT));
+  EXPECT_EQ(phone.Finish(), 0) << phone.All();
+  const std::string image = tmp.Path("main.img");
+  ASSERT_TRUE(ExportVolume(board, image));
+  EXPECT_EQ(UnifiedLog(image, tmp.Dir()), std::string("0|") + kNumber + "\n");
 }
 
 }  // namespace handsetpower

@@ -65,7 +65,7 @@ struct MsgState {
   HWIN hList = -1;
   BOOL bClient = FALSE;
   BOOL bEnding = FALSE;
-  HNetText hShown = -1;            // the message open, -1 on the list
+  HNetText hShown = -1;                   // the message open, -1 on the list
   std::vector<HNetText>* rows = nullptr;  // the list's messages, by row
 };
 MsgState gMsg;
@@ -118,8 +118,8 @@ std::u16string SenderOf(const TapiNetTextWhole& w) {
 
 std::u16string TimeOf(const TapiNetTextWhole& w) {
   TmDateTime dt{};
-  if (w.tmTime == 0 || !TmSecondsToDateTime(static_cast<ULONG>(w.tmTime) + kSecondsFrom1900To1970,
-                                            &dt))
+  if (w.tmTime == 0 ||
+      !TmSecondsToDateTime(static_cast<ULONG>(w.tmTime) + kSecondsFrom1900To1970, &dt))
     return u" ";
   char text[24];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", dt.year, dt.month, dt.day, dt.hour,

@@ -8,11 +8,10 @@
 //
 // Relies on the SIM device, the telephony service's store and events, the
 // system base's calendar and the memory manager.
-#include "AppsSimInbox.h"
-
 #include <cstring>
 #include <deque>
 
+#include "AppsSimInbox.h"
 #include "DevSIM.h"
 #include "DevSimUtil.h"
 #include "MemMgr.h"
@@ -133,10 +132,10 @@ void Done(const Request& q, BOOL ok, const void* pData) {
   switch (q.step) {
     case Step::FileInfo: {
       const SimFileInfo* info = static_cast<const SimFileInfo*>(pData);
-      gInbox.records = ok && info != nullptr && info->recordLen == kRecordBytes
-                           ? (info->recordCount != 0 ? info->recordCount
-                                                     : info->fileSize / info->recordLen)
-                           : 0;
+      gInbox.records =
+          ok && info != nullptr && info->recordLen == kRecordBytes
+              ? (info->recordCount != 0 ? info->recordCount : info->fileSize / info->recordLen)
+              : 0;
       TapiSvcSetSimMessageRecords(static_cast<INT32>(gInbox.records));
       for (UINT32 i = 0; i < gInbox.records; ++i) Requests().push_back({Step::Read, i, -1, {}});
       if (gInbox.records == 0) LoadEnded();
@@ -317,11 +316,13 @@ BOOL DecodeRecord(const UINT8* record, UINT32 length, TapiNetText* t) {
     for (UINT32 i = skip; i < udl && n < sizeof t->szData - 1; ++i) {
       const UINT32 bit = i * 7u;
       unsigned v = ud[bit / 8] >> (bit % 8);
-      if (bit % 8 > 1 && bit / 8 + 1 < octets) v |= static_cast<unsigned>(ud[bit / 8 + 1]) << (8 - bit % 8);
+      if (bit % 8 > 1 && bit / 8 + 1 < octets)
+        v |= static_cast<unsigned>(ud[bit / 8 + 1]) << (8 - bit % 8);
       t->szData[n++] = static_cast<UINT8>(v & 0x7F);
     }
   } else {
-    for (UINT32 i = headerOctets; i < octets && n < sizeof t->szData - 1; ++i) t->szData[n++] = ud[i];
+    for (UINT32 i = headerOctets; i < octets && n < sizeof t->szData - 1; ++i)
+      t->szData[n++] = ud[i];
   }
   t->msgLength = static_cast<UINT8>(n);
   t->msgType = TAPI_NETTEXT_MSG_RCV_MSG_SIM;

@@ -1,0 +1,292 @@
+// What a user of the handset program stores, and what the network sends,
+// is kept: twelve messages into the SIM's ten records (none acknowledged
+// that is not kept, the message-full icon, the two that found no room
+// offered again by the network and kept once two are deleted); messages in
+// the first two seconds of a boot, each kept once on the SIM and in the
+// unified log; the SIM card taken out at any instant of its first read
+// ("No SIM card", ordinary calls refused, full service once it is back); a
+// call under way at the scripted power-off, or ended just before it, in the
+// call log; the contacts' factory settings file kept over a power cycle.
+//
+// Every case runs the program with input scripts, several boots in a case
+// where it can (each on a copy of one board), and judges what the phone did
+// by the simulated modem's request log (the program's "modem:" lines), the
+// pictures of the script's shots against goldens beside this file
+// (HANDSET_UPDATE_GOLDEN=1 rewrites them), and the main volume nandtool
+// exports from the board: the unified log's database by sqlite3, files by
+// mtools.
+//
+// Relies on the program itself, nandtool, mtools and sqlite3, the shared
+// scratch directory and command runner, and the golden comparison.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Golden.h"
+#include "HandsetRun.h"
+#include "HostTools.h"
+
+namespace handsetkept {
+
+using handsetrun::kClock;
+using handsetrun::MakeBoard;
+using handsetrun::Quote;
+using handsetrun::RunHandset;
+
+using hosttools::CmdResult;
+using hosttools::TempDir;
+
+using Lines = std::vector<std::string>;
+
+// Runs the script on the board for `seconds`; the log.
+std::string RunScript(const std::string& board, const std::string& script, int seconds) {
+  const std::string path = board + "-in.txt";
+  std::ofstream(path) << script;
+  CmdResult r = RunHandset(
+      {"--board", board, "--seconds", std::to_string(seconds), "--time", kClock, "--input", path});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
+  return r.out;
+}
+
+// A copy of a board (its sparse NAND image kept sparse).
+void CopyBoard(const std::string& from, const std::string& to) {
+  ASSERT_EQ(hosttools::RunCmd("rm -rf " + Quote(to) + " && cp -a --sparse=always " + Quote(from) +
+                              " " + Quote(to))
+                .status,
+            0);
+}
+
+// The simulated modem's lines that begin with `prefix`, without it.
+Lines Modem(const std::string& log, const std::string& prefix = "") {
+  Lines out;
+  std::istringstream in(log);
+  const std::string tag = "] modem: " + prefix;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(tag);
+    if (at != std::string::npos) out.push_back(line.substr(at + tag.size()));
+  }
+  return out;
+}
+
+// Exports the board's main volume into `dir`; the image's path.
+std::string Export(const std::string& board, const std::string& dir) {
+  const std::string image = dir + "/main.img";
+  CmdResult r = hosttools::RunArgs({HANDSET_NANDTOOL, "export", board + "/nand.img", image});
+  EXPECT_EQ(r.status, 0) << r.out;
+  return image;
+}
+
+// What sqlite3 answers to `sql` over the unified log's database.
+std::string LogQuery(const std::string& board, const std::string& dir, const std::string& sql) {
+  const std::string db = dir + "/phonedb";
+  CmdResult r = hosttools::RunCmd("mcopy -o -i " + Quote(Export(board, dir)) +
+                                  " ::/DB2/phonedb_data " + Quote(db));
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = hosttools::RunCmd("sqlite3 " + Quote(db) + " " + Quote(sql));
+  EXPECT_EQ(r.status, 0) << r.out;
+  return r.out;
+}
+
+::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
+  return golden::MatchPng(std::string(GOLDEN_DIR) + "/" + golden + ".png",
+                          board + "/" + shot + ".png");
+}
+
+// Presses of `keys`, 200 ms apart from `ms` on.
+std::string Keys(int ms, const std::string& keys) {
+  std::string s;
+  for (char k : keys) {
+    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
+    ms += 200;
+  }
+  return s;
+}
+
+std::string At(int ms, const std::string& step) { return std::to_string(ms) + " " + step + "\n"; }
+
+// The sender of message `n`: numbers that differ, so that the log keeps one
+// row for each.
+std::string Sender(int n) {
+  char s[24];
+  std::snprintf(s, sizeof s, "+4477009%05d", n);
+  return s;
+}
+
+// ---- A full SIM ----------------------------------------------------------------------------------
+
+// Twelve messages for a SIM of ten free records: the first ten are written
+// to the card and acknowledged once written; the eleventh is refused for
+// want of memory (the twelfth waits with it at the network) and the
+// message-full icon shows. On the messages' screen the newest is opened and
+// deleted: the phone tells the network there is room, the eleventh comes,
+// is written to the freed record and acknowledged, and the twelfth is
+// refused again; a second deletion brings the twelfth. Nothing is
+// acknowledged that was not written first, every message is in the log
+// once, and with room again the full icon is gone.
+TEST(HandsetKept, TwelveMessagesIntoTenRecordsWaitForRoomAndComeWhenTwoAreDeleted) {
+  TempDir tmp("handsetkept");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::string script;
+  for (int i = 1; i <= 12; ++i)
+    script += At(2500 + 100 * i, "sms " + Sender(i) + " Message number " + std::to_string(i));
+  script += At(9000, "shot full") + At(9500, "press LSK") + At(10000, "tap 120 170") +
+            At(11000, "press LSK") + At(11500, "press LSK") + At(12500, "press LSK") +
+            At(13000, "press LSK") + At(14500, "shot list") + At(15000, "press RSK") +
+            At(15500, "shot idle");
+  const std::string log = RunScript(board, script, 16);
+  const Lines acks = Modem(log, "SMS_SendAckToNetwork DELIVER ");
+  Lines want(10, "SUCCESS");
+  want.insert(want.end(), {"MEM_EXCEEDED", "SUCCESS", "MEM_EXCEEDED", "SUCCESS"});
+  EXPECT_EQ(want, acks) << log;
+  EXPECT_EQ(12u, Modem(log, "SIM_SendWriteSmsReq").size()) << log;
+  EXPECT_EQ(2u, Modem(log, "MNSMS_SMMemAvailInd").size()) << log;
+  size_t written = 0, acked = 0;
+  for (const std::string& l : Modem(log)) {
+    if (l.rfind("SIM_SendWriteSmsReq", 0) == 0) ++written;
+    if (l == "SMS_SendAckToNetwork DELIVER SUCCESS") EXPECT_LE(++acked, written) << log;
+  }
+  EXPECT_TRUE(Matches(board, "full", "idle_message_full"));
+  EXPECT_TRUE(Matches(board, "list", "messages_after_two_deleted"));
+  EXPECT_TRUE(Matches(board, "idle", "idle_new_message"));
+  EXPECT_EQ("12\n", LogQuery(board, tmp.Dir(),
+                             "select count(*) from UlogDistinctDbTable where logtype = 4"));
+}
+
+// ---- The first seconds of a boot ---------------------------------------------------------------
+
+// Messages every 50 ms of the first two seconds of a boot, ten a boot (the
+// SIM's records) on copies of one board: every message is written to its
+// own record of the card once and acknowledged once, none is refused for
+// good, and the log holds each sender once.
+TEST(HandsetKept, MessagesInTheFirstTwoSecondsOfABootAreEachKeptOnce) {
+  TempDir tmp("handsetkept");
+  const std::string made = tmp.Path("made");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
+  for (int boot = 0; boot < 4; ++boot) {
+    SCOPED_TRACE("boot " + std::to_string(boot));
+    const std::string board = tmp.Path("board" + std::to_string(boot));
+    ASSERT_NO_FATAL_FAILURE(CopyBoard(made, board));
+    std::string script;
+    Lines senders;
+    for (int i = 0; i < 10; ++i) {
+      const int n = boot * 10 + i;
+      senders.push_back(Sender(n));
+      script += At(50 * n, "sms " + senders.back() + " Early " + std::to_string(n));
+    }
+    const std::string log = RunScript(board, script, 7);
+    Lines records = Modem(log, "SIM_SendWriteSmsReq 0 ");
+    std::sort(records.begin(), records.end());
+    Lines want;
+    for (int r = 0; r < 10; ++r) want.push_back(std::to_string(r) + " 0 status 3");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, records) << log;
+    EXPECT_EQ(Lines(10, "SUCCESS"), Modem(log, "SMS_SendAckToNetwork DELIVER ")) << log;
+    std::string rows;
+    for (const std::string& s : senders) rows += s + "\n";
+    EXPECT_EQ(rows,
+              LogQuery(board, tmp.Dir(),
+                       "select lognumber from UlogDistinctDbTable where logtype = 4 order by 1"));
+  }
+}
+
+// ---- The SIM card taken out during its first read ---------------------------------------------
+
+// The card taken out at each of five instants of the first two seconds (one
+// boot each, on copies of one board; the four cases together take every
+// 100 ms): the idle screen says "No SIM card", a number that is no
+// emergency number is refused ("No SIM card") and never reaches the
+// modem, and the card put back brings full service, the operator's name
+// and the signal bars.
+class HandsetKeptSim : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandsetKeptSim, TakenOutDuringItsFirstReadAndPutBack) {
+  TempDir tmp("handsetkept");
+  const std::string made = tmp.Path("made");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
+  for (int k = 0; k < 5; ++k) {
+    const int out = GetParam() * 100 + 400 * k;
+    SCOPED_TRACE("taken out at " + std::to_string(out) + " ms");
+    const std::string board = tmp.Path("board" + std::to_string(k));
+    ASSERT_NO_FATAL_FAILURE(CopyBoard(made, board));
+    const std::string script = At(out, "sim out") + At(3800, "shot out") + Keys(4000, "123") +
+                               At(4600, "press SEND") + At(5300, "shot refused") +
+                               At(5600, "press END") + At(6000, "sim in") + At(9500, "shot back");
+    const std::string log = RunScript(board, script, 10);
+    EXPECT_TRUE(Modem(log, "CC_MakeVoiceCall").empty()) << log;
+    EXPECT_TRUE(Matches(board, "out", "idle_no_sim"));
+    EXPECT_TRUE(Matches(board, "refused", "dialler_no_sim_refused"));
+    EXPECT_TRUE(Matches(board, "back", "idle"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instants, HandsetKeptSim, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "From" + std::to_string(i.param * 100) + "Ms";
+                         });
+
+// ---- A call at the power-off ---------------------------------------------------------------
+
+// A call connected when the script's power-off comes is ended by it and
+// logged; so is one whose END came 150 ms before the power-off, before the
+// network confirmed its release (a copy of the board, the same script with
+// the END in it).
+TEST(HandsetKept, ACallUnderWayAtTheScriptedPowerOffOrJustEndedIsLogged) {
+  TempDir tmp("handsetkept");
+  const std::string board = tmp.Path("board");
+  const std::string copy = tmp.Path("copy");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  ASSERT_NO_FATAL_FAILURE(CopyBoard(board, copy));
+  const std::string script = Keys(3000, "5551234") + At(4600, "press SEND");
+  const std::string log = RunScript(board, script, 10);
+  // The power-off's time, to put the END just before it.
+  const std::string tag = "] scripted power-off after 10 s";
+  const size_t at = log.find(tag);
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t open = log.rfind('[', at);
+  const double offAt = std::stod(log.substr(open + 9, at - open - 9));
+  EXPECT_GE(Modem(log, "broadcast 0x0301").size(), 1u) << "connected: " << log;
+  EXPECT_EQ("0|5551234\n", LogQuery(board, tmp.Dir(), "select logtype, lognumber from "
+                                                      "UlogDistinctDbTable"));
+
+  const int end = int(offAt * 1000) - 150;
+  const std::string ended = RunScript(copy, script + At(end, "press END"), 10);
+  const size_t endCall = ended.find("] modem: CC_EndCall 1");
+  const size_t shutdown = ended.find("BmShutdown: Starting shutdown...");
+  ASSERT_NE(endCall, std::string::npos) << ended;
+  EXPECT_LT(endCall, shutdown) << ended;
+  EXPECT_EQ("0|5551234\n", LogQuery(copy, tmp.Dir(), "select logtype, lognumber from "
+                                                     "UlogDistinctDbTable"));
+}
+
+// ---- The contacts' settings ----------------------------------------------------------------
+
+// The contacts' factory settings file gets its digit count at the first
+// call, in the image's settings folder, and keeps it over a power cycle:
+// the next boot's call reads it and writes nothing; neither run fails to
+// write it.
+TEST(HandsetKept, TheContactsSettingsFileIsKeptOverAPowerCycle) {
+  TempDir tmp("handsetkept");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = Keys(3000, "5551234") + At(4600, "press SEND") + At(6000, "press END");
+  const std::string file = "::/Settings/Default/Registry/CtSet.ini";
+  std::string kept[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string log = RunScript(board, script, 7);
+    EXPECT_EQ(log.find("CtSet.ini"), std::string::npos) << log;
+    CmdResult r = hosttools::RunArgs({"mtype", "-i", Export(board, tmp.Dir()), file});
+    EXPECT_EQ(r.status, 0) << r.out;
+    kept[run] = r.out;
+  }
+  EXPECT_EQ("[sectionOne]\nCLIDigits=8\n", kept[0]);
+  EXPECT_EQ(kept[0], kept[1]);
+}
+
+}  // namespace handsetkept
