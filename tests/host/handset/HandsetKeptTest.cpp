@@ -118,7 +118,8 @@ std::string Sender(int n) {
   return s;
 }
 
-// ---- A full SIM ----------------------------------------------------------------------------------
+// ---- A full SIM
+// ----------------------------------------------------------------------------------
 
 // Twelve messages for a SIM of ten free records: the first ten are written
 // to the card and acknowledged once written; the eleventh is refused for
@@ -252,8 +253,9 @@ TEST(HandsetKept, ACallUnderWayAtTheScriptedPowerOffOrJustEndedIsLogged) {
   const size_t open = log.rfind('[', at);
   const double offAt = std::stod(log.substr(open + 9, at - open - 9));
   EXPECT_GE(Modem(log, "broadcast 0x0301").size(), 1u) << "connected: " << log;
-  EXPECT_EQ("0|5551234\n", LogQuery(board, tmp.Dir(), "select logtype, lognumber from "
-                                                      "UlogDistinctDbTable"));
+  EXPECT_EQ("0|5551234\n", LogQuery(board, tmp.Dir(),
+                                    "select logtype, lognumber from "
+                                    "UlogDistinctDbTable"));
 
   const int end = int(offAt * 1000) - 150;
   const std::string ended = RunScript(copy, script + At(end, "press END"), 10);
@@ -261,8 +263,9 @@ TEST(HandsetKept, ACallUnderWayAtTheScriptedPowerOffOrJustEndedIsLogged) {
   const size_t shutdown = ended.find("BmShutdown: Starting shutdown...");
   ASSERT_NE(endCall, std::string::npos) << ended;
   EXPECT_LT(endCall, shutdown) << ended;
-  EXPECT_EQ("0|5551234\n", LogQuery(copy, tmp.Dir(), "select logtype, lognumber from "
-                                                     "UlogDistinctDbTable"));
+  EXPECT_EQ("0|5551234\n", LogQuery(copy, tmp.Dir(),
+                                    "select logtype, lognumber from "
+                                    "UlogDistinctDbTable"));
 }
 
 // ---- The contacts' settings ----------------------------------------------------------------

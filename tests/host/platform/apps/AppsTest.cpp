@@ -7,7 +7,7 @@
 // application it starts, the administration application's service codes,
 // and the voice-call application's call screen: a call dialled, connected
 // and ended, a busy number, the calls without a SIM, an incoming call
-// answered or rejected.
+// answered or rejected; and the SIM inbox's reading of a stored record.
 //
 // The blog client is a recording peer here (a module added beside the
 // table, which takes the place of the table's row), and so is the dialler
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "AppsSimInbox.h"
 #include "CWsListCtrl.h"
 #include "Capture.h"
 #include "DevKeypad.h"
@@ -595,5 +596,66 @@ INSTANTIATE_TEST_SUITE_P(Keys, VoiceCallIncoming, ::testing::ValuesIn(kIncomingC
                          [](const ::testing::TestParamInfo<IncomingCase>& i) {
                            return std::string(i.param.key == VK_HP_SEND ? "Send" : "End");
                          });
+
+// ---- The SIM inbox ------------------------------------------------------------------------------
+
+// A stored record (status, service centre, SMS-DELIVER): a part of a
+// concatenated message, read, with its header, sender, time and text.
+std::vector<UINT8> StoredPart() {
+  std::vector<UINT8> r = {0x01,                                       // read
+                          0x04, 0x91, 0x99, 0x09, 0xF0,               // +99900
+                          0x44,                                       // deliver, header
+                          0x05, 0x91, 0x44, 0x77, 0xF0,               // +44770
+                          0x00, 0x00,                                 // PID, 7-bit
+                          0x12, 0x60, 0x51, 0x90, 0x14, 0x50, 0x00,   // 2021-06-15 09:41:05
+                          0x0A};                                      // 7 header septets + "Hi!"
+  const std::vector<UINT8> ud = {0x05, 0x00, 0x03, 0x2A, 0x02, 0x01,  // part 1 of 2, ref 0x2A
+                                 0x90, 0xE9, 0x10};                   // fill bit, "Hi!" packed
+  r.insert(r.end(), ud.begin(), ud.end());
+  r.resize(1 + 175, 0xFF);
+  return r;
+}
+
+TEST(SimInbox, AStoredRecordBecomesTheStoresMessage) {
+  const std::vector<UINT8> rec = StoredPart();
+  TapiNetText m;
+  ASSERT_TRUE(appsinbox::DecodeRecord(rec.data(), rec.size(), &m));
+  EXPECT_EQ(TAPI_NETTEXT_MSG_RCV_MSG_SIM, m.msgType);
+  EXPECT_EQ(TAPI_NETTEXT_STATUS_READ, m.header.msgStatus);
+  EXPECT_STREQ("44770", m.header.origAddress.szAddress);
+  EXPECT_EQ(1, m.header.origAddress.ton);
+  EXPECT_STREQ("99900", m.header.scAddress.szAddress);
+  EXPECT_EQ(1623750065u, static_cast<UINT32>(m.header.tmTime));
+  EXPECT_TRUE(m.header.bUDHI);
+  ASSERT_EQ(1, m.nUDH);
+  EXPECT_EQ(TAPI_NETTEXT_UDH_CONCAT_8, m.pUDHInfo[0].type);
+  EXPECT_EQ(0x2A, m.header.msgRef);
+  EXPECT_EQ("Hi!", std::string(reinterpret_cast<const char*>(m.szData), m.msgLength));
+}
+
+// What is not a received message, or does not fit its record, is left out.
+TEST(SimInbox, RecordsThatHoldNoReceivedMessageAreLeftOut) {
+  struct Case {
+    const char* name;
+    size_t at;  // byte changed
+    UINT8 value;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"free record", 0, 0x00, 176},
+      {"sent message", 0, 0x05, 176},
+      {"a submit", 6, 0x45, 176},
+      {"cut short", 0, 0x01, 20},
+      {"user data past the record", 21, 0xFF, 30},
+      {"header past the user data", 22, 0x20, 176},
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT8> rec = StoredPart();
+    rec[c.at] = c.value;
+    rec.resize(c.length);
+    TapiNetText m;
+    EXPECT_FALSE(appsinbox::DecodeRecord(rec.data(), rec.size(), &m)) << c.name;
+  }
+}
 
 }  // namespace

@@ -3,7 +3,8 @@
 // is asked) and the port's call events back to the clients with the call's
 // state; refused and malformed requests; the incoming call's record; the
 // network start through the port; the signal report to the network
-// clients; the message store's bound, its events and the parts of a
+// clients; the message store's bound, its events, the SIM's records it
+// follows (its memory state, deletion, read messages) and the parts of a
 // concatenated message put together; the trace's bound. Then the whole
 // road with the real port, the modem adaptation and the board's simulated
 // network: a short message and a concatenated one stored on the SIM as the
@@ -67,6 +68,14 @@ BOOL FakeCb(TapiNetTextCBSetting* s) {
   gPort.lines.push_back("cb setting");
   return TRUE;
 }
+BOOL FakeRefresh(TapiNetTextRefreshOperationType op, INT32 index) {
+  gPort.lines.push_back("refresh " + std::to_string(op) + " " + std::to_string(index));
+  return TRUE;
+}
+BOOL FakeMemoryAvailable(BOOL available) {
+  gPort.lines.push_back("memory available " + std::to_string(available));
+  return TRUE;
+}
 
 BOOL FillPort() {
   TapiFuncTable* t = TapiGetFuncTable();
@@ -76,6 +85,8 @@ BOOL FillPort() {
   t->pInitNetworkProc = FakeInit;
   t->pStartupNetworkProc = FakeStartup;
   t->pSetNetTextCBSettingProc = FakeCb;
+  t->pRefreshNetTextSimMemoryProc = FakeRefresh;
+  t->pSetNetTextMemoryAvailableProc = FakeMemoryAvailable;
   return TRUE;
 }
 
@@ -270,6 +281,71 @@ TEST(TelSvcMessages, PartsOfAConcatenatedMessageArePutTogether) {
   EXPECT_EQ(1, single.totalParts);
   EXPECT_EQ(1, single.storedParts);
   EXPECT_EQ("alone", std::string(reinterpret_cast<const char*>(single.data), single.length));
+}
+
+// The SIM's store is full when each of the card's records holds a message
+// (the phone, without a store of its own, always is); a message the
+// adaptation writes to a record that held one takes its place. Deleting a
+// SIM message tells the port that its record is free, deleting another that
+// there is room; a message marked read, and one deleted, reach the clients;
+// so does a memory-full report. A test may set the answer itself.
+TEST(TelSvcMessages, TheSimStoreFollowsItsRecords) {
+  std::vector<TapiEvent> events;
+  gEvents = &events;
+  gPort = PortCalls{};
+  BOOL simFull[4] = {}, phoneFull = FALSE, gone = TRUE;
+  INT32 count = 0;
+  TapiNetTextWhole whole{};
+  RunInKernel([&] {
+    ASSERT_TRUE(TapiServiceStart(FillPort));
+    ASSERT_TRUE(TapiRegisterClient(TAPI_NETTEXT_SMS, Client, FALSE));
+    TapiSvcSetSimMessageRecords(2);
+    SmsSvcUtilIsInboxMessageFull(&simFull[0], &phoneFull);
+    const HNetText a = TapiSvcAddSimMessage(0, Part("12", 0, 1, 1, "a"));
+    TapiNetText b = Part("34", 0, 1, 1, "b");
+    b.hNetText = 2;  // the adaptation's handle: its record plus one
+    const HNetText hb = TapiAddNetText(b.msgType, &b);
+    SmsSvcUtilIsInboxMessageFull(&simFull[1], nullptr);
+    TapiNetText c = Part("56", 0, 1, 1, "c");
+    c.hNetText = 2;  // the same record written again
+    const HNetText hc = TapiAddNetText(c.msgType, &c);
+    count = TapiGetNetTextHandles(nullptr, 0);
+    gone = TapiGetNetTextWhole(hb, &whole);
+    EXPECT_EQ(1, TapiSvcSimRecordOf(hc));
+    EXPECT_TRUE(TapiSetNetTextStatus(a, TAPI_NETTEXT_STATUS_READ));
+    EXPECT_TRUE(TapiGetNetTextWhole(a, &whole));
+    EXPECT_TRUE(TapiDeleteNetText(hc));
+    EXPECT_FALSE(TapiDeleteNetText(hc));
+    SmsSvcUtilIsInboxMessageFull(&simFull[2], nullptr);
+    TapiNetText phone = Part("78", 0, 1, 1, "p");
+    phone.msgType = TAPI_NETTEXT_MSG_RCV_MSG;
+    EXPECT_TRUE(TapiDeleteNetText(TapiAddNetText(phone.msgType, &phone)));
+    _TapiCallContext* ctx = TapiCreateContext(TAPI_CONTEXT_TYPE_NETTEXT);
+    ASSERT_NE(nullptr, ctx);
+    ctx->netText.memStatus = TAPI_NETTEXT_MEMORY_STATUS_FULL;
+    EXPECT_TRUE(TapiNetTextMemoryStatusInd(ctx));
+    TapiSvcSetInboxFull(TRUE, FALSE);
+    SmsSvcUtilIsInboxMessageFull(&simFull[3], &phoneFull);
+  });
+  EXPECT_FALSE(simFull[0]);
+  EXPECT_TRUE(simFull[1]);
+  EXPECT_FALSE(simFull[2]);
+  EXPECT_TRUE(simFull[3]);
+  EXPECT_FALSE(phoneFull);
+  EXPECT_EQ(2, count);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(TAPI_NETTEXT_STATUS_READ, whole.msgStatus);
+  EXPECT_EQ((std::vector<std::string>{"refresh 1 1", "memory available 1"}), gPort.lines);
+  std::vector<std::pair<int, ULONG>> seen;
+  for (const TapiEvent& e : events) seen.push_back({e.eventType, e.param1});
+  using E = std::vector<std::pair<int, ULONG>>;
+  ASSERT_EQ(4u, seen.size());
+  EXPECT_EQ(TAPI_EVENT_NETTEXT_READ, seen[0].first);
+  EXPECT_EQ(TAPI_EVENT_NETTEXT_DELETE, seen[1].first);
+  EXPECT_EQ(TAPI_EVENT_NETTEXT_DELETE, seen[2].first);
+  EXPECT_EQ(
+      (E::value_type{TAPI_EVENT_NETTEXT_MEMORY_STATUS_IND, ULONG(TAPI_NETTEXT_MEMORY_STATUS_FULL)}),
+      seen[3]);
 }
 
 // The store holds TAPI_NETTEXT_STORE_MAX messages; a stored message is
