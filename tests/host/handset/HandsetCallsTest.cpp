@@ -19,8 +19,6 @@
 // scratch directory and command runner, and the golden comparison.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,48 +28,19 @@
 
 namespace handsetcalls {
 
-using handsetrun::kClock;
+using handsetrun::CopyLogDatabase;
+using handsetrun::Keys;
 using handsetrun::MakeBoard;
+using handsetrun::ModemOf;
 using handsetrun::Quote;
-using handsetrun::RunHandset;
+using handsetrun::RunScript;
 
 using hosttools::CmdResult;
 using hosttools::TempDir;
 
-// Runs the script on the board for `seconds`; the log.
-std::string RunScript(const std::string& board, const std::string& script, int seconds,
-                      const char* clock = kClock) {
-  const std::string path = board + "-in.txt";
-  std::ofstream(path) << script;
-  CmdResult r = RunHandset(
-      {"--board", board, "--seconds", std::to_string(seconds), "--time", clock, "--input", path});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
-  return r.out;
-}
-
-// The simulated modem's request log: the text of the "modem:" lines.
-std::vector<std::string> Modem(const std::string& log) {
-  std::vector<std::string> out;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("] modem: ");
-    if (at != std::string::npos) out.push_back(line.substr(at + 9));
-  }
-  return out;
-}
-
-// Modem lines that begin with `prefix`.
-std::vector<std::string> ModemOf(const std::string& log, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& l : Modem(log))
-    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
-  return out;
-}
-
 // The index of the first modem line that begins with `prefix`, -1 for none.
 long ModemAt(const std::string& log, const std::string& prefix) {
-  const std::vector<std::string> lines = Modem(log);
+  const std::vector<std::string> lines = ModemOf(log);
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].compare(0, prefix.size(), prefix) == 0) return long(i);
   return -1;
@@ -81,17 +50,6 @@ std::string Golden(const char* name) { return std::string(GOLDEN_DIR) + "/" + na
 
 ::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
   return golden::MatchPng(Golden(golden), board + "/" + shot + ".png");
-}
-
-// Presses on the keypad for each character of `keys`, 200 ms apart from
-// `ms` on; the lines of the script.
-std::string Keys(int ms, const std::string& keys) {
-  std::string s;
-  for (char k : keys) {
-    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
-    ms += 200;
-  }
-  return s;
 }
 
 // ---- Outgoing calls ---------------------------------------------------------------------------
@@ -267,7 +225,7 @@ TEST(HandsetCalls, ShortMessagesAreStoredAndAnnounced) {
             std::vector<std::string>(3, "SMS_SendAckToNetwork DELIVER SUCCESS"))
       << log;
   // Each part is acknowledged after its record was written.
-  const std::vector<std::string> lines = Modem(log);
+  const std::vector<std::string> lines = ModemOf(log);
   int written = 0, acked = 0;
   for (const std::string& l : lines) {
     if (l.compare(0, 19, "SIM_SendWriteSmsReq") == 0) ++written;
@@ -281,19 +239,6 @@ TEST(HandsetCalls, ShortMessagesAreStoredAndAnnounced) {
 }
 
 // ---- The log ----------------------------------------------------------------------------------
-
-// Exports the main volume and copies the unified log's database file out
-// of it; the path of the copy.
-std::string ExportLogDatabase(const std::string& board, const std::string& dir) {
-  const std::string image = dir + "/main.img";
-  const std::string db = dir + "/phonedb";
-  CmdResult r = hosttools::RunCmd(std::string(HANDSET_NANDTOOL) + " export " +
-                                  Quote(board + "/nand.img") + " " + Quote(image));
-  EXPECT_EQ(r.status, 0) << r.out;
-  r = hosttools::RunCmd("mcopy -o -i " + Quote(image) + " ::/DB2/phonedb_data " + Quote(db));
-  EXPECT_EQ(r.status, 0) << r.out;
-  return db;
-}
 
 // A call ended is kept in the unified log: typing the first four digits of
 // its number in the dialler finds it in the quick search, in the same run;
@@ -317,7 +262,7 @@ TEST(HandsetCalls, EndedCallIsFoundByTheQuickSearchAcrossAPowerOff) {
   // icon with it; the entry is kept in the log.
   EXPECT_TRUE(Matches(board, "search2", "dialler_quick_search_log_after_boot"));
 
-  const std::string db = ExportLogDatabase(board, tmp.Path(""));
+  const std::string db = CopyLogDatabase(board, tmp.Dir());
   CmdResult r = hosttools::RunCmd("sqlite3 " + Quote(db) + " 'PRAGMA integrity_check'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "ok\n");

@@ -22,8 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,26 +31,17 @@
 
 namespace handsetkept {
 
-using handsetrun::kClock;
+using handsetrun::CopyLogDatabase;
+using handsetrun::Keys;
 using handsetrun::MakeBoard;
+using handsetrun::ModemOf;
 using handsetrun::Quote;
-using handsetrun::RunHandset;
+using handsetrun::RunScript;
 
 using hosttools::CmdResult;
 using hosttools::TempDir;
 
 using Lines = std::vector<std::string>;
-
-// Runs the script on the board for `seconds`; the log.
-std::string RunScript(const std::string& board, const std::string& script, int seconds) {
-  const std::string path = board + "-in.txt";
-  std::ofstream(path) << script;
-  CmdResult r = RunHandset(
-      {"--board", board, "--seconds", std::to_string(seconds), "--time", kClock, "--input", path});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
-  return r.out;
-}
 
 // A copy of a board (its sparse NAND image kept sparse).
 void CopyBoard(const std::string& from, const std::string& to) {
@@ -60,18 +49,6 @@ void CopyBoard(const std::string& from, const std::string& to) {
                               " " + Quote(to))
                 .status,
             0);
-}
-
-// The simulated modem's lines that begin with `prefix`, without it.
-Lines Modem(const std::string& log, const std::string& prefix = "") {
-  Lines out;
-  std::istringstream in(log);
-  const std::string tag = "] modem: " + prefix;
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find(tag);
-    if (at != std::string::npos) out.push_back(line.substr(at + tag.size()));
-  }
-  return out;
 }
 
 // Exports the board's main volume into `dir`; the image's path.
@@ -84,11 +61,8 @@ std::string Export(const std::string& board, const std::string& dir) {
 
 // What sqlite3 answers to `sql` over the unified log's database.
 std::string LogQuery(const std::string& board, const std::string& dir, const std::string& sql) {
-  const std::string db = dir + "/phonedb";
-  CmdResult r = hosttools::RunCmd("mcopy -o -i " + Quote(Export(board, dir)) +
-                                  " ::/DB2/phonedb_data " + Quote(db));
-  EXPECT_EQ(r.status, 0) << r.out;
-  r = hosttools::RunCmd("sqlite3 " + Quote(db) + " " + Quote(sql));
+  CmdResult r =
+      hosttools::RunCmd("sqlite3 " + Quote(CopyLogDatabase(board, dir)) + " " + Quote(sql));
   EXPECT_EQ(r.status, 0) << r.out;
   return r.out;
 }
@@ -98,17 +72,15 @@ std::string LogQuery(const std::string& board, const std::string& dir, const std
                           board + "/" + shot + ".png");
 }
 
-// Presses of `keys`, 200 ms apart from `ms` on.
-std::string Keys(int ms, const std::string& keys) {
-  std::string s;
-  for (char k : keys) {
-    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
-    ms += 200;
-  }
-  return s;
-}
-
 std::string At(int ms, const std::string& step) { return std::to_string(ms) + " " + step + "\n"; }
+
+// The phone's answers to the network's messages, in order ("SUCCESS", ...).
+Lines Acks(const std::string& log) {
+  const std::string tag = "SMS_SendAckToNetwork DELIVER ";
+  Lines out;
+  for (const std::string& l : ModemOf(log, tag)) out.push_back(l.substr(tag.size()));
+  return out;
+}
 
 // The sender of message `n`: numbers that differ, so that the log keeps one
 // row for each.
@@ -142,14 +114,13 @@ TEST(HandsetKept, TwelveMessagesIntoTenRecordsWaitForRoomAndComeWhenTwoAreDelete
             At(13000, "press LSK") + At(14500, "shot list") + At(15000, "press RSK") +
             At(15500, "shot idle");
   const std::string log = RunScript(board, script, 16);
-  const Lines acks = Modem(log, "SMS_SendAckToNetwork DELIVER ");
   Lines want(10, "SUCCESS");
   want.insert(want.end(), {"MEM_EXCEEDED", "SUCCESS", "MEM_EXCEEDED", "SUCCESS"});
-  EXPECT_EQ(want, acks) << log;
-  EXPECT_EQ(12u, Modem(log, "SIM_SendWriteSmsReq").size()) << log;
-  EXPECT_EQ(2u, Modem(log, "MNSMS_SMMemAvailInd").size()) << log;
+  EXPECT_EQ(Acks(log), want) << log;
+  EXPECT_EQ(12u, ModemOf(log, "SIM_SendWriteSmsReq").size()) << log;
+  EXPECT_EQ(2u, ModemOf(log, "MNSMS_SMMemAvailInd").size()) << log;
   size_t written = 0, acked = 0;
-  for (const std::string& l : Modem(log)) {
+  for (const std::string& l : ModemOf(log)) {
     if (l.rfind("SIM_SendWriteSmsReq", 0) == 0) ++written;
     if (l == "SMS_SendAckToNetwork DELIVER SUCCESS") EXPECT_LE(++acked, written) << log;
   }
@@ -182,13 +153,14 @@ TEST(HandsetKept, MessagesInTheFirstTwoSecondsOfABootAreEachKeptOnce) {
       script += At(50 * n, "sms " + senders.back() + " Early " + std::to_string(n));
     }
     const std::string log = RunScript(board, script, 7);
-    Lines records = Modem(log, "SIM_SendWriteSmsReq 0 ");
+    Lines records = ModemOf(log, "SIM_SendWriteSmsReq ");
     std::sort(records.begin(), records.end());
     Lines want;
-    for (int r = 0; r < 10; ++r) want.push_back(std::to_string(r) + " 0 status 3");
+    for (int r = 0; r < 10; ++r)
+      want.push_back("SIM_SendWriteSmsReq 0 " + std::to_string(r) + " 0 status 3");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(want, records) << log;
-    EXPECT_EQ(Lines(10, "SUCCESS"), Modem(log, "SMS_SendAckToNetwork DELIVER ")) << log;
+    EXPECT_EQ(Lines(10, "SUCCESS"), Acks(log)) << log;
     std::string rows;
     for (const std::string& s : senders) rows += s + "\n";
     EXPECT_EQ(rows,
@@ -220,7 +192,7 @@ TEST_P(HandsetKeptSim, TakenOutDuringItsFirstReadAndPutBack) {
                                At(4600, "press SEND") + At(5300, "shot refused") +
                                At(5600, "press END") + At(6000, "sim in") + At(9500, "shot back");
     const std::string log = RunScript(board, script, 10);
-    EXPECT_TRUE(Modem(log, "CC_MakeVoiceCall").empty()) << log;
+    EXPECT_TRUE(ModemOf(log, "CC_MakeVoiceCall").empty()) << log;
     EXPECT_TRUE(Matches(board, "out", "idle_no_sim"));
     EXPECT_TRUE(Matches(board, "refused", "dialler_no_sim_refused"));
     EXPECT_TRUE(Matches(board, "back", "idle"));
@@ -252,7 +224,7 @@ TEST(HandsetKept, ACallUnderWayAtTheScriptedPowerOffOrJustEndedIsLogged) {
   ASSERT_NE(at, std::string::npos) << log;
   const size_t open = log.rfind('[', at);
   const double offAt = std::stod(log.substr(open + 9, at - open - 9));
-  EXPECT_GE(Modem(log, "broadcast 0x0301").size(), 1u) << "connected: " << log;
+  EXPECT_GE(ModemOf(log, "broadcast 0x0301").size(), 1u) << "connected: " << log;
   EXPECT_EQ("0|5551234\n", LogQuery(board, tmp.Dir(),
                                     "select logtype, lognumber from "
                                     "UlogDistinctDbTable"));

@@ -145,11 +145,8 @@ BOOL BuildMenu() {
 }
 
 void Open() {
-  if (appwm::IsWindowValid(gMenu.hMain)) {
-    AmSetMainAppShowState(gMenu.pHandler->GetHandle(), 1);
-    return;
-  }
-  if (!BuildMenu()) SysDebugPrintf(MENU_DBG, "MainMenu: the menu cannot be made\n");
+  if (!apps::ShowOrBuild(gMenu, BuildMenu))
+    SysDebugPrintf(MENU_DBG, "MainMenu: the menu cannot be made\n");
 }
 
 class MenuHandler : public CMEventHandler {
@@ -187,18 +184,6 @@ BOOL Delete() {
 
 BOOL MainMenuDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   (void)pParam3;
-  switch (action) {
-    case DLL_CREATE:
-      return Create();
-    case DLL_START:
-      return TRUE;
-    case DLL_DELETE:
-      return Delete();
-    default:
-      break;
-  }
-  const BOOL handled = action == MAIN_MENU_DISPATCH_OPEN && gMenu.pApp != nullptr &&
-                       gMenu.pApp->DispatchEvent(kMenuName, action, param1, param2, nullptr);
-  _AppsNoteRequest(DID_MAIN_MENU, action, param1, param2, nullptr, handled);
-  return handled;
+  return apps::DispatchOwnRequest(gMenu, DID_MAIN_MENU, kMenuName, MAIN_MENU_DISPATCH_OPEN, Create,
+                                  Delete, action, param1, param2);
 }

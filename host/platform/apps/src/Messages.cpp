@@ -292,11 +292,8 @@ BOOL Build() {
 }
 
 void OpenInbox() {
-  if (appwm::IsWindowValid(gMsg.hMain)) {
-    AmSetMainAppShowState(gMsg.pHandler->GetHandle(), 1);
-    return;
-  }
-  if (!Build()) SysDebugPrintf(MSG_DBG, "Messenger: the inbox cannot be made\n");
+  if (!apps::ShowOrBuild(gMsg, Build))
+    SysDebugPrintf(MSG_DBG, "Messenger: the inbox cannot be made\n");
 }
 
 class MsgHandler : public CMEventHandler {
@@ -349,18 +346,6 @@ BOOL Delete() {
 
 BOOL MessengerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   (void)pParam3;
-  switch (action) {
-    case DLL_CREATE:
-      return Create();
-    case DLL_START:
-      return TRUE;
-    case DLL_DELETE:
-      return Delete();
-    default:
-      break;
-  }
-  const BOOL handled = action == MESSENGER_DISPATCH_INBOX && gMsg.pApp != nullptr &&
-                       gMsg.pApp->DispatchEvent(kMsgName, action, param1, param2, nullptr);
-  _AppsNoteRequest(DID_MESSENGER, action, param1, param2, nullptr, handled);
-  return handled;
+  return apps::DispatchOwnRequest(gMsg, DID_MESSENGER, kMsgName, MESSENGER_DISPATCH_INBOX, Create,
+                                  Delete, action, param1, param2);
 }

@@ -12,6 +12,7 @@
 #include "appfw/CMApp.h"
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
+#include "apps/AppStandIns.h"
 #include "apps/AppsWm.h"
 
 namespace apps {
@@ -83,6 +84,39 @@ template <class State>
 void DeleteState(State& state, const char* name) {
   DeleteApp(name, state.pApp, state.hMain, state.pController);
   state = State{};
+}
+
+// A stand-in's screen asked for: brought to the front when it is up (its
+// main window hMain), else made by `build`; FALSE when it cannot be made.
+template <class State>
+BOOL ShowOrBuild(const State& state, BOOL (*build)()) {
+  if (!appwm::IsWindowValid(state.hMain)) return build();
+  AmSetMainAppShowState(state.pHandler->GetHandle(), 1);
+  return TRUE;
+}
+
+// The entry of a stand-in whose one request of its own is `own`: the
+// module's creation and deletion by `create` and `del`, its start a
+// success, and `own` handed to the stand-in's handler (of state's
+// application, named `name`) as its request event; any other request is
+// not taken up. Every request of the module's own is noted.
+template <class State>
+BOOL DispatchOwnRequest(const State& state, DID did, const char* name, UINT32 own, BOOL (*create)(),
+                        BOOL (*del)(), UINT32 action, ULONG param1, ULONG param2) {
+  switch (action) {
+    case DLL_CREATE:
+      return create();
+    case DLL_START:
+      return TRUE;
+    case DLL_DELETE:
+      return del();
+    default:
+      break;
+  }
+  const BOOL handled = action == own && state.pApp != nullptr &&
+                       state.pApp->DispatchEvent(name, action, param1, param2, nullptr);
+  _AppsNoteRequest(did, action, param1, param2, nullptr, handled);
+  return handled;
 }
 
 // The application manager's end notifications that end a stand-in: the
