@@ -38,6 +38,7 @@
 namespace handsetpower {
 
 using handsetrun::kClock;
+using handsetrun::Keys;
 using handsetrun::MakeBoard;
 using handsetrun::Quote;
 using handsetrun::RunHandset;
@@ -159,17 +160,6 @@ constexpr const char* kCutNotice =
     "handset: the last run on this board did not end in order (it was killed, aborted or cut "
     "off): the phone's flash is as the cut left it, and this boot recovers it as after a power "
     "cut";
-
-// Presses on the keypad for each character of `keys`, 200 ms apart from
-// `ms` on.
-std::string Keys(int ms, const std::string& keys) {
-  std::string s;
-  for (char k : keys) {
-    s += std::to_string(ms) + " press " + std::string(1, k) + "\n";
-    ms += 200;
-  }
-  return s;
-}
 
 // A call made and ended, then a message received; the "stored" shot comes
 // after the phone stored the message (and logged both), and after it the
