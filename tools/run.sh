@@ -35,12 +35,19 @@
 # only what changed. On a built tree the script starts no process but that
 # walk and the program's runs (a process start is dear).
 #
+# A relative path of --board, --input or --screenshot counts from the
+# folder the script is called from; without --board the board is the
+# checkout's var/board.
+#
 # HANDSET_BUILD_DIR names another build directory of the optimised
 # configuration (the boot benchmark runs the script over its own build).
 # HANDSET_PROGRAM names a handset program to run as it is, with no package
 # check and no build (the program's tests run the script over the program
 # they test).
 set -euo pipefail
+# A relative path given with --board, --input or --screenshot is the
+# caller's: it is made absolute before the script moves to the checkout.
+caller=$PWD
 case $0 in
   */*) cd "${0%/*}/.." ;;
   *) cd .. ;;
@@ -48,7 +55,20 @@ esac
 
 once=0
 args=()
+path_value=0  # the next argument is the value of a path option
 for a in "$@"; do
+  if ((path_value)); then
+    [ -n "$a" ] && [ "${a#/}" = "$a" ] && a=$caller/$a
+    path_value=0
+  else
+    case $a in
+      --board | --input | --screenshot) path_value=1 ;;
+      --board=?* | --input=?* | --screenshot=?*)
+        v=${a#*=}
+        [ "${v#/}" = "$v" ] && a=${a%%=*}=$caller/$v
+        ;;
+    esac
+  fi
   if [ "$a" = --once ]; then once=1; else args+=("$a"); fi
 done
 # --help, where it is an option and not an option's value.

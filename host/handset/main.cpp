@@ -44,15 +44,19 @@
 // goes on (with "normal boot: yes" once the start-up got through on the
 // normal path) and, at the run's end, how it ended ("power-off", "reset"
 // or "stopped") with the reason and whether the boot was a normal one
-// (board/Board.h); a run that is killed or aborts leaves "running", never
-// an orderly end, and the next run says once, on stderr, that the last one
-// was cut off and that the flash is as the cut left it. An abort ends the
-// run with exit code 1.
+// (board/Board.h); after a power-off the reason names who asked for it
+// (a signal, the window's close, the script's end, the power key, or the
+// phone itself). The record is replaced whole at each write, so a run
+// killed at any instant leaves a whole one; a run that is killed or aborts
+// leaves "running", never an orderly end, and the next run says once, on
+// stderr, that the last one was cut off and that the flash is as the cut
+// left it (so does a run on a board whose NAND image has no power record
+// of an orderly end). An abort ends the run with exit code 1.
 //
 // The run ends as a phone's does. SIGINT (Ctrl-C), SIGTERM and SIGHUP ask
 // for the phone's orderly power-off, as holding its power key does (a log
 // line names the signal); the run then ends with exit code 0. A second one
-// ends the process at once, by that signal, as a power cut. Whatever ends
+// ends the process at once, with exit code 1, as a power cut. Whatever ends
 // the process, the flash keeps what the phone wrote: the NAND image follows
 // the chip as the phone programs and erases it (write-through, see
 // nand/NandChip.h), so a kill, a crash or a second signal at any instant is
@@ -122,8 +126,11 @@
 // kernel runs on a thread of
 // its own and the window on the main thread, which opened it. While the
 // window is open, each line on standard input is a step of an input script
-// without its time ("press 5", "call +441234567"), taken at once and
-// logged ("console: ..."); a line that does not parse is refused with its
+// without its time ("press 5", "call +441234567"), taken when the lines
+// before it are done and logged ("console: ..."); the window's keys and
+// the console's lines reach the phone through the board's input queue
+// (board/BoardInputQueue.h), one key at a time, nothing dropped; a line
+// that does not parse is refused with its
 // reason, one line on stderr, and changes nothing.
 //
 // `--blog-gateway HOST:PORT` gives the phone's settings the blog client's
@@ -137,8 +144,9 @@
 // Exit codes: 0 power-off (the phone's own, the script's, or asked for by a
 // signal or the window), 3 reset (the board's next run is the next boot),
 // 1 a board that cannot be opened, is refused or is in use by another run,
-// a NAND image that cannot be saved or written, or any other end of the
-// run, 2 usage; a second end signal ends the process by that signal.
+// a NAND image that cannot be saved or written, a screenshot that cannot be
+// written, or any other end of the run (a second end signal among them),
+// 2 usage.
 //
 // Relies on the host kernel, the host board and NAND model, the board's
 // simulated network, the block management layer (factory download and the
@@ -196,11 +204,13 @@
 #include "StartUp.h"
 #include "SysBase.h"
 #include "SystemImages.h"
+#include "apps/AppStandIns.h"
 #include "board/Board.h"
 #include "board/BoardInput.h"
+#include "board/BoardInputQueue.h"
+#include "board/BoardKeypad.h"
 #include "board/BoardRtc.h"
 #include "kernel/Kernel.h"
-#include "lcdkit/LcdKit.h"
 #include "nand/NandChip.h"
 #include "nand/NandMmio.h"
 #include "orvel_stubs.h"
@@ -233,11 +243,30 @@ std::string gBlogGateway;
 bool gWindowMode = false;
 int gWindowScale = 2;
 bool gSecondsGiven = false;
+// A request for the phone's orderly power-off from outside: who asks (as
+// the power record names it) and the log line that says so.
+struct EndRequest {
+  const char* who;
+  const char* line;
+};
+constexpr EndRequest kWindowClosed = {"the window's close",
+                                      "window closed: the phone powers off in order"};
+constexpr EndRequest kSignalRequests[] = {
+    {"SIGINT",
+     "SIGINT: the phone powers off in order (a second one ends the run at once, as a power cut)"},
+    {"SIGTERM",
+     "SIGTERM: the phone powers off in order (a second one ends the run at once, as a power cut)"},
+    {"SIGHUP",
+     "SIGHUP: the phone powers off in order (a second one ends the run at once, as a power cut)"},
+};
 // Requests for the phone's orderly power-off (a signal, the window closed):
 // counted and named by the host thread that took them, and handed to the
 // script task through its semaphore (released in interrupt context).
 std::atomic<int> gPowerOffAsked{0};
-std::atomic<const char*> gPowerOffWhy{nullptr};
+std::atomic<const EndRequest*> gPowerOffWhy{nullptr};
+// What the script task's shutdown was asked for by ("" when the script
+// task did not shut the phone down: the phone's own power-off).
+std::string gShutdownBy;
 HSemaphore gPowerOffRequest = INVALID_HOBJ;
 // The request's log line was written (at the moment it reached the kernel).
 bool gPowerOffLogged = false;
@@ -327,10 +356,15 @@ void Log(const char* format, ...) {
   va_end(args);
 }
 
+void NoteBootLogFault(const char* line);
+
 // A boot-log line, unless the debug print has just put the same line on
 // the console (at debug levels above 0 it prints the start-up's lines
-// itself, with its own prefix): each line is printed once.
+// itself, with its own prefix): each line is printed once. The start-up's
+// word that it could not mount a read-only image volume is noted as a
+// flash fault.
 void BootLogLine(const char* line) {
+  NoteBootLogFault(line);
   if (!BoardUartMuted()) {
     const std::string last = BoardUartLastLine();
     const size_t n = std::strlen(line);
@@ -361,6 +395,15 @@ void WriteShot(const std::string& name) {
 // A line of the simulated modem's request log (the task or interrupt that
 // made it).
 void ModemLine(const char* line) { Log("modem: %s", line); }
+
+// A request an application stand-in got: the module, the action, whether
+// it was taken up (the applications that only stand in answer that it was
+// not), and its text when it has one.
+void AppRequestLine(const AppsRequest& r) {
+  Log("application 0x%06X: request 0x%08X (%lu, %lu)%s%s%s %s", static_cast<unsigned>(r.did),
+      static_cast<unsigned>(r.action), r.param1, r.param2, r.text[0] != 0 ? " \"" : "", r.text,
+      r.text[0] != 0 ? "\"" : "", r.bHandled ? "taken up" : "not taken up");
+}
 
 // The kit's report of a change of the board's battery or charger, to the
 // OEM message task as the kit's battery manager and accessory detection
@@ -575,6 +618,78 @@ void ReadLastCrashReport() {
     Log("cannot write %s", copy.c_str());
 }
 
+// ---- Flash faults --------------------------------------------------------------
+
+// The raw reads of the flash that the phone could not read (pages the
+// block management layer's ECC cannot correct), counted as the phone meets
+// them, with where the first one was, and the read-only image volumes the
+// start-up could not mount (their flash holds no image the phone can
+// read). At every debug level the run's end says so on stderr, and such a
+// boot is no normal one.
+std::atomic<uint32_t> gFlashReadErrors{0};
+std::atomic<uint32_t> gFirstFlashReadError{0};
+std::vector<std::string> gImageVolumesMissing;
+
+void OnFlashReadError(UINT32 addr, UINT32 /*sectors*/) {
+  if (gFlashReadErrors.fetch_add(1) == 0) gFirstFlashReadError = addr;
+}
+
+// The start-up's boot-log line "OrvelTask: image volume NAME not mounted."
+void NoteBootLogFault(const char* line) {
+  static constexpr char kVolume[] = "image volume ";
+  static constexpr char kNotMounted[] = " not mounted.";
+  const char* at = std::strstr(line, kVolume);
+  const char* end = at != nullptr ? std::strstr(at, kNotMounted) : nullptr;
+  if (end == nullptr) return;
+  at += sizeof kVolume - 1;
+  gImageVolumesMissing.emplace_back(at, size_t(end - at));
+}
+
+// The area of the board's flash a byte address lies in, as the user knows
+// it.
+const char* FlashAreaOf(uint32_t addr) {
+  struct Area {
+    uint32_t end;  // exclusive
+    const char* name;
+  };
+  static constexpr Area kAreas[] = {
+      {FLASH_RAW_AREA_END_SCT * FLASH_SECTOR_SIZE, "the boot area"},
+      {LFS_DATA_COMP_FLASH_ADDR, "the code image"},
+      {LFS_RSRC_COMP_FLASH_ADDR, "the /System image"},
+      {FLASH_WIN1_END_SCT * FLASH_SECTOR_SIZE,
+       "the first write window (the /SystemQVX image, the start-up and NV records)"},
+      {FLASH_WIN2_FIRST_SCT * FLASH_SECTOR_SIZE, "the file-system area"},
+      {FLASH_WIN2_END_SCT * FLASH_SECTOR_SIZE, "the second write window (the NV backup)"},
+  };
+  for (const Area& a : kAreas)
+    if (addr < a.end) return a.name;
+  return "the flash's last blocks (the NAND header information)";
+}
+
+// The run's flash faults on stderr; true when there were any.
+bool ReportFlashFaults() {
+  for (const std::string& v : gImageVolumesMissing)
+    std::fprintf(stderr,
+                 "handset: the read-only image volume %s could not be mounted: its flash "
+                 "holds no image the phone can read\n",
+                 v.c_str());
+  const uint32_t n = gFlashReadErrors.load();
+  if (n > 0) {
+    const uint32_t at = gFirstFlashReadError.load();
+    std::fprintf(stderr,
+                 "handset: the phone met %u flash read error%s (pages it could not read); the "
+                 "first at flash address 0x%08X, in %s\n",
+                 static_cast<unsigned>(n), n == 1 ? "" : "s", static_cast<unsigned>(at),
+                 FlashAreaOf(at));
+  }
+  if (n == 0 && gImageVolumesMissing.empty()) return false;
+  std::fprintf(stderr,
+               "handset: the phone ran on damaged flash: the boot is no normal one (a fresh "
+               "factory download, --factory-download, rewrites the flash; everything stored "
+               "is lost)\n");
+  return true;
+}
+
 // What the read-only image volumes hold, once the boot manager runs: every
 // file of "/System" and "/SystemQVX" with its size, and one string of the
 // resource manager read out of them (string 3 of the call records).
@@ -680,9 +795,11 @@ void ScriptTask(DWORD /*param*/) {
   const ULONG wait = gWindowMode && !gSecondsGiven ? OS_WAIT_FOREVER : ULONG(gRunSeconds) * 1024;
   if (OsWaitSemaphore(gPowerOffRequest, wait)) {
     if (gPowerOff || _BmIsPowerOffState()) return;  // the phone's own power-off is under way
-    if (!gPowerOffLogged) Log("%s", gPowerOffWhy.load());
+    if (!gPowerOffLogged) Log("%s", gPowerOffWhy.load()->line);
+    gShutdownBy = gPowerOffWhy.load()->who;
   } else {
     Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
+    gShutdownBy = "the script's end after " + std::to_string(gRunSeconds) + " s";
   }
   BmShutdown();
 }
@@ -696,17 +813,16 @@ void PowerOffRequestIsr(void*) {
   if (gPowerOffRequest == INVALID_HOBJ || gPowerOff || _BmIsPowerOffState()) return;
   if (!gPowerOffLogged) {
     gPowerOffLogged = true;
-    Log("%s", gPowerOffWhy.load());
+    Log("%s", gPowerOffWhy.load()->line);
     std::fflush(stdout);
   }
   OsReleaseSemaphore(gPowerOffRequest);
 }
 
 // Asks for the phone's orderly power-off, as holding its power key does
-// (any host thread). `why` names the request in the log (a static text);
-// the first one is kept.
-void RequestPowerOff(const char* why) {
-  const char* none = nullptr;
+// (any host thread); the first request is the one kept.
+void RequestPowerOff(const EndRequest* why) {
+  const EndRequest* none = nullptr;
   gPowerOffWhy.compare_exchange_strong(none, why);
   gPowerOffAsked.fetch_add(1);
   KnInject(KnGetTicks(), PowerOffRequestIsr, nullptr);
@@ -716,22 +832,13 @@ void RequestPowerOff(const char* why) {
 // kill, a shutting-down host) and SIGHUP (the terminal closed). They are
 // blocked in every thread (the threads the program starts inherit the
 // mask) and taken here, outside the kernel: the first asks for the orderly
-// power-off, a second ends the process at once, by that signal, as a power
-// cut would (the board's flash keeps what the phone wrote up to then).
+// power-off, a second ends the process at once with exit code 1, as a
+// power cut would (the board's flash keeps what the phone wrote up to
+// then).
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-const char* PowerOffText(int sig) {
-  switch (sig) {
-    case SIGINT:
-      return "SIGINT: the phone powers off in order (a second one ends the run at once, as a "
-             "power cut)";
-    case SIGTERM:
-      return "SIGTERM: the phone powers off in order (a second one ends the run at once, as a "
-             "power cut)";
-    default:
-      return "SIGHUP: the phone powers off in order (a second one ends the run at once, as a "
-             "power cut)";
-  }
+const EndRequest* SignalRequest(int sig) {
+  return &kSignalRequests[sig == SIGINT ? 0 : sig == SIGTERM ? 1 : 2];
 }
 
 void SignalLoop(sigset_t set) {
@@ -740,10 +847,10 @@ void SignalLoop(sigset_t set) {
     int sig = 0;
     if (sigwait(&set, &sig) != 0) continue;
     if (++taken == 1) {
-      if (!gRunOver.load()) RequestPowerOff(PowerOffText(sig));
+      if (!gRunOver.load()) RequestPowerOff(SignalRequest(sig));
       continue;
     }
-    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    const char* name = SignalRequest(sig)->who;
     char text[200];
     const int n = std::snprintf(text, sizeof text,
                                 "handset: %s after the power-off was asked for: the run ends at "
@@ -752,13 +859,9 @@ void SignalLoop(sigset_t set) {
                                 name);
     const ssize_t put = write(2, text, size_t(n));
     (void)put;
-    std::signal(sig, SIG_DFL);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, sig);
-    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-    raise(sig);
-    _exit(128 + sig);  // not reached: the signal ends the process
+    // An end that is neither a power-off nor a reset, as a kill's: the
+    // power record keeps saying the run goes on.
+    _exit(1);
   }
 }
 
@@ -789,17 +892,6 @@ void TakeEndSignals() {
 
 // ---- Window mode -----------------------------------------------------------------
 
-// The sub LCD of the window (window thread): its glass as seen, at its
-// backlight level.
-std::vector<uint8_t> SubLcdSeen() {
-  const std::vector<uint16_t> glass = LcdKitSubFrame();
-  return PanelSeenRgb888(glass.data(), LCD_KIT_SUB_WIDTH, LCD_KIT_SUB_HEIGHT, LCD_KIT_SUB_WIDTH,
-                         LcdKitBacklight(1), true);
-}
-uint64_t SubLcdStamp() {
-  return uint64_t(LcdKitTransfers(1)) * 64 + uint64_t(LcdKitBacklight(1) & 63);
-}
-
 // A step of the window or the console as it is applied (interrupt
 // context): the keys by their matrix position, the pen with its panel
 // point.
@@ -823,7 +915,7 @@ void TraceStep(const BoardInputStep& s) {
 
 // The window was closed (window thread): the phone powers off in order,
 // awake or asleep, as a signal asks it to.
-void OnWindowClosed() { RequestPowerOff("window closed: the phone powers off in order"); }
+void OnWindowClosed() { RequestPowerOff(&kWindowClosed); }
 
 // The console: lines on standard input as input-script steps without the
 // time, taken at once. Reads until the end of the input or until `stop`
@@ -862,7 +954,7 @@ void ConsoleLoop(int stop) {
         continue;
       }
       Log("console: %s", line.c_str() + first);
-      HostWindowQueueSteps(steps);
+      BoardInputQueueSteps(steps);
     }
   }
 }
@@ -947,6 +1039,7 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   if (!gWindowMode) tcpip::SetQuietPeriod(kPeerQuietMs);
   // The board's network, ready before the baseband's clients register.
   SimModemSetCallSink(ModemLine, false);
+  AppsSetRequestTrace(AppRequestLine);
   SimNetStartBoard();
   _SysClientSetPlatformStart(PreInit, PlatformMain);
   Log("SYS_ClientInit");
@@ -1079,6 +1172,16 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (!BoardInputParseFile(value, &gInputSteps, &why)) return Usage(why.c_str(), opt, value);
     } else if (shot) {
       if (*value == 0) return Usage("the screenshot file name is empty", opt, value);
+      // The picture is written when the run ends: a folder it cannot go
+      // into is refused now, not after the whole run.
+      std::string folder = value;
+      const size_t slash = folder.find_last_of('/');
+      folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+      struct stat st;
+      if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Usage(("its folder " + folder + " does not exist").c_str(), opt, value);
+      if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return Usage(("its folder " + folder + " cannot be written").c_str(), opt, value);
       o->screenshot = value;
     } else if (board) {
       if (*value == 0) return Usage("the board directory is empty", opt, value);
@@ -1328,6 +1431,15 @@ void AskHugePagesForStaticData() {
   madvise(at, size, MADV_COLLAPSE);
 }
 
+// Who asked for the phone's power-off, as the power record names it.
+std::string PowerOffAskedBy() {
+  if (!gShutdownBy.empty()) return gShutdownBy;
+  for (const std::string& call : BoardKeypadCalls())
+    if (call == "kpd " + std::to_string(BoardInputKeyPosition("END")) + " longpress")
+      return "the power key (END held)";
+  return "the phone itself";
+}
+
 // An abort: a model of the board found that the run cannot go on (its NAND
 // image changed under it, say) and said why. The run ends with exit code 1,
 // as every end that is neither a power-off nor a reset does; the board's
@@ -1380,12 +1492,7 @@ int main(int argc, char** argv) {
   // The window first: without a display nothing else is touched.
   if (gWindowMode) {
     std::string why;
-    HostWindowScreen sub;
-    sub.width = LCD_KIT_SUB_WIDTH;
-    sub.height = LCD_KIT_SUB_HEIGHT;
-    sub.seen = SubLcdSeen;
-    sub.stamp = SubLcdStamp;
-    if (!HostWindowOpen(gWindowScale, &sub, &why)) {
+    if (!HostWindowOpen(gWindowScale, &why)) {
       std::fprintf(stderr, "handset: --window: %s\n", why.c_str());
       return 1;
     }
@@ -1398,14 +1505,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;
   }
-  // A run that did not end in order left its power record saying it was
-  // running: the board's flash is as that run left it when it was cut off,
-  // and this boot takes it up as after a power cut.
-  if (BoardReadPowerRecordState() == "running")
-    std::fprintf(stderr,
-                 "handset: the last run on this board did not end in order (it was killed, "
-                 "aborted or cut off): the phone's flash is as the cut left it, and this boot "
-                 "recovers it as after a power cut\n");
   // The clock at power-on: where the board's last run left it, the host's
   // time on a board without a saved clock, or the time asked for; a window
   // run takes the host's time unless the board's clock keeps a time of its
@@ -1436,6 +1535,17 @@ int main(int argc, char** argv) {
   const std::string nandPath = BoardPath("nand.img");
   struct stat st;
   bool present = lstat(nandPath.c_str(), &st) == 0 || errno != ENOENT;
+  // A run that did not end in order left its power record saying it was
+  // running (or, cut before its first record was whole, no record of an
+  // orderly end at all): the board's flash is as that run left it when it
+  // was cut off, and this boot takes it up as after a power cut.
+  const std::string last = BoardReadPowerRecordState();
+  if (present && !opt.factoryDownload && last != "power-off" && last != "reset" &&
+      last != "stopped")
+    std::fprintf(stderr,
+                 "handset: the last run on this board did not end in order (it was killed, "
+                 "aborted or cut off): the phone's flash is as the cut left it, and this boot "
+                 "recovers it as after a power cut\n");
   if (present && opt.factoryDownload)
     Log("factory download over the existing NAND image %s", nandPath.c_str());
   std::unique_ptr<hostnand::NandChip> chip;
@@ -1474,6 +1584,7 @@ int main(int argc, char** argv) {
   chip->SetLogging(false);
   NandMmioSetTracing(false);
   hostnand::NandSetBoardChip(chip.get());
+  Flash_SetReadErrorObserver(OnFlashReadError);
 
   // The board's exception handling is installed before the system base
   // exists, with the symbol table of this program.
@@ -1507,7 +1618,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "handset: cannot start the console: %s\n", std::strerror(errno));
       return 1;
     }
-    HostWindowSetStepTrace(TraceStep);
+    BoardInputQueueSetTrace(TraceStep);
     std::thread kernel([&] {
       reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
       HostWindowStop();
@@ -1529,11 +1640,15 @@ int main(int argc, char** argv) {
   const bool saved = chip->Save();
   if (!saved) std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
   hostnand::NandSetBoardChip(nullptr);
+  Flash_SetReadErrorObserver(nullptr);
+  bool shotFailed = false;
   if (!opt.screenshot.empty()) {
-    if (PanelWritePng(opt.screenshot))
+    if (PanelWritePng(opt.screenshot)) {
       std::printf("[handset] screenshot: %s\n", opt.screenshot.c_str());
-    else
+    } else {
       std::fprintf(stderr, "handset: cannot write the screenshot %s\n", opt.screenshot.c_str());
+      shotFailed = true;
+    }
   }
   if (reason == KN_STOP_POWER_OFF || reason == KN_STOP_RESET) {
     const std::string png = BoardPath("screen.png");
@@ -1542,24 +1657,28 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "handset: cannot write %s\n", png.c_str());
   }
+  // A boot that met flash it could not read ran on damaged flash.
+  const bool flashFaults = ReportFlashFaults();
+  const bool normalBoot = gNormalBoot && !flashFaults;
   // What is stored on the phone is kept only with the NAND image: a run
   // whose image could not be saved lost it, whatever its end.
   if (!saved) {
-    BoardWritePowerRecord("stopped", "the NAND image could not be saved", gNormalBoot);
+    BoardWritePowerRecord("stopped", "the NAND image could not be saved", normalBoot);
     return 1;
   }
   if (reason == KN_STOP_POWER_OFF) {
-    BoardWritePowerRecord("power-off", BoardLastPowerReason(), gNormalBoot);
+    BoardWritePowerRecord(
+        "power-off", BoardLastPowerReason() + ", asked for by " + PowerOffAskedBy(), normalBoot);
     std::printf("[handset] powered off\n");
-    return 0;
+    return shotFailed ? 1 : 0;
   }
   if (reason == KN_STOP_RESET) {
-    BoardWritePowerRecord("reset", BoardLastPowerReason(), gNormalBoot);
+    BoardWritePowerRecord("reset", BoardLastPowerReason(), normalBoot);
     std::printf("[handset] reset: %s\n", BoardLastPowerReason().c_str());
     KeepBoardRamAtReset();
-    return 3;
+    return shotFailed ? 1 : 3;
   }
-  BoardWritePowerRecord("stopped", KnLastStopText(), gNormalBoot);
+  BoardWritePowerRecord("stopped", KnLastStopText(), normalBoot);
   std::fprintf(stderr, "handset: run ended (%d): %s\n", static_cast<int>(reason), KnLastStopText());
   return 1;
 }

@@ -67,6 +67,12 @@ INT32 Flash_Reset();
 INT32 Flash_Lock();
 INT32 Flash_Unlock();
 INT32 Flash_Read_ID(UINT8* pMakerCode, UINT8* pDeviceCode);
+// Observation point for tools: called, in the reader's context, with the
+// byte address of the first sector and the sector count of every raw read
+// that fails with FLASH_ERR_READ (the block management layer could not
+// read the sectors). It must not block. NULL (the default): none.
+typedef void (*FlashReadErrorObserver)(UINT32 uAddr, UINT32 uSectors);
+void Flash_SetReadErrorObserver(FlashReadErrorObserver observer);
 
 // The board's default partition table of volume 0 (signature "QRNPARTI",
 // version 0x11000, six entries), for the factory format.

@@ -71,6 +71,22 @@ INT32 ReadOneSector(UINT32 s) { return BML_MRead(0, s, 1, FlashAlignedBuf, nullp
 // A stop of the system: the report is fatal on the target.
 void FlashFatal() { NEVER_GET_HERE(); }
 
+FlashReadErrorObserver gReadErrorObserver = nullptr;
+
+// The result `r` of a read of `n` sectors from `s`: TRUE when the sectors
+// are read; a failure writes its debug line and tells the observer.
+BOOL ReadChecked(INT32 r, UINT32 s, UINT32 n) {
+  if (ReadResultOk(r)) return TRUE;
+  if (gReadErrorObserver != nullptr) gReadErrorObserver(s * FLASH_SECTOR_SIZE, n);
+  if (n == 1)
+    SysDebugPrintf(kDbgErr, "Flash_Read_Data : read of sector %u failed (0x%08X)\n", s,
+                   static_cast<UINT32>(r));
+  else
+    SysDebugPrintf(kDbgErr, "Flash_Read_Data : read of sectors %u+%u failed (0x%08X)\n", s, n,
+                   static_cast<UINT32>(r));
+  return FALSE;
+}
+
 }  // namespace
 
 void _FlashBuildDefaultPartI(QUORINPartI* p) {
@@ -160,43 +176,33 @@ INT32 Flash_Read_Data(void* pDest, UINT32 uAddr, UINT32 uCount) {
     const UINT32 uTake =
         (uLeft < FLASH_SECTOR_SIZE - uOffset) ? uLeft : FLASH_SECTOR_SIZE - uOffset;
     FlashAcquireMutex();
-    INT32 r = ReadOneSector(uSct);
-    if (ReadResultOk(r)) std::memcpy(pOut, FlashAlignedBuf + uOffset, uTake);
+    const BOOL ok = ReadChecked(ReadOneSector(uSct), uSct, 1);
+    if (ok) std::memcpy(pOut, FlashAlignedBuf + uOffset, uTake);
     FlashReleaseMutex();
-    if (!ReadResultOk(r)) {
-      SysDebugPrintf(kDbgErr, "Flash_Read_Data : read of sector %u failed (0x%08X)\n", uSct,
-                     static_cast<UINT32>(r));
-      return FLASH_ERR_READ;
-    }
+    if (!ok) return FLASH_ERR_READ;
     pOut += uTake;
     uLeft -= uTake;
     uSct++;
   }
   const UINT32 uWhole = uLeft / FLASH_SECTOR_SIZE;
   if (uWhole != 0) {
-    INT32 r = BML_MRead(0, uSct, uWhole, pOut, nullptr, ReadFlags(uSct));
-    if (!ReadResultOk(r)) {
-      SysDebugPrintf(kDbgErr, "Flash_Read_Data : read of sectors %u+%u failed (0x%08X)\n", uSct,
-                     uWhole, static_cast<UINT32>(r));
+    if (!ReadChecked(BML_MRead(0, uSct, uWhole, pOut, nullptr, ReadFlags(uSct)), uSct, uWhole))
       return FLASH_ERR_READ;
-    }
     pOut += static_cast<ULONG>(uWhole) * FLASH_SECTOR_SIZE;
     uLeft -= uWhole * FLASH_SECTOR_SIZE;
     uSct += uWhole;
   }
   if (uLeft != 0) {
     FlashAcquireMutex();
-    INT32 r = ReadOneSector(uSct);
-    if (ReadResultOk(r)) std::memcpy(pOut, FlashAlignedBuf, uLeft);
+    const BOOL ok = ReadChecked(ReadOneSector(uSct), uSct, 1);
+    if (ok) std::memcpy(pOut, FlashAlignedBuf, uLeft);
     FlashReleaseMutex();
-    if (!ReadResultOk(r)) {
-      SysDebugPrintf(kDbgErr, "Flash_Read_Data : read of sector %u failed (0x%08X)\n", uSct,
-                     static_cast<UINT32>(r));
-      return FLASH_ERR_READ;
-    }
+    if (!ok) return FLASH_ERR_READ;
   }
   return FLASH_OK;
 }
+
+void Flash_SetReadErrorObserver(FlashReadErrorObserver observer) { gReadErrorObserver = observer; }
 
 INT32 Flash_Write_Data(const void* pSrc, UINT32 uAddr, UINT32 uCount) {
   if (uCount == 0) return FLASH_OK;

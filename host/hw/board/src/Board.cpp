@@ -37,6 +37,34 @@ std::atomic<uint32_t> gRetained[BOARD_RETAINED_WORD_COUNT];
 const char* kRetainedFile = "retained.bin";
 const char* kPowerFile = "power.txt";
 
+// Replaces the board file `name` whole: the text goes into a new file,
+// which is synced and renamed over the old one, and the directory is
+// synced. A run that ends at any instant (killed, a crash, the host's
+// power) leaves the old file or the new one, never a part of either.
+bool ReplaceFileLocked(const char* name, const std::string& text) {
+  const std::string path = gDir + "/" + name;
+  const std::string next = path + ".new";
+  const int fd = open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  const bool written = done == text.size() && fsync(fd) == 0;
+  if (close(fd) != 0 || !written || rename(next.c_str(), path.c_str()) != 0) {
+    unlink(next.c_str());
+    return false;
+  }
+  const int dir = open(gDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool synced = fsync(dir) == 0;
+  close(dir);
+  return synced;
+}
+
 void SaveRetainedLocked() {
   if (gDir.empty()) return;
   std::vector<uint8_t> bytes = BoardEncodeRetained();
@@ -240,10 +268,9 @@ bool BoardWritePowerRecord(const std::string& state, const std::string& reason, 
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';
-  std::ofstream f(gDir + "/" + kPowerFile, std::ios::trunc);
-  f << state << "\n" << line << "\nnormal boot: " << (normalBoot ? "yes" : "no") << "\n";
-  f.close();
-  return !f.fail();
+  const std::string text =
+      state + "\n" + line + "\nnormal boot: " + (normalBoot ? "yes" : "no") + "\n";
+  return ReplaceFileLocked(kPowerFile, text);
 }
 
 std::string BoardReadPowerRecordState() {

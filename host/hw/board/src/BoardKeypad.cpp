@@ -4,8 +4,8 @@
 // because tests read it from the host thread.
 #include "board/BoardKeypad.h"
 
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "BoardDriverTask.h"
 
@@ -14,10 +14,17 @@ namespace {
 constexpr int kDriverPriority = 30;
 constexpr int kLongPressKindBase = 0x10000;  // driver work kind of a key's long-press timer
 
+// A key that is down: when it went down, and whether its long press was
+// reported.
+struct HeldKey {
+  KnTick since = 0;
+  bool longPressed = false;
+};
+
 struct KeypadModel {
   KpdDrvCallback_t callback = nullptr;
   HAL_Accessory_Callback_t accessory[2] = {nullptr, nullptr};
-  std::set<int> down;
+  std::map<int, HeldKey> down;
   uint32_t longPressMs = 1000;
   bool backlight = false;
   BoardDriverTask keypadTask{"KPDDRV", kDriverPriority};
@@ -61,6 +68,13 @@ KnTick MsToTicks(uint32_t ms) {
   return static_cast<KnTick>(static_cast<uint64_t>(ms) * KN_TICKS_PER_SECOND / 1000);
 }
 
+// Driver task: the long press of a key still down.
+void DeliverLongPress(int position) {
+  auto it = Model().down.find(position);
+  if (it != Model().down.end()) it->second.longPressed = true;
+  Deliver(position, KEY_ACTION_LONGPRESS);
+}
+
 }  // namespace
 
 void KPD_DRV_Register(KpdDrvCallback_t callback) {
@@ -86,17 +100,26 @@ void PMU_DRV_TurnOffKpdBL() {
 
 void BoardKeyDown(int position) {
   KeypadModel& m = Model();
-  if (!m.down.insert(position).second) return;
+  const KnTick now = KnGetTicks();
+  if (!m.down.emplace(position, HeldKey{now, false}).second) return;
   m.keypadTask.Post([position] { Deliver(position, KEY_ACTION_PRESS); });
   m.keypadTask.RunAt(
-      KnGetTicks() + MsToTicks(m.longPressMs),
-      [position] { Deliver(position, KEY_ACTION_LONGPRESS); }, kLongPressKindBase + position);
+      now + MsToTicks(m.longPressMs), [position] { DeliverLongPress(position); },
+      kLongPressKindBase + position);
 }
 
 void BoardKeyUp(int position) {
   KeypadModel& m = Model();
-  if (m.down.erase(position) == 0) return;
+  auto it = m.down.find(position);
+  if (it == m.down.end()) return;
+  const HeldKey held = it->second;
+  m.down.erase(it);
   m.keypadTask.Cancel(kLongPressKindBase + position);
+  // A key held for the whole long-press time is a long press even when it
+  // comes up in the very tick the driver's timer is due.
+  const KnTick longTicks = MsToTicks(m.longPressMs);
+  if (!held.longPressed && static_cast<int32_t>(KnGetTicks() - held.since - longTicks) >= 0)
+    m.keypadTask.Post([position] { Deliver(position, KEY_ACTION_LONGPRESS); });
   m.keypadTask.Post([position] { Deliver(position, KEY_ACTION_RELEASE); });
 }
 

@@ -1,7 +1,7 @@
 // The phone's window (window/Window.h): SDL2's window surface drawn by
 // hand, so every panel pixel becomes exactly scale x scale window pixels of
-// its colour; the key map; and the queue of board steps that an injected
-// interrupt drains into the board.
+// its colour; the key map; every key and button event handed to the
+// board's input queue.
 #include "window/Window.h"
 
 #include <SDL.h>
@@ -11,11 +11,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <mutex>
 
-#include "kernel/Kernel.h"
+#include "board/BoardInputQueue.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -39,6 +37,7 @@ struct SdlCalls {
   decltype(&::SDL_RegisterEvents) SDL_RegisterEvents = nullptr;
   decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
   decltype(&::SDL_SetHintWithPriority) SDL_SetHintWithPriority = nullptr;
+  decltype(&::SDL_SetWindowMinimumSize) SDL_SetWindowMinimumSize = nullptr;
   decltype(&::SDL_UnlockSurface) SDL_UnlockSurface = nullptr;
   decltype(&::SDL_UpdateWindowSurface) SDL_UpdateWindowSurface = nullptr;
   decltype(&::SDL_WaitEventTimeout) SDL_WaitEventTimeout = nullptr;
@@ -77,148 +76,11 @@ bool LoadSdl(std::string* why) {
            LoadCall(lib, "SDL_RegisterEvents", &gSdl.SDL_RegisterEvents, why) &&
            LoadCall(lib, "SDL_SetHint", &gSdl.SDL_SetHint, why) &&
            LoadCall(lib, "SDL_SetHintWithPriority", &gSdl.SDL_SetHintWithPriority, why) &&
+           LoadCall(lib, "SDL_SetWindowMinimumSize", &gSdl.SDL_SetWindowMinimumSize, why) &&
            LoadCall(lib, "SDL_UnlockSurface", &gSdl.SDL_UnlockSurface, why) &&
            LoadCall(lib, "SDL_UpdateWindowSurface", &gSdl.SDL_UpdateWindowSurface, why) &&
            LoadCall(lib, "SDL_WaitEventTimeout", &gSdl.SDL_WaitEventTimeout, why);
   return loaded;
-}
-
-// ---- The step queue ------------------------------------------------------------------
-
-// A key or the pen is held down at least this long: a host key or button
-// let go sooner (a click whose button comes up in the same millisecond, as
-// xdotool's click and a quick mouse give, or several events the window
-// takes in one go) comes up this long after it went down, so the phone's
-// keypad and touch drivers see every press as a press of a hand.
-constexpr uint32_t kMinHoldMs = 50;
-
-std::mutex gQueueLock;
-std::deque<BoardInputStep> gQueue;
-
-// Steps waiting for their tick (then by arrival): delayed steps of the
-// console, not yet admitted, and admitted steps a hold put off.
-struct LaterStep {
-  BoardInputStep step;
-  bool admitted;
-};
-std::multimap<uint64_t, LaterStep> gLater;
-std::atomic<HostWindowStepFn> gTrace{nullptr};
-
-// What a key, or the pen, went through: the tick it went down at, and the
-// steps put off, which every later step of it follows. Touched in interrupt
-// context only.
-struct Lane {
-  bool down = false;
-  KnTick downAt = 0;
-  KnTick last = 0;  // the tick of its last step put off
-  int pending = 0;  // its steps put off, not yet applied
-};
-constexpr int kPenLane = -1;
-constexpr int kNoLane = -2;
-std::map<int, Lane> gLanes;
-
-int LaneOf(const BoardInputStep& s) {
-  switch (s.kind) {
-    case BOARD_INPUT_KEY_DOWN:
-    case BOARD_INPUT_KEY_UP:
-      return s.a;
-    case BOARD_INPUT_TOUCH:
-    case BOARD_INPUT_MOVE:
-    case BOARD_INPUT_LIFT:
-      return kPenLane;
-    default:
-      return kNoLane;
-  }
-}
-
-bool Before(KnTick a, KnTick b) { return static_cast<int32_t>(a - b) < 0; }
-
-void Apply(const BoardInputStep& s) {
-  if (HostWindowStepFn trace = gTrace.load()) trace(s);
-  BoardInputApply(s);
-}
-
-void DueIsr(void*);
-
-void PutOff(const BoardInputStep& s, KnTick at, bool admitted) {
-  {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    gLater.emplace(at, LaterStep{s, admitted});
-  }
-  KnInject(at, DueIsr, nullptr);
-}
-
-// Interrupt context: a step whose time has come, applied now, or put off
-// behind its key's or pen's earlier steps and until the press it ends has
-// been held kMinHoldMs.
-void Admit(const BoardInputStep& s, KnTick now) {
-  const int lane = LaneOf(s);
-  if (lane == kNoLane) {
-    Apply(s);
-    return;
-  }
-  Lane& l = gLanes[lane];
-  KnTick at = now;
-  if (l.pending > 0 && Before(at, l.last)) at = l.last;
-  const bool press = s.kind == BOARD_INPUT_KEY_DOWN || s.kind == BOARD_INPUT_TOUCH;
-  const bool release = s.kind == BOARD_INPUT_KEY_UP || s.kind == BOARD_INPUT_LIFT;
-  if (release && l.down) {
-    const KnTick held = l.downAt + BoardInputMsToTicks(kMinHoldMs);
-    if (Before(at, held)) at = held;
-  }
-  if (press) {
-    l.down = true;
-    l.downAt = at;
-  } else if (release) {
-    l.down = false;
-  }
-  if (at == now && l.pending == 0) {
-    Apply(s);
-    return;
-  }
-  ++l.pending;
-  l.last = at;
-  PutOff(s, at, true);
-}
-
-// Interrupt context: the steps put off that are due, in order.
-void DueIsr(void*) {
-  const KnTick now = KnGetTicks();
-  std::vector<LaterStep> due;
-  {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    while (!gLater.empty() && !Before(now, KnTick(gLater.begin()->first))) {
-      due.push_back(gLater.begin()->second);
-      gLater.erase(gLater.begin());
-    }
-  }
-  for (const LaterStep& d : due) {
-    if (!d.admitted) {
-      Admit(d.step, now);
-      continue;
-    }
-    Lane& l = gLanes[LaneOf(d.step)];
-    if (l.pending > 0) --l.pending;
-    Apply(d.step);
-  }
-}
-
-// Interrupt context: the queued steps, those of no delay at once and in
-// order, the others at their time from now on.
-void DrainIsr(void*) {
-  std::vector<BoardInputStep> taken;
-  {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    taken.assign(gQueue.begin(), gQueue.end());
-    gQueue.clear();
-  }
-  const KnTick now = KnGetTicks();
-  for (const BoardInputStep& s : taken) {
-    if (s.ms == 0)
-      Admit(s, now);
-    else
-      PutOff(s, now + BoardInputMsToTicks(s.ms), false);
-  }
 }
 
 // ---- The key map -----------------------------------------------------------------------
@@ -325,15 +187,27 @@ bool KeyStep(const std::string& phone, bool down, BoardInputStep* out) {
 
 // ---- The window ------------------------------------------------------------------------
 
-constexpr int kGap = 8;  // panel pixels between the main panel and the sub screen
-constexpr uint8_t kBackground[3] = {24, 24, 24};  // the window around the screens
+constexpr uint8_t kBackground[3] = {24, 24, 24};  // the window around the panel
 
 SDL_Window* gWindow = nullptr;
-int gScale = 2;
-HostWindowScreen gSub;
-bool gHasSub = false;
+int gScale = 2;  // as asked for
 std::atomic<bool> gStop{false};
 Uint32 gWakeEvent = 0;
+
+// Where the panel is drawn: the largest whole scale up to the one asked
+// for at which it fits the window as it is now (at least 1), centred.
+struct Placement {
+  int scale = 2;
+  int x0 = 0, y0 = 0;
+};
+Placement gPlace;
+
+void Place(int w, int h) {
+  const int fit = std::min(w / PANEL_WIDTH, h / PANEL_HEIGHT);
+  gPlace.scale = std::clamp(fit, 1, gScale);
+  gPlace.x0 = std::max(0, (w - PANEL_WIDTH * gPlace.scale) / 2);
+  gPlace.y0 = std::max(0, (h - PANEL_HEIGHT * gPlace.scale) / 2);
+}
 
 // What each host key that went down put down on the phone (by scancode, so
 // the release lets go of the same phone key whatever the modifiers did).
@@ -341,7 +215,7 @@ std::map<SDL_Scancode, std::string> gHeld;
 bool gPenDown = false;
 int gPenX = 0, gPenY = 0;
 
-void Queue(const BoardInputStep& s) { HostWindowQueueSteps({s}); }
+void Queue(const BoardInputStep& s) { BoardInputQueueSteps({s}); }
 
 void ReleaseAll() {
   for (const auto& [scan, phone] : gHeld) {
@@ -358,20 +232,21 @@ void ReleaseAll() {
   }
 }
 
-// Paints `rgb` (w x h) scaled at window pixel (x0, y0) of the surface.
-void Paint(SDL_Surface* surface, const std::vector<uint8_t>& rgb, int w, int h, int x0, int y0) {
-  if (rgb.size() < size_t(w) * size_t(h) * 3) return;
+// Paints the panel's picture (8-bit RGB rows) at its placement.
+void Paint(SDL_Surface* surface, const std::vector<uint8_t>& rgb) {
+  if (rgb.size() < size_t(PANEL_WIDTH) * size_t(PANEL_HEIGHT) * 3) return;
   const int bpp = surface->format->BytesPerPixel;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* c = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+  const int scale = gPlace.scale;
+  for (int y = 0; y < PANEL_HEIGHT; ++y) {
+    for (int x = 0; x < PANEL_WIDTH; ++x) {
+      const uint8_t* c = &rgb[(size_t(y) * size_t(PANEL_WIDTH) + size_t(x)) * 3];
       const Uint32 px = gSdl.SDL_MapRGB(surface->format, c[0], c[1], c[2]);
-      for (int dy = 0; dy < gScale; ++dy) {
-        const int wy = y0 + y * gScale + dy;
+      for (int dy = 0; dy < scale; ++dy) {
+        const int wy = gPlace.y0 + y * scale + dy;
         if (wy < 0 || wy >= surface->h) continue;
         uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(wy) * size_t(surface->pitch);
-        for (int dx = 0; dx < gScale; ++dx) {
-          const int wx = x0 + x * gScale + dx;
+        for (int dx = 0; dx < scale; ++dx) {
+          const int wx = gPlace.x0 + x * scale + dx;
           if (wx < 0 || wx >= surface->w) continue;
           std::memcpy(row + size_t(wx) * size_t(bpp), &px, size_t(bpp));
         }
@@ -383,13 +258,12 @@ void Paint(SDL_Surface* surface, const std::vector<uint8_t>& rgb, int w, int h, 
 void Redraw() {
   SDL_Surface* surface = gSdl.SDL_GetWindowSurface(gWindow);
   if (surface == nullptr) return;
+  Place(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface) && gSdl.SDL_LockSurface(surface) != 0) return;
   gSdl.SDL_FillRect(
       surface, nullptr,
       gSdl.SDL_MapRGB(surface->format, kBackground[0], kBackground[1], kBackground[2]));
-  Paint(surface, PanelSeenRgb(), PANEL_WIDTH, PANEL_HEIGHT, 0, 0);
-  if (gHasSub)
-    Paint(surface, gSub.seen(), gSub.width, gSub.height, (PANEL_WIDTH + kGap) * gScale, 0);
+  Paint(surface, PanelSeenRgb());
   if (SDL_MUSTLOCK(surface)) gSdl.SDL_UnlockSurface(surface);
   gSdl.SDL_UpdateWindowSurface(gWindow);
 }
@@ -400,10 +274,15 @@ uint64_t MainStamp() {
          uint64_t(PanelGetState() & 3);
 }
 
-// A window point on the main panel, in panel coordinates, clamped.
-void PanelPoint(int wx, int wy, int* x, int* y) {
-  *x = std::clamp(wx / gScale, 0, PANEL_WIDTH - 1);
-  *y = std::clamp(wy / gScale, 0, PANEL_HEIGHT - 1);
+// A window point in panel coordinates: false when it is off the panel;
+// clamped to the panel when `clamp` (a pen moved off it stays on its edge).
+bool PanelPoint(int wx, int wy, bool clamp, int* x, int* y) {
+  const int px = (wx - gPlace.x0) / gPlace.scale - (wx < gPlace.x0 ? 1 : 0);
+  const int py = (wy - gPlace.y0) / gPlace.scale - (wy < gPlace.y0 ? 1 : 0);
+  const bool on = px >= 0 && py >= 0 && px < PANEL_WIDTH && py < PANEL_HEIGHT;
+  *x = std::clamp(px, 0, PANEL_WIDTH - 1);
+  *y = std::clamp(py, 0, PANEL_HEIGHT - 1);
+  return on || clamp;
 }
 
 void OnKey(const SDL_KeyboardEvent& e) {
@@ -428,10 +307,7 @@ void OnMouse(const SDL_Event& e) {
   s.ms = 0;
   if (e.type == SDL_MOUSEBUTTONDOWN) {
     if (e.button.button != SDL_BUTTON_LEFT || gPenDown) return;
-    if (e.button.x < 0 || e.button.y < 0 || e.button.x >= PANEL_WIDTH * gScale ||
-        e.button.y >= PANEL_HEIGHT * gScale)
-      return;
-    PanelPoint(e.button.x, e.button.y, &gPenX, &gPenY);
+    if (!PanelPoint(e.button.x, e.button.y, false, &gPenX, &gPenY)) return;
     s.kind = BOARD_INPUT_TOUCH;
     s.a = gPenX;
     s.b = gPenY;
@@ -440,7 +316,7 @@ void OnMouse(const SDL_Event& e) {
   } else if (e.type == SDL_MOUSEMOTION) {
     if (!gPenDown) return;
     int x = 0, y = 0;
-    PanelPoint(e.motion.x, e.motion.y, &x, &y);
+    PanelPoint(e.motion.x, e.motion.y, true, &x, &y);
     if (x == gPenX && y == gPenY) return;
     gPenX = x;
     gPenY = y;
@@ -465,22 +341,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-void HostWindowQueueSteps(std::vector<BoardInputStep> steps) {
-  if (steps.empty()) return;
-  {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    gQueue.insert(gQueue.end(), steps.begin(), steps.end());
-  }
-  KnInject(KnGetTicks(), DrainIsr, nullptr);
-}
-
-void HostWindowSetStepTrace(HostWindowStepFn fn) { gTrace = fn; }
-
-bool HostWindowOpen(int scale, const HostWindowScreen* sub, std::string* why) {
+bool HostWindowOpen(int scale, std::string* why) {
   gScale = std::clamp(scale, 1, HOST_WINDOW_MAX_SCALE);
-  gHasSub = sub != nullptr && sub->seen != nullptr && sub->stamp != nullptr && sub->width > 0 &&
-            sub->height > 0;
-  if (gHasSub) gSub = *sub;
   // A desktop's window system only: X11, and Wayland where a compositor
   // names itself (an explicit SDL_VIDEODRIVER still wins). The program
   // keeps its own handling of signals.
@@ -512,15 +374,18 @@ bool HostWindowOpen(int scale, const HostWindowScreen* sub, std::string* why) {
     gSdl.SDL_Quit();
     return false;
   }
-  const int w = (PANEL_WIDTH + (gHasSub ? kGap + gSub.width : 0)) * gScale;
-  const int h = std::max(PANEL_HEIGHT, gHasSub ? gSub.height : 0) * gScale;
-  gWindow = gSdl.SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                  SDL_WINDOW_SHOWN);
+  // A window made smaller or larger than the panel at its scale shows the
+  // whole panel at the largest whole scale that fits, never less than 1.
+  gWindow = gSdl.SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  PANEL_WIDTH * gScale, PANEL_HEIGHT * gScale,
+                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (gWindow == nullptr) {
     *why = std::string("the window cannot be made: ") + gSdl.SDL_GetError();
     gSdl.SDL_Quit();
     return false;
   }
+  gSdl.SDL_SetWindowMinimumSize(gWindow, PANEL_WIDTH, PANEL_HEIGHT);
+  Place(PANEL_WIDTH * gScale, PANEL_HEIGHT * gScale);
   gWakeEvent = gSdl.SDL_RegisterEvents(1);
   gStop = false;
   return true;
@@ -529,7 +394,7 @@ bool HostWindowOpen(int scale, const HostWindowScreen* sub, std::string* why) {
 void HostWindowRun(void (*onClose)()) {
   if (gWindow == nullptr) return;
   bool closed = false;
-  uint64_t mainStamp = ~uint64_t(0), subStamp = ~uint64_t(0);
+  uint64_t mainStamp = ~uint64_t(0);
   bool dirty = true;
   while (!gStop.load()) {
     SDL_Event e;
@@ -548,8 +413,11 @@ void HostWindowRun(void (*onClose)()) {
               closed = true;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
               ReleaseAll();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+              // The pen's points follow the new placement at once.
+              Place(e.window.data1, e.window.data2);
+              dirty = true;
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                        e.window.event == SDL_WINDOWEVENT_SHOWN) {
               dirty = true;
             }
@@ -569,10 +437,8 @@ void HostWindowRun(void (*onClose)()) {
       } while (!gStop.load() && gSdl.SDL_PollEvent(&e) != 0);
     }
     const uint64_t m = MainStamp();
-    const uint64_t s = gHasSub ? gSub.stamp() : 0;
-    if (dirty || m != mainStamp || s != subStamp) {
+    if (dirty || m != mainStamp) {
       mainStamp = m;
-      subStamp = s;
       dirty = false;
       Redraw();
     }

@@ -1,8 +1,9 @@
 // Tests of the board's input models on the bare kernel: the input script's
 // syntax and its steps (the board's, the network's side, the battery and
 // charger with the step handler), the keypad driver's reports and long-press timer,
-// the headset button, GPIO interrupts latched while disabled, and the
-// touch controller's one pen-up per pen-down.
+// the headset button, GPIO interrupts latched while disabled, the
+// touch controller's one pen-up per pen-down, and the queue that hands the
+// window's and the console's input to the board one key at a time.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Harness.h"
 #include "board/BoardGpio.h"
 #include "board/BoardInput.h"
+#include "board/BoardInputQueue.h"
 #include "board/BoardKeypad.h"
 #include "board/BoardPower.h"
 #include "board/BoardTouch.h"
@@ -358,8 +360,9 @@ void KeyCallback(uint8_t position, uint8_t action) {
                          std::to_string(action));
 }
 
-// A key held past the long-press time gets one long press; a shorter one
-// none; the script's times are kernel ticks of ms x 1024 / 1000.
+// A key held past the long-press time gets one long press, and so does one
+// let go in the very tick its long-press time ends; a shorter one none;
+// the script's times are kernel ticks of ms x 1024 / 1000.
 TEST(BoardKeypad, DriverReportsPressLongPressAndRelease) {
   Lines reports;
   gKeyReports = &reports;
@@ -368,11 +371,15 @@ TEST(BoardKeypad, DriverReportsPressLongPressAndRelease) {
     KPD_DRV_Register(KeyCallback);
     std::vector<BoardInputStep> steps;
     std::string why;
-    ASSERT_TRUE(BoardInputParse("1000 press p7 500\n2000 down p9\n3500 up p9\n", &steps, &why));
+    ASSERT_TRUE(BoardInputParse(
+        "1000 press p7 500\n2000 down p9\n3500 up p9\n4000 press p8 1000\n5500 press p6 999\n",
+        &steps, &why));
     BoardInputStart(steps);
-    KnSleep(4000);
+    KnSleep(7000);
   });
-  EXPECT_EQ((Lines{"1024 7:1", "1536 7:2", "2048 9:1", "3072 9:3", "3584 9:2"}), reports);
+  EXPECT_EQ((Lines{"1024 7:1", "1536 7:2", "2048 9:1", "3072 9:3", "3584 9:2", "4096 8:1",
+                   "5120 8:3", "5120 8:2", "5632 6:1", "6654 6:2"}),
+            reports);
 }
 
 TEST(BoardKeypad, KeyAlreadyDownDoesNotGoDownAgain) {
@@ -389,6 +396,54 @@ TEST(BoardKeypad, KeyAlreadyDownDoesNotGoDownAgain) {
     KnSleep(10);
   });
   EXPECT_EQ((Lines{"0 3:1", "0 3:2"}), reports);
+}
+
+// ---- The queue of the window and the console ------------------------------------------------
+
+// One batch of a line of the console ("press 5"), as the console parses it.
+std::vector<BoardInputStep> Line(const std::string& line) { return Parse("0 " + line); }
+
+// Keys handed in all at once, the way fast typing with rollover gives
+// them (the next key goes down before the last comes up), each reach the
+// driver: one at a time, each held 50 ms, 20 ms apart.
+TEST(BoardInputQueue, RolloverAndFastTypingGiveEveryKeyInTurn) {
+  Lines reports;
+  gKeyReports = &reports;
+  RunInKernel([] {
+    BoardKeypadReset();
+    BoardInputQueueReset();
+    KPD_DRV_Register(KeyCallback);
+    for (const char* line : {"down 1", "down 2", "up 1", "up 2", "down 3", "up 3"})
+      BoardInputQueueSteps(Line(line));
+    KnSleep(1000);
+  });
+  EXPECT_EQ((Lines{"0 34:1", "51 34:2", "71 9:1", "122 9:2", "142 10:1", "193 10:2"}), reports);
+}
+
+Lines* gShots;
+void RecordShot(const std::string& name) {
+  gShots->push_back(std::to_string(KnGetTicks()) + " " + name);
+}
+
+// Lines pasted into the console come in one instant: each press is held
+// its 100 ms from when it really went down, the next follows when it is
+// up, and a shot asked for after them shows them done.
+TEST(BoardInputQueue, PastedLinesEachCountInOrder) {
+  Lines reports, shots;
+  gKeyReports = &reports;
+  gShots = &shots;
+  RunInKernel([] {
+    BoardKeypadReset();
+    BoardInputQueueReset();
+    KPD_DRV_Register(KeyCallback);
+    BoardInputSetShotHandler(RecordShot);
+    for (const char* line : {"press 1", "press 2", "press 3", "shot after"})
+      BoardInputQueueSteps(Line(line));
+    KnSleep(1000);
+    BoardInputSetShotHandler(nullptr);
+  });
+  EXPECT_EQ((Lines{"0 34:1", "102 34:2", "122 9:1", "224 9:2", "244 10:1", "346 10:2"}), reports);
+  EXPECT_EQ((Lines{"346 after"}), shots);
 }
 
 int gHeadset = 0;
