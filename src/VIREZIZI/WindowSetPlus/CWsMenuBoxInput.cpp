@@ -344,13 +344,13 @@ BOOL CWsMenuBox::TouchPressed(WmState* pState, const WmEvent& event) {
     SysDebugPrintf(WS_CODE_INFO, "touchPressed: Focus lost but touched - ignore it\n");
     return TRUE;
   }
-  const WmRect& a = GetAbsRect();
-  const int x = event.touch.rectX - a.x;
-  if (x < 2 * BorderLeft() || x >= a.w - 2 * BorderRight()) return TRUE;
+  // The window core hands touches over in the box's own coordinates.
+  const int x = event.touch.rectX;
+  if (x < 2 * BorderLeft() || x >= GetAbsRect().w - 2 * BorderRight()) return TRUE;
   SetShowFocusItem(TRUE);
   ShowOrHideScrollBar(TRUE);
   CallNextListener(pState, event);
-  const int idx = GetShowItemIndexFromPointY(event.touch.rectY - a.y);
+  const int idx = GetShowItemIndexFromPointY(event.touch.rectY);
   if (idx < 0) return TRUE;
   __AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_START, nullptr, nullptr, TRUE);
   if (idx != m_nShowSelectedItem) m_nShowSelectedItem = idx;
@@ -410,7 +410,6 @@ BOOL CWsMenuBox::TouchReleased(WmState* pState, const WmEvent& event) {
     if (IsSecondary()) CloseSecondaryMenuBox();
     return TRUE;
   }
-  const WmRect& a = GetAbsRect();
   if (pWindowManager->IsTouchScreen()) {
     const int h = FocusedItemHeight();
     if (m_nMovingBaseY != 0 && m_nMovingBaseY >= h / 2 && m_nShowBaseIndex + 1 < m_nShowItemCount)
@@ -422,7 +421,7 @@ BOOL CWsMenuBox::TouchReleased(WmState* pState, const WmEvent& event) {
     if (event.touch.bFlick) return ProcessFlick(event);
     AppSndPlayVib(APP_SND_VIB_TOUCH_CLICK + 1);
     ShowOrHideScrollBar(FALSE);
-    const int idx = GetShowItemIndexFromPointY(event.touch.rectY - a.y);
+    const int idx = GetShowItemIndexFromPointY(event.touch.rectY);
     BOOL bSent = FALSE;
     if (idx < 0) {
       DrawMenuBoxReDraw();
@@ -450,7 +449,7 @@ BOOL CWsMenuBox::TouchReleased(WmState* pState, const WmEvent& event) {
   CallNextListener(pState, event);
   if (!MenuBoxInputLive(hSelf)) return TRUE;
   if (event.touch.bFlick) return ProcessFlick(event);
-  const int idx = GetShowItemIndexFromPointY(event.touch.rectY - a.y);
+  const int idx = GetShowItemIndexFromPointY(event.touch.rectY);
   if (idx < 0) return TRUE;
   if (event.touch.bMoved) {
     m_nShowSelectedItem = idx;
@@ -487,7 +486,7 @@ BOOL CWsMenuBox::TouchDoublePressed(WmState* pState, const WmEvent& event) {
     return TRUE;
   }
   CallNextListener(pState, event);
-  const int idx = GetShowItemIndexFromPointY(event.touch.rectY - GetAbsRect().y);
+  const int idx = GetShowItemIndexFromPointY(event.touch.rectY);
   if (idx < 0) return FALSE;
   __AppSndPlayEffectSound(
       pWindowManager->IsTouchScreen() ? APP_SND_EFFECT_TOUCH_START : kMenuBoxSoundTouchListUpDown,

@@ -108,7 +108,8 @@ struct MenuBoxRig {
     ASSERT_TRUE(box->SelectItem(pos));
     box->ResizeRect(box->GetHandle());
   }
-  // A touch handed straight to the box's handlers, at a screen point.
+  // A touch handed straight to the box's handlers at a point of the box's
+  // own, as the window core hands touches over.
   BOOL Touch(UINT16 type, INT16 x, INT16 y) {
     WmEvent e = wminput::TouchEvent(type, x, y).Record();
     e.touch.hDestWindow = box->GetHandle();
@@ -511,9 +512,8 @@ TEST(WsMenuBoxTouch, ATapChoosesAnItem) {
               TASK_ASSERT(ASSERT_NE(t.box, nullptr));
               t.AddItems(3);
               TASK_ASSERT(t.Show());
-              const WmRect a = t.box->GetAbsRect();
-              const INT16 x = (INT16)(a.x + 60);
-              const INT16 y = (INT16)(a.y + 11 + 50 + 25);  // the second item
+              const INT16 x = 60;
+              const INT16 y = 11 + 50 + 25;  // the second item
               t.spy.records.clear();
               t.Touch(EV_TOUCH_PRESSED, x, y);
               EXPECT_EQ(1, t.box->GetShowSelectedItem());
@@ -532,8 +532,7 @@ TEST(WsMenuBoxTouch, APressInTheBorderStripIsIgnored) {
               TASK_ASSERT(ASSERT_NE(t.box, nullptr));
               t.AddItems(3);
               TASK_ASSERT(t.Show());
-              const WmRect a = t.box->GetAbsRect();
-              t.Touch(EV_TOUCH_PRESSED, (INT16)(a.x + 2), (INT16)(a.y + 11 + 50 + 25));
+              t.Touch(EV_TOUCH_PRESSED, 2, 11 + 50 + 25);
               EXPECT_EQ(0, t.box->GetShowSelectedItem());
             }));
 }

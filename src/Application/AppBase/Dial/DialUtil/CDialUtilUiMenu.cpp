@@ -171,7 +171,9 @@ BOOL CDialUtilUiMenuBase::OnMenuNotify(WmEvent* pEvent) {
       RunCommand((int)(INT16)DialNotifySubType(pEvent->notify));
       return TRUE;
     default:
-      return FALSE;
+      // The window core's notifications (the focus shown from the first
+      // arrow on, a touch cancelled) are the box's own to take.
+      return dialwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
   }
 }
 
@@ -302,7 +304,8 @@ BOOL CDialUtilUiOptionCT::OnNotify(WmEvent* pEvent) {
     CloseMenu();
     return TRUE;
   }
-  if (pEvent->notify.nType != MENUBOX_NOTIFY_ITEM_SELECTED) return FALSE;
+  if (pEvent->notify.nType != MENUBOX_NOTIFY_ITEM_SELECTED)
+    return dialwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
   const int command = (int)(INT16)DialNotifySubType(pEvent->notify);
   if (command == DIAL_CMD_SAVE_PHONE || command == DIAL_CMD_SAVE_SIM)
     RunCommand(command);
@@ -433,10 +436,12 @@ void CDialUtilUiSelectTypeBox::Confirm() {
 
 BOOL CDialUtilUiSelectTypeBox::OnNotify(WmEvent* pEvent) {
   const UINT16 type = pEvent->notify.nType;
-  if (type != LISTEX_NOTIFY_FOCUSED_ITEM && type != LISTEX_NOTIFY_SELECTED_ITEM) return FALSE;
-  int index[4] = {0, 0, 0, 0};
-  if (m_hWinList != -1 && WsGetListExFocusedItem(m_hWinList, index) > 0) m_nSelected = index[0];
-  return type == LISTEX_NOTIFY_SELECTED_ITEM;
+  if (type == LISTEX_NOTIFY_FOCUSED_ITEM || type == LISTEX_NOTIFY_SELECTED_ITEM) {
+    int index[4] = {0, 0, 0, 0};
+    if (m_hWinList != -1 && WsGetListExFocusedItem(m_hWinList, index) > 0) m_nSelected = index[0];
+    if (type == LISTEX_NOTIFY_SELECTED_ITEM) return TRUE;
+  }
+  return dialwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
 }
 
 // ---- The phonebook-full box
@@ -494,6 +499,6 @@ BOOL CDialUtilUiOptionCTMemoryFull::OnNotify(WmEvent* pEvent) {
       Close();
       return TRUE;
     default:
-      return FALSE;
+      return dialwm::CallNextNotifyHandler(GetStateRecord(), pEvent);
   }
 }
