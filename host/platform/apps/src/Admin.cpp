@@ -23,7 +23,8 @@
 //   digits are collected in the echo field and sent whole on SEND, ENTER or
 //   OK. The right soft key, CLEAR or the end key (the application manager's
 //   end notification) stops the test mode (TMStopSig) and ends the
-//   application.
+//   application. The dialler that typed the key string ends when the test
+//   mode opens: leaving the test mode goes back to the idle screen.
 // - The factory test SIM's simple factory test (ADMIN_DISPATCH_FACTORY_TEST)
 //   and every other request: noted and answered 0.
 //
@@ -228,6 +229,9 @@ void OpenTestMode(int code) {
   // The key string stands in the echo field until the test mode's first
   // tick draws the screen, and stays under it.
   Echo("*#" + Decimal(code) + "#");
+  // The key string was the dialler's input: its work is done, so leaving
+  // the test mode goes back to the idle screen, not to the code typed.
+  if (DllIsAccessible(DID_DIAL)) DllCallDispatch(DID_DIAL, DIAL_DISPATCH_DESTROY, 0, 0, nullptr);
 }
 
 class AdminHandler : public CMEventHandler {

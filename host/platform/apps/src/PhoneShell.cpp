@@ -10,8 +10,9 @@
 //   (the battery and charger broadcasts) and the time manager (the clock,
 //   redrawn at every minute); the title band shows the operator name of the
 //   network registration when the network gives one (the telephony
-//   service's network events and its current registration), or "No SIM
-//   card" while the phone has none. Then it marks its module
+//   service's network events and its current registration), "No SIM
+//   card" while the phone has none, and "No service" while a card is in but
+//   no network is registered. Then it marks its module
 //   (MID_PSH) initialised, which lets the keypad and slide devices pass
 //   keys on, and the phone is idle (the shell's extended net-application
 //   status).
@@ -86,6 +87,7 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsDialler.h"
 #include "apps/AppsHandler.h"
 #include "apps/AppsText.h"
 #include "apps/AppsWm.h"
@@ -106,6 +108,7 @@ const char16_t kDialText[] = u"Dial";
 // The title band of a phone without a card (the idle shell's text of the
 // dialler's refusal).
 const char16_t kNoSimText[] = u"No SIM card";
+const char16_t kNoServiceText[] = u"No service";
 
 class PshWindowController;
 
@@ -144,46 +147,31 @@ void SetIdle(BOOL bIdle) {
                        bIdle ? PSV_NET_APP_EX_IDLE_STATE : PSV_NET_APP_EX_NORMAL_MODE);
 }
 
-// Starts a module for the shell when it is not running; FALSE when it
-// cannot be started.
-BOOL Reach(DID did) {
-  if (DllIsAccessible(did)) return TRUE;
-  if (DllExecute(did, DID_PHONE_SHELL)) return TRUE;
-  SysDebugPrintf(PSH_DBG, "PhoneShell: module %#x cannot be started\n", (unsigned)did);
-  return FALSE;
-}
-
+// The dialler's request is a posted event: the shell is no longer idle
+// by the time the dialler takes it.
 void OpenDialler(UINT16 key) {
-  if (!Reach(DID_DIAL)) return;
-  SetIdle(FALSE);
-  if (key != 0)
-    DllCallDispatch(DID_DIAL, DIAL_DISPATCH_INPUT_KEY, key, EV_KEY_PRESSED, nullptr);
-  else
-    DllCallDispatch(DID_DIAL, DIAL_DISPATCH_NORMAL_DIAL, 0, 0, nullptr);
+  if (apps::OpenDialler(key, DID_PHONE_SHELL)) SetIdle(FALSE);
 }
 
 void OpenMenu() {
-  if (!Reach(DID_MAIN_MENU)) return;
+  if (!apps::Reach(DID_MAIN_MENU, DID_PHONE_SHELL)) return;
   SetIdle(FALSE);
   DllCallDispatch(DID_MAIN_MENU, MAIN_MENU_DISPATCH_OPEN, 0, 0, nullptr);
-}
-
-BOOL IsDialKey(UINT16 key) {
-  return (key >= VK_HP_0 && key <= VK_HP_9) || key == VK_HP_ASTERISK || key == VK_HP_SHARP ||
-         key == VK_HP_PLUS || key == VK_HP_SEND;
 }
 
 // ---- The operator name ------------------------------------------------------------------------
 
 BOOL NoSim() { return PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM; }
 
-// The title band: the operator's name of the registration, or, without a
-// card, that there is none.
+// The title band: the operator's name of the registration; without a card,
+// that there is none; with a card but no network registered, that there is
+// no service.
 void ShowTitle() {
   if (!appwm::IsWindowValid(gPsh.hMain)) return;
-  // An empty title text leaves the title as it was: no name is a blank.
-  appstext::Wide name(gPsh.szOperator[0] != '\0' ? gPsh.szOperator : " ");
-  WsSetMainTitleText(gPsh.hMain, NoSim() ? appstext::Ucs2(kNoSimText) : name.Get());
+  appstext::Wide name(gPsh.szOperator);
+  WsSetMainTitleText(gPsh.hMain, NoSim()                      ? appstext::Ucs2(kNoSimText)
+                                 : gPsh.szOperator[0] == '\0' ? appstext::Ucs2(kNoServiceText)
+                                                              : name.Get());
   appwm::DrawWindow(gPsh.hMain, TRUE);
   appwm::ShowWindow(gPsh.hMain);
 }
@@ -316,7 +304,7 @@ void StartTelephony() {
 
 // An incoming call goes to the voice-call application.
 void TakeIncomingCall(HCall hCall) {
-  if (!Reach(DID_VOICE_CALL_APP)) return;
+  if (!apps::Reach(DID_VOICE_CALL_APP, DID_PHONE_SHELL)) return;
   SetIdle(FALSE);
   if (!DllCallDispatch(DID_VOICE_CALL_APP, VOICE_CALL_DISPATCH_INCOMING, (ULONG)hCall, 0, nullptr))
     SysDebugPrintf(PSH_DBG, "PhoneShell: incoming call %d not taken up\n", (int)hCall);
@@ -437,7 +425,7 @@ class PshWindowController : public CMWindowEventController {
  private:
   BOOL OnKeyPressed(WmEvent* pEvent) {
     const UINT16 key = pEvent->key.keyCode;
-    if (IsDialKey(key)) {
+    if (apps::IsDialKey(key)) {
       OpenDialler(key);
     } else if (key == VK_HP_BUTTON1 || key == VK_HP_LEFTEASY) {
       OpenMenu();
@@ -488,6 +476,7 @@ BOOL BuildIdleScreen() {
   WsSetMainSoftKeyText(gPsh.hMain, MAIN_SOFTKEY_BUTTON2, appstext::Ucs2(kDialText));
   TapiNetworkInfo info;
   if (TapiGetNetworkInfo(&info)) ShowOperator(info);
+  ShowTitle();  // also before a registration, which may never come
   ShowIdle();
   StartClock();
   AsShell(StartTelephony);

@@ -22,6 +22,7 @@ constexpr UINT32 APPS_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_APPMGR);
 
 AppsRequest gRequests[APPS_REQUEST_LOG_MAX];
 size_t gRequestCount = 0;
+AppsRequestTrace gRequestTrace = nullptr;
 
 BOOL Quiet(DID did, const char* name, UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   if (action == DLL_CREATE || action == DLL_START || action == DLL_DELETE) return TRUE;
@@ -58,13 +59,14 @@ DLL_MODULE_ROWS(APPS_DEFINE_QUIET_)
 
 void _AppsNoteRequest(DID did, UINT32 action, ULONG param1, ULONG param2, const char* text,
                       BOOL bHandled) {
-  if (gRequestCount < static_cast<size_t>(APPS_REQUEST_LOG_MAX)) {
-    AppsRequest& r = gRequests[gRequestCount];
-    r = AppsRequest{did, action, param1, param2, bHandled, {}};
-    if (text != nullptr) std::snprintf(r.text, sizeof r.text, "%s", text);
-  }
+  AppsRequest r{did, action, param1, param2, bHandled, {}};
+  if (text != nullptr) std::snprintf(r.text, sizeof r.text, "%s", text);
+  if (gRequestCount < static_cast<size_t>(APPS_REQUEST_LOG_MAX)) gRequests[gRequestCount] = r;
   ++gRequestCount;
+  if (gRequestTrace != nullptr) gRequestTrace(r);
 }
+
+void AppsSetRequestTrace(AppsRequestTrace trace) { gRequestTrace = trace; }
 
 size_t AppsRequestCount() { return gRequestCount; }
 

@@ -30,7 +30,10 @@
 // - At the end the call is written to the unified log, when its component
 //   is started (an originated, received or missed call with its start, end
 //   and talk time); "Call ended" stays 2 s, and the application ends: the
-//   idle screen comes back.
+//   idle screen comes back. A dial key typed once END was pressed (or the
+//   far end ended the call) closes the screen at once and opens the
+//   dialler with it, as on the idle screen; keys typed before the network
+//   confirmed the end go to the dialler when it has, in order.
 // - The phone's orderly power-off (the boot manager's shutdown notice,
 //   whatever asked for it) ends a call under way, or one whose release was
 //   asked for and not yet confirmed: its release is asked for and it is
@@ -66,6 +69,7 @@
 #include "appfw/CMUi.h"
 #include "appmgr/AppMgr.h"
 #include "apps/AppStandIns.h"
+#include "apps/AppsDialler.h"
 #include "apps/AppsHandler.h"
 #include "apps/AppsText.h"
 #include "apps/AppsWm.h"
@@ -84,6 +88,7 @@ constexpr COLOR kInk = 0xFFFF;
 constexpr COLOR kDimInk = 0xBDF7;
 constexpr int kNameFont = 24, kNumberFont = 18, kStateFont = 22, kCauseFont = 16;
 constexpr ULONG kEndedShownMs = 2000;
+constexpr int kTypedMax = 40;  // dial keys kept while the call is being released
 constexpr ULONG kTickMs = 1000;
 
 const char16_t kTitle[] = u"Call";
@@ -145,6 +150,9 @@ struct CallState {
   char szName[ULOG_NAME_SIZE] = {};
   // The dialler's request between its dispatch and the handler's event.
   char szRequested[TAPI_NUMBER_SIZE] = {};
+  // Dial keys typed after END, before the network ended the call.
+  UINT16 typed[kTypedMax] = {};
+  int typedCount = 0;
 };
 CallState gCall;
 
@@ -270,6 +278,27 @@ void EndApp() {
 
 void CloseLater(HTimer, ULONG) { EndApp(); }
 
+// The dial keys typed since END go to the dialler, as on the idle screen,
+// and the call screen goes at once.
+void HandOverTyped() {
+  // The application's state goes with it: the keys are taken first.
+  UINT16 typed[kTypedMax];
+  const int n = gCall.typedCount;
+  std::memcpy(typed, gCall.typed, sizeof typed);
+  gCall.typedCount = 0;
+  EndApp();
+  for (int i = 0; i < n; ++i) apps::OpenDialler(typed[i], DID_VOICE_CALL_APP);
+}
+
+// A dial key on the call screen: once the call is over, or while it is
+// being released, it is the first key of the next number; during a call
+// it is dropped (no DTMF here).
+void DialKey(UINT16 key) {
+  if (gCall.stage != VOICE_CALL_ENDED && !gCall.bReleasing) return;
+  if (gCall.typedCount < kTypedMax) gCall.typed[gCall.typedCount++] = key;
+  if (gCall.stage == VOICE_CALL_ENDED) HandOverTyped();
+}
+
 // At most size - 1 bytes of src and the terminator.
 void CopyText(char* dst, size_t size, const char* src) {
   const size_t n = strnlen(src, size - 1);
@@ -322,6 +351,10 @@ void Ended(INT8 cause, BOOL bError) {
                  (int)cause);
   ShowState();
   WriteLog();
+  if (gCall.typedCount > 0) {
+    HandOverTyped();
+    return;
+  }
   if (gCall.hClose != INVALID_HOBJ) WmStartTimer(gCall.hClose, kEndedShownMs, CloseLater, 0);
 }
 
@@ -399,10 +432,16 @@ class CallController : public CMWindowEventController {
         Hangup();
         return TRUE;
       case VK_HP_SEND:
+        if (gCall.stage == VOICE_CALL_INCOMING)
+          Answer();
+        else
+          DialKey(VK_HP_SEND);
+        return TRUE;
       case VK_HP_BUTTON1:
         Answer();
         return TRUE;
       default:
+        if (apps::IsDialKey(pEvent->key.keyCode)) DialKey(pEvent->key.keyCode);
         return TRUE;
     }
   }

@@ -108,6 +108,10 @@ struct AppsRequest {
 size_t AppsRequestCount();
 const AppsRequest* AppsRequestAt(size_t i);
 void AppsClearRequests();
+// Called with every request as it is noted (NULL: none); the handset
+// program logs them.
+typedef void (*AppsRequestTrace)(const AppsRequest& request);
+void AppsSetRequestTrace(AppsRequestTrace trace);
 // Notes a request (the stand-ins' own use).
 void _AppsNoteRequest(DID did, UINT32 action, ULONG param1, ULONG param2, const char* text,
                       BOOL bHandled);
