@@ -1178,8 +1178,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
       const size_t slash = folder.find_last_of('/');
       folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
       struct stat st;
-      if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      if (stat(folder.c_str(), &st) != 0)
         return Usage(("its folder " + folder + " does not exist").c_str(), opt, value);
+      if (!S_ISDIR(st.st_mode))
+        return Usage(("its folder " + folder + " is not a folder").c_str(), opt, value);
       if (access(folder.c_str(), W_OK | X_OK) != 0)
         return Usage(("its folder " + folder + " cannot be written").c_str(), opt, value);
       o->screenshot = value;

@@ -1,5 +1,6 @@
-// The timers in the crash report of the handset program. A scripted fatal
-// report at debug level 2, run twice from copies of one board, leaves the
+// The crash report of the handset program: its screen (a golden, the
+// build's stamp painted over) and its timers. A scripted fatal report at
+// debug level 2, run twice from copies of one board, leaves the
 // board directory byte for byte the same (the NAND image holds the
 // crash-report file), and the report, copied out at the next boot, names
 // every timer callback it prints: the name and the target address agree
@@ -7,8 +8,8 @@
 // image's start plus the function's place in the program).
 //
 // Relies on the handset program (built beside this binary), binutils' nm as
-// the judge of the symbols and the shared scratch directory and command
-// runner.
+// the judge of the symbols, the panel's PNG reading, the golden comparison
+// and the shared scratch directory and command runner.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -22,9 +23,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Golden.h"
 #include "HostTools.h"
+#include "panel/Panel.h"
 
 // A namespace of its own: the program's tests are built as one unit.
 namespace handset_crash_report {
@@ -120,6 +124,23 @@ std::multimap<std::string, Range> ProgramFunctions() {
   return out;
 }
 
+// The crash-report screen as a run leaves it on the panel at its reset
+// (screen.png), with the rows of the build's stamp (its host, date and time,
+// which change from build to build) and the row of the report's source line
+// (which moves with every change of the program) painted over in one colour.
+::testing::AssertionResult CrashScreenMatches(const std::string& shot) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!PanelReadPngFile(shot, &rgb, &w, &h) || w != 240 || h != 320)
+    return ::testing::AssertionFailure() << shot << " is not a panel picture";
+  // Lines 5 to 7 and 12 of the page (13 pixels each from y 5) across its
+  // 176 pixels.
+  for (const auto& [from, to] : {std::pair{5, 8}, std::pair{12, 13}})
+    for (int y = 5 + 13 * from; y < 5 + 13 * to; ++y)
+      for (int x = 0; x < 176; ++x) std::memset(&rgb[(size_t(y) * 240 + size_t(x)) * 3], 0x80, 3);
+  return golden::MatchRgb(std::string(GOLDEN_DIR) + "/crash_report.png", rgb, w, h);
+}
+
 TEST(HandsetCrashReport, TwoRunsFromOneBoardAreTheSameAndTheTimerCallbacksAreNamed) {
   TempDir tmp("handsetcrashreport");
   const std::string board = tmp.Path("board"), saved = tmp.Path("saved");
@@ -134,13 +155,18 @@ TEST(HandsetCrashReport, TwoRunsFromOneBoardAreTheSameAndTheTimerCallbacksAreNam
                                 Quote(saved) + " " + Quote(board))
                   .status,
               0);
-    CmdResult crash = Handset(board, "--debug-level 2 --fatal-after 3");
+    CmdResult crash =
+        Handset(board, "--debug-level 2 --fatal-after 3 --time '2021-06-15 09:41:00'");
     ASSERT_EQ(crash.status, 3) << crash.out;
     ASSERT_NE(crash.out.find("scripted fatal report after 3 s"), std::string::npos) << crash.out;
     const std::string kept = tmp.Path("run" + std::to_string(run));
     ASSERT_EQ(hosttools::RunCmd("cp -a --sparse=always " + Quote(board) + " " + Quote(kept)).status,
               0);
   }
+  // The page the phone showed when it reset: the system's own page of
+  // 176 x 220 pixels in the top-left corner, its lines cut at 25
+  // characters, the last screen around it.
+  EXPECT_TRUE(CrashScreenMatches(tmp.Path("run0/screen.png")));
   const std::set<std::string> files = FilesIn(tmp.Path("run0"));
   EXPECT_EQ(files, FilesIn(tmp.Path("run1")));
   EXPECT_TRUE(files.count("nand.img"));

@@ -1,10 +1,11 @@
 // The keys, taps, test mode and SIM card of the handset program as a user
 // meets them: the keys of the slide-out keyboard ('+' and CLEAR among them)
 // with the slide closed and open, the long presses of the dialler, taps of
-// the touch keypad and of the clear key in quick succession, the main
-// menu's focus, the dialler's option menu on the middle soft key, the
-// factory test mode's digits, back key and direct codes, and a SIM card put
-// in or taken out of a running phone.
+// the touch keypad and of the clear key in quick succession, dial keys
+// typed right after END, the main menu's focus, the dialler's option menu
+// on the middle soft key (each of its rows tapped) and the turned dialler,
+// the factory test mode's digits, back key and direct codes, a SIM card put
+// in or taken out of a running phone, and the network gone.
 //
 // Every case runs the program on a board of its own with an input script
 // and judges what the phone did by the simulated modem's request log (the
@@ -163,6 +164,28 @@ TEST(HandsetTaps, TapsOfTheKeypadAndTheClearKeyEachCount) {
   EXPECT_EQ(Calls(log), std::vector<std::string>{"5555"}) << log;
 }
 
+// Dial keys typed once END was pressed (while the call is being released,
+// or while "Call ended" shows) are the first keys of the next number: they
+// open the dialler as on the idle screen, and none is lost, whatever the
+// delay. Five calls in one run, each ended and followed by a number typed
+// that long after END.
+TEST(HandsetDialKeys, KeysTypedAfterEndStartTheNextNumber) {
+  const int delays[] = {150, 300, 700, 1300, 1900};
+  std::string script = Keys(2500, "5551") + "3700 press SEND\n";
+  std::vector<std::string> expected = {"5551"};
+  int end = 7000;  // the call connects 2 s after it rings
+  for (int i = 0; i < 5; ++i) {
+    const std::string number = "7" + std::to_string(i) + "1";
+    script += std::to_string(end) + " press END\n" + Keys(end + delays[i], number, 200) +
+              std::to_string(end + delays[i] + 700) + " press SEND\n";
+    expected.push_back(number);
+    end += delays[i] + 4500;
+  }
+  TempDir tmp("handsetkeys");
+  const std::string log = RunPhone(tmp, script, end / 1000 + 1);
+  EXPECT_EQ(Calls(log), expected) << log;
+}
+
 // The middle soft key opens the dialler's option menu over the number
 // (the dialler showing through around it); the right soft key then closes
 // the menu, and the next one is the clear key again.
@@ -180,6 +203,43 @@ TEST(HandsetSoftKeys, TheMiddleSoftKeyOpensTheOptionMenu) {
   EXPECT_TRUE(Matches(tmp, "menu", "dialler_option_menu"));
   EXPECT_TRUE(Matches(tmp, "closed", "dialler_5551"));
   EXPECT_EQ(Calls(log), std::vector<std::string>{"555"}) << log;
+}
+
+// Each row of the option menu does what it says when tapped: "Voice call"
+// calls the number, "Send message" hands it to the messages application,
+// "Save to contacts" opens the choice of phone or SIM, whose "Phone" hands
+// it to the contacts application. The first arrow shows the focus on the
+// first row, as it does in the main menu.
+TEST(HandsetSoftKeys, EachRowOfTheOptionMenuDoesWhatItSays) {
+  TempDir tmp("handsetkeys");
+  const std::string log = RunPhone(tmp,
+                                   Keys(2500, "555") +
+                                       "3500 press OK\n"
+                                       "4000 press DOWN\n"
+                                       "4500 shot focus\n"
+                                       "5000 tap 120 137\n"  // Voice call
+                                       "9000 press END\n" +
+                                       Keys(9300, "555") +
+                                       "10500 press OK\n"
+                                       "11500 tap 120 187\n"  // Send message
+                                       "12500 press OK\n"
+                                       "13500 tap 120 237\n"  // Save to contacts
+                                       "14500 shot storage\n"
+                                       "15000 tap 120 187\n",  // Phone
+                                   16);
+  EXPECT_EQ(Calls(log), std::vector<std::string>{"555"}) << log;
+  EXPECT_NE(log.find("application 0x111100: request 0x11110002"), std::string::npos) << log;
+  EXPECT_NE(log.find("application 0x111010: request 0x11101002 (0, 2)"), std::string::npos) << log;
+  EXPECT_TRUE(Matches(tmp, "focus", "dialler_option_menu_focus"));
+  EXPECT_TRUE(Matches(tmp, "storage", "dialler_option_menu_storage"));
+}
+
+// With the slide open the dialler is turned; its soft keys are "Contacts",
+// the pause "P" and "Delete".
+TEST(HandsetSoftKeys, TheTurnedDiallerShowsItsSoftKeys) {
+  TempDir tmp("handsetkeys");
+  RunPhone(tmp, "2500 slide up\n" + Keys(3500, "555") + "5000 shot turned\n", 6);
+  EXPECT_TRUE(Matches(tmp, "turned", "dialler_landscape"));
 }
 
 // ---- The main menu's focus ---------------------------------------------------------------------
@@ -216,7 +276,8 @@ TEST(HandsetTestMode, DigitsChooseItemsAndHashGoesBack) {
 
 // Every direct code ("*#<code>#" typed from the idle screen) opens a
 // screen with something on it; the right soft-key key leaves each for the
-// dialler, and again for the idle screen.
+// idle screen (and opens the empty dialler there, where the next code is
+// typed).
 TEST(HandsetTestMode, EveryDirectCodeOpensAScreenWithSomethingOnIt) {
   std::vector<int> codes;
   for (int c = 7001; c <= 7026; ++c) codes.push_back(c);
@@ -238,6 +299,9 @@ TEST(HandsetTestMode, EveryDirectCodeOpensAScreenWithSomethingOnIt) {
   for (int code : codes)
     EXPECT_GT(Colours(tmp.Path("board") + "/code" + std::to_string(code) + ".png"), 1u)
         << code << " shows a blank screen";
+  // One of them as a factory screen looks: the test mode's lines of up to
+  // 40 characters on the page, the code typed in the echo field below.
+  EXPECT_TRUE(Matches(tmp, "code7001", "test_mode_code_7001"));
 }
 
 // ---- The SIM card -----------------------------------------------------------------------------
@@ -257,6 +321,15 @@ TEST(HandsetSim, ACardPutInAfterABootWithoutOneBringsServiceBack) {
   EXPECT_EQ(Calls(log), std::vector<std::string>{"5551"}) << log;
   EXPECT_TRUE(Matches(tmp, "out", "idle_no_sim"));
   EXPECT_TRUE(Matches(tmp, "in", "idle"));
+}
+
+// Without the network the title band says there is no service; with the
+// network back the operator's name returns.
+TEST(HandsetSim, WithoutTheNetworkTheTitleBandSaysNoService) {
+  TempDir tmp("handsetkeys");
+  RunPhone(tmp, "3000 network off\n6000 shot off\n6500 network on\n9500 shot on\n", 10);
+  EXPECT_TRUE(Matches(tmp, "off", "idle_no_service"));
+  EXPECT_TRUE(Matches(tmp, "on", "idle"));
 }
 
 // The card taken out of a running phone: emergency calls only, and the

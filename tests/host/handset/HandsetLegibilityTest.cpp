@@ -1,7 +1,8 @@
 // The texts of the phone's screens read against what is behind them: on the
-// goldens of the idle screen, the dialler, the call screens, the main menu
-// and the blog client (its first screen, its settings list and its site
-// selection), each label's text stands out from its ground by a contrast
+// goldens of the idle screen, the dialler and its option menu, the call
+// screens, the main menu, the blog client (its first screen, its settings
+// list and its site selection) and a factory screen, each label's text
+// stands out from its ground by a contrast
 // of at least 4.5:1 (the relative luminance of WCAG 2: the sRGB
 // channels linearised, 0.2126 R + 0.7152 G + 0.0722 B, and the ratio
 // (lighter + 0.05) / (darker + 0.05)); and the main menu and the blog's
@@ -116,6 +117,7 @@ const Label kLabels[] = {
     {"idle", "Menu", kLeftSoftKey},
     {"idle", "Dial", kRightSoftKey},
     {"idle_no_sim", "No SIM card", kTitle},
+    {"idle_no_service", "No service", kTitle},
     {"dialler_0123456789", "0123456789", {4, 24, 232, 36}},
     {"dialler_0123456789", "1", {20, 95, 40, 38}},
     {"dialler_0123456789", "#", {180, 233, 40, 38}},
@@ -150,6 +152,8 @@ const Label kLabels[] = {
     {"blog_choose_sites", "Host blog", {40, 82, 150, 30}},
     {"blog_choose_sites", "Done", kLeftSoftKey},
     {"blog_choose_sites", "Update list", kRightSoftKey},
+    {"test_mode_code_7001", "IMEI not active (a factory screen)", {0, 0, 120, 14}},
+    {"dialler_option_menu_focus", "Voice call, focused", {20, 122, 200, 30}},
 };
 
 class HandsetLegibility : public ::testing::TestWithParam<Label> {};

@@ -160,7 +160,8 @@ TEST(HandsetPhone, HoldingTheEndKeyPowersThePhoneOff) {
 
 // A test-mode key string typed in the dialler reaches the administration
 // application, whose test-mode window shows the test mode's main menu; the
-// right soft-key key leaves it for the dialler again.
+// right soft-key key leaves it for the idle screen, the code typed gone
+// with the dialler the test mode ended.
 TEST(HandsetPhone, TestModeCodeTypedInTheDiallerOpensTheTestMode) {
   TempDir tmp("handsetphone");
   const std::string board = tmp.Path("board");
@@ -172,10 +173,10 @@ TEST(HandsetPhone, TestModeCodeTypedInTheDiallerOpensTheTestMode) {
       "2400 press #\n"
       "4500 shot testmode\n"
       "5000 press RIGHTEASY\n"
-      "6000 shot dialler\n";
+      "6000 shot left\n";
   RunScript(board, tmp.Path(""), script, 7);
   EXPECT_TRUE(golden::MatchPng(Golden("test_mode_menu"), board + "/testmode.png"));
-  EXPECT_TRUE(golden::MatchPng(Golden("dialler_test_code"), board + "/dialler.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("test_mode_left"), board + "/left.png"));
 }
 
 }  // namespace handsetphone

@@ -1,6 +1,7 @@
 // How a run of the handset program ends, as a phone's does: SIGINT, SIGTERM
-// and SIGHUP power the phone off in order (exit code 0), a second signal
-// ends the run at once, as a power cut; a run killed with SIGKILL keeps
+// and SIGHUP power the phone off in order (exit code 0, the power record
+// naming who asked), a second signal ends the run at once, as a power cut
+// (exit code 1); a run killed with SIGKILL keeps
 // on the board's flash what the phone wrote until then (the NAND image
 // follows the chip as it is written), and the next run says once that the
 // last one was cut off and boots from that flash; the power record says
@@ -22,12 +23,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,12 @@ class Phone {
   const std::string& Out() const { return outText_; }
   const std::string& Err() const { return errText_; }
   bool Signal(int sig) const { return pid_ > 0 && kill(pid_, sig) == 0; }
+  // Whether the program has ended (it is left to Finish to reap).
+  bool Exited() const {
+    siginfo_t info = {};
+    return pid_ > 0 && waitid(P_PID, pid_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+  }
   // Reads until the standard output holds `text`; false when it ends first.
   bool WaitFor(const std::string& text) {
     while (outText_.find(text) == std::string::npos)
@@ -155,7 +164,11 @@ std::vector<std::string> ProgramLines(const std::string& text) {
 }
 
 constexpr const char* kRunning = "running\nthe run has not ended\nnormal boot: yes\n";
-constexpr const char* kPoweredOff = "power-off\npower off: orderly shutdown\nnormal boot: yes\n";
+// The power record of an orderly power-off after a normal boot, asked for
+// by `by`.
+std::string PoweredOff(const std::string& by) {
+  return "power-off\npower off: orderly shutdown, asked for by " + by + "\nnormal boot: yes\n";
+}
 constexpr const char* kCutNotice =
     "handset: the last run on this board did not end in order (it was killed, aborted or cut "
     "off): the phone's flash is as the cut left it, and this boot recovers it as after a power "
@@ -226,7 +239,7 @@ TEST(HandsetPower, CallAndMessageThenSigintEndInOrderAndBothAreLogged) {
       << phone->Out();
   EXPECT_NE(phone->Out().find("[handset] powered off"), std::string::npos);
   EXPECT_EQ(phone->Out().find("scripted power-off"), std::string::npos);
-  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+  EXPECT_EQ(ReadText(board + "/power.txt"), PoweredOff("SIGINT"));
 
   const std::string err = tmp.Path("next-err.txt");
   CmdResult next = RunHandsetErrTo({"--board", board, "--seconds", "1"}, err);
@@ -258,7 +271,7 @@ TEST(HandsetPower, KilledAfterTheMessageIsStoredTheNextBootFindsIt) {
   ASSERT_EQ(next.status, 0) << next.out << ReadText(err);
   EXPECT_NE(next.out.find("OemBmPreInitOrvelTask: normal path."), std::string::npos) << next.out;
   EXPECT_EQ(ProgramLines(ReadText(err)), std::vector<std::string>{kCutNotice});
-  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+  EXPECT_EQ(ReadText(board + "/power.txt"), PoweredOff("the script's end after 1 s"));
   const std::string image = tmp.Path("main.img");
   ASSERT_TRUE(ExportVolume(board, image));
   const std::string fsck = hosttools::FindTool("fsck.fat");
@@ -273,14 +286,16 @@ TEST(HandsetPower, KilledAfterTheMessageIsStoredTheNextBootFindsIt) {
 }
 
 // The other end signals: SIGTERM and SIGHUP power the phone off in order as
-// SIGINT does. A second signal, while the power-off goes on, ends the run
-// at once by that signal, as a power cut: the power record keeps saying
-// the run goes on, and the next run says it was cut off.
+// SIGINT does, and the power record names the signal. A second signal,
+// while the power-off goes on, ends the run at once with exit code 1, as a
+// power cut: the power record keeps saying the run goes on, and the next
+// run says it was cut off.
 struct EndSignals {
   const char* name;
   std::vector<int> signals;  // sent while the run is stopped, taken in signal order
-  int exit;                  // exit code, or minus the signal that ends the process
+  int exit;                  // exit code
   const char* said;          // a line of the log or of stderr
+  const char* by;            // who the power record names (an orderly end)
 };
 
 void PrintTo(const EndSignals& e, std::ostream* os) { *os << e.name; }
@@ -301,7 +316,7 @@ TEST_P(HandsetEndSignals, EndTheRunAsThePhoneEnds) {
   EXPECT_EQ(phone.Finish(), c.exit) << phone.All();
   EXPECT_NE(phone.All().find(c.said), std::string::npos) << phone.All();
   const bool orderly = c.exit == 0;
-  EXPECT_EQ(ReadText(board + "/power.txt"), orderly ? kPoweredOff : kRunning);
+  EXPECT_EQ(ReadText(board + "/power.txt"), orderly ? PoweredOff(c.by) : kRunning);
   const std::string err = tmp.Path("next-err.txt");
   CmdResult next = RunHandsetErrTo({"--board", board, "--seconds", "0"}, err);
   EXPECT_EQ(next.status, 0) << next.out;
@@ -312,14 +327,88 @@ TEST_P(HandsetEndSignals, EndTheRunAsThePhoneEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, HandsetEndSignals,
     ::testing::Values(
-        EndSignals{"Sigterm", {SIGTERM}, 0, "SIGTERM: the phone powers off in order"},
-        EndSignals{"Sighup", {SIGHUP}, 0, "SIGHUP: the phone powers off in order"},
+        EndSignals{"Sigterm", {SIGTERM}, 0, "SIGTERM: the phone powers off in order", "SIGTERM"},
+        EndSignals{"Sighup", {SIGHUP}, 0, "SIGHUP: the phone powers off in order", "SIGHUP"},
         EndSignals{"SecondSignalCuts",
                    {SIGINT, SIGTERM},
-                   -SIGTERM,
+                   1,
                    "handset: SIGTERM after the power-off was asked for: the run ends at once, "
-                   "as a power cut"}),
+                   "as a power cut",
+                   ""}),
     [](const ::testing::TestParamInfo<EndSignals>& i) { return std::string(i.param.name); });
+
+// ---- The power record --------------------------------------------------------------------
+
+// Whether `text` is a whole power record: a state, a reason, and whether
+// the boot was a normal one, each line ended.
+bool WholeRecord(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(text.substr(at, nl - at));
+  if (at != text.size() || lines.size() != 3) return false;
+  const std::set<std::string> states = {"running", "power-off", "reset", "stopped"};
+  return states.count(lines[0]) != 0 && !lines[1].empty() &&
+         (lines[2] == "normal boot: yes" || lines[2] == "normal boot: no");
+}
+
+// A run killed the moment it writes its power record leaves a whole record
+// (the one before, or the one it was writing), never an empty or partial
+// file, at every write of a boot: the run is killed at the first write of
+// the record (before the boot), then a new run at its second (after the
+// start-up), then at its third (the end), one boot after the other on one
+// board, until a run gets to its end. An inotify watch on the board
+// directory sees each write of power.txt, or of the copy that replaces it,
+// as it happens. Each next run says that the last one was cut off exactly
+// when the record it finds says "running".
+TEST(HandsetPower, AKillAtEveryWriteOfThePowerRecordLeavesItWhole) {
+  TempDir tmp("handsetpower");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::string before = ReadText(board + "/power.txt");
+  ASSERT_TRUE(WholeRecord(before)) << before;
+  for (int write = 1;; ++write) {
+    ASSERT_LE(write, 10) << "the runs never got to their end";
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, board.c_str(), IN_MODIFY), 0);
+    Phone phone({"--board", board, "--seconds", "0", "--debug-level", "0"});
+    // The program's writes of the record, counted until the one it is
+    // killed at (or its end: the watch then sees nothing more).
+    int seen = 0;
+    bool killed = false;
+    while (!killed) {
+      pollfd p = {watch, POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) {
+        if (phone.Exited()) break;
+        continue;
+      }
+      alignas(inotify_event) char buf[4096];
+      const ssize_t n = read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n && !killed;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+        if (e->len == 0 || std::string(e->name).rfind("power.txt", 0) != 0) continue;
+        if (++seen == write) killed = phone.Signal(SIGKILL);
+      }
+    }
+    close(watch);
+    const int end = phone.Finish();
+    const std::string record = ReadText(board + "/power.txt");
+    EXPECT_TRUE(WholeRecord(record)) << "killed at write " << write << ": \"" << record << "\"";
+    const bool cutNoticed = phone.Err().find(kCutNotice) != std::string::npos;
+    EXPECT_EQ(cutNoticed, before.rfind("running\n", 0) == 0)
+        << "after \"" << before << "\": " << phone.Err();
+    before = record;
+    if (!killed) {
+      EXPECT_EQ(end, 0) << phone.All();
+      EXPECT_GE(write, 3);
+      EXPECT_EQ(record, PoweredOff("the script's end after 0 s"));
+      break;
+    }
+    EXPECT_EQ(end, -SIGKILL) << phone.All();
+  }
+}
 
 // ---- The power key -----------------------------------------------------------------------
 
@@ -338,7 +427,7 @@ TEST(HandsetPower, EndHeldWithThePanelAsleepPowersOff) {
   EXPECT_NE(r.out.find("[handset  62.000] BmShutdown: Starting shutdown..."), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("scripted power-off"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadText(board + "/power.txt"), kPoweredOff);
+  EXPECT_EQ(ReadText(board + "/power.txt"), PoweredOff("the power key (END held)"));
 }
 
 // ---- The clock at the end of its range ----------------------------------------------------

@@ -25,6 +25,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -254,6 +255,12 @@ const BadOption kBadOptions[] = {
     {{"--time", "yesterday"}, "--time \"yesterday\": not a UTC time"},
     {{"--time", ""}, "not a UTC time"},
     {{"--time"}, "--time: a value is missing"},
+    // The screenshot is written when the run ends: a folder it cannot go
+    // into is refused before the run.
+    {{"--screenshot", "/nonexistent/shot.png"},
+     "--screenshot \"/nonexistent/shot.png\": its folder /nonexistent does not exist"},
+    {{"--screenshot=/etc/passwd/shot.png"},
+     "--screenshot \"/etc/passwd/shot.png\": its folder /etc/passwd is not a folder"},
 };
 
 void PrintTo(const BadOption& o, std::ostream* os) {
@@ -468,7 +475,8 @@ TEST(HandsetBoardLock, SecondRunOnABoardInUseIsRefusedWhileTheFirstGoesOn) {
       << first.Out();
   EXPECT_NE(first.Out().find("[handset] powered off"), std::string::npos) << first.Out();
   EXPECT_EQ(ReadText(board + "/power.txt"),
-            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+            "power-off\npower off: orderly shutdown, asked for by the script's end after 200000 "
+            "s\nnormal boot: yes\n");
   // The refused run's debug level was never stored.
   CmdResult next = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(next.status, 0) << next.out;
@@ -502,7 +510,8 @@ TEST(HandsetBoardLock, AfterAKilledRunTheNextStartsAndFindsWhatWasStored) {
   EXPECT_NE(next.out.find("debug level 1, board"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("[handset] powered off"), std::string::npos) << next.out;
   EXPECT_EQ(ReadText(board + "/power.txt"),
-            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+            "power-off\npower off: orderly shutdown, asked for by the script's end after 0 "
+            "s\nnormal boot: yes\n");
 }
 
 // A run that aborts (as a model of the board does when the run cannot go
@@ -621,7 +630,8 @@ TEST(HandsetRunScript, FreshBoardReachesANormalBootInOneCommand) {
   EXPECT_LT(normal, off);
   EXPECT_EQ(Count(r.out, "run: the phone reset"), 1u) << r.out;
   EXPECT_EQ(ReadText(board + "/power.txt"),
-            "power-off\npower off: orderly shutdown\nnormal boot: yes\n");
+            "power-off\npower off: orderly shutdown, asked for by the script's end after 0 "
+            "s\nnormal boot: yes\n");
 }
 
 // --once stops at the first reset with the program's exit code 3 and the
@@ -637,6 +647,24 @@ TEST(HandsetRunScript, OnceStopsAtTheFirstReset) {
   EXPECT_EQ(r.out.find("run: the phone reset"), std::string::npos) << r.out;
   EXPECT_EQ(ReadText(board + "/power.txt"),
             "reset\ncold reset: BM_COLD_RESET_NORMAL_MC\nnormal boot: no\n");
+}
+
+// A relative --board is the caller's: run from another folder, the script
+// makes the board there (and nothing in the checkout), boots it in one
+// command and keeps its power record there.
+TEST(HandsetRunScript, RelativeBoardIsTheCallersFolder) {
+  TempDir tmp("handsetrun");
+  CmdResult r = hosttools::RunCmd(
+      "cd " + Quote(tmp.Dir()) + " && HANDSET_PROGRAM=" + Quote(HANDSET_PROGRAM) + " " +
+      Quote(HANDSET_RUN_SCRIPT) + " --board myphone --seconds 0 --debug-level 0");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(ReadText(tmp.Path("myphone/power.txt")).find("normal boot: yes"), std::string::npos)
+      << r.out;
+  const std::string checkout =
+      std::string(HANDSET_RUN_SCRIPT)
+          .substr(0, std::string(HANDSET_RUN_SCRIPT).rfind("/tools/run.sh"));
+  struct stat st;
+  EXPECT_NE(stat((checkout + "/myphone").c_str(), &st), 0) << "a board in the checkout";
 }
 
 // The script's loop over a stand-in program that resets (exit code 3) and
@@ -683,17 +711,21 @@ TEST_P(HandsetRunScriptLoop, OptionsGoToTheirRunsAndResetsWithoutANormalBootStop
   std::istringstream in(ReadText(tmp.Path("calls")));
   for (std::string line; std::getline(in, line);) calls.push_back(line);
   ASSERT_EQ(calls.size(), c.runs) << r.out;
+  // The script's relative path is the caller's (this test's folder).
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string input = "--input " + std::string(cwd) + "/in.txt";
   EXPECT_EQ(calls[0], "--board=" + board +
-                          " --seconds 0 --factory-download --time 2021-06-15 10:20:30 --input "
-                          "in.txt --fatal-after=5 --time=now");
+                          " --seconds 0 --factory-download --time 2021-06-15 10:20:30 " + input +
+                          " --fatal-after=5 --time=now");
   for (size_t i = 1; i < calls.size(); ++i) {
     const std::string& a = calls[i];
     EXPECT_EQ(a.find("--board=" + board + " --seconds 0"), 0u) << i << ": " << a;
     EXPECT_EQ(a.find("--factory-download"), std::string::npos) << i << ": " << a;
     EXPECT_EQ(a.find("--time"), std::string::npos) << i << ": " << a;
-    const bool input = a.find("--input in.txt") != std::string::npos;
+    const bool withInput = a.find(input) != std::string::npos;
     const bool fatal = a.find("--fatal-after=5") != std::string::npos;
-    EXPECT_EQ(input, i < c.withInput) << i << ": " << a;
+    EXPECT_EQ(withInput, i < c.withInput) << i << ": " << a;
     EXPECT_EQ(fatal, i < c.withInput) << i << ": " << a;
   }
   if (c.status == 1) {
@@ -797,6 +829,49 @@ const BadImage kBadImages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, HandsetBadImage, ::testing::ValuesIn(kBadImages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Flash that the image check does not read (the pages' contents) but the
+// phone cannot use is reported when the phone meets it, at every debug
+// level: 2,000 random bytes over the /System image's pages (reads the ECC
+// cannot correct) and the /SystemQVX image's first page blank again. The
+// run says how many reads failed and where the first one was, that
+// /SystemQVX could not be mounted, and its power record says the boot was
+// no normal one.
+TEST(HandsetDamagedFlash, PagesThePhoneCannotReadAreReported) {
+  TempDir tmp("handsetimg");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string img = board + "/nand.img";
+  std::string why;
+  std::unique_ptr<hostnand::NandChip> chip = hostnand::NandChip::Load(img, 1, &why);
+  ASSERT_TRUE(chip) << why;
+  const hostnand::NandGeometry& g = chip->Geometry();
+  constexpr uint32_t kSystemImage = 0x2F00000, kSystemQvxImage = 0x5900000;
+  std::mt19937 random(11);
+  for (int i = 0; i < 2000; ++i) {
+    const uint32_t at = kSystemImage + random() % 300000;
+    const uint8_t byte = uint8_t(random());
+    chip->Poke(at / g.mainBytes, at % g.mainBytes, &byte, 1);
+  }
+  const std::vector<uint8_t> erased(g.PageBytes(), 0xFF);
+  chip->Poke(kSystemQvxImage / g.mainBytes, 0, erased.data(), g.PageBytes());
+  ASSERT_TRUE(chip->SaveAs(img));
+  chip.reset();
+
+  CmdResult r = RunHandset({"--board", board, "--seconds", "1", "--debug-level", "0"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("flash read error"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; the first at flash address 0x02F"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", in the /System image\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the read-only image volume /SystemQVX could not be mounted"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("the phone ran on damaged flash: the boot is no normal one"),
+            std::string::npos)
+      << r.out;
+  const std::string record = ReadText(board + "/power.txt");
+  EXPECT_EQ(record.substr(record.rfind("normal boot:")), "normal boot: no\n") << record;
+}
 
 // --factory-download replaces a refused image: the run takes the factory
 // path, and the next plain run boots the normal path over the new image.

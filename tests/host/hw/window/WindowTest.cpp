@@ -9,8 +9,9 @@
 // what the phone did with it; the close by the exit code, the power record
 // and the next boot, and, with the panel asleep, by the time the program's
 // log gives its power-off (its clock is the wall clock in a window); the
-// clock a window run starts at by the board's saved clock. The console is
-// fed on the program's standard input.
+// clock a window run starts at by the board's saved clock; every key,
+// typed fast, rolled over or pasted into the console, by the numbers the
+// phone calls. The console is fed on the program's standard input.
 //
 // Relies on the program (built beside this binary), Xvfb, xdotool, import,
 // libX11, the panel's PNG reader and the shared scratch directory.
@@ -270,17 +271,18 @@ Picture WindowPicture(const VirtualDisplay& d, const std::string& id, const std:
   return ReadPicture(path);
 }
 
-// Where the main panel of the window differs from `shot` magnified `scale`
-// times ("" when nowhere): the first differing window pixel, rows [from, h).
-std::string PanelDifference(const Picture& window, const Picture& shot, int scale,
-                            int fromRow = 0) {
+// Where the main panel of the window, drawn from window pixel (x0, y0) on,
+// differs from `shot` magnified `scale` times ("" when nowhere): the first
+// differing window pixel.
+std::string PanelDifference(const Picture& window, const Picture& shot, int scale, int x0 = 0,
+                            int y0 = 0) {
   if (shot.w != PANEL_WIDTH || shot.h != PANEL_HEIGHT) return "the shot is not a panel picture";
-  if (window.w < PANEL_WIDTH * scale || window.h < PANEL_HEIGHT * scale)
+  if (window.w < x0 + PANEL_WIDTH * scale || window.h < y0 + PANEL_HEIGHT * scale)
     return "the window is " + std::to_string(window.w) + "x" + std::to_string(window.h);
-  for (int y = fromRow * scale; y < PANEL_HEIGHT * scale; ++y)
+  for (int y = 0; y < PANEL_HEIGHT * scale; ++y)
     for (int x = 0; x < PANEL_WIDTH * scale; ++x)
-      if (std::memcmp(window.At(x, y), shot.At(x / scale, y / scale), 3) != 0)
-        return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (std::memcmp(window.At(x0 + x, y0 + y), shot.At(x / scale, y / scale), 3) != 0)
+        return "window pixel (" + std::to_string(x0 + x) + ", " + std::to_string(y0 + y) + ")";
   return "";
 }
 
@@ -364,6 +366,27 @@ struct WindowRun {
   std::string window;
 };
 
+// The window's picture, `w` x `h`, until its panel drawn at `scale` from
+// (x0, y0) agrees with `shot` (a redraw may still be on its way) or five
+// seconds passed; "" when it agreed, else where it differed.
+std::string WindowShows(const WindowRun& run, const Picture& shot, int scale, int x0, int y0, int w,
+                        int h) {
+  std::string diff = "no picture";
+  for (int i = 0; i < 50 && !diff.empty(); ++i) {
+    const Picture window = WindowPicture(run.display, run.window, run.dir.Path("window.png"));
+    if (window.w != w || window.h != h)
+      diff = "the window is " + std::to_string(window.w) + "x" + std::to_string(window.h);
+    else
+      diff = PanelDifference(window, shot, scale, x0, y0);
+    if (!diff.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!diff.empty()) {
+    Keep(shot, "shot");
+    Keep(ReadPicture(run.dir.Path("window.png")), "window");
+  }
+  return diff;
+}
+
 // ---- The window shows the panel --------------------------------------------------------
 
 TEST(HandsetWindow, ShowsThePanelAsItsShotAfterKeysTyped) {
@@ -377,24 +400,59 @@ TEST(HandsetWindow, ShowsThePanelAsItsShotAfterKeysTyped) {
   ASSERT_TRUE(phone.WaitFor("input: key p22 up")) << phone.Out();  // "0" at matrix position 22
   const Picture dialler = SettledShot(phone, run.board, "dialler");
   ASSERT_FALSE(SamePanel(idle, dialler, 24)) << "the keys did not reach the phone";
-  // The window shows the same pixels, each a 2 x 2 square; a redraw may
-  // still be on its way, so the picture is taken again until it agrees or
-  // the panel moves on.
-  std::string diff = "no picture";
-  for (int i = 0; i < 50 && !diff.empty(); ++i) {
-    const Picture window = WindowPicture(run.display, run.window, run.dir.Path("window.png"));
-    ASSERT_EQ(window.w, (PANEL_WIDTH + 8 + 96) * 2);
-    ASSERT_EQ(window.h, PANEL_HEIGHT * 2);
-    diff = PanelDifference(window, dialler, 2);
-    if (!diff.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(diff, "") << "the window differs from the shot";
-  if (!diff.empty()) {
-    Keep(dialler, "dialler-shot");
-    Keep(ReadPicture(run.dir.Path("window.png")), "dialler-window");
-  }
+  // The window shows the same pixels, each a 2 x 2 square, and nothing
+  // else.
+  EXPECT_EQ(WindowShows(run, dialler, 2, 0, 0, PANEL_WIDTH * 2, PANEL_HEIGHT * 2), "")
+      << "the window differs from the shot";
+  // Made smaller than the panel at its scale, the window shows the whole
+  // panel at the scale that fits, centred.
+  ASSERT_EQ(X(run.display, {"xdotool", "windowsize", run.window, "300", "400"}).status, 0);
+  EXPECT_EQ(WindowShows(run, dialler, 1, 30, 40, 300, 400), "")
+      << "the smaller window does not show the whole panel";
   EXPECT_TRUE(CloseWindow(run.display, run.window));
   EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+}
+
+// ---- Every key counts ----------------------------------------------------------------------
+
+// The numbers the modem was asked to call, in order, as the log says.
+std::vector<std::string> Calls(const std::string& log) {
+  std::vector<std::string> out;
+  std::istringstream in(log);
+  const std::string tag = "] modem: CC_MakeVoiceCall 2 ";
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(tag);
+    if (at != std::string::npos)
+      out.push_back(
+          line.substr(at + tag.size(), line.find(' ', at + tag.size()) - at - tag.size()));
+  }
+  return out;
+}
+
+// Every key reaches the phone however it comes: typed as fast as xdotool
+// types (12 ms between keys, faster than the keypad scans), with the next
+// key going down before the last one comes up, or as lines pasted into the
+// console in one go. Each time the number the keys make is called.
+TEST(HandsetWindow, EveryKeyCountsTypedFastRolledOverOrPasted) {
+  WindowRun run;
+  ASSERT_TRUE(run.Ok());
+  Phone& phone = *run.phone;
+  CmdResult r = X(run.display, {"xdotool", "type", "0123456789"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "F3"}).status, 0);  // SEND
+  ASSERT_TRUE(phone.WaitForCount("] modem: CC_MakeVoiceCall 2 ", 1)) << phone.Out();
+  ASSERT_EQ(X(run.display, {"xdotool", "key", "Escape"}).status, 0);  // END
+  ASSERT_TRUE(phone.WaitFor("] modem: CC_EndCall")) << phone.Out();
+  // "4" still down while "2" goes down; then the rest pasted as three lines.
+  r = X(run.display, {"xdotool", "keydown", "4", "keydown", "2", "keyup", "4", "keyup", "2"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  phone.Type("press 0\npress 7\npress SEND");
+  ASSERT_TRUE(phone.WaitForCount("] modem: CC_MakeVoiceCall 2 ", 2)) << phone.Out();
+  EXPECT_EQ(Calls(phone.Out()), (std::vector<std::string>{"0123456789", "4207"})) << phone.Out();
+  EXPECT_TRUE(CloseWindow(run.display, run.window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+  EXPECT_NE(ReadText(run.board + "/power.txt").find("asked for by the window's close"),
+            std::string::npos);
 }
 
 // ---- The mouse is the pen ----------------------------------------------------------------

@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PhoneShellKeys, ::testing::ValuesIn(kShellKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The operator name of a network registration with service shows in the
-// middle of the idle screen; a registration without service takes it away.
+// middle of the idle screen; a registration without service takes it away
+// for "No service".
 TEST(PhoneShell, OperatorNameFollowsTheNetworkRegistration) {
   EXPECT_EQ(KN_STOP_IDLE, AppsRig([] {
               TapiNetworkInfo info;
