@@ -77,6 +77,17 @@
 // untouched; only `--factory-download` replaces an existing image with a
 // fresh factory download. The board's SIM card, kept in "sim.bin", is
 // checked before that and refused the same way (simmodem/SimNetBoard.h).
+// The check reads no page's contents: the raw reads the phone makes of
+// pages it cannot read (the porting layer's read error observer) and the
+// read-only image volumes the start-up could not mount (its boot log says
+// so) are counted while the run goes on; at its end, at every debug level,
+// stderr says how many reads failed and in which area of the flash the
+// first was, and which volumes are missing, and the power record says the
+// boot was no normal one.
+//
+// `--screenshot FILE` is refused at once when FILE's folder does not exist
+// or cannot be written; a picture that cannot be written at the end makes
+// the exit code 1.
 //
 // `--debug-level L` stores L as the phone's debug level (the NV item the
 // start-up reads once the NV manager runs, as the engineering menu would)
