@@ -68,7 +68,7 @@ peers=(
   "tests/host/hw/kernel/test_host_kernel" "KnRun.Outside*:KnRun.*Probe*"
   "tests/support/test_support_harness" "HarnessPeerWait.*"
   "tests/host/hw/window/test_host_window" "*"
-  "tests/host/handset/test_host_handset" "HandsetBlog.*"
+  "tests/host/handset/test_host_handset" "HandsetBlog.*:HandsetPower.AKill*"
 )
 
 tools/deps.sh --tests
