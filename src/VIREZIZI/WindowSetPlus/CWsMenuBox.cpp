@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "CWsMain.h"
+#include "CWsWinSetEffect.h"
 #include "DevPhoneStatus.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
@@ -236,26 +237,14 @@ BOOL CWsMenuBox::Initialize(MenuItem* items, WsMenuBoxAlign align) {
   pMain->IncreasePopupReferenceCount();
   pMain->RegisterPopupWindow(GetHandle());
   SetAuxiliaryWindowType((WmInternalStyle)kMenuBoxAuxType);
-  SetOverlayState((WmOverlayState)kMenuBoxOverlayOpen);
-  // The foreground overlay state gives the box a frame buffer of its own
-  // (as a popup: the whole screen), which is its overlay context too, of
-  // overlay priority 1 over a priority main window, else 2. A context of
-  // the box's provisional rectangle would be a pixel wide, and the box
-  // drawn into it never reach the screen.
-  if (!MenuBoxIsLive(GetHandle()) || !__WmGrpAllocFrmbuf(GetHandle(), 16)) return FALSE;
-  SetOverlayGC(GetMainFrameGC());
-  _WmSetOverlayPriority(
-      GetOverlayGC(), pMain->GetAuxiliaryWindowType() == WINDOW_INTERNAL_STYLE_PRIOR_MAIN ? 1 : 2);
+  // The foreground overlay state gives the box a full-screen frame buffer
+  // of its own, which is its overlay context too.
+  if (!SetOverlayState((WmOverlayState)kMenuBoxOverlayOpen)) return FALSE;
   // The key colour marks the frame's transparent pixels: the screen below
   // shows through them.
   const UINT16 key = MENUBOX_KEY_COLOR;
   WmSetGCSurfaceMergeType(GetOverlayGC(), WM_OVERLAY_CONTAINER_MERGE, &key);
-  // The box's plane starts transparent (key colour) everywhere.
-  const HGC hOverlay = __WmGetOverlayGC(GetHandle());
-  if (hOverlay != -1) {
-    WmSetBgColor(hOverlay, MENUBOX_KEY_COLOR);
-    WmClearGC(hOverlay);
-  }
+  DrawFrameBackground(TRUE);
   pWindowManager->CancelTouchEvent();
   LoadImage();
   m_nThemeStyle = NvGetInt(NV_SI_MY_THEME_STYLE);
@@ -633,6 +622,7 @@ BOOL CWsMenuBox::ShowMenuBoxEx(HWIN h, BOOL bShowSoftKey) {
   p->m_bShowSoftKey = bShowSoftKey;
   p->MakeShowItemList();
   if (p->m_nShowItemCount == 0) return TRUE;
+  WmSelectScreen(p->GetDestinationScreen());
   if (p->m_bDrawGrayBackgroundEffect) {
     const HGC hOverlay = __WmGetOverlayGC(h);
     if (hOverlay != -1) WmSetGCSurfaceDimmingLevel(hOverlay, kMenuBoxDimLevel);
@@ -645,7 +635,7 @@ BOOL CWsMenuBox::ShowMenuBoxEx(HWIN h, BOOL bShowSoftKey) {
   if (!MenuBoxIsLive(h)) return FALSE;
   pWindowManager->CallDrawWindowNoChangeZOrder(h, FALSE, FALSE);
   if (!MenuBoxIsLive(h)) return FALSE;
-  pWindowManager->ShowWindow(h);
+  if (!p->ShowWithEffect()) return FALSE;
   p->m_bSoundEffect = NvGetInt(NV_SI_MODE_EFFECT_SOUNDS_ON) != 0;
   if (p->m_bSoundEffect && p->m_bSoundFirstOpenEffect) {
     p->m_bOpen = TRUE;
@@ -654,6 +644,30 @@ BOOL CWsMenuBox::ShowMenuBoxEx(HWIN h, BOOL bShowSoftKey) {
   }
   p->m_bShowMenuBox = TRUE;
   return TRUE;
+}
+
+BOOL CWsMenuBox::ShowWithEffect() {
+  const HWIN h = GetHandle();
+  const BOOL bTouch = pWindowManager->IsTouchScreen();
+  if (!CWsLibSetScreenEffectEx(h) || (bTouch && (IsTransparent() || IsTransparentOverlay())))
+    return pWindowManager->ShowWindow(h);
+  BOOL bEffect;
+  if (bTouch) {
+    bEffect = CWsLibShowEffectWindow(h, WINDOW_EFFECT_MENUBOX, EFFECT_STATUS_START);
+  } else {
+    // The box slides up out of the bottom of its main window.
+    const WmRect abs = GetAbsRect();
+    VEZU::CWmWindow* pMain = pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(h));
+    if (pMain != nullptr) {
+      const WmRect& m = pMain->GetAbsRect();
+      SetAbsRect(WmRect{abs.x, abs.y, abs.w, m.y + m.h - abs.y});
+    }
+    bEffect = CWsLibShowEffectWindow(h, WINDOW_EFFECT_H_SLIDE_UP, EFFECT_STATUS_START);
+    if (MenuBoxIsLive(h)) SetAbsRect(abs);
+  }
+  if (!MenuBoxIsLive(h)) return FALSE;
+  if (!bEffect) return pWindowManager->ShowWindow(h);
+  return DrawMenuBoxReDraw();
 }
 
 BOOL CWsMenuBox::HideMenuBox(HWIN h) {

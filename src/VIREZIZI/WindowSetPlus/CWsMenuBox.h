@@ -418,6 +418,15 @@ class CWsMenuBox : public VEZU::CWmWindow,
   BOOL StartTimer(CWsTimerAdaptor** ppAdaptor, const char* nameFormat, UINT32 ms);
   void StopTimer(CWsTimerAdaptor** ppAdaptor);
   // Painting helpers (CWsMenuBoxDraw.cpp).
+  // Brings the drawn box onto the screen: through the effect engine (the
+  // menu-box effect on a touch screen, a slide up on a key handset) and
+  // then painted again with the dimming, or simply shown when there is no
+  // effect; FALSE when the box went away meanwhile.
+  BOOL ShowWithEffect();
+  // Clears the box's full-screen plane to the key colour and, with bDim
+  // while the dimming rule holds, dims the main window in it: the dimming
+  // picture below an indicator bar, else a checkerboard over the screen.
+  BOOL DrawFrameBackground(BOOL bDim);
   BOOL DrawBackground(HGC hGC, const WmRect& rect);
   BOOL DrawItem(HGC hGC, int showIndex, BOOL bSelected, const WmRect& itemRect, int clientEndX,
                 WmBitmap* pArrowFocus, WmBitmap* pArrowOther, WmBitmap* pRadioMark,

@@ -14,10 +14,12 @@
 
 #include "CWsMain.h"
 #include "CWsMenuBox.h"
+#include "CWsPopupFunction.h"
 #include "CWsScrollFactory.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
+#include "SysConfig.h"
 #include "WmGrpInterfaceCIF.h"
 #include "wmtext/WmText.h"
 
@@ -32,6 +34,9 @@ constexpr int kMenuBoxTitleGap = 4;
 constexpr int kMenuBoxRadioExtra = 40;
 constexpr COLOR kMenuBoxBlack = 0x0000;
 constexpr COLOR kMenuBoxWhite = 0xFFFF;
+// The dimming picture over a main window with an indicator bar, in the
+// popups' bitmap file.
+constexpr INT32 kMenuBoxDimBitmap = 83;
 // The check pattern of the shading (rows alternately 0xAA and 0x55).
 constexpr UINT8 kMenuBoxCheckPattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
@@ -370,6 +375,24 @@ void CWsMenuBox::CutText(HFNT hFont, const MCHAR* text, int room, MCHAR* out) {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
+BOOL CWsMenuBox::DrawFrameBackground(BOOL bDim) {
+  const HGC hFrame = GetMainFrameGC();
+  if (hFrame == -1 || !WmVerifyGC(hFrame)) return FALSE;
+  WmSetBgColor(hFrame, MENUBOX_KEY_COLOR);
+  WmClearGC(hFrame);
+  if (!bDim || !m_bDrawGrayBackgroundEffect) return TRUE;
+  CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
+  if (pMain != nullptr && pMain->IsIndicatorMainStyle()) {
+    WmBitmap* pbm = MenuBoxLoadFromNv(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, kMenuBoxDimBitmap);
+    if (pbm == nullptr) return FALSE;
+    WmDrawBitmap(hFrame, 0, m_nGrayedRectY, pbm);
+    RsrcFreeBitmap(pbm);
+    return TRUE;
+  }
+  return WmDrawPatternFilledRect(hFrame, kMenuBoxBlack, kMenuBoxCheckPattern, 0, 0,
+                                 gConfigParams.lcd[0].width, gConfigParams.lcd[0].height);
+}
+
 BOOL CWsMenuBox::DrawBackground(HGC hGC, const WmRect& rect) {
   const WmRect& c = GetClientRect();
   if (IsTransparent()) {
@@ -382,13 +405,9 @@ BOOL CWsMenuBox::DrawBackground(HGC hGC, const WmRect& rect) {
     WmDrawFilledRect(hGC, GetBgColor(), 0, 0, c.w, c.h);
     return TRUE;
   }
-  // The rest of the box's frame is the key colour, through which the
-  // screen below shows.
-  const HGC hFrame = GetMainFrameGC();
-  if (hFrame != -1 && hFrame != hGC) {
-    WmSetBgColor(hFrame, MENUBOX_KEY_COLOR);
-    WmClearGC(hFrame);
-  }
+  // The main window is dimmed from the second drawing on: the first one
+  // is the one the show effect brings in.
+  if (!m_bMovingEnabled) DrawFrameBackground(!m_bFirstDrawMenuBox);
   WmBitmap* top =
       m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_TOP : MENUBOX_BITMAP_SECONDARY_TOP];
   WmBitmap* bottom =
@@ -851,12 +870,18 @@ BOOL CWsMenuBox::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsMenuBox::Show(WmState*, const WmEvent&) {
+  const HWIN hWin = GetHandle();
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(hWin);
   if (m_bDrawGrayBackgroundEffect) {
-    const HGC hOverlay = __WmGetOverlayGC(GetHandle());
+    const HGC hOverlay = __WmGetOverlayGC(hWin);
     if (hOverlay != -1) WmSetGCSurfaceDimmingLevel(hOverlay, 25);
+    WsSetMainFadeEffect(hMain, TRUE);
   }
-  CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
+  CWsMain* pMain = CWsMain::GetMainWindow(hMain);
   if (pMain != nullptr) m_iMainOrientation = pMain->GetOrientation();
+  // The box's plane covers the screen (the dimming lies in it).
+  pWindowManager->ShowWindowRectArea(
+      hWin, WmRect{0, 0, CWsLibGetScreenWidth(hWin), CWsLibGetScreenHeight(hWin)});
   m_bOpen = TRUE;
   if (IsPrimary() && m_bSoundEffect && m_bSoundFirstOpenEffect) {
     SetSoundEffect();
@@ -872,6 +897,8 @@ BOOL CWsMenuBox::OnReloadLayout() {
     ++m_nShowBaseIndex;
   m_nMovingBaseY = 0;
   m_bMovingEnabled = FALSE;
+  if (!DrawFrameBackground(TRUE))
+    SysDebugPrintf(WS_CODE_INFO, "CWsMenuBox rotate: GC creation failed!\n");
   CalcGrayRectY(pWindowManager->GetMainWindowHandle(GetHandle()));
   m_pMenuBoxItem->RequestResizeRect();
   return ResizeRect(GetHandle());

@@ -23,6 +23,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WmWinOverlayCIF.h"
 #include "WsWidgetFactory.h"
 #include "appmgr/AppMgr.h"
 #include "appsnd/AppSnd.h"
@@ -256,8 +257,17 @@ BOOL CWsPopup::Initialize(INT32 style, const WmRect& rcWin) {
     }
   }
 
-  // The dimming layer is the overlay GC the window system gives an
-  // overlay window; a popup without one is drawn without dimming.
+  // The foreground overlay gives the popup a full-screen plane of its own,
+  // which holds the dimming and the popup itself; its key colour lets the
+  // screen below show through the rest of it. A tab keeps the popup it
+  // lays out as an ordinary child of its own, drawn in the main window's
+  // frame.
+  const VEZU::CWmWindow* pParent = GetParentWindow();
+  const BOOL bInTab = pParent != nullptr && pParent->GetWindowType() == WINDOW_TAB;
+  if (!bInTab && SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE)) {
+    const UINT16 key = POPUP_OVERLAY_TRANSPARENT_COLOR;
+    WmSetGCSurfaceMergeType(GetOverlayGC(), WM_OVERLAY_CONTAINER_MERGE, &key);
+  }
   CalculateForRotation();
   if (!(style & POPUP_STYLE_BALLOON)) pWindowManager->CancelTouchEvent();
   return CreateButton();
@@ -602,10 +612,6 @@ BOOL CWsPopup::Show(WmState*, const WmEvent&) {
     VEZU::CWmWindow* pMain = pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(hWin));
     if (pMain != nullptr) pMain->SetFirstDrawn(1);
     if (!CWsRotate::GetRotateState()) WmShowScreenRectArea(screen, 0, 0, sm.screenW, sm.screenH);
-    // The priority main window's plane goes over the application's: the
-    // popup drawn into it reaches the screen, the rest of it is key colour
-    // through which the application shows.
-    if (pMain != nullptr) _WmAddOverlay(pMain->GetMainFrameGC());
   }
   pWindowManager->ShowWindowRectArea(hWin, WmRect{0, 0, sm.screenW, sm.screenH});
   if (m_popupIconStyle != POPUP_ICON_NONE && IsTopPopup(hWin)) StartIconAnimation();

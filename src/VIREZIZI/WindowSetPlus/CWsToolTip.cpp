@@ -11,7 +11,6 @@
 #include "CWsToolTip.h"
 
 #include "WmGrpInterfaceCIF.h"
-#include "WmWinOverlayCIF.h"
 #include "WsWidgetFactory.h"
 
 namespace {
@@ -46,10 +45,8 @@ CWsToolTip::CWsToolTip(int windowType, WmScreen screen, int hParentWin, int styl
 
 CWsToolTip::~CWsToolTip() {
   const HWIN hWin = GetHandle();
-  if (m_bCreateOverlayGC) {
-    if (OverlayGC(hWin) != -1) __WmDisableOverlayWindow(hWin);
-    SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE);
-  }
+  // Turning the overlay off takes the plane off the screen and deletes it.
+  if (m_bCreateOverlayGC) SetOverlayState(WINDOW_STATE_OVERLAY_DISABLE);
   if (m_bTouchBlock) pWindowManager->RemoveTouchArea(hWin, 0);
 }
 
@@ -137,8 +134,8 @@ BOOL CWsToolTip::HandleToolTipTouchBlock() {
 
 BOOL CWsToolTip::CreateToolTipOverlayGC() {
   if (m_bCreateOverlayGC) return TRUE;
+  // The foreground overlay state makes the window's plane and its overlay GC.
   SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE);
-  __WmEnableOverlayWindow(GetHandle());
   m_bCreateOverlayGC = TRUE;
   return TRUE;
 }

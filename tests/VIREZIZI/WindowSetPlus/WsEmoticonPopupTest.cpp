@@ -433,20 +433,21 @@ TEST(Emo, AKeyTheEditorEntersRedrawsOnlyTheTextBand) {
 // The popup with the text an emoticon and a key of the editor's own
 // entered.
 TEST(Emo, ForwardedKeyGolden) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        EmoRig r(u"Hi");
-        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
-        r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
-        TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
-        SymStroke('1');
-        SymStroke('*');
-        TASK_ASSERT(ASSERT_EQ(u"Hi:-)*", SymEngineText(r.f)));
-        auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_forwarded_key.png", m->GetMainFrameGC(), 240, 320));
-        SymStroke(VK_HP_RIGHTEASY);
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EmoRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+              TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
+              SymStroke('1');
+              SymStroke('*');
+              TASK_ASSERT(ASSERT_EQ(u"Hi:-)*", SymEngineText(r.f)));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/Emo_forwarded_key.png"));
+              SymStroke(VK_HP_RIGHTEASY);
+            }));
 }
 
 // A second opening for another editor initialises the live popup again:
@@ -532,8 +533,10 @@ TEST(Emo, OpenPopupGolden) {
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
               SymStroke('1');
-              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_open.png", m->GetMainFrameGC(), 240, 320));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/Emo_open.png"));
               SymStroke(VK_HP_RIGHTEASY);
             }));
 }

@@ -19,6 +19,8 @@
 #include "DevKeypad.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
+#include "graphics/WmGrpCore.h"
+#include "panel/Panel.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -500,6 +502,73 @@ TEST(WsMenuBoxShow, HidingTwiceFindsNoWindowTheSecondTime) {
               EXPECT_FALSE(Mgr()->IsWindowValid(h));
               EXPECT_FALSE(CWsMenuBox::HideMenuBox(h));
               EXPECT_EQ(0, CWsMain::GetMainWindow(t.main)->GetPopupReferenceCount());
+            }));
+}
+
+// The screen's frame buffers (main windows' and planes of their own).
+int MenuBoxFrameBuffers() {
+  int n = 0;
+  for (HGC h = 0; h < WM_GC_COUNT_MAX; ++h)
+    if (gpTblGC[h] != nullptr && gpTblGC[h]->bMainFrmbuf) ++n;
+  return n;
+}
+
+// An open box owns one frame buffer, its full-screen plane, which goes with
+// the box. (The box used to make a second one after its overlay state had
+// made the first, leaving that one orphaned until the box went.)
+TEST(WsMenuBoxShow, AnOpenBoxOwnsOneFrameBuffer) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              const HWIN h = t.box->GetHandle();
+              WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
+              const int before = MenuBoxFrameBuffers();
+              t.box = t.NewBox(MENUBOX_STYLE_NORMAL);
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              TASK_ASSERT(t.Show());
+              EXPECT_EQ(before + 1, MenuBoxFrameBuffers());
+              EXPECT_EQ(WINDOW_STATE_OVERLAY_FG_ENABLE, t.box->GetOverlayState());
+              EXPECT_EQ(t.box->GetMainFrameGC(), t.box->GetOverlayGC());
+              EXPECT_TRUE(gpTblGC[t.box->GetOverlayGC()]->bMainFrmbuf);
+              EXPECT_TRUE(CWsMenuBox::HideMenuBox(t.box->GetHandle()));
+              EXPECT_EQ(before, MenuBoxFrameBuffers());
+            }));
+}
+
+// While a primary box is open the main window behind it is dimmed in the
+// box's plane, from the box's drawing on: below the indicator bar of a
+// main window that has one, over the whole screen of one that has not.
+TEST(WsMenuBoxShow, TheMainWindowBehindAnOpenBoxIsDimmed) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              MenuBoxRig t(MENUBOX_STYLE_NORMAL, MENUBOX_ALIGN_LEFT,
+                           MAIN_STYLE_SOFTKEY | MAIN_STYLE_INDICATOR);
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              t.DrawMain();
+              // The main window's client area in one colour.
+              const HGC hGC = WmCreateClientGC(t.main);
+              const WmRect c = t.MainClient();
+              WmDrawFilledRect(hGC, 0x3A9F, 0, 0, c.w, c.h);
+              WmDeleteGC(hGC);
+              Mgr()->ShowWindow(t.main);
+              TASK_ASSERT(ASSERT_TRUE(CWsMenuBox::ShowMenuBox(t.box->GetHandle())));
+              BOOL bGray = FALSE;
+              t.box->GetGrayEffect(&bGray);
+              EXPECT_TRUE(bGray);
+              // A row of the client area above the box: every other pixel
+              // black, the rest the main window's colour.
+              const uint16_t* px = PanelFrameData();
+              const int y = c.y + 10;
+              int black = 0, colour = 0;
+              for (int x = 0; x < 240; ++x) {
+                black += px[y * 240 + x] == 0;
+                colour += px[y * 240 + x] == 0x3A9F;
+              }
+              EXPECT_EQ(120, black);
+              EXPECT_EQ(120, colour);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/menubox_dimmed.png"));
             }));
 }
 

@@ -461,8 +461,10 @@ TEST(PageSym, OpenPopupGolden) {
               CWsEditPageSymbolPopup* p = r.Open();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               Key(EV_KEY_PRESSED, '3');  // the third key held down
-              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/PageSym_open.png", m->GetMainFrameGC(), 320, 240));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/PageSym_open.png"));
               Key(EV_KEY_RELEASED, '3');
               SymStroke(VK_HP_RIGHTEASY);
             }));

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "CWsBalloonPopup.h"
 #include "CWsMain.h"
 #include "CWsPopup.h"
 #include "CWsPopupSoftkey.h"
 #include "CWsTouchButton.h"
 #include "WsTestRig.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -34,6 +36,48 @@ HWIN PopupNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   return m != nullptr ? m->GetHandle() : -1;
+}
+
+// A touch-screen main window of style `mainStyle`, drawn and shown, its
+// client area then painted in one plain colour, so that what a popup does
+// to the screen behind it shows.
+constexpr COLOR kPopupMainColour = 0x3A9F;
+HWIN PopupNewColouredMain(INT32 mainStyle) {
+  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, mainStyle | MAIN_STYLE_DISPLAY_DIRECTION, 0,
+                               0, 240, 320);
+  if (m == nullptr) return -1;
+  const HWIN h = m->GetHandle();
+  Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
+  const HGC hGC = WmCreateClientGC(h);
+  const WmRect c = m->GetClientRect();
+  WmDrawFilledRect(hGC, kPopupMainColour, 0, 0, c.w, c.h);
+  WmDeleteGC(hGC);
+  Mgr()->ShowWindow(h);
+  return h;
+}
+
+// Draws and shows a popup alone over its main window.
+void PopupDrawOver(CWsPopup* p) {
+  Mgr()->_DrawWindow(p->GetHandle(), TRUE, __FILE__, __LINE__);
+  Mgr()->ShowWindow(p->GetHandle());
+}
+
+// How many panel pixels outside `r` (rows from `top` down) keep the main
+// window's colour, and how many are black.
+struct PopupOutside {
+  int main = 0;
+  int black = 0;
+};
+PopupOutside PopupCountOutside(const WmRect& r, int top) {
+  PopupOutside n;
+  const uint16_t* px = PanelFrameData();
+  for (int y = top; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) {
+      if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) continue;
+      if (px[y * 240 + x] == kPopupMainColour) ++n.main;
+      if (px[y * 240 + x] == 0) ++n.black;
+    }
+  return n;
 }
 
 void PopupDrawAll(HWIN hMain) {
@@ -448,6 +492,92 @@ TEST(WsPopup, GoldenLooks) {
                 PopupDrawAll(hMain);
                 p->StopIconAnimation();
                 EXPECT_TRUE(PanelMatches(c.golden));
+                WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+              }
+            }));
+}
+
+// The screen behind a popup is dimmed in the popup's own plane: every other
+// pixel of the main window goes black, the rest shows through the plane's
+// key colour. A popup that removes the dimming and a balloon leave the
+// main window as it is. (Before, the popup had no plane of its own and
+// dimmed nothing.)
+TEST(WsPopup, TheScreenBehindIsDimmedUnlessTheDimmingIsRemoved) {
+  struct Case {
+    const char* name;
+    BOOL bBalloon;
+    BOOL bRemoveDim;
+    BOOL bDimmed;
+  };
+  const Case cases[] = {
+      {"popup", FALSE, FALSE, TRUE},
+      {"dimming removed", FALSE, TRUE, FALSE},
+      {"balloon", TRUE, FALSE, FALSE},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([&cases] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                const HWIN hMain = PopupNewColouredMain(MAIN_STYLE_NORMAL);
+                ASSERT_NE(hMain, -1);
+                CWsPopup* p =
+                    c.bBalloon ? CWsBalloonPopup::Create(hMain,
+                                                         POPUP_STYLE_BALLOON | POPUP_STYLE_NORMAL |
+                                                             POPUP_STYLE_BUTTON_NONE,
+                                                         40, 100, 160, 80)
+                               : CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 60, 200, 170);
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(WINDOW_STATE_OVERLAY_FG_ENABLE, p->GetOverlayState());
+                p->SetRemoveDim(c.bRemoveDim);
+                PopupDrawOver(p);
+                const PopupOutside n = PopupCountOutside(p->GetAbsRect(), 0);
+                const int outside = 240 * 320 - p->GetAbsRect().w * p->GetAbsRect().h;
+                if (c.bDimmed) {
+                  EXPECT_EQ(outside / 2, n.main);
+                  EXPECT_EQ(outside / 2, n.black);
+                } else {
+                  EXPECT_EQ(outside, n.main);
+                }
+                WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+              }
+            }));
+}
+
+// The dimmed screens: a popup over a plain main window (a checkerboard
+// over the whole screen), and over a main window with an indicator bar,
+// which stays bright above the dimming picture.
+TEST(WsPopup, GoldenDimmedScreens) {
+  struct Case {
+    INT32 mainStyle;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {MAIN_STYLE_NORMAL, GOLDEN_DIR "/popup_dim.png"},
+      {MAIN_STYLE_INDICATOR, GOLDEN_DIR "/popup_dim_indicator.png"},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([&cases] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.golden);
+                const HWIN hMain = PopupNewColouredMain(c.mainStyle);
+                ASSERT_NE(hMain, -1);
+                CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 80, 200, 150);
+                ASSERT_NE(p, nullptr);
+                const MCHAR title[] = {'D', 'i', 'm', 'm', 'e', 'd', 0};
+                ASSERT_TRUE(p->SetTitle(title));
+                const MCHAR ok[] = {'O', 'K', 0};
+                p->SetButtonText(POPUP_BUTTON_LEFT, ok);
+                PopupDrawOver(p);
+                EXPECT_TRUE(PanelMatches(c.golden));
+                if (c.mainStyle & MAIN_STYLE_INDICATOR) {
+                  // The indicator bar keeps its own pixels: no row of it is
+                  // the checkerboard.
+                  const uint16_t* px = PanelFrameData();
+                  int blackPairs = 0;
+                  for (int x = 0; x + 1 < 240; ++x)
+                    blackPairs += px[10 * 240 + x] == 0 && px[10 * 240 + x + 1] != 0;
+                  EXPECT_LT(blackPairs, 60);
+                }
                 WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
               }
             }));

@@ -17,6 +17,7 @@
 #include "CWsPriorPopup.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -235,3 +236,34 @@ TEST(WsPriorPopupCreate, TheOrdinaryConstructorLeavesTheTableAlone) {
 }
 
 }  // namespace
+
+// A priority popup lies in a plane of its own above every application: the
+// application it covers shows through that plane, dimmed (every other
+// pixel black). (The priority main window's empty plane used to be put
+// over the application and hid it.)
+TEST(WsPriorPopupDraw, TheApplicationShowsDimmedBehindIt) {
+  EXPECT_EQ(KN_STOP_IDLE, PriorRunRig([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              PriorApp app;
+              const COLOR colour = 0x3A9F;
+              const HGC hGC = WmCreateClientGC(app.main);
+              WmDrawFilledRect(hGC, colour, 0, 0, 240, 200);
+              WmDeleteGC(hGC);
+              Mgr()->ShowWindow(app.main);
+              CWsPriorPopup* p = PriorNew();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              Mgr()->_DrawWindow(p->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(p->GetHandle());
+              AdvanceMs(10);
+              // A row of the application above the popup.
+              const uint16_t* px = PanelFrameData();
+              int black = 0, shown = 0;
+              for (int x = 0; x < 240; ++x) {
+                black += px[40 * 240 + x] == 0;
+                shown += px[40 * 240 + x] == colour;
+              }
+              EXPECT_EQ(120, black);
+              EXPECT_EQ(120, shown);
+              PriorClose(p);
+            }));
+}

@@ -413,16 +413,17 @@ TEST(SymPop, OverAnEditAreaTheBandShowsTheCurrentRunAlone) {
 // The band over an edit area whose cursor stands in the run between two
 // pictures.
 TEST(SymPop, AreaRunGolden) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        SymRunArea r({u"one", u"\uFFFC", u"mid", u"\uFFFC", u"two"}, 5);
-        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-        TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.a), nullptr));
-        auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_area_run.png", m->GetMainFrameGC(), 240, 320));
-        SymStroke(VK_HP_RIGHTEASY);
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymRunArea r({u"one", u"\uFFFC", u"mid", u"\uFFFC", u"two"}, 5);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.a), nullptr));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/SymPop_area_run.png"));
+              SymStroke(VK_HP_RIGHTEASY);
+            }));
 }
 
 TEST(SymPop, BoxPopupGolden) {
@@ -433,8 +434,10 @@ TEST(SymPop, BoxPopupGolden) {
               TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
               SymStroke(VK_HP_DOWN);  // page 2
               SymStroke('4');
-              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_box.png", m->GetMainFrameGC(), 240, 320));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/SymPop_box.png"));
               SymStroke(VK_HP_RIGHTEASY);
             }));
 }
@@ -503,8 +506,10 @@ TEST(SymPop, OldPopupGolden) {
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_NE(CWsEditBoxOldSymbolPopup::Create(r.f), nullptr));
               SymStroke('9');
-              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_old.png", m->GetMainFrameGC(), 240, 320));
+              // The popup lies in a plane of its own over the main window: the
+              // screen shows both.
+              Mgr()->ShowWindow(r.main);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/SymPop_old.png"));
               SymStroke(VK_HP_RIGHTEASY);
             }));
 }
