@@ -305,6 +305,8 @@ BOOL CWsMenu::Initialize(HWIN hWinParent, MenuItem* items, int itemCount, const 
   if (m_flags & MNF_CENTER_FOCUS) pList->SetFont(kFontCenterFocus);
   if (bTouch && !m_bLeftMargin) pList->SetDefaultLeftMarginState(FALSE);
   pList->SetReservedByWindowSet(TRUE);
+  // A child of its parent: the parent's colour and font settings reach it.
+  SetIsChild(TRUE);
   SetChildResizeIgnore(TRUE);
 
   m_items = static_cast<MenuItem*>(MemCalloc(MENU_COUNT_MAX, sizeof(MenuItem)));

@@ -34,9 +34,6 @@ constexpr int kMenuBoxTitleGap = 4;
 constexpr int kMenuBoxRadioExtra = 40;
 constexpr COLOR kMenuBoxBlack = 0x0000;
 constexpr COLOR kMenuBoxWhite = 0xFFFF;
-// The dimming picture over a main window with an indicator bar, in the
-// popups' bitmap file.
-constexpr INT32 kMenuBoxDimBitmap = 83;
 // The check pattern of the shading (rows alternately 0xAA and 0x55).
 constexpr UINT8 kMenuBoxCheckPattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
@@ -383,7 +380,7 @@ BOOL CWsMenuBox::DrawFrameBackground(BOOL bDim) {
   if (!bDim || !m_bDrawGrayBackgroundEffect) return TRUE;
   CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
   if (pMain != nullptr && pMain->IsIndicatorMainStyle()) {
-    WmBitmap* pbm = MenuBoxLoadFromNv(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, kMenuBoxDimBitmap);
+    WmBitmap* pbm = MenuBoxLoadFromNv(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, MENUBOX_DIM_BITMAP_ID);
     if (pbm == nullptr) return FALSE;
     WmDrawBitmap(hFrame, 0, m_nGrayedRectY, pbm);
     RsrcFreeBitmap(pbm);

@@ -1,8 +1,8 @@
 // Window look-ups of the widget library (the CWmLib and CWsLib window
-// functions of CWsWinSet.h): window and screen of a handle, the focus and
-// frame buffer of a window's main window, container and type searches up
-// the creation tree, the message-box test and the visibility test of a
-// rectangle against the windows shown above it.
+// functions of CWsWinSet.h): window and screen of a handle, the focus of a
+// window's main window and the frame buffer the window is drawn into, container and type searches
+// up the creation tree, the message-box test and the visibility test of a rectangle against the
+// windows shown above it.
 //
 // Relies on the window manager core and the popup widget (its transition
 // flag).
@@ -31,7 +31,17 @@ HWIN CWsLibGetFocusWindowByMain(HWIN hWin) {
 
 COLOR* CWsLibGetWindowMainBuffer(HWIN hWin) {
   if (!pWindowManager->IsWindowValid(hWin)) return nullptr;
-  VEZU::CWmWindow* pMain = CWmLibGetWindow(pWindowManager->GetMainWindowHandle(hWin));
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(hWin);
+  // A window inside a popup is drawn into the popup's own full-screen
+  // plane, not into the main window's frame: what lies behind it is there.
+  for (HWIN h = hWin; h != -1 && h != hMain;
+       h = pWindowManager->GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, h)) {
+    VEZU::CWmWindow* w = CWmLibGetWindow(h);
+    if (w != nullptr && w->GetOverlayState() == WINDOW_STATE_OVERLAY_FG_ENABLE &&
+        w->GetOverlayGC() != -1 && w->GetOverlayGC() == w->GetMainFrameGC())
+      return w->GetMainGraphicBuffer();
+  }
+  VEZU::CWmWindow* pMain = CWmLibGetWindow(hMain);
   return pMain != nullptr ? pMain->GetMainGraphicBuffer() : nullptr;
 }
 

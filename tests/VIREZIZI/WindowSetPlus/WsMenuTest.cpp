@@ -453,6 +453,18 @@ TEST(WsMenu, RootMenusAndTheClearKey) {
 
 // The drawn menus: a numbered touch menu and a key-handset menu with an
 // option item.
+// The menu is a child of its parent window: a colour set on the parent
+// with its children reaches the menu.
+TEST(WsMenu, ItIsAChildOfItsParentWindow) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuRunRig(TRUE, [] {
+              MenuFixture f(0, {MNF_STRING, MNF_STRING});
+              ASSERT_NE(nullptr, f.menu);
+              EXPECT_TRUE(f.menu->GetIsChild());
+              ASSERT_TRUE(Mgr()->SetWindowBgColor(f.hMain, 0x1234));
+              EXPECT_EQ(0x1234, f.menu->GetBgColor());
+            }));
+}
+
 TEST(WsMenu, GoldenLooks) {
   struct Case {
     BOOL bTouch;

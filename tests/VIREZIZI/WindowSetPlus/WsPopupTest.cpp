@@ -15,7 +15,9 @@
 #include "CWsMain.h"
 #include "CWsPopup.h"
 #include "CWsPopupSoftkey.h"
+#include "CWsSimple.h"
 #include "CWsTouchButton.h"
+#include "CWsWinSet.h"
 #include "WsTestRig.h"
 #include "panel/Panel.h"
 
@@ -580,5 +582,27 @@ TEST(WsPopup, GoldenDimmedScreens) {
                 }
                 WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
               }
+            }));
+}
+
+// A window inside a popup is drawn into the popup's plane: the frame buffer
+// that widgets read their background from is the plane's, while a window
+// of the main window keeps the main window's.
+TEST(WsPopup, AWindowInsideAPopupReadsThePopupsPlane) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_NONE, 0, 60, 200, 170);
+              ASSERT_NE(p, nullptr);
+              CWsSimple* inPopup = CWsSimple::Create(p->GetHandle(), 10, 10, 40, 20);
+              CWsSimple* inMain = CWsSimple::Create(hMain, 10, 10, 40, 20);
+              ASSERT_TRUE(inPopup != nullptr && inMain != nullptr);
+              const COLOR* mainBuffer = Mgr()->GetWindow(hMain)->GetMainGraphicBuffer();
+              ASSERT_NE(nullptr, p->GetMainGraphicBuffer());
+              EXPECT_NE(mainBuffer, p->GetMainGraphicBuffer());
+              EXPECT_EQ(p->GetMainGraphicBuffer(), CWsLibGetWindowMainBuffer(inPopup->GetHandle()));
+              EXPECT_EQ(mainBuffer, CWsLibGetWindowMainBuffer(inMain->GetHandle()));
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
             }));
 }
