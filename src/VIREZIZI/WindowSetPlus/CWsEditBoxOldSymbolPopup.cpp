@@ -86,8 +86,9 @@ BOOL CWsEditBoxOldSymbolPopup::Initialize(int style, const WmRect& rcWin,
   pPopup->SetButtonText(2, RsrcLoadString(BOXSYMBOL_STR_CANCEL));
 
   const WmRect client = pPopup->GetClientRect();
-  m_pSymbolEditField = CWsEditField::Create(m_hPopupWin, OLDSYMBOL_FIELD_STYLE, 0, 0, client.w,
-                                            OLDSYMBOL_FIELD_HEIGHT);
+  m_pSymbolEditField =
+      CWsEditField::Create(m_hPopupWin, OLDSYMBOL_FIELD_STYLE, 0, 0, client.w,
+                           WsGetShape(pPopup, WS_SHAPE_EDITFIELD_ON_POPUP_BASE_RECT_HEIGHT));
   if (m_pSymbolEditField == nullptr) return FALSE;
   CWsEditField* f = m_pSymbolEditField;
   f->SetNoFocusDrawCursor(TRUE);
@@ -316,12 +317,13 @@ BOOL CWsEditBoxOldSymbolPopup::Draw(WmState* pState, const WmEvent& event) {
     return result;
   }
   const WmRect client = pPopup->GetClientRect();
-  const WmRect grid = {0, OLDSYMBOL_FIELD_HEIGHT, client.w, client.h - OLDSYMBOL_FIELD_HEIGHT};
+  const int fieldH = WsGetShape(pPopup, WS_SHAPE_EDITFIELD_ON_POPUP_BASE_RECT_HEIGHT);
+  const WmRect grid = {0, fieldH, client.w, client.h - fieldH};
   const HWIN hParent = IsParentValid() ? m_parentEdit.window->GetHandle() : -1;
   CWsEditBoxSymbolPopup::KTSymbolBgDraw(hGC, grid, hParent);
   CWsEditBoxSymbolPopup::KTSymbolFgDraw(hGC, m_nCurrentSymbolPage, grid, hParent,
                                         m_pbSymbolDisabledInfo);
-  WmSetFgColor(hGC, BOXSYMBOL_COLOR_BAND_LINE);
+  WmSetFgColor(hGC, WsGetColor(pPopup, WS_COLOR_EDITAREA_NOFOCUS_INPUTBOX_LINE));
   WmDrawLine(hGC, 0, client.h - 1, client.w - 1, client.h - 1);
   WmDeleteGC(hGC);
   return result;

@@ -14,7 +14,6 @@
 class CWsEditField;
 
 constexpr INT32 OLDSYMBOL_FIELD_STYLE = 0x24;  // popup normal | draws its border unfocused
-constexpr int OLDSYMBOL_FIELD_HEIGHT = 31;     // the popup's own field
 
 class CWsEditBoxOldSymbolPopup : public CWsEditKeypadPopupBase {
  public:

@@ -31,6 +31,36 @@ void BoxSymNoGc(const char* line) {
   SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
 }
 
+// Dark text on a light text box, white on a dark one (an edit area's
+// title-text colour, which clears its box, is dark).
+COLOR BandTextColor(COLOR box) {
+  const int r = (box >> 11) & 0x1F, g = (box >> 5) & 0x3F, b = box & 0x1F;
+  // Luminance on a 0 to 1000 scale from the 5-6-5 channels.
+  const int y = (299 * r * 1000 / 31 + 587 * g * 1000 / 63 + 114 * b * 1000 / 31) / 1000;
+  return y >= 500 ? BOXSYMBOL_COLOR_FG : (COLOR)0xFFFF;
+}
+
+// What an editor's key changed: its engine's text and cursor.
+struct BandEditorState {
+  int length = -1;
+  int cursor = -1;
+  UINT32 sum = 0;
+  bool operator!=(const BandEditorState& o) const {
+    return length != o.length || cursor != o.cursor || sum != o.sum;
+  }
+};
+
+BandEditorState BandStateOf(CWsEdit* pEdit) {
+  BandEditorState st;
+  if (pEdit == nullptr || !pEdit->IsInitialized() || pEdit->GetImeState() == nullptr) return st;
+  void* ime = pEdit->GetImeState();
+  st.length = WmImeGetTextLength(ime);
+  st.cursor = WmImeGetCursorPos(ime);
+  const MCHAR* t = WmImeGetText(ime);
+  for (int i = 0; t != nullptr && i < st.length; ++i) st.sum = st.sum * 31u + t[i];
+  return st;
+}
+
 }  // namespace
 
 // ---- Common base ----------------------------------------------------------------------------
@@ -196,10 +226,9 @@ void CWsEditTextBandPopup::MoveTextIntoBand() {
   WmTextSetAlign(m_hTextEdit, WM_ALIGN_LEFT | WM_ALIGN_MIDDLE);
   WmTextSetDisplayFontDisguiseFlag(m_hTextEdit, TRUE);
   WmTextSetDisguiseFont(m_hTextEdit, WsEditPopupFont(BOXSYMBOL_DISGUISE_FONT));
-  // The band's text box is white in every colour scheme, while the
-  // editor's own text colour follows the scheme (white on a dark one): in
-  // the band the text is drawn dark.
-  WmTextSetFontDisguiseFgColor(m_hTextEdit, BOXSYMBOL_COLOR_FG);
+  // The editor's own text colour is made for its own box: in the band the
+  // text reads against the band's box.
+  WmTextSetFontDisguiseFgColor(m_hTextEdit, BandTextColor(TextBoxColor()));
   WmTextMakeInfo(m_hTextEdit);
   const int cursor = TextObjectCursor();
   if (cursor >= 0 && cursor <= WmTextGetLength(m_hTextEdit)) WmTextSetCurIndex(m_hTextEdit, cursor);
@@ -359,8 +388,15 @@ HTEXT CWsEditTextBandPopup::BandText() const {
   return hRun;
 }
 
-void CWsEditTextBandPopup::DrawTextBand(HGC hGC, COLOR boxColor) {
+COLOR CWsEditTextBandPopup::TextBoxColor() const {
+  const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  return pPopup != nullptr ? WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT)
+                           : CWsColorConfig::GetWindowColor(WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT);
+}
+
+void CWsEditTextBandPopup::DrawTextBand(HGC hGC) {
   const WmRect& x = m_dspTextBoxRect;
+  const COLOR boxColor = TextBoxColor();
   WmDrawFilledRect(hGC, boxColor, x.x, x.y, x.w, x.h);
   if (!WmTextIsValid(m_hTextEdit)) return;
   MoveTextIntoBand();
@@ -376,10 +412,47 @@ void CWsEditTextBandPopup::DrawTextBand(HGC hGC, COLOR boxColor) {
     if (x >= t.x + t.w) x = t.x + t.w - 2;
     const int y = t.y + r.y;
     const int h = r.h < t.h ? r.h : t.h;
-    WmSetFgColor(hGC, BOXSYMBOL_COLOR_FG);
+    WmSetFgColor(hGC, BandTextColor(boxColor));
     WmDrawLine(hGC, x, y, x, y + h - 1);
     WmDrawLine(hGC, x + 1, y, x + 1, y + h - 1);
   }
+}
+
+BOOL CWsEditTextBandPopup::ShowTextBox(const char* failure) {
+  const HGC hClient = WmCreateClientGC(m_hPopupWin);
+  if (hClient == -1) {
+    BoxSymNoGc(failure);
+    return FALSE;
+  }
+  const WmRect& x = m_dspTextBoxRect;
+  WmShowGCRectArea(hClient, x.x, x.y, x.w, x.h);
+  WmDeleteGC(hClient);
+  return TRUE;
+}
+
+BOOL CWsEditTextBandPopup::PassToEditor(const WmEvent& event, const char* failure) {
+  if (!IsParentValid()) return FALSE;
+  VEZU::CWmWindow* pEditWin = m_parentEdit.window;
+  if (!pEditWin->callLastListener(pEditWin->GetWmState(), event)) {
+    SysDebugPrintf(WS_CODE_INFO, "%s", failure);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWsEditTextBandPopup::EnterOrPassKey(const WmEvent& event, const char* failure) {
+  // The symbol keys, "#", clear and the cursor keys enter through the
+  // popup: the editor's engine in its symbol mode would take a digit for
+  // the digit. Every other key is the editor's.
+  if (ProcessKeyEvent(event.key.keyCode, FALSE)) return TRUE;
+  const HWIN hPopup = m_hPopupWin;
+  const BandEditorState before = BandStateOf(m_parentEdit.edit);
+  PassToEditor(event, failure);
+  if (!IsStillOpen(hPopup) || !IsParentValid()) return FALSE;
+  if (!(BandStateOf(m_parentEdit.edit) != before)) return FALSE;
+  // The field takes what its engine did; the band shows it.
+  ParseParent();
+  return TRUE;
 }
 
 void CWsEditTextBandPopup::StartCursorTimer(const char* name) {
@@ -414,7 +487,7 @@ void CWsEditTextBandPopup::CursorTimeout(HTimer hTimer, ULONG param) {
     return;
   }
   p->m_bShowCursor = !p->m_bShowCursor;
-  p->DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
+  p->DrawTextBand(hGC);
   const WmRect& x = p->m_dspTextBoxRect;
   WmShowGCRectArea(hGC, x.x, x.y, x.w, x.h);
   WmDeleteGC(hGC);
@@ -630,6 +703,13 @@ BOOL CWsEditBoxSymbolPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
 }
 
 BOOL CWsEditBoxSymbolPopup::OKSymbolPopup() {
+  // A password field's character still shown in clear is masked before the
+  // field gets its text back.
+  if (IsParentValid() && m_parentEdit.type == WINDOW_EDITFIELD &&
+      (m_parentEdit.window->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0) {
+    auto* f = static_cast<CWsEditField*>(m_parentEdit.pEditObject);
+    if (f->GetPasswordTimer() != nullptr) f->PasswordTimeout();
+  }
   FinishClose(TRUE, ID_SYMBOL_POPUP, EDITAREA_NOTIFY_SYMBOLBOX_CLOSED,
               EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED);
   ReleaseResource();
@@ -644,21 +724,33 @@ BOOL CWsEditBoxSymbolPopup::CancelSymbolPopup() {
   return TRUE;
 }
 
-// The band only is redrawn and shown after a key changed the text.
-static void BoxSymRedrawBand(HWIN hPopup) {
+// The popup drawn and shown again (the whole of it, or after a key only its
+// text band when m_bDspTextObjectOnly is set).
+static void BoxSymRedraw(HWIN hPopup) {
   VEZU::CWmWindowManager* pMgr = VEZU::CWmWindowManager::GetInstance();
   if (!pMgr->IsWindowValid(hPopup)) return;
   pMgr->_DrawWindow(hPopup, TRUE, __FILE__, __LINE__);
   pMgr->ShowWindow(hPopup);
 }
 
+void CWsEditBoxSymbolPopup::RedrawBand() {
+  m_bDspTextObjectOnly = TRUE;
+  BoxSymRedraw(m_hPopupWin);
+}
+
 BOOL CWsEditBoxSymbolPopup::KeyPressed(WmState*, const WmEvent& event) {
   const UINT16 code = event.key.keyCode;
   if (BoxSymIsNavigation(code)) {
-    if (TurnPage(code)) BoxSymRedrawBand(m_hPopupWin);
+    if (TurnPage(code)) BoxSymRedraw(m_hPopupWin);
     return TRUE;
   }
   if (code == VK_HP_RIGHTEASY) return CancelSymbolPopup();
+  // The clear key acts on its release.
+  if (code == VK_HP_CLEAR) return TRUE;
+  const HWIN hPopup = m_hPopupWin;
+  PassToEditor(event,
+               "CWsEditBoxSymbolPopup::keyPressed : call first resize event handler fails.\n");
+  if (IsStillOpen(hPopup)) RedrawBand();
   return TRUE;
 }
 
@@ -676,33 +768,31 @@ BOOL CWsEditBoxSymbolPopup::KeyReleased(WmState*, const WmEvent& event) {
     }
   }
   if (code == VK_HP_LEFTEASY || code == VK_HP_OK) return OKSymbolPopup();
-  if (code == VK_HP_RIGHTEASY || BoxSymIsNavigation(code)) return TRUE;
-  // The symbol keys, "#" and clear enter through the popup: the engine's
-  // own symbol group would take a digit for itself.
-  if (!ProcessKeyEvent(code, FALSE)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditBoxSymbolPopup::keyReleased : call first resize event handler "
-                   "fails.\n");
-    return FALSE;
-  }
-  m_bDspTextObjectOnly = TRUE;
-  BoxSymRedrawBand(m_hPopupWin);
+  if (code == VK_HP_RIGHTEASY) return CancelSymbolPopup();
+  if (BoxSymIsNavigation(code)) return TRUE;
+  const HWIN hPopup = m_hPopupWin;
+  EnterOrPassKey(event,
+                 "CWsEditBoxSymbolPopup::keyReleased : call first resize event handler fails.\n");
+  if (IsStillOpen(hPopup)) RedrawBand();
   return TRUE;
 }
 
 BOOL CWsEditBoxSymbolPopup::KeyLongPressed(WmState*, const WmEvent& event) {
   const UINT16 code = event.key.keyCode;
+  const HWIN hPopup = m_hPopupWin;
   if (code == VK_HP_CLEAR) {
     ClearRun();
     m_bLongPressForClear = TRUE;
   } else if (code == '#') {
     return OKSymbolPopup();
   } else {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditBoxSymbolPopup::keyLongPressed : call first resize event handler "
-                   "fails.\n");
+    PassToEditor(event,
+                 "CWsEditBoxSymbolPopup::keyLongPressed : call first resize event handler "
+                 "fails.\n");
+    if (!IsStillOpen(hPopup)) return TRUE;
+    ParseParent();
   }
-  BoxSymRedrawBand(m_hPopupWin);
+  BoxSymRedraw(m_hPopupWin);
   return TRUE;
 }
 
@@ -727,30 +817,40 @@ BOOL CWsEditBoxSymbolPopup::FocusOut(WmState*, const WmEvent&) {
   return TRUE;
 }
 
+COLOR CWsEditBoxSymbolPopup::TextBoxColor() const {
+  const INT32 id =
+      IsArea() ? WS_COLOR_EDITAREA_FOCUS_TITLE_TEXT : WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT;
+  const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  return pPopup != nullptr ? WsGetColor(pPopup, id) : CWsColorConfig::GetWindowColor(id);
+}
+
 BOOL CWsEditBoxSymbolPopup::Draw(WmState* pState, const WmEvent& event) {
   VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
   if (pPopup == nullptr || !IsParentValid()) return FALSE;
   const HWIN hMain = pWindowManager->GetMainWindowHandle(m_parentEdit.window->GetHandle());
   if (!ASSERT_TEXT(pWindowManager->IsWindowValid(hMain), "getManager->IsWindowValid( hWinMain )"))
     return FALSE;
+  const BOOL bBandOnly = m_bDspTextObjectOnly;
   // The popup's own frame and buttons first; the band and the grid over it.
-  const BOOL result = pPopup->CallNextListener(pState, event);
+  const BOOL result = bBandOnly ? TRUE : pPopup->CallNextListener(pState, event);
   const HGC hGC = WmCreateClientGC(m_hPopupWin);
   if (hGC == -1) {
     BoxSymNoGc("CWsEditBoxSymbolPopup::draw: can't create GC\n");
     return FALSE;
   }
-  const HWIN hParent = m_parentEdit.window->GetHandle();
-  const WmRect& b = m_dspTextBorderRect;
-  WmDrawFilledRect(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG), b.x, b.y, b.w, b.h);
-  KTSymbolBgDraw(hGC, m_dspSymbolBoxRect, hParent);
-  KTSymbolFgDraw(hGC, m_nCurrentSymbolPage, m_dspSymbolBoxRect, hParent, m_pbSymbolDisabledInfo);
-  WmSetFgColor(hGC, BOXSYMBOL_COLOR_BAND_LINE);
-  WmDrawLine(hGC, b.x, b.y + b.h - 1, b.x + b.w - 1, b.y + b.h - 1);
+  if (!bBandOnly) {
+    const HWIN hParent = m_parentEdit.window->GetHandle();
+    const WmRect& b = m_dspTextBorderRect;
+    WmDrawFilledRect(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG), b.x, b.y, b.w,
+                     b.h);
+    KTSymbolBgDraw(hGC, m_dspSymbolBoxRect, hParent);
+    KTSymbolFgDraw(hGC, m_nCurrentSymbolPage, m_dspSymbolBoxRect, hParent, m_pbSymbolDisabledInfo);
+    WmSetFgColor(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE));
+    WmDrawLine(hGC, b.x, b.y + b.h - 1, b.x + b.w - 1, b.y + b.h - 1);
+  }
   m_bShowCursor = FALSE;
-  DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
+  DrawTextBand(hGC);
   WmDeleteGC(hGC);
-  m_bDspTextObjectOnly = FALSE;
   if (WsEditPopupHasFocus(m_hPopupWin)) {
     SetIndicatorRemainByte();
     StartCursorTimer("SYMBOLBOX_CURSOR_TIMER");
@@ -761,7 +861,13 @@ BOOL CWsEditBoxSymbolPopup::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditBoxSymbolPopup::Show(WmState* pState, const WmEvent& event) {
-  return CWsEditKeypadPopupBase::Show(pState, event);
+  if (!m_bDspTextObjectOnly) return CWsEditKeypadPopupBase::Show(pState, event);
+  // After a drawing of the text band alone only its text box reaches the
+  // display, with the remaining length on the indicator.
+  m_bDspTextObjectOnly = FALSE;
+  if (!ShowTextBox("CWsEditBoxSymbolPopup::show: can't create client GC\n")) return FALSE;
+  SetIndicatorRemainByte();
+  return TRUE;
 }
 
 // ---- The symbol grid ----------------------------------------------------------------------------

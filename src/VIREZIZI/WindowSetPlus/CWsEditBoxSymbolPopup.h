@@ -51,10 +51,10 @@ constexpr int BOXSYMBOL_CHAR_WIDTH = 6;  // tile width not used by the cells
 constexpr int BOXSYMBOL_CHAR_HEIGHT = 3;
 constexpr int BOXSYMBOL_CHAR_LEFT_MARGIN = 4;
 constexpr int BOXSYMBOL_CHAR_TOP_MARGIN = 1;
-constexpr COLOR BOXSYMBOL_COLOR_FG = 0x0000;         // an enabled symbol
-constexpr COLOR BOXSYMBOL_COLOR_DISABLED = 0xA514;   // a symbol the editor refuses
-constexpr COLOR BOXSYMBOL_COLOR_BAND_LINE = 0x8410;  // the line under the text band
-constexpr COLOR BOXSYMBOL_COLOR_TEXT_BOX = 0xFFFF;   // the text box behind the text
+// The grid's symbols stand on the light tile pictures of the symbol file:
+// dark, and a refused one dimmed, whatever the colour scheme's text is.
+constexpr COLOR BOXSYMBOL_COLOR_FG = 0x0000;        // an enabled symbol
+constexpr COLOR BOXSYMBOL_COLOR_DISABLED = 0xA514;  // a symbol the editor refuses
 
 // ---- The popups' common event interface and adaptor ----------------------------------------
 
@@ -190,8 +190,29 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   // the cursor stands where it stood at the opening).
   void FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCode, UINT16 fieldCode);
 
-  // Draws the text box and the text (and the cursor) into hGC.
-  void DrawTextBand(HGC hGC, COLOR boxColor);
+  // Draws the text box in its colour and the text (and the cursor) into
+  // hGC.
+  void DrawTextBand(HGC hGC);
+  // The colour the text box is cleared with (the window colours of the
+  // popup).
+  virtual COLOR TextBoxColor() const;
+  // Shows the text box alone after a drawing of the band alone; FALSE
+  // (with `failure` printed) without a graphics context.
+  BOOL ShowTextBox(const char* failure);
+  // What a key that is no key of the popup does: a short symbol key
+  // (ProcessKeyEvent) enters through the popup, every other key goes on
+  // to the editor window's own key handling (`failure` is printed when it
+  // declines) and the band takes what the editor did. TRUE when the
+  // editor's text or cursor changed.
+  BOOL EnterOrPassKey(const WmEvent& event, const char* failure);
+  // The key event handed to the editor window's own key listener (the last
+  // of its chain); `failure` is printed when it declines. FALSE also when
+  // the editor is gone.
+  BOOL PassToEditor(const WmEvent& event, const char* failure);
+  // Whether the popup still serves the editor through the window it had
+  // before a key went to the editor's listeners (which may close it).
+  virtual BOOL IsStillOpen(HWIN hPopup) const = 0;
+  virtual BOOL ProcessKeyEvent(int code, BOOL bLongPress) = 0;
   // The text object the band draws: the editor's own for an edit field;
   // for an edit area a new copy of the current run (its cursor, block
   // and first line following the area's), which the caller destroys; the
@@ -272,11 +293,15 @@ class CWsEditBoxSymbolPopup : public CWsEditTextBandPopup {
   void Destroy();
   void ReleaseResource();
   // The symbol entry of a key: clear, "#" (space), 1 to 9, left, right.
-  BOOL ProcessKeyEvent(int code, BOOL bLongPress);
+  BOOL ProcessKeyEvent(int code, BOOL bLongPress) override;
   BOOL OKSymbolPopup();
   BOOL CancelSymbolPopup();
   BOOL SetIndicatorRemainByte();
 
+  // Keys: the pages, OK and Cancel are the popup's; the symbol keys, "#",
+  // clear and the cursor keys enter through ProcessKeyEvent; every other
+  // key goes on to the editor window's own key handling. After a key the
+  // popup draws and shows only its text band.
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
   BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
@@ -286,9 +311,18 @@ class CWsEditBoxSymbolPopup : public CWsEditTextBandPopup {
   BOOL Show(WmState* pState, const WmEvent& event) override;
 
   const int* GetDisabledInfo() const { return m_pbSymbolDisabledInfo; }
+  // The next drawing and showing cover only the text band.
+  BOOL IsTextBandOnlyDue() const { return m_bDspTextObjectOnly; }
 
  private:
   ~CWsEditBoxSymbolPopup() override;
+  // An edit field's title-text colour, an edit area's.
+  COLOR TextBoxColor() const override;
+  // After a key: the text band alone drawn and shown again.
+  void RedrawBand();
+  BOOL IsStillOpen(HWIN hPopup) const override {
+    return m_pInstance == this && m_hPopupWin == hPopup;
+  }
   // The page on this screen after a navigation key.
   BOOL TurnPage(int code);
   // The key's symbol of the page (one character); a sound for an empty,

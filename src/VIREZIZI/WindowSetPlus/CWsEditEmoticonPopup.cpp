@@ -233,39 +233,11 @@ BOOL CWsEditEmoticonPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
                         "CWsEditEmoticonPopup::processKeyEvent: Window Type is not Editor!\n");
 }
 
-BOOL CWsEditEmoticonPopup::PassToEditor(const WmEvent& event, const char* failure) {
-  if (!IsParentValid()) return FALSE;
-  VEZU::CWmWindow* pEditWin = m_parentEdit.window;
-  if (!pEditWin->callLastListener(pEditWin->GetWmState(), event)) {
-    SysDebugPrintf(WS_CODE_INFO, "%s", failure);
-    return FALSE;
-  }
-  return TRUE;
-}
-
 namespace {
 
 BOOL EmoIsPageKey(UINT16 code) {
   return code == VK_HP_WHEEL_CW || code == VK_HP_WHEEL_CCW || code == VK_HP_UP ||
          code == VK_HP_DOWN;
-}
-
-// What an editor's key changed: its engine's text and cursor.
-struct EmoEditorState {
-  int length = -1;
-  int cursor = -1;
-  UINT32 sum = 0;
-};
-
-EmoEditorState EmoStateOf(CWsEdit* pEdit) {
-  EmoEditorState st;
-  if (pEdit == nullptr || !pEdit->IsInitialized() || pEdit->GetImeState() == nullptr) return st;
-  void* ime = pEdit->GetImeState();
-  st.length = WmImeGetTextLength(ime);
-  st.cursor = WmImeGetCursorPos(ime);
-  const MCHAR* t = WmImeGetText(ime);
-  for (int i = 0; t != nullptr && i < st.length; ++i) st.sum = st.sum * 31u + t[i];
-  return st;
 }
 
 }  // namespace
@@ -274,10 +246,10 @@ BOOL CWsEditEmoticonPopup::KeyPressed(WmState*, const WmEvent& event) {
   const UINT16 code = event.key.keyCode;
   const HWIN hPopup = m_hPopupWin;
   if (code == VK_HP_CLEAR || EmoIsPageKey(code)) EmoRedraw(hPopup);
-  if (m_pInstance != this || !pWindowManager->IsWindowValid(hPopup)) return TRUE;
+  if (!IsStillOpen(hPopup)) return TRUE;
   PassToEditor(event,
                "CWsEditEmoticonPopup::keyPressed : call first resize event handler fails.\n");
-  if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
+  if (!IsStillOpen(hPopup)) return TRUE;
   if (code != EMOTICON_KEY_FULL_REDRAW && code != VK_HP_END && event.key.type != EV_KEY_PRESSED)
     m_bDspTextObjectOnly = TRUE;
   return TRUE;
@@ -315,24 +287,10 @@ BOOL CWsEditEmoticonPopup::KeyReleased(WmState*, const WmEvent& event) {
     default:
       break;
   }
-  // The emoticon keys, "#", clear and the cursor keys enter through the
-  // popup: the editor's engine in its symbol mode would take a digit for
-  // the digit. Every other key is the editor's.
   const HWIN hPopup = m_hPopupWin;
-  const EmoEditorState before = EmoStateOf(m_parentEdit.edit);
-  BOOL bChanged = ProcessKeyEvent(code, FALSE);
-  if (!bChanged) {
-    PassToEditor(event,
-                 "CWsEditEmoticonPopup::keyReleased : call first resize event handler fails.\n");
-    if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
-    if (IsParentValid()) {
-      const EmoEditorState after = EmoStateOf(m_parentEdit.edit);
-      bChanged =
-          after.length != before.length || after.cursor != before.cursor || after.sum != before.sum;
-      // The field takes what its engine did; the band shows it.
-      if (bChanged) ParseParent();
-    }
-  }
+  const BOOL bChanged = EnterOrPassKey(
+      event, "CWsEditEmoticonPopup::keyReleased : call first resize event handler fails.\n");
+  if (!IsStillOpen(hPopup)) return TRUE;
   if (code != EMOTICON_KEY_FULL_REDRAW && code != VK_HP_END) m_bDspTextObjectOnly = TRUE;
   if (bChanged) {
     SetTitle();
@@ -370,7 +328,7 @@ BOOL CWsEditEmoticonPopup::KeyLongPressed(WmState*, const WmEvent& event) {
     PassToEditor(event,
                  "CWsEditEmoticonPopup::keyLongPressed : call first resize event handler "
                  "fails.\n");
-    if (m_pInstance != this || m_hPopupWin != hPopup) return TRUE;
+    if (!IsStillOpen(hPopup)) return TRUE;
   }
   SetTitle();
   EmoRedraw(m_hPopupWin);
@@ -462,7 +420,7 @@ BOOL CWsEditEmoticonPopup::Draw(WmState* pState, const WmEvent& event) {
                      b.h);
   }
   m_bShowCursor = FALSE;
-  DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
+  DrawTextBand(hGC);
   if (bBandOnly)
     pPopup->DrawTitle();
   else
@@ -484,15 +442,7 @@ BOOL CWsEditEmoticonPopup::Show(WmState* pState, const WmEvent& event) {
   m_bDspTextObjectOnly = FALSE;
   const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
   if (pPopup == nullptr) return FALSE;
-  const HGC hClient = WmCreateClientGC(m_hPopupWin);
-  if (hClient == -1) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::show: can't create client GC\n");
-    SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
-    return FALSE;
-  }
-  const WmRect& x = m_dspTextBoxRect;
-  WmShowGCRectArea(hClient, x.x, x.y, x.w, x.h);
-  WmDeleteGC(hClient);
+  if (!ShowTextBox("CWsEditEmoticonPopup::show: can't create client GC\n")) return FALSE;
   const HGC hWinGC = WmCreateWindowGC(m_hPopupWin);
   if (hWinGC == -1) {
     SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::show: can't create GC for popup\n");

@@ -41,7 +41,7 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   BOOL OKSymbolPopup();
   BOOL CancelSymbolPopup();
   // The emoticon entry of a key: clear, "#" (space), 1 to 9, left, right.
-  BOOL ProcessKeyEvent(int code, BOOL bLongPress);
+  BOOL ProcessKeyEvent(int code, BOOL bLongPress) override;
   // The emoticon text on a key ('1' to '9') of the current page; null.
   const MCHAR* EmoticonOfKey(int code) const;
   CWsScrollControl* GetScroll() const { return m_pSymbolScroll; }
@@ -80,10 +80,9 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
   // window, the editor's text object and input mode, the picture, the
   // copy), so that it can be initialised for another one.
   void ReleaseForReuse();
-  // The key event handed to the editor window's own key listener (the last
-  // of its chain); `failure` is printed when it declines. FALSE also when
-  // the editor is gone.
-  BOOL PassToEditor(const WmEvent& event, const char* failure);
+  BOOL IsStillOpen(HWIN hPopup) const override {
+    return m_pInstance == this && m_hPopupWin == hPopup;
+  }
   const char* CursorNoGcText() const override {
     return "CWsEditEmoticonPopup::cursorTimeout: can't create GC\n";
   }

@@ -852,13 +852,17 @@ BOOL CWsEditField::RestartItemsTimer() {
   return TRUE;
 }
 
+void CWsEditField::PasswordTimeout() {
+  DeleteTimer(m_pPasswordTimer);
+  m_passwordClearIndex = -1;
+  RebuildDisplayText();
+  Redraw();
+}
+
 void CWsEditField::OnTimer(CWsTimerAdaptor* pAdaptor) {
   if (FromHandle(GetHandle()) != this || pAdaptor == nullptr) return;
   if (pAdaptor == m_pPasswordTimer) {
-    DeleteTimer(m_pPasswordTimer);
-    m_passwordClearIndex = -1;
-    RebuildDisplayText();
-    Redraw();
+    PasswordTimeout();
   } else if (pAdaptor == m_pAbcTimer) {
     ABCTimeOut(GetHandle());
   } else if (pAdaptor == m_pCursorTimer) {

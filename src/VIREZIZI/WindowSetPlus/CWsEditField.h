@@ -259,6 +259,9 @@ class CWsEditField : public CWsEdit,
   void EnablePasswordTimer(BOOL b) { m_bEnablePassWdTimer = b; }
   BOOL IsPasswordTimerEnabled() const { return m_bEnablePassWdTimer; }
   CWsTimerAdaptor* GetPasswordTimer() const { return m_pPasswordTimer; }
+  // The password timer's end: the character shown in clear is masked
+  // again and the field redrawn.
+  void PasswordTimeout();
   void enableReverseText(BOOL b) { m_bSetReverseText = b; }
   BOOL IsReverseTextFlagSet() const { return m_bSetReverseText; }
   void EnableOldSymbolTextEmpty(BOOL b) { m_bEmptySymbolText = b; }

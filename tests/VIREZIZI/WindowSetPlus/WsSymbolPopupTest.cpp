@@ -1,14 +1,17 @@
 // Tests of the keypad handset's symbol popups: the page navigation they
 // share on the two-column (240-pixel) and three-column (other) screens;
 // the box popup (symbols entered into the editor's own text, disabled
-// symbols, OK, Cancel, the clear key after a long clear, long "#", an
-// edit area's line feeds standing as the line-break symbol, the band
-// over an edit area showing the current run alone, for the emoticon
+// symbols, OK, Cancel, the clear key after a long clear, long "#", the
+// keys it leaves to the editor's own key handling, the text band drawn
+// and shown alone after a key, a password field's clear character masked
+// on OK, an edit area's line feeds standing as the line-break symbol, the
+// band over an edit area showing the current run alone, for the emoticon
 // popup too) and the old popup (its own field, copied back on OK, its
 // limit set by the flat function), with a golden of each.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CWsEditArea.h"
@@ -18,6 +21,8 @@
 #include "CWsEditField.h"
 #include "CWsEditPageSymbolPopup.h"
 #include "CWsMain.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
@@ -439,6 +444,170 @@ TEST(SymPop, BoxPopupGolden) {
               Mgr()->ShowWindow(r.main);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/SymPop_box.png"));
               SymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+// What reaches the editor window's own key handling (the last key
+// listener of its chain; in these cases a recorder put there).
+class SymLastKeys : public VEZU::CWmKeyEventAdaptor {
+ public:
+  BOOL KeyPressed(WmState*, const WmEvent& e) override { return Take(e); }
+  BOOL KeyReleased(WmState*, const WmEvent& e) override { return Take(e); }
+  BOOL KeyLongPressed(WmState*, const WmEvent& e) override { return Take(e); }
+  std::vector<std::pair<UINT16, UINT16>> keys;  // (event type, key)
+  BOOL answer = TRUE;
+
+ private:
+  BOOL Take(const WmEvent& e) {
+    keys.emplace_back(e.key.type, e.key.keyCode);
+    return answer;
+  }
+};
+
+// The keys the box popup has no use for, pressed, released or held, go on
+// to the editor window's own key handling; one that declines is named in
+// the debug lines.
+TEST(SymPop, TheKeysTheBoxPopupDoesNotTakeGoToTheEditor) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        SymPopRig r(u"Hi");
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        SymLastKeys last;
+        TASK_ASSERT(
+            ASSERT_TRUE(r.f->InsertKeyListener(&last, r.f->GetListenerCount(LISTENER_TYPE_KEY))));
+        CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        using K = std::pair<UINT16, UINT16>;
+        struct Case {
+          UINT16 type, key;
+          bool toEditor;
+          const char* declined;  // the line when the editor declines
+        };
+        const Case cases[] = {
+            {EV_KEY_PRESSED, '5', true, "keyPressed : call first resize event handler fails."},
+            {EV_KEY_RELEASED, '5', false, nullptr},         // the symbol on 5
+            {EV_KEY_PRESSED, VK_HP_RIGHT, false, nullptr},  // a page on
+            {EV_KEY_RELEASED, VK_HP_RIGHT, false, nullptr},
+            {EV_KEY_PRESSED, VK_HP_CLEAR, false, nullptr},
+            {EV_KEY_RELEASED, VK_HP_CLEAR, false, nullptr},  // the symbol goes
+            {EV_KEY_PRESSED, '*', true, nullptr},
+            {EV_KEY_RELEASED, '*', true, "keyReleased : call first resize event handler fails."},
+            {EV_KEY_PRESSED, '0', true, nullptr},
+            {EV_KEY_LONGPRESSED, '0', true,
+             "keyLongPressed : call first resize event handler fails."},
+            {EV_KEY_RELEASED, '0', true, nullptr},
+        };
+        for (BOOL answer : {TRUE, FALSE}) {
+          last.answer = answer;
+          for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << c.type << " key " << c.key << " answer " << answer);
+            last.keys.clear();
+            const size_t lines = WsLines("CWsEditBoxSymbolPopup::").size();
+            Key(c.type, c.key);
+            EXPECT_EQ(last.keys, c.toEditor ? std::vector<K>{K(c.type, c.key)} : std::vector<K>{});
+            if (!answer && c.declined != nullptr) {
+              const std::vector<std::string> now = WsLines("CWsEditBoxSymbolPopup::");
+              TASK_ASSERT(ASSERT_EQ(now.size(), lines + 1));
+              EXPECT_NE(now.back().find(c.declined), std::string::npos) << now.back();
+            }
+          }
+        }
+        EXPECT_EQ(u"Hi", SymEngineText(r.f));
+        EXPECT_EQ(2, p->GetCurrentPage());
+        SymStroke(VK_HP_RIGHTEASY);
+        r.f->RemoveListener(&last, LISTENER_TYPE_KEY);
+      }));
+}
+
+// After a symbol key only the text band is drawn again (the grid stays as
+// it was drawn) and only its text box is shown; a page turn draws the
+// whole popup. A field in symbol input mode enters "*" and a held "0"
+// itself.
+TEST(SymPop, AKeyRedrawsAndShowsOnlyTheBoxPopupsTextBand) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        SymPopRig r(u"Hi");
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+        CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        VEZU::CWmWindow* pw = Mgr()->GetWindow(p->GetPopupWindow());
+        TASK_ASSERT(ASSERT_NE(pw, nullptr));
+        // Without the grid's pictures a drawing of the whole popup says
+        // so; one of the band alone does not come to them.
+        NvSetString(NV_SI_WINSET_EDITSYMBOL_BITMAP_FILE, "NoSuchSymbols.rbm");
+        auto grids = [] {
+          return WsLines("CWsEditBoxSymbolPopup::KTSymbolBgDraw: Bitmap Pointer is Null").size();
+        };
+        size_t before = grids();
+        ClearPanelLog();
+        SymStroke('#');
+        EXPECT_EQ(u"Hi ", SymEngineText(r.f));
+        EXPECT_FALSE(p->IsTextBandOnlyDue());
+        EXPECT_EQ(grids(), before);
+        const WmRect client = pw->GetClientRect();
+        const WmRect tb = p->GetTextBoxRect();
+        const WmRect tbAbs = {pw->GetAbsRect().x + client.x + tb.x,
+                              pw->GetAbsRect().y + client.y + tb.y, tb.w, tb.h};
+        bool bandShown = false;
+        bool popupShown = false;
+        for (const PanelUpdate& u : PanelLog()) {
+          bandShown =
+              bandShown || (u.x == tbAbs.x && u.y == tbAbs.y && u.w == tbAbs.w && u.h == tbAbs.h);
+          popupShown = popupShown || (u.h > tb.h && u.w >= pw->GetAbsRect().w);
+        }
+        EXPECT_TRUE(bandShown);
+        EXPECT_FALSE(popupShown);
+        // The editor's own keys.
+        SymStroke('*');
+        Key(EV_KEY_PRESSED, '0');
+        Key(EV_KEY_LONGPRESSED, '0');
+        Key(EV_KEY_RELEASED, '0');
+        EXPECT_EQ(u"Hi *0", SymEngineText(r.f));
+        // A page turn draws the grid again.
+        before = grids();
+        SymStroke(VK_HP_RIGHT);
+        EXPECT_EQ(grids(), before + 1);
+        SymStroke(VK_HP_LEFTEASY);
+        EXPECT_EQ(u"Hi *0", SymEngineText(r.f));
+      }));
+}
+
+// A key the editor types itself while the box popup is open shows a
+// password field's character in clear for a while (its password timer
+// runs); OK masks it at once.
+TEST(SymPop, OkOverAPasswordFieldMasksTheCharacterShownInClear) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymFieldRig r;
+              r.main = WidgetNewMain();
+              WsListenerVector app;
+              app.push_back(&r.spy);
+              r.f = CWsEditField::Create(r.main, EDITFIELD_STYLE_PASSWORD, 0, 10, 200, 44, &app);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.h = r.f->GetHandle();
+              r.FocusWithText(u"");
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+              r.f->EnablePasswordTimer(TRUE);
+              r.f->SetEchoChar('#');
+              auto shown = [&r] {
+                const MCHAR* t = r.f->GetDisplayText();
+                return t != nullptr ? std::u16string((const char16_t*)t) : std::u16string();
+              };
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
+              SymStroke('1');  // through the popup: no clear character
+              SymStroke('*');  // the field's own key
+              TASK_ASSERT(ASSERT_EQ(u".*", SymEngineText(r.f)));
+              TASK_ASSERT(ASSERT_NE(r.f->GetPasswordTimer(), nullptr));
+              EXPECT_EQ(u"#*", shown());
+              SymStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u".*", SymEngineText(r.f));
+              EXPECT_EQ(nullptr, r.f->GetPasswordTimer());
+              EXPECT_EQ(u"##", shown());
             }));
 }
 
