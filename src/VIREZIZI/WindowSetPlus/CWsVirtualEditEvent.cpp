@@ -159,9 +159,8 @@ BOOL CWsVirtualEdit::KeyPressedForEdit(WmState* pState, const WmEvent& event) {
     return TRUE;
   }
   if (key == kVeKeyLang) {
-    // The language menu needs the phone's list of input languages, which
-    // this build's settings service does not offer.
-    SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEdit::keyPressedForEdit : no language menu.\n");
+    CreateLangMenuBox();
+    m_virtualEditState = VE_STATE_LANGCHG;
     return TRUE;
   }
   return PassKeyToEdit(pState, event);
@@ -497,7 +496,11 @@ BOOL CWsVirtualEdit::KeyPressedForUDBEdit(WmState* pState, const WmEvent& event)
     m_virtualEditState = VE_STATE_MODECHG;
     return TRUE;
   }
-  if (key == kVeKeyLang) return TRUE;
+  if (key == kVeKeyLang) {
+    CreateLangMenuBox();
+    m_virtualEditState = VE_STATE_LANGCHG;
+    return TRUE;
+  }
   VEZU::CWmWindow* pUdb = pWindowManager->GetWindow(m_hWinUDBEdit);
   if (pUdb != nullptr) pUdb->CallNextListener(pState, event);
   return TRUE;

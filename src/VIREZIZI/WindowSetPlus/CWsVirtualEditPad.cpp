@@ -167,6 +167,7 @@ CWsVirtualEditPad::CWsVirtualEditPad(INT32 windowType, WmScreen screen, HWIN hPa
       m_mszCompare(nullptr),
       m_pAdaptorForMainSimple(nullptr),
       m_pAdaptorForExternalEdit(nullptr),
+      m_pAdaptorForLangMenuBox(nullptr),
       m_pAdaptorForModeMenuBox(nullptr),
       m_pAdaptorForLayoutMenuBox(nullptr),
       m_editInfo{},
@@ -302,6 +303,7 @@ BOOL CWsVirtualEditPad::Destroy(WmState*, const WmEvent&) {
     HWIN* phWin;
     VEZU::CWmListener* pAdaptor;
   } menus[] = {{&m_hWinModeMenuBox, m_pAdaptorForModeMenuBox},
+               {&m_hWinLangMenuBox, m_pAdaptorForLangMenuBox},
                {&m_hWinLayoutMenuBox, m_pAdaptorForLayoutMenuBox}};
   for (const auto& m : menus) {
     VEZU::CWmWindow* pMenu = pWindowManager->GetWindow(*m.phWin);
@@ -348,6 +350,7 @@ CWsVirtualEditPad::~CWsVirtualEditPad() {
   MemFree(m_mszCompare);
   delete m_pAdaptorForMainSimple;
   delete m_pAdaptorForExternalEdit;
+  delete m_pAdaptorForLangMenuBox;
   delete m_pAdaptorForModeMenuBox;
   delete m_pAdaptorForLayoutMenuBox;
   delete m_pModuleManager;
@@ -452,20 +455,18 @@ BOOL CWsVirtualEditPad::SetInputModeAndAlphabetMode(WsEditInputType inputType, i
     pEdit->SetInputMode((WsEditInputMode)current);
     if (m_languageID == LOC_LANG_THAI && inputMode == current) current--;
   }
-  if (inputMode != current) {
+  if (inputMode != current)
     bResult = pEdit->ChangeInputModeAndIndicator((WsEditInputMode)inputMode);
-    if (bResult) {
-      m_inputMode = (WsEditInputMode)inputMode;
-      pEdit->SetHwrBackupMode((WsEditInputMode)inputMode);
-      // The module of the new layout starts; the manager takes the input
-      // type and sub type into the pad.
+  if (bResult) {
+    // The module of the new layout starts (the manager takes the input type
+    // and sub type into the pad); an editor already in the mode (a language
+    // change brought it) starts it only when the layout differs.
+    const BOOL bLayout = inputType != m_inputType || subType != m_layoutSubType;
+    m_inputMode = (WsEditInputMode)inputMode;
+    pEdit->SetHwrBackupMode((WsEditInputMode)inputMode);
+    if (inputMode != current || (m_bInit && bLayout))
       m_pModuleManager->ChangeModule(inputType, subType);
-      m_inputType = inputType;
-    }
-  } else if (m_bInit && (inputType != m_inputType || subType != m_layoutSubType)) {
-    // The mode stays but the layout does not (a first draw in numeric mode,
-    // a layout change in the same mode): its module starts all the same.
-    m_pModuleManager->ChangeModule(inputType, subType);
+    m_inputType = inputType;
   }
   if (bResult && (shiftMode & 0xFFFF) != 0xFFFF) {
     bResult = pEdit->ChangeLetterModeAndIndicator((WsEditLetterMode)shiftMode);

@@ -123,6 +123,15 @@ class CWsVirtualEditPadEventAdaptorForModeMenuBox : public VEZU::CWmWindowEventA
   CWsVirtualEditPad* m_virtualEditInf;
 };
 
+class CWsVirtualEditPadEventAdaptorForLangMenuBox : public VEZU::CWmWindowEventAdaptor {
+ public:
+  MEM_DECLARE_OPERATORS()
+  explicit CWsVirtualEditPadEventAdaptorForLangMenuBox(CWsVirtualEditPad* p)
+      : m_virtualEditInf(p) {}
+  BOOL Notify(WmState* pState, const WmEvent& event) override;
+  CWsVirtualEditPad* m_virtualEditInf;
+};
+
 class CWsVirtualEditPadEventAdaptorForLayoutMenuBox : public VEZU::CWmWindowEventAdaptor {
  public:
   MEM_DECLARE_OPERATORS()
@@ -190,6 +199,7 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   HWIN GetUDBEditWindow() const { return m_hWinUDBEdit; }
   HWIN GetMainSimpleWindow() const { return m_hWinMainSimple; }
   HWIN GetModeMenuBoxWindow() const { return m_hWinModeMenuBox; }
+  HWIN GetLangMenuBoxWindow() const { return m_hWinLangMenuBox; }
   HWIN GetLayoutMenuBoxWindow() const { return m_hWinLayoutMenuBox; }
   // The linked editor, or the parent editor of an overlay word-completion
   // window whose add-word field the linked editor is.
@@ -309,11 +319,15 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   BOOL FocusOutForEdit(WmState* pState, const WmEvent& event);
   // The menus.
   BOOL NotifyForModeMenuBox(WmState* pState, const WmEvent& event);
+  BOOL NotifyForLangMenuBox(WmState* pState, const WmEvent& event);
   BOOL NotifyForLayoutMenuBox(WmState* pState, const WmEvent& event);
 
   // Delivers a key event of a module to an editor as a keypad key. FALSE.
   BOOL SendEventToEditWindow(HWIN hWinDestEdit, WmState* pState, const WmEvent& event);
   BOOL CreateModeMenuBox();
+  // The input languages of the predictive text that the language table
+  // offers, in the settings' order; -1 when an item cannot be added.
+  BOOL CreateLangMenuBox();
   BOOL CreateLayoutMenuBox();
   // Asks whether the linked editor's changes may go (the exit question).
   // FALSE without a linked editor.
@@ -436,6 +450,7 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   MCHAR* m_mszCompare;
   CWsVirtualEditPadEventAdaptorForMainSimple* m_pAdaptorForMainSimple;
   CWsVirtualEditPadEventAdaptorForExternalEdit* m_pAdaptorForExternalEdit;
+  CWsVirtualEditPadEventAdaptorForLangMenuBox* m_pAdaptorForLangMenuBox;
   CWsVirtualEditPadEventAdaptorForModeMenuBox* m_pAdaptorForModeMenuBox;
   CWsVirtualEditPadEventAdaptorForLayoutMenuBox* m_pAdaptorForLayoutMenuBox;
   WsEditWindowInfo m_editInfo;

@@ -2,10 +2,12 @@
 // its listener adaptors, the drawing and touches of the keypad's simple
 // window, the delivery of keypad keys to the editor, the editor's
 // notifications and focus changes, the pad's own focus (handed on to the
-// open menu or the editor) and the input-mode and layout menus.
+// open menu or the editor) and the input-mode, input-language and layout
+// menus.
 //
 // Relies on the abstract editor, the layout manager, the menu box, the main
-// window, the resource manager's bitmaps and strings and the graphics core.
+// window, the resource manager's bitmaps and strings, the graphics core and
+// the settings service's list of predictive-text languages.
 #include <cstring>
 
 #include "CWsEditArea.h"
@@ -20,6 +22,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "settingsvc/SettingSvc.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -119,6 +122,9 @@ BOOL CWsVirtualEditPadEventAdaptorForExternalEdit::FocusOut(WmState* pState, con
 }
 BOOL CWsVirtualEditPadEventAdaptorForModeMenuBox::Notify(WmState* pState, const WmEvent& event) {
   return m_virtualEditInf->NotifyForModeMenuBox(pState, event);
+}
+BOOL CWsVirtualEditPadEventAdaptorForLangMenuBox::Notify(WmState* pState, const WmEvent& event) {
+  return m_virtualEditInf->NotifyForLangMenuBox(pState, event);
 }
 BOOL CWsVirtualEditPadEventAdaptorForLayoutMenuBox::Notify(WmState* pState, const WmEvent& event) {
   return m_virtualEditInf->NotifyForLayoutMenuBox(pState, event);
@@ -597,6 +603,84 @@ BOOL CWsVirtualEditPad::NotifyForModeMenuBox(WmState*, const WmEvent& event) {
     return TRUE;
   }
   CloseMenu(&m_hWinModeMenuBox);
+  return TRUE;
+}
+
+BOOL CWsVirtualEditPad::CreateLangMenuBox() {
+  if (pWindowManager->IsWindowValid(m_hWinLangMenuBox))
+    pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
+  m_hWinLangMenuBox = -1;
+  CWsMain* pMain = EvMainOf(GetHandle());
+  if (pMain == nullptr) return FALSE;
+  if (m_pAdaptorForLangMenuBox == nullptr)
+    m_pAdaptorForLangMenuBox = new CWsVirtualEditPadEventAdaptorForLangMenuBox(this);
+  CWsMenuBox* pBox = CWsMenuBox::Create(pMain->GetHandle(), 1, nullptr, MENUBOX_ALIGN_CENTER);
+  if (pBox == nullptr || m_pAdaptorForLangMenuBox == nullptr) return FALSE;
+  pBox->AddWindowListener(m_pAdaptorForLangMenuBox);
+  pMain->SetMainUserVariable((UINT32)GetHandle());
+  m_hWinLangMenuBox = pBox->GetHandle();
+
+  UINT8 list[SETTING_SVC_T9_LIST_MAX] = {};
+  const int n = SettingSvcLanguageGetT9List(list, SETTING_SVC_T9_LIST_MAX);
+  int added = 0;
+  for (int i = 0; i < n; i++) {
+    const WsVitrualEditLanguageInfo* pRow = nullptr;
+    for (const WsVitrualEditLanguageInfo* r = m_languageInfo; r->locLanguage != LOC_LANG_MAX; r++)
+      if (r->locLanguage == list[i]) pRow = r;
+    if (pRow == nullptr) continue;
+    static const MCHAR kEmpty[] = {0};
+    const MCHAR* text = pRow->stringID >= 0 ? RsrcLoadString(pRow->stringID) : nullptr;
+    if (!pBox->AddTextItem(text != nullptr ? text : kEmpty, pRow->locLanguage)) {
+      pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
+      m_hWinLangMenuBox = -1;
+      return -1;
+    }
+    added++;
+  }
+  if (added == 0) {
+    pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
+    m_hWinLangMenuBox = -1;
+    m_virtualEditState = VE_STATE_EDIT;
+    return TRUE;
+  }
+  m_virtualEditState = VE_STATE_LANGCHG;
+  pWindowManager->_SetFocusWindow(m_hWinLangMenuBox, __FILE__, __LINE__);
+  CWsMenuBox::ShowMenuBox(m_hWinLangMenuBox);
+  return TRUE;
+}
+
+BOOL CWsVirtualEditPad::NotifyForLangMenuBox(WmState*, const WmEvent& event) {
+  const UINT16 type = event.notify.nType;
+  if (type == MENUBOX_NOTIFY_CLOSE) {
+    m_virtualEditState = RestingState();
+  } else if (type == MENUBOX_NOTIFY_ITEM_SELECTED) {
+    const int language = GetLanguageID((int)event.notify.param1);
+    m_virtualEditState = RestingState();
+    const int oldLanguage = m_languageID;
+    if (language != LOC_LANG_MAX && language != oldLanguage) {
+      SetLanguage(language);
+      // A new language starts in its letters: pinyin for simplified
+      // Chinese, the SEA letters in the contacts' search field.
+      int mode = EDIT_INPUTMODE_ALPHA;
+      VEZU::CWmWindow* pTarget = pWindowManager->GetWindow(TargetEditWindow());
+      if (language == LOC_LANG_CHINESE_S)
+        mode = EDIT_INPUTMODE_CHINESE_Pinyin;
+      else if (pTarget != nullptr && std::strcmp(pTarget->GetWindowName(), "CT_Search_Field") == 0)
+        mode = EDIT_INPUTMODE_ALPHA_SEA;
+      SetInputModeAndAlphabetMode(m_inputType, mode, m_letterMode);
+      if (m_languageID == LOC_LANG_KOREAN && EvIsT9Mode(m_inputMode))
+        SetInputModeAndAlphabetMode(m_inputType, EDIT_INPUTMODE_ALPHA, m_letterMode);
+      if (GetWindowType() == WINDOW_VIRTUALEDIT) RefreshMainSoftKey();
+      pWindowManager->NotifyWindow(GetHandle(), GetHandle(), EDIT_NOTIFY_LANGUAGE_CHANGED,
+                                   (ULONG)oldLanguage, (ULONG)m_languageID, nullptr);
+    }
+    if (m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS)
+      RefreshHwrArea();
+  } else {
+    // Focus moves inside the open menu change nothing.
+    return TRUE;
+  }
+  CloseMenu(&m_hWinLangMenuBox);
   return TRUE;
 }
 

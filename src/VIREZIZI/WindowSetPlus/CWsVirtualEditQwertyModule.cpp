@@ -659,8 +659,7 @@ BOOL CWsVirtualEditQwertyModule::ReleaseAction(WmState* pState, const WmEvent& e
       redrawAll();
       return TRUE;
     case WS_VE_CMD_LANCHG:
-      // The language menu box is not part of this keypad: the key springs
-      // back.
+      pad->CreateLangMenuBox();
       info->bResetSelectFlag = TRUE;
       if (bLetters) info->bDrawKeypad = TRUE;
       return TRUE;

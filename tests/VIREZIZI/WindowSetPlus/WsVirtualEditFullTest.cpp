@@ -3,12 +3,14 @@
 // the soft keys (accept, cancel, cancel after keypad typing with and without
 // the exit question), replacing the editor (rectangle checks, form
 // defaults, a password field's English keypad), the soft-key bar, the
-// add-word field opened and accepted, destruction with everything open, and
-// a golden of the window (golden/vefull_*.png).
+// language menu of the language key, the add-word field opened and
+// accepted, destruction with everything open, and goldens of the window
+// and of its language menu (golden/vefull_*.png).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CWsEditArea.h"
@@ -16,11 +18,13 @@
 #include "CWsEditField.h"
 #include "CWsMain.h"
 #include "CWsMainSoftkey.h"
+#include "CWsMenuBox.h"
 #include "CWsVirtualEdit.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
+#include "settingsvc/SettingSvc.h"
 
 namespace {
 
@@ -316,6 +320,112 @@ TEST(VeFull, SoftKeyBarShowsDoneAndTheLanguage) {
                                                       -1, -1, -1));
               EXPECT_TRUE(rig.ve->RefreshMainSoftKey());
               EXPECT_FALSE(bar->IsMainSoftKeyEnabled(MAIN_RIGHT_SOFT_KEY));
+            }));
+}
+
+// The items of a menu box: (text, command) in order.
+std::vector<std::pair<std::string, int>> VeMenuItems(HWIN hMenu) {
+  std::vector<std::pair<std::string, int>> out;
+  CWsMenuBox* box = CWsMenuBox::FromHandle(hMenu);
+  for (int i = 0; box != nullptr && i < box->GetItemCount(); i++) {
+    MCHAR text[64] = {};
+    box->GetTextItem(i, text);
+    int id = -1;
+    for (int c = 0; c < LOC_LANG_MAX && id == -1; c++)
+      if (box->GetPositionByCommand(c) == i) id = c;
+    out.emplace_back(VeAscii(text), id);
+  }
+  return out;
+}
+
+void VeStroke(UINT16 key) {
+  Key(EV_KEY_PRESSED, key);
+  Key(EV_KEY_RELEASED, key);
+}
+
+// The language key (the right soft key) opens the menu of the languages
+// the predictive text offers that the keypad knows, in the settings'
+// order; choosing one switches the editor and the keypad to it and its
+// letters (pinyin for simplified Chinese) and tells the owner; choosing
+// the current one only gives the editor the focus back.
+TEST(VeFull, TheLanguageKeyOffersThePredictiveLanguagesAndSwitches) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeFullRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+              CWsVirtualEdit* ve = rig.ve;
+              const UINT8 list[] = {LOC_LANG_ENGLISH, 99, LOC_LANG_CHINESE_S, LOC_LANG_THAI};
+              SettingSvcLanguageSetT9List(list, 4);
+              rig.Draw();
+              const HWIN edit = ve->GetEditWindow();
+              using Item = std::pair<std::string, int>;
+              Key(EV_KEY_PRESSED, 1484);
+              const HWIN menu = ve->GetLangMenuBoxWindow();
+              TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(menu)));
+              EXPECT_EQ(ve->GetVEState(), VE_STATE_LANGCHG);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), menu);
+              EXPECT_EQ(VeMenuItems(menu), (std::vector<Item>{{"English", LOC_LANG_ENGLISH},
+                                                              {"Chinese (simplified)", 31},
+                                                              {"Thai", 47}}));
+              // The pad's own focus goes to the open menu.
+              Mgr()->_SetFocusWindow(ve->GetHandle(), __FILE__, __LINE__);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), menu);
+              // Simplified Chinese (on a touch handset the first navigation
+              // key only switches the focus look on).
+              VeStroke(VK_HP_DOWN);
+              VeStroke(VK_HP_DOWN);
+              TASK_ASSERT(ASSERT_EQ(CWsMenuBox::FromHandle(menu)->GetSelectedItemIndex(), 1));
+              VeStroke(VK_HP_OK);
+              EXPECT_FALSE(Mgr()->IsWindowValid(menu));
+              EXPECT_EQ(ve->GetLangMenuBoxWindow(), -1);
+              EXPECT_EQ(ve->GetVEState(), VE_STATE_EDIT);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), edit);
+              EXPECT_EQ(ve->GetLanguageID(), LOC_LANG_CHINESE_S);
+              int language = -1;
+              ve->GetEdit()->GetLanguageByCompute(&language);
+              EXPECT_EQ(language, LOC_LANG_CHINESE_S);
+              EXPECT_EQ(ve->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_EQ(rig.Count(EDIT_NOTIFY_LANGUAGE_CHANGED), 1);
+              const NotifyRecord& told = rig.spy->records.back();
+              EXPECT_EQ(told.code, EDIT_NOTIFY_LANGUAGE_CHANGED);
+              EXPECT_EQ(told.param1, (ULONG)LOC_LANG_ENGLISH);
+              EXPECT_EQ(told.param2, (ULONG)LOC_LANG_CHINESE_S);
+              // The same language again changes nothing.
+              Key(EV_KEY_PRESSED, 1484);
+              VeStroke(VK_HP_DOWN);
+              VeStroke(VK_HP_OK);
+              EXPECT_EQ(rig.Count(EDIT_NOTIFY_LANGUAGE_CHANGED), 1);
+              EXPECT_EQ(ve->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), edit);
+              // Back to English and its letters; a closed menu only returns.
+              Key(EV_KEY_PRESSED, 1484);
+              VeStroke(VK_HP_OK);
+              EXPECT_EQ(ve->GetLanguageID(), LOC_LANG_ENGLISH);
+              EXPECT_EQ(ve->GetInputMode(), EDIT_INPUTMODE_ALPHA);
+              EXPECT_EQ(rig.Count(EDIT_NOTIFY_LANGUAGE_CHANGED), 2);
+              Key(EV_KEY_PRESSED, 1484);
+              VeStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(ve->GetLangMenuBoxWindow(), -1);
+              EXPECT_EQ(ve->GetVEState(), VE_STATE_EDIT);
+              EXPECT_EQ(ve->GetLanguageID(), LOC_LANG_ENGLISH);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), edit);
+            }));
+}
+
+TEST(VeFull, GoldenLanguageMenu) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeFullRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+              const UINT8 list[] = {LOC_LANG_ENGLISH, LOC_LANG_INDONESIAN, LOC_LANG_VIETNAMESE};
+              SettingSvcLanguageSetT9List(list, 3);
+              std::vector<MCHAR> t = VeText("Meet at noon");
+              rig.ve->SetEditWindowText(t.data());
+              rig.Draw();
+              rig.ve->RefreshMainSoftKey();
+              rig.Draw();
+              Key(EV_KEY_PRESSED, 1484);
+              TASK_ASSERT(ASSERT_NE(rig.ve->GetLangMenuBoxWindow(), -1));
+              SnapPanel("vefull_language_menu");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/vefull_language_menu.png"));
             }));
 }
 

@@ -15,6 +15,7 @@
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsMain.h"
+#include "CWsMenuBox.h"
 #include "CWsVirtualEdit.h"
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditModuleManager.h"
@@ -25,6 +26,7 @@
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
+#include "settingsvc/SettingSvc.h"
 
 namespace {
 
@@ -758,6 +760,38 @@ TEST(Qwerty, AModuleWithoutItsTouchRecordIgnoresTouches) {
         EXPECT_FALSE(emo->TouchLongPressed(WindowSetState(), rig.Touch(EV_TOUCH_LONGPRESSED, q)));
         EXPECT_EQ(rig.Text(), "");
       }));
+}
+
+// The language key opens the pad's language menu and springs back; a
+// settings list without a language the keypad knows opens none.
+TEST(Qwerty, TheLanguageKeyOpensTheLanguageMenu) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              QwertyRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              const UINT8 list[] = {LOC_LANG_THAI, LOC_LANG_ENGLISH};
+              SettingSvcLanguageSetT9List(list, 2);
+              const int key = rig.Button(WS_VE_CMD_LANCHG);
+              TASK_ASSERT(ASSERT_GE(key, 0));
+              EXPECT_TRUE(rig.Tap(WS_VE_CMD_LANCHG));
+              const HWIN menu = rig.pad->GetLangMenuBoxWindow();
+              TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(menu)));
+              EXPECT_EQ(rig.pad->GetVEState(), VE_STATE_LANGCHG);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), menu);
+              CWsMenuBox* box = CWsMenuBox::FromHandle(menu);
+              TASK_ASSERT(ASSERT_NE(box, nullptr));
+              EXPECT_EQ(box->GetItemCount(), 2);
+              EXPECT_EQ(box->GetPositionByCommand(LOC_LANG_THAI), 0);
+              EXPECT_EQ(box->GetPositionByCommand(LOC_LANG_ENGLISH), 1);
+              EXPECT_FALSE(rig.Key(key).bSelected);
+              // A second opening replaces the first menu.
+              EXPECT_TRUE(rig.pad->CreateLangMenuBox());
+              EXPECT_FALSE(Mgr()->IsWindowValid(menu));
+              const UINT8 unknown[] = {99};
+              SettingSvcLanguageSetT9List(unknown, 1);
+              EXPECT_TRUE(rig.pad->CreateLangMenuBox());
+              EXPECT_EQ(rig.pad->GetLangMenuBoxWindow(), -1);
+              EXPECT_EQ(rig.pad->GetVEState(), VE_STATE_EDIT);
+            }));
 }
 
 TEST(Qwerty, GoldenKeypadAndTypingBalloon) {
