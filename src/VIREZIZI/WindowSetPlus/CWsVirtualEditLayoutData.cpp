@@ -7,7 +7,8 @@
 // 12-key pads: a 3 x 4 grid of 65 x 40 keys and a command column of
 // 45 x 40 keys at x 195. QWERTY pads: 10 columns of 80 x 78 keys in four
 // rows; the space key (34) is two keys wide and the four keys after it
-// move right. Handwriting pads: the writing boxes and a command column (or
+// move right (the layout manager lays them out within the keypad in these
+// proportions). Handwriting pads: the writing boxes and a command column (or
 // a command row on the full-screen pad).
 //
 // Relies on the key codes of the keypad device and the record types of the

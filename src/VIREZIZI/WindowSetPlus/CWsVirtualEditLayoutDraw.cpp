@@ -241,9 +241,26 @@ BOOL LM::DrawNormalQwertyButton(HGC hGC, int index) {
   if (!CheckDrawGC(hGC, "drawNormalQwertyButton")) return FALSE;
   if (index == -1) return FALSE;
   if (!CheckDrawIndex(index, "drawNormalQwertyButton")) return FALSE;
+  const WmRect rc = ButtonDrawRect(index);
+  if (m_pVirtualEditPad->GetInputType() != EDIT_INPUTTYPE_QWERTY)
+    return DrawNormalQwertyButtonIn(hGC, index, rc);
+  // A QWERTY key laid out within the panel is narrower than some of its
+  // captions: what it draws stays on the key (whose background lies one
+  // line lower than its rectangle).
+  WmRect clip = {};
+  const BOOL bClip = WmGetClipRect(hGC, &clip);
+  WmSetClipRect(hGC, rc.x, rc.y, rc.w, rc.h + 1);
+  const BOOL bResult = DrawNormalQwertyButtonIn(hGC, index, rc);
+  if (bClip)
+    WmSetClipRect(hGC, clip.x, clip.y, clip.w, clip.h);
+  else
+    WmResetClipRect(hGC);
+  return bResult;
+}
+
+BOOL LM::DrawNormalQwertyButtonIn(HGC hGC, int index, const WmRect& rc) {
   const CWsVirtualEditPad* pPad = m_pVirtualEditPad;
   const WsVEButtonInfo& b = m_pCurKeypadInfo->buttonInfo[index];
-  const WmRect rc = ButtonDrawRect(index);
   DrawNormalQwertyButtonBG(hGC, index, rc);
   DrawNormalQwertyButtonImage(hGC, index, rc);
   if (b.mszInputChar[0] == 0) return DrawTitleOnlyNormalQwertyButtonText(hGC, index, rc);
@@ -425,6 +442,11 @@ BOOL LM::DrawTitleOnlyNormalQwertyButtonText(HGC hGC, int index, const WmRect& r
     if (tw >= rc.w) hFont = WsGetFont(pPad, kVeDoneNarrowFont);
   }
   VeTextSize(hGC, hFont, b.mszTitleChar, &tw, &th);
+  if (tw > rc.w && pPad->GetInputType() == EDIT_INPUTTYPE_QWERTY) {
+    // A caption wider than its key takes the small print.
+    hFont = WsGetFont(pPad, WS_FONT_VE_FN_BUTTON);
+    VeTextSize(hGC, hFont, b.mszTitleChar, &tw, &th);
+  }
   VeDrawText(hGC, hFont, WsGetColor(pPad, color), CentreOrStart(rc.x, rc.w, tw),
              CentreOrStart(rc.y, rc.h, th), b.mszTitleChar);
   return TRUE;
@@ -552,22 +574,27 @@ BOOL LM::DrawQwertyTypingEffect(HGC hGC, int index) {
   const WmRect& kp = pPad->GetKeypadRect();
   const WmRect& rb = b.rcUnSelected;
   const BOOL bLeft = rb.x < kp.w / 2;
-  const INT32 charW = WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_CHAR_BUTTON_WIDTH);
+  // The balloon's shapes measure the QWERTY table: they are laid out
+  // within the keypad as its keys are.
+  const INT32 charW = FitQwertyX(WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_CHAR_BUTTON_WIDTH));
   const WsEditInputMode mode = pPad->GetInputMode();
   WmRect balloon = {0, 0, 0, 0};
   INT32 bmpId = kVeNone;
   if (mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9 || mode == EDIT_INPUTMODE_NUMERIC ||
       rb.w == charW) {
     bmpId = 81;
-    balloon.w = WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_CHAR_BUTTON_TYPING_EFFECT_WIDTH);
+    balloon.w = FitQwertyX(WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_CHAR_BUTTON_TYPING_EFFECT_WIDTH));
     balloon.x = bLeft ? kp.x + rb.x : kp.x + rb.x + charW - balloon.w;
   } else if (mode == EDIT_INPUTMODE_SYMBOL &&
              pPad->GetSymbolType() == EDIT_SYMBOLMODE_TEXTEMOTICON) {
     bmpId = 82;
-    balloon.w = WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_EMOTICON_BUTTON_TYPING_EFFECT_WIDTH);
-    balloon.x =
-        bLeft ? kp.x + rb.x + 13
-              : kp.x + rb.x - WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_EMOTICON_BUTTON_WIDTH) + 7;
+    balloon.w =
+        FitQwertyX(WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_EMOTICON_BUTTON_TYPING_EFFECT_WIDTH));
+    balloon.x = bLeft
+                    ? kp.x + rb.x + FitQwertyX(13)
+                    : kp.x + rb.x -
+                          FitQwertyX(WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_EMOTICON_BUTTON_WIDTH)) +
+                          FitQwertyX(7);
   } else {
     SysDebugPrintf(WS_CODE_INFO,
                    "CWsVirtualEditLayoutManager::drawQwertyTypingEffect : pbmVeButtonTypingEffect "
@@ -575,11 +602,21 @@ BOOL LM::DrawQwertyTypingEffect(HGC hGC, int index) {
     return FALSE;
   }
   balloon.y = kp.y + rb.y + 1;
-  balloon.h = WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_BUTTON_TYPING_EFFECT_HEIGHT);
+  balloon.h = FitQwertyY(WsGetShape(pPad, WS_SHAPE_VIRTUALEDIT_BUTTON_TYPING_EFFECT_HEIGHT));
   k->buttonEffectRect = balloon;
-  VeDrawBitmapAt(hGC, kVeTypingEffectFile, bmpId, balloon.x, balloon.y,
-                 "CWsVirtualEditLayoutManager::drawQwertyTypingEffect : pbmVeButton Bitmap "
-                 "Pointer is Null\n");
+  // The balloon's picture is drawn up for the table's keys as well.
+  WmBitmap* pbmBalloon = _RsrcLoadWindowBitmap(kVeTypingEffectFile, bmpId);
+  WmBitmap* pbmFitted =
+      pbmBalloon != nullptr ? WmGetScaledBitmapEx(pbmBalloon, balloon.w, balloon.h) : nullptr;
+  if (pbmFitted == nullptr) {
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsVirtualEditLayoutManager::drawQwertyTypingEffect : pbmVeButton Bitmap "
+                   "Pointer is Null\n");
+  } else {
+    WmDrawBitmap(hGC, balloon.x, balloon.y, pbmFitted);
+    _WmFreeBitmap(pbmFitted);
+  }
+  if (pbmBalloon != nullptr) RsrcFreeBitmap(pbmBalloon);
 
   const INT32 keyW = rb.w;
   if (b.veSysbmpID != VE_SYSBMP_ID_NONE) {
@@ -625,7 +662,8 @@ BOOL LM::DrawQwertyTypingEffect(HGC hGC, int index) {
   } else {
     x = bLeft ? balloon.x + bw - t - 5 : balloon.x + 5;
   }
-  VeDrawText(hGC, hFont, WsGetColor(pPad, WS_COLOR_VE_TYPING_EFFECT_TEXT), x, balloon.y + 6, text);
+  VeDrawText(hGC, hFont, WsGetColor(pPad, WS_COLOR_VE_TYPING_EFFECT_TEXT), x,
+             balloon.y + FitQwertyY(6), text);
   return TRUE;
 }
 

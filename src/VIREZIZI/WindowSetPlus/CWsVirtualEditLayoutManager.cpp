@@ -176,19 +176,37 @@ const WsVirtualEditButtonLayoutInfo* CWsVirtualEditLayoutManager::GetCurrrentLay
   return pCurrentLayout;
 }
 
+int CWsVirtualEditLayoutManager::FitQwertyX(int x) const {
+  return x * m_pVirtualEditPad->GetKeypadRect().w / VIRTUALEDIT_QWERTY_TABLE_W;
+}
+
+int CWsVirtualEditLayoutManager::FitQwertyY(int y) const {
+  return y * m_pVirtualEditPad->GetKeypadRect().h / VIRTUALEDIT_QWERTY_TABLE_H;
+}
+
+WmRect CWsVirtualEditLayoutManager::FitQwertyRect(const WmRect& rc) const {
+  const int x = FitQwertyX(rc.x), y = FitQwertyY(rc.y);
+  return WmRect{x, y, FitQwertyX(rc.x + rc.w) - x, FitQwertyY(rc.y + rc.h) - y};
+}
+
 BOOL CWsVirtualEditLayoutManager::InitButtonLayoutInfo() {
   WsVEKeypadInfo* k = m_pCurKeypadInfo;
   memset(k->buttonInfo, 0, sizeof(k->buttonInfo));
   k->nTotalButton = 0;
   const WsVirtualEditButtonLayoutInfo* pLayout = GetCurrrentLayoutRsrc();
   if (pLayout == nullptr) return TRUE;
+  // The QWERTY tables are wider and higher than a keypad of the panel:
+  // their keys are laid out within the keypad rectangle.
+  const BOOL bQwerty = PadInputType() == EDIT_INPUTTYPE_QWERTY;
   int n = 0;
   for (; n < VIRTUALEDIT_KEYPAD_MAX && pLayout[n].index != -1; n++) {
     WsVEButtonInfo& b = k->buttonInfo[n];
     b.index = pLayout[n].index;
     b.buttonEventType = pLayout[n].retKeyEvent;
-    b.rcSelected = pLayout[n].rcSelectedButton;
-    b.rcUnSelected = pLayout[n].rcUnSelectedButton;
+    b.rcSelected =
+        bQwerty ? FitQwertyRect(pLayout[n].rcSelectedButton) : pLayout[n].rcSelectedButton;
+    b.rcUnSelected =
+        bQwerty ? FitQwertyRect(pLayout[n].rcUnSelectedButton) : pLayout[n].rcUnSelectedButton;
     b.bSelected = FALSE;
     b.bDisabled = FALSE;
   }

@@ -30,6 +30,13 @@ class CWsVirtualEditPad;
 #define VIRTUALEDIT_SYM_AND_EMOTICONPAGE_MAX 10  // symbol and emoticon pages
 #define VIRTUALEDIT_SYMMAXPERPAGE 40             // pages that may precede a page
 
+// The QWERTY tables and the typing balloon's shapes are drawn up for a
+// keypad of 800 x 312 (ten keys of 80 x 78 a row, four rows); a QWERTY
+// layout is laid out within the pad's keypad rectangle in these
+// proportions.
+constexpr int VIRTUALEDIT_QWERTY_TABLE_W = 800;
+constexpr int VIRTUALEDIT_QWERTY_TABLE_H = 312;
+
 // ---- Key codes of the command keys -----------------------------------------------------
 #define WS_VE_CMD_EMOTCHG 0xFFC0
 #define WS_VE_CMD_SYMCHG 0xFFC1
@@ -300,6 +307,16 @@ class CWsVirtualEditLayoutManager {
   // rcUnSelected moved by the keypad rectangle (unchanged on the
   // full-screen handwriting keypad).
   WmRect ButtonDrawRect(int index) const;
+  // A 12-key or QWERTY key drawn in its rectangle: background, picture and
+  // captions.
+  BOOL DrawNormalQwertyButtonIn(HGC hGC, int index, const WmRect& rc);
+  // A horizontal or vertical QWERTY table measure (a position, or a length
+  // from position 0) within the pad's keypad rectangle.
+  int FitQwertyX(int x) const;
+  int FitQwertyY(int y) const;
+  // A QWERTY table rectangle within the keypad rectangle: the keys of a row
+  // (and the rows) adjoin and the last one ends at its edge.
+  WmRect FitQwertyRect(const WmRect& rc) const;
   BOOL DrawMTapString(HGC hGC, int index, const WmRect& rcButton, INT32 normalColor,
                       INT32 disabledColor);
   WsEditInputType PadInputType() const;

@@ -86,8 +86,8 @@ TEST(WsVirtualEditLayout, LayoutPerModuleTypeAndLanguage) {
              15,
              WS_VE_CMD_LAYOUTCHG,
              {195, 120, 45, 40}},
-            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_ENGLISH, 39, 3, 10, 5, 'Y', {400, 0, 80, 78}},
-            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_FRENCH, 39, 3, 10, 0, 'A', {0, 0, 80, 78}},
+            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_ENGLISH, 39, 3, 10, 5, 'Y', {120, 0, 24, 47}},
+            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_FRENCH, 39, 3, 10, 0, 'A', {0, 0, 24, 47}},
             {EDIT_INPUTTYPE_QWERTY,
              1,
              LOC_LANG_FRENCH,
@@ -96,10 +96,10 @@ TEST(WsVirtualEditLayout, LayoutPerModuleTypeAndLanguage) {
              10,
              27,
              WS_VE_SYMBOL_4,
-             {560, 156, 80, 78}},
-            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_GERMAN, 39, 3, 10, 5, 'Z', {400, 0, 80, 78}},
-            {EDIT_INPUTTYPE_QWERTY, 1, LOC_LANG_THAI, 39, 3, 10, 21, 'Z', {80, 156, 80, 78}},
-            {EDIT_INPUTTYPE_QWERTY, 2, LOC_LANG_ENGLISH, 39, 3, 10, 0, '1', {0, 0, 80, 78}},
+             {168, 95, 24, 47}},
+            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_GERMAN, 39, 3, 10, 5, 'Z', {120, 0, 24, 47}},
+            {EDIT_INPUTTYPE_QWERTY, 1, LOC_LANG_THAI, 39, 3, 10, 21, 'Z', {24, 95, 24, 47}},
+            {EDIT_INPUTTYPE_QWERTY, 2, LOC_LANG_ENGLISH, 39, 3, 10, 0, '1', {0, 0, 24, 47}},
             {EDIT_INPUTTYPE_QWERTY,
              3,
              LOC_LANG_ENGLISH,
@@ -108,8 +108,8 @@ TEST(WsVirtualEditLayout, LayoutPerModuleTypeAndLanguage) {
              10,
              35,
              WS_VE_SYMBOL,
-             {480, 234, 80, 78}},
-            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_ENGLISH, 39, 3, 10, 34, ' ', {320, 234, 160, 78}},
+             {144, 142, 24, 48}},
+            {EDIT_INPUTTYPE_QWERTY, 0, LOC_LANG_ENGLISH, 39, 3, 10, 34, ' ', {96, 142, 48, 48}},
             {EDIT_INPUTTYPE_HWR,
              0,
              LOC_LANG_ENGLISH,
@@ -166,6 +166,19 @@ TEST(WsVirtualEditLayout, LayoutPerModuleTypeAndLanguage) {
           EXPECT_EQ(b.rcUnSelected.h, c.probeRect.h) << at;
           EXPECT_EQ(memcmp(&b.rcSelected, &b.rcUnSelected, sizeof(WmRect)), 0) << at;
           EXPECT_EQ(k->buttonInfo[c.buttons].index, c.buttons < VIRTUALEDIT_KEYPAD_MAX ? -1 : 0)
+              << at;
+          if (c.type != EDIT_INPUTTYPE_QWERTY) continue;
+          // The QWERTY table lies within the keypad: every key inside it,
+          // each row's keys adjoining, the last key of a row at its edge.
+          const WmRect& kp = rig.pad->GetKeypadRect();
+          for (int i = 0; i < k->nTotalButton; i++) {
+            const WmRect& r = k->buttonInfo[i].rcUnSelected;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kp.w && r.y + r.h <= kp.h) << at << i;
+            const bool bRowEnd = i == 9 || i == 19 || i == 29 || i == 38;
+            if (bRowEnd) EXPECT_EQ(r.x + r.w, kp.w) << at << i;
+            if (!bRowEnd) EXPECT_EQ(r.x + r.w, k->buttonInfo[i + 1].rcUnSelected.x) << at << i;
+          }
+          EXPECT_EQ(k->buttonInfo[38].rcUnSelected.y + k->buttonInfo[38].rcUnSelected.h, kp.h)
               << at;
         }
       }));

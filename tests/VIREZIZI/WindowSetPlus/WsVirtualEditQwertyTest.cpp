@@ -88,22 +88,13 @@ struct QwertyRig {
     const WmRect& k = pad->GetKeypadRect();
     return VeTouch(pad->GetMainSimpleWindow(), type, k.x + rc.x + rc.w / 2, k.y + rc.y + rc.h / 2);
   }
-  // Most of the QWERTY keys lie beyond the panel's keypad area: those are
-  // handed to the module manager as the pad would hand them.
-  bool OnPanel(const WmEvent& e) {
-    const WmRect& k = pad->GetKeypadRect();
-    return e.touch.rectX > k.x && e.touch.rectX < k.x + k.w && e.touch.rectY > k.y &&
-           e.touch.rectY < k.y + k.h;
-  }
+  // Every QWERTY key lies within the pad's keypad area: the pad takes the
+  // touch on it.
   BOOL Press(int button) {
-    const WmEvent e = Touch(EV_TOUCH_PRESSED, button);
-    return OnPanel(e) ? pad->TouchPressedForMainSimple(WindowSetState(), e)
-                      : Mm()->DoTouchPressed(WindowSetState(), e);
+    return pad->TouchPressedForMainSimple(WindowSetState(), Touch(EV_TOUCH_PRESSED, button));
   }
   BOOL Release(int button) {
-    const WmEvent e = Touch(EV_TOUCH_RELEASED, button);
-    return OnPanel(e) ? pad->TouchReleasedForMainSimple(WindowSetState(), e)
-                      : Mm()->DoTouchReleased(WindowSetState(), e);
+    return pad->TouchReleasedForMainSimple(WindowSetState(), Touch(EV_TOUCH_RELEASED, button));
   }
   BOOL LongPress(int button) {
     const WmEvent e = Touch(EV_TOUCH_LONGPRESSED, button);
@@ -164,6 +155,33 @@ TEST(Qwerty, TheQwertyLayoutsStartTheirModules) {
               EXPECT_NE(emoticons, m->GetModule(VE_MODULE_QWERTY_SYMBOL));
               EXPECT_EQ(m->GetModule(VE_MODULE_QWERTY_TEXT_EMOTICONS), emoticons);
               EXPECT_NE(dynamic_cast<CWsVirtualEditQwertyEmoticonModule*>(emoticons), nullptr);
+            }));
+}
+
+// Every key of the QWERTY layouts lies within the panel's keypad: a touch
+// at its middle is inside the keypad and finds that key.
+TEST(Qwerty, EveryKeyOfTheLayoutsLiesWithinTheKeypad) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              QwertyRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              const WmRect& kp = rig.pad->GetKeypadRect();
+              for (WsEditInputMode mode : {EDIT_INPUTMODE_ALPHA, EDIT_INPUTMODE_NUMERIC}) {
+                TASK_ASSERT(ASSERT_TRUE(rig.Mode(mode)));
+                TASK_ASSERT(ASSERT_EQ(rig.Keys()->nTotalButton, 39));
+                for (int i = 0; i < rig.Keys()->nTotalButton; i++) {
+                  const WmEvent e = rig.Touch(EV_TOUCH_PRESSED, i);
+                  EXPECT_TRUE(e.touch.rectX > kp.x && e.touch.rectX < kp.x + kp.w &&
+                              e.touch.rectY > kp.y && e.touch.rectY < kp.y + kp.h)
+                      << mode << " key " << i;
+                  // The layout manager finds keys by screen point.
+                  const WmRect& simple =
+                      Mgr()->GetWindow(rig.pad->GetMainSimpleWindow())->GetAbsRect();
+                  EXPECT_EQ(rig.pad->GetLayoutManager()->FindButtonIndexByXY(
+                                simple.x + e.touch.rectX, simple.y + e.touch.rectY),
+                            i)
+                      << mode << " key " << i;
+                }
+              }
             }));
 }
 
@@ -465,10 +483,8 @@ TEST(Qwerty, AReleaseBelongsToTheKeyThePressBeganOn) {
       KN_STOP_IDLE, VeRunRig([] {
         QwertyRig rig;
         TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-        // Both keys lie on the panel: the pad's own handlers take them.
         const int q = rig.Button('Q');
         const int w = rig.Button('W');
-        ASSERT_TRUE(rig.OnPanel(rig.Touch(EV_TOUCH_PRESSED, w)));
         EXPECT_TRUE(rig.Press(q));
         EXPECT_TRUE(rig.Release(w));
         EXPECT_EQ(rig.Text(), "q");
