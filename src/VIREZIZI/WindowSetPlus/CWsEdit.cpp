@@ -5,7 +5,8 @@
 // Relies on the window manager core, the input-method engine, the main
 // window and its soft keys, the extended list, spin and combo box widgets,
 // the overlay word-completion window, the on-screen keypad window, the
-// resource strings, the NV items and the application sound service.
+// resource strings, the NV items, the application sound service and the
+// sound-state manager.
 #include "CWsEdit.h"
 
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "CWsVirtualEditPad.h"
 #include "NvMgr.h"
 #include "appsnd/AppSnd.h"
+#include "mediaport/MediaPort.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -361,9 +363,12 @@ BOOL CWsEdit::IsSoftKeyBack() {
 
 BOOL CWsEdit::PlayEffectSound() {
   if (NvGetInt(NV_SI_MODE_KEYPAD_VOLUME) == -1) return TRUE;
-  // NV_SI_MODE_ALERTS_ON_CALL_ON 0 silences the warning only in sound
-  // state 3, which the application sound service reports; it is not read
-  // here, so the warning plays.
+  // Alerts switched off during a call keep the warning quiet in the sound
+  // state of a call.
+  UInt32 type = 0, state = 0;
+  SsmGetSoundState(0, &type, &state);
+  if (NvGetInt(NV_SI_MODE_ALERTS_ON_CALL_ON) == 0 && state == EDIT_SOUND_STATE_SILENT_ON_CALL)
+    return TRUE;
   __AppSndPlayEffectSound(EDIT_EFFECT_SOUND_FULL, nullptr, nullptr, TRUE);
   return TRUE;
 }

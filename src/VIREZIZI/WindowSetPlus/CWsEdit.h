@@ -376,7 +376,9 @@ constexpr UINT32 EDIT_KEYACCELERATOR_START_MS = 400;
 constexpr UINT32 EDIT_KEYACCELERATOR_UNIT_MS = 20;
 constexpr int EDIT_STRING_ADDWORD_ITEM = 436;  // string of the add-word list item
 constexpr int EDIT_STRING_UDB_LEFTSOFTKEY = 438;
-constexpr int EDIT_EFFECT_SOUND_FULL = 44;     // text-full warning
+constexpr int EDIT_EFFECT_SOUND_FULL = 44;  // text-full warning
+// The sound state in which alerts keep quiet during a call.
+constexpr UINT32 EDIT_SOUND_STATE_SILENT_ON_CALL = 3;
 constexpr int NV_EDIT_INIT_INPUT_MODE = 1112;  // 0 alpha, 1 T9
 constexpr char EDIT_INPUTMODE_CONFIG_FILE[] = "/EditInputModeConfig.ini";
 

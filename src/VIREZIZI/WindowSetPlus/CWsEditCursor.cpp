@@ -466,8 +466,10 @@ void CWsEdit::KeyAcceleratorTimeOut(HTimer, ULONG param) {
     event.key.type = EV_KEY_LONGPRESSED;
     event.key.hDestWindow = hFocus;
     event.key.keyCode = (UINT16)e->m_keyAcceleratorInfo.keyCode;
-    CWsEditField* pField = dynamic_cast<CWsEditField*>(info.window);
-    if (pField != nullptr) pField->ProcessKeyEvent(nullptr, event);
+    if (CWsEditField* pField = dynamic_cast<CWsEditField*>(info.window))
+      pField->ProcessKeyEvent(nullptr, event);
+    else if (CWsEditArea* pArea = dynamic_cast<CWsEditArea*>(info.window))
+      pArea->ProcessKeyEvent(nullptr, event);
     if (!pWindowManager->IsWindowValid(hWinEdit)) return;
     e->SendEditNotify(EDITAREA_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR,
                       EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR);

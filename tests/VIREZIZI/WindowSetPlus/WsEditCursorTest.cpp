@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "CWsEditArea.h"
 #include "CWsListEx.h"
 #include "CWsSpin.h"
 #include "WmDevicePort.h"
 #include "WsEditTestSupport.h"
 #include "WsVirtualEditTestSupport.h"
+#include "WsWidgetTestSupport.h"
+#include "mediaport/MediaPort.h"
 
 namespace {
 
@@ -358,6 +361,40 @@ TEST(EdAccel, RepeatPaceAndTheApplicationsAnswers) {
             }));
 }
 
+// The repeat of a held clear key deletes in an edit area as in an edit
+// field: each repeat hands the area a long press of the key.
+TEST(EdAccel, TheRepeatDeletesInAnEditArea) {
+  EXPECT_EQ(KN_STOP_IDLE, EdRunRig([] {
+              WmDevicePort port = {};
+              port.KeyIsOn = &EdCuKeyHeld;
+              _WmSetDevicePort(&port);
+              const HWIN main = wswidgettest::WidgetNewMain();
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              a->EnableKeyAccelerator(TRUE);
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              std::u16string t = u"abcdef";
+              std::vector<MCHAR> text(t.begin(), t.end());
+              text.push_back(0);
+              a->AppendText(text.data());
+              a->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
+              auto shown = [a] {
+                std::vector<MCHAR> buf((size_t)a->GetTextLength() + 1, 0);
+                a->GetTextAndConvertSymbol(buf.data(), (int)buf.size());
+                return EdU(buf.data());
+              };
+              TASK_ASSERT(ASSERT_TRUE(a->SetKeyAcceleratorInfo(VK_HP_CLEAR)));
+              AdvanceMs(410);  // the first repeat
+              EXPECT_EQ(shown(), u"abcde");
+              AdvanceMs(60);  // the second
+              EXPECT_EQ(shown(), u"abcd");
+              a->ResetKeyAcceleratorInfo();
+              _WmSetDevicePort(nullptr);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
+}
+
 TEST(EdWordComp, CandidatesAndPredictionsFillTheList) {
   EXPECT_EQ(
       KN_STOP_IDLE, EdRunRig([] {
@@ -586,6 +623,35 @@ TEST(EdMisc, TicksSlidingActionsGuideTextAndSoftKeys) {
               // A plain main window has no soft-key object.
               EXPECT_EQ(CWsEdit::GetSoftkeyWindow(e->GetEditHandle()), 0);
               EXPECT_EQ(CWsEdit::GetSoftkeyWindow(-1), -1);
+            }));
+}
+
+// The text-full warning keeps quiet with a silent keypad, and with alerts
+// switched off during a call while the sound state is that of a call.
+TEST(EdMisc, TheFullWarningFollowsTheKeypadVolumeAndTheCallAlerts) {
+  EXPECT_EQ(KN_STOP_IDLE, EdRunRig([] {
+              struct Case {
+                int keypadVolume, alertsOnCall;
+                UINT32 soundState;
+                int sounds;
+              } cases[] = {
+                  {3, 1, EDIT_SOUND_STATE_SILENT_ON_CALL, 1},
+                  {3, 0, EDIT_SOUND_STATE_SILENT_ON_CALL, 0},
+                  {3, 0, 2, 1},
+                  {-1, 1, 0, 0},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << c.keypadVolume << " " << c.alertsOnCall << " " << c.soundState);
+                _NvTestOverrideInt(NV_SI_MODE_KEYPAD_VOLUME, c.keypadVolume);
+                _NvTestOverrideInt(NV_SI_MODE_ALERTS_ON_CALL_ON, c.alertsOnCall);
+                MediaPortSetSoundState(0, c.soundState);
+                const int before = EdCuFullSounds();
+                EXPECT_TRUE(CWsEdit::PlayEffectSound());
+                EXPECT_EQ(EdCuFullSounds() - before, c.sounds);
+              }
+              _NvTestClearOverrides();
+              MediaPortReset();
             }));
 }
 
