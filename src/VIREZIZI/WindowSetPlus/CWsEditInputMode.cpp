@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "CWsEdit.h"
+#include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsEditPageSymbolPopup.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "NvMgr.h"
 #include "Registry.h"
+#include "WsEditCIF.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -86,8 +88,12 @@ BOOL CWsEdit::SetInputModeByCompute(WsEditInputMode mode) {
     m_inputMode = mode;
     return TRUE;
   }
-  // An open overlay word-completion window of T9 closes with the mode
-  // change; that window hides itself when it sees the mode change.
+  // The candidates of the predictive mode go with it.
+  if (m_inputMode == EDIT_INPUTMODE_T9) {
+    if (CWsEditOverlayWordCompletionWindow* pOverlay =
+            CWsEditOverlayWordCompletionWindow::FromHandle(m_hWinWordComp))
+      pOverlay->Hide();
+  }
 
   // Symbol mode on a landscape screen without an on-screen keypad is the
   // page symbol popup's; the mode change goes on below.
@@ -144,8 +150,17 @@ BOOL CWsEdit::SetInputModeByCompute(WsEditInputMode mode) {
     } else if (mode == EDIT_INPUTMODE_CHINESE_S_Stroke || mode == EDIT_INPUTMODE_CHINESE_T_Stroke) {
       WmImeCHNGetUdbValue(m_pImeState);
     }
-    // The SEA input-mode memory of the edit flat functions records the
-    // mode here once it exists.
+    // The input-mode memory of the edit flat functions keeps the mode for
+    // the next editor (English typed from a third language as its SEA form).
+    if (mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9)
+      WsSetSavedT9ModeForSEA(mode == EDIT_INPUTMODE_T9);
+    int saved = mode;
+    if (m_nSEAEngMode != SEA_ENG_NULL &&
+        (mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9))
+      saved = mode + (EDIT_INPUTMODE_ALPHA_SEA - EDIT_INPUTMODE_ALPHA);
+    if (saved != EDIT_INPUTMODE_NUMERIC && saved != EDIT_INPUTMODE_SYMBOL &&
+        saved != WsGetSavedInputModeForSEA())
+      WsSaveInputModeForSEA(m_hWin);
   }
   return TRUE;
 }
@@ -514,6 +529,9 @@ BOOL CWsEdit::SetLanguageByCompute(int langID) {
     }
   }
   if (bKnown) SetLanguage(code);
+  // The input-mode memory of the edit flat functions follows the language.
+  WsSetSavedT9ModeForSEA(FALSE);
+  if (m_bInit && langID != WsGetSavedLanguageForSEA()) WsSaveInputModeForSEA(m_hWin);
   return TRUE;
 }
 

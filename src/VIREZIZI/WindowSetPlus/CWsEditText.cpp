@@ -15,6 +15,7 @@
 #include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsPopupFunction.h"
+#include "WsEditCIF.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -339,8 +340,9 @@ BOOL CWsEdit::InitializeImeInfo() {
     REQUIRE_TEXT(FALSE, "(m_category)&(1<<GetInputMode())");
     return FALSE;
   }
-  // The SEA input-mode memory of the edit flat functions is told of the
-  // initialisation here once it exists (it keeps its own saves quiet).
+  // The input-mode memory of the edit flat functions keeps quiet while the
+  // editor starts.
+  WsSetDuringInitForSEA(TRUE);
   const UINT16 imeMode = ConvertImeInputMode(m_inputMode);
   const int imeType = ConvertImeInputType(m_inputType);
   InitBuffer();
@@ -419,6 +421,9 @@ BOOL CWsEdit::InitializeImeInfo() {
       break;
   }
   m_hWinChnLabel = -1;
+  WsSetDuringInitForSEA(FALSE);
+  // The editor starts in the mode the last editor left the memory with.
+  WsLoadInputModeForSEA(m_hWin);
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "FileMgr.h"
 #include "NvMgr.h"
 #include "Registry.h"
+#include "WsEditCIF.h"
 #include "WsEditTestSupport.h"
 
 namespace {
@@ -94,6 +95,10 @@ TEST(EdMode, RightSoftKeyCyclesThroughTheAllowedModes) {
               EdRig rig;
               for (const Case& c : cases) {
                 EdEditor* e = rig.New();
+                // Each editor keeps the mode it is given: the input-mode
+                // memory of the editors stays out of it.
+                BOOL bSkip = TRUE;
+                e->SetSEAMode(SEAM_bSkipSaveMode, &bSkip);
                 e->SetCategory(c.category);
                 e->SetInputMode(c.from);
                 e->EnableSymbolMode(c.symbolEnabled);
@@ -429,6 +434,32 @@ TEST(EdModeFile, InputModesRoundTripThroughTheFile) {
         EXPECT_EQ(ReportsWith(ASSERTION_ASSERT, "FALSE").size(), 1u);
         _NvTestClearOverrides();
       }));
+}
+
+// The mode an editor is switched to is remembered (numeric and symbol
+// excepted) and kept in the input-mode file; the next editor starts in it.
+// A language choice drops the remembered predictive choice.
+TEST(EdModeFile, TheModeOfOneEditorIsWhereTheNextOneStarts) {
+  EXPECT_EQ(KN_STOP_IDLE, EdRunRig([] {
+              RegDispatch(DLL_CREATE, 0, 0, nullptr);
+              WsResetInputModeForSEA();
+              EdRig rig;
+              EdEditor* a = rig.New(WINDOW_EDITAREA);
+              TASK_ASSERT(ASSERT_TRUE(a->Start(10)));
+              EXPECT_EQ(a->GetInputModeByCompute(), EDIT_INPUTMODE_ALPHA);
+              EXPECT_TRUE(a->SetInputModeByCompute(EDIT_INPUTMODE_T9));
+              EXPECT_TRUE(WsGetSavedT9ModeForSEA());
+              EXPECT_EQ(WsGetSavedInputModeForSEA(), EDIT_INPUTMODE_T9);
+              EXPECT_EQ(CWsEdit::ReadInputModeConfig(WINDOW_EDITAREA), EDIT_INPUTMODE_T9);
+              EXPECT_TRUE(a->SetInputModeByCompute(EDIT_INPUTMODE_NUMERIC));
+              EXPECT_EQ(WsGetSavedInputModeForSEA(), EDIT_INPUTMODE_T9);
+              EdEditor* b = rig.New(WINDOW_EDITAREA);
+              TASK_ASSERT(ASSERT_TRUE(b->Start(10)));
+              EXPECT_EQ(b->GetInputModeByCompute(), EDIT_INPUTMODE_T9);
+              EXPECT_FALSE(WsGetDuringInitForSEA());
+              EXPECT_TRUE(b->SetLanguageByCompute(LOC_LANG_ENGLISH));
+              EXPECT_FALSE(WsGetSavedT9ModeForSEA());
+            }));
 }
 
 }  // namespace

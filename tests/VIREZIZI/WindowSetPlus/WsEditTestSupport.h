@@ -81,6 +81,10 @@ class EdEditor : public CWsEdit, public VEZU::CWmWindow {
     abcTimeOuts.push_back(hWin);
     return TRUE;
   }
+  // The widgets' mode change, without an indicator.
+  BOOL ChangeInputModeAndIndicator(WsEditInputMode mode) override {
+    return SetInputModeByCompute(mode);
+  }
 
   // Members the tests read.
   int BlockStart() const { return m_blockStart; }

@@ -341,6 +341,23 @@ TEST(WcwOverlay, TappingAListRowChoosesTheWord) {
             }));
 }
 
+// Leaving the predictive mode hides the overlay's candidates.
+TEST(WcwOverlay, LeavingThePredictiveModeHidesTheOverlay) {
+  EXPECT_EQ(KN_STOP_IDLE, WcwRunRig([] {
+              WcwRig r(true);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.Seed("hel", 3, {"hello", "help"});
+              auto* o = CWsEditOverlayWordCompletionWindow::Create(0, r.h, '5');
+              TASK_ASSERT(ASSERT_NE(o, nullptr));
+              r.f->SetOverlayWordCompletionWindow(o->GetHandle());  // as the field's keys do
+              Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_NE(Mgr()->GetWindow(o->GetHandle())->GetWindowVisibility(),
+                                    WINDOW_STATE_HIDE));
+              EXPECT_TRUE(r.f->SetInputModeByCompute(EDIT_INPUTMODE_ALPHA));
+              EXPECT_EQ(Mgr()->GetWindow(o->GetHandle())->GetWindowVisibility(), WINDOW_STATE_HIDE);
+            }));
+}
+
 // The overlay's candidate spin on a vertical screen: a choice in the spin
 // puts the word into the editor and hides the overlay while the editor has
 // its keypad; without one the choice is not taken.
