@@ -534,14 +534,6 @@ BOOL CWsVirtualEdit::EditFieldInit() {
   return CWsVirtualEditPad::EditFieldInit() && TakeEditorModes();
 }
 
-BOOL CWsVirtualEdit::EditAreaParseStateBits() {
-  const BOOL bResult = CWsVirtualEditPad::EditAreaParseStateBits();
-  if (bResult) RefreshMainSoftKey();
-  return bResult;
-}
+BOOL CWsVirtualEdit::EditAreaParseStateBits() { return ParseStateBits(TRUE, TRUE); }
 
-BOOL CWsVirtualEdit::EditFieldParseStateBits() {
-  const BOOL bResult = CWsVirtualEditPad::EditFieldParseStateBits();
-  if (bResult) RefreshMainSoftKey();
-  return bResult;
-}
+BOOL CWsVirtualEdit::EditFieldParseStateBits() { return ParseStateBits(FALSE, TRUE); }

@@ -387,8 +387,15 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   BOOL DrawKeypadBG(HGC hGC);
   // Label refreshes of the state-bit parse.
   void RefreshButtonLabel(int index);
-  void RebuildLabels(int buttonIndex, BOOL bArea);
-  BOOL ParseStateBits(BOOL bArea);
+  // The keypad's labels rebuilt for the layout, the given key's selection
+  // and pending character kept; the full-screen edit (bVe) also refreshes
+  // its soft keys.
+  void RebuildLabels(int buttonIndex, BOOL bArea, BOOL bVe);
+  // The parse of the editor's state bits: the edit area's or the edit
+  // field's variant, the pad's or the full-screen edit's (bVe).
+  BOOL ParseStateBits(BOOL bArea, BOOL bVe);
+  // A key drawn and shown at once.
+  void ShowButtonNow(int index);
   // The navigation pad released from the window set and destroyed; moved
   // to another editor (CWsEditNaviPad.cpp).
   void DestroyEditNaviPad();

@@ -5,14 +5,18 @@
 // processed (which multi-tap character is pending, which key is selected,
 // which case the labels show).
 //
-// Relies on the abstract editor, the layout manager's keypad record and
-// caption builders, and the input-method engine.
+// Relies on the abstract editor, the layout manager's keypad record,
+// caption builders and key drawing, the main window's soft keys, the
+// graphics core and the input-method engine.
 #include <cstring>
 
+#include "CWsMain.h"
+#include "CWsMainSoftkey.h"
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditModuleManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
+#include "WmGrpInterfaceCIF.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -74,7 +78,13 @@ BOOL CWsVirtualEditPad::EditInit() {
 
   WmImeSetInputCode(m_pVirtualEditIMEState, WmImeGetInputCode(pEdit->GetImeState()));
   if (pEdit->GetLetterModeLock()) pEdit->SetLetterModeLockByCompute(TRUE);
-  if (GetWindowType() == WINDOW_VIRTUALEDIT) RefreshMainSoftKey();
+  if (GetWindowType() == WINDOW_VIRTUALEDIT) {
+    CWsMain* pMain = CWsMain::GetMainWindow(GetHandle());
+    if (pMain != nullptr && pMain->GetMainSoftkeyWindow() != nullptr) {
+      RefreshMainSoftKey();
+      pMain->_DrawMainSoftKey(__FILE__, __LINE__);
+    }
+  }
 
   m_bInit = TRUE;
   WsEditInputMode mode = pEdit->GetInputMode();
@@ -195,7 +205,7 @@ void CWsVirtualEditPad::RefreshButtonLabel(int index) {
     m_pLayoutManager->UpdateAlphabetButtonInputStringByCurrentInputType(index);
 }
 
-void CWsVirtualEditPad::RebuildLabels(int buttonIndex, BOOL bArea) {
+void CWsVirtualEditPad::RebuildLabels(int buttonIndex, BOOL bArea, BOOL bVe) {
   WsVEKeypadInfo* k = m_pLayoutManager->GetKeypadInfo();
   const BOOL bKeep = SyncIsButton(buttonIndex);
   const BOOL bSelected = bKeep ? k->buttonInfo[buttonIndex].bSelected : FALSE;
@@ -207,32 +217,38 @@ void CWsVirtualEditPad::RebuildLabels(int buttonIndex, BOOL bArea) {
     case EDIT_INPUTTYPE_QWERTY:
       m_pLayoutManager->UpdateQwertyKeypadInputStringInfo();
       break;
-    case EDIT_INPUTTYPE_HWR:
-      m_pLayoutManager->UpdateHwrKeypadInputStringInfo();
+    case EDIT_INPUTTYPE_HARD_QWERTY:
       break;
     case EDIT_INPUTTYPE_HWR_CONTINUOUS:
       if (bArea) m_pLayoutManager->UpdateHwrKeypadInputStringInfo();
       break;
     default:
+      // The full-screen edit's area variant takes every other handwriting
+      // layout for one.
+      if (m_inputType == EDIT_INPUTTYPE_HWR || (bVe && bArea))
+        m_pLayoutManager->UpdateHwrKeypadInputStringInfo();
       break;
   }
+  if (bVe) RefreshMainSoftKey();
   if (bKeep) {
     k->buttonInfo[buttonIndex].bSelected = bSelected;
     k->buttonInfo[buttonIndex].iCurChar = curChar;
   }
 }
 
-BOOL CWsVirtualEditPad::EditFieldParseStateBits() { return ParseStateBits(FALSE); }
-BOOL CWsVirtualEditPad::EditAreaParseStateBits() { return ParseStateBits(TRUE); }
+BOOL CWsVirtualEditPad::EditFieldParseStateBits() { return ParseStateBits(FALSE, FALSE); }
+BOOL CWsVirtualEditPad::EditAreaParseStateBits() { return ParseStateBits(TRUE, FALSE); }
 
-BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
+BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea, BOOL bVe) {
   const UINT32 bits = m_virtualEditStateBits;
   if (bits == 0) return FALSE;
   CWsEdit* pEdit = GetEdit();
   WsVEKeypadInfo* k = m_pLayoutManager->GetKeypadInfo();
+  if (bVe && !ASSERT_TEXT(k != nullptr, "pKeypadInfo")) return FALSE;
   if (pEdit == nullptr || k == nullptr) return FALSE;
   void* pEditIme = pEdit->GetImeState();
   const BOOL bSea = *pEdit->GetSEAMode(SEAM_nSEAEngMode) != 0;
+  const BOOL bViet = m_languageID == LOC_LANG_VIETNAMESE;
   BOOL bRefresh = FALSE;
 
   // 1. Mode or case.
@@ -242,7 +258,7 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
     bRefresh = TRUE;
     if ((bits & SyncBit(VE_STATEBIT_CAPSMODE_CHANGED)) != 0) {
       m_bFirstDrawVKeypadBG = TRUE;
-      if (bArea && m_languageID == LOC_LANG_THAI && bSea &&
+      if ((bArea || bVe) && m_languageID == LOC_LANG_THAI && bSea &&
           (m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_T9)) {
         m_inputMode = (WsEditInputMode)(m_inputMode + 10);
         pEdit->SetInputMode(m_inputMode);
@@ -263,25 +279,42 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
   const BOOL bAlpha = SyncIsAlphaMode(m_inputMode);
   const BOOL bT9 = bArea ? SyncIsT9Mode(m_inputMode) : m_inputMode == EDIT_INPUTMODE_T9;
   const BOOL bCompositionEnd = (bits & SyncBit(VE_STATEBIT_COMPOSITION_END)) != 0;
+  const BOOL bBufferChanged = (bits & SyncBit(VE_STATEBIT_BUFFER_CHANGED)) != 0;
   const int sel = k->iSelectButtonInAlpha;
   // The key whose pending character the buffer change concerns.
   const int keyInQuestion = bCompositionEnd && bAlpha ? sel : k->iCurrentButton;
+  // The full-screen edit's predictive keys show the word after a commit and
+  // a buffer change: the next-word key of the 12-key pad, the current key
+  // of the QWERTY pad.
+  auto refreshPredictiveKey = [&] {
+    if (m_inputType == EDIT_INPUTTYPE_NORMAL)
+      m_pLayoutManager->UpdateNormalButtonInputStringInfo(
+          m_pLayoutManager->GetNormalNextButtonID());
+    else if (m_inputType == EDIT_INPUTTYPE_QWERTY && SyncIsButton(k->iCurrentButton))
+      m_pLayoutManager->UpdateQwertyButtonInputStringInfo(k->iCurrentButton);
+  };
 
   // 3. A multi-tap character was committed.
   if (bCompositionEnd) {
     if (bHwr) {
-      SysDebugPrintf(WS_CODE_INFO,
-                     bArea ? "CWsVirtualEditPad::EditAreaParseStateBits : HWR is not possible on "
-                             "VE_STATEBIT_COMPOSITION_END.\n"
-                           : "CWsVirtualEditPad::EditFieldParseStateBits : HWR is not possible on "
-                             "VE_STATEBIT_COMPOSITION_END.\n");
+      static const char* const kHwr[2][2] = {
+          {"CWsVirtualEditPad::EditFieldParseStateBits : HWR is not possible on "
+           "VE_STATEBIT_COMPOSITION_END.\n",
+           "CWsVirtualEditPad::EditAreaParseStateBits : HWR is not possible on "
+           "VE_STATEBIT_COMPOSITION_END.\n"},
+          {"CWsVirtualEdit::EditFieldParseStateBits : HWR is not possible on "
+           "VE_STATEBIT_COMPOSITION_END.\n",
+           "CWsVirtualEdit::EditAreaParseStateBits : HWR is not possible on "
+           "VE_STATEBIT_COMPOSITION_END.\n"}};
+      SysDebugPrintf(WS_CODE_INFO, "%s", kHwr[bVe ? 1 : 0][bArea ? 1 : 0]);
     } else if (bAlpha) {
       if (!SyncIsButton(sel)) {
-        _SysSaveAssertMsg(bArea ? "CWsVirtualEditPad::editAreaParseStateBits : invalid "
-                                  "SelectButtonInAlpha Index %d\n"
-                                : "CWsVirtualEditPad::editFieldParseStateBits : invalid "
-                                  "SelectButtonInAlpha Index %d\n",
-                          sel);
+        static const char* const kSel[2][2] = {
+            {"CWsVirtualEditPad::editFieldParseStateBits : invalid SelectButtonInAlpha Index %d\n",
+             "CWsVirtualEditPad::editAreaParseStateBits : invalid SelectButtonInAlpha Index %d\n"},
+            {"CWsVirtualEdit::editFieldParseStateBits : invalid SelectButtonInAlpha Index %d\n",
+             "CWsVirtualEdit::editAreaParseStateBits(): invalid SelectButtonInAlpha Index %d\n"}};
+        _SysSaveAssertMsg(kSel[bVe ? 1 : 0][bArea ? 1 : 0], sel);
         REQUIRE_TEXT(FALSE, "(0)");
         return FALSE;
       }
@@ -298,6 +331,8 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
           k->buttonInfo[sel].bSelected = FALSE;
         }
         RefreshButtonLabel(sel);
+        // The full-screen edit's Vietnamese tone key is drawn again at once.
+        if (bVe && bArea && bViet && sel == 10) ShowButtonNow(10);
       }
       const int prev = k->iPreviousButton;
       if (SyncIsButton(prev) && prev != sel && k->buttonInfo[prev].bSelected) {
@@ -305,6 +340,8 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
         k->buttonInfo[prev].iCurChar = -1;
         RefreshButtonLabel(prev);
       }
+    } else if (bVe && bT9) {
+      refreshPredictiveKey();
     }
   }
 
@@ -314,7 +351,7 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
     m_pLayoutManager->UpdateNormalButtonInputStringInfo(m_pLayoutManager->GetNormalNextButtonID());
 
   // 5. The buffer changed.
-  if ((bits & SyncBit(VE_STATEBIT_BUFFER_CHANGED)) != 0) {
+  if (bBufferChanged) {
     if (bAlpha) {
       if (WmImeGetWordLen(pEditIme) == 1 && SyncIsButton(keyInQuestion)) {
         MCHAR ch[2] = {0, 0};
@@ -331,10 +368,15 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
         }
         b.iCurChar = index;
         RefreshButtonLabel(keyInQuestion);
-        if (m_languageID == LOC_LANG_VIETNAMESE && keyInQuestion != 10) RefreshButtonLabel(10);
+        if (bViet && keyInQuestion != 10 && !(bVe && bArea)) RefreshButtonLabel(10);
       }
+      // The full-screen edit's area keeps the Vietnamese tone key in step
+      // whatever the word's length.
+      if (bVe && bArea && bViet && keyInQuestion != 10) RefreshButtonLabel(10);
     } else if (bT9) {
-      if (m_inputType == EDIT_INPUTTYPE_NORMAL)
+      if (bVe)
+        refreshPredictiveKey();
+      else if (m_inputType == EDIT_INPUTTYPE_NORMAL)
         m_pLayoutManager->UpdateNormalButtonInputStringInfo(
             m_pLayoutManager->GetNormalNextButtonID());
       else if (!bArea && m_inputType == EDIT_INPUTTYPE_QWERTY && SyncIsButton(k->iCurrentButton))
@@ -345,10 +387,9 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
     }
   }
 
-  // 6. The cursor moved (edit field).
-  if (!bArea && (bits & SyncBit(VE_STATEBIT_CURSOR_MOVED)) != 0) {
-    if (m_languageID == LOC_LANG_VIETNAMESE && bAlpha && m_inputType == EDIT_INPUTTYPE_NORMAL)
-      RefreshButtonLabel(10);
+  // 6. The cursor moved (edit field; both editors of the full-screen edit).
+  if ((!bArea || bVe) && (bits & SyncBit(VE_STATEBIT_CURSOR_MOVED)) != 0) {
+    if (bViet && bAlpha && m_inputType == EDIT_INPUTTYPE_NORMAL) RefreshButtonLabel(10);
     m_bFirstDrawVKeypadBG = TRUE;
   }
 
@@ -356,7 +397,16 @@ BOOL CWsVirtualEditPad::ParseStateBits(BOOL bArea) {
   if (bRefresh) {
     const BOOL bRebuild = bArea ? (SyncIsAlphaMode(m_inputMode) || SyncIsT9Mode(m_inputMode))
                                 : (k->type == 0 || k->type == 1 || k->type == 4 || k->type == 5);
-    if (bRebuild) RebuildLabels(keyInQuestion, bArea);
+    if (bRebuild) RebuildLabels(keyInQuestion, bArea, bVe);
   }
   return TRUE;
+}
+
+void CWsVirtualEditPad::ShowButtonNow(int index) {
+  const HGC hGC = WmCreateClientGC(m_hWinMainSimple);
+  if (hGC == -1) return;
+  m_pLayoutManager->DrawNormalQwertyButton(hGC, index);
+  const WmRect& rc = m_pLayoutManager->GetKeypadInfo()->buttonInfo[index].rcSelected;
+  WmShowGCRectArea(hGC, rc.x, rc.y + m_keypadRect.y, rc.w, rc.h);
+  WmDeleteGC(hGC);
 }

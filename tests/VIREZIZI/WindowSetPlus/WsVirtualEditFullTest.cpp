@@ -429,6 +429,41 @@ TEST(VeFull, GoldenLanguageMenu) {
             }));
 }
 
+// The full-screen edit's own parse of its editor's state bits: a cursor
+// move asks for the keypad's whole drawing from an edit area too, a commit
+// on a handwriting layout is named for the full-screen edit, and a mode
+// change refreshes the soft keys with the labels.
+TEST(VeFull, ItsOwnParseOfTheEditorsStateBits) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, VeRunRig([] {
+        VeFullRig rig;
+        TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+        CWsVirtualEdit* ve = rig.ve;
+        rig.Draw();
+        TASK_ASSERT(ASSERT_TRUE(ve->IsInitialized()));
+        ve->SetFirstDrawingBackground(FALSE);
+        *ve->GetEditStateBits() = 1u << VE_STATEBIT_CURSOR_MOVED;
+        EXPECT_TRUE(ve->EditAreaParseStateBits());
+        EXPECT_TRUE(ve->IsFirstDrawingBackground());
+        // A mode change: the right soft key shows the language again.
+        CWsMainSoftkey* bar = rig.Bar();
+        TASK_ASSERT(ASSERT_NE(bar, nullptr));
+        bar->SetMainSoftKeyText(MAIN_RIGHT_SOFT_KEY, VeText("x").data());
+        *ve->GetEditStateBits() = 1u << VE_STATEBIT_MODE_CHANGED;
+        EXPECT_TRUE(ve->EditAreaParseStateBits());
+        MCHAR text[16] = {};
+        EXPECT_TRUE(bar->GetMainSoftKeyText(MAIN_RIGHT_SOFT_KEY, text, 16));
+        EXPECT_EQ(VeAscii(text), "Eng");
+        EXPECT_TRUE(ve->SetInputTypeByCompute(EDIT_INPUTTYPE_HWR));
+        *ve->GetEditStateBits() = 1u << VE_STATEBIT_COMPOSITION_END;
+        ve->EditAreaParseStateBits();
+        EXPECT_FALSE(
+            WsLines("CWsVirtualEdit::EditAreaParseStateBits : HWR is not possible").empty());
+        EXPECT_TRUE(
+            WsLines("CWsVirtualEditPad::EditAreaParseStateBits : HWR is not possible").empty());
+      }));
+}
+
 TEST(VeFull, AddWordFieldOpensAndReturnsToEditing) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
