@@ -22,6 +22,7 @@
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsMainSoftkey.h"
+#include "CWsVirtualEdit.h"
 #include "CWsWinSet.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -368,13 +369,13 @@ BOOL CWsEditWordCompletionWindow::NotifyForComboBox(WmState* pState, const WmEve
     if (pArea != nullptr) pArea->DrawForCompletionWin(bOutside);
     return TRUE;
   }
-  // The add-word item opens the full-screen editor's user-dictionary entry;
-  // with any other keypad it only kept the strip open.
+  // The add-word item opens the full-screen editor's user-dictionary entry,
+  // which takes the strip's place; with any other keypad it only kept the
+  // strip open.
   VEZU::CWmWindow* pKeypad = pWindowManager->GetWindow(pEdit->GetVirtualKeypadWindow());
   if (pKeypad != nullptr && pKeypad->GetWindowType() == WINDOW_VIRTUALEDIT) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditWordCompletionWindow::NotifyForComboBox: no user-dictionary entry "
-                   "on this keypad.\n");
+    auto* pVirtualEdit = static_cast<CWsVirtualEdit*>(pKeypad);
+    if (pVirtualEdit->CreateUdbEditWindow() && m_pInstance == this) Destroy();
   }
   return TRUE;
 }

@@ -125,6 +125,8 @@ BOOL CWsVirtualEditHwr1BoxModule::InitLayout(BOOL bFourBox, BOOL bWritingAreas) 
       bFourBox && pEdit != nullptr ? pEdit->GetInputMode() : pad->GetInputMode();
   const BOOL bThai =
       language == LOC_LANG_THAI && pEdit != nullptr && *pEdit->GetSEAMode(SEAM_nSEAEngMode) == 0;
+  // The letter case of the mode key is the editor's.
+  const WsEditLetterMode letter = pEdit != nullptr ? pEdit->GetLetterMode() : pad->GetLetterMode();
   void* pIme = pEdit != nullptr ? pEdit->GetImeState() : nullptr;
   const WmRect& keypad = pad->GetKeypadRect();
   for (int i = 0; i < VIRTUALEDIT_KEYPAD_MAX && k->buttonInfo[i].index != -1; i++) {
@@ -157,9 +159,9 @@ BOOL CWsVirtualEditHwr1BoxModule::InitLayout(BOOL bFourBox, BOOL bWritingAreas) 
           else if (language == LOC_LANG_KOREAN)
             VeModulePutChars(b.mszInputChar, {0x1100, 0x1102, 0x1103});
           else
-            VeModulePut(b.mszInputChar, pad->GetLetterMode() == EDIT_LETTERMODE_SMALL   ? "abc"
-                                        : pad->GetLetterMode() == EDIT_LETTERMODE_SHIFT ? "Abc"
-                                                                                        : "ABC");
+            VeModulePut(b.mszInputChar, letter == EDIT_LETTERMODE_SMALL   ? "abc"
+                                        : letter == EDIT_LETTERMODE_SHIFT ? "Abc"
+                                                                          : "ABC");
         } else if (mode == EDIT_INPUTMODE_CHINESE_Pinyin) {
           VeModulePutChars(b.mszInputChar, {0x62FC, 0x97F3});
         } else if (mode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
@@ -317,8 +319,8 @@ BOOL CWsVirtualEditHwr1BoxModule::TouchReleased(WmState* pState, const WmEvent& 
         e.key.hDestWindow = hDest;
         e.key.keyCode = VK_HP_CLEAR;
         SysDebugPrintf(WS_CODE_INFO,
-                       "CWsVirtualEditHwr1BoxModule::touchReleased -  [%s hWin: %d]\n",
-                       pDest->GetClassName(), (int)hDest);
+                       "CWsVirtualEditHwr1BoxModule::touchReleased -  [%s %s hWin: %d]\n",
+                       pDest->GetEventHanderName(), pDest->GetWindowTypeName(), (int)hDest);
         m_pVirtualEditPad->SendEventToEditWindow(hDest, pState, e);
         if (!pWinManager->IsWindowValid(hPad)) return TRUE;
         ResetKey(key);
@@ -406,8 +408,8 @@ BOOL CWsVirtualEditHwr1BoxModule::TouchLongPressed(WmState* pState, const WmEven
       e.key.hDestWindow = hDest;
       e.key.keyCode = VK_HP_CLEAR;
       SysDebugPrintf(WS_CODE_INFO,
-                     "CWsVirtualEditHwr1BoxModule::touchLongPressed : [%s hWin: %d]\n",
-                     pDest->GetClassName(), (int)hDest);
+                     "CWsVirtualEditHwr1BoxModule::touchLongPressed : [%s %s hWin: %d]\n",
+                     pDest->GetEventHanderName(), pDest->GetWindowTypeName(), (int)hDest);
       const HWIN hPad = m_pVirtualEditPad->GetHandle();
       m_pVirtualEditPad->SendEventToEditWindow(hDest, pState, e);
       if (!pWinManager->IsWindowValid(hPad)) return TRUE;  // closed by the key

@@ -11,9 +11,8 @@
 #include "CWsVirtualEditHwr1BoxModule.h"
 #include "CWsVirtualEditPad.h"
 #include "DevTouch.h"
-#include "NvItemIds.h"
-#include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "locale/LocMgr.h"
 #include "wmtext/WmIme.h"
 
 namespace {
@@ -78,7 +77,7 @@ BOOL CWsVirtualEditHwr4BoxModule::SetRecogMode(int nKeyIndex) {
       break;
     }
     case WS_VKEY_HWR_BUTTON_AREA3:
-      pEdit->SetHwrRecogLanguage(NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE));
+      pEdit->SetHwrRecogLanguage(LocGetInputLanguage(0));
       recog = KEYPAD_HWR_RECOG_CHAR;
       break;
     case WS_VKEY_HWR_BUTTON_AREA4: {

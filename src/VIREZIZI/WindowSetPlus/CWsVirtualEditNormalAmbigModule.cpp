@@ -8,6 +8,7 @@
 // layout manager.
 #include "CWsVirtualEditNormalModule.h"
 #include "CWsVirtualEditPad.h"
+#include "TimeMgr.h"
 
 namespace {
 constexpr const char* kAmbigName = "CWsVirtualEditNormalAmbigModule";
@@ -26,10 +27,13 @@ void CWsVirtualEditNormalAmbigModule::Caption(WsVEButtonInfo& b, int i) {
 }
 
 BOOL CWsVirtualEditNormalAmbigModule::TouchPressed(WmState*, const WmEvent& event) {
+  const ULONG start = TmGetElapsedTime();
   if (!CallFirstTouchPressedProc(event)) return FALSE;
   WsVEButtonInfo& b = m_pButtonInfo[m_pModuleEventInfo->keyIndex];
   if (!b.bDisabled) b.bSelected = TRUE;
-  return CallNextTouchPressedProc(!b.bDisabled);
+  const BOOL bOk = CallNextTouchPressedProc(!b.bDisabled);
+  PrintPressTime("VENormalAmbig", start);
+  return bOk;
 }
 
 BOOL CWsVirtualEditNormalAmbigModule::TouchReleased(WmState* pState, const WmEvent& event) {

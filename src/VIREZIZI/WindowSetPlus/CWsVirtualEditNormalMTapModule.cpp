@@ -9,6 +9,7 @@
 // layout manager.
 #include "CWsVirtualEditNormalModule.h"
 #include "CWsVirtualEditPad.h"
+#include "TimeMgr.h"
 
 namespace {
 constexpr const char* kMTapName = "CWsVirtualEditNormalMTapModule";
@@ -27,10 +28,13 @@ void CWsVirtualEditNormalMTapModule::Caption(WsVEButtonInfo& b, int i) {
 }
 
 BOOL CWsVirtualEditNormalMTapModule::TouchPressed(WmState*, const WmEvent& event) {
+  const ULONG start = TmGetElapsedTime();
   if (!CallFirstTouchPressedProc(event)) return FALSE;
   WsVEButtonInfo& b = m_pButtonInfo[m_pModuleEventInfo->keyIndex];
   if (!b.bDisabled) b.bSelected = TRUE;
-  return CallNextTouchPressedProc(!b.bDisabled && DrawsKeyOnPress(b, FALSE));
+  const BOOL bOk = CallNextTouchPressedProc(!b.bDisabled && DrawsKeyOnPress(b, FALSE));
+  PrintPressTime("VENormalMtap", start);
+  return bOk;
 }
 
 BOOL CWsVirtualEditNormalMTapModule::TouchReleased(WmState* pState, const WmEvent& event) {

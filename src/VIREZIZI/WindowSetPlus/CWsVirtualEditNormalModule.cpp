@@ -15,6 +15,7 @@
 #include "CWsVirtualEditModuleManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
+#include "TimeMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "wmtext/WmIme.h"
 
@@ -161,6 +162,11 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchPressedProc(const WmEvent& event)
   m_pKeypadInfo->iCurrentButton = info->keyIndex;
   WmDeleteGC(hGC);
   return TRUE;
+}
+
+void CWsVirtualEditNormalModule::PrintPressTime(const char* pShortName, ULONG start) {
+  SysDebugPrintf(WS_CODE_INFO, "Time: %s:TouchPressed : %u \n", pShortName,
+                 (unsigned)(TmGetElapsedTime() - start));
 }
 
 BOOL CWsVirtualEditNormalModule::CallNextTouchPressedProc(BOOL bDraw) {
@@ -656,15 +662,21 @@ BOOL CWsVirtualEditNormalModule::ReleaseLetterPad(WmState* pState, WsVEButtonInf
       InsertString(b.mszTitleChar);
       info->bResetSelectFlag = TRUE;
     } else if (bThai && kind == kMTap) {
-      // Thai captions: the key cycles the vowel pages back to consonants.
-      // The step from consonants to a vowel page needs the engine's Thai
-      // accent query, which the engine does not offer: it stays.
+      // Thai captions: the key cycles the Thai input types. A vowel page
+      // goes back to the consonants; from the consonants it goes to the
+      // first vowel page (on its page 0) when the letter before the cursor
+      // takes no combining vowel or tone mark, else to the second.
       const WsEditThaiInputType thai = pad->GetThaiInputType();
       if (thai != EDIT_THAI_INPUTTYPE_CONSONANT) {
         pad->SetThaiInputType(EDIT_THAI_INPUTTYPE_CONSONANT);
-        SwitchMode(EDIT_INPUTMODE_ALPHA);
-        m_pLayoutManager->UpdateNormalKeypadInputStringInfo();
+      } else if (WmImeIsCombAccentFontofThai(pad->GetImeStateForEditInfo()) == -1) {
+        pad->SetThaiInputType(EDIT_THAI_INPUTTYPE_VOWEL1);
+        pad->SetThaiSymbolPageNum(0);
+      } else {
+        pad->SetThaiInputType(EDIT_THAI_INPUTTYPE_VOWEL2);
       }
+      SwitchMode(EDIT_INPUTMODE_ALPHA);
+      m_pLayoutManager->UpdateNormalKeypadInputStringInfo();
     } else if ((pad->GetCategory() & 0x02) != 0) {
       const BOOL bSeaThai = pad->GetLanguageID() == LOC_LANG_THAI && m_editInfo.pEdit != nullptr &&
                             *m_editInfo.pEdit->GetSEAMode(SEAM_nSEAEngMode) == 3;

@@ -57,6 +57,9 @@ class CWsVirtualEditNormalModule : public CWsVirtualEditModule {
                       BOOL* pSkipped);
   // The main window of the pad's edit window (-1 with the REQUIRE report).
   HWIN MainWindowOfEdit();
+  // The debug line with a press's handling time since `start` (the clock
+  // of TmGetElapsedTime), under the module's short name ("VENormalMtap").
+  static void PrintPressTime(const char* pShortName, ULONG start);
   // The multi-tap, pinyin and stroke modules draw on a press only the keys
   // that type or command something (bSharp: '#' too).
   BOOL DrawsKeyOnPress(const WsVEButtonInfo& b, BOOL bSharp) const;

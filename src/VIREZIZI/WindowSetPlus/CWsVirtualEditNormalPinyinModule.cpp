@@ -10,6 +10,7 @@
 // layout manager, the abstract editor and the engine's Chinese input.
 #include "CWsVirtualEditNormalModule.h"
 #include "CWsVirtualEditPad.h"
+#include "TimeMgr.h"
 #include "wmtext/WmImeChn.h"
 
 namespace {
@@ -62,10 +63,13 @@ BOOL CWsVirtualEditNormalChnModule::Draw(HGC hGC) {
 }
 
 BOOL CWsVirtualEditNormalChnModule::TouchPressed(WmState*, const WmEvent& event) {
+  const ULONG start = TmGetElapsedTime();
   if (!CallFirstTouchPressedProc(event)) return FALSE;
   WsVEButtonInfo& b = m_pButtonInfo[m_pModuleEventInfo->keyIndex];
   if (!b.bDisabled) b.bSelected = TRUE;
-  return CallNextTouchPressedProc(!b.bDisabled && DrawsKeyOnPress(b, TRUE));
+  const BOOL bOk = CallNextTouchPressedProc(!b.bDisabled && DrawsKeyOnPress(b, TRUE));
+  PrintPressTime(m_bStroke ? "VENormalStroke" : "VENormalPinyin", start);
+  return bOk;
 }
 
 BOOL CWsVirtualEditNormalChnModule::TouchReleased(WmState* pState, const WmEvent& event) {

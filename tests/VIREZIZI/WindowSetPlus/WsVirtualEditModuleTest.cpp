@@ -289,6 +289,57 @@ TEST(VeMod, TheT9KeySwitchesBetweenMultiTapAndPredictive) {
             }));
 }
 
+// How many debug lines of the widget set begin with `prefix`.
+size_t VeModDebugLines(const std::string& prefix) {
+  size_t n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINSET))
+    if (l.message.rfind(prefix, 0) == 0) n++;
+  return n;
+}
+
+TEST(VeMod, TheLetterModulesPrintTheTimeAPressTook) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeModRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              EXPECT_TRUE(rig.Press(rig.Button('2')));
+              EXPECT_EQ(VeModDebugLines("Time: VENormalMtap:TouchPressed : "), 1u);
+              EXPECT_TRUE(rig.Release(rig.Button('2')));
+              TASK_ASSERT(ASSERT_TRUE(rig.Mode(EDIT_INPUTMODE_T9)));
+              rig.Draw();
+              EXPECT_TRUE(rig.Press(rig.Button('3')));
+              EXPECT_EQ(VeModDebugLines("Time: VENormalAmbig:TouchPressed : "), 1u);
+              EXPECT_TRUE(rig.Release(rig.Button('3')));
+            }));
+}
+
+TEST(VeMod, TheThaiKeyStepsToTheVowelPageTheLetterBeforeTheCursorTakes) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeModRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              TASK_ASSERT(ASSERT_TRUE(rig.pad->SetLanguage(LOC_LANG_THAI)));
+              TASK_ASSERT(ASSERT_TRUE(rig.Mode(EDIT_INPUTMODE_ALPHA)));
+              rig.Draw();
+              EXPECT_EQ(rig.pad->GetThaiInputType(), EDIT_THAI_INPUTTYPE_CONSONANT);
+              // Nothing before the cursor: the first vowel page, on its page 0.
+              rig.pad->SetThaiSymbolPageNum(1);
+              EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
+              EXPECT_EQ(rig.pad->GetThaiInputType(), EDIT_THAI_INPUTTYPE_VOWEL1);
+              EXPECT_EQ(rig.pad->GetThaiSymbolPageNum(), 0);
+              EXPECT_EQ(rig.pad->GetInputMode(), EDIT_INPUTMODE_ALPHA);
+              // A vowel page goes back to the consonants.
+              EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
+              EXPECT_EQ(rig.pad->GetThaiInputType(), EDIT_THAI_INPUTTYPE_CONSONANT);
+              // After a consonant, which takes the combining vowels and tone
+              // marks: the second vowel page.
+              MCHAR koKai[2] = {0x0E01, 0};
+              TASK_ASSERT(ASSERT_TRUE(rig.field->InsertText(koKai)));
+              EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
+              EXPECT_EQ(rig.pad->GetThaiInputType(), EDIT_THAI_INPUTTYPE_VOWEL2);
+              EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
+              EXPECT_EQ(rig.pad->GetThaiInputType(), EDIT_THAI_INPUTTYPE_CONSONANT);
+            }));
+}
+
 TEST(VeMod, ALongSpaceTypesNoLineFeedIntoAField) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;

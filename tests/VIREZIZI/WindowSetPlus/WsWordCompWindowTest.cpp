@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "CWsComboBox.h"
+#include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsEditWordCompletionWindow.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsSpin.h"
+#include "CWsVirtualEdit.h"
 #include "CWsVirtualEditPad.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -255,6 +257,41 @@ TEST(WcwWordComp, ChoiceFromTheComboBox) {
                 EXPECT_EQ(nullptr, CWsEditWordCompletionWindow::GetInstance());
                 EXPECT_FALSE(Mgr()->IsWindowValid(strip));
               }
+            }));
+}
+
+// Over the editor of a full-screen virtual edit the add-word item opens the
+// virtual edit's word entry, which takes the strip's place.
+TEST(WcwWordComp, TheAddWordItemOpensTheFullScreenEditorsWordEntry) {
+  EXPECT_EQ(KN_STOP_IDLE, WcwRunRig([] {
+              const HWIN main = WidgetNewMain();
+              VEZU::CWmWindow* m = Mgr()->GetWindow(main);
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              const WmRect c = m->GetClientRect();
+              CWsVirtualEdit* ve = CWsVirtualEdit::Create(main, 1, 0, 0, c.w, c.h);
+              TASK_ASSERT(ASSERT_NE(ve, nullptr));
+              CWsEditArea* area = CWsEditArea::FromHandle(ve->GetEditWindow());
+              TASK_ASSERT(ASSERT_NE(area, nullptr));
+              Mgr()->_SetFocusWindow(area->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              area->SetInputModeByCompute(EDIT_INPUTMODE_T9);
+              std::vector<MCHAR> t = WordText("hel");
+              ve->SetEditWindowText(t.data());
+              std::vector<std::vector<MCHAR>> store = {WordText("hello"), WordText("help")};
+              const WCHAR* words[2] = {store[0].data(), store[1].data()};
+              WmImeTestSetComposition(area->GetImeState(), 3);
+              WmImeTestSetCandidates(area->GetImeState(), words, 2, 1);
+              CWsEditWordCompletionWindow* w =
+                  CWsEditWordCompletionWindow::Create(area, area->GetImeState(), '5');
+              TASK_ASSERT(ASSERT_NE(w, nullptr));
+              const HWIN strip = w->GetLabel();
+              WcwPick(w, 2);  // the add-word item
+              EXPECT_EQ(ve->GetVEState(), VE_STATE_ADDWORD);
+              EXPECT_TRUE(Mgr()->IsWindowValid(ve->GetUDBEditWindow()));
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), ve->GetUDBEditWindow());
+              EXPECT_EQ(nullptr, CWsEditWordCompletionWindow::GetInstance());
+              EXPECT_FALSE(Mgr()->IsWindowValid(strip));
+              WordCloseMain(main);
             }));
 }
 

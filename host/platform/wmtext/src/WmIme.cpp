@@ -164,6 +164,14 @@ INT32 WmImeIsCombAccentFontofVietnamese(void* pState) {
   return WmImeIsCombBodyFontofVietnamese(pState);
 }
 
+INT32 WmImeIsCombAccentFontofThai(void* pState) {
+  if (pState == nullptr) return -1;
+  const ImeState* s = static_cast<const ImeState*>(pState);
+  if (s->buffer == nullptr || s->cursor <= 0 || s->cursor > s->length) return -1;
+  const WCHAR c = s->buffer[s->cursor - 1];
+  return (c >= 0x0E01 && c <= 0x0E2E) ? s->cursor - 1 : -1;
+}
+
 BOOL WmImeHwrSetEuroLanguage(void* pState, const char* szLangCode) {
   return SetLanguageCode(pState, &ImeState::hwrLang, szLangCode);
 }

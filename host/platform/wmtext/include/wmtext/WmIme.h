@@ -251,6 +251,10 @@ INT32 WmImeGetWordLen(void* pState);
 // none (always -1 without a composing word).
 INT32 WmImeIsCombBodyFontofVietnamese(void* pState);
 INT32 WmImeIsCombAccentFontofVietnamese(void* pState);
+// Thai: the position of the consonant just before the cursor, which can
+// carry an above or below vowel or a tone mark (U+0E01 to U+0E2E), -1 when
+// the character before the cursor is none of them (or for a NULL state).
+INT32 WmImeIsCombAccentFontofThai(void* pState);
 
 // The handwriting recogniser's European language, by engine code; FALSE
 // for a NULL state or an unknown code.
