@@ -22,6 +22,8 @@
 #include "WsWidget.h"
 
 class CWsEditExitMessageBox;
+class CWsMain;
+class CWsMenuBox;
 class CWsVirtualEditLayoutManager;
 class CWsVirtualEditModuleManager;
 class CWsVirtualEditPad;
@@ -383,6 +385,14 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   // Focus back to the add-word field or the editor, the menu hidden and
   // forgotten, the main window redrawn and shown.
   void CloseMenu(HWIN* phWinMenu);
+  // An open menu of the kind is destroyed and forgotten.
+  void DropMenu(HWIN* phWinMenu);
+  // A new menu box on the main window with the kind's adaptor, the pad in
+  // the main window's user variable; null when it cannot be made.
+  CWsMenuBox* NewMenuBox(CWsMain* pMain, HWIN* phWinMenu, VEZU::CWmWindowEventAdaptor* pAdaptor);
+  // A menu without items goes (state VE_STATE_EDIT); else the state shows
+  // it is open and it takes the focus and is shown. TRUE.
+  BOOL OpenMenu(HWIN* phWinMenu, BOOL bEmpty, WsVEState openState);
   BOOL IsInsideKeypad(int x, int y) const;
   BOOL DrawKeypadBG(HGC hGC);
   // Label refreshes of the state-bit parse.

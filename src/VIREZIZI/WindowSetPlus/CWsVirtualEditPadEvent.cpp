@@ -488,10 +488,36 @@ void CWsVirtualEditPad::CloseMenu(HWIN* phWinMenu) {
   }
 }
 
+void CWsVirtualEditPad::DropMenu(HWIN* phWinMenu) {
+  if (pWindowManager->IsWindowValid(*phWinMenu))
+    pWindowManager->_DestroyWindow(*phWinMenu, 1, 0, __FILE__, __LINE__);
+  *phWinMenu = -1;
+}
+
+CWsMenuBox* CWsVirtualEditPad::NewMenuBox(CWsMain* pMain, HWIN* phWinMenu,
+                                          VEZU::CWmWindowEventAdaptor* pAdaptor) {
+  CWsMenuBox* pBox = CWsMenuBox::Create(pMain->GetHandle(), 1, nullptr, MENUBOX_ALIGN_CENTER);
+  if (pBox == nullptr || pAdaptor == nullptr) return nullptr;
+  pBox->AddWindowListener(pAdaptor);
+  pMain->SetMainUserVariable((UINT32)GetHandle());
+  *phWinMenu = pBox->GetHandle();
+  return pBox;
+}
+
+BOOL CWsVirtualEditPad::OpenMenu(HWIN* phWinMenu, BOOL bEmpty, WsVEState openState) {
+  if (bEmpty) {
+    DropMenu(phWinMenu);
+    m_virtualEditState = VE_STATE_EDIT;
+    return TRUE;
+  }
+  m_virtualEditState = openState;
+  pWindowManager->_SetFocusWindow(*phWinMenu, __FILE__, __LINE__);
+  CWsMenuBox::ShowMenuBox(*phWinMenu);
+  return TRUE;
+}
+
 BOOL CWsVirtualEditPad::CreateModeMenuBox() {
-  if (pWindowManager->IsWindowValid(m_hWinModeMenuBox))
-    pWindowManager->_DestroyWindow(m_hWinModeMenuBox, 1, 0, __FILE__, __LINE__);
-  m_hWinModeMenuBox = -1;
+  DropMenu(&m_hWinModeMenuBox);
   WsEditWindowInfo info = {};
   if (!CWsEdit::GetEditWindowInfo(TargetEditWindow(), info)) return FALSE;
   CWsEdit* pEdit = info.pEdit;
@@ -499,10 +525,8 @@ BOOL CWsVirtualEditPad::CreateModeMenuBox() {
   if (pMain == nullptr) return FALSE;
   if (m_pAdaptorForModeMenuBox == nullptr)
     m_pAdaptorForModeMenuBox = new CWsVirtualEditPadEventAdaptorForModeMenuBox(this);
-  CWsMenuBox* pBox = CWsMenuBox::Create(pMain->GetHandle(), 1, nullptr, MENUBOX_ALIGN_CENTER);
-  if (pBox == nullptr || m_pAdaptorForModeMenuBox == nullptr) return FALSE;
-  pBox->AddWindowListener(m_pAdaptorForModeMenuBox);
-  pMain->SetMainUserVariable((UINT32)GetHandle());
+  CWsMenuBox* pBox = NewMenuBox(pMain, &m_hWinModeMenuBox, m_pAdaptorForModeMenuBox);
+  if (pBox == nullptr) return FALSE;
 
   const UINT32 category = pEdit->GetCategory();
   const BOOL bHwrLayout = EvIsHwrType(m_inputType);
@@ -551,7 +575,6 @@ BOOL CWsVirtualEditPad::CreateModeMenuBox() {
     drop({2, 3, 4});
   }
 
-  m_hWinModeMenuBox = pBox->GetHandle();
   for (int item : items) {
     const EvModeItem* pItem = EvFindModeItem(item);
     if (pItem == nullptr) continue;
@@ -565,16 +588,7 @@ BOOL CWsVirtualEditPad::CreateModeMenuBox() {
       pBox->AddTextItem(text != nullptr ? text : kEmpty, item);
     }
   }
-  if (items.empty()) {
-    pWindowManager->_DestroyWindow(m_hWinModeMenuBox, 1, 0, __FILE__, __LINE__);
-    m_hWinModeMenuBox = -1;
-    m_virtualEditState = VE_STATE_EDIT;
-    return TRUE;
-  }
-  m_virtualEditState = VE_STATE_MODECHG;
-  pWindowManager->_SetFocusWindow(m_hWinModeMenuBox, __FILE__, __LINE__);
-  CWsMenuBox::ShowMenuBox(m_hWinModeMenuBox);
-  return TRUE;
+  return OpenMenu(&m_hWinModeMenuBox, items.empty(), VE_STATE_MODECHG);
 }
 
 BOOL CWsVirtualEditPad::NotifyForModeMenuBox(WmState*, const WmEvent& event) {
@@ -607,18 +621,13 @@ BOOL CWsVirtualEditPad::NotifyForModeMenuBox(WmState*, const WmEvent& event) {
 }
 
 BOOL CWsVirtualEditPad::CreateLangMenuBox() {
-  if (pWindowManager->IsWindowValid(m_hWinLangMenuBox))
-    pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
-  m_hWinLangMenuBox = -1;
+  DropMenu(&m_hWinLangMenuBox);
   CWsMain* pMain = EvMainOf(GetHandle());
   if (pMain == nullptr) return FALSE;
   if (m_pAdaptorForLangMenuBox == nullptr)
     m_pAdaptorForLangMenuBox = new CWsVirtualEditPadEventAdaptorForLangMenuBox(this);
-  CWsMenuBox* pBox = CWsMenuBox::Create(pMain->GetHandle(), 1, nullptr, MENUBOX_ALIGN_CENTER);
-  if (pBox == nullptr || m_pAdaptorForLangMenuBox == nullptr) return FALSE;
-  pBox->AddWindowListener(m_pAdaptorForLangMenuBox);
-  pMain->SetMainUserVariable((UINT32)GetHandle());
-  m_hWinLangMenuBox = pBox->GetHandle();
+  CWsMenuBox* pBox = NewMenuBox(pMain, &m_hWinLangMenuBox, m_pAdaptorForLangMenuBox);
+  if (pBox == nullptr) return FALSE;
 
   UINT8 list[SETTING_SVC_T9_LIST_MAX] = {};
   const int n = SettingSvcLanguageGetT9List(list, SETTING_SVC_T9_LIST_MAX);
@@ -631,22 +640,12 @@ BOOL CWsVirtualEditPad::CreateLangMenuBox() {
     static const MCHAR kEmpty[] = {0};
     const MCHAR* text = pRow->stringID >= 0 ? RsrcLoadString(pRow->stringID) : nullptr;
     if (!pBox->AddTextItem(text != nullptr ? text : kEmpty, pRow->locLanguage)) {
-      pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
-      m_hWinLangMenuBox = -1;
+      DropMenu(&m_hWinLangMenuBox);
       return -1;
     }
     added++;
   }
-  if (added == 0) {
-    pWindowManager->_DestroyWindow(m_hWinLangMenuBox, 1, 0, __FILE__, __LINE__);
-    m_hWinLangMenuBox = -1;
-    m_virtualEditState = VE_STATE_EDIT;
-    return TRUE;
-  }
-  m_virtualEditState = VE_STATE_LANGCHG;
-  pWindowManager->_SetFocusWindow(m_hWinLangMenuBox, __FILE__, __LINE__);
-  CWsMenuBox::ShowMenuBox(m_hWinLangMenuBox);
-  return TRUE;
+  return OpenMenu(&m_hWinLangMenuBox, added == 0, VE_STATE_LANGCHG);
 }
 
 BOOL CWsVirtualEditPad::NotifyForLangMenuBox(WmState*, const WmEvent& event) {
@@ -685,20 +684,15 @@ BOOL CWsVirtualEditPad::NotifyForLangMenuBox(WmState*, const WmEvent& event) {
 }
 
 BOOL CWsVirtualEditPad::CreateLayoutMenuBox() {
-  if (pWindowManager->IsWindowValid(m_hWinLayoutMenuBox))
-    pWindowManager->_DestroyWindow(m_hWinLayoutMenuBox, 1, 0, __FILE__, __LINE__);
-  m_hWinLayoutMenuBox = -1;
+  DropMenu(&m_hWinLayoutMenuBox);
   WsEditWindowInfo info = {};
   if (!CWsEdit::GetEditWindowInfo(TargetEditWindow(), info)) return FALSE;
   CWsMain* pMain = EvMainOf(GetHandle());
   if (pMain == nullptr) return FALSE;
   if (m_pAdaptorForLayoutMenuBox == nullptr)
     m_pAdaptorForLayoutMenuBox = new CWsVirtualEditPadEventAdaptorForLayoutMenuBox(this);
-  CWsMenuBox* pBox = CWsMenuBox::Create(pMain->GetHandle(), 1, nullptr, MENUBOX_ALIGN_CENTER);
-  if (pBox == nullptr || m_pAdaptorForLayoutMenuBox == nullptr) return FALSE;
-  pBox->AddWindowListener(m_pAdaptorForLayoutMenuBox);
-  pMain->SetMainUserVariable((UINT32)GetHandle());
-  m_hWinLayoutMenuBox = pBox->GetHandle();
+  CWsMenuBox* pBox = NewMenuBox(pMain, &m_hWinLayoutMenuBox, m_pAdaptorForLayoutMenuBox);
+  if (pBox == nullptr) return FALSE;
 
   UINT32 category = info.pEdit->GetCategory();
   if (GetWindowType() == WINDOW_VIRTUALEDIT) category &= ~0x200u;
@@ -715,10 +709,7 @@ BOOL CWsVirtualEditPad::CreateLayoutMenuBox() {
     add(2, 1620);
     add(3, 1621);
   }
-  m_virtualEditState = VE_STATE_LAYOUTCHG;
-  pWindowManager->_SetFocusWindow(m_hWinLayoutMenuBox, __FILE__, __LINE__);
-  CWsMenuBox::ShowMenuBox(m_hWinLayoutMenuBox);
-  return TRUE;
+  return OpenMenu(&m_hWinLayoutMenuBox, FALSE, VE_STATE_LAYOUTCHG);
 }
 
 BOOL CWsVirtualEditPad::NotifyForLayoutMenuBox(WmState*, const WmEvent& event) {
