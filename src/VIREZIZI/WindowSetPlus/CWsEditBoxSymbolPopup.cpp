@@ -734,8 +734,14 @@ static void BoxSymRedraw(HWIN hPopup) {
 }
 
 void CWsEditBoxSymbolPopup::RedrawBand() {
+  if (!pWindowManager->IsWindowValid(m_hPopupWin)) return;
   m_bDspTextObjectOnly = TRUE;
-  BoxSymRedraw(m_hPopupWin);
+  pWindowManager->_DrawWindow(m_hPopupWin, TRUE, __FILE__, __LINE__);
+  // Only the text box goes to the display: the window's own show would put
+  // the popup's whole plane (the dimmed screen around it) on it again.
+  m_bDspTextObjectOnly = FALSE;
+  if (ShowTextBox("CWsEditBoxSymbolPopup::show: can't create client GC\n"))
+    SetIndicatorRemainByte();
 }
 
 BOOL CWsEditBoxSymbolPopup::KeyPressed(WmState*, const WmEvent& event) {
