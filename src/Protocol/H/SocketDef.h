@@ -186,6 +186,29 @@ struct SocketFdSet {
   HSocket hSocket[SOCKET_FD_SETSIZE];
 };
 
+// Handles in and out of a set: ZERO clears the whole record, SET appends a
+// handle while the set holds fewer than 64 (else the handle is dropped),
+// CLR takes out the first occurrence and moves the later handles down,
+// ISSET is TRUE when the handle is among the first socketCount entries.
+inline void _SocketFdZero(SocketFdSet* pSet) { *pSet = SocketFdSet{}; }
+inline void _SocketFdSet(HSocket hSocket, SocketFdSet* pSet) {
+  if (pSet->socketCount < (UINT32)SOCKET_FD_SETSIZE) pSet->hSocket[pSet->socketCount++] = hSocket;
+}
+inline void _SocketFdClr(HSocket hSocket, SocketFdSet* pSet) {
+  UINT32 n = pSet->socketCount < (UINT32)SOCKET_FD_SETSIZE ? pSet->socketCount : SOCKET_FD_SETSIZE;
+  for (UINT32 i = 0; i < n; ++i) {
+    if (pSet->hSocket[i] != hSocket) continue;
+    for (UINT32 k = i + 1; k < n; ++k) pSet->hSocket[k - 1] = pSet->hSocket[k];
+    pSet->socketCount = n - 1;
+    return;
+  }
+}
+BOOL _SocketFdIsset(HSocket hSocket, const SocketFdSet* pSet);
+#define SOCKET_FD_ZERO(pSet) _SocketFdZero(pSet)
+#define SOCKET_FD_SET(hSocket, pSet) _SocketFdSet((hSocket), (pSet))
+#define SOCKET_FD_CLR(hSocket, pSet) _SocketFdClr((hSocket), (pSet))
+#define SOCKET_FD_ISSET(hSocket, pSet) _SocketFdIsset((hSocket), (pSet))
+
 struct SocketTimeval {
   int tv_sec;
   int tv_usec;

@@ -509,6 +509,14 @@ BOOL SocketIoctl(HSocket h, SocketIoctlCmd cmd, UINT32* pArg) {
   return OemSocketIoctl(socketSvc.sockInfo[h].sockDesc, cmd, pArg);
 }
 
+BOOL _SocketFdIsset(HSocket h, const SocketFdSet* pSet) {
+  if (pSet == NULL) return FALSE;
+  UINT32 n = pSet->socketCount < (UINT32)SOCKET_FD_SETSIZE ? pSet->socketCount : SOCKET_FD_SETSIZE;
+  for (UINT32 i = 0; i < n; ++i)
+    if (pSet->hSocket[i] == h) return TRUE;
+  return FALSE;
+}
+
 int SocketSelect(int width, SocketFdSet* pReadSet, SocketFdSet* pWriteSet, SocketFdSet* pExceptSet,
                  SocketTimeval* pTimeout) {
   SocketFdSet* sets[3] = {pReadSet, pWriteSet, pExceptSet};

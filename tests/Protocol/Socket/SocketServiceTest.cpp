@@ -374,6 +374,36 @@ TEST(SocketService, SelectTranslatesHandlesAndRefusesSetsWithoutSockets) {
   });
 }
 
+// The helpers of a descriptor set: appended in order up to 64 handles,
+// the first occurrence taken out with the later ones moved down, and
+// membership only among the counted entries.
+TEST(SocketService, DescriptorSetHelpersKeepTheHandlesInOrder) {
+  SocketFdSet set;
+  std::memset(&set, 0x5A, sizeof set);
+  SOCKET_FD_ZERO(&set);
+  EXPECT_EQ(set.socketCount, 0u);
+  EXPECT_EQ(set.hSocket[SOCKET_FD_SETSIZE - 1], 0);
+  EXPECT_FALSE(SOCKET_FD_ISSET(0, &set));  // a zero entry past the count is no member
+  for (HSocket h : {3, 7, 3, 9}) SOCKET_FD_SET(h, &set);
+  ASSERT_EQ(set.socketCount, 4u);
+  SOCKET_FD_CLR(3, &set);  // the first 3 goes, the later handles move down
+  ASSERT_EQ(set.socketCount, 3u);
+  EXPECT_EQ(set.hSocket[0], 7);
+  EXPECT_EQ(set.hSocket[1], 3);
+  EXPECT_EQ(set.hSocket[2], 9);
+  EXPECT_TRUE(SOCKET_FD_ISSET(3, &set));
+  SOCKET_FD_CLR(3, &set);
+  SOCKET_FD_CLR(5, &set);  // not in the set: nothing changes
+  ASSERT_EQ(set.socketCount, 2u);
+  EXPECT_FALSE(SOCKET_FD_ISSET(3, &set));
+  EXPECT_TRUE(SOCKET_FD_ISSET(9, &set));
+  EXPECT_FALSE(SOCKET_FD_ISSET(9, nullptr));
+  SOCKET_FD_ZERO(&set);
+  for (int i = 0; i < SOCKET_FD_SETSIZE + 1; ++i) SOCKET_FD_SET(i % SOCKET_MAX, &set);
+  EXPECT_EQ(set.socketCount, (UINT32)SOCKET_FD_SETSIZE);  // the 65th is dropped
+  EXPECT_EQ(set.hSocket[SOCKET_FD_SETSIZE - 1], (SOCKET_FD_SETSIZE - 1) % SOCKET_MAX);
+}
+
 TEST(SocketService, BearerOptionIsTheServicesAndTheOthersThePorts) {
   RunSocketSvc([] {
     HSocket h = Tcp();
