@@ -400,12 +400,77 @@ enum ProtoCallSpeed : UINT32 {
   PROTO_CALLSPEED_57600 = 4,
 };
 
-// Quality-of-service classes and rates. In every class 0 takes the
-// subscribed value; the reserved value ends the range.
-constexpr UINT32 PROTO_QOS_SUBSCRIBED = 0;
-constexpr UINT32 PROTO_QOS_RESERVED = 0x0FFFFFFF;
-constexpr UINT16 PROTO_QOS_SDU_DLV_OPTION_RESERVED = 0xFFFF;
-constexpr UINT32 PROTO_QOS_MAX_SDU_SIZE_1500 = 1500;
+// Quality-of-service classes and rates of the 3GPP TS 24.008 QoS element.
+// In every enumeration SUBSCRIBED (0) asks for the subscribed value and
+// RESERVED (0x0FFFFFFF; 0xFFFF for the 16-bit delivery option) ends the
+// range. Classes carry the element's codes; sizes, rates (kbit/s) and
+// delays (ms) carry their own numbers.
+enum ProtoQosPrecedClass : UINT32 {
+  PROTO_QOS_PRECED_CLASS_SUBSCRIBED = 0,
+  PROTO_QOS_PRECED_CLASS_HIGH = 1,
+  PROTO_QOS_PRECED_CLASS_NORMAL = 2,
+  PROTO_QOS_PRECED_CLASS_LOW = 3,
+  PROTO_QOS_PRECED_CLASS_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosDelayClass : UINT32 {
+  PROTO_QOS_DELAY_CLASS_SUBSCRIBED = 0,
+  PROTO_QOS_DELAY_CLASS_1 = 1,
+  PROTO_QOS_DELAY_CLASS_2 = 2,
+  PROTO_QOS_DELAY_CLASS_3 = 3,
+  PROTO_QOS_DELAY_CLASS_4 = 4,  // best effort
+  PROTO_QOS_DELAY_CLASS_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosRelClass : UINT32 {
+  PROTO_QOS_REL_CLASS_SUBSCRIBED = 0,
+  PROTO_QOS_REL_CLASS_1 = 1,  // acknowledged GTP, LLC and RLC, protected data
+  PROTO_QOS_REL_CLASS_2 = 2,
+  PROTO_QOS_REL_CLASS_3 = 3,
+  PROTO_QOS_REL_CLASS_4 = 4,
+  PROTO_QOS_REL_CLASS_5 = 5,  // unacknowledged throughout, unprotected data
+  PROTO_QOS_REL_CLASS_RESERVED = 0x0FFFFFFF,
+};
+
+// Up to the named number of octets per second.
+enum ProtoQosPeakThroughput : UINT32 {
+  PROTO_QOS_PEAK_THROUGHPUT_SUBSCRIBED = 0,
+  PROTO_QOS_PEAK_THROUGHPUT_1000 = 1,
+  PROTO_QOS_PEAK_THROUGHPUT_2000 = 2,
+  PROTO_QOS_PEAK_THROUGHPUT_4000 = 3,
+  PROTO_QOS_PEAK_THROUGHPUT_8000 = 4,
+  PROTO_QOS_PEAK_THROUGHPUT_16000 = 5,
+  PROTO_QOS_PEAK_THROUGHPUT_32000 = 6,
+  PROTO_QOS_PEAK_THROUGHPUT_64000 = 7,
+  PROTO_QOS_PEAK_THROUGHPUT_128000 = 8,
+  PROTO_QOS_PEAK_THROUGHPUT_256000 = 9,
+  PROTO_QOS_PEAK_THROUGHPUT_RESERVED = 0x0FFFFFFF,
+};
+
+// The named number of octets per hour.
+enum ProtoQosMeanThroughput : UINT32 {
+  PROTO_QOS_MEAN_THROUGHPUT_SUBSCRIBED = 0,
+  PROTO_QOS_MEAN_THROUGHPUT_100 = 1,
+  PROTO_QOS_MEAN_THROUGHPUT_200 = 2,
+  PROTO_QOS_MEAN_THROUGHPUT_500 = 3,
+  PROTO_QOS_MEAN_THROUGHPUT_1000 = 4,
+  PROTO_QOS_MEAN_THROUGHPUT_2000 = 5,
+  PROTO_QOS_MEAN_THROUGHPUT_5000 = 6,
+  PROTO_QOS_MEAN_THROUGHPUT_10000 = 7,
+  PROTO_QOS_MEAN_THROUGHPUT_20000 = 8,
+  PROTO_QOS_MEAN_THROUGHPUT_50000 = 9,
+  PROTO_QOS_MEAN_THROUGHPUT_100000 = 10,
+  PROTO_QOS_MEAN_THROUGHPUT_200000 = 11,
+  PROTO_QOS_MEAN_THROUGHPUT_500000 = 12,
+  PROTO_QOS_MEAN_THROUGHPUT_1000000 = 13,
+  PROTO_QOS_MEAN_THROUGHPUT_2000000 = 14,
+  PROTO_QOS_MEAN_THROUGHPUT_5000000 = 15,
+  PROTO_QOS_MEAN_THROUGHPUT_10000000 = 16,
+  PROTO_QOS_MEAN_THROUGHPUT_20000000 = 17,
+  PROTO_QOS_MEAN_THROUGHPUT_50000000 = 18,
+  PROTO_QOS_MEAN_THROUGHPUT_BEST_EFFORT = 31,
+  PROTO_QOS_MEAN_THROUGHPUT_RESERVED = 0x0FFFFFFF,
+};
 
 enum ProtoQosTrafficClass : UINT32 {
   PROTO_QOS_TRAFFIC_CLASS_SUBSCRIBED = 0,
@@ -416,12 +481,107 @@ enum ProtoQosTrafficClass : UINT32 {
   PROTO_QOS_TRAFFIC_CLASS_RESERVED = 0x0FFFFFFF,
 };
 
+// Kilobits per second; also the uplink and the guaranteed rates.
+enum ProtoQosMaxDlBitrate : UINT32 {
+  PROTO_QOS_MAX_BITRATE_SUBSCRIBED = 0,
+  PROTO_QOS_MAX_BITRATE_8 = 8,
+  PROTO_QOS_MAX_BITRATE_16 = 16,
+  PROTO_QOS_MAX_BITRATE_32 = 32,
+  PROTO_QOS_MAX_BITRATE_64 = 64,
+  PROTO_QOS_MAX_BITRATE_128 = 128,
+  PROTO_QOS_MAX_BITRATE_256 = 256,
+  PROTO_QOS_MAX_BITRATE_384 = 384,
+  PROTO_QOS_MAX_BITRATE_512 = 512,
+  PROTO_QOS_MAX_BITRATE_1024 = 1024,
+  PROTO_QOS_MAX_BITRATE_2048 = 2048,
+  PROTO_QOS_MAX_BITRATE_RESERVED = 0x0FFFFFFF,
+};
+
+// Octets.
+enum ProtoQosMaxSDUSize : UINT32 {
+  PROTO_QOS_MAX_SDU_SIZE_SUBSCRIBED = 0,
+  PROTO_QOS_MAX_SDU_SIZE_10 = 10,
+  PROTO_QOS_MAX_SDU_SIZE_100 = 100,
+  PROTO_QOS_MAX_SDU_SIZE_500 = 500,
+  PROTO_QOS_MAX_SDU_SIZE_1000 = 1000,
+  PROTO_QOS_MAX_SDU_SIZE_1500 = 1500,
+  PROTO_QOS_MAX_SDU_SIZE_1502 = 1502,
+  PROTO_QOS_MAX_SDU_SIZE_1510 = 1510,
+  PROTO_QOS_MAX_SDU_SIZE_1520 = 1520,
+  PROTO_QOS_MAX_SDU_SIZE_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosDlvOrder : UINT32 {
+  PROTO_QOS_DLV_ORDER_SUBSCRIBED = 0,
+  PROTO_QOS_DLV_ORDER_YES = 1,
+  PROTO_QOS_DLV_ORDER_NO = 2,
+  PROTO_QOS_DLV_ORDER_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosSDUErrorRatio : UINT32 {
+  PROTO_QOS_SDU_ERROR_SUBSCRIBED = 0,
+  PROTO_QOS_SDU_ERROR_1E2 = 1,  // 1 in 100
+  PROTO_QOS_SDU_ERROR_7E3 = 2,
+  PROTO_QOS_SDU_ERROR_1E3 = 3,
+  PROTO_QOS_SDU_ERROR_1E4 = 4,
+  PROTO_QOS_SDU_ERROR_1E5 = 5,
+  PROTO_QOS_SDU_ERROR_1E6 = 6,
+  PROTO_QOS_SDU_ERROR_1E1 = 7,
+  PROTO_QOS_SDU_ERROR_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosResBer : UINT32 {
+  PROTO_QOS_RES_BER_SUBSCRIBED = 0,
+  PROTO_QOS_RES_BER_5E2 = 1,  // 5 in 100
+  PROTO_QOS_RES_BER_1E2 = 2,
+  PROTO_QOS_RES_BER_5E3 = 3,
+  PROTO_QOS_RES_BER_4E3 = 4,
+  PROTO_QOS_RES_BER_1E3 = 5,
+  PROTO_QOS_RES_BER_1E4 = 6,
+  PROTO_QOS_RES_BER_1E5 = 7,
+  PROTO_QOS_RES_BER_1E6 = 8,
+  PROTO_QOS_RES_BER_6E8 = 9,
+  PROTO_QOS_RES_BER_RESERVED = 0x0FFFFFFF,
+};
+
+// Whether SDUs with errors are delivered.
+enum ProtoQosSDUDlvOption : UINT16 {
+  PROTO_QOS_SDU_DLV_OPTION_SUBSCRIBED = 0,
+  PROTO_QOS_SDU_DLV_OPTION_NO_DETECT = 1,
+  PROTO_QOS_SDU_DLV_OPTION_YES = 2,
+  PROTO_QOS_SDU_DLV_OPTION_NO = 3,
+  PROTO_QOS_SDU_DLV_OPTION_RESERVED = 0xFFFF,
+};
+
+// Milliseconds.
+enum ProtoQosTransDelay : UINT32 {
+  PROTO_QOS_TRANS_DELAY_SUBSCRIBED = 0,
+  PROTO_QOS_TRANS_DELAY_10 = 10,
+  PROTO_QOS_TRANS_DELAY_20 = 20,
+  PROTO_QOS_TRANS_DELAY_50 = 50,
+  PROTO_QOS_TRANS_DELAY_100 = 100,
+  PROTO_QOS_TRANS_DELAY_200 = 200,
+  PROTO_QOS_TRANS_DELAY_500 = 500,
+  PROTO_QOS_TRANS_DELAY_1000 = 1000,
+  PROTO_QOS_TRANS_DELAY_2000 = 2000,
+  PROTO_QOS_TRANS_DELAY_4000 = 4000,
+  PROTO_QOS_TRANS_DELAY_RESERVED = 0x0FFFFFFF,
+};
+
+enum ProtoQosTrafficPriority : UINT32 {
+  PROTO_QOS_TRAFFIC_PRIORITY_SUBSCRIBED = 0,
+  PROTO_QOS_TRAFFIC_PRIORITY_1 = 1,
+  PROTO_QOS_TRAFFIC_PRIORITY_2 = 2,
+  PROTO_QOS_TRAFFIC_PRIORITY_3 = 3,
+  PROTO_QOS_TRAFFIC_PRIORITY_RESERVED = 0x0FFFFFFF,
+};
+
 struct ProtoGprsQosInfo {
-  UINT32 precedClass;
-  UINT32 delayClass;
-  UINT32 relClass;
-  UINT32 peakThroughput;
-  UINT32 meanThroughput;
+  UINT32 precedClass;     // a ProtoQosPrecedClass
+  UINT32 delayClass;      // a ProtoQosDelayClass
+  UINT32 relClass;        // a ProtoQosRelClass
+  UINT32 peakThroughput;  // a ProtoQosPeakThroughput
+  UINT32 meanThroughput;  // a ProtoQosMeanThroughput
 };
 
 struct ProtoCdmaQosInfo {
@@ -433,23 +593,23 @@ struct ProtoCdmaQosInfo {
 };
 
 struct ProtoPsQosInfo {
-  UINT32 precedClass;
+  UINT32 precedClass;  // the five GPRS fields, as ProtoGprsQosInfo
   UINT32 delayClass;
   UINT32 relClass;
   UINT32 peakThroughput;
   UINT32 meanThroughput;
   UINT32 trafficClass;  // a ProtoQosTrafficClass
-  UINT32 maxDlBitrate;
+  UINT32 maxDlBitrate;  // ProtoQosMaxDlBitrate, as the three rates below
   UINT32 maxUlBitrate;
   UINT32 grtDlBitrate;
   UINT32 grtUlBitrate;
-  UINT32 dlvOrder;
-  UINT32 maxSDUSize;
-  UINT32 sduError;
-  UINT32 resBer;
-  UINT16 sduDlvOpt;
-  UINT32 transDelay;
-  UINT32 trafficPriority;
+  UINT32 dlvOrder;         // a ProtoQosDlvOrder
+  UINT32 maxSDUSize;       // a ProtoQosMaxSDUSize
+  UINT32 sduError;         // a ProtoQosSDUErrorRatio
+  UINT32 resBer;           // a ProtoQosResBer
+  UINT16 sduDlvOpt;        // a ProtoQosSDUDlvOption
+  UINT32 transDelay;       // a ProtoQosTransDelay
+  UINT32 trafficPriority;  // a ProtoQosTrafficPriority
 };
 
 struct ProtoCsQosInfo {
@@ -629,6 +789,16 @@ struct ProtoPingCbkInfo {
   UINT32 nResult;
   UINT32 nErrCode;
 };
+// A PROTO_WLAN_EVENT with an ARP or ping result carries the result record
+// behind the fields of its ProtoNetworkEvent.
+struct ProtoWlanResultEvent {
+  ProtoNetworkEvent head;
+  union {
+    ProtoArpCbkInfo arp;
+    ProtoPingCbkInfo ping;
+  } result;
+};
+static_assert(sizeof(ProtoWlanResultEvent) <= sizeof(WmEvent));
 typedef void (*ProtoWlanArpCallback)(ProtoWlanEvent event, ProtoArpCbkInfo* pInfo);
 typedef void (*ProtoWlanPingCallback)(ProtoWlanEvent event, ProtoPingCbkInfo* pInfo);
 

@@ -67,6 +67,38 @@ struct EProtoMgr {
 // step.
 BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 
+// ---- Bearer contexts -------------------------------------------------------------------------
+// One of the four bearer contexts (0 to 2 the modem's, 3 the WLAN), as the
+// protocol manager keeps it; the adaptation's WLAN port reads it through
+// __ProtoGetContextInfo.
+enum ProtoContextState : UINT8 {
+  PROTO_CONTEXT_STATE_NULL = 0,  // free
+  PROTO_CONTEXT_STATE_USED = 1,  // assigned to an account
+  PROTO_CONTEXT_STATE_CLOSING = 2,
+};
+
+struct ProtoContextInfo {
+  ProtoContextState contextState;
+  ProtoState protoState;
+  HProtoAccount hProtoAccount;
+  INT32 contextID;  // the bearer layer's id, -1 none (10 for the WLAN)
+  BOOL bServiced;   // from STARTREQ until STOPPED
+  HTimer hContextTimer;
+  UINT16 protoError;    // a ProtoError kept to be reported at the stop
+  INT16 suspendReason;  // a ProtoSuspendReason, -1 while not suspended
+  UINT32 lastStartTime;
+  UINT32 lastStopTime;
+  UINT32 lastSentDataSize;
+  UINT32 lastRcvdDataSize;
+  BOOL bInactiveData;
+  UINT32 inactiveDataLastTime;
+  BOOL bInactiveSocket;
+  UINT32 inactiveSocketLastTime;
+  ProtoNetInfo netInfo;
+  ProtoNetworkStatusInfo netStatusInfo;
+  ProtoDhcpState protoDhcpState;  // the WLAN context's address state
+};
+
 // ---- Clients ---------------------------------------------------------------------------------
 // Each returns the new client handle, or -1 with the last error set.
 HProtocol ProtoRegisterClientByEventHandler(UINT8 eventClass, const char* szEventHandlerName,
@@ -155,7 +187,8 @@ BOOL __ProtoDsNetworkInd(int appId, int ifaceId, int netState);
 BOOL __ProtoReceiveModemServiceInd(ProtoModemServiceInfo* pServiceInfo);
 BOOL __ProtoStopWlanCnf(int contextIndex, ProtoError protoError);
 void __ProtoChangeDhcpState(int contextIndex, ProtoDhcpState state);
-ProtoDhcpState __ProtoGetDhcpState(int contextIndex);
+// The context's address state, -1 for an index outside 0 to 3.
+int __ProtoGetDhcpState(int contextIndex);
 // Modem-class clients are told an event (PROTO_DATACALL_SERVICE and the
 // events of demand-paged services).
 void __ProtoNotifyModemEvent(ProtoEvent* pProtoEvent);
@@ -210,6 +243,8 @@ void __ProtoWlanStatusCallback(WmControlEvent* pEvent);
 BOOL __ProtoStartWlanInternal(int contextInfoIndex);
 BOOL __ProtoStartReqWlanInd(int contextInfoIndex, ProtoError protoError);
 ProtoIpcfgInfo* __ProtoGetIpcfgInfo();
+// The record of a context, NULL for an index outside 0 to 3.
+ProtoContextInfo* __ProtoGetContextInfo(int contextInfoIndex);
 void __ProtoSetWlanAccount(const ProtoNetInfo* pInfo);
 void __ProtoSetPdgAccount(const ProtoNetInfo* pInfo);
 void __ProtoSetWlanIpConfig(const ProtoIpcfgInfo* pIpInfo);
@@ -226,6 +261,12 @@ BOOL __ProtoRecvWlanLinkUp(ProtoError protoError);
 BOOL __ProtoRecvWlanDhcpUp(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
 BOOL __ProtoRecvWlanDhcpDown(ProtoError protoError);
 BOOL __ProtoRecvWlanDhcpRenew(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
+// The result of an ARP or ping request of the WLAN port (the event one of
+// PROTO_WLAN_EVENT_ARP_SUCCESS to PROTO_WLAN_EVENT_PING_FAIL): posted with
+// a copy of the record, which the kept callback is then given. FALSE for
+// another event, a NULL record or when it was not posted.
+BOOL __ProtoRecvWlanArpResult(ProtoWlanEvent event, const ProtoArpCbkInfo* pInfo);
+BOOL __ProtoRecvWlanPingResult(ProtoWlanEvent event, const ProtoPingCbkInfo* pInfo);
 
 // ---- Engineering WAP set-up requests ----------------------------------------------------------
 // An engineering tool reads and changes the WAP keys of the system account
@@ -364,7 +405,21 @@ BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* pDefaultWlanInfo);
 BOOL ProtoSetNetworkQosInfo(HProtocol hProtocol, const ProtoGprsQosInfo* pQosSetInfo);
 BOOL ProtoSetContextShared(HProtocol hProtocol);
 BOOL ProtoStopRrcConnection(HProtocol hProtocol);
-BOOL ProtoStopNetworkByACL(void* pACLInfo);
+// An access-control list of network addresses and what to do with it.
+constexpr int PROTO_ACL_COUNT_MAX = 200;
+struct ProtoACLInfo {
+  int count;
+  Address address[PROTO_ACL_COUNT_MAX];
+};
+enum ProtoACLCommand : UINT8 {
+  PROTO_ACL_MIN = 0,
+  PROTO_ACL_ENABLE = 1,
+  PROTO_ACL_DELETE = 2,
+  PROTO_ACL_CHANGE = 3,
+  PROTO_ACL_MAX = 4,
+};
+// The stop by access-control list is not supported: nothing is done, TRUE.
+BOOL ProtoStopNetworkByACL(ProtoACLCommand command, const ProtoACLInfo* pACLInfo);
 BOOL ProtoSetPsSvcCtrlOpt(ProtoPsCtrlOpt psOpt, BOOL bSet);
 BOOL ProtoSetDataRoamingStatus(BOOL bStatus);
 

@@ -10,6 +10,7 @@
 #include "DevPhoneStatus.h"
 #include "NvMgr.h"
 #include "ProtoInternal.h"
+#include "TimeMgr.h"
 
 namespace {
 
@@ -481,11 +482,19 @@ BOOL __ProtoStopNetworkInternal(int i) {
     __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);
     return FALSE;
   }
+  __ProtoSendPushEvent(PROTO_BEARER_STOPPING, i);  // the push socket closes with the bearer
   ctx.protoState = PROTO_STATE_STOPPING;
   if (!OemProtoStopNetwork(mode, ctx.netInfo.protoType, ctx.contextID)) {
     __ProtoDecreaseUseCount(mode);
     ctx.protoState = PROTO_STATE_STOPPED;
     return FALSE;
+  }
+  // A circuit call ends now: its duration and bytes are saved.
+  if (mode == OP_MODE_CS && ctx.lastStartTime != 0 &&
+      ctx.netStatusInfo.serviceType != PROTO_NETWORK_NONE) {
+    ctx.lastStopTime = (UINT32)TmGetLocalTime();
+    pProtoMgr->networkStopTime = ctx.lastStopTime;
+    __ProtoUpdateStatInfo(i, OP_MODE_CS, TRUE);
   }
   StartContextTimer(i, "ProtoStopTimer", PROTO_STOP_DEFAULT_TIMEOUT, PROTO_BEARER_STOPPED);
   return TRUE;

@@ -46,35 +46,6 @@ struct ProtoClientInfo {
   ProtoClientRegTypeInfo clientRegTypeInfo;
 };
 
-// ---- Bearer contexts -------------------------------------------------------------------------
-enum ProtoContextState : UINT8 {
-  PROTO_CONTEXT_STATE_NULL = 0,
-  PROTO_CONTEXT_STATE_USED = 1,
-  PROTO_CONTEXT_STATE_CLOSING = 2,
-};
-
-struct ProtoContextInfo {
-  ProtoContextState contextState;
-  ProtoState protoState;
-  HProtoAccount hProtoAccount;
-  INT32 contextID;
-  BOOL bServiced;
-  HTimer hContextTimer;
-  UINT16 protoError;    // a ProtoError
-  INT16 suspendReason;  // a ProtoSuspendReason
-  UINT32 lastStartTime;
-  UINT32 lastStopTime;
-  UINT32 lastSentDataSize;
-  UINT32 lastRcvdDataSize;
-  BOOL bInactiveData;
-  UINT32 inactiveDataLastTime;
-  BOOL bInactiveSocket;
-  UINT32 inactiveSocketLastTime;
-  ProtoNetInfo netInfo;
-  ProtoNetworkStatusInfo netStatusInfo;
-  ProtoDhcpState protoDhcpState;
-};
-
 // ---- The component -----------------------------------------------------------------------------
 struct TProtoMgr {
   EProtoMgr* pVtblEProtoMgr;
@@ -195,10 +166,15 @@ constexpr INT32 PROTO_PACKET_ID_UPDATENETSTATUSIND = 12;
 constexpr INT32 PROTO_PACKET_ID_DSNETWORKIND = 15;
 
 // Posts a report in the form of a ProtoNetworkEvent (PROTO_NETWORK_EVENT or
-// PROTO_WLAN_EVENT) to "ProtoMgr".
+// PROTO_WLAN_EVENT) to "ProtoMgr"; a result record (an ARP or ping result
+// of ProtoWlanResultEvent) travels behind it.
 BOOL __ProtoPostNetworkEvent(UINT16 type, INT32 id, UINT16 opMode, UINT16 protoType,
                              INT32 contextID, HProtoAccount hAccount, UINT16 protoError,
-                             INT16 suspendReason);
+                             INT16 suspendReason, const void* pResult = NULL,
+                             size_t resultSize = 0);
+// Tells "ProtoInd" to open (PROTO_BEARER_STARTED) or close
+// (PROTO_BEARER_STOPPING) the WAP push socket of hDefaultProtocol.
+void __ProtoSendPushEvent(INT32 event, int contextIndex);
 // Starts (TRUE) or ends the socket service's packet capture.
 void __ProtoCapture(BOOL bStart);
 // Runs one PROTO_NETWORK_EVENT in "ProtoMgr".

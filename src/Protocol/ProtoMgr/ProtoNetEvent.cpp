@@ -67,10 +67,13 @@ ProtoEvent MakeEvent(UINT16 type, INT32 event, INT32 errorCode) {
 
 BOOL __ProtoPostNetworkEvent(UINT16 type, INT32 id, UINT16 opMode, UINT16 protoType,
                              INT32 contextID, HProtoAccount hAccount, UINT16 protoError,
-                             INT16 suspendReason) {
+                             INT16 suspendReason, const void* pResult, size_t resultSize) {
   WmEvent ev;
   std::memset(&ev, 0, sizeof ev);
-  ProtoNetworkEvent* e = reinterpret_cast<ProtoNetworkEvent*>(&ev);
+  ProtoWlanResultEvent* r = reinterpret_cast<ProtoWlanResultEvent*>(&ev);
+  if (pResult != NULL && REQUIRE(resultSize <= sizeof r->result))
+    std::memcpy(&r->result, pResult, resultSize);
+  ProtoNetworkEvent* e = &r->head;
   e->type = type;
   e->hDestEventHandler = WmGetEventHandlerByName(EHN_PROTO);
   e->event = id;
@@ -217,8 +220,12 @@ BOOL __ProtoStopNetworkCnf(ProtoOpMode opMode, ProtoType protoType, INT32 contex
     __ProtoWlanStopNetworkCnf();
     return TRUE;
   }
+  // A circuit call's statistics were saved when its stop was asked for
+  // (the stop time is known only then); saving them again here would add
+  // its bytes to the totals twice.
   int i = -1;
-  if (ContextByID(contextID, &i) != NULL) __ProtoUpdateStatInfo(i, opMode, TRUE);
+  if (opMode != OP_MODE_CS && ContextByID(contextID, &i) != NULL)
+    __ProtoUpdateStatInfo(i, opMode, TRUE);
   return Post(PROTO_PACKET_ID_STOPNETWORKCNF, opMode, protoType, contextID,
               PROTO_ACCOUNT_HANDLE_INVALID, protoError, PROTO_SUSPEND_NONE);
 }
@@ -284,8 +291,8 @@ void __ProtoChangeDhcpState(int contextIndex, ProtoDhcpState state) {
   ctx.protoDhcpState = state;
 }
 
-ProtoDhcpState __ProtoGetDhcpState(int contextIndex) {
-  if (contextIndex < 0 || contextIndex >= PROTO_CONTEXT_COUNT_MAX) return PROTO_DHCP_STATE_DOWN;
+int __ProtoGetDhcpState(int contextIndex) {
+  if (contextIndex < 0 || contextIndex >= PROTO_CONTEXT_COUNT_MAX) return -1;
   return pProtoMgr->contextInfo[contextIndex].protoDhcpState;
 }
 
@@ -360,9 +367,7 @@ void __ProtoEndContext(int i, INT32 event, INT32 errorCode) {
     __ProtoNotifySpecialClients(PROTO_BEARER_AVAILABLE, PROTO_ERROR_NONE, INVALID_HOBJ, FALSE);
 }
 
-namespace {
-
-void SendPushEvent(INT32 event, int contextIndex) {
+void __ProtoSendPushEvent(INT32 event, int contextIndex) {
   if (pProtoMgr->hProtoIndEH == INVALID_HOBJ) return;
   WmEvent ev;
   std::memset(&ev, 0, sizeof ev);
@@ -374,6 +379,8 @@ void SendPushEvent(INT32 event, int contextIndex) {
   e->param = (UINT32)pProtoMgr->hDefaultProtocol;
   WmSendEvent(&ev);
 }
+
+namespace {
 
 void OnStartRequest(const ProtoNetworkEvent& n) {
   int i = n.opMode == OP_MODE_WLAN ? PROTO_WLAN_CONTEXT_INDEX
@@ -453,7 +460,7 @@ void OnStartConfirm(const ProtoNetworkEvent& n) {
     return;
   }
   __ProtoCapture(TRUE);
-  SendPushEvent(PROTO_BEARER_STARTED, i);
+  __ProtoSendPushEvent(PROTO_BEARER_STARTED, i);
   __ProtoSetDefaultLinkRates(i);
   if (ctx->netInfo.opMode == OP_MODE_PS) __ProtoStartBookkeeping(i);
   ctx->protoState = PROTO_STATE_STARTED;
@@ -477,7 +484,7 @@ void OnStop(const ProtoNetworkEvent& n) {
   __ProtoDeleteContextTimer(i);
   if (ctx->netStatusInfo.serviceType != PROTO_NETWORK_NONE) __ProtoStopBookkeeping(i);
   __ProtoCapture(FALSE);
-  if (indication) SendPushEvent(PROTO_BEARER_STOPPING, i);
+  if (indication) __ProtoSendPushEvent(PROTO_BEARER_STOPPING, i);
   if (ctx->protoState == PROTO_STATE_STARTHOLD) {
     ctx->protoState = PROTO_STATE_STOPPED;
     __ProtoStartNetworkInternal(i);

@@ -157,7 +157,7 @@ BOOL ProtoStopRrcConnection(HProtocol hProtocol) {
   return OemProtoStopRrcConnection();
 }
 
-BOOL ProtoStopNetworkByACL(void*) { return TRUE; }
+BOOL ProtoStopNetworkByACL(ProtoACLCommand, const ProtoACLInfo*) { return TRUE; }
 
 BOOL ProtoSetPsSvcCtrlOpt(ProtoPsCtrlOpt psOpt, BOOL bSet) {
   if (psOpt != PROTO_PS_CONTROL_OPT_OFFLINEMODE && psOpt != PROTO_PS_CONTROL_OPT_FDN) return FALSE;

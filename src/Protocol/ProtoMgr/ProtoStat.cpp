@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DevPhoneStatus.h"
+#include "DevUsb.h"
 #include "ProtoInternal.h"
 #include "Registry.h"
 #include "TimeMgr.h"
@@ -468,12 +469,12 @@ BOOL __ProtoReceiveModemServiceInd(ProtoModemServiceInfo* pServiceInfo) {
   INT32 state = pServiceInfo->serviceState;
   if (state < PSV_PCB_PULLEDOUT || state > PSV_PCB_DISCONNECTED) return FALSE;
   PhsSetStatus(PS_PCBROWSING, state);
-  // The PC-browsing packet kind of the USB service is opened while a PC
-  // connects and closed when it disconnected; the USB service is not part
-  // of this build, so the change is only logged.
-  if (state == PSV_PCB_CONNECTING || state == PSV_PCB_DISCONNECTED)
-    SysDebugPrintf(PROTO_DEBUG_INFO, "__ProtoReceiveModemServiceInd: USB PC browsing %s\n",
-                   state == PSV_PCB_CONNECTING ? "open" : "close");
+  // The USB service carries the PC-browsing packets while a PC connects
+  // and until it has disconnected; a refusal is only logged.
+  if (state == PSV_PCB_CONNECTING && !UsbSvcOpen(USB_PACKET_PCBROWSING))
+    SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoReceiveModemServiceInd: USB PC browsing not opened\n");
+  if (state == PSV_PCB_DISCONNECTED && !UsbSvcClose(USB_PACKET_PCBROWSING))
+    SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoReceiveModemServiceInd: USB PC browsing not closed\n");
   ProtoEvent e;
   std::memset(&e, 0, sizeof e);
   e.type = PROTO_MODEM_SERVICE;

@@ -211,14 +211,18 @@ void __ProtoHandleWlanEvent(const ProtoNetworkEvent& n) {
       return;
     }
     case PROTO_WLAN_EVENT_ARP_SUCCESS:
-    case PROTO_WLAN_EVENT_ARP_FAIL:
-      // No ARP result record travels with the event in this build.
-      if (protoWlanArpCbk != NULL) protoWlanArpCbk(static_cast<ProtoWlanEvent>(n.event), NULL);
+    case PROTO_WLAN_EVENT_ARP_FAIL: {
+      // The event lies in an event slot, with its result record behind it.
+      ProtoArpCbkInfo info = reinterpret_cast<const ProtoWlanResultEvent&>(n).result.arp;
+      if (protoWlanArpCbk != NULL) protoWlanArpCbk(static_cast<ProtoWlanEvent>(n.event), &info);
       return;
+    }
     case PROTO_WLAN_EVENT_PING_SUCCESS:
-    case PROTO_WLAN_EVENT_PING_FAIL:
-      if (protoWlanPingCbk != NULL) protoWlanPingCbk(static_cast<ProtoWlanEvent>(n.event), NULL);
+    case PROTO_WLAN_EVENT_PING_FAIL: {
+      ProtoPingCbkInfo info = reinterpret_cast<const ProtoWlanResultEvent&>(n).result.ping;
+      if (protoWlanPingCbk != NULL) protoWlanPingCbk(static_cast<ProtoWlanEvent>(n.event), &info);
       return;
+    }
     default:
       return;  // the WLAN port's address reports are only taken note of
   }
@@ -245,6 +249,11 @@ BOOL __ProtoStartReqWlanInd(int i, ProtoError protoError) {
 }
 
 ProtoIpcfgInfo* __ProtoGetIpcfgInfo() { return &pProtoMgr->wlanIpInfo; }
+
+ProtoContextInfo* __ProtoGetContextInfo(int i) {
+  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) return NULL;
+  return &pProtoMgr->contextInfo[i];
+}
 
 BOOL ProtoGetWlanInfo(ProtoIpcfgInfo* pWlanInfo) {
   if (pWlanInfo == NULL) return FALSE;
@@ -301,6 +310,26 @@ BOOL __ProtoRecvWlanDhcpRenew(ProtoError e, const ProtoIpcfgInfo* pWlanInfo) {
   if (e == PROTO_ERROR_NONE && pWlanInfo != NULL && pWlanInfo->bDhcpEnabled == TRUE)
     StoreDhcpAddresses(pWlanInfo);
   return PostWlan(PROTO_WLAN_EVENT_DHCP_RENEW, PROTO_TYPE_IP, PROTO_INVALID_CONTEXT_ID, e);
+}
+
+namespace {
+
+// Posts an ARP or ping result (events `first` and `first` + 1) with its
+// record to "ProtoMgr".
+BOOL PostWlanResult(ProtoWlanEvent event, ProtoWlanEvent first, const void* pInfo, size_t size) {
+  if (pInfo == NULL || (event != first && event != first + 1)) return FALSE;
+  return __ProtoPostNetworkEvent(PROTO_WLAN_EVENT, event, OP_MODE_WLAN, PROTO_TYPE_IP,
+                                 PROTO_WLAN_CONTEXT_INDEX, PROTO_ACCOUNT_HANDLE_INVALID,
+                                 PROTO_ERROR_NONE, PROTO_SUSPEND_NONE, pInfo, size);
+}
+
+}  // namespace
+
+BOOL __ProtoRecvWlanArpResult(ProtoWlanEvent event, const ProtoArpCbkInfo* pInfo) {
+  return PostWlanResult(event, PROTO_WLAN_EVENT_ARP_SUCCESS, pInfo, sizeof *pInfo);
+}
+BOOL __ProtoRecvWlanPingResult(ProtoWlanEvent event, const ProtoPingCbkInfo* pInfo) {
+  return PostWlanResult(event, PROTO_WLAN_EVENT_PING_SUCCESS, pInfo, sizeof *pInfo);
 }
 
 // ---- ARP and ping ------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // accounts and the context that serves them (shared by access point), the
 // start handed to the port and the simulated modem, sharing a running
 // bearer, the refusals as a table, the stop of a shared and of the last
-// client, a stop the modem refuses, and the hold states.
+// client, a stop the modem refuses, the hold states, the quality-of-service
+// enumerations of the start record and the push socket of a bearer.
 #include <cstring>
 
 #include "DevPhoneStatus.h"
@@ -24,6 +25,53 @@ int CountEvents(HProtocol h, UINT16 type) {
   for (const ProtoEvent& e : gCallbackEvents)
     if (e.hProtocol == h && e.type == type) ++n;
   return n;
+}
+
+// The quality-of-service enumerations of the start record run from the
+// subscribed value to the reserved one; sizes, rates and delays are their
+// own numbers.
+TEST(ProtoBearer, QosEnumerationsRunFromSubscribedToReserved) {
+  struct Row {
+    const char* name;
+    UINT32 subscribed;
+    UINT32 reserved;
+  };
+  const Row kRows[] = {
+      {"precedence", PROTO_QOS_PRECED_CLASS_SUBSCRIBED, PROTO_QOS_PRECED_CLASS_RESERVED},
+      {"delay", PROTO_QOS_DELAY_CLASS_SUBSCRIBED, PROTO_QOS_DELAY_CLASS_RESERVED},
+      {"reliability", PROTO_QOS_REL_CLASS_SUBSCRIBED, PROTO_QOS_REL_CLASS_RESERVED},
+      {"peak", PROTO_QOS_PEAK_THROUGHPUT_SUBSCRIBED, PROTO_QOS_PEAK_THROUGHPUT_RESERVED},
+      {"mean", PROTO_QOS_MEAN_THROUGHPUT_SUBSCRIBED, PROTO_QOS_MEAN_THROUGHPUT_RESERVED},
+      {"traffic class", PROTO_QOS_TRAFFIC_CLASS_SUBSCRIBED, PROTO_QOS_TRAFFIC_CLASS_RESERVED},
+      {"bit rate", PROTO_QOS_MAX_BITRATE_SUBSCRIBED, PROTO_QOS_MAX_BITRATE_RESERVED},
+      {"SDU size", PROTO_QOS_MAX_SDU_SIZE_SUBSCRIBED, PROTO_QOS_MAX_SDU_SIZE_RESERVED},
+      {"delivery order", PROTO_QOS_DLV_ORDER_SUBSCRIBED, PROTO_QOS_DLV_ORDER_RESERVED},
+      {"SDU error ratio", PROTO_QOS_SDU_ERROR_SUBSCRIBED, PROTO_QOS_SDU_ERROR_RESERVED},
+      {"residual BER", PROTO_QOS_RES_BER_SUBSCRIBED, PROTO_QOS_RES_BER_RESERVED},
+      {"transfer delay", PROTO_QOS_TRANS_DELAY_SUBSCRIBED, PROTO_QOS_TRANS_DELAY_RESERVED},
+      {"priority", PROTO_QOS_TRAFFIC_PRIORITY_SUBSCRIBED, PROTO_QOS_TRAFFIC_PRIORITY_RESERVED},
+  };
+  for (const Row& r : kRows) {
+    EXPECT_EQ(r.subscribed, 0u) << r.name;
+    EXPECT_EQ(r.reserved, 0x0FFFFFFFu) << r.name;
+  }
+  // The delivery option of erroneous SDUs is the one 16-bit field.
+  static_assert(sizeof(ProtoQosSDUDlvOption) == sizeof(ProtoPsQosInfo{}.sduDlvOpt));
+  EXPECT_EQ(PROTO_QOS_SDU_DLV_OPTION_SUBSCRIBED, 0);
+  EXPECT_EQ(PROTO_QOS_SDU_DLV_OPTION_RESERVED, 0xFFFF);
+  // Sizes, rates and delays are their own numbers, classes the element's codes.
+  EXPECT_EQ(PROTO_QOS_MAX_SDU_SIZE_1500, 1500u);
+  EXPECT_EQ(PROTO_QOS_MAX_BITRATE_384, 384u);
+  EXPECT_EQ(PROTO_QOS_TRANS_DELAY_4000, 4000u);
+  EXPECT_EQ(PROTO_QOS_MEAN_THROUGHPUT_BEST_EFFORT, 31u);
+  EXPECT_EQ(PROTO_QOS_RES_BER_6E8, 9u);
+  // The classes fill the fields of the start record's QoS union.
+  ProtoNetQosInfo q;
+  std::memset(&q, 0, sizeof q);
+  q.qosInfoUnion.psQosInfo.precedClass = PROTO_QOS_PRECED_CLASS_HIGH;
+  q.qosInfoUnion.psQosInfo.maxSDUSize = PROTO_QOS_MAX_SDU_SIZE_1500;
+  q.qosInfoUnion.psQosInfo.sduDlvOpt = PROTO_QOS_SDU_DLV_OPTION_NO;
+  EXPECT_EQ(q.qosInfoUnion.gprsQosInfo.precedClass, (UINT32)PROTO_QOS_PRECED_CLASS_HIGH);
 }
 
 TEST(ProtoBearer, AccountsShareContextByAccessPoint) {
@@ -369,5 +417,52 @@ TEST(ProtoBearer, ModemReportsDriveTheBearerThroughItsStates) {
     EXPECT_EQ(last.errorCode, PROTO_ERROR_NETWORK_FAILURE);
     EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // the port deleted the baseband account
     EXPECT_EQ(pProtoMgr->clientInfo[a].contextInfoIndex, -1);
+  });
+}
+
+namespace {
+int gPushOpened = 0;
+int gPushClosed = 0;
+HProtocol gPushClient = INVALID_HOBJ;
+}  // namespace
+
+// The WAP push socket ("ProtoInd" opens it for the first client of a
+// bearer that came up) closes when the phone asks for the stop and when
+// the network ends the bearer.
+
+TEST(ProtoBearer, PushSocketOpensWithTheBearerAndClosesWithEachStop) {
+  RunBearer([] {
+    ProtoIndServiceRoutes routes;
+    std::memset(&routes, 0, sizeof routes);
+    routes.wdpPushSockInit = [](HProtocol h) {
+      ++gPushOpened;
+      gPushClient = h;
+    };
+    routes.wdpPushSockUnload = [] { ++gPushClosed; };
+    _ProtoIndAttachService(&routes);
+    gPushOpened = gPushClosed = 0;
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PassHandling(1000);
+    ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+    EXPECT_EQ(gPushOpened, 1);
+    EXPECT_EQ(gPushClient, a);
+    EXPECT_EQ(gPushClosed, 0);
+    // The phone ends the bearer: the push socket closes with the request.
+    ASSERT_TRUE(ProtoStopNetwork(a));
+    PassHandling(1000);
+    ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(gPushClosed, 1);
+    // The network ends it: the push socket closes with the indication.
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PassHandling(1000);
+    ASSERT_EQ(gPushOpened, 2);
+    SimDataDrop(1, 86, 10);
+    PassHandling(1000);
+    ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(gPushClosed, 2);
   });
 }

@@ -3,7 +3,10 @@
 // service state, the first and the other active client of a context; and
 // the bearer queries and controls: whether a data call is possible in each
 // service, the modem bearers' state, the QoS of a stopped bearer, the
-// shared-context mark, fast dormancy and the data-roaming switch.
+// shared-context mark, fast dormancy, the data-roaming switch and the stop
+// by access-control list.
+#include <cstring>
+
 #include "DevPhoneStatus.h"
 #include "ProtoTestEnv.h"
 
@@ -316,6 +319,25 @@ TEST(ProtoQuery, DataRoamingSwitchOnlyEverSetsItsFlag) {
     EXPECT_EQ(__ProtoGetRoamingStatus(), 0x10u);
     EXPECT_TRUE(ProtoSetDataRoamingStatus(FALSE));
     EXPECT_EQ(__ProtoGetRoamingStatus(), 0x10u);
+  });
+}
+
+TEST(ProtoQuery, StopByAccessControlListChangesNothing) {
+  RunProto([] {
+    EXPECT_EQ(PROTO_ACL_COUNT_MAX, 200);
+    EXPECT_EQ(PROTO_ACL_MIN, 0);
+    EXPECT_EQ(PROTO_ACL_ENABLE, 1);
+    EXPECT_EQ(PROTO_ACL_DELETE, 2);
+    EXPECT_EQ(PROTO_ACL_CHANGE, 3);
+    EXPECT_EQ(PROTO_ACL_MAX, 4);
+    static ProtoACLInfo acl;
+    std::memset(&acl, 0, sizeof acl);
+    acl.count = 1;
+    acl.address[0].ipv4 = 0x0A000001;
+    PlaceOnContext(ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Acl"), 0, 31,
+                   PROTO_STATE_STARTED, 1);
+    EXPECT_TRUE(ProtoStopNetworkByACL(PROTO_ACL_ENABLE, &acl));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
   });
 }
 

@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "DevPhoneStatus.h"
+#include "DevUsb.h"
 #include "FmTestFiles.h"
 #include "ProtoTestEnv.h"
 #include "Registry.h"
+#include "TimeMgr.h"
 #include "simmodem/DataConnApi.h"
 
 using namespace prototest;
@@ -216,6 +219,77 @@ TEST(ProtoStat, PacketSessionBytesReachTheTotalsOnceAndTheFile) {
         EXPECT_EQ(file[4], 166u);
         EXPECT_EQ(file[5], 278u);
       });
+}
+
+// A circuit call is counted when its stop is asked for: its duration from
+// its start, its own byte counters once (the stop confirmation adds them
+// no second time), and the circuit keys of the file. Circuit starts are
+// refused, so the running call is a packet call turned into one.
+TEST(ProtoStat, CircuitCallIsSavedOnceWhenItsStopIsAskedFor) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Csd");
+    const ULONG kStart = 3800000000u;  // the clock set, as the network sets it
+    TmSetTime(kStart);
+    ASSERT_TRUE(ProtoSetNetworkInfo(h, web));
+    ASSERT_TRUE(ProtoStartNetwork(h));
+    PassHandling(1000);
+    ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_STARTED);
+    ctx.netInfo.opMode = OP_MODE_CS;
+    ASSERT_TRUE(__ProtoSendData(OP_MODE_CS, PROTO_TYPE_IP, ctx.contextID, nullptr, 300));
+    ASSERT_TRUE(__ProtoReceiveDataInd(OP_MODE_CS, PROTO_TYPE_IP, ctx.contextID, nullptr, 500));
+    TmSetTime(kStart + 60);  // a minute later
+    ASSERT_TRUE(ProtoStopNetwork(h));
+    const ProtoStatInfo& s = pProtoMgr->statInfo[1];
+    EXPECT_GE(s.lastCallDuration, 60u);
+    EXPECT_LT(s.lastCallDuration, 70u);
+    EXPECT_EQ(s.totalCallDuration, s.lastCallDuration);
+    PassHandling(1000);  // the modem confirms the stop
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(s.lastSentDataSize, 300u);
+    EXPECT_EQ(s.totalSentDataSize, 300u);
+    EXPECT_EQ(s.totalRcvdDataSize, 500u);
+    std::vector<UINT32> file = FileCounters("OpModeCS");
+    EXPECT_EQ(file[0], s.lastCallDuration);
+    EXPECT_EQ(file[4], 300u);
+    EXPECT_EQ(file[5], 500u);
+  });
+}
+
+// The PC modem's connection opens the USB service of the PC-browsing
+// packets and its end closes it; the modem clients hear each state.
+TEST(ProtoStat, PcModemServiceOpensAndClosesTheUsbService) {
+  RunProto([] {
+    HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_MODEM, RecordingCallback, "Pcm");
+    ASSERT_NE(h, INVALID_HOBJ);
+    gCallbackEvents.clear();
+    const struct {
+      INT32 state;
+      INT32 event;
+      BOOL usbOpen;
+    } kSteps[] = {
+        {PSV_PCB_PLUGGEDIN, PROTO_MODEMSERVICE_PLUGGEDIN, FALSE},
+        {PSV_PCB_CONNECTING, PROTO_MODEMSERVICE_CONNECTING, TRUE},
+        {PSV_PCB_CONNECTED, PROTO_MODEMSERVICE_CONNECTED, TRUE},
+        {PSV_PCB_DISCONNECTING, PROTO_MODEMSERVICE_DISCONNECTING, TRUE},
+        {PSV_PCB_DISCONNECTED, PROTO_MODEMSERVICE_DISCONNECTED, FALSE},
+        {PSV_PCB_PULLEDOUT, PROTO_MODEMSERVICE_PULLEDOUT, FALSE},
+    };
+    for (const auto& step : kSteps) {
+      ProtoModemServiceInfo info{2, OP_MODE_PS, step.state};
+      ASSERT_TRUE(__ProtoReceiveModemServiceInd(&info)) << step.state;
+      EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), step.state);
+      EXPECT_EQ(UsbSvcCheck(USB_PACKET_PCBROWSING), step.usbOpen) << step.state;
+      ASSERT_FALSE(gCallbackEvents.empty());
+      EXPECT_EQ(gCallbackEvents.back().type, PROTO_MODEM_SERVICE);
+      EXPECT_EQ(gCallbackEvents.back().event, step.event);
+      EXPECT_EQ(gCallbackEvents.back().param, 2u * 65536 + OP_MODE_PS);
+    }
+    ProtoModemServiceInfo idle{2, OP_MODE_PS, PSV_PCB_IDLE};
+    EXPECT_FALSE(__ProtoReceiveModemServiceInd(&idle));
+    EXPECT_FALSE(__ProtoReceiveModemServiceInd(nullptr));
+  });
 }
 
 }  // namespace

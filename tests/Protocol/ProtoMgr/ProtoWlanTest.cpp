@@ -223,9 +223,37 @@ TEST(ProtoWlan, AddressReportsOfThePortStoreTheAddresses) {
   });
 }
 
+TEST(ProtoWlan, ThePortReadsTheContextRecordAndItsAddressState) {
+  RunProto([] {
+    for (int i = 0; i < PROTO_CONTEXT_COUNT_MAX; ++i)
+      EXPECT_EQ(__ProtoGetContextInfo(i), &pProtoMgr->contextInfo[i]) << i;
+    for (int i : {-1, PROTO_CONTEXT_COUNT_MAX}) {
+      EXPECT_EQ(__ProtoGetContextInfo(i), nullptr) << i;
+      EXPECT_EQ(__ProtoGetDhcpState(i), -1) << i;
+      __ProtoChangeDhcpState(i, PROTO_DHCP_STATE_UP);  // changes nothing
+    }
+    EXPECT_EQ(__ProtoGetDhcpState(PROTO_WLAN_CONTEXT_INDEX), PROTO_DHCP_STATE_DOWN);
+    __ProtoChangeDhcpState(PROTO_WLAN_CONTEXT_INDEX, PROTO_DHCP_STATE_UP);
+    EXPECT_EQ(__ProtoGetDhcpState(PROTO_WLAN_CONTEXT_INDEX), PROTO_DHCP_STATE_UP);
+    EXPECT_EQ(__ProtoGetContextInfo(PROTO_WLAN_CONTEXT_INDEX)->protoDhcpState, PROTO_DHCP_STATE_UP);
+    EXPECT_EQ(__ProtoGetDhcpState(0), PROTO_DHCP_STATE_DOWN);
+  });
+}
+
 int gArpCalls = 0;
-void ArpCallback(ProtoWlanEvent, ProtoArpCbkInfo*) { ++gArpCalls; }
-void PingCallback(ProtoWlanEvent, ProtoPingCbkInfo*) {}
+ProtoWlanEvent gArpEvent;
+ProtoArpCbkInfo gArpInfo;
+void ArpCallback(ProtoWlanEvent event, ProtoArpCbkInfo* pInfo) {
+  ++gArpCalls;
+  gArpEvent = event;
+  if (pInfo != nullptr) gArpInfo = *pInfo;
+}
+int gPingCalls = 0;
+ProtoPingCbkInfo gPingInfo;
+void PingCallback(ProtoWlanEvent, ProtoPingCbkInfo* pInfo) {
+  ++gPingCalls;
+  if (pInfo != nullptr) gPingInfo = *pInfo;
+}
 
 TEST(ProtoWlan, ArpAndPingChecks) {
   RunBearer([] {
@@ -268,14 +296,31 @@ TEST(ProtoWlan, ArpAndPingChecks) {
     EXPECT_FALSE(ProtoSendPing(h, dst, nullptr));
     EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_INVALID_CALLBACK);
     EXPECT_FALSE(ProtoSendPing(h, dst, PingCallback));  // the port sends no ping
-    // A result reaches the callback kept by the last request.
+    // A result reaches the callback kept by the last request, with the
+    // record the port reported.
     gArpCalls = 0;
+    std::memset(&gArpInfo, 0, sizeof gArpInfo);
     ASSERT_TRUE(ProtoSendARP(h, 0x0A0000FE, nullptr, 0, ArpCallback));
-    __ProtoPostNetworkEvent(PROTO_WLAN_EVENT, PROTO_WLAN_EVENT_ARP_SUCCESS, OP_MODE_WLAN,
-                            PROTO_TYPE_IP, PROTO_WLAN_CONTEXT_INDEX, PROTO_ACCOUNT_HANDLE_INVALID,
-                            PROTO_ERROR_NONE, PROTO_SUSPEND_NONE);
+    ProtoArpCbkInfo arp{0x0A0000FE, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, 6};
+    EXPECT_FALSE(__ProtoRecvWlanArpResult(PROTO_WLAN_EVENT_PING_SUCCESS, &arp));
+    EXPECT_FALSE(__ProtoRecvWlanArpResult(PROTO_WLAN_EVENT_ARP_SUCCESS, nullptr));
+    ASSERT_TRUE(__ProtoRecvWlanArpResult(PROTO_WLAN_EVENT_ARP_SUCCESS, &arp));
+    arp.ip = 0;  // the event carries its own copy
     PassHandling(50);
-    EXPECT_EQ(gArpCalls, 1);
+    ASSERT_EQ(gArpCalls, 1);
+    EXPECT_EQ(gArpEvent, PROTO_WLAN_EVENT_ARP_SUCCESS);
+    EXPECT_EQ(gArpInfo.ip, 0x0A0000FEu);
+    EXPECT_EQ(gArpInfo.szMacAddr[5], 0x55);
+    EXPECT_EQ(gArpInfo.nMacAddrlen, 6u);
+    // The ping request keeps its callback although the port sends no ping.
+    gPingCalls = 0;
+    EXPECT_FALSE(ProtoSendPing(h, dst, PingCallback));
+    ProtoPingCbkInfo ping{0x0A0000FE, 0, 113};
+    ASSERT_TRUE(__ProtoRecvWlanPingResult(PROTO_WLAN_EVENT_PING_FAIL, &ping));
+    PassHandling(50);
+    ASSERT_EQ(gPingCalls, 1);
+    EXPECT_EQ(gPingInfo.ip, 0x0A0000FEu);
+    EXPECT_EQ(gPingInfo.nErrCode, 113u);
   });
 }
 
