@@ -47,7 +47,7 @@ if ((tests)); then
     dosfstools mtools fdisk
     libjpeg-turbo-progs giflib-tools netpbm
     python3 python3-numpy python3-scipy python3-pil python3-vobject python3-icalendar
-    openssl kannel
+    openssl kannel tcpdump
     sox libsox-fmt-mp3 ffmpeg
     # The window's tests: an X server of their own, keys and clicks, the
     # window's picture, and Xlib for the window manager's close request.

@@ -12,8 +12,8 @@
 #include "ProtoDef.h"
 #include "SysBase.h"
 
-// The function table, slots in their fixed order. A slot whose operation
-// is not part of this build stays NULL.
+// The function table, slots in their fixed order; each holds the flat
+// function of its name.
 struct EProtoMgr {
   UINT32 (*AddRef)();
   UINT32 (*Release)();
@@ -232,7 +232,9 @@ BOOL ProtoIsImsAvailable();
 BOOL ProtoIsDmsHandover();
 BOOL ProtoIsUmtsLinkIdle();
 BOOL ProtoIsWlanLinkIdle();
-// The PDG tunnel is not built in: start and stop answer FALSE.
+// The packet data gateway's tunnel (IPsec over the WLAN) is not set up:
+// start and stop only log the request and answer FALSE, and the manager
+// takes no part in PROTO_PDG_EVENT.
 BOOL ProtoStartPDG(HProtocol hProtocol, const ProtoPdgInfo* pPdgInfo);
 BOOL ProtoStopPDG(HProtocol hProtocol);
 // The PDG address record while the WLAN is in service.

@@ -2,7 +2,8 @@
 // switch of the debug configuration, the file header, TCP records with
 // their lengths and sequence numbers, UDP records, zero-length receives,
 // the twenty recorded TCP sockets, the restart of the file past 1 MiB, and
-// a send through the socket service while the manager runs the capture.
+// a send through the socket service while the manager runs the capture;
+// a packet analyser (tcpdump) judges the file.
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "EventPlatform.h"
 #include "FileMgr.h"
 #include "Harness.h"
+#include "HostTools.h"
 #include "MemMgr.h"
 #include "SocketCapture.h"
 #include "SocketTestEnv.h"
@@ -217,6 +219,43 @@ TEST(SocketCapture, FilePastOneMegabyteStartsAgain) {
     EXPECT_EQ(Be16(b, r.back() + 16 + 18), 1);  // the identification starts again
     EXPECT_GT(sends, 10);
   });
+}
+
+// A packet analyser (tcpdump) reads the file as Ethernet frames with their
+// IPv4, TCP and UDP headers: addresses, ports, sequence numbers, flags,
+// window and lengths as the capture made them up.
+TEST(SocketCapture, PacketAnalyserReadsTheFile) {
+  const std::string tcpdump = hosttools::FindTool("tcpdump");
+  ASSERT_FALSE(tcpdump.empty()) << hosttools::MissingTool("tcpdump");
+  Bytes file;
+  RunWithVolume([&] {
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    ASSERT_NE(d, nullptr);
+    BYTE payload[100];
+    std::memset(payload, 'x', sizeof payload);
+    SocketCapTCPOpen(d, 5, 0x0A000009, 80);
+    SocketCapTCPSend(d, 5, payload, 100);
+    SocketCapTCPRecv(d, 5, payload, 10);
+    SocketCapUDPOpen(d, 7);
+    SocketCapUDPSendTo(d, 7, 0x0A000063, 9999, payload, 20);
+    SocketCapFinalize(&d);
+    file = ReadCapture();
+  });
+  hosttools::TempDir dir("pcap");
+  const std::string path = dir.Path("Packet.cap");
+  ASSERT_TRUE(hosttools::WriteHostFile(path, file));
+  hosttools::CmdResult r = hosttools::RunArgs({tcpdump, "-nn", "-S", "-r", path});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("link-type EN10MB (Ethernet)"), std::string::npos) << r.out;
+  EXPECT_EQ(hosttools::Count(r.out, " IP "), 3u) << r.out;
+  EXPECT_NE(r.out.find("> 10.0.0.9.80: Flags [P.], seq 1:101, ack 1, win 33605, length 100"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("IP 10.0.0.9.80 > 192.168.0.1."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Flags [P.], seq 1:11, ack 101, win 33605, length 10"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("> 10.0.0.99.9999: UDP, length 20"), std::string::npos) << r.out;
 }
 
 }  // namespace
