@@ -74,25 +74,32 @@ TEST(SocketCapture, OffByConfigurationWritesNothing) {
   });
 }
 
+// Two TCP sends to 10.0.0.9:80 (100 and 60 bytes), a zero-length and a
+// 10-byte receive, a send on a socket never opened, and a UDP send of 20
+// bytes to 10.0.0.99:9999; the file as the finished capture left it.
+Bytes SampleCapture() {
+  PcapDesc* d = nullptr;
+  SocketCapInitialize(&d);
+  EXPECT_NE(d, nullptr);
+  if (d == nullptr) return {};
+  BYTE payload[100];
+  std::memset(payload, 'x', sizeof payload);
+  SocketCapTCPOpen(d, 5, 0x0A000009, 80);
+  SocketCapTCPSend(d, 5, payload, 100);
+  SocketCapTCPSend(d, 5, payload, 60);
+  SocketCapTCPRecv(d, 5, payload, 0);  // the peer closed: no record
+  SocketCapTCPRecv(d, 5, payload, 10);
+  SocketCapTCPSend(d, 6, payload, 10);  // not opened: no record
+  SocketCapUDPOpen(d, 7);
+  SocketCapUDPSendTo(d, 7, 0x0A000063, 9999, payload, 20);
+  SocketCapFinalize(&d);
+  EXPECT_EQ(d, nullptr);
+  return ReadCapture();
+}
+
 TEST(SocketCapture, TcpAndUdpRecordsCarryTheirHeaders) {
   RunWithVolume([] {
-    PcapDesc* d = nullptr;
-    SocketCapInitialize(&d);
-    ASSERT_NE(d, nullptr);
-    BYTE payload[100];
-    std::memset(payload, 'x', sizeof payload);
-    SocketCapTCPOpen(d, 5, 0x0A000009, 80);
-    SocketCapTCPSend(d, 5, payload, 100);
-    SocketCapTCPSend(d, 5, payload, 60);
-    SocketCapTCPRecv(d, 5, payload, 0);  // the peer closed: no record
-    SocketCapTCPRecv(d, 5, payload, 10);
-    SocketCapTCPSend(d, 6, payload, 10);  // not opened: no record
-    SocketCapUDPOpen(d, 7);
-    SocketCapUDPSendTo(d, 7, 0x08080808, 53, payload, 20);
-    SocketCapFinalize(&d);
-    EXPECT_EQ(d, nullptr);
-
-    Bytes b = ReadCapture();
+    Bytes b = SampleCapture();
     ASSERT_GE(b.size(), 24u);
     const BYTE header[24] = {0xD4, 0xC3, 0xB2, 0xA1, 2,    0,    4, 0, 0, 0, 0, 0,
                              0,    0,    0,    0,    0xFF, 0xFF, 0, 0, 1, 0, 0, 0};
@@ -132,7 +139,7 @@ TEST(SocketCapture, TcpAndUdpRecordsCarryTheirHeaders) {
     EXPECT_EQ(Le32(b, r[3] + 8), 62u);
     EXPECT_EQ(b[u + 23], 17);
     EXPECT_EQ(Be16(b, u + 16), 48);
-    EXPECT_EQ(Be16(b, u + 36), 53);
+    EXPECT_EQ(Be16(b, u + 36), 9999);
     EXPECT_EQ(Be16(b, u + 38), 28);
   });
 }
@@ -228,33 +235,19 @@ TEST(SocketCapture, PacketAnalyserReadsTheFile) {
   const std::string tcpdump = hosttools::FindTool("tcpdump");
   ASSERT_FALSE(tcpdump.empty()) << hosttools::MissingTool("tcpdump");
   Bytes file;
-  RunWithVolume([&] {
-    PcapDesc* d = nullptr;
-    SocketCapInitialize(&d);
-    ASSERT_NE(d, nullptr);
-    BYTE payload[100];
-    std::memset(payload, 'x', sizeof payload);
-    SocketCapTCPOpen(d, 5, 0x0A000009, 80);
-    SocketCapTCPSend(d, 5, payload, 100);
-    SocketCapTCPRecv(d, 5, payload, 10);
-    SocketCapUDPOpen(d, 7);
-    SocketCapUDPSendTo(d, 7, 0x0A000063, 9999, payload, 20);
-    SocketCapFinalize(&d);
-    file = ReadCapture();
-  });
+  RunWithVolume([&] { file = SampleCapture(); });
   hosttools::TempDir dir("pcap");
   const std::string path = dir.Path("Packet.cap");
   ASSERT_TRUE(hosttools::WriteHostFile(path, file));
   hosttools::CmdResult r = hosttools::RunArgs({tcpdump, "-nn", "-S", "-r", path});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("link-type EN10MB (Ethernet)"), std::string::npos) << r.out;
-  EXPECT_EQ(hosttools::Count(r.out, " IP "), 3u) << r.out;
-  EXPECT_NE(r.out.find("> 10.0.0.9.80: Flags [P.], seq 1:101, ack 1, win 33605, length 100"),
-            std::string::npos)
-      << r.out;
+  EXPECT_EQ(hosttools::Count(r.out, " IP "), 4u) << r.out;
+  for (const char* line : {"> 10.0.0.9.80: Flags [P.], seq 1:101, ack 1, win 33605, length 100",
+                           "> 10.0.0.9.80: Flags [P.], seq 101:161, ack 1, win 33605, length 60",
+                           ": Flags [P.], seq 1:11, ack 161, win 33605, length 10"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_NE(r.out.find("IP 10.0.0.9.80 > 192.168.0.1."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Flags [P.], seq 1:11, ack 101, win 33605, length 10"), std::string::npos)
-      << r.out;
   EXPECT_NE(r.out.find("> 10.0.0.99.9999: UDP, length 20"), std::string::npos) << r.out;
 }
 
