@@ -789,6 +789,7 @@ struct ProtoPingCbkInfo {
   UINT32 nResult;
   UINT32 nErrCode;
 };
+
 // A PROTO_WLAN_EVENT with an ARP or ping result carries the result record
 // behind the fields of its ProtoNetworkEvent.
 struct ProtoWlanResultEvent {
@@ -799,6 +800,7 @@ struct ProtoWlanResultEvent {
   } result;
 };
 static_assert(sizeof(ProtoWlanResultEvent) <= sizeof(WmEvent));
+
 typedef void (*ProtoWlanArpCallback)(ProtoWlanEvent event, ProtoArpCbkInfo* pInfo);
 typedef void (*ProtoWlanPingCallback)(ProtoWlanEvent event, ProtoPingCbkInfo* pInfo);
 
