@@ -4,9 +4,23 @@
 // ends a connection and those it acts on or ignores, the session slots a
 // new handshake takes, the release of everything a connection holds, the
 // key information built from the configuration and the certificate
-// manager, and the user's answer about a server's certificate awaited in a
-// nested event loop while it comes as an event of the stack's task.
+// manager, the user's answer about a server's certificate awaited in a
+// nested event loop while it comes as an event of the stack's task, the
+// pre-master secrets of the Diffie-Hellman and elliptic-curve exchanges
+// against libcrypto's, and a whole handshake in which the client proves
+// itself with the user certificate and key the manager supplies, checked
+// and completed by the gateway with libcrypto.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/dh.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rsa.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
 
 #include <cstring>
 #include <functional>
@@ -27,9 +41,11 @@
 #include "WtlsConfig.h"
 #include "WtlsConnection.h"
 #include "WtlsHandshake.h"
+#include "WtlsKeys.h"
 #include "WtlsService.h"
 #include "WtlsSession.h"
 #include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
@@ -367,6 +383,13 @@ TEST(WtlsClient, ReleasingConnectionsCountsOffTheirSession) {
     tagWTLSConnectionState* found = nullptr;
     EXPECT_TRUE(WtlsFindConnection(&found, &a, &d));
     EXPECT_EQ(found, c2);
+    // A datagram finds its connection by its local end and its sender, and
+    // without one it is for nobody.
+    found = nullptr;
+    EXPECT_TRUE(WtlsServerInNullState(&found, a, b, nullptr, 0));
+    EXPECT_EQ(found, c1);
+    EXPECT_FALSE(WtlsServerInNullState(&found, b, a, nullptr, 0));
+    EXPECT_EQ(found, nullptr);
     EXPECT_FALSE(WtlsFindConnection(nullptr, &a, &d));  // not opening or open
 
     WtlsFreeConnectionState(&c2, WTLS_ALERTLVL_FATAL, 1);
@@ -578,12 +601,21 @@ TEST(WtlsClient, TheKeyInformationComesFromTheConfigurationAndTheCertificateMana
         EXPECT_EQ(gpKeyInfo, nullptr);
         CmHostSetWtlsKeyInfoResult(0);
 
-        // A suite whose parameter index never comes closes no entry.
-        WriteConfig("KEY_EXCHNAGE_SUITE 8\r\nMAC_ALGORITHM 2\r\n");
-        ASSERT_EQ(CmWpkiInit(), 0);
-        EXPECT_EQ(WtlsSecInitialize(), WTLS_RESULT_INTERNAL_ERROR);
-        EXPECT_EQ(gpKeyInfo, nullptr);
         EXPECT_EQ(CmHostWpkiUsers(), 0);  // every failure cleaned up after itself
+
+        // A suite whose parameter index never comes closes no entry: the
+        // handshake has nothing to offer and fails, with nothing sent,
+        // rather than fall back to the anonymous default.
+        WriteConfig("KEY_EXCHNAGE_SUITE 8\r\nMAC_ALGORITHM 2\r\n");
+        EXPECT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, net.slot),
+                  WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(gaKeyXSuite[0], WTLS_KEYX_LIST_END);
+        EXPECT_EQ(net.Connection(), nullptr);
+        EXPECT_EQ(gpKeyInfo, nullptr);
+        EXPECT_EQ(CmHostWpkiUsers(), 0);
+        EXPECT_EQ(Count(Up::TERMINATE), 1);
+        Settle(100);
+        EXPECT_EQ(net.peer.Count(), 0u);
 
         // The connection WSP starts takes the file's first entry.
         WriteConfig(
@@ -760,6 +792,467 @@ TEST(WtlsClient, TheUsersAnswerAboutTheServersCertificateComesAsAnEvent) {
     EXPECT_EQ(net.Connection(), c);
     CmHostReset();
   });
+}
+
+// ---- Key exchanges ------------------------------------------------------------------------
+WtBytes BnBytes(const BIGNUM* bn, size_t width = 0) {
+  size_t n = static_cast<size_t>(BN_num_bytes(bn));
+  if (width > n) n = width;
+  WtBytes out(n);
+  BN_bn2binpad(bn, out.data(), static_cast<int>(n));
+  return out;
+}
+
+WtBytes CopyOf(const UINT8* p, size_t n) { return WtBytes(p, p + n); }
+
+UINT8* HeapCopy(const WtBytes& b) {
+  UINT8* p = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(b.size())));
+  memcpy(p, b.data(), b.size());
+  return p;
+}
+
+void WriteBytes(const char* path, const WtBytes& b) {
+  WriteFile(path, std::string(b.begin(), b.end()));
+}
+
+// A connection in the middle of a full handshake on session 0 for the
+// suite and parameter index, with its randoms set.
+tagWTLSConnectionState* KeyExchangeConnection(UINT8 suite, UINT8 iParam) {
+  const Socket local = Loopback(kLocal), remote = Loopback(4000);
+  tagWTLSConnectionState* c = nullptr;
+  EXPECT_EQ(WtlsSetUpConnection(&c, 0, &local, &remote, &kRecorder, WTLS_CONNEND_CLIENT, 0), 0);
+  gpFirstConnection = c;
+  WtlsFillSession(0, &local, &remote, WTLS_HANDSHAKE_FULL, suite, &kCipher, 0);
+  tagWTLSSecurityParameter& sp = aSession[0].securityParam;
+  sp.iParam = iParam;
+  WtlsSetBulkCipher(&sp, WtlsFindBulkCipher(WTLS_BULK_RC5_CBC));
+  WtlsSetMAC(&sp, WtlsFindMAC(WTLS_MAC_SHA));
+  for (UINT32 i = 0; i < WTLS_RANDOM_SIZE; i++) {
+    c->aClntRandom[i] = static_cast<UINT8>(0x10 + i);
+    c->aSvrRandom[i] = static_cast<UINT8>(0xA0 + i);
+  }
+  c->currentState = WTLS_STATE_COMMIT1;
+  return c;
+}
+
+// The master secret the client must reach from a shared secret.
+WtBytes MasterFrom(const WtBytes& shared, const tagWTLSConnectionState* c) {
+  const WtBytes seed = WtCat({CopyOf(c->aClntRandom, 16), CopyOf(c->aSvrRandom, 16)});
+  UINT8* out = nullptr;
+  const char label[] = "master secret";
+  EXPECT_EQ(SecCrPRF(&out, 20, shared.data(), static_cast<UINT32>(shared.size()),
+                     reinterpret_cast<const UINT8*>(label), sizeof label - 1, seed.data(),
+                     static_cast<UINT32>(seed.size()), SEC_MAC_SHA1),
+            0);
+  WtBytes master(out, out + 20);
+  MemFree(out);
+  return master;
+}
+
+// The pre-master secret of the anonymous Diffie-Hellman and elliptic-curve
+// exchanges: the client's private key (from its private-key file, or held
+// by the key information when the certificate manager supplied it) with
+// the server's public value, over the group or curve of the parameter
+// index, here as libcrypto computes it from the server's side. The groups
+// and curves are those of the WTLS numbering; an index without a group, a
+// missing private-key file or a server without a key fail.
+TEST(WtlsClient, DiffieHellmanAndEllipticCurveExchangesReachTheSharedSecret) {
+  RunWtls(
+      [](Net&) {
+        const char* kKeyPath = "/Security/client.key";
+        // The groups: 1 a 512-bit safe prime, 2 the 768-bit group of
+        // RFC 2409; generator 2.
+        for (int index : {1, 2}) {
+          SecDHParameters* params = nullptr;
+          ASSERT_EQ(SecCrGetDHParameters(&params, index), 0);
+          BIGNUM* p = BN_bin2bn(params->pP, params->uPSize, nullptr);
+          EXPECT_EQ(BN_num_bits(p), index == 1 ? 512 : 768);
+          if (index == 2) {
+            BIGNUM* rfc = BN_get_rfc2409_prime_768(nullptr);
+            EXPECT_EQ(BN_cmp(p, rfc), 0);
+            BN_free(rfc);
+          }
+          BIGNUM* q = BN_dup(p);
+          BN_rshift1(q, q);
+          EXPECT_EQ(BN_check_prime(p, nullptr, nullptr), 1);
+          EXPECT_EQ(BN_check_prime(q, nullptr, nullptr), 1) << "a safe prime";
+          EXPECT_EQ(params->uGSize, 1);
+          EXPECT_EQ(params->pG[0], 2);
+          BN_free(p);
+          BN_free(q);
+          WtlsFreeDHParameters(&params);
+        }
+        SecDHParameters* none = nullptr;
+        EXPECT_NE(SecCrGetDHParameters(&none, 3), 0);
+
+        struct Case {
+          UINT8 suite, iParam, store;
+          int curve;  // 0 for Diffie-Hellman
+        } cases[] = {
+            {WTLS_KEYX_DH_ANON, 1, 1, 0},
+            {WTLS_KEYX_DH_ANON_768, 2, 0, 0},
+            {WTLS_KEYX_ECDH_ANON, 7, 1, NID_wap_wsg_idm_ecid_wtls7},
+            {WTLS_KEYX_ECDH_ANON_113, 1, 3, NID_wap_wsg_idm_ecid_wtls1},
+            {WTLS_KEYX_ECDH_ECDSA, 9, 0, NID_wap_wsg_idm_ecid_wtls9},
+        };
+        for (const Case& k : cases) {
+          SCOPED_TRACE(static_cast<int>(k.suite));
+          ASSERT_EQ(WtlsInitializeDefault(), WTLS_RESULT_NO_ERROR);
+          gpKeyInfo->StoreToUse = k.store;
+          strcpy(gpKeyInfo->aPrKeyPath, kKeyPath);
+          tagWTLSConnectionState* c = KeyExchangeConnection(k.suite, k.iParam);
+          ASSERT_NE(c, nullptr);
+          c->pPeerPuKey = static_cast<tagWTLSPublicKey*>(MemCalloc(1, sizeof(tagWTLSPublicKey)));
+          WtBytes shared;
+          if (k.curve == 0) {
+            SecDHParameters* params = nullptr;
+            ASSERT_EQ(SecCrGetDHParameters(&params, k.iParam), 0);
+            DH* client = DH_new();
+            DH* server = DH_new();
+            for (DH* dh : {client, server}) {
+              DH_set0_pqg(dh, BN_bin2bn(params->pP, params->uPSize, nullptr), nullptr,
+                          BN_bin2bn(params->pG, params->uGSize, nullptr));
+              ASSERT_EQ(DH_generate_key(dh), 1);
+            }
+            const WtBytes x = BnBytes(DH_get0_priv_key(client));
+            WriteBytes(kKeyPath, WtCat({{static_cast<UINT8>(x.size())}, x}));
+            const WtBytes y = BnBytes(DH_get0_pub_key(server));
+            c->pPeerPuKey->choice = WTLS_PUBKEY_CHOICE_DH;
+            c->pPeerPuKey->pDHKey =
+                static_cast<SecDHPublicKey*>(MemCalloc(1, sizeof(SecDHPublicKey)));
+            c->pPeerPuKey->pDHKey->pY = HeapCopy(y);
+            c->pPeerPuKey->pDHKey->uYSize = static_cast<UINT16>(y.size());
+            shared.resize(static_cast<size_t>(DH_size(server)));
+            const int n = DH_compute_key(shared.data(), DH_get0_pub_key(client), server);
+            ASSERT_GT(n, 0);
+            shared.resize(static_cast<size_t>(n));
+            DH_free(client);
+            DH_free(server);
+            WtlsFreeDHParameters(&params);
+          } else {
+            SecECParameters* params = nullptr;
+            ASSERT_EQ(SecCrGetECParameters(&params, k.iParam), 0);
+            EXPECT_EQ(params->nCurveNid, k.curve);
+            WtlsFreeECParameters(&params);
+            EC_KEY* client = EC_KEY_new_by_curve_name(k.curve);
+            EC_KEY* server = EC_KEY_new_by_curve_name(k.curve);
+            ASSERT_EQ(EC_KEY_generate_key(client), 1);
+            ASSERT_EQ(EC_KEY_generate_key(server), 1);
+            const EC_GROUP* group = EC_KEY_get0_group(server);
+            const size_t field = static_cast<size_t>((EC_GROUP_get_degree(group) + 7) / 8);
+            const WtBytes d = BnBytes(EC_KEY_get0_private_key(client), field);
+            if (k.store == 1) {
+              gpKeyInfo->pECPrKey =
+                  static_cast<SecECPrivateKey*>(MemCalloc(1, sizeof(SecECPrivateKey)));
+              gpKeyInfo->pECPrKey->pKey = HeapCopy(d);
+              gpKeyInfo->pECPrKey->uSize = static_cast<UINT16>(d.size());
+            } else {
+              WriteBytes(kKeyPath, WtCat({{static_cast<UINT8>(d.size())}, d}));
+            }
+            WtBytes point(2 * field + 1);
+            ASSERT_EQ(EC_POINT_point2oct(group, EC_KEY_get0_public_key(server),
+                                         POINT_CONVERSION_UNCOMPRESSED, point.data(), point.size(),
+                                         nullptr),
+                      point.size());
+            c->pPeerPuKey->choice = WTLS_PUBKEY_CHOICE_EC;
+            c->pPeerPuKey->pECKey =
+                static_cast<SecECPublicKey*>(MemCalloc(1, sizeof(SecECPublicKey)));
+            c->pPeerPuKey->pECKey->pPoint = HeapCopy(point);
+            c->pPeerPuKey->pECKey->uSize = static_cast<UINT16>(point.size());
+            shared.resize(field);
+            ASSERT_EQ(ECDH_compute_key(shared.data(), field, EC_KEY_get0_public_key(client), server,
+                                       nullptr),
+                      static_cast<int>(field));
+            EC_KEY_free(client);
+            EC_KEY_free(server);
+          }
+          ASSERT_EQ(WtlsComputeSecurityParams(0, TRUE, c), WTLS_RESULT_NO_ERROR);
+          EXPECT_EQ(CopyOf(aSession[0].securityParam.aMasterSecret, 20), MasterFrom(shared, c));
+          EXPECT_NE(c->pClntWriteEncKey, nullptr);
+
+          // Without the server's key, or without the client's, no secret.
+          WtlsFreePublicKey(&c->pPeerPuKey);
+          EXPECT_EQ(WtlsComputeSecurityParams(0, TRUE, c), WTLS_RESULT_DECRYPT_ERROR);
+          if (k.store != 1) {
+            FmRemoveFile(kKeyPath);
+            EXPECT_EQ(WtlsComputeSecurityParams(0, TRUE, c), WTLS_RESULT_INTERNAL_ERROR);
+          }
+          // A parameter index without a group or curve.
+          aSession[0].securityParam.iParam = 2 + (k.curve != 0 ? 0 : 1);
+          EXPECT_EQ(WtlsComputeSecurityParams(0, TRUE, c), WTLS_RESULT_INTERNAL_ERROR);
+          WtlsFreeConnectionState(&c, WTLS_ALERTLVL_CRITICAL, 0);
+          FmRemoveFile(kKeyPath);
+        }
+      },
+      MountSecurityFolder);
+}
+
+// ---- A handshake with client authentication --------------------------------------------------
+EVP_PKEY* NewRsaKey() { return EVP_RSA_gen(1024); }
+
+WtBytes RsaNumber(const EVP_PKEY* key, const char* name, size_t width = 0) {
+  BIGNUM* bn = nullptr;
+  EVP_PKEY_get_bn_param(key, name, &bn);
+  WtBytes out = BnBytes(bn, width);
+  BN_free(bn);
+  return out;
+}
+
+// A self-signed X.509 certificate of the key, as the user's.
+WtBytes UserCertificate(EVP_PKEY* key) {
+  X509* x = X509_new();
+  X509_set_version(x, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 7);
+  X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const UINT8*>("phone"), -1,
+                             -1, 0);
+  X509_set_issuer_name(x, name);
+  X509_set_pubkey(x, key);
+  X509_sign(x, key, EVP_sha256());
+  const int n = i2d_X509(x, nullptr);
+  WtBytes der(static_cast<size_t>(n));
+  UINT8* p = der.data();
+  i2d_X509(x, &p);
+  X509_free(x);
+  return der;
+}
+
+// An anonymous WTLS certificate "gw" issued by "ca" carrying the RSA key.
+Bytes GatewayCertificate(const EVP_PKEY* key) {
+  const WtBytes e = RsaNumber(key, OSSL_PKEY_PARAM_RSA_E);
+  const WtBytes n = RsaNumber(key, OSSL_PKEY_PARAM_RSA_N, 128);
+  const WtBytes cert = WtCat({{1, WTLS_SIGALGO_ANON, WTLS_IDTYPE_TEXT, 0, 4, 2, 'c', 'a'},
+                              {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+                              {WTLS_IDTYPE_TEXT, 0, 4, 2, 'g', 'w', WTLS_PUBKEY_RSA, 0},
+                              WtNumber2(e),
+                              WtNumber2(n)});
+  return Bytes(cert.begin(), cert.end());
+}
+
+WtBytes ToWt(const Bytes& b) { return WtBytes(b.begin(), b.end()); }
+
+// The records of a datagram: each record's type and fragment.
+struct Record {
+  UINT8 type;
+  WtBytes fragment;
+};
+std::vector<Record> Records(const Bytes& datagram) {
+  const WtBytes d = ToWt(datagram);
+  std::vector<Record> out;
+  size_t i = 0;
+  while (i < d.size()) {
+    const UINT8 type = d[i];
+    size_t at = i + 3;  // type and sequence number
+    size_t n = d.size() - at;
+    if (type & WTLS_FRAGMENT_SIZE_PRESENT) {
+      n = WtlsNtoHCtoS(&d[at]);
+      at += 2;
+    }
+    out.push_back(
+        {type, WtBytes(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at + n))});
+    i = at + n;
+  }
+  return out;
+}
+
+WtBytes Sha1(const WtBytes& b) {
+  WtBytes out(SHA_DIGEST_LENGTH);
+  SHA1(b.data(), b.size(), out.data());
+  return out;
+}
+
+WtBytes Prf(const WtBytes& secret, const char* label, const WtBytes& seed, UINT32 n) {
+  UINT8* out = nullptr;
+  EXPECT_EQ(SecCrPRF(&out, n, secret.data(), static_cast<UINT32>(secret.size()),
+                     reinterpret_cast<const UINT8*>(label), static_cast<UINT32>(strlen(label)),
+                     seed.data(), static_cast<UINT32>(seed.size()), SEC_MAC_SHA1),
+            0);
+  WtBytes r(out, out + n);
+  MemFree(out);
+  return r;
+}
+
+// The gateway asks for a certificate naming the trusted authority "ca";
+// the client answers with the X.509 user certificate the certificate
+// manager holds under the configured label, encrypts its secret for the
+// gateway's key and signs the handshake with the user's private key, whose
+// authentication identifier the key information carries. The gateway
+// checks the signature and the client's Finished with libcrypto and ends
+// the handshake with its own, which the client takes and commits.
+TEST(WtlsClient, TheClientProvesItselfWithTheManagersUserCertificate) {
+  RunWtls(
+      [](Net& net) {
+        CmHostReset();
+        EVP_PKEY* userKey = NewRsaKey();
+        EVP_PKEY* gwKey = NewRsaKey();
+        const WtBytes userCert = UserCertificate(userKey);
+        UINT8* keyDer = nullptr;
+        const int keyLen = i2d_PrivateKey(userKey, &keyDer);
+        const WtBytes authId = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+        ASSERT_EQ(
+            CmHostAddWtlsUserCert("phone", userCert.data(), static_cast<UINT32>(userCert.size()),
+                                  keyDer, static_cast<UINT32>(keyLen), authId.data(),
+                                  static_cast<UINT32>(authId.size())),
+            0);
+        OPENSSL_free(keyDer);
+        for (auto [kind, name] :
+             {std::pair{CM_WTLS_CERT_ROOT, "root"}, {CM_WTLS_CERT_TRUST, "ca"}}) {
+          const Bytes b = AnonymousCertificate(name);
+          ASSERT_EQ(CmHostAddWtlsCertificate(kind, reinterpret_cast<const UINT8*>(b.data()),
+                                             static_cast<UINT32>(b.size())),
+                    0);
+        }
+        CmHostSetQuestionHook(PostAnswers);
+        gAnswers = {CERTEVT_ACCEPT};
+        WriteConfig(
+            "KEY_EXCHNAGE_SUITE 8\r\nPARAMETER_INDEX 0\r\nSELF_CERTIFICATE_PATH x\r\n"
+            "BULK_CIPHER_ALGORITHM 0\r\nMAC_ALGORITHM 3\r\nUSER_CERTIFICATE_LABEL phone\r\n");
+
+        ASSERT_EQ(WtlsWaeSecCreateEx(net.local(), net.remote(), &kRecorder, net.slot),
+                  WTLS_RESULT_NO_ERROR);
+        ASSERT_TRUE(net.WaitFor(1));
+        // The key information holds the manager's user certificate, its keys
+        // and the private key's authentication identifier.
+        ASSERT_NE(gpKeyInfo, nullptr);
+        const UINT16 self =
+            WTLS_KEYINFO_SELF_CERTIFICATE_PRESENT | WTLS_KEYINFO_SELF_PUBLICKEY_PRESENT;
+        EXPECT_EQ(gpKeyInfo->fInfo & self, self);
+        ASSERT_NE(gpKeyInfo->pPrKeyAuthId, nullptr);
+        EXPECT_EQ(CopyOf(gpKeyInfo->pPrKeyAuthId->Id, gpKeyInfo->pPrKeyAuthId->keyLen), authId);
+        ASSERT_NE(gpKeyInfo->pSelfCert, nullptr);
+        EXPECT_EQ(gpKeyInfo->pSelfCert->certFormat, WTLS_CERTFORMAT_X509);
+        ASSERT_NE(gpKeyInfo->pRSAPrKey, nullptr);
+        EXPECT_EQ(CopyOf(gpKeyInfo->pRSAPrKey->pModulus, gpKeyInfo->pRSAPrKey->uModulusSize),
+                  RsaNumber(userKey, OSSL_PKEY_PARAM_RSA_N));
+
+        const std::vector<Record> hello = Records(net.At(0));
+        ASSERT_EQ(hello.size(), 1u);
+        const WtBytes helloMsg = hello[0].fragment;
+        const WtBytes clientRandom(helloMsg.begin() + 4, helloMsg.begin() + 20);
+        // The configured entry carries the user's X.509 subject.
+        ASSERT_GT(helloMsg.size(), 28u);
+        EXPECT_EQ(helloMsg[20], 0);  // no session identifier
+        EXPECT_EQ(helloMsg[23], WTLS_KEYX_RSA);
+        EXPECT_EQ(helloMsg[25], WTLS_IDTYPE_X509_NAME);
+
+        // The gateway's first flight: ServerHello (entry 1, no encryption,
+        // SHA, key refresh 3), its certificate, the request naming "ca",
+        // ServerHelloDone.
+        const WtBytes serverRandom(16, 0x77);
+        const WtBytes serverHello =
+            WtCat({{1}, serverRandom, {1, 0x42, 1, WTLS_BULK_NULL, WTLS_MAC_SHA, 0, 2, 3}});
+        const WtBytes gwCert = ToWt(GatewayCertificate(gwKey));
+        const WtBytes certList = WtCat({{WTLS_CERTFORMAT_WTLS}, gwCert});
+        const WtBytes certBody = WtNumber2(certList);
+        const WtBytes requested = {8, 0, WTLS_IDTYPE_TEXT, 0, 4, 2, 'c', 'a'};
+        const WtBytes requestBody = WtNumber2(requested);
+        struct Msg {
+          UINT8 type;
+          WtBytes body;
+        } flight[] = {{WTLS_HANDSHAKE_SERVER_HELLO, serverHello},
+                      {WTLS_HANDSHAKE_CERTIFICATE, certBody},
+                      {WTLS_HANDSHAKE_CERTIFICATE_REQUEST, requestBody},
+                      {WTLS_HANDSHAKE_SERVER_HELLO_DONE, {}}};
+        WtBytes transcript = helloMsg;
+        Bytes datagram;
+        UINT16 seq = 0;
+        for (const Msg& m : flight) {
+          datagram += HandshakeRecord(seq++, m.type, Bytes(m.body.begin(), m.body.end()));
+          transcript = WtCat({transcript, {m.type}, WtNumber2(m.body)});
+        }
+        net.peer.SendTo(net.peer.LastSender(), datagram);
+        ASSERT_TRUE(net.WaitFor(2));
+        EXPECT_EQ(CmHostQuestionCount(), 1);
+
+        // The client's flight: Certificate, ClientKeyExchange,
+        // CertificateVerify, ChangeCipherSpec, Finished.
+        const std::vector<Record> second = Records(net.At(1));
+        ASSERT_EQ(second.size(), 5u);
+        const WtBytes& certMsg = second[0].fragment;
+        ASSERT_EQ(certMsg[0], WTLS_HANDSHAKE_CERTIFICATE);
+        EXPECT_EQ(certMsg[5], WTLS_CERTFORMAT_X509);
+        EXPECT_EQ(WtBytes(certMsg.begin() + 6, certMsg.end()), userCert);
+        const WtBytes& keyxMsg = second[1].fragment;
+        ASSERT_EQ(keyxMsg[0], WTLS_HANDSHAKE_CLIENT_KEY_EXCHANGE);
+        const WtBytes encrypted(keyxMsg.begin() + 5, keyxMsg.end());
+        ASSERT_EQ(WtlsNtoHCtoS(&keyxMsg[3]), encrypted.size());
+        transcript = WtCat({transcript, certMsg, keyxMsg});
+        const WtBytes& verifyMsg = second[2].fragment;
+        ASSERT_EQ(verifyMsg[0], WTLS_HANDSHAKE_CERTIFICATE_VERIFY);
+        const WtBytes signature(verifyMsg.begin() + 5, verifyMsg.end());
+
+        // The signature is the user key's over the digest of the handshake.
+        const WtBytes digest = Sha1(transcript);
+        EVP_PKEY_CTX* vctx = EVP_PKEY_CTX_new(userKey, nullptr);
+        ASSERT_EQ(EVP_PKEY_verify_init(vctx), 1);
+        EVP_PKEY_CTX_set_rsa_padding(vctx, RSA_PKCS1_PADDING);
+        EXPECT_EQ(
+            EVP_PKEY_verify(vctx, signature.data(), signature.size(), digest.data(), digest.size()),
+            1);
+        EVP_PKEY_CTX_free(vctx);
+        transcript = WtCat({transcript, verifyMsg});
+
+        // The gateway takes the secret and checks the client's Finished.
+        EVP_PKEY_CTX* dctx = EVP_PKEY_CTX_new(gwKey, nullptr);
+        ASSERT_EQ(EVP_PKEY_decrypt_init(dctx), 1);
+        EVP_PKEY_CTX_set_rsa_padding(dctx, RSA_PKCS1_PADDING);
+        WtBytes secret(256);
+        size_t secretLen = secret.size();
+        ASSERT_EQ(
+            EVP_PKEY_decrypt(dctx, secret.data(), &secretLen, encrypted.data(), encrypted.size()),
+            1);
+        EVP_PKEY_CTX_free(dctx);
+        secret.resize(secretLen);
+        ASSERT_EQ(secret.size(), 20u);
+        EXPECT_EQ(secret[0], 1);
+        const WtBytes preMaster = WtCat({secret, WtNumber2(RsaNumber(gwKey, OSSL_PKEY_PARAM_RSA_E)),
+                                         WtNumber2(RsaNumber(gwKey, OSSL_PKEY_PARAM_RSA_N, 128))});
+        const WtBytes master =
+            Prf(preMaster, "master secret", WtCat({clientRandom, serverRandom}), 20);
+        EXPECT_EQ(second[3].fragment, WtBytes{1});
+        const Record& finished = second[4];
+        EXPECT_TRUE(finished.type & WTLS_CIPHER_SPEC_PRESENT);
+        ASSERT_EQ(finished.fragment.size(), 15u + 20u);  // no encryption: message and MAC
+        const WtBytes clientFinished(finished.fragment.begin(), finished.fragment.begin() + 15);
+        EXPECT_EQ(WtBytes(clientFinished.begin() + 3, clientFinished.end()),
+                  Prf(master, "client finished", Sha1(transcript), 12));
+
+        // The gateway's ChangeCipherSpec and Finished under its MAC key of
+        // block 0.
+        const WtBytes serverMac =
+            Prf(master, "server expansion", WtCat({{0, 0}, serverRandom, clientRandom}), 20);
+        const WtBytes verify =
+            Prf(master, "server finished", Sha1(WtCat({transcript, clientFinished})), 12);
+        const WtBytes serverFinished = WtCat({{WTLS_HANDSHAKE_FINISHED, 0, 12}, verify});
+        const UINT8 finType = UINT8{WTLS_FRAGMENT_SIZE_PRESENT} | UINT8{WTLS_SEQ_NUM_PRESENT} |
+                              UINT8{WTLS_CIPHER_SPEC_PRESENT} | UINT8{WTLS_CONTENT_HANDSHAKE};
+        const WtBytes macInput = WtCat({{0, 0, finType}, WtNumber2(serverFinished)});
+        UINT8 mac[SHA_DIGEST_LENGTH];
+        unsigned int macLen = 0;
+        HMAC(EVP_sha1(), serverMac.data(), static_cast<int>(serverMac.size()), macInput.data(),
+             macInput.size(), mac, &macLen);
+        const WtBytes protectedFinished = WtCat({serverFinished, CopyOf(mac, macLen)});
+        const UINT8 ccsType = UINT8{WTLS_FRAGMENT_SIZE_PRESENT} | UINT8{WTLS_SEQ_NUM_PRESENT} |
+                              UINT8{WTLS_CONTENT_CHANGE_CIPHER_SPEC};
+        const WtBytes close = WtCat({{ccsType, 0, static_cast<UINT8>(seq), 0, 1, 1},
+                                     {finType, 0, 0},
+                                     WtNumber2(protectedFinished)});
+        net.Send(Bytes(close.begin(), close.end()));
+        EXPECT_EQ(Count(Up::COMMIT_CNF), 1);
+        ASSERT_NE(net.Connection(), nullptr);
+        EXPECT_EQ(net.Connection()->currentState, WTLS_STATE_OPEN);
+        EXPECT_EQ(Count(Up::TERMINATE), 0);
+
+        EVP_PKEY_free(userKey);
+        EVP_PKEY_free(gwKey);
+        WtlsSecClearAll();
+        WtlsClear();
+        FmRemoveFile(WTLS_CONFIG_PATH);
+        CmHostReset();
+      },
+      MountSecurityFolder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // here: the ClientHello's fields, the ServerHello's choices and refusals,
 // resumption, the ServerKeyExchange parameter rules, the CertificateRequest
 // flags, the Finished round trip, and the alert table and alert checks.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -222,25 +223,34 @@ TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyO
             WTLS_RESULT_INTERNAL_ERROR);
 }
 
+// An anonymous WTLS certificate of a binary subject and issuer with a
+// 512-bit RSA key (only its size matters here).
+WtBytes WhCertificate(const WtBytes& name) {
+  const WtBytes id = WtCat({{WTLS_IDTYPE_BINARY, static_cast<UINT8>(name.size())}, name});
+  return WtCat({{1, WTLS_SIGALGO_ANON},
+                id,
+                {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+                id,
+                {WTLS_PUBKEY_RSA, 0, 0x00, 0x03, 0x01, 0x00, 0x01, 0x00, 0x40},
+                WtBytes(64, 0x9B)});
+}
+
 TEST_F(WtlsHandshakeTest, CertificateRequestNamingTheTrustedCertificateAsksForTheFullOne) {
-  // The own certificate leads the trusted one, whose subject the server
-  // names with a binary identifier.
-  auto cert = [](UINT8 keyType, const WtBytes& subject) {
-    tagWTLSCertificate* c =
-        static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
-    c->certFormat = WTLS_CERTFORMAT_WTLS;
-    c->pWtlsCert =
-        static_cast<tagWTLSWtlsCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSWtlsCertificate)));
-    tagWTLSToBeSignedCertificate& t = c->pWtlsCert->tbsCert;
-    t.puKeyType = keyType;
-    t.subject.idType = WTLS_IDTYPE_BINARY;
-    t.subject.nameSize = static_cast<UINT8>(subject.size());
-    t.subject.pName = WtlsCopyBytes(subject.data(), static_cast<UINT32>(subject.size()));
-    return c;
-  };
-  gpKeyInfo->pSelfCert = cert(WTLS_PUBKEY_RSA, {'m', 'e'});
-  gpKeyInfo->pTrustCert = cert(WTLS_PUBKEY_RSA, {0xCA, 0xFE});
-  gpKeyInfo->pSelfCert->pNext = gpKeyInfo->pTrustCert;
+  // The own certificate and the certificate manager's trusted one, whose
+  // subject the server names with a binary identifier.
+  gpKeyInfo->pSelfCert =
+      static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
+  gpKeyInfo->pSelfCert->certFormat = WTLS_CERTFORMAT_WTLS;
+  const WtBytes own = WhCertificate({'m', 'e'});
+  UINT32 size = static_cast<UINT32>(own.size());
+  ASSERT_EQ(WtlsDecodeWtlsCertificate(&gpKeyInfo->pSelfCert->pWtlsCert, &size, own.data(), nullptr),
+            WTLS_RESULT_NO_ERROR);
+  CmHostReset();
+  const WtBytes trusted = WhCertificate({0xCA, 0xFE});
+  ASSERT_EQ(CmHostAddWtlsCertificate(CM_WTLS_CERT_TRUST, trusted.data(),
+                                     static_cast<UINT32>(trusted.size())),
+            0);
+  gpKeyInfo->pCmTrustCert = CmGetWtlsCertList(CM_WTLS_CERT_TRUST);
   conn_.fPDU = WTLS_SELF_CERTIFICATE_PRESENT;
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA;
   const WtBytes other = {0x00, 0x06, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFF};
@@ -253,6 +263,104 @@ TEST_F(WtlsHandshakeTest, CertificateRequestNamingTheTrustedCertificateAsksForTh
   EXPECT_EQ(conn_.fPDU, WTLS_SELF_CERTIFICATE_PRESENT | WTLS_CLIENT_FULL_CERTIFICATE_REQUIRED |
                             WTLS_CLIENT_CERTIFICATE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED |
                             WTLS_CERTIFICATE_VERIFY_REQUIRED);
+  CmHostReset();
+}
+
+// The trusted_key_ids of the ClientHello: each trusted WTLS certificate of
+// the certificate manager once for every configured certificate-based
+// suite, with its parameter index and subject; one the entry cannot name
+// fails the hello.
+TEST_F(WtlsHandshakeTest, TrustedKeyIdsNameTheManagersTrustedCertificates) {
+  CmHostReset();
+  for (const WtBytes& name : {WtBytes{0xCA, 0xFE}, WtBytes{0xCA, 0xFF}}) {
+    const WtBytes cert = WhCertificate(name);
+    ASSERT_EQ(
+        CmHostAddWtlsCertificate(CM_WTLS_CERT_TRUST, cert.data(), static_cast<UINT32>(cert.size())),
+        0);
+  }
+  gpKeyInfo->pCmTrustCert = CmGetWtlsCertList(CM_WTLS_CERT_TRUST);
+  conn_.fPDU = WTLS_ROOT_CERTIFICATE_PRESENT;
+  Offer();
+  const UINT8* m = gpRcvAssemblyBuf;
+  // client_key_ids: (5, 0), (8, 0), (2, 1), null identifiers.
+  EXPECT_EQ(WtlsNtoHCtoS(m + 21), 9);
+  const WtBytes trusted = {
+      0x00, 0x0C, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFF};
+  EXPECT_EQ(WtBytes(m + 32, m + 46), trusted);
+
+  // One entry alone; explicit parameters, too little room and a certificate
+  // that is not a WTLS one cannot be named.
+  UINT8 out[16];
+  UINT32 size = sizeof out;
+  ASSERT_EQ(WtlsGenerateTrustKeyExchangeId(out, &size, gpKeyInfo->pCmTrustCert->pCert,
+                                           WTLS_KEYX_ECDH_ECDSA),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(WtBytes(out, out + size), (WtBytes{14, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE}));
+  size = 5;
+  EXPECT_EQ(WtlsGenerateTrustKeyExchangeId(out, &size, gpKeyInfo->pCmTrustCert->pCert, 8),
+            WTLS_RESULT_INTERNAL_ERROR);
+  WtBytes explicitParams = WhCertificate({0xEE});
+  explicitParams[17] = WTLS_PARAM_EXPLICIT;  // the parameter index
+  ASSERT_EQ(CmHostAddWtlsCertificate(CM_WTLS_CERT_TRUST, explicitParams.data(),
+                                     static_cast<UINT32>(explicitParams.size())),
+            0);
+  const CmCertificate* last = gpKeyInfo->pCmTrustCert->pNext->pNext->pCert;
+  size = sizeof out;
+  EXPECT_EQ(WtlsGenerateTrustKeyExchangeId(out, &size, last, 8), WTLS_RESULT_INTERNAL_ERROR);
+  UINT32 helloSize = 0;
+  const tagWTLSCipherSuite pref = {WTLS_BULK_RC5_CBC, WTLS_MAC_SHA};
+  EXPECT_EQ(WtlsGenerateClientHello(&helloSize, 0, nullptr, 5, 0, &pref, &conn_),
+            WTLS_RESULT_INTERNAL_ERROR);
+  const WtBytes x509 = Fixture("user_rsa_sha1.der");
+  CmCertificate* cm = nullptr;
+  ASSERT_EQ(CmDecodeCertificate(x509.data(), static_cast<UINT32>(x509.size()), &cm, 1), 0);
+  EXPECT_EQ(WtlsGenerateTrustKeyExchangeId(out, &size, cm, 8), WTLS_RESULT_INTERNAL_ERROR);
+  CmFreeCertificate(cm, 1);
+  CmHostReset();
+}
+
+// The client's own X.509 certificate: the Certificate message carries it
+// behind format byte 2 as its DER bytes, and a key exchange entry with the
+// identity flag names its subject as an X.509-name identifier.
+TEST_F(WtlsHandshakeTest, AnOwnX509CertificateGoesAsItsDerAndNamesItsSubject) {
+  const WtBytes der = Fixture("user_rsa_sha1.der");
+  tagWTLSCertificate* own =
+      static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
+  own->certFormat = WTLS_CERTFORMAT_X509;
+  ASSERT_EQ(CmDecodeCertificate(der.data(), static_cast<UINT32>(der.size()), &own->pCmCert, 1), 0);
+  gpKeyInfo->pSelfCert = own;
+
+  UINT32 size = 0;
+  ASSERT_EQ(WtlsGenerateCertificate(&size, own), WTLS_RESULT_NO_ERROR);
+  const UINT8* m = gpRcvAssemblyBuf;
+  ASSERT_EQ(size, 3 + 2 + 1 + der.size());
+  EXPECT_EQ(m[0], WTLS_HANDSHAKE_CERTIFICATE);
+  EXPECT_EQ(WtlsNtoHCtoS(m + 1), der.size() + 3);
+  EXPECT_EQ(WtlsNtoHCtoS(m + 3), der.size() + 1);
+  EXPECT_EQ(m[5], WTLS_CERTFORMAT_X509);
+  EXPECT_EQ(WtBytes(m + 6, m + size), der);
+
+  // The identity flag on the second entry; too little room fails.
+  gaKexXIdentifier[2] = 1;
+  UINT8 ids[400];
+  UINT32 room = sizeof ids;
+  ASSERT_EQ(WtlsGenerateClientKeyExchangeId(ids, &room, WTLS_KEYX_RSA_ANON, 0, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(WtBytes(ids + 2, ids + 5), (WtBytes{5, 0, WTLS_IDTYPE_NULL}));
+  EXPECT_EQ(WtBytes(ids + 5, ids + 7), (WtBytes{2, 1}));
+  ASSERT_EQ(ids[7], WTLS_IDTYPE_X509_NAME);
+  const UINT8 nameSize = ids[8];
+  const WtBytes name(ids + 9, ids + 9 + nameSize);
+  EXPECT_EQ(WtlsNtoHCtoS(ids), 3 + 2 + 2 + nameSize);
+  EXPECT_EQ(room, 2u + 3 + 2 + 2 + nameSize);
+  // The certificate's own encoding of its subject.
+  EXPECT_EQ(name[0], 0x30);
+  EXPECT_NE(std::search(der.begin(), der.end(), name.begin(), name.end()), der.end());
+  ASSERT_NE(conn_.pClntKeyXId, nullptr);
+  EXPECT_EQ(conn_.pClntKeyXId->pNext->identifier.idType, WTLS_IDTYPE_X509_NAME);
+  room = 8;
+  EXPECT_EQ(WtlsGenerateClientKeyExchangeId(ids, &room, WTLS_KEYX_RSA_ANON, 0, &conn_),
+            WTLS_RESULT_INTERNAL_ERROR);
 }
 
 TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) {

@@ -58,11 +58,14 @@ int CmWpkiClean();
 // The WTLS client's key information (its own record type).
 struct tagWTLSKeyInfo;
 // Fills the WTLS key information with the keys, certificates, chains and
-// presence flags the manager keeps for WTLS; 0 on success, non-zero when
-// there is no record or the manager is not initialised (CmWpkiInit). The
-// host manager keeps no WTLS keys and does not read the record's layout:
-// the record is left as it is, and its WTLS certificates are had through
-// CmGetWtlsCertList.
+// presence flags the manager keeps for WTLS: its WTLS roots and trusted
+// certificates as chains (which it keeps owning), and for the user
+// certificate named by the record's label the certificate (an X.509 one,
+// list format 2), its public and private RSA key and the private key's
+// authentication identifier, as blocks of the record (released with it).
+// What the record holds already from an earlier start stays. 0 on
+// success, non-zero when there is no record, the manager is not
+// initialised (CmWpkiInit) or the user certificate cannot be read.
 int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
 
 // Formats of the certificates the manager keeps.
@@ -153,6 +156,10 @@ int CmGetSubjectAltName(const CmCertificate* pCert, int index, int* pKind, UINT8
 // (without a terminating zero): the byte count, or -1 without one or when
 // it does not fit size bytes.
 int CmGetSubjectCommonName(const CmCertificate* pCert, UINT8* buf, int size);
+// The DER encoding of the X.509 certificate's subject name: the byte
+// count, or -1 for a WTLS certificate or NULL, or when it does not fit
+// size bytes.
+int CmGetSubjectName(const CmCertificate* pCert, UINT8* buf, int size);
 // Key usage bits (CM_KU_*) and extended key usage flags (CM_XKU_*) of the
 // certificate; each is CM_USAGE_ABSENT when its extension is absent. 0, or
 // -1 for a WTLS certificate or NULL.
@@ -201,6 +208,13 @@ void CmHostSetValidationTime(INT64 unixSeconds);
 // private keys (DER), each within CM_USER_CERT_SIZE_MAX / CM_USER_KEY_SIZE_MAX.
 int CmHostAddUserCert(UINT32 certId, const UINT8* certDer, UINT32 certLen, const UINT8* keyDer,
                       UINT32 keyLen);
+// Keeps a user certificate for the WTLS client under label (the
+// configuration's "USER_CERTIFICATE_LABEL"): the X.509 certificate (DER),
+// its RSA private key (PKCS #1 DER) and the key's authentication
+// identifier (at most 128 bytes); 0 on success.
+int CmHostAddWtlsUserCert(const char* label, const UINT8* certDer, UINT32 certLen,
+                          const UINT8* keyDer, UINT32 keyLen, const UINT8* authId,
+                          UINT32 authIdLen);
 // Keeps a WTLS certificate (its wire encoding) of a kind (CM_WTLS_CERT_*);
 // 0 on success.
 int CmHostAddWtlsCertificate(int kind, const UINT8* bytes, UINT32 len);

@@ -176,6 +176,11 @@ int SecCrComputeRSAPreMasterSecretInClient(UINT8** ppOut, UINT32* pOutLen, const
                                            UINT32 encodedKeyLen);
 
 // ---- Diffie-Hellman ---------------------------------------------------------------------
+// WTLS: the group of a Diffie-Hellman parameter index, generator 2: 1 a
+// 512-bit safe prime, 2 the 768-bit group of RFC 2409. The record (and its
+// numbers) is allocated when *ppParams is empty; SecCrFreeDHParameters
+// releases it.
+int SecCrGetDHParameters(SecDHParameters** ppParams, int index);
 // A fresh key pair over params.
 int SecCrGenerateDHKeyFromParam(SecDHPrivateKey** ppPrKey, SecDHPublicKey** ppPubKey,
                                 const SecDHParameters* params);
@@ -186,7 +191,10 @@ int SecCrComputeDHPreMasterSecret(UINT8** ppOut, UINT32* pOutLen, const SecDHPri
 
 // ---- Elliptic curves --------------------------------------------------------------------
 // Index of a named curve: its TLS curve number + 10 (secp192r1 29,
-// secp224r1 31, secp256r1 33, secp384r1 34, secp521r1 35).
+// secp224r1 31, secp256r1 33, secp384r1 34, secp521r1 35); below 10 the
+// WTLS parameter indexes 1 and 3 to 9, which name the curves of the same
+// numbers of the WAP security specification (wtls1, wtls3 ... wtls9:
+// binary and prime curves of 112 to 163 bits).
 constexpr int SEC_EC_PARAM_INDEX_START = 10;
 int SecCrGetECParameters(SecECParameters** ppParams, int index);
 int SecCrGenerateECKey(SecECPrivateKey** ppPrKey, SecECPublicKey** ppPubKey,

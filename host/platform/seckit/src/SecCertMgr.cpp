@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "MemMgr.h"
+#include "WtlsTypes.h"
 
 struct CmCertificate {
   X509* x509;  // NULL for a WTLS certificate
@@ -45,6 +46,15 @@ struct UserCert {
   Bytes key;
 };
 
+// A user certificate of the WTLS client, named by its label: the X.509
+// certificate, its RSA private key and the key's authentication
+// identifier.
+struct WtlsUserCert {
+  Bytes cert;
+  Bytes key;
+  Bytes authId;
+};
+
 struct CmState {
   std::vector<Bytes> roots;
   std::map<UINT32, std::vector<UserCert>> userCerts;
@@ -56,6 +66,7 @@ struct CmState {
   int wpkiUsers = 0;
   int wtlsKeyInfoResult = 0;                               // forced result of CmWtlsSetKeyInfo
   CmCertList* wtlsLists[3] = {nullptr, nullptr, nullptr};  // by CM_WTLS_CERT_*
+  std::map<std::string, WtlsUserCert> wtlsUserCerts;       // by label
   void (*questionHook)(ULONG) = nullptr;
 };
 
@@ -192,11 +203,137 @@ int CmWpkiClean() {
   return 0;
 }
 
+namespace {
+
+// A number of libcrypto as a platform-heap block of its bytes.
+bool __CmBnOut(const BIGNUM* bn, UINT8** pp, UINT16* pSize) {
+  const int n = BN_num_bytes(bn);
+  if (n <= 0 || n > 0xFFFF) return false;
+  *pp = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(n)));
+  if (*pp == nullptr) return false;
+  BN_bn2bin(bn, *pp);
+  *pSize = static_cast<UINT16>(n);
+  return true;
+}
+
+void __CmFreeRsaPrivateKey(SecRSAPrivateKey** ppKey) {
+  if (*ppKey == nullptr) return;
+  SecRSAPrivateKey* k = *ppKey;
+  const std::pair<UINT8*, UINT16> parts[] = {{k->pModulus, k->uModulusSize},
+                                             {k->pPublicExponent, k->uPublicExponentSize},
+                                             {k->pPrivateExponent, k->uPrivateExponentSize},
+                                             {k->pPrime1, k->uPrime1Size},
+                                             {k->pPrime2, k->uPrime2Size},
+                                             {k->pExponent1, k->uExponent1Size},
+                                             {k->pExponent2, k->uExponent2Size},
+                                             {k->pCoefficient, k->uCoefficientSize}};
+  for (const auto& part : parts)
+    if (part.first != nullptr) OPENSSL_cleanse(part.first, part.second);
+  SecCrFreeRSAPrivateKey(ppKey);
+}
+
+// An RSA private key (PKCS #1 DER) as the security services' record; NULL
+// when it cannot be read.
+SecRSAPrivateKey* __CmRsaPrivateKey(const Bytes& der) {
+  const unsigned char* p = der.data();
+  EVP_PKEY* pkey = d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &p, static_cast<long>(der.size()));
+  if (pkey == nullptr) return nullptr;
+  SecRSAPrivateKey* k = static_cast<SecRSAPrivateKey*>(MemCalloc(1, sizeof(SecRSAPrivateKey)));
+  bool ok = k != nullptr;
+  if (ok) {
+    const struct {
+      const char* name;
+      UINT8** pp;
+      UINT16* pSize;
+    } parts[] = {{"n", &k->pModulus, &k->uModulusSize},
+                 {"e", &k->pPublicExponent, &k->uPublicExponentSize},
+                 {"d", &k->pPrivateExponent, &k->uPrivateExponentSize},
+                 {"rsa-factor1", &k->pPrime1, &k->uPrime1Size},
+                 {"rsa-factor2", &k->pPrime2, &k->uPrime2Size},
+                 {"rsa-exponent1", &k->pExponent1, &k->uExponent1Size},
+                 {"rsa-exponent2", &k->pExponent2, &k->uExponent2Size},
+                 {"rsa-coefficient1", &k->pCoefficient, &k->uCoefficientSize}};
+    for (const auto& part : parts) {
+      BIGNUM* bn = nullptr;
+      ok = ok && EVP_PKEY_get_bn_param(pkey, part.name, &bn) == 1 &&
+           __CmBnOut(bn, part.pp, part.pSize);
+      BN_clear_free(bn);
+    }
+  }
+  EVP_PKEY_free(pkey);
+  if (!ok) __CmFreeRsaPrivateKey(&k);
+  return k;
+}
+
+// The client's own certificate, public key, private key and the key's
+// authentication identifier from a user certificate; false (nothing
+// filled) when one of them cannot be made.
+bool __CmFillWtlsSelf(tagWTLSKeyInfo* k, const WtlsUserCert& user) {
+  CmCertificate* cm = nullptr;
+  if (CmDecodeCertificate(user.cert.data(), static_cast<UINT32>(user.cert.size()), &cm, 1) != 0)
+    return false;
+  auto* self = static_cast<tagWTLSCertificate*>(MemCalloc(1, sizeof(tagWTLSCertificate)));
+  auto* pub = static_cast<tagWTLSPublicKey*>(MemCalloc(1, sizeof(tagWTLSPublicKey)));
+  auto* id = static_cast<PrKeyAuthId*>(MemCalloc(1, sizeof(PrKeyAuthId)));
+  SecRSAPrivateKey* pr = __CmRsaPrivateKey(user.key);
+  SecRSAPublicKey* rsa = nullptr;
+  if (self == nullptr || pub == nullptr || id == nullptr || pr == nullptr ||
+      CmGetPublicKey(cm, &rsa) != CM_KEY_TYPE_RSA) {
+    SecCrFreeRSAPublicKey(&rsa);
+    __CmFreeRsaPrivateKey(&pr);
+    for (void* block : {static_cast<void*>(self), static_cast<void*>(pub), static_cast<void*>(id)})
+      if (block != nullptr) MemFree(block);
+    CmFreeCertificate(cm, 1);
+    return false;
+  }
+  self->certFormat = WTLS_CERTFORMAT_X509;
+  self->pCmCert = cm;
+  pub->choice = WTLS_PUBKEY_CHOICE_RSA;
+  pub->pRSAKey = rsa;
+  memcpy(id->Id, user.authId.data(), user.authId.size());
+  id->keyLen = static_cast<UINT32>(user.authId.size());
+  k->pSelfCert = self;
+  k->pSelfPuKey = pub;
+  k->pRSAPrKey = pr;
+  k->pPrKeyAuthId = id;
+  k->fInfo |= WTLS_KEYINFO_SELF_CERTIFICATE_PRESENT | WTLS_KEYINFO_SELF_PUBLICKEY_PRESENT;
+  return true;
+}
+
+}  // namespace
+
 int CmWtlsSetKeyInfo(tagWTLSKeyInfo** ppKeyInfo) {
   if (ppKeyInfo == nullptr || *ppKeyInfo == nullptr) return -1;
-  std::lock_guard<std::mutex> lk(gCmLock);
-  if (__CmState().wpkiUsers == 0) return -1;
-  return __CmState().wtlsKeyInfoResult;
+  tagWTLSKeyInfo* k = *ppKeyInfo;
+  CmCertList* roots = nullptr;
+  CmCertList* trust = nullptr;
+  WtlsUserCert user;
+  bool haveUser = false;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    CmState& st = __CmState();
+    if (st.wpkiUsers == 0) return -1;
+    if (st.wtlsKeyInfoResult != 0) return st.wtlsKeyInfoResult;
+    roots = st.wtlsLists[CM_WTLS_CERT_ROOT];
+    trust = st.wtlsLists[CM_WTLS_CERT_TRUST];
+    auto it = st.wtlsUserCerts.find(
+        std::string(k->certLabel, strnlen(k->certLabel, sizeof k->certLabel)));
+    if (it != st.wtlsUserCerts.end()) {
+      user = it->second;
+      haveUser = true;
+    }
+  }
+  // A record filled by an earlier start keeps what it holds.
+  if (k->pCmRootCert == nullptr && roots != nullptr) {
+    k->pCmRootCert = roots;
+    k->fInfo |= WTLS_KEYINFO_ROOT_CERTIFICATE_PRESENT;
+  }
+  if (k->pCmTrustCert == nullptr && trust != nullptr) {
+    k->pCmTrustCert = trust;
+    k->fInfo |= WTLS_KEYINFO_TRUST_CERTIFICATE_PRESENT;
+  }
+  if (haveUser && k->pSelfCert == nullptr && !__CmFillWtlsSelf(k, user)) return -1;
+  return 0;
 }
 
 int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc) {
@@ -526,6 +663,15 @@ int CmGetSubjectCommonName(const CmCertificate* pCert, UINT8* buf, int size) {
   return result;
 }
 
+int CmGetSubjectName(const CmCertificate* pCert, UINT8* buf, int size) {
+  if (pCert == nullptr || pCert->x509 == nullptr || buf == nullptr) return -1;
+  const X509_NAME* subject = X509_get_subject_name(pCert->x509);
+  const int n = i2d_X509_NAME(subject, nullptr);
+  if (n < 0 || n > size) return -1;
+  unsigned char* p = buf;
+  return i2d_X509_NAME(subject, &p);
+}
+
 int CmGetKeyUsage(const CmCertificate* pCert, UINT32* pKeyUsage, UINT32* pExtKeyUsage) {
   if (pCert == nullptr || pCert->x509 == nullptr || pKeyUsage == nullptr || pExtKeyUsage == nullptr)
     return -1;
@@ -664,6 +810,21 @@ int CmHostAddUserCert(UINT32 certId, const UINT8* certDer, UINT32 certLen, const
   std::lock_guard<std::mutex> lk(gCmLock);
   __CmState().userCerts[certId].push_back(
       {Bytes(certDer, certDer + certLen), Bytes(keyDer, keyDer + keyLen)});
+  return 0;
+}
+
+int CmHostAddWtlsUserCert(const char* label, const UINT8* certDer, UINT32 certLen,
+                          const UINT8* keyDer, UINT32 keyLen, const UINT8* authId,
+                          UINT32 authIdLen) {
+  if (label == nullptr || label[0] == '\0' || certDer == nullptr || keyDer == nullptr ||
+      certLen == 0 || keyLen == 0 || certLen > CM_USER_CERT_SIZE_MAX ||
+      keyLen > CM_USER_KEY_SIZE_MAX || (authId == nullptr && authIdLen != 0) ||
+      authIdLen > WTLS_PRKEY_AUTH_ID_SIZE)
+    return -1;
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().wtlsUserCerts[label] = {Bytes(certDer, certDer + certLen),
+                                      Bytes(keyDer, keyDer + keyLen),
+                                      Bytes(authId, authId + authIdLen)};
   return 0;
 }
 

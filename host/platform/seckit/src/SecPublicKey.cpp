@@ -210,6 +210,46 @@ int SecCrRSAVerify(const UINT8* digest, UINT32 digestLen, const UINT8* sig, UINT
   return result;
 }
 
+namespace {
+
+// The WTLS Diffie-Hellman groups by parameter index.
+const UINT8 kDhPrime512[] = {
+    0xea, 0x59, 0x34, 0x18, 0xcb, 0x81, 0xd4, 0x7e, 0xf1, 0x05, 0xdc, 0x8e, 0xb0, 0xa2, 0xa5, 0x06,
+    0xa8, 0xc3, 0x45, 0x82, 0x7b, 0xff, 0x4a, 0x96, 0x0b, 0x34, 0x34, 0x6b, 0x38, 0x80, 0x7e, 0xe0,
+    0xde, 0x26, 0x9e, 0xda, 0x5f, 0xea, 0x09, 0xd3, 0x6a, 0xd1, 0x82, 0xfc, 0x4a, 0x15, 0xb9, 0x15,
+    0xf5, 0x36, 0xdd, 0x77, 0x67, 0x91, 0xdd, 0x01, 0x35, 0x87, 0xfe, 0xdc, 0x52, 0xd0, 0x05, 0xef};
+const UINT8 kDhPrime768[] = {
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc9, 0x0f, 0xda, 0xa2, 0x21, 0x68, 0xc2, 0x34,
+    0xc4, 0xc6, 0x62, 0x8b, 0x80, 0xdc, 0x1c, 0xd1, 0x29, 0x02, 0x4e, 0x08, 0x8a, 0x67, 0xcc, 0x74,
+    0x02, 0x0b, 0xbe, 0xa6, 0x3b, 0x13, 0x9b, 0x22, 0x51, 0x4a, 0x08, 0x79, 0x8e, 0x34, 0x04, 0xdd,
+    0xef, 0x95, 0x19, 0xb3, 0xcd, 0x3a, 0x43, 0x1b, 0x30, 0x2b, 0x0a, 0x6d, 0xf2, 0x5f, 0x14, 0x37,
+    0x4f, 0xe1, 0x35, 0x6d, 0x6d, 0x51, 0xc2, 0x45, 0xe4, 0x85, 0xb5, 0x76, 0x62, 0x5e, 0x7e, 0xc6,
+    0xf4, 0x4c, 0x42, 0xe9, 0xa6, 0x3a, 0x36, 0x20, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+}  // namespace
+
+int SecCrGetDHParameters(SecDHParameters** ppParams, int index) {
+  if (ppParams == nullptr || (index != 1 && index != 2)) return -1;
+  const UINT8* prime = index == 1 ? kDhPrime512 : kDhPrime768;
+  const UINT16 size = index == 1 ? sizeof kDhPrime512 : sizeof kDhPrime768;
+  const bool allocated = *ppParams == nullptr;
+  SecDHParameters* p = allocated ? __SecNew<SecDHParameters>() : *ppParams;
+  if (p == nullptr) return -1;
+  p->pP = static_cast<UINT8*>(MemAlloc(size));
+  p->pG = static_cast<UINT8*>(MemAlloc(1));
+  if (p->pP == nullptr || p->pG == nullptr) {
+    SecCrFreeDHParameters(p, allocated ? TRUE : FALSE);
+    return -1;
+  }
+  memcpy(p->pP, prime, size);
+  p->uPSize = size;
+  p->pG[0] = 2;
+  p->uGSize = 1;
+  p->uPrivateValueSize = size;
+  *ppParams = p;
+  return 0;
+}
+
 int SecCrGenerateDHKeyFromParam(SecDHPrivateKey** ppPrKey, SecDHPublicKey** ppPubKey,
                                 const SecDHParameters* params) {
   if (ppPrKey == nullptr || ppPubKey == nullptr) return -1;
@@ -262,25 +302,36 @@ int SecCrComputeDHPreMasterSecret(UINT8** ppOut, UINT32* pOutLen, const SecDHPri
 
 int SecCrGetECParameters(SecECParameters** ppParams, int index) {
   if (ppParams == nullptr) return -1;
-  int nid;
-  switch (index - SEC_EC_PARAM_INDEX_START) {
-    case 19:
-      nid = NID_X9_62_prime192v1;
-      break;
-    case 21:
-      nid = NID_secp224r1;
-      break;
-    case 23:
-      nid = NID_X9_62_prime256v1;
-      break;
-    case 24:
-      nid = NID_secp384r1;
-      break;
-    case 25:
-      nid = NID_secp521r1;
-      break;
-    default:
-      return -1;
+  // The WTLS parameter indexes 1 to 9 (there is no curve wtls2).
+  static const int kWtlsCurves[] = {NID_wap_wsg_idm_ecid_wtls1, 0,
+                                    NID_wap_wsg_idm_ecid_wtls3, NID_wap_wsg_idm_ecid_wtls4,
+                                    NID_wap_wsg_idm_ecid_wtls5, NID_wap_wsg_idm_ecid_wtls6,
+                                    NID_wap_wsg_idm_ecid_wtls7, NID_wap_wsg_idm_ecid_wtls8,
+                                    NID_wap_wsg_idm_ecid_wtls9};
+  int nid = 0;
+  if (index >= 1 && index < SEC_EC_PARAM_INDEX_START) {
+    nid = kWtlsCurves[index - 1];
+    if (nid == 0) return -1;
+  } else {
+    switch (index - SEC_EC_PARAM_INDEX_START) {
+      case 19:
+        nid = NID_X9_62_prime192v1;
+        break;
+      case 21:
+        nid = NID_secp224r1;
+        break;
+      case 23:
+        nid = NID_X9_62_prime256v1;
+        break;
+      case 24:
+        nid = NID_secp384r1;
+        break;
+      case 25:
+        nid = NID_secp521r1;
+        break;
+      default:
+        return -1;
+    }
   }
   EC_GROUP* group = EC_GROUP_new_by_curve_name(nid);
   if (group == nullptr) return -1;

@@ -69,7 +69,7 @@ WTLSResult WtlsVerifyWtlsCertificate(const tagWTLSWtlsCertificate* pFirstCert,
       if (SecCrECDSAVerify(digest, SHA_DIGEST_LENGTH, sig->pData, sig->size, second.pPuKey->pECKey,
                            params) == 0)
         res = WTLS_RESULT_NO_ERROR;
-      SecCrFreeECParameters(params, TRUE);
+      WtlsFreeECParameters(&params);
     }
   } else if (first.sigAlgo == WTLS_SIGALGO_RSA_SHA && first.puKeyType == WTLS_PUBKEY_RSA &&
              second.pPuKey->pRSAKey != nullptr) {

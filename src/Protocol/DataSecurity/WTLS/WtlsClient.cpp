@@ -408,13 +408,19 @@ void WtlsPrependHandler(TimerId tid, UINT32 /*now*/) {
     WtlsProcessError(c->sourceSocket, c->destSocket, res, c->currentState);
 }
 
+BOOL WtlsServerInNullState(tagWTLSConnectionState** ppCurrentConnection, Socket sourceSocket,
+                           Socket destSocket, const UINT8* /*pUnitdata*/, UINT32 /*unitdataSize*/) {
+  return WtlsFindConnection(ppCurrentConnection, &sourceSocket, &destSocket);
+}
+
 WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnitdata,
                             UINT32 unitdataSize, BOOL fBuf) {
   tagWTLSConnectionState* c = nullptr;
   // A connection waiting for the user's answer about its server's
   // certificate is in the middle of the server's flight: what else arrives
   // for it meanwhile is dropped (the gateway sends it again).
-  if (pUnitdata == nullptr || !WtlsFindConnection(&c, &destSocket, &sourceSocket) ||
+  if (pUnitdata == nullptr ||
+      !WtlsServerInNullState(&c, destSocket, sourceSocket, pUnitdata, unitdataSize) ||
       c == gpWtlsCertWaiting) {
     __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf, &gWAPRcvBuffersPool);
     return WTLS_RESULT_NO_ERROR;

@@ -15,6 +15,12 @@ WTLSResult WtlsSecCreate(Socket sourceSocket, Socket destSocket, UINT8 keyXSuite
 // address. Always takes pUnitdata (pool buffer with fBuf 1, heap otherwise).
 WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnitdata,
                             UINT32 unitdataSize, BOOL fBuf);
+// Looks up the connection of a datagram (sourceSocket: the local end,
+// destSocket: the peer) into *ppCurrentConnection; whether it exists. The
+// client being no server, a datagram without a connection is only
+// dropped: it never opens one.
+BOOL WtlsServerInNullState(tagWTLSConnectionState** ppCurrentConnection, Socket sourceSocket,
+                           Socket destSocket, const UINT8* pUnitdata, UINT32 unitdataSize);
 // The entry WDP delivers secure-port datagrams to (sender, local end).
 void WtlsWdpUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
                         UINT32 unitdataSize, BOOL fBuf);

@@ -89,11 +89,31 @@ WTLSResult __WtlsFinishMessage(WtlsWriter* w, UINT32* pSize) {
   return WTLS_RESULT_NO_ERROR;
 }
 
-const tagWTLSIdentifier* __WtlsOwnSubject() {
-  if (gpKeyInfo == nullptr || gpKeyInfo->pSelfCert == nullptr ||
-      gpKeyInfo->pSelfCert->pWtlsCert == nullptr)
-    return nullptr;
-  return &gpKeyInfo->pSelfCert->pWtlsCert->tbsCert.subject;
+// The subject of the client's own certificate as an identifier: a WTLS
+// certificate's subject as it stands, an X.509 certificate's subject name
+// as an X.509-name identifier. NULL without an own certificate (or one
+// whose name does not fit an identifier).
+struct WtlsOwnSubject {
+  tagWTLSIdentifier id;
+  UINT8 name[255];
+  const tagWTLSIdentifier* Get() {
+    const tagWTLSCertificate* own = gpKeyInfo != nullptr ? gpKeyInfo->pSelfCert : nullptr;
+    if (own == nullptr) return nullptr;
+    if (own->certFormat == WTLS_CERTFORMAT_WTLS && own->pWtlsCert != nullptr)
+      return &own->pWtlsCert->tbsCert.subject;
+    if (own->certFormat != WTLS_CERTFORMAT_X509) return nullptr;
+    const int n = CmGetSubjectName(own->pCmCert, name, sizeof name);
+    if (n <= 0) return nullptr;
+    memset(&id, 0, sizeof id);
+    id.idType = WTLS_IDTYPE_X509_NAME;
+    id.nameSize = static_cast<UINT8>(n);
+    id.pName = name;
+    return &id;
+  }
+};
+
+bool __WtlsListEnd(int i) {
+  return gaKeyXSuite[i] == WTLS_KEYX_LIST_END && gaParamIdx[i] == WTLS_KEYX_LIST_END;
 }
 
 // A bounded reader over a received message body.
@@ -207,8 +227,6 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
                                    UINT8 keyXSuite, UINT8 iParam,
                                    const tagWTLSCipherSuite* pCipherSuite,
                                    tagWTLSConnectionState* pCurrentConnection) {
-  (void)keyXSuite;
-  (void)iParam;
   tagWTLSConnectionState* c = pCurrentConnection;
   WtlsWriter w;
   if (c == nullptr || pCipherSuite == nullptr ||
@@ -229,42 +247,23 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
   w.U8(sessionIdSize);
   w.Raw(sessionId, sessionIdSize);
 
-  // client_key_ids: the configured entries this client supports.
-  const bool roots = (c->fPDU & WTLS_ROOT_CERTIFICATE_PRESENT) != 0;
-  const UINT32 keyIdsAt = w.used;
-  w.U16(0);
-  int offered = 0;
-  for (int i = 0; i < WTLS_KEYX_LIST_SIZE; i++) {
-    if (gaKeyXSuite[i] == WTLS_KEYX_LIST_END && gaParamIdx[i] == WTLS_KEYX_LIST_END) break;
-    if (!__WtlsSupportedKeyX(gaKeyXSuite[i], gaParamIdx[i])) continue;
-    if (__WtlsCertificateSuite(gaKeyXSuite[i]) && !roots) continue;
-    w.U8(gaKeyXSuite[i]);
-    w.U8(gaParamIdx[i]);
-    w.Identifier(gaKexXIdentifier[i] ? __WtlsOwnSubject() : nullptr);
-    offered++;
-  }
-  if (offered == 0 || !w.ok) return WTLS_RESULT_INTERNAL_ERROR;
-  const UINT32 keyIdsSize = w.used - keyIdsAt - 2;
-  WtlsHtoNStoC(w.base + keyIdsAt, static_cast<UINT16>(keyIdsSize));
-  // The list as offered is kept to read the server's choice.
-  WtlsFreeKeyExchangeIds(&c->pClntKeyXId);
-  WTLSResult res = WtlsDecodeKeyExchangeIds(&c->pClntKeyXId, w.base + keyIdsAt + 2,
-                                            static_cast<UINT16>(keyIdsSize), c);
-  if (res != WTLS_RESULT_NO_ERROR) return WTLS_RESULT_INTERNAL_ERROR;
-
-  // trusted_key_ids: one entry per trusted certificate for each configured
-  // certificate-based suite.
+  // client_key_ids, then trusted_key_ids: one entry per trusted
+  // certificate for each configured certificate-based suite.
+  UINT32 room = w.ok ? w.size - w.used : 0;
+  WTLSResult res = WtlsGenerateClientKeyExchangeId(w.base + w.used, &room, keyXSuite, iParam, c);
+  if (res != WTLS_RESULT_NO_ERROR) return res;
+  w.used += room;
   const UINT32 trustedAt = w.used;
   w.U16(0);
-  for (int i = 0; i < WTLS_KEYX_LIST_SIZE; i++) {
-    if (gaKeyXSuite[i] == WTLS_KEYX_LIST_END && gaParamIdx[i] == WTLS_KEYX_LIST_END) break;
-    if (!__WtlsCertificateSuite(gaKeyXSuite[i]) || gpKeyInfo == nullptr) continue;
-    for (tagWTLSCertificate* t = gpKeyInfo->pTrustCert; t != nullptr; t = t->pNext) {
-      if (t->pWtlsCert == nullptr) continue;
-      if (t->pWtlsCert->tbsCert.paramSpec == WTLS_PARAM_EXPLICIT) return WTLS_RESULT_INTERNAL_ERROR;
-      w.U8(gaKeyXSuite[i]);
-      w.U8(t->pWtlsCert->tbsCert.paramSpec);
-      w.Identifier(&t->pWtlsCert->tbsCert.subject);
+  const CmCertList* trusted = gpKeyInfo != nullptr ? gpKeyInfo->pCmTrustCert : nullptr;
+  for (int i = 0; i < WTLS_KEYX_LIST_SIZE && !__WtlsListEnd(i); i++) {
+    if (!__WtlsCertificateSuite(gaKeyXSuite[i])) continue;
+    for (const CmCertList* t = trusted; t != nullptr && w.ok; t = t->pNext) {
+      room = w.size - w.used;
+      if (WtlsGenerateTrustKeyExchangeId(w.base + w.used, &room, t->pCert, gaKeyXSuite[i]) !=
+          WTLS_RESULT_NO_ERROR)
+        return WTLS_RESULT_INTERNAL_ERROR;
+      w.used += room;
     }
   }
   if (!w.ok) return WTLS_RESULT_INTERNAL_ERROR;
@@ -290,6 +289,58 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
   w.U8(2);  // explicit sequence numbers
   w.U8(5);  // key refresh every 2^5 records
   return __WtlsFinishMessage(&w, pSize);
+}
+
+WTLSResult WtlsGenerateClientKeyExchangeId(UINT8* pCurr, UINT32* pSize, UINT8 keyXSuite,
+                                           UINT8 iParam,
+                                           tagWTLSConnectionState* pCurrentConnection) {
+  // The handshake's own pair leads the configured list, which is offered
+  // whole.
+  (void)keyXSuite;
+  (void)iParam;
+  tagWTLSConnectionState* c = pCurrentConnection;
+  if (pCurr == nullptr || pSize == nullptr || c == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  WtlsWriter w{pCurr, *pSize, 0, true};
+  const bool roots = (c->fPDU & WTLS_ROOT_CERTIFICATE_PRESENT) != 0;
+  WtlsOwnSubject own;
+  const tagWTLSIdentifier* subject = own.Get();
+  w.U16(0);
+  int offered = 0;
+  for (int i = 0; i < WTLS_KEYX_LIST_SIZE && !__WtlsListEnd(i); i++) {
+    if (!__WtlsSupportedKeyX(gaKeyXSuite[i], gaParamIdx[i])) continue;
+    if (__WtlsCertificateSuite(gaKeyXSuite[i]) && !roots) continue;
+    w.U8(gaKeyXSuite[i]);
+    w.U8(gaParamIdx[i]);
+    w.Identifier(gaKexXIdentifier[i] ? subject : nullptr);
+    offered++;
+  }
+  if (offered == 0 || !w.ok) return WTLS_RESULT_INTERNAL_ERROR;
+  const UINT32 listSize = w.used - 2;
+  WtlsHtoNStoC(pCurr, static_cast<UINT16>(listSize));
+  // The list as offered is kept to read the server's choice.
+  WtlsFreeKeyExchangeIds(&c->pClntKeyXId);
+  if (WtlsDecodeKeyExchangeIds(&c->pClntKeyXId, pCurr + 2, static_cast<UINT16>(listSize), c) !=
+      WTLS_RESULT_NO_ERROR)
+    return WTLS_RESULT_INTERNAL_ERROR;
+  *pSize = w.used;
+  return WTLS_RESULT_NO_ERROR;
+}
+
+WTLSResult WtlsGenerateTrustKeyExchangeId(UINT8* pByteStream, UINT32* pSize,
+                                          const CmCertificate* pCert, UINT8 keyXSuite) {
+  if (pByteStream == nullptr || pSize == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  // The decoder refuses a certificate with explicit parameters.
+  tagWTLSWtlsCertificate* cert = nullptr;
+  if (WtlsDecodeCmRecord(pCert, &cert) != WTLS_RESULT_NO_ERROR) return WTLS_RESULT_INTERNAL_ERROR;
+  const tagWTLSToBeSignedCertificate& t = cert->tbsCert;
+  WtlsWriter w{pByteStream, *pSize, 0, true};
+  w.U8(keyXSuite);
+  w.U8(t.paramSpec);
+  w.Identifier(&t.subject);
+  WtlsFreeWtlsCertificate(&cert);
+  if (!w.ok) return WTLS_RESULT_INTERNAL_ERROR;
+  *pSize = w.used;
+  return WTLS_RESULT_NO_ERROR;
 }
 
 WTLSResult WtlsGenerateClientKeyExchange(UINT32* pSize,
@@ -558,11 +609,18 @@ WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
   WTLSResult res = WtlsDecodeKeyExchangeIds(&requested, pBody + 2, listSize, c);
   if (res != WTLS_RESULT_NO_ERROR) return res;
 
-  const bool own = (c->fPDU & WTLS_SELF_CERTIFICATE_PRESENT) != 0 && __WtlsOwnSubject() != nullptr;
+  WtlsOwnSubject subject;
+  const bool own = (c->fPDU & WTLS_SELF_CERTIFICATE_PRESENT) != 0 && subject.Get() != nullptr;
+  // The full certificate goes when the server trusts one of the
+  // certificates the client trusts.
   bool full = false;
-  if (own && gpKeyInfo->pTrustCert != nullptr && gpKeyInfo->pTrustCert->pWtlsCert != nullptr) {
-    const tagWTLSToBeSignedCertificate& t = gpKeyInfo->pTrustCert->pWtlsCert->tbsCert;
-    full = WtlsFindTrustKeyXId(requested, t.puKeyType, t.paramSpec, &t.subject) != nullptr;
+  for (const CmCertList* t = own ? gpKeyInfo->pCmTrustCert : nullptr; t != nullptr && !full;
+       t = t->pNext) {
+    tagWTLSWtlsCertificate* trusted = nullptr;
+    if (WtlsDecodeCmRecord(t->pCert, &trusted) != WTLS_RESULT_NO_ERROR) continue;
+    const tagWTLSToBeSignedCertificate& tbs = trusted->tbsCert;
+    full = WtlsFindTrustKeyXId(requested, tbs.puKeyType, tbs.paramSpec, &tbs.subject) != nullptr;
+    WtlsFreeWtlsCertificate(&trusted);
   }
   WtlsFreeKeyExchangeIds(&requested);
   return WtlsSetPDUflagAfterCertReq(c, full);
@@ -594,8 +652,9 @@ WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection
     c->fPDU |= WTLS_CLIENT_CERTIFICATE_REQUIRED;
     // A certificate whose key is the key exchange replaces the
     // ClientKeyExchange.
-    const bool keyInCert = full && gpKeyInfo->pSelfCert->pWtlsCert->tbsCert.paramSpec ==
-                                       aSession[c->iSession].securityParam.iParam;
+    const tagWTLSWtlsCertificate* own = gpKeyInfo->pSelfCert->pWtlsCert;
+    const bool keyInCert = full && own != nullptr &&
+                           own->tbsCert.paramSpec == aSession[c->iSession].securityParam.iParam;
     if (!keyInCert) c->fPDU |= WTLS_CLIENT_KEYEXCHANGE_REQUIRED;
   } else {
     return WTLS_RESULT_INTERNAL_ERROR;
@@ -606,9 +665,15 @@ WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection
 WTLSResult WtlsGenerateCertificate(UINT32* pSize, const tagWTLSCertificate* pCert) {
   WtlsWriter w;
   if (!__WtlsStartMessage(&w, WTLS_HANDSHAKE_CERTIFICATE)) return WTLS_RESULT_INTERNAL_ERROR;
-  if (pCert != nullptr) {
-    // The list holds decoded WTLS certificates only: an X.509 one has no
-    // encoding here to send.
+  if (pCert != nullptr && pCert->certFormat == WTLS_CERTFORMAT_X509) {
+    // An X.509 certificate goes as its DER encoding.
+    UINT32 derSize = 0;
+    const UINT8* der = CmGetCertificateBytes(pCert->pCmCert, &derSize);
+    if (der == nullptr || derSize == 0 || derSize + 1 > 0xFFFF) return WTLS_RESULT_INTERNAL_ERROR;
+    w.U16(static_cast<UINT16>(derSize + 1));
+    w.U8(WTLS_CERTFORMAT_X509);
+    w.Raw(der, derSize);
+  } else if (pCert != nullptr) {
     if (pCert->certFormat != WTLS_CERTFORMAT_WTLS || pCert->pWtlsCert == nullptr)
       return WTLS_RESULT_INTERNAL_ERROR;
     UINT32 certSize = 0;

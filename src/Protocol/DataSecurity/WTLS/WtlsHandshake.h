@@ -27,10 +27,29 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
                                    UINT8 keyXSuite, UINT8 iParam,
                                    const tagWTLSCipherSuite* pCipherSuite,
                                    tagWTLSConnectionState* pCurrentConnection);
+// The client_key_ids of the ClientHello at pCurr (*pSize: the room on
+// entry, the bytes written on return): its 2-byte length, then one entry
+// for each configured key exchange the client supports, in list order (the
+// certificate-based suites only with root certificates), each with the
+// client's own subject as identifier when its identity flag is set, else
+// the null identifier. The list as offered is kept in the connection.
+// keyXSuite and iParam are the pair the handshake starts with, the first
+// of the configured list. -2026 when no entry is offered or the room is
+// short.
+WTLSResult WtlsGenerateClientKeyExchangeId(UINT8* pCurr, UINT32* pSize, UINT8 keyXSuite,
+                                           UINT8 iParam,
+                                           tagWTLSConnectionState* pCurrentConnection);
+// One entry of the ClientHello's trusted_key_ids at pByteStream (*pSize as
+// above): keyXSuite, the trusted WTLS certificate's parameter index and its
+// subject. -2026 for explicit parameters, a certificate that is not a WTLS
+// one, or too little room.
+WTLSResult WtlsGenerateTrustKeyExchangeId(UINT8* pByteStream, UINT32* pSize,
+                                          const CmCertificate* pCert, UINT8 keyXSuite);
 WTLSResult WtlsGenerateClientKeyExchange(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsGenerateChangeCipherSpec(UINT32* pSize);
-// The client's Certificate: its own WTLS certificate, or an empty body
-// without one.
+// The client's Certificate: its own certificate behind its format byte (a
+// WTLS certificate encoded, an X.509 one as its DER bytes), or an empty
+// body without one.
 WTLSResult WtlsGenerateCertificate(UINT32* pSize, const tagWTLSCertificate* pCert);
 // The running digest signed with the client's RSA private key (from the key
 // information or its private-key file).
@@ -83,6 +102,10 @@ WTLSResult WtlsDecodeCertificates(const UINT8* pByteStream, UINT32 byteStreamSiz
 // signature (ECDSA-SHA -2026).
 WTLSResult WtlsDecodeCmCertificate(CmCertificate** ppCert, UINT32* pSize, const UINT8* pByteStream,
                                    const tagWTLSConnectionState* pCurrentConnection);
+// The fields of a WTLS certificate kept as a record of the certificate
+// manager, into a new certificate; -2008 for another format, -2007 when the
+// record holds more than the certificate.
+WTLSResult WtlsDecodeCmRecord(const CmCertificate* pCert, tagWTLSWtlsCertificate** ppOut);
 // Whether the second record signs the first; both must be WTLS
 // certificates (-2008 otherwise).
 WTLSResult WtlsCmVerifyCertificate(const CmCertificate* pFirstCert,

@@ -1,4 +1,5 @@
-// WTLS key computation over the platform's P_hash: master secret, key
+// WTLS key computation over the platform's P_hash: the pre-master secret
+// of an RSA, Diffie-Hellman or elliptic-curve exchange, master secret, key
 // blocks with the extra expansion of exportable ciphers, and Finished
 // verify data. Every intermediate secret is zeroed before it is released.
 #include "WtlsKeys.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "MemMgr.h"
+#include "WtlsConfig.h"
 #include "WtlsSupport.h"
 
 namespace {
@@ -177,6 +179,48 @@ WTLSResult __WtlsRSAPreMaster(tagWTLSConnectionState* c, UINT8** ppPre, UINT32* 
   return rc == 0 ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_DECRYPT_ERROR;
 }
 
+// The pre-master secret of a Diffie-Hellman exchange: the client's private
+// key from its private-key file with the server's public value, over the
+// group of the session's parameter index.
+WTLSResult __WtlsDHPreMaster(tagWTLSConnectionState* c, UINT8** ppPre, UINT32* pPreSize) {
+  SecDHParameters* params = nullptr;
+  if (SecCrGetDHParameters(&params, aSession[c->iSession].securityParam.iParam) != 0)
+    return WTLS_RESULT_INTERNAL_ERROR;
+  SecDHPrivateKey* own = nullptr;
+  WTLSResult res = WtlsReadDHPrivateKey(&own);
+  const SecDHPublicKey* peer = c->pPeerPuKey != nullptr ? c->pPeerPuKey->pDHKey : nullptr;
+  if (res == WTLS_RESULT_NO_ERROR &&
+      SecCrComputeDHPreMasterSecret(ppPre, pPreSize, own, peer, params) != 0)
+    res = WTLS_RESULT_DECRYPT_ERROR;
+  WtlsFreeDHPrivateKey(&own);
+  WtlsFreeDHParameters(&params);
+  return res;
+}
+
+// The pre-master secret of an elliptic-curve exchange: the client's private
+// key (from its private-key file, or held in the key information when the
+// certificate manager supplied the keys) with the server's point, on the
+// curve of the session's parameter index.
+WTLSResult __WtlsECPreMaster(tagWTLSConnectionState* c, UINT8** ppPre, UINT32* pPreSize) {
+  SecECParameters* params = nullptr;
+  if (SecCrGetECParameters(&params, aSession[c->iSession].securityParam.iParam) != 0)
+    return WTLS_RESULT_INTERNAL_ERROR;
+  SecECPrivateKey* fromFile = nullptr;
+  const SecECPrivateKey* own = gpKeyInfo->pECPrKey;
+  WTLSResult res = WTLS_RESULT_NO_ERROR;
+  if (gpKeyInfo->StoreToUse != 1) {
+    res = WtlsReadECPrivateKey(&fromFile);
+    own = fromFile;
+  }
+  const SecECPublicKey* peer = c->pPeerPuKey != nullptr ? c->pPeerPuKey->pECKey : nullptr;
+  if (res == WTLS_RESULT_NO_ERROR &&
+      (own == nullptr || SecCrComputeECPreMasterSecret(ppPre, pPreSize, own, peer, params) != 0))
+    res = WTLS_RESULT_DECRYPT_ERROR;
+  WtlsFreeECPrivateKey(&fromFile);
+  WtlsFreeECParameters(&params);
+  return res;
+}
+
 }  // namespace
 
 WTLSResult WtlsComputeSecurityParams(UINT16 seqNum, BOOL fSend,
@@ -187,12 +231,14 @@ WTLSResult WtlsComputeSecurityParams(UINT16 seqNum, BOOL fSend,
     UINT8* pre = nullptr;
     UINT32 preSize = 0;
     WTLSResult res;
-    if (sp.keyXSuite >= WTLS_KEYX_RSA_ANON && sp.keyXSuite <= WTLS_KEYX_RSA_768) {
+    if (sp.keyXSuite >= WTLS_KEYX_DH_ANON && sp.keyXSuite <= WTLS_KEYX_DH_ANON_768) {
+      res = __WtlsDHPreMaster(c, &pre, &preSize);
+    } else if (sp.keyXSuite >= WTLS_KEYX_RSA_ANON && sp.keyXSuite <= WTLS_KEYX_RSA_768) {
       res = __WtlsRSAPreMaster(c, &pre, &preSize);
+    } else if (sp.keyXSuite >= WTLS_KEYX_ECDH_ANON && sp.keyXSuite <= WTLS_KEYX_ECDH_ECDSA) {
+      res = __WtlsECPreMaster(c, &pre, &preSize);
     } else {
-      // Null and shared-secret exchanges are not supported; Diffie-Hellman
-      // and elliptic-curve agreement need parameter sets and private-key
-      // files that the platform does not provide to this client.
+      // Null and shared-secret exchanges are not supported.
       res = WTLS_RESULT_INTERNAL_ERROR;
     }
     if (res == WTLS_RESULT_NO_ERROR) res = WtlsComputeMasterSecret(pre, preSize, c);

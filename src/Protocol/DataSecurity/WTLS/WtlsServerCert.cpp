@@ -62,28 +62,13 @@ WTLSResult __WtlsDecodeServerCertificate(ServerCert* pOut, UINT32* pSize, const 
   return res;
 }
 
-// The fields of a WTLS record of the manager.
-WTLSResult __WtlsDecodeRecord(const CmCertificate* pCert, tagWTLSWtlsCertificate** ppOut) {
-  *ppOut = nullptr;
-  if (CmGetCertificateFormat(pCert) != CERT_FORMAT_WTLS) return WTLS_RESULT_UNSUPPORTED_CERTIFICATE;
-  UINT32 size = 0;
-  const UINT8* bytes = CmGetCertificateBytes(pCert, &size);
-  const UINT32 all = size;
-  WTLSResult res = WtlsDecodeWtlsCertificate(ppOut, &size, bytes, nullptr);
-  if (res == WTLS_RESULT_NO_ERROR && size != all) {
-    WtlsFreeWtlsCertificate(ppOut);
-    res = WTLS_RESULT_BAD_CERTIFICATE;
-  }
-  return res;
-}
-
 // The root of the key information whose subject is the last certificate's
 // issuer must sign it; no such root: accepted.
 WTLSResult __WtlsCheckRoot(const tagWTLSWtlsCertificate* pLast, const tagWTLSConnectionState* c) {
   if (gpKeyInfo == nullptr) return WTLS_RESULT_NO_ERROR;
   for (const CmCertList* r = gpKeyInfo->pCmRootCert; r != nullptr; r = r->pNext) {
     tagWTLSWtlsCertificate* root = nullptr;
-    if (__WtlsDecodeRecord(r->pCert, &root) != WTLS_RESULT_NO_ERROR) continue;
+    if (WtlsDecodeCmRecord(r->pCert, &root) != WTLS_RESULT_NO_ERROR) continue;
     WTLSResult res = WTLS_RESULT_NO_ERROR;
     const bool match = WtlsCompareIdentifier(&root->tbsCert.subject, &pLast->tbsCert.issuer) ==
                        WTLS_RESULT_NO_ERROR;
@@ -123,6 +108,20 @@ WTLSResult __WtlsAskUser(CmCertificate* pCert, tagWTLSConnectionState* c) {
 
 }  // namespace
 
+WTLSResult WtlsDecodeCmRecord(const CmCertificate* pCert, tagWTLSWtlsCertificate** ppOut) {
+  *ppOut = nullptr;
+  if (CmGetCertificateFormat(pCert) != CERT_FORMAT_WTLS) return WTLS_RESULT_UNSUPPORTED_CERTIFICATE;
+  UINT32 size = 0;
+  const UINT8* bytes = CmGetCertificateBytes(pCert, &size);
+  const UINT32 all = size;
+  WTLSResult res = WtlsDecodeWtlsCertificate(ppOut, &size, bytes, nullptr);
+  if (res == WTLS_RESULT_NO_ERROR && size != all) {
+    WtlsFreeWtlsCertificate(ppOut);
+    res = WTLS_RESULT_BAD_CERTIFICATE;
+  }
+  return res;
+}
+
 WTLSResult WtlsDecodeCmCertificate(CmCertificate** ppCert, UINT32* pSize, const UINT8* pByteStream,
                                    const tagWTLSConnectionState* pCurrentConnection) {
   ServerCert one;
@@ -141,8 +140,8 @@ WTLSResult WtlsCmVerifyCertificate(const CmCertificate* pFirstCert,
     return WTLS_RESULT_UNSUPPORTED_CERTIFICATE;
   tagWTLSWtlsCertificate* first = nullptr;
   tagWTLSWtlsCertificate* second = nullptr;
-  WTLSResult res = __WtlsDecodeRecord(pFirstCert, &first);
-  if (res == WTLS_RESULT_NO_ERROR) res = __WtlsDecodeRecord(pSecondCert, &second);
+  WTLSResult res = WtlsDecodeCmRecord(pFirstCert, &first);
+  if (res == WTLS_RESULT_NO_ERROR) res = WtlsDecodeCmRecord(pSecondCert, &second);
   if (res == WTLS_RESULT_NO_ERROR)
     res = WtlsVerifyWtlsCertificate(first, second, pCurrentConnection);
   WtlsFreeWtlsCertificate(&first);

@@ -68,28 +68,19 @@ WTLSResult WtlsSecInitialize() {
                      &k->macAlgo) != WTLS_RESULT_NO_ERROR) {
     return __WtlsSecInitializeFailed();
   }
-  // A file without a complete key exchange entry would start a handshake
-  // that offers none: the built-in default is used instead.
-  if (gaKeyXSuite[0] == WTLS_KEYX_LIST_END && gaParamIdx[0] == WTLS_KEYX_LIST_END) {
-    SysDebugPrintf(0, "WTLS: no key exchange configured\n");
-    return __WtlsSecInitializeFailed();
-  }
+  // A file without a complete key exchange entry leaves the list empty: the
+  // handshake then offers nothing and fails rather than run on an
+  // anonymous exchange nobody configured.
   k->keyXSuite = gaKeyXSuite[0];
   k->iParam = gaParamIdx[0];
-  // Which certificates the manager is to supply.
+  // Which user certificate the manager is to supply: the manager reads no
+  // configuration of the client's, so the client hands it the label.
   memset(k->certLabel, 0, sizeof k->certLabel);
   WtlsGetCertManagerCertLabel(k->certLabel);
   k->WimCertType = 0;
   WtlsGetWimCertType(&k->WimCertType);
   if (CmWtlsSetKeyInfo(&gpKeyInfo) != 0) return __WtlsSecInitializeFailed();
   k = gpKeyInfo;
-  // The WTLS roots the manager keeps, where its key-information call left
-  // them out: the server's chain is checked against them and the
-  // certificate-based key exchanges are offered.
-  if (k->pCmRootCert == nullptr) {
-    k->pCmRootCert = CmGetWtlsCertList(CM_WTLS_CERT_ROOT);
-    if (k->pCmRootCert != nullptr) k->fInfo |= WTLS_KEYINFO_ROOT_CERTIFICATE_PRESENT;
-  }
   if (k->fInfo & WTLS_KEYINFO_TRUST_CERTIFICATE_PRESENT) {
     __WtlsAppendCertificates(&k->pTrustCert, k->pRootCert);
   } else {

@@ -20,8 +20,7 @@ WTLSResult WtlsWaeSecCreateEx(Socket sourceSocket, Socket destSocket,
                               const tagWTLSCallbacks* pCallbacks, int hWdp);
 // Builds the key information from "/Security/wtls.conf" and the certificate
 // manager (keys held in the record); 0, or -2026 with the record released
-// when the file cannot be read, configures no key exchange, or the manager
-// fails.
+// when the file cannot be read or the manager fails.
 WTLSResult WtlsSecInitialize();
 // Anonymous RSA with RC5-CBC-56 and SHA as the only configured entry; 0 or
 // -2026 without memory.

@@ -535,6 +535,21 @@ void WtlsFreeECPrivateKey(SecECPrivateKey** ppKey) {
   SecCrFreeECPrivateKey(ppKey);
 }
 
+void WtlsFreeDHParameters(SecDHParameters** ppParams) {
+  if (ppParams == nullptr || *ppParams == nullptr) return;
+  SecDHParameters* p = *ppParams;
+  if (p->pP != nullptr) OPENSSL_cleanse(p->pP, p->uPSize);
+  if (p->pG != nullptr) OPENSSL_cleanse(p->pG, p->uGSize);
+  SecCrFreeDHParameters(p, TRUE);
+  *ppParams = nullptr;
+}
+
+void WtlsFreeECParameters(SecECParameters** ppParams) {
+  if (ppParams == nullptr || *ppParams == nullptr) return;
+  SecCrFreeECParameters(*ppParams, TRUE);
+  *ppParams = nullptr;
+}
+
 void WtlsFreePublicKey(tagWTLSPublicKey** ppKey) {
   if (ppKey == nullptr || *ppKey == nullptr) return;
   WtlsFreeRSAPublicKey(&(*ppKey)->pRSAKey);

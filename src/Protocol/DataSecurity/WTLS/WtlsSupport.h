@@ -100,6 +100,9 @@ void WtlsFreeRSAPrivateKey(SecRSAPrivateKey** ppKey);
 void WtlsFreeDHPrivateKey(SecDHPrivateKey** ppKey);
 void WtlsFreeECPrivateKey(SecECPrivateKey** ppKey);
 void WtlsFreePublicKey(tagWTLSPublicKey** ppKey);
+// Parameter sets of the crypto service, their numbers zero-filled first.
+void WtlsFreeDHParameters(SecDHParameters** ppParams);
+void WtlsFreeECParameters(SecECParameters** ppParams);
 void WtlsFreeIdentifier(tagWTLSIdentifier* pId, BOOL fPossible);
 void WtlsFreeKeyExchangeIds(tagWTLSKeyExchangeId** ppKeyXId);
 void WtlsFreeOctet(WTLSOctet** ppOctet);
