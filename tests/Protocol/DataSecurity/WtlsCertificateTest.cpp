@@ -146,6 +146,76 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   WtlsFreeWtlsCertificate(&oldCa);
 }
 
+// An elliptic-curve certificate: the point of key as key type keyType on
+// the curve of parameter index param, signed with ECDSA over the SHA-1 of
+// the signed part by signer (anonymous without one).
+WtBytes WxEcCertificate(const char* issuer, const char* subject, UINT8 keyType, UINT8 param,
+                        EVP_PKEY* key, EVP_PKEY* signer) {
+  size_t n = 0;
+  EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, nullptr, 0, &n);
+  WtBytes point(n);
+  EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point.data(), n, &n);
+  const WtBytes tbs = WtCat({{1, signer != nullptr ? WTLS_SIGALGO_ECDSA_SHA : WTLS_SIGALGO_ANON},
+                             WxText(issuer),
+                             {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+                             WxText(subject),
+                             {keyType, param, static_cast<UINT8>(point.size())},
+                             point});
+  if (signer == nullptr) return tbs;
+  UINT8 digest[20];
+  unsigned int dlen = 0;
+  EVP_Digest(tbs.data(), tbs.size(), digest, &dlen, EVP_sha1(), nullptr);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(signer, nullptr);
+  EVP_PKEY_sign_init(ctx);
+  size_t sigLen = 0;
+  EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
+  WtBytes sig(sigLen);
+  EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
+  EVP_PKEY_CTX_free(ctx);
+  sig.resize(sigLen);
+  return WtCat({tbs, WtNumber2(sig)});
+}
+
+// ECDSA-SHA signatures over certificates with EC keys, checked on the WTLS
+// curve of the signer's parameter index: a good one verifies, a changed
+// one, a signer on an index that may not sign and another signer's key
+// are refused.
+TEST_F(WtlsCertificateTest, EcdsaSignaturesAreCheckedOnTheSignersWtlsCurve) {
+  TmSetTime(1700000000);
+  EVP_PKEY* caKey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "wap-wsg-idm-ecid-wtls7");
+  EVP_PKEY* otherKey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "wap-wsg-idm-ecid-wtls7");
+  EVP_PKEY* gwKey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "wap-wsg-idm-ecid-wtls7");
+  ASSERT_NE(caKey, nullptr);
+  tagWTLSWtlsCertificate* ca =
+      Decode(WxEcCertificate("ca", "ca", WTLS_PUBKEY_ECDSA, 7, caKey, nullptr));
+  tagWTLSWtlsCertificate* wrongIndex =
+      Decode(WxEcCertificate("ca", "ca", WTLS_PUBKEY_ECDSA, 6, caKey, nullptr));
+  tagWTLSWtlsCertificate* other =
+      Decode(WxEcCertificate("ca", "ca", WTLS_PUBKEY_ECDSA, 7, otherKey, nullptr));
+  const WtBytes good = WxEcCertificate("ca", "gw", WTLS_PUBKEY_ECDH, 7, gwKey, caKey);
+  WtBytes changed = good;
+  changed[30] ^= 0x01;  // a byte of the point
+  struct Case {
+    const char* what;
+    WtBytes cert;
+    const tagWTLSWtlsCertificate* signer;
+    WTLSResult expected;
+  } cases[] = {
+      {"signed by the CA", good, ca, WTLS_RESULT_NO_ERROR},
+      {"a changed key", changed, ca, WTLS_RESULT_BAD_CERTIFICATE},
+      {"a signer of index 6", good, wrongIndex, WTLS_RESULT_BAD_CERTIFICATE},
+      {"another signer's key", good, other, WTLS_RESULT_BAD_CERTIFICATE},
+  };
+  for (const Case& c : cases) {
+    tagWTLSWtlsCertificate* cert = Decode(c.cert);
+    ASSERT_NE(cert, nullptr) << c.what;
+    EXPECT_EQ(WtlsVerifyWtlsCertificate(cert, c.signer, nullptr), c.expected) << c.what;
+    WtlsFreeWtlsCertificate(&cert);
+  }
+  for (tagWTLSWtlsCertificate** pp : {&ca, &wrongIndex, &other}) WtlsFreeWtlsCertificate(pp);
+  for (EVP_PKEY* k : {caKey, otherKey, gwKey}) EVP_PKEY_free(k);
+}
+
 TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   TmSetTime(1700000000);
   WtBytes certBytes = Make("root", "me", serverKey_, caKey_);
@@ -239,6 +309,9 @@ TEST_F(WtlsCertificateTest, RsaClientKeyExchangeCarriesTheSecretEncryptedForTheS
   EVP_PKEY_CTX_free(ctx);
   EXPECT_EQ(WtOf(out, outLen), WtOf(conn.secret, WTLS_SECRET_SIZE));
   EXPECT_EQ(out[0], 1);
+  // The connection keeps the encrypted secret it sent.
+  ASSERT_NE(conn.pEncSecret, nullptr);
+  EXPECT_EQ(WtOf(conn.pEncSecret->pData, conn.pEncSecret->size), WtOf(m + 5, encLen));
   // A key store that derives the secrets itself sends an empty body.
   gpKeyInfo->StoreToUse = 2;
   ASSERT_EQ(WtlsGenerateClientKeyExchange(&size, &conn), WTLS_RESULT_NO_ERROR);
@@ -246,6 +319,7 @@ TEST_F(WtlsCertificateTest, RsaClientKeyExchangeCarriesTheSecretEncryptedForTheS
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_SHARED_SECRET;
   EXPECT_EQ(WtlsGenerateClientKeyExchange(&size, &conn), WTLS_RESULT_INTERNAL_ERROR);
   WtlsFreePublicKey(&conn.pPeerPuKey);
+  WtlsFreeOctet(&conn.pEncSecret);
   WtlsFreeKeyInfo(&gpKeyInfo);
   WtlsFreeSharedBuffers();
 }

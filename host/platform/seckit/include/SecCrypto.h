@@ -168,6 +168,10 @@ int SecCrRSASign(UINT8** ppSig, UINT32* pSigLen, const UINT8* digest, UINT32 dig
 int SecCrRSAVerify(const UINT8* digest, UINT32 digestLen, const UINT8* sig, UINT32 sigLen,
                    const SecRSAPublicKey* pubKey);
 
+// WTLS: the client's secret encrypted for the server's key (PKCS #1 v1.5)
+// into a new block *ppOut of *pOutLen bytes.
+int SecCrGenerateRSAEncSecret(UINT8** ppOut, UINT32* pOutLen, const UINT8* secret, UINT32 secretLen,
+                              const SecRSAPublicKey* pubKey);
 // WTLS: the pre-master secret of an RSA key exchange in the client, the
 // client's secret followed by the server's public key as encoded on the wire
 // (exponent and modulus, each with a 2-byte length).

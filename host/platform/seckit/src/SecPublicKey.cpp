@@ -155,6 +155,22 @@ int SecCrRSAPuEnc(UINT8* out, UINT32* pOutLen, const UINT8* in, UINT32 inLen,
   return result;
 }
 
+int SecCrGenerateRSAEncSecret(UINT8** ppOut, UINT32* pOutLen, const UINT8* secret, UINT32 secretLen,
+                              const SecRSAPublicKey* pubKey) {
+  if (ppOut == nullptr || pOutLen == nullptr || pubKey == nullptr || pubKey->uModulusSize == 0)
+    return -1;
+  UINT32 n = pubKey->uModulusSize;
+  UINT8* out = static_cast<UINT8*>(MemAlloc(n));
+  if (out == nullptr) return -1;
+  if (SecCrRSAPuEnc(out, &n, secret, secretLen, pubKey) != 0) {
+    MemFree(out);
+    return -1;
+  }
+  *ppOut = out;
+  *pOutLen = n;
+  return 0;
+}
+
 int SecCrRSASign(UINT8** ppSig, UINT32* pSigLen, const UINT8* digest, UINT32 digestLen,
                  const SecRSAPrivateKey* prKey) {
   if (ppSig == nullptr || pSigLen == nullptr || digest == nullptr) return -1;

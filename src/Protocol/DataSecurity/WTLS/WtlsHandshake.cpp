@@ -361,13 +361,18 @@ WTLSResult WtlsGenerateClientKeyExchange(UINT32* pSize,
       UINT8* tail = c->secret + 1;
       if (SecCrGenerateRandomNumber(&tail, WTLS_SECRET_SIZE - 1) != 0)
         return WTLS_RESULT_INTERNAL_ERROR;
-      UINT8* out = w.Room(2);
-      UINT32 room = w.ok ? w.size - w.used : 0;
-      if (out == nullptr || SecCrRSAPuEnc(w.base + w.used, &room, c->secret, WTLS_SECRET_SIZE,
-                                          c->pPeerPuKey->pRSAKey) != 0)
+      // The encrypted secret stays with the connection until it is released.
+      WtlsFreeOctet(&c->pEncSecret);
+      c->pEncSecret = static_cast<WTLSOctet*>(WtlsAllocateMemory(sizeof(WTLSOctet)));
+      UINT32 encSize = 0;
+      if (c->pEncSecret == nullptr ||
+          SecCrGenerateRSAEncSecret(&c->pEncSecret->pData, &encSize, c->secret, WTLS_SECRET_SIZE,
+                                    c->pPeerPuKey->pRSAKey) != 0 ||
+          encSize > 0xFFFF)
         return WTLS_RESULT_INTERNAL_ERROR;
-      WtlsHtoNStoC(out, static_cast<UINT16>(room));
-      w.used += room;
+      c->pEncSecret->size = static_cast<UINT16>(encSize);
+      w.U16(c->pEncSecret->size);
+      w.Raw(c->pEncSecret->pData, encSize);
     }
   } else if (suite >= WTLS_KEYX_DH_ANON && suite <= WTLS_KEYX_DH_ANON_768) {
     const tagWTLSPublicKey* own = gpKeyInfo->pSelfPuKey;
