@@ -394,6 +394,10 @@ TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) 
             WTLS_RESULT_DECODE_ERROR);
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {1}), WTLS_RESULT_INTERNAL_ERROR);
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {}), WTLS_RESULT_NO_ERROR);
+  // The two decoders alone: a HelloRequest's body is ignored.
+  const UINT8 one = 1;
+  EXPECT_EQ(WtlsDecodeServerHelloDone(&one, 1, &conn_), WTLS_RESULT_INTERNAL_ERROR);
+  EXPECT_EQ(WtlsDecodeHelloRequest(&one, 1, &conn_), WTLS_RESULT_NO_ERROR);
 }
 
 TEST_F(WtlsHandshakeTest, ErrorCodesMapToTheirAlerts) {

@@ -17,14 +17,6 @@ namespace {
 
 constexpr UINT32 kHandshakeHeaderSize = 3;
 
-WTLSResult __WtlsDecodeHelloRequest(const UINT8*, UINT16, tagWTLSConnectionState*) {
-  return WTLS_RESULT_NO_ERROR;
-}
-
-WTLSResult __WtlsDecodeServerHelloDone(const UINT8*, UINT16 bodySize, tagWTLSConnectionState*) {
-  return bodySize == 0 ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_INTERNAL_ERROR;
-}
-
 bool __WtlsCertificateSuite(UINT8 suite) {
   return (suite >= WTLS_KEYX_RSA && suite <= WTLS_KEYX_RSA_768) || suite == WTLS_KEYX_ECDH_ECDSA;
 }
@@ -183,7 +175,7 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
   WTLSResult res;
   switch (guessHandshakePDU) {
     case WTLS_HANDSHAKE_HELLO_REQUEST:
-      return __WtlsDecodeHelloRequest(pByteStream, bodySize, pCurrentConnection);
+      return WtlsDecodeHelloRequest(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
     case WTLS_HANDSHAKE_SERVER_HELLO:
       res = WtlsDecodeServerHello(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
       break;
@@ -200,7 +192,7 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
                                          pCurrentConnection);
       break;
     case WTLS_HANDSHAKE_SERVER_HELLO_DONE:
-      res = __WtlsDecodeServerHelloDone(pByteStream, bodySize, pCurrentConnection);
+      res = WtlsDecodeServerHelloDone(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
       break;
     case WTLS_HANDSHAKE_FINISHED:
       return WtlsDecodeFinished(pByteStream, bodySize, pCurrentConnection);
@@ -211,6 +203,14 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
   if (res == WTLS_RESULT_NO_ERROR)
     res = WtlsUpdateHandshakeDigest(pCurrentConnection, pByteStream, messageSize);
   return res;
+}
+
+WTLSResult WtlsDecodeHelloRequest(const UINT8*, UINT16, tagWTLSConnectionState*) {
+  return WTLS_RESULT_NO_ERROR;
+}
+
+WTLSResult WtlsDecodeServerHelloDone(const UINT8*, UINT16 bodySize, tagWTLSConnectionState*) {
+  return bodySize == 0 ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_INTERNAL_ERROR;
 }
 
 WTLSResult WtlsDecodeChangeCipherSpec(UINT8** ppChgCprSpc, const UINT8* pByteStream,

@@ -68,6 +68,12 @@ WTLSResult WtlsDecodeServerKeyExchange(const UINT8* pBody, UINT16 bodySize,
                                        tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
                                         tagWTLSConnectionState* pCurrentConnection);
+// Always accepted, its body ignored.
+WTLSResult WtlsDecodeHelloRequest(const UINT8* pBody, UINT16 bodySize,
+                                  tagWTLSConnectionState* pCurrentConnection);
+// The body must be empty (else -2026).
+WTLSResult WtlsDecodeServerHelloDone(const UINT8* pBody, UINT16 bodySize,
+                                     tagWTLSConnectionState* pCurrentConnection);
 // The flags of the messages that follow a full-handshake ServerHello, by the
 // chosen suite.
 WTLSResult WtlsSetPDUflagAfterServerHello(tagWTLSConnectionState* pCurrentConnection);
