@@ -48,9 +48,9 @@ TEST(SslConnection, SixRecordsAtMostEachWithItsBuffersAndDefaults) {
     const Socket peer = Peer(443);
     SSLConnectionState* c = nullptr;
     for (UINT16 e = 0; e < SSL_MAX_ENTITY; ++e) {
-      ASSERT_EQ(SslCreateNewConnectionState(&c, static_cast<HSocket>(e + 1), &peer, VER_TLSv1, e,
-                                            0),
-                SSL_ERROR_NO_ERROR);
+      ASSERT_EQ(
+          SslCreateNewConnectionState(&c, static_cast<HSocket>(e + 1), &peer, VER_TLSv1, e, 0),
+          SSL_ERROR_NO_ERROR);
       EXPECT_EQ(c->connectionState, SSL_STATE_INITIAL);
       EXPECT_EQ(c->flags, SSL_F_VERIFY_SRVR_CERT);
       EXPECT_EQ(c->waitTime, SSL_DEFAULT_WAIT_TIME);
@@ -60,8 +60,7 @@ TEST(SslConnection, SixRecordsAtMostEachWithItsBuffersAndDefaults) {
       EXPECT_TRUE(c->bActiveTimer);
     }
     EXPECT_EQ(gNumActiveConnections, SSL_MAX_ENTITY);
-    EXPECT_EQ(SslCreateNewConnectionState(&c, 7, &peer, VER_TLSv1, 0, 0),
-              SSL_ERROR_INTERNAL_ERROR);
+    EXPECT_EQ(SslCreateNewConnectionState(&c, 7, &peer, VER_TLSv1, 0, 0), SSL_ERROR_INTERNAL_ERROR);
     EXPECT_EQ(SslCreateNewConnectionState(&c, 7, &peer, 0x0302, 0, 0), SSL_ERROR_INTERNAL_ERROR);
     EXPECT_EQ(gNumActiveConnections, SSL_MAX_ENTITY);
     // A session of a new connection lives 720 seconds unless told otherwise.

@@ -175,7 +175,8 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
   WTLSResult res;
   switch (guessHandshakePDU) {
     case WTLS_HANDSHAKE_HELLO_REQUEST:
-      return WtlsDecodeHelloRequest(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
+      return WtlsDecodeHelloRequest(pByteStream + kHandshakeHeaderSize, bodySize,
+                                    pCurrentConnection);
     case WTLS_HANDSHAKE_SERVER_HELLO:
       res = WtlsDecodeServerHello(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
       break;
@@ -192,7 +193,8 @@ WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UI
                                          pCurrentConnection);
       break;
     case WTLS_HANDSHAKE_SERVER_HELLO_DONE:
-      res = WtlsDecodeServerHelloDone(pByteStream + kHandshakeHeaderSize, bodySize, pCurrentConnection);
+      res = WtlsDecodeServerHelloDone(pByteStream + kHandshakeHeaderSize, bodySize,
+                                      pCurrentConnection);
       break;
     case WTLS_HANDSHAKE_FINISHED:
       return WtlsDecodeFinished(pByteStream, bodySize, pCurrentConnection);
