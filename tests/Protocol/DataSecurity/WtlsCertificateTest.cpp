@@ -93,6 +93,21 @@ class WtlsCertificateTest : public SecTest {
     EXPECT_EQ(WtlsDecodeWtlsCertificate(&c, &size, in.get(), nullptr), WTLS_RESULT_NO_ERROR);
     return c;
   }
+  struct SignerCase {
+    const char* what;
+    WtBytes cert;
+    const tagWTLSWtlsCertificate* signer;
+    WTLSResult expected;
+  };
+  // Each certificate checked against its signer.
+  void ExpectVerdicts(const std::vector<SignerCase>& cases) {
+    for (const SignerCase& c : cases) {
+      tagWTLSWtlsCertificate* cert = Decode(c.cert);
+      ASSERT_NE(cert, nullptr) << c.what;
+      EXPECT_EQ(WtlsVerifyWtlsCertificate(cert, c.signer, nullptr), c.expected) << c.what;
+      WtlsFreeWtlsCertificate(&cert);
+    }
+  }
   static EVP_PKEY* caKey_;
   static EVP_PKEY* serverKey_;
 };
@@ -108,12 +123,7 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   WtBytes goodBytes = Make("root", "gw", serverKey_, caKey_);
   WtBytes badSigBytes = goodBytes;
   badSigBytes.back() ^= 0x01;
-  struct Case {
-    const char* what;
-    WtBytes cert;
-    tagWTLSWtlsCertificate* signer;
-    WTLSResult expected;
-  } cases[] = {
+  ExpectVerdicts({
       {"signed by the root", goodBytes, ca, WTLS_RESULT_NO_ERROR},
       {"changed signature", badSigBytes, ca, WTLS_RESULT_BAD_CERTIFICATE},
       {"signed by the server's own key", Make("root", "gw", serverKey_, serverKey_), ca,
@@ -122,13 +132,7 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
       {"expired", Make("root", "gw", serverKey_, caKey_, 1699999999), ca,
        WTLS_RESULT_CERTIFICATE_EXPIRED},
       {"another version", goodBytes, oldCa, WTLS_RESULT_BAD_CERTIFICATE},
-  };
-  for (const Case& c : cases) {
-    tagWTLSWtlsCertificate* cert = Decode(c.cert);
-    ASSERT_NE(cert, nullptr) << c.what;
-    EXPECT_EQ(WtlsVerifyWtlsCertificate(cert, c.signer, nullptr), c.expected) << c.what;
-    WtlsFreeWtlsCertificate(&cert);
-  }
+  });
 
   // An ECDH key must be signed by an ECDSA key; list entries must be WTLS
   // certificates.
@@ -195,23 +199,12 @@ TEST_F(WtlsCertificateTest, EcdsaSignaturesAreCheckedOnTheSignersWtlsCurve) {
   const WtBytes good = WxEcCertificate("ca", "gw", WTLS_PUBKEY_ECDH, 7, gwKey, caKey);
   WtBytes changed = good;
   changed[30] ^= 0x01;  // a byte of the point
-  struct Case {
-    const char* what;
-    WtBytes cert;
-    const tagWTLSWtlsCertificate* signer;
-    WTLSResult expected;
-  } cases[] = {
+  ExpectVerdicts({
       {"signed by the CA", good, ca, WTLS_RESULT_NO_ERROR},
       {"a changed key", changed, ca, WTLS_RESULT_BAD_CERTIFICATE},
       {"a signer of index 6", good, wrongIndex, WTLS_RESULT_BAD_CERTIFICATE},
       {"another signer's key", good, other, WTLS_RESULT_BAD_CERTIFICATE},
-  };
-  for (const Case& c : cases) {
-    tagWTLSWtlsCertificate* cert = Decode(c.cert);
-    ASSERT_NE(cert, nullptr) << c.what;
-    EXPECT_EQ(WtlsVerifyWtlsCertificate(cert, c.signer, nullptr), c.expected) << c.what;
-    WtlsFreeWtlsCertificate(&cert);
-  }
+  });
   for (tagWTLSWtlsCertificate** pp : {&ca, &wrongIndex, &other}) WtlsFreeWtlsCertificate(pp);
   for (EVP_PKEY* k : {caKey, otherKey, gwKey}) EVP_PKEY_free(k);
 }
