@@ -36,6 +36,25 @@ WtBytes WxText(const char* s) {
   return out;
 }
 
+// The signature of signer over the SHA-1 of tbs: raw PKCS #1 for an RSA
+// key, ECDSA (DER) for an EC key.
+WtBytes WxSign(EVP_PKEY* signer, const WtBytes& tbs) {
+  UINT8 digest[20];
+  unsigned int dlen = 0;
+  EVP_Digest(tbs.data(), tbs.size(), digest, &dlen, EVP_sha1(), nullptr);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(signer, nullptr);
+  EVP_PKEY_sign_init(ctx);
+  if (EVP_PKEY_get_base_id(signer) == EVP_PKEY_RSA)
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  size_t sigLen = 0;
+  EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
+  WtBytes sig(sigLen);
+  EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
+  EVP_PKEY_CTX_free(ctx);
+  sig.resize(sigLen);
+  return sig;
+}
+
 class WtlsCertificateTest : public SecTest {
  protected:
   static void SetUpTestSuite() {
@@ -69,22 +88,7 @@ class WtlsCertificateTest : public SecTest {
             n = WtNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
     tbs.insert(tbs.end(), e.begin(), e.end());
     tbs.insert(tbs.end(), n.begin(), n.end());
-    UINT8 digest[20];
-    unsigned int dlen = 0;
-    EVP_Digest(tbs.data(), tbs.size(), digest, &dlen, EVP_sha1(), nullptr);
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(signer, nullptr);
-    EVP_PKEY_sign_init(ctx);
-    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
-    size_t sigLen = 0;
-    EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
-    WtBytes sig(sigLen);
-    EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
-    EVP_PKEY_CTX_free(ctx);
-    sig.resize(sigLen);
-    WtBytes out = tbs;
-    WtBytes s2 = WtNumber2(sig);
-    out.insert(out.end(), s2.begin(), s2.end());
-    return out;
+    return WtCat({tbs, WtNumber2(WxSign(signer, tbs))});
   }
   tagWTLSWtlsCertificate* Decode(const WtBytes& b) {
     auto in = Exact(b);
@@ -166,18 +170,7 @@ WtBytes WxEcCertificate(const char* issuer, const char* subject, UINT8 keyType, 
                              {keyType, param, static_cast<UINT8>(point.size())},
                              point});
   if (signer == nullptr) return tbs;
-  UINT8 digest[20];
-  unsigned int dlen = 0;
-  EVP_Digest(tbs.data(), tbs.size(), digest, &dlen, EVP_sha1(), nullptr);
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(signer, nullptr);
-  EVP_PKEY_sign_init(ctx);
-  size_t sigLen = 0;
-  EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
-  WtBytes sig(sigLen);
-  EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
-  EVP_PKEY_CTX_free(ctx);
-  sig.resize(sigLen);
-  return WtCat({tbs, WtNumber2(sig)});
+  return WtCat({tbs, WtNumber2(WxSign(signer, tbs))});
 }
 
 // ECDSA-SHA signatures over certificates with EC keys, checked on the WTLS
