@@ -1,7 +1,9 @@
 // The certificate manager over libcrypto's X.509 decoder and chain
 // verifier, with its trust store, user certificates and accepted
-// thumbprints (each with the host it was accepted for) kept in memory, and
-// the names, key usages and key size a server certificate carries.
+// thumbprints (each with the host it was accepted for) kept in memory, the
+// names, key usages and key size a server certificate carries, and the
+// WTLS client's key information filled from its WTLS certificates and the
+// user certificate of the client's label.
 #include "SecCertMgr.h"
 
 #include <openssl/bio.h>
