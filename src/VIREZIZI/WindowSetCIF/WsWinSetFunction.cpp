@@ -92,6 +92,13 @@ BOOL WsSetVerticalMainWindow(HWIN hWin, WmScreen screen, BOOL bShow) {
   return CWsRotate::SetVerticalMainWindow(hWin, screen, bShow);
 }
 
+BOOL WsStartDragDropBitmap(HWIN hWin, WmBitmap* pbmBitmap, int posX, int posY) {
+  return CWsLibStartDragDropBitmap(hWin, pbmBitmap, posX, posY);
+}
+BOOL WsStartDragDropRectArea(HWIN hWin, const WmRect* prcList, int rcCnt, int posX, int posY) {
+  // The library hands the rectangles to the window core, which only reads them.
+  return CWsLibStartDragDropRectArea(hWin, const_cast<WmRect*>(prcList), rcCnt, posX, posY);
+}
 void WsStopDragDrop() { CWsLibStopDragDrop(); }
 void WsSetDragDropCursorPos(int, int) {}
 BOOL WsIsDragDropDragging() { return CWsLibIsDragDropDragging(); }

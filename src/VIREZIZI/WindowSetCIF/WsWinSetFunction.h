@@ -77,6 +77,10 @@ BOOL WsSetHorizontalMainWindow(HWIN hWin, WmScreen screen, BOOL bShow);
 BOOL WsSetVerticalMainWindow(HWIN hWin, WmScreen screen, BOOL bShow);
 
 // ---- Drag and drop ----
+// Start dragging a bitmap, or rectangles of a window, from a point; the
+// window core's answer (FALSE while another drag runs).
+BOOL WsStartDragDropBitmap(HWIN hWin, WmBitmap* pbmBitmap, int posX, int posY);
+BOOL WsStartDragDropRectArea(HWIN hWin, const WmRect* prcList, int rcCnt, int posX, int posY);
 void WsStopDragDrop();
 void WsSetDragDropCursorPos(int x, int y);  // does nothing
 BOOL WsIsDragDropDragging();
