@@ -2,10 +2,12 @@
 // filling, the reference count, the NV start-up rule and the dispatch entry.
 //
 // Relies on the widget library (start, stop, profile), the NV manager, the
-// phone status and the system base's class registry.
+// phone status, the screen manager's backlight and the system base's class
+// registry.
 #include "WsComponent.h"
 
 #include "DevPhoneStatus.h"
+#include "graphics/WmGrpCore.h"
 #include "WsEventHandler.h"
 #include "WsProfile.h"
 
@@ -51,8 +53,8 @@ namespace {
 BOOL CreateWinSet() {
   __WsSetResotreResetNV();
   if (!CWsLibStartWinSet()) return FALSE;
-  // Not done here: the screen backlight from NV item 263 (x 10), as the
-  // screen manager offers no backlight call.
+  // The LCD contrast item holds tenths of the backlight.
+  WmSetScreenBacklight(NvGetInt(NV_SI_LCD_CONTRAST) * 10);
   // The handler reports its own failure; the creation goes on.
   __VEZUCreateEventHandler();
   __WsCreateTatEffectCache();

@@ -6,13 +6,15 @@
 //
 // DLL_CREATE: the NV reset and restore rule (__WsSetResotreResetNV), the
 // widget library's start (a failed start ends the creation with FALSE and
-// registers nothing), the widget set's event handler (WsEventHandler.h),
+// registers nothing), the backlight from the LCD contrast item (NV 263,
+// tenths), the widget set's event handler (WsEventHandler.h),
 // then the table is filled and registered. DLL_DELETE: the library frees its
 // windows and bitmaps, then the class is unregistered (that answer is returned). Any other action
 // answers FALSE and does nothing.
 //
 // Relies on the widget library (start, stop, profile), the NV manager, the
-// phone status and the system base's class registry.
+// phone status, the screen manager's backlight and the system base's class
+// registry.
 #pragma once
 
 #include "NvItemIds.h"

@@ -1,6 +1,7 @@
 // Tests of the widget-set component: the function table's layout walked
-// from its one list, the component's creation, registration and deletion,
-// the NV start-up rule of the widget profile, the flat-function frame
+// from its one list, the component's creation (with the backlight from NV),
+// registration and deletion, the NV start-up rule of the widget profile,
+// the flat-function frame
 // (bad handle, wrong window kind), the event-map conversion of the create
 // functions, the constant answers of the absent widgets' functions, and
 // flat functions reached through the registered table.
@@ -117,7 +118,11 @@ TEST(WsComponent, CreationRegistersTheFilledTableAndDeletionUnregistersIt) {
         for (size_t i = 0; i < 815; ++i) ASSERT_EQ(WsComponentSlots(&vezuWinSetVtbl)[i], nullptr);
         EXPECT_EQ(vezuWinSet.refCount, 0u);
 
+        // The backlight follows the LCD contrast item, in tenths.
+        NvSetInt(NV_SI_LCD_CONTRAST, 7);
+        PanelSetBacklight(0);
         ASSERT_TRUE(WsDispatch(DLL_CREATE, 0, 0, nullptr));
+        EXPECT_EQ(PanelGetBacklight(), 7);
         // Looked up by class id, the table comes back (the look-up counts a
         // reference).
         const EGWESWinSet* vt = static_cast<const EGWESWinSet*>(SysGetInterface(CID_GWESWINSET));
@@ -159,7 +164,9 @@ TEST(WsComponent, AFailedLibraryStartRegistersNothing) {
   KnStopReason r = WsComponentRunRig(
       [&] {
         WmPagedTestSeamFailMutexCreate(TRUE);
+        PanelSetBacklight(3);
         EXPECT_FALSE(WsDispatch(DLL_CREATE, 0, 0, nullptr));
+        EXPECT_EQ(PanelGetBacklight(), 3);  // the creation ended before the backlight
         WmPagedTestSeamFailMutexCreate(FALSE);
         EXPECT_EQ(SysGetInterfaceEx(CID_GWESWINSET), nullptr);
         EXPECT_EQ(vezuWinSetVtbl.Dispatch, nullptr);

@@ -4,12 +4,14 @@
 // reads, and the calls that hand structural changes and shows to the
 // display routing table of the screen's device.
 //
-// Relies on the display routing table and software layer (DispAL.h) and
-// the system base (debug print, LCD configuration).
+// Relies on the display routing table and software layer (DispAL.h), the
+// display driver's dimming call (backlight) and the system base (debug
+// print, LCD configuration).
 #include <cstring>
 
 #include "GrpInternal.h"
 #include "SysConfig.h"
+#include "disp_software.h"
 
 namespace grp {
 
@@ -296,4 +298,10 @@ BOOL _ScnMgrGetSurfaceInfo(HSurface h, void* pInfo) {
 BOOL _ScnMgrGetScreenInfo(INT32 scn, void* pInfo) {
   if (!ValidScn(scn) || pInfo == nullptr) return FALSE;
   return _DispALSwGetScreenInfo(scn, static_cast<DispALSwScreenInfo*>(pInfo));
+}
+
+BOOL WmSetScreenBacklight(INT32 level) {
+  if (level < 0 || level > 100) return FALSE;
+  disp_dimming_backlight(level / 10);
+  return TRUE;
 }

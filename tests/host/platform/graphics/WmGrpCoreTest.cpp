@@ -4,7 +4,7 @@
 // (lines, rectangles, fills, bitmaps with chroma key wherever the key falls,
 // alpha, replacement and opacity, nine-patch and scaled bitmaps, text)
 // compared with a golden PNG, clipping, 32-bit GCs, fonts, rotation, the
-// drag cursor, and the release of every heap block at the end.
+// drag cursor, the backlight, and the release of every heap block at the end.
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
@@ -581,6 +581,24 @@ TEST(WmGrpCore, HelpersIntersectAndConvertResourceText) {
     EXPECT_EQ(out[3], 0);
     EXPECT_EQ(WmConvertRsrcCode2PCode(out, 3, "abcdef"), 2);
     EXPECT_EQ(WmConvertRsrcCode2PCode(nullptr, 3, "a"), -1);
+  });
+}
+
+// The screen manager's backlight reaches the display driver in tenths of
+// the percentage; a level outside 0 to 100 is refused and changes nothing.
+TEST(WmGrpCore, BacklightGoesToTheDisplayDriverInTenths) {
+  RunCore([] {
+    struct Case {
+      INT32 level;
+      BOOL ok;
+      int panel;
+    };
+    PanelSetBacklight(5);
+    for (const Case& c : {Case{80, TRUE, 8}, Case{0, TRUE, 0}, Case{100, TRUE, 10},
+                          Case{75, TRUE, 7}, Case{101, FALSE, 7}, Case{-1, FALSE, 7}}) {
+      EXPECT_EQ(WmSetScreenBacklight(c.level), c.ok) << c.level;
+      EXPECT_EQ(PanelGetBacklight(), c.panel) << c.level;
+    }
   });
 }
 

@@ -693,6 +693,10 @@ BOOL _ScnMgrGetScreenInfo(INT32 scnScreen, void* pInfo);
 // now has (PhsLcdType): 0 portrait, 1 landscape, 2 portrait upside down, 3
 // landscape reversed; FALSE for any other value.
 BOOL ScnMgrRotateScreen(INT32 scnScreen, INT32 rotation);
+// The main display's backlight at `level` percent (0 dark, 100 brightest),
+// handed to the display driver's dimming call, which takes tenths; FALSE,
+// nothing changed, for a level outside 0 to 100.
+BOOL WmSetScreenBacklight(INT32 level);
 
 // ---- Drag and drop cursor ----------------------------------------------------------
 BOOL WmDragDropIsDragging();  // TRUE while a drag cursor runs
