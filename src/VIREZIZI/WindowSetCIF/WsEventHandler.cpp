@@ -2,9 +2,10 @@
 // map, notify table and the handling of each notification.
 //
 // Belongs to the widget-set component; relies on the event manager, the
-// window manager core (show, draw, TV-out, priority-popup expose flag), the
-// graphics interface (asynchronous shows), the main window, the rotation
-// state and the phone status.
+// window manager core (show, draw, root windows, TV-out, priority-popup
+// expose flag), the graphics interface (asynchronous shows), the main
+// window and its flat indicator function, the rotation state, the phone
+// status and the application manager.
 #include "WsEventHandler.h"
 
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "CWsRotate.h"
 #include "DevPhoneStatus.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsMainCIF.h"
+#include "appmgr/AppMgr.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr UINT32 WS_EH_CODE = SYS_DEBUG_CODE(0, MID_WINSET);
 constexpr UINT32 WS_EH_CODE_ERR = SYS_DEBUG_CODE(0, MID_EXCEPTION);
 constexpr UINT32 WS_EH_CODE_CASE2 = 0x20029;  // case 0x2 of MID_WINSET
 constexpr const char* kHandlerName = "WindowSet";
+constexpr int kIdleApp = 1;  // the idle screen's application id
 
 WmEventHandler gGWESEHGIntstance;
 UINT32 gWsState[16];  // the handler's state block; the widget set keeps nothing in it
@@ -52,13 +56,13 @@ BOOL ws_notify_rotate(void*, WmEvent*) {
   return CWsRotate::ValidateDisplayDirection(SCREEN_0, flag);
 }
 
-// The charger's notices. The battery-charge indicator of the main window
-// is not refreshed here: the flat indicator function it goes through is
-// not part of this library.
+// The charger's notices: the battery-charge indicator of screen 0 is
+// refreshed from the phone status.
 BOOL NotifyCharger(const char* text) {
   const BOOL bTA = PhsIsDevInserted(PS_DEV_TA);
   const BOOL bUSB = PhsIsDevInserted(PS_DEV_USB);
   const int charging = PhsGetStatus(PS_BATTCHARGE);
+  _WsIndicateMainPhoneStatus(SCREEN_0, PS_BATTCHARGE, (char*)__FILE__, __LINE__);
   SysDebugPrintf(WS_EH_CODE, "%s", text);
   SysDebugPrintf(WS_EH_CODE,
                  "VEZUWinsetNotify:bTAinserted : %d, bUSBinserted : %d, iCharging : %d \n", bTA,
@@ -149,14 +153,18 @@ BOOL ws_notify_TVOUT_removed(void*, WmEvent*) {
   return TRUE;
 }
 
-// The idle screen and root-window requests go to the application manager,
-// which offers no call for them on this handset: both are only traced.
+// The idle screen is brought to the front at once, with its expose.
 BOOL ws_notify_expose_idle(void*, WmEvent*) {
   SysDebugPrintf(WS_EH_CODE, "VEZUWinsetNotify:ws_notify_expose_idle -  notify.\n");
+  AmSetCurrentMainAppFromAID(kIdleApp, FALSE, TRUE);
   return TRUE;
 }
-BOOL ws_notify_create_rootwindow(void*, WmEvent*) {
+// A new root window on screen 0 for the main application the notice
+// names (param1).
+BOOL ws_notify_create_rootwindow(void*, WmEvent* event) {
   SysDebugPrintf(WS_EH_CODE, "VEZUWinsetNotify:ws_notify_create_rootwindow -  notify.\n");
+  const HWIN hRoot = pWindowManager->CreateRootWindow(SCREEN_0);
+  CAppMgr::Instance()->SetMainAppRootWindow((AmEventHandler)event->notify.param1, hRoot);
   return TRUE;
 }
 

@@ -7,7 +7,8 @@
 // small function; types the table does not name are accepted and ignored.
 //
 // Belongs to the widget-set component; relies on the event manager, the
-// window manager core, the main window and the rotation state.
+// window manager core, the main window, the rotation state and the
+// application manager.
 #pragma once
 
 #include "WsWidget.h"

@@ -2,7 +2,10 @@
 // look-up, the creation of the group "VEZU" beside an existing "WindowSet"
 // handler, and the notifications handled (unknown types accepted, the
 // expose-popup row winning every type-768 notice, a show notice of the
-// wrong event kind refused, the sliding keypad's state).
+// wrong event kind refused, a show that is not the last one asked skipped,
+// the sliding keypad's state, the charger's battery indicator, the idle
+// screen brought to the front and a root window handed to its
+// application).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +17,8 @@
 #include "WsCifTestSupport.h"
 #include "WsEventHandler.h"
 #include "WsTestRig.h"
+#include "WmGrpInterfaceCIF.h"
+#include "appmgr/AppMgr.h"
 
 namespace {
 
@@ -107,6 +112,94 @@ TEST(WsComponentEventHandler, NoticesReachTheirRowAndUnknownOnesAreAccepted) {
     EXPECT_FALSE(CWsRotate::GetQwertySlideUp());
     EXPECT_EQ(WsLines("ws_notify_slide_down - Main Window Auto Draw/Show ( 1 ).\n").size(), 1u);
     WmManagerDestroyWindow(Mgr(), pMain->GetHandle(), TRUE, FALSE);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+int gWsComponentAppState[2];
+WmEventMapEntry kWsComponentAppMap[] = {{0xFFFF, 0, nullptr}};
+
+bool WsComponentLogged(AmCall call, AmEventHandler hEH, AmWindow hWin) {
+  for (size_t i = 0; i < AmCallCount(); ++i)
+    if (AmCallAt(i)->call == call && AmCallAt(i)->hEH == hEH && AmCallAt(i)->hWin == hWin &&
+        AmCallAt(i)->result)
+      return true;
+  return false;
+}
+
+TEST(WsComponentEventHandler, ChargerIdleAndRootWindowNoticesReachIndicatorAndApplications) {
+  bool done = false;
+  KnStopReason r = WsCifDefaultsRun([&] {
+    WmState* state = WindowSetState();
+    // The charger: the battery-charge indicator of screen 0 is refreshed.
+    for (UINT16 nType : {(UINT16)69, (UINT16)70}) {
+      capture::Reset();
+      WmEvent charger = WsComponentNotice(EV_NOTIFY, nType, 0);
+      EXPECT_TRUE(VEZUWinsetNotify(state, &charger));
+      const std::vector<std::string> lines = WsLines("_WsIndicateMainPhoneStatus is called by");
+      ASSERT_EQ(lines.size(), 1u) << nType;
+      EXPECT_NE(lines[0].find("WsEventHandler.cpp"), std::string::npos);
+    }
+
+    // The idle screen: application 1 becomes the current main application.
+    const HEventHandler hIdle =
+        WmCreateEventHandler("IdleApp", reinterpret_cast<WmState*>(&gWsComponentAppState[0]),
+                             kWsComponentAppMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    ASSERT_NE(hIdle, -1);
+    WmEvent idle = WsComponentNotice(EV_NOTIFY, 150, 0);
+    EXPECT_TRUE(VEZUWinsetNotify(state, &idle));  // no application 1 yet: nothing happens
+    EXPECT_EQ(AmGetCurrentMainAppEH(), AM_EH_NONE);
+    ASSERT_TRUE(AmAddMainAppToAppList(1, hIdle, nullptr, 0));
+    AmClearCalls();
+    EXPECT_TRUE(VEZUWinsetNotify(state, &idle));
+    EXPECT_EQ(AmGetCurrentMainAppEH(), hIdle);
+    EXPECT_TRUE(WsComponentLogged(AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH, hIdle, TRUE));
+
+    // A root window requested for an application: a new root on screen 0,
+    // which the application manager then gives that application.
+    const HEventHandler hApp =
+        WmCreateEventHandler("RootApp", reinterpret_cast<WmState*>(&gWsComponentAppState[1]),
+                             kWsComponentAppMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    ASSERT_NE(hApp, -1);
+    AmClearCalls();
+    WmEvent root = WsComponentNotice(EV_NOTIFY, 151, 0);
+    root.notify.param1 = (ULONG)hApp;
+    EXPECT_TRUE(VEZUWinsetNotify(state, &root));
+    HWIN hRoot = -1;
+    for (size_t i = 0; i < AmCallCount(); ++i)
+      if (AmCallAt(i)->call == AM_CALL_APP_ROOT && AmCallAt(i)->hEH == hApp && AmCallAt(i)->result)
+        hRoot = AmCallAt(i)->hWin;
+    ASSERT_NE(hRoot, -1);
+    EXPECT_TRUE(Mgr()->IsRootWindow(hRoot));
+    EXPECT_EQ(AmGetMainAppEHFromRoot(hRoot), hApp);
+    Mgr()->DestroyRootWindow(hRoot);
+    WmDeleteEventHandler(hApp);
+    WmDeleteEventHandler(hIdle);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+TEST(WsComponentEventHandler, OnlyTheLastAsynchronousShowOfAScreenIsCompleted) {
+  bool done = false;
+  KnStopReason r = WsCifDefaultsRun([&] {
+    WmState* state = WindowSetState();
+    const UINT32 last = WmGetLastAsyncShowEvent(SCREEN_0);
+    WmEvent show = WsComponentNotice(EV_NOTIFY, EV_SHOW, 0);
+    show.notify.param1 = SCREEN_0;
+    show.notify.param2 = last + 1;
+    capture::Reset();
+    EXPECT_TRUE(VEZUWinsetNotify(state, &show));
+    EXPECT_EQ(WsLines("show event ... skip(").size(), 1u);
+    EXPECT_TRUE(WsLines("showed(").empty());
+    show.notify.param2 = last;
+    capture::Reset();
+    EXPECT_TRUE(VEZUWinsetNotify(state, &show));
+    EXPECT_TRUE(WsLines("show event ... skip(").empty());
+    EXPECT_EQ(WsLines(" - showed(0).").size(), 1u);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

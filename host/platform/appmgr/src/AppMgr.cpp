@@ -410,6 +410,26 @@ BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int focus) {
   return ok;
 }
 
+BOOL AmSetCurrentMainAppFromAID(int aid, BOOL /*bAsync*/, BOOL bExpose) {
+  const AmEventHandler hEH = AmGetMainAppEHFromAID(aid);
+  if (hEH == AM_EH_NONE) return FALSE;
+  return AmSetCurrentMainAppFromEH(hEH, bExpose, TRUE);
+}
+
+CAppMgr* CAppMgr::Instance() {
+  static CAppMgr instance;
+  return &instance;
+}
+
+BOOL CAppMgr::SetMainAppRootWindow(AmEventHandler hEH, AmWindow hRoot) {
+  if (hEH == AM_EH_NONE || !WmIsWindowValid(hRoot)) return Log(AM_CALL_APP_ROOT, hEH, hRoot, FALSE);
+  if (AmApp* a = FindApp(hEH)) {
+    a->hRoot = hRoot;
+    return Log(AM_CALL_APP_ROOT, hEH, hRoot, TRUE);
+  }
+  return Log(AM_CALL_APP_ROOT, hEH, hRoot, AmRegisterApp(hEH, hRoot));
+}
+
 BOOL AmSendEndNotify(AmEventHandler hEH, int type) {
   if (hEH == AM_EH_NONE || !WmIsEventHandlerValid(hEH))
     return Log(AM_CALL_SEND_END_NOTIFY, hEH, type, FALSE);

@@ -3,7 +3,8 @@
 // list, the main windows recorded under it, bringing an application to the
 // front (its root current, its main window focused and sent an expose),
 // the application leaving the table and the list with its last main
-// window, and the end notifications.
+// window, the switch by application id, a root window given to an
+// application, and the end notifications.
 //
 // Relies on the widget test rig (event manager, window core, widget set's
 // main window) and the application manager stand-in.
@@ -141,6 +142,51 @@ TEST(AppMgrEnd, EndNotificationsReachTheApplication) {
               EXPECT_FALSE(AmSendEndNotify(AM_EH_NONE, AM_NOTIFY_END_KEY_PRESSED));
               EXPECT_TRUE(Logged(AM_CALL_SEND_END_NOTIFY, hA, AM_NOTIFY_END_KEY_PRESSED));
               WmDeleteEventHandler(hA);
+            }));
+}
+
+// By application id: an application in the list comes to the front with
+// its expose; an id not in the list is refused. A root window handed to an
+// application replaces the one it had, or registers a new application; no
+// handler or no window is refused.
+TEST(AppMgrRoots, ByApplicationIdAndByGivenRootWindow) {
+  AmReset();
+  gSeen.clear();
+  EXPECT_EQ(KN_STOP_IDLE, wstest::RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              VEZU::CWmWindowManager* m = wstest::Mgr();
+              const HEventHandler hA = MakeApp("AppA", 0);
+              const HEventHandler hB = MakeApp("AppB", 1);
+              ASSERT_TRUE(AmAddMainAppToAppList(1, hA, nullptr, 0));
+              const HWIN mainA = MakeMain(hA);
+              ASSERT_NE(mainA, -1);
+              EXPECT_FALSE(AmSetCurrentMainAppFromAID(7, FALSE, TRUE));
+              gSeen.clear();
+              EXPECT_TRUE(AmSetCurrentMainAppFromAID(1, FALSE, TRUE));
+              EXPECT_EQ(AmGetCurrentMainAppEH(), hA);
+              EXPECT_EQ(m->GetFocusWindow(SCREEN_0), mainA);
+              wstest::AdvanceMs(20);
+              bool exposed = false;
+              for (const Seen& s : gSeen) exposed |= s.type == EV_EXPOSE && s.hWin == mainA;
+              EXPECT_TRUE(exposed);
+
+              CAppMgr* mgr = CAppMgr::Instance();
+              EXPECT_EQ(mgr, CAppMgr::Instance());
+              const HWIN rootB = m->CreateRootWindow(SCREEN_0);
+              EXPECT_FALSE(mgr->SetMainAppRootWindow(AM_EH_NONE, rootB));
+              EXPECT_FALSE(mgr->SetMainAppRootWindow(hB, 998));
+              EXPECT_TRUE(mgr->SetMainAppRootWindow(hB, rootB));  // a new application
+              EXPECT_EQ(AmGetMainAppEHFromRoot(rootB), hB);
+              const HWIN rootA = m->CreateRootWindow(SCREEN_0);
+              EXPECT_TRUE(mgr->SetMainAppRootWindow(hA, rootA));  // replaces A's root
+              EXPECT_EQ(AmGetMainAppEHFromRoot(rootA), hA);
+              EXPECT_TRUE(Logged(AM_CALL_APP_ROOT, hB, rootB));
+              EXPECT_TRUE(m->_DestroyWindow(mainA, FALSE, FALSE, __FILE__, __LINE__));
+              wstest::AdvanceMs(20);
+              m->DestroyRootWindow(rootB);
+              if (m->IsWindowValid(rootA)) m->DestroyRootWindow(rootA);
+              WmDeleteEventHandler(hA);
+              WmDeleteEventHandler(hB);
             }));
 }
 

@@ -151,6 +151,11 @@ BOOL AmCloseAppFromEH(AmEventHandler hEH, int flag);
 // Makes the application the current main application; with `show` it is
 // brought to the front (focused with `focus`).
 BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int focus);
+// The same for the application the list holds as `aid` (the idle screen is
+// application 1), focused: with bExpose it is brought to the front and
+// sent its expose. bAsync asks for the switch to come later; the host's
+// manager always switches at once. FALSE when `aid` is not in the list.
+BOOL AmSetCurrentMainAppFromAID(int aid, BOOL bAsync, BOOL bExpose);
 // The end notifications the manager sends an application (EV_NOTIFY with
 // nType the notification): the end key pressed in front of it, held, and
 // the flip closed. The application ends itself on them. FALSE for a
@@ -189,6 +194,18 @@ BOOL AmSetAppState(AmEventHandler hEH, int state);
 void AmSetEndNotifyResent(BOOL bResent);
 // The current main application (AmSetCurrentMainAppFromEH); AM_EH_NONE.
 AmEventHandler AmGetCurrentMainAppEH();
+
+// ---- The manager as an object ----------------------------------------------------------------
+// The one instance, for callers that reach the manager through it.
+class CAppMgr {
+ public:
+  static CAppMgr* Instance();
+  // Gives the main application of hEH (its main event handler stands for
+  // the application) the root window hRoot, registering the application
+  // when the manager does not know it yet (AM_CALL_APP_ROOT in the log).
+  // FALSE for no handler, a root that is no window, or a full table.
+  BOOL SetMainAppRootWindow(AmEventHandler hEH, AmWindow hRoot);
+};
 
 // ---- Call log ------------------------------------------------------------------------------
 enum AmCall : INT32 {
