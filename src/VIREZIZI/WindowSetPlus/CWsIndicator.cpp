@@ -591,13 +591,13 @@ BOOL CWsIndicator::DrawPhoneStatus(WsMainIndiType, BOOL bDraw, BOOL bShow) {
     SysDebugPrintf(WINSET_INDICATOR_CASE, "drawPhoneStatus: on browsing\n");
     pScenes = gAniSceneRxtxData;
   } else if (svc == PSV_NETWORK_2G || svc == PSV_NETWORK_2_5G) {
-    pScenes = gAniSceneGprsRxtxData;
+    pScenes = gAniSceneGRxtxData;
   } else if (svc == PSV_NETWORK_2_5G_EDGE) {
-    pScenes = gAniSceneEdgeRxtxData;
+    pScenes = gAniSceneEDGERxtxData;
   } else if (svc == PSV_NETWORK_3G) {
     pScenes = gAniScene3GRxtxData;
   } else if (svc == PSV_NETWORK_HSDPA) {
-    pScenes = gAniSceneHsdpaRxtxData;
+    pScenes = gAniSceneHRxtxData;
   } else {
     SysDebugPrintf(WINSET_INDICATOR_CASE,
                    "drawPhoneStatus: serviceType Not valid: %d. destroy rxtx ani.\n", (int)svc);

@@ -14,9 +14,9 @@
 
 WsAniScene gAniSceneRxtxData[WS_ANI_SCENE_COUNT] = {};
 WsAniScene gAniScene3GRxtxData[WS_ANI_SCENE_COUNT] = {};
-WsAniScene gAniSceneHsdpaRxtxData[WS_ANI_SCENE_COUNT] = {};
-WsAniScene gAniSceneEdgeRxtxData[WS_ANI_SCENE_COUNT] = {};
-WsAniScene gAniSceneGprsRxtxData[WS_ANI_SCENE_COUNT] = {};
+WsAniScene gAniSceneHRxtxData[WS_ANI_SCENE_COUNT] = {};
+WsAniScene gAniSceneEDGERxtxData[WS_ANI_SCENE_COUNT] = {};
+WsAniScene gAniSceneGRxtxData[WS_ANI_SCENE_COUNT] = {};
 
 WmBitmap* gpbmVeClearNormal = nullptr;
 WmBitmap* gpbmVeClearSelect = nullptr;
@@ -39,9 +39,9 @@ struct AniKind {
 const AniKind kAniKinds[] = {
     {gAniSceneRxtxData, "gAniSceneRxtxData", 136},
     {gAniScene3GRxtxData, "gAniScene3GRxtxData", 93},
-    {gAniSceneHsdpaRxtxData, "gAniSceneHsdpaRxtxData", 78},
-    {gAniSceneEdgeRxtxData, "gAniSceneEdgeRxtxData", 83},
-    {gAniSceneGprsRxtxData, "gAniSceneGprsRxtxData", 88},
+    {gAniSceneHRxtxData, "gAniSceneHRxtxData", 78},
+    {gAniSceneEDGERxtxData, "gAniSceneEDGERxtxData", 83},
+    {gAniSceneGRxtxData, "gAniSceneGRxtxData", 88},
 };
 
 struct SysBitmap {

@@ -14,9 +14,9 @@ constexpr int WS_ANI_SCENE_COUNT = 3;
 
 extern WsAniScene gAniSceneRxtxData[WS_ANI_SCENE_COUNT];
 extern WsAniScene gAniScene3GRxtxData[WS_ANI_SCENE_COUNT];
-extern WsAniScene gAniSceneHsdpaRxtxData[WS_ANI_SCENE_COUNT];
-extern WsAniScene gAniSceneEdgeRxtxData[WS_ANI_SCENE_COUNT];
-extern WsAniScene gAniSceneGprsRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneHRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneEDGERxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneGRxtxData[WS_ANI_SCENE_COUNT];
 
 extern WmBitmap* gpbmVeClearNormal;
 extern WmBitmap* gpbmVeClearSelect;

@@ -2,7 +2,9 @@
 // records read as the objects they are, the null-pointer refusals of every
 // set and item function, the item defaults and range checks, the current
 // set's fallback to the prime set, the per-window sets that are not kept;
-// the effect handles and their elements with their log lines, the
+// the system bitmaps (loaded, freed, and a missing picture freeing its whole
+// group and naming its global); the effect handles and their elements with
+// their log lines, the
 // overscroll forwarders, and the icon effects with a handle (their checks,
 // context, timer, settings and table limit).
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "CWsMain.h"
+#include "FileMgr.h"
+#include "NvMgr.h"
+#include "RsrcMgr.h"
 #include "Rsrc/WsRsrcSystemBitmapCIF.h"
 #include "StyleSet/WsStyleSetCIF.h"
 #include "StyleSet/WsStyleSetItemCIF.h"
@@ -573,5 +578,119 @@ TEST(StyleCif, IconEffectsLiveOnTheirContextAndTimer) {
 }
 
 #undef STYLECIF_ROW
+
+// ---- System bitmaps ---------------------------------------------------------------------------
+
+// The fifteen scenes of the transmit animations, in load order.
+std::vector<WsAniScene*> StyleCifScenes() {
+  std::vector<WsAniScene*> out;
+  for (WsAniScene* kind : {gAniSceneRxtxData, gAniScene3GRxtxData, gAniSceneHRxtxData,
+                           gAniSceneEDGERxtxData, gAniSceneGRxtxData})
+    for (int i = 0; i < WS_ANI_SCENE_COUNT; ++i) out.push_back(&kind[i]);
+  return out;
+}
+std::vector<WmBitmap**> StyleCifSysBitmaps() {
+  return {&gpbmVeClearNormal, &gpbmVeClearSelect, &gpbmVeClearDisable, &gpbmVeSpaceNormal,
+          &gpbmVeSpaceSelect, &gpbmVeSpaceDisable, &gpbmPageNumber};
+}
+
+// Copies a widget bitmap file of the image into the file-system theme
+// folder under `copyName`, with the entry of picture `dropId` renamed to an
+// id nobody asks for, and switches the window bitmaps to the file system.
+void StyleCifInstallThemeWithout(const char* file, const char* copyName, INT32 dropId) {
+  const std::string from = std::string("/System/Rsrc/Bmp/Black/WinSet/") + file;
+  const HFile in = FmOpenFile(from.c_str(), FM_READ);
+  ASSERT_NE(in, INVALID_HOBJ);
+  std::vector<UINT8> bytes;
+  UINT8 chunk[512];
+  UINT32 got = 0;
+  while (FmReadFile(in, chunk, sizeof(chunk), &got) && got > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  FmCloseFile(in);
+  ASSERT_GT(bytes.size(), 16u);
+  // Entry table: a count at 8, 16-byte entries from 16, each starting with
+  // the id (little-endian).
+  const UINT32 count = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | (UINT32)bytes[11] << 24;
+  bool found = false;
+  for (UINT32 i = 0; i < count; ++i) {
+    UINT8* e = &bytes[16 + 16 * i];
+    if ((INT32)(e[0] | e[1] << 8 | e[2] << 16 | (UINT32)e[3] << 24) == dropId) {
+      e[0] = 0xE7;
+      e[1] = 0x03;  // 999
+      e[2] = e[3] = 0;
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found);
+  FmCreateDir("/Theme/Blue");
+  FmCreateDir("/Theme/Blue/WinSet");
+  const std::string to = std::string("/Theme/Blue/WinSet/") + copyName;
+  const HFile out = FmCreateFile(to.c_str(), FM_WRITE | FM_TRUNCATE);
+  ASSERT_NE(out, INVALID_HOBJ);
+  ASSERT_TRUE(FmWriteFile(out, bytes.data(), (UINT32)bytes.size()));
+  FmCloseFile(out);
+  ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS));
+}
+
+TEST(StyleCif, SystemBitmapsLoadFromTheirFilesAndAreFreedToNull) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, StyleCifRun([&] {
+              __WsFreeSysBitmap();
+              for (WsAniScene* s : StyleCifScenes()) s->duration = 0;
+              EXPECT_TRUE(__WsLoadSysBitmap());
+              for (WsAniScene* s : StyleCifScenes()) {
+                EXPECT_NE(s->pbmScene, nullptr);
+                EXPECT_EQ(s->duration, 500u);
+              }
+              for (WmBitmap** pp : StyleCifSysBitmaps()) EXPECT_NE(*pp, nullptr);
+              __WsFreeSysBitmap();
+              for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
+              for (WmBitmap** pp : StyleCifSysBitmaps()) EXPECT_EQ(*pp, nullptr);
+              // A second free finds them empty.
+              __WsFreeSysBitmap();
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+TEST(StyleCif, AMissingSceneFreesTheAnimationsAndNamesItsGlobal) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, StyleCifRun([&] {
+              __WsFreeSysBitmap();
+              // The first HSDPA scene is missing: the plain and 3G scenes loaded
+              // before it go again.
+              StyleCifInstallThemeWithout("WsRsrcIndicator.rbm", "NoHsdpa.rbm", 78);
+              NvSetString(NV_SI_WINSET_INDICATOR_BITMAP_FILE, "NoHsdpa.rbm");
+              capture::Reset();
+              EXPECT_FALSE(__WsLoadUnifiedAniBitmap());
+              for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
+              EXPECT_EQ(
+                  WsLines("__WsLoadUnifiedAniBitmap: fail to load the bitmap"
+                          "[gAniSceneHRxtxData[0].pbmScene]\n")
+                      .size(),
+                  1u);
+              EXPECT_EQ(WsLines("fail to load the bitmap").size(), 1u);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+TEST(StyleCif, AMissingSystemBitmapFreesTheWholeGroup) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, StyleCifRun([&] {
+              __WsFreeSysBitmap();
+              // The page number is the last one loaded; without it nothing stays
+              // (the icon-list file has no picture 0).
+              NvSetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcIconList.rbm");
+              capture::Reset();
+              EXPECT_FALSE(__WsLoadSysBitmap());
+              for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
+              for (WmBitmap** pp : StyleCifSysBitmaps()) EXPECT_EQ(*pp, nullptr);
+              EXPECT_EQ(WsLines("__WsLoadSysBitmap: gpbmPageNumber Bitmap Pointer is Null\n").size(),
+                        1u);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
 
 }  // namespace
