@@ -7,9 +7,9 @@
 #include "WsComponent.h"
 
 #include "DevPhoneStatus.h"
-#include "graphics/WmGrpCore.h"
 #include "WsEventHandler.h"
 #include "WsProfile.h"
+#include "graphics/WmGrpCore.h"
 
 // Zero-initialised storage: before the first creation the table is all null
 // and nothing is counted.

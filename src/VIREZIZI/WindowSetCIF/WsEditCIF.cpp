@@ -8,22 +8,28 @@
 // The save also hands the language to the phone's input language and the
 // mode to the input-mode file under the edit area's key, which serves both
 // edit widgets; while nothing is saved the load takes them from there. The
-// load sets language and mode through the editor, which makes the editor
-// save: bDuringLoadSaved keeps the load from saving what it applies, and
-// bDuringInitForSEA does the same around an editor's initialisation.
+// load sets language and mode through the editor's flat functions, which
+// make the editor save: bDuringLoadSaved keeps the load from saving what it
+// applies, and bDuringInitForSEA does the same around an editor's
+// initialisation. An editor on an on-screen keypad takes the loaded mode
+// with its keypad, whose layout follows and whose main window is redrawn.
 //
 // Belongs to the widget-set component; relies on the abstract editor, the
-// edit field and edit area, the window manager, the text objects and the
-// NV items.
+// edit field and edit area and their flat functions, the on-screen keypad,
+// the window manager, the text objects and the locale manager's input
+// language.
 #include "WsEditCIF.h"
 
 #include <cstring>
 
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
-#include "NvMgr.h"
+#include "CWsPopupFunction.h"
+#include "CWsVirtualEditPad.h"
 #include "WsDefine.h"
+#include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
+#include "locale/LocMgr.h"
 
 namespace {
 
@@ -69,10 +75,6 @@ BOOL SeaFlag(CWsEdit* p, WsEditSEAMode mode) {
   memcpy(&b, pValue, sizeof(b));
   return b;
 }
-
-// The phone's input language, kept in the locale's NV item.
-int EditCifGetInputLanguage() { return NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE); }
-void EditCifSetInputLanguage(INT8 language) { NvSetInt(NV_SI_LOCALE_INPUT_LANGUAGE, language); }
 
 }  // namespace
 
@@ -419,7 +421,7 @@ BOOL WsSaveInputModeForSEA(HWIN hWinEdit) {
   else if (mode == EDIT_INPUTMODE_T9 || mode == EDIT_INPUTMODE_T9_SEA)
     WsSetSavedT9ModeForSEA(TRUE);
   nSavedLangForSEA = lang;
-  if (EditCifGetInputLanguage() != lang) EditCifSetInputLanguage((INT8)lang);
+  if (LocGetInputLanguage(0) != lang) LocSetInputLanguage((INT8)lang);
   // The mode as the next editor can take it in this language.
   const bool bChineseMode = lang == LOC_LANG_CHINESE_S ? mode == EDIT_INPUTMODE_CHINESE_Pinyin ||
                                                              mode == EDIT_INPUTMODE_CHINESE_S_Stroke
@@ -451,7 +453,7 @@ BOOL WsLoadInputModeForSEA(HWIN hWinEdit) {
   CWsEdit* p = AnyEditor(hWinEdit);
   if (p == nullptr || p->GetOnOverlayAddWord()) return FALSE;
   if (nSavedLangForSEA == -1 || nSavedInputModeForSEA == -1) {
-    nSavedLangForSEA = EditCifGetInputLanguage();
+    nSavedLangForSEA = LocGetInputLanguage(0);
     nSavedInputModeForSEA = CWsEdit::ReadInputModeConfig(WINDOW_EDITAREA);
   }
   int m = nSavedInputModeForSEA;
@@ -464,14 +466,11 @@ BOOL WsLoadInputModeForSEA(HWIN hWinEdit) {
   int lang = 0;
   p->GetLanguageByCompute(&lang);
   if (lang == nSavedLangForSEA && cur == nSavedInputModeForSEA) return FALSE;
-  if (p->IsLinkedToVirtualKeyPad()) {
-    // The on-screen keypad would have to take the mode with the editor;
-    // it cannot here, so the editor keeps its mode rather than leave the
-    // keypad showing another.
-    SysDebugPrintf(WS_CODE_INFO, "WsLoadInputModeForSEA: editor %d is on a keypad, not loaded\n",
-                   (int)hWinEdit);
-    return FALSE;
-  }
+  // An editor on an on-screen keypad takes the mode with its keypad.
+  CWsVirtualEditPad* pPad =
+      p->IsLinkedToVirtualKeyPad()
+          ? dynamic_cast<CWsVirtualEditPad*>(pWindowManager->GetWindow(p->GetVirtualKeypadWindow()))
+          : nullptr;
   bDuringLoadSaved = TRUE;
   // A Chinese mode brings its language.
   if (nSavedInputModeForSEA == EDIT_INPUTMODE_CHINESE_Pinyin ||
@@ -482,11 +481,29 @@ BOOL WsLoadInputModeForSEA(HWIN hWinEdit) {
   VEZU::CWmWindow* pWindow = pWindowManager->GetWindow(hWinEdit);
   const INT32 type = pWindow != nullptr ? pWindow->GetWindowType() : 0;
   if (type == WINDOW_EDITAREA) {
-    if (lang != nSavedLangForSEA) p->ChangeLanguageAndIndicator(nSavedLangForSEA);
-    p->ChangeInputModeAndIndicator((WsEditInputMode)nSavedInputModeForSEA);
+    if (lang != nSavedLangForSEA) {
+      WsSetEditAreaLanguage(hWinEdit, nSavedLangForSEA);
+      if (pPad != nullptr) pPad->RefreshMainSoftKey();
+    }
+    WsSetEditAreaInputMode(hWinEdit, (WsEditInputMode)nSavedInputModeForSEA);
   } else if (type == WINDOW_EDITFIELD) {
-    if (lang != nSavedLangForSEA) WsSetEditFieldLanguage(hWinEdit, nSavedLangForSEA);
+    if (lang != nSavedLangForSEA) {
+      WsSetEditFieldLanguage(hWinEdit, nSavedLangForSEA);
+      if (pPad != nullptr) pPad->RefreshMainSoftKey();
+    }
     WsSetEditFieldInputMode(hWinEdit, (WsEditInputMode)nSavedInputModeForSEA);
+  } else {
+    bDuringLoadSaved = FALSE;
+    return TRUE;
+  }
+  if (pPad != nullptr) {
+    // The keypad's layout follows the mode; its letter mode stays.
+    pPad->SetInputModeAndAlphabetMode(pPad->GetInputType(), nSavedInputModeForSEA, 0xFFFF);
+    if (p->IsInitiaized()) {
+      const HWIN hMain = WsGetMainWindow(hWinEdit);
+      pWindowManager->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+      pWindowManager->ShowWindow(hMain);
+    }
   }
   bDuringLoadSaved = FALSE;
   return TRUE;

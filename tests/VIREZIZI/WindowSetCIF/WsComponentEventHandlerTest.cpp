@@ -14,10 +14,10 @@
 
 #include "CWsMain.h"
 #include "CWsRotate.h"
+#include "WmGrpInterfaceCIF.h"
 #include "WsCifTestSupport.h"
 #include "WsEventHandler.h"
 #include "WsTestRig.h"
-#include "WmGrpInterfaceCIF.h"
 #include "appmgr/AppMgr.h"
 
 namespace {

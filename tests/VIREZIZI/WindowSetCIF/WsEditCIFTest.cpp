@@ -1,8 +1,9 @@
 // Tests of the flat functions both edit widgets share: the saved input
 // mode (its setters' ranges, save with its refusals and its normalisation
-// by language, load into the next editor), the editor functions over either
-// widget with their checks, the deletion before the cursor, the line-break
-// conversion and the fixed answers of the older keypad interface.
+// by language, load into the next editor and its on-screen keypad), the
+// editor functions over either widget with their checks, the deletion
+// before the cursor, the line-break conversion and the fixed answers of the
+// older keypad interface.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +17,11 @@
 #include "WsEditDeprecated.h"
 #include "WsEditFieldCIF.h"
 #include "WsEditSymbolPopupCIF.h"
+#include "WsSystemForms.h"
 #include "WsTestRig.h"
+#include "WsVirtualEditPadCIF.h"
 #include "WsWidgetTestSupport.h"
+#include "locale/LocMgr.h"
 
 namespace {
 
@@ -281,6 +285,44 @@ TEST(EditCif, APasswordFieldNeitherSavesNorLoadsAndAStrokeModeBringsItsLanguage)
               EXPECT_EQ(NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE), LOC_LANG_CHINESE_S);
               done = true;
             }));
+  EXPECT_TRUE(done);
+}
+
+// An editor on an on-screen keypad takes the saved mode, its keypad follows
+// and the main window is shown again; the saved language comes from the
+// phone's input language while nothing is saved.
+TEST(EditCif, LoadIntoAnEditorOnAKeypadSwitchesTheKeypadToo) {
+  bool done = false;
+  EXPECT_EQ(
+      KN_STOP_IDLE, EditCifRun([&] {
+        const HWIN main = wswidgettest::WidgetNewMain();
+        TASK_ASSERT(ASSERT_NE(main, -1));
+        const HWIN field = WsCreateEditField(main, EDITFIELD_STYLE_NORMAL, 0, 30, 240, 44, nullptr);
+        const HWIN pad = WsCreateVirtualEditPadForm(main, 1, 0, WS_FORM_VIRTUALEDITPAD, 0, nullptr);
+        TASK_ASSERT(ASSERT_TRUE(field != -1 && pad != -1));
+        TASK_ASSERT(ASSERT_TRUE(WsSetVePadEditWindow(pad, field)));
+        Mgr()->_SetFocusWindow(field, __FILE__, __LINE__);
+        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+        WsSetEditFieldLanguage(field, LOC_LANG_ENGLISH);
+        TASK_ASSERT(ASSERT_TRUE(WsSetVePadInputMode(pad, EDIT_INPUTMODE_ALPHA)));
+        CWsEdit* editor = EditCifRig::Editor(field);
+        TASK_ASSERT(ASSERT_TRUE(editor->IsLinkedToVirtualKeyPad()));
+
+        WsResetInputModeForSEA();
+        TASK_ASSERT(ASSERT_TRUE(LocSetInputLanguage(LOC_LANG_ENGLISH)));
+        EXPECT_EQ(LocGetInputLanguage(0), LOC_LANG_ENGLISH);
+        CWsEdit::WriteInputModeConfig(EDIT_INPUTMODE_T9, WINDOW_EDITAREA);
+        ClearPanelLog();
+        EXPECT_EQ(WsLoadInputModeForSEA(field), TRUE);
+        EXPECT_EQ(WsGetSavedLanguageForSEA(), LOC_LANG_ENGLISH);
+        EXPECT_EQ(editor->GetInputMode(), EDIT_INPUTMODE_T9);
+        // The main window with the editor and its keypad is shown again.
+        EXPECT_FALSE(PanelLog().empty());
+        // Nothing left to change: the next load refuses.
+        EXPECT_EQ(WsLoadInputModeForSEA(field), FALSE);
+        WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+        done = true;
+      }));
   EXPECT_TRUE(done);
 }
 

@@ -19,8 +19,8 @@
 #include "CWsMain.h"
 #include "FileMgr.h"
 #include "NvMgr.h"
-#include "RsrcMgr.h"
 #include "Rsrc/WsRsrcSystemBitmapCIF.h"
+#include "RsrcMgr.h"
 #include "StyleSet/WsStyleSetCIF.h"
 #include "StyleSet/WsStyleSetItemCIF.h"
 #include "StyleSet/WsStyleSetManagerCIF.h"
@@ -590,7 +590,7 @@ std::vector<WsAniScene*> StyleCifScenes() {
   return out;
 }
 std::vector<WmBitmap**> StyleCifSysBitmaps() {
-  return {&gpbmVeClearNormal, &gpbmVeClearSelect, &gpbmVeClearDisable, &gpbmVeSpaceNormal,
+  return {&gpbmVeClearNormal, &gpbmVeClearSelect,  &gpbmVeClearDisable, &gpbmVeSpaceNormal,
           &gpbmVeSpaceSelect, &gpbmVeSpaceDisable, &gpbmPageNumber};
 }
 
@@ -664,11 +664,10 @@ TEST(StyleCif, AMissingSceneFreesTheAnimationsAndNamesItsGlobal) {
               capture::Reset();
               EXPECT_FALSE(__WsLoadUnifiedAniBitmap());
               for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
-              EXPECT_EQ(
-                  WsLines("__WsLoadUnifiedAniBitmap: fail to load the bitmap"
-                          "[gAniSceneHRxtxData[0].pbmScene]\n")
-                      .size(),
-                  1u);
+              EXPECT_EQ(WsLines("__WsLoadUnifiedAniBitmap: fail to load the bitmap"
+                                "[gAniSceneHRxtxData[0].pbmScene]\n")
+                            .size(),
+                        1u);
               EXPECT_EQ(WsLines("fail to load the bitmap").size(), 1u);
               done = true;
             }));
@@ -686,8 +685,8 @@ TEST(StyleCif, AMissingSystemBitmapFreesTheWholeGroup) {
               EXPECT_FALSE(__WsLoadSysBitmap());
               for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
               for (WmBitmap** pp : StyleCifSysBitmaps()) EXPECT_EQ(*pp, nullptr);
-              EXPECT_EQ(WsLines("__WsLoadSysBitmap: gpbmPageNumber Bitmap Pointer is Null\n").size(),
-                        1u);
+              EXPECT_EQ(
+                  WsLines("__WsLoadSysBitmap: gpbmPageNumber Bitmap Pointer is Null\n").size(), 1u);
               done = true;
             }));
   EXPECT_TRUE(done);

@@ -25,6 +25,12 @@ BOOL LocSetLocale(INT32 language, INT32 region) {
 
 INT32 LocGetInputLanguage(INT32) { return NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE); }
 
+BOOL LocSetInputLanguage(INT32 language) {
+  if (language < 0) return FALSE;
+  NvSetInt(NV_SI_LOCALE_INPUT_LANGUAGE, language);
+  return TRUE;
+}
+
 const char* LocGetCurrentLocaleString() {
   // Language ids of the string files, in order.
   static const char* const kCodes[] = {"ko", "en", "de", "fr", "it", "nl", "es", "sv", "da", "pt",

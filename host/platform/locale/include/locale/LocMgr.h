@@ -1,10 +1,11 @@
-// The locale manager's answers the resource manager, the log and the
-// dialler need: the current language id, the id the string files carry for
-// their language blocks; the default date and time formats and the text of
-// a date and time in a format. A demand-paged service on the target; here
-// the least of it: the phone's language NV item (NV_SI_LOCALE_LANGUAGE)
-// with a region kept in memory, and the default formats
-// (NV_SI_LOCALE_DATE_FORMAT, NV_SI_LOCALE_TIME_FORMAT).
+// The locale manager's answers the resource manager, the log, the dialler
+// and the editors need: the current language id, the id the string files
+// carry for their language blocks; the input language; the default date
+// and time formats and the text of a date and time in a format. A
+// demand-paged service on the target; here the least of it: the phone's
+// language NV item (NV_SI_LOCALE_LANGUAGE) with a region kept in memory,
+// the input language item (NV_SI_LOCALE_INPUT_LANGUAGE), and the default
+// formats (NV_SI_LOCALE_DATE_FORMAT, NV_SI_LOCALE_TIME_FORMAT).
 //
 // Relies on the NV manager.
 #pragma once
@@ -26,6 +27,9 @@ BOOL LocSetLocale(INT32 language, INT32 region);
 // The input language id (NV_SI_LOCALE_INPUT_LANGUAGE); the argument is the
 // editor kind asking (0 for the phone's default).
 INT32 LocGetInputLanguage(INT32 kind);
+// Makes `language` (an NV_SI_LANGUAGE_ value) the phone's input language;
+// FALSE for a negative language.
+BOOL LocSetInputLanguage(INT32 language);
 // The current locale as a language code ("en", "de", ...; "ko" for a
 // language without one), the form the network services send.
 const char* LocGetCurrentLocaleString();
