@@ -30,6 +30,19 @@ enum WsEditFieldLimitLengthType : UINT8 {
   EDITFIELD_LIMITLENGTH_SIM = 2,
 };
 
+// The edit field's names of the input modes callers hand to
+// WsSetEditFieldInputMode: the editor's own numbers (WsEditInputMode).
+typedef WsEditInputMode WsEditFieldInputMode;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_ALPHA = EDIT_INPUTMODE_ALPHA;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_T9 = EDIT_INPUTMODE_T9;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_CHINESE_Pinyin = EDIT_INPUTMODE_CHINESE_Pinyin;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_CHINESE_S_Stroke =
+    EDIT_INPUTMODE_CHINESE_S_Stroke;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_CHINESE_T_Stroke =
+    EDIT_INPUTMODE_CHINESE_T_Stroke;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_NUMERIC = EDIT_INPUTMODE_NUMERIC;
+constexpr WsEditFieldInputMode EDITFIELD_INPUTMODE_SYMBOL = EDIT_INPUTMODE_SYMBOL;
+
 typedef WsEditFieldCursorMove WsEditFieldCursorMoveType;
 constexpr int EDITFIELD_CURSOR_MOVET_MAX = 4;
 

@@ -537,11 +537,14 @@ TEST(EditFieldCif, AFieldMadeByHandleIsDrivenAndReadBack) {
               EXPECT_EQ(WsClearEditFieldCharAtCursorPos(r.field), TRUE);
               EXPECT_EQ(EditFieldCifAscii(f->GetText()), "abdef");  // the one at the cursor
 
-              // Modes: set through the field, read back through the editor.
-              EXPECT_EQ(WsSetEditFieldInputMode(r.field, EDIT_INPUTMODE_NUMERIC), TRUE);
+              // Modes: set through the field, read back through the editor; the
+              // field's names are the editor's numbers.
+              EXPECT_EQ(WsSetEditFieldInputMode(r.field, EDITFIELD_INPUTMODE_NUMERIC), TRUE);
               WsEditInputMode mode = EDIT_INPUTMODE_MAX;
               EXPECT_EQ(WsGetEditFieldInputMode(r.field, &mode), TRUE);
               EXPECT_EQ(mode, EDIT_INPUTMODE_NUMERIC);
+              EXPECT_EQ(EDITFIELD_INPUTMODE_CHINESE_Pinyin, 2);
+              EXPECT_EQ(EDITFIELD_INPUTMODE_CHINESE_T_Stroke, 4);
               EXPECT_EQ(WsSetEditFieldLetterMode(r.field, EDITFIELD_LETTERMODE_CAPITAL), TRUE);
               WsEditFieldLetterMode letter = EDITFIELD_LETTERMODE_NORMAL;
               EXPECT_EQ(WsGetEditFieldLetterMode(r.field, &letter), TRUE);

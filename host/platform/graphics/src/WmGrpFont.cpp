@@ -269,6 +269,33 @@ BOOL WmGetGCTextExtentN(HGC hGC, const MCHAR* text, INT32 count, INT32* pW, INT3
   return Extent(FontOfGc(gc), text, count, pW, pH) ? TRUE : FALSE;
 }
 
+INT32 WmGetGCFontMaxHeight(HGC hGC) {
+  WmGC* gc = Gc(hGC);
+  return gc != nullptr ? WmGetFontMaxHeight(FontOfGc(gc)) : 0;
+}
+
+INT32 WmGetGCFontMaxWidth(HGC hGC) {
+  WmGC* gc = Gc(hGC);
+  return gc != nullptr ? WmGetFontMaxWidth(FontOfGc(gc)) : 0;
+}
+
+INT32 WmGetCharCountInWidthN(HFNT hFont, const MCHAR* text, INT32 count, INT32 width,
+                             INT32* pWidth) {
+  if (pWidth != nullptr) *pWidth = 0;
+  Font* f = FontOf(hFont);
+  if (f == nullptr || text == nullptr || count < 0) return 0;
+  const INT32 n = Length(text, count);
+  INT32 w = 0;
+  INT32 i = 0;
+  for (; i < n; ++i) {
+    const INT32 a = Advance(f, text[i]);
+    if (w + a > width) break;
+    w += a;
+  }
+  if (pWidth != nullptr) *pWidth = w;
+  return i;
+}
+
 BOOL WmDrawText(HGC hGC, INT32 x, INT32 y, const MCHAR* text) {
   WmGC* gc = Gc(hGC);
   if (gc == nullptr) return FALSE;

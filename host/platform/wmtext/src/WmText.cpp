@@ -1,12 +1,13 @@
 // The text engine of the window system (see WmText.h): UTF-8, UCS-2,
-// KS C 5601 and Latin-1 conversions, UCS-2 strings, character classes and
-// the input method's spelling.
+// KS C 5601 and Latin-1 conversions, UCS-2 strings (copy, append, compare,
+// number), character classes and the input method's spelling.
 //
 // Relies on the C library's iconv for KS C 5601 (EUC-KR).
 #include "wmtext/WmText.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ INT32 WmConvert2PCode(WCHAR* pDest, INT32 size, const char* szSrc) {
   return n;
 }
 
+INT32 WmConvertUTF2PCode(WCHAR* pDest, INT32 size, const char* szUtf8) {
+  return WmConvert2PCode(pDest, size, szUtf8);
+}
+
 INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc) {
   if (pDest == nullptr || size < 1) return 0;
   INT32 n = 0;
@@ -129,6 +134,52 @@ WCHAR* WmStrncpy(WCHAR* pDest, const WCHAR* pSrc, INT32 n) {
     for (; i < n && pSrc[i] != 0; i++) pDest[i] = pSrc[i];
   pDest[i] = 0;
   return pDest;
+}
+
+WCHAR* WmStrcpy(WCHAR* pDest, const WCHAR* pSrc) {
+  if (pDest == nullptr) return nullptr;
+  INT32 i = 0;
+  if (pSrc != nullptr)
+    for (; pSrc[i] != 0; i++) pDest[i] = pSrc[i];
+  pDest[i] = 0;
+  return pDest;
+}
+
+WCHAR* WmStrcat(WCHAR* pDest, const WCHAR* pSrc) {
+  if (pDest == nullptr) return nullptr;
+  WmStrcpy(pDest + WmStrlen(pDest), pSrc);
+  return pDest;
+}
+
+WCHAR* WmStrncat(WCHAR* pDest, const WCHAR* pSrc, INT32 n) {
+  if (pDest == nullptr) return nullptr;
+  WmStrncpy(pDest + WmStrlen(pDest), pSrc, n < 0 ? 0 : n);
+  return pDest;
+}
+
+INT32 WmStrncmp(const WCHAR* pA, const WCHAR* pB, INT32 n) {
+  if (pA == nullptr || pB == nullptr) return pA == pB ? 0 : (pA == nullptr ? -1 : 1);
+  for (INT32 i = 0; i < n; i++) {
+    if (pA[i] != pB[i]) return pA[i] < pB[i] ? -1 : 1;
+    if (pA[i] == 0) break;
+  }
+  return 0;
+}
+
+INT32 WmStrcmp(const WCHAR* pA, const WCHAR* pB) { return WmStrncmp(pA, pB, 0x7FFFFFFF); }
+
+INT32 WmAtoi(const WCHAR* pText) {
+  if (pText == nullptr) return 0;
+  INT32 i = 0;
+  while (pText[i] == ' ' || pText[i] == '\t') i++;
+  bool negative = false;
+  if (pText[i] == '-' || pText[i] == '+') negative = pText[i++] == '-';
+  // A number beyond the range reads as its end.
+  INT64 v = 0;
+  for (; pText[i] >= '0' && pText[i] <= '9'; i++)
+    if (v <= 0x80000000LL) v = v * 10 + (pText[i] - '0');
+  if (negative) v = -v;
+  return (INT32)std::clamp<INT64>(v, -0x80000000LL, 0x7FFFFFFFLL);
 }
 
 INT32 WmLCodeStrlen(const char* szText) {

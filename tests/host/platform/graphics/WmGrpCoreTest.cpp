@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Capture.h"
@@ -581,6 +582,45 @@ TEST(WmGrpCore, HelpersIntersectAndConvertResourceText) {
     EXPECT_EQ(out[3], 0);
     EXPECT_EQ(WmConvertRsrcCode2PCode(out, 3, "abcdef"), 2);
     EXPECT_EQ(WmConvertRsrcCode2PCode(nullptr, 3, "a"), -1);
+    // Back to resource text: whole characters only.
+    const WCHAR text[] = {'A', 0x00E9, 0x4E2D, 0};
+    char utf8[8];
+    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 8, text), 6);
+    EXPECT_STREQ(utf8, "A\xC3\xA9\xE4\xB8\xAD");
+    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 5, text), 3);  // the third does not fit whole
+    EXPECT_STREQ(utf8, "A\xC3\xA9");
+    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 8, nullptr), -1);
+    // A point is inside without the right and bottom edges.
+    for (auto [x, y, in] :
+         {std::tuple{0, 0, TRUE}, std::tuple{9, 9, TRUE}, std::tuple{10, 5, FALSE},
+          std::tuple{5, 10, FALSE}, std::tuple{-1, 0, FALSE}})
+      EXPECT_EQ(WmIsPointInRect(&a, x, y), in) << x << "," << y;
+    EXPECT_FALSE(WmIsPointInRect(nullptr, 0, 0));
+  });
+}
+
+// The GC font's measures, and how many characters fit in a width.
+TEST(WmGrpCore, CharactersThatFitAWidthAndTheGCFontMeasures) {
+  RunCore([] {
+    const HFNT font = WmGetDefaultFont();
+    const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 20, 20, __FILE__, __LINE__);
+    TASK_ASSERT(ASSERT_NE(g, -1));
+    WmSetFont(g, font);
+    EXPECT_EQ(WmGetGCFontMaxHeight(g), WmGetFontMaxHeight(font));
+    EXPECT_EQ(WmGetGCFontMaxWidth(g), WmGetFontMaxWidth(font));
+    EXPECT_EQ(WmGetGCFontMaxHeight(-5), 0);
+    const WCHAR text[] = {'i', 'W', 'i', 'W', 0};
+    INT32 w2 = 0;
+    TASK_ASSERT(ASSERT_TRUE(WmGetTextExtentN(font, text, 2, &w2, nullptr)));
+    INT32 used = -1;
+    EXPECT_EQ(WmGetCharCountInWidthN(font, text, 4, w2, &used), 2);  // exactly two
+    EXPECT_EQ(used, w2);
+    EXPECT_EQ(WmGetCharCountInWidthN(font, text, 4, w2 - 1, &used), 1);
+    EXPECT_EQ(WmGetCharCountInWidthN(font, text, 1, 1000, nullptr), 1);  // the count bounds it
+    EXPECT_EQ(WmGetCharCountInWidthN(font, text, 9, 1000, &used), 4);    // so does the text
+    EXPECT_EQ(WmGetCharCountInWidthN(font, nullptr, 4, 1000, &used), 0);
+    EXPECT_EQ(used, 0);
+    __WmDeleteGCA(g, __FILE__, __LINE__);
   });
 }
 

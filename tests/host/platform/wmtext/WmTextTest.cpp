@@ -2,7 +2,8 @@
 // text, taken byte by byte as Latin-1 characters like any other broken
 // sequence, so that no second spelling of a character (a NUL ending the
 // text early, a / inside a name) comes out of it; the shortest forms still
-// round-trip; and its lower-casing of the capitals it knows.
+// round-trip (also under the UTF-8 name); its lower-casing of the capitals
+// it knows; and the UCS-2 string functions with their NULL and range edges.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +63,55 @@ TEST(WmTolower, CapitalsGiveTheirSmallLetters) {
     EXPECT_EQ(WmTolower(p[0]), p[1]) << std::hex << p[0];
     EXPECT_FALSE(WmIsupper(p[1])) << std::hex << p[1];
   }
+}
+
+std::u16string WmTextU(const WCHAR* p) { return std::u16string((const char16_t*)p); }
+
+TEST(WmStrcpy, CopyAppendCompareAndNumbersOfUcs2Texts) {
+  const WCHAR ab[] = {'a', 'b', 0};
+  const WCHAR cde[] = {'c', 'd', 'e', 0};
+  WCHAR buf[16] = {'x', 0};
+  EXPECT_EQ(WmStrcpy(buf, ab), buf);
+  EXPECT_EQ(WmTextU(buf), u"ab");
+  EXPECT_EQ(WmStrcat(buf, cde), buf);
+  EXPECT_EQ(WmTextU(buf), u"abcde");
+  WmStrncat(buf, ab, 1);
+  EXPECT_EQ(WmTextU(buf), u"abcdea");
+  WmStrncat(buf, ab, 5);  // stops at the source's end
+  EXPECT_EQ(WmTextU(buf), u"abcdeaab");
+  WmStrcpy(buf, nullptr);
+  EXPECT_EQ(WmTextU(buf), u"");
+  EXPECT_EQ(WmStrcpy(nullptr, ab), nullptr);
+  EXPECT_EQ(WmStrcat(nullptr, ab), nullptr);
+
+  const WCHAR abd[] = {'a', 'b', 'd', 0};
+  struct Cmp {
+    const WCHAR* a;
+    const WCHAR* b;
+    INT32 n;  // -1: WmStrcmp
+    INT32 sign;
+  };
+  for (const Cmp& c : {Cmp{ab, ab, -1, 0}, Cmp{ab, abd, -1, -1}, Cmp{abd, ab, -1, 1},
+                       Cmp{ab, abd, 2, 0}, Cmp{ab, abd, 3, -1}, Cmp{nullptr, nullptr, -1, 0},
+                       Cmp{nullptr, ab, -1, -1}, Cmp{ab, nullptr, 2, 1}, Cmp{ab, cde, 0, 0}}) {
+    const INT32 r = c.n < 0 ? WmStrcmp(c.a, c.b) : WmStrncmp(c.a, c.b, c.n);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+  }
+
+  struct Num {
+    const char16_t* text;
+    INT32 value;
+  };
+  for (const Num& n :
+       {Num{u"123", 123}, Num{u"  -45x", -45}, Num{u"+7", 7}, Num{u"x1", 0}, Num{u"", 0},
+        Num{u"2147483647", 2147483647}, Num{u"-2147483648", -2147483647 - 1},
+        Num{u"99999999999", 2147483647}, Num{u"-99999999999", -2147483647 - 1}})
+    EXPECT_EQ(WmAtoi((const WCHAR*)n.text), n.value) << std::string(n.text, n.text + 1);
+  EXPECT_EQ(WmAtoi(nullptr), 0);
+
+  WCHAR u[8];
+  EXPECT_EQ(WmConvertUTF2PCode(u, sizeof u, "A\xC3\xA9"), 2);
+  EXPECT_EQ(u[1], 0x00E9);
 }
 
 }  // namespace

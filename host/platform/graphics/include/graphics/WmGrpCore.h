@@ -569,6 +569,14 @@ BOOL WmGetTextExtent(HFNT hFont, const MCHAR* text, INT32* pW, INT32* pH);
 BOOL WmGetTextExtentN(HFNT hFont, const MCHAR* text, INT32 count, INT32* pW, INT32* pH);
 BOOL WmGetGCTextExtent(HGC hGC, const MCHAR* text, INT32* pW, INT32* pH);
 BOOL WmGetGCTextExtentN(HGC hGC, const MCHAR* text, INT32 count, INT32* pW, INT32* pH);
+// The maximum height and advance of the GC's font; 0 for a dead GC.
+INT32 WmGetGCFontMaxHeight(HGC hGC);
+INT32 WmGetGCFontMaxWidth(HGC hGC);
+// How many of the first `count` characters of text (up to its terminator)
+// fit side by side in `width` pixels of the font; their width into *pWidth
+// (may be NULL). 0 for a bad font, text or count.
+INT32 WmGetCharCountInWidthN(HFNT hFont, const MCHAR* text, INT32 count, INT32 width,
+                             INT32* pWidth);
 // Text whose line box has its top-left corner at (x, y), in the GC's font
 // and foreground colour.
 BOOL WmDrawText(HGC hGC, INT32 x, INT32 y, const MCHAR* text);
@@ -716,8 +724,15 @@ BOOL _WmWinUnlockWindow();
 // TRUE (1) when the rectangles meet; pOut gets the common part.
 BOOL WmIntersectRect(WmRect* pOut, const WmRect* pA, const WmRect* pB);
 BOOL WmCheckIntersectBox(const WmRect* pA, const WmRect* pB);
+// TRUE when (x, y) lies inside the rectangle (its right and bottom edges
+// excluded); FALSE for NULL.
+BOOL WmIsPointInRect(const WmRect* pRect, INT32 x, INT32 y);
 BOOL __WmSetTVOutDisplayStyle(HWIN hWin, INT32 style);
 BOOL __WmSetTVOutDisplayExpansion(HWIN hWin, INT32 expansion);
 // UTF-8 resource text to UCS-2 (out, out size in units, text); the units
 // written without the terminator, -1 for bad arguments.
 INT32 WmConvertRsrcCode2PCode(WCHAR* pOut, INT32 size, const char* szUtf8);
+// UCS-2 to UTF-8 resource text (out, out size in bytes, text); the bytes
+// written without the terminator (a character that does not fit whole is
+// left out), -1 for bad arguments.
+INT32 WmConvertPCode2RsrcCode(char* pOut, INT32 size, const WCHAR* pText);

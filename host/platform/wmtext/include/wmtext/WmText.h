@@ -20,6 +20,8 @@
 
 // UTF-8 to UCS-2 into `size` bytes; the number of units written.
 INT32 WmConvert2PCode(WCHAR* pDest, INT32 size, const char* szSrc);
+// The same under its UTF-8 name (the L code is UTF-8 here).
+INT32 WmConvertUTF2PCode(WCHAR* pDest, INT32 size, const char* szUtf8);
 // UCS-2 to UTF-8 into `size` bytes; the number of bytes written.
 INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc);
 // Units of a UCS-2 text (-1 for NULL).
@@ -27,6 +29,20 @@ INT32 WmStrlen(const WCHAR* pText);
 // Copies at most n units and terminates after them (the destination holds
 // n + 1 units).
 WCHAR* WmStrncpy(WCHAR* pDest, const WCHAR* pSrc, INT32 n);
+// The C library's copy, append and comparison for UCS-2 texts; the
+// destination must hold the result. A NULL source copies or appends
+// nothing; a NULL destination does nothing and gives NULL. Comparisons give
+// 0 when equal, else the sign of the first differing unit; a NULL text
+// comes before every other (two NULLs are equal).
+WCHAR* WmStrcpy(WCHAR* pDest, const WCHAR* pSrc);
+WCHAR* WmStrcat(WCHAR* pDest, const WCHAR* pSrc);
+// Appends at most n units and terminates after them.
+WCHAR* WmStrncat(WCHAR* pDest, const WCHAR* pSrc, INT32 n);
+INT32 WmStrcmp(const WCHAR* pA, const WCHAR* pB);
+INT32 WmStrncmp(const WCHAR* pA, const WCHAR* pB, INT32 n);
+// The decimal number at the start of a UCS-2 text (leading spaces, an
+// optional sign); 0 when there is none or for NULL.
+INT32 WmAtoi(const WCHAR* pText);
 // Characters of a UTF-8 text; bytes of its first n characters.
 INT32 WmLCodeStrlen(const char* szText);
 INT32 WmLCodeNSize(const char* szText, INT32 n);
