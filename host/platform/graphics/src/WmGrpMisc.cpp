@@ -2,7 +2,7 @@
 // point test, the drag-and-drop cursor (an overlay GC on top of everything
 // that follows the pointer; the caller's, or the drag layer's own when
 // started owned), the TV-out display records of windows, and the
-// conversions between UTF-8 resource text and UCS-2.
+// conversion of UTF-8 resource text to UCS-2.
 //
 // Relies on the core's GC records, overlays and show (GrpInternal.h).
 #include <algorithm>
@@ -152,30 +152,6 @@ INT32 WmConvertRsrcCode2PCode(WCHAR* pOut, INT32 size, const char* szUtf8) {
       c = (c << 6) | (*s++ & 0x3F);
     }
     pOut[n++] = (WCHAR)(c > 0xFFFF ? 0xFFFD : c);
-  }
-  pOut[n] = 0;
-  return n;
-}
-
-INT32 WmConvertPCode2RsrcCode(char* pOut, INT32 size, const WCHAR* pText) {
-  if (pOut == nullptr || pText == nullptr || size < 1) return -1;
-  INT32 n = 0;
-  for (const WCHAR* p = pText; *p != 0; ++p) {
-    const UINT32 c = *p;
-    UINT8 b[3];
-    INT32 k = 0;
-    if (c < 0x80) {
-      b[k++] = (UINT8)c;
-    } else if (c < 0x800) {
-      b[k++] = (UINT8)(0xC0 | (c >> 6));
-      b[k++] = (UINT8)(0x80 | (c & 0x3F));
-    } else {
-      b[k++] = (UINT8)(0xE0 | (c >> 12));
-      b[k++] = (UINT8)(0x80 | ((c >> 6) & 0x3F));
-      b[k++] = (UINT8)(0x80 | (c & 0x3F));
-    }
-    if (n + k > size - 1) break;
-    for (INT32 i = 0; i < k; ++i) pOut[n++] = (char)b[i];
   }
   pOut[n] = 0;
   return n;

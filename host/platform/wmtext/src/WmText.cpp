@@ -120,6 +120,10 @@ INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc) {
   return n;
 }
 
+INT32 WmConvertPCode2RsrcCode(char* pDest, INT32 size, const WCHAR* pSrc) {
+  return WmConvert2LCode(pDest, size, pSrc);
+}
+
 INT32 WmStrlen(const WCHAR* pText) {
   if (pText == nullptr) return -1;
   INT32 n = 0;

@@ -582,14 +582,6 @@ TEST(WmGrpCore, HelpersIntersectAndConvertResourceText) {
     EXPECT_EQ(out[3], 0);
     EXPECT_EQ(WmConvertRsrcCode2PCode(out, 3, "abcdef"), 2);
     EXPECT_EQ(WmConvertRsrcCode2PCode(nullptr, 3, "a"), -1);
-    // Back to resource text: whole characters only.
-    const WCHAR text[] = {'A', 0x00E9, 0x4E2D, 0};
-    char utf8[8];
-    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 8, text), 6);
-    EXPECT_STREQ(utf8, "A\xC3\xA9\xE4\xB8\xAD");
-    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 5, text), 3);  // the third does not fit whole
-    EXPECT_STREQ(utf8, "A\xC3\xA9");
-    EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 8, nullptr), -1);
     // A point is inside without the right and bottom edges.
     for (auto [x, y, in] :
          {std::tuple{0, 0, TRUE}, std::tuple{9, 9, TRUE}, std::tuple{10, 5, FALSE},

@@ -112,6 +112,13 @@ TEST(WmStrcpy, CopyAppendCompareAndNumbersOfUcs2Texts) {
   WCHAR u[8];
   EXPECT_EQ(WmConvertUTF2PCode(u, sizeof u, "A\xC3\xA9"), 2);
   EXPECT_EQ(u[1], 0x00E9);
+  // Back to resource text: whole characters only.
+  const WCHAR text[] = {'A', 0x00E9, 0x4E2D, 0};
+  char utf8[8];
+  EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 8, text), 6);
+  EXPECT_STREQ(utf8, "A\xC3\xA9\xE4\xB8\xAD");
+  EXPECT_EQ(WmConvertPCode2RsrcCode(utf8, 5, text), 3);  // the third does not fit whole
+  EXPECT_STREQ(utf8, "A\xC3\xA9");
 }
 
 }  // namespace

@@ -732,7 +732,3 @@ BOOL __WmSetTVOutDisplayExpansion(HWIN hWin, INT32 expansion);
 // UTF-8 resource text to UCS-2 (out, out size in units, text); the units
 // written without the terminator, -1 for bad arguments.
 INT32 WmConvertRsrcCode2PCode(WCHAR* pOut, INT32 size, const char* szUtf8);
-// UCS-2 to UTF-8 resource text (out, out size in bytes, text); the bytes
-// written without the terminator (a character that does not fit whole is
-// left out), -1 for bad arguments.
-INT32 WmConvertPCode2RsrcCode(char* pOut, INT32 size, const WCHAR* pText);

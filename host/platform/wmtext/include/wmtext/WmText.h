@@ -24,6 +24,8 @@ INT32 WmConvert2PCode(WCHAR* pDest, INT32 size, const char* szSrc);
 INT32 WmConvertUTF2PCode(WCHAR* pDest, INT32 size, const char* szUtf8);
 // UCS-2 to UTF-8 into `size` bytes; the number of bytes written.
 INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc);
+// The same into resource text (UTF-8, as the resource files hold it).
+INT32 WmConvertPCode2RsrcCode(char* pDest, INT32 size, const WCHAR* pSrc);
 // Units of a UCS-2 text (-1 for NULL).
 INT32 WmStrlen(const WCHAR* pText);
 // Copies at most n units and terminates after them (the destination holds
