@@ -1,10 +1,10 @@
 // Tests of the widget-set component: the function table's layout walked
 // from its one list, the component's creation (with the backlight from NV),
 // registration and deletion, the NV start-up rule of the widget profile,
-// the flat-function frame
-// (bad handle, wrong window kind), the event-map conversion of the create
-// functions, the constant answers of the absent widgets' functions, and
-// flat functions reached through the registered table.
+// the flat-function frame (bad handle, wrong window kind), the event-map
+// conversion of the create functions, the constant answers of the absent
+// widgets' functions, and flat functions reached through the registered
+// table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
