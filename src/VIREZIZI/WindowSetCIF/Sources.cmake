@@ -37,7 +37,11 @@ set(WS_CIF_SOURCES
   ${WS_CIF_DIR}/WsDialogCIF.cpp
   ${WS_CIF_DIR}/WsDialogExCIF.cpp
   ${WS_CIF_DIR}/WsEditChnCommonCIF.cpp
-  # Chinese input front end: user phrases, input-mode and option menus, full-screen editor
+  # Chinese input front end: the selection box, its touches and the handwriting candidates;
+  # the IME space, label window and container hooks; user phrases, input-mode and option
+  # menus, full-screen editor
+  ${WS_CIF_DIR}/WsEditChnBoxCIF.cpp
+  ${WS_CIF_DIR}/WsEditChnSpaceCIF.cpp
   ${WS_CIF_DIR}/WsEditChnPhraseCIF.cpp
   # edit area: its creation, modes, limits, text, cursor, pages, blocks and popups
   ${WS_CIF_DIR}/WsEditAreaCIF.cpp
