@@ -18,6 +18,7 @@
 // window bitmaps and the widget configuration.
 #include <cstring>
 
+#include "CWsDialog.h"
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsPopup.h"
@@ -50,6 +51,10 @@ INT32 ChnNodeExtent(HGC hGC, const tagSpellNodeInfo& n, INT32* pH) {
   WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, pH);
   return w;
 }
+
+// The virtual keypad's height: the box of an edit linked to it is drawn
+// above it.
+constexpr int kChnKeypadHeight = 168;
 
 // Loads image `id` of the Chinese bitmap file; null when it is missing.
 WmBitmap* ChnBitmap(INT32 id) { return _RsrcLoadWindowBitmap("WsRsrcCHN.rbm", id); }
@@ -94,7 +99,7 @@ BOOL WsDrawEditChnCommonSpellBox(HWIN hWinEdit) {
   ChnEdit e;
   if (!ChnLookup(hWinEdit, e)) return FALSE;
   CWsEdit* p = e.pEdit;
-  if (ChnGet(p, SEAM_bDrawSelectionBox) == 0) return FALSE;
+  if (ChnGet(p, SEAM_bDrawSelectionBox) == 0 || ChnAreaObjectFocused(e)) return FALSE;
   // The handwriting input types draw with the handwriting procedures.
   const SChnModeEventHandler* h =
       ChnIsHwrType(p->GetInputType()) ? ChnHwrDrawHandlerOf(p) : ChnHandlerOf(p);
@@ -113,36 +118,96 @@ BOOL __WsGetEditChnVKeypadSelectionBoxRect(HWIN hWinEdit, WmRect* prcDraw) {
   return TRUE;
 }
 
-BOOL WsGetEditChnCommonSelectionBoxRect(HWIN hWinEdit, WmRect* prcDraw) {
+namespace {
+
+// The dialog's rectangle less the scroll bar's thumb (of the shape given)
+// while its scroll window is shown.
+WmRect ChnLessScrollBar(WmRect base, const VEZU::CWmWindow* pDialog, INT32 thumbShape) {
+  const CWsDialog* d = dynamic_cast<const CWsDialog*>(pDialog);
+  VEZU::CWmWindow* pScroll = d != nullptr ? getManager->GetWindow(d->GetScrollBar()) : nullptr;
+  if (pScroll != nullptr && pScroll->GetWindowVisibility() == WINDOW_STATE_SHOW)
+    base.w -= CWsShapeConfig::GetGlobalShape(thumbShape);
+  return base;
+}
+
+// Where the box lies (screen coordinates): across the bottom of the base
+// rectangle its container gives, or, on the virtual keypad, directly below
+// the edit window (*pbKeypad). bDrawing: as the drawing places it, which
+// narrows a dialog's box by the thin thumb on a horizontal screen, there
+// takes a labelled edit's dialog for the base, and lifts the box of an edit
+// linked to the keypad above the keypad.
+BOOL ChnBoxRect(HWIN hWinEdit, BOOL bDrawing, WmRect* prcDraw, BOOL* pbKeypad) {
   ChnEdit e;
+  *pbKeypad = FALSE;
   if (prcDraw == nullptr || !ChnLookup(hWinEdit, e)) return FALSE;
   VEZU::CWmWindow* pParent = ChnParentOf(e);
+  VEZU::CWmWindow* pGrand = pParent != nullptr ? pParent->GetParentWindow() : nullptr;
   const INT32 parentType = ChnTypeOf(pParent);
   VEZU::CWmWindow* pMain = getManager->GetWindow(ChnMainOf(hWinEdit));
   if (pMain == nullptr) return FALSE;
   const BOOL bKeypad = e.pEdit->IsLinkedToVirtualKeyPad() &&
                        getManager->IsWindowValid(e.pEdit->GetVirtualKeypadWindow());
+  const INT32 thumb =
+      bDrawing && ChnLandscape() ? WS_SHAPE_SCROLL_THUMB_WIDTH_THIN : WS_SHAPE_SCROLL_THUMB_WIDTH;
   WmRect base = ChnClientAbs(pMain);
-  if (parentType == WINDOW_DIALOGEX && e.type == WINDOW_EDITFIELD && bKeypad)
-    return __WsGetEditChnVKeypadSelectionBoxRect(hWinEdit, prcDraw);
-  if (parentType == WINDOW_POPUP && (pParent->GetWindowStyle() & POPUP_STYLE_IN_SELBOX) != 0) {
+  BOOL bKeypadBox = FALSE;
+  if (parentType == WINDOW_DIALOG) {
+    base = ChnLessScrollBar(base, pParent, thumb);
+  } else if (parentType == WINDOW_DIALOGEX) {
+    bKeypadBox = e.type == WINDOW_EDITFIELD && bKeypad;
+  } else if (parentType == WINDOW_POPUP &&
+             (pParent->GetWindowStyle() & POPUP_STYLE_IN_SELBOX) != 0) {
     base = ChnClientAbs(pParent);
-  } else if (parentType != WINDOW_DIALOG && parentType != WINDOW_DIALOGEX &&
-             parentType != WINDOW_SIMPLE) {
-    VEZU::CWmWindow* pGrand = pParent != nullptr ? pParent->GetParentWindow() : nullptr;
-    if (e.type == WINDOW_EDITAREA && (bKeypad || ChnTypeOf(pGrand) == WINDOW_VIRTUALKEYPAD))
-      return __WsGetEditChnVKeypadSelectionBoxRect(hWinEdit, prcDraw);
+  } else if (bDrawing && ChnLandscape() && parentType == WINDOW_LABEL &&
+             ChnTypeOf(pGrand) == WINDOW_DIALOG) {
+    base = ChnLessScrollBar(ChnClientAbs(pGrand), pGrand, WS_SHAPE_SCROLL_THUMB_WIDTH_THIN);
+  } else if (parentType != WINDOW_SIMPLE) {
+    bKeypadBox =
+        e.type == WINDOW_EDITAREA && (bKeypad || ChnTypeOf(pGrand) == WINDOW_VIRTUALKEYPAD);
+  }
+  if (bKeypadBox) {
+    *pbKeypad = TRUE;
+    return __WsGetEditChnVKeypadSelectionBoxRect(hWinEdit, prcDraw);
   }
   const int h = WsGetEditChnCommonSelBoxHeight();
   *prcDraw = WmRect{base.x, base.y + base.h - h, base.w, h};
+  if (bDrawing && e.pEdit->IsLinkedToVirtualKeyPad()) prcDraw->y -= kChnKeypadHeight;
   return TRUE;
+}
+
+// The context's box painted: the spelling row and the candidate row in
+// the colours of p's selection, the context clipped to the box.
+void ChnPaintBox(HGC hGC, HWIN hWinEdit, CWsEdit* p, const WmRect& box) {
+  COLOR crSpellBg = 0, crCharBg = 0;
+  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
+                                        nullptr, nullptr, &crCharBg, nullptr, nullptr, nullptr,
+                                        nullptr);
+  const int spellH = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT);
+  WmSetClipRect(hGC, box.x, box.y, box.w, box.h);
+  WmDrawFilledRect(hGC, crSpellBg, box.x, box.y, box.w, spellH);
+  WmDrawFilledRect(hGC, crCharBg, box.x, box.y + spellH, box.w, box.h - spellH);
+}
+
+// A rectangle of the screen in window w's own coordinates.
+void ChnToWindow(WmRect* pRect, const VEZU::CWmWindow* w) {
+  const WmRect& a = w->GetAbsRect();
+  pRect->x -= a.x;
+  pRect->y -= a.y;
+}
+
+}  // namespace
+
+BOOL WsGetEditChnCommonSelectionBoxRect(HWIN hWinEdit, WmRect* prcDraw) {
+  BOOL bKeypad = FALSE;
+  return ChnBoxRect(hWinEdit, FALSE, prcDraw, &bKeypad);
 }
 
 HGC __WsDrawEditChnCommonSelectionBox(HWIN hWinEdit, WmRect* prcDraw) {
   ChnEdit e;
   if (prcDraw == nullptr || !ChnLookup(hWinEdit, e)) return -1;
   CWsEdit* p = e.pEdit;
-  if (!WsGetEditChnCommonSelectionBoxRect(hWinEdit, prcDraw)) return -1;
+  BOOL bKeypad = FALSE;
+  if (!ChnBoxRect(hWinEdit, TRUE, prcDraw, &bKeypad)) return -1;
   VEZU::CWmWindow* pParent = ChnParentOf(e);
   const BOOL bInPopup = ChnTypeOf(pParent) == WINDOW_POPUP &&
                         (pParent->GetWindowStyle() & POPUP_STYLE_IN_SELBOX) != 0;
@@ -161,18 +226,39 @@ HGC __WsDrawEditChnCommonSelectionBox(HWIN hWinEdit, WmRect* prcDraw) {
       return -1;
     }
   }
-  // The box in the target window's own coordinates.
-  const WmRect& a = pTarget->GetAbsRect();
-  prcDraw->x -= a.x;
-  prcDraw->y -= a.y;
-  COLOR crSpellBg = 0, crCharBg = 0;
-  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
-                                        nullptr, nullptr, &crCharBg, nullptr, nullptr, nullptr,
-                                        nullptr);
-  const int spellH = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT);
-  WmSetClipRect(hGC, prcDraw->x, prcDraw->y, prcDraw->w, prcDraw->h);
-  WmDrawFilledRect(hGC, crSpellBg, prcDraw->x, prcDraw->y, prcDraw->w, spellH);
-  WmDrawFilledRect(hGC, crCharBg, prcDraw->x, prcDraw->y + spellH, prcDraw->w, prcDraw->h - spellH);
+  ChnToWindow(prcDraw, pTarget);
+  ChnPaintBox(hGC, hWinEdit, p, *prcDraw);
+  return hGC;
+}
+
+HGC __WsDrawEditChnVKeypadSelectionBox(HGC hGC, HWIN hWinEdit, WmRect* prcDraw) {
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return -1;
+  CWsEdit* p = e.pEdit;
+  if (!p->IsLinkedToVirtualKeyPad() || !getManager->IsWindowValid(p->GetVirtualKeypadWindow())) {
+    SysDebugPrintf(kChnDebug,
+                   "__WsDrawEditChnVKeypadSelectionBox: FALSE == pEditAreaInfo->bOnVirtualKeypad "
+                   "|| INVALID_HOBJ == pEditAreaInfo->hWinVirtualKeypad\n");
+    return -1;
+  }
+  if (prcDraw == nullptr) {
+    SysDebugPrintf(kChnDebug, "__WsDrawEditChnVKeypadSelectionBox: prcDraw == NULL\n");
+    return -1;
+  }
+  VEZU::CWmWindow* pMain = getManager->GetWindow(ChnMainOf(p->GetVirtualKeypadWindow()));
+  if (pMain == nullptr) return -1;
+  if (hGC == -1) {
+    hGC = WmCreateWindowGC(pMain->GetHandle());
+    if (hGC < 0) {
+      SysDebugPrintf(kChnDebug,
+                     "__WsDrawEditChnVKeypadSelectionBox:[WINDOW_VIRTUALKEYPAD == "
+                     "nGrandParentType] GC creation failed. \n");
+      return -1;
+    }
+  }
+  __WsGetEditChnVKeypadSelectionBoxRect(hWinEdit, prcDraw);
+  ChnToWindow(prcDraw, pMain);
+  ChnPaintBox(hGC, hWinEdit, p, *prcDraw);
   return hGC;
 }
 
@@ -1014,6 +1100,15 @@ int ChnPageByEnds(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit, con
   return TRUE;
 }
 
+// A touch route's event: a null one is reported as the event and as its
+// touch view.
+BOOL ChnTouchEventGiven(const WmEvent* pEvent) {
+  if (pEvent != nullptr) return TRUE;
+  ASSERT_TEXT(FALSE, "pEvent");
+  ASSERT_TEXT(FALSE, "pTouchEvent");
+  return FALSE;
+}
+
 }  // namespace
 
 BOOL _WsEditChnLabelCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
@@ -1057,7 +1152,7 @@ BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent*
 }
 
 BOOL _WsEditChnLabelNavigateSelectionBox(WmState* pState, WmEvent* pEvent) {
-  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  if (!ChnTouchEventGiven(pEvent)) return FALSE;
   WmTouchEvent* pTouchEvent = &pEvent->touch;
   const HWIN hLabel = pTouchEvent->hDestWindow;
   if (!ChnVerify(hLabel, "__WsVerifyWindow(hWinChnLabel)", "hDestWindow = %d\n")) return FALSE;
@@ -1144,7 +1239,7 @@ BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEve
 }
 
 BOOL _WsVENavigateSelectionBox(WmState* pState, WmEvent* pEvent, HWIN hWinEdit) {
-  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  if (!ChnTouchEventGiven(pEvent)) return FALSE;
   if (!ChnVerify(hWinEdit)) return FALSE;
   ChnEdit e;
   if (!ChnLookup(hWinEdit, e)) return FALSE;
@@ -1524,6 +1619,7 @@ BOOL ChnHwrLongPress(WmEvent* pEvent) {
 BOOL _WsEditHwrChnCommonKeyProc(WmState* pState, WmEvent* pEvent) {
   ChnDispatch d;
   if (!ChnDispatchStart(pEvent, d)) return FALSE;
+  if (ChnAreaObjectFocused(d.e)) return TRUE;
   CWsEdit* p = d.p;
   const HWIN hWinEdit = d.e.hWin;
   const WsKeypadHwrRecogMode recog = p->GetHwrRecogMode();

@@ -352,6 +352,12 @@ BOOL ChnHasTextBlock(CWsEdit* p) { return p->GetHText() != -1 && p->TextIsBlock(
 
 }  // namespace
 
+BOOL ChnAreaObjectFocused(const ChnEdit& e) {
+  if (e.type != WINDOW_EDITAREA) return FALSE;
+  const CWsEditArea* pArea = dynamic_cast<const CWsEditArea*>(e.pEdit);
+  return pArea != nullptr && pArea->GetCurObject() != nullptr && pArea->GetCurObject()->IsFocused();
+}
+
 BOOL ChnDispatchStart(WmEvent* pEvent, ChnDispatch& d) {
   if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
   const HWIN hWinEdit = pEvent->key.hDestWindow;
@@ -401,10 +407,17 @@ BOOL _WsEditChnCommonKeyProc(WmState* pState, WmEvent* pEvent) {
   const UINT16 type = d.type, key = d.key;
   SysDebugPrintf(kChnDebug, "_WsEditChnCommonKeyProc : Type - %d / code - %d\n", (int)type,
                  (int)key);
+  // An object of the area's text (a picture) that has the focus takes the
+  // keys itself.
+  if (ChnAreaObjectFocused(e)) return TRUE;
   // Remaining length: with the application's calculator, a full text only
-  // takes the digit it replaces a selected block with.
+  // takes the digit it replaces a selected block with (and, on an area on
+  // the virtual keypad, T9's '0' over a text block).
   if (type == EV_KEY_RELEASED && p->GetUserRemainCalcCallback() != nullptr) {
-    if (ChnRemainLength(e) == 0 && (ChnIsDigit(key) || key == '#')) {
+    const BOOL bT9Zero = p->GetInputMode() == EDIT_INPUTMODE_T9 && ChnHasTextBlock(p) &&
+                         key == '0' && e.type == WINDOW_EDITAREA && p->IsLinkedToVirtualKeyPad() &&
+                         getManager->IsWindowValid(p->GetVirtualKeypadWindow());
+    if (ChnRemainLength(e) == 0 && (ChnIsDigit(key) || key == '#') && !bT9Zero) {
       BOOL bRefuse = FALSE;
       if (!p->IsBlocked() && !ChnHasTextBlock(p)) {
         p->SetLongPressed(FALSE);
@@ -465,7 +478,8 @@ BOOL _WsEditChnCommonKeySecondProc(WmState* pState, WmEvent* pEvent, BOOL bOldLo
     WsCreateEditChnCommonFSEditArea(hWinEdit);
   } else if (type == EV_KEY_LONGPRESSED && !bOldLongPress) {
     if (key == '#' && ChnGet(p, SEAM_fEnableSymbolMode) != 0 && !p->IsBlocked()) {
-      if (!p->IsLinkedToVirtualKeyPad() && getManager->IsWindowValid(p->GetVirtualKeypadWindow())) {
+      if (!ChnAreaObjectFocused(e) && !p->IsLinkedToVirtualKeyPad() &&
+          getManager->IsWindowValid(p->GetVirtualKeypadWindow())) {
         WsClearEditChnCommonAllSpellCode(hWinEdit);
         ChnSetInputMode(e, EDIT_INPUTMODE_SYMBOL);
         p->SetLongPressed(FALSE);
@@ -620,6 +634,11 @@ BOOL WsSetEditChnCommonInputMode(HWIN hWinEdit, WsEditInputMode NewInputMode, BO
     WsEditAreaUnblock(hWinEdit);
   else if (p->GetHText() != -1)
     p->TextSetBlock(p->GetHText(), FALSE);
+  if (ChnAreaObjectFocused(e)) {
+    // A released left key leaves the focused object of the area.
+    BOOL bConsumed = FALSE;
+    __WsEditAreaCursorMove(hWinEdit, EV_KEY_RELEASED, VK_HP_LEFT, &bConsumed);
+  }
   void* pIme = p->GetImeState();
   switch (mode) {
     case EDIT_INPUTMODE_ALPHA:
@@ -950,7 +969,7 @@ BOOL ChnTakenWithoutRoom(const ChnKey& k, ChnKind kind) {
   const BOOL bPredictive = kChnKinds[kind].bPredictive;
   if (k.key == VK_HP_COMPOSITION_END) return bPredictive;
   if (k.key == VK_HP_SYM) return !bPredictive;
-  return k.key == '1' && kind == kChnPtiPinyin && k.p->IsBlocked();
+  return k.key == '1' && kind == kChnPtiPinyin && (k.p->IsBlocked() || ChnHasTextBlock(k.p));
 }
 
 // The common start of every release: the engine spells the family's way;

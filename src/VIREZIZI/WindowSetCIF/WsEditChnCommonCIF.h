@@ -129,6 +129,11 @@ BOOL WsDrawEditChnCommonSpellBox(HWIN hWinEdit);
 BOOL WsGetEditChnCommonSelectionBoxRect(HWIN hWinEdit, WmRect* prcDraw);
 BOOL __WsGetEditChnVKeypadSelectionBoxRect(HWIN hWinEdit, WmRect* prcDraw);
 HGC __WsDrawEditChnCommonSelectionBox(HWIN hWinEdit, WmRect* prcDraw);
+// The box below an edit window on a valid virtual keypad painted, on hGC
+// or (-1) on a new context of the keypad's main window; prcDraw receives
+// the box in that window's coordinates. -1 when the edit is not on a
+// keypad or the context cannot be had.
+HGC __WsDrawEditChnVKeypadSelectionBox(HGC hGC, HWIN hWinEdit, WmRect* prcDraw);
 BOOL __ParseWsEditChnCommonSpell(HGC hGC, void* pImeState, MCHAR* pszSpell, int nSpellLen,
                                  int nSelectIndex, WmRect rcSelBox, SpellInfo* pSpellInfo,
                                  BOOL bPinyinMode);

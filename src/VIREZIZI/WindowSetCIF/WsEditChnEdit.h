@@ -124,6 +124,10 @@ WmRect ChnClientAbs(const VEZU::CWmWindow* p);
 // main window shown.
 void ChnDrawAndShow(HWIN hWinEdit, BOOL bMainToo);
 
+// An edit area whose current text object (a picture in the text) has the
+// focus: the object takes the keys.
+BOOL ChnAreaObjectFocused(const ChnEdit& e);
+
 // The edit kind's text length, cursor and room left.
 int ChnTextLength(const ChnEdit& e);
 int ChnCursorPos(const ChnEdit& e);

@@ -436,3 +436,22 @@ TEST(Chn2Cif, TheVirtualEditRouteSelectsOnlyWherePressedAndADragPages) {
             }));
   EXPECT_TRUE(done);
 }
+
+// A null touch event on either route is reported as the event and as its
+// touch view, and refused.
+TEST(Chn2Cif, ANullTouchIsReportedAsTheEventAndItsTouchView) {
+  bool done = false;
+  capture::ExpectReports(ASSERTION_ASSERT, "pEvent");
+  capture::ExpectReports(ASSERTION_ASSERT, "pTouchEvent");
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              capture::SetReportPolicy(capture::ReportPolicy::Return);
+              WsCifChnRig r(EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_FALSE(_WsEditChnLabelNavigateSelectionBox(WindowSetState(), nullptr));
+              EXPECT_FALSE(_WsVENavigateSelectionBox(WindowSetState(), nullptr, r.field));
+              EXPECT_EQ(ReportsWith(ASSERTION_ASSERT, "pEvent").size(), 2u);
+              EXPECT_EQ(ReportsWith(ASSERTION_ASSERT, "pTouchEvent").size(), 2u);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}

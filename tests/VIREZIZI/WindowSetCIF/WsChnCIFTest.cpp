@@ -656,3 +656,92 @@ TEST(ChnCif, TheSelectionBoxShowsSpellingsCandidatesAndTheHighlight) {
             }));
   EXPECT_TRUE(done);
 }
+
+// A picture of an edit area's text that has the focus takes the keys:
+// the front end leaves them (and the handwriting keys) to the area, draws
+// no box, and a mode change gives the area a released left key, which
+// leaves the picture.
+TEST(ChnCif, AFocusedPictureOfAnAreaTakesTheKeysAndAModeChangeLeavesIt) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = wswidgettest::WidgetNewMain();
+              const HWIN area =
+                  WsCreateEditArea(main, EDITAREA_STYLE_NOINDEX, 0, 10, 240, 150, nullptr);
+              TASK_ASSERT(ASSERT_NE(area, -1));
+              Mgr()->_SetFocusWindow(area, __FILE__, __LINE__);
+              WsSetEditChnCommonInputMode(area, EDIT_INPUTMODE_CHINESE_Pinyin, FALSE);
+              CWsEditArea* a = CWsEditArea::FromHandle(area);
+              TASK_ASSERT(ASSERT_TRUE(WsEditAreaInsertObject(
+                  area, EDITAREA_NO_PAGE, CObjectInfo::CreateObject(WM_OBJECT_IMAGE))));
+              a->SetCurTextObject();  // the picture before the cursor
+              TASK_ASSERT(ASSERT_NE(a->GetCurObject(), nullptr));
+              TASK_ASSERT(ASSERT_TRUE(a->GetCurObject()->SetFocus(TRUE)));
+              WmEvent ev{};
+              ev.key.type = EV_KEY_RELEASED;
+              ev.key.hDestWindow = area;
+              ev.key.keyCode = '4';
+              EXPECT_EQ(_WsEditChnCommonKeyProc(WindowSetState(), &ev), TRUE);
+              EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(area), 0);  // nothing spelled
+              EXPECT_EQ(_WsEditHwrChnCommonKeyProc(WindowSetState(), &ev), TRUE);
+              INT32 one = 1;
+              a->SetSEAMode(SEAM_bDrawSelectionBox, &one);
+              EXPECT_FALSE(WsDrawEditChnCommonSpellBox(area));
+              INT32 zero = 0;
+              a->SetSEAMode(SEAM_bDrawSelectionBox, &zero);
+              WsSetEditChnCommonInputMode(area, EDIT_INPUTMODE_CHINESE_S_Stroke, FALSE);
+              EXPECT_FALSE(a->GetCurObject() != nullptr && a->GetCurObject()->IsFocused());
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+// A full text still takes: in predictive pinyin '1' over a selected text
+// block; with the application's calculator, T9's '0' over a text block of
+// an area on the virtual keypad (another digit than the last one is
+// refused there otherwise).
+TEST(ChnCif, AFullTextTakesKeysThatReplaceASelectedBlock) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              ChnCifRig r;
+              TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+              const MCHAR five[] = {'a', 'b', 'c', 'd', 'e', 0};
+              WsSetEditFieldText(r.field, const_cast<MCHAR*>(five));
+              WsSetEditFieldLimitLength(r.field, 5);
+              ASSERT_EQ(WsGetEditFieldRemainLength(r.field), 0);
+              TASK_ASSERT(ASSERT_TRUE(r.edit->TextSetBlock(r.edit->GetHText(), TRUE)));
+              WmEvent ev{};
+              ev.key.type = EV_KEY_RELEASED;
+              ev.key.hDestWindow = r.field;
+              ev.key.keyCode = '1';
+              size_t sounds = Sounds().size();
+              EXPECT_EQ(_WsEditChnCommonKeyProc(WindowSetState(), &ev), TRUE);
+              EXPECT_EQ(Sounds().size(), sounds);
+              // T9 on an area linked to the keypad.
+              const HWIN area =
+                  WsCreateEditArea(r.main, EDITAREA_STYLE_NOINDEX, 0, 60, 240, 100, nullptr);
+              CWsEditArea* a = CWsEditArea::FromHandle(area);
+              VEZU::CWmWindow* pad =
+                  new VEZU::CWmWindow(WINDOW_VIRTUALEDITPAD, SCREEN_0, r.main, "Pad");
+              a->SetVirtualKeypadWindow(pad->GetHandle(), TRUE);
+              Mgr()->_SetFocusWindow(area, __FILE__, __LINE__);
+              WsSetEditChnCommonInputMode(area, EDIT_INPUTMODE_T9, FALSE);
+              WsSetEditAreaRemainCallback(area, CWsEdit::GetRemainLengthByUnicode, 10);
+              WsSetEditAreaText(area, const_cast<MCHAR*>(five));
+              ASSERT_EQ(WsGetEditAreaRemainLength(area), 0);
+              TASK_ASSERT(ASSERT_TRUE(a->TextSetBlock(a->GetHText(), TRUE)));
+              ev.key.hDestWindow = area;
+              ev.key.keyCode = '0';
+              sounds = Sounds().size();
+              EXPECT_EQ(_WsEditChnCommonKeyProc(WindowSetState(), &ev), TRUE);
+              EXPECT_EQ(Sounds().size(), sounds);
+              ev.key.keyCode = '5';
+              EXPECT_EQ(_WsEditChnCommonKeyProc(WindowSetState(), &ev), FALSE);
+              EXPECT_EQ(Sounds().size(), sounds + 1);
+              a->SetVirtualKeypadWindow(-1, FALSE);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
