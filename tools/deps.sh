@@ -29,6 +29,8 @@ pkgs=(
   # The cookie rules read the public suffix list through libpsl.
   libpsl-dev publicsuffix
   libjpeg62-turbo-dev libexif-dev libfreetype-dev fonts-dejavu-core
+  # The Chinese characters the DejaVu faces lack.
+  fonts-wqy-microhei
   libmpg123-dev libfaad-dev libavcodec-dev libavutil-dev libopencore-amrnb-dev libopencore-amrwb-dev
   # The release preset builds the benchmarks too.
   libbenchmark-dev libjemalloc-dev libmimalloc-dev libgif-dev libpixman-1-dev

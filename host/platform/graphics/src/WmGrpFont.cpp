@@ -2,7 +2,9 @@
 // fonts (fonts-dejavu-core): a table of WM_FONT_COUNT_MAX open fonts by
 // pixel height and style, text extents, and UCS-2 text drawn in a GC's font
 // and foreground colour, turned by the GC's text rotation, and the measures
-// and runs the text objects use. Glyphs are rendered unhinted and
+// and runs the text objects use. A character the DejaVu face lacks (the
+// Chinese ones) comes from the CJK face of fonts-wqy-microhei at the same
+// pixel height, when that has it. Glyphs are rendered unhinted and
 // anti-aliased with 8-bit coverage and placed at whole pixels (pen
 // positions rounded), so a text always gives the same pixels with the same
 // FreeType; each font keeps the glyphs it has rendered.
@@ -26,6 +28,8 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",  // WM_FONT_BOLD
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",   // WM_FONT_MONO
 };
+// The face of the characters the DejaVu faces lack.
+constexpr const char* kFallbackFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr INT32 kMinPixels = 6;
 constexpr INT32 kMaxPixels = 96;
 constexpr INT32 kDefaultPixels = 16;
@@ -45,8 +49,10 @@ struct Font {
   INT32 pixels;
   WmFontStyle style;
   FT_Face face;
-  INT32 ascent;   // pixels above the baseline
-  INT32 descent;  // pixels below it
+  FT_Face fallback;    // opened on the first character the face lacks
+  bool fallbackTried;  // ... whether or not that succeeded
+  INT32 ascent;        // pixels above the baseline
+  INT32 descent;       // pixels below it
   INT32 maxAdvance;
   std::vector<INT16> advances;  // per UCS-2 unit, -1 until measured
   // By UCS-2 unit, once drawn: rendering is the dearest part of drawing
@@ -62,6 +68,22 @@ Font* FontOf(HFNT h) {
   return &gFonts[h];
 }
 
+// The face that draws ch: the font's own, or for a character it lacks the
+// fallback face at the font's pixel height when that has the character.
+FT_Face FaceFor(Font* f, MCHAR ch) {
+  if (FT_Get_Char_Index(f->face, ch) != 0) return f->face;
+  if (!f->fallbackTried) {
+    f->fallbackTried = true;
+    if (FT_New_Face(gFt, kFallbackFontFile, 0, &f->fallback) != 0) {
+      f->fallback = nullptr;
+    } else if (FT_Set_Pixel_Sizes(f->fallback, 0, (FT_UInt)f->pixels) != 0) {
+      FT_Done_Face(f->fallback);
+      f->fallback = nullptr;
+    }
+  }
+  return f->fallback != nullptr && FT_Get_Char_Index(f->fallback, ch) != 0 ? f->fallback : f->face;
+}
+
 INT32 Round26_6(FT_Pos v) { return (INT32)((v + 32) >> 6); }
 INT32 Ceil26_6(FT_Pos v) { return (INT32)((v + 63) >> 6); }
 
@@ -71,9 +93,9 @@ const RenderedGlyph* Render(Font* f, MCHAR ch) {
   auto [it, added] = f->glyphs.try_emplace(ch);
   RenderedGlyph* slot = &it->second;
   if (added) {
-    if (FT_Load_Char(f->face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) ==
-        0) {
-      const FT_GlyphSlot g = f->face->glyph;
+    const FT_Face face = FaceFor(f, ch);
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
+      const FT_GlyphSlot g = face->glyph;
       const FT_Bitmap& b = g->bitmap;
       slot->ok = true;
       slot->left = g->bitmap_left;
@@ -94,9 +116,10 @@ INT32 Advance(Font* f, MCHAR ch) {
   if (f->advances.empty()) f->advances.assign(0x10000, -1);
   INT16& a = f->advances[ch];
   if (a < 0) {
-    a = FT_Load_Char(f->face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0
+    const FT_Face face = FaceFor(f, ch);
+    a = FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0
             ? 0
-            : (INT16)Round26_6(f->face->glyph->advance.x);
+            : (INT16)Round26_6(face->glyph->advance.x);
   }
   return a;
 }
@@ -183,6 +206,7 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
 void EndFonts() {
   for (Font& f : gFonts) {
     if (f.used) FT_Done_Face(f.face);
+    if (f.fallback != nullptr) FT_Done_Face(f.fallback);
     f = Font{};
   }
   if (gFt != nullptr) FT_Done_FreeType(gFt);

@@ -33,7 +33,8 @@
 //   bottom first, with each surface's merge type (overwrite, chroma key,
 //   alpha, dimming), and writes the area to the panel through the LCD port.
 //   Every pixel operation is integer arithmetic, so pictures repeat exactly.
-// - Text is drawn with FreeType over the build's DejaVu fonts, unhinted and
+// - Text is drawn with FreeType over the build's DejaVu fonts (the Chinese
+//   characters they lack from the WenQuanYi Micro Hei face), unhinted and
 //   anti-aliased with 8-bit coverage, glyphs placed at whole pixels.
 //
 // Rules for every call: they run in the calling kernel task (the "Orvel"
