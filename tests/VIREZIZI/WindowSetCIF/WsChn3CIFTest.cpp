@@ -3,7 +3,7 @@
 // the input-mode menu, the option menu of the LS_OPTION_MENU style, the
 // full-screen editor with its option menu and sub-menus), of the bopomofo
 // methods (predictive and not) and of the engine's bopomofo table and user
-// phrase dictionary they rely on.
+// phrase dictionary they rely on, kept in its file on the phone's volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "CWsMenuBox.h"
 #include "CWsMessageBox.h"
 #include "CWsSoftkey.h"
+#include "FmTestFiles.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmInput.h"
 #include "WsChnTestSupport.h"
@@ -951,6 +952,47 @@ TEST(Chn3Cif, BopomofoSpellingsShowTheirLettersAndToneMarks) {
               }
               WmDeleteGC(hGC);
               WsCifDestroy(main);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+// The user phrase dictionary lives in its file on the phone's volume: a
+// saved phrase is written there as a line of UTF-8, a deleted one leaves
+// it; once no editor is left the engine forgets its copy, and the next
+// editor reads the file again (a phrase the file holds is offered, one it
+// no longer holds is not).
+TEST(Chn3Cif, UserPhrasesAreKeptInTheirFileAndReadBack) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              const char* path = "/User/T9udb/ChnUdb.txt";
+              EXPECT_EQ(fmfiles::ReadFile(path), "<absent>");
+              {
+                Chn3CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin);
+                TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+                EXPECT_EQ(Chn3CifSave(r.Ime(), u"你们"), 1);
+                EXPECT_EQ(Chn3CifSave(r.Ime(), u"他们"), 2);
+                EXPECT_EQ(fmfiles::ReadFile(path), "你们\n他们\n");
+                for (UINT16 k : {'8', '2', '6', '3', '6'}) WsCifTap(k);  // "ta men"
+                TASK_ASSERT(ASSERT_TRUE(WmImeUdbSetCurSelectionPos(r.Ime(), 0)));
+                EXPECT_EQ(WmImeUdbDeleteEntry(r.Ime()), 0);
+                EXPECT_EQ(fmfiles::ReadFile(path), "你们\n");
+              }
+              // No editor is left: the file is what the next one finds.
+              TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile(path, "他们\n")));
+              Chn3CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin);
+              TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+              EXPECT_EQ(_WmImeCHNGetUdbValue(r.Ime()), 1);
+              for (UINT16 k : {'8', '2', '6', '3', '6'}) WsCifTap(k);
+              EXPECT_EQ(Chn3CifPage(r.Ime()), (std::vector<std::u16string>{u"他们"}));
+              WsClearEditChnCommonAllSpellCode(r.field);
+              for (UINT16 k : {'6', '4', '6', '3', '6'}) WsCifTap(k);  // "ni men" is gone
+              char spell[128];
+              WmImeCPGetSpellBuffer(r.Ime(), spell, (INT32)sizeof(spell));
+              EXPECT_EQ(std::string(spell).find("ni men"), std::string::npos) << spell;
+              std::vector<std::u16string> page = Chn3CifPage(r.Ime());
+              EXPECT_EQ(std::find(page.begin(), page.end(), u"你们"), page.end());
               done = true;
             }));
   EXPECT_TRUE(done);

@@ -80,6 +80,9 @@ void PutRow(WCHAR* row, const char* a, const char* b) {
   WmConvert2PCode(row, WM_IME_MTAP_CHAR_MAX * (INT32)sizeof(WCHAR), text);
 }
 
+// The states alive; the last one's end closes the user phrase dictionary.
+INT32 gLiveStates = 0;
+
 }  // namespace
 
 void* WmImeCreate(INT32 /*workSize*/) {
@@ -88,6 +91,7 @@ void* WmImeCreate(INT32 /*workSize*/) {
   ImeState* s =
       static_cast<ImeState*>(MemCallocTraceEx(HEAP_APP, 1, sizeof(ImeState), __FILE__, __LINE__));
   if (s == nullptr) return nullptr;
+  gLiveStates++;
   strcpy(s->lang, "en");
   strcpy(s->hwrLang, "en");
   s->keyType = WM_IME_KEYTYPE_NORMAL;
@@ -103,6 +107,10 @@ BOOL WmImeDestroy(void* pState) {
   if (pState == nullptr) return FALSE;
   WmImeHwrRelease(pState);
   MemFreeTraceMultiHeap(pState, __FILE__, __LINE__);
+  if (--gLiveStates <= 0) {
+    gLiveStates = 0;
+    WmImeCloseUdb();
+  }
   return TRUE;
 }
 

@@ -1,7 +1,7 @@
 // The input-method engine's Chinese input (WmImeChn.h): the keys typed, the
 // spellings (pinyin or bopomofo) and strokes they match in small built-in
 // tables, the candidate pages, the tone, the commit into the edited buffer,
-// and the user phrase dictionary.
+// and the user phrase dictionary, kept in a file of the phone's volume.
 //
 // The tables are deliberately small (a few dozen common syllables, phrases
 // and characters each): they give the front end real spellings and
@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "WmImeState.h"
+#include "WmImeUdbFile.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmImeHwr.h"
 #include "wmtext/WmText.h"
@@ -154,13 +155,65 @@ const PinyinRow* BpmfRows() {
   return rows;
 }
 
-// The user phrase dictionary: each phrase with its pinyin spelling.
+// The user phrase dictionary: each phrase with its pinyin spelling, as
+// read from its file (WmImeUdbFile.h) when the dictionary is first used
+// while a state lives, and written to it again after every change.
 struct UdbRow {
   WCHAR text[WM_IME_CHN_PHRASE_MAX];
   char spelling[WM_IME_CHN_SPELL_LEN];
 };
 UdbRow gUdb[WM_IME_UDB_MAX];
 INT32 gUdbCount = 0;
+BOOL gUdbOpen = FALSE;
+
+// The pinyin spelling of a phrase from the readings of its characters
+// into spelling[WM_IME_CHN_SPELL_LEN]; FALSE when a character has none or
+// the spelling does not fit.
+BOOL SpellPhrase(const WCHAR* text, INT32 length, char* spelling) {
+  INT32 n = 0;
+  for (INT32 i = 0; i < length; i++) {
+    if (text[i] == 0) return FALSE;
+    const char* syllable = WmImeGetSpelling(text[i]);
+    if (syllable == nullptr) return FALSE;
+    const INT32 len = (INT32)strlen(syllable);
+    if (n + len + (i > 0 ? 1 : 0) > WM_IME_CHN_SPELL_LEN - 1) return FALSE;
+    if (i > 0) spelling[n++] = ' ';
+    memcpy(&spelling[n], syllable, (size_t)len);
+    n += len;
+  }
+  spelling[n] = 0;
+  return TRUE;
+}
+
+// A phrase appended to the dictionary with its spelling; FALSE when the
+// dictionary is full or the phrase cannot be spelt.
+BOOL AddUdbRow(const WCHAR* text) {
+  INT32 length = 0;
+  while (text[length] != 0) length++;
+  if (gUdbCount >= WM_IME_UDB_MAX || length <= 0 || length > WM_IME_CHN_PHRASE_MAX - 1)
+    return FALSE;
+  UdbRow& row = gUdb[gUdbCount];
+  if (!SpellPhrase(text, length, row.spelling)) return FALSE;
+  memset(row.text, 0, sizeof(row.text));
+  memcpy(row.text, text, sizeof(WCHAR) * (size_t)length);
+  gUdbCount++;
+  return TRUE;
+}
+
+// The dictionary as its file holds it, read on its first use.
+void OpenUdb() {
+  if (gUdbOpen) return;
+  gUdbOpen = TRUE;
+  gUdbCount = 0;
+  WmImeUdbFileRead([](const WCHAR* phrase, void*) { AddUdbRow(phrase); }, nullptr);
+}
+
+// The dictionary written to its file after a change.
+void StoreUdb() {
+  const WCHAR* phrases[WM_IME_UDB_MAX];
+  for (INT32 i = 0; i < gUdbCount; i++) phrases[i] = gUdb[i].text;
+  WmImeUdbFileWrite(phrases, gUdbCount);
+}
 
 BOOL SameText(const WCHAR* a, const WCHAR* b) {
   INT32 k = 0;
@@ -169,6 +222,7 @@ BOOL SameText(const WCHAR* a, const WCHAR* b) {
 }
 
 INT32 FindUdb(const WCHAR* text) {
+  OpenUdb();
   for (INT32 i = 0; i < gUdbCount; i++)
     if (SameText(gUdb[i].text, text)) return i;
   return -1;
@@ -310,6 +364,7 @@ void LoadPinyinCandidates(ImeState* s) {
   const BOOL bBpmf = IsBpmfState(s);
   const char* active = c.spells[c.activeSpell];
   if (!bBpmf && c.tone == 0 && c.controls == 0) {
+    OpenUdb();
     for (INT32 i = 0; i < gUdbCount; i++) {
       if (strcmp(gUdb[i].spelling, active) != 0) continue;
       INT32 n = 0;
@@ -344,6 +399,7 @@ INT32 CollectSpellings(const ImeState* s, const char* keys, INT32 keyLen,
   const BOOL bBpmf = IsBpmfState(s);
   INT32 rowCount = 0;
   const PinyinRow* rows = RowsOf(s, &rowCount);
+  if (!bBpmf) OpenUdb();
   const INT32 udb = bBpmf ? 0 : gUdbCount;
   INT32 count = 0;
   for (int pass = 0; pass < 2; pass++) {
@@ -847,7 +903,13 @@ BOOL _WmImeCHNSetActiveSpell(void* pState, INT32 index) {
 
 BOOL WmImeCPIsUDBEditActive(void* pState) { return pState != nullptr && St(pState)->chn.bUdbEdit; }
 
-INT32 _WmImeCHNGetUdbValue(void* pState) { return pState != nullptr ? gUdbCount : 0; }
+INT32 _WmImeCHNGetUdbValue(void* pState) {
+  if (pState == nullptr) return 0;
+  OpenUdb();
+  return gUdbCount;
+}
+
+void WmImeCloseUdb() { gUdbOpen = FALSE; }
 
 // Opens or closes the user-phrase edit; either way nothing is staged.
 static BOOL ChnUdbEditSet(void* pState, BOOL bOn) {
@@ -873,18 +935,7 @@ BOOL WmImeSaveCPUdbEntry(void* pState, const WCHAR* pText, INT32 length) {
   // The phrase is spelt from the readings of its characters; a character
   // without one cannot be looked up later, so the phrase is refused.
   char spelling[WM_IME_CHN_SPELL_LEN];
-  INT32 n = 0;
-  for (INT32 i = 0; i < length; i++) {
-    if (pText[i] == 0) return FALSE;
-    const char* syllable = WmImeGetSpelling(pText[i]);
-    if (syllable == nullptr) return FALSE;
-    const INT32 len = (INT32)strlen(syllable);
-    if (n + len + (i > 0 ? 1 : 0) > WM_IME_CHN_SPELL_LEN - 1) return FALSE;
-    if (i > 0) spelling[n++] = ' ';
-    memcpy(&spelling[n], syllable, (size_t)len);
-    n += len;
-  }
-  spelling[n] = 0;
+  if (!SpellPhrase(pText, length, spelling)) return FALSE;
   for (INT32 i = 0; i < length; i++) c.udbStaged[i] = pText[i];
   c.udbStaged[length] = 0;
   return TRUE;
@@ -899,19 +950,9 @@ INT32 WmImeCPWriteCUdbData(void* pState) {
   memcpy(text, c.udbStaged, sizeof(text));
   c.udbStaged[0] = 0;
   if (FindUdb(text) >= 0) return gUdbCount;
-  if (gUdbCount >= WM_IME_UDB_MAX) return 0;
-  UdbRow& row = gUdb[gUdbCount];
-  memcpy(row.text, text, sizeof(row.text));
-  INT32 n = 0;
-  for (INT32 i = 0; text[i] != 0; i++) {
-    const char* syllable = WmImeGetSpelling(text[i]);
-    if (i > 0) row.spelling[n++] = ' ';
-    const INT32 len = (INT32)strlen(syllable);
-    memcpy(&row.spelling[n], syllable, (size_t)len);
-    n += len;
-  }
-  row.spelling[n] = 0;
-  return ++gUdbCount;
+  if (!AddUdbRow(text)) return 0;
+  StoreUdb();
+  return gUdbCount;
 }
 
 BOOL WmImeCancelCPUdbEdit(void* pState) { return ChnUdbEditSet(pState, FALSE); }
@@ -935,6 +976,7 @@ INT32 WmImeUdbDeleteEntry(void* pState) {
   if (at < 0) return 1;
   for (INT32 i = at; i + 1 < gUdbCount; i++) gUdb[i] = gUdb[i + 1];
   gUdbCount--;
+  StoreUdb();
   const INT32 page = c.page;
   LoadPinyinCandidates(s);
   if (page * PageMax(c) < c.candCount) c.page = page;
@@ -944,6 +986,7 @@ INT32 WmImeUdbDeleteEntry(void* pState) {
 INT32 WmImeUdbGetEntry(INT32 i, WCHAR* pBuf, INT32 size) {
   if (pBuf == nullptr || size <= 0) return 0;
   pBuf[0] = 0;
+  OpenUdb();
   if (i < 0 || i >= gUdbCount) return 0;
   INT32 k = 0;
   while (k < size - 1 && gUdb[i].text[k] != 0) {

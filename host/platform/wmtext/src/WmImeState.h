@@ -88,3 +88,8 @@ struct ImeState {
   // Handwriting (WmHwrInk.cpp), made on first use.
   struct ImeHwrState* hwr;
 };
+
+// The engine's copy of the user phrase dictionary forgotten (WmImeChn.cpp):
+// the last state is gone, and the next use reads the dictionary's file
+// again.
+void WmImeCloseUdb();
