@@ -482,7 +482,11 @@ class CWsEditArea : public CWsEdit,
   BOOL ProcessTouchMoveWithScrollEffect(const WmEvent& event);
   // Tells the library whether the tension effect is enabled.
   BOOL InitTensionEffectInfo();
+  // Starts the cursor timer again for 600 ms, when there is one (the
+  // library does this once an overscroll has brought the text back).
   BOOL RestartCursorTimer();
+  // Stops the two cursor timers where they run, keeping them.
+  void CancelCursorTimers();
   // Scrolls the least that shows the cursor's line.
   void ScrollToCursor();
   int GetOneLineHeight() const { return EDITAREA_ONELINE_HEIGHT; }

@@ -513,18 +513,20 @@ BOOL CWsEditArea::ProcessTouchMoveWithScrollEffect(const WmEvent& event) {
   if (CWsLibGetTensionEffect() || CWsLibGetTensionReady())
     CWsLibTensionCheckEffect(GetScrollY(), move, 0, max);
   if (CWsLibGetTensionEffect() && IsFocused()) {
-    // The library pulls the picture of the box: no cursor in it.
+    // The library pulls the picture of the box: no cursor blinks in it.
+    // The timers stay, stopped, for the library to restart the cursor once
+    // the text is back in place.
     m_bCursorChange = FALSE;
-    DeleteTimer(m_pCursorTimer);
-    DeleteTimer(m_pKoreanCursorTimer);
+    CancelCursorTimers();
     if (CWsLibGetTensionReady()) {
-      // One drawing takes the picture the pull moves.
+      // One drawing takes the picture the pull moves (the drawing starts
+      // the cursor again: it stops once more).
       CWsLibSetTensionReady(TRUE);
       EaDrawMgr()->_DrawWindow(hWin, FALSE, __FILE__, __LINE__);
       if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
       CWsLibSetTensionReady(FALSE);
-      DeleteTimer(m_pCursorTimer);
-      DeleteTimer(m_pKoreanCursorTimer);
+      if (FromHandle(hWin) != this) return TRUE;
+      CancelCursorTimers();
     }
     if (EaDrawMgr()->IsWindowValid(hWin)) CWsLibTensionStartEffect(hWin);
     return TRUE;
@@ -535,6 +537,12 @@ BOOL CWsEditArea::ProcessTouchMoveWithScrollEffect(const WmEvent& event) {
   EaDrawMgr()->CallDrawWindowNoChangeZOrder(hWin, TRUE, FALSE);
   if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
   return TRUE;
+}
+
+void CWsEditArea::CancelCursorTimers() {
+  if (m_pCursorTimer != nullptr && m_pCursorTimer->IsTimerActive()) m_pCursorTimer->CancelTimer();
+  if (m_pKoreanCursorTimer != nullptr && m_pKoreanCursorTimer->IsTimerActive())
+    m_pKoreanCursorTimer->CancelTimer();
 }
 
 BOOL CWsEditArea::RestartCursorTimer() {

@@ -852,24 +852,30 @@ BOOL CWsEditField::RestartItemsTimer() {
   return TRUE;
 }
 
-void CWsEditField::PasswordTimeout() {
-  DeleteTimer(m_pPasswordTimer);
-  m_passwordClearIndex = -1;
-  RebuildDisplayText();
-  Redraw();
-}
-
 void CWsEditField::OnTimer(CWsTimerAdaptor* pAdaptor) {
-  if (FromHandle(GetHandle()) != this || pAdaptor == nullptr) return;
+  // Every expiry looks the window up again: nothing happens once it has
+  // gone.
+  if (pAdaptor == nullptr || EfMgr()->GetWindow(GetHandle()) != this) return;
   if (pAdaptor == m_pPasswordTimer) {
     PasswordTimeout();
+  } else if (pAdaptor == m_pTitleTimer) {
+    SlideTimeout(pAdaptor->GetTimerHandle());
+  } else if (GetWindowType() != WINDOW_EDITFIELD) {
+    return;
   } else if (pAdaptor == m_pAbcTimer) {
     ABCTimeOut(GetHandle());
   } else if (pAdaptor == m_pCursorTimer) {
     CursorTimeout(pAdaptor->GetTimerHandle());
   } else if (pAdaptor == m_pKoreanCursorTimer) {
     KoreanCursorTimeout(pAdaptor->GetTimerHandle());
-  } else if (pAdaptor == m_pTitleTimer) {
-    SlideTimeout(pAdaptor->GetTimerHandle());
   }
+}
+
+void CWsEditField::PasswordTimeout() {
+  const INT32 winType = GetWindowType();
+  if (!REQUIRE_TEXT(winType == WINDOW_EDITFIELD, "winType == WINDOW_EDITFIELD")) return;
+  DeleteTimer(m_pPasswordTimer);
+  m_passwordClearIndex = -1;
+  RebuildDisplayText();
+  Redraw();
 }

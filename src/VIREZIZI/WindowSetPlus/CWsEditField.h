@@ -327,9 +327,10 @@ class CWsEditField : public CWsEdit,
   BOOL DrawRoundInputRect(HGC hGC, int x, int y, int w, int h);
   BOOL ResizeTitleWidth();
   BOOL InitBeforeFirstDrawing();
-  // The frame of the field: the client area in the window background, the
-  // base rectangle under everything, the title and the input-box frame.
-  BOOL DrawBorder(HGC hGC);
+  // The frame of the field, in a window GC of its own: the client area in
+  // the window background, the base rectangle under everything, the title
+  // and the input-box frame; FALSE when no GC can be made.
+  BOOL DrawBorder();
   // The base rectangle (x, y, w, h) in the focused or unfocused border
   // background, with the border lines that state draws.
   BOOL DrawFocusedBaseRect(HGC hGC, int x, int y, int w, int h);
@@ -392,7 +393,10 @@ class CWsEditField : public CWsEdit,
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
   BOOL OnReloadLayout() override;
   void OnTimer(CWsTimerAdaptor* pAdaptor) override;
-  // The three blinking and sliding timers' expiries (600, 600 and 200 ms).
+  // The three blinking and sliding timers' expiries (600, 600 and 200 ms)
+  // and the password timer's (1000 ms, the typed character masked again).
+  // The slide and password expiries refuse a window that is not an edit
+  // field.
   void CursorTimeout(HTimer hTimer);
   void KoreanCursorTimeout(HTimer hTimer);
   void SlideTimeout(HTimer hTimer);

@@ -570,9 +570,7 @@ BOOL CWsEditField::DrawRoundInputRect(HGC hGC, int x, int y, int w, int h) {
 BOOL CWsEditField::ResizeTitleWidth() {
   // The title's drawing rectangle is the layout's, narrowed (once, however
   // often this runs) for the input-mode bitmap of a DRAW_MODE field.
-  m_dspTextRect = m_textRect;
   m_dspTitleRect = m_titleRect;
-  UpdateTextObject();
   const INT32 s = GetWindowStyle();
   if ((s & (EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_POPUP_TITLE_TOP)) == 0) return FALSE;
   if ((s & EDITFIELD_STYLE_DRAW_MODE) != 0 && m_mszTitleText[0] != 0)
@@ -603,6 +601,7 @@ BOOL CWsEditField::InitBeforeFirstDrawing() {
   }
   if (m_line.cursor > m_line.length) m_line.cursor = m_line.length;
   RebuildDisplayText();
+  m_dspTextRect = m_textRect;
   ScrollToCursor();
   ResizeTitleWidth();
   return TRUE;
@@ -755,7 +754,13 @@ BOOL CWsEditField::DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h) {
   return TRUE;
 }
 
-BOOL CWsEditField::DrawBorder(HGC hGC) {
+BOOL CWsEditField::DrawBorder() {
+  const HGC hGC = WmCreateWindowGC(GetHandle());
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::drawBorder: Window GC creation is failed!\n");
+    return FALSE;
+  }
+  WmSetFont(hGC, GetFont());
   const INT32 s = GetWindowStyle();
   const BOOL bFocusLook = IsFocused() || (s & EDITFIELD_STYLE_NOFOCUS_DRAWBORDER) != 0;
   const WmRect w = GetWindowRect();
@@ -780,6 +785,7 @@ BOOL CWsEditField::DrawBorder(HGC hGC) {
     DrawFocusedRect(hGC, c.x, c.y, c.w, c.h);
   else
     DrawNoFocusedRect(hGC, c.x, c.y, c.w, c.h);
+  WmDeleteGC(hGC);
   return TRUE;
 }
 
@@ -845,6 +851,13 @@ BOOL CWsEditField::DrawTitleText(HGC hGC) {
 
 void CWsEditField::SlideTimeout(HTimer hTimer) {
   (void)hTimer;
+  const VEZU::CWmWindow* pEditFieldWin = this;
+  if (pEditFieldWin->GetWindowType() != WINDOW_EDITFIELD) {
+    _SysSaveAssertMsg("CWsEditField::slideTimeout : handle = %d \t type = %d\n", (int)GetHandle(),
+                      (int)pEditFieldWin->GetWindowType());
+    REQUIRE_TEXT(FALSE, "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD");
+    return;
+  }
   if (!IsFocused() || m_mszTitleText[0] == 0) {
     // The title slides only while the field has the focus.
     DeleteTimer(m_pTitleTimer);
@@ -891,7 +904,12 @@ BOOL CWsEditField::DrawText(HGC hGC) {
     WmSetClipRect(hGC, 0, 0, full.w, full.h);
     return TRUE;
   }
-  if (bCursorOwner) ScrollToCursor();
+  if (bCursorOwner) {
+    ScrollToCursor();
+    // A key handset draws the text of the field being edited opaque,
+    // whatever the window's foreground opacity.
+    if (!EfDrawMgr()->IsTouchScreen()) WmSetFgOpacityLevel(hGC, 100);
+  }
   const MCHAR* text = GetDisplayText();
   const int state = IsFocused()   ? EDIT_STATE_FOCUSED
                     : GetEnable() ? EDIT_STATE_NOFOCUSED
@@ -1121,9 +1139,14 @@ BOOL CWsEditField::Draw(WmState* pState, const WmEvent& event) {
   const BOOL bSymbolPopup = IsSymbolPopupOpen();
   if (m_bResizedField) {
     // The text objects take the new rectangles (the text object stays in
-    // the symbol popup's band while one is open).
-    if (!bSymbolPopup) ResizeTitleWidth();
+    // the symbol popup's band while one is open; the title follows the
+    // layout all the same).
+    if (!bSymbolPopup) {
+      m_dspTextRect = m_textRect;
+      UpdateTextObject();
+    }
     m_bCursorChange = TRUE;
+    ResizeTitleWidth();
   }
   // The remaining length as the field counts it.
   if (m_bInit) {
@@ -1160,7 +1183,7 @@ BOOL CWsEditField::Draw(WmState* pState, const WmEvent& event) {
       m_colorInfo[bUnfocusedBox ? EDIT_STATE_NOFOCUSED : EDIT_STATE_FOCUSED];
   EfClear(hGC, box.inputBoxBg, box.inputBoxBgOpacity, m_textRect.x, m_textRect.y, m_textRect.w,
           m_textRect.h);
-  if ((s & EDITFIELD_STYLE_INPUTBOX_ONLY) == 0) DrawBorder(hGC);
+  if ((s & EDITFIELD_STYLE_INPUTBOX_ONLY) == 0) DrawBorder();
   DrawText(hGC);
   if (!bSymbolPopup) {
     DeleteTimer(m_pCursorTimer);

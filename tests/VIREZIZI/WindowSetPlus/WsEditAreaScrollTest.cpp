@@ -361,6 +361,31 @@ TEST(WsEditAreaScroll, WithTheTensionEffectADragShowsTheBarThenItFades) {
             }));
 }
 
+// Pulled past its start, the area's cursor stands still while the library
+// moves the picture; once the text has sprung back the cursor blinks again.
+TEST(WsEditAreaScroll, AfterAPullTheCursorBlinksAgain) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              ScrRig r(10);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              r.a->ScrollMove(0);
+              r.Draw();
+              TASK_ASSERT(ASSERT_NE(r.a->GetCursorTimerAdaptor(), nullptr));
+              r.Touch(EV_TOUCH_PRESSED, 50);
+              r.Drag(-30);
+              TASK_ASSERT(ASSERT_TRUE(CWsLibGetTensionEffect()));
+              CWsTimerAdaptor* cursor = r.a->GetCursorTimerAdaptor();
+              TASK_ASSERT(ASSERT_NE(cursor, nullptr));
+              EXPECT_FALSE(cursor->IsTimerActive());
+              r.Release();
+              AdvanceMs(2000);
+              EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              TASK_ASSERT(ASSERT_NE(r.a->GetCursorTimerAdaptor(), nullptr));
+              EXPECT_TRUE(r.a->GetCursorTimerAdaptor()->IsTimerActive());
+            }));
+}
+
 // With the tension effect a finger put on the area shows the bar where the
 // text stands until it lifts (also when it lifts outside the box); the bar
 // then fades out. Text that fits shows none; a finger on text springing

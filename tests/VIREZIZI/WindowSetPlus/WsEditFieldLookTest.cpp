@@ -458,10 +458,7 @@ TEST(WsEditFieldLook, FramesAskForThePiecesOfTheirLookAndTheme) {
                 TASK_ASSERT(ASSERT_TRUE(
                     NvSetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcScroll.rbm")));
                 capture::Reset();
-                HGC hGC = WmCreateWindowGC(f->GetHandle());
-                TASK_ASSERT(ASSERT_NE(hGC, -1));
-                f->DrawBorder(hGC);
-                WmDeleteGC(hGC);
+                TASK_ASSERT(ASSERT_TRUE(f->DrawBorder()));
                 std::string missing;
                 for (const capture::DebugLine& l : capture::DebugLinesOf(MID_RSRCMGR))
                   if (l.message.find("bitmapID[") != std::string::npos) missing += l.message;
@@ -708,6 +705,110 @@ TEST(WsEditFieldLook, ThemeThreeMatchesTheGolden) {
         SnapPanel("editfield_theme3");
         EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editfield_theme3.png"));
       }));
+}
+
+// A resize while a symbol popup borrows the text keeps the text object in
+// the popup's band, but the title still follows the layout: a DRAW_MODE
+// title leaves room for the input-mode bitmap.
+TEST(WsEditFieldLook, TheTitleFollowsTheLayoutWhileASymbolPopupIsOpen) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        LkMain main;
+        CWsEditField* f = CWsEditField::Create(
+            main.h, EDITFIELD_STYLE_TITLE_TOP | EDITFIELD_STYLE_DRAW_MODE, 0, 40, 240, 70);
+        CWsEditField* popup = CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 200, 240, 44);
+        TASK_ASSERT(ASSERT_TRUE(f != nullptr && popup != nullptr));
+        std::vector<MCHAR> title = LkText("Name");
+        f->SetTitleTextByCompute(title.data());
+        Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+        main.Draw();
+        auto shape = [&](INT32 id) {
+          return f->GetShapeConfig(id, CWsShapeConfig::GetGlobalShapeByWindow(id, f->GetHandle()));
+        };
+        const int room = shape(WS_SHAPE_EDITFIELD_TITLE_MODE_BITMAP_WIDTH) +
+                         2 * shape(WS_SHAPE_EDITFIELD_INDEX_VERTICAL_LINE_WIDTH) +
+                         shape(WS_SHAPE_EDITFIELD_TITLE_TEXT_RIGHT_MARGIN);
+        TASK_ASSERT(ASSERT_GT(room, 0));
+        EXPECT_EQ(f->GetTitleDrawRect().w, f->GetTitleRect().w - room);
+        // Another window stands in for the open popup.
+        f->SetSymbolPopupHandle(popup->GetHandle());
+        std::vector<MCHAR> other = LkText("Address");
+        f->SetTitleTextByCompute(other.data());
+        main.Draw();
+        EXPECT_EQ(f->GetTitleDrawRect().w, f->GetTitleRect().w - room);
+        f->SetSymbolPopupHandle(-1);
+      }));
+}
+
+// The border is drawn in a window GC of its own; a field that cannot have
+// one (moved off the panel) says so and draws nothing.
+TEST(WsEditFieldLook, TheBorderSaysWhenItGetsNoGc) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              LkMain main;
+              CWsEditField* f =
+                  CWsEditField::Create(main.h, EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
+              TASK_ASSERT(ASSERT_NE(f, nullptr));
+              main.Draw();
+              EXPECT_TRUE(f->DrawBorder());
+              f->SetWindowRect(WmRect{0, 400, 240, 44});
+              capture::Reset();
+              EXPECT_FALSE(f->DrawBorder());
+              bool said = false;
+              for (const capture::DebugLine& l : capture::DebugLines())
+                said |= l.message == "CWsEditField::drawBorder: Window GC creation is failed!\n";
+              EXPECT_TRUE(said);
+            }));
+}
+
+// On a key handset the text of the field being edited is drawn opaque
+// whatever the window's foreground opacity; a touch handset draws it at
+// that opacity.
+TEST(WsEditFieldLook, AKeyHandsetDrawsTheEditedTextOpaque) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              for (BOOL bTouch : {FALSE, TRUE}) {
+                SCOPED_TRACE(bTouch);
+                Mgr()->SetScreenMode(bTouch ? SCREEN_TYPE_TOUCH : SCREEN_TYPE_NORMAL);
+                LkMain main;
+                CWsEditField* f =
+                    CWsEditField::Create(main.h, EDITFIELD_STYLE_NOCURSOR, 0, 40, 240, 44);
+                TASK_ASSERT(ASSERT_NE(f, nullptr));
+                f->SetFgOpacityLevel(50, TRUE);
+                std::vector<MCHAR> text = LkText("8888");
+                f->SetTextByComputeEx(text.data());
+                Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+                main.Draw();
+                const uint16_t ink = f->GetStateColorInfo(EDIT_STATE_FOCUSED).inputText;
+                const WmRect t = LkAbs(f, f->GetTextRect());
+                EXPECT_EQ(!LkNone(t, ink), !bTouch);
+              }
+            }));
+}
+
+// The slide and password timers of a window that is no longer an edit
+// field report it and do nothing.
+TEST(WsEditFieldLook, TimersOfAWindowOfAnotherTypeReportIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              LkMain main;
+              CWsEditField* f = new CWsEditField(WINDOW_SIMPLE, SCREEN_0, main.h,
+                                                 EDITFIELD_STYLE_TITLE_TOP, WmRect{0, 40, 240, 70});
+              TASK_ASSERT(ASSERT_NE(f, nullptr));
+              capture::ExpectReports(ASSERTION_REQUIRE, "WINDOW_EDITFIELD");
+              capture::Reset();
+              f->SlideTimeout(-1);
+              f->PasswordTimeout(-1);
+              const std::vector<capture::Report> r = capture::ReportsOfKind(ASSERTION_REQUIRE);
+              TASK_ASSERT(ASSERT_EQ(r.size(), 2u));
+              EXPECT_EQ(r[0].expression, "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD");
+              EXPECT_EQ(r[0].message,
+                        "CWsEditField::slideTimeout : handle = " + std::to_string(f->GetHandle()) +
+                            " \t type = " + std::to_string(WINDOW_SIMPLE) + "\n");
+              EXPECT_EQ(r[1].expression, "winType == WINDOW_EDITFIELD");
+              WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
+            }));
 }
 
 // The block cursor under a Korean syllable being composed, shown.
