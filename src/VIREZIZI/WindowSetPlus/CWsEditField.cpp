@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CWsWinSet.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "WsWidgetFactory.h"
@@ -22,19 +23,6 @@ namespace {
 VEZU::CWmWindowManager* EfMgr() { return VEZU::CWmWindowManager::GetInstance(); }
 
 constexpr UINT32 kEfErrBadArgument = 0x30029;  // error 3 of MID_WINSET
-
-// Puts hyphens into a run of digits, grouped from the left 3-3-4 and then
-// by fours (a phone number as it is read out): "0101234567" becomes
-// "010-123-4567". At most `size` - 1 units are written.
-void EfSetHyphen(MCHAR* dest, int size, const MCHAR* digits, int n) {
-  int out = 0;
-  for (int i = 0; i < n && out < size - 1; i++) {
-    const BOOL bBreak = (i == 3 || i == 6 || (i > 6 && (i - 6) % 4 == 0));
-    if (bBreak && out < size - 2) dest[out++] = EDITFIELD_HYPHEN;
-    dest[out++] = digits[i];
-  }
-  dest[out] = 0;
-}
 
 }  // namespace
 
@@ -309,11 +297,21 @@ void CWsEditField::RebuildDisplayText() {
       m_mszDspPasswordText[m_passwordClearIndex] = m_line.text[m_passwordClearIndex];
   }
   if (m_pHypenatedData != nullptr && m_bInit) {
-    const int size = m_line.limit + 4 + m_line.limit / 3;
-    MCHAR* p = (MCHAR*)MemReAlloc(m_pHypenatedData, (size_t)(size + 1) * sizeof(MCHAR));
-    if (!REQUIRE_TEXT(p != nullptr, "m_pHypenatedData")) return;
+    // The library's phone-number rule places the hyphens (at most three):
+    // the buffer holds the limit and four more characters. A number it
+    // leaves alone (one beginning with "#", "*", "+" or "0", or too long
+    // for it) shows as typed.
+    const int size = m_line.limit + 4;
+    MCHAR* p = (MCHAR*)MemReAlloc(m_pHypenatedData, (size_t)size * sizeof(MCHAR));
+    if (p == nullptr) {
+      _SysSaveAssertMsg("CWsEditFIeld::draw : pHypenatedData MemCalloc Error!");
+      REQUIRE_TEXT(FALSE, "m_pHypenatedData");
+      return;
+    }
     m_pHypenatedData = p;
-    EfSetHyphen(m_pHypenatedData, size + 1, m_line.text, m_line.length);
+    WmStrncpy(m_pHypenatedData, m_line.text, size - 1);
+    m_pHypenatedData[size - 1] = 0;
+    CWsLibSetHyphen(m_pHypenatedData, size * (int)sizeof(MCHAR), m_line.text);
     m_hypernatedDataCurPos = GetHyphenCursorPos(m_line.cursor);
   }
   UpdateTextObject();
@@ -348,26 +346,27 @@ BOOL CWsEditField::AppendText(const MCHAR* text) {
   const int n = WmStrlen(text);
   if (n <= 0) return FALSE;
   if (!m_bInit) {
-    // Before the first drawing the text joins the initial text.
-    const int old = m_pmszInitText != nullptr ? WmStrlen(m_pmszInitText) : 0;
-    if (old + n > m_line.limit) return FALSE;
-    MCHAR* p = (MCHAR*)MemAlloc((size_t)(old + n + 1) * sizeof(MCHAR));
-    if (p == nullptr) return FALSE;
-    if (old > 0) memcpy(p, m_pmszInitText, (size_t)old * sizeof(MCHAR));
-    memcpy(p + old, text, (size_t)(n + 1) * sizeof(MCHAR));
-    if (m_pmszInitText != nullptr) MemFree(m_pmszInitText);
-    m_pmszInitText = p;
-    // The line mirrors it so that readers see the text at once.
-    m_line.cursor = m_line.length;
-    InsertAtCursor(text, n);
-    return TRUE;
+    // Before the first drawing the text is set, not appended.
+    _SysSaveAssertMsg(
+        "CWsEditField::appendText : AppendEditText can't be used during editor initializing");
+    REQUIRE_TEXT(FALSE, "m_bInit");
+    return FALSE;
   }
   if (m_line.bComposing) CommitComposition();
   m_line.cursor = m_line.length;
   m_line.bBlock = FALSE;
   if (InsertAtCursor(text, n) == 0) return FALSE;
+  FollowTextChange();
   Redraw();
   return TRUE;
+}
+
+void CWsEditField::FollowTextChange() {
+  if (!m_bInit) return;
+  // A capital is due again at the start of a sentence, and a keypad that
+  // shows the editor's state learns the new one.
+  SetSmartLetterModeByCompute();
+  if (IsLinkedToVirtualKeyPad()) SetVirtualKeyStateInfo();
 }
 
 BOOL CWsEditField::InsertText(MCHAR* pText) {
@@ -465,6 +464,7 @@ BOOL CWsEditField::SetTextByComputeEx(MCHAR* text) {
   RecomputeRemain();
   if (n > 0) InsertAtCursor(text, n);
   RebuildDisplayText();
+  FollowTextChange();
   Redraw();
   return TRUE;
 }
@@ -492,6 +492,7 @@ BOOL CWsEditField::ClearText() {
   m_passwordClearIndex = -1;
   RecomputeRemain();
   RebuildDisplayText();
+  FollowTextChange();
   if (m_bInit) Redraw();
   return TRUE;
 }

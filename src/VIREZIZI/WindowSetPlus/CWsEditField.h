@@ -187,9 +187,9 @@ class CWsEditField : public CWsEdit,
   ~CWsEditField() override;
 
   // ---- Text (CWsEditField.cpp) ----
-  // Appends UCS-2 text at the end (or, for a field that is not yet drawn,
-  // to its initial text); FALSE (nothing changed) for a null text or when
-  // nothing of it fits. What does not fit is cut at the limit.
+  // Appends UCS-2 text at the end; FALSE (nothing changed) for a null
+  // text, when nothing of it fits, and (reported) before the first
+  // drawing. What does not fit is cut at the limit.
   BOOL AppendText(const MCHAR* text);
   BOOL InsertText(MCHAR* pText) override;
   // Inserts the characters of a text object at index (0xFFFF: the
@@ -429,6 +429,9 @@ class CWsEditField : public CWsEdit,
   void RecomputeRemain();
   void CommitComposition();
   void RebuildDisplayText();
+  // After the text was set, appended or cleared: the smart letter mode and
+  // a linked keypad's state follow it (once the field is started).
+  void FollowTextChange();
   // Hands the line to the editor's engine state (text, limit, cursor) so
   // that readers of the engine see what the field shows.
   void SyncEngine();

@@ -186,11 +186,19 @@ BOOL CWsEditField::Initialize(INT32 style, const WmRect& rect) {
     m_titleWidth = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_DEFUALT_WIDTH);
   m_hTitleFont =
       (style & EDITFIELD_STYLE_FREE_SIZE) != 0 ? 17 : WsGetFont(this, WS_FONT_EDITFIELD_TITLE);
+  // Digits typed are a phone number (the engine's "+" and pause rules)
+  // unless the style says otherwise.
+  if ((style & EDITFIELD_STYLE_NO_PHONENUM_INPUT) == 0)
+    SetNumericModeTypeByCompute(EDIT_NUMERICMODE_PHONENUM);
   if ((style & EDITFIELD_STYLE_NOCURSOR) != 0) {
-    // A display-only numeric field.
-    m_category = 0x20;
+    // A display-only numeric field, without the soft keys' input modes.
+    SetCategoryByCompute(0x20, TRUE);
     m_inputMode = EDIT_INPUTMODE_NUMERIC;
+    EnableSoftKey(FALSE);
   }
+  // Text starts its sentences with a capital; a password is typed as it is.
+  if ((style & (EDITFIELD_STYLE_PASSWORD | EDITFIELD_STYLE_PASSWORD_EXTRA_SYMBOL)) == 0)
+    SetSmartLetterMode(EDIT_SMART_LETTERMODE_SENTENCE);
   m_line.limit = WS_EDITFIELD_TEXT_MAX;
   RecomputeRemain();
   return TRUE;

@@ -16,6 +16,7 @@
 #include "CWsMain.h"
 #include "CWsRotate.h"
 #include "CWsVirtualEditPad.h"
+#include "MemTestHooks.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -211,6 +212,88 @@ TEST(WsEditField, LimitsClearKeyAndDeleteRanges) {
               // A shorter limit cuts the text.
               EXPECT_TRUE(r.f->SetLimitLengthAndInitText(4));
               EXPECT_EQ(r.Text(), "abch");
+            }));
+}
+
+// What a new field starts with per style: sentence capitals unless it
+// holds a password, phone-number digits unless its style refuses them, and
+// a display-only (no cursor) field is numeric without the soft keys' modes.
+TEST(WsEditField, ANewFieldsCaseDigitsAndModesFollowItsStyle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              const HWIN main = WidgetNewMain();
+              EfMainGuard guard{main};
+              const struct {
+                INT32 style;
+                WsEditSmartLetterMode smart;
+                WsEditNumericModeType digits;
+                UINT32 category;  // 0: not checked
+                BOOL indicator;
+              } rows[] = {
+                  {EDITFIELD_STYLE_NORMAL, EDIT_SMART_LETTERMODE_SENTENCE,
+                   EDIT_NUMERICMODE_PHONENUM, 0, TRUE},
+                  {EDITFIELD_STYLE_PASSWORD, EDIT_SMART_LETTERMODE_NONE, EDIT_NUMERICMODE_PHONENUM,
+                   0, TRUE},
+                  {EDITFIELD_STYLE_PASSWORD_EXTRA_SYMBOL, EDIT_SMART_LETTERMODE_NONE,
+                   EDIT_NUMERICMODE_PHONENUM, 0, TRUE},
+                  {EDITFIELD_STYLE_NORMAL | EDITFIELD_STYLE_NO_PHONENUM_INPUT,
+                   EDIT_SMART_LETTERMODE_SENTENCE, EDIT_NUMERICMODE_NORMAL, 0, TRUE},
+                  {EDITFIELD_STYLE_NOCURSOR, EDIT_SMART_LETTERMODE_SENTENCE,
+                   EDIT_NUMERICMODE_PHONENUM, 0x20, FALSE},
+              };
+              for (const auto& row : rows) {
+                SCOPED_TRACE(row.style);
+                CWsEditField* f = CWsEditField::Create(main, row.style, 0, 60, 240, 44);
+                TASK_ASSERT(ASSERT_NE(f, nullptr));
+                EXPECT_EQ(f->GetSmartLetterMode(), row.smart);
+                EXPECT_EQ(f->GetNumericModeType(), row.digits);
+                if (row.category != 0) EXPECT_EQ(f->GetCategory(), row.category);
+                EXPECT_EQ(f->IsIndicatorEnabled(), row.indicator);
+                WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
+              }
+            }));
+}
+
+// Text is appended only to a started field; setting, appending and
+// clearing text make the smart letter mode follow it: a capital at the
+// start of the text and of a sentence, small letters after a word.
+TEST(WsEditField, AppendWaitsForTheStartAndTheCaseFollowsTheText) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              const HWIN main = WidgetNewMain();
+              EfMainGuard guard{main};
+              CWsEditField* f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 60, 240, 44);
+              TASK_ASSERT(ASSERT_NE(f, nullptr));
+              capture::ExpectReports(ASSERTION_REQUIRE, "m_bInit");
+              capture::Reset();
+              std::vector<MCHAR> early = EfText("early");
+              EXPECT_FALSE(f->AppendText(early.data()));
+              const std::vector<capture::Report> r = capture::ReportsOfKind(ASSERTION_REQUIRE);
+              TASK_ASSERT(ASSERT_EQ(r.size(), 1u));
+              EXPECT_EQ(r[0].message,
+                        "CWsEditField::appendText : AppendEditText can't be used during editor "
+                        "initializing");
+              EXPECT_EQ(EfAscii(f->GetText()), "");
+              Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              const struct {
+                const char* op;
+                const char* text;
+                WsEditLetterMode mode;
+              } steps[] = {
+                  {"set", "Hello", EDIT_LETTERMODE_SMALL},  {"append", ". ", EDIT_LETTERMODE_SHIFT},
+                  {"append", "it", EDIT_LETTERMODE_SMALL},  {"clear", "", EDIT_LETTERMODE_SHIFT},
+                  {"set", "Done? ", EDIT_LETTERMODE_SHIFT},
+              };
+              for (const auto& step : steps) {
+                SCOPED_TRACE(std::string(step.op) + " \"" + step.text + "\"");
+                std::vector<MCHAR> t = EfText(step.text);
+                if (std::string(step.op) == "set") EXPECT_TRUE(f->SetTextByComputeEx(t.data()));
+                if (std::string(step.op) == "append") EXPECT_TRUE(f->AppendText(t.data()));
+                if (std::string(step.op) == "clear") EXPECT_TRUE(f->ClearText());
+                EXPECT_EQ(f->GetLetterMode(), step.mode);
+              }
+              EXPECT_EQ(EfAscii(f->GetText()), "Done? ");
             }));
 }
 
@@ -588,16 +671,42 @@ TEST(WsEditField, HyphenatedDigitsShowHyphensThatTheCursorSteps) {
               Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
               // Only before the first drawing.
               EXPECT_FALSE(f->InitHyphenatedNumericInput());
-              for (char c : std::string("0101234567")) EfStroke((UINT16)c);
-              EXPECT_EQ(EfAscii(f->GetText()), "0101234567");
-              EXPECT_EQ(EfAscii(f->GetDisplayText()), "010-123-4567");
+              // The library's phone-number rule: a number beginning with 1
+              // is split after its first, fourth and seventh digits.
+              for (char c : std::string("123456789")) EfStroke((UINT16)c);
+              EXPECT_EQ(EfAscii(f->GetText()), "123456789");
+              EXPECT_EQ(EfAscii(f->GetDisplayText()), "1-234-567-89");
               const struct {
                 int pos, index;
-              } rows[] = {{0, 0}, {2, 2}, {3, 4}, {5, 6}, {6, 8}, {10, 12}};
+              } rows[] = {{0, 0}, {1, 2}, {3, 4}, {4, 6}, {7, 10}, {9, 12}};
               for (const auto& row : rows)
                 EXPECT_EQ(f->GetHyphenCursorPos(row.pos), row.index) << row.pos;
-              EfStroke(EDITFIELD_KEY_CLEAR);
-              EXPECT_EQ(EfAscii(f->GetDisplayText()), "010-123-456");
+              // Shorter, the number loses the hyphens its length no longer has.
+              for (int i = 0; i < 2; i++) EfStroke(EDITFIELD_KEY_CLEAR);
+              EXPECT_EQ(EfAscii(f->GetDisplayText()), "1-234-567");
+              for (int i = 0; i < 3; i++) EfStroke(EDITFIELD_KEY_CLEAR);
+              EXPECT_EQ(EfAscii(f->GetDisplayText()), "1234");
+              // Other first digits: after the third (and sixth); one
+              // beginning with 0 shows as typed.
+              f->ClearText();
+              for (char c : std::string("5551234")) EfStroke((UINT16)c);
+              EXPECT_EQ(EfAscii(f->GetDisplayText()), "555-1234");
+              f->ClearText();
+              for (char c : std::string("0101234567")) EfStroke((UINT16)c);
+              EXPECT_EQ(EfAscii(f->GetDisplayText()), "0101234567");
+              EXPECT_EQ(f->GetHyphenCursorPos(10), 10);
+              // No memory for the hyphenated copy: reported, the copy as it was.
+              capture::ExpectReports(ASSERTION_REQUIRE, "m_pHypenatedData");
+              capture::ExpectReports(ASSERTION_ASSERT, "memory full");  // the heap's own report
+              capture::Reset();
+              MemTestFailAllocation(1);
+              std::vector<MCHAR> other = EfText("123");
+              f->SetTextByComputeEx(other.data());
+              MemTestFailAllocation(0);
+              const std::vector<capture::Report> r = capture::ReportsOfKind(ASSERTION_REQUIRE);
+              TASK_ASSERT(ASSERT_FALSE(r.empty()));
+              EXPECT_EQ(r[0].expression, "m_pHypenatedData");
+              EXPECT_EQ(r[0].message, "CWsEditFIeld::draw : pHypenatedData MemCalloc Error!");
             }));
 }
 

@@ -27,8 +27,12 @@ HWIN NewWin(HWIN parent, INT32 type, const char* name = "W") {
 // An edit field with the listener handlers an editor answers by default.
 class TestEditField : public CWsEditField {
  public:
+  // Started as a first drawing starts a field: text is appended only to a
+  // started one.
   TestEditField(HWIN parent)
-      : CWsEditField(WINDOW_EDITFIELD, SCREEN_0, parent, 0, WmRect{0, 0, 100, 20}) {}
+      : CWsEditField(WINDOW_EDITFIELD, SCREEN_0, parent, 0, WmRect{0, 0, 100, 20}) {
+    InitBeforeFirstDrawing();
+  }
   BOOL Draw(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Notify(WmState*, const WmEvent&) override { return TRUE; }
   BOOL Show(WmState*, const WmEvent&) override { return TRUE; }
@@ -157,6 +161,7 @@ TEST(WsTextInfo, GoesOnlyIntoAnEditorOfTheCallersApplication) {
               EXPECT_TRUE(CWsLibSetTextInfo(0, "cd"));
               EXPECT_EQ(A(own->GetText()), "abcd");
               EXPECT_EQ(own->GetCursorPos(), 4);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
 }
 

@@ -825,13 +825,15 @@ TEST(Qwerty, GoldenKeypadAndTypingBalloon) {
               SnapPanel("qwerty_balloon");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/qwerty_balloon.png"));
               // After the release the covered keys are drawn again: with the
-              // typed letter taken out, the panel is the keypad's again.
+              // typed letter taken out, the panel is the keypad's again, the
+              // keys in capitals for the start of the text.
               EXPECT_TRUE(rig.Release(s));
               EXPECT_EQ(rig.Text(), "s");
               rig.SetText("");
               Mgr()->_DrawWindow(rig.field->GetHandle(), TRUE, __FILE__, __LINE__);
               Mgr()->ShowWindow(rig.field->GetHandle());
-              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/qwerty_keypad.png"));
+              SnapPanel("qwerty_keypad_capitals");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/qwerty_keypad_capitals.png"));
             }));
 }
 
