@@ -142,7 +142,7 @@ BOOL CWsEditAddWordPopup::Initialize(int style, const WmRect& rect, VEZU::CWmWin
   pField->SetCategoryByCompute(ADDWORD_FIELD_CATEGORY, TRUE);
   pField->SetLetterModeByCompute(pEdit->GetLetterModeByCompute());
   pField->SetCharacterModeByCompute(pEdit->GetCharacterMode());
-  pField->SetLimitLengthByCompute(ADDWORD_TEXT_MAX);
+  pField->SetLimitLengthAndInitText(ADDWORD_TEXT_MAX);
   int lang = LOC_LANG_ENGLISH;
   if (pEdit->GetLanguageByCompute(&lang)) pField->SetLanguageByCompute(lang);
 

@@ -837,7 +837,7 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateAddWord() {
   if (pField != nullptr) {
     m_hWinAddWordEditField = pField->GetHandle();
     pField->SetReservedByWindowSet(TRUE);
-    pField->SetLimitLengthByCompute(OWC_ADDWORD_TEXT_MAX);
+    pField->SetLimitLengthAndInitText(OWC_ADDWORD_TEXT_MAX);
     pField->SetCategoryByCompute(1, 1);
     int lang = LOC_LANG_ENGLISH;
     pEdit->GetLanguageByCompute(&lang);

@@ -159,9 +159,9 @@ void CWsEditSymbolCharManager::DisableSymbolsByEditMode(const MCHAR* pDisabledCh
                                                         int* pDisabledFlags) {
   if (!ASSERT_TEXT(pDisabledChar != nullptr, "pDisabledChar")) return;
   if (pDisabledFlags == nullptr) return;
+  // A longer set than the symbols is reported, and marked all the same.
   const int disabledCharLen = WmStrlen(pDisabledChar);
-  if (!ASSERT_TEXT(disabledCharLen <= SYMBOL_NUMBER_MAX, "disabledCharLen <= SYMBOL_NUMBER_MAX"))
-    return;
+  ASSERT_TEXT(disabledCharLen <= SYMBOL_NUMBER_MAX, "disabledCharLen <= SYMBOL_NUMBER_MAX");
   for (int c = 0; c < disabledCharLen; c++)
     for (int i = 0; i < SYMBOL_NUMBER_MAX; i++)
       if (m_SymbolCharInfo[i].symbolString[0] == pDisabledChar[c]) pDisabledFlags[i] = 1;

@@ -186,14 +186,18 @@ TEST(WsLineBreakSymbol, BadArgumentsAreReported) {
               CWsEditSymbolCharManager manager;
               int flags[SYMBOL_CHARINFO_MAX] = {};
               manager.DisableSymbolsByEditMode(nullptr, flags);
-              std::vector<MCHAR> tooLong(54, '.');
-              tooLong.push_back(0);
-              manager.DisableSymbolsByEditMode(tooLong.data(), flags);
-              EXPECT_TRUE(LineBreakMarked(flags).empty());
               // A window that is no editor: the table is still built.
               EXPECT_TRUE(manager.InitSymbolCharInfo(rig.pad->GetHandle(), flags));
               EXPECT_EQ(WsLines("Window Type is not Editor!").size(), 1u);
               EXPECT_EQ(ReportsWith(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE").size(), 1u);
               EXPECT_EQ(CWsEditSymbolCharManager::GetSymbolCharInfo()[8].symbolString[0], 0x20AF);
+              EXPECT_EQ(flags[0], 0);
+              // A set longer than the symbols is reported and still marks.
+              std::vector<MCHAR> tooLong(54, '.');
+              tooLong.push_back(0);
+              manager.DisableSymbolsByEditMode(tooLong.data(), flags);
+              EXPECT_EQ(
+                  ReportsWith(ASSERTION_ASSERT, "disabledCharLen <= SYMBOL_NUMBER_MAX").size(), 1u);
+              EXPECT_EQ(flags[0], 1);  // "." is entry 0
             }));
 }

@@ -218,6 +218,51 @@ TEST(WsAddWord, AcceptingAnEmptyFieldAddsNothingButNotifies) {
             }));
 }
 
+// An accepted word goes into the editor cut to its room: inserted at the
+// cursor without a composition, in place of the composed word with one
+// (room plus the word's length); it joins the user dictionary in full and
+// the editor hears that the popup closed. An edit area cuts the insertion
+// itself, with its error sound.
+TEST(WsAddWord, AnAcceptedWordGoesInCutToTheEditorsRoom) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        const struct {
+          const char* text;
+          int wordLen;
+          const char* result;
+        } rows[] = {
+            {"ab", 0, "abhel"},    // room 3: three characters inserted
+            {"abcd", 2, "abhel"},  // word of 2, room 1: three replace it
+            {"a", 0, "ahell"},     // room 4: four of the five
+            {"", 0, "hello"},      // room 5: all of it
+        };
+        for (const auto& row : rows) {
+          SCOPED_TRACE(row.text);
+          MwRig r;
+          TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+          TASK_ASSERT(ASSERT_TRUE(r.f->SetLimitLengthAndInitText(5)));
+          r.Seed(row.text, row.wordLen,
+                 row.wordLen > 0 ? std::vector<std::string>{"cd"} : std::vector<std::string>{},
+                 row.wordLen > 0 ? 1 : 0);
+          TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldAddWord(r.h)));
+          CWsEditAddWordPopup* p = CWsEditAddWordPopup::GetInstance();
+          TASK_ASSERT(ASSERT_NE(p, nullptr));
+          auto* field = static_cast<CWsEditField*>(Mgr()->GetWindow(p->GetAddWordPopupEditField()));
+          TASK_ASSERT(ASSERT_NE(field, nullptr));
+          EXPECT_EQ(field->GetLimitLength(), 64);  // the popup's word
+          std::vector<MCHAR> word = WordText("hello");
+          field->SetTextByComputeEx(word.data());
+          const INT32 dict = WmImeGetDictionaryCount(r.Ime());
+          WordStroke(VK_HP_LEFTEASY);
+          EXPECT_EQ(r.EngineText(), row.result);
+          EXPECT_EQ(WmImeGetDictionaryCount(r.Ime()), dict + 1);
+          EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_UDBBOX_CLOSED), 1u);
+          EXPECT_EQ(CWsEditAddWordPopup::GetInstance(), nullptr);
+        }
+      }));
+}
+
 // ---- Non-GSM warning ------------------------------------------------------------------------
 
 TEST(WsNonGsmWarning, OneAtATimeClosedByATouchAndThenOff) {

@@ -479,6 +479,10 @@ TEST(WcwOverlay, AddWordFieldKeysEndTheEntry) {
                 Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
                 EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
                 TASK_ASSERT(ASSERT_EQ(o->GetAddWordEditField(), Mgr()->GetFocusWindow(SCREEN_0)));
+                // The field takes a word of at most 64 characters.
+                CWsEditField* field = CWsEditField::FromHandle(o->GetAddWordEditField());
+                TASK_ASSERT(ASSERT_NE(field, nullptr));
+                EXPECT_EQ(field->GetLimitLength(), OWC_ADDWORD_TEXT_MAX);
                 const INT32 words = WmImeGetDictionaryCount(r.Ime());
                 WordStroke(c.key);
                 EXPECT_EQ(c.ends, o->GetAddWordEditField() == -1) << c.key;

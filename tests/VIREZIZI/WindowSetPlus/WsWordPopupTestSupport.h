@@ -43,7 +43,7 @@ inline void WordFocusT9Field(HWIN main, CWsEditField* f, int limit) {
   // On a touch handset the first navigation key only switches the focus
   // look on (the window core swallows it); the popups are driven by keys.
   WordStroke(VK_HP_UP);
-  if (limit > 0) f->SetLimitLengthByCompute(limit);
+  if (limit > 0) f->SetLimitLengthAndInitText(limit);
   f->SetInputModeByCompute(EDIT_INPUTMODE_T9);
 }
 
