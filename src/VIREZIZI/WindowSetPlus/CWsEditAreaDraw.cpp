@@ -1056,8 +1056,6 @@ void CWsEditArea::OnTimer(CWsTimerAdaptor* pAdaptor) {
   const HWIN hWin = GetHandle();
   if (FromHandle(hWin) != this || pAdaptor == nullptr) return;
   if (pAdaptor == m_pAbcTimer) {
-    // The letter under composition is committed.
-    if (m_bInit && m_pImeState != nullptr) WmImeMultiTapTimeOut(m_pImeState);
     ABCTimeOut(hWin);
   } else if (pAdaptor == m_pCursorTimer) {
     CursorTimeout(pAdaptor->GetTimerHandle(), hWin);

@@ -1193,11 +1193,28 @@ BOOL CWsEditArea::ABCTimeOut(HWIN hWin) {
     REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(hFocusWindow)");
     return FALSE;
   }
-  (void)hWin;
+  VEZU::CWmWindow* pFocus = EaKeyMgr()->GetWindow(hFocus);
+  VEZU::CWmWindow* pWin = EaKeyMgr()->GetWindow(hWin);
+  SysDebugPrintf(WS_CODE_INFO, "CWsEditArea::ABCTimeOut(): [%s %s hWin: %d]\n",
+                 pWin != nullptr ? pWin->GetEventHanderName() : "",
+                 pWin != nullptr ? pWin->GetWindowTypeName() : "", (int)hWin);
+  if (pWin == nullptr || pWin->GetWindowType() != WINDOW_EDITAREA) return TRUE;
   DeleteTimer(m_pAbcTimer);
-  ParseStateInfo(0);
-  if (m_hText != -1) TextSetBlock(m_hText, FALSE);
-  if (!NotifySelf(EDITAREA_NOTIFY_TIMEOUT)) return TRUE;
-  Redraw();
+  if (!m_bInit) return TRUE;
+  // Only a tapped letter (or spelling) is committed, through the
+  // composition-end key; a predictive word stays open for the next key.
+  const BOOL bTapped = m_inputMode == EDIT_INPUTMODE_ALPHA ||
+                       m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||
+                       m_inputMode == EDIT_INPUTMODE_ALPHA_SEA;
+  if (bTapped && m_hText != -1 && TextIsBlock(m_hText)) {
+    WmEvent e = {};
+    e.key.type = EV_KEY_RELEASED;
+    e.key.hDestEventHandler = pFocus->GetEventHandler();
+    e.key.hDestWindow = hFocus;
+    e.key.keyCode = VK_HP_COMPOSITION_END;
+    KeyPressed(GetWmState(), e);
+    if (!EaKeyMgr()->IsWindowValid(hFocus)) return TRUE;
+  }
+  EaKeyMgr()->NotifyWindow(hFocus, hFocus, EDITAREA_NOTIFY_TIMEOUT, 0, 0, nullptr);
   return TRUE;
 }

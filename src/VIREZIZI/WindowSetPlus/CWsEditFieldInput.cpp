@@ -343,11 +343,19 @@ BOOL CWsEditField::ABCTimeOut(HWIN hWin) {
     CommitComposition();
     return FALSE;
   }
-  SysDebugPrintf(WS_CODE_ERR, " CWsEditField::ABCTimeOut: [%s %s hWin: %d]\n", "CWsEditField",
-                 "WINDOW_EDITFIELD", (int)hWin);
+  VEZU::CWmWindow* pWin = EfInMgr()->GetWindow(hWin);
+  SysDebugPrintf(WS_CODE_ERR, " CWsEditField::ABCTimeOut: [%s %s hWin: %d]\n",
+                 pWin != nullptr ? pWin->GetEventHanderName() : "",
+                 pWin != nullptr ? pWin->GetWindowTypeName() : "", (int)hWin);
+  if (pWin == nullptr || pWin->GetWindowType() != WINDOW_EDITFIELD) return FALSE;
   if (!m_bInit) return TRUE;
   DeleteTimer(m_pAbcTimer);
-  if (m_line.bComposing) HandleKey(EV_KEY_RELEASED, EDITFIELD_KEY_COMPOSITION_END, TRUE);
+  // Only a tapped letter is committed; a predictive word stays open for
+  // the next key.
+  const BOOL bMultiTap =
+      m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_ALPHA_SEA;
+  if (bMultiTap && m_line.bComposing)
+    HandleKey(EV_KEY_RELEASED, EDITFIELD_KEY_COMPOSITION_END, TRUE);
   if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
   NotifySelf(EDITFIELD_NOTIFY_TIMEOUT);
   return TRUE;

@@ -106,6 +106,31 @@ int KyRemain(HWIN, const MCHAR*, int length, ULONG capacity, int* remainLength) 
   return room < 0 ? -room : 0;
 }
 
+// The multi-tap time-out commits a tapped letter (the same key then starts
+// a new one) and leaves a predictive word open; the application hears of
+// every time-out.
+TEST(WsEditAreaKey, TheTimeOutCommitsOnlyAMultiTapLetter) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              for (WsEditInputMode mode : {EDIT_INPUTMODE_ALPHA, EDIT_INPUTMODE_T9}) {
+                SCOPED_TRACE(mode);
+                KyRig r;
+                TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+                r.a->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+                r.a->ChangeInputModeAndIndicator(mode);
+                EaStroke('4');
+                TASK_ASSERT(ASSERT_GT(WmImeGetWordLen(r.a->GetImeState()), 0));
+                AdvanceMs(1500 + 100);  // the multi-tap time-out
+                EXPECT_EQ(WmImeGetWordLen(r.a->GetImeState()) > 0, mode == EDIT_INPUTMODE_T9);
+                EXPECT_GE(r.Notified(EDITAREA_NOTIFY_TIMEOUT), 1u);
+                if (mode == EDIT_INPUTMODE_ALPHA) {
+                  EaStroke('4');
+                  EXPECT_EQ(EaWhole(r.a).size(), 2u);
+                }
+              }
+            }));
+}
+
 TEST(WsEditAreaKey, TheFiltersDropTheirKeysAndAReadOnlyAreaRefusesTheRest) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();

@@ -414,6 +414,29 @@ TEST(WsEditField, KeysGoThroughTheEngineWhichHoldsTheComposition) {
             }));
 }
 
+// The multi-tap time-out commits a letter only where letters are tapped
+// (ALPHA and its South-East-Asian twin); a predictive word stays open for
+// the next key, and the application hears of the time-out in every mode.
+TEST(WsEditField, TheTimeOutCommitsOnlyAMultiTapLetter) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              for (WsEditInputMode mode : {EDIT_INPUTMODE_ALPHA, EDIT_INPUTMODE_T9}) {
+                SCOPED_TRACE(mode);
+                EfRig r(EDITFIELD_STYLE_NORMAL);
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+                r.f->ChangeInputModeAndIndicator(mode);
+                r.Type("4");
+                TASK_ASSERT(ASSERT_GT(WmImeGetWordLen(r.f->GetImeState()), 0));
+                AdvanceMs(EDITFIELD_TIMEOUT_PERIOD + 100);
+                EXPECT_EQ(WmImeGetWordLen(r.f->GetImeState()) > 0, mode == EDIT_INPUTMODE_T9);
+                EXPECT_EQ(r.f->ABCTimeOut(r.h), TRUE);
+                EXPECT_GE(r.Notified(EDITFIELD_NOTIFY_TIMEOUT), 1u);
+                EXPECT_EQ(WmImeGetWordLen(r.f->GetImeState()) > 0, mode == EDIT_INPUTMODE_T9);
+              }
+            }));
+}
+
 TEST(WsEditField, PredictiveKeysOpenTheWordCompletionOtherModesHideIt) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();  // the main windows stay
