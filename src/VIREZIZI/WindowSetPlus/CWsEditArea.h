@@ -449,7 +449,10 @@ class CWsEditArea : public CWsEdit,
   // the input-mode bitmap (EDITAREA_STYLE_DRAW_MODE).
   BOOL ResizeTitleWidth();
   BOOL DrawText(HGC hGC);
-  BOOL DrawAreaCursor(HGC hGC);
+  // The two-pixel text cursor at the text object's cursor, or with bDraw
+  // FALSE only its rectangle; FALSE when it lies outside the text
+  // rectangle.
+  BOOL DrawAreaCursor(HGC hGC, WmRect* pCursorRect = nullptr, BOOL bDraw = TRUE);
   // The timers of the edit area's window (hWin), each looking it up again:
   // the cursor blink, the blink of the composing Korean syllable's block
   // cursor and one step of the sliding title.

@@ -806,7 +806,7 @@ BOOL CWsEditArea::DrawText(HGC hGC) {
   return TRUE;
 }
 
-BOOL CWsEditArea::DrawAreaCursor(HGC hGC) {
+BOOL CWsEditArea::DrawAreaCursor(HGC hGC, WmRect* pCursorRect, BOOL bDraw) {
   // The text object gives the cursor relative to the text rectangle.
   WmRect c = {};
   if (m_hText == -1 || !WmTextGetCurRect(m_hText, &c) || c.h == 0) return FALSE;
@@ -821,6 +821,8 @@ BOOL CWsEditArea::DrawAreaCursor(HGC hGC) {
   }
   if (y + h > t.y + t.h) h = t.y + t.h - y;
   if (h <= 0) return FALSE;
+  if (pCursorRect != nullptr) *pCursorRect = WmRect{x, y, 2, h};
+  if (!bDraw) return TRUE;
   COLOR colour = m_colorInfo[EDIT_STATE_FOCUSED].inputText;
   WmTextGetFontFgColor(m_hText, WmTextGetCurIndex(m_hText), &colour);
   WmSetFgColor(hGC, colour);
@@ -966,28 +968,41 @@ void CWsEditArea::BringCompanionsToFront() {
 // ---- Timers -----------------------------------------------------------------------------------
 
 void CWsEditArea::CursorTimeout(HTimer hTimer, HWIN hWin) {
-  (void)hTimer;
+  if (hTimer == -1) return;
   CWsEditArea* a = FromHandle(hWin);
   if (a == nullptr || a->m_pCursorTimer == nullptr) return;
   if (!a->IsFocused()) {
     a->DeleteTimer(a->m_pCursorTimer);
     return;
   }
-  a->m_bShowCursor = !a->m_bShowCursor;
   const HGC hGC = WmCreateWindowGC(hWin);
   if (hGC == -1) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::cursorTimeout: Window GC creation is failed!\n");
     return;
   }
-  if (!a->IsCursorDisabled()) {
-    const WmRect& t = a->m_dspTextRect;
-    WmDrawFilledRect(hGC, a->GetBgColor(), t.x, t.y, t.w, t.h);
-    a->DrawText(hGC);
-    if (a->m_bShowCursor) a->DrawAreaCursor(hGC);
+  if (a->IsCursorDisabled()) {
+    a->m_pCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
+    WmDeleteGC(hGC);
+    return;
   }
+  // The text rectangle drawn again with or without the cursor; only the
+  // cursor's rectangle goes to the display.
+  const WmRect& t = a->m_dspTextRect;
+  WmDrawFilledRect(hGC, a->GetBgColor(), t.x, t.y, t.w, t.h);
+  a->DrawText(hGC);
+  WmRect c = {0, 0, 0, 0};
+  if (a->DrawAreaCursor(hGC, &c, a->m_bShowCursor)) {
+    a->m_bShowCursor = !a->m_bShowCursor;
+    a->m_pCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
+    WmShowGCRectArea(hGC, c.x, c.y, c.w, c.h);
+  } else {
+    // No cursor to blink (it lies outside the text rectangle).
+    a->DeleteTimer(a->m_pCursorTimer);
+  }
+  // A word-completion strip over the text stays on top of it.
+  if (a->m_inputType == EDIT_INPUTTYPE_NORMAL && a->GetWordCompletionWindow() != nullptr)
+    a->GetWordCompletionWindow()->Redraw();
   WmDeleteGC(hGC);
-  EaDrawMgr()->ShowWindow(hWin);
-  if (a->m_pCursorTimer != nullptr) a->m_pCursorTimer->StartTimer(EDITAREA_CURSOR_PERIOD);
 }
 
 void CWsEditArea::KoreanCursorTimeout(HTimer hTimer, HWIN hWin) {
@@ -1028,7 +1043,14 @@ void CWsEditArea::KoreanCursorTimeout(HTimer hTimer, HWIN hWin) {
 }
 
 void CWsEditArea::SlideTimeout(HTimer hTimer, HWIN hWin) {
-  (void)hTimer;
+  VEZU::CWmWindow* pEditAreaWin = EaDrawMgr()->GetWindow(hWin);
+  if (hTimer == -1 || pEditAreaWin == nullptr) return;
+  if (pEditAreaWin->GetWindowType() != WINDOW_EDITAREA) {
+    _SysSaveAssertMsg("CWsEditArea::slideTimeout : handle = %d \t type = %d\n", (int)hWin,
+                      (int)pEditAreaWin->GetWindowType());
+    REQUIRE_TEXT(FALSE, "pEditAreaWin->GetWindowType() == WINDOW_EDITAREA");
+    return;
+  }
   CWsEditArea* a = FromHandle(hWin);
   if (a == nullptr || a->m_pTitleSlideTimer == nullptr) return;
   if (!a->IsFocused() || a->m_hTitleText == -1 || a->m_hTitleText == 0) {

@@ -152,6 +152,29 @@ TEST(WsEditAreaFrame, ALongTitleSlidesOnlyWhileFocused) {
             }));
 }
 
+// A slide expiry for a window that is not an edit area is reported; an
+// invalid timer or a gone window just returns.
+TEST(WsEditAreaFrame, ASlideExpiryForAnotherWindowIsReported) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              capture::ExpectReports(ASSERTION_REQUIRE, "WINDOW_EDITAREA");
+              capture::Reset();
+              CWsEditArea::SlideTimeout(-1, main);
+              CWsEditArea::SlideTimeout(1, 998);
+              EXPECT_TRUE(capture::ReportsOfKind(ASSERTION_REQUIRE).empty());
+              CWsEditArea::SlideTimeout(1, main);
+              const std::vector<capture::Report> r = capture::ReportsOfKind(ASSERTION_REQUIRE);
+              TASK_ASSERT(ASSERT_EQ(r.size(), 1u));
+              EXPECT_EQ(r[0].expression, "pEditAreaWin->GetWindowType() == WINDOW_EDITAREA");
+              EXPECT_EQ(r[0].message,
+                        "CWsEditArea::slideTimeout : handle = " + std::to_string(main) +
+                            " \t type = " +
+                            std::to_string(Mgr()->GetWindow(main)->GetWindowType()) + "\n");
+            }));
+}
+
 // With the index and the input-mode bitmap on the title line, the title
 // text is 42 + 2 x 2 + 7 pixels narrower; without either it keeps the
 // title rectangle.
@@ -184,6 +207,45 @@ TEST(WsEditAreaFrame, TheModeBitmapNarrowsTheTitle) {
                 EXPECT_EQ(r.x, a->GetTitleRect().x);
                 y += 92;
               }
+            }));
+}
+
+// The text cursor, drawn with the area, goes on the next tick and comes
+// back on the one after, every 600 ms; each blink goes to the panel in the
+// cursor's own rectangle.
+TEST(WsEditAreaFrame, TheCursorBlinksInItsOwnRectangle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 90);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              std::vector<MCHAR> t = EaText(u"blink");
+              a->AppendText(t.data());
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(main);
+              WmRect c = {};
+              TASK_ASSERT(ASSERT_TRUE(a->DrawAreaCursor(-1, &c, FALSE)));
+              const WmRect abs = a->GetAbsRect();
+              WsEditColorInfo colours[EDIT_STATE_MAX] = {};
+              a->GetColorInfo(colours);
+              const COLOR ink = colours[EDIT_STATE_FOCUSED].inputText;
+              EXPECT_EQ(FrPixel(main, a, c.x, c.y), ink);
+              for (int tick = 0; tick < 2; tick++) {
+                SCOPED_TRACE(tick);
+                ClearPanelLog();
+                AdvanceMs(EDITAREA_CURSOR_PERIOD);
+                EXPECT_EQ(FrPixel(main, a, c.x, c.y) == ink, tick == 1);
+                const std::vector<PanelUpdate> log = PanelLog();
+                TASK_ASSERT(ASSERT_EQ(log.size(), 1u));
+                EXPECT_EQ(log[0].x, abs.x + c.x);
+                EXPECT_EQ(log[0].y, abs.y + c.y);
+                EXPECT_EQ(log[0].w, c.w);
+                EXPECT_EQ(log[0].h, c.h);
+              }
+              TASK_ASSERT(ASSERT_NE(a->GetCursorTimerAdaptor(), nullptr));
+              EXPECT_TRUE(a->GetCursorTimerAdaptor()->IsTimerActive());
             }));
 }
 
