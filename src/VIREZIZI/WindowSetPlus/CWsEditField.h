@@ -429,8 +429,9 @@ class CWsEditField : public CWsEdit,
   void RecomputeRemain();
   void CommitComposition();
   void RebuildDisplayText();
-  // After the text was set, appended or cleared: the smart letter mode and
-  // a linked keypad's state follow it (once the field is started).
+  // After the text was set, appended or cleared, or the cursor placed by a
+  // touch: the smart letter mode and a linked keypad's state follow it
+  // (once the field is started).
   void FollowTextChange();
   // Hands the line to the editor's engine state (text, limit, cursor) so
   // that readers of the engine see what the field shows.

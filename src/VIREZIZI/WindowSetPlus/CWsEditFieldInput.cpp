@@ -441,7 +441,9 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
 // ---- Touch ------------------------------------------------------------------------------------
 
 BOOL CWsEditField::TouchIndicated(WmState*, const WmEvent&) {
-  if (GetEnable() && !IsFocused()) {
+  // A field that draws its cursor without the focus keeps the focus where
+  // it is.
+  if (GetEnable() && !IsFocused() && !IsNoFocusDrawCursor()) {
     EfInMgr()->_SetFocusWindow(GetHandle(), __FILE__, __LINE__);
     m_bReceiveTouchInd = TRUE;
   }
@@ -450,7 +452,16 @@ BOOL CWsEditField::TouchIndicated(WmState*, const WmEvent&) {
 }
 
 BOOL CWsEditField::TouchPressed(WmState*, const WmEvent&) {
-  if (!IsFocused()) m_bReceiveTouchInd = FALSE;
+  if (!IsFocused()) {
+    m_bReceiveTouchInd = FALSE;
+    return FALSE;
+  }
+  // A finger on the text ends the word choice the overlay offers (key 0
+  // shows no candidates).
+  CWsEditOverlayWordCompletionWindow* pOverlay =
+      CWsEditOverlayWordCompletionWindow::FromHandle(GetOverlayWordCompletionWindow());
+  if (pOverlay != nullptr && pOverlay->GetWindowVisibility() == WINDOW_STATE_SHOW)
+    pOverlay->Reload(0);
   return FALSE;
 }
 
@@ -512,6 +523,7 @@ BOOL CWsEditField::TouchReleased(WmState*, const WmEvent& event) {
     return FALSE;
   if (SetCursorPosByCompute(proposed)) {
     m_line.bBlock = FALSE;
+    FollowTextChange();
     Redraw();
   }
   if (EfInMgr()->IsWindowValid(hWin))

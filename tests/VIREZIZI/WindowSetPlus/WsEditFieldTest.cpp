@@ -56,6 +56,15 @@ struct EfMainGuard {
 
 // A main window with an edit field of the style at (0, y, 240, h), drawn
 // once (which starts its editing) and focused when asked.
+// A touch handed straight to the field's handlers, at a window point.
+WmEvent EfTouch(CWsEditField* f, UINT16 type, INT16 x, INT16 y) {
+  WmEvent e = wminput::TouchEvent(type, x, y).Record();
+  e.touch.hDestWindow = f->GetHandle();
+  e.touch.rectX = x;
+  e.touch.rectY = y;
+  return e;
+}
+
 struct EfRig {
   NotifySpy spy;
   HWIN main = -1;
@@ -459,6 +468,13 @@ TEST(WsEditField, PredictiveKeysOpenTheWordCompletionOtherModesHideIt) {
               ASSERT_TRUE(WmImeTestSetCandidates(ime, words, 2, 1));
               EfStroke('*');
               EXPECT_EQ(r.f->GetOverlayWordCompletionWindow(), o);
+              EXPECT_EQ(Mgr()->GetWindow(o)->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              // A finger put on the field ends the offer; the next key shows
+              // it again.
+              WmEvent press = EfTouch(r.f, EV_TOUCH_PRESSED, 20, (INT16)(r.f->GetTextRect().y + 4));
+              EXPECT_FALSE(r.f->TouchPressed(WindowSetState(), press));
+              EXPECT_EQ(Mgr()->GetWindow(o)->GetWindowVisibility(), WINDOW_STATE_HIDE);
+              EfStroke('*');
               EXPECT_EQ(Mgr()->GetWindow(o)->GetWindowVisibility(), WINDOW_STATE_SHOW);
               // Another mode hides it at the next key.
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
@@ -916,15 +932,6 @@ TEST(WsEditField, DraggingMovesTheCursorOneAndAHalfCharactersPerWidth) {
             }));
 }
 
-// A touch handed straight to the field's handlers, at a window point.
-WmEvent EfTouch(CWsEditField* f, UINT16 type, INT16 x, INT16 y) {
-  WmEvent e = wminput::TouchEvent(type, x, y).Record();
-  e.touch.hDestWindow = f->GetHandle();
-  e.touch.rectX = x;
-  e.touch.rectY = y;
-  return e;
-}
-
 TEST(WsEditField, AFirstTouchFocusesAndALaterOnePlacesTheCursor) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();  // the main windows stay
@@ -951,11 +958,14 @@ TEST(WsEditField, AFirstTouchFocusesAndALaterOnePlacesTheCursor) {
               EXPECT_TRUE(r.f->TouchReleased(WindowSetState(), rel));
               EXPECT_EQ(r.f->GetCursorPos(), 10);  // the focusing touch moved nothing
               EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_CURSOR_MOVE), 0u);
-              // Now a release at the text's start puts the cursor there.
+              // Now a release at the text's start puts the cursor there,
+              // where a capital is due.
+              EXPECT_EQ(r.f->GetLetterMode(), EDIT_LETTERMODE_SMALL);
               const INT16 x0 = (INT16)(r.f->GetTextRect().x + 1);
               rel = EfTouch(r.f, EV_TOUCH_RELEASED, x0, (INT16)y);
               EXPECT_TRUE(r.f->TouchReleased(WindowSetState(), rel));
               EXPECT_EQ(r.f->GetCursorPos(), 0);
+              EXPECT_EQ(r.f->GetLetterMode(), EDIT_LETTERMODE_SHIFT);
               EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_PRE_CURSORMOVE_BY_TOUCH), 1u);
               EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_CURSOR_MOVE), 1u);
               int soundTouches = 0;
@@ -967,6 +977,12 @@ TEST(WsEditField, AFirstTouchFocusesAndALaterOnePlacesTheCursor) {
               flick.touch.startX = 20;
               EXPECT_TRUE(r.f->TouchFlicked(WindowSetState(), flick));
               EXPECT_EQ(r.f->GetCursorPos(), 1);
+              // A field that draws its cursor without the focus is not
+              // focused by a touch.
+              other->SetNoFocusDrawCursor(TRUE);
+              WmEvent ind2 = EfTouch(other, EV_TOUCH_IND, 20, (INT16)(other->GetTextRect().y + 4));
+              EXPECT_TRUE(other->TouchIndicated(WindowSetState(), ind2));
+              EXPECT_TRUE(r.f->IsFocused());
             }));
 }
 
