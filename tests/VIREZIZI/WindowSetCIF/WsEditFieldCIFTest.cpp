@@ -629,6 +629,7 @@ TEST(EditFieldCif, RangeAndStateChecksRefuseWithTheirReports) {
             {"pLockType", [&] { return WsGetEditFieldGSMTableSpec(r.field, nullptr, nullptr); }},
         };
         const WsEditInputType typeBefore = f->GetInputTypeByCompute();
+        const WsEditNumericModeType numericBefore = f->GetNumericModeType();
         for (const Check& c : checks) {
           capture::Reset();
           capture::ExpectReports(ASSERTION_REQUIRE, c.expression);
@@ -638,7 +639,7 @@ TEST(EditFieldCif, RangeAndStateChecksRefuseWithTheirReports) {
           EXPECT_EQ(reports[0].expression, c.expression);
         }
         EXPECT_EQ(f->GetInputTypeByCompute(), typeBefore);  // 7 changed nothing
-        EXPECT_EQ(f->GetNumericModeType(), EDIT_NUMERICMODE_NORMAL);
+        EXPECT_EQ(f->GetNumericModeType(), numericBefore);
         // The limits themselves pass.
         EXPECT_EQ(WsSetEditFieldInputType(r.field, EDIT_INPUTTYPE_HWR_INDEPENDENT), TRUE);
         EXPECT_EQ(f->GetInputType(), EDIT_INPUTTYPE_HWR_INDEPENDENT);
