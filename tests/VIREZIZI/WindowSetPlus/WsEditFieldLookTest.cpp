@@ -799,7 +799,7 @@ TEST(WsEditFieldLook, TimersOfAWindowOfAnotherTypeReportIt) {
               capture::ExpectReports(ASSERTION_REQUIRE, "WINDOW_EDITFIELD");
               capture::Reset();
               f->SlideTimeout(-1);
-              f->PasswordTimeout(-1);
+              f->PasswordTimeout();
               const std::vector<capture::Report> r = capture::ReportsOfKind(ASSERTION_REQUIRE);
               TASK_ASSERT(ASSERT_EQ(r.size(), 2u));
               EXPECT_EQ(r[0].expression, "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD");
