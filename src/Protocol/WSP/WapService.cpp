@@ -120,10 +120,8 @@ BOOL __WapCreate() {
 }
 
 BOOL __WapDelete() {
-  WtpSetSecureSend(nullptr);
-  WspSetSecureTransport(nullptr);
-  OemSslSocketSetWtlsCertCheck(nullptr);
-  WtlsClear();
+  // A mutex that cannot be deleted (another task holds it) ends the delete
+  // before anything is taken down: the component stays whole and working.
   if (wapEx.hMutex != INVALID_HOBJ) {
     if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;
     // Forgotten once deleted, so that a second delete or a new create does
@@ -134,6 +132,10 @@ BOOL __WapDelete() {
     WmDeleteEventHandler(ghWdpGsmSms);
     ghWdpGsmSms = INVALID_HOBJ;
   }
+  WtpSetSecureSend(nullptr);
+  WspSetSecureTransport(nullptr);
+  OemSslSocketSetWtlsCertCheck(nullptr);
+  WtlsClear();
   return __WapDestruct();
 }
 

@@ -1,8 +1,12 @@
 // The WAP service component: what DLL_CREATE builds (class entry and table,
 // the mutex "WSP", a cleared timer pool), DLL_DELETE and a second creation,
-// the reference count, and the actions it refuses.
+// a DLL_DELETE refused while another task holds the mutex, the reference
+// count, and the actions it refuses.
 #include "WapTestEnv.h"
+#include "WdpDef.h"
+#include "WdpSms.h"
 #include "WspSession.h"
+#include "WtpInternal.h"
 
 using namespace waptest;
 
@@ -64,6 +68,53 @@ TEST(WapComponent, DeleteUnregistersAndCreateWorksAgain) {
     EXPECT_NE(SysGetInterface(CID_WAP), nullptr);
     EXPECT_NE(wapEx.hMutex, INVALID_HOBJ);
     EXPECT_EQ(OsGetMutexByName("WSP"), wapEx.hMutex);
+  });
+}
+
+// A PDU of one octet from the secure browser port, as WTP sends it: its
+// result tells whether the secure transport is still in place.
+UINT32 SendFromSecurePort() {
+  UINT8* buffer = WapAllocateBuffer(&gWAPSendBuffersPool);
+  UINT8* pdu = buffer + WAP_BUFFER_SIZE - 1;
+  pdu[0] = 0x18;
+  Socket local = {};
+  local.address.ipv4 = 0x7F000001;
+  local.port = PORT_SECURE_BROWSER;
+  Socket peer = local;
+  peer.port = 40000;
+  return WtpSendAll(local, peer, 0, pdu, 1, TRUE);
+}
+
+TEST(WapComponent, ADeleteRefusedForItsMutexLeavesTheServiceWhole) {
+  RunWap([] {
+    const HMutex hMutex = wapEx.hMutex;
+    const HSemaphore hold = OsCreateSemaphore("WapHold", 0);
+    TASK_ASSERT(ASSERT_NE(hold, INVALID_HOBJ));
+    // A task of higher priority takes the mutex and waits, holding it.
+    bool released = false;
+    HTask holder = evplatform::SpawnTask("WapHolder", 10070, [&] {
+      EXPECT_TRUE(OsAcquireMutex(hMutex));
+      OsAcquireSemaphore(hold, OS_WAIT_FOREVER);
+      EXPECT_TRUE(OsReleaseMutex(hMutex));
+      released = true;
+    });
+    TASK_ASSERT(ASSERT_NE(holder, INVALID_HOBJ));
+
+    EXPECT_FALSE(WapDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(wapEx.hMutex, hMutex);
+    EXPECT_NE(SysGetInterface(CID_WAP), nullptr);
+    EXPECT_NE(WmGetEventHandlerByName(EHN_WDPGSMSMS), INVALID_HOBJ);
+    // The secure transport still takes what WTP sends from the secure port.
+    EXPECT_EQ(SendFromSecurePort(), WTP_RESULT_OK);
+
+    // Once the mutex is free the delete goes through, and takes it down.
+    OsReleaseSemaphore(hold);
+    TASK_ASSERT(ASSERT_TRUE(released));
+    EXPECT_TRUE(WapDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(SysGetInterface(CID_WAP), nullptr);
+    EXPECT_EQ(WmGetEventHandlerByName(EHN_WDPGSMSMS), INVALID_HOBJ);
+    EXPECT_EQ(SendFromSecurePort(), WTP_ERR_WDP);
+    OsDeleteSemaphore(hold);
   });
 }
 
