@@ -48,6 +48,19 @@ std::string Profile(bool byService) {
   return url;
 }
 
+// A connect that fails once its WDP socket is open: the session stays
+// SESSION_NULL with its capabilities cleared, and the socket goes back to
+// WDP, which has two of them; a socket kept by a session that never opened
+// would leave the next connects without one.
+void ConnectFailed(SessionHandle h) {
+  SessionState& s = sessionState[h];
+  ClearCapability(h);
+  s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
+  s.status = SESSION_NULL;
+  WspLWdpSockUnloadEx(s.hWdpSocket);
+  s.hProtocol = INVALID_HOBJ;
+}
+
 // The end of a session whose last transaction could not be sent: its
 // capabilities cleared; the entry freed.
 void DropEntry(UINT32 iTransaction) {
@@ -167,19 +180,12 @@ WspResult WspSConnectInternal(SessionHandle* pSessionHandle, const char* serverA
   if (encodedHeaders != nullptr) MemFree(encodedHeaders);
   if (caps.data != nullptr) MemFree(caps.data);
   if (pdu.data == nullptr) {
-    ClearCapability(h);
-    s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
+    ConnectFailed(h);
     return WSP_RESULT_NO_MEMORY;
   }
   if (server.port == PORT_SECURE_BROWSER) {
     const WspResult secured = WspLSecureCreate(h, pdu, WSP_TR_CONNECT, iTransaction);
-    if (secured != WSP_RESULT_NO_ERROR) {
-      // The session never opened: its WDP socket is not kept.
-      ClearCapability(h);
-      s.status = SESSION_NULL;
-      WspLWdpSockUnloadEx(s.hWdpSocket);
-      s.hProtocol = INVALID_HOBJ;
-    }
+    if (secured != WSP_RESULT_NO_ERROR) ConnectFailed(h);
     return secured;
   }
   const BOOL fBuf = BufKind(pdu);
@@ -187,8 +193,7 @@ WspResult WspSConnectInternal(SessionHandle* pSessionHandle, const char* serverA
   const UINT32 sent = WspLWtpTrInvoke(client, server, TRUE, pdu.data, pdu.length, fBuf, CLASSTYPE_2,
                                       &tid, s.hWdpSocket);
   if (sent != WTP_RESULT_OK) {
-    ClearCapability(h);
-    s.transactionList[WSP_TRLIST_CONNECT] = WSP_TRLIST_EMPTY;
+    ConnectFailed(h);
     WspLFreeSendMemory(pdu.data, fBuf);
     return WSP_RESULT_NOT_RESPONDING;
   }

@@ -55,6 +55,7 @@ struct ScRecord {
   std::vector<HProtocol> sockInits;
   INT32 createResult = 0;
   INT32 unitdataResult = 0;
+  UINT32 invokeResult = WTP_RESULT_OK;  // a refused invoke leaves the PDU with WSP
   bool commitInCreate = false;  // as the transport does for a connection it has
 } gSc;
 
@@ -87,6 +88,7 @@ UINT32 ScTrInvoke(Socket source, Socket dest, BOOL fAck, UINT8* p, UINT32 n, BOO
                   UINT8 classType, TransactionId* pTid, INT32 index) {
   gSc.invokes.push_back({source, dest, fAck, ScBytes(p, p + n), classType, index});
   *pTid = 9;
+  if (gSc.invokeResult != WTP_RESULT_OK) return gSc.invokeResult;
   ScTake(p, fBuf);
   return WTP_RESULT_OK;
 }
@@ -457,6 +459,28 @@ TEST(WspSession, TheOlderConnectSlotHasNoProtocolClient) {
                             &kScUser),
               WSP_RESULT_UAGENT_NOT_ALLOWED);
     EXPECT_EQ(gSc.sockInits.size(), 1u);
+  });
+}
+
+// WDP has two sockets: a connect whose Connect PDU the transaction layer
+// refuses gives the one it opened back, so that failed connects do not use
+// them up.
+TEST(WspSession, AConnectTheTransactionLayerRefusesGivesItsWdpSocketBack) {
+  RunSecure([] {
+    gSc.invokeResult = WTP_ERR_NO_ENTITY;
+    for (int i = 0; i < 3; ++i) {
+      SessionHandle h = 0xFF;
+      EXPECT_EQ(
+          WspSConnect(&h, "10.0.0.1:9201", ANY_ANY_IPV4, nullptr, nullptr, &kScUser, 5, FALSE),
+          WSP_RESULT_NOT_RESPONDING)
+          << i;
+      EXPECT_EQ(sessionState[h].status, SESSION_NULL);
+      EXPECT_EQ(sessionState[h].hProtocol, INVALID_HOBJ);
+      EXPECT_EQ(sessionState[h].transactionList[WSP_TRLIST_CONNECT], WSP_TRLIST_EMPTY);
+    }
+    EXPECT_EQ(gSc.sockInits.size(), 3u);
+    EXPECT_EQ(gSc.unloads, (std::vector<INT32>{4, 4, 4}));
+    EXPECT_TRUE(gSc.disconnects.empty()) << "a connect that never started is not indicated";
   });
 }
 
