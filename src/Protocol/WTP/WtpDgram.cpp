@@ -74,6 +74,24 @@ UINT8* UnframeSlot(Queue* q, UINT32* pLength) {
   return block;
 }
 
+// What a slot sends on its own: a slot of one PDU leaves as that PDU, one of
+// several as the concatenation it is (its PDUs framed). The block passes to
+// the caller; *pLength receives its length.
+UINT8* SlotDatagram(Queue* q, UINT32* pLength) {
+  const UINT32 first = q->pConcatPdu[1];
+  const UINT32 firstLen = (first & 0x80) != 0 ? (((first & 0x7F) << 8) | q->pConcatPdu[2]) : first;
+  const UINT32 header = (first & 0x80) != 0 ? 3 : 2;
+  UINT8* block = nullptr;
+  if (header + firstLen == q->length) {
+    block = UnframeSlot(q, pLength);
+  } else {
+    block = q->pConcatPdu;
+    *pLength = q->length;
+  }
+  q->pConcatPdu = nullptr;
+  return block;
+}
+
 // TRUE when the concatenation of the slot already holds this PDU.
 bool SlotHolds(const Queue& q, const UINT8* pData, UINT32 length) {
   UINT32 offset = 1;
@@ -398,8 +416,7 @@ UINT32 WtpSendAll(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8* pDa
     }
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpSendAll: Buffer Exceeded => Can't Send together\n");
     UINT32 queuedLength = 0;
-    UINT8* queued = UnframeSlot(&q, &queuedLength);
-    q.pConcatPdu = nullptr;
+    UINT8* queued = SlotDatagram(&q, &queuedLength);
     WtpEmptyQueue(&q);
     SendByPort(sourceSocket, destSocket, q.iTr, queued, queuedLength, FALSE);
   }
@@ -478,20 +495,8 @@ void WtpSendQueue(TimerId timerId, UINT32) {
   for (Queue& q : queue) {
     if (!q.fUsed || q.timerId != timerId) continue;
     q.timerId = -1;  // expired
-    // A slot of one PDU leaves as that PDU; one of several leaves as the
-    // concatenation it is.
-    const UINT32 first = q.pConcatPdu[1];
-    const UINT32 firstLen = (first & 0x80) != 0 ? (((first & 0x7F) << 8) | q.pConcatPdu[2]) : first;
-    const UINT32 header = (first & 0x80) != 0 ? 3 : 2;
-    UINT8* block = nullptr;
     UINT32 length = 0;
-    if (header + firstLen == q.length) {
-      block = UnframeSlot(&q, &length);
-    } else {
-      block = q.pConcatPdu;
-      length = q.length;
-    }
-    q.pConcatPdu = nullptr;
+    UINT8* block = SlotDatagram(&q, &length);
     const Socket src = q.sourceSocket;
     const Socket dst = q.destSocket;
     const UINT16 iTr = q.iTr;

@@ -499,6 +499,37 @@ TEST(WtpQueue, AQueuedAckLeavesWithTheNextPduToThePeer) {
   });
 }
 
+// Two Acks queued for one peer, then a PDU to it too large to take them
+// along: the Acks leave first, framed as the concatenation they are, and
+// the PDU after them on its own.
+TEST(WtpQueue, QueuedAcksThatCannotGoAlongLeaveAsTheirConcatenation) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("x", CLASSTYPE_1);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Socket local = Loopback(kLocal);
+    const Socket remote = Loopback(phone.peer.Port());
+    auto inPool = [](const Bytes& bytes) {
+      UINT8* b = WapAllocateBuffer(&gWAPSendBuffersPool);
+      UINT8* p = b + WAP_BUFFER_SIZE - bytes.size();
+      std::memcpy(p, bytes.data(), bytes.size());
+      return p;
+    };
+    const Bytes ack1 = Octets({0x18, 0x80, 0x44});
+    const Bytes ack2 = Octets({0x18, 0x80, 0x45});
+    EXPECT_EQ(WtpQueue(local, remote, h, inPool(ack1), 3, TRUE), WTP_RESULT_OK);
+    EXPECT_EQ(WtpQueue(local, remote, h, inPool(ack2), 3, TRUE), WTP_RESULT_OK);
+    // 9 octets queued, 1,345 with their 2-octet prefix: over one buffer.
+    const Bytes invoke = Octets({0x0E, 0x00, 0x56, 0x00}) + Pattern(1341);
+    EXPECT_EQ(WtpSendAll(local, remote, h, inPool(invoke), 1345, TRUE), WTP_RESULT_OK);
+    ASSERT_TRUE(phone.WaitFor(3));
+    EXPECT_EQ(phone.At(1), Octets({0x00, 0x03}) + ack1 + Octets({0x03}) + ack2);
+    EXPECT_EQ(phone.At(2), invoke);
+    for (const Queue& q : queue) EXPECT_FALSE(q.fUsed);
+  });
+}
+
 TEST(WtpResponder, AClassTwoInvokeIsHeldOnAnsweredWithAResultAndItsAckConfirmed) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
