@@ -506,7 +506,7 @@ UINT32 WtpRRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
 // The responder's timers drop a timer of an entity that no longer takes it
 // without a trace.
 void WtpRTimerToA(TimerId timerId, UINT32) {
-  WtpRunTimer(timerId, {"WtpRTimerToA", "%s: Not Found TimerId = %ld\n", WTPTYPE_RESP,
+  WtpRunTimer(timerId, {"WtpRTimerToA", "%s: Not Founded TimerId = %ld\n", WTPTYPE_RESP,
                         WTPEVENT_TIMERTO_A, false});
 }
 

@@ -69,6 +69,35 @@ Socket WtpNumberEnd(const char* number, Port port, ProtoNBA type = GSM_SMS_MSISD
 
 void WtpTimerNoop(TimerId, UINT32) {}
 
+// A timer routine given an id no transaction holds names itself and the id
+// in its own words, and changes nothing.
+TEST(WtpTimers, AnExpiryNoTransactionHoldsIsOnlyTraced) {
+  RunWtpEntity([] {
+    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    const struct {
+      TimerProc routine;
+      const char* line;
+    } kRoutines[] = {
+        {WtpITimerToR, "WtpITimerToR: Not Found TimerId = 5\n"},
+        {WtpITimerToA, "WtpITimerToA: Not Found TimerId = 5\n"},
+        {WtpITimerToW, "WtpITimerToW: Not Founded TimerId = 5\n"},
+        {WtpITimerToGR, "WtpITimerToGR: Not Found TimerId = 5\n"},
+        {WtpRTimerToA, "WtpRTimerToA: Not Founded TimerId = 5\n"},
+        {WtpRTimerToR, "WtpRTimerToR: Not Found TimerId = 5\n"},
+        {WtpRTimerToW, "WtpRTimerToW: Not Found TimerId = 5\n"},
+    };
+    for (const auto& r : kRoutines) {
+      capture::Reset();
+      r.routine(5, 0);
+      std::vector<std::string> lines;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WTP)) lines.push_back(l.message);
+      EXPECT_EQ(lines, std::vector<std::string>{r.line});
+      for (const WtpEntity& e : aWtp) EXPECT_FALSE(e.fUsed);
+    }
+  });
+}
+
 TEST(WtpTid, InitiatorTidsStartAtOneAndWrapToZero) {
   mGenTid = 0;
   EXPECT_EQ(WtpNextTid(), 1);
