@@ -561,7 +561,15 @@ WspResult PushDisconnectInd(SessionHandle sessionHandle, Reason reason, UINT8, c
     return result;
   }
   __PushFree(redirectAddr);
-  if (sessionHandle == gWapSessionId) gWapSessionId = WSP_MAX_SESSION;
+  if (sessionHandle != gWapSessionId) {
+    // Another session's end closes the push session too, whatever the
+    // reason: the state is idle now, so nothing may be left running.
+    const SessionHandle push = gWapSessionId;
+    gWapSessionId = WSP_MAX_SESSION;
+    __PushDisconnectSession(push, PUSH_REASON_USERREQ, hProtoPush, TRUE);
+    return result;
+  }
+  gWapSessionId = WSP_MAX_SESSION;
   if (reason != PUSH_REASON_USERREQ)
     __PushDisconnectSession(WSP_MAX_SESSION, reason, hProtoPush, FALSE);
   return result;

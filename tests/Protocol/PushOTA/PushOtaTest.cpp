@@ -14,12 +14,14 @@
 #include "EventPlatform.h"
 #include "Harness.h"
 #include "MemMgr.h"
+#include "ProtoInternal.h"
 #include "ProtoMgr.h"
 #include "PushDef.h"
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
 #include "WdpDef.h"
 #include "WspSession.h"
+#include "WtpDef.h"
 #include "brsvc/BrSvc.h"
 
 namespace {
@@ -50,18 +52,22 @@ BOOL PoUserPush(char* source, char* dest, UINT8, UINT8, char* headers, UINT8* bo
 }
 
 // Runs body with the WAP stack on the loopback network and the push
-// service created; the service is deleted afterwards.
-void RunPushOta(std::function<void()> body) {
-  wapnet::RunWapNet([&] {
-    gPoDeliveries.clear();
-    gPoUserPushes.clear();
-    TASK_ASSERT(ASSERT_TRUE(PushDispatch(DLL_CREATE, 0, 0, nullptr)));
-    body();
-    BrSvcSetAccountHandle(-1);
-    fWaeSUnitPushInd = nullptr;
-    EXPECT_TRUE(PushDispatch(DLL_DELETE, 0, 0, nullptr));
-    EXPECT_EQ(pushEx.hMutex, INVALID_HOBJ);
-  });
+// service created; the service is deleted afterwards. With makeAccounts the
+// protocol manager keeps its account files, and makeAccounts makes the
+// accounts the body uses before it runs.
+void RunPushOta(std::function<void()> body, std::function<void()> makeAccounts = {}) {
+  wapnet::RunWapNet(
+      [&] {
+        gPoDeliveries.clear();
+        gPoUserPushes.clear();
+        TASK_ASSERT(ASSERT_TRUE(PushDispatch(DLL_CREATE, 0, 0, nullptr)));
+        body();
+        BrSvcSetAccountHandle(-1);
+        fWaeSUnitPushInd = nullptr;
+        EXPECT_TRUE(PushDispatch(DLL_DELETE, 0, 0, nullptr));
+        EXPECT_EQ(pushEx.hMutex, INVALID_HOBJ);
+      },
+      makeAccounts, static_cast<bool>(makeAccounts));
 }
 
 char* PoText(const std::string& s) {
@@ -288,6 +294,14 @@ TEST(PushOta, ThePushSessionDeliversItsPushesAndClosesAfterSixtySeconds) {
               WSP_RESULT_NO_ERROR);
     EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
     EXPECT_EQ(WmGetTimerByName("DisconnectSession"), INVALID_HOBJ);
+
+    // The end of another session closes the push session too, also when
+    // the user asked for that end (reason 234).
+    EXPECT_EQ(PushConnectCnf(0, nullptr, nullptr), WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(PushDisconnectInd(1, PUSH_REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+              WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(WmGetTimerByName("DisconnectSession"), INVALID_HOBJ) << "no close left to run";
     PushBearerStopNotify(nullptr);
     EXPECT_EQ(hProtoPush, INVALID_HOBJ);
   });
@@ -333,6 +347,83 @@ TEST(PushOtaNet, PushesToPort2948FromTheServerAndFromOthers) {
     EXPECT_EQ(gPoUserPushes.size(), 1u);
     PoBearerNotice(PROTO_BEARER_STOPPING);
   });
+}
+
+// A Session Initiation message names the contact point of a push
+// session: the browser's bearer is started for the push client, and once
+// "ProtoInd" reports it started, a WSP session is connected to that point
+// with the push session's Accept header. The pushes the server then sends
+// in the session reach their application, and the session's end stops the
+// bearer and releases the push client.
+TEST(PushOtaNet, ASessionInitiationOpensAPushSessionAtItsContactPoint) {
+  wappeer::UdpPeer contact;
+  ASSERT_TRUE(contact.Bound());
+  HProtoAccount hAccount = PROTO_ACCOUNT_HANDLE_INVALID;
+  RunPushOta(
+      [&] {
+        BrSvcSetAccountHandle(hAccount);
+        ASSERT_TRUE(PushSetTrustedServers(kTrusted, 1));
+        ASSERT_EQ(PushAddApplication("x-wap-application:wml.ua", 4, PoEntry<0>), 0);
+
+        // Version, one application id (push.sia), one contact point:
+        // bearer and port present, IPv4 127.0.0.1 at the peer's port.
+        const UINT16 port = contact.Port();
+        const std::string sia = wappeer::Octets({0x00, 0x01, 0x81, 0x08, 0xC4, 0x00, port >> 8,
+                                                 port & 0xFF, 0x7F, 0x00, 0x00, 0x01});
+        EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n", sia));
+        TASK_ASSERT(ASSERT_NE(hProtoPush, INVALID_HOBJ));
+        EXPECT_EQ(pProtoMgr->clientInfo[hProtoPush].hProtoAccount, hAccount);
+        EXPECT_EQ(gPushOtaStatus, PUSH_OTA_CALLING);
+
+        // The bearer runs already: its start notice connects the session.
+        TASK_ASSERT(ASSERT_TRUE(wapnet::WaitUntil([&] { return contact.Count() >= 1; })));
+        EXPECT_EQ(gPushOtaStatus, PUSH_OTA_CONNECTING);
+        const wappeer::Bytes invoke = contact.Received()[0].bytes;
+        TASK_ASSERT(ASSERT_GE(invoke.size(), 6u));
+        EXPECT_EQ(invoke[3] & 0x03, CLASSTYPE_2);
+        EXPECT_EQ(static_cast<UINT8>(invoke[4]), WSP_PDUCONNECT_TYPE);
+        EXPECT_EQ(static_cast<UINT8>(invoke[5]), 0x10) << "WSP version";
+        EXPECT_NE(invoke.find("application/x-wap-prov.browser-settings"), std::string::npos)
+            << "the push session's Accept header";
+
+        // The server's ConnectReply (session 5, no capabilities, no
+        // headers) as the Result of the connect's transaction.
+        const wappeer::Bytes tid = wappeer::Octets(
+            {static_cast<UINT8>(invoke[1]) | 0x80, static_cast<UINT8>(invoke[2])});
+        contact.SendTo(contact.LastSender(),
+                       wappeer::Octets({0x12}) + tid + wappeer::Octets({0x02, 0x05, 0x00, 0x00}));
+        TASK_ASSERT(
+            ASSERT_TRUE(wapnet::WaitHeld([] { return gPushOtaStatus == PUSH_OTA_CONNECTED; })));
+
+        // A push in the session: the server's class 0 Invoke carrying a Push
+        // PDU (content type application/vnd.wap.sic) for its application.
+        contact.SendTo(contact.LastSender(),
+                       wappeer::Octets({0x0A, 0x00, 0x07, 0x00, 0x06, 0x01, 0xAE}) + "si");
+        TASK_ASSERT(ASSERT_TRUE(wapnet::WaitHeld([] { return !gPoDeliveries.empty(); })));
+        EXPECT_EQ(gPoDeliveries[0].app, "wml");
+        EXPECT_EQ(gPoDeliveries[0].action, 4u);
+        EXPECT_EQ(gPoDeliveries[0].headers, "Content-Type: application/vnd.wap.sic\r\n");
+        EXPECT_EQ(gPoDeliveries[0].body, "si");
+
+        // The session ends: the push client's bearer is stopped and the
+        // client released.
+        const HProtocol client = hProtoPush;
+        EXPECT_EQ(WspSTerminateAllSession(REASON_DISCONNECT), 1u);
+        EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+        EXPECT_EQ(hProtoPush, INVALID_HOBJ);
+        EXPECT_NE(pProtoMgr->clientInfo[client].clientState, PROTO_CLIENT_STATE_USED);
+      },
+      [&] {
+        // The browser's account, whose packet context is the one the
+        // network run keeps running (its settings made the account's).
+        ProtoNetInfo account = {};
+        account.opMode = OP_MODE_PS;
+        account.protoType = PROTO_TYPE_IP;
+        std::strcpy(account.szAccountName, "Browser");
+        hAccount = ProtoCreateAccount(&account);
+        TASK_ASSERT(ASSERT_NE(hAccount, PROTO_ACCOUNT_HANDLE_INVALID));
+        pProtoMgr->contextInfo[0].netInfo.protoType = PROTO_TYPE_IP;
+      });
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include "Capture.h"
 #include "EventPlatform.h"
+#include "FileMgr.h"
 #include "Harness.h"
 #include "MemMgr.h"
 #include "MemTestHooks.h"
 #include "NetTestEnv.h"
+#include "Registry.h"
 #include "Socket.h"
 #include "WapDef.h"
 #include "kernel/Kernel.h"
@@ -26,11 +28,23 @@ int LiveBlocks() {
   return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 
-void RunWapNet(std::function<void()> body, std::function<void()> setUp) {
+void RunWapNet(std::function<void()> body, std::function<void()> setUp, bool bAccounts) {
   capture::Install();
   RunInKernel([&] {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      if (bAccounts) {
+        TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+        int vol = -1;
+        TASK_ASSERT(
+            ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+        TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Registry")));
+        TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+        // The RAM volume's files, and the account files the registry
+        // service keeps loaded for the whole run.
+        harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+        harness::ExpectHeapBlocksLeft("Registry.cpp");
+      }
       TASK_ASSERT(ASSERT_EQ(netenv::StartProtocolManager("Wap"), kBearer));
       TASK_ASSERT(ASSERT_TRUE(SocketDispatch(DLL_CREATE, 0, 0, nullptr)));
       TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));

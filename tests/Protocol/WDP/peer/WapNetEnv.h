@@ -19,8 +19,12 @@ namespace wapnet {
 constexpr HProtocol kBearer = 0;
 
 // setUp runs first, outside the count of heap blocks the body must not
-// leave behind (services a test keeps for its whole run).
-void RunWapNet(std::function<void()> body, std::function<void()> setUp = {});
+// leave behind (services a test keeps for its whole run). With bAccounts a
+// RAM volume at "/" with the folder "/Registry" and the registry service
+// come before the protocol manager, which then keeps its account files
+// there, so that the body can make data accounts.
+void RunWapNet(std::function<void()> body, std::function<void()> setUp = {},
+               bool bAccounts = false);
 // Lets ms of virtual time pass, handling the task's events every 10 ms.
 void Settle(int ms);
 // Steps of 10 ms until cond holds, at most steps of them.
