@@ -8,7 +8,6 @@
 #include "MemMgr.h"
 #include "WspSession.h"
 
-UINT8 gWspCLessTransactionId = 33;
 PWAESUNITPUSHIND fWaeSUnitPushInd = nullptr;
 PWAESUNITPUSHIND gWspPushService = nullptr;
 
@@ -26,9 +25,10 @@ bool __WspEmptyAddress(const Socket& s) {
 }
 
 UINT8 __WspNextCLessTid() {
-  const UINT8 tid = gWspCLessTransactionId;
-  ++gWspCLessTransactionId;
-  if (gWspCLessTransactionId >= 255) gWspCLessTransactionId = 1;
+  UINT8& next = wspMachineStatus.cTransactionId;
+  const UINT8 tid = next;
+  ++next;
+  if (next >= 255) next = 1;
   return tid;
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr UINT32 WSP_CO_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WSP);
-constexpr UINT8 WSP_VERSION = 0x10;  // the version a Connect announces
 constexpr const char* kClientAddr = "127.0.0.1:9201";
 constexpr const char* kSecureClientAddr = "127.0.0.1:9203";
 
@@ -175,7 +174,7 @@ WspResult WspSConnectInternal(SessionHandle* pSessionHandle, const char* serverA
   const EncodedPData caps = WspLEncodeCapability(h, FALSE, &capabilities[h]);
   EncodedPData pdu = {nullptr, 0};
   if (caps.data != nullptr && (headers.empty() || encodedHeaders != nullptr)) {
-    pdu = WspLMakeConnectPDU(WSP_VERSION, caps.data, caps.length, encodedHeaders, headersLen);
+    pdu = WspLMakeConnectPDU(wspMachineStatus.version, caps.data, caps.length, encodedHeaders, headersLen);
   }
   if (encodedHeaders != nullptr) MemFree(encodedHeaders);
   if (caps.data != nullptr) MemFree(caps.data);

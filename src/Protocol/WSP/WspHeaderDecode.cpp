@@ -11,6 +11,7 @@
 
 #include "MemMgr.h"
 #include "WspHeaderField.h"
+#include "WspSession.h"
 
 const WspCodeName wspExtendedContentsType[] = {{"text/vnd.wap.connectivity-xml", 53},
                                                {"application/vnd.wap.connectivity-wbxml", 54},
@@ -64,7 +65,6 @@ constexpr UINT32 WSP_HDEC_DEBUG = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 constexpr UINT32 WSP_DATE_LIMIT = 1924991999;  // 2030-12-31 23:59:59
 constexpr UINT8 WSP_LAST_FIELD = 0x43;
 
-UINT8 gWspDateType = 0;
 
 // A cursor over a bounded run of octets.
 struct Rd {
@@ -239,7 +239,7 @@ std::string __WspDateText(UINT32 t) {
   UINT32 hh = (t % 86400) / 3600, mi = (t % 3600) / 60, ss = t % 60;
   if (wd > 6 || mo < 1 || mo > 12 || d > 31) return "Decoding Failed";
   char buf[64];
-  switch (gWspDateType) {
+  switch (wspMachineStatus.dateType) {
     case 0:
       std::snprintf(buf, sizeof buf, "%s %s %-2u %u:%u:%u %u GMT", wspWeek[wd], wspMonth[mo - 1], d,
                     hh, mi, ss, y);
@@ -938,11 +938,11 @@ char* __WspToHeap(const std::string& s) {
 }  // namespace
 
 WspResult WspSSetOutputDateType(UINT8 dateType) {
-  gWspDateType = dateType;
+  wspMachineStatus.dateType = dateType;
   return WSP_RESULT_NO_ERROR;
 }
 
-UINT8 WspSGetOutputDateType() { return gWspDateType; }
+UINT8 WspSGetOutputDateType() { return wspMachineStatus.dateType; }
 
 const char* WspLExtendedDecodeType(UINT32 code) {
   for (const WspCodeName* e = wspExtendedContentsType; e->code != 255; ++e)

@@ -7,6 +7,16 @@
 #include <cstring>
 
 SessionState sessionState[WSP_MAX_SESSION];
+WspMachineStatus wspMachineStatus = {0x10, 33, 0};
+
+const char* const WspSessionDebugMessage[8] = {
+    "SESSION_SESSION_NULL", "SESSION_CONNECTING", "SESSION_CONNECTED", "SESSION_CONNECTING_2",
+    "SESSION_RESUMING",     "SESSION_RESUMING_2", "SESSION_SUSPENDED", "SESSION_TERMINATING"};
+
+const char* WspLSessionStateName(UINT32 status) {
+  if (status < SESSION_NULL || status > SESSION_TERMINATING) return "?";
+  return WspSessionDebugMessage[status - SESSION_NULL];
+}
 
 BOOL WspLCheckParam(SessionHandle sessionHandle) {
   return sessionHandle < WSP_MAX_SESSION ? TRUE : FALSE;
@@ -41,7 +51,9 @@ void WspLInitialize() {
   }
   WspLInitTransactionTables();
   WspLSetDefaultCapability();
-  gWspCLessTransactionId = 33;
+  wspMachineStatus.version = 0x10;
+  wspMachineStatus.cTransactionId = 33;
+  wspMachineStatus.dateType = 0;
 }
 
 // ---- Local teardown and suspend -------------------------------------------
@@ -97,8 +109,10 @@ void WspLTearDownSession(SessionHandle sessionHandle, Reason indicated) {
 
 void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason) {
   if (!WspLCheckParam(sessionHandle)) return;
-  SysDebugPrintf(WSP_SE_DEBUG_INFO, "WspLDisconnectSession: session %u, reason 0x%X\n",
-                 static_cast<unsigned>(sessionHandle), static_cast<unsigned>(reason));
+  SysDebugPrintf(WSP_SE_DEBUG_INFO, "WspLDisconnectSession: session %u (%s), reason 0x%X\n",
+                 static_cast<unsigned>(sessionHandle),
+                 WspLSessionStateName(sessionState[sessionHandle].status),
+                 static_cast<unsigned>(reason));
   switch (sessionState[sessionHandle].status) {
     case SESSION_CONNECTING:
     case SESSION_CONNECTING_2:

@@ -50,6 +50,24 @@ typedef struct _SessionState {
 
 extern SessionState sessionState[WSP_MAX_SESSION];
 
+// The debug name of a session state: row state - SESSION_NULL.
+extern const char* const WspSessionDebugMessage[8];
+// The debug name of a session's state (the row of its status, "?" outside
+// the table).
+const char* WspLSessionStateName(UINT32 status);
+
+// The state of the session layer as a whole, set up by WspLInitialize: the
+// WSP version a Connect announces, the next tid of a connectionless
+// request (33 after start, 1 to 254) and the form in which the header
+// decoder writes dates (WspSSetOutputDateType).
+typedef struct _WspMachineStatus {
+  UINT8 version;
+  UINT8 cTransactionId;
+  UINT8 dateType;
+} WspMachineStatus;
+
+extern WspMachineStatus wspMachineStatus;
+
 // TRUE for a session handle (below WSP_MAX_SESSION).
 BOOL WspLCheckParam(SessionHandle sessionHandle);
 // The session, not SESSION_NULL, with the server's id sessionId.
@@ -193,8 +211,6 @@ EncodedPData WspLEncodePushPDU(UINT8* headers, UINT32 headersLen, UINT8* pUserDa
 
 // ---- Connectionless ---------------------------------------------------------
 
-// The next tid of a connectionless request: 33 after start, 1 to 254.
-extern UINT8 gWspCLessTransactionId;
 // The user's handler of connectionless pushes, NULL until set.
 extern PWAESUNITPUSHIND fWaeSUnitPushInd;
 // The push service's entry for the push ports, NULL when none.

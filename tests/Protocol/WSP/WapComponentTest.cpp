@@ -3,6 +3,7 @@
 // a DLL_DELETE refused while another task holds the mutex, the reference
 // count, and the actions it refuses.
 #include "WapTestEnv.h"
+#include "WspHeader.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
 #include "WspSession.h"
@@ -115,6 +116,31 @@ TEST(WapComponent, ADeleteRefusedForItsMutexLeavesTheServiceWhole) {
     EXPECT_EQ(WmGetEventHandlerByName(EHN_WDPGSMSMS), INVALID_HOBJ);
     EXPECT_EQ(SendFromSecurePort(), WTP_ERR_WDP);
     OsDeleteSemaphore(hold);
+  });
+}
+
+// A new creation starts the session layer's machine status afresh: the
+// Connect's version, the first connectionless tid and the date form of
+// the header decoder.
+TEST(WapComponent, CreationSetsTheSessionLayersMachineStatus) {
+  RunWap([] {
+    EXPECT_EQ(wspMachineStatus.version, 0x10);
+    EXPECT_EQ(wspMachineStatus.cTransactionId, 33);
+    EXPECT_EQ(WspSGetOutputDateType(), 0);
+    EXPECT_EQ(WspSSetOutputDateType(2), WSP_RESULT_NO_ERROR);
+    wspMachineStatus.cTransactionId = 99;
+    EXPECT_TRUE(WapDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr));
+    EXPECT_EQ(wspMachineStatus.cTransactionId, 33);
+    EXPECT_EQ(WspSGetOutputDateType(), 0);
+
+    // The debug names of the session states, and of a status outside them.
+    const std::pair<UINT32, const char*> kNames[] = {
+        {SESSION_NULL, "SESSION_SESSION_NULL"},   {SESSION_CONNECTING, "SESSION_CONNECTING"},
+        {SESSION_CONNECTED, "SESSION_CONNECTED"}, {SESSION_RESUMING_2, "SESSION_RESUMING_2"},
+        {SESSION_TERMINATING, "SESSION_TERMINATING"}, {15, "?"},
+        {24, "?"}};
+    for (const auto& [status, name] : kNames) EXPECT_STREQ(WspLSessionStateName(status), name);
   });
 }
 

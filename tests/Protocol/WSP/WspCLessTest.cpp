@@ -179,7 +179,7 @@ TEST(WspCLess, RequestsTakeTidsFrom33AndWaitInSixEntriesUntilTheirTimeOut) {
 
 TEST(WspCLess, TidsRunFrom254BackTo1) {
   RunCLess([] {
-    gWspCLessTransactionId = 254;
+    wspMachineStatus.cTransactionId = 254;
     UINT8 tid = 0;
     ASSERT_EQ(ClGet(kClServer, &tid), WSP_RESULT_NO_ERROR);
     EXPECT_EQ(tid, 254);
