@@ -26,7 +26,7 @@ TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
 namespace {
 
 EWAP wapVtbl;
-HEventHandler ghWdpGsmSms = INVALID_HOBJ;
+HEventHandler hMainEventHandler = INVALID_HOBJ;
 
 UINT32 __WapAddRef() { return ++wapEx.refCount; }
 UINT32 __WapRelease() { return --wapEx.refCount; }
@@ -109,12 +109,12 @@ BOOL __WapCreate() {
   WdpSetUpperRefusals(&refusals);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
-  ghWdpGsmSms = WmGetEventHandlerByName(EHN_WDPGSMSMS);
-  if (ghWdpGsmSms == INVALID_HOBJ) {
-    ghWdpGsmSms =
+  hMainEventHandler = WmGetEventHandlerByName(EHN_WDPGSMSMS);
+  if (hMainEventHandler == INVALID_HOBJ) {
+    hMainEventHandler =
         __WmCreateEventHandler(EHN_WDPGSMSMS, sms->pState, sms->eventMap, _WmGetSysEHGroup(),
                                EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
-    if (ghWdpGsmSms == INVALID_HOBJ) return FALSE;
+    if (hMainEventHandler == INVALID_HOBJ) return FALSE;
   }
   return __WapConstruct();
 }
@@ -128,9 +128,9 @@ BOOL __WapDelete() {
     // not act on a handle that may by then be another object's.
     wapEx.hMutex = INVALID_HOBJ;
   }
-  if (ghWdpGsmSms != INVALID_HOBJ) {
-    WmDeleteEventHandler(ghWdpGsmSms);
-    ghWdpGsmSms = INVALID_HOBJ;
+  if (hMainEventHandler != INVALID_HOBJ) {
+    WmDeleteEventHandler(hMainEventHandler);
+    hMainEventHandler = INVALID_HOBJ;
   }
   WtpSetSecureSend(nullptr);
   WspSetSecureTransport(nullptr);

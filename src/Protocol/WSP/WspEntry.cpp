@@ -58,21 +58,40 @@ void ReleaseSlot(SessionHandle session, UINT8 slot) {
   s.transactionList[slot] = WSP_TRLIST_EMPTY;
 }
 
-struct Route {
-  UINT16 port;
-  UINT8 route;
-};
-
+// The layers of the stack as bits of a route, from WDP up to the WAP user.
+constexpr UINT8 ROUTE_TO_WDP = 0x01;
+constexpr UINT8 ROUTE_TO_WTLS = 0x02;
+constexpr UINT8 ROUTE_TO_WTP = 0x04;
+constexpr UINT8 ROUTE_TO_WSP = 0x08;
+constexpr UINT8 ROUTE_TO_BROWSER = 0x10;
 constexpr UINT8 ROUTE_TO_NOWHERE = 0x80;
 
-const Route wapRouteTable[] = {
-    {49152, 0x19}, {9200, 0x19}, {29200, 0x19}, {9201, 0x1D}, {9202, 0x1B}, {29202, 0x1B},
-    {9203, 0x1F},  {9204, 0x01}, {9205, 0x01},  {9206, 0x03}, {9207, 0x03}, {0, 0},
+struct WapRouteTable {
+  UINT16 port;
+  UINT8 route;  // the layers a datagram of the port passes
+};
+
+constexpr UINT8 ROUTE_CL = ROUTE_TO_WDP | ROUTE_TO_WSP | ROUTE_TO_BROWSER;
+constexpr UINT8 ROUTE_CL_SECURE = ROUTE_CL | ROUTE_TO_WTLS;
+
+const WapRouteTable wapRouteTable[] = {
+    {49152, ROUTE_CL},
+    {9200, ROUTE_CL},
+    {29200, ROUTE_CL},
+    {9201, ROUTE_CL | ROUTE_TO_WTP},
+    {9202, ROUTE_CL_SECURE},
+    {29202, ROUTE_CL_SECURE},
+    {9203, ROUTE_CL_SECURE | ROUTE_TO_WTP},
+    {9204, ROUTE_TO_WDP},
+    {9205, ROUTE_TO_WDP},
+    {9206, ROUTE_TO_WDP | ROUTE_TO_WTLS},
+    {9207, ROUTE_TO_WDP | ROUTE_TO_WTLS},
+    {0, 0},
 };
 
 UINT32 FindRoute(UINT16 port, UINT32 protocolId, bool up) {
-  const Route* row = nullptr;
-  for (const Route& r : wapRouteTable) {
+  const WapRouteTable* row = nullptr;
+  for (const WapRouteTable& r : wapRouteTable) {
     if (r.port == 0) break;
     if (r.port == port) row = &r;
   }

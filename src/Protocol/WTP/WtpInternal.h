@@ -459,7 +459,7 @@ void WtpRTimerToW(TimerId timerId, UINT32 time);
 // ---- Segmentation and reassembly --------------------------------------------
 
 constexpr UINT32 WTP_SEG_DATA = 1346;  // data octets of a segmented packet
-constexpr UINT32 WTP_SEG_RESULT_WAIT = 16000;
+constexpr UINT32 WTP_RETRANS_TIME_INTERVAL_SEG_RESULT = 16000;
 constexpr UINT32 WTP_SEG_INVOKE_ACKED_WAIT = 60000;
 
 UINT32 WtpSar(UINT16 iTr, UINT8* pUserData, UINT32 length, BOOL fBuf, UINT8 pduType, BOOL fReTrans);

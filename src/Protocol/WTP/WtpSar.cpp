@@ -563,7 +563,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     e.fUack = pFHeader->h2.invoke.fUp;
   } else if (type == PDUTYPE_RESULT && e.wtpType == WTPTYPE_INIT) {
     e.cRcr = 0;
-    WtpStartTimer(&e, WTP_SEG_RESULT_WAIT, WtpITimerToR);
+    WtpStartTimer(&e, WTP_RETRANS_TIME_INTERVAL_SEG_RESULT, WtpITimerToR);
   }
   WtpKeepOptTpis(handle, pAllTpi);
   const UINT8 psn =

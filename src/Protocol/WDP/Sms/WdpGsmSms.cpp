@@ -142,7 +142,7 @@ struct TextHeader {
   int dataAt;
 };
 
-TextHeader ReadTextHeader(const UINT8* ud, int len, int keyAt, bool isLong) {
+TextHeader __WdpGsmSmsDecodingTextHeader(const UINT8* ud, int len, int keyAt, bool isLong) {
   TextHeader h{};
   int p = keyAt + (isLong ? 6 : 5);
   const int portBytes = isLong ? 4 : 2;
@@ -444,7 +444,7 @@ BOOL __WdpGsmSmsPushDataInd(WmState*, const TapiEvent* pEvent) {
   if (text) {
     // The pieces of one datagram with text headers meet in one state by the
     // header's own reference.
-    th = ReadTextHeader(ud, len, keyAt, textLong);
+    th = __WdpGsmSmsDecodingTextHeader(ud, len, keyAt, textLong);
     hasRef = th.ok && th.concatenated;
     ref = th.ref;
   } else {
