@@ -582,12 +582,16 @@ Socket SmsSocket(const char* number, UINT16 port) {
   return s;
 }
 
-// Sends a heap datagram from the phone (port 9200) to +4930 port 9201.
+// Sends a heap datagram from the phone (port 9200) to +4930 port 9201; a
+// datagram not handed over (TRUE) is the caller's, and freed here as the
+// layers above free theirs.
 BOOL SendSms(const Bytes& bytes) {
   auto* p = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(bytes.size())));
   std::memcpy(p, bytes.data(), bytes.size());
-  return WdpSendTo(SmsSocket("+4900", 9200), SmsSocket("+4930", PORT_BROWSER), p,
-                   static_cast<UINT32>(bytes.size()), FALSE);
+  const BOOL refused = WdpSendTo(SmsSocket("+4900", 9200), SmsSocket("+4930", PORT_BROWSER), p,
+                                 static_cast<UINT32>(bytes.size()), FALSE);
+  if (refused) MemFree(p);
+  return refused;
 }
 
 }  // namespace

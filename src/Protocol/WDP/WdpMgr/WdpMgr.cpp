@@ -35,8 +35,9 @@ bool IsConnectionlessPort(UINT16 port) {
 }
 
 // Hands a datagram to the SMS bearer, which keeps what it still has to
-// send, and frees the caller's data (send pool or heap) as the UDP path
-// does; TRUE when it was taken.
+// send; TRUE when it was taken, and then the caller's data (send pool or
+// heap) is freed here as the UDP path does. A datagram the bearer refuses
+// stays with the caller, which frees it on the send's TRUE.
 BOOL __WdpSendSms(const Socket& sourceSocket, const Socket& destSocket, UINT8* pData,
                   UINT32 dataLen, BOOL fBuf) {
   WdpAddrInfo addr = {};
@@ -46,7 +47,7 @@ BOOL __WdpSendSms(const Socket& sourceSocket, const Socket& destSocket, UINT8* p
   addr.port.desPort = destSocket.port;
   addr.port.orgPort = sourceSocket.port;
   const BOOL sent = __WdpGsmSmsSendData(&addr, pData, static_cast<INT32>(dataLen));
-  if (pData != nullptr) {
+  if (sent && pData != nullptr) {
     if (fBuf)
       WapFreeBuffer(pData, &gWAPSendBuffersPool);
     else
