@@ -381,9 +381,13 @@ UINT32 AcknowledgeResult(WtpEvent* ev) {
     e.length = 0;
     return sent;
   }
-  // The exit info was copied into the Ack: the caller's data end here.
-  if (ev->dataLength != 0) WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
-  if (sent != WTP_RESULT_OK) SysDebugPrintf(WTP_DEBUG_ERR, "WtpResult =%d\n", sent);
+  // The exit info was copied into the Ack: the caller's data end here once
+  // the Ack went out; a failed send leaves them with the caller, which
+  // frees them on the failure.
+  if (sent != WTP_RESULT_OK)
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpResult =%d\n", sent);
+  else if (ev->dataLength != 0)
+    WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
   // The last Ack of the transaction may be lost: the transaction waits the
   // wait-timeout interval, in which a Result sent again (RID set) is
   // acknowledged again, before it is released. A failed send is reported

@@ -232,23 +232,31 @@ UINT32 AcknowledgeInvoke(WtpEvent* ev) {
   const UINT32 length = ev->dataLength;
   if (!ev->fBuf && length != 0) return WTP_ERR_TOO_LARGE;
   WtpStopTimer(&e);
+  // The exit info is kept: an Invoke sent again is answered with the same
+  // Ack.
+  UINT8* kept = nullptr;
   if (length != 0) {
-    e.pData = WtpCopy(ev->pData, length);
-    if (e.pData == nullptr) {
+    kept = WtpCopy(ev->pData, length);
+    if (kept == nullptr) {
       SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR\n");
       return WTP_ERR_NO_MEMORY;
     }
-    e.length = length;
   }
   const UINT32 queued = length != 0
                             ? WtpSendInfoAck(ev->iTr, e.trId, FALSE, ev->pData, length, TRUE)
                             : WtpQueueAck(ev->iTr, e.trId, FALSE);
-  if (queued == WTP_ERR_NO_MEMORY) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
+  if (queued != WTP_RESULT_OK) {
+    if (queued == WTP_ERR_NO_MEMORY)
+      SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
+    // Not taken: the exit info stays the caller's.
+    if (kept != nullptr) MemFree(kept);
+    return queued;
   }
+  if (e.pData != nullptr) MemFree(e.pData);
+  e.pData = kept;
+  e.length = length;
   // The exit info was copied into the Ack: the caller's buffer ends here.
   if (length != 0) WtpFree(ev->pData, TRUE, WTP_POOL_SEND);
-  if (queued != WTP_RESULT_OK) return queued;
   WtpStartTimer(&e, INTV_W, WtpRTimerToW);
   return WTP_RESULT_OK;
 }

@@ -418,6 +418,14 @@ TEST(WtpResponder, AnInvokeFromThePeerIsIndicatedAndItsAckQueuedThenResentOnRid)
     UINT8* buf = WapAllocateBuffer(&gWAPSendBuffersPool);
     UINT8* info = buf + WAP_BUFFER_SIZE - 20;
     std::memcpy(info, Pattern(20).data(), 20);
+    // No transmit buffer for the Ack: refused, and the exit info stays the
+    // caller's (its buffer still taken) for the answer given again.
+    UINT8* others[2] = {WapAllocateBuffer(&gWAPSendBuffersPool),
+                        WapAllocateBuffer(&gWAPSendBuffersPool)};
+    EXPECT_EQ(WtpTrInvokeRes(info, 20, TRUE, h), WTP_ERR_NO_MEMORY);
+    EXPECT_EQ(gWAPSendBuffersPool.buffer[0].state, USED) << "the caller's exit info";
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_RESP_INVOKE_RESP_WAIT);
+    for (UINT8* p : others) WapFreeBuffer(p, &gWAPSendBuffersPool);
     EXPECT_EQ(WtpTrInvokeRes(info, 20, TRUE, h), WTP_RESULT_OK);
     EXPECT_EQ(aWtp[h].state, WTPSTATE_RESP_WAIT_TIMEOUT);
     Settle(900);
