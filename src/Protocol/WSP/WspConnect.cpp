@@ -174,7 +174,8 @@ WspResult WspSConnectInternal(SessionHandle* pSessionHandle, const char* serverA
   const EncodedPData caps = WspLEncodeCapability(h, FALSE, &capabilities[h]);
   EncodedPData pdu = {nullptr, 0};
   if (caps.data != nullptr && (headers.empty() || encodedHeaders != nullptr)) {
-    pdu = WspLMakeConnectPDU(wspMachineStatus.version, caps.data, caps.length, encodedHeaders, headersLen);
+    pdu = WspLMakeConnectPDU(wspMachineStatus.version, caps.data, caps.length, encodedHeaders,
+                             headersLen);
   }
   if (encodedHeaders != nullptr) MemFree(encodedHeaders);
   if (caps.data != nullptr) MemFree(caps.data);

@@ -65,7 +65,6 @@ constexpr UINT32 WSP_HDEC_DEBUG = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 constexpr UINT32 WSP_DATE_LIMIT = 1924991999;  // 2030-12-31 23:59:59
 constexpr UINT8 WSP_LAST_FIELD = 0x43;
 
-
 // A cursor over a bounded run of octets.
 struct Rd {
   const UINT8* d;

@@ -368,8 +368,8 @@ TEST(PushOtaNet, ASessionInitiationOpensAPushSessionAtItsContactPoint) {
         // Version, one application id (push.sia), one contact point:
         // bearer and port present, IPv4 127.0.0.1 at the peer's port.
         const UINT16 port = contact.Port();
-        const std::string sia = wappeer::Octets({0x00, 0x01, 0x81, 0x08, 0xC4, 0x00, port >> 8,
-                                                 port & 0xFF, 0x7F, 0x00, 0x00, 0x01});
+        const std::string sia = wappeer::Octets(
+            {0x00, 0x01, 0x81, 0x08, 0xC4, 0x00, port >> 8, port & 0xFF, 0x7F, 0x00, 0x00, 0x01});
         EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n", sia));
         TASK_ASSERT(ASSERT_NE(hProtoPush, INVALID_HOBJ));
         EXPECT_EQ(pProtoMgr->clientInfo[hProtoPush].hProtoAccount, hAccount);
@@ -388,8 +388,8 @@ TEST(PushOtaNet, ASessionInitiationOpensAPushSessionAtItsContactPoint) {
 
         // The server's ConnectReply (session 5, no capabilities, no
         // headers) as the Result of the connect's transaction.
-        const wappeer::Bytes tid = wappeer::Octets(
-            {static_cast<UINT8>(invoke[1]) | 0x80, static_cast<UINT8>(invoke[2])});
+        const wappeer::Bytes tid =
+            wappeer::Octets({static_cast<UINT8>(invoke[1]) | 0x80, static_cast<UINT8>(invoke[2])});
         contact.SendTo(contact.LastSender(),
                        wappeer::Octets({0x12}) + tid + wappeer::Octets({0x02, 0x05, 0x00, 0x00}));
         TASK_ASSERT(

@@ -3,9 +3,9 @@
 // a DLL_DELETE refused while another task holds the mutex, the reference
 // count, and the actions it refuses.
 #include "WapTestEnv.h"
-#include "WspHeader.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
+#include "WspHeader.h"
 #include "WspSession.h"
 #include "WtpInternal.h"
 
@@ -135,11 +135,13 @@ TEST(WapComponent, CreationSetsTheSessionLayersMachineStatus) {
     EXPECT_EQ(WspSGetOutputDateType(), 0);
 
     // The debug names of the session states, and of a status outside them.
-    const std::pair<UINT32, const char*> kNames[] = {
-        {SESSION_NULL, "SESSION_SESSION_NULL"},   {SESSION_CONNECTING, "SESSION_CONNECTING"},
-        {SESSION_CONNECTED, "SESSION_CONNECTED"}, {SESSION_RESUMING_2, "SESSION_RESUMING_2"},
-        {SESSION_TERMINATING, "SESSION_TERMINATING"}, {15, "?"},
-        {24, "?"}};
+    const std::pair<UINT32, const char*> kNames[] = {{SESSION_NULL, "SESSION_SESSION_NULL"},
+                                                     {SESSION_CONNECTING, "SESSION_CONNECTING"},
+                                                     {SESSION_CONNECTED, "SESSION_CONNECTED"},
+                                                     {SESSION_RESUMING_2, "SESSION_RESUMING_2"},
+                                                     {SESSION_TERMINATING, "SESSION_TERMINATING"},
+                                                     {15, "?"},
+                                                     {24, "?"}};
     for (const auto& [status, name] : kNames) EXPECT_STREQ(WspLSessionStateName(status), name);
   });
 }

@@ -56,7 +56,7 @@ struct ScRecord {
   INT32 createResult = 0;
   INT32 unitdataResult = 0;
   UINT32 invokeResult = WTP_RESULT_OK;  // a refused invoke leaves the PDU with WSP
-  bool commitInCreate = false;  // as the transport does for a connection it has
+  bool commitInCreate = false;          // as the transport does for a connection it has
 } gSc;
 
 void ScTake(UINT8* p, BOOL fBuf) {

@@ -36,8 +36,7 @@ void RunWapNet(std::function<void()> body, std::function<void()> setUp, bool bAc
       if (bAccounts) {
         TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
         int vol = -1;
-        TASK_ASSERT(
-            ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+        TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
         TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Registry")));
         TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
         // The RAM volume's files, and the account files the registry
