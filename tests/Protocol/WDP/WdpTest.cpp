@@ -26,6 +26,7 @@
 
 namespace {
 
+using wapnet::InSendPool;
 using wapnet::Loopback;
 using wapnet::RunWapNet;
 using wapnet::Settle;
@@ -85,15 +86,6 @@ void RunWdp(std::function<void()> body) {
     gDeliveries.clear();
     body();
   });
-}
-
-// A datagram of the bytes in a send-pool buffer, at its end.
-UINT8* InSendPool(const Bytes& bytes) {
-  UINT8* buffer = WapAllocateBuffer(&gWAPSendBuffersPool);
-  EXPECT_NE(buffer, nullptr);
-  UINT8* p = buffer + WAP_BUFFER_SIZE - bytes.size();
-  std::memcpy(p, bytes.data(), bytes.size());
-  return p;
 }
 
 // Opens slot 0, sends one datagram from port `from` to the peer and waits

@@ -21,6 +21,7 @@
 
 namespace {
 
+using wapnet::InSendPool;
 using wapnet::Loopback;
 using wapnet::RunWapNet;
 using wapnet::Settle;
@@ -483,19 +484,13 @@ TEST(WtpQueue, AQueuedAckLeavesWithTheNextPduToThePeer) {
     const Socket local = Loopback(kLocal);
     const Socket remote = Loopback(phone.peer.Port());
     auto queueAck = [&] {
-      UINT8* b = WapAllocateBuffer(&gWAPSendBuffersPool);
-      UINT8* ack = b + WAP_BUFFER_SIZE - 3;
-      std::memcpy(ack, Octets({0x18, 0x80, 0x44}).data(), 3);
-      return WtpQueue(local, remote, h, ack, 3, TRUE);
+      return WtpQueue(local, remote, h, InSendPool(Octets({0x18, 0x80, 0x44})), 3, TRUE);
     };
     EXPECT_EQ(queueAck(), WTP_RESULT_OK);
     EXPECT_EQ(queueAck(), WTP_RESULT_OK);  // kept once
     // A 60-octet Invoke to the same peer takes the Ack along.
     const Bytes invoke = Octets({0x0E, 0x00, 0x55, 0x00}) + Pattern(56);
-    UINT8* b = WapAllocateBuffer(&gWAPSendBuffersPool);
-    UINT8* pdu = b + WAP_BUFFER_SIZE - 60;
-    std::memcpy(pdu, invoke.data(), 60);
-    EXPECT_EQ(WtpSendAll(local, remote, h, pdu, 60, TRUE), WTP_RESULT_OK);
+    EXPECT_EQ(WtpSendAll(local, remote, h, InSendPool(invoke), 60, TRUE), WTP_RESULT_OK);
     ASSERT_TRUE(phone.WaitFor(2));
     EXPECT_EQ(phone.At(1), Octets({0x00, 0x03, 0x18, 0x80, 0x44, 0x3C}) + invoke);
     for (const Queue& q : queue) EXPECT_FALSE(q.fUsed);
@@ -504,36 +499,19 @@ TEST(WtpQueue, AQueuedAckLeavesWithTheNextPduToThePeer) {
     Settle(1010);
     ASSERT_TRUE(phone.WaitFor(3));
     EXPECT_EQ(phone.At(2), Octets({0x18, 0x80, 0x44}));
-  });
-}
 
-// Two Acks queued for one peer, then a PDU to it too large to take them
-// along: the Acks leave first, framed as the concatenation they are, and
-// the PDU after them on its own.
-TEST(WtpQueue, QueuedAcksThatCannotGoAlongLeaveAsTheirConcatenation) {
-  UdpPeer peer;
-  ASSERT_TRUE(peer.Bound());
-  RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("x", CLASSTYPE_1);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Socket local = Loopback(kLocal);
-    const Socket remote = Loopback(phone.peer.Port());
-    auto inPool = [](const Bytes& bytes) {
-      UINT8* b = WapAllocateBuffer(&gWAPSendBuffersPool);
-      UINT8* p = b + WAP_BUFFER_SIZE - bytes.size();
-      std::memcpy(p, bytes.data(), bytes.size());
-      return p;
-    };
-    const Bytes ack1 = Octets({0x18, 0x80, 0x44});
+    // Two Acks queued, then a PDU too large to take them along (9 octets
+    // queued, 1,345 with their 2-octet prefix: over one buffer): the Acks
+    // leave first, framed as the concatenation they are, and the PDU after
+    // them on its own.
     const Bytes ack2 = Octets({0x18, 0x80, 0x45});
-    EXPECT_EQ(WtpQueue(local, remote, h, inPool(ack1), 3, TRUE), WTP_RESULT_OK);
-    EXPECT_EQ(WtpQueue(local, remote, h, inPool(ack2), 3, TRUE), WTP_RESULT_OK);
-    // 9 octets queued, 1,345 with their 2-octet prefix: over one buffer.
-    const Bytes invoke = Octets({0x0E, 0x00, 0x56, 0x00}) + Pattern(1341);
-    EXPECT_EQ(WtpSendAll(local, remote, h, inPool(invoke), 1345, TRUE), WTP_RESULT_OK);
-    ASSERT_TRUE(phone.WaitFor(3));
-    EXPECT_EQ(phone.At(1), Octets({0x00, 0x03}) + ack1 + Octets({0x03}) + ack2);
-    EXPECT_EQ(phone.At(2), invoke);
+    EXPECT_EQ(queueAck(), WTP_RESULT_OK);
+    EXPECT_EQ(WtpQueue(local, remote, h, InSendPool(ack2), 3, TRUE), WTP_RESULT_OK);
+    const Bytes large = Octets({0x0E, 0x00, 0x56, 0x00}) + Pattern(1341);
+    EXPECT_EQ(WtpSendAll(local, remote, h, InSendPool(large), 1345, TRUE), WTP_RESULT_OK);
+    ASSERT_TRUE(phone.WaitFor(5));
+    EXPECT_EQ(phone.At(3), Octets({0x00, 0x03, 0x18, 0x80, 0x44, 0x03}) + ack2);
+    EXPECT_EQ(phone.At(4), large);
     for (const Queue& q : queue) EXPECT_FALSE(q.fUsed);
   });
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Capture.h"
 #include "EventPlatform.h"
 #include "FileMgr.h"
@@ -83,5 +85,13 @@ bool WaitHeld(const std::function<bool()>& cond, int steps) {
 }
 
 Socket Loopback(UINT16 port) { return netenv::Loopback(port); }
+
+UINT8* InSendPool(const std::string& bytes) {
+  UINT8* buffer = WapAllocateBuffer(&gWAPSendBuffersPool);
+  EXPECT_NE(buffer, nullptr);
+  UINT8* p = buffer + WAP_BUFFER_SIZE - bytes.size();
+  std::memcpy(p, bytes.data(), bytes.size());
+  return p;
+}
 
 }  // namespace wapnet

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ProtoDef.h"
 
@@ -36,6 +37,9 @@ bool WaitUntil(const std::function<bool()>& cond, int steps = 500);
 bool WaitHeld(const std::function<bool()>& cond, int steps = 3000);
 // 127.0.0.1 at port.
 Socket Loopback(UINT16 port);
+// A datagram of the bytes at the end of a send-pool buffer, as the layers
+// build theirs (the test fails when no buffer is free).
+UINT8* InSendPool(const std::string& bytes);
 // Heap blocks in use.
 int LiveBlocks();
 
