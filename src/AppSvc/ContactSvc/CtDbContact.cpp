@@ -155,9 +155,12 @@ int BirthdayType(CtRecord* r, BOOL markInvalid) {
   return CtDateToDays(&r->birthInfo) > CT_NO_DATE ? 1 : -1;
 }
 
-// Inserts the contact row that every add path writes.
+// Inserts the contact row that every add path writes: `defaultIndex` goes
+// into ph_defaultindex and the number of slot `defaultPhone` into
+// ph_default.
 int InsertContactRow(CtRecord* r, const _CtRecordQuotation& q, const char keys[5][22],
-                     const CtGrpMemberInfo& info, int defaultPhone, int birthdayType) {
+                     const CtGrpMemberInfo& info, int defaultIndex, int defaultPhone,
+                     int birthdayType) {
   CtQueryBegin(
       "insert into contact (id, devtype, snum0, snum1, snum2, snum3, snum4, has_ph_num, "
       "has_email, has_ph_num_email, has_homepage, has_postal_address, first_name, last_name, "
@@ -188,7 +191,7 @@ int InsertContactRow(CtRecord* r, const _CtRecordQuotation& q, const char keys[5
     CtQueryAppend("'%s', ", s);
   for (int i = 0; i < 5; i++)
     CtQueryAppend("'%s', %d, ", q.szNumber[i], (int)r->phoneInfo[i].phoneType);
-  CtQueryAppend("%d, '%s', ", r->defaultPhoneIndex, q.szNumber[defaultPhone]);
+  CtQueryAppend("%d, '%s', ", defaultIndex, q.szNumber[defaultPhone]);
   for (int i = 0; i < 4; i++) CtQueryAppend("'%s', %d, ", q.szEMail[i], r->emailType[i]);
   for (int i = 0; i < 2; i++) CtQueryAppend("'%s', %d, ", q.szHomePage[i], r->homepageType[i]);
   for (const char* s : {q.szMemo, q.szRingTone, q.szMsgTone, q.szVibration, q.szImage})
@@ -475,7 +478,11 @@ BOOL AddPhone(CtRecord* r, AddKind kind) {
   __CtGetJavaUid(r);
   CtSvcConvQueryString(r->szJavaUid, gCtQuotation.szJavaUid);
   int birthdayType = BirthdayType(r, kind == ADD_FULL);
-  int rc = InsertContactRow(r, gCtQuotation, keys, info, defaultPhone, birthdayType);
+  // The phone-side add stores the settled default number but leaves the
+  // caller's record as it was given; the sample add keeps the caller's value.
+  const int defaultIndex = kind == ADD_PHONE_SIDE ? defaultPhone : r->defaultPhoneIndex;
+  int rc =
+      InsertContactRow(r, gCtQuotation, keys, info, defaultIndex, defaultPhone, birthdayType);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", msg, rc, __FILE__, __LINE__);
     if (kind == ADD_FULL && std::strlen(gCtSvcInfo.szQuery) > 1130)
@@ -696,7 +703,11 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   for (int i = 0; i < 5; i++) CtQueryAppend("communityindex%d=%d, ", i, r->communityIndex[i]);
   CtQueryAppend("uid=%ld, javaUid='%s' ", (long)(INT32)r->uid, q.szJavaUid);
   CtQueryAppend(" where id=%d and devtype=%d", key, (int)type);
-  SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone() : Query %.200s", gCtSvcInfo.szQuery);
+  // Twice, from its start and from its middle, so that a statement longer
+  // than one debug line shows its end too.
+  SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone() : Query %s", gCtSvcInfo.szQuery);
+  SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone() : Query %s",
+                 gCtSvcInfo.szQuery + std::strlen(gCtSvcInfo.szQuery) / 2);
   int rc = CtQueryRun();
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone() : EDBQuery() Error(%d) : %s:%d\n", rc, __FILE__,

@@ -128,7 +128,7 @@ BOOL CtDbCtDeleteEx(int key, CtRecordType type, CtDbNotifyCallback callback, voi
               "recordType > CT_RECORD_TYPE_NONE &&recordType < CT_RECORD_TYPE_END");
   switch (type) {
     case CT_RECORD_TYPE_PHONE: {
-      BOOL ok = key >= 0 && DeletePhone(key, DELETE_FULL);
+      BOOL ok = DeletePhone(key, DELETE_FULL);
       SysDebugPrintf(CT_CODE, "CtDbCtDeleteEx : __CtDbDeletePhone(key) result = %d\n", ok);
       if (callback != nullptr) callback(pUserData, ok ? CT_DB_OP_SUCCESS : CT_DB_OP_CT_DELETE_FAIL);
       return ok;

@@ -341,10 +341,16 @@ BOOL CtDbGrpDeleteAll(CtDbGrpType kind) {
 
 namespace {
 
-int ReadGroupRow(CtGroupRecord* g, BOOL clear, const char* failLine) {
+// Reads the next `groups` row; `clear` empties the record first (the
+// reader of one group) instead of writing over it (the list reader).
+int ReadGroupRow(CtGroupRecord* g, BOOL clear) {
   int rc = Db2GetNextRow();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "%s", failLine);
+    if (clear)
+      SysDebugPrintf(CT_ERR, "CtDbGroupGetNextRecord(): EDBGetNextRow() Error :  %s:%d\n",
+                     __FILE__, __LINE__);
+    else
+      SysDebugPrintf(CT_ERR, "CtDbGrpGetNextRecord() : CtDbGrpGetNextRecord() ERROR \n");
     Db2ClearRow();
     return -1;
   }
@@ -361,13 +367,9 @@ int ReadGroupRow(CtGroupRecord* g, BOOL clear, const char* failLine) {
 
 }  // namespace
 
-int CtDbGroupGetNextRecord(CtGroupRecord* g) {
-  return ReadGroupRow(g, TRUE, "CtDbGroupGetNextRecord(): EDBGetNextRow() Error :  (file, line)\n");
-}
+int CtDbGroupGetNextRecord(CtGroupRecord* g) { return ReadGroupRow(g, TRUE); }
 
-int CtDbGrpGetNextRecord(CtGroupRecord* g) {
-  return ReadGroupRow(g, FALSE, "CtDbGrpGetNextRecord() : CtDbGrpGetNextRecord() ERROR \n");
-}
+int CtDbGrpGetNextRecord(CtGroupRecord* g) { return ReadGroupRow(g, FALSE); }
 
 BOOL CtDBGrpGetRecord(int key, CtDeviceType devtype, CtGroupRecord* g) {
   ASSERT_TEXT(key >= 0, "key >= 0");

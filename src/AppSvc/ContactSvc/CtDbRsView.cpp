@@ -772,10 +772,11 @@ int CtDbRsViewFindExpr(HObj h, const char* expr) {
 int _CtDbRsViewGetRecordType(HObj h) {
   if (h < 0 || h >= CT_RSVIEW_MAX) return -1;
   RsvEntry* e = &ctRsvInst.rsvTable[h];
+  // A destroyed view keeps its table name, so its kind is still told (a
+  // reload has nothing to run for an entry out of use).
   if (!e->bUsed) {
     SysDebugPrintf(CT_CODE, "   _CtDbRsViewGetRecordType : tableName(%s) \n", e->tableName);
     SysDebugPrintf(CT_CODE, "   _CtDbRsViewGetRecordType : hRsView(%d) \n", h);
-    return -1;
   }
   return __CtDbRsViewRecordType(e->tableName);
 }

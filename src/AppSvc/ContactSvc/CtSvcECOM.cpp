@@ -103,8 +103,10 @@ BOOL CtSvcStart() {
   return TRUE;
 }
 
+// Closes the SIM phonebook's session; its caches stay for the life of the
+// service, as the SIM rows and lookups read them.
 BOOL CtSvcStop() {
-  CtSimReleaseData();
+  CtSimClose();
   return TRUE;
 }
 

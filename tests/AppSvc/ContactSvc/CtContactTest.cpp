@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
@@ -89,6 +90,27 @@ TEST(CtContact, NickNameAloneIsAnEmptyRecordForTheAddButNotForThePhoneSideAdd) {
     std::strcpy(s.szNickName, "nick");
     EXPECT_TRUE(CtDbCtAddOnlyPhoneSide(&s));
     EXPECT_EQ("1", Value("select count(*) from contact"));
+  });
+}
+
+// The phone-side add keeps what the caller set (uid, the types, the
+// caller's default number in the record) and stores a default number
+// outside the five slots as slot 0.
+TEST(CtContact, PhoneSideAddKeepsTheCallersFieldsAndStoresASettledDefaultNumber) {
+  RunCt([]() {
+    CtRecord r = Phone("Side", {"0401", "0402"});
+    r.index = 9;
+    r.uid = 77;
+    r.defaultPhoneIndex = 7;
+    r.defaultEmailIndex = CT_EMAIL_1;
+    r.emailType[0] = 5;
+    r.postalType[1] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddOnlyPhoneSide(&r)));
+    EXPECT_EQ(0, r.index) << "the phone-side add always draws from the serial";
+    EXPECT_EQ(7, r.defaultPhoneIndex);
+    EXPECT_EQ("0|0401|77|-1|5|1|-1\n",
+              Col(r.index, "ph_defaultindex, ph_default, uid, email_defaultindex, email0_type, "
+                           "postal_1_type, mms_defaultindex"));
   });
 }
 
@@ -232,7 +254,20 @@ TEST(CtContact, UpdateSettlesDefaultsAndKeepsTheKey) {
     std::strcpy(u.phoneInfo[0].szNumber, "");
     u.defaultPhoneIndex = 0;
     u.defaultEmailIndex = 11;
+    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
     TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &u)));
+    // The statement is logged from its start and from its middle.
+    std::vector<std::string> logged;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+      if (l.message.rfind("__CtDbCtUpdatePhone() : Query ", 0) == 0)
+        logged.push_back(l.message.substr(30));
+    TASK_ASSERT(ASSERT_EQ(2u, logged.size()));
+    EXPECT_EQ(0u, logged[0].rfind("update contact set ", 0));
+    EXPECT_NE(std::string::npos, logged[0].find(logged[1].substr(0, 40)))
+        << "the second line goes on inside the first";
+    EXPECT_NE(std::string::npos, logged[1].find("where id="));
     EXPECT_EQ(2, u.defaultPhoneIndex);
     EXPECT_EQ("2|333|-1\n", Col(r.index, "ph_defaultindex, ph_default, email_defaultindex"));
     EXPECT_EQ("0|0||333\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
@@ -244,6 +279,68 @@ TEST(CtContact, UpdateSettlesDefaultsAndKeepsTheKey) {
     ASSERT_EQ(3u, Callbacks().calls.size());
     EXPECT_EQ(CT_MANIPULATE_UPDATE, Callbacks().calls[1].type);
     EXPECT_TRUE(Callbacks().calls[1].hasFirst && Callbacks().calls[1].hasSecond);
+  });
+}
+
+struct AnnivCall {
+  CtAnnivManipulateContactType type;
+  int contact, anniv;
+};
+std::vector<AnnivCall> gAnniv;
+BOOL RecordAnniv(CtAnnivManipulateContactType type, CtAnnivInfo* info) {
+  gAnniv.push_back({type, info != nullptr ? info->contactIndex : -1,
+                    info != nullptr ? info->annivIndex : -1});
+  return TRUE;
+}
+
+// A phone contact linked with an anniversary of the organizer: the add and
+// the update tell the organizer (the update that clears the birthday asks
+// it to drop the anniversary), the SyncML change log and the exchange
+// synchronisation record each change under the contact's key, and the
+// phone-side delete leaves the organizer and the exchange side out.
+TEST(CtContact, ChangesReachTheOrganizerAndBothChangeLogs) {
+  RunCt([]() {
+    Neighbours().annivLinked = TRUE;
+    Neighbours().smlReady = TRUE;
+    gAnniv.clear();
+    CtRegisterAnnivCallback(RecordAnniv);
+    CtRecord r = Phone("Linked", {"0123"});
+    r.birthInfo = TmDate{1985, 4, 12};
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    static std::vector<CtDbOpRet> results;
+    CtDbNotifyCallback note = [](void* user, CtDbOpRet ret) {
+      EXPECT_EQ(&results, user);
+      results.push_back(ret);
+    };
+    r.birthInfo = TmDate{0, 0, 0};
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateEx(r.index, CT_RECORD_TYPE_PHONE, &r, note, &results)));
+    EXPECT_EQ("1899-12-31|-1\n", Col(r.index, "birthInfo, birthday_type"));
+    CtRecord other = Phone("Other", {"0456"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&other)));
+    EXPECT_FALSE(CtDbCtUpdateEx(99, CT_RECORD_TYPE_PHONE, &other, note, &results));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteOnlyPhoneSide(other.index)));
+    const int a = r.index, b = other.index;
+    struct Expected {
+      CtAnnivManipulateContactType type;
+      int contact;
+    } expected[] = {{CT_ANNIV_UPDATE_RECORD, a},
+                    {CT_ANNIV_DELETE_RECORD, a},  // the birthday was cleared
+                    {CT_ANNIV_UPDATE_RECORD, b},
+                    {CT_ANNIV_DELETE_RECORD, a}};
+    TASK_ASSERT(ASSERT_EQ(4u, gAnniv.size()));
+    for (size_t k = 0; k < gAnniv.size(); k++) {
+      EXPECT_EQ(expected[k].type, gAnniv[k].type) << k;
+      EXPECT_EQ(expected[k].contact, gAnniv[k].contact) << k;
+      EXPECT_EQ(Neighbours().annivIndex, gAnniv[k].anniv) << k;
+    }
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_SUCCESS, CT_DB_OP_CT_UPDATE_FAIL}), results);
+    const std::string ka = std::to_string(a), kb = std::to_string(b);
+    EXPECT_EQ((std::vector<std::string>{"add " + ka, "save", "replace " + ka, "save", "add " + kb,
+                                        "save", "delete " + ka, "save", "delete " + kb, "save"}),
+              Neighbours().smlCalls);
+    EXPECT_EQ((std::vector<std::string>{"add " + ka, "update " + ka, "add " + kb, "delete " + ka}),
+              Neighbours().asCalls);
   });
 }
 
