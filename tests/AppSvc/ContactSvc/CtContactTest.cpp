@@ -382,6 +382,15 @@ TEST(CtContact, DeleteExOfMissingContactCallsBackWithFailure) {
     EXPECT_FALSE(CtDbCtDeleteEx(
         3, CT_RECORD_TYPE_PHONE, [](void*, CtDbOpRet r) { got = r; }, nullptr));
     EXPECT_EQ(CT_DB_OP_CT_DELETE_FAIL, got);
+    // A negative key is the delete's own failed check, and a failure too.
+    got = CT_DB_OP_NONE;
+    capture::Reset();
+    EXPECT_FALSE(CtDbCtDeleteEx(
+        -1, CT_RECORD_TYPE_PHONE, [](void*, CtDbOpRet r) { got = r; }, nullptr));
+    EXPECT_EQ(CT_DB_OP_CT_DELETE_FAIL, got);
+    std::vector<capture::Report> checks = capture::ReportsOfKind(ASSERTION_ASSERT);
+    TASK_ASSERT(ASSERT_FALSE(checks.empty()));
+    EXPECT_EQ("key >= 0", checks[0].expression);
   });
 }
 

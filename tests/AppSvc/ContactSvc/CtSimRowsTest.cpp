@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
@@ -156,6 +157,44 @@ TEST(CtSimRows, PhoneLinesOfSimContactsAreRebuiltFiftyInUseATick) {
     EXPECT_EQ("50", Value("select count(*) from phoneline where devtype=1"));
     RunEvents(3);
     EXPECT_EQ("120", Value("select count(*) from phoneline where devtype=1"));
+  });
+}
+
+// The other applications hear of every SIM contact again, fifty in use a
+// tick; a reload that begins while ticks are pending stops the chain. The
+// public starters do nothing while the card's phonebook is the one seen
+// before.
+TEST(CtSimRows, OtherApplicationsHearEverySimContactAgainUntilAReloadBegins) {
+  RunCt([]() {
+    Sim().Install(250);
+    for (int i = 0; i < 240; i += 2)
+      Sim().SetAdn(i, "S", std::string("7").append(std::to_string(1000 + i)).c_str());
+    Callbacks().calls.clear();
+    CtRegisterCtInfoManipulateCallback(RecordCallback);
+    Neighbours().clogStorages.clear();
+    TASK_ASSERT(ASSERT_TRUE(CtDbAddAdnRecords2OtherApp()));
+    EXPECT_EQ(std::vector<int>{CLOG_STORAGE_ADN}, Neighbours().clogStorages);
+    EXPECT_EQ(50u, Callbacks().calls.size());
+    for (const CallbackLog::Call& c : Callbacks().calls) {
+      EXPECT_EQ(CT_MANIPULATE_UPDATE, c.type);
+      EXPECT_TRUE(c.hasFirst && c.hasSecond);
+    }
+    WmEvent ev;  // one timer tick
+    TASK_ASSERT(ASSERT_TRUE(WmReceiveEvent(20, &ev, nullptr)));
+    WmProcessEvent(&ev);
+    EXPECT_EQ(100u, Callbacks().calls.size());
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    RunEvents(3);
+    EXPECT_EQ(100u, Callbacks().calls.size()) << "the chain stopped at the reload";
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_SUCCESS;
+    EXPECT_TRUE(fmfiles::WriteFile("/Registry/CtSet.ini", "[sectionThree]\ndirty bit=0\n"));
+    EXPECT_GE(Db2Query("insert into phoneline (cid, devtype, ph_num) values (3, 1, '9')"), 0);
+    Db2Commit();
+    EXPECT_FALSE(CtDbAddAdnRecords2OtherApp());
+    EXPECT_FALSE(CtDbAddAdnRecords2PhoneLineTable());
+    EXPECT_EQ("1", Value("select count(*) from phoneline where devtype=1"));
+    RunEvents(3);
+    EXPECT_EQ(100u, Callbacks().calls.size());
   });
 }
 

@@ -73,6 +73,53 @@ TEST(CtView, LastNameOrderChangesTheOrderAndGroupViewsFollowTheirIndex) {
   });
 }
 
+// Rows of fdn_contact are taken apart by that table's own column order; a
+// phone contact's picture whose file is gone is dropped from the record
+// and its row, a theme tone is no file and stays; a destroyed view still
+// tells the kind of its table.
+TEST(CtView, FdnColumnsMissingFilesAndTheKindOfADestroyedView) {
+  RunCt([]() {
+    Sim().Install();
+    CtRecord f = Phone("Fixed", {"112"});
+    std::strcpy(f.szFirstName, "Fixed");
+    f.recordType = CT_RECORD_TYPE_FDN;
+    f.index = 4;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&f)));
+    EXPECT_GE(Db2Query("update fdn_contact set userid0='u0', communityindex0=2, uid=77, "
+                       "vcall_defaultindex=3 where id=4"),
+              0);
+    Db2Commit();
+    HObj fdn = CtDbRsViewCreate("fdn_contact", "contact_idx2", "sdisplay_name, devtype",
+                                "sdisplay_name > n''", 0, 1, TRUE);
+    CtRecord r;
+    TASK_ASSERT(ASSERT_EQ(1, CtDbRsViewGetRecords(fdn, &r, 1)));
+    EXPECT_EQ(CT_RECORD_TYPE_FDN, r.recordType);
+    EXPECT_STREQ("u0", r.szUserID[0]);
+    EXPECT_EQ(2, r.communityIndex[0]);
+    EXPECT_EQ(77u, r.uid);
+    EXPECT_STREQ("S0004", r.szJavaUid);
+    EXPECT_EQ(3, r.defaultVCallIndex);
+    CtRecord p = Phone("Pictured", {"0401"});
+    std::strcpy(p.szImage, "/User/gone.jpg");
+    std::strcpy(p.szMsgTone, "/User/theme tone");
+    p.msgToneType = NV_SI_MODE_TONE_TYPE_THEME;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
+    HObj all = AllContacts(1);
+    TASK_ASSERT(ASSERT_EQ(1, CtDbRsViewGetRecords(all, &r, 1)));
+    EXPECT_STREQ("", r.szImage);
+    EXPECT_STREQ("/User/theme tone", r.szMsgTone);
+    EXPECT_EQ("|/User/theme tone\n",
+              Rows("select image, msgtone from contact where devtype=0"));
+    HObj groups = CtDbRsViewCreate("groups", "groups_idx1", "sname, devtype", nullptr, 0, 1, FALSE);
+    EXPECT_EQ(1, _CtDbRsViewGetRecordType(groups));
+    EXPECT_TRUE(CtDbRsViewDestroy(groups));
+    EXPECT_EQ(1, _CtDbRsViewGetRecordType(groups));
+    EXPECT_EQ(-1, _CtDbRsViewGetRecordType(CT_RSVIEW_MAX - 1)) << "never used";
+    CtDbRsViewDestroy(fdn);
+    CtDbRsViewDestroy(all);
+  });
+}
+
 TEST(CtView, FiftyFirstViewIsRefusedUntilOneIsDestroyed) {
   RunCt([]() {
     std::vector<HObj> views;
@@ -165,6 +212,20 @@ TEST(CtGroup, DefaultGroupsAddDeleteAndSerial) {
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&h)));
     EXPECT_EQ(0, h.index);
     EXPECT_EQ(-1, CtDbGrpGetGrpCount((CtDeviceType)3));
+    // Reading past the last row names the reader and where it stopped.
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    EXPECT_EQ(0, Db2Query("select * from groups where id = 9"));
+    EXPECT_EQ(-1, CtDbGroupGetNextRecord(&h));
+    std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_EXCEPTION);
+    TASK_ASSERT(ASSERT_FALSE(lines.empty()));
+    EXPECT_EQ(0u, lines.back().message.rfind(
+                      "CtDbGroupGetNextRecord(): EDBGetNextRow() Error :  src/AppSvc/ContactSvc/"
+                      "CtDbGroup.cpp:",
+                      0))
+        << lines.back().message;
+    Db2Commit();
   });
 }
 
