@@ -481,8 +481,7 @@ BOOL AddPhone(CtRecord* r, AddKind kind) {
   // The phone-side add stores the settled default number but leaves the
   // caller's record as it was given; the sample add keeps the caller's value.
   const int defaultIndex = kind == ADD_PHONE_SIDE ? defaultPhone : r->defaultPhoneIndex;
-  int rc =
-      InsertContactRow(r, gCtQuotation, keys, info, defaultIndex, defaultPhone, birthdayType);
+  int rc = InsertContactRow(r, gCtQuotation, keys, info, defaultIndex, defaultPhone, birthdayType);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", msg, rc, __FILE__, __LINE__);
     if (kind == ADD_FULL && std::strlen(gCtSvcInfo.szQuery) > 1130)

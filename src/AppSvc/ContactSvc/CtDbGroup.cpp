@@ -347,8 +347,8 @@ int ReadGroupRow(CtGroupRecord* g, BOOL clear) {
   int rc = Db2GetNextRow();
   if (rc < 0) {
     if (clear)
-      SysDebugPrintf(CT_ERR, "CtDbGroupGetNextRecord(): EDBGetNextRow() Error :  %s:%d\n",
-                     __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbGroupGetNextRecord(): EDBGetNextRow() Error :  %s:%d\n", __FILE__,
+                     __LINE__);
     else
       SysDebugPrintf(CT_ERR, "CtDbGrpGetNextRecord() : CtDbGrpGetNextRecord() ERROR \n");
     Db2ClearRow();

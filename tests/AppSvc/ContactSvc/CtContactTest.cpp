@@ -77,6 +77,21 @@ TEST(CtContact, FirstNameOfSixtyCharactersGivesDisplayNameOfFifty) {
     std::strcpy(r.phoneInfo[0].szNumber, "1");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
     EXPECT_EQ(50u, std::strlen(r.szDisplayName));
+    // Fifty three-byte characters fill the 150 bytes of the field; with a
+    // last name after them the joined name is cut within 150 bytes, never
+    // inside a character, and the terminator stays.
+    const std::string ch = "\xED\x95\x9C";  // U+D55C
+    std::string fifty;
+    for (int i = 0; i < 50; i++) fifty += ch;
+    CtRecord k = Phone("", {"1"});
+    std::strcpy(k.szFirstName, fifty.c_str());
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&k)));
+    EXPECT_EQ(fifty, k.szDisplayName);
+    EXPECT_EQ(fifty, k.szLFDisplayName);
+    std::strcpy(k.szLastName, ch.c_str());
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(k.index, CT_RECORD_TYPE_PHONE, &k)));
+    EXPECT_EQ(fifty, k.szDisplayName);
+    EXPECT_EQ(ch + " " + fifty.substr(0, 144), k.szLFDisplayName);
   });
 }
 
@@ -109,8 +124,9 @@ TEST(CtContact, PhoneSideAddKeepsTheCallersFieldsAndStoresASettledDefaultNumber)
     EXPECT_EQ(0, r.index) << "the phone-side add always draws from the serial";
     EXPECT_EQ(7, r.defaultPhoneIndex);
     EXPECT_EQ("0|0401|77|-1|5|1|-1\n",
-              Col(r.index, "ph_defaultindex, ph_default, uid, email_defaultindex, email0_type, "
-                           "postal_1_type, mms_defaultindex"));
+              Col(r.index,
+                  "ph_defaultindex, ph_default, uid, email_defaultindex, email0_type, "
+                  "postal_1_type, mms_defaultindex"));
   });
 }
 
@@ -288,8 +304,8 @@ struct AnnivCall {
 };
 std::vector<AnnivCall> gAnniv;
 BOOL RecordAnniv(CtAnnivManipulateContactType type, CtAnnivInfo* info) {
-  gAnniv.push_back({type, info != nullptr ? info->contactIndex : -1,
-                    info != nullptr ? info->annivIndex : -1});
+  gAnniv.push_back(
+      {type, info != nullptr ? info->contactIndex : -1, info != nullptr ? info->annivIndex : -1});
   return TRUE;
 }
 

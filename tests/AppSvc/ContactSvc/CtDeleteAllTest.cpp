@@ -45,8 +45,8 @@ void FillBatch() {
   EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (2, 0, 'g2')"), 0);
   Db2Commit();
   for (int i = 0; i < 3; i++) {
-    CtRecord r = Phone(("P" + std::to_string(i)).c_str(),
-                       {("0300" + std::to_string(i)).c_str(), ("0700" + std::to_string(i)).c_str()});
+    CtRecord r = Phone(("P" + std::to_string(i)).c_str(), {("0300" + std::to_string(i)).c_str(),
+                                                           ("0700" + std::to_string(i)).c_str()});
     std::strcpy(r.szEMail[0], "p@x.y");
     r.bJoinGroup[2] = 1;
     if (i == 1) {
@@ -75,8 +75,9 @@ TEST(CtDeleteAll, BatchTakesItsContactsWithLinesCountersIdsSlotsAndEveryNumber) 
     EXPECT_EQ("2000", Value("select count(*) from idx_contact"));
     EXPECT_TRUE(CtDbSdIsEmpty(3));
     EXPECT_EQ("0", Value("select count(*) from speeddial"));
-    EXPECT_EQ((std::vector<std::string>{"0:P0 03000 07000", "1:P1 03001 07001", "2:P2 03002 07002"}),
-              gDeleted);
+    EXPECT_EQ(
+        (std::vector<std::string>{"0:P0 03000 07000", "1:P1 03001 07001", "2:P2 03002 07002"}),
+        gDeleted);
     int n = -7;
     EXPECT_EQ(nullptr, CtGetSearchedNumberInfoSet("0300", &n));
     EXPECT_EQ(-7, n);

@@ -108,8 +108,7 @@ TEST(CtView, FdnColumnsMissingFilesAndTheKindOfADestroyedView) {
     TASK_ASSERT(ASSERT_EQ(1, CtDbRsViewGetRecords(all, &r, 1)));
     EXPECT_STREQ("", r.szImage);
     EXPECT_STREQ("/User/theme tone", r.szMsgTone);
-    EXPECT_EQ("|/User/theme tone\n",
-              Rows("select image, msgtone from contact where devtype=0"));
+    EXPECT_EQ("|/User/theme tone\n", Rows("select image, msgtone from contact where devtype=0"));
     HObj groups = CtDbRsViewCreate("groups", "groups_idx1", "sname, devtype", nullptr, 0, 1, FALSE);
     EXPECT_EQ(1, _CtDbRsViewGetRecordType(groups));
     EXPECT_TRUE(CtDbRsViewDestroy(groups));
