@@ -89,13 +89,7 @@ TEST(CtDeleteAll, BatchTakesItsContactsWithLinesCountersIdsSlotsAndEveryNumber) 
 TEST(CtDeleteAll, PhoneDeleteAllPutsTheSimContactsBackAndNotifiesOnce) {
   RunCt([]() {
     Sim().Install(5);
-    Sim().SetAdn(1, "S1", "0111");
-    CtRecord s = Phone("S1", {"0111"});
-    std::strcpy(s.szFirstName, "S1");
-    s.recordType = CT_RECORD_TYPE_ADN;
-    s.index = 1;
-    s.defaultPhoneIndex = -1;
-    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    Sim().AddAdnRow(1, "S1", "0111");
     FillBatch();
     Neighbours().smlReady = TRUE;
     Neighbours().smlCalls.clear();
@@ -125,11 +119,7 @@ TEST(CtDeleteAll, PhoneDeleteAllPutsTheSimContactsBackAndNotifiesOnce) {
 TEST(CtDeleteAll, SimStorageAnswersFalseAndTheCallbackHearsTheEnd) {
   RunCt([]() {
     Sim().Install(5);
-    Sim().SetAdn(2, "S2", "0222");
-    CtRecord s = Phone("S2", {"0222"});
-    s.recordType = CT_RECORD_TYPE_ADN;
-    s.index = 2;
-    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    Sim().AddAdnRow(2, "S2", "0222");
     static std::vector<CtDbOpRet> notes;
     EXPECT_FALSE(CtDbCtDeleteAllEx(
         VIEW_IN_SIM, [](void*, CtDbOpRet r) { notes.push_back(r); }, nullptr));

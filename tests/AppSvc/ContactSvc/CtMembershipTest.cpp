@@ -155,13 +155,7 @@ TEST(CtMembership, CountersOfSingleJoinsAndLeavesAndTheDefaultGroup) {
 TEST(CtMembership, SimGroupsAreChangedByTheSimPhonebook) {
   RunCt([]() {
     Sim().InstallUsim(10);
-    Sim().SetAdn(4, "Simon", "01");
-    CtRecord s = Phone("Simon", {"01"});
-    std::strcpy(s.szFirstName, "Simon");
-    s.recordType = CT_RECORD_TYPE_ADN;
-    s.index = 4;
-    s.defaultPhoneIndex = -1;
-    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    Sim().AddAdnRow(4, "Simon", "01");
     EXPECT_GE(Db2Query("insert into groups (id, devtype, name, members) values (3, 1, 'Card', 0)"),
               0);
     Db2Commit();

@@ -177,6 +177,16 @@ void SimBook::SetAdn(int index, const char* name, const char* number) {
             number);
 }
 
+void SimBook::AddAdnRow(int index, const char* name, const char* number) {
+  SetAdn(index, name, number);
+  CtRecord r = Phone(name, {number});
+  std::snprintf(r.szFirstName, sizeof r.szFirstName, "%s", name);
+  r.recordType = CT_RECORD_TYPE_ADN;
+  r.index = index;
+  r.defaultPhoneIndex = -1;
+  TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+}
+
 void SimBook::SetSdn(int index, const char* name, const char* number) {
   PutRecord(kEfSdn, CT_SIM_SDN, index, name, number);
 }

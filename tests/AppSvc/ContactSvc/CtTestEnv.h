@@ -47,6 +47,9 @@ struct SimBook {
   void InstallUsim(int n = 250);
   // Puts a record into the card and the cache at `index` (in use).
   void SetAdn(int index, const char* name, const char* number);
+  // SetAdn, and the record's row in the database as the SIM phonebook
+  // mirrors it (a SIM contact named in its first and display names).
+  void AddAdnRow(int index, const char* name, const char* number);
   void SetSdn(int index, const char* name, const char* number);
 };
 SimBook& Sim();
