@@ -46,9 +46,15 @@ TEST(CtSimRows, GsmAdnRowHasSlotZeroOnlyAndOnePhoneLine) {
     EXPECT_EQ("<null>\n", Rows("select birthInfo from contact"));
     EXPECT_EQ("3|1|6789|0123456789\n",
               Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
+    // A nameless entry sorts last: its keys are the single character U+FFFF.
+    CtRecord nameless = SimRecord(4, "", {"0777"}, CT_RECORD_TYPE_ADN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&nameless)));
+    EXPECT_EQ("EFBFBF|EFBFBF\n",
+              Rows("select hex(sfirst_name) || '|' || hex(sdisplay_name) from contact "
+                   "where id=4"));
     CtRecord sdn = SimRecord(1, "Sdn", {"1"}, CT_RECORD_TYPE_SDN);
     EXPECT_TRUE(CtDbCtAddSim(&sdn));
-    EXPECT_EQ("1", Value("select count(*) from contact"));
+    EXPECT_EQ("2", Value("select count(*) from contact"));
   });
 }
 
