@@ -277,11 +277,10 @@ BOOL CtDbInit() {
 
 BOOL CtDbSetRegFileInitGestureUnlockInfo(int iSpeedDialIndex) {
   if (!REQUIRE_TEXT(iSpeedDialIndex >= 0, "iSpeedDialIndex>=0")) return FALSE;
-  HReg h = CtRegLoad("SettingGestureUnlock.ini");
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtDbSetRegFileInitGestureUnlockInfo: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad("SettingGestureUnlock.ini",
+                     "CtDbSetRegFileInitGestureUnlockInfo: RegLoad() Failed hReg=%d\n",
+                     "CtDbSetRegFileInitGestureUnlockInfo: errCode=%x\n");
+  if (h == INVALID_HOBJ) return FALSE;
   SysDebugPrintf(CT_CODE, "CtDbSetRegFileInitGestureUnlockInfo: RegLoad() hReg=%d\n", h);
   char section[32];
   for (int i = 1; i <= 46; i++) {

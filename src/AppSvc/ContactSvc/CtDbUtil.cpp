@@ -571,13 +571,15 @@ BOOL CtDbCtGetQuickViewDimCharMultiLang(const char* szQuery, WCHAR* szResult, in
 namespace {
 
 // Reads "select id from idx_contact" calling each(id); FALSE on failure.
+// `rowsLine`, when given, is printed with the number of free ids.
 template <typename Fn>
-BOOL ForFreeIds(const char* errQuery, const char* errRow, Fn each) {
+BOOL ForFreeIds(const char* errQuery, const char* errRow, Fn each, const char* rowsLine = nullptr) {
   int rc = Db2Query("select id from idx_contact");
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, errQuery, __FILE__, __LINE__);
     return FALSE;
   }
+  if (rowsLine != nullptr) SysDebugPrintf(CT_CODE, rowsLine, rc);
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
       SysDebugPrintf(CT_ERR, errRow, __FILE__, __LINE__);
@@ -721,13 +723,16 @@ BOOL CtDbCtFillPhoneUsedIdx(char* pCheck) {
   if (pCheck == nullptr) return FALSE;
   for (int i = 0; i < CT_RECORD_CNT_MAX; i++)
     if ((pCheck[i] & 0x0F) == 0) pCheck[i] |= 1;
-  return ForFreeIds("CtDbCtFillPhoneUsedIdx() : EDBQuery() ERROR.. %s:%d\n",
-                    "CtDbCtFillPhoneUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", [&](int id) {
-                      if (id >= 0 && id < CT_RECORD_CNT_MAX)
-                        pCheck[id] = 0;
-                      else
-                        SysDebugPrintf(CT_CODE, "CtDbCtFillPhoneUsedIdx() : freeIdx = %d\n", id);
-                    });
+  return ForFreeIds(
+      "CtDbCtFillPhoneUsedIdx() : EDBQuery() ERROR.. %s:%d\n",
+      "CtDbCtFillPhoneUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n",
+      [&](int id) {
+        if (id >= 0 && id < CT_RECORD_CNT_MAX)
+          pCheck[id] = 0;
+        else
+          SysDebugPrintf(CT_CODE, "CtDbCtFillPhoneUsedIdx() : freeIdx = %d\n", id);
+      },
+      "CtDbCtFillPhoneUsedIdx() : row_cnt = %d\n");
 }
 
 BOOL CtDbCtUnfillPhoneUsedIdx(char* pCheck) {

@@ -135,7 +135,14 @@ constexpr const char* CT_SET_FILE = "CtSet.ini";
 constexpr const char* CT_OWN_NUMBER_FILE = "CtOwnNumber.ini";
 constexpr const char* CT_FACTORY_SET_FILE = "/Settings/Default/Registry/CtSet.ini";
 constexpr const char* CT_REGISTRY_FOLDER = "/Registry";
-HReg CtRegLoad(const char* name);
+// Loads a settings file (a plain name is one of the registry folder): an
+// absent file is created empty, so that it exists from its first use on.
+// -1 when the file cannot be had, with the registry's last error kept:
+// `errLine` is printed with that error when the file is there but cannot
+// be loaded (not a registry file, no free handle), `failLine` with the
+// handle -1 when an absent file cannot be created, and also in the first
+// case when there is no `errLine`.
+HReg CtRegLoad(const char* name, const char* failLine = nullptr, const char* errLine = nullptr);
 INT32 CtRegGetInt(HReg h, const char* section, const char* key, INT32 def);
 void CtRegGetString(HReg h, const char* section, const char* key, char* buf, int size);
 BOOL CtRegFlushUnload(HReg h);

@@ -155,22 +155,19 @@ BOOL CtSmlReady(const char* whoNotReady) {
 namespace {
 
 // Sets integer keys of one section; TRUE when flush and unload succeed.
+// The lines are those of CtRegLoad.
 BOOL SetInts(const char* section, std::initializer_list<const char*> keys, INT32 value,
-             const char* failLine) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, failLine, h);
-    return FALSE;
-  }
+             const char* failLine, const char* errLine = nullptr) {
+  HReg h = CtRegLoad(CT_SET_FILE, failLine, errLine);
+  if (h == INVALID_HOBJ) return FALSE;
   for (const char* k : keys) RegSetInt(h, section, k, value);
   return CtRegFlushUnload(h);
 }
 
 // Reads one integer key; `def` when the file cannot be loaded or unloaded.
 INT32 GetInt(const char* section, const char* key, INT32 def, const char* failLine, BOOL* ok) {
-  HReg h = CtRegLoad(CT_SET_FILE);
+  HReg h = CtRegLoad(CT_SET_FILE, failLine);
   if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, failLine, h);
     if (ok != nullptr) *ok = FALSE;
     return def;
   }
@@ -210,11 +207,8 @@ int CtGetDefaultGroupNameFlag(int index) {
 }
 
 BOOL CtCheckDefaultGroupNameFlag(int index) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtGetDefaultGroupName: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtGetDefaultGroupName: RegLoad() Failed hReg=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   if (index >= 0 && index <= 2) RegSetInt(h, "sectionOne", kGroupNameKeys[index], 0);
   return CtRegFlushUnload(h);
 }
@@ -238,25 +232,22 @@ BOOL _CtSetDefaultContactNameFlag() {
 
 BOOL CtSetDeviceType(CtDeviceType type) {
   return SetInts("sectionOne", {"devicetype"}, type,
-                 "CtUpdateDeviceType: RegLoad() Failed hReg=%d\n");
+                 "CtUpdateDeviceType: RegLoad() Failed hReg=%d\n",
+                 "CtUpdateDeviceType: errCode=%d\n");
 }
 
 BOOL CtGetDeviceType(CtDeviceType* pType) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtReadDeviceType: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtReadDeviceType: RegLoad() Failed hReg=%d\n",
+                     "CtReadDeviceType: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   if (pType != nullptr) *pType = (CtDeviceType)CtRegGetInt(h, "sectionOne", "devicetype", 0);
   return RegUnload(h);
 }
 
 BOOL CtSvcSetCtSetting(CtSettings kind, int value) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtSvcSetCtSetting: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtSvcSetCtSetting: RegLoad() Failed hReg=%d\n",
+                     "CtSvcSetCtSetting: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   if (kind == CT_STORAGE)
     RegSetInt(h, "sectionOne", "item_storage", value);
   else if (kind == CT_VIEW)
@@ -265,11 +256,9 @@ BOOL CtSvcSetCtSetting(CtSettings kind, int value) {
 }
 
 BOOL CtSvcGetCtSetting(CtSettings kind, int* pValue) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtSvcGetCtSetting: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtSvcGetCtSetting: RegLoad() Failed hReg=%d\n",
+                     "CtSvcGetCtSetting: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   BOOL known = TRUE;
   int v = 0;
   if (kind == CT_STORAGE)
@@ -287,26 +276,23 @@ BOOL CtSvcGetCtSetting(CtSettings kind, int* pValue) {
 
 BOOL CtSvcSetSDViewType(CtSpeedDialViewType type) {
   return SetInts("sectionFour", {"speeddial_Viewtype"}, type,
-                 "CtSvcSetSDViewType: RegLoad() Failed hReg=%d\n");
+                 "CtSvcSetSDViewType: RegLoad() Failed hReg=%d\n",
+                 "CtSvcSetSDViewType: errCode=%d\n");
 }
 
 BOOL CtSvcGetSDViewType(int* pType) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtSvcGetSDViewType: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtSvcGetSDViewType: RegLoad() Failed hReg=%d\n",
+                     "CtSvcGetSDViewType: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   if (pType != nullptr) *pType = CtRegGetInt(h, "sectionFour", "speeddial_Viewtype", 0);
   RegUnload(h);
   return TRUE;
 }
 
 BOOL CtIsEnableStoreEmailinSIM() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtIsEnableStoreEmailinSIM: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtIsEnableStoreEmailinSIM: RegLoad() Failed hReg=%d\n",
+                     "CtIsEnableStoreEmailinSIM: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   int storage = CtRegGetInt(h, "sectionOne", "item_storage", STORE_OPTION);
   if (!RegUnload(h)) return FALSE;
   if (storage == STORE_PHONE) {
@@ -347,11 +333,9 @@ BOOL CtEndSync() {
 }
 
 int CtGetUniqueID() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtGetUniqueID: RegLoad() Failed hReg=%d\n", h);
-    return 0;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtGetUniqueID: RegLoad() Failed hReg=%d\n",
+                     "CtGetUniqueID: errCode=%d\n");
+  if (h == INVALID_HOBJ) return 0;
   int v = CtRegGetInt(h, "sectionOne", "visto_id", 1) + 2;
   RegSetInt(h, "sectionOne", "visto_id", v);
   return CtRegFlushUnload(h) ? v : 0;
@@ -380,11 +364,8 @@ void ReadStored(HReg h, int stored[10]) {
 
 BOOL CtSimIsChanged() {
   if (bChecked) return bSimChanged;
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtSimIsChanged(): RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtSimIsChanged(): RegLoad() Failed hReg=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   UINT8 cur[10];
   int len = 0, stored[10];
   ReadIccid(cur, &len);
@@ -403,11 +384,8 @@ BOOL CtSimIsChanged() {
 }
 
 BOOL CtCheckICCID() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "__CtCheckSimID: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "__CtCheckSimID: RegLoad() Failed hReg=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   UINT8 cur[10];
   int len = 0, stored[10];
   ReadIccid(cur, &len);
@@ -434,11 +412,8 @@ BOOL CtUpdateSimType(CtSimType type) {
 }
 
 int CtReadSimTypeInfo() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "__CtSimGetTypeInfo: RegLoad() Failed hReg=%d\n", h);
-    return -1;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "__CtSimGetTypeInfo: RegLoad() Failed hReg=%d\n");
+  if (h == INVALID_HOBJ) return -1;
   int v = CtRegGetInt(h, "sectionOne", "simTypeInfo", 0);
   RegUnload(h);
   return v;
@@ -502,11 +477,9 @@ char* PostalField(CtRecord* r, int a, int k) {
 }  // namespace
 
 BOOL CtUpdateMyRecord(const CtRecord* pRecord) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtUpdateMyRecord: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtUpdateMyRecord: RegLoad() Failed hReg=%d\n",
+                     "CtReadMyRecord: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   CtRecord* r = const_cast<CtRecord*>(pRecord);
   char memo[301] = {};
   CtCopy(memo, sizeof memo, r->szMemo);
@@ -547,11 +520,9 @@ BOOL CtUpdateMyRecord(const CtRecord* pRecord) {
 }
 
 BOOL CtReadMyRecord(CtRecord* pRecord) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtReadMyRecord: RegLoad() Failed hReg=%d\n", h);
-    return FALSE;
-  }
+  HReg h = CtRegLoad(CT_SET_FILE, "CtReadMyRecord: RegLoad() Failed hReg=%d\n",
+                     "CtReadMyRecord: errCode=%d\n");
+  if (h == INVALID_HOBJ) return FALSE;
   CtRecord* r = pRecord;
   char key[32];
   r->saveTime = (UINT32)CtRegGetInt(h, "sectionOne", "savetime", 0);
@@ -683,11 +654,9 @@ BOOL CtMDbAdpDelete() {
 BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* p) {
   if (!REQUIRE_TEXT(p != nullptr, "pSimXdnRecord")) return FALSE;
   std::memset(p, 0, sizeof *p);
-  HReg h = CtRegLoad(CT_OWN_NUMBER_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "_CtSvcGetOwnNumberInIniFile: RegLoad() failed for creating\n");
-    return FALSE;
-  }
+  HReg h =
+      CtRegLoad(CT_OWN_NUMBER_FILE, "_CtSvcGetOwnNumberInIniFile: RegLoad() failed for creating\n");
+  if (h == INVALID_HOBJ) return FALSE;
   char intl[2];
   CtRegGetString(h, "sectionFour", "ownnumbername", p->szName, 121);
   CtRegGetString(h, "sectionFour", "ownnumbernumber", p->szPhoneNumber, 42);
@@ -708,11 +677,9 @@ BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* p) {
 
 BOOL _CtSvcSetOwnNumberInIniFile(const _tagXDN* p) {
   if (!REQUIRE_TEXT(p != nullptr, "pSimXdnRecord")) return FALSE;
-  HReg h = CtRegLoad(CT_OWN_NUMBER_FILE);
-  if (h == INVALID_HOBJ) {
-    SysDebugPrintf(CT_CODE, "CtSvcSetOwnNumberInIniFile: RegLoad() failed for creating\n");
-    return FALSE;
-  }
+  HReg h =
+      CtRegLoad(CT_OWN_NUMBER_FILE, "CtSvcSetOwnNumberInIniFile: RegLoad() failed for creating\n");
+  if (h == INVALID_HOBJ) return FALSE;
   RegSetString(h, "sectionFour", "ownnumbername", p->szName);
   RegSetString(h, "sectionFour", "ownnumbernumber", p->szPhoneNumber);
   RegSetString(h, "sectionFour", "ownnumbernumberInternational", p->bInternational ? "+" : "");

@@ -23,15 +23,38 @@ int gQueryLen = 0;
 BOOL gQueryCut = FALSE;
 int iCLIDigit = -1;
 
-// Country values of the pre-configuration item and their digit counts.
+// Countries of the pre-configuration item and their digit counts; every
+// other country compares 8 digits.
 struct DigitRow {
   int country;
   int digits;
 };
 constexpr DigitRow kDigitRows[] = {
-    {4, 11},  {11, 10}, {66, 10}, {70, 10}, {94, 10}, {95, 10}, {96, 10}, {97, 10}, {69, 9},
-    {100, 9}, {5, 7},   {13, 7},  {30, 7},  {44, 7},  {45, 7},  {47, 7},  {57, 7},  {63, 7},
-    {65, 7},  {71, 7},  {72, 7},  {73, 7},  {74, 7},  {75, 7},  {76, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_CHINA, 11},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_GERMANY, 10},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_PHILIPPINES, 10},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_INDIA, 10},
+    {94, 10},  // the four Philippine operator variants
+    {95, 10},
+    {96, 10},
+    {97, 10},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_TAIWAN, 9},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_VIETNAMESE, 9},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_CROATIA, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_HUNGARY, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_TURKEY, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_RUSSIA, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_UKRAINE, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_LATVIA, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_ARAB, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_ICELAND, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_QATAR, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_LEBANON, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_OMAN, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_MOLDOVA, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_MAURITIUS, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_KUWAIT, 7},
+    {NV_SI_PRE_CONFIGURATION_COUNTRY_SYRIA, 7},
 };
 constexpr int kDefaultDigits = 8;
 
@@ -225,14 +248,33 @@ void CtQuoteLikeLiteral(const char* src, char* dest, int size, BOOL bQuote) {
 
 // ---- Registry ----
 
-HReg CtRegLoad(const char* name) {
+HReg CtRegLoad(const char* name, const char* failLine, const char* errLine) {
   char path[REG_PATH_LEN_MAX];
   if (name[0] == '/')
     CtCopy(path, sizeof path, name);
   else
     AcSprintfS(path, sizeof path, "%s/%s", CT_REGISTRY_FOLDER, name);
-  // An absent file is loaded empty; it is written by the first flush.
-  return RegLoad(path, REG_LOAD_WRITE);
+  // The registry loads an absent file empty; the load fails only for a file
+  // that is there and cannot be read.
+  HReg h = RegLoad(path, REG_LOAD_WRITE);
+  if (h == INVALID_HOBJ) {
+    const UINT32 err = SysGetLastError();
+    if (errLine != nullptr)
+      SysDebugPrintf(CT_CODE, errLine, (int)err);
+    else if (failLine != nullptr)
+      SysDebugPrintf(CT_CODE, failLine, (int)h);
+    return INVALID_HOBJ;
+  }
+  // Creates an absent file: a flush writes the empty copy (and does nothing
+  // to a file that is there and was not changed).
+  if (!RegFlush(h)) {
+    const UINT32 err = SysGetLastError();
+    RegUnload(h);
+    SysSetLastError(err);
+    if (failLine != nullptr) SysDebugPrintf(CT_CODE, failLine, (int)INVALID_HOBJ);
+    return INVALID_HOBJ;
+  }
+  return h;
 }
 
 INT32 CtRegGetInt(HReg h, const char* section, const char* key, INT32 def) {
@@ -265,11 +307,9 @@ int CtSvcGetDigitsCount2Compare() {
     if (imsi != nullptr && std::strcmp(imsi->mcc, "274") == 0) count = 7;
   }
   if (iCLIDigit == -1) {
-    HReg h = CtRegLoad(CT_FACTORY_SET_FILE);
-    if (h == INVALID_HOBJ) {
-      SysDebugPrintf(CT_CODE,
-                     "CtSvcGetDigitsCount2Compare: Decoding hNIMBReg RegLoad() failed. \n");
-    } else {
+    HReg h = CtRegLoad(CT_FACTORY_SET_FILE,
+                       "CtSvcGetDigitsCount2Compare: Decoding hNIMBReg RegLoad() failed. \n");
+    if (h != INVALID_HOBJ) {
       iCLIDigit = CtRegGetInt(h, "sectionOne", "CLIDigits", -1);
       if (!RegUnload(h))
         SysDebugPrintf(CT_CODE, "CtPreConfigDataForQVX: hNIMBReg RegUnload() failed. Set CLI \n");
@@ -277,10 +317,9 @@ int CtSvcGetDigitsCount2Compare() {
   }
   if (iCLIDigit < 0) {
     iCLIDigit = -1;
-    HReg h = CtRegLoad(CT_FACTORY_SET_FILE);
-    if (h == INVALID_HOBJ) {
-      SysDebugPrintf(CT_CODE, "CtPreConfigDataForQVX: hNIMBReg RegLoad() failed. Set CLI \n");
-    } else {
+    HReg h = CtRegLoad(CT_FACTORY_SET_FILE,
+                       "CtPreConfigDataForQVX: hNIMBReg RegLoad() failed. Set CLI \n");
+    if (h != INVALID_HOBJ) {
       RegSetInt(h, "sectionOne", "CLIDigits", count);
       if (!RegFlush(h))
         SysDebugPrintf(CT_CODE, "CtPreConfigDataForQVX: hNIMBReg RegFlush() failed. Set CLI \n");

@@ -2,7 +2,8 @@
 // (NvCatalogue.inc), so the names, their numbers and the name tables of
 // NvCatalogue.cpp cannot drift apart. Integer and string items number
 // separate ranges (a string item may share a number with an integer item);
-// every name is unique. Depends on nothing else.
+// every name is unique. Then the named values of the items that callers
+// compare by name. Depends on nothing else.
 #pragma once
 
 #include "NvCatalogue.inc"
@@ -24,3 +25,36 @@ constexpr int NV_SI_WINSET_COLOR_TABLE_FIRST = 454;  // holds colour-table entry
   constexpr int name = NV_SI_WINSET_COLOR_TABLE_FIRST + (entry)-1;
 NV_WINSET_COLOR_ROWS(NV_WINSET_COLOR_ID_)
 #undef NV_WINSET_COLOR_ID_
+
+// Values of NV_SI_ADM_PRE_CONFIGURATION: the country the handset was set up
+// for (the Philippine operator variants are 94 to 97).
+enum NvSiPreConfigurationCountry : int {
+  NV_SI_PRE_CONFIGURATION_COUNTRY_DEFAULT = 0,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_CHINA = 4,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_CROATIA = 5,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_GERMANY = 11,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_HUNGARY = 13,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_TURKEY = 30,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_RUSSIA = 44,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_UKRAINE = 45,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_LATVIA = 47,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_ARAB = 57,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_ICELAND = 63,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_QATAR = 65,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_PHILIPPINES = 66,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_TAIWAN = 69,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_INDIA = 70,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_LEBANON = 71,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_OMAN = 72,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_MOLDOVA = 73,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_MAURITIUS = 74,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_KUWAIT = 75,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_SYRIA = 76,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_INDONESIAN = 98,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_THAI = 99,
+  NV_SI_PRE_CONFIGURATION_COUNTRY_VIETNAMESE = 100,
+};
+
+// Values of NV_SI_CT_VIEW_ORDER: which of a contact's names comes first.
+constexpr int NV_SI_CT_VIEW_ORDER_FIRST_NAME_FRONT = 0;
+constexpr int NV_SI_CT_VIEW_ORDER_LAST_NAME_FRONT = 1;

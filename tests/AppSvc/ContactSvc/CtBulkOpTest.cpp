@@ -50,17 +50,6 @@ int AddPhones(int n) {
   return n;
 }
 
-// A SIM contact at position `i`: on the card, in its cache and in the table.
-void AddSim(int i, const char* name, const char* number) {
-  Sim().SetAdn(i, name, number);
-  CtRecord r = Phone(name, {number});
-  std::strcpy(r.szFirstName, name);
-  r.recordType = CT_RECORD_TYPE_ADN;
-  r.index = i;
-  r.defaultPhoneIndex = -1;
-  EXPECT_TRUE(CtDbCtAddSim(&r));
-}
-
 // Makes the card's ADN file refuse (or take again) every update.
 void AdnUpdates(bool allowed) {
   SetRecordFile(kEfAdn, 28, SimNetFile(kEfAdn), 1, allowed ? 1 : 15);
@@ -124,9 +113,9 @@ TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
   RunCt([]() {
     Sim().Install(12);
     AddPhones(12);
-    AddSim(2, "S2", "0221");
-    AddSim(5, "S5", "0551");
-    AddSim(9, "S9", "0991");
+    Sim().AddContact(2, "S2", "0221");
+    Sim().AddContact(5, "S5", "0551");
+    Sim().AddContact(9, "S9", "0991");
     CtDbBulkOpInit();
     gProgress = {};
     HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_ALL, OnProgress, &gProgress);
@@ -151,8 +140,8 @@ TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
 TEST(CtBulkOp, FailedSimAnswerEndsTheOperation) {
   RunCt([]() {
     Sim().Install(5);
-    AddSim(1, "S1", "011");
-    AddSim(3, "S3", "033");
+    Sim().AddContact(1, "S1", "011");
+    Sim().AddContact(3, "S3", "033");
     AdnUpdates(false);
     CtDbBulkOpInit();
     gProgress = {};
@@ -191,8 +180,8 @@ TEST(CtBulkOp, CopyAllToSimFindsNoKeysInFixedDiallingMode) {
 TEST(CtBulkOp, CopyToASimWithRoomForTwoOfFiveFinishesWithTwo) {
   RunCt([]() {
     Sim().Install(4);
-    AddSim(0, "Old0", "000");
-    AddSim(1, "Old1", "111");
+    Sim().AddContact(0, "Old0", "000");
+    Sim().AddContact(1, "Old1", "111");
     AddPhones(5);
     int keys[5];
     for (int i = 0; i < 5; i++) keys[i] = i;
@@ -278,8 +267,8 @@ TEST(CtBulkOp, MixedDeleteTakesPhonesThenTheSimSelection) {
   RunCt([]() {
     Sim().Install(8);
     AddPhones(3);
-    AddSim(4, "S4", "044");
-    AddSim(6, "S6", "066");
+    Sim().AddContact(4, "S4", "044");
+    Sim().AddContact(6, "S6", "066");
     int phones[2] = {0, 2};
     int sims[2] = {6, 4};
     CtDbBulkOpInit();
@@ -332,8 +321,8 @@ TEST(CtBulkOp, MoveToTheSimDeletesThePhoneContactAfterTheAnswer) {
 TEST(CtBulkOp, MoveFromSimWhoseCopyFailsLeavesTheSimContact) {
   RunCt([]() {
     Sim().Install(8);
-    AddSim(1, "S1", "011");
-    AddSim(2, "S2", "022");
+    Sim().AddContact(1, "S1", "011");
+    Sim().AddContact(2, "S2", "022");
     int keys[2] = {7, 2};  // no SIM contact at 7: its copy fails
     CtDbBulkOpInit();
     gProgress = {};

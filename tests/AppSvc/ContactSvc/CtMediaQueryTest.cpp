@@ -1,7 +1,7 @@
 // Media-linked, birthday and widget queries: the first contact or group
 // using a file, the counts over contacts and groups, the birthday window of
 // four weeks across the turn of the year, the top five of the speed-dial
-// slots, the contacted-event check.
+// slots, the contacted-event check, the reset of gesture-unlock entries.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "CtTestEnv.h"
 #include "EventMgr.h"
+#include "FmTestFiles.h"
 #include "TimeMgr.h"
 
 using namespace cttest;
@@ -150,6 +151,33 @@ TEST(CtMediaQuery, ContactedEventsAreCheckedAndChangeNothing) {
         CtDbSetMostContactedCount(eh, CT_CONTACTED_TYPE_MAX, CT_CONTACTED_DATA_TYPE_PNUM, "0200"));
     EXPECT_EQ("1", Value("select count(*) from contact"));
     EXPECT_EQ(0, CtDbGetPostalAddrCount(0));
+  });
+}
+
+// The gesture-unlock entries bound to a speed-dial slot (mode 28) are reset
+// when the slot goes; entries of another slot or mode stay as they are.
+TEST(CtMediaQuery, GestureResetTakesOnlyTheEntriesOfTheSlot) {
+  const std::string before =
+      "[Inputchar_1]\nunlockmode=28\nDBIndex=3\nSelectedFlag=1\n"
+      "[Inputchar_2]\nunlockmode=28\nDBIndex=4\nSelectedFlag=1\n"
+      "[Inputchar_45]\nunlockmode=5\nDBIndex=3\nSelectedFlag=1\n"
+      "[Inputchar_46]\nunlockmode=28\nDBIndex=3\n";
+  RunCt([&]() {
+    const char* kFile = "/Registry/SettingGestureUnlock.ini";
+    TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile(kFile, before)));
+    EXPECT_TRUE(CtDbSetRegFileInitGestureUnlockInfo(3));
+    EXPECT_EQ(
+        "[Inputchar_1]\nunlockmode=-1\nDBIndex=-1\nSelectedFlag=0\n"
+        "[Inputchar_2]\nunlockmode=28\nDBIndex=4\nSelectedFlag=1\n"
+        "[Inputchar_45]\nunlockmode=5\nDBIndex=3\nSelectedFlag=1\n"
+        "[Inputchar_46]\nunlockmode=-1\nDBIndex=-1\nSelectedFlag=0\n",
+        fmfiles::ReadFile(kFile));
+    capture::ExpectReports(ASSERTION_REQUIRE, "iSpeedDialIndex>=0");
+    EXPECT_FALSE(CtDbSetRegFileInitGestureUnlockInfo(-1));
+    // Without the file there is nothing to reset: it is made, empty.
+    TASK_ASSERT(ASSERT_TRUE(FmRemoveFile(kFile)));
+    EXPECT_TRUE(CtDbSetRegFileInitGestureUnlockInfo(3));
+    EXPECT_EQ("", fmfiles::ReadFile(kFile));
   });
 }
 

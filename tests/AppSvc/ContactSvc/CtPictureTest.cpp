@@ -3,7 +3,7 @@
 // trial bitmap released) over real picture files on the FAT volume, the
 // thumbnail's output form, the media folder's fill check, free names for a
 // picture copied into phone memory, the share-picture cache, the
-// motion-dial record, and the quick-search hooks.
+// motion-dial record, the quick-search hooks, and the widget events.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -14,6 +14,7 @@
 
 #include "Capture.h"
 #include "CtTestEnv.h"
+#include "DevPhoneStatus.h"
 #include "FileMgr.h"
 #include "graphics/WmGrpCore.h"
 #include "imgcodec/ImgCodec.h"
@@ -143,18 +144,6 @@ std::string BrokenBmp() {
   std::string pixels(12, (char)7);
   return "BM" + le32((UINT32)(14 + info.size() + pixels.size())) + le32(0) +
          le32((UINT32)(14 + info.size())) + info + pixels;
-}
-
-// Lets the contacts service's debug lines through to the capture.
-void ShowCtLines() {
-  gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
-// The contacts service's last debug line.
-std::string LastCtLine() {
-  std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_CTSVC);
-  return lines.empty() ? "" : lines.back().message;
 }
 
 TEST(CtPicture, CallerPictureChecksInOrder) {
@@ -375,6 +364,75 @@ TEST(CtPicture, QuickSearchHooksFollowTheSimLoading) {
     CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;  // a reload runs
     EXPECT_FALSE(CtSvcAddAdnRecords2QsData());
     EXPECT_FALSE(CtSvcDeleteAllAdnRecordInQsData());
+  });
+}
+
+// The widget events: the birthday refresh waits while the PC suite is
+// connected or synchronises; a refused event fails the update but never a
+// reset.
+TEST(CtPicture, WidgetEventsAndTheirRefusals) {
+  struct Case {
+    const char* what;
+    UINT8 suite, suiteEx;  // the PC suite's connection and mode
+    BOOL delivers;
+    BOOL birthday, top, buddy;  // the results
+    std::vector<std::string> events;
+  } cases[] = {
+      {"delivered",
+       0,
+       0,
+       TRUE,
+       TRUE,
+       TRUE,
+       TRUE,
+       {"onWidgetBirthdayChange", "onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd",
+        "onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd"}},
+      {"refused",
+       0,
+       0,
+       FALSE,
+       FALSE,
+       FALSE,
+       FALSE,
+       {"onWidgetBirthdayChange", "onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd",
+        "onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd"}},
+      {"suite connected",
+       PSV_NET_APP_CONNECTED,
+       0,
+       FALSE,
+       TRUE,
+       FALSE,
+       FALSE,
+       {"onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd", "onWidgetTop5UserAdd",
+        "onWidgetBuddyListUserAdd"}},
+      {"suite synchronising",
+       0,
+       PSV_NET_APP_EX_SYNC_MODE,
+       TRUE,
+       TRUE,
+       TRUE,
+       TRUE,
+       {"onWidgetTop5UserAdd", "onWidgetBuddyListUserAdd", "onWidgetTop5UserAdd",
+        "onWidgetBuddyListUserAdd"}},
+  };
+  RunCt([&]() {
+    for (const Case& c : cases) {
+      PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, c.suite);
+      PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, c.suiteEx);
+      Neighbours().widgetEvents.clear();
+      Neighbours().widgetDelivers = c.delivers;
+      EXPECT_EQ(c.birthday, CtSvcResetNTouchBirthdayWidget()) << c.what;
+      EXPECT_EQ(c.top, CtSvcUpdateTopNWidget(2)) << c.what;
+      EXPECT_EQ(c.buddy, CtSvcUpdateBuddyWidget(2)) << c.what;
+      EXPECT_TRUE(CtSvcResetNTouchTopNWidget()) << c.what;
+      EXPECT_TRUE(CtSvcResetNTouchBuddyWidget()) << c.what;
+      EXPECT_EQ(c.events, Neighbours().widgetEvents) << c.what;
+    }
+    Neighbours().widgetEvents.clear();
+    capture::ExpectReports(ASSERTION_REQUIRE, "iUpdateIndex>-1");
+    EXPECT_FALSE(CtSvcUpdateTopNWidget(-1));
+    EXPECT_FALSE(CtSvcUpdateBuddyWidget(-1));
+    EXPECT_TRUE(Neighbours().widgetEvents.empty());
   });
 }
 

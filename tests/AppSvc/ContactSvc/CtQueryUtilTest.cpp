@@ -102,7 +102,11 @@ TEST(CtQueryUtil, PhoneCheckTableKeepsTheCallersHighMarks) {
     check[a] = 0x10;  // a group mark of the caller on a used id
     check[7] = 0x10;  // and on a free one
     check[8] = 0x01;
+    ShowCtLines();
+    capture::Reset();
     TASK_ASSERT(ASSERT_TRUE(CtDbCtFillPhoneUsedIdx(check)));
+    // The number of free ids: the 2,000 of the serial less the two in use.
+    EXPECT_EQ("CtDbCtFillPhoneUsedIdx() : row_cnt = 1998\n", LastCtLine());
     EXPECT_EQ(0x11, check[a]);
     EXPECT_EQ(0x01, check[b]);
     EXPECT_EQ(0x00, check[7]);

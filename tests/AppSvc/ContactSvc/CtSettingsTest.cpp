@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "CtSimCard.h"
@@ -14,6 +15,7 @@
 #include "EventMgr.h"
 #include "FmTestFiles.h"
 #include "NvMgr.h"
+#include "Registry.h"
 
 using namespace cttest;
 
@@ -39,6 +41,151 @@ TEST(CtSettings, FreshFileGivesDefaultsAndSettersWriteTheirKeys) {
         "[sectionOne]\nitem_storage=0\nctdefaultgroup_0=1\nctdefaultgroup_1=1\nctdefaultgroup_2="
         "1\n",
         fmfiles::ReadFile("/Registry/CtSet.ini"));
+  });
+}
+
+// Every settings access loads its file in the registry's order: an absent
+// file is created empty at its first use, by a read too; a file that is
+// there but holds no registry text fails the access, which prints the
+// registry's error when it has a line for it; an absent file that cannot be
+// created fails the access with its load line.
+TEST(CtSettings, AbsentFileIsCreatedAndAnUnreadableOneFailsWithItsError) {
+  CtRecord card;
+  int value = 0;
+  CtDeviceType type = CT_USE_TYPE_NONE;
+  struct Case {
+    const char* what;
+    std::function<BOOL()> access;
+    BOOL fresh;        // its result on an absent file
+    bool reads;        // it leaves the created file empty
+    const char* line;  // its line for a file that cannot be read
+  } cases[] = {
+      {"get setting", [&] { return CtSvcGetCtSetting(CT_VIEW, &value); }, TRUE, true,
+       "CtSvcGetCtSetting: errCode="},
+      {"set setting", [&] { return CtSvcSetCtSetting(CT_STORAGE, STORE_SIM); }, TRUE, false,
+       "CtSvcSetCtSetting: errCode="},
+      {"get device type", [&] { return CtGetDeviceType(&type); }, TRUE, true,
+       "CtReadDeviceType: errCode="},
+      {"set device type", [&] { return CtSetDeviceType(CT_USE_TYPE_SIM); }, TRUE, false,
+       "CtUpdateDeviceType: errCode="},
+      {"get speed-dial view", [&] { return CtSvcGetSDViewType(&value); }, TRUE, true,
+       "CtSvcGetSDViewType: errCode="},
+      {"set speed-dial view", [&] { return CtSvcSetSDViewType(CT_SPEEDDIAL_VIEW_LIST); }, TRUE,
+       false, "CtSvcSetSDViewType: errCode="},
+      // The default storage asks each time, and there is no card with an
+      // e-mail file: FALSE either way, told apart by the line.
+      {"e-mail on the SIM", [&] { return CtIsEnableStoreEmailinSIM(); }, FALSE, true,
+       "CtIsEnableStoreEmailinSIM: errCode="},
+      {"unique id", [&] { return (BOOL)(CtGetUniqueID() != 0); }, TRUE, false,
+       "CtGetUniqueID: errCode="},
+      {"read own card", [&] { return CtReadMyRecord(&card); }, TRUE, true,
+       "CtReadMyRecord: errCode="},
+      {"store own card", [&] { return CtUpdateMyRecord(&card); }, TRUE, false,
+       "CtReadMyRecord: errCode="},
+      // No line for the error: the load line stands for every failure.
+      {"group name flag", [&] { return CtCheckDefaultGroupNameFlag(0); }, TRUE, false,
+       "CtGetDefaultGroupName: RegLoad() Failed hReg=-1"},
+  };
+  RunCt([&]() {
+    ShowCtLines();
+    CtDbInitCtRecord(&card);
+    const std::string err = std::to_string((int)REGERR_SYNTAX);
+    for (const Case& c : cases) {
+      FmRemoveFile("/Registry/CtSet.ini");
+      EXPECT_EQ(c.fresh, c.access()) << c.what;
+      const std::string made = fmfiles::ReadFile("/Registry/CtSet.ini");
+      if (c.reads)
+        EXPECT_EQ("", made) << c.what;
+      else
+        EXPECT_NE("<absent>", made) << c.what;
+      TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile("/Registry/CtSet.ini", "no registry text\n")));
+      capture::Reset();
+      EXPECT_FALSE(c.access()) << c.what;
+      const std::string expected =
+          std::string(c.line) + (std::strstr(c.line, "errCode=") != nullptr ? err : "") + "\n";
+      EXPECT_EQ(expected, LastCtLine()) << c.what;
+      EXPECT_EQ("no registry text\n", fmfiles::ReadFile("/Registry/CtSet.ini")) << c.what;
+    }
+    // No folder to create the file in: reads fail as well.
+    FmRemoveFile("/Registry/CtSet.ini");
+    TASK_ASSERT(ASSERT_TRUE(FmRemoveDir("/Registry")));
+    capture::Reset();
+    EXPECT_FALSE(CtSvcGetCtSetting(CT_VIEW, &value));
+    EXPECT_EQ("CtSvcGetCtSetting: RegLoad() Failed hReg=-1\n", LastCtLine());
+    _tagXDN own;
+    EXPECT_FALSE(_CtSvcGetOwnNumberInIniFile(&own));
+    EXPECT_EQ("_CtSvcGetOwnNumberInIniFile: RegLoad() failed for creating\n", LastCtLine());
+  });
+}
+
+TEST(CtSettings, StoredValuesReadBackAndSimEmailNeedsStorageAndCard) {
+  RunCt([]() {
+    ShowCtLines();
+    int value = -1;
+    CtDeviceType type = CT_USE_TYPE_NONE;
+    EXPECT_TRUE(CtSvcGetSDViewType(&value));
+    EXPECT_EQ(CT_SPEEDDIAL_VIEW_GRID, value);
+    EXPECT_TRUE(CtSvcSetSDViewType(CT_SPEEDDIAL_VIEW_LIST));
+    EXPECT_TRUE(CtSvcGetSDViewType(&value));
+    EXPECT_EQ(CT_SPEEDDIAL_VIEW_LIST, value);
+    EXPECT_TRUE(CtSetDeviceType(CT_USE_TYPE_SIM_AND_PHONE));
+    EXPECT_TRUE(CtGetDeviceType(&type));
+    EXPECT_EQ(CT_USE_TYPE_SIM_AND_PHONE, type);
+    EXPECT_EQ(0, CtReadSimTypeInfo());
+    EXPECT_TRUE(CtUpdateSimTypeInfo(6));
+    EXPECT_EQ(6, CtReadSimTypeInfo());
+    EXPECT_TRUE(CtUpdateSimType(3));
+    const std::string file = fmfiles::ReadFile("/Registry/CtSet.ini");
+    EXPECT_NE(std::string::npos, file.find("[sectionFour]\nspeeddial_Viewtype=1\n")) << file;
+    EXPECT_NE(std::string::npos, file.find("simType=3\n")) << file;
+    // E-mail addresses go to the SIM only when new contacts may be saved
+    // there and the card has an e-mail file.
+    TASK_ASSERT(ASSERT_TRUE(CtSvcSetCtSetting(CT_STORAGE, STORE_PHONE)));
+    capture::Reset();
+    EXPECT_FALSE(CtIsEnableStoreEmailinSIM());
+    EXPECT_EQ("CtIsEnableStoreEmailinSIM: Default Storage : PHONE!!\n", LastCtLine());
+    TASK_ASSERT(ASSERT_TRUE(CtSvcSetCtSetting(CT_STORAGE, STORE_SIM)));
+    Sim().Install(5);
+    capture::Reset();
+    EXPECT_FALSE(CtIsEnableStoreEmailinSIM()) << "a GSM card has no e-mail file";
+    EXPECT_EQ("CtIsEnableStoreEmailinSIM: Default Storage : 1, SimStatus : 0\n", LastCtLine());
+  });
+}
+
+TEST(CtSettings, UsimEmailFileTakesEmailsWhenTheStorageAsksEachTime) {
+  RunCt([]() {
+    Sim().InstallUsim(5);
+    EXPECT_TRUE(CtIsEnableStoreEmailinSIM());
+  });
+}
+
+TEST(CtSettings, OwnNumberKeepsItsInternationalMark) {
+  struct Case {
+    const char* number;
+    INT32 international;
+    INT32 used;  // read back
+  } cases[] = {{"491701234", 1, 1}, {"", 1, 1}, {"0301234", 0, 1}, {"", 0, 0}};
+  RunCt([&]() {
+    for (const Case& c : cases) {
+      _tagXDN in{};
+      std::strcpy(in.szName, "Me");
+      std::strcpy(in.szPhoneNumber, c.number);
+      in.bInternational = c.international;
+      TASK_ASSERT(ASSERT_TRUE(_CtSvcSetOwnNumberInIniFile(&in)) << c.number);
+      _tagXDN out;
+      std::memset(&out, 0x5A, sizeof out);
+      TASK_ASSERT(ASSERT_TRUE(_CtSvcGetOwnNumberInIniFile(&out)) << c.number);
+      EXPECT_EQ(c.used, out.bUsed) << c.number;
+      EXPECT_EQ(c.international, out.bInternational) << c.number;
+      EXPECT_STREQ("Me", out.szName) << c.number;
+      EXPECT_STREQ(c.number, out.szPhoneNumber) << c.number;
+      EXPECT_EQ(0, out.index) << c.number << ": the entry is cleared first";
+    }
+    EXPECT_EQ("[sectionFour]\nownnumbername=Me\nownnumbernumber=\nownnumbernumberInternational=\n",
+              fmfiles::ReadFile("/Registry/CtOwnNumber.ini"));
+    capture::ExpectReports(ASSERTION_REQUIRE, "pSimXdnRecord");
+    EXPECT_FALSE(_CtSvcSetOwnNumberInIniFile(nullptr));
+    EXPECT_FALSE(_CtSvcGetOwnNumberInIniFile(nullptr));
   });
 }
 
@@ -291,7 +438,17 @@ TEST(CtHelpers, DigitCountByCountryOperatorAndPreset) {
   struct Case {
     int country, op;
     int digits;
-  } cases[] = {{4, 0, 11}, {11, 0, 10}, {69, 0, 9}, {44, 0, 7}, {0, 0, 8}, {0, 47, 7}, {0, 46, 8}};
+  } cases[] = {{NV_SI_PRE_CONFIGURATION_COUNTRY_CHINA, 0, 11},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_GERMANY, 0, 10},
+               {95, 0, 10},  // a Philippine operator variant
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_TAIWAN, 0, 9},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_VIETNAMESE, 0, 9},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_RUSSIA, 0, 7},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_SYRIA, 0, 7},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_THAI, 0, 8},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_DEFAULT, 0, 8},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_DEFAULT, 47, 7},
+               {NV_SI_PRE_CONFIGURATION_COUNTRY_DEFAULT, 46, 8}};
   RunCt([&]() {
     // A card of country 274 in the slot.
     InsertSimCard(OpenSimCard({0x98, 0x54, 0x27, 0, 0, 0, 0, 0, 0, 0x01}, "274011234567890"));
@@ -301,6 +458,40 @@ TEST(CtHelpers, DigitCountByCountryOperatorAndPreset) {
       _NvTestOverrideInt(NV_SI_OPERATOR, c.op);
       EXPECT_EQ(c.digits, CtSvcGetDigitsCount2Compare()) << c.country << " " << c.op;
     }
+  });
+}
+
+// The factory file holds the count once it was computed: the first call
+// writes it there, and from then on the stored count wins over the country.
+
+TEST(CtHelpers, DigitCountIsStoredAtItsFirstUseAndThenWins) {
+  RunCt([]() {
+    ShowCtLines();
+    MakeFactorySettingsFolder();
+    _NvTestOverrideInt(NV_SI_OPERATOR, 0);
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, NV_SI_PRE_CONFIGURATION_COUNTRY_GERMANY);
+    EXPECT_EQ(10, CtSvcGetDigitsCount2Compare());
+    EXPECT_EQ("[sectionOne]\nCLIDigits=10\n", fmfiles::ReadFile(CT_FACTORY_SET_FILE));
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, NV_SI_PRE_CONFIGURATION_COUNTRY_CHINA);
+    capture::Reset();
+    EXPECT_EQ(10, CtSvcGetDigitsCount2Compare());
+    EXPECT_EQ("CtPreConfigDataForQVX:  iCLIDigit:10 ,  numberCount:11\n", LastCtLine());
+  });
+}
+
+TEST(CtHelpers, FactoryPresetWinsOverTheCountry) {
+  RunCt([]() {
+    ShowCtLines();
+    MakeFactorySettingsFolder();
+    TASK_ASSERT(
+        ASSERT_TRUE(fmfiles::WriteFile(CT_FACTORY_SET_FILE, "[sectionOne]\nCLIDigits=9\n")));
+    _NvTestOverrideInt(NV_SI_OPERATOR, 0);
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, NV_SI_PRE_CONFIGURATION_COUNTRY_GERMANY);
+    EXPECT_EQ(9, CtSvcGetDigitsCount2Compare());
+    EXPECT_EQ("CtPreConfigDataForQVX:  iCLIDigit:9 ,  numberCount:10\n", LastCtLine());
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, NV_SI_PRE_CONFIGURATION_COUNTRY_TAIWAN);
+    EXPECT_EQ(9, CtSvcGetDigitsCount2Compare());
+    EXPECT_EQ("[sectionOne]\nCLIDigits=9\n", fmfiles::ReadFile(CT_FACTORY_SET_FILE));
   });
 }
 

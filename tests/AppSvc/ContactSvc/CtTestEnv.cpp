@@ -20,6 +20,7 @@
 #include "MemMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "OemFileMgr.h"
 #include "OemMemMap.h"
 #include "OemMessageHandler.h"
 #include "OsAL.h"
@@ -31,8 +32,11 @@
 #include "nand/NandChip.h"
 #include "sc_default_main.h"
 
-// The file manager's write protection of "/SystemFS".
+// The file manager's write protection of "/SystemFS", and its volume table
+// (FmInternal.h, whose phone-status names clash with the phone status's).
 extern BOOL bSystemFsWriteProtection;
+const FmVFuncs* __FmVolumeTable(int iVol);
+FmPartitionType __FmVolumePartition(int iVol);
 
 namespace cttest {
 namespace {
@@ -82,7 +86,7 @@ int NbAsDelete(int key, int) {
 void NbClog(int storage) { gNb.clogStorages.push_back(storage); }
 BOOL NbWidget(const char* name, const void*, int) {
   gNb.widgetEvents.push_back(name);
-  return TRUE;
+  return gNb.widgetDelivers;
 }
 
 // The media service.
@@ -189,6 +193,16 @@ void SimBook::AddAdnRow(int index, const char* name, const char* number) {
 
 void SimBook::SetSdn(int index, const char* name, const char* number) {
   PutRecord(kEfSdn, CT_SIM_SDN, index, name, number);
+}
+
+void SimBook::AddContact(int index, const char* name, const char* number) {
+  SetAdn(index, name, number);
+  CtRecord r = Phone(name, {number});
+  std::snprintf(r.szFirstName, sizeof r.szFirstName, "%s", name);
+  r.recordType = CT_RECORD_TYPE_ADN;
+  r.index = index;
+  r.defaultPhoneIndex = -1;
+  EXPECT_TRUE(CtDbCtAddSim(&r));
 }
 
 void NeighbourStub::Install() {
@@ -300,6 +314,24 @@ bool WriteBytes(const char* path, const std::string& bytes) {
   if (h == INVALID_HOBJ) return false;
   bool ok = bytes.empty() || FmWriteFile(h, bytes.data(), (UINT32)bytes.size());
   return FmCloseFile(h) && ok;
+}
+
+void MakeFactorySettingsFolder() {
+  const FmVFuncs* vf = __FmVolumeTable(0);
+  TASK_ASSERT(ASSERT_NE(vf, nullptr));
+  TASK_ASSERT(ASSERT_TRUE(vf->CreateDir("/a/Settings", __FmVolumePartition(0))));
+  for (const char* d : {"/Settings/Default", "/Settings/Default/Registry"})
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d);
+}
+
+void ShowCtLines() {
+  gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+std::string LastCtLine() {
+  std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_CTSVC);
+  return lines.empty() ? "" : lines.back().message;
 }
 
 }  // namespace cttest

@@ -51,6 +51,8 @@ struct SimBook {
   // mirrors it (a SIM contact named in its first and display names).
   void AddAdnRow(int index, const char* name, const char* number);
   void SetSdn(int index, const char* name, const char* number);
+  // A SIM contact at `index`: on the card, in its cache and in the table.
+  void AddContact(int index, const char* name, const char* number);
 };
 SimBook& Sim();
 // Card file ids of the USIM that InstallUsim makes.
@@ -60,6 +62,7 @@ constexpr UInt16 kUsimAdn = 0x4F3A, kUsimEmail = 0x4F50, kUsimSne = 0x4F51, kUsi
 // The stand-in of the neighbours that have no subsystem here.
 struct NeighbourStub {
   std::vector<std::string> widgetEvents;
+  BOOL widgetDelivers = TRUE;  // the widget player's answer to an event
   std::vector<std::string> smlCalls;
   std::vector<std::string> asCalls;
   std::vector<int> clogStorages;
@@ -130,6 +133,17 @@ BOOL RecordCallback(const CtRecord* a, const CtRecord* b, CtManipulateType type)
 
 // Writes a file through the file manager (inside a run).
 bool WriteBytes(const char* path, const std::string& bytes);
+
+// Makes the factory settings folder "/Settings/Default/Registry" (inside a
+// run). "/Settings" comes with the flash image, the file manager makes no
+// new folders at the root: it is laid on the volume (root "/a") below the
+// file manager.
+void MakeFactorySettingsFolder();
+
+// Lets the contacts service's progress lines (module MID_CTSVC) through to
+// the capture, and the last of them since the capture was reset.
+void ShowCtLines();
+std::string LastCtLine();
 // The database file copied to a host file (inside a run).
 using appsvctest::ExportDatabase;
 

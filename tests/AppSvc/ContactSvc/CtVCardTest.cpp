@@ -1,12 +1,14 @@
 // vCard conversion: a record's vCard 2.1 text byte for byte, the tree
 // reader's rules (number types, fax and mobile order, names from N, date
 // forms, character sets), the phonebook-access subset, the backup and
-// restore, the one-card file test and the contact's vCard file.
+// restore of the phone and the SIM, the one-card file test, the contact's
+// vCard file and the own card's mirror.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "FmTestFiles.h"
 
@@ -184,6 +186,55 @@ TEST(CtVCard, OwnCardKeepsItsMemoLinesAndMirrorFile) {
     CtDbInitCtRecord(&empty);
     TASK_ASSERT(ASSERT_TRUE(CtMDbAdpUpdate(&empty)));
     EXPECT_EQ("<absent>", fmfiles::ReadFile(CT_MY_VCARD_FILE));
+  });
+}
+
+// The write of the own card keeps its picture in the stored card only:
+// the caller's copy loses it before the conversion, the mirror never has
+// it. A picture whose file has gone is dropped at the next read.
+TEST(CtVCard, OwnCardWriteKeepsThePictureOutOfTheMirror) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(WriteBytes("/User/me.jpg", "picture")));
+    CtRecord me;
+    CtDbInitCtRecord(&me);
+    std::strcpy(me.szDisplayName, "Me");
+    std::strcpy(me.szImage, "/User/me.jpg");
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpWrite(&me)));
+    EXPECT_STREQ("", me.szImage);
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Me\r\n"
+        "END:VCARD\r\n",
+        fmfiles::ReadFile(CT_MY_VCARD_FILE));
+    CtRecord back;
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpRead(&back)));
+    EXPECT_STREQ("/User/me.jpg", back.szImage);
+    TASK_ASSERT(ASSERT_TRUE(FmRemoveFile("/User/me.jpg")));
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpRead(&back)));
+    EXPECT_STREQ("", back.szImage);
+    EXPECT_NE(std::string::npos, fmfiles::ReadFile("/Registry/CtSet.ini").find("\nimage=\n"))
+        << "stored again without the picture";
+  });
+}
+
+TEST(CtVCard, SimBackupBeginsWithTheOwnCard) {
+  RunCt([]() {
+    Sim().Install(5);
+    char* text = nullptr;
+    EXPECT_FALSE(CtConvertAllRecordToBackupVcardSIM(&text)) << "no SIM contact";
+    Sim().AddContact(3, "Sim Three", "0303");
+    Sim().AddContact(1, "Sim One", "0101");
+    CtRecord p = Phone("Phone", {"0909"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
+    TASK_ASSERT(ASSERT_TRUE(CtConvertAllRecordToBackupVcardSIM(&text)));
+    const std::string backup(text);
+    CtFreeVcard(text);
+    const size_t own = backup.find("No=20My=20NameCard"), one = backup.find("Sim=20One"),
+                 three = backup.find("Sim=20Three");
+    EXPECT_EQ(0u, backup.find("BEGIN:VCARD\r\nVERSION:2.1\r\nFN;")) << backup;
+    EXPECT_LT(own, one) << backup;
+    EXPECT_LT(one, three) << backup;
+    EXPECT_NE(std::string::npos, three) << backup;
+    EXPECT_EQ(std::string::npos, backup.find("Phone")) << backup;
   });
 }
 
