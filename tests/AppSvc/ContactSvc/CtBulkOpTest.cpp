@@ -1,7 +1,8 @@
 // Bulk operations: three open at most, steps every 50 ms on the caller's
 // timer, phone batches of five, SIM chains driven by the SIM phonebook's
 // answers (the simulated card's, through the database's notify callback),
-// copies to a SIM that fills up, stop and resume, selections.
+// copies to a SIM that fills up, stop and resume, selections, and the
+// requests on SIM and fixed-dialling selections and the FDN list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -338,5 +339,66 @@ TEST(CtBulkOp, MoveFromSimWhoseCopyFailsLeavesTheSimContact) {
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }
+
+// The requests on selections of SIM contacts and fixed-dialling entries and
+// on the whole FDN list, over a card with SIM contacts at 1 and 2, FDN
+// entries at 1 and 2 and one phone contact: what stays in each store, and
+// the last progress the callback reports.
+struct StoreCase {
+  const char* what;
+  CtDbBlkOpReq request;
+  std::vector<int> keys;  // the selection (none for the whole list)
+  int phones, sims, fdns;
+  UINT32 cur, phoneTrs, simTrs;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.what; }
+
+class CtBulkOpStores : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(CtBulkOpStores, SelectionsAndTheFdnListGoThroughTheCard) {
+  const StoreCase c = GetParam();
+  RunCt([&]() {
+    Sim().Install(5, 5, 0);
+    Sim().AddContact(1, "S1", "011");
+    Sim().AddContact(2, "S2", "022");
+    Sim().AddContact(1, "F1", "0111", CT_RECORD_TYPE_FDN);
+    Sim().AddContact(2, "F2", "0222", CT_RECORD_TYPE_FDN);
+    AddPhones(1);
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(c.request, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, h));
+    if (!c.keys.empty())
+      TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, c.keys.data(), (int)c.keys.size())));
+    EXPECT_EQ(CT_DB_OP_PROCESSING, CtDbBulkOpExec(h));
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] {
+      return gProgress.Last() == CT_DB_OP_FINISHED || gProgress.Last() == CT_DB_OP_FAIL;
+    })));
+    SimRunQuiet();
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    const CtDbOpStatus& last = gProgress.calls.back();
+    EXPECT_EQ(c.cur, last.curTrs);
+    EXPECT_EQ(c.phoneTrs, last.phoneTrs);
+    EXPECT_EQ(c.simTrs, last.simTrs);
+    EXPECT_EQ(c.phones, Count("devtype=0"));
+    EXPECT_EQ(c.sims, Count("devtype=1"));
+    EXPECT_EQ(std::to_string(c.fdns), Value("select count(*) from fdn_contact"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CtBulkOpStores,
+    ::testing::Values(
+        StoreCase{"DeleteSelectedSim", DB_BO_CT_DELETE_THUMB_SIM, {1}, 1, 1, 2, 1, 0, 0},
+        StoreCase{"DeleteFdnList", DB_BO_CT_DELETE_FDN, {}, 1, 2, 0, 2, 0, 0},
+        StoreCase{"DeleteSelectedFdn", DB_BO_CT_DELETE_THUMB_FDN, {2}, 1, 2, 1, 1, 0, 0},
+        StoreCase{"CopySimToPhone", DB_BO_COPY_SOME_TO_PHONE, {1, 2}, 3, 2, 2, 2, 2, 0},
+        StoreCase{"CopyFdnToPhone", DB_BO_COPY_FDN_SOME_TO_PHONE, {1}, 2, 2, 2, 1, 1, 0},
+        StoreCase{"CopyFdnToSim", DB_BO_COPY_FDN_SOME_TO_SIM, {1, 2}, 1, 4, 2, 2, 0, 2},
+        StoreCase{"MoveFdnToPhone", DB_BO_MOVE_FDN_SOME_TO_PHONE, {2}, 2, 2, 1, 1, 0, 1},
+        StoreCase{"MoveFdnToSim", DB_BO_MOVE_FDN_SOME_TO_SIM, {1}, 1, 3, 1, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<StoreCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -195,11 +195,14 @@ void SimBook::SetSdn(int index, const char* name, const char* number) {
   PutRecord(kEfSdn, CT_SIM_SDN, index, name, number);
 }
 
-void SimBook::AddContact(int index, const char* name, const char* number) {
-  SetAdn(index, name, number);
+void SimBook::AddContact(int index, const char* name, const char* number, CtRecordType type) {
+  if (type == CT_RECORD_TYPE_FDN)
+    PutRecord(kEfFdn, CT_SIM_FDN, index, name, number);
+  else
+    SetAdn(index, name, number);
   CtRecord r = Phone(name, {number});
   std::snprintf(r.szFirstName, sizeof r.szFirstName, "%s", name);
-  r.recordType = CT_RECORD_TYPE_ADN;
+  r.recordType = type;
   r.index = index;
   r.defaultPhoneIndex = -1;
   EXPECT_TRUE(CtDbCtAddSim(&r));

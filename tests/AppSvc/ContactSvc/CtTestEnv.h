@@ -51,8 +51,10 @@ struct SimBook {
   // mirrors it (a SIM contact named in its first and display names).
   void AddAdnRow(int index, const char* name, const char* number);
   void SetSdn(int index, const char* name, const char* number);
-  // A SIM contact at `index`: on the card, in its cache and in the table.
-  void AddContact(int index, const char* name, const char* number);
+  // A SIM contact (ADN) or fixed-dialling entry (FDN) at `index`: on the
+  // card, in its cache and in its table.
+  void AddContact(int index, const char* name, const char* number,
+                  CtRecordType type = CT_RECORD_TYPE_ADN);
 };
 SimBook& Sim();
 // Card file ids of the USIM that InstallUsim makes.
