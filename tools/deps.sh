@@ -49,6 +49,8 @@ if ((tests)); then
     dosfstools mtools fdisk
     libjpeg-turbo-progs giflib-tools netpbm
     python3 python3-numpy python3-scipy python3-pil python3-vobject python3-icalendar
+    # The organizer's lunar table is computed from its new moons and solar terms.
+    python3-ephem
     openssl kannel tcpdump
     sox libsox-fmt-mp3 ffmpeg
     # The window's tests: an X server of their own, keys and clicks, the

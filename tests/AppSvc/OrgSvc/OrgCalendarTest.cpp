@@ -1,12 +1,16 @@
 // Tests of the organizer's calendar arithmetic: month lengths and date
-// checks, the lunisolar table and both conversions (against known dates
-// and as a round trip over every day of the table), the n-th weekday of a
-// month, the month grid and the position of a day in it, and the local
-// time and UTC helpers at the edges of the organizer's range.
+// checks, the lunisolar table and both conversions (against known dates,
+// against every month of the astronomical calendar that the table's
+// generator computes with python3-ephem, and as a round trip over every day
+// of the table), the n-th weekday of a month, the month grid and the
+// position of a day in it, and the local time and UTC helpers at the edges
+// of the organizer's range.
 #include <climits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "HostTools.h"
 #include "OrgCalendar.h"
 #include "OrgTestEnv.h"
 
@@ -44,6 +48,21 @@ TEST(OrgCalendarDates, MonthLengthsAndChecks) {
     EXPECT_EQ(TmDateToDays(&b) - TmDateToDays(&a),
               OrgGetPassedDays(2030, 12, 31) - OrgGetPassedDays(1900, 1, 1));
   });
+}
+
+// The next (or previous) day, for the years the time manager does not
+// take.
+void StepDays(TmDate* d, int n) {
+  for (; n > 0; n--)
+    if (++d->day > OrgGetMonthDayCnt(d->year, d->month)) {
+      d->day = 1;
+      if (++d->month > 12) d->month = 1, d->year++;
+    }
+  for (; n < 0; n++)
+    if (--d->day < 1) {
+      if (--d->month < 1) d->month = 12, d->year--;
+      d->day = OrgGetMonthDayCnt(d->year, d->month);
+    }
 }
 
 int YearDays(int row) {
@@ -84,6 +103,86 @@ TEST(OrgCalendarLunar, TableHoldsTheKnownYearsAndOnlyValidCodes) {
     EXPECT_TRUE((days >= 353 && days <= 355) || (days >= 383 && days <= 385)) << 1899 + row;
   }
   EXPECT_EQ(48, leapRows);
+  // The leap months' codes: 29+29, 29+30, 30+29 and 30+30 days.
+  int codes[7] = {};
+  for (int row = 0; row < ORG_LUNAR_YEAR_COUNT; row++)
+    for (int m = 0; m < 12; m++) codes[skk[row][m]]++;
+  EXPECT_EQ(9, codes[3]);
+  EXPECT_EQ(7, codes[4]);
+  EXPECT_EQ(29, codes[5]);
+  EXPECT_EQ(3, codes[6]);
+}
+
+// Runs the table's generator (tools/orglunar/orglunar.py, over the
+// astronomy of python3-ephem) with `args`; its output.
+std::string RunLunarGenerator(const std::string& args) {
+  std::string py = hosttools::FindTool("/usr/bin/python3");
+  if (py.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("/usr/bin/python3");
+    return "";
+  }
+  std::string cmd = "'" + py + "' '" ORG_SOURCE_ROOT "/tools/orglunar/orglunar.py' " + args;
+  hosttools::CmdResult r = hosttools::RunCmd(cmd + " 2>&1");
+  EXPECT_EQ(0, r.status) << "python3-ephem (tools/deps.sh --tests installs it): " << r.out;
+  return r.status == 0 ? r.out : "";
+}
+
+TEST(OrgCalendarLunar, TableIsTheGeneratorsOutput) {
+  std::string fresh = RunLunarGenerator("");
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(fresh == hosttools::ReadText(ORG_SOURCE_ROOT "/src/AppSvc/OrgSvc/OrgLunarTable.inc"))
+      << "OrgLunarTable.inc differs from the generator's output; run "
+         "python3 tools/orglunar/orglunar.py > src/AppSvc/OrgSvc/OrgLunarTable.inc";
+}
+
+// The lunar months of the astronomical calendar: new moons and principal
+// terms computed by ephem, the months numbered by the calendar's rules.
+struct AstroMonth {
+  TmDate start;
+  int year, number, leap, days;
+};
+
+TEST(OrgCalendarLunar, EveryMonthIsTheAstronomicalCalendars) {
+  std::vector<AstroMonth> months;
+  {
+    std::istringstream in(RunLunarGenerator("--months"));
+    AstroMonth a{};
+    while (in >> a.start.year >> a.start.month >> a.start.day >> a.year >> a.number >> a.leap >>
+           a.days)
+      months.push_back(a);
+  }
+  // 132 years of 12 months, and the 48 leap months.
+  ASSERT_EQ(132u * 12 + 48, months.size());
+  RunOrg([&months]() {
+    EXPECT_EQ(1899, months.front().start.year);
+    EXPECT_EQ(2, months.front().start.month);
+    EXPECT_EQ(10, months.front().start.day);
+    int wrong = 0;
+    for (const AstroMonth& a : months) {
+      // Its first and last day read as that month (a leap month under the
+      // number of the month it follows), and a regular month's first day
+      // converts back to its solar start.
+      TmDate first{}, last{}, back{};
+      OrgConvertSolar2Lunar(a.start.year, a.start.month, a.start.day, &first);
+      TmDate end = a.start;
+      StepDays(&end, a.days - 1);
+      OrgConvertSolar2Lunar(end.year, end.month, end.day, &last);
+      bool ok = first.year == a.year && first.month == a.number && first.day == 1 &&
+                last.year == a.year && last.month == a.number && last.day == a.days;
+      if (!a.leap) {
+        OrgConvertLunar2Solar(a.year, a.number, 1, &back);
+        ok = ok && back.year == a.start.year && back.month == a.start.month &&
+             back.day == a.start.day;
+      }
+      if (!ok && ++wrong <= 5)
+        ADD_FAILURE() << "lunar " << a.year << "-" << a.number << (a.leap ? " (leap)" : "")
+                      << " begins on " << a.start.year << "-" << a.start.month << "-" << a.start.day
+                      << " with " << a.days << " days; the table reads its first day as "
+                      << first.year << "-" << first.month << "-" << first.day << " and its last as "
+                      << last.year << "-" << last.month << "-" << last.day;
+    }
+    EXPECT_EQ(0, wrong);
+  });
 }
 
 TEST(OrgCalendarLunar, KnownDatesConvertBothWays) {
@@ -136,21 +235,6 @@ TEST(OrgCalendarLunar, KnownDatesConvertBothWays) {
     OrgConvertLunar2Solar(2000, 13, 1, &l);
     EXPECT_EQ(0, l.month);
   });
-}
-
-// The next (or previous) day, for the years the time manager does not
-// take.
-void StepDays(TmDate* d, int n) {
-  for (; n > 0; n--)
-    if (++d->day > OrgGetMonthDayCnt(d->year, d->month)) {
-      d->day = 1;
-      if (++d->month > 12) d->month = 1, d->year++;
-    }
-  for (; n < 0; n++)
-    if (--d->day < 1) {
-      if (--d->month < 1) d->month = 12, d->year--;
-      d->day = OrgGetMonthDayCnt(d->year, d->month);
-    }
 }
 
 TEST(OrgCalendarLunar, EveryDayOfTheTableRoundTrips) {

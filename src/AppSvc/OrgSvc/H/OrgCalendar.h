@@ -25,9 +25,12 @@ struct OrgMonthDay {
 // Rewritten for February by every call that needs it.
 extern OrgMonthDay gMonthDay[12];
 
-// The lunisolar table: lunar years 1899 to 2030, one byte a month: 1 a
-// 29-day month, 2 a 30-day month, 3 to 6 a month followed by a leap month
-// of 29+29, 29+30, 30+29 and 30+30 days.
+// The lunisolar table: lunar years 1899 to 2030 of the Korean lunisolar
+// calendar (months from the new moons in UTC+9, UTC+8 before 1912), one
+// byte a month: 1 a 29-day month, 2 a 30-day month, 3 to 6 a month
+// followed by a leap month of 29+29, 29+30, 30+29 and 30+30 days. 48 years
+// have a leap month, with the codes 3 to 6 9, 7, 29 and 3 times.
+// tools/orglunar/orglunar.py writes it (OrgLunarTable.inc).
 constexpr int ORG_LUNAR_FIRST_YEAR = 1899;
 constexpr int ORG_LUNAR_LAST_YEAR = 2030;
 constexpr int ORG_LUNAR_YEAR_COUNT = ORG_LUNAR_LAST_YEAR - ORG_LUNAR_FIRST_YEAR + 1;
