@@ -27,6 +27,12 @@ TEST(OrgSvcComponent, CreateRegistersTheTableAndDeleteRemovesIt) {
     EXPECT_EQ(reinterpret_cast<OrgSvcFn>(&OrgSvcDispatch), OrgSvcGetSlot(ORG_SLOT_OrgSvcDispatch));
     EXPECT_EQ(nullptr, OrgSvcGetSlot(ORG_SLOT_EMPTY77));
     EXPECT_EQ(nullptr, OrgSvcGetSlot(ORG_SLOT_EMPTY95));
+    // Every other slot holds its operation.
+    for (int n = 0; n < ORG_SVC_SLOT_COUNT; n++)
+      if (n != ORG_SLOT_EMPTY77 && n != ORG_SLOT_EMPTY95)
+        EXPECT_NE(nullptr, OrgSvcGetSlot(n)) << "slot " << n;
+    EXPECT_EQ(reinterpret_cast<OrgSvcFn>(&OrgGetDatePostion),
+              OrgSvcGetSlot(ORG_SLOT_OrgGetDatePostion));
     EXPECT_TRUE(OrgSvcDispatch(DLL_DELETE, 0, 0, nullptr));
     EXPECT_EQ(nullptr, SysGetInterface(CID_ORGSVC));
     EXPECT_EQ(nullptr, OrgSvcGetSlot(ORG_SLOT_OrgSvcDispatch));
