@@ -31,6 +31,11 @@ int WeekdayOfSeconds(ULONG s) {
 // The current local minute.
 ULONG NowMinute() { return TmGetLocalTime() / 60 * 60; }
 
+// a at or after b ("now >= c" of the repeat steps).
+bool AtOrAfter(const TmDateTime& a, const TmDateTime& b) {
+  return __OrgDateTimeGreaterThan(a, b) || __OrgdateTimeEqual(a, b);
+}
+
 // Adds `months` to the month of dt, carrying into the year; false past
 // 2030.
 bool AddMonths(TmDateTime* dt, int months) {
@@ -92,6 +97,14 @@ bool Weekly(const TmDateTime& start, const TmDateTime& first, int tick, int inte
 }
 
 }  // namespace
+
+BOOL __OrgDateTimeGreaterThan(const TmDateTime& a, const TmDateTime& b) {
+  return OrgSeconds(a) > OrgSeconds(b) ? TRUE : FALSE;
+}
+
+BOOL __OrgdateTimeEqual(const TmDateTime& a, const TmDateTime& b) {
+  return OrgSeconds(a) == OrgSeconds(b) ? TRUE : FALSE;
+}
 
 TmDateTime __OrgConvertSchAlarmTime(TmDateTime occurrence, int tick, OrgSchRemindTickUnit unit) {
   switch (unit) {
@@ -170,8 +183,9 @@ BOOL __OrgComputeSchAlarmTime(TmDateTime start, OrgRepeatTerm term, int tick,
       break;
     case ORG_REPEAT_EVERY_MONTH: {
       TmDateTime c = first;
+      const TmDateTime nowDt = OrgDateTimeOf(now);
       if (byDate) {
-        while (now >= OrgSeconds(c) && endLimit > OrgSeconds(c) && endLimit > now) {
+        while (AtOrAfter(nowDt, c) && endLimit > OrgSeconds(c) && endLimit > now) {
           if (c.year > 2030 || !AddMonths(&c, interval)) return FALSE;
         }
       } else {
@@ -179,7 +193,7 @@ BOOL __OrgComputeSchAlarmTime(TmDateTime start, OrgRepeatTerm term, int tick,
         int weekday = 0;
         OrgGetDatePostion(&week, &weekday, start.year, start.month, start.day);
         TmDateTime occ = start;
-        while (now >= OrgSeconds(c) && endLimit > OrgSeconds(c) && endLimit > now) {
+        while (AtOrAfter(nowDt, c) && endLimit > OrgSeconds(c) && endLimit > now) {
           if (!AddMonths(&occ, interval)) return FALSE;
           int day = 0;
           OrgSchGetNthWeekNthDay(occ.year, occ.month, &day, week, weekday);
@@ -192,10 +206,10 @@ BOOL __OrgComputeSchAlarmTime(TmDateTime start, OrgRepeatTerm term, int tick,
     }
     case ORG_REPEAT_EVERY_YEAR: {
       TmDateTime c = first;
-      TmDateTime n = OrgDateTimeOf(now);
-      if (now >= OrgSeconds(c)) {
+      const TmDateTime n = OrgDateTimeOf(now);
+      if (AtOrAfter(n, c)) {
         c.year = n.year;
-        if (c.year < 2030 && now >= OrgSeconds(c)) c.year++;
+        if (c.year < 2030 && AtOrAfter(n, c)) c.year++;
       }
       due = OrgSeconds(c);
       break;
@@ -218,10 +232,10 @@ namespace {
 // already past moves to this year's date, or next year's.
 BOOL RollYearly(TmDateTime c, BOOL bRepeat, UINT32* pDue, const char* overMessage) {
   c.second = 0;
-  ULONG now = NowMinute();
-  if (bRepeat && now >= OrgSeconds(c)) {
-    c.year = OrgDateTimeOf(now).year;
-    if (now >= OrgSeconds(c)) c.year++;
+  const TmDateTime now = OrgDateTimeOf(NowMinute());
+  if (bRepeat && AtOrAfter(now, c)) {
+    c.year = now.year;
+    if (AtOrAfter(now, c)) c.year++;
   }
   if (c.year > 2030) {
     SysDebugPrintf(kDbgAlarm, "%s", overMessage);

@@ -456,6 +456,28 @@ TEST(OrgAlarmCompute, EventRemindersByRepeatRule) {
   });
 }
 
+TEST(OrgAlarmCompute, DateTimesCompareAsUnsignedSeconds) {
+  RunOrg([]() {
+    // 2000 lies past 2^31 seconds since 1900: a signed comparison would put
+    // it before 1960.
+    struct {
+      TmDateTime a, b;
+      BOOL greater, equal;
+    } cases[] = {
+        {{2000, 1, 1, 0, 0, 0}, {1960, 1, 1, 0, 0, 0}, TRUE, FALSE},
+        {{1960, 1, 1, 0, 0, 0}, {2000, 1, 1, 0, 0, 0}, FALSE, FALSE},
+        {{2030, 12, 31, 23, 59, 0}, {2030, 12, 31, 23, 58, 59}, TRUE, FALSE},
+        {{2009, 5, 1, 9, 0, 0}, {2009, 5, 1, 9, 0, 0}, FALSE, TRUE},
+        // The same instant written with the day counted on past the month.
+        {{2009, 4, 31, 9, 0, 0}, {2009, 5, 1, 9, 0, 0}, FALSE, TRUE},
+    };
+    for (auto& c : cases) {
+      EXPECT_EQ(c.greater, __OrgDateTimeGreaterThan(c.a, c.b)) << Text(c.a) << " > " << Text(c.b);
+      EXPECT_EQ(c.equal, __OrgdateTimeEqual(c.a, c.b)) << Text(c.a) << " = " << Text(c.b);
+    }
+  });
+}
+
 TEST(OrgAlarmCompute, ValidityOfEventAnniversaryAndTaskReminders) {
   RunOrg([]() {
     SetLocalNow(2009, 5, 1, 8, 0, 0);

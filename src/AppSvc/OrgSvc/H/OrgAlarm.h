@@ -79,6 +79,10 @@ int __OrgSvcAlarmDBIsAdded(OrgSvcAlarmType type, int ownerIndex);
 int __OrgSvcAlarmDBGetEmptyAlarmRecordIndex();
 
 // ---- When a reminder fires --------------------------------------------------------------
+// Two date-times compared as their seconds since 1900, unsigned (the
+// seconds pass 2^31 in 1968).
+BOOL __OrgDateTimeGreaterThan(const TmDateTime& a, const TmDateTime& b);
+BOOL __OrgdateTimeEqual(const TmDateTime& a, const TmDateTime& b);
 // The reminder instant of an occurrence: tick minutes, hours, days, weeks
 // or 28-day months before it (events), tick days, weeks or 28-day months
 // before it (anniversaries and holidays).
