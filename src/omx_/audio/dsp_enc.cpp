@@ -24,8 +24,48 @@ volatile UInt32 gCodedSize = 0;
 UInt16 TempOutBuffer[DSP_ENC_OUT_BYTES / 2];
 UInt32 gWaitMs = 0;
 
+// Returns out of order. The feeding callback takes the head element for
+// every buffer the DSP hands back; when the two differ, the element taken
+// (its buffer still with the DSP) waits in gParked for its own index, and
+// the index handed back waits in gEarly for its element to reach the head.
+// A pair that meets is freed. Both hold at most one entry per buffer out
+// of order; one beyond that is taken as lost with the DSP and freed.
+DspQueueElem* gParked[BUFQUEUE_NODES];
+int gParkedCount = 0;
+UInt32 gEarly[BUFQUEUE_NODES];
+int gEarlyCount = 0;
+
 void FreeAll(BufQueue* q) {
   for (void* e = safedequeue(q); e != nullptr; e = safedequeue(q)) DspFreeElem(e);
+}
+
+// An element taken from the head while the DSP gave back `index`.
+void SettleOutOfOrder(DspQueueElem* taken, UInt32 index) {
+  bool indexSettled = false;
+  for (int i = 0; i < gParkedCount && !indexSettled; ++i) {
+    if (gParked[i]->header != index) continue;
+    DspFreeElem(gParked[i]);
+    gParked[i] = gParked[--gParkedCount];
+    indexSettled = true;
+  }
+  if (!indexSettled && gEarlyCount < BUFQUEUE_NODES) gEarly[gEarlyCount++] = index;
+  for (int i = 0; i < gEarlyCount; ++i) {
+    if (gEarly[i] != taken->header) continue;
+    gEarly[i] = gEarly[--gEarlyCount];
+    DspFreeElem(taken);
+    return;
+  }
+  if (gParkedCount < BUFQUEUE_NODES) {
+    gParked[gParkedCount++] = taken;
+    return;
+  }
+  DspFreeElem(taken);
+}
+
+void FreeParked() {
+  for (int i = 0; i < gParkedCount; ++i) DspFreeElem(gParked[i]);
+  gParkedCount = 0;
+  gEarlyCount = 0;
 }
 
 }  // namespace
@@ -133,6 +173,7 @@ void Dsp_Enc_Close() {
   gPcmHandle = gCodedHandle = -1;
   FreeAll(&gInQ);
   FreeAll(&gOutQ);
+  FreeParked();
   safequeue_deinit(&gInQ);
   safequeue_deinit(&gOutQ);
   if (GotEncodedData != nullptr) OSSEMAPHORE_DestroyDebug(GotEncodedData, __FILE__, __LINE__);
@@ -141,15 +182,16 @@ void Dsp_Enc_Close() {
 
 void AUDVOC_FM_AACENC_FEEDING_CB(UInt32 kind, AudvocBuffer* pBuffer) {
   if (kind != 1 || pBuffer == nullptr) return;
-  auto* e = static_cast<DspQueueElem*>(FirstQueueData(&gInQ));
-  if (e != nullptr && e->header == pBuffer->index) {
-    DspFreeElem(safedequeue(&gInQ));
+  auto* e = static_cast<DspQueueElem*>(safedequeue(&gInQ));
+  if (e == nullptr) return;
+  if (e->header == pBuffer->index) {
+    DspFreeElem(e);
     return;
   }
-  // A buffer out of order stays queued (freed at close), never leaked.
   SERIAL_TracePrintf("info->buffer=%x pBufElem->buf=%x XXXXX items in Q=%d\r\n",
-                     (unsigned)(uintptr_t)pBuffer->buffer,
-                     e != nullptr ? (unsigned)(uintptr_t)e->data : 0u, getquenelem(&gInQ));
+                     (unsigned)(uintptr_t)pBuffer->buffer, (unsigned)(uintptr_t)e->data,
+                     getquenelem(&gInQ));
+  SettleOutOfOrder(e, pBuffer->index);
 }
 
 void AUDVOC_FM_AACENC_RECORDING_CB(UInt32 kind, UInt32 size) {

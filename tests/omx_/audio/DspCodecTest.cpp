@@ -218,4 +218,31 @@ TEST(DspAacEncoder, RefusedSettingsAndTheFirstFrameOnlyStartsTheDsp) {
   });
 }
 
+// The DSP hands one PCM buffer back after the one that followed it: the
+// encoder keeps coding one frame a frame, every element is freed, and the
+// queue never fills.
+TEST(DspAacEncoder, AnInputReturnedOutOfOrderNeitherStallsNorLeaks) {
+  RunInKernel([] {
+    DspKitReset();
+    DspKitStart();
+    KitSerialClear();
+    const KitCounts before = KitCountsNow();
+    DspEncSettings s{8000, 1, 32000, DSP_ENC_INPUT_MIC};
+    TASK_ASSERT(ASSERT_EQ(0, Dsp_Enc_Open(DSP_ENC_CODEC_AACLC, &s)));
+    const std::vector<int16_t> pcm = Sine(8000, 1000, 1024 * 12);
+    std::vector<UInt8> out(DSP_ENC_OUT_BYTES);
+    int coded = 0;
+    for (int piece = 0; piece < 12 * 4; ++piece) {
+      if (piece == 2) DspKitSwapNextReturns();
+      if (Dsp_Enc_Frame(pcm.data() + piece * 256, out.data(), 512) > 0) ++coded;
+      OSTASK_Sleep(5);
+    }
+    EXPECT_TRUE(HasTrace("XXXXX items in Q="));
+    EXPECT_FALSE(HasTrace("Queue is Full"));
+    EXPECT_EQ(11, coded);
+    Dsp_Enc_Close();
+    ExpectNoLeaks(before);
+  });
+}
+
 }  // namespace

@@ -53,6 +53,11 @@ struct Encoder {
   bool trigger = false;
   bool hasOut = false;
   AudvocBuffer out{};
+  // DspKitSwapNextReturns: the next buffer taken is handed back only after
+  // the one that follows it.
+  bool swapNext = false;
+  bool holding = false;
+  AudvocBuffer held{};
 };
 
 Device gDev[kDeviceCount];
@@ -152,7 +157,17 @@ void RunEncoder() {
     in.queued.pop_front();
     const auto* s = static_cast<const int16_t*>(b.buffer);
     if (s != nullptr) gEnc.pcm.insert(gEnc.pcm.end(), s, s + b.length / 2);
+    if (gEnc.swapNext) {
+      gEnc.swapNext = false;
+      gEnc.holding = true;
+      gEnc.held = b;
+      continue;
+    }
     if (in.inputCb != nullptr) in.inputCb(1, &b);
+    if (gEnc.holding) {
+      gEnc.holding = false;
+      if (in.inputCb != nullptr) in.inputCb(1, &gEnc.held);
+    }
   }
   if (!gEnc.trigger) return;
   gEnc.trigger = false;
@@ -287,5 +302,7 @@ void AudvocReset() {
 }
 
 }  // namespace dspkit
+
+void DspKitSwapNextReturns() { dspkit::gEnc.swapNext = true; }
 
 const AudvocDriver dspkit::App_audvoc = {dspkit::Open, dspkit::IOControl, dspkit::Close};

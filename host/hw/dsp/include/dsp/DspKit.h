@@ -180,6 +180,9 @@ std::vector<std::string> DspKitCalls();
 std::vector<int16_t> DspPolyPlayed();
 // Blocks rendered since the last reset.
 uint32_t DspPolyBlocks();
+// The encoder's PCM device hands the next buffer it takes back only after
+// the one that follows it (a return out of order).
+void DspKitSwapNextReturns();
 // Starts the DSP task now (it starts on first use otherwise), so that a
 // test can count the kit's objects with it.
 void DspKitStart();
