@@ -519,3 +519,70 @@ TEST(VideoDecode, H264ReorderedAndFlushed) {
     t->module_close();
   });
 }
+
+// A 160 x 120 stream (120 rows: seven and a half macroblocks) comes out in
+// the hardware's frame of 160 x 128, the picture's rows as ffmpeg decodes
+// them and its last row repeated below; the post-processor, which takes
+// only whole macroblocks, turns that frame into a picture.
+TEST(VideoDecode, SidesOfPartMacroblocksComeInWholeMacroblockFrames) {
+  struct Case {
+    const char* codec;
+    const char* format;
+    const video_dec_func_table_t* (*table)();
+  };
+  for (const Case& c : {Case{"mpeg4", "m4v", get_mpeg4_dec_func_table},
+                        Case{"libx264", "h264", get_h264_dec_func_table}}) {
+    SCOPED_TRACE(c.codec);
+    constexpr OMX_U32 w = 160, h = 120, fh = 128;
+    hosttools::TempDir dir("vdec");
+    const std::string name = std::string("clip.") + c.format;
+    const std::vector<Bytes> units = AccessUnits(c.codec, MakeClip(dir, c.codec, c.format, name,
+                                                                   "160x120"));
+    const Bytes ref = Reference(dir, name);
+    const size_t refPicture = size_t(w) * h * 3 / 2;
+    ASSERT_EQ(ref.size(), refPicture * kFrames);
+    RunInKernel([&] {
+      const video_dec_func_table_t* t = c.table();
+      t->module_open();
+      codec_status_t status = 9;
+      void* d = t->dec_open(&status);
+      ASSERT_NE(d, nullptr);
+      const video_pp_func_table_t* pt = get_video_pp_func_table();
+      pt->module_open();
+      void* pp = pt->pp_open(nullptr, &status);
+      ASSERT_NE(pp, nullptr);
+      int frame = 0;
+      for (const Bytes& u : units) {
+        OMX_U8* pic = nullptr;
+        OMX_U32 pw = 0, ph = 0, key = 0;
+        t->dec_frame(d, u.data(), OMX_U32(u.size()), &pic, &pw, &ph, &key, &status);
+        if (status != CODEC_SUCCESS) continue;
+        ASSERT_EQ(pw, w);
+        ASSERT_EQ(ph, fh);
+        const OMX_U8* r = ref.data() + refPicture * size_t(frame);
+        for (OMX_U32 row = 0; row < fh; ++row)
+          ASSERT_EQ(0, std::memcmp(pic + row * w, r + std::min(row, h - 1) * w, w)) << row;
+        const OMX_U8* uv = pic + w * fh;
+        for (OMX_U32 row = 0; row < fh / 2; ++row)
+          ASSERT_EQ(0, std::memcmp(uv + row * w, r + w * h + std::min(row, h / 2 - 1) * w, w));
+        // Into RGB565 at the frame's own size.
+        const PP_ZOOM_T zoom{(OMX_S32)pw, (OMX_S32)ph, (OMX_S32)pw, (OMX_S32)ph, 0, 0,
+                             (OMX_S32)pw, (OMX_S32)ph, (OMX_S32)pw, (OMX_S32)ph, 0, 0};
+        pt->property(pp, PP_PROP_ZOOM, &zoom, &status);
+        ASSERT_EQ(status, CODEC_SUCCESS);
+        const PP_FORMAT_T fmt{1, 7, 1, PP_ROT_KEEP};
+        pt->property(pp, PP_PROP_FORMAT, &fmt, &status);
+        std::vector<OMX_U8> rgb(size_t(pw) * ph * 2, 0);
+        pt->pp_frame(pp, pic, rgb.data(), &status);
+        EXPECT_EQ(status, CODEC_SUCCESS);
+        EXPECT_NE(std::count(rgb.begin(), rgb.end(), 0), (long)rgb.size());
+        ++frame;
+      }
+      EXPECT_EQ(frame, kFrames);
+      pt->pp_close(pp, &status);
+      pt->module_close();
+      t->dec_close(d, &status);
+      t->module_close();
+    });
+  }
+}

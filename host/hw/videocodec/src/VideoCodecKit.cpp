@@ -145,26 +145,36 @@ void VcDecSetReorder(VcDecoder* decoder, bool reorder) {
 
 namespace {
 
-// Repacks a decoded 4:2:0 frame as Y then interleaved CbCr.
+// Repacks a decoded 4:2:0 frame as Y then interleaved CbCr in the
+// hardware's frame layout: both sides rounded up to whole macroblocks, the
+// picture's last column and row repeated over the padding (as an encoder
+// fills the macroblocks past a picture's edge).
 bool Repack(const AVFrame* f, Picture* p) {
   if (f->format != AV_PIX_FMT_YUV420P && f->format != AV_PIX_FMT_YUVJ420P) return false;
   const uint32_t w = static_cast<uint32_t>(f->width), h = static_cast<uint32_t>(f->height);
-  p->width = w;
-  p->height = h;
+  if (w == 0 || h == 0) return false;
+  const uint32_t fw = VcFrameSide(w), fh = VcFrameSide(h);
+  p->width = fw;
+  p->height = fh;
   p->intra = f->pict_type == AV_PICTURE_TYPE_I || f->key_frame != 0;
-  p->data.assign(static_cast<size_t>(w) * h * 3 / 2, 0);
+  p->data.assign(static_cast<size_t>(fw) * fh * 3 / 2, 0);
   uint8_t* y = p->data.data();
-  for (uint32_t r = 0; r < h; ++r)
-    std::memcpy(y + static_cast<size_t>(r) * w,
-                f->data[0] + static_cast<ptrdiff_t>(r) * f->linesize[0], w);
-  uint8_t* uv = y + static_cast<size_t>(w) * h;
-  for (uint32_t r = 0; r < h / 2; ++r) {
-    const uint8_t* cb = f->data[1] + static_cast<ptrdiff_t>(r) * f->linesize[1];
-    const uint8_t* cr = f->data[2] + static_cast<ptrdiff_t>(r) * f->linesize[2];
-    uint8_t* row = uv + static_cast<size_t>(r) * w;
-    for (uint32_t x = 0; x < w / 2; ++x) {
-      row[2 * x] = cb[x];
-      row[2 * x + 1] = cr[x];
+  for (uint32_t r = 0; r < fh; ++r) {
+    const uint8_t* src = f->data[0] + static_cast<ptrdiff_t>(r < h ? r : h - 1) * f->linesize[0];
+    uint8_t* row = y + static_cast<size_t>(r) * fw;
+    std::memcpy(row, src, w);
+    std::memset(row + w, src[w - 1], fw - w);
+  }
+  uint8_t* uv = y + static_cast<size_t>(fw) * fh;
+  const uint32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+  for (uint32_t r = 0; r < fh / 2; ++r) {
+    const uint32_t from = r < ch ? r : ch - 1;
+    const uint8_t* cb = f->data[1] + static_cast<ptrdiff_t>(from) * f->linesize[1];
+    const uint8_t* cr = f->data[2] + static_cast<ptrdiff_t>(from) * f->linesize[2];
+    uint8_t* row = uv + static_cast<size_t>(r) * fw;
+    for (uint32_t x = 0; x < fw / 2; ++x) {
+      row[2 * x] = cb[x < cw ? x : cw - 1];
+      row[2 * x + 1] = cr[x < cw ? x : cw - 1];
     }
   }
   return true;
@@ -250,8 +260,8 @@ bool VcDecNextPicture(VcDecoder* d, VcPicture* picture) {
 
 void VcDecGetInfo(const VcDecoder* d, uint32_t* width, uint32_t* height) {
   const bool known = d != nullptr && d->ctx != nullptr;
-  if (width != nullptr) *width = known ? static_cast<uint32_t>(d->ctx->width) : 0;
-  if (height != nullptr) *height = known ? static_cast<uint32_t>(d->ctx->height) : 0;
+  if (width != nullptr) *width = known ? VcFrameSide(static_cast<uint32_t>(d->ctx->width)) : 0;
+  if (height != nullptr) *height = known ? VcFrameSide(static_cast<uint32_t>(d->ctx->height)) : 0;
 }
 
 // ---- Encoders ----------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // decode call and the outcome says what came of it; decoded pictures
 // come out as YUV 4:2:0 semi-planar (the Y plane, then the CbCr pairs) in
 // one block of width x height x 3 / 2 bytes owned by the decoder and
-// valid until its next call.
+// valid until its next call. As the hardware's frame buffers, a picture's
+// width and height are whole macroblocks (multiples of 16): a stream whose
+// sides are not has its last column and row repeated up to them.
 //
 // Encoders take a picture in one of four layouts and give back coded
 // frames without stream headers; the headers (MPEG-4 VOS/VOL, H.264
@@ -34,9 +36,12 @@ enum VcDecResult : int {
 
 struct VcPicture {
   const uint8_t* data;  // semi-planar 4:2:0, width x height x 3 / 2 bytes
-  uint32_t width, height;
+  uint32_t width, height;  // of the frame: multiples of 16
   bool intra;
 };
+
+// A picture side rounded up to whole macroblocks.
+constexpr uint32_t VcFrameSide(uint32_t side) { return (side + 15) & ~15u; }
 
 struct VcDecoder;
 
@@ -54,7 +59,8 @@ void VcDecSetReorder(VcDecoder* decoder, bool reorder);
 VcDecResult VcDecDecode(VcDecoder* decoder, const uint8_t* data, size_t length, size_t* consumed);
 // The next picture in output order; false when none is pending.
 bool VcDecNextPicture(VcDecoder* decoder, VcPicture* picture);
-// The picture size of the stream's headers (0 before them).
+// The frame size of the stream's headers, in whole macroblocks (0 before
+// them).
 void VcDecGetInfo(const VcDecoder* decoder, uint32_t* width, uint32_t* height);
 
 // Input picture layouts of an encoder.
