@@ -321,6 +321,9 @@ void svx_rtsphandler_callback(int socket) {
   bool control = s->client != nullptr && socket == vclient_rtsp_socket(s->client);
   OMX_HANDLETYPE e = control ? s->control_event : s->data_event;
   if (e != nullptr) OMX_OSAL_EventSet(e);
+  // Interleaved streams bring their packets on the RTSP connection.
+  if (control && vclient_uses_interleaved(s->client) && s->data_event != nullptr)
+    OMX_OSAL_EventSet(s->data_event);
 }
 
 OMX_S32 svx_rtsphandler_selectplay(const char* url, OMX_U32* stream_count,
@@ -377,7 +380,9 @@ OMX_S32 svx_rtsphandler_getframe(frame_info_t* frame) {
     return 0;
   }
   Trace("svx_rtsphandler_getframe()\r\n");
-  if (!s->frame_pending && !s->bye) {
+  // Interleaved packets already read from the connection need no wait.
+  const bool queued = s->client != nullptr && vclient_queued_packets(s->client) > 0;
+  if (!s->frame_pending && !s->bye && !queued) {
     OMX_BOOL timedOut = OMX_FALSE;
     OMX_OSAL_EventWait(s->data_event, SVX_RTSP_WAIT_TICKS, &timedOut);
   }

@@ -199,6 +199,50 @@ TEST(RtspHandler, ByeEndsTheStreamOnceEveryFrameIsOut) {
   });
 }
 
+// A server that takes TCP only refuses the first SETUP over UDP (461): the
+// client sets every stream up interleaved on the RTSP connection, opens no
+// UDP socket, and the packets and the BYE come as '$' frames between the
+// answers.
+TEST(RtspHandler, ATcpOnlyServerGetsInterleavedStreamsOnTheConnection) {
+  rtsppeer::RtspServer server;
+  server.SetTcpOnly(true);
+  server.SetSdp(Sdp(AmrSection(0) + H264Section(1)));
+  server.AddPacket(Pkt(0, AmrPacket(0x10), 0));
+  server.AddPacket(Pkt(1, {0x41, 0xF1, 0xF2}, 0));
+  server.AddPacket(Pkt(0, AmrPacket(0x20), 480));
+  server.SetByeAfterPackets(true);
+  RunInKernel([&] {
+    TASK_ASSERT(ASSERT_EQ(2u, Open(server)));
+    EXPECT_EQ(1, tcpip::OpenSockets());  // the RTSP connection alone
+    bool ended = false;
+    std::vector<Got> f = Frames(20, &ended);
+    EXPECT_TRUE(ended);
+    TASK_ASSERT(ASSERT_EQ(7u, f.size()));
+    std::vector<Got> amr, video;
+    for (const Got& g : f) (g.info.stream_id == 0 ? amr : video).push_back(g);
+    TASK_ASSERT(ASSERT_EQ(6u, amr.size()));
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(32u, amr[i].info.num_bytes);
+      EXPECT_EQ((uint8_t)((i < 3 ? 0x10 : 0x20) + i % 3), amr[i].data[1]);
+      EXPECT_EQ((uint32_t)(i < 3 ? 20 * i : 60 + 20 * (i - 3)), amr[i].info.time_ms);
+    }
+    TASK_ASSERT(ASSERT_EQ(1u, video.size()));
+    EXPECT_EQ((Bytes{0, 0, 0, 1, 0x61, 0xF1, 0xF2}), video[0].data);
+    svx_rtsphandler_close();
+    EXPECT_EQ(0, tcpip::OpenSockets());
+    harness::EndRun();
+  });
+  EXPECT_TRUE(server.WaitForMethod("TEARDOWN", 10000));
+  std::vector<std::string> want = {"DESCRIBE", "SETUP", "SETUP", "SETUP", "PLAY", "TEARDOWN"};
+  EXPECT_EQ(want, server.Methods());
+  std::vector<std::string> req = server.Requests();
+  EXPECT_NE(std::string::npos, req[1].find("Transport: RTP/AVP;unicast;client_port="));
+  EXPECT_NE(std::string::npos, req[2].find("/trackID=0 RTSP/1.0"));
+  EXPECT_NE(std::string::npos, req[2].find("Transport: RTP/AVP/TCP;unicast;interleaved=0-1"));
+  EXPECT_NE(std::string::npos, req[3].find("Transport: RTP/AVP/TCP;unicast;interleaved=2-3"));
+  EXPECT_EQ(0, server.DatagramsReceived());
+}
+
 TEST(RtspHandler, PauseAndResumePlayOnFromThePositionReached) {
   rtsppeer::RtspServer server;
   server.SetSdp(Sdp(AmrSection(0)));

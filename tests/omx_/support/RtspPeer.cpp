@@ -193,7 +193,7 @@ void RtspServer::Serve(int fd) {
           close(fd);
           return;
         }
-        SendMedia();
+        SendMedia(fd);
       }
     }
   }
@@ -227,6 +227,16 @@ std::string RtspServer::Answer(const std::string& req, int, bool* sendMedia) {
     int stream = t == std::string::npos ? 0 : std::atoi(uri.c_str() + t + 8);
     if (stream < 0 || stream > 2) stream = 0;
     std::string tr = HeaderValue(req, "Transport");
+    size_t il = tr.find("interleaved=");
+    if (tcpOnly_ && (tr.find("RTP/AVP/TCP") == std::string::npos || il == std::string::npos))
+      return "RTSP/1.0 461 Unsupported Transport\r\nCSeq: " + cseq + "\r\n\r\n";
+    if (tcpOnly_) {
+      channel_[stream] = std::atoi(tr.c_str() + il + 12);
+      clientPort_[stream] = 1;  // set up
+      return head + session + "Transport: RTP/AVP/TCP;unicast;interleaved=" +
+             std::to_string(channel_[stream]) + "-" + std::to_string(channel_[stream] + 1) +
+             "\r\n\r\n";
+    }
     size_t cp = tr.find("client_port=");
     if (cp != std::string::npos) clientPort_[stream] = (uint16_t)std::atoi(tr.c_str() + cp + 12);
     return head + session +
@@ -250,7 +260,14 @@ std::string RtspServer::Answer(const std::string& req, int, bool* sendMedia) {
   return head + session + "\r\n";
 }
 
-void RtspServer::SendMedia() {
+void RtspServer::SendMedia(int fd) {
+  // An interleaved frame on the connection.
+  auto frame = [fd](int channel, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> f = {'$', (uint8_t)channel, (uint8_t)(data.size() >> 8),
+                              (uint8_t)data.size()};
+    f.insert(f.end(), data.begin(), data.end());
+    send(fd, f.data(), f.size(), MSG_NOSIGNAL);
+  };
   std::vector<Packet> packets;
   {
     std::lock_guard<std::mutex> lk(mu_);
@@ -267,14 +284,21 @@ void RtspServer::SendMedia() {
     for (int b = 3; b >= 0; --b) rtp.push_back((uint8_t)(ts >> (8 * b)));
     for (int b : {0x12, 0x34, 0x56, 0x78 + s}) rtp.push_back((uint8_t)b);
     rtp.insert(rtp.end(), p.payload.begin(), p.payload.end());
-    SendTo(udp_[s][0], rtp, clientPort_[s]);
+    if (channel_[s] >= 0)
+      frame(channel_[s], rtp);
+    else
+      SendTo(udp_[s][0], rtp, clientPort_[s]);
   }
   if (bye_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    for (int s = 0; s < 3; ++s)
-      if (clientPort_[s] != 0)
-        SendTo(udp_[s][1], {0x81, 203, 0x00, 0x01, 0x12, 0x34, 0x56, (uint8_t)(0x78 + s)},
-               (uint16_t)(clientPort_[s] + 1));
+    for (int s = 0; s < 3; ++s) {
+      if (clientPort_[s] == 0) continue;
+      const std::vector<uint8_t> bye = {0x81, 203, 0x00, 0x01, 0x12, 0x34, 0x56, (uint8_t)(0x78 + s)};
+      if (channel_[s] >= 0)
+        frame(channel_[s] + 1, bye);
+      else
+        SendTo(udp_[s][1], bye, (uint16_t)(clientPort_[s] + 1));
+    }
   }
 }
 

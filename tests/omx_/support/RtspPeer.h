@@ -42,6 +42,8 @@ class RtspServer {
   void SetByeAfterPackets(bool on) { bye_ = on; }
   // Closes the connection right after answering PLAY.
   void SetCloseAfterPlay(bool on) { closeAfterPlay_ = on; }
+  // Refuses UDP (461) and takes interleaved transport only.
+  void SetTcpOnly(bool on) { tcpOnly_ = on; }
   // Sends a request of its own to the client once PLAY was answered.
   void SetRequestAfterPlay(const std::string& text) { requestAfterPlay_ = text; }
   std::vector<std::string> Requests();
@@ -58,7 +60,7 @@ class RtspServer {
   void Run();
   void Serve(int fd);
   std::string Answer(const std::string& request, int fd, bool* sendMedia);
-  void SendMedia();
+  void SendMedia(int fd);
   void DrainUdp();
   int listenFd_ = -1;
   uint16_t port_ = 0;
@@ -73,6 +75,8 @@ class RtspServer {
   std::vector<std::string> requests_;
   bool bye_ = false;
   bool closeAfterPlay_ = false;
+  bool tcpOnly_ = false;
+  int channel_[3] = {-1, -1, -1};  // interleaved RTP channel per stream, -1 for UDP
   std::string requestAfterPlay_;
   // Per stream: the server's RTP socket and the client's RTP port.
   int udp_[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
+#include <vector>
 
 const char* const rtsp_commands[10] = {"DESCRIBE",      "SETUP",   "TEARDOWN", "PLAY",
                                        "PAUSE",         "OPTIONS", "ANNOUNCE", "GET_PARAMETER",
@@ -35,6 +37,13 @@ struct vclient_t {
   vclient_stream_t streams[VCLIENT_MAX_STREAMS];
   char in[VCLIENT_MAX_MESSAGE + 1];
   int inLen;
+  // Interleaved transport: set once a server refused UDP; the RTP and RTCP
+  // packets of stream i come on the connection as channels 2i and 2i + 1
+  // and wait here, taken out of the input, until read.
+  int interleaved;
+  std::deque<std::vector<uint8_t>> rtpQ[VCLIENT_MAX_STREAMS], rtcpQ[VCLIENT_MAX_STREAMS];
+  int queued;
+  int skip;  // bytes still to drop of a frame too long to take
 };
 
 namespace {
@@ -82,29 +91,71 @@ int Send(vclient_t* c, const char* text, int len) {
   return n == len ? VCLIENT_OK : VCLIENT_ERR_SEND;
 }
 
-// Reads what the connection holds into the input buffer; the closed error
-// once the peer has closed.
-int Fill(vclient_t* c) {
-  while (c->inLen < VCLIENT_MAX_MESSAGE && c->ops.readable(c->sock)) {
+// Interleaved packets held before the connection is read further for
+// media: TCP's own flow control then holds the server back.
+constexpr int kMaxQueued = 64;
+
+// Takes the interleaved frames ('$', channel, 16-bit length, data) at the
+// front of the input into their streams' queues (frames of a channel no
+// stream has, and frames longer than a packet, are dropped).
+void TakeInterleaved(vclient_t* c) {
+  for (;;) {
+    if (c->skip > 0) {
+      int n = c->skip < c->inLen ? c->skip : c->inLen;
+      std::memmove(c->in, c->in + n, (size_t)(c->inLen - n));
+      c->inLen -= n;
+      c->skip -= n;
+      c->in[c->inLen] = 0;
+      if (c->skip > 0) return;
+    }
+    if (c->inLen < 4 || c->in[0] != '$') return;
+    const int channel = (uint8_t)c->in[1];
+    const int body = ((uint8_t)c->in[2] << 8) | (uint8_t)c->in[3];
+    if (body > VCLIENT_MAX_PACKET) {
+      c->skip = 4 + body;
+      continue;
+    }
+    if (4 + body > c->inLen) return;
+    const int stream = channel / 2;
+    if (stream < c->numStreams) {
+      const auto* b = reinterpret_cast<const uint8_t*>(c->in + 4);
+      auto& q = channel % 2 == 0 ? c->rtpQ[stream] : c->rtcpQ[stream];
+      q.emplace_back(b, b + body);
+      ++c->queued;
+    }
+    std::memmove(c->in, c->in + 4 + body, (size_t)(c->inLen - 4 - body));
+    c->inLen -= 4 + body;
+    c->in[c->inLen] = 0;
+  }
+}
+
+// Reads what the connection holds into the input buffer, interleaved
+// frames into their queues; `forMedia` stops while enough packets wait.
+// The closed error once the peer has closed.
+int Fill(vclient_t* c, bool forMedia = false) {
+  TakeInterleaved(c);
+  while (c->inLen < VCLIENT_MAX_MESSAGE && (!forMedia || c->queued < kMaxQueued) &&
+         c->ops.readable(c->sock)) {
     int n = c->ops.read(c->sock, c->in + c->inLen, VCLIENT_MAX_MESSAGE - c->inLen);
     if (n == -4) return VCLIENT_ERR_CLOSED;
     if (n <= 0) break;
     c->inLen += n;
+    c->in[c->inLen] = 0;
+    TakeInterleaved(c);
   }
   c->in[c->inLen] = 0;
   return VCLIENT_OK;
 }
 
-// Drops interleaved binary data ('$', channel, 16-bit length, data) at the
-// front of the input.
-void SkipInterleaved(vclient_t* c) {
-  while (c->inLen >= 4 && c->in[0] == '$') {
-    int len = 4 + (((uint8_t)c->in[2] << 8) | (uint8_t)c->in[3]);
-    if (len > c->inLen) return;
-    std::memmove(c->in, c->in + len, (size_t)(c->inLen - len));
-    c->inLen -= len;
-    c->in[c->inLen] = 0;
-  }
+// The next queued packet of a stream's RTP or RTCP channel, read from the
+// connection when none waits; false when there is none.
+bool TakeQueued(vclient_t* c, std::deque<std::vector<uint8_t>>* q, std::vector<uint8_t>* out) {
+  if (q->empty()) Fill(c, true);
+  if (q->empty()) return false;
+  *out = std::move(q->front());
+  q->pop_front();
+  --c->queued;
+  return true;
 }
 
 // The length of the whole message at the front (headers and body), 0 while
@@ -153,6 +204,8 @@ void ReadTransport(vclient_stream_t* s, const char* transport) {
   if (sp != nullptr) s->server_port = (uint16_t)std::strtoul(sp + 12, nullptr, 10);
 }
 
+int SendSetup(vclient_t* c, int stream);
+
 // RTP-Info: url=...;seq=...;rtptime=..., one entry per stream.
 void ReadRtpInfo(vclient_t* c, const char* info) {
   for (const char* e = info; e != nullptr && *e != 0;) {
@@ -196,6 +249,18 @@ int ProcessResponse(vclient_t* c, int len) {
   int command = c->awaiting;
   int stream = c->awaitingStream;
   c->awaiting = -1;
+  if (command == VCLIENT_SETUP && status == 461 && !c->interleaved) {
+    // Unsupported transport: the streams come over the connection instead.
+    c->interleaved = 1;
+    for (int i = 0; i < c->numStreams; ++i) {
+      vclient_stream_t* s = &c->streams[i];
+      if (s->rtp_socket >= 0) c->ops.close(s->rtp_socket);
+      if (s->rtcp_socket >= 0) c->ops.close(s->rtcp_socket);
+      s->rtp_socket = s->rtcp_socket = -1;
+    }
+    int r = SendSetup(c, stream);
+    return r == VCLIENT_OK ? VCLIENT_PENDING : r;
+  }
   if (status != 200) return status;
   if (Header(msg, head, "Session", c->session, sizeof c->session))
     c->session[std::strcspn(c->session, ";")] = 0;
@@ -281,8 +346,9 @@ int vclient_rtsp_connect(vclient_t* c) {
 
 int vclient_rtsp_socket(const vclient_t* c) { return c->sock; }
 
-int vclient_rtsp_send_command(vclient_t* c, int command, int stream, uint32_t from_ms) {
-  if (command < 0 || command > VCLIENT_RECORD || c->sock < 0) return VCLIENT_ERR_STATE;
+namespace {
+
+int SendRequest(vclient_t* c, int command, int stream, uint32_t from_ms) {
   char req[2048];
   const char* target = c->control;
   char extra[600] = "";
@@ -293,10 +359,15 @@ int vclient_rtsp_send_command(vclient_t* c, int command, int stream, uint32_t fr
   } else if (command == VCLIENT_SETUP) {
     if (stream < 0 || stream >= c->numStreams) return VCLIENT_ERR_STATE;
     vclient_stream_t* s = &c->streams[stream];
-    if (s->rtp_socket < 0 && OpenStreamSockets(c, s) != VCLIENT_OK) return VCLIENT_ERR_SOCKET;
     target = s->control;
-    std::snprintf(extra, sizeof extra, "Transport: RTP/AVP;unicast;client_port=%u-%u\r\n",
-                  (unsigned)s->client_port, (unsigned)s->client_port + 1);
+    if (c->interleaved) {
+      std::snprintf(extra, sizeof extra, "Transport: RTP/AVP/TCP;unicast;interleaved=%d-%d\r\n",
+                    2 * stream, 2 * stream + 1);
+    } else {
+      if (s->rtp_socket < 0 && OpenStreamSockets(c, s) != VCLIENT_OK) return VCLIENT_ERR_SOCKET;
+      std::snprintf(extra, sizeof extra, "Transport: RTP/AVP;unicast;client_port=%u-%u\r\n",
+                    (unsigned)s->client_port, (unsigned)s->client_port + 1);
+    }
   } else if (command == VCLIENT_PLAY) {
     std::snprintf(extra, sizeof extra, "Range: npt=%u.%03u-\r\n", (unsigned)(from_ms / 1000),
                   (unsigned)(from_ms % 1000));
@@ -316,10 +387,46 @@ int vclient_rtsp_send_command(vclient_t* c, int command, int stream, uint32_t fr
   return Send(c, req, len);
 }
 
+int SendSetup(vclient_t* c, int stream) { return SendRequest(c, VCLIENT_SETUP, stream, 0); }
+
+// One RTP packet of a stream: its payload to the data callback.
+void HandleRtp(vclient_t* c, int stream, const uint8_t* p, int n) {
+  if (n < 12 || (p[0] >> 6) != 2) return;  // not RTP: dropped
+  int head = 12 + 4 * (p[0] & 0x0F);
+  if ((p[0] & 0x10) && head + 4 <= n) head += 4 + 4 * ((p[head + 2] << 8) | p[head + 3]);
+  int end = n;
+  if ((p[0] & 0x20) && end > head) end -= p[n - 1];
+  if (end <= head) return;  // an empty packet (a probe, say)
+  vclient_stream_t* s = &c->streams[stream];
+  uint16_t seq = (uint16_t)((p[2] << 8) | p[3]);
+  uint32_t ts = ((uint32_t)p[4] << 24) | ((uint32_t)p[5] << 16) | ((uint32_t)p[6] << 8) | p[7];
+  if (c->cb.rtp_data != nullptr)
+    c->cb.rtp_data(c->cb.user, p + head, end - head, c->playFrom + TimeMs(s, ts), stream,
+                   (p[1] >> 7) & 1, seq, ts);
+}
+
+// One RTCP compound packet: a BYE (type 203) in it calls the bye callback.
+void HandleRtcp(vclient_t* c, int stream, const uint8_t* p, int n) {
+  for (int at = 0; at + 4 <= n;) {
+    if ((p[at] >> 6) != 2) break;
+    if (p[at + 1] == 203) {
+      if (c->cb.bye != nullptr) c->cb.bye(c->cb.user, stream);
+      break;
+    }
+    at += 4 * (((p[at + 2] << 8) | p[at + 3]) + 1);
+  }
+}
+
+}  // namespace
+
+int vclient_rtsp_send_command(vclient_t* c, int command, int stream, uint32_t from_ms) {
+  if (command < 0 || command > VCLIENT_RECORD || c->sock < 0) return VCLIENT_ERR_STATE;
+  return SendRequest(c, command, stream, from_ms);
+}
+
 int vclient_rtsp_get_command_response(vclient_t* c) {
   int r = Fill(c);
   for (;;) {
-    SkipInterleaved(c);
     int len = MessageLength(c);
     if (len < 0) return VCLIENT_ERR_RESPONSE;
     if (len == 0) return r == VCLIENT_ERR_CLOSED ? r : VCLIENT_PENDING;
@@ -330,20 +437,21 @@ int vclient_rtsp_get_command_response(vclient_t* c) {
     }
     int result = ProcessResponse(c, len);
     Consume(c, len);
+    TakeInterleaved(c);
     if (result != VCLIENT_PENDING) return result;
   }
 }
 
 int vclient_rtsp_serve_requests(vclient_t* c) {
-  int r = Fill(c);
+  int r = Fill(c, true);
   for (;;) {
-    SkipInterleaved(c);
     int len = MessageLength(c);
     if (len <= 0 || StartsNoCase(c->in, "RTSP/")) break;
     char cseq[32] = "0";
     const char* end = std::strstr(c->in, "\r\n\r\n");
     Header(c->in, (int)(end - c->in) + 4, "CSeq", cseq, sizeof cseq);
     Consume(c, len);
+    TakeInterleaved(c);
     char answer[128];
     int n = std::snprintf(answer, sizeof answer, "RTSP/1.0 200 OK\r\nCSeq: %s\r\n\r\n", cseq);
     Send(c, answer, n);
@@ -354,38 +462,33 @@ int vclient_rtsp_serve_requests(vclient_t* c) {
 int vclient_rtp_read(vclient_t* c, int stream) {
   if (stream < 0 || stream >= c->numStreams) return 0;
   vclient_stream_t* s = &c->streams[stream];
+  if (c->interleaved) {
+    std::vector<uint8_t> p;
+    if (!TakeQueued(c, &c->rtpQ[stream], &p)) return 0;
+    HandleRtp(c, stream, p.data(), (int)p.size());
+    return 1;
+  }
   if (s->rtp_socket < 0 || !c->ops.readable(s->rtp_socket)) return 0;
   uint8_t p[VCLIENT_MAX_PACKET];
   int n = c->ops.recvfrom(s->rtp_socket, p, sizeof p, nullptr, nullptr);
-  if (n < 12 || (p[0] >> 6) != 2) return n > 0 ? 1 : 0;  // not RTP: dropped
-  int head = 12 + 4 * (p[0] & 0x0F);
-  if ((p[0] & 0x10) && head + 4 <= n) head += 4 + 4 * ((p[head + 2] << 8) | p[head + 3]);
-  int end = n;
-  if ((p[0] & 0x20) && end > head) end -= p[n - 1];
-  if (end <= head) return 1;  // an empty packet (a probe, say)
-  uint16_t seq = (uint16_t)((p[2] << 8) | p[3]);
-  uint32_t ts = ((uint32_t)p[4] << 24) | ((uint32_t)p[5] << 16) | ((uint32_t)p[6] << 8) | p[7];
-  if (c->cb.rtp_data != nullptr)
-    c->cb.rtp_data(c->cb.user, p + head, end - head, c->playFrom + TimeMs(s, ts), stream,
-                   (p[1] >> 7) & 1, seq, ts);
+  if (n <= 0) return 0;
+  HandleRtp(c, stream, p, n);
   return 1;
 }
 
 int vclient_rtcp_read(vclient_t* c, int stream) {
   if (stream < 0 || stream >= c->numStreams) return 0;
   vclient_stream_t* s = &c->streams[stream];
+  if (c->interleaved) {
+    std::vector<uint8_t> p;
+    if (!TakeQueued(c, &c->rtcpQ[stream], &p)) return 0;
+    HandleRtcp(c, stream, p.data(), (int)p.size());
+    return 1;
+  }
   if (s->rtcp_socket < 0 || !c->ops.readable(s->rtcp_socket)) return 0;
   uint8_t p[VCLIENT_MAX_PACKET];
   int n = c->ops.recvfrom(s->rtcp_socket, p, sizeof p, nullptr, nullptr);
-  // A compound packet: look for a BYE (type 203) in it.
-  for (int at = 0; at + 4 <= n;) {
-    if ((p[at] >> 6) != 2) break;
-    if (p[at + 1] == 203) {
-      if (c->cb.bye != nullptr) c->cb.bye(c->cb.user, stream);
-      break;
-    }
-    at += 4 * (((p[at + 2] << 8) | p[at + 3]) + 1);
-  }
+  HandleRtcp(c, stream, p, n);
   return n > 0 ? 1 : 0;
 }
 
@@ -406,4 +509,5 @@ const vclient_stream_t* vclient_stream(const vclient_t* c, int stream) {
 }
 uint32_t vclient_duration_ms(const vclient_t* c) { return c->duration; }
 int vclient_last_status(const vclient_t* c) { return c->lastStatus; }
-int vclient_uses_interleaved(const vclient_t*) { return 0; }
+int vclient_uses_interleaved(const vclient_t* c) { return c->interleaved; }
+int vclient_queued_packets(const vclient_t* c) { return c->queued; }

@@ -1,12 +1,16 @@
 // The RTSP/RTP client library: one RTSP session with a server over one TCP
-// connection and RTP over UDP per stream (no interleaved transport). The
+// connection and RTP over UDP per stream, or, when the server answers a
+// SETUP with 461 (unsupported transport), RTP and RTCP interleaved on the
+// connection itself (stream i on channels 2i and 2i + 1). The
 // caller hands in its socket calls (vclient_sock_ops_t) and its callbacks,
 // sends one request at a time and reads its response when the connection
 // is readable; a response may arrive in pieces (VCLIENT_PENDING until it is
 // whole). The DESCRIBE answer's SDP gives the streams (media kind, RTP
 // payload name, clock rate, channels, format parameters, control URL, bit
 // rate, frame size) and the duration; SETUP binds two UDP sockets per
-// stream and learns the server's ports; PLAY answers with the RTP time
+// stream and learns the server's ports (interleaved: the channels, and
+// the packets that come between the answers wait in the client until they
+// are read); PLAY answers with the RTP time
 // base of each stream (RTP-Info). RTP packets are read one at a time and
 // handed to the data callback with their time in ms since the start of the
 // presentation; an RTCP BYE calls the bye callback. Requests the server
@@ -121,7 +125,9 @@ int vclient_num_streams(const vclient_t* c);
 const vclient_stream_t* vclient_stream(const vclient_t* c, int stream);
 uint32_t vclient_duration_ms(const vclient_t* c);  // 0 for a live stream
 int vclient_last_status(const vclient_t* c);       // the last response's RTSP status
-int vclient_uses_interleaved(const vclient_t* c);  // 0: this client asks for UDP only
+int vclient_uses_interleaved(const vclient_t* c);  // 1 once the streams come interleaved
+// Interleaved packets read from the connection and not handed out yet.
+int vclient_queued_packets(const vclient_t* c);
 
 // ---- SDP and the helpers the handler shares (VClientSdp.cpp) --------------------------------
 // Parses a description into at most VCLIENT_MAX_STREAMS streams (control
