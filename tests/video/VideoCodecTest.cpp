@@ -536,8 +536,8 @@ TEST(VideoDecode, SidesOfPartMacroblocksComeInWholeMacroblockFrames) {
     constexpr OMX_U32 w = 160, h = 120, fh = 128;
     hosttools::TempDir dir("vdec");
     const std::string name = std::string("clip.") + c.format;
-    const std::vector<Bytes> units = AccessUnits(c.codec, MakeClip(dir, c.codec, c.format, name,
-                                                                   "160x120"));
+    const std::vector<Bytes> units =
+        AccessUnits(c.codec, MakeClip(dir, c.codec, c.format, name, "160x120"));
     const Bytes ref = Reference(dir, name);
     const size_t refPicture = size_t(w) * h * 3 / 2;
     ASSERT_EQ(ref.size(), refPicture * kFrames);

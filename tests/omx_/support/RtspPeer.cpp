@@ -233,9 +233,9 @@ std::string RtspServer::Answer(const std::string& req, int, bool* sendMedia) {
     if (tcpOnly_) {
       channel_[stream] = std::atoi(tr.c_str() + il + 12);
       clientPort_[stream] = 1;  // set up
-      return head + session + "Transport: RTP/AVP/TCP;unicast;interleaved=" +
-             std::to_string(channel_[stream]) + "-" + std::to_string(channel_[stream] + 1) +
-             "\r\n\r\n";
+      return head + session +
+             "Transport: RTP/AVP/TCP;unicast;interleaved=" + std::to_string(channel_[stream]) +
+             "-" + std::to_string(channel_[stream] + 1) + "\r\n\r\n";
     }
     size_t cp = tr.find("client_port=");
     if (cp != std::string::npos) clientPort_[stream] = (uint16_t)std::atoi(tr.c_str() + cp + 12);
@@ -293,7 +293,8 @@ void RtspServer::SendMedia(int fd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (int s = 0; s < 3; ++s) {
       if (clientPort_[s] == 0) continue;
-      const std::vector<uint8_t> bye = {0x81, 203, 0x00, 0x01, 0x12, 0x34, 0x56, (uint8_t)(0x78 + s)};
+      const std::vector<uint8_t> bye = {0x81, 203,  0x00, 0x01,
+                                        0x12, 0x34, 0x56, (uint8_t)(0x78 + s)};
       if (channel_[s] >= 0)
         frame(channel_[s] + 1, bye);
       else

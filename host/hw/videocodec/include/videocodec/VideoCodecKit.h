@@ -35,7 +35,7 @@ enum VcDecResult : int {
 };
 
 struct VcPicture {
-  const uint8_t* data;  // semi-planar 4:2:0, width x height x 3 / 2 bytes
+  const uint8_t* data;     // semi-planar 4:2:0, width x height x 3 / 2 bytes
   uint32_t width, height;  // of the frame: multiples of 16
   bool intra;
 };
