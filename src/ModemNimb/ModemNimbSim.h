@@ -117,11 +117,16 @@ enum BmSimState : UINT8 {
 
 struct BmSimVar {
   UINT8 bmSimState;
-  UINT8 SimOpenReceived;  // 0 none, 1 confirmation pending, 2 sent
+  // 0 none, 1 confirmation pending (also once refused for want of a card:
+  // it waits for the next card), 2 sent.
+  UINT8 SimOpenReceived;
   HSIM openHandle;
   UINT8 lastApiID;
   UINT8 bInitFilesRead;
   UINT8 bEccRead;
+  // The card in use went (the kit reported the slot empty while it was
+  // ready, and lent it to no SIM access client); no card found since.
+  UINT8 bCardGone;
   UINT8 iccidLen;
   UINT8 iccid[10];
   UINT8 langLen;

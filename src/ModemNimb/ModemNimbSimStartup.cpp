@@ -55,13 +55,14 @@ void OpenFailure(HSIM h, UINT8 type, UINT8 status) {
 }
 
 // No card: what a card read before left is of no card now, so the next
-// card starts its stages afresh.
+// card starts its stages afresh. The waiting open is refused once, when
+// the card is found gone, and then waits for the next card as an open
+// refused in the no-card state does (its session hears of a card put in
+// whenever that comes); the empty slot found again refuses nothing more.
 void NoSimHandle() {
-  if (bmSimVar.SimOpenReceived == 1) {
+  if (bmSimVar.SimOpenReceived == 1 && bmSimVar.bmSimState != BM_NO_SIM)
     OpenFailure(bmSimVar.openHandle, SIM_EVENT_SIM_OPEN, SIM_CARD_NOT_PRESENT);
-    bmSimVar.SimOpenReceived = 2;
-  }
-  bmSimVar.bInitFilesRead = bmSimVar.bEccRead = 0;
+  bmSimVar.bInitFilesRead = bmSimVar.bEccRead = bmSimVar.bCardGone = 0;
   bmSimVar.bmSimState = BM_NO_SIM;
 }
 
@@ -204,6 +205,7 @@ BOOL BdModemNimbSimPinCheckHandler(InterTaskMsg_t* msg) {
       bmSimVar.bmSimState = BM_SIM_INIT_STATE;
       bmSimVar.bInitFilesRead = bmSimVar.bEccRead = 0;
       bmSimVar.SimOpenReceived = 0;
+      bmSimVar.bCardGone = bSapConnected ? 0 : 1;
       if (bSapConnected) Sap_gate = TRUE;
     } else if (Sap_gate) {
       Sap_gate = FALSE;
@@ -218,6 +220,7 @@ BOOL BdModemNimbSimPinCheckHandler(InterTaskMsg_t* msg) {
     // after the slot was found empty is read from the start.
     OemSimInit();
     if (bmSimVar.bmSimState == BM_NO_SIM) bmSimVar.bmSimState = BM_SIM_INIT_STATE;
+    bmSimVar.bCardGone = 0;
     SetLanguage(d);
     StartEccRead();
   }
@@ -385,6 +388,13 @@ BOOL ModemNimbSimOpenRequest(const OemSimRequestHeader& req) {
   bmSimVar.lastApiID = req.oemSimApiID;
   const UINT8 type =
       req.oemSimApiID == OEM_SIM_API_ID_SIM_OPEN ? SIM_EVENT_SIM_OPEN : SIM_EVENT_GET_SIM_OPEN_DATA;
+  // After the card in use went, the start state waits for stages that only
+  // a card put in brings: the open is the no-card state's, refused now and
+  // confirmed by the next card.
+  if (bmSimVar.bmSimState == BM_SIM_INIT_STATE && bmSimVar.bCardGone) {
+    SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSim :: open after the card in use went\n");
+    NoSimHandle();
+  }
   bmSimVar.SimOpenReceived = 1;
   bmSimVar.openHandle = req.hSim;
   switch (bmSimVar.bmSimState) {

@@ -3,8 +3,8 @@
 // the card path of requests, reads answered locally (over-long reads, the
 // operator PLMN list), the fixed-dialling digit cache and the data-call
 // check, PLMN coding and selector decoding, the start-up's IMSI layout and
-// language choice, a card taken out while it is read, and the pending
-// table's bound.
+// language choice, a card taken out while it is read or before an open (the
+// open refused waits for the next card), and the pending table's bound.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -321,6 +321,52 @@ TEST(ModemNimbSim, ACardTakenOutDuringItsReadIsNotMadeReady) {
     EXPECT_EQ(kShell, gCnf[2].h);
     EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[2].type);
     EXPECT_EQ(SIM_OK, gCnf[2].status);
+  });
+}
+
+// An open refused for want of a card waits for the next card, which
+// confirms it, however often the kit reports the empty slot in between:
+// with the slot empty from the start the open waits for the kit's finding
+// (its card search) and is refused then; once the card in use was taken
+// out, no finding is to come and the open is refused at once.
+TEST(ModemNimbSim, AnOpenRefusedForWantOfACardWaitsForTheNextCard) {
+  RunInKernel([] {
+    BootAdaptation(nullptr, false);
+    const SimNetCard card = OpenCard();
+    constexpr HSIM kShell = 5;
+    auto emptySlotFound = [] {
+      SimNetInsertCard(10);  // the kit searches the empty slot, then reports it
+      WaitMs(SIMNET_CARD_SEARCH_MS + 100);
+    };
+    for (const bool wasReady : {false, true}) {
+      SCOPED_TRACE(wasReady ? "the card taken out once ready" : "no card from the start");
+      gCnf.clear();
+      if (wasReady) {
+        ASSERT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+        SimNetRemoveCard(1);
+        WaitMs(100);
+      }
+      ModemNimbSimOpenRequest({kShell, OEM_SIM_API_ID_SIM_OPEN, 0});
+      if (!wasReady) {
+        EXPECT_TRUE(gCnf.empty()) << "refused before the kit looked for a card";
+        emptySlotFound();
+      }
+      ASSERT_EQ(1u, gCnf.size());
+      EXPECT_EQ(kShell, gCnf[0].h);
+      EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
+      EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+      emptySlotFound();
+      EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
+      EXPECT_EQ(1u, gCnf.size()) << "the empty slot found again refused the open again";
+      SimNetSetCard(card);
+      SimNetInsertCard(10);
+      WaitMs(600);
+      EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+      ASSERT_EQ(2u, gCnf.size());
+      EXPECT_EQ(kShell, gCnf[1].h);
+      EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[1].type);
+      EXPECT_EQ(SIM_OK, gCnf[1].status);
+    }
   });
 }
 
