@@ -12,7 +12,8 @@
 //   with their record; when every record is read, the clients of received
 //   messages hear TAPI_EVENT_NETTEXT_SIM_REFRESH (param1: the messages read).
 //   A load asked for while one runs starts again once it ends.
-// - CardGone: the card's messages leave the store.
+// - CardGone: the card's messages leave the store, and so do the requests
+//   still meant for it (the card that went answers none of them).
 // - Delete: every part of a message (its whole, TapiGetNetTextWhole) is
 //   freed on the card, then taken out of the store (TapiDeleteNetText, which
 //   tells the adaptation and the clients); a part the card does not free

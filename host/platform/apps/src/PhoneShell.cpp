@@ -25,7 +25,9 @@
 //   service to emergency calls only (a card taken out) the shell asks
 //   again, counting the phone as one without a card until the answer comes.
 //   The same holds for a first registration with emergency calls only: a
-//   card taken out before the phone registered is not counted either.
+//   card taken out before the phone registered is not counted either, nor
+//   is a card put back and taken out again before the network registered
+//   with it.
 //   The network's registration
 //   and signal reports become the phone status's service, roaming and
 //   signal items, and the indicator bar shows them; it follows a change of
@@ -262,6 +264,10 @@ void SimAnswered(UINT8 eventStatus, UINT8 eventType, void*, UINT32) {
   SetSimMode(card, !gPsh.bNetworkStarted);
   if (card) {
     gPsh.bWaitingForCard = FALSE;
+    // The registration heard so far was the phone's without this card: an
+    // emergency-only one reported after it (the card gone again before the
+    // network registered with it) is a fall to be asked about too.
+    gPsh.serviceLevel = TAPI_SERVICE_LEVEL_NONE;
   } else if (!gPsh.bWaitingForCard) {
     gPsh.bWaitingForCard = TRUE;
     OpenSim();

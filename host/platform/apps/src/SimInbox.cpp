@@ -345,6 +345,12 @@ void Load() {
 }
 
 void CardGone() {
+  // What was asked of the card that went gets no answer: the requests go
+  // with it, and the next load opens the session again, which takes the
+  // outstanding request's mark off it.
+  Requests().clear();
+  gInbox.busy = gInbox.loading = gInbox.loadAgain = false;
+  gInbox.hSim = INVALID_HOBJ;
   TapiSvcForgetSimMessages();
   TapiDeliverEvent(TAPI_NETTEXT_SMS, TAPI_EVENT_NETTEXT_SIM_REFRESH, 0, 0);
 }
