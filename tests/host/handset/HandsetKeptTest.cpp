@@ -4,7 +4,8 @@
 // offered again by the network and kept once two are deleted); messages in
 // the first two seconds of a boot, each kept once on the SIM and in the
 // unified log; the SIM card taken out at any instant of its first read
-// ("No SIM card", ordinary calls refused, full service once it is back); a
+// and of the phone shell's opening of its SIM session ("No SIM card",
+// ordinary calls refused, full service once it is back); a
 // call under way at the scripted power-off, or ended just before it, in the
 // call log; the contacts' factory settings file kept over a power cycle.
 //
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +75,14 @@ std::string LogQuery(const std::string& board, const std::string& dir, const std
 }
 
 std::string At(int ms, const std::string& step) { return std::to_string(ms) + " " + step + "\n"; }
+
+// The virtual time, in ms, of the log's line that holds position `at` (the
+// program's lines begin "[handset   S.mmm] ").
+int MsOfLineAt(const std::string& log, size_t at) {
+  const size_t open = log.rfind("[handset ", at);
+  if (open == std::string::npos) return -1;
+  return static_cast<int>(std::lround(std::stod(log.substr(open + 9)) * 1000));
+}
 
 // The phone's answers to the network's messages, in order ("SUCCESS", ...).
 Lines Acks(const std::string& log) {
@@ -171,24 +181,18 @@ TEST(HandsetKept, MessagesInTheFirstTwoSecondsOfABootAreEachKeptOnce) {
 
 // ---- The SIM card taken out during its first read ---------------------------------------------
 
-// The card taken out at each of five instants of the first two seconds (one
-// boot each, on copies of one board; the four cases together take every
-// 100 ms): the idle screen says "No SIM card", a number that is no
-// emergency number is refused ("No SIM card") and never reaches the
-// modem, and the card put back brings full service, the operator's name
-// and the signal bars.
-class HandsetKeptSim : public ::testing::TestWithParam<int> {};
-
-TEST_P(HandsetKeptSim, TakenOutDuringItsFirstReadAndPutBack) {
-  TempDir tmp("handsetkept");
-  const std::string made = tmp.Path("made");
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
-  for (int k = 0; k < 5; ++k) {
-    const int out = GetParam() * 100 + 400 * k;
-    SCOPED_TRACE("taken out at " + std::to_string(out) + " ms");
+// Each of `cards` (the script's steps of the card, all before 3.8 s, that
+// leave it out; one boot each, on copies of the board `made`): the idle
+// screen says "No SIM card", a number that is no emergency number is
+// refused ("No SIM card") and never reaches the modem, and the card put
+// back brings full service, the operator's name and the signal bars.
+void OutAndBack(const TempDir& tmp, const std::string& made,
+                const std::vector<std::string>& cards) {
+  for (size_t k = 0; k < cards.size(); ++k) {
+    SCOPED_TRACE(cards[k]);
     const std::string board = tmp.Path("board" + std::to_string(k));
     ASSERT_NO_FATAL_FAILURE(CopyBoard(made, board));
-    const std::string script = At(out, "sim out") + At(3800, "shot out") + Keys(4000, "123") +
+    const std::string script = cards[k] + At(3800, "shot out") + Keys(4000, "123") +
                                At(4600, "press SEND") + At(5300, "shot refused") +
                                At(5600, "press END") + At(6000, "sim in") + At(9500, "shot back");
     const std::string log = RunScript(board, script, 10);
@@ -199,10 +203,100 @@ TEST_P(HandsetKeptSim, TakenOutDuringItsFirstReadAndPutBack) {
   }
 }
 
+// The card taken out at each of `instants` (ms since the power-on), as
+// OutAndBack judges it.
+void TakeOutAndPutBack(const TempDir& tmp, const std::string& made,
+                       const std::vector<int>& instants) {
+  std::vector<std::string> cards;
+  for (int out : instants) cards.push_back(At(out, "sim out"));
+  OutAndBack(tmp, made, cards);
+}
+
+// Five instants of the first two seconds; the four cases together take
+// every 100 ms.
+class HandsetKeptSim : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandsetKeptSim, TakenOutDuringItsFirstReadAndPutBack) {
+  TempDir tmp("handsetkept");
+  const std::string made = tmp.Path("made");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
+  std::vector<int> instants;
+  for (int k = 0; k < 5; ++k) instants.push_back(GetParam() * 100 + 400 * k);
+  TakeOutAndPutBack(tmp, made, instants);
+}
+
 INSTANTIATE_TEST_SUITE_P(Instants, HandsetKeptSim, ::testing::Values(0, 1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "From" + std::to_string(i.param * 100) + "Ms";
                          });
+
+// The instants where the card passes from its first read to the phone
+// shell, read from a boot of a copy of the same board without steps (the
+// boots that follow repeat its timeline up to the card's removal): just
+// after the read ends (the card is ready, no session is open), halfway to
+// the shell's start, the start itself (the shell opens its SIM session as
+// it starts, when its idle screen first reaches the panel), halfway to the
+// shell's taking the device's answer (the network starts then), and just
+// after it.
+TEST(HandsetKept, TheSimTakenOutAroundThePhoneShellsSessionAndPutBack) {
+  TempDir tmp("handsetkept");
+  const std::string made = tmp.Path("made");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
+  const std::string probe = tmp.Path("probe");
+  ASSERT_NO_FATAL_FAILURE(CopyBoard(made, probe));
+  const std::string log = RunScript(probe, "", 2);
+  // The card's last start-up read is its CPHS information file.
+  const size_t cphs = log.find("] modem: SIM_SendWholeBinaryEFileReadReq 0 6F16");
+  ASSERT_NE(cphs, std::string::npos) << log;
+  const size_t read = log.find("] modem: reply 0x0C02 to 0", cphs);
+  const size_t shell = log.find("] idle screen on the panel at ");
+  const size_t answer = log.find("] modem: MS_SetSupportedRATandBand");
+  ASSERT_NE(read, std::string::npos) << log;
+  ASSERT_NE(shell, std::string::npos) << log;
+  ASSERT_NE(answer, std::string::npos) << log;
+  const int readEnd = MsOfLineAt(log, read), shellStart = MsOfLineAt(log, shell),
+            shellAnswer = MsOfLineAt(log, answer);
+  ASSERT_LT(readEnd, shellStart) << log;
+  ASSERT_LT(shellStart, shellAnswer) << log;
+  TakeOutAndPutBack(tmp, made,
+                    {readEnd + 1, (readEnd + shellStart) / 2, shellStart,
+                     (shellStart + shellAnswer) / 2, shellAnswer + 1});
+}
+
+// The card taken out, put back and taken out again: while the card put back
+// is read (the slot empty since the power-on), and once it is read but
+// before the network registered with it (the phone counted without a card
+// from the first registration on).
+TEST(HandsetKept, TheSimPutBackAndTakenOutAgainAndPutBack) {
+  TempDir tmp("handsetkept");
+  const std::string made = tmp.Path("made");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(made));
+  OutAndBack(tmp, made,
+             {At(0, "sim out") + At(2500, "sim in") + At(2510, "sim out"),
+              At(1200, "sim out") + At(2400, "sim in") + At(2700, "sim out")});
+}
+
+// A message on the card, the card taken out while the phone reads the
+// card's messages at the boot (the read of its fifth record, found in a
+// boot of a copy without steps) and put back: the card's messages are read
+// again, so the new-message icon shows and the messages list it unread.
+TEST(HandsetKept, TheCardTakenOutWhileItsMessagesAreReadShowsThemOnceBack) {
+  TempDir tmp("handsetkept");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  RunScript(board, At(2500, "sms +447700900123 Kept on the card"), 5);
+  const std::string probe = tmp.Path("probe");
+  ASSERT_NO_FATAL_FAILURE(CopyBoard(board, probe));
+  const std::string probed = RunScript(probe, "", 3);
+  const size_t read = probed.find("] modem: SIM_SendRecordEFileReadReq 5 6F3C rec 5 ");
+  ASSERT_NE(read, std::string::npos) << probed;
+  const std::string script = At(MsOfLineAt(probed, read), "sim out") + At(3000, "sim in") +
+                             At(7000, "shot idle") + At(7500, "press LSK") +
+                             At(8200, "tap 120 170") + At(9000, "shot list");
+  RunScript(board, script, 10);
+  EXPECT_TRUE(Matches(board, "idle", "idle_new_message"));
+  EXPECT_TRUE(Matches(board, "list", "messages_one_unread"));
+}
 
 // ---- A call at the power-off ---------------------------------------------------------------
 
@@ -222,14 +316,13 @@ TEST(HandsetKept, ACallUnderWayAtTheScriptedPowerOffOrJustEndedIsLogged) {
   const std::string tag = "] scripted power-off after 10 s";
   const size_t at = log.find(tag);
   ASSERT_NE(at, std::string::npos) << log;
-  const size_t open = log.rfind('[', at);
-  const double offAt = std::stod(log.substr(open + 9, at - open - 9));
+  const int offAt = MsOfLineAt(log, at);
   EXPECT_GE(ModemOf(log, "broadcast 0x0301").size(), 1u) << "connected: " << log;
   EXPECT_EQ("0|5551234\n", LogQuery(board, tmp.Dir(),
                                     "select logtype, lognumber from "
                                     "UlogDistinctDbTable"));
 
-  const int end = int(offAt * 1000) - 150;
+  const int end = offAt - 150;
   const std::string ended = RunScript(copy, script + At(end, "press END"), 10);
   const size_t endCall = ended.find("] modem: CC_EndCall 1");
   const size_t shutdown = ended.find("BmShutdown: Starting shutdown...");
