@@ -83,6 +83,21 @@ SimNetCard OpenCard() {
   return c;
 }
 
+// `c` is an open confirmation for `h` with `status`.
+void ExpectOpenAnswer(const Cnf& c, HSIM h, UINT8 status) {
+  EXPECT_EQ(h, c.h);
+  EXPECT_EQ(SIM_EVENT_SIM_OPEN, c.type);
+  EXPECT_EQ(status, c.status);
+}
+
+// `card` put into the slot and read up to ready.
+void PutCardIn(const SimNetCard& card) {
+  SimNetSetCard(card);
+  SimNetInsertCard(10);
+  WaitMs(600);
+  EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+}
+
 TEST(ModemNimbSim, PlmnIdentityCoding) {
   UINT8 out[3];
   EXPECT_TRUE(__ModemNimbConvertMccMnc2Plmn(nullptr, 262, 1, out));
@@ -307,20 +322,13 @@ TEST(ModemNimbSim, ACardTakenOutDuringItsReadIsNotMadeReady) {
     WaitMs(600);  // past the time its cached files would have been read
     EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
     ASSERT_EQ(1u, gCnf.size());
-    EXPECT_EQ(kShell, gCnf[0].h);
-    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
-    EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+    ExpectOpenAnswer(gCnf[0], kShell, SIM_CARD_NOT_PRESENT);
     ModemNimbSimOpenRequest({kShell, OEM_SIM_API_ID_SIM_OPEN, 0});
     ASSERT_EQ(2u, gCnf.size());
     EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[1].status);
-    SimNetSetCard(card);
-    SimNetInsertCard(10);
-    WaitMs(600);
-    EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    PutCardIn(card);
     ASSERT_EQ(3u, gCnf.size());
-    EXPECT_EQ(kShell, gCnf[2].h);
-    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[2].type);
-    EXPECT_EQ(SIM_OK, gCnf[2].status);
+    ExpectOpenAnswer(gCnf[2], kShell, SIM_OK);
   });
 }
 
@@ -352,20 +360,13 @@ TEST(ModemNimbSim, AnOpenRefusedForWantOfACardWaitsForTheNextCard) {
         emptySlotFound();
       }
       ASSERT_EQ(1u, gCnf.size());
-      EXPECT_EQ(kShell, gCnf[0].h);
-      EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
-      EXPECT_EQ(SIM_CARD_NOT_PRESENT, gCnf[0].status);
+      ExpectOpenAnswer(gCnf[0], kShell, SIM_CARD_NOT_PRESENT);
       emptySlotFound();
       EXPECT_EQ(BM_NO_SIM, bmSimVar.bmSimState);
       EXPECT_EQ(1u, gCnf.size()) << "the empty slot found again refused the open again";
-      SimNetSetCard(card);
-      SimNetInsertCard(10);
-      WaitMs(600);
-      EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+      PutCardIn(card);
       ASSERT_EQ(2u, gCnf.size());
-      EXPECT_EQ(kShell, gCnf[1].h);
-      EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[1].type);
-      EXPECT_EQ(SIM_OK, gCnf[1].status);
+      ExpectOpenAnswer(gCnf[1], kShell, SIM_OK);
     }
   });
 }
