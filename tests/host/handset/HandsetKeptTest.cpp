@@ -24,12 +24,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Golden.h"
 #include "HandsetRun.h"
 #include "HostTools.h"
+#include "panel/Panel.h"
 
 namespace handsetkept {
 
@@ -72,6 +74,23 @@ std::string LogQuery(const std::string& board, const std::string& dir, const std
 ::testing::AssertionResult Matches(const std::string& board, const char* shot, const char* golden) {
   return golden::MatchPng(std::string(GOLDEN_DIR) + "/" + golden + ".png",
                           board + "/" + shot + ".png");
+}
+
+// The dialler as a shot shows it, with the one row its number area and its
+// keypad share painted over: the dialler's layout lays the keypad's first
+// row (y 91 on the panel) over the number area's last, so that row shows
+// whichever of the two drew last, and the boots of one test that take the
+// card out at different instants type the number and draw the keypad in
+// different orders.
+::testing::AssertionResult DiallerMatches(const std::string& board, const char* shot,
+                                          const char* golden) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  const std::string path = board + "/" + shot + ".png";
+  if (!PanelReadPngFile(path, &rgb, &w, &h) || w != 240 || h != 320)
+    return ::testing::AssertionFailure() << path << " is not a panel picture";
+  std::memset(&rgb[size_t(91) * 240 * 3], 0x80, 240 * 3);
+  return golden::MatchRgb(std::string(GOLDEN_DIR) + "/" + golden + ".png", rgb, w, h);
 }
 
 std::string At(int ms, const std::string& step) { return std::to_string(ms) + " " + step + "\n"; }
@@ -198,7 +217,7 @@ void OutAndBack(const TempDir& tmp, const std::string& made,
     const std::string log = RunScript(board, script, 10);
     EXPECT_TRUE(ModemOf(log, "CC_MakeVoiceCall").empty()) << log;
     EXPECT_TRUE(Matches(board, "out", "idle_no_sim"));
-    EXPECT_TRUE(Matches(board, "refused", "dialler_no_sim_refused"));
+    EXPECT_TRUE(DiallerMatches(board, "refused", "dialler_no_sim_refused"));
     EXPECT_TRUE(Matches(board, "back", "idle"));
   }
 }
