@@ -3,6 +3,7 @@
 // dispatcher, malformed containers, and the host's cancel and reset.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "DevPhoneStatus.h"
@@ -11,6 +12,7 @@
 #include "OemDevUSB.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
+#include "UmsMgr.h"
 #include "drvkit/UsbKit.h"
 #include "zoze_mtp_if.h"
 
@@ -143,16 +145,24 @@ TEST(MtpSession, MalformedCommandsAreDroppedWithoutHarm) {
     lengthLies[0] = 0xFF;  // header length beyond the packet
     Bytes notCommand = Command(PTP_OPCODE_GETSTORAGEIDS, 42);
     notCommand[4] = 2;
-    Bytes sixParams = Command(PTP_OPCODE_GETSTORAGEIDS, 43, {1, 2, 3, 4, 5, 6});
-    Bytes oddLength = Command(PTP_OPCODE_GETSTORAGEIDS, 44);
-    oddLength.push_back(0);
-    oddLength[0] = 13;
+    Bytes sevenParams = Command(PTP_OPCODE_GETSTORAGEIDS, 43, {1, 2, 3, 4, 5, 6, 7});
     for (const Bytes& bad : {Bytes{}, Bytes{0x0C, 0x00, 0x00}, Bytes(11, 0xFF), lengthLies,
-                             notCommand, sixParams, oddLength, Bytes(40000, 0x01)}) {
+                             notCommand, sevenParams, Bytes(40000, 0x01)}) {
       Reply r = Exchange({bad});
       EXPECT_TRUE(r.writes.empty()) << bad.size();
       EXPECT_EQ(DEVICE_PHASE_IDLE, pMtpMgr->sDevice.Phase);
     }
+    // A command of 12 to 36 bytes whose header tells its length is taken:
+    // one with a stray byte behind its header has no parameter, one of 36
+    // bytes keeps the five parameters a container holds.
+    Bytes oddLength = Command(PTP_OPCODE_GETSTORAGEIDS, 44);
+    oddLength.push_back(0);
+    oddLength[0] = 13;
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Exchange({oddLength}).code());
+    Bytes sixParams = Command(PTP_OPCODE_GETSTORAGEINFO, 45, {kPhone, 0, 0, 0, 0, 7});
+    Reply six = Exchange({sixParams});
+    EXPECT_EQ(PTP_RESPONSECODE_OK, six.code());
+    EXPECT_EQ(PTP_OPCODE_GETSTORAGEINFO, Get16(six.data, 6));
     // A 20-byte command with the 16-byte tail of a new command behind it:
     // the tail is the command that runs.
     Bytes packet = Command(PTP_OPCODE_GETOBJECTHANDLES, 50, {1, 2});
@@ -218,5 +228,49 @@ TEST(MtpSession, ResetRequestEndsTheSession) {
     Send({});
     EXPECT_EQ(0u, pMtpMgr->sHandler.SessionId);
     EXPECT_EQ(PTP_RESPONSECODE_SESSIONNOTOPEN, Call(PTP_OPCODE_GETSTORAGEIDS).code());
+  });
+}
+
+TEST(MtpSession, TheServiceTableAndTheMassStorageComponent) {
+  // The media-library slots keep their places: slot 9 to slot 26.
+  static_assert(offsetof(EMtpMgr, GetTotalPlaylistCnt) == 8 * sizeof(void*));
+  static_assert(offsetof(EMtpMgr, GetAlbumArtByPath) == 18 * sizeof(void*));
+  static_assert(offsetof(EMtpMgr, GetMtpInformation) == 25 * sizeof(void*));
+  RunMtp([]() {
+    const auto* t = static_cast<const EMtpMgr*>(SysGetInterface(CID_MTP));
+    ASSERT_EQ(pMtpMgr->pVtblEMtpMgr, t);
+    const UINT32 count = pMtpMgr->refCount;
+    EXPECT_EQ(count + 1, t->AddRef());
+    EXPECT_EQ(count, t->Release());
+    t->Release();
+    EXPECT_TRUE(t->InitUsbDevice());
+    EXPECT_FALSE(t->CheckMtpMxDBloading());
+    for (MtpMediaLibraryFn slot : {t->GetTotalPlaylistCnt, t->UpdateMetadata, t->GetMtpInformation})
+      EXPECT_FALSE(slot());
+    EXPECT_STREQ("MMSVCDBPHONETABLE", pMtpMgr->sFileDbQuery.intStoreTable);
+    EXPECT_STREQ("MMSVCDBMMCTABLE", pMtpMgr->sFileDbQuery.extStoreTable);
+    EXPECT_STREQ("FI_NAME", pMtpMgr->sFileDbQuery.nameField);
+    // The playlist requests of the table are task messages 8 and 10.
+    OsSuspendTask(hMtpTask);
+    EXPECT_TRUE(t->SendStartFullPlaylistSync());
+    EXPECT_TRUE(t->SendStartFullPlaylistGarbage());
+    OsMessage m;
+    UINT queued = 0;
+    ASSERT_TRUE(OsPeekMessageByTask(hMtpTask, &m, &queued));
+    EXPECT_EQ(2u, queued);
+    SMtpTaskMsg head;
+    std::memcpy(&head, m.data, sizeof head);
+    EXPECT_EQ(MTP_TASK_CMD_MAGIC, head.cmdMagic);
+    EXPECT_EQ(MTP_TASK_MSG_FULL_PLAYLIST_UPDATE, head.opType);
+    OsResumeTask(hMtpTask);
+    Send({});
+    // The mass-storage component beside it, every client entry free.
+    EXPECT_EQ(gUmsMgr.pVtblEUmsMgr, SysGetInterface(CID_UMS));
+    gUmsMgr.pVtblEUmsMgr->Release();
+    for (const UmsClientInfo& c : gUmsMgr.clientInfo) {
+      EXPECT_FALSE(c.bUsed);
+      EXPECT_EQ(UMS_STORAGE_INVALID, c.nStoreType);
+      EXPECT_EQ((DID)-1, c.did);
+    }
   });
 }

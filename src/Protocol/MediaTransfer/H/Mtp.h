@@ -357,8 +357,10 @@ struct SMtpFileDbQuery {
   char nameField[64];
 };
 
-// 26 slots; the first eight are the service's own, the rest belong to the
-// media-library side and answer FALSE here.
+// 26 slots; the first eight are the service's own, the other eighteen (the
+// playlist, album-art and metadata services offered to the media
+// applications) belong to the media-library side and answer FALSE here.
+typedef BOOL (*MtpMediaLibraryFn)();
 struct EMtpMgr {
   SysAddRefFn AddRef;
   SysReleaseFn Release;
@@ -368,7 +370,24 @@ struct EMtpMgr {
   BOOL (*SendStartFullPlaylistSync)();
   BOOL (*SendStartFullPlaylistGarbage)();
   BOOL (*CheckMtpMxDBloading)();
-  BOOL (*MediaLibrary[18])();
+  MtpMediaLibraryFn GetTotalPlaylistCnt;
+  MtpMediaLibraryFn GetTotalPlaylistPath;
+  MtpMediaLibraryFn GetPlaylistMemberCnt;
+  MtpMediaLibraryFn GetPlaylistMemberPath;
+  MtpMediaLibraryFn GetPlaylistMemberInfo;
+  MtpMediaLibraryFn GetPlaylistAllMemberCnt;
+  MtpMediaLibraryFn UpdateMtpPlaylist;
+  MtpMediaLibraryFn DeleteMtpPlaylistFromMobile;
+  MtpMediaLibraryFn UpdatePlaylistFromMobile;
+  MtpMediaLibraryFn GetPlaylistFromMobile;
+  MtpMediaLibraryFn GetAlbumArtByPath;
+  MtpMediaLibraryFn GetAlbumArtByName;
+  MtpMediaLibraryFn UpdateMetadata;
+  MtpMediaLibraryFn GetMtpMetadataFromMobile;
+  MtpMediaLibraryFn SetMtpMetadataFromMobile;
+  MtpMediaLibraryFn UpdateMetadataFromMobile;
+  MtpMediaLibraryFn ResetAllFromMobile;
+  MtpMediaLibraryFn GetMtpInformation;
 };
 static_assert(sizeof(EMtpMgr) == 26 * sizeof(void*), "EMtpMgr has 26 slots");
 

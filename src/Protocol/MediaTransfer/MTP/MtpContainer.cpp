@@ -143,7 +143,8 @@ void initCopyCmdUSBContainer(const UINT8* src, sUsbGenericContainer* dst) {
   dst->Type = h.Type;
   dst->Code = h.Code;
   dst->TransactionID = h.TransactionID;
-  // Only called on a checked command: 12 to 32 bytes.
+  // Only called on a checked command of 12 to 36 bytes: the container keeps
+  // five parameters, a sixth one of a 36-byte command is not read.
   UINT32 n = h.Length >= MTP_CONTAINER_HEADER_SIZE ? (h.Length - MTP_CONTAINER_HEADER_SIZE) / 4 : 0;
   if (n > (UINT32)MAX_MTP_PARAMS) n = MAX_MTP_PARAMS;
   dst->NumParams = n;
@@ -151,9 +152,7 @@ void initCopyCmdUSBContainer(const UINT8* src, sUsbGenericContainer* dst) {
 }
 
 BOOL isValidCmdUSBContainer(const UINT8* block, UINT32 size) {
-  // A command carries at most five parameters: 32 bytes, whatever the
-  // header may claim beyond that.
-  if (block == nullptr || size < MTP_CONTAINER_HEADER_SIZE || size > MTP_CONTAINER_MAX_SIZE) {
+  if (block == nullptr || size < MTP_CONTAINER_HEADER_SIZE || size > MTP_CMD_CONTAINER_MAX_SIZE) {
     SysDebugPrintf(MTP_CODE,
                    "isValidCmdUSBContainer : size[%d], range : header[%d] ~ container[%d]\n",
                    (int)size, (int)MTP_CONTAINER_HEADER_SIZE, (int)MTP_CMD_CONTAINER_MAX_SIZE);
@@ -161,7 +160,7 @@ BOOL isValidCmdUSBContainer(const UINT8* block, UINT32 size) {
   }
   sUsbGenericContainerHeader h;
   ReadHeader(block, &h);
-  if (h.Length != size || h.Type != CommandBlock || (size - MTP_CONTAINER_HEADER_SIZE) % 4 != 0) {
+  if (h.Length != size || h.Type != CommandBlock) {
     SysDebugPrintf(MTP_CODE, "isValidCmdUSBContainer : size[%d], length[%d], type[%d]\n", (int)size,
                    (int)h.Length, (int)h.Type);
     return FALSE;
@@ -471,7 +470,7 @@ void CompletePhase(SMtpDevice* dev, UINT8* data, UINT32 length, BOOL bPacketDone
     SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : no command for the data phase\n");
     return;
   }
-  UINT8 copy[MTP_CONTAINER_MAX_SIZE];
+  UINT8 copy[MTP_CMD_CONTAINER_MAX_SIZE];
   std::memcpy(copy, cmd, cmdSize);
   Dispatch(copy);
 }

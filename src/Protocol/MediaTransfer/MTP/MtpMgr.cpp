@@ -58,7 +58,17 @@ BOOL __MtpConstruct() {
   gEMtpMgr.SendStartFullPlaylistSync = MtpMainSendStartFullPlaylistSync;
   gEMtpMgr.SendStartFullPlaylistGarbage = MtpMainSendStartFullPlaylistGarbage;
   gEMtpMgr.CheckMtpMxDBloading = MtpMainCheckMtpMxDBloading;
-  for (auto& slot : gEMtpMgr.MediaLibrary) slot = MediaLibraryAbsent;
+  for (MtpMediaLibraryFn* slot :
+       {&gEMtpMgr.GetTotalPlaylistCnt, &gEMtpMgr.GetTotalPlaylistPath,
+        &gEMtpMgr.GetPlaylistMemberCnt, &gEMtpMgr.GetPlaylistMemberPath,
+        &gEMtpMgr.GetPlaylistMemberInfo, &gEMtpMgr.GetPlaylistAllMemberCnt,
+        &gEMtpMgr.UpdateMtpPlaylist, &gEMtpMgr.DeleteMtpPlaylistFromMobile,
+        &gEMtpMgr.UpdatePlaylistFromMobile, &gEMtpMgr.GetPlaylistFromMobile,
+        &gEMtpMgr.GetAlbumArtByPath, &gEMtpMgr.GetAlbumArtByName, &gEMtpMgr.UpdateMetadata,
+        &gEMtpMgr.GetMtpMetadataFromMobile, &gEMtpMgr.SetMtpMetadataFromMobile,
+        &gEMtpMgr.UpdateMetadataFromMobile, &gEMtpMgr.ResetAllFromMobile,
+        &gEMtpMgr.GetMtpInformation})
+    *slot = MediaLibraryAbsent;
   gMtpMgr.pVtblEMtpMgr = &gEMtpMgr;
   return SysRegisterClass(nullptr, CID_MTP, &gMtpMgr);
 }
