@@ -238,6 +238,39 @@ TEST(MtpObjects, CancelStopsASlicedTransferWithoutAResponse) {
   });
 }
 
+TEST(MtpObjects, FailedDataPhasesAreAnsweredAsTheirOperationsSay) {
+  RunMtp([]() {
+    ShowMtpLines();
+    MakeFile("/Media/small.bin", "0123456789");
+    // The command is in the receive buffer before a host cancel makes the
+    // glue refuse every write the task then makes.
+    auto failing = [](uint16_t code, std::vector<uint32_t> params) {
+      Bytes cmd = Command(code, 900, std::move(params));
+      OsSuspendTask(hMtpTask);
+      OemMtpEventHandler(MTP_DATA_EP, MTP_READDATA_COMPLETE, cmd.data(), (UINT32)cmd.size());
+      OemMtpIfCheckCancellation(1, TRUE);
+      size_t before = DrvKitUsbMtpWrites(MTP_DATA_EP).size();
+      OsResumeTask(hMtpTask);
+      Send({});
+      OemMtpIfInitCancellation();
+      return DrvKitUsbMtpWrites(MTP_DATA_EP).size() - before;
+    };
+    // GetObject answers a failed write with a general error, which leaves
+    // the phase idle.
+    EXPECT_EQ(0u, failing(PTP_OPCODE_GETOBJECT, {HandleOf("/Media/small.bin")}));
+    EXPECT_EQ(1, Lines("Opcode[0x1009], ResponseCode[0x2002]"));
+    EXPECT_EQ(DEVICE_PHASE_IDLE, pMtpMgr->sDevice.Phase);
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETSTORAGEIDS).code());
+    // GetStorageIDs answers it too and leaves the phase not ready.
+    EXPECT_EQ(0u, failing(PTP_OPCODE_GETSTORAGEIDS, {}));
+    EXPECT_EQ(1, Lines("Opcode[0x1004], ResponseCode[0x2002]"));
+    EXPECT_EQ(DEVICE_PHASE_NOTREADY, pMtpMgr->sDevice.Phase);
+    // The not-ready phase costs the next packet.
+    EXPECT_TRUE(Call(PTP_OPCODE_GETSTORAGEIDS).writes.empty());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETSTORAGEIDS).code());
+  });
+}
+
 TEST(MtpObjects, SentObjectsLandInTheirFolderWithTheAnnouncedHandle) {
   RunMtp([]() {
     MakeDir("/Media/In");
@@ -499,9 +532,13 @@ TEST(MtpObjects, DevicePropertiesWithTheBatteryEvent) {
               CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME},
                            PtpString(longName))
                   .code());
-    EXPECT_EQ(std::string(63, 'N'), pMtpMgr->sInfo.mtpRegInfo.deviceName);
+    EXPECT_EQ(std::string(64, 'N'), pMtpMgr->sInfo.mtpRegInfo.deviceName);
     Reply name = Call(PTP_OPCODE_GETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME});
-    EXPECT_EQ(PtpString(std::string(63, 'N')), Bytes(name.data.begin() + 12, name.data.end()));
+    EXPECT_EQ(PtpString(std::string(64, 'N')), Bytes(name.data.begin() + 12, name.data.end()));
+    // The settings file keeps all 64.
+    pMtpMgr->sInfo.mtpRegInfo.deviceName[0] = 0;
+    ASSERT_TRUE(MtpGetInfoFromReg());
+    EXPECT_EQ(std::string(64, 'N'), pMtpMgr->sInfo.mtpRegInfo.deviceName);
     EXPECT_EQ(PTP_RESPONSECODE_PROPERTYNOTSUPPORTED,
               Call(PTP_OPCODE_GETDEVICEPROPDESC, {0xD123}).code());
     EXPECT_EQ(

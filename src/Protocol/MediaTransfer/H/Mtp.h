@@ -281,8 +281,9 @@ struct SMtpRegInfo {
   INT32 onOff;
   INT32 existedFieldNum;
   INT32 enumStartFinsish;
-  char deviceName[64];
-  char syncPartner[64];
+  // At most 64 bytes of text each, and the terminator.
+  char deviceName[65];
+  char syncPartner[65];
 };
 struct SMtpStaticsInfo {
   UINT32 exif, gif, bmp, png, asf, wave, mp3, samgp, mpeg, wma, wmv, audioAlbum, avPlaylist,

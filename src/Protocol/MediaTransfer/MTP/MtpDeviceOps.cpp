@@ -68,7 +68,12 @@ void getStorageIDsMtpHandle(SMtpHandler* h) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
     return;
   }
-  MtpSendDatasetMtpHandle(h, sizeInBytesPtpArray(&ids), PackArray, &ids);
+  if (!MtpSendDatasetMtpHandle(h, sizeInBytesPtpArray(&ids), PackArray, &ids) &&
+      h->pDevice->Phase == DEVICE_PHASE_NOTREADY) {
+    // A failed send is answered too, and the phase stays not ready.
+    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
+    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
+  }
   deinitPtpArray(&ids);
 }
 
@@ -144,7 +149,7 @@ void setDevicePropValueMtpHandle(SMtpHandler* h) {
     }
     SMtpRegInfo& reg = pMtpMgr->sInfo.mtpRegInfo;
     char* target = code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME ? reg.deviceName : reg.syncPartner;
-    ptpString2Char(&s, target, 64);
+    ptpString2Char(&s, target, sizeof reg.deviceName);
     if (code == MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER) {
       // A new partner starts change tracking afresh.
       for (int st : {MTP_STORAGE_INTERNAL, MTP_STORAGE_EXTERNAL}) {

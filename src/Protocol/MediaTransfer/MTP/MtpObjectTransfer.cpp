@@ -49,7 +49,7 @@ UINT32 PackInfo(const void* i, UINT8* buf, UINT32 size) {
 }
 
 // Ends a transfer of object data: a zero-length packet after whole packets,
-// then the response.
+// then the response (a general error after a failed write).
 void Finish(SMtpHandler* h, UINT16 response, UINT32 lastLength) {
   if (response == PTP_RESPONSECODE_OK && lastLength % MtpUsbPacketSize() == 0)
     sendDataUsbContainerEx(nullptr, h->pDevice->pState, 0);
@@ -156,7 +156,6 @@ void getObjectMtpHandle(SMtpHandler* h) {
     remainGetObjectByte = 0;
   }
   freeDataUSBContainer(&d);
-  if (h->pDevice->Phase == DEVICE_PHASE_NOTREADY) return;
   if (remainGetObjectByte > kFirstSlice && response == PTP_RESPONSECODE_OK) {
     remainGetObjectByte -= kFirstSlice;
     MtpSendStateChangeEvent(MTP_STATE_DATA_TRANSFER_UL);
@@ -193,10 +192,6 @@ void getObjectMtpHandleTimerCB(HTimer, ULONG handle) {
       }
     }
     MemFree(buf);
-  }
-  if (h->pDevice->Phase == DEVICE_PHASE_NOTREADY) {
-    MtpSendStateChangeEvent(MTP_STATE_ONSERVICE);
-    return;
   }
   if (remainGetObjectByte > kSlice && response == PTP_RESPONSECODE_OK) {
     remainGetObjectByte -= kSlice;
