@@ -274,3 +274,16 @@ TEST(MtpSession, TheServiceTableAndTheMassStorageComponent) {
     }
   });
 }
+
+TEST(MtpSession, TheStartIsReportedToTheAgent) {
+  RunMtp([]() {
+    // The agent hears INITIALIZING when the responder starts, ONSERVICE
+    // when it serves.
+    std::vector<unsigned long> states;
+    for (const AgentEvent& e : AgentEvents())
+      if (e.action == MTP_EVENT_STATE_CHANGED) states.push_back(e.param1);
+    ASSERT_EQ(2u, states.size());
+    EXPECT_EQ(MTP_STATE_INITIALIZING, states[0]);
+    EXPECT_EQ(MTP_STATE_ONSERVICE, states[1]);
+  });
+}

@@ -246,6 +246,25 @@ TEST(MtpTables, ReferenceRowsTheirCacheAndRenames) {
   });
 }
 
+TEST(MtpTables, TheProfileCallsOfTheMainModuleUseTheReferenceTable) {
+  RunMtp([]() {
+    // UCS-2 texts: the playlist "/Media/Liste \u00e4.pla".
+    const UINT16 section[] = {'/', 'M', 'e', 'd', 'i', 'a', '/', 'L', 'i', 's', 't',
+                              'e', ' ', 0xE4, '.', 'p', 'l', 'a', 0};
+    const UINT16 key[] = {'K', '7', 0};
+    const UINT16 value[] = {'/', 'M', 'e', 'd', 'i', 'a', '/', 0x263A, '.', 'm', 'p', '3', 0};
+    ASSERT_TRUE(MtpMainWritePrivateProfileStringW(section, key, value));
+    EXPECT_EQ("/Media/Liste \xC3\xA4.pla|K7|/Media/\xE2\x98\xBA.mp3|Liste \xC3\xA4|pla\n",
+              Sqlite("select ref_val, key_val, ret_val, filename, extension from MtpReferenceDB;"));
+    UINT16 out[64];
+    EXPECT_EQ(1, MtpMainGetPrivateProfileStringW(section, key, out, 64));
+    EXPECT_EQ(0, std::memcmp(value, out, sizeof value));
+    const UINT16 other[] = {'K', '8', 0};
+    EXPECT_EQ(-1, MtpMainGetPrivateProfileStringW(section, other, out, 64));
+    EXPECT_EQ(0, out[0]);
+  });
+}
+
 TEST(MtpTables, PlaylistSyncFollowsThePlaFilesOfThePhone) {
   RunMtp([]() {
     MakeFile("/Media/a.PLA", "");

@@ -140,6 +140,14 @@ BOOL MtpMainGetMxHandleByFullpath(const char* path, UINT32* handle);
 BOOL MtpMainCheckPlaylistPathFileExist();
 BOOL MtpMainUpdatePlaylistPathFile(int mode, const char* original, const char* newPath);
 BOOL MtpMainCheckDefaultFolder(int storage, BOOL revert);
+// The reference table as an ini profile of UCS-2 texts: the playlist path
+// is the section, a key its value (a member's path). Write adds the row;
+// Get gives the value as UCS-2 (at most outChars - 1 characters, empty when
+// there is none) and the playlist's row count, -1 when the key is absent.
+BOOL MtpMainWritePrivateProfileStringW(const UINT16* section, const UINT16* key,
+                                       const UINT16* value);
+int MtpMainGetPrivateProfileStringW(const UINT16* section, const UINT16* key, UINT16* out,
+                                    int outChars);
 UINT32 MtpMainGetNextFileIndex(int storage);
 void MtpMainSetInitFileIndex();
 void MtpMainGatherStatisticsAdd(UINT16 format);

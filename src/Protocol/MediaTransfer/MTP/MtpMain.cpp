@@ -214,7 +214,7 @@ void MtpInitialize(int sel) {
   i.enumInternal = i.enumExternal = FALSE;
   i.phoneMemIsAvailable = TRUE;
   i.usbIsDisconnected = TRUE;
-  i.mtpOpState = MTP_STATE_INITIALIZING;
+  MtpSendStateChangeEvent(MTP_STATE_INITIALIZING);
   i.mtpTaskProtected = FALSE;
   i.bSyncIng = FALSE;
   std::memset(&i.mtpStatInfo, 0, sizeof i.mtpStatInfo);
@@ -275,6 +275,8 @@ void MtpDeInitialize() {
   if (m.sBuffer.pFileBuffer != nullptr) MemFree(m.sBuffer.pFileBuffer);
   m.sBuffer.pFileBuffer = nullptr;
   MtpStoreFreeAllObject();
+  SysDebugPrintf(MTP_CODE, "MtpDeInitialize : free heap [%u]\n",
+                 (unsigned)MemGetAvailableSizeEx(HEAP_APP));
   MtpDeleteTimer(MTP_GET_OBJECT_TIMER);
   MtpMainCFileListInit(MTP_STORAGE_INTERNAL, MTP_SYNCITEM_ALL);
   MtpMainCFileListInit(MTP_STORAGE_EXTERNAL, MTP_SYNCITEM_ALL);

@@ -290,6 +290,29 @@ BOOL MtpMainUpdatePlaylistPathFile(int mode, const char* original, const char* n
   return ok;
 }
 
+BOOL MtpMainWritePrivateProfileStringW(const UINT16* section, const UINT16* key,
+                                       const UINT16* value) {
+  if (section == nullptr || key == nullptr || value == nullptr) return FALSE;
+  char s[MTPFS_UTF8_SIZE], k[MTPFS_UTF8_SIZE], v[MTPFS_UTF8_SIZE];
+  MtpFsPathOf(section, WCHAR_TYPE, s);
+  MtpFsPathOf(key, WCHAR_TYPE, k);
+  MtpFsPathOf(value, WCHAR_TYPE, v);
+  return MtpReferenceDBInsertRecord(s, k, v);
+}
+
+int MtpMainGetPrivateProfileStringW(const UINT16* section, const UINT16* key, UINT16* out,
+                                    int outChars) {
+  if (out == nullptr || outChars <= 0) return -1;
+  out[0] = 0;
+  if (section == nullptr || key == nullptr) return -1;
+  char s[MTPFS_UTF8_SIZE], k[MTPFS_UTF8_SIZE], v[MTPDB_VALUE_MAX + 1] = "";
+  MtpFsPathOf(section, WCHAR_TYPE, s);
+  MtpFsPathOf(key, WCHAR_TYPE, k);
+  int n = MtpReferenceDBSelectRecordCache(s, k, v);
+  if (n > 0) MtpUtf8ToUcs2(v, out, outChars);
+  return n;
+}
+
 BOOL MtpMainCheckDefaultFolder(int storage, BOOL revert) {
   if (revert) {
     SysDebugPrintf(MTP_CODE, "MtpMainCheckDefaultFolder: [WARNING!!] REVERT NOT SUPPORT!!\n");
