@@ -44,11 +44,22 @@ TEST(MtpOperations, CopyAndMoveKeepContentAndHandles) {
     MakeFile("/Media/src/a.mp3", "tune");
     const uint32_t a = HandleOf("/Media/src/a.mp3"), src = HandleOf("/Media/src"),
                    dst = HandleOf("/Media/dst");
+    ASSERT_EQ(PTP_RESPONSECODE_OK,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {a, MTP_OBJ_PROPERTYCODE_USERRATING},
+                           Bytes({50, 0}))
+                  .code());
+    // A stale row of the copy's path from an earlier run.
+    ASSERT_TRUE(MtpDBInsertRecord(777, "a.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(777, "a.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Media/dst/a.mp3"));
     Reply copy = Call(PTP_OPCODE_COPYOBJECT, {a, kPhone, dst});
     ASSERT_EQ(PTP_RESPONSECODE_OK, copy.code());
     EXPECT_EQ("tune", ReadFile("/Media/dst/a.mp3"));
     EXPECT_EQ(HandleOf("/Media/dst/a.mp3"), copy.param(0));
     EXPECT_NE(a, copy.param(0));
+    // The copy's one row: the rating under the copy's handle, on the phone.
+    EXPECT_EQ(std::to_string(copy.param(0)) + "|50|0\n",
+              Sqlite("select handle, user_rating, bool_external from MtpPropertyDB where "
+                     "full_path='/Media/dst/a.mp3';"));
     // Onto itself: nothing to copy.
     EXPECT_EQ(PTP_RESPONSECODE_GENERALERROR, Call(PTP_OPCODE_COPYOBJECT, {a, kPhone, src}).code());
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_MOVEOBJECT, {a, kPhone, 0}).code());

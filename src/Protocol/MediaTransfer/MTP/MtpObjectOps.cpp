@@ -357,7 +357,20 @@ UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* p
   // The media service gave the copy its index when it was told.
   UINT32 indexed = MxSvcGetIndexByPath(dst);
   if (!bKeepObjectHandle && indexed != 0) handle = indexed;
-  MtpDBCopyRecordByFullpath(src, dst);
+  // The copy's row: the source's properties under the copy's own handle,
+  // path and storage, after any stale row of that path.
+  if (!MtpDBCheckAndDeleteByFullpath(dst))
+    SysDebugPrintf(MTP_CODE, "copyObjectMtpStore : stale rows of the path stay [%s]\n", dst);
+  if (MtpDBCopyRecordByFullpath(src, dst)) {
+    INT32 h = (INT32)handle, external = AcStrnicmp(dst, MTP_ROOT_PHONE, 6) != 0 ? 1 : 0;
+    if (!MtpDBUpdateRecordByFullpath(dst, 0, &h))
+      SysDebugPrintf(MTP_CODE, "copyObjectMtpStore : object handle DB update fail![%d]\n", h);
+    if (!MtpDBUpdateRecordByFullpath(dst, MTP_OBJ_BOOL_EXTERNAL_FOR_DB, &external))
+      SysDebugPrintf(MTP_CODE,
+                     "copyObjectMtpStore : FULLPATH External checking object handle DB update "
+                     "fail![%d]\n",
+                     h);
+  }
   MtpObject* o = folderObject
                      ? addFolderMtpStore(pDstStore, parent, dst, name, &e, handle)
                      : addFileMtpStore(pDstStore, parent, dst, name, e.fileSize, &e, handle);
