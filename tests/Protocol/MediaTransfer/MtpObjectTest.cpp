@@ -505,8 +505,27 @@ TEST(MtpObjects, PlaylistReferencesAreKeptInTheReferenceTable) {
         Sqlite("select ref_val, key_val, ret_val from MtpReferenceDB order by num_index;"));
     EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE,
               Call(MTP_OPCODE_GETOBJECTREFERENCES, {424242}).code());
+    // Renamed, then moved into a folder, the playlist keeps its members.
+    MakeDir("/Media/Lists");
+    ASSERT_EQ(PTP_RESPONSECODE_OK,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {pl, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME},
+                           PtpString("road.pla"))
+                  .code());
+    ASSERT_TRUE(Exists("/Media/road.pla"));
+    got = Call(MTP_OPCODE_GETOBJECTREFERENCES, {HandleOf("/Media/road.pla")});
+    EXPECT_EQ(expected, Bytes(got.data.begin() + 12, got.data.end()));
+    ASSERT_EQ(PTP_RESPONSECODE_OK,
+              Call(PTP_OPCODE_MOVEOBJECT, {HandleOf("/Media/road.pla"), kPhone,
+                                           HandleOf("/Media/Lists")})
+                  .code());
+    const uint32_t moved = HandleOf("/Media/Lists/road.pla");
+    got = Call(MTP_OPCODE_GETOBJECTREFERENCES, {moved});
+    EXPECT_EQ(expected, Bytes(got.data.begin() + 12, got.data.end()));
+    EXPECT_EQ("Referencer|/Media/Lists/road.pla\n/Media/Lists/road.pla|/Media/b.wma\n/Media/Lists/"
+              "road.pla|/Media/a.mp3\n",
+              Sqlite("select ref_val, ret_val from MtpReferenceDB order by num_index;"));
     // Deleting the playlist drops its rows.
-    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {pl}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {moved}).code());
     EXPECT_EQ("", Sqlite("select * from MtpReferenceDB;"));
   });
 }

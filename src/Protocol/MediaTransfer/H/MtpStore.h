@@ -116,6 +116,8 @@ UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* p
 UINT64 getObjectTreeSizeMtpStore(MtpStore* pStore, MtpObject* pObject);
 BOOL isADescendantOfBMtpStore(MtpStore* pStore, UINT32 handleA, UINT32 handleB);
 BOOL MtpObjectIsProtected(const MtpObject* pObject);
+// A playlist: format 0xBA05 or a file with the extension "pla".
+BOOL MtpObjectIsPlaylist(const MtpObject* pObject);
 
 // ---- Device model -------------------------------------------------------------------------
 BOOL InitMtpDevice(SMtpDevice* dev);

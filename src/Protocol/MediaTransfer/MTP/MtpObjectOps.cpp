@@ -30,11 +30,6 @@ BOOL Admits(const MtpObject* o, UINT32 formatCode) {
   return o->pObjectInfo->ObjectFormat == formatCode;
 }
 
-BOOL IsPlaylist(const MtpObject* o) {
-  return o->pObjectInfo->ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST ||
-         MtpReferenceDBCheckSyncList(o->ObjectFullPath);
-}
-
 void GiveBack(MtpStore* s, UINT64 bytes) { s->StorageInfo.FreeSpaceInBytes += bytes; }
 
 // Deletes one file of an object record; FALSE when it could not go.
@@ -51,7 +46,7 @@ BOOL DeleteFile(MtpStore* s, MtpObject* o, UINT16* pResponse) {
   if (!MtpMainCFileListSaveItem(s->StorageID != MTP_STORAGE_ID_PHONE, MTP_SYNCITEM_DEL, 0,
                                 o->ObjectHandle))
     SysDebugPrintf(MTP_CODE, "removeObjectMtpStore: [Warning] MtpMainCFileListSaveItem Fail!!\n");
-  if (IsPlaylist(o)) {
+  if (MtpObjectIsPlaylist(o)) {
     SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : playlist is deleted [%s]\n",
                    o->ObjectFullPath);
     removeReferenceMtpObject(o, 0xFFFFFFFFu);
@@ -97,6 +92,11 @@ BOOL DeleteRemaining(const char* folder) {
 }
 
 }  // namespace
+
+BOOL MtpObjectIsPlaylist(const MtpObject* o) {
+  return o->pObjectInfo->ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST ||
+         MtpReferenceDBCheckSyncList(o->ObjectFullPath);
+}
 
 BOOL MtpObjectIsProtected(const MtpObject* o) {
   const MtpObjectInfo& i = *o->pObjectInfo;

@@ -559,6 +559,7 @@ UINT16 wMoveObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent) {
     return 0xFFF8;
   if (!FmMoveFile(o->ObjectFullPath, path)) return 0xFFFF;
   MtpFsMxSvcSyncMoveFile(o->ObjectFullPath, path);
+  if (MtpObjectIsPlaylist(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
   MtpStoreFreeObject(src, o);
   return kOk;
 }
@@ -724,6 +725,8 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
           MtpFsMxSvcSyncRenameDir(o->ObjectFullPath, path);
         else
           MtpFsMxSvcSyncRenameFile(o->ObjectFullPath, path);
+        // A playlist's rows follow it.
+        if (MtpObjectIsPlaylist(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
         MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, path, MTP_OBJ_FULLPATH_FOR_DB,
                                    o->ObjectFullPath);
         MtpStore* s = MtpDeviceStoreOfHandle(&Dev(), handle);
