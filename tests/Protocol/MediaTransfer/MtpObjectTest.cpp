@@ -143,6 +143,20 @@ TEST(MtpObjects, ObjectInfoOfAFileAndAFolder) {
     EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, Call(PTP_OPCODE_GETOBJECTINFO, {777}).code());
     EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
               Call(PTP_OPCODE_GETOBJECTINFO, {p, 1}).code());
+    // Files that grew after the media service indexed them: an odf, o4a or
+    // o4v file shows its size on the volume, another the media service's.
+    struct Case {
+      const char* path;
+      uint32_t size;
+    };
+    for (const Case& c : {Case{"/Media/Pics/v.o4v", 10}, Case{"/Media/Pics/m.ODF", 10},
+                          Case{"/Media/Pics/w.png", 5}}) {
+      MakeFile(c.path, "12345");
+      AppendFile(c.path, "67890");
+      Reply g = Call(PTP_OPCODE_GETOBJECTINFO, {HandleOf(c.path)});
+      ASSERT_EQ(PTP_RESPONSECODE_OK, g.code()) << c.path;
+      EXPECT_EQ(c.size, Get32(g.data, 20)) << c.path;
+    }
   });
 }
 

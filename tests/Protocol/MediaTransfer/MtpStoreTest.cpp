@@ -97,6 +97,8 @@ TEST(MtpStore, EnumerationFindsEveryObjectWithItsParent) {
     MakeFile("/Media/A/x.mp3", "x");
     MakeFile("/Media/A/B/y.mp3", "y");
     MakeFile("/Media/z.tmp", "z");
+    MakeFile("/Media/A/B/w.o4a", "w");
+    AppendFile("/Media/A/B/w.o4a", "ww");
     const uint32_t a = HandleOf("/Media/A"), b = HandleOf("/Media/A/B");
     const uint32_t x = HandleOf("/Media/A/x.mp3"), y = HandleOf("/Media/A/B/y.mp3");
     MtpStoreFreeAllObject();
@@ -110,7 +112,11 @@ TEST(MtpStore, EnumerationFindsEveryObjectWithItsParent) {
     ASSERT_EQ(before + 1, events.size());
     EXPECT_EQ((uint32_t)MTP_EVENT_ENUMERATION_FINISH, events.back().action);
     EXPECT_EQ(0ul, events.back().param2);
-    EXPECT_EQ(4, MtpStoreCachedCount(&Phone()));
+    EXPECT_EQ(5, MtpStoreCachedCount(&Phone()));
+    // An o4a file is as big as the volume says, not as the media service.
+    MtpObject* w = getObjectMtpStore(&Phone(), HandleOf("/Media/A/B/w.o4a"));
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(3u, w->pObjectInfo->ObjectCompressedSize);
     struct Case {
       uint32_t handle, parent;
     };

@@ -172,6 +172,14 @@ void MakeFile(const std::string& path, const std::string& content) {
   MxSvcFsUpdateCreateFile(path.c_str());
 }
 
+void AppendFile(const std::string& path, const std::string& content) {
+  HFile h = FmOpenFile(path.c_str(), FM_READ | FM_WRITE);
+  if (h == INVALID_HOBJ || !FmSeekFile(h, SEEK_END, 0) ||
+      !FmWriteFile(h, content.data(), (UINT32)content.size()))
+    ADD_FAILURE() << "cannot append to " << path;
+  if (h != INVALID_HOBJ) FmCloseFile(h);
+}
+
 std::string ReadFile(const std::string& path) {
   HFile h = FmOpenFile(path.c_str(), FM_READ);
   if (h == INVALID_HOBJ) return "<absent>";

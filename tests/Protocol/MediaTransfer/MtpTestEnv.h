@@ -75,6 +75,8 @@ std::vector<AgentEvent> AgentEvents();
 void MakeFile(const std::string& path, const std::string& content);
 void MakeDir(const std::string& path);
 std::string ReadFile(const std::string& path);
+// Appends to a file without telling the media service.
+void AppendFile(const std::string& path, const std::string& content);
 bool Exists(const std::string& path);
 // The media service's index (the object handle) of a path.
 uint32_t HandleOf(const std::string& path);

@@ -78,6 +78,10 @@ int MtpStoreCachedCount(const MtpStore* pStore);
 BOOL MtpStoreHandleInRange(const MtpStore* pStore, UINT32 handle);
 // Whether a file of a folder is hidden from the computer.
 BOOL MtpStoreIsHidden(const char* path, const char* attribute, BOOL bInRoot);
+// The size of a file of a media-service list: the list's, or for the
+// extensions "odf", "o4a" and "o4v" (whose size the media service does not
+// know) the file system's.
+UINT32 MtpStoreEntrySize(const char* path, UINT32 listedSize);
 
 // ---- Enumeration and missing children --------------------------------------------------------
 // Objects of a handle: every object of the storage for 0 or 0xFFFFFFFF

@@ -133,7 +133,7 @@ MtpObject* FromEntry(MtpStore* pStore, const MtpFsMxSvcSyncListData& d, UINT32 p
   e.attribute = MtpFsMxSvcSyncGetAttribute(d.Attribute);
   e.type = (e.attribute & FM_ATTRIBUTE_DIR) != 0 ? FM_DIR_TYPE : FM_FILE_TYPE;
   MtpMainDateParsing(&e.dt, d.ModifyDate);
-  e.fileSize = d.size;
+  e.fileSize = e.type == FM_FILE_TYPE ? MtpStoreEntrySize(d.szPath, d.size) : d.size;
   MtpObject* o = allocMtpObject();
   if (o == nullptr) return nullptr;
   if (!initMtpObjectParams(o, pStore->StorageID, parent, d.szPath, name, &e, d.nUniqueId)) {
@@ -277,6 +277,18 @@ BOOL MtpStoreIsHidden(const char* path, const char* attribute, BOOL bInRoot) {
     if (AcStricmp(name, "WMPInfo.xml") == 0 || AcStricmp(name, "DevLogo.fil") == 0) return TRUE;
   }
   return FALSE;
+}
+
+UINT32 MtpStoreEntrySize(const char* path, UINT32 listedSize) {
+  const char* dot = std::strrchr(path, '.');
+  const char* slash = std::strrchr(path, '/');
+  if (dot == nullptr || (slash != nullptr && dot < slash)) return listedSize;
+  for (const char* ext : {"odf", "o4a", "o4v"}) {
+    FmFileAttribute attr{};
+    if (AcStricmp(dot + 1, ext) == 0)
+      return FmGetFileAttributes(path, &attr) ? attr.fileSize : listedSize;
+  }
+  return listedSize;
 }
 
 // ---- Handle to path -----------------------------------------------------------------------

@@ -204,7 +204,8 @@ void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
           d.szPath);
     } else {
       e.type = FM_FILE_TYPE;
-      addFileMtpStore(en.pStore, parent, d.szPath, name, d.size, &e, d.nUniqueId);
+      e.fileSize = MtpStoreEntrySize(d.szPath, d.size);
+      addFileMtpStore(en.pStore, parent, d.szPath, name, e.fileSize, &e, d.nUniqueId);
     }
     if (!inRoot && getObjectMtpStore(en.pStore, parent) == nullptr)
       MtpStoreAddMissingChild(en.pStore, parent, d.nUniqueId);
