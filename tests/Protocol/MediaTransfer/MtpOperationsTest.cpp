@@ -156,9 +156,19 @@ TEST(MtpOperations, PropertyListsOutAndIn) {
 
 TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
   RunMtp([]() {
+    // The name and the tags of the object, one property the computer may
+    // not set and one this format has not: the tags are kept.
     Bytes list;
-    Put32(list, 1);
+    Put32(list, 5);
     Element(list, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString("pl.mp3"));
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_ARTIST, 0xFFFF, PtpString("Band"));
+    Bytes track;
+    Put16(track, 4);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT16, track);
+    Bytes storage;
+    Put32(storage, 0x00090001);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_STORAGEID, PTP_DATATYPE_UINT32, storage);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_MOOD, 0xFFFF, PtpString("calm"));
     Reply r =
         CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, list);
     ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
@@ -170,6 +180,10 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
               CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'h', 'e', 'l', 'l', 'o'})).code());
     EXPECT_EQ("hello", ReadFile("/Media/pl.mp3"));
     EXPECT_EQ(r.param(2), HandleOf("/Media/pl.mp3"));
+    EXPECT_EQ(PtpString("Band"),
+              Payload(Call(MTP_OPCODE_GETOBJECTPROPVALUE, {r.param(2), MTP_OBJ_PROPERTYCODE_ARTIST})));
+    EXPECT_EQ(std::to_string(r.param(2)) + "|Band|4|/Media/pl.mp3\n",
+              Sqlite("select handle, artist, track, full_path from MtpPropertyDB;"));
     struct Case {
       uint32_t high, low;
       uint16_t code;
@@ -185,6 +199,85 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
         MTP_RESPONSECODE_INVALIDDATASET,
         CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, noName)
             .code());
+  });
+}
+
+TEST(MtpOperations, AnAudioAlbumWithItsNameAndArt) {
+  RunMtp([]() {
+    // An album is announced without data: made at once as an empty ".alb"
+    // file that keeps its name.
+    Bytes list;
+    Put32(list, 2);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString("Best"));
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_NAME, 0xFFFF, PtpString("AC/DC Hits"));
+    Reply r = CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST,
+                           {kPhone, 0, MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM, 0, 0}, list);
+    ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
+    const uint32_t album = r.param(2);
+    EXPECT_TRUE(Exists("/Media/Best.alb"));
+    EXPECT_EQ(album, HandleOf("/Media/Best.alb"));
+    Reply info = Call(PTP_OPCODE_GETOBJECTINFO, {album});
+    EXPECT_EQ(MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM, Get16(info.data, 16));
+    // Its art is a file named after the album in the storage root; the
+    // slash of the name stays out of the path.
+    auto art = [](uint32_t handle, const std::string& bytes) {
+      Bytes value;
+      Put32(value, (uint32_t)bytes.size());
+      value.insert(value.end(), bytes.begin(), bytes.end());
+      Bytes l;
+      Put32(l, 1);
+      Element(l, handle, MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA, PTP_DATATYPE_AUINT8,
+              value);
+      return CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, l).code();
+    };
+    EXPECT_EQ(PTP_RESPONSECODE_OK, art(album, "JPEG1"));
+    EXPECT_EQ("JPEG1", ReadFile("/Media/AC DC Hits.jpg"));
+    EXPECT_NE(0u, HandleOf("/Media/AC DC Hits.jpg"));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, art(album, "JPEG22"));
+    EXPECT_EQ("JPEG22", ReadFile("/Media/AC DC Hits.jpg"));
+    // An album named "Unknown" and one without a name.
+    struct Case {
+      const char* file;
+      const char* name;  // none: no name property
+      const char* art;
+    };
+    for (const Case& c : {Case{"Other", "Unknown", "/Media/unknown_album.jpg"},
+                          Case{"Plain", nullptr, "/Media/mtptmpsetobjectproplist.jpg"}}) {
+      Bytes l;
+      Put32(l, c.name != nullptr ? 2 : 1);
+      Element(l, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString(c.file));
+      if (c.name != nullptr) Element(l, 0, MTP_OBJ_PROPERTYCODE_NAME, 0xFFFF, PtpString(c.name));
+      Reply a = CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST,
+                             {kPhone, 0, MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM, 0, 0}, l);
+      ASSERT_EQ(PTP_RESPONSECODE_OK, a.code()) << c.file;
+      EXPECT_EQ(PTP_RESPONSECODE_OK, art(a.param(2), "J")) << c.file;
+      EXPECT_EQ("J", ReadFile(c.art)) << c.file;
+    }
+    // The sample of an object that is no album, or given as another type.
+    MakeFile("/Media/song.mp3", "s");
+    EXPECT_EQ(PTP_RESPONSECODE_PROPERTYNOTSUPPORTED, art(HandleOf("/Media/song.mp3"), "J"));
+    Bytes wrongType;
+    Put32(wrongType, 1);
+    Element(wrongType, album, MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA, PTP_DATATYPE_UINT32,
+            Bytes({1, 0, 0, 0}));
+    EXPECT_EQ(MTP_RESPONSECODE_INVALIDOBJECTPROPFORMAT,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, wrongType).code());
+    // Deleting the album deletes its file; its art stays a picture of its own.
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {album}).code());
+    EXPECT_FALSE(Exists("/Media/Best.alb"));
+    EXPECT_TRUE(Exists("/Media/AC DC Hits.jpg"));
+  });
+}
+
+TEST(MtpOperations, InterdependentPropertiesOfTheFormatsTheDeviceKnows) {
+  RunMtp([]() {
+    Reply r = Call(MTP_OPCODE_GETINTERDEPPROPDESC, {PTP_FORMATCODE_MP3});
+    EXPECT_EQ(PTP_RESPONSECODE_OK, r.code());
+    EXPECT_EQ(Bytes({0, 0, 0, 0}), Payload(r));
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDCODEFORMAT,
+              Call(MTP_OPCODE_GETINTERDEPPROPDESC, {0xB123}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+              Call(MTP_OPCODE_GETINTERDEPPROPDESC, {PTP_FORMATCODE_MP3, 1}).code());
   });
 }
 

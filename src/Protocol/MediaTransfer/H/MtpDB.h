@@ -36,6 +36,8 @@ constexpr int MTPDB_STRING_SIZE = 512;
 constexpr int MTPDB_CONVERT_SIZE = 2 * 900 + 1;
 constexpr int MTPDB_DESCRIPTOR_COUNT = 100;
 constexpr int MTPDB_PROPERTY_COLUMNS = 49;
+// The text of a tag that a file does not carry (an album without a name).
+constexpr const char* MTPDB_UNKNOWN_TAG = "Unknown";
 
 enum EMtpDbTable : int {
   MTPDB_TABLE_PROP = 0,

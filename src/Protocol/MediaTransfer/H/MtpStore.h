@@ -122,6 +122,9 @@ BOOL isADescendantOfBMtpStore(MtpStore* pStore, UINT32 handleA, UINT32 handleB);
 BOOL MtpObjectIsProtected(const MtpObject* pObject);
 // A playlist: format 0xBA05 or a file with the extension "pla".
 BOOL MtpObjectIsPlaylist(const MtpObject* pObject);
+// A playlist or an audio album: its members are rows of the reference
+// table, which follow it when it is renamed, moved or deleted.
+BOOL MtpObjectHasReferenceRows(const MtpObject* pObject);
 
 // ---- Device model -------------------------------------------------------------------------
 BOOL InitMtpDevice(SMtpDevice* dev);
@@ -151,10 +154,12 @@ UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8* buf, UINT32 size);
 UINT16 wRemoveObjectEntry(UINT32 handle, UINT32 format);
 UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* pPrevious,
                              MtpObject** ppNew, const UINT8* dataset, UINT32 length);
-// Folders and playlists are made and listed by wConstructObjectEntry at
-// once: the new object is the store's, never one that waits for its data.
+// Folders, playlists (empty ".pla" files) and audio albums (empty ".alb"
+// files) are made and listed by wConstructObjectEntry at once: the new
+// object is the store's, never one that waits for its data.
 inline BOOL MtpObjectMadeAtOnce(UINT16 format) {
-  return format == PTP_FORMATCODE_ASSOCIATION || format == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
+  return format == PTP_FORMATCODE_ASSOCIATION || format == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST ||
+         format == MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM;
 }
 UINT16 wWriteObjectEntryData(UINT32 storageID, MtpObject* pObject, const char* tempFile);
 UINT16 wDuplicateObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent, UINT32* pNewHandle);
@@ -168,6 +173,18 @@ BOOL wGetPropertyDesc(UINT16 format, UINT16 code, MtpDevicePropDesc* desc);
 UINT16 wGetObjectPropertyValue(UINT32 handle, UINT16 code, MtpPropValue* value);
 UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const UINT8* data,
                              UINT32 length, UINT32* pUsed);
+// A property given with a new object (one the store made or one waiting for
+// its data) kept in the object table by the object's path; the properties
+// the computer may not set and the file name (the object's already) are
+// passed over. The results of wUpdateObjectProperty.
+// The album art (representative sample data, a count and that many bytes
+// at `data`) of an audio album, written as "<album name>.jpg" in the
+// album's storage root, shortened to fit and replacing an older file of
+// that name: 0 with the bytes taken in *pUsed, 0xFFFB when the object is no
+// album, 0xFFFF when the value or the file cannot be had.
+UINT16 wSetAlbumArt(const MtpObject* pAlbum, const UINT8* data, UINT32 length, UINT32* pUsed);
+UINT16 wSetNewObjectProperty(const MtpObject* pObject, UINT16 code, UINT16 dataType,
+                             const UINT8* data, UINT32 length, UINT32* pUsed);
 UINT16 wGetObjectReference(UINT32 handle, UINT32 index, UINT32* pChild);
 UINT16 wRemoveObjectReference(UINT32 handle, UINT32 child);
 UINT16 wAddObjectReferenceEnhanced(UINT32 handle, const UINT32* handles, UINT32 count);

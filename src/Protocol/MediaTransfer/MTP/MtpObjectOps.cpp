@@ -46,7 +46,7 @@ BOOL DeleteFile(MtpStore* s, MtpObject* o, UINT16* pResponse) {
   if (!MtpMainCFileListSaveItem(s->StorageID != MTP_STORAGE_ID_PHONE, MTP_SYNCITEM_DEL, 0,
                                 o->ObjectHandle))
     SysDebugPrintf(MTP_CODE, "removeObjectMtpStore: [Warning] MtpMainCFileListSaveItem Fail!!\n");
-  if (MtpObjectIsPlaylist(o)) {
+  if (MtpObjectHasReferenceRows(o)) {
     SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : playlist is deleted [%s]\n",
                    o->ObjectFullPath);
     removeReferenceMtpObject(o, 0xFFFFFFFFu);
@@ -96,6 +96,11 @@ BOOL DeleteRemaining(const char* folder) {
 BOOL MtpObjectIsPlaylist(const MtpObject* o) {
   return o->pObjectInfo->ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST ||
          MtpReferenceDBCheckSyncList(o->ObjectFullPath);
+}
+
+BOOL MtpObjectHasReferenceRows(const MtpObject* o) {
+  return MtpObjectIsPlaylist(o) ||
+         o->pObjectInfo->ObjectFormat == MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM;
 }
 
 BOOL MtpObjectIsProtected(const MtpObject* o) {

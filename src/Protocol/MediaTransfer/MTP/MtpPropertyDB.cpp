@@ -659,7 +659,7 @@ BOOL MtpDBInsertMetadataFromEmbedded(const MtpDbEmbeddedProperty* pTags) {
       return FALSE;
     }
   }
-  auto tag = [](const char* t) { return t != nullptr ? t : "Unknown"; };
+  auto tag = [](const char* t) { return t != nullptr ? t : MTPDB_UNKNOWN_TAG; };
   char name[FM_FILENAME_LEN_MAX];
   __MtpGetFileName(name, pTags->fullpath);
   Db2Bind* p = Db2StmtGetBindParamFields(gintEmbedStmt);

@@ -69,6 +69,40 @@ UINT32 PackList(const void* p, UINT8* buf, UINT32 size) {
   return w.overflow ? 0 : w.pos;
 }
 
+// The bytes a packed value of `type` takes at p (room bytes there); 0 when
+// it cannot be read. An array of bytes (album art) is a count and the bytes.
+UINT32 ValueSize(UINT16 type, const UINT8* p, UINT32 room) {
+  if (type == PTP_DATATYPE_AUINT8) {
+    PtpReader r{p, room, 0, FALSE};
+    UINT32 n = r.U32();
+    return r.underflow || n > room - 4 ? 0 : 4 + n;
+  }
+  MtpPropValue v{};
+  UINT32 used = unpackMtpPropValue(&v, type, p, room);
+  clearMtpPropValue(&v);
+  return used;
+}
+
+// Walks the elements of a property-list dataset (a count, then handle,
+// code, data type and value each), calling fn(handle, code, type, value,
+// room) for each; FALSE when the list ends inside an element or holds a
+// value that cannot be read.
+template <typename Fn>
+BOOL WalkList(const UINT8* p, UINT32 size, Fn fn) {
+  PtpReader r{p, size, 0, FALSE};
+  UINT32 count = r.U32();
+  for (UINT32 i = 0; i < count && !r.underflow; ++i) {
+    UINT32 handle = r.U32();
+    UINT16 code = (UINT16)r.U16();
+    UINT16 type = (UINT16)r.U16();
+    UINT32 used = r.underflow ? 0 : ValueSize(type, p + r.pos, size - r.pos);
+    if (used == 0) return FALSE;
+    fn(handle, code, type, p + r.pos, size - r.pos);
+    r.pos += used;
+  }
+  return !r.underflow;
+}
+
 void AddElement(PropList& l, UINT32 handle, UINT16 format, UINT16 code, UINT32 capacity) {
   MtpDevicePropDesc desc;
   if (l.count >= capacity || !wGetPropertyDesc(format, code, &desc)) return;
@@ -239,7 +273,17 @@ void setObjectPropListMtpHandle(SMtpHandler* h) {
       break;
     }
     UINT32 used = 0;
-    UINT16 res = wUpdateObjectProperty(handle, code, type, p + r.pos, size - r.pos, &used);
+    UINT16 res;
+    if (code == MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA) {
+      // The sample of an audio album is its art: a file of its own.
+      MtpObject* o = GetObjectMtpDevice(h->pDevice, handle);
+      res = o == nullptr                                                   ? 0xFFFE
+            : o->pObjectInfo->ObjectFormat != MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM ? 0xFFFD
+            : type != PTP_DATATYPE_AUINT8                                     ? 0xFFFB
+                                          : wSetAlbumArt(o, p + r.pos, size - r.pos, &used);
+    } else {
+      res = wUpdateObjectProperty(handle, code, type, p + r.pos, size - r.pos, &used);
+    }
     switch (res) {
       case 0:
         r.pos += used;
@@ -279,6 +323,11 @@ void getObjectPropInterdepConfigMtpHandle(SMtpHandler* h) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
     return;
   }
+  // A format the device does not know has no list.
+  if (findElementPtpArray(&h->pDevice->DeviceInfo.ImageFormats, MtpCmdParam(h, 1)) < 0) {
+    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_INVALIDCODEFORMAT);
+    return;
+  }
   // No property depends on another here: an empty list (count 0).
   SPtpArray none;
   initPtpArray(&none, PTP_ARRAY_UINT32);
@@ -310,25 +359,14 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
   // other elements are kept once the object exists.
   const UINT8* p = getPayloadDataUsbContainer(&d);
   const UINT32 length = getPayloadSizeDataUsbContainer(&d);
-  PtpReader r{p, length, 0, FALSE};
-  UINT32 count = r.U32();
   SPtpString name{};
-  for (UINT32 i = 0; i < count && !r.underflow; ++i) {
-    r.U32();
-    UINT16 code = (UINT16)r.U16();
-    UINT16 type = (UINT16)r.U16();
-    MtpPropValue v{};
-    UINT32 used = r.underflow ? 0 : unpackMtpPropValue(&v, type, p + r.pos, length - r.pos);
-    if (used == 0) {
-      r.underflow = TRUE;
-      break;
-    }
-    if (code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME && type == PTP_DATATYPE_STRING) name = v.String;
-    clearMtpPropValue(&v);
-    r.pos += used;
-  }
-  freeDataUSBContainer(&d);
-  if (r.underflow || name.NumChars == 0) {
+  BOOL wellFormed =
+      WalkList(p, length, [&](UINT32, UINT16 code, UINT16 type, const UINT8* value, UINT32 room) {
+        if (code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME && type == PTP_DATATYPE_STRING)
+          unpackPtpString(&name, value, room);
+      });
+  if (!wellFormed || name.NumChars == 0) {
+    freeDataUSBContainer(&d);
     sendResponseCodeMtpHandle(h, MTP_RESPONSECODE_INVALIDDATASET);
     return;
   }
@@ -358,9 +396,19 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
                     : res == 0xFFF8 ? MTP_RESPONSECODE_INVALIDDATASET
                                     : PTP_RESPONSECODE_GENERALERROR;
   if (response != PTP_RESPONSECODE_OK) {
+    freeDataUSBContainer(&d);
     sendResponseCodeMtpHandle(h, response);
     return;
   }
+  // The other elements describe the new object: they are kept with it.
+  WalkList(p, length, [&](UINT32, UINT16 code, UINT16 type, const UINT8* value, UINT32 room) {
+    UINT32 used = 0;
+    if (code == MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA)
+      wSetAlbumArt(o, value, room, &used);
+    else
+      wSetNewObjectProperty(o, code, type, value, room, &used);
+  });
+  freeDataUSBContainer(&d);
   UINT32 parent = info.ParentObject == PTP_OBJECTHANDLE_ALL ? 0 : info.ParentObject;
   rec.StoreID = info.StorageID;
   rec.hParentHandle = parent;

@@ -145,6 +145,18 @@ BOOL ChildPath(const char* folder, const char* name, BOOL bDir, char* path, size
   return FmVerifyName(path, bDir ? FM_DIR_TYPE : FM_FILE_TYPE) == FM_NAME_VALID;
 }
 
+// Keeps a property value in the object table by the object's path.
+UINT16 StoreValue(const MtpObject* o, UINT16 code, const MtpPropValue& v) {
+  if (!EnsureRow(o)) return 0xFFFF;
+  if (v.DataType == PTP_DATATYPE_STRING) {
+    char text[MTPDB_STRING_SIZE + 1];
+    ptpString2Char(&v.String, text, sizeof text);
+    return MtpDBUpdateRecordByFullpath(o->ObjectFullPath, code, text) ? kOk : 0xFFFF;
+  }
+  INT32 integer = (INT32)v.Integer;
+  return MtpDBUpdateRecordByFullpath(o->ObjectFullPath, code, &integer) ? kOk : 0xFFFF;
+}
+
 UINT16 StoreResult(UINT16 response) {
   switch (response) {
     case PTP_RESPONSECODE_OK:
@@ -432,8 +444,12 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   char name[FM_FILENAME_LEN_MAX];
   if (!SafeName(info.Filename, name, sizeof name)) return 0xFFF8;
   const BOOL playlist = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
+  const BOOL album = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM;
+  const char* dot = std::strrchr(name, '.');
   if (playlist && !MtpReferenceDBCheckSyncList(name))
     std::strncat(name, ".pla", sizeof name - std::strlen(name) - 1);
+  else if (album && (dot == nullptr || AcStricmp(dot, ".alb") != 0))
+    std::strncat(name, ".alb", sizeof name - std::strlen(name) - 1);
   const BOOL folderObject = info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
   char path[MTP_MAX_PATH];
   if (!ChildPath(folder, name, folderObject, path, sizeof path)) return 0xFFF8;
@@ -503,7 +519,13 @@ UINT16 wWriteObjectEntryData(UINT32 storageID, MtpObject* pObject, const char* t
   }
   MtpFsMxSvcSyncCreateFile(pObject->ObjectFullPath);
   UINT32 index = mxIndexOf(pObject->ObjectFullPath);
-  if (index != 0) pObject->ObjectHandle = index;
+  if (index != 0 && index != pObject->ObjectHandle) {
+    // A row made with the announcement takes the handle the file got.
+    INT32 h = (INT32)index, found = 0;
+    if (MtpDBSelectRecordByFullpath(pObject->ObjectFullPath, 0, nullptr, &found))
+      MtpDBUpdateRecordByFullpath(pObject->ObjectFullPath, 0, &h);
+    pObject->ObjectHandle = index;
+  }
   pObject->pObjectInfo->ObjectCompressedSize = attr.fileSize;
   if (addObjectMtpStore(s, pObject) == nullptr) {
     destroyMtpObject(pObject);
@@ -559,7 +581,7 @@ UINT16 wMoveObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent) {
     return 0xFFF8;
   if (!FmMoveFile(o->ObjectFullPath, path)) return 0xFFFF;
   MtpFsMxSvcSyncMoveFile(o->ObjectFullPath, path);
-  if (MtpObjectIsPlaylist(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
+  if (MtpObjectHasReferenceRows(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
   MtpStoreFreeObject(src, o);
   return kOk;
 }
@@ -726,25 +748,76 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
         else
           MtpFsMxSvcSyncRenameFile(o->ObjectFullPath, path);
         // A playlist's rows follow it.
-        if (MtpObjectIsPlaylist(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
+        if (MtpObjectHasReferenceRows(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
         MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, path, MTP_OBJ_FULLPATH_FOR_DB,
                                    o->ObjectFullPath);
         MtpStore* s = MtpDeviceStoreOfHandle(&Dev(), handle);
         MtpStoreFreeObject(s, o);  // listed again from the media service
       }
     }
-  } else if (!EnsureRow(o)) {
-    result = 0xFFFF;
-  } else if (p->type == PTP_DATATYPE_STRING) {
-    char text[MTPDB_STRING_SIZE + 1];
-    ptpString2Char(&v.String, text, sizeof text);
-    if (!MtpDBUpdateRecordByFullpath(o->ObjectFullPath, code, text)) result = 0xFFFF;
   } else {
-    INT32 integer = (INT32)v.Integer;
-    if (!MtpDBUpdateRecordByFullpath(o->ObjectFullPath, code, &integer)) result = 0xFFFF;
+    result = StoreValue(o, code, v);
   }
   clearMtpPropValue(&v);
   return result;
+}
+
+UINT16 wSetNewObjectProperty(const MtpObject* pObject, UINT16 code, UINT16 dataType,
+                             const UINT8* data, UINT32 length, UINT32* pUsed) {
+  if (pUsed != nullptr) *pUsed = 0;
+  if (pObject == nullptr) return 0xFFFE;
+  const ObjectProp* p = FindProp(pObject->pObjectInfo->ObjectFormat, code);
+  if (p == nullptr) return 0xFFFD;
+  if (dataType != 0 && dataType != p->type) return 0xFFFB;
+  MtpPropValue v{};
+  UINT32 used = unpackMtpPropValue(&v, p->type, data, length);
+  if (used == 0) return 0xFFFF;
+  if (pUsed != nullptr) *pUsed = used;
+  UINT16 result =
+      p->getSet == 0 || code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME ? kOk : StoreValue(pObject, code, v);
+  clearMtpPropValue(&v);
+  return result;
+}
+
+UINT16 wSetAlbumArt(const MtpObject* pAlbum, const UINT8* data, UINT32 length, UINT32* pUsed) {
+  if (pUsed != nullptr) *pUsed = 0;
+  if (pAlbum == nullptr || pAlbum->pObjectInfo->ObjectFormat != MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM)
+    return 0xFFFB;
+  PtpReader r{data, length, 0, FALSE};
+  const UINT32 n = r.U32();
+  if (r.underflow || n > length - 4) return 0xFFFF;
+  // The file is named after the album; the name is the computer's, so it is
+  // shortened and cleared of the characters a file name may not hold.
+  char album[MTPDB_STRING_SIZE + 1] = "", file[MTPDB_STRING_SIZE + 8];
+  if (MtpDBSelectRecordByFullpath(pAlbum->ObjectFullPath, MTP_OBJ_PROPERTYCODE_NAME, album,
+                                  nullptr) &&
+      album[0] != 0)
+    std::snprintf(file, sizeof file, "%s.jpg",
+                  AcStricmp(album, MTPDB_UNKNOWN_TAG) == 0 ? "unknown_album" : album);
+  else
+    std::snprintf(file, sizeof file, "%s", "mtptmpsetobjectproplist.jpg");
+  char shortName[3 * MTP_MAX_PATH], path[MTP_MAX_PATH];
+  if (!MtpGetShortPathname(file, shortName, FALSE, 0) ||
+      !ChildPath(MtpFsIsExternalPath(pAlbum->ObjectFullPath) ? MTP_ROOT_CARD : MTP_ROOT_PHONE,
+                 shortName, FALSE, path, sizeof path))
+    return 0xFFFF;
+  FmFileAttribute attr;
+  if (FmGetFileAttributes(path, &attr)) {
+    if (!FmRemoveFile(path)) return 0xFFFF;
+    MtpFsMxSvcSyncDeleteFile(path);
+  }
+  HFile h = FmCreateFile(path, FM_WRITE);
+  if (h == INVALID_HOBJ) return 0xFFFF;
+  BOOL ok = n == 0 || FmWriteFile(h, data + 4, n);
+  FmCloseFile(h);
+  if (!ok) {
+    FmRemoveFile(path);
+    return 0xFFFF;
+  }
+  MtpFsMxSvcSyncCreateFile(path);
+  MtpMediaUpdateMetadata(pAlbum->ObjectFullPath);
+  if (pUsed != nullptr) *pUsed = 4 + n;
+  return kOk;
 }
 
 // ---- References ---------------------------------------------------------------------------------

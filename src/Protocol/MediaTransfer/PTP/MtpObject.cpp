@@ -31,6 +31,7 @@ constexpr FormatOfExtension kFormats[] = {
     {"wav", PTP_FORMATCODE_WAVE},
     {"mpg", PTP_FORMATCODE_MPEG},
     {"pla", MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST},
+    {"alb", MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM},
 };
 
 void DateText(const TmDateTime& dt, SPtpString* s) {
