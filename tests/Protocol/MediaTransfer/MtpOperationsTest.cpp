@@ -384,6 +384,13 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
               Payload(Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {8})));
     EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
               Call(MTP_OPCODE_WMP_REPORTACQUIREDCONTENT, {0, 0, 0, 1}).code());
+    // A skipped object counts its skips; an unknown one is refused.
+    MakeFile("/Media/skip.mp3", "s");
+    const uint32_t skipped = HandleOf("/Media/skip.mp3");
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(PTP_RESPONSECODE_OK, Call(MTP_OPCODE_PLAYBACK_SKIP, {skipped}).code());
+    EXPECT_EQ("2\n", Sqlite("select skip_count from MtpPropertyDB where full_path='/Media/skip.mp3';"));
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDPARAMETER, Call(MTP_OPCODE_PLAYBACK_SKIP, {424242}).code());
   });
 }
 

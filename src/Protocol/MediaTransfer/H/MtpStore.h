@@ -185,6 +185,9 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
 UINT16 wSetAlbumArt(const MtpObject* pAlbum, const UINT8* data, UINT32 length, UINT32* pUsed);
 UINT16 wSetNewObjectProperty(const MtpObject* pObject, UINT16 code, UINT16 dataType,
                              const UINT8* data, UINT32 length, UINT32* pUsed);
+// The media player skipped the object while playing it: its skip count in
+// the object table goes up by one. 0, or 0xFFFF for an object there is not.
+UINT16 wPlaybackSkip(UINT32 handle);
 UINT16 wGetObjectReference(UINT32 handle, UINT32 index, UINT32* pChild);
 UINT16 wRemoveObjectReference(UINT32 handle, UINT32 child);
 UINT16 wAddObjectReferenceEnhanced(UINT32 handle, const UINT32* handles, UINT32 count);

@@ -550,7 +550,7 @@ void reportAcquiredContentHandle(SMtpHandler* h) {
 }
 
 void sendPlaybackSkip(SMtpHandler* h) {
-  MtpObject* o = GetObjectMtpDevice(h->pDevice, MtpCmdParam(h, 1));
-  sendResponseCodeMtpHandle(h,
-                            o != nullptr ? PTP_RESPONSECODE_OK : PTP_RESPONSECODE_INVALIDPARAMETER);
+  sendResponseCodeMtpHandle(h, wPlaybackSkip(MtpCmdParam(h, 1)) == 0
+                                   ? PTP_RESPONSECODE_OK
+                                   : PTP_RESPONSECODE_INVALIDPARAMETER);
 }

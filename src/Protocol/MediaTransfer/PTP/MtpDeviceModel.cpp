@@ -820,6 +820,17 @@ UINT16 wSetAlbumArt(const MtpObject* pAlbum, const UINT8* data, UINT32 length, U
   return kOk;
 }
 
+UINT16 wPlaybackSkip(UINT32 handle) {
+  MtpObject* o = GetObjectMtpDevice(&Dev(), handle);
+  if (o == nullptr || !EnsureRow(o)) return 0xFFFF;
+  INT32 skips = 0;
+  MtpDBSelectRecordByFullpath(o->ObjectFullPath, MTP_OBJ_PROPERTYCODE_SKIPCOUNT, nullptr, &skips);
+  ++skips;
+  return MtpDBUpdateRecordByFullpath(o->ObjectFullPath, MTP_OBJ_PROPERTYCODE_SKIPCOUNT, &skips)
+             ? kOk
+             : 0xFFFF;
+}
+
 // ---- References ---------------------------------------------------------------------------------
 UINT16 wGetObjectReference(UINT32 handle, UINT32 index, UINT32* pChild) {
   MtpObject* o = GetObjectMtpDevice(&Dev(), handle);
