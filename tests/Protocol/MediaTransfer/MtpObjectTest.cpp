@@ -371,6 +371,59 @@ TEST(MtpObjects, NamesFromTheComputerStayInsideTheirFolder) {
   });
 }
 
+TEST(MtpObjects, NamesTooLongForTheFileSystemAreStoredShortAndShownLong) {
+  RunMtp([]() {
+    // Two names of 244 characters that share their first 68: each is kept
+    // under a short name of its own, and the computer sees the long one.
+    const std::string first = std::string(240, 'L') + ".mp3";
+    const std::string second = std::string(120, 'L') + std::string(120, 'M') + ".mp3";
+    const std::string stored = "/Media/" + std::string(68, 'L');
+    struct Case {
+      const std::string& name;
+      std::string path;
+      std::string content;
+    };
+    std::vector<uint32_t> handles;
+    for (const Case& c :
+         {Case{first, stored + "~0.mp3", "one"}, Case{second, stored + "~1.mp3", "two"}}) {
+      Reply info = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                                ObjectInfo(kPhone, PTP_FORMATCODE_MP3, 3, c.name));
+      ASSERT_EQ(PTP_RESPONSECODE_OK, info.code());
+      ASSERT_EQ(PTP_RESPONSECODE_OK,
+                CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes(c.content.begin(), c.content.end()))
+                    .code());
+      EXPECT_EQ(c.content, ReadFile(c.path));
+      handles.push_back(HandleOf(c.path));
+    }
+    // Listed anew from the media service, the objects still show the names
+    // they were given.
+    MtpStoreFreeAllObject();
+    for (size_t i = 0; i < 2; ++i) {
+      Reply r = Call(PTP_OPCODE_GETOBJECTINFO, {handles[i]});
+      ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
+      EXPECT_EQ(i == 0 ? first : second, StringAt(r.data, 12 + 52));
+      Reply v = Call(MTP_OPCODE_GETOBJECTPROPVALUE,
+                     {handles[i], MTP_OBJ_PROPERTYCODE_OBJECTFILENAME});
+      EXPECT_EQ(PtpString(i == 0 ? first : second), Bytes(v.data.begin() + 12, v.data.end()));
+    }
+    EXPECT_EQ("2\n", Sqlite("select count(*) from MtpCompressDB;"));
+    // A rename to a long name is stored short too; deleting drops the row.
+    const std::string renamed = std::string(240, 'R') + ".mp3";
+    ASSERT_EQ(PTP_RESPONSECODE_OK,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE,
+                           {handles[0], MTP_OBJ_PROPERTYCODE_OBJECTFILENAME}, PtpString(renamed))
+                  .code());
+    const std::string renamedPath = "/Media/" + std::string(68, 'R') + "~0.mp3";
+    EXPECT_EQ("one", ReadFile(renamedPath));
+    Reply r = Call(PTP_OPCODE_GETOBJECTINFO, {HandleOf(renamedPath)});
+    EXPECT_EQ(renamed, StringAt(r.data, 12 + 52));
+    EXPECT_EQ("2\n", Sqlite("select count(*) from MtpCompressDB;"));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {handles[1]}).code());
+    EXPECT_EQ(renamedPath + "|" + renamed + "\n",
+              Sqlite("select virtual_fullpath, origin_filename from MtpCompressDB;"));
+  });
+}
+
 TEST(MtpObjects, NamesTheFileSystemRefusesAreRefusedAsInvalid) {
   RunMtp([]() {
     // Line breaks and the reserved device names: the file system would

@@ -137,12 +137,69 @@ BOOL SafeName(const SPtpString& s, char* out, int size) {
   return out[0] != 0 && std::strcmp(out, ".") != 0 && std::strcmp(out, "..") != 0;
 }
 
+// Names of the computer as large as a PTP string holds, in UTF-8.
+constexpr int kNameSize = 3 * PTP_STRING_MAX_CHARS + 1;
+
 // The path of a named object in a folder; FALSE when it does not fit or is
 // one the file system refuses (a reserved device name, a line break, a
 // name that is no UTF-8, too deep), which it would report as an assertion.
-BOOL ChildPath(const char* folder, const char* name, BOOL bDir, char* path, size_t size) {
-  if (std::snprintf(path, size, "%s/%s", folder, name) >= (int)size) return FALSE;
-  return FmVerifyName(path, bDir ? FM_DIR_TYPE : FM_FILE_TYPE) == FM_NAME_VALID;
+// `pTooLong` tells that only the length of the name or the path stood in
+// the way.
+BOOL ChildPath(const char* folder, const char* name, BOOL bDir, char* path, size_t size,
+               BOOL* pTooLong = nullptr) {
+  if (pTooLong != nullptr) *pTooLong = FALSE;
+  char full[MTP_MAX_PATH + kNameSize + 1];
+  std::snprintf(full, sizeof full, "%s/%s", folder, name);
+  FmNameValidity v = FmVerifyName(full, bDir ? FM_DIR_TYPE : FM_FILE_TYPE);
+  if (std::strlen(full) >= size)
+    v |= FM_NAME_INVALID_FILEPATH_LENGTH;
+  if (pTooLong != nullptr)
+    *pTooLong = (v & ~(FM_NAME_INVALID_FILENAME_LENGTH | FM_NAME_INVALID_FILEPATH_LENGTH)) == 0;
+  if (v != FM_NAME_VALID) return FALSE;
+  std::snprintf(path, size, "%s", full);
+  return TRUE;
+}
+
+// Places a named object in a folder: under its own name when that fits,
+// else under the short form of it (MtpGetShortPathname) with "~0" made
+// "~1" to "~9" when a file of that name is there already; the name stored
+// goes to `stored`. FALSE when neither fits.
+BOOL PlaceName(const char* folder, const char* name, BOOL bDir, char* path, size_t size,
+               char* stored, size_t storedSize, BOOL* pShortened) {
+  *pShortened = FALSE;
+  BOOL tooLong = FALSE;
+  if (ChildPath(folder, name, bDir, path, size, &tooLong)) {
+    MtpCopyText(stored, storedSize, name);
+    return TRUE;
+  }
+  char shortName[kNameSize];
+  if (!tooLong || !MtpGetShortPathname(name, shortName, bDir, 0)) return FALSE;
+  // The mark the short form puts in front of the extension, or at its end.
+  char* mark = nullptr;
+  for (char* at = std::strstr(shortName, "~0."); at != nullptr; at = std::strstr(at + 1, "~0."))
+    mark = at;
+  const size_t n = std::strlen(shortName);
+  if (mark == nullptr && n >= 2 && std::strcmp(shortName + n - 2, "~0") == 0)
+    mark = shortName + n - 2;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    if (mark != nullptr) mark[1] = digit;
+    FmFileAttribute attr;
+    if (!ChildPath(folder, shortName, bDir, path, size) || FmGetFileAttributes(path, &attr)) {
+      if (mark == nullptr) return FALSE;
+      continue;
+    }
+    MtpCopyText(stored, storedSize, shortName);
+    *pShortened = TRUE;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Keeps the name the computer gave an object stored under a short one.
+void RememberLongName(const char* stored, const char* path, const char* name) {
+  MtpCompressDBCheckAndDelete(stored, path);
+  if (!MtpCompressDBInsertRecord(stored, path, MtpFsIsExternalPath(path), name))
+    SysDebugPrintf(MTP_CODE, "PlaceName : the long name is not kept [%s]\n", path);
 }
 
 // Keeps a property value in the object table by the object's path.
@@ -441,7 +498,7 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
     if (p->pObjectInfo->ObjectFormat != PTP_FORMATCODE_ASSOCIATION) return 0xFFF5;
     std::snprintf(folder, sizeof folder, "%s", p->ObjectFullPath);
   }
-  char name[FM_FILENAME_LEN_MAX];
+  char name[kNameSize];
   if (!SafeName(info.Filename, name, sizeof name)) return 0xFFF8;
   const BOOL playlist = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
   const BOOL album = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM;
@@ -451,10 +508,13 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   else if (album && (dot == nullptr || AcStricmp(dot, ".alb") != 0))
     std::strncat(name, ".alb", sizeof name - std::strlen(name) - 1);
   const BOOL folderObject = info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
-  char path[MTP_MAX_PATH];
-  if (!ChildPath(folder, name, folderObject, path, sizeof path)) return 0xFFF8;
+  char path[MTP_MAX_PATH], stored[FM_FILENAME_LEN_MAX];
+  BOOL shortened = FALSE;
+  if (!PlaceName(folder, name, folderObject, path, sizeof path, stored, sizeof stored, &shortened))
+    return 0xFFF8;
   if ((UINT64)info.ObjectCompressedSize + MTP_OBJECT_RECORD_COST >= s->StorageInfo.FreeSpaceInBytes)
     return 0xFFFA;
+  if (shortened) RememberLongName(stored, path, name);
   FmDirEntry e{};
   e.fileSize = info.ObjectCompressedSize;
   TmDateTime now{};
@@ -474,8 +534,8 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
     e.type = folderObject ? FM_DIR_TYPE : FM_FILE_TYPE;
     e.attribute = folderObject ? FM_ATTRIBUTE_DIR : 0;
     UINT32 handle = mxIndexOf(path);
-    MtpObject* o = folderObject ? addFolderMtpStore(s, parent, path, name, &e, handle)
-                                : addFileMtpStore(s, parent, path, name, 0, &e, handle);
+    MtpObject* o = folderObject ? addFolderMtpStore(s, parent, path, stored, &e, handle)
+                                : addFileMtpStore(s, parent, path, stored, 0, &e, handle);
     if (o == nullptr) return 0xFFF9;
     if (playlist) o->pObjectInfo->ObjectFormat = MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
     *ppNew = o;
@@ -485,7 +545,7 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   MtpObject* o = allocMtpObject();
   if (o == nullptr) return 0xFFF9;
   UINT32 handle = MtpMainGetNextFileIndex(MtpStoreIndex(s));
-  if (!initMtpObjectParams(o, s->StorageID, parent, path, name, &e, handle)) {
+  if (!initMtpObjectParams(o, s->StorageID, parent, path, stored, &e, handle)) {
     destroyMtpObject(o);
     return 0xFFF8;
   }
@@ -728,14 +788,15 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
   if (pUsed != nullptr) *pUsed = used;
   UINT16 result = kOk;
   if (code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME) {
-    char name[FM_FILENAME_LEN_MAX], folder[MTP_MAX_PATH], path[MTP_MAX_PATH];
+    char name[kNameSize], folder[MTP_MAX_PATH], path[MTP_MAX_PATH], stored[FM_FILENAME_LEN_MAX];
     if (!SafeName(v.String, name, sizeof name)) {
       clearMtpPropValue(&v);
       return 0xFFFF;
     }
     iFGetParentPath(o->ObjectFullPath, folder);
-    if (!ChildPath(folder, name, o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION, path,
-                   sizeof path))
+    BOOL shortened = FALSE;
+    if (!PlaceName(folder, name, o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION, path,
+                   sizeof path, stored, sizeof stored, &shortened))
       result = 0xFFFF;
     FmFileAttribute attr;
     if (result == kOk && AcStricmp(path, o->ObjectFullPath) != 0) {
@@ -751,6 +812,8 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
         if (MtpObjectHasReferenceRows(o)) MtpReferenceDBRename(o->ObjectFullPath, path);
         MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, path, MTP_OBJ_FULLPATH_FOR_DB,
                                    o->ObjectFullPath);
+        MtpCompressDBDeleteRecord(o->ObjectFullPath);
+        if (shortened) RememberLongName(stored, path, name);
         MtpStore* s = MtpDeviceStoreOfHandle(&Dev(), handle);
         MtpStoreFreeObject(s, o);  // listed again from the media service
       }

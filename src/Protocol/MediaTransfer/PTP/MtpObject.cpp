@@ -1,14 +1,18 @@
 // Object records of the device model (MtpDevice.h): allocation, filling
 // from a directory entry, references and cached property values, and the
-// object format of a file extension.
+// object format of a file extension. A file stored under a short name
+// (with a "~") shows the long name the computer gave it, kept in the
+// compressed-name table.
 //
-// Relies on the memory manager and the system's calendar.
+// Relies on the memory manager, the system's calendar and the
+// compressed-name table.
 #include <cstdio>
 #include <cstring>
 
 #include "AcString.h"
 #include "MemMgr.h"
 #include "Mtp.h"
+#include "MtpDB.h"
 #include "MtpDevice.h"
 
 namespace {
@@ -82,6 +86,11 @@ BOOL initMtpObjectParams(MtpObject* obj, UINT32 storageID, UINT32 parent, const 
   i.ParentObject = parent;
   i.AssociationType = dir ? 1 : 0;  // generic folder
   initChar2PtpString(&i.Filename, fileName);
+  // A short name the object is stored under shows the name the computer gave.
+  char origin[MTPCOMPDB_ORIGIN_SIZE];
+  if (std::strchr(fileName, '~') != nullptr &&
+      MtpCompressDBSelectRecord(fileName, fullPath, origin))
+    initChar2PtpString(&i.Filename, origin);
   DateText(fileInfo->dt, &i.CaptureDate);
   DateText(fileInfo->dt, &i.ModificationDate);
   return TRUE;
