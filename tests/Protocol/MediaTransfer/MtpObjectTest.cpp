@@ -402,8 +402,8 @@ TEST(MtpObjects, NamesTooLongForTheFileSystemAreStoredShortAndShownLong) {
       Reply r = Call(PTP_OPCODE_GETOBJECTINFO, {handles[i]});
       ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
       EXPECT_EQ(i == 0 ? first : second, StringAt(r.data, 12 + 52));
-      Reply v = Call(MTP_OPCODE_GETOBJECTPROPVALUE,
-                     {handles[i], MTP_OBJ_PROPERTYCODE_OBJECTFILENAME});
+      Reply v =
+          Call(MTP_OPCODE_GETOBJECTPROPVALUE, {handles[i], MTP_OBJ_PROPERTYCODE_OBJECTFILENAME});
       EXPECT_EQ(PtpString(i == 0 ? first : second), Bytes(v.data.begin() + 12, v.data.end()));
     }
     EXPECT_EQ("2\n", Sqlite("select count(*) from MtpCompressDB;"));
@@ -581,16 +581,16 @@ TEST(MtpObjects, PlaylistReferencesAreKeptInTheReferenceTable) {
     ASSERT_TRUE(Exists("/Media/road.pla"));
     got = Call(MTP_OPCODE_GETOBJECTREFERENCES, {HandleOf("/Media/road.pla")});
     EXPECT_EQ(expected, Bytes(got.data.begin() + 12, got.data.end()));
-    ASSERT_EQ(PTP_RESPONSECODE_OK,
-              Call(PTP_OPCODE_MOVEOBJECT, {HandleOf("/Media/road.pla"), kPhone,
-                                           HandleOf("/Media/Lists")})
-                  .code());
+    ASSERT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_MOVEOBJECT, {HandleOf("/Media/road.pla"), kPhone,
+                                                                HandleOf("/Media/Lists")})
+                                       .code());
     const uint32_t moved = HandleOf("/Media/Lists/road.pla");
     got = Call(MTP_OPCODE_GETOBJECTREFERENCES, {moved});
     EXPECT_EQ(expected, Bytes(got.data.begin() + 12, got.data.end()));
-    EXPECT_EQ("Referencer|/Media/Lists/road.pla\n/Media/Lists/road.pla|/Media/b.wma\n/Media/Lists/"
-              "road.pla|/Media/a.mp3\n",
-              Sqlite("select ref_val, ret_val from MtpReferenceDB order by num_index;"));
+    EXPECT_EQ(
+        "Referencer|/Media/Lists/road.pla\n/Media/Lists/road.pla|/Media/b.wma\n/Media/Lists/"
+        "road.pla|/Media/a.mp3\n",
+        Sqlite("select ref_val, ret_val from MtpReferenceDB order by num_index;"));
     // Deleting the playlist drops its rows.
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {moved}).code());
     EXPECT_EQ("", Sqlite("select * from MtpReferenceDB;"));

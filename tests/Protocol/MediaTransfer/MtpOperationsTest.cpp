@@ -180,8 +180,8 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
               CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'h', 'e', 'l', 'l', 'o'})).code());
     EXPECT_EQ("hello", ReadFile("/Media/pl.mp3"));
     EXPECT_EQ(r.param(2), HandleOf("/Media/pl.mp3"));
-    EXPECT_EQ(PtpString("Band"),
-              Payload(Call(MTP_OPCODE_GETOBJECTPROPVALUE, {r.param(2), MTP_OBJ_PROPERTYCODE_ARTIST})));
+    EXPECT_EQ(PtpString("Band"), Payload(Call(MTP_OPCODE_GETOBJECTPROPVALUE,
+                                              {r.param(2), MTP_OBJ_PROPERTYCODE_ARTIST})));
     EXPECT_EQ(std::to_string(r.param(2)) + "|Band|4|/Media/pl.mp3\n",
               Sqlite("select handle, artist, track, full_path from MtpPropertyDB;"));
     struct Case {
@@ -226,8 +226,7 @@ TEST(MtpOperations, AnAudioAlbumWithItsNameAndArt) {
       value.insert(value.end(), bytes.begin(), bytes.end());
       Bytes l;
       Put32(l, 1);
-      Element(l, handle, MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA, PTP_DATATYPE_AUINT8,
-              value);
+      Element(l, handle, MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA, PTP_DATATYPE_AUINT8, value);
       return CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, l).code();
     };
     EXPECT_EQ(PTP_RESPONSECODE_OK, art(album, "JPEG1"));
@@ -389,7 +388,8 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
     const uint32_t skipped = HandleOf("/Media/skip.mp3");
     for (int i = 0; i < 2; ++i)
       EXPECT_EQ(PTP_RESPONSECODE_OK, Call(MTP_OPCODE_PLAYBACK_SKIP, {skipped}).code());
-    EXPECT_EQ("2\n", Sqlite("select skip_count from MtpPropertyDB where full_path='/Media/skip.mp3';"));
+    EXPECT_EQ("2\n",
+              Sqlite("select skip_count from MtpPropertyDB where full_path='/Media/skip.mp3';"));
     EXPECT_EQ(PTP_RESPONSECODE_INVALIDPARAMETER, Call(MTP_OPCODE_PLAYBACK_SKIP, {424242}).code());
   });
 }

@@ -249,8 +249,8 @@ TEST(MtpTables, ReferenceRowsTheirCacheAndRenames) {
 TEST(MtpTables, TheProfileCallsOfTheMainModuleUseTheReferenceTable) {
   RunMtp([]() {
     // UCS-2 texts: the playlist "/Media/Liste \u00e4.pla".
-    const UINT16 section[] = {'/', 'M', 'e', 'd', 'i', 'a', '/', 'L', 'i', 's', 't',
-                              'e', ' ', 0xE4, '.', 'p', 'l', 'a', 0};
+    const UINT16 section[] = {'/', 'M', 'e', 'd',  'i', 'a', '/', 'L', 'i', 's',
+                              't', 'e', ' ', 0xE4, '.', 'p', 'l', 'a', 0};
     const UINT16 key[] = {'K', '7', 0};
     const UINT16 value[] = {'/', 'M', 'e', 'd', 'i', 'a', '/', 0x263A, '.', 'm', 'p', '3', 0};
     ASSERT_TRUE(MtpMainWritePrivateProfileStringW(section, key, value));

@@ -277,9 +277,9 @@ void setObjectPropListMtpHandle(SMtpHandler* h) {
     if (code == MTP_OBJ_PROPERTYCODE_REPRESENTATIVESAMPLEDATA) {
       // The sample of an audio album is its art: a file of its own.
       MtpObject* o = GetObjectMtpDevice(h->pDevice, handle);
-      res = o == nullptr                                                   ? 0xFFFE
+      res = o == nullptr                                                          ? 0xFFFE
             : o->pObjectInfo->ObjectFormat != MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM ? 0xFFFD
-            : type != PTP_DATATYPE_AUINT8                                     ? 0xFFFB
+            : type != PTP_DATATYPE_AUINT8                                         ? 0xFFFB
                                           : wSetAlbumArt(o, p + r.pos, size - r.pos, &used);
     } else {
       res = wUpdateObjectProperty(handle, code, type, p + r.pos, size - r.pos, &used);

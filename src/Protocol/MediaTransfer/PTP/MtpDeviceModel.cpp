@@ -151,8 +151,7 @@ BOOL ChildPath(const char* folder, const char* name, BOOL bDir, char* path, size
   char full[MTP_MAX_PATH + kNameSize + 1];
   std::snprintf(full, sizeof full, "%s/%s", folder, name);
   FmNameValidity v = FmVerifyName(full, bDir ? FM_DIR_TYPE : FM_FILE_TYPE);
-  if (std::strlen(full) >= size)
-    v |= FM_NAME_INVALID_FILEPATH_LENGTH;
+  if (std::strlen(full) >= size) v |= FM_NAME_INVALID_FILEPATH_LENGTH;
   if (pTooLong != nullptr)
     *pTooLong = (v & ~(FM_NAME_INVALID_FILENAME_LENGTH | FM_NAME_INVALID_FILEPATH_LENGTH)) == 0;
   if (v != FM_NAME_VALID) return FALSE;
@@ -836,8 +835,9 @@ UINT16 wSetNewObjectProperty(const MtpObject* pObject, UINT16 code, UINT16 dataT
   UINT32 used = unpackMtpPropValue(&v, p->type, data, length);
   if (used == 0) return 0xFFFF;
   if (pUsed != nullptr) *pUsed = used;
-  UINT16 result =
-      p->getSet == 0 || code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME ? kOk : StoreValue(pObject, code, v);
+  UINT16 result = p->getSet == 0 || code == MTP_OBJ_PROPERTYCODE_OBJECTFILENAME
+                      ? kOk
+                      : StoreValue(pObject, code, v);
   clearMtpPropValue(&v);
   return result;
 }
