@@ -6,10 +6,13 @@
 //
 // A name sent by the computer never leaves its parent folder: characters a
 // file name may not hold (slashes among them) become spaces, and "." and
-// ".." are refused.
+// ".." are refused. A name too long for the file system is stored under its
+// short form, the long one kept in the compressed-name table. Playlists
+// (".pla") and audio albums (".alb") are empty files made at once.
 //
-// Relies on the object store, the file-operations layer, the object and
-// reference tables, the main control and the file manager.
+// Relies on the object store, the file-operations layer, the object,
+// reference and compressed-name tables, the main control and the file
+// manager.
 #include <cstdio>
 #include <cstring>
 
