@@ -174,7 +174,7 @@ BOOL PlaceName(const char* folder, const char* name, BOOL bDir, char* path, size
     MtpCopyText(stored, storedSize, name);
     return TRUE;
   }
-  char shortName[kNameSize];
+  char shortName[3 * MTP_MAX_PATH];
   if (!tooLong || !MtpGetShortPathname(name, shortName, bDir, 0)) return FALSE;
   // The mark the short form puts in front of the extension, or at its end.
   char* mark = nullptr;
