@@ -74,8 +74,28 @@ HReg __ProtoAccountFile(HProtoAccount hProtoAccount, const char* szCaller) {
 }
 
 // ---- Password scrambling -------------------------------------------------------------------
-BYTE __PasswdKey(size_t i) {
-  UINT32 x = 0x6A09E667u ^ (UINT32)(i * 0x9E3779B9u);
+// The scramble's key is a product setting, not a constant of the code: the
+// key "PasswdKey" (hexadecimal) of the section "Account" of the operator's
+// customisation file; a phone without one uses the product default.
+constexpr const char* PASSWD_KEY_FILE = "/Settings/QVX/QVX_XMLCustomer.ini";
+constexpr UINT32 PASSWD_KEY_DEFAULT = 0x6A09E667u;
+
+UINT32 __PasswdSeed() {
+  UINT32 seed = PASSWD_KEY_DEFAULT;
+  HReg h = RegLoad(PASSWD_KEY_FILE, REG_LOAD_READ);
+  if (h == INVALID_HOBJ) return seed;
+  char value[REG_VALUE_LEN_MAX];
+  if (RegGetString(h, "Account", "PasswdKey", value, sizeof value)) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(value, &end, 16);
+    if (end != value && *end == '\0' && v <= 0xFFFFFFFFul) seed = (UINT32)v;
+  }
+  RegUnload(h);
+  return seed;
+}
+
+BYTE __PasswdKey(UINT32 seed, size_t i) {
+  UINT32 x = seed ^ (UINT32)(i * 0x9E3779B9u);
   x ^= x << 13;
   x ^= x >> 17;
   x ^= x << 5;
@@ -85,8 +105,9 @@ BYTE __PasswdKey(size_t i) {
 void __ProtectPasswd(const char* szPlain, char* pOut, size_t size) {
   static const char hex[] = "0123456789ABCDEF";
   size_t n = std::snprintf(pOut, size, "%s", PASSWD_TAG);
+  const UINT32 seed = __PasswdSeed();
   for (size_t i = 0; szPlain[i] != '\0' && n + 2 < size; ++i) {
-    BYTE b = (BYTE)szPlain[i] ^ __PasswdKey(i);
+    BYTE b = (BYTE)szPlain[i] ^ __PasswdKey(seed, i);
     pOut[n++] = hex[b >> 4];
     pOut[n++] = hex[b & 0xF];
   }
@@ -118,9 +139,10 @@ void __RevealPasswd(const char* szStored, char* pOut, size_t size) {
     return;
   }
   size_t n = 0;
+  const UINT32 seed = __PasswdSeed();
   for (size_t i = PASSWD_TAG_LEN; i < len && n + 1 < size; i += 2, ++n) {
     BYTE b = (BYTE)((__HexDigit(szStored[i]) << 4) | __HexDigit(szStored[i + 1]));
-    pOut[n] = (char)(b ^ __PasswdKey(n));
+    pOut[n] = (char)(b ^ __PasswdKey(seed, n));
   }
   pOut[n] = '\0';
 }

@@ -96,6 +96,39 @@ INT32 Int(HReg h, const char* sec, const char* key) {
   return v;
 }
 
+// The key that scrambles stored passwords is the product's setting in the
+// operator's customisation file: once it is set, the same password is
+// stored as another text and still read back.
+TEST(ProtoOperator, ThePasswordKeyIsAProductSetting) {
+  RunProtoWithFiles(Folders, [] {
+    auto record = [](const char* name) {
+      ProtoNetInfo n;
+      std::memset(&n, 0, sizeof n);
+      n.protoAppType = PROTO_APP_TYPE_HTTP;
+      std::strcpy(n.szAccountName, name);
+      std::strcpy(n.authInfo.szPasswd, "s3cret pass");
+      return n;
+    };
+    ProtoNetInfo a = record("Default"), b = record("Keyed");
+    ASSERT_GT(ProtoCreateAccount(&a), 0);
+    HReg hc = RegLoad(kCustomer, REG_LOAD_WRITE);
+    ASSERT_NE(hc, INVALID_HOBJ);
+    RegSetString(hc, "Account", "PasswdKey", "1F2E3D4C");
+    ASSERT_TRUE(RegFlush(hc));
+    RegUnload(hc);
+    HProtoAccount hb = ProtoCreateAccount(&b);
+    ProtoNetInfo got;
+    ASSERT_TRUE(ProtoGetAccount(hb, &got));
+    EXPECT_STREQ(got.authInfo.szPasswd, "s3cret pass");
+    HReg hu = pProtoMgr->hRegProtoAccountUser;
+    const std::string first = Text(hu, "Account0", "AuthPasswd");
+    const std::string second = Text(hu, "Account1", "AuthPasswd");
+    EXPECT_EQ(first.rfind("PW1:", 0), 0u) << first;
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+  });
+}
+
 TEST(ProtoOperator, FactoryCopyConvertsEachOperatorValue) {
   RunProtoWithFiles(
       [] {
