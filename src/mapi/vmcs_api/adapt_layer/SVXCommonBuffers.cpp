@@ -171,8 +171,8 @@ OMX_ERRORTYPE SVXCommonFillDatapathBuffers(SVXCommonDatapathEntry* first) {
     for (SVXCommonHdrNode* n = comp->fHdrList; n != nullptr; n = n->next) {
       SVXCommonHdrItem* item = n->item;
       if (item->port == nullptr || item->port->nPortIndex != e->nOutputPort ||
-          item->direction != SVX_HDR_OUTPUT || item->physBuf == nullptr ||
-          item->physBuf->state != SVX_PHYBUF_IDLE)
+          item->direction != SVX_HDR_OUTPUT || item->pHeader == nullptr ||
+          item->physBuf == nullptr || item->physBuf->state != SVX_PHYBUF_IDLE)
         continue;
       item->physBuf->state = SVX_PHYBUF_WITH_COMPONENT;
       OMX_ERRORTYPE err = OMX_FillThisBuffer(comp->fHandle, item->pHeader);

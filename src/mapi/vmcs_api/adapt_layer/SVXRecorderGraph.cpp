@@ -8,8 +8,12 @@
 // Buffers: every link gets its buffers once at set-up; a filled buffer is
 // handed to each consumer without copying (the physical buffer counts its
 // holders) and goes back to its producer when the last one returns it, or
-// at once when none took it. A component is taken down by going to Idle,
-// which gives every buffer back, then to Loaded with its headers freed.
+// at once when none took it. A component is taken down by disabling every
+// port the recorder manages on it, then going to Idle and to Loaded; the
+// header of a port being disabled is freed as soon as its component does
+// not hold it (at once, or when the buffer comes back), so that the
+// disable can complete. The caller's memory under a still capture is
+// never freed here.
 //
 // Relies on the adaptation's port negotiation and buffer lists, the
 // OpenMAX core and the OS layer.
@@ -64,6 +68,14 @@ OMX_STATETYPE StateOf(OMX_HANDLETYPE h) {
 
 bool Running(OMX_STATETYPE s) { return s == OMX_StateExecuting || s == OMX_StatePause; }
 
+template <typename Record>
+Record Sized(OMX_U32 port) {
+  Record rec = {};
+  rec.nSize = sizeof rec;
+  rec.nPortIndex = port;
+  return rec;
+}
+
 SVXCommonPortInfo* PortRecord(SVXCommonCompRecord* c, OMX_U32 index) {
   for (SVXCommonPortInfo* p = c->fPortList; p != nullptr; p = p->next)
     if (p->nPortIndex == index) return p;
@@ -86,6 +98,41 @@ SVXCommonHdrItem* ItemOf(SVXCommonCompRecord* c, OMX_BUFFERHEADERTYPE* header) {
 
 bool PortEnabled(const SVXCommonHdrItem* item) {
   return item->port != nullptr && item->port->state == SVX_RECORDER_PORT_ENABLED;
+}
+
+bool PortDisabling(const SVXCommonHdrItem* item) {
+  return item->port != nullptr && item->port->state == SVX_RECORDER_PORT_DISABLING;
+}
+
+// Whether the header's component holds the buffer: a producer while it
+// fills it, a consumer while it empties it (one consumer a link).
+bool Held(const SVXCommonHdrItem* item) {
+  const SVXCommonPhyBufItem* b = item->physBuf;
+  return item->direction == SVX_HDR_OUTPUT ? b->state == SVX_PHYBUF_WITH_COMPONENT
+                                           : b->state == SVX_PHYBUF_PASSING && b->holders != 0;
+}
+
+// Gives a header back to its component; `fn` and `peer` name the caller
+// and the side in the trace of a failure.
+void FreeHeader(SVXRecorder_t* r, SVXCommonHdrItem* item, const char* fn, bool peer) {
+  OMX_ERRORTYPE err =
+      OMX_FreeBuffer(item->component->fHandle, item->port->nPortIndex, item->pHeader);
+  if (err != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "%s() %s%s cannot free port %d buffer, err %x\r\n", fn,
+                   peer ? "peer buffer, " : "", r->fComps[item->component->fId].name,
+                   (int)item->port->nPortIndex, (unsigned)err);
+  item->pHeader = nullptr;
+}
+
+// Frees every header over `buf`, but `except`, whose port is being
+// disabled and whose component does not hold it.
+void FreeDisablingPeers(SVXRecorder_t* r, SVXCommonPhyBufItem* buf, const SVXCommonHdrItem* except,
+                        const char* fn) {
+  for (SVXCommonHdrLink* side : {buf->outLinks, buf->inLinks})
+    for (SVXCommonHdrLink* l = side; l != nullptr; l = l->next)
+      if (l->item != except && l->item->pHeader != nullptr && PortDisabling(l->item) &&
+          !Held(l->item))
+        FreeHeader(r, l->item, fn, true);
 }
 
 // Gives the component a header over every physical buffer of its enabled
@@ -116,6 +163,54 @@ void FreeHeaders(SVXCommonCompRecord* c) {
   }
 }
 
+// Frees the headers of the component's ports being disabled that the
+// component does not hold.
+void FreeDisablingHeaders(SVXRecorder_t* r, SVXCommonCompRecord* c, const char* fn) {
+  for (SVXCommonHdrNode* n = c->fHdrList; n != nullptr; n = n->next)
+    if (n->item->pHeader != nullptr && PortDisabling(n->item) && !Held(n->item))
+      FreeHeader(r, n->item, fn, false);
+}
+
+// Sends a port disable when the component has the port enabled; a port
+// the recorder manages goes to disabling (back to disabled when the
+// command fails, or at once when the component has it off already) and
+// gives up the headers its component does not hold.
+OMX_ERRORTYPE DisablePort(SVXRecorder_t* r, OMX_U8 slot, OMX_U32 index) {
+  SVXCommonCompRecord* c = &Comp(r, slot)->rec;
+  SVXCommonPortInfo* port = PortRecord(c, index);
+  auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(index);
+  OMX_ERRORTYPE err = OMX_GetParameter(c->fHandle, OMX_IndexParamPortDefinition, &def);
+  if (err == OMX_ErrorNone && def.bEnabled)
+    err = OMX_SendCommand(c->fHandle, OMX_CommandPortDisable, index, nullptr);
+  if (port == nullptr) return err;
+  port->state = err == OMX_ErrorNone && def.bEnabled ? SVX_RECORDER_PORT_DISABLING
+                                                     : SVX_RECORDER_PORT_DISABLED;
+  FreeDisablingHeaders(r, c, "SVXRecorderCheckCompPortsDisabled");
+  return err;
+}
+
+// Whether every port the recorder manages on the component is disabled
+// (0), else OMX_ErrorNotReady after the enabled ones were told to disable.
+OMX_ERRORTYPE SVXRecorderCheckCompPortsDisabled(SVXRecorder_t* r, OMX_U8 slot) {
+  SVXRecorderComp* c = Comp(r, slot);
+  bool disabled = true;
+  for (SVXCommonPortInfo* p = c->rec.fPortList; p != nullptr; p = p->next) {
+    if (p->state == SVX_RECORDER_PORT_ENABLING || p->state == SVX_RECORDER_PORT_DISABLING) {
+      OMX_OSAL_Trace(OMX_TRACE_STATE,
+                     "SVXRecorderCheckCompPortsDisabled() comp %s, port %d still transitioning "
+                     "%d\r\n",
+                     c->name, (int)p->nPortIndex, (int)p->state);
+    } else if (p->state == SVX_RECORDER_PORT_ENABLED) {
+      if (DisablePort(r, slot, p->nPortIndex) != OMX_ErrorNone)
+        p->state = SVX_RECORDER_PORT_DISABLED;
+    }
+    if (p->state != SVX_RECORDER_PORT_DISABLED) disabled = false;
+  }
+  if (disabled) return OMX_ErrorNone;
+  FreeDisablingHeaders(r, &c->rec, "SVXRecorderCheckCompPortsDisabled");
+  return OMX_ErrorNotReady;
+}
+
 OMX_ERRORTYPE Command(SVXRecorderComp* c, OMX_STATETYPE state) {
   SVX_RECORDER_CHECK(OMX_SendCommand(c->rec.fHandle, OMX_CommandStateSet, state, nullptr));
   c->inTransition = 1;
@@ -141,14 +236,17 @@ OMX_ERRORTYPE SVXRecorderCompTransToState(SVXRecorder_t* r, OMX_U8 slot, OMX_STA
     return OMX_ErrorNone;
   }
   switch (target) {
-    case OMX_StateLoaded:
-      if (current == OMX_StateIdle) {
-        OMX_ERRORTYPE err = Command(c, OMX_StateLoaded);
-        FreeHeaders(&c->rec);
-        return err;
-      }
+    case OMX_StateLoaded: {
+      // Every managed port goes down first, from Idle as from Executing
+      // or Pause (which pass by Idle).
+      if (current != OMX_StateIdle && !Running(current)) return OMX_ErrorInvalidState;
+      OMX_ERRORTYPE err = SVXRecorderCheckCompPortsDisabled(r, slot);
+      if (err != OMX_ErrorNone) return err;
       if (Running(current)) return Command(c, OMX_StateIdle);
-      return OMX_ErrorInvalidState;
+      err = Command(c, OMX_StateLoaded);
+      FreeHeaders(&c->rec);
+      return err;
+    }
     case OMX_StateIdle:
       if (current == OMX_StateLoaded || Running(current)) {
         OMX_ERRORTYPE err = Command(c, OMX_StateIdle);
@@ -243,22 +341,7 @@ OMX_ERRORTYPE LinkWith(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, SVXPo
   SVX_RECORDER_CHECK(SVXPortConfig(cfg));
   *inPort = cfg->endpoint[0].nPortIndex;
   *outPort = cfg->endpoint[1].nPortIndex;
-  SVXRecorderComp* out = Comp(r, producer);
-  SVXRecorderComp* in = Comp(r, consumer);
-  SVXCommonPortInfo* outRec = AddPortRecord(&out->rec, *outPort, SVX_HDR_OUTPUT);
-  SVXCommonPortInfo* inRec = AddPortRecord(&in->rec, *inPort, SVX_HDR_INPUT);
-  if (outRec == nullptr || inRec == nullptr) return OMX_ErrorInsufficientResources;
-  for (OMX_U32 i = 0; i < req.nBufferCountActual; ++i) {
-    SVXCommonPhyBufItem* buf =
-        SVXCommonAppendPhyBufItem(&r->fPhyBufs, *outPort, req.nBufferSize, 0);
-    if (buf == nullptr ||
-        SVXCommonHdrQueueAppend(&out->rec, buf, outRec, SVX_HDR_OUTPUT) == nullptr ||
-        SVXCommonHdrQueueAppend(&in->rec, buf, inRec, SVX_HDR_INPUT) == nullptr)
-      return OMX_ErrorInsufficientResources;
-  }
-  SVX_RECORDER_CHECK(EnablePort(out, outRec, cfg->endpoint[1].bPortEnabled));
-  SVX_RECORDER_CHECK(EnablePort(in, inRec, cfg->endpoint[0].bPortEnabled));
-  return OMX_ErrorNone;
+  return SVXRecorderAddPort(r, consumer, producer, cfg);
 }
 
 // An audio link: `buffers` of `size` at least, the encoding (0: the first
@@ -309,14 +392,6 @@ OMX_U32 FirstPort(OMX_HANDLETYPE h, OMX_INDEXTYPE init, OMX_U32* count = nullptr
   OMX_GetParameter(h, init, &ports);
   if (count != nullptr) *count = ports.nPorts;
   return ports.nStartPortNumber;
-}
-
-template <typename Record>
-Record Sized(OMX_U32 port) {
-  Record rec = {};
-  rec.nSize = sizeof rec;
-  rec.nPortIndex = port;
-  return rec;
 }
 
 OMX_ERRORTYPE SetSource(SVXRecorder_t* r, OMX_HANDLETYPE h) {
@@ -418,13 +493,6 @@ OMX_ERRORTYPE SVXRecorderAudioPortConfig(SVXRecorder_t* r) {
     default:
       return OMX_ErrorBadParameter;
   }
-}
-
-// Sends a port disable when the component has the port enabled.
-void DisableIfEnabled(OMX_HANDLETYPE h, OMX_U32 port) {
-  auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
-  if (OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def) == OMX_ErrorNone && def.bEnabled)
-    OMX_SendCommand(h, OMX_CommandPortDisable, port, nullptr);
 }
 
 // The coding record of a video coding on a port, read, changed and
@@ -581,6 +649,51 @@ int SVXRecorderSlotOf(SVXRecorder_t* r, OMX_HANDLETYPE h) {
   return -1;
 }
 
+OMX_ERRORTYPE SVXRecorderAddPort(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer,
+                                 const SVXPortConfigData_t* cfg) {
+  const bool inSide = cfg->endpoint[0].bSetFormat, outSide = cfg->endpoint[1].bSetFormat;
+  if (!inSide && !outSide) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderAddPort() at least one port must be configurable!!\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  const OMX_U32 inPort = cfg->endpoint[0].nPortIndex, outPort = cfg->endpoint[1].nPortIndex;
+  SVXRecorderComp* out = Comp(r, producer);
+  SVXRecorderComp* in = Comp(r, consumer);
+  SVXCommonPortInfo* outRec = outSide ? AddPortRecord(&out->rec, outPort, SVX_HDR_OUTPUT) : nullptr;
+  SVXCommonPortInfo* inRec = inSide ? AddPortRecord(&in->rec, inPort, SVX_HDR_INPUT) : nullptr;
+  if ((outSide && outRec == nullptr) || (inSide && inRec == nullptr))
+    return OMX_ErrorInsufficientResources;
+  if (inSide && outSide) {
+    for (OMX_U32 i = 0; i < cfg->requirement.nBufferCountActual; ++i) {
+      SVXCommonPhyBufItem* buf =
+          SVXCommonAppendPhyBufItem(&r->fPhyBufs, outPort, cfg->requirement.nBufferSize, 0);
+      if (buf == nullptr ||
+          SVXCommonHdrQueueAppend(&out->rec, buf, outRec, SVX_HDR_OUTPUT) == nullptr ||
+          SVXCommonHdrQueueAppend(&in->rec, buf, inRec, SVX_HDR_INPUT) == nullptr)
+        return OMX_ErrorInsufficientResources;
+    }
+  } else {
+    // One side only: it shares the buffers the other side's port has.
+    SVXRecorderComp* owner = inSide ? out : in;
+    SVXRecorderComp* sharer = inSide ? in : out;
+    const OMX_U32 ownerPort = inSide ? outPort : inPort;
+    const OMX_U8 ownerDir = inSide ? SVX_HDR_OUTPUT : SVX_HDR_INPUT;
+    for (SVXCommonHdrNode* n = owner->rec.fHdrList; n != nullptr; n = n->next) {
+      SVXCommonHdrItem* item = n->item;
+      if (item->direction != ownerDir || item->port == nullptr ||
+          item->port->nPortIndex != ownerPort)
+        continue;
+      if (SVXCommonHdrQueueAppend(&sharer->rec, item->physBuf, inSide ? inRec : outRec,
+                                  inSide ? SVX_HDR_INPUT : SVX_HDR_OUTPUT) == nullptr)
+        return OMX_ErrorInsufficientResources;
+    }
+  }
+  if (outSide) SVX_RECORDER_CHECK(EnablePort(out, outRec, cfg->endpoint[1].bPortEnabled));
+  if (inSide) SVX_RECORDER_CHECK(EnablePort(in, inRec, cfg->endpoint[0].bPortEnabled));
+  return OMX_ErrorNone;
+}
+
 OMX_ERRORTYPE SVXRecorderCreateComponent(SVXRecorder_t* r, OMX_U8 slot, const char* name) {
   SVXRecorderComp* c = Comp(r, slot);
   if (c->rec.fHandle != nullptr) return OMX_ErrorUndefined;
@@ -681,8 +794,13 @@ OMX_ERRORTYPE SVXRecorderTransCompStates(SVXRecorder_t* r, OMX_U8 path, OMX_U32*
       continue;
     }
     if (err != OMX_ErrorNone) return err;
-    if (c->rec.fCompDestState == OMX_StateLoaded) continue;
-    const OMX_U32 ports[2] = {e->next != nullptr ? e->nOutputPort : OMX_ALL,
+    // At Loaded a port still being disabled keeps the path unsettled; an
+    // enabled port of a component that never left Loaded holds no buffer.
+    const bool loaded = c->rec.fCompDestState == OMX_StateLoaded;
+    // The output port of a capture path's only entry is checked as well:
+    // the capture waits for its port.
+    const bool alone = e->next == nullptr && e->prev == nullptr;
+    const OMX_U32 ports[2] = {e->next != nullptr || alone ? e->nOutputPort : OMX_ALL,
                               e->prev != nullptr ? e->nInputPort : OMX_ALL};
     for (OMX_U32 index : ports) {
       SVXCommonPortInfo* port = index != OMX_ALL ? PortRecord(&c->rec, index) : nullptr;
@@ -691,7 +809,8 @@ OMX_ERRORTYPE SVXRecorderTransCompStates(SVXRecorder_t* r, OMX_U8 path, OMX_U32*
         err = OfferBuffers(&c->rec);
         if (err != OMX_ErrorNone) return err;
         *done = 0;
-      } else if (port->state != SVX_RECORDER_PORT_ENABLED) {
+      } else if (loaded ? port->state == SVX_RECORDER_PORT_DISABLING
+                        : port->state != SVX_RECORDER_PORT_ENABLED) {
         OMX_OSAL_Trace(OMX_TRACE_STATE,
                        "SVXRecorderTransCompStates() %s port %d not in correct state yet %d\r\n",
                        c->name, (int)index, (int)port->state);
@@ -702,16 +821,27 @@ OMX_ERRORTYPE SVXRecorderTransCompStates(SVXRecorder_t* r, OMX_U8 path, OMX_U32*
   return OMX_ErrorNone;
 }
 
-void SVXRecorderSetPortState(SVXRecorder_t* r, OMX_HANDLETYPE h, OMX_U32 port, OMX_U8 state) {
+OMX_ERRORTYPE SVXRecorderSetPortState(SVXRecorder_t* r, OMX_HANDLETYPE h, OMX_U32 port,
+                                      OMX_U8 state) {
   const int slot = SVXRecorderSlotOf(r, h);
   SVXCommonPortInfo* rec = slot >= 0 ? PortRecord(&r->fComps[slot].rec, port) : nullptr;
   if (rec == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                    "SVXRecorderSetPortState() port not found handle %x port %d\r\n",
                    (unsigned)reinterpret_cast<uintptr_t>(h), (int)port);
-    return;
+    return OMX_ErrorNone;
   }
   rec->state = state;
+  if (slot != SVX_RECORDER_SLOT_CAMERA) return OMX_ErrorNone;
+  SVXRecorderComp* camera = Comp(r, SVX_RECORDER_SLOT_CAMERA);
+  // A camera port that a continuous capture took down comes back.
+  if (state == SVX_RECORDER_PORT_DISABLED && r->fState == SVX_RECORDER_STATE_MULTI_CAPTURE_STARTING)
+    return EnablePort(camera, rec, OMX_FALSE);
+  // The viewfinder goes on once its port is back on a running camera.
+  if (state == SVX_RECORDER_PORT_ENABLED && port == r->fPreviewPort &&
+      Running(StateOf(camera->rec.fHandle)))
+    return SVXCommonFillDatapathBuffers(r->fPaths[SVX_RECORDER_PATH_VF]);
+  return OMX_ErrorNone;
 }
 
 OMX_ERRORTYPE SVXRecorderSetCapturing(SVXRecorder_t* r, OMX_U8 slot, OMX_BOOL on) {
@@ -990,12 +1120,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
     OMX_U32 count = 0;
     const OMX_U32 first =
         FirstPort(muxer, sound ? OMX_IndexParamVideoInit : OMX_IndexParamAudioInit, &count);
-    for (OMX_U32 port = first; port < first + count; ++port) {
-      auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
-      if (OMX_GetParameter(muxer, OMX_IndexParamPortDefinition, &def) == OMX_ErrorNone &&
-          def.bEnabled)
-        SVX_RECORDER_CHECK(OMX_SendCommand(muxer, OMX_CommandPortDisable, port, nullptr));
-    }
+    for (OMX_U32 port = first; port < first + count; ++port)
+      SVX_RECORDER_CHECK(DisablePort(r, SVX_RECORDER_SLOT_MUXER, port));
   }
   return SVXRecorderCheckStates(r);
 }
@@ -1039,10 +1165,11 @@ OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
   SVX_RECORDER_CHECK(SVXRecorderSetVideoProcessing(r));
   SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_VF, SVXRecorderVFPortConfig));
   // The capture port and the camera's other ports stay off until needed.
-  DisableIfEnabled(camera, r->fCapturePort);
+  SVX_RECORDER_CHECK(DisablePort(r, SVX_RECORDER_SLOT_CAMERA, r->fCapturePort));
   OMX_U32 others = 0;
   const OMX_U32 first = FirstPort(camera, OMX_IndexParamOtherInit, &others);
-  for (OMX_U32 port = first; port < first + others; ++port) DisableIfEnabled(camera, port);
+  for (OMX_U32 port = first; port < first + others; ++port)
+    SVX_RECORDER_CHECK(DisablePort(r, SVX_RECORDER_SLOT_CAMERA, port));
   return SVXRecorderCheckStates(r);
 }
 
@@ -1123,18 +1250,21 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
   r->fCaptureBuf = params->pBuf;
   OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
   const OMX_U8 path = multi ? SVX_RECORDER_PATH_MULTI_CAPTURE : SVX_RECORDER_PATH_CAPTURE;
-  // A later continuous capture finds the capture port bound to the last
-  // shot's buffer: the port is taken down (its header freed) to take the
-  // new settings and the new buffer. The viewfinder's port goes on.
-  SVXCommonHdrItem* bound = multi && r->fPaths[path] != nullptr ? BoundCaptureItem(r) : nullptr;
-  if (bound != nullptr) {
-    bound->port->state = SVX_RECORDER_PORT_DISABLING;
-    SVX_RECORDER_CHECK(OMX_SendCommand(camera, OMX_CommandPortDisable, r->fCapturePort, nullptr));
-    if (bound->pHeader != nullptr) {
-      SVX_RECORDER_CHECK(OMX_FreeBuffer(camera, r->fCapturePort, bound->pHeader));
-      bound->pHeader = nullptr;
-    }
-  }
+  // A later continuous capture takes every enabled camera port down first
+  // (the capture port gives up the last shot's buffer for the new one);
+  // they come back once the path is started.
+  const bool again = multi && r->fPaths[path] != nullptr;
+  OMX_U32 videoPorts = 0;
+  const OMX_U32 firstVideo = FirstPort(camera, OMX_IndexParamVideoInit, &videoPorts);
+  if (again)
+    for (OMX_U32 port = firstVideo; port < firstVideo + videoPorts; ++port)
+      SVX_RECORDER_CHECK(DisablePort(r, SVX_RECORDER_SLOT_CAMERA, port));
+  SVXCommonHdrItem* bound = again ? BoundCaptureItem(r) : nullptr;
+  if (bound == nullptr && again)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderHandleMultiCaptureMsg() the indicated port %d buffer can not be "
+                   "identified!\r\n",
+                   (int)r->fCapturePort);
   const OMX_U8 slots[1] = {SVX_RECORDER_SLOT_CAMERA};
   SVX_RECORDER_CHECK(SVXRecorderCreateDatapath(r, path, slots, 1));
   r->fRequest = SVX_RECORDER_REQ_CAPTURE;
@@ -1192,7 +1322,6 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
     bound->physBuf->pData = static_cast<OMX_U8*>(r->fCaptureBuf);
     bound->physBuf->nSize = size;
     bound->physBuf->state = SVX_PHYBUF_IDLE;
-    SVX_RECORDER_CHECK(EnablePort(Comp(r, SVX_RECORDER_SLOT_CAMERA), bound->port, OMX_FALSE));
   } else {
     SVXRecorderComp* c = Comp(r, SVX_RECORDER_SLOT_CAMERA);
     SVXCommonPortInfo* port = AddPortRecord(&c->rec, r->fCapturePort, SVX_HDR_OUTPUT);
@@ -1209,6 +1338,14 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
     r->fFileProperties = nullptr;  // the camera's now
   }
   SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, path, nullptr));
+  // The camera ports taken down come back: those disabled already now,
+  // those still being disabled when their disable completes.
+  if (multi)
+    for (OMX_U32 port = firstVideo; port < firstVideo + videoPorts; ++port) {
+      SVXCommonPortInfo* rec = PortRecord(&Comp(r, SVX_RECORDER_SLOT_CAMERA)->rec, port);
+      if (rec != nullptr && rec->state == SVX_RECORDER_PORT_DISABLED)
+        SVX_RECORDER_CHECK(EnablePort(Comp(r, SVX_RECORDER_SLOT_CAMERA), rec, OMX_FALSE));
+    }
   return SVXRecorderCheckStates(r);
 }
 
@@ -1221,10 +1358,20 @@ OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
   SVXCommonHdrItem* item = slot >= 0 ? ItemOf(&r->fComps[slot].rec, header) : nullptr;
   // A header freed meanwhile (a component taken down) is not looked at.
   if (item == nullptr) return OMX_ErrorNone;
+  SVXCommonPhyBufItem* buf = item->physBuf;
+  if (PortDisabling(item)) {
+    // The port is going away: the buffer stays with the recorder, and
+    // every header over it on a port going away is given back.
+    buf->state = SVX_PHYBUF_IDLE;
+    FreeHeader(r, item, "SVXRecorderHandleFillMsg", false);
+    FreeDisablingPeers(r, buf, item, "SVXRecorderHandleFillMsg");
+    return OMX_ErrorNone;
+  }
   if (slot == SVX_RECORDER_SLOT_CAMERA && header->nFilledLen != 0 &&
       item->port->nPortIndex == r->fCapturePort &&
       (r->fState == SVX_RECORDER_STATE_CAPTURING ||
        r->fState == SVX_RECORDER_STATE_MULTI_CAPTURING)) {
+    buf->state = SVX_PHYBUF_IDLE;  // the picture stays in the caller's buffer
     SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_FALSE));
     const bool multi = r->fState == SVX_RECORDER_STATE_MULTI_CAPTURING;
     r->fState = multi ? SVX_RECORDER_STATE_MULTI_CAPTURED : SVX_RECORDER_STATE_CAPTURED;
@@ -1241,7 +1388,6 @@ OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
     OMX_OSAL_Trace(0, "SVXRecorderHandleFillMsg() filled len= %d, buffer= %x\r\n",
                    (int)header->nFilledLen, (unsigned)reinterpret_cast<uintptr_t>(header->pBuffer));
   }
-  SVXCommonPhyBufItem* buf = item->physBuf;
   buf->state = SVX_PHYBUF_PASSING;
   buf->holders = 0;
   for (SVXCommonHdrLink* l = buf->inLinks; l != nullptr; l = l->next) {
@@ -1254,6 +1400,7 @@ OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
   if (buf->holders != 0) return OMX_ErrorNone;
   OMX_OSAL_Trace(0, "SVXRecorderHandleFillMsg() buffer not emptied!\r\n");
   buf->state = SVX_PHYBUF_IDLE;
+  FreeDisablingPeers(r, buf, item, "SVXRecorderHandleFillMsg");
   if (PortEnabled(item) && Running(StateOf(h))) {
     buf->state = SVX_PHYBUF_WITH_COMPONENT;
     SVX_RECORDER_CHECK(OMX_FillThisBuffer(h, header));
@@ -1276,8 +1423,12 @@ OMX_ERRORTYPE SVXRecorderHandleEmptyMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
       SVXRecorderNotify(r, SVX_RECORDER_MSG_TIME_ELAPSED, (OMX_U32)(r->fLastRecordTime / 1000), 0);
     }
   }
+  // A port going away gives its header back, and so does the producer's
+  // once no consumer holds the buffer.
+  if (PortDisabling(item)) FreeHeader(r, item, "SVXRecorderHandleEmptyMsg", false);
   if (buf->holders != 0) return OMX_ErrorNone;
   buf->state = SVX_PHYBUF_IDLE;
+  FreeDisablingPeers(r, buf, item, "SVXRecorderHandleEmptyMsg");
   SVXCommonHdrItem* out = buf->outLinks != nullptr ? buf->outLinks->item : nullptr;
   if (out == nullptr || out->pHeader == nullptr || !PortEnabled(out) ||
       !Running(StateOf(out->component->fHandle)))

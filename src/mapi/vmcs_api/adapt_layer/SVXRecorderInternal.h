@@ -35,6 +35,13 @@ typedef OMX_ERRORTYPE (*SVXRecorderSetupFn)(SVXRecorder_t* recorder);
 
 OMX_ERRORTYPE SVXRecorderCreateComponent(SVXRecorder_t* recorder, OMX_U8 slot, const char* name);
 void SVXRecorderDestroyComponent(SVXRecorderComp* slots, OMX_U8 slot);
+// Binds a link that SVXPortConfig configured: each side that was
+// configured (bSetFormat) gets a port record; with both, the link's buffers
+// are made and shared by the two; with one, that side shares the buffers
+// the other side's port has already. OMX_ErrorBadParameter when neither
+// side was configured.
+OMX_ERRORTYPE SVXRecorderAddPort(SVXRecorder_t* recorder, OMX_U8 consumer, OMX_U8 producer,
+                                 const SVXPortConfigData_t* cfg);
 OMX_ERRORTYPE SVXRecorderCreateDatapath(SVXRecorder_t* recorder, OMX_U8 path, const OMX_U8* slots,
                                         OMX_U32 count);
 OMX_ERRORTYPE SVXRecorderStartDatapath(SVXRecorder_t* recorder, OMX_U8 path,
@@ -49,8 +56,10 @@ void SVXRecorderReleaseGraph(SVXRecorder_t* recorder);
 // ports settled (0 with *done), or the error that stopped the walk.
 OMX_ERRORTYPE SVXRecorderTransCompStates(SVXRecorder_t* recorder, OMX_U8 path, OMX_U32* done);
 // Marks a managed port enabled or disabled after the component's report.
-void SVXRecorderSetPortState(SVXRecorder_t* recorder, OMX_HANDLETYPE hComponent, OMX_U32 port,
-                             OMX_U8 state);
+// A camera port that a continuous capture took down is enabled again, and
+// the viewfinder's buffers go to a running camera once its port is back.
+OMX_ERRORTYPE SVXRecorderSetPortState(SVXRecorder_t* recorder, OMX_HANDLETYPE hComponent,
+                                      OMX_U32 port, OMX_U8 state);
 // The slot holding `hComponent`, or -1.
 int SVXRecorderSlotOf(SVXRecorder_t* recorder, OMX_HANDLETYPE hComponent);
 // Reads a component's OMX_IndexConfigCapturing and writes `on` when it differs.

@@ -426,9 +426,11 @@ OMX_ERRORTYPE HandleEvent(SVXRecorder_t* r, const SVXCommonEventData_t* e) {
                        "SVXRecorderCompStateChange() comp %s state change complete\r\n", name);
       }
     } else if (e->nData1 == OMX_CommandPortDisable) {
-      SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_DISABLED);
+      SVX_RECORDER_CHECK(
+          SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_DISABLED));
     } else if (e->nData1 == OMX_CommandPortEnable) {
-      SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_ENABLED);
+      SVX_RECORDER_CHECK(
+          SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_ENABLED));
     } else {
       OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                      "SVXRecorderHandleEventMsg() OMX_EventCmdComplete unhandled!\r\n");

@@ -6,7 +6,8 @@
 // after a refused request (event 18 then 3), an AAC recording judged by
 // ffprobe and ffmpeg, the file-name table's
 // refusals, the acknowledgements of the setting requests, suspend and
-// restore of a sound-only recording and destroy while recording. Every
+// restore of a sound-only recording, destroy while recording, and a link
+// bound on one side only that shares the other side's buffers. Every
 // test checks that no task, queue, event or heap block is left behind.
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,7 @@
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
-#include "SVXRecorder.h"
+#include "SVXRecorderInternal.h"
 #include "audio/AudioHw.h"
 #include "audio_api.h"
 #include "dsp/DspKit.h"
@@ -461,6 +462,73 @@ TEST(Recorder, RequestsInProgressAreOverriddenOrIgnoredAsTheStopNeeds) {
   for (const std::string& e : events)
     if (e != "TIME") steps.push_back(e);
   EXPECT_EQ((Lines{"3(None,0)"}), steps);
+}
+
+// A link configured on one side only adds no buffers: the writer's input
+// takes headers over the capturer's buffers that already feed the encoder,
+// so each capture goes to both consumers. A link configured on neither
+// side is refused.
+TEST(Recorder, ALinkConfiguredOnOneSideSharesTheOtherSidesBuffers) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make();
+    SVXRecorder_t* r = rig.r;
+    ASSERT_EQ(OMX_ErrorNone,
+              SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_MUXER, "OMX.zoze.audio_writer.wav"));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_ENCODER,
+                                                        "OMX.zoze.audio_encoder"));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER,
+                                                        "OMX.zoze.audio_capturer"));
+    // capturer -> consumer, `in` and `out` telling which sides are configured.
+    auto link = [&](OMX_U8 consumer, bool in, bool out) {
+      SVXPortConfigData_t cfg = {};
+      cfg.endpoint[0] = {
+          r->fComps[consumer].rec.fHandle, OMX_FALSE, in ? OMX_TRUE : OMX_FALSE, 0, OMX_FALSE,
+          OMX_IndexParamAudioInit};
+      cfg.endpoint[1] = {r->fComps[SVX_RECORDER_SLOT_AUDIO_CAPTURER].rec.fHandle,
+                         OMX_FALSE,
+                         out ? OMX_TRUE : OMX_FALSE,
+                         0,
+                         OMX_FALSE,
+                         OMX_IndexParamAudioInit};
+      cfg.requirement.nSize = sizeof cfg.requirement;
+      cfg.requirement.eDomain = OMX_PortDomainAudio;
+      cfg.requirement.nBufferCountActual = 8;
+      cfg.requirement.nBufferSize = 320;
+      cfg.requirement.format.audio.eEncoding = OMX_AUDIO_CodingPCM;
+      OMX_ERRORTYPE err = SVXPortConfig(&cfg);
+      return err != OMX_ErrorNone
+                 ? err
+                 : SVXRecorderAddPort(r, consumer, SVX_RECORDER_SLOT_AUDIO_CAPTURER, &cfg);
+    };
+    auto bufs = [&] {
+      std::vector<OMX_U32> refs;
+      for (SVXCommonPhyBufItem* b = r->fPhyBufs; b != nullptr; b = b->next)
+        refs.push_back(b->refCount);
+      return refs;
+    };
+    auto headers = [&](OMX_U8 slot) {
+      int n = 0;
+      for (SVXCommonHdrNode* h = r->fComps[slot].rec.fHdrList; h != nullptr; h = h->next) ++n;
+      return n;
+    };
+    EXPECT_EQ(OMX_ErrorNone, link(SVX_RECORDER_SLOT_AUDIO_ENCODER, true, true));
+    EXPECT_EQ(std::vector<OMX_U32>(8, 2), bufs());
+    EXPECT_EQ(OMX_ErrorNone, link(SVX_RECORDER_SLOT_MUXER, true, false));
+    EXPECT_EQ(std::vector<OMX_U32>(8, 3), bufs()) << "shared, none added";
+    EXPECT_EQ(8, headers(SVX_RECORDER_SLOT_MUXER));
+    EXPECT_EQ(8, headers(SVX_RECORDER_SLOT_AUDIO_CAPTURER));
+    for (SVXCommonPhyBufItem* b = r->fPhyBufs; b != nullptr; b = b->next) {
+      int consumers = 0;
+      for (SVXCommonHdrLink* l = b->inLinks; l != nullptr; l = l->next) ++consumers;
+      EXPECT_EQ(2, consumers);
+    }
+    EXPECT_EQ(OMX_ErrorBadParameter, link(SVX_RECORDER_SLOT_MUXER, false, false));
+    EXPECT_EQ(8, headers(SVX_RECORDER_SLOT_MUXER)) << "nothing added for the refused link";
+    SVXRecorderReleaseGraph(r);
+    EXPECT_EQ(nullptr, r->fPhyBufs);
+    rig.Done();
+  });
 }
 
 }  // namespace recordertest

@@ -1,12 +1,16 @@
 // Tests of the recorder's camera side over the camera driver model, the
 // real camera, display, video encoder and MP4 muxer components and a RAM
 // volume: the viewfinder on the panel in its region (a golden picture),
-// a video recording with sound read back by ffprobe, and still captures
-// into the caller's buffer. Every test checks that no task, queue, event
-// or heap block is left behind.
+// a video recording with sound read back by ffprobe, still captures
+// into the caller's buffer, and the port commands and buffer frees the
+// recorder sends the camera and the display when it stops them and when
+// it repeats a continuous capture. Every test checks that no task, queue,
+// event or heap block is left behind.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "BoardGlueTestSupport.h"
@@ -14,6 +18,7 @@
 #include "Harness.h"
 #include "HostTools.h"
 #include "MediaTest.h"
+#include "SVXCore.h"
 #include "SVXRecorder.h"
 #include "audio/AudioHw.h"
 #include "audio_api.h"
@@ -55,6 +60,76 @@ bool Has(const Client& c, const std::string& line) {
 bool WaitFor(const Client& c, const std::string& line, int ms = 5000) {
   for (int t = 0; t < ms && !Has(c, line); t += 5) KnSleep(5);
   return Has(c, line);
+}
+
+// ---- The commands and buffer frees the recorder sends ------------------------------------------
+// Every component made from the registry while the spy is on has its
+// SendCommand and FreeBuffer logged under its short name ("camera",
+// "display"): "PortDisable 0", "StateSet Idle", "FreeBuffer 0".
+struct Spied {
+  OMX_ERRORTYPE (*send)(OMX_HANDLETYPE, OMX_COMMANDTYPE, OMX_U32, OMX_PTR);
+  OMX_ERRORTYPE (*free)(OMX_HANDLETYPE, OMX_U32, OMX_BUFFERHEADERTYPE*);
+  std::string name;
+};
+std::map<OMX_HANDLETYPE, Spied> gSpied;
+std::map<std::string, SVXCompCreateFunc> gCreates;
+std::map<std::string, Lines> gCalls;
+
+const char* CommandText(OMX_COMMANDTYPE cmd) {
+  switch (cmd) {
+    case OMX_CommandStateSet:
+      return "StateSet";
+    case OMX_CommandPortDisable:
+      return "PortDisable";
+    case OMX_CommandPortEnable:
+      return "PortEnable";
+    default:
+      return "Command";
+  }
+}
+
+OMX_ERRORTYPE SpySend(OMX_HANDLETYPE h, OMX_COMMANDTYPE cmd, OMX_U32 param, OMX_PTR data) {
+  const Spied& s = gSpied[h];
+  gCalls[s.name].push_back(
+      std::string(CommandText(cmd)) + " " +
+      (cmd == OMX_CommandStateSet ? OmxStateText(param) : std::to_string(param)));
+  return s.send(h, cmd, param, data);
+}
+
+OMX_ERRORTYPE SpyFree(OMX_HANDLETYPE h, OMX_U32 port, OMX_BUFFERHEADERTYPE* hdr) {
+  const Spied& s = gSpied[h];
+  gCalls[s.name].push_back("FreeBuffer " + std::to_string(port));
+  return s.free(h, port, hdr);
+}
+
+OMX_ERRORTYPE SpyCreate(OMX_HANDLETYPE h) {
+  auto* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  const std::string name = static_cast<SVXCompSlot*>(comp->pComponentPrivate)->info->name;
+  OMX_ERRORTYPE err = gCreates[name](h);
+  if (err != OMX_ErrorNone) return err;
+  gSpied[h] = {comp->SendCommand, comp->FreeBuffer, name.substr(name.find('.', 4) + 1)};
+  comp->SendCommand = SpySend;
+  comp->FreeBuffer = SpyFree;
+  return OMX_ErrorNone;
+}
+
+void SpyOnComponents() {
+  for (SVXCompRegInfo& row : cpInfo) {
+    if (row.create == nullptr) continue;
+    gCreates[row.name] = row.create;
+    row.create = SpyCreate;
+  }
+}
+
+// The position of the first line `line` of `calls`, -1 when there is none.
+int At(const Lines& calls, const std::string& line) {
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (calls[i] == line) return static_cast<int>(i);
+  return -1;
+}
+
+int Count(const Lines& calls, const std::string& line) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), line));
 }
 
 // The viewfinder frames a screen manager is given.
@@ -350,6 +425,75 @@ TEST(RecorderVideo, ContinuousCapturesFillEachTheBufferTheyAreGiven) {
       EXPECT_EQ(0xD8, (*b)[1]);
     }
     // The viewfinder starts again after the shots.
+    rig.client.events.clear();
+    rig.StartViewfinder();
+    const int screens = gScreens;
+    KnSleep(500);
+    EXPECT_GT(gScreens, screens + 3);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    rig.Done();
+  });
+}
+
+// A stop takes the viewfinder down port first: the camera's preview port
+// and the display's input are disabled, every buffer header of theirs is
+// freed while they still execute, and only then do both go to Idle and
+// to Loaded.
+TEST(RecorderVideo, AStopDisablesThePortsAndFreesTheirBuffersBeforeIdle) {
+  RunInKernel([] {
+    SpyOnComponents();
+    Rig rig;
+    rig.Make(false);
+    rig.StartViewfinder();
+    KnSleep(300);
+    gCalls.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    for (const char* name : {"camera", "display"}) {
+      SCOPED_TRACE(name);
+      const Lines& calls = gCalls[name];
+      const int disable = At(calls, "PortDisable 0"), idle = At(calls, "StateSet Idle");
+      EXPECT_LE(0, disable) << ::testing::PrintToString(calls);
+      EXPECT_LT(disable, idle) << ::testing::PrintToString(calls);
+      EXPECT_LT(idle, At(calls, "StateSet Loaded")) << ::testing::PrintToString(calls);
+      EXPECT_EQ(3, Count(calls, "FreeBuffer 0")) << ::testing::PrintToString(calls);
+      for (size_t i = static_cast<size_t>(std::max(idle, 0)); i < calls.size(); ++i)
+        EXPECT_NE("FreeBuffer 0", calls[i]) << "a buffer freed after Idle was asked";
+    }
+    rig.Done();
+  });
+}
+
+// A repeated continuous capture takes both camera video ports down before
+// it binds the new buffer, and brings both back once its path is started;
+// the preview port's buffers, freed while it was down, are given again.
+TEST(RecorderVideo, ARepeatedContinuousCaptureTakesEveryCameraPortDownAndBack) {
+  RunInKernel([] {
+    SpyOnComponents();
+    Rig rig;
+    rig.Make(false);
+    rig.StartViewfinder();
+    std::vector<unsigned char> first(320 * 240 / 2, 0), second(320 * 240 / 2, 0);
+    SVXRecorderCaptureParams_t shot = {320, 240, first.data(), "jpeg", 80,
+                                       0,   0,   nullptr,      "none", 0};
+    EXPECT_GT(rig.Capture(shot, true), 500u);
+    gCalls.clear();
+    shot.pBuf = second.data();
+    EXPECT_GT(rig.Capture(shot, true), 500u);
+    const Lines calls = gCalls["camera"];
+    const int enable0 = At(calls, "PortEnable 0"), enable1 = At(calls, "PortEnable 1");
+    for (const char* disable : {"PortDisable 0", "PortDisable 1"}) {
+      const int at = At(calls, disable);
+      EXPECT_LE(0, at) << disable << ::testing::PrintToString(calls);
+      EXPECT_LT(at, enable0) << disable << ::testing::PrintToString(calls);
+      EXPECT_LT(at, enable1) << disable << ::testing::PrintToString(calls);
+    }
+    EXPECT_EQ(1, Count(calls, "FreeBuffer 1")) << "the first shot's header";
+    EXPECT_EQ(3, Count(calls, "FreeBuffer 0")) << ::testing::PrintToString(calls);
+    EXPECT_EQ(0xFF, second[0]);
+    EXPECT_EQ(0xD8, second[1]);
+    // The viewfinder comes back over the preview port given back.
     rig.client.events.clear();
     rig.StartViewfinder();
     const int screens = gScreens;
