@@ -171,23 +171,81 @@ typedef struct OMX_FM_MIDI_PROPS {
   OMX_FM_MIDITYPE_t midi_type;
 } OMX_FM_MIDI_PROPS;
 
-// A still picture: its size and, for a JPEG file, the EXIF summary (the
-// date and time, "YYYY:MM:DD HH:MM:SS").
+// A still picture: its file size, its size and, for a JPEG file, the EXIF
+// summary (the date and time, "YYYY:MM:DD HH:MM:SS").
 constexpr OMX_U32 OMX_FM_EXIF_INFO_SIZE = 21;
 typedef struct OMX_FM_IMAGE_PROPS {
-  OMX_U32 image_width;
-  OMX_U32 image_height;
+  OMX_U32 filesize;
+  OMX_U32 width;
+  OMX_U32 height;
   char exif_info[OMX_FM_EXIF_INFO_SIZE];
 } OMX_FM_IMAGE_PROPS;
+
+// An ASF file: the streams as for MP4, the tags and, for its video, the
+// WMV profile (0 simple, 1 main, 2 advanced) in the extension.
+typedef struct OMX_FM_ASF_PROPS {
+  OMX_U32 filesize;
+  OMX_U32 duration;
+  OMX_U32 num_streams;
+  OMX_U8 is_audio_on;
+  OMX_U8 is_video_on;
+  OMX_FM_VIDEOTYPE_t video_type;
+  OMX_U32 video_bitrate;
+  OMX_U16 video_width;
+  OMX_U16 video_height;
+  OMX_FM_AUDIOTYPE_t audio_type;
+  OMX_U32 audio_bitrate;
+  OMX_U32 audio_samplerate;
+  OMX_U8 audio_channels;
+  OMX_FM_TAG_t tagInfo;
+  OMX_FM_FILEPROPS_EXT_t fmprops_ext;
+} OMX_FM_ASF_PROPS;
+
+// A RealMedia file: as ASF without the extension.
+typedef struct OMX_FM_REAL_PROPS {
+  OMX_U32 filesize;
+  OMX_U32 duration;
+  OMX_U32 num_streams;
+  OMX_U8 is_audio_on;
+  OMX_U8 is_video_on;
+  OMX_FM_VIDEOTYPE_t video_type;
+  OMX_U32 video_bitrate;
+  OMX_U16 video_width;
+  OMX_U16 video_height;
+  OMX_FM_AUDIOTYPE_t audio_type;
+  OMX_U32 audio_bitrate;
+  OMX_U32 audio_samplerate;
+  OMX_U8 audio_channels;
+  OMX_FM_TAG_t tagInfo;
+} OMX_FM_REAL_PROPS;
+
+// An RTSP session's streams.
+typedef struct OMX_FM_RTSP_PROPS {
+  OMX_U32 duration;
+  OMX_U32 num_streams;
+  OMX_U8 is_audio_on;
+  OMX_U8 is_video_on;
+  OMX_FM_VIDEOTYPE_t video_type;
+  OMX_U32 video_bitrate;
+  OMX_U16 video_width;
+  OMX_U16 video_height;
+  OMX_FM_AUDIOTYPE_t audio_type;
+  OMX_U32 audio_bitrate;
+  OMX_U32 audio_samplerate;
+  OMX_U8 audio_channels;
+} OMX_FM_RTSP_PROPS;
 
 typedef union OMX_FM_Properties {
   OMX_FM_MP4_PROPS mp4Props;
   OMX_FM_MP3_PROPS mp3Props;
+  OMX_FM_IMAGE_PROPS imageProps;
   OMX_FM_MIDI_PROPS midiProps;
+  OMX_FM_ASF_PROPS asfProps;
+  OMX_FM_REAL_PROPS realProps;
   OMX_FM_AAC_PROPS aacProps;
   OMX_FM_AUDIO_PROPS amrProps;
   OMX_FM_AUDIO_PROPS wavProps;
-  OMX_FM_IMAGE_PROPS imageProps;
+  OMX_FM_RTSP_PROPS rtspProps;
 } OMX_FM_Properties;
 
 typedef struct OMX_FILE_PROPERTYTYPE {

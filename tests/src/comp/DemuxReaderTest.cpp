@@ -290,10 +290,10 @@ TEST(DemuxReader, AsfOfSoundOnlyLeavesTheVideoPortWithoutStream) {
     OMX_FILE_PROPERTYTYPE props = {};
     ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));
     EXPECT_EQ(OMX_ASF_FILE, props.propertyIndex);
-    EXPECT_EQ(WMA, props.props.mp4Props.audio_type);
-    EXPECT_EQ(1, props.props.mp4Props.is_audio_on);
-    EXPECT_EQ(0, props.props.mp4Props.is_video_on);
-    EXPECT_NEAR(1000.0, props.props.mp4Props.duration, 150.0);
+    EXPECT_EQ(WMA, props.props.asfProps.audio_type);
+    EXPECT_EQ(1, props.props.asfProps.is_audio_on);
+    EXPECT_EQ(0, props.props.asfProps.is_video_on);
+    EXPECT_NEAR(1000.0, props.props.asfProps.duration, 150.0);
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(h));
     Reader r;
     ASSERT_TRUE(r.Start("OMX.zoze.container_demuxer.asf", "file:///Media/a.asf", false));

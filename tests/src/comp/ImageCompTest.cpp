@@ -425,8 +425,8 @@ TEST(ImageReader, FilePropertiesThroughTheCodecOfTheNamesEnding) {
       r.Make(c.uri);
       const OMX_FILE_PROPERTYTYPE props = r.Props();
       EXPECT_EQ(OMX_IMAGE_FILE, props.propertyIndex) << c.uri;
-      EXPECT_EQ(c.w, props.props.imageProps.image_width) << c.uri;
-      EXPECT_EQ(c.h, props.props.imageProps.image_height) << c.uri;
+      EXPECT_EQ(c.w, props.props.imageProps.width) << c.uri;
+      EXPECT_EQ(c.h, props.props.imageProps.height) << c.uri;
       EXPECT_EQ(0, props.props.imageProps.exif_info[0]);  // no EXIF block
       r.End();
     }

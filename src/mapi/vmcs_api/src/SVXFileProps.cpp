@@ -137,7 +137,34 @@ void CopyAudio(A* to, const A& from) {
   to->audio_channels = from.audio_channels;
 }
 
+template <typename V>
+bool CopyVideo(V* to, const V& from) {
+  if (!from.is_video_on) return false;
+  to->is_video_on = 1;
+  to->video_type = from.video_type;
+  to->video_bitrate = from.video_bitrate;
+  to->video_width = from.video_width;
+  to->video_height = from.video_height;
+  return true;
+}
+
 void CopyText(char* to, const char* from, size_t room) { std::snprintf(to, room, "%s", from); }
+
+// The tag of an AAC, ASF or RealMedia file; `none` is traced without one.
+void CopyTag(OMX_FM_TAG_t* d, const OMX_FM_TAG_t& t, const char* none) {
+  if (t.tag_version[0] == 0) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "%s", none);
+    return;
+  }
+  CopyText(d->tag_version, t.tag_version, sizeof d->tag_version);
+  d->title = t.title;
+  d->artist = t.artist;
+  d->album = t.album;
+  CopyText(d->genre, t.genre, sizeof d->genre);
+  d->composer = t.composer;
+  CopyText(d->year, t.year, sizeof d->year);
+  CopyText(d->tracknum, t.tracknum, sizeof d->tracknum);
+}
 
 }  // namespace
 
@@ -149,17 +176,36 @@ void svx_fillMp4File(OMX_FILE_PROPERTYTYPE* out, const OMX_FM_Properties* in) {
   o->num_streams = r.num_streams;
   o->duration = r.duration;
   CopyAudio(o, r);
-  if (!r.is_video_on) return;
-  o->is_video_on = 1;
-  o->video_type = r.video_type;
-  o->video_bitrate = r.video_bitrate;
-  o->video_width = r.video_width;
-  o->video_height = r.video_height;
+  if (!CopyVideo(o, r)) return;
   o->fmprops_ext.video_fps = r.fmprops_ext.video_fps;
   o->fmprops_ext.video_framenum = r.fmprops_ext.video_framenum;
   bool pl = r.video_type == MPEG4 || r.video_type == H263 || r.video_type == H264;
   o->fmprops_ext.profile = pl ? r.fmprops_ext.profile : 0;
   o->fmprops_ext.level = pl ? r.fmprops_ext.level : 0;
+}
+
+// An ASF file whose video is not of the simple profile is not playable.
+void svx_fillAsfFile(OMX_FILE_PROPERTYTYPE* out, const OMX_FM_Properties* in) {
+  OMX_FM_ASF_PROPS* o = &out->props.asfProps;
+  const OMX_FM_ASF_PROPS& r = in->asfProps;
+  o->duration = r.duration;
+  o->num_streams = r.num_streams;
+  CopyAudio(o, r);
+  if (CopyVideo(o, r)) {
+    o->fmprops_ext.profile = r.fmprops_ext.profile;
+    out->is_supported_format = r.fmprops_ext.profile == 0 ? 1 : 0;
+  }
+  CopyTag(&o->tagInfo, r.tagInfo, "\n\r no tag info in asf file\n\r");
+}
+
+void svx_fillRealFile(OMX_FILE_PROPERTYTYPE* out, const OMX_FM_Properties* in) {
+  OMX_FM_REAL_PROPS* o = &out->props.realProps;
+  const OMX_FM_REAL_PROPS& r = in->realProps;
+  o->duration = r.duration;
+  o->num_streams = r.num_streams;
+  CopyAudio(o, r);
+  CopyVideo(o, r);
+  CopyTag(&o->tagInfo, r.tagInfo, "\n\r no tag info in real file\n\r");
 }
 
 void svx_fillMp3File(OMX_FILE_PROPERTYTYPE* out, const OMX_FM_Properties* in) {
@@ -214,19 +260,7 @@ void svx_fillAacFile(OMX_FILE_PROPERTYTYPE* out, const OMX_FM_Properties* in) {
   o->duration = r.duration;
   o->num_streams = r.num_streams;
   CopyAudio(o, r);
-  if (r.tagInfo.tag_version[0] == 0) {
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r no tag info in aac file\n\r");
-    return;
-  }
-  OMX_FM_TAG_t* d = &o->tagInfo;
-  CopyText(d->tag_version, r.tagInfo.tag_version, sizeof d->tag_version);
-  d->title = r.tagInfo.title;
-  d->artist = r.tagInfo.artist;
-  d->album = r.tagInfo.album;
-  CopyText(d->genre, r.tagInfo.genre, sizeof d->genre);
-  d->composer = r.tagInfo.composer;
-  CopyText(d->year, r.tagInfo.year, sizeof d->year);
-  CopyText(d->tracknum, r.tagInfo.tracknum, sizeof d->tracknum);
+  CopyTag(&o->tagInfo, r.tagInfo, "\n\r no tag info in aac file\n\r");
 }
 
 namespace {
@@ -241,8 +275,17 @@ bool Fill(OMX_FILE_PROPERTYTYPE* out, const OMX_FILE_PROPERTYTYPE* in) {
     case OMX_MP3_FILE:
       svx_fillMp3File(out, &in->props);
       return true;
+    case OMX_IMAGE_FILE:
+      out->props.imageProps = in->props.imageProps;
+      return true;
     case OMX_MIDI_FILE:
       out->props.midiProps = in->props.midiProps;
+      return true;
+    case OMX_ASF_FILE:
+      svx_fillAsfFile(out, &in->props);
+      return true;
+    case OMX_REAL_FILE:
+      svx_fillRealFile(out, &in->props);
       return true;
     case OMX_AAC_FILE:
       svx_fillAacFile(out, &in->props);
@@ -258,9 +301,16 @@ bool Fill(OMX_FILE_PROPERTYTYPE* out, const OMX_FILE_PROPERTYTYPE* in) {
       CopyAudio(o, r);
       return true;
     }
+    case OMX_RTSP_FILE: {
+      OMX_FM_RTSP_PROPS* o = &out->props.rtspProps;
+      const OMX_FM_RTSP_PROPS& r = in->props.rtspProps;
+      o->duration = r.duration;
+      o->num_streams = r.num_streams;
+      CopyAudio(o, r);
+      CopyVideo(o, r);
+      return true;
+    }
     default:
-      // The image, ASF, RealMedia and RTSP records are not part of this
-      // image's property record.
       return false;
   }
 }
@@ -448,6 +498,18 @@ uint8_t SVX_FM_GetFileProps_BufferMode(const char* name, uint8_t* address, uint3
   return result;
 }
 
+namespace {
+
+template <typename Props>
+uint8_t VideoSize(const Props& props, uint32_t* width, uint32_t* height) {
+  if (!props.is_video_on) return SVX_FM_NOT_SUPPORTED;
+  *width = props.video_width;
+  *height = props.video_height;
+  return SVX_FM_OK;
+}
+
+}  // namespace
+
 uint8_t SVX_FM_GetVideoFrameSize(const char* path, uint32_t* width, uint32_t* height) {
   if (width == nullptr || height == nullptr) return SVX_FM_NOT_SUPPORTED;
   *width = *height = 0;
@@ -455,10 +517,13 @@ uint8_t SVX_FM_GetVideoFrameSize(const char* path, uint32_t* width, uint32_t* he
   if (result != SVX_FM_OK) return result;
   switch (fileprops->propertyIndex) {
     case OMX_MP4_FILE:
-      if (!fileprops->props.mp4Props.is_video_on) return SVX_FM_NOT_SUPPORTED;
-      *width = fileprops->props.mp4Props.video_width;
-      *height = fileprops->props.mp4Props.video_height;
-      return SVX_FM_OK;
+      return VideoSize(fileprops->props.mp4Props, width, height);
+    case OMX_ASF_FILE:
+      return VideoSize(fileprops->props.asfProps, width, height);
+    case OMX_REAL_FILE:
+      return VideoSize(fileprops->props.realProps, width, height);
+    case OMX_RTSP_FILE:
+      return VideoSize(fileprops->props.rtspProps, width, height);
     case OMX_IMAGE_FILE:
     case OMX_UNKNO_FILE:
       return SVX_FM_OK;
@@ -495,6 +560,15 @@ uint8_t SVX_FM_GetDuration(const char* path, uint32_t* ms) {
   switch (fileprops->propertyIndex) {
     case OMX_MP4_FILE:
       *ms = u.mp4Props.duration;
+      return SVX_FM_OK;
+    case OMX_ASF_FILE:
+      *ms = u.asfProps.duration;
+      return SVX_FM_OK;
+    case OMX_REAL_FILE:
+      *ms = u.realProps.duration;
+      return SVX_FM_OK;
+    case OMX_RTSP_FILE:
+      *ms = u.rtspProps.duration;
       return SVX_FM_OK;
     case OMX_MP3_FILE:
       *ms = u.mp3Props.duration;

@@ -258,6 +258,29 @@ OMX_U8 PropertyType(const SVXStreamFormat* table, const stream_info_t* s) {
   return fmt != nullptr ? fmt->propertyType : 0;
 }
 
+// The stream members every property layout shares: the count, the first
+// audio and the first video stream.
+template <typename Props>
+void FillStreams(Props* m, const SVXDemuxReaderFamily* f, stream_info_t** table, OMX_U32 count) {
+  m->num_streams = count;
+  if (const stream_info_t* a = FirstOf(table, count, SVX_STREAM_AUDIO)) {
+    m->is_audio_on = 1;
+    m->audio_bitrate = a->bitrate;
+    m->audio_samplerate = a->rate_or_height;
+    m->audio_channels = (OMX_U8)a->channels_or_width;
+    m->audio_type = (OMX_FM_AUDIOTYPE_t)PropertyType(f->audio, a);
+  }
+  if (const stream_info_t* v = FirstOf(table, count, SVX_STREAM_VIDEO)) {
+    m->is_video_on = 1;
+    m->video_bitrate = v->bitrate;
+    m->video_width = (OMX_U16)v->channels_or_width;
+    m->video_height = (OMX_U16)v->rate_or_height;
+    m->video_type = (OMX_FM_VIDEOTYPE_t)PropertyType(f->video, v);
+  }
+}
+
+// The property record in the family's own layout: MP4's for MP4 and
+// RTSP, ASF's (with the tags and the WMV profile) and RealMedia's.
 OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
   SVXDemuxReaderPrivate* p = Priv(h);
   const SVXDemuxReaderFamily* f = p->pFamily;
@@ -273,9 +296,9 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
     CloseHandler(f, &ctx);
     return OMX_ErrorBadParameter;
   }
-  OMX_FM_MP4_PROPS* m = &props->props.mp4Props;
   OMX_U32 flags = 0;
   if (f == &kMp4Family) {
+    OMX_FM_MP4_PROPS* m = &props->props.mp4Props;
     svx_mp4_info_t info = {};
     svx_mp4handler_getinfo(ctx, &info);
     flags = info.flags;
@@ -286,32 +309,26 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
     m->fmprops_ext.video_framenum = frames;
     m->fmprops_ext.profile = info.video_profile;
     m->fmprops_ext.level = info.video_level;
+    FillStreams(m, f, table, count);
   } else if (f->rtsp) {
     svx_rtsp_info_t info = {};
     svx_rtsphandler_getinfo(&info);
     flags = info.flags;
-    m->duration = info.duration;
-  } else {
+    props->props.mp4Props.duration = info.duration;
+    FillStreams(&props->props.mp4Props, f, table, count);
+  } else if (f == &kAsfFamily) {
+    OMX_FM_ASF_PROPS* m = &props->props.asfProps;
     svx_asf_props_t info = {};
     svx_asfhandler_getinfo(path, &info, &flags);
     m->duration = info.duration;
-  }
-  m->num_streams = count;
-  if (const stream_info_t* a = FirstOf(table, count, SVX_STREAM_AUDIO)) {
-    m->is_audio_on = 1;
-    m->audio_bitrate = a->bitrate;
-    m->audio_samplerate = a->rate_or_height;
-    m->audio_channels = (OMX_U8)a->channels_or_width;
-    m->audio_type = (OMX_FM_AUDIOTYPE_t)PropertyType(f->audio, a);
-  }
-  if (const stream_info_t* v = FirstOf(table, count, SVX_STREAM_VIDEO)) {
-    m->is_video_on = 1;
-    m->video_bitrate = v->bitrate;
-    m->video_width = (OMX_U16)v->channels_or_width;
-    m->video_height = (OMX_U16)v->rate_or_height;
-    m->video_type = (OMX_FM_VIDEOTYPE_t)PropertyType(f->video, v);
+    m->tagInfo = info.tag;
+    FillStreams(m, f, table, count);
     // The WMV profile: 0 simple, 1 main, 2 advanced.
-    if (f == &kAsfFamily && v->profile >= 256) m->fmprops_ext.profile = (OMX_U8)(v->profile - 256);
+    const stream_info_t* v = FirstOf(table, count, SVX_STREAM_VIDEO);
+    if (v != nullptr && v->profile >= 256) m->fmprops_ext.profile = (OMX_U8)(v->profile - 256);
+  } else {
+    svx_realhandler_getinfo();
+    FillStreams(&props->props.realProps, f, table, count);
   }
   props->content_support_flag = svx_mp2omx_content_support_flag(flags);
   CloseHandler(f, &ctx);

@@ -203,8 +203,8 @@ OMX_ERRORTYPE SVXImageReaderGetFileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYT
   codec_status_t status = CODEC_SUCCESS;
   p->hCodec = p->pModule->dec_open(block, length, &width, &height, &status);
   OMX_FM_IMAGE_PROPS& props = record->props.imageProps;
-  props.image_width = OMX_U32(width);
-  props.image_height = OMX_U32(height);
+  props.width = OMX_U32(width);
+  props.height = OMX_U32(height);
   if (IsJpegName(name)) {
     const void* exif = p->pModule->get_property(p->hCodec, 0, &status);
     if (exif != nullptr) std::memcpy(props.exif_info, exif, OMX_FM_EXIF_INFO_SIZE);

@@ -1,7 +1,8 @@
 // Tests of the media API for playing: a file on the RAM volume probed for
 // its properties (once per path) and played to its end through the API
 // with the client's messages and the PCM measured against its sine; a
-// MIDI ringtone probed by the ringer reader for its duration; a
+// MIDI ringtone probed by the ringer reader for its duration; an ASF
+// clip and a picture probed into their own records; a
 // destroy while playing that still tells the client and ends the display
 // manager's video activity at the pause; a file the readers
 // refuse; the requests refused without a player or by the audio path's
@@ -14,6 +15,7 @@
 #include "MediaTest.h"
 #include "RecordingRenderer.h"
 #include "SVXMediaPlayerApi.h"
+#include "VideoClips.h"
 #include "chipkit/KitSerial.h"
 #include "chipkit/KitSync.h"
 #include "dispman.h"
@@ -117,6 +119,61 @@ TEST(MediaApi, AMidiFileIsProbedByTheRingerReader) {
     uint32_t ms = 0;
     EXPECT_EQ(SVX_FM_OK, SVX_FM_GetDuration("/Media/ring.mid", &ms));
     EXPECT_EQ(1000u, ms);
+    SVX_FM_Cleanup();
+    ExpectNoLeaks(before);
+  });
+}
+
+// An ASF clip (WMV and MP3, two seconds, tagged) answers with the ASF
+// record: its streams, duration and tags, playable as the simple profile
+// only; a PNG picture with the picture record, which has a size and no
+// duration.
+TEST(MediaApi, AsfAndPictureFilesAreProbedIntoTheirOwnRecords) {
+  hosttools::TempDir dir("fmprops");
+  const Bytes asf = videoclips::Ffmpeg(
+      dir,
+      {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=2", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=22050:duration=2", "-c:v", "wmv2", "-c:a", "libmp3lame",
+       "-b:a", "32k", "-metadata", "album=Disc", "-f", "asf"},
+      "clip.asf");
+  const Bytes png = videoclips::Ffmpeg(
+      dir, {"-f", "lavfi", "-i", "color=red:size=30x20", "-frames:v", "1"}, "red.png");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/clip.asf", asf));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/red.png", png));
+    KitCounts before = KitCountsNow();
+    OMX_FILE_PROPERTYTYPE* props = nullptr;
+    ASSERT_EQ(SVX_FM_OK, SVX_FM_GetFileProps("/Media/clip.asf", &props));
+    TASK_ASSERT(ASSERT_NE(nullptr, props));
+    EXPECT_EQ(OMX_ASF_FILE, props->propertyIndex);
+    const OMX_FM_ASF_PROPS& a = props->props.asfProps;
+    EXPECT_EQ(2u, a.num_streams);
+    EXPECT_EQ(1, a.is_audio_on);
+    EXPECT_EQ(MP3, a.audio_type);
+    EXPECT_EQ(22050u, a.audio_samplerate);
+    EXPECT_EQ(1, a.is_video_on);
+    EXPECT_EQ(WMV, a.video_type);
+    EXPECT_STREQ("Disc", a.tagInfo.album.str);
+    EXPECT_EQ(a.fmprops_ext.profile == 0 ? 1 : 0, props->is_supported_format);
+    uint32_t w = 0, h = 0, ms = 0;
+    EXPECT_EQ(SVX_FM_OK, SVX_FM_GetVideoFrameSize("/Media/clip.asf", &w, &h));
+    EXPECT_EQ(176u, w);
+    EXPECT_EQ(144u, h);
+    EXPECT_EQ(SVX_FM_OK, SVX_FM_GetDuration("/Media/clip.asf", &ms));
+    EXPECT_NEAR(2000.0, ms, 150.0);
+
+    ASSERT_EQ(SVX_FM_OK, SVX_FM_GetFileProps("/Media/red.png", &props));
+    EXPECT_EQ(OMX_IMAGE_FILE, props->propertyIndex);
+    EXPECT_EQ(30u, props->props.imageProps.width);
+    EXPECT_EQ(20u, props->props.imageProps.height);
+    ms = 9;
+    EXPECT_EQ(SVX_FM_NOT_SUPPORTED, SVX_FM_GetDuration("/Media/red.png", &ms));
+    EXPECT_EQ(0u, ms);
+    w = h = 9;
+    EXPECT_EQ(SVX_FM_OK, SVX_FM_GetVideoFrameSize("/Media/red.png", &w, &h));
+    EXPECT_EQ(0u, w);
+    EXPECT_EQ(0u, h);
     SVX_FM_Cleanup();
     ExpectNoLeaks(before);
   });
