@@ -174,11 +174,15 @@ typedef struct OMX_FM_MIDI_PROPS {
 // A still picture: its file size, its size and, for a JPEG file, the EXIF
 // summary (the date and time, "YYYY:MM:DD HH:MM:SS").
 constexpr OMX_U32 OMX_FM_EXIF_INFO_SIZE = 21;
+typedef struct OMX_FM_EXIF_INFO_t {
+  char tag_DateTime[OMX_FM_EXIF_INFO_SIZE];
+} OMX_FM_EXIF_INFO_t;
+
 typedef struct OMX_FM_IMAGE_PROPS {
   OMX_U32 filesize;
   OMX_U32 width;
   OMX_U32 height;
-  char exif_info[OMX_FM_EXIF_INFO_SIZE];
+  OMX_FM_EXIF_INFO_t exif_info;
 } OMX_FM_IMAGE_PROPS;
 
 // An ASF file: the streams as for MP4, the tags and, for its video, the

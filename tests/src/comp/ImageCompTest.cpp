@@ -427,7 +427,7 @@ TEST(ImageReader, FilePropertiesThroughTheCodecOfTheNamesEnding) {
       EXPECT_EQ(OMX_IMAGE_FILE, props.propertyIndex) << c.uri;
       EXPECT_EQ(c.w, props.props.imageProps.width) << c.uri;
       EXPECT_EQ(c.h, props.props.imageProps.height) << c.uri;
-      EXPECT_EQ(0, props.props.imageProps.exif_info[0]);  // no EXIF block
+      EXPECT_EQ(0, props.props.imageProps.exif_info.tag_DateTime[0]);  // no EXIF block
       r.End();
     }
     Reader none;

@@ -453,7 +453,13 @@ void RenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
   SVXPlayerCompRecord* other =
       Comp(p, comp == Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) ? SVX_PLAYER_SLOT_VIDEO_RENDER
                                                             : SVX_PLAYER_SLOT_AUDIO_RENDER);
-  if (other != nullptr && other->fCompState != OMX_StatePause) return;
+  if (other != nullptr && other->fCompState != OMX_StatePause) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   comp == Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER)
+                       ? "\r\n [AudioRender]:wait for video render to pause\r\n"
+                       : "\r\n [VideoRender]:wait for audio render to pause\r\n");
+    return;
+  }
   p->fState = SVX_PLAYER_PAUSE;
   SVXPlayerCheckCurReq(p);
 }

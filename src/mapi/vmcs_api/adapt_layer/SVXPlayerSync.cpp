@@ -164,15 +164,18 @@ OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool vide
   SVXPlayerCompRecord* clock = Comp(p, SVX_PLAYER_SLOT_CLOCK);
   if (clock == nullptr || clock->fCompState != OMX_StateExecuting || Stopping(p) ||
       p->fNextReq == SVX_PLAYER_REQ_RESTORE_PAUSE || p->fReqType == SVX_PLAYER_REQ_PAUSE) {
-    OMX_OSAL_Trace(0, "\r\n SVXPlayerClockAudioOutput() - can not do output right now \r\n");
+    OMX_OSAL_Trace(0, video
+                          ? "\r\n SVXPlayerClockVideoOutput() - can not do output right now \r\n"
+                          : "\r\n SVXPlayerClockAudioOutput() - can not do output right now \r\n");
     return OMX_ErrorNone;
   }
   SVXPlayerCompRecord* render =
       Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_RENDER : SVX_PLAYER_SLOT_AUDIO_RENDER);
   if (render != nullptr && render->fCompState != OMX_StateExecuting) {
-    OMX_OSAL_Trace(0,
-                   "SVXPlayerClockAudioOutput() - can not output right now: render is not ready "
-                   "yet\r\n");
+    OMX_OSAL_Trace(0, video ? "SVXPlayerClockVideoOutput() - can not output right now: video "
+                              "render is not ready yet\r\n"
+                            : "SVXPlayerClockAudioOutput() - can not output right now: audio "
+                              "render is not ready yet\r\n");
     return OMX_ErrorNone;
   }
   SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, clockPort);
@@ -213,13 +216,19 @@ OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool vide
     OMX_ERRORTYPE err = OMX_FillThisBuffer(clock->fHandle, cbuf->pHeader);
     if (err != OMX_ErrorNone) return err;
     OMX_TIME_CONFIG_TIMESTAMPTYPE st = {sizeof st, {}, clockPort, t};
-    OMX_OSAL_Trace(0, "Audio Clock Req StartTime %d\r\n", static_cast<int>(t / 1000));
+    OMX_OSAL_Trace(0,
+                   video ? "Video Clock Req StartTime %d\r\n" : "Audio Clock Req StartTime %d\r\n",
+                   static_cast<int>(t / 1000));
     return OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeClientStartTime, &st);
   }
   OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, clockPort, frame, t, lead};
-  OMX_OSAL_Trace(0, "Audio Clock Req (T %d Off 0x%x-%x Ptr 0x%x) \r\n", static_cast<int>(t / 1000),
-                 0u, static_cast<unsigned>(lead),
-                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)));
+  if (video)
+    OMX_OSAL_Trace(0, "Video Clock Req (T %d Off 0x%x-%x) \r\n", static_cast<int>(t / 1000), 0u,
+                   static_cast<unsigned>(lead));
+  else
+    OMX_OSAL_Trace(0, "Audio Clock Req (T %d Off 0x%x-%x Ptr 0x%x) \r\n",
+                   static_cast<int>(t / 1000), 0u, static_cast<unsigned>(lead),
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)));
   OMX_ERRORTYPE err = OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeMediaTimeRequest, &req);
   if (err != OMX_ErrorNone) {
     frame->physBuf->bWithClock = 0;
@@ -262,6 +271,10 @@ OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     }
   } else if (p->fReqType == SVX_PLAYER_REQ_RESUME) {
     if (ended || kind == OMX_TIME_UpdateRequestFulfillment) {
+      if (ended)
+        OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                       "\r\n ClockFillBufferDone(): start running  from clock for resume in "
+                       "finish\r\n");
       OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                      "\r\n ClockFillBufferDone(): start running  from clock for resume \r\n");
       p->fState = SVX_PLAYER_RUNNING;

@@ -52,6 +52,8 @@ bool FirstPort(OMX_HANDLETYPE h, OMX_INDEXTYPE init, OMX_U32* port) {
 
 // ---- Equaliser and volume ----------------------------------------------------------------
 
+// The renderer's equaliser record read, the switch (or the five band
+// levels) set from the player, written back.
 OMX_ERRORTYPE ApplyEqualizer(SVXPlayerData_t* p, bool levels) {
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
   if (render == nullptr) {
@@ -73,6 +75,15 @@ OMX_ERRORTYPE ApplyEqualizer(SVXPlayerData_t* p, bool levels) {
     equ.bEnable = p->start.fEquOn ? OMX_TRUE : OMX_FALSE;
   }
   return OMX_SetConfig(render->fHandle, OMX_IndexConfigAudioEqualizer, &equ);
+}
+
+OMX_ERRORTYPE SVXPlayerInternalEnableEqu(SVXPlayerData_t* p) { return ApplyEqualizer(p, false); }
+OMX_ERRORTYPE SVXPlayerInternalSetEqu(SVXPlayerData_t* p) { return ApplyEqualizer(p, true); }
+
+// The five levels of the band-level string (which the payload frees).
+OMX_ERRORTYPE SVXPlayerHandleSetEquMsg(SVXPlayerData_t* p, const char* levels) {
+  SVXPlayerParseEqualizer(levels, p->start.fEquLevels);
+  return SVXPlayerInternalSetEqu(p);
 }
 
 OMX_ERRORTYPE HandleSetVol(SVXPlayerData_t* p, const SVXPlayerVolumeRecord* rec) {
@@ -373,10 +384,9 @@ OMX_ERRORTYPE RunRequest(SVXPlayerData_t* p, OMX_U8 type, SVXCommonRequestData_t
     case SVX_PLAYER_INTERNAL_MSG_ENABLE_EQU:
     case SVX_PLAYER_INTERNAL_MSG_DISABLE_EQU:
       p->start.fEquOn = type == SVX_PLAYER_INTERNAL_MSG_ENABLE_EQU ? 1 : 0;
-      return ApplyEqualizer(p, false);
+      return SVXPlayerInternalEnableEqu(p);
     case SVX_PLAYER_INTERNAL_MSG_SET_EQU:
-      SVXPlayerParseEqualizer(static_cast<const char*>(r->fData), p->start.fEquLevels);
-      return ApplyEqualizer(p, true);
+      return SVXPlayerHandleSetEquMsg(p, static_cast<const char*>(r->fData));
     case SVX_PLAYER_INTERNAL_MSG_SET_LAST_PLAYBACK: {
       auto* rec = static_cast<SVXPlayerLastPlaybackRecord*>(r->fData);
       if (rec == nullptr) return OMX_ErrorBadParameter;

@@ -372,7 +372,12 @@ uint8_t Probe(const char* path, const char* ext, bool drm, OMX_FILE_PROPERTYTYPE
       OMX_ERRORTYPE freed = OMX_FreeHandle(handle);
       handle = nullptr;
       if (freed != OMX_ErrorNone) {
-        OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r!!!release demuxReader faill \n\r");
+        if (drm)
+          OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                         "\n\r!!!release demuxReader faill, errType=%d, retType=%d\n\r",
+                         static_cast<int>(freed), 1);
+        else
+          OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r!!!release demuxReader faill \n\r");
         break;
       }
       continue;

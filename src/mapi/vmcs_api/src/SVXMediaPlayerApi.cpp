@@ -93,7 +93,12 @@ MP_CBMSG_t MPConvertSVXMsg(OMX_U32 m) {
   }
 }
 
-uint32_t MPConvertContentSupportFlag(uint32_t flags) { return flags & 0x3FFFFEu; }
+// The 21 defined bits keep their values; bit 0 and the bits above go.
+uint32_t MPConvertContentSupportFlag(uint32_t flags) {
+  constexpr uint32_t kDefined = (SVX_MP_CONTENT_UNSUPPORTED_VIDEO_EXTENSION << 1) -
+                                SVX_MP_CONTENT_FILE_IO_ERROR;  // 0x2 to 0x200000
+  return flags & kDefined;
+}
 
 uint32_t ConvertVmcsDisplayID(uint32_t id) { return id == 1 || id == 2 ? id : 0; }
 uint32_t ConvertVmcsDisplayMode(uint32_t mode) { return mode == 0 ? 1 : 0; }

@@ -207,7 +207,7 @@ OMX_ERRORTYPE SVXImageReaderGetFileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYT
   props.height = OMX_U32(height);
   if (IsJpegName(name)) {
     const void* exif = p->pModule->get_property(p->hCodec, 0, &status);
-    if (exif != nullptr) std::memcpy(props.exif_info, exif, OMX_FM_EXIF_INFO_SIZE);
+    if (exif != nullptr) std::memcpy(props.exif_info.tag_DateTime, exif, OMX_FM_EXIF_INFO_SIZE);
   }
   p->pModule->dec_close(p->hCodec, &status);
   p->hCodec = nullptr;
