@@ -46,6 +46,74 @@ typedef struct OMX_VIDEO_PARAM_PORTFORMATTYPE {
 
 // The codec records keep their profile and level as the standard's bit
 // values (profile 1 = simple or baseline; levels 1 << n).
+typedef enum OMX_VIDEO_H263PROFILETYPE {
+  OMX_VIDEO_H263ProfileBaseline = 0x01,
+  OMX_VIDEO_H263ProfileH320Coding = 0x02,
+  OMX_VIDEO_H263ProfileBackwardCompatible = 0x04,
+  OMX_VIDEO_H263ProfileISWV2 = 0x08,
+  OMX_VIDEO_H263ProfileISWV3 = 0x10,
+  OMX_VIDEO_H263ProfileHighCompression = 0x20,
+  OMX_VIDEO_H263ProfileInternet = 0x40,
+  OMX_VIDEO_H263ProfileInterlace = 0x80,
+  OMX_VIDEO_H263ProfileHighLatency = 0x100,
+} OMX_VIDEO_H263PROFILETYPE;
+
+typedef enum OMX_VIDEO_H263LEVELTYPE {
+  OMX_VIDEO_H263Level10 = 0x01,
+  OMX_VIDEO_H263Level20 = 0x02,
+  OMX_VIDEO_H263Level30 = 0x04,
+  OMX_VIDEO_H263Level40 = 0x08,
+  OMX_VIDEO_H263Level45 = 0x10,
+  OMX_VIDEO_H263Level50 = 0x20,
+  OMX_VIDEO_H263Level60 = 0x40,
+  OMX_VIDEO_H263Level70 = 0x80,
+} OMX_VIDEO_H263LEVELTYPE;
+
+typedef enum OMX_VIDEO_MPEG4PROFILETYPE {
+  OMX_VIDEO_MPEG4ProfileSimple = 0x01,
+  OMX_VIDEO_MPEG4ProfileSimpleScalable = 0x02,
+  OMX_VIDEO_MPEG4ProfileCore = 0x04,
+  OMX_VIDEO_MPEG4ProfileMain = 0x08,
+  OMX_VIDEO_MPEG4ProfileAdvancedSimple = 0x8000,
+} OMX_VIDEO_MPEG4PROFILETYPE;
+
+typedef enum OMX_VIDEO_MPEG4LEVELTYPE {
+  OMX_VIDEO_MPEG4Level0 = 0x01,
+  OMX_VIDEO_MPEG4Level0b = 0x02,
+  OMX_VIDEO_MPEG4Level1 = 0x04,
+  OMX_VIDEO_MPEG4Level2 = 0x08,
+  OMX_VIDEO_MPEG4Level3 = 0x10,
+  OMX_VIDEO_MPEG4Level4 = 0x20,
+  OMX_VIDEO_MPEG4Level4a = 0x40,
+  OMX_VIDEO_MPEG4Level5 = 0x80,
+} OMX_VIDEO_MPEG4LEVELTYPE;
+
+typedef enum OMX_VIDEO_AVCPROFILETYPE {
+  OMX_VIDEO_AVCProfileBaseline = 0x01,
+  OMX_VIDEO_AVCProfileMain = 0x02,
+  OMX_VIDEO_AVCProfileExtended = 0x04,
+  OMX_VIDEO_AVCProfileHigh = 0x08,
+} OMX_VIDEO_AVCPROFILETYPE;
+
+typedef enum OMX_VIDEO_AVCLEVELTYPE {
+  OMX_VIDEO_AVCLevel1 = 0x01,
+  OMX_VIDEO_AVCLevel1b = 0x02,
+  OMX_VIDEO_AVCLevel11 = 0x04,
+  OMX_VIDEO_AVCLevel12 = 0x08,
+  OMX_VIDEO_AVCLevel13 = 0x10,
+  OMX_VIDEO_AVCLevel2 = 0x20,
+  OMX_VIDEO_AVCLevel21 = 0x40,
+  OMX_VIDEO_AVCLevel22 = 0x80,
+  OMX_VIDEO_AVCLevel3 = 0x100,
+  OMX_VIDEO_AVCLevel31 = 0x200,
+  OMX_VIDEO_AVCLevel32 = 0x400,
+  OMX_VIDEO_AVCLevel4 = 0x800,
+  OMX_VIDEO_AVCLevel41 = 0x1000,
+  OMX_VIDEO_AVCLevel42 = 0x2000,
+  OMX_VIDEO_AVCLevel5 = 0x4000,
+  OMX_VIDEO_AVCLevel51 = 0x8000,
+} OMX_VIDEO_AVCLEVELTYPE;
+
 typedef struct OMX_VIDEO_PARAM_MPEG4TYPE {
   OMX_U32 nSize;
   OMX_VERSIONTYPE nVersion;

@@ -305,8 +305,8 @@ VC_ERR_T SVX_MR_Start(const char* path, MediaRecorderCallback callback) {
   e.fAudioCoding = OMX_AUDIO_CodingAMR;
   e.fAudioBitRate = 12200;
   e.fVideoCoding = OMX_VIDEO_CodingH263;
-  e.fVideoProfile = 1;  // H.263 baseline
-  e.fVideoLevel = 32;   // H.263 level 50
+  e.fVideoProfile = OMX_VIDEO_H263ProfileBaseline;
+  e.fVideoLevel = OMX_VIDEO_H263Level50;
   e.fVideoBitRate = 128000;
   e.fFrameRate = 15;
   EmbedInCif(r);
@@ -335,17 +335,17 @@ VC_ERR_T SVX_MR_StartEx(const char* path, const char* handler, uint32_t maxFileS
   if (std::strcmp(videoCoding, "h263") == 0) {
     const bool qvga = r->fCaptureWidth == 320 && r->fCaptureHeight == 240;
     e.fVideoCoding = OMX_VIDEO_CodingH263;
-    e.fVideoProfile = 1;              // baseline
-    e.fVideoLevel = qvga ? 32 : 128;  // level 50, else level 70
+    e.fVideoProfile = OMX_VIDEO_H263ProfileBaseline;
+    e.fVideoLevel = qvga ? OMX_VIDEO_H263Level50 : OMX_VIDEO_H263Level70;
     embed = qvga;
   } else if (std::strcmp(videoCoding, "mpeg4") == 0) {
     e.fVideoCoding = OMX_VIDEO_CodingMPEG4;
-    e.fVideoProfile = 1;  // simple
-    e.fVideoLevel = 128;  // level 5
+    e.fVideoProfile = OMX_VIDEO_MPEG4ProfileSimple;
+    e.fVideoLevel = OMX_VIDEO_MPEG4Level5;
   } else if (std::strcmp(videoCoding, "h264") == 0) {
     e.fVideoCoding = OMX_VIDEO_CodingAVC;
-    e.fVideoProfile = 1;  // baseline
-    e.fVideoLevel = 256;  // level 3
+    e.fVideoProfile = OMX_VIDEO_AVCProfileBaseline;
+    e.fVideoLevel = OMX_VIDEO_AVCLevel3;
   } else if (std::strcmp(videoCoding, "none") == 0) {
     e.fVideoCoding = 0;
   } else {
