@@ -185,27 +185,7 @@ typedef struct OMX_FM_IMAGE_PROPS {
   OMX_FM_EXIF_INFO_t exif_info;
 } OMX_FM_IMAGE_PROPS;
 
-// An ASF file: the streams as for MP4, the tags and, for its video, the
-// WMV profile (0 simple, 1 main, 2 advanced) in the extension.
-typedef struct OMX_FM_ASF_PROPS {
-  OMX_U32 filesize;
-  OMX_U32 duration;
-  OMX_U32 num_streams;
-  OMX_U8 is_audio_on;
-  OMX_U8 is_video_on;
-  OMX_FM_VIDEOTYPE_t video_type;
-  OMX_U32 video_bitrate;
-  OMX_U16 video_width;
-  OMX_U16 video_height;
-  OMX_FM_AUDIOTYPE_t audio_type;
-  OMX_U32 audio_bitrate;
-  OMX_U32 audio_samplerate;
-  OMX_U8 audio_channels;
-  OMX_FM_TAG_t tagInfo;
-  OMX_FM_FILEPROPS_EXT_t fmprops_ext;
-} OMX_FM_ASF_PROPS;
-
-// A RealMedia file: as ASF without the extension.
+// A RealMedia file: its streams as for MP4, and the tags.
 typedef struct OMX_FM_REAL_PROPS {
   OMX_U32 filesize;
   OMX_U32 duration;
@@ -222,6 +202,12 @@ typedef struct OMX_FM_REAL_PROPS {
   OMX_U8 audio_channels;
   OMX_FM_TAG_t tagInfo;
 } OMX_FM_REAL_PROPS;
+
+// An ASF file: as RealMedia, then the extension with the WMV profile of
+// its video (0 simple, 1 main, 2 advanced).
+typedef struct OMX_FM_ASF_PROPS : OMX_FM_REAL_PROPS {
+  OMX_FM_FILEPROPS_EXT_t fmprops_ext;
+} OMX_FM_ASF_PROPS;
 
 // An RTSP session's streams.
 typedef struct OMX_FM_RTSP_PROPS {
