@@ -2,14 +2,19 @@
 // the same 240 x 320 frame in one run:
 //
 //   blit          __OemLcdBitBltAsm             pixman SRC  r5g6b5 -> r5g6b5
-//   chroma-key    __OemLcdBitBltAsmC            a plain keyed-copy loop (each
-//                                               pixel stored unless it is the
-//                                               key); pixman OVER a8r8g8b8 with
+//   chroma-key    __OemLcdBitBltAsmC            the keyed copy as a select loop
+//                                               over the whole frame (each pixel
+//                                               stored, a keyed one with what it
+//                                               held); pixman OVER a8r8g8b8 with
 //                                               the key pixels transparent ->
 //                                               r5g6b5 as a reference (it blends
 //                                               4-byte pixels where the key
 //                                               test reads 2 bytes)
 //   fill          OemDevLcdFillTransparentRectAsm  pixman OVER solid at 50 % -> r5g6b5
+//                                               (the cheaper blend: green kept
+//                                               at 5 bits and a shift for the
+//                                               divide, where pixman keeps 6
+//                                               bits and divides by 255)
 //   alpha32       __OemWmDraw32BitsBitmapAsm    pixman OVER a8r8g8b8 (per-pixel
 //                                               alpha) -> r5g6b5
 //   memcpy        150 KB, the floor of any full-frame write
@@ -113,10 +118,11 @@ pixman_image_t* Image8888(std::vector<UINT32>& px) {
 
 // ---- Pictures each side makes, for the checks -------------------------------------------------
 
-// The plain keyed copy: every source pixel but the key stored, one at a time.
+// The keyed copy as a select over the whole frame in one run: every pixel
+// stored, a keyed one with what it held, which the compiler turns into its
+// widest compare-and-blend (a conditional store would stop it).
 void KeyedCopyLoop(const UINT16* src, UINT16* dst, int n, UINT16 key) {
-  for (int i = 0; i < n; ++i)
-    if (src[i] != key) dst[i] = src[i];
+  for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
 }
 
 constexpr int kFillOpacity = 128;
@@ -364,18 +370,18 @@ void PrintRatios(const FigureReporter& r) {
       {"BM_Port_Blit", "BM_Pixman_Src", "blit / pixman SRC"},
       {"BM_Port_ChromaKey", "BM_Loop_ChromaKey", "chroma key / keyed-copy loop"},
       {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed", "chroma key / pixman OVER (ref.)"},
-      {"BM_Port_TransparentFill", "BM_Pixman_OverSolid", "fill / pixman OVER solid"},
+      {"BM_Port_TransparentFill", "BM_Pixman_OverSolid", "fill 5-bit G,/256 / pixman 6,/255"},
       {"BM_Port_Alpha32", "BM_Pixman_OverAlpha", "alpha32 / pixman OVER"}};
   const double floor = r.Ns("BM_Memcpy");
-  std::printf("\n%-32s %10s %10s %9s %9s %9s\n", "routine (240x320) / peer", "us/frame", "peer us",
+  std::printf("\n%-34s %10s %10s %9s %9s %9s\n", "routine (240x320) / peer", "us/frame", "peer us",
               "/memcpy", "/peer", "peer/memcpy");
   for (const auto& row : kRows) {
     const double ours = r.Ns(row[0]), peer = r.Ns(row[1]);
     if (ours <= 0 || peer <= 0 || floor <= 0) continue;
-    std::printf("%-32s %10.1f %10.1f %9.2f %9.2f %9.2f\n", row[2], ours / 1e3, peer / 1e3,
+    std::printf("%-34s %10.1f %10.1f %9.2f %9.2f %9.2f\n", row[2], ours / 1e3, peer / 1e3,
                 ours / floor, ours / peer, peer / floor);
   }
-  std::printf("%-32s %10.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
+  std::printf("%-34s %10.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
 }
 
 }  // namespace
