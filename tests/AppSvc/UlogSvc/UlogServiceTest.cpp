@@ -1,11 +1,13 @@
 // Tests of the unified log's service: the component's dispatch and class,
 // the tables made before the component exists (the lock takes nothing
 // then), the refresh notification with and without the call-log
-// application, and its suppression by the notifier's lock.
+// application, and its suppression by the notifier's lock; the test
+// fill's singletons made under the service lock.
 #include <string>
 
 #include "UlogSvcLock.h"
 #include "UlogSvcNotify.h"
+#include "UlogSvcTest.h"
 #include "UlogTestEnv.h"
 
 namespace {
@@ -43,6 +45,22 @@ TEST(UlogService, TablesComeBeforeTheComponentWithoutALock) {
         EXPECT_TRUE(CUlogSvcMutex().Release());
         capture::ExpectReports(ASSERTION_REQUIRE, "pszName != NULL");
         EXPECT_FALSE(CUlogSvcMutex::Create(nullptr));
+      },
+      Options{false});
+}
+
+TEST(UlogService, TheTestFillsSingletonsAreMadeUnderTheServiceLock) {
+  RunUlog(
+      []() {
+        ShowLines();
+        // Before the component made the mutex, taking the lock only writes
+        // its line: one for each singleton made, none for one made already.
+        CUlogSvcTest* fill = CUlogSvcTest::Instance();
+        __DefaultListener* listener = __DefaultListener::Instance();
+        EXPECT_EQ(fill, CUlogSvcTest::Instance());
+        EXPECT_EQ(listener, __DefaultListener::Instance());
+        EXPECT_EQ(4, Lines("CUlogSvcMutex::Lock: m_hMutex == INVALID_HOBJ"));
+        harness::MarkHeapBaseline();  // the singletons stay for the run
       },
       Options{false});
 }

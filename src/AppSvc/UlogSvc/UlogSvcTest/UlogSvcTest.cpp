@@ -12,6 +12,7 @@
 #include "TimeMgr.h"
 #include "UlogSvcDistinctMgr.h"
 #include "UlogSvcDuplMgr.h"
+#include "UlogSvcLock.h"
 #include "UlogSvcNotify.h"
 
 namespace {
@@ -20,6 +21,7 @@ __DefaultListener* gDefaultListener = nullptr;
 }  // namespace
 
 __DefaultListener* __DefaultListener::Instance() {
+  ULOG_SERVICE_LOCK();
   if (gDefaultListener == nullptr) gDefaultListener = new __DefaultListener;
   return gDefaultListener;
 }
@@ -29,6 +31,7 @@ __DefaultListener::~__DefaultListener() {
 }
 
 CUlogSvcTest* CUlogSvcTest::Instance() {
+  ULOG_SERVICE_LOCK();
   if (gTest == nullptr) gTest = new CUlogSvcTest;
   return gTest;
 }
