@@ -2,6 +2,7 @@
 // the merged entry's fields coming back, handle lists, the unread counts
 // and lists, searches, and the full history by parent.
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "UlogTestEnv.h"
@@ -64,28 +65,51 @@ TEST(UlogApi, HandleListsFillAtMostTheirRoom) {
   });
 }
 
-TEST(UlogApi, UnreadCountsAndListsHoldOnlyUnreadMissedCalls) {
+TEST(UlogApi, UnreadListTakesEveryFlaggedEntryAndCountsTakeEveryEntryOfTheirType) {
   RunUlog([]() {
     UlogInfo missed = Call(ULOG_LOG_MISSED, "111");
     missed.bToolbarOn = TRUE;
     Add(missed);
-    UlogInfo read = Call(ULOG_LOG_MISSED, "222");
-    Add(read);
+    Add(Call(ULOG_LOG_MISSED, "222"));
     UlogInfo msg = Msg(ULOG_LOG_RECEIVED_MSG, "333");
     msg.bToolbarOn = TRUE;
     Add(msg);
-    EXPECT_EQ(1, UlogGetUnreadTotalMissedCount());
-    EXPECT_EQ(1, UlogGetUnreadMissedLogCount());
-    int n = 0;
-    EXPECT_TRUE(UlogGetToolbarOnLogCount(ULOG_LOG_MISSED, &n));
-    EXPECT_EQ(1, n);
-    UlogInfo list[10];
-    std::memset(list, 0, sizeof list);
-    EXPECT_TRUE(UlogGetUnreadMissedCallLog(list, 10));
-    EXPECT_STREQ("111", list[0].szNumber);
-    EXPECT_STREQ("", list[1].szNumber);
+    UlogInfo dialled = Call(ULOG_LOG_ORIGINATED, "444");
+    dialled.bToolbarOn = TRUE;
+    Add(dialled);
+    // The counts of the condensed view take every entry of their type,
+    // read or not; the history's count only the flagged ones.
+    EXPECT_EQ(2, UlogGetUnreadTotalMissedCount());
+    EXPECT_EQ(2, UlogGetUnreadMissedLogCount());
+    const struct {
+      UlogLogType type;
+      int condensed, history;
+    } kCounts[] = {{ULOG_LOG_MISSED, 2, 1},
+                   {ULOG_LOG_ORIGINATED, 1, 1},
+                   {ULOG_LOG_TERMINATED, 0, 0},
+                   {ULOG_LOG_RECEIVED_MSG, 1, 1}};
+    for (const auto& c : kCounts) {
+      int n = -1, h = -1;
+      EXPECT_TRUE(UlogGetToolbarOnLogCount(c.type, &n));
+      EXPECT_TRUE(UlogGetDuplLogToolbarOnCount(c.type, &h));
+      EXPECT_EQ(c.condensed, n) << (int)c.type;
+      EXPECT_EQ(c.history, h) << (int)c.type;
+    }
+    // The list takes the flagged entries of every log type, at most max.
+    auto Numbers = [](int max) {
+      UlogInfo list[10];
+      std::memset(list, 0, sizeof list);
+      EXPECT_TRUE(UlogGetUnreadMissedCallLog(list, max));
+      std::multiset<std::string> got;
+      for (const UlogInfo& i : list)
+        if (i.szNumber[0] != '\0') got.insert(i.szNumber);
+      return got;
+    };
+    EXPECT_EQ((std::multiset<std::string>{"111", "333", "444"}), Numbers(10));
+    EXPECT_EQ(2u, Numbers(2).size());
     EXPECT_TRUE(UlogSetUnreadMissedStatusByNumber("111", FALSE));
-    EXPECT_EQ(0, UlogGetUnreadTotalMissedCount());
+    EXPECT_EQ((std::multiset<std::string>{"333", "444"}), Numbers(10));
+    EXPECT_EQ(2, UlogGetUnreadTotalMissedCount());
   });
 }
 

@@ -181,8 +181,7 @@ int UlogGetCallLogCountEx(UlogLogType type) { return Distinct()->GetCount(type);
 BOOL UlogGetToolbarOnLogCount(UlogLogType type, int* pCount) {
   if (!REQUIRE(pCount != NULL)) return FALSE;
   CUlogSvcFilter f;
-  if (!Filter(f, ULOG_DB_TABLE_DISTINCT, {{ULOG_DB_LOG_TYPE, type}, {ULOG_DB_IS_TOOLBAR_ON, 1}}))
-    return FALSE;
+  if (!Filter(f, ULOG_DB_TABLE_DISTINCT, {{ULOG_DB_LOG_TYPE, type}})) return FALSE;
   *pCount = Distinct()->GetCount(f);
   return TRUE;
 }
@@ -248,9 +247,7 @@ BOOL UlogSearchCallLogInfo(const char* pszSearchNumber, int* pCount, UlogInfo* p
 BOOL UlogGetUnreadMissedCallLog(UlogInfo* pUnreadMissedLog, int max) {
   if (!REQUIRE(pUnreadMissedLog != NULL)) return FALSE;
   CUlogSvcFilter f;
-  if (!Filter(f, ULOG_DB_TABLE_DISTINCT,
-              {{ULOG_DB_LOG_TYPE, ULOG_LOG_MISSED}, {ULOG_DB_IS_TOOLBAR_ON, 1}}))
-    return FALSE;
+  if (!Filter(f, ULOG_DB_TABLE_DISTINCT, {{ULOG_DB_IS_TOOLBAR_ON, 1}})) return FALSE;
   return EachEntry(Distinct()->GetUlogs(f), [&](CUlog& e, int i) {
     if (i >= max) return false;
     e.Convert2UlogInfo(pUnreadMissedLog[i]);
@@ -260,9 +257,7 @@ BOOL UlogGetUnreadMissedCallLog(UlogInfo* pUnreadMissedLog, int max) {
 
 int UlogGetUnreadTotalMissedCount() {
   CUlogSvcFilter f;
-  if (!Filter(f, ULOG_DB_TABLE_DISTINCT,
-              {{ULOG_DB_LOG_TYPE, ULOG_LOG_MISSED}, {ULOG_DB_IS_TOOLBAR_ON, 1}}))
-    return 0;
+  if (!Filter(f, ULOG_DB_TABLE_DISTINCT, {{ULOG_DB_LOG_TYPE, ULOG_LOG_MISSED}})) return 0;
   return Distinct()->GetCount(f);
 }
 

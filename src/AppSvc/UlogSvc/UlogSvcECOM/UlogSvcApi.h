@@ -30,6 +30,7 @@ BOOL UlogDeleteAllCallLogByType(UlogLogType type);
 BOOL UlogDeleteAllCallLog();
 BOOL UlogGetCallLogCount(UlogLogType type, int* pCount);
 int UlogGetCallLogCountEx(UlogLogType type);
+// Every condensed entry of the type, flagged or not.
 BOOL UlogGetToolbarOnLogCount(UlogLogType type, int* pCount);
 BOOL UlogGetCallLogHLogList(UlogLogType type, HULOG* pHandles, int max);
 BOOL UlogGetAllCallLogInfo(UlogLogType type, UlogInfo* pRecords);
@@ -40,7 +41,9 @@ BOOL UlogGetLastCallLogByType(UlogLogType type, UlogInfo* pUlogInfo);
 BOOL UlogGetFirstCallLog(UlogInfo* pUlogInfo);
 BOOL UlogGetLastCallLog(UlogInfo* pUlogInfo);
 BOOL UlogSearchCallLogInfo(const char* pszSearchNumber, int* pCount, UlogInfo* pRecords);
+// The first max flagged (toolbar-on) entries, of any log type.
 BOOL UlogGetUnreadMissedCallLog(UlogInfo* pUnreadMissedLog, int max);
+// Both: the missed-call entries of the condensed view, flagged or not.
 int UlogGetUnreadTotalMissedCount();
 int UlogGetUnreadMissedLogCount();
 BOOL UlogSetAllUnreadMissedStatus(int b);
