@@ -83,6 +83,27 @@ TEST(UlogFilter, AValueFromOutsideStaysOneLiteralOfTheCondition) {
   });
 }
 
+TEST(UlogFilter, AConditionBeyondTheContentFiltersLimitStillSelectsOnlyItsEntries) {
+  RunUlog([]() {
+    for (const char* n : {"111", "222", "333"}) Add(Call(ULOG_LOG_MISSED, n));
+    // A selection of many entries by id, longer than a content filter's
+    // condition may be: it reaches the content framework whole.
+    CUlogSvcFilter f;
+    for (int id = 100; id < 160; id++) f.AppendFilter("clogdbindex", id, 0);
+    f.AppendFilter("clogdbindex", 2, 0);
+    f.AppendFilter("clogdbindex", 3, 0);
+    TASK_ASSERT(ASSERT_LE((size_t)CContentFilter::m_FilterMaxLength, f.GetFilter().size()));
+    capture::ExpectReports(ASSERTION_ASSERT, "pstrWhere->size() < m_FilterMaxLength");
+    EXPECT_EQ(f.GetFilter(), f.GetContentFilter().GetWhere());
+    IUlogSvcDistinctMgr* mgr = IUlogSvcDistinctMgr::Instance();
+    EXPECT_EQ(2, mgr->GetCount(f));
+    EXPECT_TRUE(mgr->Delete(f));
+    EXPECT_EQ("111\n", Rows("select lognumber from UlogDistinctDbTable"));
+    // The history applies the same condition: the history ids 2 and 3 go.
+    EXPECT_EQ("111\n", Rows("select lognumber from UlogDuplDbTable"));
+  });
+}
+
 TEST(UlogList, VectorAndContentIteratorsWalkAndStop) {
   RunUlog([]() {
     CUlogList<CUlog>* list = new CUlogList<CUlog>;

@@ -146,9 +146,10 @@ ContentString CUlogSvcFilter::GetOrder() const {
 }
 
 CContentFilter CUlogSvcFilter::GetContentFilter() const {
-  CContentFilter f;
-  f.SetWhere(m_strFilter);
-  return f;
+  // The constructor keeps a condition beyond the content filter's limit
+  // (it reports it): the setter would refuse it and leave no condition, so
+  // that a delete or count by this filter would reach every row.
+  return CContentFilter(nullptr, &m_strFilter);
 }
 
 // ---- Field names ----
