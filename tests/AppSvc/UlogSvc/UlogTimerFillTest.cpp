@@ -1,11 +1,14 @@
 // Tests of the log's timer (periodic ticks until killed, also from its own
 // tick), the test fill (at once and one log type per tick, with its
 // listener), and the call-history vCard files (a name holding a line
-// break written quoted-printable).
+// break written quoted-printable; the cards read back by Python's vobject,
+// the Debian package python3-vobject, as the outside judge).
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FileMgr.h"
+#include "HostTools.h"
 #include "UlogSvcTest.h"
 #include "UlogSvcVcard.h"
 #include "UlogTestEnv.h"
@@ -197,6 +200,62 @@ TEST(UlogVcard, ANameHoldingALineBreakIsWrittenQuotedPrintableNotAsPropertiesOfI
     }
     EXPECT_EQ(1, tels);
     CUlogSvcVcard::FreeVcard(cards);
+  });
+}
+
+// The cards of a vCard text as vobject reads them, one line a card: its
+// name's family part, its numbers and its call time (json), or the
+// judge's error output.
+std::string VobjectCards(const std::string& text) {
+  const std::string py = hosttools::FindTool("/usr/bin/python3");
+  if (py.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool("/usr/bin/python3");
+    return "";
+  }
+  static const char kJudge[] =
+      "import sys, json, vobject\n"
+      "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+      "    n = c.contents.get('n', [])\n"
+      "    t = c.contents.get('x-irmc-call-datetime', [])\n"
+      "    print(json.dumps([n[0].value.family if n else None,\n"
+      "                      [x.value for x in c.contents.get('tel', [])],\n"
+      "                      t[0].value if t else None], ensure_ascii=False))\n";
+  hosttools::TempDir dir("ulogvcard");
+  const std::string script = dir.Path("judge.py"), in = dir.Path("cch.vcf");
+  EXPECT_TRUE(hosttools::WriteHostFile(
+      script, std::vector<unsigned char>(kJudge, kJudge + sizeof kJudge - 1)));
+  EXPECT_TRUE(hosttools::WriteHostFile(in, std::vector<unsigned char>(text.begin(), text.end())));
+  hosttools::CmdResult r = hosttools::RunArgs({py, script, in});
+  EXPECT_EQ(0, r.status) << "python3-vobject (tools/deps.sh --tests installs it): " << r.out;
+  return r.out;
+}
+
+TEST(UlogVcard, VobjectReadsEveryCardWithItsNameNumberAndCallTime) {
+  RunUlog([]() {
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User/pb")));
+    struct Entry {
+      UlogLogType type;
+      const char* number;
+      const char* name;
+      UINT32 start;
+    };
+    const Entry kEntries[] = {
+        {ULOG_LOG_TERMINATED, "+441234", "J\xC3\xBCrgen M\xC3\xBCller; Jr., Esq.", 1000},
+        {ULOG_LOG_MISSED, "5551234", "Ann\r\nTEL:999", 2000},
+        {ULOG_LOG_ORIGINATED, "", "", 3000},
+    };
+    for (const Entry& e : kEntries) {
+      UlogInfo i = Call(e.type, e.number, e.start, e.start + 5);
+      std::strcpy(i.szName, e.name);
+      Add(i);
+    }
+    TASK_ASSERT(ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_ALL_CALLS, "/User/pb")));
+    // Newest first; each card holds only what its entry has.
+    EXPECT_EQ(
+        "[null, [], \"19000101T005000\"]\n"
+        "[\"Ann\\r\\nTEL:999\", [\"5551234\"], \"19000101T003320\"]\n"
+        "[\"J\xC3\xBCrgen M\xC3\xBCller; Jr., Esq.\", [\"+441234\"], \"19000101T001640\"]\n",
+        VobjectCards(ReadText("/User/pb/cch.vcf")));
   });
 }
 
