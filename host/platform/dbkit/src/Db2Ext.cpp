@@ -21,6 +21,7 @@ namespace {
 struct StmtSlot {
   iSQL_BSTMT* st = nullptr;
   iSQL* db = nullptr;
+  int fetched = 0;  // rows fetched since the last execution
 };
 StmtSlot gStmts[DB2_STMT_MAX];
 
@@ -124,6 +125,7 @@ int Db2StmtExecute(hDb2Stmt h) {
   StmtSlot* s = Slot(h);
   if (s == nullptr) return DBKIT_ERR_ARG;
   iSQL_prepare_result(s->st);
+  s->fetched = 0;
   int rc = iSQL_execute(s->st);
   if (rc != DBKIT_OK) return rc;
   rc = iSQL_stmt_store_result(s->st);
@@ -135,7 +137,7 @@ int Db2StmtGetNextRow(hDb2Stmt h) {
   StmtSlot* s = Slot(h);
   if (s == nullptr) return DBKIT_ERR_ARG;
   int rc = iSQL_fetch(s->st);
-  return rc == 0 ? 0 : (rc == ISQL_NO_DATA ? -1 : rc);
+  return rc == 0 ? ++s->fetched : (rc == ISQL_NO_DATA ? -1 : rc);
 }
 
 int Db2StmtClearRow(hDb2Stmt h) {

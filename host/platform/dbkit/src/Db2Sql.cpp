@@ -263,7 +263,12 @@ int Db2GetRecordCount(const char* name) {
 
 int Db2GetNextRow() {
   TaskState* me = Find(KnCurrentTask());
-  if (me == nullptr || me->next + 1 >= (int)me->rows.size()) return -1;
+  if (me == nullptr) return -1;
+  if (me->next + 1 >= (int)me->rows.size()) {
+    // The result ends with its last row.
+    Db2ClearRow();
+    return -1;
+  }
   return ++me->next;
 }
 

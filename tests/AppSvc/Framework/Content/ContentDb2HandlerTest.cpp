@@ -4,8 +4,9 @@
 // program on the exported file), reads of every column kind with bound
 // condition arguments, counts, the position of a row by ID, the ID-list
 // limits, updates that match nothing, a list insert that fails part-way,
-// changes of several statements in one transaction, and texts that would
-// convert arguments.
+// changes of several statements in one transaction, texts that would
+// convert arguments, and the row steps of the SQL layer the handlers rely
+// on.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -205,6 +206,37 @@ TEST(ContentDb2Handler, ColumnsOfAnotherKindAreReadInsideTheirBuffers) {
         EXPECT_EQ(0, w[4]);
       }
     }
+  });
+}
+
+TEST(ContentDb2Handler, TheLayerCountsFetchedRowsFromOneAndReleasesAResultAtItsEnd) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    for (int i = 1; i <= 2; i++) {
+      CContentInput in = Row(i, "n", i);
+      TASK_ASSERT(ASSERT_EQ(i, m->Insert(kDbURI, in)));
+    }
+    // A statement's fetch answers 1 or more for each row it fetched.
+    hDb2Stmt h = Db2StmtCreate("select id from ctest order by id");
+    TASK_ASSERT(ASSERT_GE(h, 0));
+    EXPECT_EQ(2, Db2StmtExecute(h));
+    EXPECT_EQ(1, Db2StmtGetNextRow(h));
+    EXPECT_EQ(2, Db2StmtGetNextRow(h));
+    EXPECT_EQ(-1, Db2StmtGetNextRow(h));
+    EXPECT_EQ(2, Db2StmtExecute(h));  // counted again after a new execution
+    EXPECT_EQ(1, Db2StmtGetNextRow(h));
+    Db2StmtClearRow(h);
+    Db2StmtDestroy(h);
+    // The current result of a query ends with its last row.
+    TASK_ASSERT(ASSERT_EQ(2, Db2QueryEx("select id from ctest order by id")));
+    EXPECT_EQ(0, Db2GetNextRow());
+    EXPECT_EQ(1, Db2GetNextRow());
+    EXPECT_STREQ("2", Db2GetColumn(0));
+    EXPECT_EQ(-1, Db2GetNextRow());
+    EXPECT_EQ(nullptr, Db2GetColumn(0));
+    EXPECT_EQ(-1, Db2SeekRow(0, 0));
+    Db2Commit();
   });
 }
 

@@ -57,7 +57,8 @@ int Db2QueryEx(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int Db2CheckTable(const char* name);
 // Rows of the table, -1 on failure (no such table, a refused name).
 int Db2GetRecordCount(const char* name);
-// Steps to the next row of the last select; negative when there is none.
+// Steps to the next row of the last select: its number from 0; -1 when
+// there is none, and then the result is released (as by Db2ClearRow).
 int Db2GetNextRow();
 // Moves the cursor of the last select so that the next Db2GetNextRow gives
 // row `row` (from 0); origin 0 counts from the first row, the only origin
@@ -118,7 +119,8 @@ int Db2StmtGetResCount(hDb2Stmt h);
 // Rows of a select (kept for Db2StmtGetNextRow) or rows changed; negative:
 // failure.
 int Db2StmtExecute(hDb2Stmt h);
-// Fills the result fields with the next row: its number from 0, -1 when none.
+// Fills the result fields with the next row: its number from 1 (1 or more
+// for a row fetched), -1 when none.
 int Db2StmtGetNextRow(hDb2Stmt h);
 int Db2StmtClearRow(hDb2Stmt h);  // 1; releases the kept rows
 int Db2StmtDestroy(hDb2Stmt h);   // 1 when the handle was in use
