@@ -175,8 +175,10 @@ int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, co
 
 int Db2IsStable(int tableCount) {
   int64_t n = -1;
-  if (RunInts("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-              "'sqlite\\_%' ESCAPE '\\'",
+  // The engine's own tables and the sequences' numbers are not the callers'.
+  if (RunInts(std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT "
+                          "LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> '") +
+                  DBKIT_SEQUENCE_TABLE + "'",
               {}, &n) != DBKIT_ROW)
     return 0;
   return n == tableCount ? 1 : 0;

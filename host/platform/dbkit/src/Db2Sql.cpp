@@ -89,7 +89,12 @@ int Run(const std::string& sql, bool keepRows) {
   iSQL_STMT* st = nullptr;
   for (bool hints : {true, false}) {
     char* text = nullptr;
-    if (!DbKitTranslate(sql.c_str(), hints, &text)) return DBKIT_ERR_SQL;
+    bool sequences = false;
+    if (!DbKitTranslate(sql.c_str(), hints, &text, &sequences)) return DBKIT_ERR_SQL;
+    if (sequences && (err = DbKitEnsureSequences(me->conn)) != DBKIT_OK) {
+      DbKitFreeText(text);
+      return err;
+    }
     st = iSQL_Prepare(me->conn, text, &err);
     DbKitFreeText(text);
     if (st != nullptr) break;

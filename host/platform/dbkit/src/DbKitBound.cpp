@@ -194,8 +194,13 @@ iSQL_STMT* PrepareDialect(iSQL* db, const char* sql, int* err) {
   *err = DbKitEnsureDialect(db);
   if (*err != DBKIT_OK) return nullptr;
   char* text = nullptr;
-  if (!DbKitTranslate(sql, true, &text)) {
+  bool sequences = false;
+  if (!DbKitTranslate(sql, true, &text, &sequences)) {
     *err = DBKIT_ERR_SQL;
+    return nullptr;
+  }
+  if (sequences && (*err = DbKitEnsureSequences(db)) != DBKIT_OK) {
+    DbKitFreeText(text);
     return nullptr;
   }
   iSQL_STMT* st = iSQL_Prepare(db, text, err);

@@ -1,6 +1,7 @@
 // The kit's SQL dialect over the engine's (see DbKitRecord.h): the
 // statement words that the engine does not know are rewritten outside
-// quoted text, and the dialect's functions are registered on a connection.
+// quoted text, and the dialect's functions (its sequences among them) are
+// registered on a connection.
 //
 // Relies on SQLite.
 #include <cctype>
@@ -136,6 +137,60 @@ void FnDateFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
   }
   sqlite3_result_text(ctx, out.data(), (int)out.size(), SQLITE_TRANSIENT);
+}
+
+// ---- Sequences ----
+// "S.nextval" takes the next number of the sequence S (1 first), "S.CURRVAL"
+// the number the connection took from S last (NULL before it took one).
+// The numbers are rows of DBKIT_SEQUENCE_TABLE: they go on after a restart
+// and a rolled-back statement gives its number back.
+
+void FnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  iSQL* c = static_cast<iSQL*>(sqlite3_user_data(ctx));
+  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = std::string("INSERT INTO ") + DBKIT_SEQUENCE_TABLE +
+                          " (name, value) VALUES (?1, 1) ON CONFLICT(name) DO UPDATE SET "
+                          "value = value + 1 RETURNING value";
+  int rc =
+      name != nullptr ? sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) : SQLITE_MISUSE;
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, name, -1, SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(st);
+    sqlite3_result_error(ctx, "sequence not available", -1);
+    return;
+  }
+  const int64_t v = sqlite3_column_int64(st, 0);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+  }
+  sqlite3_finalize(st);
+  c->sequences[name] = v;
+  sqlite3_result_int64(ctx, v);
+}
+
+void FnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  iSQL* c = static_cast<iSQL*>(sqlite3_user_data(ctx));
+  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  auto it = name != nullptr ? c->sequences.find(name) : c->sequences.end();
+  if (it == c->sequences.end())
+    sqlite3_result_null(ctx);
+  else
+    sqlite3_result_int64(ctx, it->second);
+}
+
+// The call of "name.nextval" or "name.CURRVAL" that starts at sql[*i] (just
+// behind the name), "" for anything else.
+std::string SequenceCall(const std::string& name, const char* sql, size_t* i) {
+  if (sql[*i] != '.') return "";
+  size_t j = *i + 1;
+  const std::string w = ReadWord(sql, &j);
+  const char* fn = WordIs(w, "nextval")   ? "dbkit_nextval"
+                   : WordIs(w, "currval") ? "dbkit_currval"
+                                          : nullptr;
+  if (fn == nullptr) return "";
+  *i = j;
+  return std::string(fn) + "('" + name + "')";
 }
 
 // ---- Derived tables with column names, and ROWNUM ----
@@ -335,8 +390,9 @@ std::string RewriteDerived(const char* sql) {
 
 }  // namespace
 
-bool DbKitTranslate(const char* sqlIn, bool hints, char** out) {
+bool DbKitTranslate(const char* sqlIn, bool hints, char** out, bool* sequences) {
   *out = nullptr;
+  if (sequences != nullptr) *sequences = false;
   if (sqlIn == nullptr) return false;
   const std::string shaped = RewriteDerived(sqlIn);
   const char* sql = shaped.c_str();
@@ -414,6 +470,15 @@ bool DbKitTranslate(const char* sqlIn, bool hints, char** out) {
       first = false;
       continue;
     }
+    if (!after) {
+      const std::string call = SequenceCall(w, sql, &i);
+      if (!call.empty()) {
+        r += call;
+        if (sequences != nullptr) *sequences = true;
+        first = false;
+        continue;
+      }
+    }
     if (WordIs(w, "systables")) {
       r += "(SELECT name AS tablename FROM sqlite_master WHERE type = 'table')";
       first = false;
@@ -441,7 +506,20 @@ int DbKitEnsureDialect(iSQL* c) {
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function(c->db, "DATE_FORMAT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                  nullptr, FnDateFormat, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(c->db, "dbkit_nextval", 1, SQLITE_UTF8, c, FnNextval, nullptr,
+                                 nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(c->db, "dbkit_currval", 1, SQLITE_UTF8, c, FnCurrval, nullptr,
+                                 nullptr);
   if (rc != SQLITE_OK) return DbKitCode(c, rc);
   c->dialectReady = true;
   return DBKIT_OK;
+}
+
+int DbKitEnsureSequences(iSQL* c) {
+  if (c == nullptr) return DBKIT_ERR_ARG;
+  return iSQL_Exec(c, (std::string("CREATE TABLE IF NOT EXISTS ") + DBKIT_SEQUENCE_TABLE +
+                       " (name TEXT PRIMARY KEY, value INTEGER NOT NULL)")
+                          .c_str());
 }

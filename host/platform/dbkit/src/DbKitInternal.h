@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,11 @@ struct iSQL {
   sqlite3* db = nullptr;
   int id = 0;  // connection id handed to the port's transaction lock
   std::string path;
-  std::string error;           // last failure text
-  int64_t changesAtBegin = 0;  // total changes when the transaction began
-  bool ftsRegistered = false;  // the kit's tokenizer is known to this connection
-  bool dialectReady = false;   // the dialect's functions are known (DbKitDialect.cpp)
+  std::string error;                         // last failure text
+  int64_t changesAtBegin = 0;                // total changes when the transaction began
+  bool ftsRegistered = false;                // the kit's tokenizer is known to this connection
+  bool dialectReady = false;                 // the dialect's functions are known (DbKitDialect.cpp)
+  std::map<std::string, int64_t> sequences;  // the number each sequence gave last
 };
 
 struct iSQL_STMT {

@@ -71,6 +71,34 @@ TEST(ContentDb2Handler, InsertWithTheIdReturnsItWithoutOneNeedsASequence) {
   });
 }
 
+TEST(ContentDb2Handler, WithASequenceAnInsertWithoutTheIdDrawsTheNextOne) {
+  RunContent([]() {
+    MakeTestTable();
+    auto Stable = []() {
+      for (int n = 0; n < 64; n++)
+        if (Db2IsStable(n)) return n;
+      return -1;
+    };
+    const int tables = Stable();
+    TestDbHandler h;
+    h.sequence = "ctest_seq";
+    h.SetFilter(CContentURI(kDbURI), nullptr);
+    // The new row's id comes from the sequence and back from its CURRVAL.
+    for (int want = 1; want <= 2; want++) {
+      CContentInput in = Row(-1, want == 1 ? "bob" : "cy", want);
+      EXPECT_EQ(want, h.Insert(in));
+    }
+    CContentInput given = Row(40, "dee", 4);
+    EXPECT_EQ(40, h.Insert(given));
+    CContentInput next = Row(-1, "eve", 5);
+    EXPECT_EQ(3, h.Insert(next));
+    EXPECT_EQ("1|bob\n2|cy\n3|eve\n40|dee\n", Rows("select id, name from ctest order by id"));
+    // The numbers are kept in the database, outside the callers' tables.
+    EXPECT_EQ("ctest_seq|3\n", Rows("select name, value from sysdb2_sequence"));
+    EXPECT_EQ(tables, Stable());
+  });
+}
+
 TEST(ContentDb2Handler, LongTextsAreBoundShortOnesEscapedAndBothComeBackAsGiven) {
   hosttools::TempDir dir("content");
   const std::string file = dir.Path("phonedb");

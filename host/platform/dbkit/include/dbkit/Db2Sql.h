@@ -133,7 +133,8 @@ int Db2InsertRecords(const char* table, int count, const void* images, int image
 // column name.
 int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, const void* images,
                        int imageSize);
-// 1 when the phone database holds exactly tableCount tables.
+// 1 when the phone database holds exactly tableCount tables (the
+// sequences' table of the dialect does not count).
 int Db2IsStable(int tableCount);
 
 // Connection of the calling task for the kit's own calls.

@@ -13,7 +13,9 @@
 //   straight before the word "or" ("a = 3or a = 7") is read as the number
 //   and the word; a derived table may name its columns
 //   ("(select ...) AS t(a, b)") and a select may number its output rows with
-//   ROWNUM (from 1, in the order of its ORDER BY).
+//   ROWNUM (from 1, in the order of its ORDER BY); "S.nextval" takes the
+//   next number of the sequence S (from 1, made on first use, kept in the
+//   database) and "S.CURRVAL" the one this connection took from S last.
 // - Column kinds. The declared SQL type of a column fixes how its value is
 //   handed over: tinyint (1 byte), smallint (2), int (4), bigint (8), all
 //   signed little-endian; char(N) (N bytes, no terminator), varchar(N)
@@ -46,10 +48,16 @@
 // ---- Dialect ----------------------------------------------------------------------------
 // The statement in the engine's words; false when it cannot be read (an open
 // quote). With hints false, "iscan" clauses are dropped instead of kept.
-bool DbKitTranslate(const char* sql, bool hints, char** out);  // *out: malloc'd text
+// *sequences (when given) tells whether the statement names a sequence.
+bool DbKitTranslate(const char* sql, bool hints, char** out,
+                    bool* sequences = nullptr);  // *out: malloc'd text
 void DbKitFreeText(char* text);
 // Registers the dialect's functions on a connection (once).
 int DbKitEnsureDialect(iSQL* db);
+// The table of the sequences' numbers, made before a statement that names a
+// sequence runs (in its transaction).
+constexpr const char* DBKIT_SEQUENCE_TABLE = "sysdb2_sequence";
+int DbKitEnsureSequences(iSQL* db);
 
 // ---- Buffer kinds of bound values -------------------------------------------------------
 enum DbKitBufferType : int {
