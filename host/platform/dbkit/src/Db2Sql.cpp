@@ -5,7 +5,8 @@
 // (a value may be the destination's own text), the rows of the last select
 // kept until cleared, and the version record of the schema.
 //
-// Relies on the database kit and the host kernel (the calling task).
+// Relies on the database kit, the host kernel (the calling task) and the
+// system base (the last error).
 #include "dbkit/Db2Sql.h"
 
 #include <cstdarg>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "DbKitInternal.h"
+#include "SysBase.h"
 #include "dbkit/DbKitRecord.h"
 #include "kernel/Kernel.h"
 
@@ -230,18 +232,30 @@ int Db2QueryRecordCount(const char* format, ...) {
 }
 
 int Db2QueryEx(const char* format, ...) {
-  if (format == nullptr) return -1;
+  if (format == nullptr) {
+    SysSetLastError(Db2LastErrorOf(DBKIT_ERR_ARG));
+    return -1;
+  }
   char text[DB2_QUERY_SIZE];
   va_list ap;
   va_start(ap, format);
   int n = std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
   // A statement cut at the buffer's end would run as different SQL.
-  if (n < 0 || n >= (int)sizeof text) return -1;
+  if (n < 0 || n >= (int)sizeof text) {
+    SysSetLastError(Db2LastErrorOf(DBKIT_ERR_TOOLONG));
+    return -1;
+  }
   int rc = Run(text, true);
   if (rc >= 0) return rc;
   Db2Rollback();
+  SysSetLastError(Db2LastErrorOf(rc));
   return -1;
+}
+
+uint32_t Db2LastErrorOf(int code) {
+  const int n = DBKIT_ERR_ARG + 1 - code;  // DBKIT_ERR_ARG is 1, DBKIT_ERR_SQL 5 ...
+  return SET_ERROR(n > 0 && n < 0x8000 ? n : 0) | MID_DB2MGR;
 }
 
 int Db2CheckTable(const char* name) {

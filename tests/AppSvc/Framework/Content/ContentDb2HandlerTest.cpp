@@ -268,6 +268,17 @@ TEST(ContentDb2Handler, TheLayerCountsFetchedRowsFromOneAndReleasesAResultAtItsE
   });
 }
 
+TEST(ContentDb2Handler, AFailedQueryLeavesItsReasonInTheLastError) {
+  RunContent([]() {
+    SysSetLastError(0);
+    EXPECT_EQ(-1, Db2QueryEx("select * from nosuchtable"));
+    EXPECT_EQ(SET_ERROR(5) | MID_DB2MGR, SysGetLastError());  // the engine refused it
+    const std::string big(DB2_QUERY_SIZE, 'x');
+    EXPECT_EQ(-1, Db2QueryEx("select '%s'", big.c_str()));
+    EXPECT_EQ(SET_ERROR(12) | MID_DB2MGR, SysGetLastError());  // too long for the layer
+  });
+}
+
 TEST(ContentDb2Handler, CountsOfEmptyAndBrokenQueries) {
   RunContent([]() {
     MakeTestTable();

@@ -10,7 +10,8 @@
 // without one they fail.
 //
 // Results: BOOL-like ints (1 success, 0 failure) unless a line says
-// otherwise. Relies on the database kit (DbKit.h).
+// otherwise. Relies on the database kit (DbKit.h) and the system base (the
+// last error).
 #pragma once
 
 #include <cstdint>
@@ -50,8 +51,13 @@ int Db2Query(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int Db2QueryRecordCount(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Db2Query in the callers' form: the format may produce at most
 // DB2_QUERY_SIZE - 1 bytes (a longer text is refused, never cut); -1 on
-// failure, after the transaction was rolled back; else as Db2Query.
+// failure, after the transaction was rolled back, with the reason in the
+// calling task's last error (Db2LastErrorOf); else as Db2Query.
 int Db2QueryEx(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The last error of a kit code: (number << 16) | MID_DB2MGR, the number
+// counting the kit's codes from DBKIT_ERR_ARG (1): DBKIT_ERR_SQL is 5,
+// DBKIT_ERR_TOOLONG 12.
+uint32_t Db2LastErrorOf(int code);
 // 1 when the phone database has a table of that name (as the engine
 // compares table names: ignoring ASCII case), else 0.
 int Db2CheckTable(const char* name);
