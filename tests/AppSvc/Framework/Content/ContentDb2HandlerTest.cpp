@@ -26,6 +26,17 @@ CContentInput Row(int id, const char* name, int score) {
   return in;
 }
 
+// The table with the rows 1 to n (name "n", score the id), inserted through
+// the manager; false when an insert did not give its id.
+bool MakeTableOfRows(int n) {
+  MakeTestTable();
+  for (int i = 1; i <= n; i++) {
+    CContentInput in = Row(i, "n", i);
+    if (CContentMgr::Instance()->Insert(kDbURI, in) != i) return false;
+  }
+  return true;
+}
+
 TEST(ContentDb2Handler, StatementTexts) {
   RunContent([]() {
     TestDbHandler h;
@@ -239,12 +250,7 @@ TEST(ContentDb2Handler, ColumnsOfAnotherKindAreReadInsideTheirBuffers) {
 
 TEST(ContentDb2Handler, TheLayerCountsFetchedRowsFromOneAndReleasesAResultAtItsEnd) {
   RunContent([]() {
-    MakeTestTable();
-    IContentMgr* m = CContentMgr::Instance();
-    for (int i = 1; i <= 2; i++) {
-      CContentInput in = Row(i, "n", i);
-      TASK_ASSERT(ASSERT_EQ(i, m->Insert(kDbURI, in)));
-    }
+    TASK_ASSERT(ASSERT_TRUE(MakeTableOfRows(2)));
     // A statement's fetch answers 1 or more for each row it fetched.
     hDb2Stmt h = Db2StmtCreate("select id from ctest order by id");
     TASK_ASSERT(ASSERT_GE(h, 0));
@@ -295,12 +301,8 @@ TEST(ContentDb2Handler, CountsOfEmptyAndBrokenQueries) {
 
 TEST(ContentDb2Handler, IdListsBelowFiftyAndUpdatesThatMatchNothing) {
   RunContent([]() {
-    MakeTestTable();
+    TASK_ASSERT(ASSERT_TRUE(MakeTableOfRows(50)));
     IContentMgr* m = CContentMgr::Instance();
-    for (int i = 1; i <= 50; i++) {
-      CContentInput in = Row(i, "n", i);
-      TASK_ASSERT(ASSERT_EQ(i, m->Insert(kDbURI, in)));
-    }
     ContentVector<int> ids;
     for (int i = 1; i <= 49; i++) ids.push_back(i);
     EXPECT_TRUE(m->Delete(kDbURI, ids));
