@@ -80,6 +80,18 @@ TEST(UlogAccount, CallTimeByTypeAndLineAndTheLastCall) {
   });
 }
 
+TEST(UlogAccount, OnATestCardCallsAddNoLifetime) {
+  RunUlog([]() {
+    InsertSimCard("001010123456789");
+    Add(Call(ULOG_LOG_ORIGINATED, "1", 100, 160));
+    EXPECT_EQ(60u, UlogGetTotalCallTime(ULOG_LOG_ORIGINATED, ULOG_CALL_VOICE, ULOG_LINE_1));
+    EXPECT_FALSE(UlogAddLifeTime(10, TRUE));
+    EXPECT_EQ(0u, UlogGetLifeTime());
+    EXPECT_EQ(0, Value(kFile, "LastLog", "LifeTime"));
+    EXPECT_EQ(0, NvGetInt(NV_SI_LIFE_TIME));
+  });
+}
+
 TEST(UlogAccount, MessageCountersAndTheirReset) {
   RunUlog([]() {
     Add(Msg(ULOG_LOG_SENT_MSG, "1", 16));
