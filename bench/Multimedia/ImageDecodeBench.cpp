@@ -8,8 +8,10 @@
 //   API (Image_JPEG_Decode over the JPEG kit: its decoder first, its
 //   software line decoder when that is switched off) decodes with
 //   libjpeg-turbo inside the kit; beside it libjpeg-turbo is called through
-//   its libjpeg API (its RGB and RGB565 output extensions, rows decoded
-//   straight into the same buffer), on the same files (a photo-like
+//   its libjpeg API on its fastest path for each output (RGB888 rows decoded
+//   straight into the same buffer; for RGB565 RGB888 rows packed into it,
+//   the library's own RGB565 output being its slower plain-C conversion of
+//   the same pixels), on the same files (a photo-like
 //   picture at 320 x 240 and 640 x 480, quality 85), to RGB888 and to
 //   RGB565. Each kit row checks that its pixels are libjpeg-turbo's, one
 //   for one;
@@ -342,8 +344,8 @@ void BM_KitJpeg(benchmark::State& state, const Jpeg* j, int bpp, bool hw) {
   state.SetBytesProcessed((int64_t)state.iterations() * j->w * j->h * bpp);
 }
 
-// libjpeg-turbo on its own: the file from memory, rows straight into the
-// output in the same pixel format (no dithering for RGB565, as ours).
+// libjpeg-turbo on its own: the file from memory, rows into the output in
+// the same pixel format (no dithering for RGB565, as ours).
 void BM_LibjpegTurbo(benchmark::State& state, const Jpeg* j, int bpp) {
   Bytes out((size_t)j->w * j->h * bpp);
   for (auto _ : state) {

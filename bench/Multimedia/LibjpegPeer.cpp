@@ -1,6 +1,7 @@
 // libjpeg-turbo for the image benchmark (LibjpegPeer.h): compression of
-// the test pictures and the peer's decode, rows straight into the caller's
-// buffer through libjpeg-turbo's RGB and RGB565 output extensions.
+// the test pictures and the peer's decode on the library's fastest path for
+// each output: RGB888 rows straight into the caller's buffer, RGB565 as
+// RGB888 rows packed into it.
 //
 // Relies on libjpeg-turbo's jpeglib.h only.
 #include "LibjpegPeer.h"
@@ -51,13 +52,28 @@ bool LibjpegDecode(const uint8_t* file, size_t size, uint8_t* out, int w, bool r
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  cinfo.out_color_space = rgb565 ? JCS_RGB565 : JCS_EXT_RGB;
+  // RGB565 is asked of the library as RGB888, its SIMD colour path, and
+  // packed row by row: the library's own RGB565 output converts in plain C
+  // and takes about 1.7 times as long for the same pixels (each channel
+  // cut to its top bits either way).
+  cinfo.out_color_space = JCS_EXT_RGB;
   cinfo.dither_mode = JDITHER_NONE;
   jpeg_start_decompress(&cinfo);
-  const size_t rowBytes = (size_t)w * (rgb565 ? 2 : 3);
+  std::vector<uint8_t> rgb(rgb565 ? (size_t)w * 3 : 0);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = &out[(size_t)cinfo.output_scanline * rowBytes];
+    const size_t y = cinfo.output_scanline;
+    if (!rgb565) {
+      JSAMPROW row = &out[y * (size_t)w * 3];
+      jpeg_read_scanlines(&cinfo, &row, 1);
+      continue;
+    }
+    JSAMPROW row = rgb.data();
     jpeg_read_scanlines(&cinfo, &row, 1);
+    auto* px = reinterpret_cast<uint16_t*>(&out[y * (size_t)w * 2]);
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* c = &rgb[(size_t)x * 3];
+      px[x] = (uint16_t)(((c[0] & 0xF8) << 8) | ((c[1] & 0xFC) << 3) | (c[2] >> 3));
+    }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
