@@ -8,8 +8,13 @@
 // ends, the same runs of text (adjacent pieces joined, as each reader cuts
 // text at its own places) and the same number of text bytes after the
 // references are replaced, or the program stops. What the peers do and ours
-// does not: they check that the bytes are well-formed UTF-8 (the documents
-// are ASCII) and expat and libxml2 normalise line breaks (there are none).
+// does not (the documents give none of them work): they check that the
+// bytes are well-formed UTF-8 (the documents are ASCII), that every
+// character of a name after its first is a name character, that no
+// attribute is given twice in one element and that every "&" starts a
+// reference they know (ours keeps any other as written, and takes the
+// predefined ones in any letter case), and they normalise line breaks
+// (there are none).
 //
 // WBXML: the library's WBXML parser beside libwbxml2's event parser on the
 // same binary documents (rights objects of the rights expression language
@@ -459,7 +464,10 @@ int main(int argc, char** argv) {
   }
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nXML parse time ours / expat and ours / libxml2 (medians of the repetitions):\n");
+  std::printf(
+      "\nXML parse time ours / expat and ours / libxml2 (medians of the repetitions; the peers\n"
+      "also check UTF-8, the characters of names, repeated attributes and unknown references,\n"
+      "which ours does not):\n");
   for (size_t bytes : {size_t(1) << 10, size_t(10) << 10, size_t(100) << 10, size_t(10) << 20}) {
     std::string arg = "/";
     arg += std::to_string(bytes);
