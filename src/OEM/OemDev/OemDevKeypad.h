@@ -106,9 +106,9 @@ void doAction();
 BOOL AT_KeyHandler(InterTaskMsg_t* msg);
 
 // ---- The factory test mode's key hook ------------------------------------------------------
-// The test mode (not part of this image) opens its hook while it runs (TMStartStopSig START) and
-// takes every pressed key other than 255 before the platform sees it. It installs its answers
-// here; without them the hook is closed.
+// The factory test mode opens its hook while it runs (TMStartStopSig START) and takes every
+// pressed key other than 255 before the platform sees it. It installs its answers here; without
+// them the hook is closed.
 struct OemKeyTestModeHook {
   BOOL (*isOpen)();                  // TMStartStopSig is START
   void (*dispatch)(UINT16 keyCode);  // TM_key_touch_dispatch

@@ -3,12 +3,12 @@
 // boot-complete line from the UART's board port, the display's state,
 // brightness, sleep, wake, switch-off and clearing from the LCD device, the
 // locks, held key, backlight, deletion and key history of the keypad, the
-// pen state and panel lock of the touch device, and the flip and slide.
-// Devices built later (vibrator) add their slots here.
+// pen state and panel lock of the touch device, the flip and slide, and the
+// vibrator's stop.
 //
 // Relies on the boot manager's seam, the phone status, the UART's board
 // port, the LCD device, the display glue, the keypad with its board port,
-// the touch device and the flip component.
+// the touch device, the flip component and the vibrator.
 #include "DevBootMgrPort.h"
 
 #include "BootMgr.h"

@@ -1,11 +1,9 @@
-// The device manager's answers to the boot manager: the slots of the boot
-// manager's device seam (BmDevSeam) filled by the devices built into this
-// image, installed by the start-up once those devices exist. Slots of
-// devices not built yet stay empty, and the boot manager answers for them
-// as its seam documents.
+// The device manager's answers to the boot manager: every slot of the boot
+// manager's device seam (BmDevSeam) filled from the devices, installed by
+// the start-up once those devices exist.
 //
 // Relies on the boot manager's seam and the devices.
 #pragma once
 
-// Fills the slots of the devices built so far and installs the seam.
+// Fills the seam's slots and installs it.
 void _DevInstallBootMgrPort();

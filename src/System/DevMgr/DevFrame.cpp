@@ -2,18 +2,13 @@
 // and the dispatch, registration and unregistration every device shares.
 //
 // Relies on the system base's class registry and assertion report, and on
-// the dispatch entries of the devices built into this image (declared by
-// the frame's own list).
+// the dispatch entries of the devices (declared by the frame's own list).
 #include "DevFrame.h"
 
-#define DEV_FRAME_BUILT_(id, name, file, cid, mid, dispatch, unknown) \
+#define DEV_FRAME_ROW_(id, name, file, cid, mid, dispatch, unknown) \
   {name, file, cid, mid, #dispatch, dispatch, unknown},
-#define DEV_FRAME_NOT_BUILT_(id, name, file, cid, mid, dispatch, unknown) \
-  {name, file, cid, mid, #dispatch, nullptr, unknown},
-const DevFrameRow gDevFrame[DEV_FRAME_COUNT] = {
-    DEV_FRAME_LIST(DEV_FRAME_BUILT_, DEV_FRAME_NOT_BUILT_)};
-#undef DEV_FRAME_BUILT_
-#undef DEV_FRAME_NOT_BUILT_
+const DevFrameRow gDevFrame[DEV_FRAME_COUNT] = {DEV_FRAME_LIST(DEV_FRAME_ROW_)};
+#undef DEV_FRAME_ROW_
 
 static_assert(CID_CLOCK == 0x1000010 && CID_FLIP == 0x1000014 && CID_LED == 0x1000015);
 static_assert(CID_PHONESTATUS == 0x1000016 && CID_SIM == 0x1000018 && CID_VIBRATOR == 0x1000019);

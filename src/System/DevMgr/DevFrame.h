@@ -14,9 +14,8 @@
 // the device's own state. The table's first three slots are AddRef,
 // Release, Dispatch; the device's operations follow in its fixed order.
 //
-// Adding a device (the LCD, keypad, touch and the rest come this way):
-//   1. Change its row in DEV_FRAME_LIST from DEV_FRAME_LATER to DEV_FRAME_ROW
-//      (the row then names its dispatch entry).
+// Adding a device:
+//   1. Give it a row in DEV_FRAME_LIST, in the order of its class id.
 //   2. In Dev<Name>ECOM.cpp:
 //        static E<Dev> gE<Dev>;                 // empty until create
 //        T<Dev> dev<Name>;                      // the component object
@@ -60,9 +59,7 @@ enum DevUnknownAction : UINT8 {
 
 // The twelve devices in the order of their class ids:
 // (id, name, ECOM file, class id, module id, dispatch entry, unknown action).
-// DEV_FRAME_ROW: the device is part of this image; DEV_FRAME_LATER: its
-// component is not built yet (no dispatch entry exists).
-#define DEV_FRAME_LIST(DEV_FRAME_ROW, DEV_FRAME_LATER)                                             \
+#define DEV_FRAME_LIST(DEV_FRAME_ROW)                                                              \
   DEV_FRAME_ROW(CLOCK, "Clock", "DevClkECOM", CID_CLOCK, MID_CLOCK, ClkDispatch,                   \
                 DEV_UNKNOWN_REPORT)                                                                \
   DEV_FRAME_ROW(FLIP, "Flip", "DevFlipECOM", CID_FLIP, MID_FLIP, FlipDispatch, DEV_UNKNOWN_REPORT) \
@@ -83,16 +80,14 @@ enum DevUnknownAction : UINT8 {
                 DEV_UNKNOWN_REPORT)
 
 #define DEV_FRAME_ID_(id, ...) DEV_FRAME_##id,
-enum DevFrameId : int { DEV_FRAME_LIST(DEV_FRAME_ID_, DEV_FRAME_ID_) DEV_FRAME_COUNT };
+enum DevFrameId : int { DEV_FRAME_LIST(DEV_FRAME_ID_) DEV_FRAME_COUNT };
 #undef DEV_FRAME_ID_
 
-// The dispatch entries of the devices built into this image.
+// The dispatch entries of the devices.
 #define DEV_FRAME_DECLARE_(id, name, file, cid, mid, dispatch, unknown) \
   BOOL dispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-#define DEV_FRAME_SKIP_(...)
-DEV_FRAME_LIST(DEV_FRAME_DECLARE_, DEV_FRAME_SKIP_)
+DEV_FRAME_LIST(DEV_FRAME_DECLARE_)
 #undef DEV_FRAME_DECLARE_
-#undef DEV_FRAME_SKIP_
 
 // One row of the frame's table.
 struct DevFrameRow {
@@ -101,7 +96,7 @@ struct DevFrameRow {
   ECOMCLSID classId;
   SysModuleID moduleId;      // the device's debug, error and status module
   const char* dispatchName;  // e.g. "ClkDispatch"
-  SysDispatchFn dispatch;    // NULL when the device is not part of this image
+  SysDispatchFn dispatch;
   DevUnknownAction unknownAction;
 };
 

@@ -163,12 +163,18 @@ BOOL OemLcdInitDevice(WmScreen lcd) {
   FillSizes(lcd);
   const size_t pixels = (size_t)s.xSizeScreen * (size_t)s.ySizeScreen;
   const char* failed = nullptr;
+  bool alphaMade = false;
   s.pMemFrmbuf = static_cast<COLOR*>(MemAlloc((size_t)s.bytesBuffSize));
   if (s.pMemFrmbuf == nullptr) {
     failed = "OemLcdInitDevice: gSI[lcd].pMemFrmbuf memory allocation is failed!\n";
   } else {
     std::memset(s.pMemFrmbuf, 0, (size_t)s.bytesBuffSize);
-    s.pAlphaFrmbuf = static_cast<UINT8*>(MemAlloc(pixels));
+    // The alpha plane outlives OemLcdDestroy: a later start-up takes it
+    // again rather than leaving it behind.
+    if (s.pAlphaFrmbuf == nullptr) {
+      s.pAlphaFrmbuf = static_cast<UINT8*>(MemAlloc(pixels));
+      alphaMade = true;
+    }
     if (s.pAlphaFrmbuf == nullptr) {
       failed = "OemLcdInitDevice: gSI[lcd].pAlphaFrmbuf memory allocation is failed!\n";
     } else {
@@ -187,10 +193,12 @@ BOOL OemLcdInitDevice(WmScreen lcd) {
   if (failed != nullptr) {
     SysDebugPrintf(LCD_CODE, "%s", failed);
     FreeBuffer(s.pMemFrmbuf);
-    FreeBuffer(s.pAlphaFrmbuf);
     FreeBuffer(s.pOverFrmbuf);
     s.pMemFrmbuf = s.pOverFrmbuf = nullptr;
-    s.pAlphaFrmbuf = nullptr;
+    if (alphaMade) {
+      FreeBuffer(s.pAlphaFrmbuf);
+      s.pAlphaFrmbuf = nullptr;
+    }
     s.pSkipLine = nullptr;
     SysSetLastError(LCD_ERR_NO_MEMORY);
     return FALSE;

@@ -247,6 +247,31 @@ TEST(DevKeypad, HoldSwitchLocksAndUnlocksWithNotifications) {
   EXPECT_EQ((Lines{"1000 EV_NOTIFY HOLD_KEY_LOCK", "4000 EV_NOTIFY HOLD_KEY_UNLOCK"}), trace);
 }
 
+// Key lock on and the display dark: a short END press is swallowed (no
+// event at all); held, the long press lights the display dimmed and runs the
+// press again, which is then delivered.
+TEST(DevKeypad, KeyLockedDarkDisplaySwallowsAShortEndAndALongEndLightsIt) {
+  Lines before, all, lines;
+  RunOrvel([&] {
+    StartDevices(Asleep());
+    KeySetLockStatus(KEY_LOCK);
+    Script("500 slide up\n20000 press END\n22000 down END\n23500 up END\n");
+    PumpUntil(21500);
+    before = Trace();
+    PumpUntil(24000);
+    all = Trace();
+    lines = KeypadLines();
+  });
+  EXPECT_EQ((Lines{"500 EV_NOTIFY SLIDE_UP", "9097 EV_NOTIFY GO_ASLEEP"}), before);
+  EXPECT_NE(-1, IndexOf(all, "EV_KEY_PRESSED VK_HP_END"));
+  for (const std::string& l :
+       {std::string("OemKeyPressInd:keylock is KEY_LOCK , hold down LCD OFF\n"),
+        std::string("OemKeyReleaseInd : keyCode VK_HP_END(s:0xD4,m:0x51) is skipped\n"),
+        std::string("OemKeyLongPressInd:KEY_LOCK & Sleep -  call OemKeyPressInd(END KEY) keyCode "
+                    "VK_HP_END(s:0xD4,m:0x51)\n")})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), l)) << "not logged: " << l;
+}
+
 // The filter set by an application, in the rule's order.
 TEST(DevKeypad, KeyFilterRules) {
   struct Row {

@@ -12,6 +12,7 @@
 #include "DevLCD.h"
 #include "DevLCDDraw.h"
 #include "LcdTestSupport.h"
+#include "MemTestHooks.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -82,6 +83,52 @@ TEST(DevLcdScreen, DestroyFreesTheBuffersButKeepsTheAlphaPlanes) {
     EXPECT_NE(nullptr, gSI[SCREEN_0].pAlphaFrmbuf);
     // Text that needs the screen buffer finds none and draws nothing.
     EXPECT_FALSE(LcdDrawText(0, 0, "A", 0));
+  });
+}
+
+// A start-up after OemLcdDestroy takes the kept alpha plane again; a failed
+// allocation at each step releases what that call obtained, keeps the alpha
+// plane it did not make, logs the step and sets the LCD's no-memory error.
+TEST(DevLcdScreen, AFailedAllocationReleasesTheCallsBuffersAndARetryReusesTheAlphaPlane) {
+  RunInKernel([] {
+    BootLcd();
+    // The heap reports each refused allocation; the start-up goes on.
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+    ASSERT_TRUE(OemLcdDestroy());
+    UINT8* const alpha = gSI[SCREEN_1].pAlphaFrmbuf;
+    ASSERT_NE(nullptr, alpha);
+    std::memset(alpha, 7, 128 * 128);
+    struct Row {
+      int failAt;  // allocation of this call that fails
+      const char* message;
+    };
+    const Row rows[] = {
+        {1, "OemLcdInitDevice: gSI[lcd].pMemFrmbuf memory allocation is failed!\n"},
+        {2, "OemLcdInitDevice: gSI[lcd].pMemFrmbuf memory allocation is failed!\n"},
+        {3, "OemLcdInitDevice: gSI[lcd].pSkipLine memory allocation is failed!\n"},
+    };
+    for (const Row& r : rows) {
+      capture::Reset();
+      SysSetLastError(0);
+      MemTestFailAllocation(r.failAt);
+      EXPECT_FALSE(OemLcdInitDevice(SCREEN_1)) << r.failAt;
+      MemTestFailAllocation(0);
+      const tagSCREENINFO& s = gSI[SCREEN_1];
+      EXPECT_EQ(nullptr, s.pMemFrmbuf) << r.failAt;
+      EXPECT_EQ(nullptr, s.pOverFrmbuf) << r.failAt;
+      EXPECT_EQ(nullptr, s.pSkipLine) << r.failAt;
+      EXPECT_EQ(alpha, s.pAlphaFrmbuf) << r.failAt;
+      EXPECT_EQ(0x00020026u, (UINT32)SysGetLastError()) << r.failAt;
+      bool logged = false;
+      for (const capture::DebugLine& l : capture::DebugLines()) logged |= l.message == r.message;
+      EXPECT_TRUE(logged) << r.message;
+    }
+    ASSERT_TRUE(OemLcdInitDevice(SCREEN_1));
+    EXPECT_EQ(alpha, gSI[SCREEN_1].pAlphaFrmbuf);
+    for (int i = 0; i < 128 * 128; ++i) ASSERT_EQ(255, alpha[i]) << i;
+    EXPECT_EQ(gSI[SCREEN_1].pOverFrmbuf, OemLcdGetFrmbuf(SCREEN_1));
+    EXPECT_TRUE(OemLcdDestroy());
   });
 }
 

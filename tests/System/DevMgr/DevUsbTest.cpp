@@ -340,6 +340,49 @@ TEST(DevUsb, PowerOnStartsTheModeOfTheDriverSettings) {
   });
 }
 
+// The AT channel: once the SIM is ready it moves to the USB cable (logs to
+// port 9 in the AT mode) and the boot-time start is over; a removed cable
+// hands it back to the UART; without a cable the SIM start only ends the
+// boot-time start. The factory connection takes the AT mode and the cable.
+// "MOBEX" (any case) is the one command the PC sync refuses.
+TEST(DevUsb, AtChannelFollowsTheCableTheSimStartAndTheFactoryConnection) {
+  RunInKernel([] {
+    BootUsb();
+    AtcFlag = ATC_MODE;
+    BootingUsbStartStatus = TRUE;
+    DrvKitReset();
+    ATCommandInit();
+    EXPECT_EQ(4, DrvKitAtcDevice());
+    EXPECT_EQ(9, DrvKitLogIoDevice());
+    EXPECT_FALSE(BootingUsbStartStatus);
+
+    UsbRemoveSelection();
+    EXPECT_EQ(0, UsbAtcFlag);
+    EXPECT_EQ(0, DrvKitAtcDevice());
+
+    BoardSetChargerPlugged(true, false);
+    BootingUsbStartStatus = TRUE;
+    ATCommandInit();
+    EXPECT_EQ(0, DrvKitAtcDevice());
+    EXPECT_FALSE(BootingUsbStartStatus);
+
+    BoardSetChargerPlugged(true, true);
+    AtcFlag = USB_TRACE_MODE;
+    BootingUsbStartStatus = TRUE;
+    old_usb_Sel = -1;
+    FpmConnInit();
+    EXPECT_EQ(ATC_MODE, AtcFlag);
+    EXPECT_EQ(1, UsbAtcFlag);
+    EXPECT_TRUE(is_fpm);
+    EXPECT_FALSE(BootingUsbStartStatus);
+    EXPECT_EQ(MODEM_SYNCHRONIZER, userDefinedusbModel);
+
+    EXPECT_FALSE(OemPcSyncCheckObexMode("MOBEX"));
+    EXPECT_FALSE(OemPcSyncCheckObexMode("mObEx"));
+    EXPECT_TRUE(OemPcSyncCheckObexMode("AT+CGMI"));
+  });
+}
+
 // A bulk write above 512,000 bytes leaves in chunks, each after the
 // previous one completed.
 TEST(DevUsb, LargeMtpWritesGoOutInChunks) {
