@@ -14,6 +14,7 @@
 #include "BootMgr.h"
 #include "DevFlip.h"
 #include "DevKeypad.h"
+#include "DeviceTestSupport.h"
 #include "DiagMgr.h"
 #include "InputTestSupport.h"
 #include "NvItemIds.h"
@@ -270,6 +271,36 @@ TEST(DevKeypad, KeyLockedDarkDisplaySwallowsAShortEndAndALongEndLightsIt) {
         std::string("OemKeyLongPressInd:KEY_LOCK & Sleep -  call OemKeyPressInd(END KEY) keyCode "
                     "VK_HP_END(s:0xD4,m:0x51)\n")})
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), l)) << "not logged: " << l;
+}
+
+// QWERTY key test mode: a press and its release go to "Admin" translated
+// (left becomes R), a long press sends nothing.
+TEST(DevKeypad, QwertyTestModeSendsTranslatedKeysToAdmin) {
+  std::vector<WmEvent> events;
+  HEventHandler admin = INVALID_HOBJ;
+  Lines lines;
+  RunOrvel([&] {
+    StartDevices();
+    devtest::NotifyTrace adminTrace;
+    devtest::ListenByName("Admin", &adminTrace);
+    admin = WmGetEventHandlerByName("Admin");
+    KeySetQwertyKeyTestMode(TRUE);
+    Script("500 slide up\n1000 press LEFT\n2000 down LEFT\n3500 up LEFT\n");
+    PumpUntil(4000);
+    events = inputtest::TracedEvents();
+    lines = KeypadLines();
+  });
+  Lines keys;
+  for (const WmEvent& e : events) {
+    if (e.any.type < EV_KEY_PRESSED || e.any.type > EV_KEY_LONGPRESSED) continue;
+    EXPECT_EQ(admin, e.key.hDestEventHandler);
+    keys.push_back(std::to_string(e.any.type) + " " + KeypadGetKeyCodeString(e.key.keyCode));
+  }
+  EXPECT_EQ((Lines{"528 VK_HP_R", "529 VK_HP_R", "528 VK_HP_R", "529 VK_HP_R"}), keys);
+  EXPECT_NE(lines.end(),
+            std::find(lines.begin(), lines.end(),
+                      "OemKeyLongPressInd: key is Qwerty Key Test Mode ,Key Event Skip: "
+                      "VK_HP_LEFT(s:0xC1,m:0x65)\n"));
 }
 
 // The filter set by an application, in the rule's order.

@@ -345,7 +345,7 @@ TEST(DevUsb, PowerOnStartsTheModeOfTheDriverSettings) {
 // hands it back to the UART; without a cable the SIM start only ends the
 // boot-time start. The factory connection takes the AT mode and the cable.
 // "MOBEX" (any case) is the one command the PC sync refuses.
-TEST(DevUsb, AtChannelFollowsTheCableTheSimStartAndTheFactoryConnection) {
+TEST(DevUsb, AtChannelFollowsTheCableTheSimStartTheFactoryAndThePcSuite) {
   RunInKernel([] {
     BootUsb();
     AtcFlag = ATC_MODE;
@@ -376,6 +376,16 @@ TEST(DevUsb, AtChannelFollowsTheCableTheSimStartAndTheFactoryConnection) {
     EXPECT_TRUE(is_fpm);
     EXPECT_FALSE(BootingUsbStartStatus);
     EXPECT_EQ(MODEM_SYNCHRONIZER, userDefinedusbModel);
+
+    // Ending a PC-suite connection over the cable gives AT commands back to
+    // the UART in the AT mode, to USB in a trace mode.
+    ATC_ConfigSerialDevForATC(4);
+    OemUsbCloseObexConnect();
+    EXPECT_EQ(0, DrvKitAtcDevice());
+    AtcFlag = USB_TRACE_MODE;
+    OemUsbCloseObexConnect();
+    EXPECT_EQ(4, DrvKitAtcDevice());
+    AtcFlag = ATC_MODE;
 
     EXPECT_FALSE(OemPcSyncCheckObexMode("MOBEX"));
     EXPECT_FALSE(OemPcSyncCheckObexMode("mObEx"));
