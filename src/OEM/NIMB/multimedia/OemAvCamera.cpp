@@ -68,6 +68,13 @@ GL_EXIF_PROPERTY_t gSensorProperty{};
 // The camera layer was initialised: a recorder error sets the status to 0
 // while the camera is still open, and the stop must close it all the same.
 bool gCameraOpen = false;
+// The viewfinder frame as the graphics context receives it (RGB565, grown
+// to the largest frame shown, freed at the stop). The window system's display layer reads a YCbCr
+// surface as three planes while the viewfinder delivers line-packed frames, so the frame is
+// converted here and drawn into the context instead of being handed to it as its surface input: the
+// picture keeps its true colours.
+uint16_t* gpPreviewShowBuff = nullptr;
+uint32_t gPreviewShowPixels = 0;
 
 void OpenCamera() {
   CAMERA_CameraInit();
@@ -86,6 +93,38 @@ uint32_t gLastMultishot =
 void FreeBuffer(uint8_t*& p) {
   if (p != nullptr) MemFree(p);
   p = nullptr;
+}
+
+void FreeShowBuffer() {
+  if (gpPreviewShowBuff != nullptr) MemFree(gpPreviewShowBuff);
+  gpPreviewShowBuff = nullptr;
+  gPreviewShowPixels = 0;
+}
+
+// The show buffer for frames of `pixels`; false without memory.
+bool PrepareShowBuffer(uint32_t pixels) {
+  if (gpPreviewShowBuff != nullptr && gPreviewShowPixels >= pixels) return true;
+  FreeShowBuffer();
+  gpPreviewShowBuff = static_cast<uint16_t*>(MemAlloc(pixels * 2));
+  if (gpPreviewShowBuff == nullptr) return false;
+  gPreviewShowPixels = pixels;
+  return true;
+}
+
+// Shows a viewfinder frame of width x height in the display's graphics
+// context, from its top-left corner; false when it cannot be shown.
+bool ShowInDisplayContext(const uint8_t* frame, uint32_t width, uint32_t height) {
+  if (width == 0 || height == 0 || !PrepareShowBuffer(width * height)) return false;
+  __OemAvCameraYuvToRgb(frame, width, height, gpPreviewShowBuff);
+  WmBitmap picture{};
+  picture.type = WM_BITMAP_ALLOC_BY_USER;
+  picture.compressType = COMPRESS_NONE;
+  picture.rectW = INT32(width);
+  picture.rectH = INT32(height);
+  picture.bitsPerPixel = 16;
+  picture.pBits = gpPreviewShowBuff;
+  return WmDrawBitmap(ghOemCameraDisplayHandle, 0, 0, &picture) &&
+         WmShowGC(ghOemCameraDisplayHandle);
 }
 
 void FrameRateEntry(UInt32) { __OemAvCameraFrameRateTick(); }
@@ -375,6 +414,7 @@ BOOL OemAvStopCamera() {
   FreeBuffer(gpCaptureBuff);
   FreeBuffer(gpEncodedBuff);
   FreeBuffer(gpMultiShotPreviewBuff);
+  FreeShowBuffer();
   gpPreviewBuff = nullptr;
   OemAvCameraStopSmileShot();
   disp_recover_freq(0);
@@ -467,7 +507,10 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
   OemAvCameraLastFrameTime = TIMER_GetMilliSeconds();
   if (OemAvCameraStatus == OEM_CAM_VF_WAITING) OemAvCameraStatus = OEM_CAM_VF_RUNNING;
   if (bTestPGM) {
-    // The frame turned a quarter clockwise onto the main display.
+    // The frame in the graphics context when the factory start gave one,
+    // then turned a quarter clockwise onto the main display.
+    if (WmIsGCValid(ghOemCameraDisplayHandle) && !ShowInDisplayContext(buffer, width, height))
+      CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     if (gpTestPGMDisplayBuff == nullptr ||
         width * height > OemCameraPreviewWidth * OemCameraPreviewHeight)
       return;
@@ -488,7 +531,7 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
     return;
   }
   if (gbIsSmileShot) __OemAvCameraDetectSmile(buffer);
-  if (!WmShowGC(ghOemCameraDisplayHandle)) {
+  if (!ShowInDisplayContext(buffer, width, height)) {
     CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     return;
   }
@@ -733,8 +776,8 @@ BOOL OemAvSetPreviewParam(AvCameraPreviewSize previewW, AvCameraPreviewSize prev
                           WmGrpColorFormat) {
   const uint32_t w = previewW != 0 ? previewW : OemCameraPreviewWidth;
   const uint32_t h = previewH != 0 ? previewH : OemCameraPreviewHeight;
-  // The window system has no YCbCr surface here: the frames reach the
-  // graphics context as the port shows them.
+  // The frames are drawn into the graphics context as RGB565 (see
+  // ShowInDisplayContext): its surface keeps the format it has.
   return SetDimensions(0, 0, w, h, OemCameraPictureFormat, zoomLevel) ? TRUE : FALSE;
 }
 

@@ -380,3 +380,6 @@ BOOL __OemAvCameraMakeExifThumbnail(CTBuffer* thumb, const uint8_t* raw, uint32_
 // Line-packed 4:2:0 to RGB565, turned a quarter clockwise: the factory
 // test's display conversion (out is height x width).
 void __OemAvCameraYuvToRgbRotate(const uint8_t* in, uint32_t width, uint32_t height, uint16_t* out);
+// Line-packed 4:2:0 to RGB565 at the same size: a viewfinder frame as the
+// graphics context shows it.
+void __OemAvCameraYuvToRgb(const uint8_t* in, uint32_t width, uint32_t height, uint16_t* out);

@@ -825,16 +825,29 @@ void __OemAvPanorama_YUVRotate(const uint8_t* in, uint8_t* out, uint32_t* width,
   *height = w;
 }
 
+namespace {
+
+// The RGB565 value of pixel (sx, sy) of a line-packed 4:2:0 picture.
+uint16_t LinePackPixel(const uint8_t* in, uint32_t width, uint32_t height, uint32_t sx,
+                       uint32_t sy) {
+  const uint8_t* c = in + size_t(width) * height + size_t(sy / 2) * width + (sx & ~1u);
+  return Rgb565(in[size_t(sy) * width + sx], c[0], c[1]);
+}
+
+}  // namespace
+
 void __OemAvCameraYuvToRgbRotate(const uint8_t* in, uint32_t width, uint32_t height,
                                  uint16_t* out) {
-  const uint8_t* chroma = in + size_t(width) * height;
   // Output row i, column j shows source row height - 1 - j, column i.
   for (uint32_t i = 0; i < width; ++i)
-    for (uint32_t j = 0; j < height; ++j) {
-      const uint32_t sy = height - 1 - j, sx = i;
-      const uint8_t* c = chroma + size_t(sy / 2) * width + (sx & ~1u);
-      out[size_t(i) * height + j] = Rgb565(in[size_t(sy) * width + sx], c[0], c[1]);
-    }
+    for (uint32_t j = 0; j < height; ++j)
+      out[size_t(i) * height + j] = LinePackPixel(in, width, height, i, height - 1 - j);
+}
+
+void __OemAvCameraYuvToRgb(const uint8_t* in, uint32_t width, uint32_t height, uint16_t* out) {
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      out[size_t(y) * width + x] = LinePackPixel(in, width, height, x, y);
 }
 
 // ---- The EXIF thumbnail -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // sensor model's frames on the panel and a JPEG capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -326,9 +327,22 @@ TEST(CameraPort, FactoryTestFrameIsShownTurnedOnTheMainPanel) {
     gpTestPGMDisplayBuff = static_cast<uint8_t*>(MemAlloc(400 * 240 * 2));
     OemCameraDropFramesNum = 0;
     OemAvCameraStatus = OEM_CAM_VF_WAITING;
+    // The factory start's graphics context shows the frame as it comes.
+    const HGC gc = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 400, 240, __FILE__, __LINE__);
+    ASSERT_NE(-1, gc);
+    OemAvCameraSetDisplayHandle(gc);
     Bytes frame = BarsFrame(400, 240);
     __OemAvCameraDisplayFrame(frame.data(), 0, 400, 240, 400, 240);
     EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
+    std::vector<uint16_t> unturned(400 * 240);
+    __OemAvCameraYuvToRgb(frame.data(), 400, 240, unturned.data());
+    for (const auto& [x, y] : {std::pair{0, 0}, {399, 0}, {150, 120}, {399, 239}}) {
+      COLOR32 c = 0;
+      EXPECT_TRUE(WmGetPixel(gc, x, y, &c));
+      EXPECT_EQ(unturned[y * 400 + x], c) << x << "," << y;
+    }
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
+    OemAvCameraSetDisplayHandle(-1);
     // Turned a quarter clockwise: the bars run top to bottom, the frame's
     // bright top row on the right.
     EXPECT_TRUE(
@@ -681,6 +695,36 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_TRUE(OemAvReleaseCamera());
     EXPECT_TRUE(OemAvStopCamera());
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+  });
+}
+
+// A normal start over the recording graph: the sensor model's frames are
+// shown in the camera manager's graphics context and reach the panel
+// through the window system; a frozen viewfinder keeps its last picture.
+TEST(CameraPort, NormalViewfinderShowsItsFramesInTheDisplayContext) {
+  RunAudio([] {
+    avtest::Boot();
+    PanelReset();
+    dispman_initialise();
+    CamKitReset();
+    const HGC gc = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 240, 320, __FILE__, __LINE__);
+    ASSERT_NE(-1, gc);
+    AvCameraStartParamType p{};
+    p.previewW = 240;
+    p.previewH = 320;
+    p.picFormat = AV_PICTURE_FORMAT_QVGA;
+    p.hCamDisplay = gc;
+    ASSERT_TRUE(OemAvStartCameraEx(&p));
+    KnSleep(300);
+    EXPECT_TRUE(
+        golden::MatchRgb565(GOLDEN_DIR "/camera_viewfinder.png", PanelFrameData(), 240, 320));
+    const std::vector<uint16_t> shown(PanelFrameData(), PanelFrameData() + 240 * 320);
+    EXPECT_TRUE(OemAvCameraDisableFrameDisplay());
+    KnSleep(300);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), PanelFrameData()))
+        << "frozen: the last frame stays";
+    EXPECT_TRUE(OemAvStopCamera());
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
   });
 }
 
