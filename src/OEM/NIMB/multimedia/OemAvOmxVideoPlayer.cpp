@@ -107,6 +107,11 @@ BOOL CreateEngine(HAvPlayer h, const AvPlayerInfo* p) {
   c.enginecallback = OmxVideoPlayerEngineCallback;
   c.loopNum = 1;
   if (V.cliptype == AV_PLAYER_CLIPTYPE_VIDEO_ONLY || V.cliptype == AV_PLAYER_CLIPTYPE_AUDIO_VIDEO) {
+    // The clip's window: the port places it at the origin (it gives no
+    // position), the size is the clip's.
+    c.start_x = c.start_y = 0;
+    c.width = V.width;
+    c.height = V.height;
     c.screenMgrcallback = OemAvDisplayVideoFrame;
   } else {
     c.screenMgrcallback = nullptr;
@@ -286,11 +291,8 @@ BOOL _AvStopOmxVideoPlayer(HAvPlayer h) {
     canvas->inX = canvas->inY = 0;
     canvas->inWidth = V.width;
     canvas->inHeight = V.height;
-    if (V.pPauseFrameBuff != nullptr && IsParked(h)) {
-      const size_t bytes = size_t(V.width) * V.height * 3 / 2;
-      canvas->surface.assign(V.pPauseFrameBuff, V.pPauseFrameBuff + bytes);
-    }
   }
+  V.pPauseFrameBuff = nullptr;  // the framework's picture buffers went with its stop
   return TRUE;
 }
 
@@ -371,6 +373,15 @@ BOOL _AvSaveOmxVideoPlayer(HAvPlayer h) {
   S.hSavePlayer = h;
   S.currentTS = GL_MediaPlayer_GetCurrentLaptime();
   S.state = p->playerState;
+  // The canvas keeps the last picture shown, copied while the framework
+  // still holds it (its picture buffers go with its stop).
+  OemAvVideoCanvas* canvas = hVideoCanvas[h];
+  if (canvas != nullptr && V.pPauseFrameBuff != nullptr) {
+    const size_t bytes = size_t(V.width) * V.height * 3 / 2;
+    canvas->surface.assign(V.pPauseFrameBuff, V.pPauseFrameBuff + bytes);
+    canvas->inputBuffer = nullptr;
+  }
+  V.pPauseFrameBuff = nullptr;
   if (p->playerState != AV_PLAYER_STATE_STOPPED) {
     V.bstopping = TRUE;
     const BOOL stopping = StopFramework(h, p);

@@ -54,7 +54,7 @@ struct OemAvVideoCanvas {
   UINT32 colorFormat;
   UINT32 shownX, shownY, shownWidth, shownHeight;
   UINT32 shows;                // rectangles shown
-  std::vector<UINT8> surface;  // the frame copied in at a stop of the parked player
+  std::vector<UINT8> surface;  // the last frame, copied in when the player is parked
 };
 // The canvas of each player (NULL: INVALID_HOBJECT), set by the application
 // side before playback.

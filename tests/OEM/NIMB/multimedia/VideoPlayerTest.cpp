@@ -131,6 +131,11 @@ TEST(VideoPlayer, ASoundPlayerParksAPausedVideoWhichResumesWhereItWas) {
     f.Setup();
     ASSERT_TRUE(gluetest::WriteBytes("/Media/tone.mp3", mp3));
     AvPlayerInfo* v = f.Create(clip);
+    PLAY_CONFIG_TYPE window{};
+    GL_Play_GetConfiguration(3, &window);
+    EXPECT_EQ((std::vector<uint32_t>{0, 0, 176, 144}),
+              (std::vector<uint32_t>{window.start_x, window.start_y, window.width, window.height}))
+        << "the clip's window";
     ASSERT_TRUE(OemAvStartPlayer(3));
     TASK_ASSERT(ASSERT_TRUE(WaitState(v, AV_PLAYER_STATE_PLAYING, 3000)));
     KnSleep(1500);
@@ -145,6 +150,11 @@ TEST(VideoPlayer, ASoundPlayerParksAPausedVideoWhichResumesWhereItWas) {
     EXPECT_TRUE(_AvCheckSaveOmxVideoPlayer(3));
     EXPECT_FALSE(_AvIsActiveOmxVideoPlayer());          // its framework player is gone
     EXPECT_EQ(AV_PLAYER_STATE_PAUSED, v->playerState);  // as the application left it
+    // The canvas keeps the last picture shown, copied out of the framework.
+    EXPECT_EQ(nullptr, f.canvas.inputBuffer);
+    EXPECT_EQ(size_t(176 * 144 * 3 / 2), f.canvas.surface.size());
+    EXPECT_NE(std::string(f.canvas.surface.size(), '\0'),
+              std::string(f.canvas.surface.begin(), f.canvas.surface.end()));
     const UINT32 savedAt = saveOmxVideoPlayerInfo.currentTS;
     EXPECT_NEAR(1500.0, double(savedAt), 250.0);
     EXPECT_EQ(savedAt / 1000, _AvGetCurrentLaptimeOmxVideoPlayer(3));
