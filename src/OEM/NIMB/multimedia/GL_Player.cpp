@@ -600,7 +600,8 @@ PLAY_RCODE_t Play_GetTotalPlayTime(const char* fileName, uint32_t* ms) {
       *ms = p.amrProps.duration;
       return PLAY_RC_SUCCESS;
     default:
-      // ASF and Real files carry no property block the readers here fill.
+      // The file-property record has no ASF or RealMedia block (the probe
+      // refuses those files), so they give no duration here.
       *ms = 0;
       SysDebugPrintf(GL_CODE, "! No t supported file format \n\r");
       return PLAY_RC_FAIL;

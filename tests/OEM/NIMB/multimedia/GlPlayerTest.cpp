@@ -3,7 +3,8 @@
 // the requests carried by "HMEDIA" and the states the application hears;
 // the refusals of the layer (a second GL media player, player numbers
 // past the table, handles that are not the current playback, a second
-// parked file); and the engine routing of update and last-frame messages.
+// parked file); the engine routing of update and last-frame messages; and
+// the start's refusal of a video profile the players do not play.
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
@@ -13,6 +14,7 @@
 #include "GL_Player.h"
 #include "Harness.h"
 #include "RecordingRenderer.h"
+#include "VideoClips.h"
 
 namespace {
 
@@ -144,6 +146,61 @@ TEST(GlPlayer, UpdatesStayInTheLayerAndTheLastFrameReachesTheEngineFirst) {
     PlayMPCallback(1, MP_CBMSG_STOP, 0, 0);
     EXPECT_EQ(MP_CBMSG_STOP, Play_GetStatus());
     EXPECT_EQ(3u, log.messages.size());
+    gEngine = nullptr;
+  });
+}
+
+// One second of a 16 kHz tone in `audio`, of test picture in `video` (either
+// may be empty), as `name`.
+videoclips::Bytes OneSecondClip(const hosttools::TempDir& dir, const std::string& name,
+                                const std::vector<std::string>& video,
+                                const std::vector<std::string>& audio) {
+  std::vector<std::string> a;
+  if (!video.empty())
+    a.insert(a.end(), {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=1"});
+  if (!audio.empty())
+    a.insert(a.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=1"});
+  a.insert(a.end(), video.begin(), video.end());
+  a.insert(a.end(), audio.begin(), audio.end());
+  return videoclips::Ffmpeg(dir, a, name);
+}
+
+// A video profile the players do not play is refused at the start: the
+// engine hears the error, and the refused playback has no handle to stop.
+TEST(GlPlayer, AnMp4OfAMainProfileH264IsRefusedAtItsStartAndABaselineOneStarts) {
+  hosttools::TempDir dir;
+  const std::vector<std::string> h264 = {"-c:v",     "libx264", "-g",        "10",
+                                         "-pix_fmt", "yuv420p", "-profile:v"};
+  std::vector<std::string> main = h264, baseline = h264;
+  main.push_back("main");
+  baseline.push_back("baseline");
+  const videoclips::Bytes refused = OneSecondClip(dir, "main.mp4", main, {});
+  const videoclips::Bytes played = OneSecondClip(dir, "baseline.mp4", baseline, {});
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/main.mp4", refused));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/baseline.mp4", played));
+    EngineLog log;
+    gEngine = &log;
+    PLAY_CONFIG_TYPE config{};
+    config.CurrentOemhPlayer = 4;
+    config.enginecallback = OnEngine;
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+    ASSERT_EQ(0, GL_MediaPlayer_Create(4));
+    ASSERT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_CREATE, 500));
+    uint32_t handle = 0;
+    EXPECT_EQ(PLAY_RC_UNKNOWN_COMMAND, Play_Start("/Media/main.mp4", nullptr, &handle, 0));
+    ASSERT_EQ(1u, log.messages.size());
+    EXPECT_EQ(4u, log.messages[0].first);
+    EXPECT_EQ(MP_CBMSG_ERROR, log.messages[0].second);
+    EXPECT_EQ(PLAY_REJECTED_HANDLE, internal_handle);
+    for (uint32_t h : {handle, PLAY_REJECTED_HANDLE})
+      EXPECT_EQ(PLAY_RC_INVALID_HANDLE, Play_Stop(h));
+    EXPECT_EQ(PLAY_RC_SUCCESS, Play_Start("/Media/baseline.mp4", nullptr, &handle, 0));
+    EXPECT_EQ(handle, internal_handle);
+    EXPECT_EQ(PLAY_RC_SUCCESS, Play_Stop(handle));
+    EXPECT_EQ(0, GL_MediaPlayer_Delete(4));
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_DELETE, 500));
     gEngine = nullptr;
   });
 }
