@@ -364,7 +364,13 @@ void HAL_AUDIO_DisablePath(const HAL_AUDIO_Param_PathCfg_t* path) {
   Record("HAL_AUDIO_DisablePath(" + PathText(path) + ")");
 }
 
-UInt32 HAL_FM_Ctrl(UInt32 action, const void* /*param*/, HAL_FM_RecordCB_t callback) {
+UInt32 HAL_FM_Ctrl(UInt32 action, const void* param, HAL_FM_RecordCB_t callback) {
+  if (action == ACTION_FM_Mp3RecordingSetConfig && param != nullptr) {
+    const auto* cfg = static_cast<const HAL_FM_Mp3RecordingConfig_t*>(param);
+    Record(Format("HAL_FM_Ctrl(%u, bitrate=%u, samplerate=%u)", action, cfg->bitrate,
+                  cfg->samplerate));
+    return 1;
+  }
   Record(Format("HAL_FM_Ctrl(%u)", action));
   std::lock_guard<std::recursive_mutex> g(Lock());
   switch (action) {

@@ -15,6 +15,7 @@
 #include "MemMgr.h"
 #include "OMX_OSAL.h"
 #include "SysBase.h"
+#include "audio/AudioKit.h"
 #include "board/BoardPower.h"
 #include "chipkit/KitMsg.h"
 #include "haud_msg.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr UINT32 REC_CODE = MID_AVMEDIA;
 constexpr Ticks_t kOneSecond = 1024;
 constexpr uint32_t kTickLimit = 3600;  // seconds of one recording
+
+// MP3 is recorded from the FM receiver, which is set up for it at 32 kHz.
+constexpr UInt32 kFmMp3SampleRate = 32000;
 
 MRClientData_t* pMRClientData = nullptr;
 MRHANDLE gNextToken = 0x4D520000u;  // the media API's handle of the next instance
@@ -452,6 +456,8 @@ RECORD_RCODE_t Record_RecordStart(RecordHandle handle) {
   rc = ChooseCoding(cfg, &coding);
   if (rc != RECORD_RC_SUCCESS) return rc;
   if (cfg.Audio.audioSupport && cfg.Audio.type == RECORD_MP3) {
+    const HAL_FM_Mp3RecordingConfig_t fm = {cfg.Audio.audioBitrate, kFmMp3SampleRate};
+    HAL_FM_Ctrl(ACTION_FM_Mp3RecordingSetConfig, &fm, nullptr);
     const VC_ERR_T err =
         SVX_MR_SetEncParam(MR_ENCODE_PARAM_TYPE_RATECONTROL, MR_ENCODE_RATECONTROL_TYPE_MP3_CBR);
     if (err != VC_ERR_NONE) return ConvertErrorCode(err);

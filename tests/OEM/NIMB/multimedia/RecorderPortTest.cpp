@@ -10,6 +10,7 @@
 // estimate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,45 @@ TEST(GlRecord, RefusalsLeaveTheRecorderAsItWas) {
     EXPECT_EQ(RECORD_RC_INVALID_PARAMETER, Record_VideoRecordStart(1, nullptr, 0));
     EXPECT_STREQ("/flash/media/sstest.3gp", mr_default_output_file);
     EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+}
+
+// An MP3 recording (taken from the FM receiver) sets the receiver up with
+// its bit rate at 32 kHz before the media API starts; other codings leave
+// the receiver alone.
+TEST(GlRecord, AnMp3RecordingSetsUpTheFmReceiverBeforeItStarts) {
+  struct Case {
+    RECORD_AUDIO_TYPE_t type;
+    uint32_t bitrate;
+    const char* file;
+    Strings fm;  // the FM receiver's calls of the start
+  } cases[] = {
+      {RECORD_MP3,
+       128000,
+       "/Media/radio.mp3",
+       {"HAL_FM_Ctrl(23, bitrate=128000, samplerate=32000)", "HAL_FM_Ctrl(22)", "HAL_FM_Ctrl(24)"}},
+      {RECORD_AMR, 12200, "/Media/memo.amr", {}},
+  };
+  RunAudio([&] {
+    avtest::Boot();
+    for (const Case& c : cases) {
+      ASSERT_EQ(RECORD_RC_SUCCESS, Record_Init(176, 144));
+      RecordHandle h = Record_RecordOpen(AudioRecordTimerCB);
+      ASSERT_NE(nullptr, h);
+      RECORD_CONFIG_TYPE cfg{};
+      Record_RecordInit(&cfg);
+      cfg.Audio.type = c.type;
+      cfg.Audio.audioBitrate = c.bitrate;
+      cfg.Output.fileType = RECORD_3PG_FILE;
+      std::snprintf(cfg.Output.fileName, sizeof cfg.Output.fileName, "%s", c.file);
+      ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordAudioConfiguration(&cfg));
+      const size_t mark = AudioHwMark();
+      EXPECT_EQ(RECORD_RC_SUCCESS, Record_RecordStart(h)) << c.file;
+      EXPECT_EQ(c.fm, AudioHwCallsStarting("HAL_FM_Ctrl(", mark)) << c.file;
+      EXPECT_EQ(RECORD_RC_SUCCESS, Record_RecordStop(h)) << c.file;
+      EXPECT_EQ(RECORD_RC_SUCCESS, Record_RecordClose(h));
+      EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+    }
   });
 }
 

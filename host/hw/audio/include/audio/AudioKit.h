@@ -199,10 +199,17 @@ UInt32 HAL_AUDIO_Ctrl(UInt32 action, const void* param, HAL_AUDIO_CB_t callback)
 void HAL_AUDIO_EnablePath(const HAL_AUDIO_Param_PathCfg_t* path);
 void HAL_AUDIO_DisablePath(const HAL_AUDIO_Param_PathCfg_t* path);
 
-// The FM radio's recording: action 22 registers the data callback, 24
-// starts, 25 stops. The callback gets (event, data, length): 0 started,
-// 1 data (from the FM source of AudioHw.h, 4608 bytes every 24 ms of
-// 48 kHz stereo), 2 stopped.
+// The FM radio's recording: action 22 registers the data callback, 23
+// (ACTION_FM_Mp3RecordingSetConfig, a HAL_FM_Mp3RecordingConfig_t) sets up
+// an MP3 recording, 24 starts, 25 stops. The callback gets (event, data,
+// length): 0 started, 1 data (from the FM source of AudioHw.h, 4608 bytes
+// every 24 ms of 48 kHz stereo), 2 stopped. The model records the action
+// (and the MP3 set-up's two fields).
+constexpr UInt32 ACTION_FM_Mp3RecordingSetConfig = 23;
+struct HAL_FM_Mp3RecordingConfig_t {
+  UInt32 bitrate;
+  UInt32 samplerate;
+};
 typedef void (*HAL_FM_RecordCB_t)(UInt32 event, UInt8* data, UInt32 length);
 UInt32 HAL_FM_Ctrl(UInt32 action, const void* param, HAL_FM_RecordCB_t callback);
 
