@@ -584,6 +584,12 @@ PLAY_RCODE_t Play_GetTotalPlayTime(const char* fileName, uint32_t* ms) {
     case OMX_MP4_FILE:
       *ms = p.mp4Props.duration;
       return PLAY_RC_SUCCESS;
+    case OMX_ASF_FILE:
+      *ms = p.asfProps.duration;
+      return PLAY_RC_SUCCESS;
+    case OMX_REAL_FILE:
+      *ms = p.realProps.duration;
+      return PLAY_RC_SUCCESS;
     case OMX_MP3_FILE:
       *ms = p.mp3Props.duration;
       return PLAY_RC_SUCCESS;
@@ -600,8 +606,6 @@ PLAY_RCODE_t Play_GetTotalPlayTime(const char* fileName, uint32_t* ms) {
       *ms = p.amrProps.duration;
       return PLAY_RC_SUCCESS;
     default:
-      // The file-property record has no ASF or RealMedia block (the probe
-      // refuses those files), so they give no duration here.
       *ms = 0;
       SysDebugPrintf(GL_CODE, "! No t supported file format \n\r");
       return PLAY_RC_FAIL;
@@ -643,6 +647,36 @@ namespace {
 void Text(const OMX_FM_STRING_t& s, const char** text, UINT32* length) {
   *text = s.str;
   *length = s.len;
+}
+
+// An ASF or RealMedia file (the ASF record starts as the RealMedia one):
+// its size and duration, its streams' figures (the audio bit rate, when
+// there is sound, in place of the video's) and, when it has a tag, the tag.
+void StreamFileInfo(const OMX_FM_REAL_PROPS& f, AvFileContentInfo* info) {
+  info->fileLen = f.filesize;
+  info->duration = f.duration;
+  if (f.is_video_on) {
+    info->bitRate = f.video_bitrate;
+    info->width = f.video_width;
+    info->height = f.video_height;
+  }
+  if (f.is_audio_on) {
+    info->bitRate = f.audio_bitrate;
+    info->sampleRate = f.audio_samplerate;
+    info->channels = f.audio_channels;
+  }
+  const OMX_FM_TAG_t& tag = f.tagInfo;
+  if (tag.tag_version[0] == '\0') return;
+  Text(tag.title, &info->pTitle, &info->titleLen);
+  Text(tag.artist, &info->pArtist, &info->artistLen);
+  Text(tag.album, &info->pAlbum, &info->albumLen);
+  Text(tag.composer, &info->pComposer, &info->composerLen);
+  info->pGenre = tag.genre;
+  info->genreLen = 18;
+  info->pYear = tag.year;
+  info->yearLen = 5;
+  info->pTrackNum = tag.tracknum;
+  info->trackNumLen = 5;
 }
 
 }  // namespace
@@ -702,6 +736,10 @@ PLAY_RCODE_t Play_GetMetaData(const char* fileName, AvFileContentInfo* info) {
     info->bitRate = mp4.audio_bitrate;
     info->sampleRate = mp4.audio_samplerate;
     info->channels = mp4.audio_channels;
+  } else if (props->propertyIndex == OMX_ASF_FILE) {
+    StreamFileInfo(p.asfProps, info);
+  } else if (props->propertyIndex == OMX_REAL_FILE) {
+    StreamFileInfo(p.realProps, info);
   }
   info->pTransactionID = 0;
   info->bMusic = info->bRingtone = info->bVideo = info->bVideotone = FALSE;

@@ -4,7 +4,8 @@
 // the refusals of the layer (a second GL media player, player numbers
 // past the table, handles that are not the current playback, a second
 // parked file); the engine routing of update and last-frame messages; and
-// the start's refusal of a video profile the players do not play.
+// the start's refusal of a video profile the players do not play; an ASF
+// clip's duration and metadata.
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
@@ -202,6 +203,64 @@ TEST(GlPlayer, AnMp4OfAMainProfileH264IsRefusedAtItsStartAndABaselineOneStarts) 
     EXPECT_EQ(0, GL_MediaPlayer_Delete(4));
     EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_DELETE, 500));
     gEngine = nullptr;
+  });
+}
+
+// An ASF clip gives its duration and, as metadata, its streams (the sound's
+// bit rate in place of the picture's) and its tag (the ASF reader always
+// gives one, empty texts for a clip without); fields the file does not
+// fill stay as the caller had them.
+TEST(GlPlayer, AnAsfClipGivesItsDurationStreamsAndTag) {
+  hosttools::TempDir dir;
+  const std::vector<std::string> wmv = {"-c:v", "wmv2", "-b:v", "64k"};
+  const videoclips::Bytes tagged =
+      OneSecondClip(dir, "tagged.asf", wmv,
+                    {"-c:a", "libmp3lame", "-b:a", "32k", "-metadata", "title=Tune", "-metadata",
+                     "album=Disc", "-f", "asf"});
+  std::vector<std::string> silent = wmv;
+  silent.insert(silent.end(), {"-map_metadata", "-1", "-f", "asf"});
+  const videoclips::Bytes plain = OneSecondClip(dir, "plain.asf", silent, {});
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/tagged.asf", tagged));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/plain.asf", plain));
+    constexpr uint32_t kCallers = 7;
+    struct Case {
+      const char* file;
+      bool sound;
+      std::string title, album;
+    } cases[] = {
+        {"/Media/tagged.asf", true, "Tune", "Disc"},
+        {"/Media/plain.asf", false, "", ""},
+    };
+    for (const Case& c : cases) {
+      uint32_t ms = 0;
+      EXPECT_EQ(PLAY_RC_SUCCESS, Play_GetTotalPlayTime(c.file, &ms)) << c.file;
+      EXPECT_NEAR(1000.0, ms, 150.0) << c.file;
+      AvFileContentInfo info{};
+      info.sampleRate = info.channels = info.headerPos = kCallers;
+      info.bMusic = TRUE;
+      ASSERT_EQ(PLAY_RC_SUCCESS, Play_GetMetaData(c.file, &info)) << c.file;
+      EXPECT_NEAR(1000.0, info.duration, 150.0) << c.file;
+      EXPECT_EQ(176u, info.width) << c.file;
+      EXPECT_EQ(144u, info.height) << c.file;
+      if (c.sound) {
+        EXPECT_EQ(32000u, info.bitRate) << "the sound's bit rate";
+        EXPECT_EQ(16000u, info.sampleRate);
+        EXPECT_EQ(1u, info.channels);
+      } else {
+        EXPECT_GT(info.bitRate, 32000u) << "the picture's bit rate";
+        EXPECT_EQ(kCallers, info.sampleRate);
+        EXPECT_EQ(kCallers, info.channels);
+      }
+      EXPECT_EQ(kCallers, info.headerPos) << c.file;
+      ASSERT_NE(nullptr, info.pTitle) << c.file;
+      EXPECT_EQ(c.title, std::string(info.pTitle, info.titleLen)) << c.file;
+      EXPECT_EQ(c.album, std::string(info.pAlbum, info.albumLen)) << c.file;
+      EXPECT_EQ(18u, info.genreLen) << c.file;
+      EXPECT_EQ(5u, info.yearLen) << c.file;
+      EXPECT_FALSE(info.bMusic);
+    }
   });
 }
 
