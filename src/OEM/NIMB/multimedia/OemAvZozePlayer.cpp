@@ -420,6 +420,10 @@ BOOL __OemSndPlayDTMF(HAvPlayer h, const UINT8* data, SndDtmfPlayType type, UINT
       StdTone(h, SPEAKERTONE_CALL_WAITING, 200);
       break;
     case 54:
+      // The double tone's duration is the audio manager's pause between its
+      // two beeps, which it sleeps on its own task: a continuous sequence
+      // keeps 160 ms there, as 0xFFFF would hold every audio request for
+      // a minute.
       if (loops != 0)
         OemPlayGenDoubleDtmfReqToHaud(h, 1, 160, 2620, 2620);
       else

@@ -107,6 +107,7 @@ TEST(MelodyPlayer, DtmfSequencesPlayTheirFirstEntryByKindAndKeepTheirSizeRules) 
     std::vector<UINT8> data;
     bool started;
     const char* request;  // the first tone the audio manager gets, "" for none
+    bool repeat = false;  // a repeated sequence's tones last until stopped
   };
   const UINT8 freq[6] = {0xE8, 0x03, 0x90, 0x01, 0x64, 0x00};  // 1000 Hz, 400 Hz, 100 ms
   const Case cases[] = {
@@ -118,6 +119,11 @@ TEST(MelodyPlayer, DtmfSequencesPlayTheirFirstEntryByKindAndKeepTheirSizeRules) 
        {54, 0},
        true,
        "AUDIO_PlayGenericTone_Plus(1000, 1, 100, 2620, 0, 0)"},
+      {AV_CODEC_AUDIO_DTMF_SOUND_ID,
+       {54, 0},
+       true,
+       "AUDIO_PlayGenericTone_Plus(8, 1, 65535, 120, 0, 0)",
+       true},
       {AV_CODEC_AUDIO_DTMF_TONE_FREQ, std::vector<UINT8>(freq, freq + 6), true,
        "AUDIO_PlayGenericTone_Plus(8, 1, 100, 1000, 400, 0)"},
       {AV_CODEC_AUDIO_DTMF_TONE_FREQ, std::vector<UINT8>(13, 1), false, ""},
@@ -129,7 +135,7 @@ TEST(MelodyPlayer, DtmfSequencesPlayTheirFirstEntryByKindAndKeepTheirSizeRules) 
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "codec " << c.codec << " size " << c.data.size());
       std::vector<UINT8> data = c.data;
-      BufferPlayer(8, c.codec, data);
+      BufferPlayer(8, c.codec, data)->bRepeat = c.repeat;
       ASSERT_TRUE(OemAvCreatePlayer(8, nullptr));
       const size_t mark = AudioHwMark();
       EXPECT_EQ(c.started, bool(OemAvStartPlayer(8)));
