@@ -649,6 +649,22 @@ void Text(const OMX_FM_STRING_t& s, const char** text, UINT32* length) {
   *length = s.len;
 }
 
+// The texts an ID3 tag and the tag of an ASF or RealMedia file share; the
+// year, genre and track number are fixed-size fields.
+template <typename Tag>
+void TagTexts(const Tag& tag, AvFileContentInfo* info) {
+  Text(tag.title, &info->pTitle, &info->titleLen);
+  Text(tag.artist, &info->pArtist, &info->artistLen);
+  Text(tag.album, &info->pAlbum, &info->albumLen);
+  Text(tag.composer, &info->pComposer, &info->composerLen);
+  info->pYear = tag.year;
+  info->yearLen = 5;
+  info->pGenre = tag.genre;
+  info->genreLen = 18;
+  info->pTrackNum = tag.tracknum;
+  info->trackNumLen = 5;
+}
+
 // An ASF or RealMedia file (the ASF record starts as the RealMedia one):
 // its size and duration, its streams' figures (the audio bit rate, when
 // there is sound, in place of the video's) and, when it has a tag, the tag.
@@ -665,18 +681,7 @@ void StreamFileInfo(const OMX_FM_REAL_PROPS& f, AvFileContentInfo* info) {
     info->sampleRate = f.audio_samplerate;
     info->channels = f.audio_channels;
   }
-  const OMX_FM_TAG_t& tag = f.tagInfo;
-  if (tag.tag_version[0] == '\0') return;
-  Text(tag.title, &info->pTitle, &info->titleLen);
-  Text(tag.artist, &info->pArtist, &info->artistLen);
-  Text(tag.album, &info->pAlbum, &info->albumLen);
-  Text(tag.composer, &info->pComposer, &info->composerLen);
-  info->pGenre = tag.genre;
-  info->genreLen = 18;
-  info->pYear = tag.year;
-  info->yearLen = 5;
-  info->pTrackNum = tag.tracknum;
-  info->trackNumLen = 5;
+  if (f.tagInfo.tag_version[0] != '\0') TagTexts(f.tagInfo, info);
 }
 
 }  // namespace
@@ -688,23 +693,14 @@ PLAY_RCODE_t Play_GetMetaData(const char* fileName, AvFileContentInfo* info) {
   if (props->propertyIndex == OMX_MP3_FILE) {
     const OMX_FM_MP3_PROPS& mp3 = p.mp3Props;
     const OMX_FM_MP3_ID3_t& id3 = mp3.mp3Id3;
-    Text(id3.title, &info->pTitle, &info->titleLen);
-    Text(id3.artist, &info->pArtist, &info->artistLen);
+    TagTexts(id3, info);
     Text(id3.author, &info->pAuthor, &info->authorLen);
     Text(id3.copyright, &info->pCopyright, &info->copyrightLen);
     Text(id3.description, &info->pDescription, &info->descriptionLen);
     Text(id3.rating, &info->pRating, &info->ratingLen);
-    Text(id3.album, &info->pAlbum, &info->albumLen);
     Text(id3.encby, &info->pEncodedBy, &info->encodedByLen);
     Text(id3.url, &info->pURL, &info->urlLen);
     Text(id3.originartist, &info->pOrigArtist, &info->origArtistLen);
-    Text(id3.composer, &info->pComposer, &info->composerLen);
-    info->pYear = id3.year;
-    info->yearLen = 5;
-    info->pGenre = id3.genre;
-    info->genreLen = 18;
-    info->pTrackNum = id3.tracknum;
-    info->trackNumLen = 5;
     info->pRecordingDate = id3.recdate;
     info->recordingDateLen = 9;
     info->pComment = nullptr;

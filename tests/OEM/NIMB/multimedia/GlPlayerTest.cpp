@@ -5,7 +5,7 @@
 // past the table, handles that are not the current playback, a second
 // parked file); the engine routing of update and last-frame messages; and
 // the start's refusal of a video profile the players do not play; an ASF
-// clip's duration and metadata.
+// clip's duration and metadata and an MP3 file's.
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
@@ -261,6 +261,39 @@ TEST(GlPlayer, AnAsfClipGivesItsDurationStreamsAndTag) {
       EXPECT_EQ(5u, info.yearLen) << c.file;
       EXPECT_FALSE(info.bMusic);
     }
+  });
+}
+
+// An MP3 file's metadata comes from its ID3 tag and its MP3 properties.
+TEST(GlPlayer, AnMp3FileGivesItsId3TextsAndStream) {
+  hosttools::TempDir dir;
+  const videoclips::Bytes mp3 = OneSecondClip(
+      dir, "song.mp3", {},
+      {"-c:a", "libmp3lame", "-b:a", "32k", "-id3v2_version", "3", "-metadata", "title=Song",
+       "-metadata", "artist=Band", "-metadata", "album=Disc", "-metadata", "composer=Pen"});
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/song.mp3", mp3));
+    AvFileContentInfo info{};
+    info.bVideo = TRUE;
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_GetMetaData("/Media/song.mp3", &info));
+    // The reader's text lengths count the frame's closing zero.
+    const auto text = [](const char* p, UINT32 n) {
+      return p ? std::string(p, n).c_str() : std::string("(none)");
+    };
+    EXPECT_EQ("Song", text(info.pTitle, info.titleLen));
+    EXPECT_EQ("Band", text(info.pArtist, info.artistLen));
+    EXPECT_EQ("Disc", text(info.pAlbum, info.albumLen));
+    EXPECT_EQ("Pen", text(info.pComposer, info.composerLen));
+    EXPECT_EQ(5u, info.yearLen);
+    EXPECT_EQ(18u, info.genreLen);
+    EXPECT_EQ(9u, info.recordingDateLen);
+    EXPECT_EQ(nullptr, info.pComment);
+    EXPECT_NEAR(32000.0, info.bitRate, 2000.0);
+    EXPECT_EQ(16000u, info.sampleRate);
+    EXPECT_NEAR(1000.0, info.duration, 150.0);
+    EXPECT_EQ(mp3.size(), info.fileLen);
+    EXPECT_FALSE(info.bVideo);
   });
 }
 
