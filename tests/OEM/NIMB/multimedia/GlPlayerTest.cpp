@@ -31,6 +31,15 @@ void OnEngine(uint32_t player, MP_CBMSG_t msg, uintptr_t, uintptr_t) {
   if (gEngine != nullptr) gEngine->messages.push_back({player, msg});
 }
 
+// The layer set up for `player`, its engine messages going to `log`.
+void InitLayerFor(uint32_t player, EngineLog* log) {
+  gEngine = log;
+  PLAY_CONFIG_TYPE config{};
+  config.CurrentOemhPlayer = player;
+  config.enginecallback = OnEngine;
+  ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+}
+
 TEST(GlPlayer, AnMp3FilePlaysToItsEndThroughThePlayerPort) {
   audiofix::Bytes mp3 = audiofix::SoxSine("mp3", 44100, 1, 1.0, 900, "-C 128");
   RunAudio([&] {
@@ -127,11 +136,7 @@ TEST(GlPlayer, UpdatesStayInTheLayerAndTheLastFrameReachesTheEngineFirst) {
   RunAudio([&] {
     avtest::Boot();
     EngineLog log;
-    gEngine = &log;
-    PLAY_CONFIG_TYPE config{};
-    config.CurrentOemhPlayer = 6;
-    config.enginecallback = OnEngine;
-    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+    ASSERT_NO_FATAL_FAILURE(InitLayerFor(6, &log));
     PlayMPCallback(1, MP_CBMSG_UPDATE, 0, 1234);
     EXPECT_EQ(1234u, currentPlayElapsedTime);
     EXPECT_EQ(1234u, PlayConfig.CurrentTime);
@@ -182,11 +187,7 @@ TEST(GlPlayer, AnMp4OfAMainProfileH264IsRefusedAtItsStartAndABaselineOneStarts) 
     ASSERT_TRUE(gluetest::WriteBytes("/Media/main.mp4", refused));
     ASSERT_TRUE(gluetest::WriteBytes("/Media/baseline.mp4", played));
     EngineLog log;
-    gEngine = &log;
-    PLAY_CONFIG_TYPE config{};
-    config.CurrentOemhPlayer = 4;
-    config.enginecallback = OnEngine;
-    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+    ASSERT_NO_FATAL_FAILURE(InitLayerFor(4, &log));
     ASSERT_EQ(0, GL_MediaPlayer_Create(4));
     ASSERT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_CREATE, 500));
     uint32_t handle = 0;
