@@ -219,6 +219,23 @@ void DestroyCallWaitTimer() {
   if (t != nullptr) OSTIMER_DestroyDebug(t, __FILE__, __LINE__);
 }
 
+// Ends the redialled call at the baseband and forgets it: once the service
+// is told that the call ended, a redial left running would connect a call
+// nobody can see or end. A redial the baseband has not indexed yet is ended
+// as soon as it has.
+void EndRedialCall() {
+  if (gModemNimbSRComp.callIdSilentRedial == CALLNO_FREE) return;
+  UINT8 row = GetCallStateNoFromCallNo(gModemNimbSRComp.callIdSilentRedial);
+  if (row == kNoRow) return;
+  UINT8 index = callstateinfo[row].CallIndex;
+  if (index == CALLINDEX_PENDING) {
+    callstateinfo[row].bEndOnBegin = END_ON_BEGIN_SILENT;
+    return;
+  }
+  if (index != CALLINDEX_NONE) CC_EndCall(index);
+  ClearRow(row);
+}
+
 // Handles an incoming (waiting == false) or waiting call.
 BOOL IncomingOrWaiting(InterTaskMsg_t* msg, bool waiting, const char* handler) {
   const CallReceiveMsg_t* m = Payload<CallReceiveMsg_t>(msg, handler);
@@ -446,6 +463,8 @@ BOOL __ModemNimbStartSilentRedial(UINT8 row) {
 
 void __ModemNimbStopSilentRedial() {
   ModemNimbSRComp& sr = gModemNimbSRComp;
+  // An incoming call (not a waiting one) means that the baseband holds no
+  // other call: the redial's row only has to go.
   ClearRow(GetCallStateNoFromCallNo(sr.callIdSilentRedial));
   INT8 cause = static_cast<INT8>(sr.srCause);
   if (sr.callIdSilentRedial == CALLNO_FREE)
@@ -519,6 +538,7 @@ BOOL ModemNimbCcSetupCall(_TapiCallContext* ctx, TapiSetupCallInfo* info) {
     // Another call while a redial runs ends the new call. The baseband has
     // not indexed it yet, so it is ended as soon as it has.
     if (row != kNoRow) callstateinfo[row].bEndOnBegin = END_ON_BEGIN_SILENT;
+    EndRedialCall();
     sr.srState = MODEMNIMB_SILENTREDIAL_STOPPED;
     OemTapiCallEndInd(sr.callIdSilentRedial, static_cast<INT8>(sr.srCause));
     return FALSE;

@@ -744,6 +744,48 @@ INSTANTIATE_TEST_SUITE_P(
         RedialCase{"NotForOtherCauses", 0, 0, 2000, 41, 0, 10000, 1, "TapiMakeCallEnd(0,43)"}),
     [](const ::testing::TestParamInfo<RedialCase>& info) { return std::string(info.param.name); });
 
+// A second dial while a redial runs is itself ended, the service now hears
+// that the first call ended (with the cause stored for the redial, 0 once
+// the redial's set-up was accepted), and neither call is left up at the
+// baseband.
+TEST(CallControl, SecondDialDuringASilentRedialEndsBothCalls) {
+  Lines events;
+  BOOL second = TRUE;
+  int liveCalls = -1;
+  auto nand = BoardNand();
+  RunInKernel([&] {
+    BootTelephony();
+    _NvTestOverrideInt(NV_SI_SILENT_REDIAL_MODE, 1);
+    TapiStartupNetworkInfo start = StartupInfo();
+    Table()->pStartupNetworkProc(&start);
+    OemTapiIntiCallState();
+    SimNetCallee callee;
+    callee.alertMs = 0;
+    callee.dropMs = 2000;
+    callee.dropCause = MNCAUSE_RADIO_LINK_FAILURE_APPEARED;
+    callee.dropDials = 1;
+    SimNetSetCallee("0111", callee);
+    SimNetCallee other;
+    other.alertMs = 0;
+    SimNetSetCallee("", other);
+    WaitMs(100);
+    Dial("0111");
+    WaitMs(2500);  // dropped once and redialled
+    TASK_ASSERT(ASSERT_EQ(1, gModemNimbSRComp.bSRTriggered));
+    TapiTraceClear();
+    Dial("0222", TAPI_CALL_TYPE_VOICE, TAPI_IDENTITY_DEFAULT, 0, &second);
+    WaitMs(500);
+    events = CallEvents();
+    liveCalls = SimNetLiveCalls();
+  });
+  EXPECT_EQ(3, CountLogged("CC_MakeVoiceCall"));
+  EXPECT_FALSE(second);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ("TapiMakeCallEnd(0,0)", events.front());
+  EXPECT_EQ(MODEMNIMB_SILENTREDIAL_STOPPED, gModemNimbSRComp.srState);
+  EXPECT_EQ(0, liveCalls);
+}
+
 TEST(CallControl, SilentRedialOffReportsTheFirstDrop) {
   Lines events;
   RunInKernel([&] {
