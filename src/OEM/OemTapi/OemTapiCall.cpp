@@ -18,6 +18,13 @@ namespace {
 
 _TapiCallContext* ContextOf(INT32 callNo) { return TapiFindCallContextByCallNo(callNo); }
 
+// A null record is refused with the port's error, which the caller reads
+// as the last error.
+BOOL RefuseNullRecord() {
+  SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
+  return FALSE;
+}
+
 void Stub(const char* function, int line) {
   SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_ERR, MID_EXCEPTION), "STUB code f:%s l:%d", function, line);
 }
@@ -111,6 +118,7 @@ BOOL OemTapiSetupCall(_TapiCallContext* pCallContext, TapiSetupCallInfo* pSetupC
       OEMTAPI_DEBUG, "OemTapiSetupCall:(type:%u,line:%u)\n",
       pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->callType) : 0u,
       pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->currentLine) : 0u);
+  if (pCallContext == nullptr || pSetupCallInfo == nullptr) return RefuseNullRecord();
   return ModemNimbCcSetupCall(pCallContext, pSetupCallInfo);
 }
 
@@ -130,16 +138,14 @@ BOOL OemTapiFlashCall(INT32 callNo, const char* /*szNumber*/) {
 }
 
 BOOL OemTapiStartDTMF(INT32 callNo, TapiDTMF* pDtmf) {
-  if (pDtmf == nullptr) {
-    SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
-    return FALSE;
-  }
+  if (pDtmf == nullptr) return RefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiStartDTMF:(callNo:%d)\n", static_cast<int>(callNo));
   return ModemNimbCcStartDTMF(callNo, pDtmf->szDigits, sizeof pDtmf->szDigits, pDtmf->duration);
 }
 
 BOOL OemTapiStopDTMF(INT32 callNo, TapiDTMF* pDtmf) {
   Stub("OemTapiStopDTMF", __LINE__);
+  if (pDtmf == nullptr) return RefuseNullRecord();
   return ModemNimbCcStopDTMF(callNo, pDtmf);
 }
 
@@ -285,8 +291,9 @@ BOOL OemTapiCallEndInd(INT32 callNo, INT8 cause) {
 }
 
 static BOOL OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
+  if (pAocInfo == nullptr) return RefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr && pAocInfo != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
+  return ctx != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
 }
 
 BOOL OemTapiAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
@@ -326,9 +333,9 @@ BOOL OemTapiUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
 }
 
 static BOOL OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
+  if (pNameInfo == nullptr) return RefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr && pNameInfo != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo)
-                                                : FALSE;
+  return ctx != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo) : FALSE;
 }
 
 BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
@@ -338,8 +345,9 @@ BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
 }
 
 static BOOL OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
+  if (pNumberInfo == nullptr) return RefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
-  if (ctx == nullptr || pNumberInfo == nullptr) return FALSE;
+  if (ctx == nullptr) return FALSE;
   TapiMakeConnectedNumberInd(ctx, pNumberInfo);
   return TRUE;
 }
@@ -362,7 +370,7 @@ BOOL OemTapiCliSuppressionRejInd(INT32 callNo) {
 }
 
 static BOOL OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
-  if (pIncomInfo == nullptr) return FALSE;
+  if (pIncomInfo == nullptr) return RefuseNullRecord();
   UINT8 type;
   switch (pIncomInfo->callType) {
     case TAPI_CALL_TYPE_VOICE:

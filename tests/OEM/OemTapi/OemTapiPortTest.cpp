@@ -332,24 +332,30 @@ TEST_P(OemTapiNullRecord, IsRefusedWithTheLastError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OemTapiNullRecord,
-    ::testing::Values(NullCase{"SelectNetworkCnf", [] { return OemTapiSelectNetworkCnf(nullptr); },
-                               "OemTapiSelectNetworkCnf : pNetworkInfo is NULL!!!.\n"},
-                      NullCase{"SearchNetworkCnf", [] { return OemTapiSearchNetworkCnf(nullptr); },
-                               "OemTapiSearchNetworkCnf : pNetworkList is NULL!!!.\n"},
-                      NullCase{"SearchNetworkInd", [] { return OemTapiSearchNetworkInd(nullptr); },
-                               "OemTapiSearchNetworkInd : pNetworkInfo is NULL!!!.\n"},
-                      NullCase{"RadioInfoInd", [] { return OemTapiNetworkRadioInfoInd(nullptr); },
-                               "OemTapiNetworkRadioInfoInd : pRadioInfo is NULL!!!.\n"},
-                      NullCase{"CellInfoInd", [] { return OemTapiNetworkCellInfoInd(nullptr); },
-                               "OemTapiNetworkCellInfoInd : pCellInfo is NULL!!!.\n"},
-                      NullCase{"HomeZoneInd", [] { return OemTapiNetworkHomeZoneInd(nullptr); },
-                               "OemTapiNetworkHomeZoneInd : pHomeZoneInfo is NULL!!!.\n"},
-                      NullCase{"NitzInfoInd", [] { return OemTapiNetworkNITZInfoInd(nullptr); },
-                               "OemTapiNetworkNITZInfoInd : pTapiNetworkNITZInfo is NULL!!!.\n"},
-                      NullCase{"StartDTMF", [] { return OemTapiStartDTMF(0, nullptr); }, ""},
-                      NullCase{"SendNetText", [] { return OemTapiSendNetText(nullptr); }, ""},
-                      NullCase{"SetNetTextCBSetting",
-                               [] { return OemTapiSetNetTextCBSetting(nullptr); }, ""}));
+    ::testing::Values(
+        NullCase{"SelectNetworkCnf", [] { return OemTapiSelectNetworkCnf(nullptr); },
+                 "OemTapiSelectNetworkCnf : pNetworkInfo is NULL!!!.\n"},
+        NullCase{"SearchNetworkCnf", [] { return OemTapiSearchNetworkCnf(nullptr); },
+                 "OemTapiSearchNetworkCnf : pNetworkList is NULL!!!.\n"},
+        NullCase{"SearchNetworkInd", [] { return OemTapiSearchNetworkInd(nullptr); },
+                 "OemTapiSearchNetworkInd : pNetworkInfo is NULL!!!.\n"},
+        NullCase{"RadioInfoInd", [] { return OemTapiNetworkRadioInfoInd(nullptr); },
+                 "OemTapiNetworkRadioInfoInd : pRadioInfo is NULL!!!.\n"},
+        NullCase{"CellInfoInd", [] { return OemTapiNetworkCellInfoInd(nullptr); },
+                 "OemTapiNetworkCellInfoInd : pCellInfo is NULL!!!.\n"},
+        NullCase{"HomeZoneInd", [] { return OemTapiNetworkHomeZoneInd(nullptr); },
+                 "OemTapiNetworkHomeZoneInd : pHomeZoneInfo is NULL!!!.\n"},
+        NullCase{"NitzInfoInd", [] { return OemTapiNetworkNITZInfoInd(nullptr); },
+                 "OemTapiNetworkNITZInfoInd : pTapiNetworkNITZInfo is NULL!!!.\n"},
+        NullCase{"StartDTMF", [] { return OemTapiStartDTMF(0, nullptr); }, ""},
+        NullCase{"StopDTMF", [] { return OemTapiStopDTMF(0, nullptr); }, ""},
+        NullCase{"SetupCall", [] { return OemTapiSetupCall(nullptr, nullptr); }, ""},
+        NullCase{"AocInfoInd", [] { return OemTapiAocInfoInd(0, nullptr); }, ""},
+        NullCase{"CallingNameInfoInd", [] { return OemTapiCallingNameInfoInd(0, nullptr); }, ""},
+        NullCase{"ConnectedNumberInd", [] { return OemTapiConnectedNumberInd(0, nullptr); }, ""},
+        NullCase{"IncomInd", [] { return OemTapiIncomInd(-1, nullptr); }, ""},
+        NullCase{"SendNetText", [] { return OemTapiSendNetText(nullptr); }, ""},
+        NullCase{"SetNetTextCBSetting", [] { return OemTapiSetNetTextCBSetting(nullptr); }, ""}));
 
 // ---- Network port up-calls ----------------------------------------------------------------------
 
