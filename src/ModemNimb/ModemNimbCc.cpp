@@ -868,8 +868,15 @@ BOOL BdModemNimbSsCallNotifcation(InterTaskMsg_t* msg) {
   for (const NotifyRow& k : kNotifications)
     if (k.from == m->NotifySS_Oper) n = &k;
   if (n == nullptr) return TRUE;
-  UINT8 row = FindCallStateNoFromCallIndex(m->index);
-  INT32 callNo = row != kNoRow ? callstateinfo[row].CallNo : CALLNO_FREE;
+  UINT8 row = RowOfIndex(m->index, "BdModemNimbSsCallNotifcation");
+  if (row == kNoRow) {
+    // A forwarded call is announced before its incoming-call indication:
+    // the mark waits for that call. Nothing else belongs to a call the
+    // table does not know, so it neither reports nor suppresses anything.
+    if (m->NotifySS_Oper == CALLNOTIFYSS_FORWARDED_CALL) theForwardedCall = TRUE;
+    return TRUE;
+  }
+  INT32 callNo = callstateinfo[row].CallNo;
   switch (n->kind) {
     case Notify::SsCode:
       if (m->NotifySS_Oper == CALLNOTIFYSS_CFU_ACTIVE) {

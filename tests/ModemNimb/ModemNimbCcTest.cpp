@@ -467,6 +467,28 @@ TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
   EXPECT_EQ((Lines{"TapiMakeCallWaitingInd(0,0)", "TapiMakeCallWaitingInd(0,0)"}), events);
 }
 
+// Notifications for an index the table does not know report nothing and
+// hold back nothing that belongs to the real call.
+TEST(CallControl, NotificationsForAnUnknownCallSuppressNothing) {
+  Lines events;
+  RunInKernel([&] {
+    BootTelephony();
+    SimNetCallee callee;
+    callee.answerMs = 500;
+    SimNetSetCallee("", callee);
+    Dial("0111");
+    WaitMs(1000);
+    TapiTraceClear();
+    SimNetCallNotify(9, CALLNOTIFYSS_CALL_WAITING, 10);
+    SimNetCallNotify(9, CALLNOTIFYSS_CFU_ACTIVE, 20);
+    SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 100);
+    SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 110);
+    WaitMs(300);
+    events = CallEvents();
+  });
+  EXPECT_EQ((Lines{"TapiMakeCallWaitingInd(0,0)", "TapiMakeCallSsNotifyInd(0,0x21)"}), events);
+}
+
 struct NotifyCase {
   CallNotifySS_t notify;
   const char* want;
