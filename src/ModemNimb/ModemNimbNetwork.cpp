@@ -171,6 +171,12 @@ void WriteManualPlmn() {
 }
 
 // GSM level -> per-cent level; 255 leaves the output as it was.
+// A converted network name that names something: the converter answers
+// nothing for an empty name and its marker text for a coding it cannot read.
+bool IsReadableName(const char* text) {
+  return text != nullptr && std::strcmp(text, "Invalid Character Set") != 0;
+}
+
 UINT8 GsmLevel(UINT8 level, UINT8 current) {
   UINT8 x = static_cast<UINT8>(110 - level);
   if (x <= 5) return 0;
@@ -362,8 +368,8 @@ void __ModemNimbNwGetPlmnNameByCode(UINT16 mcc, UINT8 mnc, UINT16 lac, Boolean u
     out[0] = 0;
   char* l = MS_ConvertPLMNNameStr(ucs2, &longName);
   char* s = MS_ConvertPLMNNameStr(ucs2, &shortName);
-  bool lValid = l != nullptr && std::strcmp(l, "Invalid Character Set") != 0;
-  bool sValid = s != nullptr && std::strcmp(s, "Invalid Character Set") != 0;
+  bool lValid = IsReadableName(l);
+  bool sValid = IsReadableName(s);
   const char* chosen = nullptr;
   if (longName.nameType == PLMN_NAME_TYPE_INVALID && shortName.nameType == PLMN_NAME_TYPE_INVALID) {
     CopyText(out, outSize, numericText, sizeof numeric);
@@ -940,12 +946,12 @@ BOOL BdModemNimbNwUpdateNITZInfoInd(InterTaskMsg_t* msg) {
       const PLMN_NAME_t* name = TIMEZONE_GetNetworkName(static_cast<UInt8>(which));
       if (name == nullptr) continue;
       char* text = MS_ConvertPLMNNameStr(false, name);
-      if (text != nullptr) {
+      if (IsReadableName(text)) {
         CopyText(which == 1 ? nitz.szLongName : nitz.szShortName, TAPI_SYSTEM_NAME_SIZE, text,
                  TAPI_SYSTEM_NAME_SIZE);
-        dbHEAP_Delete(text);
         any = true;
       }
+      dbHEAP_Delete(text);
     }
     if (any) {
       nitz.bNetworkIdentityAvail = TRUE;

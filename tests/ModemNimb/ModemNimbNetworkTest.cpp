@@ -928,6 +928,32 @@ TEST_F(Network, NetworkNameBeforeFullServiceIsSentWithoutTheSystemName) {
   EXPECT_EQ(0u, nitz.nitzSystemId);
 }
 
+// A name in a coding the converter cannot read is no name: the record says
+// that no network identity came, rather than naming the network by the
+// converter's marker text.
+TEST_F(Network, NetworkNameOfAnUnreadableCodingIsNoName) {
+  TapiNetworkNITZInfo nitz;
+  BOOL have = FALSE;
+  RunInKernel([&] {
+    BootTelephony();
+    SimNetSendNetworkName("Long Name", nullptr, 10);
+    WaitMs(50);
+    // The model holds the name it announced; give it a coding no converter
+    // reads and announce it once more.
+    auto* name = const_cast<PLMN_NAME_t*>(TIMEZONE_GetNetworkName(1));
+    TASK_ASSERT(ASSERT_NE(nullptr, name));
+    name->coding = static_cast<PlmnNameCoding_t>(7);
+    TapiTraceClear();
+    InterTaskMsg_t msg{};
+    msg.msgType = MSG_NETWORK_NAME_IND;
+    BdModemNimbNwUpdateNITZInfoInd(&msg);
+    have = TapiTraceLastRecord("TapiNetworkNITZInfoInd", &nitz);
+  });
+  ASSERT_TRUE(have);
+  EXPECT_FALSE(nitz.bNetworkIdentityAvail);
+  EXPECT_STREQ("", nitz.szLongName);
+}
+
 TEST_F(Network, ServiceProviderNameRefreshesTheRegistration) {
   Lines regs;
   RunInKernel([&] {
