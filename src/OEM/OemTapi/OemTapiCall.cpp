@@ -18,13 +18,6 @@ namespace {
 
 _TapiCallContext* ContextOf(INT32 callNo) { return TapiFindCallContextByCallNo(callNo); }
 
-// A null record is refused with the port's error, which the caller reads
-// as the last error.
-BOOL RefuseNullRecord() {
-  SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
-  return FALSE;
-}
-
 void Stub(const char* function, int line) {
   SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_ERR, MID_EXCEPTION), "STUB code f:%s l:%d", function, line);
 }
@@ -111,6 +104,11 @@ BOOL OemTapiInitialize() {
 
 INT32 OemTapiGetCurrentCallNo() { return gCurrentCallNo; }
 
+BOOL OemTapiRefuseNullRecord() {
+  SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
+  return FALSE;
+}
+
 // ---- Call requests ------------------------------------------------------------------------------
 
 BOOL OemTapiSetupCall(_TapiCallContext* pCallContext, TapiSetupCallInfo* pSetupCallInfo) {
@@ -118,7 +116,7 @@ BOOL OemTapiSetupCall(_TapiCallContext* pCallContext, TapiSetupCallInfo* pSetupC
       OEMTAPI_DEBUG, "OemTapiSetupCall:(type:%u,line:%u)\n",
       pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->callType) : 0u,
       pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->currentLine) : 0u);
-  if (pCallContext == nullptr || pSetupCallInfo == nullptr) return RefuseNullRecord();
+  if (pCallContext == nullptr || pSetupCallInfo == nullptr) return OemTapiRefuseNullRecord();
   return ModemNimbCcSetupCall(pCallContext, pSetupCallInfo);
 }
 
@@ -138,14 +136,14 @@ BOOL OemTapiFlashCall(INT32 callNo, const char* /*szNumber*/) {
 }
 
 BOOL OemTapiStartDTMF(INT32 callNo, TapiDTMF* pDtmf) {
-  if (pDtmf == nullptr) return RefuseNullRecord();
+  if (pDtmf == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiStartDTMF:(callNo:%d)\n", static_cast<int>(callNo));
   return ModemNimbCcStartDTMF(callNo, pDtmf->szDigits, sizeof pDtmf->szDigits, pDtmf->duration);
 }
 
 BOOL OemTapiStopDTMF(INT32 callNo, TapiDTMF* pDtmf) {
   Stub("OemTapiStopDTMF", __LINE__);
-  if (pDtmf == nullptr) return RefuseNullRecord();
+  if (pDtmf == nullptr) return OemTapiRefuseNullRecord();
   return ModemNimbCcStopDTMF(callNo, pDtmf);
 }
 
@@ -291,7 +289,7 @@ BOOL OemTapiCallEndInd(INT32 callNo, INT8 cause) {
 }
 
 static BOOL OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
-  if (pAocInfo == nullptr) return RefuseNullRecord();
+  if (pAocInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
 }
@@ -333,7 +331,7 @@ BOOL OemTapiUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
 }
 
 static BOOL OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
-  if (pNameInfo == nullptr) return RefuseNullRecord();
+  if (pNameInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo) : FALSE;
 }
@@ -345,7 +343,7 @@ BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
 }
 
 static BOOL OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
-  if (pNumberInfo == nullptr) return RefuseNullRecord();
+  if (pNumberInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   TapiMakeConnectedNumberInd(ctx, pNumberInfo);
@@ -370,7 +368,7 @@ BOOL OemTapiCliSuppressionRejInd(INT32 callNo) {
 }
 
 static BOOL OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
-  if (pIncomInfo == nullptr) return RefuseNullRecord();
+  if (pIncomInfo == nullptr) return OemTapiRefuseNullRecord();
   UINT8 type;
   switch (pIncomInfo->callType) {
     case TAPI_CALL_TYPE_VOICE:

@@ -20,6 +20,8 @@
 constexpr UINT32 OEMTAPI_DEBUG = SYS_DEBUG_CODE(0x40, MID_TAPI);
 // The last error of a refused NULL record: (11 << 16) | MID_TAPI.
 constexpr UINT32 OEMTAPI_ERR_NULL_RECORD = SET_ERROR(11) | MID_TAPI;
+// Refuses a NULL record: sets that last error and answers FALSE.
+BOOL OemTapiRefuseNullRecord();
 
 // The call number of the last connected call.
 extern INT32 gCurrentCallNo;

@@ -31,10 +31,7 @@ bool Lc(UINT16 id) { return id >= kLcFirst && id <= kLcLast; }
 // ---- Requests -----------------------------------------------------------------------------------
 
 BOOL OemTapiSendNetText(TapiNetText* pNetText) {
-  if (pNetText == nullptr) {
-    SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
-    return FALSE;
-  }
+  if (pNetText == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSendNetText:(handle:%d,len:%u)\n",
                  static_cast<int>(pNetText->hNetText), static_cast<unsigned>(pNetText->msgLength));
   return ModemNimbNetTextSendNetText(pNetText);
@@ -71,10 +68,7 @@ BOOL OemTapiRefreshNetTextSimMemory(TapiNetTextRefreshOperationType operation, I
 }
 
 BOOL OemTapiSetNetTextCBSetting(TapiNetTextCBSetting* pSetting) {
-  if (pSetting == nullptr) {
-    SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
-    return FALSE;
-  }
+  if (pSetting == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSetNetTextCBSetting:(receive:%d,all:%d,count:%d)\n",
                  pSetting->bCbRcvEnable, pSetting->bCbAllChannelEnable,
                  static_cast<int>(pSetting->nCbmiCount));

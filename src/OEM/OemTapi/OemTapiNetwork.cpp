@@ -20,7 +20,7 @@ namespace {
 // MID_EXCEPTION.
 bool Refused(const void* record, const char* line) {
   if (record != nullptr) return false;
-  SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
+  OemTapiRefuseNullRecord();
   SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_ERR, MID_EXCEPTION), "%s", line);
   return true;
 }

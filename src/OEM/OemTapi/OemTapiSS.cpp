@@ -168,10 +168,7 @@ BOOL OemTapiWaitingQueryStatusReq(TapiSSTelecommService service) {
 BOOL OemTapiSendSSUSSDStringReq(TapiUSSDReqRecord* pRecord) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSendSSUSSDStringReq:(sat:%d)\n",
                  pRecord != nullptr ? pRecord->bRequestedbySAT : 0);
-  if (pRecord == nullptr) {
-    SysSetLastError(OEMTAPI_ERR_NULL_RECORD);
-    return FALSE;
-  }
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   return ModemNimbSSTapiSendSSUSSDStringReq(pRecord);
 }
 
@@ -272,10 +269,11 @@ BOOL OemTapiBarringChangePWInd(UINT8 cause) {
 }
 
 BOOL OemTapiIdentificationStatusInd(UINT8 cause, const TapiCLIdentificationRecord* pRecord) {
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   Line("OemTapiIdentificationStatusInd", cause, 1);
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TAPI_SS_TYPE_IDENTIFICATION, cause);
-  if (pRecord != nullptr) info->CLIdentificationRecord = *pRecord;
+  info->CLIdentificationRecord = *pRecord;
   info->numberOfParameter = 1;
   return TapiIdentificationStatusInd(info, TAPI_EVENT_SS_IDENTIFICATION_STATUS_IND);
 }
@@ -291,18 +289,20 @@ BOOL OemTapiCNAPInd(UINT8 status) {
 }
 
 BOOL OemTapiMCInterrogateInd(UINT8 cause, const TapiMCRecord* pRecord) {
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   Line("OemTapiMCInterrogateInd", cause, 1);
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TAPI_SS_TYPE_MC, cause);
-  if (pRecord != nullptr) info->MCInterrogateIndRecord = *pRecord;
+  info->MCInterrogateIndRecord = *pRecord;
   return TapiMCInterrogateInd(info, TAPI_EVENT_SS_MC_INTERROGATE_IND);
 }
 
 BOOL OemTapiMCRegInd(UINT8 cause, const TapiMCRecord* pRecord) {
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   Line("OemTapiMCRegInd", cause, 1);
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TAPI_SS_TYPE_MC, cause);
-  if (pRecord != nullptr) info->MCRegRecord = *pRecord;
+  info->MCRegRecord = *pRecord;
   return TapiMCRegInd(info, TAPI_EVENT_SS_MC_REG_IND);
 }
 
@@ -319,7 +319,8 @@ BOOL OemTapiCCBSInd(INT32 n, const TapiCCBSRecord* pRecords) {
 }
 
 BOOL OemTapiUSSDCnf(const TapiUSSDRecord* pRecord) {
-  if (pRecord == nullptr || pRecord->USSDStringLength < 1) return FALSE;
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
+  if (pRecord->USSDStringLength < 1) return FALSE;
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUSSDCnf:(ind:%u,len:%d)\n",
                  static_cast<unsigned>(pRecord->IndType),
                  static_cast<int>(pRecord->USSDStringLength));
@@ -332,7 +333,7 @@ BOOL OemTapiUSSDCnf(const TapiUSSDRecord* pRecord) {
 }
 
 BOOL OemTapiUSSDInd(const TapiUSSDRecord* pRecord) {
-  if (pRecord == nullptr) return FALSE;
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUSSDInd:(ind:%u,len:%d)\n",
                  static_cast<unsigned>(pRecord->IndType),
                  static_cast<int>(pRecord->USSDStringLength));

@@ -354,6 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
         NullCase{"CallingNameInfoInd", [] { return OemTapiCallingNameInfoInd(0, nullptr); }, ""},
         NullCase{"ConnectedNumberInd", [] { return OemTapiConnectedNumberInd(0, nullptr); }, ""},
         NullCase{"IncomInd", [] { return OemTapiIncomInd(-1, nullptr); }, ""},
+        NullCase{"USSDCnf", [] { return OemTapiUSSDCnf(nullptr); }, ""},
+        NullCase{"USSDInd", [] { return OemTapiUSSDInd(nullptr); }, ""},
+        NullCase{"IdentificationStatusInd",
+                 [] { return OemTapiIdentificationStatusInd(0, nullptr); }, ""},
+        NullCase{"MCInterrogateInd", [] { return OemTapiMCInterrogateInd(0, nullptr); }, ""},
+        NullCase{"MCRegInd", [] { return OemTapiMCRegInd(0, nullptr); }, ""},
         NullCase{"SendNetText", [] { return OemTapiSendNetText(nullptr); }, ""},
         NullCase{"SetNetTextCBSetting", [] { return OemTapiSetNetTextCBSetting(nullptr); }, ""}));
 
