@@ -346,16 +346,18 @@ BOOL OemTapiUSSDInd(const TapiUSSDRecord* pRecord) {
 }
 
 BOOL OemTapiEmlppRegCnf(UINT8 cause, const TapiEmlppRecord* pRecord) {
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   Line("OemTapiEmlppRegCnf", cause, 1);
   TapiSSInfo* info = Begin(TYPE_SS_TYPE_EMLPP, cause);
-  if (pRecord != nullptr) info->EmlppRegRecord = *pRecord;
+  info->EmlppRegRecord = *pRecord;
   return TapiEmlppRegCnf(info, TAPI_EVENT_SS_EMLPP_REG_CNF);
 }
 
 BOOL OemTapiEmlppInterrogateCnf(UINT8 cause, const TapiEmlppRecord* pRecord) {
+  if (pRecord == nullptr) return OemTapiRefuseNullRecord();
   Line("OemTapiEmlppInterrogateCnf", cause, 1);
   TapiSSInfo* info = Begin(TYPE_SS_TYPE_EMLPP, cause);
-  if (pRecord != nullptr) info->EmlppInterrogateRecord = *pRecord;
+  info->EmlppInterrogateRecord = *pRecord;
   return TapiEmlppInterrogateCnf(info, TAPI_EVENT_SS_EMLPP_INTERROGATE_CNF);
 }
 

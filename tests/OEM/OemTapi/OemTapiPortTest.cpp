@@ -360,6 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return OemTapiIdentificationStatusInd(0, nullptr); }, ""},
         NullCase{"MCInterrogateInd", [] { return OemTapiMCInterrogateInd(0, nullptr); }, ""},
         NullCase{"MCRegInd", [] { return OemTapiMCRegInd(0, nullptr); }, ""},
+        NullCase{"EmlppRegCnf", [] { return OemTapiEmlppRegCnf(0, nullptr); }, ""},
+        NullCase{"EmlppInterrogateCnf", [] { return OemTapiEmlppInterrogateCnf(0, nullptr); }, ""},
         NullCase{"SendNetText", [] { return OemTapiSendNetText(nullptr); }, ""},
         NullCase{"SetNetTextCBSetting", [] { return OemTapiSetNetTextCBSetting(nullptr); }, ""}));
 
