@@ -89,17 +89,25 @@ TEST(AtRequest, RecordsReachTheServiceUnchanged) {
 
 TEST(AtRequest, NullRecordsAreRefused) {
   Lines events;
+  std::vector<UINT32> errors;
   RunInKernel([&] {
     BootTelephony();
-    EXPECT_FALSE(OemTapiATPbQueryStatusInd(nullptr));
-    EXPECT_FALSE(OemTapiATPbWriteInd(nullptr));
-    EXPECT_FALSE(OemTapiATPbReadInd(nullptr));
-    EXPECT_FALSE(OemTapiATPbReqRecordInd(nullptr));
-    EXPECT_FALSE(OemTapiATPbFindInd(nullptr));
-    EXPECT_FALSE(OemTapiATGenerateSmsInd(nullptr));
+    for (BOOL (*request)() : {
+             +[] { return OemTapiATPbQueryStatusInd(nullptr); },
+             +[] { return OemTapiATPbWriteInd(nullptr); },
+             +[] { return OemTapiATPbReadInd(nullptr); },
+             +[] { return OemTapiATPbReqRecordInd(nullptr); },
+             +[] { return OemTapiATPbFindInd(nullptr); },
+             +[] { return OemTapiATGenerateSmsInd(nullptr); },
+         }) {
+      SysSetLastError(0);
+      EXPECT_FALSE(request());
+      errors.push_back(SysGetLastError());
+    }
     events = teltest::Lines({"TapiAT"});
   });
   EXPECT_TRUE(events.empty());
+  EXPECT_EQ(std::vector<UINT32>(6, OEMTAPI_ERR_NULL_RECORD), errors);
 }
 
 TEST(AtRequest, ThePhonebookPasswordNeverReachesADebugLine) {

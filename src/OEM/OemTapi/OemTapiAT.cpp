@@ -11,14 +11,14 @@
 #include "OemTapiCall.h"
 
 BOOL OemTapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbQueryStatusInd:(read:%d,device:%u)\n", pInfo->bReadCmd,
                  static_cast<unsigned>(pInfo->device));
   return TapiATPbQueryStatusInd(pInfo);
 }
 
 BOOL OemTapiATPbWriteInd(TapiATPbWriteInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbWriteInd:(device:%u,type:%u,index:%d)\n",
                  static_cast<unsigned>(pInfo->device), static_cast<unsigned>(pInfo->writeType),
                  static_cast<int>(pInfo->record.index));
@@ -26,7 +26,7 @@ BOOL OemTapiATPbWriteInd(TapiATPbWriteInfo* pInfo) {
 }
 
 BOOL OemTapiATPbReadInd(TapiATPbReadInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReadInd:(device:%u,%d..%d)\n",
                  static_cast<unsigned>(pInfo->device), static_cast<int>(pInfo->fromIndex),
                  static_cast<int>(pInfo->toIndex));
@@ -34,14 +34,14 @@ BOOL OemTapiATPbReadInd(TapiATPbReadInfo* pInfo) {
 }
 
 BOOL OemTapiATPbReqRecordInd(TapiATPbReqRecordInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReqRecordInd:(count:%d)\n",
                  static_cast<int>(pInfo->count));
   return TapiATPbReqRecordInd(pInfo);
 }
 
 BOOL OemTapiATPbFindInd(TapiATPbFindInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbFindInd:(device:%u)\n",
                  static_cast<unsigned>(pInfo->device));
   return TapiATPbFindInd(pInfo);
@@ -53,7 +53,7 @@ BOOL OemTapiATMSISDNReqInd() {
 }
 
 BOOL OemTapiATGenerateSmsInd(TapiATSmsInfo* pInfo) {
-  if (pInfo == nullptr) return FALSE;
+  if (pInfo == nullptr) return OemTapiRefuseNullRecord();
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%u)\n",
                  static_cast<unsigned>(pInfo->box));
   return TapiATGenerateSmsInd(pInfo);
