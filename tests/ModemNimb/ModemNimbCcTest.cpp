@@ -448,7 +448,10 @@ TEST(CallControl, FullCallTableRefusesTheIncomingCall) {
 
 // ---- Notifications ------------------------------------------------------------------------------
 
-TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
+// The call events of `notify`, sent on an answered outgoing call (call
+// number 0, baseband index 1), over `waitMs` after it.
+template <class Notify>
+Lines EventsOnAnAnsweredCall(Notify notify, UInt32 waitMs) {
   Lines events;
   RunInKernel([&] {
     BootTelephony();
@@ -458,34 +461,35 @@ TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
     Dial("0111");
     WaitMs(1000);
     TapiTraceClear();
-    SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 10);
-    SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 1500);
-    SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 2100);
-    WaitMs(2500);
+    notify();
+    WaitMs(waitMs);
     events = CallEvents();
   });
+  return events;
+}
+
+TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
+  Lines events = EventsOnAnAnsweredCall(
+      [] {
+        SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 10);
+        SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 1500);
+        SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 2100);
+      },
+      2500);
   EXPECT_EQ((Lines{"TapiMakeCallWaitingInd(0,0)", "TapiMakeCallWaitingInd(0,0)"}), events);
 }
 
 // Notifications for an index the table does not know report nothing and
 // hold back nothing that belongs to the real call.
 TEST(CallControl, NotificationsForAnUnknownCallSuppressNothing) {
-  Lines events;
-  RunInKernel([&] {
-    BootTelephony();
-    SimNetCallee callee;
-    callee.answerMs = 500;
-    SimNetSetCallee("", callee);
-    Dial("0111");
-    WaitMs(1000);
-    TapiTraceClear();
-    SimNetCallNotify(9, CALLNOTIFYSS_CALL_WAITING, 10);
-    SimNetCallNotify(9, CALLNOTIFYSS_CFU_ACTIVE, 20);
-    SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 100);
-    SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 110);
-    WaitMs(300);
-    events = CallEvents();
-  });
+  Lines events = EventsOnAnAnsweredCall(
+      [] {
+        SimNetCallNotify(9, CALLNOTIFYSS_CALL_WAITING, 10);
+        SimNetCallNotify(9, CALLNOTIFYSS_CFU_ACTIVE, 20);
+        SimNetCallNotify(1, CALLNOTIFYSS_CALL_WAITING, 100);
+        SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 110);
+      },
+      300);
   EXPECT_EQ((Lines{"TapiMakeCallWaitingInd(0,0)", "TapiMakeCallSsNotifyInd(0,0x21)"}), events);
 }
 
@@ -501,19 +505,8 @@ void PrintTo(const NotifyCase& c, std::ostream* os) {
 class CallNotification : public ::testing::TestWithParam<NotifyCase> {};
 
 TEST_P(CallNotification, GivesItsIndication) {
-  Lines events;
-  RunInKernel([&] {
-    BootTelephony();
-    SimNetCallee callee;
-    callee.answerMs = 500;
-    SimNetSetCallee("", callee);
-    Dial("0111");
-    WaitMs(1000);
-    TapiTraceClear();
-    SimNetCallNotify(1, GetParam().notify, 10);
-    WaitMs(100);
-    events = CallEvents();
-  });
+  const CallNotifySS_t notify = GetParam().notify;
+  Lines events = EventsOnAnAnsweredCall([notify] { SimNetCallNotify(1, notify, 10); }, 100);
   if (GetParam().want[0] == 0)
     EXPECT_TRUE(events.empty());
   else
@@ -549,20 +542,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CallControl, SecondUnconditionalForwardingNotificationIsNotPassedOn) {
-  Lines events;
-  RunInKernel([&] {
-    BootTelephony();
-    SimNetCallee callee;
-    callee.answerMs = 500;
-    SimNetSetCallee("", callee);
-    Dial("0111");
-    WaitMs(1000);
-    TapiTraceClear();
-    SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 10);
-    SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 20);
-    WaitMs(100);
-    events = CallEvents();
-  });
+  Lines events = EventsOnAnAnsweredCall(
+      [] {
+        SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 10);
+        SimNetCallNotify(1, CALLNOTIFYSS_CFU_ACTIVE, 20);
+      },
+      100);
   EXPECT_EQ((Lines{"TapiMakeCallSsNotifyInd(0,0x21)"}), events);
 }
 
