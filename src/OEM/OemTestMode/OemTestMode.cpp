@@ -8,23 +8,48 @@
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "NandFlash.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "OemCameraTestMode.h"
+#include "OemDevSound.h"
 #include "SysConfig.h"
 #include "TestMode.h"
+#include "avmgr/AvPlayerApp.h"
 #include "chipkit/ChipKit.h"
 #include "disp_software.h"
 #include "drvkit/VibeKit.h"
+#include "haud_msg.h"
+#include "mediaport/MediaPort.h"
 
 UINT16 cameraKeyCount = 0, videoRecKeyCount = 0, dimmingKeyCount = 0, lcdSleepKeyCount = 0;
 UINT8 motor_status = 0;
 UINT8 lcdCleanAll = 0;
 UINT16* ImagePtr = nullptr;
 UINT16* SubImagePtr = nullptr;
+INT32 hPshAdmUiTestModePlayer = -1;
+UINT16 usOutputDeviceType = 0;
 
 namespace {
 
 constexpr UINT16 kRgb565[] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000};
 int gVibeDevice = -1;
+
+// The ringtone test's player: one channel at volume 98 on output path 0.
+constexpr UINT32 kTestSoundChannels = 1;
+constexpr INT32 kTestSoundVolume = 98;
+constexpr UINT16 kTestSoundOutPath = 0;
+// The melody the audio manager may be playing: the format and the action
+// mode of its stop.
+constexpr UInt32 kMelodyFormat = 3;
+constexpr UInt8 kMelodyAction = 4;
+
+// The ringtone test's player stopped and deleted, when there is one.
+void StopTestPlayer() {
+  if (hPshAdmUiTestModePlayer < 0) return;
+  AvStopPlayer(hPshAdmUiTestModePlayer);
+  AvDeletePlayer(hPshAdmUiTestModePlayer);
+  hPshAdmUiTestModePlayer = -1;
+}
 
 UINT32 Le32(const UINT8* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<UINT32>(p[3]) << 24);
@@ -89,7 +114,16 @@ void OemLCDTestProgram(UINT8 key) {
     case TM_0_KEY:
       OemSleepTestMode();
       break;
-    default:  // 1 to 3, 9, 13 and the ringtone keys: only the stop
+    case TM_4_KEY:
+    case TM_STAR_KEY:
+    case TM_POUND_KEY:
+      // The sound the test starts goes to the receiver (path 1, key 4) or
+      // the loudspeaker (path 0).
+      gLCDTestAudioEna = 1;
+      gLCDTestAudioPath = key == TM_4_KEY ? 1 : 0;
+      OemSoundTestMode(key);
+      break;
+    default:  // 1 to 3, 9, 13 and any other key: only the stop
       break;
   }
 }
@@ -123,6 +157,10 @@ void OemStopLCDTestProgram(UINT8 key) {
     }
   }
   OSTASK_Sleep(10 * TICKS_ONE_SECOND / 1000);
+  HAUD_StopMelody(kMelodyFormat, kMelodyAction);
+  gLCDTestAudioEna = 0;
+  StopTestPlayer();
+  SsmUnregisterSoundCallback(TM_TEST_SOUND_SLOT);
 }
 
 void OemMainLcdTestMode(UINT8 color) {
@@ -181,6 +219,37 @@ void qm_motor_ctrl(UINT8 on) {
     motor_status = 0;
     if (gVibeDevice >= 0) VibeKit_StopAll(gVibeDevice);
   }
+}
+
+void OemSoundTestMode(UINT8 key) {
+  usOutputDeviceType = key == TM_4_KEY ? 4 : 0;
+  SsmRegisterSoundCallback(TM_TEST_SOUND_SLOT, TestSndAmSoundCallback);
+}
+
+void TestSndAmSoundCallback(UINT32 command) {
+  if (command == SSM_SNDCMD_PLAY) {
+    // A play command while the test plays starts nothing more.
+    if (hPshAdmUiTestModePlayer >= 0) return;
+    char path[NV_STR_LEN_MAX + 1] = {};
+    NvGetString(NV_SI_MODE_NORMAL_RING_TONE, path);
+    hPshAdmUiTestModePlayer = AvCreateAudioPlayer(path, kTestSoundChannels, kTestSoundVolume,
+                                                  kTestSoundOutPath, SoundStopCallback);
+    if (hPshAdmUiTestModePlayer < 0) {
+      SysDebugPrintf(MID_SOUND, "TestSndAmSoundCallback: no player for \"%s\"\n", path);
+      SsmUnregisterSoundCallback(TM_TEST_SOUND_SLOT);
+      return;
+    }
+    AvStartPlayer(hPshAdmUiTestModePlayer);
+    AvSetPlayerRepeat(hPshAdmUiTestModePlayer, TRUE);
+  } else if (command == SSM_SNDCMD_STOP) {
+    SysDebugPrintf(MID_SOUND, "SoundStopCallback is Called \n");
+    SoundStopCallback(hPshAdmUiTestModePlayer);
+  }
+}
+
+void SoundStopCallback(INT32 /*hPlayer*/) {
+  StopTestPlayer();
+  SsmUnregisterSoundCallback(TM_TEST_SOUND_SLOT);
 }
 
 int OemGetMainImageInfo(UINT16* width, UINT16* height, UINT16** bits) {

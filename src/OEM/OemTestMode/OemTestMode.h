@@ -1,16 +1,20 @@
 // The porting layer's test functions for the factory screens of the
 // administrator application and the maker's AT commands: the LCD test
 // program driven by the digit keys (colour fills, vibration, backlight
-// dimming, LCD sleep and application-processor sleep), the stored test
+// dimming, the camera previews of OemCameraTestMode.h, LCD sleep,
+// application-processor sleep and the ringtone test), the stored test
 // images, and file and memory helpers. Plain calls on the caller's task.
 //
-// The program's camera previews (keys 7 and 8) and ringtone test (keys 4,
-// 10 and 11) belong to the camera and sound test functions, which are not
-// part of this image: those keys only stop the other tests here.
+// The ringtone test plays the ringtone of the normal profile on a repeating
+// player of the AV manager, started by the sound-state manager through the
+// sound callback of slot 12; the callback's stop command or the player's
+// end ends it, and so does any key of the LCD test program.
 //
 // Relies on the display driver, the boot manager's sleep, the haptics kit,
-// the phone status, the engineering test mode's audio tests, the NAND access, the file manager, the
-// memory manager and the system configuration.
+// the phone status, the engineering test mode's audio tests, the audio
+// manager's melody stop, the sound device's test routing, the sound-state
+// manager and the AV player manager, the NV items, the NAND access, the
+// file manager, the memory manager and the system configuration.
 #pragma once
 
 #include "SysTypes.h"
@@ -46,6 +50,12 @@ extern UINT8 motor_status;
 extern UINT8 lcdCleanAll;
 extern UINT16* ImagePtr;
 extern UINT16* SubImagePtr;
+// The ringtone test: its player (-1 none) and the output device it asked
+// for (4 for key 4, 0 for keys 10 and 11).
+extern INT32 hPshAdmUiTestModePlayer;
+extern UINT16 usOutputDeviceType;
+// The sound-state manager's slot of the ringtone test.
+constexpr UINT32 TM_TEST_SOUND_SLOT = 12;
 
 // Stored test images.
 constexpr UINT32 TM_IMAGE_HEADER_ADDR = 0x6420000;
@@ -63,6 +73,16 @@ void OemSleepTestMode();
 void OemVideoRecTestMode();
 void OemMP3KeyTestMode(UINT8 key);
 void qm_motor_ctrl(UINT8 on);
+// The ringtone test on the output device of `key` (4: device 4; 10 and 11:
+// device 0): registers TestSndAmSoundCallback for slot 12.
+void OemSoundTestMode(UINT8 key);
+// The sound callback of slot 12: on the play command the ringtone of string
+// NV item 28 plays on a new player (one channel, volume 98, output path 0)
+// that repeats; on the stop command the test ends (SoundStopCallback).
+void TestSndAmSoundCallback(UINT32 command);
+// The player's end callback: stops and deletes the player and unregisters
+// the sound callback.
+void SoundStopCallback(INT32 hPlayer);
 // 1 with the image's size and pixels (the buffer belongs to the test
 // functions until the next load or stop), 0 when a flash read or the
 // allocation fails.

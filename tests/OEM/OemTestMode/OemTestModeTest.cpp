@@ -3,7 +3,9 @@
 // tests, LCD sleep and wake, the stored test images (and a header claiming
 // more than can be read), whole-file reads refusing missing and empty
 // paths, the configured version up to its "+", the MP3 test's file
-// and route, and keys 7 and 8 toggling the camera previews on the panel.
+// and route, keys 7 and 8 toggling the camera previews on the panel, and
+// keys 4, 10 and 11 playing the ringtone until a key or the sound-state
+// manager stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,17 +20,22 @@
 #include "GL_Player.h"
 #include "Harness.h"
 #include "NandFlash.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "OemAvCamera.h"
 #include "OemCameraTestMode.h"
+#include "OemDevSound.h"
 #include "OemTestMode.h"
 #include "PlatformTask.h"
 #include "TestMode.h"
 #include "audio/AudioHw.h"
+#include "avmgr/AvPlayerApp.h"
 #include "camkit/CamKitSim.h"
 #include "dispman.h"
 #include "drvkit/DrvKit.h"
 #include "haud_msg.h"
 #include "haud_testsound.h"
+#include "mediaport/MediaPort.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -118,6 +125,74 @@ TEST(OemTestMode, CameraKeysToggleTheRearAndFrontPreviews) {
     EXPECT_EQ(check_cameraKeycount_flag, 0);
     EXPECT_EQ(cameraKeyCount, 0);
     EXPECT_EQ(OemAvCameraStatus, OEM_CAM_CLOSED);
+  });
+}
+
+// The ringtone test's player as the AV manager holds it; null when none.
+const AvPlayerInfo* TestPlayer() {
+  return hPshAdmUiTestModePlayer >= 0 ? avPlayerInfo[hPshAdmUiTestModePlayer] : nullptr;
+}
+
+TEST(OemTestMode, RingtoneKeysPlayTheRingtoneUntilAnyKeyStopsIt) {
+  RunOem([] {
+    AvMgrReset();
+    MediaPortReset();
+    NvSetString(NV_SI_MODE_NORMAL_RING_TONE, "/SystemFS/Media/Sounds/Ring.mp3");
+    const struct {
+      UINT8 key;
+      UINT16 device;
+      UINT8 path;
+    } cases[] = {{TM_4_KEY, 4, 1}, {TM_STAR_KEY, 0, 0}, {TM_POUND_KEY, 0, 0}};
+    for (const auto& c : cases) {
+      OemLCDTestProgram(c.key);
+      EXPECT_EQ(usOutputDeviceType, c.device) << int(c.key);
+      EXPECT_EQ(gLCDTestAudioEna, 1) << int(c.key);
+      EXPECT_EQ(gLCDTestAudioPath, c.path) << int(c.key);
+      EXPECT_EQ(MediaPortSoundCallback(TM_TEST_SOUND_SLOT), TestSndAmSoundCallback);
+      const AvPlayerInfo* p = TestPlayer();
+      TASK_ASSERT(ASSERT_NE(p, nullptr) << int(c.key));
+      EXPECT_STREQ(p->inputMedia.data.szFileName, "/SystemFS/Media/Sounds/Ring.mp3");
+      EXPECT_EQ(p->inputMedia.volLevel.channelCount, 1u);
+      EXPECT_EQ(p->inputMedia.volLevel.left, 98);
+      EXPECT_EQ(p->inputMedia.sndOutDevPath, 0);
+      EXPECT_EQ(p->playerState, AV_PLAYER_STATE_PLAYING);
+      EXPECT_TRUE(p->bRepeat);
+      // Any key stops it: the melody, the player, the routing and the callback.
+      const HAvPlayer h = hPshAdmUiTestModePlayer;
+      Gv_CurrentAudioActionMode = 0;
+      OemLCDTestProgram(TM_1_KEY);
+      EXPECT_EQ(Gv_CurrentAudioActionMode, 4);
+      EXPECT_EQ(hPshAdmUiTestModePlayer, -1);
+      EXPECT_EQ(avPlayerInfo[h], nullptr);
+      EXPECT_EQ(gLCDTestAudioEna, 0);
+      EXPECT_EQ(MediaPortSoundCallback(TM_TEST_SOUND_SLOT), nullptr);
+    }
+  });
+}
+
+// The sound-state manager's stop command and the player's end each end the
+// test as a key does.
+TEST(OemTestMode, RingtoneTestEndsOnTheStopCommandAndThePlayersEnd) {
+  RunOem([] {
+    AvMgrReset();
+    MediaPortReset();
+    NvSetString(NV_SI_MODE_NORMAL_RING_TONE, "/SystemFS/Media/Sounds/Ring.mp3");
+    OemLCDTestProgram(TM_4_KEY);
+    HAvPlayer h = hPshAdmUiTestModePlayer;
+    TASK_ASSERT(ASSERT_GE(h, 0));
+    MediaPortSoundCommand(TM_TEST_SOUND_SLOT, SSM_SNDCMD_STOP);
+    EXPECT_EQ(hPshAdmUiTestModePlayer, -1);
+    EXPECT_EQ(avPlayerInfo[h], nullptr);
+    EXPECT_EQ(MediaPortSoundCallback(TM_TEST_SOUND_SLOT), nullptr);
+
+    OemLCDTestProgram(TM_STAR_KEY);
+    h = hPshAdmUiTestModePlayer;
+    TASK_ASSERT(ASSERT_GE(h, 0));
+    AvMgrEndOfPlay(h);
+    EXPECT_EQ(hPshAdmUiTestModePlayer, -1);
+    EXPECT_EQ(avPlayerInfo[h], nullptr);
+    EXPECT_EQ(MediaPortSoundCallback(TM_TEST_SOUND_SLOT), nullptr);
+    OemStopLCDTestProgram(TM_1_KEY);
   });
 }
 

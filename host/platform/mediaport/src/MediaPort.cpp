@@ -12,6 +12,7 @@ struct Settings {
   UInt32 states[SSM_SNDPRIO_COUNT] = {};
   std::map<UInt32, AvVolPreset> presets;
   AvVolPreset lookup{};
+  SsmSoundCallback callbacks[SSM_SOUND_SLOTS] = {};
 };
 
 std::mutex gLock;
@@ -30,6 +31,33 @@ bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state) {
 void MediaPortSetSoundState(UInt32 priority, UInt32 state) {
   std::lock_guard<std::mutex> g(gLock);
   if (priority < SSM_SNDPRIO_COUNT) gSettings->states[priority] = state;
+}
+
+bool SsmRegisterSoundCallback(UInt32 slot, SsmSoundCallback callback) {
+  if (slot >= SSM_SOUND_SLOTS || callback == nullptr) return false;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    gSettings->callbacks[slot] = callback;
+  }
+  callback(SSM_SNDCMD_PLAY);
+  return true;
+}
+
+bool SsmUnregisterSoundCallback(UInt32 slot) {
+  std::lock_guard<std::mutex> g(gLock);
+  if (slot >= SSM_SOUND_SLOTS || gSettings->callbacks[slot] == nullptr) return false;
+  gSettings->callbacks[slot] = nullptr;
+  return true;
+}
+
+SsmSoundCallback MediaPortSoundCallback(UInt32 slot) {
+  std::lock_guard<std::mutex> g(gLock);
+  return slot < SSM_SOUND_SLOTS ? gSettings->callbacks[slot] : nullptr;
+}
+
+void MediaPortSoundCommand(UInt32 slot, UInt32 command) {
+  const SsmSoundCallback callback = MediaPortSoundCallback(slot);
+  if (callback != nullptr) callback(command);
 }
 
 const AvVolPreset* AvVolMgrLookupPresetById(UInt32 presetID) {
