@@ -11,6 +11,7 @@
 
 #include "NvBackup.h"
 #include "OemDevKeypad.h"
+#include "atkit/SioPort.h"
 #include "chipkit/ChipKit.h"
 #include "chipkit/KitMsg.h"
 #include "cpu/CpuModel.h"
@@ -499,6 +500,7 @@ void TestMode_Run() {
   gTask = OSTASK_Create(TestModeProcess, "TESTMODE", kTaskPriority, kTaskStack);
   TestMode_Sound_Register();
   TM_InstallKeyHook();
+  SIO_SetMfgFrameHandler(WlanMFGCommandParser);
 }
 
 void TM_InstallKeyHook() {

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "SysTypes.h"
+#include "atkit/SioPort.h"
 
 // ---- State ---------------------------------------------------------------------------------
 enum TMStartStopSig_type : INT8 { TM_NONE = -1, START = 0, STOP = 1 };
@@ -106,8 +107,10 @@ constexpr int TM_CODE_DEBUG_FIRST = 7021;  // to 7026, the debug menu's items 1 
 
 // ---- Entry points ------------------------------------------------------------------------------
 // Creates the queue "TESTMODE" (100 message pointers) and the task
-// "TESTMODE" (priority 24, 28,192-byte stack). Called once by the board
-// glue's client start-up.
+// "TESTMODE" (priority 24, 28,192-byte stack), registers the sound table
+// and the keypad hook, and hands the kit's serial-port task the WLAN
+// manufacturing parser for the frames it collects. Called once by the
+// board glue's client start-up.
 void TestMode_Run();
 // The display application's start (mode 0 or 1): clears the window,
 // resets the state and starts the debug-screen refresh and the repeat
@@ -327,8 +330,9 @@ extern BOOL bWlanOpen;
 // Parses the frame in `buffer` (from its 0x86; only the first 20 bytes are
 // read) and writes the response frame over it; the response's length, 0
 // when the frame is not understood. The buffer holds at least
-// WLAN_MFG_BUFFER_SIZE bytes.
-constexpr int WLAN_MFG_BUFFER_SIZE = 64;
+// WLAN_MFG_BUFFER_SIZE bytes. The kit's serial-port task calls it with
+// each frame it collects and sends the response back (atkit/SioPort.h).
+constexpr int WLAN_MFG_BUFFER_SIZE = SIO_MFG_FRAME_SIZE;
 int WlanMFGCommandParser(UINT8* buffer);
 // CRC-16/X.25 of the frames.
 UINT16 WlanMFGCrc16(const UINT8* data, int length);

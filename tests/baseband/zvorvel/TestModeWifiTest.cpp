@@ -2,7 +2,8 @@
 // host-driver model: the menu with its defaults, starting and stopping the
 // tests with the receive result, the settings cycles; the frames of the
 // manufacturing parser (the CRC-16/X.25, the check byte, value widths,
-// open and closed device, the MAC request, frames that get no answer).
+// open and closed device, the MAC request, frames that get no answer) and
+// the frames the kit's serial-port task collects byte by byte for it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "OemWlanTestMode.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "atkit/SioPort.h"
 #include "wlandrv/WlanDriver.h"
 
 namespace {
@@ -267,6 +269,92 @@ TEST(WlanMfg, MacRequestAndFramesWithoutAnswer) {
     // A value digit that is not a digit makes the value 0.
     Answer(Request("CH", "1x"));
     EXPECT_EQ(wlandrv::CallsOf("wlmChannelSet").back(), "0");
+  });
+}
+
+// ---- Frames on the kit's serial port ----------------------------------------------------------
+// A request as the tester sends it: "~", 0x86, 0x02, the command, "00",
+// a check byte, 0x03, two CRC bytes (not checked; zeros here) and "~".
+Bytes Wire(const std::string& command) {
+  return {0x7E,
+          0x86,
+          0x02,
+          static_cast<UINT8>(command[0]),
+          static_cast<UINT8>(command[1]),
+          '0',
+          '0',
+          0x00,
+          0x03,
+          0x00,
+          0x00,
+          0x7E};
+}
+
+// The parser's answer to a command that changes nothing.
+Bytes Expected(const std::string& command) {
+  Bytes b(WLAN_MFG_BUFFER_SIZE, 0);
+  const Bytes w = Wire(command);
+  std::copy(w.begin() + 1, w.end(), b.begin());
+  b.resize(static_cast<size_t>(WlanMFGCommandParser(b.data())));
+  return b;
+}
+
+void Feed(const Bytes& bytes, size_t from, size_t to) {
+  SIO_PortReceive(bytes.data() + from, to - from);
+}
+void FeedByteByByte(const Bytes& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) Feed(bytes, i, i + 1);
+}
+
+// What the port sent once `count` bytes have gone out (the parser's waits
+// run on the serial-port task first).
+Bytes SentWhen(size_t count) {
+  for (int tick = 0; tick < 4096 && SIO_PortSent().size() < count; ++tick) OSTASK_Sleep(1);
+  return SIO_PortSent();
+}
+
+TEST(WlanMfg, SerialPortCollectsFramesByteByByte) {
+  RunWithWlan([] {
+    SIO_Run();  // the test mode's start handed the parser to the task
+    const Bytes te = Expected("TE"), ra = Expected("RA");
+    TASK_ASSERT(ASSERT_EQ(te.size(), 12u));
+    SIO_PortClearSent();
+
+    // Stray bytes before the "~", a 0x86 that no "~" opens, then a frame
+    // that arrives one byte a read: answered byte by byte on the port.
+    FeedByteByByte({'x', 0x86, 0x02, 'A'});
+    FeedByteByByte(Wire("TE"));
+    EXPECT_EQ(SentWhen(te.size()), te);
+    EXPECT_EQ(SIO_PortWrites(), te.size());
+
+    // A frame split over two reads, the second also carrying the next
+    // frame, whose opening "~" is the first one's closing flag.
+    SIO_PortClearSent();
+    Bytes two = Wire("TE");
+    const Bytes next = Wire("RA");
+    two.insert(two.end(), next.begin() + 1, next.end());
+    Feed(two, 0, 5);
+    Feed(two, 5, two.size());
+    Bytes both = te;
+    both.insert(both.end(), ra.begin(), ra.end());
+    EXPECT_EQ(SentWhen(both.size()), both);
+
+    // A frame with no "~" within the buffer's 64 bytes is dropped; the
+    // next frame is answered.
+    SIO_PortClearSent();
+    Bytes longFrame = {0x7E, 0x86, 0x02, 'T', 'E', '0', '0'};
+    longFrame.resize(1 + SIO_MFG_FRAME_SIZE + 6, '1');
+    longFrame.push_back(0x7E);
+    FeedByteByByte(longFrame);
+    FeedByteByByte(Wire("RA"));
+    EXPECT_EQ(SentWhen(ra.size()), ra);
+    // A frame of exactly 64 bytes, its "~" the last, still fits.
+    SIO_PortClearSent();
+    Bytes full = {0x7E, 0x86, 0x02, 'R', 'A', '0', '0'};
+    full.resize(SIO_MFG_FRAME_SIZE, '1');
+    full.push_back(0x7E);
+    Feed(full, 0, full.size());
+    EXPECT_EQ(SentWhen(ra.size()), ra);
   });
 }
 

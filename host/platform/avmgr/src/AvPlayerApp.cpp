@@ -17,8 +17,8 @@ BOOL SetState(HAvPlayer h, UINT16 state) {
 
 }  // namespace
 
-HAvPlayer AvCreateAudioPlayer(const char* path, UINT32 channels, INT32 volume,
-                              UINT16 sndOutDevPath, AvPlayerEndCallback end) {
+HAvPlayer AvCreateAudioPlayer(const char* path, UINT32 channels, INT32 volume, UINT16 sndOutDevPath,
+                              AvPlayerEndCallback end) {
   if (path == nullptr || path[0] == 0) return -1;
   for (HAvPlayer h = 0; h < AV_PLAYER_MAX; ++h) {
     if (avPlayerInfo[h] != nullptr) continue;

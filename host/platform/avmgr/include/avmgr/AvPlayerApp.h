@@ -24,8 +24,8 @@ typedef void (*AvPlayerEndCallback)(HAvPlayer hPlayer);
 // count, the volume on both sides, the output path (SndOutDevPath) and the
 // callback as the player's listener, in the state CREATED. -1 for an empty
 // path or when every number is taken.
-HAvPlayer AvCreateAudioPlayer(const char* path, UINT32 channels, INT32 volume,
-                              UINT16 sndOutDevPath, AvPlayerEndCallback end);
+HAvPlayer AvCreateAudioPlayer(const char* path, UINT32 channels, INT32 volume, UINT16 sndOutDevPath,
+                              AvPlayerEndCallback end);
 // FALSE for a number without a record.
 BOOL AvStartPlayer(HAvPlayer hPlayer);
 BOOL AvSetPlayerRepeat(HAvPlayer hPlayer, BOOL bRepeat);
