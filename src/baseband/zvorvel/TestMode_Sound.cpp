@@ -557,6 +557,11 @@ void FmAction(int code) {
   TM_ClearBuffer();
   const UInt32 address = static_cast<UInt32>(nRadioAddress);
   switch (code) {
+    case 5613:  // the stack draws its own screen into the window
+      OemPshClearAll();
+      BTA_FmQualThreshTestScreen(
+          [](int line, const char* text) { OemPshDisplayString(1, line, text); });
+      break;
     case 565:
     case 566:
       BTA_FmConfigDeemphasis(code == 565 ? BTA_FM_DEEMPHA_50U : BTA_FM_DEEMPHA_75U);
@@ -631,7 +636,7 @@ std::vector<TMCommand_table_type> BuildTable() {
   for (size_t i = 0; i < p.size(); ++i) t.push_back({p[i].code, ParamScreen, static_cast<int>(i)});
   for (int i = 0; i < 4; ++i) t.push_back({581 + i, BoosterScreen, i});
   for (int code : {56, 561, 562, 563, 567}) t.push_back({code, FmMenu, code});
-  for (int code : {565, 566, 5673, 5674}) t.push_back({code, FmAction, code});
+  for (int code : {565, 566, 5613, 5673, 5674}) t.push_back({code, FmAction, code});
   for (size_t i = 0; i < sizeof kFmEntries / sizeof kFmEntries[0]; ++i)
     t.push_back({kFmEntries[i].code, FmEntryScreen, static_cast<int>(i)});
   return t;

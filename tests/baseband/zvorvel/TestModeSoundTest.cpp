@@ -1,8 +1,9 @@
 // The test mode's audio calibration menus: the menu tree, a level of a gain
 // table read and overwritten in the live table with its change mark, the
 // amplifier input and single-value screens with values truncated to their
-// width, the sound-booster screens and the loop-back test screen with the
-// stop.
+// width, the sound-booster screens, the FM settings typed digit by digit
+// with the stack's own quality-threshold screen, and the loop-back test
+// screen with the stop.
 #include <gtest/gtest.h>
 
 #include "TestMode.h"
@@ -162,6 +163,12 @@ TEST(TestModeSound, FmValuesAreTypedDigitByDigit) {
     nRadioValue = 99;
     EXPECT_EQ(Open(5674), Lines{"## call BTC_super_peek(4660, 99)"});
     EXPECT_EQ(Open(5673), (Lines{"## call BTC_super_peek(4660)", "## BTC_peek_value = [99]"}));
+
+    // The quality threshold's item is the stack's own screen.
+    bta_fm_cfg.fm_pscan_qual_thresh = 33;
+    EXPECT_EQ(Open(5613), (Lines{"## BTA FM Test", "FM Qual Threshold : 33"}));
+    EXPECT_EQ(BtChipCalls().back(), "fm-qual-screen");
+    EXPECT_EQ(TMCommand, TM_IDLE_CODE);
   });
 }
 

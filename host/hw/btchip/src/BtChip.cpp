@@ -115,6 +115,23 @@ void BTA_FmConfigDeemphasis(uint8_t deemphasis) {
   c.fmDeemphasis = deemphasis;
 }
 
+int BTA_FmQualThreshTestScreen(BtaScreenLine show) {
+  uint8_t threshold = 0;
+  {
+    Chip& c = TheChip();
+    std::lock_guard<std::mutex> g(c.lock);
+    Record(c, "fm-qual-screen");
+    threshold = bta_fm_cfg.fm_pscan_qual_thresh;
+  }
+  char line[40];
+  std::snprintf(line, sizeof line, "FM Qual Threshold : %u", static_cast<unsigned>(threshold));
+  if (show != nullptr) {
+    show(0, "## BTA FM Test");
+    show(1, line);
+  }
+  return 2;
+}
+
 std::vector<std::string> BtChipCalls() {
   Chip& c = TheChip();
   std::lock_guard<std::mutex> g(c.lock);

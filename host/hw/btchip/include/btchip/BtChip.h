@@ -2,8 +2,9 @@
 // the chip's RF test mode (device under test: the radio answers a tester's
 // test commands and no profile runs), a continuous transmit carrier at an
 // offset from 2,400 MHz, the chip's register peek and poke, and the FM
-// receiver's volume, de-emphasis and configuration block, and the chip's
-// version texts and patch file.
+// receiver's volume, de-emphasis and configuration block, the stack's own
+// quality-threshold test screen, and the chip's version texts and patch
+// file.
 //
 // The model keeps the chip's state (test mode, carrier, a sparse register
 // file, the FM settings) and records every call, in order, as one line of
@@ -65,6 +66,12 @@ struct BtaFmConfig {
   int8_t rssi_thresh_audio;  // the RSSI at or above which audio is on
 };
 extern BtaFmConfig bta_fm_cfg;
+
+// The stack's own test screen of the FM search's quality threshold
+// ("fm-qual-screen"): its lines, from line 0, through `show` (the
+// caller's window); the number of lines.
+typedef void (*BtaScreenLine)(int line, const char* text);
+int BTA_FmQualThreshTestScreen(BtaScreenLine show);
 
 // ---- The board's side (tests) ----------------------------------------------------------------
 std::vector<std::string> BtChipCalls();
