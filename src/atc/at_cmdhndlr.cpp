@@ -12,6 +12,8 @@
 #include "NvMgr.h"
 #include "OemSys.h"
 #include "OemTapiAT.h"
+#include "OemWlan.h"
+#include "OemWlanTestMode.h"
 #include "OsAL.h"
 #include "StartUp.h"
 #include "board/BoardGpio.h"
@@ -265,13 +267,28 @@ Int32 ATCmd_WIFIADDR(AT_CMD_PARMS) {
         AT_OutputStr(chan, "+WIFIADDR:FALSE");
         return Fail(chan, kErrNotAllowed);
       }
+      // The port's copy of the old address goes: its next start reads the
+      // new one.
+      OemWlanClearNVReadAddr();
       return Line(chan, "+WIFIADDR:TRUE");
     }
-    case AT_ACCESS_READ:
-      // The WLAN chip's test layer is not part of this image: the chip
-      // cannot be powered up to read its address.
-      AT_OutputStr(chan, "+WIFIADDR:FALSE");
-      return Fail(chan, kErrNotAllowed);
+    case AT_ACCESS_READ: {
+      // The chip's own address, with the chip powered for the reading.
+      UINT8 mac[6] = {};
+      bool ok = OemWlanTmPowerOn() != FALSE;
+      if (ok) {
+        ok = OemWlanTmGetMacAddress(mac) != FALSE;
+        OemWlanTmPowerOff();
+      }
+      if (!ok) {
+        AT_OutputStr(chan, "+WIFIADDR:FALSE");
+        return Fail(chan, kErrNotAllowed);
+      }
+      char line[32];
+      std::snprintf(line, sizeof line, "+WIFIADDR:%02x%02x%02x%02x%02x%02x", mac[0], mac[1], mac[2],
+                    mac[3], mac[4], mac[5]);
+      return Line(chan, line);
+    }
     default:
       return Fail(chan, kErrUnknown, "AT+ATCmd_WIFIADDR: Invalid arguments");
   }

@@ -12,11 +12,13 @@
 #include "AtTestSupport.h"
 #include "BoardFlash.h"
 #include "Capture.h"
+#include "FileMgr.h"
 #include "Harness.h"
 #include "ModemNimbAT.h"
 #include "NandFlash.h"
 #include "NvBackup.h"
 #include "NvMgr.h"
+#include "OemWlan.h"
 #include "StartUp.h"
 #include "at_cmdhndlr.h"
 #include "board/BoardPower.h"
@@ -24,6 +26,7 @@
 #include "calkit/BoardTestKit.h"
 #include "drvkit/DrvKit.h"
 #include "telsvc/TelSvc.h"
+#include "wlandrv/WlanDriver.h"
 
 namespace {
 
@@ -149,6 +152,40 @@ TEST(AtInfo, WlanAddressAndInterface) {
     OSTASK_Sleep(200);
     EXPECT_EQ(DrvKitAtcDevice(), 0);
     EXPECT_EQ(Command("AT+CHCMDINT=BT"), Lines{"ERROR"});
+  });
+}
+
+// The read form powers the WLAN chip for its address; a new address
+// written with the set form is the one the chip takes at its next start.
+TEST(AtInfo, WlanAddressReadFromTheChip) {
+  attest::Run([] {
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS/Driver")));
+    for (const char* f :
+         {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
+          "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"}) {
+      HFile h = FmCreateFile(f, FM_WRITE);
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+      FmWriteFile(h, "chip image", 10);
+      FmCloseFile(h);
+    }
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+    wlandrv::Reset();
+    TASK_ASSERT(ASSERT_TRUE(OemWlanInit()));
+    // Without an address in NV the port makes one of the maker's range.
+    const Lines first = Command("AT+WIFIADDR?");
+    TASK_ASSERT(ASSERT_EQ(first.size(), 2u));
+    EXPECT_EQ(first[0].rfind("+WIFIADDR:00904c", 0), 0u) << first[0];
+    EXPECT_EQ(first[1], "OK");
+    EXPECT_EQ(Command("AT+WIFIADDR=00904C010203"), (Lines{"+WIFIADDR:TRUE", "OK"}));
+    EXPECT_EQ(Command("AT+WIFIADDR?"), (Lines{"+WIFIADDR:00904c010203", "OK"}));
+    EXPECT_FALSE(wlandrv::IsUp());
+    EXPECT_EQ(Command("AT+WIFIADDR=0012AB34CD56"), (Lines{"+WIFIADDR:TRUE", "OK"}));
+    EXPECT_EQ(Command("AT+WIFIADDR?"), (Lines{"+WIFIADDR:0012ab34cd56", "OK"}));
   });
 }
 
