@@ -340,9 +340,11 @@ Int32 ATCmd_SMS(AT_CMD_PARMS) {
   if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return Fail(chan, AT_ERROR_PLAIN);
   TapiATSmsInfo info;
   std::memset(&info, 0, sizeof info);
-  info.box = static_cast<UINT8>(std::atoi(p1));
+  // The box fills its field without a terminator; number and text are cut
+  // to their fields and terminated.
+  std::strncpy(info.ibox, p1, sizeof info.ibox);
   std::snprintf(info.szNumber, sizeof info.szNumber, "%s", p2);
-  std::snprintf(info.szText, sizeof info.szText, "%s", p3);
+  std::snprintf(info.szData, sizeof info.szData, "%s", p3);
   if (OemTapiATGenerateSmsInd(&info) == 0) return Fail(chan, AT_ERROR_PLAIN);
   return AT_STATUS_PENDING;
 }

@@ -71,7 +71,7 @@ TEST(AtRequest, RecordsReachTheServiceUnchanged) {
     EXPECT_TRUE(OemTapiATMSISDNReqInd());
     TapiATSmsInfo s;
     std::memset(&s, 0, sizeof s);
-    s.box = 2;
+    std::strcpy(s.ibox, "2");
     std::strcpy(s.szNumber, "0301");
     EXPECT_TRUE(OemTapiATGenerateSmsInd(&s));
     events = teltest::Lines({"TapiAT"});

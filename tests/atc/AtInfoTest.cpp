@@ -197,13 +197,32 @@ TEST(AtInfo, ShortMessageEndsWithTheTelephonyAnswer) {
     TapiATSmsInfo info;
     TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATGenerateSmsInd", &info)));
     EXPECT_STREQ(info.szNumber, "+4912345");
-    EXPECT_STREQ(info.szText, "hello");
+    EXPECT_STREQ(info.szData, "hello");
     ModemNimbATSMSRsp(TAPI_AT_PB_SUCCESS);
     EXPECT_EQ(attest::Take(1), Lines{"OK"});
     Command("AT+SMS=1,+4912345,again", 1);
     ModemNimbATSMSRsp(TAPI_AT_PB_ERROR_SIM_BUSY);
     EXPECT_EQ(attest::Take(1), Lines{"ERROR"});
     EXPECT_EQ(Command("AT+SMS=1,+4912345"), Lines{"ERROR"});  // a parameter is missing
+  });
+}
+
+// The record holds the box as text of up to 10 characters, a number of up
+// to 81 and a text of up to 480; what is longer is cut to the field.
+TEST(AtInfo, ShortMessageRecordSizes) {
+  attest::Run([] {
+    const std::string box10 = "INBOX12345", number81(81, '7'), text480(480, 'x');
+    Command("AT+SMS=" + box10 + "X," + number81 + "9," + text480 + "yz", 1);
+    TapiATSmsInfo info;
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATGenerateSmsInd", &info)));
+    EXPECT_EQ(std::string(info.ibox, sizeof info.ibox), box10);
+    EXPECT_EQ(info.szNumber, number81);
+    EXPECT_EQ(info.szData, text480);
+    ModemNimbATSMSRsp(TAPI_AT_PB_SUCCESS);
+    EXPECT_EQ(attest::Take(1), Lines{"OK"});
+    Command("AT+SMS=SM,0301,hi", 1);
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATGenerateSmsInd", &info)));
+    EXPECT_STREQ(info.ibox, "SM");
   });
 }
 

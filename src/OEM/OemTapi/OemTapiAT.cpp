@@ -54,8 +54,9 @@ BOOL OemTapiATMSISDNReqInd() {
 
 BOOL OemTapiATGenerateSmsInd(TapiATSmsInfo* pInfo) {
   if (pInfo == nullptr) return OemTapiRefuseNullRecord();
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%u)\n",
-                 static_cast<unsigned>(pInfo->box));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%.*s)
+",
+                 static_cast<int>(sizeof pInfo->ibox), pInfo->ibox);
   return TapiATGenerateSmsInd(pInfo);
 }
 

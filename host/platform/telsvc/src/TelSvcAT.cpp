@@ -39,7 +39,8 @@ BOOL TapiATPbFindInd(TapiATPbFindInfo* p) {
 BOOL TapiATMSISDNReqInd() { return Record("TapiATMSISDNReqInd", nullptr, 0, "%s", ""); }
 
 BOOL TapiATGenerateSmsInd(TapiATSmsInfo* p) {
-  return Record("TapiATGenerateSmsInd", p, sizeof *p, "box=%u,%s", static_cast<unsigned>(p->box),
+  return Record("TapiATGenerateSmsInd", p, sizeof *p, "box=%s,%s",
+                Text(p->ibox, sizeof p->ibox).c_str(),
                 Text(p->szNumber, sizeof p->szNumber).c_str());
 }
 

@@ -43,7 +43,12 @@ constexpr int TAPI_AT_PB_PASSWORD_SIZE = 9;
 constexpr int TAPI_AT_PB_RECORD_MAX = 100;  // records of one batch
 constexpr int TAPI_AT_MSISDN_ALPHA_SIZE = 41;
 constexpr int TAPI_AT_MSISDN_NUMBER_SIZE = 271;
-constexpr int TAPI_AT_SMS_TEXT_SIZE = 161;
+// A short message injected from the AT interface: the box as text of up to
+// 10 characters (not terminated when full), the number and the text
+// terminated.
+constexpr int TAPI_AT_SMS_BOX_SIZE = 10;
+constexpr int TAPI_AT_SMS_NUMBER_SIZE = 82;
+constexpr int TAPI_AT_SMS_TEXT_SIZE = 481;
 
 struct TapiATPbQueryStatusInfo {
   BOOL bReadCmd;  // TRUE: read command, FALSE: test command
@@ -87,9 +92,9 @@ struct TapiATPbFindInfo {
 };
 
 struct TapiATSmsInfo {
-  UINT8 box;
-  char szNumber[TAPI_AT_PB_NUMBER_SIZE];
-  char szText[TAPI_AT_SMS_TEXT_SIZE];
+  char ibox[TAPI_AT_SMS_BOX_SIZE];
+  char szNumber[TAPI_AT_SMS_NUMBER_SIZE];
+  char szData[TAPI_AT_SMS_TEXT_SIZE];
 };
 
 struct TapiATPbDeviceStatusInfo {
