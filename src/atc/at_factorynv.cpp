@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "MemMgr.h"
 #include "OemFactoryNV.h"
@@ -99,9 +100,9 @@ Int32 ATCmd_SETFULLTESTNV_Handler(AT_CMD_PARMS) {
     n = 0;
   }
   FactoryNvUnlock();
-  char line[128];
-  std::snprintf(line, sizeof line, "+SETFULLTESTNV:%s", p1);
-  return Answer(chan, line);
+  // The parameter comes back whole, however long it is.
+  const std::string line = std::string("+SETFULLTESTNV:") + p1;
+  return Answer(chan, line.c_str());
 }
 
 Int32 ATCmd_GETTESTNV_Handler(AT_CMD_PARMS) {
@@ -128,7 +129,8 @@ Int32 ATCmd_GETFULLHISTNV_Handler(AT_CMD_PARMS) {
   if (RefuseUnlessSet(chan, accessType)) return AT_STATUS_ERROR;
   nvi_factory_history_type history;
   FactoryNvGetHistory(&history);
-  char line[240];
+  // Room for 60 groups of a three-digit id and its result.
+  char line[16 + FACTORY_HISTORY_ENTRIES * 4];
   Groups(line, sizeof line, "+GETFULLHISTNV:", history.factory_item, FACTORY_HISTORY_ENTRIES,
          [](const nv_factory_item_type& e) { return e.test_id != 0; });
   return Answer(chan, line);

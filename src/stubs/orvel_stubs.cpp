@@ -6,7 +6,7 @@
 // Relies on the chip kit, the simulated modem, the host board's battery and
 // touch driver calls, the driver kit's start-up calls, the kit-side hooks,
 // the OEM message task, the USB class-mode selection, the driver settings
-// file, the polyphonic ringer's task, the multimedia adaptation's motion
+// file, the factory test records, the polyphonic ringer's task, the multimedia adaptation's motion
 // output and the platform's start-up.
 #include "orvel_stubs.h"
 
@@ -16,6 +16,7 @@
 #include "DriverNV.h"
 #include "Helix_api.h"
 #include "OemAvHooks.h"
+#include "OemFactoryNV.h"
 #include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "StartUp.h"
@@ -195,6 +196,9 @@ void SYS_ClientRun() {
   StartMediaHandlerTask();
 
   HAL_KPD_Ctrl(0, nullptr, nullptr);
+  // The factory test records exist before the test mode and the audio
+  // tests write their first step results.
+  FactoryNvCreateIfMissing();
   TestMode_Run();
   BATTMGR_ReadInitialBattValue();
   Audio_Run();

@@ -1,7 +1,7 @@
 // The factory test records over AT: the initial records, one step result
 // with its history entry (also on a block never written), the resets of
 // ids 98 and 99, the string forms of the process and fail records, the
-// rolling history, the refusals (wrong form, id or item out of range)
+// rolling history, long answers, the refusals (wrong form, id or item out of range)
 // that write nothing, and the three broker commands with their failures.
 #include <gtest/gtest.h>
 
@@ -122,6 +122,23 @@ TEST(FactoryRecords, HistoryRollsAfterSixtyEntries) {
     FullEreaseHistoryNV();
     EXPECT_EQ(Command("AT+GETFULLHISTNV"), (Lines{"+GETFULLHISTNV:", "OK"}));
     EXPECT_EQ(Factory_Process_Check_Read(40), 'P');
+  });
+}
+
+// Ids above 99 take three digits in the history's answer; a long
+// string form comes back whole.
+TEST(AtFactoryNv, LongAnswersComeWhole) {
+  attest::Run([] {
+    InitFactoryTestNV();
+    std::string want = "+GETFULLHISTNV:";
+    for (int i = 0; i < 60; ++i) {
+      Factory_Process_Check(static_cast<UINT8>(200 + i % 50), 'F');
+      want += std::to_string(200 + i % 50) + "F";
+    }
+    EXPECT_EQ(Command("AT+GETFULLHISTNV"), (Lines{want, "OK"}));
+    const std::string groups = AllSteps('P');  // 01P02P...40P
+    EXPECT_EQ(Command("AT+SETFULLTESTNV=" + groups), (Lines{"+SETFULLTESTNV:" + groups, "OK"}));
+    EXPECT_EQ(Command("AT+GETFULLTESTNV"), (Lines{"+GETFULLTESTNV:" + AllSteps('P'), "OK"}));
   });
 }
 

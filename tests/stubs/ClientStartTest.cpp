@@ -4,11 +4,13 @@
 // platform and the drivers; the USB serial
 // class for AT or traces on USB; the headset and charge-only cases; the
 // "MMI" task releasing what it takes; the hardware watchdog kicks; the posts
-// of board events to the OEM message task; and the factory low-power state.
+// of board events to the OEM message task; the factory test records made
+// at the first start; and the factory low-power state.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BoardFlash.h"
 #include "BoardGlueTestSupport.h"
 #include "BootMgr.h"
 #include "Capture.h"
@@ -16,6 +18,8 @@
 #include "GL_motion_api.h"
 #include "Harness.h"
 #include "Helix_api.h"
+#include "NvBackup.h"
+#include "OemFactoryNV.h"
 #include "OemMessageHandler.h"
 #include "Zoze_driver_usb.h"
 #include "board/BoardGpio.h"
@@ -45,9 +49,13 @@ BOOL RecordPlatformMain() {
   return TRUE;
 }
 
-// The file manager over a RAM volume (for the driver settings file), the
-// platform's start replaced by two trace lines, and a clean kit trace.
+// The board's NAND never written (the factory test records live in its
+// NV backup block), the file manager over a RAM volume (for the driver
+// settings file), the platform's start replaced by two trace lines, and a
+// clean kit trace.
 void BootClient() {
+  static std::unique_ptr<hostnand::NandChip> nand;
+  nand = boardflash::MakeFormatted();
   gluetest::BootWithRamVolumes();
   _SysClientSetPlatformStart(RecordPreInit, RecordPlatformMain);
   DrvKitReset();
@@ -114,6 +122,29 @@ TEST(ClientStart, RunStartsTasksPlatformAndDriversInOrder) {
              "batt-initial-read", "headset-cb", "headset-init", "sleep-alloc 0", "platform-preinit",
              "bt-main", "platform-main", "dev-drv-run", "sio-init 0 1 6 3 0", "uart-baud 0 6"}),
       order);
+}
+
+// The first start creates the factory test records; a later start keeps
+// what they hold.
+TEST(ClientStart, FirstStartCreatesTheFactoryRecords) {
+  RunInKernel([&] {
+    BootClient();
+    nvi_factory_test_check_type process;
+    EXPECT_NE(1, Flash_Read_NV_Data(&process, NV_FACTORY_TEST_CHECK_ITEM));
+    SYS_ClientRun();
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Read_NV_Data(&process, NV_FACTORY_TEST_CHECK_ITEM)));
+    EXPECT_EQ(40, process.factory_item[39].test_id);
+    EXPECT_EQ('N', process.factory_item[39].result);
+    nvi_factory_history_type history;
+    nvi_factory_fail_record_type fail;
+    EXPECT_EQ(1, Flash_Read_NV_Data(&history, NV_FACTORY_TEST_HISTORY));
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Read_NV_Data(&fail, NV_FACTORY_TEST_FAIL_CHECK)));
+    EXPECT_EQ('N', fail.dummy2);
+    Factory_Process_Check(5, FACTORY_RESULT_PASS);
+    FactoryNvCreateIfMissing();
+    EXPECT_EQ(FACTORY_RESULT_PASS, Factory_Process_Check_Read(5));
+    harness::EndRun();
+  });
 }
 
 // AT commands or traces on USB switch the port to the serial class unless

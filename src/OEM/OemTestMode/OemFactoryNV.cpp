@@ -136,3 +136,9 @@ void FullEreaseHistoryNV() {
   FactoryNvWriteHistory(&history);
   FactoryNvUnlock();
 }
+
+void FactoryNvCreateIfMissing() {
+  nvi_factory_test_check_type process;
+  if (FactoryNvGetProcess(&process)) return;
+  InitFactoryTestNV();
+}

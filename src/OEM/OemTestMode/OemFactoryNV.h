@@ -56,6 +56,10 @@ UINT8 Factory_Process_Check_Read(UINT8 TestId);
 void InitFactoryTestNV();
 // Writes item 17 with its initial state; the other items are untouched.
 void FullEreaseHistoryNV();
+// Called at every start-up: when item 16 cannot be read, writes the
+// initial state of all three records, so that they exist from the first
+// boot on; readable records are left as they are.
+void FactoryNvCreateIfMissing();
 
 // ---- For the command handlers (AT and console) ---------------------------------------------
 // The read-modify-write lock of the three records (recursive per task is
