@@ -198,8 +198,9 @@ Int32 ProcessSwVersionRead(Int32, const Int32*) {
 }
 
 Int32 ProcessCalDateWrite(Int32, const Int32* argv) {
+  // The date's characters open the item, so that it reads as text.
   UINT8 bytes[16] = {};
-  for (int i = 0; i < 8; ++i) bytes[1 + i] = Low(argv[i]);
+  for (int i = 0; i < 8; ++i) bytes[i] = Low(argv[i]);
   if (Flash_Write_NV_Data(bytes, NV_PRDINFO) != 1) return kFail;
   Ack("CALDATE:CAL ACK\n\r");
   return kDone;

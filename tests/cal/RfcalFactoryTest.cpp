@@ -190,7 +190,10 @@ TEST(RfcalConsole, RecordsAndIdentityItems) {
     EXPECT_EQ(Line("HW_VER 0x41 66 67 68 0 0 0 0 0 0 0 0 0 0 0 0x1FF"), "HW_VER:CAL ACK\n\r");
     EXPECT_EQ(Line("HW_VER?"), "HWVER 41 42 43 44 0 0 0 0 0 0 0 0 0 0 0 FF ");
     EXPECT_EQ(Line("CALDATE 48 57 49 50 51 49 48 48"), "CALDATE:CAL ACK\n\r");
-    EXPECT_EQ(Line("CALDATE?"), "CALDATE 0 30 39 31 32 33 31 30 30 0 0 0 0 0 0 0 ");
+    EXPECT_EQ(Line("CALDATE?"), "CALDATE 30 39 31 32 33 31 30 30 0 0 0 0 0 0 0 0 ");
+    char date[16];
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Read_NV_Data(date, NV_PRDINFO)));
+    EXPECT_STREQ("09123100", date);
     EXPECT_EQ(Line("SUBLCD_CONTRAST_OFFSET -5"), "Sub-LCD_Contrast_Offset : -5\n\r");
     EXPECT_EQ(Line("SUBLCD_CONTRAST_OFFSET?"), "SUBLCD_CONTRAST_OFFSET -5\n\r");
     EXPECT_EQ(Line("IMEI?"), CAL_MSG_PARAMETER);  // the IMEI items were never written
