@@ -297,6 +297,8 @@ Int32 ATCmd_MP3START(AT_CMD_PARMS) {
     Audio_CloseSession(gAtMelodySession);
     gAtMelodySession = 0;
   }
+  // The melody is a standard MIDI file: a MIDI session, on the near link,
+  // the one link the MIDI device plays on.
   const MMHANDLE handle = Audio_OpenSession(AUDIO_MODE_PLAYBACK, MEDIA_MIDI, AUDIO_LINK_NEAR);
   if (handle == 0) {
     AT_OutputStr(chan, "MP3Start open session not created");

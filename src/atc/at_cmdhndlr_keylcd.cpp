@@ -295,6 +295,9 @@ Int32 ATCmd_LCDINFO(AT_CMD_PARMS) {
   return Ok(chan);
 }
 
+// The filled frame goes straight to the main LCD rather than through the
+// display composition's LCD layer: the handset's boot never starts the
+// composition, so a picture handed to it would never be shown.
 void display1(UINT32 colour) {
   constexpr int kW = 240, kH = 400;
   auto* frame = static_cast<UINT8*>(MemAlloc(kW * kH * 2));
