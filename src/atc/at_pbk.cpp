@@ -356,10 +356,9 @@ Int32 ATCmd_CPBF_Handler(AT_CMD_PARMS) {
   std::memset(&f, 0, sizeof f);
   f.bTestCmd = FALSE;
   f.device = static_cast<TapiATPbDevice>(s->device);
-  // The name as given, at most 100 characters and what the record holds.
-  size_t n = strnlen(p1, kFindNameMax);
-  if (n > sizeof f.szName - 1) n = sizeof f.szName - 1;
-  std::memcpy(f.szName, p1, n);
+  // The name as given, at most 100 characters.
+  static_assert(sizeof f.szName > kFindNameMax, "the record holds a whole name");
+  std::memcpy(f.szName, p1, strnlen(p1, kFindNameMax));
   Chan_CPBF = chan;
   gPrevCmd = AT_PB_KIND_FIND;
   if (!OemTapiATPbFindInd(&f)) return Fail(chan, AT_ERROR_PLAIN);

@@ -165,6 +165,13 @@ TEST(AtPbk, FindsAndFailures) {
     Command("AT+CPBR=1");
     ModemNimbATPbReadRsp(TAPI_AT_PB_ERROR_SIM_PIN_REQ, FALSE, nullptr);
     EXPECT_EQ(Take(), Lines{"+CME ERROR: 11"});
+    // A name of 100 characters is searched whole, a longer one cut to 100.
+    const std::string name100(100, 'n');
+    Command("AT+CPBF=" + name100 + "xyz");
+    TASK_ASSERT(ASSERT_TRUE(TapiTraceLastRecord("TapiATPbFindInd", &f)));
+    EXPECT_EQ(f.szName, name100);
+    ModemNimbATPbFindRsp(TAPI_AT_PB_ERROR_SIM_PIN_REQ, FALSE, nullptr);
+    EXPECT_EQ(Take(), Lines{"+CME ERROR: 11"});
     // Only the SIM and phone books can be searched.
     Command("AT+CPBS=\"DC\"");
     Status(20, 3, 14, TAPI_AT_DEVICE_DIALED_CALLLIST);

@@ -39,6 +39,7 @@ enum TapiATPbWriteType : UINT8 {
 
 constexpr int TAPI_AT_PB_NUMBER_SIZE = 32;
 constexpr int TAPI_AT_PB_TEXT_SIZE = 92;
+constexpr int TAPI_AT_PB_FIND_NAME_SIZE = 101;  // a name of up to 100 characters
 constexpr int TAPI_AT_PB_PASSWORD_SIZE = 9;
 constexpr int TAPI_AT_PB_RECORD_MAX = 100;  // records of one batch
 constexpr int TAPI_AT_MSISDN_ALPHA_SIZE = 41;
@@ -88,7 +89,7 @@ struct TapiATPbReqRecordInfo {
 struct TapiATPbFindInfo {
   BOOL bTestCmd;
   TapiATPbDevice device;
-  char szName[TAPI_AT_PB_TEXT_SIZE];
+  char szName[TAPI_AT_PB_FIND_NAME_SIZE];
 };
 
 struct TapiATSmsInfo {
