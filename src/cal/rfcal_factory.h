@@ -27,7 +27,8 @@
 extern UINT8 is_CorvaneAck;
 
 // The maker's rows, and the console table of the image: the maker's rows
-// (the kit's own RF rows are not part of this image).
+// alone (the kit's own RF rows belong to the baseband kit, which the host
+// stands in for only as far as the console engine).
 extern const CalCmd_t main_process[];
 int RfcalFactoryRows();
 // Registers main_process with the console (the console task's start).
