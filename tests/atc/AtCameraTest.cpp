@@ -47,6 +47,11 @@ TEST(AtCamera, PreviewCommandsAnswerTheirStartAndStop) {
     EXPECT_EQ(0, PanelPixel(100, 100)) << "the display was cleared white, then filled black";
 
     dispman_initialise();
+    // The factory start's display context is handle 0, the main screen's
+    // base context: its frames start the graphics system, whose screens
+    // stay for the run.
+    harness::ExpectHeapBlocksLeft("WmGrpCore.cpp");
+    harness::ExpectHeapBlocksLeft("DispALSw.cpp");
     EXPECT_EQ(Settled("AT+EXTCAMERAPREVIEW=ON", kLiveSettle), (Lines{"+CAMETEST:0", "OK"}));
     EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
     EXPECT_NE(0, PanelPixel(100, 100)) << "the preview is on the main panel";

@@ -54,8 +54,7 @@ BOOL OemTapiATMSISDNReqInd() {
 
 BOOL OemTapiATGenerateSmsInd(TapiATSmsInfo* pInfo) {
   if (pInfo == nullptr) return OemTapiRefuseNullRecord();
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%.*s)
-",
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%.*s)\n",
                  static_cast<int>(sizeof pInfo->ibox), pInfo->ibox);
   return TapiATGenerateSmsInd(pInfo);
 }
