@@ -620,6 +620,9 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
           st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
           return TRUE;
         case CT_SIM_MSISDN:
+          // The own numbers load apart from the phonebook, mostly after it
+          // has loaded: the loading status stays as it is, and the own number
+          // then comes from the own-number file.
           st.simInfo[CT_SIM_MSISDN].recordLength = 0;
           __CtSimSendNotify(CT_SIM_MSISDN);
           return TRUE;
@@ -627,9 +630,10 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
           CtSimEventHandler(CT_READ_GAS_RECORD, index);
           return TRUE;
         case CT_SIM_AAS:
-          CtSimEventHandler(st.receivedCommand == CT_READ_NEW_AAS_RECORD ? CT_READ_NEW_AAS_RECORD
-                                                                         : CT_READ_AAS_RECORD,
-                            index);
+          // A number type read for its caller fails to that caller; the AAS
+          // pass of the loading goes on with the next record.
+          if (st.receivedCommand == CT_READ_NEW_AAS_RECORD) break;
+          CtSimEventHandler(CT_READ_AAS_RECORD, index);
           return TRUE;
         case CT_SIM_EXT1:
           CtSimEventHandler(CT_READ_EXT1_RECORD, index);
@@ -638,10 +642,9 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
           break;
       }
     }
-    // A failed card access of a loading or edit step. While loading runs the
-    // phonebook is unusable; a failed edit leaves the loaded phonebook as it is.
-    if (st.memLoadingStatus == CT_LOAD_MEMORY_INITIALIZE)
-      st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
+    // A failed card access of a loading or edit step, told through the
+    // loading status and the database's callback.
+    st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
     SysDebugPrintf(CT_SIM_CODE,
                    "__CtSimRecordCallback: Invalid access Status (%d), fileID (%d), index (%d), "
                    "bSuccess (%d)\n",

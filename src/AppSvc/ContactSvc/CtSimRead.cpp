@@ -44,10 +44,9 @@ UINT16 PlainFile(int fileID, INT32* pRecordNumber) {
 BOOL ReadRefused(UINT16 id) {
   SysDebugPrintf(CT_SIM_CODE, "CtSimReadRecord: SimReadFile FALSE ghCtSIM=%d, fileID=%x %s\n",
                  (int)ghCtSIM, (unsigned)id, CtSimSimFileName(id));
-  // A read refused while the phonebook loads leaves it unusable; once
-  // loaded, the phonebook stays as it is.
-  if (pCtSimState->memLoadingStatus == CT_LOAD_MEMORY_INITIALIZE)
-    pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
+  // The caller learns of the refusal from the loading status, during the
+  // loading and after it alike.
+  pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
   pCtSimState->bSimResponded = TRUE;
   gbCtNoErrorSIM = FALSE;
   return FALSE;

@@ -503,9 +503,7 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
   if (!ok) {
     SysDebugPrintf(CT_SIM_CODE, "__CtWriteSimRecord : SimUpdateFile index=%d\n", (int)index);
     gbCtNoErrorSIM = FALSE;
-    // A refused write marks the phonebook unusable only while it loads.
-    if (pCtSimState->memLoadingStatus == CT_LOAD_MEMORY_INITIALIZE)
-      pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
+    pCtSimState->memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
     pCtSimState->bSimResponded = TRUE;
     return FALSE;
   }

@@ -137,6 +137,23 @@ TEST(CtSimEdit, NumberTypeIsRemovedFromItsNumbersBeforeItsName) {
   });
 }
 
+TEST(CtSimEdit, NumberTypeTheCardCannotReadFailsToItsCaller) {
+  RunCt([]() {
+    UsimWithGroupsAndTypes();
+    DbResults().clear();
+    TASK_ASSERT(ASSERT_TRUE(CtSimReadNewSimPhoneType(1, RecordDbResult, nullptr)));
+    SimRunQuiet();
+    EXPECT_EQ(std::vector<int>{CT_DB_OP_SUCCESS}, DbResults());
+    // The number types can no longer be read.
+    SetRecordFile(kUsimAas, 12, File(3, 12, {Text("Fax", 12), Text("Pager", 12)}), 15);
+    DbResults().clear();
+    TASK_ASSERT(ASSERT_TRUE(CtSimReadNewSimPhoneType(1, RecordDbResult, nullptr)));
+    SimRunQuiet();
+    EXPECT_EQ(std::vector<int>{CT_DB_OP_GRP_ADD_FAIL}, DbResults());
+    EXPECT_EQ(CT_LOAD_SIM_MEMORY_FAIL, CtSimGetSimLoadingStatus());
+  });
+}
+
 TEST(CtSimEdit, MemberChangeWritesEveryMarkedRecordThenReportsOnce) {
   RunCt([]() {
     UsimWithGroupsAndTypes();

@@ -123,8 +123,8 @@ TEST(CtSimWrite, FailedLinkedUpdateEndsTheChainWithOneFailure) {
     EXPECT_EQ((std::vector<std::string>{"4F3A rec 3", "4F26 rec 3", "4F40 rec 3", "4F51 rec 3"}),
               RecordUpdates(mark))
         << "nothing after the failed update";
-    TASK_ASSERT(ASSERT_EQ(1u, DbResults().size()));
-    EXPECT_NE(CT_DB_OP_SUCCESS, DbResults()[0]);
+    EXPECT_EQ(std::vector<int>{CT_DB_OP_GRP_ADD_FAIL}, DbResults());
+    EXPECT_EQ(CT_LOAD_SIM_MEMORY_FAIL, CtSimGetSimLoadingStatus()) << "the card failed";
     EXPECT_EQ("0", Value("select count(*) from contact"));
     // Once the file can be written again, the next write starts with the
     // ADN record.
