@@ -312,8 +312,9 @@ BOOL CtSimIsEnabled(int fileID) {
     case CT_SIM_SDN:
     case CT_SIM_MSISDN: {
       const UINT8 type = CtSimGetCardType();
+      const BOOL known = type == SIM_CARD_TYPE_GSM || type == SIM_CARD_TYPE_USIM;
       BOOL adn = FALSE, fdn = FALSE, sdn = FALSE, msisdn = FALSE;
-      if (type == SIM_CARD_TYPE_GSM || type == SIM_CARD_TYPE_USIM) {
+      if (known) {
         if (type == SIM_CARD_TYPE_GSM) {
           adn = CtSimSstService(CT_SST_ADN);
           fdn = CtSimSstService(CT_SST_FDN);
@@ -334,7 +335,8 @@ BOOL CtSimIsEnabled(int fileID) {
         if (gbCtInformationNumber) sdn = TRUE;
       }
       if (fileID == CT_SIM_ADN) return adn;
-      if (fileID == CT_SIM_FDN) return gbCtEnabledFDN;
+      // Without a known card fixed dialling is off, whatever an earlier card set.
+      if (fileID == CT_SIM_FDN) return known && gbCtEnabledFDN;
       if (fileID == CT_SIM_SDN) return sdn;
       return msisdn;
     }

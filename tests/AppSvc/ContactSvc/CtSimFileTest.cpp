@@ -1,5 +1,5 @@
-// SIM phonebook file access: the session, which files the card offers,
-// the mapping of record numbers over the phonebook sets of a USIM to the
+// SIM phonebook file access: the session, which files the card offers (none
+// without a known card), the mapping of record numbers over the phonebook sets of a USIM to the
 // SIM device's files, the information numbers in place of SDN on a card
 // that has them, and a USIM whose phonebook cannot be used read as a GSM
 // card.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -89,6 +90,16 @@ TEST(CtSimFile, SessionOpensOnceAndTheCardSaysWhichFilesItOffers) {
     EXPECT_FALSE(CtSimIsEnabled(CT_SIM_EXT1)) << "no file to ask about";
     EXPECT_TRUE(CtSimClose());
     EXPECT_TRUE(CtSimClose());
+  });
+}
+
+TEST(CtSimFile, WithoutAKnownCardNoPhonebookFileIsOffered) {
+  RunCt([]() {
+    // No card in the slot; fixed dialling as an earlier card left it.
+    TASK_ASSERT(ASSERT_EQ(SIM_CARD_TYPE_UNKNOWN, CtSimGetCardType()));
+    gbCtEnabledFDN = TRUE;
+    for (int f : {CT_SIM_ADN, CT_SIM_FDN, CT_SIM_SDN, CT_SIM_MSISDN})
+      EXPECT_FALSE(CtSimIsEnabled(f)) << CtSimFileName(f);
   });
 }
 
