@@ -80,7 +80,6 @@ UINT8* __CtSimConvMCHAR2Alpha4SIM(UINT8* szAlpha4SIM, INT32* pLength, INT32 size
     if (mszIn[i] < min) min = mszIn[i];
     if (mszIn[i] > max) max = mszIn[i];
   }
-  if (min > max) min = max = 0;  // nothing outside the default alphabet
   INT32 base, pos;
   const BOOL oneBlock = max < 0x8000 && min / 128 == max / 128;
   const BOOL shortSpan = max - min <= 127;

@@ -129,6 +129,28 @@ TEST(CtSimCoding, AlphaLengthsShorterThanTheUcs2HeaderHoldNothingOfTheName) {
       {.tables = false});
 }
 
+// The UCS-2 coding itself, for a text of default-alphabet characters only:
+// no character sets the range, whose start values (lowest 0xFFFF, highest
+// 0) give the 0x82 form with base 0xFFFF; the characters are their
+// default-alphabet codes.
+TEST(CtSimCoding, Ucs2FormOfDefaultAlphabetCharactersOnly) {
+  RunCt(
+      [&]() {
+        const WCHAR text[] = {'A', '@', 'b', 0};
+        UINT8 out[16];
+        INT32 len = -1, used = -1;
+        TASK_ASSERT(ASSERT_TRUE(__CtSimConvPCodeToSimCode(text, out, 14, &len, &used)));
+        EXPECT_EQ(Bytes({0x82, 0x03, 0xFF, 0xFF, 'A', 0x00, 'b'}), Bytes(out, out + len));
+        EXPECT_EQ(3, used);
+        EXPECT_EQ(0, out[len]);
+        // What the card holds reads back as the text.
+        char back[121];
+        _CtSimDecodeAlpha(out, len, back, sizeof back);
+        EXPECT_STREQ("A@b", back);
+      },
+      {.tables = false});
+}
+
 TEST(CtSimCoding, CardTextsDecodeInEveryFormUpToTheirFiller) {
   struct Case {
     const char* name;
