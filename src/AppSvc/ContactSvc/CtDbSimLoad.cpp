@@ -620,8 +620,8 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
           st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
           return TRUE;
         case CT_SIM_MSISDN:
-          // The own numbers load apart from the phonebook, mostly after it
-          // has loaded: the loading status stays as it is, and the own number
+          // The own numbers load apart from the phonebook, often after it has
+          // loaded: the loading status stays as it is, and the own number
           // then comes from the own-number file.
           st.simInfo[CT_SIM_MSISDN].recordLength = 0;
           __CtSimSendNotify(CT_SIM_MSISDN);
