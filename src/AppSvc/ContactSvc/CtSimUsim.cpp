@@ -407,7 +407,8 @@ void _CtSimEndAdnPass() {
   }
   _CtSvcSetSHA1();
   _CtDbInitSim();
-  pCtSimState->usimAdnLoaded = 0;
+  // The walk of the copy counts on after the reads (usimAdnCount holds the
+  // ADN records once more for it).
   INT32 last = -1;
   if (CopyBatches(0, INVALID_HOBJ, &last)) return;
   CtSimEventHandler(CT_USIM_ADN_PASS_DONE, last);

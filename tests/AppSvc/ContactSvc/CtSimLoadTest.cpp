@@ -139,7 +139,12 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
     std::string last = "0";
     const ULONG start = TmGetElapsedTime();
     std::vector<ULONG> at;
+    // The loading progress only grows: the copy's walk counts on from the reads.
+    std::vector<int> progress;
     EXPECT_TRUE(SimRunUntil([&] {
+      CtSimLoadingProgress p;
+      CtSimGetLoadingStatus(&p);
+      if (progress.empty() || p.done != progress.back()) progress.push_back(p.done);
       const std::string n = Value("select count(*) from contact");
       if (n != last) {
         counts.push_back(n);
@@ -152,6 +157,14 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
     TASK_ASSERT(ASSERT_EQ(3u, at.size()));
     EXPECT_LT(at[0], at[1]) << "the second batch on a later tick";
     EXPECT_LT(at[1], at[2]);
+    for (size_t i = 1; i < progress.size(); i++)
+      EXPECT_LT(progress[i - 1], progress[i]) << "step " << i;
+    // 120 records read, then the 130 records of the file walked, of the
+    // 130 to read and 130 to walk.
+    CtSimLoadingProgress p;
+    CtSimGetLoadingStatus(&p);
+    EXPECT_EQ(260, p.total);
+    EXPECT_EQ(250, p.done);
     SimRunQuiet();
     EXPECT_EQ("N000|N119\n", Rows("select min(display_name), max(display_name) from contact"));
   });
