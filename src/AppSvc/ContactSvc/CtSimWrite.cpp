@@ -200,9 +200,9 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
           if (index < CT_SIM_ADN_RECORD_MAX) gCtUsedExt1Index[index] = ext;
           dn.ext1RecordId = (UINT8)(ext + 1);
         }
-      } else if (r.xdnRecord.extIndex >= 0) {
-        dn.ext1RecordId = (UINT8)(r.xdnRecord.extIndex + 1);
       }
+      // A number that became short names no extension record: the one it
+      // owned is emptied next (EXT1 keeps its extIndex for that write).
       break;
     }
     case CT_SIM_ENTRY_IAP: {
@@ -268,8 +268,6 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
               e - CT_SIM_ENTRY_ANR, (int)index, (int)ext);
         else
           anr.ext1RecordID = (UINT8)(ext + 1);
-      } else if (a.extIndex >= 0) {
-        anr.ext1RecordID = (UINT8)(a.extIndex + 1);
       }
       AdnReference(index, &anr.adnSFI, &anr.adnRecordFID);
       anr.bUsed = a.bUsed && anr.szAdditionalNumber[0] != '\0';

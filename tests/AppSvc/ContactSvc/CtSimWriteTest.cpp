@@ -108,6 +108,38 @@ TEST(CtSimWrite, UsimRecordWritesItsLinkedRecordsAndGroupIds) {
   });
 }
 
+TEST(CtSimWrite, UsimNumbersThatBecameShortNoLongerNameTheirEmptiedExtensionRecords) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 ext1 = 0x4F4A;
+    SetRecordFile(kEfPbr, 64,
+                  File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}, {0xC4, kUsimAnr, 2}}, {},
+                                   {{0xC2, ext1, 8}})}));
+    const std::string k20 = "12345678901234567890";
+    // The number continues in EXT1 record 1, the additional number in record 2.
+    Bytes anr = Anr(0, k20);
+    anr[14] = 2;
+    SetRecordFile(kUsimAdn, 28, File(3, 28, {Xdn("Long", k20, 28, false, 1)}));
+    SetRecordFile(kUsimAnr, 15, File(3, 15, {anr}));
+    SetRecordFile(ext1, 13, File(3, 13, {Ext("55"), Ext("66")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtSimRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 0, &r)));
+    EXPECT_STREQ((k20 + "55").c_str(), r.xdnRecord.szPhoneNumber);
+    EXPECT_STREQ((k20 + "66").c_str(), r.anrRecord[0].szNumber);
+    const size_t mark = SimModemCalls().size();
+    CtRecord c = SimContact(0, "Long", {"0123", "0456"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(0, CT_RECORD_TYPE_ADN, &c)));
+    SimRunQuiet();
+    EXPECT_EQ((std::vector<std::string>{"4F3A rec 1", "4F40 rec 1", "4F4A rec 1", "4F4A rec 2"}),
+              RecordUpdates(mark))
+        << "the emptied extension records after the records";
+    EXPECT_EQ(Xdn("Long", "0123"), Record(kUsimAdn, 28, 1)) << "no extension record named";
+    EXPECT_EQ(Anr(0, "0456"), Record(kUsimAnr, 15, 1)) << "no extension record named";
+    EXPECT_EQ(Bytes(13 * 3, 0xFF), SimNetFile(ext1));
+  });
+}
+
 TEST(CtSimWrite, FailedLinkedUpdateEndsTheChainWithOneFailure) {
   RunCt([]() {
     Sim().InstallUsim(10);
