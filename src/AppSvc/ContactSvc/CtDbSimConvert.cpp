@@ -57,16 +57,19 @@ void PutNumber(char out[42], INT32* pIntl, const char* number, int limit) {
   CtCopy(out, limit + 1 < 42 ? limit + 1 : 42, number + (plus ? 1 : 0));
 }
 
-// The linked-record index of a text of an IAP-linked file: the record's
-// own one, else the first free record of the contact's set; -1 when none.
-INT32 FreeLinked(char* const* texts, INT32 recordCnt, int index, INT32 current) {
+// The linked-record index of a text of an IAP-linked file of `recordCnt`
+// records (the first set's): the record's own one, else the first free
+// record of the contact's set k; -1 when none. The sets share a file by
+// equal parts of it; a set's own file holds the indexes k × recordCnt on,
+// as its IAP rows are read and written.
+INT32 FreeLinked(int entryType, char* const* texts, INT32 recordCnt, int index, INT32 current) {
   if (current >= 0) return current;
   INT32 from = 0, to = recordCnt;
   const int sets = pCtSimState->phonebookSetCount;
   if (pCtSimState->bUsedPhonebookSet2 && sets > 1) {
     const INT32 perSet = pCtSimState->simInfo[CT_SIM_ADN].recordCount / sets;
     const INT32 k = perSet > 0 ? index / perSet : 0;
-    const INT32 n = recordCnt / sets;
+    const INT32 n = gCtPbrInfo[1].entry[entryType].bShared ? recordCnt / sets : recordCnt;
     from = k * n;
     to = (k + 1) * n;
   }
@@ -96,7 +99,7 @@ void PlaceText(CtSimRecord* r, CtSimTextRecord* t, int entryType, const CtSimFil
   t->bUsed = 1;
   if (CtSimIsIapLinked(entryType)) {
     t->bLinkByRecord = 0;
-    t->recordIndex = FreeLinked(texts, f.recordCnt, index, t->recordIndex);
+    t->recordIndex = FreeLinked(entryType, texts, f.recordCnt, index, t->recordIndex);
     SetIapPosition(r, entryType, t->recordIndex);
   } else {
     t->bLinkByRecord = 1;
@@ -137,7 +140,8 @@ void FillUsimParts(CtSimRecord* r, const CtRecord* c, int index, int firstNumber
     a.bUsed = 1;
     if (CtSimIsIapLinked(e)) {
       a.bLinkByRecord = 0;
-      a.recordIndex = FreeLinked(s.szAnr[k], u.anrFileInfo[k].recordCnt, index, a.recordIndex);
+      a.recordIndex =
+          FreeLinked(e, s.szAnr[k], u.anrFileInfo[k].recordCnt, index, a.recordIndex);
       SetIapPosition(r, e, a.recordIndex);
     } else {
       a.bLinkByRecord = 1;

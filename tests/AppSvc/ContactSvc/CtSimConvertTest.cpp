@@ -1,13 +1,15 @@
 // SIM record conversion: the SIM record built from a contact for a new or
 // a replaced card record, its name and number cut to what the card can
 // hold (an extension record free or already owned), the international
-// flag in place of the '+', and the record rebuilt from the cache.
+// flag in place of the '+', the record rebuilt from the cache, and the free
+// linked record a contact of a second phonebook set takes in its set's file.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "CtSimCard.h"
+#include "simmodem/SimModem.h"
 
 using namespace cttest;
 
@@ -93,6 +95,49 @@ TEST(CtSimConvert, UsimRecordFromTheCacheCarriesItsLinkedParts) {
     EXPECT_EQ(1, r.grpRecord.bMember[0]);
     EXPECT_FALSE(CtSimGetRecord(CT_SIM_ADN, 6, &r)) << "beyond the file";
     EXPECT_EQ(0, r.xdnRecord.bUsed);
+  });
+}
+
+// Two phonebook sets, each with its own IAP-linked EMAIL file of two
+// records: a contact of the second set takes a record of that set's file.
+TEST(CtSimConvert, SecondSetContactTakesAFreeRecordOfItsSetsOwnLinkedFile) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn1 = 0x4F3A, iap1 = 0x4F25, email1 = 0x4F50;
+    constexpr UInt16 adn2 = 0x4F3B, iap2 = 0x4F27, email2 = 0x4F52;
+    SetRecordFile(kEfPbr, 64,
+                  File(2, 64,
+                       {Pbr({{0xC0, adn1, 1}, {0xC1, iap1, 2}}, {{0xCA, email1, 3}}, {}),
+                        Pbr({{0xC0, adn2, 9}, {0xC1, iap2, 10}}, {{0xCA, email2, 11}}, {})}));
+    SetRecordFile(adn1, 28, File(3, 28, {Xdn("Anna", "01")}));
+    SetRecordFile(iap1, 1, File(3, 1, {{0x01}}));
+    SetRecordFile(email1, 22, File(2, 22, {Text("a@x", 22, true, 1, 1)}));
+    SetRecordFile(adn2, 28, File(3, 28));
+    SetRecordFile(iap2, 1, File(3, 1));
+    SetRecordFile(email2, 22, File(2, 22));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    TASK_ASSERT(ASSERT_EQ(6, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].recordCount));
+    const Bytes first = SimNetFile(email1);
+    const size_t mark = SimModemCalls().size();
+    CtRecord c = Phone("Bert", {"02"});
+    c.recordType = CT_RECORD_TYPE_ADN;
+    c.index = 4;  // record 2 of the second set
+    std::strcpy(c.szEMail[0], "b@x");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&c)));
+    SimRunQuiet();
+    EXPECT_EQ((std::vector<std::string>{"4F3B rec 2", "4F27 rec 2", "4F52 rec 1"}),
+              RecordUpdates(mark));
+    EXPECT_EQ(Bytes{0x01}, Record(iap2, 1, 2));
+    EXPECT_EQ(Text("b@x", 22, true, 9, 2), Record(email2, 22, 1));
+    EXPECT_EQ(first, SimNetFile(email1)) << "the first set's e-mails stay";
+    // Read again from the card, the contact has its e-mail.
+    CtSimReleaseData();
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtSimRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 4, &r)));
+    EXPECT_STREQ("b@x", r.emailRecord.szText);
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 0, &r)));
+    EXPECT_STREQ("a@x", r.emailRecord.szText);
   });
 }
 
