@@ -140,8 +140,7 @@ void FillUsimParts(CtSimRecord* r, const CtRecord* c, int index, int firstNumber
     a.bUsed = 1;
     if (CtSimIsIapLinked(e)) {
       a.bLinkByRecord = 0;
-      a.recordIndex =
-          FreeLinked(e, s.szAnr[k], u.anrFileInfo[k].recordCnt, index, a.recordIndex);
+      a.recordIndex = FreeLinked(e, s.szAnr[k], u.anrFileInfo[k].recordCnt, index, a.recordIndex);
       SetIapPosition(r, e, a.recordIndex);
     } else {
       a.bLinkByRecord = 1;

@@ -1,6 +1,7 @@
 // SIM event handling: extension records followed only for numbers that
 // continue in them (ADN, and MSISDN on a card without EXT5, which shares
-// EXT1), and the delete chain of a GSM record with its extension record.
+// EXT1), the CPHS information numbers with their levels and service
+// flags, and the delete chain of a GSM record with its extension record.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +46,63 @@ TEST(CtSimEvent, ExtensionRecordsAreReadOnlyForNumbersThatContinue) {
     EXPECT_STREQ(k18.c_str(), own->pSimRecordInfo[0].szPhoneNumber);
     EXPECT_STREQ((k20 + "77").c_str(), own->pSimRecordInfo[1].szPhoneNumber);
     EXPECT_EQ(1, own->pSimRecordInfo[1].bInternational);
+  });
+}
+
+// A record of the CPHS information numbers: alpha length, index level and
+// the premium (0x10) and network-specific (0x20) flags, the alpha bytes,
+// the BCD length, the type of number, the digits and the extension id.
+Bytes InfoNumber(const char* name, UInt8 flags, const std::string& digits, bool intl) {
+  Bytes r(24, 0xFF);
+  const size_t n = std::strlen(name);
+  r[0] = (UInt8)n;
+  r[1] = flags;
+  std::memcpy(r.data() + 2, name, n);
+  UInt8* q = r.data() + 2 + n;
+  q[0] = (UInt8)((digits.size() + 1) / 2);
+  q[1] = intl ? 0x91 : 0x81;
+  for (size_t i = 0; i < digits.size(); i++) {
+    const UInt8 d = (UInt8)(digits[i] - '0');
+    q[2 + i / 2] = i % 2 == 0 ? (UInt8)(0xF0 | d) : (UInt8)((q[2 + i / 2] & 0x0F) | d << 4);
+  }
+  return r;
+}
+
+TEST(CtSimEvent, InformationNumbersTakeTheirServiceFlagsAndLevels) {
+  RunCt([]() {
+    SimNetCard card = GsmCard();
+    card.cphsInfo = {0x02, 0x03, 0x03};  // customer service profile and information numbers
+    InsertSimCard(card);
+    constexpr UInt16 kEfInfoNumbers = 0x6F19;
+    SetRecordFile(
+        kEfInfoNumbers, 24,
+        File(5, 24,
+             {InfoNumber("Both", 0x31, "123", true), InfoNumber("Net", 0x22, "45", false),
+              InfoNumber("Fee", 0x13, "6789", false), InfoNumber("Plain", 0x04, "1", false)}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    const CtSimInfo& sdn = CtSimGetStateInfo()->simInfo[CT_SIM_SDN];
+    TASK_ASSERT(ASSERT_EQ(5, sdn.recordCount));
+    TASK_ASSERT(ASSERT_NE(nullptr, sdn.pSimInfoNumRecords));
+    struct Case {
+      const char* name;
+      const char* number;
+      int intl, level, flag;
+    } cases[] = {{"Both", "123", 1, 1, 3},
+                 {"Net", "45", 0, 2, 1},
+                 {"Fee", "6789", 0, 3, 1},
+                 {"Plain", "1", 0, 4, 0}};
+    for (int i = 0; i < 4; i++) {
+      const CtSimInfoNumRecord& e = sdn.pSimInfoNumRecords[i];
+      const Case& c = cases[i];
+      EXPECT_EQ(1, e.xdnRecord.bUsed) << c.name;
+      EXPECT_STREQ(c.name, e.xdnRecord.szName);
+      EXPECT_STREQ(c.number, e.xdnRecord.szPhoneNumber) << c.name;
+      EXPECT_EQ(c.intl, e.xdnRecord.bInternational) << c.name;
+      EXPECT_EQ(c.level, e.indexLevel) << c.name;
+      EXPECT_EQ(c.flag, e.serviceFlag) << c.name;
+    }
+    EXPECT_EQ(0, sdn.pSimInfoNumRecords[4].xdnRecord.bUsed);
+    EXPECT_EQ(0, CtSimGetSDNInfo()->recordCount) << "not listed as service numbers";
   });
 }
 

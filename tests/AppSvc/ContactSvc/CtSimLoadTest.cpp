@@ -1,10 +1,15 @@
-// Loading of the SIM phonebook.
+// Loading of the SIM phonebook: a GSM card with its extension records, a
+// USIM's used ADN records and their linked records in entry order, a USIM
+// whose EF PBR names a file the phonebook does not know (read as a GSM
+// card), and the database copy in batches of 50 with a loading progress
+// that only grows.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 #include "TimeMgr.h"
 #include "simmodem/SimModem.h"
 
@@ -100,6 +105,44 @@ TEST(CtSimLoad, UsimWithoutIapLinkedFilesNeverReadsTheIap) {
     EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
     EXPECT_TRUE(ReadsOf({iap}).empty());
     EXPECT_EQ((std::vector<std::string>{"4F51 rec 1"}), ReadsOf({sne}));
+  });
+}
+
+// The SIM device hands on only the file tags it knows: a record naming
+// another one is given to the phonebook's callback as the device would.
+std::vector<std::string> gPbrCalls;
+INT32 PbrFileAnswer(CtSimFileID f, CtSimFileInfo*, BOOL ok) {
+  gPbrCalls.push_back("file " + std::to_string(f) + (ok ? " ok" : " failed"));
+  return 0;
+}
+INT32 PbrRecordAnswer(CtSimFileID f, CtSimAccessStatus, INT32, void*, BOOL) {
+  gPbrCalls.push_back("record " + std::to_string(f));
+  return 0;
+}
+
+TEST(CtSimLoad, UsimWhosePbrNamesAnUnknownFileIsReadAsAGsmCard) {
+  RunCt([]() {
+    Sim().InstallUsim(3);
+    TASK_ASSERT(ASSERT_EQ(SIM_CARD_TYPE_USIM, CtSimGetCardType()));
+    gCtSimFileID = CT_SIM_PBR;
+    gCtCurrentIndex = 0;
+    gCtGetSimFileInfoCallback = PbrFileAnswer;
+    gCtSimRecordCallback = PbrRecordAnswer;
+    auto* cnf = static_cast<SimReadFileCnfData*>(MemAlloc(sizeof(SimReadFileCnfData)));
+    std::memset(cnf, 0, sizeof *cnf);
+    cnf->fileID = SIM_EFILE_TELECOM_PHONEBOOK_PBR;
+    cnf->dataLen = sizeof(SimPBookPBRInfo);
+    SimPBookPBRInfo& pbr = cnf->fileData.pbr;
+    pbr.bUsed = TRUE;
+    pbr.totalEntryCount = 2;
+    pbr.entry[0] = {SIM_PBOOK_ENTRY_ADN, SIM_PBOOK_LINK_BY_RECORD, 0x4F3A, TRUE, 1};
+    pbr.entry[1] = {0xCF, SIM_PBOOK_LINK_BY_RECORD, 0x4F3F, TRUE, 9};
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    CtSimEventCallback(SIM_OK, SIM_EVENT_READ_FILE, cnf, sizeof *cnf);
+    EXPECT_EQ(std::vector<std::string>{"file 6 failed"}, gPbrCalls);
+    EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size());
+    EXPECT_EQ(SIM_CARD_TYPE_GSM, CtSimGetCardType()) << "the GSM view of the card from now on";
+    EXPECT_EQ(SIM_EFILE_ADN, __CtGetSimFileID(CT_SIM_ADN, 1));
   });
 }
 

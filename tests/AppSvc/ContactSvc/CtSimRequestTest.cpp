@@ -1,6 +1,7 @@
 // SIM phonebook requests: codes outside the table, one card access at a
 // time, the own number of a card without an MSISDN file, the searches
-// that fall back to reads, and a card that offers no phonebook file.
+// that fall back to reads, the reload (for a refresh, or once the card has
+// answered), and a card that offers no phonebook file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -113,6 +114,43 @@ TEST(CtSimRequest, SearchThatCannotRunCountsEveryRecordAsHoldingData) {
     EXPECT_EQ(mark, SimModemCalls().size());
     EXPECT_EQ(-1, CtSimGetEmptyRecordIndex(CT_SIM_ADN)) << "nothing is taken for free";
     EXPECT_EQ(-1, CtSimGetFreeIndex(CT_SIM_ADN));
+  });
+}
+
+TEST(CtSimRequest, ReloadReadsTheCardAgainForARefreshOrOnceTheCardAnswers) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    SetRecordFile(kEfAdn, 28, File(4, 28, {Xdn("Anna", "01")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CreateContactHandler();
+    CtSimStateInfo* st = CtSimGetStateInfo();
+    // The card changes behind the phone; without a refresh the cache stays.
+    SetRecordFile(kEfAdn, 28, File(4, 28, {{}, Xdn("Bert", "02")}));
+    size_t mark = SimModemCalls().size();
+    EXPECT_TRUE(CtSimReloadData(CT_SIM_ADN, FALSE));
+    SimRunQuiet();
+    EXPECT_TRUE(RecordReads(mark).empty());
+    EXPECT_EQ("0|Anna\n", Rows("select id, display_name from contact"));
+    // A refresh reads ADN again, and the rows follow the card.
+    EXPECT_TRUE(CtSimReloadData(CT_SIM_ADN, TRUE));
+    EXPECT_EQ(CT_LOAD_MEMORY_INITIALIZE, CtSimGetSimLoadingStatus());
+    EXPECT_TRUE(SimRunUntil([&] { return st->memLoadingStatus != CT_LOAD_MEMORY_INITIALIZE; }));
+    SimRunQuiet();
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, CtSimGetSimLoadingStatus());
+    EXPECT_EQ("1|Bert\n", Rows("select id, display_name from contact"));
+    EXPECT_EQ(std::vector<UINT16>{CT_NOTIFY_INITIALIZED}, ContactNotifications());
+    EXPECT_FALSE(st->bSatRefreshRequest) << "the refresh is done";
+    // Asked while the card works on a request, the reload waits for its
+    // answer, which then starts it.
+    SetRecordFile(kEfAdn, 28, File(4, 28, {{}, {}, Xdn("Cleo", "03")}));
+    TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_READ_ADN_RECORD, 0, nullptr)));
+    EXPECT_TRUE(CtSimReloadData(CT_SIM_ADN, TRUE));
+    EXPECT_TRUE(st->bReloadPending);
+    EXPECT_TRUE(SimRunUntil([&] { return !st->bReloadPending; }));
+    EXPECT_TRUE(SimRunUntil([&] { return Value("select count(*) from contact") == "1"; }));
+    SimRunQuiet();
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, CtSimGetSimLoadingStatus());
+    EXPECT_EQ("2|Cleo\n", Rows("select id, display_name from contact"));
   });
 }
 

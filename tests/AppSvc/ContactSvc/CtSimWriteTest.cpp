@@ -112,9 +112,9 @@ TEST(CtSimWrite, UsimNumbersThatBecameShortNoLongerNameTheirEmptiedExtensionReco
   RunCt([]() {
     InsertSimCard(Usim());
     constexpr UInt16 ext1 = 0x4F4A;
-    SetRecordFile(kEfPbr, 64,
-                  File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}, {0xC4, kUsimAnr, 2}}, {},
-                                   {{0xC2, ext1, 8}})}));
+    SetRecordFile(
+        kEfPbr, 64,
+        File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}, {0xC4, kUsimAnr, 2}}, {}, {{0xC2, ext1, 8}})}));
     const std::string k20 = "12345678901234567890";
     // The number continues in EXT1 record 1, the additional number in record 2.
     Bytes anr = Anr(0, k20);
