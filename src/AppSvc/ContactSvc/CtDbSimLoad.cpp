@@ -734,8 +734,7 @@ BOOL CtSimEventHandler(int command, int index) {
     case CT_OPEN_SIM_FILE:
     case CT_READ_ADN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_ADN, index);
-      if (command == CT_READ_ADN_RECORD && next >= 0)
-        return CtSimRequest(CT_READ_ADN_RECORD, next, nullptr);
+      if (next >= 0) return CtSimRequest(CT_READ_ADN_RECORD, next, nullptr);
       _CtSimEndAdnPass();
       return TRUE;
     }

@@ -30,6 +30,14 @@ TEST(CtSimLoad, GsmCardLoadsAdnWithItsExtensionAndMirrorsTheRecords) {
     EXPECT_STREQ("Anna", adn.pSimRecordInfo[0].szName);
     EXPECT_STREQ("123456789012345678904567", adn.pSimRecordInfo[2].szPhoneNumber);
     EXPECT_EQ("0|Anna\n2|Long\n", Rows("select id, display_name from contact order by id"));
+    // The open request's completion step goes on with the ADN pass as a
+    // record read's does: the next records, then the end of the pass.
+    CreateContactHandler();
+    const size_t mark = SimModemCalls().size();
+    EXPECT_TRUE(CtSimEventHandler(CT_OPEN_SIM_FILE, 2));
+    SimRunQuiet();
+    EXPECT_EQ((std::vector<std::string>{"6F3A rec 4", "6F3A rec 5"}), ReadsOf({kEfAdn}, mark));
+    EXPECT_EQ(std::vector<UINT16>{CT_NOTIFY_INITIALIZED}, ContactNotifications());
   });
 }
 
