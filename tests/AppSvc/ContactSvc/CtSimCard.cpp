@@ -111,6 +111,17 @@ Bytes Text(const std::string& text, int len, bool typeTwo, UInt8 sfi, UInt8 adnR
   return r;
 }
 
+CtSimRecord SimCardRecord(CtSimFileID file, const char* name, const char* number) {
+  CtSimRecord r;
+  CtSimClearRecord(&r);
+  r.xdnRecord.bUsed = 1;
+  r.xdnRecord.extIndex = -1;
+  r.xdnRecord.simFileID = file;
+  std::snprintf(r.xdnRecord.szName, sizeof r.xdnRecord.szName, "%s", name);
+  std::snprintf(r.xdnRecord.szPhoneNumber, sizeof r.xdnRecord.szPhoneNumber, "%s", number);
+  return r;
+}
+
 Bytes File(int count, int len, const std::vector<Bytes>& records, UInt8 fill) {
   Bytes f((size_t)(count * len), fill);
   for (size_t i = 0; i < records.size() && (int)i < count; i++)

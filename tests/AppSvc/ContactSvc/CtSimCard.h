@@ -48,6 +48,10 @@ Bytes File(int count, int len, const std::vector<Bytes>& records = {}, UInt8 fil
 // The bytes of record n (from 1) of a card file.
 Bytes Record(UInt16 efid, int len, int n);
 
+// A cleared SIM record of `file` in use with a name and a number, no
+// extension record.
+CtSimRecord SimCardRecord(CtSimFileID file, const char* name, const char* number);
+
 // ---- Card files ----------------------------------------------------------------------------
 constexpr UInt16 kEfAdn = 0x6F3A, kEfFdn = 0x6F3B, kEfMsisdn = 0x6F40, kEfSdn = 0x6F49,
                  kEfExt1 = 0x6F4A, kEfExt2 = 0x6F4B, kEfExt3 = 0x6F4C;

@@ -37,12 +37,7 @@ TEST(CtSimRead, RequestTheDeviceRefusesMarksTheLoadedPhonebookFailed) {
         {"read", [] { return CtSimReadRecord(CT_SIM_ADN, 1, RecordAnswer); }},
         {"write",
          [] {
-           CtSimRecord r;
-           CtSimClearRecord(&r);
-           r.xdnRecord.bUsed = 1;
-           r.xdnRecord.extIndex = -1;
-           r.xdnRecord.simFileID = CT_SIM_ADN;
-           std::strcpy(r.xdnRecord.szPhoneNumber, "0123");
+           const CtSimRecord r = SimCardRecord(CT_SIM_ADN, "", "0123");
            return CtSimInsertRecord(CT_SIM_ADN, 1, &r, RecordAnswer);
          }},
     };

@@ -15,13 +15,8 @@ using namespace cttest;
 namespace {
 
 CtSimRecord OwnNumber(const char* name, const char* number, bool intl) {
-  CtSimRecord r;
-  CtSimClearRecord(&r);
-  r.xdnRecord.simFileID = CT_SIM_MSISDN;
-  r.xdnRecord.bUsed = 1;
+  CtSimRecord r = SimCardRecord(CT_SIM_MSISDN, name, number);
   r.xdnRecord.bInternational = intl;
-  std::snprintf(r.xdnRecord.szName, sizeof r.xdnRecord.szName, "%s", name);
-  std::snprintf(r.xdnRecord.szPhoneNumber, sizeof r.xdnRecord.szPhoneNumber, "%s", number);
   return r;
 }
 

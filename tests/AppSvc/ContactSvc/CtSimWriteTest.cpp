@@ -65,13 +65,7 @@ TEST(CtSimWrite, WithoutAFreeExtensionRecordTheCardKeepsTwentyDigits) {
   RunCt([]() {
     GsmWithExt1(1, {Xdn("Owner", "11111111111111111111", 28, false, 1)}, {Ext("22")});
     const size_t mark = SimModemCalls().size();
-    CtSimRecord r;
-    CtSimClearRecord(&r);
-    r.xdnRecord.bUsed = 1;
-    r.xdnRecord.extIndex = -1;
-    r.xdnRecord.simFileID = CT_SIM_ADN;
-    std::strcpy(r.xdnRecord.szName, "Cut");
-    std::strcpy(r.xdnRecord.szPhoneNumber, k24);
+    CtSimRecord r = SimCardRecord(CT_SIM_ADN, "Cut", k24);
     TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 2, &r)));
     SimRunQuiet();
     EXPECT_EQ(std::vector<std::string>{"6F3A rec 3"}, RecordUpdates(mark));
@@ -187,13 +181,7 @@ TEST(CtSimWrite, LinkedEmailBeyondItsFileFailsWithoutAskingTheCard) {
     TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
     DbResults().clear();
     CtDbRegisterNotifyCb(RecordDbResult, nullptr);
-    CtSimRecord r;
-    CtSimClearRecord(&r);
-    r.xdnRecord.bUsed = 1;
-    r.xdnRecord.extIndex = -1;
-    r.xdnRecord.simFileID = CT_SIM_ADN;
-    std::strcpy(r.xdnRecord.szName, "Far");
-    std::strcpy(r.xdnRecord.szPhoneNumber, "0300");
+    CtSimRecord r = SimCardRecord(CT_SIM_ADN, "Far", "0300");
     for (CtSimAnrRecord& a : r.anrRecord) a.extIndex = a.recordIndex = a.aasIndex = -1;
     r.sneRecord.recordIndex = -1;
     r.emailRecord = {1, 0, 4, "far@x"};  // record 5 of a file of two
