@@ -1,11 +1,13 @@
 // SIM phonebook edit completion: a contact moved to another record (the
 // old record deleted, the new one written, the rows following), the
 // delete-all record by record, the removal of a group or number type after
-// the records that use it, and the database mirror's modes.
+// the records that use it, a delete while a bulk operation is stopped, and
+// the database mirror's modes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 #include "simmodem/SimModem.h"
@@ -80,6 +82,40 @@ void UsimWithGroupsAndTypes() {
   SetRecordFile(kUsimGas, 12, File(3, 12, {Text("Work", 12), Text("Club", 12)}));
   SetRecordFile(kUsimAas, 12, File(3, 12, {Text("Fax", 12), Text("Pager", 12)}));
   TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+}
+
+// A bulk operation of the contacts database that is stopped takes no
+// answer: a delete of a SIM contact made meanwhile ends on the card and in
+// the table without a result to its caller; once the operation is closed
+// the caller hears of its delete again.
+TEST(CtSimEdit, DeleteWhileABulkOperationIsStoppedTellsNoCaller) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    SetRecordFile(kEfAdn, 28, File(4, 28, {Xdn("One", "01"), Xdn("Two", "02")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtRecord p = Phone("Phone", {"0300"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
+    CtDbBulkOpInit();
+    const HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_PHONE, nullptr, nullptr);
+    CtDbBulkOpExec(h);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpStop(h)));
+    struct Case {
+      const char* what;
+      int key;
+      std::vector<int> results;
+    } cases[] = {{"bulk operation stopped", 0, {}},
+                 {"bulk operation closed", 1, {CT_DB_OP_SUCCESS}}};
+    for (const Case& c : cases) {
+      if (c.key == 1) TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpClose(h)));
+      DbResults().clear();
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteEx(c.key, CT_RECORD_TYPE_ADN, RecordDbResult, nullptr))
+                  << c.what);
+      SimRunQuiet();
+      EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, c.key + 1)) << c.what;
+      EXPECT_EQ(c.results, DbResults()) << c.what;
+    }
+    EXPECT_EQ("Phone\n", Rows("select display_name from contact")) << "both SIM rows gone";
+  });
 }
 
 TEST(CtSimEdit, GroupIsRemovedFromItsMembersBeforeItsName) {

@@ -1,13 +1,15 @@
 // SIM event handling: extension records followed only for numbers that
 // continue in them (ADN, and MSISDN on a card without EXT5, which shares
 // EXT1), the CPHS information numbers with their levels and service
-// flags, and the delete chain of a GSM record with its extension record.
+// flags, the delete chain of a GSM record with its extension record, and
+// answers that come after the session was closed.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -129,6 +131,41 @@ TEST(CtSimEvent, DeletingARecordEmptiesItsExtensionRecordNext) {
     SimRunQuiet();
     EXPECT_EQ(Xdn("Next", k20, 28, false, 1), Record(kEfAdn, 28, 1)) << "the first free one";
     EXPECT_EQ(Ext("12"), Record(kEfExt1, 13, 1));
+  });
+}
+
+int gLateAnswers = 0;
+INT32 LateRecordAnswer(CtSimFileID, CtSimAccessStatus, INT32, void*, BOOL) {
+  gLateAnswers++;
+  return 0;
+}
+
+TEST(CtSimEvent, AnswersAfterTheSessionIsClosedReachNoCaller) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    SetRecordFile(kEfAdn, 28, File(3, 28, {Xdn("Anna", "01")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    TASK_ASSERT(ASSERT_TRUE(CtSimClose()));
+    gCtSimFileID = CT_SIM_ADN;
+    gCtCurrentIndex = 0;
+    gCtSimRecordCallback = LateRecordAnswer;
+    const size_t mark = SimModemCalls().size();
+    // A read of ADN record 1 holding another contact, as the device hands it.
+    auto* cnf = static_cast<SimReadFileCnfData*>(MemAlloc(sizeof(SimReadFileCnfData)));
+    std::memset(cnf, 0, sizeof *cnf);
+    cnf->fileID = SIM_EFILE_ADN;
+    cnf->dataLen = sizeof(SimDialingNumberInfo);
+    SimDialingNumberInfo& dn = cnf->fileData.adn;
+    dn.bUsed = TRUE;
+    dn.alphaId_len = 4;
+    std::memcpy(dn.szAlphaID, "Late", 4);
+    std::strcpy(dn.diallingNum, "0999");
+    dn.diallingnumLen = 4;
+    dn.ext1RecordId = 0xFF;
+    CtSimEventCallback(SIM_OK, SIM_EVENT_READ_FILE, cnf, sizeof *cnf);
+    EXPECT_EQ(0, gLateAnswers);
+    EXPECT_EQ(mark, SimModemCalls().size()) << "nothing asked of the card";
+    EXPECT_STREQ("Anna", CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo[0].szName);
   });
 }
 
