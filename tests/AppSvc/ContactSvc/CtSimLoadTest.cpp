@@ -1,7 +1,8 @@
 // Loading of the SIM phonebook: a GSM card with its extension records, a
 // USIM's used ADN records and their linked records in entry order, a USIM
 // whose EF PBR names a file the phonebook does not know (read as a GSM
-// card), and the database copy in batches of 50 with a loading progress
+// card), fixed dialling with an invalidated ADN (FDN alone), and the
+// database copy in batches of 50 with a loading progress
 // that only grows.
 #include <gtest/gtest.h>
 
@@ -113,6 +114,46 @@ TEST(CtSimLoad, UsimWithoutIapLinkedFilesNeverReadsTheIap) {
     EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
     EXPECT_TRUE(ReadsOf({iap}).empty());
     EXPECT_EQ((std::vector<std::string>{"4F51 rec 1"}), ReadsOf({sne}));
+  });
+}
+
+// Fixed dialling on and an ADN file the card keeps invalidated and not
+// readable: the loading leaves ADN out and reads FDN, whose progress the
+// loading status reports.
+TEST(CtSimLoad, FixedDiallingWithAnInvalidatedAdnLoadsFdnOnly) {
+  RunCt([]() {
+    SimNetCard card = GsmCard();
+    card.fdn = true;
+    InsertSimCard(card);
+    SetRecordFile(kEfAdn, 28, File(4, 28, {Xdn("Anna", "01")}));
+    SetRecordFile(kEfFdn, 28, File(3, 28, {{}, Xdn("Fixed", "112")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtSimStateInfo* st = CtSimGetStateInfo();
+    // The ADN information as the card gives it for an invalidated ADN.
+    st->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    const size_t mark = SimModemCalls().size();
+    CtSimFileInfo adn = {};
+    adn.recordLen = 28;
+    adn.recordCnt = 4;
+    adn.acRead = adn.acUpdate = 1;
+    adn.bUsed = TRUE;
+    adn.bEnable = FALSE;
+    __CtSimFileCallback(CT_SIM_ADN, &adn, TRUE);
+    std::vector<int> totals;
+    EXPECT_TRUE(SimRunUntil([&] {
+      CtSimLoadingProgress p;
+      if (CtSimGetLoadingStatus(&p) != CT_LOAD_MEMORY_INITIALIZE) return true;
+      if (totals.empty() || totals.back() != p.total) totals.push_back(p.total);
+      return false;
+    }));
+    SimRunQuiet();
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, CtSimGetSimLoadingStatus());
+    EXPECT_EQ((std::vector<std::string>{"6F3B rec 1", "6F3B rec 2", "6F3B rec 3"}),
+              ReadsOf({kEfAdn, kEfFdn}, mark));
+    EXPECT_EQ(std::vector<int>{3}, totals) << "the FDN records";
+    EXPECT_EQ(nullptr, st->simInfo[CT_SIM_ADN].pSimRecordInfo);
+    EXPECT_EQ(0, CtSimGetStatusType(CT_SIM_STATUS_USED_RECORD_CNT));
+    EXPECT_STREQ("Fixed", st->simInfo[CT_SIM_FDN].pSimRecordInfo[1].szName);
   });
 }
 
