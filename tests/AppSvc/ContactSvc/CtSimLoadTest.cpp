@@ -1,7 +1,8 @@
 // Loading of the SIM phonebook: a GSM card with its extension records, a
 // USIM's used ADN records and their linked records in entry order, a USIM
 // whose EF PBR names a file the phonebook does not know (read as a GSM
-// card), fixed dialling with an invalidated ADN (FDN alone), and the
+// card), the service numbers last (none when SDN has no records), fixed
+// dialling with an invalidated ADN (FDN alone), and the
 // database copy in batches of 50 with a loading progress
 // that only grows.
 #include <gtest/gtest.h>
@@ -114,6 +115,41 @@ TEST(CtSimLoad, UsimWithoutIapLinkedFilesNeverReadsTheIap) {
     EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
     EXPECT_TRUE(ReadsOf({iap}).empty());
     EXPECT_EQ((std::vector<std::string>{"4F51 rec 1"}), ReadsOf({sne}));
+  });
+}
+
+// SDN is read last, after ADN and FDN, and ends the loading; an SDN file
+// without records ends it at its information.
+TEST(CtSimLoad, ServiceNumbersEndTheLoadingAndAnEmptySdnEndsItAtItsInformation) {
+  struct Case {
+    const char* what;
+    Bytes sdn;
+    std::vector<std::string> reads;
+    int used;
+    BOOL enabled;
+  } cases[] = {{"two of three used",
+                File(3, 28, {Xdn("Help", "100"), {}, Xdn("Taxi", "300")}),
+                {"6F49 rec 1", "6F49 rec 2", "6F49 rec 3"},
+                2,
+                TRUE},
+               {"no records", {}, {}, 0, FALSE}};
+  RunCt([&]() {
+    for (const Case& c : cases) {
+      CtSimReleaseData();
+      InsertSimCard(GsmCard(0x01, true));
+      SetRecordFile(kEfSdn, 28, c.sdn, 1, 15);
+      CreateContactHandler();
+      const size_t mark = SimModemCalls().size();
+      TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()) << c.what);
+      EXPECT_EQ(c.reads, ReadsOf({kEfSdn}, mark)) << c.what;
+      const std::vector<std::string> all = RecordReads(mark);
+      if (!c.reads.empty()) EXPECT_EQ(c.reads.back(), all.back()) << c.what << ": the last read";
+      const CtSimStateInfo* st = CtSimGetStateInfo();
+      EXPECT_EQ(c.used, st->simInfo[CT_SIM_SDN].usedCount) << c.what;
+      EXPECT_EQ(c.enabled, st->bSdnEnabled) << c.what;
+      EXPECT_EQ(std::vector<UINT16>{CT_NOTIFY_INITIALIZED}, ContactNotifications()) << c.what;
+      if (c.used > 0) EXPECT_STREQ("Taxi", st->simInfo[CT_SIM_SDN].pSimRecordInfo[2].szName);
+    }
   });
 }
 
