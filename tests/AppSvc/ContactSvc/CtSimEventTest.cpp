@@ -1,8 +1,9 @@
 // SIM event handling: extension records followed only for numbers that
 // continue in them (ADN, and MSISDN on a card without EXT5, which shares
 // EXT1), the CPHS information numbers with their levels and service
-// flags, the delete chain of a GSM record with its extension record, and
-// answers that come after the session was closed.
+// flags, the delete chain of a GSM record with its extension record, the
+// card changes told to a running synchronisation, and answers that come
+// after the session was closed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -166,6 +167,48 @@ TEST(CtSimEvent, AnswersAfterTheSessionIsClosedReachNoCaller) {
     EXPECT_EQ(0, gLateAnswers);
     EXPECT_EQ(mark, SimModemCalls().size()) << "nothing asked of the card";
     EXPECT_STREQ("Anna", CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo[0].szName);
+  });
+}
+
+// "index name state" of each result told.
+std::vector<std::string> gSyncResults;
+BOOL SyncStarts(CtSyncState, BOOL) { return TRUE; }
+BOOL RecordSyncResult(int index, void* record, CtSyncRecordState state) {
+  gSyncResults.push_back(std::to_string(index) + " " +
+                         static_cast<CtSimRecord*>(record)->xdnRecord.szName + " " +
+                         std::to_string(state));
+  return TRUE;
+}
+
+// While a synchronisation runs, each ADN record the card took is told to
+// its result callback: added (the record was free), updated (it was in
+// use) or deleted; outside a synchronisation the change log takes them.
+TEST(CtSimEvent, CardChangesDuringASynchronisationAreToldToItsResultCallback) {
+  RunCt([]() {
+    Sim().Install(4);
+    TASK_ASSERT(ASSERT_TRUE(CtRegisterSyncCallback(SyncStarts, RecordSyncResult)));
+    gSyncResults.clear();
+    CtSimRecord before = SimCardRecord(CT_SIM_ADN, "Before", "01");
+    TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 0, &before)));
+    SimRunQuiet();
+    EXPECT_TRUE(gSyncResults.empty()) << "no synchronisation yet";
+    TASK_ASSERT(ASSERT_TRUE(CtStartSync()));
+    CtSimRecord r = SimCardRecord(CT_SIM_ADN, "New", "02");
+    TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 2, &r)));
+    SimRunQuiet();
+    r = SimCardRecord(CT_SIM_ADN, "Changed", "03");
+    TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 2, &r)));
+    SimRunQuiet();
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteEx(2, CT_RECORD_TYPE_ADN, RecordDbResult, nullptr)));
+    SimRunQuiet();
+    // 3 added, 4 updated, 5 deleted.
+    EXPECT_EQ((std::vector<std::string>{"2 New 3", "2 Changed 4", "2 Changed 5"}), gSyncResults);
+    EXPECT_EQ(nullptr, gCtSimSyncResultCallback) << "kept only while it is called";
+    TASK_ASSERT(ASSERT_TRUE(CtEndSync()));
+    gSyncResults.clear();
+    TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 3, &r)));
+    SimRunQuiet();
+    EXPECT_TRUE(gSyncResults.empty()) << "the synchronisation has ended";
   });
 }
 
