@@ -122,6 +122,14 @@ CtSimRecord SimCardRecord(CtSimFileID file, const char* name, const char* number
   return r;
 }
 
+SimReadFileCnfData* ReadAnswer(UINT16 fileID, UINT32 dataLen) {
+  auto* cnf = static_cast<SimReadFileCnfData*>(MemAlloc(sizeof(SimReadFileCnfData)));
+  std::memset(cnf, 0, sizeof *cnf);
+  cnf->fileID = fileID;
+  cnf->dataLen = dataLen;
+  return cnf;
+}
+
 Bytes File(int count, int len, const std::vector<Bytes>& records, UInt8 fill) {
   Bytes f((size_t)(count * len), fill);
   for (size_t i = 0; i < records.size() && (int)i < count; i++)

@@ -52,6 +52,11 @@ Bytes Record(UInt16 efid, int len, int n);
 // extension record.
 CtSimRecord SimCardRecord(CtSimFileID file, const char* name, const char* number);
 
+// A read answer of the SIM device for `fileID` carrying `dataLen` bytes,
+// cleared, on the heap as the device hands it (the phonebook's event
+// callback frees it).
+SimReadFileCnfData* ReadAnswer(UINT16 fileID, UINT32 dataLen);
+
 // ---- Card files ----------------------------------------------------------------------------
 constexpr UInt16 kEfAdn = 0x6F3A, kEfFdn = 0x6F3B, kEfMsisdn = 0x6F40, kEfSdn = 0x6F49,
                  kEfExt1 = 0x6F4A, kEfExt2 = 0x6F4B, kEfExt3 = 0x6F4C;

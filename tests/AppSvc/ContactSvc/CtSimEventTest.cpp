@@ -152,10 +152,7 @@ TEST(CtSimEvent, AnswersAfterTheSessionIsClosedReachNoCaller) {
     gCtSimRecordCallback = LateRecordAnswer;
     const size_t mark = SimModemCalls().size();
     // A read of ADN record 1 holding another contact, as the device hands it.
-    auto* cnf = static_cast<SimReadFileCnfData*>(MemAlloc(sizeof(SimReadFileCnfData)));
-    std::memset(cnf, 0, sizeof *cnf);
-    cnf->fileID = SIM_EFILE_ADN;
-    cnf->dataLen = sizeof(SimDialingNumberInfo);
+    SimReadFileCnfData* cnf = ReadAnswer(SIM_EFILE_ADN, sizeof(SimDialingNumberInfo));
     SimDialingNumberInfo& dn = cnf->fileData.adn;
     dn.bUsed = TRUE;
     dn.alphaId_len = 4;

@@ -213,10 +213,7 @@ TEST(CtSimLoad, UsimWhosePbrNamesAnUnknownFileIsReadAsAGsmCard) {
     gCtCurrentIndex = 0;
     gCtGetSimFileInfoCallback = PbrFileAnswer;
     gCtSimRecordCallback = PbrRecordAnswer;
-    auto* cnf = static_cast<SimReadFileCnfData*>(MemAlloc(sizeof(SimReadFileCnfData)));
-    std::memset(cnf, 0, sizeof *cnf);
-    cnf->fileID = SIM_EFILE_TELECOM_PHONEBOOK_PBR;
-    cnf->dataLen = sizeof(SimPBookPBRInfo);
+    SimReadFileCnfData* cnf = ReadAnswer(SIM_EFILE_TELECOM_PHONEBOOK_PBR, sizeof(SimPBookPBRInfo));
     SimPBookPBRInfo& pbr = cnf->fileData.pbr;
     pbr.bUsed = TRUE;
     pbr.totalEntryCount = 2;
