@@ -1,10 +1,9 @@
 // Loading of the SIM phonebook: a GSM card with its extension records, a
-// USIM's used ADN records and their linked records in entry order, a USIM
-// whose EF PBR names a file the phonebook does not know (read as a GSM
-// card), the service numbers last (none when SDN has no records), fixed
-// dialling with an invalidated ADN (FDN alone), and the
-// database copy in batches of 50 with a loading progress
-// that only grows.
+// USIM's used ADN records and their linked records in entry order, two
+// phonebook sets sharing their second-name file, a USIM whose EF PBR names a file the phonebook
+// does not know (read as a GSM card), the service numbers last (none when SDN has no records),
+// fixed dialling with an invalidated ADN (FDN alone), and the database copy in batches of 50 with a
+// loading progress that only grows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -99,6 +98,45 @@ TEST(CtSimLoad, UsimSkipsTheEmailAnIapRowDoesNotName) {
               ReadsOf({adn, iap, sne, email}));
     EXPECT_EQ("None|Nick|\nMail||m@x\n",
               Rows("select display_name, nick_name, email0 from contact order by id"));
+  });
+}
+
+// Two phonebook sets whose IAP-linked second names share one file (the
+// same short file id): the second set's entry is marked shared, its IAP
+// numbers name records of the whole file, and a new contact of the second
+// set takes a free record of that set's half of it.
+TEST(CtSimLoad, TwoSetsSharingTheSecondNameFileUseItsHalves) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn1 = 0x4F3A, iap1 = 0x4F25, adn2 = 0x4F3B, iap2 = 0x4F27, sne = 0x4F51;
+    SetRecordFile(kEfPbr, 64,
+                  File(2, 64,
+                       {Pbr({{0xC0, adn1, 1}, {0xC1, iap1, 2}}, {{0xC3, sne, 4}}, {}),
+                        Pbr({{0xC0, adn2, 9}, {0xC1, iap2, 10}}, {{0xC3, sne, 4}}, {})}));
+    SetRecordFile(adn1, 28, File(3, 28, {Xdn("One", "01")}));
+    SetRecordFile(iap1, 1, File(3, 1, {{0x01}}));
+    SetRecordFile(adn2, 28, File(3, 28, {Xdn("Two", "02")}));
+    SetRecordFile(iap2, 1, File(3, 1, {{0x03}}));
+    SetRecordFile(sne, 22,
+                  File(4, 22, {Text("Uno", 22, true, 1, 1), {}, Text("Dos", 22, true, 9, 1)}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    EXPECT_TRUE(gCtPbrInfo[1].entry[CT_SIM_ENTRY_SNE].bShared);
+    EXPECT_EQ((std::vector<std::string>{"4F51 rec 1", "4F51 rec 3"}), ReadsOf({sne}));
+    EXPECT_EQ("One|Uno\nTwo|Dos\n",
+              Rows("select display_name, nick_name from contact order by id"));
+    // Record 2 of the second set: its half of the file is records 3 and 4,
+    // of which 3 is taken.
+    const size_t mark = SimModemCalls().size();
+    CtRecord c = Phone("Tres", {"03"});
+    c.recordType = CT_RECORD_TYPE_ADN;
+    c.index = 4;
+    std::strcpy(c.szNickName, "Drei");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&c)));
+    SimRunQuiet();
+    EXPECT_EQ((std::vector<std::string>{"4F3B rec 2", "4F27 rec 2", "4F51 rec 4"}),
+              RecordUpdates(mark));
+    EXPECT_EQ(Bytes{0x04}, Record(iap2, 1, 2));
+    EXPECT_EQ(Text("Drei", 22, true, 9, 2), Record(sne, 22, 4));
   });
 }
 
