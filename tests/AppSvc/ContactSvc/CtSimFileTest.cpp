@@ -1,8 +1,8 @@
-// SIM phonebook file access: the session, which files the card offers (none
-// without a known card), the mapping of record numbers over the phonebook sets of a USIM to the
-// SIM device's files, the information numbers in place of SDN on a card
-// that has them, and a USIM whose phonebook cannot be used read as a GSM
-// card.
+// SIM phonebook file access: the session, which files the card offers
+// (none without a known card), the mapping of record numbers over the
+// phonebook sets of a USIM to the SIM device's files, the information
+// numbers in place of SDN on a card that has them, and a USIM whose
+// phonebook cannot be used read as a GSM card.
 #include <gtest/gtest.h>
 
 #include <algorithm>

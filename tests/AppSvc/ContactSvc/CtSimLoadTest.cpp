@@ -1,9 +1,10 @@
 // Loading of the SIM phonebook: a GSM card with its extension records, a
 // USIM's used ADN records and their linked records in entry order, two
-// phonebook sets sharing their second-name file, a USIM whose EF PBR names a file the phonebook
-// does not know (read as a GSM card), the service numbers last (none when SDN has no records),
-// fixed dialling with an invalidated ADN (FDN alone), and the database copy in batches of 50 with a
-// loading progress that only grows.
+// phonebook sets sharing their second-name file, a USIM whose EF PBR names
+// a file the phonebook does not know (read as a GSM card), the service
+// numbers last (none when SDN has no records), fixed dialling with an
+// invalidated ADN (FDN alone), and the database copy in batches of 50 with
+// a loading progress that only grows.
 #include <gtest/gtest.h>
 
 #include <cstring>
