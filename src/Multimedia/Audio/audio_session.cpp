@@ -20,6 +20,7 @@
 #include "audio_api.h"
 #include "audio_device.h"
 #include "audio_ringtone.h"
+#include "chipkit/KitTaskCtl.h"
 #include "haud_api.h"
 #include "haud_msg.h"
 
@@ -240,8 +241,10 @@ void HandleStopped(SESSION_DB* s, uintptr_t par2) {
 void Audio_Entry() {
   for (;;) {
     AUDIOMSG_t m{};
+    // A wait without limit ends only when the queue is gone: the layer was
+    // shut down from this task, and the task ends with it.
     if (OSQUEUE_PendDebug(gAudioQueue, &m, TICKS_FOREVER, __FILE__, __LINE__) != OSSTATUS_SUCCESS)
-      continue;
+      return;
     SESSION_DB* s = Find(m.handle);
     if (s == nullptr || s->pDevice == nullptr) continue;
     const AUDIODEV_DB* d = s->pDevice;
@@ -348,15 +351,17 @@ UInt32 Audio_Run() {
 void Audio_Shutdown() {
   if (!gAudioRunning) return;
   for (const AUDIODEV_DB* d : audio_device_list) d->Shutdown();
-  // The task goes with its queue: a pend on a destroyed queue fails, and
-  // the loop finds no queue to wait on.
+  // The task goes before its queue, which would otherwise wake it into a
+  // wait that fails; shut down from the task itself, the failed wait ends
+  // it once the queue is gone.
+  if (gAudioTask != nullptr && !OnAudioTask()) OSTASK_Destroy(gAudioTask);
+  gAudioTask = nullptr;
   Queue_t q = gAudioQueue;
   gAudioQueue = nullptr;
   OSQUEUE_DestroyDebug(q, __FILE__, __LINE__);
   OSSEMAPHORE_DestroyDebug(sempSession, __FILE__, __LINE__);
   OSSEMAPHORE_DestroyDebug(sempAudio, __FILE__, __LINE__);
   sempSession = sempAudio = nullptr;
-  gAudioTask = nullptr;
   gAudioRunning = false;
 }
 

@@ -1,10 +1,11 @@
 // Tests of the audio sessions and their devices over the audio hardware
-// model: the four slots, loops, WAVE rates and sample widths as heard on
-// the codec, the ringtone converted for the ringer and freed at close, the
-// ringer device over the polyphonic ringer's task (pause, resume, position,
-// duration, parameters, stop and end), the AMR recording's header and
-// frames, the Bluetooth stream with its encoder set-up and pacing, the codec device's busy rule,
-// seek and equaliser, the voice processor's telephony wrap and its AMR file playback.
+// model: the four slots, the shut-down and a new start, loops, WAVE rates
+// and sample widths as heard on the codec, the ringtone converted for the
+// ringer and freed at close, the ringer device over the polyphonic ringer's
+// task (pause, resume, position, duration, parameters, stop and end), the
+// AMR recording's header and frames, the Bluetooth stream with its encoder
+// set-up and pacing, the codec device's busy rule, seek and equaliser, the
+// voice processor's telephony wrap and its AMR file playback.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +143,22 @@ TEST(AudioSession, FourSessionsAtOnceAndTheFifthGetsNoSlot) {
               Audio_OpenSessionEx(AUDIO_MODE_STREAM, MEDIA_PCM_16B_MONO_22K, AUDIO_LINK_NEAR, 8));
     for (MMHANDLE h : {pcm, midi, amr, fm}) Audio_CloseSession(h);
     EXPECT_EQ(0u, session_counter);
+  });
+}
+
+// A shut-down layer leaves no task, queue or semaphore behind, and a new
+// start serves sessions again.
+TEST(AudioSession, AShutDownTakesTheTaskAlongAndANewStartPlaysAgain) {
+  Bytes wave = Wave(8000, 16, 1, Pattern(1600));
+  RunAudio([&] {
+    Boot();
+    const size_t before = KnLiveObjects();
+    EXPECT_EQ(5u, Audio_Run());
+    EXPECT_LT(before, KnLiveObjects());
+    Audio_Shutdown();
+    EXPECT_EQ(before, KnLiveObjects());
+    ASSERT_NE(0u, Play(MEDIA_WAV, wave));
+    EXPECT_TRUE(WaitFor(AUDIO_CBMSG_FINISH));
   });
 }
 
