@@ -4,8 +4,9 @@
 // frames a 20 ms timer feeds on the "AUDIO" task.
 //
 // The VPU's frames are 36-byte slots (frame-type word, codec-mode word,
-// frame); the DSP moves the frame as 16-bit words of the other byte order,
-// so a frame is swapped on its way in and out.
+// frame); each header word carries its value in its high byte, 3 and 1
+// bytes before the frame. The DSP moves the frame as 16-bit words of the
+// other byte order, so a frame is swapped on its way in and out.
 //
 // Relies on the kit's VPU, hardware abstraction calls and audio codec
 // interface (host/hw/audio), the AMR reader's remembered codec mode, and the
@@ -137,7 +138,7 @@ void RecordingDump(UInt8* data, UInt32 frames) {
               frames * kSlot > sizeof gVpm.work ? sizeof gVpm.work : frames * kSlot);
   for (UInt32 i = 0; i < frames && i < 4; ++i) {
     UInt8* slot = gVpm.work + i * kSlot;
-    if (slot[0] == kVpuNoData) {
+    if (slot[1] == kVpuNoData) {
       AUDIO_Log("VPM_RecordingDump: Errornous NO_DATA frame, skipped");
       continue;
     }
@@ -299,10 +300,10 @@ UInt32 VPM_Convert(MMHANDLE handle, UInt8* buffer, UInt32 /*length*/) {
   if (handle != gVpm.handle || buffer == nullptr || !IsAmr()) return handle == gVpm.handle;
   UInt8* header = buffer - 4;
   if (gVpm.mode == AUDIO_MODE_PLAYBACK) {
-    header[0] = gAmrFrameType;
-    header[1] = 0;
-    header[2] = gAmrCodecMode;
-    header[3] = 0;
+    header[0] = 0;
+    header[1] = gAmrFrameType;
+    header[2] = 0;
+    header[3] = gAmrCodecMode;
   } else if (gVpm.mode == AUDIO_MODE_RECORD) {
     header[0] = 0;
     header[1] = 0;

@@ -1,8 +1,8 @@
-// Tests of the sound-format readers and the AMR recorder, with sox as the
-// outside judge where files are involved: the AMR play time by size and by
-// counting frames, MP3 frame lengths and a sox-made MP3 walked frame by
-// frame, the IMA ADPCM decoder against sox's decode, and an AMR recording
-// written to a file that sox reads back.
+// Tests of the sound-format readers and the AMR player and recorder, with
+// sox as the outside judge where files are involved: the AMR play time by
+// size and by counting frames, the AMR player's seek, MP3 frame lengths and
+// a sox-made MP3 walked frame by frame, the IMA ADPCM decoder against sox's
+// decode, and an AMR recording written to a file that sox reads back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +93,125 @@ TEST(AudioFormat, AmrPlayTimeBySizeForOneModeAndByCountingOtherwise) {
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(cases[i].ms, fromFile[i]) << cases[i].name;
     EXPECT_EQ(cases[i].ms, fromBuffer[i]) << cases[i].name;
+  }
+}
+
+// The AMR player's seek over a memory buffer, from a given read position
+// and lap time: forward by frame headers (no data and comfort noise count
+// as frames, stray bytes do not) unless within a second of the end, back by
+// a second of first-mode frames only in a single-rate file at least a second
+// in, else to the first frame; then the time is reported twice (second tick
+// and seek answer).
+TEST(AudioFormat, AmrPlayerSeeksByFrameHeadersAndBackBySecondsOrToTheStart) {
+  std::vector<Bytes> one;  // 200 frames of 12.2 kbit/s: 4000 ms
+  for (int i = 0; i < 200; ++i) one.push_back(Frame(0x3C, 32, uint8_t(i)));
+  std::vector<Bytes> mixed = {Frame(0x44, 6, 1), Bytes{0x7C}, Bytes{0x00}};  // 0x00: no header
+  for (int i = 0; i < 60; ++i) mixed.push_back(Frame(0x04, 13, uint8_t(i)));
+  const Bytes single = AmrFile(one), multi = AmrFile(mixed);
+  constexpr UInt32 kEnd = 0xE099, kTick = 0xE09A, kSeek = 0xE094;
+  struct Case {
+    const char* name;
+    const Bytes* file;
+    UInt32 index, lap;  // the player's position before the seek
+    bool changed;
+    Int32 seconds;
+    UInt32 wantIndex, wantLap;
+    std::vector<std::string> reports;
+  };
+  auto cb = [](UInt32 id, UInt32 v) {
+    return "_AMRCB(" + std::to_string(id) + ", " + std::to_string(v) + ")";
+  };
+  const std::vector<Case> cases = {
+      {"one second on",
+       &single,
+       6,
+       0,
+       false,
+       1,
+       6 + 50 * 32,
+       1000,
+       {cb(kTick, 1000), cb(kSeek, 1000)}},
+      {"two seconds on from 500 ms",
+       &single,
+       6 + 25 * 32,
+       500,
+       false,
+       2,
+       6 + 125 * 32,
+       2500,
+       {cb(kTick, 2500), cb(kSeek, 2500)}},
+      {"on within a second of the end",
+       &single,
+       6 + 160 * 32,
+       3200,
+       false,
+       1,
+       6 + 160 * 32,
+       3200,
+       {cb(kEnd, 3200), cb(kTick, 3200), cb(kSeek, 3200)}},
+      {"on over comfort noise, no data and a stray byte",
+       &multi,
+       6,
+       0,
+       false,
+       1,
+       6 + 6 + 1 + 1 + 48 * 13,
+       1000,
+       {cb(kTick, 1000), cb(kSeek, 1000)}},
+      {"back a second",
+       &single,
+       6 + 75 * 32,
+       1500,
+       false,
+       -1,
+       6 + 25 * 32,
+       500,
+       {cb(kTick, 500), cb(kSeek, 500)}},
+      {"back within the first second",
+       &single,
+       6 + 40 * 32,
+       800,
+       false,
+       -1,
+       6,
+       0,
+       {cb(kTick, 0), cb(kSeek, 0)}},
+      {"back in a file of two modes",
+       &single,
+       6 + 100 * 32,
+       2000,
+       true,
+       -1,
+       6,
+       0,
+       {cb(kTick, 0), cb(kSeek, 0)}},
+  };
+  std::vector<UInt32> index, lap;
+  std::vector<std::vector<std::string>> reports;
+  RunAudio([&] {
+    BootWithVolume();
+    haudtest::InstallRecordingAdaptation();  // the AMR player's answers reach the trace
+    for (const Case& c : cases) {
+      AmrPlayerInit(0, reinterpret_cast<uintptr_t>(c.file->data()), c.file->size(), 0);
+      gAmrPlayer.index = c.index;
+      gAmrPlayer.lapTime = c.lap;
+      gAmrPlayer.firstHeader = (*c.file)[6];
+      gAmrPlayer.modeChanged = c.changed;
+      KnSleep(20);
+      const size_t mark = AudioHwMark();
+      AmrPlayerSeek(c.seconds);
+      KnSleep(20);
+      index.push_back(gAmrPlayer.index);
+      lap.push_back(gAmrPlayer.lapTime);
+      reports.push_back(AudioHwCallsStarting("_AMRCB(", mark));
+    }
+    AmrPlayerEnd();
+  });
+  ASSERT_EQ(cases.size(), reports.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cases[i].wantIndex, index[i]) << cases[i].name;
+    EXPECT_EQ(cases[i].wantLap, lap[i]) << cases[i].name;
+    EXPECT_EQ(cases[i].reports, reports[i]) << cases[i].name;
   }
 }
 

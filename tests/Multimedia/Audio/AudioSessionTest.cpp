@@ -540,17 +540,11 @@ TEST(AudioSession, ATelephonyFrameOfNoModeStartsTheStreamOverWithoutAReport) {
 // The fills the device asks for while the "AUDIO" task waits out the
 // device's start (100 ticks) land in slots it has already taken: what it
 // plays is the file from one of its first five frames on.
-TEST(AudioSession, AnAmrFilePlaysFromMemoryFrameForFrameOnTheVoiceProcessor) {
-  static constexpr size_t kLength[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
-  std::vector<Bytes> frames;
-  for (uint8_t i = 0; i < 16; ++i) {
-    const uint8_t header = i % 4 == 3 ? 0x44 : uint8_t((i % 3 == 0 ? 0 : 5 + i % 3) << 3 | 0x04);
-    Bytes f = Pattern(kLength[header >> 3], 7 + i);
-    f[0] = header;
-    frames.push_back(f);
-  }
-  Bytes file = {'#', '!', 'A', 'M', 'R', '\n'};
-  for (const Bytes& f : frames) file.insert(file.end(), f.begin(), f.end());
+constexpr size_t kAmrLength[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
+
+// Plays `file` as an AMR session from memory until it stops; the frames the
+// voice processor played, split by their header bytes.
+std::vector<Bytes> PlayAmrFile(Bytes& file) {
   Bytes played;
   bool stopped = false;
   RunAudio([&] {
@@ -564,11 +558,26 @@ TEST(AudioSession, AnAmrFilePlaysFromMemoryFrameForFrameOnTheVoiceProcessor) {
   EXPECT_TRUE(stopped);
   std::vector<Bytes> heard;
   for (size_t at = 0; at < played.size();) {
-    const size_t n = kLength[(played[at] >> 3) & 15];
-    ASSERT_NE(0u, n) << at;
+    const size_t n = kAmrLength[(played[at] >> 3) & 15];
+    EXPECT_NE(0u, n) << at;
+    if (n == 0) break;
     heard.emplace_back(played.begin() + long(at), played.begin() + long(at + n));
     at += n;
   }
+  return heard;
+}
+
+TEST(AudioSession, AnAmrFilePlaysFromMemoryFrameForFrameOnTheVoiceProcessor) {
+  std::vector<Bytes> frames;
+  for (uint8_t i = 0; i < 16; ++i) {
+    const uint8_t header = i % 4 == 3 ? 0x44 : uint8_t((i % 3 == 0 ? 0 : 5 + i % 3) << 3 | 0x04);
+    Bytes f = Pattern(kAmrLength[header >> 3], 7 + i);
+    f[0] = header;
+    frames.push_back(f);
+  }
+  Bytes file = {'#', '!', 'A', 'M', 'R', '\n'};
+  for (const Bytes& f : frames) file.insert(file.end(), f.begin(), f.end());
+  std::vector<Bytes> heard = PlayAmrFile(file);
   std::erase_if(heard, [&](const Bytes& f) {
     return std::find(frames.begin(), frames.end(), f) == frames.end();
   });
@@ -577,4 +586,31 @@ TEST(AudioSession, AnAmrFilePlaysFromMemoryFrameForFrameOnTheVoiceProcessor) {
   EXPECT_LT(first - frames.begin(), 5);
   EXPECT_EQ(std::vector<Bytes>(first, frames.end()), heard);
 }
+
+// Every played slot carries the frame type (0, speech) and the codec mode
+// of its frame in the high bytes of its header words, where the voice
+// processor reads them.
+TEST(AudioSession, EachAmrSlotPlayedTellsTheVoiceProcessorItsFrameTypeAndCodecMode) {
+  Bytes file = {'#', '!', 'A', 'M', 'R', '\n'};
+  for (uint8_t i = 0; i < 14; ++i) {
+    const uint8_t mode = 1 + i % 7;
+    Bytes f = Pattern(kAmrLength[mode], 3 + i);
+    f[0] = uint8_t(mode << 3 | 0x04);
+    file.insert(file.end(), f.begin(), f.end());
+  }
+  const std::vector<Bytes> heard = PlayAmrFile(file);
+  const std::vector<AudioHwVpuHeader> headers = AudioHwVpuPlayedHeaders();
+  ASSERT_EQ(heard.size(), headers.size());
+  // Slots without a frame of the file (mode 0: before the start, after the
+  // end) carry no frame to describe.
+  size_t speech = 0;
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const uint8_t mode = (heard[i][0] >> 3) & 15;
+    if (mode == 0) continue;
+    EXPECT_EQ((AudioHwVpuHeader{0, mode}), headers[i]) << i;
+    ++speech;
+  }
+  EXPECT_LE(10u, speech);
+}
+
 }  // namespace audio_session_test

@@ -3,10 +3,11 @@
 // its own timer in virtual time.
 //
 // Slots are 36 bytes: frame-type word (0 speech, 3 no data), codec-mode
-// word, then the frame with its 16-bit words byte-swapped (the DSP's word
-// order). Playback takes a slot one period after offering it (the session
-// layer fills it on its own task meanwhile) and stores the frame, swapped
-// back, in the VPU sink.
+// word, each with its value in its high byte (slot bytes 1 and 3), then the
+// frame with its 16-bit words byte-swapped (the DSP's word order). Playback
+// takes a slot one period after offering it (the session layer fills it on
+// its own task meanwhile), stores the frame, swapped back, in the VPU sink
+// and keeps the slot's header words.
 //
 // Relies on the model's core (trace, sinks, sources, timers).
 #include <algorithm>
@@ -40,6 +41,7 @@ struct Vpu {
   bool offered = false;
   UInt8 slot[VPU_FRAME_SLOT] = {};
   std::vector<UInt8> pcm;
+  std::vector<AudioHwVpuHeader> headers;
   // Memo recording.
   VPUDumpCB_t dump = nullptr;
   UInt8 recordMode = 0;
@@ -66,6 +68,7 @@ void TakeOffered() {
     audiohw::SinkAppend(AUDIO_SINK_VPU, gVpu.pcm.data(), gVpu.pcm.size());
     return;
   }
+  gVpu.headers.push_back({gVpu.slot[1], gVpu.slot[3]});
   // The frame begins with its frame type (the storage header shifted right
   // by three bits); the sink keeps the frame as a file stores it.
   UInt8 frame[VPU_FRAME_SLOT - 4];
@@ -108,8 +111,8 @@ void RecordTimer(void*) {
     UInt8* s = gVpu.work + i * VPU_FRAME_SLOT;
     std::vector<UInt8> frame;
     bool speech = audiohw::SourceNextAmrFrame(&frame) && frame.size() > 1;
-    s[0] = speech ? 0 : kVpuNoData;
-    s[2] = gVpu.amrMode;
+    s[1] = speech ? 0 : kVpuNoData;
+    s[3] = gVpu.amrMode;
     std::memcpy(s + 4, frame.data(), std::min(frame.size(), size_t(VPU_FRAME_SLOT - 4)));
     SwapWords(s + 4, VPU_FRAME_SLOT - 4);
   }
@@ -203,6 +206,11 @@ void VPU_StartMainAMRDecodeEncode(UInt8 mode, const UInt8* frame, UInt32 length,
                                   UInt8 dtx) {
   Record(Format("VPU_StartMainAMRDecodeEncode(%u, %u, %u, %u)", mode, length, amrMode, dtx));
   audiohw::SinkAppend(AUDIO_SINK_VPU, frame, length);
+}
+
+std::vector<AudioHwVpuHeader> AudioHwVpuPlayedHeaders() {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  return gVpu.headers;
 }
 
 void VPU_StartPCMLoopback(VPULoopbackCB_t fill, VPULoopbackCB_t dump) {

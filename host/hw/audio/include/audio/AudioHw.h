@@ -73,6 +73,14 @@ enum AudioHwSink {
   AUDIO_SINK_COUNT,
 };
 std::vector<uint8_t> AudioHwSinkBytes(AudioHwSink sink);
+// The header words of every AMR slot the VPU played, in order (values as
+// the VPU reads them from the words' high bytes); AudioHwReset clears them.
+struct AudioHwVpuHeader {
+  uint8_t frameType;
+  uint8_t codecMode;
+  bool operator==(const AudioHwVpuHeader&) const = default;
+};
+std::vector<AudioHwVpuHeader> AudioHwVpuPlayedHeaders();
 // The codec sink's format as last configured (rate in Hz, channels).
 uint32_t AudioHwCodecRate();
 uint32_t AudioHwCodecChannels();

@@ -272,11 +272,14 @@ struct AudvocDriver_t {
 extern const AudvocDriver_t App_audvoc;
 
 // ---- Voice processing unit
-// ------------------------------------------------------------------------ Frames are 36-byte
-// slots: a 16-bit frame-type word, a 16-bit codec-mode word, then the frame (an AMR frame with its
-// header byte, or 320 bytes of PCM spanning slots for PCM). The DSP moves the frame bytes as 16-bit
-// words of the other byte order: a frame handed to the VPU has its words
-// swapped, and frames it delivers come swapped.
+// ------------------------------------------------------------------------
+// Frames are 36-byte slots: a 16-bit frame-type word, a 16-bit codec-mode
+// word, then the frame (an AMR frame with its header byte, or 320 bytes of
+// PCM spanning slots for PCM). Each header word holds its value in its high
+// byte, so the frame type sits 3 bytes and the codec mode 1 byte before the
+// frame (slot bytes 1 and 3). The DSP moves the frame bytes as 16-bit words
+// of the other byte order: a frame handed to the VPU has its words swapped,
+// and frames it delivers come swapped.
 constexpr UInt32 VPU_FRAME_SLOT = 36;
 // Playback: every 20 ms the fill callback is asked for one frame into the
 // payload of the next slot (`dest` points past the two header words); the
