@@ -108,83 +108,29 @@ TEST(AudioFormat, AmrPlayerSeeksByFrameHeadersAndBackBySecondsOrToTheStart) {
   std::vector<Bytes> mixed = {Frame(0x44, 6, 1), Bytes{0x7C}, Bytes{0x00}};  // 0x00: no header
   for (int i = 0; i < 60; ++i) mixed.push_back(Frame(0x04, 13, uint8_t(i)));
   const Bytes single = AmrFile(one), multi = AmrFile(mixed);
-  constexpr UInt32 kEnd = 0xE099, kTick = 0xE09A, kSeek = 0xE094;
   struct Case {
     const char* name;
     const Bytes* file;
     UInt32 index, lap;  // the player's position before the seek
-    bool changed;
+    bool changed;       // the file changes mode
     Int32 seconds;
     UInt32 wantIndex, wantLap;
-    std::vector<std::string> reports;
-  };
-  auto cb = [](UInt32 id, UInt32 v) {
-    return "_AMRCB(" + std::to_string(id) + ", " + std::to_string(v) + ")";
+    bool end;  // the end is reported first
   };
   const std::vector<Case> cases = {
-      {"one second on",
-       &single,
-       6,
-       0,
-       false,
-       1,
-       6 + 50 * 32,
-       1000,
-       {cb(kTick, 1000), cb(kSeek, 1000)}},
-      {"two seconds on from 500 ms",
-       &single,
-       6 + 25 * 32,
-       500,
-       false,
-       2,
-       6 + 125 * 32,
-       2500,
-       {cb(kTick, 2500), cb(kSeek, 2500)}},
-      {"on within a second of the end",
-       &single,
-       6 + 160 * 32,
-       3200,
-       false,
-       1,
-       6 + 160 * 32,
-       3200,
-       {cb(kEnd, 3200), cb(kTick, 3200), cb(kSeek, 3200)}},
-      {"on over comfort noise, no data and a stray byte",
-       &multi,
-       6,
-       0,
-       false,
-       1,
-       6 + 6 + 1 + 1 + 48 * 13,
-       1000,
-       {cb(kTick, 1000), cb(kSeek, 1000)}},
-      {"back a second",
-       &single,
-       6 + 75 * 32,
-       1500,
-       false,
-       -1,
-       6 + 25 * 32,
-       500,
-       {cb(kTick, 500), cb(kSeek, 500)}},
-      {"back within the first second",
-       &single,
-       6 + 40 * 32,
-       800,
-       false,
-       -1,
-       6,
-       0,
-       {cb(kTick, 0), cb(kSeek, 0)}},
-      {"back in a file of two modes",
-       &single,
-       6 + 100 * 32,
-       2000,
-       true,
-       -1,
-       6,
-       0,
-       {cb(kTick, 0), cb(kSeek, 0)}},
+      {"one second on", &single, 6, 0, false, 1, 6 + 50 * 32, 1000, false},
+      {"two seconds on from 500 ms", &single, 6 + 25 * 32, 500, false, 2, 6 + 125 * 32, 2500,
+       false},
+      {"on within a second of the end", &single, 6 + 160 * 32, 3200, false, 1, 6 + 160 * 32, 3200,
+       true},
+      {"on over comfort noise, no data and a stray byte", &multi, 6, 0, false, 1,
+       6 + 6 + 1 + 1 + 48 * 13, 1000, false},
+      {"back a second", &single, 6 + 75 * 32, 1500, false, -1, 6 + 25 * 32, 500, false},
+      {"back within the first second", &single, 6 + 40 * 32, 800, false, -1, 6, 0, false},
+      {"back in a file of two modes", &single, 6 + 100 * 32, 2000, true, -1, 6, 0, false},
+  };
+  auto answer = [](UInt32 id, UInt32 ms) {
+    return "_AMRCB(" + std::to_string(id) + ", " + std::to_string(ms) + ")";
   };
   std::vector<UInt32> index, lap;
   std::vector<std::vector<std::string>> reports;
@@ -211,7 +157,11 @@ TEST(AudioFormat, AmrPlayerSeeksByFrameHeadersAndBackBySecondsOrToTheStart) {
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(cases[i].wantIndex, index[i]) << cases[i].name;
     EXPECT_EQ(cases[i].wantLap, lap[i]) << cases[i].name;
-    EXPECT_EQ(cases[i].reports, reports[i]) << cases[i].name;
+    std::vector<std::string> want;
+    if (cases[i].end) want.push_back(answer(MSG_AMRPLAY_CB_PLAY_END, cases[i].lap));
+    want.push_back(answer(MSG_AMRPLAY_CB_SEC_TICK, cases[i].wantLap));
+    want.push_back(answer(MSG_AMRPLAY_SEEK_RES, cases[i].wantLap));
+    EXPECT_EQ(want, reports[i]) << cases[i].name;
   }
 }
 
