@@ -104,6 +104,11 @@ TEST(OemTestMode, CameraKeysToggleTheRearAndFrontPreviews) {
   RunOem([] {
     dispman_initialise();
     CamKitReset();
+    // The previews' display context is handle 0, the main screen's base
+    // context: their frames start the graphics system, whose screens stay
+    // for the run.
+    harness::ExpectHeapBlocksLeft("WmGrpCore.cpp");
+    harness::ExpectHeapBlocksLeft("DispALSw.cpp");
     OemLCDTestProgram(TM_7_KEY);
     EXPECT_EQ(check_cameraKeycount_flag, 1);
     EXPECT_EQ(OemAvCameraStatus, OEM_CAM_VF_RUNNING);
