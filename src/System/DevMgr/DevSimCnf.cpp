@@ -22,6 +22,7 @@
 #include "DevSimAtk.h"
 #include "DllMgr.h"
 #include "MemMgr.h"
+#include "ModemNimbSim.h"
 
 void* pMem_leak_check[SIM_MEM_LEAK_CHECK_MAX];
 
@@ -348,6 +349,11 @@ BOOL Decode(Kind k, SimFileData* d, UINT16 fileID, const UINT8* p, UINT32 n) {
       if (t == SIM_CARD_TYPE_USIM) return SimUtilDecodeUST(&d->ust, p, n);
       return FALSE;
     }
+    case K_PLMN:
+    case K_PLMNWACT:
+      // The selector lists name their networks from the adaptation's
+      // operator table, so the adaptation decodes them.
+      return OemSimDecodePlmn(fileID, &d->uPlmnWAct, p, n);
     case K_RAW_PLMNLIST:
       if (n < SIM_PLMN_LIST_WIRE_SIZE) return FALSE;
       SimDecodePlmnList(p, &d->oPlmnWAct);

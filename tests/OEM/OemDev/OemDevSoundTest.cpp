@@ -20,6 +20,7 @@
 #include "OemDevSound.h"
 #include "PlatformTask.h"
 #include "audio/AudioHw.h"
+#include "audio/AudioKit.h"
 #include "haud_api.h"
 #include "haud_gain.h"
 #include "mediaport/MediaPort.h"
@@ -513,6 +514,108 @@ TEST(OemDevSound, TheWhisperSwitchIsKeptAndOnlyACallAcceptsIt) {
     SndDeleteChannel(call);
     EXPECT_FALSE(bSpeakerMode);
     EXPECT_FALSE(bWhisperMode);
+  });
+}
+
+// The headset and TTY lines of the board give the accessory flags; a TTY
+// found gone is cleared on the board as well, and nothing is re-routed.
+TEST(OemDevSound, TheBoardAccessoryStatesSetTheFlagsByTheirTable) {
+  struct Row {
+    UInt32 headset, tty;
+    const char* log;
+    BOOL detect, flagTty, flagEar;
+    UInt32 ttyAfter;
+  };
+  const Row rows[] = {
+      {1, 1, "CASE.1 :TTY IN", TRUE, TRUE, FALSE, 1},
+      {1, 0, "CASE.2 :HEADSET IN", TRUE, FALSE, TRUE, 0},
+      {0, 1, "CASE.3:TTY OUT", FALSE, FALSE, FALSE, 0},
+      {0, 0, "CASE.4 :HEADSET OUT", FALSE, FALSE, FALSE, 0},
+  };
+  RunAudio([&] {
+    Boot();
+    for (const Row& r : rows) {
+      Fresh(kNothing);
+      gSndGlobalInfo.curExtDev.soundMate = TRUE;
+      gSndGlobalInfo.curExtDev.earPhone = !r.flagEar;
+      gSndGlobalInfo.curExtDev.tty = !r.flagTty;
+      bEarphoneDetect = !r.detect;
+      AudioHwSetHeadset(r.headset != 0);
+      AudioHwSetTty(r.tty);
+      const size_t from = Mark();
+      EXPECT_TRUE(SndGetExtDevPath());
+      EXPECT_TRUE(Logged(r.log, from)) << r.log;
+      EXPECT_EQ(r.detect, bEarphoneDetect) << r.log;
+      EXPECT_EQ(r.flagTty, gSndGlobalInfo.curExtDev.tty) << r.log;
+      EXPECT_EQ(r.flagEar, gSndGlobalInfo.curExtDev.earPhone) << r.log;
+      EXPECT_FALSE(gSndGlobalInfo.curExtDev.soundMate) << r.log;
+      EXPECT_EQ(r.ttyAfter, tty_curr_state) << r.log;
+      EXPECT_TRUE(Requests(from).empty()) << r.log;
+    }
+    // Any other TTY state changes nothing.
+    Fresh(kEarphone);
+    AudioHwSetHeadset(true);
+    AudioHwSetTty(2);
+    bEarphoneDetect = FALSE;
+    EXPECT_TRUE(SndGetExtDevPath());
+    EXPECT_TRUE(gSndGlobalInfo.curExtDev.earPhone);
+    EXPECT_FALSE(bEarphoneDetect);
+    AudioHwSetHeadset(false);
+    AudioHwSetTty(0);
+  });
+}
+
+// The factory test's sound goes to the receiver or the loudspeaker once,
+// whatever the table would choose.
+TEST(OemDevSound, TheFactoryTestSoundOverridesOneRouting) {
+  RunAudio([&] {
+    Boot();
+    for (UINT8 receiver : {UINT8(1), UINT8(0)}) {
+      Fresh(kEarphone);
+      gLCDTestAudioEna = 1;
+      gLCDTestAudioPath = receiver;
+      const HSndChannel h = SndCreateChannel(Input(SND_TYPE_MP3));
+      ASSERT_NE(SND_INVALID_CHANNEL, h);
+      EXPECT_EQ(receiver ? SND_OUTPUT_RECEIVER : SND_OUTPUT_SPEAKER, gSndGlobalInfo.curOutDev);
+      EXPECT_EQ(0, gLCDTestAudioEna);
+      EXPECT_TRUE(SndSetDevPath(h));
+      EXPECT_EQ(SND_OUTPUT_EARPHONE, gSndGlobalInfo.curOutDev);  // the next routing is the table's
+      SndDeleteChannel(h);
+    }
+  });
+}
+
+// A WAVE sound plays under the volume class of the first ready tone, else
+// of a message alert file; any other kind has none.
+TEST(OemDevSound, TheWaveVolumeClassFollowsTheReadyTone) {
+  struct Row {
+    SndPathType type;
+    UINT32 priority;  // the tone that is ready, 0 for none
+    OemWavVolume_ID cls;
+  };
+  const Row rows[] = {
+      {SND_TYPE_WAVE, SSM_SNDPRIO_KEY_TONE, KeyTone_Wav},
+      {SND_TYPE_WAVE, SSM_SNDPRIO_RING_TONE, RingTone_Wav},
+      {SND_TYPE_WAVE, SSM_SNDPRIO_CAM_SHUTTER, CamTone_Wav},
+      {SND_TYPE_WAVE, SSM_SNDPRIO_MSG_ALARM, MsgTone_Wav},
+      {SND_TYPE_WAVE, 0, Non_Wav},
+      {SND_TYPE_MP3, SSM_SNDPRIO_KEY_TONE, Non_Wav},
+  };
+  const UINT32 tones[] = {SSM_SNDPRIO_KEY_TONE, SSM_SNDPRIO_RING_TONE, SSM_SNDPRIO_CAM_SHUTTER,
+                          SSM_SNDPRIO_MSG_ALARM};
+  RunAudio([&] {
+    Boot();
+    for (const Row& r : rows) {
+      Fresh(kNothing);
+      for (UINT32 t : tones)
+        MediaPortSetSoundState(t, t == r.priority ? SSM_SNDSTATE_READY : SSM_SNDSTATE_NONE);
+      const HSndChannel h = SndCreateChannel(Input(r.type));
+      ASSERT_NE(SND_INVALID_CHANNEL, h);
+      EXPECT_EQ(r.cls, gVolumeWaveID) << r.priority;
+      EXPECT_EQ(r.cls, OemGetWavVolumeType()) << r.priority;
+      SndDeleteChannel(h);
+    }
+    for (UINT32 t : tones) MediaPortSetSoundState(t, SSM_SNDSTATE_NONE);
   });
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "DevSIM.h"
 #include "DevSimFileId.h"
 #include "DevSimRecords.h"
 #include "DevSimUtil.h"
@@ -369,6 +371,43 @@ TEST(SimUtil, RecordsEncodeBackByteForByte) {
       Bytes out;
       EXPECT_TRUE(row.trip(row.rec, &out)) << row.name;
       EXPECT_EQ(row.rec, out) << row.name;
+    }
+  });
+}
+
+// The device's file map hands the PLMN selector files to the decoder of
+// their entry size and their encoders write the same bytes back.
+TEST(SimFileMap, PlmnSelectorsDecodeByTheirEntrySizeAndEncodeBack) {
+  struct Row {
+    UINT16 fileID;
+    Bytes raw;
+    UINT16 count;
+    Bytes firstAccess;
+  };
+  const std::vector<Row> rows = {
+      {SIM_EFILE_PLMNSEL, {0x62, 0xF2, 0x10, 0x32, 0xF4, 0x51}, 2, {0x00, 0x80}},
+      {SIM_EFILE_UPLMNwAct,
+       {0x62, 0xF2, 0x10, 0x40, 0x00, 0x32, 0xF4, 0x51, 0x00, 0x80},
+       2,
+       {0x40, 0x00}},
+  };
+  RunCodec([&] {
+    for (const Row& row : rows) {
+      auto data = std::make_unique<SimFileData>();
+      std::memset(data.get(), 0, sizeof *data);
+      ASSERT_TRUE(__SimDecodeFile(data.get(), row.fileID, row.raw.data(), row.raw.size()))
+          << row.fileID;
+      const SimPlmnListInfo& list = data->uPlmnWAct;
+      EXPECT_EQ(row.count, list.plmnCount) << row.fileID;
+      EXPECT_EQ(Bytes(row.raw.begin(), row.raw.begin() + 3),
+                Bytes(list.plmnNames[0].plmn, list.plmnNames[0].plmn + 3));
+      EXPECT_EQ(row.firstAccess,
+                Bytes(list.plmnNames[0].accessTechnology, list.plmnNames[0].accessTechnology + 2));
+      EXPECT_EQ((Bytes{0x32, 0xF4, 0x51}),
+                Bytes(list.plmnNames[1].plmn, list.plmnNames[1].plmn + 3));
+      Bytes back(row.raw.size());
+      EXPECT_TRUE(__SimEncodeFile(back.data(), back.size(), row.fileID, data.get()));
+      EXPECT_EQ(row.raw, back) << row.fileID;
     }
   });
 }

@@ -256,6 +256,38 @@ TEST(DevSim, LaterSessionsReadTheCachesWithoutAnotherBasebandRequest) {
   });
 }
 
+// Reading a PBR record names the phonebook set before the answer comes;
+// an open to the modem is sent and answered whatever sessions are open.
+TEST(DevSim, PbrReadsNameTheSetAndAnOpenToTheModemAlwaysAsks) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootSim(&card);
+    SimOpen(Callback);
+    Settle(1000);
+    const HSIM h = SimOpen(OtherCallback);
+    for (UINT16 pbr :
+         {UINT16(SIM_EFILE_TELECOM_PHONEBOOK_PBR), UINT16(SIM_EFILE_USIM_PHONEBOOK_PBR)}) {
+      SimReadFileReqData rd{};
+      rd.fileID = pbr;
+      rd.fileType = SIM_FTYPE_LINEAR_FIXED;
+      rd.recordIndex = pbr == SIM_EFILE_TELECOM_PHONEBOOK_PBR ? 2 : 1;
+      rd.dataLen = 20;
+      EXPECT_TRUE(SimReadFile(h, &rd));
+      EXPECT_EQ(rd.recordIndex, SimGetDeviceContext()->phoneBookSet);
+      Settle();
+    }
+    // A plain open of a later session is answered by the caches alone.
+    gGot.clear();
+    EXPECT_NE(-1, SimOpen(Callback));
+    Settle(1000);
+    EXPECT_TRUE(gGot.empty());
+    EXPECT_NE(-1, SimOpenToModem(Callback));
+    Settle(1000);
+    TASK_ASSERT(ASSERT_EQ(1u, gGot.size()));
+    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gGot[0].type);
+  });
+}
+
 TEST(DevSim, BusySessionsRefuseRequestsAndClosing) {
   RunInKernel([] {
     SimNetCard card = OpenCard();
