@@ -51,6 +51,9 @@ if ((tests)); then
     python3 python3-numpy python3-scipy python3-pil python3-vobject python3-icalendar
     # The organizer's lunar table is computed from its new moons and solar terms.
     python3-ephem
+    # The modem's built-in operator table is generated from the public
+    # operator list (tools/gen_operator_table.py).
+    mobile-broadband-provider-info
     openssl kannel tcpdump
     sox libsox-fmt-mp3 ffmpeg
     # The window's tests: an X server of their own, keys and clicks, the

@@ -101,6 +101,19 @@ BOOL _BlOrvelFDNCheckForPSCalls();
 // ---- PLMN lists ---------------------------------------------------------------------------------
 BOOL OemSimDecodePlmn(UINT16 FileId, SimPlmnListInfo* pPlmn, const UINT8* pData, UINT32 DataLen);
 SimPlmnListInfo* __BlOrvelGetSa3OplmnList();
+
+// One row of the built-in operator table: MCC, MNC, band kind (1 to 4 GSM
+// bands, 5 a band the operator list skips, 6 UTRAN), short and long name.
+struct ModemNimbNetworkRow {
+  UINT32 mcc, mnc, band;
+  const char* shortName;
+  const char* longName;
+};
+constexpr UINT32 MODEMNIMB_OPERATOR_ROWS = 766;
+extern const ModemNimbNetworkRow bmnetwk_network_table[MODEMNIMB_OPERATOR_ROWS];
+// The operator PLMN list of a table (the built-in one for the call above):
+// a heap SimPlmnListInfo of at most 495 entries, which the caller frees.
+SimPlmnListInfo* _ModemNimbBuildOplmnList(const ModemNimbNetworkRow* pRows, UINT32 rowCount);
 BOOL __ModemNimbConvertMccMnc2Plmn(const BOOL* pThreeDigit, UINT32 mcc, UINT32 mnc, UINT8* out);
 
 // ---- Start-up and PIN handling (ModemNimbSimStartup.cpp) ----------------------------------------

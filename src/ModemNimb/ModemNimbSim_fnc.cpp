@@ -39,23 +39,17 @@ constexpr LutRow LUT_SIMEFileID[] = {
     {0xFF01, 0x4F30}, {0xFF04, 0x4F22}, {0xFF05, 0x4F23}, {0xFF06, 0x4F24},
 };
 
-// Built-in operator table: MCC, MNC, band kind (1..4 GSM, 5 skipped, 6
-// UTRAN), short and long name. The test networks come first.
-struct NetworkRow {
-  UINT32 mcc, mnc, band;
-  const char* shortName;
-  const char* longName;
-};
-constexpr NetworkRow bmnetwk_network_table[] = {
-    {1, 1, 1, "Test1-1", "Test PLMN 1-1"},       {1, 2, 1, "Test1-2", "Test PLMN 1-2"},
-    {2, 1, 1, "Test2-1", "Test PLMN 2-1"},       {214, 1, 1, "ES 01", "Spain Net One"},
-    {214, 1, 2, "ES 01", "Spain Net One"},       {214, 1, 6, "ES 01", "Spain Net One"},
-    {214, 4, 1, "ES 04", "Spain Net Four"},      {234, 15, 1, "UK 15", "United Kingdom Net 15"},
-    {262, 1, 1, "DE 01", "Germany Net One"},     {262, 1, 5, "DE 01", "Germany Net One"},
-    {262, 2, 1, "DE 02", "Germany Net Two"},     {310, 260, 6, "US 260", "United States Net 260"},
-    {1234, 1, 1, "bad", "Invalid Country Code"},
-};
 constexpr int kPlmnListFillMax = 495;
+
+}  // namespace
+
+// Built-in operator table, generated from the public operator list (the
+// test networks first).
+const ModemNimbNetworkRow bmnetwk_network_table[MODEMNIMB_OPERATOR_ROWS] = {
+#include "ModemNimbOperators.inc"
+};
+
+namespace {
 
 UINT16 Rd16(const UINT8* p) { return SimGet16(p); }
 
@@ -707,13 +701,17 @@ BOOL OemSimDecodePlmn(UINT16 FileId, SimPlmnListInfo* pPlmn, const UINT8* pData,
 }
 
 SimPlmnListInfo* __BlOrvelGetSa3OplmnList() {
+  return _ModemNimbBuildOplmnList(bmnetwk_network_table, MODEMNIMB_OPERATOR_ROWS);
+}
+
+SimPlmnListInfo* _ModemNimbBuildOplmnList(const ModemNimbNetworkRow* pRows, UINT32 rowCount) {
   SimPlmnListInfo* list = static_cast<SimPlmnListInfo*>(MemAlloc(sizeof(SimPlmnListInfo)));
   if (list == nullptr) return nullptr;
   std::memset(list, 0, sizeof *list);
   int filled = 0;
-  const NetworkRow* prev = nullptr;
-  for (const NetworkRow& row : bmnetwk_network_table) {
-    if (filled >= kPlmnListFillMax) break;
+  const ModemNimbNetworkRow* prev = nullptr;
+  for (UINT32 i = 0; i < rowCount && filled < kPlmnListFillMax; ++i) {
+    const ModemNimbNetworkRow& row = pRows[i];
     UINT8 plmn[3];
     if (!__ModemNimbConvertMccMnc2Plmn(nullptr, row.mcc, row.mnc, plmn)) continue;
     if (!((row.band >= 1 && row.band <= 4) || row.band == 6)) continue;

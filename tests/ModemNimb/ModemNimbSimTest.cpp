@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "MemMgr.h"
 #include "ModemNimbSim.h"
@@ -206,18 +207,71 @@ TEST(ModemNimbSim, OperatorPlmnListComesFromTheBuiltInTable) {
     EXPECT_EQ(18004u, SimGet32(gCnf[0].data.data() + 2));
     SimPlmnListInfo* list = static_cast<SimPlmnListInfo*>(MemAlloc(sizeof(SimPlmnListInfo)));
     SimDecodePlmnList(gCnf[0].data.data() + 6, list);
-    EXPECT_LE(list->plmnCount, 495);
-    EXPECT_EQ(8, list->plmnCount);  // the repeated bands collapse, invalid rows drop
+    // The table holds more valid rows than the list has room for.
+    EXPECT_EQ(495, list->plmnCount);
     EXPECT_EQ((Bytes{0x00, 0xF1, 0x10}),
               Bytes(list->plmnNames[0].plmn, list->plmnNames[0].plmn + 3));
     EXPECT_STREQ("Test PLMN 1-1", list->plmnNames[0].szPlmnName);
     EXPECT_EQ(0x80, list->plmnNames[0].accessTechnology[1]);
-    // "Spain Net One" on GSM, GSM and UTRAN: one entry, the last band kept.
-    EXPECT_STREQ("Spain Net One", list->plmnNames[3].szPlmnName);
-    EXPECT_EQ(0x80, list->plmnNames[3].accessTechnology[0]);
-    EXPECT_STREQ("United Kingdom Net ", list->plmnNames[5].szPlmnName);  // 21 cut to 19
+    EXPECT_STREQ("Test PLMN 2-1", list->plmnNames[2].szPlmnName);
+    // The operators follow by MCC: 202-01 first.
+    EXPECT_EQ((Bytes{0x02, 0xF2, 0x10}),
+              Bytes(list->plmnNames[3].plmn, list->plmnNames[3].plmn + 3));
+    EXPECT_NE(0, list->plmnNames[3].plmnNameLen);
     MemFree(list);
     EXPECT_TRUE(ModemLines("SIM_SendBinaryEFileReadReq").empty());
+  });
+}
+
+TEST(ModemNimbSim, BuiltInOperatorTableStartsWithTheTestNetworks) {
+  ASSERT_EQ(766u, std::size(bmnetwk_network_table));
+  const struct {
+    UINT32 mcc, mnc;
+    const char* name;
+  } kTest[] = {{1, 1, "Test PLMN 1-1"}, {1, 2, "Test PLMN 1-2"}, {2, 1, "Test PLMN 2-1"}};
+  for (size_t i = 0; i < std::size(kTest); ++i) {
+    EXPECT_EQ(kTest[i].mcc, bmnetwk_network_table[i].mcc);
+    EXPECT_EQ(kTest[i].mnc, bmnetwk_network_table[i].mnc);
+    EXPECT_STREQ(kTest[i].name, bmnetwk_network_table[i].longName);
+  }
+  UINT32 mcc = 0;
+  for (size_t i = std::size(kTest); i < std::size(bmnetwk_network_table); ++i) {
+    const ModemNimbNetworkRow& r = bmnetwk_network_table[i];
+    EXPECT_LE(mcc, r.mcc) << i;  // ordered by MCC
+    mcc = r.mcc;
+    EXPECT_GE(r.band, 1u);
+    EXPECT_LE(r.band, 6u);
+    EXPECT_NE('\0', r.longName[0]) << i;
+    EXPECT_NE('\0', r.shortName[0]) << i;
+  }
+}
+
+TEST(ModemNimbSim, OperatorListRowsFollowBandAndNameRules) {
+  RunInKernel([] {
+    const ModemNimbNetworkRow kRows[] = {
+        {214, 1, 1, "ES 01", "Spain Net One"},    {214, 1, 2, "ES 01", "Spain Net One"},
+        {214, 1, 6, "ES 01", "Spain Net One"},    {214, 4, 1, "ES 04", "Spain Net Four"},
+        {262, 1, 5, "DE 01", "Germany Net One"},  {234, 15, 1, "UK 15", "United Kingdom Net 15"},
+        {310, 260, 6, "US 260", "United States"}, {1234, 1, 1, "bad", "Invalid Country Code"},
+        {262, 2, 6, "DE 02", "Germany Net Two"},
+    };
+    BootAdaptation(nullptr, false);
+    SimPlmnListInfo* list = _ModemNimbBuildOplmnList(kRows, std::size(kRows));
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(4, list->plmnCount);  // bands collapse; band 5, MNC 260 and MCC 1234 drop
+    // "Spain Net One" on GSM, GSM and UTRAN: one entry, the last band kept.
+    EXPECT_STREQ("Spain Net One", list->plmnNames[0].szPlmnName);
+    EXPECT_EQ((Bytes{0x80, 0x00}),
+              Bytes(list->plmnNames[0].accessTechnology, list->plmnNames[0].accessTechnology + 2));
+    EXPECT_EQ((Bytes{0x12, 0xF4, 0x10}),
+              Bytes(list->plmnNames[0].plmn, list->plmnNames[0].plmn + 3));
+    EXPECT_STREQ("Spain Net Four", list->plmnNames[1].szPlmnName);
+    EXPECT_EQ(0x80, list->plmnNames[1].accessTechnology[1]);
+    EXPECT_STREQ("United Kingdom Net ", list->plmnNames[2].szPlmnName);  // 21 cut to 19
+    EXPECT_EQ(19, list->plmnNames[2].plmnNameLen);
+    EXPECT_STREQ("Germany Net Two", list->plmnNames[3].szPlmnName);
+    EXPECT_EQ(0x80, list->plmnNames[3].accessTechnology[0]);
+    MemFree(list);
   });
 }
 

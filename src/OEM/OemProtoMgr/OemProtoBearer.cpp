@@ -140,6 +140,15 @@ void ReportStartReq(ProtoOpMode opMode, ProtoType protoType, INT32 contextID, Pr
   OemProtoStartReqNetworkInd(opMode, protoType, contextID, err);
 }
 
+// The loop-back start: accepted and confirmed on context 128 with the
+// address 192.168.0.3 (carried in network order, as a modem report would),
+// without a baseband account.
+void StartLoopback(ProtoOpMode opMode, ProtoType protoType) {
+  ReportStartReq(opMode, protoType, OEMPROTO_PC_CONTEXT, PROTO_ERROR_NONE);
+  __OemProtoStartNetworkCnf(opMode, protoType, OEMPROTO_PC_CONTEXT,
+                            SocketHtonl(OEMPROTO_LOOPBACK_ADDR));
+}
+
 // TRUE when "ProtoMgr" exists; else the forwarder's drop is logged.
 bool ProtoMgrPresent(const char* szForwarder) {
   if (WmGetEventHandlerByName(EHN_PROTO) != INVALID_HOBJ && gpReports != NULL) return true;
@@ -347,13 +356,10 @@ BOOL OemProtoStartNetwork(ProtoOpMode opMode, ProtoType protoType, ProtoStartNet
   SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: mode(%d) type(%d) account(%d)\n", opMode,
                  protoType, pInfo->hProtoAccount);
   if (NvGetInt(NV_SI_TEST_MODE) > 0) {
-    // The test mode runs without network: a loop-back context whose
-    // confirmed address is 192.168.0.3 (the report form carries it in
-    // network order).
+    // The test mode runs without network, and its stop confirms context
+    // 128 without the modem: every start is the loop-back context.
     SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: loopback startup (test mode)\n");
-    ReportStartReq(opMode, protoType, OEMPROTO_PC_CONTEXT, PROTO_ERROR_NONE);
-    __OemProtoStartNetworkCnf(opMode, protoType, OEMPROTO_PC_CONTEXT,
-                              SocketHtonl(OEMPROTO_LOOPBACK_ADDR));
+    StartLoopback(opMode, protoType);
     return TRUE;
   }
   if (!_BlOrvelFDNCheckForPSCalls()) {
@@ -374,6 +380,11 @@ BOOL OemProtoStartNetwork(ProtoOpMode opMode, ProtoType protoType, ProtoStartNet
   if (id == 0) {
     SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: Invalid Slot Index\n");
     ReportStartReq(opMode, protoType, PROTO_INVALID_CONTEXT_ID, PROTO_ERROR_INVALID_CONTEXT_ID);
+    return TRUE;
+  }
+  if (opMode == OP_MODE_PS && protoType == PROTO_TYPE_USER) {
+    SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: loopback ppp startup\n");
+    StartLoopback(opMode, protoType);
     return TRUE;
   }
   Result_t r = RESULT_ERROR;

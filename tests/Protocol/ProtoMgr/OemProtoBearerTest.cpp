@@ -562,10 +562,33 @@ TEST(OemProtoBearer, TestModeStartsAndStopsTheLoopbackContext) {
     ASSERT_EQ(gStopCnfs.size(), 1u);
     EXPECT_EQ(gStopCnfs[0].contextID, 128);
     EXPECT_EQ(gStopCnfs[0].error, PROTO_ERROR_NONE);
-    // Out of the test mode a packet start of any protocol type reaches the modem.
+    // Out of the test mode a packet start of an IP bearer reaches the modem.
     _NvTestOverrideInt(NV_SI_TEST_MODE, 0);
-    OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_USER, &s);
+    OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_IP, &s);
     EXPECT_TRUE(SimDataGetAccount(1, nullptr));
+  });
+}
+
+TEST(OemProtoBearer, UserPacketStartIsTheLoopbackWithoutTheModem) {
+  RunPort([] {
+    ProtoStartNetworkInfo s = PacketStart();
+    EXPECT_TRUE(OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_USER, &s));
+    ASSERT_EQ(gStartReqs.size(), 1u);
+    EXPECT_EQ(gStartReqs[0].contextID, 128);
+    EXPECT_EQ(gStartReqs[0].hAccount, 31);
+    EXPECT_EQ(gStartReqs[0].error, PROTO_ERROR_NONE);
+    ASSERT_EQ(gStartCnfs.size(), 1u);
+    EXPECT_EQ(gStartCnfs[0].contextID, 128);
+    EXPECT_EQ(gStartCnfs[0].localAddr, 0xC0A80003u);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // no account, no connection
+    // The circuit bearer has no loop-back: a user protocol goes to the modem.
+    gStartReqs.clear();
+    s = PacketStart();
+    std::strcpy(s.napDialNumber.szDialNumber, "0123");
+    OemProtoStartNetwork(OP_MODE_CS, PROTO_TYPE_USER, &s);
+    ASSERT_EQ(gStartReqs.size(), 1u);
+    EXPECT_NE(gStartReqs[0].contextID, 128);
+    EXPECT_TRUE(SimDataGetCsdAccount(static_cast<UInt8>(gStartReqs[0].contextID), nullptr));
   });
 }
 
