@@ -465,6 +465,102 @@ TEST(ModemNimbSim, UsimTakesItsLanguageFromPlWhenLiIsEmptyAndBuildsPhonebookPath
   });
 }
 
+// A PIN payload: the type byte and the code field of 9 characters.
+Bytes PinField(UINT8 type, const char* code) {
+  Bytes f(SIM_PIN_DATA_SIZE, 0);
+  f[0] = type;
+  std::memcpy(f.data() + 1, code, std::strlen(code));
+  return f;
+}
+
+TEST(ModemNimbSim, ChvAndFixedDiallingOperationsAreConfirmedWithTheirAttempts) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();  // PIN1 "1234", PIN2 "5678", PIN1 off
+    BootAdaptation(&card);
+    ASSERT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    const struct {
+      UINT8 api, pinType;
+      const char *code, *code2;  // code2 for a change: the new code
+      UINT8 type, chvop, left;
+    } kCases[] = {
+        // A wrong old PIN2 asks the kit for the PIN2 attempts left.
+        {OEM_SIM_API_ID_CHANGE_CHV, SIM_PTYPE_CHV2, "0000", "1111", SIM_EVENT_CHANGE_CHV,
+         SIM_CHV_CODEERROR, 2},
+        {OEM_SIM_API_ID_CHANGE_CHV, SIM_PTYPE_CHV2, "5678", "1111", SIM_EVENT_CHANGE_CHV,
+         SIM_CHVOP_SUCCESS, 0},
+        // Enabling and disabling always concern PIN1 and count its attempts.
+        {OEM_SIM_API_ID_ENABLE_CHV, SIM_PTYPE_CHV2, "9999", nullptr, SIM_EVENT_ENABLE_CHV,
+         SIM_CHV_CODEERROR, 2},
+        {OEM_SIM_API_ID_ENABLE_CHV, SIM_PTYPE_CHV1, "1234", nullptr, SIM_EVENT_ENABLE_CHV,
+         SIM_CHVOP_SUCCESS, 0},
+        {OEM_SIM_API_ID_DISABLE_CHV, SIM_PTYPE_CHV1, "1234", nullptr, SIM_EVENT_DISABLE_CHV,
+         SIM_CHVOP_SUCCESS, 0},
+        // Fixed dialling is switched with PIN2 (changed to 1111 above).
+        {OEM_SIM_API_ID_ENABLE_FDN, SIM_PTYPE_CHV2, "1111", nullptr, SIM_EVENT_ENABLE_FDN,
+         SIM_CHVOP_SUCCESS, 0},
+        {OEM_SIM_API_ID_DISABLE_FDN, SIM_PTYPE_CHV2, "0000", nullptr, SIM_EVENT_DISABLE_FDN,
+         SIM_CHV_CODEERROR, 2},
+    };
+    for (const auto& c : kCases) {
+      gCnf.clear();
+      Bytes payload = PinField(c.pinType, c.code);
+      if (c.code2 != nullptr) {
+        const Bytes second = PinField(c.pinType, c.code2);
+        payload.insert(payload.end(), second.begin(), second.end());
+      }
+      const Bytes r = Request(7, c.api, payload);
+      EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size())) << int(c.api);
+      WaitMs(300);
+      ASSERT_EQ(1u, gCnf.size()) << int(c.api) << " " << c.code;
+      EXPECT_EQ(7, gCnf[0].h);
+      EXPECT_EQ(c.type, gCnf[0].type) << int(c.api);
+      EXPECT_EQ(SIM_OK, gCnf[0].status) << int(c.api);
+      EXPECT_EQ((Bytes{c.chvop, c.left}), gCnf[0].data) << int(c.api) << " " << c.code;
+      // The PIN request record is free again.
+      EXPECT_EQ(
+          Bytes(sizeof globPinReqDetails, 0xFF),
+          Bytes(reinterpret_cast<const UINT8*>(&globPinReqDetails),
+                reinterpret_cast<const UINT8*>(&globPinReqDetails) + sizeof globPinReqDetails));
+    }
+    EXPECT_EQ(2u, ModemLines("SIM_SendSetOperStateReq").size());
+    EXPECT_EQ(1, SIM_IsOperationRestricted());  // the wrong PIN2 left fixed dialling on
+    // A verify of a PIN type without a CHV sends nothing and is taken.
+    gCnf.clear();
+    const Bytes bad = Request(7, OEM_SIM_API_ID_VERIFY_CHV, PinField(9, "1234"));
+    EXPECT_TRUE(ModemNimbSimSendRequest(bad.data(), bad.size()));
+    WaitMs(300);
+    EXPECT_TRUE(gCnf.empty());
+    EXPECT_TRUE(ModemLines("SIM_SendVerifyChvReq").empty());
+  });
+}
+
+TEST(ModemNimbSim, ACardLentToTheSimAccessClientIsNoRemoval) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes open = Request(6, OEM_SIM_API_ID_SIM_OPEN, {});
+    EXPECT_TRUE(ModemNimbSimSendRequest(open.data(), open.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    ASSERT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    gCnf.clear();
+    bSapConnected = TRUE;
+    SimNetRemoveCard(1);  // the card is lent: the kit reports it gone
+    WaitMs(300);
+    EXPECT_EQ(BM_SIM_INIT_STATE, bmSimVar.bmSimState);
+    EXPECT_TRUE(Sap_gate);
+    EXPECT_EQ(0, bmSimVar.SimOpenReceived);
+    EXPECT_EQ(0, bmSimVar.bInitFilesRead);
+    EXPECT_TRUE(gCnf.empty());  // no failure confirmation
+    // The next card-gone report only takes the mark back.
+    SimNetRemoveCard(1);
+    WaitMs(300);
+    EXPECT_FALSE(Sap_gate);
+    EXPECT_EQ(BM_SIM_INIT_STATE, bmSimVar.bmSimState);
+    EXPECT_TRUE(gCnf.empty());
+    bSapConnected = FALSE;
+  });
+}
+
 TEST(ModemNimbSim, PendingTableKeepsTenEntries) {
   RunInKernel([] {
     BootAdaptation(nullptr, false);
