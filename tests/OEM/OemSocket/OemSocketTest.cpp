@@ -246,6 +246,40 @@ TEST(OemSocket, ADatagramThatIsThereIsReadBeforeTheClockMoves) {
   });
 }
 
+// The stack's readable signals: a TCP socket has one read event out at a
+// time (the next one waits until the owner was handed the first), a UDP
+// socket gets one per signal.
+TEST(OemSocket, ReadEventsOfATcpSocketWaitForTheirHandBack) {
+  RunSocket([] {
+    const int tcp = OpenTcp(0);
+    const int udp = OpenTcp(1, true);
+    ASSERT_TRUE(OemSocketAsyncSelect(tcp, kOwnerMessage, NULL, SOCKET_EVENT_READ));
+    ASSERT_TRUE(OemSocketAsyncSelect(udp, kOwnerMessage, NULL, SOCKET_EVENT_READ));
+    Settle(10);
+    auto count = [](HSocket slot) {
+      size_t n = 0;
+      for (const ProtoSocketEvent& e : gOwnerEvents)
+        if (e.hSocket == slot && e.event == SOCKET_EVENT_READ) ++n;
+      return n;
+    };
+    for (int i = 0; i < 2; ++i) {
+      _OemZOZESocketCallback(tcp, SOCK_SIG_READABLE, 0);
+      _OemZOZESocketCallback(udp, SOCK_SIG_READABLE, 0);
+    }
+    EXPECT_EQ(gEx[0].readEventSentCnt, 1);
+    ASSERT_TRUE(WaitEvents(3));
+    Settle(10);
+    EXPECT_EQ(count(0), 1u);
+    EXPECT_EQ(count(1), 2u);
+    EXPECT_EQ(gEx[0].readEventSentCnt, 0);  // handed back to the owner
+    _OemZOZESocketCallback(tcp, SOCK_SIG_READABLE, 0);
+    ASSERT_TRUE(WaitEvents(4));
+    EXPECT_EQ(count(0), 2u);
+    OemSocketClose(tcp);
+    OemSocketClose(udp);
+  });
+}
+
 // The stack's receive calls refuse a negative length or a missing buffer
 // with T_EINVAL and leave what waits to be read.
 TEST(OemSocket, ReceivesRefuseANegativeLength) {
@@ -433,6 +467,33 @@ TEST(OemSocket, SelectConvertsTimeoutAndSets) {
         OemSocketSelect(0, &r, nullptr, nullptr, &tv);
       }
       EXPECT_EQ(tcpip::LastSelectTimeoutMs(), c.ms) << c.sec << "s " << c.usec << "us";
+    }
+    OemSocketClose(d);
+  });
+}
+
+// The stack's set holds 12 descriptors: of a longer set only the first 12
+// entries are looked at (entries of -1 among them are skipped).
+TEST(OemSocket, SelectLooksAtTheFirstTwelveEntriesOnly) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
+  RunSocket([&] {
+    const int d = OpenTcp();
+    ASSERT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_CONNECT));
+    OemSocketConnect(d, Loopback(peer.Port()));
+    ASSERT_TRUE(WaitEvents(1));
+    const struct {
+      int at;  // index of the connected socket in a set of 20
+      int ready;
+    } kCases[] = {{0, 1}, {11, 1}, {12, 0}, {19, 0}};
+    for (const auto& c : kCases) {
+      SocketFdSet w{};
+      w.socketCount = 20;
+      for (int i = 0; i < 20; ++i) w.hSocket[i] = -1;
+      w.hSocket[c.at] = d;
+      SocketTimeval tv{0, 0};
+      EXPECT_EQ(OemSocketSelect(0, nullptr, &w, nullptr, &tv), c.ready) << c.at;
+      ASSERT_EQ(w.socketCount, static_cast<UINT32>(c.ready)) << c.at;
+      if (c.ready == 1) EXPECT_EQ(w.hSocket[0], 0);  // rewritten as the socket's handle
     }
     OemSocketClose(d);
   });
