@@ -7,9 +7,11 @@
 // open refused waits for the next card), and the pending table's bound.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "HostTools.h"
 #include "MemMgr.h"
 #include "ModemNimbSim.h"
 #include "TelTestSupport.h"
@@ -244,6 +246,24 @@ TEST(ModemNimbSim, BuiltInOperatorTableStartsWithTheTestNetworks) {
     EXPECT_NE('\0', r.longName[0]) << i;
     EXPECT_NE('\0', r.shortName[0]) << i;
   }
+}
+
+// The checked-in table is what its generator makes of the public operator
+// list of mobile-broadband-provider-info (tools/deps.sh --tests installs it).
+TEST(ModemNimbSim, OperatorTableIsTheGeneratorsOutput) {
+  const std::string py = hosttools::FindTool("/usr/bin/python3");
+  ASSERT_FALSE(py.empty()) << hosttools::MissingTool("/usr/bin/python3");
+  const std::string out = ::testing::TempDir() + "ModemNimbOperators.inc";
+  const hosttools::CmdResult r = hosttools::RunCmd(
+      "'" + py + "' '" MODEMNIMB_SOURCE_ROOT "/tools/gen_operator_table.py' '" + out + "' 2>&1");
+  ASSERT_EQ(0, r.status) << r.out;
+  const std::string fresh = hosttools::ReadText(out);
+  std::remove(out.c_str());
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(fresh ==
+              hosttools::ReadText(MODEMNIMB_SOURCE_ROOT "/src/ModemNimb/ModemNimbOperators.inc"))
+      << "ModemNimbOperators.inc differs from the generator's output; run "
+         "python3 tools/gen_operator_table.py";
 }
 
 TEST(ModemNimbSim, OperatorListRowsFollowBandAndNameRules) {
