@@ -1,10 +1,12 @@
 // Tests of the modem SIM adaptation against the simulated card, with the
 // confirmations caught byte for byte where the SIM device would take them:
 // the card path of requests, reads answered locally (over-long reads, the
-// operator PLMN list), the fixed-dialling digit cache and the data-call
-// check, PLMN coding and selector decoding, the start-up's IMSI layout and
-// language choice, a card taken out while it is read or before an open (the
-// open refused waits for the next card), and the pending table's bound.
+// operator PLMN list, with the operator table checked against its
+// generator), the fixed-dialling digit cache and the data-call check, PLMN
+// coding and selector decoding, the start-up's IMSI layout and language
+// choice, a card taken out while it is read, lent to the SIM access client
+// or gone before an open (the open refused waits for the next card), the
+// CHV and fixed-dialling operations, and the pending table's bound.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -3,7 +3,8 @@
 // it creates, the start-request results (success and every refusal, as a
 // table), the cause mapping, the stop with its refusal, the WLAN
 // connection reports with the address state, and the PC-modem path (the
-// loop-back start of the NV test mode and the reports about context 128).
+// loop-back starts of the user protocol type and of the NV test mode, and
+// the reports about context 128).
 #include <cstring>
 #include <vector>
 
