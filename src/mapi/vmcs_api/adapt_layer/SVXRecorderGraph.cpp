@@ -18,6 +18,7 @@
 // Relies on the adaptation's port negotiation and buffer lists, the
 // OpenMAX core and the OS layer.
 #include <cstring>
+#include <initializer_list>
 
 #include "OMX_IVCommon.h"
 #include "OMX_Video.h"
