@@ -1,9 +1,11 @@
-// One layout-and-draw pass of the general list view over 30 two-line
-// items (the most one pass draws), on the booted widget library: the view
-// lays the list out, creates its window context, clears the background and
-// draws every item's two text lines with the list's font and its division
-// line, then updates the scroll bar. Also the pass followed by the show
-// that puts the list on the panel.
+// One layout-and-draw pass of the general list view over two-line items,
+// as many as its 300-pixel client area holds with each line box as tall as
+// the list's font, on the booted widget library: the view lays the list
+// out, creates its window context, clears the background and draws every
+// item's two text lines with the list's font and its division line, then
+// updates the scroll bar. Each item keeps its two text objects between
+// passes, as the library's own list items do. Also the pass followed by the
+// show that puts the list on the panel.
 //
 // Beside it in the same run, the peer: FreeType's cache subsystem (its
 // character-map and small-bitmap caches, from the same font file at the
@@ -40,8 +42,9 @@
 
 namespace {
 
-constexpr int kItems = 30;
-constexpr int kItemHeight = 10;  // 30 items fill the 300-pixel client area
+constexpr int kClientHeight = 300;
+int gLineHeight = 0;  // the list font's line box
+int gItems = 0;       // the items the client area holds
 constexpr double kFrameBudgetNs = 1e9 / 60.0;
 constexpr COLOR kTextColour = 0xFFFF;
 const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -55,8 +58,6 @@ std::vector<MCHAR> Wide(const std::string& s) {
   return out;
 }
 
-// A two-line item: each line is a text object drawn with the list's font
-// into half the item's height.
 // One text line as the pass draws it: its characters and its rectangle in
 // the list's window context; for the check, its pixels before and after.
 struct DrawnLine {
@@ -81,33 +82,39 @@ std::vector<COLOR> Capture(HGC hGC, const WmRect& rc) {
   return px;
 }
 
+// A two-line item: each line is a text object in the list's font, made at
+// the first draw and kept, drawn into a line box as tall as the font.
 class TwoLineItem : public CWsListItemInterface {
  public:
-  explicit TwoLineItem(int i) : m_line1(Wide(Line1(i))), m_line2(Wide(Line2(i))) {}
-  TwoLineItem(const TwoLineItem&) = default;
+  explicit TwoLineItem(int i) : m_line{Wide(Line1(i)), Wide(Line2(i))} {}
+  TwoLineItem(const TwoLineItem& o) : m_line{o.m_line[0], o.m_line[1]} {}
   TwoLineItem& operator=(const TwoLineItem&) = delete;
+  ~TwoLineItem() override {
+    for (HTEXT h : m_text)
+      if (h != -1) WmTextDestroy(h);
+  }
   CWsListItemInterface* Clone() override { return new TwoLineItem(*this); }
   BOOL DrawItem(CWsListCtrl* pList, HGC hGC, WmRect& rc, WsListItemState, int) override {
-    rc.h = kItemHeight;
-    const std::vector<MCHAR>* lines[2] = {&m_line1, &m_line2};
+    rc.h = 2 * gLineHeight;
     for (int i = 0; i < 2; i++) {
-      const HTEXT h = WmTextCreate(lines[i]->data(), -1, WM_SRC_DYNAMIC);
-      if (h == -1) return FALSE;
-      WmTextSetFont(h, pList->GetFont());
-      WmTextSetFontFgColor(h, kTextColour);
-      const WmRect line{rc.x + 4, rc.y + i * (kItemHeight / 2), rc.w - 8, kItemHeight / 2};
+      if (m_text[i] == -1) {
+        m_text[i] = WmTextCreate(m_line[i].data(), -1, WM_SRC_DYNAMIC);
+        if (m_text[i] == -1) return FALSE;
+        WmTextSetFont(m_text[i], pList->GetFont());
+        WmTextSetFontFgColor(m_text[i], kTextColour);
+      }
+      const WmRect line{rc.x + 4, rc.y + i * gLineHeight, rc.w - 8, gLineHeight};
       DrawnLine* d = nullptr;
       if (gRecord) {
-        gLines.push_back(DrawnLine{*lines[i], line, Capture(hGC, line), {}});
+        gLines.push_back(DrawnLine{m_line[i], line, Capture(hGC, line), {}});
         d = &gLines.back();
       }
-      WmTextDisplay(hGC, line.x, line.y, line.w, line.h, h);
+      WmTextDisplay(hGC, line.x, line.y, line.w, line.h, m_text[i]);
       if (d != nullptr) d->after = Capture(hGC, line);
-      WmTextDestroy(h);
     }
     return TRUE;
   }
-  int GetItemHeight() override { return kItemHeight; }
+  int GetItemHeight() override { return 2 * gLineHeight; }
   BOOL SetCheckState(WsListExCheckStyle) override { return TRUE; }
   BOOL EnableItem(BOOL) override { return TRUE; }
   BOOL SetDisplayState(BOOL) override { return TRUE; }
@@ -121,8 +128,8 @@ class TwoLineItem : public CWsListItemInterface {
   BOOL DeleteBitmapCache() override { return TRUE; }
 
  private:
-  std::vector<MCHAR> m_line1;
-  std::vector<MCHAR> m_line2;
+  std::vector<MCHAR> m_line[2];
+  HTEXT m_text[2] = {-1, -1};
 };
 
 CWsListCtrl* gList = nullptr;
@@ -134,8 +141,8 @@ int gFontPixels = 0;
 void BM_ListPass(benchmark::State& state) {
   for (auto _ : state) {
     gView->SetStartItem2Draw(0);
-    if (!gView->Draw() || gView->GetMaxItemCountInClientRect() != kItems)
-      state.SkipWithError("the pass did not draw 30 items");
+    if (!gView->Draw() || gView->GetMaxItemCountInClientRect() != gItems)
+      state.SkipWithError("the pass did not draw every item");
   }
   state.counters["glyphs_per_s"] = benchmark::Counter(
       double(state.iterations()) * double(gGlyphs.size()), benchmark::Counter::kIsRate);
@@ -233,7 +240,7 @@ bool PeerMatchesOurs() {
   gView->SetStartItem2Draw(0);
   const bool passed = gView->Draw();
   gRecord = false;
-  if (!passed || gLines.size() != 2 * kItems) return false;
+  if (!passed || gLines.size() != 2 * (size_t)gItems) return false;
   if (FTC_Manager_New(gFt, 1, 1, 0, OpenFace, nullptr, &gFtcManager) != 0 ||
       FTC_CMapCache_New(gFtcManager, &gFtcCmaps) != 0 ||
       FTC_SBitCache_New(gFtcManager, &gFtcBits) != 0)
@@ -273,8 +280,8 @@ void PrintFigures(const FigureReporter& r) {
                ft = r.Ns("BM_FreeTypeCacheSameLines");
   if (pass <= 0 || ft <= 0) return;
   const double n = double(gGlyphs.size());
-  std::printf("\nlist view pass, %d two-line items (%zu glyphs, %d px font):\n", kItems,
-              gGlyphs.size(), gFontPixels);
+  std::printf("\nlist view pass, %d two-line items (%zu glyphs, %d px font, %d px lines):\n",
+              gItems, gGlyphs.size(), gFontPixels, gLineHeight);
   std::printf("  layout and draw:            %8.1f us  (%.1f %% of the 16.7 ms frame budget)\n",
               pass / 1e3, 100.0 * pass / kFrameBudgetNs);
   if (show > 0)
@@ -297,17 +304,9 @@ void Body() {
   if (m == nullptr) return;
   wstest::Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
   wstest::Mgr()->ShowWindow(m->GetHandle());
-  gList = CWsListCtrl::Create(m->GetHandle(), LISTEX_STYLE_NOFOCUS, 0, 10, 240,
-                              kItems * kItemHeight + 2, nullptr);
+  gList = CWsListCtrl::Create(m->GetHandle(), LISTEX_STYLE_NOFOCUS, 0, 10, 240, kClientHeight + 2,
+                              nullptr);
   if (gList == nullptr) return;
-  gView = new CWsListView(gList);
-  gList->RegisterView(gView);
-  for (int i = 0; i < kItems; i++) {
-    TwoLineItem item(i);
-    gList->AddItem(&item);
-    for (const std::string& s : {Line1(i), Line2(i)})
-      for (char c : s) gGlyphs.push_back((MCHAR)c);
-  }
   // The pixel size of the list's font: the core hands out one handle per size.
   const HFNT hFont = gList->GetFont();
   for (int px = 6; px <= 40 && gFontPixels == 0; px++)
@@ -315,6 +314,16 @@ void Body() {
   if (gFontPixels == 0 || FT_Init_FreeType(&gFt) != 0) {
     std::fprintf(stderr, "no FreeType for the list font\n");
     return;
+  }
+  gLineHeight = WmGetFontMaxHeight(hFont);
+  gItems = kClientHeight / (2 * gLineHeight);
+  gView = new CWsListView(gList);
+  gList->RegisterView(gView);
+  for (int i = 0; i < gItems; i++) {
+    TwoLineItem item(i);
+    gList->AddItem(&item);
+    for (const std::string& s : {Line1(i), Line2(i)})
+      for (char c : s) gGlyphs.push_back((MCHAR)c);
   }
   if (!PeerMatchesOurs()) {
     std::fprintf(stderr, "the peer's lines differ from ours\n");

@@ -7,7 +7,9 @@
 // pixel height, when that has it. Glyphs are rendered unhinted and
 // anti-aliased with 8-bit coverage and placed at whole pixels (pen
 // positions rounded), so a text always gives the same pixels with the same
-// FreeType; each font keeps the glyphs it has rendered.
+// FreeType; each font keeps the glyphs it has rendered, narrowed to their
+// visible rows and columns. Unturned text into RGB565 is blended row by
+// row, each glyph cut to the clip once; other cases go pixel by pixel.
 //
 // Relies on FreeType, the core's GC records and targets (GrpInternal.h).
 #include <ft2build.h>
@@ -34,13 +36,13 @@ constexpr INT32 kMinPixels = 6;
 constexpr INT32 kMaxPixels = 96;
 constexpr INT32 kDefaultPixels = 16;
 
-// A character rendered once: FreeType's coverage bitmap and placement, as
-// the glyph slot held them right after the rendering.
+// A character rendered once: FreeType's coverage bitmap narrowed to its
+// visible part (the rows and columns where some coverage is not zero), and
+// the place of that part; a glyph with nothing visible keeps no pixels.
 struct RenderedGlyph {
-  bool ok = false;  // false: the face has no glyph for it
-  INT32 left = 0, top = 0;
+  bool ok = false;          // false: the face has no glyph for it
+  INT32 left = 0, top = 0;  // of the visible part, as FreeType gives them
   UINT32 width = 0, rows = 0;
-  FT_Pos advanceX = 0;
   std::vector<UINT8> coverage;  // rows x width, row after row
 };
 
@@ -87,6 +89,28 @@ FT_Face FaceFor(Font* f, MCHAR ch) {
 INT32 Round26_6(FT_Pos v) { return (INT32)((v + 32) >> 6); }
 INT32 Ceil26_6(FT_Pos v) { return (INT32)((v + 63) >> 6); }
 
+// The visible part of a w x h coverage bitmap (pitch bytes a row): its
+// first column and row and its size, all 0 when every pixel is 0.
+void VisiblePart(const UINT8* buf, INT32 pitch, UINT32 w, UINT32 h, UINT32* c0, UINT32* r0,
+                 UINT32* cw, UINT32* rh) {
+  UINT32 x0 = w, x1 = 0, y0 = h, y1 = 0;
+  for (UINT32 r = 0; r < h; ++r) {
+    const UINT8* row = buf + (ptrdiff_t)r * pitch;
+    for (UINT32 c = 0; c < w; ++c) {
+      if (row[c] == 0) continue;
+      x0 = std::min(x0, c);
+      x1 = std::max(x1, c + 1);
+      y0 = std::min(y0, r);
+      y1 = r + 1;
+    }
+  }
+  if (x1 == 0) x0 = y0 = 0;
+  *c0 = x0;
+  *r0 = y0;
+  *cw = x1 - x0;
+  *rh = y1 - y0;
+}
+
 // One character rendered (its first use renders it); null when the face
 // has no glyph for it.
 const RenderedGlyph* Render(Font* f, MCHAR ch) {
@@ -97,16 +121,16 @@ const RenderedGlyph* Render(Font* f, MCHAR ch) {
     if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
       const FT_GlyphSlot g = face->glyph;
       const FT_Bitmap& b = g->bitmap;
+      UINT32 c0 = 0, r0 = 0;
+      VisiblePart(b.buffer, b.pitch, b.width, b.rows, &c0, &r0, &slot->width, &slot->rows);
       slot->ok = true;
-      slot->left = g->bitmap_left;
-      slot->top = g->bitmap_top;
-      slot->width = b.width;
-      slot->rows = b.rows;
-      slot->advanceX = g->advance.x;
-      slot->coverage.resize((size_t)b.width * b.rows);
-      for (UINT32 r = 0; r < b.rows; ++r)
-        std::copy(b.buffer + (ptrdiff_t)r * b.pitch, b.buffer + (ptrdiff_t)r * b.pitch + b.width,
-                  slot->coverage.begin() + (ptrdiff_t)r * b.width);
+      slot->left = g->bitmap_left + (INT32)c0;
+      slot->top = g->bitmap_top - (INT32)r0;
+      slot->coverage.resize((size_t)slot->width * slot->rows);
+      for (UINT32 r = 0; r < slot->rows; ++r) {
+        const UINT8* from = b.buffer + (ptrdiff_t)(r0 + r) * b.pitch + c0;
+        std::copy(from, from + slot->width, slot->coverage.begin() + (ptrdiff_t)r * slot->width);
+      }
     }
   }
   return slot->ok ? slot : nullptr;
@@ -156,6 +180,50 @@ INT32 CharAdvance(HFNT hFont, MCHAR ch) {
   return f != nullptr ? Advance(f, ch) : 0;
 }
 
+namespace {
+
+// The common case: unturned text into an RGB565 buffer. Each glyph's
+// visible part is cut to the clip once, and its rows are blended straight
+// into the buffer with the core's 8-bit blend (what Plot does per pixel).
+void DrawRun565(const Target& t, Font* f, INT32 x, INT32 y, const MCHAR* text, INT32 n, UINT32 rgb,
+                INT32 opacity) {
+  const COLOR s = Pack565(rgb);
+  const INT32 sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
+  // The baseline's buffer row and the pen's buffer column.
+  const INT32 baseY = t.oy + y + f->ascent;
+  INT32 penX = t.ox + x;
+  for (INT32 i = 0; i < n; ++i) {
+    const RenderedGlyph* g = Render(f, text[i]);
+    if (g != nullptr) {
+      const INT32 gx = penX + g->left, gy = baseY - g->top;
+      const INT32 c0 = std::max(0, t.cx0 - gx), c1 = std::min((INT32)g->width, t.cx1 - gx);
+      const INT32 r0 = std::max(0, t.cy0 - gy), r1 = std::min((INT32)g->rows, t.cy1 - gy);
+      for (INT32 r = r0; r < r1 && c0 < c1; ++r) {
+        const UINT8* cov = g->coverage.data() + (size_t)r * g->width;
+        COLOR* row = reinterpret_cast<COLOR*>(t.pixels) + (size_t)(gy + r) * t.stride + gx;
+        for (INT32 c = c0; c < c1; ++c) {
+          INT32 a = cov[c];
+          if (a == 0) continue;
+          if (opacity < 255) a = (a * opacity + 255) >> 8;
+          if (a >= 255) {
+            row[c] = s;
+          } else if (a > 0) {
+            const COLOR d = row[c];
+            const INT32 dr = (d >> 11) << 3, dg = ((d >> 5) & 0x3F) << 2, db = (d & 0x1F) << 3;
+            const INT32 br = (dr * (255 - a) + sr * a + 255) >> 8;
+            const INT32 bg = (dg * (255 - a) + sg * a + 255) >> 8;
+            const INT32 bb = (db * (255 - a) + sb * a + 255) >> 8;
+            row[c] = (COLOR)(((br >> 3) << 11) | ((bg >> 2) << 5) | (bb >> 3));
+          }
+        }
+      }
+    }
+    penX += Advance(f, text[i]);
+  }
+}
+
+}  // namespace
+
 bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT32 count,
                  UINT32 rgb) {
   Font* f = FontOf(hFont);
@@ -165,6 +233,10 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
   const INT32 opacity = gc->attrib.fgOpacityLevel;
   const INT32 n = Length(text, count);
   const INT32 rot = gc->textRotation;
+  if (rot == 0 && t.format == GRP_COLOR_FORMAT_RGB565) {
+    DrawRun565(t, f, x, y, text, n, rgb, opacity);
+    return true;
+  }
   // The line box, for turning: W wide, H high, its top-left at (x, y).
   INT32 W = 0;
   const INT32 H = f->ascent + f->descent;
@@ -173,9 +245,11 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
   INT32 pen = 0;
   for (INT32 i = 0; i < n; ++i) {
     const RenderedGlyph* g = Render(f, text[i]);
+    const INT32 at = pen;
+    pen += Advance(f, text[i]);
     if (g == nullptr) continue;
     // Glyph origin in the unturned line box.
-    const INT32 gu = pen + g->left, gv = f->ascent - g->top;
+    const INT32 gu = at + g->left, gv = f->ascent - g->top;
     for (UINT32 r = 0; r < g->rows; ++r) {
       const UINT8* cov = g->coverage.data() + (size_t)r * g->width;
       for (UINT32 c = 0; c < g->width; ++c) {
@@ -198,7 +272,6 @@ bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT3
         Plot(t, bx, by, rgb, a, ROP_COPY);
       }
     }
-    pen += Round26_6(g->advanceX);
   }
   return true;
 }

@@ -8,7 +8,8 @@
 // in standard containers inside it. Layout is measured again lazily: every
 // change marks the record, and the next call that needs lines lays it out
 // for the width of its place (its rectangle, else the last display
-// rectangle).
+// rectangle); the glyphs of each line are kept with the layout, and plain
+// characters in one font and colour are drawn as one run.
 //
 // Relies on the core's fonts and pixel drawing (GrpInternal.h) and the
 // memory manager.
@@ -41,6 +42,14 @@ struct Line {
   INT32 avail;  // width of that span
 };
 
+// One character or run of what a line draws.
+struct Glyph {
+  MCHAR ch;  // 0 for an object drawn as nothing
+  const WmCObject* obj;
+  INT32 index;  // character index in the text, -1 for the mark
+  INT32 width;
+};
+
 struct TextRec {
   std::vector<MCHAR> text;        // terminated
   std::vector<WmCObject*> objAt;  // per character, NULL when not an object
@@ -68,6 +77,9 @@ struct TextRec {
   INT32 layoutWidth = -1;
   HFNT layoutFont = 0;
   std::vector<Line> lines;
+  // The glyphs of each line as the layout left it (an empty list until the
+  // line is first drawn): a text drawn again unchanged is not measured again.
+  std::vector<std::vector<Glyph>> lineGlyphs;
   std::vector<WmRect> subtracted;  // areas the lines flow around (text coordinates)
   INT32 lineH = 0;
   INT32 scrollY = 0;
@@ -181,6 +193,7 @@ void Layout(TextRec* t) {
   for (INT32 i = 0; i < (INT32)t->fontAt.size(); ++i)
     if (t->fontAt[i] != 0) t->lineH = std::max(t->lineH, WmGetFontMaxHeight(FontAt(t, f, i)));
   t->lines.clear();
+  t->lineGlyphs.clear();
   const INT32 n = Len(t);
   const bool wrap = t->wrap != WM_WRAP_NONE && fullWidth > 0;
   INT32 s = 0, w = 0, lineX = 0, width = fullWidth;
@@ -300,14 +313,6 @@ bool Advance(TextRec* t) {
   return false;
 }
 
-// One character or run of what a line draws.
-struct Glyph {
-  MCHAR ch;  // 0 for an object drawn as nothing
-  const WmCObject* obj;
-  INT32 index;  // character index in the text, -1 for the mark
-  INT32 width;
-};
-
 // The glyphs of characters [s, e); line feeds are left out, or stand as
 // spaces when breaksAsSpace (a shortened rest of several lines).
 void LineGlyphs(const TextRec* t, HFNT f, INT32 s, INT32 e, std::vector<Glyph>* out,
@@ -320,6 +325,15 @@ void LineGlyphs(const TextRec* t, HFNT f, INT32 s, INT32 e, std::vector<Glyph>* 
     out->push_back(
         Glyph{t->objAt[i] != nullptr ? (MCHAR)0 : t->text[i], t->objAt[i], i, CharW(t, f, i)});
   }
+}
+
+// The glyphs of laid-out line l (kept with the layout once made).
+const std::vector<Glyph>& LaidOutGlyphs(TextRec* t, HFNT f, INT32 l) {
+  if (t->lineGlyphs.size() != t->lines.size()) t->lineGlyphs.assign(t->lines.size(), {});
+  std::vector<Glyph>& g = t->lineGlyphs[l];
+  const Line& ln = t->lines[l];
+  if (g.empty() && ln.len > 0) LineGlyphs(t, f, ln.start, ln.start + ln.len, &g);
+  return g;
 }
 
 // Shortens glyphs wider than place: the first n - 2 and the mark, n the
@@ -347,6 +361,17 @@ void DrawGlyphs(WmGC* gc, HGC hGC, const TextRec* t, HFNT f, INT32 x, INT32 y,
   const bool blockOn = t->block && t->rangeLen > 0;
   INT32 pen = x;
   if (t->fontMode == WM_FONT_MODE_BG) WmDrawFilledRect(hGC, t->bg, x, y, GlyphsWidth(g), lh);
+  // Plain characters (nothing drawn around them) that follow each other in
+  // one font and colour are drawn in one call, at the pens they have here.
+  constexpr INT32 kRunMax = 64;
+  MCHAR run[kRunMax];
+  INT32 runLen = 0, runX = 0, runY = 0;
+  HFNT runFont = 0;
+  UINT32 runRgb = 0;
+  auto flush = [&] {
+    if (runLen > 0) DrawRunFont(gc, runFont, runX, runY, run, runLen, runRgb);
+    runLen = 0;
+  };
   for (const Glyph& gl : g) {
     // The mark (no index) takes the colour of the whole text.
     const COLOR fg = disguised ? t->disguiseFg : gl.index >= 0 ? t->fgAt[gl.index] : t->fg;
@@ -358,6 +383,25 @@ void DrawGlyphs(WmGC* gc, HGC hGC, const TextRec* t, HFNT f, INT32 x, INT32 y,
     const bool inBlock =
         blockOn && gl.index >= t->rangeStart && gl.index < t->rangeStart + t->rangeLen;
     const bool reverse = inBlock != (mode == WM_FONT_MODE_REVERSE);
+    const bool plain = gl.obj == nullptr && !reverse &&
+                       (mode == WM_FONT_MODE_NORMAL ||
+                        (mode == WM_FONT_MODE_BG && t->fontMode == WM_FONT_MODE_BG)) &&
+                       !(t->hcursor && gl.index == t->cur) && gl.width == CharAdvance(gf, gl.ch);
+    if (plain) {
+      const UINT32 rgb = Expand565(fg);
+      if (runLen > 0 && (runFont != gf || runRgb != rgb || runY != gy || runLen == kRunMax))
+        flush();
+      if (runLen == 0) {
+        runX = pen;
+        runY = gy;
+        runFont = gf;
+        runRgb = rgb;
+      }
+      run[runLen++] = gl.ch;
+      pen += gl.width;
+      continue;
+    }
+    flush();
     if (mode == WM_FONT_MODE_BG && t->fontMode != WM_FONT_MODE_BG)
       WmDrawFilledRect(hGC, t->bg, pen, y, gl.width, lh);
     if (reverse) WmDrawFilledRect(hGC, fg, pen, y, gl.width, lh);
@@ -390,6 +434,7 @@ void DrawGlyphs(WmGC* gc, HGC hGC, const TextRec* t, HFNT f, INT32 x, INT32 y,
     if (t->hcursor && gl.index == t->cur) WmDrawFilledRect(hGC, fg, pen, y + lh - 1, gl.width, 1);
     pen += gl.width;
   }
+  flush();
 }
 
 INT32 AlignX(INT32 align, INT32 x, INT32 w, INT32 lw) {
@@ -446,19 +491,20 @@ void Display(WmGC* gc, HGC hGC, TextRec* t, const WmRect& d) {
           }
         }
         lastShortened = true;
-      } else {
-        LineGlyphs(t, f, ln.start, ln.start + ln.len, &g);
-        if (cut) CutShort(f, d.w, &g);
+      } else if (cut) {
+        g = LaidOutGlyphs(t, f, l);
+        CutShort(f, d.w, &g);
       }
+      const std::vector<Glyph>& drawn = lastShortened || cut ? g : LaidOutGlyphs(t, f, l);
       const INT32 lw = lastShortened || cut ? GlyphsWidth(g) : ln.width;
       if (hSlide) {
         const INT32 x = d.x - t->slidePos;
-        DrawGlyphs(gc, hGC, t, f, x, y, g);
+        DrawGlyphs(gc, hGC, t, f, x, y, drawn);
         if (t->action == WM_ACTION_SLIDE_LEFT)
-          DrawGlyphs(gc, hGC, t, f, x + WidestLine(t) + WM_TEXT_SLIDE_GAP, y, g);
+          DrawGlyphs(gc, hGC, t, f, x + WidestLine(t) + WM_TEXT_SLIDE_GAP, y, drawn);
       } else {
         const INT32 span = ln.avail < t->layoutWidth ? ln.avail : d.w;
-        DrawGlyphs(gc, hGC, t, f, AlignX(t->align, d.x + ln.x, span, lw), y, g);
+        DrawGlyphs(gc, hGC, t, f, AlignX(t->align, d.x + ln.x, span, lw), y, drawn);
       }
       if (lastShortened) break;
     }

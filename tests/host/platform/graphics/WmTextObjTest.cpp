@@ -2,8 +2,9 @@
 // tables checked against a greedy reference built from the font's text
 // extents, cut-short pictures against the text the rule names (first n - 2
 // characters and U+20AD), slide steps and passes, line, range and cursor
-// queries, embedded objects, copies, marks, the disguise font, and one
-// golden picture of the display forms.
+// queries, embedded objects, copies, marks, the disguise font, a text
+// changed after a draw against a new one, text cut by clips against the
+// unclipped text, and one golden picture of the display forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -588,6 +589,93 @@ TEST(WmTextObj, RangeFontsAndModesDrawPerCharacter) {
     __WmDeleteGCA(ref, __FILE__, __LINE__);
     WmTextDestroy(c);
     WmTextDestroy(t);
+  });
+}
+
+// Text cut by a clip anywhere (through its glyphs, off the context's
+// edges), opaque and half see-through: inside the clip the pixels of the
+// text drawn unclipped, outside it the ground.
+TEST(WmTextObj, ClippedTextKeepsTheUnclippedPixelsInsideTheClip) {
+  RunCore([] {
+    const INT32 w = 80, h = 30;
+    const std::u16string s = U("Wgjy|Q");
+    const WmRect clips[] = {{0, 0, w, h},    {5, 3, 9, 7},     {0, 10, w, 4}, {17, 0, 1, h},
+                            {30, 5, 50, 25}, {-5, -5, 20, 20}, {2, 0, 3, 2}};
+    for (const INT32 opacity : {100, 50}) {
+      for (const WmRect& c : clips) {
+        SCOPED_TRACE(testing::Message() << "opacity " << opacity << " clip " << c.x << "," << c.y
+                                        << " " << c.w << "x" << c.h);
+        const HGC got = MemGC(w, h), ref = MemGC(w, h);
+        for (const HGC g : {got, ref}) {
+          WmSetBgColor(g, kBlue);
+          WmClearGC(g);
+          WmSetFgOpacityLevel(g, opacity);
+        }
+        WmSetClipRect(got, c.x, c.y, c.w, c.h);
+        ASSERT_TRUE(WmDrawText(got, -3, -4, M(s)));
+        ASSERT_TRUE(WmDrawText(ref, -3, -4, M(s)));
+        WmSetClipRect(got, 0, 0, w, h);
+        const std::vector<COLOR> a = Pixels(got, w, h), b = Pixels(ref, w, h);
+        INT32 wrong = 0;
+        for (INT32 y = 0; y < h; ++y)
+          for (INT32 x = 0; x < w; ++x) {
+            const bool in = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+            wrong += a[y * w + x] != (in ? b[y * w + x] : kBlue);
+          }
+        EXPECT_EQ(wrong, 0);
+        __WmDeleteGCA(got, __FILE__, __LINE__);
+        __WmDeleteGCA(ref, __FILE__, __LINE__);
+      }
+    }
+  });
+}
+
+// A text drawn once and then changed draws as a new text made with the
+// change: what a display keeps of the laid-out lines goes with the change.
+TEST(WmTextObj, ATextChangedAfterADrawDrawsAsANewOne) {
+  RunCore([] {
+    const HFNT big = WmCreateFont(24, WM_FONT_BOLD);
+    ASSERT_NE(big, 0);
+    const INT32 w = 200, h = 60;
+    const std::u16string s = U("Wide glyphs go\nto two lines");
+    struct Case {
+      const char* name;
+      std::function<void(HTEXT)> change;
+    };
+    const Case cases[] = {
+        {"range font", [&](HTEXT t) { WmTextSetRangeFont(t, 1, 3, big); }},
+        {"new text", [&](HTEXT t) { WmTextInit(t, M(U("other\ntext")), -1, WM_SRC_UNKNOW); }},
+        {"hidden object",
+         [&](HTEXT t) {
+           const HCOBJ o = WmCTextObjectCreate(M(U("OBJ")), -1);
+           WmTextInsertObject(t, 2, o);
+           WmTextMakeInfo(t);
+           WmCObjectSetHide(o, TRUE);
+         }},
+        {"disguise font",
+         [&](HTEXT t) {
+           WmTextSetDisguiseFont(t, big);
+           WmTextSetDisplayFontDisguiseFlag(t, TRUE);
+         }},
+        {"wrap", [&](HTEXT t) { WmTextSetWrap(t, WM_WRAP_WORDWRAP); }},
+        {"colour", [&](HTEXT t) { WmTextSetFontFgColor(t, kRed); }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const HTEXT drawn = Make(s, 90, h, WM_WRAP_NONE), fresh = Make(s, 90, h, WM_WRAP_NONE);
+      const HGC got = MemGC(w, h), ref = MemGC(w, h);
+      ASSERT_TRUE(WmTextDisplay(got, 0, 0, 90, h, drawn));
+      c.change(drawn);
+      c.change(fresh);
+      WmClearGC(got);
+      ASSERT_TRUE(WmTextDisplay(got, 0, 0, 90, h, drawn));
+      ASSERT_TRUE(WmTextDisplay(ref, 0, 0, 90, h, fresh));
+      EXPECT_EQ(Pixels(got, w, h), Pixels(ref, w, h));
+      __WmDeleteGCA(got, __FILE__, __LINE__);
+      __WmDeleteGCA(ref, __FILE__, __LINE__);
+      WmTextDestroy(drawn);
+      WmTextDestroy(fresh);
+    }
   });
 }
 
