@@ -53,8 +53,19 @@ inline COLOR Pack565(UINT32 rgb) {
   return (COLOR)((((rgb >> 16) & 0xFF) >> 3) << 11 | (((rgb >> 8) & 0xFF) >> 2) << 5 |
                  ((rgb & 0xFF) >> 3));
 }
-// d over by s at alpha a (0..255), RGB565, at 8-bit precision.
-COLOR Blend565(COLOR d, COLOR s, INT32 a);
+// d over by s at alpha a (0..255), RGB565, at 8-bit precision (inline:
+// text blends it per pixel).
+inline COLOR Blend565(COLOR d, COLOR s, INT32 a) {
+  if (a >= 255) return s;
+  if (a <= 0) return d;
+  const INT32 sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
+  const INT32 dr = (d >> 11) << 3, dg = ((d >> 5) & 0x3F) << 2, db = (d & 0x1F) << 3;
+  const INT32 r = (dr * (255 - a) + sr * a + 255) >> 8;
+  const INT32 g = (dg * (255 - a) + sg * a + 255) >> 8;
+  const INT32 b = (db * (255 - a) + sb * a + 255) >> 8;
+  return (COLOR)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
 // d over by an 0x00RRGGBB colour at alpha a, ARGB8888 destination (alpha kept at least a).
 UINT32 Blend8888(UINT32 d, UINT32 rgb, INT32 a);
 // Plots one pixel of colour (0x00RRGGBB) at buffer (x, y) with alpha a and

@@ -13,17 +13,6 @@ namespace grp {
 
 INT32 PercentTo255(INT32 level) { return (level * 255 * 2 + 100) / 200; }
 
-COLOR Blend565(COLOR d, COLOR s, INT32 a) {
-  if (a >= 255) return s;
-  if (a <= 0) return d;
-  const INT32 sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
-  const INT32 dr = (d >> 11) << 3, dg = ((d >> 5) & 0x3F) << 2, db = (d & 0x1F) << 3;
-  const INT32 r = (dr * (255 - a) + sr * a + 255) >> 8;
-  const INT32 g = (dg * (255 - a) + sg * a + 255) >> 8;
-  const INT32 b = (db * (255 - a) + sb * a + 255) >> 8;
-  return (COLOR)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
 UINT32 Blend8888(UINT32 d, UINT32 rgb, INT32 a) {
   if (a >= 255) return 0xFF000000u | (rgb & 0xFFFFFF);
   if (a <= 0) return d;

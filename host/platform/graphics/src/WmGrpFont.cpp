@@ -188,7 +188,6 @@ namespace {
 void DrawRun565(const Target& t, Font* f, INT32 x, INT32 y, const MCHAR* text, INT32 n, UINT32 rgb,
                 INT32 opacity) {
   const COLOR s = Pack565(rgb);
-  const INT32 sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
   // The baseline's buffer row and the pen's buffer column.
   const INT32 baseY = t.oy + y + f->ascent;
   INT32 penX = t.ox + x;
@@ -202,19 +201,9 @@ void DrawRun565(const Target& t, Font* f, INT32 x, INT32 y, const MCHAR* text, I
         const UINT8* cov = g->coverage.data() + (size_t)r * g->width;
         COLOR* row = reinterpret_cast<COLOR*>(t.pixels) + (size_t)(gy + r) * t.stride + gx;
         for (INT32 c = c0; c < c1; ++c) {
-          INT32 a = cov[c];
-          if (a == 0) continue;
-          if (opacity < 255) a = (a * opacity + 255) >> 8;
-          if (a >= 255) {
-            row[c] = s;
-          } else if (a > 0) {
-            const COLOR d = row[c];
-            const INT32 dr = (d >> 11) << 3, dg = ((d >> 5) & 0x3F) << 2, db = (d & 0x1F) << 3;
-            const INT32 br = (dr * (255 - a) + sr * a + 255) >> 8;
-            const INT32 bg = (dg * (255 - a) + sg * a + 255) >> 8;
-            const INT32 bb = (db * (255 - a) + sb * a + 255) >> 8;
-            row[c] = (COLOR)(((br >> 3) << 11) | ((bg >> 2) << 5) | (bb >> 3));
-          }
+          if (cov[c] == 0) continue;
+          const INT32 a = opacity >= 255 ? cov[c] : (cov[c] * opacity + 255) >> 8;
+          row[c] = Blend565(row[c], s, a);
         }
       }
     }
