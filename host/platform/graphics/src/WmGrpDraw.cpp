@@ -58,6 +58,16 @@ void FillBuffer(const Target& t, INT32 x0, INT32 y0, INT32 x1, INT32 y1, UINT32 
     }
     return;
   }
+  if (rop != ROP_XOR && t.format != GRP_COLOR_FORMAT_ARGB8888) {
+    // Translucent into RGB565 (what Plot does per pixel): the colour packed
+    // once, each row blended straight.
+    const COLOR s = Pack565(rgb);
+    for (INT32 y = y0; y < y1; ++y) {
+      COLOR* p = reinterpret_cast<COLOR*>(t.pixels) + (size_t)y * t.stride;
+      for (INT32 x = x0; x < x1; ++x) p[x] = Blend565(p[x], s, a);
+    }
+    return;
+  }
   for (INT32 y = y0; y < y1; ++y)
     for (INT32 x = x0; x < x1; ++x) Plot(t, x, y, rgb, a, rop);
 }

@@ -15,6 +15,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -182,6 +186,45 @@ INT32 CharAdvance(HFNT hFont, MCHAR ch) {
 
 namespace {
 
+// Blends n pixels of row towards s by their coverage (scaled by opacity
+// below 255), with Blend565's arithmetic. That arithmetic gives d itself at
+// 0 and s itself at 255, so every pixel goes through the same sums: eight
+// at a time in 16-bit lanes where SSE2 is there (no sum exceeds 65,280).
+void BlendRow565(COLOR* row, const UINT8* cov, INT32 n, COLOR s, INT32 opacity) {
+  INT32 c = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
+  const __m128i op = _mm_set1_epi16((short)opacity);
+  const __m128i sr = _mm_set1_epi16((short)((s >> 11) << 3));
+  const __m128i sg = _mm_set1_epi16((short)(((s >> 5) & 0x3F) << 2));
+  const __m128i sb = _mm_set1_epi16((short)((s & 0x1F) << 3));
+  const __m128i m6 = _mm_set1_epi16(0x3F), m5 = _mm_set1_epi16(0x1F);
+  for (; c + 8 <= n; c += 8) {
+    __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + c)), zero);
+    if (opacity < 255) a = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, op), k255), 8);
+    const __m128i ia = _mm_sub_epi16(k255, a);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+    const __m128i dr = _mm_slli_epi16(_mm_srli_epi16(d, 11), 3);
+    const __m128i dg = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), m6), 2);
+    const __m128i db = _mm_slli_epi16(_mm_and_si128(d, m5), 3);
+    auto mix = [&](__m128i dc, __m128i sc) {
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(dc, ia), _mm_mullo_epi16(sc, a)), k255), 8);
+    };
+    const __m128i r = mix(dr, sr), g = mix(dg, sg), b = mix(db, sb);
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11),
+                                                  _mm_slli_epi16(_mm_srli_epi16(g, 2), 5)),
+                                     _mm_srli_epi16(b, 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c), out);
+  }
+#endif
+  for (; c < n; ++c) {
+    if (cov[c] == 0) continue;
+    const INT32 a = opacity >= 255 ? cov[c] : (cov[c] * opacity + 255) >> 8;
+    row[c] = Blend565(row[c], s, a);
+  }
+}
+
 // The common case: unturned text into an RGB565 buffer. Each glyph's
 // visible part is cut to the clip once, and its rows are blended straight
 // into the buffer with the core's 8-bit blend (what Plot does per pixel).
@@ -200,11 +243,7 @@ void DrawRun565(const Target& t, Font* f, INT32 x, INT32 y, const MCHAR* text, I
       for (INT32 r = r0; r < r1 && c0 < c1; ++r) {
         const UINT8* cov = g->coverage.data() + (size_t)r * g->width;
         COLOR* row = reinterpret_cast<COLOR*>(t.pixels) + (size_t)(gy + r) * t.stride + gx;
-        for (INT32 c = c0; c < c1; ++c) {
-          if (cov[c] == 0) continue;
-          const INT32 a = opacity >= 255 ? cov[c] : (cov[c] * opacity + 255) >> 8;
-          row[c] = Blend565(row[c], s, a);
-        }
+        BlendRow565(row + c0, cov + c0, c1 - c0, s, opacity);
       }
     }
     penX += Advance(f, text[i]);
