@@ -2,13 +2,15 @@
 // without digits and its commands, the save command by the contacts'
 // status (storage choice, initialising phonebook, sub-menu), the touch
 // menu's disabled items and its save sub-menu, the storage choice's keys
-// and its full-phonebook rules, and the phonebook-full box.
+// and its full-phonebook rules, the phonebook-full box and the balloon
+// popup, and the menus and boxes going with the dialler.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "CDialUtil.h"
 #include "CDialUtilUiMenu.h"
 #include "CWsMenuBoxItem.h"
 #include "DialTestSupport.h"
@@ -362,10 +364,51 @@ TEST(DialMenu, MenusLeftOpenGoWithTheDialler) {
               Tap(VK_HP_BUTTON2);
               ASSERT_NE(TouchMenu(), -1);
               AsDialler([] { CDialUtilUiOptionCTMemoryFull::CreateMsgBox("0301", 1); });
+              AsDialler([] { CDialUtilUiSelectTypeBox::CreateSelectTypeBox("0301", 1); });
+              ASSERT_NE(Choice(), nullptr);
               Dispatch(DIAL_DISPATCH_DESTROY);
               EXPECT_FALSE(Running());
               EXPECT_EQ(CDialUtilUiMenuTouch::GetInstance(), nullptr);
               EXPECT_EQ(CDialUtilUiOptionCTMemoryFull::GetInstance(), nullptr);
+              EXPECT_EQ(CDialUtilUiSelectTypeBox::GetInstance(), nullptr);
+            }));
+}
+
+// The balloon popup: one at a time while it lasts, gone after two seconds,
+// at the next key action and with the dialler.
+TEST(DialMenu, TheBalloonLastsTwoSecondsOrToTheNextKeyAndGoesWithTheDialler) {
+  EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
+              Open("0301");
+              auto balloon = [] {
+                CDialUtil* u = CDialUtil::GetInstance();
+                return u != nullptr && dialwm::IsWindowValid(u->GetBalloonWindow())
+                           ? u->GetBalloonWindow()
+                           : -1;
+              };
+              auto show = [](int stringId) {
+                AsDialler([stringId] {
+                  CDialUtil::CreateBalloonPopup(stringId, WmRect{10, 120, 220, 90}, 0, 0);
+                });
+              };
+              show(STR_DIAL_NO_SIM);
+              const HWIN first = balloon();
+              ASSERT_NE(first, -1);
+              show(STR_DIAL_NOT_CALLABLE);
+              EXPECT_EQ(balloon(), first);
+              Advance(1900);
+              EXPECT_EQ(balloon(), first);
+              Advance(200);
+              EXPECT_EQ(balloon(), -1);
+              show(STR_DIAL_NO_SIM);
+              ASSERT_NE(balloon(), -1);
+              Tap('5');
+              EXPECT_EQ(balloon(), -1);
+              EXPECT_EQ(Digits(), "03015");
+              show(STR_DIAL_NO_SIM);
+              ASSERT_NE(balloon(), -1);
+              Dispatch(DIAL_DISPATCH_DESTROY);
+              EXPECT_FALSE(Running());
+              EXPECT_EQ(CDialUtil::GetInstance(), nullptr);
             }));
 }
 

@@ -12,6 +12,7 @@
 #include "CDialPadView.h"
 #include "CDialQuickSearchFrame.h"
 #include "CDialUtil.h"
+#include "CDialUtilUiMenu.h"
 #include "DevFlip.h"
 #include "DialRsrc.h"
 #include "appmgr/AppMgr.h"
@@ -28,6 +29,11 @@ CDialAppController::CDialAppController(CMEventHandler* pOwner)
 }
 
 CDialAppController::~CDialAppController() {
+  // The storage choice and the balloon are single instances that outlive
+  // no dialler run; they go first, while the main window they lie over
+  // still exists (the menus and boxes go with the key commands).
+  CDialUtilUiSelectTypeBox::Destroy();
+  CDialUtil::Destroy();
   delete m_pDialMainView;
   m_pDialMainView = nullptr;
   delete m_pDialMainController;

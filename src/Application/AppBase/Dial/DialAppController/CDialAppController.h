@@ -21,7 +21,8 @@ class CDialAppController : public CMAppController {
  public:
   // Registers the layout forms and integer items of the dialler.
   explicit CDialAppController(CMEventHandler* pOwner);
-  // Deletes the view, then the controller, then the model.
+  // Deletes the storage choice and the balloon, then the view, the
+  // controller and the model.
   ~CDialAppController() override;
 
   BOOL OnCommand(unsigned long action, int param1, int param2, void* pParam3) override;
