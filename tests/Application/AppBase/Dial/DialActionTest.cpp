@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BootMgr.h"
 #include "CDialAppAction.h"
 #include "CDialUtil.h"
 #include "CDialUtilUiMenu.h"
@@ -185,6 +186,27 @@ TEST(DialAction, TheSharpKeyAsksForThePositionTheServiceCodeOrTheLockCode) {
               PhsSetStatus(PS_SIMMODE, 0);
             }));
 }
+
+// The administration's answers 88 and 89 to a service code switch the
+// no-SIM mode on and off, warn of the restart and restart the phone.
+void NoSimModeAnswer(int result, int mode) {
+  EXPECT_EQ(KN_STOP_IDLE, DialRig([result, mode] {
+              NvWriteInt(NV_SI_NO_SIM_MODE, 1 - mode);
+              Peers().adminResult = result;
+              Open("*#1234*");
+              const size_t before = Messages().size();
+              EXPECT_FALSE(_BmIsPowerOffState());
+              Type("#");
+              EXPECT_EQ(CallsOf(ADMIN_DISPATCH_SERVICE_CODE).size(), 1u);
+              EXPECT_EQ(NvGetInt(NV_SI_NO_SIM_MODE), mode);
+              ASSERT_EQ(Messages().size(), before + 1);
+              EXPECT_EQ(Messages().back(), STR_RESTART);
+              EXPECT_TRUE(_BmIsPowerOffState());
+            }));
+}
+
+TEST(DialAction, TheNoSimModeOnAnswerSetsTheModeAndRestartsThePhone) { NoSimModeAnswer(88, 1); }
+TEST(DialAction, TheNoSimModeOffAnswerClearsTheModeAndRestartsThePhone) { NoSimModeAnswer(89, 0); }
 
 TEST(DialAction, VideoCallsBySimAndLength) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {

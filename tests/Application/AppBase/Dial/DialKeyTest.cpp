@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CDialPadKeyCommand.h"
+#include "DevPhoneStatus.h"
 #include "DialTestSupport.h"
 #include "NvMgr.h"
 #include "appmgr/AppMgr.h"
@@ -89,6 +90,48 @@ TEST(DialKey, LongPressesTurnTheKeyOrPlaceTheCall) {
                 EXPECT_EQ(Digits(), row.digits);
                 EXPECT_EQ(KeyCallTexts(), row.calls);
               }
+            }));
+}
+
+// The long '#' as the only character changes the profile in portrait, the
+// long space in landscape; a long digit on a number that cannot be called
+// warns and ends the dialler.
+TEST(DialKey, LongSharpAndSpaceChangeTheProfileByOrientation) {
+  struct Row {
+    bool landscape;
+    const char* typed;
+    UINT16 key;
+    bool profile;
+  };
+  const Row rows[] = {
+      {false, "", VK_HP_SHARP, true},    {false, "1", VK_HP_SHARP, false},
+      {true, "", VK_HP_SHARP, false},    {true, "12", VK_HP_SPACE, true},
+      {false, "12", VK_HP_SPACE, false},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, DialRig([&] {
+              Open();
+              for (const Row& row : rows) {
+                SCOPED_TRACE(std::string(row.landscape ? "landscape " : "portrait ") + "\"" +
+                             row.typed + "\" + long " + std::to_string(row.key));
+                Open(row.typed);
+                PhsSetStatus(PS_LCDTYPE, row.landscape ? 1 : 0);
+                ClearCalls();
+                Press(row.key);
+                LongPress(row.key);
+                Release(row.key);
+                EXPECT_EQ(CallsOf(SETTING_DISPATCH_PROFILE).size(), row.profile ? 1u : 0u);
+                EXPECT_TRUE(Running());
+              }
+              PhsSetStatus(PS_LCDTYPE, 0);
+              Open("P12");
+              const size_t before = Messages().size();
+              ClearCalls();
+              Press('3');
+              LongPress('3');
+              ASSERT_EQ(Messages().size(), before + 1);
+              EXPECT_EQ(Messages().back(), STR_DIAL_NOT_CALLABLE);
+              EXPECT_TRUE(CallsOf(VOICE_CALL_DISPATCH_CALL).empty());
+              EXPECT_FALSE(Running());
             }));
 }
 
