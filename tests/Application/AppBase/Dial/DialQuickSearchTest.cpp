@@ -3,7 +3,9 @@
 // log and the contacts (a number in both kept once, as the contact; 51
 // entries at most), contact results read within their fields, the locked
 // lists, a contacts module that is not running, choosing a row by touch
-// (not near the list's right edge), and the popup's close timer.
+// (not near the list's right edge), the list's focus and keys in landscape,
+// a row chosen in the list, the popup made again after the phone lock's
+// answer, and the popup's close timer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -276,6 +278,57 @@ TEST(DialQuickSearch, ATouchOnTheListTakesTheSelectedNumberButNotNearTheRightEdg
                                 EXPECT_EQ(Digits(), "5550001");
                               },
                               WithContacts()));
+}
+
+// In landscape the down key at the end of the digits gives the list the
+// focus; up gives it back to the dialler, clear also closes the popup. A
+// row chosen in the list becomes the number, and the phone lock's answer
+// shows the last results again.
+TEST(DialQuickSearch, TheListTakesTheFocusInLandscapeAndItsChoiceBecomesTheNumber) {
+  RigOptions landscape;
+  landscape.landscape = true;
+  EXPECT_EQ(KN_STOP_IDLE, DialRig(
+                              [] {
+                                AddCallLogEntry("5550001", "Ann");
+                                AddCallLogEntry("5550002", "Bob");
+                                Open();
+                                ArmArrows();
+                                Type("5550");
+                                ASSERT_TRUE(PopupOpen());
+                                const HWIN main = View()->GetWndHandle();
+                                const HWIN list = Ui()->GetListWnd();
+                                EXPECT_EQ(dialwm::GetFocusWindow(SCREEN_0), main);
+                                Tap(VK_HP_DOWN);
+                                EXPECT_EQ(dialwm::GetFocusWindow(SCREEN_0), list);
+                                Tap(VK_HP_UP);
+                                EXPECT_EQ(dialwm::GetFocusWindow(SCREEN_0), main);
+                                EXPECT_TRUE(PopupOpen());
+                                Tap(VK_HP_DOWN);
+                                ASSERT_EQ(dialwm::GetFocusWindow(SCREEN_0), list);
+                                Tap(VK_HP_CLEAR);
+                                EXPECT_FALSE(PopupOpen());
+                                EXPECT_EQ(dialwm::GetFocusWindow(SCREEN_0), main);
+                                EXPECT_EQ(Digits(), "5550");
+
+                                Type("0");
+                                ASSERT_TRUE(PopupOpen());
+                                const std::vector<std::string> rows = Rows();
+                                ASSERT_EQ(rows.size(), 2u);
+                                const HWIN popup = Ui()->GetPopupWnd();
+                                WsSetComboBoxCurSelItem(Ui()->GetListWnd(), 1);
+                                wstest::Mgr()->NotifyWindow(
+                                    popup, popup, COMBOBOX_NOTIFY_ITEM_SELECTED, 0, 0, nullptr);
+                                Advance(20);
+                                EXPECT_FALSE(PopupOpen());
+                                EXPECT_EQ(Digits(), rows[1].substr(rows[1].rfind(' ') + 1));
+
+                                Answer(PHONE_LOCK_DISPATCH_UNLOCK, 0, 1);
+                                EXPECT_FALSE(PopupOpen());
+                                Answer(PHONE_LOCK_DISPATCH_UNLOCK, 0, PHONELOCK_RESULT_UNLOCKED);
+                                EXPECT_TRUE(PopupOpen());
+                                EXPECT_EQ(Rows(), rows);
+                              },
+                              landscape));
 }
 
 TEST(DialQuickSearch, ThePopupClosesEightSecondsAfterItsLastDrawAndAContactAnswerClosesIt) {
