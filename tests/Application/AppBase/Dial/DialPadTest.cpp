@@ -4,7 +4,8 @@
 // back by a line, the cursor moved by a touch, the digit colours, the
 // cursor blink that lapses without the focus; the Flash pad's movie, the
 // edits it is sent and its answers to the movie's requests; the soft-key
-// tables and the third soft button's mapping.
+// tables and the third soft button's mapping; a full application list
+// leaving the dialler without window or pad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "CDialSvcFlashPadView.h"
 #include "CDialTouchKeypad.h"
+#include "Capture.h"
 #include "DevPhoneStatus.h"
 #include "DialTestSupport.h"
 #include "DialWm.h"
@@ -108,6 +110,25 @@ TEST(DialPad, AnUnknownSettingBuildsNoPadAndTheDiallerStillOpens) {
                                 EXPECT_TRUE(Calls().empty());
                               },
                               o));
+}
+
+// With the application list full the main window is not made: the open
+// goes on, the pad frame reports the missing parent and builds no pad, no
+// keypad window is made, and the dialler still runs.
+TEST(DialPad, AFullApplicationListLeavesTheDiallerWithoutWindowOrPad) {
+  EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
+              int aid = 100;
+              while (AmAddMainAppToAppList(aid, (AmEventHandler)(5000 + aid), nullptr, 0)) ++aid;
+              capture::ExpectReports(ASSERTION_REQUIRE, "hWinParent != INVALID_HOBJ");
+              Open("12");
+              EXPECT_EQ(View()->GetWndHandle(), -1);
+              EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u);
+              EXPECT_EQ(NativePad(), nullptr);
+              EXPECT_EQ(PadFrame()->GetFlashPad(), nullptr);
+              EXPECT_EQ(View()->GetTouchKeypad()->GetKeypad()->GetWindow(), -1);
+              EXPECT_EQ(Digits(), "");
+              EXPECT_TRUE(Running());
+            }));
 }
 
 TEST(DialPad, ALongNumberShowsItsLastPageWithAnEllipsisAndScrollsBackALine) {
