@@ -2,8 +2,9 @@
 // OMX_ComponentNameEnum order, and the roles table the rows index into.
 //
 // Every row's thread priority is 29; readers, demuxers, the audio renderer
-// and the MP4 muxer get 13312-byte stacks, the others 8192. Rows whose
-// component is not part of this image carry no create function.
+// and the MP4 muxer get 13312-byte stacks, the others 8192. Every row of
+// this image has its create function; the core refuses a row left without
+// one as not found rather than call it.
 //
 // Relies on the components' create functions.
 #include "SVXAudioCapture.h"

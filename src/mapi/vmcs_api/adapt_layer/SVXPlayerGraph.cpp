@@ -323,10 +323,11 @@ const char* ProtectedReader(const char* path) {
 const char* SVXPlayerChooseDemux(const char* path) {
   if (path == nullptr) return nullptr;
   if (const char* reader = ProtectedReader(path)) return reader;
+  // The beginning of the path against every key (this finds the "rtsp"
+  // scheme), then the extension.
   constexpr size_t kScheme = 4;
   for (const DemuxRow& row : kDemuxTable)
-    if (std::strlen(row.key) > kScheme - 1 && MatchesOver(path, row.key, kScheme))
-      return row.component;
+    if (MatchesOver(path, row.key, kScheme)) return row.component;
   const char* ext = std::strrchr(path, '.');
   if (ext == nullptr) return nullptr;
   for (const DemuxRow& row : kDemuxTable)

@@ -143,6 +143,7 @@ OMX_ERRORTYPE HandleStart(SVXPlayerData_t* p, SVXPlayerStartRecord* rec) {
   p->fReqType = SVX_PLAYER_REQ_START;
   p->fState = SVX_PLAYER_LOADED;
   p->fStartKind = SVX_PLAYER_START_NEW;
+  omx_profile_begin();  // a profile run (when enabled) spans the playback
   TakeStart(p, rec);
   p->start.fBrowse = 0;
   p->bNoDisplay = 0;
@@ -165,6 +166,7 @@ OMX_ERRORTYPE HandleBrowse(SVXPlayerData_t* p, SVXPlayerStartRecord* rec) {
 }
 
 OMX_ERRORTYPE HandleStop(SVXPlayerData_t* p, OMX_U8 reason, OMX_ERRORTYPE error) {
+  omx_profile_end();
   p->bVideoRenderStarted = 0;
   SVXPlayerVideoHandleLastFrameProcess(p, false);
   p->fStopReason = reason;

@@ -989,6 +989,7 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleStartMsg() request in progress!\r\n");
     return OMX_ErrorNotReady;
   }
+  omx_profile_begin();  // a profile run (when enabled) spans the recording
   if (start->hasEncoding) r->fEnc = start->encoding;
   const SVXRecorderEncoding_t& enc = r->fEnc;
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderHandleStartMsg() max file size %d\r\n",

@@ -67,6 +67,7 @@ OMX_ERRORTYPE HandleStop(SVXRecorder_t* r, OMX_U32 limit, OMX_U32 cancel) {
 }
 
 void StopCompletion(SVXRecorder_t* r) {
+  omx_profile_end();
   r->fState = SVX_RECORDER_STATE_IDLE;
   SVXRecorderReleaseGraph(r);
   if (r->fError != OMX_ErrorNone) SVXRecorderNotify(r, SVX_RECORDER_MSG_ERROR, r->fError, 0);

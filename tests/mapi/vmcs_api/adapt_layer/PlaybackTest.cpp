@@ -128,6 +128,31 @@ TEST(Playback, WavPcmPlaysInTimeWithItsSine) {
                                 500, 1.0});
 }
 
+// With profiling enabled, a profile run opens when the playback starts
+// and closes when it stops; without it no run opens.
+TEST(Playback, AProfileRunSpansThePlaybackWhenProfilingIsOn) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/short.wav",
+                                     audiofix::SoxSine("wavpcm", 8000, 1, 0.3, 500, "-b 16")));
+    for (bool on : {true, false}) {
+      on ? omx_profile_enable() : omx_profile_disable();
+      RecordingRenderer sink;
+      UseRecordingRenderer(&sink);
+      Listener client;
+      SVXPlayerData_t* player = nullptr;
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+      ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "file:///Media/short.wav", 0, 1, 0));
+      RunUntil(client, "START", 2000);
+      EXPECT_EQ(on ? 1 : 0, profiling_start) << on;
+      RunUntil(client, "FINISH", 3000);
+      EXPECT_EQ((Lines{"START", "FINISH"}), client.lines) << on;
+      EXPECT_EQ(0, profiling_start) << on;
+      SVXPlayerDestroy(player);
+    }
+  });
+}
+
 TEST(Playback, Mp3PlaysInTimeWithItsSine) {
   ExpectPlaysInTimeWithItsSine({"MP3", "/Media/tone.mp3",
                                 audiofix::SoxSine("mp3", 22050, 2, 1.0, 700, "-C 96"), 22050, 2,

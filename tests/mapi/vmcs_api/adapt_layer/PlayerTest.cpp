@@ -345,6 +345,7 @@ TEST(Player, DemuxerIsChosenByTheFileName) {
       {"buffer://tone.amr 1234 56", "OMX.zoze.audio_reader.amr"},
       {"/Media/ring.MID", "OMX.zoze.audio_reader.polyringer"},
       {"/Media/noext", nullptr},
+      {".ra/tone.mp3", "OMX.zoze.container_demuxer.real"},  // every key meets the path's start
   };
   for (const ChoiceCase& c : cases) {
     const char* got = SVXPlayerChooseDemux(c.path);

@@ -179,6 +179,25 @@ TEST(Recorder, APcmRecordingIsAWaveFileOfTheMicrophoneSamples) {
             Bytes(file.begin() + 44, file.begin() + 44 + long(n)));
 }
 
+// With profiling enabled, a profile run opens when the recording starts
+// and closes when its stop completes.
+TEST(Recorder, AProfileRunSpansTheRecordingWhenProfilingIsOn) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make();
+    omx_profile_enable();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Ramp(4000));
+    TASK_ASSERT(
+        ASSERT_NO_FATAL_FAILURE(rig.Begin("/Media/prof.wav", Sound(OMX_AUDIO_CodingPCM, 128000))));
+    EXPECT_EQ(1, profiling_start);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    TASK_ASSERT(ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); })));
+    EXPECT_EQ(0, profiling_start);
+    omx_profile_disable();
+    rig.Done();
+  });
+}
+
 TEST(Recorder, ACancelledWaveRecordingIsLeftWithTheHeaderOfZeroSizes) {
   Bytes file;
   Lines events;
