@@ -46,6 +46,15 @@ inline bool SVXPlayerStopping(const SVXPlayerData_t* p) {
   return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
 }
 
+// Points the source's header `hdr` at the next region of a stream's ring
+// to fill (between its write and read positions, or wrapping to its start)
+// when it has room for a whole worst-case frame; false, with `hdr`
+// untouched, when it has none now. `afterDecode`: chosen when a decoder
+// gave its input back, where a region of exactly the threshold at the
+// ring's end is room enough.
+bool SVXPlayerChooseFillRegion(SVXPlayerData_t* p, bool video, OMX_BUFFERHEADERTYPE* hdr,
+                               bool afterDecode);
+
 // Traces a failed OpenMAX call with its place ("%s line %d failed %x") and
 // returns its error (OMX_ErrorNone passes through).
 OMX_ERRORTYPE SVXPlayerFailed(OMX_ERRORTYPE err, const char* file, int line);

@@ -648,6 +648,11 @@ OMX_ERRORTYPE SVXPlayerInsertBufHdrQueue(OMX_HANDLETYPE queue, const OMX_BUFFERH
   return err;
 }
 
+bool SVXPlayerChooseFillRegion(SVXPlayerData_t* p, bool video, OMX_BUFFERHEADERTYPE* hdr,
+                               bool afterDecode) {
+  return ChooseRegion(RingOf(p, video), hdr, afterDecode);
+}
+
 OMX_U32 SVXPlayerCalculateStride(OMX_U32 colorFormat, OMX_U32 width) {
   return colorFormat == OMX_COLOR_Format16bitRGB565 ? width * 2 : width;
 }

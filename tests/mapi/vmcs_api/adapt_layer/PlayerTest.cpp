@@ -8,6 +8,7 @@
 // task, queue, event or heap block is left behind.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
@@ -15,6 +16,7 @@
 #include "SVXContainerDemuxer.h"
 #include "SVXCore.h"
 #include "SVXPlayer.h"
+#include "SVXPlayerInternal.h"
 #include "chipkit/KitSerial.h"
 #include "drm/DrmFiles.h"
 
@@ -350,6 +352,66 @@ TEST(Player, DemuxerIsChosenByTheFileName) {
   for (const ChoiceCase& c : cases) {
     const char* got = SVXPlayerChooseDemux(c.path);
     EXPECT_STREQ(c.component, got) << c.path;
+  }
+}
+
+// The region of a stream's ring the source fills next, with S and E the
+// ring's ends, W the write and R the read position (offsets from S): room
+// for a whole worst-case frame (video 53248 bytes, audio 4096, ASF audio
+// 17408) between W and R, else up to E, else from S wrapping W there.
+struct RegionCase {
+  const char* what;
+  bool video;
+  bool asf;
+  bool afterDecode;
+  OMX_U32 write, read;
+  bool found;
+  OMX_U32 from, to, writeAfter;
+};
+
+TEST(Player, TheSourceFillsTheRingWhereAWholeFrameFits) {
+  constexpr OMX_U32 V = SVX_PLAYER_VIDEO_RING, A = SVX_PLAYER_AUDIO_RING;
+  const RegionCase cases[] = {
+      {"video wraps to the start", true, false, false, V - 10000, 60000, true, 0, 60000, 0},
+      {"video before the read", true, false, false, 1000, 1000 + 53249, true, 1000, 54249, 1000},
+      {"video, no room before the read", true, false, false, 1000, 1000 + 53248, false, 0, 0, 1000},
+      {"video up to the end", true, false, false, V - 53249, 0, true, V - 53249, V, V - 53249},
+      {"video, exactly a frame at the end", true, false, false, V - 53248, 53249, true, 0, 53249,
+       0},
+      {"returned: exactly a frame at the end", true, false, true, V - 53248, 0, true, V - 53248, V,
+       V - 53248},
+      {"returned: a frame and a byte from the start", true, false, true, V - 100, 53249, true, 0,
+       53249, 0},
+      {"returned: no room anywhere", true, false, true, V - 100, 53248, false, 0, 0, V - 100},
+      {"audio up to the end", false, false, false, A - 4097, 0, true, A - 4097, A, A - 4097},
+      {"audio wraps to the start", false, false, false, A - 4096, 4097, true, 0, 4097, 0},
+      {"ASF audio needs more room", false, true, false, A - 17408, 17000, false, 0, 0, A - 17408},
+      {"ASF audio up to the end", false, true, false, A - 17409, 0, true, A - 17409, A, A - 17409},
+  };
+  for (const RegionCase& c : cases) {
+    std::vector<OMX_U8> ring(c.video ? V : A);
+    SVXPlayerData_t player{};
+    SVXPlayerCompRecord demux{};
+    demux.bAsf = c.asf ? 1 : 0;
+    player.slots[SVX_PLAYER_SLOT_DEMUX].fComp = &demux;
+    OMX_U8* s = ring.data();
+    SVXPlayerDataTrans& t = player.trans;
+    OMX_U8*& write = c.video ? t.pVideoWrite : t.pAudioWrite;
+    (c.video ? t.pVideoBufferStart : t.pAudioBufferStart) = s;
+    (c.video ? t.pVideoBufferEnd : t.pAudioBufferEnd) = s + ring.size();
+    (c.video ? t.pVideoRead : t.pAudioRead) = s + c.read;
+    write = s + c.write;
+    OMX_BUFFERHEADERTYPE hdr{};
+    hdr.pBuffer = s + 7;
+    hdr.nAllocLen = 7;
+    EXPECT_EQ(c.found, SVXPlayerChooseFillRegion(&player, c.video, &hdr, c.afterDecode)) << c.what;
+    if (c.found) {
+      EXPECT_EQ(s + c.from, hdr.pBuffer) << c.what;
+      EXPECT_EQ(c.to - c.from, hdr.nAllocLen) << c.what;
+    } else {
+      EXPECT_EQ(s + 7, hdr.pBuffer) << c.what;
+    }
+    EXPECT_EQ(s + c.writeAfter, write) << c.what;
   }
 }
 
