@@ -195,9 +195,16 @@ OMX_ERRORTYPE MakeRing(SVXPlayerData_t* p, OMX_U32 port, bool video, OMX_U32 siz
   if (*r.queue == nullptr)
     SVX_PLAYER_TRY(
         SVX_OSAL_QueueCreate(sizeof(OMX_BUFFERHEADERTYPE*), SVX_PLAYER_FRAME_QUEUE, r.queue));
-  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
-                 video ? "\r\n pVideoBufferStart 0x%08x\r\n" : "\r\n ring 0x%08x\r\n",
-                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.start)));
+  if (video) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n OMX_PortDomainVideo - bufferSize =%d\r\n", size);
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n pVideoBufferStart 0x%08x\r\n",
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.start)));
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n pVideoBufferEnd   0x%08x\r\n",
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.end)));
+  } else {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n ring 0x%08x\r\n",
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.start)));
+  }
   return OMX_ErrorNone;
 }
 

@@ -27,6 +27,7 @@
 #include "RecordingRenderer.h"
 #include "RtspPeer.h"
 #include "SVXPlayer.h"
+#include "chipkit/KitSerial.h"
 #include "dispman.h"
 #include "panel/Panel.h"
 
@@ -239,6 +240,7 @@ void ExpectShowsItsFramesAndPlaysItsSine(const char* codec) {
     RunInKernel([&] {
       gluetest::BootWithRamVolumes();
       gShown = {};
+      KitSerialClear();
       RecordingRenderer sink;
       Listener client;
       PlayCase c{
@@ -259,6 +261,21 @@ void ExpectShowsItsFramesAndPlaysItsSine(const char* codec) {
       EXPECT_TRUE(gShown.lit);
       EXPECT_GT(audiofix::ToneShare(sink.pcm, 2, 0, 44100, 1000, 4096), 0.9);
       SVXPlayerDestroy(player);
+      // Read once the player is gone: its tasks trace no more.
+      // The video ring was traced with its size and both ends.
+      std::string ring;
+      for (const std::string& l : KitSerialLines())
+        if (l.find("bufferSize =") != std::string::npos ||
+            l.find("pVideoBuffer") != std::string::npos)
+          ring += l;
+      EXPECT_NE(std::string::npos, ring.find("\r\n OMX_PortDomainVideo - bufferSize =196608\r\n"))
+          << ring;
+      unsigned start = 0, end = 0;
+      size_t at = ring.find("pVideoBufferStart 0x"), to = ring.find("pVideoBufferEnd   0x");
+      TASK_ASSERT(ASSERT_TRUE(at != std::string::npos && to != std::string::npos) << ring);
+      std::sscanf(ring.c_str() + at, "pVideoBufferStart 0x%x", &start);
+      std::sscanf(ring.c_str() + to, "pVideoBufferEnd   0x%x", &end);
+      EXPECT_EQ(0x30000u, end - start);
     });
   }
 }
