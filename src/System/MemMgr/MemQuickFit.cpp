@@ -22,6 +22,7 @@
 // one free chunk gets its poison from a prepared memory file mapped over the
 // shadow (see PoisonFreshHeap), so creating a heap does not write the shadow
 // of the whole heap.
+#include <bit>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -654,12 +655,11 @@ int SizeToBin(UINT32 s) {
     REQUIRE_TEXT(FALSE, "sz >= MINSIZE");
     return 0;
   }
-  int bin = 0;
-  while (s >= 48) {
-    bin += 6;
-    s >>= 1;
-  }
-  bin += (int)(s - 24) / 4;
+  // Six bins per doubling from 48 up: the k halvings that bring s below 48
+  // are the bit width of s / 48 (s < 48 * 2^k exactly when s / 48 < 2^k),
+  // so the bin is found without a loop on every link and allocation.
+  const int k = std::bit_width(s / 48);
+  const int bin = 6 * k + (int)((s >> k) - 24) / 4;
   return bin < BIN_COUNT_MAX ? bin : BIN_COUNT_MAX - 1;
 }
 

@@ -64,16 +64,20 @@ inline const MemAllocInfo* InfoOf(const void* user) {
                                                MEM_ALLOC_INFO_SIZE);
 }
 
+// An allocation of size bytes is logged: above MemoryThreshold KB, or above
+// 1 MB when no threshold is set. Inline, so the allocations below it, nearly
+// all, pay one comparison and no call.
+inline bool IsLarge(size_t size) {
+  return size > (MemoryThreshold != 0 ? (size_t)MemoryThreshold * 1024 : (size_t)0x100000);
+}
+
 void LogLarge(size_t size, void* b, const char* file, int line) {
-  if (MemoryThreshold != 0) {
-    if (size > (size_t)MemoryThreshold * 1024)
-      MEM_DEBUG(MEM_CODE_EXC,
-                "__MemAllocForDebugHeap: Allocate %dKbytes (0x%x) (file %s, line %d)\n",
-                (int)(size / 1024), MemAddr(b), file, line);
-  } else if (size > 0x100000) {
+  if (MemoryThreshold != 0)
+    MEM_DEBUG(MEM_CODE_EXC, "__MemAllocForDebugHeap: Allocate %dKbytes (0x%x) (file %s, line %d)\n",
+              (int)(size / 1024), MemAddr(b), file, line);
+  else
     MEM_DEBUG(MEM_CODE_EXC, "__MemAllocForDebugHeap: Allocate %dKbytes (file %s, line %d)\n",
               (int)(size / 1024), file, line);
-  }
 }
 
 void* __MemAllocForDebugHeap(int iHeap, size_t size, const char* file, int line) {
@@ -93,7 +97,7 @@ void* __MemAllocForDebugHeap(int iHeap, size_t size, const char* file, int line)
               "__MemAllocForDebugHeap: Allocated memory is NULL(file %s, line %d)\n", file, line);
     return nullptr;
   }
-  LogLarge(size, b, file, line);
+  if (IsLarge(size)) LogLarge(size, b, file, line);
   return MakeTraced(b, size, file, line);
 }
 
@@ -112,7 +116,7 @@ void* __MemCallocForDebugHeap(int iHeap, size_t count, size_t elemSize, const ch
               "__MemCallocForDebugHeap: Callocated memory is NULL(file %s, line %d)\n", file, line);
     return nullptr;
   }
-  LogLarge((size_t)product, b, file, line);
+  if (IsLarge((size_t)product)) LogLarge((size_t)product, b, file, line);
   return MakeTraced(b, (size_t)product, file, line);
 }
 
@@ -179,11 +183,19 @@ void __MemFreeForDebugHeap(int iHeap, void* pMem, const char* file, int line) {
   OemMemFree(iHeap, b, file, line);
 }
 
+// The out-of-memory notification is due: HEAP_APP exists, has less than
+// MEM_OUT_OF_MEMORY_LIMIT free and the flag is clear. Inline: every traced
+// allocation asks, and the answer is almost always no.
+inline bool OutOfMemoryDue() {
+  const MemStat& st = memMgr.heapState[HEAP_APP].MemStat;
+  return st.totalHeapSize != 0 && !bCheckOutOfMemory &&
+         st.totalHeapSize - st.currentlyAllocatedMemSize < MEM_OUT_OF_MEMORY_LIMIT;
+}
+
+// Sends the notification; the traced calls ask OutOfMemoryDue first.
 void __MemCheckOutOfMemory() {
   const MemStat& st = memMgr.heapState[HEAP_APP].MemStat;
-  if (st.totalHeapSize == 0 || bCheckOutOfMemory) return;
   UINT32 freeBytes = st.totalHeapSize - st.currentlyAllocatedMemSize;
-  if (freeBytes >= MEM_OUT_OF_MEMORY_LIMIT) return;
   MEM_DEBUG(MEM_CODE_EXC, "__MemCheckOutOfMemory : send OutOfMemory Notify, RemainSize=%.1fM\n",
             freeBytes / (1024.0 * 1024.0));
   bCheckOutOfMemory = TRUE;
@@ -324,7 +336,7 @@ void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine)
   else
     MemReportFailure(MEM_CALL_ALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
-  __MemCheckOutOfMemory();
+  if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
 
@@ -340,7 +352,7 @@ void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szF
   else
     MemReportFailure(MEM_CALL_CALLOC, iHeap, count * elemSize, szFileName, nLine);
   __MemReleaseMutex();
-  __MemCheckOutOfMemory();
+  if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
 
@@ -375,7 +387,7 @@ void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, 
   else
     MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
-  __MemCheckOutOfMemory();
+  if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
 
