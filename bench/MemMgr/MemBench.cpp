@@ -8,7 +8,10 @@
 // malloc: its replay calls malloc, realloc and free, and glibc's replay
 // calls glibc's own entry points (__libc_malloc, __libc_realloc,
 // __libc_free), whose heap nothing else in the process then uses. mimalloc
-// is opened with dlopen(RTLD_LOCAL) through its mi_ API. Prints ns per
+// is opened with dlopen(RTLD_LOCAL) through its mi_ API. glibc runs as it
+// ships: no mallopt, so it trims its heap top and maps large blocks as it
+// would in any program, and that kernel work counts in its CPU time as the
+// platform's give-backs count in the platform's. Prints CPU ns per
 // operation and the peak footprint of each on the same trace (and how often
 // the platform heap gave free top-of-heap memory back to the host
 // meanwhile), then the replays' CPU times as ratios to glibc's, from the

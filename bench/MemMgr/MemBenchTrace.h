@@ -128,7 +128,8 @@ inline void BM_Replay(benchmark::State& state, const Allocator* a) {
     Replay(*a, slots);
     benchmark::ClobberMemory();
   }
-  // Seconds per operation, shown in ns.
+  // CPU seconds of the replaying thread per operation, shown in ns (a rate
+  // counter divides by the CPU time, not the wall time).
   state.counters["per_op"] =
       benchmark::Counter((double)Trace().size(), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);

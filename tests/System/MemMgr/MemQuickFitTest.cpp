@@ -12,11 +12,16 @@ namespace {
 const char kFile[] = "qf_test.cpp";
 
 TEST(MemQuickFitBins, LengthToBin) {
+  // Six bins per doubling from 48 up; the last bin, 149, takes every length
+  // from 44 << 24 on.
   const struct {
     UINT32 len;
     int bin;
-  } cases[] = {{24, 0},  {28, 1},  {47, 5},   {48, 6},   {56, 7},
-               {95, 11}, {96, 12}, {191, 17}, {192, 18}, {MEM_APP_HEAP_SIZE, 128}};
+  } cases[] = {{24, 0},           {28, 1},          {47, 5},          {48, 6},
+               {56, 7},           {95, 11},         {96, 12},         {191, 17},
+               {192, 18},         {383, 23},        {384, 24},        {MEM_APP_HEAP_SIZE, 128},
+               {738197503, 148},  {738197504, 149}, {805306367, 149}, {805306368, 149},
+               {0xFFFFFFF0u, 149}};
   for (const auto& c : cases) EXPECT_EQ(SizeToBin(c.len), c.bin) << c.len;
 }
 
