@@ -1,7 +1,7 @@
 // Trace of the allocator benchmark and its replay: one deterministic sequence of allocations,
 // reallocations and frees (most requests at or below 512 bytes), the allocator shape every
-// contender is driven through, the ns-per-operation figure, and the peak
-// footprint measured by replaying once in a fresh child process.
+// contender is driven through, the CPU ns-per-operation figure with its kernel part, and the
+// peak footprint measured by replaying once in a fresh child process.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -122,12 +122,24 @@ inline void Replay(const Allocator& a, std::vector<void*>& slots) {
   }
 }
 
+inline double SystemNs() {
+  struct rusage ru;
+  getrusage(RUSAGE_THREAD, &ru);
+  return (double)ru.ru_stime.tv_sec * 1e9 + (double)ru.ru_stime.tv_usec * 1e3;
+}
+
 inline void BM_Replay(benchmark::State& state, const Allocator* a) {
   std::vector<void*> slots(kSlots, nullptr);
+  const double sys0 = SystemNs();
   for (auto _ : state) {
     Replay(*a, slots);
     benchmark::ClobberMemory();
   }
+  // The kernel's part of that CPU time (page faults, memory given back and
+  // mapped again), per operation in ns: on a loaded machine it is the
+  // noisiest part of the figure.
+  const double ops = (double)state.iterations() * (double)Trace().size();
+  if (ops > 0) state.counters["sys_per_op"] = (SystemNs() - sys0) / ops;
   // CPU seconds of the replaying thread per operation, shown in ns (a rate
   // counter divides by the CPU time, not the wall time).
   state.counters["per_op"] =
