@@ -2,7 +2,8 @@
 // site list on the main form (icons, names, preferred marks; the upload
 // soft key off without sites), a PC connection refuses the start with its
 // own message and the client ends when it closes, a start while the
-// client is already the main application only brings it to the front,
+// client is already the main application only brings it to the front
+// (asking for a data account only without one or an active default WLAN),
 // the question to choose sites leads through the disclaimer, whose
 // acceptance is recorded; the log-out picker's waiting text; commands
 // that end the client only after the current event; the end key ends the
@@ -23,9 +24,13 @@
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenSupport.h"
 #include "MyBlogUiModel.h"
+#include "MyBlogUtil.h"
+#include "ProtoMgr.h"
+#include "Registry.h"
 #include "WsListExCIF.h"
 #include "WsMainCIF.h"
 #include "appmgr/AppMgr.h"
+#include "settingsvc/SettingSvc.h"
 
 namespace {
 
@@ -115,13 +120,52 @@ TEST(MyBlogScreens, AnMtpConnectionRefusesTheStartAndTheClientEndsWithItsMessage
             }));
 }
 
+// Brought to the front, the client asks for a data account only when it
+// has neither a blog account nor an active default WLAN to go out by.
 TEST(MyBlogScreens, AStartWhileTheClientIsTheMainApplicationOnlyBringsItToTheFront) {
   EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              FmCreateDir("/Registry");
+              TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+              TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
+              ProtoNetInfo n;
+              std::memset(&n, 0, sizeof n);
+              n.opMode = OP_MODE_PS;
+              std::strcpy(n.szAccountName, "Blog");
+              const HProtoAccount account = ProtoCreateAccount(&n);
+              TASK_ASSERT(ASSERT_NE(account, PROTO_ACCOUNT_HANDLE_INVALID));
               AmAddMainAppToAppList(AID_MY_BLOG, WmGetEventHandlerByName(MY_BLOG_EH_NAME), nullptr,
                                     STR_MY_BLOG_APP_NAME);
-              Dispatch(MY_BLOG_DISPATCH_START);
-              EXPECT_EQ(AmGetCurrentMainAppEH(), WmGetEventHandlerByName(MY_BLOG_EH_NAME));
-              EXPECT_EQ(dynamic_cast<MyBlogListView*>(Top()), nullptr);
+              struct Row {
+                const char* what;
+                BOOL wlanActive;
+                INT32 hWlanAccount, hBlogAccount;
+                bool asks;
+              };
+              const Row rows[] = {
+                  {"neither", FALSE, -1, -1, true},
+                  {"a default WLAN not active", FALSE, 2, -1, true},
+                  {"an active default WLAN without an account", TRUE, -1, -1, true},
+                  {"an active default WLAN", TRUE, 2, -1, false},
+                  {"a blog account", FALSE, -1, account, false},
+              };
+              for (const Row& r : rows) {
+                ProtoDefaultWlanInfo w{};
+                w.bActive = r.wlanActive;
+                w.hProtoAccount = r.hWlanAccount;
+                TASK_ASSERT(ASSERT_TRUE(ProtoSetDefaultWlanInfo(&w)));
+                SettingSvcAccessPointSetAccountHandle(SETTING_SVC_AP_APP_MY_BLOG, r.hBlogAccount);
+                const size_t before = SettingsRequests().size();
+                Dispatch(MY_BLOG_DISPATCH_START);
+                EXPECT_EQ(AmGetCurrentMainAppEH(), WmGetEventHandlerByName(MY_BLOG_EH_NAME))
+                    << r.what;
+                EXPECT_EQ(dynamic_cast<MyBlogListView*>(Top()), nullptr) << r.what;
+                EXPECT_EQ(SettingsRequests().size() - before, r.asks ? 1u : 0u) << r.what;
+                BlogSetProfileIsExecuting(FALSE);
+              }
+              SettingSvcAccessPointSetAccountHandle(SETTING_SVC_AP_APP_MY_BLOG, -1);
+              SettingSvcReset();
+              EXPECT_TRUE(ProtoDispatch(DLL_DELETE, 0, 0, nullptr));
+              EXPECT_TRUE(RegDispatch(DLL_DELETE, 0, 0, nullptr));
             }));
 }
 

@@ -72,8 +72,8 @@ BOOL MyBlogEvtHandler::OnRequest(WmEvent* pEvent) {
   switch (action) {
     case MY_BLOG_DISPATCH_START:
       if (AmIsMainAppValidFromAID(AID_MY_BLOG)) {
-        AmSetCurrentMainAppFromEH(AmGetMainAppEHFromAID(AID_MY_BLOG), 1, 1);
-        if (BlogSvcGetAccountHandle() == -1) BlogShowSelectAccount();
+        AmSetCurrentMainAppFromAID(AID_MY_BLOG, TRUE, TRUE);
+        if (!BlogIsDefaultWlanActive() && BlogSvcGetAccountHandle() == -1) BlogShowSelectAccount();
         break;
       }
       if (c->IsBramlinkMode(TRUE)) break;

@@ -316,11 +316,15 @@ const char* MyBlogGetPhoneLang() { return MyBlogPhoneLangOf(LocGetInputLanguage(
 void MyBlogGetUA(char* buf) { NvGetString(NV_SI_UAGENT, buf); }
 void MyBlogGetUAprof(char* buf) { NvGetString(NV_SI_UAPROF_DEFAULT_URL, buf); }
 
-BOOL BlogIsOfflineMode() {
-  if (NvGetInt(NV_SI_OFFLINE) != 1) return FALSE;
+BOOL BlogIsDefaultWlanActive() {
   ProtoDefaultWlanInfo wlan;
   std::memset(&wlan, 0, sizeof wlan);
-  if (ProtoGetDefaultWlanInfo(&wlan) && wlan.bActive && wlan.hProtoAccount >= 0) {
+  return ProtoGetDefaultWlanInfo(&wlan) && wlan.bActive && wlan.hProtoAccount >= 0;
+}
+
+BOOL BlogIsOfflineMode() {
+  if (NvGetInt(NV_SI_OFFLINE) != 1) return FALSE;
+  if (BlogIsDefaultWlanActive()) {
     SysDebugPrintf(MY_BLOG_DBG,
                    "BlogIsOfflineMode : Now connecting WiFi. so, can use Communities\n");
     return FALSE;

@@ -108,6 +108,9 @@ const char* MyBlogPhoneLangOf(INT32 language);
 // holds MY_BLOG_UA_SIZE bytes.
 void MyBlogGetUA(char* buf);
 void MyBlogGetUAprof(char* buf);
+// TRUE while the default WLAN is active with an account (a way out even
+// in offline mode or without a blog account).
+BOOL BlogIsDefaultWlanActive();
 BOOL BlogIsOfflineMode();
 BOOL BlogIsNoSIMMode();
 BOOL BlogIsWiFi();
