@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "DevPhoneStatus.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "MyBlogApp.h"
@@ -233,24 +234,40 @@ TEST(MyBlogUiModel, AlbumListKeepsAHundredItems) {
   });
 }
 
-TEST(MyBlogUiModel, OfflineWithoutWlanStopsARequestBeforeTheNetwork) {
-  RunBlog([] {
-    MyBlogUiModel m;
-    Codes views;
-    m.AddView(&views);
-    auto* d = new UploadData();
-    d->SetFilePath("/User/1.jpg");
-    d->SetFilePath("/User/2.jpg");
-    m.SetUploadData(d);
-    ASSERT_TRUE(NvSetInt(NV_SI_OFFLINE, 1));
-    m.reqNetSvc(MY_BLOG_REQ_UPLOAD, nullptr, nullptr, nullptr);
-    EXPECT_EQ(views.codes, std::vector<int>{NetEvtPhsIsOffLineMode});
-    EXPECT_EQ(d->GetUploadFileStatus(0), UPLOAD_STATUS_FAILED);
-    EXPECT_EQ(d->GetUploadFileStatus(1), UPLOAD_STATUS_FAILED);
-    EXPECT_FALSE(m.isActiveNetSvc());
-    ASSERT_TRUE(NvSetInt(NV_SI_OFFLINE, 0));
-    m.RemoveView(&views);
-    m.EraseUploadData();
+// Offline mode without WLAN and a phone without a SIM stop a request
+// before the network: every file fails and the views hear why.
+TEST(MyBlogUiModel, OfflineWithoutWlanOrNoSimStopsARequestBeforeTheNetwork) {
+  struct Row {
+    const char* what;
+    INT32 offline, simMode;
+    int code;
+  };
+  const Row rows[] = {
+      {"offline mode", 1, PSV_SIM_MODE_NORMAL, NetEvtPhsIsOffLineMode},
+      {"no SIM", 0, PSV_SIM_MODE_NOSIM, NetEvtPhsIsNoSim},
+      {"offline mode without a SIM", 1, PSV_SIM_MODE_NOSIM, NetEvtPhsIsOffLineMode},
+  };
+  RunBlog([&] {
+    for (const Row& r : rows) {
+      MyBlogUiModel m;
+      Codes views;
+      m.AddView(&views);
+      auto* d = new UploadData();
+      d->SetFilePath("/User/1.jpg");
+      d->SetFilePath("/User/2.jpg");
+      m.SetUploadData(d);
+      ASSERT_TRUE(NvSetInt(NV_SI_OFFLINE, r.offline));
+      PhsSetStatus(PS_SIMMODE, r.simMode);
+      m.reqNetSvc(MY_BLOG_REQ_UPLOAD, nullptr, nullptr, nullptr);
+      EXPECT_EQ(views.codes, std::vector<int>{r.code}) << r.what;
+      EXPECT_EQ(d->GetUploadFileStatus(0), UPLOAD_STATUS_FAILED) << r.what;
+      EXPECT_EQ(d->GetUploadFileStatus(1), UPLOAD_STATUS_FAILED) << r.what;
+      EXPECT_FALSE(m.isActiveNetSvc()) << r.what;
+      ASSERT_TRUE(NvSetInt(NV_SI_OFFLINE, 0));
+      PhsSetStatus(PS_SIMMODE, PSV_SIM_MODE_NORMAL);
+      m.RemoveView(&views);
+      m.EraseUploadData();
+    }
   });
 }
 
