@@ -4,6 +4,8 @@
 // own message and the client ends when it closes, a start while the
 // client is already the main application only brings it to the front
 // (asking for a data account only without one or an active default WLAN),
+// a reservation that comes due during an upload waits for it five
+// times and is then dropped,
 // the question to choose sites leads through the disclaimer, whose
 // acceptance is recorded; the log-out picker's waiting text; commands
 // that end the client only after the current event; the end key ends the
@@ -21,12 +23,14 @@
 #include "MyBlogEvtHandler.h"
 #include "MyBlogListView.h"
 #include "MyBlogMainView.h"
+#include "MyBlogNetSvc.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenSupport.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogUtil.h"
 #include "ProtoMgr.h"
 #include "Registry.h"
+#include "TransferMgr.h"
 #include "WsListExCIF.h"
 #include "WsMainCIF.h"
 #include "appmgr/AppMgr.h"
@@ -166,6 +170,43 @@ TEST(MyBlogScreens, AStartWhileTheClientIsTheMainApplicationOnlyBringsItToTheFro
               SettingSvcReset();
               EXPECT_TRUE(ProtoDispatch(DLL_DELETE, 0, 0, nullptr));
               EXPECT_TRUE(RegDispatch(DLL_DELETE, 0, 0, nullptr));
+            }));
+}
+
+// A reservation that comes due during an upload waits 1, 2, 3, 4 and 5
+// seconds for it; still uploading then, the reservation is dropped. One
+// whose upload ends while it waits takes a new post of its own.
+TEST(MyBlogScreens, AReservedUploadWaitsForTheRunningUploadFiveTimesThenIsDropped) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_TRANSFER_DETAIL);  // makes the controller only
+              MyBlogUiModel* model = Controller()->GetModel();
+              TASK_ASSERT(ASSERT_TRUE(model->initNetSvcHandler()));
+              TransferMgr* transfer = model->GetNetSvc()->getTransferMgr();
+              TASK_ASSERT(ASSERT_NE(transfer, nullptr));
+              transfer->setUploadingState(TRUE);
+              const char* kDropped = "Waiting previous uploading 5 times";
+              Dispatch(MY_BLOG_DISPATCH_RESERVATION);
+              UINT32 waited = 50;  // the dispatch's own turn of the loop
+              for (UINT32 wait = 1000; wait <= 5000; wait += 1000) {
+                Advance(wait - 100);
+                EXPECT_TRUE(Lines(kDropped).empty()) << "before the wait of " << wait;
+                Advance(100);
+                waited += wait;
+              }
+              EXPECT_EQ(Lines(kDropped).size(), 1u) << waited;
+              Advance(7000);  // nothing waits any more
+              EXPECT_EQ(Lines(kDropped).size(), 1u);
+
+              // The next reservation: the upload ends during the second wait.
+              UploadData* before = model->GetUploadData();
+              Dispatch(MY_BLOG_DISPATCH_RESERVATION);
+              Advance(1000);
+              EXPECT_EQ(model->GetUploadData(), before);  // still waiting
+              transfer->setUploadingState(FALSE);
+              Advance(2000);
+              EXPECT_NE(model->GetUploadData(), nullptr);
+              EXPECT_NE(model->GetUploadData(), before);  // a post of its own
+              EXPECT_EQ(Lines(kDropped).size(), 1u);
             }));
 }
 
