@@ -2,7 +2,8 @@
 // player: the movie's row list and row values follow the site's rules,
 // files come and go as rows, a post is refused for the first rule it
 // breaks (a missing file named), a post that passes is stored and the
-// account checked behind the waiting box, the reservation mode with a
+// account checked behind the waiting box (whose cancel ends the
+// request), the reservation mode with a
 // mandatory album stores the post in the reservation file without a
 // request, the account answers lead to the upload, the text input's
 // result lands in its row; the album and sub-blog lists and the new-album
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CWsFlash.h"
+#include "Capture.h"
 #include "DevFlip.h"
 #include "DevKeypad.h"
 #include "FileMgr.h"
@@ -174,6 +176,28 @@ TEST(MyBlogUploadEditor, APassingPostIsStoredAndTheAccountChecked) {
               view->Update(NetEvtLoginSuccess);
               EXPECT_EQ(post->GetUploadFileStatus(0), UPLOAD_STATUS_WAIT);
               EXPECT_EQ(rig.app.Of(AppRequestOnly).size(), 2u);
+            }));
+}
+
+// The waiting box's cancelling choice ends the running request; any other
+// choice only closes the box.
+TEST(MyBlogUploadEditor, TheWaitingBoxsCancelEndsTheRequest) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "oooooo"));
+              AttachPhoto(view);
+              view->SendPost();
+              EXPECT_NE(rig.main.GetConfirmBoxHandle(), -1);
+              const char* kCancel = "cancelNetSvc() : NetSvc object is null";
+              struct Row {
+                int action;
+                size_t cancels;
+              };
+              for (const Row& r : {Row{CM_CONFIRM_FIRST + 1, 0}, Row{CM_CONFIRM_FIRST, 1}}) {
+                capture::Reset();
+                view->GetEventController()->OnConfirmBoxSelect(r.action);
+                EXPECT_EQ(Lines(kCancel).size(), r.cancels) << r.action;
+              }
             }));
 }
 
