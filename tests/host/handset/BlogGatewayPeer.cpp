@@ -1,8 +1,11 @@
 #include "BlogGatewayPeer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +123,23 @@ std::string Peer::Log() {
   std::string out;
   for (const std::string& l : lines_) out += l + "\n";
   return out;
+}
+
+MutePort::MutePort(Kind kind) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0) return;
+  if (kind == kSilent && ::listen(fd_, 8) != 0) return;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return;
+  port_ = ntohs(a.sin_port);
+}
+
+MutePort::~MutePort() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace bloggateway

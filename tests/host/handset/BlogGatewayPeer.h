@@ -4,8 +4,11 @@
 // comes, and waited for line by line. Waits end on the gateway's own
 // lines or on its end, never on a span of time.
 //
-// Relies on python3 and the openssl program (the gateway's judges) and
-// the gateway script of the source tree.
+// Beside it, a port of localhost that answers no request: one that refuses
+// every connection, or one that takes connections and never says a word.
+//
+// Relies on python3 and the openssl program (the gateway's judges), the
+// gateway script of the source tree and the host's sockets.
 #pragma once
 
 #include <sys/types.h>
@@ -55,6 +58,26 @@ class Peer {
   std::condition_variable cv_;
   std::vector<std::string> lines_;
   bool ended_ = false;
+};
+
+// A port of 127.0.0.1 held for the life of the object: bound but not
+// listening, so that a connection to it is refused, or listening with
+// nobody to accept, so that a connection is made (by the kernel) and then
+// hears nothing.
+class MutePort {
+ public:
+  enum Kind { kRefusing, kSilent };
+  explicit MutePort(Kind kind);
+  ~MutePort();
+  MutePort(const MutePort&) = delete;
+  MutePort& operator=(const MutePort&) = delete;
+
+  bool ok() const { return port_ != 0; }
+  std::string address() const { return "localhost:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
 };
 
 }  // namespace bloggateway

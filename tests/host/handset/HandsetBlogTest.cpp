@@ -22,6 +22,7 @@
 // runner, the golden comparison and the gateway peer (python3, openssl).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ class Script {
     return Step("tap " + std::to_string(x) + " " + std::to_string(y), afterMs);
   }
   Script& Shot(const std::string& name) { return Step("shot " + name, 500); }
+  // Nothing for `ms`.
+  Script& Wait(int ms) {
+    at_ += ms;
+    return *this;
+  }
   // Lower-case letters typed on the text input's on-screen keypad: each
   // letter's key tapped as many times as its place on the key, and a
   // pause that ends the letter before the next.
@@ -137,11 +143,10 @@ void ToTheSiteList(Script& s, int afterMs = 3500) {
       .Step("press LSK", afterMs);  // "Accept": the site list is fetched
 }
 
-// From the fetched site list to the upload: the site checked and saved,
-// the client left and started again, "Upload", the site chosen, the text
-// typed, the upload asked for, the login screen filled in and sent: the
-// user name on the on-screen keypad, the password on the handset's keys.
-void ToTheUpload(Script& s, const std::string& user, const std::string& password) {
+// From the fetched site list to the editor with its text: the site
+// checked and saved, the client left and started again, "Upload", the
+// site chosen, the text typed on the on-screen keypad.
+void ToTheEditor(Script& s) {
   s.Shot("sitelist")
       .Tap(120, kFirstRowY, 1500)  // the site's check box
       .Step("press LSK", 5000)     // "Done": the site list again
@@ -155,8 +160,14 @@ void ToTheUpload(Script& s, const std::string& user, const std::string& password
       .Tap(120, 160, 2000)         // "Text"
       .Type("hi")
       .Tap(kLeftSoftX, kSoftY, 1500)  // "Done"
-      .Shot("editor")
-      .Tap(kRightSoftX, kSoftY, 2000)  // "Upload": the login check fails
+      .Shot("editor");
+}
+
+// From the editor to the upload: the upload asked for, the login screen
+// filled in and sent: the user name on the on-screen keypad, the password
+// on the handset's keys.
+void LogIn(Script& s, const std::string& user, const std::string& password) {
+  s.Tap(kRightSoftX, kSoftY, 2000)  // "Upload": the login check fails
       .Shot("login")
       .Tap(120, 95, 2000)  // "User name"
       .Type(user)
@@ -165,6 +176,11 @@ void ToTheUpload(Script& s, const std::string& user, const std::string& password
       .Keys(password)
       .Tap(kLeftSoftX, kSoftY, 1500)
       .Step("press RSK", 1500);  // "Log in"
+}
+
+void ToTheUpload(Script& s, const std::string& user, const std::string& password) {
+  ToTheEditor(s);
+  LogIn(s, user, password);
 }
 
 // The whole road, the post received with its fields, and a new boot that
@@ -280,42 +296,120 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_login"), board + "/login.png"));
 }
 
-// The failures a user meets: the gateway answering 500 to the site list,
-// closing the connection instead of answering, and refusing the password
-// at the login. Each ends the waiting box with its message.
+// Whether one of the pictures `prefix`0.png ... matches the golden; when
+// goldens are rewritten, the middle one is taken.
+::testing::AssertionResult MatchOneOf(const std::string& goldenPath, const std::string& prefix,
+                                      int count) {
+  const std::string middle = prefix + std::to_string(count / 2) + ".png";
+  const char* update = std::getenv("HANDSET_UPDATE_GOLDEN");
+  if (update == nullptr || std::string(update) != "1")
+    for (int i = 0; i < count; ++i)
+      if (i != count / 2 && golden::MatchPng(goldenPath, prefix + std::to_string(i) + ".png"))
+        return ::testing::AssertionSuccess();
+  return golden::MatchPng(goldenPath, middle);
+}
+
+// The failures a user meets, each ending the waiting box with its own
+// words: the gateway answering 500 to each request of the road (the site
+// list, the login check, the login, the upload), closing the connection
+// instead of answering (the site list, the upload), refusing the password;
+// a gateway whose root the phone does not trust, a port that refuses the
+// connection and one that never answers.
 TEST(HandsetBlog, GatewayFailuresAreShown) {
+  enum Stage { kSites, kLoginCheck, kLogin };
+  enum Target { kGateway, kRefusing, kSilent };
   struct Case {
     const char* name;
     std::vector<std::string> gatewayArgs;
-    bool login;       // through to the login with a wrong password
-    int shotAfterMs;  // the picture this long after the last step
-    const char* logLine;
+    Stage stage;          // the request that fails
+    Target target;        // where the phone is sent
+    bool trusted;         // the board trusts the gateway's root
+    int shotAfterMs;      // the picture this long after the last step
+    const char* logLine;  // the gateway's line of the failure, if it sees one
   };
   const Case cases[] = {
-      {"blog_failure_500", {"--fail", "500"}, false, 1000, "answered 500"},
+      {"blog_failure_500", {"--fail", "500"}, kSites, kGateway, true, 1000, "answered 500"},
+      {"blog_failure_logincheck_500",
+       {"--fail", "500", "--only", "/mblog/v1/auth/logincheck"},
+       kLoginCheck,
+       kGateway,
+       true,
+       1500,
+       "answered 500"},
+      {"blog_failure_login_500",
+       {"--fail", "500", "--only", "/mblog/v1/auth/login"},
+       kLogin,
+       kGateway,
+       true,
+       0,
+       "answered 500"},
+      {"blog_failure_upload_500",
+       {"--fail", "500", "--only", "/mblog/v1/upload"},
+       kLogin,
+       kGateway,
+       true,
+       1500,
+       "answered 500"},
       {"blog_failure_dropped",
        {"--drop"},
-       false,
+       kSites,
+       kGateway,
+       true,
        3500,
        "dropped the connection of /mblog/v4/sites"},
-      {"blog_failure_password", {}, true, 1500, "Wrong user name or password"},
+      {"blog_failure_upload_dropped",
+       {"--drop", "--only", "/mblog/v1/upload"},
+       kLogin,
+       kGateway,
+       true,
+       2500,
+       "dropped the connection of /mblog/v1/upload"},
+      {"blog_failure_password", {}, kLogin, kGateway, true, 0, "Wrong user name or password"},
+      {"blog_failure_untrusted", {}, kSites, kGateway, false, 1500, nullptr},
+      {"blog_failure_refused", {}, kSites, kRefusing, true, 3500, nullptr},
+      {"blog_failure_timeout", {}, kSites, kSilent, true, 3500, nullptr},
   };
+  constexpr int kShots = 5;
+  constexpr int kShotSpacingMs = 300;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir tmp("handsetblog");
     bloggateway::Peer gateway(tmp.Path("gateway"), c.gatewayArgs);
     ASSERT_TRUE(gateway.ok()) << gateway.Log();
+    bloggateway::MutePort mute(c.target == kSilent ? bloggateway::MutePort::kSilent
+                                                   : bloggateway::MutePort::kRefusing);
+    ASSERT_TRUE(mute.ok());
     const std::string board = tmp.Path("board");
-    ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+    if (c.trusted)
+      ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+    else
+      ASSERT_NO_FATAL_FAILURE(handsetrun::MakeBoard(board));
     Script s;
-    ToTheSiteList(s, c.login ? 3500 : c.shotAfterMs);
-    if (c.login) ToTheUpload(s, "demo", "mg");
-    s.Step("shot failure", 500);
-    RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+    if (c.target == kSilent) {
+      // The request's 40 seconds run out in silence; a volume key (which
+      // the waiting box lets by) wakes the panel a little before.
+      ToTheSiteList(s, 38000);
+      s.Step("press VOLDOWN", c.shotAfterMs);
+    } else {
+      ToTheSiteList(s, c.stage == kSites ? c.shotAfterMs : 3500);
+    }
+    if (c.stage == kLoginCheck) {
+      ToTheEditor(s);
+      s.Tap(kRightSoftX, kSoftY, c.shotAfterMs);  // "Upload": the login check
+    } else if (c.stage == kLogin) {
+      ToTheUpload(s, "demo", c.name == std::string("blog_failure_password") ? "mg" : "demo");
+      s.Wait(c.shotAfterMs);
+    }
+    // The message stays two seconds from a moment the peer's pace sets:
+    // pictures around the expected one, of which one is to match.
+    s.Wait(-2 * kShotSpacingMs);
+    for (int i = 0; i < kShots; ++i) s.Step("shot failure" + std::to_string(i), kShotSpacingMs);
+    RunScript(board, s.text(), s.at() / 1000 + 2,
+              {"--blog-gateway", c.target == kGateway ? gateway.address() : mute.address()});
     ASSERT_TRUE(gateway.Settle()) << gateway.Log();
-    EXPECT_EQ(gateway.Lines(c.logLine).size(), 1u) << gateway.Log();
+    if (c.logLine != nullptr) EXPECT_EQ(gateway.Lines(c.logLine).size(), 1u) << gateway.Log();
     EXPECT_TRUE(gateway.Lines("stored post").empty()) << gateway.Log();
-    EXPECT_TRUE(golden::MatchPng(Golden(c.name), board + "/failure.png"));
+    EXPECT_TRUE(MatchOneOf(Golden(c.name), board + "/failure", kShots));
   }
 }
 

@@ -14,7 +14,7 @@
 #include "SysConfig.h"
 
 HTTPSvc::Row HTTPSvc::m_reqsTbl[MY_BLOG_HTTP_TABLE_ROWS] = {
-    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    {-1, -1, FALSE}, {-1, -1, FALSE}, {-1, -1, FALSE}, {-1, -1, FALSE}, {-1, -1, FALSE}};
 HTTPReqMsg* HTTPSvc::m_reqMsg = nullptr;
 
 namespace {
@@ -71,7 +71,7 @@ void HttpIndFree(HttpInd_t* pInd) {
 }
 
 HTTPSvc::HTTPSvc(const char*) {
-  for (Row& r : m_reqsTbl) r = {-1, -1};
+  for (Row& r : m_reqsTbl) r = {-1, -1, FALSE};
 }
 
 HTTPSvc::~HTTPSvc() {
@@ -101,14 +101,14 @@ long HTTPSvc::ReqIdOf(HHttpTr hTr) {
 void HTTPSvc::FreeRow(HHttpTr hTr) {
   if (hTr < 0) return;
   for (Row& r : m_reqsTbl)
-    if (r.hTr == hTr) r = {-1, -1};
+    if (r.hTr == hTr) r = {-1, -1, FALSE};
 }
 
 void HTTPSvc::AbortAll() {
   for (Row& r : m_reqsTbl)
     if (r.hTr != -1) {
       const HHttpTr h = r.hTr;
-      r = {-1, -1};
+      r = {-1, -1, FALSE};
       HttpAbortReq(h);
     }
 }
@@ -210,9 +210,12 @@ HHttpTr HTTPSvc::request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason) {
   MyBlogUpdateIndicator(MY_BLOG_INDICATOR_TRANSFER);
   const char* url = msg->getURL();
   HHttpTr hTr = -1;
-  if (url != nullptr)
-    hTr = HttpChunkedReq(url, msg->getMethod(), headers, body, chunked ? 0 : (INT32)bodyLen, proxy,
-                         httpInd, httpAbortInd, httpChunkInd, httpAddChunkInd, hProtocol);
+  if (url != nullptr) {
+    static const HTTP_CALLBACK callbacks = {httpInd,         httpAbortInd, httpChunkInd,
+                                            httpAddChunkInd, nullptr,      httpNotifyInd};
+    hTr = HttpChunkedReqEx(url, msg->getMethod(), headers, body, chunked ? 0 : (INT32)bodyLen,
+                           proxy, &callbacks, hProtocol, nullptr);
+  }
   MemFree(headers);
   // 10. The whole body went with the request.
   if (body != nullptr) {
@@ -223,7 +226,7 @@ HHttpTr HTTPSvc::request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason) {
   if (hTr >= 0)
     for (Row& r : m_reqsTbl)
       if (r.hTr == -1) {
-        r = {hTr, msg->getReqMsgID()};
+        r = {hTr, msg->getReqMsgID(), FALSE};
         break;
       }
   if (chunked && hTr >= 0) return hTr;
@@ -264,9 +267,25 @@ void HTTPSvc::httpChunkInd(HHttpTr hTr, char* pChunk, INT32 chunkLen) {
   Post(MY_BLOG_HTTP_IND_CHUNK, 0, ind);
 }
 
+void HTTPSvc::httpNotifyInd(HHttpTr hTr, INT32 message, void*, INT32, INT32) {
+  if (hTr < 0) return;
+  // A certificate that failed verification is refused, as without a
+  // caller to ask: nobody on the phone accepts one unchecked, and the
+  // request ends with the certificate error.
+  if (message == HTTP_NOTIFY_CERT) HttpPauseReq(hTr, HTTP_CERT_PAUSE);
+  if (message != HTTP_NOTIFY_PORT) return;
+  for (Row& r : m_reqsTbl)
+    if (r.hTr == hTr) r.sent = TRUE;
+}
+
 void HTTPSvc::httpAbortInd(HHttpTr hTr, UINT32 reason, BOOL) {
   MyBlogUpdateIndicator(MY_BLOG_INDICATOR_IDLE);
   HttpInd_t* ind = NewInd(hTr, ReqIdOf(hTr));
+  // The connection ended before the request went out: the server refused it.
+  BOOL sent = TRUE;
+  for (const Row& r : m_reqsTbl)
+    if (hTr >= 0 && r.hTr == hTr) sent = r.sent;
+  if (reason == HTTP_ERROR_CONNECTION && !sent) reason = HTTP_ERROR_REFUSED;
   FreeRow(hTr);
   if (ind == nullptr) {
     SysDebugPrintf(MY_BLOG_DBG, "HTTPSvc::httpAbortInd : Fail to memalloc for ind \n");

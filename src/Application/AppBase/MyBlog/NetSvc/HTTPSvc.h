@@ -73,14 +73,19 @@ class HTTPSvc {
   static void httpChunkInd(HHttpTr hTr, char* pChunk, INT32 chunkLen);
   static void httpAbortInd(HHttpTr hTr, UINT32 reason, BOOL bData);
   static void httpAddChunkInd(HHttpTr hTr, INT32 wanted);
+  static void httpNotifyInd(HHttpTr hTr, INT32 message, void* pData, INT32 dataLen, INT32 error);
 
   static void sendEndReqEvt();
   static void sendUploadSizeEvt(long bytes);
 
  private:
+  // A running request; `sent` once the client has sent all of it (its
+  // port notice), so that a connection that ends before is told apart
+  // as refused from one dropped while the answer was awaited.
   struct Row {
     HHttpTr hTr;
     long reqId;
+    BOOL sent;
   };
   static void FreeRow(HHttpTr hTr);
   static void AbortAll();

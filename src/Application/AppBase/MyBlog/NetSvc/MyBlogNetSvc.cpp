@@ -802,7 +802,18 @@ void MyBlogNetSvc::httpAbortInd(HHttpTr /*hTr*/, long reqId, INT32 reason) {
   }
   m_reqCount = 0;
   setUploadAllStatesToFail();
-  Notify(NetEvtConnectFail);
+  // The screens show the failure's own words where the reason has them,
+  // the general "connection failed" otherwise.
+  INT32 words = 0;
+  if (reason == MY_BLOG_ABORT_CERTIFICATE)
+    words = MY_BLOG_STR_UNTRUSTED;
+  else if (reason == MY_BLOG_ABORT_REFUSED)
+    words = MY_BLOG_STR_REFUSED;
+  else if (reason == MY_BLOG_ABORT_CONNECTION || reason == MY_BLOG_ABORT_TRUNCATED)
+    words = MY_BLOG_STR_DROPPED;
+  char text[MY_BLOG_MESSAGE_SIZE] = "";
+  if (words != 0) MyBlogFormatString(words, 0, text, (int)sizeof text);
+  Notify(NetEvtConnectFail, text[0] != 0 ? text : nullptr);
 }
 
 void MyBlogNetSvc::setState(int kind, long value) {

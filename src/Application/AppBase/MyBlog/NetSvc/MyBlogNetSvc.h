@@ -38,6 +38,13 @@ constexpr INT32 MY_BLOG_ABORT_TIMEOUT = 0x0008002F;
 constexpr UINT8 MY_BLOG_HTTP_STATUS_OK_FIRST = 0x20;
 constexpr UINT8 MY_BLOG_HTTP_STATUS_OK_LAST = 0x2F;
 constexpr INT32 MY_BLOG_ABORT_USER = 0x000D002F;
+// Abort reasons the screens name apart: the connection closed before an
+// answer (or with a secure answer cut short), refused by the server, or
+// ended because the server's certificate is not trusted.
+constexpr INT32 MY_BLOG_ABORT_CONNECTION = 0x0005002F;
+constexpr INT32 MY_BLOG_ABORT_REFUSED = 0x000A002F;
+constexpr INT32 MY_BLOG_ABORT_CERTIFICATE = 0x0018002F;
+constexpr INT32 MY_BLOG_ABORT_TRUNCATED = 0x0019002F;
 
 class MyBlogNetSvc : public NetSvcRespond {
  public:

@@ -76,6 +76,15 @@ void CMyBlogView::CloseConfirm() { DestroyConfirmBox(); }
 
 void CMyBlogView::Warn(int stringId) { CreateMsgPopup(stringId, 0, MESSAGEBOX_ICON_WARNING); }
 
+void CMyBlogView::WarnFailure(int stringId) {
+  MyBlogUiModel* model = GetBlogModel();
+  const WCHAR* err = model != nullptr ? model->GetErrorMsg() : nullptr;
+  if (err != nullptr && err[0] != 0)
+    CreateMsgPopup(const_cast<WCHAR*>(err), 0, MESSAGEBOX_ICON_WARNING);
+  else
+    Warn(stringId);
+}
+
 void CMyBlogView::Update(int code) {
   SysDebugPrintf(MY_BLOG_DBG, "CMyBlogView::Update : %d\n", code);
   MyBlogUiModel* model = GetBlogModel();
@@ -96,17 +105,15 @@ void CMyBlogView::Update(int code) {
     case NetEvtUnKnownErrorAlike: {
       SysDebugPrintf(MY_BLOG_DBG, "CMyBlogView::Update : NetEvtUnKnownError \n");
       CloseConfirm();
-      const WCHAR* err = model != nullptr ? model->GetErrorMsg() : nullptr;
-      if (err != nullptr && err[0] != 0)
-        CreateMsgPopup(const_cast<WCHAR*>(err), 0, MESSAGEBOX_ICON_WARNING);
-      else
-        Warn(STR_MY_BLOG_UNKNOWN_ERROR);
+      WarnFailure(STR_MY_BLOG_UNKNOWN_ERROR);
       break;
     }
     case NetEvtConnectFail:
+      // A certificate not trusted, a refused or a dropped connection come
+      // with words of their own.
       SysDebugPrintf(MY_BLOG_DBG, "CMyBlogView::Update : NetEvtConnectFail \n");
       CloseConfirm();
-      Warn(STR_MY_BLOG_CONNECT_FAILED);
+      WarnFailure(STR_MY_BLOG_CONNECT_FAILED);
       break;
     case NetEvtUserCancel:
       SysDebugPrintf(MY_BLOG_DBG, "CMyBlogView::Update : NetEvtUserCancel \n");

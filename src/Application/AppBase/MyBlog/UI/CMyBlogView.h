@@ -64,4 +64,7 @@ class CMyBlogView : public CMUiView {
   void CloseConfirm();
   // A warning with a string.
   void Warn(int stringId);
+  // A warning with the words the network service gave the failure (the
+  // model's error text), or with the string when it gave none.
+  void WarnFailure(int stringId);
 };

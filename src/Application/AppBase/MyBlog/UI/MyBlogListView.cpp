@@ -566,7 +566,7 @@ void MyBlogPreferredListView::Update(int code) {
       break;
     case NetEvtConnectFail:
       DestroyConfirmBox();
-      Warn(STR_MY_BLOG_CONNECT_FAILED);
+      WarnFailure(STR_MY_BLOG_CONNECT_FAILED);
       break;
     case NetEvtReqTimeOut:
       DestroyConfirmBox();

@@ -309,7 +309,7 @@ void MyBlogMainView::Update(int code) {
     DestroyUploadPopup();
     DestroyConfirmBox();
     const WCHAR* err = model->GetErrorMsg();
-    if (stringId == -1 && err != nullptr && err[0] != 0)
+    if ((stringId == -1 || stringId == STR_MY_BLOG_CONNECT_FAILED) && err != nullptr && err[0] != 0)
       CreateMsgPopup(const_cast<WCHAR*>(err), 0, MESSAGEBOX_ICON_WARNING);
     else
       CreateMsgPopup(stringId == -1 ? STR_MY_BLOG_UNKNOWN_ERROR : stringId, 0,

@@ -434,9 +434,9 @@ BOOL MyBlogUploadEditorView::CreateMsgPopup(int stringId, int param, WsMessageBo
 }
 
 BOOL MyBlogUploadEditorView::CreateMsgPopup(WCHAR* text, int param, WsMessageBoxIconStyle style) {
-  if (!IsTopView("CreateMsgPopup")) return FALSE;
-  MessageBox(style, nullptr, text, param);
-  return TRUE;
+  // Marked as shown like the string form, so that a later failure (the
+  // cancel that follows a refused upload among them) does not replace it.
+  return CMyBlogView::CreateMsgPopup(text, param, style);
 }
 
 // ---- Site record

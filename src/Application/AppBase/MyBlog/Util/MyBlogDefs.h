@@ -83,10 +83,15 @@ constexpr int MY_BLOG_MESSAGE_SIZE = 256;  // bytes of a message composed for th
 
 // Messages of the client's own failures (strings of module 72, the
 // client's): no data account chosen, no gateway set, an answer of the
-// gateway other than success (its HTTP status in place of "%d").
+// gateway other than success (its HTTP status in place of "%d"), a
+// certificate the phone does not trust, a connection refused, one closed
+// before its answer.
 constexpr INT32 MY_BLOG_STR_NO_ACCOUNT = (72 << 16) | 440;
 constexpr INT32 MY_BLOG_STR_NO_GATEWAY = (72 << 16) | 441;
 constexpr INT32 MY_BLOG_STR_SERVER_ANSWERED = (72 << 16) | 442;
+constexpr INT32 MY_BLOG_STR_UNTRUSTED = (72 << 16) | 443;
+constexpr INT32 MY_BLOG_STR_REFUSED = (72 << 16) | 444;
+constexpr INT32 MY_BLOG_STR_DROPPED = (72 << 16) | 445;
 
 // The files of the client.
 constexpr const char* MY_BLOG_UPLOAD_DATA_FILE = "/User/Blog/Tmp/UploadData.xml";
