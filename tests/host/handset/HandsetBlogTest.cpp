@@ -244,6 +244,35 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
   EXPECT_EQ(gateway.Lines("stored post 2 ").size(), 1u) << gateway.Log();
 }
 
+// A post of a text alone is the success it is: the result says the upload
+// is complete with no count of files, and its details and the settings'
+// upload status say it was sent.
+TEST(HandsetBlog, ATextPostIsReportedAsSent) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  ToTheUpload(s, "demo", "demo");
+  s.Wait(5000)
+      .Shot("posted")
+      .Step("press RIGHTEASY", 1500)  // "Details"
+      .Shot("details")
+      .Step("press OK", 1500)         // "Select": the editor again
+      .Step("press RIGHTEASY", 1500)  // the site list
+      .Step("press RSK", 1500)        // "Settings"
+      .Tap(120, 100, 1500)            // "Upload status"
+      .Shot("status");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_posted"), board + "/posted.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/details.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/status.png"));
+}
+
 // With the slide open the client's screens turn to landscape and are
 // typed on the slide's keyboard in place: the text row of the editor, then
 // the login's user name and password, the post received with the text.

@@ -22,6 +22,34 @@ TEST(MyBlogUploadProgress, StateTextOfEachStage) {
   EXPECT_EQ(MyBlogUploadStateText(10, 10, 10), MY_BLOG_STR_STATE_ALL_SENT);
 }
 
+// A post without files is its text: the state its answer gave, not the
+// counts of no files read as "none of none uploaded". A failure after the
+// text arrived leaves it sent; one before fails it, and a retry waits.
+TEST(MyBlogUploadProgress, APostWithoutFilesHasTheStateOfItsText) {
+  struct Step {
+    void (*apply)(UploadData&);
+    INT32 text;
+    BOOL arrived;
+  };
+  const Step road[] = {
+      {[](UploadData&) {}, MY_BLOG_STR_STATE_SENDING, FALSE},
+      {[](UploadData& d) { d.SetUploadAllStatusToFail(); }, MY_BLOG_STR_STATE_ALL_FAILED, FALSE},
+      {[](UploadData& d) { d.SetUploadAllStatusToWait(); }, MY_BLOG_STR_STATE_SENDING, FALSE},
+      {[](UploadData& d) { d.SetUploadStatus(0, UPLOAD_STATUS_UPLOADED); },
+       MY_BLOG_STR_STATE_ALL_SENT, TRUE},
+      {[](UploadData& d) { d.SetUploadAllStatusToFail(); }, MY_BLOG_STR_STATE_ALL_SENT, TRUE},
+  };
+  UploadData post;
+  for (const Step& step : road) {
+    step.apply(post);
+    EXPECT_EQ(MyBlogPostStateText(&post), step.text);
+    EXPECT_EQ(MyBlogPostArrived(&post), step.arrived);
+  }
+  UploadData failed;
+  failed.SetUploadStatus(0, UPLOAD_STATUS_FAILED);
+  EXPECT_EQ(MyBlogPostStateText(&failed), MY_BLOG_STR_STATE_ALL_FAILED);
+}
+
 TEST(MyBlogUploadProgress, CountAndPercent) {
   char out[16];
   MyBlogUploadCountText(3, 12, out, sizeof out);

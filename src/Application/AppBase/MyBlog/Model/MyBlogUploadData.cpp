@@ -45,6 +45,7 @@ UploadData::UploadData()
     : m_fileCount(0),
       m_finished(0),
       m_uploaded(0),
+      m_textState(UPLOAD_STATUS_WAIT),
       m_totalSize(0),
       m_uploadedSize(0),
       m_totalSizeSet(0),
@@ -151,6 +152,10 @@ UINT8 UploadData::GetUploadFileStatus(int i) const {
 }
 
 void UploadData::SetUploadStatus(int i, UINT8 state) {
+  if (m_files.empty()) {
+    if (state != UPLOAD_STATUS_WAIT && m_textState != UPLOAD_STATUS_UPLOADED) m_textState = state;
+    return;
+  }
   UploadFile* f = FileAt(i);
   if (f == nullptr || state == UPLOAD_STATUS_WAIT) return;
   ++m_finished;
@@ -164,6 +169,7 @@ void UploadData::SetUploadStatus(int i, UINT8 state) {
 void UploadData::SetUploadAllStatusToFail() {
   if (m_files.empty()) {
     SysDebugPrintf(MY_BLOG_DBG, "m_listFile IS Empty\n");
+    if (m_textState != UPLOAD_STATUS_UPLOADED) m_textState = UPLOAD_STATUS_FAILED;
     return;
   }
   for (UploadFile* f : m_files) {
@@ -173,6 +179,7 @@ void UploadData::SetUploadAllStatusToFail() {
 }
 
 void UploadData::SetUploadAllStatusToWait() {
+  if (m_textState == UPLOAD_STATUS_FAILED) m_textState = UPLOAD_STATUS_WAIT;
   for (UploadFile* f : m_files) {
     if (f->getUploadState() == UPLOAD_STATUS_FAILED) f->setUploadState(UPLOAD_STATUS_WAIT);
   }

@@ -99,10 +99,13 @@ class UploadData : public CMObject {
   BOOL DeleteFilePath(int i);
   UINT8 GetUploadFileStatus(int i) const;
   // A state other than waiting counts the file finished; uploaded also
-  // counts it and its size as uploaded.
+  // counts it and its size as uploaded. A post without files is sent as
+  // its text alone: the state its one answer gives is the text's.
   void SetUploadStatus(int i, UINT8 state);
   void SetUploadAllStatusToFail();
   void SetUploadAllStatusToWait();
+  // The state of a post without files (waiting until it is answered).
+  UINT8 GetTextUploadStatus() const { return m_textState; }
 
  private:
   UploadFile* FileAt(int i) const;
@@ -111,6 +114,7 @@ class UploadData : public CMObject {
   int m_fileCount;
   int m_finished;
   int m_uploaded;
+  UINT8 m_textState;
   UINT32 m_totalSize;
   UINT32 m_uploadedSize;
   UINT32 m_totalSizeSet;

@@ -74,8 +74,10 @@ void MyBlogPlaceTitleImage(HWIN hPopup, WmBitmap* image) {
 
 void MyBlogDrawFileCount(HWIN hLabel, UploadData* data) {
   if (data == nullptr || !blogwm::IsWindowValid(hLabel)) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "(%d/%d)", data->GetUploadedCount(), data->GetFileCount());
+  // A post without files is its text alone: no count of files.
+  char text[32] = "";
+  if (data->GetFileCount() > 0)
+    std::snprintf(text, sizeof text, "(%d/%d)", data->GetUploadedCount(), data->GetFileCount());
   MCHAR w[32];
   int i = 0;
   for (; text[i] != 0; ++i) w[i] = (MCHAR)(unsigned char)text[i];

@@ -9,6 +9,7 @@
 #include "MyBlogAppController.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogUiModel.h"
+#include "MyBlogUploadProgress.h"
 #include "MyBlogWm.h"
 #include "WsAnimationCIF.h"
 #include "WsLabelCIF.h"
@@ -137,7 +138,7 @@ BOOL MyBlogPriorPopupView::CreateResultPopup() {
                                            MY_BLOG_TITLE_IMAGE_H);
   SetTitleImage();
   UploadData* data = GetBlogModel()->GetUploadData();
-  const BOOL all = data != nullptr && data->GetUploadedCount() == data->GetFileCount();
+  const BOOL all = data != nullptr && MyBlogPostArrived(data);
   m_hLabel1 = MakeLabel(4, 4, all ? STR_MY_BLOG_UPLOAD_DONE : STR_MY_BLOG_UPLOAD_FAILED, TRUE);
   if (m_hLabel1 != -1) {
     WsSetLabelSlideStyle(m_hLabel1, (WsLabelSlideStyle)1);

@@ -203,7 +203,7 @@ BOOL MyBlogUploadDetailView::Draw() {
   const int uploaded = post->GetUploadedCount();
   // Status line: "<head> : <state>".
   const MCHAR* head = RsrcLoadString(kDetailStatusHead);
-  const MCHAR* state = RsrcLoadString(MyBlogUploadStateText(handled, total, uploaded));
+  const MCHAR* state = RsrcLoadString(MyBlogPostStateText(post));
   MCHAR status[kDetailStatusMax + 1];
   const int n = MyBlogWcslen(head);
   MyBlogWcsncpy(status, head, kDetailStatusMax);
@@ -212,10 +212,13 @@ BOOL MyBlogUploadDetailView::Draw() {
   MyBlogWcsncpy(status + n + 3, state, kDetailStatusMax - n - 3);
   WsSetLabelText(m_hStatus, status);
   WsSetLabelSlide(m_hStatus, TRUE);
-  WsSetProgressPos(m_hProgress,
-                   MyBlogUploadPercent(post->GetUploadedFileSize(), post->GetTotalFileSize()));
-  char count[24];
-  MyBlogUploadCountText(uploaded, total, count, sizeof count);
+  // A post without files is done when its text arrived.
+  WsSetProgressPos(m_hProgress, total == 0 ? (MyBlogPostArrived(post) ? 100 : 0)
+                                           : MyBlogUploadPercent(post->GetUploadedFileSize(),
+                                                                 post->GetTotalFileSize()));
+  // A post without files has no count to show.
+  char count[24] = "";
+  if (total > 0) MyBlogUploadCountText(uploaded, total, count, sizeof count);
   MCHAR wideCount[24];
   DetailWiden(count, wideCount, 23);
   WsSetLabelText(m_hCount, wideCount);

@@ -17,6 +17,25 @@ INT32 MyBlogUploadStateText(int handled, int total, int uploaded) {
   return MY_BLOG_STR_UNKNOWN_ERROR;
 }
 
+INT32 MyBlogPostStateText(const UploadData* post) {
+  if (post->GetFileCount() > 0)
+    return MyBlogUploadStateText(post->GetFinishedCount(), post->GetFileCount(),
+                                 post->GetUploadedCount());
+  switch (post->GetTextUploadStatus()) {
+    case UPLOAD_STATUS_UPLOADED:
+      return MY_BLOG_STR_STATE_ALL_SENT;
+    case UPLOAD_STATUS_FAILED:
+      return MY_BLOG_STR_STATE_ALL_FAILED;
+    default:
+      return MY_BLOG_STR_STATE_SENDING;
+  }
+}
+
+BOOL MyBlogPostArrived(const UploadData* post) {
+  if (post->GetFileCount() > 0) return post->GetUploadedCount() == post->GetFileCount();
+  return post->GetTextUploadStatus() == UPLOAD_STATUS_UPLOADED;
+}
+
 void MyBlogUploadCountText(int uploaded, int total, char* out, int size) {
   std::snprintf(out, (size_t)size, "%s%d/%s%d", uploaded < 10 ? "0" : "", uploaded,
                 total < 10 ? "0" : "", total);

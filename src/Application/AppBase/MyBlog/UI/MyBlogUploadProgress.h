@@ -19,6 +19,12 @@ constexpr INT32 MY_BLOG_STR_UNKNOWN_ERROR = 507;
 // The state text of a post with `handled` of `total` files done (uploaded
 // or failed), `uploaded` of them uploaded.
 INT32 MyBlogUploadStateText(int handled, int total, int uploaded);
+// The state text of `post`: by its files, or for a post without files by
+// the state of its text (a text that arrived is the success it is).
+INT32 MyBlogPostStateText(const UploadData* post);
+// Whether every part of `post` arrived: each file, or its text when it has
+// no files.
+BOOL MyBlogPostArrived(const UploadData* post);
 // "%s%d/%s%d" with a "0" before a count below 10.
 void MyBlogUploadCountText(int uploaded, int total, char* out, int size);
 // Uploaded bytes in percent of the total (0 when either is 0; above 100
