@@ -287,6 +287,24 @@ TEST(MyBlogNetSvc, SiteRequestsAndThePasswordLogin) {
   });
 }
 
+// The login form is encoded as the login check's query is on its way (the
+// HTTP client escapes the query): a site id, a user name and a password
+// beyond ASCII go percent-encoded (UTF-8), not as raw bytes.
+TEST(MyBlogNetSvc, TheLoginFormIsEncodedAsTheQueryIs) {
+  RunBlog([] {
+    Client c;
+    const char* site = "bl\xc3\xb6g";
+    c.net->reqLogin(site, "j\xc3\xbcrg", "p\x7f");
+    const std::vector<HTTPReqMsg*> q = c.Queued();
+    ASSERT_EQ(q.size(), 1u);
+    const std::string form = "site=bl%C3%B6g&userId=j%C3%BCrg&password=p%7F";
+    const std::string w = Wire(q[0]);
+    EXPECT_NE(w.find("Content-Length: " + std::to_string(form.size()) + "\r\n"), std::string::npos)
+        << w;
+    EXPECT_EQ(w.substr(w.size() - form.size()), form);
+  });
+}
+
 // A site id from the gateway's list that holds query characters stays one
 // value: it neither adds a parameter nor ends the query or the form.
 // The browser as a pseudo module: the URLs it is asked to open.

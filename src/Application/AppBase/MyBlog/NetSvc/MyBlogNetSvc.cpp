@@ -72,6 +72,28 @@ char* SiteValue(const char* site) {
   return value;
 }
 
+// The form's values, encoded for a query already, with the bytes a query
+// carries escaped by the HTTP client (beyond ASCII, control bytes)
+// percent-encoded as well: the body goes as it is written, and a server
+// decodes a form as it decodes a query. `out` holds 3 * n + 1 bytes; the
+// length written.
+int FormEscape(const char* form, int n, char* out) {
+  static const char kHex[] = "0123456789ABCDEF";
+  char* w = out;
+  for (int i = 0; i < n; ++i) {
+    const UINT8 c = (UINT8)form[i];
+    if (c > 0x20 && c < 0x7F) {
+      *w++ = (char)c;
+    } else {
+      *w++ = '%';
+      *w++ = kHex[c >> 4];
+      *w++ = kHex[c & 0x0F];
+    }
+  }
+  *w = '\0';
+  return (int)(w - out);
+}
+
 WCHAR* Ucs2Of(const char* utf8) { return MyBlogConvert2PCode(utf8 != nullptr ? utf8 : ""); }
 
 void CopyRule(BlogSvcItemRule* r, const MyBlogLimit& l) {
@@ -203,7 +225,8 @@ void MyBlogNetSvc::reqLogin(const char* site, const char* user, const char* pass
   char* s = SiteValue(site);
   const char* u = user != nullptr ? user : "";
   const char* p = password != nullptr ? password : "";
-  const int size = s != nullptr ? (int)(std::strlen(s) + std::strlen(u) + std::strlen(p)) + 32 : 0;
+  const int size =
+      s != nullptr ? 3 * (int)(std::strlen(s) + std::strlen(u) + std::strlen(p) + 32) + 1 : 0;
   char* form = s != nullptr ? static_cast<char*>(MemAlloc((UINT32)size)) : nullptr;
   auto* doc = form != nullptr ? new DocObject() : nullptr;
   if (form == nullptr || doc == nullptr) {
@@ -213,7 +236,11 @@ void MyBlogNetSvc::reqLogin(const char* site, const char* user, const char* pass
     delete msg;
     return;
   }
-  const int len = std::snprintf(form, (size_t)size, "site=%s&userId=%s&password=%s", s, u, p);
+  // Composed in the block's last third, escaped into its start.
+  const int third = (size - 1) / 3;
+  char* plain = form + size - third - 1;
+  const int n = std::snprintf(plain, (size_t)third + 1, "site=%s&userId=%s&password=%s", s, u, p);
+  const int len = FormEscape(plain, n, form);
   MemFree(s);
   doc->setContent(form, (unsigned long)len);
   // The form holds the password: wiped before the block goes back.
