@@ -273,6 +273,40 @@ TEST(HandsetBlog, ATextPostIsReportedAsSent) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/status.png"));
 }
 
+// Closing "Choose sites" (Settings, "My sites", "Edit", "Done") gives the
+// screen beneath its own title and soft keys back, upright and with the
+// slide open; so does going back from there to the settings.
+TEST(HandsetBlog, TheScreenBeneathChooseSitesDrawsItsOwnFrame) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  s.Tap(120, kFirstRowY, 1500)  // the site's check box
+      .Step("press LSK", 5000)  // "Done": the site list
+      .Step("press RSK", 1500)  // "Settings"
+      .Tap(120, 150, 1500)      // "My sites"
+      .Step("press LSK", 1500)  // "Edit": "Choose sites"
+      .Step("press LSK", 3000)  // "Done"
+      .Shot("mysites")
+      .Step("press RIGHTEASY", 1500)
+      .Shot("settings")
+      .Step("slide up", 2000)
+      .Tap(120, 150, 1500)      // "My sites" (the turned screen's point)
+      .Step("press LSK", 1500)  // "Edit"
+      .Step("press LSK", 3000)  // "Done"
+      .Shot("turned")
+      .Step("press RIGHTEASY", 1500)
+      .Shot("turnedsettings");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_my_sites"), board + "/mysites.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_again"), board + "/settings.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_my_sites"), board + "/turned.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_settings"), board + "/turnedsettings.png"));
+}
+
 // With the slide open the client's screens turn to landscape and are
 // typed on the slide's keyboard in place: the text row of the editor, then
 // the login's user name and password, the post received with the text.

@@ -32,11 +32,15 @@ CMUiEventController* MyBlogDisclaimerView::CreateEventController() {
   return new MyBlogDisclaimerController();
 }
 
-BOOL MyBlogDisclaimerView::CreateWnd(int type) {
-  m_type = type;
-  const BOOL accept = type == MY_BLOG_DISCLAIMER_ACCEPT;
+void MyBlogDisclaimerView::SetOwnFrame() {
+  const BOOL accept = m_type == MY_BLOG_DISCLAIMER_ACCEPT;
   MyBlogSetFrame(this, MY_BLOG_FRAME_STYLE_SOFTKEYS, RsrcLoadString(STR_MY_BLOG_DISCLAIMER_TITLE),
                  accept ? STR_MY_BLOG_ACCEPT : STR_MY_BLOG_OK, accept ? STR_MY_BLOG_CANCEL : -1);
+}
+
+BOOL MyBlogDisclaimerView::CreateWnd(int type) {
+  m_type = type;
+  SetOwnFrame();
   CMUiEventController* c = GetEventController();
   WmEventMapEntry* map = c != nullptr ? c->GetEventMap() : nullptr;
   CMUiMainView* main = GetMainView();
@@ -95,6 +99,7 @@ BOOL MyBlogDisclaimerView::DestroyWnd() {
 BOOL MyBlogDisclaimerView::Draw() {
   CMUiMainView* main = GetMainView();
   if (main == nullptr || !blogwm::IsWindowValid(main->GetWndHandle())) return FALSE;
+  SetOwnFrame();
   return blogwm::DrawWindow(main->GetWndHandle(), TRUE);
 }
 

@@ -32,6 +32,9 @@ class MyBlogDisclaimerView : public CMyBlogView {
   HWIN GetLabel() const { return m_hLabel; }
 
  private:
+  // The frame's title and soft keys of this screen's type: set when it
+  // opens and when a screen over it closes.
+  void SetOwnFrame();
   HWIN m_hSimple;
   HWIN m_hLabel;
   int m_type;

@@ -453,6 +453,16 @@ CMUiEventController* MyBlogPreferredListView::CreateEventController() {
   return new MyBlogPreferredListController();
 }
 
+void MyBlogPreferredListView::SetOwnFrame() {
+  for (const PickerRow& row : kPickerRows) {
+    if (row.type != m_type) continue;
+    MyBlogSetFrame(this, row.style, RsrcLoadString(row.title),
+                   m_type == AppViewMyBlogs ? STR_MY_BLOG_EDIT : -1, -1);
+    if (m_type == AppViewMyBlogs)
+      MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1, !IsUploading(GetBlogModel()));
+  }
+}
+
 BOOL MyBlogPreferredListView::CreateWnd(int listType) {
   const PickerRow* row = nullptr;
   for (const PickerRow& r : kPickerRows)
@@ -462,10 +472,7 @@ BOOL MyBlogPreferredListView::CreateWnd(int listType) {
     return FALSE;
   }
   m_type = listType;
-  MyBlogSetFrame(this, row->style, RsrcLoadString(row->title),
-                 listType == AppViewMyBlogs ? STR_MY_BLOG_EDIT : -1, -1);
-  if (listType == AppViewMyBlogs)
-    MyBlogEnableSoftkey(this, MAIN_SOFTKEY_BUTTON1, !IsUploading(GetBlogModel()));
+  SetOwnFrame();
   if (!MakeListForms(this, GetEventController(), &m_forms, MY_BLOG_LIST_STYLE,
                      MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, 3, "MyBlogPreferredListView"))
     return FALSE;
@@ -497,6 +504,7 @@ void MyBlogPreferredListView::LoadBlogList() {
 }
 
 BOOL MyBlogPreferredListView::Draw() {
+  SetOwnFrame();
   LoadBlogList();
   return DrawFrame();
 }

@@ -146,6 +146,9 @@ class MyBlogPreferredListView : public MyBlogSiteListView {
   void Select(BlogSvcBlogInfo* site);
 
  private:
+  // The frame's title and soft keys of this list's type: set when the list
+  // opens and when a screen over it closes.
+  void SetOwnFrame();
   int m_type;
 };
 
