@@ -1,11 +1,25 @@
 // Tests of the login screen: its login dialog, hidden and shown again
 // around the focus change when the screen is drawn, is left shown, so the
-// user name and password rows are on the display.
+// user name and password rows are on the display; its input menus and
+// their closing; the checks before a login and the message that
+// continues after one.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "CWsFlash.h"
+#include "DevFlip.h"
+#include "DevKeypad.h"
 #include "MyBlogLoginView.h"
+#include "MyBlogRsrc.h"
 #include "MyBlogUploadScreenRig.h"
+#include "WsEditFieldCIF.h"
+#include "WsMenuBoxCIF.h"
 #include "WsTestRig.h"
+#include "paged/WmePlayer.h"
+#include "settingsvc/SettingSvc.h"
 
 namespace {
 
@@ -25,6 +39,139 @@ TEST(MyBlogLoginView, TheLoginDialogStaysShownAfterEveryDraw) {
                 TASK_ASSERT(ASSERT_NE(w, nullptr));
                 EXPECT_EQ(w->GetWindowVisibility(), WINDOW_STATE_SHOW) << "draw " << draw;
               }
+            }));
+}
+
+// The login screen over the rig's main view, for the rig's one site.
+MyBlogLoginView* OpenLogin(blogupload::ScreenRig& rig) {
+  blogupload::AddSite(rig.model(), "flickr", "Flickr", TRUE);
+  auto* view = new MyBlogLoginView();
+  rig.screen = view;
+  view->Create(&rig.main, rig.model(), &rig.app);
+  MyBlogViewHandler::Instance()->pushToViewHandler(view);
+  view->CreateWnd(rig.model()->GetBlogList()->getBlogInfo(0));
+  return view;
+}
+
+// A key or a menu's notice on a window of the screen, straight to its
+// controller.
+BOOL KeyOn(MyBlogLoginView* view, HWIN target, UINT16 key) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.key.type = EV_KEY_PRESSED;
+  ev.key.hDestWindow = target;
+  ev.key.keyCode = key;
+  return static_cast<MyBlogLoginController*>(view->GetEventController())->OnKeyPressed(&ev);
+}
+BOOL NotifyOn(MyBlogLoginView* view, HWIN target, UINT16 type, ULONG param2) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestWindow = target;
+  ev.notify.nType = type;
+  ev.notify.param2 = param2;
+  return static_cast<MyBlogLoginController*>(view->GetEventController())->OnNotify(&ev);
+}
+
+// The in-place field of a row (the slide open), as the dialog asks for it.
+HWIN EditRow(MyBlogLoginView* view, const char* row, const char* key) {
+  auto* f = dynamic_cast<CWsFlash*>(wstest::Mgr()->GetWindow(view->GetFlash()));
+  if (f == nullptr) return -1;
+  const std::string rect = std::string("uK=") + key + "&idx=0&x=0&y=0&w=200&h=30";
+  StandInWmeFireEvent(f->GetPlayerHandle(), FLASH_EVENT_SET_DATA, {"Settings", row, rect.c_str()});
+  return view->GetEdit();
+}
+
+// The input menu and its language submenu: the submenu's own close notice
+// and RIGHTEASY or CLEAR sent to it close the submenu alone, the key sent
+// to the menu closes the menu; the key with no menu open closes the screen.
+TEST(MyBlogLoginView, EachMenuClosesByItself) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, blogscreen::BlogRig([] {
+        blogupload::ScreenRig rig;
+        devFlip.bIsSlideUp = TRUE;
+        const UINT8 languages[] = {45, 1};
+        SettingSvcLanguageSetT9List(languages, 2);
+        MyBlogLoginView* view = OpenLogin(rig);
+        const HWIN edit = EditRow(view, "202", "LabelNameText");
+        TASK_ASSERT(ASSERT_NE(edit, -1));
+        auto openBoth = [&] {
+          KeyOn(view, edit, VK_HP_BUTTON2);
+          NotifyOn(view, view->GetMenu(), MENUBOX_NOTIFY_ITEM_SELECTED, 1);
+        };
+        struct Case {
+          const char* what;
+          std::function<void()> close;
+          bool menuStays;
+        };
+        const Case cases[] = {
+            {"submenu's close notice",
+             [&] { NotifyOn(view, view->GetSubMenu(), MENUBOX_NOTIFY_SECONDARY_CLOSE, 0); }, true},
+            {"RIGHTEASY on the submenu",
+             [&] { EXPECT_TRUE(KeyOn(view, view->GetSubMenu(), VK_HP_RIGHTEASY)); }, true},
+            {"CLEAR on the submenu",
+             [&] { EXPECT_TRUE(KeyOn(view, view->GetSubMenu(), VK_HP_CLEAR)); }, true},
+            {"RIGHTEASY on the menu",
+             [&] { EXPECT_TRUE(KeyOn(view, view->GetMenu(), VK_HP_RIGHTEASY)); }, false},
+            {"the menu's back notice",
+             [&] { NotifyOn(view, view->GetSubMenu(), MENUBOX_NOTIFY_BACK, 0); }, false},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.what);
+          openBoth();
+          TASK_ASSERT(ASSERT_NE(view->GetSubMenu(), -1));
+          c.close();
+          EXPECT_EQ(view->GetSubMenu(), -1);
+          EXPECT_EQ(view->GetMenu() != -1, c.menuStays);
+          view->CloseMenus();
+          EXPECT_EQ(view->GetEdit(), edit);
+        }
+        EXPECT_TRUE(rig.app.Of(AppDestroyView).empty());
+        EXPECT_TRUE(KeyOn(view, view->GetFlash(), VK_HP_RIGHTEASY));
+        EXPECT_EQ(rig.app.Of(AppDestroyView).size(), 1u);
+        devFlip.bIsSlideUp = FALSE;
+      }));
+}
+
+// The checks before a login: an empty name, then an empty password, each
+// with its warning and no waiting box (no request); both given, the
+// waiting box of the login.
+TEST(MyBlogLoginView, ALoginNeedsANameAndAPassword) {
+  EXPECT_EQ(KN_STOP_IDLE, blogscreen::BlogRig([] {
+              blogupload::ScreenRig rig;
+              devFlip.bIsSlideUp = TRUE;
+              MyBlogLoginView* view = OpenLogin(rig);
+              struct Step {
+                const char* row;
+                const char* key;
+                const WCHAR* text;
+                int warning;  // 0: the login goes out
+              };
+              static const WCHAR kName[] = {'d', 'e', 'm', 'o', 0};
+              static const WCHAR kPassword[] = {'p', 'w', 0};
+              const Step steps[] = {
+                  {"207", "LabelPasswordText", kPassword, STR_MY_BLOG_ENTER_NAME},
+                  {"207", "LabelPasswordText", nullptr, STR_MY_BLOG_ENTER_NAME},
+                  {"202", "LabelNameText", kName, STR_MY_BLOG_ENTER_PASSWORD},
+                  {"207", "LabelPasswordText", kPassword, 0},
+              };
+              for (const Step& st : steps) {
+                SCOPED_TRACE(st.key);
+                const HWIN edit = EditRow(view, st.row, st.key);
+                TASK_ASSERT(ASSERT_NE(edit, -1));
+                static const WCHAR kEmpty[] = {0};
+                WsSetEditFieldText(edit, const_cast<WCHAR*>(st.text != nullptr ? st.text : kEmpty));
+                EXPECT_TRUE(KeyOn(view, edit, VK_HP_BUTTON1));
+                if (st.warning != 0) {
+                  EXPECT_EQ(blogscreen::BoxText(rig.main.GetMessageBoxHandle()),
+                            blogscreen::Str(st.warning));
+                  EXPECT_EQ(rig.main.GetConfirmBoxHandle(), -1);
+                  rig.main.DestroyMessageBox();
+                } else {
+                  EXPECT_NE(rig.main.GetConfirmBoxHandle(), -1);
+                }
+              }
+              devFlip.bIsSlideUp = FALSE;
             }));
 }
 

@@ -350,9 +350,11 @@ BOOL MyBlogLoginView::CreateLanguageMenu() {
 }
 
 void MyBlogLoginView::CloseMenus() {
-  blogwm::DestroyIfLive(&m_hSubMenu);
+  CloseSubMenu();
   blogwm::DestroyIfLive(&m_hMenu);
 }
+
+void MyBlogLoginView::CloseSubMenu() { blogwm::DestroyIfLive(&m_hSubMenu); }
 
 void MyBlogLoginView::SetEditFieldLang(int command) {
   MyBlogSetInputLanguage(command, m_hEdit, GetBlogModel());
@@ -453,10 +455,16 @@ MyBlogLoginView* MyBlogLoginController::View() const {
   return static_cast<MyBlogLoginView*>(GetView());
 }
 
-BOOL MyBlogLoginController::CloseMenus() {
+BOOL MyBlogLoginController::CloseMenuOf(HWIN target) {
   MyBlogLoginView* v = View();
-  if (!blogwm::IsWindowValid(v->GetMenu()) && !blogwm::IsWindowValid(v->GetSubMenu())) return FALSE;
-  v->CloseMenus();
+  // The language submenu (the one with the focus when open) closes alone;
+  // the menu takes its submenu with it.
+  if (blogwm::IsWindowValid(v->GetSubMenu()) && target != v->GetMenu())
+    v->CloseSubMenu();
+  else if (blogwm::IsWindowValid(v->GetMenu()))
+    v->CloseMenus();
+  else
+    return FALSE;
   v->Draw();
   v->Show(MY_BLOG_EFFECT_NONE);
   return TRUE;
@@ -481,12 +489,12 @@ BOOL MyBlogLoginController::OnKeyPressed(WmEvent* pEvent) {
       v->Login();
       return TRUE;
     case VK_HP_CLEAR:
-      if (CloseMenus()) return TRUE;
+      if (CloseMenuOf(pEvent->key.hDestWindow)) return TRUE;
       if (!v->IsEditEmpty()) return blogwm::CallNextKeyPressedHandler(GetStateRecord(), pEvent);
       c->OnCommand(AppDestroyView, 0, 1, nullptr);
       return TRUE;
     case VK_HP_RIGHTEASY:
-      if (CloseMenus()) return TRUE;
+      if (CloseMenuOf(pEvent->key.hDestWindow)) return TRUE;
       c->OnCommand(AppDestroyView, 0, 1, nullptr);
       return TRUE;
     case VK_HP_UP:
@@ -535,6 +543,9 @@ BOOL MyBlogLoginController::OnNotify(WmEvent* pEvent) {
       return TRUE;
     }
     case MENUBOX_NOTIFY_SECONDARY_CLOSE:
+      v->CloseSubMenu();
+      v->Draw();
+      v->Show(MY_BLOG_EFFECT_NONE);
       return TRUE;
     case MENUBOX_NOTIFY_BACK:
     case MENUBOX_NOTIFY_CLOSE:

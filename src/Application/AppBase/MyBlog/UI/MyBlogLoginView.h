@@ -94,7 +94,9 @@ class MyBlogLoginView : public CMyBlogView {
   BOOL IsEditEmpty();
   BOOL CreateInputMoreMenu();
   BOOL CreateLanguageMenu();
+  // Both menus; the language submenu alone.
   void CloseMenus();
+  void CloseSubMenu();
   void SetEditFieldLang(int command);
   // Starts the login: the checks, the waiting box, the request.
   void Login();
@@ -135,7 +137,9 @@ class MyBlogLoginController : public CMyBlogViewController {
 
  private:
   MyBlogLoginView* View() const;
-  // RIGHTEASY and CLEAR: close an open menu (1), else 0.
-  BOOL CloseMenus();
+  // RIGHTEASY and CLEAR sent to `target`: an open submenu closes alone
+  // unless the key went to the menu, which closes with its submenu; 1
+  // when a menu closed, else 0.
+  BOOL CloseMenuOf(HWIN target);
   HWIN m_hFlash;
 };
