@@ -175,4 +175,59 @@ TEST(MyBlogLoginView, ALoginNeedsANameAndAPassword) {
             }));
 }
 
+// The answers of the login: each code's message; closing the message of
+// a success, and only that one, continues with command 34 (19, 1).
+TEST(MyBlogLoginView, EachAnswerHasItsMessageAndOnlySuccessContinues) {
+  EXPECT_EQ(KN_STOP_IDLE, blogscreen::BlogRig([] {
+              blogupload::ScreenRig rig;
+              MyBlogLoginView* view = OpenLogin(rig);
+              struct Case {
+                int code;
+                const char* error;  // the model's error text, if any
+                std::string text;
+                size_t continues;
+              };
+              const Case cases[] = {
+                  {NetEvtReqTimeOut, nullptr, blogscreen::Str(STR_MY_BLOG_TIMEOUT), 0},
+                  {NetEvtLoginFailed, nullptr, blogscreen::Str(STR_MY_BLOG_LOGIN_FAILED), 0},
+                  {NetFailedRespond, "Site closed", "Site closed", 0},
+                  {NetEvtLoginSuccess, nullptr, blogscreen::Str(STR_MY_BLOG_LOGGED_IN), 1},
+              };
+              auto* c = static_cast<MyBlogLoginController*>(view->GetEventController());
+              for (const Case& k : cases) {
+                SCOPED_TRACE(k.code);
+                rig.app.commands.clear();
+                rig.model()->SetErrorMsg(k.error);
+                view->Update(k.code);
+                EXPECT_EQ(blogscreen::BoxText(rig.main.GetMessageBoxHandle()), k.text);
+                rig.main.DestroyMessageBox();
+                c->OnMessageBoxDestroy();
+                const std::vector<blogupload::Command> next = rig.app.Of(AppLaunchRequest);
+                TASK_ASSERT(ASSERT_EQ(next.size(), k.continues));
+                if (k.continues == 1) {
+                  EXPECT_EQ(next[0].param1, (int)AppUpdateLoginSuccess);
+                  EXPECT_EQ(next[0].param2, 1);
+                }
+              }
+            }));
+}
+
+// A name or password from the full-screen input arrives trimmed of blanks
+// at both ends, and the input's result is cleared.
+TEST(MyBlogLoginView, TextFromTheInputArrivesTrimmed) {
+  EXPECT_EQ(KN_STOP_IDLE, blogscreen::BlogRig([] {
+              blogupload::ScreenRig rig;
+              MyBlogLoginView* view = OpenLogin(rig);
+              static const WCHAR kTyped[] = {' ', ' ', 'd', 'e', 'm', 'o', ' ', 0};
+              static const WCHAR kWant[] = {'d', 'e', 'm', 'o', 0};
+              rig.model()->SetFlashFieldID("LabelNameText");
+              rig.model()->SetVeResult(kTyped);
+              view->Update(MY_BLOG_UPDATE_TEXT_INPUT_CLOSED);
+              EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(view->GetID())),
+                        std::u16string(reinterpret_cast<const char16_t*>(kWant)));
+              EXPECT_EQ(rig.model()->GetVeResult()[0], 0);
+              EXPECT_EQ(rig.model()->GetFlashFieldID()[0], 0);
+            }));
+}
+
 }  // namespace
