@@ -4,12 +4,15 @@
 // site selection's limit of six checked sites, its refusal to save none,
 // a save without changes, a save that stores the marks, the fetch of an
 // empty site list, and a failed fetch whose warning outlasts the cancel
-// the screen makes after it.
+// the screen makes after it; the preferred-site picker in its types and
+// its answers to the network's codes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "DevKeypad.h"
+#include "MyBlogListView.h"
+#include "MyBlogRsrc.h"
 #include "MyBlogSettingAddListsView.h"
 #include "MyBlogSettingView.h"
 #include "MyBlogUploadScreenRig.h"
@@ -164,6 +167,106 @@ TEST(MyBlogSettingScreens, AFailedFetchStaysShownPastItsCancel) {
               view->Update(NetEvtUserCancel);
               EXPECT_EQ(BoxText(rig.main.GetMessageBoxHandle()), Str(393));
             }));
+}
+
+// The preferred-site picker of a type over the rig's main view.
+MyBlogPreferredListView* OpenPicker(ScreenRig& rig, int type) {
+  auto* view = new MyBlogPreferredListView();
+  rig.screen = view;
+  view->Create(&rig.main, rig.model(), &rig.app);
+  MyBlogViewHandler::Instance()->pushToViewHandler(view);
+  view->CreateWnd(type);
+  return view;
+}
+
+// What choosing a site does in each type of the picker: nothing in "My
+// sites" (whose soft key opens the site selection), the login screen or
+// the browser's login for a site that logs in there, the upload editor
+// for the site chosen as the destination. Only preferred sites are listed.
+TEST(MyBlogSettingScreens, ThePickerTypesEachDoTheirOwn) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              AddSite(rig.model(), "flickr", "Flickr", TRUE);
+              AddSite(rig.model(), "other", "Other", FALSE);
+              BlogSvcBlogInfo* site = rig.model()->GetBlogList()->getBlogInfo(0);
+              TASK_ASSERT(ASSERT_NE(site, nullptr));
+              struct Case {
+                int type;
+                unsigned long command;  // 0: nothing asked
+                int param1;
+              };
+              const Case cases[] = {
+                  {AppViewMyBlogs, 0, 0},
+                  {AppViewLoginList, AppViewLogin, 0},
+                  {AppViewUploadBlogList, AppLaunchRequest, AppViewUploadEditor},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.type);
+                rig.app.commands.clear();
+                MyBlogPreferredListView* view = OpenPicker(rig, c.type);
+                EXPECT_EQ(view->GetListType(), c.type);
+                EXPECT_EQ(WsGetListExAllItemCount(view->GetList()), 1);
+                view->Select(site);
+                if (c.command == 0) {
+                  EXPECT_TRUE(rig.app.commands.empty());
+                  Press(VK_HP_BUTTON1);  // "Edit"
+                  EXPECT_EQ(rig.app.Of(AppViewAddLists).size(), 1u);
+                } else {
+                  const std::vector<blogupload::Command> asked = rig.app.Of(c.command);
+                  TASK_ASSERT(ASSERT_EQ(asked.size(), 1u));
+                  EXPECT_EQ(asked[0].param1, c.param1);
+                  EXPECT_EQ(asked[0].data, site);
+                }
+                MyBlogViewHandler::Instance()->popFromViewHandler();
+                delete view;
+                rig.screen = nullptr;
+              }
+              // A site that logs in through the browser waits for it.
+              site->setLoginType(BLOG_SVC_LOGIN_OAUTH);
+              rig.app.commands.clear();
+              MyBlogPreferredListView* view = OpenPicker(rig, AppViewLoginList);
+              view->Select(site);
+              EXPECT_TRUE(rig.app.Of(AppViewLogin).empty());
+              EXPECT_EQ(BoxText(rig.main.GetConfirmBoxHandle()), Str(STR_MY_BLOG_OPENING_BROWSER));
+            }));
+}
+
+// The picker's answers to the network: 11 closes the waiting box alone,
+// 12 and 13 with their warnings, 16 asks for the popup of the network in
+// use, 22 says the site is logged out.
+TEST(MyBlogSettingScreens, ThePickerAnswersTheNetworkCodes) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        ScreenRig rig;
+        AddSite(rig.model(), "flickr", "Flickr", TRUE);
+        MyBlogPreferredListView* view = OpenPicker(rig, AppViewLogoutList);
+        struct Case {
+          int code;
+          std::string message;  // "" none
+          size_t selectPopup;
+        };
+        const Case cases[] = {
+            {NetEvtUnKnownErrorAlike, "", 0},
+            {NetEvtConnectFail, Str(STR_MY_BLOG_CONNECT_FAILED), 0},
+            {NetEvtReqTimeOut, Str(STR_MY_BLOG_TIMEOUT), 0},
+            {NetEvtOtherAppIsUsingProto, "", 1},
+            {NetEvtLogoutSuccess, Str(STR_MY_BLOG_LOGGED_OUT), 0},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.code);
+          rig.app.commands.clear();
+          rig.model()->SetErrorMsg(nullptr);
+          view->Select(rig.model()->GetBlogList()->getBlogInfo(0));  // a log-out's waiting box
+          TASK_ASSERT(ASSERT_NE(rig.main.GetConfirmBoxHandle(), -1));
+          view->Update(c.code);
+          if (c.code != NetEvtOtherAppIsUsingProto) EXPECT_EQ(rig.main.GetConfirmBoxHandle(), -1);
+          EXPECT_EQ(BoxText(rig.main.GetMessageBoxHandle()), c.message);
+          EXPECT_EQ(rig.app.Of(AppViewAppSelectPopup).size(), c.selectPopup);
+          rig.main.DestroyMessageBox();
+          rig.main.DestroyConfirmBox();
+          rig.model()->SetMsgBoxExist(FALSE);
+        }
+      }));
 }
 
 }  // namespace
