@@ -56,20 +56,11 @@ MyBlogLoginView* OpenLogin(blogupload::ScreenRig& rig) {
 // A key or a menu's notice on a window of the screen, straight to its
 // controller.
 BOOL KeyOn(MyBlogLoginView* view, HWIN target, UINT16 key) {
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.key.type = EV_KEY_PRESSED;
-  ev.key.hDestWindow = target;
-  ev.key.keyCode = key;
+  WmEvent ev = blogscreen::KeyEvent(target, key);
   return static_cast<MyBlogLoginController*>(view->GetEventController())->OnKeyPressed(&ev);
 }
 BOOL NotifyOn(MyBlogLoginView* view, HWIN target, UINT16 type, ULONG param2) {
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestWindow = target;
-  ev.notify.nType = type;
-  ev.notify.param2 = param2;
+  WmEvent ev = blogscreen::NotifyEvent(target, type, param2);
   return static_cast<MyBlogLoginController*>(view->GetEventController())->OnNotify(&ev);
 }
 

@@ -157,4 +157,23 @@ void Press(UINT16 key) {
 
 void Advance(UINT32 ms) { wstest::AdvanceMs(ms); }
 
+WmEvent KeyEvent(HWIN target, UINT16 key) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.key.type = EV_KEY_PRESSED;
+  ev.key.hDestWindow = target;
+  ev.key.keyCode = key;
+  return ev;
+}
+
+WmEvent NotifyEvent(HWIN target, UINT16 type, ULONG param2) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestWindow = target;
+  ev.notify.nType = type;
+  ev.notify.param2 = param2;
+  return ev;
+}
+
 }  // namespace blogscreen

@@ -2,7 +2,7 @@
 // volumes with the string files, RAM volume) with the blog store emptied,
 // "/User" made and the client's layout forms registered; probes of the
 // main view's boxes (their texts against the string files) and key and
-// time drivers.
+// time drivers, and events to hand a controller straight.
 //
 // Relies on the widget test rig, the blog service, the application
 // framework and the widget set's message box.
@@ -55,5 +55,9 @@ std::vector<std::string> Lines(const std::string& text);
 
 void Press(UINT16 key);
 void Advance(UINT32 ms);
+// A key pressed on `target`, and a notice of `type` from it, as events a
+// screen's controller is handed straight.
+WmEvent KeyEvent(HWIN target, UINT16 key);
+WmEvent NotifyEvent(HWIN target, UINT16 type, ULONG param2);
 
 }  // namespace blogscreen

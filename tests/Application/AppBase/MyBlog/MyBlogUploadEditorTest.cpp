@@ -249,11 +249,7 @@ StandInWmeSentEvent LastNamed(MyBlogUploadEditorView* view, const std::string& n
 
 // A key pressed on a window of the editor, straight to its controller.
 BOOL KeyOn(MyBlogUploadEditorView* view, HWIN target, UINT16 key) {
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.key.type = EV_KEY_PRESSED;
-  ev.key.hDestWindow = target;
-  ev.key.keyCode = key;
+  WmEvent ev = blogscreen::KeyEvent(target, key);
   auto* c = static_cast<MyBlogUploadEditorController*>(view->GetEventController());
   return c->OnKeyPressed(&ev);
 }
@@ -386,12 +382,7 @@ TEST(MyBlogUploadEditor, WithTheSlideOpenTextIsTypedOverTheRow) {
 
 // A notification of a menu of the editor, straight to its controller.
 BOOL NotifyOn(MyBlogUploadEditorView* view, HWIN target, UINT16 type, ULONG param2) {
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestWindow = target;
-  ev.notify.nType = type;
-  ev.notify.param2 = param2;
+  WmEvent ev = blogscreen::NotifyEvent(target, type, param2);
   auto* c = static_cast<MyBlogUploadEditorController*>(view->GetEventController());
   return c->OnNotify(&ev);
 }
