@@ -109,6 +109,39 @@ TEST(MyBlogPopups, AnErrorPopupClosesByItselfAndASecondErrorDoesNotStack) {
             }));
 }
 
+// A failed connection reported over other applications: in the network
+// service's words when it gave some (an untrusted certificate, a refused
+// or dropped connection), else "connection failed".
+TEST(MyBlogPopups, AFailedConnectionIsReportedInItsOwnWords) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              const struct {
+                const char* words;
+                std::string shown;
+              } cases[] = {
+                  {"The upload server refused the connection.",
+                   "The upload server refused the connection."},
+                  {nullptr, Str(STR_MY_BLOG_CONNECT_FAILED)},
+              };
+              for (const auto& k : cases) {
+                SetUpload(2, 0);
+                Controller()->OnCommand(AppViewUploadResultPopup, 0, 0, nullptr);
+                MyBlogPriorPopupView* p = TopPopup();
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                Controller()->GetModel()->SetErrorMsg(k.words);
+                p->Update(NetEvtConnectFail);
+                Advance(50);
+                MyBlogPriorPopupView* error = TopPopup();
+                TASK_ASSERT(ASSERT_NE(error, nullptr));
+                EXPECT_EQ(error->GetPopupType(), MY_BLOG_POPUP_ERROR);
+                EXPECT_EQ(BoxText(error->GetPopup()), k.shown);
+                Advance(MY_BLOG_ERROR_POPUP_MS + 100);
+                EXPECT_EQ(TopPopup(), nullptr);
+              }
+            }));
+}
+
 TEST(MyBlogPopups, InTheBackgroundUploadTheTopIsTheScreenBeneathTheProgressPopup) {
   EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
               Dispatch(MY_BLOG_DISPATCH_START);

@@ -282,6 +282,18 @@ void MyBlogPriorPopupView::ReportText(const WCHAR* text) {
 
 void MyBlogPriorPopupView::Report(int stringId) { ReportText(RsrcLoadString(stringId)); }
 
+void MyBlogPriorPopupView::ReportFailure(int stringId) {
+  const WCHAR* err = GetBlogModel()->GetErrorMsg();
+  if (err == nullptr || err[0] == 0) {
+    Report(stringId);
+    return;
+  }
+  // A copy: reporting stores the text in the model again.
+  WCHAR copy[MY_BLOG_NOTE_MAX + 1];
+  MyBlogWcsncpy(copy, err, MY_BLOG_NOTE_MAX);
+  ReportText(copy);
+}
+
 void MyBlogPriorPopupView::Update(int code) {
   MyBlogUiModel* model = GetBlogModel();
   MyBlogAppController* c = GetBlogController();
@@ -293,9 +305,11 @@ void MyBlogPriorPopupView::Update(int code) {
       Report(STR_MY_BLOG_CONNECTION_LOST);
       break;
     case NetEvtConnectFail:
+      // A certificate not trusted, a refused or a dropped connection come
+      // with words of their own.
       c->CompleteBackgroundUpload();
       model->reqUploadAllstatesToFail();
-      Report(STR_MY_BLOG_CONNECT_FAILED);
+      ReportFailure(STR_MY_BLOG_CONNECT_FAILED);
       break;
     case NetEvtReqTimeOut:
       c->CompleteBackgroundUpload();
@@ -315,18 +329,10 @@ void MyBlogPriorPopupView::Update(int code) {
     case NetEvtValidAcct:
     case NetEvtLoginSuccess:
     case NetEvtLoginFailed:
-    case NetFailedRespond: {
+    case NetFailedRespond:
       c->CompleteBackgroundUpload();
-      const WCHAR* err = model->GetErrorMsg();
-      if (err != nullptr && err[0] != 0) {
-        WCHAR copy[MY_BLOG_NOTE_MAX + 1];
-        MyBlogWcsncpy(copy, err, MY_BLOG_NOTE_MAX);
-        ReportText(copy);
-      } else {
-        Report(STR_MY_BLOG_UNKNOWN_ERROR);
-      }
+      ReportFailure(STR_MY_BLOG_UNKNOWN_ERROR);
       break;
-    }
     case NetEvtPhsIsOffLineMode:
       Report(STR_MY_BLOG_OFFLINE);
       break;

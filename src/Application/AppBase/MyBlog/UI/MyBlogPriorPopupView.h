@@ -64,6 +64,9 @@ class MyBlogPriorPopupView : public CMyBlogView {
   void StopErrorTimer();
   // An error text replaces the popup (command 34 with 16), once.
   void Report(int stringId);
+  // The words the network service gave the failure (the model's error
+  // text), or the string when it gave none.
+  void ReportFailure(int stringId);
   void ReportText(const WCHAR* text);
   static void MboxTimeOutCallBack(HTimer hTimer, ULONG param);
 
