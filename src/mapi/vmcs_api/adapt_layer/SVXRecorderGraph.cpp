@@ -537,6 +537,13 @@ OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t* r) {
                                  r->fCaptureColorFormat, &in, &out));
     EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_CAMERA)->nOutputPort = out;
     EntryOf(r, SVX_RECORDER_PATH_VIDEO, SVX_RECORDER_SLOT_VIDEO_ENCODER)->nInputPort = in;
+    // The encoder lists the levels of the coding its output has: that is
+    // the recording's before a level is chosen from the list.
+    auto format = Sized<OMX_VIDEO_PARAM_PORTFORMATTYPE>(r->fVideoSourcePort + 1);
+    format.eCompressionFormat = static_cast<OMX_VIDEO_CODINGTYPE>(coding);
+    format.xFramerate = r->fEnc.fFrameRate << 16;
+    SVX_RECORDER_CHECK(OMX_SetParameter(Handle(r, SVX_RECORDER_SLOT_VIDEO_ENCODER),
+                                        OMX_IndexParamVideoPortFormat, &format));
     if (embed) {
       auto size = Sized<OMX_FRAMESIZETYPE>(r->fCapturePort);
       size.nWidth = r->fRecordWidth;

@@ -32,7 +32,8 @@ using Bytes = std::vector<unsigned char>;
 
 struct Client {
   Lines events;
-  OMX_U32 captured = 0;  // the length of the last capture
+  OMX_U32 captured = 0;    // the length of the last capture
+  OMX_U32 stopLength = 0;  // the last preview bytes the last stop copied
 };
 
 void OnRecorder(void* data, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
@@ -47,7 +48,7 @@ void OnRecorder(void* data, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
   }
   if (event == SVX_RECORDER_MSG_CAPTURE_DONE || event == SVX_RECORDER_MSG_MULTI_CAPTURE_DONE)
     c->captured = p1;
-  (void)p2;
+  if (event == SVX_RECORDER_MSG_STOP) c->stopLength = p2;
   c->events.push_back(text);
 }
 
@@ -224,6 +225,40 @@ TEST(RecorderVideo, TheViewfinderShowsTheCameraInItsRegionUntilItStops) {
     EXPECT_TRUE(golden::MatchRgb565(MEDIA_ADAPT_GOLDEN_DIR "/viewfinder.png", PanelFrameData(),
                                     PANEL_WIDTH, PANEL_HEIGHT));
     rig.StopViewfinder();
+    rig.Done();
+  });
+}
+
+// A second viewfinder start while it runs is no event; a stop in the
+// viewfinder copies the last preview frame seen, cut to the caller's
+// buffer, and tells its length; a stop in idle copies nothing.
+TEST(RecorderVideo, AStopInTheViewfinderCopiesTheLastPreviewCutToTheCallersBuffer) {
+  RunInKernel([] {
+    Rig rig;
+    rig.Make(false);
+    std::vector<OMX_U8> last(100, 0xEE);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetLastPreviewBuffer(rig.r, last.data(), 100));
+    ASSERT_TRUE(WaitFor(rig.client, "19"));
+    rig.StartViewfinder();
+    rig.client.events.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStartViewFinder(rig.r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSetViewFinderRes(rig.r, 176, 144));
+    ASSERT_TRUE(WaitFor(rig.client, "11"));
+    EXPECT_EQ(Lines{"11"}, rig.client.events);
+    const int shown = gScreens;
+    for (int t = 0; t < 5000 && gScreens < shown + 2; t += 5) KnSleep(5);
+    ASSERT_GE(gScreens, shown + 2);
+    rig.client.events.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(100u, rig.client.stopLength);
+    EXPECT_NE(std::vector<OMX_U8>(100, 0xEE), last);
+    std::fill(last.begin(), last.end(), 0xEE);
+    rig.client.events.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor(rig.client, "3(None)")) << ::testing::PrintToString(rig.client.events);
+    EXPECT_EQ(0u, rig.client.stopLength);
+    EXPECT_EQ(std::vector<OMX_U8>(100, 0xEE), last);
     rig.Done();
   });
 }

@@ -22,8 +22,12 @@
 #include "SVXMediaRecorderApi.h"
 #include "audio/AudioHw.h"
 #include "audio_api.h"
+#include "camkit/CamKitSim.h"
+#include "chipkit/KitSerial.h"
+#include "dispman.h"
 #include "dsp/DspKit.h"
 #include "kernel/Kernel.h"
+#include "panel/Panel.h"
 
 namespace recorderapitest {
 
@@ -183,6 +187,60 @@ TEST(MediaRecorderApi, StartExFollowsTheFileNameNotTheHandlerText) {
   EXPECT_EQ("#!AMR\n", std::string(amr.begin(), amr.begin() + 6));
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ("WAVE", std::string(wav.begin() + 8, wav.begin() + 12));
+}
+
+void OnScreen(uint8_t*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+// The video encoder's open line of the last recording: what it was given.
+std::string EncoderOpenLine() {
+  std::string found;
+  for (const std::string& l : KitSerialLines())
+    if (l.find("enc_open:") != std::string::npos) found = l;
+  return found;
+}
+
+// "h263" takes its level from the capture size: a 320 x 240 picture is
+// coded in a CIF frame at level 50 (32), any other size at level 70 (128);
+// "h264" codes at level 3 (256). The encoder is opened at the level asked,
+// found in the list of the coding asked.
+TEST(MediaRecorderApi, StartExLevelAndFrameFollowTheCodingAndCaptureSize) {
+  struct Case {
+    uint32_t width, height;
+    const char* coding;
+    const char* coded;  // what the encoder is opened with
+    const char* level;
+  };
+  const Case cases[] = {{320, 240, "h263", "ofmt 3 width 352 height 288", "level 32 "},
+                        {176, 144, "h263", "ofmt 3 width 176 height 144", "level 128 "},
+                        {176, 144, "h264", "ofmt 7 width 176 height 144", "level 256 "}};
+  RunInKernel([&] {
+    PanelReset();
+    dispman_initialise();
+    CamKitReset();
+    Api api;
+    api.Make();
+    ASSERT_EQ(VC_ERR_NONE, SVX_MR_SetScreenManagerCallback(reinterpret_cast<void*>(&OnScreen)));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_SetColorFormat(MR_COMP_PATH_TYPE_CAPTURE, MR_COLOR_FORMAT_TYPE_YUV420_PLANAR));
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(0x11 | OMX_TRACE_ENCODER);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.coding) + " " + c.coded);
+      ASSERT_EQ(VC_ERR_NONE, SVX_MR_SetCaptureRes(c.width, c.height));
+      api.lines.clear();
+      ASSERT_EQ(VC_ERR_NONE, SVX_MR_ViewFinder(OnRecorder));
+      ASSERT_TRUE(WaitFor("READY(0,0)")) << ::testing::PrintToString(api.lines);
+      KitSerialClear();
+      ASSERT_EQ(VC_ERR_NONE, SVX_MR_StartEx("/Media/v.3gp", "3gp", 0, c.coding, 64000, "none", 0,
+                                            15, OnRecorder));
+      ASSERT_TRUE(WaitFor("START(0,0)")) << ::testing::PrintToString(api.lines);
+      const std::string open = EncoderOpenLine();
+      EXPECT_NE(std::string::npos, open.find(c.coded)) << open;
+      EXPECT_NE(std::string::npos, open.find(c.level)) << open;
+      EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
+    }
+    OMX_OSAL_Set_TraceLevel(traces);
+    api.Done();
+  });
 }
 
 TEST(MediaRecorderApi, ARecordingEndsByItselfAtTheFileSizeLimit) {
