@@ -13,6 +13,7 @@
 #include "BoardFlash.h"
 #include "Capture.h"
 #include "FileMgr.h"
+#include "FmTestFiles.h"
 #include "Harness.h"
 #include "ModemNimbAT.h"
 #include "NandFlash.h"
@@ -159,20 +160,7 @@ TEST(AtInfo, WlanAddressAndInterface) {
 // written with the set form is the one the chip takes at its next start.
 TEST(AtInfo, WlanAddressReadFromTheChip) {
   attest::Run([] {
-    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    int vol = -1;
-    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-    SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS")));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS/Driver")));
-    for (const char* f :
-         {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
-          "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"}) {
-      HFile h = FmCreateFile(f, FM_WRITE);
-      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-      FmWriteFile(h, "chip image", 10);
-      FmCloseFile(h);
-    }
+    TASK_ASSERT(ASSERT_TRUE(fmfiles::MountRamRootWithWlanChipFiles()));
     harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
     wlandrv::Reset();
     TASK_ASSERT(ASSERT_TRUE(OemWlanInit()));

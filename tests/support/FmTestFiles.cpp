@@ -2,6 +2,7 @@
 #include "FmTestFiles.h"
 
 #include "FileMgr.h"
+#include "SysBase.h"
 
 namespace fmfiles {
 
@@ -22,6 +23,19 @@ std::string ReadFile(const char* path) {
   if (a.fileSize > 0) FmReadFile(h, s.data(), a.fileSize, &n);
   FmCloseFile(h);
   return s;
+}
+
+bool MountRamRootWithWlanChipFiles() {
+  if (!FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
+  int vol = -1;
+  if (!FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)) return false;
+  SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
+  if (!FmCreateDir("/SystemFS") || !FmCreateDir("/SystemFS/Driver")) return false;
+  for (const char* f :
+       {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
+        "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"})
+    if (!WriteFile(f, "chip image")) return false;
+  return true;
 }
 
 }  // namespace fmfiles

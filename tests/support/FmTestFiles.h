@@ -1,5 +1,6 @@
 // Whole-file helpers of the tests that go through the file manager's
-// public API: a file written from a text and a file read back as a text.
+// public API: a file written from a text and a file read back as a text,
+// and a RAM volume at "/" holding the WLAN chip's driver files.
 //
 // Relies on: the file manager.
 #pragma once
@@ -15,5 +16,11 @@ bool WriteFile(const char* path, const std::string& text);
 // The content of the file at `path`; "<absent>" when it does not exist and
 // "<unreadable>" when it does not open.
 std::string ReadFile(const char* path);
+
+// Creates the file manager with a RAM volume mounted at "/", marks the
+// file manager initialised and writes the WLAN chip's firmware and NVRAM
+// files under /SystemFS/Driver (placeholder bytes, as the driver model
+// only needs them present); false when any step fails.
+bool MountRamRootWithWlanChipFiles();
 
 }  // namespace fmfiles

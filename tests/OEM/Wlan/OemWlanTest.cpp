@@ -15,6 +15,7 @@
 #include "BoardFlash.h"
 #include "Capture.h"
 #include "FileMgr.h"
+#include "FmTestFiles.h"
 #include "Harness.h"
 #include "NvBackup.h"
 #include "OemWlanSecurity.h"
@@ -34,13 +35,6 @@ void RecordEvent(int event, int p1, int p2, void*) {
   gEvents->push_back(std::to_string(event) + ":" + std::to_string(p1) + ":" + std::to_string(p2));
 }
 
-void WriteFile(const char* path, const char* text) {
-  HFile h = FmCreateFile(path, FM_WRITE);
-  TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-  FmWriteFile(h, text, static_cast<UINT32>(std::strlen(text)));
-  FmCloseFile(h);
-}
-
 const UINT8 kNvMac[6] = {0x00, 0x90, 0x4C, 0x01, 0x02, 0x03};
 
 class Wlan : public ::testing::Test {
@@ -56,16 +50,7 @@ void Boot(bool withNvMac = true) {
   // The port's log lines are captured, so that tests can read what it logs.
   _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
   gSysDebugConfig.diagnoseInfo[MID_WLANOEM].debugCases = 0xFFFF;
-  TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-  int vol = -1;
-  TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-  SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
-  TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS")));
-  TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS/Driver")));
-  for (const char* f :
-       {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
-        "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"})
-    WriteFile(f, "chip image");
+  TASK_ASSERT(ASSERT_TRUE(fmfiles::MountRamRootWithWlanChipFiles()));
   if (withNvMac) TASK_ASSERT(ASSERT_EQ(1, Flash_Write_NV_Data(kNvMac, NV_WLAN)));
   wlandrv::Reset();
   if (gEvents == nullptr) gEvents = new std::vector<std::string>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileMgr.h"
+#include "FmTestFiles.h"
 #include "Harness.h"
 #include "NvBackup.h"
 #include "OemWlanTestMode.h"
@@ -30,20 +31,7 @@ const UINT8 kNvMac[6] = {0x00, 0x90, 0x4C, 0x01, 0x02, 0x03};
 // A RAM volume with the chip's files, the MAC address in NV and the WLAN
 // port initialised.
 void BootWlan() {
-  TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-  int vol = -1;
-  TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-  SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
-  TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS")));
-  TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/SystemFS/Driver")));
-  for (const char* f :
-       {"/SystemFS/Driver/Wlan_zv_rte.bin", "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
-        "/SystemFS/Driver/Wlan_zv_mfg.bin", "/SystemFS/Driver/Wlan_zv_mfg_nvram.txt"}) {
-    HFile h = FmCreateFile(f, FM_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-    FmWriteFile(h, "chip image", 10);
-    FmCloseFile(h);
-  }
+  TASK_ASSERT(ASSERT_TRUE(fmfiles::MountRamRootWithWlanChipFiles()));
   TASK_ASSERT(ASSERT_EQ(1, Flash_Write_NV_Data(kNvMac, 24)));
   wlandrv::Reset();
   TASK_ASSERT(ASSERT_TRUE(OemWlanInit()));
