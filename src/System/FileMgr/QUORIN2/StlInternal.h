@@ -136,6 +136,19 @@ struct MEUArg {
 
 struct STI_Part_Context;
 
+// Sectors of the flash known by content, one slot per sector number
+// modulo the slot count: the partners a write of part of a pair needs are
+// mostly the same few sectors next to the pages written again and again, so
+// they come from here instead of being read back from the flash. A slot
+// holds a sector only while the flash holds the same bytes for it: every
+// write and deletion forgets the sectors of its range before it starts.
+constexpr UINT32 SM_PARTNER_SLOT_BITS = 8;
+constexpr UINT32 SM_PARTNER_SLOTS = 1u << SM_PARTNER_SLOT_BITS;
+struct PartnerSlot {
+  UINT32 nLsn;  // SM_LSN_CACHE_EMPTY when the slot holds nothing
+  UINT8 aBuf[QUORIN_SECTOR_SIZE];
+};
+
 struct SM_Context {
   LogUnitInfo* pstLogUnitInfo;
   VirUnitInfo* pstMinVirUnitInfo;
@@ -148,6 +161,7 @@ struct SM_Context {
   UINT32 nReadBufUsed;  // bytes of the read buffer handed out
   UINT32 nCompactLun;   // where the victim search goes on
   UINT32 nCompactionCnt;
+  PartnerSlot astPartner[SM_PARTNER_SLOTS];
 };
 
 struct SGLRun;

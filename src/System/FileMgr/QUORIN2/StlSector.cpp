@@ -63,6 +63,34 @@ void UpdateCache(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, BOOL bDel
   }
 }
 
+// ---- Known sectors ---------------------------------------------------------------------
+
+PartnerSlot& SlotOf(STI_Part_Context* pc, UINT32 nLsn) {
+  // Multiplicative hashing: the sectors of interest lie at the ends of
+  // pages and clusters, a stride a plain modulo would fold into few slots.
+  return pc->pstSMC->astPartner[(nLsn * 0x9E3779B1u) >> (32 - SM_PARTNER_SLOT_BITS)];
+}
+
+BOOL LookUpKnown(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf) {
+  const PartnerSlot& k = SlotOf(pc, nLsn);
+  if (k.nLsn != nLsn) return FALSE;
+  std::memcpy(pBuf, k.aBuf, QUORIN_SECTOR_SIZE);
+  return TRUE;
+}
+
+void NoteKnown(STI_Part_Context* pc, UINT32 nLsn, const UINT8* pBuf) {
+  PartnerSlot& k = SlotOf(pc, nLsn);
+  k.nLsn = nLsn;
+  std::memcpy(k.aBuf, pBuf, QUORIN_SECTOR_SIZE);
+}
+
+// Before a write or deletion of [nLsn, nLsn + n): whatever it leaves on the
+// flash (a write may fail half way), no slot keeps older bytes for it.
+void ForgetKnown(STI_Part_Context* pc, UINT32 nLsn, UINT32 n) {
+  for (PartnerSlot& k : pc->pstSMC->astPartner)
+    if (k.nLsn != SM_LSN_CACHE_EMPTY && k.nLsn - nLsn < n) k.nLsn = SM_LSN_CACHE_EMPTY;
+}
+
 void ForgetDepth(STI_Part_Context* pc, UINT32 nLun, UINT32 nDepth) {
   SAMT* sam = Sam(pc, nLun);
   for (UINT32 i = 0; i < Nlog(pc) / 2; ++i)
@@ -83,6 +111,10 @@ INT32 ReadOneSector(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf, BOOL* pValid
     ForgetDepth(pc, lun, e.nDepth & 0x7F);
     return STL_SUCCESS;
   }
+  if (LookUpKnown(pc, nLsn, pBuf)) {
+    *pValid = TRUE;
+    return STL_SUCCESS;
+  }
   UINT32 vsn = DataVsn(pc, u->nVun, (e.nOffset & 0x7F) * 2 + (r & 1));
   INT32 res = 0;
   for (int t = 0; t < STL_READ_TRIES; ++t) {
@@ -92,6 +124,7 @@ INT32 ReadOneSector(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf, BOOL* pValid
   if (res == BML_READ_ERROR || QUORIN_MAJOR(res) == BML_READ_ERROR) return STL_USERDATA_ERROR;
   if (res != 0) return STL_CRITICAL_ERROR;
   *pValid = TRUE;
+  NoteKnown(pc, nLsn, pBuf);
   return STL_SUCCESS;
 }
 
@@ -313,6 +346,7 @@ void _CacheClear(STI_Part_Context* pc) {
   WriteCache& c = pc->stSHPC.stWriteCache;
   c.nLsn = SM_LSN_CACHE_EMPTY;
   c.stEntry[0].bValid = c.stEntry[1].bValid = FALSE;
+  for (PartnerSlot& k : pc->pstSMC->astPartner) k.nLsn = SM_LSN_CACHE_EMPTY;
 }
 
 void SM_ResetCursors(STI_Part_Context* pc) {
@@ -419,6 +453,7 @@ INT32 SM_ReadSectors(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, UINT8
 
 INT32 SM_WriteOneSector(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf) {
   SM_ResetCursors(pc);
+  ForgetKnown(pc, nLsn, 1);
   UINT32 lun = nLsn / Nlog(pc);
   if (_ConstructSam(pc, lun, STL_LRU_POLICY) != STL_SUCCESS) return STL_CRITICAL_ERROR;
   VirUnitInfo* h = Head(pc, lun);
@@ -462,6 +497,7 @@ INT32 SM_WriteOneSector(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf) {
   e.nDepth = (UINT8)(h->nDepth | (firstValid ? 0 : 0x80));
   e.nOffset = (UINT8)(off / 2 | (secondValid ? 0 : 0x80));
   h->nUsableOffset = (UINT8)(off + 2);
+  NoteKnown(pc, nLsn, pBuf);
   return _PostWrite(pc, lun);
 }
 
@@ -469,6 +505,7 @@ INT32 SM_WriteSectors(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, UINT
                       UINT32* pWrittenScts) {
   SM_ResetCursors(pc);
   *pWrittenScts = 0;
+  ForgetKnown(pc, nLsn, nNumOfScts);
   UINT32 lun = nLsn / Nlog(pc);
   if (_ConstructSam(pc, lun, STL_LRU_POLICY) != STL_SUCCESS) return STL_CRITICAL_ERROR;
   UpdateCache(pc, nLsn, nNumOfScts, FALSE, pBuf);
@@ -502,6 +539,9 @@ INT32 SM_WriteSectors(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, UINT
       return STL_CRITICAL_ERROR;
   }
   *pWrittenScts = nNumOfScts;
+  // The ends of the request are the partners of the writes next to it.
+  NoteKnown(pc, nLsn, pBuf);
+  NoteKnown(pc, nLsn + nNumOfScts - 1, pBuf + (size_t)(nNumOfScts - 1) * QUORIN_SECTOR_SIZE);
   return _PostWrite(pc, lun);
 }
 
@@ -539,6 +579,7 @@ void DeleteInMap(STI_Part_Context* pc, UINT32 nLsn, UINT32 n, UINT32* pKeep, UIN
 
 INT32 SM_MarkDeletion(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts) {
   UpdateCache(pc, nLsn, nNumOfScts, TRUE, nullptr);
+  ForgetKnown(pc, nLsn, nNumOfScts);
   UINT32 lun = nLsn / Nlog(pc);
   if (Head(pc, lun) == nullptr) return STL_SUCCESS;
   if (_ConstructSam(pc, lun, STL_LRU_POLICY) != STL_SUCCESS) return STL_CRITICAL_ERROR;
@@ -548,6 +589,7 @@ INT32 SM_MarkDeletion(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts) {
 
 INT32 SM_SecureDelete(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, BOOL bAsyncMode) {
   UpdateCache(pc, nLsn, nNumOfScts, TRUE, nullptr);
+  ForgetKnown(pc, nLsn, nNumOfScts);
   SM_ResetCursors(pc);
   UINT32 lun = nLsn / Nlog(pc);
   if (Head(pc, lun) == nullptr) return STL_SUCCESS;

@@ -273,6 +273,44 @@ TEST(StlWrite, PairDisciplineAndFillers) {
   EXPECT_TRUE(IsFF(back.data() + 5 * 512));
 }
 
+// A write of part of a pair takes a partner that the layer wrote or read
+// before from what it knows, not from the flash; whatever a write or a
+// deletion changes is never taken from there afterwards.
+TEST(StlWrite, KnownPartnersAreNotReadAgainAndNeverStale) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> back(16 * 512);
+  auto writes = [&](UINT32 lsn, UINT32 n, UINT32 ver) {
+    std::vector<UINT8> d = Sectors(lsn, n, ver);
+    chip->ResetCounters();
+    EXPECT_EQ(STL_Write(0, kPart, lsn, n, d.data()), STL_SUCCESS) << lsn;
+    return chip->TotalPageReads();
+  };
+  auto holds = [&](UINT32 lsn, UINT32 ver) {
+    EXPECT_EQ(STL_Read(0, kPart, lsn, 1, back.data()), STL_SUCCESS);
+    return std::vector<UINT8>(back.begin(), back.begin() + 512) == Sectors(lsn, 1, ver);
+  };
+  ASSERT_EQ(writes(0, 16, 1), 0u);
+  // Partners 2 and 5 are inside the first request: read once, then known.
+  EXPECT_GT(writes(3, 2, 2), 0u);
+  EXPECT_EQ(writes(3, 2, 3), 0u);
+  // The last sector of a request is the leading partner of the next one.
+  EXPECT_GT(writes(7, 2, 4), 0u);  // partner 6 from the flash; 9 becomes known
+  EXPECT_EQ(writes(9, 3, 5), 0u);  // partner 8, the end of the request before
+  EXPECT_TRUE(holds(8, 4));
+  // A partner rewritten by another request, and one deleted.
+  EXPECT_EQ(writes(8, 1, 6), 0u);
+  EXPECT_EQ(writes(9, 3, 7), 0u);
+  EXPECT_TRUE(holds(8, 6));
+  ASSERT_EQ(STL_Delete(0, kPart, 12, 1), STL_SUCCESS);
+  writes(13, 2, 8);
+  ASSERT_EQ(STL_Read(0, kPart, 12, 1, back.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(back.data()));
+  for (UINT32 lsn : {2u, 5u, 6u, 15u}) EXPECT_TRUE(holds(lsn, 1)) << lsn;
+  EXPECT_TRUE(holds(3, 3) && holds(4, 3) && holds(7, 4) && holds(9, 7) && holds(11, 7));
+  EXPECT_TRUE(holds(13, 8) && holds(14, 8));
+}
+
 // Every step of a longer request is a multi-sector write, also a last
 // step of one sector: it updates the write cache but never fills it, as
 // only a single-sector write does.
