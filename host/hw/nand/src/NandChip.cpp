@@ -97,11 +97,19 @@ void NandChip::ReserveRows(size_t n) const {
 }
 
 uint8_t* NandChip::Row(uint32_t page) {
+  bool made = false;
+  uint8_t* row = Row(page, &made);
+  if (made) std::memset(row, 0xFF, geo_.PageBytes());
+  return row;
+}
+
+uint8_t* NandChip::Row(uint32_t page, bool* made) {
   MarkChanged(page);
+  *made = false;
   if (const uint8_t* have = FindRow(page)) return const_cast<uint8_t*>(have);
   uint8_t* row = NewRow();
-  std::memset(row, 0xFF, geo_.PageBytes());
   pages_.emplace(page, row);
+  *made = true;
   return row;
 }
 
@@ -204,8 +212,14 @@ bool NandChip::Program(uint32_t page, uint32_t column, const uint8_t* data, uint
   }
   partialPrograms_[page]++;
   if (failProgram_.erase(page) || worn_.count(block) || Chance(programPpm_)) fail = true;
-  uint8_t* row = Row(page);
-  if (!torn && !fail) {
+  // A row made for a whole page is filled with the data itself (an erased
+  // row ANDed with the data is the data).
+  bool made = false;
+  const bool whole = !torn && !fail && column == 0 && len == geo_.PageBytes();
+  uint8_t* row = whole ? Row(page, &made) : Row(page);
+  if (made) {
+    std::memcpy(row, data, len);
+  } else if (!torn && !fail) {
     // Whole: the bits the data clears go, the rest stay (row AND data),
     // many bytes at a time.
     uint8_t* dst = row + column;

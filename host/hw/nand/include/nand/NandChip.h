@@ -209,6 +209,9 @@ class NandChip {
   // the block's header bytes and every page changed since the last write.
   void Persist(uint32_t block) const;
   uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
+  // The same, but a row made for it is left unfilled (and *made set): for a
+  // caller that writes the whole row at once.
+  uint8_t* Row(uint32_t page, bool* made);
   // The page's row, nullptr when the page is erased; a page still unread
   // in the image file gets its row (when it holds data) first.
   const uint8_t* FindRow(uint32_t page) const;
