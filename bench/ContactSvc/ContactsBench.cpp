@@ -34,10 +34,13 @@
 // medians with ours and the peer interleaved; the ratios ours / sqlite3 are
 // printed at the end.
 //
+// The volume holds the factory settings folder, as the phone's flash image
+// does (the service keeps the number of digits to compare there).
+//
 // The book of phone contacts holds at most CT_RECORD_CNT_MAX (2,000) by
 // the system's own bound (the ids of the "contact" serial run from 0 to
-// 1,999), so no larger book, 10,000 for instance, is measured; the output
-// says so.
+// 1,999), so no larger book, 5,000 or 10,000 for instance, is measured;
+// the output says so.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -463,6 +466,10 @@ void Body() {
   gCapture = false;
   gSchema.swap(gCaught);
   _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+  // The factory settings folder the phone's flash image has: without it
+  // every match key of a number would try, and fail, to load and create
+  // the factory copy of the settings to learn the digits to compare.
+  cttest::MakeFactorySettingsFolder();
   {
     const std::string path = gScratch + "/schema.db";
     sqlite3* db = OpenPeer(path);
@@ -551,7 +558,7 @@ int main(int argc, char** argv) {
                     ours / peer);
     }
   std::printf(
-      "  10000 contacts: not measured, above the service's limit of %d contacts "
+      "  5000 and 10000 contacts: not measured, above the service's limit of %d contacts "
       "(CT_RECORD_CNT_MAX)\n",
       CT_RECORD_CNT_MAX);
   benchmark::Shutdown();
