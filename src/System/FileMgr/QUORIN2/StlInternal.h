@@ -142,7 +142,7 @@ struct STI_Part_Context;
 // they come from here instead of being read back from the flash. A slot
 // holds a sector only while the flash holds the same bytes for it: every
 // write and deletion forgets the sectors of its range before it starts.
-constexpr UINT32 SM_PARTNER_SLOT_BITS = 8;
+constexpr UINT32 SM_PARTNER_SLOT_BITS = 6;
 constexpr UINT32 SM_PARTNER_SLOTS = 1u << SM_PARTNER_SLOT_BITS;
 struct PartnerSlot {
   UINT32 nLsn;  // SM_LSN_CACHE_EMPTY when the slot holds nothing
