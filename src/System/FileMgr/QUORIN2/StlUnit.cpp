@@ -704,9 +704,15 @@ INT32 _MakeGarbage(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* u) {
 INT32 _CollectGarbage(STI_Part_Context* pc, UINT32 nLun) {
   LogUnitInfo& l = Lui(pc, nLun);
   VirUnitInfo* u = l.pstVirUnitInfo;
+  // The valid pairs of every depth in one pass over the map (every write
+  // ends here, and a chain has many units).
+  UINT32 valid[0x80] = {};
+  if (const SAMT* sam = Sam(pc, nLun))
+    for (UINT32 i = 0; i < SamEntries(pc); ++i)
+      if (!((sam[i].nDepth & 0x80) && (sam[i].nOffset & 0x80))) ++valid[sam[i].nDepth & 0x7F];
   while (u != nullptr) {
     VirUnitInfo* next = u->pstNext;
-    if (_GetVUValidPairs(pc, nLun, u) == 0) {
+    if (u->nDepth >= 0x80 || valid[u->nDepth] == 0) {
       ChainUnlink(l, u);
       if (pc->pstVNC->stOps.Mark(pc, UnitVsn(pc, u->nVun, 0), VolGeo(pc).nSctsPerPg, 0x00,
                                  VN_MARK_GARBAGE) != STL_SUCCESS)
