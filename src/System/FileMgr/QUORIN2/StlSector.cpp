@@ -1,7 +1,8 @@
 // Sector-map operations of the sector translation layer, one logical unit
 // at a time: reads, single- and multi-sector writes with the two-sector
-// write cache and the pair discipline of the on-flash format, map
-// snapshots, deletion and secure deletion.
+// write cache, the known sectors that spare partner reads, and the pair
+// discipline of the on-flash format, map snapshots, deletion and secure
+// deletion.
 //
 // Relies on the units file (StlUnit.cpp) for map reconstruction,
 // allocation, garbage collection and merging, and on the virtual NAND
