@@ -131,16 +131,20 @@ OMX_S32 svx_wavhandler_selectplay(const char* locator, OMX_U32* stream_count,
   }
   if (!haveFmt) return Refuse(SVX_MP_CONTENT_FILE_PARSING_ERROR);
   std::memset(&stream_info, 0, sizeof stream_info);
+  // A stream outside the channel counts and the sample sizes of its format
+  // is refused with both reasons it has.
+  OMX_U32 unsupported =
+      channels != 1 && channels != 2 ? SVX_MP_CONTENT_UNSUPPORTED_AUDIO_CHANNEL : 0;
   if (format_tag == 1) {
-    if (channels != 1 && channels != 2) return Refuse(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_CHANNEL);
-    if (bits != 8 && bits != 16) return Refuse(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_BITRATE);
+    if (bits != 8 && bits != 16) unsupported |= SVX_MP_CONTENT_UNSUPPORTED_AUDIO_BITRATE;
+    if (unsupported != 0) return Refuse(unsupported);
     stream_info.subtype = SVX_CODE_PCM;
     maxbytes = (byte_rate * 20 / 1000) & ~3u;
     if (maxbytes == 0 || maxbytes > (bits == 8 ? SVX_WAV_BUFFER_BYTES / 2 : SVX_WAV_BUFFER_BYTES))
       return Refuse(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_BITRATE);
   } else if (format_tag == 17) {
-    if (channels != 1 && channels != 2) return Refuse(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_CHANNEL);
-    if (bits != 4) return Refuse(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_BITRATE);
+    if (bits != 4) unsupported |= SVX_MP_CONTENT_UNSUPPORTED_AUDIO_BITRATE;
+    if (unsupported != 0) return Refuse(unsupported);
     stream_info.subtype = SVX_CODE_ADPC;
     maxbytes = block_align;
     // About four samples bytes out per byte in: the block must fit the

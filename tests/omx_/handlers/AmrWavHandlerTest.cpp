@@ -234,6 +234,8 @@ TEST(WavHandler, FormatsOutsideTheSupportedOnesAreRefused) {
   std::vector<Case> cases = {
       {"six channels", WavFile(1, 6, 8000, 16, 12, Bytes(100)), 0x80},
       {"24-bit", WavFile(1, 2, 8000, 24, 6, Bytes(100)), 0x40},
+      {"six channels of 24 bits", WavFile(1, 6, 8000, 24, 18, Bytes(100)), 0xC0},
+      {"ADPCM of 8 bits in six channels", WavFile(17, 6, 8000, 8, 256, Bytes(100)), 0xC0},
       {"float", WavFile(3, 2, 8000, 32, 8, Bytes(100)), 0x4},
       {"ADPCM block too large", WavFile(17, 1, 8000, 4, 8192, Bytes(100)), 0x40},
       {"not RIFF", Bytes(64, 'x'), 0x4},
