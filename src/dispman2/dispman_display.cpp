@@ -44,6 +44,29 @@ struct CompositeObject {
   DISPMAN_RESOURCE_T resource;
 };
 
+// The composite-buffer objects close the display list: those made for the
+// display's present width go to its tail, after every other object; those
+// of another width (the display changed size) leave it.
+void RebuildComposites(DISPLAY_T* d) {
+  DISPMAN_DISPLAY_EXT_T* ext = d->ext;
+  DISPMAN_BLOCK_T** link = &d->objects;
+  while (*link != nullptr) {
+    if ((*link)->flags & DISPMAN_FLAG_COMPOSITE)
+      *link = (*link)->next;
+    else
+      link = &(*link)->next;
+  }
+  CompositeObject* comps = static_cast<CompositeObject*>(ext->comp_data);
+  for (int i = 0; comps != nullptr && i < ext->num_buffers; ++i) {
+    DISPMAN_BLOCK_T* b = &comps[i].object.current;
+    if (comps[i].resource.image.width != d->width) continue;
+    b->next = nullptr;
+    *link = b;
+    link = &b->next;
+  }
+  ext->composite_changed = 0;
+}
+
 void SetUpComposites(DISPLAY_T* d, VC_IMAGE_TYPE_T type, int num_buffers, int buffer_size) {
   DISPMAN_DISPLAY_EXT_T* ext = d->ext;
   const int bits = vc_image_bits_per_pixel(type);
@@ -79,10 +102,8 @@ void SetUpComposites(DISPLAY_T* d, VC_IMAGE_TYPE_T type, int num_buffers, int bu
     o->current.display = d;
     dispman_rect_set(&o->current.src_rect, 0, 0, image.width, image.height);
     dispman_rect_set(&o->current.dst_rect, 0, 0, image.width, image.height);
-    DISPMAN_BLOCK_T** link = &d->objects;
-    while (*link != nullptr) link = &(*link)->next;
-    *link = &o->current;
   }
+  RebuildComposites(d);
 }
 
 }  // namespace
@@ -165,6 +186,8 @@ void dispman_prod_isr(DISPLAY_T* display) { display_prod(display); }
 void dispman_display_cb_func(DISPLAY_T* display) {
   DISPMAN_DISPLAY_EXT_T* ext = display->ext;
   if (ext == nullptr || ext->suspended) return;
+  if (display->mode == DISPLAY_MODE_COMPOSITED && ext->composite_changed)
+    RebuildComposites(display);
   bool rescale = false, changed = false;
   if (display->width != ext->width || display->height != ext->height) {
     if (display->mode == DISPLAY_MODE_COMPOSITED) ext->composite_changed = 1;

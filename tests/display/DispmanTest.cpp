@@ -544,3 +544,38 @@ TEST(Dispman, MemoryDisplayRendersInStripes) {
               DISPMAN_EVENT_UNLOCKED);
   });
 }
+
+TEST(Dispman, CompositeBuffersCloseTheListAndFollowTheDisplaysWidth) {
+  RunDisplay([] {
+    // The memory display has no size until it gets a destination: the
+    // composite buffer's size is given.
+    DISPLAY_T* mem = initialise_display(3, 3, VC_IMAGE_RGB565, 2, 0, 0, 4096);
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->mode, DISPLAY_MODE_COMPOSITED);
+    auto flags = [&] {
+      std::vector<int> out;
+      for (const DISPMAN_BLOCK_T* b = mem->objects; b != nullptr; b = b->next)
+        out.push_back(b->flags);
+      return out;
+    };
+    EXPECT_EQ(flags(), (std::vector<int>{DISPMAN_FLAG_COMPOSITE, DISPMAN_FLAG_COMPOSITE}));
+    // An object shown on the display goes before the composite objects.
+    Shown a(8, 8, Rgb(0, 255, 0));
+    a.obj.current = {&a.res, 0, 1, {0, 0, 8, 8}, {0, 0, 8, 8}, 0, mem, &a.obj, mem->objects};
+    mem->objects = &a.obj.current;
+    // The display grows: the change is seen at this refresh, the list is
+    // rebuilt at the next one, without the composites of the old width.
+    const int width = mem->width;
+    mem->width = width + 16;
+    dispman_display_cb_func(mem);
+    EXPECT_EQ(flags(), (std::vector<int>{0, DISPMAN_FLAG_COMPOSITE, DISPMAN_FLAG_COMPOSITE}));
+    dispman_display_cb_func(mem);
+    EXPECT_EQ(flags(), (std::vector<int>{0}));
+    // Back at its width, the composites close the list again.
+    mem->width = width;
+    dispman_display_cb_func(mem);
+    dispman_display_cb_func(mem);
+    EXPECT_EQ(flags(), (std::vector<int>{0, DISPMAN_FLAG_COMPOSITE, DISPMAN_FLAG_COMPOSITE}));
+    mem->objects = nullptr;
+  });
+}
