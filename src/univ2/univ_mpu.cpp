@@ -86,28 +86,10 @@ int SetVsync(int panel, UNIV_VSYNC_FN_T function, DISPLAY_T* display) {
   return 0;
 }
 
-// ---- Panel controls ---------------------------------------------------------------------------
-int PowerControl(int value) {
-  univ_mpu_power_state = (uint8_t)value;
-  return 1;
-}
-int NoEffect(int) { return 0; }
-int FactoryContrast(int) { return 15; }
-
-struct ControlRow {
-  const char* name;
-  int (*function)(int value);
-};
-constexpr ControlRow kControls[UNIV_CONTROL_ROWS] = {
-    {"power", PowerControl},  {"backlight", NoEffect},
-    {"contrast", NoEffect},   {"factorycontrast", FactoryContrast},
-    {"brightness", NoEffect},
-};
-
-int Control(const char* name, int value) {
-  for (const ControlRow& row : kControls)
-    if (name != nullptr && std::strcmp(row.name, name) == 0 && row.function != nullptr)
-      return row.function(value);
+int Control(const UNIV_CONTROL_T* table, const char* name, int value) {
+  for (int i = 0; i < UNIV_CONTROL_ROWS; ++i)
+    if (name != nullptr && std::strcmp(table[i].name, name) == 0 && table[i].function != nullptr)
+      return table[i].function(value);
   vmcs_assert(0, __LINE__, kFile);
   return -1;
 }
@@ -150,8 +132,39 @@ int main_mpu_set_vsync(UNIV_VSYNC_FN_T function, DISPLAY_T* display) {
 int sub_mpu_set_vsync(UNIV_VSYNC_FN_T function, DISPLAY_T* display) {
   return SetVsync(1, function, display);
 }
-int main_mpu_control(const char* name, int value) { return Control(name, value); }
-int sub_mpu_control(const char* name, int value) { return Control(name, value); }
+int main_mpu_control(const char* name, int value) {
+  return Control(main_mpu_controls, name, value);
+}
+int sub_mpu_control(const char* name, int value) { return Control(sub_mpu_controls, name, value); }
+
+// ---- Panel controls ---------------------------------------------------------------------------
+// The sub LCD's controls are twins of the main LCD's; the power state is one
+// byte for both panels.
+
+int main_mpu_powercontrol(int value) {
+  univ_mpu_power_state = (uint8_t)value;
+  return 1;
+}
+int main_mpu_backlightcontrol(int) { return 0; }
+int main_mpu_contrast(int) { return 0; }
+int main_mpu_factorycontrast(int) { return 15; }
+int main_mpu_brightness(int) { return 0; }
+int sub_mpu_powercontrol(int value) { return main_mpu_powercontrol(value); }
+int sub_mpu_backlightcontrol(int value) { return main_mpu_backlightcontrol(value); }
+int sub_mpu_contrast(int value) { return main_mpu_contrast(value); }
+int sub_mpu_factorycontrast(int value) { return main_mpu_factorycontrast(value); }
+int sub_mpu_brightness(int value) { return main_mpu_brightness(value); }
+
+const UNIV_CONTROL_T main_mpu_controls[UNIV_CONTROL_ROWS] = {
+    {"power", main_mpu_powercontrol},    {"backlight", main_mpu_backlightcontrol},
+    {"contrast", main_mpu_contrast},     {"factorycontrast", main_mpu_factorycontrast},
+    {"brightness", main_mpu_brightness},
+};
+const UNIV_CONTROL_T sub_mpu_controls[UNIV_CONTROL_ROWS] = {
+    {"power", sub_mpu_powercontrol},    {"backlight", sub_mpu_backlightcontrol},
+    {"contrast", sub_mpu_contrast},     {"factorycontrast", sub_mpu_factorycontrast},
+    {"brightness", sub_mpu_brightness},
+};
 
 void univ_release_transfer(int panel) {
   if (panel >= 0 && panel < UNIV_PANELS && gPanels[panel].transfer != nullptr)

@@ -48,6 +48,29 @@ int sub_mpu_set_vsync(UNIV_VSYNC_FN_T function, DISPLAY_T* display);
 int main_mpu_control(const char* name, int value);
 int sub_mpu_control(const char* name, int value);
 
+// A row of a panel's control table: the name a control argument gives and
+// the function it runs with the value.
+struct UNIV_CONTROL_T {
+  const char* name;
+  int (*function)(int value);
+};
+extern const UNIV_CONTROL_T main_mpu_controls[UNIV_CONTROL_ROWS];
+extern const UNIV_CONTROL_T sub_mpu_controls[UNIV_CONTROL_ROWS];
+
+// The controls' functions: power stores 0 (off), 1 (on) or 2 in the power
+// state both panels share and gives 1; the others have no effect on these
+// panels and give 0, except the factory contrast, 15.
+int main_mpu_powercontrol(int value);
+int main_mpu_backlightcontrol(int value);
+int main_mpu_contrast(int value);
+int main_mpu_factorycontrast(int value);
+int main_mpu_brightness(int value);
+int sub_mpu_powercontrol(int value);
+int sub_mpu_backlightcontrol(int value);
+int sub_mpu_contrast(int value);
+int sub_mpu_factorycontrast(int value);
+int sub_mpu_brightness(int value);
+
 // Sends the frame buffer to the display's panel, or, when LCD updates are
 // off or the backlight is 0, releases the panel's transfer semaphore.
 void univ_smi_dma_chain_start(VC_IMAGE_T* image, void* data, int size, DISPLAY_T* display);

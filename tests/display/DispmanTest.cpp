@@ -482,6 +482,28 @@ TEST(Dispman, PanelControlsAndRefreshKinds) {
   });
 }
 
+TEST(Dispman, EachPanelHasItsControlTable) {
+  struct Row {
+    const char* name;
+    int value, result;
+  };
+  const Row rows[] = {{"power", 2, 1},
+                      {"backlight", 5, 0},
+                      {"contrast", 7, 0},
+                      {"factorycontrast", 0, 15},
+                      {"brightness", 3, 0}};
+  for (const UNIV_CONTROL_T* table : {main_mpu_controls, sub_mpu_controls}) {
+    univ_mpu_power_state = 1;
+    for (int i = 0; i < UNIV_CONTROL_ROWS; ++i) {
+      EXPECT_STREQ(table[i].name, rows[i].name);
+      EXPECT_EQ(table[i].function(rows[i].value), rows[i].result) << rows[i].name;
+    }
+    // Only power changes the state both panels share.
+    EXPECT_EQ(univ_mpu_power_state, 2);
+  }
+  EXPECT_NE(main_mpu_controls[0].function, sub_mpu_controls[0].function);
+}
+
 TEST(Dispman, VsyncTasksAreMadeByTheFirstRefresh) {
   RunDisplay([] {
     auto task = [](const char* name) -> KnTask* {
