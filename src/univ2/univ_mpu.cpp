@@ -67,6 +67,9 @@ Semaphore_t NamedSemaphore(const char* name) {
 
 int SetVsync(int panel, UNIV_VSYNC_FN_T function, DISPLAY_T* display) {
   PanelTask& p = gPanels[panel];
+  // Clearing the pending refresh of a panel that never refreshed (its
+  // display quits first) has nothing to clear and sets up nothing.
+  if (function == nullptr && display == nullptr && p.task == nullptr) return 0;
   if (p.task == nullptr) {
     p.transfer = NamedSemaphore(p.transferName);
     p.vsync = NamedSemaphore(p.vsyncName);

@@ -524,6 +524,10 @@ TEST(Dispman, VsyncTasksAreMadeByTheFirstRefresh) {
     EXPECT_EQ(KnTaskPriority(t), UNIV_VSYNC_TASK_PRIORITY);
     EXPECT_EQ(KnTaskStackSize(t), (size_t)UNIV_VSYNC_TASK_STACK);
     EXPECT_EQ(task("SUB_MPU_VSYNC_TASK"), nullptr);
+    // A sub-panel display that quits before its first refresh sets up no
+    // vsync task either.
+    display_quit(display_init(1, DISPLAY_FLAG_ONE_SLOT));
+    EXPECT_EQ(task("SUB_MPU_VSYNC_TASK"), nullptr);
   });
 }
 
