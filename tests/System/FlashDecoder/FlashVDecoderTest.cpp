@@ -8,6 +8,7 @@
 
 #include "FlashDecoder.h"
 #include "FlashTestSupport.h"
+#include "MemTestHooks.h"
 
 using namespace fdtest;
 
@@ -251,6 +252,48 @@ TEST(FlashV, HeaderChecksAndLastError) {
   UINT32 v = 0;
   EXPECT_EQ(Rerovur_Flash_VDecoder_GetVersion(&v), 1);
   EXPECT_EQ(v, 0x03000B5Bu);
+}
+
+TEST(FlashV, AnimationHeaderGivesItsFrameCountsDelayAndRepeatFlag) {
+  Bytes f = LiteralFrame(8, 4, 3, {}, 0, true);
+  f[8] = 12, f[9] = 1;      // 268 frames in all
+  f[10] = 7;                // this is frame 7
+  f[12] = 0x2C, f[13] = 1;  // 300 ms between frames
+  f[14] = 1;                // played once
+  RerovurVDecoder_Header h;
+  ASSERT_EQ(Rerovur_Flash_VDecoder_ParseHeader(f.data(), uint32_t(f.size()), &h), 1);
+  EXPECT_EQ(h.mode, 1);
+  EXPECT_EQ(h.totalFrameNumber, 268);
+  EXPECT_EQ(h.currentFrameNumber, 7);
+  EXPECT_EQ(h.Animation_delaytime, 300);
+  EXPECT_EQ(h.Animation_NoRepeat, 1);
+  EXPECT_EQ(h.qp, 3);
+  // A still image leaves the animation fields at 0 whatever its bytes 8-14.
+  Bytes still = LiteralFrame(8, 4, 0, {});
+  still[14] = 1;
+  ASSERT_EQ(Rerovur_Flash_VDecoder_ParseHeader(still.data(), uint32_t(still.size()), &h), 1);
+  EXPECT_EQ(h.mode, 0);
+  EXPECT_EQ(h.totalFrameNumber, 0);
+  EXPECT_EQ(h.Animation_NoRepeat, 0);
+}
+
+TEST(FlashV, ThirtyTwoBitFrameWithoutAWorkBufferFailsAndLeavesTheOutput) {
+  RunPlatform([] {
+    const std::vector<uint16_t> px = imgenc::UiPicture(6, 5, 3);
+    imgenc::VOptions o32;
+    o32.output32 = true;
+    const Bytes f = imgenc::EncodeV(px, 6, 5, o32);
+    std::vector<uint32_t> out(30, 0xDEADBEEF);
+    MemTestFailAllocation(1);
+    EXPECT_EQ(Rerovur_Flash_VDecoder_DecodeFrame(f.data(), uint32_t(f.size()), out.data(), 120),
+              0u);
+    EXPECT_EQ(Rerovur_Flash_VDecoder_GetLastErr(), RerovurVDecErr_FAIL);
+    EXPECT_EQ(out, std::vector<uint32_t>(30, 0xDEADBEEF));
+    // With memory to spare the same frame decodes.
+    EXPECT_EQ(Rerovur_Flash_VDecoder_DecodeFrame(f.data(), uint32_t(f.size()), out.data(), 120),
+              f.size());
+    EXPECT_EQ(Rerovur_Flash_VDecoder_GetLastErr(), RerovurVDecErr_SUCC);
+  });
 }
 
 TEST(FlashV, ReferencesOutsideTheDecodedPixelsAreRefused) {

@@ -7,6 +7,7 @@
 
 #include "FlashDecoder.h"
 #include "FlashTestSupport.h"
+#include "MemTestHooks.h"
 
 using namespace fdtest;
 
@@ -145,6 +146,22 @@ TEST(FlashW, PackedFirstUnitCodesDistancesCopiesLiteralsAndDifferences) {
   EXPECT_EQ(DaderFlashW_2nd_decode(bad.data(), uint32_t(bad.size()), out.data(), 16), -1);
   // So is an output length beyond the room.
   EXPECT_EQ(DaderFlashW_2nd_decode(packed.data(), uint32_t(packed.size()), out.data(), 15), -1);
+}
+
+TEST(FlashW, PackedFrameWithoutRoomForItsRunsFails) {
+  RunPlatform([] {
+    std::vector<uint32_t> px(48, 0x00123456);
+    for (size_t i = 0; i < px.size(); i += 5) px[i] = uint32_t(i) * 0x010203u;
+    imgenc::WOptions o;
+    o.kind = 2;
+    const Bytes f = imgenc::EncodeW(px, 8, 6, o);
+    std::vector<uint32_t> out(px.size(), 0);
+    MemTestFailAllocation(1);
+    EXPECT_EQ(DaderFlashW_DecodeFrame(f.data(), uint32_t(f.size()), out.data(), 48 * 4), -1);
+    EXPECT_EQ(MemTestPendingFailure(), 0);
+    ASSERT_EQ(DaderFlashW_DecodeFrame(f.data(), uint32_t(f.size()), out.data(), 48 * 4), 48 * 4);
+    EXPECT_EQ(out, px);
+  });
 }
 
 TEST(FlashW, RandomPicturesRoundTripInBothKinds) {
