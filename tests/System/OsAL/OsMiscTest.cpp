@@ -91,6 +91,59 @@ TEST(OsCallerStack, TwentyNinePushesFitTheThirtiethIsReported) {
   });
 }
 
+// A pop from a row holding 29 pushes is out of the checked range: it is
+// reported with the task and index saved, and still pops. The print walks
+// every slot from its top down to the start entry.
+TEST(OsCallerStack, PopOfAFullRowIsReportedAndThePrintWalksTheRow) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "iCallerStack[hCurTask] >= 0 && iCallerStack[hCurTask] < CALLER_STACK_MAX - 1");
+  RunOs([] {
+    _OsPushCallerDID(0x111000);
+    const int level = _SysGetDebugLevel();
+    auto& cases = gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases;
+    const auto savedCases = cases;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    cases |= 0x200;  // the stack print's case
+    capture::Reset();
+    _OsPrintCallerStack();
+    cases = savedCases;
+    _SysSetDebugLevel(level);
+    const HTask me = OsGetCurrentTask();
+    std::vector<std::string> mine;
+    int slots = 0;
+    bool inMine = false;
+    for (const capture::DebugLine& l : capture::DebugLines()) {
+      if (l.code != 0x02000001u) continue;
+      if (l.message.rfind("_OsPrintCallerStack: Task ", 0) == 0) {
+        ++slots;
+        char head[40];
+        std::snprintf(head, sizeof head, "_OsPrintCallerStack: Task %2d\n", me);
+        inMine = l.message == head;
+      } else if (inMine) {
+        mine.push_back(l.message);
+      }
+    }
+    EXPECT_EQ(slots, OS_TASK_COUNT_MAX);
+    EXPECT_EQ(mine, (std::vector<std::string>{"_OsPrintCallerStack:   1: 0x111000\n",
+                                              "_OsPrintCallerStack:   0: 0x1\n"}));
+    _OsPopCallerDID();
+
+    for (int i = 0; i < CALLER_STACK_MAX - 1; i++) _OsPushCallerDID(0x111000 + i);
+    capture::Reset();
+    EXPECT_EQ(_OsPopCallerDID(), 0x111000 + CALLER_STACK_MAX - 2);
+    const std::vector<capture::Report> reports = OsReports();
+    TASK_ASSERT(ASSERT_EQ(reports.size(), 1u));
+    char saved[64];
+    std::snprintf(saved, sizeof saved, "hCurTask=%d, iCallerStack[hCurTask]=0x%X", me,
+                  CALLER_STACK_MAX - 1);
+    EXPECT_EQ(reports[0].message, saved);
+    EXPECT_EQ(OsGetCurrentDLL(), 0x111000 + CALLER_STACK_MAX - 3);
+    for (int i = 0; i < CALLER_STACK_MAX - 2; i++) _OsPopCallerDID();
+    EXPECT_EQ(OsGetCurrentDLL(), DID_ORVEL_BUILT_IN);
+  });
+}
+
 TEST(OsModuleNames, LookupsFollowTheTable) {
   capture::ExpectReports(ASSERTION_REQUIRE, "did != INVALID_DID");
   RunOs([] {
