@@ -195,6 +195,33 @@ TEST(OemDevCpu, WholeCacheRoutinesAndTheJazelleFlush) {
   });
 }
 
+// The board's maintenance routines, each as the operations it issues.
+TEST(OemDevCpu, BoardMaintenanceRoutinesIssueTheirOperations) {
+  RunCpu([] {
+    const struct {
+      const char* name;
+      void (*routine)();
+      std::vector<CpuOp> ops;
+    } cases[] = {
+        {"MMU_Flush_ID_TLB", MMU_Flush_ID_TLB, {CPU_OP_INVALIDATE_TLB_ALL}},
+        {"MMU_FlushID_TLB", MMU_FlushID_TLB, {CPU_OP_INVALIDATE_TLB_ALL}},
+        {"MMU_FlushITB_DTB", MMU_FlushITB_DTB, {CPU_OP_INVALIDATE_TLB_ALL}},
+        {"MMU_Flush_I_TLB", MMU_Flush_I_TLB, {CPU_OP_INVALIDATE_TLB_I_ALL}},
+        {"MMU_FlushI_TLB", MMU_FlushI_TLB, {CPU_OP_INVALIDATE_TLB_I_ALL}},
+        {"MMU_Flush_D_TLB", MMU_Flush_D_TLB, {CPU_OP_INVALIDATE_TLB_D_ALL}},
+        {"MMU_FlushD_TLB", MMU_FlushD_TLB, {CPU_OP_INVALIDATE_TLB_D_ALL}},
+        {"MMU_FlushIDCache", MMU_FlushIDCache, {CPU_OP_INVALIDATE_I_ALL, CPU_OP_INVALIDATE_D_ALL}},
+        {"MMU_FlushDCache", MMU_FlushDCache, {CPU_OP_TEST_CLEAN_D, CPU_OP_INVALIDATE_D_ALL}},
+        {"MMU_FlushWB", MMU_FlushWB, {CPU_OP_DRAIN_WRITE_BUFFER}},
+    };
+    for (const auto& c : cases) {
+      std::vector<CpuOp> got;
+      for (const CpuOpRecord& r : Ops(c.routine)) got.push_back(r.op);
+      EXPECT_EQ(got, c.ops) << c.name;
+    }
+  });
+}
+
 TEST(OemDevCpu, ModesIdentificationAndTheBoardsRegisterSet) {
   RunCpu([] {
     const struct {
