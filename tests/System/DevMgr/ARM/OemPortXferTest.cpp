@@ -2,12 +2,13 @@
 // the bus cycles of every transfer (units in memory order, the first unit of
 // a word from its low half, the high byte first where the routine says so),
 // the unaligned heads and size groups of the variable writes, checksums of
-// known blocks, and the block copies with their preconditions.
+// known blocks, the block copies with their preconditions and the 16-bit fill.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "AcString.h"
 #include "Capture.h"
 #include "DaderPack.h"
 #include "OemPortXfer.h"
@@ -168,4 +169,22 @@ TEST(PortXfer, BlockCopiesRefuseWhatWouldRunPastTheirBuffers) {
   OemAcMemcpy16Asm(d.At(1), s.At(0), 4);            // odd destination
   EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 5u);
   for (UINT8 b : d.raw) ASSERT_EQ(b, 0xCD);
+}
+
+// The 16-bit fill stores exactly count units at any half-word alignment and
+// touches nothing around them.
+TEST(PortXfer, Fill16StoresExactlyItsUnits) {
+  for (UINT32 misalign : {0u, 2u})
+    for (ULONG count : {0ul, 1ul, 2ul, 3ul, 15ul, 16ul, 17ul, 33ul}) {
+      Buf b;
+      std::memset(b.raw, 0x5A, sizeof b.raw);
+      OemAcMemset16Asm(b.At(misalign), 0xBEEF, count);
+      const UINT8* start = b.At(misalign);
+      for (const UINT8* p = b.raw; p < b.raw + sizeof b.raw; ++p) {
+        const size_t off = static_cast<size_t>(p - start);
+        const bool inside = p >= start && off < 2 * count;
+        const UINT8 want = inside ? (off % 2 == 0 ? 0xEF : 0xBE) : 0x5A;
+        ASSERT_EQ(*p, want) << misalign << " " << count << " at " << (p - b.raw);
+      }
+    }
 }
