@@ -2,8 +2,9 @@
 // entry from a synthetic register file (the interrupted mode's sp and lr,
 // user mode kept as system mode, the status register at entry, the PC from
 // word 0), the addresses the undefined-instruction and software-interrupt
-// entries report, and the runners in fast-interrupt mode (mode and stack
-// pointer restored, zlib's result passed on).
+// entries report, the abnormal-reset entry, and the runners in fast-interrupt
+// mode and on the large stack (mode and stack pointer restored, zlib's result
+// passed on).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -135,4 +136,57 @@ TEST_F(NimbVectors, ZlibExtractionInFastInterruptModeReportsZlibsResult) {
   });
   EXPECT_EQ(len, text.size());
   EXPECT_EQ(out, text);
+}
+
+TEST_F(NimbVectors, LargeStackCallKeepsTheModeAndRestoresTheStackPointer) {
+  UINT32 modeInside = 0, spInside = 0, modeBefore = 0;
+  RunInKernel([&] {
+    UINT32 pc = 0, spBefore = 0, lr = 0;
+    CpuGetContext(&pc, &spBefore, &lr);
+    modeBefore = CpuReadCpsr() & CPU_PSR_MODE_MASK;
+    struct Probe {
+      UINT32* mode;
+      UINT32* sp;
+    } probe{&modeInside, &spInside};
+    const ULONG result = ExecuteFuncInEnoughStack(
+        [](void* arg) -> ULONG {
+          Probe* p = static_cast<Probe*>(arg);
+          UINT32 pc = 0, lr = 0;
+          *p->mode = CpuReadCpsr() & CPU_PSR_MODE_MASK;
+          CpuGetContext(&pc, p->sp, &lr);
+          return 7;
+        },
+        &probe);
+    EXPECT_EQ(result, 7u);
+    UINT32 spAfter = 0;
+    CpuGetContext(&pc, &spAfter, &lr);
+    EXPECT_EQ(spAfter, spBefore);
+    EXPECT_EQ(CpuReadCpsr() & CPU_PSR_MODE_MASK, modeBefore);
+  });
+  EXPECT_EQ(modeInside, modeBefore);
+  // The top of InitTempStack, which lies above NimbBSStack.
+  EXPECT_EQ(spInside, 0x81A00000u + NIMB_BS_STACK_SIZE + NIMB_TEMP_STACK_SIZE);
+}
+
+int gAbnormalResets = 0;
+UINT32 gDumpedCpsr = 0;
+
+TEST_F(NimbVectors, AbnormalResetDumpsTheRegistersThenCallsItsReport) {
+  const NimbExceptionHandlers handlers = {OnUndef, OnSwi,
+                                          [] {
+                                            ++gAbnormalResets;
+                                            gDumpedCpsr = NimbRegState()[REG_CPSR];
+                                          },
+                                          nullptr, nullptr};
+  NimbSetExceptionHandlers(&handlers);
+  gAbnormalResets = 0;
+  NimbRegState()[REG_CPSR] = 0;
+  UINT32 cpsr = 0;
+  RunInKernel([&] {
+    cpsr = CpuReadCpsr();
+    NimbResetHandler();
+  });
+  EXPECT_EQ(gAbnormalResets, 1);
+  // The dump ran before the report: it holds the status register at entry.
+  EXPECT_EQ(gDumpedCpsr & CPU_PSR_MODE_MASK, cpsr & CPU_PSR_MODE_MASK);
 }
