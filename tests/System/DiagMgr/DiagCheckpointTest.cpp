@@ -80,3 +80,34 @@ TEST(DiagCheckpoint, DimmingEnterReachesTheTestTool) {
 }
 
 }  // namespace
+
+// The switches say what they did; a module outside the tables is ignored
+// and reads as disabled. The two tables start apart: every row enabled in
+// the first, disabled in the second.
+TEST(DiagCheckpoint, SwitchesPrintTheirStateAndTheTablesStartApart) {
+  capture::Install();
+  for (UINT32 mid : {MID_APPMGR, MID_KEYPAD, MID_PROTOMGR, MID_CAM}) {
+    EXPECT_TRUE(DiagGetCheckpointStatus(mid)) << mid;
+    EXPECT_FALSE(DiagGetCheckpointExStatus(mid)) << mid;
+  }
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_DIAGMGR].debugCases = 0xFFFF;
+  capture::Reset();
+  DiagEnableCheckpoint();
+  DiagDisableCheckpoint();
+  DiagSetCheckpointStatus(MID_PROTOMGR, FALSE);
+  DiagSetCheckpointExStatus(MID_PROTOMGR, TRUE);
+  DiagSetCheckpointStatus(MID_OSAL, TRUE);  // not in the table
+  EXPECT_FALSE(DiagGetCheckpointStatus(MID_OSAL));
+  EXPECT_FALSE(DiagGetCheckpointExStatus(MID_OSAL));
+  EXPECT_FALSE(DiagGetCheckpointStatus(MID_PROTOMGR));
+  EXPECT_TRUE(DiagGetCheckpointExStatus(MID_PROTOMGR));
+  std::vector<std::string> lines;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_DIAGMGR)) lines.push_back(l.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Dignostic checkpointing enabled.\n",
+                                             "Dignostic checkpointing disabled.\n",
+                                             "Dignostic checkpointing for PROTOMGR disabled.\n",
+                                             "Dignostic checkpointing for PROTOMGR enabled.\n"}));
+  DiagSetCheckpointStatus(MID_PROTOMGR, TRUE);
+  DiagSetCheckpointExStatus(MID_PROTOMGR, FALSE);
+}
