@@ -254,3 +254,53 @@ TEST(DiagWatchdog, EventManagerWaitsPauseTheWatchdogThroughItsSeam) {
 }
 
 }  // namespace
+
+// While paused, the skip line comes at the fourth check and then at every
+// third; the status text names the pauser. A count of 0 (a time-out below
+// 3 s) marks a task that makes progress and never one that makes none.
+TEST(DiagWatchdog, PausedChecksNameThePauserAndAZeroCountReportsProgress) {
+  capture::Install();
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+  __DiagInitWatchdog();
+  bGlobalMonitoring = TRUE;
+  UINT32 m = 0;
+  BOOL s = FALSE;
+  ASSERT_TRUE(_DiagRegisterTaskToWatchdog(3, &m, &s, 10, TRUE));
+  ASSERT_TRUE(_DiagPauseWatchdogEx("src/Long/Scan.cpp", 77));
+  capture::Reset();
+  DiagShowSWWatchDogStatus();
+  std::vector<std::string> status;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_EXCEPTION))
+    status.push_back(l.message);
+  EXPECT_EQ(
+      status,
+      (std::vector<std::string>{"SW Watchdog: Disabled\nFilePath: src/Long/Scan.cpp\nLine: 77\n"}));
+  int printSkip = 3;
+  std::vector<int> skipLinesAt;
+  for (int check = 1; check <= 10; ++check) {
+    capture::Reset();
+    _DiagWatchdogCheckOnce(&printSkip);
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_EXCEPTION))
+      if (l.message ==
+          "_DiagWatchdogMain: Watchdog checking is skipped. It paused at "
+          "file(\"src/Long/Scan.cpp\":77)\n")
+        skipLinesAt.push_back(check);
+  }
+  EXPECT_EQ(skipLinesAt, (std::vector<int>{4, 7, 10}));
+  DiagResumeWatchdog();
+  capture::Reset();
+  DiagShowSWWatchDogStatus();
+  status.clear();
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_EXCEPTION))
+    status.push_back(l.message);
+  EXPECT_EQ(status, (std::vector<std::string>{"SW Watchdog: Enabled\n"}));
+
+  DiagSetWatchdogTimeout(2);
+  // A count of 0 is what a check that sees progress leaves: reported.
+  EXPECT_EQ(DiagGetMalfunctioningTask(), 3);
+  // Without progress the count runs below 0 and is never reported.
+  for (int i = 0; i < 5; ++i) _DiagWatchdogCheckOnce(&printSkip);
+  EXPECT_EQ(DiagGetMalfunctioningTask(), INVALID_HOBJ);
+  EXPECT_TRUE(capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).empty());
+}
