@@ -2,6 +2,8 @@
 // checks and reset for the next boot, idle waiting never reported, the slot
 // table's registration rules, pauses and kicks, and the count conversion.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "BmTestSupport.h"
 #include "DiagMgr.h"
