@@ -201,6 +201,22 @@ TEST_F(Paging, FirstLevelEntriesAreWrittenOverTheBoardDefaults) {
   });
 }
 
+// The set-up writes into the table it is given and hands the same table
+// back; entries it does not own stay as they were.
+TEST_F(Paging, SetUpWritesTheGivenTableAndReturnsIt) {
+  RunPaging([] {
+    static UINT32 table[4096];
+    for (UINT32 i = 0; i < 4096; ++i) table[i] = 0xA5A50000u | i;
+    EXPECT_EQ(OemDevCpuInitMmuTable(table), table);
+    EXPECT_EQ(table[0x801], (0x801u << 20) | 0x00Au);
+    EXPECT_EQ(table[0x8E2], (MMU_L2_CODE_TABLE_ADDR + 0x22u * 1024) | 1u);
+    EXPECT_EQ(table[0x8E3], 0xA5A50000u | 0x8E3u);
+    EXPECT_EQ(table[0x000], 0xA5A50000u);
+    EXPECT_EQ(OemDevCpuMmuInitZISwap(table), table);
+    EXPECT_EQ(OemDevCpuCreateZISwapPage(table), table);
+  });
+}
+
 // ---- Data window -------------------------------------------------------------------------
 
 TEST_F(Paging, DataWindowPagesComeFromTheirSources) {
