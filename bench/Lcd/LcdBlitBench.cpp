@@ -121,7 +121,7 @@ pixman_image_t* Image8888(std::vector<UINT32>& px) {
 // The keyed copy as a select over the whole frame in one run: every pixel
 // stored, a keyed one with what it held, which the compiler turns into its
 // widest compare-and-blend (a conditional store would stop it).
-void KeyedCopyLoop(const UINT16* src, UINT16* dst, int n, UINT16 key) {
+void KeyedCopyLoop(const UINT16* __restrict src, UINT16* __restrict dst, int n, UINT16 key) {
   for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
 }
 
