@@ -18,6 +18,7 @@
 #include "CWsWheelListTap.h"
 #include "CWsWinSetEffect.h"
 #include "RsrcForm.h"
+#include "StyleSet/CWsStyleSet.h"
 #include "WmGrpInterfaceCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmText.h"
@@ -192,6 +193,12 @@ BOOL CWsWheelList::Initialize(const WmRect& rect, INT32 style, WsListenerVector*
   SetWindowRect(rect);
   SetFont(WsGetFont(this, WS_FONT_WHEELLIST));
   SetBgColor(WsGetColor(this, WS_COLOR_WHEELLIST_BG));
+  // A local style set gives the background its item 0's colour and opacity.
+  if (CWsStyleSet* pSet = CWsStyleSet::GetLocal(GetHandle()))
+    if (CWsStyleSetItem* pBg = pSet->GetItem(WS_STYLE_BACKGROUND)) {
+      SetBgColor(RGB32toRGB555(pBg->GetColorWithBrightness()));
+      SetBgOpacityLevel(pBg->GetOpacity(), FALSE);
+    }
   SetFgColor(WsGetColor(this, WS_COLOR_WHEELLIST_FG));
   SetWindowStyle(style);
   for (int s = 0; s < WHEELLIST_STATE_END; ++s) {

@@ -224,6 +224,7 @@ class CWsWheelList : public VEZU::CWmWindow,
   const WmRect& GetTitleTextRect() const { return m_rcTitleText; }
   const WmRect& GetTouchFolderRect(int i) const { return m_rcTouchFolder[i]; }
   const WmRect& GetTouchTabRect(int i) const { return m_rcTouchTab[i]; }
+  const WmRect& GetTouchLeftArrowRect() const { return m_rcTouchLeftArrow; }
   HTEXT GetTitleTextHandle(int posItem) const {
     return posItem >= 0 && posItem < MAX_WHEELLIST_ITEM ? m_hText[posItem] : -1;
   }

@@ -651,6 +651,34 @@ TEST(WsWheelListLook, TouchHandsetTakesOneTabWithTheTitleAbove) {
             }));
 }
 
+// The touch tab row: arrows only while there are more pages than visible
+// tabs; a title position other than LEFT is not drawn at all.
+TEST(WsWheelListLook, TouchTabRowArrowsAndTitlePosition) {
+  struct Case {
+    int pages;
+    int title;
+    bool arrows;
+    bool tabs;
+  };
+  const Case cases[] = {{5, WHEELLIST_TITLE_LEFT, true, true},
+                        {3, WHEELLIST_TITLE_LEFT, false, true},
+                        {5, WHEELLIST_TITLE_TOP, false, false}};
+  EXPECT_EQ(KN_STOP_IDLE, WheelRunRig(TRUE, [&cases] {
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.pages * 10 + c.title);
+                WheelRig t(WHEELLIST_STYLE_TAB, c.pages);
+                TASK_ASSERT(ASSERT_NE(t.wheel, nullptr));
+                WheelTabBitmaps bm;
+                bm.Give(t.wheel);
+                ASSERT_TRUE(t.wheel->SetTitlePosition(c.title));
+                t.DrawMain();
+                EXPECT_EQ(t.wheel->GetTouchLeftArrowRect().w > 0, c.arrows);
+                EXPECT_EQ(t.wheel->GetTouchTabRect(0).w > 0, c.tabs);
+                if (c.tabs) EXPECT_GT(t.wheel->GetTouchTabRect(2).w, 0);
+              }
+            }));
+}
+
 // ---- Sliding title
 // ------------------------------------------------------------------------------------
 
