@@ -233,6 +233,7 @@ class CWsDialog : public VEZU::CWmWindow, public CWsWindowListener, public CWsFo
   void ShowDialog();
   void FinishKeyMove(VEZU::CWmWindow* pDest, VEZU::CWmWindow* pFocus);
   void TouchFlickHeldTick();
+  BOOL SlidePage(int scrollH);
 
   WmRect m_rcMax;
   WmForm_t m_rcMaxForm;

@@ -167,6 +167,7 @@ class CWsDialogEx : public VEZU::CWmWindow,
   BOOL ItemTouchFlickedProc(WmState* pState, const WmEvent& event);
   BOOL ItemTouchFlickHeldProc(WmState* pState, const WmEvent& event);
   void TouchFlickHeldTimerCallback();
+  BOOL SlidePage(int scrollH);
 
   // Layout pass: stack the items, place the scroll bar, colours and font.
   BOOL Resize();

@@ -450,9 +450,20 @@ BOOL CWsDialogEx::ItemTouchFlickHeldProc(WmState* pState, const WmEvent& event) 
   return TRUE;
 }
 
+// A page of the slide in 20-pixel frames, leaving the 5-pixel scroll bar's
+// column (no GC: the tick ends, the timer is not started again).
+BOOL CWsDialogEx::SlidePage(int scrollH) {
+  return wsdialognav::SlidePage(
+      this, scrollH, DIALOGEX_SCROLL_WIDTH, m_hWinScroll,
+      "CWsDialogEx::TouchFlickHeldTimerCallback : Window GC creation is failed!\n", [&] {
+        SetScrollHeight(scrollH);
+        RedrawDialog();
+      });
+}
+
 // One page of the slide: the view moves by a page in the flick's direction
-// (wrapping at the ends) and the focus goes to an enabled item in view.
-// The content is moved and redrawn at once; no intermediate frames.
+// (wrapping at the ends), sliding in frame by frame, and the focus goes to
+// an enabled item in view.
 void CWsDialogEx::TouchFlickHeldTimerCallback() {
   VEZU::CWmWindow* first = DlgTouchWin(m_hWinFirstItem);
   VEZU::CWmWindow* last = DlgTouchWin(m_hWinLastItem);
@@ -473,8 +484,7 @@ void CWsDialogEx::TouchFlickHeldTimerCallback() {
         if (-Top(x) >= H) break;
       }
       if (S == 0) S = Top(first) > -H ? Top(first) : -H;
-      SetScrollHeight(S);
-      RedrawDialog();
+      if (!SlidePage(S)) return;
       for (VEZU::CWmWindow* x = cur; x != nullptr; x = GetPrevFocusOrder(x))
         if (usable(x) && Top(x) >= 0 && Top(x) < H) newFocus = x;
     } else {
@@ -494,8 +504,7 @@ void CWsDialogEx::TouchFlickHeldTimerCallback() {
       }
       const int room = Bottom(last) - C;
       if (S == 0 || S > room) S = room < H ? room : H;
-      SetScrollHeight(S);
-      RedrawDialog();
+      if (!SlidePage(S)) return;
       for (VEZU::CWmWindow* x = cur; x != nullptr; x = GetNextFocusOrder(x))
         if (usable(x) && Bottom(x) <= C && Top(x) >= 0) newFocus = x;
     } else {

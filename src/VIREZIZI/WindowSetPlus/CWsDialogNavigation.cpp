@@ -8,12 +8,15 @@
 // pressed state, the application sound service and the edit widgets.
 #include "CWsDialogNavigation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "CWsDialog.h"
 #include "CWsEditArea.h"
+#include "CWsWinSet.h"
 #include "DevTouch.h"
+#include "WmGrpInterfaceCIF.h"
 #include "appsnd/AppSnd.h"
 
 namespace {
@@ -23,6 +26,7 @@ VEZU::CWmWindowManager* const pgManager = VEZU::CWmWindowManager::GetInstance();
 VEZU::CWmWindow* DlgNavWin(HWIN h) { return h == -1 ? nullptr : pgManager->GetWindow(h); }
 
 constexpr INT32 kDialogTouchStartSound = 46;  // APP_SND_EFFECT_TOUCH_START
+constexpr int kSlideStep = 20;                // pixels per frame of the page slide
 
 }  // namespace
 
@@ -51,6 +55,44 @@ BOOL wsdialognav::DrawItemTree(HWIN hWin) {
   Mgr()->CallDrawWindowNoChangeZOrder(hWin, FALSE, TRUE);
   for (HWIN c = Mgr()->GetFirstChildHandle(0, hWin); c != -1; c = Mgr()->GetNextWindowHandle(0, c))
     DrawItemTree(c);
+  return TRUE;
+}
+
+BOOL wsdialognav::SlidePage(VEZU::CWmWindow* d, int scrollH, int barW, HWIN hScroll,
+                            const char* failText, const std::function<void()>& scroll) {
+  const HWIN hDialog = d->GetHandle();
+  const HGC hGC = WmCreateWindowGC(hDialog);
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "%s", failText);
+    return FALSE;
+  }
+  const int W = d->GetWindowRect().w, H = d->GetWindowRect().h;
+  const int dist = std::min(std::abs(scrollH), H);
+  WmBitmap* pOld = WmCaptureBitmapEx(hGC, 0, 0, W - barW, H);
+  scroll();
+  const WmRect& a = d->GetAbsRect();
+  WmBitmap* pNew = nullptr;
+  const COLOR* pFrame = CWsLibGetWindowMainBuffer(hDialog);
+  if (pFrame != nullptr && dist > 0) {
+    WmScreenMetrics m = {0, 0};
+    Mgr()->GetScreenMetrics(m, CWmLibGetScreen(hDialog));
+    pNew = WmCaptureBitmapOnFrmbufEx(pFrame, m.screenW, m.screenH, a.x,
+                                     scrollH < 0 ? a.y : a.y + a.h - dist, W - barW, dist);
+  }
+  if (pOld != nullptr && pNew != nullptr) {
+    for (int i = 0;; i += kSlideStep) {
+      const int k = std::min(i, dist);
+      WmDrawBitmap(hGC, 0, scrollH < 0 ? k : -k, pOld);
+      WmDrawBitmap(hGC, 0, scrollH < 0 ? k - dist : H - k, pNew);
+      if (Mgr()->IsWindowValid(hScroll)) Mgr()->CallDrawWindowNoChangeZOrder(hScroll, FALSE, TRUE);
+      Mgr()->ShowWindow(hDialog);
+      if (k >= dist) break;
+    }
+  }
+  if (pOld != nullptr) _WmFreeBitmap(pOld);
+  if (pNew != nullptr) _WmFreeBitmap(pNew);
+  WmDeleteGC(hGC);
+  Mgr()->ShowWindow(hDialog);
   return TRUE;
 }
 
@@ -527,9 +569,20 @@ void CWsDialog::TouchFlickHeldTimerCallback(HTimer hTimer, ULONG hDialog) {
   d->TouchFlickHeldTick();
 }
 
+// A page of the slide in 20-pixel frames (no GC: the tick ends, the
+// timer is not started again).
+BOOL CWsDialog::SlidePage(int scrollH) {
+  return wsdialognav::SlidePage(
+      this, scrollH, WsGetShape(this, WS_SHAPE_SCROLL_THUMB_WIDTH_THIN), m_hWinScroll,
+      "CWsDialog::TouchFlickHeldTimerCallback : Window GC creation is failed!\n", [&] {
+        SetScrollHeight(scrollH);
+        RedrawDialog();
+      });
+}
+
 // One page of the slide: the view moves by a page in the flick's direction
-// (wrapping at the ends) and the focus goes to an enabled item in view.
-// The content is moved and redrawn at once; no intermediate frames.
+// (wrapping at the ends), sliding in frame by frame, and the focus goes to
+// an enabled item in view.
 void CWsDialog::TouchFlickHeldTick() {
   VEZU::CWmWindow* first = DlgNavWin(m_hWinFirstItem);
   VEZU::CWmWindow* last = DlgNavWin(m_hWinLastItem);
@@ -549,8 +602,7 @@ void CWsDialog::TouchFlickHeldTick() {
         if (-top >= H) break;
       }
       if (S == 0) S = first->GetWindowRect().y > -H ? first->GetWindowRect().y : -H;
-      SetScrollHeight(S);
-      RedrawDialog();
+      if (!SlidePage(S)) return;
       for (VEZU::CWmWindow* x = cur; x != nullptr; x = GetPrevFocusOrder(x))
         if (usable(x) && x->GetWindowRect().y >= 0 && x->GetWindowRect().y < H) newFocus = x;
     } else {
@@ -571,8 +623,7 @@ void CWsDialog::TouchFlickHeldTick() {
       }
       const int room = last->GetWindowRect().y + last->GetWindowRect().h - C;
       if (S == 0 || S > room) S = room < H ? room : H;
-      SetScrollHeight(S);
-      RedrawDialog();
+      if (!SlidePage(S)) return;
       for (VEZU::CWmWindow* x = cur; x != nullptr; x = GetNextFocusOrder(x))
         if (usable(x) && x->GetWindowRect().y + x->GetWindowRect().h <= C &&
             x->GetWindowRect().y >= 0)

@@ -13,6 +13,8 @@
 // Relies on the window manager core.
 #pragma once
 
+#include <functional>
+
 #include "WmManager.h"
 
 namespace wsdialognav {
@@ -63,6 +65,17 @@ BOOL DrawItemTree(HWIN hWin);
 // Delivers a focus event (gained when bFocused) for window w to its first
 // listener; a failure there is printed as failText (FALSE).
 BOOL SendFocusEvent(VEZU::CWmWindow* w, BOOL bFocused, const char* failText);
+
+// One page of the flick-and-hold slide of dialog d: the picture before the
+// move is captured, scroll() moves and redraws the content by scrollH
+// (negative: the content above comes in from the top), the strip that came
+// into view (barW narrower than the dialog, leaving the scroll bar's
+// column) is captured from the frame buffer, and the two pictures slide
+// over the dialog in 20-pixel frames, each shown, the last one at the full
+// distance; the scroll bar hScroll stays drawn on top. FALSE (failText
+// printed) when no GC can be made; the content is then not moved.
+BOOL SlidePage(VEZU::CWmWindow* d, int scrollH, int barW, HWIN hScroll, const char* failText,
+               const std::function<void()>& scroll);
 
 }  // namespace wsdialognav
 

@@ -17,6 +17,7 @@
 #include "WsTension.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -370,9 +371,12 @@ TEST(WsDialogEx, AFlickAndHoldPagesThroughTheItems) {
               EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), h));
               AdvanceMs(100);
               EXPECT_EQ(f.Top(f.items[0]), 0);
-              // Downward: one page per tick while the finger stays.
+              // Downward: one page per tick while the finger stays, sliding
+              // in 20-pixel frames that are each shown.
+              const uint64_t before = PanelUpdateCount();
               EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), e));
               AdvanceMs(60);
+              EXPECT_GE(PanelUpdateCount() - before, 4u);
               EXPECT_LT(f.Top(f.items[0]), 0);
               const HWIN focus = f.Focus();
               EXPECT_NE(focus, f.items[0]);

@@ -19,6 +19,7 @@
 #include "WsDialogTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -486,6 +487,37 @@ TEST(WsDialog, LayoutReloadShowsTheScrollBarOnlyInScrollMode) {
               EXPECT_EQ(f.Win(bar)->GetWindowVisibility(), WINDOW_STATE_HIDE);
               EXPECT_EQ(f.dlg->GetLeftBorder(), f.dlg->GetRightBorder());
               EXPECT_EQ(f.dlg->GetLeftBorder(), 0);
+            }));
+}
+
+// A flick and hold upwards slides the page above in 20-pixel frames, each
+// shown, and ends on the picture a plain redraw gives.
+TEST(WsDialog, AFlickAndHoldSlidesThePageInFrames) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgTable t;
+              DlgChecks(t, 6);
+              DlgFixture f(t);
+              ASSERT_NE(f.dlg, nullptr);
+              f.Show();
+              // Up on the first wraps to the last: items at -140 .. 60.
+              f.Stroke(VK_HP_UP);
+              ASSERT_EQ(f.Top(0), -140);
+              WmEvent e = wminput::TouchEvent(EV_TOUCH_FLICK_HOLD, 120, 20).Record();
+              e.touch.hDestWindow = f.items[5];
+              e.touch.startX = 120;
+              e.touch.startY = 60;
+              const uint64_t before = PanelUpdateCount();
+              EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), e));
+              AdvanceMs(60);
+              // The earliest item less than a view above (item 2 at -60)
+              // comes to the top: frames at 0, 20, 40 and 60 pixels.
+              EXPECT_EQ(f.Top(2), 0);
+              EXPECT_GE(PanelUpdateCount() - before, 4u);
+              const uint64_t slid = PanelHash();
+              Mgr()->_DrawWindow(f.main, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(f.main);
+              EXPECT_EQ(PanelHash(), slid);
             }));
 }
 
