@@ -15,8 +15,12 @@
 
 #include "CWsDialogEx.h"
 #include "CWsDialogNavigation.h"
+#include "CWsEditArea.h"
+#include "CWsEditField.h"
 #include "CWsIconList.h"
 #include "CWsLabel.h"
+#include "CWsListEx.h"
+#include "CWsListExTree.h"
 #include "CWsScrollControl.h"
 #include "DevTouch.h"
 #include "WsTension.h"
@@ -34,6 +38,20 @@ void DlgExResetTension() {
   CWsLibTensionDeleteTimer();
   CWsLibTensionAllocatedMemoryFree();
   CWsLibTensionInit();
+}
+
+// The edit area behind window w, or null.
+CWsEditArea* DlgTouchEditArea(VEZU::CWmWindow* w) {
+  return w != nullptr && w->GetWindowType() == WINDOW_EDITAREA ? dynamic_cast<CWsEditArea*>(w)
+                                                               : nullptr;
+}
+
+// Whether window w is an extended list scrolling its rows by touch.
+BOOL DlgTouchListScrolling(VEZU::CWmWindow* w) {
+  if (w == nullptr || w->GetWindowType() != WINDOW_LISTEX) return FALSE;
+  if (CWsListEx* l = dynamic_cast<CWsListEx*>(w)) return l->GetTouchMoveScrollState();
+  if (CWsListExTree* t = dynamic_cast<CWsListExTree*>(w)) return t->GetTouchMoveScrollState();
+  return FALSE;
 }
 
 }  // namespace
@@ -230,11 +248,18 @@ BOOL CWsDialogEx::ItemTouchMovedProc(WmState* pState, const WmEvent& event) {
   if (m_bScrollUpDown == -1) m_bScrollUpDown = (dx != 0 || dy != 0) ? 1 : 0;
   if (m_bScrollUpDown == 0) return T == this ? TRUE : T->CallNextListener(pState, event);
   VEZU::CWmWindow* cur = DlgTouchWin(m_hWinCurrentFocus);
-  if (cur != nullptr && cur->GetWindowType() == WINDOW_EDITFIELD && m_bEditFieldTouchLongPressed)
-    return T->CallNextListener(pState, event);
-  // An icon list keeps the drag until it shows its end (finger moving up)
-  // or its start (finger moving down).
-  if (T->GetWindowType() == WINDOW_ICONLIST) {
+  if (cur != nullptr && cur->GetWindowType() == WINDOW_EDITFIELD) {
+    // A long-pressed edit field keeps the drag (it selects text); any other
+    // drag stops the field's timers before the dialog scrolls.
+    if (m_bEditFieldTouchLongPressed) return T->CallNextListener(pState, event);
+    if (CWsEditField* f = dynamic_cast<CWsEditField*>(cur)) f->StopItemsTimer();
+  }
+  // An edit area or an icon list keeps the drag until it shows its end
+  // (finger moving up) or its start (finger moving down).
+  if (CWsEditArea* ea = DlgTouchEditArea(T)) {
+    if (dy <= 0 ? !ea->IsDisplayedAtEndPosition() : !ea->IsDisplayedAtStartPosition())
+      return T->CallNextListener(pState, event);
+  } else if (T->GetWindowType() == WINDOW_ICONLIST) {
     if (m_hWinScroll != -1 && pgManager->IsWindowValid(m_hWinScroll))
       pgManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
     CWsIconList* pIconList = dynamic_cast<CWsIconList*>(T);
@@ -274,6 +299,9 @@ BOOL CWsDialogEx::ItemTouchMovedProc(WmState* pState, const WmEvent& event) {
       ghDestWin = T->GetHandle();
       if (IsLastItemAtBottom()) return StartTension(effectH);
     } else {
+      // An edit area with an overscroll of its own pulls its text instead.
+      CWsEditArea* ea = DlgTouchEditArea(cur);
+      if (ea != nullptr && ea->IsTensionEffectEnabled()) return T->CallNextListener(pState, event);
       ghDestWin = T->GetHandle();
       if ((moveH > 0 && IsFirstItemAtTop()) || (moveH < 0 && IsLastItemAtBottom()))
         return StartTension(effectH);
@@ -290,7 +318,9 @@ BOOL CWsDialogEx::ItemTouchMovedProc(WmState* pState, const WmEvent& event) {
   }
   pgManager->CallDrawWindowNoChangeZOrder(GetHandle(), TRUE, TRUE);
   ShowDialog();
-  return T == this ? TRUE : T->CallNextListener(pState, event);
+  // The dialog scrolled for the icon list: the list does not scroll too.
+  if (T == this || T->GetWindowType() == WINDOW_ICONLIST) return TRUE;
+  return T->CallNextListener(pState, event);
 }
 
 // ---- Release ------------------------------------------------------------------------------------
@@ -318,6 +348,10 @@ BOOL CWsDialogEx::ItemTouchReleasedProc(WmState* pState, const WmEvent& event) {
     } else {
       CWsLibSetTensionScrollBar(-1);
     }
+    // An edit area with an overscroll of its own springs back by itself.
+    CWsEditArea* ea = DlgTouchEditArea(DlgTouchWin(m_hWinCurrentFocus));
+    if (ea != nullptr && ea->IsTensionEffectEnabled() && (T != this || !IsLastItemAtBottom()))
+      return T->CallNextListener(pState, event);
     m_tScrollEffect.prevY = m_tScrollEffect.currentY = 0;
     CWsLibSetTensionReady(TRUE);
     CWsLibSetTensionEffectEnable(TRUE);
@@ -336,6 +370,12 @@ BOOL CWsDialogEx::ItemTouchReleasedProc(WmState* pState, const WmEvent& event) {
   CWsLibSetTensionReady(TRUE);
   CWsLibSetTensionEffectEnable(TRUE);
   m_tScrollEffect.prevY = m_tScrollEffect.currentY = 0;
+  // An edit area moving its text or an extended list scrolling its rows
+  // finishes the stroke itself.
+  VEZU::CWmWindow* pCur = DlgTouchWin(m_hWinCurrentFocus);
+  const CWsEditArea* pCurArea = DlgTouchEditArea(pCur);
+  if ((pCurArea != nullptr && pCurArea->IsOnMove()) || DlgTouchListScrolling(pCur))
+    return T->CallNextListener(pState, event);
   if (T == this) {
     m_bScrollUpDown = -1;
     return TRUE;

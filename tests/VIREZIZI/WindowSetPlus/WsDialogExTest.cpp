@@ -10,6 +10,7 @@
 
 #include "CWsCheckButton.h"
 #include "CWsDialogEx.h"
+#include "CWsEditArea.h"
 #include "CWsMain.h"
 #include "RsrcMgr.h"
 #include "WmInput.h"
@@ -291,6 +292,45 @@ TEST(WsDialogEx, ADragMovesTheStackWithinItsEnds) {
               EXPECT_EQ(f.Top(f.items[0]), 0);
               g2.Up(q.x, (INT16)(q.y + 400));
               EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+            }));
+}
+
+// An edit area item keeps a downward drag while its own text is not at its
+// start: the dialog's stack stays where it is.
+TEST(WsDialogEx, AnEditAreaKeepsTheDragUntilItsTextEnds) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              f.Add();
+              f.Add();
+              CWsEditArea* ea = CWsEditArea::Create(f.dlg->GetHandle(), 0, 0, 0, 240, 60);
+              TASK_ASSERT(ASSERT_NE(ea, nullptr));
+              f.dlg->AddItem(ea->GetHandle());
+              f.items.push_back(ea->GetHandle());
+              f.Add();
+              f.Add();  // 220 pixels in a 100-pixel view
+              std::u16string t;
+              for (int i = 0; i < 12; i++) t += u"line" + std::u16string(1, u'a' + i) + u"\u20AF";
+              std::vector<MCHAR> v(t.begin(), t.end());
+              v.push_back(0);
+              ea->AppendText(v.data());
+              f.Show();
+              ASSERT_TRUE(f.dlg->SetFocusItemWindow(f.Win(f.items[4])));
+              f.Show();
+              ASSERT_EQ(f.Top(f.items[0]), -120);
+              TASK_ASSERT(ASSERT_FALSE(ea->IsDisplayedAtStartPosition()));
+              // On the edit area's visible part (-40 .. 20 in the view).
+              const WmRect a = ea->GetAbsRect();
+              const INT16 x = (INT16)(a.x + 120), y = (INT16)(f.dlg->GetAbsRect().y + 10);
+              wminput::Gesture g;
+              g.Down(x, y);
+              g.Press(x, y);  // focuses the area, scrolling it fully into view
+              const int top = f.Top(f.items[0]);
+              TASK_ASSERT(ASSERT_FALSE(ea->IsDisplayedAtStartPosition()));
+              g.MoveTo(x, (INT16)(y + 30));
+              EXPECT_EQ(f.Top(f.items[0]), top);
+              g.Up(x, (INT16)(y + 30));
             }));
 }
 
