@@ -2,8 +2,10 @@
 // the background upload: the result popup tells a partly failed upload
 // from a complete one with the count of uploaded files, and its first
 // button is off while the PC link is active; an error popup closes by
-// itself after 2 s and a second error does not stack on it; in the
-// background upload the top screen is the one beneath the progress popup.
+// itself after 2 s and a second error does not stack on it; each failure
+// code is reported with its text; the network-in-use question answers
+// both ways; in the background upload the top screen is the one beneath
+// the progress popup.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -196,6 +198,85 @@ TEST(MyBlogPopups, TheUploadPopupCountsTheFilesAndGivesWayToTheResultAfterTheLas
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(p->GetPopupType(), MY_BLOG_POPUP_RESULT);
               EXPECT_EQ(LabelText(p->GetLabel2()), "(3/3)");
+            }));
+}
+
+// Each failure code over a popup: the error popup that replaces it with
+// the code's text (the service's own words first where the code has
+// them), the upload entries marked failed where the code says so; a
+// code of no failure leaves the popup as it is.
+TEST(MyBlogPopups, EachFailureCodeIsReportedWithItsText) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              const struct {
+                int code;
+                const char* words;  // the model's error text
+                std::string shown;  // "" when no error popup comes
+                bool marksFailed;
+              } cases[] = {
+                  {NetEvtDiconnected, nullptr, Str(STR_MY_BLOG_CONNECTION_LOST), true},
+                  {NetEvtReqTimeOut, nullptr, Str(STR_MY_BLOG_TIMEOUT), false},
+                  {NetEvtUserCancel, nullptr, Str(STR_MY_BLOG_CANCELLED), true},
+                  {NetEvtFDNEnabled, nullptr, Str(STR_MY_BLOG_FDN), true},
+                  {NetEvtLoginFailed, nullptr, Str(STR_MY_BLOG_UNKNOWN_ERROR), false},
+                  {NetEvtLoginRequired, "Log in first.", "Log in first.", false},
+                  {NetFailedRespond, nullptr, Str(STR_MY_BLOG_UNKNOWN_ERROR), false},
+                  {NetEvtPhsIsOffLineMode, nullptr, Str(STR_MY_BLOG_OFFLINE), false},
+                  {NetEvtPhsIsNoSim, nullptr, Str(STR_MY_BLOG_NO_SIM), false},
+                  {NetEvtUpdateComplete, nullptr, "", false},
+              };
+              for (const auto& k : cases) {
+                SCOPED_TRACE(k.code);
+                SetUpload(2, -1);
+                UploadData* d = Controller()->GetModel()->GetUploadData();
+                Controller()->OnCommand(AppViewUploadResultPopup, 0, 0, nullptr);
+                MyBlogPriorPopupView* p = TopPopup();
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                Controller()->GetModel()->SetErrorMsg(k.words);
+                p->Update(k.code);
+                Advance(50);
+                EXPECT_EQ(d->GetUploadFileStatus(0) == UPLOAD_STATUS_FAILED, k.marksFailed);
+                MyBlogPriorPopupView* shown = TopPopup();
+                TASK_ASSERT(ASSERT_NE(shown, nullptr));
+                if (k.shown.empty()) {
+                  EXPECT_EQ(shown, p);
+                  EXPECT_EQ(Lines("MyBlogPriorPopupView::Update(): default !!!").size(), 1u);
+                  Press(VK_HP_OK);
+                } else {
+                  EXPECT_EQ(shown->GetPopupType(), MY_BLOG_POPUP_ERROR);
+                  EXPECT_EQ(BoxText(shown->GetPopup()), k.shown);
+                  Advance(MY_BLOG_ERROR_POPUP_MS + 100);
+                }
+                EXPECT_EQ(TopPopup(), nullptr);
+              }
+            }));
+}
+
+// The network-in-use question: OK takes the network from the other
+// application, the right key leaves it there; each closes the popup.
+TEST(MyBlogPopups, TheNetworkQuestionAnswersBothWays) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              Dispatch(MY_BLOG_DISPATCH_START);
+              const struct {
+                UINT16 key;
+                const char* command;
+              } cases[] = {
+                  {VK_HP_OK, "MyBlogAppController::OnCommand : 36 (0, 1)"},
+                  {VK_HP_RIGHTEASY, "MyBlogAppController::OnCommand : 36 (0, 0)"},
+              };
+              for (const auto& k : cases) {
+                SCOPED_TRACE(k.key);
+                Controller()->OnCommand(AppViewAppSelectPopup, 0, 0, nullptr);
+                MyBlogPriorPopupView* p = TopPopup();
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                EXPECT_EQ(p->GetPopupType(), MY_BLOG_POPUP_APP_SELECT);
+                EXPECT_EQ(LabelText(p->GetLabel1()), Str(STR_MY_BLOG_NET_IN_USE));
+                const size_t before = Lines(k.command).size();
+                Press(k.key);
+                EXPECT_EQ(Lines(k.command).size(), before + 1);
+                EXPECT_EQ(TopPopup(), nullptr);
+              }
             }));
 }
 

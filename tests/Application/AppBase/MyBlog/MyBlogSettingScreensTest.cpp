@@ -1,6 +1,7 @@
 // Tests of the settings screens: the menu's rows disabled without sites
 // and what each enabled row opens, the stored scheduled upload replaced
-// only after the question, the account manager's two pickers, and the
+// only after the question, the account manager's two pickers, keys the
+// screens do not take logged and passed on, and the
 // site selection's limit of six checked sites, its refusal to save none,
 // a save without changes, a save that stores the marks, the fetch of an
 // empty site list, and a failed fetch whose warning outlasts the cancel
@@ -21,6 +22,7 @@
 
 namespace {
 
+using blogscreen::Advance;
 using blogscreen::BlogRig;
 using blogscreen::BoxText;
 using blogscreen::Press;
@@ -87,6 +89,35 @@ TEST(MyBlogSettingScreens, AccountManagerOpensThePickers) {
               EXPECT_EQ(rig.app.commands[0].command, (unsigned long)AppViewLoginList);
               EXPECT_EQ(rig.app.commands[1].command, (unsigned long)AppViewLogoutList);
             }));
+}
+
+// The account manager has no use for OK: it is logged and passed on.
+TEST(MyBlogSettingScreens, TheAccountManagerPassesOkOn) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              TASK_ASSERT(ASSERT_TRUE(rig.Open(new MyBlogSettingAccountMgrView())));
+              Press(VK_HP_OK);
+              EXPECT_EQ(blogscreen::Lines("MyBlogSettingAccountMgrController:OnKeyPressed - "
+                                          "unhandled OnKeyPressed nType - 1233")
+                            .size(),
+                        1u);
+              EXPECT_TRUE(rig.app.commands.empty());
+            }));
+}
+
+TEST(MyBlogSettingScreens, SiteSelectionLogsAReleasedKey) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        ScreenRig rig;
+        AddSite(rig.model(), "s1", "Site one", TRUE);
+        TASK_ASSERT(ASSERT_TRUE(rig.Open(new MyBlogSettingAddListsView())));
+        Press(VK_HP_LEFT);
+        wstest::Key(EV_KEY_RELEASED, VK_HP_LEFT);
+        Advance(20);
+        EXPECT_EQ(
+            blogscreen::Lines("MyBlogSettingAddListsController:OnKeyReleased - nType - 193").size(),
+            1u);
+      }));
 }
 
 TEST(MyBlogSettingScreens, SiteSelectionKeepsSixAndSavesTheMarks) {

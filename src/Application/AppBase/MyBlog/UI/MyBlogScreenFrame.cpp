@@ -44,7 +44,8 @@ BOOL IsSoftKeyEnabled(HWIN hFrame, int key) {
 }
 
 BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int columns,
-                      WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList) {
+                      WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList,
+                      const char* listScreen) {
   *hSimple = WsCreateSimpleForm(hFrame, MID_MY_BLOG, form, 0, map);
   if (!IsWindowValid(*hSimple)) {
     SysDebugPrintf(MY_BLOG_DBG, "%s::CreateWnd: WsCreateSimpleForm() is failed!\n", screen);
@@ -54,7 +55,8 @@ BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int co
   *hList = WsCreateListExForm(*hSimple, listStyle, rows, columns, 0, 0, 0, MID_MY_BLOG, form, 1,
                               form, map);
   if (!IsWindowValid(*hList)) {
-    SysDebugPrintf(MY_BLOG_DBG, "%s::CreateWnd: WsCreateListExForm() is failed!\n", screen);
+    SysDebugPrintf(MY_BLOG_DBG, "%s::CreateWnd: WsCreateListExForm() is failed!\n",
+                   listScreen != nullptr ? listScreen : screen);
     return FALSE;
   }
   SetWindowBgOpacityLevel(*hList, 0);

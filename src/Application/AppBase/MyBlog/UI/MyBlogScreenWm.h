@@ -57,9 +57,11 @@ BOOL IsSoftKeyEnabled(HWIN hFrame, int key);
 // rows a screen as resource integer rowsRint says), both sending their
 // events to the map, the list without background and with the client's
 // row height. FALSE, with the log line of `screen` ("<screen>::CreateWnd:
-// ... is failed!"), when a window cannot be made.
+// ... is failed!"), when a window cannot be made; a failed list names
+// listScreen instead when one is given (the menus share the list view's).
 BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int columns,
-                      WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList);
+                      WmEventMapEntry* map, const char* screen, HWIN* hSimple, HWIN* hList,
+                      const char* listScreen = nullptr);
 // Rows of one line of the client's row height, their cells from the list's
 // item form. A list's items start with no lines at all: without this it
 // draws no rows.

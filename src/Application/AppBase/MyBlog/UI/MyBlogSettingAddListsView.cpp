@@ -303,6 +303,8 @@ BOOL MyBlogSettingAddListsController::OnKeyPressed(WmEvent* pEvent) {
 }
 
 BOOL MyBlogSettingAddListsController::OnKeyReleased(WmEvent* pEvent) {
+  SysDebugPrintf(MY_BLOG_DBG, "MyBlogSettingAddListsController:OnKeyReleased - nType - %d\n",
+                 pEvent->key.keyCode);
   return blogscr::CallNextKeyReleasedHandler(GetStateRecord(), pEvent);
 }
 

@@ -45,7 +45,7 @@ BOOL MyBlogSettingMenuView::CreateWnd() {
   WmEventMapEntry* map = c != nullptr ? c->GetEventMap() : nullptr;
   if (!blogscr::CreateListScreen(Frame(), FORM_MY_BLOG_SETTING, kMenuListStyle,
                                  MY_BLOG_RINT_MYBLOGSETTINGVIEW_LISTCOUNT, 1, map, m_name, &m_hForm,
-                                 &m_hList))
+                                 &m_hList, "MyBlogListView"))
     return FALSE;
   SetWndHandle(m_hForm);
   if (c != nullptr) {
@@ -255,10 +255,11 @@ BOOL MyBlogSettingMenuController::OnKeyPressed(WmEvent* pEvent) {
     case VK_HP_BUTTON2:
       return TRUE;
     case VK_HP_OK: {
+      // The settings menu takes OK; the account manager has no use for it.
       MyBlogSettingView* settings = dynamic_cast<MyBlogSettingView*>(view);
+      if (settings == nullptr) break;
       CMUiMainView* main = view->GetMainView();
-      if (settings != nullptr && blogscr::SlideIsOpen() && main != nullptr &&
-          main->GetConfirmBoxHandle() != -1) {
+      if (blogscr::SlideIsOpen() && main != nullptr && main->GetConfirmBoxHandle() != -1) {
         main->DestroyConfirmBox();
         settings->ReplaceReservation();
       }
