@@ -1,5 +1,5 @@
 // The general list view (CWsListView.h), navigation half: the navigation,
-// side, left/right and enter keys with wrapping at the list ends, check
+// side, left/right and enter keys with wrapping at the list ends (key-only screens), check
 // and radio toggling, key repeat, window-core notifications, focus
 // changes and key sounds, keys of windows inside items, touch presses,
 // taps, drags, flicks and page scrolls with the overscroll (tension)
@@ -202,8 +202,20 @@ BOOL CWsListView::GoLastItemForTongdori(WmState* pState, const WmEvent& event,
     m_startYPos2Draw = 0;
     return TRUE;
   }
-  if (pWindowManager->IsTouchScreen() && !IsFocusUIOn() && !HasStyle(LISTEX_STYLE_SUBMENU))
-    return StartSyntheticFlick(pState, event, TRUE);
+  if (pWindowManager->IsTouchScreen()) {
+    if (!IsFocusUIOn() && !HasStyle(LISTEX_STYLE_SUBMENU))
+      return StartSyntheticFlick(pState, event, TRUE);
+    // A touch screen's focus stops at the first item that takes it, as it
+    // stops at the last one below: only the items above it that take no
+    // focus (disabled rows) are brought into view, the list's top whole.
+    CWsListItemPos first;
+    if (GetFirstVisibleItem(first) && (first.m_iItem < m_posStartDrawnItem.m_iItem ||
+                                       (first == m_posStartDrawnItem && m_startYPos2Draw < 0))) {
+      m_posStartItem2Draw = first;
+      m_startYPos2Draw = 0;
+    }
+    return TRUE;
+  }
   if (posCur.m_iItem == 0 || !HasStyle(LISTEX_STYLE_RESET_STARTPOS)) {
     CWsListItemPos last;
     if (!GetPrevVisibleItem(posCur, last, TRUE, TRUE)) return FALSE;
@@ -236,6 +248,12 @@ BOOL CWsListView::GoFirstItemForTongdori(WmState* pState, const WmEvent& event,
   if (pWindowManager->IsTouchScreen()) {
     if (!IsFocusUIOn() && !HasStyle(LISTEX_STYLE_SUBMENU))
       return StartSyntheticFlick(pState, event, FALSE);
+    // The focus stays; items below it that take no focus are brought into
+    // view, the list's end whole.
+    CWsListItemPos last;
+    if (GetLastVisibleItem(last) && (last.m_iItem > m_posEndDrawnItem.m_iItem ||
+                                     (last == m_posEndDrawnItem && !m_bIsEndDrawnItemFullyDrawn)))
+      AdjustLayoutForEndItem2Draw(last);
     return TRUE;
   }
   const int count = m_pListCtrl->GetAllItemCount();

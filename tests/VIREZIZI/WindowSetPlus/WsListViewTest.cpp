@@ -519,6 +519,61 @@ TEST(WsListViewKeys, DownRevealsThePartlyShownLastItemThenWrapsOnKeyOnlyScreens)
             }));
 }
 
+// A touch screen's focus stops at both ends of the list: up on the first
+// item that takes the focus keeps it there as down on the last one does,
+// and brings into view the items beyond it that take none (a disabled
+// first or last row scrolled off), the list's end drawn whole.
+struct TouchEndCase {
+  const char* name;
+  int unfocusable;  // the item that takes no focus, -1 none
+  UINT16 towards;   // the key that runs to the end
+  UINT16 key;       // the key pressed there
+  int focus;        // the focus after it
+  int firstDrawn;   // -1: not checked
+  int lastDrawn;    // -1: not checked
+};
+
+TEST(WsListViewKeys, TouchScreenFocusStopsAtBothEnds) {
+  constexpr int kItems = 12;  // 30 pixels each: more than one page
+  const TouchEndCase cases[] = {
+      {"UpOnTheFirstItemStays", -1, VK_HP_UP, VK_HP_UP, 0, 0, -1},
+      {"DownOnTheLastItemStays", -1, VK_HP_DOWN, VK_HP_DOWN, kItems - 1, -1, kItems - 1},
+      {"UpShowsTheUnfocusableFirstItem", 0, VK_HP_UP, VK_HP_UP, 1, 0, -1},
+      {"DownShowsTheUnfocusableLastItem", kItems - 1, VK_HP_DOWN, VK_HP_DOWN, kItems - 2, -1,
+       kItems - 1},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              for (const TouchEndCase& c : cases) {
+                SCOPED_TRACE(c.name);
+                [&] {
+                  ViewFixture f(0, false);
+                  TASK_ASSERT(ASSERT_NE(f.list, nullptr));
+                  f.Fill(kItems, 30);
+                  if (c.unfocusable >= 0)
+                    TASK_ASSERT(ASSERT_TRUE(f.list->SetItemFocusableState(c.unfocusable, FALSE)));
+                  f.FocusUIOn();
+                  f.Draw();
+                  // To the far end and back, so that the end the case looks at
+                  // has scrolled out of view.
+                  const UINT16 away = c.towards == VK_HP_UP ? VK_HP_DOWN : VK_HP_UP;
+                  for (int i = 0; i < kItems; i++) PressKey(f, away);
+                  for (int i = 0; i < kItems; i++) PressKey(f, c.towards);
+                  EXPECT_EQ(c.focus, f.Focus());
+                  EXPECT_TRUE(PressKey(f, c.key));
+                  EXPECT_EQ(c.focus, f.Focus());
+                  if (c.firstDrawn >= 0) {
+                    EXPECT_EQ(c.firstDrawn, f.view->GetFirstDrawnItem());
+                    EXPECT_EQ(0, f.view->GetStartYPos2Draw());
+                  }
+                  if (c.lastDrawn >= 0) {
+                    EXPECT_EQ(c.lastDrawn, f.view->GetLastDrawnItem());
+                    EXPECT_TRUE(f.view->IsEndDrawnItemFullyDrawn());
+                  }
+                }();
+              }
+            }));
+}
+
 TEST(WsListViewKeys, TheKeyRepeatsEveryNinetyMillisecondsWhileHeld) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               ViewFixture f(0, true);
