@@ -79,7 +79,8 @@ BOOL CWsVirtualEditPad::EditInit() {
   WmImeSetInputCode(m_pVirtualEditIMEState, WmImeGetInputCode(pEdit->GetImeState()));
   if (pEdit->GetLetterModeLock()) pEdit->SetLetterModeLockByCompute(TRUE);
   if (GetWindowType() == WINDOW_VIRTUALEDIT) {
-    CWsMain* pMain = CWsMain::GetMainWindow(GetHandle());
+    // The soft keys are those of the main window the virtual edit lies in.
+    CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
     if (pMain != nullptr && pMain->GetMainSoftkeyWindow() != nullptr) {
       RefreshMainSoftKey();
       pMain->_DrawMainSoftKey(__FILE__, __LINE__);

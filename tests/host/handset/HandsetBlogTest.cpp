@@ -307,6 +307,38 @@ TEST(HandsetBlog, TheScreenBeneathChooseSitesDrawsItsOwnFrame) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_settings"), board + "/turnedsettings.png"));
 }
 
+// The full-screen entries (the post's text, the login's user name and
+// password) show their own soft keys, "Done" and the input language, as
+// they open, and a first tap on the keypad leaves the bar drawn clean.
+TEST(HandsetBlog, TheEntriesShowTheirSoftKeysAsTheyOpen) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  s.Tap(120, kFirstRowY, 1500)  // the site's check box
+      .Step("press LSK", 5000)  // "Done"
+      .Step("press RIGHTEASY", 2500)
+      .Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Step("press LSK", 1500)     // "Upload"
+      .Tap(120, kFirstRowY, 2000)  // the site
+      .Tap(120, 160, 2000)         // "Text"
+      .Shot("text")
+      .Tap(35, 138, 2500)  // the keypad's "1"
+      .Shot("tapped")
+      .Tap(kLeftSoftX, kSoftY, 1500)   // "Done"
+      .Tap(kRightSoftX, kSoftY, 2000)  // "Upload": the login screen
+      .Tap(120, 135, 2000)             // "Password"
+      .Shot("password");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_text_entry"), board + "/text.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_text_entry_tapped"), board + "/tapped.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_password_entry"), board + "/password.png"));
+}
+
 // With the slide open the client's screens turn to landscape and are
 // typed on the slide's keyboard in place: the text row of the editor, then
 // the login's user name and password, the post received with the text.
