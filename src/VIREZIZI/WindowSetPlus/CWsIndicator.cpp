@@ -91,6 +91,7 @@ CWsIndicator::CWsIndicator(WmScreen screen, HWIN hParent, INT32 style, const WmR
       m_iPrevMainStyle(-1),
       m_iRemainByte(-1),
       m_szRemainByte{},
+      m_hWinRemainOwner(-1),
       m_pWinRxtxAni(nullptr),
       m_iBgOpacity(100),
       m_pbmUserInputMode(nullptr) {
@@ -409,7 +410,8 @@ BOOL CWsIndicator::SetRemainByte(int remain) {
   return TRUE;
 }
 
-BOOL CWsIndicator::SetSRemainByte(HWIN, const MCHAR* text) {
+BOOL CWsIndicator::SetSRemainByte(HWIN hWinEdit, const MCHAR* text) {
+  m_hWinRemainOwner = hWinEdit;
   m_szRemainByte[0] = 0;
   if (text == nullptr) return TRUE;
   int i = 0;

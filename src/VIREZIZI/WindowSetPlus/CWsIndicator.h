@@ -193,6 +193,9 @@ class CWsIndicator : public CWsContainer {
   INT32 m_iPrevMainStyle;
   INT32 m_iRemainByte;
   MCHAR m_szRemainByte[10];
+  // The editor whose count m_szRemainByte holds (-1 none): a count is not
+  // shown after its editor is gone.
+  HWIN m_hWinRemainOwner;
   CWsAnimation* m_pWinRxtxAni;
   // Background opacity level last set (SetBgColorWithOpacity).
   INT32 m_iBgOpacity;

@@ -499,6 +499,13 @@ BOOL CWsIndicator::DrawRemainByte(BOOL bDraw, BOOL bShow) {
     SysDebugPrintf(WS_CODE_ERR, "draw: Cannot Create GC\n");
     return FALSE;
   }
+  // The count of an editor that has been destroyed (with the screen it
+  // lay in) is not left in place of the signal bars.
+  if (m_szRemainByte[0] != 0 && m_hWinRemainOwner != -1 &&
+      !pWindowManager->IsWindowValid(m_hWinRemainOwner)) {
+    m_szRemainByte[0] = 0;
+    m_hWinRemainOwner = -1;
+  }
   if (m_szRemainByte[0] == 0 && m_iRemainByte < 0) {
     if (bShow && IsLcdOn()) WmShowGC(hGC);
     WmDeleteGC(hGC);

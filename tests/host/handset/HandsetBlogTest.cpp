@@ -342,9 +342,11 @@ TEST(HandsetBlog, TheEntriesShowTheirSoftKeysAsTheyOpen) {
 // With the slide open the client's screens turn to landscape and are
 // typed on the slide's keyboard in place: the text row of the editor, then
 // the login's user name and password, the post received with the text.
-// The pen's points are the glass's, which the turned screens see turned:
-// the point (x, y) of a turned screen is (239 - y, x) on the glass; the
-// soft-key steps touch the turned bar's keys.
+// The login screen opened from the editor shows the signal bars, not the
+// editor's count of characters left. The pen's points are the glass's,
+// which the turned screens see turned: the point (x, y) of a turned screen
+// is (239 - y, x) on the glass; the soft-key steps touch the turned bar's
+// keys.
 TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   TempDir tmp("handsetblog");
   bloggateway::Peer gateway(tmp.Path("gateway"), {"--user", "Blank:flash"});
@@ -372,6 +374,7 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   keys(s, "HASH");
   s.Shot("editor");
   s.Step("press LSK", 2500);    // "Upload" on the turned bar: the login check fails
+  s.Shot("loginopened");        // the signal bars back, no count of the editor left
   turnedTap(s, 160, 81, 1500);  // "User name"
   keys(s, "BLANK");
   turnedTap(s, 160, 121, 1500);  // "Password"
@@ -388,6 +391,7 @@ TEST(HandsetBlog, TheSlideOpenTurnsTheScreensAndItsKeysType) {
   const std::string post = hosttools::ReadText(tmp.Path("gateway/posts/0001/post.json"));
   EXPECT_NE(post.find("\"content\": \"hash\""), std::string::npos) << post;
   EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_editor"), board + "/editor.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_login_opened"), board + "/loginopened.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_login"), board + "/login.png"));
 }
 
