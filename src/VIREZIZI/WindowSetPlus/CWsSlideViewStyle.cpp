@@ -67,12 +67,20 @@ INT32 TextColorId(const CWsSlideControl* w) {
 }
 
 // The end text's allowance: shortened with the mark, drawn at x (or right
-// aligned to `right` when x < 0).
+// aligned to `right` when x < 0). A shortened right text keeps the place of
+// the characters it stands for: its x is `right` less the width of the text
+// up to and including the first character past the allowance, so the mark
+// ends short of the edge.
 void DrawEndText(HGC hGC, const MCHAR* text, int allow, int x, int right, int y) {
   MCHAR buf[SLIDE_TEXT_MAX + 1];
   const int n = WsSlideShortenText(hGC, text, allow, buf, SLIDE_TEXT_MAX + 1);
   if (n <= 0) return;
-  if (x < 0) x = right - WsSlideTextWidth(hGC, buf);
+  if (x < 0) {
+    const BOOL bShortened = n < WsSlideTextLen(text);
+    INT32 w = 0, h = 0;
+    WmGetGCTextExtentN(hGC, text, bShortened ? n + 1 : n, &w, &h);
+    x = right - w;
+  }
   WmDrawTextN(hGC, x, y, buf, n);
 }
 }  // namespace
