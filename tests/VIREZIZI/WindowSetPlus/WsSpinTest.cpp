@@ -443,6 +443,47 @@ TEST(WsSpinItemColor, ALayoutReloadRederivesTheStripFromTheSelection) {
             }));
 }
 
+TEST(WsSpinItemColor, StripStartAndSelectedSwatchAreCheckedAgainstTheStrip) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              capture::ExpectReports(ASSERTION_REQUIRE);
+              Fixture f(SPIN_STYLE_ITEM_COLOR | SPIN_STYLE_TITLE_NONE, {});
+              auto* c = dynamic_cast<CWsSpinItemColor*>(f.spin);
+              ASSERT_NE(c, nullptr);
+              AddColours(c, 10);  // seven swatches shown of ten
+              struct Case {
+                BOOL bStart;  // the start index, else the selected swatch
+                INT32 value;
+                BOOL ok;
+                INT32 start, selected;  // the strip afterwards
+              };
+              const Case kCases[] = {
+                  {TRUE, 3, TRUE, 3, 0},                            // seven items remain from 3
+                  {TRUE, 4, FALSE, 3, 0},                           // only six remain: refused
+                  {TRUE, 10, FALSE, 3, 0},                          // past the items
+                  {TRUE, -1, FALSE, 3, 0}, {FALSE, 6, TRUE, 3, 6},  // the last swatch shown
+                  {FALSE, 7, FALSE, 3, 6}, {FALSE, -1, FALSE, 3, 6},
+              };
+              for (const Case& k : kCases) {
+                SCOPED_TRACE(testing::Message() << (k.bStart ? "start " : "selected ") << k.value);
+                EXPECT_EQ(k.bStart ? c->SetColorItemStartIndex(k.value)
+                                   : c->SetColorItemSelectedPossition(k.value),
+                          k.ok);
+                EXPECT_EQ(c->GetItemColorStartPos(), k.start);
+                EXPECT_EQ(c->GetItemColorSelectedPos(), k.selected);
+              }
+              EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE,
+                                    "GetItemCount() > itemColorStartPos && itemColorStartPos >= 0")
+                            .size(),
+                        2u);
+              EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE,
+                                    "m_maxColorItemCount > itemColorSelectedPos && "
+                                    "itemColorSelectedPos >= 0")
+                            .size(),
+                        2u);
+            }));
+}
+
 // A listener that destroys the spin when it hears of a step.
 class Destroyer : public VEZU::CWmWindowEventAdaptor {
  public:
