@@ -227,8 +227,11 @@ INT32 PNL_MWrite(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSB
     UINT32 s = nPsn % PNL_SCTS_PER_PG, page = nPsn / PNL_SCTS_PER_PG;
     UINT32 n = PNL_SCTS_PER_PG - s;
     if (n > nScts) n = nScts;
-    std::memset(gNandLPageMainBuf, 0xFF, PNL_PAGE_MAIN);
-    std::memset(gNandLPageSpareBuf, 0xFF, PNL_PAGE_SPARE);
+    // Sectors of the page outside the request program as erased; a page the
+    // request fills (the usual case) is overwritten whole below.
+    const BOOL whole = n == PNL_SCTS_PER_PG;
+    if (!whole) std::memset(gNandLPageMainBuf, 0xFF, PNL_PAGE_MAIN);
+    if (!whole || pSpare == nullptr) std::memset(gNandLPageSpareBuf, 0xFF, PNL_PAGE_SPARE);
     for (UINT32 k = 0; k < n; ++k) {
       while (entry < pstSGL->nElements && takenInEntry >= pstSGL->stSGLEntry[entry].nSectors) {
         ++entry;

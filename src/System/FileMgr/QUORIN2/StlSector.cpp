@@ -67,9 +67,16 @@ void UpdateCache(STI_Part_Context* pc, UINT32 nLsn, UINT32 nNumOfScts, BOOL bDel
 // ---- Known sectors ---------------------------------------------------------------------
 
 PartnerSlot& SlotOf(STI_Part_Context* pc, UINT32 nLsn) {
-  // Multiplicative hashing: the sectors of interest lie at the ends of
-  // pages and clusters, a stride a plain modulo would fold into few slots.
-  return pc->pstSMC->astPartner[(nLsn * 0x9E3779B1u) >> (32 - SM_PARTNER_SLOT_BITS)];
+  // The sectors of interest lie at the ends of pages and clusters, a stride
+  // that a plain modulo, and a single multiplication as well, fold into a
+  // fraction of the slots: the number is mixed through two rounds first.
+  UINT32 h = nLsn;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return pc->pstSMC->astPartner[h & (SM_PARTNER_SLOTS - 1)];
 }
 
 BOOL LookUpKnown(STI_Part_Context* pc, UINT32 nLsn, UINT8* pBuf) {

@@ -311,6 +311,27 @@ TEST(StlWrite, KnownPartnersAreNotReadAgainAndNeverStale) {
   EXPECT_TRUE(holds(13, 8) && holds(14, 8));
 }
 
+// Pages of eight sectors from an odd sector (a database's pages on a FAT
+// volume) need the last sector of the page before and the first of the
+// page after: a sweep over 48 such pages leaves its 96 ends spread over
+// the slots for the next sweep, not folded into half of them.
+TEST(StlWrite, KnownSectorsHoldTheEndsOfManyRecentPages) {
+  auto chip = Chip(16);
+  FormatOpen();
+  constexpr UINT32 kPages = 48;
+  for (UINT32 k = 0; k < kPages; ++k) {
+    std::vector<UINT8> d = Sectors(1 + 8 * k, 8, 1);
+    ASSERT_EQ(STL_Write(0, kPart, 1 + 8 * k, 8, d.data()), STL_SUCCESS) << k;
+  }
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 known = 0;
+  for (const PartnerSlot& slot : pc->pstSMC->astPartner)
+    if (slot.nLsn != SM_LSN_CACHE_EMPTY && slot.nLsn >= 1 && slot.nLsn <= 8 * kPages &&
+        (slot.nLsn % 8 == 1 || slot.nLsn % 8 == 0))
+      ++known;
+  EXPECT_GE(known, 40u);
+}
+
 // Every step of a longer request is a multi-sector write, also a last
 // step of one sector: it updates the write cache but never fills it, as
 // only a single-sector write does.
