@@ -277,6 +277,10 @@ static BOOL FmCreateAction() {
     SysDebugPrintf(FM_DBG, "FmDispatch: FmRemove created mutex(%d)\n", hFastRemoveMutex);
   else
     SysDebugPrintf(FM_DBG_ERR, "FmDispatch: Mutex for FmRemove is not enabled\n");
+  // The call profiling's mutex is made by the first profiled call; one kept
+  // from an OS layer created afresh since is no mutex of this one.
+  ghFmApiProfileMutex = OsGetMutexByName("FmApiProfile");
+  if (ghFmApiProfileMutex < 0) ghFmApiProfileMutex = HOBJ_NOT_CREATED;
   for (FmFile& f : fileMgr.fileTable) {
     f.obj.bUsed = FALSE;
     f.obj.iVol = 0;

@@ -29,8 +29,11 @@ static UINT32 uNumSymLink;
 static HMutex ghSymLinkMutex = HOBJ_NOT_CREATED;
 
 BOOL FmInitSymLink() {
-  if (ghSymLinkMutex == HOBJ_NOT_CREATED || ghSymLinkMutex < 0)
-    ghSymLinkMutex = OsCreateMutexEx("SymLinkMutex", MID_FILEMGR);
+  // Found by its name, as the file manager's own mutexes are: the format
+  // boot initialises the links again under the same OS layer (the mutex is
+  // taken over), an OS layer created afresh holds no mutex of a kept handle.
+  ghSymLinkMutex = OsGetMutexByName("SymLinkMutex");
+  if (ghSymLinkMutex < 0) ghSymLinkMutex = OsCreateMutexEx("SymLinkMutex", MID_FILEMGR);
   OsAcquireMutex(ghSymLinkMutex);
   for (UINT32 i = 0; i < uNumSymLink; ++i) {
     MemFree(fmSymbolicLink[i]);

@@ -79,6 +79,11 @@ UINT64 OemFmRFSCreateUniqueID(const RfsEntry* e) {
 }  // namespace
 
 BOOL OemFmRfsInit() {
+  // The mutex is found by its name, not by the handle kept from an earlier
+  // initialisation: the format boot initialises the port again under the
+  // same OS layer (the mutex is taken over), and an OS layer created afresh
+  // holds no mutex of that handle (one is created).
+  hRfsMutex = OsGetMutexByName("RfsMutex");
   if (hRfsMutex < 0) hRfsMutex = OsCreateMutexEx("RfsMutex", MID_FILEMGR);
   if (hRfsMutex < 0) {
     SysDebugPrintf(kDbgErr, "OemFmRfsInit : Create mutex for RFS failed\n");
