@@ -764,7 +764,7 @@ BOOL CWsEditTime::TouchReleased(WmState* pState, const WmEvent& event) {
 // ---- Window events ------------------------------------------------------------------------
 
 BOOL CWsEditTime::Show(WmState*, const WmEvent&) {
-  CWsMain* pMain = CWsMain::GetMainWindow(GetHandle());
+  CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
   if (pMain == nullptr) return FALSE;
   return pMain->ShowMainSoftKeyForEdit();
 }

@@ -324,7 +324,9 @@ BOOL CWsLabelDrawer::IsSlide() {
 BOOL CWsLabelDrawer::Show() {
   CWsLabel* pLabel = Label();
   if (pLabel == nullptr) return FALSE;
-  if (CWsMain* pMain = CWsMain::GetMainWindow(pLabel->GetHandle())) pMain->ShowMainSoftKeyForEdit();
+  if (CWsMain* pMain =
+          CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(pLabel->GetHandle())))
+    pMain->ShowMainSoftKeyForEdit();
   return IsSlide() ? StartSlide() : StopSlide();
 }
 

@@ -738,7 +738,7 @@ BOOL CWsListCtrl::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsListCtrl::Show(WmState* pState, const WmEvent& event) {
-  CWsMain* pMain = CWsMain::GetMainWindow(GetHandle());
+  CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
   if (pMain != nullptr) pMain->ShowMainSoftKeyForEdit();
   return m_pView != nullptr && m_pView->Show(pState, event);
 }

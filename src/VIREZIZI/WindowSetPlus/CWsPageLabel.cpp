@@ -729,7 +729,8 @@ void CWsPageLabel::OnTimer(CWsTimerAdaptor* pAdaptor) {
 
 BOOL CWsPageLabel::Show(WmState* pState, const WmEvent& event) {
   if (HasStyle(LABEL_STYLE_SCROLL)) return CWsLabel::Show(pState, event);
-  if (CWsMain* pMain = CWsMain::GetMainWindow(GetHandle())) pMain->ShowMainSoftKeyForEdit();
+  if (CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle())))
+    pMain->ShowMainSoftKeyForEdit();
   return TRUE;
 }
 

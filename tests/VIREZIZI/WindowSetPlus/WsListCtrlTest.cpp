@@ -164,6 +164,28 @@ TEST(WsListCtrlCreate, ListWindowWithHiddenScrollBarAndEmptyModel) {
             }));
 }
 
+// A list shown in a main window whose soft keys an editor marked to be
+// shown asks the main window it lies in to show them (and the mark is
+// spent): the list's own handle is never a main window.
+TEST(WsListCtrlShow, ShowingTheListShowsItsMainWindowsSoftKeysForEditing) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              CWsMain* m =
+                  CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY, 0, 0, 240, 320);
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              const HWIN main = m->GetHandle();
+              CWsListCtrl* list = CWsListCtrl::Create(main, 0, 0, 20, 240, 200);
+              TASK_ASSERT(ASSERT_NE(list, nullptr));
+              m->SetSoftKeyShowState(TRUE);
+              TASK_ASSERT(ASSERT_TRUE(m->GetSoftKeyShowState()));
+              WmEvent e;
+              std::memset(&e, 0, sizeof e);
+              list->Show(WindowSetState(), e);
+              EXPECT_FALSE(m->GetSoftKeyShowState());
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
+}
+
 TEST(WsListCtrlCreate, BadParentIsRefused) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
