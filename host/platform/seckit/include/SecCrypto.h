@@ -196,9 +196,9 @@ int SecCrComputeDHPreMasterSecret(UINT8** ppOut, UINT32* pOutLen, const SecDHPri
 // ---- Elliptic curves --------------------------------------------------------------------
 // Index of a named curve: its TLS curve number + 10 (secp192r1 29,
 // secp224r1 31, secp256r1 33, secp384r1 34, secp521r1 35); below 10 the
-// WTLS parameter indexes 1 and 3 to 9, which name the curves of the same
-// numbers of the WAP security specification (wtls1, wtls3 ... wtls9:
-// binary and prime curves of 112 to 163 bits).
+// WTLS parameter indexes 1 and 3 to 9, which name the WTLS curves of the
+// same numbers (wtls1, wtls3 ... wtls9: binary and prime curves of 112 to
+// 163 bits).
 constexpr int SEC_EC_PARAM_INDEX_START = 10;
 int SecCrGetECParameters(SecECParameters** ppParams, int index);
 int SecCrGenerateECKey(SecECPrivateKey** ppPrKey, SecECPublicKey** ppPubKey,
