@@ -587,6 +587,32 @@ INSTANTIATE_TEST_SUITE_P(Ways, HandsetWindowPowerOff,
                            return std::string(i.param.name);
                          });
 
+// A call under way when the window closes is ended by the orderly power-off
+// that the close asks for, and the board's call log holds it: the main
+// volume exported from the NAND image (nandtool), the log's database copied
+// out of it (mtools) and read with sqlite3.
+TEST(HandsetWindow, ACallUnderWayWhenTheWindowClosesIsInTheCallLog) {
+  WindowRun run;
+  ASSERT_TRUE(run.Ok());
+  Phone& phone = *run.phone;
+  phone.Type("press 5\npress 5\npress 5\npress 1\npress 2\npress 3\npress 4\npress SEND");
+  ASSERT_TRUE(phone.WaitFor("] modem: broadcast 0x0301")) << "never connected: " << phone.Out();
+  ASSERT_TRUE(CloseWindow(run.display, run.window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+  EXPECT_NE(phone.Out().find("] modem: CC_EndCall"), std::string::npos) << phone.Out();
+
+  const std::string image = run.dir.Path("main.img");
+  const std::string db = run.dir.Path("phonedb");
+  CmdResult r = hosttools::RunArgs({HANDSET_NANDTOOL, "export", run.board + "/nand.img", image});
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = hosttools::RunArgs({"mcopy", "-o", "-i", image, "::/DB2/phonedb_data", db});
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = hosttools::RunArgs(
+      {"sqlite3", db, "select logtype, lognumber from UlogDistinctDbTable order by logtype"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "0|5551234\n");  // an originated call (log type 0) of the number
+}
+
 // The kernel time of the first log line holding `text` ("[handset T] ..."),
 // -1 when there is none.
 double LineTime(const std::string& log, const std::string& text) {
