@@ -2,7 +2,8 @@
 """A blog gateway for the handset's blog client, to run on the host.
 
 It speaks the client's gateway protocol over HTTPS: the site list
-(GET /mblog/v4/sites?siteVer=N), the login check, the password login, the
+(GET /mblog/v4/sites?siteVer=N, each site with its title image and logo
+from the blog-gateway folder beside this script), the login check, the password login, the
 logout, a site's blogs and albums, and the upload of a post as
 multipart/form-data (POST /mblog/v1/upload), each answered with the XML
 the client reads. It logs every request it receives on standard output
@@ -46,6 +47,7 @@ gateway allows for its own port only.
 """
 
 import argparse
+import base64
 import datetime
 import http.server
 import json
@@ -81,8 +83,16 @@ SITES = [
         "photo": "o",
         "video": "f",
         "blog": "f",
+        # The site's pictures (files beside this script): the title image
+        # the phone puts in its screens' title bands, and the logo of the
+        # site's row in its lists.
+        "title_image": "hostblog-title.png",
+        "logo": "hostblog-logo.png",
     },
 ]
+
+# Where the sites' pictures are kept.
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "blog-gateway")
 
 
 def log(text):
@@ -140,6 +150,19 @@ def error(code, message):
     return response('<error code="%d">%s</error>' % (code, escape(message)), ok=False)
 
 
+def picture_xml(site):
+    """The site's pictures as the site list carries them: each file's name
+    first, then its bytes in Base64 (the first is the title image, the
+    second the logo)."""
+    out = ""
+    for tag, key in (("icon", "title_image"), ("icon2", "logo")):
+        with open(os.path.join(PICTURES, site[key]), "rb") as f:
+            data = base64.b64encode(f.read()).decode("ascii")
+        out += "<%sname>%s</%sname><%sfile>%s</%sfile>" % (tag, escape(site[key]), tag, tag,
+                                                           data, tag)
+    return out
+
+
 def sites_xml():
     rows = []
     for s in SITES:
@@ -151,9 +174,10 @@ def sites_xml():
         rules += '<photo required="%s" maxlength="5000000"/>' % s["photo"]
         rules += '<video required="%s" maxlength="0"/>' % s["video"]
         rules += '<privacy required="%s"/>' % s["privacy"]
-        rows.append('<site id=%s name=%s>%s<loginType>direct</loginType>'
+        rows.append('<site id=%s name=%s>%s%s<loginType>direct</loginType>'
                     '<viewer>https://localhost/%s</viewer></site>' %
-                    (quoteattr(s["id"]), quoteattr(s["name"]), rules, escape(s["id"])))
+                    (quoteattr(s["id"]), quoteattr(s["name"]), picture_xml(s), rules,
+                     escape(s["id"])))
     return response('<sites sitever="%s">%s</sites>' % (SITE_VERSION, "".join(rows)))
 
 

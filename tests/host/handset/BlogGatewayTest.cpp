@@ -3,13 +3,15 @@
 // record, unsafe file names, malformed lengths, unknown sites and texts
 // over the site list's limits are refused with their statuses and leave
 // nothing stored, a silent or dripping client is cut off, --only names one
-// whole path, and a port in use is one line. Requests go over TLS with the
+// whole path, a port in use is one line, and the site list carries each
+// site's title image and logo. Requests go over TLS with the
 // gateway's own root as the only trusted one (libssl); every wait is for
 // the gateway's answer, its closing of the connection or its log line.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +19,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,6 +231,61 @@ TEST(BlogGateway, SilentAndDrippingClientsAreCutOff) {
     EXPECT_TRUE(g.WaitFor("closed a connection that"));
   }
   EXPECT_TRUE(g.Lines("stored post").empty());
+}
+
+// The text between `<tag>` and `</tag>` in `xml` after `from`, and where it
+// ends; npos when there is none.
+std::string Element(const std::string& xml, const std::string& tag, size_t* from) {
+  const size_t open = xml.find("<" + tag + ">", *from);
+  if (open == std::string::npos) return *from = std::string::npos, "";
+  const size_t start = open + tag.size() + 2;
+  const size_t end = xml.find("</" + tag + ">", start);
+  if (end == std::string::npos) return *from = std::string::npos, "";
+  *from = end;
+  return xml.substr(start, end - start);
+}
+
+std::string Base64Decoded(const std::string& text) {
+  std::string out(text.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                (int)text.size());
+  if (n < 0) return "";
+  out.resize((size_t)n);
+  // EVP_DecodeBlock counts the padding's bytes as data.
+  for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) out.pop_back();
+  return out;
+}
+
+// The site list gives each site's pictures as the phone reads them: the
+// title image's name, then its bytes in Base64, then the logo's name and
+// bytes; the bytes are those of the files beside the script.
+TEST(BlogGateway, TheSiteListCarriesEachSitesTitleImageAndLogo) {
+  hosttools::TempDir tmp("bloggateway");
+  const std::string dir = tmp.Path("gateway");
+  bloggateway::Peer g(dir, {});
+  ASSERT_TRUE(g.ok()) << g.Log();
+  const Answer a =
+      Ask(g, dir, std::string("GET /mblog/v4/sites?siteVer=0 HTTP/1.0\r\n") + kDevice + "\r\n");
+  ASSERT_EQ(200, a.status) << a.body;
+  const std::string folder =
+      fs::path(BLOG_GATEWAY_SCRIPT).parent_path().string() + "/blog-gateway/";
+  size_t at = a.body.find("<site id=\"hostblog\"");
+  ASSERT_NE(at, std::string::npos) << a.body;
+  for (const char* icon : {"icon", "icon2"}) {
+    SCOPED_TRACE(icon);
+    const std::string name = Element(a.body, std::string(icon) + "name", &at);
+    ASSERT_NE(at, std::string::npos) << a.body;
+    const std::string data = Element(a.body, std::string(icon) + "file", &at);
+    ASSERT_NE(at, std::string::npos) << a.body;
+    EXPECT_EQ(name, std::string(icon) == "icon" ? "hostblog-title.png" : "hostblog-logo.png");
+    std::ifstream file(folder + name, std::ios::binary);
+    ASSERT_TRUE(file.good()) << folder + name;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(Base64Decoded(data), bytes);
+  }
 }
 
 TEST(BlogGateway, OnlyNamesOneWholePathAndABusyPortIsOneLine) {

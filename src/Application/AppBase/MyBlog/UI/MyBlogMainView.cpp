@@ -251,7 +251,8 @@ BOOL MyBlogMainView::CreateUploadPopup() {
   m_hAni = WsCreateAnimationForm(m_hUploadPopup, MID_MY_BLOG, FORM_MY_BLOG_POPUP, 3, 0, 0, 0, 0,
                                  MY_BLOG_ANI_SCENES, m_pAniScene, map);
   if (c != nullptr && m_hAni != -1) c->BindWindow(m_hAni);
-  m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), 0, 0);
+  m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W,
+                                           MY_BLOG_TITLE_IMAGE_H);
   if (m_pTitleImage == nullptr)
     SysDebugPrintf(MY_BLOG_DBG, "MyBlogPriorPopupView::CreatePopup : Failed Scaled encoding(%s)\n",
                    site->getTitleImagePath());

@@ -40,6 +40,10 @@ class UploadData;
 MyBlogAniScene* MyBlogLoadProgressScenes(const char* who);
 void MyBlogFreeProgressScenes(MyBlogAniScene* scenes);
 void MyBlogPlaceTitleImage(HWIN hPopup, WmBitmap* image);
+// The size the site's title image is scaled to for every screen and popup
+// that shows it (it stands in a 24-pixel band above their first line).
+constexpr int MY_BLOG_TITLE_IMAGE_W = 120;
+constexpr int MY_BLOG_TITLE_IMAGE_H = 24;
 void MyBlogDrawFileCount(HWIN hLabel, UploadData* data);
 
 class MyBlogMainView : public CMUiMainView {

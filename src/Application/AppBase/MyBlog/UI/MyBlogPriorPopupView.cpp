@@ -21,8 +21,6 @@ namespace {
 constexpr int MY_BLOG_PRIOR_STYLE_PROGRESS = 0x8004;
 constexpr int MY_BLOG_PRIOR_STYLE_RESULT = 0x8008;
 constexpr int MY_BLOG_PRIOR_STYLE_SELECT = 0x8004;
-constexpr int MY_BLOG_TITLE_IMAGE_W = 120;
-constexpr int MY_BLOG_TITLE_IMAGE_H = 24;
 
 }  // namespace
 

@@ -32,8 +32,6 @@ constexpr INT32 kDetailRetry = 80;
 constexpr const char* kDetailBitmaps = "MyBlog.rbm";
 // The icon of each file state (waiting, being sent, uploaded, failed).
 constexpr INT32 kDetailStateBitmap[MY_BLOG_DETAIL_STATE_ICONS] = {0, 2, 6, 4};
-constexpr int kDetailTitleW = 200;
-constexpr int kDetailTitleH = 40;
 constexpr int kDetailNameMax = 200;    // characters of a file name in the list
 constexpr int kDetailStatusMax = 200;  // characters of the status line
 
@@ -127,7 +125,7 @@ BOOL MyBlogUploadDetailView::CreateWnd() {
   WsSetLabelAlign(m_hTitle, (WsLabelAlignStyle)2, (WsLabelAlignStyle)32);
   if (site != nullptr) {
     m_pTitleImage =
-        BlogSvcGetBlogTitleImage(site->getTitleImagePath(), kDetailTitleW, kDetailTitleH);
+        BlogSvcGetBlogTitleImage(site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W, MY_BLOG_TITLE_IMAGE_H);
     if (m_pTitleImage == nullptr)
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadDetailView::CreateWnd : no title image (%s)\n",
                      site->getTitleImagePath());

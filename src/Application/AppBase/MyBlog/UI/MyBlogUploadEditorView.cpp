@@ -16,6 +16,7 @@
 #include "MyBlogAppController.h"
 #include "MyBlogFlashUtil.h"
 #include "MyBlogListView.h"
+#include "MyBlogMainView.h"
 #include "MyBlogLoginView.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenWm.h"
@@ -69,8 +70,6 @@ constexpr int kListNameBytes = 400;  // bytes of a list item's name
 constexpr int kNameUtf8Bytes = 604;  // bytes of a name handed on as UTF-8
 constexpr int kExplorerFilterWords = 19;
 constexpr int kExplorerOptionBytes = 72;
-constexpr int kTitleImageW = 120;
-constexpr int kTitleImageH = 24;
 
 // A UCS-2 copy of UTF-8 text, at most max characters.
 void EditorWiden(const char* s, WCHAR* out, int max) {
@@ -262,7 +261,7 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
   WsSetLabelAlign(m_hTitle, (WsLabelAlignStyle)2, (WsLabelAlignStyle)32);
   if (m_site != nullptr) {
     m_pTitleImage =
-        BlogSvcGetBlogTitleImage(m_site->getTitleImagePath(), kTitleImageW, kTitleImageH);
+        BlogSvcGetBlogTitleImage(m_site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W, MY_BLOG_TITLE_IMAGE_H);
     if (m_pTitleImage == nullptr)
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadEditorView::CreateWnd : no title image (%s)\n",
                      m_site->getTitleImagePath());
