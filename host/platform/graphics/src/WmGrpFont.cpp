@@ -10,6 +10,7 @@
 // FreeType; each font keeps the glyphs it has rendered, narrowed to their
 // visible rows and columns. Unturned text into RGB565 is blended row by
 // row, each glyph cut to the clip once; other cases go pixel by pixel.
+// U+20AD, the phone's mark of a shortened text, is three close dots.
 //
 // Relies on FreeType, the core's GC records and targets (GrpInternal.h).
 #include <ft2build.h>
@@ -115,27 +116,63 @@ void VisiblePart(const UINT8* buf, INT32 pitch, UINT32 w, UINT32 h, UINT32* c0, 
   *rh = y1 - y0;
 }
 
+// ch rendered by FreeType into slot, narrowed to its visible part; false
+// when the face has no glyph for it.
+bool RenderChar(Font* f, MCHAR ch, RenderedGlyph* slot) {
+  const FT_Face face = FaceFor(f, ch);
+  if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0)
+    return false;
+  const FT_GlyphSlot g = face->glyph;
+  const FT_Bitmap& b = g->bitmap;
+  UINT32 c0 = 0, r0 = 0;
+  VisiblePart(b.buffer, b.pitch, b.width, b.rows, &c0, &r0, &slot->width, &slot->rows);
+  slot->ok = true;
+  slot->left = g->bitmap_left + (INT32)c0;
+  slot->top = g->bitmap_top - (INT32)r0;
+  slot->coverage.resize((size_t)slot->width * slot->rows);
+  for (UINT32 r = 0; r < slot->rows; ++r) {
+    const UINT8* from = b.buffer + (ptrdiff_t)(r0 + r) * b.pitch + c0;
+    std::copy(from, from + slot->width, slot->coverage.begin() + (ptrdiff_t)r * slot->width);
+  }
+  return true;
+}
+
+// The phone's fonts hold the mark of a shortened text at U+20AD, a code the
+// system's texts use for nothing else: three dots, set close so that the
+// mark is no wider than the two characters a shortened text gives up for
+// it. DejaVu has the kip sign there, so the mark is made here from the
+// font's full stop: three copies of its visible dot, one gap of half a dot
+// (at least a pixel) apart, with a pixel of room on each side.
+constexpr MCHAR kShortenedTextMark = 0x20AD;
+
+bool RenderMark(Font* f, RenderedGlyph* slot) {
+  RenderedGlyph dot;
+  if (!RenderChar(f, '.', &dot)) return false;
+  const UINT32 gap = std::max<UINT32>(1, dot.width / 2);
+  slot->ok = true;
+  slot->left = 1;
+  slot->top = dot.top;
+  slot->rows = dot.rows;
+  slot->width = dot.width == 0 ? 0 : 3 * dot.width + 2 * gap;
+  slot->coverage.assign((size_t)slot->width * slot->rows, 0);
+  for (UINT32 k = 0; k < 3 && dot.width > 0; ++k)
+    for (UINT32 r = 0; r < dot.rows; ++r)
+      std::copy(dot.coverage.begin() + (ptrdiff_t)(r * dot.width),
+                dot.coverage.begin() + (ptrdiff_t)((r + 1) * dot.width),
+                slot->coverage.begin() + (ptrdiff_t)(r * slot->width + k * (dot.width + gap)));
+  return true;
+}
+
 // One character rendered (its first use renders it); null when the face
 // has no glyph for it.
 const RenderedGlyph* Render(Font* f, MCHAR ch) {
   auto [it, added] = f->glyphs.try_emplace(ch);
   RenderedGlyph* slot = &it->second;
   if (added) {
-    const FT_Face face = FaceFor(f, ch);
-    if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
-      const FT_GlyphSlot g = face->glyph;
-      const FT_Bitmap& b = g->bitmap;
-      UINT32 c0 = 0, r0 = 0;
-      VisiblePart(b.buffer, b.pitch, b.width, b.rows, &c0, &r0, &slot->width, &slot->rows);
-      slot->ok = true;
-      slot->left = g->bitmap_left + (INT32)c0;
-      slot->top = g->bitmap_top - (INT32)r0;
-      slot->coverage.resize((size_t)slot->width * slot->rows);
-      for (UINT32 r = 0; r < slot->rows; ++r) {
-        const UINT8* from = b.buffer + (ptrdiff_t)(r0 + r) * b.pitch + c0;
-        std::copy(from, from + slot->width, slot->coverage.begin() + (ptrdiff_t)r * slot->width);
-      }
-    }
+    if (ch == kShortenedTextMark)
+      RenderMark(f, slot);
+    else
+      RenderChar(f, ch, slot);
   }
   return slot->ok ? slot : nullptr;
 }
@@ -144,10 +181,15 @@ INT32 Advance(Font* f, MCHAR ch) {
   if (f->advances.empty()) f->advances.assign(0x10000, -1);
   INT16& a = f->advances[ch];
   if (a < 0) {
-    const FT_Face face = FaceFor(f, ch);
-    a = FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0
-            ? 0
-            : (INT16)Round26_6(face->glyph->advance.x);
+    if (ch == kShortenedTextMark) {
+      const RenderedGlyph* mark = Render(f, ch);
+      a = mark == nullptr ? 0 : (INT16)(mark->width + 2);
+    } else {
+      const FT_Face face = FaceFor(f, ch);
+      a = FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0
+              ? 0
+              : (INT16)Round26_6(face->glyph->advance.x);
+    }
   }
   return a;
 }
