@@ -239,6 +239,37 @@ TEST(WmShowOrder, DestroyUnderBlockAllExposeSendsNoneAndClearsTheBlockForTheIdle
   EXPECT_TRUE(capture::Reports().empty());
 }
 
+TEST(WmShowOrder, DestroyEndsWellWhenAChildsListenerTakesTheWindowDown) {
+  bool done = false;
+  KnStopReason r = RunOnOrvel([&] {
+    InstallProcs();
+    Screen s = MakeScreen();
+    Mgr()->_DrawWindow(s.m1, TRUE, __FILE__, __LINE__);
+    Mgr()->_DrawWindow(s.m2, TRUE, __FILE__, __LINE__);
+    Pump();
+    // C2's owner, told of its destroy, destroys the main window it lies in.
+    bool once = false;
+    Win(s.c2)->AddWindowListener(new RecWindowListener("C2", [&](WmState*, const WmEvent& e) {
+      if (e.any.type == EV_DESTROY && !once) {
+        once = true;
+        EXPECT_TRUE(Mgr()->DestroyWindowInSide(s.m2, TRUE, FALSE));
+      }
+      return TRUE;
+    }));
+    EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), s.m2, FALSE, FALSE));
+    Pump();
+    EXPECT_TRUE(once);
+    // C1 and M2 were both taken down under their own destroy sequence.
+    EXPECT_EQ(CountLogLines("destroyed by childe window or application"), 2);
+    for (HWIN h : {s.m2, s.c1, s.c2}) EXPECT_FALSE(Mgr()->IsWindowValid(h)) << h;
+    EXPECT_TRUE(Mgr()->IsWindowValid(s.m1));
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
 TEST(WmFocusOrder, OldWindowHearsTheLossBeforeTheNewOneTheGain) {
   bool done = false;
   KnStopReason r = RunOnOrvel([&] {
