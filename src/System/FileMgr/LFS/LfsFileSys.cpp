@@ -79,7 +79,7 @@ BOOL LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
   if (nDirOffset > 0xFFFFFFFFu - base) return FALSE;
   UINT8 p[LFS_DIR_ENTRY_PARTIAL_SIZE];
   if (!__LfsImageRead(base + nDirOffset, p, sizeof(p))) {
-    SysDebugPrintf(kDbgErr, "LfsReadDirByOffset: dir offset (0x%x) is outside the image\n",
+    SysDebugPrintf(kDbgErr, "__LfsReadDirByOffset: dir offset (0x%x) is outside the image\n",
                    nDirOffset);
     return FALSE;
   }
@@ -88,7 +88,7 @@ BOOL LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
   INT32 nFile = (INT32)Le32(p + 8);
   if (nFile > LFS_FILES_IN_A_DIR_MAX || nSub > LFS_SUBDIRS_IN_A_DIR_MAX || nFile < 0 || nSub < 0) {
     SysDebugPrintf(kDbgErr,
-                   "LfsReadDirByOffset: Number of files(%d) or sub dirs(%d) are too big. "
+                   "__LfsReadDirByOffset: Number of files(%d) or sub dirs(%d) are too big. "
                    "Something is wrong in dir offset (0x%x)\n",
                    (int)nFile, (int)nSub, nDirOffset);
     return FALSE;
@@ -98,7 +98,7 @@ BOOL LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
                    (UINT64)nSub * LFS_SUBDIRHEADER_SIZE + (UINT64)nFile * LFS_FILE_HEADER_SIZE;
   if (rowsEnd > pFs->uImageLimit) {
     SysDebugPrintf(kDbgErr,
-                   "LfsReadDirByOffset: rows of dir offset (0x%x) run past the image end (%u)\n",
+                   "__LfsReadDirByOffset: rows of dir offset (0x%x) run past the image end (%u)\n",
                    nDirOffset, pFs->uImageLimit);
     return FALSE;
   }
@@ -133,8 +133,12 @@ BOOL ReadFileRow(UINT32 uAddr, LfsFileHeader* pRow) {
 // name. TRUE with the record offset (or the file row) when found.
 BOOL LfsFindNextOffsetInDir(const LfsDirEntry* pDir, const char* szName, LfsElementType type,
                             UINT32* pOffset, LfsFileHeader* pFileRow) {
+  const UINT32 rows = type == LFS_ELEMENT_DIR ? pDir->pSubDirGroup : pDir->pFileGroup;
+  if (rows == 0) {
+    AssertMsg(FALSE, "pSub != NULL", "__LfsFindNextOffsetInDir : pSub is NULL. \n");
+    return FALSE;
+  }
   if (type == LFS_ELEMENT_DIR) {
-    if (!ASSERT(pDir->pSubDirGroup != 0)) return FALSE;
     for (INT32 i = 0; i < pDir->nNumSubDir; ++i) {
       LfsSubDirInfo row;
       if (!ReadSubDirRow(pDir->pSubDirGroup + (UINT32)i * LFS_SUBDIRHEADER_SIZE, &row))
@@ -167,13 +171,13 @@ void ClearDecomposed() {
 BOOL LfsMakeAbsolute(const char* szRelativePath, char* szAbs) {
   if (szRelativePath[0] == '\0') {
     AssertMsg(FALSE, "szRelativePath[0] != '\\0'",
-              "LfsMakeAbsolute : szRelativePath is null string.\n");
+              "__LfsMakeAbsolute : szRelativePath is null string.\n");
     return FALSE;
   }
   size_t len = strlen(pFs->szCurDirNameInAbs) + 1 + strlen(szRelativePath);
   if (len > LFS_PATH_LEN_MAX - 1) {
     SysDebugPrintf(kDbgErr,
-                   "LfsMakeAbsolute : Too Long full Path name, path length is over MAX:(%d)\n",
+                   "__LfsMakeAbsolute : Too Long full Path name, path length is over MAX:(%d)\n",
                    LFS_PATH_LEN_MAX);
     return FALSE;
   }
@@ -202,7 +206,7 @@ int LfsDecomposePath(const char* szPath) {
   }
   size_t len = strlen(abs);
   if (len == 0) {
-    AssertMsg(FALSE, "absPath[0] != '\\0'", "LfsDecomposePath : absPath is null string. \n");
+    AssertMsg(FALSE, "absPath[0] != '\\0'", "__LfsDecomposePath : absPath is null string. \n");
     return 0;
   }
   if (len > 1 && abs[len - 1] == '/') abs[--len] = '\0';
@@ -261,9 +265,9 @@ BOOL SlotMatches(const __LfsDirOffsetCache& s, int depth, LfsElementType type) {
 
 // Offset cached for components 0..depth of the decomposed path; 0 on a miss.
 UINT32 LfsGetCache(int depth, LfsElementType type) {
-  if (!CacheUsable("LfsGetCache")) return 0;
+  if (!CacheUsable("__LfsGetCache")) return 0;
   if (depth >= LFS_PATHDEPTH_MAX) {
-    SysDebugPrintf(kDbgErr, "LfsGetCache : wrong path in global path name. Depth over\n");
+    SysDebugPrintf(kDbgErr, "__LfsGetCache : wrong path in global path name. Depth over\n");
     return 0;
   }
   if (depth < 0) return 0;
@@ -280,9 +284,9 @@ UINT32 LfsGetCache(int depth, LfsElementType type) {
 }
 
 void LfsInsertCache(int depth, LfsElementType type, UINT32 offset) {
-  if (!CacheUsable("LfsInsertCache")) return;
+  if (!CacheUsable("__LfsInsertCache")) return;
   if (depth >= LFS_PATHDEPTH_MAX || depth < 0) {
-    SysDebugPrintf(kDbgErr, "LfsInsertCache : wrong path in global path name. Depth over\n");
+    SysDebugPrintf(kDbgErr, "__LfsInsertCache : wrong path in global path name. Depth over\n");
     return;
   }
   // Second chance: skip (and clear) slots whose victim bit is set.
@@ -320,19 +324,19 @@ void ClearCache() {
 UINT32 LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
   int n = LfsDecomposePath(szPath);
   if (n == 0) {
-    SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath: Wrong path name \"%s\"\n", szPath);
+    SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath: Wrong path name \"%s\"\n", szPath);
     return 0;
   }
   if (strcmp(gLfsDecomposedPath[0], pFs->bootRecord.szRootName) != 0) {
     SysDebugPrintf(kDbgErr,
-                   "LfsFindOffsetByPath: Wrong root path name: Search Name \"%s\", Parsed name "
+                   "__LfsFindOffsetByPath: Wrong root path name: Search Name \"%s\", Parsed name "
                    "\"%s\", LFS root name \"%s\"\n",
                    szPath, gLfsDecomposedPath[0], pFs->bootRecord.szRootName);
     return 0;
   }
   if (n == 1) {
     if (type == LFS_ELEMENT_FILE) {
-      SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath : root element must be DIR type\n");
+      SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath : root element must be DIR type\n");
       return 0;
     }
     return pFs->bootRecord.nRootOffset;
@@ -344,7 +348,7 @@ UINT32 LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
   if (parent != 0) {
     if (!LfsReadDirByOffset(parent, &dir)) {
       SysDebugPrintf(kDbgErr,
-                     "LfsFindOffsetByPath: cannot find parent dir of directory\"%s\" by cached "
+                     "__LfsFindOffsetByPath: cannot find parent dir of directory\"%s\" by cached "
                      "offset (%u)\n",
                      szPath, parent);
       return 0;
@@ -362,7 +366,7 @@ UINT32 LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
     }
     if (off != 0) LfsInsertCache(i, type, off);
     if (i < n - 1 && !LfsReadDirByOffset(off, &dir)) {
-      SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath: cannot find directory\"%s\" by offset (%u)\n",
+      SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath: cannot find directory\"%s\" by offset (%u)\n",
                      szPath, off);
       return 0;
     }
@@ -378,7 +382,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   char abs[LFS_PATH_LEN_MAX + 1];
   if (szPath[0] != '/') {
     if (szPath[0] != '\0' && !LfsMakeAbsolute(szPath, abs)) {
-      SysDebugPrintf(kDbgErr, "LfsReadFileHeader : Non valid Path. May be too long: \"%s\"\n",
+      SysDebugPrintf(kDbgErr, "__LfsReadFileHeader : Non valid Path. May be too long: \"%s\"\n",
                      szPath);
       return HDR_NOT_FOUND;
     }
@@ -389,7 +393,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   }
   size_t len = strlen(abs);
   if (len == 0) {
-    SysDebugPrintf(kDbgErr, "LfsReadFileHeader: parameter(szParent) cannot be NULL\n");
+    SysDebugPrintf(kDbgErr, "__LfsReadFileHeader: parameter(szParent) cannot be NULL\n");
     return HDR_BAD_PARAM;
   }
   if (len > 1 && abs[len - 1] == '/') abs[--len] = '\0';
@@ -403,7 +407,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   if (off == 0) return HDR_NOT_FOUND;
   LfsDirEntry dir;
   if (!LfsReadDirByOffset(off, &dir)) {
-    SysDebugPrintf(kDbgErr, "LfsReadFileHeader : Failed at creation of parent dir entry\n");
+    SysDebugPrintf(kDbgErr, "__LfsReadFileHeader : Failed at creation of parent dir entry\n");
     return HDR_NOT_FOUND;
   }
   UINT32 start = 0;
@@ -412,7 +416,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   if (pHeader->nSize < 0 ||
       (UINT64)pHeader->uStartPoint + (UINT64)pHeader->nSize > pFs->uImageLimit) {
     SysDebugPrintf(kDbgErr,
-                   "LfsReadFileHeader : file \"%s\" (start %u, size %d) lies outside the image\n",
+                   "__LfsReadFileHeader : file \"%s\" (start %u, size %d) lies outside the image\n",
                    name, pHeader->uStartPoint, (int)pHeader->nSize);
     return HDR_DAMAGED;
   }
@@ -422,25 +426,25 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
 // Checks a path given to open, stat or list.
 BOOL LfsCheckPathLen(const char* szPathName) {
   if (szPathName == nullptr) {
-    AssertMsg(FALSE, "szPathName != NULL", "LfsCheckPathLen : path string cannot be NULL\n");
+    AssertMsg(FALSE, "szPathName != NULL", "__LfsCheckPathLen : path string cannot be NULL\n");
     return FALSE;
   }
   size_t len = strnlen(szPathName, LFS_PATH_LEN_MAX);
   if (len >= (size_t)LFS_PATH_LEN_MAX) {
-    _SysSaveAssertMsg("LfsCheckPathLen : Too long input path name(%d), \"%.255s\"\n",
+    _SysSaveAssertMsg("__LfsCheckPathLen : Too long input path name(%d), \"%.255s\"\n",
                       (int)strlen(szPathName), szPathName);
     ASSERT_TEXT(FALSE, "strlen(szPathName) < LFS_PATH_LEN_MAX");
     return FALSE;
   }
   const char* slash = strrchr(szPathName, '/');
   if (slash == nullptr) {
-    SysDebugPrintf(kDbgErr, "LfsCheckPathLen : Invalid file name \"%s\"\n", szPathName);
+    SysDebugPrintf(kDbgErr, "__LfsCheckPathLen : Invalid file name \"%s\"\n", szPathName);
     return FALSE;
   }
   if (strlen(slash + 1) > (size_t)LFS_FILE_NAME_MAX) {
-    SysDebugPrintf(kDbgErr,
-                   "LfsCheckPathLen : too long file name(not path) for LFS, it's maximum is (%d)\n",
-                   LFS_FILE_NAME_MAX);
+    SysDebugPrintf(
+        kDbgErr, "__LfsCheckPathLen : too long file name(not path) for LFS, it's maximum is (%d)\n",
+        LFS_FILE_NAME_MAX);
     return FALSE;
   }
   return TRUE;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,40 @@ TEST_F(LfsBoard, CurrentDirectoryFollowsChangeDir) {
     EXPECT_EQ(SysGetLastError(), FMERR_ENT_NOT_FOUND);
     EXPECT_FALSE(__OemFmLfsChangeDir("/System/Bitmap", FM_PARTITION_LFS_A));
     EXPECT_EQ(SysGetLastError(), FMERR_ENT_NOT_FOUND);
+  });
+}
+
+// The diagnostic lines of path checks and lookups name the step that
+// refused the path, exactly as the service engineers' filters expect them.
+TEST_F(LfsBoard, RefusedPathsNameTheStepThatRefusedThem) {
+  LayImage(LFS_VOL_0, BuildImage("FS", SampleTree()).bytes);
+  Run([&] {
+    InitAndMount(LFS_VOL_0);
+    const FmPartitionType p = FM_PARTITION_LFS_A;
+    const std::string deep = "/FS/a/b/c/d/e/f/g/h/i/j";
+    struct Case {
+      std::function<void()> call;
+      std::string line;
+    } cases[] = {
+        {[&] { __OemFmLfsOpenFile(("/" + std::string(45, 'x')).c_str(), 0, p); },
+         "__LfsCheckPathLen : too long file name(not path) for LFS, it's maximum is (44)\n"},
+        {[&] { __OemFmLfsOpenFile("noslash", 0, p); },
+         "__LfsCheckPathLen : Invalid file name \"noslash\"\n"},
+        {[&] { __OemFmLfsChangeDir("/Other/Bitmap", p); },
+         "__LfsFindOffsetByPath: Wrong root path name: Search Name \"/Other/Bitmap\", Parsed "
+         "name \"Other\", LFS root name \"FS\"\n"},
+        {[&] { __OemFmLfsChangeDir(deep.c_str(), p); },
+         "__LfsFindOffsetByPath: Wrong path name \"" + deep + "\"\n"},
+        {[&] { __OemFmLfsChangeDir(std::string(253, 'n').c_str(), p); },
+         "__LfsMakeAbsolute : Too Long full Path name, path length is over MAX:(256)\n"},
+    };
+    for (const Case& c : cases) {
+      capture::Reset();
+      c.call();
+      bool seen = false;
+      for (auto& l : capture::DebugLines()) seen |= l.message == c.line;
+      EXPECT_TRUE(seen) << c.line;
+    }
   });
 }
 
