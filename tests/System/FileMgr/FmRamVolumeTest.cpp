@@ -2,6 +2,7 @@
 // file manager, the RAM volume's accounting, and the RAM file system's own
 // rules (listing order, names, "." and "..", limits).
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,56 @@ TEST(FmRamVolume, NamesDotsAndLimits) {
     EXPECT_EQ(SysGetLastError(), 0x000D0003u);
     EXPECT_EQ(b[0], 'q');
     FmCloseFile(h);
+  });
+}
+
+// Refused paths and handles name the step that refused them, in the lines
+// the service engineers' filters look for.
+TEST(FmRamVolume, RefusalsNameTheStepThatRefusedThem) {
+  const char* kEmptyPath = "absPath!=NULL && absPath[0]!=0 && pnDepth!=NULL";
+  capture::ExpectReports(ASSERTION_REQUIRE, kEmptyPath);
+  RunFm([&]() {
+    capture::ExpectReports(ASSERTION_REQUIRE, kEmptyPath);
+    // The refusals print on the error channel, quiet unless it is opened.
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    ASSERT_EQ(RfsCreateDir(0, "/d"), RFS_SUCCESS);
+    INT32 h = -1;
+    RfsEntry* e = nullptr;
+    char buf[4];
+    UINT32 n = 0;
+    struct Case {
+      std::function<RfsReturn()> call;
+      RfsReturn result;
+      const char* line;
+    } cases[] = {
+        {[] { return RfsCreateDir(0, "/1/2/3/4/5/6/7/8/9/10/11"); }, RFS_INVALIDPATH,
+         "__RfsDecomposePath: Too deep path structure. Depth is (11)\n"},
+        {[&] { return RfsOpenFile(0, &h, "/a//b", RFS_READ); }, RFS_INVALIDPATH,
+         "__RfsDecomposePath: Wrong Path name: abs Name = \"/a//b\"\n"},
+        {[&] { return RfsReadFileStat(0, "/../x", &e); }, RFS_INVALIDPATH,
+         "__RfsFindSubEntry: Path in not valid\n"},
+        {[] { return RfsCreateDir(0, "/none/x"); }, RFS_NOTFOUND,
+         "__RfsCreateEntry : Cannot Find Parent Directory of the entry which you want to create "
+         "\"/none/x\"\n"},
+        {[] { return RfsCreateDir(0, "/d"); }, RFS_FILEEXIST,
+         "__RfsCreateSubEntry : Directory already has sub entry named:\"d\"\n"},
+        {[&] { return RfsReadDir(0, 40, &e); }, RFS_INVALIDFID,
+         "__RfsCheckOpenDir: Directory Handle (40) is not suitable.\n"},
+        {[&] { return RfsReadFile(0, 200, buf, sizeof(buf), &n); }, RFS_INVALIDFID,
+         "__RfsCheckOpenFile: file handle (200) is not valid\n"},
+    };
+    for (const Case& c : cases) {
+      capture::Reset();
+      EXPECT_EQ(c.call(), c.result) << c.line;
+      bool seen = false;
+      for (auto& l : capture::DebugLines()) seen |= l.message == c.line;
+      EXPECT_TRUE(seen) << c.line;
+    }
+    capture::Reset();
+    EXPECT_EQ(RfsOpenFile(0, &h, "", RFS_READ), RFS_INVALIDPATH);
+    TASK_ASSERT(ASSERT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u));
+    EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE)[0].expression, kEmptyPath);
   });
 }
 

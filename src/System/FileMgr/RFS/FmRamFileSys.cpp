@@ -84,17 +84,19 @@ UINT32 __RfsMakeHash(const char* szName) {
 // Splits an absolute path into gRfsDecomposedPath (component 0 is "/") and
 // the last name. *pnDepth = stored components + 1.
 static RfsReturn RfsDecomposePath(const char* absPath, int* pnDepth, char* lastName) {
-  if (!REQUIRE(absPath != NULL && absPath[0] != 0 && pnDepth != NULL)) return RFS_INVALIDPATH;
+  if (!REQUIRE_TEXT(absPath != NULL && absPath[0] != 0 && pnDepth != NULL,
+                    "absPath!=NULL && absPath[0]!=0 && pnDepth!=NULL"))
+    return RFS_INVALIDPATH;
   size_t len = strlen(absPath);
   if (len > 255) {
-    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too long(%d) Path string length\n", (int)len);
+    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too long(%d) Path string length\n", (int)len);
     return RFS_INVALIDPATH;
   }
   char path[FM_FILEPATH_LEN_MAX];
   memcpy(path, absPath, len + 1);
   if (len > 1 && path[len - 1] == '/') path[--len] = 0;
   if (path[0] != '/') {
-    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
+    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
     return RFS_INVALIDPATH;
   }
   int stored = 0;
@@ -107,12 +109,12 @@ static RfsReturn RfsDecomposePath(const char* absPath, int* pnDepth, char* lastN
     if (slash == nullptr) break;
     size_t n = (size_t)(slash - start);
     if (n == 0) {
-      SysDebugPrintf(kDbgErr, "RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
+      SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
       return RFS_INVALIDPATH;
     }
     if (n >= (size_t)RFS_FILE_NAME_MAX) return RFS_INVALIDPATH;
     if (stored >= RFS_PATHDEPTH_MAX) {
-      SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
+      SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
                      stored + 1);
       return RFS_INVALIDPATH;
     }
@@ -126,7 +128,8 @@ static RfsReturn RfsDecomposePath(const char* absPath, int* pnDepth, char* lastN
   snprintf(lastName, RFS_FILE_NAME_MAX, "%s", start);
   *pnDepth = stored + 1;
   if (*pnDepth > RFS_PATHDEPTH_MAX) {
-    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too deep path structure. Depth is (%d)\n", *pnDepth);
+    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
+                   *pnDepth);
     return RFS_INVALIDPATH;
   }
   return RFS_SUCCESS;
@@ -140,7 +143,7 @@ static RfsReturn RfsFindSubEntry(RfsEntry* parent, const char* name, RfsEntryTyp
   }
   if (strcmp(name, "..") == 0) {
     if (parent->pParent == nullptr) {
-      SysDebugPrintf(kDbgErr, "RfsFindSubEntry: Path in not valid\n");
+      SysDebugPrintf(kDbgErr, "__RfsFindSubEntry: Path in not valid\n");
       return RFS_INVALIDPATH;
     }
     *ppEntry = parent->pParent;
@@ -163,14 +166,15 @@ static RfsReturn RfsFindParentDirByPath(RfsSystem& s, const char* path, RfsEntry
   RfsReturn r = RfsDecomposePath(path, &depth, lastName);
   if (r != RFS_SUCCESS) return r;
   if (strcmp(gRfsDecomposedPath[0].szName, s.pRoot->szName) != 0) {
-    SysDebugPrintf(kDbgErr,
-                   "RfsFindParentDirByPath: Wrong root path name: Search Name \"%s\", Parsed name "
-                   "\"%s\", RFS root name \"%s\"\n",
-                   path, gRfsDecomposedPath[0].szName, s.pRoot->szName);
+    SysDebugPrintf(
+        kDbgErr,
+        "__RfsFindParentDirByPath: Wrong root path name: Search Name \"%s\", Parsed name "
+        "\"%s\", RFS root name \"%s\"\n",
+        path, gRfsDecomposedPath[0].szName, s.pRoot->szName);
     return RFS_INVALIDPATH;
   }
   if (depth == 1 || (strcmp(path, "/") == 0)) {
-    SysDebugPrintf(kDbgErr, "RfsFindParentDirByPath: Wrong pathname for finding entry \"%s\"\n",
+    SysDebugPrintf(kDbgErr, "__RfsFindParentDirByPath: Wrong pathname for finding entry \"%s\"\n",
                    path);
     return RFS_INVALIDPATH;
   }
@@ -220,14 +224,15 @@ static RfsReturn RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name
   if (s.uUsedVolSize + RFS_ENTRY_SIZE > s.uTotalVolSize ||
       s.uUsedVolSize + need > s.uTotalVolSize) {
     SysDebugPrintf(kDbgErr,
-                   "RfsSetNewEntry : Createing \"%s\" Failed because of limitaion of the volume "
+                   "__RfsSetNewEntry : Createing \"%s\" Failed because of limitaion of the volume "
                    "size !!\n",
                    name);
     return RFS_MEMORYERR;
   }
   RfsEntry* e = AllocNode();
   if (e == nullptr) {
-    SysDebugPrintf(kDbgErr, "RfsSetNewEntry : Memory allocation for the \"%s\" is failed!\n", name);
+    SysDebugPrintf(kDbgErr, "__RfsSetNewEntry : Memory allocation for the \"%s\" is failed!\n",
+                   name);
     return RFS_MEMORYERR;
   }
   RfsFillNode(e, kind, parent, name);
@@ -235,15 +240,16 @@ static RfsReturn RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name
     RfsEntry* dotdot = AllocNode();
     if (dotdot == nullptr) {
       SysDebugPrintf(kDbgErr,
-                     "RfsSetNewEntry : Memory allocation for the \"..\" of \"%s\" is failed!\n",
+                     "__RfsSetNewEntry : Memory allocation for the \"..\" of \"%s\" is failed!\n",
                      name);
       FreeBlock(e);
       return RFS_MEMORYERR;
     }
     RfsEntry* dot = AllocNode();
     if (dot == nullptr) {
-      SysDebugPrintf(
-          kDbgErr, "RfsSetNewEntry : Memory allocation for the \".\" of \"%s\" is failed!\n", name);
+      SysDebugPrintf(kDbgErr,
+                     "__RfsSetNewEntry : Memory allocation for the \".\" of \"%s\" is failed!\n",
+                     name);
       FreeBlock(dotdot);
       FreeBlock(e);
       return RFS_MEMORYERR;
@@ -283,7 +289,7 @@ static RfsReturn RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) 
   RfsEntry** link = e->entryType == RFS_ENTRY_DIR ? &parent->pDirSon : &parent->pFileSon;
   if (e->entryType == RFS_ENTRY_DIR && *link == nullptr) {
     SysDebugPrintf(kDbgErr,
-                   "RfsCreateSubEntry : Directory has No sub directory even \".\" or \"..\" . "
+                   "__RfsCreateSubEntry : Directory has No sub directory even \".\" or \"..\" . "
                    "Directory name:\"%s\"\n",
                    parent->szName);
     RfsFreeNewEntry(s, e);
@@ -291,7 +297,8 @@ static RfsReturn RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) 
   }
   while (*link) {
     if ((*link)->hash == e->hash && strcmp((*link)->szName, e->szName) == 0) {
-      SysDebugPrintf(kDbgErr, "RfsCreateSubEntry : Directory already has sub entry named:\"%s\"\n",
+      SysDebugPrintf(kDbgErr,
+                     "__RfsCreateSubEntry : Directory already has sub entry named:\"%s\"\n",
                      e->szName);
       RfsFreeNewEntry(s, e);
       return RFS_FILEEXIST;
@@ -311,7 +318,7 @@ static RfsReturn RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType kin
   RfsReturn r = RfsFindParentDirByPath(s, path, &parent, last);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr,
-                   "RfsCreateEntry : Cannot Find Parent Directory of the entry which you want to "
+                   "__RfsCreateEntry : Cannot Find Parent Directory of the entry which you want to "
                    "create \"%s\"\n",
                    path);
     return r;
@@ -510,14 +517,14 @@ static RfsReturn RfsAllocateOpenFile(RfsSystem& s, RfsEntry* e, const char* path
     *phFile = i;
     return RFS_SUCCESS;
   }
-  SysDebugPrintf(kDbgErr, "RfsAllocateOpenFile : exceed open file max(%d)\n", RFS_OPENFILE_MAX);
+  SysDebugPrintf(kDbgErr, "__RfsAllocateOpenFile : exceed open file max(%d)\n", RFS_OPENFILE_MAX);
   *phFile = -1;
   return RFS_MAXOPEN;
 }
 
 static RfsReturn RfsCheckOpenFile(RfsSystem& s, INT32 hFile, RfsOpenEntry** ppOpen) {
   if (hFile < 0 || hFile >= RFS_OPENFILE_MAX) {
-    SysDebugPrintf(kDbgErr, "RfsCheckOpenFile: file handle (%d) is not valid\n", hFile);
+    SysDebugPrintf(kDbgErr, "__RfsCheckOpenFile: file handle (%d) is not valid\n", hFile);
     return RFS_INVALIDFID;
   }
   if (!s.pOpenFileList[hFile].bUsed) return RFS_NOTOPENED;
@@ -939,7 +946,7 @@ RfsReturn RfsOpenDir(int iVol, INT32* phDir, const char* szPathName) {
 
 static RfsReturn RfsCheckOpenDir(RfsSystem& s, INT32 hDir, RfsOpenEntry** ppOpen) {
   if (hDir < 0 || hDir >= RFS_OPENDIR_MAX) {
-    SysDebugPrintf(kDbgErr, "RfsCheckOpenDir: Directory Handle (%d) is not suitable.\n", hDir);
+    SysDebugPrintf(kDbgErr, "__RfsCheckOpenDir: Directory Handle (%d) is not suitable.\n", hDir);
     return RFS_INVALIDFID;
   }
   if (!s.pOpenDirList[hDir].bUsed) return RFS_NOTOPENED;
