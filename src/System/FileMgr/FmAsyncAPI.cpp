@@ -76,7 +76,7 @@ int FmAsyncPhsGetStatus(int item) {
 BOOL FmAsyncIsValidHandle(UINT32 uHandle) { return uHandle < (UINT32)_FM_ASYNC_OP_MAX; }
 
 void FmAsyncDummyCallback(FmAsyncOpResult* /*pResult*/) {
-  SysDebugPrintf(FM_DBG, "FmAsyncDummyCallback : called. \n");
+  SysDebugPrintf(FM_DBG, "__FmAsyncDummyCallback : called. \n");
 }
 
 // Copies a path into a record buffer; always terminated at the last byte.
@@ -115,7 +115,7 @@ BOOL FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
 // names beginning with '.' are skipped. Stops descending at depth 10.
 UINT32 FmCountEntries(const char* path, int depth) {
   if (depth >= FM_ASYNC_COUNT_DEPTH_MAX) {
-    SysDebugPrintf(FM_DBG_ERR, "FmCountEntries : Too Deep directory path\"%s\"\n", path);
+    SysDebugPrintf(FM_DBG_ERR, "__FmCountEntries : Too Deep directory path\"%s\"\n", path);
     return 1;
   }
   UINT32 count = 0;
@@ -161,13 +161,14 @@ int FmGetNewAsyncHandle() {
   for (int i = 0; i < _FM_ASYNC_OP_MAX; ++i) {
     const FmAsyncOp& op = gFmAsyncOp[i];
     SysDebugPrintf(FM_DBG_ERR,
-                   "FmGetNewAsyncHandle : gFmAsyncOp[%d] - bActive(%d) opType(%d) hCaller(%d) "
+                   "__FmGetNewAsyncHandle : gFmAsyncOp[%d] - bActive(%d) opType(%d) hCaller(%d) "
                    "fCallback(0x%08x) szSourcePath(%s) CMD status(%d)\n",
                    i, op.bActive, op.opType, op.hCaller, (UINT32)(ULONG)op.fCallback,
                    op.szSourcePath, op.bUserStop);
   }
-  _SysSaveAssertMsg("FmGetNewAsyncHandle : Cannot create more operation. Max count exceeded(%d)\n",
-                    _FM_ASYNC_OP_MAX);
+  _SysSaveAssertMsg(
+      "__FmGetNewAsyncHandle : Cannot create more operation. Max count exceeded(%d)\n",
+      _FM_ASYNC_OP_MAX);
   REQUIRE_TEXT(FALSE, "iCount < _FM_ASYNC_OP_MAX");
   return -1;
 }

@@ -213,6 +213,11 @@ TEST(FmAsync, FiftyFirstOperationIsRefusedWhileTheTableIsFull) {
   EXPECT_EQ(refused, -1);
   EXPECT_EQ(error, 0x00240003u);
   EXPECT_TRUE(HasReport("iCount < _FM_ASYNC_OP_MAX"));
+  bool saved = false;
+  for (const capture::Report& r : capture::Reports())
+    saved |= r.message ==
+             "__FmGetNewAsyncHandle : Cannot create more operation. Max count exceeded(50)\n";
+  EXPECT_TRUE(saved);
   EXPECT_EQ(gDone.calls, _FM_ASYNC_OP_MAX);  // every queued copy still completed
 }
 
