@@ -400,31 +400,37 @@ void MuteIfChannel(HAvPlayer h) {
   if (p != nullptr && p->hSndChannel != -1) __OemAvOutputMute(h);
 }
 
-UINT32 ProtoReason(INT32 error) {
-  switch (error) {
-    case PROTO_ERROR_NO_SERVICE:
-      return AV_PLAYER_PROTO_ERROR_NO_SERVICE;
-    case PROTO_ERROR_INVALID_PARAM:
-      return AV_PLAYER_PROTO_ERROR_INVALID_PARAM;
-    case PROTO_ERROR_INVALID_APN:
-      return AV_PLAYER_PROTO_ERROR_INVALID_APN;
-    case PROTO_ERROR_INVALID_OP_MODE:
-      return AV_PLAYER_PROTO_ERROR_INVALID_OP_MODE;
-    case PROTO_ERROR_INVALID_PROTO_TYPE:
-      return AV_PLAYER_PROTO_ERROR_INVALID_PROTO_TYPE;
-    case PROTO_ERROR_INVALID_SERVICE_DOMAIN:
-      return AV_PLAYER_PROTO_ERROR_INVALID_SERVICE_DOMAIN;
-    case PROTO_ERROR_AUTHENTICATION_FAILED:
-      return AV_PLAYER_PROTO_ERROR_AUTHENTICATION_FAILED;
-    case PROTO_ERROR_TIMEOUT:
-      return AV_PLAYER_PROTO_ERROR_TIMEOUT;
-    case PROTO_ERROR_NO_RESOURCE:
-      return AV_PLAYER_PROTO_ERROR_NO_RESOURCE;
-    case PROTO_ERROR_INVALID_CONTEXT_ID:
-      return AV_PLAYER_PROTO_ERROR_INVALID_CONTEXT_ID;
-    default:
-      return 0;
-  }
+// The protocol manager's errors a bearer event can carry, with the reason
+// the application hears and the name the trace gives.
+struct ProtoFailure {
+  INT32 error;
+  UINT32 reason;
+  const char* name;
+};
+constexpr ProtoFailure kProtoFailures[] = {
+    {PROTO_ERROR_NO_SERVICE, AV_PLAYER_PROTO_ERROR_NO_SERVICE, "PROTO_ERROR_NO_SERVICE"},
+    {PROTO_ERROR_INVALID_PARAM, AV_PLAYER_PROTO_ERROR_INVALID_PARAM, "PROTO_ERROR_INVALID_PARAM"},
+    {PROTO_ERROR_INVALID_APN, AV_PLAYER_PROTO_ERROR_INVALID_APN, "PROTO_ERROR_INVALID_APN"},
+    {PROTO_ERROR_INVALID_OP_MODE, AV_PLAYER_PROTO_ERROR_INVALID_OP_MODE,
+     "PROTO_ERROR_INVALID_OP_MODE"},
+    {PROTO_ERROR_INVALID_PROTO_TYPE, AV_PLAYER_PROTO_ERROR_INVALID_PROTO_TYPE,
+     "PROTO_ERROR_INVALID_PROTO_TYPE"},
+    {PROTO_ERROR_INVALID_SERVICE_DOMAIN, AV_PLAYER_PROTO_ERROR_INVALID_SERVICE_DOMAIN,
+     "PROTO_ERROR_INVALID_SERVICE_DOMAIN"},
+    {PROTO_ERROR_AUTHENTICATION_FAILED, AV_PLAYER_PROTO_ERROR_AUTHENTICATION_FAILED,
+     "PROTO_ERROR_AUTHENTICATION_FAILED"},
+    {PROTO_ERROR_TIMEOUT, AV_PLAYER_PROTO_ERROR_TIMEOUT, "PROTO_ERROR_TIMEOUT"},
+    {PROTO_ERROR_NO_RESOURCE, AV_PLAYER_PROTO_ERROR_NO_RESOURCE, "PROTO_ERROR_NO_RESOURCE"},
+    {PROTO_ERROR_INVALID_CONTEXT_ID, AV_PLAYER_PROTO_ERROR_INVALID_CONTEXT_ID,
+     "PROTO_ERROR_INVALID_CONTEXT_ID"},
+};
+
+// Any other error is sent with reason 0.
+const ProtoFailure& ProtoFailureOf(INT32 error) {
+  static constexpr ProtoFailure kOther = {0, 0, "PROTO_ERROR_OTHER"};
+  for (const ProtoFailure& f : kProtoFailures)
+    if (f.error == error) return f;
+  return kOther;
 }
 
 }  // namespace
@@ -637,8 +643,9 @@ void NexPlayerEngineCallback(uint32_t event, uint32_t p1, uint32_t p2, uint32_t 
 void __OemAvNexPlayerProtocolCallback(ProtoEvent* e) {
   if (e == nullptr) return;
   if (e->errorCode != 0) {
-    SysDebugPrintf(AV_CODE, "__OemAvNexPlayerNetworkCallback: protocol error %d\n", e->errorCode);
-    __OemAvNexPlayerSendEvent(AV_PLAYER_STATE_CONNECT_FAIL, ProtoReason(e->errorCode));
+    const ProtoFailure& f = ProtoFailureOf(e->errorCode);
+    SysDebugPrintf(AV_CODE, "__OemAvNexPlayerNetworkCallback: %s (%d)\n", f.name, e->errorCode);
+    __OemAvNexPlayerSendEvent(AV_PLAYER_STATE_CONNECT_FAIL, f.reason);
     return;
   }
   switch (e->type) {

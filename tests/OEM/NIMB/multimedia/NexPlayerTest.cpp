@@ -333,15 +333,23 @@ TEST(NexPlayer, BearerEventsGiveTheirReasonsAndTheStartOpensTheStream) {
   struct Case {
     INT32 error;
     UINT32 reason;
+    const char* trace;  // the error's name in the trace
   };
-  const Case cases[] = {{PROTO_ERROR_TIMEOUT, 26},
-                        {PROTO_ERROR_NO_SERVICE, 24},
-                        {PROTO_ERROR_INVALID_APN, 23},
-                        {PROTO_ERROR_AUTHENTICATION_FAILED, 30},
-                        {PROTO_ERROR_INVALID_CONTEXT_ID, 32},
-                        {PROTO_ERROR_MODEM_IN_USE, 0}};
+  const Case cases[] = {
+      {PROTO_ERROR_TIMEOUT, 26, "PROTO_ERROR_TIMEOUT (13)"},
+      {PROTO_ERROR_NO_SERVICE, 24, "PROTO_ERROR_NO_SERVICE (1)"},
+      {PROTO_ERROR_INVALID_PARAM, 27, "PROTO_ERROR_INVALID_PARAM (2)"},
+      {PROTO_ERROR_INVALID_APN, 23, "PROTO_ERROR_INVALID_APN (3)"},
+      {PROTO_ERROR_INVALID_OP_MODE, 28, "PROTO_ERROR_INVALID_OP_MODE (4)"},
+      {PROTO_ERROR_INVALID_PROTO_TYPE, 29, "PROTO_ERROR_INVALID_PROTO_TYPE (5)"},
+      {PROTO_ERROR_INVALID_SERVICE_DOMAIN, 25, "PROTO_ERROR_INVALID_SERVICE_DOMAIN (6)"},
+      {PROTO_ERROR_AUTHENTICATION_FAILED, 30, "PROTO_ERROR_AUTHENTICATION_FAILED (10)"},
+      {PROTO_ERROR_NO_RESOURCE, 31, "PROTO_ERROR_NO_RESOURCE (14)"},
+      {PROTO_ERROR_INVALID_CONTEXT_ID, 32, "PROTO_ERROR_INVALID_CONTEXT_ID (15)"},
+      {PROTO_ERROR_MODEM_IN_USE, 0, "PROTO_ERROR_OTHER (16)"}};
   RunAudio([&] {
     Boot();
+    avtest::OpenLog();
     for (const Case& c : cases) {
       SCOPED_TRACE(c.error);
       OpenLocal(12, Clip(3, 176, 144));
@@ -352,6 +360,7 @@ TEST(NexPlayer, BearerEventsGiveTheirReasonsAndTheStartOpensTheStream) {
       __OemAvNexPlayerProtocolCallback(&e);
       EXPECT_EQ((Strings{"CONNECT_FAIL event " + std::to_string(c.reason)}),
                 avtest::TakeIndications());
+      EXPECT_TRUE(avtest::Logged(std::string("__OemAvNexPlayerNetworkCallback: ") + c.trace));
       _OemAvNexPlayerTerminate(12);
       avtest::TakeIndications();
     }

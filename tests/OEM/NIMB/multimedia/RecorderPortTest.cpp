@@ -385,6 +385,9 @@ TEST(RecorderPort, TheCamcorderAnswersReportTheClipAndDeleteACancelledOne) {
     ASSERT_EQ(RECORD_RC_SUCCESS, Record_GetConfiguration(&cfg));
     EXPECT_EQ(320, cfg.Video.encodeWidth);
     EXPECT_EQ(400000u, cfg.Video.videoBitRate);
+    // A recorder that never started stops at once and tells nobody.
+    EXPECT_TRUE(OemAvStopVideoRecorder(0));
+    EXPECT_EQ(OEMAVVIDREC_STS_NONE, _OemAvVideoRecorderGetState());
     OemMmeRecordCB(MSG_MV_CAMCORDER_START_RES, nullptr);
     OemMmeRecordCB(MSG_MV_CAMCORDER_PAUSE_RES, nullptr);
     EXPECT_FALSE(gbAfterPauseIsResumeCalled);
