@@ -213,17 +213,6 @@ void NotPending(SVXPlayerData_t* p, OMX_U8 a, OMX_U8 b) {
   p->slots[b].fPending = SVX_PLAYER_PENDING_NONE;
 }
 
-template <typename Param>
-OMX_ERRORTYPE CopyParam(OMX_HANDLETYPE from, OMX_U32 fromPort, OMX_HANDLETYPE to, OMX_U32 toPort,
-                        OMX_INDEXTYPE index) {
-  Param v{};
-  v.nSize = sizeof v;
-  v.nPortIndex = fromPort;
-  SVX_PLAYER_TRY(OMX_GetParameter(from, index, &v));
-  v.nPortIndex = toPort;
-  return OMX_SetParameter(to, index, &v);
-}
-
 OMX_ERRORTYPE SetPortFormat(OMX_HANDLETYPE h, OMX_U32 port, OMX_AUDIO_CODINGTYPE e) {
   OMX_AUDIO_PARAM_PORTFORMATTYPE f = {sizeof f, {}, port, 0, e};
   OMX_OSAL_Trace(OMX_TRACE_GENERAL,
@@ -280,6 +269,9 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   bool video = buf->type == SVX_PLAYER_BUF_VIDEO;
   Ring r = RingOf(p, video);
   if (*r.demuxFills > 0) --*r.demuxFills;
+  if (!video)
+    OMX_OSAL_Trace(0, "\r\n DemuxFillBufferDone(): fDemuxAudioOutBufHdrCounter = %d\r\n",
+                   static_cast<int>(*r.demuxFills));
   if (Stopping(p)) return OMX_ErrorNone;
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   bool eos = (hdr->nFlags & OMX_BUFFERFLAG_EOS) != 0;
@@ -297,9 +289,11 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
                                      nullptr);
     return SVXPlayerDemuxOutput(p, buf);
   }
-  if (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) {
-    OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): %s timestamp = %d start time\r\n",
-                   video ? "video" : "audio", static_cast<int>(hdr->nTimeStamp / 1000));
+  const bool startTime = (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) != 0;
+  OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): %s timestamp = %d %s\r\n",
+                 video ? "video" : "audio", static_cast<int>(hdr->nTimeStamp / 1000),
+                 startTime ? "start time" : "normal");
+  if (startTime) {
     if (video) {
       p->trans.bVideoStartSeen = 1;
       p->trans.nFirstVideoTime = hdr->nTimeStamp;
@@ -311,7 +305,15 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
   OMX_U8* end = FilledEnd(hdr);
   if (end > *r.end) return OMX_ErrorDynamicResourcesUnavailable;
   *r.write = end;
+  if (!video)
+    OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): audio pAudioWriteBuffer 0x%x\r\n",
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(end)));
+  OMX_OSAL_Trace(0, "DemuxFillBufferDone - Buffer Full Ness %d\r\n",
+                 static_cast<int>(*r.write >= *r.read ? (*r.end - *r.write) + (*r.read - *r.start)
+                                                      : *r.read - *r.write));
   SVX_PLAYER_TRY(SVXPlayerInsertBufHdrQueue(*r.queue, hdr));
+  OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone() queue size %s %d\r\n",
+                 video ? "video" : "audio", static_cast<int>(SVX_OSAL_QueueSize(*r.queue)));
   if (!video && demux->bMidi) {
     OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): audio send midi data to decoder\r\n");
     return SVXPlayerAudioDecoderInput(p, nullptr);
@@ -803,9 +805,16 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* p, OMX_AUDIO_CODINGTYP
   }
   // PCM passes through the decoder, which reports the stream's figures to
   // the renderer: it takes them from the source.
-  if (encoding == OMX_AUDIO_CodingPCM)
-    SVX_PLAYER_TRY(CopyParam<OMX_AUDIO_PARAM_PCMMODETYPE>(demux->fHandle, port, dec->fHandle, 1,
-                                                          OMX_IndexParamAudioPcm));
+  if (encoding == OMX_AUDIO_CodingPCM) {
+    OMX_AUDIO_PARAM_PCMMODETYPE pcm{};
+    pcm.nSize = sizeof pcm;
+    pcm.nPortIndex = port;
+    SVX_PLAYER_TRY(OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioPcm, &pcm));
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n *** sampling freq = %d\r\n", pcm.nSamplingRate);
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n *** num channels  = %d\r\n", pcm.nChannels);
+    pcm.nPortIndex = 1;
+    SVX_PLAYER_TRY(OMX_SetParameter(dec->fHandle, OMX_IndexParamAudioPcm, &pcm));
+  }
   if (!p->bPCMBackModeOn && (encoding == OMX_AUDIO_CodingAMR || encoding == OMX_AUDIO_CodingMIDI))
     SVX_PLAYER_TRY(SetPortFormat(dec->fHandle, 1, encoding));
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
@@ -1184,6 +1193,8 @@ OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* p) {
       SVX_PLAYER_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
     } else if (t.bVideoStarted && t.fVideoDecoderInputBufHdrCounter == 0) {
       SVX_PLAYER_TRY(SVXPlayerVideoDecoderInput(p, nullptr));
+    } else if (t.bVideoStarted) {
+      OMX_OSAL_Trace(0, "\r\n sPlayerDemuxFillBufferDone(): video decoder is decoding\r\n");
     }
   }
   if (!audioReady) return OMX_ErrorNone;

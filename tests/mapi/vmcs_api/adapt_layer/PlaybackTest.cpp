@@ -129,6 +129,37 @@ TEST(Playback, WavPcmPlaysInTimeWithItsSine) {
                                 500, 1.0});
 }
 
+// With every trace on, a WAV file's PCM figures and each frame the reader
+// delivers are traced: its time stamp, the ring's free room, the queue.
+TEST(Playback, TheSourcesFramesAndThePcmFiguresAreTraced) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    RecordingRenderer sink;
+    Listener client;
+    PlayCase c{"WAV PCM",
+               "/Media/tone.wav",
+               audiofix::SoxSine("wavpcm", 8000, 1, 0.5, 500, "-b 16"),
+               8000,
+               1,
+               500,
+               0.5};
+    OMX_OSAL_Set_TraceLevel(OMX_TRACE_ALL);
+    KitSerialClear();
+    PlayToTheEnd(c, &sink, &client);
+    OMX_OSAL_Set_TraceLevel(OMX_TRACE_GENERAL | OMX_TRACE_ERROR);
+    std::string all;
+    for (const std::string& l : KitSerialLines()) all += l;
+    for (const char* text :
+         {"\r\n *** sampling freq = 8000\r\n", "\r\n *** num channels  = 1\r\n",
+          "\r\n sPlayerDemuxFillBufferDone(): audio timestamp = 0 start time\r\n", " normal\r\n",
+          "DemuxFillBufferDone - Buffer Full Ness ",
+          "\r\n sPlayerDemuxFillBufferDone() queue size audio 1\r\n",
+          "\r\n DemuxFillBufferDone(): fDemuxAudioOutBufHdrCounter = 0\r\n",
+          "\r\n sPlayerDemuxFillBufferDone(): audio pAudioWriteBuffer 0x"})
+      EXPECT_NE(std::string::npos, all.find(text)) << text;
+  });
+}
+
 // With profiling enabled, a profile run opens when the playback starts
 // and closes when it stops; without it no run opens.
 TEST(Playback, AProfileRunSpansThePlaybackWhenProfilingIsOn) {
