@@ -1244,8 +1244,10 @@ std::string Extension(const char* path) {
 }
 
 // Reads and decodes a ".vcs" (or any) file: the calendar, or NULL after
-// the operation's trace.
-VTree* DecodeFile(const char* path, const char* name, bool needVcs) {
+// the operation's trace (`allocName` names the operation in the trace of a
+// failed allocation: the rewrite shares the tree-type query's).
+VTree* DecodeFile(const char* path, const char* name, bool needVcs,
+                  const char* allocName = nullptr) {
   if (needVcs && Extension(path) != "vcs") {
     SysDebugPrintf(ORG_DBG_FAIL, "%s:  File extension isn't vcs.\n", name);
     return nullptr;
@@ -1258,7 +1260,7 @@ VTree* DecodeFile(const char* path, const char* name, bool needVcs) {
     return nullptr;
   }
   if (rc == 3) {
-    SysDebugPrintf(ORG_DBG_FAIL, "%s:MemAlloc failed.\n", name);
+    SysDebugPrintf(ORG_DBG_FAIL, "%s:MemAlloc failed.\n", allocName != nullptr ? allocName : name);
     return nullptr;
   }
   VTree* t = VCalDecode(text);
@@ -1291,7 +1293,7 @@ BOOL OrgIsOneEventVCalendar(const char* path) {
 
 BOOL OrgConvertVCal2VCalWithNoParam(const char* path) {
   if (!REQUIRE(path != NULL)) return FALSE;
-  VTree* t = DecodeFile(path, "OrgConvertVCal2VCalWithNoParam", true);
+  VTree* t = DecodeFile(path, "OrgConvertVCal2VCalWithNoParam", true, "OrgGetTreeTypeVCal");
   if (t == nullptr) return FALSE;
   char* text = VCalEncode(t, 1);
   VCalFreeVTreeMemory(t);

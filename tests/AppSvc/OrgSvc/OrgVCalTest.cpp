@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "FileMgr.h"
+#include "MemTestHooks.h"
 #include "NvMgr.h"
 #include "OrgSyncLog.h"
 #include "OrgTestEnv.h"
@@ -550,6 +552,54 @@ TEST(OrgVCalFiles, FileUtilities) {
     EXPECT_EQ("<none>", ReadFile("/two.vcs~"));
     EXPECT_FALSE(OrgConvertVCal2VCalWithNoParam("/task.txt"));
     EXPECT_EQ(task, ReadFile("/task.txt"));
+  });
+}
+
+// Each utility's failure leaves its own trace: a name that is no ".vcs",
+// a file that cannot be read, a text that does not decode, a buffer that
+// cannot be had (the rewrite's trace names the tree-type query).
+TEST(OrgVCalFiles, FailuresTraceTheirCause) {
+  // The heap reports each allocation made to fail.
+  capture::ExpectReports(ASSERTION_ASSERT, "memory full");
+  RunOrg([]() {
+    ShowOrgLines();
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/bad.vcs", "no calendar here\r\n")));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/cal.vcs", Cal("1.0", "BEGIN:VTODO\r\nEND:VTODO\r\n"))));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/cal.txt", "x")));
+    using Utility = BOOL (*)(const char*);
+    struct Case {
+      Utility run;
+      const char* path;
+      int failAlloc;  // the allocation made to fail, 0 none
+      const char* trace;
+    };
+    const Case cases[] = {
+        {OrgIsOneEventVCalendar, "/cal.txt", 0,
+         "OrgIsOneEventVCalendar:  File extension isn't vcs.\n"},
+        {OrgConvertVCal2VCalWithNoParam, "/cal.txt", 0,
+         "OrgConvertVCal2VCalWithNoParam:  File extension isn't vcs.\n"},
+        {OrgGetTreeTypeVCal, "/none.vcs", 0,
+         "OrgGetTreeTypeVCal:  FmOpenFile(/none.vcs) failed!\n"},
+        {OrgIsOneEventVCalendar, "/none.vcs", 0,
+         "OrgIsOneEventVCalendar:  FmOpenFile(/none.vcs) failed!\n"},
+        {OrgConvertVCal2VCalWithNoParam, "/none.vcs", 0,
+         "OrgConvertVCal2VCalWithNoParam:  FmOpenFile(/none.vcs) failed!\n"},
+        {OrgGetTreeTypeVCal, "/bad.vcs", 0, "OrgGetTreeTypeVCal: VCalDecode fail\n"},
+        {OrgIsOneEventVCalendar, "/bad.vcs", 0, "OrgIsOneEventVCalendar: VCalDecode fail\n"},
+        {OrgConvertVCal2VCalWithNoParam, "/bad.vcs", 0,
+         "OrgConvertVCal2VCalWithNoParam: VCalDecode fail\n"},
+        {OrgIsOneEventVCalendar, "/cal.vcs", 1, "OrgIsOneEventVCalendar:MemAlloc failed.\n"},
+        {OrgConvertVCal2VCalWithNoParam, "/cal.vcs", 1, "OrgGetTreeTypeVCal:MemAlloc failed.\n"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.trace);
+      capture::Reset();
+      MemTestFailAllocation(c.failAlloc);
+      EXPECT_FALSE(c.run(c.path));
+      MemTestFailAllocation(0);
+      EXPECT_EQ(1, Lines(c.trace, MID_EXCEPTION));
+    }
+    EXPECT_EQ(0, Lines("OrgConvertVCal2VCalWithNoParam:MemAlloc", MID_EXCEPTION));
   });
 }
 
