@@ -410,6 +410,45 @@ TEST(RecorderPort, TheCamcorderAnswersReportTheClipAndDeleteACancelledOne) {
   EXPECT_FALSE(clipLeft);
 }
 
+// Each second of a camcorder clip on the card reports its progress (and,
+// with no card in, the card's absence); the second that reaches the time
+// limit ends the clip instead.
+TEST(RecorderPort, TheCamcorderTicksReportProgressAndEndAtTheTimeLimit) {
+  Strings heard;
+  OemAvVideoRecorderStatus state = OEMAVVIDREC_STS_NONE;
+  RunAudio([&] {
+    avtest::Boot();
+    AvVideoProfile video{};
+    video.recordingResolution = AV_PICTURE_FORMAT_QCIF;
+    video.recordingTimeLimit = 3000;
+    video.recordingMedia = AV_REC_MEDIA_EXTERNAL;
+    AvVideoRecorderInfo info{};
+    info.mode = AV_REC_MODE_VIDEO_ONLY;
+    info.pVideoProfile = &video;
+    std::snprintf(info.szMediaFile, sizeof info.szMediaFile, "/Mount/Mmc/Videos/clip.3gp");
+    ASSERT_TRUE(OemAvCreateVideoRecorder(0, &info));
+    EXPECT_EQ(OEMAVVIDREC_LIMIT_TIME, gVidRecLimitInfo.limitType);
+    EXPECT_EQ(3u, gVidRecLimitInfo.maxRecLimit);
+    RecordHandle rec = Record_GetHandler();
+    TASK_ASSERT(ASSERT_NE(nullptr, rec));
+    gOemAvVidRecState = OEMAVVIDREC_STS_START;  // as after the start
+    avtest::TakeIndications();
+    for (uint32_t second : {1u, 2u, 2u, 3u}) {
+      rec->nTicks = second;
+      OemMmeRecordCB(MSG_MV_CAMCORDER_CB_SEC_TICK, nullptr);
+    }
+    heard = avtest::TakeIndications();
+    state = _OemAvVideoRecorderGetState();
+    EXPECT_TRUE(OemAvDeleteVideoRecorder(0));
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+  EXPECT_EQ((Strings{"MMC_ERROR recorder 0 0 0", "PROGRESS recorder 0 0 1000",
+                     "MMC_ERROR recorder 0 0 0", "PROGRESS recorder 0 0 2000",
+                     "LIMIT_DURATION_DONE recorder 0 0 0", "STOP_SAVING recorder 0 0 0"}),
+            heard);
+  EXPECT_EQ(OEMAVVIDREC_STS_STOP, state);
+}
+
 TEST(GlRecord, ConversionsAndTransforms) {
   const struct {
     VC_ERR_T in;
