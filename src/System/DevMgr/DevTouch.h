@@ -217,4 +217,7 @@ BOOL __DevTouchProcessEvent(int iDevCmd, PointDevCmdMsg* pMsg);
 // The move test: has (ex, ey) left the box of `unit` around (sx, sy)?
 BOOL __DevTouchCheckMoved(UINT32 sx, UINT32 sy, UINT32 ex, UINT32 ey, int dir, UINT32 unit);
 void __DevTouchConfirmEvent(UINT16 event, UINT32 x, UINT32 y);
+// Reads the panel into Cur (Prev and the movement follow a changed point);
+// FALSE when the read failed, the finger state then unchanged. A pen found
+// lifted is a read that leaves the point as it is.
 BOOL __DevTouchGetPosition();

@@ -1,6 +1,7 @@
 // The touch logic of the touch screen (DevTouch.h): configuration and
 // bounds, the touch lock, the finger state, the pen-down and pen-up
-// handlers of "PointUI", the polling timer, the gesture rules and their
+// handlers of "PointUI", the polling timer and the read-retry timer of a
+// pen-down whose position could not be read, the gesture rules and their
 // confirmation, the event sender with its diagnostics, simulated input, and
 // the calibration hand-over.
 //
@@ -154,6 +155,7 @@ void SendEvent(UINT16 type, int screen) {
 }
 
 void PollingProc(HTimer hTimer, ULONG param);
+void ReadRetryProc(HTimer hTimer, ULONG param);
 
 void StartPolling() {
   if (F().hTouchTimer == INVALID_HOBJ) F().hTouchTimer = OsCreateTimer("TouchScreenPollingTimer");
@@ -192,6 +194,26 @@ void PollingProc(HTimer /*hTimer*/, ULONG /*param*/) {
   if (BmIsAwake(BM_CPU_APP)) StartPolling();
 }
 
+// A pen-down whose position could not be read is tried again one polling
+// period later, until a read succeeds or the pen is lifted.
+void StartReadRetry() {
+  if (F().hErrorTimer == INVALID_HOBJ) F().hErrorTimer = OsCreateTimer("TouchScreenErrorTimer");
+  if (F().hErrorTimer != INVALID_HOBJ)
+    OsStartTimer(F().hErrorTimer, C().iPollingTime, ReadRetryProc, 0);
+}
+
+void HandlePenDown();
+
+void ReadRetryProc(HTimer /*hTimer*/, ULONG /*param*/) {
+  if (!DevTouchIsOn()) return;
+  if (__DevTouchGetPosition()) {
+    HandlePenDown();
+    return;
+  }
+  SysDebugPrintf(TOUCH_CODE, "__DevTouchReadDataPollingProc: Error Data...!!\n");
+  if (BmIsAwake(BM_CPU_APP)) StartReadRetry();
+}
+
 bool HoldAndTouchLocked() {
   return KeyGetHoldKeyLockStatus() == KEY_LOCK && DevTsLockInfo.bEnabled;
 }
@@ -203,9 +225,17 @@ void HandlePenDown() {
                    "__DevTouchProcessEvent: EV_TOUCH_IND skipped, Hold Key Lock Status\n");
     return;
   }
+  // A press handled now supersedes a retry still pending for an earlier one.
+  if (f.hErrorTimer != INVALID_HOBJ) OsCancelTimer(f.hErrorTimer);
   const BOOL prevFlick = f.bFlickFlag;
   ResetFinger();
-  __DevTouchGetPosition();
+  if (!__DevTouchGetPosition()) {
+    // No position yet: nothing is pressed until a read gives one, and the
+    // retry still sees how the previous touch ended.
+    f.bFlickFlag = prevFlick;
+    StartReadRetry();
+    return;
+  }
   BmSetPowerSaveTimeoutEx(BM_CPU_APP, DEV_TOUCH_PEN_DOWN_POWER_SAVE_TIMEOUT, __FILE__, __LINE__);
   f.bPressed = 1;
   f.Start = f.Cur;
@@ -264,8 +294,9 @@ UINT32 DevTouchMmToPixels(double mm) {
 // ---- Start and configuration
 // ------------------------------------------------------------------------
 BOOL DevTouchInit() {
-  // A second start keeps the timer table from leaking its polling timer.
+  // A second start keeps the timer table from leaking its timers.
   if (s_initDone && F().hTouchTimer != INVALID_HOBJ) OsDeleteTimer(F().hTouchTimer);
+  if (s_initDone && F().hErrorTimer != INVALID_HOBJ) OsDeleteTimer(F().hErrorTimer);
   s_initDone = true;
   std::memset(&DevFingerInfo, 0, sizeof DevFingerInfo);
   F().hTouchTimer = INVALID_HOBJ;
@@ -406,7 +437,10 @@ BOOL __DevTouchProcessEvent(int /*iDevCmd*/, PointDevCmdMsg* pMsg) {
 
 BOOL __DevTouchGetPosition() {
   int rawX = raw_touch_x, rawY = raw_touch_y;
-  OemDevTouchGetPosition(&rawX, &rawY);
+  if (OemDevTouchGetPosition(&rawX, &rawY) == OEM_TOUCH_READ_FAILED) {
+    SysDebugPrintf(TOUCH_CODE, "__DevTouchGetPosition: read failed, position kept\n");
+    return FALSE;
+  }
   raw_touch_x = rawX;
   raw_touch_y = rawY;
   const UINT32 x = (UINT32)OemBoardTouchConvertX(rawX, rawY);

@@ -22,6 +22,7 @@
 
 namespace {
 
+using inputtest::ClearTrace;
 using inputtest::KeypadLines;
 using inputtest::Logged;
 using inputtest::PumpUntil;
@@ -158,6 +159,54 @@ TEST(DevTouch, FiftyMessagesQueuedForOrvelRefuseTheTouch) {
   });
   EXPECT_TRUE(touches.empty()) << touches.size() << " touch events";
 }
+
+// A pen-down whose position cannot be read is pressed only once a read
+// gives one, one polling period later or more; until then nothing is sent,
+// and a touch whose reads all fail sends nothing at all, its release
+// included. Without the retry the press would land on the previous touch's
+// last point.
+struct UnreadableCase {
+  const char* name;
+  int failedReads;
+  Lines trace;  // of the second touch
+  bool errorLogged;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+const UnreadableCase kUnreadableCases[] = {
+    {"OneFailedReadPressesAPeriodLater",
+     1,
+     {"1509 EV_TOUCH_IND (100,150)", "1509 EV_TOUCH_PRESSED (100,150)",
+      "1558 EV_TOUCH_UI_ACTIVATED (100,150)", "1599 EV_TOUCH_RELEASED (100,150)"},
+     false},
+    {"NoReadablePositionSendsNothing", 1000, {}, true},
+};
+
+class DevTouchUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(DevTouchUnreadable, PenDownWaitsForAReadablePosition) {
+  const UnreadableCase& c = GetParam();
+  Lines trace;
+  bool errorLogged = false;
+  RunOrvel([&] {
+    StartDevices();
+    Script("1000 tap 10 20 30\n1500 touch 100 150\n1600 lift\n");
+    PumpUntil(1400);
+    ClearTrace();
+    BoardTouchFailReads(c.failedReads);
+    PumpUntil(2500);
+    trace = Trace();
+    errorLogged = Logged("__DevTouchReadDataPollingProc: Error Data...!!\n");
+  });
+  EXPECT_EQ(c.trace, trace);
+  EXPECT_EQ(c.errorLogged, errorLogged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DevTouchUnreadable, ::testing::ValuesIn(kUnreadableCases),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // With the touch lock set a pen-down is ignored; its pen-up still reaches
 // "PointUI", which drops it (no press was accepted).
