@@ -6,6 +6,7 @@
 // manager and are reached through the port seam of DiagMgr.h; a client the
 // seam cannot open stays -1 and every write on it answers -1.
 // Relies on the system base (reports, debug print).
+#include <algorithm>
 #include <cstring>
 
 #include "DiagMgr.h"
@@ -67,7 +68,19 @@ BOOL OemDiagClose() {
 }
 
 ULONG OemDiagWrite(char* pData, ULONG dataLen) {
-  SysDebugPrintf(MID_DIAGMGR, "OemDiagWrite: Write diagnostic message: %s\n", pData);
+  // A reply need not end in a zero: the line shows its dataLen bytes at
+  // most (up to its first zero), never what lies past them.
+  if (_SysIsDebugEnabled(MID_DIAGMGR)) {
+    char text[DEBUG_LINE_SIZE_MAX];
+    const char* shown = nullptr;  // printed as "NULL"
+    if (pData != nullptr) {
+      const size_t n = strnlen(pData, std::min<size_t>(dataLen, sizeof text - 1));
+      std::memcpy(text, pData, n);
+      text[n] = '\0';
+      shown = text;
+    }
+    SysDebugPrintf(MID_DIAGMGR, "OemDiagWrite: Write diagnostic message: %s\n", shown);
+  }
   return (ULONG)(long)UartWrite(hUartClient, pData, (UINT16)dataLen);
 }
 

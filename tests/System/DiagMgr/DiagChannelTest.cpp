@@ -4,6 +4,7 @@
 // hand-over to registered kind handlers, dropped kinds, the body-token
 // bound, replies on the UART client and the clients closed at deletion.
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -183,6 +184,34 @@ TEST(DiagChannelHandlers, HandlersAreKeptPerKindAndOutOfRangeKindsRefused) {
   ASSERT_EQ(req.size(), 3u);
   EXPECT_EQ(req[1].expression, "pData != NULL && dataLen > 0");
   EXPECT_EQ(req[2].expression, "pData != NULL && dataLen > 0");
+}
+
+// A reply is its length of bytes, not a string: the debug line shows those
+// bytes only, whether text follows them or the buffer ends right after them
+// (AddressSanitizer catches a read past a heap buffer of exactly 7 bytes).
+TEST(DiagChannelPort, TheReplyLineShowsOnlyTheReplysOwnBytes) {
+  gPort = diagtest::FakePort{};
+  std::vector<std::string> lines;
+  KnStopReason r = RunOrvel([&] {
+    diagtest::InstallPort();
+    TASK_ASSERT(ASSERT_TRUE(DiagDispatch(DLL_CREATE, 0, 0, nullptr)));
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_DIAGMGR].debugCases = 0xFFFF;
+    capture::Reset();
+    char followed[] = "1301,OK,1302,OK";
+    EXPECT_EQ(DiagWrite(DIAG_PKT_USER, followed, 7), 7u);
+    std::unique_ptr<char[]> exact(new char[7]);
+    std::memcpy(exact.get(), "1300,OK", 7);
+    EXPECT_EQ(DiagWrite(DIAG_PKT_USER, exact.get(), 7), 7u);
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_DIAGMGR))
+      if (l.message.rfind("OemDiagWrite", 0) == 0) lines.push_back(l.message);
+    EXPECT_TRUE(DiagDispatch(DLL_DELETE, 0, 0, nullptr));
+    Finish();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  EXPECT_EQ(lines, (std::vector<std::string>{"OemDiagWrite: Write diagnostic message: 1301,OK\n",
+                                             "OemDiagWrite: Write diagnostic message: 1300,OK\n"}));
+  EXPECT_EQ(gPort.uart, (std::vector<std::string>{"1301,OK", "1300,OK"}));
 }
 
 TEST(DiagChannelPort, RepliesGoOnTheUartClientAndDeletionClosesAllThree) {
