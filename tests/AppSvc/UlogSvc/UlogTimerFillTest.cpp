@@ -9,6 +9,7 @@
 
 #include "FileMgr.h"
 #include "HostTools.h"
+#include "MemTestHooks.h"
 #include "UlogSvcTest.h"
 #include "UlogSvcVcard.h"
 #include "UlogTestEnv.h"
@@ -61,6 +62,45 @@ TEST(UlogTimer, TicksRepeatAtThePeriodUntilKilled) {
     k.SetTimer(3, 100);
     Pump(1000);
     EXPECT_EQ(2u, k.ticks.size());
+  });
+}
+
+// Makes real event-handler timers; the record of the first one made finds
+// no memory.
+class RecordlessTicker : public Ticker {
+ public:
+  std::vector<HTimer> created, deleted;
+
+ protected:
+  HTimer OnCreate(const char* name) override {
+    const HTimer h = CUlogSvcTimer::OnCreate(name);
+    if (created.empty()) MemTestFailAllocation(1);
+    created.push_back(h);
+    return h;
+  }
+  BOOL OnDelete(const TimerInfo& info) override {
+    deleted.push_back(info.hTimer);
+    return CUlogSvcTimer::OnDelete(info);
+  }
+};
+
+TEST(UlogTimer, ATimerWithoutItsRecordIsDeletedAtOnceAndNeverTicks) {
+  RunUlog([]() {
+    capture::ExpectReports(ASSERTION_REQUIRE, "pObj != NULL");
+    RecordlessTicker t;
+    EXPECT_FALSE(t.SetTimer(3, 100));
+    EXPECT_EQ(0, MemTestPendingFailure());
+    TASK_ASSERT(ASSERT_EQ(1u, t.created.size()));
+    EXPECT_NE(INVALID_HOBJ, t.created[0]);
+    EXPECT_EQ(t.created, t.deleted);
+    Pump(500);
+    EXPECT_TRUE(t.ticks.empty());
+    // The next try gets its record and ticks.
+    EXPECT_TRUE(t.SetTimer(3, 100));
+    Pump(250);
+    EXPECT_EQ(2u, t.ticks.size());
+    EXPECT_TRUE(t.KillTimer(3));
+    EXPECT_EQ(2u, t.deleted.size());
   });
 }
 

@@ -41,9 +41,14 @@ BOOL CUlogSvcTimer::__Create(UINT32 timerId) {
   std::snprintf(name, sizeof name, "UlogSvcTimer__%d", (int)timerId);
   const HTimer hTimer = OnCreate(name);
   if (!REQUIRE(hTimer != INVALID_HOBJ)) return FALSE;
+  const TimerInfo info = {timerId, hTimer, 0};
   TimerInfo* pObj = static_cast<TimerInfo*>(MemAlloc(sizeof(TimerInfo)));
-  if (!REQUIRE(pObj != NULL)) return FALSE;
-  *pObj = {timerId, hTimer, 0};
+  if (!REQUIRE(pObj != NULL)) {
+    // Without its record nothing could kill the timer: it goes at once.
+    OnDelete(info);
+    return FALSE;
+  }
+  *pObj = info;
   m_map[timerId] = pObj;
   SysDebugPrintf(ULOG_DBG, "CUlogSvcTimer::__Create: %s created\n", name);
   return TRUE;
