@@ -17,7 +17,7 @@
 // shown (a message that comes, one deleted).
 //
 // What it leaves out: writing and sending messages (the dialler's request
-// to compose one is not taken up), the other folders and kinds of message,
+// to compose one is not taken up; its block is freed), the other folders and kinds of message,
 // replies, forwarding and the message settings.
 //
 // Relies on the application framework and manager stand-ins, the list
@@ -345,7 +345,9 @@ BOOL Delete() {
 }  // namespace
 
 BOOL MessengerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
-  (void)pParam3;
+  // The dialler's compose request comes without a length: the block is the
+  // messenger's, and since composing is left out it is freed at once.
+  if (action == MESSENGER_DISPATCH_COMPOSE && param2 == 0 && pParam3 != nullptr) MemFree(pParam3);
   return apps::DispatchOwnRequest(gMsg, DID_MESSENGER, kMsgName, MESSENGER_DISPATCH_INBOX, Create,
                                   Delete, action, param1, param2);
 }

@@ -6,6 +6,8 @@
 // and phonebook-full rules, messages, and a module that cannot start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "Capture.h"
 #include "DevPhoneStatus.h"
 #include "DialTestSupport.h"
+#include "MemMgr.h"
 #include "NvMgr.h"
 #include "callsvc/CallSvc.h"
 
@@ -280,14 +283,29 @@ TEST(DialAction, SavingReplacesSpacesAndSendsSignedBytes) {
             }));
 }
 
-TEST(DialAction, AMessageCarriesTheDigitsInItsRequest) {
+// The request goes without a length: it is the messenger's from then on,
+// still there with its text after the dialler is done, for the messenger
+// to take up later and free.
+TEST(DialAction, AMessageCarriesTheDigitsInARequestTheMessengerOwns) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open();
+              Peers().keepCompose = true;
               const std::string longer(300, '7');
               AsDialler([&] { CDialAppAction::SendMessage(longer.c_str()); });
               ASSERT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE).size(), 1u);
-              EXPECT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE)[0].param1, 1u);
-              EXPECT_EQ(CallsOf(MESSENGER_DISPATCH_COMPOSE)[0].text, std::string(255, '7'));
+              const PeerCall c = CallsOf(MESSENGER_DISPATCH_COMPOSE)[0];
+              EXPECT_EQ(c.param1, 1u);
+              EXPECT_EQ(c.param2, 0u);
+              EXPECT_EQ(c.text, std::string(255, '7'));
+              ASSERT_TRUE(AppBlockIsLive(c.block));
+              AsDialler([] { CDialAppAction::SendMessage("0301234567"); });
+              const UINT8* request = static_cast<const UINT8*>(c.block);
+              const char* text = nullptr;
+              std::memcpy(&text, request, sizeof text);
+              EXPECT_EQ(std::string(text), std::string(255, '7'));
+              EXPECT_TRUE(std::all_of(request + sizeof text, request + DIAL_MSG_REQUEST_SIZE,
+                                      [](UINT8 b) { return b == 0; }));
+              for (const PeerCall& sent : CallsOf(MESSENGER_DISPATCH_COMPOSE)) MemFree(sent.block);
             }));
 }
 

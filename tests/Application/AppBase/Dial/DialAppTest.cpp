@@ -18,21 +18,6 @@ namespace {
 
 using namespace dialtest;
 
-bool AppBlockIsLive(const void* p) {
-  struct Find {
-    const void* p;
-    bool found;
-  } f{p, false};
-  MemTestLeakWalk(
-      [](const MemLiveBlock* b, void* ctx) -> BOOL {
-        Find* f = static_cast<Find*>(ctx);
-        if (b->pMem == f->p) f->found = true;
-        return TRUE;
-      },
-      &f);
-  return f.found;
-}
-
 TEST(DialApp, CreateMakesTheHandlerAndNoWindowUntilTheFirstRequest) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               EXPECT_TRUE(Running());

@@ -10,6 +10,7 @@
 #include "DevSIM.h"
 #include "DllMgr.h"
 #include "MemMgr.h"
+#include "MemTestHooks.h"
 #include "NvMgr.h"
 #include "PseudoDlls.h"
 #include "appmgr/AppMgr.h"
@@ -87,6 +88,7 @@ BOOL DialPeerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) 
              param2,
              action == CT_DISPATCH_STATUS ? "" : DialPeerText(pParam3),
              pParam3 != nullptr,
+             pParam3,
              action == ADMIN_DISPATCH_SERVICE_CODE || action == SUB_SHELL_DISPATCH_TEXT
                  ? DialPeerWide(pParam3)
                  : std::vector<UINT16>{}};
@@ -94,6 +96,8 @@ BOOL DialPeerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) 
     const char* text = nullptr;
     std::memcpy(&text, pParam3, sizeof text);
     c.text = text != nullptr ? text : "";
+    // Handed over without a length: the messenger's to free.
+    if (!gDialPeers.keepCompose) MemFree(pParam3);
   }
   gDialCalls.push_back(c);
   if (kDid == DID_CT) return DialPeerContacts(action, pParam3);
@@ -135,6 +139,21 @@ std::vector<PeerCall> CallsOf(UINT32 action) {
   return out;
 }
 void ClearCalls() { gDialCalls.clear(); }
+
+bool AppBlockIsLive(const void* p) {
+  struct Find {
+    const void* p;
+    bool found;
+  } f{p, false};
+  MemTestLeakWalk(
+      [](const MemLiveBlock* b, void* ctx) -> BOOL {
+        Find* f = static_cast<Find*>(ctx);
+        if (b->pMem == f->p) f->found = true;
+        return TRUE;
+      },
+      &f);
+  return f.found;
+}
 
 namespace {
 std::vector<ClogEntry> gCallLog;

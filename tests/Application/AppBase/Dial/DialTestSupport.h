@@ -8,7 +8,8 @@
 // idle shell) is a pseudo module whose dispatch entry records each request
 // (its action, parameters and the text or bytes it carries) and answers
 // what the test set: the contacts' status word and quick-search results,
-// the administration's service-code result.
+// the administration's service-code result. The messenger frees the compose
+// request handed to it (or keeps it when the test says so).
 //
 // Relies on the widget test rig, the module manager, the dialler, the
 // application manager and sound stand-ins, the call log and call service
@@ -40,6 +41,7 @@ struct PeerCall {
   std::string text;          // pParam3 as a byte string (a null pointer: empty; the
                              // quick search's digits)
   bool hasBlock;             // pParam3 was not null
+  void* block;               // pParam3 itself
   std::vector<UINT16> wide;  // pParam3 as UCS-2 up to its terminator (for UCS-2 blocks)
 };
 
@@ -59,6 +61,9 @@ struct PeerSettings {
   // 244 bytes as the contacts module lays them out, terminators or not)
   // and the count is their number of whole entries; contacts is unused.
   std::string rawResults;
+  // The messenger keeps a compose request (the block of its call) instead of
+  // freeing it at once, as a receiver does that takes it up later.
+  bool keepCompose = false;
 };
 
 PeerSettings& Peers();
@@ -67,6 +72,8 @@ std::vector<PeerCall> Calls();
 // The requests of one action.
 std::vector<PeerCall> CallsOf(UINT32 action);
 void ClearCalls();
+// Whether a block of the application heap is still allocated.
+bool AppBlockIsLive(const void* p);
 // An entry of the call log the quick search reads (the rig's call log,
 // which DialRig empties).
 void AddCallLogEntry(const char* number, const char* name);

@@ -34,6 +34,7 @@
 #include "DevSound.h"
 #include "DialApp.h"
 #include "DllMgr.h"
+#include "MemMgr.h"
 #include "PseudoDlls.h"
 #include "WsMainCIF.h"
 #include "WsTestRig.h"
@@ -173,6 +174,25 @@ TEST_P(AppsQuiet, LifeSucceedsAndRequestsAreNotedAndAnswered0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppsQuiet, ::testing::ValuesIn(kQuietCases));
+
+// The dialler hands its compose request over without a length: the block is
+// the messenger's, which does not take composing up and frees it at once.
+TEST(Messenger, TheDiallersComposeRequestIsFreedNotKept) {
+  EXPECT_EQ(KN_STOP_IDLE,
+            AppsRig(
+                [] {
+                  EXPECT_TRUE(MessengerDispatch(DLL_CREATE, 0, 0, nullptr));
+                  constexpr UINT32 kSize = 6104 + 256;
+                  void* block = MemAlloc(kSize);
+                  TASK_ASSERT(ASSERT_NE(block, nullptr));
+                  const UINT32 before = MemGetAvailableSizeEx(HEAP_APP);
+                  EXPECT_FALSE(MessengerDispatch(MESSENGER_DISPATCH_COMPOSE, 1, 0, block));
+                  EXPECT_GE(MemGetAvailableSizeEx(HEAP_APP), before + kSize);
+                  EXPECT_EQ(AppsRequestCount(), 1u);
+                  EXPECT_TRUE(MessengerDispatch(DLL_DELETE, 0, 0, nullptr));
+                },
+                false));
+}
 
 // ---- The phone shell --------------------------------------------------------------------------
 

@@ -30,15 +30,19 @@ BOOL Present(const char* pszDialInput, const char* fn) {
   return TRUE;
 }
 
+// Whether the module runs, started first when it does not.
+BOOL Reach(DID did) {
+  if (DllIsAccessible(did) || DllExecute(did, DID_DIAL)) return TRUE;
+  SysDebugPrintf(DIAL_DBG, "CDialAppAction::SendDispatch: module 0x%X cannot start\n",
+                 (unsigned)did);
+  return FALSE;
+}
+
 }  // namespace
 
 int CDialAppAction::SendDispatch(DID did, unsigned long action, unsigned long param1,
                                  unsigned long param2, void* pParam3) {
-  if (!DllIsAccessible(did) && !DllExecute(did, DID_DIAL)) {
-    SysDebugPrintf(DIAL_DBG, "CDialAppAction::SendDispatch: module 0x%X cannot start\n",
-                   (unsigned)did);
-    return 0;
-  }
+  if (!Reach(did)) return 0;
   return DllCallDispatch(did, (UINT32)action, param1, param2, pParam3);
 }
 
@@ -199,16 +203,19 @@ int CDialAppAction::SendVideoCall(int, const char* pszDialInput) {
 
 int CDialAppAction::SendMessage(const char* pszDigits) {
   if (pszDigits == nullptr) return 0;
-  char text[DIAL_MSG_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%s", pszDigits);
-  // The request's first word points to the text; the rest is zero.
-  UINT8* request = static_cast<UINT8*>(MemAlloc(DIAL_MSG_REQUEST_SIZE));
+  // Handed over without a length, the request becomes the messenger's, which
+  // takes it up later and frees it; a messenger that cannot start never gets
+  // it. The text lies in the same block behind the request, so it lives as
+  // long as the request and goes with it.
+  if (!Reach(DID_MESSENGER)) return 1;
+  UINT8* request = static_cast<UINT8*>(MemAlloc(DIAL_MSG_REQUEST_SIZE + DIAL_MSG_TEXT_SIZE));
   if (request == nullptr) return 0;
-  std::memset(request, 0, DIAL_MSG_REQUEST_SIZE);
-  char* pText = text;
-  std::memcpy(request, &pText, sizeof pText);
-  SendDispatch(DID_MESSENGER, MESSENGER_DISPATCH_COMPOSE, 1, 0, request);
-  MemFree(request);
+  std::memset(request, 0, DIAL_MSG_REQUEST_SIZE + DIAL_MSG_TEXT_SIZE);
+  char* text = reinterpret_cast<char*>(request + DIAL_MSG_REQUEST_SIZE);
+  std::snprintf(text, DIAL_MSG_TEXT_SIZE, "%s", pszDigits);
+  // The request's first word points to the text; the rest is zero.
+  std::memcpy(request, &text, sizeof text);
+  DllCallDispatch(DID_MESSENGER, MESSENGER_DISPATCH_COMPOSE, 1, 0, request);
   return 1;
 }
 

@@ -19,7 +19,8 @@
 enum DialAppActionType : int { DIAL_APP_ACTION_NONE = 0 };
 
 // The messaging application's compose request (6,104 bytes on the wire;
-// the first word points to the text).
+// the first word points to the text, which follows it in the same block;
+// the messenger frees the block).
 constexpr size_t DIAL_MSG_REQUEST_SIZE = 6104;
 constexpr int DIAL_MSG_TEXT_SIZE = 256;
 // Results of the administration application's service codes.
