@@ -167,9 +167,9 @@ OMX_ERRORTYPE SVXRecorderDestroy(SVXRecorder_t* r) {
 }
 
 OMX_ERRORTYPE SVXRecorderStart(SVXRecorder_t* r, const char* path,
-                               const SVXRecorderEncoding_t* encoding) {
+                               const SVXRecorderEncoding_t* encoding, OMX_BOOL qvgaInCif) {
   if (r == nullptr || path == nullptr) return Invalid("SVXRecorderStart");
-  SVXRecorderStartData_t start = {path, encoding != nullptr, {}};
+  SVXRecorderStartData_t start = {path, encoding != nullptr, {}, qvgaInCif != OMX_FALSE};
   if (encoding != nullptr) start.encoding = *encoding;
   return PostCopy(r, SVX_RECORDER_INTERNAL_MSG_START, &start, sizeof start);
 }

@@ -297,9 +297,13 @@ OMX_ERRORTYPE SVXRecorderCreate(SVXRecorderCallback callback, void* callbackData
                                 SVXRecorder_t** outRecorder);
 OMX_ERRORTYPE SVXRecorderDestroy(SVXRecorder_t* recorder);
 // `path` must stay valid until the start has been handled; `encoding` may
-// be null to keep the current values.
+// be null to keep the current values. With `qvgaInCif`, a capture size of
+// 320 x 240 when the task takes the start up becomes 352 x 288, with the
+// record size 320 x 240 (an H.263 picture of that size travels in a CIF
+// frame); the sizes change on the task only, like every other setting.
 OMX_ERRORTYPE SVXRecorderStart(SVXRecorder_t* recorder, const char* path,
-                               const SVXRecorderEncoding_t* encoding);
+                               const SVXRecorderEncoding_t* encoding,
+                               OMX_BOOL qvgaInCif = OMX_FALSE);
 OMX_ERRORTYPE SVXRecorderStop(SVXRecorder_t* recorder);
 OMX_ERRORTYPE SVXRecorderCancel(SVXRecorder_t* recorder);
 OMX_ERRORTYPE SVXRecorderPause(SVXRecorder_t* recorder);

@@ -5,11 +5,13 @@
 
 #include "SVXRecorder.h"
 
-// Payload data of a start: the caller's path and, when given, the encoding.
+// Payload data of a start: the caller's path, when given the encoding, and
+// whether a picture of 320 x 240 goes in a CIF frame.
 struct SVXRecorderStartData_t {
   const char* path;
   OMX_U32 hasEncoding;
   SVXRecorderEncoding_t encoding;
+  OMX_U32 qvgaInCif;
 };
 
 // A stop's payload: param1 the limit flag, param2 the cancel flag, the data

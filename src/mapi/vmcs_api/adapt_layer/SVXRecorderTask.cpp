@@ -320,11 +320,24 @@ OMX_ERRORTYPE HandleColorFormat(SVXRecorder_t* r, OMX_U8 path, OMX_U8 format) {
   return err;
 }
 
+// A picture of 320 x 240 travels in a CIF frame: the camera gives 352 x 288
+// and the file records 320 x 240.
+void EmbedQvgaInCif(SVXRecorder_t* r) {
+  if (r->fCaptureWidth != 320 || r->fCaptureHeight != 240) return;
+  r->fCaptureWidth = 352;
+  r->fCaptureHeight = 288;
+  r->fRecordWidth = 320;
+  r->fRecordHeight = 240;
+}
+
 OMX_ERRORTYPE HandleRequest(SVXRecorder_t* r, OMX_U8 type, SVXCommonRequestData_t* req) {
   const OMX_U32 p1 = req->fParam1, p2 = req->fParam2;
   switch (type) {
-    case SVX_RECORDER_INTERNAL_MSG_START:
-      return SVXRecorderHandleStartMsg(r, static_cast<SVXRecorderStartData_t*>(req->fData));
+    case SVX_RECORDER_INTERNAL_MSG_START: {
+      SVXRecorderStartData_t* start = static_cast<SVXRecorderStartData_t*>(req->fData);
+      if (start->qvgaInCif != 0) EmbedQvgaInCif(r);
+      return SVXRecorderHandleStartMsg(r, start);
+    }
     case SVX_RECORDER_INTERNAL_MSG_STOP:
       return HandleStop(r, p1, p2);
     case SVX_RECORDER_INTERNAL_MSG_PAUSE:

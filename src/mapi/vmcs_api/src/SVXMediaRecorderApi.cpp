@@ -57,19 +57,13 @@ bool OneOf(uint32_t w, uint32_t h, const uint32_t (*sizes)[2], size_t n) {
   return false;
 }
 
-// An H.263 picture of 320 x 240 travels in a CIF frame.
-void EmbedInCif(SVXRecorder_t* r) {
-  if (r->fCaptureWidth == 320 && r->fCaptureHeight == 240) {
-    r->fCaptureWidth = 352;
-    r->fCaptureHeight = 288;
-    r->fRecordWidth = 320;
-    r->fRecordHeight = 240;
-  }
-}
-
-VC_ERR_T Start(SVXRecorder_t* r, const char* path, MediaRecorderCallback callback) {
+// `qvgaInCif`: an H.263 picture of 320 x 240 travels in a CIF frame; the
+// recorder's task changes the sizes when it takes the start up.
+VC_ERR_T Start(SVXRecorder_t* r, const char* path, MediaRecorderCallback callback,
+               bool qvgaInCif = false) {
   curMRClientData->pfnCallback = callback;
-  return MRConvertErrorCode(SVXRecorderStart(r, path, &curMRClientData->sEncoding));
+  return MRConvertErrorCode(
+      SVXRecorderStart(r, path, &curMRClientData->sEncoding, qvgaInCif ? OMX_TRUE : OMX_FALSE));
 }
 
 // The encoding of a sound-only recording.
@@ -209,7 +203,10 @@ VC_ERR_T SVX_MR_Create(MRHANDLE handle) {
 
 VC_ERR_T SVX_MR_Destroy() {
   MRClientDataStruct_t* c = curMRClientData;
-  if (c == nullptr) return VC_ERR_NONE;
+  if (c == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVX_MR_Destroy() no client data\r\n");
+    return VC_ERR_NONE;
+  }
   VC_ERR_T result = VC_ERR_NONE;
   if (c->hRecorder != nullptr) result = MRConvertErrorCode(SVXRecorderDestroy(c->hRecorder));
   OMX_ERRORTYPE err = OMX_OSAL_EventDestroy(c->hSyncEvent);
@@ -309,8 +306,7 @@ VC_ERR_T SVX_MR_Start(const char* path, MediaRecorderCallback callback) {
   e.fVideoLevel = OMX_VIDEO_H263Level50;
   e.fVideoBitRate = 128000;
   e.fFrameRate = 15;
-  EmbedInCif(r);
-  return Start(r, path, callback);
+  return Start(r, path, callback, true);
 }
 
 VC_ERR_T SVX_MR_StartEx(const char* path, const char* handler, uint32_t maxFileSize,
@@ -331,13 +327,15 @@ VC_ERR_T SVX_MR_StartEx(const char* path, const char* handler, uint32_t maxFileS
   }
   SVXRecorderEncoding_t e = curMRClientData->sEncoding;
   e.fMaxFileSize = maxFileSize;
-  bool embed = false;
+  bool h263 = false;
   if (std::strcmp(videoCoding, "h263") == 0) {
+    // The sizes are read here (the synchronous settings have been handled)
+    // and changed only on the recorder's task.
     const bool qvga = r->fCaptureWidth == 320 && r->fCaptureHeight == 240;
     e.fVideoCoding = OMX_VIDEO_CodingH263;
     e.fVideoProfile = OMX_VIDEO_H263ProfileBaseline;
     e.fVideoLevel = qvga ? OMX_VIDEO_H263Level50 : OMX_VIDEO_H263Level70;
-    embed = qvga;
+    h263 = true;
   } else if (std::strcmp(videoCoding, "mpeg4") == 0) {
     e.fVideoCoding = OMX_VIDEO_CodingMPEG4;
     e.fVideoProfile = OMX_VIDEO_MPEG4ProfileSimple;
@@ -369,9 +367,8 @@ VC_ERR_T SVX_MR_StartEx(const char* path, const char* handler, uint32_t maxFileS
   }
   e.fAudioBitRate = audioBitRate;
   e.fFrameRate = frameRate;
-  if (embed) EmbedInCif(r);
   curMRClientData->sEncoding = e;
-  return Start(r, path, callback);
+  return Start(r, path, callback, h263);
 }
 
 VC_ERR_T SVX_MR_RecordAudio(const char* path, uint32_t format, uint32_t rate,

@@ -229,6 +229,8 @@ TEST(MediaRecorderApi, StartExLevelAndFrameFollowTheCodingAndCaptureSize) {
       api.lines.clear();
       ASSERT_EQ(VC_ERR_NONE, SVX_MR_ViewFinder(OnRecorder));
       ASSERT_TRUE(WaitFor("READY(0,0)")) << ::testing::PrintToString(api.lines);
+      // A start the API refuses leaves the recorder's sizes alone.
+      EXPECT_EQ(VC_ERR_BAD_PARAMS, SVX_MR_Start(nullptr, OnRecorder));
       KitSerialClear();
       ASSERT_EQ(VC_ERR_NONE, SVX_MR_StartEx("/Media/v.3gp", "3gp", 0, c.coding, 64000, "none", 0,
                                             15, OnRecorder));
@@ -276,10 +278,21 @@ TEST(MediaRecorderApi, ARecordingEndsByItselfAtTheFileSizeLimit) {
 TEST(MediaRecorderApi, WithoutAClientRecordOnlyTheEndingCallsSucceed) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(OMX_TRACE_ERROR);
+    KitSerialClear();
     EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
     EXPECT_EQ(VC_ERR_NONE, SVX_MR_Suspend());
     EXPECT_EQ(VC_ERR_NONE, SVX_MR_Restore());
     EXPECT_EQ(VC_ERR_NONE, SVX_MR_Destroy());
+    // Each still says why it did nothing.
+    for (const char* name : {"SVX_MR_Stop", "SVX_MR_Suspend", "SVX_MR_Restore", "SVX_MR_Destroy"}) {
+      const std::string line = std::string(name) + "() no client data";
+      const std::vector<std::string> traced = KitSerialLines();
+      EXPECT_TRUE(std::any_of(traced.begin(), traced.end(), [&](const std::string& l) {
+        return l.find(line) != std::string::npos;
+      })) << line;
+    }
+    OMX_OSAL_Set_TraceLevel(traces);
     EXPECT_EQ(0u, SVX_MR_GetRecordSize());
     EXPECT_EQ(VC_ERR_BAD_CMD, SVX_MR_Pause());
     EXPECT_EQ(VC_ERR_BAD_CMD, SVX_MR_SetRes(320, 240));
