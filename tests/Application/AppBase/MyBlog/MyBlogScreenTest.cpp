@@ -62,6 +62,11 @@ TEST(MyBlogScreens, AStartOpensTheSiteListOnTheMainForm) {
               list->GoToViewerURL(list->GetSelectedItem());
               EXPECT_EQ(Lines("GetSelectedItem : nSelectedIdx == INVALID_LISTEX_ITEM").size(), 2u);
               EXPECT_EQ(Lines("GoToViewerURL - pBlogInfo is NULL").size(), 1u);
+              // The first navigation key turns the focus on at the first row,
+              // the site that selection then finds.
+              Press(VK_HP_DOWN);
+              EXPECT_EQ(list->GetSelectedItem(),
+                        Controller()->GetModel()->GetBlogList()->getBlogInfo(0));
             }));
 }
 
