@@ -591,6 +591,15 @@ void WsDlgExchangeText(WsDlgDataExchange* pDX, VEZU::CWmWindow* pItem, MCHAR* ms
       b->GetText(mszTextBuf, bufLength);
     else
       b->SetText(mszTextBuf);
+  } else if (type == WINDOW_EDITAREA) {
+    CWsEditArea* ea = static_cast<CWsEditArea*>(pItem);
+    if (pDX->bSaveAndValidate) {
+      // The edit area copies up to the count it is given and then ends the
+      // text: one unit of the application's buffer stays for the end.
+      if (bufLength > 0) ea->GetTextAndConvertSymbol(mszTextBuf, bufLength - 1);
+    } else {
+      ea->SetTextByComputeEx(mszTextBuf);
+    }
   } else if (type == WINDOW_EDITFIELD) {
     CWsEditField* ef = static_cast<CWsEditField*>(pItem);
     if (pDX->bSaveAndValidate)

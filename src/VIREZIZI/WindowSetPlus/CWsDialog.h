@@ -66,7 +66,7 @@ class CWsDialogDxInterface {
 };
 
 // The data exchange of both dialogs (CWsDialog, CWsDialogEx) with an item
-// the dialog has found: a button's, edit field's or label's text, a check
+// the dialog has found: a button's, edit area's, edit field's or label's text, a check
 // button's state, a spin's selection; saved into the application's
 // variable when pDX->bSaveAndValidate, else set on the item. An item of
 // another type is reported with the dialog class `who`.

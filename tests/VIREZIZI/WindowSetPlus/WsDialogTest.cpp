@@ -465,6 +465,38 @@ TEST(WsDialog, AnEditFieldItemTakesItsLimitAndExchangesText) {
             }));
 }
 
+TEST(WsDialog, EditorItemsExchangeTextWithinTheApplicationsBuffer) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              for (const INT32 type : {WINDOW_EDITFIELD, WINDOW_EDITAREA}) {
+                SCOPED_TRACE(type);
+                DlgTable t;
+                t.Add(WINDOW_CHECK, 40, 1);
+                auto* es = reinterpret_cast<WsCreateEditFieldStruct*>(t.Add(type, 40, 2));
+                es->lengthLimit = 20;
+                DlgFixture f(t);
+                ASSERT_NE(f.dlg, nullptr);
+                ASSERT_EQ(f.dlg->GetParentItemWindow(2)->GetWindowType(), type);
+                WsDlgDataExchange load = {FALSE, f.dlg->GetHandle()};
+                MCHAR in[] = {'h', 'e', 'l', 'l', 'o', 0};
+                f.dlg->DdxText(&load, 2, in, 6);
+                EXPECT_TRUE(WsLines("DdxText : invalid parameter").empty());
+                WsDlgDataExchange save = {TRUE, f.dlg->GetHandle()};
+                MCHAR out[8] = {0};
+                f.dlg->DdxText(&save, 2, out, 8);
+                EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out)), u"hello");
+                // A buffer of four units gets three characters and the end;
+                // the unit behind it stays as it was.
+                MCHAR small[5] = {9, 9, 9, 9, 9};
+                f.dlg->DdxText(&save, 2, small, 4);
+                EXPECT_EQ(small[0], 'h');
+                EXPECT_EQ(small[2], 'l');
+                EXPECT_EQ(small[3], 0);
+                EXPECT_EQ(small[4], 9);
+              }
+            }));
+}
+
 TEST(WsDialog, LayoutReloadShowsTheScrollBarOnlyInScrollMode) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
