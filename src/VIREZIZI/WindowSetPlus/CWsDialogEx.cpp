@@ -14,6 +14,7 @@
 #include "CWsDialogNavigation.h"
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
+#include "CWsIconList.h"
 #include "CWsLabel.h"
 #include "CWsMain.h"
 #include "CWsPrimeButton.h"
@@ -1042,7 +1043,8 @@ BOOL CWsDialogEx::KeyPressedProc(WmState* pState, const WmEvent& event) {
   m_bTensionRunning = FALSE;
   if (!GetShowComplete()) pgManager->SetShowCompleteAll(GetHandle(), TRUE);
   const UINT16 key = event.key.keyCode;
-  if (wsdialognav::KeyMovesFocus(pDest, key, m_hWinFirstItem != m_hWinLastItem)) {
+  const BOOL many = m_hWinFirstItem != m_hWinLastItem;
+  if (wsdialognav::KeyMovesFocus(pDest, key, many) && IconListLetsKeyGo(pDest, key)) {
     switch (key) {
       case VK_HP_WHEEL_CW:
       case VK_HP_DOWN:
@@ -1071,7 +1073,21 @@ BOOL CWsDialogEx::KeyPressedProc(WmState* pState, const WmEvent& event) {
   if (!pgManager->IsWindowValid(hWinDest)) return TRUE;
   return wsdialognav::PassOn(
       pDest, pState, event,
-      "CWsDialogEx::KeyPressedProc : something wrong in key pressed eventhandler\n");
+      many ? "CWsDialogEx::KeyPressedProc : something wrong in key pressed eventhandler\n"
+           : "CWsDialog::KeyPressedProc : something wrong in key pressed eventhandler\n");
+}
+
+// An icon list item scrolls its own rows: the up keys stay with it until
+// it shows its start, the down keys until it shows its end.
+BOOL CWsDialogEx::IconListLetsKeyGo(VEZU::CWmWindow* pDest, UINT16 key) {
+  if (pDest->GetWindowType() != WINDOW_ICONLIST) return TRUE;
+  CWsIconList* list = dynamic_cast<CWsIconList*>(pDest);
+  if (list == nullptr) return TRUE;
+  if (key == VK_HP_UP || key == VK_HP_WHEEL_CCW || key == VK_HP_SIDEUP)
+    return list->IsDisplayedAtStartPosition();
+  if (key == VK_HP_DOWN || key == VK_HP_WHEEL_CW || key == VK_HP_SIDEDOWN)
+    return list->IsDisplayedAtEndPosition();
+  return TRUE;
 }
 
 BOOL CWsDialogEx::KeyReleasedProc(WmState* pState, const WmEvent& event) {

@@ -195,6 +195,7 @@ class CWsDialogEx : public VEZU::CWmWindow,
                                const char* bufText);
   void StopTension();
   BOOL IsSetupWizardMain();
+  BOOL IconListLetsKeyGo(VEZU::CWmWindow* pDest, UINT16 key);
 
   // Key moves (CWsDialogNavigation.h) and their helpers.
   void RedrawDialog();

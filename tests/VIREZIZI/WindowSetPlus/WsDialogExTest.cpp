@@ -6,11 +6,13 @@
 // overscroll at either end and ignored strokes, and a golden.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CWsCheckButton.h"
 #include "CWsDialogEx.h"
 #include "CWsEditArea.h"
+#include "CWsIconList.h"
 #include "CWsMain.h"
 #include "RsrcMgr.h"
 #include "WmInput.h"
@@ -211,6 +213,72 @@ TEST(WsDialogEx, KeysMoveTheFocusAndSwallowTheRelease) {
               e.key.hDestWindow = f.dlg->GetHandle();
               EXPECT_TRUE(f.dlg->KeyPressedProc(WindowSetState(), e));
             }));
+}
+
+// Refuses every key press that reaches an item's own listeners.
+class DlgExKeyRefuser : public VEZU::CWmKeyEventAdaptor {
+ public:
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override {
+    (void)pState;
+    (void)event;
+    return FALSE;
+  }
+};
+
+TEST(WsDialogEx, AnIconListKeepsTheUpAndDownKeysUntilItShowsItsEnds) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              CWsIconList* list =
+                  CWsIconList::Create(f.dlg->GetHandle(), ICONLIST_STYLE_NORMAL, 0, 0, 240, 90);
+              ASSERT_NE(list, nullptr);
+              for (int i = 0; i < 12; ++i) {
+                const std::u16string t = u"I" + std::u16string(1, (char16_t)(u'a' + i));
+                list->AddItem(reinterpret_cast<const MCHAR*>(t.c_str()), nullptr, nullptr, nullptr,
+                              nullptr);
+              }
+              f.dlg->AddItem(list->GetHandle());
+              f.items.push_back(list->GetHandle());
+              f.Add();
+              f.Add();
+              f.Show();
+              Mgr()->_SetFocusWindow(list->GetHandle(), __FILE__, __LINE__);
+              ASSERT_TRUE(list->IsDisplayedAtStartPosition());
+              ASSERT_FALSE(list->IsDisplayedAtEndPosition());
+              // Rows below: Down moves inside the list, the focus stays.
+              const int before = list->GetSelectedItemIndex();
+              f.Stroke(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), list->GetHandle());
+              EXPECT_NE(list->GetSelectedItemIndex(), before);
+              // Still showing its start: Up leaves the list (wrapping to the
+              // last item).
+              ASSERT_TRUE(list->IsDisplayedAtStartPosition());
+              f.Stroke(VK_HP_UP);
+              EXPECT_EQ(f.Focus(), f.items[2]);
+            }));
+}
+
+TEST(WsDialogEx, AKeyRefusedByTheOnlyItemIsReportedAsTheResourceDialogsLine) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        DlgExFixture f;
+        ASSERT_NE(f.dlg, nullptr);
+        f.Add();
+        DlgExKeyRefuser refuser;
+        f.Win(f.items[0])->InsertKeyListener(&refuser, 1);
+        f.Show();
+        Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+        Key(EV_KEY_PRESSED, VK_HP_OK);
+        EXPECT_EQ(WsLines("CWsDialog::KeyPressedProc : something wrong in key pressed").size(), 1u);
+        // With a second item the line names the extended dialog.
+        f.Add();
+        Key(EV_KEY_PRESSED, VK_HP_OK);
+        EXPECT_EQ(WsLines("CWsDialogEx::KeyPressedProc : something wrong in key pressed").size(),
+                  1u);
+        f.Win(f.items[0])->RemoveListener(&refuser, LISTENER_TYPE_KEY);
+      }));
 }
 
 TEST(WsDialogEx, AMovedDialogOrAnOverlayKeypadStopsScrollingToTheFocus) {
