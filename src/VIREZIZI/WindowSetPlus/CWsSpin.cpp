@@ -15,6 +15,7 @@
 #include "CWsSpinCalendar.h"
 #include "CWsSpinItemColor.h"
 #include "CWsSpinSetupWizard.h"
+#include "CWsWheelList.h"
 #include "DiagMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -217,10 +218,20 @@ BOOL CWsSpin::Initialize(const WmRect& rect, INT32 style) {
   return TRUE;
 }
 
-WmBitmap* CWsSpin::LoadSpinBitmap(INT32 index) {
+namespace {
+WmBitmap* LoadNvFileBitmap(INT32 nvItem, INT32 index) {
   char path[NV_STR_LEN_MAX + 1] = {};
-  NvGetString(NV_SI_WINSET_SPIN_BITMAP_FILE, path);
+  NvGetString(nvItem, path);
   return path[0] != '\0' && index >= 0 ? _RsrcLoadWindowBitmap(path, index) : nullptr;
+}
+}  // namespace
+
+WmBitmap* CWsSpin::LoadSpinBitmap(INT32 index) {
+  return LoadNvFileBitmap(NV_SI_WINSET_SPIN_BITMAP_FILE, index);
+}
+
+WmBitmap* CWsSpin::LoadWheelListBitmap(INT32 index) {
+  return LoadNvFileBitmap(NV_SI_WINSET_WHEELLIST_BITMAP_FILE, index);
 }
 
 BOOL CWsSpin::LoadArrow() {
@@ -1220,7 +1231,19 @@ BOOL CWsSpin::DrawSpinText(BOOL bFocused) {
                    : m_textColor[sel] != SPIN_DEFAULT_ITEM_COLOR ? (COLOR)m_textColor[sel]
                                                                  : m_spintextColor;
   const BOOL bTouch = pWindowManager->IsTouchScreen();
-  if (bTouch) {
+  if (bTouch && m_bOnWheelList) {
+    // The text stands on the wheel's own picture: the part of it that lies
+    // under the text rectangle (the wheel draws it from its origin).
+    WmBitmap* pWheelBg = LoadWheelListBitmap(WHEELLIST_BMP_WHEEL_BG);
+    if (pWheelBg == nullptr) {
+      SysDebugPrintf(WS_CODE_ERR, "__WsSpinLoadArrowBitmap : Bitmap Load fails. \n");
+      WmDeleteGC(hGC);
+      return FALSE;
+    }
+    const WmRect& w = GetWindowRect();
+    WmDrawSubBitmap(hGC, 0, 0, pWheelBg, w.x + r.x, w.y + r.y, r.w, r.h);
+    FreeBitmap(pWheelBg);
+  } else if (bTouch) {
     WmDrawFilledRect(hGC, bg, 0, 0, r.w, r.h);
   } else {
     WmSetBgColor(hGC, bg);

@@ -219,6 +219,8 @@ class CWsSpin : public VEZU::CWmWindow,
                 BOOL* pbSliding, BOOL bCenter);
   HFNT ItemFont() const;
   static WmBitmap* LoadSpinBitmap(INT32 index);
+  // A picture of the wheel list file (string NV item 229).
+  static WmBitmap* LoadWheelListBitmap(INT32 index);
 
   BOOL m_bFocused;
   HTimer m_hTimer;

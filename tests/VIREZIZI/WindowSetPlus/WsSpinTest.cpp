@@ -14,7 +14,11 @@
 #include "CWsSpinCalendar.h"
 #include "CWsSpinItemColor.h"
 #include "CWsSpinSetupWizard.h"
+#include "CWsWheelList.h"
 #include "DiagMgr.h"
+#include "NvMgr.h"
+#include "RsrcMgr.h"
+#include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmText.h"
@@ -269,6 +273,54 @@ TEST(WsSpin, ALongTextScrollsTwoPixelsEveryTwoHundredMillisecondsWhileFocused) {
               EXPECT_EQ(f.spin->GetSlideTextX(), 0);
               AdvanceMs(400);
               EXPECT_EQ(f.spin->GetSlideTextX(), 0);
+            }));
+}
+
+// On a touch screen a spin on a wheel list draws its item text over the
+// wheel's own picture; without that picture the text is not drawn.
+TEST(WsSpin, OnAWheelListTheItemTextStandsOnTheWheelPicture) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              const HWIN main = WidgetNewMain();
+              const WmRect c = Mgr()->GetWindow(main)->GetClientRect();
+              CWsWheelList* wheel =
+                  CWsWheelList::Create(main, WHEELLIST_STYLE_NORMAL, 0, 0, c.w, c.h);
+              ASSERT_NE(wheel, nullptr);
+              CWsSpin* spin = CWsSpin::Create(wheel->GetHandle(), SPIN_STYLE_TITLE_NONE, 0, 8, 240);
+              ASSERT_NE(spin, nullptr);
+              spin->AddTextItem(SpinText("A").data());
+              WmEvent draw = {};
+              draw.draw.hDestWindow = spin->GetHandle();
+              spin->Draw(WindowSetState(), draw);
+              const WmRect r = spin->GetItemTextRect();
+              const WmRect w = spin->GetWindowRect();
+              ASSERT_GT(r.w, 2);
+              ASSERT_GT(r.h, 2);
+              // The picture's pixel under the text rectangle's corner.
+              char path[NV_STR_LEN_MAX + 1] = {};
+              NvGetString(NV_SI_WINSET_WHEELLIST_BITMAP_FILE, path);
+              WmBitmap* bg = _RsrcLoadWindowBitmap(path, WHEELLIST_BMP_WHEEL_BG);
+              ASSERT_NE(bg, nullptr);
+              const HGC mem = __WmCreateMemGC(spin->GetDestinationScreen(), 16, 0, 0, r.w, r.h,
+                                              __FILE__, __LINE__);
+              ASSERT_NE(mem, -1);
+              WmDrawSubBitmap(mem, 0, 0, bg, w.x + r.x, w.y + r.y, r.w, r.h);
+              COLOR32 want = 0, got = 0;
+              WmGetPixel(mem, 1, 1, &want);
+              WmDeleteGC(mem);
+              RsrcFreeBitmap(bg);
+              const HGC hGC = WmCreateWindowGC(spin->GetHandle());
+              WmGetPixel(hGC, r.x + 1, r.y + 1, &got);
+              WmDeleteGC(hGC);
+              EXPECT_NE(want, (COLOR32)spin->GetDefaultSpinFillColor());
+              EXPECT_EQ(got, want);
+              // No picture: the line, and nothing drawn.
+              ASSERT_TRUE(NvSetString(NV_SI_WINSET_WHEELLIST_BITMAP_FILE, "/NoSuchDir/NoSuch.rbm"));
+              spin->Draw(WindowSetState(), draw);
+              EXPECT_FALSE(WsLines("__WsSpinLoadArrowBitmap : Bitmap Load fails.").empty());
+              ASSERT_TRUE(NvSetString(NV_SI_WINSET_WHEELLIST_BITMAP_FILE, path));
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
 }
 
