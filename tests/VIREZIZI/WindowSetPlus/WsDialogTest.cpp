@@ -524,6 +524,40 @@ TEST(WsDialog, LayoutReloadShowsTheScrollBarOnlyInScrollMode) {
 
 // A flick and hold upwards slides the page above in 20-pixel frames, each
 // shown, and ends on the picture a plain redraw gives.
+// Content narrower than the window is centred: with equal borders, or in
+// scroll mode leaving the scroll bar's column at the right.
+TEST(WsDialog, LayoutReloadCentresNarrowerContent) {
+  struct Case {
+    const char* what;
+    int style;
+    bool scroll;
+  };
+  const Case cases[] = {{"no scroll mode", DIALOG_STYLE_NORMAL, false},
+                        {"scroll style", DIALOG_STYLE_SCROLL, true}};
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                wsdialogtest::DialogRig rig;
+                DlgTable t;
+                DlgChecks(t, 2);
+                const WmRect parent = Mgr()->GetWindow(rig.main)->GetWindowRect();
+                const int w = parent.w + 60;
+                CWsDialog* d = CWsDialog::Create(rig.main, c.style, t.Get(), 0, 0, w, parent.h,
+                                                 DlgNoListeners());
+                ASSERT_NE(d, nullptr);
+                ASSERT_EQ(d->GetMaxRect().w, parent.w);
+                ASSERT_TRUE(d->OnReloadLayout());
+                const int thin = WsGetShape(d, WS_SHAPE_SCROLL_THUMB_WIDTH_THIN);
+                const int e = c.scroll ? (w - thin - parent.w) / 2 : (w - parent.w) / 2;
+                EXPECT_EQ(d->GetLeftBorder(), c.scroll ? e - thin / 2 : e);
+                EXPECT_EQ(d->GetRightBorder(), c.scroll ? e + thin / 2 : e);
+                EXPECT_EQ(Mgr()->GetWindow(d->GetScrollBar())->GetWindowVisibility(),
+                          c.scroll ? WINDOW_STATE_SHOW : WINDOW_STATE_HIDE);
+              }
+            }));
+}
+
 TEST(WsDialog, AFlickAndHoldSlidesThePageInFrames) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
