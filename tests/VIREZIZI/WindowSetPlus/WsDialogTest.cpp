@@ -91,6 +91,13 @@ void DlgChecks(DlgTable& t, int n, int h = 40) {
   for (int i = 0; i < n; ++i) t.Add(WINDOW_CHECK, h, 10 + i);
 }
 
+// A check button (id 1) and an editor item of `type` (id 2) taking at most
+// `limit` characters.
+void DlgCheckAndEditor(DlgTable& t, INT32 type, int limit) {
+  t.Add(WINDOW_CHECK, 40, 1);
+  reinterpret_cast<WsCreateEditFieldStruct*>(t.Add(type, 40, 2))->lengthLimit = limit;
+}
+
 TEST(WsDialog, BuildsItemsAndTheFocusChainFromAResourceFile) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
@@ -445,9 +452,7 @@ TEST(WsDialog, AnEditFieldItemTakesItsLimitAndExchangesText) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               DlgTable t;
-              t.Add(WINDOW_CHECK, 40, 1);
-              auto* es = reinterpret_cast<WsCreateEditFieldStruct*>(t.Add(WINDOW_EDITFIELD, 40, 2));
-              es->lengthLimit = 5;
+              DlgCheckAndEditor(t, WINDOW_EDITFIELD, 5);
               DlgFixture f(t);
               ASSERT_NE(f.dlg, nullptr);
               VEZU::CWmWindow* w = f.dlg->GetParentItemWindow(2);
@@ -471,9 +476,7 @@ TEST(WsDialog, EditorItemsExchangeTextWithinTheApplicationsBuffer) {
               for (const INT32 type : {WINDOW_EDITFIELD, WINDOW_EDITAREA}) {
                 SCOPED_TRACE(type);
                 DlgTable t;
-                t.Add(WINDOW_CHECK, 40, 1);
-                auto* es = reinterpret_cast<WsCreateEditFieldStruct*>(t.Add(type, 40, 2));
-                es->lengthLimit = 20;
+                DlgCheckAndEditor(t, type, 20);
                 DlgFixture f(t);
                 ASSERT_NE(f.dlg, nullptr);
                 ASSERT_EQ(f.dlg->GetParentItemWindow(2)->GetWindowType(), type);
