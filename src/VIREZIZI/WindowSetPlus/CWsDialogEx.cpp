@@ -1000,10 +1000,11 @@ BOOL CWsDialogEx::ParentFocusInProc(WmState* pState, const WmEvent& event) {
     down = TRUE;
   VEZU::CWmWindow* target = nullptr;
   if (down) {
-    VEZU::CWmWindow* lastChild = start;
-    while (lastChild != nullptr && GetNextFocusOrder(lastChild) != nullptr)
-      lastChild = GetNextFocusOrder(lastChild);
-    target = lastChild;
+    // The first-made child: the last of the child list (newest first).
+    VEZU::CWmWindow* firstMade = pItem->GetFirstChildWindow();
+    while (firstMade != nullptr && firstMade->GetNextWindowObject() != nullptr)
+      firstMade = firstMade->GetNextWindowObject();
+    target = firstMade;
     while (target != nullptr && !target->GetEnable()) target = GetNextFocusOrder(target);
   } else {
     target = start;

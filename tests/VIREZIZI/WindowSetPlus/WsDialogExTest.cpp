@@ -281,6 +281,37 @@ TEST(WsDialogEx, AKeyRefusedByTheOnlyItemIsReportedAsTheResourceDialogsLine) {
       }));
 }
 
+// Moving down into an item with linked sub-items lands on its first-made
+// sub-item (the next enabled one when that one is disabled).
+TEST(WsDialogEx, MovingDownIntoAnItemEntersItsFirstSubItem) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              for (const bool firstDisabled : {false, true}) {
+                SCOPED_TRACE(firstDisabled);
+                DlgExFixture f;
+                ASSERT_NE(f.dlg, nullptr);
+                f.Add();
+                const HWIN group = f.Add();
+                f.Add();
+                CWsCheckButton* c1 = CWsCheckButton::Create(group, 0, 0, 0, 100, 20);
+                CWsCheckButton* c2 = CWsCheckButton::Create(group, 0, 100, 0, 100, 20);
+                CWsCheckButton* c3 = CWsCheckButton::Create(group, 0, 200, 0, 40, 20);
+                ASSERT_NE(c1, nullptr);
+                ASSERT_NE(c2, nullptr);
+                ASSERT_NE(c3, nullptr);
+                const int index = f.dlg->GetItemIndex(f.Win(group));
+                for (CWsCheckButton* c : {c1, c2, c3})
+                  ASSERT_TRUE(f.dlg->LinkItem(index, c->GetHandle()));
+                if (firstDisabled) c1->SetEnable(FALSE);
+                f.Show();
+                Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+                f.Stroke(VK_HP_DOWN);
+                EXPECT_EQ(f.Focus(), (firstDisabled ? c2 : c1)->GetHandle());
+                Mgr()->_DestroyWindow(f.main, TRUE, 0, __FILE__, __LINE__);
+              }
+            }));
+}
+
 TEST(WsDialogEx, AMovedDialogOrAnOverlayKeypadStopsScrollingToTheFocus) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
