@@ -1000,11 +1000,7 @@ BOOL CWsDialogEx::ParentFocusInProc(WmState* pState, const WmEvent& event) {
     down = TRUE;
   VEZU::CWmWindow* target = nullptr;
   if (down) {
-    // The first-made child: the last of the child list (newest first).
-    VEZU::CWmWindow* firstMade = pItem->GetFirstChildWindow();
-    while (firstMade != nullptr && firstMade->GetNextWindowObject() != nullptr)
-      firstMade = firstMade->GetNextWindowObject();
-    target = firstMade;
+    target = wsdialognav::FirstMadeChild(pItem);
     while (target != nullptr && !target->GetEnable()) target = GetNextFocusOrder(target);
   } else {
     target = start;

@@ -49,6 +49,12 @@ BOOL wsdialognav::PassOn(VEZU::CWmWindow* w, WmState* pState, const WmEvent& eve
   return TRUE;
 }
 
+VEZU::CWmWindow* wsdialognav::FirstMadeChild(VEZU::CWmWindow* w) {
+  VEZU::CWmWindow* c = w->GetFirstChildWindow();
+  while (c != nullptr && c->GetNextWindowObject() != nullptr) c = c->GetNextWindowObject();
+  return c;
+}
+
 BOOL wsdialognav::DrawItemTree(HWIN hWin) {
   if (!REQUIRE_TEXT(Mgr()->IsWindowValid(hWin), "pgManager->VerifyWindowInstance(hWin)"))
     return FALSE;
@@ -357,13 +363,9 @@ BOOL CWsDialog::ParentFocusInProc(WmState* pState, const WmEvent& event) {
   if (!ASSERT_TEXT(pItem != nullptr, "pWinItem")) return TRUE;
   if (pPair != nullptr && pPair->GetParentWindow() == pItem) return TRUE;
   const BOOL down = pPair == nullptr || SetPrevFocusPosition(pItem, pPair);
-  // The children in creation order: the first-created is the last of the
-  // creation-order child list.
-  VEZU::CWmWindow* firstChild = pItem->GetFirstChildWindow();
-  VEZU::CWmWindow* lastCreated = firstChild;
-  while (lastCreated != nullptr && lastCreated->GetNextWindowObject() != nullptr)
-    lastCreated = lastCreated->GetNextWindowObject();
-  VEZU::CWmWindow* target = down ? lastCreated : firstChild;
+  // Moving down enters at the first-made child, moving up at the newest.
+  VEZU::CWmWindow* target =
+      down ? wsdialognav::FirstMadeChild(pItem) : pItem->GetFirstChildWindow();
   while (target != nullptr && !target->GetEnable())
     target = down ? GetNextFocusOrder(target) : GetPrevFocusOrder(target);
   if (target == nullptr) return TRUE;

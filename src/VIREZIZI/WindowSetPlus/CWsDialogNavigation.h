@@ -59,6 +59,10 @@ BOOL EndKeyRelease(VEZU::CWmWindow* w, WmState* pState, const WmEvent& event, BO
 // can still move that way inside it.
 BOOL KeyMovesFocus(VEZU::CWmWindow* pDest, UINT16 key, BOOL bManyItems);
 
+// The first-made child of window w: the last of its child list, which
+// holds the newest child first; null without children.
+VEZU::CWmWindow* FirstMadeChild(VEZU::CWmWindow* w);
+
 // Draws window hWin, then each child's tree, keeping the z-order.
 BOOL DrawItemTree(HWIN hWin);
 

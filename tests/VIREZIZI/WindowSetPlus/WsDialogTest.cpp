@@ -416,6 +416,43 @@ TEST(WsDialog, LinkedSubItemsShareTheIndexAndTheParentKeepsOneAdaptor) {
             }));
 }
 
+// The focus entering an item with linked sub-items goes on to one of them:
+// the first-made when it comes from an earlier item, the newest when it
+// comes from a later one, skipping disabled ones.
+TEST(WsDialog, TheFocusEntersLinkedSubItemsFromEitherSide) {
+  struct Case {
+    const char* what;
+    size_t from;
+    int disabled;  // sub-item made disabled, -1 none
+    int want;      // sub-item that takes the focus
+  };
+  const Case cases[] = {{"from above", 0, -1, 0},
+                        {"from above past a disabled one", 0, 0, 1},
+                        {"from below", 2, -1, 2},
+                        {"from below past a disabled one", 2, 2, 1}};
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                DlgTable t;
+                DlgChecks(t, 3);
+                DlgFixture f(t, 200);
+                ASSERT_NE(f.dlg, nullptr);
+                std::vector<CWsCheckButton*> subs;
+                for (int i = 0; i < 3; ++i) {
+                  subs.push_back(CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20));
+                  ASSERT_NE(subs.back(), nullptr);
+                  ASSERT_TRUE(f.dlg->LinkItem(11, subs.back()->GetHandle()));
+                }
+                if (c.disabled >= 0) subs[(size_t)c.disabled]->SetEnable(FALSE);
+                Mgr()->_SetFocusWindow(f.items[c.from], __FILE__, __LINE__);
+                Mgr()->_SetFocusWindow(f.items[1], __FILE__, __LINE__);
+                EXPECT_EQ(f.Focus(), subs[(size_t)c.want]->GetHandle());
+                Mgr()->_DestroyWindow(f.main, TRUE, 0, __FILE__, __LINE__);
+              }
+            }));
+}
+
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
