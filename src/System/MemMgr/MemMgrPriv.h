@@ -13,6 +13,7 @@
 
 #include "MemMgr.h"
 #include "OemMemMap.h"
+#include "OsAL.h"
 
 // ---- Quick-fit records ----------------------------------------------------------
 struct MallocChunk {
@@ -76,8 +77,17 @@ extern int gMemMgrVer;
 extern BOOL gbInMemMgrContext;
 
 // ---- Heap lock -------------------------------------------------------------------
-void __MemAcquireMutex();
-void __MemReleaseMutex();
+// "MemMgrMutex", taken by every traced call: inline, so a call pays the OS
+// layer's acquire and release and no wrapper around them. The mutex is made
+// out of line, by the first call once the OS layer is up.
+void _MemCreateHeapLock();
+inline void __MemAcquireMutex() {
+  if (memMgr.hMutex == HOBJ_NOT_CREATED) _MemCreateHeapLock();
+  if (memMgr.hMutex >= 0) OsAcquireMutex(memMgr.hMutex);
+}
+inline void __MemReleaseMutex() {
+  if (memMgr.hMutex >= 0) OsReleaseMutex(memMgr.hMutex);
+}
 
 // ---- Quick-fit heap ---------------------------------------------------------------
 BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size);
@@ -173,11 +183,14 @@ int _OemSegPeakAssignedBigBlocks();
 // ---- Debug print -------------------------------------------------------------------------
 // The print drops everything at debug level 0 outside an exception; testing
 // that first keeps the formatting arguments off the allocation path.
-inline bool MemDebugOn() { return _SysGetDebugLevel() > 0 || _SysIsExceptionState(); }
-#define MEM_DEBUG(code, ...)                               \
-  do {                                                     \
-    if (MemDebugOn()) SysDebugPrintf((code), __VA_ARGS__); \
+// MEM_DEBUG_IF takes that answer from a caller that read the level already.
+inline bool MemDebugOn(int level) { return level > 0 || _SysIsExceptionState(); }
+inline bool MemDebugOn() { return MemDebugOn(_SysGetDebugLevel()); }
+#define MEM_DEBUG_IF(on, code, ...)              \
+  do {                                           \
+    if (on) SysDebugPrintf((code), __VA_ARGS__); \
   } while (0)
+#define MEM_DEBUG(code, ...) MEM_DEBUG_IF(MemDebugOn(), (code), __VA_ARGS__)
 #define MEM_CODE(cases) SYS_DEBUG_CODE((cases), MID_MEMMGR)
 #define MEM_CODE_EXC ((UINT32)MID_EXCEPTION)
 

@@ -51,7 +51,8 @@ SegState Examine(const void* p, UINT32* pUnit) {
   if ((off & 0x3F) != 0) return SEG_MISALIGNED;
   UINT32 unit = *pUnit;
   int type = SegType[unit / 8];
-  if (SegFreeList[unit] == SEGINUSE && (unit % UnitsOf(type)) == 0) return SEG_ALLOCATED;
+  // A block starts on a multiple of its class's units, a power of two.
+  if (SegFreeList[unit] == SEGINUSE && (unit & (UnitsOf(type) - 1)) == 0) return SEG_ALLOCATED;
   return SEG_NOT_ALLOCATED;
 }
 

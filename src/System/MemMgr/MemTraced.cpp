@@ -168,12 +168,13 @@ bool GuardIntact(const void* user, const char* file, int line, bool reallocating
   return false;
 }
 
-void __MemFreeForDebugHeap(int iHeap, void* pMem, const char* file, int line) {
+// level: the debug level the traced call read on entry.
+void __MemFreeForDebugHeap(int iHeap, void* pMem, const char* file, int line, int level) {
   UINT8* b = static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE;
   // Whatever the level, a block that is not allocated is reported and left
   // alone: freeing it again would corrupt the lists.
   if (!OemMemFreedStatusCheck(iHeap, b, file, line)) return;
-  if (_SysGetDebugLevel() > 0) GuardIntact(pMem, file, line, false);
+  if (level > 0) GuardIntact(pMem, file, line, false);
   if (MemoryThreshold != 0) {
     UINT32 n = _MemGetAllocSize(pMem);
     if (n > MemoryThreshold * 1024)
@@ -225,7 +226,7 @@ int gMemMgrVer;
 BOOL gbInMemMgrContext;
 
 // ---- Heap lock ------------------------------------------------------------------------
-void __MemAcquireMutex() {
+void _MemCreateHeapLock() {
   while (memMgr.hMutex == HOBJ_NOT_CREATED && !gMemMutexDisabled &&
          SysGetModuleStatus(MID_OSAL) == SYS_MODULE_STATUS_INITIALIZED) {
     HMutex h = OsCreateMutexEx("MemMgrMutex", MID_MEMMGR);
@@ -236,11 +237,6 @@ void __MemAcquireMutex() {
     }
     memMgr.hMutex = h;
   }
-  if (memMgr.hMutex >= 0) OsAcquireMutex(memMgr.hMutex);
-}
-
-void __MemReleaseMutex() {
-  if (memMgr.hMutex >= 0) OsReleaseMutex(memMgr.hMutex);
 }
 
 void _MemDisableMutex(BOOL bOn) {
@@ -362,13 +358,15 @@ namespace {
 void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine) {
   if (pMem != nullptr && !__MemCheckValidHeapRange(iHeap, pMem, szFileName, nLine)) return nullptr;
   __MemAcquireMutex();
+  // Read once: the guard check and the success print both follow it.
+  const int level = _SysGetDebugLevel();
   void* p = nullptr;
   // __MemReAllocForDebugHeap
   if (size <= TotalOf(iHeap) && !_MemTestShouldFail()) {
     UINT8* b = pMem != nullptr ? static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE : nullptr;
     // A block that is no longer allocated is reported, never reused or copied.
     bool live = b == nullptr || OemMemFreedStatusCheck(iHeap, b, szFileName, nLine);
-    if (live && b != nullptr && _SysGetDebugLevel() > 0) GuardIntact(pMem, szFileName, nLine, true);
+    if (live && b != nullptr && level > 0) GuardIntact(pMem, szFileName, nLine, true);
     if (live) {
       UINT8* nb = static_cast<UINT8*>(
           OemMemReAlloc(iHeap, b, (UINT32)(size + MEM_TRACE_OVERHEAD), szFileName, nLine));
@@ -381,9 +379,9 @@ void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, 
     }
   }
   if (p != nullptr)
-    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_ALLOC),
-              "MemReAllocTraceEx: 0x%X = MemReAlloc(%d,0x%X,%d) (file %s, line %d)\n", MemAddr(p),
-              iHeap, MemAddr(pMem), (int)size, szFileName, nLine);
+    MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_ALLOC),
+                 "MemReAllocTraceEx: 0x%X = MemReAlloc(%d,0x%X,%d) (file %s, line %d)\n",
+                 MemAddr(p), iHeap, MemAddr(pMem), (int)size, szFileName, nLine);
   else
     MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
@@ -398,10 +396,11 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
   // While the module loader's watchdog module is accessible, the calling
   // task's watchdog is held off for the whole call and resumed on the way
   // out, whichever way that is, when this call was the one that paused it.
-  const MemDiagSeam* diag = _MemGetDiagSeam();
+  const MemDiagSeam* diag = nullptr;
   bool resume = false;
-  if (gMemDllSeam != nullptr && gMemDllSeam->isAccessible != nullptr && diag != nullptr &&
-      diag->pauseWatchdog != nullptr && gMemDllSeam->isAccessible(gMemDllSeam->watchdogPauseModule))
+  if (gMemDllSeam != nullptr && gMemDllSeam->isAccessible != nullptr &&
+      (diag = _MemGetDiagSeam()) != nullptr && diag->pauseWatchdog != nullptr &&
+      gMemDllSeam->isAccessible(gMemDllSeam->watchdogPauseModule))
     resume = diag->pauseWatchdog(szFileName, nLine) && diag->resumeWatchdog != nullptr;
   void* p = ReAllocTraced(iHeap, pMem, size, szFileName, nLine);
   if (resume) diag->resumeWatchdog();
@@ -409,13 +408,15 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
 }
 
 void MemFreeTraceEx(int iHeap, void* pMem, const char* szFileName, int nLine) {
-  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_FREE), "MemFreeTraceEx: MemFreeEx(%d,0x%X) (file %s, line %d)\n",
-            iHeap, MemAddr(pMem), szFileName, nLine);
+  const int level = _SysGetDebugLevel();  // read once for the print and the guard check
+  MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_FREE),
+               "MemFreeTraceEx: MemFreeEx(%d,0x%X) (file %s, line %d)\n", iHeap, MemAddr(pMem),
+               szFileName, nLine);
   if (pMem == nullptr) return;
   if (!REQUIRE(HeapIndexOk(iHeap))) return;
   __MemAcquireMutex();
   if (__MemCheckValidHeapRange(iHeap, pMem, szFileName, nLine))
-    __MemFreeForDebugHeap(iHeap, pMem, szFileName, nLine);
+    __MemFreeForDebugHeap(iHeap, pMem, szFileName, nLine, level);
   __MemReleaseMutex();
 }
 
@@ -426,9 +427,10 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
               nLine);
     return;
   }
-  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_FREE),
-            "MemFreeTraceMultiHeap: MemFreeEx(0x%X) (file %s, line %d)\n", MemAddr(pMem),
-            szFileName, nLine);
+  const int level = _SysGetDebugLevel();  // read once for the print and the guard check
+  MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_FREE),
+               "MemFreeTraceMultiHeap: MemFreeEx(0x%X) (file %s, line %d)\n", MemAddr(pMem),
+               szFileName, nLine);
   __MemAcquireMutex();
   // The zone lies outside the heap window, so no heap holds its blocks:
   // asking it first answers as the heaps-then-zone order does, and spares
@@ -437,13 +439,13 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
     // A block already back in the zone has no owner: its heap-0 check
     // reports the double free.
     int owner = OemSegMemGetHeapIDByAddr(static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE);
-    __MemFreeForDebugHeap(HeapIndexOk(owner) ? owner : HEAP_APP, pMem, szFileName, nLine);
+    __MemFreeForDebugHeap(HeapIndexOk(owner) ? owner : HEAP_APP, pMem, szFileName, nLine, level);
     __MemReleaseMutex();
     return;
   }
   for (int i = 0; i < HEAP_COUNT_MAX; ++i) {
     if (_OemMemInHeap(i, pMem)) {
-      __MemFreeForDebugHeap(i, pMem, szFileName, nLine);
+      __MemFreeForDebugHeap(i, pMem, szFileName, nLine, level);
       __MemReleaseMutex();
       return;
     }
