@@ -27,6 +27,13 @@ void StartOs() {
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
 }
 
+// StartOs, then a traced call, which creates the lock: its handle.
+HMutex StartOsWithTheLock() {
+  StartOs();
+  MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 10, "main", 1), "main", 2);
+  return memMgr.hMutex;
+}
+
 class MemLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,9 +94,7 @@ void OtherTask(DWORD) {
 
 TEST_F(MemLockTest, SecondTaskWaitsWhileTheLockIsHeld) {
   KnStopReason why = RunInKernel([&]() {
-    StartOs();
-    MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 10, "main", 1), "main", 2);  // creates the lock
-    HMutex h = memMgr.hMutex;
+    HMutex h = StartOsWithTheLock();
     TASK_ASSERT(ASSERT_GE(h, 0));
     __MemAcquireMutex();
     // Higher platform priority: it runs at once when started, then blocks.
@@ -169,9 +174,7 @@ void HammerTask(DWORD id) {
 
 TEST_F(MemLockTest, TasksQueuedOnTheLockKeepTheHeapWhole) {
   KnStopReason why = RunInKernel([&]() {
-    StartOs();
-    MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 10, "main", 1), "main", 2);  // creates the lock
-    HMutex h = memMgr.hMutex;
+    HMutex h = StartOsWithTheLock();
     TASK_ASSERT(ASSERT_GE(h, 0));
     gHammer = {OsCreateSemaphore("HammerDone", 0), 0, 0};
     TASK_ASSERT(ASSERT_NE(gHammer.done, INVALID_HOBJ));
