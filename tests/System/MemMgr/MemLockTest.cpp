@@ -117,8 +117,9 @@ TEST_F(MemLockTest, SecondTaskWaitsWhileTheLockIsHeld) {
 // Tasks that hammer the traced calls, each holding the heap lock across a
 // switch point (it hands the CPU to the next ready task of its priority), so
 // the others' calls queue on the lock through the kernel while the holder
-// allocates, grows and frees under it. The blocks keep their bytes, the
-// heap stays consistent and the lock ends free.
+// allocates and grows under it. No two tasks are inside the lock at once,
+// the blocks keep their bytes, the heap stays consistent and the lock ends
+// free.
 constexpr int kHammerTasks = 4;
 constexpr int kHammerRounds = 150;
 constexpr int kHammerKept = 6;  // blocks each task keeps alive at once
@@ -126,6 +127,8 @@ struct HammerState {
   HSemaphore done;
   int heldWithWaiters;  // rounds whose holder found other tasks queued on the lock
   int corrupted;        // blocks whose bytes or size changed under another task
+  int holder;           // the task inside its locked stretch, -1 for none
+  int overlapped;       // times a task got the lock while another held it
 };
 HammerState gHammer;
 
@@ -143,6 +146,8 @@ void HammerTask(DWORD id) {
   for (int r = 0; r < kHammerRounds; ++r) {
     size_t n = kSizes[(id + (DWORD)r) % (sizeof kSizes / sizeof kSizes[0])];
     __MemAcquireMutex();
+    if (gHammer.holder != -1) ++gHammer.overlapped;
+    gHammer.holder = (int)id;
     UINT8* p = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, n, "hammer", (int)id));
     if (p != nullptr) memset(p, mark, n);
     KnRelinquish();
@@ -153,6 +158,8 @@ void HammerTask(DWORD id) {
       ++gHammer.corrupted;
       q = nullptr;
     }
+    if (gHammer.holder != (int)id) ++gHammer.overlapped;
+    gHammer.holder = -1;
     __MemReleaseMutex();
     int slot = r % kHammerKept;
     if (kept[slot] != nullptr) {
@@ -162,7 +169,6 @@ void HammerTask(DWORD id) {
     if (q != nullptr) memset(q, mark, n * 3 + 17);
     kept[slot] = q;
     keptSize[slot] = n * 3 + 17;
-    KnRelinquish();
   }
   for (int i = 0; i < kHammerKept; ++i) {
     if (kept[i] == nullptr) continue;
@@ -176,7 +182,7 @@ TEST_F(MemLockTest, TasksQueuedOnTheLockKeepTheHeapWhole) {
   KnStopReason why = RunInKernel([&]() {
     HMutex h = StartOsWithTheLock();
     TASK_ASSERT(ASSERT_GE(h, 0));
-    gHammer = {OsCreateSemaphore("HammerDone", 0), 0, 0};
+    gHammer = {OsCreateSemaphore("HammerDone", 0), 0, 0, -1, 0};
     TASK_ASSERT(ASSERT_NE(gHammer.done, INVALID_HOBJ));
     // Every platform task outranks the body: with preemption off they are
     // all ready, at one priority, before the first of them runs.
@@ -192,6 +198,7 @@ TEST_F(MemLockTest, TasksQueuedOnTheLockKeepTheHeapWhole) {
     for (int i = 0; i < kHammerTasks; ++i)
       TASK_ASSERT(ASSERT_TRUE(OsAcquireSemaphore(gHammer.done, OS_WAIT_FOREVER)));
     EXPECT_EQ(gHammer.corrupted, 0);
+    EXPECT_EQ(gHammer.overlapped, 0);
     // Every round but those of the last task left running found the others queued.
     EXPECT_GE(gHammer.heldWithWaiters, kHammerRounds * (kHammerTasks - 1));
     const OsMutex& m = _OsGetComponent()->osMutexTable[h];
