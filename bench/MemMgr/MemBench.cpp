@@ -16,7 +16,9 @@
 // the platform heap gave free top-of-heap memory back to the host
 // meanwhile), then the replays' CPU times as ratios to glibc's, from the
 // medians of the repetitions (--benchmark_repetitions with
-// --benchmark_enable_random_interleaving interleaves the contenders).
+// --benchmark_enable_random_interleaving interleaves the contenders). Before
+// any timing every contender replays the trace once filling and checking
+// every block; a contender that loses a byte stops the program.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -114,6 +116,25 @@ void BM_HeapLockPair(benchmark::State& state) {
 }
 
 FigureReporter* gReporter = nullptr;
+bool gVerified = false;
+bool gHaveMi = false;
+
+// Every contender replays the trace once, untimed, filling and checking
+// every block, before any is timed: all serve the same requests and keep
+// the same bytes.
+bool VerifyAll(const std::vector<const Allocator*>& all) {
+  bool ok = true;
+  for (const Allocator* a : all) {
+    long failed = VerifyReplay(*a);
+    if (failed >= 0) {
+      printf("%s: operation %ld of the trace lost or changed a block's bytes\n", a->name, failed);
+      ok = false;
+    }
+  }
+  if (ok) printf("every contender kept every block's bytes on the trace\n");
+  fflush(stdout);
+  return ok;
+}
 
 void BenchTask(unsigned long, void*) {
   // Bring the OS layer up so every traced call takes the heap lock.
@@ -123,7 +144,13 @@ void BenchTask(unsigned long, void*) {
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
   MemDispatch(DLL_CREATE, 0, 0, nullptr);
   MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 1, __FILE__, __LINE__), __FILE__, __LINE__);
-  benchmark::RunSpecifiedBenchmarks(gReporter);
+  std::vector<const Allocator*> all = {&kPlatform, &kGlibc};
+#if HANDSET_BENCH_JEMALLOC
+  all.push_back(&kJemalloc);
+#endif
+  if (gHaveMi) all.push_back(&kMimalloc);
+  gVerified = VerifyAll(all);
+  if (gVerified) benchmark::RunSpecifiedBenchmarks(gReporter);
 }
 
 // The replays against glibc's, medians of the repetitions in CPU time (the
@@ -143,6 +170,7 @@ void PrintRatios(const FigureReporter& r) {
 int main(int argc, char** argv) {
   const std::vector<Op>& trace = Trace();
   bool haveMi = OpenMimalloc();
+  gHaveMi = haveMi;
   size_t requests = 0, small = 0, reallocs = 0;
   for (const Op& op : trace) {
     if (op.kind == OP_FREE) continue;
@@ -179,6 +207,7 @@ int main(int argc, char** argv) {
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, BenchTask, 0, nullptr, 100);
+  if (!gVerified) return 1;
   PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;

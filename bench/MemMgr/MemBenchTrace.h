@@ -1,7 +1,8 @@
 // Trace of the allocator benchmark and its replay: one deterministic sequence of allocations,
 // reallocations and frees (most requests at or below 512 bytes), the allocator shape every
-// contender is driven through, the CPU ns-per-operation figure with its kernel part, and the
-// peak footprint measured by replaying once in a fresh child process.
+// contender is driven through, the untimed replay that checks every contender keeps the
+// blocks' bytes as the trace asks, the CPU ns-per-operation figure with its kernel part, and
+// the peak footprint measured by replaying once in a fresh child process.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -120,6 +122,60 @@ inline void Replay(const Allocator& a, std::vector<void*>& slots) {
         break;
     }
   }
+}
+
+// Byte slot `slot` holds in its gen-th block: what the verifying replay
+// writes and expects back.
+inline unsigned char Mark(uint32_t slot, uint32_t gen) {
+  return (unsigned char)(slot * 31u + gen * 7u + 1u);
+}
+
+inline bool Holds(const void* p, size_t n, unsigned char v) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i)
+    if (b[i] != v) return false;
+  return true;
+}
+
+// Replays the trace once, untimed, as a user who fills every block: every
+// request gets a block, a reallocation keeps the bytes both sizes share, a
+// block keeps every byte until it is freed (no two live blocks overlap).
+// Answers the first failing operation's index, or -1 when the allocator
+// kept every block as the trace asks.
+inline long VerifyReplay(const Allocator& a) {
+  const std::vector<Op>& trace = Trace();
+  std::vector<void*> slots(kSlots, nullptr);
+  std::vector<uint32_t> sizes(kSlots, 0), gens(kSlots, 0);
+  long failed = -1;
+  for (size_t i = 0; i < trace.size() && failed < 0; ++i) {
+    const Op& op = trace[i];
+    const uint32_t s = op.slot;
+    const unsigned char old = Mark(s, gens[s]);
+    switch (op.kind) {
+      case OP_ALLOC:
+      case OP_REALLOC: {
+        void* p = op.kind == OP_ALLOC ? a.alloc(op.size) : a.resize(slots[s], op.size);
+        size_t kept = op.kind == OP_REALLOC ? (sizes[s] < op.size ? sizes[s] : op.size) : 0;
+        if (p == nullptr || !Holds(p, kept, old)) {
+          failed = (long)i;
+          break;
+        }
+        slots[s] = p;
+        sizes[s] = op.size;
+        std::memset(p, Mark(s, ++gens[s]), op.size);
+        break;
+      }
+      case OP_FREE:
+        if (!Holds(slots[s], sizes[s], old)) failed = (long)i;
+        a.release(slots[s]);
+        slots[s] = nullptr;
+        sizes[s] = 0;
+        break;
+    }
+  }
+  for (uint32_t s = 0; s < (uint32_t)kSlots; ++s)
+    if (slots[s] != nullptr) a.release(slots[s]);
+  return failed;
 }
 
 inline double SystemNs() {

@@ -89,6 +89,31 @@ inline void __MemReleaseMutex() {
   if (memMgr.hMutex >= 0) OsReleaseMutex(memMgr.hMutex);
 }
 
+// A traced call's hold on the heap: the heap lock, and the call's debug
+// level for the layers below (MemDebugLevel). Release, or the end of the
+// scope, gives both up.
+extern int gMemCallDepth;
+extern int gMemCallLevel;
+class MemHeapHold {
+ public:
+  explicit MemHeapHold(int level) {
+    __MemAcquireMutex();
+    if (gMemCallDepth++ == 0) gMemCallLevel = level;
+  }
+  ~MemHeapHold() { Release(); }
+  MemHeapHold(const MemHeapHold&) = delete;
+  MemHeapHold& operator=(const MemHeapHold&) = delete;
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    --gMemCallDepth;
+    __MemReleaseMutex();
+  }
+
+ private:
+  bool held_ = true;
+};
+
 // ---- Quick-fit heap ---------------------------------------------------------------
 BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size);
 void* OemMemAlloc(int iHeap, UINT32 n);
@@ -184,8 +209,14 @@ int _OemSegPeakAssignedBigBlocks();
 // The print drops everything at debug level 0 outside an exception; testing
 // that first keeps the formatting arguments off the allocation path.
 // MEM_DEBUG_IF takes that answer from a caller that read the level already.
+//
+// A traced call reads the debug level once, and while it holds the heap
+// (MemHeapHold) the layers below take that reading from MemDebugLevel
+// instead of reading the level again; nested traced calls keep the
+// outermost one's. Outside every traced call MemDebugLevel reads the level.
+inline int MemDebugLevel() { return gMemCallDepth > 0 ? gMemCallLevel : _SysGetDebugLevel(); }
 inline bool MemDebugOn(int level) { return level > 0 || _SysIsExceptionState(); }
-inline bool MemDebugOn() { return MemDebugOn(_SysGetDebugLevel()); }
+inline bool MemDebugOn() { return MemDebugOn(MemDebugLevel()); }
 #define MEM_DEBUG_IF(on, code, ...)              \
   do {                                           \
     if (on) SysDebugPrintf((code), __VA_ARGS__); \

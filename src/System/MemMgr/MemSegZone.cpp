@@ -64,7 +64,7 @@ void ReportMisaligned(const void* p) {
 
 void ReportNotAllocated(void* p, const char* file, int line) {
   _MemPrintMemoryRegion(MEM_CODE_EXC, p, 80);
-  if (_SysGetDebugLevel() > 0) {
+  if (MemDebugLevel() > 0) {
     char text[SEG_UNIT_SIZE + 1];
     // A freed block is kept poisoned; its "Freed at" text is read through a
     // short unpoisoned window.
@@ -179,7 +179,7 @@ void OemSegMemFree(int, void* p, const char* file, int line) {
   }
   int idx = (int)unit / 8;
   int type = SegType[idx];
-  if (_SysGetDebugLevel() > 0) {
+  if (MemDebugLevel() > 0) {
     const char* name = file != nullptr ? file : "";
     size_t len = strlen(name);
     char* text = static_cast<char*>(p);

@@ -127,7 +127,7 @@ enum MemCall { MEM_CALL_ALLOC, MEM_CALL_CALLOC, MEM_CALL_REALLOC };  // indexes 
 // level its list of live blocks, to the debug file), then the failure
 // message and an assertion; at level 0 only the message, on the debug output.
 void MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, int line) {
-  int level = _SysGetDebugLevel();
+  int level = MemDebugLevel();
   if (level > 0) {
     __MemPrintStat(MEM_CODE_EXC, iHeap);
     if (level == SYS_DEBUG_LEVEL_HIGH && size != 0) {
@@ -168,13 +168,12 @@ bool GuardIntact(const void* user, const char* file, int line, bool reallocating
   return false;
 }
 
-// level: the debug level the traced call read on entry.
-void __MemFreeForDebugHeap(int iHeap, void* pMem, const char* file, int line, int level) {
+void __MemFreeForDebugHeap(int iHeap, void* pMem, const char* file, int line) {
   UINT8* b = static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE;
   // Whatever the level, a block that is not allocated is reported and left
   // alone: freeing it again would corrupt the lists.
   if (!OemMemFreedStatusCheck(iHeap, b, file, line)) return;
-  if (level > 0) GuardIntact(pMem, file, line, false);
+  if (MemDebugLevel() > 0) GuardIntact(pMem, file, line, false);
   if (MemoryThreshold != 0) {
     UINT32 n = _MemGetAllocSize(pMem);
     if (n > MemoryThreshold * 1024)
@@ -224,6 +223,8 @@ BOOL bCheckOutOfMemory;
 UINT32 nLastTick;
 int gMemMgrVer;
 BOOL gbInMemMgrContext;
+int gMemCallDepth;  // traced calls holding the heap (MemHeapHold)
+int gMemCallLevel;  // the debug level the outermost of them read
 
 // ---- Heap lock ------------------------------------------------------------------------
 void _MemCreateHeapLock() {
@@ -323,7 +324,7 @@ BOOL MemDispatch(UINT32 action, ULONG p1, ULONG, void* pParam3) {
 // ---- Traced calls --------------------------------------------------------------------------
 void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine) {
   if (!REQUIRE(HeapIndexOk(iHeap))) return nullptr;
-  __MemAcquireMutex();
+  MemHeapHold hold(MemDebugLevel());
   void* p = __MemAllocForDebugHeap(iHeap, size, szFileName, nLine);
   if (p != nullptr)
     MEM_DEBUG(MEM_CODE(DBG_MEMMGR_ALLOC),
@@ -331,7 +332,7 @@ void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine)
               (int)size, szFileName, nLine);
   else
     MemReportFailure(MEM_CALL_ALLOC, iHeap, size, szFileName, nLine);
-  __MemReleaseMutex();
+  hold.Release();
   if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
@@ -339,7 +340,7 @@ void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine)
 void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szFileName,
                        int nLine) {
   if (!REQUIRE(HeapIndexOk(iHeap))) return nullptr;
-  __MemAcquireMutex();
+  MemHeapHold hold(MemDebugLevel());
   void* p = __MemCallocForDebugHeap(iHeap, count, elemSize, szFileName, nLine);
   if (p != nullptr)
     MEM_DEBUG(MEM_CODE(DBG_MEMMGR_ALLOC),
@@ -347,7 +348,7 @@ void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szF
               iHeap, (int)count, (int)elemSize, szFileName, nLine);
   else
     MemReportFailure(MEM_CALL_CALLOC, iHeap, count * elemSize, szFileName, nLine);
-  __MemReleaseMutex();
+  hold.Release();
   if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
@@ -357,16 +358,14 @@ namespace {
 // MemReAllocTraceEx once the watchdog is seen to.
 void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine) {
   if (pMem != nullptr && !__MemCheckValidHeapRange(iHeap, pMem, szFileName, nLine)) return nullptr;
-  __MemAcquireMutex();
-  // Read once: the guard check and the success print both follow it.
-  const int level = _SysGetDebugLevel();
+  MemHeapHold hold(MemDebugLevel());
   void* p = nullptr;
   // __MemReAllocForDebugHeap
   if (size <= TotalOf(iHeap) && !_MemTestShouldFail()) {
     UINT8* b = pMem != nullptr ? static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE : nullptr;
     // A block that is no longer allocated is reported, never reused or copied.
     bool live = b == nullptr || OemMemFreedStatusCheck(iHeap, b, szFileName, nLine);
-    if (live && b != nullptr && level > 0) GuardIntact(pMem, szFileName, nLine, true);
+    if (live && b != nullptr && MemDebugLevel() > 0) GuardIntact(pMem, szFileName, nLine, true);
     if (live) {
       UINT8* nb = static_cast<UINT8*>(
           OemMemReAlloc(iHeap, b, (UINT32)(size + MEM_TRACE_OVERHEAD), szFileName, nLine));
@@ -379,12 +378,12 @@ void* ReAllocTraced(int iHeap, void* pMem, size_t size, const char* szFileName, 
     }
   }
   if (p != nullptr)
-    MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_ALLOC),
-                 "MemReAllocTraceEx: 0x%X = MemReAlloc(%d,0x%X,%d) (file %s, line %d)\n",
-                 MemAddr(p), iHeap, MemAddr(pMem), (int)size, szFileName, nLine);
+    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_ALLOC),
+              "MemReAllocTraceEx: 0x%X = MemReAlloc(%d,0x%X,%d) (file %s, line %d)\n", MemAddr(p),
+              iHeap, MemAddr(pMem), (int)size, szFileName, nLine);
   else
     MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
-  __MemReleaseMutex();
+  hold.Release();
   if (OutOfMemoryDue()) __MemCheckOutOfMemory();
   return p;
 }
@@ -408,16 +407,15 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
 }
 
 void MemFreeTraceEx(int iHeap, void* pMem, const char* szFileName, int nLine) {
-  const int level = _SysGetDebugLevel();  // read once for the print and the guard check
+  const int level = MemDebugLevel();  // read once for the call
   MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_FREE),
                "MemFreeTraceEx: MemFreeEx(%d,0x%X) (file %s, line %d)\n", iHeap, MemAddr(pMem),
                szFileName, nLine);
   if (pMem == nullptr) return;
   if (!REQUIRE(HeapIndexOk(iHeap))) return;
-  __MemAcquireMutex();
+  MemHeapHold hold(level);
   if (__MemCheckValidHeapRange(iHeap, pMem, szFileName, nLine))
-    __MemFreeForDebugHeap(iHeap, pMem, szFileName, nLine, level);
-  __MemReleaseMutex();
+    __MemFreeForDebugHeap(iHeap, pMem, szFileName, nLine);
 }
 
 void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
@@ -427,11 +425,11 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
               nLine);
     return;
   }
-  const int level = _SysGetDebugLevel();  // read once for the print and the guard check
+  const int level = MemDebugLevel();  // read once for the call
   MEM_DEBUG_IF(MemDebugOn(level), MEM_CODE(DBG_MEMMGR_FREE),
                "MemFreeTraceMultiHeap: MemFreeEx(0x%X) (file %s, line %d)\n", MemAddr(pMem),
                szFileName, nLine);
-  __MemAcquireMutex();
+  MemHeapHold hold(level);
   // The zone lies outside the heap window, so no heap holds its blocks:
   // asking it first answers as the heaps-then-zone order does, and spares
   // most frees (the small blocks) the walk over the heaps.
@@ -439,14 +437,12 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
     // A block already back in the zone has no owner: its heap-0 check
     // reports the double free.
     int owner = OemSegMemGetHeapIDByAddr(static_cast<UINT8*>(pMem) - MEM_ALLOC_INFO_SIZE);
-    __MemFreeForDebugHeap(HeapIndexOk(owner) ? owner : HEAP_APP, pMem, szFileName, nLine, level);
-    __MemReleaseMutex();
+    __MemFreeForDebugHeap(HeapIndexOk(owner) ? owner : HEAP_APP, pMem, szFileName, nLine);
     return;
   }
   for (int i = 0; i < HEAP_COUNT_MAX; ++i) {
     if (_OemMemInHeap(i, pMem)) {
-      __MemFreeForDebugHeap(i, pMem, szFileName, nLine, level);
-      __MemReleaseMutex();
+      __MemFreeForDebugHeap(i, pMem, szFileName, nLine);
       return;
     }
   }
@@ -461,11 +457,10 @@ void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine) {
       _SysSaveAssertMsg("MemFreeTraceMultiHeap: pMem(0x%08x) is kernel heap freed from \"%s\":%d\n",
                         t, szFileName, nLine);
       ASSERT_TEXT(FALSE, "FALSE");
-      __MemReleaseMutex();
       return;
     }
   }
-  __MemReleaseMutex();
+  hold.Release();
   _SysSaveAssertMsg(
       "__MemFreeTraceMultiHeap : Input address out of heap range(0x%X)(file %s, line %d)\n",
       t != 0 ? t : (UINT32) reinterpret_cast<uintptr_t>(pMem), szFileName, nLine);
