@@ -275,6 +275,119 @@ TEST(WsPopup, ClientRectangleUnderTheTitleBand) {
             }));
 }
 
+// Default placement on the 240x320 screen, by handset kind and style, with
+// the bar that goes with it (the bar keeps its own height): a touch popup
+// is centred a little above the middle (y 0 when taller than the screen)
+// with its bar inside its bottom edge; a key popup sits on the key bar area
+// with its bar right under it, or, in the middle-in-horizontal look, is
+// centred beside the vertical bar at the screen's right edge; a free-size
+// popup keeps the caller's box. A layout reload then puts a popup at the
+// bottom of the main window's client area and its bar by the touch rule on
+// either kind of handset.
+TEST(WsPopup, DefaultPlacementByHandsetAndStyle) {
+  struct Case {
+    const char* name;
+    bool touch;
+    INT32 style;
+    WmRect given;
+    WmRect placed;
+    WmRect bar;
+  };
+  const Case cases[] = {
+      {"touch",
+       true,
+       POPUP_STYLE_BUTTON_ONE,
+       {0, 0, 200, 100},
+       {8, 98, 224, 100},
+       {8, 146, 224, 46}},
+      {"touch taller than the screen",
+       true,
+       POPUP_STYLE_BUTTON_ONE,
+       {0, 0, 200, 400},
+       {8, 0, 224, 400},
+       {8, 348, 224, 46}},
+      {"touch free size",
+       true,
+       POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_FREESIZE,
+       {10, 20, 100, 50},
+       {10, 20, 100, 50},
+       {10, 18, 100, 46}},
+      {"keys",
+       false,
+       POPUP_STYLE_BUTTON_TWO,
+       {0, 0, 200, 100},
+       {4, 174, 224, 100},
+       {4, 274, 224, 46}},
+      {"keys middle in horizontal",
+       false,
+       POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_MIDDLE_IN_HORIZONTAL,
+       {0, 0, 200, 100},
+       {-7, 110, 224, 100},
+       {240, 36, 0, 240}},
+  };
+  auto expectRect = [](const WmRect& got, const WmRect& want) {
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.w, want.w);
+    EXPECT_EQ(got.h, want.h);
+  };
+  EXPECT_EQ(
+      KN_STOP_IDLE, PopupRunRig([&] {
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.name);
+          Mgr()->SetScreenMode(c.touch ? SCREEN_TYPE_TOUCH : SCREEN_TYPE_NORMAL);
+          const HWIN hMain = PopupNewMain();
+          ASSERT_NE(hMain, -1);
+          CWsPopup* p =
+              CWsPopup::Create(hMain, c.style, c.given.x, c.given.y, c.given.w, c.given.h);
+          ASSERT_NE(p, nullptr);
+          expectRect(p->GetWindowRect(), c.placed);
+          ASSERT_NE(p->GetSoftkeyWinow(), nullptr);
+          expectRect(p->GetSoftkeyWinow()->GetWindowRect(), c.bar);
+          if (!(c.style & POPUP_STYLE_FREESIZE)) {
+            const INT32 mainH = Mgr()->GetWindow(hMain)->GetClientRect().h;
+            ASSERT_TRUE(p->OnReloadLayout());
+            const WmRect r = p->GetWindowRect();
+            expectRect(r, WmRect{c.placed.x, mainH - c.placed.h, 224, c.placed.h});
+            expectRect(p->GetSoftkeyWinow()->GetWindowRect(), WmRect{r.x, r.y + r.h - 52, r.w, 46});
+          }
+          WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+        }
+      }));
+}
+
+// A touch popup drawn over its main window blocks touches outside itself;
+// allowing background touches again and then withdrawing them removes the
+// blocking areas, and a popup that allows them from the start registers
+// none.
+TEST(WsPopup, BackgroundTouchesAndTheBlockingAreas) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+              const HWIN hMain = PopupNewColouredMain(MAIN_STYLE_NORMAL);
+              ASSERT_NE(hMain, -1);
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 200, 100);
+              ASSERT_NE(p, nullptr);
+              PopupDrawOver(p);
+              EXPECT_EQ(Mgr()->GetTouchAreaWindow(SCREEN_0), p->GetHandle());
+              EXPECT_FALSE(Mgr()->CheckTouchArea(SCREEN_0, 2, 2));
+              EXPECT_TRUE(p->SetBgTouchEnable(TRUE));
+              EXPECT_EQ(Mgr()->GetTouchAreaWindow(SCREEN_0), p->GetHandle());
+              EXPECT_TRUE(p->SetBgTouchEnable(FALSE));
+              EXPECT_FALSE(p->GetBgTouchEnable());
+              EXPECT_NE(Mgr()->GetTouchAreaWindow(SCREEN_0), p->GetHandle());
+              EXPECT_TRUE(Mgr()->CheckTouchArea(SCREEN_0, 2, 2));
+              WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+
+              CWsPopup* open = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 200, 100);
+              ASSERT_NE(open, nullptr);
+              EXPECT_TRUE(open->SetBgTouchEnable(TRUE));
+              PopupDrawOver(open);
+              EXPECT_NE(Mgr()->GetTouchAreaWindow(SCREEN_0), open->GetHandle());
+              EXPECT_TRUE(Mgr()->CheckTouchArea(SCREEN_0, 2, 2));
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
 // Argument checks of the icon and title-icon settings.
 TEST(WsPopup, IconAndTitleIconChecks) {
   EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
