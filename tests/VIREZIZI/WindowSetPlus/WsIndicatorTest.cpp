@@ -266,6 +266,51 @@ TEST(WsIndicator, TwelveHourClockShowsMidnightAsTwelveAm) {
             }));
 }
 
+// On a key handset the 12-hour clock puts the AM picture first; 09:05 in
+// the format without a leading zero leaves the hour-tens place, right
+// after the AM picture, empty and keeps the other digits where the format
+// with the zero draws them.
+TEST(WsIndicator, KeyHandsetClockDropsTheLeadingZero) {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+              IndiBaseStatus();
+              SetClock(9, 5);
+              WmBitmap* am = CWsIndicatorLoadBitmap::LoadIndicatorBitmap(INDI_BMP_AM);
+              WmBitmap* zero = CWsIndicatorLoadBitmap::LoadIndicatorBitmap(INDI_BMP_DIGIT_0);
+              ASSERT_NE(am, nullptr);
+              ASSERT_NE(zero, nullptr);
+              const int tensFrom = am->rectW;
+              const int tensTo = am->rectW + zero->rectW;
+              RsrcFreeBitmap(am);
+              RsrcFreeBitmap(zero);
+              constexpr int kSlotX = 177, kSlotW = 63, kBarH = 21;
+              auto clockSlot = [](LocTimeFormat format) {
+                NvSetInt(NV_SI_LOCALE_TIME_FORMAT, format);
+                CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
+                std::vector<uint16_t> px;
+                if (m == nullptr) return px;
+                const uint16_t* panel = PanelFrameData();
+                for (int y = 0; y < kBarH; ++y)
+                  for (int x = 0; x < kSlotW; ++x) px.push_back(panel[y * 240 + kSlotX + x]);
+                IndiDestroy(m);
+                return px;
+              };
+              const std::vector<uint16_t> withZero = clockSlot(LOC_TF_2h2m2T);
+              const std::vector<uint16_t> without = clockSlot(LOC_TF_h2m2T);
+              ASSERT_EQ(withZero.size(), without.size());
+              ASSERT_FALSE(withZero.empty());
+              int differing = 0;
+              for (size_t i = 0; i < withZero.size(); ++i) {
+                if (withZero[i] == without[i]) continue;
+                ++differing;
+                const int x = (int)(i % kSlotW);
+                EXPECT_GE(x, tensFrom);
+                EXPECT_LT(x, tensTo);
+              }
+              EXPECT_GT(differing, 0);
+            }));
+}
+
 TEST(WsIndicator, ClockFollowsTheMinuteInVirtualTime) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();

@@ -388,6 +388,32 @@ TEST(WsPopup, BackgroundTouchesAndTheBlockingAreas) {
             }));
 }
 
+// Icon frames that cannot be loaded leave the popup without an icon and
+// without a leak, and are tried again: once the picture file is back the
+// next load takes the five frames.
+TEST(WsPopup, IconFramesMissingAreTriedAgain) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, PopupRunRig([] {
+        const HWIN hMain = PopupNewMain();
+        ASSERT_NE(hMain, -1);
+        CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 100, 200, 100);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->SetIconStyle(POPUP_ICON_WARNING));
+        char saved[NV_STR_LEN_MAX + 1] = {};
+        NvGetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, saved);
+        ASSERT_TRUE(NvSetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, "/NoSuchDir/NoSuch.rbm"));
+        const int before = LiveHeapBlocks();
+        EXPECT_FALSE(p->LoadIcon());
+        EXPECT_EQ(before, LiveHeapBlocks());
+        EXPECT_EQ(p->GetIconCount(), 0u);
+        EXPECT_EQ(WsLines("loadIcon: __WsLoadBitmap() is failed!").size(), 1u);
+        ASSERT_TRUE(NvSetString(NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, saved));
+        EXPECT_TRUE(p->LoadIcon());
+        EXPECT_EQ(p->GetIconCount(), 5u);
+        WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+      }));
+}
+
 // Argument checks of the icon and title-icon settings.
 TEST(WsPopup, IconAndTitleIconChecks) {
   EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
