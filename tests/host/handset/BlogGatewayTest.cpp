@@ -247,9 +247,9 @@ std::string Element(const std::string& xml, const std::string& tag, size_t* from
 
 std::string Base64Decoded(const std::string& text) {
   std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()),
-                                (int)text.size());
+  const int n =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(text.data()), (int)text.size());
   if (n < 0) return "";
   out.resize((size_t)n);
   // EVP_DecodeBlock counts the padding's bytes as data.

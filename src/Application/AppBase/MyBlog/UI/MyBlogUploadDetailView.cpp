@@ -124,8 +124,8 @@ BOOL MyBlogUploadDetailView::CreateWnd() {
   WsSetLabelAutoWrap(m_hTitle, TRUE);
   WsSetLabelAlign(m_hTitle, (WsLabelAlignStyle)2, (WsLabelAlignStyle)32);
   if (site != nullptr) {
-    m_pTitleImage =
-        BlogSvcGetBlogTitleImage(site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W, MY_BLOG_TITLE_IMAGE_H);
+    m_pTitleImage = BlogSvcGetBlogTitleImage(site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W,
+                                             MY_BLOG_TITLE_IMAGE_H);
     if (m_pTitleImage == nullptr)
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadDetailView::CreateWnd : no title image (%s)\n",
                      site->getTitleImagePath());

@@ -16,8 +16,8 @@
 #include "MyBlogAppController.h"
 #include "MyBlogFlashUtil.h"
 #include "MyBlogListView.h"
-#include "MyBlogMainView.h"
 #include "MyBlogLoginView.h"
+#include "MyBlogMainView.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenWm.h"
 #include "MyBlogUiModel.h"
@@ -260,8 +260,8 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
   WsSetLabelAutoWrap(m_hTitle, TRUE);
   WsSetLabelAlign(m_hTitle, (WsLabelAlignStyle)2, (WsLabelAlignStyle)32);
   if (m_site != nullptr) {
-    m_pTitleImage =
-        BlogSvcGetBlogTitleImage(m_site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W, MY_BLOG_TITLE_IMAGE_H);
+    m_pTitleImage = BlogSvcGetBlogTitleImage(m_site->getTitleImagePath(), MY_BLOG_TITLE_IMAGE_W,
+                                             MY_BLOG_TITLE_IMAGE_H);
     if (m_pTitleImage == nullptr)
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogUploadEditorView::CreateWnd : no title image (%s)\n",
                      m_site->getTitleImagePath());
