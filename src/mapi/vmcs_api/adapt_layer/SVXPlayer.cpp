@@ -103,6 +103,8 @@ void SVXPlayerFreeRequest(OMX_U8 type, SVXCommonRequestData_t* payload) {
   OMX_OSAL_Free(payload);
 }
 
+OMX_U8 bInChannelSet = 0;
+
 // ---- The global lock -------------------------------------------------------------------------
 
 void SVX_Lock_Create() {

@@ -383,6 +383,11 @@ void SVX_Unlock();
 void SVX_Lock_Destroy();
 bool SVX_Lock_Exists();
 
+// Set by the media API once a channel was set for the current player (the
+// audio path then keeps to that channel's back-mode group); cleared when
+// a stop has brought every component back to Loaded.
+extern OMX_U8 bInChannelSet;
+
 // ---- The task side (SVXPlayerTask.cpp)
 // -----------------------------------------------------------------
 OMX_ERRORTYPE SVXPlayerHandleMsg(SVXCommonInternalMsg_t* msg);

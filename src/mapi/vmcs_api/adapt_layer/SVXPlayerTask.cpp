@@ -672,6 +672,7 @@ void SVXPlayerCompStateChanged(SVXPlayerData_t* p) {
     if (!all(SVX_PLAYER_SLOT_CLOCK, OMX_StateLoaded)) return;
     p->fState = SVX_PLAYER_LOADED;
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\nSVXPlayer => SVX_PLAYER_LOADED  \r\n");
+    bInChannelSet = 0;
     bool full = p->fStopReason == SVX_PLAYER_STOP_REQ_DESTROY || p->bTeardownPending;
     SVXCommonSendCommandMsg(
         p, full ? SVX_PLAYER_INTERNAL_MSG_CLEANUP : SVX_PLAYER_INTERNAL_MSG_COMP_CLEANUP, 0, 0,

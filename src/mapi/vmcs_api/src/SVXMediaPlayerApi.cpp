@@ -17,8 +17,7 @@ MPClientDataStruct_t* curMPClientData = nullptr;
 uint16_t gSVXAPChannel = 0;
 uint16_t gSVXAPVolume = 0;
 uint8_t gSVXAPEqualizerOn = 0;
-char* gSVXAPEqualizerLevels = nullptr;  // waiting for the next player
-uint8_t bInChannelSet = 0;
+char* gSVXAPEqualizerLevels = nullptr;    // waiting for the next player
 SVXRecorder_t* gSVXAPRecorder = nullptr;  // the recorder record volumes go to
 
 SVXPlayerData_t* Player() {

@@ -6,7 +6,8 @@
 // destroy while playing that still tells the client and ends the display
 // manager's video activity at the pause; a file the readers
 // refuse; the requests refused without a player or by the audio path's
-// channel groups; and the conversions.
+// channel groups, and a stop that lets go of the channel group; and the
+// conversions.
 #include <cstring>
 
 #include "AudioFixtures.h"
@@ -205,6 +206,31 @@ TEST(MediaApi, DestroyWhilePlayingStillTellsTheClient) {
     EXPECT_EQ((std::vector<std::string>{"START", "PAUSE", "STOP", "DESTROY"}), client.lines);
     EXPECT_EQ(nullptr, SVX_MP_CurrentClient());
     ExpectNoLeaks(before);
+  });
+}
+
+TEST(MediaApi, AStopFreesTheAudioPathForTheOtherChannelGroup) {
+  Bytes wav = audiofix::SoxSine("wavpcm", 8000, 1, 2.0, 400, "-b 16");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/a.wav", wav));
+    ApiClient client;
+    gClient = &client;
+    RecordingRenderer sink;
+    UseRecordingRenderer(&sink);
+    ASSERT_EQ(VC_ERR_NONE, SVX_MP_Create(77));
+    EXPECT_EQ(VC_ERR_NONE, SVX_AP_SetVol(3, 20));
+    ASSERT_EQ(VC_ERR_NONE, SVX_MP_Start("/Media/a.wav", OnApi));
+    WaitFor("START", 1000);
+    EXPECT_EQ(VC_ERR_BAD_PARAMS, SVX_AP_SetVol(1, 20));  // held while the graph plays
+    EXPECT_EQ(VC_ERR_NONE, SVX_MP_Stop());
+    WaitFor("STOP", 2000);
+    EXPECT_EQ((std::vector<std::string>{"START", "STOP"}), client.lines);
+    EXPECT_EQ(VC_ERR_NONE, SVX_AP_SetVol(1, 20));  // the stopped graph let go of the group
+    KnWaitUntilIdle();
+    EXPECT_EQ(1, SVX_MP_CurrentClient()->fClientDataStruct.fApp->start.fChannel);
+    EXPECT_EQ(VC_ERR_NONE, SVX_MP_Destroy());
+    SVX_AP_SetVol(0, 0);
   });
 }
 
