@@ -502,9 +502,10 @@ PLAY_RCODE_t Play_Restore(uint32_t handle) {
   internal_handle = handle;
   RememberFile(name);
   // The media API reads its "no audio" flag: a playback that had its
-  // audio on goes on with it.
+  // audio on goes on with it. The engine routing goes on too: without it
+  // no acknowledgement would end the wait of a later pause or stop.
   return ConvertReturnCode(SVX_MP_StartEx(name, PauseFileEnv.Position, PauseFileEnv.LoopNumber,
-                                          PauseFileEnv.AudioEnable ? 0 : 1, nullptr));
+                                          PauseFileEnv.AudioEnable ? 0 : 1, PlayMPCallback));
 }
 
 // ---- Close --------------------------------------------------------------------------------------

@@ -3,9 +3,10 @@
 // the requests carried by "HMEDIA" and the states the application hears;
 // the refusals of the layer (a second GL media player, player numbers
 // past the table, handles that are not the current playback, a second
-// parked file); the engine routing of update and last-frame messages; and
-// the start's refusal of a video profile the players do not play; an ASF
-// clip's duration and metadata and an MP3 file's.
+// parked file); a parked playback restored, still reporting to the engine
+// so that its stop ends; the engine routing of update and last-frame
+// messages; and the start's refusal of a video profile the players do not
+// play; an ASF clip's duration and metadata and an MP3 file's.
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
@@ -152,6 +153,56 @@ TEST(GlPlayer, UpdatesStayInTheLayerAndTheLastFrameReachesTheEngineFirst) {
     PlayMPCallback(1, MP_CBMSG_STOP, 0, 0);
     EXPECT_EQ(MP_CBMSG_STOP, Play_GetStatus());
     EXPECT_EQ(3u, log.messages.size());
+    gEngine = nullptr;
+  });
+}
+
+size_t Count(const EngineLog& log, MP_CBMSG_t msg) {
+  size_t n = 0;
+  for (const auto& m : log.messages) n += m.second == msg ? 1 : 0;
+  return n;
+}
+
+// A parked playback keeps its file and position; a second park is refused
+// and keeps the first; the restored playback still reports to the engine,
+// so that its stop is acknowledged.
+TEST(GlPlayer, ARestoredPlaybackReportsAndStopsAfterItsPark) {
+  audiofix::Bytes wav = audiofix::SoxSine("wavpcm", 8000, 1, 3.0, 400, "-b 16");
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/park.wav", wav));
+    RecordingRenderer sink;
+    UseRecordingRenderer(&sink);
+    EngineLog log;
+    ASSERT_NO_FATAL_FAILURE(InitLayerFor(3, &log));
+    ASSERT_EQ(0, GL_MediaPlayer_Create(3));
+    ASSERT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_CREATE, 500));
+    uint32_t handle = 0;
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Start("/Media/park.wav", nullptr, &handle, 0));
+    for (int i = 0; i < 100 && Count(log, MP_CBMSG_START) == 0; ++i) KnSleep(20);
+    ASSERT_EQ(1u, Count(log, MP_CBMSG_START));
+    for (int i = 0; i < 100 && currentPlayElapsedTime < 500; ++i) KnSleep(20);
+    const uint32_t parkedAt = currentPlayElapsedTime;
+    EXPECT_GE(parkedAt, 500u);
+    EXPECT_EQ(PLAY_RC_SUCCESS, Play_Suspend(handle));
+    EXPECT_EQ(1, PauseFileEnv.in_use);
+    EXPECT_STREQ("/Media/park.wav", reinterpret_cast<const char*>(PauseFileEnv.FileName));
+    EXPECT_EQ(parkedAt, PauseFileEnv.Position);
+    EXPECT_EQ(PLAY_RC_INVALID_HANDLE, Play_Suspend(handle));  // one parked file at a time
+    EXPECT_EQ(parkedAt, PauseFileEnv.Position);
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Restore(handle));
+    EXPECT_EQ(0, PauseFileEnv.in_use);
+    EXPECT_EQ(handle, internal_handle);
+    for (int i = 0; i < 100 && Count(log, MP_CBMSG_START) < 2; ++i) KnSleep(20);
+    // Without the engine routing the stop below would wait for ever.
+    ASSERT_EQ(2u, Count(log, MP_CBMSG_START));
+    for (int i = 0; i < 100 && currentPlayElapsedTime < parkedAt; ++i) KnSleep(20);
+    EXPECT_GE(currentPlayElapsedTime, parkedAt);  // went on from the parked position
+    EXPECT_EQ(PLAY_RC_SUCCESS, Play_Stop(handle));
+    EXPECT_EQ(MP_CBMSG_STOP, Play_GetStatus());
+    EXPECT_EQ(0, GL_MediaPlayer_Delete(3));
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_DELETE, 500));
+    UseRecordingRenderer(nullptr);
     gEngine = nullptr;
   });
 }
