@@ -1,7 +1,8 @@
 // Tests of the audio manager's paths, mute and external amplifier over the
 // audio hardware model: the Bluetooth PCM and TTY transitions of the output
 // in force, the path of a type without an output sequence, the DTMF
-// loudspeaker flag, the receiver's own MP3 sequence, the mute table, the FM
+// loudspeaker flag, the receiver's own MP3 sequence, the Bluetooth headset's
+// call and key-tone sequences and the TTY key tone, the mute table, the FM
 // line path, the amplifier's registers, mappings and FM selector pin.
 #include <gtest/gtest.h>
 
@@ -287,6 +288,91 @@ TEST(HaudPath, BothOutputsPolyPathOpensTheRingerOnBothDrivers) {
               "AUDIO_DRV_MuteRightSpk(0)", Amp(4, 0x86)}));
 }
 
+// A call on the Bluetooth headset takes the chip's own voice path down and
+// opens it again for the PCM link; the microphone opens only when the
+// request does not mute it.
+TEST(HaudPath, CallOnTheBluetoothHeadsetReopensTheVoicePathForThePcmLink) {
+  std::vector<std::string> open, muted;
+  RunAudio([&] {
+    SYSPARM_GetAudioParmAccessPtr()[3 * 1024 + 0xEBFA] = 0x21;
+    SYSPARM_GetAudioParmAccessPtr()[3 * 1024 + 0xEBFB] = 0x43;
+    for (UInt8 inMute : {0, 1}) {
+      InForce(HAUDIO_OUTPUT_BT_HEADSET);
+      const size_t mark = AudioHwMark();
+      HAUD_SetPath(HAUDIO_TYPE_VOICECALL_AMR, HAUDIO_INPUT_BT_HEADSET_MIC, HAUDIO_OUTPUT_BT_HEADSET,
+                   inMute);
+      (inMute ? muted : open) = AudioHwCalls(mark);
+    }
+  });
+  EXPECT_TRUE(InOrder(open, {"AUDIO_DRV_SetAudioMixerGain(7168, 7168)",
+                             "AUDIO_DRV_MuteRightSpk(3)",
+                             DspWrite(0xE7AF, 0x8000),
+                             "AUDIO_ASIC_SetMicrophoneOff(1)",
+                             "AUDIO_ASIC_SetSpeakerOff(1)",
+                             "MICROPHONE_Mute()",
+                             "AUDIO_DRV_Set_DL_OnOff(0)",
+                             "AUDIO_DRV_ConnectMicrophoneUplink(0)",
+                             "DSPCMD_AudioEnable(0)",
+                             "AUDIO_DRV_EC_NS_OnOff(0, 0)",
+                             "AUDIO_Turn_UL_CompanderOnOff(0)",
+                             Dsp(82, 0xE540, 0x20, 0),
+                             "MICROPHONE_Mute()",
+                             "AUDIO_Turn_EC_NS_OnOff(0, 0)",
+                             "RIPCMDQ_Connect_Uplink(0)",
+                             "RIPCMDQ_Connect_Downlink(0)",
+                             "AUDIO_ASIC_SetAudioMode(3)",
+                             DspWrite(0xE7A3, 0x4321),
+                             "AUDIO_DRV_Set_DL_OnOff(1)",
+                             Dsp(82, 0xE7A8, 2, 0),
+                             "AUDIO_Turn_EC_NS_OnOff(1, 1)",
+                             "AUDIO_DRV_ConnectMicrophoneUplink(1)",
+                             "AUDIO_Turn_UL_CompanderOnOff(1)",
+                             "MICROPHONE_UnMute()",
+                             "AUDIO_DRV_SetPCMOnOff(1)"}))
+      << testing::PrintToString(open);
+  EXPECT_TRUE(Has(muted, "AUDIO_DRV_SetPCMOnOff(1)"));
+  EXPECT_FALSE(Has(muted, "MICROPHONE_UnMute()"));
+}
+
+// A key tone on the Bluetooth headset during a call there only switches the
+// speaker on; without the call it opens the tone path to the PCM link. A
+// key tone in TTY mode sets the tone volume and the TTY channels.
+TEST(HaudPath, KeyTonesOnTheBluetoothHeadsetAndInTtyMode) {
+  std::vector<std::string> duringCall, alone, tty;
+  std::string toneVolume;
+  RunAudio([&] {
+    InForce(HAUDIO_OUTPUT_BT_HEADSET);
+    IsVoicePathOn = 1;
+    size_t mark = AudioHwMark();
+    HAUD_SetPath(HAUDIO_TYPE_DTMF, HAUDIO_INPUT_NONE, HAUDIO_OUTPUT_BT_HEADSET, 0);
+    duringCall = AudioHwCalls(mark);
+    InForce(HAUDIO_OUTPUT_BT_HEADSET);
+    mark = AudioHwMark();
+    HAUD_SetPath(HAUDIO_TYPE_DTMF, HAUDIO_INPUT_NONE, HAUDIO_OUTPUT_BT_HEADSET, 0);
+    alone = AudioHwCalls(mark);
+    InForce(HAUDIO_OUTPUT_TTY);
+    mark = AudioHwMark();
+    HAUD_SetPath(HAUDIO_TYPE_DTMF, HAUDIO_INPUT_NONE, HAUDIO_OUTPUT_TTY, 0);
+    tty = AudioHwCalls(mark);
+    toneVolume = "AUDIO_SetToneVolume(" + std::to_string(AUDIO_GetSpeakerVol()) + ")";
+  });
+  EXPECT_EQ((std::vector<std::string>{
+                "AUDIO_DRV_SetAudioMixerGain(5120, 5120)", "reg 0x088CE010 = 0x00000000",
+                "Haud_SetDTMFToneScaleFactor(1024)", "AUDIO_ASIC_SetSpeakerOn(0)"}),
+            duringCall);
+  EXPECT_TRUE(
+      InOrder(alone, {"Haud_SetDTMFToneScaleFactor(1024)", "AUDIO_DRV_MuteAMRPathOnOff(0)",
+                      DspWrite(0xE7AF, 0x8000), "AUDIO_DRV_Set_DL_OnOff(1)",
+                      "DSPCMD_AudioEnable(1)", "AUDIO_ASIC_SetAudioMode(7)", Dsp(82, 0xE7A8, 2, 0),
+                      "VOLUMECTRL_MuteRx()", "AUDIO_DRV_SetPCMOnOff(1)"}))
+      << testing::PrintToString(alone);
+  EXPECT_FALSE(Has(alone, "AUDIO_ASIC_SetSpeakerOn(0)"));
+  EXPECT_TRUE(InOrder(
+      tty, {"AUDIO_ASIC_SetAudioMode(5)", "SPEAKER_SetAudioChnl(0)", toneVolume,
+            "MICROPHONE_Select(1)", "DSPCMD_SwitchAudioChnl(1)", "SPEAKER_SetAudioChnl(1)"}))
+      << testing::PrintToString(tty);
+}
+
 TEST(HaudPath, VoiceConfigurationGainComesFromTheModesCalibrationWord) {
   std::vector<std::string> calls;
   RunAudio([&] {
@@ -304,6 +390,7 @@ TEST(HaudPath, VoiceConfigurationGainComesFromTheModesCalibrationWord) {
 TEST(HaudPath, VoicePathShutDownMutesTheAmplifierThenPowersEveryStageDown) {
   std::vector<std::string> calls;
   RunAudio([&] {
+    AUDIO_RegWrite32(AUDIO_ANALOG_POWER_REG, 0);  // every stage powered, whatever ran before
     const size_t mark = AudioHwMark();
     HAUD_ShutDownVoicePath();
     calls = AudioHwCalls(mark);
