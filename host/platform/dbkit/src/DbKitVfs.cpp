@@ -59,7 +59,10 @@ struct Pending {
   sqlite3_int64 offset = 0;
   std::string bytes;
 };
-constexpr size_t kGatherMax = 64 * 1024;
+// Enough for the whole journal of a usual commit (a contact insert journals
+// about 230 KB): a journal handed over in 64 KB pieces paid the volume's
+// allocation, journal record and directory entry again for every piece.
+constexpr size_t kGatherMax = 1024 * 1024;
 
 struct KitFile {
   sqlite3_file base;
