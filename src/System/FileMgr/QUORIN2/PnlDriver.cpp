@@ -227,11 +227,9 @@ INT32 PNL_MWrite(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSB
     UINT32 s = nPsn % PNL_SCTS_PER_PG, page = nPsn / PNL_SCTS_PER_PG;
     UINT32 n = PNL_SCTS_PER_PG - s;
     if (n > nScts) n = nScts;
-    // Sectors of the page outside the request program as erased; a page the
-    // request fills (the usual case) is overwritten whole below.
-    const BOOL whole = n == PNL_SCTS_PER_PG;
-    if (!whole) std::memset(gNandLPageMainBuf, 0xFF, PNL_PAGE_MAIN);
-    if (!whole || pSpare == nullptr) std::memset(gNandLPageSpareBuf, 0xFF, PNL_PAGE_SPARE);
+    // The page's sectors as the list gives them.
+    UINT8* src[PNL_SCTS_PER_PG];
+    BOOL allUser = TRUE;
     for (UINT32 k = 0; k < n; ++k) {
       while (entry < pstSGL->nElements && takenInEntry >= pstSGL->stSGLEntry[entry].nSectors) {
         ++entry;
@@ -239,21 +237,34 @@ INT32 PNL_MWrite(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSB
       }
       if (entry >= pstSGL->nElements) return LLD_ILLEGAL_ACCESS;
       const SGLEntry& e = pstSGL->stSGLEntry[entry];
-      const UINT8* src;
       if (e.nFlag == SGL_ENTRY_USER_DATA) {
-        src = pUser;
+        src[k] = pUser;
         pUser += QUORIN_SECTOR_SIZE;
       } else {
-        src = e.pBuf + takenInEntry * QUORIN_SECTOR_SIZE;
+        src[k] = e.pBuf + takenInEntry * QUORIN_SECTOR_SIZE;
+        allUser = FALSE;
       }
-      std::memcpy(gNandLPageMainBuf + (s + k) * QUORIN_SECTOR_SIZE, src, QUORIN_SECTOR_SIZE);
       ++takenInEntry;
     }
+    // A page the request fills with the caller's consecutive sectors (the
+    // usual case) programs straight from them when the controller can reach
+    // them; any other page is put together in the bounce page, the sectors
+    // outside the request programmed as erased.
+    const BOOL whole = n == PNL_SCTS_PER_PG;
+    UINT8* pMain = gNandLPageMainBuf;
+    if (whole && allUser && Aligned(src[0])) {
+      pMain = src[0];
+    } else {
+      if (!whole) std::memset(gNandLPageMainBuf, 0xFF, PNL_PAGE_MAIN);
+      for (UINT32 k = 0; k < n; ++k)
+        std::memcpy(gNandLPageMainBuf + (s + k) * QUORIN_SECTOR_SIZE, src[k], QUORIN_SECTOR_SIZE);
+    }
+    if (!whole || pSpare == nullptr) std::memset(gNandLPageSpareBuf, 0xFF, PNL_PAGE_SPARE);
     if (pSpare) {
       std::memcpy(gNandLPageSpareBuf + s * QUORIN_SPARE_SIZE, pSpare, n * QUORIN_SPARE_SIZE);
       pSpare += n * QUORIN_SPARE_SIZE;
     }
-    INT32 r = nimb_Lnand_write_page(page, gNandLPageMainBuf, gNandLPageSpareBuf);
+    INT32 r = nimb_Lnand_write_page(page, pMain, gNandLPageSpareBuf);
     if (r != LLD_SUCCESS) {
       if (pErrPsn) *pErrPsn = nPsn;
       return r;

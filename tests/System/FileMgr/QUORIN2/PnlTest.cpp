@@ -158,6 +158,47 @@ TEST_F(Pnl, MultiSectorWriteAndReadAcrossPages) {
   EXPECT_EQ(failed, (40u + 64 + 1) * 4);  // first sector of the failed page
 }
 
+// A whole page of a multi-sector write, its sectors from the caller's
+// buffer (aligned, so programmed from it, or not), from a partner's buffer
+// followed by the caller's, or the caller's with a meta-data pair between:
+// the page holds each sector where the list puts it.
+TEST_F(Pnl, WholePagesHoldTheListsSectorsInOrder) {
+  std::vector<UINT8> user = qtest::Pattern(8 * 512 + 1, 6), other = qtest::Pattern(2 * 512, 7);
+  struct Case {
+    const char* what;
+    std::vector<SGLEntry> list;
+    std::vector<const UINT8*> sectors;  // the page's four sectors, in order
+  };
+  UINT8* u = user.data();
+  const Case cases[] = {
+      {"caller's, aligned", {{u, 4, SGL_ENTRY_USER_DATA}}, {u, u + 512, u + 1024, u + 1536}},
+      {"caller's, unaligned",
+       {{u + 1, 4, SGL_ENTRY_USER_DATA}},
+       {u + 1, u + 513, u + 1025, u + 1537}},
+      {"partner first",
+       {{other.data(), 1, SGL_ENTRY_BISCT_VALID_DATA}, {u, 3, SGL_ENTRY_USER_DATA}},
+       {other.data(), u, u + 512, u + 1024}},
+      {"meta-data between",
+       {{u, 1, SGL_ENTRY_USER_DATA},
+        {other.data(), 2, SGL_ENTRY_META_DATA},
+        {u + 2048, 1, SGL_ENTRY_USER_DATA}},
+       {u, other.data(), other.data() + 512, u + 512}},
+  };
+  UINT32 page = 70;
+  for (const Case& c : cases) {
+    SGL sgl{};
+    sgl.nElements = (UINT8)c.list.size();
+    for (size_t i = 0; i < c.list.size(); ++i) sgl.stSGLEntry[i] = c.list[i];
+    UINT32 failed = 0;
+    ASSERT_EQ(PNL_MWrite(0, page * 4, 4, &sgl, nullptr, 0, &failed), LLD_SUCCESS) << c.what;
+    std::vector<UINT8> got(2048);
+    chip_->Peek(page, 0, got.data(), 2048);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(0, std::memcmp(got.data() + 512 * k, c.sectors[k], 512)) << c.what << " " << k;
+    ++page;
+  }
+}
+
 // A scatter-gather read takes the main data as one run from the first
 // entry's buffer; the sectors of a meta-data entry are skipped, neither
 // read nor copied. A write list with an unknown entry kind is refused.
