@@ -101,6 +101,40 @@ TEST(Db2QueryEx, DerivedTableColumnNamesAndRownumFollowTheOrder) {
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
+// The dialect's other words, in any letter case, still reach the engine
+// rewritten (most statements have none of them and go as they stand); an
+// open quote is refused.
+TEST(Db2QueryEx, DialectWordsInAnyCaseAreRewritten) {
+  KnStopReason why = RunDb({}, [] {
+    TASK_ASSERT(ASSERT_TRUE(FiveRows()));
+    struct Case {
+      const char* sql;
+      int result;         // of Db2QueryEx
+      const char* first;  // the first column of the first row, or nullptr
+    } cases[] = {
+        {"insert into item values (10, N'national')", 1, nullptr},
+        {"select label from item where id = 10", 1, "national"},
+        {"create index item_id on item(id)", 1, nullptr},
+        {"select label from item IsCan item_id where id = 2", 1, "item 2"},
+        {"select count(*) from SysTables where tablename = 'item'", 1, "1"},
+        {"create table other(id int) Volume sys", 1, nullptr},
+        {"Truncate Table item", 6, nullptr},
+        {"select count(*) from item", 1, "0"},
+        {"insert into item values (11, 'open)", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.result, Db2QueryEx("%s", c.sql)) << c.sql;
+      if (c.first != nullptr) {
+        EXPECT_GE(Db2GetNextRow(), 0) << c.sql;
+        EXPECT_STREQ(c.first, Db2GetColumn(0)) << c.sql;
+      }
+      Db2ClearRow();
+    }
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}
+
 TEST(Db2CheckTable, FindsTablesAsTheEngineNamesThem) {
   KnStopReason why = RunDb({}, [] {
     TASK_ASSERT(ASSERT_TRUE(FiveRows()));

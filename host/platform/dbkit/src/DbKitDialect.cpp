@@ -388,12 +388,59 @@ std::string RewriteDerived(const char* sql) {
   return out;
 }
 
+// Whether the statement holds anything the rewriting below would change
+// (or refuse): one pass over its words outside quotes, without copying. A
+// statement with none of them - the usual insert, update or select of the
+// services - goes to the engine as it stands, without being taken apart.
+bool MayNeedRewrite(const char* sql) {
+  static const char* const kWords[] = {"rownum", "as",      "truncate", "volume",
+                                       "iscan",  "nextval", "currval",  "systables"};
+  size_t i = 0;
+  while (sql[i] != '\0') {
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+      const char* close = std::strchr(sql + i + 1, c);
+      if (close == nullptr) return true;  // an open quote: the rewriting refuses it
+      i = (size_t)(close - sql) + 1;      // a doubled quote is two quoted parts here
+      continue;
+    }
+    if (!IsWordChar(c)) {
+      i++;
+      continue;
+    }
+    const size_t at = i;
+    while (sql[i] != '\0' && IsWordChar(sql[i])) i++;
+    const size_t len = i - at;
+    if (len == 1 && (c == 'n' || c == 'N') && sql[i] == '\'') return true;  // national literal
+    if (len > 2 && std::tolower((unsigned char)sql[i - 2]) == 'o' &&
+        std::tolower((unsigned char)sql[i - 1]) == 'r') {
+      size_t k = at;
+      while (k < i - 2 && std::isdigit((unsigned char)sql[k])) k++;
+      if (k == i - 2) return true;  // digits run into "or"
+    }
+    for (const char* w : kWords) {
+      if (std::strlen(w) != len) continue;
+      size_t k = 0;
+      while (k < len && std::tolower((unsigned char)sql[at + k]) == w[k]) k++;
+      if (k == len) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DbKitTranslate(const char* sqlIn, bool hints, char** out, bool* sequences) {
   *out = nullptr;
   if (sequences != nullptr) *sequences = false;
   if (sqlIn == nullptr) return false;
+  if (!MayNeedRewrite(sqlIn)) {
+    const size_t n = std::strlen(sqlIn) + 1;
+    *out = static_cast<char*>(std::malloc(n));
+    if (*out == nullptr) return false;
+    std::memcpy(*out, sqlIn, n);
+    return true;
+  }
   const std::string shaped = RewriteDerived(sqlIn);
   const char* sql = shaped.c_str();
   std::string r;
