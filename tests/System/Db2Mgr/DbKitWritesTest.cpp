@@ -19,9 +19,9 @@ using namespace dbtest;
 namespace {
 
 DbKitPort gReal;
-std::map<int, std::string> gPathOf;      // open handles of the port
-std::map<std::string, int> gWritesTo;    // writes per path
-std::map<std::string, long> gBytesTo;    // bytes per path
+std::map<int, std::string> gPathOf;    // open handles of the port
+std::map<std::string, int> gWritesTo;  // writes per path
+std::map<std::string, long> gBytesTo;  // bytes per path
 
 int CountingOpen(const char* path, int flags, int mode) {
   const int fd = gReal.open(path, flags, mode);
@@ -61,18 +61,19 @@ TEST(DbKitWrites, ACommitHandsEachFileItsContiguousBytesInOneWrite) {
     int err = 0;
     iSQL* db = iSQL_Connect(kDb, &err);
     TASK_ASSERT(ASSERT_NE(nullptr, db) << err);
-    TASK_ASSERT(ASSERT_EQ(DBKIT_OK,
-                          iSQL_Exec(db, "CREATE TABLE big(id INTEGER PRIMARY KEY, body TEXT)")));
+    TASK_ASSERT(
+        ASSERT_EQ(DBKIT_OK, iSQL_Exec(db, "CREATE TABLE big(id INTEGER PRIMARY KEY, body TEXT)")));
     for (int i = 1; i <= kRows; i++)
-      TASK_ASSERT(ASSERT_EQ(DBKIT_OK,
-                            iSQL_Exec(db, ("INSERT INTO big VALUES " + Row(i, 'a')).c_str())));
+      TASK_ASSERT(
+          ASSERT_EQ(DBKIT_OK, iSQL_Exec(db, ("INSERT INTO big VALUES " + Row(i, 'a')).c_str())));
     TASK_ASSERT(ASSERT_EQ(DBKIT_OK, DB_Commit(db)));
 
     // Every page of the table changes in one transaction: its journal holds
     // them all (over 300 KB), and the pages lie next to each other.
     gWritesTo.clear();
     gBytesTo.clear();
-    TASK_ASSERT(ASSERT_EQ(DBKIT_OK, iSQL_Exec(db, "UPDATE big SET body = replace(body, 'a', 'b')")));
+    TASK_ASSERT(
+        ASSERT_EQ(DBKIT_OK, iSQL_Exec(db, "UPDATE big SET body = replace(body, 'a', 'b')")));
     TASK_ASSERT(ASSERT_EQ(DBKIT_OK, DB_Commit(db)));
 
     EXPECT_GT(gBytesTo[journal], 300 * 1024);
@@ -87,9 +88,10 @@ TEST(DbKitWrites, ACommitHandsEachFileItsContiguousBytesInOneWrite) {
 
     std::string want;
     for (int i = 1; i <= kRows; i++)
-      want += std::to_string(i) + "|" + std::to_string(3000 + (int)std::to_string(i).size()) +
-              "|" + std::string(3, 'b') + "\n";
-    EXPECT_EQ(want, KitRows(db, "SELECT id, length(body), substr(body, 1, 3) FROM big ORDER BY id"));
+      want += std::to_string(i) + "|" + std::to_string(3000 + (int)std::to_string(i).size()) + "|" +
+              std::string(3, 'b') + "\n";
+    EXPECT_EQ(want,
+              KitRows(db, "SELECT id, length(body), substr(body, 1, 3) FROM big ORDER BY id"));
     EXPECT_EQ("ok\n", KitRows(db, "PRAGMA integrity_check"));
     EXPECT_EQ(DBKIT_OK, iSQL_Disconnect(db));
     DbKitSetPort(&gReal);
