@@ -28,7 +28,7 @@ trusts the gateway without any check turned off. The certificate names
 
     tools/blog-gateway.py [--dir DIR] [--listen HOST:PORT] [--user NAME:PASSWORD]
                           [--fail STATUS | --drop] [--only PATH] [--timeout SECONDS]
-                          [--setup]
+                          [--site ID:NAME] [--setup]
 
 --listen  where to listen (default localhost:8443; port 0 picks a free one).
           Once it listens it prints "blog-gateway: listening on HOST:PORT".
@@ -39,6 +39,9 @@ trusts the gateway without any check turned off. The certificate names
 --only    the one request path (as a whole, e.g. /mblog/v1/upload) that
           --fail or --drop applies to.
 --timeout seconds a connection may stay silent (default 30).
+--site    a site the gateway serves in place of "Host blog" (id hostblog),
+          with the same posting rules and pictures; repeatable. The id may
+          be any text, "blög" for one.
 --setup   make the certificates in DIR (when missing) and end.
 
 Python's standard library only, and the openssl program for the
@@ -527,6 +530,7 @@ def main():
     group.add_argument("--drop", action="store_true")
     p.add_argument("--only", default="")
     p.add_argument("--timeout", type=float, default=30.0)
+    p.add_argument("--site", action="append", default=[])
     p.add_argument("--setup", action="store_true")
     a = p.parse_args()
     if shutil.which("openssl") is None:
@@ -541,6 +545,14 @@ def main():
         if not sep or not name:
             p.error("--user takes NAME:PASSWORD")
         users[name] = password
+    if a.site:
+        sites = []
+        for given in a.site:
+            site_id, sep, name = given.partition(":")
+            if not sep or not site_id or not name:
+                p.error("--site takes ID:NAME")
+            sites.append(dict(SITES[0], id=site_id, name=name))
+        SITES[:] = sites
     host, _, port = a.listen.rpartition(":")
     if not host or not port.isdigit():
         p.error("--listen takes HOST:PORT")

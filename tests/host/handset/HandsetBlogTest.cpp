@@ -273,6 +273,31 @@ TEST(HandsetBlog, ATextPostIsReportedAsSent) {
   EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/status.png"));
 }
 
+// A site whose id is not ASCII ("blög") goes the whole road: the phone
+// sends the id back in the login form and the upload as the gateway gave
+// it (UTF-8, the form percent-encoded), so the login finds the site, the
+// session holds and the post is stored for it.
+TEST(HandsetBlog, ASiteIdBeyondAsciiReachesTheGatewayAsItWasGiven) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {"--site", "bl\xC3\xB6g:Bl\xC3\xB6g"});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  ToTheUpload(s, "demo", "demo");
+  s.Wait(5000);
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  const std::vector<std::string> login = gateway.Lines("POST /mblog/v1/auth/login ");
+  ASSERT_EQ(login.size(), 1u) << gateway.Log();
+  EXPECT_NE(login[0].find("\"site\": \"bl\\u00f6g\""), std::string::npos) << login[0];
+  EXPECT_TRUE(gateway.Lines("Unknown site").empty()) << gateway.Log();
+  EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
+  const std::string post = hosttools::ReadText(tmp.Path("gateway/posts/0001/post.json"));
+  EXPECT_NE(post.find("\"site\": \"bl\xC3\xB6g\""), std::string::npos) << post;
+}
+
 // Closing "Choose sites" (Settings, "My sites", "Edit", "Done") gives the
 // screen beneath its own title and soft keys back, upright and with the
 // slide open; so does going back from there to the settings.
