@@ -967,7 +967,12 @@ BOOL CWsEditArea::GetTextAndConvertSymbol(MCHAR* buffer, int length) {
     REQUIRE_TEXT(FALSE, "length>=0");
     return FALSE;
   }
-  if (buffer == nullptr || m_pCurPage == nullptr) return FALSE;
+  if (buffer == nullptr) return FALSE;
+  if (m_pCurPage == nullptr) {
+    // No limit was set yet: the area holds no text.
+    buffer[0] = 0;
+    return TRUE;
+  }
   PullEngine();
   int n = m_pCurPage->length < length ? m_pCurPage->length : length;
   memcpy(buffer, m_pCurPage->pmszData, (size_t)n * sizeof(MCHAR));

@@ -28,6 +28,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditColorIds.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -71,48 +72,6 @@ void EfClear(HGC hGC, COLOR colour, int opacity, int x, int y, int w, int h) {
   WmDrawTransparentFilledRect(hGC, colour, opacity < 0 || opacity > 100 ? 100 : opacity, x, y, w,
                               h);
 }
-
-// The nine colour ids of a state, in the order of WsEditColorInfo.
-struct EfStateColorIds {
-  INT32 borderBg, borderLine, titleText, inputBoxBg, inputBoxLine, lineTop, lineMiddle, lineBottom,
-      inputText;
-};
-constexpr EfStateColorIds kEfFocusIds = {WS_COLOR_EDITFIELD_FOCUS_BORDER_BG,
-                                         WS_COLOR_EDITFIELD_FOCUS_BORDER_LINE,
-                                         WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_MIDDLE,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM,
-                                         WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT};
-constexpr EfStateColorIds kEfNoFocusIds = {WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_BORDER_LINE,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_MIDDLE,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_BOTTOM,
-                                           WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT};
-constexpr EfStateColorIds kEfDisableIds = {WS_COLOR_EDITFIELD_DISABLE_BORDER_BG,
-                                           WS_COLOR_EDITFIELD_DISABLE_BORDER_LINE,
-                                           WS_COLOR_EDITFIELD_DISABLE_TITLE_TEXT,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_TOP,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_MIDDLE,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_BOTTOM,
-                                           WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT};
-constexpr EfStateColorIds kEfSelectIds = {WS_COLOR_EDITFIELD_SELECT_BORDER_BG,
-                                          WS_COLOR_EDITFIELD_SELECT_BORDER_LINE,
-                                          WS_COLOR_EDITFIELD_SELECT_TITLE_TEXT,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_TOP,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_MIDDLE,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_BOTTOM,
-                                          WS_COLOR_EDITFIELD_SELECT_INPUT_TEXT};
 
 // Frame bitmap ids in the order top-left, top, top-right, left, right,
 // bottom-left, bottom, bottom-right.
@@ -208,7 +167,7 @@ BOOL CWsEditField::InitColorInfo() {
   CWsEdit::InitColorInfo();
   const BOOL bPopup = IsPopupStyle();
   const BOOL bTheme3 = EfTheme3();
-  auto nine = [this](WsEditColorInfo& d, const EfStateColorIds& k) {
+  auto nine = [this](WsEditColorInfo& d, const WsEditStateColorIds& k) {
     d.borderBg = WsGetColor(this, k.borderBg);
     d.borderLine = WsGetColor(this, k.borderLine);
     d.titleText = WsGetColor(this, k.titleText);
@@ -226,16 +185,16 @@ BOOL CWsEditField::InitColorInfo() {
   WsEditColorInfo& n = m_colorInfo[EDIT_STATE_NOFOCUSED];
   WsEditColorInfo& d = m_colorInfo[EDIT_STATE_DISABLED];
   if (bPopup) {
-    nine(f, kEfFocusIds);
+    nine(f, kWsEditFocusColorIds);
     f.borderBg = popupBorderBg;
     f.inputBoxBg = popupBoxBg;
     f.inputText = popupText;
   } else if (EfLandscape()) {
-    nine(f, kEfFocusIds);
+    nine(f, kWsEditFocusColorIds);
   } else {
     // Portrait: the focused field keeps the unfocused frame colours and
     // only the title takes the focused colour.
-    nine(f, kEfNoFocusIds);
+    nine(f, kWsEditNoFocusColorIds);
     f.titleText = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT);
     if (bTheme3) {
       f.borderBg = EfNvColor(kEfNvBorderBg);
@@ -243,7 +202,7 @@ BOOL CWsEditField::InitColorInfo() {
       f.inputBoxBg = EfNvColor(kEfNvInputBoxBg);
     }
   }
-  nine(n, kEfNoFocusIds);
+  nine(n, kWsEditNoFocusColorIds);
   if (bPopup) {
     n.borderBg = popupBorderBg;
     n.titleText = WsGetColor(this, WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT);
@@ -254,12 +213,12 @@ BOOL CWsEditField::InitColorInfo() {
     n.inputBoxBg = EfNvColor(kEfNvInputBoxBg);
     n.inputText = EfNvColor(kEfNvText);
   }
-  nine(d, kEfDisableIds);
+  nine(d, kWsEditDisableColorIds);
   if (bPopup)
     d.borderBg = popupBorderBg;
   else if (bTheme3)
     d.inputBoxBg = EfNvColor(kEfNvDisabledInputBoxBg);
-  nine(m_colorInfo[EDIT_STATE_SELECTED], kEfSelectIds);
+  nine(m_colorInfo[EDIT_STATE_SELECTED], kWsEditSelectColorIds);
   if (m_bSetAppColor) f.borderBg = m_borderColor;
   SetBgColor(f.inputBoxBg);
   SetFgColor(f.inputText);

@@ -21,6 +21,7 @@
 #include "RsrcForm.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditColorIds.h"
 #include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmText.h"
@@ -245,27 +246,23 @@ BOOL CWsEditTime::Initialize(INT32 fieldNumber) {
 }
 
 void CWsEditTime::InitColorInfo() {
-  // Nine colours per state in the edit field's order, from the state's
-  // first id (border background) on.
-  static constexpr INT32 kFirst[EDITTIME_STATE_COUNT] = {
-      WS_COLOR_EDITFIELD_FOCUS_BORDER_BG, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
-      WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG};
+  // The edit field's nine colours of each state.
+  static constexpr const WsEditStateColorIds* kIds[EDITTIME_STATE_COUNT] = {
+      &kWsEditFocusColorIds, &kWsEditNoFocusColorIds, &kWsEditDisableColorIds,
+      &kWsEditSelectColorIds};
   memset(m_colorInfo, 0, sizeof(m_colorInfo));
   for (int i = 0; i < EDITTIME_STATE_COUNT; ++i) {
+    const WsEditStateColorIds& k = *kIds[i];
     WsEditTimeColorInfo& c = m_colorInfo[i];
-    c.borderBg = WsGetColor(this, kFirst[i]);
-    c.borderLine = WsGetColor(this, WS_COLOR_WINSET_FOCUSED_INNERRECT_TOP);
-    c.titleText =
-        WsGetColor(this, i == EDITTIME_STATE_DISABLED ? WS_COLOR_WINSET_TEXT_DISABLED
-                                                      : WS_COLOR_WINSET_TITLE_TEXT_FOCUSED);
-    c.inputBoxBg =
-        WsGetColor(this, i == EDITTIME_STATE_FOCUSED ? WS_COLOR_WINSET_FOCUSED_INNERRECT_BG
-                                                     : WS_COLOR_WINSET_NOFOCUSED_INNERRECT_BG);
-    c.inputBoxLineTop = c.inputBoxLineMiddle = c.inputBoxLineBottom = c.inputBoxLine =
-        WsGetColor(this, WS_COLOR_WINSET_FOCUSED_INNERRECT_TOP);
-    c.inputText =
-        WsGetColor(this, i == EDITTIME_STATE_DISABLED ? WS_COLOR_WINSET_TEXT_DISABLED
-                                                      : WS_COLOR_WINSET_INNER_TEXT_FOCUSED);
+    c.borderBg = WsGetColor(this, k.borderBg);
+    c.borderLine = WsGetColor(this, k.borderLine);
+    c.titleText = WsGetColor(this, k.titleText);
+    c.inputBoxBg = WsGetColor(this, k.inputBoxBg);
+    c.inputBoxLine = WsGetColor(this, k.inputBoxLine);
+    c.inputBoxLineTop = WsGetColor(this, k.lineTop);
+    c.inputBoxLineMiddle = WsGetColor(this, k.lineMiddle);
+    c.inputBoxLineBottom = WsGetColor(this, k.lineBottom);
+    c.inputText = WsGetColor(this, k.inputText);
     c.borderBgOpacity = c.titleOpacity = c.inputBoxBgOpacity = c.inputTextOpacity = 100;
   }
 }
@@ -816,7 +813,8 @@ void CWsEditTime::LabelKeypad() {
   if (m_pbmKeypadBGNormal == nullptr || m_pbmKeypadBGNormal_01 == nullptr ||
       m_pbmKeypadBGFocused == nullptr)
     SysDebugPrintf(WS_CODE_ERR, "KeyPadLoadBitmaps: Bitmap Load Failed\n");
-  const HFNT hFont = WsGetFont(this, WS_FONT_EDITTIME_TIMENDATE_WITH_KEYPAD);
+  // The keypad's digits are written in the set-up wizard's message font.
+  const HFNT hFont = WsGetFont(this, WS_FONT_MESSAGEBOX_SETUP_WIZARD);
   for (INT32 i = 0; i < EDITTIME_KEYPAD_COUNT; ++i) {
     // The keypad addresses its keys by position; each reports KEYPAD_1 + i.
     const INT32 index = i;

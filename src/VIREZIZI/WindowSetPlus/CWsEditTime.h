@@ -217,6 +217,7 @@ class CWsEditTime : public VEZU::CWmWindow,
   const MCHAR* GetOutputString() const { return m_mszOutputString; }
   HWIN GetKeypadWindow() const { return m_hWinKeypad; }
   const WmRect& GetInputBox() const { return m_rcInputBox; }
+  const WsEditTimeColorInfo& GetColorInfo(INT32 state) const { return m_colorInfo[state]; }
   const WmBox& GetFieldBox(INT32 field) const { return m_fieldPosition[field]; }
   INT32 GetFieldIndexFromTouchPoint(INT32 x, INT32 y) const;
   BOOL CheckAndCorrectData();

@@ -206,6 +206,53 @@ TEST(WsEditArea, ObjectsTakeOnePlaceButNoLength) {
             }));
 }
 
+TEST(WsEditArea, InsertionsReportWhatFitsAndPositionsFindTheirPages) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              // Pages of 5, 0 and 7 characters; the last two of 7 at most.
+              std::vector<MCHAR> five = EaText(u"hello"), seven = EaText(u"abcdefg");
+              EXPECT_TRUE(r.a->AppendText(five.data()));
+              EXPECT_TRUE(r.a->SetLimitLengthAndInitText(7));
+              EXPECT_TRUE(r.a->AppendNewPage(TRUE));
+              EXPECT_TRUE(r.a->AppendNewPage(TRUE));
+              EXPECT_TRUE(r.a->AppendText(seven.data()));
+              struct Case {
+                int pos, page;
+              };
+              // The end of a page that is not the last belongs to the next
+              // one; the empty page is passed over.
+              for (Case c : {Case{4, 0}, Case{5, 2}, Case{11, 2}, Case{100, 2}})
+                EXPECT_EQ(r.a->GetPageNum(c.pos), c.page) << c.pos;
+              EXPECT_EQ(r.a->GetPageOffset(2), 5);
+              EXPECT_TRUE(r.a->SetCurPage(0));
+              EXPECT_TRUE(r.a->SetCurPage(EDITAREA_NO_PAGE));  // the last page
+              EXPECT_EQ(r.a->GetCurPage(), 2);
+              EXPECT_FALSE(r.a->SetCurPage(3));
+              // What an insertion reports: all of it, the part that fitted,
+              // or nothing.
+              auto insert = [&](int index, const std::u16string& text) {
+                std::vector<MCHAR> t = EaText(text);
+                CObjectInfo* item = CObjectInfo::CreateText(t.data(), -1);
+                const int answer = r.a->InsertObject(index, item);
+                delete item;
+                return answer;
+              };
+              EXPECT_EQ(insert(EDITAREA_NO_PAGE, u"x"), EDITAREA_INSERT_FAIL);  // page full
+              EXPECT_TRUE(r.a->DeleteText(12, 7));  // either order: "abcdefg" keeps "ab"
+              EXPECT_EQ(EaWhole(r.a), u"helloab");
+              EXPECT_FALSE(r.a->DeleteText(6, 6));
+              EXPECT_EQ(insert(EDITAREA_NO_PAGE, u"12"), EDITAREA_INSERT_SUCCEED);
+              EXPECT_EQ(insert(EDITAREA_NO_PAGE, u"3456"), EDITAREA_CUT_AND_INSERT_SUCCEED);
+              EXPECT_EQ(EaWhole(r.a), u"helloab12345");
+              EXPECT_EQ(insert(-1, u"y"), EDITAREA_INSERT_FAIL);
+              EXPECT_EQ(insert(13, u"y"), EDITAREA_INSERT_FAIL);  // past the text
+              EXPECT_EQ(insert(0, u"y"), EDITAREA_INSERT_SUCCEED);
+              EXPECT_EQ(EaWhole(r.a), u"yhelloab12345");
+            }));
+}
+
 TEST(WsEditArea, ClearKeyAndSelectionNotifyTheApplication) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
@@ -735,6 +782,11 @@ TEST(WsEditArea, ModesAndLanguageSetBeforeTheFirstDrawingReachTheEngine) {
               CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
               TASK_ASSERT(ASSERT_NE(a, nullptr));
               EXPECT_FALSE(a->IsInitiaized());
+              // No limit was set yet: the area holds no page, and its text
+              // reads back empty.
+              MCHAR buf[4] = {'x', 'x', 'x', 0};
+              EXPECT_TRUE(a->GetTextAndConvertSymbol(buf, 3));
+              EXPECT_EQ(buf[0], 0);
               // Before the engine exists the settings are kept; the answer
               // is TRUE and the indicator is left alone.
               EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_MALAY));

@@ -118,6 +118,46 @@ TEST(WsEditTime, StylesAreRewrittenAndChooseRowsSeparatorsAndFieldCounts) {
             }));
 }
 
+TEST(WsEditTime, TheColourTableIsTheEditFieldsColoursOfEachState) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        EditTimeFixture f(EDITTIME_STYLE_TIME_24H);
+        ASSERT_NE(f.et, nullptr);
+        struct Case {
+          INT32 state;
+          INT32 borderBg, titleText, inputBoxBg, inputBoxLine, lineTop, inputText;
+        };
+        const Case cases[] = {
+            {EDITTIME_STATE_FOCUSED, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG,
+             WS_COLOR_EDITFIELD_FOCUS_TITLE_TEXT, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG,
+             WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE, WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP,
+             WS_COLOR_EDITFIELD_FOCUS_INPUT_TEXT},
+            {EDITTIME_STATE_UNFOCUSED, WS_COLOR_EDITFIELD_NOFOCUS_BORDER_BG,
+             WS_COLOR_EDITFIELD_NOFOCUS_TITLE_TEXT, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_BG,
+             WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE, WS_COLOR_EDITFIELD_NOFOCUS_INPUTBOX_LINE_TOP,
+             WS_COLOR_EDITFIELD_NOFOCUS_INPUT_TEXT},
+            {EDITTIME_STATE_DISABLED, WS_COLOR_EDITFIELD_DISABLE_BORDER_BG,
+             WS_COLOR_EDITFIELD_DISABLE_TITLE_TEXT, WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_BG,
+             WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE, WS_COLOR_EDITFIELD_DISABLE_INPUTBOX_LINE_TOP,
+             WS_COLOR_EDITFIELD_DISABLE_INPUT_TEXT},
+            {EDITTIME_STATE_SELECTED, WS_COLOR_EDITFIELD_SELECT_BORDER_BG,
+             WS_COLOR_EDITFIELD_SELECT_TITLE_TEXT, WS_COLOR_EDITFIELD_SELECT_INPUTBOX_BG,
+             WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE, WS_COLOR_EDITFIELD_SELECT_INPUTBOX_LINE_TOP,
+             WS_COLOR_EDITFIELD_SELECT_INPUT_TEXT},
+        };
+        for (const Case& c : cases) {
+          const WsEditTimeColorInfo& info = f.et->GetColorInfo(c.state);
+          EXPECT_EQ(info.borderBg, WsGetColor(f.et, c.borderBg)) << c.state;
+          EXPECT_EQ(info.titleText, WsGetColor(f.et, c.titleText)) << c.state;
+          EXPECT_EQ(info.inputBoxBg, WsGetColor(f.et, c.inputBoxBg)) << c.state;
+          EXPECT_EQ(info.inputBoxLine, WsGetColor(f.et, c.inputBoxLine)) << c.state;
+          EXPECT_EQ(info.inputBoxLineTop, WsGetColor(f.et, c.lineTop)) << c.state;
+          EXPECT_EQ(info.inputText, WsGetColor(f.et, c.inputText)) << c.state;
+        }
+      }));
+}
+
 TEST(WsEditTime, CreateExOnANumberRowAlwaysGivesFourFieldsOf0To255) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
@@ -393,8 +433,14 @@ TEST(WsEditTime, KeypadPressesFeedDigitsAndStarAndSharpAreDisabled) {
               auto* pad = static_cast<CWsKeypad*>(Mgr()->GetWindow(f.et->GetKeypadWindow()));
               ASSERT_NE(pad, nullptr);
               int disabled = 0;
-              for (int i = 0; i < pad->GetKeyInfo()->nTotalButton; ++i)
-                if (pad->GetKeyInfo()->vKeypad[i].bDisabled) ++disabled;
+              const HFNT font = WsGetFont(f.et, WS_FONT_MESSAGEBOX_SETUP_WIZARD);
+              for (int i = 0; i < pad->GetKeyInfo()->nTotalButton; ++i) {
+                const WsKeyButtonInfo& k = pad->GetKeyInfo()->vKeypad[i];
+                if (k.bDisabled) ++disabled;
+                // The digits are written in the set-up wizard's message font.
+                EXPECT_EQ(k.hContentsFont, font) << i;
+                EXPECT_EQ(k.hSelContentsFont, font) << i;
+              }
               EXPECT_EQ(disabled, 2);
               f.Focus();
               // Button 50 is "2", 59 is "0".
