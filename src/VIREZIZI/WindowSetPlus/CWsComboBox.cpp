@@ -415,7 +415,8 @@ void CWsComboBox::ApplyDefaultItemForm() {
   CWsListEx* pList = List();
   if (pList == nullptr) return;
   int cols[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-  const int w = m_nDropListWidth;
+  // The items' columns span the box's own width.
+  const int w = m_rcDefaultComboBoxWinRect.w;
   if (HasStyle(COMBOBOX_STYLE_LIST_BITMAP)) {
     cols[0][0] = COMBOBOX_LIST_BITMAP_WIDTH;
     cols[0][1] = w - COMBOBOX_LIST_BITMAP_WIDTH;

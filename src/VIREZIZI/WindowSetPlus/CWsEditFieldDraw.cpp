@@ -28,7 +28,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
-#include "WsEditColorIds.h"
+#include "WsEditInputBox.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
@@ -78,18 +78,13 @@ void EfClear(HGC hGC, COLOR colour, int opacity, int x, int y, int w, int h) {
 constexpr INT32 kEfFramePopup[8] = {54, 58, 55, 59, 60, 56, 61, 57};
 constexpr INT32 kEfFramePortrait[8] = {5, 7, 9, 11, 13, 15, 17, 19};
 constexpr INT32 kEfFramePortrait3[8] = {62, 64, 66, 68, 70, 72, 74, 76};
-constexpr INT32 kEfFrameLandscape[8] = {21, 25, 22, 26, 27, 23, 28, 24};
 constexpr INT32 kEfFrameLandscape3[8] = {78, 82, 79, 83, 84, 80, 85, 81};
-constexpr INT32 kEfFrameDisabled[8] = {6, 8, 10, 12, 14, 16, 18, 20};
 constexpr INT32 kEfFrameDisabled3[8] = {63, 65, 67, 69, 71, 73, 75, 77};
 
-// Frames r of the GC with the eight pieces of the window bitmap file, the
-// interior (inside the top-left corner's size) cleared with the state's
-// box colour: edges tiled along the sides, corners last. Without the
-// pieces the frame is drawn in the state's line colours. The pieces are
-// freed again after drawing. TRUE when the pieces were drawn.
-BOOL EfDrawFrame(HGC hGC, const WmRect& r, const INT32 (&ids)[8], const WsEditColorInfo& c,
-                 BOOL bLinesWithoutPieces = TRUE) {
+}  // namespace
+
+BOOL WsDrawEditFrame(HGC hGC, const WmRect& r, const INT32 (&ids)[8], const WsEditColorInfo& c,
+                     BOOL bLinesWithoutPieces) {
   if (r.w < 2 || r.h < 2) return FALSE;
   char path[NV_STR_LEN_MAX + 1] = {};
   NvGetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, path);
@@ -128,8 +123,6 @@ BOOL EfDrawFrame(HGC hGC, const WmRect& r, const INT32 (&ids)[8], const WsEditCo
     if (p != nullptr) RsrcFreeBitmap(p);
   return ok;
 }
-
-}  // namespace
 
 BOOL CWsEditField::Initialize(INT32 style, const WmRect& rect) {
   m_hWin = GetHandle();
@@ -531,7 +524,7 @@ BOOL CWsEditField::DrawRoundInputRect(HGC hGC, int x, int y, int w, int h) {
   const WmRect r = {x, y, w, h};
   const WsEditColorInfo& c = m_colorInfo[bEnabled ? EDIT_STATE_FOCUSED : EDIT_STATE_DISABLED];
   // Only the pieces make a rounded box: without them nothing is drawn.
-  return EfDrawFrame(hGC, r, bEnabled ? kEfFramePortrait : kEfFrameDisabled, c, FALSE);
+  return WsDrawEditFrame(hGC, r, bEnabled ? kEfFramePortrait : kWsEditFrameDisabled, c, FALSE);
 }
 
 BOOL CWsEditField::ResizeTitleWidth() {
@@ -691,13 +684,13 @@ BOOL CWsEditField::DrawFocusedRect(HGC hGC, int x, int y, int w, int h) {
   const WmRect r = {x, y, w, h};
   const WsEditColorInfo& c = m_colorInfo[bEnabled ? EDIT_STATE_FOCUSED : EDIT_STATE_DISABLED];
   if (IsPopupStyle())
-    EfDrawFrame(hGC, r, kEfFramePopup, c);
+    WsDrawEditFrame(hGC, r, kEfFramePopup, c);
   else if (!bEnabled)
-    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kEfFrameDisabled, c);
+    WsDrawEditFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kWsEditFrameDisabled, c);
   else if (EfLandscape())
-    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameLandscape3 : kEfFrameLandscape, c);
+    WsDrawEditFrame(hGC, r, bTheme3 ? kEfFrameLandscape3 : kWsEditFrameLandscape, c);
   else
-    EfDrawFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
+    WsDrawEditFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
   return TRUE;
 }
 
@@ -713,11 +706,11 @@ BOOL CWsEditField::DrawNoFocusedRect(HGC hGC, int x, int y, int w, int h) {
     return TRUE;
   }
   if (IsPopupStyle() && bEnabled)
-    EfDrawFrame(hGC, r, kEfFramePopup, c);
+    WsDrawEditFrame(hGC, r, kEfFramePopup, c);
   else if (bEnabled)
-    EfDrawFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
+    WsDrawEditFrame(hGC, r, bTheme3 ? kEfFramePortrait3 : kEfFramePortrait, c);
   else
-    EfDrawFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kEfFrameDisabled, c);
+    WsDrawEditFrame(hGC, r, bTheme3 ? kEfFrameDisabled3 : kWsEditFrameDisabled, c);
   return TRUE;
 }
 

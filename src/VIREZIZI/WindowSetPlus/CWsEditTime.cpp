@@ -21,7 +21,6 @@
 #include "RsrcForm.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
-#include "WsEditColorIds.h"
 #include "WsWidgetFactory.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmText.h"
@@ -259,11 +258,11 @@ void CWsEditTime::InitColorInfo() {
     c.titleText = WsGetColor(this, k.titleText);
     c.inputBoxBg = WsGetColor(this, k.inputBoxBg);
     c.inputBoxLine = WsGetColor(this, k.inputBoxLine);
-    c.inputBoxLineTop = WsGetColor(this, k.lineTop);
-    c.inputBoxLineMiddle = WsGetColor(this, k.lineMiddle);
-    c.inputBoxLineBottom = WsGetColor(this, k.lineBottom);
+    c.inputBoxLine_Top = WsGetColor(this, k.lineTop);
+    c.inputBoxLine_Middle = WsGetColor(this, k.lineMiddle);
+    c.inputBoxLine_Bottom = WsGetColor(this, k.lineBottom);
     c.inputText = WsGetColor(this, k.inputText);
-    c.borderBgOpacity = c.titleOpacity = c.inputBoxBgOpacity = c.inputTextOpacity = 100;
+    c.borderBgOpacity = c.titleTextOpacity = c.inputBoxBgOpacity = c.inputTextOpacity = 100;
   }
 }
 

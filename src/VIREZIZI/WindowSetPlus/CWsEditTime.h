@@ -18,6 +18,7 @@
 #pragma once
 
 #include "CWsTimerAdaptor.h"
+#include "WsEditInputBox.h"
 #include "WsListeners.h"
 #include "WsWidget.h"
 
@@ -122,22 +123,8 @@ constexpr INT32 EDITTIME_TOUCH_ABOVE = 30;
 constexpr INT32 EDITTIME_TOUCH_INNER_WIDEN = 7;
 constexpr INT32 EDITTIME_TOUCH_OUTER_WIDEN = 37;
 
-// The colour set of one state (as the edit field's).
-struct WsEditTimeColorInfo {
-  COLOR borderBg;
-  COLOR borderLine;
-  COLOR titleText;
-  COLOR inputBoxBg;
-  COLOR inputBoxLineTop;
-  COLOR inputBoxLineMiddle;
-  COLOR inputBoxLineBottom;
-  COLOR inputBoxLine;
-  COLOR inputText;
-  UINT8 borderBgOpacity;
-  UINT8 titleOpacity;
-  UINT8 inputBoxBgOpacity;
-  UINT8 inputTextOpacity;
-};
+// The colour set of one state: the edit field's.
+using WsEditTimeColorInfo = WsEditColorInfo;
 
 class CWsEditTime : public VEZU::CWmWindow,
                     public CWsKeyListener,

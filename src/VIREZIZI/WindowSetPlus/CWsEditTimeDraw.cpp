@@ -12,6 +12,8 @@
 #include "CWsKeypad.h"
 #include "DevLCD.h"
 #include "DevPhoneStatus.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "wmtext/WmText.h"
@@ -342,14 +344,40 @@ BOOL CWsEditTime::DrawBorder(HGC hClientGC, BOOL bFocused) {
 void CWsEditTime::DrawEditBox(HGC hGC, BOOL bFocused) {
   const WmRect& b = m_rcInputBox;
   if (HasStyle(EDITTIME_STYLE_INPUTBOX)) {
-    // Input-box look: the state's input-box background inside a one-pixel
-    // line of the input-box line colour.
+    // The edit field's input box: its frame pieces around the state's box
+    // colour on a landscape screen; on a portrait one the corners only, over
+    // a three-line top edge and single lines on the other sides.
+    const BOOL bEnabled = GetEnable();
     const WsEditTimeColorInfo& c =
-        m_colorInfo[GetEnable() ? EDITTIME_STATE_FOCUSED : EDITTIME_STATE_DISABLED];
+        m_colorInfo[bEnabled ? EDITTIME_STATE_FOCUSED : EDITTIME_STATE_DISABLED];
     pWindowManager->SetWindowTransparentMode(GetHandle(), TRUE);
-    WmDrawFilledRect(hGC, c.inputBoxBg, b.x + 1, b.y + 1, b.w - 2, b.h - 2);
+    if (CWsLibIsScreenHorizontal(GetHandle())) {
+      WsDrawEditFrame(hGC, b, bEnabled ? kWsEditFrameLandscape : kWsEditFrameDisabled, c);
+      return;
+    }
+    if (b.w < 2 || b.h < 4) return;
+    WmDrawFilledRect(hGC, c.inputBoxBg, b.x, b.y, b.w, b.h);
+    const COLOR top[3] = {c.inputBoxLine_Top, c.inputBoxLine_Middle, c.inputBoxLine_Bottom};
+    for (int i = 0; i < 3; ++i) {
+      WmSetFgColor(hGC, top[i]);
+      WmDrawLine(hGC, b.x, b.y + i, b.x + b.w - 1, b.y + i);
+    }
     WmSetFgColor(hGC, c.inputBoxLine);
-    WmDrawRect(hGC, b.x, b.y, b.w, b.h);
+    WmDrawLine(hGC, b.x, b.y, b.x, b.y + b.h - 1);
+    WmDrawLine(hGC, b.x + b.w - 1, b.y, b.x + b.w - 1, b.y + b.h - 1);
+    WmDrawLine(hGC, b.x, b.y + b.h - 1, b.x + b.w - 1, b.y + b.h - 1);
+    char path[NV_STR_LEN_MAX + 1] = {};
+    NvGetString(NV_SI_WINSET_EDITPAGE_BITMAP_FILE, path);
+    if (path[0] == '\0') return;
+    // Top-left, top-right, bottom-left and bottom-right pieces.
+    for (int piece : {0, 2, 5, 7}) {
+      WmBitmap* pbm = _RsrcLoadWindowBitmap(path, kWsEditFrameDisabled[piece]);
+      if (pbm == nullptr) continue;
+      const int x = piece == 0 || piece == 5 ? b.x : b.x + b.w - pbm->rectW;
+      const int y = piece < 5 ? b.y : b.y + b.h - pbm->rectH;
+      WmDrawBitmap(hGC, x, y, pbm);
+      RsrcFreeBitmap(pbm);
+    }
     return;
   }
   WmDrawFilledRect(hGC,

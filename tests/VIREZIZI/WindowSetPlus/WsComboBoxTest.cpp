@@ -220,6 +220,34 @@ TEST(WsComboBox, ItemsSelectionAndText) {
             }));
 }
 
+// The items' columns span the box's own width, a bitmap column of 66
+// first with LIST_BITMAP, whatever width the drop-down has.
+TEST(WsComboBox, ItemColumnsSpanTheBoxWidth) {
+  EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(TRUE, [] {
+              struct Case {
+                int style;
+                int first, second;
+              };
+              const Case cases[] = {
+                  {kListStyle, 200, 0},
+                  {kListStyle | COMBOBOX_STYLE_FRAME | COMBOBOX_STYLE_TITLE_LEFT, 200, 0},
+                  {kListStyle | COMBOBOX_STYLE_LIST_BITMAP, 66, 200 - 66},
+              };
+              for (const Case& c : cases) {
+                ComboFixture f(c.style, 0, 10, 200, 60, {"alpha", "beta"});
+                TASK_ASSERT(ASSERT_NE(nullptr, f.box));
+                auto* list = static_cast<CWsListEx*>(Mgr()->GetWindow(f.box->GetDropListHandle()));
+                TASK_ASSERT(ASSERT_NE(nullptr, list));
+                const CWsListExItemFormatter& form = list->GetDefaultItemFormatter();
+                EXPECT_EQ(form.GetColumnWidth(0, 0), c.first) << c.style;
+                EXPECT_EQ(form.GetColumnWidth(0, 1), c.second) << c.style;
+                // A changed item font keeps the widths.
+                f.box->SetTextItemFont(f.box->GetTextItemFont());
+                EXPECT_EQ(list->GetDefaultItemFormatter().GetColumnWidth(0, 0), c.first) << c.style;
+              }
+            }));
+}
+
 // Deleting moves the selection as the items go.
 TEST(WsComboBox, DeletingMovesTheSelection) {
   EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(TRUE, [] {

@@ -152,9 +152,35 @@ TEST(WsEditTime, TheColourTableIsTheEditFieldsColoursOfEachState) {
           EXPECT_EQ(info.titleText, WsGetColor(f.et, c.titleText)) << c.state;
           EXPECT_EQ(info.inputBoxBg, WsGetColor(f.et, c.inputBoxBg)) << c.state;
           EXPECT_EQ(info.inputBoxLine, WsGetColor(f.et, c.inputBoxLine)) << c.state;
-          EXPECT_EQ(info.inputBoxLineTop, WsGetColor(f.et, c.lineTop)) << c.state;
+          EXPECT_EQ(info.inputBoxLine_Top, WsGetColor(f.et, c.lineTop)) << c.state;
           EXPECT_EQ(info.inputText, WsGetColor(f.et, c.inputText)) << c.state;
         }
+      }));
+}
+
+TEST(WsEditTime, AnInputBoxHasTheEditFieldsPortraitFrame) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        EditTimeFixture f(EDITTIME_STYLE_INPUTBOX | EDITTIME_STYLE_TIME_24H, 60, 44);
+        ASSERT_NE(f.et, nullptr);
+        f.Show();
+        const WmRect abs = f.et->GetAbsRect();
+        const WmRect b = f.et->GetInputBox();
+        ASSERT_GT(b.w, 40);
+        ASSERT_GT(b.h, 10);
+        const int x0 = abs.x + b.x, y0 = abs.y + b.y;
+        auto color = [&](INT32 id) { return WsGetColor(f.et, id); };
+        // Away from the corners: three lines at the top, single lines
+        // on the other sides, the box colour inside.
+        const int mx = x0 + b.w - 12, my = y0 + b.h / 2;
+        EXPECT_EQ(PanelPixel(mx, y0), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP));
+        EXPECT_EQ(PanelPixel(mx, y0 + 1), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_MIDDLE));
+        EXPECT_EQ(PanelPixel(mx, y0 + 2), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_BOTTOM));
+        EXPECT_EQ(PanelPixel(x0, my), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE));
+        EXPECT_EQ(PanelPixel(x0 + b.w - 1, my), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE));
+        EXPECT_EQ(PanelPixel(mx, y0 + b.h - 1), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE));
+        EXPECT_EQ(PanelPixel(mx, y0 + b.h - 3), color(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_BG));
       }));
 }
 

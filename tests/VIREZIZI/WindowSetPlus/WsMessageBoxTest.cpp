@@ -19,6 +19,8 @@
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmInput.h"
 #include "WsMessageBoxTestSupport.h"
@@ -206,6 +208,31 @@ TEST(WsMessageBoxButtons, TextsComeFromTheButtonTable) {
             }));
 }
 
+TEST(WsMessageBoxButtons, VerticalSoftKeysShowTheTextWhereNoGlyphIsGiven) {
+  EXPECT_EQ(KN_STOP_IDLE,
+            MsgBoxRunRig(
+                [] {
+                  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
+                                               MAIN_STYLE_SOFTKEY | MAIN_STYLE_SOFTKEY_VERTICAL, 0,
+                                               0, 240, 320);
+                  TASK_ASSERT(ASSERT_NE(m, nullptr));
+                  const auto text = MsgBoxW("Stop?");
+                  CWsMessageBox* p = CWsMessageBox::Create(m->GetHandle(), MESSAGEBOX_STYLE_CANCEL,
+                                                           0, 0, nullptr, text.data());
+                  TASK_ASSERT(ASSERT_NE(p, nullptr));
+                  EXPECT_NE(p->GetWindowStyle() & POPUP_STYLE_MIDDLE_IN_HORIZONTAL, 0);
+                  // CANCEL has no glyph on LEFT: its string stands there.
+                  MCHAR out[POPUP_BUTTON_TEXT_LENGTH] = {};
+                  EXPECT_TRUE(p->GetButtonText(POPUP_BUTTON_LEFT, out));
+                  EXPECT_EQ(MsgBoxText(out), MsgBoxText(RsrcLoadString(74)));
+                  WmShowState state = WINDOW_STATE_SHOW;
+                  EXPECT_TRUE(p->GetButtonShowState(POPUP_BUTTON_RIGHT, &state));
+                  EXPECT_EQ(state, WINDOW_STATE_HIDE);
+                  WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+                },
+                true));
+}
+
 TEST(WsMessageBoxIcons, IconAndSoundMappings) {
   EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
               MsgBoxApp app;
@@ -329,6 +356,43 @@ TEST(WsMessageBoxModal, KeysEndTheRunWithTheirCodes) {
                 AdvanceMs(10);
               }
               EXPECT_FALSE(WsLines("doModal : send expose event. root window deleted.").empty());
+            }));
+}
+
+TEST(WsMessageBoxModal, SystemNotificationsEndTheRunUnlessTheBoxIgnoresThem) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const auto text = MsgBoxW("Send now?");
+              const INT32 kIgnore = MESSAGEBOX_ICON_CONFIRM_FLIP_IGNORE;
+              struct Case {
+                INT32 icon;
+                UINT16 notify;
+                INT32 continueOperation;  // NV_SI_CONTINUE_OPERATION
+                int result;               // END: the run went on to the end key
+              };
+              const Case cases[] = {
+                  {0, MESSAGEBOX_SYSNOTI_FLIP_CLOSED, 0, MESSAGEBOX_NOTIFY_FLIP_CLOSED},
+                  {kIgnore, MESSAGEBOX_SYSNOTI_FLIP_CLOSED, 0, MESSAGEBOX_NOTIFY_END},
+                  {0, EM_NOTIFY_SLIDE_DOWN, 0, MESSAGEBOX_NOTIFY_SLIDE_DOWN},
+                  {0, EM_NOTIFY_SLIDE_DOWN, 1, MESSAGEBOX_NOTIFY_END},
+                  {kIgnore, EM_NOTIFY_SLIDE_DOWN, 0, MESSAGEBOX_NOTIFY_END},
+                  {0, MESSAGEBOX_SYSNOTI_END_KEY_PRESSED, 0, MESSAGEBOX_NOTIFY_END},
+              };
+              for (const Case& c : cases) {
+                NvSetInt(NV_SI_CONTINUE_OPERATION, c.continueOperation);
+                CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, c.icon, 0,
+                                                         nullptr, text.data());
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                EXPECT_TRUE(Mgr()->NotifyWindowAsync(app.main, app.main, c.notify, 0, 0));
+                const bool bGoesOn = c.result == MESSAGEBOX_NOTIFY_END &&
+                                     c.notify != MESSAGEBOX_SYSNOTI_END_KEY_PRESSED;
+                if (bGoesOn) wminput::Post(wminput::KeyRecord(EV_KEY_PRESSED, VK_HP_END));
+                EXPECT_EQ(p->DoModal(), c.result) << c.icon << " " << c.notify;
+                if (bGoesOn) wminput::Post(wminput::KeyRecord(EV_KEY_RELEASED, VK_HP_END));
+                AdvanceMs(10);
+              }
+              NvSetInt(NV_SI_CONTINUE_OPERATION, 0);
             }));
 }
 
