@@ -916,7 +916,6 @@ BOOL CWsEditArea::DeleteText(int start, int end) {
   if (start < 0) start = 0;
   if (end > total) end = total;
   if (start >= end) return FALSE;
-  int cursor = m_curPos;
   // Every page the range meets loses its part of it.
   int offset = 0;
   for (int i = 0; i < m_pageCount; i++) {
@@ -933,22 +932,24 @@ BOOL CWsEditArea::DeleteText(int start, int end) {
               (size_t)(p->length - e) * sizeof(WsEditAreaCharStyle));
       memmove(&p->pmszData[s], &p->pmszData[e], (size_t)(p->length - e + 1) * sizeof(MCHAR));
       p->length -= e - s;
+      if (m_userRemainLengthCalcFunc == nullptr) p->remainLength = p->limitLength - p->length;
     }
     offset += p->length + (s < e ? e - s : 0);
   }
-  if (cursor >= end)
-    cursor -= end - start;
-  else if (cursor > start)
-    cursor = start;
+  // The characters go from before a cursor placed at the range's end: the
+  // cursor stands where they were.
+  const int cursor = start;
   m_bBlock = FALSE;
   m_pCurObject = nullptr;
   m_curPageOffset = GetPageOffset(m_curPageNum);
+  // The engine takes the current page as it now is before the cursor may
+  // carry it to another page (leaving the page records its length).
+  HandPageToEngine(0);
   RecomputeRemain();
-  // The cursor goes to the page that now holds it.
   const int pageNum = GetPageNum(cursor);
   if (pageNum != m_curPageNum) {
-    SaveCurPage();
     SetCurPage(pageNum);
+    RecomputeRemain();
   }
   HandPageToEngine(cursor - m_curPageOffset);
   RebuildTextObject();

@@ -165,9 +165,11 @@ TEST(WsEditArea, PagesHoldTheirOwnLimitsAndPositionsSpanThem) {
               EXPECT_EQ(EaWhole(r.a), u"hello worcde");
               EXPECT_EQ(r.a->GetPageLength(0), 9);
               EXPECT_EQ(r.a->GetPageLength(1), 3);
-              EXPECT_EQ(r.Cursor(), 3);
+              EXPECT_EQ(r.Cursor(), 9);  // where the text went
               EXPECT_FALSE(r.a->DeleteText(4, 4));
               // Deleting the current page makes the one at its index current.
+              EXPECT_TRUE(r.a->SetCursorPosByPageConcept(3));
+              EXPECT_EQ(r.a->GetCurPage(), 0);
               EXPECT_TRUE(r.a->DeletePage(0));
               EXPECT_EQ(r.a->GetPageCount(), 1);
               EXPECT_EQ(EaWhole(r.a), u"cde");
