@@ -99,6 +99,7 @@ CWsEditArea::CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 
       m_pageCount(0),
       m_pageCapacity(0),
       m_limitPageLength(0),
+      m_bDefaultPage(FALSE),
       m_bOnMove(FALSE),
       m_bSkipTouchRelease(FALSE),
       m_bEnableTensionEffect(FALSE),
@@ -633,8 +634,13 @@ BOOL CWsEditArea::SetLimitLengthAndInitText(int length) {
   }
   PullEngine();
   m_limitPageLength = length;
+  const BOOL bDefaultPage = m_bDefaultPage;
+  m_bDefaultPage = FALSE;
   if (m_pageCount == 0) return AppendNewPage(TRUE);
-  if (m_pageCount == 1 && !m_bInit && (GetWindowStyle() & EDITAREA_STYLE_UC) == 0) {
+  // The page the area starts with stands for "no page yet": the first
+  // limit replaces it, also in the composer's style.
+  if (m_pageCount == 1 && !m_bInit &&
+      ((GetWindowStyle() & EDITAREA_STYLE_UC) == 0 || bDefaultPage)) {
     // The single page starts again, empty, with the new limit.
     WsEditAreaPage* p = CreatePage(length);
     if (p == nullptr) return FALSE;

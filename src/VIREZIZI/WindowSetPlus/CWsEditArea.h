@@ -701,6 +701,9 @@ class CWsEditArea : public CWsEdit,
   int m_pageCount;
   int m_pageCapacity;
   int m_limitPageLength;
+  // The only page is the one the area starts with, not one of a limit the
+  // owner set.
+  BOOL m_bDefaultPage;
   BOOL m_bOnMove;
   BOOL m_bSkipTouchRelease;
   BOOL m_bEnableTensionEffect;

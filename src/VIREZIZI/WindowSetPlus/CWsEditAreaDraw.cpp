@@ -112,6 +112,7 @@ BOOL CWsEditArea::Initialize(INT32 style, const WmRect& rect) {
   // The first page exists from the start, with the default limit.
   m_limitPageLength = WS_EDITAREA_TEXT_MAX;
   if (!AppendNewPage(TRUE)) return FALSE;
+  m_bDefaultPage = TRUE;
   m_hText = WmTextCreate(nullptr, 0, WM_SRC_DYNAMIC);
   if (m_hText == -1) return FALSE;
   WmTextSetWrap(m_hText, WM_WRAP_WORDWRAP);

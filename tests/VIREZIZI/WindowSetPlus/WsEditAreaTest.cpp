@@ -175,6 +175,34 @@ TEST(WsEditArea, PagesHoldTheirOwnLimitsAndPositionsSpanThem) {
               EXPECT_EQ(EaWhole(r.a), u"cde");
               EXPECT_EQ(r.a->GetCurPage(), 0);
               EXPECT_FALSE(r.a->DeletePage(3));
+              // Without any page the text reads back empty.
+              EXPECT_TRUE(r.a->DeletePage(0));
+              EXPECT_EQ(r.a->GetPageCount(), 0);
+              MCHAR buf[4] = {'x', 'x', 'x', 0};
+              EXPECT_TRUE(r.a->GetTextAndConvertSymbol(buf, 3));
+              EXPECT_EQ(buf[0], 0);
+            }));
+}
+
+TEST(WsEditArea, TheFirstLimitMakesTheFirstPageAlsoInTheComposerStyle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              for (INT32 style : {0, EDITAREA_STYLE_UC}) {
+                CWsEditArea* a = CWsEditArea::Create(main, style, 0, 40, 240, 120);
+                TASK_ASSERT(ASSERT_NE(a, nullptr));
+                EXPECT_TRUE(a->SetLimitLengthAndInitText(160));
+                // A second limit before the first drawing: the composer's
+                // single page stays, another area's starts again.
+                EXPECT_TRUE(a->SetLimitLengthAndInitText(70));
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                TASK_ASSERT(ASSERT_TRUE(a->IsInitiaized()));
+                EXPECT_EQ(a->GetPageCount(), 1);
+                EXPECT_EQ(a->GetLimitLengthByCompute(), style == 0 ? 70 : 160) << style;
+                WmManagerDestroyWindow(Mgr(), a->GetHandle(), TRUE, FALSE);
+              }
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
 }
 
@@ -784,11 +812,6 @@ TEST(WsEditArea, ModesAndLanguageSetBeforeTheFirstDrawingReachTheEngine) {
               CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
               TASK_ASSERT(ASSERT_NE(a, nullptr));
               EXPECT_FALSE(a->IsInitiaized());
-              // No limit was set yet: the area holds no page, and its text
-              // reads back empty.
-              MCHAR buf[4] = {'x', 'x', 'x', 0};
-              EXPECT_TRUE(a->GetTextAndConvertSymbol(buf, 3));
-              EXPECT_EQ(buf[0], 0);
               // Before the engine exists the settings are kept; the answer
               // is TRUE and the indicator is left alone.
               EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_MALAY));
