@@ -1090,6 +1090,9 @@ void CWsEditArea::OnTimer(CWsTimerAdaptor* pAdaptor) {
 }
 
 BOOL CWsEditArea::Show(WmState* pState, const WmEvent& event) {
+  // The main window the area lies in shows its soft keys for editing.
+  if (CWsMain* pMain = CWsMain::GetMainWindow(EaDrawMgr()->GetMainWindowHandle(GetHandle())))
+    pMain->ShowMainSoftKeyForEdit();
   if (IsFocused()) {
     if (CWsIndicator* pIndicator = GetIndicator()) {
       pIndicator->ShowRemainByte();

@@ -14,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsEditWordCompletionWindow.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "WsEditChnCommonCIF.h"
@@ -36,21 +37,74 @@ constexpr INT32 kEaQwertyFnShownLocked = 8;
 // ---- Focus --------------------------------------------------------------------------------
 
 BOOL CWsEditArea::FocusIn(WmState* pState, const WmEvent& event) {
-  if (m_bInit)
+  if (m_bInit) {
     SetIndicatorRemainByte((GetWindowStyle() & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
+    ChangeIndicator();
+    // A word still being composed shows as the block again.
+    const int wordLen = m_pImeState != nullptr ? WmImeGetWordLen(m_pImeState) : 0;
+    if (wordLen > 0 && m_hText != -1) {
+      WmTextSetRange(m_hText, m_curPos - wordLen, wordLen);
+      TextSetBlock(m_hText, TRUE);
+    }
+  }
+  m_bDrawBorder = TRUE;
+  if (m_hTitleText != -1 && m_hTitleText != 0)
+    WmTextSetAction(m_hTitleText, GetTitleTextSlidingAction());
   CallNextListener(pState, event);
   return TRUE;
 }
 
+namespace {
+
+// The focus goes on to a window that shows the indicator itself (an
+// editor, a menu box, a message box or a popup) or into the word
+// completion overlay: the indicator is left as it is.
+BOOL EaFocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay) {
+  VEZU::CWmWindow* p = EaInMgr()->GetWindow(hNewFocus);
+  if (p == nullptr) return FALSE;
+  switch (p->GetWindowType()) {
+    case WINDOW_EDITAREA:
+    case WINDOW_EDITFIELD:
+    case WINDOW_MENUBOX:
+    case WINDOW_MESSAGEBOX:
+    case WINDOW_POPUP:
+      return TRUE;
+    default:
+      break;
+  }
+  return hOverlay != -1 && EaInMgr()->GetParentWindowHandle(1, hNewFocus) == hOverlay;
+}
+
+}  // namespace
+
 BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
+  const HWIN hNewFocus = event.focus.hPairWindow;
+  // The word-completion overlay goes unless the focus moves into it.
+  const HWIN hOverlay = GetOverlayWordCompletionWindow();
+  const BOOL bOverlay = hOverlay != -1 && EaInMgr()->IsWindowValid(hOverlay);
+  const BOOL bKeepIndicator = EaFocusKeepsIndicator(hNewFocus, bOverlay ? hOverlay : -1);
+  if (bOverlay && EaInMgr()->GetParentWindowHandle(1, hNewFocus) != hOverlay) {
+    SetOverlayWordCompletionWindow(-1);
+    EaInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
+  }
   // The Chinese front end drops what is typed and closes its box.
   if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
   WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pCursorTimer);
+  DeleteTimer(m_pKoreanCursorTimer);
   // With the tension effect the bar is seen only while the area is touched.
   if (m_bEnableTensionEffect) HideScrollBar();
-  m_bLongPressed = FALSE;
-  m_bOnMove = FALSE;
+  if (!bKeepIndicator) {
+    // The next editor shows its own count and input mode; another window
+    // shows none, and this area shows its mode again when it comes back.
+    if (m_bInit) SetIndicatorRemainByte(-1);
+    if (CWsIndicator* pIndicator = GetIndicator()) {
+      pIndicator->SetInputModeBitmap(nullptr);
+      pIndicator->DrawInputMode();
+    }
+    SetNeedToShowIndicator(TRUE);
+  }
+  if (m_hTitleText != -1 && m_hTitleText != 0) WmTextSetAction(m_hTitleText, WM_ACTION_CUT_SHORT);
   if (m_bInit && m_pImeState != nullptr && WmImeGetWordLen(m_pImeState) > 0) {
     // A composition ends with the focus.
     WmImeResetCursor(m_pImeState);
@@ -58,6 +112,12 @@ BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
     ParseStateInfo(0);
     if (m_hText != -1 && !m_bBlock) TextSetBlock(m_hText, FALSE);
   }
+  if (IsUdbTurnedOn()) TurnOnUdb(FALSE);
+  m_bShowCursor = FALSE;
+  m_bLongPressed = FALSE;
+  m_bOnMove = FALSE;
+  m_bSkipTouchRelease = FALSE;
+  m_bDrawBorder = TRUE;
   CallNextListener(pState, event);
   return TRUE;
 }

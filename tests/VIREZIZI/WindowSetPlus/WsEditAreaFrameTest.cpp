@@ -18,6 +18,7 @@
 #include "CWsEditArea.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
+#include "CWsSimple.h"
 #include "WsEditAreaTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -445,6 +446,57 @@ TEST(WsEditAreaFrame, TheIndicatorTakesTheRemainingCountAndTheChangedInputMode) 
               Mgr()->ShowWindow(m->GetHandle());
               SnapPanel("editarea_indicator_nocount");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_indicator_nocount.png"));
+            }));
+}
+
+// Leaving for another editor keeps the indicator for it; leaving for any
+// other window clears the input mode and marks it to be shown on return.
+// The title slides only while focused; a user dictionary ends with the
+// focus; showing the area shows its main window's soft keys for editing.
+TEST(WsEditAreaFrame, TheFocusLeavingTheAreaSettlesIndicatorTitleAndDictionary) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              CWsMain* m = FrIndicatorMain();
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              FrMainGuard guard{m->GetHandle()};
+              CWsEditArea* a = CWsEditArea::Create(
+                  m->GetHandle(), EDITAREA_STYLE_INDEX | EDITAREA_STYLE_TITLE_TOP, 0, 60, 240, 100);
+              CWsEditArea* b = CWsEditArea::Create(m->GetHandle(), 0, 0, 170, 240, 60);
+              CWsSimple* plain = CWsSimple::Create(m->GetHandle(), 0, 240, 240, 40);
+              TASK_ASSERT(ASSERT_TRUE(a != nullptr && b != nullptr && plain != nullptr));
+              a->EnableIndicator(TRUE);
+              std::vector<MCHAR> title = EaText(u"Note");
+              TASK_ASSERT(ASSERT_TRUE(a->SetTitleTextByCompute(title.data())));
+              auto focusAndShow = [&](HWIN h) {
+                Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+                Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+                Mgr()->ShowWindow(m->GetHandle());
+              };
+              focusAndShow(a->GetHandle());
+              TASK_ASSERT(ASSERT_TRUE(a->IsInitiaized()));
+              EXPECT_FALSE(a->IsNeededToShowIndicator());
+              EXPECT_EQ(WmTextGetAction(a->GetHTitleText()), (INT32)a->GetTitleTextSlidingAction());
+              a->TurnOnUdb(TRUE);
+              Mgr()->_SetFocusWindow(b->GetHandle(), __FILE__, __LINE__);
+              EXPECT_FALSE(a->IsNeededToShowIndicator());  // the next editor's
+              EXPECT_FALSE(a->IsUdbTurnedOn());
+              EXPECT_EQ(WmTextGetAction(a->GetHTitleText()), (INT32)WM_ACTION_CUT_SHORT);
+              focusAndShow(a->GetHandle());
+              EXPECT_EQ(WmTextGetAction(a->GetHTitleText()), (INT32)a->GetTitleTextSlidingAction());
+              Mgr()->_SetFocusWindow(plain->GetHandle(), __FILE__, __LINE__);
+              EXPECT_TRUE(a->IsNeededToShowIndicator());
+              // Shown, an area asks its main window for the editing soft keys.
+              CWsMain* keys =
+                  CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY, 0, 0, 240, 320);
+              TASK_ASSERT(ASSERT_NE(keys, nullptr));
+              FrMainGuard keysGuard{keys->GetHandle()};
+              CWsEditArea* c = CWsEditArea::Create(keys->GetHandle(), 0, 0, 40, 240, 100);
+              TASK_ASSERT(ASSERT_NE(c, nullptr));
+              keys->SetSoftKeyShowState(TRUE);
+              TASK_ASSERT(ASSERT_TRUE(keys->GetSoftKeyShowState()));
+              WmEvent e = {};
+              c->Show(WindowSetState(), e);
+              EXPECT_FALSE(keys->GetSoftKeyShowState());
             }));
 }
 
