@@ -836,11 +836,27 @@ BOOL CWsEditArea::AppendText(const MCHAR* text) {
   return TRUE;
 }
 
+BOOL CWsEditArea::ConvertTextToGsm(MCHAR* text, const char* who) {
+  if (m_characterMode != EDIT_CHARACTER_GSM) return TRUE;
+  const int n = WmStrlen(text);
+  MCHAR* copy = (MCHAR*)MemAlloc((size_t)(n + 1) * sizeof(MCHAR));
+  if (copy == nullptr) {
+    SysSetLastError(0x20029);
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditArea::%s: memory allocation failed!\n", who);
+    return FALSE;
+  }
+  memcpy(copy, text, (size_t)(n + 1) * sizeof(MCHAR));
+  WmImeChangeUniToGSMCode(text, n, copy, n, m_lockType, m_singleType);
+  MemFree(copy);
+  return TRUE;
+}
+
 BOOL CWsEditArea::InsertText(MCHAR* text) {
   if (!ASSERT_TEXT(text != nullptr, "mszData")) return FALSE;
   if (text[0] == 0) return FALSE;
   PullEngine();
   if (m_pCurPage == nullptr) return FALSE;
+  if (!ConvertTextToGsm(text, "insertText")) return FALSE;
   DropSelectionBefore(EDITAREA_NO_PAGE);
   CObjectInfo* pItem = CObjectInfo::CreateText(text, -1);
   if (pItem == nullptr) {
@@ -877,6 +893,7 @@ BOOL CWsEditArea::SetTextByComputeEx(MCHAR* text) {
   if (!REQUIRE_TEXT(text != nullptr, "mszData")) return FALSE;
   if (m_curPageNum == EDITAREA_NO_PAGE || m_pCurPage == nullptr) return FALSE;
   if (!m_bInit && text[0] == 0) return TRUE;
+  if (!ConvertTextToGsm(text, "setTextByComputeEx")) return FALSE;
   // The text replaces everything: one page remains, holding the text.
   while (m_pageCount > 1) DeletePage(m_pageCount - 1);
   WsEditAreaPage* p = m_pPages[0];

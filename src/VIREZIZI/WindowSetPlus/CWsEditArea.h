@@ -626,6 +626,11 @@ class CWsEditArea : public CWsEdit,
   // A focused current object loses the focus.
   void UnfocusCurObject();
   BOOL DropSelectionBefore(int index);
+  // In GSM character mode turns the caller's text, in place, into what GSM
+  // can send (letters with a diacritic the tables lack become their base
+  // letter, other characters '?'). FALSE, with the last error set and a
+  // trace naming `who`, when no copy can be made.
+  BOOL ConvertTextToGsm(MCHAR* text, const char* who);
   // The full-text rule of a released key while the owner's calculator is
   // set: TRUE (with the error sound) when the key is refused.
   BOOL RefusedByFullText(UINT16 code, BOOL bComposing);

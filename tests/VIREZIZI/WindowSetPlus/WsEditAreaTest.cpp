@@ -283,6 +283,28 @@ TEST(WsEditArea, InsertionsReportWhatFitsAndPositionsFindTheirPages) {
             }));
 }
 
+TEST(WsEditArea, AGsmAreaTakesTextAsGsmCanSendIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              // In Unicode the text goes in as it is.
+              std::vector<MCHAR> t = EaText(u"\u0101\u4E2Dx");
+              EXPECT_TRUE(r.a->InsertText(t.data()));
+              EXPECT_EQ(EaWhole(r.a), u"\u0101\u4E2Dx");
+              // In GSM a letter the alphabet lacks becomes its base letter and
+              // a character it cannot send '?'; the caller's text is converted.
+              r.a->SetCharacterModeByCompute(EDIT_CHARACTER_GSM);
+              std::vector<MCHAR> u = EaText(u"\u0101\u4E2D\u00E9");
+              EXPECT_TRUE(r.a->InsertText(u.data()));
+              EXPECT_EQ(EaWhole(r.a), u"\u0101\u4E2Dxa?\u00E9");
+              EXPECT_EQ(u[0], u'a');
+              std::vector<MCHAR> v = EaText(u"\u014Dk");
+              EXPECT_TRUE(r.a->SetTextByComputeEx(v.data()));
+              EXPECT_EQ(EaWhole(r.a), u"ok");
+            }));
+}
+
 TEST(WsEditArea, ClearKeyAndSelectionNotifyTheApplication) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
