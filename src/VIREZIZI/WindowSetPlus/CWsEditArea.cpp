@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "CWsEditSymbolCharManager.h"
+#include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "WsTension.h"
 #include "WsWidgetFactory.h"
@@ -572,6 +573,8 @@ BOOL CWsEditArea::ParseStateInfo(int bObject) {
   if (bIndicator) {
     SetIndicatorChanged(1);
     if (IsFocused()) LoadIndicatorBitmap();
+    // The next editor starts in the language and mode the engine took.
+    WsSaveInputModeForSEA(GetHandle());
   }
   m_bCursorChange = TRUE;
   WmImeResetStateInfo(m_pImeState);

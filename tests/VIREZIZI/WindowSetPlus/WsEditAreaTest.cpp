@@ -17,6 +17,7 @@
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
 #include "WsEditAreaTestSupport.h"
+#include "WsEditCIF.h"
 #include "WsTension.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -302,6 +303,18 @@ TEST(WsEditArea, AGsmAreaTakesTextAsGsmCanSendIt) {
               std::vector<MCHAR> v = EaText(u"\u014Dk");
               EXPECT_TRUE(r.a->SetTextByComputeEx(v.data()));
               EXPECT_EQ(EaWhole(r.a), u"ok");
+            }));
+}
+
+TEST(WsEditArea, AModeTheEngineReportsIsKeptForTheNextEditor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              for (WsEditInputMode mode : {EDIT_INPUTMODE_T9, EDIT_INPUTMODE_ALPHA}) {
+                EXPECT_TRUE(r.a->ChangeInputModeAndIndicator(mode));
+                EXPECT_EQ(WsGetSavedInputModeForSEA(), (int)mode);
+              }
             }));
 }
 
