@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "CWsEditSymbolCharManager.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "WsTension.h"
@@ -123,6 +124,14 @@ CWsEditArea::CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 
 }
 
 CWsEditArea::~CWsEditArea() {
+  // The word-completion overlay the area opened lives on the main window
+  // and points at this area: it goes with the area, as does the strip.
+  const HWIN hOverlay = GetOverlayWordCompletionWindow();
+  SetOverlayWordCompletionWindow(-1);
+  if (hOverlay != -1 && EaMgr()->IsWindowValid(hOverlay))
+    EaMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
+  if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance())
+    if (pStrip->GetParentEditHandle() == GetHandle()) pStrip->Destroy();
   if ((GetWindowStyle() & EDITAREA_STYLE_SAVE_INPUTMODE) != 0)
     WriteInputModeConfig(m_inputMode, WINDOW_EDITAREA);
   DeleteTimer(m_pCursorTimer);

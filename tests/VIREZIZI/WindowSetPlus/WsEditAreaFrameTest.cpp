@@ -16,6 +16,7 @@
 
 #include "CWsEditAddWordPopup.h"
 #include "CWsEditArea.h"
+#include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsSimple.h"
@@ -497,6 +498,32 @@ TEST(WsEditAreaFrame, TheFocusLeavingTheAreaSettlesIndicatorTitleAndDictionary) 
               WmEvent e = {};
               c->Show(WindowSetState(), e);
               EXPECT_FALSE(keys->GetSoftKeyShowState());
+            }));
+}
+
+// The word-completion overlay an area opened goes when the focus leaves
+// for another window, and with the area.
+TEST(WsEditAreaFrame, TheWordCompletionOverlayGoesWithTheFocusAndWithTheArea) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              FrMainGuard guard{main};
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
+              CWsSimple* plain = CWsSimple::Create(main, 0, 200, 240, 40);
+              TASK_ASSERT(ASSERT_TRUE(a != nullptr && plain != nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              for (bool byFocus : {true, false}) {
+                auto* o = CWsEditOverlayWordCompletionWindow::Create(0, a->GetHandle(), '5');
+                TASK_ASSERT(ASSERT_NE(o, nullptr));
+                const HWIN hOverlay = o->GetHandle();
+                a->SetOverlayWordCompletionWindow(hOverlay);
+                if (byFocus)
+                  Mgr()->_SetFocusWindow(plain->GetHandle(), __FILE__, __LINE__);
+                else
+                  WmManagerDestroyWindow(Mgr(), a->GetHandle(), TRUE, FALSE);
+                EXPECT_FALSE(Mgr()->IsWindowValid(hOverlay)) << byFocus;
+              }
             }));
 }
 
