@@ -464,19 +464,23 @@ void __ModemNimbNwResetRssiLevel() {
 
 void __ModemNimbNwConvertRssiInfo(UINT8 level, UINT8 quality, TapiNetworkRadioInfo* out) {
   MSRat_t rat = MS_GetCurrentRAT();
-  if (rat != RAT_GSM && rat != RAT_UMTS) {
-    SysDebugPrintf(MODEMNIMB_DEBUG,
-                   "__ModemNimbNwConvertRssiInfo: MSG_RSSI_IND ...but RAT_NOT_AVAILABLE!\n");
-    out->rxLevel = 10;
-    return;
-  }
+  // Every access but GSM reports through the sample windows, so a report
+  // made while no access is available still fills them and its quality.
   UINT8 l = level, q = quality;
   if (rat != RAT_GSM) {
     l = WindowSample(savedRssi, &idxRssi, level, 0);
     q = WindowSample(savedEcn0, &idxEcn0, quality, 1);
   }
   out->rxQuality = q;
-  out->rxLevel = rat == RAT_GSM ? GsmLevel(l, out->rxLevel) : UmtsLevel(l, q, out->rxLevel);
+  if (rat == RAT_GSM) {
+    out->rxLevel = GsmLevel(l, out->rxLevel);
+  } else if (rat == RAT_UMTS) {
+    out->rxLevel = UmtsLevel(l, q, out->rxLevel);
+  } else {
+    SysDebugPrintf(MODEMNIMB_DEBUG,
+                   "__ModemNimbNwConvertRssiInfo: MSG_RSSI_IND ...but RAT_NOT_AVAILABLE!\n");
+    out->rxLevel = 10;
+  }
 }
 
 // ---- Cell ---------------------------------------------------------------------------------------

@@ -786,14 +786,25 @@ TEST_F(Network, UmtsSamplesAreAveragedOverTheirWindow) {
   EXPECT_EQ((std::vector<int>{10, 20, 30, 40, 50, 40, 45}), quality);
 }
 
+// Without radio access the level is 10, while the quality goes through its
+// window as on UMTS: the sixth report is the window's average.
 TEST_F(Network, WithoutRadioAccessTheLevelIs10) {
-  TapiNetworkRadioInfo radio;
-  std::memset(&radio, 0, sizeof radio);
+  std::vector<int> level, quality;
   RunInKernel([&] {
     BootTelephony();
-    __ModemNimbNwConvertRssiInfo(40, 20, &radio);
+    __ModemNimbNwResetRssiLevel();
+    const UINT8 samples[] = {20, 30, 40, 50, 60, 70};
+    for (UINT8 q : samples) {
+      TapiNetworkRadioInfo radio;
+      std::memset(&radio, 0, sizeof radio);
+      __ModemNimbNwConvertRssiInfo(40, q, &radio);
+      level.push_back(radio.rxLevel);
+      quality.push_back(radio.rxQuality);
+    }
   });
-  EXPECT_EQ(10, radio.rxLevel);
+  EXPECT_EQ((std::vector<int>{10, 10, 10, 10, 10, 10}), level);
+  // Window 30..70: (250 - 30 - 70) / 3 = 50.
+  EXPECT_EQ((std::vector<int>{20, 30, 40, 50, 60, 50}), quality);
 }
 
 TEST_F(Network, TwoReportsOfTheSameLevelGiveOneIndication) {
