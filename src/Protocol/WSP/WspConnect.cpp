@@ -81,15 +81,16 @@ void UserTearDown(SessionHandle h, UINT8 fRedirectSecurity, char* redirectAddr, 
                          pErrorBody, errorBodyLen);
 }
 
-// Sends a built PDU as an unacknowledged class 0 invoke of the session.
-bool SendClass0(SessionHandle h, EncodedPData pdu, BOOL fBuf) {
+// Sends a built PDU as an unacknowledged class 0 invoke of the session;
+// a PDU that the transaction layer refused goes back to its pool. Gives
+// the transaction layer's result.
+UINT32 SendClass0(SessionHandle h, EncodedPData pdu, BOOL fBuf) {
   SessionState& s = sessionState[h];
   TransactionId tid = 0;
   const UINT32 sent = WspLWtpTrInvoke(s.clientSocket, s.serverSocket, FALSE, pdu.data, pdu.length,
                                       fBuf, CLASSTYPE_0, &tid, s.hWdpSocket);
-  if (sent == WTP_RESULT_OK) return true;
-  WspLFreeSendMemory(pdu.data, fBuf);
-  return false;
+  if (sent != WTP_RESULT_OK) WspLFreeSendMemory(pdu.data, fBuf);
+  return sent;
 }
 
 BOOL BufKind(const EncodedPData& pdu) {
@@ -245,8 +246,10 @@ WspResult WspSDisconnect(SessionHandle sessionHandle, Reason, UINT8 fRedirectSec
     case SESSION_SUSPENDED: {
       const EncodedPData pdu = WspLEncodeDisconnectPDU(sessionHandle);
       if (pdu.data == nullptr) return WSP_RESULT_NO_MEMORY;
-      // A send that fails still ends the session here.
-      SendClass0(sessionHandle, pdu, BufKind(pdu));
+      // Only the fatal sending error keeps the session; after any other
+      // failed send the session still ends here.
+      const UINT32 sent = SendClass0(sessionHandle, pdu, BufKind(pdu));
+      if (WspLCheckFatalError(sessionHandle, sent, 0) == -1) return WSP_RESULT_NOT_RESPONDING;
       UserTearDown(sessionHandle, fRedirectSecurity, redirectAddr, errorHeaders, pErrorBody,
                    errorBodyLen);
       return WSP_RESULT_NO_ERROR;
@@ -281,7 +284,9 @@ WspResult WspSSuspend(SessionHandle sessionHandle) {
   }
   const EncodedPData pdu = WspLMakeSuspendPDU(sessionHandle);
   if (pdu.data == nullptr) return WSP_RESULT_NO_MEMORY;
-  if (!SendClass0(sessionHandle, pdu, BufKind(pdu))) return WSP_RESULT_NOT_RESPONDING;
+  if (SendClass0(sessionHandle, pdu, BufKind(pdu)) != WTP_RESULT_OK) {
+    return WSP_RESULT_NOT_RESPONDING;
+  }
   s.status = SESSION_SUSPENDED;
   __WspCallSuspendInd(sessionHandle, REASON_USERREQ);
   return WSP_RESULT_NO_ERROR;

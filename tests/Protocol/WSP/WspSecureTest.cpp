@@ -484,6 +484,38 @@ TEST(WspSession, AConnectTheTransactionLayerRefusesGivesItsWdpSocketBack) {
   });
 }
 
+// The user's disconnect of a connected session: a Disconnect PDU too large
+// for the transaction layer (the fatal sending error) is refused and keeps
+// the session; any other refused send still ends it with S-Disconnect.ind.
+TEST(WspSession, OnlyTheFatalSendingErrorKeepsASessionTheUserDisconnects) {
+  RunSecure([] {
+    SessionHandle h = 0xFF;
+    TASK_ASSERT(ASSERT_EQ(
+        WspSConnect(&h, "10.0.0.1:9201", ANY_ANY_IPV4, nullptr, nullptr, &kScUser, 5, FALSE),
+        WSP_RESULT_NO_ERROR));
+    sessionState[h].status = SESSION_CONNECTED;
+    gSc.invokeResult = WTP_ERR_TOO_LARGE;
+    EXPECT_EQ(WspSDisconnect(h, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+              WSP_RESULT_NOT_RESPONDING);
+    EXPECT_EQ(sessionState[h].status, SESSION_CONNECTED);
+    EXPECT_EQ(sessionState[h].hProtocol, 5);
+    EXPECT_TRUE(gSc.unloads.empty());
+    EXPECT_TRUE(gSc.disconnects.empty());
+
+    gSc.invokeResult = WTP_ERR_NO_ENTITY;
+    EXPECT_EQ(WspSDisconnect(h, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+              WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(sessionState[h].status, SESSION_NULL);
+    EXPECT_EQ(sessionState[h].hProtocol, INVALID_HOBJ);
+    EXPECT_EQ(gSc.unloads, std::vector<INT32>{4});
+    EXPECT_EQ(gSc.disconnects, std::vector<Reason>{REASON_USERREQ});
+    // Connect, then the two Disconnect PDUs, each of class 0.
+    TASK_ASSERT(ASSERT_EQ(gSc.invokes.size(), 3u));
+    EXPECT_EQ(gSc.invokes[1].classType, CLASSTYPE_0);
+    EXPECT_EQ(gSc.invokes[2].classType, CLASSTYPE_0);
+  });
+}
+
 TEST(WspSession, SecurityParametersAreKeptAsGivenAndTheResumeResponseDoesNothing) {
   RunSecure([] {
     const WspSecurityParam zero = WspSGetSecurityParam();
