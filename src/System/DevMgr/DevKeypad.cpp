@@ -35,6 +35,12 @@ BOOL bUnlockTimeKeyPressed = FALSE;
 BOOL bIsHoldKeySkipped = FALSE;
 BOOL bIsHoldKeyAwakened = FALSE;
 BOOL bVolumeKeyLongPressed = FALSE;
+// The end key being held only woke the display when it went down. Its
+// release is dropped as any waking key's is, but its long press still
+// powers the phone off: the power key held must do that whatever the
+// display showed, and a user whose phone slept would otherwise have to let
+// go and hold it a second time.
+BOOL bEndKeyOnlyWoke = FALSE;
 UINT32 gKeyScenario = 0;
 
 KeyFocusWindowFn s_focusWindow = nullptr;
@@ -376,6 +382,7 @@ void OemKeyPressInd(UINT16 m) {
   if (!__KeyIsConvertKey(s)) onKeyCode = m;
   devKey.bSkipKey = FALSE;
   devKey.bSkipShortPressKey = FALSE;
+  bEndKeyOnlyWoke = FALSE;
 
   if (__KeyIsFlitered(s)) {
     SysDebugPrintf(KEY_CODE, "OemKeyPressInd: key is filtered : %s\n", k.text);
@@ -419,6 +426,7 @@ void OemKeyPressInd(UINT16 m) {
     else
       WakeFully();
     devKey.bSkipKey = TRUE;
+    bEndKeyOnlyWoke = s == VK_HP_END;
     SysDebugPrintf(
         KEY_CODE,
         "OemKeyPressInd: BackGround Appl is Activated,so LCD wakeup and Key is skipped\n");
@@ -712,9 +720,10 @@ void OemKeyLongPressInd(UINT16 m) {
   if (!HoldLockGate(s, "OemKeyLongPressInd: lcd awake skip concept %s\n", k)) return;
 
   devKey.bSkipShortPressKey = FALSE;
-  // A press consumed here (one that only woke the display, the end key's
-  // too) takes its long press with it.
-  if (devKey.bSkipKey) {
+  if (devKey.bSkipKey && s == VK_HP_END && bEndKeyOnlyWoke) {
+    SysDebugPrintf(KEY_CODE, "OemKeyLongPressInd: %s woke the display and is held: power off\n",
+                   k.text);
+  } else if (devKey.bSkipKey) {
     SysDebugPrintf(KEY_CODE, "OemKeyLongPressInd : %s is skipped\n", k.text);
     if (Awake() && s == VK_HP_HOLD) OemBmSetSleep();
     return;

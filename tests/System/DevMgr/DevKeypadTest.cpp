@@ -4,7 +4,7 @@
 // reaches the window core's key slot on "Orvel" ("<ms> <event> <key>").
 //
 // Scripts cover the slide filter, the single-key rule, the first key that
-// only wakes the display (the end key's long press going with it), six
+// only wakes the display (the end key held then still powering off), six
 // queued releases that block new events, the
 // long END key that enters the power-off state before its event, the key
 // codes of positions 10 and 46, a key position beyond the table, the hold
@@ -94,16 +94,17 @@ const KeyCase kKeyCases[] = {
       "21048 EV_KEY_PRESSED VK_HP_A", "21099 EV_KEY_RELEASED VK_HP_A"},
      {"OemKeyPressInd: BackGround Appl is Activated,so LCD wakeup and Key is skipped\n",
       "OemKeyReleaseInd : keyCode VK_HP_A(s:0x41,m:0x106) is skipped\n"}},
-    // The end key held on a dark display: its press only wakes it, and its
-    // long press and release are dropped with the press (no power-off).
-    {"EndKeyHeldOnADarkDisplayOnlyWakesIt",
+    // The power key held: its press only wakes the dark display, but its
+    // long press still powers the phone off.
+    {"EndKeyHeldOnADarkDisplayWakesItAndStillPowersOff",
      Asleep(),
      "500 slide up\n20000 down END\n21500 up END\n",
      22000,
-     {"500 EV_NOTIFY SLIDE_UP", "16097 EV_NOTIFY GO_ASLEEP", "20048 EV_NOTIFY AWAKE"},
+     {"500 EV_NOTIFY SLIDE_UP", "16097 EV_NOTIFY GO_ASLEEP", "20048 EV_NOTIFY AWAKE",
+      "21000 EV_KEY_LONGPRESSED VK_HP_END"},
      {"OemKeyPressInd: BackGround Appl is Activated,so LCD wakeup and Key is skipped\n",
-      "OemKeyLongPressInd : VK_HP_END(s:0xD4,m:0x51) is skipped\n",
-      "OemKeyReleaseInd : keyCode VK_HP_END(s:0xD4,m:0x51) is skipped\n"}},
+      "OemKeyLongPressInd: VK_HP_END(s:0xD4,m:0x51) woke the display and is held: power off\n",
+      "OemKeyReleaseInd : Skip Key Release Processing during power off \n"}},
     {"LongEndKeyEntersThePowerOffStateAndIsSent",
      {},
      "1000 down END\n2500 up END\n",
