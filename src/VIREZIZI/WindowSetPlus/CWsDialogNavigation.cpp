@@ -182,7 +182,9 @@ BOOL CWsDialog::SetFocusItemWindow(VEZU::CWmWindow* pWindow) {
   SysDebugPrintf(WS_CODE_INFO, "CWsDialog::SetFocusItemWindow : Try to set focus to %d\n",
                  m_hWinCurrentFocus);
   wsdialognav::Focus(pWindow);
-  return SetItemPosition(m_hWinCurrentFocus);
+  // The focus may have gone on into one of W's linked sub-items (which
+  // then is the current item); the view still follows W itself.
+  return SetItemPosition(pWindow->GetHandle());
 }
 
 void CWsDialog::RedrawDialog() { pgManager->CallDrawWindowNoChangeZOrder(GetHandle(), TRUE, TRUE); }
@@ -192,7 +194,12 @@ void CWsDialog::ShowDialog() { pgManager->ShowWindow(GetHandle()); }
 void CWsDialog::FinishKeyMove(VEZU::CWmWindow* pDest, VEZU::CWmWindow* pFocus) {
   SysDebugPrintf(WS_CODE_INFO, "CWsDialog::KeyPressedProc : Try to set focus to %d\n",
                  wsdialognav::HandleOf(pFocus));
-  wsdialognav::Focus(pFocus);
+  // An item with linked sub-items has already handed the focus on to one
+  // of them (ParentFocusInProc); focusing the item again would take it
+  // back and leave the group's sub-items out of the key moves.
+  VEZU::CWmWindow* cur = DlgNavWin(m_hWinCurrentFocus);
+  if (cur == nullptr || pFocus == nullptr || cur->GetParentWindow() != pFocus)
+    wsdialognav::Focus(pFocus);
   if (pgManager->IsWindowValid(pDest->GetHandle())) DrawItem(pDest->GetHandle());
   if (pFocus != nullptr) DrawItem(pFocus->GetHandle());
   if (m_hWinScroll != -1 && pgManager->IsWindowValid(m_hWinScroll))

@@ -453,6 +453,42 @@ TEST(WsDialog, TheFocusEntersLinkedSubItemsFromEitherSide) {
             }));
 }
 
+// Down from the item above and Up from the item below end on a linked
+// sub-item of the item they move to (the first-made one going down, the
+// newest going up), not on the item itself, which hands its focus on.
+TEST(WsDialog, KeyMovesIntoAnItemEndOnItsLinkedSubItem) {
+  struct Case {
+    const char* what;
+    size_t from;
+    UINT16 key;
+    size_t want;  // sub-item that takes the focus
+  };
+  const Case cases[] = {{"down from above", 0, VK_HP_DOWN, 0}, {"up from below", 2, VK_HP_UP, 1}};
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                DlgTable t;
+                DlgChecks(t, 3);
+                DlgFixture f(t, 200);
+                ASSERT_NE(f.dlg, nullptr);
+                std::vector<HWIN> subs;
+                for (int i = 0; i < 2; ++i) {
+                  CWsCheckButton* s = CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20);
+                  ASSERT_NE(s, nullptr);
+                  ASSERT_TRUE(f.dlg->LinkItem(11, s->GetHandle()));
+                  subs.push_back(s->GetHandle());
+                }
+                f.Show();
+                Mgr()->_SetFocusWindow(f.items[c.from], __FILE__, __LINE__);
+                f.Stroke(c.key);
+                EXPECT_EQ(f.Focus(), subs[c.want]);
+                EXPECT_EQ(f.dlg->GetFocusItemWindow()->GetHandle(), subs[c.want]);
+                Mgr()->_DestroyWindow(f.main, TRUE, 0, __FILE__, __LINE__);
+              }
+            }));
+}
+
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
