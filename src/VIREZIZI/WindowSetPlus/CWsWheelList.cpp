@@ -998,7 +998,8 @@ BOOL CWsWheelList::TouchPressed(WmState*, const WmEvent& event) {
   }
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsWheelList::touchPressed : H i, this is WheelList TouchProc::P R E S S E D.\n");
-  const int y = event.touch.rectY - GetAbsRect().y;
+  // The window manager gives the point relative to the wheel list.
+  const int y = event.touch.rectY;
   if (GetWindowStyle() == WHEELLIST_STYLE_TAB &&
       y <= WsGetShape(this, WS_SHAPE_WHEELLIST_TAB_HEIGHT)) {
     SysDebugPrintf(WS_CODE_INFO,
@@ -1022,8 +1023,7 @@ BOOL CWsWheelList::TouchReleased(WmState* pState, const WmEvent& event) {
   SysDebugPrintf(
       WS_CODE_INFO,
       "CWsWheelList::touchReleased : H i, this is WheelList TouchProc::R E L E A S E D.\n");
-  const int x = event.touch.rectX - GetAbsRect().x;
-  const int y = event.touch.rectY - GetAbsRect().y;
+  const int x = event.touch.rectX, y = event.touch.rectY;
   const INT32 style = GetWindowStyle();
   if (m_itemCount == 0) return TRUE;
 

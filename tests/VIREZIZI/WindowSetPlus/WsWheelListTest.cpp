@@ -92,9 +92,9 @@ class WheelVetoSpy : public VEZU::CWmWindowEventAdaptor {
 
 enum class WheelPage { Simple, Menu };
 
-// A main window holding a wheel list over its client area, with pages
-// titled "Page <i>" and a notification spy among the application's
-// listeners.
+// A main window holding a wheel list over its client area (from `top`
+// down), with pages titled "Page <i>" and a notification spy among the
+// application's listeners.
 struct WheelRig {
   HWIN hMain = -1;
   CWsWheelList* wheel = nullptr;
@@ -104,12 +104,12 @@ struct WheelRig {
   std::vector<MenuItem> items;
 
   WheelRig(INT32 style, int nPages, WheelPage kind = WheelPage::Simple,
-           WheelVetoSpy* veto = nullptr) {
+           WheelVetoSpy* veto = nullptr, int top = 0) {
     hMain = wswidgettest::WidgetNewMain();
     if (veto != nullptr) listeners.push_back(veto);
     listeners.push_back(&spy);
     const WmRect c = Mgr()->GetWindow(hMain)->GetClientRect();
-    wheel = CWsWheelList::Create(hMain, style, 0, 0, c.w, c.h, &listeners);
+    wheel = CWsWheelList::Create(hMain, style, 0, top, c.w, c.h - top, &listeners);
     if (wheel == nullptr) return;
     items = {{0, -1, nullptr, nullptr, 0},
              {MNF_STRING, 1, nullptr, nullptr, 7},
@@ -165,13 +165,13 @@ struct WheelRig {
     if (!Mgr()->IsFocusUIState()) Press(VK_HP_UP);
   }
   WmShowState Shown(int i) const { return Mgr()->GetWindow(pages[i])->GetWindowVisibility(); }
-  // A release handed straight to the wheel list at a point of the window.
+  // A release handed straight to the wheel list at a point of the window
+  // (relative to it, as the window manager gives it).
   BOOL Release(int x, int y, BOOL bFlick = FALSE, int startX = -1) {
-    const WmRect a = wheel->GetAbsRect();
     wminput::TouchFlags f;
     f.bFlick = bFlick ? 1 : 0;
-    WmEvent e = wminput::TouchEvent(EV_TOUCH_RELEASED, (INT16)(a.x + x), (INT16)(a.y + y))
-                    .From((INT16)(a.x + (startX < 0 ? x : startX)), (INT16)(a.y + y))
+    WmEvent e = wminput::TouchEvent(EV_TOUCH_RELEASED, (INT16)x, (INT16)y)
+                    .From((INT16)(startX < 0 ? x : startX), (INT16)y)
                     .Flags(f)
                     .Record();
     e.touch.hDestWindow = wheel->GetHandle();
@@ -397,6 +397,47 @@ TEST(WsWheelListTouch, TapsOnTheWheelAreaTurnByHalf) {
       }));
 }
 
+// The point of a tap reaches the wheel list relative to its own window:
+// a wheel list lower on the screen turns by the half of its wheel area
+// that was tapped, and its tab row plays the tab sound.
+TEST(WsWheelListTouch, TapsCountFromTheWheelListsOwnOrigin) {
+  EXPECT_EQ(KN_STOP_IDLE, WheelRunRig(TRUE, [] {
+              {
+                WheelRig t(WHEELLIST_STYLE_NORMAL, 3, WheelPage::Simple, nullptr, 60);
+                TASK_ASSERT(ASSERT_NE(t.wheel, nullptr));
+                t.DrawMain();
+                const WmRect a = t.wheel->GetAbsRect();
+                ASSERT_GE(a.y, 60);
+                const int y = 10;  // nearer its top than the wheel list is to the screen's
+                ASSERT_GT(t.wheel->GetWheelAreaHeight(), y);
+                wminput::Gesture g;
+                g.Tap((INT16)(a.x + 10), (INT16)(a.y + y));
+                EXPECT_EQ(2, t.wheel->GetSelectedItemIndex());
+                g.Tap((INT16)(a.x + a.w - 10), (INT16)(a.y + y));
+                EXPECT_EQ(0, t.wheel->GetSelectedItemIndex());
+              }
+              WheelRig t(WHEELLIST_STYLE_TAB, 3, WheelPage::Simple, nullptr, 60);
+              TASK_ASSERT(ASSERT_NE(t.wheel, nullptr));
+              // The title line under the tab row belongs to the wheel area.
+              ASSERT_TRUE(t.wheel->SetTitlePosition(WHEELLIST_TITLE_BOTTOM));
+              t.DrawMain();
+              const WmRect a = t.wheel->GetAbsRect();
+              const int tabH = WsGetShape(t.wheel, WS_SHAPE_WHEELLIST_TAB_HEIGHT);
+              ASSERT_GT(t.wheel->GetWheelAreaHeight(), tabH + 2);
+              auto tabSounds = [] {
+                int n = 0;
+                for (const AppSndRecord& r : Sounds())
+                  if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == 69) ++n;
+                return n;
+              };
+              wminput::Gesture g;
+              g.Tap((INT16)(a.x + 5), (INT16)(a.y + tabH + 2));
+              EXPECT_EQ(0, tabSounds());
+              g.Tap((INT16)(a.x + 5), (INT16)(a.y + 5));
+              EXPECT_EQ(1, tabSounds());
+            }));
+}
+
 // A flick ending in the wheel area turns by its direction (not in the tab
 // look); one ending below it reaches the current page as a release.
 TEST(WsWheelListTouch, FlicksTurnByDirectionOrReachThePage) {
@@ -473,10 +514,7 @@ TEST(WsWheelListTouch, TapOnATabPicksItsPage) {
                 if (s.call == APP_SND_CALL_PLAY_VIB && s.arg0 == 1) ++vibs;
               EXPECT_EQ(1, vibs);
               // A press on the tab row plays the tab touch sound.
-              WmEvent e =
-                  wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)(t.wheel->GetAbsRect().x + 5),
-                                      (INT16)(t.wheel->GetAbsRect().y + 5))
-                      .Record();
+              WmEvent e = wminput::TouchEvent(EV_TOUCH_PRESSED, 5, 5).Record();
               e.touch.hDestWindow = t.wheel->GetHandle();
               EXPECT_TRUE(t.wheel->TouchPressed(WindowSetState(), e));
               EXPECT_EQ(69, Sounds().back().arg0);
