@@ -182,13 +182,14 @@ struct WsDialogNav {
   }
 
   // Steps from W while `cond(W)` holds, forward or back; stops on the last
-  // item reached when the chain ends (`*pEnded` then TRUE).
+  // item reached when the chain ends, and the page move's target F is
+  // then none.
   template <class Cond>
-  static W_t* Walk(D* d, W_t* W, BOOL bForward, Cond cond, BOOL* pEnded) {
+  static W_t* Walk(D* d, W_t* W, BOOL bForward, Cond cond, W_t*& F) {
     while (W != nullptr && cond(W)) {
       W_t* n = bForward ? d->GetNextFocusOrder(W) : d->GetPrevFocusOrder(W);
       if (n == nullptr) {
-        if (pEnded != nullptr) *pEnded = TRUE;
+        F = nullptr;
         break;
       }
       W = n;
@@ -196,6 +197,10 @@ struct WsDialogNav {
     return W;
   }
 
+  // Page up: the target F is the item before the navigation position (as
+  // for Up); W walks to where the view is scrolled: a page up, or to the
+  // very top when less than a page is left. F takes the focus; without
+  // one (no earlier item, or a walk ran off the chain) the first item.
   static BOOL SideUp(D* d) {
     using namespace wsdialognav;
     W_t* first = Win(d->m_hWinFirstItem);
@@ -203,40 +208,38 @@ struct WsDialogNav {
     if (!ASSERT_TEXT(first != nullptr, "pWinFirst") || !ASSERT_TEXT(last != nullptr, "pWinLast"))
       return TRUE;
     const int h = H(d);
+    auto skipForward = [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); };
     W_t* F = nullptr;
     W_t* W = nullptr;
     W_t* V = Win(d->m_hWinVirtualFocus);
-    if (V != nullptr) {
-      W = d->GetPrevFocusOrder(V);
-      BOOL ended = FALSE;
-      if (W != nullptr)
-        W = Walk(
-            d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) >= 0) || Hidden(w); }, &ended);
-      F = (W != nullptr && !ended) ? W : nullptr;
-      if (W != nullptr && ended && !((Disabled(W) && Top(W) >= 0) || Hidden(W))) F = W;
+    if (V != nullptr && (F = d->GetPrevFocusOrder(V)) != nullptr) {
+      W = Walk(
+          d, F, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) >= 0) || Hidden(w); }, F);
+      if (F != nullptr) F = W;
     }
     if (F == nullptr) {
       if (Taller(d)) d->SetScrollHeight(Bottom(last) - h);
       W = F = last;
       W = Walk(
-          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, F);
     } else if (Top(F) < 0) {
       W = Walk(
-          d, F, FALSE, [&](W_t* w) { return Top(w) > -h || Hidden(w); }, nullptr);
+          d, F, FALSE, [&](W_t* w) { return Top(w) > -h || Hidden(w); }, F);
       if (Taller(d)) d->SetScrollHeight(-Top(first) < h ? Top(first) : Top(W));
-      W = Walk(
-          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+      W = Walk(d, W, TRUE, skipForward, F);
     } else {
       W = Walk(
-          d, F, FALSE, [&](W_t* w) { return Top(w) > 0 || Hidden(w); }, nullptr);
-      W = Walk(
-          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+          d, F, FALSE, [&](W_t* w) { return Top(w) > 0 || Hidden(w); }, F);
+      W = Walk(d, W, TRUE, skipForward, F);
     }
-    if (Taller(d) && W != nullptr && Top(W) < 0) d->SetScrollHeight(Top(W));
-    FinishPage(d, W != nullptr ? W : first);
+    if (Taller(d) && Top(W) < 0) d->SetScrollHeight(Top(W));
+    FinishPage(d, F != nullptr ? F : first);
     return TRUE;
   }
 
+  // Page down, the mirror image: the target F is the item after the
+  // navigation position (past disabled ones in view); W walks to where the
+  // view is scrolled. F takes the focus; without one the last item.
   static BOOL SideDown(D* d) {
     using namespace wsdialognav;
     W_t* first = Win(d->m_hWinFirstItem);
@@ -244,49 +247,44 @@ struct WsDialogNav {
     if (!ASSERT_TEXT(first != nullptr, "pWinFirst") || !ASSERT_TEXT(last != nullptr, "pWinLast"))
       return TRUE;
     const int h = H(d);
+    auto toBottom = [&](W_t* w) { return Bottom(w) < h || Hidden(w); };
+    auto skipBack = [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); };
     W_t* F = nullptr;
     W_t* W = nullptr;
     W_t* V = Win(d->m_hWinVirtualFocus);
-    if (V != nullptr && d->GetNextFocusOrder(V) != nullptr) {
-      W = F = d->GetNextFocusOrder(V);
+    if (V != nullptr && (F = d->GetNextFocusOrder(V)) != nullptr) {
       W = Walk(
-          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) <= h) || Hidden(w); },
-          nullptr);
+          d, F, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) <= h) || Hidden(w); }, F);
       if (Disabled(W) && F != last) F = d->GetNextFocusOrder(W);
     }
     if (F == nullptr) {
       if (Taller(d)) d->SetScrollHeight(Top(first));
       W = F = first;
       W = Walk(
-          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, F);
     } else if (Bottom(W) > h) {
-      W = Walk(
-          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
+      W = Walk(d, W, TRUE, toBottom, F);
       if (Taller(d)) {
-        if (Top(last) - Top(W) < h) {
+        if (F == nullptr || Top(last) - Top(W) < h) {
           d->SetScrollHeight(Bottom(last) - h);
         } else {
           W = F;
           d->SetScrollHeight(Top(W));
         }
       }
-      W = Walk(
-          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
-      W = Walk(
-          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+      W = Walk(d, W, TRUE, toBottom, F);
+      W = Walk(d, W, FALSE, skipBack, F);
     } else {
-      W = Walk(
-          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
-      W = Walk(
-          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+      W = Walk(d, W, TRUE, toBottom, F);
+      W = Walk(d, W, FALSE, skipBack, F);
     }
-    if (Taller(d) && W != nullptr && Bottom(W) > h) d->SetScrollHeight(Bottom(W) - h);
-    FinishPage(d, W != nullptr ? W : last);
+    if (Taller(d) && Bottom(W) > h) d->SetScrollHeight(Bottom(W) - h);
+    FinishPage(d, F != nullptr ? F : last);
     return TRUE;
   }
 
-  // The end of a page move: the position reached takes the focus (a
-  // disabled one only the navigation position); redraw and show.
+  // The end of a page move: the target takes the focus (a disabled one
+  // only the navigation position); redraw and show.
   static void FinishPage(D* d, W_t* target) {
     if (D::kPageSwallowsRelease) d->m_bFocusChange = TRUE;
     wsdialognav::Focus(target);

@@ -311,6 +311,42 @@ TEST(WsDialog, OneItemPassesEveryKeyAndPagesMoveByAView) {
             }));
 }
 
+// The page keys move the focus to the item after (before) the navigation
+// position and scroll the view: onto the item reaching past the bottom
+// edge, a page on when the next item starts below it, a page back when
+// the previous one lies above the top.
+TEST(WsDialog, PageKeysFocusTheNeighbourAndScrollTheView) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgTable t;
+              DlgChecks(t, 8);  // 40-pixel items in a 100-pixel view
+              DlgFixture f(t);
+              ASSERT_NE(f.dlg, nullptr);
+              f.Show();
+              ASSERT_EQ(f.Focus(), f.items[0]);
+              struct Step {
+                const char* what;
+                UINT16 key;
+                size_t focus;
+                size_t item;  // item whose top is checked
+                int top;
+              };
+              const Step steps[] = {
+                  {"item 2 brought in at the bottom", VK_HP_SIDEDOWN, 1, 2, 60},
+                  {"all in view: no scroll", VK_HP_SIDEDOWN, 2, 2, 60},
+                  {"next page, item 5 brought in", VK_HP_SIDEDOWN, 3, 5, 60},
+                  {"a page back", VK_HP_SIDEUP, 2, 1, 0},
+              };
+              for (const Step& s : steps) {
+                SCOPED_TRACE(s.what);
+                f.Stroke(s.key);
+                EXPECT_EQ(f.Focus(), f.items[s.focus]);
+                EXPECT_EQ(f.dlg->GetVirtualFocus(), f.items[s.focus]);
+                EXPECT_EQ(f.Top(s.item), s.top);
+              }
+            }));
+}
+
 class DlgDx : public CWsDialogDxInterface {
  public:
   BOOL DialogDx(const WmState* pState, WsDlgDataExchange* pDX) override {
