@@ -699,6 +699,34 @@ TEST(WsDialog, AFlickAndHoldSlidesThePageInFrames) {
             }));
 }
 
+// A flick and hold slides only when it is more vertical than horizontal;
+// a hold that hardly moves vertically (|dy| <= 10) slides on in the
+// direction of the one before.
+TEST(WsDialog, AFlickAndHoldSlidesOnlyVerticallyAndKeepsItsDirection) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgTable t;
+              DlgChecks(t, 6);
+              DlgFixture f(t);
+              ASSERT_NE(f.dlg, nullptr);
+              f.Show();
+              auto hold = [&](INT16 dx, INT16 dy) {
+                WmEvent e = wminput::TouchEvent(EV_TOUCH_FLICK_HOLD, 100 + dx, 50 + dy).Record();
+                e.touch.hDestWindow = f.items[0];
+                e.touch.startX = 100;
+                e.touch.startY = 50;
+                EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), e));
+                AdvanceMs(60);
+              };
+              hold(40, 20);  // sideways: handed to the item
+              EXPECT_EQ(f.Top(0), 0);
+              hold(0, 30);  // down: items 2 and 3 (80 pixels) come into view
+              EXPECT_EQ(f.Top(0), -80);
+              hold(0, 5);  // still down, to the end of the content
+              EXPECT_EQ(f.Top(5) + 40, 100);
+            }));
+}
+
 TEST(WsDialog, Looks) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
