@@ -127,6 +127,37 @@ TEST(WsIconList, GridLayoutOnTouchAndKeypad) {
             }));
 }
 
+// Every draw aligns the view: rows that all fit are drawn from item 0 at
+// the top margin whatever start row was set; when the last row fits from
+// the start, the view moves so that the last row's pitch ends exactly at
+// the bottom edge, the first row then starting above the top edge.
+TEST(WsIconList, DrawAlignsTheViewToTheLastRow) {
+  struct Case {
+    const char* what;
+    int count;
+    int startRow;
+    int startItem;  // first item drawn
+    int startY;     // y of the first row drawn
+  };
+  // 100-pixel client area, rows of 38 + a 4-pixel margin (pitch 42).
+  const Case cases[] = {{"all rows fit", 4, 1, 0, 4},
+                        {"last row brought to the bottom", 10, 2, 3, 100 - 3 * 42}};
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                IconListFixture f(TRUE, ICONLIST_STYLE_NORMAL, c.count);
+                ASSERT_NE(f.list, nullptr);
+                ASSERT_EQ(f.list->GetClientRect().h, 100);
+                EXPECT_TRUE(f.list->SetStartPos(c.startRow));
+                f.Draw();
+                EXPECT_EQ(f.list->GetStartDrawnItem(), c.startItem);
+                EXPECT_EQ(f.list->GetStartYPos2Draw(), c.startY);
+                EXPECT_EQ(f.list->GetEndDrawnItem(), c.count - 1);
+              }
+            }));
+}
+
 TEST(WsIconList, ItemRingAndLimits) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([&] {
