@@ -525,6 +525,25 @@ TEST(WsDialog, KeyMovesIntoAnItemEndOnItsLinkedSubItem) {
             }));
 }
 
+// Focusing an item below the view scrolls the item itself into view, also
+// when its focus goes on into one of its linked sub-items.
+TEST(WsDialog, FocusingAnItemWithSubItemsScrollsTheItemIntoView) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgTable t;
+              DlgChecks(t, 5);  // item 4 at 160..200, below the 100-pixel view
+              DlgFixture f(t);
+              ASSERT_NE(f.dlg, nullptr);
+              CWsCheckButton* sub = CWsCheckButton::Create(f.items[4], 0, 0, 0, 80, 20);
+              ASSERT_NE(sub, nullptr);
+              ASSERT_TRUE(f.dlg->LinkItem(14, sub->GetHandle()));
+              f.Show();
+              EXPECT_TRUE(f.dlg->SetFocusItemWindow(f.Win(f.items[4])));
+              EXPECT_EQ(f.Focus(), sub->GetHandle());
+              EXPECT_EQ(f.Top(4) + 40, 100);
+            }));
+}
+
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
