@@ -315,10 +315,14 @@ BOOL CWsDialog::ChildKeyPressedProc(WmState* pState, const WmEvent& event) {
     } else {
       m_bFocusChange = TRUE;
       wsdialognav::Focus(pParent);
+      m_hWinCurrentFocus = pParent->GetHandle();
       toParent = TRUE;
     }
   }
   if (toParent) {
+    // The dialog's navigation goes on from the parent item: the next or
+    // previous item of the dialog, not of the sub-items' own chain.
+    m_hWinVirtualFocus = pParent->GetHandle();
     WmEvent e = event;
     e.key.hDestWindow = pParent->GetHandle();
     if (!pParent->CallFirstListener(pState, e)) {

@@ -544,6 +544,50 @@ TEST(WsDialog, FocusingAnItemWithSubItemsScrollsTheItemIntoView) {
             }));
 }
 
+// Up and Down on a linked sub-item move among the sub-items; past the
+// last (first) one the dialog's own navigation goes on from the parent
+// item, to the item after (before) it, not back into the group.
+TEST(WsDialog, SubItemKeysLeaveTheGroupToTheNeighbouringItem) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgTable t;
+              DlgChecks(t, 3);
+              DlgFixture f(t, 200);
+              ASSERT_NE(f.dlg, nullptr);
+              std::vector<HWIN> subs;
+              for (int i = 0; i < 2; ++i) {
+                CWsCheckButton* s = CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20);
+                ASSERT_NE(s, nullptr);
+                ASSERT_TRUE(f.dlg->LinkItem(11, s->GetHandle()));
+                subs.push_back(s->GetHandle());
+              }
+              f.Show();
+              Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+              f.Stroke(VK_HP_DOWN);
+              ASSERT_EQ(f.Focus(), subs[0]);
+              // The sub-items' own listeners keep the keys, so the keys go
+              // to the dialog's sub-item handler straight.
+              auto subKey = [&](UINT16 key) {
+                WmEvent e = wminput::KeyRecord(EV_KEY_PRESSED, key);
+                e.key.hDestWindow = f.Focus();
+                EXPECT_TRUE(f.dlg->ChildKeyPressedProc(WindowSetState(), e));
+                e = wminput::KeyRecord(EV_KEY_RELEASED, key);
+                e.key.hDestWindow = f.Focus();
+                EXPECT_TRUE(f.dlg->ChildKeyReleasedProc(WindowSetState(), e));
+              };
+              subKey(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), subs[1]);
+              subKey(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), f.items[2]);
+              f.Stroke(VK_HP_UP);
+              EXPECT_EQ(f.Focus(), subs[1]);
+              subKey(VK_HP_UP);
+              EXPECT_EQ(f.Focus(), subs[0]);
+              subKey(VK_HP_UP);
+              EXPECT_EQ(f.Focus(), f.items[0]);
+            }));
+}
+
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
