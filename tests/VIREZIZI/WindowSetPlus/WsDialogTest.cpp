@@ -588,6 +588,41 @@ TEST(WsDialog, SubItemKeysLeaveTheGroupToTheNeighbouringItem) {
             }));
 }
 
+// Destroys the window whose press it sees.
+class DlgDestroyOnPress : public VEZU::CWmTouchEventAdaptor {
+ public:
+  BOOL TouchPressed(WmState*, const WmEvent& event) override {
+    Mgr()->_DestroyWindow(event.touch.hDestWindow, TRUE, 0, __FILE__, __LINE__);
+    return TRUE;
+  }
+};
+
+// A press whose item goes away while it handles the press sends no
+// focus notice (the failure is printed), and the window manager's
+// focus-change flag ends cleared.
+TEST(WsDialog, APressOnAnItemThatGoesAwaySendsNoFocusNotice) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgDestroyOnPress destroyer;
+              DlgTable t;
+              DlgChecks(t, 3);
+              DlgFixture f(t);
+              ASSERT_NE(f.dlg, nullptr);
+              f.Show();
+              ASSERT_EQ(f.Focus(), f.items[0]);
+              ASSERT_TRUE(f.Win(f.items[1])->InsertTouchListener(&destroyer, 1));
+              const WmRect a = f.Win(f.items[1])->GetAbsRect();
+              wminput::Gesture g;
+              g.Down((INT16)(a.x + 200), (INT16)(a.y + a.h / 2));
+              Mgr()->SetFocusChangeFlag(TRUE);
+              g.Press((INT16)(a.x + 200), (INT16)(a.y + a.h / 2));
+              EXPECT_FALSE(Mgr()->IsWindowValid(f.items[1]));
+              EXPECT_TRUE(f.Notes(DIALOG_NOTIFY_ITEM_FOCUSED).empty());
+              EXPECT_FALSE(WsLines("Cannot send DIALOG_NOTIFY_ITEM_SELECTED notify").empty());
+              EXPECT_FALSE(Mgr()->GetTreeInfo(SCREEN_0)->bFocusFlag);
+            }));
+}
+
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
