@@ -85,6 +85,17 @@ struct DlgFixture : wsdialogtest::DialogRig {
       items.push_back(w->GetHandle());
   }
   int Top(size_t i) const { return Win(items[i])->GetWindowRect().y; }
+  // `n` check buttons made side by side inside item `i` (id 10 + i) and
+  // linked to it as its sub-items, in the order made; empty on a failure.
+  std::vector<CWsCheckButton*> LinkChecks(size_t i, int n) {
+    std::vector<CWsCheckButton*> subs;
+    for (int k = 0; k < n; ++k) {
+      CWsCheckButton* s = CWsCheckButton::Create(items[i], 0, 80 * k, 0, 80, 20);
+      if (s == nullptr || !dlg->LinkItem(10 + (int)i, s->GetHandle())) return {};
+      subs.push_back(s);
+    }
+    return subs;
+  }
 };
 
 void DlgChecks(DlgTable& t, int n, int h = 40) {
@@ -474,12 +485,8 @@ TEST(WsDialog, TheFocusEntersLinkedSubItemsFromEitherSide) {
                 DlgChecks(t, 3);
                 DlgFixture f(t, 200);
                 ASSERT_NE(f.dlg, nullptr);
-                std::vector<CWsCheckButton*> subs;
-                for (int i = 0; i < 3; ++i) {
-                  subs.push_back(CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20));
-                  ASSERT_NE(subs.back(), nullptr);
-                  ASSERT_TRUE(f.dlg->LinkItem(11, subs.back()->GetHandle()));
-                }
+                const std::vector<CWsCheckButton*> subs = f.LinkChecks(1, 3);
+                ASSERT_EQ(subs.size(), 3u);
                 if (c.disabled >= 0) subs[(size_t)c.disabled]->SetEnable(FALSE);
                 Mgr()->_SetFocusWindow(f.items[c.from], __FILE__, __LINE__);
                 Mgr()->_SetFocusWindow(f.items[1], __FILE__, __LINE__);
@@ -509,12 +516,8 @@ TEST(WsDialog, KeyMovesIntoAnItemEndOnItsLinkedSubItem) {
                 DlgFixture f(t, 200);
                 ASSERT_NE(f.dlg, nullptr);
                 std::vector<HWIN> subs;
-                for (int i = 0; i < 2; ++i) {
-                  CWsCheckButton* s = CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20);
-                  ASSERT_NE(s, nullptr);
-                  ASSERT_TRUE(f.dlg->LinkItem(11, s->GetHandle()));
-                  subs.push_back(s->GetHandle());
-                }
+                for (CWsCheckButton* b : f.LinkChecks(1, 2)) subs.push_back(b->GetHandle());
+                ASSERT_EQ(subs.size(), 2u);
                 f.Show();
                 Mgr()->_SetFocusWindow(f.items[c.from], __FILE__, __LINE__);
                 f.Stroke(c.key);
@@ -555,12 +558,8 @@ TEST(WsDialog, SubItemKeysLeaveTheGroupToTheNeighbouringItem) {
               DlgFixture f(t, 200);
               ASSERT_NE(f.dlg, nullptr);
               std::vector<HWIN> subs;
-              for (int i = 0; i < 2; ++i) {
-                CWsCheckButton* s = CWsCheckButton::Create(f.items[1], 0, 80 * i, 0, 80, 20);
-                ASSERT_NE(s, nullptr);
-                ASSERT_TRUE(f.dlg->LinkItem(11, s->GetHandle()));
-                subs.push_back(s->GetHandle());
-              }
+              for (CWsCheckButton* b : f.LinkChecks(1, 2)) subs.push_back(b->GetHandle());
+              ASSERT_EQ(subs.size(), 2u);
               f.Show();
               Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
               f.Stroke(VK_HP_DOWN);

@@ -63,6 +63,16 @@ Screen MakeScreen() {
   return s;
 }
 
+// The screen with both main windows drawn and the events of their drawing
+// handled.
+Screen DrawnScreen() {
+  Screen s = MakeScreen();
+  Mgr()->_DrawWindow(s.m1, TRUE, __FILE__, __LINE__);
+  Mgr()->_DrawWindow(s.m2, TRUE, __FILE__, __LINE__);
+  Pump();
+  return s;
+}
+
 TEST(WmShowOrder, DrawThenShowPaintsBottomUpAndShowsParentsFirst) {
   bool done = false;
   KnStopReason r = RunOnOrvel([&] {
@@ -121,10 +131,7 @@ TEST(WmShowOrder, HidingTheTopMainWindowClearsItAndExposesTheOneBelowByAPostedEv
   bool done = false;
   KnStopReason r = RunOnOrvel([&] {
     InstallProcs();
-    Screen s = MakeScreen();
-    Mgr()->_DrawWindow(s.m1, TRUE, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(s.m2, TRUE, __FILE__, __LINE__);
-    Pump();
+    Screen s = DrawnScreen();
     Trace().clear();
     RecorderSetSink(&Trace());
     EXPECT_TRUE(Mgr()->_HideWindow(s.m2, __FILE__, __LINE__));
@@ -222,10 +229,7 @@ TEST(WmShowOrder, DestroyUnderBlockAllExposeSendsNoneAndClearsTheBlockForTheIdle
   bool done = false;
   KnStopReason r = RunOnOrvel([&] {
     InstallProcs();
-    Screen s = MakeScreen();  // M1 is the idle main window: the oldest of the idle root
-    Mgr()->_DrawWindow(s.m1, TRUE, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(s.m2, TRUE, __FILE__, __LINE__);
-    Pump();
+    Screen s = DrawnScreen();  // M1 is the idle main window: the oldest of the idle root
     Mgr()->SetBlockAllExpose(TRUE);
     Trace().clear();
     EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), s.m2, FALSE, FALSE));
@@ -243,10 +247,7 @@ TEST(WmShowOrder, DestroyEndsWellWhenAChildsListenerTakesTheWindowDown) {
   bool done = false;
   KnStopReason r = RunOnOrvel([&] {
     InstallProcs();
-    Screen s = MakeScreen();
-    Mgr()->_DrawWindow(s.m1, TRUE, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(s.m2, TRUE, __FILE__, __LINE__);
-    Pump();
+    Screen s = DrawnScreen();
     // C2's owner, told of its destroy, destroys the main window it lies in.
     bool once = false;
     Win(s.c2)->AddWindowListener(new RecWindowListener("C2", [&](WmState*, const WmEvent& e) {
