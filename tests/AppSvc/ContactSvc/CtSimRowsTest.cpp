@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CtInternal.h"
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "DevPhoneStatus.h"
@@ -108,6 +109,59 @@ TEST(CtSimRows, LoadingInProgressNotesGroupsAndTellsNobody) {
   });
 }
 
+TEST(CtSimRows, LoadingInProgressWritesPhoneLinesButDeletesNoOldOnes) {
+  RunCt([]() {
+    Sim().Install();
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    EXPECT_GE(Db2Query("insert into phoneline (cid, devtype, ph_num_last, ph_num) values "
+                       "(6, 1, '', 'old')"),
+              0);
+    Db2Commit();
+    CtRecord r = SimRecord(6, "Early", {"01234", "56"}, CT_RECORD_TYPE_ADN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_EQ("1234|01234\n|56\n|old\n",
+              Rows("select ph_num_last, ph_num from phoneline where cid=6 and devtype=1 "
+                   "order by ph_num"));
+    // Once loading has finished, the stale lines of the key go first.
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_SUCCESS;
+    EXPECT_GE(Db2Query("delete from contact where id=6 and devtype=1"), 0);
+    Db2Commit();
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_EQ("01234\n56\n",
+              Rows("select ph_num from phoneline where cid=6 and devtype=1 order by ph_num"));
+  });
+}
+
+// An FDN entry's callbacks stand back when its number is a stored
+// contact's (the contact's own callbacks tell the call log), and the entry
+// has neither phone lines nor group counters.
+TEST(CtSimRows, FdnUpdateTellsOnlyForANumberOfNoContactAndKeepsLinesAndGroups) {
+  RunCt([]() {
+    Sim().Install();
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (4, 1, 'sim')"), 0);
+    Db2Commit();
+    CtRecord home = Phone("Home", {"0123456789"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&home)));
+    CtRecord f = SimRecord(7, "Fixed", {"0123456789"}, CT_RECORD_TYPE_FDN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&f)));
+    Callbacks().calls.clear();
+    CtRegisterCtInfoManipulateCallback(RecordCallback);
+    CtRecord u = SimRecord(7, "Renamed", {"0123456789"}, CT_RECORD_TYPE_FDN);
+    u.bJoinGroup[4] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateSim(7, CT_RECORD_TYPE_FDN, &u)));
+    EXPECT_EQ("Renamed|0123456789\n", Rows("select display_name, ph_num0 from fdn_contact"));
+    EXPECT_TRUE(Callbacks().calls.empty());
+    CtRecord v = SimRecord(7, "Emergency", {"112"}, CT_RECORD_TYPE_FDN);
+    v.bJoinGroup[4] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateSim(7, CT_RECORD_TYPE_FDN, &v)));
+    ASSERT_EQ(1u, Callbacks().calls.size());
+    EXPECT_EQ(CT_MANIPULATE_UPDATE, Callbacks().calls[0].type);
+    EXPECT_TRUE(Callbacks().calls[0].hasFirst && Callbacks().calls[0].hasSecond);
+    EXPECT_EQ("0|0\n", Rows("select (select count(*) from phoneline where devtype<>0), "
+                            "(select members from groups where id=4 and devtype=1)"));
+  });
+}
+
 TEST(CtSimRows, UpdateAndDeleteOfSimRows) {
   RunCt([]() {
     Sim().Install();
@@ -140,9 +194,16 @@ TEST(CtSimRows, BatchOfUsimRecordsIsOneInsert) {
                    std::string("0100").append(std::to_string(i)).c_str());
       idx[i] = i;
     }
+    gCtSvcInfo.recordCount[CT_CNT_SIM] = 0;
     TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddAdnInUsimRecords(idx, 50)));
     EXPECT_EQ("50", Value("select count(*) from contact where devtype=1"));
     EXPECT_EQ("0", Value("select count(*) from phoneline"));
+    EXPECT_EQ(50, gCtSvcInfo.recordCount[CT_CNT_SIM]);
+    // The same keys again: the insert fails on the stored rows, the call
+    // still answers TRUE and the count stays.
+    EXPECT_TRUE(_CtDbCtAddAdnInUsimRecords(idx, 50));
+    EXPECT_EQ("50", Value("select count(*) from contact where devtype=1"));
+    EXPECT_EQ(50, gCtSvcInfo.recordCount[CT_CNT_SIM]);
   });
 }
 
