@@ -72,6 +72,12 @@ TEST(SocketPolling, SteadyAmountWakesTheOwnerOnTheFourthPoll) {
     for (const ProtoSocketEvent& e : gCallbackCalls) EXPECT_NE(e.event, SOCKET_EVENT_READ);
     char buf[2000];
     EXPECT_EQ(SocketRecv(h, buf, sizeof buf, 0), 1000);
+    // Events selected while the socket polls leave the reads to the timer.
+    ASSERT_TRUE(
+        SocketAsyncSelect(h, RecordSocketCallback, 1, SOCKET_EVENT_READ | SOCKET_EVENT_CONNECT));
+    Settle(20);
+    EXPECT_EQ(sockSetInfoEx[h].eventMask, SOCKET_EVENT_CONNECT);
+    EXPECT_EQ(gWakeTicks.size(), 1u);  // nothing waits any more
     // Switched off: the owner's own mask is back and the timer is gone.
     SocketPollingCBInfo off = Polling(FALSE);
     ASSERT_TRUE(SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_TIMER_POLLING, &off, sizeof off));
