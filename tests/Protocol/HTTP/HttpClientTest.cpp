@@ -450,6 +450,48 @@ TEST(HttpClient, SocketErrorsAbortExceptANormalClose) {
   });
 }
 
+// Each socket error an event carries becomes its abort reason; on a close
+// only 41, the internal error and the aborted connection end the request
+// with an abort (checked on a request placed on a socket by hand, so that
+// nothing but the event decides).
+TEST(HttpClient, SocketErrorsOfAnEventTakeTheirAbortReason) {
+  RunHttp([] {
+    const HSocket kSock = 20;  // no connection of the socket service
+    const struct {
+      INT32 event;
+      INT32 error;
+      UINT32 reason;
+    } kCases[] = {
+        {SOCKET_EVENT_READ, 41, HTTP_ERROR_SOCKET_41},
+        {SOCKET_EVENT_READ, 0xFFFA, HTTP_ERROR_REFUSED},
+        {SOCKET_EVENT_WRITE, 0xFFFB, HTTP_ERROR_REFUSED},
+        {SOCKET_EVENT_READ, 0xFFFC, HTTP_ERROR_UNREACHABLE},
+        {SOCKET_EVENT_CONNECT, 0xFFFD, HTTP_ERROR_UNREACHABLE},
+        {SOCKET_EVENT_READ, 0xFFFE, HTTP_ERROR_TIMEOUT},
+        {SOCKET_EVENT_WRITE, 0xFFFF, HTTP_ERROR_NETWORK_DOWN},
+        {SOCKET_EVENT_READ, (INT32)SocketErrorCode(SOCKERR_CONN_RESET), HTTP_ERROR_OTHER_SOCKET},
+        {SOCKET_EVENT_CLOSE, 41, HTTP_ERROR_SOCKET_41},
+        {SOCKET_EVENT_CLOSE, (INT32)SocketErrorCode(SOCKERR_INTERNAL), HTTP_ERROR_OTHER_SOCKET},
+        {SOCKET_EVENT_CLOSE, (INT32)SocketErrorCode(SOCKERR_CONN_ABORTED), HTTP_ERROR_OTHER_SOCKET},
+    };
+    for (const auto& c : kCases) {
+      HttpEntity& e = pHttp->httpEntity[2];
+      e.status = HTTP_STATUS_WAITREPLY;
+      e.hSocket = kSock;
+      e.httpAbortInd = OnAbort;
+      e.did = OsGetCurrentDLL();
+      gCalls.clear();
+      HttpEvent(kSock, c.event, c.error);
+      ASSERT_EQ(gCalls.size(), 1u) << c.event << " " << c.error;
+      EXPECT_EQ(gCalls[0].kind, Call::ABORT) << c.event << " " << c.error;
+      EXPECT_EQ(gCalls[0].h, 2) << c.event << " " << c.error;
+      EXPECT_EQ(gCalls[0].reason, c.reason) << c.event << " " << c.error;
+      EXPECT_EQ(e.status, HTTP_STATUS_NULL);
+      EXPECT_EQ(e.hSocket, SOCKET_NONEXIST);
+    }
+  });
+}
+
 TEST(HttpClient, BearerTakenDownAbortsTheRunningRequest) {
   httppeer::HttpServer server;
   server.Add(httppeer::Response{{}, 0, false, true, ""});
