@@ -181,9 +181,8 @@ BOOL __ProtoStartReqNetworkInd(ProtoOpMode opMode, ProtoType protoType, HProtoAc
                                INT32 contextID, ProtoError protoError) {
   if (opMode == OP_MODE_WLAN)
     hProtoAccount = pProtoMgr->contextInfo[PROTO_WLAN_CONTEXT_INDEX].hProtoAccount;
-  Post(PROTO_PACKET_ID_STARTREQNETWORKIND, opMode, protoType, contextID, hProtoAccount, protoError,
-       PROTO_SUSPEND_NONE);
-  return TRUE;
+  return Post(PROTO_PACKET_ID_STARTREQNETWORKIND, opMode, protoType, contextID, hProtoAccount,
+              protoError, PROTO_SUSPEND_NONE);
 }
 
 BOOL __ProtoStartNetworkCnf(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,

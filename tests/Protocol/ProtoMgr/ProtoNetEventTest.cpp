@@ -300,4 +300,37 @@ TEST(ProtoNetEvent, RoamingWithDataRoamingOffStopsThePacketBearers) {
   });
 }
 
+// Each report of the bearer layer says whether it reached "ProtoMgr": with
+// the handler there it is posted (TRUE), without it the report is lost and
+// the bearer layer is told so (FALSE).
+TEST(ProtoNetEvent, IndicationsSayWhetherTheReportWasPosted) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "__WmVerifyEventHandlerRange(pEvent->any.hDestEventHandler)");
+  const struct {
+    const char* what;
+    std::function<BOOL()> report;
+  } kCases[] = {
+      {"start request",
+       [] {
+         return __ProtoStartReqNetworkInd(OP_MODE_PS, PROTO_TYPE_IP, 3, 1,
+                                          PROTO_ERROR_NETWORK_FAILURE);
+       }},
+      {"start refused",
+       [] {
+         return __ProtoStartNetworkCnf(OP_MODE_PS, PROTO_TYPE_IP, 1, PROTO_ERROR_NETWORK_FAILURE,
+                                       nullptr);
+       }},
+      {"stop indication",
+       [] { return __ProtoStopNetworkInd(OP_MODE_PS, PROTO_TYPE_IP, 1, PROTO_ERROR_NONE); }},
+  };
+  for (bool created : {true, false}) {
+    RunProto(
+        [&] {
+          for (const auto& c : kCases)
+            EXPECT_EQ(c.report(), created ? TRUE : FALSE) << c.what << " created " << created;
+        },
+        created);
+  }
+}
+
 }  // namespace
