@@ -29,11 +29,10 @@ BOOL Post(INT32 id, UINT16 opMode, UINT16 protoType, INT32 contextID, HProtoAcco
                                  protoError, suspendReason);
 }
 
-// Delivers one event to a client's handler (by value) or callback.
-void Deliver(HProtocol h, ProtoEvent* e) {
-  ProtoClientInfo& c = pProtoMgr->clientInfo[h];
+// Sends one event to a client's handler (by value) or callback; the client
+// handle the event names is left as it is.
+void SendTo(const ProtoClientInfo& c, ProtoEvent* e) {
   e->hDestEventHandler = c.hEventHandler;
-  e->hProtocol = h;
   if (c.hEventHandler != INVALID_HOBJ) {
     WmEvent ev;
     std::memset(&ev, 0, sizeof ev);
@@ -44,12 +43,20 @@ void Deliver(HProtocol h, ProtoEvent* e) {
   }
 }
 
-// The general clients' copies of an event addressed to another client.
+// Delivers one event to client h, as its own.
+void Deliver(HProtocol h, ProtoEvent* e) {
+  e->hProtocol = h;
+  SendTo(pProtoMgr->clientInfo[h], e);
+}
+
+// The general clients' copies of an event for another client: each copy
+// goes to the general client's handler or callback and still names the
+// client it was for (its handle and account).
 void CopyToGeneral(const ProtoEvent& e) {
   for (HProtocol g = 0; g < PROTO_CLIENT_COUNT_MAX; ++g) {
     if (!__ProtoIsRegistered(g) || !pProtoMgr->clientInfo[g].clientRegTypeInfo.bGeneral) continue;
     ProtoEvent copy = e;
-    Deliver(g, &copy);
+    SendTo(pProtoMgr->clientInfo[g], &copy);
   }
 }
 

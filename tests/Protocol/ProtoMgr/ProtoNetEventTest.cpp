@@ -35,6 +35,11 @@ std::vector<ProtoEvent> EventsOf(HProtocol h) {
   return out;
 }
 
+// The copies a general client was given (a recorder of its own, so that
+// they are not taken for the notified client's own events).
+std::vector<ProtoEvent> gGeneralCopies;
+void RecordGeneralCopy(ProtoEvent* pEvent) { gGeneralCopies.push_back(*pEvent); }
+
 // A running packet context with the given account and modem id, counted
 // as one packet bearer in use.
 void EvRunning(HProtocol h, int contextIndex, HProtoAccount account, INT32 contextID) {
@@ -50,8 +55,9 @@ TEST(ProtoNetEvent, EndedBearerTellsSpecialAndIdleAlwaysOnClients) {
     HProtocol special = EvClient("Special", true);
     HProtocol idleAo = EvAlwaysOn("IdleAO");
     HProtocol busyAo = EvAlwaysOn("BusyAO");
-    HProtocol general = EvClient("General");
+    HProtocol general = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, RecordGeneralCopy, "General");
     ASSERT_TRUE(ProtoSetClientRegType(general, PROTO_REGISTER_CLASS_GENERAL, TRUE));
+    gGeneralCopies.clear();
     EvRunning(user, 0, 31, 1);
     EvRunning(busyAo, 1, 32, 2);  // its account stays active
     pProtoMgr->clientInfo[idleAo].hProtoAccount = 33;
@@ -66,11 +72,13 @@ TEST(ProtoNetEvent, EndedBearerTellsSpecialAndIdleAlwaysOnClients) {
     EXPECT_EQ(u[0].event, PROTO_INITIATED_BY_MOBILE);
     EXPECT_EQ(u[0].param, 31u);
     EXPECT_EQ(pProtoMgr->clientInfo[user].clientState, PROTO_CLIENT_STATE_CLOSED);
-    // The general client's copy of the user's notice, addressed to it.
-    std::vector<ProtoEvent> g = EventsOf(general);
-    ASSERT_EQ(g.size(), 1u);
-    EXPECT_EQ(g[0].type, PROTO_BEARER_STOPPED);
-    EXPECT_EQ(g[0].param, 31u);
+    // The general client's copy of the user's notice: given to its own
+    // callback, it still names the user and the user's account.
+    ASSERT_EQ(gGeneralCopies.size(), 1u);
+    EXPECT_EQ(gGeneralCopies[0].type, PROTO_BEARER_STOPPED);
+    EXPECT_EQ(gGeneralCopies[0].hProtocol, user);
+    EXPECT_EQ(gGeneralCopies[0].param, 31u);
+    EXPECT_TRUE(EventsOf(general).empty());
     std::vector<ProtoEvent> s = EventsOf(special);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].type, PROTO_BEARER_AVAILABLE);
