@@ -333,6 +333,9 @@ void ModemNimbSimHandleCPHSInfoRsp(InterTaskMsg_t* msg) {
       std::memcpy(bmSimVar.cphsInfo, raw + SIM_EFILE_DATA_HEADER, n);
     }
   }
+  // The files of the card in the slot only: a card read before may have
+  // had a service table or a provider name that this one has not.
+  bmSimVar.sstLen = bmSimVar.ustLen = bmSimVar.spnLen = 0;
   if (SIM_GetApplicationType() == SIM_APPL_3G) {
     bmSimVar.ustLen = USIM_GetUst(bmSimVar.ust, sizeof bmSimVar.ust);
   } else {

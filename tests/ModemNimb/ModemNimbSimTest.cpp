@@ -447,6 +447,34 @@ TEST(ModemNimbSim, AnOpenRefusedForWantOfACardWaitsForTheNextCard) {
   });
 }
 
+// The open record of a card shows that card's files: a card put in after
+// one with a service provider name and a service table, which has neither,
+// shows none.
+TEST(ModemNimbSim, ANextCardShowsOnlyItsOwnFiles) {
+  RunInKernel([] {
+    SimNetCard first = OpenCard();
+    first.spn = Bytes(16, 'A');
+    BootAdaptation(&first);
+    ASSERT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    EXPECT_EQ(16, bmSimVar.spnLen);
+    EXPECT_NE(0, bmSimVar.sstLen);
+    SimNetRemoveCard(1);
+    WaitMs(100);
+    SimNetCard next = OpenCard();
+    next.sst.clear();
+    PutCardIn(next);
+    gCnf.clear();
+    const Bytes r = Request(4, OEM_SIM_API_ID_SIM_OPEN, {});
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    ASSERT_EQ(SIM_OPEN_DATA_SIZE, gCnf[0].data.size());
+    SimOpenData od;
+    SimDecodeOpenData(gCnf[0].data.data(), &od);
+    EXPECT_EQ(0, od.spnLen);
+    EXPECT_EQ(0, od.sstLen);
+  });
+}
+
 TEST(ModemNimbSim, UsimTakesItsLanguageFromPlWhenLiIsEmptyAndBuildsPhonebookPaths) {
   RunInKernel([] {
     SimNetCard card = OpenCard();
