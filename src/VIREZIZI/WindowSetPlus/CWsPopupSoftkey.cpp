@@ -680,7 +680,9 @@ BOOL CWsPopupSoftkey::DrawOnMain(const WmEvent& event) {
   const HWIN hParent = pWindowManager->GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, GetHandle());
   if (!REQUIRE_TEXT(pWindowManager->IsWindowValid(hParent), "pWinManager->IsWindowValid(pPopup)"))
     return FALSE;
-  CWsMain* pMain = CWsMain::GetMainWindow(hParent);
+  // The main window the parent popup belongs to (the parent itself when
+  // the bar stands on a main window).
+  CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(hParent));
   if (!REQUIRE_TEXT(pMain != nullptr && pWindowManager->IsWindowValid(pMain->GetHandle()),
                     "pWinManager->IsWindowValid(pMain)"))
     return FALSE;

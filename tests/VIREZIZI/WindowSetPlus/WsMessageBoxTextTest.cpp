@@ -4,7 +4,8 @@
 // top of the soft-key bar), the scroll bar of a text longer than the box
 // and its removal when the text shrinks, key scrolling (a line, a page,
 // no scroll on the release that ends a long press), drag scrolling held
-// between the first line and the last full page, the height estimate, and
+// between the first line and the last full page, the text heights of the
+// three icon placements on both handsets, the height estimate, and
 // goldens of a titled box with an icon and of a scrolling box on a key
 // handset (golden/msgbox_*.png).
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "DevKeypad.h"
 #include "WsMessageBoxTestSupport.h"
 #include "WsTestRig.h"
+#include "wmtext/WmText.h"
 
 namespace {
 
@@ -280,6 +282,83 @@ TEST(WsMessageBoxText, HeightEstimate) {
         EXPECT_GT(CWsMessageBox::GetHeight(f, nullptr, words.data(), 1), noT + 2 * BBm + lines(3));
       }));
 }
+
+// The text heights of the three icon placements, on both handsets: a short
+// text gets the minimum height on a touch handset (the icon height on a
+// key handset when the icon stands at the top right, where the text also
+// flows beside it at the bottom right); a long text is held to the height
+// it is given, less the icon below a centred icon and less the buttons on
+// a touch handset, and its text area loses the scroll width there.
+void MsgTextIconPlacements(bool key) {
+  EXPECT_EQ(
+      KN_STOP_IDLE,
+      MsgBoxRunRig(
+          [key] {
+            MsgBoxApp app;
+            TASK_ASSERT(ASSERT_NE(app.main, -1));
+            const auto one = MsgBoxW("Done");
+            CWsMessageBox* p = CWsMessageBox::Create(
+                app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_CONFIRM, 0, nullptr, one.data());
+            TASK_ASSERT(ASSERT_NE(p, nullptr));
+            const HTEXT h = p->GetTextHandle();
+            const INT32 minH = MsgTextFontH() * 3 / 2;
+            const INT32 BH = MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
+            const INT32 SW = MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH);
+            const int textW = 200, maxH = 120;
+            const WmRect icon = {0, 0, 56, 48};
+            const auto lng = MsgTextWords(80);
+            enum Place { kTopCenter, kTopRight, kBottomRight };
+            struct Case {
+              Place place;
+              const MCHAR* text;
+              int height;   // expected result
+              WmRect rect;  // the text object's rectangle after it
+            };
+            const int cut = key ? 0 : BH, narrow = key ? 0 : SW;
+            const std::vector<Case> cases = {
+                {kTopCenter, one.data(), minH, {0, 48, textW, minH}},
+                {kTopCenter, lng.data(), maxH - 48 - cut, {0, 48, textW - narrow, maxH - 48 - cut}},
+                {kTopRight, one.data(), key ? 48 : minH, {0, 0, textW, key ? 48 : minH}},
+                {kTopRight, lng.data(), maxH - cut, {0, 0, textW - narrow, maxH - cut}},
+                {kBottomRight, one.data(), 48, {0, 0, textW, 48}},
+                {kBottomRight, lng.data(), maxH, {0, 0, textW, 0}},
+            };
+            for (const Case& c : cases) {
+              SCOPED_TRACE(testing::Message() << "placement " << c.place << " text "
+                                              << (c.text == one.data() ? "short" : "long"));
+              WmRemoveSubtractedRect(h);
+              WmTextInit(h, c.text, WmStrlen(c.text), WM_SRC_DYNAMIC);
+              int got = 0;
+              if (c.place == kTopCenter)
+                got = p->GetTextOptimizeIconAlign_TopCenter(h, textW, maxH, icon);
+              else if (c.place == kTopRight)
+                got = p->GetTextOptimizeIconAlign_TopRight(h, textW, maxH, icon);
+              else
+                got = p->GetTextOptimizeIconAlign_BottomRight(h, textW, maxH, icon);
+              EXPECT_EQ(got, c.height);
+              WmRect r = {};
+              WmTextGetRect(h, &r);
+              // A text too long for the bottom-right search keeps the
+              // rectangle of the last pass tried.
+              if (c.rect.h == 0) {
+                EXPECT_EQ(r.w, c.rect.w);
+                EXPECT_LE(r.h, maxH);
+                EXPECT_GT(WmTextLineGetTotalHeight(h), r.h);
+                continue;
+              }
+              EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}),
+                        std::vector<int>({c.rect.x, c.rect.y, c.rect.w, c.rect.h}));
+            }
+            MsgTextClose(p);
+          },
+          key));
+}
+
+TEST(WsMessageBoxText, IconPlacementsFitTheTextHeightOnATouchHandset) {
+  MsgTextIconPlacements(false);
+}
+
+TEST(WsMessageBoxText, IconPlacementsFitTheTextHeightOnAKeyHandset) { MsgTextIconPlacements(true); }
 
 TEST(WsMessageBoxText, ATitledBoxWithAnIconMatchesItsGolden) {
   EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {

@@ -2,8 +2,10 @@
 // creation checks and the added title style, the soft keys turned into
 // notifications, the first-show sound, the client rectangle under the
 // title band, the icon animation, the closing expose modes, the bar's
-// buttons and lock picture, a touch on a button sent on as a soft key, and
-// the drawn look (goldens).
+// buttons and lock picture, a touch on a button sent on as a soft key (not
+// after a double press), the button layouts of every bar style, the
+// keypad-lock faces, the main-style bar's background reset at each draw,
+// and the drawn look (goldens).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "CWsSimple.h"
 #include "CWsTouchButton.h"
 #include "CWsWinSet.h"
+#include "DevKeypad.h"
+#include "RsrcMgr.h"
 #include "WsTestRig.h"
 #include "panel/Panel.h"
 
@@ -598,6 +602,206 @@ TEST(WsPopupSoftkey, ThreeTouchKeysLieInsideThePopup) {
               }
               WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
             }));
+}
+
+// A release that ends a double press sends no soft key, where the same
+// release alone does; a bar drawn as a main or vertical bar takes the
+// default background style back at every draw.
+TEST(WsPopupSoftkey, DoublePressReleaseAndTheMainBarsBackground) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              NotifySpy spy;
+              WsListenerVector app{&spy};
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_TWO, 0, 60, 200, 160, &app);
+              ASSERT_NE(p, nullptr);
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+              PopupDrawAll(hMain);
+              CWsPopupSoftkey* bar = p->GetSoftkeyWinow();
+              ASSERT_NE(bar, nullptr);
+              const HWIN hLeft = bar->GetSoftkeyWindow(POPUP_BUTTON_LEFT);
+              ASSERT_NE(hLeft, -1);
+              const WmRect r = Mgr()->GetWindow(hLeft)->GetWindowRect();
+              for (INT16 dbPress : {1, 0}) {
+                SCOPED_TRACE(dbPress);
+                spy.records.clear();
+                WmEvent ev = {};
+                ev.touch.type = EV_TOUCH_RELEASED;
+                ev.touch.hDestWindow = hLeft;
+                ev.touch.rectX = (INT16)(r.w / 2);
+                ev.touch.rectY = (INT16)(r.h / 2);
+                ev.touch.bDbPress = dbPress;
+                EXPECT_TRUE(bar->TouchReleasedSoftkey(Mgr()->GetCurrentState(), ev));
+                AdvanceMs(20);
+                EXPECT_EQ(PopupCodes(spy), dbPress != 0 ? std::vector<UINT16>{}
+                                                        : std::vector<UINT16>{POPUP_NOTIFY_LEFT});
+              }
+              for (int style : {SOFTKEY_STYLE_MAIN, SOFTKEY_STYLE_VERTICAL}) {
+                SCOPED_TRACE(style);
+                ASSERT_TRUE(bar->SetStyle(style));
+                bar->SetBgStyle(SOFTKEY_BGSTYLE_COLOR);
+                ASSERT_EQ(bar->GetBgStyle(), SOFTKEY_BGSTYLE_COLOR);
+                WmEvent ev = {};
+                ev.draw.type = EV_DRAW;
+                ev.draw.hDestWindow = bar->GetHandle();
+                EXPECT_TRUE(bar->Draw(Mgr()->GetCurrentState(), ev));
+                EXPECT_EQ(bar->GetBgStyle(), SOFTKEY_BGSTYLE_DEFAULT);
+              }
+              bar->SetStyle(SOFTKEY_STYLE_POPUP);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The button rectangles of each bar style, from the shape values: the
+// menu-box and main rows, the vertical column from the top side, the
+// touch keys centred by the bitmap width and gap, and the popup keys of
+// width 70 (one, two) or a third of the bar (three).
+TEST(WsPopupSoftkey, ButtonLayoutsByBarStyle) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, PopupRunRig([] {
+        auto S = [](INT32 id) { return CWsShapeConfig::GetGlobalShape(id); };
+        const INT32 A = S(WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA);
+        const INT32 LS = S(WS_SHAPE_MAIN_SOFTKEY_LEFT_SIDE),
+                    LW = S(WS_SHAPE_MAIN_SOFTKEY_LEFT_WIDTH),
+                    MW = S(WS_SHAPE_MAIN_SOFTKEY_MID_WIDTH),
+                    RW = S(WS_SHAPE_MAIN_SOFTKEY_RIGHT_WIDTH),
+                    RMW = S(WS_SHAPE_MAIN_SOFTKEY_RIGHT_MOST_WIDTH),
+                    MH = S(WS_SHAPE_MAIN_SOFTKEY_HEIGHT);
+        const INT32 vw = S(WS_SHAPE_POPUP_SOFTKEY_VERTICAL_WIDTH),
+                    T = S(WS_SHAPE_POPUP_SOFTKEY_VERTICAL_TOP_SIDE),
+                    th = S(WS_SHAPE_POPUP_SOFTKEY_VERTICAL_TOP_HEIGHT),
+                    mh = S(WS_SHAPE_POPUP_SOFTKEY_VERTICAL_MID_HEIGHT),
+                    bh = S(WS_SHAPE_POPUP_SOFTKEY_VERTICAL_BOTTOM_HEIGHT);
+        const INT32 bw = S(WS_SHAPE_POPUP_BUTTON_BITMAP_WIDTH),
+                    g = S(WS_SHAPE_POPUP_BUTTON_BITMAP_GAP);
+        const INT32 W = 240, third = (W - 6) / 3;
+        const INT32 tw = CWsLibGetScreenWidth(SCREEN_0) == 240 ? 69 : 86;
+        struct Case {
+          int style, n;
+          WmScreen screen;
+          std::vector<int> buttons;
+          std::vector<WmRect> rects;
+        };
+        const Case cases[] = {
+            {SOFTKEY_STYLE_MENUBOX,
+             4,
+             SCREEN_0,
+             {0, 1, 2, 3},
+             {{LS, 5, LW, A},
+              {LS + LW, 5, MW, A},
+              {LS + LW + MW, 5, RW, A},
+              {LS + LW + MW + RMW, 0, RMW, MH}}},
+            {SOFTKEY_STYLE_MAIN,
+             3,
+             SCREEN_0,
+             {0, 1, 2},
+             {{LS, 0, LW, MH}, {LS + LW, 0, MW, MH}, {LS + LW + MW, 0, RW, MH}}},
+            {SOFTKEY_STYLE_VERTICAL,
+             3,
+             SCREEN_0,
+             {2, 1, 0},
+             {{0, T, vw, th}, {0, T + th, vw, mh}, {0, T + th + mh, vw, bh}}},
+            {SOFTKEY_STYLE_TOUCH, 1, SCREEN_0, {0}, {{(W - bw) / 2, 5, bw, A}}},
+            {SOFTKEY_STYLE_TOUCH,
+             2,
+             SCREEN_0,
+             {0, 2},
+             {{W / 2 - bw - g, 5, bw, A}, {W / 2 + g, 5, bw, A}}},
+            {SOFTKEY_STYLE_TOUCH,
+             3,
+             SCREEN_0,
+             {0, 1, 2},
+             {{(W - 3 * tw - 2 * g) / 2, 5, tw, A},
+              {(W - tw) / 2, 5, tw, A},
+              {(tw + 2 * g + W) / 2, 5, tw, A}}},
+            {SOFTKEY_STYLE_POPUP, 1, SCREEN_0, {0}, {{(W - 70) / 2, 5, 70, A}}},
+            {SOFTKEY_STYLE_POPUP,
+             2,
+             SCREEN_0,
+             {0, 2},
+             {{W / 2 - 80, 5, 70, A}, {W / 2 + 10, 5, 70, A}}},
+            {SOFTKEY_STYLE_POPUP,
+             2,
+             SCREEN_1,
+             {0, 2},
+             {{W / 2 - 80, 5, 70, A + 4}, {W / 2 + 10, 5, 70, A + 4}}},
+            {SOFTKEY_STYLE_POPUP,
+             3,
+             SCREEN_0,
+             {0, 1, 2},
+             {{3, 5, third, A}, {W / 2 - third / 2, 5, third, A}, {W - third - 3, 5, third, A}}},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(testing::Message() << "style " << c.style << " n " << c.n);
+          WmRect rects[SOFTKEY_NB_COUNT] = {};
+          ASSERT_TRUE(
+              CWsPopupSoftkey::CalculateSoftkeyPosition(c.style, c.n, W, c.screen, nullptr, rects));
+          for (size_t i = 0; i < c.buttons.size(); ++i) {
+            const WmRect& r = rects[c.buttons[i]];
+            const WmRect& e = c.rects[i];
+            EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}),
+                      std::vector<int>({e.x, e.y, e.w, e.h}))
+                << "button " << c.buttons[i];
+          }
+        }
+      }));
+}
+
+// The keypad-lock faces of a three-button popup bar: the key lock and the
+// touch-cover lock put the unlock text (string 113) on button 0 or 1 and
+// disable button 2; unlocked again, the buttons take their own enable
+// state back.
+TEST(WsPopupSoftkey, KeypadLockFaces) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, PopupRunRig([] {
+        const HWIN hMain = PopupNewMain();
+        CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_THREE, 0, 60, 200, 160);
+        ASSERT_NE(p, nullptr);
+        CWsPopupSoftkey* bar = p->GetSoftkeyWinow();
+        ASSERT_NE(bar, nullptr);
+        auto text = [&](int i) {
+          MCHAR buf[POPUP_BUTTON_TEXT_LENGTH] = {};
+          bar->GetText(i, buf);
+          return std::u16string((const char16_t*)buf);
+        };
+        auto str = [](INT32 id) {
+          const MCHAR* t = RsrcLoadString(id);
+          return std::u16string(t != nullptr ? (const char16_t*)t : u"");
+        };
+        struct Case {
+          KeyLockStatus keyLock, touchCoverLock;
+          int lock;
+          INT32 texts[3];
+          BOOL enabled[3];
+        };
+        const Case cases[] = {
+            {(KeyLockStatus)1, (KeyLockStatus)0, WS_KEYLOCK_KEY, {113, 0, 0}, {TRUE, TRUE, FALSE}},
+            {(KeyLockStatus)0,
+             (KeyLockStatus)1,
+             WS_KEYLOCK_TOUCHKEY,
+             {0, 113, 0},
+             {FALSE, TRUE, FALSE}},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.lock);
+          KeySetLockStatus(c.keyLock);
+          KeySetTouchCoverLockStatus(c.touchCoverLock);
+          CWsLibSetKeypadLock(1);
+          ASSERT_EQ(CWsLibGetKeypadLock(), c.lock);
+          EXPECT_TRUE(bar->Update());
+          for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(text(i), str(c.texts[i])) << "button " << i;
+            EXPECT_EQ(Mgr()->GetWindow(bar->GetSoftkeyWindow(i))->GetEnable(), c.enabled[i])
+                << "button " << i;
+          }
+        }
+        bar->SetEnable(POPUP_BUTTON_RIGHT, TRUE);
+        KeySetLockStatus((KeyLockStatus)0);
+        KeySetTouchCoverLockStatus((KeyLockStatus)0);
+        CWsLibSetKeypadLock(WS_KEYLOCK_NONE);
+        EXPECT_TRUE(bar->Update());
+        EXPECT_TRUE(Mgr()->GetWindow(bar->GetSoftkeyWindow(POPUP_BUTTON_RIGHT))->GetEnable());
+        WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+      }));
 }
 
 // The drawn popups: a touch popup with a title cut by the ellipsis, the
