@@ -283,6 +283,59 @@ TEST(WsMessageBoxText, HeightEstimate) {
       }));
 }
 
+// The estimate breaks lines at the label width: a run without spaces
+// breaks inside it, and words break after their space, so that words too
+// long to share a line take one line each.
+TEST(WsMessageBoxText, HeightEstimateBreaksAtTheLabelWidth) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              const HFNT f = WmGetDefaultFont();
+              const INT32 fh = WmGetFontMaxHeight(f);
+              const INT32 LW = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_WIDTH);
+              const INT32 noT = MsgTextShape(WS_SHAPE_MESSAGEBOX_NO_TITLE_HEIGHT);
+              const INT32 BBm = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
+              auto width = [f](char ch) {
+                const MCHAR c = (MCHAR)ch;
+                INT32 w = 0, h = 0;
+                WmGetTextExtentN(f, &c, 1, &w, &h);
+                return w;
+              };
+              const INT32 wa = width('a'), ws = width(' ');
+              ASSERT_GT(wa, 0);
+              ASSERT_GT(ws, 0);
+              auto lines = [&](int n) {
+                const INT32 h = n * (fh + 2);
+                return noT + 2 * BBm +
+                       (MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_HEIGHT) < h && n > 1
+                            ? h + 2 * MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_MARGIN_Y)
+                            : h + MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT) - 8);
+              };
+              // Letters a line holds, and a word length of which one word
+              // with its space fits a line but two words do not.
+              const int perLine = LW / wa;
+              int k = 1;
+              while (2 * k * wa + ws <= LW) ++k;
+              ASSERT_LE(k * wa + ws, LW);
+              const std::string run((size_t)(3 * perLine), 'a');
+              std::string words;
+              for (int i = 0; i < 4; ++i) words += (i ? " " : "") + std::string((size_t)k, 'a');
+              struct Case {
+                std::string text;
+                int lines;
+              };
+              const Case cases[] = {
+                  {std::string((size_t)perLine, 'a'), 1},
+                  {std::string((size_t)perLine + 1, 'a'), 2},
+                  {run, 3},
+                  {words, 4},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.text);
+                const auto t = MsgBoxW(c.text);
+                EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, t.data(), 1), lines(c.lines));
+              }
+            }));
+}
+
 // The text heights of the three icon placements, on both handsets: a short
 // text gets the minimum height on a touch handset (the icon height on a
 // key handset when the icon stands at the top right, where the text also
