@@ -134,6 +134,24 @@ static void _OsProcessNextWaitingSoftTimer() {
                "_OsSoftTimerCallback, hStartTimer)");
 }
 
+// Takes a timer out of the list, inactive: a head with a successor hands
+// "SoftwareTimer" on to the next waiting timer; an empty list stops it.
+static void OsUnlistSoftTimer(OsSoftTimer* pT) {
+  OsCsGuard cs;
+  pT->bActive = FALSE;
+  if (osAL.pSoftTimerList == pT && pT->pNext != nullptr) {
+    if (osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
+    OsRemoveSoftTimerFromList(pT);
+    __OsCompensateRemainTime();
+    _OsProcessNextWaitingSoftTimer();
+  } else {
+    OsRemoveSoftTimerFromList(pT);
+  }
+  if (osAL.pSoftTimerList == nullptr && osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) {
+    OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
+  }
+}
+
 // ---- Driver ------------------------------------------------------------------------------
 BOOL _OsStartSoftTimerDriver() {
   {
@@ -196,7 +214,14 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
   pT->param = param;
   pT->did = OsGetCurrentDLL();
   pT->timerCallback = timerCallback;
-  if (pT->bActive) OsCancelSoftTimer(hTimer);
+  if (pT->bActive) {
+    OsCancelSoftTimer(hTimer);
+  } else if (OsIsListed(pT)) {
+    // Marked inactive by its receiver while still waiting in the list
+    // (a restart skipped inside a callback): taken out before it is
+    // inserted anew, so the list never links a timer to itself.
+    OsUnlistSoftTimer(pT);
+  }
   pT->remainTime = (INT32)timeout;
   OsSoftTimer* pHead = osAL.pSoftTimerList;
   if (pHead != nullptr) {
@@ -253,18 +278,7 @@ BOOL OsCancelSoftTimer(HTimer hTimer) {
                    pT->obj.szName, hTimer);
     return FALSE;
   }
-  pT->bActive = FALSE;
-  if (osAL.pSoftTimerList == pT && pT->pNext != nullptr) {
-    if (osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
-    OsRemoveSoftTimerFromList(pT);
-    __OsCompensateRemainTime();
-    _OsProcessNextWaitingSoftTimer();
-  } else {
-    OsRemoveSoftTimerFromList(pT);
-  }
-  if (osAL.pSoftTimerList == nullptr && osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) {
-    OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
-  }
+  OsUnlistSoftTimer(pT);
   return TRUE;
 }
 

@@ -383,6 +383,35 @@ TEST(OsSoftTimer, ListStaysConsistentWhenAnotherTaskStartsOneMidway) {
   });
 }
 
+// A receiver marks the head inactive without the restart that would drop
+// it (inside a callback); starting it again relinks it once, in order.
+TEST(OsSoftTimer, RestartOfAnInactiveTimerStillListedRelinksItOnce) {
+  RunOs([] {
+    _OsStartSoftTimerDriver();
+    gSoftFired.clear();
+    HTimer a = OsCreateSoftTimer("A"), b = OsCreateSoftTimer("B");
+    OsStartSoftTimer(a, 100, RecordSoft, 0);
+    OsStartSoftTimer(b, 300, RecordSoft, 0);
+    OsSetSoftTimerActive(a, FALSE);
+    gSoftStart = KnGetTicks();
+    EXPECT_TRUE(OsStartSoftTimer(a, 50, RecordSoft, 0));
+    const TOsAL* os = _OsGetComponent();
+    const OsSoftTimer* pa = &os->osSoftTimerTable[a];
+    const OsSoftTimer* pb = &os->osSoftTimerTable[b];
+    EXPECT_EQ(os->pSoftTimerList, pa);
+    EXPECT_EQ(pa->pPrev, nullptr);
+    EXPECT_EQ(pa->pNext, pb);
+    EXPECT_EQ(pb->pPrev, pa);
+    EXPECT_EQ(pb->pNext, nullptr);
+    EXPECT_EQ(KnTimerRemaining(os->osTimerTable[OSAL_SOFT_TIMER_HANDLE].tmcb), 51u);
+    PumpUntil([] { return gSoftFired.size() == 2; });
+    std::vector<HTimer> order;
+    for (auto& f : gSoftFired) order.push_back(f.first);
+    EXPECT_EQ(order, (std::vector<HTimer>{a, b}));
+    EXPECT_EQ(os->pSoftTimerList, nullptr);
+  });
+}
+
 }  // namespace
 
 #include "DevPhoneStatus.h"
