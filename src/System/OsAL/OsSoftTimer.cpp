@@ -214,14 +214,10 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
   pT->param = param;
   pT->did = OsGetCurrentDLL();
   pT->timerCallback = timerCallback;
-  if (pT->bActive) {
-    OsCancelSoftTimer(hTimer);
-  } else if (OsIsListed(pT)) {
-    // Marked inactive by its receiver while still waiting in the list
-    // (a restart skipped inside a callback): taken out before it is
-    // inserted anew, so the list never links a timer to itself.
-    OsUnlistSoftTimer(pT);
-  }
+  // A timer marked inactive by its receiver while it still waits in the
+  // list (a restart skipped inside a callback) is taken out as well, so
+  // the list never links a timer to itself.
+  if (!OsCancelSoftTimer(hTimer) && OsIsListed(pT)) OsUnlistSoftTimer(pT);
   pT->remainTime = (INT32)timeout;
   OsSoftTimer* pHead = osAL.pSoftTimerList;
   if (pHead != nullptr) {

@@ -393,8 +393,22 @@ TEST(OsSoftTimer, RestartOfAnInactiveTimerStillListedRelinksItOnce) {
     OsStartSoftTimer(a, 100, RecordSoft, 0);
     OsStartSoftTimer(b, 300, RecordSoft, 0);
     OsSetSoftTimerActive(a, FALSE);
+    gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    const size_t before = capture::DebugLinesOf(MID_OSAL).size();
     gSoftStart = KnGetTicks();
     EXPECT_TRUE(OsStartSoftTimer(a, 50, RecordSoft, 0));
+    // The start cancels first, which finds the timer inactive.
+    std::vector<std::string> cancelLines;
+    const auto lines = capture::DebugLinesOf(MID_OSAL);
+    for (size_t i = before; i < lines.size(); ++i)
+      if (lines[i].message.rfind("OsCancelSoftTimer:", 0) == 0)
+        cancelLines.push_back(lines[i].message);
+    const std::string name = "A(" + std::to_string(a) + ")";
+    TASK_ASSERT(ASSERT_EQ(cancelLines.size(), 2u));
+    EXPECT_NE(cancelLines[0].find("cancel timer " + name + ".\n"), std::string::npos);
+    EXPECT_EQ(cancelLines[1],
+              "OsCancelSoftTimer: Timer[A," + std::to_string(a) + "] bActive False.\n");
     const TOsAL* os = _OsGetComponent();
     const OsSoftTimer* pa = &os->osSoftTimerTable[a];
     const OsSoftTimer* pb = &os->osSoftTimerTable[b];
