@@ -1,11 +1,11 @@
 // Scripted key and touch streams through the event loop's window
 // procedures, each row of the table in its own process: the listener trace
 // every script must leave (release re-targeting, the keypad-lock hook, a
-// press over another window refusing the gesture, drag from A and drop on
-// B, the finger leaving and coming back, re-posting to the task that owns
-// the window, touches clamped to the size of their own screen, a touch
-// area refusing a gesture once), and the focus watchdog recovering the
-// focus with a debug line instead of a reset.
+// press over another window (or after the touched one went away) refusing
+// the gesture, drag from A and drop on B, the finger leaving and coming
+// back, re-posting to the task that owns the window, touches clamped to the
+// size of their own screen, a touch area refusing a gesture once), and the
+// focus watchdog recovering the focus with a debug line instead of a reset.
 //
 // The streams are injected with the shared key and touch injectors
 // (tests/support/WmInput.h), as the input devices hand events to the loop.
@@ -122,6 +122,17 @@ const Stream kStreams[] = {
        EXPECT_TRUE(g.Down(140, 20));  // the next finger starts afresh
      },
      {"A:ind 10,10", "B:ind 20,20"}},
+    {"PressAfterTheTouchedWindowWentAwayRefusesTheGesture",
+     [](Scene& s) {
+       Gesture g;
+       EXPECT_TRUE(g.Down(10, 10));
+       EXPECT_TRUE(WmDestroyWindow(s.a));
+       EXPECT_TRUE(g.Press(10, 10));  // now over M: the gesture is dropped
+       EXPECT_FALSE(pgManager->GetTouchAllowed());
+       EXPECT_FALSE(g.MoveTo(20, 20));
+       EXPECT_FALSE(g.Up(20, 20));
+     },
+     {"A:ind 10,10", "A:destroy"}},
     {"DragFromAAndDropOnB",
      [](Scene& s) {
        Win(s.a)->SetUsedDragEvent(TRUE);

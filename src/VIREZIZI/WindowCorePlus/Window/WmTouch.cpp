@@ -307,7 +307,8 @@ BOOL CWmWindowManager::CallTouchEventHandler(WmEvent* pEvent, WmScreen screen) {
       if (!IsWindowValid(target)) return targetGone();
       break;
     case EV_TOUCH_PRESSED:
-      if (!IsWindowValid(target)) return targetGone();
+      // A press away from the touched window (or after that window went
+      // away) drops the rest of the gesture.
       if (hCur != m_hWinTouched) {
         m_bTouchAllowed = FALSE;
         SysDebugPrintf(WM_CODE_LOG,
@@ -316,6 +317,7 @@ BOOL CWmWindowManager::CallTouchEventHandler(WmEvent* pEvent, WmScreen screen) {
                        hCur, m_hWinTouched);
         return TRUE;
       }
+      if (!IsWindowValid(target)) return targetGone();
       info->bFocusFlag = FALSE;
       m_hWinDrag = -1;
       m_hTouchFocus = target;
