@@ -406,8 +406,9 @@ RECORD_RCODE_t Record_GetConfiguration(RECORD_CONFIG_TYPE* cfg) {
 // ---- Recordings ---------------------------------------------------------------------------------
 
 RecordHandle Record_RecordOpen(RecoderTimer_CB_t timerCallback) {
+  if (!Exists("Record_RecordOpen")) return nullptr;
   MRClientData_t* c = pMRClientData;
-  if (c == nullptr || c->timer != nullptr) {
+  if (c->timer != nullptr) {
     REC_TRACE("Record_RecordOpen() already opened!\r\n");
     return nullptr;
   }
@@ -562,6 +563,7 @@ RECORD_RCODE_t Record_RecordCancel(RecordHandle handle) {
 }
 
 RECORD_RCODE_t Record_RecordSetAudioSourceType(MR_SOURCE_TYPE_T type) {
+  if (!Exists("Record_RecordSetAudioSourceType")) return RECORD_RC_INVALID_STATE;
   return ConvertErrorCode(SVX_MR_SetSourceType(type));
 }
 
@@ -807,9 +809,9 @@ void MRCallback(MRHANDLE handle, MR_CBMSG_t msg, uint32_t param1, uint32_t param
 RECORD_RCODE_t Record_PreviewStart(CAMERA_IMAGESIZE_t size, uint32_t mainLcd, uint32_t posX,
                                    uint32_t posY, uint32_t width, uint32_t height,
                                    uint32_t transform) {
+  if (!Exists("Record_PreviewStart")) return RECORD_RC_INVALID_STATE;
   MRClientData_t* c = pMRClientData;
-  if (c == nullptr || c->bPreview ||
-      (c->state != MM_REC_STATE_IDLE && c->state != MM_REC_STATE_STOP)) {
+  if (c->bPreview || (c->state != MM_REC_STATE_IDLE && c->state != MM_REC_STATE_STOP)) {
     REC_TRACE("Record_PreviewStart() media recorder not in idle/stop state!\r\n");
     return RECORD_RC_INVALID_STATE;
   }
@@ -845,8 +847,9 @@ RECORD_RCODE_t Record_PreviewStop() {
 }
 
 RECORD_RCODE_t Record_PreviewPause() {
+  if (!Exists("Record_PreviewPause")) return RECORD_RC_INVALID_STATE;
   MRClientData_t* c = pMRClientData;
-  if (c == nullptr || !c->bPreview || c->state != MM_REC_STATE_IDLE) {
+  if (!c->bPreview || c->state != MM_REC_STATE_IDLE) {
     REC_TRACE("Record_PreviewPause() media recorder not in preview idle state!\r\n");
     return RECORD_RC_INVALID_STATE;
   }
@@ -854,8 +857,9 @@ RECORD_RCODE_t Record_PreviewPause() {
 }
 
 RECORD_RCODE_t Record_PreviewResume() {
+  if (!Exists("Record_PreviewResume")) return RECORD_RC_INVALID_STATE;
   MRClientData_t* c = pMRClientData;
-  if (c == nullptr || !c->bPreview || c->state != MM_REC_STATE_PAUSED) {
+  if (!c->bPreview || c->state != MM_REC_STATE_PAUSED) {
     REC_TRACE("Record_PreviewResume() media recorder not in preview pause state!\r\n");
     return RECORD_RC_INVALID_STATE;
   }
@@ -897,8 +901,9 @@ RECORD_RCODE_t ApplyTransform(uint8_t vMirror, uint8_t hMirror, uint32_t angle) 
 
 RECORD_RCODE_t Record_CaptureImage(uint32_t width, uint32_t height, uint8_t* buf,
                                    CameraCaptureCB cb, uint32_t* size) {
+  if (!Exists("Record_CaptureImage")) return RECORD_RC_INVALID_STATE;
   MRClientData_t* c = pMRClientData;
-  if (c == nullptr || !c->bPreview || c->state != MM_REC_STATE_IDLE) {
+  if (!c->bPreview || c->state != MM_REC_STATE_IDLE) {
     REC_TRACE("Record_CaptureImage() media recorder not in preview idle state!\r\n");
     return RECORD_RC_INVALID_STATE;
   }
@@ -952,6 +957,8 @@ RECORD_RCODE_t Record_Set_CAM_Rotate(CAMERA_ROTATE_TYPE_t rotate) {
   return ApplyTransform(c->vMirror, c->hMirror, (uint32_t(rotate) * 90) % 360);
 }
 
+// The step goes to the camera controls, which keep it for the next camera:
+// it is taken with or without a recorder instance.
 RECORD_RCODE_t Record_Set_CAM_Zoom(uint32_t step, uint32_t steps) {
   if (step >= 128 || steps == 0 || step > steps) {
     REC_TRACE("Record_Set_CAM_Zoom() invalid parameter!\r\n");

@@ -281,6 +281,58 @@ TEST(GlRecord, RefusalsLeaveTheRecorderAsItWas) {
   });
 }
 
+// Without an instance every operation of the viewfinder, the capture and
+// the recording set-up is refused for state and names itself in the trace.
+TEST(GlRecord, WithoutAnInstanceTheOperationsAreRefusedByName) {
+  RunAudio([&] {
+    avtest::Boot();
+    avtest::OpenLog();
+    uint32_t size = 0;
+    const struct {
+      const char* function;
+      RECORD_RCODE_t rc;
+    } cases[] = {
+        {"Record_PreviewStart", Record_PreviewStart(CAMERA_IMAGESIZE_QCIF, 1, 0, 0, 176, 144, 0)},
+        {"Record_PreviewPause", Record_PreviewPause()},
+        {"Record_PreviewResume", Record_PreviewResume()},
+        {"Record_CaptureImage", Record_CaptureImage(176, 144, nullptr, nullptr, &size)},
+        {"Record_RecordSetAudioSourceType", Record_RecordSetAudioSourceType(MR_SOURCE_TYPE_T(0))},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(RECORD_RC_INVALID_STATE, c.rc) << c.function;
+      EXPECT_TRUE(avtest::Logged(std::string(c.function) + "() media recorder does not exist!\r\n"))
+          << c.function;
+    }
+    EXPECT_EQ(nullptr, Record_RecordOpen(AudioRecordTimerCB));
+    EXPECT_TRUE(avtest::Logged("Record_RecordOpen() media recorder does not exist!\r\n"));
+  });
+}
+
+int gAudioStops = 0;
+std::vector<MR_CBMSG_t> gClientMessages;
+
+// A stop of the viewfinder when none runs still ends the recording side:
+// the state goes back to idle, both stop callbacks hear it, and it is a
+// success.
+TEST(GlRecord, AViewfinderStopWithoutAViewfinderFiresTheStopCallbacks) {
+  RunAudio([&] {
+    avtest::Boot();
+    gAudioStops = 0;
+    gClientMessages.clear();
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_Init(176, 144));
+    Record_RecordAudioStopCallback([] { ++gAudioStops; });
+    Record_RecordVideoStopCallback([](RecordHandle h, MR_CBMSG_t msg) {
+      EXPECT_EQ(Record_GetHandler(), h);
+      gClientMessages.push_back(msg);
+    });
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_PreviewStop());
+    EXPECT_EQ(MM_REC_STATE_IDLE, Record_RecordStatus());
+    EXPECT_EQ(1, gAudioStops);
+    EXPECT_EQ(std::vector<MR_CBMSG_t>{MR_CBMSG_STOP}, gClientMessages);
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+}
+
 // An MP3 recording (taken from the FM receiver) sets the receiver up with
 // its bit rate at 32 kHz before the media API starts; other codings leave
 // the receiver alone.
