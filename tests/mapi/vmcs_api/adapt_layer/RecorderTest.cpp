@@ -487,6 +487,53 @@ TEST(Recorder, RequestsInProgressAreOverriddenOrIgnoredAsTheStopNeeds) {
 // takes headers over the capturer's buffers that already feed the encoder,
 // so each capture goes to both consumers. A link configured on neither
 // side is refused.
+// The file-name table is searched in its order, anywhere in the path: a
+// name holding ".3gp" before its ".amr" goes to the MP4 muxer, whose video
+// input a sound-only recording switches off before it starts.
+TEST(Recorder, TheFirstExtensionOfTheTableInThePathChoosesTheWriter) {
+  struct Case {
+    const char* path;
+    const char* component;
+    bool videoInput;  // the writer has a video input, to be switched off
+  } cases[] = {
+      {"/Media/memo.3gp.amr", "OMX.zoze.container_muxer.mp4", true},
+      {"/Media/memo.amr.3gp", "OMX.zoze.container_muxer.mp4", true},
+      {"/Media/memo.awb", "OMX.zoze.audio_writer.amr", false},
+  };
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path);
+      rig.client.events.clear();
+      TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.BeginAmr(c.path)));
+      SVXRecorderComp& muxer = rig.r->fComps[SVX_RECORDER_SLOT_MUXER];
+      ASSERT_NE(nullptr, muxer.name);
+      EXPECT_STREQ(c.component, muxer.name);
+      OMX_PORT_PARAM_TYPE video = {};
+      video.nSize = sizeof video;
+      if (c.videoInput)
+        ASSERT_EQ(OMX_ErrorNone,
+                  OMX_GetParameter(muxer.rec.fHandle, OMX_IndexParamVideoInit, &video));
+      EXPECT_EQ(c.videoInput, video.nPorts != 0);
+      for (OMX_U32 port = video.nStartPortNumber; port < video.nStartPortNumber + video.nPorts;
+           ++port) {
+        OMX_PARAM_PORTDEFINITIONTYPE def = {};
+        def.nSize = sizeof def;
+        def.nPortIndex = port;
+        ASSERT_EQ(OMX_ErrorNone,
+                  OMX_GetParameter(muxer.rec.fHandle, OMX_IndexParamPortDefinition, &def));
+        EXPECT_FALSE(def.bEnabled) << "video input " << port;
+      }
+      ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+      ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }))
+          << ::testing::PrintToString(rig.client.events);
+      EXPECT_TRUE(gluetest::Exists(c.path));
+    }
+    rig.Done();
+  });
+}
+
 TEST(Recorder, ALinkConfiguredOnOneSideSharesTheOtherSidesBuffers) {
   RunInKernel([] {
     Rig rig;
