@@ -237,6 +237,41 @@ TEST(Camera, RecordingWaitsForBothBuffersAndFillsThemFromOneSensorFrame) {
   });
 }
 
+// With a still taken (the camera set up for the next shot), a recording
+// pass asks nothing of the sensor: both buffers wait in their queues until
+// the component leaves Executing, and then come back empty.
+TEST(Camera, ARecordingPassAfterAStillLeavesItsBuffersQueued) {
+  RunInKernel([] {
+    CameraRig rig;
+    rig.Open();
+    rig.SetPort(0, 176, 144, OMX_COLOR_Format16bitRGB565);
+    rig.SetPort(1, 640, 480, OMX_COLOR_FormatUnused, OMX_IMAGE_CodingJPEG);
+    rig.Start({1, 1}, {176 * 144 * 2, 262144});
+    rig.SensorMode(OMX_TRUE, 640, 480);
+    EXPECT_EQ(OMX_ErrorNone, rig.Bool(OMX_IndexConfigCapturing, OMX_TRUE));
+    rig.Give(1, 0);
+    rig.AwaitLines(1);
+    EXPECT_EQ(Lines{"FillBufferDone(cap0)"}, rig.log.Lines());
+    rig.log.Clear();
+    rig.SensorMode(OMX_FALSE, 640, 480);
+    const size_t mark = CamKitMark();
+    rig.Give(0, 0);
+    rig.Give(1, 0);
+    KnSleep(300);
+    EXPECT_EQ(Lines{}, rig.log.Lines());
+    EXPECT_EQ(Lines{}, CamKitCallsStarting("HAL_CAM_Ctrl(8", mark)) << "no frame asked for";
+    OMX_SendCommand(rig.h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+    rig.AwaitLines(3);
+    Lines back = rig.log.Lines();
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ((Lines{"CmdComplete(StateSet, Idle)", "FillBufferDone(cap0)", "FillBufferDone(vf0)"}),
+              back);
+    EXPECT_EQ(0u, rig.bufs[0][0]->nFilledLen);
+    EXPECT_EQ(0u, rig.bufs[1][0]->nFilledLen);
+    rig.Close();
+  });
+}
+
 TEST(Camera, SensorThatStopsDeliveringFailsTheCameraUntilItIsStoppedAndRestarted) {
   RunInKernel([] {
     CameraRig rig;
