@@ -5,6 +5,7 @@
 // media-service bridge's rules for paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "MemMgr.h"
@@ -67,6 +68,50 @@ TEST(MtpStore, HandleRangesAndTheSpecialFiles) {
           Hidden{"/Media/song.mp3", TRUE, FALSE}})
       EXPECT_EQ(h.hidden, MtpStoreIsHidden(h.path, "111110000", h.inRoot)) << h.path;
     EXPECT_TRUE(MtpStoreIsHidden("/Media/locked.mp3", "001000010", FALSE));
+  });
+}
+
+TEST(MtpStore, ARootListingEndsWithItsSpecialFilesAndHidesWhatItMust) {
+  RunMtp([]() {
+    MakeDir("/Media/Sub");
+    MakeFile("/Media/song.mp3", "s");
+    MakeFile("/Media/x.hds", "h");
+    MakeFile("/Media/a.tmp", "t");
+    MakeFile("/Media/Sub/x.hds", "h");
+    MakeFile("/Media/Sub/b.tmp", "t");
+    MakeFile("/User/MTP/HiddenPhone/WMPInfo.xml", "<w/>");
+    MakeFile("/User/MTP/HiddenPhone/DevLogo.fil", "logo");
+    MakeFile("/User/MTP/HiddenCard/WMPInfo.xml", "<c/>");
+    const uint32_t sub = HandleOf("/Media/Sub"), song = HandleOf("/Media/song.mp3");
+    const uint32_t subHds = HandleOf("/Media/Sub/x.hds");
+    MtpStoreFreeAllObject();
+    auto list = [](const char* base, UINT16 format) {
+      SPtpArray a;
+      initPtpArray(&a, PTP_ARRAY_UINT32);
+      int n = MtpStoreGetObjects(FALSE, base, format, &a);
+      std::vector<uint32_t> v(a.pElements, a.pElements + a.NumElements);
+      deinitPtpArray(&a);
+      EXPECT_EQ((int)v.size(), n) << base;
+      std::sort(v.begin(), v.end() - (v.size() >= 2 && v.back() > 9000000 ? 2 : 0));
+      return v;
+    };
+    std::vector<uint32_t> root = {sub, song};
+    std::sort(root.begin(), root.end());
+    root.push_back(MTP_HANDLE_WMPINFO_PHONE);
+    root.push_back(MTP_HANDLE_DEVLOGO_PHONE);
+    EXPECT_EQ(root, list("/Media", 0));
+    EXPECT_EQ(std::vector<uint32_t>({MTP_HANDLE_WMPINFO_PHONE, MTP_HANDLE_DEVLOGO_PHONE}),
+              list("/Media", PTP_FORMATCODE_UNDEFINED));
+    EXPECT_EQ(std::vector<uint32_t>({sub}), list("/Media", PTP_FORMATCODE_ASSOCIATION));
+    EXPECT_EQ(std::vector<uint32_t>({subHds}), list("/Media/Sub", 0));
+    // A special handle names its own storage's file, whichever store asks.
+    char path[MTP_MAX_PATH];
+    UINT32 parent = 1;
+    ASSERT_TRUE(MtpStoreGetPathWithHandle(&Phone(), MTP_HANDLE_WMPINFO_CARD, &parent, path));
+    EXPECT_STREQ("/User/MTP/HiddenCard/WMPInfo.xml", path);
+    EXPECT_EQ(0u, parent);
+    EXPECT_FALSE(MtpStoreGetPathWithHandle(&Phone(), MTP_HANDLE_DEVLOGO_CARD, &parent, path));
+    EXPECT_STREQ("/User/MTP/HiddenCard/DevLogo.fil", path);
   });
 }
 

@@ -295,9 +295,12 @@ UINT32 MtpStoreEntrySize(const char* path, UINT32 listedSize) {
 BOOL MtpStoreGetPathWithHandle(MtpStore* pStore, UINT32 handle, UINT32* pParent, char* path) {
   if (pStore == nullptr) return FALSE;
   const BOOL card = IsCard(pStore);
-  if (handle >= 9999996 && handle <= 9999999) {
+  if (handle >= MTP_HANDLE_DEVLOGO_CARD && handle <= MTP_HANDLE_WMPINFO_PHONE) {
+    // The handle alone names the file: its storage's folder and its name.
     BOOL logo = handle == MTP_HANDLE_DEVLOGO_PHONE || handle == MTP_HANDLE_DEVLOGO_CARD;
-    SpecialPath(pStore, logo ? "DevLogo.fil" : "WMPInfo.xml", path);
+    BOOL cardFile = handle == MTP_HANDLE_WMPINFO_CARD || handle == MTP_HANDLE_DEVLOGO_CARD;
+    std::snprintf(path, MTP_MAX_PATH, "%s/%s/%s", MTP_USER_DIR,
+                  cardFile ? "HiddenCard" : "HiddenPhone", logo ? "DevLogo.fil" : "WMPInfo.xml");
     *pParent = 0;
     FmFileAttribute attr;
     return FmGetFileAttributes(path, &attr);
@@ -321,7 +324,12 @@ BOOL MtpStoreGetPathWithHandle(MtpStore* pStore, UINT32 handle, UINT32* pParent,
   MtpDbBindInt(&Db2StmtGetBindParamFields(h)[0], (INT32)handle);
   int n = Db2StmtExecute(h);
   if (n <= 0 || Db2StmtGetNextRow(h) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpStoreGetPathWithHandle : no available Row. ret[%d]\n", n);
+    if (n <= 0)
+      SysDebugPrintf(MTP_CODE, " MtpStoreGetPathWithHandle : no available Row. ret[%d]\n", n);
+    else
+      SysDebugPrintf(MTP_CODE,
+                     " MtpStoreGetPathWithHandle : Get Next Record Failed . (Last Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
     Db2StmtDestroy(h);
     Db2Commit();
     return FALSE;
