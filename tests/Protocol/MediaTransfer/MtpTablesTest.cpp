@@ -55,6 +55,23 @@ TEST(MtpTables, AFreshVolumeGetsTheFourTablesWithTheirIndexes) {
   });
 }
 
+TEST(MtpTables, RowsOfHandleZeroGoAtStartUp) {
+  RunMtp([]() {
+    ShowMtpLines();
+    ASSERT_TRUE(MtpDBInsertRecord(0, "half.mp3"));
+    ASSERT_TRUE(MtpDBInsertRecord(0, "other.mp3"));
+    ASSERT_TRUE(MtpDBInsertRecord(7, "kept.mp3"));
+    ASSERT_TRUE(MtpDBInitAllFirstTime());
+    EXPECT_EQ(1, Lines("MtpDBInitTable : handle 0 record is found. delete that and please check "
+                       "MTP DB"));
+    EXPECT_EQ("7|kept.mp3\n", Sqlite("select handle, object_filename from MtpPropertyDB;"));
+    EXPECT_EQ(1, gMtpDbStatInfo.nPropertyDb);
+    // A second start finds nothing more to remove.
+    ASSERT_TRUE(MtpDBInitAllFirstTime());
+    EXPECT_EQ(1, Lines("MtpDBInitTable : handle 0 record is found"));
+  });
+}
+
 TEST(MtpTables, PropertyCodesAndColumns) {
   RunMtp([]() {
     capture::ExpectReports(ASSERTION_REQUIRE, "");

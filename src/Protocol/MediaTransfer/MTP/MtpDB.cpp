@@ -305,7 +305,25 @@ void MtpDBInitTable() {
                    d.fieldName);
     comma = std::strchr(blank, ',');
   }
-  MtpDBCheckAndDelete();
+  // A row of handle 0 was left by a copy that never finished.
+  int n = Db2QueryEx("select * from %s where handle=%d", MTPDB_PROPERTY_TABLE, 0);
+  Db2ClearRow();
+  if (n < 0) {
+    SysDebugPrintf(MTP_CODE, "MtpDBInitTable : fail ret[%d]\n", n);
+    Db2Rollback();
+    return;
+  }
+  if (n > 0) {
+    SysDebugPrintf(
+        MTP_CODE,
+        "MtpDBInitTable : handle 0 record is found. delete that and please check MTP DB\n");
+    if (Db2QueryEx("delete from %s where handle=%d", MTPDB_PROPERTY_TABLE, 0) < 0) {
+      SysDebugPrintf(MTP_CODE, "MtpDBInitTable : fail(handle %d)\n", 0);
+      Db2Rollback();
+      return;
+    }
+  }
+  Db2Commit();
 }
 
 BOOL MtpDBDeInitAllFirstTime() {
