@@ -354,6 +354,66 @@ TEST(MtpTables, ObjectTableCleanUpInSlicesSkipsNoRow) {
   });
 }
 
+TEST(MtpTables, CleanUpsPassOverRowsWithoutAPath) {
+  RunMtp([]() {
+    ShowMtpLines();
+    // With a card every row is looked at, the one without a path first.
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    ASSERT_TRUE(MtpDBInsertRecord(5, "nopath.mp3"));
+    ASSERT_TRUE(MtpDBInsertRecord(6, "gone.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(6, "gone.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Media/gone.mp3"));
+    MtpDBGarbageCollectStart(TRUE);
+    MtpDBGarbageCollectStart(FALSE);
+    MtpDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)-1);
+    EXPECT_EQ(1, Lines("MtpDBGarbageCollectCallback : null fullpath. just skip."));
+    EXPECT_EQ(0, Lines("MtpDBGarbageCollectCallback : [TRACE] deleted[]"));
+    EXPECT_EQ(1, Lines("MtpDBGarbageCollectCallback : [TRACE] deleted num [1]"));
+    // One of the two rows went: the next slice starts 24 rows on.
+    EXPECT_EQ(24, gMtpDbGarbage.nCurrentNum);
+    EXPECT_EQ("5|\n", Sqlite("select handle, full_path from MtpPropertyDB;"));
+    MtpDBGarbageCollectStop(FALSE);
+    // A registered playlist without a path is passed over the same way.
+    ASSERT_LE(0, Db2QueryEx("insert into %s (num_index, ref_val, bool_ext) values(%d, '%s', %d)",
+                            MTPDB_REFERENCE_TABLE, 90, MTPREFDB_REFERENCER, 0));
+    Db2Commit();
+    MtpReferenceDBGarbageCollectStart(TRUE);
+    MtpReferenceDBGarbageCollectStart(FALSE);
+    MtpReferenceDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)-1);
+    EXPECT_EQ(1, Lines("MtpReferenceDBGarbageCollectCallback : null pathname. just skip."));
+    EXPECT_EQ(25, gMtpRefDbGarbage.nCurrentNum);
+    MtpReferenceDBGarbageCollectStop(FALSE);
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+  });
+}
+
+TEST(MtpTables, PlaylistCleanUpRemovesPlaylistsWhoseFileIsGone) {
+  RunMtp([]() {
+    MakeFile("/Media/keep.pla", "");
+    MakeFile("/Media/song.mp3", "x");
+    for (const char* pla : {"/Media/keep.pla", "/Media/gone.pla", "/Mount/Mmc/card.pla"}) {
+      ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", pla));
+      ASSERT_TRUE(MtpReferenceDBInsertRecord(pla, "Member0000", "/Media/song.mp3"));
+    }
+    MtpReferenceDBGarbageCollectStart(TRUE);
+    MtpReferenceDBGarbageCollectStart(FALSE);
+    EXPECT_NE(INVALID_HOBJ, OsGetTimerByName("MtpGarbageRefDbTimer"));
+    MtpReferenceDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)-1);
+    // Without a card only the phone's playlists are looked at.
+    EXPECT_EQ("/Media/keep.pla|Member0000\n/Mount/Mmc/card.pla|Member0000\n",
+              Sqlite("select ref_val, key_val from MtpReferenceDB where ref_val<>'Referencer' "
+                     "order by ref_val;"));
+    EXPECT_EQ(24, gMtpRefDbGarbage.nCurrentNum);
+    // A pause keeps the offset, and the next start goes on from it.
+    MtpReferenceDBGarbageCollectStop(TRUE);
+    EXPECT_EQ(INVALID_HOBJ, OsGetTimerByName("MtpGarbageRefDbTimer"));
+    MtpReferenceDBGarbageCollectStart(FALSE);
+    EXPECT_NE(INVALID_HOBJ, OsGetTimerByName("MtpGarbageRefDbTimer"));
+    MtpReferenceDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)gMtpRefDbGarbage.nCurrentNum);
+    EXPECT_EQ(1, gMtpRefDbGarbage.bClosed);
+    EXPECT_EQ(INVALID_HOBJ, OsGetTimerByName("MtpGarbageRefDbTimer"));
+  });
+}
+
 TEST(MtpTables, CompressedNameCleanUpNeedsMoreThanTenRows) {
   RunMtp([]() {
     ShowMtpLines();

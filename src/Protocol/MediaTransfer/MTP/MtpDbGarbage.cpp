@@ -31,10 +31,16 @@ BOOL Gone(const char* path) {
   return path[0] != '/' || !FmGetFileAttributes(path, &attr);
 }
 
-int CountOf(const char* who) {
-  int n = Db2QueryEx("%s", who);
-  if (n < 0) return -1;
+// The count a "select count(*)" statement gives; a failure is logged in
+// the clean-up's name and rolled back, and gives -1.
+int CountOf(const char* who, const char* sql) {
+  if (Db2QueryEx("%s", sql) < 0) {
+    SysDebugPrintf(MTP_CODE, "%s : Db2QueryEx(select) fail\n", who);
+    Db2Rollback();
+    return -1;
+  }
   if (Db2GetNextRow() < 0) {
+    SysDebugPrintf(MTP_CODE, "%s : Db2GetNextRow() fail\n", who);
     Db2Rollback();
     return -1;
   }
@@ -52,27 +58,26 @@ struct Sweep {
   void (*callback)(HTimer, ULONG);
   void (*stop)(BOOL);
   int column;                        // the path column read from each row
-  BOOL (*select)(int offset);        // selects the slice's rows
+  const char* nullPath;              // logged for a row without a path
+  int (*select)(int offset);         // selects the slice's rows: their number or -1
   BOOL (*remove)(const char* path);  // removes a stale entry
 };
 
-BOOL SelectObjects(int offset) {
-  int n = MtpCardPresent()
-              ? Db2QueryEx("select * from %s order by full_path LIMIT %d, %d", MTPDB_PROPERTY_TABLE,
-                           offset, kSlice)
-              : Db2QueryEx(
-                    "select * from %s where full_path LIKE '%s%%' order by full_path LIMIT %d, %d",
-                    MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE, offset, kSlice);
-  return n >= 0;
+int SelectObjects(int offset) {
+  return MtpCardPresent()
+             ? Db2QueryEx("select * from %s order by full_path LIMIT %d, %d", MTPDB_PROPERTY_TABLE,
+                          offset, kSlice)
+             : Db2QueryEx(
+                   "select * from %s where full_path LIKE '%s%%' order by full_path LIMIT %d, %d",
+                   MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE, offset, kSlice);
 }
 
-BOOL SelectPlaylists(int offset) {
-  int n = MtpCardPresent() && PhsGetStatus(PS_UMS) == 0
-              ? Db2QueryEx("select * from %s where ref_val='%s' LIMIT %d, %d",
-                           MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, offset, kSlice)
-              : Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d LIMIT %d, %d",
-                           MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, 0, offset, kSlice);
-  return n >= 0;
+int SelectPlaylists(int offset) {
+  return MtpCardPresent() && PhsGetStatus(PS_UMS) == 0
+             ? Db2QueryEx("select * from %s where ref_val='%s' LIMIT %d, %d", MTPDB_REFERENCE_TABLE,
+                          MTPREFDB_REFERENCER, offset, kSlice)
+             : Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d LIMIT %d, %d",
+                          MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, 0, offset, kSlice);
 }
 
 BOOL RemoveObject(const char* path) {
@@ -94,18 +99,18 @@ int Counts(const Sweep& s, int* internal, int* external) {
     std::snprintf(sql, sizeof sql,
                   "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
                   MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE);
-    *internal = CountOf(sql);
+    *internal = CountOf(s.who, sql);
     std::snprintf(sql, sizeof sql,
                   "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
                   MTPDB_PROPERTY_TABLE, MTP_ROOT_CARD);
-    *external = CountOf(sql);
+    *external = CountOf(s.who, sql);
   } else {
     std::snprintf(sql, sizeof sql, "select count(*) from %s where ref_val='%s' and bool_ext=%d",
                   MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, 0);
-    *internal = CountOf(sql);
+    *internal = CountOf(s.who, sql);
     std::snprintf(sql, sizeof sql, "select count(*) from %s where ref_val='%s' and bool_ext=%d",
                   MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, 1);
-    *external = CountOf(sql);
+    *external = CountOf(s.who, sql);
   }
   return *internal < 0 || *external < 0 ? -1 : 0;
 }
@@ -119,16 +124,16 @@ void RunSlice(const Sweep& s, ULONG parameter) {
     offset = 0;
     int internal = 0, external = 0;
     if (Counts(s, &internal, &external) < 0) {
-      SysDebugPrintf(MTP_CODE, "%s : Db2QueryEx(select) fail\n", s.who);
       ended = TRUE;
     } else {
       SysDebugPrintf(MTP_CODE, "%s : [normal] file num internal[%d], external[%d]\n", s.who,
                      internal, external);
     }
   }
-  int deleted = 0;
+  int deleted = 0, selected = 0;
   if (!ended) {
-    if (!s.select(offset)) {
+    selected = s.select(offset);
+    if (selected < 0) {
       SysDebugPrintf(MTP_CODE, " %s : Select Failed . (Last Error: 0x%X)\n", s.who,
                      (unsigned)SysGetLastError());
       Db2Rollback();
@@ -137,31 +142,40 @@ void RunSlice(const Sweep& s, ULONG parameter) {
   }
   if (!ended) {
     char* paths = static_cast<char*>(MemAlloc((size_t)kSlice * kPathSize + 1));
-    if (!ASSERT_TEXT(paths != nullptr, "garbage collection: memory allocation fail")) {
+    if (paths == nullptr) {
+      SysDebugPrintf(MTP_CODE, " %s : memory allocation fail!!\n", s.who);
+      ASSERT_TEXT(FALSE, "garbage collection: memory allocation fail");
       Db2ClearRow();
       Db2Commit();  // ends the read transaction
       ended = TRUE;
     } else {
+      // Rows without a path are passed over: they stay and keep their place
+      // in the offset.
       int rows = 0;
-      for (; rows < kSlice; ++rows) {
-        if (Db2GetNextRow() < 0) break;
+      for (int i = 0; i < selected && i < kSlice; ++i) {
+        if (Db2GetNextRow() < 0) {
+          SysDebugPrintf(MTP_CODE, " %s : Get Next Record Failed . (Last Error: 0x%X)\n", s.who,
+                         (unsigned)SysGetLastError());
+          ended = TRUE;
+          break;
+        }
         const char* t = Db2GetColumn(s.column);
         if (t == nullptr) {
-          SysDebugPrintf(MTP_CODE, " %s : null fullpath. just skip.\n", s.who);
-          paths[rows * kPathSize] = 0;
+          SysDebugPrintf(MTP_CODE, s.nullPath, s.who);
           continue;
         }
         std::snprintf(paths + rows * kPathSize, kPathSize, "%s", t);
+        ++rows;
       }
       Db2ClearRow();
       Db2Commit();  // ends the read transaction
-      if (rows == 0) {
+      if (selected == 0) {
         SysDebugPrintf(MTP_CODE, " %s : [normal] storage[%d] no more file\n", s.who, 0);
         ended = TRUE;
       }
       for (int i = 0; i < rows; ++i) {
         const char* p = paths + i * kPathSize;
-        if (p[0] != 0 && !Gone(p)) continue;
+        if (!Gone(p)) continue;
         if (s.remove(p)) {
           SysDebugPrintf(MTP_CODE, "%s : [TRACE] deleted[%s]\n", s.who, p);
           ++deleted;
@@ -183,20 +197,17 @@ void RunSlice(const Sweep& s, ULONG parameter) {
   MtpStartTimer(s.timer, kPeriod, (ULONG)s.info->nCurrentNum);
 }
 
-const Sweep kObjects = {"MtpDBGarbageCollectCallback",
-                        &gMtpDbGarbage,
-                        MTP_GARBAGE_ALLDB_TIMER,
-                        MtpDBGarbageCollectCallback,
-                        MtpDBGarbageCollectStop,
-                        46,
-                        SelectObjects,
-                        RemoveObject};
+const Sweep kObjects = {
+    "MtpDBGarbageCollectCallback",       &gMtpDbGarbage,          MTP_GARBAGE_ALLDB_TIMER,
+    MtpDBGarbageCollectCallback,         MtpDBGarbageCollectStop, 46,
+    " %s : null fullpath. just skip.\n", SelectObjects,           RemoveObject};
 const Sweep kPlaylists = {"MtpReferenceDBGarbageCollectCallback",
                           &gMtpRefDbGarbage,
                           MTP_GARBAGE_REFDB_TIMER,
                           MtpReferenceDBGarbageCollectCallback,
                           MtpReferenceDBGarbageCollectStop,
                           MTPREFDB_RETVAL,
+                          " %s : null pathname. just skip.\n",
                           SelectPlaylists,
                           MtpReferenceDBDeleteRefVal};
 
