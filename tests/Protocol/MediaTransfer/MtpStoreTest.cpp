@@ -127,6 +127,14 @@ TEST(MtpStore, TheCacheIsCutBackButKeepsTheWaitingObject) {
     addObjectMtpStore(&Phone(), Record(5, "/Media/new.mp3"));
     EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));
     EXPECT_EQ(waiting, pMtpMgr->sHandler.Data4SendObject.pObject);
+    // A handle not cached: none, and the list is logged one line a record.
+    ShowMtpLines();
+    EXPECT_EQ(waiting, __MtpStoreCheckHandle(&pMtpMgr->sIntFileList, 7));
+    EXPECT_EQ(0, Lines(" +[00]: handle["));
+    EXPECT_EQ(nullptr, __MtpStoreCheckHandle(&pMtpMgr->sIntFileList, 3));
+    EXPECT_EQ(1, Lines(" +[00]: handle[5], pObject[0x"));
+    EXPECT_EQ(1, Lines(" +[100]: handle["));
+    EXPECT_EQ(0, Lines(" +[101]: handle["));
     // The same handle again replaces the old record.
     addObjectMtpStore(&Phone(), Record(5, "/Media/other.mp3"));
     EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));

@@ -74,6 +74,9 @@ void MtpStoreFreeObject(MtpStore* pStore, MtpObject* pObject);
 void MtpStoreFreeAllObject();
 int __MtpStoreFlushList(MtpStore* pStore, int n);
 int MtpStoreCachedCount(const MtpStore* pStore);
+// The cached record of a handle in one list, or none; a miss logs every
+// record of the list, for finding a handle that went astray.
+MtpObject* __MtpStoreCheckHandle(SLinkList* list, UINT32 handle);
 // Whether a handle may belong to a store by its range.
 BOOL MtpStoreHandleInRange(const MtpStore* pStore, UINT32 handle);
 // Whether a file of a folder is hidden from the computer.

@@ -8,6 +8,7 @@
 // the main control and the file manager.
 #include "MtpStore.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -721,3 +722,17 @@ int __MtpStoreFlushList(MtpStore* pStore, int n) {
 }
 
 int MtpStoreCachedCount(const MtpStore* pStore) { return ListOf(pStore)->nodeCount; }
+
+MtpObject* __MtpStoreCheckHandle(SLinkList* list, UINT32 handle) {
+  if (list == nullptr) return nullptr;
+  for (linkNode* n = list->pHead; n != nullptr; n = n->pNext)
+    if (static_cast<MtpObject*>(n->pData)->ObjectHandle == handle)
+      return static_cast<MtpObject*>(n->pData);
+  int i = 0;
+  for (linkNode* n = list->pHead; n != nullptr; n = n->pNext, ++i) {
+    auto* o = static_cast<MtpObject*>(n->pData);
+    SysDebugPrintf(MTP_CODE, " +[%02d]: handle[%ld], pObject[0x%x]\n", i, (long)o->ObjectHandle,
+                   (unsigned)(uintptr_t)o);
+  }
+  return nullptr;
+}
