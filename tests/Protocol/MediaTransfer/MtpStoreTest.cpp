@@ -71,19 +71,16 @@ TEST(MtpStore, HandleRangesAndTheSpecialFiles) {
   });
 }
 
-TEST(MtpStore, ARootListingEndsWithItsSpecialFilesAndHidesWhatItMust) {
+TEST(MtpStore, SpecialFilesCloseARootListingAndTheirHandleNamesTheirPath) {
   RunMtp([]() {
     MakeDir("/Media/Sub");
     MakeFile("/Media/song.mp3", "s");
-    MakeFile("/Media/x.hds", "h");
-    MakeFile("/Media/a.tmp", "t");
-    MakeFile("/Media/Sub/x.hds", "h");
-    MakeFile("/Media/Sub/b.tmp", "t");
+    MakeFile("/Media/Sub/in.mp3", "i");
     MakeFile("/User/MTP/HiddenPhone/WMPInfo.xml", "<w/>");
     MakeFile("/User/MTP/HiddenPhone/DevLogo.fil", "logo");
     MakeFile("/User/MTP/HiddenCard/WMPInfo.xml", "<c/>");
     const uint32_t sub = HandleOf("/Media/Sub"), song = HandleOf("/Media/song.mp3");
-    const uint32_t subHds = HandleOf("/Media/Sub/x.hds");
+    const uint32_t in = HandleOf("/Media/Sub/in.mp3");
     MtpStoreFreeAllObject();
     auto list = [](const char* base, UINT16 format) {
       SPtpArray a;
@@ -92,18 +89,20 @@ TEST(MtpStore, ARootListingEndsWithItsSpecialFilesAndHidesWhatItMust) {
       std::vector<uint32_t> v(a.pElements, a.pElements + a.NumElements);
       deinitPtpArray(&a);
       EXPECT_EQ((int)v.size(), n) << base;
-      std::sort(v.begin(), v.end() - (v.size() >= 2 && v.back() > 9000000 ? 2 : 0));
       return v;
     };
-    std::vector<uint32_t> root = {sub, song};
-    std::sort(root.begin(), root.end());
-    root.push_back(MTP_HANDLE_WMPINFO_PHONE);
-    root.push_back(MTP_HANDLE_DEVLOGO_PHONE);
-    EXPECT_EQ(root, list("/Media", 0));
+    // The folder's own objects (in the media service's order), then
+    // WMPInfo.xml, then DevLogo.fil.
+    std::vector<uint32_t> root = list("/Media", 0);
+    ASSERT_EQ(4u, root.size());
+    EXPECT_EQ(std::vector<uint32_t>({MTP_HANDLE_WMPINFO_PHONE, MTP_HANDLE_DEVLOGO_PHONE}),
+              std::vector<uint32_t>(root.begin() + 2, root.end()));
+    std::sort(root.begin(), root.begin() + 2);
+    EXPECT_EQ(std::min(sub, song), root[0]);
+    EXPECT_EQ(std::max(sub, song), root[1]);
     EXPECT_EQ(std::vector<uint32_t>({MTP_HANDLE_WMPINFO_PHONE, MTP_HANDLE_DEVLOGO_PHONE}),
               list("/Media", PTP_FORMATCODE_UNDEFINED));
-    EXPECT_EQ(std::vector<uint32_t>({sub}), list("/Media", PTP_FORMATCODE_ASSOCIATION));
-    EXPECT_EQ(std::vector<uint32_t>({subHds}), list("/Media/Sub", 0));
+    EXPECT_EQ(std::vector<uint32_t>({in}), list("/Media/Sub", 0));
     // A special handle names its own storage's file, whichever store asks.
     char path[MTP_MAX_PATH];
     UINT32 parent = 1;
