@@ -119,6 +119,7 @@ TEST(MtpStore, TheCacheIsCutBackButKeepsTheWaitingObject) {
     MtpObject* waiting = Record(7, "/Media/waiting.mp3");
     ASSERT_NE(nullptr, addObjectMtpStore(&Phone(), waiting));
     pMtpMgr->sHandler.Data4SendObject.pObject = waiting;
+    pMtpMgr->sHandler.Data4SendObject.hObjectHandle = 7;
     pMtpMgr->sHandler.Data4SendObject.bValid = TRUE;
     for (UINT32 i = 0; i < 1100; ++i)
       addObjectMtpStore(&Phone(), Record(1000 + i, "/Media/f" + std::to_string(i)));
@@ -137,6 +138,20 @@ TEST(MtpStore, TheCacheIsCutBackButKeepsTheWaitingObject) {
     // The same handle again replaces the old record.
     addObjectMtpStore(&Phone(), Record(5, "/Media/other.mp3"));
     EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));
+    auto replaced = []() {
+      int n = 0;
+      for (const capture::Report& r : capture::ReportsOfKind(ASSERTION_ASSERT))
+        n += r.text.find("Same object but Not same handle") != std::string::npos;
+      return n;
+    };
+    EXPECT_EQ(0, replaced());
+    // A waiting record that no longer has the handle the handler waits for
+    // is reported when the list is cut, and still kept.
+    capture::ExpectReports(ASSERTION_ASSERT, "Same object but Not same handle");
+    pMtpMgr->sHandler.Data4SendObject.hObjectHandle = 8;
+    EXPECT_EQ(100, __MtpStoreFlushList(&Phone(), 50));
+    EXPECT_EQ(1, replaced());
+    EXPECT_EQ(waiting, pMtpMgr->sHandler.Data4SendObject.pObject);
     pMtpMgr->sHandler.Data4SendObject.pObject = nullptr;
     pMtpMgr->sHandler.Data4SendObject.bValid = FALSE;
   });

@@ -697,11 +697,15 @@ int __MtpStoreFlushList(MtpStore* pStore, int n) {
   }
   SLinkList* list = ListOf(pStore);
   if (list->nodeCount <= n) return list->nodeCount;
-  MtpObject* pending = pMtpMgr->sHandler.Data4SendObject.pObject;
+  const DATA4SENDOBJECT& waiting = pMtpMgr->sHandler.Data4SendObject;
+  MtpObject* pending = waiting.pObject;
   if (pending != nullptr) {
     linkNode* prev = nullptr;
     for (linkNode* node = list->pHead; node != nullptr; prev = node, node = node->pNext) {
       if (node->pData != pending) continue;
+      // The record was replaced under the operation handler.
+      ASSERT_TEXT(pending->ObjectHandle == waiting.hObjectHandle,
+                  "__MtpStoreFlushList : Same object but Not same handle!!");
       MoveToHead(list, prev, node);
       break;
     }
