@@ -672,8 +672,10 @@ void zvwlan_connect_fail(int reason) {
 void zvwlan_event_callback(const void* pEvent, const void*) {
   const WlDrvEvent* e = static_cast<const WlDrvEvent*>(pEvent);
   if (e == nullptr) return;
-  SysDebugPrintf(WLAN_CODE, "event %u flags 0x%x status %u reason %u\n", e->event_type, e->flags,
-                 e->status, e->reason);
+  SysDebugPrintf(WLAN_CODE,
+                 "event %u flags 0x%x status %u reason %u addr %02x:%02x:%02x:%02x:%02x:%02x\n",
+                 e->event_type, e->flags, e->status, e->reason, e->addr[0], e->addr[1], e->addr[2],
+                 e->addr[3], e->addr[4], e->addr[5]);
   bool psk = ZvWlanIsPskMode(p->SecurityMode);
   switch (e->event_type) {
     case WLC_E_JOIN:
@@ -802,6 +804,39 @@ void MaskSecretWords(int argc, char** argv, std::string* text) {
       text->replace(at, s.size(), "****");
 }
 
+// The names of the chip events, for the command line's event log.
+const char* EventName(UINT32 event) {
+  static const struct {
+    UINT32 event;
+    const char* name;
+  } kNames[] = {
+      {WLC_E_SET_SSID, "WLC_E_SET_SSID"},
+      {WLC_E_JOIN, "WLC_E_JOIN"},
+      {WLC_E_AUTH, "WLC_E_AUTH"},
+      {WLC_E_DEAUTH_IND, "WLC_E_DEAUTH_IND"},
+      {WLC_E_REASSOC, "WLC_E_REASSOC"},
+      {WLC_E_DISASSOC, "WLC_E_DISASSOC"},
+      {WLC_E_DISASSOC_IND, "WLC_E_DISASSOC_IND"},
+      {WLC_E_LINK, "WLC_E_LINK"},
+      {WLC_E_ROAM, "WLC_E_ROAM"},
+      {WLC_E_PRUNE, "WLC_E_PRUNE"},
+      {WLC_E_SCAN_COMPLETE, "WLC_E_SCAN_COMPLETE"},
+      {WLC_E_IBSS_ASSOC, "WLC_E_IBSS_ASSOC"},
+      {WLC_E_PSK_SUP, "WLC_E_PSK_SUP"},
+  };
+  for (const auto& n : kNames)
+    if (n.event == event) return n.name;
+  return "UNKNOWN";
+}
+
+// While the chip is powered by the command line, its events are only logged,
+// by name; the connection state of the port is left alone.
+void CliEventLog(const WlDrvEvent* e, const void*) {
+  if (e == nullptr) return;
+  SysDebugPrintf(WLAN_CODE, "%s(%u): flags 0x%x status %u reason %u\n", EventName(e->event_type),
+                 e->event_type, e->flags, e->status, e->reason);
+}
+
 // A TCP port typed on the command line: decimal digits only, 1 to 65535.
 bool ParsePort(const char* word, UINT16* port) {
   if (word == nullptr || word[0] < '0' || word[0] > '9') return false;
@@ -833,9 +868,12 @@ BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize) {
                           : "/SystemFS/Driver/Wlan_zv_rte_nvram.txt",
                       nullptr, &kFiles) == 0;
       if (ok) {
-        UINT8 mask[16];
-        std::memset(mask, 0xFF, sizeof mask);
-        mask[7] = 0xFE;  // the CLI's own mask leaves one event out
+        // The command line's own mask, 0x1ffefffffffffff, one bit per event
+        // from the lowest byte up; the bytes past it stay clear.
+        UINT8 mask[16] = {0};
+        const UINT64 bits = 0x1ffefffffffffffULL;
+        for (int i = 0; i < 8; ++i) mask[i] = static_cast<UINT8>(bits >> (8 * i));
+        wl_drv_register_event_callback(CliEventLog);
         wlu_iovar_set("event_msgs", mask, sizeof mask);
         p->bCLIMode = true;
       }

@@ -596,6 +596,48 @@ TEST_F(Wlan, CommandLineLogsNoSecret) {
   });
 }
 
+// The command line's own power-on: its event mask 0x1ffefffffffffff (lowest
+// byte first), and chip events logged by name without touching the port's
+// connection state; the port's chip events are logged with their address.
+TEST_F(Wlan, CommandLinePowerOnLogsEventsByName) {
+  RunInKernel([] {
+    Boot();
+    std::string w0 = "wlan", w1 = "poweron";
+    char* argv[] = {w0.data(), w1.data()};
+    EXPECT_TRUE(OemWlanExtCommand(2, argv));
+    Strings masks;
+    for (const std::string& c : wlandrv::CallsOf("iovar_set"))
+      if (c.rfind("event_msgs, ", 0) == 0) masks.push_back(c);
+    EXPECT_EQ((Strings{"event_msgs, ffffffffffefff010000000000000000"}), masks);
+    capture::Reset();
+    g_ZvWlanInfo.bConnected = true;
+    wlandrv::InjectEvent(Ev(WLC_E_LINK, 0, 0, 0));
+    wlandrv::InjectEvent(Ev(WLC_E_PSK_SUP, WLC_E_STATUS_KEYED, 0, 0));
+    std::string log;
+    for (const auto& l : capture::DebugLines()) log += l.line;
+    EXPECT_NE(std::string::npos, log.find("WLC_E_LINK(16)")) << log;
+    EXPECT_NE(std::string::npos, log.find("WLC_E_PSK_SUP(46)")) << log;
+    EXPECT_TRUE(g_ZvWlanInfo.bConnected);
+    EXPECT_FALSE(g_ZvWlanInfo.bSupPSKKeyed);
+    EXPECT_TRUE(gEvents->empty());
+    g_ZvWlanInfo.bConnected = false;
+    w1 = "poweroff";
+    EXPECT_TRUE(OemWlanExtCommand(2, argv));
+
+    EXPECT_TRUE(OemWlanPowerOn(OEM_WLAN_BOOT_MODE_NORMAL));
+    capture::Reset();
+    WlDrvEvent e = Ev(WLC_E_ROAM, 1, 2, 0);
+    const UINT8 addr[6] = {0x00, 0x11, 0x22, 0xaa, 0xbb, 0xcc};
+    std::memcpy(e.addr, addr, 6);
+    wlandrv::InjectEvent(e);
+    log.clear();
+    for (const auto& l : capture::DebugLines()) log += l.line;
+    EXPECT_NE(std::string::npos,
+              log.find("event 19 flags 0x0 status 1 reason 2 addr 00:11:22:aa:bb:cc"))
+        << log;
+  });
+}
+
 // ---- The external supplicant --------------------------------------------------------------------
 
 DevWlanConnectInfo Enterprise(UINT8 auth, UINT8 eapType, const char* user, const char* identity) {
