@@ -145,16 +145,20 @@ BOOL OemWlanHostWakeupDisable() {
 UINT8 OemDevWlanGetDevicePowerState() { return g_ZvWlanInfo.WlanRegPinState; }
 
 BOOL OemWlanGetPhoneMacAddress(char mac[6]) {
-  if (mac == nullptr) return FALSE;
+  Enter(__func__);
+  if (mac == nullptr) return Failed(__func__);
   if (AllZero(g_ZvWlanInfo.DongleAddr)) {
     SysDebugPrintf(WLAN_CODE, "Dongle has not been initialized yet\n");
-    return FALSE;
+    return Failed(__func__);
   }
   std::memcpy(mac, g_ZvWlanInfo.DongleAddr, 6);
   return TRUE;
 }
 
-BOOL OemWlanGetRssi(long* rssi) { return zvwlan_get_rssi(rssi); }
+BOOL OemWlanGetRssi(long* rssi) {
+  Enter(__func__);
+  return zvwlan_get_rssi(rssi) ? TRUE : Failed(__func__);
+}
 
 BOOL OemWlanBroadScan() {
   Enter(__func__);
@@ -178,8 +182,14 @@ BOOL OemWlanGetScanResult(OemWlanScanReport* pReport) {
   return zvwlan_get_scan_result(pReport) ? TRUE : Failed(__func__);
 }
 
-BOOL OemWlanBgScanStart() { return TRUE; }
-BOOL OemWlanBgScanStop() { return TRUE; }
+BOOL OemWlanBgScanStart() {
+  Enter(__func__);
+  return TRUE;
+}
+BOOL OemWlanBgScanStop() {
+  Enter(__func__);
+  return TRUE;
+}
 
 int OemWlanConnect(const OemWlanConnectInfo* pInfo) {
   Enter(__func__);

@@ -166,6 +166,42 @@ TEST_F(Wlan, PowerStatesFollowTheStateMachine) {
   });
 }
 
+// The operations log their name on entry and again when they fail.
+TEST_F(Wlan, OperationsLogEntryAndFailure) {
+  struct Case {
+    const char* name;
+    BOOL (*call)();
+    BOOL result;
+  } cases[] = {
+      {"OemWlanGetRssi",
+       [] {
+         long rssi = 0;
+         return OemWlanGetRssi(&rssi);
+       },
+       FALSE},
+      {"OemWlanGetPhoneMacAddress",
+       [] {
+         char mac[6];
+         return OemWlanGetPhoneMacAddress(mac);
+       },
+       FALSE},
+      {"OemWlanBgScanStart", [] { return OemWlanBgScanStart(); }, TRUE},
+      {"OemWlanBgScanStop", [] { return OemWlanBgScanStop(); }, TRUE},
+  };
+  RunInKernel([&] {
+    Boot();
+    for (const Case& c : cases) {
+      capture::Reset();
+      EXPECT_EQ(c.result, c.call()) << c.name;
+      std::string log;
+      for (const auto& l : capture::DebugLines()) log += l.line;
+      EXPECT_NE(std::string::npos, log.find(std::string(c.name) + ": Enter")) << log;
+      EXPECT_EQ(c.result == FALSE, log.find(std::string(c.name) + ": Failed") != std::string::npos)
+          << log;
+    }
+  });
+}
+
 // ---- Connect ------------------------------------------------------------------------------------
 
 TEST_F(Wlan, ConnectParametersAreCheckedBeforeTheChipIsTouched) {
@@ -711,6 +747,41 @@ TEST_F(Wlan, SupplicantEventsAndTheUserDataPause) {
     EXPECT_EQ(4, wlandrv::SupplicantEvent(5, 0));
     EXPECT_TRUE(OemWlanSuppDisconnect());
     EXPECT_EQ(Strings{"cnClient"}, wlandrv::SupplicantArgs());
+  });
+}
+
+// The terminated event by reason, after a connection came up: only a fatal
+// error tells the service, reasons 1 to 3 take the connection back, and a
+// failed server-certificate check leaves nothing but its log line.
+TEST_F(Wlan, SupplicantTerminatedEventByReason) {
+  struct Case {
+    bool certFailed;
+    int reason;
+    size_t serviceEvents;
+    int stillConnected;
+  } cases[] = {
+      {false, 0, 0, 1}, {false, 1, 0, 0}, {false, 2, 1, 0},
+      {false, 3, 0, 0}, {false, 9, 0, 1}, {true, 2, 0, 1},
+  };
+  RunInKernel([&] {
+    BootOn();
+    OemWlanSuppInit();
+    for (const Case& c : cases) {
+      wlandrv::Reset();
+      OemWlanSuppInit();
+      is_ExtSupp_Connect = 1;
+      gIsValidationFail = c.certFailed ? 1 : 0;
+      capture::Reset();
+      EXPECT_EQ(0, wlandrv::SupplicantEvent(4, c.reason)) << c.reason;
+      EXPECT_EQ(c.serviceEvents, wlandrv::ServiceEvents().size()) << c.reason;
+      EXPECT_EQ(c.stillConnected, is_ExtSupp_Connect) << c.reason;
+      std::string log;
+      for (const auto& l : capture::DebugLines()) log += l.line;
+      EXPECT_EQ(c.certFailed, log.find("certificate validation failed") != std::string::npos)
+          << log;
+    }
+    gIsValidationFail = 0;
+    is_ExtSupp_Connect = 0;
   });
 }
 
