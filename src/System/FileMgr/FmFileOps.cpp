@@ -185,8 +185,12 @@ static void FmUpdateCachesAfterOpen(int index, UINT32 mode) {
 // ------------------------------------------------------------------------------
 HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   FM_PROFILE_SET(ghProfileFmOpenFile, INVALID_HOBJ);
-  constexpr FmPathEntry kEntry = {API_FM_OPEN_FILE, "FmOpenFile", "szPathName!= 0",
-                                  "szPathName[0] != 0", FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE};
+  constexpr FmPathEntry kEntry = {API_FM_OPEN_FILE,
+                                  "FmOpenFile",
+                                  "szPathName!= 0",
+                                  "szPathName[0] != 0",
+                                  FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE,
+                                  "FmOpenFile : Invalid PathName %s, LastError(0x%08x)\n"};
   char path[FM_FILEPATH_LEN_MAX];
   int prof;
   if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return INVALID_HOBJ;
@@ -292,8 +296,12 @@ fail_unlocked_print:
 
 HFile FmCreateFile(const char* szPathName, UINT32 mode) {
   FM_PROFILE_SET(ghProfileFmCreateFile, INVALID_HOBJ);
-  constexpr FmPathEntry kEntry = {API_FM_CREATE_FILE, "FmCreateFile", "szPathName!= 0",
-                                  "szPathName[0] != 0", FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE};
+  constexpr FmPathEntry kEntry = {API_FM_CREATE_FILE,
+                                  "FmCreateFile",
+                                  "szPathName!= 0",
+                                  "szPathName[0] != 0",
+                                  FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE,
+                                  "FmCreateFile : Invalid PathName \"%s\", LastError (0x%08x)\n"};
   char path[FM_FILEPATH_LEN_MAX];
   int prof;
   if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return INVALID_HOBJ;
@@ -686,9 +694,13 @@ BOOL FmTruncateFile(HFile hFile, UINT32 length) {
 }
 
 BOOL FmIsOpenedFile(const char* szFileName) {
-  constexpr FmPathEntry kEntry = {API_FM_ISOPENED_FILE, "FmIsOpenedFile",
-                                  "szFileName != NULL && szFileName[0] != 0",
-                                  "szFileName != NULL && szFileName[0] != 0", FM_ENTRY_VALID_FILE};
+  constexpr FmPathEntry kEntry = {
+      API_FM_ISOPENED_FILE,
+      "FmIsOpenedFile",
+      "szFileName != NULL && szFileName[0] != 0",
+      "szFileName != NULL && szFileName[0] != 0",
+      FM_ENTRY_VALID_FILE,
+      "FmIsOpenedFile : szFileName %s is Invalid, LastError(0x08x)  \n"};
   char path[FM_FILEPATH_LEN_MAX];
   int prof;
   if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szFileName, path, &prof)) return FALSE;

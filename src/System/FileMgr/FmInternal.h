@@ -84,6 +84,9 @@ struct FmPathEntry {
   const char* nullText;   // text of the REQUIRE report of a missing path
   const char* emptyText;  // text of the REQUIRE report of an empty path
   UINT32 checks;          // FmEntryCheck bits, in the order listed there
+  // The call's own line for a path that fails the validity check, formatted
+  // with the path and then the last error; NULL: the common line.
+  const char* invalidFormat = nullptr;
 };
 // The steps every flat call on a path takes first: starts its profiling
 // record (*pProf; callerAddress is FM_CALLER_ADDRESS() of the flat

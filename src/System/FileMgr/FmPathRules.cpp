@@ -459,8 +459,11 @@ BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* 
   if (valid != 0 &&
       (path[0] == 0 ||
        !__FmIsValidPathName(path, valid == FM_ENTRY_VALID_DIR ? FM_DIR_TYPE : FM_FILE_TYPE))) {
-    __FmPrintFailure(0, "%s : Invalid PathName \"%s\", LastError(0x%08x)\n", entry.opName, path,
-                     SysGetLastError());
+    if (entry.invalidFormat != nullptr)
+      __FmPrintFailure(0, entry.invalidFormat, path, SysGetLastError());
+    else
+      __FmPrintFailure(0, "%s : Invalid PathName \"%s\", LastError(0x%08x)\n", entry.opName, path,
+                       SysGetLastError());
     return FALSE;
   }
   if ((entry.checks & FM_ENTRY_NOT_EMPTY) && !REQUIRE_TEXT(path[0] != 0, "path[0] != 0"))

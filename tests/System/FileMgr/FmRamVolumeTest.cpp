@@ -290,6 +290,35 @@ TEST(FmRamVolume, RefusalsNameTheStepThatRefusedThem) {
   });
 }
 
+// A malformed path given to open, create or the open question is refused
+// with the call's own line, naming the path.
+TEST(FmRamVolume, InvalidPathsAreRefusedWithTheCallsOwnLine) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmIsValidPathName");
+  RunFm([]() {
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    struct Case {
+      std::function<bool()> refused;
+      const char* line;
+    } cases[] = {
+        {[] { return FmOpenFile("/Mount/RamFile/a|b", FM_READ) == INVALID_HOBJ; },
+         "FmOpenFile : Invalid PathName /Mount/RamFile/a|b, LastError(0x00130003)\n"},
+        {[] { return FmCreateFile("/Mount/RamFile/a|b", 0) == INVALID_HOBJ; },
+         "FmCreateFile : Invalid PathName \"/Mount/RamFile/a|b\", LastError (0x00130003)\n"},
+        {[] { return !FmIsOpenedFile("/Mount/RamFile/a|b"); },
+         "FmIsOpenedFile : szFileName /Mount/RamFile/a|b is Invalid, LastError(0x08x)  \n"},
+    };
+    for (const Case& c : cases) {
+      capture::Reset();
+      EXPECT_TRUE(c.refused()) << c.line;
+      EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH) << c.line;
+      bool seen = false;
+      for (auto& l : capture::DebugLines()) seen |= l.message == c.line;
+      EXPECT_TRUE(seen) << c.line;
+    }
+  });
+}
+
 TEST(FmRamVolume, FormatEmptiesTheVolume) {
   RunFm([]() {
     ASSERT_TRUE(FmCreateDir("/Mount/RamFile/d"));
