@@ -3,6 +3,7 @@
 // the memory card's removal under open files, quota statistics with the
 // phone status, labels, and "/FormatNeeded" stopping the start.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,10 +149,11 @@ TEST(FmVolumes, LabelsAndUnsupportedSlots) {
   });
 }
 
-TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
+// Runs the start action after `prepare` on a task of its own and expects it
+// to stay on the download screen, with "/FormatNeeded" on the main volume.
+void ExpectStartStopsOnTheDownloadScreen(FmNeighbourSeam seam, std::function<void()> prepare) {
   static std::vector<std::string> drawn;
   static int fills = 0;
-  FmNeighbourSeam seam = {};
   seam.lcdFillMainScreen = [](UINT16 c) { fills += c == 0x0F5F ? 1 : 0; };
   seam.lcdDrawText = [](int, int, const char* t) -> BOOL {
     drawn.push_back(t);
@@ -159,7 +161,7 @@ TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
   };
   RunFm([&]() {
     _FmSetNeighbourSeam(&seam);
-    Fat().files["/a/formatneeded"] = "";
+    prepare();
     bool returned = false;
     SpawnTask("Starter", 10040, [&]() {
       // The start is meant to stay on the download screen: this task's
@@ -172,9 +174,22 @@ TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
     EXPECT_FALSE(returned);
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(drawn, (std::vector<std::string>{"DownLoad FactoryFs.bin"}));
+    EXPECT_EQ(Fat().files.count("/a/formatneeded"), 1u);
     // The start action sleeps for ever: end the run here.
     harness::EndRun();
   });
+}
+
+TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
+  ExpectStartStopsOnTheDownloadScreen({}, [] { Fat().files["/a/formatneeded"] = ""; });
+}
+
+// A restore that the start-up's format check refuses stops the start too,
+// and leaves "/FormatNeeded" behind for the next boot.
+TEST(FmStart, RefusedRestoreStopsTheStartAndLeavesTheFormatTag) {
+  FmNeighbourSeam seam = {};
+  seam.bmIsFileSystemFormatNecessary = []() -> BOOL { return FALSE; };
+  ExpectStartStopsOnTheDownloadScreen(seam, [] { fileMgr.bRestoreNeeded = TRUE; });
 }
 
 }  // namespace

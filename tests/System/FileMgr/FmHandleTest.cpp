@@ -206,6 +206,51 @@ TEST(FmComponent, StartCreatesDefaultFoldersAndReplaysCopyLog) {
   });
 }
 
+// A restore the start-up's format check allows leaves "/FormatNeeded" for
+// the next boot and lets this start go on.
+TEST(FmComponent, AllowedRestoreWritesTheFormatTagAndStartGoesOn) {
+  FmNeighbourSeam seam = {};
+  seam.bmIsFileSystemFormatNecessary = []() -> BOOL { return TRUE; };
+  RunFm([&]() {
+    _FmSetNeighbourSeam(&seam);
+    fileMgr.bRestoreNeeded = TRUE;
+    ASSERT_TRUE(FmDispatch(DLL_START, 0, 0, nullptr));
+    EXPECT_EQ(Fat().files.count("/a/formatneeded"), 1u);
+    EXPECT_FALSE(FmIsOpenedFile("/FormatNeeded")) << "the tag is closed again";
+    EXPECT_TRUE(Fat().HasCall("CreateDir:/a/User"));
+    _FmSetNeighbourSeam(nullptr);
+  });
+}
+
+// The full reset takes the FAT port's lock for good, forgets the log
+// handles without closing them and closes every open file except the NV
+// item files.
+TEST(FmComponent, FullResetClosesEveryFileButTheNvItems) {
+  static int portLocks = 0;
+  FmNeighbourSeam seam = {};
+  seam.kelda4AcquireMutexNeverUseThis = [] { ++portLocks; };
+  RunFm([&]() {
+    _FmSetNeighbourSeam(&seam);
+    HFile nv = FmCreateFile("/nvm/item", 0);
+    HFile user = FmCreateFile("/User/a", 0);
+    HFile log = FmCreateFile("/Debug/removeDebugLog", 0);
+    HFile upper = FmCreateFile("/NVM/b", 0);
+    TASK_ASSERT(ASSERT_TRUE(nv != INVALID_HOBJ && user != INVALID_HOBJ && log != INVALID_HOBJ &&
+                            upper != INVALID_HOBJ));
+    ghFmRemoveLog = log;
+    ghFmCopyFailLog = user;
+    EXPECT_TRUE(_FmCloseAllFileNeverUseThis());
+    EXPECT_EQ(portLocks, 1);
+    EXPECT_EQ(ghFmRemoveLog, INVALID_HOBJ);
+    EXPECT_EQ(ghFmCopyFailLog, INVALID_HOBJ);
+    EXPECT_TRUE(FmIsOpenedFile("/nvm/item"));
+    for (const char* closed : {"/User/a", "/Debug/removeDebugLog", "/NVM/b"})
+      EXPECT_FALSE(FmIsOpenedFile(closed)) << closed;
+    EXPECT_TRUE(FmCloseFile(nv));
+    _FmSetNeighbourSeam(nullptr);
+  });
+}
+
 // At debug level 1 the start opens the remove history and heads it with the
 // system configuration's software version and the build's date and time;
 // a history still below its ring size is continued at its end, a longer
