@@ -437,6 +437,9 @@ class CWsEditArea : public CWsEdit,
   // whether the strip lay (partly) outside the text rectangle, so that the
   // frame and the scroll bar under it are drawn again.
   BOOL DrawForCompletionWin(BOOL bStripOutsideText);
+  // Closes the live word-completion strip (with bOnlyWhenDue only when its
+  // word is over) and draws the edit area under it again.
+  void CloseCompletionStrip(BOOL bOnlyWhenDue);
   // The frame of the style (title band, thick border, composer box or the
   // plain box) and its pieces over (x, y, w, h); the pieces verify the GC.
   BOOL DrawBorder(HGC hGC);

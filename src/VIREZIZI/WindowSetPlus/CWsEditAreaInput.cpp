@@ -125,15 +125,18 @@ BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
 // ---- Touch --------------------------------------------------------------------------------
 
 BOOL CWsEditArea::GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType) {
-  if (m_hText == -1 || !m_bInit) return FALSE;
-  WmTextMakeInfo(m_hText);
+  if (m_hText == -1 || !m_bInit || !IsFocused()) return FALSE;
   const WmRect& r = m_dspTextRect;
+  const WmRect& b = m_dspTextBoxRect;
   int x = event.touch.rectX, y = event.touch.rectY;
-  // A point elsewhere in the box is pulled into the text.
-  if (x < r.x) x = r.x;
+  // Only a point strictly inside the box has a place in the text; one in
+  // the box but not strictly inside the text rectangle is pulled into it.
+  if (!(x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h)) return FALSE;
+  if (x <= r.x) x = r.x + 1;
   if (x >= r.x + r.w) x = r.x + r.w - 1;
-  if (y < r.y) y = r.y;
+  if (y <= r.y) y = r.y + 1;
   if (y >= r.y + r.h) y = r.y + r.h - 1;
+  WmTextMakeInfo(m_hText);
   const int index = WmTextGetIndexFromPosition(m_hText, x - r.x, y - r.y);
   if (index < 0) return FALSE;
   if (pPos != nullptr) *pPos = index;
@@ -142,6 +145,17 @@ BOOL CWsEditArea::GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmOb
     *pType = t == WM_OBJECT_THUMBNAIL ? WM_OBJECT_THUMBNAIL : WM_OBJECT_TEXT;
   }
   return TRUE;
+}
+
+void CWsEditArea::CloseCompletionStrip(BOOL bOnlyWhenDue) {
+  CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance();
+  if (pStrip == nullptr || (bOnlyWhenDue && !pStrip->NeedToDestroy())) return;
+  // The edit area the strip lay over is drawn again without it.
+  auto* pUnder = dynamic_cast<CWsEditArea*>(EaInMgr()->GetWindow(pStrip->GetParentEditHandle()));
+  const BOOL bOutside = pUnder != nullptr && pStrip->IsOutOfTextArea(pUnder->GetDisplayTextRect());
+  const HWIN hUnder = pUnder != nullptr ? pUnder->GetHandle() : -1;
+  pStrip->Destroy();
+  if (pUnder != nullptr && EaInMgr()->IsWindowValid(hUnder)) pUnder->DrawForCompletionWin(bOutside);
 }
 
 BOOL CWsEditArea::TouchIndicated(WmState*, const WmEvent&) {
@@ -171,19 +185,9 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent&) {
     return TRUE;
   }
   if (IsFocused()) {
-    // A press closes the word-completion strip; the edit area it lay over
-    // is drawn again without it.
-    if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance()) {
-      auto* pUnder =
-          dynamic_cast<CWsEditArea*>(EaInMgr()->GetWindow(pStrip->GetParentEditHandle()));
-      const BOOL bOutside =
-          pUnder != nullptr && pStrip->IsOutOfTextArea(pUnder->GetDisplayTextRect());
-      const HWIN hUnder = pUnder != nullptr ? pUnder->GetHandle() : -1;
-      pStrip->Destroy();
-      if (pUnder != nullptr && EaInMgr()->IsWindowValid(hUnder))
-        pUnder->DrawForCompletionWin(bOutside);
-      if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
-    }
+    // A press closes the word-completion strip.
+    CloseCompletionStrip(FALSE);
+    if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
     if (auto* pOverlay =
             dynamic_cast<CWsEditOverlayWordCompletionWindow*>(EaInMgr()->GetWindow(m_hWinWordComp)))
       pOverlay->Reload(0);
@@ -237,6 +241,8 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   }
   m_bOnMove = FALSE;
   if (!IsFocused()) return FALSE;
+  // A symbol being entered from pinyin keeps the cursor where it is.
+  if (m_bInputSymbolInPY) return FALSE;
   if (m_bSkipTouchRelease) {
     m_bSkipTouchRelease = FALSE;
     Redraw();
@@ -260,11 +266,17 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
     letBarFade();
     return FALSE;
   }
+  // The selection ends where the finger puts the cursor; the application
+  // hears of it.
   if (m_bBlock) {
-    m_bBlock = FALSE;
-    if (m_hText != -1) TextSetBlock(m_hText, FALSE);
+    Unblock();
+    if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
   }
+  const int before = m_curPos;
   if (SetCursorPosByCompute(index)) {
+    // The letter case follows the new place (a capital at a sentence's
+    // start).
+    if (m_curPos != before) SetSmartLetterModeByCompute();
     // A touched thumbnail that can take the focus takes it.
     CObjectInfo* pTouched = objectType == WM_OBJECT_THUMBNAIL ? GetObjectAt(index) : nullptr;
     if (pTouched != nullptr && pTouched->IsFocusable() && !m_bBlock) {
@@ -288,6 +300,10 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
 BOOL CWsEditArea::TouchMoved(WmState*, const WmEvent& event) {
   if (!IsFocused()) return FALSE;
   m_bOnMove = TRUE;
+  // A strip whose word the drag leaves behind closes.
+  const HWIN hWin = GetHandle();
+  CloseCompletionStrip(TRUE);
+  if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
   if (m_bEnableTensionEffect) return ProcessTouchMoveWithScrollEffect(event);
   // The drag record: where the finger was and is (a first move measures
   // from where it went down).
@@ -303,7 +319,6 @@ BOOL CWsEditArea::TouchMoved(WmState*, const WmEvent& event) {
   ParseStateInfo(0);
   if (!MoveScrollByTouchMove(dy)) return TRUE;
   m_bCursorChange = FALSE;
-  const HWIN hWin = GetHandle();
   EaInMgr()->CallDrawWindowNoChangeZOrder(hWin, TRUE, FALSE);
   if (EaInMgr()->IsWindowValid(hWin)) EaInMgr()->ShowWindow(hWin);
   return TRUE;

@@ -13,6 +13,7 @@
 
 #include "CWsDialog.h"
 #include "CWsEditArea.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
@@ -545,6 +546,142 @@ TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
               EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
               EXPECT_EQ(r.Cursor(), 0);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 2u);
+              // A touch ends a running selection, and the application hears
+              // of it.
+              r.a->StartBlock();
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              int start = 0, length = 0;
+              EXPECT_TRUE(r.a->GetBlockRange(&start, &length));
+              const size_t offs = r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF);
+              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x), (INT16)(tr.y + lh + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 6);
+              EXPECT_FALSE(r.a->GetBlockRange(&start, &length));
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF), offs + 1);
+            }));
+}
+
+// A touch has a place in the text only strictly inside the input box and
+// while the area has the focus; a point between the box's border and the
+// text rectangle is pulled into the rectangle.
+TEST(WsEditArea, ATouchFindsItsPlaceOnlyInsideTheBoxOfAFocusedArea) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"first\u20AFsecond");
+              r.a->AppendText(t.data());
+              r.Draw();
+              const WmRect tr = r.a->GetDisplayTextRect();
+              const int lh = WmTextLineGetHeight(r.a->GetHText());
+              struct Case {
+                int x, y;
+                bool found;
+                int pos;
+              } cases[] = {
+                  {0, tr.y + 2, false, -1},                    // the box's left border
+                  {tr.x + 20, 0, false, -1},                   // its top border
+                  {tr.x + 20, 120, false, -1},                 // its bottom border
+                  {tr.x - 2, tr.y - 1, true, 0},               // above and left of the text
+                  {tr.x - 2, tr.y + lh + 2, true, 6},          // left of the second line
+                  {tr.x + tr.w + 2, tr.y + lh + 2, true, 12},  // right of the second line
+              };
+              for (const Case& c : cases) {
+                WmEvent e = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)c.x, (INT16)c.y);
+                int pos = -1;
+                WmObjectType type = WM_OBJECT_IMAGE;
+                EXPECT_EQ(r.a->GetCursorPosByTouchEvent(e, &pos, &type) != FALSE, c.found)
+                    << c.x << "," << c.y;
+                EXPECT_EQ(pos, c.pos) << c.x << "," << c.y;
+              }
+              CWsEditArea* other = CWsEditArea::Create(r.main, 0, 0, 180, 240, 40);
+              TASK_ASSERT(ASSERT_NE(other, nullptr));
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              WmEvent e = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x + 2), (INT16)(tr.y + 2));
+              int pos = -1;
+              EXPECT_FALSE(r.a->GetCursorPosByTouchEvent(e, &pos, nullptr));
+              EXPECT_EQ(pos, -1);
+            }));
+}
+
+// The letter case follows a touch: a capital at the start of a sentence,
+// small letters within one.
+TEST(WsEditArea, ATouchSetsTheLetterCaseOfItsPlace) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              r.a->SetSmartLetterModeByCompute(EDIT_SMART_LETTERMODE_SENTENCE);
+              std::vector<MCHAR> t = EaText(u"ab\u20AFcd");
+              r.a->AppendText(t.data());
+              r.Draw();
+              EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SMALL);
+              const WmRect tr = r.a->GetDisplayTextRect();
+              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 0);
+              EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SHIFT);
+              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x + tr.w - 2), (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 2);
+              EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SMALL);
+            }));
+}
+
+// A symbol entered from pinyin keeps the cursor where the finger lets go;
+// the release is taken again once the symbol is in.
+TEST(WsEditArea, ATouchWhileASymbolComesFromPinyinLeavesTheCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"first");
+              r.a->AppendText(t.data());
+              r.Draw();
+              const WmRect tr = r.a->GetDisplayTextRect();
+              const int end = r.Cursor();
+              INT32 on = 1;
+              r.a->SetSEAMode(SEAM_bInputSymbolInPY, &on);
+              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_FALSE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), end);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 0u);
+              INT32 off = 0;
+              r.a->SetSEAMode(SEAM_bInputSymbolInPY, &off);
+              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 0);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 1u);
+            }));
+}
+
+// A drag keeps a word-completion strip whose word goes on and closes one
+// whose word is over, the area drawn again without it.
+TEST(WsEditArea, ADragClosesAWordCompletionStripWhoseWordIsOver) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              r.a->SetInputModeByCompute(EDIT_INPUTMODE_T9);
+              std::vector<MCHAR> t = EaText(u"hel");
+              r.a->AppendText(t.data());
+              r.Draw();
+              std::vector<MCHAR> w1 = EaText(u"hello"), w2 = EaText(u"help");
+              const WCHAR* words[2] = {w1.data(), w2.data()};
+              void* ime = r.a->GetImeState();
+              WmImeTestSetComposition(ime, 3);
+              WmImeTestSetCandidates(ime, words, 2, 1);
+              CWsEditWordCompletionWindow* strip =
+                  CWsEditWordCompletionWindow::Create(r.a, ime, '5');
+              TASK_ASSERT(ASSERT_NE(strip, nullptr));
+              const WmRect tr = r.a->GetDisplayTextRect();
+              WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, (INT16)(tr.x + 20), (INT16)(tr.y + 10));
+              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+              EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), strip);
+              WmImeTestSetComposition(ime, 1);
+              m = EaTouch(r.a, EV_TOUCH_MOVE, (INT16)(tr.x + 20), (INT16)(tr.y + 20));
+              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+              EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), nullptr);
             }));
 }
 
