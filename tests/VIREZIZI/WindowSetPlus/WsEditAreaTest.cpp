@@ -829,6 +829,35 @@ TEST(WsEditArea, AHeldClearAnsweredOnceDeletesOneCharacter) { EaHeldClear(1, u"1
 
 TEST(WsEditArea, AHeldClearAnsweredNeitherDeletesNothing) { EaHeldClear(3, u"1234", 0u); }
 
+// Answered 0 the held clear key deletes now and repeats, answered 2 it only
+// repeats; the release stops the repeat.
+TEST(WsEditArea, AHeldClearAnsweredToRepeatStartsTheAccelerator) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const struct {
+                UINT8 answer;
+                const char16_t* left;
+                size_t cleared;
+              } rows[] = {{0, u"123", 1u}, {2, u"1234", 0u}};
+              for (const auto& row : rows) {
+                EaRig r(0);
+                TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+                r.answer.answer = row.answer;
+                r.a->EnableKeyAccelerator(TRUE);
+                std::vector<MCHAR> t = EaText(u"1234");
+                r.a->AppendText(t.data());
+                Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
+                Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+                EXPECT_EQ(EaWhole(r.a), row.left) << (int)row.answer;
+                EXPECT_TRUE(r.a->IsKeyAcceleratorStarted()) << (int)row.answer;
+                EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR), row.cleared);
+                Key(EV_KEY_RELEASED, EDITAREA_KEY_CLEAR);
+                EXPECT_FALSE(r.a->IsKeyAcceleratorStarted()) << (int)row.answer;
+                EXPECT_EQ(EaWhole(r.a), row.left) << (int)row.answer;
+              }
+            }));
+}
+
 TEST(WsEditArea, TitleNeedsItsStyleAndFewerThan128Characters) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
