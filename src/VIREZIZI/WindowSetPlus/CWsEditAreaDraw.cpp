@@ -236,17 +236,19 @@ BOOL CWsEditArea::SetEditInitialRect() {
       else if ((s & EDITAREA_STYLE_THICK_BORDER) != 0)
         m_dspScrollRect.h -= WsGetShape(this, WS_SHAPE_EDITAREA_THICKBORDER_INDEX_HEIGHT);
     }
-    // With the tension effect the fading bar floats over the box.
-    if (!m_bEnableTensionEffect) {
-      box.w -= kEaThumbWidth;
-      text.w -= kEaThumbWidth;
-    }
+    // With the tension effect the fading bar floats over the box; the text
+    // (and a title) keep clear of it either way.
+    if (!m_bEnableTensionEffect) box.w -= kEaThumbWidth;
+    text.w -= kEaThumbWidth;
     m_bScrollDraw = TRUE;
   }
   m_dspTitleRect = {0, 0, 0, 0};
-  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0)
+  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0) {
     m_dspTitleRect = {kEaTitleX, kEaTitleY, W - kEaTitleMargin - 2 * EaShape(kEaLeftMargin),
                       WsGetShape(this, WS_SHAPE_EDITAREA_TITLE_HEIGHT)};
+    if ((s & (EDITAREA_STYLE_NOSCROLL | EDITAREA_STYLE_INDIALOG)) == 0)
+      m_dspTitleRect.w -= kEaThumbWidth;
+  }
   if (text.w < 1) text.w = 1;
   if (text.h < 1) text.h = 1;
   m_dspTextBoxRect = box;

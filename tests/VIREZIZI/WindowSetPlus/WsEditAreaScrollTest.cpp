@@ -192,6 +192,40 @@ TEST(WsEditAreaScroll, TheBarIsAChildMadeOnceByTheLayout) {
       }));
 }
 
+// The plain bar at the window's right edge: the box gives it room only
+// without the tension effect (the fading bar floats over the box), the
+// text and a title keep clear of it either way. Built-in portrait shapes.
+TEST(WsEditAreaScroll, TheTextAndTitleKeepClearOfTheBar) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              struct Case {
+                INT32 style;
+                bool tension;
+                WmRect box, text;
+                int titleWidth;
+              } cases[] = {
+                  {0, true, {0, 0, 240, 100}, {5, 3, 226, 94}, 0},
+                  {0, false, {0, 0, 236, 100}, {5, 3, 226, 94}, 0},
+                  {EDITAREA_STYLE_NOSCROLL, true, {0, 0, 240, 100}, {5, 3, 230, 94}, 0},
+                  {EDITAREA_STYLE_TITLE_TOP, true, {7, 40, 226, 55}, {12, 44, 212, 47}, 221},
+                  {EDITAREA_STYLE_TITLE_TOP, false, {7, 40, 222, 55}, {12, 44, 212, 47}, 221},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.style << " " << c.tension);
+                ScrRig r(0, c.style);
+                TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+                r.a->EnableTensionEffect(c.tension ? TRUE : FALSE);
+                EXPECT_TRUE(r.a->Resize());
+                const WmRect b = r.a->GetTextBoxRect(), t = r.a->GetDisplayTextRect();
+                EXPECT_EQ(std::vector<int>({b.x, b.y, b.w, b.h}),
+                          std::vector<int>({c.box.x, c.box.y, c.box.w, c.box.h}));
+                EXPECT_EQ(std::vector<int>({t.x, t.y, t.w, t.h}),
+                          std::vector<int>({c.text.x, c.text.y, c.text.w, c.text.h}));
+                EXPECT_EQ(r.a->GetTitleRect().w, c.titleWidth);
+              }
+            }));
+}
+
 TEST(WsEditAreaScroll, RangeAndPositionFollowTheText) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();

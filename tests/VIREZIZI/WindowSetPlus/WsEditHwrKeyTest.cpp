@@ -474,7 +474,8 @@ struct HwrKeyWordArea : HwrKeyPlainArea {
 // without completions opens none and leaves the text its whole rectangle.
 TEST(HwrKey, TheStripFollowsTheEnginesCompletions) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              int endX = 0;  // the cursor after "12"
+              int endX = 0;   // the cursor after "12"
+              int sides = 0;  // the window's width beside the text rectangle
               {
                 HwrKeyWordArea r;
                 TASK_ASSERT(ASSERT_NE(r.area, nullptr));
@@ -483,6 +484,7 @@ TEST(HwrKey, TheStripFollowsTheEnginesCompletions) {
                 WmRect c = {};
                 TASK_ASSERT(ASSERT_TRUE(WmTextGetCurRect(r.area->GetHText(), &c)));
                 endX = c.x;
+                sides = r.area->GetWindowRect().w - r.area->GetDisplayTextRect().w;
                 const std::pair<int, int> whole = {114, 114};
                 TASK_ASSERT(ASSERT_EQ(r.TextHeights(), whole));
                 // A letter in predictive mode enters nothing but follows the word.
@@ -508,7 +510,7 @@ TEST(HwrKey, TheStripFollowsTheEnginesCompletions) {
               // An area just wide enough for "12": the cursor ends the line and
               // the next one would lie under the strip, which takes a strip's
               // height more.
-              HwrKeyWordArea n(endX + 2 + 10);
+              HwrKeyWordArea n(endX + 2 + sides);
               TASK_ASSERT(ASSERT_NE(n.area, nullptr));
               WmRect c = {};
               WmTextGetCurRect(n.area->GetHText(), &c);
@@ -793,8 +795,8 @@ TEST(HwrKey, AnAreaDrawnForAClosedStripGetsItsLayoutBackWhenTooSmall) {
               } cases[] = {
                   {EDIT_INPUTTYPE_NORMAL, 240, 110, true},   // 104 - 43 = 61 high
                   {EDIT_INPUTTYPE_NORMAL, 240, 130, false},  // 124 - 43 = 81 high
-                  {EDIT_INPUTTYPE_QWERTY, 160, 130, true},   // 150 wide
-                  {EDIT_INPUTTYPE_QWERTY, 170, 130, false},  // 160 wide
+                  {EDIT_INPUTTYPE_QWERTY, 160, 130, true},   // 146 wide
+                  {EDIT_INPUTTYPE_QWERTY, 175, 130, false},  // 161 wide
                   {EDIT_INPUTTYPE_HWR_CONTINUOUS, 240, 110, false},
               };
               for (const Case& c : cases) {
