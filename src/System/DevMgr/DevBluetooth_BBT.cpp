@@ -157,10 +157,10 @@ void CleanFolder(const char* path, const char* what, bool bRecreate) {
   HDir hDir = FmOpenDir(path);
   BOOL bResult = FALSE;
   if (hDir != INVALID_HOBJ) {
-    FmCloseDir(hDir);
     bResult = FmRemoveDirEx(path);
     if (bRecreate && !FmCreateDir(path))
       SysDebugPrintf(BT_ERR, "$__BluetoothCleanupTempFiles: FmCreateDir(%s) failed\n", path);
+    FmCloseDir(hDir);
   }
   SysDebugPrintf(BT_CODE,
                  "$__BluetoothCleanupTempFiles: Removed %s temporary files(bResult:%d hDir:%d).\n",

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BootMgr.h"
@@ -113,6 +114,22 @@ void Raise(UINT8 event, UINT32 error = 0, BOOL internal = FALSE) {
   BluetoothEvent ev = BluetoothMakeEvent(event, error);
   BluetoothNotifyEvent(&ev, internal);
 }
+
+// Lets the Bluetooth device's normal lines through the print's filter.
+void ShowBluetoothLines() {
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+  gSysDebugConfig.diagnoseInfo[MID_BLUETOOTH].debugCases = 0xFFFF;
+}
+
+// The messages of the Bluetooth device logged so far that contain `part`.
+int LoggedCount(const std::string& part) {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_BLUETOOTH))
+    if (l.message.find(part) != std::string::npos) ++n;
+  return n;
+}
+constexpr const char* kLcdOnLine = "__BluetoothNotifyLCDControl:LCD on and if Phone Sleeps";
+constexpr const char* kDimLine = "__BluetoothNotifyLCDControl- Dim is 0 Do nothing.";
 
 std::string ReadFile(const char* path) {
   HFile h = FmOpenFile(path, FM_READ);
@@ -229,13 +246,68 @@ TEST(DevBluetooth, NothingIsDeliveredDuringPowerOff) {
   RunInKernel([] {
     Boot();
     BluetoothRegisterClientByEventHandler("Other");
+    ShowBluetoothLines();
     _BmSetPowerOffState();
     Raise(BLUETOOTH_EVENT_ENABLED);
     Raise(BLUETOOTH_EVENT_AUTH_REQUEST, 0, TRUE);
     DrainEvents();
     DrainEvents();
     EXPECT_TRUE(gReceived->empty());
+    // The display wake-up still ran for both events.
+    EXPECT_EQ(2, LoggedCount(kLcdOnLine));
   });
+}
+
+TEST(DevBluetooth, DisplayWakeUpDependsOnTheEventFamily) {
+  struct Case {
+    UINT8 event;
+    BmPowerSaveState state;
+    INT32 dim;
+    int lcdOnLines;
+    int dimLines;
+  } cases[] = {
+      // Data flow: the power-save timer only, and only in the normal state.
+      {BLUETOOTH_EVENT_OPP_PUSH_RESPONSE, BM_POWER_SAVE_NORMAL, 1, 0, 1},
+      {BLUETOOTH_EVENT_FTP_SRV_READ_REQ, BM_POWER_SAVE_NORMAL, 1, 0, 1},
+      {BLUETOOTH_EVENT_BPP_PUSH_RESPONSE, BM_POWER_SAVE_NORMAL, 0, 0, 0},
+      {BLUETOOTH_EVENT_FTP_CLI_WRITE_REQ, BM_POWER_SAVE_CALL_CONNECT, 1, 0, 0},
+      // Audio: nothing at all.
+      {BLUETOOTH_EVENT_AV_STARTED, BM_POWER_SAVE_NORMAL, 1, 0, 0},
+      {BLUETOOTH_EVENT_AV_RC_COMMAND, BM_POWER_SAVE_NORMAL, 1, 0, 0},
+      // Everything else lights the display whatever the state.
+      {BLUETOOTH_EVENT_AV_CHANGE_PATH_TO_PHONE, BM_POWER_SAVE_NORMAL, 1, 1, 0},
+      {BLUETOOTH_EVENT_OPP_RECV_DONE, BM_POWER_SAVE_CALL_CONNECT, 1, 1, 0},
+      {BLUETOOTH_EVENT_AV_CONNECTED, BM_POWER_SAVE_LOW_BATTERY, 0, 1, 0},
+  };
+  RunInKernel([&] {
+    Boot();
+    ShowBluetoothLines();
+    for (const Case& c : cases) {
+      BmSetPowerSaveState(BM_CPU_APP, c.state);
+      _NvTestOverrideInt(NV_SI_PHONE_DIM, c.dim);
+      capture::Reset();
+      Raise(c.event);
+      DrainEvents();
+      EXPECT_EQ(c.lcdOnLines, LoggedCount(kLcdOnLine)) << int{c.event};
+      EXPECT_EQ(c.dimLines, LoggedCount(kDimLine)) << int{c.event};
+    }
+    BmSetPowerSaveState(BM_CPU_APP, BM_POWER_SAVE_NORMAL);
+  });
+}
+
+TEST(DevBluetooth, ClassOfDeviceServiceBits) {
+  const std::pair<BluetoothServiceClass, BluetoothServiceClass> bits[] = {
+      {BLUETOOTH_COD_SC_LIMITED_DISCOVERABLE_MODE, 0x20},
+      {BLUETOOTH_COD_SC_POSITIONING, 0x100},
+      {BLUETOOTH_COD_SC_NETWORKING, 0x200},
+      {BLUETOOTH_COD_SC_RENDERING, 0x400},
+      {BLUETOOTH_COD_SC_CAPTURING, 0x800},
+      {BLUETOOTH_COD_SC_OBJECT_TRANSFER, 0x1000},
+      {BLUETOOTH_COD_SC_AUDIO, 0x2000},
+      {BLUETOOTH_COD_SC_TELEPHONY, 0x4000},
+      {BLUETOOTH_COD_SC_INFORMATION, 0x8000},
+  };
+  for (const auto& [bit, value] : bits) EXPECT_EQ(value, bit);
 }
 
 // ---- Names and the paired list ------------------------------------------------------------------
