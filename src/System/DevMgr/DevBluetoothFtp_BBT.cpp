@@ -700,6 +700,9 @@ BOOL BluetoothFtpHandleEvent(BluetoothEvent* ev) {
       break;
     case BLUETOOTH_EVENT_FTP_CLI_GET_DONE:
       if (ev->error == BLUETOOTHERR_NONE) {
+        // A local file the stack had opened for the download is complete:
+        // closed before it is removed or handed over, not left open.
+        CloseClientFile();
         if (pBt->bFtpCanel) {
           FmRemoveFile(pBt->ftpDataInfo.szPhysicalFileName);
         } else {

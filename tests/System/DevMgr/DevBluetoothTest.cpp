@@ -1021,6 +1021,118 @@ TEST(DevBluetooth, DownloadNamesAndTheLocalOpenLimit) {
   });
 }
 
+// Whether the file manager holds `path` open.
+bool IsOpen(const std::string& path) {
+  HOpenQuery q = FmOpenEntryQuery();
+  bool found = false;
+  FmOpenEntry e;
+  while (q != INVALID_HOBJ && FmReadOpenedEntry(q, &e)) found = found || path == e.pathname;
+  if (q != INVALID_HOBJ) FmCloseEntryQuery(q);
+  return found;
+}
+
+void WriteFile(const char* path, size_t size) {
+  HFile f = FmCreateFile(path, FM_WRITE);
+  TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, f));
+  std::string data(size, 'u');
+  FmWriteFile(f, data.data(), static_cast<UINT32>(size));
+  FmCloseFile(f);
+}
+
+// The stack reads a local file through the device: opened for reading,
+// served in pieces with progress on each change, then the send is done.
+TEST(DevBluetooth, UploadIsReadInPiecesWithProgressThenSent) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    WriteFile("/Media/up.bin", 2500);
+    // A read request with no open local file is only logged.
+    BluetoothFtpInfo piece;
+    std::memset(&piece, 0, sizeof piece);
+    piece.rcvdDataLength = 1024;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_READ_REQ, 0, 0, &piece, sizeof piece);
+    std::snprintf(devBluetooth.ftpDataInfo.szPhysicalFileName, BLUETOOTH_PATH_LEN, "/Media/up.bin");
+    std::snprintf(devBluetooth.ftpDataInfo.szGivenFileName, BLUETOOTH_FILE_NAME_LEN, "up.bin");
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 0, sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_READ;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    DrainEvents();
+    EXPECT_TRUE(btport::CallsOf("OemBluetoothFtpClientReadDone").empty());
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothFtpClientOpenDone").size());
+    EXPECT_EQ(2500, devBluetooth.ftpFileTotalSize);
+    for (UINT32 n : {1024u, 1024u, 452u}) {
+      piece.rcvdDataLength = n;
+      btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_READ_REQ, 0, 0, &piece, sizeof piece);
+    }
+    DrainEvents();
+    DrainEvents();
+    EXPECT_EQ(3u, btport::CallsOf("OemBluetoothFtpClientReadDone").size());
+    EXPECT_EQ(INVALID_HOBJ, devBluetooth.ftp_client_handle);  // closed after the last piece
+    EXPECT_FALSE(IsOpen("/Media/up.bin"));
+    std::vector<std::pair<ULONG, ULONG>> progress;
+    for (const Received& r : *gReceived) progress.push_back({r.ev.param1, r.ev.param2});
+    EXPECT_EQ((std::vector<std::pair<ULONG, ULONG>>{{40, 2500}, {81, 2500}, {100, 2500}}),
+              progress);
+    gReceived->clear();
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_PUT_DONE, 0, 0, nullptr, 0);
+    DrainEvents();
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, Who(BLUETOOTH_EVENT_FTP_CLI_SEND_DONE).size()));
+    const BluetoothEvent& done = gReceived->back().ev;
+    EXPECT_EQ(2500u, done.param1);
+    const char* result = static_cast<const char*>(done.pParam3);
+    EXPECT_STREQ("/Media/up.bin", result);
+    EXPECT_STREQ("up.bin", result + BLUETOOTH_FTP_RESULT_GIVEN_OFFSET);
+    MemFree(done.pParam3);
+    EXPECT_STREQ("", devBluetooth.ftpDataInfo.szPhysicalFileName);
+    // A file shorter than the piece asked for: a read failure, reported
+    // with the names and no answer to the port.
+    WriteFile("/Media/short.bin", 10);
+    std::snprintf(devBluetooth.ftpDataInfo.szPhysicalFileName, BLUETOOTH_PATH_LEN,
+                  "/Media/short.bin");
+    gReceived->clear();
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    piece.rcvdDataLength = 20;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_READ_REQ, 0, 0, &piece, sizeof piece);
+    DrainEvents();
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, gReceived->size()));
+    EXPECT_EQ(BLUETOOTHERR_DATA_READ, gReceived->back().ev.error);
+    EXPECT_STREQ("/Media/short.bin", static_cast<const char*>(gReceived->back().ev.pParam3));
+    MemFree(gReceived->back().ev.pParam3);
+    EXPECT_EQ(3u, btport::CallsOf("OemBluetoothFtpClientReadDone").size());
+    EXPECT_FALSE(IsOpen("/Media/short.bin"));
+  });
+}
+
+// The local file the stack opened for a download is closed when the
+// download is done, before its result is handed to the application.
+TEST(DevBluetooth, DownloadDoneClosesTheLocalFile) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    BluetoothRegisterClientByEventHandler("Other");
+    std::snprintf(devBluetooth.ftpDataInfo.szGivenFileName, BLUETOOTH_FILE_NAME_LEN, "d.txt");
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 0, sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_WRITE;
+    std::snprintf(open.szFileName, sizeof open.szFileName, "d.txt");
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    DrainEvents();
+    const std::string local = devBluetooth.ftpDataInfo.szPhysicalFileName;
+    TASK_ASSERT(ASSERT_TRUE(IsOpen(local)));
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_GET_DONE, 0, 0, nullptr, 0);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_FALSE(IsOpen(local));
+    EXPECT_EQ(INVALID_HOBJ, devBluetooth.ftp_client_handle);
+    TASK_ASSERT(ASSERT_EQ(1u, Who(BLUETOOTH_EVENT_FTP_CLI_RECV_DONE).size()));
+    EXPECT_EQ(local, static_cast<const char*>(gReceived->back().ev.pParam3));
+    MemFree(gReceived->back().ev.pParam3);
+  });
+}
+
 const char* LocalName(INT32 id) { return id == 593 ? "Telefono" : id == 592 ? "Tarjeta" : nullptr; }
 INT32 DefaultFolderId(const char* path) {
   return std::strcmp(path, "/Media/Pictures") == 0 ? 700 : -1;
