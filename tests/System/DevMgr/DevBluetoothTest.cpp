@@ -1106,6 +1106,55 @@ TEST(DevBluetooth, UploadIsReadInPiecesWithProgressThenSent) {
   });
 }
 
+// A remote fetch: the port reports each piece it sent with its running
+// sum; progress goes out on each change, the final piece gives the send
+// done, and a cancelled piece is only passed on.
+TEST(DevBluetooth, RemoteFetchReportsProgressThenSendDone) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 0, sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_READ;
+    std::snprintf(open.szFileName, sizeof open.szFileName, "p.jpg");
+    std::snprintf(open.szPhysicalFileName, sizeof open.szPhysicalFileName, "/Media/p.jpg");
+    EXPECT_TRUE(BluetoothFtpServerOpenDone(1, &open, 1));
+    EXPECT_EQ(TRUE, devBluetooth.FtpSrvInfo.bRead);
+    EXPECT_EQ(1, devBluetooth.FtpSrvInfo.hFile);
+    struct Piece {
+      UINT32 sum, send;
+      BOOL bFinal;
+      UINT32 error;
+    } pieces[] = {{0, 100, FALSE, 0},
+                  {100, 1, FALSE, 0},  // still 33 %: nothing raised
+                  {101, 99, FALSE, 0},
+                  {200, 0, FALSE, BLUETOOTHERR_CANCEL},
+                  {200, 100, TRUE, 0}};
+    for (const Piece& p : pieces) {
+      BluetoothFtpInfo piece;
+      std::memset(&piece, 0, sizeof piece);
+      piece.totalDataLength = 300;
+      piece.sumSendDataLength = p.sum;
+      piece.sendDataLength = p.send;
+      piece.bFinal = p.bFinal;
+      btport::RaiseInternal(BLUETOOTH_EVENT_FTP_SRV_READ_REQ, p.error, 0, &piece, sizeof piece);
+    }
+    DrainEvents();
+    DrainEvents();
+    std::vector<std::string> seen;
+    for (const Received& r : *gReceived)
+      seen.push_back(std::to_string(r.ev.event) + ":" + std::to_string(r.ev.param1) + ":" +
+                     std::to_string(r.ev.error == BLUETOOTHERR_CANCEL));
+    const std::string read = std::to_string(BLUETOOTH_EVENT_FTP_SRV_READ_REQ);
+    EXPECT_EQ(
+        (std::vector<std::string>{read + ":33:0", read + ":66:0", read + ":0:1",
+                                  std::to_string(BLUETOOTH_EVENT_FTP_SRV_SEND_DONE) + ":100:0"}),
+        seen);
+    EXPECT_EQ(4u, btport::CallsOf("OemBluetoothFtpServerReadDone").size());
+    EXPECT_EQ(0, devBluetooth.ftpServerPercent);
+  });
+}
+
 // The local file the stack opened for a download is closed when the
 // download is done, before its result is handed to the application.
 TEST(DevBluetooth, DownloadDoneClosesTheLocalFile) {
