@@ -1,11 +1,17 @@
 // The SSL client's decoders fed truncated and altered input, each in a heap
 // block of exactly the input's size (AddressSanitizer catches a read past
 // it): server handshake messages, key-exchange parameters, private keys and
-// records; and the record layer's limits and refusals as a table.
+// records; the record layer's limits and refusals as a table; and the
+// handshake messages one at a time: the session id the ClientHello offers
+// and what the ServerHello makes of it, the ServerHello's version, suite and
+// end, the CertificateRequest answered by the user's certificate id, the
+// server's Finished compared with the verify data, and the decoder loop's
+// order of checks over a record.
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 
+#include "MemMgr.h"
 #include "SslTestEnv.h"
 
 using namespace ssltest;
@@ -225,6 +231,251 @@ TEST(SslDecoderFuzz, RecordLayerLimitsAndRefusals) {
       UINT32 n = static_cast<UINT32>(k.record.size());
       EXPECT_EQ(SslDecodeRecords(b.get(), &n, c), k.expected);
       EXPECT_EQ(n, k.consumed);
+      SslCloseConnectionImmediate(1, 0);
+      RegisterClient(0, 1);
+    }
+  });
+}
+
+Wire ServerHello(UINT16 version, const Wire& sid, UINT16 suite, const Wire& tail = {}) {
+  return Join({Be16(version), Wire(32, 0x11), Wire{static_cast<UINT8>(sid.size())}, sid,
+               Be16(suite), Wire{0}, tail});
+}
+
+// Offers the session 01 02 03 04 of the server for resumption, as the
+// resumption cache does when it holds one.
+void OfferCachedSession(SSLConnectionState* c) {
+  c->handshakeType = SSL_ABBRIVIATED_HANDSHAKE_TYPE;
+  c->pSession->uVersion = c->uVersion;
+  c->pSession->sessIdSize = 4;
+  const UINT8 id[] = {1, 2, 3, 4};
+  memcpy(c->pSession->aSessId, id, sizeof id);
+}
+
+TEST(SslHandshakeMessage, ServerHelloVersionSuiteAndEnd) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    struct Case {
+      const char* name;
+      UINT16 connVersion;
+      Wire hello;
+      SSLResult expected;
+    };
+    const Case cases[] = {
+        {"TLS 1.0 answered in kind", VER_TLSv1, ServerHello(0x0301, {9}, 0x002F),
+         SSL_ERROR_NO_ERROR},
+        {"SSL 3.0 answered in kind", VER_SSLv3, ServerHello(0x0300, {9}, 0x002F),
+         SSL_ERROR_NO_ERROR},
+        {"SSL 3.0 on a TLS 1.0 connection", VER_TLSv1, ServerHello(0x0300, {9}, 0x002F),
+         SSL_ERROR_PROTOCOL_VERSION},
+        {"TLS 1.0 on an SSL 3.0 connection", VER_SSLv3, ServerHello(0x0301, {9}, 0x002F),
+         SSL_ERROR_PROTOCOL_VERSION},
+        {"a suite outside the six", VER_TLSv1, ServerHello(0x0301, {9}, 0x0033),
+         SSL_ERROR_HANDSHAKE_FAILURE},
+        {"extensions after the compression", VER_TLSv1,
+         ServerHello(0x0301, {9}, 0x002F, Wire{0, 2, 0xFF, 0x01}), SSL_ERROR_ILLEGAL_PARAMETER},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      SSLConnectionState* c = Connect(k.connVersion);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      c->connectionState = SSL_STATE_INITIAL;
+      Wire hello = k.hello;
+      UINT32 n = static_cast<UINT32>(hello.size());
+      EXPECT_EQ(SslDecodeServerHello(hello.data(), &n, c), k.expected);
+      if (k.expected == SSL_ERROR_NO_ERROR) {
+        EXPECT_EQ(c->pMethod, SslGetMethod(k.connVersion));
+        EXPECT_EQ(c->pPendSecParams->cipherSuite.cipherSuiteID, 0x002F);
+        EXPECT_EQ(c->flags & (SSL_F_VERIFY_SRVR_CERT | SSL_F_REQUIRED_SRVR_KEYX),
+                  SSL_F_VERIFY_SRVR_CERT);
+        EXPECT_EQ(memcmp(c->aSrvrRandom, hello.data() + 2, 32), 0);
+      }
+      SslCloseConnectionImmediate(1, 0);
+      RegisterClient(0, 1);
+    }
+  });
+}
+
+// The ClientHello carries the cached session's id only when it offers to
+// resume; the ServerHello resumes only when it sends that id back.
+TEST(SslHandshakeMessage, SessionIdOfferedAndAnswered) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    struct Case {
+      const char* name;
+      bool offer;
+      Wire serverSid;
+      UINT8 expectedType;
+      UINT8 expectedSidSize;
+    };
+    const Case cases[] = {
+        {"a full handshake offers none, gets a new id", false, {7, 7}, SSL_FULL_HANDSHAKE_TYPE, 2},
+        {"the cached id sent back resumes", true, {1, 2, 3, 4}, SSL_ABBRIVIATED_HANDSHAKE_TYPE, 4},
+        {"no id in answer to an offer", true, {}, SSL_FULL_HANDSHAKE_TYPE, 0},
+        {"another id in answer to an offer", true, {1, 2, 3, 5}, SSL_FULL_HANDSHAKE_TYPE, 4},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      SSLConnectionState* c = Connect(VER_TLSv1);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      if (k.offer) OfferCachedSession(c);
+      UINT8 body[256];
+      UINT32 n = sizeof body;
+      ASSERT_EQ(SslEncodeClientHello(body, &n, c), SSL_ERROR_NO_ERROR);
+      EXPECT_EQ(SslNtoHCtoS(body), VER_TLSv1);
+      EXPECT_EQ(c->uClientHelloVer, VER_TLSv1);
+      EXPECT_EQ(memcmp(body + 2, c->aClntRandom, 32), 0);
+      const Wire sid(body + 35, body + 35 + body[34]);
+      EXPECT_EQ(sid, k.offer ? Wire({1, 2, 3, 4}) : Wire{});
+      const UINT32 suites = 35 + body[34];
+      EXPECT_EQ(n, suites + 2 + SslNtoHCtoS(body + suites) + 2);
+      EXPECT_EQ(Wire(body + n - 2, body + n), Wire({1, 0}));  // the null compression alone
+
+      c->connectionState = 0x1402;
+      Wire hello = ServerHello(0x0301, k.serverSid, 0x002F);
+      n = static_cast<UINT32>(hello.size());
+      ASSERT_EQ(SslDecodeServerHello(hello.data(), &n, c), SSL_ERROR_NO_ERROR);
+      EXPECT_EQ(c->handshakeType, k.expectedType);
+      EXPECT_EQ(c->pSession->sessIdSize, k.expectedSidSize);
+      EXPECT_EQ(Wire(c->pSession->aSessId, c->pSession->aSessId + c->pSession->sessIdSize),
+                k.serverSid);
+      SslCloseConnectionImmediate(1, 0);
+      RegisterClient(0, 1);
+    }
+  });
+}
+
+// Without a certificate to give the user either ends the handshake (id 0,
+// whatever the request holds) or goes on without one: SSL 3.0 has no
+// message for that, TLS 1.0 sends an empty list.
+TEST(SslHandshakeMessage, CertificateRequestByTheUsersCertificateId) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    const Wire request = Join({Wire{1, 1}, Be16(0)});
+    struct Case {
+      const char* name;
+      UINT16 version;
+      UINT32 certId;
+      Wire request;
+      SSLResult expectedRequest;
+      SSLResult expectedCert;
+      Wire certBody;
+    };
+    const Case cases[] = {
+        {"id 0 closes",
+         VER_TLSv1,
+         SSL_CERT_ID_NONE,
+         request,
+         SSL_ERROR_CLOSE_NOTIFY,
+         SSL_ERROR_NO_ERROR,
+         {}},
+        {"id 0 closes on a short request",
+         VER_TLSv1,
+         SSL_CERT_ID_NONE,
+         Wire{1},
+         SSL_ERROR_CLOSE_NOTIFY,
+         SSL_ERROR_NO_ERROR,
+         {}},
+        {"none under SSL 3.0",
+         VER_SSLv3,
+         SSL_CERT_ID_PROCEED,
+         request,
+         SSL_ERROR_NO_ERROR,
+         SSL_ERROR_NO_CERTIFICATE,
+         {}},
+        {"none under TLS 1.0", VER_TLSv1, SSL_CERT_ID_PROCEED, request, SSL_ERROR_NO_ERROR,
+         SSL_ERROR_NO_ERROR, Wire{0, 0, 0}},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      SSLConnectionState* c = Connect(k.version, 0xFFFF, k.certId);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      Wire body = k.request;
+      UINT32 n = static_cast<UINT32>(body.size());
+      EXPECT_EQ(SslDecodeCertReq(body.data(), &n, c), k.expectedRequest);
+      EXPECT_NE(c->flags & SSL_F_AUTH_CLNT_CERT, 0u);
+      if (k.expectedRequest == SSL_ERROR_NO_ERROR) {
+        EXPECT_EQ(c->pSession->pSelfCert, nullptr);
+        UINT8 out[16];
+        n = sizeof out;
+        EXPECT_EQ(SslEncodeClientCert(out, &n, c), k.expectedCert);
+        if (k.expectedCert == SSL_ERROR_NO_ERROR) EXPECT_EQ(Wire(out, out + n), k.certBody);
+      }
+      SslCloseConnectionImmediate(1, 0);
+      RegisterClient(0, 1);
+    }
+  });
+}
+
+// The server's Finished must be the verify data, byte for byte and no longer.
+TEST(SslHandshakeMessage, ServerFinishedComparedWithTheVerifyData) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    for (UINT16 version : {VER_SSLv3, VER_TLSv1}) {
+      SCOPED_TRACE(version);
+      SSLConnectionState* c = Connect(version);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      memset(c->currSecParams.masterSecret, 0x5A, sizeof c->currSecParams.masterSecret);
+      UINT8* data = nullptr;
+      UINT16 len = 0;
+      ASSERT_EQ(SslGetFinishedVerifyData(&data, &len, SSL_SERVER_SIDE, c), SSL_ERROR_NO_ERROR);
+      const Wire good(data, data + len);
+      MemFree(data);
+      EXPECT_EQ(good.size(), version == VER_SSLv3 ? 36u : 12u);
+      Wire changed = good;
+      changed[len / 2] ^= 0x01;
+      Wire longer = good;
+      longer.insert(longer.end(), {0, 0});
+      struct Case {
+        const char* name;
+        Wire body;
+        SSLResult expected;
+      };
+      const Case cases[] = {
+          {"the verify data", good, SSL_ERROR_NO_ERROR},
+          {"one byte changed", changed, SSL_ERROR_DECRYPT_ERROR},
+          {"two bytes too long", longer, SSL_ERROR_ILLEGAL_PARAMETER},
+      };
+      for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Wire body = k.body;
+        UINT32 n = static_cast<UINT32>(body.size());
+        EXPECT_EQ(SslDecodeFinished(body.data(), &n, c), k.expected);
+        EXPECT_EQ(SslGetLastError(), k.expected);
+      }
+      SslCloseConnectionImmediate(1, 0);
+      RegisterClient(0, 1);
+    }
+  });
+}
+
+// The decoder loop asks first whether the step takes the message's type, and
+// only then whether the message fits the record.
+TEST(SslHandshakeMessage, RecordOfMessagesCheckedTypeFirst) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    struct Case {
+      const char* name;
+      UINT16 state;
+      Wire messages;
+      SSLResult expected;
+    };
+    const Case cases[] = {
+        {"a cut message of a refused type", 0x140D, Wire{2}, SSL_ERROR_HANDSHAKE_FAILURE},
+        {"a cut Finished", 0x140D, Wire{20, 0}, SSL_ERROR_ILLEGAL_PARAMETER},
+        {"a body past the record", 0x1406, Wire{14, 0, 0, 1}, SSL_ERROR_ILLEGAL_PARAMETER},
+        {"a ServerHelloDone with a body", 0x1406, Wire{14, 0, 0, 1, 0},
+         SSL_ERROR_ILLEGAL_PARAMETER},
+        {"a key exchange not expected", 0x1404, Wire{12, 0, 0, 0}, SSL_ERROR_HANDSHAKE_FAILURE},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      SSLConnectionState* c = Connect(VER_TLSv1);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      c->connectionState = k.state;
+      Wire messages = k.messages;
+      EXPECT_EQ(SslDecodeHandshake(messages.data(), static_cast<UINT32>(messages.size()), c),
+                k.expected);
       SslCloseConnectionImmediate(1, 0);
       RegisterClient(0, 1);
     }

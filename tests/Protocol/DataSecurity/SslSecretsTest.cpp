@@ -169,6 +169,7 @@ TEST_F(SslSecretsTest, SslV3ExpansionUsesGrowingLetterRuns) {
 
 TEST_F(SslSecretsTest, MasterSecretOfEachVersion) {
   capture::ExpectReports(ASSERTION_ASSERT, "pPreMaster != NULL");
+  capture::ExpectReports(ASSERTION_ASSERT, "(uVersion == VER_SSLv3) || (uVersion == VER_TLSv1)");
   struct Case {
     UINT16 version;
     const char* expected;
@@ -193,6 +194,7 @@ TEST_F(SslSecretsTest, MasterSecretOfEachVersion) {
     EXPECT_TRUE(Reported("pPreMaster != NULL"));
   }
   EXPECT_EQ(SslGetMethod(0x0302), nullptr);
+  EXPECT_TRUE(Reported("(uVersion == VER_SSLv3) || (uVersion == VER_TLSv1)"));
   EXPECT_EQ(SslV3GetMethod()->pfnPRF, nullptr);
   EXPECT_EQ(TlsV1GetMethod()->pfnPRF, &TlsV1PRF);
 }

@@ -214,16 +214,18 @@ SSLResult SslDecodeHandshake(UINT8* pMessages, UINT32 len, SSLConnectionState* p
   UINT32 pos = 0;
   while (pos < len) {
     UINT8* msg = pMessages + pos;
-    if (len - pos < SSL_HANDSHAKE_HEADER_SIZE) return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
-    UINT32 bodyLen = SslNtoHCto24(msg + 1);
-    if (bodyLen > len - pos - SSL_HANDSHAKE_HEADER_SIZE)
-      return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
     for (;;) {
       BOOL skip = FALSE;
       if (!SslCheckMsgType(msg[0], pConn, &skip)) return __SslDone(SSL_ERROR_HANDSHAKE_FAILURE);
       if (!skip) break;
       pConn->connectionState = static_cast<UINT16>(pConn->connectionState + 1);
     }
+    // A message that runs past the record is refused before its handler
+    // reads behind the record's end.
+    if (len - pos < SSL_HANDSHAKE_HEADER_SIZE) return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
+    UINT32 bodyLen = SslNtoHCto24(msg + 1);
+    if (bodyLen > len - pos - SSL_HANDSHAKE_HEADER_SIZE)
+      return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
     UINT16 step = SslStep(pConn->connectionState);
     if (step >= SSL_HANDSHAKE_STEP_NUM || gaSslHandshakeSteps[step].handler == nullptr)
       return __SslDone(SSL_ERROR_INTERNAL_ERROR);
@@ -533,6 +535,8 @@ SSLResult SslDecodeServerKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
 SSLResult SslDecodeCertReq(UINT8* pBody, UINT32* pLen, SSLConnectionState* pConn) {
   if (!__SslArgsOk(pBody, pLen, pConn)) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   pConn->flags |= SSL_F_AUTH_CLNT_CERT;
+  // A user who gives no certificate ends the handshake whatever was asked.
+  if (pConn->certID == SSL_CERT_ID_NONE) return __SslDone(SSL_ERROR_CLOSE_NOTIFY);
   UINT32 len = *pLen;
   // Certificate types (count and bytes), then the authorities' list
   // (2-byte length and bytes) fill the body exactly.
@@ -541,7 +545,6 @@ SSLResult SslDecodeCertReq(UINT8* pBody, UINT32* pLen, SSLConnectionState* pConn
   const UINT8* types = pBody + 1;
   UINT16 caLen = SslNtoHCtoS(pBody + 1 + nTypes);
   bool shapeOk = len == nTypes + caLen + 3u;
-  if (pConn->certID == SSL_CERT_ID_NONE) return __SslDone(SSL_ERROR_CLOSE_NOTIFY);
   if (pConn->certID == SSL_CERT_ID_PROCEED)
     return __SslDone(shapeOk ? SSL_ERROR_NO_ERROR : SSL_ERROR_ILLEGAL_PARAMETER);
   if ((__SslMask(pConn) & SSL_aNULL) != 0) return __SslDone(SSL_ERROR_HANDSHAKE_FAILURE);

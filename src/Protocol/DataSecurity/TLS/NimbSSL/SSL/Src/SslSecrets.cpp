@@ -291,14 +291,10 @@ const SSLMethod* SslV3GetMethod() { return &kSslV3Method; }
 const SSLMethod* TlsV1GetMethod() { return &kTlsV1Method; }
 
 const SSLMethod* SslGetMethod(UINT16 version) {
-  switch (version) {
-    case VER_SSLv3:
-      return &kSslV3Method;
-    case VER_TLSv1:
-      return &kTlsV1Method;
-    default:
-      return nullptr;
-  }
+  if (!ASSERT_TEXT(version == VER_SSLv3 || version == VER_TLSv1,
+                   "(uVersion == VER_SSLv3) || (uVersion == VER_TLSv1)"))
+    return nullptr;
+  return version == VER_SSLv3 ? &kSslV3Method : &kTlsV1Method;
 }
 
 UINT8 SslHandleFinishedSeed(UINT8** ppOut, UINT16* pOutLen, const UINT8* pIn, UINT16 inLen,
