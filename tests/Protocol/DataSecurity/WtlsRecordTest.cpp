@@ -141,9 +141,10 @@ TEST_F(WtlsRecordTest, WriteKeysAreDerivedAgainAtEveryRefreshBlock) {
   EXPECT_NE(block32, block0);
   EXPECT_EQ(send(33), block32);
   EXPECT_NE(send(64), block32);
-  // The numbers end at 65533.
+  // The numbers end at 65533; the caller is left no record.
   conn_.clntWriteSeqNum = 65534;
-  UINT8* rec = nullptr;
+  UINT8 stale = 0;
+  UINT8* rec = &stale;
   UINT32 size = 3;
   EXPECT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
                             data.data(), 0, &conn_),

@@ -230,7 +230,10 @@ WTLSResult WtlsGeneratePDU(UINT8** ppPDU, UINT32* pSize, UINT8 contentType, UINT
   // Sequence number.
   UINT16 seqNum = 0;
   const bool criticalAlert = alert && alertLvl != WTLS_ALERTLVL_WARNING;
-  if (!alert && c->clntWriteSeqNum > WTLS_SEQ_NUM_LAST) return WTLS_RESULT_SEQUENCE_NUMBER_EXCEED;
+  if (!alert && c->clntWriteSeqNum > WTLS_SEQ_NUM_LAST) {
+    if (!toSendBuffer && ppPDU != nullptr) *ppPDU = nullptr;
+    return WTLS_RESULT_SEQUENCE_NUMBER_EXCEED;
+  }
   if (criticalAlert) {
     // These do not use the counter: 1 before the client's second flight,
     // 0xFFFF for no_connection, otherwise 0.
