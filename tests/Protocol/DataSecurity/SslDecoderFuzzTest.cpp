@@ -8,6 +8,7 @@
 // server's Finished compared with the verify data, and the decoder loop's
 // order of checks over a record.
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -237,6 +238,17 @@ TEST(SslDecoderFuzz, RecordLayerLimitsAndRefusals) {
   });
 }
 
+// Runs body on a new connection of entity 0, then closes it and registers
+// the entity again for the next case.
+void OnNewConnection(UINT16 version, UINT16 cipher, UINT32 certId,
+                     const std::function<void(SSLConnectionState*)>& body) {
+  SSLConnectionState* c = Connect(version, cipher, certId);
+  TASK_ASSERT(ASSERT_NE(c, nullptr));
+  body(c);
+  SslCloseConnectionImmediate(1, 0);
+  RegisterClient(0, 1);
+}
+
 Wire ServerHello(UINT16 version, const Wire& sid, UINT16 suite, const Wire& tail = {}) {
   return Join({Be16(version), Wire(32, 0x11), Wire{static_cast<UINT8>(sid.size())}, sid,
                Be16(suite), Wire{0}, tail});
@@ -277,21 +289,19 @@ TEST(SslHandshakeMessage, ServerHelloVersionSuiteAndEnd) {
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);
-      SSLConnectionState* c = Connect(k.connVersion);
-      TASK_ASSERT(ASSERT_NE(c, nullptr));
-      c->connectionState = SSL_STATE_INITIAL;
-      Wire hello = k.hello;
-      UINT32 n = static_cast<UINT32>(hello.size());
-      EXPECT_EQ(SslDecodeServerHello(hello.data(), &n, c), k.expected);
-      if (k.expected == SSL_ERROR_NO_ERROR) {
-        EXPECT_EQ(c->pMethod, SslGetMethod(k.connVersion));
-        EXPECT_EQ(c->pPendSecParams->cipherSuite.cipherSuiteID, 0x002F);
-        EXPECT_EQ(c->flags & (SSL_F_VERIFY_SRVR_CERT | SSL_F_REQUIRED_SRVR_KEYX),
-                  SSL_F_VERIFY_SRVR_CERT);
-        EXPECT_EQ(memcmp(c->aSrvrRandom, hello.data() + 2, 32), 0);
-      }
-      SslCloseConnectionImmediate(1, 0);
-      RegisterClient(0, 1);
+      OnNewConnection(k.connVersion, 0xFFFF, 0, [&](SSLConnectionState* c) {
+        c->connectionState = SSL_STATE_INITIAL;
+        Wire hello = k.hello;
+        UINT32 n = static_cast<UINT32>(hello.size());
+        EXPECT_EQ(SslDecodeServerHello(hello.data(), &n, c), k.expected);
+        if (k.expected == SSL_ERROR_NO_ERROR) {
+          EXPECT_EQ(c->pMethod, SslGetMethod(k.connVersion));
+          EXPECT_EQ(c->pPendSecParams->cipherSuite.cipherSuiteID, 0x002F);
+          EXPECT_EQ(c->flags & (SSL_F_VERIFY_SRVR_CERT | SSL_F_REQUIRED_SRVR_KEYX),
+                    SSL_F_VERIFY_SRVR_CERT);
+          EXPECT_EQ(memcmp(c->aSrvrRandom, hello.data() + 2, 32), 0);
+        }
+      });
     }
   });
 }
@@ -316,31 +326,29 @@ TEST(SslHandshakeMessage, SessionIdOfferedAndAnswered) {
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);
-      SSLConnectionState* c = Connect(VER_TLSv1);
-      TASK_ASSERT(ASSERT_NE(c, nullptr));
-      if (k.offer) OfferCachedSession(c);
-      UINT8 body[256];
-      UINT32 n = sizeof body;
-      ASSERT_EQ(SslEncodeClientHello(body, &n, c), SSL_ERROR_NO_ERROR);
-      EXPECT_EQ(SslNtoHCtoS(body), VER_TLSv1);
-      EXPECT_EQ(c->uClientHelloVer, VER_TLSv1);
-      EXPECT_EQ(memcmp(body + 2, c->aClntRandom, 32), 0);
-      const Wire sid(body + 35, body + 35 + body[34]);
-      EXPECT_EQ(sid, k.offer ? Wire({1, 2, 3, 4}) : Wire{});
-      const UINT32 suites = 35 + body[34];
-      EXPECT_EQ(n, suites + 2 + SslNtoHCtoS(body + suites) + 2);
-      EXPECT_EQ(Wire(body + n - 2, body + n), Wire({1, 0}));  // the null compression alone
+      OnNewConnection(VER_TLSv1, 0xFFFF, 0, [&](SSLConnectionState* c) {
+        if (k.offer) OfferCachedSession(c);
+        UINT8 body[256];
+        UINT32 n = sizeof body;
+        ASSERT_EQ(SslEncodeClientHello(body, &n, c), SSL_ERROR_NO_ERROR);
+        EXPECT_EQ(SslNtoHCtoS(body), VER_TLSv1);
+        EXPECT_EQ(c->uClientHelloVer, VER_TLSv1);
+        EXPECT_EQ(memcmp(body + 2, c->aClntRandom, 32), 0);
+        const Wire sid(body + 35, body + 35 + body[34]);
+        EXPECT_EQ(sid, k.offer ? Wire({1, 2, 3, 4}) : Wire{});
+        const UINT32 suites = 35 + body[34];
+        EXPECT_EQ(n, suites + 2 + SslNtoHCtoS(body + suites) + 2);
+        EXPECT_EQ(Wire(body + n - 2, body + n), Wire({1, 0}));  // the null compression alone
 
-      c->connectionState = 0x1402;
-      Wire hello = ServerHello(0x0301, k.serverSid, 0x002F);
-      n = static_cast<UINT32>(hello.size());
-      ASSERT_EQ(SslDecodeServerHello(hello.data(), &n, c), SSL_ERROR_NO_ERROR);
-      EXPECT_EQ(c->handshakeType, k.expectedType);
-      EXPECT_EQ(c->pSession->sessIdSize, k.expectedSidSize);
-      EXPECT_EQ(Wire(c->pSession->aSessId, c->pSession->aSessId + c->pSession->sessIdSize),
-                k.serverSid);
-      SslCloseConnectionImmediate(1, 0);
-      RegisterClient(0, 1);
+        c->connectionState = 0x1402;
+        Wire hello = ServerHello(0x0301, k.serverSid, 0x002F);
+        n = static_cast<UINT32>(hello.size());
+        ASSERT_EQ(SslDecodeServerHello(hello.data(), &n, c), SSL_ERROR_NO_ERROR);
+        EXPECT_EQ(c->handshakeType, k.expectedType);
+        EXPECT_EQ(c->pSession->sessIdSize, k.expectedSidSize);
+        EXPECT_EQ(Wire(c->pSession->aSessId, c->pSession->aSessId + c->pSession->sessIdSize),
+                  k.serverSid);
+      });
     }
   });
 }
@@ -388,21 +396,19 @@ TEST(SslHandshakeMessage, CertificateRequestByTheUsersCertificateId) {
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);
-      SSLConnectionState* c = Connect(k.version, 0xFFFF, k.certId);
-      TASK_ASSERT(ASSERT_NE(c, nullptr));
-      Wire body = k.request;
-      UINT32 n = static_cast<UINT32>(body.size());
-      EXPECT_EQ(SslDecodeCertReq(body.data(), &n, c), k.expectedRequest);
-      EXPECT_NE(c->flags & SSL_F_AUTH_CLNT_CERT, 0u);
-      if (k.expectedRequest == SSL_ERROR_NO_ERROR) {
-        EXPECT_EQ(c->pSession->pSelfCert, nullptr);
-        UINT8 out[16];
-        n = sizeof out;
-        EXPECT_EQ(SslEncodeClientCert(out, &n, c), k.expectedCert);
-        if (k.expectedCert == SSL_ERROR_NO_ERROR) EXPECT_EQ(Wire(out, out + n), k.certBody);
-      }
-      SslCloseConnectionImmediate(1, 0);
-      RegisterClient(0, 1);
+      OnNewConnection(k.version, 0xFFFF, k.certId, [&](SSLConnectionState* c) {
+        Wire body = k.request;
+        UINT32 n = static_cast<UINT32>(body.size());
+        EXPECT_EQ(SslDecodeCertReq(body.data(), &n, c), k.expectedRequest);
+        EXPECT_NE(c->flags & SSL_F_AUTH_CLNT_CERT, 0u);
+        if (k.expectedRequest == SSL_ERROR_NO_ERROR) {
+          EXPECT_EQ(c->pSession->pSelfCert, nullptr);
+          UINT8 out[16];
+          n = sizeof out;
+          EXPECT_EQ(SslEncodeClientCert(out, &n, c), k.expectedCert);
+          if (k.expectedCert == SSL_ERROR_NO_ERROR) EXPECT_EQ(Wire(out, out + n), k.certBody);
+        }
+      });
     }
   });
 }
@@ -413,38 +419,36 @@ TEST(SslHandshakeMessage, ServerFinishedComparedWithTheVerifyData) {
     RegisterClient(0, 1);
     for (UINT16 version : {VER_SSLv3, VER_TLSv1}) {
       SCOPED_TRACE(version);
-      SSLConnectionState* c = Connect(version);
-      TASK_ASSERT(ASSERT_NE(c, nullptr));
-      memset(c->currSecParams.masterSecret, 0x5A, sizeof c->currSecParams.masterSecret);
-      UINT8* data = nullptr;
-      UINT16 len = 0;
-      ASSERT_EQ(SslGetFinishedVerifyData(&data, &len, SSL_SERVER_SIDE, c), SSL_ERROR_NO_ERROR);
-      const Wire good(data, data + len);
-      MemFree(data);
-      EXPECT_EQ(good.size(), version == VER_SSLv3 ? 36u : 12u);
-      Wire changed = good;
-      changed[len / 2] ^= 0x01;
-      Wire longer = good;
-      longer.insert(longer.end(), {0, 0});
-      struct Case {
-        const char* name;
-        Wire body;
-        SSLResult expected;
-      };
-      const Case cases[] = {
-          {"the verify data", good, SSL_ERROR_NO_ERROR},
-          {"one byte changed", changed, SSL_ERROR_DECRYPT_ERROR},
-          {"two bytes too long", longer, SSL_ERROR_ILLEGAL_PARAMETER},
-      };
-      for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Wire body = k.body;
-        UINT32 n = static_cast<UINT32>(body.size());
-        EXPECT_EQ(SslDecodeFinished(body.data(), &n, c), k.expected);
-        EXPECT_EQ(SslGetLastError(), k.expected);
-      }
-      SslCloseConnectionImmediate(1, 0);
-      RegisterClient(0, 1);
+      OnNewConnection(version, 0xFFFF, 0, [&](SSLConnectionState* c) {
+        memset(c->currSecParams.masterSecret, 0x5A, sizeof c->currSecParams.masterSecret);
+        UINT8* data = nullptr;
+        UINT16 len = 0;
+        ASSERT_EQ(SslGetFinishedVerifyData(&data, &len, SSL_SERVER_SIDE, c), SSL_ERROR_NO_ERROR);
+        const Wire good(data, data + len);
+        MemFree(data);
+        EXPECT_EQ(good.size(), version == VER_SSLv3 ? 36u : 12u);
+        Wire changed = good;
+        changed[len / 2] ^= 0x01;
+        Wire longer = good;
+        longer.insert(longer.end(), {0, 0});
+        struct Case {
+          const char* name;
+          Wire body;
+          SSLResult expected;
+        };
+        const Case cases[] = {
+            {"the verify data", good, SSL_ERROR_NO_ERROR},
+            {"one byte changed", changed, SSL_ERROR_DECRYPT_ERROR},
+            {"two bytes too long", longer, SSL_ERROR_ILLEGAL_PARAMETER},
+        };
+        for (const Case& k : cases) {
+          SCOPED_TRACE(k.name);
+          Wire body = k.body;
+          UINT32 n = static_cast<UINT32>(body.size());
+          EXPECT_EQ(SslDecodeFinished(body.data(), &n, c), k.expected);
+          EXPECT_EQ(SslGetLastError(), k.expected);
+        }
+      });
     }
   });
 }
@@ -470,14 +474,12 @@ TEST(SslHandshakeMessage, RecordOfMessagesCheckedTypeFirst) {
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);
-      SSLConnectionState* c = Connect(VER_TLSv1);
-      TASK_ASSERT(ASSERT_NE(c, nullptr));
-      c->connectionState = k.state;
-      Wire messages = k.messages;
-      EXPECT_EQ(SslDecodeHandshake(messages.data(), static_cast<UINT32>(messages.size()), c),
-                k.expected);
-      SslCloseConnectionImmediate(1, 0);
-      RegisterClient(0, 1);
+      OnNewConnection(VER_TLSv1, 0xFFFF, 0, [&](SSLConnectionState* c) {
+        c->connectionState = k.state;
+        Wire messages = k.messages;
+        EXPECT_EQ(SslDecodeHandshake(messages.data(), static_cast<UINT32>(messages.size()), c),
+                  k.expected);
+      });
     }
   });
 }
