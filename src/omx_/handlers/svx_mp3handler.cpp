@@ -531,8 +531,15 @@ void ReadPicture() {
   OMX_U32 d = 0;
   bool wide = b[0] == 1 || b[0] == 2;
   if (wide) {
+    // UTF-16 ends at a zero code unit. Text with its mark (encoding 1) is
+    // kept as the tag texts are, the mark and then UTF-8; big-endian text
+    // without a mark (encoding 2) is left empty, as in the tag texts.
     while (i + d + 1 < (OMX_U32)n && (b[i + d] != 0 || b[i + d + 1] != 0)) d += 2;
-    SetText(&id3.image.description, reinterpret_cast<char*>(b + i), d, type);
+    if (type == 128) {
+      OMX_U8 text[sizeof b + 1] = {1};
+      std::memcpy(text + 1, b + i, d);
+      TextFrame(text, d + 1, &id3.image.description);
+    }
     i += d + 2;
   } else {
     while (i + d < (OMX_U32)n && b[i + d] != 0) ++d;
@@ -545,7 +552,6 @@ void ReadPicture() {
 void CopyV1(OMX_FM_STRING_t* s, const OMX_U8* p) {
   size_t n = 0;
   while (n < 30 && p[n] != 0) ++n;
-  while (n > 0 && p[n - 1] == ' ') --n;  // the fields are padded with blanks or zeros
   SetText(s, reinterpret_cast<const char*>(p), n, 0);
 }
 
@@ -929,8 +935,9 @@ OMX_S32 svx_mp3handler_selectplay(const char* locator, OMX_U32* stream_count,
   bool cached = !mp3_fp.bBMOn && File_property.path[0] != 0 && locator != nullptr &&
                 std::strcmp(File_property.path, locator) == 0;
   if (vbr) {
-    OMX_U32 frames = xing.present ? xing.frames : vbri.frames;
-    OMX_U32 bytes = xing.present ? xing.bytes : vbri.bytes;
+    // A VBRI header, when there is one, gives the figures.
+    OMX_U32 frames = vbri.present ? vbri.frames : xing.frames;
+    OMX_U32 bytes = vbri.present ? vbri.bytes : xing.bytes;
     OMX_U64 ms = (OMX_U64)frames * frame_samples * 40 / (sampling_rate / 25);
     OMX_U64 eighths = (OMX_U64)frames * frame_samples * 5 / (sampling_rate / 25);
     duration = (OMX_U32)ms;

@@ -1,7 +1,9 @@
 // Tests of the MP3 handler over memory files and the RAM volume: the first
 // frame found after ID3v2 tags, tag frames and false syncs; durations from
-// the encoder's Info header and from the bit-rate walk; ID3v2 texts in
-// Latin-1 and UTF-16, genres, ID3v1; frames read in order to the end;
+// the encoder's Info header, a VBRI header and the bit-rate walk; ID3v2
+// texts in Latin-1 and UTF-16, genres, the embedded picture, ID3v1 fields,
+// track and genre; frames read in order to the end, damaged frames skipped;
+// the figures kept for a reopened file;
 // proportional seeking; and the writer's size limit.
 #include <cstdio>
 #include <cstring>
@@ -313,6 +315,198 @@ TEST(Mp3Handler, SeekByProportionLandsOnTheNextFrameWithTheTargetTime) {
     svx_mp3handler_getframe(&f);
     EXPECT_EQ(500u + 1152 * 1000 / 44100, f.time_ms);
     svx_mp3handler_close();
+  });
+}
+
+TEST(Mp3Handler, VbriHeaderAfterAXingHeaderGivesTheFigures) {
+  Stream s = Cbr44();
+  Bytes audio = Join(s.frames, 0);
+  unsigned char toc[100] = {};
+  OMX_U32 frames = (OMX_U32)s.frames.size(), bytes = (OMX_U32)audio.size();
+  Bytes file = XingFrame(s, frames, bytes, toc);
+  // A VBRI frame with half the counts: one entry covering every frame.
+  Bytes vbri(s.frames[0].size(), 0);
+  std::memcpy(vbri.data(), s.frames[0].data(), 4);
+  std::memcpy(vbri.data() + 36, "VBRI", 4);
+  OMX_U32 vFrames = frames / 2, vBytes = bytes / 2;
+  PutBe32(vbri.data() + 46, vBytes);
+  PutBe32(vbri.data() + 50, vFrames);
+  const unsigned char table[] = {0, 1, 0, 1, 0, 2, 0, (unsigned char)vFrames, 0, 0, 0, 0};
+  std::memcpy(vbri.data() + 54, table, sizeof table);
+  OMX_U32 tagsLen = (OMX_U32)(file.size() + vbri.size());
+  Append(file, vbri);
+  Append(file, audio);
+  RunInKernel([&] {
+    std::string loc = Locator(file);
+    ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr));
+    OMX_FM_MP3_PROPS props;
+    OMX_U32 flags;
+    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    EXPECT_EQ(tagsLen, props.headerPos);
+    EXPECT_EQ(vFrames, props.frameNum);
+    EXPECT_EQ(vFrames * 1152 * 40 / (44100 / 25), props.duration);
+    EXPECT_EQ(vBytes / (vFrames * 1152 * 5 / (44100 / 25)) * 1000, props.audio_bitrate);
+    frame_info_t f;
+    svx_mp3handler_getframe(&f);
+    ASSERT_EQ(s.frames[0].size(), f.num_bytes);
+    EXPECT_EQ(0, std::memcmp(f.data, s.frames[0].data(), f.num_bytes));
+    svx_mp3handler_close();
+  });
+}
+
+TEST(Mp3Handler, EmbeddedPictureIsASecondStreamWithItsDescription) {
+  Stream s = Cbr44();
+  // UTF-16 little-endian description "Cov", then the picture bytes.
+  Bytes apic = {1,    'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g',  0,   3,   0xFF,
+                0xFE, 'C', 0,   'o', 0,   'v', 0,   0,   0,   0x89, 'P', 'N', 'G'};
+  Bytes file = Id3Tag({Id3Frame("TIT2", Latin1("Song")), Id3Frame("APIC", apic)}, 16);
+  const OMX_U32 body = 10 + 10 + 5 + 10;  // tag header, the title frame, the picture's header
+  Append(file, Join(s.frames, 0));
+  RunInKernel([&] {
+    std::string loc = Locator(file);
+    OMX_U32 count = 0;
+    stream_info_t** table = nullptr;
+    ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), &count, &table));
+    ASSERT_EQ(2u, count);
+    EXPECT_EQ(SVX_CODE_MP3, table[0]->subtype);
+    EXPECT_EQ(SVX_CODE_SAVS, table[1]->subtype);
+    EXPECT_EQ(1u, table[1]->reserved1[0]);
+    OMX_FM_MP3_PROPS props;
+    OMX_U32 flags;
+    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_ID3_IMAGE_t& img = props.mp3Id3.image;
+    EXPECT_EQ(1u, props.mp3Id3.includes_image);
+    EXPECT_EQ(body, img.location);
+    EXPECT_EQ((OMX_U32)apic.size(), img.size);
+    EXPECT_STREQ("image/png", img.mimetype);
+    EXPECT_EQ(3, img.picture_type);
+    EXPECT_STREQ(
+        "\xFF\xFE"
+        "Cov",
+        img.description.str);
+    EXPECT_EQ(128u, img.description.unicodetype);
+    EXPECT_EQ(body + 22, img.data_location);
+    EXPECT_EQ(0, std::memcmp(file.data() + img.data_location, "\x89PNG", 4));
+    svx_mp3handler_close();
+  });
+}
+
+TEST(Mp3Handler, Id3v1FieldsTrackAndGenre) {
+  Bytes audio = Join(Cbr44().frames, 0);
+  std::string title = "Tail title" + std::string(20, ' ');
+  struct Case {
+    const char* what;
+    unsigned char commentEnd, track, genre;
+    const char* tracknum;
+    const char* genreName;
+  };
+  const Case cases[] = {
+      {"track after a zero byte, genre in the list", 0, 7, 13, "7", "Pop"},
+      // A comment padded with zeros to its end holds no track.
+      {"zero track byte", 0, 0, 125, "", "Dance Hall"},
+      {"comment to the end", 'x', 5, 255, "", ""},
+  };
+  RunInKernel([&] {
+    for (const Case& c : cases) {
+      Bytes v1(128, 0);
+      std::memcpy(v1.data(), "TAG", 3);
+      std::memcpy(v1.data() + 3, title.data(), 30);
+      std::memcpy(v1.data() + 33, "Artist", 6);
+      std::memcpy(v1.data() + 93, "2001", 4);
+      v1[125] = c.commentEnd;
+      v1[126] = c.track;
+      v1[127] = c.genre;
+      Bytes file = audio;
+      Append(file, v1);
+      std::string loc = Locator(file);
+      ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr)) << c.what;
+      OMX_FM_MP3_PROPS props;
+      OMX_U32 flags;
+      svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+      const OMX_FM_MP3_ID3_t& t = props.mp3Id3;
+      EXPECT_STREQ("1.0", t.tag_version) << c.what;
+      // The fields are taken as they stand, blanks included.
+      EXPECT_EQ(title, t.title.str) << c.what;
+      EXPECT_EQ(31u, t.title.len) << c.what;
+      EXPECT_STREQ("Artist", t.artist.str) << c.what;
+      EXPECT_EQ(7u, t.artist.len) << c.what;
+      EXPECT_STREQ("2001", t.year) << c.what;
+      EXPECT_STREQ(c.tracknum, t.tracknum) << c.what;
+      EXPECT_STREQ(c.genreName, t.genre) << c.what;
+      svx_mp3handler_close();
+    }
+  });
+}
+
+TEST(Mp3Handler, DamagedFramesAreSkippedUntil512ComeInARow) {
+  Stream s = Cbr44();
+  // Headers of the stream's kind with the forbidden bit-rate index 15.
+  Bytes bad(s.frames[0].begin(), s.frames[0].begin() + 4);
+  bad[2] |= 0xF0;
+  auto fileWithBadRun = [&](size_t run) {
+    Bytes file = Join(s.frames, 0);
+    for (size_t i = 0; i < run; ++i) Append(file, bad);
+    Append(file, s.frames[0]);
+    return file;
+  };
+  struct Case {
+    size_t run;
+    bool frameAfterRun;
+  };
+  const Case cases[] = {{511, true}, {512, false}};
+  RunInKernel([&] {
+    for (const Case& c : cases) {
+      Bytes file = fileWithBadRun(c.run);
+      std::string loc = Locator(file);
+      ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr)) << c.run;
+      frame_info_t f;
+      for (size_t i = 0; i < s.frames.size(); ++i) {
+        ASSERT_EQ(0, svx_mp3handler_getframe(&f));
+        ASSERT_EQ(s.frames[i].size(), f.num_bytes) << i;
+      }
+      for (size_t i = 1; i < c.run; ++i) {
+        ASSERT_EQ(0, svx_mp3handler_getframe(&f));
+        ASSERT_EQ(0u, f.num_bytes) << i;
+        ASSERT_EQ(0u, f.end_of_stream) << c.run << " " << i;
+      }
+      ASSERT_EQ(0, svx_mp3handler_getframe(&f));
+      EXPECT_EQ(0u, f.num_bytes);
+      EXPECT_EQ(c.frameAfterRun ? 0u : 1u, f.end_of_stream) << c.run;
+      if (c.frameAfterRun) {
+        ASSERT_EQ(0, svx_mp3handler_getframe(&f));
+        EXPECT_EQ(s.frames[0].size(), f.num_bytes);
+      }
+      svx_mp3handler_close();
+    }
+  });
+}
+
+TEST(Mp3Handler, ReopenedFileTakesItsFiguresFromTheCacheUntilAnOpenFails) {
+  Stream s = Cbr44();
+  Bytes whole = Join(s.frames, 0), half = Join(s.frames, s.frames.size() / 2);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    auto durationOf = [](const char* path) {
+      EXPECT_EQ(0, svx_mp3handler_selectplay(path, nullptr, nullptr)) << path;
+      OMX_FM_MP3_PROPS props;
+      OMX_U32 flags;
+      svx_mp3handler_getinfo(path, &props, &flags);
+      svx_mp3handler_close();
+      return props.duration;
+    };
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/a.mp3", whole));
+    OMX_U32 first = durationOf("/Media/a.mp3");
+    // The same path again: no second walk, so the shorter file keeps the
+    // figures of the first one.
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/a.mp3", half));
+    EXPECT_EQ(first, durationOf("/Media/a.mp3"));
+    // A failed open clears the cache; the file is walked again.
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/bad.mp3", Bytes(200, 0)));
+    EXPECT_EQ(-1, svx_mp3handler_selectplay("/Media/bad.mp3", nullptr, nullptr));
+    svx_mp3handler_close();
+    OMX_U32 again = durationOf("/Media/a.mp3");
+    EXPECT_LT(again, first);
+    EXPECT_GT(again, 0u);
   });
 }
 
