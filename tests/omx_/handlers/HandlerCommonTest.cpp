@@ -1,8 +1,9 @@
 // Tests of what the format handlers share: memory files with their item
-// and byte counts, the content checks of audio and video streams, and the
-// conversions of handler values into OpenMAX values.
+// and byte counts, the size of a file, the content checks of audio and
+// video streams, and the conversions of handler values into OpenMAX values.
 #include <cstring>
 
+#include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "svx_handler.h"
 
@@ -36,6 +37,19 @@ TEST(HandlerCommon, MemoryFilesCountItemsOnWriteAndBytesOnRead) {
     EXPECT_EQ(100, ftell_bm(r));
     EXPECT_EQ(0u, fread_bm(got, 4, 2, r));  // at the end: nothing
     fclose_bm(r);
+  });
+}
+
+TEST(HandlerCommon, FileSizeIsTakenAtTheEndAndThePositionKept) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/size.bin", std::vector<unsigned char>(1000, 7)));
+    FS_FILE f = FS_Open("/Media/size.bin", "rb");
+    ASSERT_NE(FS_NULL, f);
+    FS_Seek(f, 10, 0);
+    EXPECT_EQ(1000, filesys_size(f));
+    EXPECT_EQ(10, FS_Tell(f));
+    FS_Close(f);
   });
 }
 
