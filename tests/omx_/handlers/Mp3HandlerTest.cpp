@@ -1,7 +1,8 @@
 // Tests of the MP3 handler over memory files and the RAM volume: the first
 // frame found after ID3v2 tags, tag frames and false syncs; durations from
 // the encoder's Info header, a VBRI header and the bit-rate walk; ID3v2
-// texts in Latin-1 and UTF-16, genres, the embedded picture, ID3v1 fields,
+// texts in Latin-1 and UTF-16, genres, the embedded picture, extended
+// headers and frame sizes of both tag versions, ID3v1 fields,
 // track and genre; frames read in order to the end, damaged frames skipped;
 // the figures kept for a reopened file;
 // proportional seeking; and the writer's size limit.
@@ -433,6 +434,58 @@ TEST(Mp3Handler, Id3v1FieldsTrackAndGenre) {
       EXPECT_STREQ("2001", t.year) << c.what;
       EXPECT_STREQ(c.tracknum, t.tracknum) << c.what;
       EXPECT_STREQ(c.genreName, t.genre) << c.what;
+      svx_mp3handler_close();
+    }
+  });
+}
+
+// An ID3v2 tag of the given version with an extended header: frame sizes
+// synchsafe in 2.4 and plain in 2.3, the extended header's size likewise
+// (2.4 counts its size bytes in it, 2.3 does not).
+Bytes ExtendedTag(OMX_U8 version, const std::vector<std::pair<const char*, Bytes>>& frames) {
+  auto size4 = [&](OMX_U32 n) {
+    if (version == 4) n = (n & 0x7F) | (n & 0x3F80) << 1 | (n & 0x1FC000) << 2;
+    return Bytes{(unsigned char)(n >> 24), (unsigned char)(n >> 16), (unsigned char)(n >> 8),
+                 (unsigned char)n};
+  };
+  Bytes body = version == 4 ? Bytes{0, 0, 0, 6, 1, 0} : Bytes{0, 0, 0, 6, 0, 0, 0, 0, 0, 0};
+  for (const auto& [id, content] : frames) {
+    Append(body, Bytes(id, id + 4));
+    Append(body, size4((OMX_U32)content.size()));
+    Append(body, Bytes{0, 0});
+    Append(body, content);
+  }
+  OMX_U32 n = (OMX_U32)body.size();
+  Bytes tag = {'I',
+               'D',
+               '3',
+               version,
+               0,
+               0x40,
+               (unsigned char)((n >> 21) & 0x7F),
+               (unsigned char)((n >> 14) & 0x7F),
+               (unsigned char)((n >> 7) & 0x7F),
+               (unsigned char)(n & 0x7F)};
+  Append(tag, body);
+  return tag;
+}
+
+TEST(Mp3Handler, ExtendedHeaderAndFrameSizesOfBothTagVersions) {
+  Bytes audio = Join(Cbr44().frames, 0);
+  Bytes longTitle = Latin1("Long title");
+  longTitle.resize(200, 0);  // a size above 127: synchsafe and plain differ
+  RunInKernel([&] {
+    for (OMX_U8 version : {3, 4}) {
+      Bytes file = ExtendedTag(version, {{"TIT2", longTitle}, {"TALB", Latin1("After it")}});
+      Append(file, audio);
+      std::string loc = Locator(file);
+      ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr)) << (int)version;
+      OMX_FM_MP3_PROPS props;
+      OMX_U32 flags;
+      svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+      EXPECT_STREQ(version == 3 ? "2.3" : "2.4", props.mp3Id3.tag_version);
+      EXPECT_STREQ("Long title", props.mp3Id3.title.str) << (int)version;
+      EXPECT_STREQ("After it", props.mp3Id3.album.str) << (int)version;
       svx_mp3handler_close();
     }
   });
