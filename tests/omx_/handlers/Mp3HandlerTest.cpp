@@ -2,10 +2,10 @@
 // frame found after ID3v2 tags, tag frames and false syncs; durations from
 // the encoder's Info header, a VBRI header and the bit-rate walk; ID3v2
 // texts in Latin-1 and UTF-16, genres, the embedded picture, extended
-// headers and frame sizes of both tag versions, ID3v1 fields,
-// track and genre; frames read in order to the end, damaged frames skipped;
-// the figures kept for a reopened file;
-// proportional seeking; and the writer's size limit.
+// headers and frame sizes of both tag versions; ID3v1 fields, track and
+// genre; frames read in order to the end, damaged frames skipped; the
+// figures kept for a reopened file; proportional seeking; and the writer's
+// size limit.
 #include <cstdio>
 #include <cstring>
 
