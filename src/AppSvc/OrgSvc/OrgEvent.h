@@ -58,6 +58,6 @@ ULONG OrgEventStoredSeconds(const TmDateTime& local);
 constexpr int ORG_DST_CURRENT = 0x7FFFFFFF;
 TmDateTime OrgEventReadSeconds(ULONG stored, int dstOffset);
 // The repeat-day field a read by index restores, since no column holds it:
-// the start's weekday for weekly and monthly-by-weekday repeats, else the
-// start's day of the month.
+// the start's weekday for a monthly repeat by weekday, else the start's
+// day of the month.
 int OrgEventRepeatDayCount(const OrgEventTiming& e);

@@ -144,7 +144,8 @@ TmDateTime OrgEventReadSeconds(ULONG stored, int dstOffset) {
 }
 
 int OrgEventRepeatDayCount(const OrgEventTiming& e) {
-  bool byWeekday = e.repeatTerm == ORG_REPEAT_EVERY_WEEK ||
-                   (e.repeatTerm == ORG_REPEAT_EVERY_MONTH && !e.repeatByDate);
+  // The check of a monthly repeat by weekday wants the weekday back, or
+  // the record read could not be written again unchanged.
+  bool byWeekday = e.repeatTerm == ORG_REPEAT_EVERY_MONTH && !e.repeatByDate;
   return byWeekday ? _OrgWeekday(e.start.year, e.start.month, e.start.day) : e.start.day;
 }

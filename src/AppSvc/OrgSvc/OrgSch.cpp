@@ -341,7 +341,7 @@ int OrgUpdateSchRecord(int index, const OrgSch* pSchRecord) {
   if (!__OrgCheckRecordError(pSchRecord, FALSE)) return 0;
   // The record and its reminder row are one change (OrgTransaction).
   OrgTransaction tx;
-  if (!OrgStoreUpdateRow(T(), Update, index, pSchRecord)) return -1;
+  if (!OrgStoreUpdateRow(T(), Update, index, pSchRecord, true)) return -1;
   const OrgActiveSyncOps& as = OrgActiveSync();
   int rc = as.AS_CalSvc_DeviceUpdate != nullptr ? as.AS_CalSvc_DeviceUpdate(index) : 0;
   SysDebugPrintf(MID_ORGSVC,

@@ -386,13 +386,17 @@ int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record)
   return index;
 }
 
-BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
+BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
+                       bool tracedAsInsert) {
   if (!REQUIRE(t != nullptr && update != nullptr && record != nullptr)) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
   if (update(t, index, record) == -1) {
-    SysDebugPrintf(ORG_DBG_FAIL,
-                   "OrgUpdate%sRecord : 'update %s set...' Failed .(Last Error: 0x%X)\n", t->family,
-                   t->name, (unsigned)SysGetLastError());
+    SysDebugPrintf(
+        ORG_DBG_FAIL,
+        tracedAsInsert
+            ? "OrgUpdate%sRecord : 'insert into %s values...' Failed .(Last Error: 0x%X)\n"
+            : "OrgUpdate%sRecord : 'update %s set...' Failed .(Last Error: 0x%X)\n",
+        t->family, t->name, (unsigned)SysGetLastError());
     return FALSE;
   }
   OrgCommit();

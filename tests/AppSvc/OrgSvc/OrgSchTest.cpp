@@ -235,6 +235,48 @@ TEST(OrgSchCheck, MonthlyByWeekdayReadBackUpdatesUnchanged) {
   });
 }
 
+// Only a monthly repeat by weekday gets the weekday back; every other
+// record gets its start day, and the scans leave the field as it was.
+TEST(OrgSchRows, ReadByIndexRestoresTheStartDayAsRepeatDay) {
+  RunOrg([]() {
+    OrgSch weekly = Base();  // Monday 2009-05-04
+    weekly.repeatTerm = ORG_REPEAT_EVERY_WEEK;
+    weekly.repeatType = ORG_REPEAT_TYPE_MON;
+    weekly.repeatDayCount = 1;  // the weekday a caller may have put there
+    int i = OrgAddSchRecord(&weekly);
+    TASK_ASSERT(ASSERT_GE(i, 0));
+    OrgSch back{};
+    TASK_ASSERT(ASSERT_TRUE(OrgReadSchRecordByIndex(i, &back)));
+    EXPECT_EQ(4, back.repeatDayCount);
+    EXPECT_EQ(1, OrgUpdateSchRecord(i, &back));
+    OrgSch scanned{};
+    scanned.repeatDayCount = 77;
+    TASK_ASSERT(ASSERT_TRUE(OrgReadFirstSchRecord(&scanned)));
+    EXPECT_EQ(77, scanned.repeatDayCount);
+    EXPECT_TRUE(OrgReadFirstSchRecordByMonthKey(&scanned, ORG_MONTH_KEY_REPEATANCE));
+    EXPECT_EQ(77, scanned.repeatDayCount);
+  });
+}
+
+// An UPDATE the SQL layer refuses (the new key is another row's) is -1,
+// traced with the wording the schedules' log has always had.
+TEST(OrgSchCheck, RefusedUpdateIsTracedAndChangesNothing) {
+  RunOrg([]() {
+    ShowOrgLines();
+    OrgSch r = Base();
+    TASK_ASSERT(ASSERT_EQ(0, OrgAddSchRecord(&r)));
+    TASK_ASSERT(ASSERT_EQ(1, OrgAddSchRecord(&r)));
+    r.index = 0;
+    std::snprintf(r.szSummary, sizeof r.szSummary, "%s", "moved");
+    EXPECT_EQ(-1, OrgUpdateSchRecord(1, &r));
+    EXPECT_EQ(1, Lines("OrgUpdateSchRecord : 'insert into OrgSchTable values...' Failed .(Last "
+                       "Error: 0x",
+                       MID_EXCEPTION));
+    EXPECT_EQ("0|\n1|\n",
+              Rows("select sch_index, sch_summary from OrgSchTable order by sch_index"));
+  });
+}
+
 TEST(OrgSchCheck, FiveHundredRecordsAndNoMore) {
   RunOrg([]() {
     OrgSch r = Base();

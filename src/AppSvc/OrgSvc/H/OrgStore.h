@@ -217,7 +217,11 @@ BOOL OrgStoreDeleteAll(const OrgStoreTable* t);
 // The same steps without the notification, for families that report
 // their changes in their own order.
 int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record);
-BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record);
+// A failing UPDATE is traced as "'update %s set...' Failed"; the
+// schedules' readers of the log know it by the INSERT's wording
+// (tracedAsInsert).
+BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
+                       bool tracedAsInsert = false);
 // Deletes the row, runs onRowGone (may be NULL) once the DELETE ran, gives
 // the serial back and commits. FALSE when the statement fails, or, with
 // the row already gone, when the serial cannot be given back.
