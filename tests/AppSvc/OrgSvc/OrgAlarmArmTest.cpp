@@ -158,6 +158,103 @@ TEST(OrgAlarmArm, ConfirmingMovesARepeatingReminderToItsNextOccurrence) {
   });
 }
 
+// A reminder already due writes no row and says so in its operation's
+// own words; a schedule row written is followed by its own line.
+TEST(OrgAlarmArm, ReminderAlreadyDueIsRefusedWithItsOperationsMessage) {
+  const TmDate end = {2009, 12, 31};
+  struct {
+    const char* message;
+    int (*create)(TmDateTime due, TmDate end);
+  } cases[] = {
+      {"_OrgCreateSchAlarmTimer: dueTime is already passed\n",
+       [](TmDateTime d, TmDate e) {
+         return _OrgCreateSchAlarmTimer(1, d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1,
+                                        FALSE, FALSE, 0, 1);
+       }},
+      {"_OrgCreateImportantAlarmTimer: dueTime is already passed\n",
+       [](TmDateTime d, TmDate e) {
+         return _OrgCreateImportantAlarmTimer(1, d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1,
+                                              FALSE, FALSE, 0, 1);
+       }},
+      {"_OrgCreatePrivateAlarmTimer: dueTime is already passed\n",
+       [](TmDateTime d, TmDate e) {
+         return _OrgCreatePrivateAlarmTimer(1, d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1,
+                                            FALSE, FALSE, 0, 1);
+       }},
+      {"_OrgCreateAnnivAlarmTimer: dueTime is already passed!\n",
+       [](TmDateTime d, TmDate) {
+         return _OrgCreateAnnivAlarmTimer(1, d, FALSE, 0, ORG_ANNIV_TIME_UNIT_DAY, 1);
+       }},
+      {"_OrgCreateTodoAlarmTimer: dueTime is already passed!\n",
+       [](TmDateTime d, TmDate) { return _OrgCreateTodoAlarmTimer(1, d, FALSE, 1); }},
+  };
+  RunOrg([&]() {
+    SetLocalNow(2009, 5, 1, 8, 0, 0);
+    ShowOrgLines();
+    for (auto& c : cases) {
+      capture::Reset();
+      EXPECT_EQ(-1, c.create({2009, 5, 1, 7, 59, 0}, end)) << c.message;
+      EXPECT_EQ(1, Lines(c.message, MID_ORGSVC)) << c.message;
+    }
+    EXPECT_EQ(0, _OrgSvcAlarmDBGetAlarmEventCount());
+    EXPECT_EQ("none", Armed());
+    capture::Reset();
+    EXPECT_EQ(0, cases[0].create({2009, 5, 1, 8, 1, 0}, end));
+    EXPECT_EQ(1, Lines("_OrgCreateSchAlarmTimer() \n", MID_ORGSVC));
+    EXPECT_EQ("05-01 08:01", Armed());
+  });
+}
+
+// A reminder in the hour the clocks skip at the start of summer time is
+// moved to the time it names in UTC, and refused when that has passed.
+TEST(OrgAlarmArm, ReminderInTheSkippedHourMovesToItsUtcTime) {
+  RunOrg([]() {
+    SetZone(0, 60);
+    ShowOrgLines();
+    const TmDate end = {2009, 12, 31};
+    // 01:30 on 2009-03-29 does not exist: at 01:00 UTC the clocks go to
+    // 02:00.
+    const TmDateTime skipped = {2009, 3, 29, 1, 30, 0};
+    SetLocalNow(2009, 3, 29, 0, 0, 0);
+    EXPECT_EQ(0, _OrgCreateSchAlarmTimer(3, skipped, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, end,
+                                         1, FALSE, FALSE, 0, 1));
+    EXPECT_EQ(1, Lines("dueTime is changed to UTC time.\n", MID_ORGSVC));
+    EXPECT_EQ("2009-03-29 00:30:00\n", Rows("select orgsvcalarm_alarmtime from OrgSvcAlarmTable"));
+    EXPECT_EQ("03-29 00:30", Armed());
+    // At 00:40 the moved time has passed: no row.
+    capture::Reset();
+    SetLocalNow(2009, 3, 29, 0, 40, 0);
+    EXPECT_EQ(-1, _OrgCreateImportantAlarmTimer(3, skipped, ORG_REPEAT_NONE, 0,
+                                                ORG_SCH_TIME_UNIT_MIN, end, 1, FALSE, FALSE, 0, 1));
+    EXPECT_EQ(
+        1, Lines("_OrgCreateImportantAlarmTimer: dueTime is changed to UTC time.\n", MID_ORGSVC));
+    EXPECT_EQ(1, Lines("_OrgCreateImportantAlarmTimer: dueTime is already passed!\n", MID_ORGSVC));
+    EXPECT_EQ(1, _OrgSvcAlarmDBGetAlarmEventCount());
+  });
+}
+
+// A reminder shown, then taken off its record before the confirmation:
+// the confirmation only re-arms, and the removed reminder does not come
+// back as a row of its own.
+TEST(OrgAlarmArm, ConfirmingARecordWhoseReminderWasRemovedWritesNoRow) {
+  RunOrg([]() {
+    SetLocalNow(2009, 5, 1, 8, 0, 0);
+    OrgRegisterAlarmCallback(Display);
+    OrgSch daily = DailySch({2009, 5, 1, 8, 10, 0}, 5);
+    int d = OrgAddSchRecord(&daily);
+    TASK_ASSERT(ASSERT_GE(d, 0));
+    PassMinutes(6);
+    TASK_ASSERT(ASSERT_EQ(1u, gShown.size()));
+    daily.index = d;
+    daily.remindTick = -1;
+    TASK_ASSERT(ASSERT_EQ(1, OrgUpdateSchRecord(d, &daily)));
+    OrgAlarmInfo info = {gShown[0].type, gShown[0].index, gShown[0].alarmTime};
+    EXPECT_EQ(1, OrgConfirmAlarm(&info));
+    EXPECT_EQ(0, _OrgSvcAlarmDBGetAlarmEventCount());
+    EXPECT_EQ("none", Armed());
+  });
+}
+
 TEST(OrgAlarmArm, DeletingEveryKindsRowsLeavesNothingArmed) {
   RunOrg([]() {
     SetLocalNow(2009, 5, 1, 8, 0, 0);
