@@ -6,6 +6,7 @@
 // tunnel request. Every test frees its component and checks that no task,
 // queue, mutex or heap block is left.
 #include <cstring>
+#include <functional>
 
 #include "Harness.h"
 #include "MediaTest.h"
@@ -372,6 +373,108 @@ TEST(RootComp, SecondPendingMarkIsAnError) {
     EXPECT_EQ(Lines{"Error(NotImplemented, 0)"}, log.Lines());
     FreeComp(hh);
     FreeComp(h);
+  });
+}
+
+// The component thread's own words for each completion step: the moves
+// between Loaded, Idle, Executing and Pause, the population messages and
+// the port disables and enables, in every state they happen in.
+TEST(RootComp, CompletionStepsTraceTheirOwnWords) {
+  RunInKernel([] {
+    KitCounts before = KitCountsNow();
+    CallbackLog log;
+    OMX_HANDLETYPE h = MakeComp({{OMX_DirInput, 1, 16, true}, {OMX_DirOutput, 1, 16, true}}, &log);
+    OMX_BUFFERHEADERTYPE *in = nullptr, *out = nullptr;
+    OMX_OSAL_Set_TraceLevel(OMX_TRACE_ALL);
+    KitSerialClear();
+    // The step traces only; the thread's per-message lines and the buffer
+    // calls' own traces are left out.
+    auto steps = [] {
+      Lines kept;
+      for (const std::string& l : KitSerialLines())
+        if (l.rfind("\r\n port ", 0) == 0 || l.rfind("\r\n request transition ", 0) == 0)
+          kept.push_back(l);
+      KitSerialClear();
+      return kept;
+    };
+    struct Step {
+      std::function<void()> act;
+      Lines traces;
+    };
+    const Step table[] = {
+        {[&] { OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr); },
+         {"\r\n request transition from loaded to idle \r\n"}},
+        {[&] {
+           OMX_AllocateBuffer(h, &in, 0, nullptr, 16);
+           OMX_AllocateBuffer(h, &out, 1, nullptr, 16);
+         },
+         {"\r\n port 0 populated, check component state transition from loaded to idle \r\n",
+          "\r\n port 1 populated, check component state transition from loaded to idle \r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandPortDisable, 1, nullptr);
+           OMX_FreeBuffer(h, 1, out);
+         },
+         {"\r\n port 1 unpopulated, check port disablement, bEnabled 0 sTransit_ 2\r\n",
+          "\r\n port 1 disabled in idle state\r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandPortEnable, 1, nullptr);
+           OMX_AllocateBuffer(h, &out, 1, nullptr, 16);
+         },
+         {"\r\n port 1 populated, check port enablement, bEnabled 1 sTransit_ 1\r\n",
+          "\r\n port 1 enabled in idle state\r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr);
+           OMX_SendCommand(h, OMX_CommandPortDisable, 1, nullptr);
+           OMX_FreeBuffer(h, 1, out);
+         },
+         {"\r\n port 1 disabled in executing state\r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandPortEnable, 1, nullptr);
+           OMX_AllocateBuffer(h, &out, 1, nullptr, 16);
+         },
+         {"\r\n port 1 populated, check port enablement, bEnabled 1 sTransit_ 1\r\n",
+          "\r\n port 1 enabled in executing state\r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandStateSet, OMX_StatePause, nullptr);
+           OMX_SendCommand(h, OMX_CommandPortDisable, 1, nullptr);
+           OMX_FreeBuffer(h, 1, out);
+           OMX_SendCommand(h, OMX_CommandPortEnable, 1, nullptr);
+           OMX_AllocateBuffer(h, &out, 1, nullptr, 16);
+         },
+         {"\r\n port 1 disabled in paused state\r\n",
+          "\r\n port 1 populated, check port enablement, bEnabled 1 sTransit_ 1\r\n",
+          "\r\n port 1 enabled in paused state\r\n"}},
+        {[&] { OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr); },
+         {"\r\n request transition from paused to idle \r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr);
+           OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+         },
+         {"\r\n request transition from executing to idle \r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
+           OMX_FreeBuffer(h, 0, in);
+           OMX_FreeBuffer(h, 1, out);
+         },
+         {"\r\n request transition from idle to loaded\r\n",
+          "\r\n port 0 unpopulated, check port disablement, bEnabled 1 sTransit_ 0\r\n",
+          "\r\n port 0 unpopulated, check component state transition from idle to loaded\r\n",
+          "\r\n port 1 unpopulated, check port disablement, bEnabled 1 sTransit_ 0\r\n",
+          "\r\n port 1 unpopulated, check component state transition from idle to loaded\r\n"}},
+        {[&] {
+           OMX_SendCommand(h, OMX_CommandPortDisable, 0, nullptr);
+           OMX_SendCommand(h, OMX_CommandPortEnable, 0, nullptr);
+         },
+         {"\r\n port 0 disabled in loaded state\r\n", "\r\n port 0 enabled in loaded state\r\n"}},
+    };
+    for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {
+      table[i].act();
+      EXPECT_EQ(table[i].traces, steps()) << "step " << i;
+    }
+    EXPECT_EQ(OMX_StateLoaded, StateOf(h));
+    OMX_OSAL_Set_TraceLevel(OMX_TRACE_ERROR);
+    FreeComp(h);
+    ExpectNoLeaks(before);
   });
 }
 
