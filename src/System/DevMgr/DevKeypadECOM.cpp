@@ -2,10 +2,13 @@
 // filled at create time, AddRef, Release and KeyDispatch. The create-time
 // step enables the hold switch, clears the remembered hold event and the
 // QWERTY test mode, registers the diagnostic key injection, gives the event
-// printer the key names and starts the keypad (KeypadInit).
+// printer the key names, hands its backlight switch to the phone status's
+// accessory indications and starts the keypad (KeypadInit).
 //
-// Relies on the device frame, the diagnostic manager and the event printer.
+// Relies on the device frame, the diagnostic manager, the event printer and
+// the phone status.
 #include "DevKeypad.h"
+#include "DevPhoneStatus.h"
 #include "DiagMgr.h"
 #include "WmEventPrinter.h"
 
@@ -22,6 +25,7 @@ BOOL KeyInit(ULONG, ULONG, void*) {
   devKey.bQwertyKeyTestMode = FALSE;
   DiagRegisterCallback(DIAG_KIND_KEYPAD, _KeyDiagCallback);
   _WmSetKeyCodeNamer(KeypadGetKeyCodeString);
+  _PhsSetKeyBacklight(KeySetBacklight);
   KeypadInit();
   return TRUE;
 }

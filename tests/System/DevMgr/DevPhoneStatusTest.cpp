@@ -6,13 +6,17 @@
 // main handler of a group (0xFFFE): accessories inserted and removed,
 // nothing broadcast before initialisation, charging with charger and USB,
 // the power-supply rule of a charger state change, battery levels and the
-// master-reset skip.
+// master-reset skip, and the keypad light the accessories switch on.
 #include <cstring>
 #include <string>
 
 #include "BootMgr.h"
+#include "DevFlip.h"
+#include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "DeviceTestSupport.h"
+#include "InputTestSupport.h"
+#include "board/BoardKeypad.h"
 #include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
 #include "board/BoardSysparm.h"
@@ -522,6 +526,37 @@ TEST(DevPhoneStatus, AccessoryIndicationsSwitchTheKeyLightOnOnceInitialised) {
     _PhsSetKeyBacklight(nullptr);
   });
   EXPECT_EQ((std::vector<BOOL>{TRUE, TRUE}), calls);
+}
+
+// On the handset the keypad device is there: once it is created, an
+// accessory's insertion and removal light the keypad through its own
+// backlight switch, down to the power-management driver.
+TEST(DevPhoneStatus, AccessoriesLightTheKeypadOnceTheKeypadIsCreated) {
+  std::vector<std::string> lit;
+  inputtest::RunOrvel([&] {
+    inputtest::StartDevices();
+    devFlip.bIsSlideUp = TRUE;
+    auto switchedOn = [] {
+      size_t n = 0;
+      for (const std::string& c : BoardKeypadCalls())
+        if (c == "pmu kpdbl on") ++n;
+      return n;
+    };
+    for (int devType : {PS_DEV_EARMIC, PS_DEV_TTY}) {
+      KeySetBacklight(FALSE);
+      size_t before = switchedOn();
+      OemPhsDevInsertInd(devType);
+      lit.push_back("insert " + std::to_string(devType) + ": " +
+                    std::to_string(switchedOn() - before));
+      KeySetBacklight(FALSE);
+      before = switchedOn();
+      OemPhsDevRemoveInd(devType);
+      lit.push_back("remove " + std::to_string(devType) + ": " +
+                    std::to_string(switchedOn() - before));
+    }
+    DrainEvents();
+  });
+  EXPECT_EQ((Strings{"insert 1: 1", "remove 1: 1", "insert 10: 1", "remove 10: 1"}), lit);
 }
 
 // ---- Name table, hands-free kit, IMEI ----------------------------------------------------------
