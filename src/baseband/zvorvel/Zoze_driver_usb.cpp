@@ -182,7 +182,9 @@ void ZozeUsbSelectUmsUSB() {
 void ZozeUsbSelectPTPUSB() {
   OemUsbMode = OEM_PTP;
   JUsbAdapter_SetVendorId(OEM_USB_PTP_VENDOR_ID);
-  // PictBridge's Set_PB_Usb registers the PTP responder's event handler.
+  // Registered here too, not only by PictBridge's start, so that the
+  // still-image mode chosen on the settings screen answers the host.
+  JUsbAdapter_RegisterPtpEventHandler(OemPtpEventHandler);
   PTPSendMessageToOemTask(OEM_USB_PTP_DRIVER);
   JUsbAdapter_SetSerialNumber("0,");
 }

@@ -15,6 +15,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemDevUSB.h"
+#include "OemDev_PB.h"
 #include "SysConfig.h"
 #include "Zoze_driver_usb.h"
 #include "board/BoardPower.h"
@@ -255,6 +256,20 @@ TEST(DevUsb, ModeSelectionSetsDescriptorsAndAsking) {
     EXPECT_EQ(ZOZE_CLASS_COMPOSITE, DrvKitUsbClassMode());
     EXPECT_EQ("", DrvKitUsbGetDescriptor().serial);
     EXPECT_EQ(4, DrvKitAtcDevice());  // AT commands over the cable
+  });
+}
+
+// The still-image mode chosen on the settings screen, without PictBridge's
+// start, takes the PTP vendor id, the "0," serial and the PTP responder.
+TEST(DevUsb, StillImageFromTheSettingsRegistersThePtpResponder) {
+  RunInKernel([] {
+    BootUsb();
+    UsbSelectMode(FALSE, VTP_USB);
+    EXPECT_EQ(STILL_IMAGE, userDefinedusbModel);
+    EXPECT_EQ(OEM_PTP, OemUsbMode);
+    EXPECT_EQ(OEM_USB_PTP_VENDOR_ID, DrvKitUsbGetDescriptor().vendorId);
+    EXPECT_EQ("0,", DrvKitUsbGetDescriptor().serial);
+    EXPECT_EQ(&OemPtpEventHandler, DrvKitUsbPtpHandler());
   });
 }
 
