@@ -601,6 +601,49 @@ TEST(EditAreaCif, PagesTextAndCursorDrivenByHandle) {
             }));
 }
 
+// New pages at the front, after the current page and at the end, and a page
+// colour given to the current page only.
+TEST(EditAreaCif, NewPagesGoWhereAskedAndTheCurrentPageFollowsItsText) {
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
+              std::vector<MCHAR> hello = EditAreaCifText(u"hello");
+              std::vector<MCHAR> xy = EditAreaCifText(u"xy");
+              EXPECT_TRUE(WsAppendEditAreaText(r.h, hello.data()));
+              EXPECT_TRUE(WsEditAreaAppendNewPage(r.h, TRUE));
+              EXPECT_TRUE(WsAppendEditAreaText(r.h, xy.data()));
+              // 0xFFFF as the page: the current page's text only.
+              EXPECT_TRUE(WsSetEditAreaPageFontColor(r.h, 0x001F, EDITAREA_NO_PAGE));
+              const HTEXT hText = WsGetEditAreaTextComponent(r.h);
+              COLOR colour = 0;
+              for (int i = 0; i < 7; i++) {
+                EXPECT_TRUE(WmTextGetFontFgColor(hText, i, &colour));
+                EXPECT_EQ(colour == 0x001F, i >= 5) << i;
+              }
+              // At the front, not made current: the current page keeps its
+              // text and moves up by one.
+              EXPECT_TRUE(WsEditAreaAddNewPage(r.h, FALSE));
+              EXPECT_EQ(WsGetEditAreaPageCount(r.h), 3);
+              EXPECT_EQ(WsGetEditAreaCurrentPage(r.h), 2);
+              EXPECT_EQ(WsGetEditAreaPageLength(r.h, 0), 0);
+              EXPECT_EQ(WsGetEditAreaPageLength(r.h, 2), 2);
+              EXPECT_EQ(WsGetEditAreaCurrentPageOffset(r.h), 5);
+              // After the current page (0xFFFF), made current.
+              EXPECT_TRUE(WsSetEditAreaCurrentPage(r.h, 1));
+              EXPECT_TRUE(WsEditAreaInsertNewPage(r.h, EDITAREA_NO_PAGE, TRUE));
+              EXPECT_EQ(WsGetEditAreaPageCount(r.h), 4);
+              EXPECT_EQ(WsGetEditAreaCurrentPage(r.h), 2);
+              EXPECT_EQ(WsGetEditAreaPageLength(r.h, 1), 5);
+              EXPECT_EQ(WsGetEditAreaPageLength(r.h, 2), 0);
+              EXPECT_EQ(WsGetEditAreaPageLength(r.h, 3), 2);
+              EXPECT_EQ(WsGetEditAreaCurrentPageOffset(r.h), 5);
+              // At the front, made current; a place past the end is refused.
+              EXPECT_TRUE(WsEditAreaAddNewPage(r.h, TRUE));
+              EXPECT_EQ(WsGetEditAreaCurrentPage(r.h), 0);
+              EXPECT_FALSE(WsEditAreaInsertNewPage(r.h, 9, FALSE));
+              EXPECT_EQ(WsGetEditAreaPageCount(r.h), 5);
+              EXPECT_EQ(EditAreaCifWhole(r.h), u"helloxy");
+            }));
+}
+
 TEST(EditAreaCif, TheGsmTestReadsEveryPageUnderTheEditorsTables) {
   EXPECT_EQ(
       KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
