@@ -680,6 +680,8 @@ BOOL CWsListView::Resize() {
 
 BOOL CWsListView::Rotate(WmState*, const WmEvent&) {
   if (m_pListCtrl == nullptr) return FALSE;
+  // A repeat or a flick started in the old orientation must not run on.
+  DeleteTimers();
   if (m_pListCtrl->IsFixedStyle()) {
     m_pListCtrl->DeleteAllItemFixedStyle();
     NotifyList(LISTEX_NOTIFY_FIXEDITEM_INFO, 0, 0, nullptr);
@@ -821,7 +823,7 @@ BOOL CWsListView::Draw() {
   if (m_startYPos2Draw > 0) m_startYPos2Draw = 0;
   WmSetClipRect(hGC, rcClient.x, rcClient.y, rcClient.w, rcClient.h);
   const BOOL bTouch = pWindowManager->IsTouchScreen();
-  const int middle = (rcClient.y + bottom) / 2;
+  const int middle = (rcClient.y + rcClient.h) / 2;  // the row a centred list focuses
   int y = rcClient.y + m_startYPos2Draw;
   int k = 0;
   CWsListItemPos pos = m_posStartItem2Draw;

@@ -634,6 +634,44 @@ TEST(WsListViewKeys, RepeatStopsWhenTheListLosesTheFocus) {
             }));
 }
 
+// A resize or a rotation of the list ends a running key repeat as focus
+// loss does.
+TEST(WsListViewKeys, RepeatStopsWhenTheListIsResizedOrRotated) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              struct StopCase {
+                const char* name;
+                BOOL (CWsListView::*event)(WmState*, const WmEvent&);
+              };
+              const StopCase cases[] = {{"Resize", &CWsListView::Resize},
+                                        {"Rotate", &CWsListView::Rotate}};
+              for (const StopCase& c : cases) {
+                SCOPED_TRACE(c.name);
+                [&] {
+                  ViewFixture f(0, true);
+                  TASK_ASSERT(ASSERT_NE(f.list, nullptr));
+                  f.Fill(20);
+                  f.FocusUIOn();
+                  f.Draw();
+                  SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
+                  OemKeyPressInd(0x102);
+                  WmEvent e = ListKeyEvent(0, VK_HP_DOWN);
+                  e.key.type = EV_KEY_LONGPRESSED;
+                  e.key.hDestWindow = f.list->GetHandle();
+                  EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), e));
+                  TASK_ASSERT(ASSERT_NE(nullptr, f.view->GetLongKeyTimer()));
+                  WmEvent ev;
+                  std::memset(&ev, 0, sizeof ev);
+                  EXPECT_TRUE((f.view->*c.event)(WindowSetState(), ev));
+                  EXPECT_EQ(nullptr, f.view->GetLongKeyTimer());
+                  const int focus = f.Focus();
+                  AdvanceMs(270);
+                  EXPECT_EQ(focus, f.Focus());
+                  OemKeyReleaseInd(0x102);
+                }();
+              }
+            }));
+}
+
 TEST(WsListViewKeys, KeySoundClassesFollowTheEnabledItems) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               ViewFixture f(LISTEX_STYLE_CONFIRM_SOUND, true);
@@ -759,6 +797,29 @@ TEST(WsListViewKeys, CentredFocusKeepsTheFocusedItemInTheMiddle) {
                 if (f.view->GetDrawnInfo(k).posItem.m_iItem == 15) idx = k;
               TASK_ASSERT(ASSERT_GE(idx, 0));
               EXPECT_EQ(f.ClientY() + above, f.view->GetDrawnInfo(idx).m_rcItemRegion.y);
+            }));
+}
+
+// A centred list drawn without a focused item (and without the screen's
+// key focus) focuses the item that spans row (client y + client height) / 2:
+// here the first item ends exactly on that row.
+TEST(WsListViewFocus, CentredListFocusesTheItemSpanningTheMiddleRow) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              ViewFixture f(LISTEX_STYLE_CENTER_FOCUS, true);
+              TASK_ASSERT(ASSERT_NE(f.list, nullptr));
+              TASK_ASSERT(ASSERT_GT(f.ClientY(), 0));  // the border moves the client area
+              const int middle = (f.ClientY() + f.ClientH()) / 2;
+              TextItem first(middle - f.ClientY(), 0, "First");
+              TASK_ASSERT(ASSERT_TRUE(f.list->AddItem(&first)));
+              for (int i = 1; i < 20; i++) {
+                TextItem item(20, i, "Item");
+                TASK_ASSERT(ASSERT_TRUE(f.list->AddItem(&item)));
+              }
+              f.FocusUIOn();
+              Mgr()->_SetFocusWindow(f.main, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(f.list->SetFocusedItem(-1)));
+              f.Draw();
+              EXPECT_EQ(0, f.Focus());
             }));
 }
 
