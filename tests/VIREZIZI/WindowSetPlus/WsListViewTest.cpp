@@ -22,6 +22,8 @@
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "DevKeypad.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "SysBase.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsListTestSupport.h"
@@ -405,6 +407,32 @@ TEST(WsListViewFocus, FocusAtTheCountIsRefusedAndAnEmptiedListHasNone) {
               EXPECT_EQ(0, f.view->GetMaxItemCountInClientRect());
               EXPECT_FALSE(PressKey(f, VK_HP_DOWN));
               EXPECT_FALSE(PressKey(f, VK_HP_UP));
+            }));
+}
+
+// The division line takes a system colour for theme styles 0, 1 and 4,
+// whatever colour the application set; other styles keep the one set.
+TEST(WsListViewDraw, DivisionColourFollowsTheThemeStyle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              struct ThemeCase {
+                int theme;
+                int sysColor;  // -1: the colour set
+              };
+              const ThemeCase cases[] = {{0, 21}, {1, 15}, {2, -1}, {3, -1}, {4, 163}};
+              const INT32 saved = NvGetInt(NV_SI_MY_THEME_STYLE);
+              for (const ThemeCase& c : cases) {
+                SCOPED_TRACE(c.theme);
+                [&] {
+                  NvSetInt(NV_SI_MY_THEME_STYLE, c.theme);
+                  ViewFixture f(0, true);
+                  NvSetInt(NV_SI_MY_THEME_STYLE, saved);
+                  TASK_ASSERT(ASSERT_NE(f.list, nullptr));
+                  EXPECT_TRUE(f.view->SetItemDivisionLineColor(0x1234));
+                  EXPECT_TRUE(f.view->IsShownItemDivisionLine());
+                  EXPECT_EQ(c.sysColor < 0 ? (COLOR)0x1234 : CWsLibGetSysColor(c.sysColor),
+                            f.view->GetItemDivisionLineColor());
+                }();
+              }
             }));
 }
 
