@@ -5,7 +5,8 @@
 // client is already the main application only brings it to the front
 // (asking for a data account only without one or an active default WLAN),
 // a reservation that comes due during an upload waits for it five
-// times and is then dropped,
+// times and is then dropped, the login of a site opens its screen or,
+// for a site that logs in through the browser, only the request,
 // the question to choose sites leads through the disclaimer, whose
 // acceptance is recorded; the log-out picker's waiting text; commands
 // that end the client only after the current event; the end key ends the
@@ -22,6 +23,7 @@
 #include "MyBlogDispatch.h"
 #include "MyBlogEvtHandler.h"
 #include "MyBlogListView.h"
+#include "MyBlogLoginView.h"
 #include "MyBlogMainView.h"
 #include "MyBlogNetSvc.h"
 #include "MyBlogRsrc.h"
@@ -212,6 +214,35 @@ TEST(MyBlogScreens, AReservedUploadWaitsForTheRunningUploadFiveTimesThenIsDroppe
               EXPECT_NE(model->GetUploadData(), nullptr);
               EXPECT_NE(model->GetUploadData(), before);  // a post of its own
               EXPECT_EQ(Lines(kDropped).size(), 1u);
+            }));
+}
+
+TEST(MyBlogScreens, TheLoginOpensTheScreenOrForABrowserLoginOnlyTheRequest) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("flickr", "Flickr", TRUE, 1);
+              AddSite("twitter", "Twitter", TRUE, BLOG_SVC_LOGIN_OAUTH);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogUiModel* model = Controller()->GetModel();
+              BlogSetProfileIsExecuting(FALSE);
+              // Without a site there is nothing to log in to.
+              size_t asked = SettingsRequests().size();
+              EXPECT_FALSE(Controller()->OnCommand(AppViewLogin, 0, 0, nullptr));
+              EXPECT_EQ(SettingsRequests().size(), asked);
+
+              // The browser login is a request of the model and no screen; with
+              // no data account here its first step is the account choice.
+              CMUiView* before = Top();
+              BlogSvcBlogInfo* oauth = model->GetBlogList()->getBlogInfo("twitter");
+              TASK_ASSERT(ASSERT_NE(oauth, nullptr));
+              EXPECT_TRUE(Controller()->OnCommand(AppViewLogin, 0, 0, oauth));
+              EXPECT_EQ(Top(), before);
+              EXPECT_EQ(SettingsRequests().size(), asked + 1);
+              BlogSetProfileIsExecuting(FALSE);
+
+              BlogSvcBlogInfo* plain = model->GetBlogList()->getBlogInfo("flickr");
+              TASK_ASSERT(ASSERT_NE(plain, nullptr));
+              EXPECT_TRUE(Controller()->OnCommand(AppViewLogin, 0, 0, plain));
+              EXPECT_NE(dynamic_cast<MyBlogLoginView*>(Top()), nullptr);
             }));
 }
 

@@ -8,8 +8,8 @@
 // request, the account answers lead to the upload, the text input's
 // result lands in its row; the album and sub-blog lists and the new-album
 // popup, the inline editor with the slide open, the ten-file limit, the
-// login and failure answers, and the screen opened through the client
-// for a file of another application.
+// login and failure answers, the input menus closed with the editor, and
+// the screen opened through the client for a file of another application.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -427,6 +427,33 @@ TEST(MyBlogUploadEditor, TheInlineEditorsOptionsSwitchTheModeAndTheLanguage) {
               EXPECT_EQ(view->GetInputMenu(), -1);
               EXPECT_EQ(view->GetEdit(), edit);
               EXPECT_TRUE(rig.app.Of(AppDestroyView).empty());
+              devFlip.bIsSlideUp = FALSE;
+            }));
+}
+
+// The menus hang on the main view's window: closing the editor with them
+// open takes them along, so that none is left with the editor's event map.
+TEST(MyBlogUploadEditor, TheInputMenusGoWithTheEditor) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              devFlip.bIsSlideUp = TRUE;
+              const UINT8 languages[] = {1};
+              SettingSvcLanguageSetT9List(languages, 1);
+              auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "oooooo"));
+              StandInWmeFireEvent(Player(view), FLASH_EVENT_SET_DATA,
+                                  {"Settings", "202", "uK=LabelNoteText&idx=3&x=0&y=0&w=200&h=30"});
+              TASK_ASSERT(ASSERT_NE(view->GetEdit(), -1));
+              KeyOn(view, view->GetEdit(), VK_HP_BUTTON2);
+              NotifyOn(view, view->GetInputMenu(), MENUBOX_NOTIFY_ITEM_SELECTED, 1);
+              const HWIN menu = view->GetInputMenu();
+              const HWIN languageMenu = view->GetLanguageMenu();
+              TASK_ASSERT(ASSERT_NE(menu, -1));
+              TASK_ASSERT(ASSERT_NE(languageMenu, -1));
+              view->DestroyWnd();
+              EXPECT_EQ(wstest::Mgr()->GetWindow(menu), nullptr);
+              EXPECT_EQ(wstest::Mgr()->GetWindow(languageMenu), nullptr);
+              EXPECT_EQ(view->GetInputMenu(), -1);
+              EXPECT_EQ(view->GetLanguageMenu(), -1);
               devFlip.bIsSlideUp = FALSE;
             }));
 }

@@ -296,6 +296,9 @@ BOOL MyBlogUploadEditorView::CreateWnd(int mode, void* site) {
 }
 
 BOOL MyBlogUploadEditorView::DestroyWnd() {
+  // The input menus hang on the main view's window, not on this screen's,
+  // and carry this screen's event map: they go with the screen.
+  CloseInputMenus();
   for (HWIN* h :
        {&m_hEdit, &m_hAlbumField, &m_hAlbumPopup, &m_hAlbumList, &m_hAlbumFrame, &m_hBlogList,
         &m_hBlogFrame, &m_hFlash, &m_hFlashBox, &m_hTitle, &m_hInner, &m_hForm})
