@@ -6,7 +6,8 @@
 // request), the reservation mode with a
 // mandatory album stores the post in the reservation file without a
 // request, the account answers lead to the upload, the text input's
-// result lands in its row; the album and sub-blog lists and the new-album
+// result lands in its row (or, with the new-album popup open, names the
+// album); the album and sub-blog lists and the new-album
 // popup, the inline editor with the slide open, the ten-file limit, the
 // login and failure answers, the input menus closed with the editor, and
 // the screen opened through the client for a file of another application.
@@ -341,6 +342,26 @@ TEST(MyBlogUploadEditor, ANewAlbumIsNamedInThePopupAndChosenFromTheList) {
               rig.main.DestroyMessageBox();
               blogscreen::Press(VK_HP_BUTTON2);
               EXPECT_EQ(view->GetAlbumPopup(), -1);
+            }));
+}
+
+TEST(MyBlogUploadEditor, WithTheAlbumPopupOpenTheTextInputNamesTheNewAlbum) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              auto* view = OpenEditor(rig, EDITOR_NORMAL, EditorSite(rig, "ooomoofT"));
+              Albums(rig.model(), {{"a1", "Summer"}});
+              view->Update(NetEvtAlbumListComplete);
+              TASK_ASSERT(ASSERT_TRUE(view->OpenAlbumPopup()));
+              rig.model()->SetFlashFieldID("LabelNoteText");
+              rig.model()->SetVeResult(W("  Harbour ").data());
+              view->Update(MY_BLOG_UPDATE_TEXT_INPUT_CLOSED);
+              EXPECT_EQ(Narrow(view->GetNewAlbumName()), "Harbour");
+              WCHAR field[64] = {0};
+              WsGetEditFieldText(view->GetAlbumField(), field, 63);
+              EXPECT_EQ(Narrow(field), "Harbour");
+              EXPECT_EQ(Narrow(view->GetText()), "");  // the text row is left alone
+              EXPECT_EQ(Narrow(rig.model()->GetVeResult()), "");
+              EXPECT_TRUE(LastNamed(view, "settingChangeSet").name.empty());
             }));
 }
 
