@@ -621,7 +621,7 @@ BOOL CWsPrimeButton::DrawTextForNonTouch(HGC hGC) {
   }
   // In the smallest button font a text too wide for the button is cut to
   // its first n - 2 characters and the mark, n being the first count that
-  // no longer fits.
+  // no longer fits, or the length + 1 when only the margin does not fit.
   MCHAR shortened[BUTTON_TEXT_LENGTH + 1];
   const MCHAR* text = m_mszText;
   BOOL bShortened = FALSE;
@@ -634,7 +634,7 @@ BOOL CWsPrimeButton::DrawTextForNonTouch(HGC hGC) {
       WmGetGCTextExtentN(hGC, m_mszText, n, &w, &h);  // the GC holds the window's font
       if (w > c.w) break;
     }
-    if (n >= 3 && n <= length) {
+    if (n >= 3) {
       // n - 2 characters leave room for the mark only when it is no wider
       // than the two dropped ones; otherwise fewer are kept, so that the
       // mark itself is never cut off at the button's edge.

@@ -4,7 +4,8 @@
 // by sliding to the edge, a disabled button that notifies only on the OK
 // key, the touch sound of the sound style, the alignment setter, and
 // goldens of the normal and pressed looks and of the shortened text of a
-// key phone (checked against the text cut by hand).
+// key phone (checked against the text cut by hand, also when only the
+// margin overruns).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,11 +56,11 @@ struct OneButton {
   // Without bDraw the caller sets the button up and draws the main window
   // itself (windows of a touch screen clear transparently, so a first look
   // stays under a later one).
-  explicit OneButton(const char* text = "OK", bool bDraw = true) {
+  explicit OneButton(const char* text = "OK", bool bDraw = true, int w = kBpW) {
     main = BpNewMain();
     WsListenerVector app;
     app.push_back(&spy);
-    button = CWsPrimeButton::Create(main, kBpX, kBpY, kBpW, kBpH, &app);
+    button = CWsPrimeButton::Create(main, kBpX, kBpY, w, kBpH, &app);
     if (button == nullptr) return;
     h = button->GetHandle();
     button->SetText(BpText(text).data());
@@ -402,6 +403,75 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               int differ = 0;
               for (int y = 0; y < kBpH; ++y)
                 for (int x = 0; x < kBpW; ++x) {
+                  COLOR32 c = 0;
+                  WmGetPixel(ref, x, y, &c);
+                  if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
+                }
+              EXPECT_EQ(differ, 0);
+              __WmDeleteGCA(ref, __FILE__, __LINE__);
+            }));
+}
+
+// A text whose every prefix fits the button but whose margin does not
+// (n runs past the length) is cut to all but its last character and the
+// mark, never drawn whole across the right edge.
+TEST(WsButtonPrime, KeyPhoneTextOverrunningOnlyByItsMarginIsShortenedToo) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const std::vector<MCHAR> text = BpText("Call history");
+              const int length = (int)text.size() - 1;
+              HFNT font3 = 0;
+              {
+                OneButton probe("x", false);
+                ASSERT_NE(probe.button, nullptr);
+                font3 = WsGetFont(probe.button, WS_FONT_BUTTON_3);
+              }
+              const HGC ref = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kBpW, kBpH, __FILE__, __LINE__);
+              ASSERT_NE(ref, -1);
+              WmSetFont(ref, font3);
+              auto width = [&](const MCHAR* t, int count) {
+                INT32 w = 0, h = 0;
+                WmGetGCTextExtentN(ref, t, count, &w, &h);
+                return w;
+              };
+              const int tw = width(text.data(), length);
+              // One pixel wider than the text: the whole text fits, the text
+              // and its 3-pixel margin do not.
+              const int bw = tw + 1;
+              ASSERT_LT(bw, kBpW);
+              std::vector<MCHAR> expected;
+              for (int keep = length - 1; keep >= 1; --keep) {
+                expected.assign(text.begin(), text.begin() + keep);
+                expected.push_back(0x20AD);
+                if (3 + width(expected.data(), keep + 1) <= bw) break;
+              }
+              expected.push_back(0);
+
+              OneButton b("Call history", false, bw);
+              ASSERT_NE(b.button, nullptr);
+              b.button->SetColor(__BUTTON_NORMAL_BG_COLOR, 0x2104);
+              b.button->SetColor(__BUTTON_NORMAL_FG_COLOR, 0xFFFF);
+              b.Draw();
+              b.button->SetFont(font3);
+              b.button->SetUseTransparentBgForGC(FALSE);
+              const HGC g = WmCreateWindowGC(b.h);
+              ASSERT_NE(g, -1);
+              b.button->DrawButtonColor(g);
+              b.button->DrawBackground(g);
+              EXPECT_TRUE(b.button->DrawTextForNonTouch(g));
+              const COLOR bg = WmGetBgColor(g), fg = WmGetFgColor(g);
+              WmShowGC(g);
+              WmDeleteGC(g);
+
+              WmSetBgColor(ref, bg);
+              WmSetFgColor(ref, fg);
+              WmClearGC(ref);
+              INT32 th = 0, unused = 0;
+              WmGetGCTextExtent(ref, text.data(), &unused, &th);
+              WmDrawText(ref, 3, (kBpH - th) / 2 + 1, expected.data());
+              int differ = 0;
+              for (int y = 0; y < kBpH; ++y)
+                for (int x = 0; x < bw; ++x) {
                   COLOR32 c = 0;
                   WmGetPixel(ref, x, y, &c);
                   if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
