@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CWsDialogEx.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcForm.h"
@@ -170,12 +171,21 @@ BOOL CWsCheckButton::IsFocusOfMain() const {
   return CWsLibGetFocusWindowByMain(GetHandle()) == GetHandle();
 }
 
+BOOL CWsCheckButton::ParentTensionRunning() const {
+  VEZU::CWmWindow* parent = GetParentWindow();
+  if (parent == nullptr || parent->GetWindowType() != WINDOW_DIALOGEX) return FALSE;
+  const CWsDialogEx* d = dynamic_cast<const CWsDialogEx*>(parent);
+  return d != nullptr && d->GetTensionRunning();
+}
+
+BOOL CWsCheckButton::IsHighlighted() const {
+  return !m_bFocusNone && !ParentTensionRunning() &&
+         ((m_bIsTouchPressed && !m_bIsBitmapTouchPressed) ||
+          (CWsLibIsScreenHorizontal(GetHandle()) && IsFocusOfMain()));
+}
+
 void CWsCheckButton::SetTouchColor() {
-  // Under an extended dialog the highlight also waits for its overscroll
-  // effect; no such dialog exists in this library yet.
-  const BOOL bHighlighted =
-      !m_bFocusNone && ((m_bIsTouchPressed && !m_bIsBitmapTouchPressed) ||
-                        (CWsLibIsScreenHorizontal(GetHandle()) && IsFocusOfMain()));
+  const BOOL bHighlighted = IsHighlighted();
   const INT32 style = GetWindowStyle();
   CheckColors c;
   if (style == CHECK_STYLE_SNS_APP) {
@@ -347,9 +357,7 @@ BOOL CWsCheckButton::Draw(WmState*, const WmEvent& event) {
   const INT32 style = GetWindowStyle();
   const BOOL bEnabled = GetEnable();
   if (style != CHECK_STYLE_STATEONLY && style != CHECK_STYLE_SETUP_WIZARD && bEnabled &&
-      !m_bInitDraw && !m_bFocusNone &&
-      ((m_bIsTouchPressed && !m_bIsBitmapTouchPressed) ||
-       (CWsLibIsScreenHorizontal(GetHandle()) && IsFocusOfMain())))
+      !m_bInitDraw && IsHighlighted())
     DrawFocusedRect(hGC, 0, 0, w, h);
   // The mark's margin from the right edge (the mark is centred vertically).
   const INT32 m =
@@ -359,7 +367,7 @@ BOOL CWsCheckButton::Draw(WmState*, const WmEvent& event) {
   INT32 index;
   if (!bEnabled)
     index = m_bSelect ? CHECK_MARK_DISABLED_ON : CHECK_MARK_DISABLED_OFF;
-  else if (m_bIsBitmapTouchPressed)
+  else if (m_bIsBitmapTouchPressed && !ParentTensionRunning())
     index = ThemeTypeIs(4) ? (m_bSelect ? CHECK_MARK_THEME4_TOUCH_ON : CHECK_MARK_THEME4_TOUCH_OFF)
                            : (m_bSelect ? CHECK_MARK_TOUCH_ON : CHECK_MARK_TOUCH_OFF);
   else
@@ -475,17 +483,16 @@ BOOL CWsCheckButton::TouchPressed(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsCheckButton::TouchReleased(WmState*, const WmEvent& event) {
+BOOL CWsCheckButton::TouchReleased(WmState*, const WmEvent&) {
   InitSlideTimer();
   if (!GetEnable()) return FALSE;
   const HWIN hWin = GetHandle();
-  const INT32 x = event.touch.rectX, y = event.touch.rectY;
-  // Lifting the finger after it slid off the button leaves the state alone.
-  const BOOL bInside = x >= 0 && x <= GetWindowRect().w && y >= 0 && y <= GetWindowRect().h;
-  if (bInside) m_bSelect = !m_bSelect;
+  // The release toggles wherever the finger is lifted, also after it slid
+  // off the button.
+  m_bSelect = !m_bSelect;
   m_bIsTouchPressed = m_bIsBitmapTouchPressed = FALSE;
   RedrawSelf();
-  if (bInside && pWindowManager->IsWindowValid(hWin))
+  if (pWindowManager->IsWindowValid(hWin))
     pWindowManager->NotifyWindow(
         hWin, hWin, m_bSelect ? CHECK_NOTIFY_CHECKED : CHECK_NOTIFY_UNCHECKED, 0, 0, nullptr);
   return TRUE;
@@ -496,9 +503,10 @@ BOOL CWsCheckButton::KeyPressed(WmState*, const WmEvent& event) {
   if (event.key.keyCode != VK_HP_ENTER) return TRUE;
   const HWIN hWin = GetHandle();
   m_bSelect = !m_bSelect;
-  const BOOL bHandled = pWindowManager->NotifyWindow(
+  pWindowManager->NotifyWindow(
       hWin, hWin, m_bSelect ? CHECK_NOTIFY_CHECKED : CHECK_NOTIFY_UNCHECKED, 0, 0, nullptr);
-  if (bHandled) RedrawSelf();
+  // A listener may have closed the button's window on the notification.
+  if (pWindowManager->IsWindowValid(hWin)) RedrawSelf();
   return TRUE;
 }
 

@@ -139,6 +139,12 @@ class CWsCheckButton : public CWsTouchButton, public CWsFocusListener, public CW
   void DrawSlidingLabel(HGC hGC) const;
   // TRUE when the window is the focus of its main window.
   BOOL IsFocusOfMain() const;
+  // TRUE when the parent is an extended dialog whose tension effect runs:
+  // the button then shows neither highlight nor touched mark.
+  BOOL ParentTensionRunning() const;
+  // The highlight rule: not focus-none, no running tension of the parent,
+  // and a touch down off the mark or the focus on a horizontal screen.
+  BOOL IsHighlighted() const;
   void RedrawSelf();
   // Whether the theme type (NV 1145) is n.
   static BOOL ThemeTypeIs(INT32 n);

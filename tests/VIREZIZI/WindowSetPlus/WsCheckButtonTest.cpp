@@ -1,7 +1,9 @@
 // Tests of the check button: a tap toggles it and notifies CHECKED then
-// UNCHECKED, lifting the finger after sliding off leaves it alone, ENTER
-// toggles and OK does not, a disabled button ignores touches, the creation
-// checks, a golden of the unchecked and checked looks, and a label that
+// UNCHECKED, lifting the finger anywhere (also after sliding off) toggles
+// it, ENTER toggles and OK does not and redraws also when a listener takes
+// the notification, a disabled button ignores touches, no highlight and no
+// touched mark in an extended dialog whose tension effect runs, the
+// creation checks, a golden of the unchecked and checked looks, and a label that
 // does not fit sliding 2 pixels every 200 ms while touched (the panel's
 // frame log and the pixels of consecutive frames), wrapping once it has
 // left the visible width and stopping on release.
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "CWsCheckButton.h"
+#include "CWsDialogEx.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
@@ -100,22 +103,21 @@ TEST(WsCheckButton, TapTogglesAndNotifiesCheckedThenUnchecked) {
       }));
 }
 
-TEST(WsCheckButton, LiftingTheFingerAfterSlidingOffLeavesTheStateAlone) {
+TEST(WsCheckButton, LiftingTheFingerAnywhereTogglesAlsoAfterSlidingOff) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               OneCheck c("Bluetooth");
               ASSERT_NE(c.check, nullptr);
               struct Case {
-                INT16 x, y;  // where the finger is lifted (screen)
-                bool toggles;
+                INT16 x, y;   // where the finger is lifted (screen)
+                UINT16 code;  // the notification of the new state
               };
               const Case cases[] = {
-                  {kCbX + 5, kCbY + kCbH + 30, false},  // below
-                  {kCbX + kCbW + 5, kCbY + 5, false},   // right of it
-                  {kCbX + kCbW, kCbY + kCbH, true},     // on the corner: still inside
-                  {kCbX - 1, kCbY + 5, false},          // just left of it
+                  {kCbX + 5, kCbY + kCbH + 30, CHECK_NOTIFY_CHECKED},   // below
+                  {kCbX + kCbW + 5, kCbY + 5, CHECK_NOTIFY_UNCHECKED},  // right of it
+                  {kCbX + kCbW, kCbY + kCbH, CHECK_NOTIFY_CHECKED},     // on the corner
+                  {kCbX - 1, kCbY + 5, CHECK_NOTIFY_UNCHECKED},         // just left of it
               };
-              bool expected = false;
               for (const Case& k : cases) {
                 c.spy.records.clear();
                 wminput::Gesture g;
@@ -123,9 +125,9 @@ TEST(WsCheckButton, LiftingTheFingerAfterSlidingOffLeavesTheStateAlone) {
                 g.Press(kCbX + 20, kCbY + 10);
                 g.MoveTo(k.x, k.y);
                 g.Up(k.x, k.y);
-                if (k.toggles) expected = !expected;
-                EXPECT_EQ(c.check->GetSelect() != FALSE, expected) << k.x << "," << k.y;
-                EXPECT_EQ(c.Codes().size(), k.toggles ? 1u : 0u);
+                EXPECT_EQ(c.check->GetSelect() != FALSE, k.code == CHECK_NOTIFY_CHECKED)
+                    << k.x << "," << k.y;
+                EXPECT_EQ(c.Codes(), std::vector<UINT16>{k.code}) << k.x << "," << k.y;
               }
             }));
 }
@@ -156,6 +158,115 @@ TEST(WsCheckButton, EnterTogglesOkDoesNotAndADisabledButtonIgnoresBoth) {
               EXPECT_FALSE(c.check->TouchReleased(WindowSetState(), t));
               EXPECT_TRUE(c.check->GetSelect());
               EXPECT_EQ(c.Codes().size(), 1u);
+            }));
+}
+
+// A listener that takes every notification and passes none on.
+class TakingListener : public VEZU::CWmWindowEventAdaptor {
+ public:
+  BOOL Notify(WmState*, const WmEvent&) override {
+    ++taken;
+    return FALSE;
+  }
+  int taken = 0;
+};
+
+std::vector<COLOR> PanelPixels() {
+  std::vector<COLOR> px;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) px.push_back(PanelPixel(x, y));
+  return px;
+}
+
+// What shows a highlight or a touched mark: the button's background pixel
+// at (1, 1) and the pixels of its mark (the label is left out: a touch
+// screen's windows clear transparently, so each draw of it blends anew).
+std::vector<COLOR> HighlightAndMark(const CWsCheckButton* c) {
+  const WmRect a = c->GetAbsRect(), m = c->GetBitmapRegion();
+  std::vector<COLOR> px = {PanelPixel(a.x + 1, a.y + 1)};
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) px.push_back(PanelPixel(a.x + m.x + x, a.y + m.y + y));
+  return px;
+}
+
+TEST(WsCheckButton, EnterRedrawsTheNewStateAlsoWhenAListenerTakesTheNotification) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              CWsLibSetDefaultlValue();
+              CWsMain* m =
+                  CWsMain::Create(hDefaultMain, SCREEN_0,
+                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+              ASSERT_NE(m, nullptr);
+              TakingListener taker;
+              WsListenerVector app;
+              app.push_back(&taker);
+              CWsCheckButton* c = CWsCheckButton::Create(m->GetHandle(), CHECK_STYLE_NORMAL, kCbX,
+                                                         kCbY, kCbW, kCbH, &app);
+              ASSERT_NE(c, nullptr);
+              c->SetText(CbText("Vibrate").data());
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(c->GetHandle(), __FILE__, __LINE__));
+              const std::vector<COLOR> unchecked = PanelPixels();
+              Key(EV_KEY_PRESSED, VK_HP_ENTER);
+              EXPECT_TRUE(c->GetSelect());
+              EXPECT_EQ(taker.taken, 1);
+              EXPECT_NE(PanelPixels(), unchecked);  // the checked mark is shown
+              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+            }));
+}
+
+TEST(WsCheckButton, NoHighlightAndNoTouchedMarkWhileTheDialogTensionRuns) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              CWsLibSetDefaultlValue();
+              CWsMain* m =
+                  CWsMain::Create(hDefaultMain, SCREEN_0,
+                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+              ASSERT_NE(m, nullptr);
+              CWsDialogEx* dlg =
+                  CWsDialogEx::Create(m->GetHandle(), DIALOGEX_STYLE_NORMAL, 0, 40, 240, 200, {});
+              ASSERT_NE(dlg, nullptr);
+              CWsCheckButton* c =
+                  CWsCheckButton::Create(dlg->GetHandle(), CHECK_STYLE_NORMAL, 10, 10, kCbW, kCbH);
+              ASSERT_NE(c, nullptr);
+              c->SetText(CbText("Data roaming").data());
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              const WmRect mark = c->GetBitmapRegion();
+              struct Case {
+                INT32 x, y;  // the touch, in the button's coordinates
+                const char* where;
+              };
+              const Case cases[] = {
+                  {20, 10, "off the mark"},
+                  {mark.x + mark.w / 2, mark.y + mark.h / 2, "on the mark"},
+              };
+              for (BOOL bTension : {TRUE, FALSE}) {
+                for (const Case& k : cases) {
+                  // The whole main window, so that no earlier look stays under
+                  // the button, then the button in its current state.
+                  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+                  Mgr()->ShowWindow(m->GetHandle());
+                  dlg->SetTensionRunning(bTension);
+                  Mgr()->_DrawWindow(c->GetHandle(), TRUE, __FILE__, __LINE__);
+                  Mgr()->ShowWindow(c->GetHandle());
+                  const std::vector<COLOR> before = HighlightAndMark(c);
+                  WmEvent t =
+                      wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)k.x, (INT16)k.y).Record();
+                  t.touch.hDestWindow = c->GetHandle();
+                  t.touch.rectX = (INT16)k.x;
+                  t.touch.rectY = (INT16)k.y;
+                  EXPECT_TRUE(c->TouchPressed(WindowSetState(), t));
+                  // Running tension: the button looks untouched; otherwise the
+                  // highlight or the touched mark shows.
+                  EXPECT_EQ(HighlightAndMark(c) == before, bTension != FALSE)
+                      << k.where << " " << bTension;
+                  EXPECT_TRUE(c->TouchReleased(WindowSetState(), t));
+                }
+              }
+              dlg->SetTensionRunning(FALSE);
+              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
             }));
 }
 
