@@ -402,8 +402,9 @@ BOOL CWsRadioButton::TouchDoublePressed(WmState*, const WmEvent&) {
   const HWIN hWin = GetHandle();
   if (!m_bSelect) SetSelect(TRUE);
   __AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_DOUBLE_CLICK, nullptr, nullptr, TRUE);
-  const BOOL bHandled = SelectSelfAndNotify();
-  if (bHandled && pWindowManager->IsWindowValid(hWin)) RedrawParent();
+  SelectSelfAndNotify();
+  // A listener may have closed the button's window on the notification.
+  if (pWindowManager->IsWindowValid(hWin)) RedrawParent();
   return TRUE;
 }
 
@@ -412,8 +413,8 @@ BOOL CWsRadioButton::KeyPressed(WmState*, const WmEvent& event) {
   const UINT16 key = event.key.keyCode;
   if (key != VK_HP_OK && key != VK_HP_ENTER) return TRUE;
   const HWIN hWin = GetHandle();
-  const BOOL bHandled = SelectSelfAndNotify();
-  if (bHandled && pWindowManager->IsWindowValid(hWin)) RedrawParent();
+  SelectSelfAndNotify();
+  if (pWindowManager->IsWindowValid(hWin)) RedrawParent();
   return TRUE;
 }
 

@@ -2,8 +2,9 @@
 // (other groups untouched), takes the focus and notifies RADIO_NOTIFY_SELECTED
 // with its id; SetSelect and SetGroup keep groups exclusive; GetSelectID
 // answers the later selected child; OK and ENTER select the focused button,
-// a double tap plays its sound; a golden of a group; and a label that does
-// not fit sliding 2 pixels every 200 ms while touched.
+// a double tap plays its sound, both redraw whatever the listeners answer;
+// a golden of a group; and a label that does not fit sliding 2 pixels every
+// 200 ms while touched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +184,62 @@ TEST(WsRadioButton, OkAndEnterSelectTheFocusedButtonDoubleTapSounds) {
               EXPECT_TRUE(s[0].bVibration);
               EXPECT_EQ(g.Notified().back(), std::make_pair(1, (ULONG)5));
             }));
+}
+
+// A listener that takes every notification and passes none on.
+class RadioTakingListener : public VEZU::CWmWindowEventAdaptor {
+ public:
+  BOOL Notify(WmState*, const WmEvent&) override {
+    ++taken;
+    return FALSE;
+  }
+  int taken = 0;
+};
+
+std::vector<COLOR> RadioPanelPixels() {
+  std::vector<COLOR> px;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) px.push_back(PanelPixel(x, y));
+  return px;
+}
+
+TEST(WsRadioButton, OkAndDoubleTapRedrawAlsoWhenAListenerTakesTheNotification) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        CWsLibSetDefaultlValue();
+        CWsMain* m =
+            CWsMain::Create(hDefaultMain, SCREEN_0,
+                            MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+        ASSERT_NE(m, nullptr);
+        const HWIN main = m->GetHandle();
+        RadioTakingListener taker;
+        std::vector<CWsRadioButton*> r;
+        for (int i = 0; i < 2; ++i) {
+          WsListenerVector app;
+          app.push_back(&taker);
+          r.push_back(CWsRadioButton::Create(main, RADIO_STYLE_NORMAL, i, kRadioButtonX,
+                                             kY0 + i * kStep, kRadioButtonW, kRadioButtonH, &app));
+          ASSERT_NE(r.back(), nullptr);
+        }
+        r[0]->SetGroup(main, 7, 0, 9, 0);
+        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+        Mgr()->ShowWindow(main);
+        ASSERT_TRUE(Mgr()->_SetFocusWindow(r[1]->GetHandle(), __FILE__, __LINE__));
+        std::vector<COLOR> before = RadioPanelPixels();
+        Key(EV_KEY_PRESSED, VK_HP_OK);
+        EXPECT_TRUE(r[1]->GetSelect());
+        EXPECT_EQ(taker.taken, 1);
+        EXPECT_NE(RadioPanelPixels(), before);  // the marks have changed places
+        before = RadioPanelPixels();
+        WmEvent e = wminput::TouchEvent(EV_TOUCH_DB_PRESSED, 10, 10).Record();
+        e.touch.hDestWindow = r[0]->GetHandle();
+        EXPECT_TRUE(r[0]->TouchDoublePressed(WindowSetState(), e));
+        EXPECT_TRUE(r[0]->GetSelect());
+        EXPECT_EQ(taker.taken, 2);
+        EXPECT_NE(RadioPanelPixels(), before);
+        WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+      }));
 }
 
 TEST(WsRadioButton, GroupLooksGolden) {
