@@ -5,7 +5,8 @@
 // installed or after they are gone, the boot manager's own view of the panel, the
 // porting layer's flags (low-power and factory-production mode, silent
 // boot, alarm application, first flip, key-tone transmit), the
-// baseband sleep word, the NV readers and the lock guards.
+// baseband sleep word with the baseband's deep-sleep vote, the NV readers
+// and the lock guards.
 //
 // Relies on the OS layer (mutex, critical section), the NV manager and the
 // system base.
@@ -205,7 +206,16 @@ BOOL BmGetFirstFlipOperation() { return s_firstFlip; }
 void OemBmSetTKTransmit(int value) { s_tkTransmit = (value == 1) ? TRUE : FALSE; }
 BOOL OemBmGetTKTransmit() { return s_tkTransmit; }
 
+namespace {
+BmModemSleepVoteFn s_modemSleepVote = nullptr;
+}  // namespace
+void _BmSetModemSleepVote(BmModemSleepVoteFn fn) { s_modemSleepVote = fn; }
+
 void OemBmSetAllowModemSleep(UINT32 bit, BOOL bAllow) {
+  if (s_modemSleepVote != nullptr) {
+    s_modemSleepVote(bAllow, bit);
+    return;
+  }
   BmCritical cs;
   if (bAllow)
     gBmAllowModemSleep &= ~bit;

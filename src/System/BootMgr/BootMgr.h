@@ -265,7 +265,12 @@ BOOL BmGetFirstFlipOperation();
 void OemBmSetTKTransmit(int value);
 BOOL OemBmGetTKTransmit();
 // Baseband deep-sleep requesters: bAllow FALSE sets the bit (forbids sleep).
+// With the baseband's deep-sleep vote installed the request goes to it, which
+// keeps the same word and also switches the chip's deep sleep; without it
+// (before the start-up installs it) only the word changes.
 void OemBmSetAllowModemSleep(UINT32 bit, BOOL bAllow);
+typedef void (*BmModemSleepVoteFn)(BOOL bAllow, UINT32 requester);
+void _BmSetModemSleepVote(BmModemSleepVoteFn fn);
 
 BOOL _BmIsPowerOffState();
 void _BmSetPowerOffState();

@@ -10,8 +10,8 @@
 // through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
-// boot manager (boot log, modes, cold reset) and the board port's retained
-// words.
+// boot manager (boot log, modes, cold reset), the board port's retained
+// words and the baseband's deep-sleep vote.
 #include <cstring>
 
 #include "AnsiC.h"
@@ -41,6 +41,7 @@
 #include "Zoze_driver_usb.h"
 #include "appmgr/AppMgr.h"
 #include "imgcodec/ImgCodec.h"
+#include "orvel_hooks.h"
 #include "paged/StartOrderServices.h"
 
 // Platform priority of the client start-up task as the OS layer records it.
@@ -233,8 +234,11 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
     BmSetFactoryProductionMode(TRUE);
   }
   if (hStartupAni != INVALID_HOBJ && !BmGetFactoryProductionMode()) OsStartTask(hStartupAni);
-  OemBmSetAllowModemSleep(BM_AMS_BOOT, FALSE);
-  OemBmSetAllowModemSleep(BM_AMS_LCD, FALSE);
+  // From here on the boot manager's sleep requests reach the baseband's
+  // deep-sleep vote, which switches the chip's deep sleep with the word.
+  _BmSetModemSleepVote(QlOemAllowModemSleep);
+  QlOemAllowModemSleep(FALSE, BM_AMS_BOOT);
+  QlOemAllowModemSleep(FALSE, BM_AMS_LCD);
   _StCreate("OrvelTask", "Clock", ClkDispatch, "ClkDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "Led", LedDispatch, "LedDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "Flip", FlipDispatch, "FlipDispatch(DLL_CREATE, 0, 0, NULL)");

@@ -2,6 +2,8 @@
 // period, dimming and sleep driven by the one-second tick, waking by a key,
 // holds that keep the display bright, and the corrections of new periods.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "BmTestSupport.h"
 #include "NvMgr.h"
@@ -215,6 +217,30 @@ TEST(BmPowerSave, ModemHoldsForbidBasebandSleepUntilTheLastIsReleased) {
     EXPECT_TRUE(gBmAllowModemSleep & BM_AMS_PSM);
     BmSetPowerSaveMode(BM_CPU_MODEM1, BM_PSM_MMS, TRUE);
     EXPECT_FALSE(gBmAllowModemSleep & BM_AMS_PSM);
+    Finish();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+}
+
+// With the baseband's deep-sleep vote installed, every request of the boot
+// manager reaches it as (allow flag, requester): the modem's power-save
+// holds, the display's sleep and its wake-up.
+std::vector<std::pair<BOOL, UINT32>> gVotes;
+void RecordVote(BOOL bAllow, UINT32 requester) { gVotes.emplace_back(bAllow, requester); }
+
+TEST(BmPowerSave, SleepRequestsGoThroughTheBasebandVote) {
+  SetTiming(60, 10);
+  KnStopReason r = RunOrvel([&] {
+    StartBootMgr();
+    _BmSetModemSleepVote(RecordVote);
+    BmSetPowerSaveMode(BM_CPU_MODEM1, BM_PSM_SMS, FALSE);
+    BmSetPowerSaveMode(BM_CPU_MODEM1, BM_PSM_SMS, TRUE);
+    OemBmSleep(BM_CPU_APP);
+    OemBmWakeUp(BM_CPU_APP);
+    _BmSetModemSleepVote(nullptr);
+    const std::vector<std::pair<BOOL, UINT32>> expected = {
+        {FALSE, BM_AMS_PSM}, {TRUE, BM_AMS_PSM}, {TRUE, BM_AMS_LCD}, {FALSE, BM_AMS_LCD}};
+    EXPECT_EQ(gVotes, expected);
     Finish();
   });
   EXPECT_EQ(r, KN_STOP_UNTIL);

@@ -30,6 +30,8 @@
 #include "board/Board.h"
 #include "board/BoardKitDrivers.h"
 #include "board/BoardPower.h"
+#include "drvkit/DrvKit.h"
+#include "orvel_hooks.h"
 #include "paged/StartOrderServices.h"
 #include "sdcard/SdCard.h"
 
@@ -420,6 +422,29 @@ TEST(StartUp, CardInTheSlotIsDetectedAtTheEndOfTheStart) {
   std::remove(image.c_str());
   EXPECT_EQ(LinesStartingWith("MMC is detected in booting sequence").size(), 1u);
   EXPECT_TRUE(LinesStartingWith("MMC is not detected").empty());
+}
+
+// The start-up forbids deep sleep for the boot and the display through the
+// baseband's deep-sleep vote, and hands that vote to the boot manager: once
+// the main loop has released the boot's hold, the display's sleep allows
+// the chip's deep sleep and its wake-up forbids it again.
+TEST(StartUp, SleepRequestsReachTheBasebandDeepSleepVote) {
+  capture::ExpectReports();
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  KnStopReason r = RunBoot([] {
+    BootToMainLoop();
+    EXPECT_EQ(gBmAllowModemSleep, BM_AMS_LCD);
+    EXPECT_EQ(BootStatus, 0);  // the boot's hold was released by the main loop
+    EXPECT_FALSE(DrvKitDeepSleepAllowed());
+    OemBmSleep(BM_CPU_APP);
+    EXPECT_EQ(gBmAllowModemSleep, 0u);
+    EXPECT_TRUE(DrvKitDeepSleepAllowed());
+    OemBmWakeUp(BM_CPU_APP);
+    EXPECT_FALSE(DrvKitDeepSleepAllowed());
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
 }
 
 // Above debug level 0 the power-off writes its record through the file
