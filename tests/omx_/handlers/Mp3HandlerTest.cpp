@@ -118,6 +118,25 @@ std::vector<frame_info_t> ReadAll(size_t limit = 10000) {
   return out;
 }
 
+// The file's figures as the handler gives them.
+OMX_FM_MP3_PROPS Info(const std::string& loc) {
+  OMX_FM_MP3_PROPS props;
+  OMX_U32 flags;
+  svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+  return props;
+}
+
+// The first frame the handler hands out is the stream's first, byte for
+// byte; then the file is closed.
+void ExpectFirstFrameThenClose(const Stream& s) {
+  frame_info_t f;
+  svx_mp3handler_getframe(&f);
+  EXPECT_EQ(s.frames[0].size(), f.num_bytes);
+  if (f.num_bytes == s.frames[0].size())
+    EXPECT_EQ(0, std::memcmp(f.data, s.frames[0].data(), f.num_bytes));
+  svx_mp3handler_close();
+}
+
 TEST(Mp3Handler, ConstantRateFileReadsFrameByFrameToItsEnd) {
   Stream s = Cbr44();
   ASSERT_GT(s.frames.size(), 30u);
@@ -169,9 +188,7 @@ TEST(Mp3Handler, XingHeaderGivesDurationBitRateAndItsSeekTable) {
   RunInKernel([&] {
     std::string loc = Locator(file);
     ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr));
-    OMX_FM_MP3_PROPS props;
-    OMX_U32 flags;
-    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_PROPS props = Info(loc);
     EXPECT_EQ(xingLen, props.headerPos);  // the Xing frame is not audio
     EXPECT_EQ(frames, props.frameNum);
     EXPECT_EQ(frames * 1152 * 40 / (44100 / 25), props.duration);
@@ -217,9 +234,7 @@ TEST(Mp3Handler, TagsAreSkippedAndReadAndAFalseSyncIsPassedOver) {
   RunInKernel([&] {
     std::string loc = Locator(file);
     ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr));
-    OMX_FM_MP3_PROPS props;
-    OMX_U32 flags;
-    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_PROPS props = Info(loc);
     EXPECT_EQ(first.size() + second.size() + junk.size(), props.headerPos);
     const OMX_FM_MP3_ID3_t& t = props.mp3Id3;
     EXPECT_STREQ("2.3", t.tag_version);
@@ -240,11 +255,7 @@ TEST(Mp3Handler, TagsAreSkippedAndReadAndAFalseSyncIsPassedOver) {
     OMX_U32 frames = (OMX_U32)((uint64_t)audio.size() * 8 * 44100 / (128000ull * 1152));
     EXPECT_EQ(frames, props.frameNum);
     EXPECT_EQ((OMX_U32)((uint64_t)frames * 1000 * 1152 / 44100), props.duration);
-    frame_info_t f;
-    svx_mp3handler_getframe(&f);
-    ASSERT_EQ(s.frames[0].size(), f.num_bytes);
-    EXPECT_EQ(0, std::memcmp(f.data, s.frames[0].data(), f.num_bytes));
-    svx_mp3handler_close();
+    ExpectFirstFrameThenClose(s);
   });
 }
 
@@ -296,9 +307,7 @@ TEST(Mp3Handler, SeekByProportionLandsOnTheNextFrameWithTheTargetTime) {
   RunInKernel([&] {
     std::string loc = Locator(audio);
     ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr));
-    OMX_FM_MP3_PROPS props;
-    OMX_U32 flags;
-    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_PROPS props = Info(loc);
     EXPECT_STREQ("1.0", props.mp3Id3.tag_version);
     EXPECT_STREQ("Tail title", props.mp3Id3.title.str);
     EXPECT_STREQ("", props.mp3Id3.genre);
@@ -340,18 +349,12 @@ TEST(Mp3Handler, VbriHeaderAfterAXingHeaderGivesTheFigures) {
   RunInKernel([&] {
     std::string loc = Locator(file);
     ASSERT_EQ(0, svx_mp3handler_selectplay(loc.c_str(), nullptr, nullptr));
-    OMX_FM_MP3_PROPS props;
-    OMX_U32 flags;
-    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_PROPS props = Info(loc);
     EXPECT_EQ(tagsLen, props.headerPos);
     EXPECT_EQ(vFrames, props.frameNum);
     EXPECT_EQ(vFrames * 1152 * 40 / (44100 / 25), props.duration);
     EXPECT_EQ(vBytes / (vFrames * 1152 * 5 / (44100 / 25)) * 1000, props.audio_bitrate);
-    frame_info_t f;
-    svx_mp3handler_getframe(&f);
-    ASSERT_EQ(s.frames[0].size(), f.num_bytes);
-    EXPECT_EQ(0, std::memcmp(f.data, s.frames[0].data(), f.num_bytes));
-    svx_mp3handler_close();
+    ExpectFirstFrameThenClose(s);
   });
 }
 
@@ -372,9 +375,7 @@ TEST(Mp3Handler, EmbeddedPictureIsASecondStreamWithItsDescription) {
     EXPECT_EQ(SVX_CODE_MP3, table[0]->subtype);
     EXPECT_EQ(SVX_CODE_SAVS, table[1]->subtype);
     EXPECT_EQ(1u, table[1]->reserved1[0]);
-    OMX_FM_MP3_PROPS props;
-    OMX_U32 flags;
-    svx_mp3handler_getinfo(loc.c_str(), &props, &flags);
+    const OMX_FM_MP3_PROPS props = Info(loc);
     const OMX_FM_MP3_ID3_IMAGE_t& img = props.mp3Id3.image;
     EXPECT_EQ(1u, props.mp3Id3.includes_image);
     EXPECT_EQ(body, img.location);
