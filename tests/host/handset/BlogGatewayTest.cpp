@@ -107,22 +107,22 @@ std::string Login(const std::string& site) {
               "site=" + site + "&userId=demo&password=demo");
 }
 
-struct Part {
+struct FormPart {
   std::string name;
   bool file;  // a file part (with its file name), else a text field
   std::string filename;
   std::string data;
 };
 
-Part Field(const std::string& name, const std::string& text) { return {name, false, "", text}; }
-Part File(const std::string& filename, const std::string& data) {
+FormPart Field(const std::string& name, const std::string& text) { return {name, false, "", text}; }
+FormPart File(const std::string& filename, const std::string& data) {
   return {"file", true, filename, data};
 }
 
-std::string Upload(const std::vector<Part>& parts) {
+std::string Upload(const std::vector<FormPart>& parts) {
   const std::string b = "gwtestboundary";
   std::string body;
-  for (const Part& p : parts) {
+  for (const FormPart& p : parts) {
     body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + p.name + "\"";
     if (p.file) body += "; filename=\"" + p.filename + "\"";
     body += "\r\n";

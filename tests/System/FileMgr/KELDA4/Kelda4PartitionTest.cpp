@@ -10,23 +10,23 @@
 using namespace kelda4test;
 
 namespace {
-struct Part {
+struct PartitionEntry {
   UINT32 start, size, type;
-  bool operator==(const Part& o) const {
+  bool operator==(const PartitionEntry& o) const {
     return start == o.start && size == o.size && type == o.type;
   }
 };
-std::ostream& operator<<(std::ostream& os, const Part& p) {
+std::ostream& operator<<(std::ostream& os, const PartitionEntry& p) {
   return os << "{start " << p.start << ", size " << p.size << ", type " << std::hex << p.type
             << std::dec << "}";
 }
 
 // Partitions in the library's numbering from "sfdisk -d": primaries in slot
 // order, an extended entry replaced by its logical partitions.
-std::vector<Part> SfdiskList(const std::string& img) {
+std::vector<PartitionEntry> SfdiskList(const std::string& img) {
   CmdResult r = kelda4test::Run(ToolPath("sfdisk") + " -d " + img);
   EXPECT_EQ(0, r.status) << r.out;
-  std::vector<std::pair<int, Part>> rows;
+  std::vector<std::pair<int, PartitionEntry>> rows;
   // Lines "<image>N : start=  S, size=  Z, type=T".
   std::istringstream in(r.out);
   std::string line;
@@ -38,15 +38,15 @@ std::vector<Part> SfdiskList(const std::string& img) {
                     &type) == 4)
       rows.push_back({n, {start, size, type}});
   }
-  std::vector<Part> primaries(4, Part{0, 0, 0}), logicals;
+  std::vector<PartitionEntry> primaries(4, PartitionEntry{0, 0, 0}), logicals;
   for (auto& [n, p] : rows) {
     if (n <= 4)
       primaries[n - 1] = p;
     else
       logicals.push_back(p);
   }
-  std::vector<Part> out;
-  for (const Part& p : primaries) {
+  std::vector<PartitionEntry> out;
+  for (const PartitionEntry& p : primaries) {
     if (p.type == 0x5 || p.type == 0xF)
       out.insert(out.end(), logicals.begin(), logicals.end());
     else if (p.size)
@@ -80,11 +80,11 @@ class Kelda4Partition : public Kelda4Test {
     drv.name = "/dev/mmc";
     ASSERT_EQ(0, Register(drv));
   }
-  std::vector<Part> LibraryList() {
+  std::vector<PartitionEntry> LibraryList() {
     t_pinfo info[KELDA4_MAX_PARTITION];
     UINT32 count = KELDA4_MAX_PARTITION;
     EXPECT_EQ(0, kelda4_fdisk_pinfo(name.data(), info, &count, KELDA4_PINFO_GET_ALL));
-    std::vector<Part> out;
+    std::vector<PartitionEntry> out;
     for (UINT32 i = 0; i < count; i++)
       out.push_back({info[i].dwStartSector, info[i].dwNumSectors, info[i].bPartitionType});
     return out;
@@ -103,7 +103,7 @@ TEST_F(Kelda4Partition, PrimaryAndLogicalPartitionsWrittenBySfdiskListTheSame) {
       "start=36144, size=20000, type=b\n"
       "start=58192, size=30000, type=e\n");
   Attach();
-  std::vector<Part> expected = SfdiskList(img);
+  std::vector<PartitionEntry> expected = SfdiskList(img);
   ASSERT_EQ(5u, expected.size());
   EXPECT_EQ(expected, LibraryList());
   UINT32 count = 0;
@@ -138,7 +138,7 @@ TEST_F(Kelda4Partition, TableWrittenByTheLibraryReadsBackInSfdisk) {
   p.dwStartSector = 50000;
   p.dwEndSector = 99999;
   ASSERT_EQ(0, kelda4_fdisk_new(name.data(), &p));
-  std::vector<Part> expected = {{63, 40000, 0x06}, {50000, 50000, 0x0B}};
+  std::vector<PartitionEntry> expected = {{63, 40000, 0x06}, {50000, 50000, 0x0B}};
   EXPECT_EQ(expected, SfdiskList(img));
   EXPECT_EQ(expected, LibraryList());
   CmdResult r = kelda4test::Run(ToolPath("sfdisk") + " -d " + img);
@@ -166,7 +166,7 @@ TEST_F(Kelda4Partition, TableWrittenByTheLibraryReadsBackInSfdisk) {
   EXPECT_EQ(0, sec[510]);
   // Deleting both leaves sector 0 all zeros.
   ASSERT_EQ(0, kelda4_fdisk_delete(name.data(), 1));
-  EXPECT_EQ((std::vector<Part>{{63, 40000, 0x06}}), SfdiskList(img));
+  EXPECT_EQ((std::vector<PartitionEntry>{{63, 40000, 0x06}}), SfdiskList(img));
   ASSERT_EQ(0, kelda4_fdisk_delete(name.data(), 0));
   dev->Peek(0, sec, 1);
   for (UINT8 b : sec) ASSERT_EQ(0, b);
@@ -187,7 +187,7 @@ TEST_F(Kelda4Partition, CardVariantsAndTheTableTest) {
   p.dwStartSector = 2048;
   p.dwEndSector = 2048 + 100000 - 1;
   ASSERT_EQ(0, kelda4_pm_fdisk_new_mmc(name.data(), &p, 1));
-  EXPECT_EQ((std::vector<Part>{{2048, 100000, 0x0B}}), SfdiskList(img));
+  EXPECT_EQ((std::vector<PartitionEntry>{{2048, 100000, 0x0B}}), SfdiskList(img));
   UINT8 mbr[512];
   dev->Peek(0, mbr, 1);
   // Start 2048: cylinder 8, head 0, sector 1; end 102047: cylinder 398,
@@ -201,7 +201,8 @@ TEST_F(Kelda4Partition, CardVariantsAndTheTableTest) {
   p.dwStartSector = 150000;
   p.dwEndSector = 199999;
   ASSERT_EQ(0, kelda4_pm_fdisk_new_mmc(name.data(), &p, 1));
-  EXPECT_EQ((std::vector<Part>{{2048, 100000, 0x0B}, {150000, 50000, 0x06}}), LibraryList());
+  EXPECT_EQ((std::vector<PartitionEntry>{{2048, 100000, 0x0B}, {150000, 50000, 0x06}}),
+            LibraryList());
   INT32 pdev = kelda4_pdm_get_device_id(name.data());
   INT32 l = kelda4_ddm_allocate(W("/dev/mmc1").data(), pdev);
   ASSERT_GE(l, 0);
@@ -218,7 +219,7 @@ TEST_F(Kelda4Partition, CardVariantsAndTheTableTest) {
 TEST_F(Kelda4Partition, DeviceWithoutTableIsOneWholePartitionAndRefusesFdisk) {
   ASSERT_TRUE(MakeFatImage(img, 8192, "-F 12"));
   Attach();
-  EXPECT_EQ((std::vector<Part>{{0, 8192, 0}}), LibraryList());
+  EXPECT_EQ((std::vector<PartitionEntry>{{0, 8192, 0}}), LibraryList());
   t_pinfo p;
   std::memset(&p, 0, sizeof p);
   p.bPartitionType = 6;
@@ -262,7 +263,7 @@ TEST_F(Kelda4Partition, OverlappingPrimariesAreRejectedAsDamaged) {
     mbr[511] = 0xAA;
     dev->Poke(0, mbr, 1);
   }
-  EXPECT_EQ((std::vector<Part>{{0, 100000, 0}}), LibraryList());
+  EXPECT_EQ((std::vector<PartitionEntry>{{0, 100000, 0}}), LibraryList());
   EXPECT_EQ(-1, kelda4_fdisk_pinfo(name.data(), info, &count,
                                    KELDA4_PINFO_GET_ALL | KELDA4_PINFO_GET_ONE));
   EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
@@ -294,7 +295,7 @@ TEST_F(Kelda4Partition, ChainEndingInAnUnreadableEbrLeavesNoLogicalPartitionBehi
   drv.dev = dev.get();
   drv.name = "/dev/mmc";
   ASSERT_EQ(0, Register(drv));
-  EXPECT_EQ(std::vector<Part>{}, LibraryList());
+  EXPECT_EQ(std::vector<PartitionEntry>{}, LibraryList());
   INT32 pdev = kelda4_pdm_get_device_id(name.data());
   for (int pn = 0; pn < 5; pn++) {
     std::string ldev = "/dev/mmc" + std::to_string(pn);
@@ -309,7 +310,7 @@ TEST_F(Kelda4Partition, EightVolumesFromOneTableMountAndTheNinthIsRefused) {
       "start=6144, size=2048, type=1\nstart=8192, size=30000, type=5\n";
   for (int i = 0; i < 6; i++) script += "size=2048, type=1\n";
   Sfdisk(script);
-  std::vector<Part> parts = SfdiskList(img);
+  std::vector<PartitionEntry> parts = SfdiskList(img);
   ASSERT_EQ(9u, parts.size());
   std::string fat = tmp.Path("fat12");
   ASSERT_TRUE(MakeFatImage(fat, 2048, "-F 12"));
@@ -318,7 +319,7 @@ TEST_F(Kelda4Partition, EightVolumesFromOneTableMountAndTheNinthIsRefused) {
     auto dst = blockdev::BlockDevice::OpenImage(img);
     std::vector<UINT8> data(2048 * 512);
     src->Peek(0, data.data(), 2048);
-    for (const Part& p : parts) dst->Poke(p.start, data.data(), 2048);
+    for (const PartitionEntry& p : parts) dst->Poke(p.start, data.data(), 2048);
   }
   Attach();
   EXPECT_EQ(parts, LibraryList());
