@@ -532,8 +532,10 @@ BOOL OemProtoReceiveModemServiceInd(ProtoModemServiceInfo* s) {
     case PSV_PCB_CONNECTED:
       if (s->devType == PS_DEV_USB) {
         if (PhsIsDevInserted(PS_DEV_USB) != 1) {
-          SysDebugPrintf(OEMPROTO_DEBUG, "Rcvd state(%d), but USB is not inserted.\n",
-                         s->serviceState);
+          SysDebugPrintf(OEMPROTO_DEBUG, "Rcvd %s, but USB is not inserted.\n",
+                         s->serviceState == PSV_PCB_CONNECTING      ? "CONNECTING"
+                         : s->serviceState == PSV_PCB_DISCONNECTING ? "DISCONNECTING"
+                                                                    : "CONNECTED");
           return FALSE;
         }
       } else if (s->devType != PS_DEV_IRDA && s->devType != PS_DEV_BLUETOOTH) {

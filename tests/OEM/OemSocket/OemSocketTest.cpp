@@ -366,6 +366,54 @@ TEST(OemSocket, DataThatArrivedBeforeReadWasSelectedIsReportedWhenItIs) {
   });
 }
 
+// Write is one-shot: selecting it on a connected socket with room to send
+// gives one write event at once, and the next needs a new select.
+TEST(OemSocket, SelectingWriteWithRoomToSendSignalsOnce) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
+  RunSocket([&] {
+    int d = OpenTcp();
+    OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_CONNECT);
+    OemSocketConnect(d, Loopback(peer.Port()));
+    ASSERT_TRUE(WaitEvents(1));
+    ASSERT_EQ(gEx[0].bufReady, 1);
+    for (size_t n = 2; n <= 3; ++n) {
+      OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_WRITE | SOCKET_EVENT_READ);
+      ASSERT_TRUE(WaitEvents(n));
+      EXPECT_EQ(gOwnerEvents[n - 1].event, SOCKET_EVENT_WRITE);
+      EXPECT_EQ(gEx[0].eventMask, SOCKET_EVENT_READ);
+      Settle(50);
+      EXPECT_EQ(gOwnerEvents.size(), n);  // no second one without a new select
+    }
+    OemSocketClose(d);
+  });
+}
+
+// The extended look-up refuses the stacks it does not serve before a slot
+// is taken.
+TEST(OemSocket, ExtendedLookUpRefusesOtherStacks) {
+  RunSocket([] {
+    tcpip::AddHost("peer.test", 0x7F000001);
+    gTable.hDnsSock = 3;
+    gTable.sockInfo[3].hEventHandler = gOwner;
+    const struct {
+      SocketStackType stack;
+      int result;
+    } kCases[] = {{SOCKET_STACK_WINSOCK, 0},
+                  {SOCKET_STACK_SDP, 0},
+                  {SOCKET_STACK_SISO, 0},
+                  {SOCKET_STACK_MIN, 1}};
+    for (const auto& c : kCases) {
+      gTable.stackType = c.stack;
+      SysSetLastError(0);
+      EXPECT_EQ(OemSocketGetHostByNameEx("peer.test", nullptr, kBearer), c.result) << c.stack;
+      EXPECT_EQ(SysGetLastError(), c.result == 0 ? 0x40030u : 0u) << c.stack;
+      EXPECT_EQ(_OemSocketDnsEntity(0)->usedFlag, c.result == 1) << c.stack;
+    }
+    Settle(50);
+    for (int i = 0; i < DNS_MAX_REQ; ++i) __OemSocketDnsResetEntity(i);
+  });
+}
+
 TEST(OemSocket, RefusedConnectReachesTheOwnerAsClose) {
   UINT16 port = sockpeer::ClosedPort();
   RunSocket([&] {

@@ -622,12 +622,31 @@ TEST(OemProtoBearer, PcModemReportsOfContext128SetThePcBrowsingState) {
     EXPECT_TRUE(gStartCnfs.empty());
     EXPECT_TRUE(gStopInds.empty());
 
-    // Without the cable the PC cannot be connected: the report is dropped.
+    // Without the cable the PC cannot be connected: the report is dropped,
+    // and the log names the state that came.
     OemPhsDevRemoveInd(PS_DEV_USB);
-    PhsSetStatus(PS_PCBROWSING, PSV_PCB_PLUGGEDIN);
-    EXPECT_TRUE(Report(128, DC_STATUS_CONNECTED));
-    EXPECT_TRUE(gModemServices.empty());
-    EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), PSV_PCB_PLUGGEDIN);
+    gSysDebugConfig.diagnoseInfo[MID_PROTOMGR].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    const struct {
+      UInt8 status;
+      const char* line;
+    } kDropped[] = {
+        {DC_STATUS_CONNECTING, "Rcvd CONNECTING, but USB is not inserted."},
+        {DC_STATUS_CONNECTED, "Rcvd CONNECTED, but USB is not inserted."},
+        {DC_STATUS_DISCONNECTING, "Rcvd DISCONNECTING, but USB is not inserted."},
+        {DC_STATUS_DISCONNECTED, "Rcvd DISCONNECTED, but USB is not inserted."},
+    };
+    for (const auto& c : kDropped) {
+      PhsSetStatus(PS_PCBROWSING, PSV_PCB_PLUGGEDIN);
+      capture::Reset();
+      EXPECT_TRUE(Report(128, c.status));
+      EXPECT_TRUE(gModemServices.empty()) << c.line;
+      EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), PSV_PCB_PLUGGEDIN) << c.line;
+      bool logged = false;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_PROTOMGR))
+        logged = logged || l.message.find(c.line) != std::string::npos;
+      EXPECT_TRUE(logged) << c.line;
+    }
     // Bluetooth and the other states of a direct report.
     ProtoModemServiceInfo bt{PS_DEV_BLUETOOTH, OP_MODE_PS, PSV_PCB_CONNECTED};
     EXPECT_TRUE(OemProtoReceiveModemServiceInd(&bt));
