@@ -8,6 +8,7 @@
 // touches that place the cursor or drag the text, and a golden.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,17 @@ struct EaRig {
     if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
   }
   void Draw() { Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__); }
+  void Append(const std::u16string& text) {
+    std::vector<MCHAR> t = EaText(text);
+    a->AppendText(t.data());
+  }
+  // Appends the text and draws the window again, so its lines are laid out.
+  void Show(const std::u16string& text) {
+    Append(text);
+    Draw();
+  }
+  // A finger let go at (x, y); true when the area took the release.
+  bool Release(int x, int y);
   size_t Notified(UINT16 code) const {
     size_t n = 0;
     for (const NotifyRecord& r : spy.records)
@@ -100,11 +112,25 @@ WmEvent EaTouch(CWsEditArea* a, UINT16 type, INT16 x, INT16 y) {
   return e;
 }
 
+bool EaRig::Release(int x, int y) {
+  WmEvent rel = EaTouch(a, EV_TOUCH_RELEASED, (INT16)x, (INT16)y);
+  return a->TouchReleased(WindowSetState(), rel) != FALSE;
+}
+
+// Runs the body on a fresh rig of the style and place in the widget rig. The
+// main windows stay, so their blocks are left on the heap.
+KnStopReason RunEaRig(const std::function<void(EaRig&)>& body, INT32 style = 0, int y = 40,
+                      int height = 120) {
+  return RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    EaRig r(style, y, height);
+    TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+    body(r);
+  });
+}
+
 TEST(WsEditArea, CreateGivesTypeClassAndLayout) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               EXPECT_EQ(r.a->GetWindowType(), WINDOW_EDITAREA);
               EXPECT_STREQ(r.a->GetClassName(), "CWsEditArea");
               EXPECT_EQ(r.a->GetPageCount(), 1);
@@ -131,10 +157,7 @@ TEST(WsEditArea, CreateGivesTypeClassAndLayout) {
 }
 
 TEST(WsEditArea, PagesHoldTheirOwnLimitsAndPositionsSpanThem) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               capture::ExpectReports(ASSERTION_REQUIRE, "length>0");
               EXPECT_FALSE(r.a->SetLimitLengthAndInitText(0));
               // After the start the limit applies to new pages only.
@@ -209,12 +232,8 @@ TEST(WsEditArea, TheFirstLimitMakesTheFirstPageAlsoInTheComposerStyle) {
 }
 
 TEST(WsEditArea, ObjectsTakeOnePlaceButNoLength) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"ab");
-              r.a->AppendText(t.data());
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Append(u"ab");
               EXPECT_TRUE(r.a->InsertObjectAndChangeIndicator(
                   1, CObjectInfo::CreateObject(WM_OBJECT_PAGELINE)));
               EXPECT_TRUE(r.a->InsertObjectAndChangeIndicator(
@@ -239,10 +258,7 @@ TEST(WsEditArea, ObjectsTakeOnePlaceButNoLength) {
 }
 
 TEST(WsEditArea, InsertionsReportWhatFitsAndPositionsFindTheirPages) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               // Pages of 5, 0 and 7 characters; the last two of 7 at most.
               std::vector<MCHAR> five = EaText(u"hello"), seven = EaText(u"abcdefg");
               EXPECT_TRUE(r.a->AppendText(five.data()));
@@ -286,10 +302,7 @@ TEST(WsEditArea, InsertionsReportWhatFitsAndPositionsFindTheirPages) {
 }
 
 TEST(WsEditArea, AGsmAreaTakesTextAsGsmCanSendIt) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               // In Unicode the text goes in as it is.
               std::vector<MCHAR> t = EaText(u"\u0101\u4E2Dx");
               EXPECT_TRUE(r.a->InsertText(t.data()));
@@ -308,10 +321,7 @@ TEST(WsEditArea, AGsmAreaTakesTextAsGsmCanSendIt) {
 }
 
 TEST(WsEditArea, AModeTheEngineReportsIsKeptForTheNextEditor) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               for (WsEditInputMode mode : {EDIT_INPUTMODE_T9, EDIT_INPUTMODE_ALPHA}) {
                 EXPECT_TRUE(r.a->ChangeInputModeAndIndicator(mode));
                 EXPECT_EQ(WsGetSavedInputModeForSEA(), (int)mode);
@@ -320,10 +330,7 @@ TEST(WsEditArea, AModeTheEngineReportsIsKeptForTheNextEditor) {
 }
 
 TEST(WsEditArea, ClearKeyAndSelectionNotifyTheApplication) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               r.a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               EaStroke(EDITAREA_KEY_CLEAR);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CLEAR_IN_EMPTY_TEXT), 1u);
@@ -354,13 +361,8 @@ TEST(WsEditArea, ClearKeyAndSelectionNotifyTheApplication) {
 }
 
 TEST(WsEditArea, TextWrapsAtWordsAndAtTheLineBreakSymbol) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"ab\u20AFcd");
-              r.a->AppendText(t.data());
-              r.Draw();
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Show(u"ab\u20AFcd");
               EXPECT_EQ(r.a->GetTextLineCount(), 2);
               // In symbol mode the symbol reads back as a line feed.
               r.a->SetInputMode(EDIT_INPUTMODE_SYMBOL);
@@ -373,8 +375,7 @@ TEST(WsEditArea, TextWrapsAtWordsAndAtTheLineBreakSymbol) {
               r.a->ClearText();
               std::u16string words;
               for (int i = 0; i < 12; i++) words += u"word" + std::u16string(1, u'a' + i) + u" ";
-              std::vector<MCHAR> w = EaText(words);
-              r.a->AppendText(w.data());
+              r.Append(words);
               r.Draw();
               const int lines = r.a->GetTextLineCount();
               EXPECT_GE(lines, 3);
@@ -391,71 +392,63 @@ TEST(WsEditArea, TextWrapsAtWordsAndAtTheLineBreakSymbol) {
 }
 
 TEST(WsEditArea, ScrollingFollowsTheCursorAndOverscrollSpringsBack) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0, 40, 80);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::u16string lines;
-              for (int i = 0; i < 10; i++)
-                lines += u"line" + std::u16string(1, u'0' + i) + u"\u20AF";
-              std::vector<MCHAR> t = EaText(lines);
-              r.a->AppendText(t.data());
-              r.Draw();
-              // The cursor at the end: the last line is shown.
-              EXPECT_GT(r.a->GetScrollY(), 0);
-              EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
-              // Scrolling to the top hides the cursor, which stays put.
-              EXPECT_TRUE(r.a->ScrollMove(-50));
-              EXPECT_EQ(r.a->GetScrollY(), 0);
-              EXPECT_TRUE(r.a->IsCursorDisabled());
-              EXPECT_EQ(r.Cursor(), (int)lines.size());
-              // Beyond the end it stops at the end.
-              EXPECT_TRUE(r.a->ScrollMove(100000));
-              EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
-              // A drag down at the top: the library's tension effect pulls
-              // the text past its start (the text itself stays at its
-              // start); let go, it springs back on its own.
-              r.a->EnableTensionEffect(TRUE);
-              r.a->ScrollMove(0);
-              r.Draw();
-              WmEvent press = EaTouch(r.a, EV_TOUCH_PRESSED, 50, 40);
-              r.a->TouchPressed(WindowSetState(), press);
-              // Pressed, the effect is on; drawn at its start, it may begin.
-              EXPECT_TRUE(CWsLibGetTensionReady());
-              WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 60);
-              m.touch.startY = 40;
-              m.touch.prevY = 40;
-              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
-              EXPECT_TRUE(CWsLibGetTensionEffect());
-              EXPECT_EQ(gTensionEffect.hWinTension, r.h);
-              EXPECT_LT(gTensionEffect.tensionStartYPos, 0);
-              EXPECT_EQ(r.a->GetScrollY(), 0);
-              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, 50, 60);
-              rel.touch.bMoved = TRUE;
-              r.a->TouchReleased(WindowSetState(), rel);
-              AdvanceMs(2000);
-              EXPECT_FALSE(CWsLibGetTensionEffect());
-              EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
-              EXPECT_EQ(r.a->GetScrollY(), 0);
-              // A drag up scrolls the text by the finger's movement.
-              r.a->TouchPressed(WindowSetState(), press);
-              m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 30);
-              m.touch.startY = 50;
-              m.touch.prevY = 50;
-              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
-              EXPECT_EQ(r.a->GetScrollY(), 20);
-              EXPECT_FALSE(CWsLibGetTensionEffect());
-            }));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig(
+                              [](EaRig& r) {
+                                std::u16string lines;
+                                for (int i = 0; i < 10; i++)
+                                  lines += u"line" + std::u16string(1, u'0' + i) + u"\u20AF";
+                                r.Show(lines);
+                                // The cursor at the end: the last line is shown.
+                                EXPECT_GT(r.a->GetScrollY(), 0);
+                                EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
+                                // Scrolling to the top hides the cursor, which stays put.
+                                EXPECT_TRUE(r.a->ScrollMove(-50));
+                                EXPECT_EQ(r.a->GetScrollY(), 0);
+                                EXPECT_TRUE(r.a->IsCursorDisabled());
+                                EXPECT_EQ(r.Cursor(), (int)lines.size());
+                                // Beyond the end it stops at the end.
+                                EXPECT_TRUE(r.a->ScrollMove(100000));
+                                EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
+                                // A drag down at the top: the library's tension effect pulls
+                                // the text past its start (the text itself stays at its
+                                // start); let go, it springs back on its own.
+                                r.a->EnableTensionEffect(TRUE);
+                                r.a->ScrollMove(0);
+                                r.Draw();
+                                WmEvent press = EaTouch(r.a, EV_TOUCH_PRESSED, 50, 40);
+                                r.a->TouchPressed(WindowSetState(), press);
+                                // Pressed, the effect is on; drawn at its start, it may begin.
+                                EXPECT_TRUE(CWsLibGetTensionReady());
+                                WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 60);
+                                m.touch.startY = 40;
+                                m.touch.prevY = 40;
+                                EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+                                EXPECT_TRUE(CWsLibGetTensionEffect());
+                                EXPECT_EQ(gTensionEffect.hWinTension, r.h);
+                                EXPECT_LT(gTensionEffect.tensionStartYPos, 0);
+                                EXPECT_EQ(r.a->GetScrollY(), 0);
+                                WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, 50, 60);
+                                rel.touch.bMoved = TRUE;
+                                r.a->TouchReleased(WindowSetState(), rel);
+                                AdvanceMs(2000);
+                                EXPECT_FALSE(CWsLibGetTensionEffect());
+                                EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+                                EXPECT_EQ(r.a->GetScrollY(), 0);
+                                // A drag up scrolls the text by the finger's movement.
+                                r.a->TouchPressed(WindowSetState(), press);
+                                m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 30);
+                                m.touch.startY = 50;
+                                m.touch.prevY = 50;
+                                EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+                                EXPECT_EQ(r.a->GetScrollY(), 20);
+                                EXPECT_FALSE(CWsLibGetTensionEffect());
+                              },
+                              0, 40, 80));
 }
 
 TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"abcdef\u20AFxy\u20AFlmnopq");
-              r.a->AppendText(t.data());
-              r.Draw();
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Show(u"abcdef\u20AFxy\u20AFlmnopq");
               EXPECT_EQ(r.a->GetTextLineCount(), 3);
               r.a->SetCursorPosByCompute(4);  // "abcd|ef"
               EaStroke(EDITAREA_KEY_DOWN);
@@ -480,8 +473,7 @@ TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
               EXPECT_EQ(r.Notified(EDIT_NOTIFY_PRE_CURSOR_MOVE), 1u);
               // A second page: right at the end of the first moves into it.
               EXPECT_TRUE(r.a->AppendNewPage(FALSE));
-              std::vector<MCHAR> u = EaText(u"ZZ");
-              r.a->AppendText(u.data());
+              r.Append(u"ZZ");
               EXPECT_EQ(r.a->GetCurPage(), 1);
               r.a->SetCursorPosByCompute(15);
               EXPECT_EQ(r.a->GetCurPage(), 0);
@@ -517,18 +509,12 @@ TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
 }
 
 TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"first\u20AFsecond");
-              r.a->AppendText(t.data());
-              r.Draw();
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Show(u"first\u20AFsecond");
               const WmRect tr = r.a->GetDisplayTextRect();
               // The start of the second line.
               const int lh = WmTextLineGetHeight(r.a->GetHText());
-              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x), (INT16)(tr.y + lh + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + lh + 2));
               EXPECT_EQ(r.Cursor(), 6);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 1u);
               // Another window takes the focus; a touch gives it back
@@ -539,11 +525,9 @@ TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
               WmEvent ind = EaTouch(r.a, EV_TOUCH_IND, (INT16)tr.x, (INT16)(tr.y + 2));
               EXPECT_TRUE(r.a->TouchIndicated(WindowSetState(), ind));
               EXPECT_TRUE(r.a->IsFocused());
-              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + 2));
               EXPECT_EQ(r.Cursor(), 6);
-              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + 2));
               EXPECT_EQ(r.Cursor(), 0);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 2u);
               // A touch ends a running selection, and the application hears
@@ -553,8 +537,7 @@ TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
               int start = 0, length = 0;
               EXPECT_TRUE(r.a->GetBlockRange(&start, &length));
               const size_t offs = r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF);
-              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x), (INT16)(tr.y + lh + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + lh + 2));
               EXPECT_EQ(r.Cursor(), 6);
               EXPECT_FALSE(r.a->GetBlockRange(&start, &length));
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF), offs + 1);
@@ -565,13 +548,8 @@ TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
 // while the area has the focus; a point between the box's border and the
 // text rectangle is pulled into the rectangle.
 TEST(WsEditArea, ATouchFindsItsPlaceOnlyInsideTheBoxOfAFocusedArea) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"first\u20AFsecond");
-              r.a->AppendText(t.data());
-              r.Draw();
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Show(u"first\u20AFsecond");
               const WmRect tr = r.a->GetDisplayTextRect();
               const int lh = WmTextLineGetHeight(r.a->GetHText());
               struct Case {
@@ -607,22 +585,15 @@ TEST(WsEditArea, ATouchFindsItsPlaceOnlyInsideTheBoxOfAFocusedArea) {
 // The letter case follows a touch: a capital at the start of a sentence,
 // small letters within one.
 TEST(WsEditArea, ATouchSetsTheLetterCaseOfItsPlace) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               r.a->SetSmartLetterModeByCompute(EDIT_SMART_LETTERMODE_SENTENCE);
-              std::vector<MCHAR> t = EaText(u"ab\u20AFcd");
-              r.a->AppendText(t.data());
-              r.Draw();
+              r.Show(u"ab\u20AFcd");
               EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SMALL);
               const WmRect tr = r.a->GetDisplayTextRect();
-              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + 2));
               EXPECT_EQ(r.Cursor(), 0);
               EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SHIFT);
-              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x + tr.w - 2), (INT16)(tr.y + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x + tr.w - 2, tr.y + 2));
               EXPECT_EQ(r.Cursor(), 2);
               EXPECT_EQ(r.a->GetLetterMode(), EDIT_LETTERMODE_SMALL);
             }));
@@ -631,25 +602,18 @@ TEST(WsEditArea, ATouchSetsTheLetterCaseOfItsPlace) {
 // A symbol entered from pinyin keeps the cursor where the finger lets go;
 // the release is taken again once the symbol is in.
 TEST(WsEditArea, ATouchWhileASymbolComesFromPinyinLeavesTheCursor) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"first");
-              r.a->AppendText(t.data());
-              r.Draw();
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Show(u"first");
               const WmRect tr = r.a->GetDisplayTextRect();
               const int end = r.Cursor();
               INT32 on = 1;
               r.a->SetSEAMode(SEAM_bInputSymbolInPY, &on);
-              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
-              EXPECT_FALSE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_FALSE(r.Release(tr.x, tr.y + 2));
               EXPECT_EQ(r.Cursor(), end);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 0u);
               INT32 off = 0;
               r.a->SetSEAMode(SEAM_bInputSymbolInPY, &off);
-              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
-              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_TRUE(r.Release(tr.x, tr.y + 2));
               EXPECT_EQ(r.Cursor(), 0);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 1u);
             }));
@@ -658,14 +622,9 @@ TEST(WsEditArea, ATouchWhileASymbolComesFromPinyinLeavesTheCursor) {
 // A drag keeps a word-completion strip whose word goes on and closes one
 // whose word is over, the area drawn again without it.
 TEST(WsEditArea, ADragClosesAWordCompletionStripWhoseWordIsOver) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               r.a->SetInputModeByCompute(EDIT_INPUTMODE_T9);
-              std::vector<MCHAR> t = EaText(u"hel");
-              r.a->AppendText(t.data());
-              r.Draw();
+              r.Show(u"hel");
               std::vector<MCHAR> w1 = EaText(u"hello"), w2 = EaText(u"help");
               const WCHAR* words[2] = {w1.data(), w2.data()};
               void* ime = r.a->GetImeState();
@@ -708,8 +667,7 @@ TEST(WsEditArea, ReadOnlyKeysScrollByLines) {
           if (i > 0) lines += u"\u20AF";
           lines += u"row" + std::u16string(1, u'0' + i);
         }
-        std::vector<MCHAR> t = EaText(lines);
-        r.a->AppendText(t.data());
+        r.Append(lines);
         r.a->SetCursorPosByCompute(0);
         r.Draw();
         TASK_ASSERT(ASSERT_EQ(r.a->GetTextLineCount(), 10));
@@ -746,10 +704,7 @@ TEST(WsEditArea, ReadOnlyKeysScrollByLines) {
 }
 
 TEST(WsEditArea, GuideTextShowsOnlyWhileEmptyAndLetterModeLocks) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               capture::ExpectReports(ASSERTION_REQUIRE, "text");
               EXPECT_FALSE(r.a->SetInitGuideText(nullptr, FALSE));
               std::vector<MCHAR> g = EaText(u"Write a note");
@@ -758,8 +713,7 @@ TEST(WsEditArea, GuideTextShowsOnlyWhileEmptyAndLetterModeLocks) {
               EXPECT_FALSE(r.a->IsNeededToDisplayInitGuideText());
               r.a->SetInitGuideTextDisplayType(EDIT_INITGUIDETEXT_DISPLAY_NONINPUTTEXT);
               EXPECT_TRUE(r.a->IsNeededToDisplayInitGuideText());
-              std::vector<MCHAR> t = EaText(u"x");
-              r.a->AppendText(t.data());
+              r.Append(u"x");
               EXPECT_FALSE(r.a->IsNeededToDisplayInitGuideText());
               // The letter mode as the application sets and reads it.
               struct Case {
@@ -805,19 +759,21 @@ TEST(WsEditArea, ADialogMakesItsEditAreaRowWithLimitAndMode) {
             }));
 }
 
+// "1234" in the area and the clear key pressed and held, with the
+// accelerator on and the application answering `answer`.
+void EaHoldClear(EaRig& r, UINT8 answer) {
+  r.answer.answer = answer;
+  r.a->EnableKeyAccelerator(TRUE);
+  r.Append(u"1234");
+  Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
+  Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+}
+
 // A held clear key with the accelerator on, answered `answer`: the text
 // left and how often the application heard of a deletion.
 void EaHeldClear(UINT8 answer, const char16_t* left, size_t cleared) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([=] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              r.answer.answer = answer;
-              r.a->EnableKeyAccelerator(TRUE);
-              std::vector<MCHAR> t = EaText(u"1234");
-              r.a->AppendText(t.data());
-              Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
-              Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([=](EaRig& r) {
+              EaHoldClear(r, answer);
               Key(EV_KEY_RELEASED, EDITAREA_KEY_CLEAR);
               EXPECT_EQ(EaWhole(r.a), left);
               EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_PREPROCESS_CKEY_ACCELERATOR), 1u);
@@ -842,12 +798,7 @@ TEST(WsEditArea, AHeldClearAnsweredToRepeatStartsTheAccelerator) {
               for (const auto& row : rows) {
                 EaRig r(0);
                 TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-                r.answer.answer = row.answer;
-                r.a->EnableKeyAccelerator(TRUE);
-                std::vector<MCHAR> t = EaText(u"1234");
-                r.a->AppendText(t.data());
-                Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
-                Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+                EaHoldClear(r, row.answer);
                 EXPECT_EQ(EaWhole(r.a), row.left) << (int)row.answer;
                 EXPECT_TRUE(r.a->IsKeyAcceleratorStarted()) << (int)row.answer;
                 EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR), row.cleared);
@@ -859,41 +810,36 @@ TEST(WsEditArea, AHeldClearAnsweredToRepeatStartsTheAccelerator) {
 }
 
 TEST(WsEditArea, TitleNeedsItsStyleAndFewerThan128Characters) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(EDITAREA_STYLE_TITLE_TOP);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              EXPECT_EQ(r.a->GetTitleRect().h, 28);
-              std::u16string t127(127, u't');
-              std::vector<MCHAR> ok = EaText(t127);
-              EXPECT_TRUE(r.a->SetTitleTextByCompute(ok.data()));
-              MCHAR back[130] = {};
-              EXPECT_TRUE(r.a->GetTitleTextByCompute(back));
-              EXPECT_EQ(std::u16string((const char16_t*)back), t127);
-              std::vector<MCHAR> tooLong = EaText(std::u16string(128, u'x'));
-              EXPECT_FALSE(r.a->SetTitleTextByCompute(tooLong.data()));
-              EXPECT_FALSE(WsLines("Exceed the maximum length").empty());
-              // Without the style there is no title.
-              CWsEditArea* plain = CWsEditArea::Create(r.main, 0, 0, 180, 240, 40);
-              TASK_ASSERT(ASSERT_NE(plain, nullptr));
-              EXPECT_FALSE(plain->SetTitleTextByCompute(ok.data()));
-              EXPECT_FALSE(WsLines("style is invalid").empty());
-              capture::ExpectReports(ASSERTION_REQUIRE,
-                                     "(GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP)");
-              EXPECT_FALSE(plain->GetTitleTextByCompute(back));
-            }));
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunEaRig(
+                [](EaRig& r) {
+                  EXPECT_EQ(r.a->GetTitleRect().h, 28);
+                  std::u16string t127(127, u't');
+                  std::vector<MCHAR> ok = EaText(t127);
+                  EXPECT_TRUE(r.a->SetTitleTextByCompute(ok.data()));
+                  MCHAR back[130] = {};
+                  EXPECT_TRUE(r.a->GetTitleTextByCompute(back));
+                  EXPECT_EQ(std::u16string((const char16_t*)back), t127);
+                  std::vector<MCHAR> tooLong = EaText(std::u16string(128, u'x'));
+                  EXPECT_FALSE(r.a->SetTitleTextByCompute(tooLong.data()));
+                  EXPECT_FALSE(WsLines("Exceed the maximum length").empty());
+                  // Without the style there is no title.
+                  CWsEditArea* plain = CWsEditArea::Create(r.main, 0, 0, 180, 240, 40);
+                  TASK_ASSERT(ASSERT_NE(plain, nullptr));
+                  EXPECT_FALSE(plain->SetTitleTextByCompute(ok.data()));
+                  EXPECT_FALSE(WsLines("style is invalid").empty());
+                  capture::ExpectReports(ASSERTION_REQUIRE,
+                                         "(GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP)");
+                  EXPECT_FALSE(plain->GetTitleTextByCompute(back));
+                },
+                EDITAREA_STYLE_TITLE_TOP));
 }
 
 TEST(WsEditArea, ChangesMadeThroughTheEngineAreTakenBack) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              std::vector<MCHAR> t = EaText(u"ab");
-              r.a->AppendText(t.data());
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
+              r.Append(u"ab");
               EXPECT_TRUE(r.a->AppendNewPage(TRUE));
-              std::vector<MCHAR> u = EaText(u"cd");
-              r.a->AppendText(u.data());
+              r.Append(u"cd");
               // A popup edits the current page through the engine, then asks
               // the edit area to take the change.
               void* ime = r.a->GetImeState();
@@ -954,10 +900,7 @@ TEST(WsEditArea, LooksMatchTheGolden) {
 }
 
 TEST(WsEditArea, ATextOnlySelectionStopsAtImagesAndPageLines) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EaRig r(0);
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunEaRig([](EaRig& r) {
               std::vector<MCHAR> ab = EaText(u"ab");
               std::vector<MCHAR> cd = EaText(u"cd");
               std::vector<MCHAR> ef = EaText(u"ef");
