@@ -297,37 +297,17 @@ TEST(WsPopup, DefaultPlacementByHandsetAndStyle) {
     WmRect placed;
     WmRect bar;
   };
+  // The boxes the cases give, and the styles.
+  const WmRect box{0, 0, 200, 100}, tall{0, 0, 200, 400}, small{10, 20, 100, 50};
+  const INT32 one = POPUP_STYLE_BUTTON_ONE, two = POPUP_STYLE_BUTTON_TWO;
+  const INT32 freeSize = one | POPUP_STYLE_FREESIZE;
+  const INT32 middle = two | POPUP_STYLE_MIDDLE_IN_HORIZONTAL;
   const Case cases[] = {
-      {"touch",
-       true,
-       POPUP_STYLE_BUTTON_ONE,
-       {0, 0, 200, 100},
-       {8, 98, 224, 100},
-       {8, 146, 224, 46}},
-      {"touch taller than the screen",
-       true,
-       POPUP_STYLE_BUTTON_ONE,
-       {0, 0, 200, 400},
-       {8, 0, 224, 400},
-       {8, 348, 224, 46}},
-      {"touch free size",
-       true,
-       POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_FREESIZE,
-       {10, 20, 100, 50},
-       {10, 20, 100, 50},
-       {10, 18, 100, 46}},
-      {"keys",
-       false,
-       POPUP_STYLE_BUTTON_TWO,
-       {0, 0, 200, 100},
-       {4, 174, 224, 100},
-       {4, 274, 224, 46}},
-      {"keys middle in horizontal",
-       false,
-       POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_MIDDLE_IN_HORIZONTAL,
-       {0, 0, 200, 100},
-       {-7, 110, 224, 100},
-       {240, 36, 0, 240}},
+      {"touch", true, one, box, {8, 98, 224, 100}, {8, 146, 224, 46}},
+      {"touch taller than the screen", true, one, tall, {8, 0, 224, 400}, {8, 348, 224, 46}},
+      {"touch free size", true, freeSize, small, small, {10, 18, 100, 46}},
+      {"keys", false, two, box, {4, 174, 224, 100}, {4, 274, 224, 46}},
+      {"keys middle in horizontal", false, middle, box, {-7, 110, 224, 100}, {240, 36, 0, 240}},
   };
   auto expectRect = [](const WmRect& got, const WmRect& want) {
     EXPECT_EQ(got.x, want.x);
