@@ -87,6 +87,63 @@ struct OneButton {
   }
 };
 
+// The width of the first count characters in the context's font.
+int BpTextWidth(HGC ref, const MCHAR* t, int count) {
+  INT32 w = 0, h = 0;
+  WmGetGCTextExtentN(ref, t, count, &w, &h);
+  return w;
+}
+
+// The first `keep` characters of the text and the mark, fewer characters
+// when the mark would otherwise run past `limit` (the text starts 3 pixels
+// in), ended.
+std::vector<MCHAR> BpShortened(HGC ref, const std::vector<MCHAR>& text, int keep, int limit) {
+  std::vector<MCHAR> expected;
+  for (; keep >= 1; --keep) {
+    expected.assign(text.begin(), text.begin() + keep);
+    expected.push_back(0x20AD);
+    if (3 + BpTextWidth(ref, expected.data(), keep + 1) <= limit) break;
+  }
+  expected.push_back(0);
+  return expected;
+}
+
+// A key phone's button face drawn opaque through a window context of its
+// own; the colours its text was drawn in.
+void BpDrawKeyFace(OneButton& b, COLOR* bg, COLOR* fg) {
+  b.button->SetUseTransparentBgForGC(FALSE);
+  const HGC g = WmCreateWindowGC(b.h);
+  ASSERT_NE(g, -1);
+  b.button->DrawButtonColor(g);
+  b.button->DrawBackground(g);
+  EXPECT_TRUE(b.button->DrawTextForNonTouch(g));
+  *bg = WmGetBgColor(g);
+  *fg = WmGetFgColor(g);
+  WmShowGC(g);
+  WmDeleteGC(g);
+}
+
+// The expected text drawn by hand in the colours, placed as the button
+// places the text: the count of the button's pixels, in its first w
+// columns, that differ from it.
+int BpDifferingPixels(HGC ref, COLOR bg, COLOR fg, const std::vector<MCHAR>& text,
+                      const std::vector<MCHAR>& expected, int w) {
+  WmSetBgColor(ref, bg);
+  WmSetFgColor(ref, fg);
+  WmClearGC(ref);
+  INT32 tw = 0, th = 0;
+  WmGetGCTextExtent(ref, text.data(), &tw, &th);
+  WmDrawText(ref, 3, (kBpH - th) / 2 + 1, expected.data());
+  int differ = 0;
+  for (int y = 0; y < kBpH; ++y)
+    for (int x = 0; x < w; ++x) {
+      COLOR32 c = 0;
+      WmGetPixel(ref, x, y, &c);
+      if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
+    }
+  return differ;
+}
+
 std::vector<MCHAR> TextOf(const CWsPrimeButton* b) {
   std::vector<MCHAR> buf(64, 0xFFFF);
   EXPECT_TRUE(b->GetText(buf.data(), (int)buf.size()));
@@ -358,11 +415,7 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               const HGC ref = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kBpW, kBpH, __FILE__, __LINE__);
               ASSERT_NE(ref, -1);
               WmSetFont(ref, font3);
-              auto width = [&](const MCHAR* t, int count) {
-                INT32 w = 0, h = 0;
-                WmGetGCTextExtentN(ref, t, count, &w, &h);
-                return w;
-              };
+              auto width = [&](const MCHAR* t, int count) { return BpTextWidth(ref, t, count); };
               // n: the first count whose width exceeds the button.
               int n = 1;
               while (n < (int)text.size() - 1 && width(text.data(), n) <= kBpW) ++n;
@@ -371,43 +424,17 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               // The first n - 2 characters and the mark, fewer characters
               // when the mark would otherwise run past the right edge (the
               // text starts 3 pixels in).
-              std::vector<MCHAR> expected;
-              for (int keep = n - 2; keep >= 1; --keep) {
-                expected.assign(text.begin(), text.begin() + keep);
-                expected.push_back(0x20AD);
-                if (3 + width(expected.data(), keep + 1) <= kBpW) break;
-              }
-              expected.push_back(0);
+              std::vector<MCHAR> expected = BpShortened(ref, text, n - 2, kBpW);
               EXPECT_GT(width(expected.data(), (int)expected.size() - 2), 0);
 
               // A key phone's windows paint their background.
-              b.button->SetUseTransparentBgForGC(FALSE);
-              const HGC g = WmCreateWindowGC(b.h);
-              ASSERT_NE(g, -1);
-              b.button->DrawButtonColor(g);
-              b.button->DrawBackground(g);
-              EXPECT_TRUE(b.button->DrawTextForNonTouch(g));
-              const COLOR bg = WmGetBgColor(g), fg = WmGetFgColor(g);
-              WmShowGC(g);
-              WmDeleteGC(g);
+              COLOR bg = 0, fg = 0;
+              BpDrawKeyFace(b, &bg, &fg);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/button_prime_shortened.png"));
               SnapPanel("button_prime_shortened");
 
               // The same place drawn by hand with the expected text.
-              WmSetBgColor(ref, bg);
-              WmSetFgColor(ref, fg);
-              WmClearGC(ref);
-              INT32 tw = 0, th = 0;
-              WmGetGCTextExtent(ref, text.data(), &tw, &th);
-              WmDrawText(ref, 3, (kBpH - th) / 2 + 1, expected.data());
-              int differ = 0;
-              for (int y = 0; y < kBpH; ++y)
-                for (int x = 0; x < kBpW; ++x) {
-                  COLOR32 c = 0;
-                  WmGetPixel(ref, x, y, &c);
-                  if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
-                }
-              EXPECT_EQ(differ, 0);
+              EXPECT_EQ(BpDifferingPixels(ref, bg, fg, text, expected, kBpW), 0);
               __WmDeleteGCA(ref, __FILE__, __LINE__);
             }));
 }
@@ -429,23 +456,13 @@ TEST(WsButtonPrime, KeyPhoneTextOverrunningOnlyByItsMarginIsShortenedToo) {
               const HGC ref = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kBpW, kBpH, __FILE__, __LINE__);
               ASSERT_NE(ref, -1);
               WmSetFont(ref, font3);
-              auto width = [&](const MCHAR* t, int count) {
-                INT32 w = 0, h = 0;
-                WmGetGCTextExtentN(ref, t, count, &w, &h);
-                return w;
-              };
+              auto width = [&](const MCHAR* t, int count) { return BpTextWidth(ref, t, count); };
               const int tw = width(text.data(), length);
               // One pixel wider than the text: the whole text fits, the text
               // and its 3-pixel margin do not.
               const int bw = tw + 1;
               ASSERT_LT(bw, kBpW);
-              std::vector<MCHAR> expected;
-              for (int keep = length - 1; keep >= 1; --keep) {
-                expected.assign(text.begin(), text.begin() + keep);
-                expected.push_back(0x20AD);
-                if (3 + width(expected.data(), keep + 1) <= bw) break;
-              }
-              expected.push_back(0);
+              std::vector<MCHAR> expected = BpShortened(ref, text, length - 1, bw);
 
               OneButton b("Call history", false, bw);
               ASSERT_NE(b.button, nullptr);
@@ -453,30 +470,10 @@ TEST(WsButtonPrime, KeyPhoneTextOverrunningOnlyByItsMarginIsShortenedToo) {
               b.button->SetColor(__BUTTON_NORMAL_FG_COLOR, 0xFFFF);
               b.Draw();
               b.button->SetFont(font3);
-              b.button->SetUseTransparentBgForGC(FALSE);
-              const HGC g = WmCreateWindowGC(b.h);
-              ASSERT_NE(g, -1);
-              b.button->DrawButtonColor(g);
-              b.button->DrawBackground(g);
-              EXPECT_TRUE(b.button->DrawTextForNonTouch(g));
-              const COLOR bg = WmGetBgColor(g), fg = WmGetFgColor(g);
-              WmShowGC(g);
-              WmDeleteGC(g);
+              COLOR bg = 0, fg = 0;
+              BpDrawKeyFace(b, &bg, &fg);
 
-              WmSetBgColor(ref, bg);
-              WmSetFgColor(ref, fg);
-              WmClearGC(ref);
-              INT32 th = 0, unused = 0;
-              WmGetGCTextExtent(ref, text.data(), &unused, &th);
-              WmDrawText(ref, 3, (kBpH - th) / 2 + 1, expected.data());
-              int differ = 0;
-              for (int y = 0; y < kBpH; ++y)
-                for (int x = 0; x < bw; ++x) {
-                  COLOR32 c = 0;
-                  WmGetPixel(ref, x, y, &c);
-                  if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
-                }
-              EXPECT_EQ(differ, 0);
+              EXPECT_EQ(BpDifferingPixels(ref, bg, fg, text, expected, bw), 0);
               __WmDeleteGCA(ref, __FILE__, __LINE__);
             }));
 }
