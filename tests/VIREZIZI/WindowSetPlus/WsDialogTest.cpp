@@ -74,15 +74,24 @@ struct DlgTable {
 
 TDialogCallerEventListener DlgNoListeners() { return {nullptr, nullptr, nullptr}; }
 
-struct DlgFixture : wsdialogtest::DialogRig {
+void DlgChecks(DlgTable& t, int n, int h = 40) {
+  for (int i = 0; i < n; ++i) t.Add(WINDOW_CHECK, h, 10 + i);
+}
+
+// A table a fixture keeps itself; a base, so it outlives the dialog.
+struct DlgOwnTable {
+  DlgTable own;
+};
+
+struct DlgFixture : private DlgOwnTable, wsdialogtest::DialogRig {
   CWsDialog* dlg = nullptr;
 
   // A dialog at (0, 40) of the main window, `h` high, from the table.
-  DlgFixture(DlgTable& t, int h = 100, int style = DIALOG_STYLE_NORMAL) {
-    dlg = CWsDialog::Create(main, style, t.Get(), 0, 40, 240, h, {nullptr, &set, nullptr});
-    if (dlg == nullptr) return;
-    for (VEZU::CWmWindow* w = Win(dlg->GetFirstItem()); w != nullptr; w = dlg->GetNextFocusOrder(w))
-      items.push_back(w->GetHandle());
+  DlgFixture(DlgTable& t, int h = 100, int style = DIALOG_STYLE_NORMAL) { Open(t, h, style); }
+  // The same from a table of its own of `checks` check buttons.
+  explicit DlgFixture(int checks, int h = 100, int style = DIALOG_STYLE_NORMAL) {
+    DlgChecks(own, checks);
+    Open(own, h, style);
   }
   int Top(size_t i) const { return Win(items[i])->GetWindowRect().y; }
   // `n` check buttons made side by side inside item `i` (id 10 + i) and
@@ -96,11 +105,15 @@ struct DlgFixture : wsdialogtest::DialogRig {
     }
     return subs;
   }
-};
 
-void DlgChecks(DlgTable& t, int n, int h = 40) {
-  for (int i = 0; i < n; ++i) t.Add(WINDOW_CHECK, h, 10 + i);
-}
+ private:
+  void Open(DlgTable& t, int h, int style) {
+    dlg = CWsDialog::Create(main, style, t.Get(), 0, 40, 240, h, {nullptr, &set, nullptr});
+    if (dlg == nullptr) return;
+    for (VEZU::CWmWindow* w = Win(dlg->GetFirstItem()); w != nullptr; w = dlg->GetNextFocusOrder(w))
+      items.push_back(w->GetHandle());
+  }
+};
 
 // A check button (id 1) and an editor item of `type` (id 2) taking at most
 // `limit` characters.
@@ -215,9 +228,7 @@ TEST(WsDialog, EightyRowsWithoutAnEndMakeEightyItems) {
 TEST(WsDialog, DownAndUpScrollTheFocusedItemIntoViewAndWrap) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 5);
-              DlgFixture f(t);
+              DlgFixture f(5);
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               ASSERT_EQ(f.items.size(), 5u);
@@ -288,9 +299,7 @@ TEST(WsDialog, OneItemPassesEveryKeyAndPagesMoveByAView) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               {
-                DlgTable t;
-                DlgChecks(t, 1);
-                DlgFixture f(t);
+                DlgFixture f(1);
                 ASSERT_NE(f.dlg, nullptr);
                 f.Show();
                 f.Stroke(VK_HP_DOWN);
@@ -298,9 +307,7 @@ TEST(WsDialog, OneItemPassesEveryKeyAndPagesMoveByAView) {
                 EXPECT_EQ(f.Top(0), 0);
                 Mgr()->_DestroyWindow(f.main, TRUE, 0, __FILE__, __LINE__);
               }
-              DlgTable t;
-              DlgChecks(t, 8);  // 320 pixels in a 100-pixel view
-              DlgFixture f(t);
+              DlgFixture f(8);  // 320 pixels in a 100-pixel view
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               f.Stroke(VK_HP_SIDEDOWN);
@@ -329,9 +336,7 @@ TEST(WsDialog, OneItemPassesEveryKeyAndPagesMoveByAView) {
 TEST(WsDialog, PageKeysFocusTheNeighbourAndScrollTheView) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 8);  // 40-pixel items in a 100-pixel view
-              DlgFixture f(t);
+              DlgFixture f(8);  // 40-pixel items in a 100-pixel view
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               ASSERT_EQ(f.Focus(), f.items[0]);
@@ -481,9 +486,7 @@ TEST(WsDialog, TheFocusEntersLinkedSubItemsFromEitherSide) {
               harness::ExpectHeapBlocksLeft();
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.what);
-                DlgTable t;
-                DlgChecks(t, 3);
-                DlgFixture f(t, 200);
+                DlgFixture f(3, 200);
                 ASSERT_NE(f.dlg, nullptr);
                 const std::vector<CWsCheckButton*> subs = f.LinkChecks(1, 3);
                 ASSERT_EQ(subs.size(), 3u);
@@ -511,9 +514,7 @@ TEST(WsDialog, KeyMovesIntoAnItemEndOnItsLinkedSubItem) {
               harness::ExpectHeapBlocksLeft();
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.what);
-                DlgTable t;
-                DlgChecks(t, 3);
-                DlgFixture f(t, 200);
+                DlgFixture f(3, 200);
                 ASSERT_NE(f.dlg, nullptr);
                 std::vector<HWIN> subs;
                 for (CWsCheckButton* b : f.LinkChecks(1, 2)) subs.push_back(b->GetHandle());
@@ -533,9 +534,7 @@ TEST(WsDialog, KeyMovesIntoAnItemEndOnItsLinkedSubItem) {
 TEST(WsDialog, FocusingAnItemWithSubItemsScrollsTheItemIntoView) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 5);  // item 4 at 160..200, below the 100-pixel view
-              DlgFixture f(t);
+              DlgFixture f(5);  // item 4 at 160..200, below the 100-pixel view
               ASSERT_NE(f.dlg, nullptr);
               CWsCheckButton* sub = CWsCheckButton::Create(f.items[4], 0, 0, 0, 80, 20);
               ASSERT_NE(sub, nullptr);
@@ -553,9 +552,7 @@ TEST(WsDialog, FocusingAnItemWithSubItemsScrollsTheItemIntoView) {
 TEST(WsDialog, SubItemKeysLeaveTheGroupToTheNeighbouringItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 3);
-              DlgFixture f(t, 200);
+              DlgFixture f(3, 200);
               ASSERT_NE(f.dlg, nullptr);
               std::vector<HWIN> subs;
               for (CWsCheckButton* b : f.LinkChecks(1, 2)) subs.push_back(b->GetHandle());
@@ -603,9 +600,7 @@ TEST(WsDialog, APressOnAnItemThatGoesAwaySendsNoFocusNotice) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               DlgDestroyOnPress destroyer;
-              DlgTable t;
-              DlgChecks(t, 3);
-              DlgFixture f(t);
+              DlgFixture f(3);
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               ASSERT_EQ(f.Focus(), f.items[0]);
@@ -625,9 +620,7 @@ TEST(WsDialog, APressOnAnItemThatGoesAwaySendsNoFocusNotice) {
 TEST(WsDialog, ATapFocusesAndSelectsTheItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 3);
-              DlgFixture f(t);
+              DlgFixture f(3);
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               const WmRect a = f.Win(f.items[1])->GetAbsRect();
@@ -709,9 +702,7 @@ TEST(WsDialog, EditorItemsExchangeTextWithinTheApplicationsBuffer) {
 TEST(WsDialog, LayoutReloadShowsTheScrollBarOnlyInScrollMode) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 3);
-              DlgFixture f(t, 100, DIALOG_STYLE_NORMAL);
+              DlgFixture f(3, 100, DIALOG_STYLE_NORMAL);
               ASSERT_NE(f.dlg, nullptr);
               const HWIN bar = f.dlg->GetScrollBar();
               // Lower than the maximum area (the parent's rectangle): scroll
@@ -770,9 +761,7 @@ TEST(WsDialog, LayoutReloadCentresNarrowerContent) {
 TEST(WsDialog, AFlickAndHoldSlidesThePageInFrames) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 6);
-              DlgFixture f(t);
+              DlgFixture f(6);
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               // Up on the first wraps to the last: items at -140 .. 60.
@@ -802,9 +791,7 @@ TEST(WsDialog, AFlickAndHoldSlidesThePageInFrames) {
 TEST(WsDialog, AFlickAndHoldSlidesOnlyVerticallyAndKeepsItsDirection) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              DlgTable t;
-              DlgChecks(t, 6);
-              DlgFixture f(t);
+              DlgFixture f(6);
               ASSERT_NE(f.dlg, nullptr);
               f.Show();
               auto hold = [&](INT16 dx, INT16 dy) {
