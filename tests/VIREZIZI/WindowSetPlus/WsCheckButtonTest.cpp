@@ -16,11 +16,13 @@
 #include "CWsDialogEx.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsSelectableTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wsselectabletest;
 
 constexpr int kCbX = 10, kCbY = 60, kCbW = 200, kCbH = 36;
 
@@ -40,9 +42,7 @@ struct OneCheck {
   HWIN h = -1;
 
   explicit OneCheck(const char* label, int w = kCbW, bool bDraw = true) {
-    CWsLibSetDefaultlValue();
-    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                                 MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+    CWsMain* m = NewScreenMain();
     if (m == nullptr) return;
     main = m->GetHandle();
     WsListenerVector app;
@@ -56,10 +56,7 @@ struct OneCheck {
   ~OneCheck() {
     if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
   }
-  void Draw() {
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-  }
+  void Draw() { DrawAndShowWindow(main); }
   std::vector<UINT16> Codes() const {
     std::vector<UINT16> c;
     for (const NotifyRecord& r : spy.records)
@@ -161,23 +158,6 @@ TEST(WsCheckButton, EnterTogglesOkDoesNotAndADisabledButtonIgnoresBoth) {
             }));
 }
 
-// A listener that takes every notification and passes none on.
-class TakingListener : public VEZU::CWmWindowEventAdaptor {
- public:
-  BOOL Notify(WmState*, const WmEvent&) override {
-    ++taken;
-    return FALSE;
-  }
-  int taken = 0;
-};
-
-std::vector<COLOR> PanelPixels() {
-  std::vector<COLOR> px;
-  for (int y = 0; y < 320; ++y)
-    for (int x = 0; x < 240; ++x) px.push_back(PanelPixel(x, y));
-  return px;
-}
-
 // What shows a highlight or a touched mark: the button's background pixel
 // at (1, 1) and the pixels of its mark (the label is left out: a touch
 // screen's windows clear transparently, so each draw of it blends anew).
@@ -192,10 +172,7 @@ std::vector<COLOR> HighlightAndMark(const CWsCheckButton* c) {
 TEST(WsCheckButton, EnterRedrawsTheNewStateAlsoWhenAListenerTakesTheNotification) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsLibSetDefaultlValue();
-              CWsMain* m =
-                  CWsMain::Create(hDefaultMain, SCREEN_0,
-                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+              CWsMain* m = NewScreenMain();
               ASSERT_NE(m, nullptr);
               TakingListener taker;
               WsListenerVector app;
@@ -204,14 +181,13 @@ TEST(WsCheckButton, EnterRedrawsTheNewStateAlsoWhenAListenerTakesTheNotification
                                                          kCbY, kCbW, kCbH, &app);
               ASSERT_NE(c, nullptr);
               c->SetText(CbText("Vibrate").data());
-              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-              Mgr()->ShowWindow(m->GetHandle());
+              DrawAndShowWindow(m->GetHandle());
               ASSERT_TRUE(Mgr()->_SetFocusWindow(c->GetHandle(), __FILE__, __LINE__));
-              const std::vector<COLOR> unchecked = PanelPixels();
+              const std::vector<COLOR> unchecked = ScreenPixels();
               Key(EV_KEY_PRESSED, VK_HP_ENTER);
               EXPECT_TRUE(c->GetSelect());
               EXPECT_EQ(taker.taken, 1);
-              EXPECT_NE(PanelPixels(), unchecked);  // the checked mark is shown
+              EXPECT_NE(ScreenPixels(), unchecked);  // the checked mark is shown
               WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
             }));
 }
@@ -219,10 +195,7 @@ TEST(WsCheckButton, EnterRedrawsTheNewStateAlsoWhenAListenerTakesTheNotification
 TEST(WsCheckButton, NoHighlightAndNoTouchedMarkWhileTheDialogTensionRuns) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsLibSetDefaultlValue();
-              CWsMain* m =
-                  CWsMain::Create(hDefaultMain, SCREEN_0,
-                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+              CWsMain* m = NewScreenMain();
               ASSERT_NE(m, nullptr);
               CWsDialogEx* dlg =
                   CWsDialogEx::Create(m->GetHandle(), DIALOGEX_STYLE_NORMAL, 0, 40, 240, 200, {});
@@ -231,8 +204,7 @@ TEST(WsCheckButton, NoHighlightAndNoTouchedMarkWhileTheDialogTensionRuns) {
                   CWsCheckButton::Create(dlg->GetHandle(), CHECK_STYLE_NORMAL, 10, 10, kCbW, kCbH);
               ASSERT_NE(c, nullptr);
               c->SetText(CbText("Data roaming").data());
-              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-              Mgr()->ShowWindow(m->GetHandle());
+              DrawAndShowWindow(m->GetHandle());
               const WmRect mark = c->GetBitmapRegion();
               struct Case {
                 INT32 x, y;  // the touch, in the button's coordinates
@@ -246,11 +218,9 @@ TEST(WsCheckButton, NoHighlightAndNoTouchedMarkWhileTheDialogTensionRuns) {
                 for (const Case& k : cases) {
                   // The whole main window, so that no earlier look stays under
                   // the button, then the button in its current state.
-                  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-                  Mgr()->ShowWindow(m->GetHandle());
+                  DrawAndShowWindow(m->GetHandle());
                   dlg->SetTensionRunning(bTension);
-                  Mgr()->_DrawWindow(c->GetHandle(), TRUE, __FILE__, __LINE__);
-                  Mgr()->ShowWindow(c->GetHandle());
+                  DrawAndShowWindow(c->GetHandle());
                   const std::vector<COLOR> before = HighlightAndMark(c);
                   WmEvent t =
                       wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)k.x, (INT16)k.y).Record();

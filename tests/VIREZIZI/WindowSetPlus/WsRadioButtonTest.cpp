@@ -14,11 +14,13 @@
 #include "CWsMain.h"
 #include "CWsRadioButton.h"
 #include "DiagMgr.h"
+#include "WsSelectableTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wsselectabletest;
 
 constexpr int kRadioButtonX = 10, kRadioButtonW = 200, kRadioButtonH = 36;
 constexpr int kY0 = 40, kStep = 45;  // y of radio button i: kY0 + i * kStep
@@ -39,9 +41,7 @@ struct Radios {
   std::vector<CWsRadioButton*> r;
 
   Radios(const std::vector<int>& ids, int selected, bool bDraw = true) {
-    CWsLibSetDefaultlValue();
-    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                                 MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+    CWsMain* m = NewScreenMain();
     if (m == nullptr) return;
     main = m->GetHandle();
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -61,10 +61,7 @@ struct Radios {
   ~Radios() {
     if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
   }
-  void Draw() {
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-  }
+  void Draw() { DrawAndShowWindow(main); }
   std::vector<bool> Selected() const {
     std::vector<bool> s;
     for (const CWsRadioButton* b : r) s.push_back(b->GetSelect() != FALSE);
@@ -186,34 +183,14 @@ TEST(WsRadioButton, OkAndEnterSelectTheFocusedButtonDoubleTapSounds) {
             }));
 }
 
-// A listener that takes every notification and passes none on.
-class RadioTakingListener : public VEZU::CWmWindowEventAdaptor {
- public:
-  BOOL Notify(WmState*, const WmEvent&) override {
-    ++taken;
-    return FALSE;
-  }
-  int taken = 0;
-};
-
-std::vector<COLOR> RadioPanelPixels() {
-  std::vector<COLOR> px;
-  for (int y = 0; y < 320; ++y)
-    for (int x = 0; x < 240; ++x) px.push_back(PanelPixel(x, y));
-  return px;
-}
-
 TEST(WsRadioButton, OkAndDoubleTapRedrawAlsoWhenAListenerTakesTheNotification) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
         harness::ExpectHeapBlocksLeft();
-        CWsLibSetDefaultlValue();
-        CWsMain* m =
-            CWsMain::Create(hDefaultMain, SCREEN_0,
-                            MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+        CWsMain* m = NewScreenMain();
         ASSERT_NE(m, nullptr);
         const HWIN main = m->GetHandle();
-        RadioTakingListener taker;
+        TakingListener taker;
         std::vector<CWsRadioButton*> r;
         for (int i = 0; i < 2; ++i) {
           WsListenerVector app;
@@ -223,21 +200,20 @@ TEST(WsRadioButton, OkAndDoubleTapRedrawAlsoWhenAListenerTakesTheNotification) {
           ASSERT_NE(r.back(), nullptr);
         }
         r[0]->SetGroup(main, 7, 0, 9, 0);
-        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-        Mgr()->ShowWindow(main);
+        DrawAndShowWindow(main);
         ASSERT_TRUE(Mgr()->_SetFocusWindow(r[1]->GetHandle(), __FILE__, __LINE__));
-        std::vector<COLOR> before = RadioPanelPixels();
+        std::vector<COLOR> before = ScreenPixels();
         Key(EV_KEY_PRESSED, VK_HP_OK);
         EXPECT_TRUE(r[1]->GetSelect());
         EXPECT_EQ(taker.taken, 1);
-        EXPECT_NE(RadioPanelPixels(), before);  // the marks have changed places
-        before = RadioPanelPixels();
+        EXPECT_NE(ScreenPixels(), before);  // the marks have changed places
+        before = ScreenPixels();
         WmEvent e = wminput::TouchEvent(EV_TOUCH_DB_PRESSED, 10, 10).Record();
         e.touch.hDestWindow = r[0]->GetHandle();
         EXPECT_TRUE(r[0]->TouchDoublePressed(WindowSetState(), e));
         EXPECT_TRUE(r[0]->GetSelect());
         EXPECT_EQ(taker.taken, 2);
-        EXPECT_NE(RadioPanelPixels(), before);
+        EXPECT_NE(ScreenPixels(), before);
         WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
       }));
 }
