@@ -640,17 +640,24 @@ TEST(WsListViewKeys, TheKeyRepeatsEveryNinetyMillisecondsWhileHeld) {
             }));
 }
 
+// Twenty items, the focus shown and drawn, and a key held down at the
+// keypad: the long press of `key` that starts the list's repeat.
+WmEvent ListHeldKey(ViewFixture& f, UINT16 key) {
+  f.Fill(20);
+  f.FocusUIOn();
+  f.Draw();
+  SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
+  OemKeyPressInd(0x102);
+  WmEvent e = ListKeyEvent(0, key);
+  e.key.type = EV_KEY_LONGPRESSED;
+  return e;
+}
+
 TEST(WsListViewKeys, RepeatStopsWhenTheListLosesTheFocus) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               ViewFixture f(0, true);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
-              f.Fill(20);
-              f.FocusUIOn();
-              f.Draw();
-              SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
-              OemKeyPressInd(0x102);
-              WmEvent e = ListKeyEvent(0, VK_HP_UP);
-              e.key.type = EV_KEY_LONGPRESSED;
+              WmEvent e = ListHeldKey(f, VK_HP_UP);
               EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), e));
               WmEvent out;
               std::memset(&out, 0, sizeof out);
@@ -677,13 +684,7 @@ TEST(WsListViewKeys, RepeatStopsWhenTheListIsResizedOrRotated) {
                 [&] {
                   ViewFixture f(0, true);
                   TASK_ASSERT(ASSERT_NE(f.list, nullptr));
-                  f.Fill(20);
-                  f.FocusUIOn();
-                  f.Draw();
-                  SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
-                  OemKeyPressInd(0x102);
-                  WmEvent e = ListKeyEvent(0, VK_HP_DOWN);
-                  e.key.type = EV_KEY_LONGPRESSED;
+                  WmEvent e = ListHeldKey(f, VK_HP_DOWN);
                   e.key.hDestWindow = f.list->GetHandle();
                   EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), e));
                   TASK_ASSERT(ASSERT_NE(nullptr, f.view->GetLongKeyTimer()));
