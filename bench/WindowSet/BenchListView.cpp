@@ -214,7 +214,10 @@ int PeerFontOf(int pixels, int faceId) {
   return (int)gPeerFonts.size() - 1;
 }
 
-// d blended towards s at a (0..255), at 8-bit precision: the core's blend.
+// d blended towards s at a (0..255), at 8-bit precision: the core's blend,
+// written out here rather than taken from the core, so that the pixels
+// compared before the timing check the core's blend instead of agreeing
+// with it by construction.
 inline COLOR Blend(COLOR d, COLOR s, int a) {
   if (a >= 255) return s;
   const int sr = (s >> 11) << 3, sg = ((s >> 5) & 0x3F) << 2, sb = (s & 0x1F) << 3;
