@@ -266,8 +266,12 @@ BOOL FmVolInit() {
 BOOL __FDiskMainNand() {
   std::memset(gstUmsMbrPi, 0, sizeof(gstUmsMbrPi));
   static UINT8 sector[512];
-  if (gServices.pfSectorRead == nullptr || gServices.pfSectorRead(0, 0, 1, sector) != 1)
+  // The rest of sector 0 (boot code, signature, other entries) is written
+  // back as read; without a good read nothing may be written over it.
+  if (gServices.pfSectorRead == nullptr || gServices.pfSectorRead(0, 0, 1, sector) != 1) {
     Log("__FDiskMainNand : cannot read sector 0\n");
+    return TRUE;
+  }
   const FmVolPI& s0 = gstStorageInfo.stPartitionInfo[0];
   UINT32 start = 1;
   for (UINT32 i = 0; i < s0.uTotalPartNum && i < (UINT32)FM_VOL_PARTITION_NUM_MAX; ++i) {

@@ -161,8 +161,9 @@ std::vector<UINT8> gSector;
 int gWrites;
 UINT32 Total() { return gTotal; }
 // Results as the flash block device gives them: 1 success, 0 failure.
+bool gReadFails;
 INT32 SectorRead(UINT32, UINT32 first, UINT32 count, UINT8* buf) {
-  if (first != 0 || count != 1) return 0;
+  if (gReadFails || first != 0 || count != 1) return 0;
   std::memcpy(buf, gSector.data(), 512);
   return 1;
 }
@@ -179,6 +180,7 @@ void InstallServices() {
   gSector.assign(512, 0xAB);
   gSector[510] = 0x55, gSector[511] = 0xAA;
   gWrites = 0;
+  gReadFails = false;
   gPhs.clear();
   FmVolServices s = {Total, SectorRead, SectorWrite, nullptr, PhsSet};
   FmVolSetServices(&s);
@@ -270,6 +272,21 @@ TEST(FmVolumeMgr, FdiskWritesThePartitionEntriesAndKeepsTheRestOfSectorZero) {
     for (int i = 0; i < 446; ++i) ASSERT_EQ(gSector[i], 0xAB) << i;
     EXPECT_EQ(gSector[510], 0x55);
     EXPECT_EQ(gSector[511], 0xAA);
+  });
+}
+
+// A sector 0 that cannot be read is never overwritten: its boot code,
+// signature and other entries would be lost.
+TEST(FmVolumeMgr, FdiskWritesNothingWhenSectorZeroCannotBeRead) {
+  RunVm([] {
+    InstallServices();
+    gstStorageInfo.stPartitionInfo[0].uTotalPartNum = 2;
+    gTotal = 3000;
+    ASSERT_TRUE(FmVolInit());
+    gReadFails = true;
+    EXPECT_TRUE(__FmVolFDisk());
+    EXPECT_EQ(gWrites, 0);
+    EXPECT_TRUE(gbFmVolFDiskDone);
   });
 }
 
