@@ -250,3 +250,36 @@ TEST(WmWindowObject, NamesInheritanceOpacityAndConfigMaps) {
   EXPECT_TRUE(done);
   EXPECT_TRUE(capture::Reports().empty());
 }
+
+// A root window's parent is the trees' top node, which has no object; a
+// window's main frame buffer becomes its screen's current one; the TV-out
+// expansion is stored only when it changes (a trace line either way).
+TEST(WmWindowObject, RootParentFrameBufferToScreenAndTvOutFields) {
+  bool done = false;
+  KnStopReason r = RunOnOrvel([&] {
+    HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    EXPECT_EQ(Win(root)->GetParentWindow(), nullptr);
+    CWmWindow* main = Win(NewWindow(root, "Main"));
+    EXPECT_EQ(main->GetParentWindow(), Win(root));
+    static COLOR frame[4];
+    COLOR* const before = gSI[SCREEN_0].frmBufInfo.pFrmbuf;
+    main->SetMainGraphicBuffer(frame);
+    EXPECT_TRUE(main->SetFrameBufferToMain());
+    EXPECT_EQ(gSI[SCREEN_0].frmBufInfo.pFrmbuf, frame);
+    gSI[SCREEN_0].frmBufInfo.pFrmbuf = before;
+
+    EXPECT_EQ(main->GetTvOutDisplayStyle(), WINDOW_DISPLAY_TVOUT_DEFAULT);
+    EXPECT_TRUE(main->SetTvOutDisplayStyle(WINDOW_DISPLAY_TVOUT_BG));
+    EXPECT_EQ(main->GetTvOutDisplayStyle(), WINDOW_DISPLAY_TVOUT_BG);
+    EXPECT_EQ(main->GetTvOutDisplayExpansion(), WM_TVOUT_EXPANSION_DEFAULT);
+    const int traces = CountLogLines("SetTvOutDisplayExpansion");
+    EXPECT_TRUE(main->SetTvOutDisplayExpansion(WM_TVOUT_EXPANSION_1_5X));
+    EXPECT_TRUE(main->SetTvOutDisplayExpansion(WM_TVOUT_EXPANSION_1_5X));
+    EXPECT_EQ(main->GetTvOutDisplayExpansion(), WM_TVOUT_EXPANSION_1_5X);
+    EXPECT_EQ(CountLogLines("SetTvOutDisplayExpansion"), traces + 2);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(capture::Reports().empty());
+}
