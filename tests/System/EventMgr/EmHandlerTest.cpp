@@ -171,6 +171,46 @@ TEST(EmHandlers, NamesOfInvalidHandlesAndLookupByName) {
   EXPECT_EQ(err, 0x40009u);
 }
 
+// A life-cycle event the handler's map refuses fails the call with its own
+// last error; a refused EV_CREATE gives the slot back and leaves the group.
+TEST(EmHandlers, RefusedLifeCycleEventsFailWithTheirOwnError) {
+  struct Row {
+    UINT16 refused;
+    UINT32 error;
+  } rows[] = {
+      {EV_CREATE, 0x50009u}, {EV_START, 0x60009u}, {EV_STOP, 0x70009u}, {EV_DESTROY, 0x80009u}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.refused);
+    RunInKernel([&] {
+      BootPlatform();
+      SpawnTask("Owner", kPrio, [&] {
+        static Recorder rec;
+        rec = Recorder{};
+        rec.onEvent = [&](WmEvent* e) { return e->any.type != r.refused; };
+        HEHGroup g = WmCreateEHGroup("Members", nullptr);
+        const int before = _WmGetEventHandlerCount();
+        HEventHandler h = CreateRecorder("Picky", &rec, g, EM_EH_CREATE);
+        if (r.refused == EV_CREATE) {
+          EXPECT_EQ(h, INVALID_HOBJ);
+          EXPECT_EQ(SysGetLastError(), r.error);
+          EXPECT_EQ(_WmGetEventHandlerCount(), before);
+          int members = -1;
+          HEventHandler buf[1];
+          EXPECT_TRUE(WmEnumerateEventHandlersInGroup(g, buf, 1, &members));
+          EXPECT_EQ(members, 0);
+          return;
+        }
+        TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+        BOOL ok = WmStartEventHandler(h);
+        if (r.refused != EV_START) ok = WmStopEventHandler(h);
+        if (r.refused == EV_DESTROY) ok = WmDeleteEventHandler(h);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(SysGetLastError(), r.error);
+      });
+    });
+  }
+}
+
 TEST(EmGroups, SystemGroupFirstNameBoundsAndEnumeration) {
   capture::ExpectReports(ASSERTION_REQUIRE, "szName != NULL && AcStrlen(szName) < OBJNAME_MAX");
   RunInKernel([&] {
