@@ -1233,6 +1233,11 @@ SVXCommonHdrItem* BoundCaptureItem(SVXRecorder_t* r) {
 
 OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
                                           const SVXRecorderCaptureParams_t* params, bool multi) {
+  // The size and buffer are taken before anything is checked, so that even
+  // a refused capture sets the size a later video recording captures at.
+  r->fCaptureWidth = params->nWidth;
+  r->fCaptureHeight = params->nHeight;
+  r->fCaptureBuf = params->pBuf;
   const bool stateOk = r->fState == SVX_RECORDER_STATE_VF ||
                        (multi && r->fState == SVX_RECORDER_STATE_MULTI_CAPTURED);
   if (!stateOk) return OMX_ErrorInvalidState;
@@ -1254,9 +1259,6 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
   const OMX_U32 size = raw ? w * h * 2 : jpeg ? w * h / 2 : w * h;
   const OMX_U32 compression = raw ? OMX_U32(OMX_IMAGE_CodingUnused) : OMX_U32(OMX_IMAGE_CodingJPEG);
   const OMX_U32 color = raw ? r->fRawColorFormat : OMX_U32(OMX_COLOR_FormatUnused);
-  r->fCaptureWidth = w;
-  r->fCaptureHeight = h;
-  r->fCaptureBuf = params->pBuf;
   OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
   const OMX_U8 path = multi ? SVX_RECORDER_PATH_MULTI_CAPTURE : SVX_RECORDER_PATH_CAPTURE;
   // A later continuous capture takes every enabled camera port down first

@@ -269,6 +269,29 @@ TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
   });
 }
 
+// A capture outside the viewfinder is refused, but its size and buffer are
+// kept: they are the size a later video recording captures at.
+TEST(Recorder, ARefusedCaptureStillSetsTheCaptureSizeAndBuffer) {
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    static char picture[64];
+    SVXRecorderCaptureParams_t shot = {};
+    shot.nWidth = 640;
+    shot.nHeight = 480;
+    shot.pBuf = picture;
+    shot.pFormat = "jpeg";
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCapture(rig.r, &shot));
+    EXPECT_TRUE(WaitFor([&] { return Has(rig.client, "3(InvalidState,0)"); }));
+    EXPECT_EQ((Lines{"18(InvalidState,0)", "3(InvalidState,0)"}), rig.client.events);
+    EXPECT_EQ(640u, rig.r->fCaptureWidth);
+    EXPECT_EQ(480u, rig.r->fCaptureHeight);
+    EXPECT_EQ(static_cast<void*>(picture), rig.r->fCaptureBuf);
+    EXPECT_EQ(320u, rig.r->fRecordWidth);  // the recorded picture keeps its size
+    rig.Done();
+  });
+}
+
 TEST(Recorder, SettingsAreAcknowledgedEvenWithoutAComponent) {
   Lines events;
   RunInKernel([&] {
