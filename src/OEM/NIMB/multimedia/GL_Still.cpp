@@ -349,8 +349,11 @@ int Still_Jpeg_Decode(const uint8_t* src, uint32_t length, uint8_t* dst, uint32_
     STILL_TRACE("\n\n Error for image width and height \n\r");
     return IMAGE_ERR_NOT_SUPPORTED;
   }
+  // Rows of two bytes a pixel; a YCbCr picture's rows hold one luma byte a
+  // pixel, so that its planes fit the width x height x 2 buffer it is given.
+  const bool yuv = colourFormat >= IMAGE_TYPE_YUV_PLANAR_422;
   PAINT_PARM_t paint{0, 0, INT16(w),        INT16(h),         0,
-                     0, 0, INT16(dstWidth), INT16(dstHeight), INT16(dstWidth * 2)};
+                     0, 0, INT16(dstWidth), INT16(dstHeight), INT16(yuv ? dstWidth : dstWidth * 2)};
   if (Image_Decode(src, length, dst, IMAGE_TYPE_t(colourFormat), &paint, 0) != IMAGE_NO_ERROR) {
     STILL_TRACE("\n\n Error for image decode \n\r");
     return IMAGE_ERR_UNKNOWN;

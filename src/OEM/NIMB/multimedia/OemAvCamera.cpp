@@ -3,6 +3,7 @@
 // picture sizes, captures, and the EXIF segment insertion.
 #include "OemAvCamera.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -528,13 +529,14 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
   if (gbIsPanoramaMode) __OemAvPanorama_MotionEstimate(buffer, width, height);
   if (!OemCameraEnableFrameDisplay) {
     CAMP_TRACE("__OemAvCameraDisplayFrame: Dropping frame from display\n");
-    return;
+  } else {
+    if (gbIsSmileShot) __OemAvCameraDetectSmile(buffer);
+    if (!ShowInDisplayContext(buffer, width, height)) {
+      CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
+      return;
+    }
   }
-  if (gbIsSmileShot) __OemAvCameraDetectSmile(buffer);
-  if (!ShowInDisplayContext(buffer, width, height)) {
-    CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
-    return;
-  }
+  // A smile found on a shown frame is taken even while the display rests.
   if (gbIsSmileShot) __OemAvSmileShotCapture();
 }
 
@@ -648,13 +650,27 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
     }
   } else if (ok && info.captureType == AV_CAPTURE_YUV) {
     uint8_t* raw = static_cast<uint8_t*>(MemAlloc(w * h * 2));
-    uint8_t* thumb = static_cast<uint8_t*>(MemAlloc(kThumbW * kThumbH * 2));
     uint32_t size = 0;
-    ok = raw != nullptr && thumb != nullptr &&
-         CAMERA_MultiShotFirstFrame(w, h, capture, quality, &size, kThumbW, kThumbH, thumb) == 0 &&
-         multi_shot_on && size != 0 && size <= capBytes &&
-         Still_Jpeg_Decode(capture, size, raw, kStillYuv, w, h) == 0;
-    if (thumb != nullptr) MemFree(thumb);
+    if (gbIsPanoramaMode) {
+      // The panorama engine takes the camera's own picture: the picture-sized
+      // semi-planar thumbnail goes into the raw buffer, and the JPEG beside it
+      // into a preview-sized buffer (never smaller than the camera's room for
+      // the coded picture, half a byte per pixel).
+      FreeBuffer(capture);
+      capture = static_cast<uint8_t*>(
+          MemAlloc(std::max(OemCameraPreviewWidth * OemCameraPreviewHeight * 2, w * h / 2)));
+      ok = raw != nullptr && capture != nullptr &&
+           CAMERA_MultiShotFirstFrame(w, h, capture, quality, &size, w, h, raw) == 0 &&
+           multi_shot_on && size != 0;
+    } else {
+      uint8_t* thumb = static_cast<uint8_t*>(MemAlloc(kThumbW * kThumbH * 2));
+      ok =
+          raw != nullptr && thumb != nullptr &&
+          CAMERA_MultiShotFirstFrame(w, h, capture, quality, &size, kThumbW, kThumbH, thumb) == 0 &&
+          multi_shot_on && size != 0 && size <= capBytes &&
+          Still_Jpeg_Decode(capture, size, raw, kStillYuv, w, h) == 0;
+      if (thumb != nullptr) MemFree(thumb);
+    }
     FreeBuffer(capture);
     if (ok) {
       FreeBuffer(gpCaptureBuff);

@@ -524,6 +524,20 @@ TEST(SmileShot, CapturesOnlyWhenEveryFaceSmiles) {
     EXPECT_EQ(1, gbIsSmileCaptured);
     EXPECT_EQ(0, gbIsSmileShot);
     EXPECT_TRUE(OemAvCameraStopSmileShot()) << "already stopped";
+
+    // A frame arriving while the display rests still takes the smile found.
+    ASSERT_TRUE(OemAvCameraStartSmileShot());
+    EXPECT_EQ(2, __OemAvCameraDetectSmile(two.data()));
+    OemAvCameraStatus = OEM_CAM_OPENED;
+    OemAvCameraDisableFrameDisplay();  // opened: the flag goes, the status stays
+    OemAvCameraStatus = OEM_CAM_VF_RUNNING;
+    OemCameraDropFramesNum = 0;
+    OemAvCameraSetDisplayHandle(1);
+    __OemAvCameraDisplayFrame(two.data(), 0, 64, 48, 64, 48);
+    EXPECT_EQ(1, gbIsSmileCaptured);
+    EXPECT_EQ(0, gbIsSmileShot);
+    OemAvCameraEnableFrameDisplay();
+    OemAvCameraStatus = OEM_CAM_CLOSED;
   });
 }
 
@@ -695,6 +709,56 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_TRUE(OemAvReleaseCamera());
     EXPECT_TRUE(OemAvStopCamera());
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+  });
+}
+
+// A raw capture in panorama mode is the camera's own picture-sized
+// semi-planar picture, the sensor's values exactly; outside panorama mode it
+// is the JPEG decoded, which only comes near them.
+TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
+  RunAudio([] {
+    avtest::Boot();
+    PanelReset();
+    dispman_initialise();
+    CamKitReset();
+    AvCameraStartParamType p{};
+    p.previewW = 240;
+    p.previewH = 320;
+    p.picFormat = AV_PICTURE_FORMAT_QVGA;
+    p.hCamDisplay = 1;
+    ASSERT_TRUE(OemAvStartCameraEx(&p));
+    constexpr uint32_t W = 320, H = 240;
+    // Pixels whose luma and chroma are the sensor's own.
+    auto exact = [&](const uint8_t* pic) {
+      uint32_t n = 0;
+      for (uint32_t y = 0; y < H; ++y)
+        for (uint32_t x = 0; x < W; ++x) {
+          const CamKitYuv want = CamKitPixel(0, x, y);
+          const uint8_t* c = pic + W * H + (y / 2) * W + (x & ~1u);
+          if (pic[y * W + x] == want.y && c[0] == want.u && c[1] == want.v) ++n;
+        }
+      return n;
+    };
+    AvCameraCaptureInfo info{};
+    info.imgQuality = AV_CAMERA_IMAGE_QUALITY_NORMAL;
+    info.captureType = AV_CAPTURE_YUV;
+    for (const uint8_t panorama : {1, 0}) {
+      SCOPED_TRACE(panorama ? "panorama" : "camera");
+      gbIsPanoramaMode = panorama;
+      WmBitmap shot{};
+      ASSERT_TRUE(OemAvCaptureScreen(&shot, info));
+      ASSERT_EQ(static_cast<void*>(gpCaptureBuff), shot.pBits);
+      EXPECT_EQ(int32_t(W), shot.rectW);
+      const uint32_t n = exact(gpCaptureBuff);
+      if (panorama)
+        EXPECT_EQ(W * H, n);
+      else
+        EXPECT_LT(n, W * H / 2);
+      ASSERT_TRUE(OemAvReleaseCamera());
+    }
+    gbIsPanoramaMode = 0;
+    EXPECT_TRUE(OemAvStopCamera());  // frees the raw picture
+    EXPECT_EQ(nullptr, gpCaptureBuff);
   });
 }
 
