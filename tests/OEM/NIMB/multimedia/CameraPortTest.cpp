@@ -659,16 +659,31 @@ TEST(CameraPort, MultishotGrabsKeepTheirSpacing) {
   });
 }
 
+// Boots with a fresh panel, display manager and camera kit.
+void BootCamera() {
+  avtest::Boot();
+  PanelReset();
+  dispman_initialise();
+  CamKitReset();
+}
+
+// A start of QVGA pictures in a 240 x 320 viewfinder shown in `display`.
+AvCameraStartParamType QvgaStart(HGC display) {
+  AvCameraStartParamType p{};
+  p.previewW = 240;
+  p.previewH = 320;
+  p.picFormat = AV_PICTURE_FORMAT_QVGA;
+  p.hCamDisplay = display;
+  return p;
+}
+
 // The camera port over the recording graph: the sensor model's frames come
 // through the camera and display components to the port (the factory
 // viewfinder draws them on the main panel), and a JPEG capture comes from
 // the camera through the graph.
 TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
   RunAudio([] {
-    avtest::Boot();
-    PanelReset();
-    dispman_initialise();
-    CamKitReset();
+    BootCamera();
     AvCameraStartParamType p{};
     p.hCamDisplay = 1;
     ASSERT_TRUE(OemAvStartCameraExForTestPGM(&p));
@@ -680,11 +695,7 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_TRUE(OemAvStopCamera());
     bTestPGM = 0;
 
-    p = AvCameraStartParamType{};
-    p.previewW = 240;
-    p.previewH = 320;
-    p.picFormat = AV_PICTURE_FORMAT_QVGA;
-    p.hCamDisplay = 1;
+    p = QvgaStart(1);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
     const uint32_t frames = OemCameraFrameNum;
@@ -717,15 +728,8 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
 // is the JPEG decoded, which only comes near them.
 TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
   RunAudio([] {
-    avtest::Boot();
-    PanelReset();
-    dispman_initialise();
-    CamKitReset();
-    AvCameraStartParamType p{};
-    p.previewW = 240;
-    p.previewH = 320;
-    p.picFormat = AV_PICTURE_FORMAT_QVGA;
-    p.hCamDisplay = 1;
+    BootCamera();
+    AvCameraStartParamType p = QvgaStart(1);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     constexpr uint32_t W = 320, H = 240;
     // Pixels whose luma and chroma are the sensor's own.
@@ -767,17 +771,10 @@ TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
 // through the window system; a frozen viewfinder keeps its last picture.
 TEST(CameraPort, NormalViewfinderShowsItsFramesInTheDisplayContext) {
   RunAudio([] {
-    avtest::Boot();
-    PanelReset();
-    dispman_initialise();
-    CamKitReset();
+    BootCamera();
     const HGC gc = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 240, 320, __FILE__, __LINE__);
     ASSERT_NE(-1, gc);
-    AvCameraStartParamType p{};
-    p.previewW = 240;
-    p.previewH = 320;
-    p.picFormat = AV_PICTURE_FORMAT_QVGA;
-    p.hCamDisplay = gc;
+    AvCameraStartParamType p = QvgaStart(gc);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     KnSleep(300);
     EXPECT_TRUE(
