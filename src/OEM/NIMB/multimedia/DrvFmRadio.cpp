@@ -8,6 +8,7 @@
 // audio manager's FM path and volume.
 #include <cstring>
 
+#include "GL_Record.h"
 #include "OemAvPlayer.h"
 #include "OemAvRadio.h"
 #include "TimeMgr.h"
@@ -25,9 +26,12 @@ UINT8 gFM_AutoSearchPTYType = 0;
 UINT16 guiPiInfo = 0;
 char gszUiPsData[9];
 char gszUiRtData[65];
+char gszUiPtyData[9];
+char gszUiPtynData[9];
 UINT8 bTestRadioEnable = 0;
 UINT8 bTestRadioTune = 0;
 BOOL bRadioTestMode = FALSE;
+tBTA_FM gTestRadioAudData{};
 
 namespace {
 
@@ -36,6 +40,10 @@ constexpr UINT8 kPendingTune = 0x01, kPendingRds = 0x02;
 constexpr UINT16 kBandLow = 8750, kBandHigh = 10800, kStep = 10;
 constexpr UINT8 kScanUp = 0x80, kScanDown = 0x00;
 constexpr UINT8 kSearchBusy = 10;  // a search completion while the receiver was busy
+
+// An FM-radio recording held by a seek, so that the search's sweep is not
+// recorded; the completion of the search lets it go on.
+BOOL gbFmRecordHeld = FALSE;
 
 OemFmRadioCb _gFmRadioCb = nullptr;
 OemFmRadioRdsCb gFmRadioRdsCb = nullptr;
@@ -204,6 +212,10 @@ void OemRadio_handle_pending_evt() {
 
 void OemRadio_Search(UINT8 direction) {
   btc_fm_cb.nb_station_found = 0;
+  if (ghRadioRecord != nullptr && Record_RecordStatus() == MM_REC_STATE_RECORD)
+    gbFmRecordHeld = Record_FMRadioRecordPause() == RECORD_RC_SUCCESS;
+  else
+    gbFmRecordHeld = FALSE;
   DrvFmRadioDebugHistory(DRV_FM_SEARCH, DRV_FM_EVENT_NONE);
   const UINT16 cur = btc_fm_cb.cur_freq;
   UINT16 start;
@@ -334,6 +346,8 @@ void OemFmRadioEventCb(tBTA_FM_EVT event, const tBTA_FM* data) {
         BTC_FmSearchFreq(3);
         return;
       }
+      if (gbFmRecordHeld && ghRadioRecord != nullptr) Record_FMRadioRecordResume();
+      gbFmRecordHeld = FALSE;
       Report(BT_FM_SEARCH_CMPL_EVT, d.freq, d.status);
       if (bSearching) {
         btc_fm_cb.cur_freq = d.freq;
@@ -351,6 +365,7 @@ void OemFmRadioEventCb(tBTA_FM_EVT event, const tBTA_FM* data) {
     case BTA_FM_AUD_DATA_EVT:
       RSSI = UINT8(d.rssi);
       tSNR = d.snr;
+      gTestRadioAudData = d;
       break;
     case BTA_FM_AUD_PATH_EVT:
     case BTA_FM_RDS_UPD_EVT:
@@ -399,6 +414,14 @@ void OemRadio_rds_cback(UINT8 event, const tBTA_FM_RDS* data, UINT8) {
       btc_fm_cb.af_cb.af_avail = 1;
       std::memcpy(btc_fm_cb.af_cb.af_list, data->af_list, sizeof data->af_list);
       if (btc_fm_cb.af_cb.af_on) OemRadio_Set_RDS_mode_Internal(3);
+      return;
+    case BT_RDS_PTY_EVT:
+      // A programme type up to 30 with a name keeps the name; none is reported.
+      if (data->pty <= 30 && data->name[0] != 0) std::memcpy(gszUiPtyData, data->name, 8);
+      SysDebugPrintf(AV_CODE, "OemRadio_rds_cback: PTY %d", data->pty);
+      return;
+    case 8:  // PTYN
+      std::memcpy(gszUiPtynData, data->name, 8);
       return;
     case BT_RDS_PS_EVT: {
       char ps[9] = {};

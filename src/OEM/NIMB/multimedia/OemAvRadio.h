@@ -162,6 +162,8 @@ extern UINT8 gFM_AutoSearchPTYType;  // programme type an automatic scan looks f
 extern UINT16 guiPiInfo;
 extern char gszUiPsData[9];
 extern char gszUiRtData[65];
+extern char gszUiPtyData[9];   // last programme type name (types up to 30)
+extern char gszUiPtynData[9];  // last programme type name the station gives itself
 
 void OemRadio_cb_func_register(OemFmRadioCb fm, OemFmRadioRdsCb rds);
 UINT8* DrvFmRadioCbFuncRegister(OemFmRadioCb fm, OemFmRadioRdsCb rds);
@@ -203,7 +205,8 @@ void OemRadio_rds_cback(UINT8 event, const tBTA_FM_RDS* data, UINT8 appId);
 // the receiver has been disabled.
 extern UINT8 bTestRadioEnable;
 extern UINT8 bTestRadioTune;
-extern BOOL bRadioTestMode;  // the test-mode enabling runs
+extern BOOL bRadioTestMode;        // the test-mode enabling runs
+extern tBTA_FM gTestRadioAudData;  // the last audio-data event, for the test commands
 // The longest wait, in ticks, for each answer of the receiver.
 constexpr UINT32 TESTMODE_RADIO_WAIT_TICKS = 3 * 1024;
 // pwr 1: the receiver on in test mode, tuned to frequency (in 100-kHz

@@ -11,9 +11,12 @@
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "FmRadioChip.h"
+#include "GL_Record.h"
 #include "Harness.h"
 #include "NvMgr.h"
 #include "OemAvRadio.h"
+#include "audio/AudioHw.h"
+#include "dsp/DspKit.h"
 
 namespace {
 
@@ -63,6 +66,7 @@ TEST(FmRadio, ARadioLivesFromCreateToDeleteAndTunesWaitWhileTheChipIsBusy) {
     quality.rssi = 40;
     ASSERT_TRUE(FmProfileDeliver(BTA_FM_AUD_DATA_EVT, quality));
     EXPECT_EQ(40, OemAvGetRadioRssi(0));
+    EXPECT_EQ(40, gTestRadioAudData.rssi) << "the test commands' copy";
     size_t mark = FmProfileMark();
     EXPECT_TRUE(OemAvTuneRadio(0, 9950));
     EXPECT_TRUE(OemAvTuneRadio(0, 10010));  // busy: these two wait, the newest wins
@@ -121,6 +125,30 @@ TEST(FmRadio, SeeksWrapAtTheEndsOfTheBandAndEndWhereTheyBegan) {
       Deliver(BTA_FM_SEARCH_CMPL_EVT, c.from);
       EXPECT_EQ(FALSE, bSearching);
     }
+  });
+}
+
+// A seek holds a running FM-radio recording, so that the sweep is not
+// recorded, and the search's completion lets the recording go on.
+TEST(FmRadio, ASeekHoldsARunningRadioRecordingUntilTheSearchCompletes) {
+  RunAudio([&] {
+    avtest::Boot();
+    DspKitStart();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, std::vector<unsigned char>(64000, 0x20));
+    StartedRadio();
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_FMRadioRecordStart("/Media/r.aac"));
+    ASSERT_EQ(MM_REC_STATE_RECORD, Record_RecordStatus());
+    btc_fm_cb.cur_freq = 9000;
+    EXPECT_TRUE(OemAvSeekRadio(0, 1, nullptr));
+    EXPECT_EQ(MM_REC_STATE_PAUSED, Record_RecordStatus());
+    Deliver(BTA_FM_SEARCH_CMPL_EVT, 9500);
+    EXPECT_EQ(MM_REC_STATE_RECORD, Record_RecordStatus());
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_FMRadioRecordStop());
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_FMRadioRecordClose());
+    // Without a recording a seek holds nothing.
+    EXPECT_TRUE(OemAvSeekRadio(0, 1, nullptr));
+    Deliver(BTA_FM_SEARCH_CMPL_EVT, 9500);
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
   });
 }
 
@@ -215,6 +243,15 @@ TEST(FmRadio, RdsModesWaitForTheFirstTuneAndRdsDataIsReportedOncePerChange) {
     pi.pi_code = 0xC201;
     OemRadio_rds_cback(BT_RDS_PI_EVT, &pi, 0);
     OemRadio_rds_cback(BT_RDS_PI_EVT, &pi, 0);
+    // Programme type names are kept and not reported.
+    tBTA_FM_RDS pty{};
+    pty.pty = 10;
+    std::memcpy(pty.name, "Pop M   ", 8);
+    OemRadio_rds_cback(BT_RDS_PTY_EVT, &pty, 0);
+    std::memcpy(pty.name, "Hits 24 ", 8);
+    OemRadio_rds_cback(8, &pty, 0);  // the station's own name for its type
+    EXPECT_STREQ("Pop M   ", gszUiPtyData);
+    EXPECT_STREQ("Hits 24 ", gszUiPtynData);
     const std::vector<AvMgrIndication>& all = AvMgrIndications();
     ASSERT_EQ(3u, all.size());
     for (const AvMgrIndication& i : all) {
