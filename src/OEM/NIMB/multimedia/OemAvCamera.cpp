@@ -232,14 +232,6 @@ bool StartViewfinder(bool test) {
   return ok;
 }
 
-bool StopViewfinder() {
-  OemAvCameraDisableFrameDisplay();
-  if (OemAvCameraStatus == OEM_CAM_CLOSED || OemAvCameraStatus == OEM_CAM_OPENED) return true;
-  const bool ok = CAMERA_PreviewStop() != 0;
-  OemAvCameraStatus = OEM_CAM_OPENED;
-  return ok;
-}
-
 // Preview rectangle and picture size; restarts a running viewfinder whose
 // side ratio changes.
 bool SetDimensions(int posX, int posY, uint32_t w, uint32_t h, AvPictureFormat format, int zoom) {
@@ -260,7 +252,7 @@ bool SetDimensions(int posX, int posY, uint32_t w, uint32_t h, AvPictureFormat f
   if (OemAvCameraStatus == OEM_CAM_VF_RUNNING && ratio != OemCameraPreviewRatio) {
     CAMP_TRACE("__OemAvSetCameraDimensions: restart preview due to ratio change(%f, %f)\n",
                OemCameraPreviewRatio, ratio);
-    if (!StopViewfinder() || !StartViewfinder(bTestPGM != 0)) {
+    if (!__OemAvCameraStopPreview() || !StartViewfinder(bTestPGM != 0)) {
       CAMP_TRACE("__OemAvSetCameraDimensions: Failed\n");
       return false;
     }
@@ -406,7 +398,7 @@ BOOL OemAvStartCameraExForTestPGM(AvCameraStartParamType* p) {
 BOOL OemAvStopCamera() {
   DestroyFrameRateTimer();
   if (gbIsPanoramaMode && gCameraOpen) CAMERA_SetAEAWBLock(CAM_AA_UNKNOWN, CAM_AA_UNLOCK);
-  StopViewfinder();
+  __OemAvCameraStopPreview();
   if (OemAvCameraStatus != OEM_CAM_CLOSED || gCameraOpen) CAMERA_CameraClose();
   gCameraOpen = false;
   OemAvCameraStatus = OEM_CAM_CLOSED;
@@ -451,6 +443,14 @@ BOOL OemAvReleaseCamera() {
   }
   OemAvCameraStatus = OEM_CAM_VF_WAITING;
   return TRUE;
+}
+
+BOOL __OemAvCameraStopPreview() {
+  OemAvCameraDisableFrameDisplay();
+  if (OemAvCameraStatus == OEM_CAM_CLOSED || OemAvCameraStatus == OEM_CAM_OPENED) return TRUE;
+  const bool ok = CAMERA_PreviewStop() != 0;
+  OemAvCameraStatus = OEM_CAM_OPENED;
+  return ok ? TRUE : FALSE;
 }
 
 // ---- Frames -------------------------------------------------------------------------------------

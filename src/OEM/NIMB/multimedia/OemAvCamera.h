@@ -237,6 +237,9 @@ BOOL OemAvSetCameraEV();
 void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t type, uint32_t width, uint32_t height,
                                uint32_t srcRectWidth, uint32_t srcRectHeight);
 // The frame-rate watch's one-second tick.
+// Stops a running viewfinder: frame display off, the camera layer's
+// viewfinder stopped, status 1.
+BOOL __OemAvCameraStopPreview();
 void __OemAvCameraFrameRateTick();
 // The picture size of a manager picture format; FALSE for another format.
 BOOL __OemAvPictureSize(AvPictureFormat format, uint32_t* width, uint32_t* height);

@@ -542,8 +542,7 @@ BOOL OemAvPanorama_AddFrame() {
 
 BOOL OemAvPanorama_StitchFrames() {
   gnPanoramaState = PANORAMA_STICH;
-  if (OemAvCameraStatus > OEM_CAM_OPENED && !CAMERA_PreviewStop())
-    PROC_TRACE("OemAvPanorama_StitchFrames : preview stop failed\n");
+  if (!__OemAvCameraStopPreview()) PROC_TRACE("OemAvPanorama_StitchFrames : preview stop failed\n");
   int32_t progress = 0;
   const bool ok =
       px_endCapture(m_instPanoramax) == 0 && px_createPanorama(m_instPanoramax, &progress) == 0;

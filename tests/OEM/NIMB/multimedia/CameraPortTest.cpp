@@ -766,6 +766,25 @@ TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
   });
 }
 
+// A stitch stops the running viewfinder the port's way: the port knows the
+// camera is only open, and the release afterwards starts the viewfinder again.
+TEST(Panorama, AStitchStopsTheViewfinderAndTheReleaseStartsItAgain) {
+  RunAudio([] {
+    BootCamera();
+    AvCameraStartParamType p = QvgaStart(1);
+    ASSERT_TRUE(OemAvStartCameraEx(&p));
+    ASSERT_TRUE(
+        OemAvPanorama_Initialize(AvPanoramaParamType{3, AV_PICTURE_FORMAT_QVGA, PANORAMA_DEFAULT}));
+    OemAvPanorama_StitchFrames();
+    EXPECT_EQ(OEM_CAM_OPENED, OemAvCameraStatus);
+    EXPECT_FALSE(CamKitStreaming());
+    ASSERT_TRUE(OemAvReleaseCamera());
+    EXPECT_TRUE(CamKitStreaming());
+    EXPECT_TRUE(OemAvPanorama_Release());  // stops the camera
+    EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+  });
+}
+
 // A normal start over the recording graph: the sensor model's frames are
 // shown in the camera manager's graphics context and reach the panel
 // through the window system; a frozen viewfinder keeps its last picture.
