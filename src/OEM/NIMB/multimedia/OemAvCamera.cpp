@@ -204,7 +204,7 @@ bool StartViewfinder(bool test) {
   opt.screenMgrcallback = __OemAvCameraDisplayFrame;  // the frames come to the port
   OemCameraDropFramesNum = 5;
   bool ok = true;
-  if (!test && ghOemCameraDisplayHandle < 0) {
+  if (!test && !WmIsGCValid(ghOemCameraDisplayHandle)) {
     CAMP_TRACE("__OemAvCameraDisplayFrame: ghOemCameraDisplayHandle FAILED[%d]\n",
                int(ghOemCameraDisplayHandle));
     ok = false;
@@ -522,7 +522,7 @@ void __OemAvCameraDisplayFrame(uint8_t* buffer, uint32_t, uint32_t, uint32_t, ui
       CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     return;
   }
-  if (ghOemCameraDisplayHandle < 0) {
+  if (!WmIsGCValid(ghOemCameraDisplayHandle)) {
     CAMP_TRACE("__OemAvCameraDisplayFrame: Display Error\n");
     return;
   }

@@ -532,10 +532,12 @@ TEST(SmileShot, CapturesOnlyWhenEveryFaceSmiles) {
     OemAvCameraDisableFrameDisplay();  // opened: the flag goes, the status stays
     OemAvCameraStatus = OEM_CAM_VF_RUNNING;
     OemCameraDropFramesNum = 0;
-    OemAvCameraSetDisplayHandle(1);
+    const HGC gc = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 64, 48, __FILE__, __LINE__);
+    OemAvCameraSetDisplayHandle(gc);
     __OemAvCameraDisplayFrame(two.data(), 0, 64, 48, 64, 48);
     EXPECT_EQ(1, gbIsSmileCaptured);
     EXPECT_EQ(0, gbIsSmileShot);
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
     OemAvCameraEnableFrameDisplay();
     OemAvCameraStatus = OEM_CAM_CLOSED;
   });
@@ -667,6 +669,9 @@ void BootCamera() {
   CamKitReset();
 }
 
+// A memory graphics context of the screen's size for the viewfinder.
+HGC ViewfinderGC() { return __WmCreateMemGC(SCREEN_0, 16, 0, 0, 240, 320, __FILE__, __LINE__); }
+
 // A start of QVGA pictures in a 240 x 320 viewfinder shown in `display`.
 AvCameraStartParamType QvgaStart(HGC display) {
   AvCameraStartParamType p{};
@@ -695,7 +700,8 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_TRUE(OemAvStopCamera());
     bTestPGM = 0;
 
-    p = QvgaStart(1);
+    const HGC gc = ViewfinderGC();
+    p = QvgaStart(gc);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     EXPECT_EQ(OEM_CAM_VF_RUNNING, OemAvCameraStatus);
     const uint32_t frames = OemCameraFrameNum;
@@ -720,6 +726,21 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
     EXPECT_TRUE(OemAvReleaseCamera());
     EXPECT_TRUE(OemAvStopCamera());
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
+  });
+}
+
+// The viewfinder needs a live graphics context: one already deleted fails
+// the start, which stops the camera again.
+TEST(CameraPort, AStartIntoADeletedGraphicsContextFails) {
+  RunAudio([] {
+    BootCamera();
+    const HGC gc = ViewfinderGC();
+    ASSERT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
+    AvCameraStartParamType p = QvgaStart(gc);
+    EXPECT_FALSE(OemAvStartCameraEx(&p));
+    EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+    EXPECT_FALSE(CamKitStreaming());
   });
 }
 
@@ -729,7 +750,8 @@ TEST(CameraPort, LiveViewfinderReachesThePanelAndACaptureIsAJpegPicture) {
 TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
   RunAudio([] {
     BootCamera();
-    AvCameraStartParamType p = QvgaStart(1);
+    const HGC gc = ViewfinderGC();
+    AvCameraStartParamType p = QvgaStart(gc);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     constexpr uint32_t W = 320, H = 240;
     // Pixels whose luma and chroma are the sensor's own.
@@ -763,6 +785,7 @@ TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
     gbIsPanoramaMode = 0;
     EXPECT_TRUE(OemAvStopCamera());  // frees the raw picture
     EXPECT_EQ(nullptr, gpCaptureBuff);
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
   });
 }
 
@@ -771,7 +794,8 @@ TEST(CameraPort, APanoramaRawCaptureIsTheCamerasOwnPicture) {
 TEST(Panorama, AStitchStopsTheViewfinderAndTheReleaseStartsItAgain) {
   RunAudio([] {
     BootCamera();
-    AvCameraStartParamType p = QvgaStart(1);
+    const HGC gc = ViewfinderGC();
+    AvCameraStartParamType p = QvgaStart(gc);
     ASSERT_TRUE(OemAvStartCameraEx(&p));
     ASSERT_TRUE(
         OemAvPanorama_Initialize(AvPanoramaParamType{3, AV_PICTURE_FORMAT_QVGA, PANORAMA_DEFAULT}));
@@ -782,6 +806,7 @@ TEST(Panorama, AStitchStopsTheViewfinderAndTheReleaseStartsItAgain) {
     EXPECT_TRUE(CamKitStreaming());
     EXPECT_TRUE(OemAvPanorama_Release());  // stops the camera
     EXPECT_EQ(OEM_CAM_CLOSED, OemAvCameraStatus);
+    EXPECT_TRUE(__WmDeleteGCA(gc, __FILE__, __LINE__));
   });
 }
 
