@@ -38,6 +38,7 @@ uint8_t* gpEncodedBuff = nullptr;
 uint8_t* gpMultiShotPreviewBuff = nullptr;
 volatile uint8_t gFrameCheck = 1;
 OemAvCameraJpegStatus gOemCamJpegStatus{};
+uint8_t gGPSValid = 0;
 
 namespace {
 
@@ -694,7 +695,8 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
   CAMERA_GetEXIFProperty(&gSensorProperty);
   gSensorProperty.FWVersion = "V1.0";
   gOemCamJpegStatus.dateTime = info.dateTime;
-  gOemCamJpegStatus.pGPSInfo = info.bIsGPSValid == 1 ? info.pGPSInfo : nullptr;
+  gGPSValid = info.bIsGPSValid == 1 ? 1 : 0;
+  gOemCamJpegStatus.pGPSInfo = gGPSValid ? info.pGPSInfo : nullptr;
   gOemCamJpegStatus.rotateDegree = info.RotateDegree;
   OemAvCameraStatus = OEM_CAM_CAPTURED;
   return TRUE;
@@ -890,7 +892,7 @@ CTBuffer* __OemAvCameraMakeExif(uint32_t width, uint32_t height, const CTBuffer*
     step("Thumbnail Compression", exif_set_short(x, EXIF_IFD_1, 259, 6));
     step("Thumbnail Orientation", exif_set_short(x, EXIF_IFD_1, 274, orient));
   }
-  if (gOemCamJpegStatus.pGPSInfo != nullptr) {
+  if (gGPSValid) {
     const uint8_t gpsVersion[4] = {2, 2, 0, 0};
     const uint32_t zero3[6] = {0, 1, 0, 1, 0, 100};
     const uint8_t altRef = 1;

@@ -154,6 +154,9 @@ extern uint8_t* gpEncodedBuff;
 extern uint8_t* gpMultiShotPreviewBuff;
 extern volatile uint8_t gFrameCheck;
 extern OemAvCameraJpegStatus gOemCamJpegStatus;
+// The capture had a GPS fix: the EXIF block carries the GPS tags (their
+// stored values).
+extern uint8_t gGPSValid;
 
 // ---- Entry points of the camera manager ---------------------------------------------------------
 BOOL OemAvStartCameraEx(AvCameraStartParamType* p);

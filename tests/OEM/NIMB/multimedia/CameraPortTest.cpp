@@ -384,11 +384,16 @@ TEST(CameraPort, JpegFileImageCarriesItsExifBlockAndThumbnail) {
     // SOI and the coder's JFIF segment, then the APP1 segment with the block.
     ASSERT_GT(size, 1000u);
     ASSERT_EQ((Bytes{0xFF, 0xD8, 0xFF, 0xE0}), Bytes(out, out + 4));
-    const uint8_t* seg = out + 4 + (uint32_t(out[4]) << 8 | out[5]);
-    ASSERT_EQ((Bytes{0xFF, 0xE1}), Bytes(seg, seg + 2));
-    const uint32_t app1 = uint32_t(seg[2]) << 8 | seg[3];
-    const uint8_t* block = seg + 4;
-    const uint32_t blockSize = app1 - 2;
+    // The EXIF block of the APP1 segment behind the JFIF one.
+    auto exifBlock = [](const uint8_t* file, uint32_t* bytes) -> const uint8_t* {
+      const uint8_t* seg = file + 4 + (uint32_t(file[4]) << 8 | file[5]);
+      if (seg[0] != 0xFF || seg[1] != 0xE1) return nullptr;
+      *bytes = (uint32_t(seg[2]) << 8 | seg[3]) - 2;
+      return seg + 4;
+    };
+    uint32_t blockSize = 0;
+    const uint8_t* block = exifBlock(out, &blockSize);
+    ASSERT_NE(nullptr, block);
     uint32_t v = 0;
     char text[32] = {};
     ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_0, 256, &v));
@@ -425,6 +430,17 @@ TEST(CameraPort, JpegFileImageCarriesItsExifBlockAndThumbnail) {
     EXPECT_EQ(0, Still_Jpeg_Decode(out, size, reinterpret_cast<uint8_t*>(whole.data()), kRgb565Type,
                                    W, H));
     EXPECT_GE(whole[10 * W + 10] >> 11, 28);
+    // A capture with a GPS fix carries the GPS tags, with their stored values.
+    gGPSValid = 1;
+    const uint8_t* located = OemAvCaptureEncodeScreen(&in, FALSE, AV_CAPTURE_RGB, &enc, &size);
+    gGPSValid = 0;
+    ASSERT_NE(nullptr, located);
+    block = exifBlock(located, &blockSize);
+    ASSERT_NE(nullptr, block);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_GPS, 1, &v, text, sizeof text));
+    EXPECT_STREQ("N", text);
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_GPS, 3, &v, text, sizeof text));
+    EXPECT_STREQ("E", text);
     OemAvFreeCapturedScreen(bmp);
     OemAvStopCamera();  // frees the file image
     OemAvCameraStatus = OEM_CAM_CLOSED;
