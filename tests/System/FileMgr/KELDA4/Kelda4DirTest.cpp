@@ -251,6 +251,46 @@ TEST_F(Kelda4Dir, ListingTrimsTrailingFreeClustersUnlessReadOnly) {
   }
 }
 
+// With 4-KiB clusters a listing reads each stretch of a folder once: the
+// first entry of a cluster (of a cluster-sized stretch of the FAT12 root)
+// brings the whole of it into the block cache, where page by page it would
+// take two. Two reserved sectors put the root and the clusters on cache-page
+// boundaries.
+TEST_F(Kelda4Dir, ListingReadsEachClusterOfAFolderOnce) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 12 -s 8 -r 512 -R 2", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/D").data(), 0));
+  // 510 entries fill four clusters of 128 (with "." and ".."); 508 in the
+  // root fill its four stretches but for the four entries left free.
+  for (int i = 0; i < 508; i++) {
+    ASSERT_TRUE(WriteFile("/a/D/F" + std::to_string(i), {}));
+    ASSERT_TRUE(WriteFile("/a/R" + std::to_string(i), {}));
+  }
+  const UINT32 d = FirstCluster("/a/D");
+  ASSERT_EQ(4u, ChainLength(d));
+  Unmount();
+  struct Case {
+    const char* dir;
+    size_t reads;  // one per stretch, and for D the FAT sector of its chain
+  };
+  for (const Case& c : {Case{"/a/D", 5}, Case{"/a/", 4}}) {
+    SCOPED_TRACE(c.dir);
+    ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+    t_DIR* dir = kelda4_opendir(W(c.dir).data());
+    ASSERT_NE(nullptr, dir);
+    const size_t reads0 = dev->CountOps(blockdev::OpKind::Read);
+    UINT32 listed = 0;
+    while (kelda4_readdir(dir) != nullptr) listed++;
+    const size_t reads = dev->CountOps(blockdev::OpKind::Read) - reads0;
+    EXPECT_EQ(c.dir[3] == 'D' ? 510u : 509u, listed);  // the root: and folder D
+    EXPECT_LE(reads, c.reads) << reads << " device reads";
+    EXPECT_EQ(0, kelda4_closedir(dir));
+    Unmount();
+  }
+  dev.reset();
+  CmdResult r = Fsck(img);
+  EXPECT_EQ(0, r.status) << r.out;
+}
+
 TEST_F(Kelda4Dir, NewNamesTakeTheLongestRunOfFreeEntries) {
   ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
   ASSERT_EQ(0, kelda4_mkdir(W("/a/H").data(), 0));

@@ -25,8 +25,47 @@ t_char gsEntryLower[KELDA4_MAX_NAME];
 
 t_daza_boot_record* BR(t_volume_table_entry* v) { return &v->stBootRecord.u.daza; }
 
+// Size of the read that starts a stretch of a directory: the cluster (for
+// the FAT12/16 root, the cluster-sized stretch of the region), halved until
+// it fits into the free private stack, and no larger than the reads the
+// block cache keeps (a larger one would go around the cache and leave the
+// following entries to be read again).
+UINT32 PreReadSize(const t_daza_boot_record* br) {
+  UINT32 size = br->dwClusterSizeByte;
+  const UINT32 cached = kelda4_direct_io_sector * KELDA4_SECTOR_SIZE;
+  while (size > KELDA4_SECTOR_SIZE && (size > ess_pstack_free() || size > cached)) size /= 2;
+  return size;
+}
+
+// Reads the whole stretch that starts at `off` so that its sectors come into
+// the block cache, and returns its first entry; false when the stretch could
+// not be read (the caller then reads the single entry).
+bool PreRead(t_volume_table_entry* v, t_file_table_entry* d, UINT32 off, UINT32 size,
+             UINT8* out) {
+  UINT8* buf = static_cast<UINT8*>(_ess_pstack_get(size, 0));
+  if (buf == nullptr) return false;
+  INT32 r;
+  if (kelda4_fs_daza_is_fixed_root(v, d)) {
+    const t_daza_boot_record* br = BR(v);
+    UINT32 end = br->dwRootEntryCount * 32;
+    UINT32 n = (end - off < size ? end - off : size) / KELDA4_SECTOR_SIZE;
+    UINT32 hw = (br->dwFirstRootSector << br->dwHW_SectorCountBits) + off / KELDA4_SECTOR_SIZE;
+    r = n == 0 ? -1
+               : kelda4_bcm_read_sector(v->stBootRecord.wDevId, hw, n, buf, enuBCACHE_NOREADAHEAD);
+    if (r == static_cast<INT32>(n)) r = static_cast<INT32>(size);
+  } else {
+    r = kelda4_fs_daza_file_read(v, d, off, buf, size);
+  }
+  const bool whole = r == static_cast<INT32>(size);
+  if (whole) std::memcpy(out, buf, 32);
+  _ess_pstack_put(buf, size);
+  return whole;
+}
+
 // Reads the entry at the directory's scan position: 0, KELDA4_EEOC at the
-// end of the chain or of the root region, or an error.
+// end of the chain or of the root region, or an error. The first entry of
+// each stretch reads the whole stretch, so that the others come from the
+// block cache.
 INT32 ReadEntry(t_volume_table_entry* v, t_file_table_entry* d, UINT8* out) {
   UINT32 off = d->u.dwCurrentOffset;
   if (kelda4_fs_daza_is_fixed_root(v, d)) {
@@ -34,6 +73,12 @@ INT32 ReadEntry(t_volume_table_entry* v, t_file_table_entry* d, UINT8* out) {
   } else if (off >= 0x200000) {
     return KELDA4_EEOC;  // no directory is larger than 2 MiB (65536 entries)
   }
+  // A stretch no larger than a cache page gains nothing: reading one entry
+  // already fills the page that holds it.
+  const UINT32 size = PreReadSize(BR(v));
+  if (size > KELDA4_MAX_PAGE_SIZE * KELDA4_SECTOR_SIZE && off % size == 0 &&
+      PreRead(v, d, off, size, out))
+    return 0;
   INT32 r = kelda4_fs_daza_file_read(v, d, off, out, 32);
   if (r < 0) return r;
   return r == 32 ? 0 : KELDA4_EIO;
