@@ -40,8 +40,7 @@ UINT32 PreReadSize(const t_daza_boot_record* br) {
 // Reads the whole stretch that starts at `off` so that its sectors come into
 // the block cache, and returns its first entry; false when the stretch could
 // not be read (the caller then reads the single entry).
-bool PreRead(t_volume_table_entry* v, t_file_table_entry* d, UINT32 off, UINT32 size,
-             UINT8* out) {
+bool PreRead(t_volume_table_entry* v, t_file_table_entry* d, UINT32 off, UINT32 size, UINT8* out) {
   UINT8* buf = static_cast<UINT8*>(_ess_pstack_get(size, 0));
   if (buf == nullptr) return false;
   INT32 r;
