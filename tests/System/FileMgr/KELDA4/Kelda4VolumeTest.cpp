@@ -223,6 +223,48 @@ TEST_F(Kelda4Volume, VolumeRequestRefusalsGiveTheirNumbers) {
   EXPECT_EQ(0, kelda4_umount(vol.data()));
 }
 
+// The library starts once: every layer's bit is set and the lock marker is
+// off again; a second start is refused. Its end takes down a mounted
+// volume with an open file, and a new start begins from nothing.
+TEST_F(Kelda4Volume, LibraryStartsOnceAndItsEndLeavesNothingMounted) {
+  const UINT32 layers = KELDA4_INIT_STATUS_MEMORY | KELDA4_INIT_STATUS_SEMAPHORE |
+                        KELDA4_INIT_STATUS_PDM_INIT | KELDA4_INIT_STATUS_DDM_INIT |
+                        KELDA4_INIT_STATUS_BCM_INIT | KELDA4_INIT_STATUS_FC_INIT |
+                        KELDA4_INIT_STATUS_VM_INIT | KELDA4_INIT_STATUS_DAZA_INIT |
+                        KELDA4_INIT_STATUS_FM_INIT;
+  EXPECT_EQ(layers, dwInitStatus);
+  kelda4_set_errno(0);
+  EXPECT_EQ(KELDA4_EINITIALIZED, kelda4_init());
+  EXPECT_EQ(KELDA4_EINITIALIZED, kelda4_get_errno());
+
+  std::string img = tmp.Path("a.img");
+  ASSERT_TRUE(MakeFatImage(img, 8192, "-F 16 -s 1"));
+  ASSERT_TRUE(Attach(img));
+  ASSERT_EQ(0, Mount());
+  INT32 fd = kelda4_open(W("/a/kept.txt").data(), O_RDWR | O_CREAT);
+  ASSERT_GE(fd, 0);
+  const std::string text = "written before the end";
+  ASSERT_EQ(static_cast<INT32>(text.size()), kelda4_write(fd, text.data(), text.size()));
+  ASSERT_EQ(0, kelda4_fsync(fd));
+
+  EXPECT_EQ(0, kelda4_terminate());
+  EXPECT_EQ(0, bIsKELDA4Intialized);
+  ASSERT_EQ(0, kelda4_init());
+  EXPECT_EQ(KELDA4_ENOENT, kelda4_vm_get_volume_id(vol.data()));
+  t_filesystem_info fi;
+  ASSERT_EQ(0, kelda4_ioctl(nullptr, KELDA4_IOCTL_KELDA4_GET_INFO, &fi));
+  EXPECT_EQ(0, fi.wNumVolumes);
+  EXPECT_EQ(static_cast<UINT16>(kelda4_file_max), fi.wMaxFiles);
+  EXPECT_EQ(static_cast<UINT16>(kelda4_file_open_max), fi.wMaxOpenFiles);
+  // The device is registered anew and its file is there.
+  ASSERT_EQ(0, Register(drv));
+  ASSERT_EQ(0, Mount());
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/kept.txt").data(), &st));
+  EXPECT_EQ(text.size(), st.st_size);
+  EXPECT_EQ(0, kelda4_umount(vol.data()));
+}
+
 TEST_F(Kelda4Volume, OpenStreamBlocksUnmountAndForcedUnmountLeavesItLost) {
   std::string img = tmp.Path("a.img");
   ASSERT_TRUE(MakeFatImage(img, 8192, "-F 16 -s 1"));
