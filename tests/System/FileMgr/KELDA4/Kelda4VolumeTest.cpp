@@ -227,11 +227,10 @@ TEST_F(Kelda4Volume, VolumeRequestRefusalsGiveTheirNumbers) {
 // off again; a second start is refused. Its end takes down a mounted
 // volume with an open file, and a new start begins from nothing.
 TEST_F(Kelda4Volume, LibraryStartsOnceAndItsEndLeavesNothingMounted) {
-  const UINT32 layers = KELDA4_INIT_STATUS_MEMORY | KELDA4_INIT_STATUS_SEMAPHORE |
-                        KELDA4_INIT_STATUS_PDM_INIT | KELDA4_INIT_STATUS_DDM_INIT |
-                        KELDA4_INIT_STATUS_BCM_INIT | KELDA4_INIT_STATUS_FC_INIT |
-                        KELDA4_INIT_STATUS_VM_INIT | KELDA4_INIT_STATUS_DAZA_INIT |
-                        KELDA4_INIT_STATUS_FM_INIT;
+  const UINT32 layers =
+      KELDA4_INIT_STATUS_MEMORY | KELDA4_INIT_STATUS_SEMAPHORE | KELDA4_INIT_STATUS_PDM_INIT |
+      KELDA4_INIT_STATUS_DDM_INIT | KELDA4_INIT_STATUS_BCM_INIT | KELDA4_INIT_STATUS_FC_INIT |
+      KELDA4_INIT_STATUS_VM_INIT | KELDA4_INIT_STATUS_DAZA_INIT | KELDA4_INIT_STATUS_FM_INIT;
   EXPECT_EQ(layers, dwInitStatus);
   kelda4_set_errno(0);
   EXPECT_EQ(KELDA4_EINITIALIZED, kelda4_init());
