@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Kelda4JournalTestSupport.h"
 
@@ -717,4 +718,38 @@ TEST_F(Kelda4JournalUndo, RenameRecordFinishesAMoveAndLeavesOneName) {
   MountAndCheck();
   paths = MdirPaths(img);
   EXPECT_NE(paths.end(), std::find(paths.begin(), paths.end(), "DATA.BIN"));
+}
+
+// The journal file reached by its path is refused like the volume's own
+// entry: opening it, asking for access, setting its status, truncating,
+// renaming and deleting it all give -16; its status can be read.
+TEST_F(Kelda4JournalRing, JournalFileByItsPathIsRefused) {
+  img = tmp.Path("fresh.img");
+  ASSERT_TRUE(MakeFatImage(img, 16384, "-F 16 -s 1"));
+  ASSERT_TRUE(MountImage(img, 0));
+  const std::vector<t_char> p = W("/a/kelda4_150.ess");
+  t_stat st{};
+  ASSERT_EQ(0, kelda4_stat(p.data(), &st));
+  EXPECT_EQ(4096u, st.st_size);
+  struct Case {
+    const char* what;
+    std::function<INT32()> call;
+  };
+  const Case cases[] = {
+      {"open for writing", [&] { return kelda4_open(p.data(), O_RDWR); }},
+      {"open for reading", [&] { return kelda4_open(p.data(), O_RDONLY); }},
+      {"write access", [&] { return kelda4_access(p.data(), W_OK); }},
+      {"read access", [&] { return kelda4_access(p.data(), R_OK); }},
+      {"status set", [&] { return kelda4_stat_set(p.data(), &st); }},
+      {"truncate", [&] { return kelda4_truncate(p.data(), 0); }},
+      {"rename", [&] { return kelda4_rename(p.data(), W("/a/x").data()); }},
+      {"unlink", [&] { return kelda4_unlink(p.data()); }},
+  };
+  for (const Case& c : cases) {
+    kelda4_set_errno(0);
+    EXPECT_EQ(-1, c.call()) << c.what;
+    EXPECT_EQ(KELDA4_EACCESS, kelda4_get_errno()) << c.what;
+  }
+  Unmount();
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
 }

@@ -253,8 +253,9 @@ INT32 kelda4_fs_daza_file_read(t_volume_table_entry* v, t_file_table_entry* e, U
 INT32 kelda4_fs_daza_open(t_file_table_entry* e, UINT32 dwKind, UINT32) {
   t_volume_table_entry* v = &stVolumeTable[e->wVolId];
   if (dwKind != enuOPEN_DIR && dwKind != enuOPEN_FILE) return KELDA4_EPROG;
-  if (dwKind == enuOPEN_FILE && !(v->dwFlag & enuVOLUME_NO_LOG) && (e->dwFlags & O_KELDA4_LOG))
-    return KELDA4_EACCESS;
+  // The journal file is the volume's own, whether the entry is the
+  // volume's journal entry or one found by the file's path.
+  if (dwKind == enuOPEN_FILE && kelda4_fs_daza_is_log_file(v, e)) return KELDA4_EACCESS;
   if (e->sName.length_oem >= (dwKind == enuOPEN_FILE ? 256u : DAZA_DIR_NAME_OEM_LIMIT))
     return KELDA4_ELONGNAME;
   e->u.dwCurrentOffset = e->u.dwCurrentEntryOffset = 0;
@@ -341,7 +342,7 @@ INT32 kelda4_fs_daza_stat(t_file_table_entry* e, t_stat* st, INT32 bSet) {
 
 INT32 kelda4_fs_daza_access(t_file_table_entry* e, INT32 dwMode) {
   t_volume_table_entry* v = &stVolumeTable[e->wVolId];
-  if (!(v->dwFlag & enuVOLUME_NO_LOG) && (e->dwFlags & O_KELDA4_LOG)) return KELDA4_EACCESS;
+  if (kelda4_fs_daza_is_log_file(v, e)) return KELDA4_EACCESS;
   if (dwMode & W_OK) {
     if (e->dwAttribute & 0x01) return KELDA4_EACCESS;
     if (v->dwFlag & enuVOLUME_READ_ONLY) return KELDA4_EROFS;
