@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DAZA/kelda4_daza_journal.h"
+#include "Kelda4JournalTestSupport.h"
 #include "Kelda4TestSupport.h"
 
 using namespace kelda4test;
@@ -187,4 +188,34 @@ TEST_F(Kelda4WriteFile, FailedEntryWriteLeavesNoTrace) {
   EXPECT_EQ(free, FreeClusters());
   EXPECT_EQ(Pattern(100, 1), Read("/a/keep"));
   ExpectFsckClean();
+}
+
+// A file whose chain ends before its size: a read that reaches the end of
+// the chain after a run of whole sectors fails with the panic error, and
+// what lies inside the chain still reads.
+TEST_F(Kelda4WriteFile, ReadPastAChainCutShortFailsWithThePanicError) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_TRUE(WriteFile("/a/cut", Pattern(1536, 7)));
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/cut").data(), &st));
+  UnmountKeep();
+  std::vector<UINT8> b = ReadFile(img);
+  RawGeometry g = ParseGeometry(b);
+  RawSetFat(b, g, st.st_ino, 0xFFFF);  // three clusters' size, one cluster's chain
+  kelda4test::WriteFile(img, b);
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  INT32 fd = kelda4_open(W("/a/cut").data(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<UINT8> got(1536);
+  kelda4_set_errno(0);
+  EXPECT_EQ(-1, kelda4_read(fd, got.data(), 1536));
+  EXPECT_EQ(KELDA4_EPANIC, kelda4_get_errno());
+  ASSERT_EQ(0, kelda4_lseek(fd, 0, 0));
+  ASSERT_EQ(512, kelda4_read(fd, got.data(), 512));
+  got.resize(512);
+  std::vector<UINT8> want = Pattern(1536, 7);
+  want.resize(512);
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(0, kelda4_close(fd));
+  Unmount();
 }

@@ -217,11 +217,13 @@ INT32 kelda4_fs_daza_file_read(t_volume_table_entry* v, t_file_table_entry* e, U
     UINT32 at = (off + done) & 511;
     UINT32 left = len - done;
     UINT32 moved;
+    bool run = false;
     if (at != 0 || left < 512) {
       moved = 512 - at;
       if (moved > left) moved = left;
       r = ReadPartial(dev, hw, at, buf + done, moved);
     } else {
+      run = true;
       // Whole sectors over physically consecutive clusters of the chain.
       UINT32 sectors = 0;
       r = kelda4_fs_daza_sector_run(v, e, inCluster, left, &sectors);
@@ -238,7 +240,10 @@ INT32 kelda4_fs_daza_file_read(t_volume_table_entry* v, t_file_table_entry* e, U
     if (r < 0) break;
     done += moved;
     if (done < len && ((off + done) & br->dwClusterSizeMask) == 0) {
+      // The bytes asked for go on, the chain does not: after a run of
+      // whole sectors that is the panic error.
       r = kelda4_fs_daza_forward_cluster(v, e, nullptr);
+      if (r < 0 && run) r = KELDA4_EPANIC;
       if (r < 0) break;
     }
   }
