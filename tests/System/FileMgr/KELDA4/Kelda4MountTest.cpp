@@ -160,6 +160,37 @@ TEST_F(Kelda4Mount, Fat32ChecksRejectTheMountAndLeaveNothingBehind) {
   EXPECT_EQ(KELDA4_ENODEV, kelda4_ddm_get_device_id(W("/dev/nf0").data()));
 }
 
+// The FSInfo next-free hint is taken only beside a plausible free count;
+// the free count itself is never trusted and is counted when asked for.
+TEST_F(Kelda4Mount, Fat32NextFreeHintFollowsAPlausibleFreeCount) {
+  struct Case {
+    UINT32 freeCount, nextFree, hint;
+  };
+  const Case cases[] = {
+      {100, 0x1234, 0x1234},
+      {70000, 0x1234, 0x1234},
+      {70001, 0x1234, 2},  // more free clusters than the volume has
+      {DAZA_FREE_COUNT_INVALID, 0x1234, 2},
+  };
+  ASSERT_EQ(0, MountCrafted({70000, 1, true}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freeCount);
+    ASSERT_EQ(0, kelda4_umount(vol.data()));
+    UINT8 f[512];
+    dev->Peek(1, f, 1);
+    kelda4_put_le32(f + 488, c.freeCount);
+    kelda4_put_le32(f + 492, c.nextFree);
+    dev->Poke(1, f, 1);
+    ASSERT_EQ(
+        0, kelda4_mount(W("/dev/nf0").data(), vol.data(), W("RORIVI").data(), KELDA4_MOUNT_NO_LOG));
+    EXPECT_EQ(c.hint, Vol().stBootRecord.u.daza.dwFSI_NxtFree);
+    EXPECT_EQ(DAZA_FREE_COUNT_INVALID, Vol().stBootRecord.u.daza.dwFSI_FreeCount);
+    t_statfs st;
+    ASSERT_EQ(0, kelda4_statfs(vol.data(), &st));
+    EXPECT_EQ(70000u, st.f_bfree);  // counted from the crafted all-zero FAT
+  }
+}
+
 TEST_F(Kelda4Mount, MountWithoutJournalFlagsStartsTheJournal) {
   ASSERT_EQ(0, MountCrafted({5000, 1, false}, 0, 2, true, 0));
   EXPECT_FALSE(Vol().dwFlag & enuVOLUME_NO_LOG);

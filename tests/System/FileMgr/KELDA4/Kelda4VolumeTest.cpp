@@ -221,6 +221,11 @@ TEST_F(Kelda4Volume, VolumeRequestRefusalsGiveTheirNumbers) {
   EXPECT_EQ(0, kelda4_ioctl(W("/dev/nf").data(), KELDA4_IOCTL_PDEV_STAT, &pdi));
   EXPECT_EQ(8192u, pdi.dwSectorCount);
   EXPECT_EQ(0, kelda4_umount(vol.data()));
+  // The FAT type of a format request is named in upper case only.
+  EXPECT_EQ(-1, kelda4_format(devName.data(), fs.data(), W("fat16").data(), 4));
+  EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+  EXPECT_EQ(0, Mount());  // nothing was formatted
+  EXPECT_EQ(0, kelda4_umount(vol.data()));
 }
 
 // The library starts once: every layer's bit is set and the lock marker is
