@@ -291,6 +291,42 @@ TEST_F(Kelda4Dir, ListingReadsEachClusterOfAFolderOnce) {
   EXPECT_EQ(0, r.status) << r.out;
 }
 
+// A long name whose checksum no longer matches its short entry (another
+// system changed the short name alone) is not shown, and deleting the file
+// by its short name takes the stale long-name entries along: fsck.fat
+// finds no orphaned long-name part afterwards.
+TEST_F(Kelda4Dir, StaleLongNameGoesWithItsFile) {
+  img = tmp.Path("w.img");
+  ASSERT_TRUE(MakeFatImage(img, 8192, "-F 16 -s 1"));
+  ASSERT_EQ(0,
+            kelda4test::Run("echo hi > " + tmp.Path("f.txt") + " && MTOOLS_SKIP_CHECK=1 mcopy -i " +
+                            img + " " + tmp.Path("f.txt") + " '::/Long Name File.txt'")
+                .status);
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  const UINT32 root = Geometry()->dwFirstRootSector;
+  Unmount();
+  {
+    // Entries 0 and 1 are the long name, entry 2 its short entry LONGNA~1.TXT.
+    auto raw = blockdev::BlockDevice::OpenImage(img);
+    UINT8 sec[512];
+    raw->Peek(root, sec, 1);
+    ASSERT_EQ(0, std::memcmp(sec + 64, "LONGNA~1TXT", 11));
+    sec[64 + 1] = 'M';
+    raw->Poke(root, sec, 1);
+  }
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  std::map<std::string, std::string> listed = Shorts("/a/");
+  EXPECT_EQ(1u, listed.size());
+  EXPECT_EQ(1u, listed.count("LMNGNA~1.TXT"));
+  // Unmounted at once: a listing would trim the root's free sectors and
+  // clear what a deletion left behind.
+  ASSERT_EQ(0, kelda4_unlink(W("/a/LMNGNA~1.TXT").data())) << kelda4_get_errno();
+  UnmountKeep();
+  CmdResult r = Fsck(img);
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("rphan")) << r.out;
+}
+
 TEST_F(Kelda4Dir, NewNamesTakeTheLongestRunOfFreeEntries) {
   ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
   ASSERT_EQ(0, kelda4_mkdir(W("/a/H").data(), 0));

@@ -164,12 +164,19 @@ INT32 kelda4_fs_daza_get_directory_entry(t_volume_table_entry* v, t_file_table_e
     if ((e[11] & 0x3F) != DAZA_ATTR_LONG_NAME) {
       // The short entry ends the object; a long run counts only when it is
       // complete (its entry number 1 came last) and belongs to this name.
+      // A run that does not still belongs to the object's place (it starts
+      // there), so that deleting or moving the object takes it along
+      // instead of leaving orphaned long-name entries behind; only the
+      // short name stands for the object.
       bool longOk = n > 0 && expect == 0 && s->sEntries[0][13] == kelda4_fs_daza_lfn_checksum(e);
       if (!longOk) {
-        if (n != 0) std::memcpy(s->sEntries[0], e, 32);
+        if (n != 0) {
+          std::memcpy(s->sEntries[0], e, 32);
+        } else {
+          startOff = entOff;
+          startCl = entCl;
+        }
         n = 0;
-        startOff = entOff;
-        startCl = entCl;
       }
       s->dwLongCount = n;
       s->dwCount = n + 1;
