@@ -3,6 +3,7 @@
 // partial pages, and the mended flush failures (the error reaches the
 // caller and the data stays dirty).
 #include <cstring>
+#include <functional>
 
 #include "Kelda4TestSupport.h"
 
@@ -63,6 +64,67 @@ TEST_F(Kelda4Cache, OneSectorReadAtEightBoundaryReadsAheadEightSectors) {
   ASSERT_EQ(0, kelda4_bcm_read_sector(d, 20, 0, four.data(), 0));
   EXPECT_EQ(-6 /* EINVALID */, kelda4_bcm_read_sector(d, 64, 1, four.data(), 0));
   EXPECT_EQ(4, kelda4_bcm_read_sector(d, 60, 4, four.data(), 0));  // ends exactly at the end
+}
+
+// The range rules of every transfer, on a device whose last cache page
+// holds two sectors: nothing reaches the device for a refused or empty
+// request, and the last page is filled with the sectors that exist.
+TEST_F(Kelda4Cache, TransfersKeepToTheDeviceAndItsLastPartialPage) {
+  Make(66, 1, true);
+  std::vector<UINT8> buf(2 * 512, 0x5A);
+  const UINT16 inactive = static_cast<UINT16>(d + 1);
+  struct Case {
+    const char* what;
+    std::function<INT32()> call;
+    INT32 result;
+  };
+  const Case cases[] = {
+      {"read of none", [&] { return kelda4_bcm_read_sector(d, 10, 0, buf.data(), 0); }, 0},
+      {"write of none", [&] { return kelda4_bcm_write_sector(d, 10, 0, buf.data(), 0, nullptr); },
+       0},
+      {"erase of none", [&] { return kelda4_bcm_erase_sector(d, 10, 0); }, 0},
+      {"write at the end",
+       [&] { return kelda4_bcm_write_sector(d, 66, 1, buf.data(), 0, nullptr); }, KELDA4_EINVALID},
+      {"erase at the end", [&] { return kelda4_bcm_erase_sector(d, 66, 1); }, KELDA4_EINVALID},
+      {"read past the end", [&] { return kelda4_bcm_read_sector(d, 65, 2, buf.data(), 0); },
+       KELDA4_EINVALID},
+      {"write past the end",
+       [&] { return kelda4_bcm_write_sector(d, 65, 2, buf.data(), enuBCACHE_BACK, nullptr); },
+       KELDA4_EINVALID},
+      {"read of no device", [&] { return kelda4_bcm_read_sector(inactive, 0, 1, buf.data(), 0); },
+       KELDA4_ENODEV},
+      {"write of no device",
+       [&] { return kelda4_bcm_write_sector(inactive, 0, 1, buf.data(), 0, nullptr); },
+       KELDA4_ENODEV},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, c.call()) << c.what;
+  EXPECT_TRUE(dev->Log().empty());
+  EXPECT_EQ(nullptr, kelda4_bcm_get_sector(static_cast<INT16>(d), 66, enuBCACHE_READ));
+
+  // The last page: sectors 64 and 65 only, read in one request.
+  t_bcache_entry* e = kelda4_bcm_get_sector(static_cast<INT16>(d), 65, enuBCACHE_READ);
+  ASSERT_NE(nullptr, e);
+  EXPECT_EQ(65, e->pBuff[0]);
+  EXPECT_EQ((std::vector<LoggedOp>{{OpKind::Read, 64, 2, 2}}), dev->Log());
+  // A run that ends exactly at the end is written, and the cached copy
+  // follows it.
+  dev->ClearLog();
+  EXPECT_EQ(2, kelda4_bcm_write_sector(d, 64, 2, buf.data(), 0, nullptr));
+  EXPECT_EQ((std::vector<LoggedOp>{{OpKind::Write, 64, 2, 2}}), dev->Log());
+  EXPECT_EQ(0x5A, kelda4_bcm_get_sector(static_cast<INT16>(d), 65, 0)->pBuff[0]);
+
+  // Dropping without writing: a write-back sector never reaches the device
+  // and nothing of the device stays cached.
+  dev->ClearLog();
+  auto held = Sector(0xC3);
+  ASSERT_EQ(1, kelda4_bcm_write_sector(d, 21, 1, held.data(), enuBCACHE_BACK, nullptr));
+  ASSERT_EQ(0, kelda4_bcm_sync_dev(d, enuBCACHE_FLUSH | enuBCACHE_NOWRITE));
+  EXPECT_EQ(0u, dev->CountOps(OpKind::Write));
+  EXPECT_EQ(nullptr, kelda4_bcm_peek_page(d, 21));
+  EXPECT_EQ(nullptr, kelda4_bcm_peek_page(d, 65));
+  UINT8 s21[512];
+  dev->Peek(21, s21, 1);
+  EXPECT_EQ(21, s21[0]);
 }
 
 TEST_F(Kelda4Cache, WriteBackHoldsDataUntilSyncThenBurstsByPageSize) {
