@@ -34,6 +34,13 @@ enum SimTypeOfNumber : UINT8 {
 enum SimNumberingPlanIdent : UINT8 {
   SIM_NPI_UNKNOWN = 0,
   SIM_NPI_ISDN_TEL = 1,
+  SIM_NPI_DATA_NUMBERING_PLAN = 3,
+  SIM_NPI_TELEX = 4,
+  SIM_NPI_SVC_CNTR_SPECIFIC_PLAN = 5,
+  SIM_NPI_SVC_CNTR_SPECIFIC_PLAN2 = 6,
+  SIM_NPI_NATIONAL = 8,
+  SIM_NPI_PRIVATE = 9,
+  SIM_NPI_ERMES_NUMBERING_PLAN = 10,
   SIM_NPI_RESERVED_FOR_EXT = 15
 };
 
@@ -106,6 +113,13 @@ struct SimSpnInfo {
   UINT32 spnLen;
   char spn[17];
 };
+// CPHS dynamic flags: the selected line; dynamic2 flag: whether line 2
+// may be changed without PIN2.
+enum SimDynamicFlags : UINT8 { SIM_DYNAMIC_FLAGS_LINE2 = 0, SIM_DYNAMIC_FLAGS_LINE1 = 1 };
+enum SimDynamic2Flags : UINT8 {
+  SIM_PIN2_ACCESSIBLE_FLAGS_Unlocked = 0,
+  SIM_PIN2_ACCESSIBLE_FLAGS_Locked = 1
+};
 struct SimDynamicFlagsInfo {
   UINT8 dynamicFlags;
 };
@@ -123,6 +137,12 @@ struct SimPuctInfo {
 struct SimCbmiInfo {
   UINT32 cbmiCount;
   UINT16 cbmi[15];
+};
+// EF Phase: the card's own values.
+enum SimPhaseId : UINT8 {
+  SIM_PHASE_ID_1 = 0x00,
+  SIM_PHASE_ID_2 = 0x02,
+  SIM_PHASE_ID_2_N_PROFILE_DW_REQUIRED = 0x03
 };
 struct SimPhaseInfo {
   UINT8 phase;
@@ -174,6 +194,8 @@ struct SimPBookIAPInfo {
   BOOL bUsed;
   UINT8 entryRecordNumber[20];
 };
+// EF PBC entry control, bit 0: the entry was changed by a GSM phone.
+constexpr UINT8 SIM_PBOOK_MODIFIED_BY_GSM_PHONE = 0x01;
 struct SimPBookPBCInfo {
   BOOL bUsed;
   UINT8 entryControlInfo;

@@ -247,6 +247,58 @@ TEST(SimUtil, DialCharactersAndDamagedNumbers) {
   });
 }
 
+// The type byte's numbering plans, the CPHS line flags, the phase byte and
+// the PBC control bit read as the named values.
+TEST(SimUtil, TypeFlagAndPhaseBytesReadAsTheirNamedValues) {
+  const struct {
+    UINT8 typeByte;
+    UINT8 npi;
+  } plans[] = {
+      {0x81, SIM_NPI_ISDN_TEL},
+      {0x83, SIM_NPI_DATA_NUMBERING_PLAN},
+      {0x84, SIM_NPI_TELEX},
+      {0x85, SIM_NPI_SVC_CNTR_SPECIFIC_PLAN},
+      {0x86, SIM_NPI_SVC_CNTR_SPECIFIC_PLAN2},
+      {0x88, SIM_NPI_NATIONAL},
+      {0x89, SIM_NPI_PRIVATE},
+      {0x8A, SIM_NPI_ERMES_NUMBERING_PLAN},
+      {0x8F, SIM_NPI_RESERVED_FOR_EXT},
+  };
+  RunCodec([&] {
+    for (const auto& row : plans) {
+      Bytes rec = kAdn;
+      rec[15] = row.typeByte;
+      SimDialingNumberInfo r;
+      ASSERT_TRUE(SimUtilDecodeXDN(&r, rec.data(), rec.size()));
+      EXPECT_EQ(row.npi, r.numberingPlanIdent) << int(row.typeByte);
+      Bytes back(rec.size());
+      ASSERT_TRUE(SimUtilEncodeXDN(back.data(), back.size(), &r));
+      EXPECT_EQ(rec, back) << int(row.typeByte);
+    }
+    const UINT8 one = 0x01, two = 0xFE, phase2 = 0x02, phase2plus = 0x03;
+    SimDynamicFlagsInfo line;
+    ASSERT_TRUE(SimUtilDecodeDynamicFlags(&line, &one, 1));
+    EXPECT_EQ(SIM_DYNAMIC_FLAGS_LINE1, line.dynamicFlags);
+    ASSERT_TRUE(SimUtilDecodeDynamicFlags(&line, &two, 1));
+    EXPECT_EQ(SIM_DYNAMIC_FLAGS_LINE2, line.dynamicFlags);
+    SimDynamic2FlagsInfo pin2;
+    ASSERT_TRUE(SimUtilDecodeDynamic2Flag(&pin2, &one, 1));
+    EXPECT_EQ(SIM_PIN2_ACCESSIBLE_FLAGS_Locked, pin2.dynamic2Flag);
+    ASSERT_TRUE(SimUtilDecodeDynamic2Flag(&pin2, &two, 1));
+    EXPECT_EQ(SIM_PIN2_ACCESSIBLE_FLAGS_Unlocked, pin2.dynamic2Flag);
+    SimPhaseInfo phase;
+    ASSERT_TRUE(SimUtilDecodePhase(&phase, &phase2, 1));
+    EXPECT_EQ(SIM_PHASE_ID_2, phase.phase);
+    ASSERT_TRUE(SimUtilDecodePhase(&phase, &phase2plus, 1));
+    EXPECT_EQ(SIM_PHASE_ID_2_N_PROFILE_DW_REQUIRED, phase.phase);
+    SimPBookPBCInfo pbc;
+    const Bytes pbcRec = {0x01, 0x00};
+    ASSERT_TRUE(SimUtilDecodePBC(&pbc, pbcRec.data(), pbcRec.size()));
+    EXPECT_EQ(SIM_PBOOK_MODIFIED_BY_GSM_PHONE, pbc.entryControlInfo);
+    EXPECT_FALSE(pbc.bPhonebookIsHidden);
+  });
+}
+
 TEST(SimUtil, SpnSstImsiSmsAndLanguageTables) {
   RunCodec([] {
     SimSpnInfo spn;
