@@ -541,7 +541,8 @@ TEST(DevBluetooth, ReceivedVCardsAreSplitWithKnownPropertiesOnly) {
     BluetoothRegisterClientByEventHandler("BluetoothApp");
     std::string longTel(300, '1');
     std::string data =
-        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;Ann\r\nPHOTO;ENCODING=BASE64:AAAA\r\n BBBB\r\n\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;Ann\r\nEND:VCALENDAR\r\n"
+        "PHOTO;ENCODING=BASE64:AAAA\r\n BBBB\r\n\r\n"
         "END:VCARD\r\n"
         "BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n\r\nX-ODD:1\r\n"
         "END:VCARD\r\n"
