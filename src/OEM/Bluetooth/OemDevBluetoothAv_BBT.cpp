@@ -463,13 +463,22 @@ BOOL OemBluetoothAvRecvEventInd(UINT8 event, UINT32 error, UINT32 dataLen, const
     default:
       break;
   }
+  // The words each advanced-audio event is logged with, from event 104 on.
+  static constexpr const char* kAvEventNames[] = {
+      "AV enabled",         "AV disabled",     "AV connected",  "AV rc connected",
+      "AV rc disconnected", "AV disconnected", "AV started",    "AV stopped",
+      "AV paused",          "AV resumed",      "AV forwarded",  "AV backwarded",
+      "AV fast forwarded",  "AV rewinded",     "AV rc command", "AV change path to phone"};
+  static_assert(sizeof kAvEventNames / sizeof *kAvEventNames ==
+                BLUETOOTH_EVENT_AV_CHANGE_PATH_TO_PHONE - BLUETOOTH_EVENT_AV_ENABLED + 1);
   if (event < BLUETOOTH_EVENT_AV_ENABLED || event > BLUETOOTH_EVENT_AV_CHANGE_PATH_TO_PHONE)
     SysDebugPrintf(BT_ERR,
                    "OemBluetoothAvRecvEventInd: Rcvd unknown event(%d) but notify it(error:%d).\n",
                    event, static_cast<int>(error));
   else
-    SysDebugPrintf(BT_CODE, "OemBluetoothAvRecvEventInd: AV event(%d)(error:%d Len:%d).\n", event,
-                   static_cast<int>(error), static_cast<int>(dataLen));
+    SysDebugPrintf(BT_CODE, "OemBluetoothAvRecvEventInd: %s(error:%d Len:%d).\n",
+                   kAvEventNames[event - BLUETOOTH_EVENT_AV_ENABLED], static_cast<int>(error),
+                   static_cast<int>(dataLen));
   BluetoothNotifyEvent(&ev, FALSE);
   return TRUE;
 }

@@ -258,8 +258,7 @@ void HandleLine(Splitter& s, const char* line, size_t n) {
   }
   // The end line of the other kind of object is no property of this one.
   const bool bOtherEnd = StartsWith(line, n, bCal ? "END:VCARD" : "END:VCALENDAR");
-  bool bKeep =
-      !bOtherEnd && (KeptProperty(line, n, bCal) || (bCal && n > 0 && line[0] == ' '));
+  bool bKeep = !bOtherEnd && (KeptProperty(line, n, bCal) || (bCal && n > 0 && line[0] == ' '));
   if (!bKeep) return;
   WriteLine(s.out, line, n);
   if (EndsWithEquals(line, n)) {

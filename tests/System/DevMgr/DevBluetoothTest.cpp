@@ -1382,7 +1382,12 @@ TEST(DevBluetoothAv, FailedOpenReportsTheErrorAndReleasesTheInstance) {
     std::memset(&open, 0, sizeof open);
     open.status = 3;
     std::memcpy(open.bd_addr, hs.deviceAddr, 6);
+    ShowBluetoothLines();
+    capture::Reset();
     btport::StackAvEvent(BTA_AV_OPEN_EVT, &open);
+    EXPECT_EQ(1,
+              LoggedCount("OemBluetoothAvRecvEventInd: AV connected(error:" +
+                          std::to_string(static_cast<int>(BLUETOOTHERR_INTERNAL)) + " Len:64).\n"));
     EXPECT_EQ(nullptr, __OemBluetoothAvInstance());
     EXPECT_EQ(3, PhsGetStatus(PS_AVHEADSET));
     DrainEvents();
