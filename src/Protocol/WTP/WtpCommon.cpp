@@ -172,7 +172,15 @@ UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length,
     SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Founded Transaction Handle = %d\n", name, iTr);
     return WTP_ERR_NOT_FOUND;
   }
-  if (!WtpRoleTakes(aWtp[iTr], wtpType, event, name)) return WTP_ERR_BAD_ARG;
+  const WtpEntity& e = aWtp[iTr];
+  // The responder's answer names its role and state in the shared words,
+  // the initiator's names the entity too.
+  if (!WtpRoleTakes(e, wtpType, event, wtpType == WTPTYPE_RESP ? name : nullptr)) {
+    if (wtpType == WTPTYPE_INIT)
+      SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong Type(or State) aWtp[%d](wtpType=%d, state=%d)\n",
+                     name, iTr, e.wtpType, e.state);
+    return WTP_ERR_BAD_ARG;
+  }
   UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
   if (check == WTP_RESULT_OK) check = WtpCheckSend(iTr, length, OTPI_TYPE_MG);
   return check;
@@ -351,8 +359,16 @@ void WtpRunTimer(TimerId timerId, const WtpTimerRoutine& r) {
 bool WtpAlways(const WtpEvent*) { return true; }
 
 UINT32 WtpAbortRequested(WtpEvent* ev) {
+  static constexpr WtpReleaseTrace kTrace = {"WtpTrAbort: WapKillTimer(aWtp[%d].timerId=%ld)\n",
+                                             "WtpTrAbort: FIND aReasmPdu[%d].iTr = %d\n",
+                                             "WtpTrAbort: CHANGE aReasmPdu[%d].fUsed to FALSE\n",
+                                             "WtpTrAbort: FIND aSegPdu[%d].iTr = 0x%x\n",
+                                             "WtpTrAbort: CHANGE aSegPdu[%d].fUsed to FALSE\n"};
   // The release first (its timer, data and records), then the Abort from
   // the released entity's addresses.
-  WtpAbortTransaction(ev->iTr);
-  return WtpSendAbort(ev->iTr, ev->e->trId, ev->abortType, ev->abortCode);
+  WtpReleaseTransaction(ev->iTr, kTrace);
+  const UINT32 sent = WtpSendAbort(ev->iTr, ev->e->trId, ev->abortType, ev->abortCode);
+  if (sent == WTP_ERR_NO_MEMORY)
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrAbort: WapAllocateBuffer(%ld)\n", 0L);
+  return sent;
 }

@@ -227,10 +227,38 @@ void WtpFree(UINT8* pData, BOOL fBuf, int bufPoolType) {
   }
 }
 
+namespace {
+
+void ReleaseSegRecords(UINT16 iTr, const WtpReleaseTrace& trace) {
+  for (int i = 0; i < WTP_MAX_SEGPDU; ++i) {
+    SegmentedPdu& s = aSegPdu[i];
+    if (!s.fUsed || s.iTr != iTr) continue;
+    if (trace.findSeg != nullptr) SysDebugPrintf(WTP_DEBUG_INFO, trace.findSeg, i, iTr);
+    if (trace.changeSeg != nullptr) SysDebugPrintf(WTP_DEBUG_INFO, trace.changeSeg, i);
+    s.fUsed = FALSE;
+    if (s.timerId != -1) {
+      const INT32 result = WapKillTimer(s.timerId);
+      if (result != 0) SysDebugPrintf(WTP_DEBUG_ERR, "TERRCHECK ERR = (0x%x)\n", result);
+      s.timerId = -1;
+    }
+  }
+}
+
+}  // namespace
+
 void WtpAbortTransaction(UINT16 iTr) {
+  static constexpr WtpReleaseTrace kTrace = {
+      nullptr, nullptr, "WtpAbortTransaction: Change aReasmPdu[%d].fUsed to FALSE\n", nullptr,
+      "WtpAbortTransaction: Change aSegPdu[%d].fUsed to FALSE\n"};
+  WtpReleaseTransaction(iTr, kTrace);
+}
+
+void WtpReleaseTransaction(UINT16 iTr, const WtpReleaseTrace& trace) {
   if (iTr >= WTP_MAX_TRANSACTION) return;
   WtpEntity& e = aWtp[iTr];
   if (e.timerId != -1) {
+    if (trace.killTimer != nullptr)
+      SysDebugPrintf(WTP_DEBUG_INFO, trace.killTimer, iTr, static_cast<long>(e.timerId));
     const INT32 result = WapKillTimer(e.timerId);
     // The release goes on: a timer that could not be stopped finds no
     // transaction when it expires.
@@ -258,26 +286,19 @@ void WtpAbortTransaction(UINT16 iTr) {
   for (int i = 0; i < WTP_MAX_REASMPDU; ++i) {
     ReassemblePdu& r = aReasmPdu[i];
     if (!r.fUsed || r.iTr != iTr) continue;
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpAbortTransaction: Change aReasmPdu[%d].fUsed to FALSE\n", i);
+    if (trace.findReasm != nullptr) SysDebugPrintf(WTP_DEBUG_INFO, trace.findReasm, i, iTr);
+    if (trace.changeReasm != nullptr) SysDebugPrintf(WTP_DEBUG_INFO, trace.changeReasm, i);
     r.fUsed = FALSE;
     WtpFree(r.pData, r.fBuf, WTP_POOL_RCV);
     r.pData = nullptr;
   }
-  WtpReleaseSeg(iTr);
+  ReleaseSegRecords(iTr, trace);
 }
 
 void WtpReleaseSeg(UINT16 iTr) {
-  for (int i = 0; i < WTP_MAX_SEGPDU; ++i) {
-    SegmentedPdu& s = aSegPdu[i];
-    if (!s.fUsed || s.iTr != iTr) continue;
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpReleaseSeg: Change aSegPdu[%d].fUsed to FALSE\n", i);
-    s.fUsed = FALSE;
-    if (s.timerId != -1) {
-      const INT32 result = WapKillTimer(s.timerId);
-      if (result != 0) SysDebugPrintf(WTP_DEBUG_ERR, "TERRCHECK ERR = (0x%x)\n", result);
-      s.timerId = -1;
-    }
-  }
+  static constexpr WtpReleaseTrace kTrace = {nullptr, nullptr, nullptr, nullptr,
+                                             "WtpReleaseSeg: Change aSegPdu[%d].fUsed to FALSE\n"};
+  ReleaseSegRecords(iTr, kTrace);
 }
 
 void WtpPrintValueToString(int kind, UINT32 value) {

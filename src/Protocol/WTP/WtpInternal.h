@@ -160,9 +160,21 @@ BOOL WtpFindSegWTimerId(TimerId timerId, INT16* piSegPdu);
 BOOL WtpFindNotUsedReasm(INT16* piReasmPdu);
 BOOL WtpFindQueue(UINT16 iTr, INT16* piQueue);
 BOOL WtpFindAddressEqual(const Socket* socket1, const Socket* socket2);
+// The debug lines of a release, each a format or nullptr for none: the
+// timer killed (handle, timer id), a reassembly or segmentation record
+// found (record, handle) and let go (record).
+struct WtpReleaseTrace {
+  const char* killTimer;
+  const char* findReasm;
+  const char* changeReasm;
+  const char* findSeg;
+  const char* changeSeg;
+};
 // Releases a transaction: its timer, stored data, reassembly and
 // segmentation records. State, sockets and counters keep their values.
 void WtpAbortTransaction(UINT16 iTr);
+// The same release, traced with the caller's lines.
+void WtpReleaseTransaction(UINT16 iTr, const WtpReleaseTrace& trace);
 // Releases the transaction's segmentation records, their timers stopped.
 void WtpReleaseSeg(UINT16 iTr);
 // Frees data: a pool buffer back to its pool (WTP_POOL_RCV or

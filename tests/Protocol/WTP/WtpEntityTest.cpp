@@ -215,7 +215,16 @@ TEST(WtpTables, ReleasingATransactionFreesAllItHolds) {
     EXPECT_EQ(iSeg, 5);
     EXPECT_TRUE(WtpFindSegWTimerId(aSegPdu[5].timerId, &iSeg));
 
+    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
     WtpAbortTransaction(3);
+    std::vector<std::string> lines;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WTP)) lines.push_back(l.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "WtpAbortTransaction: Change aReasmPdu[0].fUsed to FALSE\n",
+                         "WtpAbortTransaction: Change aReasmPdu[1].fUsed to FALSE\n",
+                         "WtpAbortTransaction: Change aSegPdu[5].fUsed to FALSE\n"}));
     EXPECT_FALSE(e.fUsed);
     EXPECT_EQ(e.timerId, -1);
     EXPECT_EQ(e.packetGroupSize, -1);

@@ -11,6 +11,7 @@
 // peer's datagrams and the timer expiries given by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -1006,6 +1007,69 @@ void WalkMachine(const WtpMachine& m) {
     EXPECT_EQ(gTold, s->told) << RowName(m, r) << ": indications";
   }
   Reset();
+}
+
+// The WTP lines traced since the last capture::Reset().
+std::vector<std::string> WtpLines() {
+  std::vector<std::string> lines;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WTP)) lines.push_back(l.message);
+  return lines;
+}
+
+bool Traced(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// TR-Abort.req traces the records it lets go and the timer it kills in
+// its own words; TR-Result.res in the wrong state names the entity.
+TEST(WtpMachine, AbortRequestAndMisplacedResultResponseTraceTheirOwnLines) {
+  RunMachine([] {
+    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    Reset();
+    const int h = Invoke(CLASSTYPE_2);
+    TASK_ASSERT(ASSERT_GE(h, 0));
+    INT16 iReasm = -1;
+    TASK_ASSERT(ASSERT_TRUE(WtpFindNotUsedReasm(&iReasm)));
+    aReasmPdu[iReasm] = {
+        TRUE, static_cast<UINT16>(h), 1, static_cast<UINT8*>(MemAlloc(8)), 8, 4, FALSE, 5};
+    aSegPdu[2].fUsed = TRUE;
+    aSegPdu[2].iTr = static_cast<UINT16>(h);
+    aSegPdu[2].timerId = -1;
+    const long timer = aWtp[h].timerId;
+
+    capture::Reset();
+    EXPECT_EQ(WTP_ERR_BAD_ARG, WtpTrResultRes(nullptr, 0, FALSE, static_cast<UINT16>(h)));
+    EXPECT_TRUE(Traced(WtpLines(), "WtpTrResultRes: Wrong Type(or State) aWtp[" +
+                                       std::to_string(h) + "](wtpType=0, state=1)\n"));
+
+    capture::Reset();
+    EXPECT_EQ(WTP_RESULT_OK, WtpTrAbort(ABORTCODE_U_USER_REQ, static_cast<UINT16>(h)));
+    const std::vector<std::string> lines = WtpLines();
+    const std::string handle = std::to_string(h), reasm = std::to_string(iReasm);
+    char seg[64];
+    std::snprintf(seg, sizeof seg, "WtpTrAbort: FIND aSegPdu[2].iTr = 0x%x\n", h);
+    for (const std::string& line :
+         {"WtpTrAbort: WapKillTimer(aWtp[" + handle + "].timerId=" + std::to_string(timer) + ")\n",
+          "WtpTrAbort: FIND aReasmPdu[" + reasm + "].iTr = " + handle + "\n",
+          "WtpTrAbort: CHANGE aReasmPdu[" + reasm + "].fUsed to FALSE\n", std::string(seg),
+          std::string("WtpTrAbort: CHANGE aSegPdu[2].fUsed to FALSE\n")})
+      EXPECT_TRUE(Traced(lines, line)) << line;
+    EXPECT_FALSE(aReasmPdu[iReasm].fUsed);
+    EXPECT_FALSE(aSegPdu[2].fUsed);
+    EXPECT_EQ(gSent.back(), 0x21);  // the user Abort went out
+
+    // Without a transmit buffer the Abort cannot go: said and returned.
+    const int again = Invoke(CLASSTYPE_1);
+    TASK_ASSERT(ASSERT_GE(again, 0));
+    std::vector<UINT8*> taken;
+    for (UINT8* b; (b = WapAllocateBuffer(&gWAPSendBuffersPool)) != nullptr;) taken.push_back(b);
+    capture::Reset();
+    EXPECT_EQ(WTP_ERR_NO_MEMORY, WtpTrAbort(ABORTCODE_U_USER_REQ, static_cast<UINT16>(again)));
+    EXPECT_TRUE(Traced(WtpLines(), "WtpTrAbort: WapAllocateBuffer(0)\n"));
+    for (UINT8* b : taken) WapFreeBuffer(b, &gWAPSendBuffersPool);
+    Reset();
+  });
 }
 
 TEST(WtpMachine, EveryInitiatorRowTakesItsTransactionToItsNextState) {
