@@ -63,10 +63,7 @@ void WtpKeepOptTpis(UINT16 iTr, const AllTpi* pAllTpi) {
 }
 
 UINT32 WtpAckProgressTpi(UINT16 iTr, const Tpi* pTpi, Socket localSocket, Socket peerSocket) {
-  if (pTpi->tpiType == TPITYPE_OPTION) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRcvAck: TPITYPE_OPTION\n");
-    return WtpRcvOptTpi(iTr, pTpi);
-  }
+  if (pTpi->tpiType == TPITYPE_OPTION) return WtpRcvOptTpi(iTr, pTpi);
   if (pTpi->tpiType == TPITYPE_PSN) {
     return WtpRcvPsnTpi(localSocket, peerSocket, aWtp[iTr].trId, iTr, pTpi->pData);
   }

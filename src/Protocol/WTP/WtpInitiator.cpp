@@ -224,6 +224,8 @@ UINT32 TakeAckTpis(WtpEvent* ev) {
   for (int i = 0; i < ev->pAllTpi->tpiNum; ++i) {
     Tpi& t = ev->pAllTpi->aTpi[i];
     if (t.tpiType != TPITYPE_INFO) {
+      if (t.tpiType == TPITYPE_OPTION)
+        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvAck: TPITYPE_OPTION\n");
       const UINT32 result = WtpAckProgressTpi(ev->iTr, &t, ev->destSocket, ev->sourceSocket);
       if (result != WTP_RESULT_OK) return result;
       continue;

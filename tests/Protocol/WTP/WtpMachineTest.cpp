@@ -1072,6 +1072,22 @@ TEST(WtpMachine, AbortRequestAndMisplacedResultResponseTraceTheirOwnLines) {
   });
 }
 
+// An option TPI of the responder's Ack is traced by the initiator.
+TEST(WtpMachine, AnAcksOptionTpiIsTracedByTheInitiator) {
+  RunMachine([] {
+    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    Reset();
+    const int h = Invoke(CLASSTYPE_2);
+    TASK_ASSERT(ASSERT_GE(h, 0));
+    capture::Reset();
+    FromPeer({0x98, Tid0(h), Tid1(h), 0x12, OTPI_TYPE_MRU, 0x40});
+    EXPECT_TRUE(Traced(WtpLines(), "WtpIRcvAck: TPITYPE_OPTION\n"));
+    EXPECT_TRUE(aWtp[h].fUsed);
+    Reset();
+  });
+}
+
 TEST(WtpMachine, EveryInitiatorRowTakesItsTransactionToItsNextState) {
   RunMachine([] { WalkMachine(gWtpInitiatorMachine); });
 }
