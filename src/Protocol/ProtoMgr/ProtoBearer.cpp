@@ -324,14 +324,7 @@ BOOL __ProtoStartNetworkInternal(int i) {
       ctx.bServiced = FALSE;
       return FALSE;
     }
-    if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) {
-      for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
-        ProtoClientInfo& c = pProtoMgr->clientInfo[h];
-        if (__ProtoIsRegistered(h) && (c.eventClass & PROTO_EVENT_CLASS_MODEM) != 0) {
-          __ProtoSendClientEvent(h, PROTO_DATACALL_SERVICE, 1, PROTO_ERROR_NONE);
-        }
-      }
-    }
+    if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) __ProtoSendDataCallService(1, n.opMode);
     StartContextTimer(i, "ProtoStartTimer", PROTO_START_DEFAULT_TIMEOUT, PROTO_BEARER_STARTED);
     return TRUE;
   }

@@ -223,4 +223,7 @@ void __ProtoEndStatInfo();
 void __ProtoStartBookkeeping(int contextIndex);
 void __ProtoStopBookkeeping(int contextIndex);
 void __ProtoUpdateStatInfo(int contextIndex, ProtoOpMode opMode, BOOL bClean);
+// Tells the modem-class clients the data-call service state (event 0
+// available, 1 connecting, 2 in service) of an operating mode.
+void __ProtoSendDataCallService(INT32 event, ProtoOpMode opMode);
 void __ProtoSetDefaultLinkRates(int contextIndex);

@@ -52,16 +52,6 @@ void Read(int m) {
   }
 }
 
-void SendDataCallService(INT32 event, ProtoOpMode opMode) {
-  ProtoEvent e;
-  std::memset(&e, 0, sizeof e);
-  e.type = PROTO_DATACALL_SERVICE;
-  e.hSocket = INVALID_HOBJ;
-  e.event = event;
-  e.param = opMode;
-  __ProtoNotifyModemEvent(&e);
-}
-
 bool Active(const ProtoContextInfo& c) { return c.protoState != PROTO_STATE_STOPPED; }
 
 // Refreshes the packet counters from the adaptation's (ProtoGetStatInfo).
@@ -89,6 +79,16 @@ void RefreshPacket() {
 }
 
 }  // namespace
+
+void __ProtoSendDataCallService(INT32 event, ProtoOpMode opMode) {
+  ProtoEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.type = PROTO_DATACALL_SERVICE;
+  e.hSocket = INVALID_HOBJ;
+  e.event = event;
+  e.param = opMode;
+  __ProtoNotifyModemEvent(&e);
+}
 
 void __ProtoStartStatInfo() {
   std::memset(pProtoMgr->statInfo, 0, sizeof pProtoMgr->statInfo);
@@ -121,7 +121,7 @@ void __ProtoStartBookkeeping(int i) {
   c.lastStartTime = (UINT32)TmGetLocalTime();
   c.lastSentDataSize = c.lastRcvdDataSize = 0;
   if (pProtoMgr->networkStartTime == 0) pProtoMgr->networkStartTime = c.lastStartTime;
-  if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) SendDataCallService(2, c.netInfo.opMode);
+  if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) __ProtoSendDataCallService(2, c.netInfo.opMode);
 }
 
 void __ProtoUpdateStatInfo(int i, ProtoOpMode opMode, BOOL bClean) {
@@ -164,7 +164,7 @@ void __ProtoStopBookkeeping(int i) {
   ProtoContextInfo& c = pProtoMgr->contextInfo[i];
   c.lastStopTime = (UINT32)TmGetLocalTime();
   if (c.netInfo.opMode == OP_MODE_CS) {
-    SendDataCallService(0, OP_MODE_CS);
+    __ProtoSendDataCallService(0, OP_MODE_CS);
     return;
   }
   if (c.netInfo.opMode != OP_MODE_PS) return;
@@ -176,7 +176,7 @@ void __ProtoStopBookkeeping(int i) {
     return;
   }
   pProtoMgr->networkStopTime = c.lastStopTime;
-  SendDataCallService(0, OP_MODE_PS);
+  __ProtoSendDataCallService(0, OP_MODE_PS);
 }
 
 void __ProtoSetDefaultLinkRates(int i) {

@@ -163,6 +163,29 @@ TEST(ProtoBearer, StartHandsRequestToModemAndSharesRunningBearer) {
   });
 }
 
+// The first modem bearer's start tells every modem-class client, with or
+// without an account, that a data call of its operating mode is connecting.
+TEST(ProtoBearer, TheFirstModemStartTellsTheModemClientsItsOperatingMode) {
+  RunBearer([] {
+    MakeAccount("Spare", "spare");  // the started account is not handle OP_MODE_PS
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol watcher = Client(PROTO_EVENT_CLASS_MODEM);
+    HProtocol a = Client(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM);
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_NE(web, (HProtoAccount)OP_MODE_PS);
+    EXPECT_TRUE(ProtoStartNetwork(a));
+    for (HProtocol h : {watcher, a}) {
+      EXPECT_EQ(CountEvents(h, PROTO_DATACALL_SERVICE), 1) << h;
+      for (const ProtoEvent& e : gCallbackEvents) {
+        if (e.hProtocol != h || e.type != PROTO_DATACALL_SERVICE) continue;
+        EXPECT_EQ(e.event, 1) << h;  // connecting
+        EXPECT_EQ(e.param, (UINT32)OP_MODE_PS) << h;
+        EXPECT_EQ(e.errorCode, PROTO_ERROR_NONE) << h;
+      }
+    }
+  });
+}
+
 TEST(ProtoBearer, StartRefusals) {
   RunBearer([] {
     HProtoAccount csd = MakeAccount("Csd", "", OP_MODE_CS, PROTO_TYPE_PPP);
