@@ -794,7 +794,7 @@ BOOL SimUtilDecodeMWIS(SimMsgWaitingIndicationStatus* r, const UINT8* p, UINT32 
   if (r == nullptr || p == nullptr || len == 0) return FALSE;
   std::memset(r, 0, sizeof *r);
   r->indicatorType = p[0] & 0x1F;
-  if (r->indicatorType == 0) return TRUE;
+  if (p[0] == 0) return TRUE;  // no indicator byte: nothing waits
   UINT8* f[4] = {&r->voiceMailCount, &r->faxCount, &r->emailCount, &r->otherCount};
   for (UINT32 i = 0; i < 4 && i + 1 < len; ++i) *f[i] = p[i + 1];
   if (len == 6) r->videoMailCount = p[5];

@@ -487,6 +487,14 @@ TEST(SimUtil, DamagedRecordsRefusedWithoutOverrun) {
     SimPuctInfo puct{};
     UINT8 small[3];
     EXPECT_FALSE(SimUtilEncodePUCT(small, sizeof small, &puct));
+    // Only an indicator byte of 0 ends the status: the counts follow one
+    // whose indicator bits are clear but whose upper bits are not.
+    SimMsgWaitingIndicationStatus mwis;
+    const Bytes mwisRec = {0x20, 0x03, 0x01, 0x00, 0x00};
+    ASSERT_TRUE(SimUtilDecodeMWIS(&mwis, mwisRec.data(), mwisRec.size()));
+    EXPECT_EQ(0, mwis.indicatorType);
+    EXPECT_EQ(3, mwis.voiceMailCount);
+    EXPECT_EQ(1, mwis.faxCount);
     SimEccInfo ecc;
     const Bytes eccRec = {0x11, 0xF2, 0xFF, 0x99, 0xF9, 0xFF, 0x00};
     ASSERT_TRUE(SimUtilDecodeEcc(&ecc, eccRec.data(), eccRec.size()));
