@@ -442,7 +442,8 @@ UINT32 ResendGroupAck(WtpEvent* ev) {
                  e.cRcr, e.state);
   WtpStartTimer(&e, INTV_G_R, WtpITimerToGR);
   const UINT8 psn = static_cast<UINT8>(e.packetGroupSize - 1);
-  // Sent as the reassembly acknowledges a group (same TPIs, same order).
+  // The group acknowledgement again: the MG option when a maximum group is
+  // set, the delay option when one below 100 is set, last the PSN.
   VHeader tpis[3];
   std::memset(tpis, 0, sizeof tpis);
   int n = 0;
