@@ -1020,14 +1020,20 @@ bool Traced(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The layer's lines let through, the tables fresh, and a class 2 Invoke
+// sent; its handle.
+int TracedInvoke() {
+  gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+  Reset();
+  return Invoke(CLASSTYPE_2);
+}
+
 // TR-Abort.req traces the records it lets go and the timer it kills in
 // its own words; TR-Result.res in the wrong state names the entity.
 TEST(WtpMachine, AbortRequestAndMisplacedResultResponseTraceTheirOwnLines) {
   RunMachine([] {
-    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
-    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-    Reset();
-    const int h = Invoke(CLASSTYPE_2);
+    const int h = TracedInvoke();
     TASK_ASSERT(ASSERT_GE(h, 0));
     INT16 iReasm = -1;
     TASK_ASSERT(ASSERT_TRUE(WtpFindNotUsedReasm(&iReasm)));
@@ -1075,10 +1081,7 @@ TEST(WtpMachine, AbortRequestAndMisplacedResultResponseTraceTheirOwnLines) {
 // An option TPI of the responder's Ack is traced by the initiator.
 TEST(WtpMachine, AnAcksOptionTpiIsTracedByTheInitiator) {
   RunMachine([] {
-    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
-    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-    Reset();
-    const int h = Invoke(CLASSTYPE_2);
+    const int h = TracedInvoke();
     TASK_ASSERT(ASSERT_GE(h, 0));
     capture::Reset();
     FromPeer({0x98, Tid0(h), Tid1(h), 0x12, OTPI_TYPE_MRU, 0x40});

@@ -275,22 +275,28 @@ TEST(SimUtil, TypeFlagAndPhaseBytesReadAsTheirNamedValues) {
       ASSERT_TRUE(SimUtilEncodeXDN(back.data(), back.size(), &r));
       EXPECT_EQ(rec, back) << int(row.typeByte);
     }
-    const UINT8 one = 0x01, two = 0xFE, phase2 = 0x02, phase2plus = 0x03;
-    SimDynamicFlagsInfo line;
-    ASSERT_TRUE(SimUtilDecodeDynamicFlags(&line, &one, 1));
-    EXPECT_EQ(SIM_DYNAMIC_FLAGS_LINE1, line.dynamicFlags);
-    ASSERT_TRUE(SimUtilDecodeDynamicFlags(&line, &two, 1));
-    EXPECT_EQ(SIM_DYNAMIC_FLAGS_LINE2, line.dynamicFlags);
-    SimDynamic2FlagsInfo pin2;
-    ASSERT_TRUE(SimUtilDecodeDynamic2Flag(&pin2, &one, 1));
-    EXPECT_EQ(SIM_PIN2_ACCESSIBLE_FLAGS_Locked, pin2.dynamic2Flag);
-    ASSERT_TRUE(SimUtilDecodeDynamic2Flag(&pin2, &two, 1));
-    EXPECT_EQ(SIM_PIN2_ACCESSIBLE_FLAGS_Unlocked, pin2.dynamic2Flag);
-    SimPhaseInfo phase;
-    ASSERT_TRUE(SimUtilDecodePhase(&phase, &phase2, 1));
-    EXPECT_EQ(SIM_PHASE_ID_2, phase.phase);
-    ASSERT_TRUE(SimUtilDecodePhase(&phase, &phase2plus, 1));
-    EXPECT_EQ(SIM_PHASE_ID_2_N_PROFILE_DW_REQUIRED, phase.phase);
+    const struct {
+      UINT8 byte, line, pin2;
+    } flags[] = {{0x01, SIM_DYNAMIC_FLAGS_LINE1, SIM_PIN2_ACCESSIBLE_FLAGS_Locked},
+                 {0xFE, SIM_DYNAMIC_FLAGS_LINE2, SIM_PIN2_ACCESSIBLE_FLAGS_Unlocked}};
+    for (const auto& row : flags) {
+      SimDynamicFlagsInfo line;
+      ASSERT_TRUE(SimUtilDecodeDynamicFlags(&line, &row.byte, 1));
+      EXPECT_EQ(row.line, line.dynamicFlags) << int(row.byte);
+      SimDynamic2FlagsInfo pin2;
+      ASSERT_TRUE(SimUtilDecodeDynamic2Flag(&pin2, &row.byte, 1));
+      EXPECT_EQ(row.pin2, pin2.dynamic2Flag) << int(row.byte);
+    }
+    const struct {
+      UINT8 byte, phase;
+    } phases[] = {{0x00, SIM_PHASE_ID_1},
+                  {0x02, SIM_PHASE_ID_2},
+                  {0x03, SIM_PHASE_ID_2_N_PROFILE_DW_REQUIRED}};
+    for (const auto& row : phases) {
+      SimPhaseInfo phase;
+      ASSERT_TRUE(SimUtilDecodePhase(&phase, &row.byte, 1));
+      EXPECT_EQ(row.phase, phase.phase) << int(row.byte);
+    }
     SimPBookPBCInfo pbc;
     const Bytes pbcRec = {0x01, 0x00};
     ASSERT_TRUE(SimUtilDecodePBC(&pbc, pbcRec.data(), pbcRec.size()));
