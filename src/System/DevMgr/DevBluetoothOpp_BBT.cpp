@@ -22,16 +22,17 @@
 
 BppDividejob gBppDivideJob;
 
+// One row per BluetoothBppMSizeType, in its order.
 const BluetoothBppMSize gBluetoothBppMediaSizes[BPP_MEDIA_SIZE_COUNT] = {
-    {"", "L", "na_index-3x5_3x5in"},
-    {"", "2L", "na_5x7_5x7in"},
-    {"", "Hagaki Postcard)", "jpn_hagaki_100x148mm"},
-    {"iso-a8", "Card Size", "iso_a8_52x74mm"},
-    {"", "4X6", "na_index-4x6_4x6in"},
-    {"na-8x10", "8X10", "na_govt-letter_8x10in"},
-    {"iso-a4", "A4", "iso_a4_210x297mm"},
-    {"na-letter", "Letter", "na_letter_8.5x11in"},
-    {"tabloid", "11X17", "na_ledger_11x17in"},
+    {"", "L", "na_index-3x5_3x5in"},                   // BPP_MS_L
+    {"", "2L", "na_5x7_5x7in"},                        // BPP_MS_L2
+    {"", "Hagaki Postcard)", "jpn_hagaki_100x148mm"},  // BPP_MS_HAGAKI
+    {"iso-a8", "Card Size", "iso_a8_52x74mm"},         // BPP_MS_CARD_SIZE
+    {"", "4X6", "na_index-4x6_4x6in"},                 // BPP_MS_4_6
+    {"na-8x10", "8X10", "na_govt-letter_8x10in"},      // BPP_MS_8_10
+    {"iso-a4", "A4", "iso_a4_210x297mm"},              // BPP_MS_A4
+    {"na-letter", "Letter", "na_letter_8.5x11in"},     // BPP_MS_LETTER
+    {"tabloid", "11X17", "na_ledger_11x17in"},         // BPP_MS_11_17
 };
 
 namespace {
@@ -479,8 +480,8 @@ void CapsFromPrinter(BluetoothEvent* ev) {
       SysDebugPrintf(BT_CODE,
                      "__BluetoothBppGetSupportedMsizes: Epson Supported [na_index_4x6in] media "
                      "sizes  %s, %s\n",
-                     l->p_str, gBluetoothBppMediaSizes[4].printerName);
-      caps->arr_spted_media_size[4] = TRUE;
+                     l->p_str, gBluetoothBppMediaSizes[BPP_MS_4_6].printerName);
+      caps->arr_spted_media_size[BPP_MS_4_6] = TRUE;
     }
   }
   caps->max_number_up = 16;

@@ -608,6 +608,14 @@ struct BluetoothOppOpenType {
 };
 static_assert(sizeof(BluetoothOppOpenType) == 568);
 
+// The kinds of object the object push knows.
+enum BluetoothOppType : UINT8 {
+  OPP_TYPE_VCARD = 0,
+  OPP_TYPE_VNOTE = 1,
+  OPP_TYPE_VCALENDER = 2,
+  OPP_TYPE_VMESSAGE = 3,
+};
+
 enum BluetoothOppFileStatus : UINT8 {
   OPP_FILE_START = 0,
   OPP_FILE_OPEN = 1,
@@ -624,7 +632,44 @@ struct bpp_str_list {
   const char* p_str;
 };
 
-constexpr int BPP_MEDIA_SIZE_COUNT = 9;
+// The media sizes, in the order of the media-size table and of
+// arr_spted_media_size.
+enum BluetoothBppMSizeType : UINT8 {
+  BPP_MS_L = 0,
+  BPP_MS_L2 = 1,
+  BPP_MS_HAGAKI = 2,
+  BPP_MS_CARD_SIZE = 3,
+  BPP_MS_4_6 = 4,
+  BPP_MS_8_10 = 5,
+  BPP_MS_A4 = 6,
+  BPP_MS_LETTER = 7,
+  BPP_MS_11_17 = 8,
+};
+constexpr int BPP_MEDIA_SIZE_COUNT = BPP_MS_11_17 + 1;
+
+// A printer's state and the reason of it (the state and state_reason of
+// its capabilities, and the job status).
+enum BluetoothBppPrinterState : UINT8 {
+  BPP_PS_STATE_UNDEF = 0,
+  BPP_PS_IDLE = 1,
+  BPP_PS_PROCESSING = 2,
+  BPP_PS_STOPPED = 3,
+};
+enum BluetoothBppPrinterReason : UINT8 {
+  BPP_PR_UNDEF = 0,
+  BPP_PR_NONE = 1,
+  BPP_PR_ATT_REQ = 2,
+  BPP_PR_MED_JAM = 3,
+  BPP_PR_PAUSED = 4,
+  BPP_PR_DOOR_OPEN = 5,
+  BPP_PR_MED_LOW = 6,
+  BPP_PR_MED_EMP = 7,
+  BPP_PR_OUT_AFUL = 8,
+  BPP_PR_OUT_FUL = 9,
+  BPP_PR_MARKER_L = 10,
+  BPP_PR_MARKER_E = 11,
+  BPP_PR_MARKER_F = 12,
+};
 struct BluetoothBppMedia {
   UINT16 mtype;
   const char* p_msize;
@@ -662,6 +707,25 @@ struct BluetoothBppJobStatus {
   UINT8 jobState, printerState, printerReason;
 };
 
+// The frame size of a framed print, and what a job prints.
+enum BluetoothBppFrameSize : UINT8 {
+  BPP_FRAME_SMALL = 0,
+  BPP_FRAME_MEDIUM = 1,
+  BPP_FRAME_LARGE = 2
+};
+enum BluetoothBppPrintType : UINT8 {
+  BPP_PR_IMAGE = 0,
+  BPP_PR_VCARD = 1,
+  BPP_PR_VCAL = 2,
+  BPP_PR_EMAIL = 3,
+  BPP_PR_SMS = 4,
+  BPP_PR_MMS = 5,
+  BPP_PR_OTHER = 6,
+  BPP_PR_PUSH = 7,
+  BPP_PR_PROV = 8,
+  BPP_PR_CB = 9,
+};
+
 struct BluetoothBppJobInfo {
   UINT32 copies, number_up;
   UINT8 mSizeType;
@@ -694,9 +758,20 @@ struct BluetoothObexAuthInfo {
   INT32 profile;
 };
 
-// Image-format bits and the media-size table.
-constexpr UINT32 BPP_IMAGE_JPEG = 1u << 12, BPP_IMAGE_GIF = 1u << 13, BPP_IMAGE_BMP = 1u << 14,
-                 BPP_IMAGE_PNG = 1u << 15, BPP_IMAGE_TIFF = 1u << 16, BPP_IMAGE_WBMP = 1u << 17;
+// The image formats a printer takes, as bit numbers of the image mask;
+// the mask's bits, and the media-size table.
+enum BluetoothBppSupportedFmt : UINT8 {
+  BPP_IMAGE_JPEG_FMT = 12,
+  BPP_IMAGE_GIF_FMT = 13,
+  BPP_IMAGE_BMP_FMT = 14,
+  BPP_IMAGE_PNG_FMT = 15,
+  BPP_IMAGE_TIFF_FMT = 16,
+  BPP_IMAGE_WBMP_FMT = 17,
+};
+constexpr UINT32 BPP_IMAGE_JPEG = 1u << BPP_IMAGE_JPEG_FMT, BPP_IMAGE_GIF = 1u << BPP_IMAGE_GIF_FMT,
+                 BPP_IMAGE_BMP = 1u << BPP_IMAGE_BMP_FMT, BPP_IMAGE_PNG = 1u << BPP_IMAGE_PNG_FMT,
+                 BPP_IMAGE_TIFF = 1u << BPP_IMAGE_TIFF_FMT,
+                 BPP_IMAGE_WBMP = 1u << BPP_IMAGE_WBMP_FMT;
 struct BluetoothBppMSize {
   const char* shortName;
   const char* displayName;

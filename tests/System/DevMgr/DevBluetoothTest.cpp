@@ -620,6 +620,42 @@ void AnswerCaps() {
   DrainEvents();
 }
 
+// The media-size table row by row under its size names, and the image
+// mask's bits by the format numbers.
+TEST(DevBluetooth, PrintingTablesStandUnderTheirNames) {
+  const struct {
+    BluetoothBppMSizeType row;
+    const char *shortName, *display, *printer;
+  } sizes[] = {
+      {BPP_MS_L, "", "L", "na_index-3x5_3x5in"},
+      {BPP_MS_L2, "", "2L", "na_5x7_5x7in"},
+      {BPP_MS_HAGAKI, "", "Hagaki Postcard)", "jpn_hagaki_100x148mm"},
+      {BPP_MS_CARD_SIZE, "iso-a8", "Card Size", "iso_a8_52x74mm"},
+      {BPP_MS_4_6, "", "4X6", "na_index-4x6_4x6in"},
+      {BPP_MS_8_10, "na-8x10", "8X10", "na_govt-letter_8x10in"},
+      {BPP_MS_A4, "iso-a4", "A4", "iso_a4_210x297mm"},
+      {BPP_MS_LETTER, "na-letter", "Letter", "na_letter_8.5x11in"},
+      {BPP_MS_11_17, "tabloid", "11X17", "na_ledger_11x17in"},
+  };
+  EXPECT_EQ(BPP_MEDIA_SIZE_COUNT, static_cast<int>(sizeof sizes / sizeof sizes[0]));
+  for (const auto& r : sizes) {
+    EXPECT_STREQ(r.shortName, gBluetoothBppMediaSizes[r.row].shortName) << int(r.row);
+    EXPECT_STREQ(r.display, gBluetoothBppMediaSizes[r.row].displayName) << int(r.row);
+    EXPECT_STREQ(r.printer, gBluetoothBppMediaSizes[r.row].printerName) << int(r.row);
+  }
+  const struct {
+    BluetoothBppSupportedFmt format;
+    UINT32 bit, value;
+  } formats[] = {
+      {BPP_IMAGE_JPEG_FMT, BPP_IMAGE_JPEG, 0x1000},  {BPP_IMAGE_GIF_FMT, BPP_IMAGE_GIF, 0x2000},
+      {BPP_IMAGE_BMP_FMT, BPP_IMAGE_BMP, 0x4000},    {BPP_IMAGE_PNG_FMT, BPP_IMAGE_PNG, 0x8000},
+      {BPP_IMAGE_TIFF_FMT, BPP_IMAGE_TIFF, 0x10000}, {BPP_IMAGE_WBMP_FMT, BPP_IMAGE_WBMP, 0x20000}};
+  for (const auto& f : formats) {
+    EXPECT_EQ(f.value, 1u << f.format) << int(f.format);
+    EXPECT_EQ(f.value, f.bit) << int(f.format);
+  }
+}
+
 TEST(DevBluetooth, PrinterCapabilitiesAreRememberedPerPrinter) {
   RunInKernel([] {
     Boot();
@@ -633,9 +669,9 @@ TEST(DevBluetooth, PrinterCapabilitiesAreRememberedPerPrinter) {
     EXPECT_EQ(BPP_IMAGE_JPEG | BPP_IMAGE_PNG, fresh.param1);
     EXPECT_EQ(1u, fresh.param2);
     BluetoothBppCaps* c = static_cast<BluetoothBppCaps*>(fresh.pParam3);
-    EXPECT_TRUE(c->arr_spted_media_size[6]);
-    EXPECT_TRUE(c->arr_spted_media_size[4]);
-    EXPECT_FALSE(c->arr_spted_media_size[0]);
+    EXPECT_TRUE(c->arr_spted_media_size[BPP_MS_A4]);
+    EXPECT_TRUE(c->arr_spted_media_size[BPP_MS_4_6]);  // the "na_index_4x6in" alias
+    EXPECT_FALSE(c->arr_spted_media_size[BPP_MS_L]);
     MemFree(c);
     gReceived->clear();
     EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
