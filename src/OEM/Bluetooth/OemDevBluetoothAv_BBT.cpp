@@ -22,9 +22,10 @@ namespace {
 
 constexpr Ticks_t kPlayDelayTicks = 1000;
 constexpr Ticks_t kRcCmdTicks = 200;
-constexpr UINT8 kAltecLansing[3] = {0x00, 0x07, 0x62};
-constexpr UINT8 kJabraBt620s[3] = {0x00, 0x13, 0x17};
-constexpr UINT8 kMotoS805[3] = {0x00, 0x0C, 0x55};
+// The makers' address prefixes (OUI) of the headsets handled apart.
+constexpr UINT8 altec_lansing[3] = {0x00, 0x07, 0x62};
+constexpr UINT8 Jabra_bt620s[3] = {0x00, 0x13, 0x17};
+constexpr UINT8 Moto_S805[3] = {0x00, 0x0C, 0x55};
 
 Timer_t gPlayTimer = nullptr;
 Timer_t gRcCmdTimer = nullptr;
@@ -336,9 +337,9 @@ BOOL __OemBluetoothAvPause(BOOL bSuspend) {
     SysDebugPrintf(BT_ERR, "__OemBluetoothAvPause: BT AV Connection Fail..\n");
     return FALSE;
   }
-  if (HasPrefix(av, kAltecLansing)) bSuspend = FALSE;
+  if (HasPrefix(av, altec_lansing)) bSuspend = FALSE;
   SysDebugPrintf(BT_CODE, "__OemBluetoothAvPause : BTA_AvPause() called, Suspend = %d", bSuspend);
-  if (HasPrefix(av, kJabraBt620s) && bSuspend && __OemBluetoothAvInPlaying()) {
+  if (HasPrefix(av, Jabra_bt620s) && bSuspend && __OemBluetoothAvInPlaying()) {
     BTA_AvStop(FALSE);
     SleepMs(250);
   }
@@ -548,7 +549,7 @@ void OemBluetoothAvEventCb(UINT8 event, void* pData) {
       } else {
         SysDebugPrintf(BT_CODE,
                        "BTA_AV_START_EVT: Headset start... but we are not playing.. stop it\n");
-        __OemBluetoothAvPause(HasPrefix(av, kMotoS805) && OemBluetoothAgGetSCOState() != 0);
+        __OemBluetoothAvPause(HasPrefix(av, Moto_S805) && OemBluetoothAgGetSCOState() != 0);
       }
       break;
     case BTA_AV_STOP_EVT:
@@ -617,7 +618,7 @@ void OemBluetoothAvEventCb(UINT8 event, void* pData) {
     case BTA_AV_PENDING_EVT:
       ++av->av_pending_count;
       SysDebugPrintf(BT_CODE, "BTA_AV_PENDING_EVT: count:%d\n", av->av_pending_count);
-      if (HasPrefix(av, kJabraBt620s) || av->av_pending_count == 3)
+      if (HasPrefix(av, Jabra_bt620s) || av->av_pending_count == 3)
         BTA_AvOpen(av->bd_addr, static_cast<UINT8>(state_info.av_reg_handle), TRUE, 0);
       break;
     default:
