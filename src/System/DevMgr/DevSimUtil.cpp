@@ -324,10 +324,24 @@ BOOL SimUtilDecodeSST(SimSstInfo* r, const UINT8* p, UINT32 len) {
   if (len > 20) return FALSE;
   r->sstLen = len;
   std::memcpy(r->data, p, len);
+  return SimUtilDecodeSimServiceTable(&r->sst, p, len);
+}
+
+BOOL SimUtilDecodeSimServiceTable(SimServiceTable* pTable, const UINT8* p, UINT32 len) {
+  if (pTable == nullptr || p == nullptr) return FALSE;
+  std::memset(pTable, 0, sizeof *pTable);
   for (UINT32 n = 1; n <= SIM_SST_SERVICE_MAX && (n - 1) / 4 < len; ++n) {
     const UINT8 b = p[(n - 1) / 4] >> (2 * ((n - 1) % 4)) & 3;
-    r->sst.service[n - 1] = b == 3 ? TRUE : FALSE;  // allocated and activated
+    pTable->service[n - 1] = b == 3 ? TRUE : FALSE;  // allocated and activated
   }
+  return TRUE;
+}
+
+BOOL SimUtilDecodeUSimServiceTable(USimServiceTable* pTable, const UINT8* p, UINT32 len) {
+  if (pTable == nullptr || p == nullptr) return FALSE;
+  std::memset(pTable, 0, sizeof *pTable);
+  for (UINT32 n = 1; n <= SIM_UST_SERVICE_MAX && (n - 1) / 8 < len; ++n)
+    pTable->service[n - 1] = (p[(n - 1) / 8] >> ((n - 1) % 8) & 1) ? TRUE : FALSE;
   return TRUE;
 }
 
@@ -336,9 +350,7 @@ BOOL SimUtilDecodeUST(SimUstInfo* r, const UINT8* p, UINT32 len) {
   std::memset(r, 0, sizeof *r);
   r->ustLen = Min(len, 20);
   std::memcpy(r->data, p, r->ustLen);
-  for (UINT32 n = 1; n <= SIM_UST_SERVICE_MAX && (n - 1) / 8 < r->ustLen; ++n)
-    r->ust.service[n - 1] = (p[(n - 1) / 8] >> ((n - 1) % 8) & 1) ? TRUE : FALSE;
-  return TRUE;
+  return SimUtilDecodeUSimServiceTable(&r->ust, p, r->ustLen);
 }
 
 BOOL SimUtilSstService(const SimSstInfo* p, int n) {

@@ -600,6 +600,10 @@ SIM_DECODER_(TrustedCertInfo, SimRawFileInfo)
 #undef SIM_ENCODER_
 #undef SIM_DECODER_
 
+// The service tables of EF SST (two bits a service: allocated and
+// activated) and EF UST (one bit a service) from `len` bytes of the file.
+BOOL SimUtilDecodeSimServiceTable(SimServiceTable* pTable, const UINT8* p, UINT32 len);
+BOOL SimUtilDecodeUSimServiceTable(USimServiceTable* pTable, const UINT8* p, UINT32 len);
 // Service n (from 1) of a decoded table; FALSE outside the table.
 BOOL SimUtilSstService(const SimSstInfo* p, int n);
 BOOL SimUtilUstService(const SimUstInfo* p, int n);

@@ -323,6 +323,21 @@ TEST(SimUtil, SpnSstImsiSmsAndLanguageTables) {
     EXPECT_TRUE(SimUtilSstService(&sst, 1));
     EXPECT_FALSE(SimUtilSstService(&sst, 2));
 
+    // EF UST: one bit a service, the lowest bit first; at most 72.
+    SimUstInfo ust;
+    const Bytes ustRec = {0x05, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF};
+    ASSERT_TRUE(SimUtilDecodeUST(&ust, ustRec.data(), ustRec.size()));
+    for (int n : {1, 3, 16, 65}) EXPECT_TRUE(SimUtilUstService(&ust, n)) << n;
+    for (int n : {2, 8, 9, 64, 66, 72}) EXPECT_FALSE(SimUtilUstService(&ust, n)) << n;
+    USimServiceTable table;
+    ASSERT_TRUE(SimUtilDecodeUSimServiceTable(&table, ustRec.data(), 1));
+    EXPECT_TRUE(table.service[2]);
+    EXPECT_FALSE(table.service[15]);  // beyond the bytes given
+    SimServiceTable sstTable;
+    ASSERT_TRUE(SimUtilDecodeSimServiceTable(&sstTable, &b0F, 1));
+    EXPECT_TRUE(sstTable.service[1]);
+    EXPECT_FALSE(sstTable.service[2]);
+
     SimImsiInfo imsi;
     const Bytes imsiRec = {0x08, 0x29, 0x43, 0x51, 0x10, 0x32, 0x54, 0x76, 0x98};
     ASSERT_TRUE(SimUtilDecodeIMSI(&imsi, imsiRec.data(), imsiRec.size()));
