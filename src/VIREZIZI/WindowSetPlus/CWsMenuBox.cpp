@@ -8,7 +8,7 @@
 //
 // Relies on the widget conventions, the main window, the item store, the
 // widget timers, the resource manager's strings, the NV store, the event
-// manager and the application sound service.
+// manager, the application sound service and the sound-state service.
 #include "CWsMenuBox.h"
 
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinOverlayCIF.h"
 #include "appsnd/AppSnd.h"
+#include "mediaport/MediaPort.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -620,6 +621,7 @@ BOOL CWsMenuBox::ShowMenuBoxEx(HWIN h, BOOL bShowSoftKey) {
   CWsMenuBox* p = FromHandle(h);
   if (p == nullptr) return FALSE;
   p->m_bShowSoftKey = bShowSoftKey;
+  if (p->GetWindowVisibility() == WINDOW_STATE_HIDE) return FALSE;
   p->MakeShowItemList();
   if (p->m_nShowItemCount == 0) return TRUE;
   WmSelectScreen(p->GetDestinationScreen());
@@ -772,6 +774,11 @@ BOOL CWsMenuBox::HasMainFocus() const {
 }
 
 BOOL CWsMenuBox::SetSoundEffect() {
+  // With alerts switched off during a call, a sound state reported by the
+  // sound service keeps the box quiet.
+  UInt32 type = 0, state = SSM_SNDSTATE_NONE;
+  SsmGetSoundState(SSM_SNDPRIO_CALL, &type, &state);
+  if (state != SSM_SNDSTATE_NONE && NvGetInt(NV_SI_MODE_ALERTS_ON_CALL_ON) == 0) return TRUE;
   if (NvGetInt(NV_SI_MODE_KEYPAD_VOLUME) == -1) return TRUE;
   __AppSndPlayEffectSound(m_bOpen ? kMenuBoxSoundOpen : kMenuBoxSoundClose, nullptr, nullptr, TRUE);
   return TRUE;

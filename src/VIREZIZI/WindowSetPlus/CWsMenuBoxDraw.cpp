@@ -880,6 +880,9 @@ BOOL CWsMenuBox::Show(WmState*, const WmEvent&) {
   pWindowManager->ShowWindowRectArea(
       hWin, WmRect{0, 0, CWsLibGetScreenWidth(hWin), CWsLibGetScreenHeight(hWin)});
   m_bOpen = TRUE;
+  // The show event comes before the show call reads the switch: it reads
+  // it itself, so that a box with effect sounds off opens quietly.
+  m_bSoundEffect = NvGetInt(NV_SI_MODE_EFFECT_SOUNDS_ON) != 0;
   if (IsPrimary() && m_bSoundEffect && m_bSoundFirstOpenEffect) {
     SetSoundEffect();
     m_bSoundFirstOpenEffect = FALSE;

@@ -19,7 +19,10 @@
 #include "DevKeypad.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
+#include "NvMgr.h"
+#include "appsnd/AppSnd.h"
 #include "graphics/WmGrpCore.h"
+#include "mediaport/MediaPort.h"
 #include "panel/Panel.h"
 #include "wmtext/WmText.h"
 
@@ -486,6 +489,62 @@ TEST(WsMenuBoxShow, ABoxWithoutShownItemsShowsNothing) {
               EXPECT_FALSE(t.box->GetShowMenuStatus());
               EXPECT_FALSE(CWsMenuBox::HideMenuBox(h));  // destroyed, was never visible
               EXPECT_FALSE(Mgr()->IsWindowValid(h));
+            }));
+}
+
+// A box the application has hidden is not shown.
+TEST(WsMenuBoxShow, AHiddenBoxIsNotShown) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(2);
+              const HWIN h = t.box->GetHandle();
+              Mgr()->SetShowState(h, WINDOW_STATE_HIDE);
+              EXPECT_FALSE(CWsMenuBox::ShowMenuBox(h));
+              EXPECT_FALSE(t.box->GetShowMenuStatus());
+            }));
+}
+
+// The open sound plays at the first show and the close sound at the hide,
+// unless effect sounds are off, the keypad is silent, or alerts are off
+// during a call while the sound service reports a sound state.
+TEST(WsMenuBoxShow, OpenAndCloseSoundsFollowTheSoundSettings) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              struct Case {
+                int effectsOn, keypadVolume, alertsOnCall;
+                UINT32 callState;
+                bool sounds;
+              } cases[] = {
+                  {1, 3, 1, SSM_SNDSTATE_NONE, true},
+                  {1, 3, 0, SSM_SNDSTATE_NONE, true},
+                  {1, 3, 1, SSM_SNDSTATE_PLAYING, true},
+                  {1, 3, 0, SSM_SNDSTATE_PLAYING, false},
+                  {1, 3, 0, SSM_SNDSTATE_PAUSED, false},
+                  {1, -1, 1, SSM_SNDSTATE_NONE, false},
+                  {0, 3, 1, SSM_SNDSTATE_NONE, false},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.effectsOn << " " << c.keypadVolume << " "
+                                                << c.alertsOnCall << " " << c.callState);
+                _NvTestOverrideInt(NV_SI_MODE_EFFECT_SOUNDS_ON, c.effectsOn);
+                _NvTestOverrideInt(NV_SI_MODE_KEYPAD_VOLUME, c.keypadVolume);
+                _NvTestOverrideInt(NV_SI_MODE_ALERTS_ON_CALL_ON, c.alertsOnCall);
+                MediaPortSetSoundState(SSM_SNDPRIO_CALL, c.callState);
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(2);
+                AppSndRecordClear();
+                TASK_ASSERT(t.Show());
+                EXPECT_TRUE(CWsMenuBox::HideMenuBox(t.box->GetHandle()));
+                std::vector<INT32> effects;
+                for (const AppSndRecord& r : Sounds())
+                  if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND) effects.push_back(r.arg0);
+                const std::vector<INT32> expected =
+                    c.sounds ? std::vector<INT32>{42, 43} : std::vector<INT32>{};
+                EXPECT_EQ(effects, expected);
+              }
+              _NvTestClearOverrides();
+              MediaPortReset();
             }));
 }
 
