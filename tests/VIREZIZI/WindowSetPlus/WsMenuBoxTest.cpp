@@ -17,9 +17,9 @@
 #include "CWsMenuBox.h"
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
+#include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
-#include "NvMgr.h"
 #include "appsnd/AppSnd.h"
 #include "graphics/WmGrpCore.h"
 #include "mediaport/MediaPort.h"
@@ -515,12 +515,9 @@ TEST(WsMenuBoxShow, OpenAndCloseSoundsFollowTheSoundSettings) {
                 UINT32 callState;
                 bool sounds;
               } cases[] = {
-                  {1, 3, 1, SSM_SNDSTATE_NONE, true},
-                  {1, 3, 0, SSM_SNDSTATE_NONE, true},
-                  {1, 3, 1, SSM_SNDSTATE_PLAYING, true},
-                  {1, 3, 0, SSM_SNDSTATE_PLAYING, false},
-                  {1, 3, 0, SSM_SNDSTATE_PAUSED, false},
-                  {1, -1, 1, SSM_SNDSTATE_NONE, false},
+                  {1, 3, 1, SSM_SNDSTATE_NONE, true},    {1, 3, 0, SSM_SNDSTATE_NONE, true},
+                  {1, 3, 1, SSM_SNDSTATE_PLAYING, true}, {1, 3, 0, SSM_SNDSTATE_PLAYING, false},
+                  {1, 3, 0, SSM_SNDSTATE_PAUSED, false}, {1, -1, 1, SSM_SNDSTATE_NONE, false},
                   {0, 3, 1, SSM_SNDSTATE_NONE, false},
               };
               for (const Case& c : cases) {
