@@ -451,6 +451,9 @@ class CWsComboBox : public VEZU::CWmWindow,
   BOOL ShowListOpen(BOOL bSaved, BOOL bChangeFocus, ULONG iData);
   int FindItemForText(const MCHAR* text);
   BOOL TakeFocusedItem(const char* gcFailure);
+  // FALSE with the trace of a pressed or released event when the box is
+  // disabled: its edit field then refuses keys and touches.
+  BOOL EditFieldInputEnabled(BOOL bReleased) const;
   BOOL RedrawAndShow(HWIN hWin);
   BOOL VirtualKeypadShown() const;
   void DeleteTimer(CWsTimerAdaptor** pp);

@@ -467,12 +467,17 @@ BOOL CWsComboBox::TouchReleased(WmState* pState, const WmEvent& event) {
 // adaptor is the first listener of the field, so the event goes on along
 // the field's chain once (running it again from the first listener would
 // come back to the adaptor).
+BOOL CWsComboBox::EditFieldInputEnabled(BOOL bReleased) const {
+  if (GetEnable()) return TRUE;
+  SysDebugPrintf(kComboCodeError,
+                 bReleased
+                     ? "editFieldKeyPressed: ComboBox is disabled now. It cannot be released.!\n"
+                     : "editFieldKeyPressed: ComboBox is disabled now. It cannot be pressed.!\n");
+  return FALSE;
+}
+
 BOOL CWsComboBox::EditFieldKeyPressed(WmState* pState, const WmEvent& event) {
-  if (!GetEnable()) {
-    SysDebugPrintf(kComboCodeError,
-                   "editFieldKeyPressed: ComboBox is disabled now. It cannot be pressed.!\n");
-    return FALSE;
-  }
+  if (!EditFieldInputEnabled(FALSE)) return FALSE;
   VEZU::CWmWindow* e = pWindowManager->GetWindow(m_hWinEditField);
   if (e == nullptr) return FALSE;
   e->CallNextListener(pState, event);
@@ -480,11 +485,7 @@ BOOL CWsComboBox::EditFieldKeyPressed(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsComboBox::EditFieldKeyReleased(WmState* pState, const WmEvent& event) {
-  if (!GetEnable()) {
-    SysDebugPrintf(kComboCodeError,
-                   "editFieldKeyPressed: ComboBox is disabled now. It cannot be released.!\n");
-    return FALSE;
-  }
+  if (!EditFieldInputEnabled(TRUE)) return FALSE;
   VEZU::CWmWindow* e = pWindowManager->GetWindow(m_hWinEditField);
   if (e == nullptr) return FALSE;
   e->CallNextListener(pState, event);
@@ -500,6 +501,7 @@ BOOL CWsComboBox::EditFieldKeyReleased(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsComboBox::EditFieldTouchPressed(WmState* pState, const WmEvent& event) {
+  if (!EditFieldInputEnabled(FALSE)) return FALSE;
   VEZU::CWmWindow* e = pWindowManager->GetWindow(m_hWinEditField);
   if (e == nullptr) return FALSE;
   const HWIN f = ScreenFocus();
@@ -513,12 +515,15 @@ BOOL CWsComboBox::EditFieldTouchPressed(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsComboBox::EditFieldTouchReleased(WmState* pState, const WmEvent& event) {
+  if (!EditFieldInputEnabled(TRUE)) return FALSE;
   VEZU::CWmWindow* e = pWindowManager->GetWindow(m_hWinEditField);
   return e != nullptr && e->CallNextListener(pState, event);
 }
 
 BOOL CWsComboBox::EditFieldTouchDBPressed(WmState* pState, const WmEvent& event) {
-  return EditFieldTouchReleased(pState, event);
+  if (!EditFieldInputEnabled(FALSE)) return FALSE;
+  VEZU::CWmWindow* e = pWindowManager->GetWindow(m_hWinEditField);
+  return e != nullptr && e->CallNextListener(pState, event);
 }
 
 BOOL CWsComboBox::EditFieldFocus(WmState* pState, const WmEvent& event) {
@@ -801,30 +806,36 @@ COMBO_LIST_FORWARD(Resize, ListResize)
 COMBO_LIST_FORWARD(Rotate, ListRotate)
 #undef COMBO_LIST_FORWARD
 
-BOOL CWsComboBoxEditFieldEventAdaptor::KeyPressed(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldKeyPressed(s, e);
+namespace {
+// The edit field an event is for and its box, checked as the edit-field
+// handlers require.
+bool ComboEditFieldValid(const CWsComboBox* box, HWIN hEdit) {
+  if (!pWindowManager->VerifyWindowInstance(hEdit)) {
+    _SysSaveAssertMsg("hWinEditField = %d\n", (int)hEdit);
+    return REQUIRE_TEXT(FALSE, "pWindowManager->VerifyWindowInstance(hWinEditField)");
+  }
+  if (!REQUIRE_TEXT(pWindowManager->GetWindow(hEdit)->GetWindowType() == WINDOW_EDITFIELD,
+                    "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD"))
+    return false;
+  return REQUIRE_TEXT(pWindowManager->VerifyWindowInstance(box->GetHandle()),
+                      "pWindowManager->VerifyWindowInstance(hWinComboBox)");
 }
-BOOL CWsComboBoxEditFieldEventAdaptor::KeyReleased(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldKeyReleased(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::TouchPressed(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldTouchPressed(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::TouchReleased(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldTouchReleased(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::TouchDoublePressed(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldTouchDBPressed(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::FocusIn(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldFocus(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::FocusOut(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldFocus(s, e);
-}
-BOOL CWsComboBoxEditFieldEventAdaptor::Draw(WmState* s, const WmEvent& e) {
-  return m_pComboBox->EditFieldDraw(s, e);
-}
+}  // namespace
+
+#define COMBO_EDIT_FIELD_FORWARD(Method, Handler)                                        \
+  BOOL CWsComboBoxEditFieldEventAdaptor::Method(WmState* pState, const WmEvent& event) { \
+    return ComboEditFieldValid(m_pComboBox, VEZU::DestWindowOf(event)) &&                \
+           m_pComboBox->Handler(pState, event);                                          \
+  }
+COMBO_EDIT_FIELD_FORWARD(KeyPressed, EditFieldKeyPressed)
+COMBO_EDIT_FIELD_FORWARD(KeyReleased, EditFieldKeyReleased)
+COMBO_EDIT_FIELD_FORWARD(TouchPressed, EditFieldTouchPressed)
+COMBO_EDIT_FIELD_FORWARD(TouchReleased, EditFieldTouchReleased)
+COMBO_EDIT_FIELD_FORWARD(TouchDoublePressed, EditFieldTouchDBPressed)
+COMBO_EDIT_FIELD_FORWARD(FocusIn, EditFieldFocus)
+COMBO_EDIT_FIELD_FORWARD(FocusOut, EditFieldFocus)
+COMBO_EDIT_FIELD_FORWARD(Draw, EditFieldDraw)
+#undef COMBO_EDIT_FIELD_FORWARD
 
 // A listened window that goes before the box: the event goes on, then the
 // adaptor leaves the window (the core keeps the dispatch position).

@@ -16,6 +16,8 @@
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsVirtualEdit.h"
+#include "Capture.h"
+#include "WmInput.h"
 #include "WsTestRig.h"
 
 namespace {
@@ -745,6 +747,47 @@ TEST(WsComboBox, KeyHandsetEditField) {
               EXPECT_EQ(WINDOW_STATE_HIDE,
                         Mgr()->GetWindow(g.box->GetEditHandle())->GetWindowVisibility());
             }));
+}
+
+// The edit field's adaptor checks the window an event is for, and a
+// disabled box's edit field refuses touches as it refuses keys.
+TEST(WsComboBox, TheEditFieldAdaptorChecksItsWindowAndADisabledBoxRefusesTouches) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, ComboRunRig(FALSE, [] {
+        ComboFixture f(COMBOBOX_STYLE_DROP_DOWN | COMBOBOX_STYLE_LIST_FRAME, 0, 80, 200, 42,
+                       {"red", "green"});
+        TASK_ASSERT(ASSERT_NE(nullptr, f.box));
+        const HWIN hEdit = f.box->GetEditHandle();
+        TASK_ASSERT(ASSERT_NE(-1, hEdit));
+        capture::SetReportPolicy(capture::ReportPolicy::Return);
+        capture::ExpectReports(ASSERTION_REQUIRE,
+                               "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD");
+        CWsComboBoxEditFieldEventAdaptor adaptor(f.box);
+        auto touch = [](UINT16 type, HWIN hDest) {
+          WmEvent e = wminput::TouchEvent(type, 5, 5).Record();
+          e.touch.hDestWindow = hDest;
+          return e;
+        };
+        EXPECT_FALSE(
+            adaptor.TouchPressed(WindowSetState(), touch(EV_TOUCH_PRESSED, f.box->GetHandle())));
+        EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_REQUIRE).size());
+
+        f.box->SetEnable(FALSE);
+        capture::Reset();
+        EXPECT_FALSE(adaptor.TouchPressed(WindowSetState(), touch(EV_TOUCH_PRESSED, hEdit)));
+        EXPECT_FALSE(adaptor.TouchReleased(WindowSetState(), touch(EV_TOUCH_RELEASED, hEdit)));
+        EXPECT_FALSE(
+            adaptor.TouchDoublePressed(WindowSetState(), touch(EV_TOUCH_DB_PRESSED, hEdit)));
+        std::vector<std::string> lines;
+        for (const capture::DebugLine& l : capture::DebugLines())
+          if (l.message.find("editFieldKeyPressed: ComboBox is disabled") == 0)
+            lines.push_back(l.message);
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{
+                      "editFieldKeyPressed: ComboBox is disabled now. It cannot be pressed.!\n",
+                      "editFieldKeyPressed: ComboBox is disabled now. It cannot be released.!\n",
+                      "editFieldKeyPressed: ComboBox is disabled now. It cannot be pressed.!\n"}));
+      }));
 }
 
 // Rotating the screen while the list is open closes it silently: no
