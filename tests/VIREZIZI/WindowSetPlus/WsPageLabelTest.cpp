@@ -214,6 +214,39 @@ TEST(WsPageLabelTouch, TheContentFollowsTheFingerAndAFlickCarriesItOn) {
             }));
 }
 
+// A press within 150 ms of a release is ignored: the flick the release
+// started goes on; a press later than that stops it where it is. (A drag
+// of 40 pixels flicks on 120 more in 20 frames, 200 ms.)
+TEST(WsPageLabelTouch, APressSoonAfterAReleaseIsIgnored) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              CWsPageLabel* p = NewPage(NewMain());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              DrawShow(p->GetHandle());
+              const int x = p->GetAbsRect().x + 50, y = p->GetAbsRect().y + 90;
+              for (const UINT32 wait : {40u, LABEL_PAGE_TOUCH_GUARD_MS + 10}) {
+                SCOPED_TRACE(wait);
+                wminput::Gesture f;
+                f.Down(x, y);
+                f.Press(x, y);
+                f.MoveTo(x, y - 20);
+                FlickRelease(f, x, y - 40);
+                TASK_ASSERT(ASSERT_TRUE(p->IsFlickRunning()));
+                AdvanceMs(wait);
+                TASK_ASSERT(ASSERT_TRUE(p->IsFlickRunning()));
+                wminput::Gesture g;
+                g.Down(x, y);
+                g.Press(x, y);
+                const bool ignored = wait < LABEL_PAGE_TOUCH_GUARD_MS;
+                EXPECT_EQ(p->IsFlickRunning() != FALSE, ignored);
+                const INT32 at = p->GetPosition();
+                AdvanceMs(30);
+                EXPECT_EQ(p->GetPosition() == at, !ignored);
+                g.Up(x, y);
+                AdvanceMs(400);
+              }
+            }));
+}
+
 TEST(WsPageLabelLook, APageOfItemsMatchesItsGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
               const HWIN main = NewMain();
