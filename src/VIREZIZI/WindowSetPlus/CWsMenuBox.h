@@ -341,6 +341,7 @@ class CWsMenuBox : public VEZU::CWmWindow,
   int GetShowItemPosition(int showIndex) const;
   INT32 GetStyle() const { return m_nMenuboxStyle; }
   BOOL IsShowFocusedItem() const { return m_bShowFocusedItem; }
+  BOOL IsMovingEnabled() const { return m_bMovingEnabled; }
   const WmRect& GetTitleRect() const { return m_rcTitle; }
   WmBitmap* GetThemeBitmap(int i) const { return m_pbmMenuBox[i]; }
 

@@ -27,6 +27,10 @@ namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
 constexpr int kMenuBoxWhiteTheme = 3;
+// System colours of the white theme's unfocused item text and of the item
+// background while a drag scrolls the box.
+constexpr int kMenuBoxWhiteItemTextSysColor = 150;
+constexpr int kMenuBoxWhiteItemBgSysColor = 151;
 constexpr int kMenuBoxScrollType = 386;
 constexpr int kMenuBoxDimOpacity = 40;
 constexpr int kMenuBoxSplitOpacity = 20;
@@ -426,10 +430,15 @@ BOOL CWsMenuBox::DrawItem(HGC hGC, int showIndex, BOOL bSelected, const WmRect& 
   WmBitmap* focus =
       m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_FOCUS : MENUBOX_BITMAP_SECONDARY_FOCUS];
   const BOOL bPaintBody = !(IsTransparent() || (IsTransparentOverlay() && IsPrimary()));
+  // The white theme takes its item colours from the system colour table.
+  const BOOL bWhite = NvGetInt(NV_SI_MY_THEME_STYLE) == kMenuBoxWhiteTheme;
   if (bPaintBody) {
     if (m_bMovingEnabled) {
-      WmDrawFilledRect(hGC, WsGetColor(this, WS_COLOR_MENUBOX_NORMAL_ITEM_BG), bl + 1, itemRect.y,
-                       focus != nullptr ? focus->rectW : itemRect.w, itemRect.h);
+      WmDrawFilledRect(hGC,
+                       bWhite ? CWsLibGetSysColor(kMenuBoxWhiteItemBgSysColor)
+                              : WsGetColor(this, WS_COLOR_MENUBOX_NORMAL_ITEM_BG),
+                       bl + 1, itemRect.y, focus != nullptr ? focus->rectW : itemRect.w,
+                       itemRect.h);
     } else if (body != nullptr) {
       for (int row = 0; row<itemRect.h; row += body->rectH> 0 ? body->rectH : 1)
         WmDrawBitmap(hGC, -bl, itemRect.y + row, body);
@@ -445,6 +454,8 @@ BOOL CWsMenuBox::DrawItem(HGC hGC, int showIndex, BOOL bSelected, const WmRect& 
     textColor = WsGetColor(this, WS_COLOR_MENUBOX_DISABLE_ITEM_TEXT);
   else if (IsTransparent())
     textColor = WsGetColor(this, WS_COLOR_MENUBOX_TRANSPARENT_NORMAL_ITEM_TEXT);
+  else if (bWhite)
+    textColor = CWsLibGetSysColor(kMenuBoxWhiteItemTextSysColor);
   else
     textColor = WsGetColor(this, WS_COLOR_MENUBOX_NORMAL_ITEM_TEXT);
 

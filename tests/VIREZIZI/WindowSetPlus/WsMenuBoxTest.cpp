@@ -704,6 +704,61 @@ TEST(WsMenuBoxDraw, NumbersCountTheShownItemsFromOne) {
             }));
 }
 
+// Pixels of a colour in rows y0..y1 of the box.
+int MenuBoxPixelsOf(CWsMenuBox* box, COLOR colour, int y0, int y1) {
+  const HGC hGC = WmCreateWindowGC(box->GetHandle());
+  const WmRect r = box->GetWindowRect();
+  int n = 0;
+  for (int y = y0; y < y1 && y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x) {
+      COLOR32 c = 0;
+      WmGetPixel(hGC, x, y, &c);
+      n += c == colour;
+    }
+  WmDeleteGC(hGC);
+  return n;
+}
+
+// In the white theme an unfocused enabled item's text takes system colour
+// 150 instead of the menu box's normal text colour, and the items of a box
+// being dragged are filled with system colour 151 instead of the normal
+// item background.
+TEST(WsMenuBoxDraw, TheWhiteThemeDrawsItemsInItsSystemColours) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              const COLOR white = CWsLibGetSysColor(150);
+              const COLOR whiteBg = CWsLibGetSysColor(151);
+              for (const int theme : {0, 3}) {
+                SCOPED_TRACE(theme);
+                _NvTestOverrideInt(NV_SI_MY_THEME_STYLE, theme);
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                const COLOR normal = WsGetColor(t.box, WS_COLOR_MENUBOX_NORMAL_ITEM_TEXT);
+                TASK_ASSERT(ASSERT_NE(white, normal));
+                t.AddItems(2);
+                TASK_ASSERT(t.Show());
+                EXPECT_TRUE(t.box->DrawMenuBoxReDraw());
+                // The second item (unfocused) fills the box's second row.
+                EXPECT_EQ(MenuBoxPixelsOf(t.box, white, 11 + 50, 11 + 100) > 0, theme == 3);
+                EXPECT_EQ(MenuBoxPixelsOf(t.box, normal, 11 + 50, 11 + 100) > 0, theme != 3);
+                // A drag of more than half an item scrolls the box.
+                const COLOR bg = WsGetColor(t.box, WS_COLOR_MENUBOX_NORMAL_ITEM_BG);
+                TASK_ASSERT(ASSERT_NE(whiteBg, bg));
+                auto touch = [&](UINT16 type, INT16 y) {
+                  WmEvent e = wminput::TouchEvent(type, 60, y).Record();
+                  e.touch.hDestWindow = t.box->GetHandle();
+                  return e;
+                };
+                t.box->TouchIndicated(WindowSetState(), touch(EV_TOUCH_IND, 11 + 25));
+                t.box->TouchMoved(WindowSetState(), touch(EV_TOUCH_MOVE, 11 + 25 + 40));
+                TASK_ASSERT(ASSERT_TRUE(t.box->IsMovingEnabled()));
+                EXPECT_EQ(MenuBoxPixelsOf(t.box, whiteBg, 11, 11 + 100) > 1000, theme == 3);
+                EXPECT_EQ(MenuBoxPixelsOf(t.box, bg, 11, 11 + 100) > 1000, theme != 3);
+                CWsMenuBox::HideMenuBox(t.box->GetHandle());
+              }
+              _NvTestClearOverrides();
+            }));
+}
+
 TEST(WsMenuBoxDraw, GoldenBoxWithTitleAndFocus) {
   EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
               MenuBoxRig t;
