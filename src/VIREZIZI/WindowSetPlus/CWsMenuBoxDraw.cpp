@@ -864,9 +864,11 @@ BOOL CWsMenuBox::Draw(WmState* pState, const WmEvent& event) {
   MakeShowItemList();
   if (m_nShowItemCount == 0) return TRUE;
   ResizeRect(GetHandle());
-  if (IsSecondary()) {
+  // A secondary box coming up redraws the box below it, which has lost the
+  // focus to it and is drawn dimmed.
+  if (IsSecondary() && !m_bShowMenuBox) {
     CWsMenuBox* pLinked = FromHandle(m_hWinLinkedMenuBox);
-    if (pLinked != nullptr && !pLinked->m_bShowMenuBox) pLinked->DrawMenuBoxReDraw();
+    if (pLinked != nullptr) pLinked->DrawMenuBoxReDraw();
   }
   if (NvGetInt(NV_SI_MY_THEME_STYLE) != m_nThemeStyle) LoadImage();
   if (!m_bShowSoftKey && !CallNextListener(pState, event))

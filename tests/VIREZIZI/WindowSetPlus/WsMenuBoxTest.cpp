@@ -268,6 +268,38 @@ TEST(WsMenuBoxLayout, ASecondaryBoxSitsBesideItsItem) {
             }));
 }
 
+// Showing a secondary box redraws the box below it, which no longer holds
+// the focus and is drawn dimmed.
+TEST(WsMenuBoxLayout, ShowingASecondaryBoxDimsTheBoxBelow) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              t.box->CascadeItem(1, TRUE);
+              CWsMenuBox* s = t.NewBox(MENUBOX_STYLE_SECONDARY);
+              TASK_ASSERT(ASSERT_NE(s, nullptr));
+              t.AddItems(2, s);
+              ASSERT_TRUE(CWsMenuBox::LinkSecondaryMenuBox(t.box->GetHandle(), 1, s->GetHandle()));
+              TASK_ASSERT(t.Show());
+              auto pixel = [&] {
+                const HGC hGC = WmCreateWindowGC(t.box->GetHandle());
+                COLOR32 c = 0;
+                WmGetPixel(hGC, 30, 11 + 50 + 5, &c);  // inside the unfocused second item
+                WmDeleteGC(hGC);
+                return c;
+              };
+              const COLOR32 before = pixel();
+              TASK_ASSERT(ASSERT_TRUE(CWsMenuBox::ShowMenuBox(s->GetHandle())));
+              EXPECT_EQ(s->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
+              const COLOR32 after = pixel();
+              EXPECT_NE(before, after);
+              // Darker in every channel.
+              EXPECT_LE((after >> 11) & 0x1F, (before >> 11) & 0x1F);
+              EXPECT_LE((after >> 5) & 0x3F, (before >> 5) & 0x3F);
+              EXPECT_LE(after & 0x1F, before & 0x1F);
+            }));
+}
+
 // ---- Keys ---------------------------------------------------------------------------------------
 
 TEST(WsMenuBoxKeys, FocusMovesOverATableOfKeys) {
