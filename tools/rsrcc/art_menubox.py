@@ -7,6 +7,8 @@ The menu box's own window bitmap file WsRsrcMenuBox.rbm (NV string item
   2 / 3 / 4 secondary box top (226 x 11), body row (226 x 1), bottom
     (226 x 11),
   5 / 6 focus background of a primary / secondary box (218 x 50),
+  7 top of a primary box with its title at the top: the top edge and the
+    title strip under it (226 x 51),
   8 - 12 the white theme's 0 - 4.
 From the message-box bitmap file WsRsrcMessageBox.rbm (NV string item 210)
 the box reads the primary frame: 58 / 59 / 60 top, body row, bottom
@@ -23,6 +25,7 @@ W = 226
 EDGE_H = 11
 FOCUS_W, FOCUS_H = 218, 50
 ARROW_W, ARROW_H = 6, 11
+TITLE_TOP_H = EDGE_H + 40  # the top edge and the 40-pixel title strip
 
 
 def edge(top, body, rim):
@@ -40,6 +43,22 @@ def edge(top, body, rim):
 def body_row(body, rim):
     def pixel(x, y):
         return (rim if x in (0, 1, W - 2, W - 1) else body) + (255,)
+    return pixel
+
+
+def title_top(body, rim, strip):
+    # The top edge, then the title strip in its own colour between the rims,
+    # a darker line under it.
+    top = edge(True, body, rim)
+
+    def pixel(x, y):
+        if y < EDGE_H:
+            return top(x, y)
+        if x in (0, 1, W - 2, W - 1):
+            return rim + (255,)
+        if y == TITLE_TOP_H - 1:
+            return tuple(c // 2 for c in strip) + (255,)
+        return strip + (255,)
     return pixel
 
 
@@ -95,6 +114,10 @@ def draw(out_dir, write_png):
         for pid, name, w, h, pixel, keyed in prim:
             write_png(os.path.join(folder, name + '.png'), w, h, pixel)
             frame.append((pid, name, keyed))
+    body, rim = LOOKS['dark'][0], LOOKS['dark'][1]
+    write_png(os.path.join(folder, 'menubox_title_top.png'), W, TITLE_TOP_H,
+              title_top(body, rim, (60, 70, 96)))
+    own.append((7, 'menubox_title_top', True))
     for pid, name, colour in ((5, 'menubox_focus', LOOKS['dark'][2]),
                               (6, 'menubox_sec_focus', LOOKS['dark'][2])):
         write_png(os.path.join(folder, name + '.png'), FOCUS_W, FOCUS_H, focus(colour))

@@ -137,6 +137,9 @@ constexpr INT32 menuboxWhiteBitmapID[MENUBOX_BITMAP_COUNT] = {8, 9, 10,  11,  12
 constexpr INT32 MENUBOX_BITMAP_FIRST_OF_210 = MENUBOX_BITMAP_PRIMARY_TOP;
 // The dimming picture of the NV-210 file.
 constexpr INT32 MENUBOX_DIM_BITMAP_ID = 83;
+// The top of a primary box whose title is at the top, in the NV-228 file:
+// the top edge and the title strip under it.
+constexpr INT32 MENUBOX_TITLE_TOP_BITMAP_ID = 7;
 // Key colour of the box's frame buffer: what is painted in it is transparent.
 constexpr COLOR MENUBOX_KEY_COLOR = 0xF83F;
 // Marks a cut text.
@@ -451,6 +454,9 @@ class CWsMenuBox : public VEZU::CWmWindow,
   int BorderTop() const;
   int BorderBottom() const;
   int TopTitleHeight() const;
+  // The title-top picture (the caller frees it) of a primary box with its
+  // title at the top, else null.
+  WmBitmap* LoadTitleTopBitmap() const;
 
   // ---- Fields ----
   HWIN m_hWinScroll;

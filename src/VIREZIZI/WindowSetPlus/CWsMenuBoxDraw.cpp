@@ -96,6 +96,11 @@ int CWsMenuBox::TopTitleHeight() const {
   return WsGetShape(this, WS_SHAPE_MENUBOX_TITLE_HEIGHT);
 }
 
+WmBitmap* CWsMenuBox::LoadTitleTopBitmap() const {
+  if (!IsPrimary() || TopTitleHeight() == 0) return nullptr;
+  return MenuBoxLoadFromNv(NV_SI_WINSET_MENUBOX_BITMAP_FILE, MENUBOX_TITLE_TOP_BITMAP_ID);
+}
+
 int CWsMenuBox::GetMaxShowItemCount() {
   return WsGetShape(this, WS_SHAPE_MENUBOX_MAXIMUM_SHOW_ITEM) - (HasTitle() ? 1 : 0);
 }
@@ -409,14 +414,23 @@ BOOL CWsMenuBox::DrawBackground(HGC hGC, const WmRect& rect) {
   // The main window is dimmed from the second drawing on: the first one
   // is the one the show effect brings in.
   if (!m_bMovingEnabled) DrawFrameBackground(!m_bFirstDrawMenuBox);
+  // A primary box with its title at the top starts with the title-top
+  // picture, which the title is drawn on.
+  WmBitmap* titleTop = LoadTitleTopBitmap();
+  if (IsPrimary() && TopTitleHeight() > 0 && titleTop == nullptr) return FALSE;
   WmBitmap* top =
-      m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_TOP : MENUBOX_BITMAP_SECONDARY_TOP];
+      titleTop != nullptr
+          ? titleTop
+          : m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_TOP : MENUBOX_BITMAP_SECONDARY_TOP];
   WmBitmap* bottom =
       m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_BOTTOM : MENUBOX_BITMAP_SECONDARY_BOTTOM];
-  if (top == nullptr || bottom == nullptr) return FALSE;
-  WmDrawBitmap(hGC, 0, 0, top);
-  WmDrawBitmap(hGC, 0, c.h - bottom->rectH, bottom);
-  return TRUE;
+  const BOOL ok = top != nullptr && bottom != nullptr;
+  if (ok) {
+    WmDrawBitmap(hGC, 0, 0, top);
+    WmDrawBitmap(hGC, 0, c.h - bottom->rectH, bottom);
+  }
+  if (titleTop != nullptr) RsrcFreeBitmap(titleTop);
+  return ok;
 }
 
 BOOL CWsMenuBox::DrawItem(HGC hGC, int showIndex, BOOL bSelected, const WmRect& itemRect,
@@ -647,10 +661,23 @@ BOOL CWsMenuBox::DrawTitle(BOOL bOnTimer) {
     WmDrawPatternFilledRect(hGC, WsGetColor(this, WS_COLOR_WINDOW_SHADING), kMenuBoxCheckPattern,
                             t.x, t.y, t.w, t.h);
   } else {
-    const COLOR bg = m_bCustomTitleColor && m_titleColorSet.enable[MENUBOX_TITLE_COLOR_BACKGROUND]
-                         ? m_titleColorSet.colors[MENUBOX_TITLE_COLOR_BACKGROUND]
-                         : WsGetColor(this, WS_COLOR_MENUBOX_TITLE_BG);
-    WmDrawFilledRect(hGC, bg, t.x, t.y, t.w, t.h);
+    WmBitmap* body =
+        m_pbmMenuBox[IsPrimary() ? MENUBOX_BITMAP_PRIMARY_BODY : MENUBOX_BITMAP_SECONDARY_BODY];
+    WmBitmap* titleTop = body != nullptr && !m_bCustomTitleColor ? LoadTitleTopBitmap() : nullptr;
+    if (body == nullptr || m_bCustomTitleColor || (TopTitleHeight() > 0 && titleTop == nullptr)) {
+      const COLOR bg = m_bCustomTitleColor && m_titleColorSet.enable[MENUBOX_TITLE_COLOR_BACKGROUND]
+                           ? m_titleColorSet.colors[MENUBOX_TITLE_COLOR_BACKGROUND]
+                           : WsGetColor(this, WS_COLOR_MENUBOX_TITLE_BG);
+      WmDrawFilledRect(hGC, bg, t.x, t.y, t.w, t.h);
+    } else if (titleTop != nullptr) {
+      // A top title stands on the title-top picture (drawn again here so
+      // that a sliding step starts from it).
+      WmDrawBitmap(hGC, 0, 0, titleTop);
+    } else {
+      for (int row = 0; row<t.h; row += body->rectH> 0 ? body->rectH : 1)
+        WmDrawBitmap(hGC, 0, t.y + row, body);
+    }
+    if (titleTop != nullptr) RsrcFreeBitmap(titleTop);
   }
   const COLOR fg = m_bCustomTitleColor && m_titleColorSet.enable[MENUBOX_TITLE_COLOR_FORGROUND]
                        ? m_titleColorSet.colors[MENUBOX_TITLE_COLOR_FORGROUND]

@@ -17,7 +17,9 @@
 #include "CWsMenuBox.h"
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
+#include "NvItemIds.h"
 #include "NvMgr.h"
+#include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
 #include "appsnd/AppSnd.h"
@@ -788,6 +790,58 @@ TEST(WsMenuBoxDraw, TheWhiteThemeDrawsItemsInItsSystemColours) {
                 CWsMenuBox::HideMenuBox(t.box->GetHandle());
               }
               _NvTestClearOverrides();
+            }));
+}
+
+// A top title stands on the title-top picture of the box's own bitmap file,
+// a bottom title on rows of the body picture; with custom colours, or in
+// a box without pictures of its own, the title strip is filled.
+TEST(WsMenuBoxDraw, TheTitleStandsOnItsPictures) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              struct Case {
+                const char* name;
+                WsMenuBoxTitlePosition position;
+                bool custom;
+              } cases[] = {
+                  {"top", MENUBOX_TITLE_POSTION_TOP, false},
+                  {"bottom", MENUBOX_TITLE_POSTION_BOTTOM, false},
+                  {"custom", MENUBOX_TITLE_POSTION_TOP, true},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.box->SetTitle(MenuBoxW("Options").data());
+                t.box->SetTitlePosition(c.position);
+                if (c.custom) t.box->SetTitleBackgroundColor(0x07E0);
+                t.AddItems(2);
+                TASK_ASSERT(t.Show());
+                EXPECT_TRUE(t.box->DrawMenuBoxReDraw());
+                // The picture under the title's left end, where no text is.
+                const WmRect& r = t.box->GetTitleRect();
+                WmBitmap* expected = nullptr;
+                int ey = 0;
+                if (c.position == MENUBOX_TITLE_POSTION_TOP) {
+                  char path[NV_STR_LEN_MAX + 1] = {};
+                  NvGetString(NV_SI_WINSET_MENUBOX_BITMAP_FILE, path);
+                  expected = _RsrcLoadWindowBitmap(path, MENUBOX_TITLE_TOP_BITMAP_ID);
+                  ey = r.y + 5;
+                } else {
+                  expected = t.box->GetThemeBitmap(MENUBOX_BITMAP_PRIMARY_BODY);
+                }
+                TASK_ASSERT(ASSERT_NE(expected, nullptr));
+                const HGC hBox = WmCreateWindowGC(t.box->GetHandle());
+                COLOR32 got = 0;
+                WmGetPixel(hBox, r.x + 3, r.y + 5, &got);
+                WmDeleteGC(hBox);
+                TASK_ASSERT(ASSERT_EQ(16, expected->bitsPerPixel));
+                const COLOR32 want =
+                    static_cast<const UINT16*>(expected->pBits)[ey * expected->rectW + r.x + 3];
+                if (c.position == MENUBOX_TITLE_POSTION_TOP) RsrcFreeBitmap(expected);
+                EXPECT_EQ(got, c.custom ? 0x07E0u : want);
+                EXPECT_NE(got, WsGetColor(t.box, WS_COLOR_MENUBOX_TITLE_BG));
+                CWsMenuBox::HideMenuBox(t.box->GetHandle());
+              }
             }));
 }
 
