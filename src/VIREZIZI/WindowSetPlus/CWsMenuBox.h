@@ -375,6 +375,10 @@ class CWsMenuBox : public VEZU::CWmWindow,
   // fits, else its longest prefix that, followed by MENUBOX_ELLIPSIS, is
   // narrower than the room (at least the mark alone).
   static void CutText(HFNT hFont, const MCHAR* text, int room, MCHAR* out);
+  // Darkens a 32-bit picture drawn at (x, y): every pixel that has alpha is
+  // overdrawn in black at the dimming opacity (40). Other depths are left
+  // as they are.
+  static void DarkenBitmapBase(HGC hGC, const WmBitmap* pBitmap, int x, int y);
 
   // A configured font; the default font when the configured one is not
   // loaded.

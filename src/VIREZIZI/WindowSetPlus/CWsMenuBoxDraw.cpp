@@ -428,9 +428,37 @@ BOOL CWsMenuBox::DrawBackground(HGC hGC, const WmRect& rect) {
   if (ok) {
     WmDrawBitmap(hGC, 0, 0, top);
     WmDrawBitmap(hGC, 0, c.h - bottom->rectH, bottom);
+    // The frame of a box that has lost the focus and is not over the
+    // topmost visible main window is drawn darker.
+    const CWsMain* pTop = CWsMain::GetTopmostVisibleMainWindowByZOrder(GetDestinationScreen());
+    const HWIN hMain = pWindowManager->GetMainWindowHandle(GetHandle());
+    if (!HasMainFocus() && (pTop == nullptr || pTop->GetHandle() != hMain)) {
+      DarkenBitmapBase(hGC, top, 0, 0);
+      DarkenBitmapBase(hGC, bottom, 0, c.h - bottom->rectH);
+    }
   }
   if (titleTop != nullptr) RsrcFreeBitmap(titleTop);
   return ok;
+}
+
+void CWsMenuBox::DarkenBitmapBase(HGC hGC, const WmBitmap* pBitmap, int x, int y) {
+  if (pBitmap == nullptr || pBitmap->bitsPerPixel != 32 || pBitmap->pBits == nullptr) return;
+  const UINT32* px = static_cast<const UINT32*>(pBitmap->pBits);
+  // Runs of pixels with alpha, row by row.
+  for (int row = 0; row < pBitmap->rectH; ++row) {
+    const UINT32* line = px + row * pBitmap->rectW;
+    for (int col = 0; col < pBitmap->rectW;) {
+      if (line[col] <= 0xFFFFFF) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < pBitmap->rectW && line[end] > 0xFFFFFF) ++end;
+      WmDrawTransparentFilledRect(hGC, kMenuBoxBlack, kMenuBoxDimOpacity, x + col, y + row,
+                                  end - col, 1);
+      col = end;
+    }
+  }
 }
 
 BOOL CWsMenuBox::DrawItem(HGC hGC, int showIndex, BOOL bSelected, const WmRect& itemRect,

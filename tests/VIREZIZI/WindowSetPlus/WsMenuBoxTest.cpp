@@ -845,6 +845,39 @@ TEST(WsMenuBoxDraw, TheTitleStandsOnItsPictures) {
             }));
 }
 
+// The frame pictures of an unfocused box are darkened where a 32-bit
+// picture has alpha; transparent pixels and 16-bit pictures stay as drawn.
+TEST(WsMenuBoxDraw, DarkeningTouchesThePixelsOfA32BitPictureThatHaveAlpha) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              UINT32 pixels[4] = {0x00000000, 0xFFFFFFFF, 0x00FFFFFF, 0x80FFFFFF};
+              WmBitmap bmp = {};
+              bmp.rectW = 4;
+              bmp.rectH = 1;
+              bmp.bitsPerPixel = 32;
+              bmp.pBits = pixels;
+              UINT16 pixels16[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+              WmBitmap bmp16 = bmp;
+              bmp16.bitsPerPixel = 16;
+              bmp16.pBits = pixels16;
+              const HGC hGC = WmCreateWindowGC(t.box->GetHandle());
+              WmDrawFilledRect(hGC, 0xFFFF, 0, 0, 8, 2);
+              CWsMenuBox::DarkenBitmapBase(hGC, &bmp, 0, 0);
+              CWsMenuBox::DarkenBitmapBase(hGC, &bmp16, 0, 1);
+              std::vector<bool> darker;
+              for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) {
+                  COLOR32 c = 0;
+                  WmGetPixel(hGC, x, y, &c);
+                  darker.push_back(c != 0xFFFF);
+                }
+              WmDeleteGC(hGC);
+              EXPECT_EQ(darker,
+                        (std::vector<bool>{false, true, false, true, false, false, false, false}));
+            }));
+}
+
 TEST(WsMenuBoxDraw, GoldenBoxWithTitleAndFocus) {
   EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
               MenuBoxRig t;
