@@ -54,6 +54,15 @@ std::vector<MCHAR> MenuBoxW(const std::string& s) {
   return w;
 }
 
+// The box's pixel at (x, y) of its window.
+COLOR32 MenuBoxPixel(CWsMenuBox* box, int x, int y) {
+  const HGC hGC = WmCreateWindowGC(box->GetHandle());
+  COLOR32 c = 0;
+  WmGetPixel(hGC, x, y, &c);
+  WmDeleteGC(hGC);
+  return c;
+}
+
 // A main window with soft keys and one box over it, the spy in front of the
 // box's listeners.
 struct MenuBoxRig {
@@ -76,6 +85,16 @@ struct MenuBoxRig {
     WsListenerVector app;
     app.push_back(&spy);
     return CWsMenuBox::Create(main, style, header, align, &app);
+  }
+  // Three items in the box, the second cascaded and linked to a new
+  // secondary box of two items; the secondary box, or null.
+  CWsMenuBox* AddLinkedSecondary() {
+    AddItems(3);
+    box->CascadeItem(1, TRUE);
+    CWsMenuBox* s = NewBox(MENUBOX_STYLE_SECONDARY);
+    if (s == nullptr) return nullptr;
+    AddItems(2, s);
+    return CWsMenuBox::LinkSecondaryMenuBox(box->GetHandle(), 1, s->GetHandle()) ? s : nullptr;
   }
   void AddItems(int n, CWsMenuBox* b = nullptr) {
     if (b == nullptr) b = box;
@@ -249,12 +268,8 @@ TEST(WsMenuBoxLayout, ASecondaryBoxSitsBesideItsItem) {
   EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
               MenuBoxRig t;
               TASK_ASSERT(ASSERT_NE(t.box, nullptr));
-              t.AddItems(3);
-              t.box->CascadeItem(1, TRUE);
-              CWsMenuBox* s = t.NewBox(MENUBOX_STYLE_SECONDARY);
+              CWsMenuBox* s = t.AddLinkedSecondary();
               TASK_ASSERT(ASSERT_NE(s, nullptr));
-              t.AddItems(2, s);
-              ASSERT_TRUE(CWsMenuBox::LinkSecondaryMenuBox(t.box->GetHandle(), 1, s->GetHandle()));
               EXPECT_EQ(t.box->GetHandle(), s->GetLinkedMenuBox());
               s->Resize();
               const WmRect p = t.box->GetWindowRect();
@@ -276,24 +291,14 @@ TEST(WsMenuBoxLayout, ShowingASecondaryBoxDimsTheBoxBelow) {
   EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
               MenuBoxRig t;
               TASK_ASSERT(ASSERT_NE(t.box, nullptr));
-              t.AddItems(3);
-              t.box->CascadeItem(1, TRUE);
-              CWsMenuBox* s = t.NewBox(MENUBOX_STYLE_SECONDARY);
+              CWsMenuBox* s = t.AddLinkedSecondary();
               TASK_ASSERT(ASSERT_NE(s, nullptr));
-              t.AddItems(2, s);
-              ASSERT_TRUE(CWsMenuBox::LinkSecondaryMenuBox(t.box->GetHandle(), 1, s->GetHandle()));
               TASK_ASSERT(t.Show());
-              auto pixel = [&] {
-                const HGC hGC = WmCreateWindowGC(t.box->GetHandle());
-                COLOR32 c = 0;
-                WmGetPixel(hGC, 30, 11 + 50 + 5, &c);  // inside the unfocused second item
-                WmDeleteGC(hGC);
-                return c;
-              };
-              const COLOR32 before = pixel();
+              // A pixel inside the unfocused second item.
+              const COLOR32 before = MenuBoxPixel(t.box, 30, 11 + 50 + 5);
               TASK_ASSERT(ASSERT_TRUE(CWsMenuBox::ShowMenuBox(s->GetHandle())));
               EXPECT_EQ(s->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
-              const COLOR32 after = pixel();
+              const COLOR32 after = MenuBoxPixel(t.box, 30, 11 + 50 + 5);
               EXPECT_NE(before, after);
               // Darker in every channel.
               EXPECT_LE((after >> 11) & 0x1F, (before >> 11) & 0x1F);
@@ -740,16 +745,10 @@ TEST(WsMenuBoxDraw, NumbersCountTheShownItemsFromOne) {
 
 // Pixels of a colour in rows y0..y1 of the box.
 int MenuBoxPixelsOf(CWsMenuBox* box, COLOR colour, int y0, int y1) {
-  const HGC hGC = WmCreateWindowGC(box->GetHandle());
   const WmRect r = box->GetWindowRect();
   int n = 0;
   for (int y = y0; y < y1 && y < r.h; ++y)
-    for (int x = 0; x < r.w; ++x) {
-      COLOR32 c = 0;
-      WmGetPixel(hGC, x, y, &c);
-      n += c == colour;
-    }
-  WmDeleteGC(hGC);
+    for (int x = 0; x < r.w; ++x) n += MenuBoxPixel(box, x, y) == colour;
   return n;
 }
 
@@ -830,10 +829,7 @@ TEST(WsMenuBoxDraw, TheTitleStandsOnItsPictures) {
                   expected = t.box->GetThemeBitmap(MENUBOX_BITMAP_PRIMARY_BODY);
                 }
                 TASK_ASSERT(ASSERT_NE(expected, nullptr));
-                const HGC hBox = WmCreateWindowGC(t.box->GetHandle());
-                COLOR32 got = 0;
-                WmGetPixel(hBox, r.x + 3, r.y + 5, &got);
-                WmDeleteGC(hBox);
+                const COLOR32 got = MenuBoxPixel(t.box, r.x + 3, r.y + 5);
                 TASK_ASSERT(ASSERT_EQ(16, expected->bitsPerPixel));
                 const COLOR32 want =
                     static_cast<const UINT16*>(expected->pBits)[ey * expected->rectW + r.x + 3];
@@ -865,14 +861,10 @@ TEST(WsMenuBoxDraw, DarkeningTouchesThePixelsOfA32BitPictureThatHaveAlpha) {
               WmDrawFilledRect(hGC, 0xFFFF, 0, 0, 8, 2);
               CWsMenuBox::DarkenBitmapBase(hGC, &bmp, 0, 0);
               CWsMenuBox::DarkenBitmapBase(hGC, &bmp16, 0, 1);
+              WmDeleteGC(hGC);
               std::vector<bool> darker;
               for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 4; ++x) {
-                  COLOR32 c = 0;
-                  WmGetPixel(hGC, x, y, &c);
-                  darker.push_back(c != 0xFFFF);
-                }
-              WmDeleteGC(hGC);
+                for (int x = 0; x < 4; ++x) darker.push_back(MenuBoxPixel(t.box, x, y) != 0xFFFF);
               EXPECT_EQ(darker,
                         (std::vector<bool>{false, true, false, true, false, false, false, false}));
             }));
