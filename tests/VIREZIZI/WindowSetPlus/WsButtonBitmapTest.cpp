@@ -151,44 +151,6 @@ TEST(WsButtonBitmap, NinePieceLooksGolden) {
             }));
 }
 
-// Copies the button file of the image into the file-system theme folder,
-// with the entry of piece `dropId` renamed to an id nobody asks for (-1:
-// kept whole).
-void InstallFileSystemTheme(INT32 dropId) {
-  const HFile in = FmOpenFile("/System/Rsrc/Bmp/Black/WinSet/WsRsrcButton.rbm", FM_READ);
-  ASSERT_NE(in, INVALID_HOBJ);
-  std::vector<UINT8> bytes;
-  UINT8 chunk[512];
-  UINT32 got = 0;
-  while (FmReadFile(in, chunk, sizeof(chunk), &got) && got > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  FmCloseFile(in);
-  ASSERT_GT(bytes.size(), 16u);
-  // Entry table: a count at 8, 16-byte entries from 16, each starting with
-  // the id (little-endian).
-  const UINT32 count = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | (UINT32)bytes[11] << 24;
-  ASSERT_EQ(count, 27u);
-  if (dropId >= 0) {
-    bool found = false;
-    for (UINT32 i = 0; i < count; ++i) {
-      UINT8* e = &bytes[16 + 16 * i];
-      if ((INT32)(e[0] | e[1] << 8 | e[2] << 16 | (UINT32)e[3] << 24) == dropId) {
-        e[0] = 99;
-        e[1] = e[2] = e[3] = 0;
-        found = true;
-      }
-    }
-    ASSERT_TRUE(found);
-  }
-  FmCreateDir("/Theme/Blue");
-  FmCreateDir("/Theme/Blue/WinSet");
-  const HFile out = FmCreateFile("/Theme/Blue/WinSet/WsRsrcButton.rbm", FM_WRITE | FM_TRUNCATE);
-  ASSERT_NE(out, INVALID_HOBJ);
-  ASSERT_TRUE(FmWriteFile(out, bytes.data(), (UINT32)bytes.size()));
-  FmCloseFile(out);
-  ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS));
-}
-
 TEST(WsButtonBitmap, AThemeWithoutOnePieceFallsBackToThePrimeLook) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
@@ -203,14 +165,16 @@ TEST(WsButtonBitmap, AThemeWithoutOnePieceFallsBackToThePrimeLook) {
         const std::vector<COLOR> prime = DrawnInto(b);  // default look off
 
         // The whole theme from the file system: the scaled button.
-        InstallFileSystemTheme(-1);
+        UINT32 entries = 0;
+        InstallFileSystemTheme("WsRsrcButton.rbm", -1, &entries);
+        ASSERT_EQ(entries, 27u);
         b->SetDefaultEnabled(TRUE);
         const std::vector<COLOR> whole = DrawnInto(b);
         EXPECT_NE(whole, prime);
         EXPECT_TRUE(WsLines("DrawScaledButton").empty());
 
         // Without the normal centre piece (id 21): the prime look.
-        InstallFileSystemTheme(21);
+        InstallFileSystemTheme("WsRsrcButton.rbm", 21);
         EXPECT_TRUE(b->GetBgStyle() == BUTTON_BGSTYLE_VEZU_DEFAULT);
         const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kButtonBitmapW, kH, __FILE__, __LINE__);
         ASSERT_NE(g, -1);

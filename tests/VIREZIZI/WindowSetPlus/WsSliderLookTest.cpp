@@ -3,7 +3,8 @@
 // horizontal and vertical scale marks, and the colour, brightness, opacity
 // and font setting sliders), each a focused slider in a plain main window.
 // Also the touch look's fill at the maximum and with an empty range, the
-// shortened end text, and the missing-picture fallbacks.
+// shortened end text, the bordered look's fall-back picture when its theme
+// lacks the tone-volume thumb, and the scrolling label's timer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "CWsSlideScaleMark.h"
 #include "CWsSlideView.h"
 #include "CWsSlideViewStyle.h"
+#include "DevLCD.h"
+#include "RsrcMgr.h"
 #include "WsTestRig.h"
 
 namespace {
@@ -185,12 +188,69 @@ TEST(WsSliderLabel, ScrollsWhileFocusedAndStopsAfterwards) {
               EXPECT_EQ(look->GetSlideTextX(), x0 - 2);
               AdvanceMs(400);
               EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
+              // Frozen while the main LCD is off, the timer still running.
+              LcdSetStatus(LCD_MAIN, FALSE);
+              AdvanceMs(600);
+              EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
+              EXPECT_NE(look->GetTimer(), -1);
+              LcdSetStatus(LCD_MAIN, TRUE);
+              AdvanceMs(200);
+              EXPECT_EQ(look->GetSlideTextX(), x0 - 8);
+              // Once it has left its place completely it comes back in at
+              // the place's right edge.
+              const int place =
+                  120 - 2 * CWsShapeConfig::GetGlobalShape(WS_SHAPE_SLIDE_FONT_LEFT_MARGIN);
+              int previous = look->GetSlideTextX(), back = 0;
+              for (int tick = 0; tick < 400 && back == 0; ++tick) {
+                AdvanceMs(200);
+                if (look->GetSlideTextX() > previous)
+                  back = look->GetSlideTextX();
+                else
+                  EXPECT_EQ(look->GetSlideTextX(), previous - 2);
+                if (back == 0) previous = look->GetSlideTextX();
+              }
+              EXPECT_EQ(back, place);
+              EXPECT_LT(previous, -place);
               CWsSlideControl* other =
                   CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_NORMAL, 0, 200, 240, 40);
               ASSERT_NE(other, nullptr);
               Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
               AdvanceMs(200);
               EXPECT_EQ(look->GetTimer(), -1);
+              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+            }));
+}
+
+// A bordered slider shows the tone-volume picture while its theme has
+// the tone-volume pictures; a theme without the thumb (piece 20) brings up
+// the bordered picture: the level box and bars, the icon and the number.
+TEST(WsSliderLook, BorderedFallsBackWithoutTheToneVolumeThumb) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
+              harness::ExpectHeapBlocksLeft();  // the main window's
+              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
+                                           0, 240, 320);
+              ASSERT_NE(m, nullptr);
+              CWsSlideControl* p = CWsSlide::Create(
+                  m->GetHandle(), SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME, 0, 100, 240, 60);
+              ASSERT_NE(p, nullptr);
+              Range(p, 0, 7, 5);
+              p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kRing);
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+              // The whole theme from the file system: the tone-volume picture.
+              InstallFileSystemTheme("WsRsrcSlide.rbm", -1);
+              p->RedrawSelf();
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border.png"));
+              EXPECT_TRUE(WsLines("DrawToneVolume:").empty());
+              InstallFileSystemTheme("WsRsrcSlide.rbm", IDB_SLIDE_TONE_THUMB);
+              p->RedrawSelf();
+              EXPECT_EQ(WsLines("DrawToneVolume: Bitmap Pointer is Null\n").size(), 1u);
+              EXPECT_FALSE(p->GetMute());  // only position 0 mutes
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border_fallback.png"));
+              SnapPanel("slider_border_fallback");
+              RsrcSetBitmapLoc(RSRC_BMP_LFS);
               WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
             }));
 }

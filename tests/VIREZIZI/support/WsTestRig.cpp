@@ -284,6 +284,43 @@ int LiveHeapBlocks() {
   return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 
+void InstallFileSystemTheme(const char* file, INT32 dropId, UINT32* pEntries) {
+  const std::string name = file;
+  const HFile in = FmOpenFile(("/System/Rsrc/Bmp/Black/WinSet/" + name).c_str(), FM_READ);
+  ASSERT_NE(in, INVALID_HOBJ) << file;
+  std::vector<UINT8> bytes;
+  UINT8 chunk[512];
+  UINT32 got = 0;
+  while (FmReadFile(in, chunk, sizeof(chunk), &got) && got > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  FmCloseFile(in);
+  ASSERT_GT(bytes.size(), 16u);
+  // Entry table: a count at 8, 16-byte entries from 16, each starting with
+  // the id (little-endian).
+  const UINT32 count = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | (UINT32)bytes[11] << 24;
+  ASSERT_GE(bytes.size(), 16 + 16 * (size_t)count);
+  if (pEntries != nullptr) *pEntries = count;
+  if (dropId >= 0) {
+    bool found = false;
+    for (UINT32 i = 0; i < count; ++i) {
+      UINT8* e = &bytes[16 + 16 * i];
+      if ((INT32)(e[0] | e[1] << 8 | e[2] << 16 | (UINT32)e[3] << 24) == dropId) {
+        e[0] = 99;
+        e[1] = e[2] = e[3] = 0;
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found) << file << " has no piece " << dropId;
+  }
+  FmCreateDir("/Theme/Blue");
+  FmCreateDir("/Theme/Blue/WinSet");
+  const HFile out = FmCreateFile(("/Theme/Blue/WinSet/" + name).c_str(), FM_WRITE | FM_TRUNCATE);
+  ASSERT_NE(out, INVALID_HOBJ);
+  ASSERT_TRUE(FmWriteFile(out, bytes.data(), (UINT32)bytes.size()));
+  FmCloseFile(out);
+  ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS));
+}
+
 std::vector<PanelUpdate> PanelLog() { return PanelUpdates(); }
 void ClearPanelLog() { PanelClearUpdates(); }
 

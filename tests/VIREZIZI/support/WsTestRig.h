@@ -107,6 +107,14 @@ std::vector<capture::Report> ReportsWith(int kind, const std::string& expression
 // that contain `text` ("" for all), in order.
 std::vector<std::string> Checkpoints(const std::string& text = "");
 
+// ---- Theme files ------------------------------------------------------------------------------
+// Copies the widget bitmap file `file` of the image (its WinSet folder) into
+// the file-system theme folder, with the entry of piece `dropId` renamed to
+// an id nobody asks for (-1: kept whole), and has bitmaps loaded from the
+// file system from then on; *pEntries (when given) receives the file's
+// number of pieces.
+void InstallFileSystemTheme(const char* file, INT32 dropId, UINT32* pEntries = nullptr);
+
 // ---- Heap -------------------------------------------------------------------------------------
 // Live blocks of the platform heap now.
 int LiveHeapBlocks();
