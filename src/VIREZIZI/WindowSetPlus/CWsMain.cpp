@@ -519,6 +519,28 @@ BOOL CWsMain::HasMainSoftKey() const {
   return TRUE;
 }
 
+BOOL CWsMain::SetMainSoftKeyText(WsSoftKey softkey, const MCHAR* text) {
+  return m_pMainSoftkey != nullptr && m_pMainSoftkey->SetMainSoftKeyText(softkey, text);
+}
+
+BOOL CWsMain::GetMainSoftKeyText(WsSoftKey softkey, MCHAR* text, int size) {
+  return m_pMainSoftkey != nullptr && m_pMainSoftkey->GetMainSoftKeyText(softkey, text, size);
+}
+
+BOOL CWsMain::EnableMainSoftKey(WsSoftKey softkey, BOOL bEnable) {
+  return m_pMainSoftkey != nullptr && m_pMainSoftkey->EnableMainSoftKey(softkey, bEnable);
+}
+
+BOOL CWsMain::SetMainSoftKeyBitmap(WsSoftKey softkey, WmPoint* posNormal, WmBitmap* normal,
+                                   WmPoint* posPressed, WmBitmap* pressed) {
+  return m_pMainSoftkey != nullptr &&
+         m_pMainSoftkey->SetMainSoftKeyBitmap(softkey, posNormal, normal, posPressed, pressed);
+}
+
+HWIN CWsMain::GetMainSoftKeyButtonWindow(WsSoftKey softkey) {
+  return m_pMainSoftkey != nullptr ? m_pMainSoftkey->GetMainSoftKeyButtonWindow(softkey) : -1;
+}
+
 BOOL CWsMain::HideMainSoftKey(BOOL bHide) {
   if (m_pMainSoftkey == nullptr) return TRUE;
   const BOOL bShown = m_pMainSoftkey->GetShowState();

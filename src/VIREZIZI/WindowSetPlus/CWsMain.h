@@ -22,6 +22,7 @@
 class CWsMainTitle;
 class CWsIndicator;
 class CWsMainSoftkey;
+enum WsSoftKey : UINT8;  // CWsMainSoftkey.h
 enum PhoneStatusType : int;
 
 typedef HObj AmEventHandlerValue;  // an application's main event handler
@@ -185,6 +186,14 @@ class CWsMain : public VEZU::CWmWindow, public CWsWindowListener {
   int GetSetupWizardStep() const { return m_currentStep; }
   CWsMainSoftkey* GetMainSoftkeyWindow() const { return m_pMainSoftkey; }
   BOOL HasMainSoftKey() const;
+  // Per key, forwarded to the soft-key bar; FALSE (-1 for the button
+  // window) without one.
+  BOOL SetMainSoftKeyText(WsSoftKey softkey, const MCHAR* text);
+  BOOL GetMainSoftKeyText(WsSoftKey softkey, MCHAR* text, int size);
+  BOOL EnableMainSoftKey(WsSoftKey softkey, BOOL bEnable);
+  BOOL SetMainSoftKeyBitmap(WsSoftKey softkey, WmPoint* posNormal, WmBitmap* normal,
+                            WmPoint* posPressed, WmBitmap* pressed);
+  HWIN GetMainSoftKeyButtonWindow(WsSoftKey softkey);
   BOOL HideMainSoftKey(BOOL bHide);
   BOOL HideMainSoftkeyNonTouchArea(BOOL bHide);
   BOOL SetSoftKeyShowState(BOOL bShow);

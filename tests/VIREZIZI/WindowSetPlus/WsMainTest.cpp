@@ -13,6 +13,7 @@
 #include "BootMgr.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
+#include "CWsMainSoftkey.h"
 #include "CWsMenuBox.h"
 #include "CWsPopup.h"
 #include "CWsPriorPopup.h"
@@ -657,6 +658,45 @@ TEST(WsMainSoftkey, TheTopmostShownPopupDrawsItsButtonsInstead) {
               EXPECT_EQ(1u, WsLines(kPopupDraws).size());
               MainDestroyWin(m->GetHandle());
             }));
+}
+
+// The per-key soft-key settings of the main window reach its bar; a window
+// without a bar refuses them.
+TEST(WsMainSoftkey, PerKeySettingsGoToTheBarAndAreRefusedWithoutOne) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();  // the core's destroy history
+        const MCHAR kOk[] = {'O', 'k', 0};
+        WmPoint at = {0, 0};
+        CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_SOFTKEY);
+        TASK_ASSERT(ASSERT_NE(nullptr, m));
+        CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
+        TASK_ASSERT(ASSERT_NE(nullptr, bar));
+        EXPECT_TRUE(m->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, kOk));
+        MCHAR text[8] = {0};
+        EXPECT_TRUE(bar->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, text, 8));
+        EXPECT_EQ(0, memcmp(text, kOk, sizeof(kOk)));
+        std::memset(text, 0, sizeof(text));
+        EXPECT_TRUE(m->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, text, 8));
+        EXPECT_EQ(0, memcmp(text, kOk, sizeof(kOk)));
+        EXPECT_TRUE(m->EnableMainSoftKey(MAIN_LEFT_SOFT_KEY, FALSE));
+        EXPECT_FALSE(bar->IsMainSoftKeyEnabled(MAIN_LEFT_SOFT_KEY));
+        EXPECT_EQ(m->GetMainSoftKeyButtonWindow(MAIN_LEFT_SOFT_KEY),
+                  bar->GetMainSoftKeyButtonWindow(MAIN_LEFT_SOFT_KEY));
+        EXPECT_NE(-1, m->GetMainSoftKeyButtonWindow(MAIN_LEFT_SOFT_KEY));
+        EXPECT_EQ(m->SetMainSoftKeyBitmap(MAIN_LEFT_SOFT_KEY, &at, nullptr, &at, nullptr),
+                  bar->SetMainSoftKeyBitmap(MAIN_LEFT_SOFT_KEY, &at, nullptr, &at, nullptr));
+        MainDestroyWin(m->GetHandle());
+
+        CWsMain* bare = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL);
+        TASK_ASSERT(ASSERT_NE(nullptr, bare));
+        EXPECT_FALSE(bare->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, kOk));
+        EXPECT_FALSE(bare->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, text, 8));
+        EXPECT_FALSE(bare->EnableMainSoftKey(MAIN_LEFT_SOFT_KEY, TRUE));
+        EXPECT_FALSE(bare->SetMainSoftKeyBitmap(MAIN_LEFT_SOFT_KEY, &at, nullptr, &at, nullptr));
+        EXPECT_EQ(-1, bare->GetMainSoftKeyButtonWindow(MAIN_LEFT_SOFT_KEY));
+        MainDestroyWin(bare->GetHandle());
+      }));
 }
 
 // A shown popup registered with the main window fades it while its gray
