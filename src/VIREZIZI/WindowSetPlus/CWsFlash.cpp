@@ -501,6 +501,29 @@ BOOL CWsFlash::Resume() {
 
 BOOL CWsFlash::DrawImage() {
   if (BlockedByPopup("WsPlayFlash: This isn't the top of the flash. [%d]\n")) return TRUE;
+  return DrawPlayer(FALSE);
+}
+
+// The drawing of the Draw listener and of DrawImage: an overlay window that
+// does not cover its main window clears its window first; after a layout
+// reload (bLayout: the listener only) the content hears the LCD type; then
+// the player draws and registers its overlay unless playing resumed over a
+// picture already drawn.
+BOOL CWsFlash::DrawPlayer(BOOL bLayout) {
+  const INT32 style = GetWindowStyle();
+  if ((style & FLASH_STYLE_OVERLAY) != 0 && (style & FLASH_STYLE_FULLSCREEN) == 0) {
+    const HGC hGC = WmCreateWindowGC(GetHandle());
+    if (hGC == -1) {
+      SysDebugPrintf(WS_CODE_ERR, "__WsFlashDrawProc: WmCreateWindowGC is failed!\n");
+      return FALSE;
+    }
+    WmClearGC(hGC);
+    WmDeleteGC(hGC);
+  }
+  if (bLayout && m_bChangeLayout) {
+    SendContentEvent("changeLcdType", (int)PhsGetStatus(PS_LCDTYPE));
+    m_bChangeLayout = FALSE;
+  }
   if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
     WmeDrawFlash(m_hPlayer);
   else if (m_contentType == FLASH_CONTENT_TYPE_SVG)
@@ -822,12 +845,12 @@ BOOL CWsFlash::SetTestMode(BOOL bOn) {
 
 namespace {
 // A log text that may name the window's handle ("%d"); none when empty.
-void LogText(const char* log, int hWin) {
+void LogText(UINT32 code, const char* log, int hWin) {
   if (log[0] == '\0') return;
   if (strstr(log, "%d") != nullptr)
-    SysDebugPrintf(WS_CODE_INFO, log, hWin);
+    SysDebugPrintf(code, log, hWin);
   else
-    SysDebugPrintf(WS_CODE_INFO, "%s", log);
+    SysDebugPrintf(code, "%s", log);
 }
 
 // Calls an engine function, or answers -1 when the content type has none.
@@ -841,27 +864,31 @@ int CallEngine(F f, A... a) {
 }
 }  // namespace
 
-#define WS_FLASH_FORWARD_(call, svgCall, log, op, ...)                                      \
-  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) return CallEngine(call, __VA_ARGS__) == 1; \
-  if (m_contentType == FLASH_CONTENT_TYPE_SVG) {                                            \
-    const int r = CallEngine(svgCall, __VA_ARGS__);                                         \
-    if (r >= 0) return r == 1;                                                              \
-    LogText(log, (int)GetHandle());                                                         \
-    return FALSE;                                                                           \
-  }                                                                                         \
-  LogInvalid(op, m_contentType);                                                            \
+#define WS_FLASH_FORWARD_(call, svgCall, log, failLog, op, ...) \
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) {              \
+    if (CallEngine(call, __VA_ARGS__) == 1) return TRUE;        \
+    LogText(WS_CODE_ERR, failLog, (int)GetHandle());            \
+    return FALSE;                                               \
+  }                                                             \
+  if (m_contentType == FLASH_CONTENT_TYPE_SVG) {                \
+    const int r = CallEngine(svgCall, __VA_ARGS__);             \
+    if (r >= 0) return r == 1;                                  \
+    LogText(WS_CODE_INFO, log, (int)GetHandle());               \
+    return FALSE;                                               \
+  }                                                             \
+  LogInvalid(op, m_contentType);                                \
   return FALSE;
 
-#define WS_FLASH_SETTER_DEF_(name, flash, svg, log)                          \
-  BOOL CWsFlash::Set##name(int value) {                                      \
-    WS_FLASH_FORWARD_(flash, svg, log, "WsSetFlash" #name, m_hPlayer, value) \
+#define WS_FLASH_SETTER_DEF_(name, flash, svg, log, failLog)                          \
+  BOOL CWsFlash::Set##name(int value) {                                               \
+    WS_FLASH_FORWARD_(flash, svg, log, failLog, "WsSetFlash" #name, m_hPlayer, value) \
   }
 WS_FLASH_SETTINGS(WS_FLASH_SETTER_DEF_)
 #undef WS_FLASH_SETTER_DEF_
 
-#define WS_FLASH_GETTER_DEF_(name, flash, svg, log)                           \
-  BOOL CWsFlash::Get##name(int* pValue) {                                     \
-    WS_FLASH_FORWARD_(flash, svg, log, "WsGetFlash" #name, m_hPlayer, pValue) \
+#define WS_FLASH_GETTER_DEF_(name, flash, svg, log, failLog)                           \
+  BOOL CWsFlash::Get##name(int* pValue) {                                              \
+    WS_FLASH_FORWARD_(flash, svg, log, failLog, "WsGetFlash" #name, m_hPlayer, pValue) \
   }
 WS_FLASH_GETTERS(WS_FLASH_GETTER_DEF_)
 #undef WS_FLASH_GETTER_DEF_
@@ -977,28 +1004,7 @@ BOOL CWsFlash::Draw(WmState*, const WmEvent&) {
     }
   }
   if (BlockedByPopup("__WsFlashDrawProc: This isn't the top of the flash. [%d]\n")) return TRUE;
-  const INT32 style = GetWindowStyle();
-  if ((style & FLASH_STYLE_OVERLAY) != 0 && (style & FLASH_STYLE_FULLSCREEN) == 0) {
-    const HGC hGC = WmCreateWindowGC(GetHandle());
-    if (hGC == -1) {
-      SysDebugPrintf(WS_CODE_ERR, "__WsFlashDrawProc: WmCreateWindowGC is failed!\n");
-      return FALSE;
-    }
-    WmClearGC(hGC);
-    WmDeleteGC(hGC);
-  }
-  if (m_bChangeLayout) {
-    SendContentEvent("changeLcdType", (int)PhsGetStatus(PS_LCDTYPE));
-    m_bChangeLayout = FALSE;
-  }
-  if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
-    WmeDrawFlash(m_hPlayer);
-  else if (m_contentType == FLASH_CONTENT_TYPE_SVG)
-    WmeDrawSVG(m_hPlayer);
-  if (!(m_bPlayOnceAfterPause && m_bDraw) && MainVisible())
-    WmeRegisterOverlayByPlayer(m_hPlayer, m_contentType == FLASH_CONTENT_TYPE_FLASH ? 0 : 1);
-  m_bDraw = TRUE;
-  return TRUE;
+  return DrawPlayer(TRUE);
 }
 
 BOOL CWsFlash::Show(WmState*, const WmEvent&) {

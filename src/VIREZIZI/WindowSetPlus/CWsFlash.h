@@ -158,29 +158,37 @@ constexpr const char* FLASH_TEST_CONTENT_DIR = "/Media/Other files";
 constexpr UINT32 FLASH_LONG_PRESS_PERIOD_MS = 90;
 
 // The settings forwarded to the player: name, Flash call, SVG call (or
-// none) and the log text of a content type that lacks it. Each makes a
+// none), the log text of a content type that lacks it and the log text of
+// a Flash call that fails ("%d": the window's handle). Each makes a
 // Set<name>(value) and, where the engine answers one, Get<name>(&value).
+constexpr const char* FLASH_VOLUME_FAILED_LOG =
+    "WsSetFlashAudioVolumeLevel: WsSetFlashAudioVolumeLevel is failed! [%d]\n";
 #define WS_FLASH_SETTINGS(X)                                                                      \
-  X(FullUpdate, WmeSetFlashFullUpdate, nullptr, "WsSetFlashFullUpdate: not support! \n")          \
-  X(SoundPriority, WmeSetFlashSoundPriority, nullptr, "WsSetFlashSoundPriority: not support! \n") \
-  X(Interrupt, WmeSetFlashInterrupt, nullptr, "WsSetFlashInterrupt: not support! \n")             \
-  X(FlashBgColor, WmeSetFlashBgColor, nullptr, "WsSetFlashBgColor: not support! \n")              \
+  X(FullUpdate, WmeSetFlashFullUpdate, nullptr, "WsSetFlashFullUpdate: not support! \n", "")      \
+  X(SoundPriority, WmeSetFlashSoundPriority, nullptr, "WsSetFlashSoundPriority: not support! \n", \
+    "")                                                                                           \
+  X(Interrupt, WmeSetFlashInterrupt, nullptr, "WsSetFlashInterrupt: not support! \n", "")         \
+  X(FlashBgColor, WmeSetFlashBgColor, nullptr, "WsSetFlashBgColor: not support! \n", "")          \
   X(TransparentLevel, WmeSetFlashTransparentLevel, nullptr,                                       \
-    "WsSetFlashTransparentLevel: not support! \n")                                                \
-  X(SlowAnimation, WmeSetFlashSlowAnimation, nullptr, "WsSetFlashSlowAnimation: not support! \n") \
-  X(ShowState, WmeSetFlashShowState, WmeSetSvgShowState, "")                                      \
-  X(VolumeLevel, WmeSetFlashVolumeLevel, nullptr, "")                                             \
-  X(ImgDrawState, WmeSetFlashImgDrawState, nullptr, "setImgDrawState: not support! \n")           \
-  X(ProtoAccount, WmeSetFlashProtoAccount, nullptr, "WsSetProtoAccount: SVG not suppor! [%d]\n")
+    "WsSetFlashTransparentLevel: not support! \n", "")                                            \
+  X(SlowAnimation, WmeSetFlashSlowAnimation, nullptr, "WsSetFlashSlowAnimation: not support! \n", \
+    "")                                                                                           \
+  X(ShowState, WmeSetFlashShowState, WmeSetSvgShowState, "", "")                                  \
+  X(VolumeLevel, WmeSetFlashVolumeLevel, nullptr, "", FLASH_VOLUME_FAILED_LOG)                    \
+  X(ImgDrawState, WmeSetFlashImgDrawState, nullptr, "setImgDrawState: not support! \n",           \
+    "setImgDrawState: WmeSetFlashImgDrawState is failed! [%d]\n")                                 \
+  X(ProtoAccount, WmeSetFlashProtoAccount, nullptr, "WsSetProtoAccount: SVG not suppor! [%d]\n",  \
+    "WsSetProtoAccount: WmeSetFlashProtoAccount is failed! [%d]\n")
 #define WS_FLASH_GETTERS(X)                                                                       \
-  X(SoundPriority, WmeGetFlashSoundPriority, nullptr, "")                                         \
-  X(Interrupt, WmeGetFlashInterrupt, nullptr, "WsGetFlashInterrupt: not support! \n")             \
-  X(FlashBgColor, WmeGetFlashBgColor, nullptr, "WsGetFlashBgColor: not support! \n")              \
-  X(SlowAnimation, WmeGetFlashSlowAnimation, nullptr, "WsGetFlashSlowAnimation: not support! \n") \
-  X(ShowState, WmeGetFlashShowState, WmeGetSvgShowState, "")                                      \
-  X(VolumeLevel, WmeGetFlashVolumeLevel, nullptr, "")                                             \
-  X(FrameCount, WmeGetFlashFrameCount, nullptr, "WsGetFlashFrameCount: not support! \n")          \
-  X(PlayState, WmeGetFlashPlayState, WmeGetSvgPlayState, "")
+  X(SoundPriority, WmeGetFlashSoundPriority, nullptr, "", "")                                     \
+  X(Interrupt, WmeGetFlashInterrupt, nullptr, "WsGetFlashInterrupt: not support! \n", "")         \
+  X(FlashBgColor, WmeGetFlashBgColor, nullptr, "WsGetFlashBgColor: not support! \n", "")          \
+  X(SlowAnimation, WmeGetFlashSlowAnimation, nullptr, "WsGetFlashSlowAnimation: not support! \n", \
+    "")                                                                                           \
+  X(ShowState, WmeGetFlashShowState, WmeGetSvgShowState, "", "")                                  \
+  X(VolumeLevel, WmeGetFlashVolumeLevel, nullptr, "", FLASH_VOLUME_FAILED_LOG)                    \
+  X(FrameCount, WmeGetFlashFrameCount, nullptr, "WsGetFlashFrameCount: not support! \n", "")      \
+  X(PlayState, WmeGetFlashPlayState, WmeGetSvgPlayState, "", "")
 
 class CWsFlashWindowEventAdaptor;
 class CWsFlashEditFieldEventAdaptor;
@@ -245,10 +253,10 @@ class CWsFlash : public VEZU::CWmWindow,
   // The content test mode, kept in the registry file FLASH_TEST_CASE_FILE.
   static BOOL SetTestMode(BOOL bOn);
   static BOOL GetTestMode() { return m_contentTestMode; }
-#define WS_FLASH_SETTER_DECL_(name, flash, svg, log) BOOL Set##name(int value);
+#define WS_FLASH_SETTER_DECL_(name, flash, svg, log, failLog) BOOL Set##name(int value);
   WS_FLASH_SETTINGS(WS_FLASH_SETTER_DECL_)
 #undef WS_FLASH_SETTER_DECL_
-#define WS_FLASH_GETTER_DECL_(name, flash, svg, log) BOOL Get##name(int* pValue);
+#define WS_FLASH_GETTER_DECL_(name, flash, svg, log, failLog) BOOL Get##name(int* pValue);
   WS_FLASH_GETTERS(WS_FLASH_GETTER_DECL_)
 #undef WS_FLASH_GETTER_DECL_
 
@@ -382,6 +390,7 @@ class CWsFlash : public VEZU::CWmWindow,
   void ClearHeld();
   void DeleteRepeatTimer();
   BOOL ForwardEvent(const WmEvent& event);
+  BOOL DrawPlayer(BOOL bLayout);
   BOOL FocusLost(WmState* pState, const WmEvent& event);
   void Regained();
   void SendContentEvent(const char* name, int lcdType);

@@ -503,6 +503,27 @@ TEST(WsVectorAni, OverlayWindowTakesTheOverlayContext) {
             }));
 }
 
+// DrawImage draws as the Draw listener does: an overlay window that does
+// not cover its main window clears its window before the player draws.
+TEST(WsVectorAni, DrawImageClearsAnOverlayWindowFirst) {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
+              OneFlash f("/Media/o.swf", FLASH_STYLE_NORMAL | FLASH_STYLE_OVERLAY);
+              ASSERT_NE(f.flash, nullptr);
+              // Its contexts clear with the window's own background colour.
+              f.flash->SetUseTransparentBgForGC(FALSE);
+              const HGC g = WmCreateWindowGC(f.h);
+              ASSERT_NE(g, -1);
+              WmDrawFilledRect(g, 0xF800, 0, 0, 240, 200);
+              COLOR32 c = 0;
+              WmGetPixel(g, 10, 10, &c);
+              EXPECT_EQ(c, 0xF800u);
+              EXPECT_TRUE(f.flash->DrawImage());
+              WmGetPixel(g, 10, 10, &c);
+              EXPECT_EQ(c, (COLOR32)f.flash->GetBgColor());
+              WmDeleteGC(g);
+            }));
+}
+
 // A background animation: a second Flash player without context under
 // the window's player, played without showing; sized, paused, resumed and
 // deleted through the window, and gone with it.
@@ -755,6 +776,42 @@ TEST(WsVectorAni, SettingsGoToThePlayerOfTheirKind) {
               int w = 0, hgt = 0;
               EXPECT_TRUE(sv.flash->GetDimension(&w, &hgt));
               EXPECT_EQ(w, 240);
+            }));
+}
+
+// A Flash setting the player refuses logs its failure with the window's
+// handle and answers FALSE.
+TEST(WsVectorAni, RefusedFlashSettingsLogTheirFailure) {
+  struct Refused {
+    std::function<BOOL(CWsFlash*)> call;
+    const char* log;
+  };
+  const Refused cases[] = {
+      {[](CWsFlash* f) { return f->SetVolumeLevel(3); },
+       "WsSetFlashAudioVolumeLevel: WsSetFlashAudioVolumeLevel is failed! ["},
+      {[](CWsFlash* f) {
+         int v = 0;
+         return f->GetVolumeLevel(&v);
+       },
+       "WsSetFlashAudioVolumeLevel: WsSetFlashAudioVolumeLevel is failed! ["},
+      {[](CWsFlash* f) { return f->SetImgDrawState(1); },
+       "setImgDrawState: WmeSetFlashImgDrawState is failed! ["},
+      {[](CWsFlash* f) { return f->SetProtoAccount(7); },
+       "WsSetProtoAccount: WmeSetFlashProtoAccount is failed! ["},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
+              OneFlash fl("/Media/s.swf");
+              ASSERT_NE(fl.flash, nullptr);
+              const std::string handle = "[" + std::to_string((int)fl.h) + "]\n";
+              // The engine has lost the player: it refuses every call.
+              ASSERT_TRUE(WmeDestroyFlash(fl.Player()));
+              for (const Refused& c : cases) {
+                SCOPED_TRACE(c.log);
+                const std::string line = std::string(c.log).substr(0, strlen(c.log) - 1) + handle;
+                const size_t before = WsLines(line).size();
+                EXPECT_FALSE(c.call(fl.flash));
+                EXPECT_EQ(WsLines(line).size(), before + 1);
+              }
             }));
 }
 
