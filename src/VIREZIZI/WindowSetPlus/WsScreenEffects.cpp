@@ -271,8 +271,15 @@ VEZU::CWmWindowManager* WindowManager() { return VEZU::CWmWindowManager::GetInst
 // it cut out of both pictures.
 class Run {
  public:
-  Run(const char* who, int hGC, WmBitmap* pSource, WmBitmap* pTarget, WmRect* prcRect)
-      : who_(who), gc_(hGC), S_(pSource), T_(pTarget) {
+  // `bandWho` names the routine in the lines of bands that cannot be cut
+  // (the routine's own name when null).
+  Run(const char* who, int hGC, WmBitmap* pSource, WmBitmap* pTarget, WmRect* prcRect,
+      const char* bandWho = nullptr)
+      : who_(who),
+        bandWho_(bandWho != nullptr ? bandWho : who),
+        gc_(hGC),
+        S_(pSource),
+        T_(pTarget) {
     ASSERT_TEXT(WmVerifyGC(hGC), "WmVerifyGC( hGC )");
     ASSERT_TEXT(pSource != nullptr, "pbmSource");
     ASSERT_TEXT(pTarget != nullptr, "pbmTarget");
@@ -322,11 +329,12 @@ class Run {
   // A band of a copy at (dx, dy); a band that cannot be cut is logged.
   bool Band(const WmBitmap& copy, int dx, int dy, int bx, int by, int bw, int bh) {
     if (DrawBand(gc_, dx, dy, &copy, bx, by, bw, bh)) return true;
-    SysDebugPrintf(WS_CODE_ERR, "%s: Memory is full!\n", who_);
+    SysDebugPrintf(WS_CODE_ERR, "%s: Memory is full!\n", bandWho_);
     return false;
   }
 
   const char* who_;
+  const char* bandWho_;
   HGC gc_;
   WmBitmap* S_;
   WmBitmap* T_;
@@ -390,7 +398,9 @@ BOOL CWmLibSpecialEffectsVSlide(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarge
 
 BOOL CWmLibSpecialEffectsVSlideLinked(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,
                                       WmRect* prcRect, int status) {
-  Run run("CWmLibSpecialEffectsVSlide", hGC, pbmSource, pbmTarget, prcRect);
+  // Its bands that cannot be cut are logged under the plain slide's name.
+  Run run("CWmLibSpecialEffectsVSlideLinked", hGC, pbmSource, pbmTarget, prcRect,
+          "CWmLibSpecialEffectsVSlide");
   if (!run.Usable()) return TRUE;
   if (!run.Begin(pbmSource)) return TRUE;
   const WmRect r = run.r_;

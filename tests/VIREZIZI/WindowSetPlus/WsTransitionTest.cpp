@@ -738,6 +738,13 @@ TEST(WsTransitionScreen, PictureWithoutPixelsPutsTheTargetUp) {
               EXPECT_EQ(1u, WsLines("CWmLibSpecialEffectsVSlide: Invalid parameter!\n").size());
               EXPECT_EQ(1u, PanelLog().size());
               EXPECT_EQ(Hash(tgt), PanelHash());
+              // Each routine names itself, the linked slide too.
+              ShowOnScreen(src);
+              EXPECT_TRUE(CWmLibSpecialEffectsVSlideLinked(hGC, &empty, &tb, &r, 0));
+              EXPECT_EQ(1u,
+                        WsLines("CWmLibSpecialEffectsVSlideLinked: Invalid parameter!\n").size());
+              EXPECT_EQ(1u, WsLines("CWmLibSpecialEffectsVSlide: Invalid parameter!\n").size());
+              EXPECT_EQ(Hash(tgt), PanelHash());
               // The bar wipes answer FALSE and show nothing.
               ShowOnScreen(src);
               EXPECT_FALSE(CWmLibSpecialEffectsHBarwipeUp(hGC, &empty, &tb, &r, 1));
