@@ -433,7 +433,7 @@ void CWsLibTensionReleaseTimerCallback(HTimer hTimer, ULONG param) {
   SysDebugPrintf(WS_CODE_INFO, "CWsLibTensionReleaseTimerCallback : called \n");
   VEZU::CWmWindow* pWindow = pWindowManager->GetWindow(hWin);
   if (pWindow == nullptr) {
-    SysDebugPrintf(WS_CODE_ERR, "CWsLibTensionReleaseTimerCallback : hWin is not valid(%08x)!\n",
+    SysDebugPrintf(WS_CODE_ERR, "CWsLibTensionReleaseTimerCallback : hWin is not valid(%0x08x)!\n",
                    (unsigned)hWin);
     DeleteReleaseTimer();
     CWsLibTensionInit();

@@ -9,6 +9,7 @@
 // field, blinking again once the content is back; the disabled effect.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -292,8 +293,12 @@ TEST(WsTensionRelease, OtherWindowResetsAndGoneWindowStops) {
               TASK_ASSERT(ASSERT_TRUE(CWsLibTensionReleaseEffect(h)));
               EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE));
               AdvanceMs(100);
-              EXPECT_EQ(1u,
-                        WsLines("CWsLibTensionReleaseTimerCallback : hWin is not valid").size());
+              // The line as the system words it: the handle in hex, then "08x".
+              char gone[96];
+              snprintf(gone, sizeof gone,
+                       "CWsLibTensionReleaseTimerCallback : hWin is not valid(%x08x)!\n",
+                       (unsigned)h);
+              EXPECT_EQ(1u, WsLines(gone).size()) << gone;
               EXPECT_EQ(-1, gTensionEffect.hTensionReleaseTimer);
               EXPECT_FALSE(CWsLibGetTensionEffect());
               EXPECT_TRUE(CWsLibTensionAllocatedMemoryFree());
