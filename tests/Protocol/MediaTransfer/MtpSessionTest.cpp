@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DevPhoneStatus.h"
+#include "MtpDB.h"
 #include "MtpMain.h"
 #include "MtpTestEnv.h"
 #include "OemDevUSB.h"
@@ -14,6 +15,7 @@
 #include "TimeMgr.h"
 #include "UmsMgr.h"
 #include "drvkit/UsbKit.h"
+#include "mxsvc/MxSvc.h"
 #include "zoze_mtp_if.h"
 
 using namespace mtptest;
@@ -272,6 +274,28 @@ TEST(MtpSession, TheServiceTableAndTheMassStorageComponent) {
       EXPECT_EQ(UMS_STORAGE_INVALID, c.nStoreType);
       EXPECT_EQ((DID)-1, c.did);
     }
+  });
+}
+
+// A start takes the index the media service predicts for a card database
+// that has just been made (5,000,001) with a file made and deleted at
+// once, so no object of the computer's ever gets it; a database further on
+// is left alone. Without a card the file cannot be made, which is logged.
+TEST(MtpSession, AStartTakesTheFreshCardIndex) {
+  RunMtp([]() {
+    const char* kTried = "MtpInitialize : cannot make [/Mount/Mmc/DevTemp.tmp]";
+    ShowMtpLines();
+    ASSERT_EQ(5000000u, MtpMainGetNextFileIndex(MTP_STORAGE_EXTERNAL));
+    MtpInitialize(MTP_ADDREM_INTERNAL);
+    EXPECT_EQ(0, Lines(kTried));
+    // The card database has given out its first index.
+    ASSERT_LE(0, Db2QueryEx("insert into %s (FI_IDX, FI_PATH, FI_NAME) values(5000000, '%s', '%s')",
+                            MXSVC_CARD_TABLE, "/Mount/Mmc", "a.txt"));
+    Db2Commit();
+    ASSERT_EQ(5000001u, MtpMainGetNextFileIndex(MTP_STORAGE_EXTERNAL));
+    MtpInitialize(MTP_ADDREM_INTERNAL);
+    EXPECT_EQ(1, Lines(kTried));
+    EXPECT_FALSE(Exists("/Media/DevTemp.tmp"));
   });
 }
 

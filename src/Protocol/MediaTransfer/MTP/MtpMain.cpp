@@ -111,11 +111,36 @@ HReg LoadSettings() {
   return RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
 }
 
-BOOL EnsureDir(const char* path, BOOL bTell) {
+// Why a folder is not there for the responder.
+enum class DirResult { kThere, kNotMade, kNotTold };
+
+DirResult MakeDir(const char* path, BOOL bTell) {
   FmFileAttribute attr;
-  if (FmGetFileAttributes(path, &attr)) return TRUE;
-  if (!FmCreateDir(path)) return FALSE;
-  return !bTell || MtpFsMxSvcSyncCreateDir(path);
+  if (FmGetFileAttributes(path, &attr)) return DirResult::kThere;
+  if (!FmCreateDir(path)) return DirResult::kNotMade;
+  return !bTell || MtpFsMxSvcSyncCreateDir(path) ? DirResult::kThere : DirResult::kNotTold;
+}
+
+BOOL EnsureDir(const char* path, BOOL bTell) { return MakeDir(path, bTell) == DirResult::kThere; }
+
+// The index the media service predicts for a storage whose database has
+// just been made (phone 0, card 5,000,001) is taken by a file made and
+// deleted at once, the media database told both times, so that the
+// computer never sees an object of that index.
+constexpr UINT32 kFreshIndex[2] = {0, 5000001};
+
+void TakeFreshIndex(int storage, const char* root) {
+  if (MtpMainGetNextFileIndex(storage) != kFreshIndex[storage]) return;
+  char path[MTP_MAX_PATH];
+  std::snprintf(path, sizeof path, "%s/%s", root, "DevTemp.tmp");
+  const HFile h = FmCreateFile(path, FM_WRITE | FM_TRUNCATE);
+  if (h == INVALID_HOBJ) {
+    SysDebugPrintf(MTP_CODE, "MtpInitialize : cannot make [%s]\n", path);
+    return;
+  }
+  FmCloseFile(h);
+  MtpFsMxSvcSyncCreateFile(path);
+  if (FmRemoveFile(path)) MtpFsMxSvcSyncDeleteFile(path);
 }
 
 void CopySpecialFiles(const char* sub) {
@@ -144,7 +169,7 @@ void InstallOne(int sel) {
 // ---- Events to the agent ------------------------------------------------------------------------
 BOOL MtpMainSendRequestEvent(int action, ULONG param1, ULONG param2, void* pParam) {
   HEventHandler dest = WmGetEventHandlerByName(MTP_AGENT_NAME);
-  if (dest == INVALID_HOBJ) {
+  if (dest == INVALID_HOBJ || !WmIsEventHandlerValid(dest)) {
     SysDebugPrintf(MTP_CODE,
                    "MtpMainSendRequestEvent : destination event handler is UNAVAILABLE\n");
     return FALSE;
@@ -231,9 +256,18 @@ void MtpInitialize(int sel) {
       return;
     }
   }
-  if (!EnsureDir(MTP_ROOT_PHONE, TRUE)) {
-    Stop("MtpInitialize : cannot make INT MTP base directory!! [%s]\n", MTP_ROOT_PHONE);
-    return;
+  TakeFreshIndex(MTP_STORAGE_INTERNAL, MTP_ROOT_PHONE);
+  TakeFreshIndex(MTP_STORAGE_EXTERNAL, MTP_ROOT_CARD);
+  switch (MakeDir(MTP_ROOT_PHONE, TRUE)) {
+    case DirResult::kThere:
+      break;
+    case DirResult::kNotMade:
+      Stop("MtpInitialize : cannot make INT MTP base directory!! [%s]\n", MTP_ROOT_PHONE);
+      return;
+    case DirResult::kNotTold:
+      Stop("MtpInitialize : MTP base directory is created. But MxDB update is failed!! [%s]\n",
+           MTP_ROOT_PHONE);
+      return;
   }
   CopySpecialFiles("HiddenPhone");
   if (MtpCardPresent() && i.mmcdbIsGen) {
