@@ -235,32 +235,68 @@ class Text16 {
   int m_cap = 0;
 };
 
-// The escaped value of one entry, appended; false when memory ran out.
-bool AppendValue(Text16& text, WsFlashCodeType codeType, const void* value) {
-  if (value == nullptr) return true;
+// The piece of a text to the content whose memory ran out, named as the
+// failure lines name it.
+enum class TextPiece { kNone, kReturnString, kValue, kName, kEntry };
+const char* PieceName(TextPiece p) {
+  switch (p) {
+    case TextPiece::kValue:
+      return "pszValue";
+    case TextPiece::kName:
+      return "pmszName";
+    case TextPiece::kEntry:
+      return "pmszEntry";
+    default:
+      return "pmszReturnString";
+  }
+}
+
+// The escaped value of one entry, appended: the escaped copy first
+// (kValue when it cannot be had), then the entry's text (kEntry).
+TextPiece AppendValue(Text16& text, WsFlashCodeType codeType, const void* value) {
+  if (value == nullptr) return TextPiece::kNone;
   if (codeType == FLASH_CODE_LCODE) {
     const char* v = static_cast<const char*>(value);
     const int size = 3 * Len8(v) + 1;
     char* out = static_cast<char*>(MemAlloc((UINT32)size));
-    if (out == nullptr) return false;
-    const bool ok = CWsFlash::Convert2CodeByLCode(v, out, size) && text.Append8(out);
+    if (out == nullptr || !CWsFlash::Convert2CodeByLCode(v, out, size)) {
+      MemFree(out);
+      return TextPiece::kValue;
+    }
+    const bool ok = text.Append8(out);
     MemFree(out);
-    return ok;
+    return ok ? TextPiece::kNone : TextPiece::kEntry;
   }
   const MCHAR* v = static_cast<const MCHAR*>(value);
   const int size = 6 * Len16(v) + 2;
   MCHAR* out = static_cast<MCHAR*>(MemAlloc((UINT32)size));
-  if (out == nullptr) return false;
-  const bool ok = CWsFlash::Convert2CodeByPCode(v, out, size) && text.Append(out, Len16(out));
+  if (out == nullptr || !CWsFlash::Convert2CodeByPCode(v, out, size)) {
+    MemFree(out);
+    return TextPiece::kValue;
+  }
+  const bool ok = text.Append(out, Len16(out));
   MemFree(out);
-  return ok;
+  return ok ? TextPiece::kNone : TextPiece::kEntry;
 }
 
-bool AppendName(Text16& text, WsFlashCodeType codeType, const void* name) {
-  if (name == nullptr) return true;
-  if (codeType == FLASH_CODE_LCODE) return text.Append8(static_cast<const char*>(name));
-  const MCHAR* n = static_cast<const MCHAR*>(name);
-  return text.Append(n, Len16(n));
+TextPiece AppendName(Text16& text, WsFlashCodeType codeType, const void* name) {
+  if (name == nullptr) return TextPiece::kNone;
+  bool ok = false;
+  if (codeType == FLASH_CODE_LCODE) {
+    ok = text.Append8(static_cast<const char*>(name));
+  } else {
+    const MCHAR* n = static_cast<const MCHAR*>(name);
+    ok = text.Append(n, Len16(n));
+  }
+  return ok ? TextPiece::kNone : TextPiece::kName;
+}
+
+TextPiece AppendMark(Text16& text, MCHAR mark) {
+  return text.Append(&mark, 1) ? TextPiece::kNone : TextPiece::kReturnString;
+}
+
+void LogNoMemory(const char* op, TextPiece p) {
+  SysDebugPrintf(WS_CODE_ERR, "%s: Memory allocation for %s is failed!\n", op, PieceName(p));
 }
 }  // namespace
 
@@ -571,11 +607,11 @@ BOOL CWsFlash::SetString(WsFlashCodeType codeType, USHORT argc, void** argv) {
     ReturnString(text.Get());
     return FALSE;
   }
-  const MCHAR amp[1] = {'&'};
   for (USHORT i = 0; i < argc && argv != nullptr; ++i) {
-    if (!AppendValue(text, codeType, argv[i]) || !text.Append(amp, 1)) {
-      SysDebugPrintf(WS_CODE_ERR,
-                     "WsSetFlashString: Memory allocation for pmszReturnString is failed!\n");
+    TextPiece failed = AppendValue(text, codeType, argv[i]);
+    if (failed == TextPiece::kNone) failed = AppendMark(text, '&');
+    if (failed != TextPiece::kNone) {
+      LogNoMemory("WsSetFlashString", failed);
       return FALSE;
     }
   }
@@ -594,13 +630,13 @@ BOOL CWsFlash::SetStringEx(WsFlashCodeType codeType, USHORT argc, const WsFlashM
     ReturnString(text.Get());
     return FALSE;
   }
-  const MCHAR eq[1] = {'='};
-  const MCHAR amp[1] = {'&'};
   for (USHORT i = 0; i < argc && argv != nullptr; ++i) {
-    if (!AppendName(text, codeType, argv[i].pName) || !text.Append(eq, 1) ||
-        !AppendValue(text, codeType, argv[i].pValue) || !text.Append(amp, 1)) {
-      SysDebugPrintf(WS_CODE_ERR,
-                     "WsSendFlashStringEx: Memory allocation for pmszReturnString is failed!\n");
+    TextPiece failed = AppendName(text, codeType, argv[i].pName);
+    if (failed == TextPiece::kNone) failed = AppendMark(text, '=');
+    if (failed == TextPiece::kNone) failed = AppendValue(text, codeType, argv[i].pValue);
+    if (failed == TextPiece::kNone) failed = AppendMark(text, '&');
+    if (failed != TextPiece::kNone) {
+      LogNoMemory("WsSendFlashStringEx", failed);
       return FALSE;
     }
   }

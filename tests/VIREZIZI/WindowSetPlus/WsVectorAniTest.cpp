@@ -21,6 +21,7 @@
 #include "CWsSimple.h"
 #include "DevPhoneStatus.h"
 #include "FileMgr.h"
+#include "MemTestHooks.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WsTestRig.h"
@@ -1059,6 +1060,42 @@ TEST(WsVectorAni, TextsHandedToTheContent) {
         EXPECT_FALSE(s.flash->SendEvent("x", 1, argv));
         EXPECT_EQ(WsLines("WsSendFlashEvent: not support!").size(), 1u);
       }));
+}
+
+// A text to the content that runs out of memory names the piece that could
+// not be had, hands nothing to the content and answers FALSE.
+TEST(WsVectorAni, TextsOutOfMemoryNameTheirPiece) {
+  struct Case {
+    bool ex;  // SetStringEx (names and values) or SetString (values)
+    int failing;
+    const char* line;
+  };
+  const Case cases[] = {
+      {true, 1, "WsSendFlashStringEx: Memory allocation for pmszName is failed!\n"},
+      {true, 2, "WsSendFlashStringEx: Memory allocation for pszValue is failed!\n"},
+      {true, 3, "WsSendFlashStringEx: Memory allocation for pmszEntry is failed!\n"},
+      {false, 1, "WsSetFlashString: Memory allocation for pszValue is failed!\n"},
+      {false, 2, "WsSetFlashString: Memory allocation for pmszEntry is failed!\n"},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
+              OneFlash f;
+              ASSERT_NE(f.flash, nullptr);
+              char a[] = "a", x[] = "x&y";
+              const WsFlashMmiData entries[] = {{FLASH_CODE_LCODE, a, x}};
+              std::vector<MCHAR> v = VectorAniW("50%+");
+              void* values[] = {v.data()};
+              // The memory manager reports each refused allocation.
+              capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.line);
+                MemTestFailAllocation(c.failing);
+                EXPECT_FALSE(c.ex ? f.flash->SetStringEx(FLASH_CODE_LCODE, 1, entries)
+                                  : f.flash->SetString(FLASH_CODE_PCODE, 1, values));
+                MemTestFailAllocation(0);
+                EXPECT_EQ(WsLines(c.line).size(), 1u);
+              }
+              EXPECT_TRUE(f.State().returnedStrings.empty());
+            }));
 }
 
 // The content's text field and the other texts of Flash content; SVG
