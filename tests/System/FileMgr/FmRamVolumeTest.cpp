@@ -307,6 +307,12 @@ TEST(FmRamVolume, InvalidPathsAreRefusedWithTheCallsOwnLine) {
          "FmCreateFile : Invalid PathName \"/Mount/RamFile/a|b\", LastError (0x00130003)\n"},
         {[] { return !FmIsOpenedFile("/Mount/RamFile/a|b"); },
          "FmIsOpenedFile : szFileName /Mount/RamFile/a|b is Invalid, LastError(0x08x)  \n"},
+        {[] { return !FmCreateDir("/Mount/RamFile/a|b"); },
+         "FmCreateDir : invalid DirName \"/Mount/RamFile/a|b\",LastError(0x00130003) \n"},
+        {[] { return FmOpenDir("/Mount/RamFile/a|b") == INVALID_HOBJ; },
+         "FmOpenDir : Invalid PathName \"/Mount/RamFile/a|b\", LastError(0x00130003)\n"},
+        {[] { return !FmRemoveDir("/Mount/RamFile/a|b"); },
+         "FmRemoveDir : Invalid PathName \"/Mount/RamFile/a|b\", LastError(0x00130003)\n"},
     };
     for (const Case& c : cases) {
       capture::Reset();
@@ -395,6 +401,30 @@ TEST(FmRamVolume, ListingRemovesALeftoverOfALargeRemoval) {
     FmFileAttribute a;
     EXPECT_FALSE(FmGetFileAttributes("/Mount/RamFile/$.deleteme", &a));
     EXPECT_EQ(RamUsed(), 900u + 301u);
+  });
+}
+
+// A directory at the deepest allowed level holds nothing the file manager
+// could name: a file the volume keeps there (written by another system) is
+// never listed, and the listing ends as at its end.
+TEST(FmRamVolume, DirectoryAtTheDeepestLevelListsOnlyItsDots) {
+  RunFm([]() {
+    std::string dir = "/Mount/RamFile";
+    for (int level = 3; level <= FM_PATH_DEPTH_MAX; ++level) {
+      dir += "/" + std::to_string(level);
+      ASSERT_TRUE(FmCreateDir(dir.c_str())) << dir;
+    }
+    int iVol = -1;
+    char volPath[FM_FILEPATH_LEN_MAX];
+    ASSERT_TRUE(__FmGetVolumePath(dir.c_str(), &iVol, volPath, FALSE));
+    const FmVFuncs* vf = __FmVolumeTable(iVol);
+    FmPartitionType part = __FmVolumePartition(iVol);
+    INT32 fd = vf->CreateFile((std::string(volPath) + "/deep").c_str(), FM_WRITE, part);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(vf->CloseFile(fd, part));
+    EXPECT_EQ(List(dir.c_str()), (std::vector<std::string>{".", ".."}));
+    std::string parent = dir.substr(0, dir.rfind('/'));
+    EXPECT_EQ(List(parent.c_str()), (std::vector<std::string>{".", "..", "10"}));
   });
 }
 

@@ -110,6 +110,9 @@ TEST(FmKelda4Card, TreeMadeByMtoolsReadsBackThroughFileManager) {
     // The root's entry count includes the two dot entries.
     FmFileAttribute a;
     ASSERT_TRUE(FmGetFileAttributes("/Mount/Mmc", &a));
+    // The card's own mount folder cannot be made again on the card, and
+    // asking for it counts as done.
+    EXPECT_TRUE(FmCreateDir("/Mount/Mmc"));
     // A missing file maps the core's "no such file" to entry not found.
     EXPECT_EQ(FmOpenFile("/Mount/Mmc/none.txt", FM_READ), INVALID_HOBJ);
     EXPECT_EQ(SysGetLastError(), (UINT32)FMERR_ENT_NOT_FOUND);
