@@ -377,9 +377,11 @@ BOOL FmSetFileTime(const char* szPathName, TmDateTime dateTime) {
 // ---- Directories
 // ---------------------------------------------------------------------------------
 BOOL FmCreateDir(const char* szDirName) {
-  constexpr FmPathEntry kEntry = {API_FM_CREATE_DIR, "FmCreateDir",
+  constexpr FmPathEntry kEntry = {API_FM_CREATE_DIR,
+                                  "FmCreateDir",
                                   "szDirName != NULL && szDirName[0] != 0",
-                                  "szDirName != NULL && szDirName[0] != 0", FM_ENTRY_VALID_DIR,
+                                  "szDirName != NULL && szDirName[0] != 0",
+                                  FM_ENTRY_VALID_DIR,
                                   "FmCreateDir : invalid DirName \"%s\",LastError(0x%08x) \n"};
   char path[FM_FILEPATH_LEN_MAX];
   int prof;
