@@ -46,13 +46,15 @@ void BuildYuvTables() {
   gYuvBuilt = true;
 }
 
-// One pixel from Y and its chroma pair.
+// One pixel from Y and its chroma pair. The video conversion keeps the top
+// five bits of green, in bits 6..10, and leaves bit 5 clear: its pictures
+// carry five bits per component (white is 0xFFDF).
 inline UINT16 YuvPixel(INT32 y, INT32 cb, INT32 cr) {
   const UINT8* range = gRangeLimit + kRangeBase;
   const INT32 r = range[y + gCrrTab[cr]];
   const INT32 g = range[y + ((gCbgTab[cb] + gCrgTab[cr]) >> 16)];
   const INT32 b = range[y + gCbbTab[cb]];
-  return Pack565(r, g, b);
+  return (UINT16)(((r >> 3) << 11) | ((g >> 3) << 6) | (b >> 3));
 }
 
 }  // namespace

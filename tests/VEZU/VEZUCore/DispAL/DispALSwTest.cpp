@@ -272,7 +272,7 @@ TEST(DispALSw, OddSizedPlanarYuvSurfaceIsConvertedBeforeItIsMerged) {
     s.props.colorFormat = SCN_MGR_COLOR_FORMAT_YCBCR_420_PLANAR;
     ShowWhole(1);
     for (int y = 5; y < 8; ++y)
-      for (int x = 5; x < 8; ++x) EXPECT_EQ(PanelPixel(x, y), 0xFFFF) << x << "," << y;
+      for (int x = 5; x < 8; ++x) EXPECT_EQ(PanelPixel(x, y), 0xFFDF) << x << "," << y;
     Shutdown();
   });
 }

@@ -195,17 +195,26 @@ UINT16 ReferenceYuv(int y, int cb, int cr) {
   const int r = Clamp(y + ((91881 * x + 32768) >> 16));
   const int g = Clamp(y + (((32768 - 22554 * u) + (-46802 * x)) >> 16));
   const int b = Clamp(y + ((116130 * u + 32768) >> 16));
-  return (UINT16)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  return (UINT16)(((r >> 3) << 11) | ((g >> 3) << 6) | (b >> 3));
 }
 
-TEST(DispALYuv, GreenKeepsItsSixBitsInBits5To10) {
-  const UINT8 white[] = {255, 128, 128};  // 1 x 1: Y, Cb, Cr
-  UINT16 out = 0;
-  ASSERT_TRUE(DispALUtilsConvertYUV420ToRGB565Video(white, &out, 1, 1));
-  EXPECT_EQ(out, 0xFFFF);  // not 0xFFDF
-  const UINT8 grey[] = {4, 128, 128};
-  ASSERT_TRUE(DispALUtilsConvertYUV420ToRGB565Video(grey, &out, 1, 1));
-  EXPECT_EQ(out, 0x0020);  // green 4 >> 2 = 1 in bit 5
+// Green keeps its top five bits, in bits 6..10; bit 5 stays clear.
+TEST(DispALYuv, GreenKeepsItsTopFiveBitsInBits6To10) {
+  struct Case {
+    UINT8 y;
+    UINT16 out;
+  } cases[] = {
+      {255, 0xFFDF},  // white: bit 5 clear
+      {4, 0x0000},    // green 4 >> 3 = 0
+      {8, 0x0841},    // 8 >> 3 = 1 in red, green (bit 6) and blue
+      {12, 0x0841},   // the lowest three bits of each component are dropped
+  };
+  for (const Case& c : cases) {
+    const UINT8 pixel[] = {c.y, 128, 128};  // 1 x 1: Y, Cb, Cr
+    UINT16 out = 0;
+    ASSERT_TRUE(DispALUtilsConvertYUV420ToRGB565Video(pixel, &out, 1, 1));
+    EXPECT_EQ(out, c.out) << (int)c.y;
+  }
 }
 
 TEST(DispALYuv, OddThreeByThreePlanarUsesOneChromaSamplePerTwoByTwoBlock) {
