@@ -72,6 +72,11 @@ BOOL BootAndNow(UINT32* pBoot, UINT32* pNow) {
 
 BOOL HasOrvelTask() { return OsGetTaskByName("Orvel") != INVALID_HOBJ ? TRUE : FALSE; }
 
+// The modem's record lies in the buffer it writes its debug information to.
+const SysSubCPUDebugInfo* SubCpuDebugInfo() {
+  return reinterpret_cast<const SysSubCPUDebugInfo*>(OemSysGetSubCPUDebugInfoBufferAddr());
+}
+
 BOOL PauseWatchdog() { return DiagPauseWatchdog(); }
 
 // The boot manager's early-reset hook has no setting to make on this board
@@ -107,7 +112,7 @@ const SysCrashPort kCrashPort = {
     PrintHeapInfo,
     BootAndNow,
     OemSysReceiveSubCpuDebugInfo,
-    nullptr,  // the modem CPU's section: the system base prints its frame
+    SubCpuDebugInfo,
     OemSysGetBranchInstructionPattern,
     OemSysCodeVaildRangeCheck,
     OemSysIsISRContext,

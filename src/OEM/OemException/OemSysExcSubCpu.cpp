@@ -23,7 +23,7 @@
 
 namespace {
 
-UINT8 gSubCpuDebugInfo[OEM_SUBCPU_DEBUG_INFO_SIZE];
+alignas(SysSubCPUDebugInfo) UINT8 gSubCpuDebugInfo[OEM_SUBCPU_DEBUG_INFO_SIZE];
 
 UINT32 gCompHeaderAddr = SDRAM_DEMAND_PAGING_BUFFER_ADDR;  // where the last header stands
 UINT32 gCompWriteAddr = SDRAM_DEMAND_PAGING_BUFFER_ADDR;   // pSdramCompStart

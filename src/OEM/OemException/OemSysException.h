@@ -141,8 +141,9 @@ void OemSysADSPdump(int flag);
 void OemSysOpenPagingBuffer();
 
 // ---- The modem CPU's dump (OemSysExcSubCpu.cpp) ---------------------------------------
-// The buffer the modem CPU writes its debug text into.
-constexpr UINT32 OEM_SUBCPU_DEBUG_INFO_SIZE = 4096;
+// The buffer the modem CPU writes its debug information into (its record,
+// SysSubCPUDebugInfo).
+constexpr UINT32 OEM_SUBCPU_DEBUG_INFO_SIZE = sizeof(SysSubCPUDebugInfo);
 UINT8* OemSysGetSubCPUDebugInfoBufferAddr();
 void OemSysReceiveSubCpuDebugInfo(int type);  // kicks the watchdog while the modem writes
 // Its RAM compressed into the code paging buffer's memory from 0x80F00000:

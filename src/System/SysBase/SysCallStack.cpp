@@ -52,13 +52,14 @@ void Walk(int kind, SysCallStackInfo* list, int* pCount, SysCallStackContext* pC
       __SysGetCallStackInfo(pCtx->SP_R13, pCtx->usedStackSize, list, SYS_CALL_STACK_DEPTH_MAX);
 }
 
-void Name(UINT32 addr, char* name) {
-  if (!_SysConvertAddrToSymbol(addr, name))
+void Name(int cpuType, UINT32 addr, char* name) {
+  if (!__SysConvertAddrToSymbolEx(cpuType, addr, name))
     std::snprintf(name, SYS_SYMBOL_NAME_SIZE, "0x%08x", addr);
 }
 
-void NameList(SysCallStackInfo* list, int count) {
-  for (int i = 0; i < count; ++i) Name(list[i].address, list[i].symbolName);
+void NameList(int cpuType, SysCallStackInfo* list, int count) {
+  if (count < 0 || count > SYS_CALL_STACK_DEPTH_MAX) count = SYS_CALL_STACK_DEPTH_MAX;
+  for (int i = 0; i < count; ++i) Name(cpuType, list[i].address, list[i].symbolName);
 }
 
 }  // namespace
@@ -152,27 +153,31 @@ void __SysGatherCallStackContext() {
   }
 }
 
-void __SysFillCallStackSymbols() {
-  SysCallStackInfoContext& c = gSysCallStackInfoContext;
-  Name(c.PC, c.szPCSymbol);
-  Name(c.LR, c.szLRSymbol);
+void __SysFillCallStackSymbolsOf(SysCallStackInfoContext* pContext, int cpuType) {
+  SysCallStackInfoContext& c = *pContext;
+  Name(cpuType, c.PC, c.szPCSymbol);
+  Name(cpuType, c.LR, c.szLRSymbol);
   switch (c.callStackType) {
     case SYS_CALL_STACK_TYPE_ISR_ORVEL_TASK:
-      NameList(c.ISRCallStackInfo, c.ISRCallStackCount);
-      NameList(c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
+      NameList(cpuType, c.ISRCallStackInfo, c.ISRCallStackCount);
+      NameList(cpuType, c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
       break;
     case SYS_CALL_STACK_TYPE_ISR_CURRENT_TASK:
-      NameList(c.ISRCallStackInfo, c.ISRCallStackCount);
-      NameList(c.CurrentTaskCallStackInfo, c.CurrentTaskCallStackCount);
-      NameList(c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
+      NameList(cpuType, c.ISRCallStackInfo, c.ISRCallStackCount);
+      NameList(cpuType, c.CurrentTaskCallStackInfo, c.CurrentTaskCallStackCount);
+      NameList(cpuType, c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
       break;
     case SYS_CALL_STACK_TYPE_ORVEL_TASK:
     case SYS_CALL_STACK_TYPE_WDOG_TASK:
-      NameList(c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
+      NameList(cpuType, c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
       break;
     case SYS_CALL_STACK_TYPE_CURRENT_TASK:
-      NameList(c.CurrentTaskCallStackInfo, c.CurrentTaskCallStackCount);
-      NameList(c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
+      NameList(cpuType, c.CurrentTaskCallStackInfo, c.CurrentTaskCallStackCount);
+      NameList(cpuType, c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
       break;
   }
+}
+
+void __SysFillCallStackSymbols() {
+  __SysFillCallStackSymbolsOf(&gSysCallStackInfoContext, SYS_CSI_FOR_MAIN_CPU);
 }

@@ -101,6 +101,29 @@ struct SysCallStackInfoContext {
   char szCurrentTaskName[32];
 };
 
+// The modem CPU's debug information, in memory it shares with the main CPU
+// (the porting layer locates it): the texts of its own crash report and
+// its call-stack context. Texts are NUL-terminated within their fields;
+// szRecentDebugMsgInfo is a recent-message ring as the main CPU keeps one,
+// uRecentDebugMsgCurPos its write position (an offset into the ring).
+struct SysSubCPUDebugInfo {
+  char szSubCpuVerInfo[256];
+  char szErrorTitle[1024];
+  UINT32 regState[50];
+  SysCallStackInfoContext callStackInfoContext;
+  char szCpuInfo[256];
+  char szTaskInfo[512];
+  char szMemoryInfo[1024];
+  UINT32 uRecentDebugMsgCurPos;
+  char szCpuDetailInfo[1024];
+  char szAllTaskDetailInfo[30720];
+  char szProcessedEventInfo[20480];
+  char szsEventHandlerInfo[1024];
+  char szTimerInfo[10240];
+  char szRecentDebugMsgInfo[10240];
+};
+static_assert(sizeof(SysSubCPUDebugInfo) == 80360, "the record the modem CPU writes");
+
 // Context of one stack as the porting layer gives it (target addresses).
 struct SysCallStackContext {
   UINT32 PC;
@@ -203,9 +226,10 @@ struct SysCrashPort {
   // time (seconds from 1900, local time).
   int (*printHeapInfo)(int type);
   BOOL (*getBootAndNowSeconds)(UINT32* pBoot, UINT32* pNow);
-  // Modem CPU: fetch its debug information of a kind, print its section.
+  // Modem CPU: fetch its debug information of a kind (OemSysSubCPUDebugInfoType)
+  // and where that information lies (NULL: no modem record).
   void (*receiveSubCpuDebugInfo)(int kind);
-  void (*printSubCpuDebugInfo)(int type);
+  const SysSubCPUDebugInfo* (*getSubCpuDebugInfo)();
   // Call stacks: branch patterns, code range check, interrupt context, the
   // context of one stack, and target memory for stack words and code.
   int (*getBranchInstructionPattern)(const SysBranchInstruction** ppTable);

@@ -76,6 +76,9 @@ BOOL __SysIsReturnAddress(UINT32 word);
 // the symbol names, as the first print does them.
 void __SysGatherCallStackContext();
 void __SysFillCallStackSymbols();
+// The symbol names of a context, looked up in one CPU's table (an address
+// without a symbol is named by its value).
+void __SysFillCallStackSymbolsOf(SysCallStackInfoContext* pContext, int cpuType);
 // Forgets the gathered context and the loaded tables (tests).
 void __SysResetCallStackState();
 

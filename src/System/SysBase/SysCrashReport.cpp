@@ -8,8 +8,12 @@
 // the file's through whatever output the diagnostics manager set. Relies
 // on the system configuration (versions, build information), the crash
 // port and the call-stack recovery (SysCallStack.cpp).
+#include <cstdio>
+#include <cstring>
+
 #include "SysConfig.h"
 #include "SysCrashInternal.h"
+#include "SysDebugInternal.h"
 
 namespace {
 
@@ -63,25 +67,74 @@ BOOL HasOrvel() {
   return Port() != nullptr && Port()->hasOrvelTask != nullptr && Port()->hasOrvelTask();
 }
 
-void PrintOrvel(int type) {
-  const SysCallStackInfoContext& c = gSysCallStackInfoContext;
-  SysDebugPrintf(EXC, "<Orvel Task Callstack>");
-  PrintList(type, c.OrvelTaskCallStackInfo, c.OrvelTaskCallStackCount);
+// The lists of a context by its type. The main task's list follows when a
+// task "Orvel" exists (bOrvel).
+void PrintCallStacks(int type, const SysCallStackInfoContext& c, BOOL bOrvel) {
+  auto count = [](int n) { return n < 0 || n > SYS_CALL_STACK_DEPTH_MAX ? 0 : n; };
+  auto isr = [&] {
+    SysDebugPrintf(EXC, "<ISR Callstack>\n");
+    PrintList(type, c.ISRCallStackInfo, count(c.ISRCallStackCount));
+  };
+  // The names may come from another CPU's memory: bounded copies.
+  char task[sizeof c.szCurrentTaskName], pcName[SYS_SYMBOL_NAME_SIZE], lrName[SYS_SYMBOL_NAME_SIZE];
+  std::snprintf(task, sizeof task, "%.*s", (int)sizeof task - 1, c.szCurrentTaskName);
+  std::snprintf(pcName, sizeof pcName, "%.*s", (int)sizeof pcName - 1, c.szPCSymbol);
+  std::snprintf(lrName, sizeof lrName, "%.*s", (int)sizeof lrName - 1, c.szLRSymbol);
+  auto running = [&] {
+    SysDebugPrintf(EXC, "<Running Task(%s) Callstack>\n", task);
+    PrintList(type, c.CurrentTaskCallStackInfo, count(c.CurrentTaskCallStackCount));
+  };
+  auto orvel = [&] {
+    SysDebugPrintf(EXC, "<Orvel Task Callstack>");
+    PrintList(type, c.OrvelTaskCallStackInfo, count(c.OrvelTaskCallStackCount));
+  };
+  SysDebugPrintf(EXC, "<Callstack information>\n");
+  SysDebugPrintf(EXC, "PC = %08X %s", c.PC, pcName);
+  SysDebugPrintf(EXC, "LR = %08X %s", c.LR, lrName);
+  switch (c.callStackType) {
+    case SYS_CALL_STACK_TYPE_ISR_ORVEL_TASK:
+      isr();
+      if (bOrvel) orvel();
+      break;
+    case SYS_CALL_STACK_TYPE_ISR_CURRENT_TASK:
+      isr();
+      running();
+      if (bOrvel) orvel();
+      break;
+    case SYS_CALL_STACK_TYPE_ORVEL_TASK:
+    case SYS_CALL_STACK_TYPE_WDOG_TASK:
+      orvel();
+      break;
+    case SYS_CALL_STACK_TYPE_CURRENT_TASK:
+      running();
+      if (bOrvel) orvel();
+      break;
+  }
 }
 
-void PrintRunning(int type) {
-  const SysCallStackInfoContext& c = gSysCallStackInfoContext;
-  SysDebugPrintf(EXC, "<Running Task(%s) Callstack>\n", c.szCurrentTaskName);
-  PrintList(type, c.CurrentTaskCallStackInfo, c.CurrentTaskCallStackCount);
+// A text of the modem's record, as written: line by line (each print takes
+// one line up to its line feed, so the print adds none of its own), never
+// past the end of its field.
+void PrintText(const char* text, size_t field) {
+  constexpr size_t kPiece = 512;  // well inside one print's line buffer
+  char piece[kPiece + 2];
+  const size_t len = strnlen(text, field);
+  for (size_t i = 0; i < len;) {
+    size_t n = 0;
+    while (i + n < len && n < kPiece && text[i + n] != '\n') ++n;
+    if (i + n < len && text[i + n] == '\n') ++n;
+    std::memcpy(piece, text + i, n);
+    piece[n] = '\0';
+    SysDebugPrintf(EXC, "%s", piece);
+    i += n;
+  }
 }
-
-void PrintIsr(int type) {
-  const SysCallStackInfoContext& c = gSysCallStackInfoContext;
-  SysDebugPrintf(EXC, "<ISR Callstack>\n");
-  PrintList(type, c.ISRCallStackInfo, c.ISRCallStackCount);
-}
+#define SYS_PRINT_FIELD(field) PrintText((field), sizeof(field))
 
 BOOL gCallStackReady = FALSE;
+// The modem CPU's call-stack context with its symbol names, made once.
+BOOL gSubCpuCallStackReady = FALSE;
+SysCallStackInfoContext gSubCpuCallStackContext;
 
 }  // namespace
 
@@ -114,40 +167,58 @@ void _SysPrintCallStackInfo(int type) {
     __SysFillCallStackSymbols();
     gCallStackReady = TRUE;
   }
-  const SysCallStackInfoContext& c = gSysCallStackInfoContext;
-  SysDebugPrintf(EXC, "<Callstack information>\n");
-  SysDebugPrintf(EXC, "PC = %08X %s", c.PC, c.szPCSymbol);
-  SysDebugPrintf(EXC, "LR = %08X %s", c.LR, c.szLRSymbol);
-  switch (c.callStackType) {
-    case SYS_CALL_STACK_TYPE_ISR_ORVEL_TASK:
-      PrintIsr(type);
-      if (HasOrvel()) PrintOrvel(type);
-      break;
-    case SYS_CALL_STACK_TYPE_ISR_CURRENT_TASK:
-      PrintIsr(type);
-      PrintRunning(type);
-      if (HasOrvel()) PrintOrvel(type);
-      break;
-    case SYS_CALL_STACK_TYPE_ORVEL_TASK:
-    case SYS_CALL_STACK_TYPE_WDOG_TASK:
-      PrintOrvel(type);
-      break;
-    case SYS_CALL_STACK_TYPE_CURRENT_TASK:
-      PrintRunning(type);
-      if (HasOrvel()) PrintOrvel(type);
-      break;
-  }
+  PrintCallStacks(type, gSysCallStackInfoContext, HasOrvel());
 }
 
-void __SysResetCallStackState() { gCallStackReady = FALSE; }
+void __SysResetCallStackState() {
+  gCallStackReady = FALSE;
+  gSubCpuCallStackReady = FALSE;
+}
 
 void _SysPrintSubCpuDebugInfo(int type) {
-  if (Port() != nullptr && Port()->printSubCpuDebugInfo != nullptr) {
-    Port()->printSubCpuDebugInfo(type);
-    return;
-  }
-  // A board without the modem CPU's debug buffer: the frame of the section.
+  const SysSubCPUDebugInfo* info = Port() != nullptr && Port()->getSubCpuDebugInfo != nullptr
+                                       ? Port()->getSubCpuDebugInfo()
+                                       : nullptr;
+  const BOOL bScreen = type == SYS_DEBUG_INFO_PRINT_FOR_BS;
   SysDebugPrintf(EXC, "<SUB_CPU BLUESCREEN>\n\n");
+  if (info != nullptr) {
+    SYS_PRINT_FIELD(info->szSubCpuVerInfo);
+    SYS_PRINT_FIELD(info->szErrorTitle);
+    if (bScreen) __SysRemoveTrailingLineFeeds();
+    SysDebugPrintf(EXC, "\n");
+    // The modem's context with the names from its own table, once; the
+    // shared record itself is left as the modem wrote it.
+    if (!gSubCpuCallStackReady) {
+      gSubCpuCallStackContext = info->callStackInfoContext;
+      __SysLoadCallStackInfo(SYS_CSI_FOR_SUB_CPU);
+      __SysFillCallStackSymbolsOf(&gSubCpuCallStackContext, SYS_CSI_FOR_SUB_CPU);
+      gSubCpuCallStackReady = TRUE;
+    }
+    // Whether the modem has a main task is its own knowledge: its record
+    // shows it by a main-task list.
+    PrintCallStacks(type, gSubCpuCallStackContext,
+                    gSubCpuCallStackContext.OrvelTaskCallStackCount > 0);
+    if (bScreen) __SysBlueScreenNewPage();
+    SYS_PRINT_FIELD(info->szTaskInfo);
+    if (bScreen) {
+      SYS_PRINT_FIELD(info->szCpuInfo);
+    } else {
+      SysDebugPrintf(EXC, "\n");
+      SYS_PRINT_FIELD(info->szCpuDetailInfo);
+    }
+    SYS_PRINT_FIELD(info->szMemoryInfo);
+    if (!bScreen) {
+      SYS_PRINT_FIELD(info->szAllTaskDetailInfo);
+      SYS_PRINT_FIELD(info->szProcessedEventInfo);
+      SYS_PRINT_FIELD(info->szsEventHandlerInfo);
+      SYS_PRINT_FIELD(info->szTimerInfo);
+      _SysReplayRecentRing(
+          info->szRecentDebugMsgInfo, sizeof info->szRecentDebugMsgInfo,
+          info->uRecentDebugMsgCurPos,
+          [](const char* text, void*) { PrintText(text, SYS_RECENT_RING_SIZE); }, nullptr);
+    }
+    if (bScreen) __SysBlueScreenNewPage();
+  }
   SysDebugPrintf(EXC, "\n\n < Main CPU Debug Information>\n");
 }
 

@@ -385,43 +385,47 @@ void SysFatalDebugPrintf(const char* format, ...) {
   if (gFatalCallback != nullptr) gFatalCallback(gFatalLine);
 }
 
-void SysPrintRecentDebugMessage(BOOL bToFile) {
-  auto out = [&](const char* text) {
-    if (text[0] == '\0') return;
-    if (bToFile) {
-      if (gPrintToFileCallback != nullptr) gPrintToFileCallback(text);
-    } else {
-      OemSysDebugPrintString(text);
-    }
-  };
-  char* end = gRecentRing + SYS_RECENT_RING_SIZE;
-  char* pos = gRecentPos;
-  if (pos < gRecentRing || pos >= end) return;
+void _SysReplayRecentRing(const char* ring, UINT32 size, UINT32 pos,
+                          void (*out)(const char* text, void* ctx), void* ctx) {
+  if (ring == nullptr || out == nullptr || size == 0 || size > SYS_RECENT_RING_SIZE || pos >= size)
+    return;
+  const char* end = ring + size;
   // Older text lies after the write position (up to the ring's end).
-  char* after = pos + 1;
+  const char* after = ring + pos + 1;
   if (after < end && *after == '\0') ++after;
   static char chunk[SYS_RECENT_RING_SIZE + 1];
-  if (after < end) {
-    size_t n = strnlen(after, static_cast<size_t>(end - after));
-    // The older region may hold several lines separated by the zero bytes
-    // of the copies; replay every non-empty piece in order.
-    char* p = after;
-    while (p < end) {
-      n = strnlen(p, static_cast<size_t>(end - p));
-      if (n > 0) {
-        std::memcpy(chunk, p, n);
-        chunk[n] = '\0';
-        out(chunk);
-      }
-      p += n + 1;
+  // The older region may hold several lines separated by the zero bytes of
+  // the copies; replay every non-empty piece in order.
+  for (const char* p = after; p < end;) {
+    size_t n = strnlen(p, static_cast<size_t>(end - p));
+    if (n > 0) {
+      std::memcpy(chunk, p, n);
+      chunk[n] = '\0';
+      out(chunk, ctx);
     }
+    p += n + 1;
   }
-  size_t head = static_cast<size_t>(pos - gRecentRing);
-  if (head > 0) {
-    std::memcpy(chunk, gRecentRing, head);
-    chunk[head] = '\0';
-    out(chunk);
+  if (pos > 0) {
+    std::memcpy(chunk, ring, pos);
+    chunk[pos] = '\0';
+    // The newest text ends at the first zero before the write position.
+    if (chunk[0] != '\0') out(chunk, ctx);
   }
+}
+
+void SysPrintRecentDebugMessage(BOOL bToFile) {
+  char* pos = gRecentPos;
+  if (pos < gRecentRing || pos >= gRecentRing + SYS_RECENT_RING_SIZE) return;
+  _SysReplayRecentRing(
+      gRecentRing, SYS_RECENT_RING_SIZE, static_cast<UINT32>(pos - gRecentRing),
+      [](const char* text, void* ctx) {
+        if (*static_cast<BOOL*>(ctx)) {
+          if (gPrintToFileCallback != nullptr) gPrintToFileCallback(text);
+        } else {
+          OemSysDebugPrintString(text);
+        }
+      },
+      &bToFile);
 }
 
 void SysDebuStringRequestBroker(char* text) {

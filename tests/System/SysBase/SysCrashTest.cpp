@@ -447,3 +447,70 @@ TEST_F(SysCallStackWalk, FileAndScreenFormsOfTheRunningTaskAndTheMainTask) {
       "Blx\nCaller\n";
   EXPECT_EQ(std::string(buffer), file + screen);
 }
+
+// The modem CPU's section from the record it shares: its texts as written,
+// its call stacks named from its own table (the record left as it is), the
+// file's detailed texts and recent-message ring, the screen's new pages.
+TEST_F(SysCallStackWalk, ModemSectionPrintsItsRecordInFileAndScreenForms) {
+  static SysSubCPUDebugInfo record;
+  std::memset(&record, 0, sizeof record);
+  auto put = [](char* field, size_t size, const char* text) {
+    std::snprintf(field, size, "%s", text);
+  };
+#define PUT(field, text) put(record.field, sizeof record.field, text)
+  PUT(szSubCpuVerInfo, "Modem V1\n");
+  PUT(szErrorTitle, "Data abort\n\n");
+  PUT(szTaskInfo, "Tasks\n");
+  PUT(szCpuInfo, "CPU short\n");
+  PUT(szCpuDetailInfo, "CPU detail\n");
+  PUT(szMemoryInfo, "Memory\n");
+  PUT(szAllTaskDetailInfo, "All tasks\n");
+  PUT(szProcessedEventInfo, "Events\n");
+  PUT(szsEventHandlerInfo, "Handlers\n");
+  PUT(szTimerInfo, "Timers\n");
+#undef PUT
+  // The ring: the newest line before the write position, an older one after.
+  std::memcpy(record.szRecentDebugMsgInfo, "newest\n", 7);
+  std::memcpy(record.szRecentDebugMsgInfo + 8, "oldest\n", 7);
+  record.uRecentDebugMsgCurPos = 7;
+  SysCallStackInfoContext& c = record.callStackInfoContext;
+  c.callStackType = SYS_CALL_STACK_TYPE_CURRENT_TASK;
+  c.PC = 0x40000010u;
+  c.LR = 0x40000020u;
+  c.CurrentTaskCallStackInfo[0].address = 0x40000110u;
+  c.CurrentTaskCallStackCount = 1;
+  std::snprintf(c.szCurrentTaskName, sizeof c.szCurrentTaskName, "L1");
+  port_.getSubCpuDebugInfo = []() -> const SysSubCPUDebugInfo* { return &record; };
+  std::vector<UINT8> table =
+      Table({{"ModemMain", 0x40000000u, 0x400000FFu}, {"ModemTask", 0x40000100u, 0x400001FFu}});
+  __SysSetSymbolTable(SYS_CSI_FOR_SUB_CPU, table.data(), 2);
+
+  char buffer[2048] = {};
+  __SysSetDebugSBufferEx(buffer, sizeof buffer, 200);
+  _SysSetDebugOutput(SYS_DEBUG_OUTPUT_SBUFFER);
+  _SysPrintSubCpuDebugInfo(SYS_DEBUG_INFO_PRINT_FOR_FILE);
+  __SysSetupBlueScreen();  // 13 content lines a page
+  __SysSetDebugSBufferEx(gSysBlueScreen.content, sizeof gSysBlueScreen.content, 200);
+  _SysPrintSubCpuDebugInfo(SYS_DEBUG_INFO_PRINT_FOR_BS);
+  _SysSetDebugOutput(SYS_DEBUG_OUTPUT_UART);
+  __SysSetSymbolTable(SYS_CSI_FOR_SUB_CPU, nullptr, 0);
+
+  const std::string stacks =
+      "<Callstack information>\n"
+      "PC = 40000010 ModemMain\n"
+      "LR = 40000020 ModemMain\n"
+      "<Running Task(L1) Callstack>\n";
+  EXPECT_EQ(std::string(buffer),
+            "<SUB_CPU BLUESCREEN>\n\nModem V1\nData abort\n\n\n" + stacks +
+                "0x40000110  ModemTask\n"
+                "Tasks\n\nCPU detail\nMemory\nAll tasks\nEvents\nHandlers\nTimers\n"
+                "oldest\nnewest\n"
+                "\n\n < Main CPU Debug Information>\n");
+  // Nine lines on page 1 and three on page 2, each page filled up to its
+  // last line before the next part.
+  EXPECT_EQ(std::string(gSysBlueScreen.content),
+            "<SUB_CPU BLUESCREEN>\n\nModem V1\nData abort\n" + stacks + "ModemTask" +
+                std::string(5, '\n') + "Tasks\nCPU short\nMemory" + std::string(11, '\n') +
+                "\n\n < Main CPU Debug Information>\n");
+  EXPECT_EQ(record.callStackInfoContext.szPCSymbol[0], '\0') << "the shared record is not written";
+}
