@@ -1,8 +1,9 @@
 // SIM phonebook file access: the session, which files the card offers
 // (none without a known card), the mapping of record numbers over the
 // phonebook sets of a USIM to the SIM device's files, the information
-// numbers in place of SDN on a card that has them, and a USIM whose
-// phonebook cannot be used read as a GSM card.
+// numbers in place of SDN on a card that has them, a USIM whose
+// phonebook cannot be used read as a GSM card, every file's id on either
+// card, the files linked through the IAP, and the file-description request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,126 @@ TEST(CtSimFile, WithoutAKnownCardNoPhonebookFileIsOffered) {
     gbCtEnabledFDN = TRUE;
     for (int f : {CT_SIM_ADN, CT_SIM_FDN, CT_SIM_SDN, CT_SIM_MSISDN})
       EXPECT_FALSE(CtSimIsEnabled(f)) << CtSimFileName(f);
+  });
+}
+
+TEST(CtSimFile, EveryFileMapsToTheSimDevicesFileOfTheCardType) {
+  struct Row {
+    int file;
+    INT32 record;
+    UINT16 gsm, usim;
+  } rows[] = {
+      {CT_SIM_ADN, 1, SIM_EFILE_ADN, SIM_EFILE_TELECOM_PHONEBOOK_ADN},
+      {CT_SIM_ADN, 300, SIM_EFILE_ADN, SIM_EFILE_TELECOM_PHONEBOOK_ADN1},
+      {CT_SIM_FDN, 1, SIM_EFILE_FDN, SIM_EFILE_USIM_FDN},
+      {CT_SIM_SDN, 1, SIM_EFILE_SDN, SIM_EFILE_SDN},
+      {CT_SIM_MSISDN, 1, SIM_EFILE_MSISDN, SIM_EFILE_USIM_MSISDN},
+      {CT_SIM_GAS, 1, SIM_EFILE_TELECOM_PHONEBOOK_GAS, SIM_EFILE_TELECOM_PHONEBOOK_GAS},
+      {CT_SIM_AAS, 1, SIM_EFILE_TELECOM_PHONEBOOK_AAS, SIM_EFILE_TELECOM_PHONEBOOK_AAS},
+      {CT_SIM_PBR, 1, SIM_EFILE_TELECOM_PHONEBOOK_PBR, SIM_EFILE_TELECOM_PHONEBOOK_PBR},
+      {CT_SIM_CCP1, 1, SIM_EFILE_TELECOM_PHONEBOOK_CCP1, SIM_EFILE_TELECOM_PHONEBOOK_CCP1},
+      {CT_SIM_EXT1, 1, SIM_EFILE_EXT1, SIM_EFILE_TELECOM_PHONEBOOK_EXT1},
+      {CT_SIM_EXT2, 1, SIM_EFILE_EXT2, SIM_EFILE_USIM_EXT2},
+      {CT_SIM_EXT3, 1, SIM_EFILE_EXT3, SIM_EFILE_USIM_EXT3},
+      {CT_SIM_GRP, 254, SIM_EFILE_TELECOM_PHONEBOOK_GRP, SIM_EFILE_TELECOM_PHONEBOOK_GRP},
+      {CT_SIM_GRP, 255, SIM_EFILE_TELECOM_PHONEBOOK_GRP1, SIM_EFILE_TELECOM_PHONEBOOK_GRP1},
+      {CT_SIM_GCF_PBC, 1, SIM_EFILE_USIM_PHONEBOOK_PBC, SIM_EFILE_USIM_PHONEBOOK_PBC},
+      {CT_SIM_GCF_CC, 1, SIM_EFILE_USIM_PHONEBOOK_CC, SIM_EFILE_USIM_PHONEBOOK_CC},
+      {CT_SIM_PBC, 254, SIM_EFILE_TELECOM_PHONEBOOK_PBC, SIM_EFILE_TELECOM_PHONEBOOK_PBC},
+      {CT_SIM_PBC, 255, SIM_EFILE_TELECOM_PHONEBOOK_PBC1, SIM_EFILE_TELECOM_PHONEBOOK_PBC1},
+      {CT_SIM_IAP, 254, SIM_EFILE_TELECOM_PHONEBOOK_IAP, SIM_EFILE_TELECOM_PHONEBOOK_IAP},
+      {CT_SIM_IAP, 255, SIM_EFILE_TELECOM_PHONEBOOK_IAP1, SIM_EFILE_TELECOM_PHONEBOOK_IAP1},
+      {CT_SIM_EXT5, 1, SIM_EFILE_EXT5, SIM_EFILE_USIM_EXT5},
+  };
+  RunCt([&]() {
+    InsertSimCard(Usim());
+    // Two phonebook sets of 254 records each.
+    gRecordCnt = 508;
+    gbCtSupportPhonebookSet2 = TRUE;
+    pCtSimState->phonebookSetCount = 2;
+    // A USIM whose phonebook cannot be used maps as a GSM card.
+    for (BOOL unusable : {TRUE, FALSE}) {
+      gbCtErrorUsimPhonebook = unusable;
+      for (const Row& r : rows)
+        EXPECT_EQ(unusable ? r.gsm : r.usim, __CtGetSimFileID(r.file, r.record))
+            << CtSimFileName(r.file) << " record " << r.record << (unusable ? " GSM" : " USIM");
+    }
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    EXPECT_EQ(SIM_EFILE_INVALID, __CtGetSimFileID(CT_SIM_HIDDEN_KEY, 1));
+    TASK_ASSERT(ASSERT_FALSE(capture::Reports().empty()));
+    EXPECT_EQ("__CtGetSimFileID: Invalid CtSimFileID (11)", capture::Reports().back().message);
+    capture::ExpectReports(ASSERTION_REQUIRE, "simFileID>=0");
+    EXPECT_EQ(SIM_EFILE_INVALID, __CtGetSimFileID(-1, 1));
+  });
+}
+
+TEST(CtSimFile, FilesLinkedThroughTheIapLieInTheSetOfTheirAdnRecord) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    gRecordCnt = 508;
+    gbCtSupportPhonebookSet2 = TRUE;
+    pCtSimState->phonebookSetCount = 2;
+    gCtPbrInfo[0].entry[CT_SIM_ENTRY_EMAIL].linkType = SIM_PBOOK_LINK_BY_INDEX;
+    gCtPbrInfo[0].entry[CT_SIM_ENTRY_SNE].linkType = SIM_PBOOK_LINK_BY_RECORD;
+    gCtUsimAdnFileInfo[CT_SIM_ENTRY_EMAIL].recordCnt = 100;
+    struct Case {
+      const char* what;
+      int entry;
+      BOOL shared;
+      INT32 record, adn;
+      UINT16 file;
+      INT32 inFile;
+    } cases[] = {
+        {"first set", CT_SIM_ENTRY_EMAIL, FALSE, 30, 10, SIM_EFILE_TELECOM_PHONEBOOK_EMAIL, 30},
+        {"second set's own file", CT_SIM_ENTRY_EMAIL, FALSE, 150, 300,
+         SIM_EFILE_TELECOM_PHONEBOOK_EMAIL1, 50},
+        {"by record", CT_SIM_ENTRY_SNE, FALSE, 300, 300, SIM_EFILE_TELECOM_PHONEBOOK_SNE1, 46},
+        {"extension", CT_SIM_ENTRY_EXT1_ANRB, FALSE, 7, 300, SIM_EFILE_TELECOM_PHONEBOOK_EXT1, 7},
+        {"shared with the first set", CT_SIM_ENTRY_EMAIL, TRUE, 60, 300,
+         SIM_EFILE_TELECOM_PHONEBOOK_EMAIL, 60},
+    };
+    for (const Case& c : cases) {
+      gCtPbrInfo[1].entry[c.entry].bShared = c.shared;
+      INT32 n = c.record;
+      EXPECT_EQ(c.file, __CtGetSimRecordFileID(CT_SIM_ADN, c.entry, &n, c.adn)) << c.what;
+      EXPECT_EQ(c.inFile, n) << c.what;
+    }
+    // A shared file's record beyond the file cannot be; it is brought back once.
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    INT32 n = 150;
+    EXPECT_EQ(SIM_EFILE_TELECOM_PHONEBOOK_EMAIL,
+              __CtGetSimRecordFileID(CT_SIM_ADN, CT_SIM_ENTRY_EMAIL, &n, 300));
+    EXPECT_EQ(50, n);
+    n = 1;
+    EXPECT_EQ(SIM_EFILE_INVALID, __CtGetSimRecordFileID(CT_SIM_ADN, CT_SIM_ENTRY_AAS, &n, 1));
+    EXPECT_EQ("__CtGetSimRecordFileID: Invalid index (16) adnRecordIndex (1)",
+              capture::Reports().back().message);
+  });
+}
+
+int gInfoAnswers = 0;
+int CountInfoAnswer(CtSimFileID, CtSimFileInfo*, BOOL) { return ++gInfoAnswers; }
+
+TEST(CtSimFile, FileDescriptionIsAskedOnlyOfFilesWithADescription) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    // Without a session the SIM device refuses: nothing to wait for.
+    capture::ExpectReports(ASSERTION_REQUIRE, "__SimVerifyHandle");
+    EXPECT_FALSE(CtSimGetFileInfo(CT_SIM_ADN, CountInfoAnswer));
+    EXPECT_TRUE(pCtSimState->bSimResponded);
+    TASK_ASSERT(ASSERT_TRUE(CtSimOpen()));
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    for (int f : {CT_SIM_HIDDEN_KEY, CT_SIM_GRP, CT_SIM_PBC, CT_SIM_IAP}) {
+      EXPECT_FALSE(CtSimGetFileInfo(f, CountInfoAnswer)) << CtSimFileName(f);
+      EXPECT_EQ(f, gCtSimFileID) << "the file is kept before the checks";
+    }
+    capture::ExpectReports(ASSERTION_REQUIRE, "callback");
+    EXPECT_FALSE(CtSimGetFileInfo(CT_SIM_ADN, nullptr));
+    EXPECT_EQ(0, gInfoAnswers);
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetFileInfo(CT_SIM_ADN, CountInfoAnswer)));
+    EXPECT_FALSE(pCtSimState->bSimResponded) << "the answer is awaited";
+    EXPECT_TRUE(SimRunUntil([] { return gInfoAnswers == 1; }));
+    EXPECT_EQ(CT_SIM_ADN, gCtSimFileID);
   });
 }
 
