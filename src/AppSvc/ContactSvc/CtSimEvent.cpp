@@ -543,7 +543,6 @@ void EnsureUsageTable(int file) {
 }
 
 void MarkUsage(int file, INT32 index, INT32 value) {
-  EnsureUsageTable(file);
   INT32* table = file == CT_SIM_GAS ? gpbCtIsUsedGroup : gpbCtIsUsedPhoneType;
   if (table != nullptr && index >= 0 && index < gCtSimFileInfo[file].recordCnt)
     table[index] = value;
@@ -596,6 +595,7 @@ void OnWritten(CtSimFileID file, INT32 index) {
       return;
     case CT_SIM_GAS:
     case CT_SIM_AAS:
+      EnsureUsageTable(file);
       MarkUsage(file, index, 1);
       if (gCtSimRecordCallback != nullptr)
         gCtSimRecordCallback(file, CT_CALLBACK_INSERT_SIM_RECORD, index, &gCtXasRecord, TRUE);
@@ -632,6 +632,7 @@ BOOL DeleteNext(CtSimFileID file, INT32 index) {
   switch (file) {
     case CT_SIM_GAS:
     case CT_SIM_AAS:
+      // A number type's table comes only from reading or writing one.
       if (file == CT_SIM_GAS) EnsureUsageTable(file);
       MarkUsage(file, index, 0);
       return FALSE;

@@ -2,15 +2,18 @@
 // continue in them (ADN, and MSISDN on a card without EXT5, which shares
 // EXT1), the CPHS information numbers with their levels and service
 // flags, the delete chain of a GSM record with its extension record, the
-// card changes told to a running synchronisation, and answers that come
-// after the session was closed.
+// card changes told to a running synchronisation, answers that come
+// after the session was closed, the file descriptions as the service keeps
+// them, and the usage tables of group names and number types on a delete.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 #include "CtSimInternal.h"
+#include "MemMgr.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -206,6 +209,138 @@ TEST(CtSimEvent, CardChangesDuringASynchronisationAreToldToItsResultCallback) {
     TASK_ASSERT(ASSERT_TRUE(CtSimRequest(CT_WRITE_SIM_RECORD, 3, &r)));
     SimRunQuiet();
     EXPECT_TRUE(gSyncResults.empty()) << "the synchronisation has ended";
+  });
+}
+
+// The file-description answers the callback was given.
+struct InfoAnswer {
+  CtSimFileID file;
+  bool hasInfo;
+  CtSimFileInfo info;
+  BOOL result;
+};
+std::vector<InfoAnswer> gInfoAnswers;
+INT32 RecordInfoAnswer(CtSimFileID file, CtSimFileInfo* pInfo, BOOL bResult) {
+  InfoAnswer a{file, pInfo != nullptr, {}, bResult};
+  if (pInfo != nullptr) a.info = *pInfo;
+  gInfoAnswers.push_back(a);
+  return 0;
+}
+
+// Hands a file description to the event callback as the SIM device does.
+void AnswerFileInfo(CtSimFileID file, UINT8 status, const SimFileInfo& info) {
+  gCtSimFileID = file;
+  gCtGetSimFileInfoCallback = RecordInfoAnswer;
+  auto* p = static_cast<SimFileInfo*>(MemAlloc(sizeof(SimFileInfo)));
+  *p = info;
+  CtSimEventCallback(status, SIM_EVENT_FILE_INFO, p, sizeof *p);
+}
+
+TEST(CtSimEvent, FileDescriptionsAreKeptAsTheServiceCanUseThem) {
+  RunCt([]() {
+    SimNetCard card = GsmCard();
+    card.sst[2] &= 0xF3;  // no EXT1 service
+    InsertSimCard(card);
+    TASK_ASSERT(ASSERT_TRUE(CtSimOpen()));
+    struct Case {
+      const char* what;
+      CtSimFileID file;
+      UINT8 status;
+      UINT16 fileID;
+      UINT8 fileType, acRead, acUpdate;
+      BOOL bEnable, bInvalidButRw;
+      UINT32 recordLen, recordCount;
+      // Expected: a description handed on, the result and what it says.
+      bool hasInfo;
+      BOOL result;
+      INT32 recordLenOut, recordCntOut;
+      BOOL bUsed, bEnableOut;
+    } cases[] = {
+        {"group names beyond ten", CT_SIM_GAS, SIM_OK, SIM_EFILE_TELECOM_PHONEBOOK_GAS, 1, 1, 1,
+         TRUE, FALSE, 12, 15, true, TRUE, 12, 10, TRUE, TRUE},
+        {"own number only the operator updates", CT_SIM_MSISDN, SIM_OK, SIM_EFILE_MSISDN, 1, 1,
+         SIM_ACL_ADM, TRUE, FALSE, 28, 2, true, TRUE, 0, 2, TRUE, TRUE},
+        {"own number never updated", CT_SIM_MSISDN, SIM_OK, SIM_EFILE_MSISDN, 1, 1, SIM_ACL_NEVER,
+         TRUE, FALSE, 28, 2, true, TRUE, 0, 2, TRUE, TRUE},
+        {"own number the user updates", CT_SIM_MSISDN, SIM_OK, SIM_EFILE_MSISDN, 1, 1, 1, TRUE,
+         FALSE, 28, 2, true, TRUE, 28, 2, TRUE, TRUE},
+        {"never readable", CT_SIM_FDN, SIM_OK, SIM_EFILE_FDN, 1, SIM_ACL_NEVER, 1, TRUE, FALSE, 28,
+         5, true, TRUE, 28, 0, FALSE, TRUE},
+        {"invalidated but readable and updatable", CT_SIM_SDN, SIM_OK, SIM_EFILE_SDN, 1, 1, 1,
+         FALSE, TRUE, 28, 3, true, TRUE, 28, 3, TRUE, TRUE},
+        {"extension without its service", CT_SIM_EXT1, SIM_OK, SIM_EFILE_EXT1, 1, 1, 1, TRUE, FALSE,
+         13, 4, true, TRUE, 13, 0, FALSE, TRUE},
+        {"no fixed dialling file", CT_SIM_FDN, SIM_FILE_NOT_FOUND, SIM_EFILE_FDN, 0, 0, 0, FALSE,
+         FALSE, 0, 0, false, FALSE, 0, 0, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+      gInfoAnswers.clear();
+      SimFileInfo in{};
+      in.bValid = TRUE;
+      in.fileID = c.fileID;
+      in.fileType = c.fileType;
+      in.acRead = c.acRead;
+      in.acUpdate = c.acUpdate;
+      in.bEnable = c.bEnable;
+      in.bInvalidbutRWallowed = c.bInvalidButRw;
+      in.recordLen = c.recordLen;
+      in.recordCount = c.recordCount;
+      AnswerFileInfo(c.file, c.status, in);
+      TASK_ASSERT(ASSERT_EQ(1u, gInfoAnswers.size()) << c.what);
+      const InfoAnswer& a = gInfoAnswers[0];
+      EXPECT_EQ(c.file, a.file) << c.what;
+      EXPECT_EQ(c.result, a.result) << c.what;
+      TASK_ASSERT(ASSERT_EQ(c.hasInfo, a.hasInfo) << c.what);
+      if (!c.hasInfo) continue;
+      EXPECT_EQ(c.recordLenOut, a.info.recordLen) << c.what;
+      EXPECT_EQ(c.recordCntOut, a.info.recordCnt) << c.what;
+      EXPECT_EQ(c.bUsed, a.info.bUsed) << c.what;
+      EXPECT_EQ(c.bEnableOut, a.info.bEnable) << c.what;
+      EXPECT_EQ(c.recordCntOut, gCtSimFileInfo[c.file].recordCnt) << c.what << ": kept";
+    }
+    // A phonebook reference without records: the card is handled as a GSM
+    // card from now on.
+    gInfoAnswers.clear();
+    SimFileInfo pbr{};
+    pbr.fileID = SIM_EFILE_TELECOM_PHONEBOOK_PBR;
+    pbr.fileType = 1;
+    pbr.recordLen = 64;
+    AnswerFileInfo(CT_SIM_PBR, SIM_OK, pbr);
+    TASK_ASSERT(ASSERT_EQ(1u, gInfoAnswers.size()));
+    EXPECT_FALSE(gInfoAnswers[0].result);
+    EXPECT_TRUE(gbCtErrorUsimPhonebook);
+  });
+}
+
+int gDeleted = 0;
+INT32 CountDeleted(CtSimFileID, CtSimAccessStatus status, INT32, void*, BOOL bResult) {
+  if (status == CT_CALLBACK_DELETE_SIM_RECORD && bResult) gDeleted++;
+  return 0;
+}
+
+// A deleted group name marks its record free in the group names' table,
+// which the delete makes when none was read yet; a number type's table is
+// made only by reading or writing one.
+TEST(CtSimEvent, DeletedGroupNameIsFreeInItsTableAndANumberTypeMakesNone) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    TASK_ASSERT(ASSERT_TRUE(CtSimOpen()));
+    gCtSimFileInfo[CT_SIM_GAS].recordCnt = 5;
+    gCtSimFileInfo[CT_SIM_AAS].recordCnt = 5;
+    gCtSimRecordCallback = CountDeleted;
+    gCtSimAccessStatus = CT_CALLBACK_DELETE_SIM_RECORD;
+    gCtCurrentIndex = 2;
+    for (CtSimFileID f : {CT_SIM_GAS, CT_SIM_AAS}) {
+      gCtSimFileID = f;
+      CtSimEventCallback(SIM_OK, SIM_EVENT_UPDATE_FILE, nullptr, 0);
+    }
+    EXPECT_EQ(2, gDeleted);
+    TASK_ASSERT(ASSERT_NE(nullptr, gpbCtIsUsedGroup));
+    EXPECT_EQ((std::vector<INT32>{-1, -1, 0, -1, -1}),
+              std::vector<INT32>(gpbCtIsUsedGroup, gpbCtIsUsedGroup + 5));
+    EXPECT_EQ(2, CtSimGetEmptyRecordIndex(CT_SIM_GAS));
+    EXPECT_EQ(nullptr, gpbCtIsUsedPhoneType);
+    EXPECT_EQ(-1, CtSimGetEmptyRecordIndex(CT_SIM_AAS));
   });
 }
 
