@@ -567,8 +567,10 @@ void _CtSimUsimAdnRead(SimReadFileCnfData* cnf) {
 void _CtDbOpTimeOut(HTimer hTimer, ULONG startIndex) {
   INT32 last = -1;
   if (CopyBatches((INT32)startIndex + 1, hTimer, &last)) return;
-  SysDebugPrintf(CT_SIM_CODE, "__CtDbOpTimeOut: total time: add SIM to EmDB = %d\n",
-                 (int)(TmGetElapsedTime() - gCtSimAccessTime));
+  // A USIM's copy is told twice: once for the copy, once for the loading as a whole.
+  for (int i = CtSimIsUsim() ? 0 : 1; i < 2; i++)
+    SysDebugPrintf(CT_SIM_CODE, "__CtDbOpTimeOut: total time: add SIM to EmDB = %d\n",
+                   (int)(TmGetElapsedTime() - gCtSimAccessTime));
   WmDeleteTimer(hTimer);
   CtSimEventHandler(CT_USIM_ADN_PASS_DONE, last);
 }

@@ -298,6 +298,8 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
       records.push_back(Xdn(name, std::string("0").append(std::to_string(100 + i))));
     }
     SetRecordFile(adn, 28, File(130, 28, records));
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     CtSimLoadData();
     std::vector<std::string> counts;
     std::string last = "0";
@@ -329,6 +331,10 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
     CtSimGetLoadingStatus(&p);
     EXPECT_EQ(260, p.total);
     EXPECT_EQ(250, p.done);
+    int ended = 0;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+      ended += l.message.rfind("__CtDbOpTimeOut: total time: add SIM to EmDB = ", 0) == 0;
+    EXPECT_EQ(2, ended) << "the end of a USIM's copy is told twice";
     SimRunQuiet();
     EXPECT_EQ("N000|N119\n", Rows("select min(display_name), max(display_name) from contact"));
   });
