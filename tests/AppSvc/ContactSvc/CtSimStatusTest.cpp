@@ -1,12 +1,16 @@
 // SIM phonebook state: the capacities and use counts the applications ask
 // for, by the whole status record and one by one, on a card not loaded
-// yet, a GSM card and a USIM; free records and number-type labels.
+// yet, a GSM card and a USIM; free records and number-type labels; the
+// small queries over the caches, the mirror's last error and the
+// notifications, with what they refuse.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 
 using namespace cttest;
 
@@ -92,6 +96,99 @@ TEST(CtSimStatus, UsimCountsOnlyUsedEntriesOfEveryFile) {
     EXPECT_STREQ("Fax", label);
     EXPECT_FALSE(CtSimGetPhoneTypeInfo(1, label)) << "an unused type has the default label";
     EXPECT_STREQ(kSimTypeLabel, label);
+  });
+}
+
+std::vector<int> gNotified;
+void RecordNotified(void*, CtDbOpRet code) { gNotified.push_back(code); }
+
+std::vector<std::string> CtSimLines() {
+  std::vector<std::string> out;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT)) out.push_back(l.message);
+  return out;
+}
+
+TEST(CtSimStatus, SmallQueriesReadTheCachesAndRefuseWhatTheyCannotAnswer) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    SetRecordFile(kEfAdn, 28, File(3, 28, {Xdn("Anna", "01")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtSimStateInfo& st = *CtSimGetStateInfo();
+    EXPECT_TRUE(CtSimExistCtRecord(CT_SIM_ADN, 0));
+    EXPECT_FALSE(CtSimExistCtRecord(CT_SIM_ADN, 1));
+    capture::ExpectReports(ASSERTION_ASSERT,
+                           "index >= 0 && index < pCtSimState->simInfo[fileID].recordCount");
+    EXPECT_FALSE(CtSimExistCtRecord(CT_SIM_ADN, 3));
+    // Always accessible: the file may be used although invalidated.
+    st.simInfo[CT_SIM_FDN].bInvalidbutRWallowed = TRUE;
+    st.simInfo[CT_SIM_ADN].bInvalidbutRWallowed = FALSE;
+    EXPECT_TRUE(CtSimIsAccessableAlways(CT_SIM_FDN));
+    EXPECT_FALSE(CtSimIsAccessableAlways(CT_SIM_ADN));
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    EXPECT_FALSE(CtSimIsAccessableAlways(CT_SIM_SDN));
+    // Writing FDN needs PIN2 unless its update condition is "always".
+    for (UINT8 ac : {0, 2}) {
+      st.simInfo[CT_SIM_FDN].acUpdate = ac;
+      EXPECT_EQ(ac != 0, CtSimCheckPin2Number() != FALSE) << (int)ac;
+    }
+    // The first free extension record of a file, and what the search refuses.
+    CtSimExtInfo kept = st.simInfo[CT_SIM_ADN].extInfo;
+    INT32 flags[3] = {1, 0, 0};
+    st.simInfo[CT_SIM_ADN].extInfo = {TRUE, 3, 1, flags};
+    EXPECT_EQ(1, CtSimGetExtFreeIndex(CT_SIM_ADN));
+    struct Refusal {
+      int file;
+      CtSimExtInfo ext;
+      const char* text;
+    } refusals[] = {
+        {CT_SIM_MSISDN, {TRUE, 3, 1, flags}, "simFileId == CT_SIM_ADN"},
+        {CT_SIM_ADN, {TRUE, 0, 0, flags}, "extInfo.recordCount>0"},
+        {CT_SIM_ADN, {TRUE, 3, 0, nullptr}, "extInfo.pbRecordArray"},
+        {CT_SIM_ADN, {TRUE, 3, 3, flags}, "usedCount"},
+    };
+    for (const Refusal& r : refusals) {
+      capture::ExpectReports(ASSERTION_REQUIRE, r.text);
+      if (r.file != CT_SIM_MSISDN) st.simInfo[r.file].extInfo = r.ext;
+      const size_t before = capture::ReportsOfKind(ASSERTION_REQUIRE).size();
+      EXPECT_EQ(-1, CtSimGetExtFreeIndex(r.file)) << r.text;
+      EXPECT_EQ(before + 1, capture::ReportsOfKind(ASSERTION_REQUIRE).size()) << r.text;
+    }
+    st.simInfo[CT_SIM_ADN].extInfo = kept;
+    // Which PBR entries are linked through the IAP.
+    st.usimCommonInfo.pbrEntryCount = 2;
+    st.usimCommonInfo.pbrEntry[0] = {CT_SIM_ENTRY_ANR, SIM_PBOOK_LINK_BY_RECORD};
+    st.usimCommonInfo.pbrEntry[1] = {CT_SIM_ENTRY_EMAIL, SIM_PBOOK_LINK_BY_INDEX};
+    EXPECT_FALSE(CtSimIsRecordLinkByIndex(0));
+    EXPECT_TRUE(CtSimIsRecordLinkByIndex(1));
+    EXPECT_FALSE(CtSimIsRecordLinkByIndex(2));
+    // The mirror's callback, and the last error told in the log.
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    st.pfnCtDbNotifyCb = nullptr;
+    EXPECT_TRUE(CtSimCallbackNotify(CT_DB_OP_SUCCESS));
+    CtDbRegisterNotifyCb(RecordNotified, nullptr);
+    EXPECT_TRUE(CtSimCallbackNotify(CT_DB_OP_CT_ADD_FAIL));
+    EXPECT_EQ(std::vector<int>{CT_DB_OP_CT_ADD_FAIL}, gNotified);
+    for (CtDbOpRet e : {CT_DB_OP_NONE, CT_DB_OP_GRP_DELETE_FAIL, (CtDbOpRet)99}) {
+      CtSimSetError(e);
+      CtSimPrintErrorStat();
+    }
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "CtDbSimCallbackNotify() : pCtSimState->pfnCtDbNotifyCb is NULL\n",
+            "CtSimPrintErrorStat: NO ERROR\n", "CtSimPrintErrorStat: CT_DB_OP_GRP_DELETE_FAIL\n",
+            "CtSimPrintErrorStat: Unknown Error Occur()\n"}),
+        CtSimLines());
+    capture::ExpectReports(ASSERTION_ASSERT, "opMode != CT_DB_OP_NONE");
+    CtSimCallbackNotify(CT_DB_OP_NONE);
+    // Notifications reach only an event handler that exists and runs.
+    EXPECT_FALSE(CtSimNotifyEvent("Contact", CT_NOTIFY_INITIALIZED, 0, 0, nullptr));
+    CreateContactHandler();
+    ContactNotifications().clear();
+    EXPECT_TRUE(CtSimNotifyEvent("Contact", CT_NOTIFY_INITIALIZED, 0, 0, nullptr));
+    SimRunQuiet();
+    EXPECT_EQ(std::vector<UINT16>{CT_NOTIFY_INITIALIZED}, ContactNotifications());
   });
 }
 
