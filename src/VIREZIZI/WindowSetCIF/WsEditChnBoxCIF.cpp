@@ -352,8 +352,8 @@ BOOL __ParseWsEditChnCommonSpell(HGC hGC, void* pImeState, MCHAR* pszSpell, int 
         n.bDelimter = TRUE;
         n.mszSpellCode[k++] = ' ';
         bDigitsOnly = FALSE;
-      } else if (c >= '0' && c <= '9' && !bLetter &&
-                 !(c >= info.chToneStart && c <= info.chToneEnd && k > 0)) {
+      } else if (c >= '0' && c <= '9' && !bLetter) {
+        // Keys not yet read as letters stay digits.
         n.mszSpellCode[k++] = c;
       } else if (c >= info.chToneStart && c <= info.chToneEnd && bLetter) {
         n.nTone = c;
@@ -384,21 +384,23 @@ BOOL __ParseWsEditChnCommonSpell(HGC hGC, void* pImeState, MCHAR* pszSpell, int 
       n.mszSpellCode[2] = 0;
       k = 2;
     } else if (bPinyinMode && n.nTone >= 0) {
-      // Each syllable (split at spaces) takes its tone mark.
+      // Each syllable takes its tone mark; a syllable starts at a capital
+      // letter or after a delimiter.
       int start = 0;
       MCHAR out[SELBOX_SPELL_CODE_MAX];
       int o = 0;
       for (int j = 0; j <= k; j++) {
-        if (j == k || n.mszSpellCode[j] == ' ') {
-          MCHAR syl[SELBOX_SPELL_CODE_MAX];
-          const int sl = j - start;
-          memcpy(syl, &n.mszSpellCode[start], (size_t)sl * sizeof(MCHAR));
-          syl[sl] = 0;
-          __WsConvertToneChar(syl, sl);
-          for (int q = 0; syl[q] != 0; q++) out[o++] = syl[q];
-          if (j < k) out[o++] = ' ';
-          start = j + 1;
-        }
+        const MCHAR c = j < k ? n.mszSpellCode[j] : 0;
+        const BOOL bCapital = c >= 'A' && c <= 'Z' && j > start;
+        if (j < k && c != ' ' && !bCapital) continue;
+        MCHAR syl[SELBOX_SPELL_CODE_MAX];
+        const int sl = j - start;
+        memcpy(syl, &n.mszSpellCode[start], (size_t)sl * sizeof(MCHAR));
+        syl[sl] = 0;
+        __WsConvertToneChar(syl, sl);
+        for (int q = 0; syl[q] != 0; q++) out[o++] = syl[q];
+        if (c == ' ') out[o++] = ' ';
+        start = c == ' ' ? j + 1 : j;
       }
       out[o] = 0;
       memcpy(n.mszSpellCode, out, (size_t)(o + 1) * sizeof(MCHAR));
@@ -474,10 +476,12 @@ BOOL __WsDrawEditChnCommonSpellBoxLRArrow(HGC hGC, HWIN hWinEdit, WmRect* pRect)
     if (left == 0) left = 22;
     if (right == 0) right = 26;
   }
+  // The arrows between spellings stand on the spelling row; pinyin's
+  // arrows drawn with no spelling active stand on the candidate row.
+  const BOOL bSpellRow = bPinyin && !bSelect && WmImeCPGetIsSpellActiveMode(pIme) != 0;
   const INT32 y =
-      pRect->y + ChnShape(hWinEdit, bPinyin && !bSelect
-                                        ? WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_LR_START_Y
-                                        : WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_CS_LR_START_Y);
+      pRect->y + ChnShape(hWinEdit, bSpellRow ? WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_LR_START_Y
+                                              : WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_CS_LR_START_Y);
   for (int side = 0; side < 2; side++) {
     const INT32 id = side == 0 ? left : right;
     if (id == 0) continue;

@@ -957,6 +957,53 @@ TEST(Chn3Cif, BopomofoSpellingsShowTheirLettersAndToneMarks) {
   EXPECT_TRUE(done);
 }
 
+// Pinyin spellings: each syllable of a spelling (a capital letter starts
+// one) takes the mark of the tone that ends it; keys not yet read as
+// letters show the fixed word for an abbreviated spelling.
+TEST(Chn3Cif, PinyinSpellingsMarkEachSyllableAndShowUnreadKeysAsAWord) {
+  bool done = false;
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        harness::ExpectHeapBlocksLeft();
+        const HWIN main = wswidgettest::WidgetNewMain();
+        const HGC hGC = WmCreateWindowGC(main);
+        TASK_ASSERT(ASSERT_GE(hGC, 0));
+        struct Case {
+          const char* what;
+          BOOL bPredictive;
+          std::vector<MCHAR> spell;
+          std::u16string shown;
+        } cases[] = {
+            {"one syllable", TRUE, {'z', 'h', 'o', 'n', 'g', 27}, u"zh\u014Dng"},
+            {"two syllables",
+             TRUE,
+             {'Z', 'h', 'o', 'n', 'g', 27, 'G', 'u', 'o', 29},
+             u"Zh\u014DngGu\u01D2"},
+            {"keys only", FALSE, {'9', '4'}, u"\u7B80\u62FC"},
+            {"keys before a tone key", FALSE, {'2', '1'}, u"\u7B80\u62FC"},
+        };
+        for (const Case& c : cases) {
+          std::vector<MCHAR> spell = c.spell;
+          spell.push_back(0);
+          SpellInfo info;
+          memset(&info, 0, sizeof(info));
+          info.chDelimiter = c.bPredictive ? ' ' : '|';
+          info.chDelimiterBar = c.bPredictive ? '|' : ' ';
+          info.chToneStart = c.bPredictive ? 27 : '1';
+          info.chToneEnd = c.bPredictive ? 31 : '5';
+          EXPECT_TRUE(__ParseWsEditChnCommonSpell(hGC, nullptr, spell.data(), (int)c.spell.size(),
+                                                  0, WmRect{0, 0, 240, 60}, &info, TRUE))
+              << c.what;
+          TASK_ASSERT(ASSERT_EQ(info.nCount, 1) << c.what);
+          EXPECT_EQ(Chn3CifWide(info.SpellNode[0].mszSpellCode), c.shown) << c.what;
+        }
+        WmDeleteGC(hGC);
+        WsCifDestroy(main);
+        done = true;
+      }));
+  EXPECT_TRUE(done);
+}
+
 // The user phrase dictionary lives in its file on the phone's volume: a
 // saved phrase is written there as a line of UTF-8, a deleted one leaves
 // it; once no editor is left the engine forgets its copy, and the next

@@ -14,7 +14,9 @@
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsSimple.h"
+#include "RsrcMgr.h"
 #include "WsCifTestSupport.h"
+#include "WsConfig.h"
 #include "WsDialogExCIF.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditChnCommonCIF.h"
@@ -652,6 +654,59 @@ TEST(ChnCif, TheSelectionBoxShowsSpellingsCandidatesAndTheHighlight) {
               EXPECT_EQ(box.h, WsGetEditChnCommonSelBoxHeight());
               SnapPanel("chncif_selbox");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/chncif_selbox.png"));
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
+
+// Pinyin's left and right arrows: while keys are typed they move between
+// the spellings and stand on the spelling row; with nothing typed they are
+// still drawn, on the candidate row.
+TEST(ChnCif, PinyinArrowsStandOnTheSpellingRowOnlyWhileKeysAreTyped) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              ChnCifRig r;
+              TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+              WmBitmap* pLeft = _RsrcLoadWindowBitmap("WsRsrcCHN.rbm", 22);
+              TASK_ASSERT(ASSERT_NE(pLeft, nullptr));
+              const INT32 bw = pLeft->rectW, bh = pLeft->rectH;
+              RsrcFreeBitmap(pLeft);
+              const INT32 spellRowY =
+                  CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_LR_START_Y);
+              const INT32 charRowY = CWsShapeConfig::GetGlobalShape(
+                  WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_CS_LR_START_Y);
+              const INT32 x0 =
+                  CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_LEFT_MARGIN);
+              // Rows of the left arrow's columns that differ from the fill.
+              auto drawnRows = [&](INT32 from, INT32 to) {
+                const HGC hGC = WmCreateWindowGC(r.main);
+                WmRect box{0, 0, 240, charRowY + bh + 4};
+                WmDrawFilledRect(hGC, 0x0841, box.x, box.y, box.w, box.h);
+                EXPECT_TRUE(__WsDrawEditChnCommonSpellBoxLRArrow(hGC, r.field, &box));
+                int rows = 0;
+                for (INT32 y = from; y < to; y++) {
+                  bool differs = false;
+                  for (INT32 x = x0; x < x0 + bw && !differs; x++) {
+                    COLOR32 px = 0;
+                    WmGetPixel(hGC, x, y, &px);
+                    differs = (COLOR)px != 0x0841;
+                  }
+                  rows += differs;
+                }
+                WmDeleteGC(hGC);
+                return rows;
+              };
+              INT32 one = 1;
+              r.edit->SetSEAMode(SEAM_bFocusSelectionList, &one);
+              TASK_ASSERT(ASSERT_EQ(WmImeCPGetIsSpellActiveMode(r.Ime()), 0));
+              EXPECT_EQ(drawnRows(spellRowY, charRowY), 0) << "nothing typed: not on the spellings";
+              EXPECT_GT(drawnRows(charRowY, charRowY + bh), 0);
+              WsCifTap('6');
+              TASK_ASSERT(ASSERT_EQ(WmImeCPGetIsSpellActiveMode(r.Ime()), 1));
+              TASK_ASSERT(ASSERT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 0));
+              EXPECT_GT(drawnRows(spellRowY, spellRowY + bh), 0) << "typed: on the spellings";
+              EXPECT_EQ(drawnRows(spellRowY + bh, charRowY + bh), 0);
               done = true;
             }));
   EXPECT_TRUE(done);
