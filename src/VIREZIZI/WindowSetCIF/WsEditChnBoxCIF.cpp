@@ -1004,10 +1004,13 @@ BOOL ChnSendKey(WmState* pState, HWIN hWinEdit, int key, int nKeyEventType, BOOL
   WmEvent ev;
   memset(&ev, 0, sizeof(ev));
   ev.key.type = (UINT16)nKeyEventType;
+  ev.key.hDestEventHandler = getManager->GetEventHandlerByWindowHandle(hWinEdit);
   ev.key.hDestWindow = hWinEdit;
   ev.key.keyCode = (UINT16)key;
-  SysDebugPrintf(kChnDebug, " %s): [%s %s hWin: %d]\n", who, "edit",
-                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
+  const char* handler = e.pWin->GetEventHanderName();
+  const char* type = e.pWin->GetWindowTypeName();
+  SysDebugPrintf(kChnDebug, " %s): [%s %s hWin: %d]\n", who, handler != nullptr ? handler : "",
+                 type != nullptr ? type : "", (int)hWinEdit);
   const BOOL bKeypad = bAlwaysKeypad || e.pEdit->IsLinkedToVirtualKeyPad();
   if (bKeypad) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
   if (e.type == WINDOW_EDITAREA)

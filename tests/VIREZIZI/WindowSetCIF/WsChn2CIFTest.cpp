@@ -387,6 +387,16 @@ TEST(Chn2Cif, TheContainerHookGivesTouchesOnTheBoxToTheLabel) {
               ev.touch.type = EV_TOUCH_RELEASED;
               EXPECT_TRUE(_WsHookEditChnCommonTouchReleasedProc(WindowSetState(), &ev));
               EXPECT_EQ(WsCifFieldText(r.field), u"米");
+              // The key made of the touch names the edit's application and
+              // window type.
+              const VEZU::CWmWindow* w = Mgr()->GetWindow(r.field);
+              TASK_ASSERT(ASSERT_NE(w->GetEventHanderName(), nullptr));
+              EXPECT_EQ(WsLines(std::string(" _WsEditChnLabelCommonDoKeyProc): [") +
+                                w->GetEventHanderName() + " " + w->GetWindowTypeName() +
+                                " hWin: " + std::to_string(r.field) + "]")
+                            .size(),
+                        1u)
+                  << w->GetEventHanderName() << " " << w->GetWindowTypeName();
               done = true;
             }));
   EXPECT_TRUE(done);
