@@ -344,4 +344,110 @@ TEST(CtSimEvent, DeletedGroupNameIsFreeInItsTableAndANumberTypeMakesNone) {
   });
 }
 
+// What the record callback was told, as "status index data result".
+std::vector<std::string> gRecordAnswers;
+INT32 RecordAnswer(CtSimFileID, CtSimAccessStatus status, INT32 index, void* data, BOOL bResult) {
+  gRecordAnswers.push_back(std::to_string(status) + " " + std::to_string(index) + " " +
+                           (data != nullptr ? "data" : "none") + " " + std::to_string(bResult));
+  return 0;
+}
+
+// The answers that end a request without a record: a failed read, a read
+// without data (no callback, the error noted), a failed update (the
+// chain ends at ADN), a search result; the events the phonebook leaves
+// alone, and one it never expects.
+TEST(CtSimEvent, AnswersWithoutARecordReachTheCallerAsTheirKindSays) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    TASK_ASSERT(ASSERT_TRUE(CtSimOpen()));
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    struct Case {
+      const char* what;
+      UINT8 status, eventType;
+      UINT32 dataLen;  // bytes of the answer handed over, 0: none
+      INT32 adnIndex;  // gCtUsimAdnIndex before the answer
+      std::vector<std::string> told;
+      BOOL noError;  // gbCtNoErrorSIM after it
+      INT32 adnIndexAfter;
+    } cases[] = {
+        {"failed read",
+         SIM_ERROR,
+         SIM_EVENT_READ_FILE,
+         0,
+         CT_SIM_ENTRY_ADN,
+         {"0 3 none 0"},
+         TRUE,
+         CT_SIM_ENTRY_ADN},
+        {"read without data",
+         SIM_OK,
+         SIM_EVENT_READ_FILE,
+         8,
+         CT_SIM_ENTRY_ADN,
+         {},
+         FALSE,
+         CT_SIM_ENTRY_ADN},
+        {"failed update",
+         SIM_ERROR,
+         SIM_EVENT_UPDATE_FILE,
+         0,
+         CT_SIM_ENTRY_EXT1,
+         {"8 3 none 0"},
+         FALSE,
+         CT_SIM_ENTRY_ADN},
+        {"search result",
+         SIM_OK,
+         SIM_EVENT_SEARCH_RECORD,
+         16,
+         CT_SIM_ENTRY_IAP,
+         {"4 1 data 1"},
+         TRUE,
+         CT_SIM_ENTRY_IAP},
+        {"session opened",
+         SIM_OK,
+         SIM_EVENT_SIM_OPEN,
+         0,
+         CT_SIM_ENTRY_ADN,
+         {},
+         TRUE,
+         CT_SIM_ENTRY_ADN},
+        {"PIN information",
+         SIM_OK,
+         SIM_EVENT_CHV_INFO,
+         0,
+         CT_SIM_ENTRY_ADN,
+         {},
+         TRUE,
+         CT_SIM_ENTRY_ADN},
+    };
+    for (const Case& c : cases) {
+      gRecordAnswers.clear();
+      gbCtNoErrorSIM = TRUE;
+      gCtSimFileID = CT_SIM_ADN;
+      gCtCurrentIndex = 3;
+      gCtUsimAdnIndex = c.adnIndex;
+      gCtSimRecordCallback = RecordAnswer;
+      void* data = nullptr;
+      if (c.dataLen > 0) {
+        data = MemAlloc(c.dataLen);
+        std::memset(data, 0, c.dataLen);  // a read answer of no bytes
+      }
+      CtSimEventCallback(c.status, c.eventType, data, (UINT16)c.dataLen);
+      EXPECT_EQ(c.told, gRecordAnswers) << c.what;
+      EXPECT_EQ(c.noError, gbCtNoErrorSIM) << c.what;
+      EXPECT_EQ(c.adnIndexAfter, gCtUsimAdnIndex) << c.what;
+    }
+    capture::Reset();
+    CtSimEventCallback(SIM_OK, SIM_EVENT_VERIFY_PIN1_IND, nullptr, 0);
+    int told = 0;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+      told +=
+          l.message == "CtSimEventCallback: eventType=SIM_EVENT_VERIFY_PIN1_IND!!!!!!!!!!!!!!!\n";
+    EXPECT_EQ(3, told);
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    CtSimEventCallback(SIM_OK, SIM_EVENT_EXCHANGE_DATA, nullptr, 0);
+    EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size());
+  });
+}
+
 }  // namespace
