@@ -269,6 +269,55 @@ TEST(VideoEncoder, InputAdmission) {
   });
 }
 
+// A picture in each input colour is coded from its own layout: the codec
+// is told the colour, so the picture decodes back close to the source.
+TEST(VideoEncoder, EveryInputColourIsCodedFromItsLayout) {
+  hosttools::TempDir dir("vencomp");
+  const Bytes src = SourcePictures(dir);  // also dir's "src.yuv"
+  struct Case {
+    OMX_COLOR_FORMATTYPE colour;
+    const char* pixFmt;  // ffmpeg's name of the layout
+    OMX_S32 stride;
+    OMX_U32 bytes;
+  } cases[] = {
+      {OMX_COLOR_FormatYUV420Planar, "yuv420p", kW, OMX_U32(kPicture)},
+      {OMX_COLOR_FormatYUV420PackedPlanar, "yuv420p", kW * 3 / 2, OMX_U32(kPicture)},
+      {OMX_COLOR_FormatYUV420SemiPlanar, "nv12", kW, OMX_U32(kPicture)},
+      {OMX_COLOR_FormatYUV420PackedSemiPlanar, "nv12", kW * 3 / 2, OMX_U32(kPicture)},
+      {OMX_COLOR_FormatYCbYCr, "yuyv422", kW * 2, OMX_U32(kW * kH * 2)},
+      {OMX_COLOR_FormatCbYCrY, "uyvy422", kW * 2, OMX_U32(kW * kH * 2)},
+  };
+  for (const Case& c : cases) {
+    const Bytes picture =
+        Ffmpeg(dir,
+               {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "176x144", "-i", dir.Path("src.yuv"),
+                "-frames:v", "1", "-pix_fmt", c.pixFmt, "-f", "rawvideo"},
+               std::string(c.pixFmt) + ".raw");
+    ASSERT_EQ(picture.size(), c.bytes) << c.pixFmt;
+    Bytes coded;
+    RunInKernel([&] {
+      ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+      CallbackLog log;
+      Enc e;
+      e.h = Get(&log);
+      ASSERT_EQ(OMX_ErrorNone, SetInput(e.h, kW, kH, c.stride, c.colour));
+      EXPECT_EQ(PortDef(e.h, 0).nBufferSize, c.bytes) << c.colour;
+      e.Idle(c.bytes);
+      ASSERT_TRUE(Priv(e.h)->bValidId);
+      e.Run(picture.data(), c.bytes, 0);
+      coded.assign(e.out->pBuffer, e.out->pBuffer + e.out->nFilledLen);
+      e.Stop();
+    });
+    ASSERT_FALSE(coded.empty()) << c.colour;
+    ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("one.m4v"), coded));
+    const Bytes back = Ffmpeg(
+        dir, {"-f", "m4v", "-i", dir.Path("one.m4v"), "-f", "rawvideo", "-pix_fmt", "yuv420p"},
+        "one.yuv");
+    ASSERT_EQ(back.size(), kPicture) << c.colour;
+    EXPECT_GT(LumaPsnr(back.data(), src.data()), 28.0) << c.colour;
+  }
+}
+
 // Profile and level pairs outside the tables are refused when set; sizes,
 // frame rates and bit rates beyond the row are refused when the codec
 // opens, with an error event and no codec.
