@@ -127,6 +127,38 @@ void HTTPSvc::sendEndReqEvt() { Post(MY_BLOG_HTTP_IND_REQ_END, 0, nullptr); }
 
 void HTTPSvc::sendUploadSizeEvt(long bytes) { Post(MY_BLOG_HTTP_IND_SENT, (ULONG)bytes, nullptr); }
 
+int HTTPSvc::writeHeaderBlock(HTTPReqMsg* msg, BOOL converted, long bodyLen, char* buf) {
+  if (msg == nullptr || buf == nullptr) return -1;
+  // Room is kept for a blank line and the terminator: headers that do
+  // not fit stay in the message, and the block still ends with the blank
+  // line that each extension header below replaces.
+  int len = MY_BLOG_HTTP_HEADER_BUFFER - 3;
+  if (!msg->getHeaders(buf, &len)) {
+    buf[len++] = '\r';
+    buf[len++] = '\n';
+  }
+  buf[len] = '\0';
+  const SimImsiInfo* imsi = SimGetImsiInfo();
+  char mcc[sizeof imsi->mcc + 1] = "", mnc[sizeof imsi->mnc + 1] = "";
+  if (imsi != nullptr) {
+    std::snprintf(mcc, sizeof mcc, "%.*s", (int)sizeof imsi->mcc, imsi->mcc);
+    std::snprintf(mnc, sizeof mnc, "%.*s", (int)sizeof imsi->mnc, imsi->mnc);
+  }
+  char version[3];
+  VersionCode(version);
+  AddLine(buf, &len, "x-corvane-mcc", mcc);
+  AddLine(buf, &len, "x-corvane-mnc", mnc);
+  AddLine(buf, &len, "x-corvane-version", version);
+  // A resized image's length is known only now; a chunked body needs it
+  // too, as its pieces go out as they come.
+  if (converted) {
+    char length[24];
+    std::snprintf(length, sizeof length, "%ld", bodyLen);
+    AddLine(buf, &len, "Content-Length", length);
+  }
+  return len;
+}
+
 HHttpTr HTTPSvc::request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason) {
   int reasonSink = 0;
   if (pReason == nullptr) pReason = &reasonSink;
@@ -173,28 +205,7 @@ HHttpTr HTTPSvc::request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason) {
   }
   // 5.-7. The headers and the extension headers.
   char* headers = static_cast<char*>(MemAlloc(MY_BLOG_HTTP_HEADER_BUFFER));
-  int headLen = -1;
-  if (headers != nullptr) {
-    headLen = MY_BLOG_HTTP_HEADER_BUFFER - 1;
-    msg->getHeaders(headers, &headLen);
-    headers[headLen] = '\0';
-    const SimImsiInfo* imsi = SimGetImsiInfo();
-    char mcc[sizeof imsi->mcc + 1] = "", mnc[sizeof imsi->mnc + 1] = "";
-    if (imsi != nullptr) {
-      std::snprintf(mcc, sizeof mcc, "%.*s", (int)sizeof imsi->mcc, imsi->mcc);
-      std::snprintf(mnc, sizeof mnc, "%.*s", (int)sizeof imsi->mnc, imsi->mnc);
-    }
-    char version[3];
-    VersionCode(version);
-    AddLine(headers, &headLen, "x-corvane-mcc", mcc);
-    AddLine(headers, &headLen, "x-corvane-mnc", mnc);
-    AddLine(headers, &headLen, "x-corvane-version", version);
-    if (converted && !chunked) {
-      char length[24];
-      std::snprintf(length, sizeof length, "%ld", bodyLen);
-      AddLine(headers, &headLen, "Content-Length", length);
-    }
-  }
+  const int headLen = writeHeaderBlock(msg, converted, bodyLen, headers);
   // 8. Lengths.
   if (headLen < 0 || bodyLen < 0) {
     SysDebugPrintf(MY_BLOG_DBG, "headLen or BodyLen < 0\n");

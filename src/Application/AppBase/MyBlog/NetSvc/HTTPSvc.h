@@ -61,6 +61,11 @@ class HTTPSvc {
   // Sends the message (owned by the service from here unless refused with
   // reason 3 or 5); the transaction, or -1 with *pReason.
   HHttpTr request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason);
+  // The request's header block in `buf` (MY_BLOG_HTTP_HEADER_BUFFER
+  // bytes): the message's headers that fit (they leave the message), the
+  // extension headers and, for a resized image, its length; the block's
+  // length, -1 without a message or buffer.
+  static int writeHeaderBlock(HTTPReqMsg* msg, BOOL converted, long bodyLen, char* buf);
   void cancelAllReq();
   void removeReq();
   HTTPReqMsg* GetReqMsg() { return m_reqMsg; }
