@@ -3,13 +3,15 @@
 // main form in the locale's formats, the 12-hour clock's noon and midnight
 // from the time picker, soft key 2 carrying a value from the Flash picker
 // to the keypad editor and back, the taps on the destination and editor
-// rows, and confirming only a time in the future.
+// rows, the inline fields over the time and date rows with the slide open,
+// and confirming only a time in the future.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "CWsFlash.h"
+#include "DevFlip.h"
 #include "DevKeypad.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenWm.h"
@@ -225,6 +227,75 @@ TEST(MyBlogUploadReservation, DestinationAndEditorRows) {
         EXPECT_EQ(s.view->GetDestIndex(), 1);
         EXPECT_FALSE(s.rig.model()->GetResvDataExist());
         EXPECT_EQ(s.rig.model()->GetUploadResvData(), nullptr);
+      }));
+}
+
+// With the slide open a tap on the time or date row opens a field over the
+// row, filled from the upload time; a key that moves the focus saves it on
+// the 12-hour clock; OK does nothing while confirming is off, then saves
+// the open field and confirms.
+TEST(MyBlogUploadReservation, WithTheSlideOpenTheRowsAreEditedInPlace) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, BlogRig([] {
+        SetFormats(LOC_DF_2D2M2Y, MY_BLOG_TIME_FORMAT_12H);
+        SetClock(2009, 6, 15, 20, 5);
+        devFlip.bIsSlideUp = TRUE;
+        Screen s;
+        TASK_ASSERT(ASSERT_TRUE(s.Open()));
+        StandInWmeFireEvent(s.main, FLASH_EVENT_GET_DATA, {"Settings", "202", "LabelUploadTime"});
+        StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA,
+                            {"Settings", "202", "uK=LabelUploadTime&idx=2&x=10&y=60&w=200&h=30"});
+        TASK_ASSERT(ASSERT_NE(s.view->GetEdit(), -1));
+        EXPECT_EQ(s.view->GetWinType(), MY_BLOG_RESV_MAIN);
+        EXPECT_EQ(LastPlayer(), s.main);  // no picker
+        int hour = -1, minute = -1, pm = -1;
+        WsGetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_HOUR, &hour);
+        WsGetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_MIN, &minute);
+        WsGetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_AMPM, &pm);
+        EXPECT_EQ(hour, 8);
+        EXPECT_EQ(minute, 5);
+        EXPECT_EQ(pm, 1);
+        // 12:30 AM is half past midnight.
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_HOUR, 12);
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_MIN, 30);
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_TIME_AMPM, 0);
+        Press(VK_HP_DOWN);
+        EXPECT_EQ(s.view->GetEdit(), -1);
+        EXPECT_EQ(s.view->GetUploadTime().hour, 0);
+        EXPECT_EQ(s.view->GetUploadTime().minute, 30);
+        EXPECT_EQ(LastRowChange(s.main),
+                  (std::vector<std::u16string>{u"202", u"LabelUploadTime",
+                                               U("lT=12:30" + Str(MyBlogSysStr(333)))}));
+
+        StandInWmeFireEvent(s.main, FLASH_EVENT_SET_DATA,
+                            {"Settings", "202", "uK=LabelUploadDate&idx=3&x=10&y=90&w=200&h=30"});
+        TASK_ASSERT(ASSERT_NE(s.view->GetEdit(), -1));
+        int year = -1;
+        WsGetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_DATE_YEAR, &year);
+        EXPECT_EQ(year, 2009);
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_DATE_YEAR, 2010);
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_DATE_MONTH, 7);
+        WsSetEditTimeValue(s.view->GetEdit(), EDITTIME_VALUE_DATE_DAY, 4);
+        Press(VK_HP_OK);  // confirming is off: the field stays open
+        EXPECT_NE(s.view->GetEdit(), -1);
+        EXPECT_EQ(s.view->GetUploadTime().year, 2009);
+        s.rig.model()->SetResvDataExist(TRUE);
+        s.view->Draw();
+        Press(VK_HP_OK);
+        EXPECT_EQ(s.view->GetEdit(), -1);
+        EXPECT_EQ(LastRowChange(s.main),
+                  (std::vector<std::u16string>{u"202", u"LabelUploadDate", u"lT=04 / 07 / 2010"}));
+        BlogResvInfo kept{};
+        TASK_ASSERT(ASSERT_TRUE(BlogSvcGetUploadReservation(&kept)));
+        const TmDateTime want{2010, 7, 4, 0, 30, 0};
+        EXPECT_EQ(kept.tdResvDateTime.year, want.year);
+        EXPECT_EQ(kept.tdResvDateTime.month, want.month);
+        EXPECT_EQ(kept.tdResvDateTime.day, want.day);
+        EXPECT_EQ(kept.tdResvDateTime.hour, want.hour);
+        EXPECT_EQ(kept.tdResvDateTime.minute, want.minute);
+        EXPECT_EQ(s.rig.app.Of(AppDestroyView).size(), 1u);
+        MyBlogDestroyUploadReservation();
+        devFlip.bIsSlideUp = FALSE;
       }));
 }
 
