@@ -1,6 +1,8 @@
 // Tests of the melody and tone player over the audio manager's tasks: a
 // MIDI ringtone played to its end by the polyphonic ringer with the
-// one-melody rule, a repeated melody that never ends, DTMF sequences by kind with their size rules
+// one-melody rule, a repeated melody that never ends, a pause that keeps
+// the position and a resume from it, WAVE encodings the synthesizer does
+// not play, DTMF sequences by kind with their size rules
 // and the one-sequence rule, the ring-back tone or the network's in-band ring-back by call,
 // progress indicator and serving network, the output unmute an application mute holds back, the
 // timer-estimated position and the seek steps.
@@ -98,6 +100,77 @@ TEST(MelodyPlayer, ARepeatedMelodyRestartsItsPositionInsteadOfEnding) {
     PostMelodyEnd(3, 0);  // a failed play
     KnSleep(20);
     EXPECT_EQ((Strings{"PLAY_FAIL event 1"}), avtest::TakeIndications());
+  });
+}
+
+// A pause stops the melody, keeps its position and gives up the channel;
+// the resume plays it again with the position going on from there.
+TEST(MelodyPlayer, APauseKeepsThePositionAndTheResumeGoesOnFromIt) {
+  std::vector<UINT8> midi = Tune(10000);  // plays throughout
+  RunAudio([&] {
+    avtest::Boot();
+    StartRinger();
+    AvPlayerInfo* p = BufferPlayer(4, AV_CODEC_AUDIO_MIDI, midi);
+    ASSERT_TRUE(OemAvCreatePlayer(4, nullptr));
+    ASSERT_TRUE(OemAvStartPlayer(4));
+    sgTotalTime[4] = 10000;
+    KnSleep(300);
+    ASSERT_TRUE(_AvPauseZozePlayer(4));
+    EXPECT_EQ(AV_PLAYER_STATE_PAUSED, p->playerState);
+    EXPECT_FALSE(bAvActiveMA3SinglePlay);
+    EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);
+    const UINT32 kept = p->playpos;
+    EXPECT_GE(kept, 250u);
+    EXPECT_LT(kept, 400u);
+    KnSleep(200);
+    EXPECT_EQ(kept, _AvGetCurrentLaptimeZozePlayer(4));  // paused: no time passes
+    EXPECT_FALSE(_AvPauseZozePlayer(4));                 // not playing
+    ASSERT_TRUE(_AvResumeZozePlayer(4));
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_TRUE(bAvActiveMA3SinglePlay);
+    EXPECT_NE(SND_INVALID_CHANNEL, p->hSndChannel);
+    KnSleep(100);
+    const UINT32 now = _AvGetCurrentLaptimeZozePlayer(4);
+    EXPECT_GE(now, kept + 80);
+    EXPECT_LT(now, kept + 200);
+    EXPECT_EQ((Strings{"CREATED event 0", "PLAYING event 0", "PAUSED event 0", "PLAYING event 0"}),
+              avtest::TakeIndications());
+    EXPECT_TRUE(OemAvStopPlayer(4));
+    EXPECT_EQ(0u, p->playpos);
+  });
+}
+
+// WAVE files in A-law or u-law, or not WAVE at all, fail to play while
+// the start itself succeeds; nothing is sent to the synthesizer.
+TEST(MelodyPlayer, WaveEncodingsTheSynthesizerDoesNotPlayFailTheirStart) {
+  struct Case {
+    const char* what;
+    std::vector<UINT8> data;
+    const char* indication;
+  };
+  HAvPlayer h = 7;  // one player each
+  Case cases[] = {
+      {"u-law", audiofix::SoxSine("wav", 8000, 1, 0.2, 440, "-e u-law"), "PLAY_FAIL event 1"},
+      {"a-law", audiofix::SoxSine("wav", 8000, 1, 0.2, 440, "-e a-law"), "PLAY_FAIL event 1"},
+      {"no WAVE", std::vector<UINT8>(64, 0x5A), "PLAY_FAIL event 35"},
+  };
+  RunAudio([&] {
+    avtest::Boot();
+    StartRinger();
+    for (Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_GT(c.data.size(), 44u);
+      AvPlayerInfo* p = BufferPlayer(h, AV_CODEC_AUDIO_WAVE, c.data);
+      p->sndPathType = SND_TYPE_WAVE;
+      ASSERT_TRUE(OemAvCreatePlayer(h, nullptr));
+      avtest::TakeIndications();
+      EXPECT_TRUE(OemAvStartPlayer(h));
+      EXPECT_EQ(AV_PLAYER_STATE_PLAY_FAIL, p->playerState);
+      EXPECT_EQ(0u, sgTotalTime[h]);
+      EXPECT_FALSE(bAvActiveMA3SinglePlay);
+      EXPECT_EQ((Strings{c.indication}), avtest::TakeIndications());
+      ++h;
+    }
   });
 }
 
