@@ -154,7 +154,8 @@ TEST(AudioOutput, AmrBuffersAreCheckedFrameByFrameAndABadOnePlaysAsNoData) {
     };
     std::vector<Bad> bad = {{"header without bit 2", Bytes(32, 0x38)},
                             {"frame past the end", Bytes(20, 0x3C)},
-                            {"unknown type", Bytes(10, 0x6C)}};
+                            {"unknown type", Bytes(10, 0x6C)},
+                            {"type above 15", Bytes(10, 0xFC)}};
     for (Bad& b : bad) {
       const OMX_U32 before = c->indexW;
       svx_audio_playwritebuffer(c, b.data.data(), OMX_U32(b.data.size()));
@@ -173,10 +174,17 @@ TEST(AudioOutput, AmrBuffersAreCheckedFrameByFrameAndABadOnePlaysAsNoData) {
     EXPECT_EQ(3u, c->served);  // AMR counts at once
     svx_audio_fill(c, frame, 36);
     svx_audio_fill(c, frame, 36);
-    EXPECT_EQ(41u, c->indexR);
+    svx_audio_fill(c, frame, 36);
+    EXPECT_EQ(42u, c->indexR);
     svx_audio_fill(c, frame, 36);  // empty: a no-data frame is played
     EXPECT_EQ(0x7C, frame[0]);
     EXPECT_EQ(1u, c->underflows);
+    // A byte that is no header keeps the current frame length (32).
+    const Bytes odd(32, 0x9C);
+    for (OMX_U32 i = 0; i < 32; ++i) c->ring[(c->indexW + i) % c->ringSize] = odd[i];
+    c->indexW += 32;
+    svx_audio_fill(c, frame, 36);
+    EXPECT_EQ(74u, c->indexR);
     svx_audio_playclose(c);
     OMX_Deinit();
   });

@@ -113,10 +113,13 @@ void PutSwapped(svx_audio_play_t* c, const OMX_U8* data, OMX_U32 n) {
   }
 }
 
+bool AmrNoDataByte(OMX_U8 b) { return b >= 0x78 && b <= 0x7F; }
+
 // The length of the AMR frame whose header byte is `b` when it is one the
-// writer accepts (bit 2 set, a speech, SID or no-data type), else 0.
+// writer accepts (a no-data byte, or bit 2 set with a speech or SID type),
+// else 0.
 OMX_U32 AmrWrittenFrameLength(OMX_U8 b) {
-  if (b >= 0x78) return 1;
+  if (AmrNoDataByte(b)) return 1;
   if ((b & 0x04) == 0) return 0;
   const OMX_U32 type = b >> 3;
   if (type <= 7) return svx_amr_length_nb[type];
@@ -657,7 +660,7 @@ void svx_audio_fill(svx_audio_play_t* c, OMX_U8* dest, OMX_U32 length) {
         length = svx_amr_length_nb[b >> 3];
       else if (b >= 0x40 && b <= 0x47)
         length = 6;
-      else if (b >= 0x78)
+      else if (AmrNoDataByte(b))
         length = 1;
     }
   }
