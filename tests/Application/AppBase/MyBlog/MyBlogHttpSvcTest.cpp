@@ -2,8 +2,9 @@
 // manager: indications for transactions the table does not know carry
 // request id -1, and with no "BlogProto" handler to take them every record
 // and every block the HTTP client handed over is freed (the heap check);
-// a chunk request without a message in flight does nothing; and the header
-// block a request goes out with.
+// a chunk request without a message in flight does nothing; a request is
+// refused while the HTTP client has one free transaction or none; and the
+// header block a request goes out with.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "Capture.h"
 #include "HTTPSvc.h"
+#include "HttpInternal.h"
 #include "MHeaders.h"
 #include "MemMgr.h"
 #include "MyBlogTestSupport.h"
@@ -33,6 +35,29 @@ TEST(MyBlogHttpSvc, IndicationsWithoutTheirHandlerFreeWhatTheyWereGiven) {
     HTTPSvc::httpAddChunkInd(3, 25593);  // no message in flight
     EXPECT_EQ(svc.GetReqMsg(), nullptr);
     svc.cancelAllReq();  // nothing running: only the cancel notice
+    capture::Reset();
+  });
+}
+
+// The last free transaction of the HTTP client is left for its other
+// users: the request is refused with reason 3 and stays with the caller.
+TEST(MyBlogHttpSvc, ARequestLeavesTheLastFreeTransactionToOthers) {
+  RunBlog([] {
+    HTTPSvc svc("BlogHttp");
+    for (HttpEntity& e : pHttp->httpEntity) e.status = HTTP_STATUS_WAITREPLY;
+    pHttp->httpEntity[0].status = HTTP_STATUS_NULL;
+    ASSERT_EQ(HttpGetFreeEntities(), 1);
+    HTTPReqMsg* msg = new HTTPReqMsg();
+    ASSERT_TRUE(msg->setURL("gw.example.com", "/api"));
+    msg->setReqMsgID(7);
+    int reason = 0;
+    EXPECT_EQ(svc.request(msg, 0, &reason), -1);
+    EXPECT_EQ(reason, 3);
+    EXPECT_EQ(svc.GetReqMsg(), nullptr);
+    EXPECT_TRUE(svc.IsAvailableReqTbl());
+    EXPECT_EQ(msg->getReqMsgID(), 7);  // still the caller's, whole
+    delete msg;
+    for (HttpEntity& e : pHttp->httpEntity) e.status = HTTP_STATUS_NULL;
     capture::Reset();
   });
 }
