@@ -238,6 +238,15 @@ TEST_F(Pnl, BadMarkReadingDependsOnBusWidth) {
   }
 }
 
+// A page whose spare cannot be read says nothing about the mark, so an
+// unreadable second page gives the read error even after a good first page.
+TEST_F(Pnl, BadMarkCheckOfAnUnreadablePageGivesTheReadError) {
+  EXPECT_EQ(PNL_ChkInitBadBlk(0, 7), LLD_INIT_GOODBLOCK);
+  chip_->ArmPowerCut(1, hostnand::PowerCutAction::ChipOff);  // off after page 0's spare read
+  EXPECT_EQ(PNL_ChkInitBadBlk(0, 7), LLD_READ_ERROR);
+  EXPECT_EQ(PNL_ChkInitBadBlk(0, 7), LLD_READ_ERROR);  // neither page readable
+}
+
 TEST_F(Pnl, ControlCodes) {
   UINT8 out[4] = {0, 0, 0, 0};
   UINT32 ret = 99;
