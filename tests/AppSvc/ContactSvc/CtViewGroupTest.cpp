@@ -151,6 +151,79 @@ TEST(CtView, PositionsAndTypedNamesInTheViewOrder) {
   });
 }
 
+// Mode 0 counts every row before the record in (name, storage, id) order,
+// any other mode only the rows of the record's own storage; a group's place
+// follows its sort name the same way.
+TEST(CtView, PositionsCountTheWholeTableOrOneStorage) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    Sim().Install();
+    AddNames({"Anna", "Carl"});
+    for (auto [index, name] : {std::pair{1, "Bob"}, std::pair{2, "Dora"}}) {
+      CtRecord s = Phone(name, {"0123"});
+      s.recordType = CT_RECORD_TYPE_ADN;
+      s.index = index;
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    }
+    HObj h = AllContacts(4);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, h));
+    CtRecord recs[4];
+    TASK_ASSERT(ASSERT_EQ(4, CtDbRsViewGetRecords(h, recs, 4)));
+    struct Case {
+      int row;  // Anna, Bob, Carl, Dora
+      int mode0, mode1;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}};
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.mode0, CtDbRsViewFindCtPosition(h, 0, &recs[c.row])) << recs[c.row].szDisplayName;
+      EXPECT_EQ(c.mode1, CtDbRsViewFindCtPosition(h, 1, &recs[c.row])) << recs[c.row].szDisplayName;
+    }
+    CtDbRsViewDestroy(h);
+    for (const char* name : {"Beta", "Alpha"}) {
+      CtGroupRecord g{};
+      g.devtype = CT_USE_TYPE_PHONE;
+      std::strcpy(g.szName, name);
+      TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&g)));
+    }
+    HObj groups = CtDbRsViewCreate("groups", "groups_idx1", "sname, devtype", nullptr, 0, 2, TRUE);
+    CtGroupRecord gs[2];
+    TASK_ASSERT(ASSERT_EQ(2, CtDbRsViewGetRecords(groups, gs, 2)));
+    EXPECT_STREQ("Alpha", gs[0].szName);
+    EXPECT_EQ(0, CtDbRsViewFindGrpPosition(groups, 0, &gs[0]));
+    EXPECT_EQ(1, CtDbRsViewFindGrpPosition(groups, 0, &gs[1]));
+    CtDbRsViewDestroy(groups);
+  });
+}
+
+// The cache fills from the front one record at a time; a window read
+// refills it; an update through the view reaches the table and its slot.
+TEST(CtView, RecordCacheFillsFromTheFrontAndFollowsUpdates) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    AddNames({"Anna", "Bert", "Cleo"});
+    HObj h = AllContacts(3);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, h));
+    CtRecord r;
+    EXPECT_EQ(nullptr, CtDbRsViewReadCachedRecord(h, 0));
+    EXPECT_TRUE(CtDbRsViewGetRecord(h, 2, &r));
+    EXPECT_STREQ("Cleo", r.szDisplayName);
+    EXPECT_EQ(nullptr, CtDbRsViewReadCachedRecord(h, 2)) << "not read from the front";
+    EXPECT_TRUE(CtDbRsViewGetRecord(h, 0, &r));
+    const CtRecord* slot = static_cast<const CtRecord*>(CtDbRsViewReadCachedRecord(h, 0));
+    TASK_ASSERT(ASSERT_NE(nullptr, slot));
+    EXPECT_STREQ("Anna", slot->szDisplayName);
+    std::strcpy(r.szMemo, "changed");
+    EXPECT_TRUE(CtDbRsViewUpdateRecord(h, 0, &r));
+    EXPECT_STREQ("changed", slot->szMemo);
+    EXPECT_EQ("changed\n", Rows("select memo from contact where display_name='Anna'"));
+    CtRecord all[3];
+    EXPECT_EQ(3, CtDbRsViewGetRecords(h, all, 3));
+    EXPECT_NE(nullptr, CtDbRsViewReadCachedRecord(h, 2));
+    EXPECT_TRUE(CtDbRsViewSeekCursor(h, 0, 2));
+    EXPECT_FALSE(CtDbRsViewGetRecord(h, 1, &r)) << "past the end of the key list";
+    CtDbRsViewDestroy(h);
+  });
+}
+
 // A typed name is matched as written: its "%" or "_" is no wildcard of
 // the spelling search, so the view goes to where the text itself sorts
 // (-1 past the last name).
