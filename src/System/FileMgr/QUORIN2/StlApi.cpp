@@ -316,6 +316,8 @@ INT32 STL_Format(UINT32 nVol, UINT32 nPartID, const STLConfig* pstConfig, UINT32
       EUH h;
       _StlDecodeEUH(buf, &h);
       if (!_StlPair(h.nPartID, h.nInvertedPartID) || !_StlPair(h.nECNT, h.nInvertedECNT)) continue;
+      // Units of another partition show only where the id changes from one
+      // run to the next; a single run keeps every unit's own count.
       if (!inRun || h.nPartID != runId) {
         if (inRun) foreign = TRUE;
         inRun = TRUE;
@@ -323,7 +325,6 @@ INT32 STL_Format(UINT32 nVol, UINT32 nPartID, const STLConfig* pstConfig, UINT32
         runSum = 0;
         runCnt = 0;
       }
-      if (h.nPartID != nPartID) foreign = TRUE;
       runSum += h.nECNT;
       ++runCnt;
       UINT32 avg = (UINT32)(runSum / runCnt);

@@ -5,11 +5,13 @@
 // queue with its time budget, and memory across open/close and format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
 
 #include "Quorin2OAM.h"
+#include "BmlInternal.h"
 #include "QuorinEcc.h"
 #include "StlTestUtil.h"
 
@@ -677,6 +679,35 @@ TEST(StlFormat, RememberingEraseCountsKeepsThem) {
   UINT64 zero = 0;
   for (UINT32 i = 0; i < 16; ++i) zero += pc->pstVirUnitInfo[i].nEraseCnt;
   EXPECT_LT(zero, sum);
+}
+
+// Units that all carry one other partition's id are a single run: each
+// keeps its own erase count, as the partition's own units would. Only a
+// change of id from one run to the next spreads the largest run average.
+TEST(StlFormat, RememberedCountsOfUnitsOfOneOtherPartitionStayTheirOwn) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> d = Sectors(0, 240, 1);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(STL_Write(0, kPart, 0, 240, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  std::vector<UINT32> before;
+  for (UINT32 i = 0; i < 16; ++i) before.push_back(pc->pstVirUnitInfo[i].nEraseCnt);
+  ASSERT_NE(*std::min_element(before.begin(), before.end()),
+            *std::max_element(before.begin(), before.end()));
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  // The same blocks now belong to partition 9.
+  QUORINPartI* table = gstVolCxt[0].pstPartI;
+  for (UINT32 i = 0; i < table->nNumOfPartEntry; ++i)
+    if (table->stPEntry[i].nID == kPart) table->stPEntry[i].nID = 9;
+  STLConfig c = {96, 1, 4, 1};
+  ASSERT_EQ(STL_Format(0, 9, &c, STL_FORMAT_REMEMBER_ECNT), STL_SUCCESS);
+  STLInfo info{};
+  ASSERT_EQ(STL_Open(0, 9, &info), STL_SUCCESS);
+  pc = _StlPartContext(0, 9);
+  std::vector<UINT32> after;
+  for (UINT32 i = 0; i < 16; ++i) after.push_back(pc->pstVirUnitInfo[i].nEraseCnt);
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(STL_Close(0, 9), STL_SUCCESS);
 }
 
 TEST(StlMapBuffers, AFourthMapEvictsTheLeastRecentlyUsedUnprotectedOne) {
