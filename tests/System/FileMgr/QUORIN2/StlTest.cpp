@@ -10,8 +10,8 @@
 #include <random>
 #include <set>
 
-#include "Quorin2OAM.h"
 #include "BmlInternal.h"
+#include "Quorin2OAM.h"
 #include "QuorinEcc.h"
 #include "StlTestUtil.h"
 
