@@ -10,6 +10,7 @@
 
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
+#include "DevPhoneStatus.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
 
@@ -116,6 +117,35 @@ TEST(CtView, FdnColumnsMissingFilesAndTheKindOfADestroyedView) {
     EXPECT_EQ(-1, _CtDbRsViewGetRecordType(CT_RSVIEW_MAX - 1)) << "never used";
     CtDbRsViewDestroy(fdn);
     CtDbRsViewDestroy(all);
+  });
+}
+
+// While SIM contacts cannot be shown a contact view lists phone rows only,
+// with or without a condition of its own; a reload sees them again.
+TEST(CtView, HiddenSimContactsLeaveTheKeyList) {
+  RunCt([]() {
+    Sim().Install();
+    AddNames({"Pat"});
+    CtRecord s = Phone("Sam", {"0123"});
+    s.recordType = CT_RECORD_TYPE_ADN;
+    s.index = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    PhsSetStatus(PS_BTREMOTESIM, 1);
+    HObj withCondition = AllContacts(2);
+    HObj without = CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype", nullptr,
+                                    0, 2, TRUE);
+    for (HObj h : {withCondition, without}) {
+      EXPECT_EQ(1, CtDbRsViewGetRecordCount(h));
+      CtRecord r;
+      EXPECT_EQ(1, CtDbRsViewGetRecords(h, &r, 1));
+      EXPECT_STREQ("Pat", r.szDisplayName);
+    }
+    PhsSetStatus(PS_BTREMOTESIM, 0);
+    for (HObj h : {withCondition, without}) {
+      EXPECT_TRUE(CtDbRsViewReload(h));
+      EXPECT_EQ(2, CtDbRsViewGetRecordCount(h));
+      CtDbRsViewDestroy(h);
+    }
   });
 }
 
