@@ -132,8 +132,8 @@ TEST(CtView, HiddenSimContactsLeaveTheKeyList) {
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
     PhsSetStatus(PS_BTREMOTESIM, 1);
     HObj withCondition = AllContacts(2);
-    HObj without = CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype", nullptr,
-                                    0, 2, TRUE);
+    HObj without =
+        CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype", nullptr, 0, 2, TRUE);
     for (HObj h : {withCondition, without}) {
       EXPECT_EQ(1, CtDbRsViewGetRecordCount(h));
       CtRecord r;
