@@ -331,6 +331,35 @@ TEST(CtGroup, DefaultGroupsAddDeleteAndSerial) {
   });
 }
 
+// A default group changed by the user (here only its ring tone) keeps its
+// name at the next translation while the others are translated again;
+// deleting a group by key leaves the contacts' default group index.
+TEST(CtGroup, ChangedDefaultGroupIsNoLongerTranslatedAndDeleteByKeyKeepsTheDefaultIndex) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    TASK_ASSERT(ASSERT_TRUE(CtSetDefaultGroupNameFlag()));
+    const std::string builtIn = Value("select name from groups where id=0");
+    CtGroupRecord g{};
+    TASK_ASSERT(ASSERT_TRUE(CtDBGrpGetRecord(1, CT_USE_TYPE_PHONE, &g)));
+    std::strcpy(g.szRingTone, "/User/tone.mid");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpUpdate(1, CT_USE_TYPE_PHONE, &g)));
+    EXPECT_EQ(0, CtGetDefaultGroupNameFlag(1));
+    EXPECT_EQ(1, CtGetDefaultGroupNameFlag(0));
+    EXPECT_GE(Db2Query("update groups set name='renamed' where devtype=0"), 0);
+    Db2Commit();
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefaultTranslate()));
+    EXPECT_EQ("0|" + builtIn + "\n1|renamed\n",
+              Rows("select id, name from groups where id<2 order by id"));
+    CtRecord r = Phone("Member", {"1"});
+    r.bJoinGroup[2] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("1|2\n", Rows("select group2, group_defaultindex from contact"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDeleteRecord(2, CT_USE_TYPE_PHONE)));
+    EXPECT_EQ("0|2\n", Rows("select group2, group_defaultindex from contact"));
+    EXPECT_EQ("0", Value("select count(*) from groups where id=2"));
+  });
+}
+
 TEST(CtGroup, SelectionJoinsLeavesAndRecounts) {
   RunCt([]() {
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
