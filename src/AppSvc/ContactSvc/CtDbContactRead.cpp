@@ -564,7 +564,7 @@ BOOL CtDbGetPhonebookCnt(CtDeviceType device, char* out) {
 
 namespace {
 
-CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
+CtSearchedNumberInfo* __CtSearchPartialPhoneNumber(const char* text, int* count) {
   if (!REQUIRE_TEXT(text != nullptr, "szSubNumber")) return nullptr;
   SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: szSubNumber=%s\n", text);
   if (std::strncmp(text, "*#70", 4) == 0) return nullptr;
@@ -653,14 +653,15 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
   return out;
 }
 
-BOOL SearchNameByIndex(int index, int type, char* name) {
+BOOL __CtDbSearchNameByIndex(int index, CtRecordType type, char* name) {
   std::memset(name, 0, 151);
   int order = NvGetInt(NV_SI_CT_VIEW_ORDER);
   int rc = -1;
   if (order == 0)
-    rc = Db2Query("select display_name from contact where id=%d and devtype=%d", index, type);
+    rc = Db2Query("select display_name from contact where id=%d and devtype=%d", index, (int)type);
   else if (order == 1)
-    rc = Db2Query("select LFdisplay_name from contact where id=%d and devtype=%d", index, type);
+    rc =
+        Db2Query("select LFdisplay_name from contact where id=%d and devtype=%d", index, (int)type);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbSearchNameByIndex() : Query Error !!! \n");
     ASSERT_TEXT(FALSE, "FALSE");
@@ -672,7 +673,7 @@ BOOL SearchNameByIndex(int index, int type, char* name) {
   return TRUE;
 }
 
-BOOL FillNames(int count, CtSearchedNumberInfo* hits) {
+BOOL __CtFillOutName2SearchedNumberInfo(int count, CtSearchedNumberInfo* hits) {
   if (!REQUIRE_TEXT(count > 0, "numberCount>0")) return FALSE;
   if (!REQUIRE_TEXT(hits != nullptr, "pSearchedNumberInfo")) return FALSE;
   SysDebugPrintf(CT_CODE, "__CtFillOutName2SearchedNumberInfo: numberCount=%d\n", count);
@@ -687,7 +688,7 @@ BOOL FillNames(int count, CtSearchedNumberInfo* hits) {
   for (int i = 0; i < count; i++) {
     BOOL same =
         i > 0 && hits[i].index == hits[i - 1].index && hits[i].recordType == hits[i - 1].recordType;
-    if (!same && !SearchNameByIndex(hits[i].index, hits[i].recordType, name)) {
+    if (!same && !__CtDbSearchNameByIndex(hits[i].index, (CtRecordType)hits[i].recordType, name)) {
       SysDebugPrintf(
           CT_ERR,
           "__CtFillOutName2SearchedNumberInfo: __CtDbSearchNameByIndex index=%d recordType=%d s\n",
@@ -710,8 +711,9 @@ CtSearchedNumberInfo* CtGetSearchedNumberInfoSet(const char* partialNumber, int*
                  partialNumber ? partialNumber : "");
   ULONG start = TmGetElapsedTime();
   int n = 0;
-  CtSearchedNumberInfo* hits = SearchPartial(partialNumber, &n);
-  if (hits != nullptr && FillNames(n, hits) && count != nullptr) *count = n;
+  CtSearchedNumberInfo* hits = __CtSearchPartialPhoneNumber(partialNumber, &n);
+  if (hits != nullptr && __CtFillOutName2SearchedNumberInfo(n, hits) && count != nullptr)
+    *count = n;
   SysDebugPrintf(CT_CODE, "CtGetSearchedNumberInfoSet: time = %d\n, numberCnt=%d",
                  (int)(TmGetElapsedTime() - start), n);
   return hits;

@@ -224,6 +224,39 @@ TEST(CtLookup, PartialNumberSearchEndDigitsThenLeadingDigitsOnce) {
   });
 }
 
+// Names follow the name order; a phone line whose contact is gone keeps
+// its number with an empty name; an empty text is a prefix of every number
+// and gives the first ten lines.
+TEST(CtLookup, PartialNumberSearchNamesAndAnEmptyText) {
+  RunCt([]() {
+    CtRecord kept = Phone("", {"4401"});
+    std::strcpy(kept.szFirstName, "Ann");
+    std::strcpy(kept.szLastName, "Lee");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddOnlyPhoneSide(&kept)));
+    CtRecord gone = Add("Gone", {"4402"});
+    EXPECT_GE(Db2Query("delete from contact where id=%d and devtype=0", gone.index), 0);
+    Db2Commit();
+    for (auto [order, name] : {std::pair{0, "Ann Lee"}, std::pair{1, "Lee Ann"}}) {
+      _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, order);
+      int count = 0;
+      CtSearchedNumberInfo* hits = CtGetSearchedNumberInfoSet("44", &count);
+      TASK_ASSERT(ASSERT_NE(nullptr, hits));
+      TASK_ASSERT(ASSERT_EQ(2, count));
+      std::string all;
+      for (int i = 0; i < count; i++)
+        all += std::string(hits[i].szName) + ":" + hits[i].szPhoneNumber + ";";
+      EXPECT_EQ(std::string(name) + ":4401;:4402;", all) << order;
+      MemFree(hits);
+    }
+    for (int i = 0; i < 10; i++) Add("Many", {"5"});
+    int count = 0;
+    CtSearchedNumberInfo* hits = CtGetSearchedNumberInfoSet("", &count);
+    TASK_ASSERT(ASSERT_NE(nullptr, hits));
+    EXPECT_EQ(10, count);
+    MemFree(hits);
+  });
+}
+
 // The leading digits are matched as written: "%", "_", the pattern's
 // escape character and an apostrophe typed are characters, not wildcards
 // or quotes.
