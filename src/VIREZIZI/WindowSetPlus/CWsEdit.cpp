@@ -71,6 +71,24 @@ void SetListTextAlign(CWsListEx* pList, INT32 first, INT32 second) {
 
 }  // namespace
 
+// ---- Indicator -------------------------------------------------------------------------------
+
+BOOL CWsEdit::FocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay) {
+  VEZU::CWmWindow* p = pWindowManager->GetWindow(hNewFocus);
+  if (p == nullptr) return FALSE;
+  switch (p->GetWindowType()) {
+    case WINDOW_EDITAREA:
+    case WINDOW_EDITFIELD:
+    case WINDOW_MENUBOX:
+    case WINDOW_MESSAGEBOX:
+    case WINDOW_POPUP:
+      return TRUE;
+    default:
+      break;
+  }
+  return hOverlay != -1 && pWindowManager->GetParentWindowHandle(1, hNewFocus) == hOverlay;
+}
+
 // ---- User dictionary ------------------------------------------------------------------------
 
 BOOL CWsEditUDBKeyEventAdaptor::KeyPressed(WmState* pState, const WmEvent& event) {

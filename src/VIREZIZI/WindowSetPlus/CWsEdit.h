@@ -619,6 +619,11 @@ class CWsEdit {
   BOOL SetSEAMode(WsEditSEAMode mode, void* pValue);
   CWsIndicator* GetIndicator();
   BOOL SetIndicatorRemainByte(int remain);
+  // The focus goes on to hNewFocus: TRUE when that window shows the
+  // indicator itself (an editor, a menu box, a message box or a popup) or
+  // lies in the word-completion overlay hOverlay (-1 for none), so that the
+  // editor left behind leaves the indicator as it is.
+  static BOOL FocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay);
 
   // ================= Modes and languages (CWsEditInputMode.cpp) =================
   WsEditInputMode GetInputMode() const { return m_inputMode; }

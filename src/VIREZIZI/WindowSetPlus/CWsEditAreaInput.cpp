@@ -54,35 +54,12 @@ BOOL CWsEditArea::FocusIn(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
-namespace {
-
-// The focus goes on to a window that shows the indicator itself (an
-// editor, a menu box, a message box or a popup) or into the word
-// completion overlay: the indicator is left as it is.
-BOOL EaFocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay) {
-  VEZU::CWmWindow* p = EaInMgr()->GetWindow(hNewFocus);
-  if (p == nullptr) return FALSE;
-  switch (p->GetWindowType()) {
-    case WINDOW_EDITAREA:
-    case WINDOW_EDITFIELD:
-    case WINDOW_MENUBOX:
-    case WINDOW_MESSAGEBOX:
-    case WINDOW_POPUP:
-      return TRUE;
-    default:
-      break;
-  }
-  return hOverlay != -1 && EaInMgr()->GetParentWindowHandle(1, hNewFocus) == hOverlay;
-}
-
-}  // namespace
-
 BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
   const HWIN hNewFocus = event.focus.hPairWindow;
   // The word-completion overlay goes unless the focus moves into it.
   const HWIN hOverlay = GetOverlayWordCompletionWindow();
   const BOOL bOverlay = hOverlay != -1 && EaInMgr()->IsWindowValid(hOverlay);
-  const BOOL bKeepIndicator = EaFocusKeepsIndicator(hNewFocus, bOverlay ? hOverlay : -1);
+  const BOOL bKeepIndicator = FocusKeepsIndicator(hNewFocus, bOverlay ? hOverlay : -1);
   if (bOverlay && EaInMgr()->GetParentWindowHandle(1, hNewFocus) != hOverlay) {
     SetOverlayWordCompletionWindow(-1);
     EaInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);

@@ -509,6 +509,10 @@ BOOL CWsEditField::DeleteText(int start, int end) {
   if (start == end) return FALSE;
   const int later = start > end ? start : end;
   if (later < 0 || later > m_line.length) return FALSE;
+  // The range goes backwards from its later end, where the cursor is put:
+  // the cursor ends at the range's start.
+  if (m_line.bComposing) CommitComposition();
+  m_line.cursor = later;
   return DeleteRange(start, end);
 }
 
@@ -825,7 +829,11 @@ BOOL CWsEditField::SetInitGuideText(MCHAR* text, BOOL bDisabledColour) {
 }
 
 BOOL CWsEditField::IsNeededToDisplayInitGuideText() {
-  return m_mszInitGuideText[0] != 0 && m_line.length == 0 && !IsFocused();
+  if (m_mszInitGuideText[0] == 0 || m_line.length != 0) return FALSE;
+  // A guide shown only while the field is left stays away while its cursor
+  // shows; one shown while no text is typed stays through the focus.
+  return (!IsFocused() && !IsNoFocusDrawCursor()) ||
+         m_initGuideTextDisplayType != EDIT_INITGUIDETEXT_DISPLAY_FOCUSOUT;
 }
 
 BOOL CWsEditField::SetBorderColor(COLOR colour) {

@@ -12,8 +12,10 @@
 
 #include "CWsEditField.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
@@ -401,6 +403,8 @@ BOOL CWsEditField::FocusIn(WmState* pState, const WmEvent& event) {
     SetIndicatorRemainByte((GetWindowStyle() & EDITFIELD_STYLE_INDEX) != 0 ? m_line.remain : -1);
     ChangeIndicator();
   }
+  // The mode the last editor left for the South-East-Asian languages.
+  WsLoadInputModeForSEA(GetHandle());
   DeleteTimer(m_pTitleTimer);
   m_titleSlideX = 0;
   CallNextListener(pState, event);
@@ -414,6 +418,8 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   const BOOL bIntoOverlay =
       hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) &&
       EfInMgr()->GetParentWindowHandle(1, event.focus.hPairWindow) == hOverlay;
+  const BOOL bKeepIndicator =
+      FocusKeepsIndicator(event.focus.hPairWindow, bIntoOverlay ? hOverlay : -1);
   if (hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) && !bIntoOverlay) {
     SetOverlayWordCompletionWindow(-1);
     EfInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
@@ -426,6 +432,16 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   DeleteTimer(m_pKoreanCursorTimer);
   m_titleSlideX = 0;
   m_scrollEffectType = EDITFIELD_SCROLL_EFFECT_MAX;
+  if (!bKeepIndicator) {
+    // A window that shows no indicator of its own leaves it empty; the
+    // field shows its mode again when it comes back.
+    if (m_bInit) SetIndicatorRemainByte(-1);
+    if (CWsIndicator* pIndicator = GetIndicator()) {
+      pIndicator->SetInputModeBitmap(nullptr);
+      pIndicator->DrawInputMode();
+    }
+    SetNeedToShowIndicator(TRUE);
+  }
   m_bLongPressed = FALSE;
   m_bAcceleratorOn = FALSE;
   // A word being composed stays open while the focus is in the overlay (a
@@ -434,6 +450,7 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   if (m_pPasswordTimer != nullptr) DeleteTimer(m_pPasswordTimer);
   m_passwordClearIndex = -1;
   RebuildDisplayText();
+  if (IsUdbTurnedOn()) TurnOnUdb(FALSE);
   CallNextListener(pState, event);
   return TRUE;
 }

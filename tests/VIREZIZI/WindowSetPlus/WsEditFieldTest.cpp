@@ -15,6 +15,7 @@
 #include "CWsEditTime.h"
 #include "CWsMain.h"
 #include "CWsRotate.h"
+#include "CWsSimple.h"
 #include "CWsVirtualEditPad.h"
 #include "MemTestHooks.h"
 #include "WsTestRig.h"
@@ -217,10 +218,15 @@ TEST(WsEditField, LimitsClearKeyAndDeleteRanges) {
               EXPECT_FALSE(r.f->DeleteText(5, 5));
               EXPECT_TRUE(r.f->DeleteText(7, 3));
               EXPECT_EQ(r.Text(), "abchij");
+              // The cursor, wherever it was, ends where the range began.
+              EXPECT_TRUE(r.f->SetCursorPosByCompute(0));
+              EXPECT_TRUE(r.f->DeleteText(3, 1));
+              EXPECT_EQ(r.Text(), "ahij");
+              EXPECT_EQ(r.f->GetCursorPos(), 1);
               EXPECT_FALSE(r.f->DeleteText(2, 40));
               // A shorter limit cuts the text.
-              EXPECT_TRUE(r.f->SetLimitLengthAndInitText(4));
-              EXPECT_EQ(r.Text(), "abch");
+              EXPECT_TRUE(r.f->SetLimitLengthAndInitText(3));
+              EXPECT_EQ(r.Text(), "ahi");
             }));
 }
 
@@ -749,27 +755,61 @@ TEST(WsEditField, HyphenatedDigitsShowHyphensThatTheCursorSteps) {
             }));
 }
 
-TEST(WsEditField, GuideTextShowsOnlyWhileEmptyAndUnfocused) {
+TEST(WsEditField, GuideTextShowsWhileEmptyAsItsDisplayTypeSays) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();  // the main windows stay
+        EfRig r(EDITFIELD_STYLE_NORMAL, 60, 44, false);
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        CWsEditField* other = CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 110, 240, 40);
+        TASK_ASSERT(ASSERT_NE(other, nullptr));
+        Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+        std::vector<MCHAR> guide = EfText("Search");
+        EXPECT_TRUE(r.f->SetInitGuideText(guide.data(), FALSE));
+        EXPECT_TRUE(r.f->IsNeededToDisplayInitGuideText());
+        capture::ExpectReports(ASSERTION_REQUIRE, "text");
+        EXPECT_FALSE(r.f->SetInitGuideText(nullptr, FALSE));
+        EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "text").size(), 1u);
+        Mgr()->_SetFocusWindow(r.h, __FILE__, __LINE__);
+        EXPECT_FALSE(r.f->IsNeededToDisplayInitGuideText());
+        // Shown while no text is typed, the guide stays through the
+        // focus; shown on leaving, it stays away while the unfocused
+        // field draws its cursor.
+        EXPECT_TRUE(r.f->SetInitGuideTextDisplayType(EDIT_INITGUIDETEXT_DISPLAY_NONINPUTTEXT));
+        EXPECT_TRUE(r.f->IsNeededToDisplayInitGuideText());
+        EXPECT_TRUE(r.f->SetInitGuideTextDisplayType(EDIT_INITGUIDETEXT_DISPLAY_FOCUSOUT));
+        Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+        r.f->SetNoFocusDrawCursor(TRUE);
+        EXPECT_FALSE(r.f->IsNeededToDisplayInitGuideText());
+        r.f->SetNoFocusDrawCursor(FALSE);
+        std::vector<MCHAR> t = EfText("x");
+        r.f->SetTextByComputeEx(t.data());
+        EXPECT_FALSE(r.f->IsNeededToDisplayInitGuideText());
+      }));
+}
+
+// The focus going on to another editor leaves the indicator to it; going
+// to a window without one, the field is due to show its mode again on its
+// return. A user dictionary ends with the focus either way.
+TEST(WsEditField, TheFocusLeavingTheFieldSettlesIndicatorAndDictionary) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL, 60, 44, false);
+              harness::ExpectHeapBlocksLeft();           // the main windows stay
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);  // a dictionary needs the keys
+              EfRig r(EDITFIELD_STYLE_NORMAL);
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               CWsEditField* other =
-                  CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 110, 240, 40);
-              TASK_ASSERT(ASSERT_NE(other, nullptr));
+                  CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 120, 240, 44);
+              CWsSimple* plain = CWsSimple::Create(r.main, 0, 200, 240, 40);
+              TASK_ASSERT(ASSERT_TRUE(other != nullptr && plain != nullptr));
+              r.f->SetNeedToShowIndicator(FALSE);
+              r.f->EnableUdb(TRUE);
+              EXPECT_TRUE(r.f->TurnOnUdb(TRUE));
               Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
-              std::vector<MCHAR> guide = EfText("Search");
-              EXPECT_TRUE(r.f->SetInitGuideText(guide.data(), FALSE));
-              EXPECT_TRUE(r.f->IsNeededToDisplayInitGuideText());
-              capture::ExpectReports(ASSERTION_REQUIRE, "text");
-              EXPECT_FALSE(r.f->SetInitGuideText(nullptr, FALSE));
-              EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "text").size(), 1u);
+              EXPECT_FALSE(r.f->IsNeededToShowIndicator());  // the next editor's
+              EXPECT_FALSE(r.f->IsUdbTurnedOn());
               Mgr()->_SetFocusWindow(r.h, __FILE__, __LINE__);
-              EXPECT_FALSE(r.f->IsNeededToDisplayInitGuideText());
-              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
-              std::vector<MCHAR> t = EfText("x");
-              r.f->SetTextByComputeEx(t.data());
-              EXPECT_FALSE(r.f->IsNeededToDisplayInitGuideText());
+              Mgr()->_SetFocusWindow(plain->GetHandle(), __FILE__, __LINE__);
+              EXPECT_TRUE(r.f->IsNeededToShowIndicator());
             }));
 }
 
