@@ -275,8 +275,12 @@ void CWsVirtualEditPad::ReleaseEditor() {
       CWsEditField* pField = static_cast<CWsEditField*>(info.pEdit);
       pField->SetCursorPosByCompute(pField->GetCursorPos());
     } else if (info.windowType == WINDOW_EDITAREA) {
+      // An area whose current object is focused keeps it: placing the
+      // cursor would take the focus off the object.
       CWsEditArea* pArea = static_cast<CWsEditArea*>(info.pEdit);
-      pArea->SetCursorPosByCompute(pArea->CWsEdit::GetCursorPos());
+      const CObjectInfo* pObject = pArea->GetCurObject();
+      if (pObject == nullptr || !pObject->IsFocused())
+        pArea->SetCursorPosByCompute(pArea->CWsEdit::GetCursorPos());
     }
     DetachEditAdaptor(pEditWin);
   }

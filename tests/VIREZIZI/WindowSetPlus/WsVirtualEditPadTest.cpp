@@ -117,10 +117,18 @@ TEST(VePad, LinkingMovesThePadFromOneEditorToTheNext) {
               EXPECT_EQ(area->GetVirtualKeypadWindow(), rig.pad->GetHandle());
               EXPECT_EQ(rig.pad->GetLinkedEditWindow(), area->GetHandle());
 
-              // A destroyed pad lets go of its editor.
+              // A destroyed pad lets go of its editor; an object focused in
+              // the area stays focused.
+              rig.Draw();
+              TASK_ASSERT(ASSERT_TRUE(area->InsertObjectAndChangeIndicator(
+                  EDITAREA_NO_PAGE, CObjectInfo::CreateObject(WM_OBJECT_IMAGE))));
+              area->SetCurTextObject();
+              TASK_ASSERT(ASSERT_NE(area->GetCurObject(), nullptr));
+              TASK_ASSERT(ASSERT_TRUE(area->GetCurObject()->SetFocus(TRUE)));
               Mgr()->_DestroyWindow(rig.pad->GetHandle(), 1, 0, __FILE__, __LINE__);
               EXPECT_EQ(area->GetVirtualKeypadWindow(), -1);
               EXPECT_FALSE(area->IsLinkedToVirtualKeyPad());
+              EXPECT_TRUE(area->GetCurObject() != nullptr && area->GetCurObject()->IsFocused());
             }));
 }
 
