@@ -888,11 +888,16 @@ BOOL CWsEditArea::InsertText(MCHAR* text) {
   return TRUE;
 }
 
-BOOL CWsEditArea::InsertTextByOffset(const MCHAR* text, int offset) {
+BOOL CWsEditArea::InsertTextByOffset(const MCHAR* text, int offset,
+                                     const WsEditAreaCharStyle* pStyle) {
   if (!ASSERT_TEXT(text != nullptr, "mszData")) return FALSE;
   if (text[0] == 0) return FALSE;
   CObjectInfo* pItem = CObjectInfo::CreateText(text, -1);
   if (pItem == nullptr) return FALSE;
+  if (pStyle != nullptr && (pStyle->flags & EDITAREA_STYLE_HAS_FONT) != 0)
+    pItem->SetFont(pStyle->hFont);
+  if (pStyle != nullptr && (pStyle->flags & EDITAREA_STYLE_HAS_COLOR) != 0)
+    pItem->SetFgColor(pStyle->color);
   const int r = InsertObject(offset, pItem);
   delete pItem;
   if (r == EDITAREA_INSERT_FAIL) __AppSndPlayEffectSound(kEaFullSound, nullptr, nullptr, FALSE);

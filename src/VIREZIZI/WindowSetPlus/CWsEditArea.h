@@ -273,7 +273,10 @@ class CWsEditArea : public CWsEdit,
   BOOL SetTextByComputeEx(MCHAR* text) override;
   BOOL AppendText(const MCHAR* text);
   BOOL InsertText(MCHAR* text) override;
-  BOOL InsertTextByOffset(const MCHAR* text, int offset);
+  // The text goes in with the font and colour of pStyle when it gives them,
+  // else as typed at that place.
+  BOOL InsertTextByOffset(const MCHAR* text, int offset,
+                          const WsEditAreaCharStyle* pStyle = nullptr);
   BOOL ClearText();
   BOOL DeleteText(int start, int end) override;
   BOOL DeleteTextAndSetCurText(int start, int end);

@@ -173,6 +173,7 @@ CWsEditPageSymbolPopup::CWsEditPageSymbolPopup(const WmRect& rect,
   m_hTextEdit = -1;
   m_dspScrollbarRect = WmRect{};
   m_orgEditTextWordWrap = 0;
+  m_orgPageStyle = WsEditAreaCharStyle{};
   m_bLongPressForClear = FALSE;
   m_currKeypadIndex = m_prevKeypadIndex = -1;
   BOOL ok = Initialize(rect, pParentEditWin);
@@ -348,10 +349,17 @@ BOOL CWsEditPageSymbolPopup::Initialize(const WmRect& rect, VEZU::CWmWindow* pPa
     static_cast<CWsEditField*>(m_symbolEdit.pEditObject)->InitBeforeFirstDrawing();
   if (!bUserControlled) {
     const int cursor = m_hBackupCursorPos - m_orgEditCurrentTextStart;
-    if (m_symbolEdit.type == WINDOW_EDITAREA)
-      static_cast<CWsEditArea*>(m_symbolEdit.pEditObject)->SetCursorPosByCompute(cursor);
-    else
+    if (m_symbolEdit.type == WINDOW_EDITAREA) {
+      auto* pArea = static_cast<CWsEditArea*>(m_symbolEdit.pEditObject);
+      pArea->SetCursorPosByCompute(cursor);
+      // The popup's area takes the editor's page font and colour.
+      if ((m_orgPageStyle.flags & EDITAREA_STYLE_HAS_FONT) != 0)
+        pArea->SetPageFont(m_orgPageStyle.hFont, EDITAREA_NO_PAGE);
+      if ((m_orgPageStyle.flags & EDITAREA_STYLE_HAS_COLOR) != 0)
+        pArea->SetPageFontColor(m_orgPageStyle.color, EDITAREA_NO_PAGE);
+    } else {
       static_cast<CWsEditField*>(m_symbolEdit.pEditObject)->SetCursorPosByCompute(cursor);
+    }
   }
   pEdit->SetSymbolMode(TRUE);
   pEdit->SetSymbolModeType(EDIT_SYMBOLMODE_NORMAL);
@@ -1083,6 +1091,12 @@ BOOL CWsEditPageSymbolPopup::CopyText2SymbolPopupFromOrgEdit() {
   m_orgEditTextStart = start + offset;
   m_orgEditTextEnd = end + offset;
   const int n = end - start;
+  // The page's font and colour: those of the copied run's first character,
+  // or of the character before an empty run.
+  m_orgPageStyle = WsEditAreaCharStyle{};
+  if (n > 0 || m_orgEditTextStart > 0)
+    a->GetCharStyleAt(n > 0 ? m_orgEditTextStart : m_orgEditTextStart - 1, &m_orgPageStyle);
+  m_orgPageStyle.flags &= EDITAREA_STYLE_HAS_FONT | EDITAREA_STYLE_HAS_COLOR;
   MCHAR* text = static_cast<MCHAR*>(MemAlloc((n + 1) * sizeof(MCHAR)));
   if (!ASSERT_TEXT(text != nullptr, "pmszData")) return FALSE;
   std::memset(text, 0, (n + 1) * sizeof(MCHAR));
@@ -1111,7 +1125,8 @@ BOOL CWsEditPageSymbolPopup::CopyTextFromSymbolPopup2OrgEdit() {
   } else {
     auto* a = static_cast<CWsEditArea*>(m_parentEdit.pEditObject);
     if (m_orgEditTextEnd > m_orgEditTextStart) a->DeleteText(m_orgEditTextStart, m_orgEditTextEnd);
-    if (n > 0) a->InsertTextByOffset(text, m_orgEditTextStart);
+    // The text goes back in the page's font and colour.
+    if (n > 0) a->InsertTextByOffset(text, m_orgEditTextStart, &m_orgPageStyle);
   }
   MemFree(text);
   return TRUE;

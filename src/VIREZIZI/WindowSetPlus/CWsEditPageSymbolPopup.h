@@ -18,6 +18,7 @@
 #include <deque>
 
 #include "CWsEdit.h"
+#include "CWsEditArea.h"
 #include "CWsEditSymbolCharManager.h"
 #include "MemMgr.h"
 #include "WsWidget.h"
@@ -257,6 +258,9 @@ class CWsEditPageSymbolPopup : public VEZU::CWmObject {
   int m_orgEditTextEnd;
   int m_orgEditCurrentTextStart;
   INT32 m_orgEditTextWordWrap;  // wrap mode of the copied text (the text object's)
+  // The font and text colour of the edit area's copied text (flags 0 for
+  // none): the popup's edit shows them and the text copied back keeps them.
+  WsEditAreaCharStyle m_orgPageStyle;
   int m_hBackupCursorPos;
   BOOL m_bUsedUserControlledEdit;
   BOOL m_bLongPressForClear;

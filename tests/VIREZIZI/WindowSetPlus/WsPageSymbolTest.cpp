@@ -337,7 +337,7 @@ TEST(PageSym, AnApplicationThatTakesTheEditOverGetsNoTextInOrOut) {
             }));
 }
 
-TEST(PageSym, AnEditAreaGetsTheSymbolAtItsCursor) {
+TEST(PageSym, AnEditAreaGetsTheSymbolAtItsCursorInItsPageFontAndColour) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               NvSetString(NV_EDIT_FAVORITE_SYMBOLS, "");
@@ -357,12 +357,32 @@ TEST(PageSym, AnEditAreaGetsTheSymbolAtItsCursor) {
               std::vector<MCHAR> t = SymText(u"abcd");
               a->SetTextByComputeEx(t.data());
               a->SetCursorPosByCompute(2);
+              EXPECT_TRUE(a->SetPageFontColor(0xF800, EDITAREA_NO_PAGE));
+              EXPECT_TRUE(a->SetPageFont(13, EDITAREA_NO_PAGE));
               a->SetInputModeByCompute(EDIT_INPUTMODE_SYMBOL);
               CWsEditPageSymbolPopup* p = a->GetPageSymbolPopup();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(u"abcd", SymEngineText(p->GetSymbolEdit()));
               SymStroke('4');  // "!"
+              // The popup's area takes the editor's page font and colour.
+              auto* pa = dynamic_cast<CWsEditArea*>(p->GetSymbolEdit());
+              TASK_ASSERT(ASSERT_NE(pa, nullptr));
+              WsEditAreaCharStyle st = {};
+              EXPECT_TRUE(pa->GetCharStyleAt(0, &st));
+              EXPECT_EQ(st.flags & (EDITAREA_STYLE_HAS_FONT | EDITAREA_STYLE_HAS_COLOR),
+                        EDITAREA_STYLE_HAS_FONT | EDITAREA_STYLE_HAS_COLOR);
+              EXPECT_EQ(st.color, (COLOR)0xF800);
               SymStroke(VK_HP_OK);
+              // The text comes back in them, the symbol too.
+              for (int i = 0; i < 5; i++) {
+                SCOPED_TRACE(i);
+                WsEditAreaCharStyle back = {};
+                EXPECT_TRUE(a->GetCharStyleAt(i, &back));
+                EXPECT_EQ(back.flags & (EDITAREA_STYLE_HAS_FONT | EDITAREA_STYLE_HAS_COLOR),
+                          EDITAREA_STYLE_HAS_FONT | EDITAREA_STYLE_HAS_COLOR);
+                EXPECT_EQ(back.hFont, (HFNT)13);
+                EXPECT_EQ(back.color, (COLOR)0xF800);
+              }
               EXPECT_EQ(nullptr, a->GetPageSymbolPopup());
               EXPECT_EQ(u"ab!cd", SymEngineText(a));
               int cursor = -1;
