@@ -567,6 +567,9 @@ class CWsEdit {
   // Starts the engine over the buffer with the stored settings; FALSE when
   // the stored mode is not allowed by the category.
   BOOL InitializeImeInfo();
+  // Gives the engine the stored rules of what is typed: the numeric mode
+  // type, the input option and the character set (GSM or Unicode).
+  void GiveEngineTextRules();
 
   // Text operations.
   BOOL GetTextByCompute(MCHAR* pmszText, int length);

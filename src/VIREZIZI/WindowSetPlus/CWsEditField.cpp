@@ -472,6 +472,12 @@ BOOL CWsEditField::SetTextByComputeEx(MCHAR* text) {
 BOOL CWsEditField::GetTextByCompute(MCHAR* buffer, int size) {
   PullEngine();
   if (buffer == nullptr || size <= 0) return FALSE;
+  if (m_bInit && m_pImeState != nullptr && WmImeGetText(m_pImeState) == m_line.text) {
+    // The editor's rules over the engine's text: a file name without its
+    // stray spaces and full stops, a GSM field's text in GSM codes.
+    SyncEngine();
+    return CWsEdit::GetTextByCompute(buffer, size - 1);
+  }
   int n = m_line.length < size - 1 ? m_line.length : size - 1;
   if (n < 0) n = 0;
   memcpy(buffer, m_line.text, (size_t)n * sizeof(MCHAR));

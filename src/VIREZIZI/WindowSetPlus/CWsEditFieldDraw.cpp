@@ -554,6 +554,7 @@ BOOL CWsEditField::InitBeforeFirstDrawing() {
     GetLanguage(lang);
     WmImeInit(m_pImeState, ConvertImeInputMode(m_inputMode), ConvertImeInputType(m_inputType), lang,
               m_line.limit, m_line.text);
+    GiveEngineTextRules();
   }
   if (m_pmszInitText != nullptr) {
     MemFree(m_pmszInitText);

@@ -15,7 +15,6 @@
 #include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
-#include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
@@ -403,8 +402,6 @@ BOOL CWsEditField::FocusIn(WmState* pState, const WmEvent& event) {
     SetIndicatorRemainByte((GetWindowStyle() & EDITFIELD_STYLE_INDEX) != 0 ? m_line.remain : -1);
     ChangeIndicator();
   }
-  // The mode the last editor left for the South-East-Asian languages.
-  WsLoadInputModeForSEA(GetHandle());
   DeleteTimer(m_pTitleTimer);
   m_titleSlideX = 0;
   CallNextListener(pState, event);

@@ -354,10 +354,7 @@ BOOL CWsEdit::InitializeImeInfo() {
   if (m_letterMode == EDIT_LETTERMODE_SHIFT) caps |= CAPSMODE_SHIFT;
   if (m_letterMode == EDIT_LETTERMODE_CAPITAL) caps |= CAPSMODE_CAPITAL;
 
-  WmImeSetNumericModeType(m_pImeState, ConvertImeNumericModeType(m_numericModeType));
-  WmImeSetInputOption(m_pImeState, m_inputOption);
-  WmImeSetInputCode(m_pImeState,
-                    m_characterMode == EDIT_CHARACTER_GSM ? INPUTCODE_GSM : INPUTCODE_UNICODE);
+  GiveEngineTextRules();
 
   if (m_inputMode == EDIT_INPUTMODE_ALPHA_SEA || m_inputMode == EDIT_INPUTMODE_T9_SEA) {
     if (m_nSEAEngMode == SEA_ENG_NULL) {
@@ -425,6 +422,13 @@ BOOL CWsEdit::InitializeImeInfo() {
   // The editor starts in the mode the last editor left the memory with.
   WsLoadInputModeForSEA(m_hWin);
   return TRUE;
+}
+
+void CWsEdit::GiveEngineTextRules() {
+  WmImeSetNumericModeType(m_pImeState, ConvertImeNumericModeType(m_numericModeType));
+  WmImeSetInputOption(m_pImeState, m_inputOption);
+  WmImeSetInputCode(m_pImeState,
+                    m_characterMode == EDIT_CHARACTER_GSM ? INPUTCODE_GSM : INPUTCODE_UNICODE);
 }
 
 // ---- Text ------------------------------------------------------------------------------------

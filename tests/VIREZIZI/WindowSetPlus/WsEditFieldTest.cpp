@@ -788,6 +788,65 @@ TEST(WsEditField, GuideTextShowsWhileEmptyAsItsDisplayTypeSays) {
       }));
 }
 
+// The engine starts with the field's rules of what is typed, and the text
+// comes back by the editor's rules: a file name on a key handset without
+// its stray spaces and full stops, a GSM field's text in GSM characters.
+TEST(WsEditField, TheEngineTakesTheFieldsRulesAndTheTextFollowsThem) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+              const HWIN main = WidgetNewMain();
+              EfMainGuard guard{main};
+              const struct {
+                INT32 style;
+                WsEditCharacterMode charset;
+                std::vector<MCHAR> text;
+                std::string back;
+                INT32 option;
+                INT32 code;
+              } rows[] = {
+                  {EDITFIELD_STYLE_NORMAL | EDITFIELD_STYLE_FILENAME,
+                   EDIT_CHARACTER_UNICODE,
+                   {' ', '.', 'a', ' ', 'b', ' ', ' ', 0},
+                   "a b",
+                   EDIT_INPUTOPTION_FILENAME,
+                   INPUTCODE_UNICODE},
+                  {EDITFIELD_STYLE_NORMAL,
+                   EDIT_CHARACTER_GSM,
+                   {'x', 0x0103, 0x4E00, 0},
+                   "xa?",
+                   EDIT_INPUTOPTION_NORMAL,
+                   INPUTCODE_GSM},
+                  {EDITFIELD_STYLE_NORMAL,
+                   EDIT_CHARACTER_UNICODE,
+                   {' ', '.', 'x', ' ', 0},
+                   " .x ",
+                   EDIT_INPUTOPTION_NORMAL,
+                   INPUTCODE_UNICODE},
+              };
+              for (const auto& row : rows) {
+                SCOPED_TRACE(row.back);
+                CWsEditField* f = CWsEditField::Create(main, row.style, 0, 60, 240, 44);
+                TASK_ASSERT(ASSERT_NE(f, nullptr));
+                f->SetCharacterModeByCompute(row.charset);
+                Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                TASK_ASSERT(ASSERT_TRUE(f->IsInitiaized()));
+                void* ime = f->GetImeState();
+                EXPECT_EQ(WmImeGetNumericModeType(ime),
+                          CWsEdit::ConvertImeNumericModeType(EDIT_NUMERICMODE_PHONENUM));
+                EXPECT_EQ(WmImeGetInputOption(ime), row.option);
+                EXPECT_EQ(WmImeGetInputCode(ime), row.code);
+                std::vector<MCHAR> t = row.text;
+                f->SetTextByComputeEx(t.data());
+                MCHAR out[16] = {};
+                EXPECT_TRUE(f->GetTextByCompute(out, 16));
+                EXPECT_EQ(EfAscii(out), row.back);
+                Mgr()->_DestroyWindow(f->GetHandle(), 1, 0, __FILE__, __LINE__);
+              }
+            }));
+}
+
 // The focus going on to another editor leaves the indicator to it; going
 // to a window without one, the field is due to show its mode again on its
 // return. A user dictionary ends with the focus either way.
