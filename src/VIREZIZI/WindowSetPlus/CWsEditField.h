@@ -464,6 +464,13 @@ class CWsEditField : public CWsEdit,
   // Rotation of a field without an on-screen keypad: the slide-out
   // keyboard's input type and the mode it brings back or leaves.
   void RotateWithoutKeypad();
+  // On a landscape screen: the letters mode a numeric (FN lock) or symbol
+  // field returns to when its category allows letters; EDIT_INPUTMODE_MAX
+  // when the mode stays.
+  WsEditInputMode KeyboardLettersMode() const;
+  // First drawing on a touch handset without an on-screen keypad: the
+  // slide-out keyboard's state.
+  void ApplyFirstDrawingModes();
   void RedrawIndicator();
   int CharIndexAtX(int x);
   BOOL EfLandscapeForTouch() const;

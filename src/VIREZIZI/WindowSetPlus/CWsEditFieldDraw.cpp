@@ -556,6 +556,7 @@ BOOL CWsEditField::InitBeforeFirstDrawing() {
               m_line.limit, m_line.text);
     GiveEngineTextRules();
   }
+  ApplyFirstDrawingModes();
   if (m_pmszInitText != nullptr) {
     MemFree(m_pmszInitText);
     m_pmszInitText = nullptr;
@@ -1221,19 +1222,11 @@ void CWsEditField::RotateWithoutKeypad() {
     // The slide-out keyboard is open: letters come back where numbers or
     // symbols were only the pad's way to reach them.
     if (GetLanguage() == 0) SetLanguageByCompute(NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE));
-    const WsEditInputMode back = m_backupModeForSymbol;
-    const WsEditInputMode letters =
-        back == EDIT_INPUTMODE_T9 || back == EDIT_INPUTMODE_CHINESE_Pinyin ||
-                back == EDIT_INPUTMODE_CHINESE_S_Stroke || back == EDIT_INPUTMODE_T9_SEA
-            ? back
-            : EDIT_INPUTMODE_ALPHA;
-    const BOOL bLettersAllowed = (m_category & 0x03) != 0;
-    if (m_inputMode == EDIT_INPUTMODE_NUMERIC && (m_category & 0x20) != 0 && bLettersAllowed) {
+    const WsEditInputMode letters = KeyboardLettersMode();
+    if (letters != EDIT_INPUTMODE_MAX) {
+      const BOOL bNumeric = m_inputMode == EDIT_INPUTMODE_NUMERIC;
       ChangeInputModeAndIndicator(letters);
-      if (pIme != nullptr) WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK, 1);
-    } else if (m_inputMode == EDIT_INPUTMODE_SYMBOL && (m_category & 0x40) != 0 &&
-               bLettersAllowed) {
-      ChangeInputModeAndIndicator(letters);
+      if (bNumeric && pIme != nullptr) WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK, 1);
     }
     ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_HARD_QWERTY);
     return;
@@ -1254,6 +1247,36 @@ void CWsEditField::RotateWithoutKeypad() {
     WmImeSetQwertyFlag(pIme, T9QWERTY_ON_FN_LOCK, 0);
     WmImeSetQwertyFlag(pIme, kEfQwertyDoublePressFn, 0);
   }
+}
+
+WsEditInputMode CWsEditField::KeyboardLettersMode() const {
+  if ((m_category & 0x03) == 0) return EDIT_INPUTMODE_MAX;
+  const BOOL bNumeric = m_inputMode == EDIT_INPUTMODE_NUMERIC && (m_category & 0x20) != 0;
+  const BOOL bSymbol = m_inputMode == EDIT_INPUTMODE_SYMBOL && (m_category & 0x40) != 0;
+  if (!bNumeric && !bSymbol) return EDIT_INPUTMODE_MAX;
+  const WsEditInputMode back = m_backupModeForSymbol;
+  return back == EDIT_INPUTMODE_T9 || back == EDIT_INPUTMODE_CHINESE_Pinyin ||
+                 back == EDIT_INPUTMODE_CHINESE_S_Stroke || back == EDIT_INPUTMODE_T9_SEA
+             ? back
+             : EDIT_INPUTMODE_ALPHA;
+}
+
+void CWsEditField::ApplyFirstDrawingModes() {
+  if (m_pImeState == nullptr || !EfDrawMgr()->IsTouchScreen() || IsLinkedToVirtualKeyPad()) return;
+  if (!EfLandscape()) {
+    // The keyboard is closed: no FN state of it is left.
+    WmImeSetQwertyFlag(m_pImeState, T9QWERTY_ON_FN_KEY, 0);
+    WmImeSetQwertyFlag(m_pImeState, T9QWERTY_ON_FN_LOCK, 0);
+    WmImeSetQwertyFlag(m_pImeState, kEfQwertyDoublePressFn, 0);
+    return;
+  }
+  // The keyboard is open: digits of a numeric field are its FN lock over
+  // the letters, a symbol field types its symbols from the keyboard.
+  const WsEditInputMode letters = KeyboardLettersMode();
+  if (letters == EDIT_INPUTMODE_MAX) return;
+  const BOOL bNumeric = m_inputMode == EDIT_INPUTMODE_NUMERIC;
+  m_inputMode = letters;
+  if (bNumeric) WmImeSetQwertyFlag(m_pImeState, T9QWERTY_ON_FN_LOCK, 1);
 }
 
 BOOL CWsEditField::OnReloadLayout() {

@@ -557,6 +557,58 @@ TEST(WsEditField, TurningToTheKeyboardBringsLettersBackAndFnNumbersStayOnThePad)
             }));
 }
 
+// The first drawing on a touch handset with the keyboard open: a numeric
+// field's digits are the keyboard's FN lock over the letters, a symbol
+// field types from the keyboard; with the keyboard closed the modes stay.
+TEST(WsEditField, TheFirstDrawingSetsTheKeyboardsModes) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              const HWIN main = WidgetNewMain();
+              EfMainGuard guard{main};
+              CWsMain* pMain = CWsMain::GetMainWindow(main);
+              TASK_ASSERT(ASSERT_NE(pMain, nullptr));
+              const struct {
+                WsMainDisplayDirection direction;
+                WsEditInputMode mode;
+                int language;
+                WsEditCharacterMode charset;
+                WsEditInputMode after;
+                WsEditLetterMode letters;
+                INT32 fnLock;
+              } rows[] = {
+                  {MAIN_DISPLAY_DIRECTION_HORIZONTAL, EDIT_INPUTMODE_NUMERIC, LOC_LANG_ENGLISH,
+                   EDIT_CHARACTER_UNICODE, EDIT_INPUTMODE_ALPHA, EDIT_LETTERMODE_SHIFT, 1},
+                  {MAIN_DISPLAY_DIRECTION_HORIZONTAL, EDIT_INPUTMODE_SYMBOL, LOC_LANG_ENGLISH,
+                   EDIT_CHARACTER_UNICODE, EDIT_INPUTMODE_ALPHA, EDIT_LETTERMODE_SHIFT, 0},
+                  {MAIN_DISPLAY_DIRECTION_VERTICAL, EDIT_INPUTMODE_NUMERIC, LOC_LANG_ENGLISH,
+                   EDIT_CHARACTER_UNICODE, EDIT_INPUTMODE_NUMERIC, EDIT_LETTERMODE_SHIFT, 0},
+                  {MAIN_DISPLAY_DIRECTION_VERTICAL, EDIT_INPUTMODE_SYMBOL, LOC_LANG_ENGLISH,
+                   EDIT_CHARACTER_UNICODE, EDIT_INPUTMODE_SYMBOL, EDIT_LETTERMODE_SHIFT, 0},
+              };
+              for (const auto& row : rows) {
+                SCOPED_TRACE(std::to_string(row.mode) + "/" + std::to_string(row.direction) + "/" +
+                             std::to_string(row.charset));
+                TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
+                    SCREEN_0, pMain, row.direction, TRUE, TRUE)));
+                CWsEditField* f =
+                    CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 40, 200, 44);
+                TASK_ASSERT(ASSERT_NE(f, nullptr));
+                f->SetLanguageByCompute(row.language);
+                f->SetCharacterModeByCompute(row.charset);
+                f->ChangeInputModeAndIndicator(row.mode);
+                Mgr()->_SetFocusWindow(f->GetHandle(), __FILE__, __LINE__);
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                TASK_ASSERT(ASSERT_TRUE(f->IsInitiaized()));
+                EXPECT_EQ(f->GetInputMode(), row.after);
+                EXPECT_EQ((int)f->GetLetterMode(), (int)row.letters);
+                EXPECT_EQ(WmImeGetQwertyFlag(f->GetImeState(), T9QWERTY_ON_FN_LOCK), row.fnLock);
+                Mgr()->_DestroyWindow(f->GetHandle(), 1, 0, __FILE__, __LINE__);
+              }
+              TASK_ASSERT(ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(
+                  SCREEN_0, pMain, MAIN_DISPLAY_DIRECTION_VERTICAL, TRUE, TRUE)));
+            }));
+}
+
 TEST(WsEditField, TheIndicatorFollowsTheFocusedFieldsModeAndCase) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();  // the main windows stay
