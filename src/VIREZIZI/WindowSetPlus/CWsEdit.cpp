@@ -15,6 +15,7 @@
 #include "CWsEditAddWordPopup.h"
 #include "CWsEditEmoticonPopup.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsIndicator.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsMainSoftkey.h"
@@ -87,6 +88,15 @@ BOOL CWsEdit::FocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay) {
       break;
   }
   return hOverlay != -1 && pWindowManager->GetParentWindowHandle(1, hNewFocus) == hOverlay;
+}
+
+void CWsEdit::LeaveIndicator() {
+  if (m_bInit) CWsEdit::SetIndicatorRemainByte(-1);
+  if (CWsIndicator* pIndicator = GetIndicator()) {
+    pIndicator->SetInputModeBitmap(nullptr);
+    pIndicator->DrawInputMode();
+  }
+  SetNeedToShowIndicator(TRUE);
 }
 
 // ---- User dictionary ------------------------------------------------------------------------

@@ -627,6 +627,10 @@ class CWsEdit {
   // lies in the word-completion overlay hOverlay (-1 for none), so that the
   // editor left behind leaves the indicator as it is.
   static BOOL FocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay);
+  // The focus went to a window that shows no indicator of its own: the
+  // indicator is left without count and input mode, and the editor shows
+  // its mode again when it comes back.
+  void LeaveIndicator();
 
   // ================= Modes and languages (CWsEditInputMode.cpp) =================
   WsEditInputMode GetInputMode() const { return m_inputMode; }

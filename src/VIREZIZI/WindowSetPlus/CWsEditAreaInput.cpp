@@ -14,7 +14,6 @@
 #include "CWsEditArea.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsEditWordCompletionWindow.h"
-#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "WsEditChnCommonCIF.h"
@@ -71,16 +70,8 @@ BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
   DeleteTimer(m_pKoreanCursorTimer);
   // With the tension effect the bar is seen only while the area is touched.
   if (m_bEnableTensionEffect) HideScrollBar();
-  if (!bKeepIndicator) {
-    // The next editor shows its own count and input mode; another window
-    // shows none, and this area shows its mode again when it comes back.
-    if (m_bInit) SetIndicatorRemainByte(-1);
-    if (CWsIndicator* pIndicator = GetIndicator()) {
-      pIndicator->SetInputModeBitmap(nullptr);
-      pIndicator->DrawInputMode();
-    }
-    SetNeedToShowIndicator(TRUE);
-  }
+  // The next editor shows its own count and input mode.
+  if (!bKeepIndicator) LeaveIndicator();
   if (m_hTitleText != -1 && m_hTitleText != 0) WmTextSetAction(m_hTitleText, WM_ACTION_CUT_SHORT);
   if (m_bInit && m_pImeState != nullptr && WmImeGetWordLen(m_pImeState) > 0) {
     // A composition ends with the focus.

@@ -12,7 +12,6 @@
 
 #include "CWsEditField.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
-#include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsEditChnCommonCIF.h"
@@ -429,16 +428,8 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   DeleteTimer(m_pKoreanCursorTimer);
   m_titleSlideX = 0;
   m_scrollEffectType = EDITFIELD_SCROLL_EFFECT_MAX;
-  if (!bKeepIndicator) {
-    // A window that shows no indicator of its own leaves it empty; the
-    // field shows its mode again when it comes back.
-    if (m_bInit) SetIndicatorRemainByte(-1);
-    if (CWsIndicator* pIndicator = GetIndicator()) {
-      pIndicator->SetInputModeBitmap(nullptr);
-      pIndicator->DrawInputMode();
-    }
-    SetNeedToShowIndicator(TRUE);
-  }
+  // The next editor shows its own count and input mode.
+  if (!bKeepIndicator) LeaveIndicator();
   m_bLongPressed = FALSE;
   m_bAcceleratorOn = FALSE;
   // A word being composed stays open while the focus is in the overlay (a
