@@ -99,6 +99,19 @@ void CWsEdit::LeaveIndicator() {
   SetNeedToShowIndicator(TRUE);
 }
 
+void CWsEdit::ShowForEdit() {
+  if (CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(m_hWin)))
+    pMain->ShowMainSoftKeyForEdit();
+  if (!HasScreenFocus()) return;
+  if (CWsIndicator* pIndicator = GetIndicator()) {
+    pIndicator->ShowRemainByte();
+    if (IsNeededToShowIndicator()) {
+      pIndicator->ShowInputMode();
+      SetNeedToShowIndicator(FALSE);
+    }
+  }
+}
+
 // ---- User dictionary ------------------------------------------------------------------------
 
 BOOL CWsEditUDBKeyEventAdaptor::KeyPressed(WmState* pState, const WmEvent& event) {

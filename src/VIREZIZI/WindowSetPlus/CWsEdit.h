@@ -631,6 +631,10 @@ class CWsEdit {
   // indicator is left without count and input mode, and the editor shows
   // its mode again when it comes back.
   void LeaveIndicator();
+  // The editor window is shown: its main window shows the soft keys for
+  // editing and, while the editor has the focus, the indicator its count
+  // and the input mode Draw left to show.
+  void ShowForEdit();
 
   // ================= Modes and languages (CWsEditInputMode.cpp) =================
   WsEditInputMode GetInputMode() const { return m_inputMode; }

@@ -1092,19 +1092,7 @@ void CWsEditArea::OnTimer(CWsTimerAdaptor* pAdaptor) {
 }
 
 BOOL CWsEditArea::Show(WmState* pState, const WmEvent& event) {
-  // The main window the area lies in shows its soft keys for editing.
-  if (CWsMain* pMain = CWsMain::GetMainWindow(EaDrawMgr()->GetMainWindowHandle(GetHandle())))
-    pMain->ShowMainSoftKeyForEdit();
-  if (IsFocused()) {
-    if (CWsIndicator* pIndicator = GetIndicator()) {
-      pIndicator->ShowRemainByte();
-      // The input-mode bitmap that Draw put into the indicator.
-      if (IsNeededToShowIndicator()) {
-        pIndicator->ShowInputMode();
-        SetNeedToShowIndicator(FALSE);
-      }
-    }
-  }
+  ShowForEdit();
   return CallNextListener(pState, event);
 }
 

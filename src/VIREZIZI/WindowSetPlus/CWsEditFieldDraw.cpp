@@ -1180,16 +1180,9 @@ BOOL CWsEditField::Draw(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditField::Show(WmState* pState, const WmEvent& event) {
-  if (IsFocused()) {
-    if (CWsIndicator* pIndicator = GetIndicator()) {
-      pIndicator->ShowRemainByte();
-      // The input-mode bitmap that Draw put into the indicator.
-      if (IsNeededToShowIndicator()) {
-        pIndicator->ShowInputMode();
-        SetNeedToShowIndicator(FALSE);
-      }
-    }
-  }
+  ShowForEdit();
+  // A symbol popup over the field shows with it.
+  if (IsSymbolPopupOpen()) EfDrawMgr()->ShowWindow(m_hWinSymbolPopup);
   return CallNextListener(pState, event);
 }
 

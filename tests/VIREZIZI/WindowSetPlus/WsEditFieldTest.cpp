@@ -840,6 +840,26 @@ TEST(WsEditField, GuideTextShowsWhileEmptyAsItsDisplayTypeSays) {
       }));
 }
 
+// Shown, a field asks its main window for the editing soft keys.
+TEST(WsEditField, AShownFieldShowsTheEditingSoftKeys) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              CWsLibSetDefaultlValue();
+              CWsMain* keys =
+                  CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY, 0, 0, 240, 320);
+              TASK_ASSERT(ASSERT_NE(keys, nullptr));
+              EfMainGuard guard{keys->GetHandle()};
+              CWsEditField* f =
+                  CWsEditField::Create(keys->GetHandle(), EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44);
+              TASK_ASSERT(ASSERT_NE(f, nullptr));
+              keys->SetSoftKeyShowState(TRUE);
+              TASK_ASSERT(ASSERT_TRUE(keys->GetSoftKeyShowState()));
+              WmEvent e = {};
+              f->Show(WindowSetState(), e);
+              EXPECT_FALSE(keys->GetSoftKeyShowState());
+            }));
+}
+
 // The engine starts with the field's rules of what is typed, and the text
 // comes back by the editor's rules: a file name on a key handset without
 // its stray spaces and full stops, a GSM field's text in GSM characters.
