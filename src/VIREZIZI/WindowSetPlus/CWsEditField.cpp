@@ -528,6 +528,9 @@ BOOL CWsEditField::SetCursorPosByCompute(int pos) {
   if (m_line.bComposing) CommitComposition();
   m_line.cursor = pos;
   SyncEngine();
+  // The engine's change bits belong to what happened before the cursor
+  // was placed: a keypad reading them later would act on them again.
+  if (m_bInit && m_pImeState != nullptr) WmImeResetStateInfo(m_pImeState);
   if (m_bInit) {
     m_hypernatedDataCurPos = GetHyphenCursorPos(pos);
     ScrollToCursor();

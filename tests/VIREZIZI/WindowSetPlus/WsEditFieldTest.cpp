@@ -218,8 +218,11 @@ TEST(WsEditField, LimitsClearKeyAndDeleteRanges) {
               EXPECT_FALSE(r.f->DeleteText(5, 5));
               EXPECT_TRUE(r.f->DeleteText(7, 3));
               EXPECT_EQ(r.Text(), "abchij");
-              // The cursor, wherever it was, ends where the range began.
+              // Placing the cursor clears the engine's change bits; the
+              // cursor, wherever it was, ends where a range began.
+              EXPECT_NE(WmImeGetCurrentStateInfo(r.f->GetImeState()), 0);
               EXPECT_TRUE(r.f->SetCursorPosByCompute(0));
+              EXPECT_EQ(WmImeGetCurrentStateInfo(r.f->GetImeState()), 0);
               EXPECT_TRUE(r.f->DeleteText(3, 1));
               EXPECT_EQ(r.Text(), "ahij");
               EXPECT_EQ(r.f->GetCursorPos(), 1);
