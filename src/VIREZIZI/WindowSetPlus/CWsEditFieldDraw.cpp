@@ -132,8 +132,10 @@ BOOL CWsEditField::Initialize(INT32 style, const WmRect& rect) {
   SetBorderType(1);
   SetWindowRect(rect);
   m_letterMode = EDIT_LETTERMODE_SHIFT;
+  SetTitleTextSlidingAction(WM_ACTION_SLIDING_LEFT);
   EnableIndicator(TRUE);
   SetIndicatorChanged(TRUE);
+  EnableSymbolIndex(TRUE);
   if ((style & EDITFIELD_STYLE_TITLE_AUTOROTATE) != 0)
     m_titleWidth = EfShape(this, WS_SHAPE_EDITFIELD_TITLE_DEFUALT_WIDTH);
   m_hTitleFont =

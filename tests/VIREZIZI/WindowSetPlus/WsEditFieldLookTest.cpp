@@ -553,6 +553,8 @@ TEST(WsEditFieldLook, OnlyALongFocusedTitleSlidesAndOnlyInItsRectangle) {
               ClearPanelLog();
               AdvanceMs(1000);
               EXPECT_TRUE(PanelLog().empty());
+              // The field's sliding action is the leftward slide.
+              EXPECT_EQ(f->GetTitleTextSlidingAction(), WM_ACTION_SLIDING_LEFT);
             }));
 }
 

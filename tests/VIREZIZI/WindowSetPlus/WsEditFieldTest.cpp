@@ -267,6 +267,7 @@ TEST(WsEditField, ANewFieldsCaseDigitsAndModesFollowItsStyle) {
                 EXPECT_EQ(f->GetNumericModeType(), row.digits);
                 if (row.category != 0) EXPECT_EQ(f->GetCategory(), row.category);
                 EXPECT_EQ(f->IsIndicatorEnabled(), row.indicator);
+                EXPECT_TRUE(f->IsSymbolIndexEnabled());
                 WmManagerDestroyWindow(Mgr(), f->GetHandle(), TRUE, FALSE);
               }
             }));
