@@ -399,7 +399,12 @@ BOOL CWsEditField::FocusIn(WmState* pState, const WmEvent& event) {
   // The indicator shows the remaining length of an INDEX field, else none.
   if (m_bInit) {
     SetIndicatorRemainByte((GetWindowStyle() & EDITFIELD_STYLE_INDEX) != 0 ? m_line.remain : -1);
-    ChangeIndicator();
+    // A field without an indicator of its own leaves it empty, not with
+    // the mode of the editor before it.
+    if (IsIndicatorEnabled())
+      ChangeIndicator();
+    else
+      EnableSoftKey(FALSE);
   }
   DeleteTimer(m_pTitleTimer);
   m_titleSlideX = 0;

@@ -945,6 +945,18 @@ TEST(WsEditField, TheFocusLeavingTheFieldSettlesIndicatorAndDictionary) {
               Mgr()->_SetFocusWindow(r.h, __FILE__, __LINE__);
               Mgr()->_SetFocusWindow(plain->GetHandle(), __FILE__, __LINE__);
               EXPECT_TRUE(r.f->IsNeededToShowIndicator());
+              // A field without an indicator of its own, focused, leaves the
+              // indicator empty and due to be shown.
+              CWsEditField* bare =
+                  CWsEditField::Create(r.main, EDITFIELD_STYLE_NOCURSOR, 0, 250, 240, 44);
+              TASK_ASSERT(ASSERT_NE(bare, nullptr));
+              Mgr()->_SetFocusWindow(bare->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_FALSE(bare->IsIndicatorEnabled()));
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              bare->SetNeedToShowIndicator(FALSE);
+              Mgr()->_SetFocusWindow(bare->GetHandle(), __FILE__, __LINE__);
+              EXPECT_TRUE(bare->IsNeededToShowIndicator());
             }));
 }
 
