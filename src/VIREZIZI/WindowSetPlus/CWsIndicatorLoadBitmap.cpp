@@ -302,9 +302,11 @@ INT32 RuleBattery(CWsIndicatorItemInfo* p) {
   SysDebugPrintf(WINSET_INDICATOR_CASE, "__WsMainIndicatorDrawBattery: batteryStatus = %s\n",
                  WsBatteryStatusName(s));
   if (s >= BATTERY_CHARGING_ANI_012345 && s <= BATTERY_CHARGING_ANI_45) {
-    const int f = b->m_batteryDrawStatusM <= BATTERY_CHARGING_ANI_5 ? b->m_batteryDrawStatusM : 0;
-    SysDebugPrintf(WINSET_INDICATOR_CASE, "__WsMainIndicatorDrawBattery: batteryDrawStatus = %d\n",
-                   f);
+    const BatteryAniDrawStatus f = b->m_batteryDrawStatusM <= BATTERY_CHARGING_ANI_5
+                                       ? b->m_batteryDrawStatusM
+                                       : BATTERY_CHARGING_ANI_0;
+    SysDebugPrintf(WINSET_INDICATOR_CASE, "__WsMainIndicatorDrawBattery: batteryDrawStatus = %s\n",
+                   WsBatteryAniDrawStatusName(f));
     return 106 + f;
   }
   return Lookup(kBatteryStill, s);

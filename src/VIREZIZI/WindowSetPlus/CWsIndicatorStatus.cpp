@@ -37,6 +37,22 @@ constexpr const char* kSyncNames[] = {
     "WS_SYNC_DMSYNC_CONNECTED",  "WS_SYNC_DMSYNC_POSTPONED",  "WS_SYNC_PCBROWSING_ACTIVATED",
     "WS_SYNC_USB_INSERTED",      "WS_SYNC_REMOTE_SYNC",       "WS_SYNC_ACTIVE_EMAIL_ONSERVICE",
     "WS_SYNC_ACTIVE_EMAIL_BUSY", "WS_SYNC_ACTIVE_EMAIL_FAIL", "WS_SYNC_MAX"};
+// Names of the raw phone-status values the sync and connectivity traces print.
+constexpr const char* kPcSyncNames[] = {
+    "PSV_PCSYNC_NONE",    "PSV_PCSYNC_CONNECTED",        "PSV_PCSYNC_OBEX",   "PSV_PCSYNC_SYNC",
+    "PSV_PCSYNC_SYNC_DM", "PSV_PCSYNC_SYNC_DM_POSTPONE", "PSV_PCSYNC_UPLOAD", "PSV_PCSYNC_DOWNLOAD",
+    "PSV_PCSYNC_BACKUP",  "PSV_PCSYNC_RESTORE"};
+constexpr const char* kPcBrowsingNames[] = {
+    "PSV_PCB_IDLE",          "PSV_PCB_PULLEDOUT", "PSV_PCB_PLUGGEDIN",   "PSV_PCB_CONNECTING",
+    "PSV_PCB_DISCONNECTING", "PSV_PCB_CONNECTED", "PSV_PCB_DISCONNECTED"};
+constexpr const char* kBluetoothNames[] = {"PSV_BLUETOOTH_OFF", "PSV_BLUETOOTH_ACTIVATED",
+                                           "PSV_BLUETOOTH_TRANSMITTING"};
+constexpr const char* kIrdaNames[] = {"PSV_IRDA_OFF", "PSV_IRDA_ACTIVATED", "PSV_IRDA_CONNECTED",
+                                      "PSV_IRDA_DISCONNECTED"};
+constexpr const char* kBatteryAniNames[] = {"BATTERY_CHARGING_ANI_0",  "BATTERY_CHARGING_ANI_1",
+                                            "BATTERY_CHARGING_ANI_2",  "BATTERY_CHARGING_ANI_3",
+                                            "BATTERY_CHARGING_ANI_4",  "BATTERY_CHARGING_ANI_5",
+                                            "BATTERY_CHARGING_ANI_MAX"};
 constexpr const char* kConnNames[] = {"WS_CONN_NONE",
                                       "WS_CONN_BT_ACTIVATED",
                                       "WS_CONN_BT_TRANSMITTING",
@@ -128,6 +144,9 @@ PhsMsgIconType Reported(const WsIndiMsgInfo& info, const MsgSlot& slot) {
 }  // namespace
 
 const char* WsBatteryStatusName(BatteryStatus s) { return NameOf(kBatteryNames, s); }
+const char* WsBatteryAniDrawStatusName(BatteryAniDrawStatus s) {
+  return NameOf(kBatteryAniNames, s);
+}
 const char* WsSyncStatusName(SyncStatus s) { return NameOf(kSyncNames, s); }
 const char* WsConnectivityStatusName(ConnectivityStatus s) { return NameOf(kConnNames, s); }
 const char* WsPsStatusName(PsStatus s) { return NameOf(kPsNames, s); }
@@ -226,7 +245,8 @@ SyncStatus CWsIndicatorStatus::GetIndiSyncStauts() {
   else if (as == PSV_ASEMAIL_SYNC_FAIL)
     s = WS_SYNC_ACTIVE_EMAIL_FAIL;
   SysDebugPrintf(WINSET_INDICATOR_CASE,
-                 "__WsGetIndiSyncStauts : pcSync[%d], pcBrowsing[%d] >> syncStatus[%s]\n", pcs, pcb,
+                 "__WsGetIndiSyncStauts : pcSync[%s], pcBrowsing[%s] >> syncStatus[%s]\n",
+                 NameOf(kPcSyncNames, (unsigned)pcs), NameOf(kPcBrowsingNames, (unsigned)pcb),
                  WsSyncStatusName(s));
   return s;
 }
@@ -246,7 +266,8 @@ ConnectivityStatus CWsIndicatorStatus::GetIndiConnectivityStatus() {
   else if (irda == PSV_IRDA_DISCONNECTED)
     s = WS_CONN_IRDA_DISCONNECTED;
   SysDebugPrintf(WINSET_INDICATOR_CASE,
-                 "__WsGetIndiConnectivityStauts : BT [%d], IRDA [%d] >> connStatus[%s]\n", bt, irda,
+                 "__WsGetIndiConnectivityStauts : BT [%s], IRDA [%s] >> connStatus[%s]\n",
+                 NameOf(kBluetoothNames, (unsigned)bt), NameOf(kIrdaNames, (unsigned)irda),
                  WsConnectivityStatusName(s));
   return s;
 }

@@ -216,6 +216,7 @@ class CWsIndicatorStatus {
 
 // Enumerator names of the traces (also for tests).
 const char* WsBatteryStatusName(BatteryStatus s);
+const char* WsBatteryAniDrawStatusName(BatteryAniDrawStatus s);
 const char* WsSyncStatusName(SyncStatus s);
 const char* WsConnectivityStatusName(ConnectivityStatus s);
 const char* WsPsStatusName(PsStatus s);

@@ -289,6 +289,31 @@ TEST(WsIndicatorStatus, SyncConnectivitySecureAndLineTables) {
             }));
 }
 
+// The sync, connectivity and battery-frame traces name the raw values by
+// their enumerator names, not their numbers.
+TEST(WsIndicatorStatus, TracesNameTheirInputs) {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
+              ResetPhoneStatus();
+              Apply({Item(PS_PCSYNC, PSV_PCSYNC_BACKUP), Item(PS_PCBROWSING, PSV_PCB_PLUGGEDIN),
+                     Item(PS_BLUETOOTH, PSV_BLUETOOTH_OFF), Item(PS_IRDA, PSV_IRDA_CONNECTED)});
+              CWsIndicatorStatus::GetIndiSyncStauts();
+              CWsIndicatorStatus::GetIndiConnectivityStatus();
+              auto* b = static_cast<CWsIndicatorBatteryItemInfo*>(
+                  CWsIndicatorManager::GetInstance()->GetItemInfo(INDI_FIXED_BATTLEVEL));
+              b->m_batteryStatusM = BATTERY_CHARGING_ANI_345;
+              b->m_batteryDrawStatusM = BATTERY_CHARGING_ANI_4;
+              CWsIndicatorLoadBitmap::GetMainIndicatorBmpIndex(b);
+              for (const char* line :
+                   {"__WsGetIndiSyncStauts : pcSync[PSV_PCSYNC_BACKUP], "
+                    "pcBrowsing[PSV_PCB_PLUGGEDIN] >> syncStatus[WS_SYNC_PCSYNC_ACTIVATED]",
+                    "__WsGetIndiConnectivityStauts : BT [PSV_BLUETOOTH_OFF], IRDA "
+                    "[PSV_IRDA_CONNECTED] >> connStatus[WS_CONN_IRDA_CONNECTED]",
+                    "__WsMainIndicatorDrawBattery: batteryStatus = BATTERY_CHARGING_ANI_345",
+                    "__WsMainIndicatorDrawBattery: batteryDrawStatus = BATTERY_CHARGING_ANI_4"})
+                EXPECT_EQ(WsLines(line).size(), 1u) << line;
+            }));
+}
+
 // ---- Message record ----------------------------------------------------------------------------
 
 TEST(WsIndicatorStatus, MessageRecordKeepsTimesAndClampsVoiceStatus) {
