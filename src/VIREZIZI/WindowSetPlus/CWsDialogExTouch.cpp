@@ -295,17 +295,19 @@ BOOL CWsDialogEx::ItemTouchMovedProc(WmState* pState, const WmEvent& event) {
     CWsLibTensionCheckEffect(0, effectH, 0, 0);
   }
   if (allowed && CWsLibGetTensionEffect()) {
+    // On the dialog's own area below content that ends above its bottom the
+    // overscroll starts whichever way the finger goes.
     if (T == this) {
       ghDestWin = T->GetHandle();
       if (IsLastItemAtBottom()) return StartTension(effectH);
-    } else {
-      // An edit area with an overscroll of its own pulls its text instead.
-      CWsEditArea* ea = DlgTouchEditArea(cur);
-      if (ea != nullptr && ea->IsTensionEffectEnabled()) return T->CallNextListener(pState, event);
-      ghDestWin = T->GetHandle();
-      if ((moveH > 0 && IsFirstItemAtTop()) || (moveH < 0 && IsLastItemAtBottom()))
-        return StartTension(effectH);
     }
+    // An edit area with an overscroll of its own pulls its text instead.
+    CWsEditArea* ea = DlgTouchEditArea(cur);
+    if (ea != nullptr && ea->IsTensionEffectEnabled())
+      return T == this ? TRUE : T->CallNextListener(pState, event);
+    ghDestWin = T->GetHandle();
+    if ((moveH > 0 && IsFirstItemAtTop()) || (moveH < 0 && IsLastItemAtBottom()))
+      return StartTension(effectH);
   }
   if (moveH < 0)
     MoveUp(moveH);

@@ -464,6 +464,70 @@ TEST(WsDialogEx, PullingPastTheFirstItemStartsTheOverscrollAndTheReleaseEndsIt) 
             }));
 }
 
+// A pull down on the dialog's own area (beside items narrower than the
+// dialog) while the first item is at the top starts the overscroll, as it
+// does on an item; the stack stays where it is.
+TEST(WsDialogEx, PullingDownOnTheDialogsOwnAreaAtTheTopStartsTheOverscroll) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) {  // 240 pixels in a 100-pixel view
+                CWsCheckButton* c = CWsCheckButton::Create(f.dlg->GetHandle(), 0, 0, 0, 200, 40);
+                TASK_ASSERT(ASSERT_NE(c, nullptr));
+                f.dlg->AddItem(c->GetHandle());
+                f.items.push_back(c->GetHandle());
+              }
+              f.Show();
+              const WmRect a = f.dlg->GetAbsRect();
+              const INT16 x = (INT16)(a.x + 220), y = (INT16)(a.y + 20);
+              wminput::Gesture g;
+              g.Down(x, y);
+              g.MoveTo(x, (INT16)(y + 10));
+              g.MoveTo(x, (INT16)(y + 30));
+              g.MoveTo(x, (INT16)(y + 50));
+              EXPECT_TRUE(f.dlg->GetTensionRunning());
+              EXPECT_EQ(f.Top(f.items[0]), 0);
+              g.Up(x, (INT16)(y + 50));
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+              AdvanceMs(1000);
+            }));
+}
+
+// A stroke that moved ends in a flick: a mostly horizontal flick selects
+// the item, a vertical one scrolled and selects nothing.
+TEST(WsDialogEx, AHorizontalFlickSelectsAndAVerticalOneDoesNot) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) f.Add();
+              f.Show();
+              const struct {
+                int dx, dy;
+                size_t selected;
+              } cases[] = {{40, 4, 1}, {4, -40, 0}};
+              size_t before = 0;
+              for (const auto& c : cases) {
+                const WmPoint p = f.At(1);
+                wminput::Gesture g;
+                g.Down(p.x, p.y);
+                g.Press(p.x, p.y);
+                g.MoveTo((INT16)(p.x + c.dx / 8), (INT16)(p.y + c.dy / 8));
+                // The release of a stroke that ended in a flick carries the flag.
+                WmEvent up = g.Next(EV_TOUCH_RELEASED, (INT16)(p.x + c.dx), (INT16)(p.y + c.dy));
+                up.touch.bFlick = 1;
+                wminput::Inject(up);
+                const auto selected = f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED);
+                EXPECT_EQ(selected.size() - before, c.selected) << c.dx;
+                before = selected.size();
+              }
+              const auto selected = f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED);
+              ASSERT_FALSE(selected.empty());
+              EXPECT_EQ(selected[0].param1, 1u);
+            }));
+}
+
 TEST(WsDialogEx, StrokesMarkedToBeIgnoredChangeNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
