@@ -16,6 +16,7 @@
 #include "CWsMenuBox.h"
 #include "CWsPopupFunction.h"
 #include "CWsScrollFactory.h"
+#include "DevPhoneStatus.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
@@ -776,6 +777,16 @@ void CWsMenuBox::RegisterTouchArea() {
   const WmRect inset = {a.x + 2, a.y + 2, a.w - 4, a.h - 4};
   if (IsPrimary()) {
     pWindowManager->AddTouchArea(GetHandle(), 1, inset);
+    // In landscape the tool box of the main window stays touchable beside
+    // the box: a strip of its width down the screen's right edge.
+    const CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle(GetHandle()));
+    if (PhsGetStatus(PS_LCDTYPE) == 1 && pMain != nullptr &&
+        (pMain->GetWindowStyle() & MAIN_STYLE_TOOLBOX) != 0) {
+      const int w = WsGetShape(this, WS_SHAPE_MAIN_TOOLBOX_WIDTH_4CLIENT);
+      pWindowManager->AddTouchArea(GetHandle(), 2,
+                                   WmRect{CWsLibGetScreenWidth(GetHandle()) - w, 2, w,
+                                          CWsLibGetScreenHeight(GetHandle()) - 2});
+    }
     pWindowManager->SetCurrentTouchArea(GetHandle());
     return;
   }

@@ -17,6 +17,7 @@
 #include "CWsMenuBox.h"
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
+#include "DevPhoneStatus.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "RsrcMgr.h"
@@ -687,6 +688,36 @@ TEST(WsMenuBoxTouch, ATapChoosesAnItem) {
               TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
               EXPECT_EQ(MENUBOX_NOTIFY_ITEM_SELECTED, notes[0].code);
               EXPECT_EQ(101u, notes[0].param1);
+            }));
+}
+
+// A primary box registers its inset rectangle as touch area 1; in landscape
+// over a main window with the tool box also area 2, the tool box's strip.
+TEST(WsMenuBoxTouch, InLandscapeTheToolBoxStripStaysTouchable) {
+  const struct {
+    int lcdType;
+    INT32 mainStyle;
+    BOOL toolBoxArea;
+  } cases[] = {
+      {1, MAIN_STYLE_SOFTKEY | MAIN_STYLE_TOOLBOX, TRUE},
+      {0, MAIN_STYLE_SOFTKEY | MAIN_STYLE_TOOLBOX, FALSE},
+      {1, MAIN_STYLE_SOFTKEY, FALSE},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([&] {
+              for (const auto& c : cases) {
+                MenuBoxRig t(MENUBOX_STYLE_NORMAL, MENUBOX_ALIGN_LEFT, c.mainStyle);
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(3);
+                TASK_ASSERT(t.Show());
+                // Showing a main window puts the LCD's orientation to its own;
+                // the box is drawn again once the LCD has turned.
+                PhsSetStatus(PS_LCDTYPE, c.lcdType);
+                Mgr()->_DrawWindow(t.box->GetHandle(), TRUE, __FILE__, __LINE__);
+                EXPECT_TRUE(Mgr()->RemoveTouchArea(t.box->GetHandle(), 1)) << c.lcdType;
+                EXPECT_EQ(c.toolBoxArea, Mgr()->RemoveTouchArea(t.box->GetHandle(), 2))
+                    << c.lcdType << " " << c.mainStyle;
+              }
+              PhsSetStatus(PS_LCDTYPE, 0);
             }));
 }
 
