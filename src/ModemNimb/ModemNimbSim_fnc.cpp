@@ -92,8 +92,7 @@ void __ModemNimbSimClearPending() { std::memset(globFileIDDet, 0xFF, sizeof glob
 
 int __ModemNimbSimStorePending(INT32 key, UINT16 fileID, UINT8 apiID) {
   for (int i = 0; i < MODEMNIMB_SIM_PENDING_MAX; ++i)
-    if (globFileIDDet[i].key == key && globFileIDDet[i].apiID != OEM_SIM_API_ID_SIM_TO_ME_END)
-      return -1;  // already pending: left as it is
+    if (globFileIDDet[i].key == key) return -1;  // already pending: left as it is
   for (int i = 0; i < MODEMNIMB_SIM_PENDING_MAX; ++i)
     if (globFileIDDet[i].key == -1) {
       globFileIDDet[i] = {key, fileID, apiID, 0xFF};
@@ -115,7 +114,9 @@ BOOL __ModemNimbSimUtilGetFileID(INT32 key, UINT16* pFileID, int* pIndex) {
 
 void __ModemNimbSimReleasePending(int index) {
   if (index < 0 || index >= MODEMNIMB_SIM_PENDING_MAX) return;
-  std::memset(&globFileIDDet[index], 0xFF, sizeof globFileIDDet[index]);
+  // A released entry reads as a free one: no key, no file, the end of the
+  // request ids.
+  globFileIDDet[index] = {-1, 0xFFFF, OEM_SIM_API_ID_SIM_TO_ME_END, 0xFF};
 }
 
 UINT8 __ModemNimbSimOwnTag() { return __ModemNimbSimUtilGetFileID(0, nullptr, nullptr) ? 25 : 0; }

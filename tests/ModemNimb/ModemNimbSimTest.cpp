@@ -624,6 +624,9 @@ TEST(ModemNimbSim, PendingTableKeepsTenEntries) {
     EXPECT_EQ(5, idx);
     __ModemNimbSimReleasePending(idx);
     EXPECT_FALSE(__ModemNimbSimUtilGetFileID(105, &f, &idx));
+    EXPECT_EQ(-1, globFileIDDet[5].key);
+    EXPECT_EQ(0xFFFF, globFileIDDet[5].fileID);
+    EXPECT_EQ(OEM_SIM_API_ID_SIM_TO_ME_END, globFileIDDet[5].apiID);
     EXPECT_EQ(0, __ModemNimbSimOwnTag());
     EXPECT_EQ(5, __ModemNimbSimStorePending(0, SIM_EFILE_ECC, OEM_SIM_API_ID_READ_BINARY));
     EXPECT_EQ(25, __ModemNimbSimOwnTag());
@@ -633,6 +636,119 @@ TEST(ModemNimbSim, PendingTableKeepsTenEntries) {
     EXPECT_EQ(SIM_ACL_ADM, __ModemNimbSimUtilMapACL(TRUE, 140));
     EXPECT_EQ(SIM_ACL_RFU, __ModemNimbSimUtilMapACL(FALSE, 3));
     EXPECT_EQ(SIM_ACL_NEVER, __ModemNimbSimUtilMapACL(FALSE, 15));
+  });
+}
+
+// The baseband's file information for the pending request of tag 7.
+struct FileInfoCase {
+  const char* what;
+  SIM_APPL_TYPE_t appl;
+  UINT16 fileID;
+  SIM_EFILE_INFO_t kit;
+  UINT8 status;
+  SimFileInfo want;  // bValid unused
+};
+
+// Each case of the card type `appl` answered on one booted adaptation.
+void RunFileInfoCases(SIM_APPL_TYPE_t appl) {
+  using K = SIM_EFILE_INFO_t;
+  const FileInfoCase cases[] = {
+      {"transparent, GSM nibbles",
+       SIM_APPL_2G,
+       SIM_EFILE_SPN,
+       K{SIMACCESS_SUCCESS, SIM_KIT_FTYPE_TRANSPARENT, 17, 0, 0, 4, 15, 3, 9, 9, 9, 9, TRUE, FALSE},
+       SIM_OK,
+       {0, SIM_EFILE_SPN, SIM_FTYPE_TRANSPARENT, SIM_ACL_ALW, SIM_ACL_ADM, SIM_ACL_NEVER,
+        SIM_ACL_RFU, TRUE, 17, 0, 17, FALSE}},
+      {"linear fixed, USIM key references",
+       SIM_APPL_3G,
+       SIM_EFILE_ADN,
+       K{SIMACCESS_SUCCESS, SIM_KIT_FTYPE_LINEAR_FIXED, 280, 28, 0, 0, 0, 0, 17, 129, 127, 11, TRUE,
+         FALSE},
+       SIM_OK,
+       {0, SIM_EFILE_ADN, SIM_FTYPE_LINEAR_FIXED, SIM_ACL_CHV1, SIM_ACL_CHV2, SIM_ACL_NEVER,
+        SIM_ACL_ADM, TRUE, 28, 10, 280, FALSE}},
+      {"invalidated record file, not readable",
+       SIM_APPL_2G,
+       SIM_EFILE_ADN,
+       K{SIMACCESS_SUCCESS, SIM_KIT_FTYPE_CYCLIC, 50, 5, 1, 2, 4, 4, 0, 0, 0, 0, FALSE, FALSE},
+       SIM_OK,
+       {0, SIM_EFILE_ADN, SIM_FTYPE_CYCLIC, SIM_ACL_CHV1, SIM_ACL_CHV2, SIM_ACL_ADM, SIM_ACL_ADM,
+        FALSE, 5, 0, 0, FALSE}},
+      {"refused: type only, status mapped",
+       SIM_APPL_2G,
+       SIM_EFILE_ADN,
+       K{SIMACCESS_NOT_FOUND, 7, 50, 5, 1, 1, 1, 1, 1, 1, 1, 1, TRUE, TRUE},
+       SIM_FILE_NOT_FOUND,
+       {0, SIM_EFILE_ADN, SIM_FTYPE_INVALID_TYPE, 0, 0, 0, 0, FALSE, 0, 0, 0, FALSE}},
+      {"operator list file, whatever the baseband says",
+       SIM_APPL_2G,
+       SIM_EFILE_OPLMNwAct,
+       K{SIMACCESS_NOT_FOUND, SIM_KIT_FTYPE_TRANSPARENT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       SIM_OK,
+       {0, SIM_EFILE_OPLMNwAct, SIM_FTYPE_TRANSPARENT, SIM_ACL_CHV1, SIM_ACL_ADM, SIM_ACL_RFU,
+        SIM_ACL_RFU, TRUE, SIM_PLMN_LIST_WIRE_SIZE, 0, SIM_PLMN_LIST_WIRE_SIZE, FALSE}},
+  };
+  RunInKernel([&] {
+    SimNetCard card = OpenCard();
+    card.type = appl;
+    BootAdaptation(&card);
+    ASSERT_EQ(appl, SIM_GetApplicationType());
+    for (const FileInfoCase& c : cases) {
+      if (c.appl != appl) continue;
+      SCOPED_TRACE(c.what);
+      gCnf.clear();
+      ASSERT_EQ(0, __ModemNimbSimStorePending(7, c.fileID, OEM_SIM_API_ID_GET_FILE_INFO));
+      K kit = c.kit;
+      InterTaskMsg_t msg{};
+      msg.msgType = MSG_SIM_EFILE_INFO_RSP;
+      msg.clientID = 7;
+      msg.dataLength = sizeof kit;
+      msg.dataBuf = &kit;
+      EXPECT_TRUE(BdModemNimbSimFileInfoRsp(&msg));
+      EXPECT_FALSE(__ModemNimbSimUtilGetFileID(7, nullptr, nullptr));
+      ASSERT_EQ(1u, gCnf.size());
+      EXPECT_EQ(7, gCnf[0].h);
+      EXPECT_EQ(SIM_EVENT_FILE_INFO, gCnf[0].type);
+      EXPECT_EQ(c.status, gCnf[0].status);
+      ASSERT_EQ(static_cast<size_t>(SIM_FILE_INFO_SIZE), gCnf[0].data.size());
+      SimFileInfo got{};
+      SimDecodeFileInfo(gCnf[0].data.data(), &got);
+      const SimFileInfo& w = c.want;
+      EXPECT_EQ(w.fileID, got.fileID);
+      EXPECT_EQ(w.fileType, got.fileType);
+      EXPECT_EQ((Bytes{w.acRead, w.acUpdate, w.acInvalidate, w.acRehabilitate}),
+                (Bytes{got.acRead, got.acUpdate, got.acInvalidate, got.acRehabilitate}));
+      EXPECT_EQ(w.bEnable, got.bEnable);
+      EXPECT_EQ(w.recordLen, got.recordLen);
+      EXPECT_EQ(w.recordCount, got.recordCount);
+      EXPECT_EQ(w.fileSize, got.fileSize);
+      EXPECT_EQ(w.bInvalidbutRWallowed, got.bInvalidbutRWallowed);
+      // An answer of a tag with nothing pending is left alone.
+      msg.clientID = 8;
+      EXPECT_FALSE(BdModemNimbSimFileInfoRsp(&msg));
+      EXPECT_EQ(1u, gCnf.size());
+    }
+  });
+}
+
+TEST(ModemNimbSim, FileInformationIsRebuiltFromTheBasebandsAnswer) {
+  RunFileInfoCases(SIM_APPL_2G);
+}
+
+TEST(ModemNimbSim, UsimFileInformationMapsKeyReferences) { RunFileInfoCases(SIM_APPL_3G); }
+
+TEST(ModemNimbSim, AClientsEccFileInformationIsTheStartUpStep) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes r = Request(6, OEM_SIM_API_ID_GET_FILE_INFO, Bytes{0xB7, 0x6F});
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    EXPECT_EQ((std::vector<std::string>{"SIM_SendEFileInfoReq 6 6FB7 df FFFF path 3F00"}),
+              ModemLines("SIM_SendEFileInfoReq 6"));
+    WaitMs(200);
+    EXPECT_TRUE(gCnf.empty());
+    EXPECT_FALSE(__ModemNimbSimUtilGetFileID(6, nullptr, nullptr));
   });
 }
 
