@@ -700,6 +700,60 @@ Bytes AnonymousCertificate(const std::string& name) {
 // The configured label and security-module type, and the manager's WTLS
 // roots, join the key information; with roots the connection may offer the
 // certificate-based key exchanges.
+// The single-key readers of the certificate and security-module
+// applications: the last word of their key, the n-th number of the
+// authentication order, the login PIN of either file, and what each gives
+// without its file or its key.
+TEST(WtlsClient, TheSingleKeyReadersTakeTheirWordsFromTheirFiles) {
+  RunWtls(
+      [](Net&) {
+        WriteFile(WTLS_CONFIG_PATH,
+                  "USER_CERTIFICATE_LABEL first \"My Label\"\r\n"
+                  "WIM_CERTIFICATE 12\r\n"
+                  "AUTHENTICATION_ORDER 3 1 2\r\n"
+                  "# WIM_LOGIN_PIN 9999\r\n"
+                  "WIM_LOGIN_PIN 0000 1234\r\n");
+        WriteFile(WMLS_CONFIG_PATH, "WIM_LOGIN_PIN 4321\r\n");
+        char label[255] = {};
+        EXPECT_EQ(WtlsGetCertManagerCertLabel(label), WTLS_RESULT_NO_ERROR);
+        EXPECT_STREQ(label, "My Label");
+        UINT32 type = 0;
+        EXPECT_EQ(WtlsGetWimCertType(&type), WTLS_RESULT_NO_ERROR);
+        EXPECT_EQ(type, 12u);
+        const struct {
+          int num;
+          INT32 value;
+        } orders[] = {{0, 3}, {1, 1}, {2, 2}, {5, 2}};  // past the end: the last one
+        for (const auto& o : orders) EXPECT_EQ(WtlsGetAuthOrder(o.num), o.value) << o.num;
+        const struct {
+          int choice;
+          const char* pin;  // NULL: none
+        } pins[] = {{0, "4321"}, {1, "1234"}, {2, nullptr}};
+        for (const auto& c : pins) {
+          char* pin = WimGetLoginPin(c.choice);
+          if (c.pin == nullptr) {
+            EXPECT_EQ(pin, nullptr) << c.choice;
+            continue;
+          }
+          ASSERT_NE(pin, nullptr) << c.choice;
+          EXPECT_STREQ(pin, c.pin);
+          MemFree(pin);
+        }
+        EXPECT_EQ(WtlsGetValueUsingStr("PRIVATEKEY_PATH", WTLS_CONFIG_PATH), nullptr);
+
+        WriteFile(WTLS_CONFIG_PATH, "MAC_ALGORITHM 3\r\n");  // none of the keys
+        EXPECT_EQ(WtlsGetAuthOrder(0), 0);
+        EXPECT_EQ(WimGetLoginPin(1), nullptr);
+        FmRemoveFile(WTLS_CONFIG_PATH);
+        FmRemoveFile(WMLS_CONFIG_PATH);
+        EXPECT_EQ(WtlsGetCertManagerCertLabel(label), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(WtlsGetWimCertType(&type), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(WtlsGetAuthOrder(0), WTLS_RESULT_INTERNAL_ERROR);
+        EXPECT_EQ(WimGetLoginPin(0), nullptr);
+      },
+      MountSecurityFolder);
+}
+
 TEST(WtlsClient, TheManagersWtlsRootsAndTheCertificateLabelJoinTheKeyInformation) {
   RunWtls(
       [](Net& net) {
