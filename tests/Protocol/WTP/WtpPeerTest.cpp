@@ -660,6 +660,105 @@ TEST(WtpSegmentation, AGroupNeverAcknowledgedIsResentSixTimesThenAborted) {
   });
 }
 
+// Header and data of exactly one buffer (1,350 octets) leave whole, with
+// TTR; one octet more is the Invoke and a segmented packet of that octet.
+TEST(WtpSegmentation, OneBufferOfHeaderAndDataGoesWholeAndOneOctetMoreInTwoPackets) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 whole = phone.Invoke(Message(1346), CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(1));
+    Settle(50);
+    ASSERT_EQ(phone.Seen(), 1u);
+    EXPECT_EQ(phone.At(0).size(), 1350u);
+    EXPECT_EQ(First(phone.At(0)), 0x0A) << "Invoke, TTR set, GTR clear";
+    WtpAbortTransaction(whole);
+
+    const Bytes msg = Message(1347);
+    phone.Invoke(msg, CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(3));
+    EXPECT_EQ(phone.At(1).size(), 1350u);
+    EXPECT_EQ(First(phone.At(1)), 0x08) << "the first packet: GTR and TTR clear";
+    const Bytes inv = phone.At(1);
+    EXPECT_EQ(phone.At(2), Octets({0x2A, Tid0(inv) & 0x7F, Tid1(inv), 1}) + msg.substr(1346));
+  });
+}
+
+// A peer that asks for a delay before the next group (its Ack carries the
+// delay-transmission option, in units of 100 ms) gets that group only when
+// the delay has passed.
+TEST(WtpSegmentation, TheNextGroupWaitsForTheDelayThePeersAckAsks) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const Bytes msg = Message(8000);
+    phone.Invoke(msg, CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(3));
+    const Bytes inv = phone.At(0);
+    // Ack of PSN 2 behind an option TPI: delay 5 (500 ms).
+    phone.FromPeer(Octets({0x98}) + PeerTid(inv) + Octets({0x92, OTPI_TYPE_DTT, 5, 0x19, 0x02}));
+    Settle(300);
+    EXPECT_EQ(phone.Seen(), 3u) << "nothing before the delay";
+    Settle(300);
+    ASSERT_TRUE(phone.WaitFor(6));
+    EXPECT_EQ(static_cast<UINT8>(phone.At(3)[3]), 3) << "the second group from PSN 3";
+    EXPECT_EQ(First(phone.At(5)), 0x2A);
+  });
+}
+
+// A Nack that is never answered: its wait is restarted six times, each
+// time asking again for what is missing, and the seventh expiry aborts the
+// transaction towards the peer and the user with reason 8.
+TEST(WtpReassembly, AnUnansweredNackEndsTheTransactionAfterSixWaits) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    const Bytes t = PeerTid(inv);
+    phone.FromPeer(Octets({0x10}) + t + Pattern(1000, 1));               // Result, PSN 0
+    phone.FromPeer(Octets({0x32}) + t + Octets({2}) + Pattern(200, 2));  // PSN 2, TTR
+    ASSERT_TRUE(phone.WaitFor(2));
+    const Bytes nack = Octets({0x38, Tid0(inv), Tid1(inv), 0x01, 0x01});
+    EXPECT_EQ(phone.At(1), nack);
+    for (size_t i = 1; i <= 6; ++i) {
+      Settle(15010);
+      ASSERT_TRUE(phone.WaitFor(2 + i)) << i;
+      EXPECT_EQ(phone.At(1 + i), nack) << i;
+    }
+    EXPECT_TRUE(aWtp[h].fUsed);
+    Settle(15010);
+    ASSERT_TRUE(phone.WaitFor(9));
+    EXPECT_EQ(phone.At(8), Octets({0x20, Tid0(inv), Tid1(inv), ABORTCODE_P_NO_RESPONSE}));
+    ASSERT_TRUE(WaitUntil([] { return !gUp.empty() && gUp.back().kind == ABORT_IND; }));
+    EXPECT_EQ(gUp.back().code, ABORTCODE_P_NO_RESPONSE);
+    EXPECT_FALSE(aWtp[h].fUsed);
+    for (const ReassemblePdu& r : aReasmPdu) EXPECT_FALSE(r.fUsed);
+  });
+}
+
+// With every reassembly entry taken, a packet of the peer's message cannot
+// be kept: the transaction is aborted towards the peer with reason 7.
+TEST(WtpReassembly, AFullReassemblyTableAbortsThePeersTransaction) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    for (ReassemblePdu& r : aReasmPdu) {
+      r.fUsed = TRUE;
+      r.iTr = WTP_MAX_TRANSACTION;  // held for no transaction of this run
+    }
+    phone.FromPeer(Octets({0x10}) + PeerTid(inv) + Pattern(1000, 1));  // Result, PSN 0
+    ASSERT_TRUE(phone.WaitFor(2));
+    EXPECT_EQ(phone.At(1), Octets({0x20, Tid0(inv), Tid1(inv), ABORTCODE_P_CAPTEMP_EXCEED}));
+    ASSERT_TRUE(WaitUntil([h] { return !aWtp[h].fUsed; }));
+    for (ReassemblePdu& r : aReasmPdu) r.fUsed = FALSE;
+  });
+}
+
 TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
