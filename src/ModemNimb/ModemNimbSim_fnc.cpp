@@ -84,6 +84,15 @@ void RecordFdnRead(UINT16 fileID, UINT8 apiId, const SimReadFileReqData& r) {
   fdn_index_mode = __NimbToModemSimRecordModeConv(r.recordMode);
 }
 
+// The pending entry of an answer's tag; an answer with none is ignored
+// with a debug line.
+bool PendingOf(const InterTaskMsg_t* msg, const char* what, UINT16* pFileID, int* pIndex) {
+  if (__ModemNimbSimUtilGetFileID(msg->clientID, pFileID, pIndex)) return true;
+  SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSim :: %s for tag %u not pending\n", what,
+                 msg->clientID);
+  return false;
+}
+
 }  // namespace
 
 // ---- Pending table ------------------------------------------------------------------------------
@@ -395,11 +404,7 @@ UINT8 __ModemNimbSimUtilMapACL(BOOL bUsim, UINT8 c) {
 BOOL BdModemNimbSimFileInfoRsp(InterTaskMsg_t* msg) {
   UINT16 fileID = 0;
   int index = -1;
-  if (!__ModemNimbSimUtilGetFileID(msg->clientID, &fileID, &index)) {
-    SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSim :: file info for tag %u not pending\n",
-                   msg->clientID);
-    return FALSE;
-  }
+  if (!PendingOf(msg, "file info", &fileID, &index)) return FALSE;
   const UINT8* raw = Payload(msg, sizeof(SIM_EFILE_INFO_t));
   if (fileID == SIM_EFILE_ECC) {
     // The start-up's USIM EF ECC step; a client's request for it is taken
@@ -461,10 +466,7 @@ BOOL BdModemNimbSimFileInfoRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSimReadFileRsp(InterTaskMsg_t* msg) {
   UINT16 fileID = 0;
   int index = -1;
-  if (!__ModemNimbSimUtilGetFileID(msg->clientID, &fileID, &index)) {
-    SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSim :: read for tag %u not pending\n", msg->clientID);
-    return FALSE;
-  }
+  if (!PendingOf(msg, "read", &fileID, &index)) return FALSE;
   const UINT8 apiId = globFileIDDet[index].apiID;
   const UINT8* raw = Payload(msg, SIM_EFILE_DATA_HEADER);
   bool damaged = raw == nullptr;
@@ -511,7 +513,7 @@ BOOL BdModemNimbSimReadFileRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSimUpdateFileRsp(InterTaskMsg_t* msg) {
   UINT16 fileID = 0;
   int index = -1;
-  if (!__ModemNimbSimUtilGetFileID(msg->clientID, &fileID, &index)) return FALSE;
+  if (!PendingOf(msg, "update", &fileID, &index)) return FALSE;
   const UINT8 apiId = globFileIDDet[index].apiID;
   __ModemNimbSimReleasePending(index);
   const UINT8* raw = Payload(msg, sizeof(SIM_EFILE_UPDATE_RESULT_t));
@@ -531,7 +533,7 @@ BOOL BdModemNimbSimUpdateFileRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSimSearchFileRsp(InterTaskMsg_t* msg) {
   UINT16 fileID = 0;
   int index = -1;
-  if (!__ModemNimbSimUtilGetFileID(msg->clientID, &fileID, &index)) return FALSE;
+  if (!PendingOf(msg, "search", &fileID, &index)) return FALSE;
   __ModemNimbSimReleasePending(index);
   const UINT8* raw = Payload(msg, SIM_SEEK_RECORD_HEADER);
   UINT16 n = raw != nullptr ? SimGet16(raw + 2) : 0;
@@ -554,7 +556,7 @@ BOOL BdModemNimbSimSearchFileRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSimGenRecReadFileRsp(InterTaskMsg_t* msg) {
   UINT16 fileID = 0;
   int index = -1;
-  if (!__ModemNimbSimUtilGetFileID(msg->clientID, &fileID, &index)) return FALSE;
+  if (!PendingOf(msg, "record read", &fileID, &index)) return FALSE;
   __ModemNimbSimReleasePending(index);
   if (fileID == SIM_EFILE_ECC) {
     const UINT8* raw = Payload(msg, SIM_GEN_REC_DATA_HEADER);

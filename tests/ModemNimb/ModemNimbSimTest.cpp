@@ -752,6 +752,42 @@ TEST(ModemNimbSim, AClientsEccFileInformationIsTheStartUpStep) {
   });
 }
 
+// An answer whose tag has nothing pending is left alone by every handler,
+// with a debug line of its own.
+TEST(ModemNimbSim, AnswersOfATagWithNothingPendingAreIgnoredWithALine) {
+  const struct {
+    BOOL (*handler)(InterTaskMsg_t*);
+    const char* line;
+  } cases[] = {
+      {BdModemNimbSimFileInfoRsp, "file info for tag 9 not pending"},
+      {BdModemNimbSimReadFileRsp, "read for tag 9 not pending"},
+      {BdModemNimbSimUpdateFileRsp, "update for tag 9 not pending"},
+      {BdModemNimbSimSearchFileRsp, "search for tag 9 not pending"},
+      {BdModemNimbSimGenRecReadFileRsp, "record read for tag 9 not pending"},
+  };
+  RunInKernel([&] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    EnableDebugLines();
+    UINT8 payload[64] = {};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line);
+      capture::Reset();
+      gCnf.clear();
+      InterTaskMsg_t msg{};
+      msg.clientID = 9;
+      msg.dataLength = sizeof payload;
+      msg.dataBuf = payload;
+      EXPECT_FALSE(c.handler(&msg));
+      EXPECT_TRUE(gCnf.empty());
+      int found = 0;
+      for (const capture::DebugLine& l : capture::DebugLines())
+        if (l.line.find(c.line) != std::string::npos) ++found;
+      EXPECT_EQ(1, found);
+    }
+  });
+}
+
 TEST(ModemNimbSim, DamagedRequestRecordsAreRefused) {
   RunInKernel([] {
     SimNetCard card = OpenCard();
