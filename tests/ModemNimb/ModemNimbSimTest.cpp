@@ -6,7 +6,9 @@
 // coding and selector decoding, the start-up's IMSI layout and language
 // choice, a card taken out while it is read, lent to the SIM access client
 // or gone before an open (the open refused waits for the next card), the
-// CHV and fixed-dialling operations, and the pending table's bound.
+// CHV and fixed-dialling operations, the pending table's bound and its
+// free entries, the file-information answers of both card types, and the
+// answers of a tag with nothing pending.
 #include <gtest/gtest.h>
 
 #include <cstdio>
