@@ -4,12 +4,11 @@
 // ends a connection and those it acts on or ignores, the session slots a
 // new handshake takes, the release of everything a connection holds, the
 // key information built from the configuration and the certificate
-// manager, the user's answer about a server's certificate awaited in a
-// nested event loop while it comes as an event of the stack's task, the
-// pre-master secrets of the Diffie-Hellman and elliptic-curve exchanges
-// against libcrypto's, and a whole handshake in which the client proves
-// itself with the user certificate and key the manager supplies, checked
-// and completed by the gateway with libcrypto.
+// manager, the configuration's single-key readers, the user's answer about a server's certificate
+// awaited in a nested event loop while it comes as an event of the stack's task, the pre-master
+// secrets of the Diffie-Hellman and elliptic-curve exchanges against libcrypto's, and a whole
+// handshake in which the client proves itself with the user certificate and key the manager
+// supplies, checked and completed by the gateway with libcrypto.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
 #include <openssl/bn.h>

@@ -2,9 +2,11 @@
 // network: initiator transactions of the three classes with their retries,
 // hold-on, TID verification and aborts; responder transactions started by
 // the peer; the send queue and concatenated datagrams; the routing of bad
-// PDUs; segmented sending with group acknowledgements and selective
-// retransmission, and the reassembly of a segmented Result with a Nack for
-// the missing packet. The session layer above is replaced by a recorder.
+// PDUs; segmented sending with group acknowledgements, the peer's delay
+// between groups and selective retransmission, and the reassembly of a
+// segmented Result with a Nack for the missing packet, a Nack never
+// answered and a full reassembly table. The session layer above is
+// replaced by a recorder.
 #include <gtest/gtest.h>
 
 #include <cstring>
