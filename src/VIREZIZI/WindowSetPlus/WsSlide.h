@@ -49,9 +49,11 @@ enum WsSlideTextIndex : INT32 {
 
 constexpr int SLIDE_TEXT_MAX = 128;  // UCS-2 characters of a text with its terminator
 
-// Key repeat of the setting sliders: the period of the repeat timer. One
-// millisecond would post a key event into the window system's queue on
-// every tick; 50 ms keeps the queue free for everything else.
+// Key repeat of the setting sliders: the period of the repeat timer. Each
+// tick processes a key and redraws the slider; at one tick a millisecond a
+// held key would cross a whole colour or brightness range in a few
+// milliseconds, too fast to stop on a value, and the redraws would keep the
+// window task busy. 50 ms gives twenty steps a second.
 constexpr UINT32 SLIDE_KEY_REPEAT_MS = 50;
 // Scrolling label of the bordered and progress looks.
 constexpr UINT32 SLIDE_TEXT_SLIDING_MS = 200;
