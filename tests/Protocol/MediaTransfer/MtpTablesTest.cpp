@@ -6,6 +6,7 @@
 // strings, names, dates and the settings file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "DevPhoneStatus.h"
@@ -308,6 +309,53 @@ TEST(MtpTables, PlaylistSyncFollowsThePlaFilesOfThePhone) {
     // Unregistered by the completion: a new sync may be registered.
     EXPECT_TRUE(MtpReferenceDBSyncRegisterCallback(nullptr, FALSE, FALSE));
     MtpReferenceDBSyncUnRegisterCallback();
+  });
+}
+
+// The sync's own pieces: a list grows 25 entries at a time and takes only
+// ".pla" paths; 300 new playlists take two core steps of 250, a step that
+// only added reports not finished, and a registered playlist without its
+// file goes in the step after the additions.
+TEST(MtpTables, SyncCoreAddsAtMost250AStepAndFinishesOnAnEmptyStep) {
+  RunMtp([]() {
+    MtpReferenceDbSync files{}, registered{};
+    EXPECT_FALSE(MtpReferenceDBInsertSyncList("/Media/song.mp3", &files));
+    char path[64];
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(path, sizeof path, "/Media/p%03d.pla", i);
+      ASSERT_TRUE(MtpReferenceDBInsertSyncList(path, &files));
+      if (i == 23) EXPECT_EQ(25, files.nAllocCount);
+      if (i == 24) EXPECT_EQ(50, files.nAllocCount);  // grown at used == allocated - 1
+    }
+    EXPECT_EQ(300, files.nUsedCount);
+    ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", "/Media/gone.pla"));
+    ASSERT_TRUE(MtpReferenceDBGatherSyncList(MTP_STORAGE_INTERNAL, &registered));
+    ASSERT_EQ(1, registered.nUsedCount);
+    EXPECT_STREQ("/Media/gone.pla", registered.pSyncData[0].sPathName);
+    const struct {
+      BOOL finished;
+      int filePos, registeredPos;
+      const char* rows;
+    } steps[] = {
+        {FALSE, 250, 1, "500\n"},  // 250 additions; the deletion runs in the same step
+        {FALSE, 300, 1, "600\n"},
+        {TRUE, 300, 1, "600\n"},
+    };
+    for (const auto& step : steps) {
+      EXPECT_EQ(step.finished, MtpReferenceDBSyncCore(&files, &registered));
+      EXPECT_EQ(step.filePos, files.nCurrPos);
+      EXPECT_EQ(step.registeredPos, registered.nCurrPos);
+      EXPECT_EQ(step.rows, Sqlite("select count(*) from MtpReferenceDB;"));
+    }
+    EXPECT_EQ("0\n",
+              Sqlite("select count(*) from MtpReferenceDB where ret_val='/Media/gone.pla';"));
+    MtpReferenceDBInitSyncList(&files);
+    MtpReferenceDBInitSyncList(&registered);
+    EXPECT_EQ(nullptr, files.pSyncData);
+    EXPECT_EQ(0, files.nAllocCount);
+    ShowMtpLines();
+    MtpReferenceDBInitSyncList(nullptr);
+    EXPECT_EQ(1, Lines(" MtpReferenceDBInitSyncList : Null buffer!!"));
   });
 }
 

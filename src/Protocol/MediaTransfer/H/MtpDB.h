@@ -264,6 +264,27 @@ BOOL MtpReferenceDBSyncRegisterCallback(MtpRefDbSyncCompFn pfComplete, BOOL bUse
 BOOL MtpReferenceDBSync();
 void MtpReferenceDBSyncUnRegisterCallback();
 BOOL MtpReferenceDBCheckSyncList(const char* path);
+// The step drivers: the task form posts the sync message to the MTP task,
+// the timer form ("MtpSyncRefDbTimer", 50 ms) runs one step itself.
+void MtpReferenceDbSyncTaskCallback();
+void MtpReferenceDbSyncTimerCallback(HTimer hTimer, ULONG parameter);
+
+// A list of playlist paths for the sync: the ".pla" files of one storage
+// or the playlists the table registers there. It grows 25 entries at a time.
+struct MtpReferenceDbSyncData {
+  BOOL bFound;
+  char sPathName[257];
+};
+struct MtpReferenceDbSync {
+  int nCurrPos, nUsedCount, nAllocCount;
+  MtpReferenceDbSyncData* pSyncData;
+};
+void MtpReferenceDBInitSyncList(MtpReferenceDbSync* list);
+BOOL MtpReferenceDBInsertSyncList(const char* path, MtpReferenceDbSync* list);
+BOOL MtpReferenceDBGatherSyncList(int sel, MtpReferenceDbSync* list);
+// One step of the sync: at most 250 additions, then at most 250 deletions;
+// TRUE (finished) only when neither list had anything left to read.
+BOOL MtpReferenceDBSyncCore(MtpReferenceDbSync* fileList, MtpReferenceDbSync* dbList);
 
 // ---- Clean-ups -----------------------------------------------------------------------------
 struct MtpDbGarbageInfo {

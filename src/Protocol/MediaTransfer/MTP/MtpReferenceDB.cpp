@@ -40,14 +40,6 @@ struct MtpReferenceDbPathCache {
   MtpReferenceDbPathTable* pRefPathTable;
 } gMtpRefPathCache;
 
-struct MtpReferenceDbSyncData {
-  BOOL bFound;
-  char sPathName[257];
-};
-struct MtpReferenceDbSync {
-  int nCurrPos, nUsedCount, nAllocCount;
-  MtpReferenceDbSyncData* pSyncData;
-};
 MtpReferenceDbSync gMtpSyncListFileInt, gMtpSyncListFileExt, gMtpSyncListDbInt, gMtpSyncListDbExt;
 
 enum MtpRefDbSyncStatus : int {
@@ -166,69 +158,6 @@ MtpReferenceDbSyncData* FindSync(MtpReferenceDbSync* list, const char* path) {
       std::bsearch(&key, list->pSyncData, (size_t)list->nUsedCount, sizeof key, ComparePaths));
 }
 
-void InitSyncList(MtpReferenceDbSync* list) {
-  if (list == nullptr) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBInitSyncList : Null buffer!!\n");
-    return;
-  }
-  if (list->pSyncData != nullptr) MemFree(list->pSyncData);
-  *list = {0, 0, 0, nullptr};
-}
-
-BOOL InsertSyncList(const char* path, MtpReferenceDbSync* list) {
-  if (!ASSERT_TEXT(list != nullptr, "list != NULL")) return FALSE;
-  if (!MtpReferenceDBCheckSyncList(path)) return FALSE;
-  if (list->pSyncData == nullptr || list->nUsedCount >= list->nAllocCount - 1) {
-    int alloc = list->nAllocCount + kSyncGrow;
-    auto* p = static_cast<MtpReferenceDbSyncData*>(
-        MemAlloc(sizeof(MtpReferenceDbSyncData) * (size_t)alloc));
-    if (!ASSERT_TEXT(p != nullptr, " MtpReferenceDBInsertSyncList : memory fail!!\n")) return FALSE;
-    std::memset(p, 0, sizeof(MtpReferenceDbSyncData) * (size_t)alloc);
-    if (list->pSyncData != nullptr) {
-      std::memcpy(p, list->pSyncData, sizeof(MtpReferenceDbSyncData) * (size_t)list->nUsedCount);
-      MemFree(list->pSyncData);
-    }
-    list->pSyncData = p;
-    list->nAllocCount = alloc;
-  }
-  MtpReferenceDbSyncData& d = list->pSyncData[list->nUsedCount];
-  d.bFound = FALSE;
-  std::snprintf(d.sPathName, sizeof d.sPathName, "%s", path);
-  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertSyncList : [%03d][%d][%s]!!\n", list->nUsedCount,
-                 d.bFound, path);
-  ++list->nUsedCount;
-  return TRUE;
-}
-
-BOOL GatherSyncList(int sel, MtpReferenceDbSync* list) {
-  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER,
-                     sel);
-  if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBGatherSyncList : Select Failed . (Last Error: 0x%X)\n",
-                   (unsigned)SysGetLastError());
-    Db2Rollback();
-    return FALSE;
-  }
-  char(*paths)[257] = n > 0 ? static_cast<char(*)[257]>(MemAlloc(257 * (size_t)n)) : nullptr;
-  int got = 0;
-  for (; got < n && paths != nullptr; ++got) {
-    if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(
-          MTP_CODE, " MtpReferenceDBGatherSyncList : Get Next Record Failed . (Last Error: 0x%X)\n",
-          (unsigned)SysGetLastError());
-      break;
-    }
-    const char* t = Db2GetColumn(MTPREFDB_RETVAL);
-    std::snprintf(paths[got], 257, "%s", t != nullptr ? t : "");
-  }
-  Db2ClearRow();
-  Db2Commit();  // ends the read transaction
-  for (int i = 0; i < got; ++i)
-    if (paths[i][0] == '/') InsertSyncList(paths[i], list);
-  if (paths != nullptr) MemFree(paths);
-  return TRUE;
-}
-
 BOOL CancelledOrGone() {
   return MtpMainCancelInitialization(MTP_GET_CANCELACTION, FALSE) || MtpMainGetUSBDisconnectState();
 }
@@ -236,7 +165,7 @@ BOOL CancelledOrGone() {
 void ResetSync() {
   for (MtpReferenceDbSync* l :
        {&gMtpSyncListFileInt, &gMtpSyncListFileExt, &gMtpSyncListDbInt, &gMtpSyncListDbExt})
-    InitSyncList(l);
+    MtpReferenceDBInitSyncList(l);
   gSyncState = {MTPREFDB_SYNC_START, -1, -1, nullptr, nullptr};
 }
 
@@ -248,64 +177,7 @@ BOOL Abort() {
   return FALSE;
 }
 
-// One step of the sync's core: additions then deletions, at most 250 each.
-// TRUE when the step found nothing left to read.
-BOOL SyncCore(MtpReferenceDbSync* fileList, MtpReferenceDbSync* dbList) {
-  if (fileList == nullptr || dbList == nullptr) {
-    ASSERT_TEXT(FALSE, "MtpReferenceDBSyncCore : memory fail!!\n");
-    return TRUE;
-  }
-  if (fileList->nCurrPos == 0 && dbList->nCurrPos == 0) {
-    if (fileList->pSyncData != nullptr)
-      std::qsort(fileList->pSyncData, (size_t)fileList->nUsedCount, sizeof(MtpReferenceDbSyncData),
-                 ComparePaths);
-    if (dbList->pSyncData != nullptr)
-      std::qsort(dbList->pSyncData, (size_t)dbList->nUsedCount, sizeof(MtpReferenceDbSyncData),
-                 ComparePaths);
-  }
-  BOOL fileLeft = fileList->nCurrPos < fileList->nUsedCount;
-  BOOL dbLeft = dbList->nCurrPos < dbList->nUsedCount;
-  if (fileLeft) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%s%04d", "Reference", 0);
-    for (int i = 0; i < kSyncStep && fileList->nCurrPos < fileList->nUsedCount;
-         ++i, ++fileList->nCurrPos) {
-      MtpReferenceDbSyncData& f = fileList->pSyncData[fileList->nCurrPos];
-      if (FindSync(dbList, f.sPathName) != nullptr) continue;
-      f.bFound = TRUE;
-      Insert(MTPREFDB_REFERENCER, "0", f.sPathName, FALSE);
-      Insert(f.sPathName, key, MTP_ROOT_PHONE, FALSE);
-      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSyncCore : [Added][%s]!!\n", f.sPathName);
-    }
-    Db2Commit();
-  }
-  if (dbLeft) {
-    for (int i = 0; i < kSyncStep && dbList->nCurrPos < dbList->nUsedCount;
-         ++i, ++dbList->nCurrPos) {
-      MtpReferenceDbSyncData& d = dbList->pSyncData[dbList->nCurrPos];
-      if (FindSync(fileList, d.sPathName) != nullptr) continue;
-      d.bFound = TRUE;
-      MtpReferenceDBDeleteRefValNoCommit(d.sPathName);
-      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSyncCore : [Deleted][%s]!!\n", d.sPathName);
-    }
-    Db2Commit();
-  }
-  return !fileLeft && !dbLeft;
-}
-
-void TaskDriver() {
-  SysDebugPrintf(MTP_CODE, "MtpReferenceDbSyncTaskCallback is called\n");
-  MtpSendMessageToMtpTask(MTP_TASK_MSG_SYNC_REFERENCE);
-}
-
-void TimerCallback(HTimer, ULONG);
-void TimerDriver() { MtpStartTimerByName(kSyncTimer, 50, 0, TimerCallback); }
-void TimerCallback(HTimer, ULONG) {
-  MtpDeleteTimerByName(kSyncTimer);
-  MtpReferenceDBSync();
-  if (gMtpRefDbSync.pfTimerCallback != nullptr)
-    MtpStartTimerByName(kSyncTimer, 50, 0, TimerCallback);
-}
+void TimerDriver() { MtpStartTimerByName(kSyncTimer, 50, 0, MtpReferenceDbSyncTimerCallback); }
 
 void Drive() {
   if (gMtpRefDbSync.bUseTask && gMtpRefDbSync.pfTimerCallback != nullptr)
@@ -671,6 +543,124 @@ BOOL MtpReferenceDBGarbageCollectAuto() {
   return ok;
 }
 
+void MtpReferenceDBInitSyncList(MtpReferenceDbSync* list) {
+  if (list == nullptr) {
+    SysDebugPrintf(MTP_CODE, " MtpReferenceDBInitSyncList : Null buffer!!\n");
+    return;
+  }
+  if (list->pSyncData != nullptr) MemFree(list->pSyncData);
+  *list = {0, 0, 0, nullptr};
+}
+
+BOOL MtpReferenceDBInsertSyncList(const char* path, MtpReferenceDbSync* list) {
+  if (!ASSERT_TEXT(list != nullptr, "list != NULL")) return FALSE;
+  if (!MtpReferenceDBCheckSyncList(path)) return FALSE;
+  if (list->pSyncData == nullptr || list->nUsedCount >= list->nAllocCount - 1) {
+    int alloc = list->nAllocCount + kSyncGrow;
+    auto* p = static_cast<MtpReferenceDbSyncData*>(
+        MemAlloc(sizeof(MtpReferenceDbSyncData) * (size_t)alloc));
+    if (!ASSERT_TEXT(p != nullptr, " MtpReferenceDBInsertSyncList : memory fail!!\n")) return FALSE;
+    std::memset(p, 0, sizeof(MtpReferenceDbSyncData) * (size_t)alloc);
+    if (list->pSyncData != nullptr) {
+      std::memcpy(p, list->pSyncData, sizeof(MtpReferenceDbSyncData) * (size_t)list->nUsedCount);
+      MemFree(list->pSyncData);
+    }
+    list->pSyncData = p;
+    list->nAllocCount = alloc;
+  }
+  MtpReferenceDbSyncData& d = list->pSyncData[list->nUsedCount];
+  d.bFound = FALSE;
+  std::snprintf(d.sPathName, sizeof d.sPathName, "%s", path);
+  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertSyncList : [%03d][%d][%s]!!\n", list->nUsedCount,
+                 d.bFound, path);
+  ++list->nUsedCount;
+  return TRUE;
+}
+
+BOOL MtpReferenceDBGatherSyncList(int sel, MtpReferenceDbSync* list) {
+  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER,
+                     sel);
+  if (n < 0) {
+    SysDebugPrintf(MTP_CODE, " MtpReferenceDBGatherSyncList : Select Failed . (Last Error: 0x%X)\n",
+                   (unsigned)SysGetLastError());
+    Db2Rollback();
+    return FALSE;
+  }
+  char(*paths)[257] = n > 0 ? static_cast<char(*)[257]>(MemAlloc(257 * (size_t)n)) : nullptr;
+  int got = 0;
+  for (; got < n && paths != nullptr; ++got) {
+    if (Db2GetNextRow() < 0) {
+      SysDebugPrintf(
+          MTP_CODE, " MtpReferenceDBGatherSyncList : Get Next Record Failed . (Last Error: 0x%X)\n",
+          (unsigned)SysGetLastError());
+      break;
+    }
+    const char* t = Db2GetColumn(MTPREFDB_RETVAL);
+    std::snprintf(paths[got], 257, "%s", t != nullptr ? t : "");
+  }
+  Db2ClearRow();
+  Db2Commit();  // ends the read transaction
+  for (int i = 0; i < got; ++i)
+    if (paths[i][0] == '/') MtpReferenceDBInsertSyncList(paths[i], list);
+  if (paths != nullptr) MemFree(paths);
+  return TRUE;
+}
+
+BOOL MtpReferenceDBSyncCore(MtpReferenceDbSync* fileList, MtpReferenceDbSync* dbList) {
+  if (fileList == nullptr || dbList == nullptr) {
+    ASSERT_TEXT(FALSE, "MtpReferenceDBSyncCore : memory fail!!\n");
+    return TRUE;
+  }
+  if (fileList->nCurrPos == 0 && dbList->nCurrPos == 0) {
+    if (fileList->pSyncData != nullptr)
+      std::qsort(fileList->pSyncData, (size_t)fileList->nUsedCount, sizeof(MtpReferenceDbSyncData),
+                 ComparePaths);
+    if (dbList->pSyncData != nullptr)
+      std::qsort(dbList->pSyncData, (size_t)dbList->nUsedCount, sizeof(MtpReferenceDbSyncData),
+                 ComparePaths);
+  }
+  BOOL fileLeft = fileList->nCurrPos < fileList->nUsedCount;
+  BOOL dbLeft = dbList->nCurrPos < dbList->nUsedCount;
+  if (fileLeft) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%04d", "Reference", 0);
+    for (int i = 0; i < kSyncStep && fileList->nCurrPos < fileList->nUsedCount;
+         ++i, ++fileList->nCurrPos) {
+      MtpReferenceDbSyncData& f = fileList->pSyncData[fileList->nCurrPos];
+      if (FindSync(dbList, f.sPathName) != nullptr) continue;
+      f.bFound = TRUE;
+      Insert(MTPREFDB_REFERENCER, "0", f.sPathName, FALSE);
+      Insert(f.sPathName, key, MTP_ROOT_PHONE, FALSE);
+      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSyncCore : [Added][%s]!!\n", f.sPathName);
+    }
+    Db2Commit();
+  }
+  if (dbLeft) {
+    for (int i = 0; i < kSyncStep && dbList->nCurrPos < dbList->nUsedCount;
+         ++i, ++dbList->nCurrPos) {
+      MtpReferenceDbSyncData& d = dbList->pSyncData[dbList->nCurrPos];
+      if (FindSync(fileList, d.sPathName) != nullptr) continue;
+      d.bFound = TRUE;
+      MtpReferenceDBDeleteRefValNoCommit(d.sPathName);
+      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSyncCore : [Deleted][%s]!!\n", d.sPathName);
+    }
+    Db2Commit();
+  }
+  return !fileLeft && !dbLeft;
+}
+
+void MtpReferenceDbSyncTaskCallback() {
+  SysDebugPrintf(MTP_CODE, "MtpReferenceDbSyncTaskCallback is called\n");
+  MtpSendMessageToMtpTask(MTP_TASK_MSG_SYNC_REFERENCE);
+}
+
+void MtpReferenceDbSyncTimerCallback(HTimer, ULONG) {
+  MtpDeleteTimerByName(kSyncTimer);
+  MtpReferenceDBSync();
+  if (gMtpRefDbSync.pfTimerCallback != nullptr)
+    MtpStartTimerByName(kSyncTimer, 50, 0, MtpReferenceDbSyncTimerCallback);
+}
+
 BOOL MtpReferenceDBCheckSyncList(const char* path) {
   if (path == nullptr) return FALSE;
   const char* dot = std::strrchr(path, '.');
@@ -683,7 +673,8 @@ BOOL MtpReferenceDBSyncRegisterCallback(MtpRefDbSyncCompFn pfComplete, BOOL bUse
     SysDebugPrintf(MTP_CODE, "MtpReferenceDBSyncRegisterCallback : already used!!!!\n");
     return FALSE;
   }
-  gMtpRefDbSync = {pfComplete, bUseTask ? TaskDriver : TimerDriver, bUseTask, bCheckUSB, FALSE};
+  gMtpRefDbSync = {pfComplete, bUseTask ? MtpReferenceDbSyncTaskCallback : TimerDriver, bUseTask,
+                   bCheckUSB, FALSE};
   return TRUE;
 }
 
@@ -712,13 +703,14 @@ BOOL MtpReferenceDBSync() {
       gSyncState.fileList =
           storage == MTP_STORAGE_INTERNAL ? &gMtpSyncListFileInt : &gMtpSyncListFileExt;
       gSyncState.dbList = storage == MTP_STORAGE_INTERNAL ? &gMtpSyncListDbInt : &gMtpSyncListDbExt;
-      InitSyncList(gSyncState.fileList);
-      InitSyncList(gSyncState.dbList);
+      MtpReferenceDBInitSyncList(gSyncState.fileList);
+      MtpReferenceDBInitSyncList(gSyncState.dbList);
       MtpFsFolderList* files = nullptr;
       int count = MtpFsMxSvcSyncGetPlaylistFile(storage, &files);
-      for (int i = 0; i < count; ++i) InsertSyncList(files[i].sFullPath, gSyncState.fileList);
+      for (int i = 0; i < count; ++i)
+        MtpReferenceDBInsertSyncList(files[i].sFullPath, gSyncState.fileList);
       if (files != nullptr) MemFree(files);
-      GatherSyncList(storage, gSyncState.dbList);
+      MtpReferenceDBGatherSyncList(storage, gSyncState.dbList);
       if (gMtpRefDbSync.bCheckUSB && CancelledOrGone()) {
         SysDebugPrintf(MTP_CODE, " MtpReferenceDBSync :[MTPREFDB_SYNC_START] Cancellation!!\n");
         return Abort();
@@ -734,13 +726,13 @@ BOOL MtpReferenceDBSync() {
                        "cancelled!!\n");
         return Abort();
       }
-      if (SyncCore(gSyncState.fileList, gSyncState.dbList))
+      if (MtpReferenceDBSyncCore(gSyncState.fileList, gSyncState.dbList))
         gSyncState.status = MTPREFDB_SYNC_FINISH;
       Drive();
       return TRUE;
     case MTPREFDB_SYNC_FINISH: {
-      InitSyncList(gSyncState.fileList);
-      InitSyncList(gSyncState.dbList);
+      MtpReferenceDBInitSyncList(gSyncState.fileList);
+      MtpReferenceDBInitSyncList(gSyncState.dbList);
       gSyncState.status = MTPREFDB_SYNC_START;
       int done = gSyncState.storage;
       gSyncState.next = MtpCardPresent() ? MTP_STORAGE_EXTERNAL : MTP_STORAGE_INTERNAL;
