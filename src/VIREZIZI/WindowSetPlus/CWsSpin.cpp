@@ -60,10 +60,11 @@ void FreeBitmap(WmBitmap*& p) {
   p = nullptr;
 }
 
-INT32 TextWidth(HGC hGC, const MCHAR* text, INT32* pH = nullptr) {
+INT32 TextWidth(HGC hGC, const MCHAR* text, INT32* pH = nullptr,
+                const char* who = "CWsSpin::DrawSpinText") {
   INT32 w = 0, h = 0;
   if (!WmGetGCTextExtent(hGC, text, &w, &h)) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsSpin::DrawSpinText: WmGetTextExtent returns FALSE.\n");
+    SysDebugPrintf(WS_CODE_INFO, "%s: WmGetTextExtent returns FALSE.\n", who);
     w = h = 0;
   }
   if (pH != nullptr) *pH = h;
@@ -1193,9 +1194,9 @@ BOOL CWsSpin::GetAbbreviatedText(HGC hGC, MCHAR* text, INT32 width) {
 }
 
 void CWsSpin::DrawLine(HGC hGC, const MCHAR* text, INT32 rectW, INT32 rectH, BOOL bSlide,
-                       INT32* pOffset, BOOL* pbSliding, BOOL bCenter) {
+                       INT32* pOffset, BOOL* pbSliding, BOOL bCenter, const char* who) {
   INT32 th = 0;
-  const INT32 tw = TextWidth(hGC, text, &th);
+  const INT32 tw = TextWidth(hGC, text, &th, who);
   const INT32 y = (rectH - th) / 2;
   if (tw > rectW) {
     if (bSlide) {
@@ -1207,8 +1208,7 @@ void CWsSpin::DrawLine(HGC hGC, const MCHAR* text, INT32 rectW, INT32 rectH, BOO
       MCHAR cut[SPIN_TEXT_SIZE] = {};
       WmStrncpy(cut, text, std::min<INT32>(WmStrlen(text), SPIN_TEXT_LEN_MAX));
       if (!GetAbbreviatedText(hGC, cut, rectW))
-        SysDebugPrintf(WS_CODE_INFO,
-                       "CWsSpin::DrawSpinText: __WsSpinGetAbbreviatedText returns FALSE.\n");
+        SysDebugPrintf(WS_CODE_INFO, "%s: __WsSpinGetAbbreviatedText returns FALSE.\n", who);
       WmDrawText(hGC, 0, y, cut);
     }
   } else {

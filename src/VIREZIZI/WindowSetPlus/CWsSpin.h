@@ -214,9 +214,10 @@ class CWsSpin : public VEZU::CWmWindow,
   // narrower than width in the GC's font; FALSE when it already fits.
   static BOOL GetAbbreviatedText(HGC hGC, MCHAR* text, INT32 width);
   void SlideEndCheck(INT32 x);
-  // Text of a marquee or abbreviated line into a sub-GC already set up.
+  // Text of a marquee or abbreviated line into a sub-GC already set up;
+  // `who` names the drawing step in its failure lines.
   void DrawLine(HGC hGC, const MCHAR* text, INT32 rectW, INT32 rectH, BOOL bSlide, INT32* pOffset,
-                BOOL* pbSliding, BOOL bCenter);
+                BOOL* pbSliding, BOOL bCenter, const char* who = "CWsSpin::DrawSpinText");
   HFNT ItemFont() const;
   static WmBitmap* LoadSpinBitmap(INT32 index);
   // A picture of the wheel list file (string NV item 229).

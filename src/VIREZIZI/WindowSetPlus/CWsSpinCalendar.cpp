@@ -185,7 +185,8 @@ BOOL CWsSpinCalendar::DrawSpinText(BOOL bFocused) {
   WmSetFont(hGC, WsGetFont(this, WS_FONT_SPIN_TTILE_CALENDAR));
   WmSetFgColor(hGC, m_spintextColor);
   const BOOL bSlide = HasStyle(SPIN_STYLE_DOUBLE_SLIDE) && m_slideType == 1 && bFocused;
-  DrawLine(hGC, SelectedText(), r.w, r.h, bSlide, &m_slideTextX, &m_bTextSlide, TRUE);
+  DrawLine(hGC, SelectedText(), r.w, r.h, bSlide, &m_slideTextX, &m_bTextSlide, TRUE,
+           "CWsSpinCalendar::DrawSpinText");
   WmDeleteGC(hGC);
   return TRUE;
 }

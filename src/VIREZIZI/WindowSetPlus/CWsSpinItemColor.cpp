@@ -162,7 +162,6 @@ BOOL CWsSpinItemColor::OperationLeft() { return Step(FALSE); }
 BOOL CWsSpinItemColor::OperationRight() { return Step(TRUE); }
 
 BOOL CWsSpinItemColor::TouchReleased(WmState*, const WmEvent& event) {
-  const HWIN hWin = GetHandle();
   m_bKeyPressed = FALSE;
   const BOOL bActive = (IsMainFocus() || m_bOnWheelList) && m_bTouchInd;
   if (!bActive) {
@@ -203,7 +202,6 @@ BOOL CWsSpinItemColor::TouchReleased(WmState*, const WmEvent& event) {
   } else {
     RedrawAndShow();
   }
-  (void)hWin;
   return TRUE;
 }
 
