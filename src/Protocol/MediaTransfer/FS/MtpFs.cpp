@@ -384,8 +384,10 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
   auto* list = static_cast<MtpFsMxSvcSyncListData*>(
       MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(count + 1)));
   if (table == nullptr || list == nullptr) {
-    SysDebugPrintf(MTP_CODE,
-                   "MtpFsMxSvcSyncGetPlaylistFile: memory allocation failed[MtpFsFolderList]!!\n");
+    SysDebugPrintf(MTP_CODE, table == nullptr ? "MtpFsMxSvcSyncGetPlaylistFile: memory allocation "
+                                                "failed[MtpFsFolderList]!!\n"
+                                              : "MtpFsMxSvcSyncGetPlaylistFile: memory allocation "
+                                                "failed[MtpFsMxSvcSyncListData]!!\n");
     if (table != nullptr) MemFree(table);
     if (list != nullptr) MemFree(list);
     return 0;
