@@ -401,6 +401,34 @@ TEST(MediaRecorderApi, ARefusedRecordingIsAnErrorThenAStopAndLeavesNoStaleAnswer
   });
 }
 
+// A sound recording's encoding: the AMR-WB rate index 8 is 23850 bit/s, and
+// the intra period chosen before is reset with the video words; the
+// recorder's task traces the record it took up.
+TEST(MediaRecorderApi, ASoundRecordingCarriesItsRateAndResetsTheIntraPeriod) {
+  std::vector<std::string> traced;
+  RunInKernel([&] {
+    Api api;
+    api.Make();
+    ASSERT_EQ(VC_ERR_NONE, SVX_MR_SetEncParam(MR_ENCODE_PARAM_TYPE_INTRA_PERIOD, 50));
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(OMX_TRACE_GENERAL | OMX_TRACE_ERROR);
+    KitSerialClear();
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/w.awb", MR_AUDIO_FORMAT_AMR_WB, 8, OnRecorder));
+    ASSERT_TRUE(WaitFor("START(0,0)") || Heard("STOP(2,0)")) << ::testing::PrintToString(api.lines);
+    traced = KitSerialLines();
+    OMX_OSAL_Set_TraceLevel(traces);
+    EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
+    api.Done();
+  });
+  const auto has = [&](const std::string& text) {
+    return std::any_of(traced.begin(), traced.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("max file size 0"));
+  EXPECT_TRUE(has("audio encode type 4, br 23850"));
+  EXPECT_TRUE(has("video encode type 0, br 0, fr 0, intra 0,"));
+}
+
 TEST(MediaRecorderApi, ErrorsAndEventsConvert) {
   const struct {
     OMX_ERRORTYPE omx;
