@@ -184,7 +184,8 @@ OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool vide
   if (cbuf == nullptr && video && p->trans.nClockOrphans > 0) return OMX_ErrorNone;
   if (cbuf == nullptr) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
+                   video ? "[Clock] No buffer available\r\n"
+                         : "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
     return OMX_ErrorDynamicResourcesUnavailable;
   }
   if (frame == nullptr) {
@@ -457,7 +458,10 @@ OMX_ERRORTYPE sPlayerVideoRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t*
   buf->state = SVX_PLAYER_BUF_FREE;
   buf->bWithClock = 0;
   OMX_OSAL_Trace(0, "--- FRAME VIDEO PTS %d ---\r\n", static_cast<int>(hdr->nTimeStamp / 1000));
-  if (Stopping(p)) return OMX_ErrorNone;
+  if (Stopping(p)) {
+    OMX_OSAL_Trace(0, "\r\n in SVX_PLAYER_REQ_STOP_DATA_TRANS\r\n");
+    return OMX_ErrorNone;
+  }
   if (p->start.fBrowse) {
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n Browsing. send stop msg\r\n");
     return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
