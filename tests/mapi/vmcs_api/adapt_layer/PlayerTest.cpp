@@ -4,10 +4,13 @@
 // taken down after the reader's error with the error reported to the
 // client, requests that wait while a start runs, destroy and suspend that
 // must end a task that does not answer in time, the choice of the demuxer
-// by the file name, and the equaliser levels. Every test checks that no
-// task, queue, event or heap block is left behind.
+// by the file name, the equaliser levels, and the traces of a frame that
+// finds no clock buffer and of a video frame returned during a stop. Every
+// test that creates a player checks that no task, queue, event or heap
+// block is left behind.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "BoardGlueTestSupport.h"
@@ -480,6 +483,48 @@ TEST(Player, SettingsAreKeptUntilThereIsARenderer) {
     EXPECT_EQ(Lines{}, client.lines);
     SVXPlayerDestroy(player);
     ExpectNoLeaks(before);
+  });
+}
+
+// A stream's frame that finds no free clock buffer of its port fails with
+// its stream's own trace; a video frame coming back from its renderer
+// while data transfer is stopped says so as an audio one does.
+TEST(Player, ClockAndRendererTracesNameTheirStream) {
+  RunInKernel([] {
+    auto player = std::make_unique<SVXPlayerData_t>();
+    SVXPlayerCompRecord clock{};
+    clock.fCompState = OMX_StateExecuting;  // executing, but without clock buffers
+    player->slots[SVX_PLAYER_SLOT_CLOCK].fComp = &clock;
+    const struct {
+      OMX_ERRORTYPE (*output)(SVXPlayerData_t*, SVXPlayerHdrItem*);
+      const char* line;
+    } cases[] = {
+        {SVXPlayerClockAudioOutput,
+         "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n"},
+        {SVXPlayerClockVideoOutput, "[Clock] No buffer available\r\n"},
+    };
+    for (const auto& c : cases) {
+      KitSerialClear();
+      EXPECT_EQ(OMX_ErrorDynamicResourcesUnavailable, c.output(player.get(), nullptr)) << c.line;
+      EXPECT_EQ(Lines{c.line}, KitSerialLines()) << c.line;
+    }
+    player->slots[SVX_PLAYER_SLOT_CLOCK].fComp = nullptr;
+
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(0xFFFFFFFFu);
+    SVXPlayerPhyBuf buf{};
+    buf.type = SVX_PLAYER_BUF_VIDEO;
+    SVXPlayerHdrItem item{};
+    item.physBuf = &buf;
+    OMX_BUFFERHEADERTYPE hdr{};
+    hdr.pAppPrivate = &item;
+    player->fTransFlags = SVX_PLAYER_REQ_STOP_DATA_TRANS;
+    KitSerialClear();
+    EXPECT_EQ(OMX_ErrorNone, sPlayerVideoRenderEmptyBufferDone(nullptr, player.get(), &hdr));
+    OMX_OSAL_Set_TraceLevel(traces);
+    EXPECT_EQ(
+        (Lines{"--- FRAME VIDEO PTS 0 ---\r\n", "\r\n in SVX_PLAYER_REQ_STOP_DATA_TRANS\r\n"}),
+        KitSerialLines());
+    EXPECT_EQ(SVX_PLAYER_BUF_FREE, buf.state);
   });
 }
 
