@@ -191,14 +191,18 @@ OMX_ERRORTYPE ClockOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame, bool vide
   if (frame == nullptr) {
     SVXPlayerCompRecord* dec =
         Comp(p, video ? SVX_PLAYER_SLOT_VIDEO_DECODER : SVX_PLAYER_SLOT_AUDIO_DECODER);
+    // Sound takes the first frame returned; a picture the earliest one (a
+    // picture of time 0 at once), since the list keeps the decoder's
+    // buffers in their own order, not in the order of their times.
     for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
-         item = item->next)
-      if (item->port != nullptr && item->port->direction == 1 &&
-          item->port->state == SVX_PLAYER_PORT_ENABLED &&
-          item->physBuf->state == SVX_PLAYER_BUF_RETURNED && item->physBuf->bWithClock == 0) {
-        frame = item;
-        break;
-      }
+         item = item->next) {
+      if (item->port == nullptr || item->port->direction != 1 ||
+          item->port->state != SVX_PLAYER_PORT_ENABLED || item->pHeader == nullptr ||
+          item->physBuf->state != SVX_PLAYER_BUF_RETURNED || item->physBuf->bWithClock != 0)
+        continue;
+      if (frame == nullptr || item->pHeader->nTimeStamp < frame->pHeader->nTimeStamp) frame = item;
+      if (!video || item->pHeader->nTimeStamp == 0) break;
+    }
     if (frame == nullptr) return OMX_ErrorNone;
   }
   if (frame->physBuf->bWithClock != 0) return OMX_ErrorNone;  // parked already

@@ -4,10 +4,10 @@
 // taken down after the reader's error with the error reported to the
 // client, requests that wait while a start runs, destroy and suspend that
 // must end a task that does not answer in time, the choice of the demuxer
-// by the file name, the equaliser levels, and the traces of a frame that
-// finds no clock buffer and of a video frame returned during a stop. Every
-// test that creates a player checks that no task, queue, event or heap
-// block is left behind.
+// by the file name, the equaliser levels, the traces of a frame that finds
+// no clock buffer and of a video frame returned during a stop, and which
+// decoded frame the clock is offered next. Every test that creates a player
+// checks that no task, queue, event or heap block is left behind.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -526,6 +526,71 @@ TEST(Player, ClockAndRendererTracesNameTheirStream) {
         KitSerialLines());
     EXPECT_EQ(SVX_PLAYER_BUF_FREE, buf.state);
   });
+}
+
+// A clock that records the media-time requests it is given.
+OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE gClockRequest;
+OMX_ERRORTYPE RecordClockRequest(OMX_HANDLETYPE, OMX_INDEXTYPE index, OMX_PTR data) {
+  if (index == OMX_IndexConfigTimeMediaTimeRequest)
+    gClockRequest = *static_cast<OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE*>(data);
+  return OMX_ErrorNone;
+}
+OMX_ERRORTYPE TakeClockBuffer(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE*) { return OMX_ErrorNone; }
+
+// Offered the next decoded frame, the clock gets the first sound frame
+// returned but the earliest picture returned, wherever it lies in the
+// decoder's list; sound goes 200 ms and pictures 1 ms ahead.
+TEST(Player, TheClockIsOfferedTheFirstSoundFrameAndTheEarliestPicture) {
+  const struct {
+    bool video;
+    OMX_TICKS stamps[3];
+    OMX_TICKS requested, lead;
+  } cases[] = {{false, {80000, 40000, 120000}, 80000, 200000},
+               {true, {80000, 40000, 120000}, 40000, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.video ? "video" : "audio");
+    auto player = std::make_unique<SVXPlayerData_t>();
+    OMX_COMPONENTTYPE clockComp{};
+    clockComp.SetConfig = RecordClockRequest;
+    clockComp.FillThisBuffer = TakeClockBuffer;
+    OMX_TIME_MEDIATIMETYPE time{};
+    OMX_BUFFERHEADERTYPE clockHdr{};
+    clockHdr.pBuffer = reinterpret_cast<OMX_U8*>(&time);
+    SVXPlayerPhyBuf clockBuf{};
+    clockBuf.type = SVX_PLAYER_BUF_CLOCK;
+    SVXCommonPortInfo clockPort{c.video ? 1u : 0u, SVX_PLAYER_PORT_ENABLED, 1, nullptr};
+    SVXPlayerHdrItem clockItem{&clockBuf, &clockPort, &clockHdr, nullptr};
+    SVXPlayerCompRecord clock{};
+    clock.fHandle = &clockComp;
+    clock.fCompState = OMX_StateExecuting;
+    clock.fHdrList = &clockItem;
+    player->slots[SVX_PLAYER_SLOT_CLOCK].fComp = &clock;
+
+    SVXCommonPortInfo out{1, SVX_PLAYER_PORT_ENABLED, 1, nullptr};
+    SVXPlayerPhyBuf bufs[3] = {};
+    OMX_BUFFERHEADERTYPE hdrs[3] = {};
+    SVXPlayerHdrItem items[3] = {};
+    for (int i = 2; i >= 0; --i) {
+      bufs[i].type = c.video ? SVX_PLAYER_BUF_VIDEO : SVX_PLAYER_BUF_AUDIO;
+      bufs[i].state = SVX_PLAYER_BUF_RETURNED;
+      hdrs[i].nTimeStamp = c.stamps[i];
+      items[i] = {&bufs[i], &out, &hdrs[i], i < 2 ? &items[i + 1] : nullptr};
+    }
+    SVXPlayerCompRecord decoder{};
+    decoder.fCompState = OMX_StateExecuting;
+    decoder.fHdrList = &items[0];
+    player->slots[c.video ? SVX_PLAYER_SLOT_VIDEO_DECODER : SVX_PLAYER_SLOT_AUDIO_DECODER].fComp =
+        &decoder;
+
+    gClockRequest = {};
+    EXPECT_EQ(OMX_ErrorNone, c.video ? SVXPlayerClockVideoOutput(player.get(), nullptr)
+                                     : SVXPlayerClockAudioOutput(player.get(), nullptr));
+    EXPECT_EQ(c.requested, gClockRequest.nMediaTimestamp);
+    EXPECT_EQ(c.lead, gClockRequest.nOffset);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(c.stamps[i] == c.requested ? 1u : 0u, bufs[i].bWithClock) << i;
+    EXPECT_EQ(OMX_TIME_UpdateRequestFulfillment, time.eUpdateType);
+  }
 }
 
 }  // namespace
