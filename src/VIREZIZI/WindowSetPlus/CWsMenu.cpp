@@ -782,7 +782,10 @@ BOOL CWsMenu::CheckItemByCommand(int cmdID) {
 
 BOOL CWsMenu::UncheckItemByCommand(int iPos) {
   MenuItem* p = GetItemByPosition(iPos);
-  if (p == nullptr) return FALSE;
+  if (p == nullptr) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsMenu::UncheckItemByCommand: iPos(%d)\n", iPos);
+    return FALSE;
+  }
   p->flags &= ~MNF_CHECKED;
   return TRUE;
 }

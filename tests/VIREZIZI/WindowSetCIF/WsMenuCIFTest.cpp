@@ -293,11 +293,16 @@ TEST(MenuCifMenu, CreatedCheckedUncheckedAndChosenByHandle) {
               EXPECT_TRUE(WsCheckMenuItemByCommand(hMenu, 102));
               EXPECT_EQ((std::vector<bool>{checked(0), checked(1), checked(2), checked(3)}),
                         (std::vector<bool>{false, true, true, false}));
-              // No such item: FALSE, nothing changed.
+              // No such item: FALSE with the operation's print of the
+              // position, nothing changed.
+              capture::Reset();
               EXPECT_FALSE(WsUncheckMenuItemByCommand(hMenu, 555));
               EXPECT_FALSE(WsUncheckMenuItemByPosition(hMenu, 4));
               EXPECT_FALSE(WsCheckMenuItemByCommand(hMenu, 555));
               EXPECT_FALSE(WsCheckMenuItemByPosition(hMenu, -1));
+              EXPECT_EQ(WsLines("CWsMenu::UncheckItemByCommand: iPos(-1)\n").size(), 1u);
+              EXPECT_EQ(WsLines("CWsMenu::UncheckItemByCommand: iPos(4)\n").size(), 1u);
+              EXPECT_EQ(WsLines("CWsMenu::CheckItemByPosition: iPos(-1)\n").size(), 2u);
               EXPECT_EQ((std::vector<bool>{checked(0), checked(1), checked(2), checked(3)}),
                         (std::vector<bool>{false, true, true, false}));
 
