@@ -330,6 +330,20 @@ TEST(MainCif, DirectionBlendingFlagsAndLookUps) {
     EXPECT_TRUE(WsUnregisterPopupWindow(h1, 77));
     EXPECT_EQ(pMain->GetRegisteredPopupCount(), 0);
 
+    // The main window of a window: itself, the owner of a child and of a
+    // child's child; no window gives -1 without a report.
+    CWsSimple* pChild = CWsSimple::Create(h1, 0, 40, 240, 100);
+    ASSERT_NE(pChild, nullptr);
+    CWsSimple* pGrandChild = CWsSimple::Create(pChild->GetHandle(), 0, 0, 100, 50);
+    ASSERT_NE(pGrandChild, nullptr);
+    capture::Reset();
+    EXPECT_EQ(WsGetMainWindow(h1), h1);
+    EXPECT_EQ(WsGetMainWindow(pChild->GetHandle()), h1);
+    EXPECT_EQ(WsGetMainWindow(pGrandChild->GetHandle()), h1);
+    EXPECT_EQ(WsGetMainWindow(998), -1);
+    EXPECT_EQ(WsGetMainWindow(-1), -1);
+    EXPECT_TRUE(capture::Reports().empty());
+
     // Siblings in the root's creation tree (the newest first).
     EXPECT_EQ(WsGetPrevSiblingByMainWindow(h1), h2);
     EXPECT_EQ(WsGetNextSiblingByMainWindow(h2), h1);
