@@ -85,11 +85,12 @@ BOOL ws_notify_show(void*, WmEvent* event) {
                    (int)event->notify.param2);
     return TRUE;
   }
-  CWsMain* pMain = CWsMain::GetTopmostMainWindowByZOrder(screen, FALSE);
+  // The flat look-up, so that the trace names this handler as its caller.
+  const HWIN hMain = _WsGetTopmostMainWindowByZOrder(screen, FALSE, (char*)__FILE__, __LINE__);
   WmClearAsyncShowCount(screen);
-  if (pMain != nullptr && pWindowManager->IsWindowValid(pMain->GetHandle())) {
+  if (hMain != -1 && pWindowManager->IsWindowValid(hMain)) {
     const tagWMRECT whole = {0, 0, CWsLibGetScreenWidth(screen), CWsLibGetScreenHeight(screen)};
-    pWindowManager->ShowWindowRectArea(pMain->GetHandle(), whole);
+    pWindowManager->ShowWindowRectArea(hMain, whole);
   }
   SysDebugPrintf(WS_EH_CODE, "VEZUWinsetNotify: - showed(%d).\n", (int)screen);
   WmClearAsyncShowCount(screen);

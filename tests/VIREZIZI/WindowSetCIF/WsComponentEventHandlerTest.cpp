@@ -3,7 +3,9 @@
 // handler, and the notifications handled (unknown types accepted, the
 // expose-popup row winning every type-768 notice, a show notice of the
 // wrong event kind refused, a show that is not the last one asked skipped,
-// the sliding keypad's state, the charger's battery indicator, the idle
+// a completed show's main-window look-up, the expose of a key screen sent
+// only while its flag asks, a turn with no main window, the sliding
+// keypad's state, the charger's battery indicator, the idle
 // screen brought to the front and a root window handed to its
 // application).
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CWsMain.h"
 #include "CWsRotate.h"
@@ -118,6 +121,59 @@ TEST(WsComponentEventHandler, NoticesReachTheirRowAndUnknownOnesAreAccepted) {
   EXPECT_TRUE(done);
 }
 
+// A key screen: the expose of a closed priority popup goes, once, to the
+// topmost main window only while the screen's flag asks for it, and the
+// flag is cleared. A turn with no main window changes nothing; a keypad
+// slide under a main window that does not turn is recorded and refused.
+TEST(WsComponentEventHandler, AKeyScreenExposesOnceAndASlideUnderAFixedMainWindowIsRefused) {
+  bool done = false;
+  KnStopReason r = WsCifDefaultsRun([&] {
+    WmState* state = WindowSetState();
+    capture::Reset();
+    WmEvent rotate = WsComponentNotice(EV_NOTIFY, 30, 0);
+    EXPECT_TRUE(VEZUWinsetNotify(state, &rotate));
+    EXPECT_TRUE(WsLines("ws_notify_rotate - Main Window Auto Draw/Show").empty());
+
+    CWsMain* pMain = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_NORMAL, 0, 0, 240, 320);
+    ASSERT_NE(pMain, nullptr);
+    Mgr()->_DrawWindow(pMain->GetHandle(), TRUE, __FILE__, __LINE__);
+    Mgr()->ShowWindow(pMain->GetHandle());
+    ASSERT_EQ(CWsMain::GetTopmostMainWindowByZOrder(SCREEN_0, TRUE), pMain);
+
+    Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+    WmEvent expose = WsComponentNotice(EV_NOTIFY, 768, 4);
+    expose.notify.param1 = SCREEN_0;
+    const std::string sent = "ws_notify_expose_popup: -- main expose -->(";
+    struct Case {
+      BOOL flag;
+      size_t sends;
+    };
+    for (const Case c : {Case{FALSE, 0}, Case{TRUE, 1}}) {
+      Mgr()->SetPriorPopupExposeFlag(SCREEN_0, c.flag);
+      capture::Reset();
+      EXPECT_TRUE(VEZUWinsetNotify(state, &expose));
+      EXPECT_EQ(WsLines(sent).size(), c.sends) << c.flag;
+      EXPECT_FALSE(Mgr()->GetPriorPopupExposeFlag(SCREEN_0)) << c.flag;
+    }
+
+    pMain->SetWindowStyle(pMain->GetWindowStyle() & ~MAIN_STYLE_DISPLAY_DIRECTION);
+    CWsRotate::SetQwertySlideUp(FALSE);
+    capture::Reset();
+    WmEvent slideUp = WsComponentNotice(EV_NOTIFY, 73, 0);
+    EXPECT_FALSE(VEZUWinsetNotify(state, &slideUp));
+    EXPECT_TRUE(CWsRotate::GetQwertySlideUp());
+    EXPECT_EQ(WsLines("ws_notify_slide_up - Main Window Style is not "
+                      "MAIN_STYLE_DISPLAY_DIRECTION. So Ignore QWERTY keypad rotation.\n")
+                  .size(),
+              1u);
+    EXPECT_TRUE(WsLines("ws_notify_slide_up - Main Window Auto Draw/Show").empty());
+    WmManagerDestroyWindow(Mgr(), pMain->GetHandle(), TRUE, FALSE);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
 int gWsComponentAppState[2];
 WmEventMapEntry kWsComponentAppMap[] = {{0xFFFF, 0, nullptr}};
 
@@ -195,11 +251,18 @@ TEST(WsComponentEventHandler, OnlyTheLastAsynchronousShowOfAScreenIsCompleted) {
     EXPECT_TRUE(VEZUWinsetNotify(state, &show));
     EXPECT_EQ(WsLines("show event ... skip(").size(), 1u);
     EXPECT_TRUE(WsLines("showed(").empty());
+    EXPECT_TRUE(WsLines("_WsGetTopmostMainWindowByZOrder is called by").empty());
+    // The completed show looks the main window up through the flat
+    // function, whose trace names this handler's file.
     show.notify.param2 = last;
     capture::Reset();
     EXPECT_TRUE(VEZUWinsetNotify(state, &show));
     EXPECT_TRUE(WsLines("show event ... skip(").empty());
     EXPECT_EQ(WsLines(" - showed(0).").size(), 1u);
+    const std::vector<std::string> lookUps =
+        WsLines("_WsGetTopmostMainWindowByZOrder is called by (file ");
+    ASSERT_EQ(lookUps.size(), 1u);
+    EXPECT_NE(lookUps[0].find("WsEventHandler.cpp"), std::string::npos) << lookUps[0];
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
