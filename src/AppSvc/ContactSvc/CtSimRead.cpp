@@ -506,10 +506,12 @@ BOOL CtSimDeleteRecord(int fileID, INT32 index, CtSimRecordCallback callback) {
         break;
       }
       default:
+        // No record of this file is ever emptied: refused before the
+        // running request's file, index and status are touched.
         SysDebugPrintf(CT_SIM_CODE, "CtSimDeleteRecord: SysNeverGetHere simFileID=%d\n", fileID);
         NEVER_GET_HERE();
-        filled = FALSE;
-        break;
+        CT_FREE(req);
+        return FALSE;
     }
   }
   gCtSimFileID = (CtSimFileID)fileID;

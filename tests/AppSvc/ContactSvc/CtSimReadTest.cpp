@@ -90,4 +90,34 @@ TEST(CtSimRead, DeleteAllEmptiesTheUsedRecordsInTurnAndCallsBackOnce) {
   });
 }
 
+// A delete of a file whose records are never emptied (SDN, PBR, an
+// extension file, IAP) is refused with its line before it reaches the card
+// and leaves the running request's file, index and access status alone.
+TEST(CtSimRead, DeleteOfAFileWithoutEmptyRecordsLeavesTheRunningRequestAlone) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    for (const int file : {(int)CT_SIM_SDN, (int)CT_SIM_PBR, (int)CT_SIM_EXT2, (int)CT_SIM_IAP}) {
+      gCtSimFileID = CT_SIM_FDN;
+      gCtCurrentIndex = 5;
+      gCtSimAccessStatus = CT_CALLBACK_INSERT_SIM_RECORD;
+      gbCtNoErrorSIM = TRUE;
+      const size_t mark = SimModemCalls().size();
+      capture::Reset();
+      capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+      EXPECT_FALSE(CtSimDeleteRecord(file, 2, RecordAnswer)) << file;
+      EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size()) << file;
+      EXPECT_EQ(mark, SimModemCalls().size()) << file << ": nothing reached the card";
+      EXPECT_EQ(CT_SIM_FDN, gCtSimFileID) << file;
+      EXPECT_EQ(5, gCtCurrentIndex) << file;
+      EXPECT_EQ(CT_CALLBACK_INSERT_SIM_RECORD, gCtSimAccessStatus) << file;
+      EXPECT_TRUE(gbCtNoErrorSIM) << file;
+      int refusals = 0;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+        refusals += l.message.rfind("CtSimDeleteRecord:SimUpdateFile", 0) == 0;
+      EXPECT_EQ(0, refusals) << file;
+    }
+  });
+}
+
 }  // namespace
