@@ -487,10 +487,12 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
         break;
       }
       default:
+        // No record of this file is ever written: refused before the
+        // running request's file, index and the loading status change.
         SysDebugPrintf(CT_SIM_CODE, "__CtWriteSimRecord: simFileID=%d\n", fileID);
         NEVER_GET_HERE();
-        filled = FALSE;
-        break;
+        CT_FREE(req);
+        return FALSE;
     }
   }
   req->recordIndex = (UINT32)record;

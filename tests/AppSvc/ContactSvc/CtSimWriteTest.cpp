@@ -1,13 +1,16 @@
 // SIM record writing: the dialling-number record and its extension record
 // on a GSM card (taken, full, freed), the chain of linked records of a USIM
 // record with its groups and additional numbers, and the chain's end on a
-// failed or impossible update.
+// failed or impossible update, and a write of a file that is never
+// written refused before the running request changes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -194,6 +197,37 @@ TEST(CtSimWrite, LinkedEmailBeyondItsFileFailsWithoutAskingTheCard) {
     EXPECT_EQ((std::vector<std::string>{"4F3A rec 1", "4F25 rec 1"}), RecordUpdates(mark));
     TASK_ASSERT(ASSERT_EQ(1u, DbResults().size()));
     EXPECT_NE(CT_DB_OP_SUCCESS, DbResults()[0]);
+  });
+}
+
+// A write of a file whose records are never written (SDN, PBR, CCP1, an
+// extension file, GRP, IAP) is refused with its line before it reaches the
+// card: the running request's file and index, the loading status and the
+// error flag stay as they were.
+TEST(CtSimWrite, WriteOfAFileThatIsNeverWrittenLeavesTheRunningRequestAlone) {
+  RunCt([]() {
+    GsmWithExt1(2);
+    const CtSimRecord record = SimCardRecord(CT_SIM_ADN, "A", "0123");
+    for (const int file : {(int)CT_SIM_SDN, (int)CT_SIM_PBR, (int)CT_SIM_CCP1, (int)CT_SIM_EXT1,
+                           (int)CT_SIM_GRP, (int)CT_SIM_IAP}) {
+      gCtSimFileID = CT_SIM_FDN;
+      gCtCurrentIndex = 3;
+      gbCtNoErrorSIM = TRUE;
+      const size_t mark = SimModemCalls().size();
+      capture::Reset();
+      capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+      EXPECT_FALSE(__CtWriteSimRecord(file, 1, &record, nullptr)) << file;
+      EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size()) << file;
+      EXPECT_EQ(mark, SimModemCalls().size()) << file << ": nothing reached the card";
+      EXPECT_EQ(CT_SIM_FDN, gCtSimFileID) << file;
+      EXPECT_EQ(3, gCtCurrentIndex) << file;
+      EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, CtSimGetSimLoadingStatus()) << file;
+      EXPECT_TRUE(gbCtNoErrorSIM) << file;
+      int refusals = 0;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+        refusals += l.message.rfind("__CtWriteSimRecord : SimUpdateFile", 0) == 0;
+      EXPECT_EQ(0, refusals) << file;
+    }
   });
 }
 
