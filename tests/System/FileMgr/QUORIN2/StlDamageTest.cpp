@@ -327,3 +327,37 @@ TEST(StlRecovery, ErasedUnitWithoutReadyHeaderGetsTheAverageEraseCount) {
   ASSERT_EQ(STL_Read(0, kPart, 7, 1, back.data()), STL_SUCCESS);
   EXPECT_EQ(back, e);
 }
+
+// Eight erased units carrying only their ready header at open: the first six
+// by unit number get the configuration and signature stamped and committed,
+// the other two are left as they were, and all eight wait in the garbage
+// queue with the erase counts of their ready headers.
+TEST(StlRecovery, OnlyTheFirstSixReadyUnitsAreStamped) {
+  auto chip = Chip(16);
+  FormatOpen();
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  while (pc->pstRQC->nCount < 8) ASSERT_EQ(_MoveGQ2RQ(pc, TRUE), STL_SUCCESS);
+  std::vector<UINT32> ready;
+  std::vector<UINT32> counts(pc->stSHPC.nTotalVirUnits);
+  for (VirUnitInfo* u = pc->pstRQC->pstHead; u != nullptr; u = u->pstNext) ready.push_back(u->nVun);
+  for (UINT32 i = 0; i < counts.size(); ++i) counts[i] = pc->pstVirUnitInfo[i].nEraseCnt;
+  std::sort(ready.begin(), ready.end());
+  ASSERT_NO_FATAL_FAILURE(Remount());
+  pc = _StlPartContext(0, kPart);
+  EXPECT_EQ(pc->pstRQC->nCount, 0u);
+  UINT8 cfg[12];
+  _StlEncodeConfig(&pc->stSTLConfig, cfg);
+  for (UINT32 i = 0; i < ready.size(); ++i) {
+    SCOPED_TRACE(ready[i]);
+    UINT8 h[512], sp[16];
+    chip->Peek(HeaderPage(pc, ready[i]), 0, h, 512);
+    chip->Peek(HeaderPage(pc, ready[i]), 2048, sp, 16);
+    bool stamped = i < STL_CFG_WRITE_CNT;
+    EXPECT_EQ(std::equal(cfg, cfg + 12, h), stamped);
+    EXPECT_EQ(GetWord(h, 12), stamped ? STL_EUH_SIGNATURE : 0xFFFFFFFFu);
+    EXPECT_EQ(sp[14], stamped ? 0x00 : 0xFF);
+    EXPECT_EQ(GetWord(h, 24), STL_READYMARK);
+    EXPECT_TRUE(InGarbageQueue(pc, ready[i]));
+    EXPECT_EQ(pc->pstVirUnitInfo[ready[i]].nEraseCnt, counts[ready[i]]);
+  }
+}
