@@ -666,10 +666,13 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
       "job_title='%s', company='%s', ",
       q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle,
       q.szCompany);
-  for (int i = 0; i < 5; i++)
-    CtQueryAppend("ph_num%d='%s', ph_type%d=%d, ", i, q.szNumber[i], i,
-                  (int)r->phoneInfo[i].phoneType);
-  CtQueryAppend("ph_defaultindex=%d, ph_default='%s', ", r->defaultPhoneIndex,
+  // Slot 2's number and slot 4's type, like ph_defaultindex and a few
+  // later assignments, are followed by two blanks in the logged statement.
+  for (int i = 0; i < 5; i++) {
+    CtQueryAppend(i == 2 ? "ph_num%d='%s',  " : "ph_num%d='%s', ", i, q.szNumber[i]);
+    CtQueryAppend(i == 4 ? "ph_type%d=%d,  " : "ph_type%d=%d, ", i, (int)r->phoneInfo[i].phoneType);
+  }
+  CtQueryAppend("ph_defaultindex=%d,  ph_default='%s', ", r->defaultPhoneIndex,
                 r->defaultPhoneIndex >= 0 ? q.szNumber[r->defaultPhoneIndex] : "");
   for (int i = 0; i < 4; i++)
     CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i, r->emailType[i]);
@@ -683,7 +686,7 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
                 r->birthInfo.year, r->birthInfo.month, r->birthInfo.day);
   for (int a = 0; a < 2; a++)
     CtQueryAppend(
-        "postal_%d_ainfo='%s', postal_%d_street='%s', postal_%d_pcode='%s', postal_%d_city='%s', "
+        "postal_%d_ainfo='%s',  postal_%d_street='%s', postal_%d_pcode='%s', postal_%d_city='%s', "
         "postal_%d_state='%s', postal_%d_country='%s', postal_%d_type=%d, ",
         a, q.postal[a].szAdditionalInfo, a, q.postal[a].szStreet, a, q.postal[a].szPostalCode, a,
         q.postal[a].szCity, a, q.postal[a].szStateProvince, a, q.postal[a].szCountry, a,
@@ -691,7 +694,7 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   for (int g = 0; g < 10; g++) CtQueryAppend("group%d=%d, ", g, r->bJoinGroup[g]);
   CtQueryAppend(
       "group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
-      "postcard_defaultindex=%d, msgtone_type=%d, birthday_type=%d, ",
+      "postcard_defaultindex=%d,  msgtone_type=%d,  birthday_type=%d, ",
       r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
       r->defaultPostcardIndex, (int)r->msgToneType, birthdayType);
   if (CtIsEmpty(r->szDTMF))
@@ -699,9 +702,11 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   else
     CtQueryAppend("dtmf='%s', ", q.szDTMF);
   for (int i = 0; i < 5; i++) CtQueryAppend("userid%d='%s', ", i, q.szUserID[i]);
-  for (int i = 0; i < 5; i++) CtQueryAppend("communityindex%d=%d, ", i, r->communityIndex[i]);
+  for (int i = 0; i < 5; i++)
+    CtQueryAppend(i == 4 ? "communityindex%d=%d,  " : "communityindex%d=%d, ", i,
+                  r->communityIndex[i]);
   CtQueryAppend("uid=%ld, javaUid='%s' ", (long)(INT32)r->uid, q.szJavaUid);
-  CtQueryAppend(" where id=%d and devtype=%d", key, (int)type);
+  CtQueryAppend(" where  id=%d and devtype=%d", key, (int)type);
   // Twice, from its start and from its middle, so that a statement longer
   // than one debug line shows its end too.
   SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone() : Query %s", gCtSvcInfo.szQuery);

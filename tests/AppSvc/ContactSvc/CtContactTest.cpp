@@ -283,7 +283,10 @@ TEST(CtContact, UpdateSettlesDefaultsAndKeepsTheKey) {
     EXPECT_EQ(0u, logged[0].rfind("update contact set ", 0));
     EXPECT_NE(std::string::npos, logged[0].find(logged[1].substr(0, 40)))
         << "the second line goes on inside the first";
-    EXPECT_NE(std::string::npos, logged[1].find("where id="));
+    EXPECT_NE(std::string::npos, logged[1].find("javaUid='P0000'  where  id="));
+    EXPECT_NE(std::string::npos,
+              logged[0].find("ph_num2='333',  ph_type2=0, ph_num3='', ph_type3=0, ph_num4='', "
+                             "ph_type4=0,  ph_defaultindex=2,  ph_default='333', "));
     EXPECT_EQ(2, u.defaultPhoneIndex);
     EXPECT_EQ("2|333|-1\n", Col(r.index, "ph_defaultindex, ph_default, email_defaultindex"));
     EXPECT_EQ("0|0||333\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
@@ -357,6 +360,34 @@ TEST(CtContact, ChangesReachTheOrganizerAndBothChangeLogs) {
               Neighbours().smlCalls);
     EXPECT_EQ((std::vector<std::string>{"add " + ka, "update " + ka, "add " + kb, "delete " + ka}),
               Neighbours().asCalls);
+  });
+}
+
+// A default number past the first number stays where it points, also on
+// an empty slot; the phone-side update of a card contact rewrites its row
+// and sends nothing to the card.
+TEST(CtContact, UpdateKeepsALaterDefaultAndThePhoneSideUpdateLeavesTheCard) {
+  RunCt([]() {
+    CtRecord r = Phone("K", {"111", "", "333"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    r.defaultPhoneIndex = 3;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &r)));
+    EXPECT_EQ(3, r.defaultPhoneIndex);
+    EXPECT_EQ("3|\n", Col(r.index, "ph_defaultindex, ph_default"));
+    Sim().Install(10);
+    EXPECT_GE(Db2Query("insert into contact (id, devtype, display_name) values (4, 1, 'Card')"), 0);
+    Db2Commit();
+    SimRunQuiet();
+    const size_t before = SimModemCalls().size();
+    CtRecord u = Phone("Side", {"0555"});
+    u.recordType = CT_RECORD_TYPE_ADN;
+    u.index = 4;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateOnlyPhoneSide(4, CT_RECORD_TYPE_ADN, &u)));
+    SimRunQuiet();
+    EXPECT_EQ(before, SimModemCalls().size());
+    EXPECT_EQ("Side|0555\n", Rows("select display_name, ph_num0 from contact where id=4 and "
+                                  "devtype=1"));
+    EXPECT_EQ("4|1|0555\n", Rows("select cid, devtype, ph_num from phoneline where devtype=1"));
   });
 }
 
@@ -461,6 +492,12 @@ TEST(CtContact, UseridsUpdateAndCountMatchApostrophesLiterally) {
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
     EXPECT_TRUE(CtDbCtGetUseridCnt("o'neil", 2));
     EXPECT_FALSE(CtDbCtGetUseridCnt("o'neil", 1));
+    // The same id in slot 2 with another community index is not counted.
+    CtRecord other = Phone("Other", {"2"});
+    std::strcpy(other.szUserID[2], "x");
+    other.communityIndex[2] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&other)));
+    EXPECT_FALSE(CtDbCtGetUseridCnt("x", 2));
     EXPECT_TRUE(CtDbCtUpdateUserid("o'neil", "new'id", 2));
     Db2Commit();
     EXPECT_EQ("new'id|-1\n", Col(r.index, "userid2, communityindex2"));
