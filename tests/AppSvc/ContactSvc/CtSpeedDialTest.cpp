@@ -118,6 +118,70 @@ TEST(CtSpeedDial, LoadOfEmptyTableAndUpdateOfSlotWithoutRow) {
   });
 }
 
+// A slot of device type 5 counts as taken; the count query finding no
+// usable slot empties every slot of the cache, also one the table lacks.
+TEST(CtSpeedDial, DeviceTypeFiveIsTakenAndAnEmptyCountClearsTheCache) {
+  RunCt([]() {
+    Start();
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdUpdateRecord(6, CT_RECORD_TYPE_END, 1, 0)));
+    EXPECT_FALSE(CtDbSdIsEmpty(6));
+    EXPECT_EQ(-1, CtDbSdGetSdIndex(1, CT_RECORD_TYPE_END, 0));
+    for (const CtSpeedDialRecord& e : gCtSvcInfo.SpeedDial) {
+      EXPECT_EQ(-1, e.index);
+      EXPECT_EQ(-1, e.recordIndex);
+      EXPECT_EQ(-1, (int)e.deviceType);
+      EXPECT_EQ(-1, e.phonenumIdx);
+    }
+    EXPECT_TRUE(CtDbSdIsEmpty(6));
+  });
+}
+
+// The record update tells the listeners of the slot as it was and of the
+// new contents before the cache takes them; a refused key or record runs no
+// statement, and a failing statement leaves the slot as it was.
+TEST(CtSpeedDial, RecordUpdateReportsTheOldSlotAndFailuresKeepIt) {
+  RunCt([]() {
+    Start();
+    static std::vector<int> firstCid, secondCid;
+    firstCid.clear();
+    secondCid.clear();
+    CtRegisterCtSdInfoManipulateCallback(
+        [](const CtSpeedDialRecord* a, const CtSpeedDialRecord* b, CtSpeedDialManipulateType) {
+          firstCid.push_back(a != nullptr ? a->recordIndex : -2);
+          secondCid.push_back(b != nullptr ? b->recordIndex : -2);
+          return TRUE;
+        });
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(4, CT_RECORD_TYPE_PHONE, 10, 0)));
+    CtSpeedDialRecord next = {99, 11, CT_RECORD_TYPE_PHONE, 2};
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdUpdate(4, &next)));
+    EXPECT_EQ((std::vector<int>{10, 10}), firstCid);
+    EXPECT_EQ((std::vector<int>{-2, 11}), secondCid);
+    EXPECT_EQ("4|0|11|2\n", Rows("select id, devtype, cid, pnumidx from speeddial"));
+    CtSpeedDialRecord s;
+    CtDbSdGetRecord(4, &s);
+    EXPECT_EQ(4, s.index);
+    EXPECT_EQ(11, s.recordIndex);
+    struct Refused {
+      int key, cid, phIdx;
+    } refused[] = {{0, 12, 0}, {4, -1, 0}, {4, 12, -1}};
+    for (const Refused& r : refused) {
+      CtSpeedDialRecord bad = {0, r.cid, CT_RECORD_TYPE_PHONE, r.phIdx};
+      EXPECT_FALSE(CtDbSdUpdate(r.key, &bad)) << r.key << " " << r.cid << " " << r.phIdx;
+    }
+    EXPECT_EQ(2u, firstCid.size());
+    EXPECT_GE(Db2Query("drop table speeddial"), 0);
+    EXPECT_FALSE(CtDbSdAddRecord(4, CT_RECORD_TYPE_PHONE, 13, 0));
+    EXPECT_FALSE(CtDbSdDeleteRecord(4));
+    next.recordIndex = 14;
+    EXPECT_FALSE(CtDbSdUpdate(4, &next));
+    CtDbSdGetRecord(4, &s);
+    EXPECT_EQ(4, s.index);
+    EXPECT_EQ(11, s.recordIndex);
+    EXPECT_EQ(2u, firstCid.size());
+    EXPECT_TRUE(gGesture.empty());
+  });
+}
+
 TEST(CtSpeedDial, ContactOfASlotIsReadBackThroughTheSlot) {
   RunCt([]() {
     Start();
