@@ -20,7 +20,8 @@
 // of them are made only by the application that first stores something
 // there, so a fresh volume lacks them; such a folder holds nothing).
 //
-// Relies on the system configuration (quota list), the medium of
+// Relies on the system configuration (quota list), the volume manager's
+// storage table (the other FAT partitions), the medium of
 // FmKelda4Extra.h (directory walks and volume figures, failing with the FAT
 // core's error numbers), the file manager's lock and file API (test aids),
 // the OS layer (task context) and the system base (last error, assertions,
@@ -30,6 +31,7 @@
 
 #include "FmInternal.h"
 #include "FmKelda4Extra.h"
+#include "FmVolumeMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
 #include "SysConfig.h"
@@ -290,6 +292,32 @@ BOOL OtherVolumeStat(const char* volume, const char* path, FmQuotaStat* st) {
   return TRUE;
 }
 
+// The root of the FAT partition of the storage table, other than the main
+// volume (first partition of the first storage), whose root begins like
+// `path`: its first two characters.
+BOOL OtherFatRoot(const char* path, char root[3]) {
+  UINT32 storages = gstStorageInfo.uTotalStorageNum < (UINT32)FM_VOL_STORAGE_NUM_MAX
+                        ? gstStorageInfo.uTotalStorageNum
+                        : (UINT32)FM_VOL_STORAGE_NUM_MAX;
+  for (UINT32 s = 0; s < storages; ++s) {
+    const FmVolPI& pi = gstStorageInfo.stPartitionInfo[s];
+    UINT32 parts = pi.uTotalPartNum < (UINT32)FM_VOL_PARTITION_NUM_MAX
+                       ? pi.uTotalPartNum
+                       : (UINT32)FM_VOL_PARTITION_NUM_MAX;
+    for (UINT32 p = 0; p < parts; ++p) {
+      const FmVolPartParam& pp = pi.stMBRParam[p];
+      if ((s == 0 && p == 0) || pp.fsType != FM_FS_KELDA4 || pp.szOemVolPath[0] == '\0' ||
+          pp.szOemVolPath[1] == '\0' || std::strncmp(path, pp.szOemVolPath, 2) != 0)
+        continue;
+      root[0] = pp.szOemVolPath[0];
+      root[1] = pp.szOemVolPath[1];
+      root[2] = '\0';
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 void LogLargeRootFile(const char* name, BOOL bDir, UINT32 size, void*) {
   if (!bDir && size > kLargeRootFile)
     SysDebugPrintf(QDBG, "_FmKelda4QuotaGetAvailableSpace: large file \"/a/%s\" (%u)\n", name,
@@ -300,12 +328,9 @@ BOOL GetAvailableSpaceLocked(const char* path, FmEntryType entryType, FmQuotaSta
   std::memset(st, 0, sizeof(*st));
   // The card and the FAT partitions of other storages.
   if (std::strncmp(path, "/e/", 3) == 0) return OtherVolumeStat("/e", path, st);
-  static const char* const kOtherRoots[] = {"/b", "/f", "/g", "/h"};
-  if (std::strncmp(path, "/a/", 3) != 0) {
-    for (const char* root : kOtherRoots)
-      if (std::strncmp(path, root, 2) == 0 && path[2] == '/')
-        return OtherVolumeStat(root, path, st);
-  }
+  char root[3];
+  if (std::strncmp(path, "/a/", 3) != 0 && OtherFatRoot(path, root))
+    return OtherVolumeStat(root, path, st);
   UINT64 volFree = 0, volUsed = 0;
   UINT32 cluster = 0;
   if (!MainVolumeStat(&volFree, &volUsed, &cluster)) {

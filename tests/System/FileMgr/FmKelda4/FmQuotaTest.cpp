@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "FmQuotaTestMedium.h"
+#include "FmVolumeMgr.h"
 #include "SysConfig.h"
 
 namespace {
@@ -301,6 +302,33 @@ TEST(FmQuota, StatisticsOfAFolderAFileAndTheRestOfTheVolume) {
     memcore::S().cardPresent = false;
     EXPECT_FALSE(_FmKelda4QuotaGetAvailableSpace("/e/Music", FM_DIR_TYPE, &st));
     EXPECT_EQ(SysGetLastError(), 0xE0003u);
+  });
+}
+
+// A FAT partition of a second storage in the volume manager's table gives
+// its own figures; a root that no partition of the table has is a path of
+// the main volume, under no folder.
+TEST(FmQuota, OtherFatPartitionsAreTheOnesOfTheStorageTable) {
+  RunK([] {
+    SmallConfig({{"/User/Ct", 16384}});
+    FormattedVolume();
+    __FmKelda4QuotaInit();
+    memcore::PutFile("/f/Photo/p", 8192);
+    memcore::PutFile("/h/x", 4096);
+    _FmVolResetStorageInfo();
+    gstStorageInfo.uTotalStorageNum = 2;
+    FmVolPI& second = gstStorageInfo.stPartitionInfo[1];
+    second.uTotalPartNum = 1;
+    std::strcpy(second.stMBRParam[0].szOemVolPath, "/f");
+    second.stMBRParam[0].fsType = FM_FS_KELDA4;
+    FmQuotaStat st;
+    ASSERT_TRUE(_FmKelda4QuotaGetAvailableSpace("/f/Photo", FM_DIR_TYPE, &st));
+    EXPECT_EQ(st.allocatedSize, 8192u);
+    EXPECT_EQ(st.reservedSize, 0u);
+    EXPECT_EQ(st.diskSize, st.availableSize + st.allocatedSize);
+    ASSERT_TRUE(_FmKelda4QuotaGetAvailableSpace("/h/x", FM_DIR_TYPE, &st));
+    EXPECT_EQ(st.diskSize, 1024u * 1024) << "the main volume's quota area";
+    _FmVolResetStorageInfo();
   });
 }
 
