@@ -116,6 +116,52 @@ TEST(CtDeleteAll, PhoneDeleteAllPutsTheSimContactsBackAndNotifiesOnce) {
   });
 }
 
+// A batch whose last step fails takes nothing: rows, phone lines, group
+// counters and speed-dial slots stay as they were.
+TEST(CtDeleteAll, FailedBatchLeavesEverythingAsItWas) {
+  RunCt([]() {
+    FillBatch();
+    EXPECT_GE(Db2Query("drop table idx_contact"), 0);
+    Db2Commit();
+    EXPECT_EQ(-1, CtDbCtDeletePhoneBulk(5));
+    EXPECT_EQ("3", Value("select count(*) from contact where devtype=0"));
+    EXPECT_EQ("6", Value("select count(*) from phoneline"));
+    EXPECT_EQ("3|3|3|3|1|1\n", Counters(2));
+    EXPECT_FALSE(CtDbSdIsEmpty(3));
+  });
+}
+
+// A clean-up action that fails is tried again by every later step, so the
+// actions after it are left undone while the delete-all still answers
+// TRUE; a failing first statement answers FALSE and tells the callback.
+TEST(CtDeleteAll, FailedActionHoldsTheRestAndAFailedTruncateTellsTheCallback) {
+  RunCt([]() {
+    FillBatch();
+    EXPECT_GE(Db2Query("drop table groups"), 0);
+    Db2Commit();
+    gDeleted.clear();
+    CtRegisterCtInfoManipulateCallback(RecordDeleted);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteAll(VIEW_IN_PHONE)));
+    EXPECT_EQ("0", Value("select count(*) from contact"));
+    EXPECT_EQ("0", Value("select count(*) from phoneline"));
+    EXPECT_EQ("1", Value("select count(*) from speeddial")) << "action 2 never ran";
+    EXPECT_TRUE(gDeleted.empty()) << "action 5 never ran";
+    EXPECT_GE(Db2Query("drop table contact"), 0);
+    Db2Commit();
+    static std::vector<CtDbOpRet> notes;
+    for (CtViewStorage storage : {VIEW_IN_PHONE, VIEW_IN_ALL}) {
+      notes.clear();
+      const size_t simCalls = SimModemCalls().size();
+      EXPECT_FALSE(CtDbCtDeleteAllEx(
+          storage, [](void*, CtDbOpRet r) { notes.push_back(r); }, nullptr))
+          << storage;
+      EXPECT_EQ(std::vector<CtDbOpRet>{CT_DB_OP_CT_DELETE_ALL_FAIL}, notes) << storage;
+      EXPECT_EQ(simCalls, SimModemCalls().size()) << storage;
+    }
+    EXPECT_FALSE(CtDbCtDeleteAll(VIEW_IN_ALL));
+  });
+}
+
 TEST(CtDeleteAll, SimStorageAnswersFalseAndTheCallbackHearsTheEnd) {
   RunCt([]() {
     Sim().Install(5);
