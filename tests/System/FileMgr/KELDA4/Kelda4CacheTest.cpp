@@ -271,6 +271,53 @@ TEST_F(Kelda4Cache, PartialPagesAreMergedByReadModifyWrite) {
   EXPECT_EQ(KELDA4_EINVALID, kelda4_ddm_read_sector(d, 62, s, 3));
 }
 
+// Logical controls move partition-relative sectors and describe the
+// partition; physical controls reach the driver; a device that a logical
+// device still uses is only unregistered by force.
+TEST_F(Kelda4Cache, ControlsOfTheLogicalAndThePhysicalDevice) {
+  Make(64, 1, true);
+  t_logical_device_info li;
+  std::memset(&li, 0xEE, sizeof li);
+  ASSERT_EQ(0, kelda4_ddm_ioctl(d, KELDA4_IOCTL_LDEV_STAT, &li));
+  EXPECT_EQ(0u, li.dwStartSector);
+  EXPECT_EQ(stLDev[d].stLDI.dwSectorCount - 1, li.dwEndSector);
+  EXPECT_EQ(stLDev[d].stLDI.dwSectorCount, li.dwSectorCount);
+  EXPECT_EQ(1u, li.dwPageSizeInSector);
+  UINT8 buf[512];
+  t_logical_device_ioctl rq{5, buf, 1};
+  EXPECT_EQ(1, kelda4_ddm_ioctl(d, KELDA4_IOCTL_LDEV_READ_SECTOR, &rq));
+  EXPECT_EQ(5 + stLDev[d].stLDI.dwStartSector, buf[0]);
+  std::memset(buf, 0x5A, sizeof buf);
+  EXPECT_EQ(1, kelda4_ddm_ioctl(d, KELDA4_IOCTL_LDEV_WRITE_SECTOR, &rq));
+  EXPECT_GE(kelda4_ddm_ioctl(d, KELDA4_IOCTL_LDEV_ERASE_SECTOR, &rq), 0);
+  EXPECT_EQ(1u, dev->CountOps(OpKind::Erase));
+  struct Refused {
+    UINT32 command;
+    void* buffer;
+  } refused[] = {{KELDA4_IOCTL_LDEV_STAT, nullptr},
+                 {KELDA4_IOCTL_LDEV_READ_SECTOR | KELDA4_IOCTL_LDEV_WRITE_SECTOR, &rq},
+                 {KELDA4_IOCTL_PDEV_READ_SECTOR | KELDA4_IOCTL_PDEV_STAT, &rq},
+                 {0x1, &rq}};
+  for (const Refused& r : refused)
+    EXPECT_EQ(KELDA4_EINVALID, kelda4_ddm_ioctl(d, r.command, r.buffer)) << std::hex << r.command;
+  t_physical_device_info pi;
+  std::memset(&pi, 0, sizeof pi);
+  ASSERT_GE(kelda4_ddm_ioctl(d, KELDA4_IOCTL_PDEV_STAT, &pi), 0);
+  EXPECT_EQ(64u, pi.dwSectorCount);
+  t_physical_device_ioctl prq{7, buf, 1};
+  EXPECT_EQ(1, kelda4_ddm_ioctl(d, KELDA4_IOCTL_PDEV_READ_SECTOR, &prq));
+  EXPECT_EQ(7, buf[0]) << "physical sector numbers";
+  const int closes = drv.closes;
+  EXPECT_GE(kelda4_ddm_ioctl(d, KELDA4_IOCTL_PDEV_CLOSE, nullptr), 0);
+  EXPECT_EQ(closes + 1, drv.closes);
+  EXPECT_EQ(KELDA4_EBUSY, kelda4_pdm_unregister(W("/dev/nf").data(), 0, 0));
+  EXPECT_GE(kelda4_pdm_get_device_id(W("/dev/nf").data()), 0);
+  kelda4_ddm_deallocate(d);
+  EXPECT_EQ(0, kelda4_pdm_unregister(W("/dev/nf").data(), 0, 0));
+  EXPECT_EQ(KELDA4_ENODEV, kelda4_pdm_get_device_id(W("/dev/nf").data()));
+  EXPECT_EQ(KELDA4_ENODEV, kelda4_pdm_unregister(W("/dev/nf").data(), 0, 0));
+}
+
 TEST_F(Kelda4Cache, LogicalNameNeedsDigitsFromPositionSeven) {
   Make(64, 1);
   INT32 p = kelda4_pdm_get_device_id(W("/dev/nf").data());

@@ -585,3 +585,29 @@ TEST_F(Kelda4Dir, HashedDirectoryIsMadeFilledListedAndRemovedWithItsBuckets) {
   EXPECT_TRUE(ListTree("/a/").empty());
   ExpectFsckClean();
 }
+
+// Walking a path stores each directory it passes once in the path cache; a
+// renamed or removed directory is no longer found under its old name.
+TEST_F(Kelda4Dir, PathCacheFollowsRenameAndRemovalOfDirectories) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/P").data(), 0));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/P/Q").data(), 0));
+  Unmount();
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  EXPECT_EQ(0, kelda4_pcm_valid_count());
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/P/Q").data(), &st));
+  EXPECT_EQ(2, kelda4_pcm_valid_count());
+  ASSERT_EQ(0, kelda4_stat(W("/a/P/Q").data(), &st));
+  EXPECT_EQ(2, kelda4_pcm_valid_count()) << "the second walk finds both in the cache";
+  ASSERT_EQ(0, kelda4_rename(W("/a/P").data(), W("/a/R").data()));
+  EXPECT_EQ(-1, kelda4_stat(W("/a/P/Q").data(), &st));
+  EXPECT_EQ(-1, kelda4_stat(W("/a/P").data(), &st));
+  ASSERT_EQ(0, kelda4_stat(W("/a/R/Q").data(), &st));
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/R/Q").data()));
+  EXPECT_EQ(-1, kelda4_stat(W("/a/R/Q").data(), &st));
+  Unmount();
+  dev.reset();
+  CmdResult r = Fsck(img);
+  EXPECT_EQ(0, r.status) << r.out;
+}
