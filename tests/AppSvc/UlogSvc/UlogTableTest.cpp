@@ -69,6 +69,13 @@ TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
     db.Insert(b);
     EXPECT_EQ(8, b.GetUniqueID());
     EXPECT_TRUE(db.Delete(8));
+    // A delete that finds no row says so in its own words.
+    ShowLines();
+    EXPECT_FALSE(db.Delete(8));
+    EXPECT_EQ(1, Lines("CUlogDB::Delete : Nothing to delete."));
+    EXPECT_TRUE(db.DeleteByBasicNumber("none"));
+    EXPECT_EQ(1, Lines("CUlogDB::DeleteByBasicNumber : Nothing to delete."));
+    EXPECT_EQ(0, Lines("Nothing to update."));
     CUlogCallLog c = Entry("2");
     db.Insert(c);
     EXPECT_EQ(8, c.GetUniqueID());

@@ -357,14 +357,16 @@ BOOL CUlogDB::Insert(CUlog& entry) {
 }
 
 BOOL CUlogDB::Change(const char* who, const char* sql, bool needRows) {
+  // The lines name what the statement does: "update" or "delete".
+  const char* what = std::strncmp(sql, "delete", 6) == 0 ? "delete" : "update";
   int rows = ContentQueryText(who, sql);
   if (rows < 0) {
-    SysDebugPrintf(ULOG_DBG_FAIL, "%s: Query Error!! Fail to update data!\n", who);
+    SysDebugPrintf(ULOG_DBG_FAIL, "%s: Query Error!! Fail to %s data!\n", who, what);
     return FALSE;
   }
   ContentCommit();
   if (rows == 0) {
-    SysDebugPrintf(ULOG_DBG, "%s : Nothing to update. \n", who);
+    SysDebugPrintf(ULOG_DBG, "%s : Nothing to %s. \n", who, what);
     return needRows ? FALSE : TRUE;
   }
   return TRUE;
