@@ -93,6 +93,20 @@ TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
     back.SetDisplayName("Mc'Coy");
     EXPECT_TRUE(db.Update(back));
     EXPECT_EQ("Mc'Coy\n", Rows("select logname from UlogDistinctDbTable where clogdbindex = 7"));
+    // A row without a display name stops the copy there: the texts before
+    // it are read, those after it are not.
+    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("update UlogDistinctDbTable set logname = NULL, "
+                                        "emailaddress = 'x@y' where clogdbindex = 7")));
+    Db2Commit();
+    TASK_ASSERT(
+        ASSERT_EQ(1, Db2QueryEx("select * from UlogDistinctDbTable where clogdbindex = 7")));
+    capture::ExpectReports(ASSERTION_REQUIRE, "pszColumn != NULL");
+    CUlogSvcDataSet partial;
+    EXPECT_FALSE(db.GetNextRecord(partial));
+    Db2ClearRow();
+    EXPECT_STREQ("0123456789P55", partial.GetNumber());
+    EXPECT_STREQ("", partial.GetDisplayName());
+    EXPECT_STREQ("", partial.GetEmailAddress());
     CUlogCallLog gone = Entry("3");
     gone.SetUniqueID(99);
     EXPECT_FALSE(db.Update(gone));

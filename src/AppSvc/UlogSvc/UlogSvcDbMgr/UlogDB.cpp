@@ -264,7 +264,6 @@ BOOL CUlogDB::GetNextRecord(CUlogSvcDataSet& set) {
 BOOL CUlogDB::CopyDataFromDB(CUlogSvcDataSet& set) {
   static const int kInts[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                               12, 13, 14, 15, 16, 17, 18, 19, 27, 28, 30, 31};
-  static const int kTexts[] = {20, 21, 22, 23, 24, 25, 26, 32, 33};
   for (int c : kInts)
     if (!REQUIRE_TEXT(Db2GetColumn(c) != nullptr, "pszColumn != NULL")) return FALSE;
   set.SetUniqueID(IntCol(0));
@@ -291,17 +290,27 @@ BOOL CUlogDB::CopyDataFromDB(CUlogSvcDataSet& set) {
   set.SetTemporary(IntCol(28));
   set.SetMsgLogType(IntCol(30));
   set.SetMsgLogID(IntCol(31));
-  for (int c : kTexts)
-    if (!REQUIRE_TEXT(Db2GetColumn(c) != nullptr, "pszColumn != NULL")) return FALSE;
-  set.Set2StageAliasAddress(Db2GetColumn(20));
-  set.SetBasicNumber(Db2GetColumn(21));
-  set.SetNumber(Db2GetColumn(22));
-  set.SetDisplayName(Db2GetColumn(23));
-  set.SetFirstLastName(Db2GetColumn(24));
-  set.SetLastFirstName(Db2GetColumn(25));
-  set.SetCallerIdPath(Db2GetColumn(26));
-  set.SetEmailDisplayName(Db2GetColumn(32));
-  set.SetEmailAddress(Db2GetColumn(33));
+  // The texts in column order; a missing one stops the copy there.
+  using TextSetter = void (*)(CUlogSvcDataSet&, const char*);
+  static const struct {
+    int column;
+    TextSetter set;
+  } kTexts[] = {
+      {20, [](CUlogSvcDataSet& d, const char* t) { d.Set2StageAliasAddress(t); }},
+      {21, [](CUlogSvcDataSet& d, const char* t) { d.SetBasicNumber(t); }},
+      {22, [](CUlogSvcDataSet& d, const char* t) { d.SetNumber(t); }},
+      {23, [](CUlogSvcDataSet& d, const char* t) { d.SetDisplayName(t); }},
+      {24, [](CUlogSvcDataSet& d, const char* t) { d.SetFirstLastName(t); }},
+      {25, [](CUlogSvcDataSet& d, const char* t) { d.SetLastFirstName(t); }},
+      {26, [](CUlogSvcDataSet& d, const char* t) { d.SetCallerIdPath(t); }},
+      {32, [](CUlogSvcDataSet& d, const char* t) { d.SetEmailDisplayName(t); }},
+      {33, [](CUlogSvcDataSet& d, const char* t) { d.SetEmailAddress(t); }},
+  };
+  for (const auto& t : kTexts) {
+    const char* text = Db2GetColumn(t.column);
+    if (!REQUIRE_TEXT(text != nullptr, "pszColumn != NULL")) return FALSE;
+    t.set(set, text);
+  }
   return TRUE;
 }
 
