@@ -566,6 +566,42 @@ void StartupAniResumeForPowerOff() {
 // ---- Functions nothing in this system calls ---------------------------------------------------
 BOOL FlashWriteUploadNv(INT32 value) { return NvWriteInt(NV_SI_UPLOAD_DISABLED, value); }
 
+namespace {
+
+// A record slot holds data when its 512 bytes are not all erased (0xFF).
+BOOL NvFlushSlotFilled(UINT32 addr) {
+  UINT8 record[NV_FLUSH_RECORD_SIZE];
+  if (Flash_Read_Data(record, addr, sizeof record) != FLASH_OK) return FALSE;
+  for (UINT8 b : record)
+    if (b != 0xFF) return TRUE;
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL __GetNvPos(UINT32* pRead, UINT32* pWrite) {
+  constexpr UINT32 kSlots = (NV_FLUSH_AREA_END - NV_FLUSH_AREA_START) / NV_FLUSH_RECORD_STEP;
+  const auto slot = [](UINT32 k) {
+    return NV_FLUSH_AREA_START + (k % kSlots) * NV_FLUSH_RECORD_STEP;
+  };
+  const BOOL bFirstFilled = NvFlushSlotFilled(slot(0));
+  BOOL bFilled = bFirstFilled;
+  for (UINT32 k = 0; k < kSlots; ++k) {
+    const BOOL bNextFilled = k + 1 < kSlots ? NvFlushSlotFilled(slot(k + 1)) : bFirstFilled;
+    // The ring's newest record is the filled one whose successor is erased;
+    // with every slot filled it is the last one.
+    if (bFilled && (!bNextFilled || k + 1 == kSlots)) {
+      *pRead = slot(k);
+      *pWrite = slot(k + 1);
+      return TRUE;
+    }
+    bFilled = bNextFilled;
+  }
+  SysDebugPrintf(kDbg, "No Available NV Flush Data, Set to Default.\n");
+  *pRead = *pWrite = NV_FLUSH_AREA_START;
+  return FALSE;
+}
+
 void SoundISRProcess() {
   for (;;) OsSleep(1000);
 }

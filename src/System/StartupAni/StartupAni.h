@@ -131,6 +131,19 @@ BOOL __CheckThemeSound(int bOnOff, UINT8** ppData, UINT32* pLength, UINT32* pTyp
 
 // Writes NV item NV_SI_UPLOAD_DISABLED (nothing in this system calls it).
 BOOL FlashWriteUploadNv(INT32 value);
+// The NV flush area: two 128 KB halves of flash from 0x6400000, a 512-byte
+// record every 2048 bytes, the ring wrapping at 0x6440000.
+constexpr UINT32 NV_FLUSH_AREA_START = 0x6400000;
+constexpr UINT32 NV_FLUSH_AREA_END = 0x6440000;
+constexpr UINT32 NV_FLUSH_RECORD_STEP = 2048;
+constexpr UINT32 NV_FLUSH_RECORD_SIZE = 512;
+// The newest filled record of the NV flush area (a filled slot whose
+// successor in the ring is erased; the last slot when all are filled) in
+// *pRead, the next write position in *pWrite; TRUE when one was found.
+// Without a filled record it prints "No Available NV Flush Data, Set to
+// Default.\n", both positions are the area's start and it is FALSE
+// (nothing in this system calls it).
+BOOL __GetNvPos(UINT32* pRead, UINT32* pWrite);
 // Sleeps 1000 ms for ever / reports "FALSE" (nothing calls either).
 void SoundISRProcess();
 void __InitSound();

@@ -650,3 +650,47 @@ INSTANTIATE_TEST_SUITE_P(Files, AniThemeRefused, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                            return std::string(i.param ? "TooWide" : "NoPicture");
                          });
+
+// The NV flush area's newest record: the filled slot whose successor in the
+// ring is erased (the last one when all are filled); none filled prints its
+// message and gives the area's start.
+struct NvFlushCase {
+  const char* name;
+  std::vector<UINT32> filled;  // slots holding a record
+  BOOL found;
+  UINT32 read, write;
+};
+class AniNvFlush : public AniTask, public ::testing::WithParamInterface<NvFlushCase> {};
+
+TEST_P(AniNvFlush, NewestRecordAndNextWritePosition) {
+  const NvFlushCase& c = GetParam();
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_BOOTMGR].debugCases = 0xFF;
+  Bytes area(NV_FLUSH_AREA_END - NV_FLUSH_AREA_START, 0xFF);
+  for (UINT32 k : c.filled) area[k * NV_FLUSH_RECORD_STEP + NV_FLUSH_RECORD_SIZE - 1] = 0x00;
+  boardflash::Write(NV_FLUSH_AREA_START, area);
+  UINT32 read = 0, write = 0;
+  BOOL found = FALSE;
+  EXPECT_EQ(RunInKernel([&] { found = __GetNvPos(&read, &write); }), KN_STOP_IDLE);
+  EXPECT_EQ(found, c.found);
+  EXPECT_EQ(read, c.read);
+  EXPECT_EQ(write, c.write);
+  EXPECT_EQ(SaidDebugLine("No Available NV Flush Data, Set to Default.\n"), !c.found);
+}
+
+std::vector<UINT32> AllSlots() {
+  std::vector<UINT32> all((NV_FLUSH_AREA_END - NV_FLUSH_AREA_START) / NV_FLUSH_RECORD_STEP);
+  for (UINT32 k = 0; k < all.size(); ++k) all[k] = k;
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, AniNvFlush,
+    ::testing::Values(NvFlushCase{"Erased", {}, FALSE, NV_FLUSH_AREA_START, NV_FLUSH_AREA_START},
+                      NvFlushCase{"FirstThree", {0, 1, 2}, TRUE, 0x6401000, 0x6401800},
+                      // Wrapped: the last slot holds an older record.
+                      NvFlushCase{"Wrapped", {0, 1, 127}, TRUE, 0x6400800, 0x6401000},
+                      NvFlushCase{"SecondHalf", {64, 65}, TRUE, 0x6420800, 0x6421000},
+                      NvFlushCase{"LastSlot", {127}, TRUE, 0x643F800, NV_FLUSH_AREA_START},
+                      NvFlushCase{"AllFilled", AllSlots(), TRUE, 0x643F800, NV_FLUSH_AREA_START}),
+    [](const ::testing::TestParamInfo<NvFlushCase>& i) { return std::string(i.param.name); });
