@@ -286,10 +286,8 @@ const RsrcFormSeq_t* RsrcFormGetItem(INT32 mid, INT32 iForm, INT32 item) {
   const RsrcFormScr_t* e = FindForm(mid);
   if (e == nullptr) return nullptr;
   const BOOL h = Lcd(e->iScreen).bHorizontal ? TRUE : FALSE;
-  const RsrcFormSeq_t* p = nullptr;
-  if (e->size[h ? 1 : 0] != 0) p = _RsrcFormGetItemEx(mid, iForm, item, h);
-  if (p == nullptr && e->size[h ? 0 : 1] != 0) p = _RsrcFormGetItemEx(mid, iForm, item, !h);
-  return p;
+  const RsrcFormSeq_t* p = _RsrcFormGetItemEx(mid, iForm, item, h);
+  return p != nullptr ? p : _RsrcFormGetItemEx(mid, iForm, item, !h);
 }
 
 INT32 __RsrcFormCalcValue(HWIN hParent, const RsrcFormSeq_t* pItem, INT32 index, INT32 iScreen,
@@ -360,11 +358,8 @@ BOOL RsrcFormWindowSetForm(HWIN hWin, INT32 mid, INT32 iForm, INT32 iItem) {
   form.iForm = iForm;
   form.iItem = iItem;
   if (WindowOf(ParentOf(hWin)) != nullptr) {
-    const RsrcFormScr_t* e = FindForm(mid);
-    const RsrcFormSeq_t* p =
-        e != nullptr && e->size[0] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, FALSE) : nullptr;
-    const RsrcFormSeq_t* l =
-        e != nullptr && e->size[1] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, TRUE) : nullptr;
+    const RsrcFormSeq_t* p = _RsrcFormGetItemEx(mid, iForm, iItem, FALSE);
+    const RsrcFormSeq_t* l = _RsrcFormGetItemEx(mid, iForm, iItem, TRUE);
     if (p == nullptr) p = l;
     if (l == nullptr) l = p;
     if (p != nullptr) {

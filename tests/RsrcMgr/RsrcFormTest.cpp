@@ -168,9 +168,20 @@ TEST(RsrcForm, ItemsMeasureForTheScreenInBothOrientations) {
 TEST(RsrcForm, LandscapeOnlyModuleServesPortraitFromItsLandscapeTable) {
   RunForms(FALSE, [] {
     RsrcFormInit(kMid, "LandOnly", nullptr, kLandscape, SCREEN_MAIN);
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_RSRCMGR].debugCases = 0xFF;
+    capture::Reset();
     const RsrcFormSeq_t* p = RsrcFormGetItem(kMid, 1, FORM_ITEM_0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(FORM_GET_VAL(p[2]), 10);
+    // The portrait table is looked in first and says it is missing; form 1
+    // stands in row 2 of the landscape table.
+    std::vector<std::string> lines;
+    for (const auto& l : capture::DebugLines()) lines.push_back(l.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "_RsrcFormGetEx: LandOnly HORIZONTAL is not valid \n",
+                         "_RsrcFormGetItemEx Error:pForm is NULL\n",
+                         "_RsrcFormGetEx: Table[LandOnly(40)] and iForm[1] were mismatched \n"}));
   });
 }
 
