@@ -2,14 +2,16 @@
 // table ENvMgr in the fixed slot order, the dispatch entry that creates and
 // deletes the manager, and the binding into the event manager's NV seam.
 //
-// DLL_CREATE creates "NvMutex", initialises the media (item files, flash
-// record, modem items), resets every item to its default when the system
-// version is not the current one, switches the phone status to its debug
-// state when the debug-state item is 1, and registers the class. Relies on the
-// system base (registry), the OS layer (mutex) and the event manager seam.
+// DLL_CREATE creates "NvMutex" and the item folder "/NV", initialises the
+// media (item files, flash record, modem items), resets every item to its
+// default when the system version is not the current one, switches the
+// phone status to its debug state when the debug-state item is 1, and
+// registers the class. Relies on the system base (registry), the OS layer
+// (mutex), the storage media and the event manager seam.
 #include "EmSeams.h"
 #include "NvInternal.h"
 #include "NvMgr.h"
+#include "NvStorage.h"
 #include "OsAL.h"
 
 static TNvMgr nvMgr;
@@ -63,6 +65,8 @@ BOOL NvDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
         hNvMutex = (h == INVALID_HOBJ) ? HOBJ_NOT_CREATED : h;
       }
       OsAcquireMutex(hNvMutex);
+      // The item files' folder; a failure shows when the files are written.
+      _NvGetStorageMedia()->createFolder(NV_FOLDER);
       _NvClearChangeMarks();
       _NvInitMedia();
       if (NvGetInt(NV_SI_SYSTEM_VERSION) != NV_SYSTEM_VERSION_CURRENT) OemNvReset();

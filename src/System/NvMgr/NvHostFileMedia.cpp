@@ -151,6 +151,14 @@ BOOL FileExists(const char* pszPath) {
   return std::filesystem::exists(HostPath(pszPath), ec) ? TRUE : FALSE;
 }
 
+BOOL CreateFolder(const char* pszPath) {
+  if (pszPath == nullptr) return FALSE;
+  if (Memory()) return TRUE;  // files of the memory store need no folder
+  std::error_code ec;
+  std::filesystem::create_directories(HostPath(pszPath), ec);
+  return std::filesystem::is_directory(HostPath(pszPath), ec) ? TRUE : FALSE;
+}
+
 // A record file is replaced whole (written beside and renamed): no write
 // ever leaves the flash items without a stored copy.
 BOOL FlashWriteErasesLastRecord(UINT32 /*len*/) { return FALSE; }
@@ -160,6 +168,7 @@ const NvStorageMedia kHostFileMedia = {
     ReadFlashRecord, WriteFlashRecord, FlashWriteErasesLastRecord,
     ReadBackupItem,  WriteBackupItem,  WriteTextFile,
     ReadTextFile,    RemoveFile,       FileExists,
+    CreateFolder,
 };
 
 const NvStorageMedia* gpMedia = &kHostFileMedia;

@@ -42,6 +42,8 @@ struct NvStorageMedia {
   BOOL (*readTextFile)(const char* pszPath, char* pBuf, UINT32 cap, UINT32* pLen);
   BOOL (*removeFile)(const char* pszPath);
   BOOL (*fileExists)(const char* pszPath);
+  // Makes the folder unless it exists; TRUE when it exists afterwards.
+  BOOL (*createFolder)(const char* pszPath);
 };
 
 // ---- Device media (NvStorageMedia.cpp) -------------------------------------------------

@@ -510,12 +510,17 @@ BOOL ReadTextFile(const char* path, char* buf, UINT32 cap, UINT32* pLen) {
 
 BOOL RemoveFile(const char* path) { return path != nullptr && gOps->remove(path); }
 BOOL FileExists(const char* path) { return path != nullptr && gOps->exists(path); }
+// The item folder is a folder of the main volume, made by the file manager.
+BOOL CreateFolder(const char* path) {
+  return path != nullptr && (FmExists(path) || FmCreateDir(path));
+}
 
 const NvStorageMedia kDeviceMedia = {
     ReadFile,        WriteFile,        WriteFileItem,
     ReadFlashRecord, WriteFlashRecord, FlashWriteErasesLastRecord,
     ReadBackupItem,  WriteBackupItem,  WriteTextFile,
     ReadTextFile,    RemoveFile,       FileExists,
+    CreateFolder,
 };
 
 }  // namespace

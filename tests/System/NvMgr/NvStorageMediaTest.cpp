@@ -567,4 +567,31 @@ TEST(NvDeviceMedia, ManagerItemsOfEveryMediumSurviveARestart) {
   EXPECT_EQ(GetMagicCodeWriten(), 1);
 }
 
+// Creation makes the item folder on a main volume that lacks it: the
+// pairs of item files are then created in it.
+TEST(NvDeviceMedia, CreationMakesTheItemFolder) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  std::unique_ptr<NandChip> chip = nvtest::FormattedBoard();
+  BOOL folder = FALSE, files = TRUE;
+  RunInKernel([&] {
+    StartTestMainTask();
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    FmFileAttribute a;
+    TASK_ASSERT(ASSERT_FALSE(FmGetFileAttributes(NV_FOLDER, &a)));
+    _NvDeviceMediaReset();
+    _NvSetStorageMedia(_NvDeviceMedia());
+    TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
+    folder = FmGetFileAttributes(NV_FOLDER, &a) && (a.attribute & FM_ATTRIBUTE_DIR) != 0;
+    for (int f = 0; f < NV_FILE_MAX; ++f)
+      for (int c = 0; c < 2; ++c) files = files && FmGetFileAttributes(NvItemFileNames[f][c], &a);
+    _NvSetStorageMedia(nullptr);
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+  });
+  EXPECT_TRUE(folder);
+  EXPECT_TRUE(files);
+}
+
 }  // namespace
