@@ -567,7 +567,9 @@ void FreeNoJoin(int iHeap, MallocChunk* c, const char* file, int line) {
   PutFront(iHeap, c);
 }
 
-// Frees in-use chunk c: joins it with its free neighbours, puts the joined
+// Frees in-use chunk c: joins it with its free neighbours (a join with the
+// chunk behind counts as a consolidation, as in the slow search and the
+// growth in place; taking in the chunk in front does not), puts the joined
 // chunk at the front of its bin (file:line recorded as the freeing caller)
 // and gives a large free top back to the host.
 //
@@ -605,7 +607,6 @@ void FreeJoined(int iHeap, MallocChunk* c, const char* file, int line) {
     unlinkNeighbour(pc);
     SetHeadTag(pc, Len(pc) + Len(c), 0);
     c = pc;
-    h.MemStat.qf.consolCount++;
   }
   for (;;) {
     MallocChunk* nc = At(B(c) + Len(c));

@@ -42,14 +42,20 @@ TEST_F(MemTest, FreedNeighboursJoinBackIntoOneChunk) {
   void* d = MemAllocTraceEx(HEAP_APP, 4000, kFile, 4);
   EXPECT_EQ(static_cast<UINT8*>(b) - static_cast<UINT8*>(a), (long)RequestToSize(1013));
   EXPECT_EQ(Heap().MemStat.qf.availableChunkCount, 1u);
+  // Only a join with the chunk behind counts as a consolidation.
+  const UINT32 consol = Heap().MemStat.qf.consolCount;
   MemFreeTraceEx(HEAP_APP, b, kFile, 5);  // hole between a and c
   EXPECT_EQ(Heap().MemStat.qf.availableChunkCount, 2u);
-  MemFreeTraceEx(HEAP_APP, c, kFile, 6);  // joins with b's hole
+  EXPECT_EQ(Heap().MemStat.qf.consolCount, consol);
+  MemFreeTraceEx(HEAP_APP, c, kFile, 6);  // joins with b's hole in front of it
   EXPECT_EQ(Heap().MemStat.qf.availableChunkCount, 2u);
-  MemFreeTraceEx(HEAP_APP, a, kFile, 7);
+  EXPECT_EQ(Heap().MemStat.qf.consolCount, consol);
+  MemFreeTraceEx(HEAP_APP, a, kFile, 7);  // takes in the hole behind it
   EXPECT_EQ(Heap().MemStat.qf.availableChunkCount, 2u);
-  MemFreeTraceEx(HEAP_APP, d, kFile, 8);  // joins with the rest of the heap
+  EXPECT_EQ(Heap().MemStat.qf.consolCount, consol + 1);
+  MemFreeTraceEx(HEAP_APP, d, kFile, 8);  // joins the hole in front and the rest behind
   EXPECT_EQ(Heap().MemStat.qf.availableChunkCount, 1u);
+  EXPECT_EQ(Heap().MemStat.qf.consolCount, consol + 2);
   EXPECT_EQ(Heap().MemStat.currentlyAllocatedMemSize, 0u);
   EXPECT_EQ(OemMemGetAvailableSizeEx(HEAP_APP), MEM_APP_HEAP_SIZE);
   EXPECT_EQ(_MemGetFragLevel(HEAP_APP), 0u);
