@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "Capture.h"
@@ -59,6 +60,66 @@ TEST_F(LfsBoard, ServesTheFlatFileApiOnSystem) {
     EXPECT_EQ(a.attribute, 0x1400u);
     ASSERT_NE(a.startAddr, nullptr);
     EXPECT_EQ(0, std::memcmp(a.startAddr, "0123456789", 10));
+  });
+}
+
+// Every operation that would write the image volume finds an empty slot of
+// its operation table and fails with FMERR_NOT_SUPPORTED (a removal is
+// refused before any slot by the entry's read-only attribute); formatting the
+// image type is an assertion and FALSE without a last error; its quota is
+// built from the volume statistics.
+TEST_F(LfsBoard, WritingOperationsFindEmptySlotsAndQuotaComesFromTheVolume) {
+  capture::ExpectReports(ASSERTION_ASSERT);
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  LayImage(LFS_VOL_2, BuildImage("System", SampleTree()).bytes);
+  Run([&] {
+    harness::ExpectHeapBlocksLeft();
+    ASSERT_TRUE(OemFmLfsRegister());
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/System")));
+    TASK_ASSERT(
+        ASSERT_TRUE(FmMountVolume("/System", nullptr, FM_FS_LFS, FM_PARTITION_LFS_C, &vol)));
+    HFile h = FmOpenFile("/System/readme.txt", FM_READ);
+    ASSERT_NE(h, INVALID_HOBJ);
+    char label[16] = {};
+    const TmDateTime dt = {2010, 1, 2, 3, 4, 5};
+    const struct {
+      const char* what;
+      std::function<BOOL()> op;
+    } cases[] = {
+        {"create", [] { return FmCreateFile("/System/new.txt", FM_WRITE) != INVALID_HOBJ; }},
+        {"write", [&] { return FmWriteFile(h, "x", 1); }},
+        {"rename", [] { return FmMoveFile("/System/readme.txt", "/System/other.txt"); }},
+        {"attributes", [] { return FmSetFileAttributes("/System/readme.txt", 0x400); }},
+        {"time", [&] { return FmSetFileTime("/System/readme.txt", dt); }},
+        {"create folder", [] { return FmCreateDir("/System/New"); }},
+        {"get label", [&] { return FmGetVolumeLabel("/System", label); }},
+        {"set label", [] { return FmSetVolumeLabel("/System", "IMAGE"); }},
+    };
+    for (const auto& c : cases) {
+      SysSetLastError(0);
+      EXPECT_FALSE(c.op()) << c.what;
+      EXPECT_EQ(SysGetLastError(), FMERR_NOT_SUPPORTED) << c.what;
+    }
+    EXPECT_TRUE(FmCloseFile(h));
+
+    SysSetLastError(0x1234);
+    EXPECT_FALSE(FmFormatVolume(FM_FS_LFS, FM_PARTITION_LFS_C));
+    EXPECT_EQ(SysGetLastError(), 0x1234u);
+
+    FmVolumeStat vs;
+    std::memset(&vs, 0, sizeof(vs));
+    ASSERT_TRUE(FmGetVolumeStat(vol, &vs));
+    FmQuotaStat q;
+    std::memset(&q, 0xEE, sizeof(q));
+    ASSERT_TRUE(FmGetQuotaStat("/System", FM_DIR_TYPE, &q));
+    EXPECT_EQ(q.availableSize, vs.availableSize);
+    EXPECT_EQ(q.allocatedSize, vs.allocatedSize);
+    EXPECT_EQ(q.reservedSize, 0u);
+    EXPECT_EQ(q.diskSize, vs.availableSize + vs.allocatedSize);
+    EXPECT_EQ(q.clusterSize, 4096u);
   });
 }
 
