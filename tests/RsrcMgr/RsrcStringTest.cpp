@@ -11,6 +11,7 @@
 #include "Capture.h"
 #include "FileMgr.h"
 #include "Harness.h"
+#include "RsrcCompile.h"
 #include "RsrcTestEnv.h"
 
 using namespace rsrctest;
@@ -90,6 +91,16 @@ TEST_F(RsrcBoard, ModuleWithoutStringFileHasNoStrings) {
     EXPECT_FALSE(_RsrcGetManager()->stringPath[4].bUsed);
     EXPECT_TRUE(_RsrcGetManager()->stringPath[7].bUsed);  // CallRecords
     EXPECT_TRUE(_RsrcGetManager()->stringPath[0].bUsed);  // System
+    // A file behind module 7's second row (31, "ConnetivityAgent") is never
+    // looked at: the module's first row has none.
+    std::vector<UINT8> file = rsrcc::EncodeStrings({{1, {"zero", "one"}}});
+    RsrcPath& second = _RsrcGetManager()->stringPath[31];
+    ASSERT_STREQ(rIDNamesTable[31].szRsrName, "ConnetivityAgent");
+    second.bUsed = TRUE;
+    second.addr = file.data();
+    second.size = (UINT32)file.size();
+    EXPECT_EQ(RsrcLoadStringByLanguageEx(1, 0x00070001), nullptr);
+    second.bUsed = FALSE;
   });
 }
 
