@@ -69,7 +69,7 @@ HWIN CWsPriorPopup::GetOrCreateMain(int iScreen) {
 CWsPriorPopup* CWsPriorPopup::CreatePriorByScreen(WmScreen screen, INT32 style, int rectX,
                                                   int rectY, int rectW, int rectH,
                                                   WsListenerVector* pWinListeners) {
-  if (!REQUIRE(!(rectW < 0 || rectH < 0))) return nullptr;
+  if (!REQUIRE_TEXT(!(rectW < 0 || rectH < 0), "!( rectW < 0 || rectH < 0 )")) return nullptr;
   if (!REQUIRE_TEXT((style & POPUP_STYLE_BUTTON_MASK) != 0,
                     "(style & POPUP_STYLE_BUTTON_NONE || style & POPUP_STYLE_BUTTON_ONE || style & "
                     "POPUP_STYLE_BUTTON_TWO || style & POPUP_STYLE_BUTTON_THREE || style & "
@@ -130,7 +130,7 @@ CWsPriorPopup* CWsPriorPopup::CreatePriorInFormByScreen(WmScreen screen, INT32 s
   RsrcFormMeasureWindowRect(-1, did, form, item, &rect);
   CWsPriorPopup* p =
       CreatePriorByScreen(screen, style, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE(p != NULL)) return nullptr;
+  if (!REQUIRE_TEXT(p != nullptr, "pPopup != NULL")) return nullptr;
   RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
   return p;
 }

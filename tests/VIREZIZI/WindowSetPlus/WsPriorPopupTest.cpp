@@ -216,6 +216,39 @@ TEST(WsPriorPopupCreate, TitleStyleRuleAndArgumentChecks) {
       }));
 }
 
+// The refusals report the checks by their own texts, word for word.
+TEST(WsPriorPopupCreate, RefusalsReportTheirChecksVerbatim) {
+  EXPECT_EQ(KN_STOP_IDLE, PriorRunRig([] {
+              capture::ExpectReports(ASSERTION_REQUIRE);
+              struct Case {
+                std::function<CWsPriorPopup*()> create;
+                const char* expression;
+              };
+              const Case cases[] = {
+                  {[] {
+                     return CWsPriorPopup::CreatePriorByScreen(SCREEN_0, POPUP_STYLE_BUTTON_ONE, 0,
+                                                               0, 10, -1);
+                   },
+                   "!( rectW < 0 || rectH < 0 )"},
+                  {[] {
+                     return CWsPriorPopup::CreatePriorInFormByScreen(SCREEN_0, POPUP_STYLE_NORMAL,
+                                                                     0, 0, 0);
+                   },
+                   "pPopup != NULL"},
+              };
+              for (const Case& c : cases) {
+                capture::Reset();
+                EXPECT_EQ(c.create(), nullptr) << c.expression;
+                std::vector<std::string> seen;
+                for (const capture::Report& r : capture::ReportsOfKind(ASSERTION_REQUIRE))
+                  seen.push_back(r.expression);
+                EXPECT_NE(std::find(seen.begin(), seen.end(), c.expression), seen.end())
+                    << c.expression;
+              }
+              EXPECT_EQ(CWsPriorPopup::GetPriorPopupCount(SCREEN_0), 0);
+            }));
+}
+
 TEST(WsPriorPopupCreate, TheOrdinaryConstructorLeavesTheTableAlone) {
   EXPECT_EQ(KN_STOP_IDLE, PriorRunRig([] {
               PriorApp app;
