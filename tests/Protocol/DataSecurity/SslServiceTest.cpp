@@ -172,6 +172,49 @@ TEST(SslService, SendTakesWhatTheBufferHoldsAndRecvHandsOutTheRest) {
   });
 }
 
+// The peer's alerts: a warning other than close notify changes nothing, a
+// fatal one closes without a reply, a close notify is answered in kind.
+TEST(SslService, APeersAlertEndsTheConnectionOnlyWhenFatalOrCloseNotify) {
+  struct Case {
+    const char* name;
+    UINT8 level;
+    UINT8 desc;
+    bool stays;
+    bool replies;
+  };
+  const Case cases[] = {{"warning no renegotiation", 1, 100, true, false},
+                        {"fatal handshake failure", 2, 40, false, false},
+                        {"close notify", 1, 0, false, true}};
+  RunSsl([&] {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      RegisterClient(0, 1);
+      SSLConnectionState* c = Connect(VER_TLSv1);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      c->connectionState = 0x1402;
+      gSeen.alerts.clear();
+      TakeSent();
+      Receive(c, Wire{21, 3, 1, 0, 2, k.level, k.desc});
+      EXPECT_EQ(gSeen.alerts, std::vector<int>{k.desc});
+      EXPECT_EQ(SslFindConnection(nullptr, 1) == TRUE, k.stays);
+      Wire sent = TakeSent();
+      if (k.replies) {
+        // A warning close notify: type 21, level 1, description 0.
+        ASSERT_EQ(sent.size(), 7u);
+        EXPECT_EQ(sent[0], 21);
+        EXPECT_EQ(sent[5], 1);
+        EXPECT_EQ(sent[6], 0);
+      } else {
+        EXPECT_TRUE(sent.empty());
+      }
+      if (k.stays) {
+        EXPECT_EQ(SslRecordState(c->connectionState), SSL_RECORD_STATE_HANDSHAKE);
+        SslCloseConnectionImmediate(1, 0);
+      }
+    }
+  });
+}
+
 TEST(SslSocketAdapter, ContextsChecksAndConversions) {
   RunSsl([] {
     SslCallback cb = [](HSocket, _tagCallbackParams*) {};
