@@ -320,6 +320,7 @@ HHttpTr __HttpReqInternal(const char* szUrl, UINT8 method, char* szRequestHeader
     Refuse(HTTP_ERROR_BAD_ARGUMENT);
     return -1;
   }
+  e.bGetSlow = method == HTTP_METHOD_POST_SLOW;
   Text t{s.request, cap};
   t.buf[0] = '\0';
   // The request target: the path, or the whole URL for a proxy.
@@ -620,7 +621,7 @@ BOOL __HttpSendReq(int index, const Socket& target) {
     SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTID, &e.certID, sizeof e.certID);
     __HttpNameSecureServer(index);
   }
-  int rcv = e.bGetSlow || e.method == HTTP_METHOD_POST_SLOW ? HTTP_RCVBUF_SLOW : HTTP_RCVBUF;
+  int rcv = e.bGetSlow ? HTTP_RCVBUF_SLOW : HTTP_RCVBUF;
   SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_RCVBUF, &rcv, sizeof rcv);
   int snd = __HttpIsSlowAccess(NULL) ? HTTP_SNDBUF_2G : HTTP_SNDBUF;
   SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SNDBUF, &snd, sizeof snd);

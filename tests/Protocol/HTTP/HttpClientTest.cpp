@@ -297,6 +297,26 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
   });
 }
 
+// A slow POST is marked as such at its start and only then.
+TEST(HttpClient, OnlyASlowPostIsMarkedSlow) {
+  httppeer::HttpServer server;
+  RunHttp([&] {
+    const struct {
+      UINT8 method;
+      BOOL slow;
+    } kCases[] = {
+        {HTTP_METHOD_POST_SLOW, TRUE}, {HTTP_METHOD_POST, FALSE}, {HTTP_METHOD_GET, FALSE}};
+    for (const auto& k : kCases) {
+      char header[8] = "";
+      HHttpTr h =
+          HttpReq(Url(server.Port()).c_str(), k.method, header, "ab", 2, "", OnResult, OnAbort);
+      ASSERT_NE(h, -1);
+      EXPECT_EQ(__HttpEntity(h).bGetSlow, k.slow) << int(k.method);
+      EXPECT_TRUE(HttpAbortReq(h));
+    }
+  });
+}
+
 TEST(HttpClient, SeventhRequestFindsNoEntity) {
   httppeer::HttpServer server;
   for (int i = 0; i < HTTP_ENTITY_MAX; ++i) server.Add(httppeer::Response{{}, 0, false, true, ""});
