@@ -487,6 +487,40 @@ TEST(DevSim, ConfirmationForAnOutOfRangeHandleIsDroppedWithItsReport) {
   });
 }
 
+// A read answer reaches the client with its file id and length whatever its
+// status; only a successful one is decoded.
+TEST(DevSim, ReadAnswersCarryTheirFileAndLengthAndOnlySuccessIsDecoded) {
+  RunInKernel([] {
+    BootSim(nullptr, false);
+    const HSIM h = SimOpen(Callback);
+    Bytes raw(SIM_READ_FILE_CNF_HEADER_SIZE + 28, 0xFF);
+    SimPut16(raw.data(), SIM_EFILE_ADN);
+    SimPut32(raw.data() + 2, 28);
+    std::memcpy(raw.data() + SIM_READ_FILE_CNF_HEADER_SIZE, "Bob", 3);
+    raw[SIM_READ_FILE_CNF_HEADER_SIZE + 14] = 2;     // BCD length
+    raw[SIM_READ_FILE_CNF_HEADER_SIZE + 15] = 0x81;  // type of number
+    raw[SIM_READ_FILE_CNF_HEADER_SIZE + 16] = 0x21;  // "12"
+    const struct {
+      UINT8 status;
+      const char* alpha;
+    } kCases[] = {{SIM_OK, "Bob"}, {SIM_ERROR, ""}};
+    for (const auto& k : kCases) {
+      gGot.clear();
+      SimInternalCallback(h, SIM_EVENT_READ_FILE, k.status, raw.data(),
+                          static_cast<UINT32>(raw.size()));
+      Settle();
+      TASK_ASSERT(ASSERT_EQ(1u, gGot.size()));
+      EXPECT_EQ(k.status, gGot[0].status);
+      TASK_ASSERT(ASSERT_EQ(sizeof(SimReadFileCnfData), gGot[0].data.size()));
+      const auto* cnf = reinterpret_cast<const SimReadFileCnfData*>(gGot[0].data.data());
+      EXPECT_EQ(SIM_EFILE_ADN, cnf->fileID);
+      EXPECT_EQ(28u, cnf->dataLen);
+      EXPECT_STREQ(k.alpha, cnf->fileData.adn.szAlphaID);
+      EXPECT_EQ(k.status, SimGetDeviceContext()->simPrintInfo.readFileInfoStatus);
+    }
+  });
+}
+
 TEST(DevSim, EventOfAModuleWithoutAStaticBaseIsConsumedAndItsDataReleased) {
   RunInKernel([] {
     BootSim(nullptr, false);
