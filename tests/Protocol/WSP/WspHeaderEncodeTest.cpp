@@ -96,6 +96,17 @@ TEST(WspHeaderEncode, FieldsEncodeByTheirRules) {
         {"X-My-Header: a", HdrCat({HdrText("X-My-Header"), HdrText("a")})},
         {"Profile-Warning: 100", HdrCat({HdrText("Profile-Warning"), HdrText("100")})},
         {"User-Agent: \xC3\xA9t\xC3\xA9", HdrCat({{0xA9, 0x7F}, HdrText("\xC3\xA9t\xC3\xA9")})},
+        // A q-value is not encoded: the whole item is an unknown charset name.
+        {"Accept-Charset: utf-8; q=0.5", HdrCat({{0x81, 0x0D}, HdrText("utf-8; q=0.5")})},
+        {"Authorization: Digest joe; realm=x",
+         HdrCat({{0x87, 0x13}, HdrText("Digest joe"), HdrText("realm"), HdrText("x")})},
+        {"WWW-Authenticate: Digest realm=x, nonce=y",
+         HdrCat({{0xAD, 0x0F}, HdrText("Digest"), HdrText("nonce"), HdrText("y")})},
+        {"Cache-Control: foo=1; a=b",
+         HdrCat({{0x88, 0x0A}, HdrText("foo=1"), HdrText("a"), HdrText("b")})},
+        {"X-Wap-Application-Id: x-wap-application:push.sia",
+         HdrCat({{0xAF}, HdrText("x-wap-application:push.sia")})},
+        {"Warning: 199", {0xAC, 0x02, 0x01, 0xC7}},
     };
     for (const HdrCase& c : cases) EXPECT_EQ(HdrEncode(c.text), c.wire) << c.text;
   });
