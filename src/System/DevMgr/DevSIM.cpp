@@ -526,7 +526,9 @@ void _SimPrintCallbackInfo(UINT32 code) {
   SysDebugPrintf(code, "PIN1 %u PIN2 %u card %u dialling %s\n", ctx->simOpenData.pin1Status,
                  ctx->simOpenData.pin2Status, ctx->simOpenData.cardType,
                  ctx->simOpenData.bFdnEnable ? "FDN" : "ADN");
-  SysDebugPrintf(code, "records adn %u ext %u sms %u msisdn %u iap %u sne %u anr %u email %u\n",
+  SysDebugPrintf(code,
+                 "records adn %u ext %u sms %u msisdn %u iap %u sne %u anr %u email %u grp %u "
+                 "aas %u gas %u\n",
                  pi.adnCount, pi.extCount, pi.smsCount, pi.msisdnCount, pi.iapCount, pi.sneCount,
-                 pi.anrCount, pi.emailCount);
+                 pi.anrCount, pi.emailCount, pi.grpCount, pi.aasCount, pi.gasCount);
 }

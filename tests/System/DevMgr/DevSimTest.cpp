@@ -521,6 +521,29 @@ TEST(DevSim, ReadAnswersCarryTheirFileAndLengthAndOnlySuccessIsDecoded) {
   });
 }
 
+// The diagnostic report names every session and every record count kept.
+TEST(DevSim, TheReportListsSessionsAndEveryRecordCount) {
+  RunInKernel([] {
+    BootSim(nullptr, false);
+    const HSIM h = SimOpen(Callback);
+    SimPrintInfo& pi = SimGetDeviceContext()->simPrintInfo;
+    pi.adnCount = 1, pi.extCount = 2, pi.smsCount = 3, pi.msisdnCount = 4, pi.iapCount = 5;
+    pi.sneCount = 6, pi.anrCount = 7, pi.emailCount = 8, pi.grpCount = 9, pi.aasCount = 10;
+    pi.gasCount = 11;
+    // The report's lines pass the print's filter.
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    gSysDebugConfig.diagnoseInfo[MID_SIM].debugCases = 0xFFFF;
+    capture::Reset();
+    _SimPrintCallbackInfo(SIM_CODE);
+    std::string all;
+    for (const capture::DebugLine& l : capture::DebugLines()) all += l.message;
+    EXPECT_NE(all.find("handle " + std::to_string(h)), std::string::npos) << all;
+    EXPECT_NE(all.find("adn 1 ext 2 sms 3 msisdn 4 iap 5 sne 6 anr 7 email 8 grp 9 aas 10 gas 11"),
+              std::string::npos)
+        << all;
+  });
+}
+
 TEST(DevSim, EventOfAModuleWithoutAStaticBaseIsConsumedAndItsDataReleased) {
   RunInKernel([] {
     BootSim(nullptr, false);
