@@ -180,6 +180,8 @@ BOOL SYS_ClientInit() {
   return TRUE;
 }
 
+// The initialisers of global objects: on this host the C++ runtime has run
+// them before main, so a second pass would build every global object twice.
 void lazy_cpp_Initialize() {}
 
 void SYS_ClientRun() {
