@@ -8,7 +8,8 @@
 // awaited in a nested event loop while it comes as an event of the stack's task, the pre-master
 // secrets of the Diffie-Hellman and elliptic-curve exchanges against libcrypto's, and a whole
 // handshake in which the client proves itself with the user certificate and key the manager
-// supplies, checked and completed by the gateway with libcrypto.
+// supplies, checked and completed by the gateway with libcrypto, after which a
+// HelloRequest is refused and the connection stays open.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
@@ -1133,7 +1134,8 @@ WtBytes Prf(const WtBytes& secret, const char* label, const WtBytes& seed, UINT3
 // gateway's key and signs the handshake with the user's private key, whose
 // authentication identifier the key information carries. The gateway
 // checks the signature and the client's Finished with libcrypto and ends
-// the handshake with its own, which the client takes and commits.
+// the handshake with its own, which the client takes and commits; a
+// HelloRequest on the open connection is then refused with a warning.
 TEST(WtlsClient, TheClientProvesItselfWithTheManagersUserCertificate) {
   RunWtls(
       [](Net& net) {
@@ -1294,6 +1296,28 @@ TEST(WtlsClient, TheClientProvesItselfWithTheManagersUserCertificate) {
                                      WtNumber2(protectedFinished)});
         net.Send(Bytes(close.begin(), close.end()));
         EXPECT_EQ(Count(Up::COMMIT_CNF), 1);
+        ASSERT_NE(net.Connection(), nullptr);
+        EXPECT_EQ(net.Connection()->currentState, WTLS_STATE_OPEN);
+        EXPECT_EQ(Count(Up::TERMINATE), 0);
+
+        // A HelloRequest on the open connection, under the same MAC key: it
+        // is refused with a warning no_renegotiation and the connection
+        // stays open.
+        const WtBytes helloRequest = {WTLS_HANDSHAKE_HELLO_REQUEST, 0, 0};
+        const WtBytes helloMacInput = WtCat({{0, 1, finType}, WtNumber2(helloRequest)});
+        HMAC(EVP_sha1(), serverMac.data(), static_cast<int>(serverMac.size()), helloMacInput.data(),
+             helloMacInput.size(), mac, &macLen);
+        const WtBytes helloRecord =
+            WtCat({{finType, 0, 1}, WtNumber2(WtCat({helloRequest, CopyOf(mac, macLen)}))});
+        const size_t before = net.peer.Count();
+        net.Send(Bytes(helloRecord.begin(), helloRecord.end()));
+        ASSERT_TRUE(net.WaitFor(before + 1));
+        const Bytes refusal = net.At(before);
+        // Type, sequence number, then the alert's level and description.
+        ASSERT_GE(refusal.size(), 5u);
+        EXPECT_EQ(static_cast<UINT8>(refusal[0]) & WTLS_CONTENT_TYPE_MASK, WTLS_CONTENT_ALERT);
+        EXPECT_EQ(static_cast<UINT8>(refusal[3]), WTLS_ALERTLVL_WARNING);
+        EXPECT_EQ(static_cast<UINT8>(refusal[4]), WTLS_ALERTDESC_NO_RENEGOTIATION);
         ASSERT_NE(net.Connection(), nullptr);
         EXPECT_EQ(net.Connection()->currentState, WTLS_STATE_OPEN);
         EXPECT_EQ(Count(Up::TERMINATE), 0);
