@@ -256,7 +256,11 @@ UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size) {
     gQmMtpSendIndex.bUsed = 0;
     return 0;
   }
+  SysDebugPrintf(MTP_CODE, "OemMtpIfSendData: write start, size[%lu], chunk[%lu]\n",
+                 (unsigned long)size, (unsigned long)first);
   JUsbAdapter_WriteMTP(kMtpDataEp, gQmMtpSendPacket.pPktData, first, 0);
+  SysDebugPrintf(MTP_CODE, "OemMtpIfSendData: write started, size[%lu], chunk[%lu]\n",
+                 (unsigned long)size, (unsigned long)first);
   return size;
 }
 

@@ -270,15 +270,22 @@ static BOOL CheckHeader(sUsbDataContainer* d, UINT32 received, const char* what)
   return TRUE;
 }
 
-BOOL receiveDataUsbContainer(sUsbDataContainer* d, void* pState, UINT32 maxSize) {
+// A cleared block of `size` bytes for the received data phase; FALSE, logged,
+// when the heap has none.
+static BOOL AllocReceiveBlock(sUsbDataContainer* d, UINT32 size) {
   freeDataUSBContainer(d);
-  d->pData = static_cast<UINT8*>(MemAlloc(maxSize + 16));
+  d->pData = static_cast<UINT8*>(MemAlloc(size));
   if (d->pData == nullptr) {
     SysDebugPrintf(MTP_CODE, "receiveDataUsbContainer :malloc failed reason[%ld]\n",
                    (long)SysGetLastError());
     return FALSE;
   }
-  std::memset(d->pData, 0, maxSize + 16);
+  std::memset(d->pData, 0, size);
+  return TRUE;
+}
+
+BOOL receiveDataUsbContainer(sUsbDataContainer* d, void* pState, UINT32 maxSize) {
+  if (!AllocReceiveBlock(d, maxSize + 16)) return FALSE;
   UINT32 count = 0;
   usb_receivedata(pState, d->pData, maxSize + MTP_CONTAINER_HEADER_SIZE, &count);
   // The data phase may not be longer than the handler takes: what lies
@@ -291,10 +298,7 @@ BOOL receiveDataUsbContainer(sUsbDataContainer* d, void* pState, UINT32 maxSize)
 }
 
 BOOL receiveDataUsbContainerFile(sUsbDataContainer* d, void* pState, char* filePath) {
-  freeDataUSBContainer(d);
-  d->pData = static_cast<UINT8*>(MemAlloc(16));
-  if (d->pData == nullptr) return FALSE;
-  std::memset(d->pData, 0, 16);
+  if (!AllocReceiveBlock(d, 16)) return FALSE;
   UINT32 count = 0;
   usb_receivefile(pState, d->pData, filePath, &count);
   return CheckHeader(d, count, "receiveDataUsbContainerFile :header fail\n");
@@ -451,15 +455,20 @@ void Append(SMtpBuffer& b, const UINT8* p, UINT32 n) {
 }
 
 // Ends a data phase: runs the command (the packet itself when it is one, else
-// the saved command) so that its handler fetches the data.
-void CompletePhase(SMtpDevice* dev, UINT8* data, UINT32 length, BOOL bPacketDone) {
+// the saved command) so that its handler fetches the data. Only the phase's
+// first packet is looked at as a command: a host that drops a data phase
+// sends its next command in place of the data header, while a later packet
+// is a piece of the payload, which may hold any bytes.
+void CompletePhase(SMtpDevice* dev, UINT8* data, UINT32 length, BOOL bFirstPacket) {
   SMtpBuffer& b = pMtpMgr->sBuffer;
   CloseTempFile();
   b.dataCnt = 0;
   MtpSendStateChangeEvent(MTP_STATE_ONSERVICE);
   const UINT8* cmd = b.mtpCmdBuffer;
   UINT32 cmdSize = b.cmdSize;
-  if (!bPacketDone && isValidCmdUSBContainer(data, length)) {
+  // A data container (type 2) is not checked, which would log its size.
+  if (bFirstPacket && length >= MTP_CONTAINER_HEADER_SIZE && Le16(data + 4) == CommandBlock &&
+      isValidCmdUSBContainer(data, length)) {
     SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : Another command\n");
     MtpPutCommandBuffer(data, length);
     cmdSize = length;
@@ -488,9 +497,8 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
     b.bUseFile = FALSE;
     std::memset(b.pFileBuffer, 0, MTP_FILE_BUFFER_SIZE);
     if (length < MTP_CONTAINER_HEADER_SIZE) {
-      // No data header: the phase cannot be read, the packet may be the
-      // next command.
-      CompletePhase(dev, data, length, FALSE);
+      // No data header: the phase cannot be read.
+      CompletePhase(dev, data, length, TRUE);
       return;
     }
     b.dataCnt = 1;
@@ -517,7 +525,7 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
   if (b.mtpTempFileSize != 0) {
     if (b.dataSize + length > MTP_FILE_BUFFER_SIZE) {
       if (!FlushToFile(b)) {
-        CompletePhase(dev, data, length, TRUE);
+        CompletePhase(dev, data, length, FALSE);
         return;
       }
     }
@@ -526,7 +534,7 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
       return;
     if (b.bUseFile) FlushToFile(b);
   }
-  CompletePhase(dev, data, length, TRUE);
+  CompletePhase(dev, data, length, FALSE);
 }
 
 }  // namespace
