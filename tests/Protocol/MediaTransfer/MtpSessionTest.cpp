@@ -277,6 +277,45 @@ TEST(MtpSession, TheServiceTableAndTheMassStorageComponent) {
   });
 }
 
+// The mass-storage table keeps its working slots in their places (slot 4
+// to slot 15); with no mass-storage agent they all answer FALSE.
+TEST(MtpSession, TheMassStorageTableNamesItsSlots) {
+  static_assert(offsetof(EUmsMgr, RegisterClient) == 3 * sizeof(void*));
+  static_assert(offsetof(EUmsMgr, Start) == 6 * sizeof(void*));
+  static_assert(offsetof(EUmsMgr, SendStartEvent) == 8 * sizeof(void*));
+  static_assert(offsetof(EUmsMgr, SendVtpEvent) == 14 * sizeof(void*));
+  RunMtp([]() {
+    const auto* t = static_cast<const EUmsMgr*>(SysGetInterface(CID_UMS));
+    ASSERT_EQ(gUmsMgr.pVtblEUmsMgr, t);
+    t->Release();
+    for (UmsServiceFn slot :
+         {t->RegisterClient, t->UnregisterClient, t->CallClient, t->Start, t->End,
+          t->SendStartEvent, t->SendRequestEvent, t->SendStateChangeEvent, t->SendNotifyEvent,
+          t->SendStartEventVtp, t->StartDBUpdate, t->SendVtpEvent})
+      EXPECT_FALSE(slot());
+  });
+}
+
+// Packets that come while the responder is stopped or still starting wait
+// in the receive buffers and are answered once it serves.
+TEST(MtpSession, PacketsWaitWhileTheResponderIsNotServing) {
+  RunMtp([]() {
+    uint32_t t = 80;
+    for (UINT8 state : {MTP_STATE_STOPPED, MTP_STATE_INITIALIZING}) {
+      pMtpMgr->sInfo.mtpOpState = state;
+      Reply r = Exchange({Command(PTP_OPCODE_GETSTORAGEIDS, t)});
+      EXPECT_TRUE(r.writes.empty()) << (int)state;
+      EXPECT_NE(0u, gQmMtpRecvPacket.nPktLen) << (int)state;
+      pMtpMgr->sInfo.mtpOpState = MTP_STATE_ONSERVICE;
+      MtpSendMessageToMtpTask(MTP_TASK_MSG_USB_DATA);
+      r = Exchange({});
+      EXPECT_EQ(PTP_RESPONSECODE_OK, r.code()) << (int)state;
+      EXPECT_EQ(t, Get32(r.response, 8)) << (int)state;
+      ++t;
+    }
+  });
+}
+
 // A start takes the index the media service predicts for a card database
 // that has just been made (5,000,001) with a file made and deleted at
 // once, so no object of the computer's ever gets it; a database further on

@@ -84,7 +84,8 @@ TEST(MtpTransport, TheReceiveBufferHoldsExactlyItsSize) {
       bool file;
     };
     uint32_t t = 500;
-    for (const Case& c : {Case{MTP_FILE_BUFFER_SIZE, false}, Case{MTP_FILE_BUFFER_SIZE + 1, true}}) {
+    for (const Case& c :
+         {Case{MTP_FILE_BUFFER_SIZE, false}, Case{MTP_FILE_BUFFER_SIZE + 1, true}}) {
       const std::string name = "edge" + std::to_string(c.size) + ".bin";
       Reply info = Exchange({Command(PTP_OPCODE_SENDOBJECTINFO, t, {kPhone, 0}),
                              Data(PTP_OPCODE_SENDOBJECTINFO, t,

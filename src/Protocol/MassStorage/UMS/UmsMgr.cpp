@@ -31,7 +31,12 @@ BOOL UmsDispatch(UINT32 action, ULONG, ULONG, void*) {
       gEUmsMgr.AddRef = UmsAddRef;
       gEUmsMgr.Release = UmsRelease;
       gEUmsMgr.Dispatch = UmsDispatch;
-      for (auto& slot : gEUmsMgr.Slots) slot = UmsAbsent;
+      for (UmsServiceFn* slot :
+           {&gEUmsMgr.RegisterClient, &gEUmsMgr.UnregisterClient, &gEUmsMgr.CallClient,
+            &gEUmsMgr.Start, &gEUmsMgr.End, &gEUmsMgr.SendStartEvent, &gEUmsMgr.SendRequestEvent,
+            &gEUmsMgr.SendStateChangeEvent, &gEUmsMgr.SendNotifyEvent, &gEUmsMgr.SendStartEventVtp,
+            &gEUmsMgr.StartDBUpdate, &gEUmsMgr.SendVtpEvent})
+        *slot = UmsAbsent;
       gUmsMgr.pVtblEUmsMgr = &gEUmsMgr;
       return SysRegisterClass(nullptr, CID_UMS, &gUmsMgr);
     case DLL_DELETE:

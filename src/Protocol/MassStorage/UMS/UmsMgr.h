@@ -51,11 +51,23 @@ struct UmsClientInfo {
 
 // 15 slots; past Dispatch they answer FALSE until the mass-storage agent
 // exists.
+typedef BOOL (*UmsServiceFn)();
 struct EUmsMgr {
   SysAddRefFn AddRef;
   SysReleaseFn Release;
   SysDispatchFn Dispatch;
-  BOOL (*Slots[12])();
+  UmsServiceFn RegisterClient;
+  UmsServiceFn UnregisterClient;
+  UmsServiceFn CallClient;
+  UmsServiceFn Start;
+  UmsServiceFn End;
+  UmsServiceFn SendStartEvent;
+  UmsServiceFn SendRequestEvent;
+  UmsServiceFn SendStateChangeEvent;
+  UmsServiceFn SendNotifyEvent;
+  UmsServiceFn SendStartEventVtp;
+  UmsServiceFn StartDBUpdate;
+  UmsServiceFn SendVtpEvent;
 };
 static_assert(sizeof(EUmsMgr) == 15 * sizeof(void*), "EUmsMgr has 15 slots");
 
