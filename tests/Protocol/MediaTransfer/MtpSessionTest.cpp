@@ -9,6 +9,7 @@
 #include "DevPhoneStatus.h"
 #include "MtpDB.h"
 #include "MtpMain.h"
+#include "MtpStore.h"
 #include "MtpTestEnv.h"
 #include "OemDevUSB.h"
 #include "SysConfig.h"
@@ -313,6 +314,32 @@ TEST(MtpSession, PacketsWaitWhileTheResponderIsNotServing) {
       EXPECT_EQ(t, Get32(r.response, 8)) << (int)state;
       ++t;
     }
+  });
+}
+
+// An object announced by SendObjectInfo stays pending across another
+// command; marked as partly written by the store, it is given up by the
+// next command other than SendObject, and its reserved bytes go back to
+// the storage's free space.
+TEST(MtpSession, AnAnnouncedObjectIsGivenUpOnlyWhenPartlyWritten) {
+  RunMtp([]() {
+    MakeFile("/Media/seen.txt", "x");
+    const uint32_t seen = HandleOf("/Media/seen.txt");
+    MtpStore* store = GetStoreMtpDevice(&pMtpMgr->sDevice, kPhone);
+    ASSERT_NE(nullptr, store);
+    const DATA4SENDOBJECT& pending = pMtpMgr->sHandler.Data4SendObject;
+    for (const bool partly : {false, true}) {
+      Reply info = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                                ObjectInfo(kPhone, PTP_FORMATCODE_MP3, 4000, "wait.mp3"));
+      ASSERT_EQ(PTP_RESPONSECODE_OK, info.code()) << partly;
+      ASSERT_TRUE(pending.bValid) << partly;
+      const UINT64 free = store->StorageInfo.FreeSpaceInBytes;
+      pMtpMgr->sHandler.Data4SendObject.bDataSent = partly;
+      EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETOBJECTINFO, {seen}).code()) << partly;
+      EXPECT_EQ(!partly, pending.bValid != FALSE) << partly;
+      EXPECT_EQ(partly ? free + 4000 : free, store->StorageInfo.FreeSpaceInBytes) << partly;
+    }
+    EXPECT_EQ(nullptr, pending.pObject);
   });
 }
 
