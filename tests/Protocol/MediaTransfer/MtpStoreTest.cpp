@@ -327,6 +327,60 @@ TEST(MtpStore, TheBridgeTellsTheMediaServiceOnlyOfMediaPaths) {
   });
 }
 
+// A folder with a protected child: everything else in it goes, the file
+// that no record names included, and the folder stays with the protected
+// file; once that is free again the folder goes whole.
+TEST(MtpStore, AFolderThatKeepsAChildKeepsOnlyWhatCouldNotGo) {
+  RunMtp([]() {
+    MakeDir("/Media/F");
+    MakeFile("/Media/F/p.mp3", "p");
+    MakeFile("/Media/F/r.mp3", "r");
+    HFile h = FmCreateFile("/Media/F/u.bin", FM_WRITE);  // the media service is not told
+    ASSERT_NE(INVALID_HOBJ, h);
+    FmCloseFile(h);
+    const uint32_t folder = HandleOf("/Media/F"), keep = HandleOf("/Media/F/p.mp3");
+    ASSERT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_SETOBJECTPROTECTION, {keep, 1}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_PARTIALDELETION, Call(PTP_OPCODE_DELETEOBJECT, {folder}).code());
+    EXPECT_TRUE(Exists("/Media/F/p.mp3"));
+    EXPECT_FALSE(Exists("/Media/F/r.mp3"));
+    EXPECT_FALSE(Exists("/Media/F/u.bin"));
+    ASSERT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_SETOBJECTPROTECTION, {keep, 0}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {folder}).code());
+    EXPECT_FALSE(Exists("/Media/F"));
+  });
+}
+
+// The tree size counts 952 bytes for a folder; a copy that does not fit
+// the free space makes nothing; a read-only storage refuses deletion and
+// formatting.
+TEST(MtpStore, TreeSizeFreeSpaceAndAReadOnlyStorage) {
+  RunMtp([]() {
+    MakeDir("/Media/Two");
+    MakeFile("/Media/Two/a.bin", std::string(100, 'a'));
+    MakeFile("/Media/Two/b.bin", std::string(100, 'b'));
+    MakeFile("/Media/ten.bin", "0123456789");
+    MakeDir("/Media/Dst");
+    MtpObject* two = getObjectMtpStore(&Phone(), HandleOf("/Media/Two"));
+    MtpObject* ten = getObjectMtpStore(&Phone(), HandleOf("/Media/ten.bin"));
+    MtpObject* dst = getObjectMtpStore(&Phone(), HandleOf("/Media/Dst"));
+    ASSERT_TRUE(two != nullptr && ten != nullptr && dst != nullptr);
+    EXPECT_EQ(1152u, getObjectTreeSizeMtpStore(&Phone(), two));
+    EXPECT_EQ(0u, getObjectTreeSizeMtpStore(&Phone(), nullptr));
+    const UINT64 free = Phone().StorageInfo.FreeSpaceInBytes;
+    Phone().StorageInfo.FreeSpaceInBytes = 5;
+    EXPECT_EQ(0u, copyObjectMtpStore(&Phone(), &Phone(), ten, dst, FALSE));
+    EXPECT_FALSE(Exists("/Media/Dst/ten.bin"));
+    EXPECT_EQ(5u, Phone().StorageInfo.FreeSpaceInBytes);
+    Phone().StorageInfo.FreeSpaceInBytes = free;
+    Phone().StorageInfo.AccessCapability = 1;
+    EXPECT_EQ(PTP_RESPONSECODE_STOREWRITEPROTECTED,
+              deleteObjectMtpStore(&Phone(), PTP_OBJECTHANDLE_ALL, 0));
+    EXPECT_EQ(PTP_RESPONSECODE_STOREWRITEPROTECTED, formatMtpStore(&Phone(), 0));
+    Phone().StorageInfo.AccessCapability = 0;
+    EXPECT_TRUE(Exists("/Media/ten.bin"));
+  });
+}
+
 TEST(MtpStore, RemovingATreesRecordsKeepsTheFolder) {
   RunMtp([]() {
     MakeDir("/Media/T");

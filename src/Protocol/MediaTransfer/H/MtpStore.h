@@ -27,7 +27,7 @@ constexpr int MTP_STORE_CACHE_MAX = 1100;
 constexpr int MTP_STORE_CACHE_KEEP = 100;
 constexpr UINT16 MTP_PROTECTIONSTATUS_NONE = 0;
 constexpr UINT16 MTP_PROTECTIONSTATUS_READONLY = 1;
-constexpr UINT16 MTP_PROTECTIONSTATUS_READONLY_DATA = 0x8002;
+constexpr UINT16 MTP_PROTECTIONSTATUS_READONLY_PERMANENT = 0x8002;
 constexpr UINT16 MTP_PROTECTIONSTATUS_NONTRANSFERABLE = 0x8003;
 
 // ---- Store and StorageInfo ----------------------------------------------------------------

@@ -57,27 +57,28 @@ BOOL DeleteFile(MtpStore* s, MtpObject* o, UINT16* pResponse) {
   return TRUE;
 }
 
-// Deletes the files left in a folder that no record names; FALSE when one stayed.
-BOOL DeleteRemaining(const char* folder) {
-  HDir h = FmOpenDir(folder);
-  if (h == INVALID_HOBJ) return FALSE;
-  BOOL all = TRUE;
+// Deletes the files left in a folder that no record names (the walk goes on
+// past one that stays, noted in *pPartial; a subfolder left behind counts
+// as one). FALSE when the folder cannot be walked.
+BOOL DeleteRemaining(const char* folder, BOOL* pPartial) {
+  mtpfileInfo info;
+  HDir h = INVALID_HOBJ;
   FmDirEntry e;
-  while (FmReadDir(h, &e)) {
-    if (e.type == FM_DIR_TYPE || std::strcmp(e.szName, ".") == 0 ||
-        std::strcmp(e.szName, "..") == 0) {
-      if (e.type == FM_DIR_TYPE && std::strcmp(e.szName, ".") != 0 &&
-          std::strcmp(e.szName, "..") != 0)
-        all = FALSE;
+  if (iFindFirst(folder, CHAR_TYPE, &info, &h, &e) != 0) {
+    SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : iFindFirst ERROR!!\n");
+    return FALSE;
+  }
+  // An empty folder is found with no entry.
+  for (BOOL more = info.wFileName[0] != 0; more; more = iFindNext(h, &info, &e) == 0) {
+    if (std::strcmp(e.szName, ".") == 0 || std::strcmp(e.szName, "..") == 0) continue;
+    if (e.type == FM_DIR_TYPE) {
+      *pPartial = TRUE;
       continue;
     }
     char path[MTP_MAX_PATH];
-    if (std::snprintf(path, sizeof path, "%s/%s", folder, e.szName) >= (int)sizeof path) {
-      all = FALSE;
-      continue;
-    }
-    if ((e.attribute & FM_ATTRIBUTE_READONLY) != 0 || !FmRemoveFile(path)) {
-      all = FALSE;
+    if (std::snprintf(path, sizeof path, "%s/%s", folder, e.szName) >= (int)sizeof path ||
+        (e.attribute & FM_ATTRIBUTE_READONLY) != 0 || !iFdelete(path, CHAR_TYPE)) {
+      *pPartial = TRUE;
       continue;
     }
     MtpFsMxSvcSyncDeleteFile(path);
@@ -88,7 +89,7 @@ BOOL DeleteRemaining(const char* folder) {
     }
   }
   if (!FmCloseDir(h)) SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : close directory fail\n");
-  return all;
+  return TRUE;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ BOOL MtpObjectHasReferenceRows(const MtpObject* o) {
 BOOL MtpObjectIsProtected(const MtpObject* o) {
   const MtpObjectInfo& i = *o->pObjectInfo;
   return i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY ||
-         i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY_DATA ||
+         i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY_PERMANENT ||
          (i.Keywords.NumChars == 4 && i.Keywords.StringChars[0] == 0);
 }
 
@@ -149,9 +150,17 @@ BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCod
       if (c != nullptr && removeObjectMtpStore(pStore, c, formatCode, &r) &&
           r == PTP_RESPONSECODE_OK) {
         MtpStoreFreeObject(pStore, getObjectMtpStore(pStore, children.pElements[i]));
-      } else {
-        partial = TRUE;
+        continue;
       }
+      if (Cancelled()) {
+        SysDebugPrintf(
+            MTP_CODE,
+            "removeObjectMtpStore : USB is disconnected format operation is cancelled.\n");
+        deinitPtpArray(&children);
+        *pResponse = PTP_RESPONSECODE_PARTIALDELETION;
+        return FALSE;
+      }
+      partial = TRUE;
     }
     deinitPtpArray(&children);
     if (isProtected) {
@@ -163,7 +172,10 @@ BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCod
       *pResponse = PTP_RESPONSECODE_GENERALERROR;
       return FALSE;
     }
-    if (!partial && !DeleteRemaining(path)) partial = TRUE;
+    if (!DeleteRemaining(path, &partial)) {
+      *pResponse = PTP_RESPONSECODE_GENERALERROR;
+      return FALSE;
+    }
     if (partial) {
       SysDebugPrintf(MTP_CODE,
                      "removeObjectMtpStore : all member in this folder is not deleted.\n");

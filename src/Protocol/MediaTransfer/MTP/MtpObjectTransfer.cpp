@@ -403,7 +403,7 @@ void setObjectProtectionMtpHandle(SMtpHandler* h) {
   }
   UINT32 status = MtpCmdParam(h, 2);
   if (status != MTP_PROTECTIONSTATUS_NONE && status != MTP_PROTECTIONSTATUS_READONLY &&
-      status != MTP_PROTECTIONSTATUS_READONLY_DATA &&
+      status != MTP_PROTECTIONSTATUS_READONLY_PERMANENT &&
       status != MTP_PROTECTIONSTATUS_NONTRANSFERABLE) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_INVALIDPARAMETER);
     return;
