@@ -232,16 +232,15 @@ void CWsAnimation::CaptureBackground() {
                                                  abs.y, abs.w, abs.h);
 }
 
-void CWsAnimation::DrawScene(HGC hGC, int step, bool bBackgroundForPlain) {
+void CWsAnimation::DrawScene(HGC hGC, int step) {
   const WmBitmap* pScene = SceneBitmap(step);
   if (pScene == nullptr) return;
-  const bool keyed = pScene->bUseChromakey != FALSE;
-  if (m_bExtend || bBackgroundForPlain) {
-    if (keyed && m_pbmTransparentBg != nullptr)
-      WmDrawBitmap(hGC, 0, 0, m_pbmTransparentBg);
-    else if (m_bExtend || keyed)
-      WmDrawFilledRect(hGC, GetBgColor(), 0, 0, GetWindowRect().w, GetWindowRect().h);
-  }
+  // Under a keyed scene the captured background, under any other the
+  // window's background colour: nothing of the frame before stays.
+  if (pScene->bUseChromakey && m_pbmTransparentBg != nullptr)
+    WmDrawBitmap(hGC, 0, 0, m_pbmTransparentBg);
+  else
+    WmDrawFilledRect(hGC, GetBgColor(), 0, 0, GetWindowRect().w, GetWindowRect().h);
   if (HasPixels(pScene)) {
     const WmPoint pt = ScenePos(step);
     WmDrawBitmap(hGC, pt.x, pt.y, pScene);
@@ -352,7 +351,7 @@ BOOL CWsAnimation::Notify(WmState*, const WmEvent& event) {
   CaptureBackground();
   SetFgColor(GetBgColor());
   WmSetFgColor(hGC, GetFgColor());
-  DrawScene(hGC, m_nAnimationStep, true);
+  DrawScene(hGC, m_nAnimationStep);
   if (m_hText != -1) {
     WmTextSetFont(m_hText, GetFont());
     WmTextSetFontFgColor(m_hText, GetFgColor());
@@ -383,7 +382,7 @@ BOOL CWsAnimation::Draw(WmState*, const WmEvent&) {
     return FALSE;
   }
   WmClearGC(hGC);
-  if (SceneBitmap(m_nAnimationStep) != nullptr) DrawScene(hGC, m_nAnimationStep, true);
+  if (SceneBitmap(m_nAnimationStep) != nullptr) DrawScene(hGC, m_nAnimationStep);
   WmDeleteGC(hGC);
   return TRUE;
 }

@@ -110,7 +110,7 @@ class CWsAnimation : public VEZU::CWmWindow, public CWsWindowListener, public CW
   // Captures the background from the main window's buffer when none is held.
   void CaptureBackground();
   // Background (chroma-keyed scene) or fill, then the scene.
-  void DrawScene(HGC hGC, int step, bool bBackgroundForPlain);
+  void DrawScene(HGC hGC, int step);
   BOOL Draw18(bool bShow);
   BOOL MakeTimer(const char* who);
   BOOL Verify() const;

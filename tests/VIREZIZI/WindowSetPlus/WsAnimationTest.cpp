@@ -179,6 +179,29 @@ TEST(WsAnimationTicks, PauseKeepsRoundsStopStartsOver) {
             }));
 }
 
+// A frame of a plain scene fills the window with its background colour
+// before the scene is drawn: what the window showed before is gone around
+// the scene.
+TEST(WsAnimationDraw, APlainFrameFillsTheWindowFirst) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              AnimationRig r;
+              TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
+              const HGC hGC = WmCreateWindowGC(r.ani->GetHandle());
+              TASK_ASSERT(ASSERT_NE(-1, hGC));
+              WmDrawFilledRect(hGC, 0xFFFF, 0, 0, 40, 40);
+              WmShowGC(hGC);
+              WmDeleteGC(hGC);
+              const WmRect& a = r.ani->GetAbsRect();
+              const int outsideX = a.x + kPos + kSceneW + 5, outsideY = a.y + kPos + kSceneH + 5;
+              TASK_ASSERT(ASSERT_EQ(0xFFFF, PanelPixel(outsideX, outsideY)));
+              EXPECT_TRUE(r.ani->Start(TRUE));
+              EXPECT_EQ(kColors[0], r.Shown());
+              EXPECT_EQ(0x0000, PanelPixel(outsideX, outsideY));
+              EXPECT_TRUE(r.ani->Stop());
+            }));
+}
+
 TEST(WsAnimationTicks, NotShownWithoutTheShowFlag) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
