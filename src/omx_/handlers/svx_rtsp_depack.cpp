@@ -355,16 +355,23 @@ OMX_U32 Code(const char* name, bool video) {
   return 0;
 }
 
-OMX_U8 Payload(const char* name) {
-  if (Is(name, "mpeg4-generic")) return RTSP_PAYLOAD_AAC_GENERIC;
-  if (Is(name, "MP4A-LATM")) return RTSP_PAYLOAD_AAC_LATM;
-  if (Is(name, "AMR")) return RTSP_PAYLOAD_AMR;
-  if (Is(name, "AMR-WB") || Is(name, "AMRW")) return RTSP_PAYLOAD_AMRWB;
-  if (Is(name, "MPA") || Is(name, "MP3")) return RTSP_PAYLOAD_MP3;
-  if (Is(name, "EVRC")) return RTSP_PAYLOAD_EVRC;
-  if (Is(name, "MP4V-ES")) return RTSP_PAYLOAD_MPEG4;
-  if (Is(name, "H263-1998") || Is(name, "H263-2000") || Is(name, "H263")) return RTSP_PAYLOAD_H263;
-  if (Is(name, "H264")) return RTSP_PAYLOAD_H264;
+// The stream's kind decides which payload formats its name may stand for:
+// audio names only on an audio stream, video names only on a video stream,
+// and a data stream's packets are taken as they are.
+OMX_U8 Payload(const char* name, OMX_U32 kind) {
+  if (kind == SVX_STREAM_AUDIO) {
+    if (Is(name, "mpeg4-generic")) return RTSP_PAYLOAD_AAC_GENERIC;
+    if (Is(name, "MP4A-LATM")) return RTSP_PAYLOAD_AAC_LATM;
+    if (Is(name, "AMR")) return RTSP_PAYLOAD_AMR;
+    if (Is(name, "AMR-WB") || Is(name, "AMRW")) return RTSP_PAYLOAD_AMRWB;
+    if (Is(name, "MPA") || Is(name, "MP3")) return RTSP_PAYLOAD_MP3;
+    if (Is(name, "EVRC")) return RTSP_PAYLOAD_EVRC;
+  } else if (kind == SVX_STREAM_VIDEO) {
+    if (Is(name, "MP4V-ES")) return RTSP_PAYLOAD_MPEG4;
+    if (Is(name, "H263-1998") || Is(name, "H263-2000") || Is(name, "H263"))
+      return RTSP_PAYLOAD_H263;
+    if (Is(name, "H264")) return RTSP_PAYLOAD_H264;
+  }
   return RTSP_PAYLOAD_RAW;
 }
 
@@ -404,9 +411,9 @@ bool svx_rtsp_describe_stream(const vclient_stream_t* sdp, svx_rtsp_stream_t* s)
   bool video = strcasecmp(sdp->media, "video") == 0;
   bool audio = strcasecmp(sdp->media, "audio") == 0;
   std::snprintf(s->name, sizeof s->name, "%s", sdp->encoding);
-  s->payload = Payload(sdp->encoding);
   stream_info_t* in = &s->info;
   in->type = audio ? SVX_STREAM_AUDIO : video ? SVX_STREAM_VIDEO : SVX_STREAM_DATA;
+  s->payload = Payload(sdp->encoding, in->type);
   in->subtype = audio || video ? Code(sdp->encoding, video) : 0;
   in->bitrate = sdp->bitrate;
   in->config = s->config;
