@@ -5,7 +5,8 @@
 // clip and a picture probed into their own records; a
 // destroy while playing that still tells the client and ends the display
 // manager's video activity at the pause; a file the readers
-// refuse; the requests refused without a player or by the audio path's
+// refuse; the order in which a probe asks the readers; the requests
+// refused without a player or by the audio path's
 // channel groups, and a stop that lets go of the channel group; and the
 // conversions.
 #include <cstring>
@@ -285,6 +286,62 @@ TEST(MediaApi, RequestsAreRefusedWithoutAPlayerAndAcrossChannelGroups) {
     EXPECT_EQ(5, p->start.fEquLevels[4]);  // the pending levels went to the new player
     EXPECT_EQ(VC_ERR_NONE, SVX_MP_Destroy());
   });
+}
+
+// The order in which a probe asks the readers: the extension's row (case
+// ignored, four characters or the shorter string), every matching row
+// marking its reader, then the list from its first untried entry.
+TEST(MediaApi, ReadersAreAskedByTheExtensionThenInListOrder) {
+  const char* const kList[] = {"mp4",  "asf",  "mp3", "aac",  "wav",
+                               "poly", "real", "amr", "rtsp", "image"};
+  auto shortName = [&](const char* name) -> std::string {
+    static const char* const kFull[] = {
+        "OMX.zoze.container_demuxer.mp4",  "OMX.zoze.container_demuxer.asf",
+        "OMX.zoze.audio_reader.mp3",       "OMX.zoze.audio_reader.aac",
+        "OMX.zoze.audio_reader.wav",       "OMX.zoze.audio_reader.polyringer",
+        "OMX.zoze.container_demuxer.real", "OMX.zoze.audio_reader.amr",
+        "OMX.zoze.container_demuxer.rtsp", "OMX.zoze.image_reader"};
+    for (int i = 0; i < 10; ++i)
+      if (std::strcmp(name, kFull[i]) == 0) return kList[i];
+    return std::string("?") + name;
+  };
+  struct Case {
+    const char* path;
+    std::vector<std::string> order;  // all ten
+  };
+  const Case cases[] = {
+      {"/Media/CLIP.3GP",
+       {"mp4", "asf", "mp3", "aac", "wav", "poly", "real", "amr", "rtsp", "image"}},
+      {"/Media/noextension",
+       {"mp4", "asf", "mp3", "aac", "wav", "poly", "real", "amr", "rtsp", "image"}},
+      // ".m" meets the keys of three readers: all three are marked, the
+      // last is asked, the other two never.
+      {"/Media/a.m", {"poly", "asf", "aac", "wav", "real", "amr", "rtsp", "image"}},
+      {"/Media/a.ra", {"real", "mp4", "asf", "mp3", "aac", "wav", "poly", "amr", "rtsp", "image"}},
+      {"/Media/b.RAM", {"real", "mp4", "asf", "mp3", "aac", "wav", "poly", "amr", "rtsp", "image"}},
+      {"/Media/c.Jpeg",
+       {"image", "mp4", "asf", "mp3", "aac", "wav", "poly", "real", "amr", "rtsp"}},
+      // A buffer path's extension runs on through the numbers after it.
+      {"buffer://tone.mid 4096 120",
+       {"poly", "mp4", "asf", "mp3", "aac", "wav", "real", "amr", "rtsp", "image"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    svx_fm_readerTestTable_init();
+    std::vector<std::string> got;
+    for (int i = 0; i < 11; ++i) {
+      const char* name = svx_fm_find_reader(c.path);
+      if (name == nullptr) break;
+      got.push_back(shortName(name));
+    }
+    EXPECT_EQ(c.order, got);
+  }
+  KitSerialClear();
+  svx_fm_readerTestTable_init();
+  EXPECT_STREQ("OMX.zoze.container_demuxer.mp4", svx_fm_find_reader("/Media/noextension"));
+  EXPECT_TRUE(TracedText(" can't find file's extension "));
+  OMX_FILE_PROPERTYTYPE record{};
+  EXPECT_EQ(SVX_FM_FAILURE, svx_getFileProperty_bufferMode("a.mp3", nullptr, 10, &record));
 }
 
 TEST(MediaApi, ConversionsFollowTheirTables) {
