@@ -24,6 +24,7 @@
 #include "MediaTest.h"
 #include "OMX_Other.h"
 #include "SVXAudioDecoder.h"
+#include "chipkit/KitSerial.h"
 #include "drvkit/DrvKit.h"
 #include "dsp/DspKit.h"
 #include "poly.h"
@@ -32,6 +33,12 @@
 namespace {
 
 using audiofix::Bytes;
+
+bool Traced(const std::string& line) {
+  for (const std::string& l : KitSerialLines())
+    if (l == line) return true;
+  return false;
+}
 
 struct Dec {
   OMX_HANDLETYPE h = nullptr;
@@ -185,9 +192,17 @@ TEST(AudioDecoder, AdifHeaderArrivesAsExtraDataAndABadOneRaisesAnError) {
       d.in->nFilledLen = (OMX_U32)chunk.size();
       d.in->nFlags = 0;
       if (i == 0) DecMarkHeader(d.in, (OMX_U32)header);
+      // The first frame runs with every trace on (the decoder's is of level 0).
+      const OMX_U32 traces = i == 0 ? OMX_OSAL_Set_TraceLevel(OMX_TRACE_ALL) : 0;
+      if (i == 0) KitSerialClear();
       OMX_EmptyThisBuffer(d.h, d.in);
       OMX_FillThisBuffer(d.h, d.out);
+      if (i == 0) OMX_OSAL_Set_TraceLevel(traces);
       ASSERT_FALSE(d.out->nFlags & OMX_BUFFERFLAG_DATACORRUPT) << i;
+      // The trace counts the frame's bytes, not the header sent in front.
+      if (i == 0)
+        EXPECT_TRUE(Traced("\r\n [AudioDecoder] decoded one frame bytes consumed " +
+                           std::to_string(frames[0].size() - 7) + " \r\n"));
       EXPECT_EQ(0u, d.in->nFilledLen) << i;
       AppendPcm(pcm, Bytes(d.out->pBuffer, d.out->pBuffer + d.out->nFilledLen));
     }

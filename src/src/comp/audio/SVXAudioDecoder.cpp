@@ -473,6 +473,7 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   const audio_dec_func_table_t* c = p->pCodec;
   codec_status_t st = CODEC_SUCCESS;
   OMX_U32 outBytes = 0;
+  OMX_U32 consumed = 0;  // by the frame decoded in this call
   bool failed = false;
 
   OMX_U32 header = TakeHeader(in);
@@ -554,7 +555,9 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
       out->nTimeStamp = p->runningTimestamp;
       p->runningTimestamp = in->nTimeStamp;
     } else {
-      SVXFilterConsume(in, used < 0 ? 0 : (OMX_U32)used);
+      consumed = used < 0 ? 0 : (OMX_U32)used;
+      if (consumed > in->nFilledLen) consumed = in->nFilledLen;
+      SVXFilterConsume(in, consumed);
       out->nTimeStamp = p->runningTimestamp;
       if (channels != 0 && rate != 0)
         p->runningTimestamp += (OMX_TICKS)((OMX_U64)(outBytes / 2 / channels) * 1000000 / rate);
@@ -568,7 +571,7 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
     out->nFlags |= OMX_BUFFERFLAG_DATACORRUPT;
   } else {
     OMX_OSAL_Trace(0, "\r\n [AudioDecoder] decoded one frame bytes consumed %d \r\n",
-                   (int)in->nOffset);
+                   (int)consumed);
     out->nOffset = 0;
     out->nFilledLen = outBytes;
   }
