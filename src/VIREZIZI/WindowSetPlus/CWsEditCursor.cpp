@@ -430,7 +430,8 @@ void CWsEdit::KeyAcceleratorTimeOut(HTimer, ULONG param) {
   }
   VEZU::CWmWindow* pFocus = pWindowManager->GetWindow(hFocus);
   SysDebugPrintf(WS_CODE_INFO, " KeyAcceleratorTimeOut): [%s %s hWin: %d]\n",
-                 pFocus != nullptr ? pFocus->GetClassName() : "", "", (int)hFocus);
+                 pFocus != nullptr ? pFocus->GetEventHanderName() : "",
+                 pFocus != nullptr ? pFocus->GetWindowTypeName() : "", (int)hFocus);
 
   BOOL bHeld = TRUE;
   if (hFocus != hWinEdit)

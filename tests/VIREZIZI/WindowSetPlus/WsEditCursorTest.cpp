@@ -320,6 +320,8 @@ TEST(EdAccel, RepeatPaceAndTheApplicationsAnswers) {
                 ASSERT_TRUE(e->Start(20, u"abcdef"));
                 e->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
                 Mgr()->_SetFocusWindow(e->GetEditHandle(), __FILE__, __LINE__);
+                VEZU::CWmWindow* w = Mgr()->GetWindow(e->GetEditHandle());
+                w->SetWindowTypeName("EditFieldType");
                 const UINT32 t0 = NowMs();
                 ASSERT_TRUE(e->SetKeyAcceleratorInfo(8));
                 EXPECT_TRUE(e->IsKeyAcceleratorStarted());
@@ -337,6 +339,16 @@ TEST(EdAccel, RepeatPaceAndTheApplicationsAnswers) {
                   lastAsked = c.pre[i];
                 }
                 EXPECT_EQ(listener.cleared, c.cleared) << c.name;
+                // Each repeat names the focused window: its event handler,
+                // window type and handle.
+                const std::string named = std::string(" KeyAcceleratorTimeOut): [") +
+                                          w->GetEventHanderName() + " " +
+                                          w->GetWindowTypeName() +
+                                          " hWin: " + std::to_string(e->GetEditHandle()) + "]\n";
+                size_t namedLines = 0;
+                for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINSET))
+                  if (l.message == named) namedLines++;
+                EXPECT_GE(namedLines, c.pre.size()) << c.name << ": " << named;
                 EXPECT_EQ(e->IsKeyAcceleratorStarted(), c.running) << c.name;
                 EXPECT_EQ(e->GetKeyAcceleratorInfo().keyCode, c.running ? 8 : -1) << c.name;
                 e->ResetKeyAcceleratorInfo();
