@@ -342,8 +342,7 @@ TEST(EdAccel, RepeatPaceAndTheApplicationsAnswers) {
                 // Each repeat names the focused window: its event handler,
                 // window type and handle.
                 const std::string named = std::string(" KeyAcceleratorTimeOut): [") +
-                                          w->GetEventHanderName() + " " +
-                                          w->GetWindowTypeName() +
+                                          w->GetEventHanderName() + " " + w->GetWindowTypeName() +
                                           " hWin: " + std::to_string(e->GetEditHandle()) + "]\n";
                 size_t namedLines = 0;
                 for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINSET))
