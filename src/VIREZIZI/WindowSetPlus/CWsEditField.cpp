@@ -673,7 +673,7 @@ BOOL CWsEditField::ChangeLanguageAndIndicator(int language) {
   // A composition still open belongs to the old language: it is committed;
   // a Chinese spelling is dropped and the front end's box closed.
   if (m_line.bComposing) CommitComposition();
-  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  CloseChineseInputSpace();
   WsClearEditChnCommonAllSpellCode(GetHandle());
   WsSetCHNInputInit(GetHandle());
   // The editor hands the language to a started engine and stores it.

@@ -464,6 +464,9 @@ class CWsEditField : public CWsEdit,
   // Rotation of a field without an on-screen keypad: the slide-out
   // keyboard's input type and the mode it brings back or leaves.
   void RotateWithoutKeypad();
+  // Closes the Chinese front end's selection box and gives its input space
+  // back, when the box is on screen.
+  void CloseChineseInputSpace();
   // On a landscape screen: the letters mode a numeric (FN lock) or symbol
   // field returns to when its category allows letters; EDIT_INPUTMODE_MAX
   // when the mode stays.

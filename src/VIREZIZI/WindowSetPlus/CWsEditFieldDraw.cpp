@@ -28,6 +28,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditChnCommonCIF.h"
 #include "WsEditInputBox.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -1200,6 +1201,14 @@ BOOL CWsEditField::Resize(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditField::Rotate(WmState* pState, const WmEvent& event) {
+  // The box's space is laid out for the old orientation. The browser's
+  // page was scrolled to make room for it: the flag has the close scroll
+  // it back.
+  if (WsIsDrawCHNInputBox(GetHandle())) {
+    const char* handler = GetEventHanderName();
+    if (handler != nullptr && strcmp(handler, "Browser") == 0) m_bScrollChanged = TRUE;
+    CloseChineseInputSpace();
+  }
   if (EfDrawMgr()->IsTouchScreen()) {
     if (IsLinkedToVirtualKeyPad())
       m_inputType = EfLandscape() ? EDIT_INPUTTYPE_QWERTY : EDIT_INPUTTYPE_NORMAL;
@@ -1209,6 +1218,10 @@ BOOL CWsEditField::Rotate(WmState* pState, const WmEvent& event) {
   Resize();
   CallNextListener(pState, event);
   return TRUE;
+}
+
+void CWsEditField::CloseChineseInputSpace() {
+  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
 }
 
 void CWsEditField::RotateWithoutKeypad() {

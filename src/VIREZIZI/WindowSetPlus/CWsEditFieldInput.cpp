@@ -426,7 +426,7 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
     EfInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
   }
   // The Chinese front end drops what is typed and closes its box.
-  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  CloseChineseInputSpace();
   WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pTitleTimer);
   DeleteTimer(m_pCursorTimer);
@@ -543,6 +543,8 @@ BOOL CWsEditField::TouchReleased(WmState*, const WmEvent& event) {
 
 BOOL CWsEditField::TouchMoved(WmState*, const WmEvent& event) {
   if (!IsFocused()) return FALSE;
+  // The finger moves the cursor through the text, not the spelling.
+  CloseChineseInputSpace();
   const int x = event.touch.rectX, prevX = event.touch.prevX;
   if (x >= prevX) {
     if (m_line.cursor >= m_line.length - 1) {

@@ -800,3 +800,50 @@ TEST(ChnCif, AFullTextTakesKeysThatReplaceASelectedBlock) {
             }));
   EXPECT_TRUE(done);
 }
+
+// A drag across the field and a rotation of the screen both close the box
+// and give its space back; a browser's field has the close scroll its page
+// back.
+TEST(ChnCif, ADragAndARotationCloseTheBox) {
+  bool done = false;
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
+        static WmEventMapEntry map[] = {
+            {0x0000, 0xFFFF, [](WmState*, WmEvent*) -> BOOL { return TRUE; }}, {0, 0, nullptr}};
+        ChnCifRig r;
+        TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+        struct Case {
+          const char* name;
+          const char* app;  // the field's event handler, or none
+          bool rotate;
+          int scrollChanged;  // the flag after the close
+        };
+        for (const Case& c : {Case{"drag", nullptr, false, 0}, Case{"rotation", nullptr, true, 0},
+                              Case{"browser rotation", "Browser", true, 1}}) {
+          if (c.app != nullptr) {
+            HEventHandler eh = WmGetEventHandlerByName((char*)c.app);
+            if (eh == INVALID_HOBJ)
+              eh = WmCreateEventHandler(c.app, nullptr, map, INVALID_HOBJ, EM_EH_CREATE_START);
+            Mgr()->GetWindow(r.field)->SetEventHandler(eh);
+          }
+          for (UINT16 k : {'2', '6', '4'}) WsCifTap(k);
+          TASK_ASSERT(ASSERT_TRUE(WsIsDrawCHNInputBox(r.field)) << c.name);
+          const HWIN label = (HWIN)r.Sea(SEAM_hWinChnLabel);
+          WmEvent e = {};
+          if (c.rotate) {
+            r.edit->Rotate(WindowSetState(), e);
+          } else {
+            e.touch.prevX = 100;
+            e.touch.rectX = 120;
+            r.edit->TouchMoved(WindowSetState(), e);
+          }
+          EXPECT_FALSE(WsIsDrawCHNInputBox(r.field)) << c.name;
+          EXPECT_FALSE(Mgr()->IsWindowValid(label)) << c.name;
+          EXPECT_EQ(r.Sea(SEAM_bScrollChanged), c.scrollChanged) << c.name;
+          WsClearEditChnCommonAllSpellCode(r.field);
+        }
+        done = true;
+      }));
+  EXPECT_TRUE(done);
+}
