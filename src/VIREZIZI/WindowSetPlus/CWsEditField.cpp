@@ -63,7 +63,6 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
       m_bResizedField(FALSE),
       m_bShowCursor(TRUE),
       m_bLetterLock(FALSE),
-      m_bAcceleratorOn(FALSE),
       m_passwordClearIndex(-1),
       m_titleSlideX(0),
       m_nScrollEffectCount(0),

@@ -530,8 +530,8 @@ class CWsEditField : public CWsEdit,
   BOOL m_bResizedField;
   BOOL m_bShowCursor;
   BOOL m_bLetterLock;
-  // The long-press flag is the editor's (CWsEdit::IsLongPressed reads it).
-  BOOL m_bAcceleratorOn;
+  // The long-press flag and the clear key's repeat are the editor's
+  // (CWsEdit::IsLongPressed, IsKeyAcceleratorStarted).
   int m_passwordClearIndex;  // the one character shown in clear, -1 none
   int m_titleSlideX;
   int m_nScrollEffectCount;

@@ -190,7 +190,7 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
   } else if (type == EV_KEY_RELEASED) {
     if (m_bLongPressed) {
       m_bLongPressed = FALSE;
-      m_bAcceleratorOn = FALSE;
+      ResetKeyAcceleratorInfo();
       return TRUE;
     }
     if (code == EDITFIELD_KEY_CLEAR && m_line.length == 0) {
@@ -209,8 +209,8 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
     }
     bChanged = TypeKey(code, FALSE) || bChanged;
   } else if (type == EV_KEY_LONGPRESSED) {
-    if (m_bLongPressed && !m_bAcceleratorOn) return TRUE;
-    if (code == EDITFIELD_KEY_CLEAR) {
+    if (m_bLongPressed && !IsKeyAcceleratorStarted()) return TRUE;
+    if (code == EDITFIELD_KEY_CLEAR && IsKeyAcceleratorEnabled()) {
       bChanged = ProcessLongAcceleratorEvent(code);
       if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
     } else if (code == EDITFIELD_KEY_LEFT) {
@@ -291,8 +291,8 @@ BOOL CWsEditField::KeyLongPressed(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditField::ProcessLongAcceleratorEvent(UINT16 code) {
-  (void)code;
-  if (m_bAcceleratorOn) {
+  // The editor's repeat timer hands each repeat back as a long press.
+  if (IsKeyAcceleratorStarted()) {
     if (m_line.cursor == 0) return FALSE;
     return TypeKey(EDITFIELD_KEY_CLEAR, FALSE);
   }
@@ -307,7 +307,7 @@ BOOL CWsEditField::ProcessLongAcceleratorEvent(UINT16 code) {
     if (!bDeleted) return FALSE;
     if (!NotifySelf(EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR)) return FALSE;
   }
-  if (bStart) m_bAcceleratorOn = TRUE;
+  if (bStart) SetKeyAcceleratorInfo(code);
   return bDeleted;
 }
 
@@ -436,7 +436,7 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   // The next editor shows its own count and input mode.
   if (!bKeepIndicator) LeaveIndicator();
   m_bLongPressed = FALSE;
-  m_bAcceleratorOn = FALSE;
+  ResetKeyAcceleratorInfo();
   // A word being composed stays open while the focus is in the overlay (a
   // finger on its candidate list): the word chosen there replaces it.
   if (m_line.bComposing && !bIntoOverlay) CommitComposition();

@@ -18,6 +18,7 @@
 #include "CWsSimple.h"
 #include "CWsVirtualEditPad.h"
 #include "MemTestHooks.h"
+#include "WmDevicePort.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -1054,6 +1055,54 @@ TEST(WsEditField, AHeldClearAsksTheApplicationHowToRepeat) {
                 EXPECT_EQ(r.Text(), row.repeat) << row.answer;
                 r.f->RemoveListener(&app, LISTENER_TYPE_WINDOW);
               }
+            }));
+}
+
+BOOL EfClearHeld() { return TRUE; }
+
+// Held on, the clear key goes on deleting through the editor's repeat timer
+// (400 ms, then 60, 40 ...); the release stops it. With the repeat switched
+// off the long press is the engine's own long clear, once.
+TEST(WsEditField, AHeldClearRepeatsThroughTheEditorsTimer) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              WmDevicePort port = {};
+              port.KeyIsOn = &EfClearHeld;
+              _WmSetDevicePort(&port);
+              {
+                EfRig r(EDITFIELD_STYLE_NORMAL);
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+                r.Type("123456");
+                r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
+                Key(EV_KEY_LONGPRESSED, EDITFIELD_KEY_CLEAR);
+                EXPECT_EQ(r.Text(), "12345");
+                EXPECT_TRUE(r.f->IsKeyAcceleratorStarted());
+                AdvanceMs(410);  // the first repeat
+                EXPECT_EQ(r.Text(), "1234");
+                AdvanceMs(60);  // the second
+                EXPECT_EQ(r.Text(), "123");
+                EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR), 3u);
+                Key(EV_KEY_RELEASED, EDITFIELD_KEY_CLEAR);
+                EXPECT_FALSE(r.f->IsKeyAcceleratorStarted());
+                AdvanceMs(200);
+                EXPECT_EQ(r.Text(), "123");
+              }
+              {
+                EfRig r(EDITFIELD_STYLE_NORMAL);
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+                r.Type("123456");
+                r.f->EnableKeyAccelerator(FALSE);
+                Key(EV_KEY_LONGPRESSED, EDITFIELD_KEY_CLEAR);
+                EXPECT_EQ(r.Notified(EDITFIELD_NOTIFY_PREPROCESS_CKEY_ACCELERATOR), 0u);
+                const std::string after = r.Text();
+                EXPECT_LT(after.size(), 6u);
+                EXPECT_FALSE(r.f->IsKeyAcceleratorStarted());
+                AdvanceMs(500);
+                EXPECT_EQ(r.Text(), after);
+              }
+              _WmSetDevicePort(nullptr);
             }));
 }
 
