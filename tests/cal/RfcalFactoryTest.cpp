@@ -7,6 +7,7 @@
 // the header information read from the NAND.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -213,6 +214,42 @@ TEST(RfcalConsole, RecordsAndIdentityItems) {
     std::string row = Line("TXOLC_READ_REPAIR 3 5");  // bias 5 counts as 1
     EXPECT_EQ(row, "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 999 \n\r");
     EXPECT_EQ(Line("NOSUCH 1"), CAL_MSG_UNKNOWN);
+  });
+}
+
+// The rows that answer with fixed lines or only in the acknowledge mode:
+// the software version written (acknowledged as the hardware version is),
+// read back with or without the acknowledgement, the two fixed answers, the
+// full step list and the history erased.
+TEST(RfcalConsole, VersionsFixedAnswersAndTheFullStepList) {
+  RunConsole([] {
+    InitFactoryTestNV();
+    EXPECT_EQ(Line("CVCAL 1"), "CVCAL:CAL ACK\n\r");
+    EXPECT_EQ(Line("SWVER 0x41 66 67 0 0 0 0 0 0 0 0 0 0 0 0 0"), "HW_VER:CAL ACK\n\r");
+    UINT8 sw[16];
+    TASK_ASSERT(ASSERT_EQ(1, Flash_Read_NV_Data(sw, NV_SWVERSION)));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(sw), 3), "ABC");
+    const std::string withAck = Line("SWVER?");
+    const std::string ack = " SWVER:CAL ACK\n\r";
+    TASK_ASSERT(ASSERT_GE(withAck.size(), ack.size()));
+    EXPECT_EQ(withAck.substr(withAck.size() - ack.size()), ack);
+    const std::string version = withAck.substr(0, withAck.size() - ack.size());
+    EXPECT_LE(version.size(), 16u);
+    EXPECT_EQ(Line("CVCAL 0"), "CVCAL:CAL ACK\n\r");
+    EXPECT_EQ(Line("SWVER?"), version);  // no acknowledgement without the mode
+    EXPECT_EQ(Line("SWVER 0x41 66 67 0 0 0 0 0 0 0 0 0 0 0 0 0"), "");
+    EXPECT_EQ(Line("KEYBACKLIGHT"), "KeyBackLight:On CAL ACK\n\r");
+    EXPECT_EQ(Line("KEYLOCK"), "KeyLock:OFF CAL ACK\n\r");
+    EXPECT_EQ(Line("SETTESTNV 2 70"), "SETTESTNV:SETTESTNV ACK\n\r");
+    std::string steps = "GETFULLTESTNV:";
+    for (int id = 1; id <= 40; ++id) {
+      char entry[16];
+      std::snprintf(entry, sizeof entry, "0x%02x0x%02x", id, id == 2 ? 'F' : 'N');
+      steps += entry;
+    }
+    EXPECT_EQ(Line("GETFULLTESTNV"), steps + "\n\rGETTESTNV:GETTESTNV ACK\n\r");
+    EXPECT_EQ(Line("LOGERASE"), "LOGERASE:LOGERASE ACK\n\r");
+    EXPECT_EQ(Line("GETFULLHISTNV"), "GETFULLHISTNV:\n\rGETFULLHISTNV:GETFULLHISTNV ACK\n\r");
   });
 }
 
