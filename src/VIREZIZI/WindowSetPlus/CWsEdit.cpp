@@ -23,7 +23,9 @@
 #include "CWsSoftkey.h"
 #include "CWsSpin.h"
 #include "CWsVirtualEditPad.h"
+#include "NvItemIds.h"
 #include "NvMgr.h"
+#include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "mediaport/MediaPort.h"
 #include "wmtext/WmIme.h"
@@ -71,6 +73,107 @@ void SetListTextAlign(CWsListEx* pList, INT32 first, INT32 second) {
 }
 
 }  // namespace
+
+// ---- The slide-out keyboard ------------------------------------------------------------------
+
+namespace {
+
+// The engine's qwerty flags: FN held once, FN locked, FN shown as locked.
+constexpr INT32 kFnOnce = T9QWERTY_ON_FN_KEY;
+constexpr INT32 kFnLocked = T9QWERTY_ON_FN_LOCK;
+constexpr INT32 kFnShownLocked = 8;
+// The keyboard's language codes and the key a preconfigured handset gives
+// a language key (NV_SI_ADM_PRE_CONFIGURATION 99 Thai, 100 Vietnamese).
+constexpr UINT16 kVkBackslash = 92;
+constexpr UINT16 kVkLang225 = 225;
+constexpr UINT16 kVkLang226 = 226;
+constexpr UINT16 kVkLang227 = 227;
+constexpr UINT16 kVkLanguage = 228;
+constexpr UINT16 kVkPreconfiguredLanguage = 1119;
+constexpr INT32 kPreConfigLanguage228 = 99;
+constexpr INT32 kPreConfigLanguage225 = 100;
+
+// The Denmark, Finland, Greece, Norway, Spain and Sweden preconfigurations,
+// whose caps-lock key reaches the symbols.
+BOOL SymbolCapsCountry() {
+  const INT32 c = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
+  return c == 7 || c == 9 || c == 12 || c == 22 || c == 27 || c == 28;
+}
+
+}  // namespace
+
+BOOL CWsEdit::QwertyPreStep(UINT16 type, UINT16 code, BOOL bFocused, BOOL bSelection,
+                            BOOL bObjectFocused) {
+  if (!bFocused && m_inputMode != EDIT_INPUTMODE_SYMBOL) return TRUE;
+  if (GetLanguage() == LOC_LANG_VIETNAMESE && code == VK_HP_SYM) code = kVkLang225;
+  void* pIme = m_bInit ? m_pImeState : nullptr;
+  if (code != VK_HP_COMPOSITION_END && pIme != nullptr) WmImeResetStateInfo(pIme);
+  const BOOL bSymbolAllowed = m_fEnableSymbolMode && !bSelection;
+  auto enterSymbolMode = [this]() {
+    ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
+    m_bLongPressed = FALSE;
+  };
+  auto clearFn = [pIme](BOOL bLockToo) {
+    if (pIme == nullptr) return;
+    WmImeSetQwertyFlag(pIme, kFnOnce, 0);
+    if (bLockToo) WmImeSetQwertyFlag(pIme, kFnLocked, 0);
+    WmImeSetQwertyFlag(pIme, kFnShownLocked, 0);
+  };
+  if (type == EV_KEY_PRESSED && code == VK_HP_FN) {
+    if (WsIsDrawCHNInputBox(m_hWin)) return TRUE;
+    // A letter being composed is committed before the numbers start.
+    if (pIme != nullptr && m_inputMode == EDIT_INPUTMODE_ALPHA && WmImeGetWordLen(pIme) == 1)
+      WmImeMoveCursor(pIme, IME_CURSOR_RIGHT);
+    if (pIme != nullptr) {
+      // Off, once, locked, off again.
+      if (WmImeGetQwertyFlag(pIme, kFnLocked) != 0) {
+        clearFn(TRUE);
+      } else if (WmImeGetQwertyFlag(pIme, kFnOnce) != 0) {
+        WmImeSetQwertyFlag(pIme, kFnLocked, 1);
+        WmImeSetQwertyFlag(pIme, kFnShownLocked, 1);
+      } else {
+        WmImeSetQwertyFlag(pIme, kFnOnce, 1);
+      }
+    }
+    return TRUE;
+  }
+  if (type == EV_KEY_PRESSED && code == VK_HP_MAIL) return TRUE;
+  if (type == EV_KEY_RELEASED && !m_bLongPressed) {
+    if (code == VK_HP_CAPSLOCK && m_inputMode == EDIT_INPUTMODE_FN) {
+      clearFn(TRUE);
+      if (bSymbolAllowed) enterSymbolMode();
+    } else if ((code == VK_HP_CAPSLOCK && m_inputMode == EDIT_INPUTMODE_FN_LOCK &&
+                SymbolCapsCountry()) ||
+               code == VK_HP_SYM) {
+      if (bSymbolAllowed && !bObjectFocused) enterSymbolMode();
+    }
+    return FALSE;
+  }
+  if (type == EV_KEY_LONGPRESSED && code == VK_HP_CAPSLOCK && SymbolCapsCountry() &&
+      (m_inputMode == EDIT_INPUTMODE_FN || m_inputMode == EDIT_INPUTMODE_FN_LOCK) &&
+      bSymbolAllowed && !bObjectFocused) {
+    if (m_inputMode == EDIT_INPUTMODE_FN && pIme != nullptr &&
+        WmImeGetQwertyFlag(pIme, kFnOnce) != 0)
+      clearFn(FALSE);
+    enterSymbolMode();
+  }
+  return FALSE;
+}
+
+UINT16 CWsEdit::QwertyLanguageKeyCode(UINT16 type, UINT16 code) const {
+  if (GetLanguage() == LOC_LANG_THAI &&
+      (m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_T9) &&
+      m_nSEAEngMode == SEA_ENG_NULL && type != EV_KEY_LONGPRESSED) {
+    if (code == kVkBackslash || code == VK_HP_POINT) return kVkLang227;
+    if (code == VK_HP_COMMA) return kVkLang226;
+  }
+  if (code == kVkPreconfiguredLanguage) {
+    const INT32 config = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
+    if (config == kPreConfigLanguage228) return kVkLanguage;
+    if (config == kPreConfigLanguage225) return kVkLang225;
+  }
+  return code;
+}
 
 // ---- Indicator -------------------------------------------------------------------------------
 

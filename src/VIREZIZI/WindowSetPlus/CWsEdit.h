@@ -861,6 +861,16 @@ class CWsEdit {
   BOOL SendEditNotify(UINT16 areaCode, UINT16 fieldCode, ULONG param1 = 0, void* pParam3 = nullptr);
   // The editor's window has the focus of its screen.
   BOOL HasScreenFocus() const;
+  // The slide-out keyboard's pre-step of a key, for a focused editor (or
+  // one in symbol mode): the FN key steps through once, locked and off, the
+  // mail key is taken, and the caps-lock and symbol keys enter symbol mode
+  // where the mode and the preconfiguration allow it and no text is
+  // selected (`bSelection`); `bObjectFocused`: an embedded object holds the
+  // focus. The result stands as a pressed key's result.
+  BOOL QwertyPreStep(UINT16 type, UINT16 code, BOOL bFocused, BOOL bSelection, BOOL bObjectFocused);
+  // The slide-out keyboard's letters in Thai (outside its English mode)
+  // and the preconfigured language key, as the engine takes them.
+  UINT16 QwertyLanguageKeyCode(UINT16 type, UINT16 code) const;
   // The gap-filling helpers of the word-completion loaders.
   BOOL LoadWordCompItems(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused,
                          BOOL bPrediction);

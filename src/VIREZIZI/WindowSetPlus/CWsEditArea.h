@@ -644,7 +644,6 @@ class CWsEditArea : public CWsEdit,
   // keyboard (FALSE: the engine takes it).
   BOOL LanguageKey(UINT16 code);
   BOOL CapsLockKey(UINT16 code);
-  void EnterSymbolModeForQwerty();
   void ReloadOverlay(UINT16 code);
   void RedrawMainWindow();
   // A text-only selection runs (images, thumbnails and page lines bound it).

@@ -43,19 +43,9 @@ constexpr UINT16 kVkPlus = 43;
 constexpr UINT16 kVkBackslash = 92;
 // The slide-out keyboard's language keys.
 constexpr UINT16 kVkLang225 = 225;
-constexpr UINT16 kVkLang226 = 226;
-constexpr UINT16 kVkLang227 = 227;
 constexpr UINT16 kVkLanguage = 228;
-// The key a preconfigured handset gives a language key (NV_SI_ADM_PRE_CONFIGURATION).
-constexpr UINT16 kVkPreconfiguredLanguage = 1119;
-constexpr INT32 kPreConfigLanguage228 = 99;
-constexpr INT32 kPreConfigLanguage225 = 100;
 // "1" as the engine takes it while a symbol is entered from pinyin.
 constexpr UINT16 kEaEngineSymbolKey = 60;
-// The engine's qwerty flags: FN held once, FN locked, FN shown as locked.
-constexpr INT32 kEaFnOnce = T9QWERTY_ON_FN_KEY;
-constexpr INT32 kEaFnLocked = T9QWERTY_ON_FN_LOCK;
-constexpr INT32 kEaFnShownLocked = 8;
 // The word-completion overlay's style for an editor of the widget set.
 constexpr int kEaOverlayStyleEditField = 2;
 // How long a multi-tap letter stays open for the next tap (ms).
@@ -84,12 +74,6 @@ BOOL EaIsArrow(UINT16 code) {
 }
 BOOL EaIsStrokeMode(WsEditInputMode mode) {
   return mode == EDIT_INPUTMODE_CHINESE_S_Stroke || mode == EDIT_INPUTMODE_CHINESE_T_Stroke;
-}
-// The Denmark, Finland, Greece, Norway, Spain and Sweden preconfigurations,
-// whose caps-lock key reaches the symbols.
-BOOL EaSymbolCapsCountry() {
-  const INT32 c = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
-  return c == 7 || c == 9 || c == 12 || c == 22 || c == 27 || c == 28;
 }
 // Keys the full-text rule looks at on the slide-out keyboard.
 BOOL EaIsQwertyTextKey(UINT16 code) {
@@ -143,68 +127,10 @@ BOOL CWsEditArea::RefusedByFullText(UINT16 code, BOOL bComposing) {
 
 // ---- The slide-out keyboard's pre-step --------------------------------------------------------
 
-void CWsEditArea::EnterSymbolModeForQwerty() {
-  ChangeInputModeAndIndicator(EDIT_INPUTMODE_SYMBOL);
-  m_bLongPressed = FALSE;
-}
-
 BOOL CWsEditArea::QwertyKeyProc(WmState* pState, const WmEvent& event) {
   (void)pState;
-  if (!IsFocused() && m_inputMode != EDIT_INPUTMODE_SYMBOL) return TRUE;
-  UINT16 code = event.key.keyCode;
-  if (GetLanguage() == LOC_LANG_VIETNAMESE && code == VK_HP_SYM) code = kVkLang225;
-  void* pIme = m_bInit ? m_pImeState : nullptr;
-  if (code != VK_HP_COMPOSITION_END && pIme != nullptr) WmImeResetStateInfo(pIme);
-  const UINT16 type = event.key.type;
-  const BOOL bObjectFocused = m_pCurObject != nullptr && m_pCurObject->IsFocused();
-  const BOOL bSymbolAllowed = m_fEnableSymbolMode && !m_bBlock;
-  if (type == EV_KEY_PRESSED && code == VK_HP_FN) {
-    if (WsIsDrawCHNInputBox(GetHandle())) return TRUE;
-    // A letter being composed is committed before the numbers start.
-    if (pIme != nullptr && m_inputMode == EDIT_INPUTMODE_ALPHA && WmImeGetWordLen(pIme) == 1)
-      WmImeMoveCursor(pIme, IME_CURSOR_RIGHT);
-    if (pIme != nullptr) {
-      // Off, once, locked, off again.
-      if (WmImeGetQwertyFlag(pIme, kEaFnLocked) != 0) {
-        WmImeSetQwertyFlag(pIme, kEaFnOnce, 0);
-        WmImeSetQwertyFlag(pIme, kEaFnLocked, 0);
-        WmImeSetQwertyFlag(pIme, kEaFnShownLocked, 0);
-      } else if (WmImeGetQwertyFlag(pIme, kEaFnOnce) != 0) {
-        WmImeSetQwertyFlag(pIme, kEaFnLocked, 1);
-        WmImeSetQwertyFlag(pIme, kEaFnShownLocked, 1);
-      } else {
-        WmImeSetQwertyFlag(pIme, kEaFnOnce, 1);
-      }
-    }
-    return TRUE;
-  }
-  if (type == EV_KEY_PRESSED && code == VK_HP_MAIL) return TRUE;
-  if (type == EV_KEY_RELEASED && !m_bLongPressed) {
-    if (code == VK_HP_CAPSLOCK && m_inputMode == EDIT_INPUTMODE_FN) {
-      if (pIme != nullptr) {
-        WmImeSetQwertyFlag(pIme, kEaFnOnce, 0);
-        WmImeSetQwertyFlag(pIme, kEaFnLocked, 0);
-        WmImeSetQwertyFlag(pIme, kEaFnShownLocked, 0);
-      }
-      if (bSymbolAllowed) EnterSymbolModeForQwerty();
-    } else if ((code == VK_HP_CAPSLOCK && m_inputMode == EDIT_INPUTMODE_FN_LOCK &&
-                EaSymbolCapsCountry()) ||
-               code == VK_HP_SYM) {
-      if (bSymbolAllowed && !bObjectFocused) EnterSymbolModeForQwerty();
-    }
-    return FALSE;
-  }
-  if (type == EV_KEY_LONGPRESSED && code == VK_HP_CAPSLOCK && EaSymbolCapsCountry() &&
-      (m_inputMode == EDIT_INPUTMODE_FN || m_inputMode == EDIT_INPUTMODE_FN_LOCK) &&
-      bSymbolAllowed && !bObjectFocused) {
-    if (m_inputMode == EDIT_INPUTMODE_FN && pIme != nullptr &&
-        WmImeGetQwertyFlag(pIme, kEaFnOnce) != 0) {
-      WmImeSetQwertyFlag(pIme, kEaFnOnce, 0);
-      WmImeSetQwertyFlag(pIme, kEaFnShownLocked, 0);
-    }
-    EnterSymbolModeForQwerty();
-  }
-  return FALSE;
+  return QwertyPreStep(event.key.type, event.key.keyCode, IsFocused(), m_bBlock,
+                       m_pCurObject != nullptr && m_pCurObject->IsFocused());
 }
 
 // ---- The language and caps-lock keys ----------------------------------------------------------
@@ -333,21 +259,7 @@ BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
     if (type == EV_KEY_RELEASED && EaIsQwertyTextKey(code) &&
         RefusedByFullText(code, m_hText != -1 && TextIsBlock(m_hText)))
       return TRUE;
-    if (GetLanguage() == LOC_LANG_THAI &&
-        (m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_T9) &&
-        m_nSEAEngMode == SEA_ENG_NULL && type != EV_KEY_LONGPRESSED) {
-      if (code == kVkBackslash || code == VK_HP_POINT)
-        code = kVkLang227;
-      else if (code == VK_HP_COMMA)
-        code = kVkLang226;
-    }
-    if (code == kVkPreconfiguredLanguage) {
-      const INT32 config = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION);
-      if (config == kPreConfigLanguage228)
-        code = kVkLanguage;
-      else if (config == kPreConfigLanguage225)
-        code = kVkLang225;
-    }
+    code = QwertyLanguageKeyCode(type, code);
   }
   // 4. The focus, the filters and the read-only style. While the Chinese
   // front end's box is drawn the front end also sees the keys refused here

@@ -23,9 +23,10 @@ namespace {
 
 VEZU::CWmWindowManager* EfInMgr() { return VEZU::CWmWindowManager::GetInstance(); }
 
-constexpr INT32 kEfTouchSound = 46;  // effect sound of a touch on the field
-constexpr INT32 kEfFullSound = 50;   // effect sound of a refused character
-constexpr int kEfOverlayKind = 2;    // word-completion overlay style of an edit field
+constexpr INT32 kEfTouchSound = 46;   // effect sound of a touch on the field
+constexpr INT32 kEfFullSound = 50;    // effect sound of a refused character
+constexpr int kEfOverlayKind = 2;     // word-completion overlay style of an edit field
+constexpr UINT16 kEfVkLang225 = 225;  // the Vietnamese keyboard's symbol key
 
 BOOL EfIsDigit(UINT16 code) { return code >= '0' && code <= '9'; }
 
@@ -184,6 +185,9 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
     if (!m_line.bComposing) m_bLongPressed = FALSE;
     return TRUE;
   }
+  // Past the full-field rule the keyboard's Thai letters and its
+  // preconfigured language key take their language codes.
+  if (m_inputType == EDIT_INPUTTYPE_HARD_QWERTY) code = QwertyLanguageKeyCode(type, code);
   BOOL bChanged = FALSE;
   if (type == EV_KEY_PRESSED) {
     return TRUE;  // the key is treated on release
@@ -261,15 +265,36 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: window type isn't EditField!\n");
     return FALSE;
   }
+  UINT16 code = event.key.keyCode;
+  if (m_inputType == EDIT_INPUTTYPE_HARD_QWERTY && m_bInit) {
+    // The slide-out keyboard: its pre-step first (FN, mail, the keys that
+    // reach the symbols), then its backspace is the clear key.
+    const HWIN hWin = GetHandle();
+    if (GetLanguage() == LOC_LANG_VIETNAMESE && code == VK_HP_SYM) code = kEfVkLang225;
+    const BOOL bQwertyResult =
+        QwertyPreStep(event.key.type, code, IsFocused(),
+                      m_line.bBlock && m_line.blockStart != m_line.cursor, FALSE);
+    if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
+    if (code == VK_HP_BACKSPACE) code = EDITFIELD_KEY_CLEAR;
+    if (event.key.type == EV_KEY_PRESSED && bQwertyResult && code == VK_HP_FN) {
+      // The mode follows the engine's FN flags: FN, FN lock, or the
+      // letters again.
+      GetInputModeByCompute();
+      RedrawIndicator();
+      Redraw();
+      return TRUE;
+    }
+  }
   // Handwriting: recognised characters and the handwriting keypad's keys
   // have their own processing; the clear key and the arrows edit as usual.
-  const UINT16 code = event.key.keyCode;
   if ((m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
        m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN) &&
       code != EDITFIELD_KEY_CLEAR && code != EDITFIELD_KEY_LEFT && code != EDITFIELD_KEY_RIGHT &&
       code != EDITFIELD_KEY_UP && code != EDITFIELD_KEY_DOWN) {
     if (m_bInit && !IsValidKeyCode(code)) return TRUE;
-    return HwrKeyProc(pState, event);
+    WmEvent copy = event;
+    copy.key.keyCode = code;
+    return HwrKeyProc(pState, copy);
   }
   // In a Chinese input mode the front end sees the key first; FALSE: it
   // took the key.
@@ -277,9 +302,10 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
       m_inputMode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
       m_inputMode == EDIT_INPUTMODE_CHINESE_T_Stroke) {
     WmEvent chnEvent = event;
+    chnEvent.key.keyCode = code;
     if (!_WsEditChnCommonKeyProc(pState, &chnEvent)) return TRUE;
   }
-  return HandleKey(event.key.type, event.key.keyCode);
+  return HandleKey(event.key.type, code);
 }
 
 BOOL CWsEditField::KeyReleased(WmState* pState, const WmEvent& event) {

@@ -1106,6 +1106,39 @@ TEST(WsEditField, AHeldClearRepeatsThroughTheEditorsTimer) {
             }));
 }
 
+// The slide-out keyboard: its backspace clears, the FN key steps the engine
+// through FN once, FN lock and off (the mode following), and the symbol
+// key reaches symbol mode where the category allows symbols.
+TEST(WsEditField, TheSlideOutKeyboardsFnBackspaceAndSymbolKeys) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              EfRig r(EDITFIELD_STYLE_NORMAL);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+              r.Type("123");
+              r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
+              EfStroke(VK_HP_BACKSPACE);
+              EXPECT_EQ(r.Text(), "12");
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              void* ime = r.f->GetImeState();
+              const struct {
+                int once, locked;
+                WsEditInputMode mode;
+              } steps[] = {{1, 0, EDIT_INPUTMODE_FN},
+                           {1, 1, EDIT_INPUTMODE_FN_LOCK},
+                           {0, 0, EDIT_INPUTMODE_ALPHA}};
+              for (const auto& step : steps) {
+                EfStroke(VK_HP_FN);
+                EXPECT_EQ(WmImeGetQwertyFlag(ime, T9QWERTY_ON_FN_KEY) != 0, step.once != 0);
+                EXPECT_EQ(WmImeGetQwertyFlag(ime, T9QWERTY_ON_FN_LOCK) != 0, step.locked != 0);
+                EXPECT_EQ(r.f->GetInputMode(), step.mode);
+              }
+              r.f->SetCategoryByCompute(EDITFIELD_CATEGORY_ALPHA_SYMBOL, TRUE);
+              Key(EV_KEY_RELEASED, VK_HP_SYM);
+              EXPECT_EQ(r.f->GetInputMode(), EDIT_INPUTMODE_SYMBOL);
+            }));
+}
+
 TEST(WsEditField, ANoCursorFieldIsNumericAndDrawsNoCursor) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
