@@ -25,6 +25,7 @@
 #include "CWsVirtualEditPad.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "mediaport/MediaPort.h"
@@ -173,6 +174,80 @@ UINT16 CWsEdit::QwertyLanguageKeyCode(UINT16 type, UINT16 code) const {
     if (config == kPreConfigLanguage225) return kVkLang225;
   }
   return code;
+}
+
+namespace {
+
+void ReloadOverlayOf(HWIN hWinWordComp, UINT16 code) {
+  if (CWsEditOverlayWordCompletionWindow* p =
+          CWsEditOverlayWordCompletionWindow::FromHandle(hWinWordComp))
+    p->Reload(code);
+}
+
+}  // namespace
+
+void CWsEdit::QwertyLanguageSwitch(BOOL bBarred) {
+  m_IsHQLanguagePress = TRUE;
+  const int language = GetLanguage();
+  const int previous = m_previousLanguage;
+  // The language to go back to, unless it is already one of those the key
+  // switches between.
+  if (previous != LOC_LANG_ENGLISH && previous != LOC_LANG_CHINESE_S &&
+      previous != LOC_LANG_MALAY && previous != LOC_LANG_INDONESIAN &&
+      previous != LOC_LANG_VIETNAMESE && previous != LOC_LANG_THAI)
+    m_previousLanguage = language == LOC_LANG_THAI ? LOC_LANG_ENGLISH : LOC_LANG_THAI;
+  if (bBarred) return;
+  const WsEditInputMode mode = m_inputMode;
+  auto thaiAgain = [&]() { ChangeLanguageAndIndicator(LOC_LANG_THAI); };
+  auto latin = [&]() {
+    ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA_SEA);
+    ChangeLetterModeAndIndicator(EDIT_LETTERMODE_SHIFT);
+  };
+  if (language != LOC_LANG_THAI) {
+    ChangeLanguageAndIndicator(LOC_LANG_THAI);
+  } else if (mode == EDIT_INPUTMODE_ALPHA_SEA || mode == EDIT_INPUTMODE_T9_SEA) {
+    thaiAgain();
+  } else if (mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9) {
+    latin();
+  } else if (mode == EDIT_INPUTMODE_FN || mode == EDIT_INPUTMODE_FN_LOCK) {
+    if (m_nSEAEngMode == SEA_ENG_FROM_THAI)
+      thaiAgain();
+    else
+      latin();
+  }
+}
+
+BOOL CWsEdit::QwertyCapsLockSwitch(UINT16 code) {
+  const WsEditInputMode mode = m_inputMode;
+  const BOOL bLetters = mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9 ||
+                        mode == EDIT_INPUTMODE_ALPHA_SEA || mode == EDIT_INPUTMODE_T9_SEA;
+  if (m_nSEAEngMode != SEA_ENG_NULL && bLetters) {
+    // Capitals held: back from Latin letters to the language's own input.
+    if (m_letterMode != EDIT_LETTERMODE_CAPITAL) return FALSE;
+    ReloadOverlayOf(m_hWinWordComp, code);
+    const BOOL bSavedT9 = WsGetSavedT9ModeForSEA();
+    if (m_nSEAEngMode == SEA_ENG_FROM_S) {
+      ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_Pinyin);
+      if (bSavedT9) WsSetSavedT9ModeForSEA(TRUE);
+    } else if (m_nSEAEngMode == SEA_ENG_FROM_T) {
+      ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_T_Stroke);
+      if (bSavedT9) WsSetSavedT9ModeForSEA(TRUE);
+    } else if (m_nSEAEngMode == SEA_ENG_FROM_THAI) {
+      ChangeInputModeAndIndicator(bSavedT9 ? EDIT_INPUTMODE_T9 : EDIT_INPUTMODE_ALPHA);
+    }
+    return TRUE;
+  }
+  if (GetLanguage() != LOC_LANG_THAI) return FALSE;
+  if (mode == EDIT_INPUTMODE_ALPHA) {
+    ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA_SEA);
+  } else if (mode == EDIT_INPUTMODE_T9) {
+    ReloadOverlayOf(m_hWinWordComp, code);
+    ChangeInputModeAndIndicator(EDIT_INPUTMODE_T9_SEA);
+  } else {
+    return FALSE;
+  }
+  ChangeLetterModeAndIndicator(EDIT_LETTERMODE_SHIFT);
+  return TRUE;
 }
 
 // ---- Indicator -------------------------------------------------------------------------------

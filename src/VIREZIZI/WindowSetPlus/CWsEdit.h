@@ -871,6 +871,18 @@ class CWsEdit {
   // The slide-out keyboard's letters in Thai (outside its English mode)
   // and the preconfigured language key, as the engine takes them.
   UINT16 QwertyLanguageKeyCode(UINT16 type, UINT16 code) const;
+  // The slide-out keyboard's language key: the language to go back to is
+  // kept among those the key switches between, and unless changes are
+  // `bBarred` the editor goes between Thai and its Latin letters. The
+  // language press flag stays set for the caller to clear once it has
+  // redrawn.
+  void QwertyLanguageSwitch(BOOL bBarred);
+  // The slide-out keyboard's caps-lock key as a mode key: in Thai the
+  // letters go to their Latin form (with a capital next), in a Latin form
+  // entered from another language capitals lead back to that language's
+  // own input. FALSE: the key is an ordinary one here. The word-completion
+  // overlay is reloaded with `code` where the mode changes from predictive.
+  BOOL QwertyCapsLockSwitch(UINT16 code);
   // The gap-filling helpers of the word-completion loaders.
   BOOL LoadWordCompItems(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused,
                          BOOL bPrediction);

@@ -150,35 +150,7 @@ void CWsEditArea::RedrawMainWindow() {
 
 BOOL CWsEditArea::LanguageKey(UINT16 code) {
   const HWIN hWin = GetHandle();
-  m_IsHQLanguagePress = TRUE;
-  const int language = GetLanguage();
-  const int previous = m_previousLanguage;
-  // The language to go back to, unless it is already one of those the key
-  // switches between.
-  if (previous != LOC_LANG_ENGLISH && previous != LOC_LANG_CHINESE_S &&
-      previous != LOC_LANG_MALAY && previous != LOC_LANG_INDONESIAN &&
-      previous != LOC_LANG_VIETNAMESE && previous != LOC_LANG_THAI)
-    m_previousLanguage = language == LOC_LANG_THAI ? LOC_LANG_ENGLISH : LOC_LANG_THAI;
-  if (!m_bNoLangChange) {
-    const WsEditInputMode mode = m_inputMode;
-    auto latin = [&]() { ChangeLanguageAndIndicator(LOC_LANG_THAI); };
-    auto thai = [&]() {
-      ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA_SEA);
-      ChangeLetterModeAndIndicator(EDIT_LETTERMODE_SHIFT);
-    };
-    if (language != LOC_LANG_THAI) {
-      ChangeLanguageAndIndicator(LOC_LANG_THAI);
-    } else if (mode == EDIT_INPUTMODE_ALPHA_SEA || mode == EDIT_INPUTMODE_T9_SEA) {
-      latin();
-    } else if (mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9) {
-      thai();
-    } else if (mode == EDIT_INPUTMODE_FN || mode == EDIT_INPUTMODE_FN_LOCK) {
-      if (m_nSEAEngMode == SEA_ENG_FROM_THAI)
-        latin();
-      else
-        thai();
-    }
-  }
+  QwertyLanguageSwitch(m_bNoLangChange);
   if (!EaKeyMgr()->IsWindowValid(hWin)) return TRUE;
   // A letter being composed ends with the change.
   if (m_hText != -1 && TextIsBlock(m_hText)) {
@@ -194,36 +166,7 @@ BOOL CWsEditArea::LanguageKey(UINT16 code) {
 }
 
 BOOL CWsEditArea::CapsLockKey(UINT16 code) {
-  const WsEditInputMode mode = m_inputMode;
-  const BOOL bLetters = mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9 ||
-                        mode == EDIT_INPUTMODE_ALPHA_SEA || mode == EDIT_INPUTMODE_T9_SEA;
-  if (m_nSEAEngMode != SEA_ENG_NULL && bLetters) {
-    // Capitals held: back from Latin letters to the language's own input.
-    if (m_letterMode != EDIT_LETTERMODE_CAPITAL) return FALSE;
-    ReloadOverlay(code);
-    const BOOL bSavedT9 = WsGetSavedT9ModeForSEA();
-    if (m_nSEAEngMode == SEA_ENG_FROM_S) {
-      ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_Pinyin);
-      if (bSavedT9) WsSetSavedT9ModeForSEA(TRUE);
-    } else if (m_nSEAEngMode == SEA_ENG_FROM_T) {
-      ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_T_Stroke);
-      if (bSavedT9) WsSetSavedT9ModeForSEA(TRUE);
-    } else if (m_nSEAEngMode == SEA_ENG_FROM_THAI) {
-      ChangeInputModeAndIndicator(bSavedT9 ? EDIT_INPUTMODE_T9 : EDIT_INPUTMODE_ALPHA);
-    }
-    RedrawMainWindow();
-    return TRUE;
-  }
-  if (GetLanguage() != LOC_LANG_THAI) return FALSE;
-  if (mode == EDIT_INPUTMODE_ALPHA) {
-    ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA_SEA);
-  } else if (mode == EDIT_INPUTMODE_T9) {
-    ReloadOverlay(code);
-    ChangeInputModeAndIndicator(EDIT_INPUTMODE_T9_SEA);
-  } else {
-    return FALSE;
-  }
-  ChangeLetterModeAndIndicator(EDIT_LETTERMODE_SHIFT);
+  if (!QwertyCapsLockSwitch(code)) return FALSE;
   RedrawMainWindow();
   return TRUE;
 }

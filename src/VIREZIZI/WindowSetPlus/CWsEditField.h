@@ -457,6 +457,10 @@ class CWsEditField : public CWsEdit,
   // The word-completion overlay after a released key: opened or reloaded
   // in predictive modes, hidden in the others.
   void FollowWordCompletion(UINT16 code);
+  // The slide-out keyboard's released language key (228) and caps-lock key
+  // as a mode key; FALSE: caps lock is an ordinary key here.
+  BOOL LanguageKey(UINT16 code);
+  BOOL CapsLockKey(UINT16 code);
   // What the field opened over itself (symbol, add-word and match-word
   // popups, the on-screen keypad it is not on) is drawn again in front of
   // it and keeps the focus.

@@ -23,10 +23,11 @@ namespace {
 
 VEZU::CWmWindowManager* EfInMgr() { return VEZU::CWmWindowManager::GetInstance(); }
 
-constexpr INT32 kEfTouchSound = 46;   // effect sound of a touch on the field
-constexpr INT32 kEfFullSound = 50;    // effect sound of a refused character
-constexpr int kEfOverlayKind = 2;     // word-completion overlay style of an edit field
-constexpr UINT16 kEfVkLang225 = 225;  // the Vietnamese keyboard's symbol key
+constexpr INT32 kEfTouchSound = 46;    // effect sound of a touch on the field
+constexpr INT32 kEfFullSound = 50;     // effect sound of a refused character
+constexpr int kEfOverlayKind = 2;      // word-completion overlay style of an edit field
+constexpr UINT16 kEfVkLang225 = 225;   // the Vietnamese keyboard's symbol key
+constexpr UINT16 kEfVkLanguage = 228;  // the slide-out keyboard's language key
 
 BOOL EfIsDigit(UINT16 code) { return code >= '0' && code <= '9'; }
 
@@ -197,6 +198,9 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
       ResetKeyAcceleratorInfo();
       return TRUE;
     }
+    if (code == kEfVkLanguage) return LanguageKey(code);
+    if (code == VK_HP_CAPSLOCK && m_inputType == EDIT_INPUTTYPE_HARD_QWERTY && CapsLockKey(code))
+      return TRUE;
     if (code == EDITFIELD_KEY_CLEAR && m_line.length == 0) {
       NotifySelf(EDITFIELD_NOTIFY_CLEAR_IN_EMPTY_TEXT);
       return TRUE;
@@ -234,6 +238,31 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
     ScrollToCursor();
     Redraw();
     if (EfInMgr()->IsWindowValid(hWin)) NotifySelf(EDIT_NOTIFY_CHAR_COMPOSITIONED, code);
+  }
+  return TRUE;
+}
+
+BOOL CWsEditField::LanguageKey(UINT16 code) {
+  const HWIN hWin = GetHandle();
+  const BOOL bPassword =
+      (GetWindowStyle() & (EDITFIELD_STYLE_PASSWORD | EDITFIELD_STYLE_PASSWORD_EXTRA_SYMBOL)) != 0;
+  QwertyLanguageSwitch(m_bNoLangChange || bPassword);
+  if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
+  m_line.bBlock = FALSE;  // the selection belongs to the old letters
+  if (CWsEditOverlayWordCompletionWindow* pOverlay =
+          CWsEditOverlayWordCompletionWindow::FromHandle(GetOverlayWordCompletionWindow()))
+    pOverlay->Reload(code);
+  m_IsHQLanguagePress = FALSE;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CWsEditField::CapsLockKey(UINT16 code) {
+  if (!QwertyCapsLockSwitch(code)) return FALSE;
+  const HWIN hMain = EfInMgr()->GetMainWindowHandle(GetHandle());
+  if (EfInMgr()->IsWindowValid(hMain)) {
+    EfInMgr()->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+    if (EfInMgr()->IsWindowValid(hMain)) EfInMgr()->ShowWindow(hMain);
   }
   return TRUE;
 }

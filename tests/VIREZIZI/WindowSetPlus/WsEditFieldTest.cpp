@@ -1139,6 +1139,49 @@ TEST(WsEditField, TheSlideOutKeyboardsFnBackspaceAndSymbolKeys) {
             }));
 }
 
+// A released key handed to the field's key handling (codes the keypad
+// driver of this rig does not know).
+void EfReleased(CWsEditField* f, UINT16 code) {
+  WmEvent e = {};
+  e.key.type = EV_KEY_RELEASED;
+  e.key.hDestWindow = f->GetHandle();
+  e.key.keyCode = code;
+  f->KeyPressed(WindowSetState(), e);
+}
+
+// The slide-out keyboard's language key selects Thai, and in Thai letters
+// asks for their Latin form with a capital next; caps lock in Thai letters
+// does the same. A password field keeps its language and case.
+TEST(WsEditField, TheSlideOutKeyboardsLanguageAndCapsLockKeys) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();  // the main windows stay
+        for (INT32 style : {EDITFIELD_STYLE_NORMAL, EDITFIELD_STYLE_PASSWORD}) {
+          const bool password = style == EDITFIELD_STYLE_PASSWORD;
+          EfRig r(style);
+          TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+          r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
+          r.f->ChangeLanguageAndIndicator(LOC_LANG_ENGLISH);
+          r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+          EfReleased(r.f, 228);  // the language key
+          EXPECT_EQ(r.f->GetLanguage(), password ? LOC_LANG_ENGLISH : LOC_LANG_THAI) << style;
+          r.f->ChangeLanguageAndIndicator(LOC_LANG_THAI);
+          r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+          for (UINT16 key : {(UINT16)228, (UINT16)VK_HP_CAPSLOCK}) {
+            r.f->ChangeLetterModeAndIndicator(EDIT_LETTERMODE_SMALL);
+            EfReleased(r.f, key);
+            // Caps lock is a mode key in Thai letters whatever the
+            // field's style; the language key is barred in a password.
+            const bool latin = !password || key == VK_HP_CAPSLOCK;
+            EXPECT_EQ(r.f->GetLetterMode(), latin ? EDIT_LETTERMODE_SHIFT : EDIT_LETTERMODE_SMALL)
+                << style << " " << key;
+            r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+          }
+          EXPECT_EQ(r.Text(), "");  // neither key typed anything
+        }
+      }));
+}
+
 TEST(WsEditField, ANoCursorFieldIsNumericAndDrawsNoCursor) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
