@@ -31,6 +31,24 @@ constexpr UINT16 kEfVkLanguage = 228;  // the slide-out keyboard's language key
 
 BOOL EfIsDigit(UINT16 code) { return code >= '0' && code <= '9'; }
 
+// Whether a released key that the Chinese front end left goes on to the
+// engine: the predictive categories (1, 3, 5, 6, 7) spell through the front
+// end, which leaves the engine space, the punctuation and the keyboard's
+// FN and Enter (and, in pinyin, "1" and the end of a composition); the
+// other categories leave it "#" (and, in pinyin, "1"). In character
+// selection pinyin keeps even those.
+BOOL EfChineseKeyToEngine(WsEditInputMode mode, int method, BOOL bCharSelect, UINT16 code) {
+  const BOOL bPinyin = mode == EDIT_INPUTMODE_CHINESE_Pinyin;
+  if (method == 1 || method == 3 || method == 5 || method == 6 || method == 7) {
+    const BOOL bBoth = code == 32 || code == 92 || code == VK_HP_FN || code == VK_HP_ENTER ||
+                       code == VK_HP_POINT || code == VK_HP_COMMA;
+    if (!bPinyin) return bBoth;
+    return !bCharSelect && (bBoth || code == '1' || code == EDITFIELD_KEY_COMPOSITION_END);
+  }
+  if (code == '#') return TRUE;
+  return bPinyin && code == '1' && !bCharSelect;
+}
+
 BOOL EfIsPrintable(UINT16 code) {
   return code == 32 || code == 35 || code == 42 || code == 43 || EfIsDigit(code) ||
          (code >= 65 && code <= 90) || code == 92 || code == 203 || code == 207;
@@ -333,6 +351,15 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
     WmEvent chnEvent = event;
     chnEvent.key.keyCode = code;
     if (!_WsEditChnCommonKeyProc(pState, &chnEvent)) return TRUE;
+    // What the front end left: a released clear edits as usual; other
+    // released keys reach the engine only as its input method allows,
+    // the rest count as handled.
+    if (event.key.type == EV_KEY_RELEASED && !m_bLongPressed && code != EDITFIELD_KEY_CLEAR &&
+        !EfChineseKeyToEngine(m_inputMode, WsGetEditChnCommonInputMethod(), m_bCHNCharSelectMode,
+                              code)) {
+      Redraw();
+      return TRUE;
+    }
   }
   return HandleKey(event.key.type, code);
 }

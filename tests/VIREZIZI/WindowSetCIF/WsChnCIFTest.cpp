@@ -847,3 +847,44 @@ TEST(ChnCif, ADragAndARotationCloseTheBox) {
       }));
   EXPECT_TRUE(done);
 }
+
+// Keys the front end leaves to a pinyin or stroke field reach the engine
+// only as the input method allows: the predictive methods pass space and
+// punctuation (and, in pinyin, "1"), the others only "#" (and "1" in
+// pinyin); every other key counts as handled and types nothing. A space
+// shows which way a key went: the engine types it.
+TEST(ChnCif, KeysTheFrontEndLeavesReachTheEngineByInputMethod) {
+  bool done = false;
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
+              const ChnInputMethodCategory before = WsGetEditChnCommonInputMethod();
+              struct Case {
+                WsEditInputMode mode;
+                ChnInputMethodCategory method;
+                UINT16 key;
+                bool typed;
+              };
+              const Case cases[] = {
+                  {EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_PTI_PS, 32, true},
+                  {EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_PTI_PS, '*', false},
+                  {EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_NPTI_PS, 32, false},
+                  {EDIT_INPUTMODE_CHINESE_S_Stroke, CIMS_PTI_PS, 32, true},
+                  {EDIT_INPUTMODE_CHINESE_S_Stroke, CIMS_NPTI_PS, 32, false},
+              };
+              for (const Case& c : cases) {
+                ChnCifRig r(c.mode);
+                TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
+                WsSetEditChnCommonInputMethod(c.method);
+                WmEvent e = {};
+                e.key.type = EV_KEY_RELEASED;
+                e.key.hDestWindow = r.field;
+                e.key.keyCode = c.key;
+                r.edit->KeyPressed(WindowSetState(), e);
+                EXPECT_EQ(!WsCifFieldText(r.field).empty(), c.typed)
+                    << c.mode << " " << (int)c.method << " " << c.key;
+              }
+              WsSetEditChnCommonInputMethod(before);
+              done = true;
+            }));
+  EXPECT_TRUE(done);
+}
