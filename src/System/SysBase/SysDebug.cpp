@@ -360,8 +360,11 @@ void SysFatalDebugPrintf(const char* format, ...) {
   int group = -1;
   int handler = -1;
   UINT32 eventId = 0;
+  // An exception is handled in abort or interrupt mode; the event manager's
+  // current group, handler and event are still those of the code it stopped,
+  // which is what the report wants to show.
   const SysEventSeam* ev = _SysGetEventSeam();
-  if (ev != nullptr && TaskContext()) {
+  if (ev != nullptr) {
     if (ev->getCurrentGroup) group = ev->getCurrentGroup();
     if (ev->getCurrentHandler) handler = ev->getCurrentHandler();
     if (ev->getCurrentEventId) eventId = ev->getCurrentEventId();

@@ -249,6 +249,26 @@ TEST(SysDebugFatal, FatalPrintHasItsOwnPrefixAndCounter) {
   ASSERT_EQ(Uart().size(), 1u);
 }
 
+void FatalFromIsr(void*) { SysFatalDebugPrintf("abort\n"); }
+
+// The fatal print runs while an exception is handled, outside task context;
+// it still shows the event manager's group, handler and event.
+TEST(SysDebugFatal, FatalPrintOutsideTaskContextShowsTheEventManagersContext) {
+  capture::ExpectReports(capture::kFatalPrint, "abort");
+  RunInKernel(
+      [] {
+        systest::InstallEventSeam();
+        systest::Group() = 2;
+        systest::Handler() = 5;
+        systest::EventId() = 0x214;
+        KnInject(KnGetTicks(), FatalFromIsr, nullptr);
+        KnSleep(1);
+      },
+      At3500ms());
+  ASSERT_EQ(Uart().size(), 1u);
+  EXPECT_EQ(Uart()[0], "M0001 003.500 --.--.02.05:0214 EXCEPTION > abort");
+}
+
 TEST(SysDebugLevel, LevelAndTraceLevelShareTheRetainedWord) {
   _SysSetDebugLevel(2);
   _SysSetTraceLevel(SYS_TRACE_LEVEL_HIGH);
