@@ -127,11 +127,14 @@ static void FmLogRemoval(const char* szPathName, UINT32 size) {
   TmDateTime now;
   memset(&now, 0, sizeof(now));
   TmSecondsToDateTime(_SysGetClockTime(), &now);
+  // The date as the time manager's month/day/year text writes it: two digits
+  // each, the year counted within its century.
+  char date[16];
+  snprintf(date, sizeof(date), "%02d/%02d/%02d", now.month, now.day,
+           now.year - (now.year >= 2000 ? 2000 : 1900));
   UINT32 tick = SysGetTick();
-  int len =
-      snprintf(record, sizeof(record),
-               "\n#[LR]0x%08lx [%02d/%02d/%04d] %u.%u \tfilesize(%9u) %.257s", FM_CALLER_ADDRESS(),
-               now.month, now.day, now.year, tick / 1000, tick % 1000, size, szPathName);
+  int len = snprintf(record, sizeof(record), "\n#[LR]0x%08lx [%s] %u.%u \tfilesize(%9u) %.257s",
+                     FM_CALLER_ADDRESS(), date, tick / 1000, tick % 1000, size, szPathName);
   if (len > (int)sizeof(record) - 1) len = (int)sizeof(record) - 1;
   FmWriteFile(ghFmRemoveLog, record, (UINT32)len);
   INT32 pos = FmTellFile(ghFmRemoveLog);
@@ -371,11 +374,11 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
 // ---- Sub-tree length check ---------------------------------------------------------------------
 // Walks a folder tree: FALSE (FMERR_TOO_LONG_PATH) when some entry's path,
 // grown by `growth` characters, would pass 255 characters.
-static BOOL FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t growth) {
+static BOOL __FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t growth) {
   HDir hDir = FmOpenDir(szDirPath);
   if (hDir == INVALID_HOBJ) {
     SysSetLastError(FMERR_INVALID_PATH);
-    SysDebugPrintf(FM_DBG_ERR, "FmVerifyRecursionSubDirPathMaxLength : \"%s\" OpenDir Failed. \n",
+    SysDebugPrintf(FM_DBG_ERR, "__FmVerifyRecursionSubDirPathMaxLength : \"%s\" OpenDir Failed. \n",
                    szDirPath);
     return TRUE;
   }
@@ -387,7 +390,7 @@ static BOOL FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t g
     size_t len = dirLen + 1 + strlen(entry.szName);
     if (len + growth > (size_t)FM_FILEPATH_LEN_MAX - 1) {
       SysDebugPrintf(FM_DBG_ERR,
-                     "FmVerifyRecursionSubDirPathMaxLength : too long path name(length:%u) exist "
+                     "__FmVerifyRecursionSubDirPathMaxLength : too long path name(length:%u) exist "
                      "in directory \"%s/%s\"  \n",
                      (UINT32)(len + growth), szDirPath, entry.szName);
       SysSetLastError(FMERR_TOO_LONG_PATH);
@@ -395,7 +398,7 @@ static BOOL FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t g
     } else if (entry.type == FM_DIR_TYPE) {
       char sub[FM_FILEPATH_LEN_MAX];
       snprintf(sub, sizeof(sub), "%s/%s", szDirPath, entry.szName);
-      ok = FmVerifyRecursionSubDirPathMaxLength(sub, growth);
+      ok = __FmVerifyRecursionSubDirPathMaxLength(sub, growth);
     }
   }
   UINT32 err = SysGetLastError();
@@ -425,7 +428,7 @@ BOOL __FmVerifySubDirPathMaxLength(const char* szDirPath, const char* szDestDirP
   size_t destLen = strlen(szDestDirPath);
   if (destLen > 0 && szDestDirPath[destLen - 1] == '/') --destLen;
   size_t growth = destLen > dirLen ? destLen - dirLen : 0;
-  return FmVerifyRecursionSubDirPathMaxLength(dir, growth);
+  return __FmVerifyRecursionSubDirPathMaxLength(dir, growth);
 }
 
 // ---- Copy -------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // phone status, labels, and "/FormatNeeded" stopping the start.
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,33 @@ TEST(FmStart, FormatActionShowsItsScreenRecreatesAndMountsTheMainVolume) {
 }  // namespace
 
 namespace {
+
+// Every removal outside "/nvm" adds a record to the remove history: caller,
+// date as month/day/year in two digits each, uptime, size before removal and
+// the path as given.
+TEST(FmRemove, RemovalHistoryRecordsTheDateSizeAndPath) {
+  static const SysClockSeam clock = {[]() -> ULONG {
+    TmDateTime t = {2027, 3, 4, 5, 6, 7};
+    return TmDateTimeToSeconds(&t);
+  }};
+  RunFm([]() {
+    _SysSetClockSeam(&clock);
+    Fat().files["/a/user/gone.txt"] = "12345";
+    Fat().files["/a/nvm/item"] = "nv";
+    ghFmRemoveLog = FmCreateFile("/Debug/removeDebugLog", FM_WRITE);
+    TASK_ASSERT(ASSERT_NE(ghFmRemoveLog, INVALID_HOBJ));
+    EXPECT_TRUE(FmRemoveFile("/User/gone.txt"));
+    EXPECT_TRUE(FmRemoveFile("/nvm/item"));
+    EXPECT_TRUE(FmCloseFile(ghFmRemoveLog));
+    ghFmRemoveLog = INVALID_HOBJ;
+    _SysSetClockSeam(nullptr);
+  });
+  const std::string& log = Fat().files["/a/debug/removedebuglog"];
+  EXPECT_TRUE(
+      std::regex_match(log, std::regex("\n#\\[LR\\]0x[0-9a-f]{8,} \\[03/04/27\\] [0-9]+\\.[0-9]+ "
+                                       "\tfilesize\\(        5\\) /User/gone\\.txt")))
+      << log;
+}
 
 TEST(FmRemove, LargeFileIsRenamedAndReleasedInSteps) {
   RunFm([]() {

@@ -13,11 +13,20 @@ TEST(FmMoveCheck, FolderMoveThatWouldOverlengthAPathBelowIsRefused) {
   static bool stayed;
   static const std::string name(200, 'n');
   static const std::string longTarget = "/Mount/RamFile/" + std::string(60, 't');
+  static bool lineSeen = false;
   RunFm([] {
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_FILEMGR].debugCases = 0xFFFF;
     TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Mount/RamFile/d")));
     TASK_ASSERT(ASSERT_TRUE(WriteAll(("/Mount/RamFile/d/" + name).c_str(), "x")));
     // 16 + 1 + 200 characters now; the target adds 59 more.
+    capture::Reset();
     EXPECT_FALSE(__FmVerifySubDirPathMaxLength("/Mount/RamFile/d", longTarget.c_str()));
+    const std::string line =
+        "__FmVerifyRecursionSubDirPathMaxLength : too long path name(length:276) exist in "
+        "directory \"/Mount/RamFile/d/" +
+        name + "\"  \n";
+    for (auto& l : capture::DebugLines()) lineSeen |= l.message == line;
     longMove = FmMoveFile("/Mount/RamFile/d", longTarget.c_str());
     longError = SysGetLastError();
     FmFileAttribute attr;
@@ -28,6 +37,7 @@ TEST(FmMoveCheck, FolderMoveThatWouldOverlengthAPathBelowIsRefused) {
   EXPECT_EQ(longError, (UINT32)FMERR_TOO_LONG_PATH);
   EXPECT_TRUE(stayed);
   EXPECT_TRUE(shortCheck);
+  EXPECT_TRUE(lineSeen);
 }
 
 TEST(FmMoveCheck, AFileOrAMissingPathPassesTheCheck) {
