@@ -400,7 +400,9 @@ BOOL OsReceiveMessage(ULONG timeout, OsMessage* pMsg, UINT* pRemainingMsgCount) 
   return TRUE;
 }
 
-// Takes the first queued message the routine accepts. Inside the critical section.
+// Takes the first queued message the routine accepts. Inside the critical
+// section; without a match the caller joins the waiting list in the same
+// section, so a message sent right after the scan raises its event.
 static BOOL OsScanQueue(HMsgQueue hQueue, HTask hCur, OsMessageCheckCallback pfCheck,
                         OsMessage* pMsg) {
   OsCsGuard cs;
@@ -412,6 +414,7 @@ static BOOL OsScanQueue(HMsgQueue hQueue, HTask hCur, OsMessageCheckCallback pfC
       return TRUE;
     }
   }
+  __OemOsEnqueueTaskToWaitingList(hQueue, hCur);
   return FALSE;
 }
 
@@ -428,7 +431,6 @@ BOOL OsWaitMessage(OsMessageCheckCallback pfCheckRoutine, OsMessage* pMsg) {
                    osAL.osTaskTable[hCur].obj.szName, hCur, osAL.osMsgQueueTable[hQueue].obj.szName,
                    hQueue);
     if (OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
-    __OemOsEnqueueTaskToWaitingList(hQueue, hCur);
     // The wait without limit ends when the queue's event fires: with a
     // message, or with timer bits alone (scan again; the time limit below
     // decides). A wait the kernel refused has been reported, and going round

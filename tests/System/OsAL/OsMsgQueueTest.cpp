@@ -158,6 +158,35 @@ TEST(OsMsgQueue, WaitMessageTakesFirstAcceptedAndKeepsOthersInOrder) {
   });
 }
 
+// A matching message sent by an interrupt that falls due during the scan
+// (it runs as the scan unmasks) still wakes the waiting task.
+HTask gScanner = INVALID_HOBJ;
+void SendType7(void*) {
+  OsMessage m = MakeMsg(7, 70);
+  OsSendMessage(gScanner, &m);
+}
+int AcceptType7AfterRaisingAnInterrupt(const BYTE* p) {
+  static bool raised = false;
+  if (!raised) {
+    raised = true;
+    KnInject(KnGetTicks(), SendType7, nullptr);
+  }
+  return AcceptType7(p);
+}
+
+TEST(OsMsgQueue, WaitMessageWakesForAMatchSentJustAfterItsScan) {
+  RunOs([] {
+    gScanner = OsGetCurrentTask();
+    OsMessage other = MakeMsg(3, 1);
+    OsSendMessage(gScanner, &other);  // the queue is not empty: the task is on no waiting list
+    OsMessage m;
+    EXPECT_TRUE(OsWaitMessage(AcceptType7AfterRaisingAnInterrupt, &m));
+    EXPECT_EQ(MsgValue(m), 70u);
+    EXPECT_TRUE(OsReceiveMessage(0, &m, nullptr));
+    EXPECT_EQ(MsgValue(m), 1u);
+  });
+}
+
 void SendNonMatching(void* arg) {
   OsMessage m = MakeMsg(9);
   OsSendMessage(*static_cast<HTask*>(arg), &m);
