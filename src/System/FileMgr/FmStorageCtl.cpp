@@ -110,8 +110,8 @@ void SendStorageEvent(WmEvent* pEvent, const char* who, const char* noHandlerTex
 void SendCardEvent(WmEvent* pEvent, UINT16 nType, ULONG param1) {
   pEvent->notify.nType = nType;
   pEvent->notify.param1 = param1;
-  SendStorageEvent(pEvent, "FmIoCtlExternalMemory",
-                   "FmIoCtlExternalMemory: Fail to get event handler. Event will not send. \n");
+  SendStorageEvent(pEvent, "__FmIoCtlExternalMemory",
+                   "__FmIoCtlExternalMemory: Fail to get event handler. Event will not send. \n");
 }
 
 BOOL MountCard() {
@@ -131,7 +131,7 @@ BOOL UnmountCard() {
     __FmUnlock();
   }
   if (!isCard) {
-    SysDebugPrintf(FM_DBG, "FmIoCtlExternalMemory : no card volume mounted(%d)\n", iVol);
+    SysDebugPrintf(FM_DBG, "__FmIoCtlExternalMemory : no card volume mounted(%d)\n", iVol);
     return TRUE;
   }
   BOOL ok = FmUnmountVolume(iVol, FM_PARTITION_REMOVABLE);
@@ -140,11 +140,12 @@ BOOL UnmountCard() {
 }
 
 // Card events; called holding the file manager's mutex.
-BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorageMode,
-                           WmEvent* pEvent) {
+BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorageMode,
+                             WmEvent* pEvent) {
   if (command == FM_IOCTL_CMD_STORAGE_IN && cardState != PSV_MMC_NONE &&
       cardState != PSV_MMC_INSERTED_NOTFORMATTED && massStorageMode == 0 && !bIsCalledFirstTime) {
-    SysDebugPrintf(FM_DBG, "FmIoCtlExternalMemory : This function is called repeatedly. Cmd(%s)\n ",
+    SysDebugPrintf(FM_DBG,
+                   "__FmIoCtlExternalMemory : This function is called repeatedly. Cmd(%s)\n ",
                    CommandText(command));
     return TRUE;
   }
@@ -163,7 +164,7 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
         FmRemoveDir(FM_EXT_MEMORY_MOUNT_DIR);
         SysSetLastError(FMERR_DEVICE_ERR);
         SysDebugPrintf(FM_DBG_ERR,
-                       "FmIoCtlExternalMemory : MMC was mounting failed, lastError(0x%x)\n",
+                       "__FmIoCtlExternalMemory : MMC was mounting failed, lastError(0x%x)\n",
                        SysGetLastError());
       }
       UINT32 err = SysGetLastError();
@@ -181,8 +182,8 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
       return TRUE;
     case FM_IOCTL_CMD_UMS_CONNECTED: {
       if (cardState == PSV_MMC_NONE) {
-        SendStorageEvent(pEvent, "FmIoCtlExternalMemory",
-                         "FmIoCtlExternalMemory: Fail to get event handler. Event will not "
+        SendStorageEvent(pEvent, "__FmIoCtlExternalMemory",
+                         "__FmIoCtlExternalMemory: Fail to get event handler. Event will not "
                          "send. \n");
         return TRUE;
       }
@@ -202,7 +203,7 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
           mounted = MountCard();
           if (!mounted) {
             SysDebugPrintf(FM_DBG_ERR,
-                           "FmIoCtlExternalMemory : Fail to mounting MMC by SDIO disable(Mass "
+                           "__FmIoCtlExternalMemory : Fail to mounting MMC by SDIO disable(Mass "
                            "Storage mode). retry(%d)\n",
                            retry);
             OsSleep(FM_IOCTL_UMS_RETRY_MS);
@@ -212,7 +213,7 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
           SetPhs(PS_EXTSTORAGETYPE, PSV_MMC_INSERTED_NOTFORMATTED);
           SysSetLastError(FMERR_DEVICE_ERR);
           SysDebugPrintf(FM_DBG_ERR,
-                         "FmIoCtlExternalMemory : Fail to mount MMC, Cmd(%s), lastError(0x%x)\n",
+                         "__FmIoCtlExternalMemory : Fail to mount MMC, Cmd(%s), lastError(0x%x)\n",
                          CommandText(command), SysGetLastError());
           FmRemoveDir(FM_EXT_MEMORY_MOUNT_DIR);
           result = FALSE;
@@ -220,9 +221,9 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
       } else {
         if (SysGetLastError() == FMERR_ENT_EXIST) {
           _SysSaveAssertMsg(
-              "FmIoCtlExternalMemory : \"/Mount/Mmc\" was not removed when MMC is unmounted "
+              "__FmIoCtlExternalMemory : \"/Mount/Mmc\" was not removed when MMC is unmounted "
               "before. \n");
-          ASSERT_TEXT(FALSE, "FmIoCtlExternalMemory");
+          ASSERT_TEXT(FALSE, "__FmIoCtlExternalMemory");
         }
         SetPhs(PS_EXTSTORAGETYPE, PSV_MMC_INSERTED_NOTFORMATTED);
         result = FALSE;
@@ -238,7 +239,7 @@ BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorag
 }
 
 // Internal partitions shared with mass storage; called holding the mutex.
-BOOL FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
+BOOL __FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
   BOOL connected = command == FM_IOCTL_CMD_UMS_CONNECTED;
   for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < (UINT32)FM_VOL_STORAGE_NUM_MAX;
        ++s) {
@@ -258,26 +259,26 @@ BOOL FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
       }
       if (!FmCreateDir(part.szMountPath)) {
         if (SysGetLastError() == FMERR_ENT_EXIST) {
-          _SysSaveAssertMsg("FmIoCtlUmsPartition : (\"%s\") exist already. \n", part.szMountPath);
-          ASSERT_TEXT(FALSE, "FmIoCtlUmsPartition");
+          _SysSaveAssertMsg("__FmIoCtlUmsPartition : (\"%s\") exist already. \n", part.szMountPath);
+          ASSERT_TEXT(FALSE, "__FmIoCtlUmsPartition");
         }
         return FALSE;
       }
       int iVol = -1;
       if (!FmMountVolume(part.szMountPath, part.szOemVolPath, (FmFsType)part.fsType,
                          (FmPartitionType)part.partitionType, &iVol)) {
-        _SysSaveAssertMsg("FmIoCtlUmsPartition : Fail to mount partition(%d) to (\"%s\"). \n",
+        _SysSaveAssertMsg("__FmIoCtlUmsPartition : Fail to mount partition(%d) to (\"%s\"). \n",
                           (int)p, part.szMountPath);
-        ASSERT_TEXT(FALSE, "FmIoCtlUmsPartition");
+        ASSERT_TEXT(FALSE, "__FmIoCtlUmsPartition");
       }
       SetPhs(PS_INTERNALUMSTYPE, PSV_IUMS_INSERTING);
     }
   }
   pEvent->notify.nType = connected ? EM_NOTIFY_INTERNAL_UMS_OUT : EM_NOTIFY_INTERNAL_UMS_IN;
-  SendStorageEvent(pEvent, "FmIoCtlUmsPartition",
-                   connected ? "FmIoCtlUmsPartition: Fail to get event handler. Event will not "
+  SendStorageEvent(pEvent, "__FmIoCtlUmsPartition",
+                   connected ? "__FmIoCtlUmsPartition: Fail to get event handler. Event will not "
                                "send(INTERNAL UMS CONNECTED). \n"
-                             : "FmIoCtlUmsPartition: Fail to get event handler. Event will not "
+                             : "__FmIoCtlUmsPartition: Fail to get event handler. Event will not "
                                "send(INTERNAL UMS DISCONNECTED). \n");
   return TRUE;
 }
@@ -340,9 +341,9 @@ INT32 _FmIoCtl(const char* psDeviceName, FmIoctlCommand dwCommand, void* pBuff) 
   INT32 result = 0;
   __FmLock();
   if (AcStrcmp(psDeviceName, FM_ASYNC_DEV_MMC) == 0) {
-    result = FmIoCtlExternalMemory(dwCommand, mmc, ums, &toBootMgr);
+    result = __FmIoCtlExternalMemory(dwCommand, mmc, ums, &toBootMgr);
   } else if (AcStrcmp(psDeviceName, FM_ASYNC_DEV_INTERNAL_UMS) == 0) {
-    result = FmIoCtlUmsPartition(dwCommand, &toAll);
+    result = __FmIoCtlUmsPartition(dwCommand, &toAll);
   } else {
     _SysSaveAssertMsg("__FmIoCtlEx : Invalid Device Name(%s) \n", psDeviceName);
     ASSERT_TEXT(FALSE, "__FmIoCtlEx");
@@ -574,7 +575,7 @@ BOOL InQuotaEntry(const char* path) {
   return FALSE;
 }
 
-BOOL FmCheckNonQuotaEntry(const char* path, int depth) {
+BOOL __FmCheckNonQuotaEntry(const char* path, int depth) {
   if (AcStrcmp(path, "/System") == 0 || InQuotaEntry(path)) return TRUE;
   HDir hDir = FmOpenDir(path);
   if (hDir == INVALID_HOBJ) {
@@ -590,13 +591,13 @@ BOOL FmCheckNonQuotaEntry(const char* path, int depth) {
     int n = snprintf(sub, sizeof(sub), "%s%s%s", path, path[strlen(path) - 1] == '/' ? "" : "/",
                      entry.szName);
     if (n < 0 || n > FM_FILEPATH_LEN_MAX - 1) {
-      _SysSaveAssertMsg("FmCheckNonQuotaEntry: subPathName is buffer overflow. \n");
-      ASSERT_TEXT(FALSE, "FmCheckNonQuotaEntry");
+      _SysSaveAssertMsg("__FmCheckNonQuotaEntry: subPathName is buffer overflow. \n");
+      ASSERT_TEXT(FALSE, "__FmCheckNonQuotaEntry");
       ok = FALSE;
       break;
     }
     if (entry.type == FM_DIR_TYPE) {
-      if (depth < FM_PATH_DEPTH_MAX) ok = FmCheckNonQuotaEntry(sub, depth + 1);
+      if (depth < FM_PATH_DEPTH_MAX) ok = __FmCheckNonQuotaEntry(sub, depth + 1);
     } else if (AcStrcmp(sub, "/System") != 0 && !InQuotaEntry(sub)) {
       guNonQuotaSum += entry.fileSize;
       if (entry.fileSize > guNonQuotaMaxSize) {
@@ -655,7 +656,7 @@ void _FmPrtNonQuotaEntry() {
   gszNonQuotaMaxFile[0] = 0;
   SysDebugPrintf(FM_DBG, "================================\n");
   SysDebugPrintf(FM_DBG, "Non Quota Entry\n");
-  FmCheckNonQuotaEntry("/", 0);
+  __FmCheckNonQuotaEntry("/", 0);
   SysDebugPrintf(FM_DBG, "Non Quota Entry Sum : (%u)bytes \n", guNonQuotaSum);
   SysDebugPrintf(FM_DBG, "MAX File : %s is (%u)bytes. \n", gszNonQuotaMaxFile, guNonQuotaMaxSize);
 }

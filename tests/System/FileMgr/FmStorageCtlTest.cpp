@@ -85,6 +85,19 @@ Seen Indicate(FmIoctlCommand cmd) {
   return s;
 }
 
+void EnableFileManagerLines() {
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_FILEMGR].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;  // error lines
+  capture::Reset();
+}
+
+bool Printed(const std::string& line) {
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if (l.message == line) return true;
+  return false;
+}
+
 bool CardMounted() {
   int v = giExternalMemoryVolumeNum;
   return v >= 0 && fileMgr.bMountVol[v] && fileMgr.partitionType[v] == FM_PARTITION_REMOVABLE;
@@ -99,6 +112,7 @@ TEST(FmStorageCtl, CardInsertMountsAndRemovalUnmountsWithEventsAndNotices) {
   static int phsAfterOut = -1;
   static int mountsAfterRepeat;
   static BOOL closedAfterRemoval;
+  static bool repeatLine;
   RunFm(
       [] {
         InstallPhoneStatus();
@@ -108,8 +122,11 @@ TEST(FmStorageCtl, CardInsertMountsAndRemovalUnmountsWithEventsAndNotices) {
         TASK_ASSERT(ASSERT_TRUE(WriteAll("/Mount/Mmc/f.txt", "on the card")));
         HFile hf = FmOpenFile("/Mount/Mmc/f.txt", FM_READ);
         int mounts = Fat().mountCalls;
+        EnableFileManagerLines();
         again = Indicate(FM_IOCTL_CMD_STORAGE_IN);
         mountsAfterRepeat = Fat().mountCalls - mounts;
+        repeatLine = Printed(
+            "__FmIoCtlExternalMemory : This function is called repeatedly. Cmd(Storage In)\n \n");
         out = Indicate(FM_IOCTL_CMD_STORAGE_OUT);
         mountedAfterOut = CardMounted();
         phsAfterOut = gPhs[PS_EXTSTORAGETYPE];
@@ -126,6 +143,7 @@ TEST(FmStorageCtl, CardInsertMountsAndRemovalUnmountsWithEventsAndNotices) {
   // A repeated insert for the mounted card mounts nothing and sends no event.
   EXPECT_FALSE(again.event);
   EXPECT_EQ(mountsAfterRepeat, 0);
+  EXPECT_TRUE(repeatLine);
   EXPECT_TRUE(out.event);
   EXPECT_EQ(out.notify.nType, EXT_STORAGE_REMOVED);
   EXPECT_EQ(out.notify.param1, (ULONG)EXT_STORAGE_REMOVED);
@@ -139,19 +157,23 @@ TEST(FmStorageCtl, CardInsertMountsAndRemovalUnmountsWithEventsAndNotices) {
 
 TEST(FmStorageCtl, CardThatDoesNotMountIsMarkedUnformattedAndStillAnnounced) {
   static Seen in;
-  static bool mounted;
+  static bool mounted, failLine;
   RunFm(
       [] {
         InstallPhoneStatus();
         Fat().onMount = [](const char* root) -> BOOL { return strcmp(root, "/e") != 0; };
         BootMgrHere();
+        EnableFileManagerLines();
         in = Indicate(FM_IOCTL_CMD_STORAGE_IN);
         mounted = CardMounted();
+        failLine =
+            Printed("__FmIoCtlExternalMemory : MMC was mounting failed, lastError(0xf0003)\n");
       },
       kAsync);
   EXPECT_TRUE(in.event);
   EXPECT_EQ(in.notify.nType, EXT_STORAGE_INSERTED);
   EXPECT_FALSE(mounted);
+  EXPECT_TRUE(failLine);
   EXPECT_EQ(gPhs[PS_EXTSTORAGETYPE], PSV_MMC_INSERTED_NOTFORMATTED);
 }
 
