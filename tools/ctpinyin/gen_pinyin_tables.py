@@ -5,7 +5,10 @@
 # go-pinyin dictionary (Debian package golang-github-mozillazg-go-pinyin-dev),
 # tone marks removed. A character's rank is its place among the characters
 # of its syllable in ascending code order, counted from 0; syllable "E" has
-# no rank 3, and for "O" U+54E6 takes rank 1 and U+5662 rank 0.
+# no rank 3, and for "O" U+54E6 takes rank 1 and U+5662 rank 0. Two
+# characters take another of their readings than the dictionary's first:
+# U+609D reads "li" (so that U+674E is LI22) and U+5594 reads "wo" (so
+# that "O" keeps its two characters and no spelling occurs twice).
 #
 #   python3 tools/ctpinyin/gen_pinyin_tables.py \
 #       src/AppSvc/ContactSvc/CtDbPinyinTable.inc host/platform/wmtext/src/WmImeSpelling.inc
@@ -15,6 +18,8 @@ import unicodedata
 from collections import defaultdict
 
 DICT = '/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go'
+
+OVERRIDES = {0x609D: 'li', 0x5594: 'wo'}
 
 
 def syllable(reading):
@@ -29,6 +34,7 @@ def main(ct_out, ime_out):
         m = re.match(r'\s*0x([0-9A-F]+): "([^"]*)"', line)
         if m:
             readings[int(m.group(1), 16)] = m.group(2).split(',')[0]
+    readings.update(OVERRIDES)
     chars = set()
     for hi in range(0xB0, 0xF8):
         for lo in range(0xA1, 0xFF):

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "AcCollate.h"
@@ -35,6 +36,7 @@ HObj AllContacts() {
 
 TEST(CtPinyin, TableIsSortedUniqueAndWellFormed) {
   ASSERT_GT(gnChineseToPinyinSpellCount, 6000);
+  std::set<std::string> spellings;
   for (int i = 0; i < gnChineseToPinyinSpellCount; i++) {
     const ChineseToPinyinSpell& r = garChineseToPinyinSpellTable[i];
     ASSERT_TRUE(r.code >= 0x4E00 && r.code <= 0x9FA0) << i;
@@ -49,6 +51,8 @@ TEST(CtPinyin, TableIsSortedUniqueAndWellFormed) {
     ASSERT_GT(k, 0u) << s;
     ASSERT_LT(k, s.size()) << s;
     for (; k < s.size(); k++) ASSERT_TRUE(std::isdigit((unsigned char)s[k])) << s;
+    // A rank names one character of its syllable: no spelling twice.
+    ASSERT_TRUE(spellings.insert(s).second) << s;
   }
 }
 
@@ -57,9 +61,10 @@ TEST(CtPinyin, TellingRowsAndLookups) {
     WCHAR code;
     const char* spell;
   };
-  constexpr Row kRows[] = {{0x4E00, "YI0"},  {0x4E01, "DING0"},  {0x4E2D, "ZHONG0"},
-                           {0x56FD, "GUO1"}, {0x5F20, "ZHANG7"}, {0x738B, "WANG9"},
-                           {0x963F, "A3"},   {0x9F99, "LONG16"}, {0x9FA0, "YUE13"}};
+  constexpr Row kRows[] = {{0x4E00, "YI0"},   {0x4E01, "DING0"},  {0x4E2D, "ZHONG0"},
+                           {0x56FD, "GUO1"},  {0x5F20, "ZHANG7"}, {0x674E, "LI22"},
+                           {0x738B, "WANG9"}, {0x963F, "A3"},     {0x9F99, "LONG16"},
+                           {0x9FA0, "YUE13"}};
   for (const Row& r : kRows) {
     const char* s = __GetPinyinSpellByUnicode(r.code);
     ASSERT_NE(nullptr, s) << std::hex << r.code;
