@@ -111,15 +111,15 @@ INT32 ReadTable(const UINT8* buf, const t_physical_device_table_entry* pdev, INT
     INT32 pos = s + k;
     if (pos >= KELDA4_MAX_PARTITION) break;
     INT32 r = kelda4_mbr_get_partition_entry(buf, k, &gstPEH[pos], pdev);
-    t_partition_entry_host raw;
-    Decode(buf + kEntryBase + 16 * k, &raw);
-    bool extended = IsExtendedType(raw.bPartitionType);
-    if (r < 0 || (extended && r == 0)) {
+    if (r < 0) {
       std::memset(&gstPEH[pos], 0, sizeof gstPEH[pos]);
       continue;
     }
+    // An extended slot stands for its logical partitions: the numbers after
+    // it move by their count less one, so a chain without any gives its
+    // place to the next slot.
     count++;
-    if (extended) s += r - 1;
+    if (IsExtendedType(buf[kEntryBase + 16 * k + 4])) s += r - 1;
   }
   INT32 total = count + s;
   if (pCounted) *pCounted = total;

@@ -344,3 +344,37 @@ TEST_F(Kelda4Partition, EightVolumesFromOneTableMountAndTheNinthIsRefused) {
   ASSERT_EQ(0, kelda4_ioctl(nullptr, KELDA4_IOCTL_KELDA4_GET_INFO, &fi));
   EXPECT_EQ(0, fi.wNumVolumes);
 }
+
+// An extended slot whose first EBR describes no partition stands for none:
+// the primary after it takes its number, as logical partitions before it
+// would move it.
+TEST_F(Kelda4Partition, ExtendedSlotWithoutLogicalPartitionsGivesItsNumberToTheNext) {
+  dev = blockdev::BlockDevice::CreateRam(2048);
+  UINT8 sec[512] = {};
+  auto entry = [&](int k, UINT8 type, UINT32 start, UINT32 size) {
+    UINT8* e = sec + 446 + 16 * k;
+    e[4] = type;
+    kelda4_put_le32(e + 8, start);
+    kelda4_put_le32(e + 12, size);
+  };
+  entry(0, 0x06, 10, 100);
+  entry(1, 0x05, 200, 300);
+  entry(2, 0x06, 600, 100);
+  sec[510] = 0x55;
+  sec[511] = 0xAA;
+  dev->Poke(0, sec, 1);
+  std::memset(sec, 0, sizeof sec);  // the EBR: signature, both entries empty
+  sec[510] = 0x55;
+  sec[511] = 0xAA;
+  dev->Poke(200, sec, 1);
+  drv.dev = dev.get();
+  drv.name = "/dev/mmc";
+  ASSERT_EQ(0, Register(drv));
+  EXPECT_EQ((std::vector<PartitionEntry>{{10, 100, 0x06}, {600, 100, 0x06}}), LibraryList());
+  t_pinfo info;
+  UINT32 pn = 1;
+  ASSERT_EQ(0, kelda4_fdisk_pinfo(name.data(), &info, &pn, KELDA4_PINFO_GET_ONE));
+  EXPECT_EQ(1u, info.dwPN);
+  EXPECT_EQ(600u, info.dwStartSector);
+  EXPECT_EQ(100u, info.dwNumSectors);
+}
