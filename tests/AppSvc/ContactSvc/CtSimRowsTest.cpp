@@ -227,6 +227,67 @@ TEST(CtSimRows, PhoneLinesOfSimContactsAreRebuiltFiftyInUseATick) {
   });
 }
 
+// A card whose fiftieth record in use is its last is one batch without a
+// timer, and a number shorter than four characters has no lookup key.
+TEST(CtSimRows, LastRecordEndsTheFirstBatchAndShortNumbersHaveNoKey) {
+  RunCt([]() {
+    Sim().Install(60);
+    for (int i = 10; i < 60; i++)
+      Sim().SetAdn(i, "S", i == 20 ? "123" : std::string("555").append(std::to_string(i)).c_str());
+    TASK_ASSERT(ASSERT_TRUE(_CtDbAddAdnRecords2PhoneLineTable()));
+    EXPECT_EQ("50", Value("select count(*) from phoneline where devtype=1"));
+    EXPECT_EQ("", Value("select ph_num_last from phoneline where ph_num='123'"));
+    EXPECT_EQ("5559", Value("select ph_num_last from phoneline where ph_num='55559'"));
+    WmEvent ev;
+    EXPECT_FALSE(WmReceiveEvent(20, &ev, nullptr)) << "no timer was started";
+  });
+}
+
+TEST(CtSimRows, CardWithoutRecordsInUseGetsNoPhoneLineAndNoTimer) {
+  RunCt([]() {
+    Sim().Install(30);
+    EXPECT_TRUE(_CtDbAddAdnRecords2PhoneLineTable());
+    WmEvent ev;
+    EXPECT_EQ("0", Value("select count(*) from phoneline"));
+    EXPECT_FALSE(WmReceiveEvent(20, &ev, nullptr));
+  });
+}
+
+// The ids of phone contacts are marked, others left as they were; the row
+// check looks in the FDN table for FDN entries and in contact otherwise.
+TEST(CtSimRows, UsedPhoneIdsAndTheRowCheckByTable) {
+  RunCt([]() {
+    for (const char* q : {"insert into contact (id, devtype) values (3, 0)",
+                          "insert into contact (id, devtype) values (7, 0)",
+                          "insert into contact (id, devtype) values (5, 1)",
+                          "insert into fdn_contact (id, devtype) values (9, 3)"})
+      EXPECT_GE(Db2Query("%s", q), 0) << q;
+    Db2Commit();
+    std::vector<char> used(CT_RECORD_CNT_MAX, 0);
+    used[100] = 2;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtFillPhoneUsedIdxOnlyPhone(used.data())));
+    EXPECT_EQ(1, used[3]);
+    EXPECT_EQ(1, used[7]);
+    EXPECT_EQ(0, used[5]);
+    EXPECT_EQ(2, used[100]);
+    struct Case {
+      int key;
+      int type;
+      BOOL empty;
+    };
+    for (const Case& c : {Case{9, CT_RECORD_TYPE_FDN, FALSE}, Case{5, CT_RECORD_TYPE_FDN, TRUE},
+                          Case{5, CT_RECORD_TYPE_ADN, FALSE}, Case{9, CT_RECORD_TYPE_ADN, TRUE},
+                          Case{3, CT_RECORD_TYPE_PHONE, FALSE}, Case{3, CT_RECORD_TYPE_ADN, TRUE}})
+      EXPECT_EQ(c.empty, CtDbCtIsRecordEmptyAndQsRemoveDataEx(c.key, c.type))
+          << c.key << "/" << c.type;
+    EXPECT_EQ("3", Value("select count(*) from contact")) << "nothing is removed";
+    capture::ExpectReports(ASSERTION_ASSERT, "key >= 0");
+    EXPECT_FALSE(CtDbCtIsRecordEmptyAndQsRemoveDataEx(-1, CT_RECORD_TYPE_PHONE));
+    capture::ExpectReports(ASSERTION_ASSERT, "pCheck != NULL");
+    EXPECT_FALSE(CtDbCtFillPhoneUsedIdxOnlyPhone(nullptr));
+  });
+}
+
 // The other applications hear of every SIM contact again, fifty in use a
 // tick; a reload that begins while ticks are pending stops the chain. The
 // public starters do nothing while the card's phonebook is the one seen
