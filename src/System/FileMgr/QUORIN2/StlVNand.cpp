@@ -257,7 +257,9 @@ INT32 SyncCopy(STI_Part_Context* pc, const UINT32* paSrc, UINT32 nDst, UINT32 n)
 INT32 SyncSync(STI_Part_Context*, UINT32) { return STL_CRITICAL_ERROR; }
 INT32 SyncRemoveOp(STI_Part_Context*) { return STL_CRITICAL_ERROR; }
 
-// Counts the zero-valued 2-bit fields of the three main ECC bytes.
+// Judges a unit's first sector (header mode) or a snapshot sector by its
+// mark; behind a valid mark, more than one of the twelve 2-bit fields of
+// the three ECC bytes with both bits equal makes the sector invalid.
 INT32 ChkSInfo(STI_Part_Context* pc, INT32 nErr, const UINT8* pEUH, const UINT8* pSpare,
                UINT32 nFlag, BOOL* pReady) {
   UINT32 S = SpOff(pc);

@@ -710,6 +710,59 @@ TEST(StlFormat, RememberedCountsOfUnitsOfOneOtherPartitionStayTheirOwn) {
   ASSERT_EQ(STL_Close(0, 9), STL_SUCCESS);
 }
 
+// The header check of a unit's first sector and the snapshot check judge
+// a fully erased spare by the 512 bytes beside it: only a ready header (or,
+// for a snapshot, an erased sector) counts as erased; a mark with a low
+// nibble is invalid, and a read error behind a valid mark is unreadable.
+TEST(StlVNand, HeaderAndSnapshotChecksOfErasedSpares) {
+  auto chip = Chip(16);
+  FormatOpen();
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  std::vector<UINT8> blank(512, 0xFF), ready(512, 0xFF), spare(16, 0xFF);
+  EUH h;
+  _StlDecodeEUH(ready.data(), &h);
+  h.nReadyMark = STL_READYMARK;
+  h.nInvertedReadyMark = STL_READYMARK_INVERT;
+  h.nECNT = 7;
+  h.nInvertedECNT = ~7u;
+  h.nPartID = kPart;
+  h.nInvertedPartID = ~(UINT32)kPart;
+  _StlEncodeEUH(&h, ready.data());
+  std::vector<UINT8> marked = spare, lowNibble = spare, dirty = spare;
+  marked[SP_HEADER_MARK] = 0xF0;
+  lowNibble[SP_HEADER_MARK] = 0xF1;
+  dirty[3] = 0x00;
+  struct Case {
+    const char* what;
+    const std::vector<UINT8>* main;
+    const std::vector<UINT8>* sp;
+    UINT32 flag;
+    INT32 err;
+    INT32 result;
+    BOOL ready;
+  };
+  const Case kCases[] = {
+      {"erased unit without a ready header", &blank, &spare, VN_CHK_HEADER, 0, VN_SCT_INVALID,
+       FALSE},
+      {"erased unit with its ready header", &ready, &spare, VN_CHK_HEADER, 0, VN_SCT_ERASED, TRUE},
+      {"erased mark beside other spare bytes", &ready, &dirty, VN_CHK_HEADER, 0, VN_SCT_INVALID,
+       FALSE},
+      {"mark with a low nibble", &ready, &lowNibble, VN_CHK_HEADER, 0, VN_SCT_INVALID, FALSE},
+      {"valid mark, read error", &ready, &marked, VN_CHK_HEADER, (INT32)BML_READ_ERROR,
+       VN_SCT_UNREADABLE, FALSE},
+      {"erased snapshot", &blank, &spare, VN_CHK_SNAPSHOT, 0, VN_SCT_ERASED, TRUE},
+      {"snapshot sector with data", &ready, &spare, VN_CHK_SNAPSHOT, 0, VN_SCT_INVALID, TRUE},
+  };
+  for (const Case& c : kCases) {
+    BOOL flag = TRUE;  // the snapshot check leaves it alone
+    EXPECT_EQ(c.result,
+              pc->pstVNC->stOps.ChkSInfo(pc, c.err, c.main->data(), c.sp->data(), c.flag, &flag))
+        << c.what;
+    EXPECT_EQ(c.ready, flag) << c.what;
+  }
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+}
+
 TEST(StlMapBuffers, AFourthMapEvictsTheLeastRecentlyUsedUnprotectedOne) {
   auto chip = Chip(16);
   STLInfo info = FormatOpen({96, 1, 4, 1}, 0, 1);  // 1 % of 16 units: the minimum of three buffers
