@@ -342,6 +342,21 @@ void CtDbUtilConvertVietnamese2Alphabet(WCHAR* szDest, const WCHAR* szSrc, int c
   szDest[count] = 0;
 }
 
+namespace {
+
+// Writes the dimmed entries of an 8-bit strip: "!" for an unused symbol
+// entry, "1" for an unused digit entry, then every unused letter.
+void WriteDimmed(char* szResult, const char* letters, const BOOL* used, BOOL symbol, BOOL digit) {
+  int n = 0;
+  if (!symbol) szResult[n++] = '!';
+  if (!digit) szResult[n++] = '1';
+  for (int i = 0; letters[i] != '\0'; i++)
+    if (!used[i]) szResult[n++] = letters[i];
+  szResult[n] = '\0';
+}
+
+}  // namespace
+
 BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType type,
                              int groupIndex) {
   if (type < CT_USE_TYPE_PHONE || type > CT_USE_TYPE_SIM_AND_PHONE || szResult == nullptr ||
@@ -397,30 +412,10 @@ BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType ty
   }
   Db2ClearRow();
   Db2Commit();
-  int n = 0;
-  if (!symbol) szResult[n++] = '!';
-  if (!digit) szResult[n++] = '1';
-  for (int i = 0; letters[i] != '\0'; i++)
-    if (!used[i]) szResult[n++] = letters[i];
-  szResult[n] = '\0';
+  WriteDimmed(szResult, letters, used, symbol, digit);
   SysDebugPrintf(CT_CODE, "CtDbCtGetSortedNameList(): success = %s \n", szResult);
   return TRUE;
 }
-
-namespace {
-
-// Writes the dimmed entries of an 8-bit strip: "!" for an unused symbol
-// entry, "1" for an unused digit entry, then every unused letter.
-void WriteDimmed(char* szResult, const char* letters, const BOOL* used, BOOL symbol, BOOL digit) {
-  int n = 0;
-  if (!symbol) szResult[n++] = '!';
-  if (!digit) szResult[n++] = '1';
-  for (int i = 0; letters[i] != '\0'; i++)
-    if (!used[i]) szResult[n++] = letters[i];
-  szResult[n] = '\0';
-}
-
-}  // namespace
 
 BOOL CtDbCtGetQuickViewDimCharacter(const char* szQuery, char* szResult, const char* szBase,
                                     HObj hRsView) {
