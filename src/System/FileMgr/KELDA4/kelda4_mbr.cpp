@@ -17,6 +17,9 @@ namespace {
 constexpr UINT32 kEntryBase = 446;
 constexpr UINT32 kMaxEbr = 20;
 UINT8 gsEbrBuff[2048];
+// The MBR slot each list position of the last table read came from (-1 for
+// a position no slot reached).
+INT32 gsSlotOfPos[KELDA4_MAX_PARTITION];
 
 bool IsExtendedType(UINT8 t) { return t == 0x05 || t == 0x0F; }
 
@@ -106,11 +109,13 @@ INT32 WalkEbr(UINT32 base, t_partition_entry_host* out, INT32 room,
 // partitions, or -3 when two primary entries overlap.
 INT32 ReadTable(const UINT8* buf, const t_physical_device_table_entry* pdev, INT32* pCounted) {
   std::memset(gstPEH, 0, sizeof gstPEH);
+  for (INT32& slot : gsSlotOfPos) slot = -1;
   INT32 s = 0, count = 0;
   for (INT32 k = 0; k < 4; k++) {
     INT32 pos = s + k;
     if (pos >= KELDA4_MAX_PARTITION) break;
     INT32 r = kelda4_mbr_get_partition_entry(buf, k, &gstPEH[pos], pdev);
+    gsSlotOfPos[pos] = k;
     if (r < 0) {
       std::memset(&gstPEH[pos], 0, sizeof gstPEH[pos]);
       continue;
@@ -119,7 +124,10 @@ INT32 ReadTable(const UINT8* buf, const t_physical_device_table_entry* pdev, INT
     // it move by their count less one, so a chain without any gives its
     // place to the next slot.
     count++;
-    if (IsExtendedType(buf[kEntryBase + 16 * k + 4])) s += r - 1;
+    if (IsExtendedType(buf[kEntryBase + 16 * k + 4])) {
+      for (INT32 i = 1; i < r && pos + i < KELDA4_MAX_PARTITION; i++) gsSlotOfPos[pos + i] = k;
+      s += r - 1;
+    }
   }
   INT32 total = count + s;
   if (pCounted) *pCounted = total;
@@ -163,8 +171,12 @@ bool LogicalExists(const t_char* name, UINT32 pn, bool addDigit) {
   return kelda4_ddm_get_device_id(full) >= 0;
 }
 
-// Slot of the MBR that holds list position pn.
+// Slot of the MBR that holds list position pn. The slot the last table
+// read took the position from wins: counting primaries before pn misses a
+// refused slot or an extended one without logical partitions, and would
+// name another partition's entry.
 INT32 SlotOf(UINT32 pn) {
+  if (pn < KELDA4_MAX_PARTITION && gsSlotOfPos[pn] >= 0) return gsSlotOfPos[pn];
   INT32 slot = 0;
   bool logical = false;
   for (UINT32 i = 0; i < pn && i < KELDA4_MAX_PARTITION; i++) {

@@ -377,4 +377,43 @@ TEST_F(Kelda4Partition, ExtendedSlotWithoutLogicalPartitionsGivesItsNumberToTheN
   EXPECT_EQ(1u, info.dwPN);
   EXPECT_EQ(600u, info.dwStartSector);
   EXPECT_EQ(100u, info.dwNumSectors);
+  // Deleting partition 1 clears the entry it was read from, slot 2, and
+  // leaves the extended entry of slot 1 alone.
+  ASSERT_EQ(0, kelda4_fdisk_delete(name.data(), 1));
+  dev->Peek(0, sec, 1);
+  EXPECT_EQ(0x05, sec[446 + 16 + 4]);
+  EXPECT_EQ(0, sec[446 + 32 + 4]);
+  EXPECT_EQ((std::vector<PartitionEntry>{{10, 100, 0x06}}), LibraryList());
+}
+
+// A refused primary entry keeps its slot: the valid entry after it is the
+// one a delete of its number clears.
+TEST_F(Kelda4Partition, DeleteAfterARefusedSlotClearsTheEntryOfThatNumber) {
+  dev = blockdev::BlockDevice::CreateRam(2048);
+  UINT8 sec[512] = {};
+  auto entry = [&](int k, UINT8 boot, UINT32 start, UINT32 size) {
+    UINT8* e = sec + 446 + 16 * k;
+    e[0] = boot;
+    e[4] = 0x06;
+    kelda4_put_le32(e + 8, start);
+    kelda4_put_le32(e + 12, size);
+  };
+  entry(0, 0x12, 10, 100);  // a boot descriptor other than 0x00 and 0x80
+  entry(1, 0x00, 200, 100);
+  entry(2, 0x00, 400, 100);
+  sec[510] = 0x55;
+  sec[511] = 0xAA;
+  dev->Poke(0, sec, 1);
+  drv.dev = dev.get();
+  drv.name = "/dev/mmc";
+  ASSERT_EQ(0, Register(drv));
+  t_pinfo info;
+  UINT32 pn = 1;
+  ASSERT_EQ(0, kelda4_fdisk_pinfo(name.data(), &info, &pn, KELDA4_PINFO_GET_ONE));
+  EXPECT_EQ(200u, info.dwStartSector);
+  ASSERT_EQ(0, kelda4_fdisk_delete(name.data(), 1));
+  dev->Peek(0, sec, 1);
+  EXPECT_EQ(0x12, sec[446]) << "the refused entry stays as it was";
+  EXPECT_EQ(0, sec[446 + 16 + 4]);
+  EXPECT_EQ(0x06, sec[446 + 32 + 4]);
 }
