@@ -114,6 +114,9 @@ UINT8* __CtSimConvMCHAR2Alpha4SIM(UINT8* szAlpha4SIM, INT32* pLength, INT32 size
     }
     szAlpha4SIM[len] = 0;
     if (pLength != nullptr) *pLength = len;
+    // The count starts at the characters written: a longer prefix can
+    // measure within the size in a shorter coding (default-alphabet letters
+    // before the wide span), but the card holds only what was written here.
     INT32 used = chars;
     while (used > 0 && WmGetSimCodeSizeN(mszIn, used) > sizeOutput) used--;
     if (pUsed != nullptr) *pUsed = used;

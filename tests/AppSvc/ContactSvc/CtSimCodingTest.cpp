@@ -52,6 +52,15 @@ TEST(CtSimCoding, NamesTakeTheShortestFormTheCardCanHoldAndKeepWhatItHolds) {
        14,
        {0x80, 0x03, 0xB1, 0x03, 0xB2, 0x03, 0xB3, 0x04, 0x30, 0x04, 0x31, 0x04, 0x32},
        "\xCE\xB1\xCE\xB2\xCE\xB3\xD0\xB0\xD0\xB1\xD0\xB2"},
+      // The Greek and Cyrillic letters at the end span more than 127: the
+      // two-byte form, six characters in 13 bytes. Only those six are kept,
+      // though the twelve default-alphabet letters before them would fit
+      // the card in its default alphabet.
+      {"wide span after default-alphabet letters",
+       "ABCDEFGHIJKL\xCE\xB1\xD1\x8F",
+       14,
+       {0x80, 0x00, 'A', 0x00, 'B', 0x00, 'C', 0x00, 'D', 0x00, 'E', 0x00, 'F'},
+       "ABCDEF"},
       {"default alphabet cut",
        "ABCDEFGHIJKLMNOPQRST",
        14,
@@ -147,6 +156,63 @@ TEST(CtSimCoding, Ucs2FormOfDefaultAlphabetCharactersOnly) {
         char back[121];
         _CtSimDecodeAlpha(out, len, back, sizeof back);
         EXPECT_STREQ("A@b", back);
+      },
+      {.tables = false});
+}
+
+// The characters that go to the card as default-alphabet codes inside a
+// UCS-2 form; any other is logged. The grave accent, which has no code in
+// the default alphabet, is one of the others.
+TEST(CtSimCoding, DefaultAlphabetCharactersAreKnownAndOthersLogged) {
+  RunCt(
+      [&]() {
+        gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+        _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+        const WCHAR gsm[] = {0x0020, 0x0040, 0x005F, 0x007E, 0x00A1, 0x00A3, 0x00A4, 0x00A5, 0x00A7,
+                             0x00BF, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00D8,
+                             0x00DC, 0x00DF, 0x00E0, 0x00E4, 0x00E5, 0x00E6, 0x00E8, 0x00E9, 0x00EC,
+                             0x00F1, 0x00F2, 0x00F6, 0x00F8, 0x00F9, 0x00FC, 0x0393, 0x0394, 0x0398,
+                             0x039B, 0x039E, 0x03A0, 0x03A3, 0x03A6, 0x03A8, 0x03A9, 0x20AC};
+        const WCHAR other[] = {0x001F, 0x0060, 0x007F, 0x00A2, 0x00EB, 0x0392, 0x03B1, 0x20AD};
+        capture::Reset();
+        for (WCHAR c : gsm) EXPECT_TRUE(__CtSimIsGSMChar(c)) << std::hex << c;
+        EXPECT_TRUE(capture::DebugLinesOf(MID_CT).empty());
+        std::vector<std::string> lines;
+        for (WCHAR c : other) {
+          EXPECT_FALSE(__CtSimIsGSMChar(c)) << std::hex << c;
+          char line[64];
+          std::snprintf(line, sizeof line, "__CtSimIsGSMChar: mIn = 0x%04X.\n", (unsigned)c);
+          lines.push_back(line);
+        }
+        std::vector<std::string> logged;
+        for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+          logged.push_back(l.message);
+        EXPECT_EQ(lines, logged);
+      },
+      {.tables = false});
+}
+
+// Byte order swapped character by character, at most (size - 1) / 2 of
+// them, up to the terminator or the filler 0xFFFF, and terminated.
+TEST(CtSimCoding, SwappedTextsStopAtTheirEndTheFillerOrTheSize) {
+  struct Case {
+    const char* name;
+    std::vector<WCHAR> in;
+    INT32 size;
+    std::vector<WCHAR> out;
+  } cases[] = {
+      {"whole text", {0x0041, 0x0410, 0x20AC, 0}, 20, {0x4100, 0x1004, 0xAC20, 0}},
+      {"filler", {0x0041, 0xFFFF, 0x0042, 0}, 20, {0x4100, 0}},
+      {"size", {0x0041, 0x0410, 0x20AC, 0}, 5, {0x4100, 0x1004, 0}},
+  };
+  RunCt(
+      [&]() {
+        for (const Case& c : cases) {
+          std::vector<WCHAR> out(8, 0xEEEE);
+          __CtSimSwapMChar(out.data(), c.in.data(), c.size);
+          EXPECT_EQ(c.out, std::vector<WCHAR>(out.begin(), out.begin() + c.out.size())) << c.name;
+          EXPECT_EQ(0xEEEE, out[c.out.size()]) << c.name;
+        }
       },
       {.tables = false});
 }
