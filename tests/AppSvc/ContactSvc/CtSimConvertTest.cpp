@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "CtInternal.h"
 #include "CtSimCard.h"
+#include "CtSimInternal.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -95,6 +97,47 @@ TEST(CtSimConvert, UsimRecordFromTheCacheCarriesItsLinkedParts) {
     EXPECT_EQ(1, r.grpRecord.bMember[0]);
     EXPECT_FALSE(CtSimGetRecord(CT_SIM_ADN, 6, &r)) << "beyond the file";
     EXPECT_EQ(0, r.xdnRecord.bUsed);
+  });
+}
+
+// Null pointers are refused with their reports and nothing is written; a
+// USIM record whose A8 record is missing gets a cleared one, logged.
+TEST(CtSimConvert, NullPointersAreRefusedAndAMissingA8RecordIsMade) {
+  RunCt([]() {
+    Sim().InstallUsim(6);
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    CtRecord c = Phone("Anna", {"01"});
+    c.recordType = CT_RECORD_TYPE_ADN;
+    CtSimRecord s;
+    std::memset(&s, 0x5A, sizeof s);
+    const CtSimRecord before = s;
+    capture::ExpectReports(ASSERTION_REQUIRE, "pSimRecord");
+    EXPECT_FALSE(CtSimGetRecord(CT_SIM_ADN, 0, nullptr));
+    capture::ExpectReports(ASSERTION_REQUIRE, "pSimRecord != NULL");
+    CtSimFillSimRecord(nullptr, &c, 0);
+    capture::ExpectReports(ASSERTION_REQUIRE, "pSimRecord != NULL");
+    CtSimReplaceRecord(nullptr, &c, 0);
+    capture::ExpectReports(ASSERTION_REQUIRE, "pRecord != NULL");
+    CtSimReplaceRecord(&s, nullptr, 0);
+    capture::ExpectReports(ASSERTION_REQUIRE, "pRecord != NULL");
+    CtSimFillSimRecord(&s, nullptr, 0);
+    EXPECT_EQ(0, std::memcmp(&before, &s, sizeof s)) << "nothing written";
+    // The A8 record of record 3 is gone: it is made again, cleared.
+    CtSimA8Record*& a8 = pCtSimState->usimSetInfo.a8Record[3];
+    if (a8 != nullptr) CT_FREE(a8);
+    a8 = nullptr;
+    capture::Reset();
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 3, &s)));
+    TASK_ASSERT(ASSERT_NE(nullptr, a8));
+    for (INT32 i : a8->iapIndex) EXPECT_EQ(-1, i);
+    EXPECT_EQ(0, s.grpRecord.count);
+    int logged = 0;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+      logged += l.message ==
+                "CtSimGetRecord: CT_SIM_ENTRY_SNE pCtSimState->usimSetInfo.a8Record[index] == "
+                "NULL please check the reason index(3)!!!!\n";
+    EXPECT_EQ(1, logged);
   });
 }
 
