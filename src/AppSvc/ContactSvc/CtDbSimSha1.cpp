@@ -12,6 +12,7 @@
 // state.
 #include <cstring>
 
+#include "AnsiC.h"
 #include "CtSimInternal.h"
 #include "SecCrypto.h"
 
@@ -87,16 +88,16 @@ Fingerprint Compute() {
   return f;
 }
 
-// Opens "CtSet.ini" (made when absent); INVALID_HOBJ with a log line naming
-// the caller when it cannot be opened.
+// Opens "CtSet.ini" (made when absent); INVALID_HOBJ when it cannot be
+// opened, logged under the caller's name as the settings functions log it:
+// "errCode" for a file that cannot be read, "RegLoad() Failed" for one that
+// cannot be made. The registry's error is kept as the service's last error.
 HReg Open(const char* fn) {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) {
-    const UINT32 err = SysGetLastError();
-    SysDebugPrintf(CT_SIM_CODE, "%s: RegLoad() Failed hReg=%d\n", fn, (int)h);
-    SysDebugPrintf(CT_SIM_CODE, "%s: errCode=%d\n", fn, (int)err);
-    _CtSetLastError((int)(err >> 16));
-  }
+  char failLine[64], errLine[64];
+  AcSprintfS(failLine, sizeof failLine, "%s: RegLoad() Failed hReg=%%d\n", fn);
+  AcSprintfS(errLine, sizeof errLine, "%s: errCode=%%d\n", fn);
+  HReg h = CtRegLoad(CT_SET_FILE, failLine, errLine);
+  if (h == INVALID_HOBJ) _CtSetLastError((int)(SysGetLastError() >> 16));
   return h;
 }
 
@@ -135,7 +136,7 @@ BOOL _CtSvcIsSameSHA1() {
   }
   if (!RegUnload(h)) return FALSE;
   BOOL same = adn == f.adn;
-  if (same && CtSimIsUsim()) {
+  if (CtSimIsUsim()) {
     const UINT8 now[4] = {f.a8, f.anr, f.email, f.sne};
     for (int k = 0; k < 4; k++) same = same && usim[k] == now[k];
     if (!same) {

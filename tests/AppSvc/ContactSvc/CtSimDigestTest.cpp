@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "CtSimCard.h"
@@ -52,6 +53,68 @@ TEST(CtSimDigest, OneByteOfTheDigestAndTheUsimKeysOnlyOnAUsim) {
     TASK_ASSERT(ASSERT_TRUE(_CtSvcSetSHA1()));
     EXPECT_NE(std::string::npos, Settings().find("siminfo adn0=0\n"));
     EXPECT_TRUE(_CtSvcIsSameSHA1());
+  });
+}
+
+// A settings file that cannot be read, and one that cannot be made: every
+// function fails with the line of its own name, and a comparison reports
+// the phonebook changed.
+TEST(CtSimDigest, SettingsFileThatCannotBeOpenedFailsEachFunctionWithItsLine) {
+  const struct {
+    const char* name;
+    std::function<BOOL()> call;
+  } cases[] = {
+      {"_CtSvcSetSHA1", [] { return _CtSvcSetSHA1(); }},
+      {"_CtSvcIsSameSHA1", [] { return _CtSvcIsSameSHA1(); }},
+      {"_CtSvcResetSHA1", [] { return _CtSvcResetSHA1(); }},
+      {"_CtSvcWasSHA1Changed", [] { return _CtSvcWasSHA1Changed(); }},
+  };
+  RunCt([&]() {
+    InsertSimCard(GsmCard());
+    ShowCtLines();
+    const std::string err = std::to_string((int)REGERR_SYNTAX);
+    TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile("/Registry/CtSet.ini", "no registry text\n")));
+    for (const auto& c : cases) {
+      capture::Reset();
+      EXPECT_FALSE(c.call()) << c.name;
+      EXPECT_EQ(std::string(c.name) + ": errCode=" + err + "\n", LastCtLine());
+      EXPECT_EQ(((REGERR_SYNTAX >> 16) << 16) | MID_CTSVC, SysGetLastError()) << c.name;
+    }
+    EXPECT_EQ("no registry text\n", Settings());
+    FmRemoveFile("/Registry/CtSet.ini");
+    TASK_ASSERT(ASSERT_TRUE(FmRemoveDir("/Registry")));
+    for (const auto& c : cases) {
+      capture::Reset();
+      EXPECT_FALSE(c.call()) << c.name;
+      EXPECT_EQ(std::string(c.name) + ": RegLoad() Failed hReg=-1\n", LastCtLine());
+    }
+  });
+}
+
+// On a USIM a comparison that fails on the ADN digest logs both sets of
+// digest bytes too.
+TEST(CtSimDigest, UsimMismatchOfTheAdnDigestLogsEveryDigestByte) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    SetRecordFile(kEfPbr, 64, File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}}, {}, {})}));
+    SetRecordFile(kUsimAdn, 28, File(2, 28, {Xdn("Anna", "01")}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    TASK_ASSERT(ASSERT_TRUE(_CtSvcSetSHA1()));
+    std::snprintf(CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo[0].szName, 8, "Bert");
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    EXPECT_FALSE(_CtSvcIsSameSHA1());
+    std::vector<std::string> starts;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+      if (l.message.rfind("_CtSvcIsSameSHA1: ", 0) == 0)
+        starts.push_back(l.message.substr(0, l.message.find('=')));
+    EXPECT_EQ((std::vector<std::string>{"_CtSvcIsSameSHA1: anr 0 email 0 sne 0 records\n",
+                                        "_CtSvcIsSameSHA1: aHashAdnInfo[0]",
+                                        "_CtSvcIsSameSHA1: ucHashAdnInfo0",
+                                        "_CtSvcIsSameSHA1: pCtSimState->simInfo[CT_SIM_ADN]."
+                                        "recordCount(2)\n"}),
+              starts);
   });
 }
 
