@@ -3,6 +3,7 @@
 // into schedules, memos, anniversaries and tasks (kinds, rules, reminders,
 // charsets, UTC), the reminder leads, the ".vcs" file utilities, vNote
 // both ways, and the sync registration with the received-record imports.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,77 @@ TEST(OrgVCalExport, TaskAndArguments) {
     EXPECT_FALSE(OrgConvertTodoRecord2VCal(nullptr, &text, ORG_VCAL_VER_1_0));
     EXPECT_FALSE(OrgConvertTodoRecord2VCal(&t, nullptr, ORG_VCAL_VER_1_0));
     EXPECT_FALSE(OrgFreeVCal(nullptr));
+  });
+}
+
+// Every allocation of a conversion made to fail in turn: the tree's own
+// ones give the allocation line and leave the caller's pointer alone, the
+// encoder's gives its line first and a null text; the holiday's lines bear
+// the names it writes.
+TEST(OrgVCalExport, FailedAllocationsTraceTheConversionsNames) {
+  capture::ExpectReports(ASSERTION_ASSERT, "memory full");
+  RunOrg([]() {
+    ShowOrgLines();
+    const OrgSch sch = WeeklySch();
+    OrgImportant imp{};
+    OrgInitalizeImportantBuffer(&imp);
+    OrgAnniv anniv{};
+    OrgInitalizeAnniversaryBuffer(&anniv);
+    anniv.dateTime = {2009, 12, 25, 0, 0, 0};
+    OrgHoliday hol{};
+    OrgInitalizeHolidayBuffer(&hol);
+    hol.dateTime = {2009, 5, 5, 0, 0, 0};
+    OrgTodo todo{};
+    OrgInitalizeTodoBuffer(&todo);
+    const struct {
+      const char* alloc;
+      const char* encoder;
+      std::function<BOOL(char**)> run;
+    } cases[] = {
+        {"OrgConvertSchRecord2VCal", "OrgConvertSchRecord2VCal",
+         [&](char** t) { return OrgConvertSchRecord2VCal(&sch, t, ORG_VCAL_VER_2_0); }},
+        {"OrgConvertImportantRecord2VCal", "OrgConvertImportantRecord2VCal",
+         [&](char** t) { return OrgConvertImportantRecord2VCal(&imp, t, ORG_VCAL_VER_1_0); }},
+        {"OrgConvertPrivateRecord2VCal", "OrgConvertPrivateRecord2VCal",
+         [&](char** t) { return OrgConvertPrivateRecord2VCal(&imp, t, ORG_VCAL_VER_1_0); }},
+        {"OrgConvertAnnivRecord2VCal", "OrgConvertAnnivRecord2VCal",
+         [&](char** t) { return OrgConvertAnnivRecord2VCal(&anniv, t, ORG_VCAL_VER_1_0); }},
+        {"OrgConvertAnnivRecord2VCal", "OrgConvertHoidayRecord2VCal",
+         [&](char** t) { return OrgConvertHolidayRecord2VCal(&hol, t, ORG_VCAL_VER_1_0); }},
+        {"OrgConvertTodoRecord2VCal", "OrgConvertTodoRecord2VCal",
+         [&](char** t) { return OrgConvertTodoRecord2VCal(&todo, t, ORG_VCAL_VER_1_0); }},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.encoder);
+      const std::string allocLine = std::string(c.alloc) + ":MemAlloc Failed\n";
+      const std::string encoderLine = std::string(c.encoder) + ":VCalEncode MemAlloc Failed\n";
+      int encoderFailures = 0;
+      bool converted = false;
+      for (int n = 1; n < 400 && !converted; n++) {
+        char sentinel = 0;
+        char* text = &sentinel;
+        capture::Reset();
+        MemTestFailAllocation(n);
+        converted = c.run(&text) == TRUE;
+        MemTestFailAllocation(0);
+        if (converted) {
+          EXPECT_TRUE(OrgFreeVCal(text));
+          break;
+        }
+        std::vector<std::string> lines;
+        for (const capture::DebugLine& l : capture::DebugLinesOf(MID_EXCEPTION))
+          if (l.message == allocLine || l.message == encoderLine) lines.push_back(l.message);
+        if (text == nullptr) {
+          encoderFailures++;
+          EXPECT_EQ((std::vector<std::string>{encoderLine, allocLine}), lines) << n;
+        } else {
+          EXPECT_EQ(&sentinel, text) << n;
+          EXPECT_EQ((std::vector<std::string>{allocLine}), lines) << n;
+        }
+      }
+      EXPECT_TRUE(converted);
+      EXPECT_GE(encoderFailures, 1);
+    }
   });
 }
 
