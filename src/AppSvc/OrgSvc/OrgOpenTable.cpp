@@ -2,7 +2,9 @@
 // OrgOpenTable, which forces all seven into existence at once (each family
 // otherwise creates its table on first use).
 //
-// Relies on the record store (OrgStore.cpp).
+// Relies on the record store (OrgStore.cpp) and the families' close
+// operations.
+#include "OrgRecord.h"
 #include "OrgStore.h"
 
 namespace {
@@ -13,6 +15,22 @@ const char* const kFamilyWord[kFamilyCount] = {"Sch",     "Anniv", "Holiday", "I
                                                "Private", "Todo",  "Memo"};
 
 bool InRange(OrgType kind) { return (int)kind < kFamilyCount; }
+
+// The close step after a failed open: every family's close operation, a
+// failing one reported under its own name.
+void CloseAll() {
+  static const struct {
+    BOOL (*close)();
+    const char* word;
+  } kCloseOrder[] = {{OrgCloseSchTable, "Sch"},         {OrgCloseImportantTable, "Important"},
+                     {OrgClosePrivateTable, "Private"}, {OrgCloseAnnivTable, "Anniv"},
+                     {OrgCloseHolidayTable, "Holiday"}, {OrgCloseTodoTable, "Todo"},
+                     {OrgCloseMemoTable, "Memo"}};
+  for (const auto& c : kCloseOrder)
+    if (!c.close())
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgClose%sTable: OrgClose%sTable() failed! (LastError %d) \n",
+                     c.word, c.word, (int)SysGetLastError());
+}
 
 }  // namespace
 
@@ -34,10 +52,9 @@ void OrgOpenTable() {
     if (t == nullptr || !OrgStoreOpen(t)) {
       SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenTable: OrgOpen%sTable() failed! (LastError %d) \n",
                      kFamilyWord[kind], (int)SysGetLastError());
-      break;
+      CloseAll();
+      return;
     }
     SysDebugPrintf(MID_ORGSVC, "OrgOpenTable: OrgOpen%sTable() on success. \n", kFamilyWord[kind]);
   }
-  // The families' close operations succeed without effect, so the close
-  // step that follows a failure has nothing to undo or report.
 }

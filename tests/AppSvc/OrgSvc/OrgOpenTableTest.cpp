@@ -83,6 +83,8 @@ TEST(OrgOpenTableAll, MemoFailureKeepsTheFirstThreeAndStops) {
       EXPECT_FALSE(OrgStoreIsOpened(&f.tables[k])) << (int)k;
     EXPECT_EQ(1, Lines("OrgOpenTable: OrgOpenMemoTable() failed! (LastError", MID_EXCEPTION));
     EXPECT_EQ(3, Lines("() on success.", MID_ORGSVC));
+    // The close step that follows has nothing to report: every close succeeds.
+    EXPECT_EQ(0, Lines("OrgClose", MID_EXCEPTION));
   });
 }
 
