@@ -34,6 +34,7 @@ void PolyRingerEndCB(int doneType) {
 }
 
 UInt32 PLR_Init() {
+  HAUD_Log("[AUDIO] PLR_Init");
   gPlr = Plr();
   return 1;
 }
@@ -86,6 +87,7 @@ UInt32 PLR_Seek(MMHANDLE handle, UInt32 position) {
 }
 
 UInt32 PLR_GetPosition(MMHANDLE handle) {
+  HAUD_Log("[AUDIO] PLR_GetPosition = handler:%u", handle);
   if (handle != gPlr.handle) return 0;
   return CSynthSource_GetPosition();
 }
@@ -133,6 +135,7 @@ UInt32 PLR_Resume(MMHANDLE handle) {
 }
 
 UInt32 PLR_Convert(MMHANDLE handle, UInt8* /*buffer*/, UInt32 /*length*/) {
+  HAUD_Log("[AUDIO] PLR_Convert = handler:%u", handle);
   return handle == gPlr.handle ? 1 : 0;
 }
 
@@ -152,9 +155,13 @@ UInt32 PLR_Close(MMHANDLE handle) {
   return 1;
 }
 
-UInt32 PLR_Shutdown() { return 1; }
+UInt32 PLR_Shutdown() {
+  HAUD_Log("[AUDIO] PLR_Shutdown");
+  return 1;
+}
 
 UInt32 PLR_GetDuration(MMHANDLE handle) {
+  HAUD_Log("[AUDIO] PLR_GetDuration = handler:%u", handle);
   if (handle != gPlr.handle) return 0;
   return PolyRinger_Parser_GetPosition(2);
 }

@@ -21,6 +21,7 @@
 #include "audio_amr.h"
 #include "audio_api.h"
 #include "audio_device.h"
+#include "chipkit/ChipKit.h"
 #include "dsp/DspKit.h"
 #include "mqsynth/MqKit.h"
 #include "parser.h"
@@ -344,6 +345,44 @@ TEST(AudioSession, TheRingerDevicePausesResumesAnswersItsPositionAndDurationAndP
                                       "cancel 1"}),
             ringer);
   EXPECT_GT(audiofix::ToneShare(played, 1, 0, DSP_POLY_RATE, 440), 0.9);
+}
+
+// Every operation of the ringer device leaves a line naming it in the
+// audio manager's log, whichever answer it gives.
+TEST(AudioSession, EveryRingerOperationLogsALineNamingIt) {
+  std::vector<std::string> lines;
+  RunAudio([&] {
+    Boot();
+    const MMHANDLE h = 0x5A;
+    UInt8 data[4] = {};
+    uintptr_t out = 0;
+    KitLogClear();
+    PLR_DB.Init();
+    PLR_DB.QuerySupport(AUDIO_MODE_PLAYBACK, MEDIA_MIDI, AUDIO_LINK_NEAR);
+    PLR_DB.Open(h, AUDIO_MODE_PLAYBACK, MEDIA_MIDI, AUDIO_LINK_NEAR);
+    PLR_DB.Load(h, data, sizeof data);
+    PLR_DB.SetParam(h, AUDIO_SET_PLR_MODE, 0);
+    PLR_DB.GetParam(h, AUDIO_GET_PLR_MODE, &out);
+    PLR_DB.Seek(h, 0);
+    PLR_DB.GetPosition(h);
+    PLR_DB.Convert(h, data, sizeof data);
+    PLR_DB.SetVolume(h, 3, 0);
+    PLR_DB.GetDuration(h);
+    PLR_DB.Stop(h);
+    PLR_DB.Close(h);
+    PLR_DB.Shutdown();
+    for (const KitLogLine& l : KitLogLines()) lines.push_back(l.text);
+  });
+  for (const char* name :
+       {"PLR_Init", "PLR_QuerySupport", "PLR_Open", "PLR_Load", "PLR_SetParam", "PLR_GetParam",
+        "PLR_Seek", "PLR_GetPosition", "PLR_Convert", "PLR_SetVolume", "PLR_GetDuration",
+        "PLR_Stop", "PLR_Close", "PLR_Shutdown"}) {
+    const std::string head = std::string("[AUDIO] ") + name;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(head, 0) == 0; }))
+        << name;
+  }
+  EXPECT_TRUE(Has(lines, "[AUDIO] PLR_GetPosition = handler:90"));
 }
 
 // AMR 12.2 kbit/s frames (header 0x3C, 31 payload bytes) and a NO_DATA frame.
