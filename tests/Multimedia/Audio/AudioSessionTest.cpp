@@ -378,9 +378,9 @@ TEST(AudioSession, EveryRingerOperationLogsALineNamingIt) {
         "PLR_Seek", "PLR_GetPosition", "PLR_Convert", "PLR_SetVolume", "PLR_GetDuration",
         "PLR_Stop", "PLR_Close", "PLR_Shutdown"}) {
     const std::string head = std::string("[AUDIO] ") + name;
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.rfind(head, 0) == 0; }))
-        << name;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(head, 0) == 0;
+    })) << name;
   }
   EXPECT_TRUE(Has(lines, "[AUDIO] PLR_GetPosition = handler:90"));
 }
