@@ -249,7 +249,7 @@ void GE_Init(UINT32 packMode, UINT32 deviceBpp) {
 UINT32 GE_SetDrawMode(UINT32 newMode, UINT32 packMode) {
   const UINT32 previous = GE.drawMode;
   ASSERT(newMode != GE_DRAW_MODE_UNKNOWN);
-  ASSERT(GE.bInit == TRUE);
+  ASSERT_TEXT(GE.bInit == TRUE, "bInit == TRUE");
   if (newMode == GE_DRAW_MODE_UNKNOWN || !GE.bInit) return previous;
   Lock lock;
   if (newMode != previous)

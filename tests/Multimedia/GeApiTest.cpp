@@ -427,6 +427,34 @@ TEST(GeRules, BlitSourcePointsAtTheEndsOfTheRange) {
   });
 }
 
+// The drawing mode checks its arguments with the system's own texts and,
+// on a change, installs the routines of the new depth.
+TEST(GeRules, DrawModeChecksItsArgumentsAndSwitchesTheRoutines) {
+  RunPlatform([&] {
+    capture::ExpectReports(ASSERTION_ASSERT);
+    EXPECT_EQ(GE_SetDrawMode(GE_DRAW_MODE_32, GE_EN_888_PACK), GE_DRAW_MODE_UNKNOWN);
+    GE_Init(GE_EN_565_PACK, 16);
+    EXPECT_EQ(GE_SetDrawMode(GE_DRAW_MODE_UNKNOWN, GE_EN_565_PACK), GE_DRAW_MODE_16);
+    EXPECT_EQ(GE_GetDrawMode(), GE_DRAW_MODE_16);
+    const auto reports = capture::Reports();
+    TASK_ASSERT(ASSERT_EQ(reports.size(), 2u));
+    EXPECT_EQ(reports[0].expression, "bInit == TRUE");
+    EXPECT_EQ(reports[1].expression, "newMode != GE_DRAW_MODE_UNKNOWN");
+
+    EXPECT_EQ(GE_SetDrawMode(GE_DRAW_MODE_32, GE_EN_888_PACK), GE_DRAW_MODE_16);
+    EXPECT_EQ(GE_GetDrawMode(), GE_DRAW_MODE_32);
+    Surface s(32, 4, 4);
+    RECTL_t r{0, 0, 4, 4};
+    COLORFILL_PARMS_t f{&s.s, &r, R2_S, nullptr, 0x123456};
+    EXPECT_EQ(GE_FillRect(&f), 1);
+    POINTL_t at{2, 3};
+    GETPIXEL_PARMS_t gp{&s.s, &at, TRUE};
+    EXPECT_EQ(GE_GetPixel(&gp) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(GE_SetDrawMode(GE_DRAW_MODE_16, GE_EN_565_PACK), GE_DRAW_MODE_32);
+    EXPECT_EQ(capture::Reports().size(), 2u);
+  });
+}
+
 TEST(GeRules, SurfacesAndMonoSources) {
   RunPlatform([&] {
     capture::ExpectReports(ASSERTION_ASSERT);
