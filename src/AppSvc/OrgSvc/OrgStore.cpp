@@ -138,27 +138,31 @@ BOOL OrgStoreIsOpened(const OrgStoreTable* t) {
   return Db2CheckTable(t->name) == 1 ? TRUE : FALSE;
 }
 
-BOOL OrgStoreOpen(const OrgStoreTable* t) {
-  if (!REQUIRE(t != nullptr)) return FALSE;
-  if (Db2CheckTable(t->name) == 1) return TRUE;
+OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t) {
+  if (!REQUIRE(t != nullptr)) return ORG_OPEN_TABLE;
+  if (Db2CheckTable(t->name) == 1) return ORG_OPEN_OK;
   if (OrgQuery("%s", t->createTable) == -1) {
     TraceFail(t, "Open", t->createTable);
-    return FALSE;
+    return ORG_OPEN_TABLE;
   }
   for (int i = 0; i < t->indexCount; i++) {
     if (OrgQuery("%s", t->createIndex[i]) == -1) {
       TraceFail(t, "Open", t->createIndex[i]);
-      return FALSE;
+      return ORG_OPEN_INDEX;
     }
   }
   if (EDBMakeSerial(t->name, 0, t->lastSerial) == 0) {
     TraceFail(t, "Open", "EDBMakeSerial");
-    return FALSE;
+    return ORG_OPEN_POOL;
   }
   Db2ClearRow();
   OrgCommit();
   SysDebugPrintf(ORG_DBG_DB, "OrgOpen%sTable: %s created\n", t->family, t->name);
-  return TRUE;
+  return ORG_OPEN_OK;
+}
+
+BOOL OrgStoreOpen(const OrgStoreTable* t) {
+  return OrgStoreOpenStep(t) == ORG_OPEN_OK ? TRUE : FALSE;
 }
 
 int OrgStoreGetCount(const OrgStoreTable* t) {

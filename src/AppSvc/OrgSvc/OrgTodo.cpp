@@ -169,8 +169,9 @@ const OrgStoreTable* T() {
   return &gTable;
 }
 
+// The open traces its failing step first (OrgOpenTodoTable).
 bool Open(const char* failFormat) {
-  if (OrgStoreOpen(T())) return true;
+  if (OrgOpenTodoTable()) return true;
   SysDebugPrintf(ORG_DBG_FAIL, failFormat, kTable, (int)SysGetLastError());
   return false;
 }
@@ -232,10 +233,23 @@ bool DateOk(int year, int month, int day) {
 const OrgStoreTable* _OrgTodoTable() { return T(); }
 
 BOOL OrgOpenTodoTable() {
-  if (OrgStoreIsOpened(T())) return TRUE;
-  if (OrgStoreOpen(T())) return TRUE;
-  SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenTodoTable : 'create table %s' Failed.(Last Error: 0x%X)\n",
-                 kTable, (unsigned)SysGetLastError());
+  switch (OrgStoreOpenStep(T())) {
+    case ORG_OPEN_OK:
+      return TRUE;
+    case ORG_OPEN_TABLE:
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgOpenTodoTable : 'create table %s' Failed.(Last Error: 0x%X)\n", kTable,
+                     (unsigned)SysGetLastError());
+      return FALSE;
+    case ORG_OPEN_INDEX:
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgOpenTodoTable : Create Single Index on Alarm-On Field Failed.(Last "
+                     "Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
+      return FALSE;
+    case ORG_OPEN_POOL:
+      break;
+  }
   return FALSE;
 }
 BOOL OrgCloseTodoTable() { return TRUE; }
@@ -313,7 +327,6 @@ BOOL _OrgCheckTodoRecordError(const OrgTodo* pTodoRecord, BOOL bAdd) {
 }
 
 int OrgAddTodoRecord(const OrgTodo* pTodoRecord) {
-  if (!REQUIRE_TEXT(pTodoRecord != NULL, "pTodoRecord != NULL")) return -1;
   if (!Open("OrgAddTodoRecord: OrgOpenTodoTable(%s) failed! (LastError %d) \n")) return -1;
   if (!_OrgCheckTodoRecordError(pTodoRecord, TRUE)) {
     SysDebugPrintf(ORG_DBG_FAIL,
@@ -333,7 +346,6 @@ int OrgAddTodoRecord(const OrgTodo* pTodoRecord) {
 }
 
 int OrgUpdateTodoRecord(int index, const OrgTodo* pTodoRecord) {
-  if (!REQUIRE_TEXT(pTodoRecord != NULL, "pTodoRecord != NULL")) return 0;
   if (!Open("OrgUpdateTodoRecord: OrgOpenTodoTable(%s)failed!(LastError %d)\n")) return 0;
   if (!_OrgCheckTodoRecordError(pTodoRecord, FALSE)) {
     SysDebugPrintf(ORG_DBG_FAIL,

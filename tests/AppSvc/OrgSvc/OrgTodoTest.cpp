@@ -53,6 +53,41 @@ TEST(OrgTodoCheck, DueDateAndLimit) {
   });
 }
 
+// A NULL task goes through the record check: the check's report, the
+// caller's failure line, and -1 from the update as from any failed check.
+TEST(OrgTodoCheck, NullTaskIsRefusedByTheCheck) {
+  RunOrg([]() {
+    ShowOrgLines();
+    capture::ExpectReports(ASSERTION_REQUIRE, "pTodoRecord != NULL");
+    EXPECT_EQ(-1, OrgAddTodoRecord(nullptr));
+    EXPECT_EQ(-1, OrgUpdateTodoRecord(0, nullptr));
+    EXPECT_EQ(1, Lines("OrgAddTodoRecord : __OrgCheckMemoRecordError(pMemoRecord, TRUE)  Failed.",
+                       MID_EXCEPTION));
+    EXPECT_EQ(1, Lines("OrgUpdateTodoRecord : __OrgCheckTodoRecordError(pTodoRecord, TRUE)  "
+                       "Failed.",
+                       MID_EXCEPTION));
+  });
+}
+
+// The alarm-on index that cannot be made is traced as such, not as the
+// table's creation.
+TEST(OrgTodoCheck, AnIndexThatCannotBeMadeIsTracedAsTheIndex) {
+  RunOrg([]() {
+    ShowOrgLines();
+    // An index of that name on another table takes the name.
+    TASK_ASSERT(ASSERT_GE(Db2Query("create table OrgTodoOther(x int)"), 0));
+    TASK_ASSERT(ASSERT_GE(Db2Query("create index OrgTodoAlarmOnIndex on OrgTodoOther(x)"), 0));
+    Db2Commit();
+    OrgTodo r = Task("t", {2009, 5, 2});
+    EXPECT_EQ(-1, OrgAddTodoRecord(&r));
+    EXPECT_EQ(1, Lines("OrgOpenTodoTable : Create Single Index on Alarm-On Field Failed.(Last "
+                       "Error: 0x",
+                       MID_EXCEPTION));
+    EXPECT_EQ(0, Lines("'create table OrgTodoTable' Failed", MID_EXCEPTION));
+    EXPECT_EQ(1, Lines("OrgAddTodoRecord: OrgOpenTodoTable(OrgTodoTable) failed!", MID_EXCEPTION));
+  });
+}
+
 TEST(OrgTodoRows, RowKeepsTheStartLocalAndTheAlarmInUtc) {
   RunOrg([]() {
     SetLocalNow(2009, 5, 1, 8, 0, 0);

@@ -191,6 +191,10 @@ struct OrgAlarmCursor {
   int rows = 0;
 };
 
+// The step of a table's creation that failed (ORG_OPEN_OK when the table
+// is there or was made), for the families that trace each step apart.
+enum OrgOpenStep { ORG_OPEN_OK = 0, ORG_OPEN_TABLE, ORG_OPEN_INDEX, ORG_OPEN_POOL };
+OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t);
 BOOL OrgStoreOpen(const OrgStoreTable* t);
 BOOL OrgStoreIsOpened(const OrgStoreTable* t);
 int OrgStoreGetCount(const OrgStoreTable* t);
