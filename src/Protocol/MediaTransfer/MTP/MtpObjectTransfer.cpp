@@ -208,8 +208,28 @@ void getThumbMtpHandle(SMtpHandler* h) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
     return;
   }
+  const UINT32 handle = MtpCmdParam(h, 1);
   UINT32 size = 0;
-  UINT16 r = wGetObjectEntryThumbSize(MtpCmdParam(h, 1), &size);
+  UINT16 r = wGetObjectEntryThumbSize(handle, &size);
+  if (r == 0) {
+    // The thumbnail is read into the data container and sent with OK.
+    sUsbDataContainer d;
+    UINT8* payload = DataContainer(h, &d, size, size);
+    if (payload == nullptr) return;
+    r = wGetObjectEntryThumb(handle, payload, size);
+    if (r == 0) {
+      h->pDevice->Phase = DEVICE_PHASE_DATAIN;
+      BOOL sent = sendDataUsbContainer(&d, h->pDevice->pState);
+      freeDataUSBContainer(&d);
+      if (!sent) {
+        h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
+        return;
+      }
+      sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_OK);
+      return;
+    }
+    freeDataUSBContainer(&d);
+  }
   sendResponseCodeMtpHandle(h, r == 0xFFFD   ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE
                                : r == 0xFFFE ? PTP_RESPONSECODE_NOTHUMBNAILPRESENT
                                              : PTP_RESPONSECODE_GENERALERROR);
