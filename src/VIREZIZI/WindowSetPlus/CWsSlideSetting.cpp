@@ -14,9 +14,8 @@
 namespace {
 constexpr INT32 NV_SETTING_FILE = NV_SI_WINSET_SETUPWIZARDTAB_BITMAP_FILE;  // 253
 
-// The strip every picker centres: the strip widths add up to 198 pixels,
-// each strip 8 high.
-constexpr int SETTING_STRIP_WIDTH = 198;
+// Each strip of the brightness and opacity pickers is 8 high (their widths
+// add up to 198 pixels, the strip size of the shape table).
 constexpr int SETTING_STRIP_HEIGHT = 8;
 
 // Pictures of the setting file, by index.
@@ -212,6 +211,12 @@ BOOL CWsSlideSetting::SetUpBackground(HGC hGC) {
   return bFocus;
 }
 
+void CWsSlideSetting::StripOrigin(int* pX0, int* pY0) const {
+  const WmRect& r = m_pWindow->GetWindowRect();
+  *pX0 = (r.w - WsGetShape(m_pWindow, WS_SHAOE_SLIDE_SETTING_COLOR_BG_WIDTH)) / 2;
+  *pY0 = (r.h - WsGetShape(m_pWindow, WS_SHAOE_SLIDE_SETTING_COLOR_BG_HEIGHT)) / 2;
+}
+
 BOOL CWsSlideSetting::DrawArrowsAndMarker(HGC hGC, int x0, int markerX, int leftArrow,
                                           int rightArrow, int marker) {
   const BOOL bFocus = WsSlideIsScreenFocus(m_pWindow);
@@ -303,7 +308,8 @@ BOOL CWsSettingBrightness::DrawProc(HGC hGC) {
     return DrawArrowsAndMarker(hGC, x0, x0 + (pos - min) * p.p[1]->rectW, IDB_SETTING_LEFT,
                                IDB_SETTING_RIGHT, IDB_SETTING_INDICATOR_BG_MARKER);
   }
-  const int x0 = (r.w - SETTING_STRIP_WIDTH) / 2, y0 = (r.h - SETTING_STRIP_HEIGHT) / 2;
+  int x0 = 0, y0 = 0;
+  StripOrigin(&x0, &y0);
   int x = x0;
   for (int b = 0; b < SLIDE_BRIGHTNESS_COLOR_ITEM; ++b) {
     const COLOR32 c = CWsStyleSetItem::GetRGB32ByBrightness(m_selectedRGB,
@@ -321,9 +327,9 @@ BOOL CWsSettingBrightness::DrawProc(HGC hGC) {
 }
 
 BOOL CWsSettingOpacity::DrawProc(HGC hGC) {
-  const WmRect& r = m_pWindow->GetWindowRect();
   SetUpBackground(hGC);
-  const int x0 = (r.w - SETTING_STRIP_WIDTH) / 2, y0 = (r.h - SETTING_STRIP_HEIGHT) / 2;
+  int x0 = 0, y0 = 0;
+  StripOrigin(&x0, &y0);
   int x = x0;
   const COLOR c = RGB32toRGB565(m_selectedRGB);
   for (int a = 0; a < SLIDE_OPACITY_COLOR_ITEM; ++a) {

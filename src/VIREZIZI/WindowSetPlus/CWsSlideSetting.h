@@ -46,6 +46,9 @@ class CWsSlideSetting {
   // Left edge of the marker: x0 plus the strip widths of the positions
   // from `from` up to the current one (not included).
   int MarkerX(int x0, int from, int (*width)(const CWsSlideSetting*, int)) const;
+  // Top left of the centred strip of the brightness and opacity pickers,
+  // its size the window's WS_SHAOE_SLIDE_SETTING_COLOR_BG_WIDTH / _HEIGHT.
+  void StripOrigin(int* pX0, int* pY0) const;
   // The arrows and marker shared by the strip pickers; the focused
   // pictures while the slider is the focus window of its screen.
   BOOL DrawArrowsAndMarker(HGC hGC, int x0, int markerX, int leftArrow, int rightArrow, int marker);

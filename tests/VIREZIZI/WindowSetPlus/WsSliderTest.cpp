@@ -10,6 +10,7 @@
 #include "CWsMain.h"
 #include "CWsSlide.h"
 #include "CWsSlideScaleMark.h"
+#include "CWsSlideSetting.h"
 #include "CWsSlideView.h"
 #include "CWsSliderPos.h"
 #include "WsTestRig.h"
@@ -700,6 +701,42 @@ TEST(WsSliderSetting, BrightnessAroundTheSelectedColour) {
               r.pSlide->SetPos(40);
               EXPECT_EQ(r.pSlide->GetSettingBrightness(), 100);
               Destroy(r);
+            }));
+}
+
+// The brightness and opacity strips are centred by the strip size of the
+// shape table, which a window may override.
+TEST(WsSliderSetting, StripsAreCentredByTheWindowsStripSize) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
+              harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
+              struct Case {
+                INT32 style;
+                int lastBeforeMiddle;  // positions left of the strip looked for
+              };
+              for (const Case c : {Case{SLIDE_STYLE_SETTING_BRIGHTNESS, 20},
+                                   Case{SLIDE_STYLE_SETTING_OPACITY, 10}}) {
+                SliderRig r;
+                ASSERT_TRUE(MakeSlider(r, c.style, 240, 40));
+                r.pSlide->SetPos(0);  // the marker far left of the middle strip
+                r.pSlide->SetSettingRGB(0x3060C0);
+                r.pSlide->RedrawSelf();
+                CWsSlideSetting* s = r.pSlide->GetSlideView()->GetSlideSetting();
+                int left = 0;  // the middle strip's offset in the strip
+                for (int i = 0; i < c.lastBeforeMiddle; ++i)
+                  left += c.style == SLIDE_STYLE_SETTING_BRIGHTNESS ? s->BrightnessEntry(i).width
+                                                                    : s->OpacityEntry(i).width;
+                // The middle strip's colour in the window's 198 x 8 strip,
+                // then in a 158 x 20 one: 20 further right, 6 higher.
+                const int x = (240 - 198) / 2 + left + 1, y = 100 + (40 - 8) / 2 + 2;
+                const COLOR middle = PanelPixel(x, y);
+                ASSERT_TRUE(r.pSlide->SetShapeConfig(WS_SHAOE_SLIDE_SETTING_COLOR_BG_WIDTH, 158));
+                ASSERT_TRUE(r.pSlide->SetShapeConfig(WS_SHAOE_SLIDE_SETTING_COLOR_BG_HEIGHT, 20));
+                r.pSlide->RedrawSelf();
+                EXPECT_EQ(PanelPixel(x + 20, y - 6), middle) << std::hex << c.style;
+                EXPECT_NE(PanelPixel(x, y), middle) << std::hex << c.style;
+                Destroy(r);
+              }
             }));
 }
 
