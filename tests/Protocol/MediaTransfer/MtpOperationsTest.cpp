@@ -394,6 +394,34 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
   });
 }
 
+// Objects marked modified since the last synchronisation are reported as
+// modified while they still exist as media; one deleted since is reported
+// only as deleted.
+TEST(MtpOperations, AModifiedObjectIsReportedUnlessItWasDeleted) {
+  RunMtp([]() {
+    MakeFile("/Media/a.mp3", "a");
+    MakeFile("/Media/b.mp3", "b");
+    MakeFile("/Media/n.txt", "not media");
+    const uint32_t a = HandleOf("/Media/a.mp3"), b = HandleOf("/Media/b.mp3");
+    const uint32_t n = HandleOf("/Media/n.txt");
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_PREV));
+    for (uint32_t h : {a, b, n})
+      ASSERT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, h));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {b}).code());
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
+    Reply trip = Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {7});
+    ASSERT_EQ(PTP_RESPONSECODE_OK, trip.code());
+    Bytes expected;
+    Put32(expected, 1);
+    PutId(expected, a);
+    Put32(expected, 1);
+    PutId(expected, b);
+    EXPECT_EQ(expected, Payload(trip));
+    // The marks are cleared once read.
+    EXPECT_EQ(0, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD));
+  });
+}
+
 // The current list is written anew at each start: a shorter list than the
 // last one keeps none of its lines, and what a cut replacement left is
 // settled before the list is read (the old or the whole new list, never a
