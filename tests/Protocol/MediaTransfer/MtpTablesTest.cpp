@@ -232,6 +232,28 @@ TEST(MtpTables, CompressedNames) {
   });
 }
 
+// A row is deleted by the stored path it was inserted with, up to the
+// longest path the insert takes; a longer path is refused.
+TEST(MtpTables, CompressedNameRowsGoByTheirWholeStoredPath) {
+  RunMtp([]() {
+    struct Case {
+      size_t length;  // of the stored path
+      bool inserted, deleted;
+    };
+    for (const Case& c : {Case{40, true, true}, Case{255, true, true}, Case{256, true, true},
+                          Case{300, false, false}}) {
+      ASSERT_TRUE(MtpCompressDBDeleteTable());
+      const std::string path = "/Media/" + std::string(c.length - 13, 'x') + "~0.mp3";
+      ASSERT_EQ(c.length, path.size());
+      EXPECT_EQ(c.inserted, MtpCompressDBInsertRecord("x~0.mp3", path.c_str(), FALSE, "long") != 0)
+          << c.length;
+      EXPECT_EQ(c.deleted, MtpCompressDBDeleteRecord(path.c_str()) != 0) << c.length;
+      EXPECT_EQ("0\n", Sqlite("select count(*) from MtpCompressDB;")) << c.length;
+      EXPECT_EQ(0, gMtpDbStatInfo.nCompressDb) << c.length;
+    }
+  });
+}
+
 TEST(MtpTables, ReferenceRowsTheirCacheAndRenames) {
   RunMtp([]() {
     ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/a.pla", "k2", "/Media/two.mp3"));

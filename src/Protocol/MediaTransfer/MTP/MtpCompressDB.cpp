@@ -127,10 +127,10 @@ BOOL MtpCompressDBDeleteRecord(const char* virtualFullpath) {
     SysDebugPrintf(MTP_CODE, " MtpCompressDBDeleteRecord : null fullpath!!\n");
     return FALSE;
   }
-  char key[MTPDB_STRING_SIZE + 1] = "";
+  // The path as stored: every path the insert accepts (up to 256 bytes
+  // converted) can be deleted again.
   char path[MTPDB_CONVERT_SIZE];
-  MtpDBConvertToUpperCase(virtualFullpath, key, MTPDB_VALUE_MAX);
-  if (!ConvertMax(key, path, MTPDB_VALUE_MAX,
+  if (!ConvertMax(virtualFullpath, path, MTPDB_VALUE_MAX,
                   " MtpCompressDBDeleteRecord : converting string failed(%s:%d)\n"))
     return FALSE;
   int n = Db2QueryEx("delete from %s where virtual_fullpath='%s'", T, path);
@@ -138,7 +138,7 @@ BOOL MtpCompressDBDeleteRecord(const char* virtualFullpath) {
     SysDebugPrintf(MTP_CODE,
                    "MtpCompressDBDeleteRecord : it might be not-compressed file. fail(filepath %s, "
                    "count %d)\n",
-                   key, n);
+                   virtualFullpath, n);
     Db2Rollback();
     return FALSE;
   }
