@@ -73,6 +73,16 @@ UINT8* DataContainer(SMtpHandler* h, sUsbDataContainer* d, UINT32 size, UINT32 t
   return payload;
 }
 
+// Sends a filled data container as the data phase and frees it; FALSE with
+// the phase not ready (and no response) when the send failed.
+BOOL SendData(SMtpHandler* h, sUsbDataContainer* d) {
+  h->pDevice->Phase = DEVICE_PHASE_DATAIN;
+  BOOL sent = sendDataUsbContainer(d, h->pDevice->pState);
+  freeDataUSBContainer(d);
+  if (!sent) h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
+  return sent;
+}
+
 // The size of an object's data; FALSE with the error response sent.
 BOOL ObjectSize(SMtpHandler* h, UINT32 handle, UINT64* pSize) {
   UINT16 r = wGetObjectEntrySize(handle, pSize);
@@ -218,14 +228,7 @@ void getThumbMtpHandle(SMtpHandler* h) {
     if (payload == nullptr) return;
     r = wGetObjectEntryThumb(handle, payload, size);
     if (r == 0) {
-      h->pDevice->Phase = DEVICE_PHASE_DATAIN;
-      BOOL sent = sendDataUsbContainer(&d, h->pDevice->pState);
-      freeDataUSBContainer(&d);
-      if (!sent) {
-        h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
-        return;
-      }
-      sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_OK);
+      if (SendData(h, &d)) sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_OK);
       return;
     }
     freeDataUSBContainer(&d);
@@ -262,14 +265,7 @@ void getPartialObjectMtpHandle(SMtpHandler* h) {
     d.pData[3] = (UINT8)((got + MTP_CONTAINER_HEADER_SIZE) >> 24);
     d.Length = got + MTP_CONTAINER_HEADER_SIZE;
   }
-  h->pDevice->Phase = DEVICE_PHASE_DATAIN;
-  BOOL sent = sendDataUsbContainer(&d, h->pDevice->pState);
-  freeDataUSBContainer(&d);
-  if (!sent) {
-    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
-    return;
-  }
-  sendResponseMtpHandle(h, PTP_RESPONSECODE_OK, 1, &got);
+  if (SendData(h, &d)) sendResponseMtpHandle(h, PTP_RESPONSECODE_OK, 1, &got);
 }
 
 void deleteObjectMtpHandle(SMtpHandler* h) {
