@@ -120,6 +120,44 @@ TEST(Efts, HitsComeBackThroughTheRecordFetch) {
 
 // The user's text is searched for as words: quotes, parentheses and the
 // operator words AND, OR, NOT are not the query language's.
+// The result mode given at execution reaches the engine: in group mode the
+// hits are counted under their index's group; a group search applies the
+// option set for its group.
+TEST(Efts, ResultModeAndGroupOptionsReachTheSearch) {
+  KnStopReason why = RunDb({}, [] {
+    iSQL* db = MemoDatabase();
+    TASK_ASSERT(ASSERT_NE(nullptr, db));
+    Add(db, "one", "alice", 3);
+    Add(db, "two", "alice", 4);
+    Add(db, "three", "alice", 5);
+    ASSERT_EQ(0, DB_Commit(db));
+    FetchList f;
+    ASSERT_EQ(0, EFTSAddFetchColListParams(&f.list, 0, "memo", "title"));
+    struct {
+      int mode;
+      int single, notes;  // hits counted without a group and in "notes"
+    } const kModes[] = {{IFTS_RESULT_SINGLE, 3, 0}, {IFTS_RESULT_GROUP, 0, 3}};
+    for (const auto& c : kModes) {
+      int h = EFTSCreate(db, "alice", TRUE);
+      EXPECT_EQ(3, EFTSExecute(h, c.mode, &f.list)) << c.mode;
+      EXPECT_EQ(c.single, EFTSGetResultCnt(h, nullptr)) << c.mode;
+      EXPECT_EQ(c.notes, EFTSGetResultCnt(h, "notes")) << c.mode;
+      EXPECT_EQ(1, EFTSDestroy(h));
+    }
+    int h = EFTSCreate(db, "alice", TRUE);
+    SDB_TblCol days{};
+    ASSERT_EQ(0, EFTSMakeDBTableColumnList(db, &days, "memo.day"));
+    ASSERT_EQ(0, EFTSSetGroupRangeQuery(h, "notes", &days, "4", "5"));
+    EXPECT_EQ(2, EFTSGroupExecute(h, &f.list));
+    EXPECT_EQ(2, EFTSGetResultCnt(h, "notes"));
+    EXPECT_EQ(1, EFTSDestroy(h));
+    EFTSFreeDBTableColumnList(&days);
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+    EFTSSystemUnLoad();
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}
+
 TEST(Efts, SearchTextWithQuotesAndOperatorsFindsItsLiteralWords) {
   KnStopReason why = RunDb({}, [] {
     iSQL* db = MemoDatabase();

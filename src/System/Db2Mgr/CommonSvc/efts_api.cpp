@@ -443,8 +443,9 @@ int EFTSExecute(int h, int resultMode, SFetchColumnList* fetchList) {
   IFTS_DISTINCT distinct = KitDistinct(f->sDistinctOption);
   IFTS_GROUP_OPTION opt = {nullptr, f->sRangeQuery._pColList ? &range : nullptr, &sort,
                            f->sDistinctOption.pColList ? &distinct : nullptr};
-  int r =
-      iFTS_Search(f->sParam.pSearch, f->psQuery, f->IsUtf8 != FALSE, IFTS_RESULT_SINGLE, &opt, 1);
+  // The caller's result mode goes to the engine: in group mode the hits are
+  // counted and fetched per group.
+  int r = iFTS_Search(f->sParam.pSearch, f->psQuery, f->IsUtf8 != FALSE, f->result_flag, &opt, 1);
   DB_Commit(f->piSQL);
   return r;
 }
