@@ -308,6 +308,46 @@ TEST(WmGrpOverlay, StartingPlacesSurfacesByTheirRules) {
             }));
 }
 
+// Moving overlays to another screen: with bSetChild only the children in
+// the given overlay state move (destination and overlay GC screen); one
+// whose overlay was in the list leaves the old screen's list, one that
+// was not stays out; the window itself moves alone without bSetChild, and a window
+// without an overlay GC answers FALSE.
+TEST(WmGrpOverlay, MovingToAnotherScreenTakesOnlyTheGivenState) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunOnOrvel([] {
+        const HWIN root = KeypadRoot();
+        const HWIN m =
+            MainWindow(root, "Main", WmRect{0, 0, kW, kH}, WINDOW_INTERNAL_STYLE_MAIN, kWhite);
+        const HWIN a = MakeWin(m, "A", WmRect{0, 0, 20, 20}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
+        const HWIN b = MakeWin(m, "B", WmRect{0, 20, 20, 20}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
+        const HWIN c = MakeWin(m, "C", WmRect{0, 40, 20, 20}, WINDOW_INTERNAL_STYLE_NORMAL, kBlack);
+        EXPECT_TRUE(Win(a)->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));
+        EXPECT_TRUE(Win(b)->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE));
+        EXPECT_TRUE(__WmStartOverlayWindow(a));
+        const HGC ao = Win(a)->GetOverlayGC(), bo = Win(b)->GetOverlayGC();
+        TASK_ASSERT(ASSERT_TRUE(WmIsGCValid(ao) && WmIsGCValid(bo)));
+        EXPECT_TRUE(__WmSetWindowOverlayScreen(m, WINDOW_STATE_OVERLAY_ENABLE, SCREEN_1, TRUE));
+        for (HWIN h : {a, b}) {
+          EXPECT_EQ(Win(h)->GetDestinationScreen(), SCREEN_1) << h;
+          EXPECT_EQ(gpTblGC[Win(h)->GetOverlayGC()]->screen, SCREEN_1) << h;
+        }
+        // A's overlay left the old screen's list (its container stays there,
+        // so it is not placed again); B's never entered one.
+        for (HGC h = __WmGetTopMostOverlay(SCREEN_0); h != -1;
+             h = _WmGetPreviousOverlay(SCREEN_0, h))
+          EXPECT_NE(h, ao);
+        EXPECT_FALSE(_WmIsOverlayAdded(bo));
+        EXPECT_EQ(Win(c)->GetDestinationScreen(), SCREEN_0);  // state 0
+        EXPECT_EQ(Win(m)->GetDestinationScreen(), SCREEN_0);  // not a child
+        EXPECT_TRUE(__WmSetWindowOverlayScreen(b, WINDOW_STATE_OVERLAY_ENABLE, SCREEN_0, FALSE));
+        EXPECT_EQ(Win(b)->GetDestinationScreen(), SCREEN_0);
+        EXPECT_EQ(gpTblGC[bo]->screen, SCREEN_0);
+        EXPECT_EQ(Win(a)->GetDestinationScreen(), SCREEN_1);
+        EXPECT_FALSE(__WmSetWindowOverlayScreen(c, WINDOW_STATE_OVERLAY_INVALID, SCREEN_1, FALSE));
+      }));
+}
+
 // The flat setter of the overlay state does what the window's state does
 // and answers its result: an overlay GC of priority 5 for ENABLE, released
 // again by DISABLE; a root window's overlay GC, which the GC interface does
