@@ -571,6 +571,62 @@ TEST(StlCompaction, SearchStopsAfterTheStepThatFoundACandidate) {
   }
 }
 
+// After depth 127 a new unit starts again at depth 0 with the next age.
+// When that depth is the oldest unit's (of another age), the oldest unit's
+// valid pairs move into the new unit and the oldest becomes garbage within
+// the same allocation.
+TEST(StlAlloc, DepthWrapsToTheNextAgeAndACollisionRetiresTheOldestUnit) {
+  struct Case {
+    UINT8 olderDepth;
+    bool collision;
+  } cases[] = {{126, false}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.olderDepth);
+    auto chip = Chip(16);
+    STLInfo info = FormatOpen();
+    UINT32 L = info.nLogSctsPerUnit;
+    STI_Part_Context* pc = _StlPartContext(0, kPart);
+    VirUnitInfo* older = TwoUnitChain(pc, 1, L, 1);
+    LogUnitInfo& l = pc->pstSMC->pstLogUnitInfo[1];
+    VirUnitInfo* head = l.pstVirUnitInfo;
+    // Give the chain the depths and ages of a long-lived logical unit.
+    for (UINT32 i = 0; i < L / 2; ++i) {
+      UINT8 d = l.pSam[i].nDepth & 0x7F, inv = l.pSam[i].nDepth & 0x80;
+      if (d == head->nDepth)
+        l.pSam[i].nDepth = (UINT8)(inv | 127);
+      else if (d == older->nDepth)
+        l.pSam[i].nDepth = (UINT8)(inv | c.olderDepth);
+    }
+    head->nDepth = 127;
+    head->nAge = 3;
+    older->nDepth = c.olderDepth;
+    older->nAge = 3;
+    ASSERT_EQ(_AllocFreeUnit(pc, 1, ALLOC_SMALL_ECNT_UNIT), STL_SUCCESS);
+    VirUnitInfo* fresh = l.pstVirUnitInfo;
+    EXPECT_EQ(fresh->nDepth, 0);
+    EXPECT_EQ(fresh->nAge, 4);
+    EXPECT_EQ(fresh->pstNext, head);
+    bool olderInChain = head->pstNext == older;
+    bool olderIsGarbage = false;
+    for (VirUnitInfo* g = pc->pstGQC->pstHead; g != nullptr; g = g->pstNext)
+      olderIsGarbage |= g == older;
+    EXPECT_EQ(olderInChain, !c.collision);
+    EXPECT_EQ(olderIsGarbage, c.collision);
+    EXPECT_EQ(_GetVUValidPairs(pc, 1, fresh), c.collision ? L / 2 - 1 : 0u);
+    // Every sector still reads its latest data.
+    std::vector<UINT8> back(L * 512);
+    ASSERT_EQ(STL_Read(0, kPart, L, L, back.data()), STL_SUCCESS);
+    std::vector<UINT8> want = Sectors(L, L, 1);
+    std::vector<UINT8> pair0 = Sectors(L, 1, 3);
+    std::copy(pair0.begin(), pair0.end(), want.begin());
+    EXPECT_EQ(std::vector<UINT8>(back.begin() + 512, back.end()),
+              std::vector<UINT8>(want.begin() + 512, want.end()));
+    EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 512), pair0);
+    _StlResetForTest();
+    _BmlResetForTest();
+  }
+}
+
 TEST(StlSecureDelete, ErasesTheUnitThatHeldTheSectorAndKeepsThePartner) {
   auto chip = Chip(16);
   FormatOpen();
