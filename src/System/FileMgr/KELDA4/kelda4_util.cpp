@@ -20,8 +20,6 @@ char gsIcmpB[766];
 }  // namespace
 
 INT32 kelda4_memory_init() {
-  // A second start is reported to the caller, which counts it as success.
-  if (gbMemoryInitialised) return KELDA4_EINITIALIZED;
   gbMemoryInitialised = 1;
   return 0;
 }

@@ -567,7 +567,6 @@ INT32 kelda4_init() {
     return KELDA4_EINITIALIZED;
   }
   INT32 r = kelda4_memory_init();
-  if (r == KELDA4_EINITIALIZED) r = 0;
   ess_pstack_init();
   dwInitStatus |= KELDA4_INIT_STATUS_MEMORY;
   kelda4_init_constants();

@@ -2,6 +2,8 @@
 // characters, the boot-sector test, error texts, argument checks before
 // and after the library start, directory-stream table.
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "Capture.h"
 #include "Kelda4TestSupport.h"
@@ -23,6 +25,52 @@ TEST(Kelda4PrivateStack, FullStackRefusesOneMoreWordAndOutOfOrderPutFails) {
   EXPECT_EQ(0, _ess_pstack_put(a, 10));
   EXPECT_EQ(58368u, ess_pstack_maximum_usage());
   EXPECT_TRUE(ess_pstack_guards_ok());
+}
+
+// Every library start sets the tuning values the tables are sized to,
+// clears the started flag and closes every directory-stream row; the
+// memory layer starts again without complaint.
+TEST(Kelda4Tuning, StartSetsEveryValueAndClosesTheDirectoryStreams) {
+  kelda4_init_constants();
+  bIsKELDA4Intialized = 1;
+  stDIRs[5].fd = 3;
+  kelda4_cache_count = 0;
+  kelda4_init_constants();
+  const std::pair<const char*, UINT32> rows[] = {
+      {"cache_count", kelda4_cache_count},
+      {"bcache_hash_value", kelda4_bcache_hash_value},
+      {"bcache_hash_mask", kelda4_bcache_hash_mask},
+      {"bcache_read_ahead_count", kelda4_bcache_read_ahead_count},
+      {"bcache_read_ahead_mask", kelda4_bcache_read_ahead_mask},
+      {"bcache_write_back_count", kelda4_bcache_write_back_count},
+      {"direct_io_sector", kelda4_direct_io_sector},
+      {"fs_fat_cache_size", kelda4_fs_fat_cache_size},
+      {"fcache_hash_value", kelda4_fcache_hash_value},
+      {"fcache_hash_mask", kelda4_fcache_hash_mask},
+      {"file_max", kelda4_file_max},
+      {"file_open_max", kelda4_file_open_max},
+      {"dir_open_max", kelda4_dir_open_max},
+      {"file_hash", kelda4_file_hash},
+      {"filesystem_max", kelda4_filesystem_max},
+      {"volume_count", kelda4_volume_count},
+      {"pdev_count", kelda4_pdev_count},
+      {"ldev_count", kelda4_ldev_count},
+      {"path_cache_count", kelda4_path_cache_count},
+      {"path_cache_hash_value", kelda4_path_cache_hash_value},
+      {"path_cache_hash_mask", kelda4_path_cache_hash_mask},
+      {"path_cache_count_to_free", kelda4_path_cache_count_to_free},
+  };
+  const UINT32 want[] = {8,   2,  1, 8, 7, 8, 10, 8,  32, 31, 128,
+                         128, 32, 9, 1, 8, 5, 8,  16, 16, 15, 4};
+  static_assert(std::size(want) == std::size(rows));
+  for (size_t i = 0; i < std::size(rows); i++) EXPECT_EQ(want[i], rows[i].second) << rows[i].first;
+  static_assert(sizeof kelda4_volume_count == 2 && sizeof kelda4_path_cache_count_to_free == 2 &&
+                sizeof kelda4_file_hash == 4);
+  EXPECT_EQ(0, bIsKELDA4Intialized);
+  for (UINT32 i = 0; i < KELDA4_DIR_OPEN_MAX; i++) EXPECT_EQ(-1, stDIRs[i].fd) << i;
+  EXPECT_EQ(0, kelda4_memory_init());
+  EXPECT_EQ(0, kelda4_memory_init());
+  EXPECT_EQ(0, kelda4_memory_reset());
 }
 
 TEST(Kelda4Numbers, Log2AtoiCdivAndPowersFollowTheirRules) {
