@@ -345,6 +345,14 @@ BOOL OemFmKelda4UnmountVolume(const char*, FmPartitionType partition) {
   if (partition == FM_PARTITION_REMOVABLE) {
     // Buffered card writes were reported successful: they are written out
     // before the volume goes (those that cannot be are lost with a log).
+    for (int i = 0; i < FM_KELDA4_AWB_ENTRY_MAX; ++i) {
+      const FmKelda4AWBEntry* e = __AWBGetEntry(i);
+      if (e != nullptr && e->bUsed)
+        SysDebugPrintf(KELDA4_DBG,
+                       "OemFmKelda4UnmountVolume : MMC is unMounted. AWB is free. (%s) hFile(%d) "
+                       "index(%d) \n",
+                       e->szPathName, (int)e->hFile, i);
+    }
     INT32 awb = __AWBUnmountAll();
     if (awb != 0)
       SysDebugPrintf(KELDA4_DBG_ERR,

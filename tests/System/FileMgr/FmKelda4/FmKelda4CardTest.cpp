@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "FileMgr.h"
 #include "FmECOM.h"
 #include "FmKelda4.h"
+#include "FmKelda4Extra.h"
 #include "FmKelda4TestEnv.h"
 #include "sdcard/SdCard.h"
 
@@ -239,9 +242,27 @@ TEST(FmKelda4Card, UnmountWritesBufferedDataOut) {
     ASSERT_TRUE(FmWriteFile(h, data.data(), (UINT32)data.size()));
     int vol = CardVolume();
     ASSERT_GE(vol, 0);
+    int index = -1;
+    for (int i = 0; i < FM_KELDA4_AWB_ENTRY_MAX && index < 0; ++i)
+      if (__AWBGetEntry(i)->bUsed) index = i;
+    ASSERT_GE(index, 0);
+    std::string held = __AWBGetEntry(index)->szPathName;
+    INT32 hCore = __AWBGetEntry(index)->hFile;
+    capture::Install();
+    gSysDebugConfig.diagnoseInfo[MID_FILEMGR].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     // The write was reported done while it sat in the card buffer: the
-    // unmount must put it on the card.
+    // unmount must put it on the card, and it names each buffer it frees.
     EXPECT_TRUE(FmUnmountVolume(vol, FM_PARTITION_REMOVABLE));
+    std::string all;
+    for (const auto& l : capture::DebugLines()) all += l.message;
+    char want[400];
+    std::snprintf(want, sizeof want,
+                  "OemFmKelda4UnmountVolume : MMC is unMounted. AWB is free. (%s) hFile(%d) "
+                  "index(%d) \n",
+                  held.c_str(), (int)hCore, index);
+    EXPECT_NE(all.find(want), std::string::npos) << all;
+    EXPECT_FALSE(__AWBGetEntry(index)->bUsed);
   });
   JudgeImage(img, {{"/open.bin", data}});
   std::remove(img.c_str());
