@@ -165,8 +165,30 @@ TEST_F(Kelda4Release, ReleaseEndsThePreviousClusterAndCountsTheFreedClusters) {
   Unmount();
   std::vector<UINT8> b = ReadFile(img);
   EXPECT_EQ(51u, RawGetFat(b, geo, 0, 50));
-  EXPECT_EQ(0xFFFFu, RawGetFat(b, geo, 0, 51));
+  // The new end carries the end-of-chain value the engine writes everywhere.
+  EXPECT_EQ(0xFFF8u, RawGetFat(b, geo, 0, 51));
   for (UINT32 c : {52u, 53u, 54u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c));
+  EXPECT_TRUE(FatsEqual(b, geo));
+}
+
+// The forward release of FAT12 ends the kept part the same way, and its
+// record carries the previous end with that value.
+TEST_F(Kelda4Release, Fat12ReleaseEndsThePreviousClusterWithTheEngineEndValue) {
+  ASSERT_TRUE(Prepare("-F 12 -s 1", 2048, {30, 31, 32, 33}));
+  ASSERT_EQ(12, geo.fatBits);
+  t_volume_table_entry* v = Vol();
+  EXPECT_EQ(2, kelda4_fs_daza_unlink_chain_forward_ex(v, 31, 32, 0, 0, nullptr));
+  Unmount();
+  std::vector<UINT8> j = GetJournal(img);
+  t_daza_log l;
+  kelda4_fs_daza_log_decode(&j[0], &l, 1);
+  EXPECT_EQ(enuLOG_Deallocate, l.dwLogType & 0xFFFF);
+  EXPECT_EQ(31u, l.u.stDeallocate.dwPrevEOF);
+  EXPECT_EQ(0xFF8u, l.u.stDeallocate.dwPrevEOF_Value);
+  std::vector<UINT8> b = ReadFile(img);
+  EXPECT_EQ(31u, RawGetFat(b, geo, 0, 30));
+  EXPECT_EQ(0xFF8u, RawGetFat(b, geo, 0, 31));
+  for (UINT32 c : {32u, 33u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c));
   EXPECT_TRUE(FatsEqual(b, geo));
 }
 

@@ -46,12 +46,6 @@ void RingPut(t_circular_array& r, UINT32 i, UINT32 c) {
     r.w[i] = static_cast<UINT16>(c);
 }
 
-UINT32 EndValue(const t_daza_boot_record* br) {
-  return br->enuFAT_Type == enuDAZA12   ? DAZA12_END
-         : br->enuFAT_Type == enuDAZA16 ? DAZA16_END
-                                        : DAZA32_END;
-}
-
 // Writes one entry into copies [from, last] (mirrors before copy 0).
 INT32 SetCopies(t_volume_table_entry* v, UINT32 c, UINT32 value, UINT32 from, UINT32 last) {
   for (UINT32 k = last + 1; k-- > from;) {
@@ -291,7 +285,7 @@ INT32 UnlinkNormal(t_volume_table_entry* v, UINT32 prevEOF, UINT32 start) {
   }
   if (ValidCl(v, prevEOF)) {
     b.dwPrevEOF = prevEOF;
-    b.dwPrevEOF_Value = EndValue(br);
+    b.dwPrevEOF_Value = br->dwEOC;  // the end-of-chain value the engine writes
   }
   b.dwFAT_Index = 0;
   if (!counted) {
@@ -398,7 +392,7 @@ INT32 kelda4_fs_daza_unlink_chain_forward_ex(t_volume_table_entry* v, UINT32 dwP
     b.dwClusterCount = 0;
     b.dwFAT_Index = 0;
     b.dwPrevEOF = ValidCl(v, dwPrevEOF) ? dwPrevEOF : 0;
-    b.dwPrevEOF_Value = b.dwPrevEOF ? EndValue(br) : 0;
+    b.dwPrevEOF_Value = b.dwPrevEOF ? br->dwEOC : 0;
   }
   INT32 total = CountForward(v, b.dwStartToFree);
   if (total < 0) return done(total);
@@ -421,7 +415,7 @@ INT32 kelda4_fs_daza_unlink_chain_forward_ex(t_volume_table_entry* v, UINT32 dwP
     return done(e);
   };
   if (ValidCl(v, b.dwPrevEOF)) {
-    if (SetAll(v, b.dwPrevEOF, DAZA12_END) < 0) return fail(KELDA4_EFAT);
+    if (SetAll(v, b.dwPrevEOF, br->dwEOC) < 0) return fail(KELDA4_EFAT);
     if (kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC) < 0) return fail(KELDA4_EFAT);
   }
   UINT32 freed = 0;
