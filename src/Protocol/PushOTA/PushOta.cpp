@@ -249,6 +249,9 @@ bool __PushDistributePush(char* headers, UINT8* body, UINT32 bodyLen) {
       SysDebugPrintf(PUSH_DEBUG_INFO, "Cannot find default ApplicationId for content Type %s\n",
                      type);
     }
+  } else {
+    SysDebugPrintf(PUSH_DEBUG_INFO,
+                   "__PushDistributePush: no Application-Id and no Content-Type, dropped\n");
   }
   const bool called = known && __PushCallApplication(applicationId, headers, body, bodyLen);
   if (known && !called) SysDebugPrintf(PUSH_DEBUG_INFO, "Cannot find assigned application\n");
@@ -471,6 +474,7 @@ BOOL __PushUnitPushind(char* serverAddr, char* clientAddr, UINT8 addressType, UI
   const size_t add = std::strlen(extra);
   char* headers = static_cast<char*>(MemAlloc(old + add + 1));
   if (headers == nullptr) {
+    SysDebugPrintf(PUSH_DEBUG_ERR, "__PushUnitPushind: no room for the sender lines, dropped\n");
     MemFree(pushHeaders);
     MemFree(pPushBody);
     return TRUE;
@@ -515,6 +519,7 @@ BOOL __PushUnitPushind(char* serverAddr, char* clientAddr, UINT8 addressType, UI
 
 WspResult PushPushInd(SessionHandle, char* pushHeaders, UINT8* pPushBody, UINT32 pushBodyLen) {
   if (pushHeaders == nullptr) {
+    SysDebugPrintf(PUSH_DEBUG_INFO, "PushPushInd: a push without headers, dropped\n");
     __PushFree(pPushBody);
     return WSP_RESULT_NO_ERROR;
   }

@@ -137,27 +137,46 @@ TEST(PushOta, ConnectionlessPushesGoToTheirApplicationByIdOrContentType) {
   RunPushOta([] {
     ASSERT_TRUE(PushSetTrustedServers(kTrusted, 1));
     ASSERT_EQ(PushAddApplication("x-wap-application:wml.ua", 5, PoEntry<0>), 0);
+    // Every drop leaves its line in the log.
+    gSysDebugConfig.diagnoseInfo[MID_PUSH].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     struct Case {
       const char* what;
       std::string headers;
       std::vector<std::string> apps;
+      const char* dropLine;  // nullptr: delivered
     } kCases[] = {
         {"by content type with a parameter",
          "Content-Type: application/vnd.wap.sic; charset=utf-8\r\n",
-         {"wml"}},
+         {"wml"},
+         nullptr},
         {"by id, though its content type has a rule",
          "Content-Type: application/vnd.wap.sic\r\nX-Wap-Application-Id: "
          "x-wap-application:mms.ua\r\n",
-         {}},
+         {},
+         "Application x-wap-application:mms.ua not registered"},
         {"by id, in any case",
          "Content-Type: text/plain\r\nx-wap-application-id: X-WAP-APPLICATION:WML.UA\r\n",
-         {"wml"}},
-        {"a content type without a rule", "Content-Type: text/plain\r\n", {}},
-        {"neither", "X-Other: 1\r\n", {}},
+         {"wml"},
+         nullptr},
+        {"a content type without a rule",
+         "Content-Type: text/plain\r\n",
+         {},
+         "Cannot find default ApplicationId for content Type text/plain"},
+        {"neither",
+         "X-Other: 1\r\n",
+         {},
+         "__PushDistributePush: no Application-Id and no Content-Type, dropped"},
     };
     for (const Case& c : kCases) {
       gPoDeliveries.clear();
+      const size_t before = capture::DebugLinesOf(MID_PUSH).size();
       EXPECT_TRUE(PoOffer("10.0.0.1:9200", c.headers, "body")) << c.what;
+      const std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_PUSH);
+      bool logged = false;
+      for (size_t i = before; i < lines.size() && c.dropLine != nullptr; ++i)
+        logged = logged || lines[i].message.find(c.dropLine) != std::string::npos;
+      EXPECT_EQ(logged, c.dropLine != nullptr) << c.what;
       std::vector<std::string> apps;
       for (const PoDelivery& d : gPoDeliveries) {
         apps.push_back(d.app);
