@@ -5,7 +5,8 @@
 // PDUs; segmented sending with group acknowledgements, the peer's delay
 // between groups and selective retransmission, and the reassembly of a
 // segmented Result with a Nack for the missing packet, a Nack never
-// answered and a full reassembly table. The session layer above is
+// answered and a full reassembly table; a Nack naming more packets than it
+// may and a concatenation entry with a two-octet length. The session layer above is
 // replaced by a recorder.
 #include <gtest/gtest.h>
 
@@ -364,6 +365,26 @@ TEST(WtpDatagrams, BadPduTypesAbortAndConcatenationsAreSplit) {
   });
 }
 
+// A concatenation entry whose length takes two octets (0x81 0x10: 272
+// octets) carries a whole Result; the Ack in front of it is handled first.
+TEST(WtpDatagrams, AConcatenatedPduOfTwoLengthOctetsIsTakenWhole) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(1));
+    const Bytes inv = phone.At(0);
+    const Bytes result = Octets({0x12}) + PeerTid(inv) + Pattern(269);
+    ASSERT_EQ(result.size(), 272u);
+    phone.FromPeer(Octets({0x00, 0x03, 0x18}) + PeerTid(inv) + Octets({0x81, 0x10}) + result);
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
+    EXPECT_EQ(gUp[0].kind, INVOKE_CNF);
+    EXPECT_EQ(gUp[1].kind, RESULT_IND);
+    EXPECT_EQ(gUp[1].handle, h);
+    EXPECT_EQ(gUp[1].data, Pattern(269));
+  });
+}
+
 // A Result that is only its fixed header, alone in a datagram, in a
 // concatenation or with RID set, is dropped without an answer; the
 // transaction waits on and takes the real Result.
@@ -591,6 +612,29 @@ TEST(WtpSegmentation, AnEightThousandOctetInvokeGoesInTwoAcknowledgedGroups) {
     EXPECT_EQ(gUp[0].kind, INVOKE_CNF);
     EXPECT_EQ(aWtp[h].state, WTPSTATE_INIT_RESULT_WAIT);
     EXPECT_TRUE(aWtp[h].fHoldOn);
+  });
+}
+
+// A Nack that counts more missing packets than the three it may name has
+// the first three resent, each with RID; the others are not read.
+TEST(WtpSegmentation, ANackOfFiveMissingPacketsResendsTheFirstThree) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const Bytes msg = Message(8000);
+    phone.Invoke(msg, CLASSTYPE_2);
+    ASSERT_TRUE(phone.WaitFor(3));
+    Settle(50);
+    ASSERT_EQ(phone.Seen(), 3u);
+    const Bytes inv = phone.At(0);
+    phone.FromPeer(Octets({0x38}) + PeerTid(inv) + Octets({0x05, 0x02, 0x01, 0x02, 0x01, 0x02}));
+    ASSERT_TRUE(phone.WaitFor(6));
+    Settle(200);
+    ASSERT_EQ(phone.Seen(), 6u) << "three packets resent, not five";
+    EXPECT_EQ(phone.At(3), Octets({0x2D, Tid0(inv) & 0x7F, Tid1(inv), 2}) + msg.substr(2692, 1346))
+        << "the group's last packet keeps GTR";
+    EXPECT_EQ(phone.At(4), Octets({0x29, Tid0(inv) & 0x7F, Tid1(inv), 1}) + msg.substr(1346, 1346));
+    EXPECT_EQ(phone.At(5), phone.At(3));
   });
 }
 
