@@ -309,6 +309,18 @@ struct SimPbookPbrSetInfo {
   SimPBookPBRInfo pbr[SIM_PBR_SET_MAX];
 };
 
+// The same EF PBR entries in the local form of the phonebook client: link
+// type, file kind and file id per entry.
+struct SimPhBookPBREntry {
+  UINT8 linkType;  // SimPBookLinkType
+  UINT8 efType;    // SimPBookEntryType
+  UINT16 fileIdent;
+};
+
+struct TSimPBookLocalPBRInfo {
+  SimPhBookPBREntry entry[SIM_PBR_ENTRY_MAX];
+};
+
 struct PbrEntryFidInfo {
   UINT16 Fid;  // the card's file id
   UINT8 Sfi;   // not filled

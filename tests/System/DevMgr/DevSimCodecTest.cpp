@@ -104,6 +104,40 @@ TEST(SimFileId, NinthRecordIsSetOneAgainAndUsimSetsAreSeparate) {
   });
 }
 
+// The look-up of an id among a record's first entries, and the debug
+// print, which names only EF DIR and refuses a missing buffer or an id
+// outside the file ids.
+TEST(SimFileId, RecordLookUpAndDebugPrintOfIds) {
+  RunCodec([] {
+    Bytes rec = Padded(kPbrTel, 20);
+    SimPBookPBRInfo pbr;
+    ASSERT_TRUE(SimUtilDecodePBR(&pbr, rec.data(), rec.size(), SIM_EFILE_TELECOM_PHONEBOOK_PBR));
+    EXPECT_TRUE(__SimIsPresentFileID(&pbr, 0xFF07, 0));
+    EXPECT_FALSE(__SimIsPresentFileID(&pbr, 0xFF10, 0)) << "beyond the entries looked at";
+    EXPECT_TRUE(__SimIsPresentFileID(&pbr, 0xFF10, 1));
+    EXPECT_FALSE(__SimIsPresentFileID(&pbr, 0x4F3A, 1)) << "the card's id was replaced";
+
+    char dump[32] = "";
+    __SimPrintPbrFileId(dump, SIM_EFILE_DIR);
+    EXPECT_STREQ("SIM_EFILE_DIR", dump);
+    char other[32] = "";
+    __SimPrintPbrFileId(other, SIM_EFILE_ADN);
+    EXPECT_STREQ("", other) << "other ids are only printed";
+    capture::ExpectReports(ASSERTION_REQUIRE, "pDump");
+    capture::ExpectReports(ASSERTION_REQUIRE,
+                           "fileID >= SIM_EFILE_DIR && fileID < SIM_EFILE_INVALID");
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    __SimPrintPbrFileId(nullptr, SIM_EFILE_DIR);
+    __SimPrintPbrFileId(other, SIM_EFILE_INVALID);
+    EXPECT_STREQ("", other);
+    EXPECT_EQ(2u, capture::ReportsOfKind(ASSERTION_REQUIRE).size());
+
+    TSimPBookLocalPBRInfo local = {};
+    local.entry[SIM_PBR_ENTRY_MAX - 1] = {SIM_PBOOK_LINK_BY_INDEX, SIM_PBOOK_ENTRY_ANR, 0x4F11};
+    EXPECT_EQ(0x4F11, local.entry[19].fileIdent);
+  });
+}
+
 TEST(SimFileId, DamagedPbrRecordsRefusedInsideTheirBounds) {
   RunCodec([] {
     SimPBookPBRInfo pbr;
