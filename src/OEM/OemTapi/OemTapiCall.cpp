@@ -238,7 +238,7 @@ BOOL OemTapiConfigSetCiphering(INT32 /*value*/) {
 OEMTAPI_CALL_EVENT_LIST(OEMTAPI_CALL_EVENT_DEFINITION_)
 #undef OEMTAPI_CALL_EVENT_DEFINITION_
 
-static BOOL OemTapiSendSetupCallInd(INT32 callNo) {
+static BOOL __OemTapiSendSetupCallInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -247,10 +247,10 @@ static BOOL OemTapiSendSetupCallInd(INT32 callNo) {
 
 BOOL OemTapiSetupCallInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSetupCallInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendSetupCallInd(callNo);
+  return __OemTapiSendSetupCallInd(callNo);
 }
 
-static BOOL OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
+static BOOL __OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -260,10 +260,10 @@ static BOOL OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
 BOOL OemTapiConnectingInd(INT32 callNo, BOOL bAudioOn) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectingInd:(callNo:%d,bAudioOn:%d)\n",
                  static_cast<int>(callNo), bAudioOn);
-  return OemTapiSendConnectingInd(callNo, bAudioOn);
+  return __OemTapiSendConnectingInd(callNo, bAudioOn);
 }
 
-static BOOL OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
+static BOOL __OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
   gCurrentCallNo = callNo;
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallConnected(ctx, cause) : FALSE;
@@ -272,10 +272,10 @@ static BOOL OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
 BOOL OemTapiConnectedInd(INT32 callNo, INT8 cause) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectedInd:(callNo:%d,cause:%d)\n",
                  static_cast<int>(callNo), cause);
-  return OemTapiSendConnectedInd(callNo, cause);
+  return __OemTapiSendConnectedInd(callNo, cause);
 }
 
-static BOOL OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
+static BOOL __OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callInfo.cause = cause;
@@ -285,10 +285,10 @@ static BOOL OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
 BOOL OemTapiCallEndInd(INT32 callNo, INT8 cause) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCallEndInd:(callNo:%d,cause:%d)\n",
                  static_cast<int>(callNo), cause);
-  return OemTapiSendCallEndInd(callNo, cause);
+  return __OemTapiSendCallEndInd(callNo, cause);
 }
 
-static BOOL OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
+static BOOL __OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
   if (pAocInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
@@ -296,20 +296,20 @@ static BOOL OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
 
 BOOL OemTapiAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiAocInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendAocInfoInd(callNo, pAocInfo);
+  return __OemTapiSendAocInfoInd(callNo, pAocInfo);
 }
 
-static BOOL OemTapiSendCcbsPossibleInd(INT32 callNo) {
+static BOOL __OemTapiSendCcbsPossibleInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallCcbsPossibleInd(ctx) : FALSE;
 }
 
 BOOL OemTapiCcbsPossibleInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCcbsPossibleInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendCcbsPossibleInd(callNo);
+  return __OemTapiSendCcbsPossibleInd(callNo);
 }
 
-static BOOL OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
+static BOOL __OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallActivateCcbsCnf(ctx, bResult, pCcbsInfo) : FALSE;
 }
@@ -317,20 +317,20 @@ static BOOL OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo*
 BOOL OemTapiActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiActivateCcbsCnf:(callNo:%d,bResult:%d)\n",
                  static_cast<int>(callNo), bResult);
-  return OemTapiSendActivateCcbsCnf(callNo, bResult, pCcbsInfo);
+  return __OemTapiSendActivateCcbsCnf(callNo, bResult, pCcbsInfo);
 }
 
-static BOOL OemTapiSendUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
+static BOOL __OemTapiSendUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallUserInfoInd(ctx, pUusInfo) : FALSE;
 }
 
 BOOL OemTapiUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUserInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendUserInfoInd(callNo, pUusInfo);
+  return __OemTapiSendUserInfoInd(callNo, pUusInfo);
 }
 
-static BOOL OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
+static BOOL __OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   if (pNameInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo) : FALSE;
@@ -339,10 +339,10 @@ static BOOL OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNa
 BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCallingNameInfoInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return OemTapiSendCallingNameInfoInd(callNo, pNameInfo);
+  return __OemTapiSendCallingNameInfoInd(callNo, pNameInfo);
 }
 
-static BOOL OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
+static BOOL __OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   if (pNumberInfo == nullptr) return OemTapiRefuseNullRecord();
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
@@ -353,10 +353,10 @@ static BOOL OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo*
 BOOL OemTapiConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectedNumberInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return OemTapiSendConnectedNumberInd(callNo, pNumberInfo);
+  return __OemTapiSendConnectedNumberInd(callNo, pNumberInfo);
 }
 
-static BOOL OemTapiSendCliSuppressionRejInd(INT32 callNo) {
+static BOOL __OemTapiSendCliSuppressionRejInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCliSuppressionRejInd(ctx) : FALSE;
 }
@@ -364,10 +364,10 @@ static BOOL OemTapiSendCliSuppressionRejInd(INT32 callNo) {
 BOOL OemTapiCliSuppressionRejInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCliSuppressionRejInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return OemTapiSendCliSuppressionRejInd(callNo);
+  return __OemTapiSendCliSuppressionRejInd(callNo);
 }
 
-static BOOL OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
+static BOOL __OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
   if (pIncomInfo == nullptr) return OemTapiRefuseNullRecord();
   UINT8 type;
   switch (pIncomInfo->callType) {
@@ -393,10 +393,10 @@ static BOOL OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) 
 
 BOOL OemTapiIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiIncomInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendIncomInd(callNo, pIncomInfo);
+  return __OemTapiSendIncomInd(callNo, pIncomInfo);
 }
 
-static BOOL OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
+static BOOL __OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = TapiCreateContext(TAPI_CONTEXT_TYPE_VOICE_CALL);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -405,7 +405,7 @@ static BOOL OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
 
 BOOL OemTapiRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiRecallInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return OemTapiSendRecallInd(callNo, pCcbsInfo);
+  return __OemTapiSendRecallInd(callNo, pCcbsInfo);
 }
 
 static BOOL __OemTapiSendSwapCnf(INT32 activatedCallNo, INT32 heldCallNo, INT8 cause) {

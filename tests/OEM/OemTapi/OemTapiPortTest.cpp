@@ -291,6 +291,7 @@ TEST(OemTapiCall, IndicationsWriteOneDebugLineEach) {
     OemTapiSwapCnf(1, 2, 0);
     for (const capture::DebugLine& l : capture::DebugLinesOf(MID_TAPI)) lines.push_back(l.message);
   });
+  EXPECT_EQ(0x0040002Cu, OEMTAPI_DEBUG) << "case mask 0x40, the telephony module";
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ("OemTapiHoldCnf:(callNo:3,cause:16)\n", lines[0]);
   EXPECT_EQ("OemTapiCallEndInd:(callNo:4,cause:7)\n", lines[1]);
