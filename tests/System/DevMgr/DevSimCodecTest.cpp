@@ -187,6 +187,53 @@ TEST(SimRecords, RequestHeaderAndReadRequestByteExact) {
   EXPECT_EQ(SIM_EFILE_ADN, back.fileID);
 }
 
+// The other packed forms, field by field at their offsets: the search
+// request, the fixed part of an update and the confirmation header.
+TEST(SimRecords, SearchUpdateAndConfirmationRecordsByteExact) {
+  // Zeroed whole, padding too: compared byte for byte below.
+  SimSearchRecordReqData sr;
+  std::memset(&sr, 0, sizeof sr);
+  sr.fileID = SIM_EFILE_ADN;
+  sr.indexMode = SIM_RECORD_ABSOLUTE;
+  sr.searchRrecordNum = 0x01020304;
+  sr.recordNum = 5;
+  sr.searchMode = SIM_ENHANCED_SRCH;
+  sr.searchDirection = SIM_SRCH_BACKWARD;
+  sr.searchStringLen = 3;
+  std::memcpy(sr.searchString, "Bob", 3);
+  sr.enhancedSearchOffset = 0x0A0B0C0D;
+  sr.offsetMethod = SIM_SRCH_CHARACTER;
+  Bytes search(SIM_SEARCH_RECORD_REQ_SIZE, 0xEE);
+  SimEncodeSearchRecordReq(search.data(), sr);
+  Bytes want = {0x3A, 0x6F, 1, 4, 3, 2, 1, 5, 0, 0, 0, 2, 5, 3, 0, 0, 0, 'B', 'o', 'b'};
+  want.resize(67, 0);
+  for (UINT8 b : {0x0D, 0x0C, 0x0B, 0x0A, 8}) want.push_back(b);
+  EXPECT_EQ(want, search);
+  SimSearchRecordReqData srBack;
+  std::memset(&srBack, 0, sizeof srBack);
+  SimDecodeSearchRecordReq(search.data(), &srBack);
+  EXPECT_EQ(0, std::memcmp(&sr, &srBack, sizeof sr));
+
+  Bytes head(SIM_UPDATE_FILE_RAW_FIXED_SIZE, 0xEE);
+  SimEncodeUpdateFileRawHead(head.data(),
+                             {SIM_EFILE_SMS, SIM_FTYPE_LINEAR_FIXED, 0x11223344, 7, 1, 10});
+  EXPECT_EQ(Bytes({0x3C, 0x6F, 2, 0x44, 0x33, 0x22, 0x11, 7, 0, 0, 0, 1, 10, 0, 0, 0}), head);
+  SimUpdateFileReqRawHead up{};
+  SimDecodeUpdateFileRawHead(head.data(), &up);
+  EXPECT_EQ(0x11223344u, up.offset);
+  EXPECT_EQ(10u, up.dataLen);
+
+  Bytes cnf(OEM_SIM_CNF_HEADER_SIZE, 0xEE);
+  OemSimWriteConfirmationHeader(cnf.data(), {0x0A0B0C0D, SIM_EVENT_READ_FILE, SIM_FILE_NOT_FOUND,
+                                             OEM_SIM_API_ID_READ_RECORD_CNF, 0x00010203});
+  EXPECT_EQ(Bytes({0x0D, 0x0C, 0x0B, 0x0A, 7, 3, 31, 3, 2, 1, 0}), cnf);
+  OemSimConfirmationHeader h{};
+  OemSimReadConfirmationHeader(cnf.data(), &h);
+  EXPECT_EQ(0x0A0B0C0D, h.hSim);
+  EXPECT_EQ(OEM_SIM_API_ID_READ_RECORD_CNF, h.oemSimApiID);
+  EXPECT_EQ(0x00010203u, h.dataLen);
+}
+
 TEST(SimRecords, FileInfoAndOpenDataLayouts) {
   SimFileInfo fi{};
   fi.fileID = SIM_EFILE_FDN;
