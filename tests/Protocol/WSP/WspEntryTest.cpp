@@ -402,4 +402,59 @@ TEST(WspEntry, RoutesAndAFirstSegmentTooShortForItsHeaders) {
   });
 }
 
+struct EnNotice {
+  UINT8 notify;
+  INT32 total;
+  INT32 current;
+  std::string headers;
+  bool operator==(const EnNotice& o) const {
+    return notify == o.notify && total == o.total && current == o.current && headers == o.headers;
+  }
+};
+std::vector<EnNotice> gEnNotices;
+
+// The progress of a segmented Reply: the first segment's headers with the
+// body size they announce go up once, then each report the bytes of body
+// so far; a report with its own total is passed on as it is.
+TEST(WspEntry, ProgressOfASegmentedReplyIsToldByItsContentLength) {
+  RunEntries([] {
+    EnSession(SESSION_CONNECTED);
+    sessionState[0].cb.fWaeSNotifyInd = [](SessionHandle, UINT32, UINT8 notify, INT32 total,
+                                           INT32 current, char* headers) -> WspResult {
+      gEnNotices.push_back({notify, total, current, EnText(headers)});
+      if (headers != nullptr) MemFree(headers);
+      return WSP_RESULT_NO_ERROR;
+    };
+    sessionState[0].notify = TRUE;
+    gEnNotices.clear();
+    EnEntry(WSP_TR_METHOD, METHOD_WAITING, 6, 2);
+    // WTP Result header, Reply 200, headers: text/html, Content-Length 100;
+    // then 4 body bytes.
+    UINT8 first[] = {0x12, 0x80, 0x06, 0x04, 0x20, 0x03, 0x82, 0x8D, 0xE4, 'a', 'b', 'c', 'd'};
+    EXPECT_EQ(WspProgressInd(6, 0, sizeof first, first, WSP_NOTIFY_DOWNLOAD), 100);
+    ASSERT_EQ(gEnNotices.size(), 2u);
+    EXPECT_EQ(gEnNotices[0].notify, WSP_NOTIFY_HEADERLOADED);
+    EXPECT_EQ(gEnNotices[0].total, 100);
+    EXPECT_EQ(gEnNotices[0].current, 0);
+    EXPECT_NE(gEnNotices[0].headers.find("Content-Length: 100"), std::string::npos)
+        << gEnNotices[0].headers;
+    EXPECT_EQ(gEnNotices[1], (EnNotice{WSP_NOTIFY_DOWNLOAD, 100, 4, "(null)"}));
+
+    EXPECT_EQ(WspProgressInd(6, 0, 59, nullptr, WSP_NOTIFY_DOWNLOAD), 100);
+    EXPECT_EQ(gEnNotices.back(), (EnNotice{WSP_NOTIFY_DOWNLOAD, 100, 50, "(null)"}))
+        << "body bytes: what came after the headers";
+    EXPECT_EQ(WspProgressInd(6, 2000, 800, nullptr, WSP_NOTIFY_DOWNLOAD), 2000);
+    EXPECT_EQ(gEnNotices.back(), (EnNotice{WSP_NOTIFY_DOWNLOAD, 2000, 800, "(null)"}));
+    EXPECT_EQ(gEnNotices.size(), 4u);
+
+    // Without a Content-Length the size is unknown (-1); a transaction no
+    // longer requesting or waiting tells nobody.
+    EnEntry(WSP_TR_METHOD, METHOD_COMPLETING, 7, 3);
+    UINT8 noLength[] = {0x12, 0x80, 0x07, 0x04, 0x20, 0x01, 0x82, 'x', 'y', 'z'};
+    EXPECT_EQ(WspProgressInd(7, 0, sizeof noLength, noLength, WSP_NOTIFY_DOWNLOAD), -1);
+    EXPECT_EQ(gEnNotices.size(), 4u);
+    WspLInitTransactionTables();
+  });
+}
+
 }  // namespace
