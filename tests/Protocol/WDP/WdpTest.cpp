@@ -319,16 +319,38 @@ TEST(WdpSend, TheBearerSwitchHandsOnlyIpDatagramsToASocket) {
   ASSERT_TRUE(peer.Bound());
   RunWdp([&] {
     const INT32 slot = OpenAndSend(peer, PORT_BROWSER, "first");
-    // Not handed over (TRUE): the data stays with the caller.
-    const UINT8 kTypes[] = {GSM_USSD_MSISDN,      ANY_ANY_IPV6, GSM_GPRS_IPV4,
-                            GSM_USSD_SERVICECODE, ANY_PSD_IPV4, IS95CDMA_SMS_MSISDN};
-    for (UINT8 type : kTypes) {
+    // Not handed over (TRUE): the data stays with the caller. The bearer
+    // types WDP knows and does not carry are refused silently, others with
+    // a line saying they are not supported.
+    gSysDebugConfig.diagnoseInfo[MID_WDP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    const struct {
+      UINT8 type;
+      bool logged;
+    } kTypes[] = {{GSM_USSD_MSISDN, false}, {ANY_ANY_IPV6, true},
+                  {GSM_GPRS_IPV4, true},    {GSM_USSD_SERVICECODE, false},
+                  {ANY_PSD_IPV4, false},    {IS95CDMA_SMS_MSISDN, false},
+                  {GSM_USSD_IPV4, false},   {ANY_CSD_IPV4, false}};
+    auto notSupported = [](size_t from, const char* line) {
+      const std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_WDP);
+      int n = 0;
+      for (size_t i = from; i < lines.size(); ++i) n += lines[i].message == line ? 1 : 0;
+      return n;
+    };
+    for (const auto& c : kTypes) {
       Socket dest = Loopback(peer.Port());
-      dest.type = static_cast<ProtoNBA>(type);
+      dest.type = static_cast<ProtoNBA>(c.type);
       auto* p = static_cast<UINT8*>(MemAlloc(4));
       std::memcpy(p, "nope", 4);
-      EXPECT_TRUE(WdpSendToEx(Loopback(PORT_BROWSER), dest, p, 4, FALSE, slot)) << int(type);
-      EXPECT_TRUE(WdpSendTo(Loopback(PORT_BROWSER), dest, p, 4, FALSE)) << int(type);
+      const size_t before = capture::DebugLinesOf(MID_WDP).size();
+      EXPECT_TRUE(WdpSendToEx(Loopback(PORT_BROWSER), dest, p, 4, FALSE, slot)) << int(c.type);
+      EXPECT_TRUE(WdpSendTo(Loopback(PORT_BROWSER), dest, p, 4, FALSE)) << int(c.type);
+      EXPECT_EQ(notSupported(before, "WdpSendToEx: This beader is not supported \n"),
+                c.logged ? 1 : 0)
+          << int(c.type);
+      EXPECT_EQ(notSupported(before, "WdpSendTo: This beader is not supported \n"),
+                c.logged ? 1 : 0)
+          << int(c.type);
       MemFree(p);
     }
     UINT8 octet = 1;
