@@ -208,19 +208,22 @@ BOOL ProtoGetStatInfo(ProtoOpMode opMode, ProtoStatInfo* pStatInfo) {
   }
   if (m == 0) {
     RefreshPacket();
-  } else {
-    ProtoStatInfo& s = pProtoMgr->statInfo[1];
-    for (int i = 0; i < PROTO_MODEM_CONTEXT_COUNT; ++i) {
-      ProtoContextInfo& c = pProtoMgr->contextInfo[i];
-      if (!Active(c) || c.netInfo.opMode != OP_MODE_CS) continue;
-      s.lastSentDataSize = c.lastSentDataSize;
-      s.lastRcvdDataSize = c.lastRcvdDataSize;
-      s.totalCallDuration += s.lastCallDuration;
-      s.totalSentDataSize += s.lastSentDataSize;
-      s.totalRcvdDataSize += s.lastRcvdDataSize;
-    }
+    *pStatInfo = pProtoMgr->statInfo[0];
+    return TRUE;
   }
-  *pStatInfo = pProtoMgr->statInfo[m];
+  // A running circuit call shows in the answer with its bytes so far, but
+  // the totals kept take it once, when it ends: adding it to them at every
+  // query would count it again with each look at the counters.
+  ProtoStatInfo view = pProtoMgr->statInfo[1];
+  for (int i = 0; i < PROTO_MODEM_CONTEXT_COUNT; ++i) {
+    const ProtoContextInfo& c = pProtoMgr->contextInfo[i];
+    if (!Active(c) || c.netInfo.opMode != OP_MODE_CS) continue;
+    view.lastSentDataSize = c.lastSentDataSize;
+    view.lastRcvdDataSize = c.lastRcvdDataSize;
+    view.totalSentDataSize += c.lastSentDataSize;
+    view.totalRcvdDataSize += c.lastRcvdDataSize;
+  }
+  *pStatInfo = view;
   return TRUE;
 }
 

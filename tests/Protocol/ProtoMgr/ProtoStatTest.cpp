@@ -223,7 +223,8 @@ TEST(ProtoStat, PacketSessionBytesReachTheTotalsOnceAndTheFile) {
 
 // A circuit call is counted when its stop is asked for: its duration from
 // its start, its own byte counters once (the stop confirmation adds them
-// no second time), and the circuit keys of the file. Circuit starts are
+// no second time), and the circuit keys of the file; looking at the
+// counters during the call counts nothing. Circuit starts are
 // refused, so the running call is a packet call turned into one.
 TEST(ProtoStat, CircuitCallIsSavedOnceWhenItsStopIsAskedFor) {
   RunBearer([] {
@@ -239,6 +240,16 @@ TEST(ProtoStat, CircuitCallIsSavedOnceWhenItsStopIsAskedFor) {
     ctx.netInfo.opMode = OP_MODE_CS;
     ASSERT_TRUE(__ProtoSendData(OP_MODE_CS, PROTO_TYPE_IP, ctx.contextID, nullptr, 300));
     ASSERT_TRUE(__ProtoReceiveDataInd(OP_MODE_CS, PROTO_TYPE_IP, ctx.contextID, nullptr, 500));
+    // Looking at the counters during the call shows its bytes so far and
+    // counts nothing: the totals take the call once, at its end.
+    for (int look = 0; look < 2; ++look) {
+      ProtoStatInfo during;
+      ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_CS, &during));
+      EXPECT_EQ(during.lastSentDataSize, 300u) << look;
+      EXPECT_EQ(during.totalSentDataSize, 300u) << look;
+      EXPECT_EQ(during.totalRcvdDataSize, 500u) << look;
+      EXPECT_EQ(during.totalCallDuration, 0u) << look;
+    }
     TmSetTime(kStart + 60);  // a minute later
     ASSERT_TRUE(ProtoStopNetwork(h));
     const ProtoStatInfo& s = pProtoMgr->statInfo[1];
