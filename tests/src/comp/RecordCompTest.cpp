@@ -203,6 +203,46 @@ TEST(AudioCapture, TheFmLineAt8kHzIsRecordedAt48kHzStereoAndDelivered8kHzMono) {
   });
 }
 
+// Band mode 9 records AMR-WB in mode 0: the device fills 144-byte chunks
+// (8 frames of 18 bytes) of bytes widened to 16 bits, and every buffer
+// takes one frame back in its own bytes, 20 ms apart.
+TEST(AudioCapture, AmrWbBandNineRecordsModeZeroFramesFromWidenedChunks) {
+  Bytes frames, widened;
+  for (int f = 0; f < 40; ++f)
+    for (int i = 0; i < 18; ++i) frames.push_back(i == 0 ? 0x04 : uint8_t(f * 18 + i));
+  for (uint8_t b : frames) widened.insert(widened.end(), {b, 0});
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    AudioHwSetSource(AUDIO_SOURCE_AMRWB, widened);
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Capturer c;
+    c.Make();
+    OMX_AUDIO_PARAM_AMRTYPE amr = {};
+    amr.nSize = sizeof amr;
+    amr.eAMRBandMode = OMX_AUDIO_AMRBandModeWB0;
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(c.h, OMX_IndexParamAudioAmr, &amr));
+    EXPECT_TRUE(svx_audio_recordisopen());
+    TASK_ASSERT(c.Run());
+    Bytes all;
+    std::vector<OMX_TICKS> stamps;
+    // The device's record buffers come far apart: a buffer may go out
+    // empty after its 100 polls, the next frame follows in a later one.
+    for (int i = 0; i < 60 && stamps.size() < 12; ++i) {
+      Chunk k = c.Fill();
+      if (k.len == 0) continue;
+      ASSERT_EQ(18u, k.len) << i;
+      all.insert(all.end(), k.data.begin(), k.data.end());
+      stamps.push_back(k.ts);
+    }
+    ASSERT_EQ(12u, stamps.size());
+    EXPECT_EQ(Bytes(frames.begin(), frames.begin() + long(all.size())), all);
+    for (size_t i = 1; i < stamps.size(); ++i) EXPECT_EQ(20000, stamps[i] - stamps[i - 1]) << i;
+    EXPECT_EQ(0u, AudioHwSourceTaken(AUDIO_SOURCE_AMRWB) % 144);
+    c.End();
+    OMX_Deinit();
+  });
+}
+
 TEST(AudioCapture, ParametersAreRefusedOutsideLoadedAndForUnknownFormats) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
