@@ -326,7 +326,12 @@ BOOL _AvJumpToTimeOmxAudioPlayer(HAvPlayer h, UINT32 ms) {
   if (p == nullptr) return FALSE;
   History(h, OEM_AV_PLAYER_CMD_JUMPTO);
   const UINT32 total = p->inputMedia.time;
-  if (ms >= total) ms = total > 100 ? total - 100 : 0;
+  // A time before the start comes as a negative number in the unsigned
+  // argument: it starts from the beginning, not near the end.
+  if (INT32(ms) < 0)
+    ms = 0;
+  else if (ms >= total)
+    ms = total > 100 ? total - 100 : 0;
   p->playpos = p->elapsedTime = ms;
   if (p->hSndChannel == SND_INVALID_CHANNEL && !__OemAvSetSoundPath(h, SndPathType(p->sndPathType)))
     return FALSE;

@@ -6,7 +6,8 @@
 // parked file); a parked playback restored, still reporting to the engine
 // so that its stop ends; the engine routing of update and last-frame
 // messages; and the start's refusal of a video profile the players do not
-// play; an ASF clip's duration and metadata and an MP3 file's.
+// play; an ASF clip's duration and metadata and an MP3 file's; the
+// framework audio player's error states, pause, stop and jump rules.
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
@@ -105,6 +106,71 @@ TEST(GlPlayer, APausedMp3ResumesFromItsPositionAndStops) {
         << testing::PrintToString(heard);
     EXPECT_TRUE(OemAvDeletePlayer(1));
     UseRecordingRenderer(nullptr);
+  });
+}
+
+// The framework audio player's own rules, without a framework player: an
+// error answer sets the failure state of the state it came in, with the
+// parameter its code gives; a pause while resuming is refused; a paused
+// player stops at once; a jump stays inside the clip (the unsigned time of
+// a jump before the start is negative); a repeat while stopping does not
+// restart.
+TEST(GlPlayer, TheAudioEngineKeepsItsErrorsPausesStopsAndJumpsToItsRules) {
+  RunAudio([] {
+    avtest::Boot();
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_AUDIO_MP3, "/Media/none.mp3");
+    struct ErrorCase {
+      AvPlayerStatus state;
+      uintptr_t code;
+      AvPlayerStatus next;
+      const char* heard;
+    };
+    const ErrorCase errors[] = {
+        {AV_PLAYER_STATE_CREATED, 0, AV_PLAYER_STATE_PLAY_FAIL, "PLAY_FAIL event 35"},
+        {AV_PLAYER_STATE_PLAYING, VC_ERR_NOT_SUPPORTED, AV_PLAYER_STATE_PLAY_FAIL,
+         "PLAY_FAIL event 43"},
+        {AV_PLAYER_STATE_STOPPING, 0, AV_PLAYER_STATE_STOP_FAIL, "STOP_FAIL event 0"},
+        {AV_PLAYER_STATE_PAUSING, VC_ERR_BAD_SOURCE, AV_PLAYER_STATE_PAUSE_FAIL,
+         "PAUSE_FAIL event 35"},
+        {AV_PLAYER_STATE_RESUMING, 0, AV_PLAYER_STATE_RESUME_FAIL, "RESUME_FAIL event 35"},
+        {AV_PLAYER_STATE_PAUSED, 0, AV_PLAYER_STATE_PLAY_FAIL, "PLAY_FAIL event 0"},
+    };
+    avtest::TakeIndications();
+    for (const ErrorCase& c : errors) {
+      p->playerState = c.state;
+      __OmxAudioPlayerEngineCallback(3, MP_CBMSG_ERROR, c.code, 0);
+      EXPECT_EQ(c.next, p->playerState) << c.heard;
+      EXPECT_EQ((Strings{c.heard}), avtest::TakeIndications());
+    }
+
+    p->playerState = AV_PLAYER_STATE_RESUMING;
+    EXPECT_FALSE(_AvPauseOmxAudioPlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_RESUMING, p->playerState);
+    p->playerState = AV_PLAYER_STATE_PAUSED;
+    EXPECT_TRUE(_AvStopOmxAudioPlayer(3));
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, p->playerState);
+    EXPECT_EQ((Strings{"STOPPED event 0"}), avtest::TakeIndications());
+
+    // A repeat that finds the player being stopped does not restart it.
+    avtest::OpenLog();
+    p->bRepeat = TRUE;
+    p->playerState = AV_PLAYER_STATE_STOPPING;
+    p->playpos = 700;
+    __OmxAudioPlayerEngineCallback(3, MP_CBMSG_FINISH, 0, 0);
+    EXPECT_TRUE(avtest::Logged("is stopping by UI! Do not repeat!"));
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPING, p->playerState);
+    EXPECT_EQ(700u, p->playpos);
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+    p->bRepeat = FALSE;
+
+    // The file is not there: each jump fails once its position is set.
+    p->inputMedia.time = 5000;
+    for (auto [asked, kept] :
+         {std::pair<INT32, UINT32>{7000, 4900}, {5000, 4900}, {-300, 0}, {1200, 1200}}) {
+      _AvJumpToTimeOmxAudioPlayer(3, UINT32(asked));
+      EXPECT_EQ(kept, p->playpos) << asked;
+      EXPECT_EQ(kept, p->elapsedTime) << asked;
+    }
   });
 }
 
