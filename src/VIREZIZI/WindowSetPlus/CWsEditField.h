@@ -460,6 +460,12 @@ class CWsEditField : public CWsEdit,
   // The slide-out keyboard's released language key (228) and caps-lock key
   // as a mode key; FALSE: caps lock is an ordinary key here.
   BOOL LanguageKey(UINT16 code);
+  // The key handling under KeyPressed (which then ends a symbol entered
+  // from pinyin).
+  BOOL KeyProcess(WmState* pState, const WmEvent& event);
+  // The full-field rule for a released key; TRUE when the key is swallowed.
+  BOOL RefusedByFullField(UINT16 code);
+  void EndPinyinSymbolInput();
   BOOL CapsLockKey(UINT16 code);
   // What the field opened over itself (symbol, add-word and match-word
   // popups, the on-screen keypad it is not on) is drawn again in front of

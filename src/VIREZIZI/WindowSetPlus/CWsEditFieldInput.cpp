@@ -14,6 +14,7 @@
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
@@ -196,14 +197,7 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
     return TRUE;
   }
   if (!(IsFocused() || m_inputMode == EDIT_INPUTMODE_SYMBOL) || !IsValidKeyCode(code)) return TRUE;
-  // A full field swallows printable keys with the "full" sound (an open
-  // multi-tap letter may still change).
-  if (type == EV_KEY_RELEASED && m_remainCalc != nullptr && m_line.remain == 0 &&
-      EfIsPrintable(code) && !(m_line.bComposing && m_line.composeKey == code)) {
-    __AppSndPlayEffectSound(kEfFullSound, nullptr, nullptr, FALSE);
-    if (!m_line.bComposing) m_bLongPressed = FALSE;
-    return TRUE;
-  }
+  if (type == EV_KEY_RELEASED && m_remainCalc != nullptr && RefusedByFullField(code)) return TRUE;
   // Past the full-field rule the keyboard's Thai letters and its
   // preconfigured language key take their language codes.
   if (m_inputType == EDIT_INPUTTYPE_HARD_QWERTY) code = QwertyLanguageKeyCode(type, code);
@@ -260,6 +254,38 @@ BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
   return TRUE;
 }
 
+BOOL CWsEditField::RefusedByFullField(UINT16 code) {
+  // A full field swallows the keys that type with the "full" sound: the
+  // slide-out keyboard's printable keys, on the other keypads space, "#"
+  // and the digits. A letter being composed may still change by its own
+  // key; in predictive input only "0" (the next word) goes on.
+  const BOOL bChecked = m_inputType == EDIT_INPUTTYPE_HARD_QWERTY
+                            ? EfIsPrintable(code)
+                            : code == 32 || code == '#' || EfIsDigit(code);
+  if (m_line.remain == 0 && bChecked) {
+    BOOL bRefused = TRUE;
+    if (!m_line.bComposing)
+      m_bLongPressed = FALSE;
+    else if (m_inputMode == EDIT_INPUTMODE_T9)
+      bRefused = code != '0';
+    else
+      bRefused = code != (UINT16)m_nPrevKeyCode;
+    if (bRefused) {
+      WsRegisterEditSoundCallBack(GetHandle());
+      return TRUE;
+    }
+  }
+  m_nPrevKeyCode = code;
+  return FALSE;
+}
+
+void CWsEditField::EndPinyinSymbolInput() {
+  // A symbol entered from pinyin ends: the front end goes back to pinyin.
+  if (!m_bInputSymbolInPY) return;
+  WsSetEditChnCommonInputMode(GetHandle(), EDIT_INPUTMODE_CHINESE_Pinyin, FALSE);
+  m_bInputSymbolInPY = FALSE;
+}
+
 BOOL CWsEditField::LanguageKey(UINT16 code) {
   const HWIN hWin = GetHandle();
   const BOOL bPassword =
@@ -307,6 +333,16 @@ void CWsEditField::FollowWordCompletion(UINT16 code) {
 }
 
 BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
+  const HWIN hWin = GetHandle();
+  const BOOL bResult = KeyProcess(pState, event);
+  // Any released key but "1" ends a symbol being entered from pinyin.
+  if (event.key.type == EV_KEY_RELEASED && event.key.keyCode != '1' &&
+      EfInMgr()->IsWindowValid(hWin) && GetWindowType() == WINDOW_EDITFIELD)
+    EndPinyinSymbolInput();
+  return bResult;
+}
+
+BOOL CWsEditField::KeyProcess(WmState* pState, const WmEvent& event) {
   (void)pState;
   if (GetWindowType() != WINDOW_EDITFIELD) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: window type isn't EditField!\n");
@@ -317,6 +353,8 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
     // The slide-out keyboard: its pre-step first (FN, mail, the keys that
     // reach the symbols), then its backspace is the clear key.
     const HWIN hWin = GetHandle();
+    // FN waits while the add-word window is open.
+    if (code == VK_HP_FN && GetOnOverlayAddWord()) return TRUE;
     if (GetLanguage() == LOC_LANG_VIETNAMESE && code == VK_HP_SYM) code = kEfVkLang225;
     const BOOL bQwertyResult =
         QwertyPreStep(event.key.type, code, IsFocused(),

@@ -7,6 +7,7 @@
 // field in its states.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1180,6 +1181,75 @@ TEST(WsEditField, TheSlideOutKeyboardsLanguageAndCapsLockKeys) {
           EXPECT_EQ(r.Text(), "");  // neither key typed anything
         }
       }));
+}
+
+// An application's calculator that leaves room for one character.
+int EfOneCharacter(HWIN, const MCHAR*, int length, ULONG, int* pRemain) {
+  *pRemain = length >= 1 ? 0 : 1 - length;
+  return 0;
+}
+
+int EfSea(CWsEdit* f, WsEditSEAMode mode) {
+  int value = 0;
+  if (const UINT8* p = f->GetSEAMode(mode)) memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// A full field lets a letter being composed change only by its own key, in
+// predictive input only by "0" (the next word); every key that goes on is
+// remembered as the previous key.
+TEST(WsEditField, AFullFieldLetsOnlyTheComposingKeyOnAndRemembersIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              const struct {
+                WsEditInputMode mode;
+                UINT16 refused, accepted;
+              } rows[] = {{EDIT_INPUTMODE_ALPHA, '3', '2'}, {EDIT_INPUTMODE_T9, '2', '0'}};
+              for (const auto& row : rows) {
+                SCOPED_TRACE(row.mode);
+                EfRig r(EDITFIELD_STYLE_NORMAL);
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+                r.f->ChangeInputModeAndIndicator(row.mode);
+                r.f->SetUserRemainCalcCallback(&EfOneCharacter, 1);
+                r.Type("2");
+                TASK_ASSERT(ASSERT_GT(WmImeGetWordLen(r.f->GetImeState()), 0));
+                EXPECT_EQ(EfSea(r.f, SEAM_nPrevKeyCode), '2');
+                EfStroke(row.refused);
+                EXPECT_EQ(EfSea(r.f, SEAM_nPrevKeyCode), '2');  // swallowed
+                EfStroke(row.accepted);
+                EXPECT_EQ(EfSea(r.f, SEAM_nPrevKeyCode), row.accepted);
+              }
+            }));
+}
+
+// FN waits while the add-word window is open; a symbol entered from pinyin
+// ends on any released key but "1", and the front end is back in pinyin.
+TEST(WsEditField, FnWaitsForTheAddWordWindowAndAPinyinSymbolEndsOnTheNextKey) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              EfRig r(EDITFIELD_STYLE_NORMAL);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              r.f->SetOnOverlayAddWord(TRUE);
+              EfStroke(VK_HP_FN);
+              EXPECT_EQ(WmImeGetQwertyFlag(r.f->GetImeState(), T9QWERTY_ON_FN_KEY), 0);
+              EXPECT_EQ(r.f->GetInputMode(), EDIT_INPUTMODE_ALPHA);
+
+              EfRig p(EDITFIELD_STYLE_NORMAL, 120);
+              TASK_ASSERT(ASSERT_NE(p.f, nullptr));
+              p.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+              p.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              int on = 1;
+              p.f->SetSEAMode(SEAM_bInputSymbolInPY, &on);
+              EfReleased(p.f, '1');
+              EXPECT_EQ(EfSea(p.f, SEAM_bInputSymbolInPY), 1);
+              EXPECT_EQ(p.f->GetInputMode(), EDIT_INPUTMODE_ALPHA);
+              EfReleased(p.f, '2');
+              EXPECT_EQ(EfSea(p.f, SEAM_bInputSymbolInPY), 0);
+              EXPECT_EQ(p.f->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin);
+            }));
 }
 
 TEST(WsEditField, ANoCursorFieldIsNumericAndDrawsNoCursor) {
