@@ -127,11 +127,14 @@ BOOL CWsVirtualEditHwr4BoxModule::TouchMoved(WmState* pState, const WmEvent& eve
   WsVEKeypadInfo* k = Keys();
   CWsEdit* pEdit = m_editInfo.pEdit;
   if (IsValidButton(key) && !IsControlKey(key) && pEdit != nullptr && event.touch.bPressed == 0) {
-    if (key != m_hwrPrevKeyIndex && m_hwrPrevKeyIndex != -1 &&
-        WmImeHwrCancelTimer(pEdit->GetImeState())) {
-      DevPointPadEnableSaveDisgardedMovePoint(TRUE);
-      DevPointPadResetDisgardedMoveCount();
-      if (!RecognisePreviousBox(pEdit)) return FALSE;
+    if (key != m_hwrPrevKeyIndex && m_hwrPrevKeyIndex != -1) {
+      // The pen went into another box: a pending recognition of the box
+      // it left runs now, and the new box's recognition follows.
+      if (WmImeHwrCancelTimer(pEdit->GetImeState())) {
+        DevPointPadEnableSaveDisgardedMovePoint(TRUE);
+        DevPointPadResetDisgardedMoveCount();
+        if (!RecognisePreviousBox(pEdit)) return FALSE;
+      }
       SetRecogMode(key);
       m_pLayoutManager->UpdateHwrButtonInputStringInfo(key);
     }

@@ -176,6 +176,32 @@ TEST(HwrMod, FourBoxesRecognisePerBoxAndAtOnceOnABoxChange) {
             }));
 }
 
+// A pen dragged from one box into another takes the new box's recognition
+// even when nothing of the first box waits to be recognised.
+TEST(HwrMod, APenDraggedIntoAnotherBoxTakesItsRecognition) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, VeRunRig([] {
+        HwrModRig rig;
+        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+        TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
+        CWsEditField* f = rig.field;
+        void* ime = f->GetImeState();
+        const WmRect b1 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA1);
+        const WmRect b4 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA4);
+        const int x = b1.x + 10, y = b1.y + 10;
+        rig.pad->TouchPressedForMainSimple(WindowSetState(), rig.At(EV_TOUCH_PRESSED, x, y, x, y));
+        EXPECT_EQ(f->GetHwrRecogMode(), KEYPAD_HWR_RECOG_CHAR);
+        EXPECT_FALSE(WmImeHwrIsTimerPending(ime));
+        const int x4 = b4.x + 10, y4 = b4.y + 10;
+        rig.pad->TouchMovedForMainSimple(WindowSetState(), rig.At(EV_TOUCH_MOVE, x4, y4, x, y));
+        EXPECT_EQ(f->GetHwrRecogMode(), KEYPAD_HWR_RECOG_SINGLE_NUMBER_SYMBOL);
+        EXPECT_EQ(WmImeHwrGetRecognizationMode(ime), WMHWR_SINGLE_NUMBER_SYMBOL);
+        rig.pad->TouchReleasedForMainSimple(WindowSetState(),
+                                            rig.At(EV_TOUCH_RELEASED, x4, y4, x, y));
+        rig.Wait();
+      }));
+}
+
 TEST(HwrMod, NumberInputInkOnlyInTheLastBox) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               HwrModRig rig;
