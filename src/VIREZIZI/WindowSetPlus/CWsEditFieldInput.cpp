@@ -548,6 +548,7 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   // The Chinese front end drops what is typed and closes its box.
   CloseChineseInputSpace();
   WsClearEditChnCommonAllSpellCode(GetHandle());
+  EndPinyinSymbolInput();
   DeleteTimer(m_pTitleTimer);
   DeleteTimer(m_pCursorTimer);
   DeleteTimer(m_pKoreanCursorTimer);

@@ -1224,7 +1224,8 @@ TEST(WsEditField, AFullFieldLetsOnlyTheComposingKeyOnAndRemembersIt) {
 }
 
 // FN waits while the add-word window is open; a symbol entered from pinyin
-// ends on any released key but "1", and the front end is back in pinyin.
+// ends on any released key but "1" or when the focus leaves, and the front
+// end is back in pinyin.
 TEST(WsEditField, FnWaitsForTheAddWordWindowAndAPinyinSymbolEndsOnTheNextKey) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();  // the main windows stay
@@ -1249,6 +1250,16 @@ TEST(WsEditField, FnWaitsForTheAddWordWindowAndAPinyinSymbolEndsOnTheNextKey) {
               EfReleased(p.f, '2');
               EXPECT_EQ(EfSea(p.f, SEAM_bInputSymbolInPY), 0);
               EXPECT_EQ(p.f->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin);
+              // The focus leaving the field ends it too.
+              p.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              p.f->SetSEAMode(SEAM_bInputSymbolInPY, &on);
+              CWsEditField* other =
+                  CWsEditField::Create(p.main, EDITFIELD_STYLE_NORMAL, 0, 200, 240, 44);
+              TASK_ASSERT(ASSERT_NE(other, nullptr));
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              EXPECT_EQ(EfSea(p.f, SEAM_bInputSymbolInPY), 0);
+              EXPECT_EQ(p.f->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), other->GetHandle());
             }));
 }
 
