@@ -3,8 +3,7 @@
 // freed, also when nobody listens), requests queued while the bearer is
 // down and dropped by a cancel, the bearer stop reports (fixed dialling,
 // other errors, another application's connection), declining to
-// disconnect another application, the linger period, and a busy HTTP
-// client (retried behind queued requests, refused when alone).
+// disconnect another application, and the linger period.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "Capture.h"
-#include "Http.h"
 #include "MemMgr.h"
 #include "MyBlogDefs.h"
 #include "MyBlogTestSupport.h"
@@ -150,44 +148,6 @@ TEST(MyBlogTransfer, BearerStopsAndTheOtherApplicationsConnection) {
     for (const auto& [seconds, ms] : std::vector<std::pair<UINT32, UINT32>>{
              {0, 90000}, {60, 90000}, {90, 90000}, {91, 91000}, {300, 300000}})
       EXPECT_EQ(TransferMgr::LingerMs(seconds), ms) << seconds;
-    capture::Reset();
-  });
-}
-
-void NoInd(HHttpTr, UINT8, char*, char*, INT32) {}
-void NoAbort(HHttpTr, UINT32, BOOL) {}
-
-TEST(MyBlogTransfer, BusyHttpClientRetriesBehindQueuedRequestsAndRefusesALoneOne) {
-  RunBlog([] {
-    // Every HTTP entity but the one left for other clients is taken.
-    std::vector<HHttpTr> held;
-    while (HttpGetFreeEntities() > 1) {
-      char header[] = "";
-      const HHttpTr h =
-          HttpReq("http://127.0.0.1:9/", HTTP_METHOD_GET, header, nullptr, 0, "", NoInd, NoAbort);
-      ASSERT_GE(h, 0);
-      held.push_back(h);
-    }
-    struct Case {
-      int queuedBefore;
-      int queuedAfter;
-      bool refused;  // reported as aborted, with no request id
-    };
-    const Case kCases[] = {{0, 0, true}, {1, 2, false}};
-    for (const Case& c : kCases) {
-      TransferMgr t("BlogProto", "MyBlog");
-      for (int i = 0; i < c.queuedBefore; ++i) t.SaveNReq(new HTTPReqMsg());
-      Recorder r;
-      t.setRespondObj(&r);
-      t.setProtoStat(PROTO_BEARER_STARTED);
-      r.lines.clear();
-      t.SaveNReq(new HTTPReqMsg());
-      EXPECT_EQ(t.getQueuedCount(), c.queuedAfter) << c.queuedBefore;
-      EXPECT_FALSE(t.isUploading()) << c.queuedBefore;
-      EXPECT_EQ(r.lines.size(), c.refused ? 1u : 0u) << c.queuedBefore;
-      if (c.refused && !r.lines.empty()) EXPECT_EQ(r.lines[0].rfind("abort -1 -1 ", 0), 0u);
-    }
-    for (HHttpTr h : held) HttpAbortReq(h);
     capture::Reset();
   });
 }

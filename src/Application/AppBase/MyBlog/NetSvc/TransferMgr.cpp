@@ -197,9 +197,8 @@ void TransferMgr::SaveNReq(HTTPReqMsg* msg) {
     BlogSetPowerSaveMode(FALSE);
     return;
   }
-  if (reason == MY_BLOG_HTTP_REASON_NO_ENTITY && !m_reqMsgs.empty()) {
-    // The HTTP client is busy while others wait: tried again one timer tick
-    // later. Alone, the request fails as any other refusal does.
+  if (reason == MY_BLOG_HTTP_REASON_NO_ENTITY) {
+    // The HTTP client is busy: tried again one timer tick later.
     m_reqMsgs.push_back(msg);
     callNextReq();
     return;
