@@ -96,4 +96,41 @@ TEST(ExitBox, OnlyTheReleaseAnswersYesCancelsNoReturns) {
             }));
 }
 
+// The release handler answers nothing but the release of the three answer
+// keys: a press handed to it gives FALSE, another key's release TRUE, and
+// the question stays open after both.
+TEST(ExitBox, APressOrAnotherKeyLeavesTheQuestionOpen) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              ExitBoxRig r;
+              TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
+              CWsEditExitMessageBox* b = CWsEditExitMessageBox::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(b, nullptr));
+              const HWIN hBox = b->GetExitMessageBox();
+              struct Case {
+                UINT16 type, key;
+                BOOL result;
+              } cases[] = {
+                  {EV_KEY_PRESSED, VK_HP_LEFTEASY, FALSE},
+                  {EV_KEY_PRESSED, VK_HP_RIGHTEASY, FALSE},
+                  {EV_KEY_RELEASED, '5', TRUE},
+                  {EV_KEY_RELEASED, VK_HP_CLEAR, TRUE},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << c.type << " " << c.key);
+                WmEvent e{};
+                e.key.type = c.type;
+                e.key.hDestWindow = hBox;
+                e.key.keyCode = c.key;
+                EXPECT_EQ(c.result, b->KeyReleasedForExitMessageBox(WindowSetState(), e));
+                EXPECT_TRUE(Mgr()->IsWindowValid(hBox));
+                EXPECT_EQ(b, CWsEditExitMessageBox::GetInstance());
+                EXPECT_EQ(0u, r.Canceled());
+              }
+              Key(EV_KEY_PRESSED, VK_HP_RIGHTEASY);
+              Key(EV_KEY_RELEASED, VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditExitMessageBox::GetInstance());
+            }));
+}
+
 }  // namespace
