@@ -2,7 +2,7 @@
 // order, quick deletes and updates that break the rules, completion across
 // both panels, updates that share one refresh, a dark panel, LCD updates
 // off, the composition's post-processor handle, rectangles, frame fitting,
-// panel controls and the memory display's stripes.
+// panel controls, refused kit calls and the memory display's stripes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -528,6 +528,49 @@ TEST(Dispman, VsyncTasksAreMadeByTheFirstRefresh) {
     // vsync task either.
     display_quit(display_init(1, DISPLAY_FLAG_ONE_SLOT));
     EXPECT_EQ(task("SUB_MPU_VSYNC_TASK"), nullptr);
+  });
+}
+
+TEST(Dispman, RefusedKitCallsAreLoggedAndBlockNothing) {
+  RunDisplay([] {
+    // A refused size query is logged; the panel record keeps what it held.
+    const UNIV_LCD_INFO_T before = *univ_primary_lcd_get_info();
+    KitSerialClear();
+    LcdKitRefuseNext(LCD_ACTION_GET_HEIGHT);
+    const UNIV_LCD_INFO_T* info = univ_primary_lcd_get_info();
+    EXPECT_TRUE(TraceHas("univ2\\core\\univ_mpu.c"));
+    EXPECT_EQ(info->width, before.width);
+    EXPECT_EQ(info->height, before.height);
+    // A refused transfer start is logged, sends nothing and leaves the next
+    // refresh free to run and send.
+    Shown a(10, 10, Rgb(0, 0, 255));
+    DISPMAN_UPDATE_T u;
+    dispman_update_create(&u);
+    int done = 0;
+    dispman_update_start(&u);
+    a.Add(&u, 0, 1, 0, 0);
+    dispman_update_end(&u, CountCallback, &done);
+    Settle();
+    ASSERT_EQ(done, 1);
+    const uint32_t transfers = LcdKitTransfers(0);
+    KitSerialClear();
+    LcdKitRefuseNext(LCD_ACTION_UPDATE);
+    dispman_update_start(&u);
+    dispman_object_remove(&u, &a.obj);
+    a.Add(&u, 0, 1, 40, 40);
+    dispman_update_end(&u, CountCallback, &done);
+    Settle();
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(LcdKitTransfers(0), transfers);
+    EXPECT_TRUE(TraceHas("univ2\\core\\univ_mpu.c"));
+    dispman_update_start(&u);
+    dispman_object_remove(&u, &a.obj);
+    a.Add(&u, 0, 1, 80, 80);
+    dispman_update_end(&u, CountCallback, &done);
+    Settle();
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 1);
+    EXPECT_EQ(PanelPixel(85, 85), Rgb(0, 0, 255));
   });
 }
 
