@@ -19,7 +19,10 @@
 
 namespace {
 
+// A NULL date reads as 0, 0, 0: a record read row after row must not keep
+// the previous row's date.
 void ColDate(int position, TmDate* d) {
+  std::memset(d, 0, sizeof *d);
   const char* t = Db2GetColumn(position);
   if (t == nullptr || std::strlen(t) < 10) return;
   d->year = AcAtoin(t, 4);

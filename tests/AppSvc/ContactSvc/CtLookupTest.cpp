@@ -57,6 +57,41 @@ TEST(CtLookup, ByKeyReadsTheStoredRecordWithFixUps) {
   });
 }
 
+TEST(CtLookup, RowsReadIntoOneRecordTakeNullColumnsAsZeroOrEmpty) {
+  RunCt([]() {
+    CtRecord a = Add("Dated", {"111"});
+    CtRecord b = Add("Undated", {"222"});
+    EXPECT_GE(Db2Query("update contact set birthInfo='1975-04-09 00:00:00', memo='note', "
+                       "savetime=77 where id=%d",
+                       a.index),
+              0);
+    EXPECT_GE(Db2Query("update contact set birthInfo=NULL, memo=NULL, savetime=NULL where id=%d",
+                       b.index),
+              0);
+    Db2Commit();
+    TASK_ASSERT(ASSERT_EQ(
+        2, Db2Query("select * from contact where id in (%d, %d) order by id", a.index, b.index)));
+    CtRecord r;
+    std::memset(&r, 0, sizeof r);
+    TASK_ASSERT(ASSERT_GT(CtDbCtGetNextRecord(&r), 0));
+    EXPECT_STREQ("Dated", r.szDisplayName);
+    EXPECT_EQ(1975, r.birthInfo.year);
+    EXPECT_EQ(4, r.birthInfo.month);
+    EXPECT_EQ(9, r.birthInfo.day);
+    EXPECT_STREQ("note", r.szMemo);
+    EXPECT_EQ(77u, r.saveTime);
+    TASK_ASSERT(ASSERT_GT(CtDbCtGetNextRecord(&r), 0));
+    EXPECT_STREQ("Undated", r.szDisplayName);
+    EXPECT_EQ(0, r.birthInfo.year);
+    EXPECT_EQ(0, r.birthInfo.month);
+    EXPECT_EQ(0, r.birthInfo.day);
+    EXPECT_STREQ("", r.szMemo);
+    EXPECT_EQ(0u, r.saveTime);
+    EXPECT_EQ(-1, CtDbCtGetNextRecord(&r)) << "the end of the result";
+    Db2Commit();
+  });
+}
+
 TEST(CtLookup, SdnEntriesComeFromTheSimCache) {
   RunCt([]() {
     Sim().Install(10, 10, 5);
