@@ -181,11 +181,23 @@ TEST(CtVCard, OwnCardKeepsItsMemoLinesAndMirrorFile) {
     EXPECT_STREQ("two\nlines", back.szMemo);
     EXPECT_EQ(1899, back.birthInfo.year);
     EXPECT_EQ(0u, fmfiles::ReadFile(CT_MY_VCARD_FILE).find("BEGIN:VCARD"));
+    const UINT32 before = (UINT32)TmGetTime();
     TASK_ASSERT(ASSERT_TRUE(CtMDbAdpDelete()));
+    const UINT32 after = (UINT32)TmGetTime();
+    EXPECT_EQ(0u, fmfiles::ReadFile(CT_MY_VCARD_FILE).find("BEGIN:VCARD")) << "mirror kept";
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpRead(&back)));
+    EXPECT_STREQ("", back.szDisplayName);
+    EXPECT_STREQ("", back.szMemo);
+    EXPECT_EQ(1899, back.birthInfo.year);
+    EXPECT_EQ(12, back.birthInfo.month);
+    EXPECT_EQ(31, back.birthInfo.day);
+    EXPECT_GE(back.saveTime, before) << "the time of the delete";
+    EXPECT_LE(back.saveTime, after);
     CtRecord empty;
     CtDbInitCtRecord(&empty);
     TASK_ASSERT(ASSERT_TRUE(CtMDbAdpUpdate(&empty)));
     EXPECT_EQ("<absent>", fmfiles::ReadFile(CT_MY_VCARD_FILE));
+    EXPECT_TRUE(CtMDbAdpUpdate(&empty)) << "an empty card without a mirror file";
   });
 }
 
