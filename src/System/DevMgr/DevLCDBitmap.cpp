@@ -344,22 +344,24 @@ BOOL OemLcdDraw1BitBitmap(WmScreen, INT32 rectX, INT32 rectY, const WmBitmap* pb
   return TRUE;
 }
 
-BOOL OemLcdFastDraw1BitBitmap(WmScreen, INT32 rectX, INT32 rectY, const WmBitmap* pbmBitmap,
+BOOL OemLcdFastDraw1BitBitmap(WmScreen screen, INT32 rectX, INT32 rectY, const WmBitmap* pbmBitmap,
                               UINT8* pFrmbuf, INT32 frmbufW, INT32 frmbufH) {
   LCD_CHECK(pbmBitmap != nullptr, "pbmBitmap");
   LCD_CHECK(pbmBitmap->pBits != nullptr, "pbmBitmap->pBits");
   LCD_CHECK(pFrmbuf != nullptr, "pFrmbuf");
   LCD_CHECK(!(frmbufW < 1 || frmbufH < 1), "!( frmbufW < 1 || frmbufH < 1 )");
+  const INT32 w = pbmBitmap->rectW, h = pbmBitmap->rectH;
+  // A bitmap that does not fit goes to the pixel painter, whose checks
+  // report the edge it passes and refuse it before any write.
+  if (w < 1 || h < 1 || rectX < 0 || rectY < 0 || rectX + w > frmbufW || rectY + h > frmbufH)
+    return OemLcdDraw1BitBitmap(screen, rectX, rectY, pbmBitmap, reinterpret_cast<COLOR*>(pFrmbuf),
+                                frmbufW, frmbufH);
   DisplayLock lock;
-  // The target is a 1-bit page buffer, so a bitmap that does not fit is cut
-  // at the buffer's edges (a 16-bit painter would write far beyond it).
-  const INT32 x0 = std::max(0, -rectX), x1 = std::min(pbmBitmap->rectW, frmbufW - rectX);
-  const INT32 y0 = std::max(0, -rectY), y1 = std::min(pbmBitmap->rectH, frmbufH - rectY);
-  for (INT32 y = y0; y < y1; ++y) {
+  for (INT32 y = 0; y < h; ++y) {
     const INT32 dy = rectY + y;
     const UINT8 set = maskBlackDot[dy % 8], clear = maskWhiteDot[dy % 8];
     UINT8* page = pFrmbuf + (ptrdiff_t)frmbufW * (dy / 8);
-    for (INT32 x = x0; x < x1; ++x) {
+    for (INT32 x = 0; x < w; ++x) {
       UINT8& b = page[rectX + x];
       b = OneBit(pbmBitmap, x, y) ? (UINT8)(b | set) : (UINT8)(b & clear);
     }

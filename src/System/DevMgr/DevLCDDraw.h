@@ -152,6 +152,7 @@ BOOL OemLcdDrawRLEBitmapChromakey(WmScreen screen, INT32 rectX, INT32 rectY,
 BOOL OemLcdDraw1BitBitmap(WmScreen screen, INT32 rectX, INT32 rectY, const WmBitmap* pbmBitmap,
                           COLOR* pFrmbuf, INT32 frmbufW, INT32 frmbufH);
 // Locked; a 1-bit bitmap into a buffer kept in the same 1-bit page layout
-// (frmbufW columns, frmbufH rows).
+// (frmbufW columns, frmbufH rows). One that does not fit goes to
+// OemLcdDraw1BitBitmap, whose checks report it and refuse it.
 BOOL OemLcdFastDraw1BitBitmap(WmScreen screen, INT32 rectX, INT32 rectY, const WmBitmap* pbmBitmap,
                               UINT8* pFrmbuf, INT32 frmbufW, INT32 frmbufH);

@@ -603,14 +603,38 @@ TEST(DevLcdBitmap, OneBitBitmapsPaintSetBitsBlackIntoPixelsAndPageBuffers) {
     EXPECT_EQ(kBlack, px[10 * 4 + 1]);  // (0,9): bit 1 of byte 3
     EXPECT_EQ(kBlack, px[9 * 4 + 3]);   // (2,8): bit 0 of byte 5
     EXPECT_EQ(kGrey, px[0]);
-    // Into a 1-bit page buffer of 4 columns x 16 rows, at row 4: the pages
-    // are merged with masks and what passes the buffer's end is cut.
+    // Into a 1-bit page buffer of 4 columns x 16 rows, at (1, 4): the
+    // partial first and last pages are merged with masks.
     std::vector<UINT8> page(4 * 2, 0xAA);
-    EXPECT_TRUE(OemLcdFastDraw1BitBitmap(SCREEN_0, 2, 4, &bm, page.data(), 4, 16));
+    EXPECT_TRUE(OemLcdFastDraw1BitBitmap(SCREEN_0, 1, 4, &bm, page.data(), 4, 16));
     EXPECT_EQ(0xAA, page[0]);
-    EXPECT_EQ(0x0A | 0x10, page[2] & 0xFF);  // column 2 rows 4..7: (0,0) set, (0,1..3) clear
+    EXPECT_EQ(0x0A | 0x10, page[1] & 0xFF);  // column 1 rows 4..7: (0,0) set, (0,1..3) clear
+    EXPECT_EQ(0x80 | 0x20, page[5] & 0xFF);  // rows 8..13: only (0,9) set; rows 14, 15 kept
     EXPECT_EQ(0xAA, page[4]);
   });
+}
+
+TEST(DevLcdBitmap, AOneBitBitmapPastThePageBufferGoesToThePixelPainterWhichRefusesIt) {
+  capture::ExpectReports(ASSERTION_ASSERT, "!( rectX + pbmBitmap->rectW - 1 >= frmbufW )");
+  std::vector<capture::Report> reports;
+  std::vector<UINT8> page(4 * 2, 0xAA);
+  RunInKernel([&] {
+    BootLcd();
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_LOW);
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    capture::Reset();
+    const UINT8 bits[] = {0x01, 0x80, 0xFF};
+    WmBitmap bm{};
+    bm.rectW = 3;
+    bm.rectH = 8;
+    bm.bitsPerPixel = 1;
+    bm.pBits = (void*)bits;
+    EXPECT_FALSE(OemLcdFastDraw1BitBitmap(SCREEN_0, 2, 0, &bm, page.data(), 4, 16));
+    reports = capture::Reports();
+  });
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("!( rectX + pbmBitmap->rectW - 1 >= frmbufW )", reports[0].expression);
+  EXPECT_EQ(std::vector<UINT8>(8, 0xAA), page);
 }
 
 TEST(DevLcdBitmap, ScreenBitmapsCopy16BitsAndConvert32Bits) {
