@@ -212,6 +212,11 @@ void __SocketSecureSetEvent(HSocket h, int mask) {
 
 BOOL __SocketSecureSetSockOpt(HSocket h, int level, int optName, const void* pOptVal, int optLen) {
   if (level != SOCKET_SOL_SOCKET) return FALSE;
+  // An option the secure entry does not know is refused before its value is
+  // looked at, so it leaves no last error.
+  if (optName != SOCKET_SO_SSLVERSION && optName != SOCKET_SO_SSLCIPHERSUITEID &&
+      optName != SOCKET_SO_SSLCERTVERIFY && optName != SOCKET_SO_SSLCERTID)
+    return FALSE;
   if (pOptVal == NULL || optLen < 1) {
     __SocketSetError(SOCKERR_INVALID_PARAM);
     return FALSE;

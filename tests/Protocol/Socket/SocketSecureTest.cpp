@@ -66,6 +66,7 @@ TEST(SocketSecure, PairOfEntriesAndItsOptions) {
     SysSetLastError(0);
     int rcv = 4096;
     EXPECT_FALSE(SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_RCVBUF, &rcv, sizeof rcv));
+    EXPECT_FALSE(SocketSetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_RCVBUF, NULL, 0));
     UINT8 answer = 0;
     len = 1;
     EXPECT_FALSE(SocketGetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTVERIFY, &answer, &len));
