@@ -174,6 +174,35 @@ TEST(ProtoWlan, ConnectionWhileStoppingDisconnectsTheDevice) {
   });
 }
 
+TEST(ProtoWlan, ADisconnectionAfterTheAddressChangedEndsTheBearerWithThatError) {
+  RunBearer([] {
+    HProtocol h = StartWlanClient();
+    BringUp();
+    ASSERT_EQ(Wlan().protoState, PROTO_STATE_STARTED);
+    // The port saw the address change; the device then drops the link.
+    __ProtoChangeDhcpState(PROTO_WLAN_CONTEXT_INDEX, PROTO_DHCP_STATE_CHANGED);
+    gCallbackEvents.clear();
+    wlandev::ReportStatus(DEVWLAN_STATUS_DISCONNECTED, 0, 0);
+    PassHandling(100);
+    std::vector<ProtoEvent> stopped = EventsOf(h, PROTO_BEARER_STOPPED);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0].errorCode, PROTO_ERROR_WLAN_ADDR_CHANGED);
+    EXPECT_EQ(Wlan().protoDhcpState, PROTO_DHCP_STATE_DOWN);
+  });
+}
+
+TEST(ProtoWlan, AnAssociationInAModeOtherThanAdHocOrInfrastructureIsDropped) {
+  RunBearer([] {
+    StartWlanClient();
+    PassHandling(100);
+    wlandev::ReportStatus(DEVWLAN_STATUS_CONNECTED, 2, 0);
+    PassHandling(100);
+    EXPECT_FALSE(SimDataGetWlanAccount(DATA_MAX_ACCT, nullptr));  // no address asked for
+    EXPECT_NE(Wlan().protoDhcpState, PROTO_DHCP_STATE_UPREQ);
+    EXPECT_EQ(Wlan().protoState, PROTO_STATE_STARTING);
+  });
+}
+
 TEST(ProtoWlan, AddressReportsOfThePortStoreTheAddresses) {
   RunBearer([] {
     StartWlanClient();
