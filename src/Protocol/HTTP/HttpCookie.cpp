@@ -40,6 +40,9 @@ constexpr UINT32 kDateAfter2030 = 4133980800u;  // 2031-01-01 00:00:00
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// An expiry time past the last second of the 32-bit clock stays on it.
+UINT32 LimitTime(long long t) { return t >= 0xFFFFFFFFLL ? 0xFFFFFFFFu : (UINT32)t; }
+
 char* DupN(const char* s, size_t n) {
   char* d = static_cast<char*>(MemAlloc(n + 1));
   if (d == nullptr) return nullptr;
@@ -324,8 +327,7 @@ int StoreOne(HttpHCookie h, const char* url, const char* s, const char* end, UIN
       if (!digits || secs == 0) {
         remove = true;
       } else {
-        unsigned long long e = now + secs;
-        expires = e >= kDateAfter2030 ? kDateAfter2030 : (UINT32)e;
+        expires = LimitTime((long long)now + (long long)secs);
       }
     } else if (expS != nullptr) {
       char* text = DupN(expS, expL);
@@ -342,7 +344,7 @@ int StoreOne(HttpHCookie h, const char* url, const char* s, const char* end, UIN
           if (e < (long long)now)
             remove = true;
           else
-            expires = e >= kDateAfter2030 ? kDateAfter2030 : (UINT32)e;
+            expires = LimitTime(e);
         }
       }
     }

@@ -228,6 +228,19 @@ TEST(HttpCookieStore, MaxAgeZeroAndPastDatesDeleteTheStoredCookie) {
   });
 }
 
+TEST(HttpCookieStore, AMaxAgeCountsFromNowEvenPast2030) {
+  RunCookie([] {
+    HttpHCookie h = OpenCookieStore();
+    // Fifteen years from 2020 (past 2030), and a number past the clock's end.
+    std::string set =
+        SetCookieLines({"a=1; path=/; max-age=473040000", "b=1; path=/a; max-age=99999999999"});
+    HttpSetCookie(h, "http://www.x.com/", set.c_str());
+    EXPECT_EQ(Dump(h), (Lines{"www.x.com|/|a|1|0|now+473040000",
+                              "www.x.com|/a|b|1|0|now+" + std::to_string(0xFFFFFFFFu - kNow)}));
+    HttpExitCookie(h);
+  });
+}
+
 TEST(HttpCookieStore, SameCookieIsReplacedInPlaceAndExpiredOnesGo) {
   RunCookie([] {
     HttpHCookie h = OpenCookieStore();
