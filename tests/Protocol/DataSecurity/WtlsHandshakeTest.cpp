@@ -218,6 +218,14 @@ TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyO
             WTLS_RESULT_DECODE_ERROR);
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x03, 8, 255, 0}),
             WTLS_RESULT_DECODE_ERROR);
+  // ECDH-ECDSA without an own certificate: an empty one, and the key
+  // exchange goes as its own message.
+  conn_.fPDU = 0;
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_ECDH_ECDSA;
+  ASSERT_EQ(gpKeyInfo->pSelfCert, nullptr);
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, list), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.fPDU, WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED | WTLS_CLIENT_CERTIFICATE_REQUIRED |
+                            WTLS_CLIENT_KEYEXCHANGE_REQUIRED);
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x00}),
             WTLS_RESULT_INTERNAL_ERROR);

@@ -659,7 +659,9 @@ WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection
     c->fPDU |= WTLS_CLIENT_CERTIFICATE_REQUIRED;
     // A certificate whose key is the key exchange replaces the
     // ClientKeyExchange.
-    const tagWTLSWtlsCertificate* own = gpKeyInfo->pSelfCert->pWtlsCert;
+    // Without an own certificate there is no key in one.
+    const tagWTLSCertificate* self = gpKeyInfo != nullptr ? gpKeyInfo->pSelfCert : nullptr;
+    const tagWTLSWtlsCertificate* own = self != nullptr ? self->pWtlsCert : nullptr;
     const bool keyInCert = full && own != nullptr &&
                            own->tbsCert.paramSpec == aSession[c->iSession].securityParam.iParam;
     if (!keyInCert) c->fPDU |= WTLS_CLIENT_KEYEXCHANGE_REQUIRED;
