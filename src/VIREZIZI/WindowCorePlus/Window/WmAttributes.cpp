@@ -32,7 +32,12 @@ BOOL CWmWindowManager::SetWindowRect(HWIN hWin, tagWMRECT* pRect) {
   if (!REQUIRE_TEXT(pRect->w >= 0 && pRect->h >= 0, "p_pRect->w >= 0 && p_pRect->h >= 0"))
     return FALSE;
   CWmWindow* w = GetWindow(hWin);
-  WmState* state = w->GetWmState() != nullptr ? w->GetWmState() : GetCurrentState();
+  // A window without a state of its own gives its listeners its owner's.
+  WmState* state = w->GetWmState();
+  if (state == nullptr && WmIsEventHandlerValid(w->GetEventHandler())) {
+    WmEventHandlerInfo* info = WmGetEventHandlerInfo(w->GetEventHandler());
+    if (info != nullptr) state = info->eventHandler.pState;
+  }
   w->SetWindowRect(*pRect);
   SysDebugPrintf(WM_CODE_TRACE,
                  "CWmWindowManager::setWindowRect: (\"%s\" \"%s\" \"%s\" %d) Resize x-%d, y-%d, "

@@ -7,9 +7,9 @@
 // touches ignored), a hidden or undrawn top main window taking the touch
 // itself, the show rectangle cut at the screen edge and a show held back
 // until the parent has shown, the diagnostics' lines and the test hook's
-// keys, the overlay states of a window (overlay GC, own frame buffer,
-// release), and the LCD direction, LCD port and rotation code of each way
-// of turning a screen.
+// keys, the overlay steps each event kind asks for, the overlay states of
+// a window (overlay GC, own frame buffer, release), and the LCD
+// direction, LCD port and rotation code of each way of turning a screen.
 #include <cstring>
 
 #include "DevKeypad.h"
@@ -146,6 +146,131 @@ TEST(WmAttributes, RectangleChecksAndColoursReachDirectChildWindowsOnly) {
     EXPECT_NE(Win(plain)->GetBgColor(), 0x1234);
   });
   EXPECT_EQ(capture::Reports().size(), 1u);
+}
+
+namespace {
+BOOL AcceptAllEvents(WmState*, WmEvent*) { return TRUE; }
+}  // namespace
+
+TEST(WmAttributes, RectangleListenerGetsTheOwnersStateWhenTheWindowHasNone) {
+  static int ownerState = 0;
+  static WmEventMapEntry map[] = {{0x0000, 0xFFFF, AcceptAllEvents}, {0, 0, nullptr}};
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    // Owned by a handler that is not the current one, with a state of its own.
+    const HEventHandler owner = WmCreateEventHandler(
+        "Owner", reinterpret_cast<WmState*>(&ownerState), map, INVALID_HOBJ, EM_EH_CREATE_START);
+    ASSERT_TRUE(WmIsEventHandlerValid(owner));
+    Win(m)->SetEventHandler(owner);
+    Win(m)->SetWmState(nullptr);
+    WmState* seen = nullptr;
+    RecWindowListener l("M", [&](WmState* s, const WmEvent&) {
+      seen = s;
+      return TRUE;
+    });
+    Win(m)->AddWindowListener(&l);
+    WmRect r{0, 0, 100, 100};
+    EXPECT_TRUE(Mgr()->SetWindowRect(m, &r));
+    EXPECT_EQ(seen, reinterpret_cast<WmState*>(&ownerState));
+    EXPECT_NE(seen, TestState());
+    Win(m)->RemoveListener(&l, LISTENER_TYPE_WINDOW);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmAttributes, NotifyToAWindowWithoutOwnerFailsWithItsLine) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN src = Child(m, "Src", WmRect{0, 0, 10, 10});
+    Win(m)->SetEventHandler(-1);
+    SysSetLastError(0);
+    EXPECT_FALSE(Mgr()->NotifyWindow(m, src, 0x55, 1, 2, nullptr));
+    EXPECT_FALSE(Mgr()->NotifyWindowAsync(m, src, 0x55, 0, 1));
+    EXPECT_EQ(SysGetLastError(), 0x00030026u);
+    EXPECT_EQ(CountLogLines("CWmWindowManager::notifyWindowEx: Invalid input("), 2);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+namespace {
+std::vector<std::string>* g_windowSetTrace = nullptr;
+BOOL WindowSetProc(WmState*, WmEvent* e) {
+  if (g_windowSetTrace != nullptr && e->notify.type == EV_NOTIFY)
+    g_windowSetTrace->push_back("WindowSet notify " + std::to_string(e->notify.nType) + " " +
+                                std::to_string(e->notify.hDestWindow) + "," +
+                                std::to_string(e->notify.hSrcWindow));
+  return TRUE;
+}
+}  // namespace
+
+// Which overlay steps each kind of event asks for on a main window and on
+// the windows with an overlay below it.
+TEST(WmOverlayControl, EachEventKindAsksForItsOverlayStepsDownTheSubtree) {
+  static WmEventMapEntry map[] = {{0x0000, 0xFFFF, WindowSetProc}, {0, 0, nullptr}};
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN fg = Child(m, "Fg", WmRect{0, 0, 10, 10});
+    const HWIN plain = Child(m, "Plain", WmRect{0, 0, 10, 10});
+    const HWIN bg = Child(plain, "Bg", WmRect{0, 0, 5, 5});
+    Win(fg)->SetOverlayState(WINDOW_STATE_OVERLAY_FG_ENABLE);
+    Win(bg)->SetOverlayState(WINDOW_STATE_OVERLAY_ENABLE);
+    Win(fg)->SetFirstDrawn(TRUE);
+    std::vector<std::string> trace;
+    g_windowSetTrace = &trace;
+    RecorderSetSink(&trace);
+    ASSERT_TRUE(WmIsEventHandlerValid(
+        WmCreateEventHandler("WindowSet", nullptr, map, INVALID_HOBJ, EM_EH_CREATE_START)));
+    auto on = [](HWIN h) { return " " + std::to_string(h); };
+    WmEvent hide;
+    memset(&hide, 0, sizeof(hide));
+    hide.hide.type = EV_HIDE;
+    hide.hide.hDestWindow = m;
+    hide.hide.hSrcWindow = fg;
+    struct Row {
+      WmEventType kind;
+      UINT8 eType;
+      Lines calls;
+    };
+    const std::string rearrange =
+        "WindowSet notify 767 " + std::to_string(m) + "," + std::to_string(fg);
+    const Row rows[] = {
+        {WM_EVENT_DRAW, 0, {"grp startOverlay" + on(m)}},
+        {WM_EVENT_ROTATE,
+         0,
+         {"grp refreshOverlayMainWindow" + on(m), "grp refreshOverlayMainWindow" + on(fg)}},
+        {WM_EVENT_HIDE, WM_EVENT_BY_WIN_POPUP, {}},
+        {WM_EVENT_HIDE,
+         WM_EVENT_BY_WIN_MAIN,
+         {rearrange, "grp stopOverlay" + on(bg), "grp stopOverlay" + on(fg),
+          "grp stopOverlay" + on(m)}},
+        {WM_EVENT_DRAW, 0, {"grp startOverlay" + on(m)}},
+        {WM_EVENT_DESTROY, 0, {"grp stopOverlay" + on(m), "grp disableOverlay" + on(m)}},
+        {WM_EVENT_SHOW, 0, {}},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << r.kind << "/" << int(r.eType));
+      trace.clear();
+      hide.hide.eType = r.eType;
+      EXPECT_TRUE(Mgr()->ControlOverlayWindow(m, &hide, r.kind));
+      EXPECT_EQ(trace, r.calls);
+    }
+    // The hide by the main window cleared the children's first-drawn mark.
+    EXPECT_FALSE(Win(fg)->GetFirstDrawn());
+    EXPECT_EQ(CountLogLines("CWmWindowManager::controlOverlayWindo: case WM_EVENT_HIDE : "
+                            "pEvent[1], pEvent->hide.eType[2] != WM_EVENT_BY_WIN_MAIN."),
+              1);
+    // The children are started on a draw of their own subtree only while not yet drawn.
+    trace.clear();
+    Win(bg)->SetFirstDrawn(TRUE);
+    EXPECT_TRUE(Mgr()->ControlOverlayWindowRecursive(m, nullptr, WM_EVENT_DRAW));
+    EXPECT_EQ(trace, (Lines{"grp startOverlay" + on(fg)}));
+    RecorderSetSink(nullptr);
+    g_windowSetTrace = nullptr;
+  });
+  EXPECT_TRUE(capture::Reports().empty());
 }
 
 TEST(WmAttributes, OpacityGoesDownTheSubtreeAndStopsBelowAPopup) {
