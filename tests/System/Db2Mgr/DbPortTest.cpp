@@ -1,8 +1,8 @@
 // The database storage port on the main FAT volume: opening with create
 // and exclusive, reads at the end of a file, folders, tree and prefix
 // removal (with the mend for child paths too long for their buffer), the
-// 64-bit number parser, and the two locks across tasks: the transaction
-// lock (re-lock 2, foreign unlock -1) and the polling index-rebuild lock.
+// 64-bit number parser, the environment, strings and rounding, and the two locks across tasks: the
+// transaction lock (re-lock 2, foreign unlock -1) and the polling index-rebuild lock.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -195,6 +195,41 @@ TEST(DbPort, Atoll) {
   EXPECT_EQ(7, sc_snprintf(buf, sizeof buf, "%s", "overflowing"));
   EXPECT_STREQ("overflo", buf);
   EXPECT_STREQ("strerror not supported (5)", sc_strerror(5));
+}
+
+TEST(DbPort, EnvironmentStringsAndRounding) {
+  EXPECT_STREQ("/emware", sc_getenv("MOBILE_LITE_CONFIG"));
+  EXPECT_EQ(nullptr, sc_getenv("HOME"));
+  const char saved = mobile_lite_config[0];
+  mobile_lite_config[0] = 0;
+  EXPECT_EQ(nullptr, sc_getenv("MOBILE_LITE_CONFIG"));  // an empty directory names none
+  mobile_lite_config[0] = saved;
+  EXPECT_EQ(1, sc_getpid());
+  char text[] = "Phone DB";
+  EXPECT_STREQ("DB", sc_strcasestr(text, "db"));
+  char lower[16];
+  EXPECT_EQ(8, sc_strlower(lower, text));
+  EXPECT_STREQ("phone db", lower);
+  // UCS-2 and UTF-8 both ways; a lone surrogate is refused.
+  const WCHAR wide[] = {'A', 0xE9, 0xD55C, 0};
+  char utf8[16];
+  EXPECT_EQ(6, sc_wcstombs(utf8, wide, sizeof utf8));
+  EXPECT_STREQ("A\xC3\xA9\xED\x95\x9C", utf8);
+  WCHAR back[8];
+  EXPECT_EQ(3, sc_mbstowcs(back, utf8, 8));
+  EXPECT_EQ(0, std::memcmp(back, wide, sizeof wide));
+  const WCHAR lone[] = {0xD800, 0};
+  EXPECT_EQ(-1, sc_wcstombs(utf8, lone, sizeof utf8));
+  struct Round {
+    double x, floor, ceil, rint;
+  };
+  const Round rounds[] = {
+      {2.5, 2, 3, 3}, {-2.5, -3, -2, -2}, {-0.2, -1, 0, 0}, {7, 7, 7, 7}, {1.49, 1, 2, 1}};
+  for (const Round& r : rounds) {
+    EXPECT_EQ(r.floor, sc_floor(r.x)) << r.x;
+    EXPECT_EQ(r.ceil, sc_ceil(r.x)) << r.x;
+    EXPECT_EQ(r.rint, sc_rint(r.x)) << r.x;
+  }
 }
 
 // ---- Locks across tasks
