@@ -83,6 +83,51 @@ TEST(EmFilters, EveryFilterRunsAndAnyFilteringStopsTheMap) {
   EXPECT_FALSE(tenth);
 }
 
+// The registry's count checks, an absent name, and the check that names
+// every filter still on.
+TEST(EmFilters, RegistryCountChecksAndTheOnFilterCheck) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "0< bFilterBroker->bCount && bFilterBroker->bCount <EBP_FILTER_MAX");
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "0<= bFilterBroker->bCount && bFilterBroker->bCount <EBP_FILTER_MAX");
+  BOOL emptyUnregister = TRUE, overfull = TRUE, absent = FALSE, check = FALSE;
+  int countAfterAbsent = 0;
+  RunInKernel([&] {
+    BootPlatform();
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    emptyUnregister = WmUnRegisterEventFilterBroker("A");  // nothing registered
+    EXPECT_TRUE(WmRegisterEventFilterBroker("A", FilterB));
+    EXPECT_TRUE(WmRegisterEventFilterBroker("Second", FilterB));
+    absent = WmUnRegisterEventFilterBroker("Other");
+    countAfterAbsent = eventMgr.ebFilter.bCount;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_EVENTMGR].debugCases = (INT32)DBG_EVENTMGR_QUEUE;
+    check = WmCheckEventFilterBroker();
+    eventMgr.ebFilter.bCount = EBP_FILTER_MAX;  // a count past the table
+    overfull = WmRegisterEventFilterBroker("Late", FilterB);
+    eventMgr.ebFilter.bCount = 2;
+  });
+  EXPECT_FALSE(emptyUnregister);
+  EXPECT_TRUE(absent);
+  EXPECT_EQ(countAfterAbsent, 2);
+  EXPECT_TRUE(check);
+  EXPECT_FALSE(overfull);
+  std::vector<std::string> on;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if (l.message.find("__WmCheckEventFilterBroker: Currently") != std::string::npos)
+      on.push_back(l.message);
+  EXPECT_EQ(on, (std::vector<std::string>{
+                    "__WmCheckEventFilterBroker: Currently \"A\" is on, Plz Check it!!\n",
+                    "__WmCheckEventFilterBroker: Currently \"Second\" is on, Plz Check it!!\n"}));
+  const std::vector<capture::Report> reports = capture::ReportsOfKind(ASSERTION_REQUIRE);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].message.find("WmRegisterEventFilterBroker: Count(0) Falut!!"),
+            std::string::npos);
+  EXPECT_NE(reports[1].message.find("WmRegisterEventFilterBroker: Count Max Exceeded!! try to "
+                                    "register at (\""),
+            std::string::npos);
+}
+
 TEST(EmFilters, OnlyTheFilterSlotTakesTheFilterBroker) {
   capture::ExpectReports(ASSERTION_REQUIRE, "0 <= priority && priority < EBP_MAX");
   capture::ExpectReports(ASSERTION_REQUIRE, "broker == __WmProcessEventFilterBroker");
