@@ -15,6 +15,7 @@
 #include "OemFileMgr.h"
 #include "OsAL.h"
 #include "PlatformTask.h"
+#include "TimeMgr.h"
 #include "dbkit/Db2Sql.h"
 #include "sc_default_main.h"
 
@@ -195,6 +196,29 @@ TEST(DbPort, Atoll) {
   EXPECT_EQ(7, sc_snprintf(buf, sizeof buf, "%s", "overflowing"));
   EXPECT_STREQ("overflo", buf);
   EXPECT_STREQ("strerror not supported (5)", sc_strerror(5));
+}
+
+TEST(DbPort, TimeFromTheClockAndLocalTimeWithZoneAndDaylightSaving) {
+  KnStopReason why = RunDb({}, [] {
+    TmSetTime(2208988800ul + 1000000000ul);  // 2001-09-09 01:46:40 UTC
+    ASSERT_TRUE(TmSetTimeZoneOffset(540));
+    ASSERT_TRUE(TmSetDayLightSavingOffset(60));
+    EXPECT_EQ(sc_getTimeGapTZ(), 600L * 60);
+    db_timeval tv{};
+    EXPECT_EQ(0, sc_gettimeofday(&tv, nullptr));
+    EXPECT_GE(tv.tv_sec, 1000000000L);  // seconds since 1970
+    EXPECT_LE(tv.tv_sec, 1000000002L);
+    EXPECT_EQ(tv.tv_usec % 1000, 0);  // milliseconds x 1000
+    EXPECT_LT(tv.tv_usec, 1000000L);
+    const long utc = 1000000000L;
+    db_tm tm;
+    std::memset(&tm, 0x55, sizeof tm);
+    ASSERT_EQ(&tm, sc_localtime_r(&utc, &tm));
+    EXPECT_EQ((std::vector<int>{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                                tm.tm_wday, tm.tm_yday, tm.tm_isdst}),
+              (std::vector<int>{101, 8, 9, 11, 46, 40, 0, 0, 0}));
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
 TEST(DbPort, EnvironmentStringsAndRounding) {
