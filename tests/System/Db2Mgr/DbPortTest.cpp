@@ -1,8 +1,8 @@
 // The database storage port on the main FAT volume: opening with create
 // and exclusive, reads at the end of a file, folders, tree and prefix
 // removal (with the mend for child paths too long for their buffer), the
-// 64-bit number parser, the environment, strings and rounding, and the two locks across tasks: the
-// transaction lock (re-lock 2, foreign unlock -1) and the polling index-rebuild lock.
+// 64-bit number parser, time, the environment, strings and rounding, and the two locks across
+// tasks: the transaction lock (re-lock 2, foreign unlock -1) and the polling index-rebuild lock.
 #include <gtest/gtest.h>
 
 #include <climits>
