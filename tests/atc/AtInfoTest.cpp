@@ -20,7 +20,9 @@
 #include "NvBackup.h"
 #include "NvMgr.h"
 #include "OemWlan.h"
+#include "OsAL.h"
 #include "StartUp.h"
+#include "WmEvent.h"
 #include "at_cmdhndlr.h"
 #include "board/BoardPower.h"
 #include "board/BoardSysparm.h"
@@ -239,6 +241,33 @@ TEST(AtInfo, ResetAnswersFirst) {
   });
   EXPECT_EQ(ATC_Transcript(0), Lines{"OK"});
   EXPECT_EQ(BoardGetRetainedWord(BOARD_RETAINED_COLD_RESET_KIND), 1u);
+}
+
+// The request is handed to the main platform task as one control event for
+// the agent and the command stays open: nothing is answered on the channel.
+TEST(AtInfo, ReadDataIsHandedToTheAgent) {
+  attest::Run([] {
+    const HTask saved = ghOrvelTask;
+    ghOrvelTask = OsGetCurrentTask();
+    EXPECT_EQ(Command("AT+READDATA", 2), Lines{});
+    OsMessage msg;
+    std::memset(&msg, 0xA5, sizeof msg);
+    ASSERT_TRUE(OsReceiveMessage(OS_NO_WAIT, &msg, nullptr));
+    WmControlEvent ev;
+    std::memcpy(&ev, &msg, sizeof ev);
+    EXPECT_EQ(ev.type, 516);
+    EXPECT_EQ(ev.id, 0);
+    EXPECT_EQ(ev.hDestEventHandler, WmGetEventHandlerByName("Agent"));
+    EXPECT_EQ(ev.hDestWindow, HWindow{});
+    EXPECT_EQ(ev.action, 0x11113006u);
+    EXPECT_EQ(ev.param1, 2u);
+    EXPECT_EQ(ev.param2, 0u);
+    EXPECT_EQ(ev.pParam3, nullptr);
+    for (size_t i = sizeof ev; i < sizeof msg; ++i) EXPECT_EQ(msg.data[i], 0) << i;
+    UINT left = 1;
+    EXPECT_FALSE(OsReceiveMessage(OS_NO_WAIT, &msg, &left));
+    ghOrvelTask = saved;
+  });
 }
 
 }  // namespace
