@@ -97,6 +97,19 @@ struct Phone {
     if (r != WTP_RESULT_OK) MemFree(p);
     return h;
   }
+  // An initiator transaction as the peer sees it open: its handle and its
+  // Invoke, datagram `at`, once the peer holds `count` datagrams in all;
+  // `ok` is false when they never came.
+  struct Opened {
+    UINT16 h;
+    Bytes inv;
+    bool ok;
+  };
+  Opened Open(const Bytes& data, UINT8 cls, size_t count, size_t at = 0, BOOL fAck = FALSE) {
+    Opened o{Invoke(data, cls, fAck), Bytes(), WaitFor(count)};
+    if (o.ok) o.inv = At(at);
+    return o;
+  }
 };
 
 // The network run with the recorder above WTP and WDP's slot 0 open.
@@ -132,9 +145,8 @@ TEST(WtpInitiator, AClassOneInvokeNeverAnsweredIsSentSevenTimesThenAborted) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("hello", CLASSTYPE_1);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes first = phone.At(0);
+    const auto [h, first, ok] = phone.Open("hello", CLASSTYPE_1, 1);
+    ASSERT_TRUE(ok);
     // Invoke, TTR (SAR allowed, so GTR clear), TID 1, version 0, class 1.
     EXPECT_EQ(first, Octets({0x0A, 0x00, 0x01, 0x01}) + "hello");
     for (size_t i = 1; i <= 6; ++i) {
@@ -160,9 +172,8 @@ TEST(WtpInitiator, AClassTwoResultIsAcknowledgedWithExitInfoAndAgainWhenResent) 
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     // A Result without a prior Ack: the Invoke is confirmed first.
     phone.FromPeer(Octets({0x12}) + PeerTid(inv) + "reply body");
     ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
@@ -211,9 +222,8 @@ TEST(WtpReassembly, WithUserAcknowledgementTheLastGroupIsAcknowledgedByTheResult
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2, TRUE);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1, 0, TRUE);
+    ASSERT_TRUE(ok);
     EXPECT_EQ(static_cast<UINT8>(inv[3]), 0x12) << "U/P set, class 2";
     const Bytes t = PeerTid(inv);
     const Bytes part[3] = {Pattern(1000, 1), Pattern(1346, 2), Pattern(300, 3)};
@@ -251,9 +261,8 @@ TEST(WtpInitiator, HoldOnAckConfirmsAtOnceAndAbortsAfterSixtySeconds) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     phone.FromPeer(Octets({0x18}) + PeerTid(inv));
     ASSERT_TRUE(WaitUntil([] { return !gUp.empty(); }));
     EXPECT_EQ(gUp[0].kind, INVOKE_CNF);
@@ -273,9 +282,8 @@ TEST(WtpInitiator, TidVerificationIsAnsweredWithTokAndRetriedAsAck) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    phone.Invoke("GET", CLASSTYPE_1);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_1, 1);
+    ASSERT_TRUE(ok);
     phone.FromPeer(Octets({0x1C}) + PeerTid(inv));  // Ack with Tve
     ASSERT_TRUE(phone.WaitFor(2));
     EXPECT_EQ(phone.At(1), Octets({0x1C, Tid0(inv), Tid1(inv)}));
@@ -295,9 +303,8 @@ TEST(WtpInitiator, AbortsFromThePeerAndAbortRequests) {
   RunWtp(peer, [](Phone& phone) {
     // Segmentation not implemented: the Invoke goes again and the
     // transaction goes on.
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     phone.FromPeer(Octets({0x20}) + PeerTid(inv) + Octets({ABORTCODE_P_NOT_IMPLEMENTED_SAR}));
     ASSERT_TRUE(phone.WaitFor(2));
     EXPECT_EQ(First(phone.At(1)), 0x0E) << "GTR and TTR set without segmentation";
@@ -310,9 +317,8 @@ TEST(WtpInitiator, AbortsFromThePeerAndAbortRequests) {
     EXPECT_EQ(gUp[0].code, ABORTCODE_U_PEER_REQ);
     EXPECT_FALSE(aWtp[h].fUsed);
 
-    const UINT16 h2 = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
-    const Bytes inv2 = phone.At(2);
+    const auto [h2, inv2, ok2] = phone.Open("GET", CLASSTYPE_2, 3, 2);
+    ASSERT_TRUE(ok2);
     EXPECT_EQ(WtpTrAbort(100, h2), WTP_ERR_BAD_ARG);
     EXPECT_TRUE(aWtp[h2].fUsed);
     EXPECT_EQ(WtpTrAbort(ABORTCODE_U_USER_REQ, h2), WTP_RESULT_OK);
@@ -343,9 +349,8 @@ TEST(WtpDatagrams, BadPduTypesAbortAndConcatenationsAreSplit) {
 
     // A PDU of type 0 for a live transaction: protocol-error abort.
     gUp.clear();
-    const UINT16 c = phone.Invoke("three", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
-    const Bytes ic = phone.At(2);
+    const auto [c, ic, okc] = phone.Open("three", CLASSTYPE_2, 3, 2);
+    ASSERT_TRUE(okc);
     phone.FromPeer(Octets({0x00 | 0x01}) + PeerTid(ic));  // not a concatenation
     phone.FromPeer(Octets({0x00, 0x00}));                 // a zero length: nothing
     phone.FromPeer(Octets({0x00, 0x03, 0x00}) + PeerTid(ic));
@@ -371,9 +376,8 @@ TEST(WtpDatagrams, AConcatenatedPduOfTwoLengthOctetsIsTakenWhole) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     const Bytes result = Octets({0x12}) + PeerTid(inv) + Pattern(269);
     ASSERT_EQ(result.size(), 272u);
     phone.FromPeer(Octets({0x00, 0x03, 0x18}) + PeerTid(inv) + Octets({0x81, 0x10}) + result);
@@ -392,9 +396,8 @@ TEST(WtpDatagrams, AResultWithoutDataIsDroppedAndTheTransactionWaitsOn) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     const Bytes bare[] = {
         Octets({0x12}) + PeerTid(inv),
         Octets({0x00, 0x03, 0x12}) + PeerTid(inv),
@@ -582,11 +585,10 @@ TEST(WtpSegmentation, AnEightThousandOctetInvokeGoesInTwoAcknowledgedGroups) {
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
     const Bytes msg = Message(8000);
-    const UINT16 h = phone.Invoke(msg, CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
+    const auto [h, inv, ok] = phone.Open(msg, CLASSTYPE_2, 3);
+    ASSERT_TRUE(ok);
     Settle(50);
     ASSERT_EQ(phone.Seen(), 3u) << "the Invoke and the first group (PSN 1 and 2)";
-    const Bytes inv = phone.At(0);
     EXPECT_EQ(inv.size(), 1350u);
     EXPECT_EQ(First(inv), 0x08) << "GTR and TTR clear on the first packet";
     EXPECT_EQ(inv.substr(4), msg.substr(0, 1346));
@@ -622,11 +624,10 @@ TEST(WtpSegmentation, ANackOfFiveMissingPacketsResendsTheFirstThree) {
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
     const Bytes msg = Message(8000);
-    phone.Invoke(msg, CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
+    const auto [h, inv, ok] = phone.Open(msg, CLASSTYPE_2, 3);
+    ASSERT_TRUE(ok);
     Settle(50);
     ASSERT_EQ(phone.Seen(), 3u);
-    const Bytes inv = phone.At(0);
     phone.FromPeer(Octets({0x38}) + PeerTid(inv) + Octets({0x05, 0x02, 0x01, 0x02, 0x01, 0x02}));
     ASSERT_TRUE(phone.WaitFor(6));
     Settle(200);
@@ -657,9 +658,8 @@ TEST(WtpSegmentation, NacksAndGroupAcksAfterTheInvokeIsAcknowledgedResendNothing
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const size_t first = phone.Seen();
-      const UINT16 h = phone.Invoke(Message(4000), CLASSTYPE_2);
-      ASSERT_TRUE(phone.WaitFor(first + 3));
-      const Bytes inv = phone.At(first);
+      const auto [h, inv, ok] = phone.Open(Message(4000), CLASSTYPE_2, first + 3, first);
+      ASSERT_TRUE(ok);
       const int type = c.last == RESULT_IND ? 0x12 : 0x18;
       gUp.clear();
       phone.FromPeer(Octets({type}) + PeerTid(inv) + c.ack);
@@ -712,20 +712,19 @@ TEST(WtpSegmentation, OneBufferOfHeaderAndDataGoesWholeAndOneOctetMoreInTwoPacke
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 whole = phone.Invoke(Message(1346), CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
+    const auto [whole, one, okOne] = phone.Open(Message(1346), CLASSTYPE_2, 1);
+    ASSERT_TRUE(okOne);
     Settle(50);
     ASSERT_EQ(phone.Seen(), 1u);
-    EXPECT_EQ(phone.At(0).size(), 1350u);
-    EXPECT_EQ(First(phone.At(0)), 0x0A) << "Invoke, TTR set, GTR clear";
+    EXPECT_EQ(one.size(), 1350u);
+    EXPECT_EQ(First(one), 0x0A) << "Invoke, TTR set, GTR clear";
     WtpAbortTransaction(whole);
 
     const Bytes msg = Message(1347);
-    phone.Invoke(msg, CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
-    EXPECT_EQ(phone.At(1).size(), 1350u);
-    EXPECT_EQ(First(phone.At(1)), 0x08) << "the first packet: GTR and TTR clear";
-    const Bytes inv = phone.At(1);
+    const auto [h, inv, ok] = phone.Open(msg, CLASSTYPE_2, 3, 1);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(inv.size(), 1350u);
+    EXPECT_EQ(First(inv), 0x08) << "the first packet: GTR and TTR clear";
     EXPECT_EQ(phone.At(2), Octets({0x2A, Tid0(inv) & 0x7F, Tid1(inv), 1}) + msg.substr(1346));
   });
 }
@@ -738,9 +737,8 @@ TEST(WtpSegmentation, TheNextGroupWaitsForTheDelayThePeersAckAsks) {
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
     const Bytes msg = Message(8000);
-    phone.Invoke(msg, CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(3));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open(msg, CLASSTYPE_2, 3);
+    ASSERT_TRUE(ok);
     // Ack of PSN 2 behind an option TPI: delay 5 (500 ms).
     phone.FromPeer(Octets({0x98}) + PeerTid(inv) + Octets({0x92, OTPI_TYPE_DTT, 5, 0x19, 0x02}));
     Settle(300);
@@ -759,9 +757,8 @@ TEST(WtpReassembly, AnUnansweredNackEndsTheTransactionAfterSixWaits) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     const Bytes t = PeerTid(inv);
     phone.FromPeer(Octets({0x10}) + t + Pattern(1000, 1));               // Result, PSN 0
     phone.FromPeer(Octets({0x32}) + t + Octets({2}) + Pattern(200, 2));  // PSN 2, TTR
@@ -790,9 +787,8 @@ TEST(WtpReassembly, AFullReassemblyTableAbortsThePeersTransaction) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     for (ReassemblePdu& r : aReasmPdu) {
       r.fUsed = TRUE;
       r.iTr = WTP_MAX_TRANSACTION;  // held for no transaction of this run
@@ -809,9 +805,8 @@ TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1);
+    ASSERT_TRUE(ok);
     const Bytes t = PeerTid(inv);
     const Bytes part[4] = {Pattern(1000, 1), Pattern(1346, 2), Pattern(1346, 3), Pattern(200, 4)};
     phone.FromPeer(Octets({0x10}) + t + part[0]);                // Result, PSN 0
@@ -846,9 +841,8 @@ TEST(WtpDatagrams, AResultOverTheReceiveBufferAbortsItsTransactionAsTooLarge) {
   UdpPeer peer;
   ASSERT_TRUE(peer.Bound());
   RunWtp(peer, [](Phone& phone) {
-    const UINT16 h = phone.Invoke("GET", CLASSTYPE_2, TRUE);
-    ASSERT_TRUE(phone.WaitFor(1));
-    const Bytes inv = phone.At(0);
+    const auto [h, inv, ok] = phone.Open("GET", CLASSTYPE_2, 1, 0, TRUE);
+    ASSERT_TRUE(ok);
     phone.FromPeer(Octets({0x12}) + PeerTid(inv) + Pattern(9000, 1));
     ASSERT_TRUE(wapnet::WaitHeld([] { return !gUp.empty(); }));
     ASSERT_EQ(gUp.size(), 1u);
