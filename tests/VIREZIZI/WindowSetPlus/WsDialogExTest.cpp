@@ -6,6 +6,7 @@
 // overscroll at either end and ignored strokes, and a golden.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ struct DlgExFixture : wsdialogtest::DialogRig {
     return {(INT16)(a.x + 120), (INT16)(a.y + dy)};
   }
 };
+
+// Runs `body` on a shown dialog of `n` items, each 40 pixels high.
+KnStopReason RunWithItems(int n, const std::function<void(DlgExFixture&)>& body) {
+  return RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    DlgExFixture f;
+    ASSERT_NE(f.dlg, nullptr);
+    for (int i = 0; i < n; ++i) f.Add();
+    f.Show();
+    body(f);
+  });
+}
 
 TEST(WsDialogEx, ScrollBarStyles) {
   struct Case {
@@ -340,12 +353,7 @@ TEST(WsDialogEx, AMovedDialogOrAnOverlayKeypadStopsScrollingToTheFocus) {
 }
 
 TEST(WsDialogEx, ATapFocusesThenSelects) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 3; ++i) f.Add();
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(3, [](DlgExFixture& f) {
               const WmPoint p = f.At(1);
               wminput::Gesture g;
               g.Tap(p.x, p.y);
@@ -361,12 +369,7 @@ TEST(WsDialogEx, ATapFocusesThenSelects) {
 }
 
 TEST(WsDialogEx, ADragMovesTheStackWithinItsEnds) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 6; ++i) f.Add();  // 240 pixels in a 100-pixel view
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(6, [](DlgExFixture& f) {  // 240 pixels in a 100-pixel view
               const WmPoint p = f.At(1);
               wminput::Gesture g;
               g.Down(p.x, p.y);
@@ -434,12 +437,7 @@ TEST(WsDialogEx, AnEditAreaKeepsTheDragUntilItsTextEnds) {
 }
 
 TEST(WsDialogEx, PullingPastTheFirstItemStartsTheOverscrollAndTheReleaseEndsIt) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 6; ++i) f.Add();
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(6, [](DlgExFixture& f) {
               const WmPoint p = f.At(0);
               wminput::Gesture g;
               g.Down(p.x, p.y);
@@ -497,12 +495,7 @@ TEST(WsDialogEx, PullingDownOnTheDialogsOwnAreaAtTheTopStartsTheOverscroll) {
 // A stroke that moved ends in a flick: a mostly horizontal flick selects
 // the item, a vertical one scrolled and selects nothing.
 TEST(WsDialogEx, AHorizontalFlickSelectsAndAVerticalOneDoesNot) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 6; ++i) f.Add();
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(6, [](DlgExFixture& f) {
               const struct {
                 int dx, dy;
                 size_t selected;
@@ -529,12 +522,7 @@ TEST(WsDialogEx, AHorizontalFlickSelectsAndAVerticalOneDoesNot) {
 }
 
 TEST(WsDialogEx, StrokesMarkedToBeIgnoredChangeNothing) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 3; ++i) f.Add();
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(3, [](DlgExFixture& f) {
               const WmPoint p = f.At(2);
               const HWIN before = f.Focus();
               wminput::Gesture g;
@@ -552,12 +540,7 @@ TEST(WsDialogEx, StrokesMarkedToBeIgnoredChangeNothing) {
 }
 
 TEST(WsDialogEx, AFlickAndHoldPagesThroughTheItems) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              DlgExFixture f;
-              ASSERT_NE(f.dlg, nullptr);
-              for (int i = 0; i < 6; ++i) f.Add();  // 240 pixels in a 100-pixel view
-              f.Show();
+  EXPECT_EQ(KN_STOP_IDLE, RunWithItems(6, [](DlgExFixture& f) {  // 240 pixels in a 100-pixel view
               Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
               const WmPoint p = f.At(0);
               wminput::Gesture g;
