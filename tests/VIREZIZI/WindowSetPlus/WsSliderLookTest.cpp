@@ -7,6 +7,7 @@
 // lacks the tone-volume thumb, and the scrolling label's timer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "CWsMain.h"
@@ -41,6 +42,29 @@ struct Look {
 void Range(CWsSlideControl* p, int min, int max, int pos) {
   p->SetRange(min, max);
   p->SetPos(pos);
+}
+
+// Runs `body` on a slider of `style`, `w` by `h` at (0, 100) of a plain main
+// window, made ready by `setup` before the first drawing, then shown and
+// focused; the main window is destroyed once `body` has run.
+KnStopReason RunFocusedSlider(INT32 style, int w, int h,
+                              const std::function<void(CWsSlideControl*)>& setup,
+                              const std::function<void(CWsMain*, CWsSlideControl*)>& body) {
+  return RunWidgetRig([&] {
+    CWsLibSetDefaultlValue();         // the widgets' picture files in NV
+    harness::ExpectHeapBlocksLeft();  // the main window's
+    CWsMain* m =
+        CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+    ASSERT_NE(m, nullptr);
+    CWsSlideControl* p = CWsSlide::Create(m->GetHandle(), style, 0, 100, w, h);
+    ASSERT_NE(p, nullptr);
+    setup(p);
+    Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+    Mgr()->ShowWindow(m->GetHandle());
+    ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+    body(m, p);
+    WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+  });
 }
 
 const Look kSliderLookLooks[] = {
@@ -132,29 +156,18 @@ class WsSliderLook : public ::testing::TestWithParam<Look> {};
 
 TEST_P(WsSliderLook, MatchesGolden) {
   const Look look = GetParam();
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([look] {
-              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
-              harness::ExpectHeapBlocksLeft();  // the main window's
-              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
-                                           0, 240, 320);
-              ASSERT_NE(m, nullptr);
-              CWsSlideControl* p =
-                  CWsSlide::Create(m->GetHandle(), look.style, 0, 100, look.w, look.h);
-              ASSERT_NE(p, nullptr);
-              look.setup(p);
-              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-              Mgr()->ShowWindow(m->GetHandle());
-              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
-              p->RedrawSelf();
-              if (look.after != nullptr) {
-                look.after(p);
-                p->RedrawSelf();
-              }
-              const std::string name = std::string("slider_") + look.name;
-              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/" + name + ".png"));
-              SnapPanel(name);
-              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
-            }));
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunFocusedSlider(look.style, look.w, look.h, look.setup,
+                             [look](CWsMain*, CWsSlideControl* p) {
+                               p->RedrawSelf();
+                               if (look.after != nullptr) {
+                                 look.after(p);
+                                 p->RedrawSelf();
+                               }
+                               const std::string name = std::string("slider_") + look.name;
+                               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/" + name + ".png"));
+                               SnapPanel(name);
+                             }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WsSliderLook, ::testing::ValuesIn(kSliderLookLooks),
@@ -165,94 +178,79 @@ INSTANTIATE_TEST_SUITE_P(Looks, WsSliderLook, ::testing::ValuesIn(kSliderLookLoo
 // A scrolling label moves 2 pixels every 200 ms while the slider is
 // focused, and the timer ends at the first tick after the focus left.
 TEST(WsSliderLabel, ScrollsWhileFocusedAndStopsAfterwards) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
-              harness::ExpectHeapBlocksLeft();  // the main window's
-              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
-                                           0, 240, 320);
-              ASSERT_NE(m, nullptr);
-              CWsSlideControl* p =
-                  CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_PROGRESS_BAR, 0, 100, 120, 60);
-              ASSERT_NE(p, nullptr);
-              Range(p, 0, 10, 5);
-              p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kLongEnd);
-              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-              Mgr()->ShowWindow(m->GetHandle());
-              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
-              p->RedrawSelf();
-              CWsSlideViewStyle* look = p->GetSlideView()->GetSlideView();
-              ASSERT_NE(look->GetTimer(), -1);
-              const int x0 = look->GetSlideTextX();
-              AdvanceMs(200);
-              EXPECT_TRUE(look->GetSliding());
-              EXPECT_EQ(look->GetSlideTextX(), x0 - 2);
-              AdvanceMs(400);
-              EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
-              // Frozen while the main LCD is off, the timer still running.
-              LcdSetStatus(LCD_MAIN, FALSE);
-              AdvanceMs(600);
-              EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
-              EXPECT_NE(look->GetTimer(), -1);
-              LcdSetStatus(LCD_MAIN, TRUE);
-              AdvanceMs(200);
-              EXPECT_EQ(look->GetSlideTextX(), x0 - 8);
-              // Once it has left its place completely it comes back in at
-              // the place's right edge.
-              const int place =
-                  120 - 2 * CWsShapeConfig::GetGlobalShape(WS_SHAPE_SLIDE_FONT_LEFT_MARGIN);
-              int previous = look->GetSlideTextX(), back = 0;
-              for (int tick = 0; tick < 400 && back == 0; ++tick) {
-                AdvanceMs(200);
-                if (look->GetSlideTextX() > previous)
-                  back = look->GetSlideTextX();
-                else
-                  EXPECT_EQ(look->GetSlideTextX(), previous - 2);
-                if (back == 0) previous = look->GetSlideTextX();
-              }
-              EXPECT_EQ(back, place);
-              EXPECT_LT(previous, -place);
-              CWsSlideControl* other =
-                  CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_NORMAL, 0, 200, 240, 40);
-              ASSERT_NE(other, nullptr);
-              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
-              AdvanceMs(200);
-              EXPECT_EQ(look->GetTimer(), -1);
-              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
-            }));
+  const auto setup = [](CWsSlideControl* p) {
+    Range(p, 0, 10, 5);
+    p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kLongEnd);
+  };
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunFocusedSlider(
+                SLIDE_STYLE_PROGRESS_BAR, 120, 60, setup, [](CWsMain* m, CWsSlideControl* p) {
+                  p->RedrawSelf();
+                  CWsSlideViewStyle* look = p->GetSlideView()->GetSlideView();
+                  ASSERT_NE(look->GetTimer(), -1);
+                  const int x0 = look->GetSlideTextX();
+                  AdvanceMs(200);
+                  EXPECT_TRUE(look->GetSliding());
+                  EXPECT_EQ(look->GetSlideTextX(), x0 - 2);
+                  AdvanceMs(400);
+                  EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
+                  // Frozen while the main LCD is off, the timer still running.
+                  LcdSetStatus(LCD_MAIN, FALSE);
+                  AdvanceMs(600);
+                  EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
+                  EXPECT_NE(look->GetTimer(), -1);
+                  LcdSetStatus(LCD_MAIN, TRUE);
+                  AdvanceMs(200);
+                  EXPECT_EQ(look->GetSlideTextX(), x0 - 8);
+                  // Once it has left its place completely it comes back in at
+                  // the place's right edge.
+                  const int place =
+                      120 - 2 * CWsShapeConfig::GetGlobalShape(WS_SHAPE_SLIDE_FONT_LEFT_MARGIN);
+                  int previous = look->GetSlideTextX(), back = 0;
+                  for (int tick = 0; tick < 400 && back == 0; ++tick) {
+                    AdvanceMs(200);
+                    if (look->GetSlideTextX() > previous)
+                      back = look->GetSlideTextX();
+                    else
+                      EXPECT_EQ(look->GetSlideTextX(), previous - 2);
+                    if (back == 0) previous = look->GetSlideTextX();
+                  }
+                  EXPECT_EQ(back, place);
+                  EXPECT_LT(previous, -place);
+                  CWsSlideControl* other =
+                      CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_NORMAL, 0, 200, 240, 40);
+                  ASSERT_NE(other, nullptr);
+                  Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+                  AdvanceMs(200);
+                  EXPECT_EQ(look->GetTimer(), -1);
+                }));
 }
 
 // A bordered slider shows the tone-volume picture while its theme has
 // the tone-volume pictures; a theme without the thumb (piece 20) brings up
 // the bordered picture: the level box and bars, the icon and the number.
 TEST(WsSliderLook, BorderedFallsBackWithoutTheToneVolumeThumb) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
-              harness::ExpectHeapBlocksLeft();  // the main window's
-              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
-                                           0, 240, 320);
-              ASSERT_NE(m, nullptr);
-              CWsSlideControl* p = CWsSlide::Create(
-                  m->GetHandle(), SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME, 0, 100, 240, 60);
-              ASSERT_NE(p, nullptr);
-              Range(p, 0, 7, 5);
-              p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kRing);
-              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-              Mgr()->ShowWindow(m->GetHandle());
-              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
-              // The whole theme from the file system: the tone-volume picture.
-              InstallFileSystemTheme("WsRsrcSlide.rbm", -1);
-              p->RedrawSelf();
-              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border.png"));
-              EXPECT_TRUE(WsLines("DrawToneVolume:").empty());
-              InstallFileSystemTheme("WsRsrcSlide.rbm", IDB_SLIDE_TONE_THUMB);
-              p->RedrawSelf();
-              EXPECT_EQ(WsLines("DrawToneVolume: Bitmap Pointer is Null\n").size(), 1u);
-              EXPECT_FALSE(p->GetMute());  // only position 0 mutes
-              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border_fallback.png"));
-              SnapPanel("slider_border_fallback");
-              RsrcSetBitmapLoc(RSRC_BMP_LFS);
-              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
-            }));
+  const auto setup = [](CWsSlideControl* p) {
+    Range(p, 0, 7, 5);
+    p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kRing);
+  };
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunFocusedSlider(SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME, 240, 60, setup,
+                             [](CWsMain*, CWsSlideControl* p) {
+                               // The whole theme from the file system: the tone-volume picture.
+                               InstallFileSystemTheme("WsRsrcSlide.rbm", -1);
+                               p->RedrawSelf();
+                               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border.png"));
+                               EXPECT_TRUE(WsLines("DrawToneVolume:").empty());
+                               InstallFileSystemTheme("WsRsrcSlide.rbm", IDB_SLIDE_TONE_THUMB);
+                               p->RedrawSelf();
+                               EXPECT_EQ(WsLines("DrawToneVolume: Bitmap Pointer is Null\n").size(),
+                                         1u);
+                               EXPECT_FALSE(p->GetMute());  // only position 0 mutes
+                               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/slider_border_fallback.png"));
+                               SnapPanel("slider_border_fallback");
+                               RsrcSetBitmapLoc(RSRC_BMP_LFS);
+                             }));
 }
 
 }  // namespace
