@@ -594,44 +594,6 @@ std::vector<WmBitmap**> StyleCifSysBitmaps() {
           &gpbmVeSpaceSelect, &gpbmVeSpaceDisable, &gpbmPageNumber};
 }
 
-// Copies a widget bitmap file of the image into the file-system theme
-// folder under `copyName`, with the entry of picture `dropId` renamed to an
-// id nobody asks for, and switches the window bitmaps to the file system.
-void StyleCifInstallThemeWithout(const char* file, const char* copyName, INT32 dropId) {
-  const std::string from = std::string("/System/Rsrc/Bmp/Black/WinSet/") + file;
-  const HFile in = FmOpenFile(from.c_str(), FM_READ);
-  ASSERT_NE(in, INVALID_HOBJ);
-  std::vector<UINT8> bytes;
-  UINT8 chunk[512];
-  UINT32 got = 0;
-  while (FmReadFile(in, chunk, sizeof(chunk), &got) && got > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  FmCloseFile(in);
-  ASSERT_GT(bytes.size(), 16u);
-  // Entry table: a count at 8, 16-byte entries from 16, each starting with
-  // the id (little-endian).
-  const UINT32 count = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | (UINT32)bytes[11] << 24;
-  bool found = false;
-  for (UINT32 i = 0; i < count; ++i) {
-    UINT8* e = &bytes[16 + 16 * i];
-    if ((INT32)(e[0] | e[1] << 8 | e[2] << 16 | (UINT32)e[3] << 24) == dropId) {
-      e[0] = 0xE7;
-      e[1] = 0x03;  // 999
-      e[2] = e[3] = 0;
-      found = true;
-    }
-  }
-  ASSERT_TRUE(found);
-  FmCreateDir("/Theme/Blue");
-  FmCreateDir("/Theme/Blue/WinSet");
-  const std::string to = std::string("/Theme/Blue/WinSet/") + copyName;
-  const HFile out = FmCreateFile(to.c_str(), FM_WRITE | FM_TRUNCATE);
-  ASSERT_NE(out, INVALID_HOBJ);
-  ASSERT_TRUE(FmWriteFile(out, bytes.data(), (UINT32)bytes.size()));
-  FmCloseFile(out);
-  ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS));
-}
-
 TEST(StyleCif, SystemBitmapsLoadFromTheirFilesAndAreFreedToNull) {
   bool done = false;
   EXPECT_EQ(KN_STOP_IDLE, StyleCifRun([&] {
@@ -659,8 +621,8 @@ TEST(StyleCif, AMissingSceneFreesTheAnimationsAndNamesItsGlobal) {
               __WsFreeSysBitmap();
               // The first HSDPA scene is missing: the plain and 3G scenes loaded
               // before it go again.
-              StyleCifInstallThemeWithout("WsRsrcIndicator.rbm", "NoHsdpa.rbm", 78);
-              NvSetString(NV_SI_WINSET_INDICATOR_BITMAP_FILE, "NoHsdpa.rbm");
+              InstallFileSystemTheme("WsRsrcIndicator.rbm", 78);
+              NvSetString(NV_SI_WINSET_INDICATOR_BITMAP_FILE, "WsRsrcIndicator.rbm");
               capture::Reset();
               EXPECT_FALSE(__WsLoadUnifiedAniBitmap());
               for (WsAniScene* s : StyleCifScenes()) EXPECT_EQ(s->pbmScene, nullptr);
