@@ -145,6 +145,18 @@ struct MenuBoxRig {
   }
 };
 
+// Runs `body` on a box of three items whose second is linked to a secondary
+// box of two (`s`).
+KnStopReason MenuBoxRunWithSecondary(const std::function<void(MenuBoxRig&, CWsMenuBox* s)>& body) {
+  return MenuBoxRunRig([&] {
+    MenuBoxRig t;
+    TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+    CWsMenuBox* s = t.AddLinkedSecondary();
+    TASK_ASSERT(ASSERT_NE(s, nullptr));
+    body(t, s);
+  });
+}
+
 TEST(WsMenuBoxCreate, ABoxRegistersOverItsMainWindow) {
   EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
               MenuBoxRig t;
@@ -266,11 +278,7 @@ TEST(WsMenuBoxLayout, ATitleTakesOneItemOffTheScreen) {
 // A secondary box opens beside its item, overlapping the primary by 24
 // pixels and kept WS_SHAPE_LIST_SCROLL_WIDTH from the right edge.
 TEST(WsMenuBoxLayout, ASecondaryBoxSitsBesideItsItem) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
-              MenuBoxRig t;
-              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
-              CWsMenuBox* s = t.AddLinkedSecondary();
-              TASK_ASSERT(ASSERT_NE(s, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunWithSecondary([](MenuBoxRig& t, CWsMenuBox* s) {
               EXPECT_EQ(t.box->GetHandle(), s->GetLinkedMenuBox());
               s->Resize();
               const WmRect p = t.box->GetWindowRect();
@@ -289,11 +297,7 @@ TEST(WsMenuBoxLayout, ASecondaryBoxSitsBesideItsItem) {
 // Showing a secondary box redraws the box below it, which no longer holds
 // the focus and is drawn dimmed.
 TEST(WsMenuBoxLayout, ShowingASecondaryBoxDimsTheBoxBelow) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
-              MenuBoxRig t;
-              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
-              CWsMenuBox* s = t.AddLinkedSecondary();
-              TASK_ASSERT(ASSERT_NE(s, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunWithSecondary([](MenuBoxRig& t, CWsMenuBox* s) {
               TASK_ASSERT(t.Show());
               // A pixel inside the unfocused second item.
               const COLOR32 before = MenuBoxPixel(t.box, 30, 11 + 50 + 5);
