@@ -55,6 +55,15 @@ std::vector<PartitionEntry> SfdiskList(const std::string& img) {
   return out;
 }
 
+// Writes entry `k` of the partition table in `sec` (an MBR or an EBR).
+void PutEntry(UINT8* sec, int k, UINT8 boot, UINT8 type, UINT32 start, UINT32 size) {
+  UINT8* e = sec + 446 + 16 * k;
+  e[0] = boot;
+  e[4] = type;
+  kelda4_put_le32(e + 8, start);
+  kelda4_put_le32(e + 12, size);
+}
+
 class Kelda4Partition : public Kelda4Test {
  protected:
   TempDir tmp;
@@ -351,15 +360,9 @@ TEST_F(Kelda4Partition, EightVolumesFromOneTableMountAndTheNinthIsRefused) {
 TEST_F(Kelda4Partition, ExtendedSlotWithoutLogicalPartitionsGivesItsNumberToTheNext) {
   dev = blockdev::BlockDevice::CreateRam(2048);
   UINT8 sec[512] = {};
-  auto entry = [&](int k, UINT8 type, UINT32 start, UINT32 size) {
-    UINT8* e = sec + 446 + 16 * k;
-    e[4] = type;
-    kelda4_put_le32(e + 8, start);
-    kelda4_put_le32(e + 12, size);
-  };
-  entry(0, 0x06, 10, 100);
-  entry(1, 0x05, 200, 300);
-  entry(2, 0x06, 600, 100);
+  PutEntry(sec, 0, 0x00, 0x06, 10, 100);
+  PutEntry(sec, 1, 0x00, 0x05, 200, 300);
+  PutEntry(sec, 2, 0x00, 0x06, 600, 100);
   sec[510] = 0x55;
   sec[511] = 0xAA;
   dev->Poke(0, sec, 1);
@@ -391,16 +394,9 @@ TEST_F(Kelda4Partition, ExtendedSlotWithoutLogicalPartitionsGivesItsNumberToTheN
 TEST_F(Kelda4Partition, DeleteAfterARefusedSlotClearsTheEntryOfThatNumber) {
   dev = blockdev::BlockDevice::CreateRam(2048);
   UINT8 sec[512] = {};
-  auto entry = [&](int k, UINT8 boot, UINT32 start, UINT32 size) {
-    UINT8* e = sec + 446 + 16 * k;
-    e[0] = boot;
-    e[4] = 0x06;
-    kelda4_put_le32(e + 8, start);
-    kelda4_put_le32(e + 12, size);
-  };
-  entry(0, 0x12, 10, 100);  // a boot descriptor other than 0x00 and 0x80
-  entry(1, 0x00, 200, 100);
-  entry(2, 0x00, 400, 100);
+  PutEntry(sec, 0, 0x12, 0x06, 10, 100);  // a boot descriptor other than 0x00 and 0x80
+  PutEntry(sec, 1, 0x00, 0x06, 200, 100);
+  PutEntry(sec, 2, 0x00, 0x06, 400, 100);
   sec[510] = 0x55;
   sec[511] = 0xAA;
   dev->Poke(0, sec, 1);
