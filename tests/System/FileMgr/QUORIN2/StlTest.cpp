@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -710,31 +711,45 @@ TEST(StlMemory, OpenCloseAndFormatAThousandTimesDoNotGrowThePool) {
   EXPECT_EQ(_OamPoolUsed(), extent);
 }
 
-TEST(StlFormat, RememberingEraseCountsKeepsThem) {
-  auto chip = Chip(16);
+namespace {
+
+// Formats and opens the partition and wears its units with 30 writes of
+// all of its 240 sectors.
+void FormatOpenAndWear() {
   FormatOpen();
   std::vector<UINT8> d = Sectors(0, 240, 1);
   for (int i = 0; i < 30; ++i) ASSERT_EQ(STL_Write(0, kPart, 0, 240, d.data()), STL_SUCCESS);
-  STI_Part_Context* pc = _StlPartContext(0, kPart);
-  UINT64 sum = 0;
-  for (UINT32 i = 0; i < 16; ++i) sum += pc->pstVirUnitInfo[i].nEraseCnt;
+}
+
+// The erase count of each of the 16 units of partition `part`.
+std::vector<UINT32> EraseCounts(UINT32 part) {
+  const STI_Part_Context* pc = _StlPartContext(0, part);
+  std::vector<UINT32> out;
+  for (UINT32 i = 0; i < 16; ++i) out.push_back(pc->pstVirUnitInfo[i].nEraseCnt);
+  return out;
+}
+
+UINT64 Sum(const std::vector<UINT32>& counts) {
+  return std::accumulate(counts.begin(), counts.end(), UINT64{0});
+}
+
+}  // namespace
+
+TEST(StlFormat, RememberingEraseCountsKeepsThem) {
+  auto chip = Chip(16);
+  ASSERT_NO_FATAL_FAILURE(FormatOpenAndWear());
+  const UINT64 sum = Sum(EraseCounts(kPart));
   ASSERT_GT(sum, 20u);
   ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
   STLConfig c = {96, 1, 4, 1};
   ASSERT_EQ(STL_Format(0, kPart, &c, STL_FORMAT_REMEMBER_ECNT), STL_SUCCESS);
   STLInfo info{};
   ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
-  pc = _StlPartContext(0, kPart);
-  UINT64 after = 0;
-  for (UINT32 i = 0; i < 16; ++i) after += pc->pstVirUnitInfo[i].nEraseCnt;
-  EXPECT_GE(after, sum);
+  EXPECT_GE(Sum(EraseCounts(kPart)), sum);
   ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
   ASSERT_EQ(STL_Format(0, kPart, &c, 0), STL_SUCCESS);
   ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
-  pc = _StlPartContext(0, kPart);
-  UINT64 zero = 0;
-  for (UINT32 i = 0; i < 16; ++i) zero += pc->pstVirUnitInfo[i].nEraseCnt;
-  EXPECT_LT(zero, sum);
+  EXPECT_LT(Sum(EraseCounts(kPart)), sum);
 }
 
 // Units that all carry one other partition's id are a single run: each
@@ -742,12 +757,8 @@ TEST(StlFormat, RememberingEraseCountsKeepsThem) {
 // change of id from one run to the next spreads the largest run average.
 TEST(StlFormat, RememberedCountsOfUnitsOfOneOtherPartitionStayTheirOwn) {
   auto chip = Chip(16);
-  FormatOpen();
-  std::vector<UINT8> d = Sectors(0, 240, 1);
-  for (int i = 0; i < 30; ++i) ASSERT_EQ(STL_Write(0, kPart, 0, 240, d.data()), STL_SUCCESS);
-  STI_Part_Context* pc = _StlPartContext(0, kPart);
-  std::vector<UINT32> before;
-  for (UINT32 i = 0; i < 16; ++i) before.push_back(pc->pstVirUnitInfo[i].nEraseCnt);
+  ASSERT_NO_FATAL_FAILURE(FormatOpenAndWear());
+  const std::vector<UINT32> before = EraseCounts(kPart);
   ASSERT_NE(*std::min_element(before.begin(), before.end()),
             *std::max_element(before.begin(), before.end()));
   ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
@@ -759,10 +770,7 @@ TEST(StlFormat, RememberedCountsOfUnitsOfOneOtherPartitionStayTheirOwn) {
   ASSERT_EQ(STL_Format(0, 9, &c, STL_FORMAT_REMEMBER_ECNT), STL_SUCCESS);
   STLInfo info{};
   ASSERT_EQ(STL_Open(0, 9, &info), STL_SUCCESS);
-  pc = _StlPartContext(0, 9);
-  std::vector<UINT32> after;
-  for (UINT32 i = 0; i < 16; ++i) after.push_back(pc->pstVirUnitInfo[i].nEraseCnt);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(EraseCounts(9), before);
   ASSERT_EQ(STL_Close(0, 9), STL_SUCCESS);
 }
 
