@@ -85,6 +85,10 @@ class Kelda4Partition : public Kelda4Test {
   void Attach() {
     dev = blockdev::BlockDevice::OpenImage(img);
     ASSERT_NE(nullptr, dev);
+    RegisterDev();
+  }
+  // Registers `dev` as the card "/dev/mmc".
+  void RegisterDev() {
     drv.dev = dev.get();
     drv.name = "/dev/mmc";
     ASSERT_EQ(0, Register(drv));
@@ -301,9 +305,7 @@ TEST_F(Kelda4Partition, ChainEndingInAnUnreadableEbrLeavesNoLogicalPartitionBehi
     entry(sec, 1, 0x05, i < 4 ? 2 * (i + 1) : 100000, 10);
     dev->Poke(4 + 2 * i, sec, 1);
   }
-  drv.dev = dev.get();
-  drv.name = "/dev/mmc";
-  ASSERT_EQ(0, Register(drv));
+  ASSERT_NO_FATAL_FAILURE(RegisterDev());
   EXPECT_EQ(std::vector<PartitionEntry>{}, LibraryList());
   INT32 pdev = kelda4_pdm_get_device_id(name.data());
   for (int pn = 0; pn < 5; pn++) {
@@ -370,9 +372,7 @@ TEST_F(Kelda4Partition, ExtendedSlotWithoutLogicalPartitionsGivesItsNumberToTheN
   sec[510] = 0x55;
   sec[511] = 0xAA;
   dev->Poke(200, sec, 1);
-  drv.dev = dev.get();
-  drv.name = "/dev/mmc";
-  ASSERT_EQ(0, Register(drv));
+  ASSERT_NO_FATAL_FAILURE(RegisterDev());
   EXPECT_EQ((std::vector<PartitionEntry>{{10, 100, 0x06}, {600, 100, 0x06}}), LibraryList());
   t_pinfo info;
   UINT32 pn = 1;
@@ -400,9 +400,7 @@ TEST_F(Kelda4Partition, DeleteAfterARefusedSlotClearsTheEntryOfThatNumber) {
   sec[510] = 0x55;
   sec[511] = 0xAA;
   dev->Poke(0, sec, 1);
-  drv.dev = dev.get();
-  drv.name = "/dev/mmc";
-  ASSERT_EQ(0, Register(drv));
+  ASSERT_NO_FATAL_FAILURE(RegisterDev());
   t_pinfo info;
   UINT32 pn = 1;
   ASSERT_EQ(0, kelda4_fdisk_pinfo(name.data(), &info, &pn, KELDA4_PINFO_GET_ONE));
