@@ -57,9 +57,9 @@ UINT32 _MemGetFragLevel(int iHeap) {
   }
   UINT32 largest = OemMemGetAvailableSizeEx(iHeap);
   float diff = (float)(freeBytes - largest);
-  UINT32 level = (UINT32)(diff * 100.0 / freeBytes);
-  ASSERT(level <= 100);
-  return level;
+  UINT32 fragLevel = (UINT32)(diff * 100.0 / freeBytes);
+  ASSERT(fragLevel <= 100);
+  return fragLevel;
 }
 
 void OemPrintFragInfo(UINT32 code, int iHeap) {
@@ -153,9 +153,13 @@ BOOL _MemCheckEx(int iHeap, const void*, const char*, int) {
 
 void _MemPrintMemoryRegion(UINT32 code, const void* addr, int n) {
   if (n <= 0) return;
-  uintptr_t first = reinterpret_cast<uintptr_t>(addr) & ~(uintptr_t)7;
-  uintptr_t last = (reinterpret_cast<uintptr_t>(addr) + (uintptr_t)n - 1) & ~(uintptr_t)7;
-  int lines = (int)((last - first) / 8) + 1;
+  // Lines start on 8-byte boundaries of the address the report names: the
+  // target address where the memory map backs addr, the host one elsewhere.
+  const uintptr_t host = reinterpret_cast<uintptr_t>(addr);
+  const UINT32 target = OemMemMapToTarget(addr);
+  const uintptr_t offset = target != 0 ? (target & 7u) : (host & 7u);
+  const uintptr_t first = host - offset;
+  const int lines = (int)((offset + (uintptr_t)n - 1) / 8) + 1;
   SysDebugPrintf(code, "_MemPrintMemoryRegion:\tnLine = %d\n", lines);
   for (int l = 0; l < lines; ++l) {
     const UINT8* p = reinterpret_cast<const UINT8*>(first + (uintptr_t)l * 8);
