@@ -148,7 +148,10 @@ int MtpSyncDbLoadItems(int storage, int update, int offset, int max, MtpSyncDbDa
       SysDebugPrintf(MTP_CODE,
                      " MtpSyncDbLoadItems : Get Next Record Failed . (Last Error: 0x%X)\n",
                      (unsigned)SysGetLastError());
-      break;
+      // A partial list would make the caller take the rows not read for deleted ones.
+      Db2ClearRow();
+      Db2Commit();  // ends the read transaction
+      return -1;
     }
     pData[got].nUid = (UINT32)MtpDbColInt(MTPSYNCDB_FIELD_UID);
     pData[got].nStorage = (UINT8)MtpDbColInt(MTPSYNCDB_FIELD_STORAGE);
