@@ -5,6 +5,7 @@
 // scheduled close that a second request does not repeat.
 #include <cstring>
 
+#include "MemTestHooks.h"
 #include "SslTestEnv.h"
 
 using namespace ssltest;
@@ -69,6 +70,45 @@ TEST(SslConnection, SixRecordsAtMostEachWithItsBuffersAndDefaults) {
     EXPECT_EQ(SslSetSessionLifeTime(2, 60), SSL_SESSION_LIFE_TIME);
     EXPECT_EQ(SslSetSessionLifeTime(2, 60), 60u);
     EXPECT_EQ(SslSetConnectionWaitTime(2, 5), SSL_DEFAULT_WAIT_TIME);
+  });
+}
+
+// A record whose buffers cannot be had is not taken: the pool keeps its
+// count and the next connect gets the record. Closing a connection whose
+// server asked for a certificate the client never chose tells the owner
+// "no certificate" (41); one that went on without a certificate says
+// nothing.
+TEST(SslConnection, AFailedRecordIsNotCountedAndAnUnansweredCertificateRequestEndsWith41) {
+  RunSsl([] {
+    RegisterClient(0, 1);
+    RegisterClient(1, 2);
+    const Socket peer = Peer(443);
+    SSLConnectionState* c = nullptr;
+    ASSERT_EQ(SslCreateNewConnectionState(&c, 1, &peer, VER_TLSv1, 0, 0), SSL_ERROR_NO_ERROR);
+    c->flags |= SSL_F_AUTH_CLNT_CERT;
+    for (int failing : {1, 2}) {  // the send buffer, the receive buffer
+      SCOPED_TRACE(failing);
+      MemTestFailAllocation(failing);
+      SSLConnectionState* none = nullptr;
+      EXPECT_EQ(SslCreateNewConnectionState(&none, 2, &peer, VER_TLSv1, 1, SSL_CERT_ID_PROCEED),
+                SSL_ERROR_INTERNAL_ERROR);
+      MemTestFailAllocation(0);
+      EXPECT_EQ(none, nullptr);
+      EXPECT_EQ(gNumActiveConnections, 1);
+      EXPECT_FALSE(SslFindConnection(nullptr, 2));
+    }
+    SSLConnectionState* second = nullptr;
+    ASSERT_EQ(SslCreateNewConnectionState(&second, 2, &peer, VER_TLSv1, 1, SSL_CERT_ID_PROCEED),
+              SSL_ERROR_NO_ERROR);
+    EXPECT_EQ(second, &gpConnections[1]);
+    second->flags |= SSL_F_AUTH_CLNT_CERT;
+    EXPECT_TRUE(SslCloseConnectionImmediate(2, 1));
+    EXPECT_TRUE(gSeen.terminateErrors.empty());
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+    EXPECT_EQ(gSeen.terminateErrors, std::vector<UINT32>{SSL_ERROR_NO_CERTIFICATE});
+    EXPECT_EQ(gSeen.closed, (std::vector<HSocket>{2, 1}));
+    EXPECT_EQ(gpConnections, nullptr);
+    EXPECT_FALSE(SslCloseConnectionImmediate(1, 0));  // no pool any more
   });
 }
 
