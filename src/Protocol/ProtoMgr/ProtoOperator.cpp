@@ -161,7 +161,7 @@ void __ProtoExtractAccount(HReg src, HReg dst, int k, int n, Mode mode) {
   setText("GatewayAddr", gateway);
   if (mode == Mode::kSim || gateway[0] != '\0')
     setInt("BSecureConnection", Is(q.secureConn, "on") ? 1 : 0);
-  setInt("InactiveDataTime", std::atoi(q.lingerTime));
+  setText("InactiveDataTime", q.lingerTime);
   if (Is(q.staticIpEnable, "on") && q.staticIPAddr[0] != '\0') {
     setInt("BStaticIpAddr", 1);
     UINT32 a = AddressOf(q.staticIPAddr);
@@ -264,7 +264,7 @@ bool SameAccount(HReg live, const _QvxXmlCustomerInfo& q, int k, AppSettingPreCo
     return Log(p, "pProxy incorrect(QVX=%s,PA=%s)", built, t), false;
   GatewayOf(q, built, sizeof built);
   if (std::strcmp(built, text("GatewayAddr")) != 0) return Log(p, "pGateway incorrect"), false;
-  if (std::atoi(q.lingerTime) != i("InactiveDataTime"))
+  if (std::strcmp(q.lingerTime, text("InactiveDataTime")) != 0)
     return Log(p, "lingerTime incorrect"), false;
   if (Is(q.staticIpEnable, "on")) {
     if (i("BStaticIpAddr") != 1) return Log(p, "staticIpEnable incorrect(QVX=ON,PA=OFF)"), false;
@@ -454,9 +454,7 @@ BOOL __ProtoEncodeAccount(const char* szNetworkName) {
     if (colon != NULL) *colon = '\0';
     put("GatewayAddr%d", v);
     put("SecureConn%d", secure ? "on" : "off");
-    char linger[16];
-    std::snprintf(linger, sizeof linger, "%d", num("InactiveDataTime"));
-    put("LingerTime%d", linger);
+    put("LingerTime%d", get("InactiveDataTime"));
     char dotted[16];
     INT32 st = num("BStaticIpAddr");
     if (st == 0) put("StaticIPEnable%d", "off");

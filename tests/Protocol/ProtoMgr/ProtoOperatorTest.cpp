@@ -225,6 +225,38 @@ TEST(ProtoOperator, VerificationFindsTheFirstDifference) {
       });
 }
 
+// The linger time goes between the files as the operator wrote it: the
+// factory copy, the check and the write-back keep its text.
+TEST(ProtoOperator, TheLingerTimeKeepsItsText) {
+  RunProtoWithFiles(
+      [] {
+        Folders();
+        WriteOperatorFile(kCustomer, kThree);
+        HReg h = RegLoad(kCustomer, REG_LOAD_WRITE);
+        TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+        RegSetString(h, "Account", "LingerTime2", "0300");
+        TASK_ASSERT(ASSERT_TRUE(RegFlush(h) && RegUnload(h)));
+        TASK_ASSERT(ASSERT_TRUE(__ProtoMakeAccountIni()));
+        TASK_ASSERT(ASSERT_TRUE(FmCopyFile(kFactory, "/Registry/ProtoAccount.ini", FALSE)));
+      },
+      [] {
+        HReg live = pProtoMgr->hRegProtoAccount;
+        EXPECT_EQ(Text(live, "Account1", "InactiveDataTime"), "0300");
+        EXPECT_EQ(Text(live, "Account0", "InactiveDataTime"), "300");
+        AppSettingPreConfigParam p;
+        std::memset(&p, 0, sizeof p);
+        EXPECT_TRUE(__ProtoVerifyAccountQvx(&p)) << p.szLog;
+        EXPECT_TRUE(__ProtoEncodeAccount(nullptr));
+        HReg h = RegLoad(kPhone, REG_LOAD_READ);
+        ASSERT_NE(h, INVALID_HOBJ);
+        EXPECT_EQ(Text(h, "Account", "LingerTime2"), "0300");
+        RegUnload(h);
+        RegSetString(pProtoMgr->hRegProtoAccount, "Account1", "InactiveDataTime", "300");
+        EXPECT_FALSE(__ProtoVerifyAccountQvx(&p));
+        EXPECT_STREQ(p.szLog, "lingerTime incorrect");
+      });
+}
+
 TEST(ProtoOperator, SimAccountsFollowTheNetworkName) {
   RunProtoWithFiles(
       [] {
