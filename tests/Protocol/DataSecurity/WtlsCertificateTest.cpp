@@ -568,4 +568,63 @@ TEST_F(WtlsServerCertTest, CertificateManagerVerdictsBecomeWtlsResults) {
     EXPECT_EQ(GetWTLSErrorCode(c.status, c.format), c.expected) << c.status << " " << int(c.format);
 }
 
+// An EC key in a server certificate is refused as undecodable: only
+// RSA-keyed server certificates are taken, and no key is kept.
+TEST_F(WtlsServerCertTest, AnEcKeyedServerCertificateIsRefused) {
+  EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "wap-wsg-idm-ecid-wtls7");
+  ASSERT_NE(key, nullptr);
+  for (UINT8 type : {WTLS_PUBKEY_ECDH, WTLS_PUBKEY_ECDSA}) {
+    const WtBytes gw = WxEcCertificate("root", "gw", type, 7, key, nullptr);
+    auto in = Exact(gw);
+    UINT32 size = static_cast<UINT32>(gw.size());
+    CmCertificate* rec = nullptr;
+    EXPECT_EQ(WtlsDecodeCmCertificate(&rec, &size, in.get(), &conn_), WTLS_RESULT_DECODE_ERROR)
+        << int(type);
+    EXPECT_EQ(rec, nullptr) << int(type);
+    EXPECT_EQ(Decode(WxEntry(gw)), WTLS_RESULT_DECODE_ERROR) << int(type);
+    EXPECT_EQ(conn_.pPeerPuKey, nullptr) << int(type);
+  }
+  EVP_PKEY_free(key);
+}
+
+// The user's answers in turn, and the answer state after each.
+const std::vector<UINT32>* gpWxAnswers = nullptr;
+std::vector<UINT16> gWxStates;
+void WxAnswerInTurn(ULONG param) {
+  for (UINT32 event : *gpWxAnswers) {
+    const CertEvent answer = {event, param};
+    WtlsCertCheckWithUser(&answer);
+    gWxStates.push_back(gCertTrue);
+  }
+}
+
+// Only an accept or a reject ends the question: the other answers move
+// the answer state without ending it; an accept keeps the certificate's
+// acceptance for the gateway.
+TEST_F(WtlsServerCertTest, OnlyAnAcceptOrARejectEndsTheQuestion) {
+  const WtBytes gw = Make("root", "gw", serverKey_, caKey_);
+  conn_.destSocket.address.ipv4 = 0x0A000001;
+  CmHostSetQuestionHook(WxAnswerInTurn);
+  struct Case {
+    std::vector<UINT32> answers;
+    std::vector<UINT16> states;
+    WTLSResult expected;
+  } cases[] = {
+      {{1, 4, 5, 9, CERTEVT_REJECT}, {5, 5, 6, 1, 2}, WTLS_RESULT_CERTIFICATE_UNKNOWN},
+      {{5, 1, CERTEVT_ACCEPT}, {6, 5, 4}, WTLS_RESULT_NO_ERROR},
+  };
+  for (const Case& c : cases) {
+    gpWxAnswers = &c.answers;
+    gWxStates.clear();
+    EXPECT_EQ(Decode(WxEntry(gw)), c.expected);
+    EXPECT_EQ(gWxStates, c.states);
+    EXPECT_EQ(gCertTrue, 1);
+    WtlsFreePublicKey(&conn_.pPeerPuKey);
+  }
+  CmCertificate* rec = nullptr;
+  ASSERT_EQ(CmMakeWtlsCertificate(gw.data(), static_cast<UINT32>(gw.size()), &rec, 1), 0);
+  EXPECT_EQ(CmCheckCertAcceptedByUser(rec, "10.0.0.1"), 0);
+  CmFreeCertificate(rec, 1);
+}
+
 }  // namespace
