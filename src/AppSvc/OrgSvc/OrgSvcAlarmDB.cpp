@@ -117,10 +117,18 @@ int __OrgSvcAlarmDBGetEmptyAlarmRecordIndex() {
   int max = AcAtoi(Db2GetColumn(0));
   Db2ClearRow();
   rows = OrgQuery("select %s from %s order by %s", F[0], T, F[0]);
-  if (rows < 0) return 0;
+  if (rows < 0) {
+    Db2ClearRow();
+    return 0;
+  }
   int k = 0;
   for (; k <= max; k++) {
-    if (Db2GetNextRow() < 0) break;
+    // The keys up to the maximum are all there to fetch: a failed fetch
+    // is a failure of the walk, answered as the query's failure.
+    if (Db2GetNextRow() < 0) {
+      k = 0;
+      break;
+    }
     if (AcAtoi(Db2GetColumn(0)) != k) break;
   }
   Db2ClearRow();
