@@ -103,8 +103,7 @@ int WriteRow(OrgSvcAlarmType kind, int index, UINT32 due, const UINT32* pLast, c
     SysDebugPrintf(kDbgAlarm, "%s", m.passed);
     return -1;
   }
-  int tz = TmGetTimeZoneOffset(), dst = TmGetDayLightSavingOffset();
-  UINT32 normal = (UINT32)TmConvertUTC2Local(TmConvertLocal2UTC(due, tz, dst), tz, dst);
+  UINT32 normal = __OrgNormalizeDueTime(due);
   if (normal != due) {
     // A time inside a daylight-saving change does not exist as given.
     SysDebugPrintf(kDbgAlarm, "%s", m.changed);

@@ -260,7 +260,21 @@ BOOL __OrgComputeTodoAlarmTime(TmDateTime reminder, BOOL bRepeat, UINT32* pDue) 
                     "__OrgComputeTodoAlarmTime: alarm time is over 2030.\n");
 }
 
+UINT32 __OrgNormalizeDueTime(UINT32 due) {
+  int tz = TmGetTimeZoneOffset(), dst = TmGetDayLightSavingOffset();
+  return (UINT32)TmConvertUTC2Local(TmConvertLocal2UTC(due, tz, dst), tz, dst);
+}
+
 namespace {
+
+// The window of the row creation: before due, and before it again once a
+// time inside a daylight-saving change is taken as the time it names (so
+// that a reminder the creation refuses is not reported as one that fires).
+bool FiresAt(UINT32 due, const UINT32* pLast) {
+  for (UINT32 t : {due, __OrgNormalizeDueTime(due)})
+    if (!(TmGetLocalTime() < t && (pLast == nullptr || *pLast >= t))) return false;
+  return true;
+}
 
 BOOL ValidEvent(const char* name, TmDateTime start, OrgRepeatTerm term, int tick,
                 OrgSchRemindTickUnit unit, TmDate endDate, int interval, BOOL byDate,
@@ -269,14 +283,14 @@ BOOL ValidEvent(const char* name, TmDateTime start, OrgRepeatTerm term, int tick
   if (!__OrgComputeSchAlarmTime(start, term, tick, unit, endDate, interval, byDate, exceptWeekends,
                                 weekdayMask, &due, &last))
     return FALSE;
-  if (TmGetLocalTime() < due && last >= due) return TRUE;
+  if (FiresAt(due, &last)) return TRUE;
   SysDebugPrintf(kDbgAlarm, "%s: dueTime is already passed\n", name);
   return FALSE;
 }
 
 BOOL ValidDue(const char* name, BOOL computed, UINT32 due) {
   if (!computed) return FALSE;
-  if (TmGetLocalTime() < due) return TRUE;
+  if (FiresAt(due, nullptr)) return TRUE;
   SysDebugPrintf(kDbgAlarm, "%s: dueTime is already passed\n", name);
   return FALSE;
 }

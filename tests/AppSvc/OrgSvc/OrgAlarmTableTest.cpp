@@ -513,4 +513,104 @@ TEST(OrgAlarmCompute, ValidityOfEventAnniversaryAndTaskReminders) {
   });
 }
 
+// Each refusal of a validity check names its own check; a reminder past
+// 2030 names its computation.
+TEST(OrgAlarmCompute, RefusedRemindersAreTracedUnderTheirOwnNames) {
+  RunOrg([]() {
+    SetLocalNow(2009, 5, 1, 8, 0, 0);
+    ShowOrgLines();
+    const TmDateTime passed = {2009, 5, 1, 7, 0, 0};
+    const TmDate end = {2030, 12, 31};
+    struct Case {
+      const char* line;
+      BOOL (*check)(TmDateTime, TmDate);
+    } cases[] = {
+        {"OrgIsValidSchAlarmTimer: dueTime is already passed\n",
+         [](TmDateTime d, TmDate e) {
+           return OrgIsValidSchAlarmTimer(d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1, FALSE,
+                                          FALSE, 0);
+         }},
+        {"OrgIsValidImportantAlarmTimer: dueTime is already passed\n",
+         [](TmDateTime d, TmDate e) {
+           return OrgIsValidImportantAlarmTimer(d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1,
+                                                FALSE, FALSE, 0);
+         }},
+        {"OrgIsValidPrivateAlarmTimer: dueTime is already passed\n",
+         [](TmDateTime d, TmDate e) {
+           return OrgIsValidPrivateAlarmTimer(d, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, e, 1,
+                                              FALSE, FALSE, 0);
+         }},
+        {"OrgIsValidAnnivAlarmTimer: dueTime is already passed\n",
+         [](TmDateTime d, TmDate) {
+           return OrgIsValidAnnivAlarmTimer(d, FALSE, 0, ORG_ANNIV_TIME_UNIT_DAY);
+         }},
+        {"OrgIsValidTodoAlarmTimer: dueTime is already passed\n",
+         [](TmDateTime d, TmDate) { return OrgIsValidTodoAlarmTimer(d, FALSE); }},
+    };
+    for (const Case& c : cases) {
+      capture::Reset();
+      EXPECT_FALSE(c.check(passed, end)) << c.line;
+      EXPECT_EQ(1, Lines(c.line, MID_ORGSVC)) << c.line;
+    }
+    capture::Reset();
+    UINT32 due = 0;
+    EXPECT_FALSE(__OrgComputeTodoAlarmTime({2031, 1, 1, 0, 0, 0}, FALSE, &due));
+    EXPECT_EQ(1, Lines("__OrgComputeTodoAlarmTime: alarm time is over 2030.\n", MID_ORGSVC));
+    // A repeating task rolls like an anniversary.
+    EXPECT_TRUE(__OrgComputeTodoAlarmTime({2007, 3, 14, 9, 0, 30}, TRUE, &due));
+    EXPECT_EQ("2010-03-14 09:00", Text(OrgDateTimeOf(due)));
+    SetLocalNow(2030, 6, 1, 8, 0, 0);
+    EXPECT_FALSE(
+        __OrgComputeAnnivAlarmTime({1975, 3, 14, 9, 0, 0}, TRUE, 0, ORG_ANNIV_TIME_UNIT_DAY, &due));
+    EXPECT_EQ(1, Lines("__OrgComputeAnnivAlarmTime: alarm time is over 2030.\n", MID_ORGSVC));
+  });
+}
+
+TEST(OrgAlarmCompute, AnniversaryOffsetsAndUnknownUnits) {
+  RunOrg([]() {
+    const TmDateTime at = {2009, 3, 31, 8, 5, 0};
+    struct {
+      int tick;
+      int unit;
+      const char* anniv;
+    } cases[] = {
+        {2, ORG_ANNIV_TIME_UNIT_DAY, "2009-03-29 08:05"},
+        {1, ORG_ANNIV_TIME_UNIT_WEEK, "2009-03-24 08:05"},
+        {1, ORG_ANNIV_TIME_UNIT_MONTH, "2009-03-03 08:05"},
+        {3, 7, "2009-03-31 08:05"},
+    };
+    for (auto& c : cases)
+      EXPECT_EQ(c.anniv,
+                Text(__OrgConvertAnnivAlarmTime(at, c.tick, (OrgAnnivRemindTickUnit)c.unit)))
+          << c.unit;
+    EXPECT_EQ("2009-03-31 08:05", Text(__OrgConvertSchAlarmTime(at, 3, (OrgSchRemindTickUnit)9)));
+  });
+}
+
+// A reminder inside the hour the clocks skip is the earlier time it names
+// in UTC, as the row creation takes it: once that has passed the check
+// refuses it too.
+TEST(OrgAlarmCompute, ValidityTakesATimeInTheSkippedHourAsTheCreationDoes) {
+  RunOrg([]() {
+    SetZone(0, 60);
+    ShowOrgLines();
+    const TmDateTime skipped = {2009, 3, 29, 1, 30, 0};
+    const TmDate end = {2009, 12, 31};
+    SetLocalNow(2009, 3, 29, 0, 0, 0);
+    EXPECT_TRUE(OrgIsValidSchAlarmTimer(skipped, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, end, 1,
+                                        FALSE, FALSE, 0));
+    SetLocalNow(2009, 3, 29, 0, 40, 0);
+    capture::Reset();
+    EXPECT_FALSE(OrgIsValidSchAlarmTimer(skipped, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN, end, 1,
+                                         FALSE, FALSE, 0));
+    EXPECT_FALSE(OrgIsValidTodoAlarmTimer(skipped, FALSE));
+    EXPECT_EQ(1, Lines("OrgIsValidSchAlarmTimer: dueTime is already passed\n", MID_ORGSVC));
+    EXPECT_EQ(1, Lines("OrgIsValidTodoAlarmTimer: dueTime is already passed\n", MID_ORGSVC));
+    EXPECT_EQ(-1, _OrgCreateSchAlarmTimer(3, skipped, ORG_REPEAT_NONE, 0, ORG_SCH_TIME_UNIT_MIN,
+                                          end, 1, FALSE, FALSE, 0, 1));
+    // A time outside the change is taken as it stands.
+    EXPECT_TRUE(OrgIsValidTodoAlarmTimer({2009, 3, 29, 2, 30, 0}, FALSE));
+  });
+}
+
 }  // namespace

@@ -97,6 +97,10 @@ BOOL __OrgComputeSchAlarmTime(TmDateTime start, OrgRepeatTerm term, int tick,
 BOOL __OrgComputeAnnivAlarmTime(TmDateTime date, BOOL bRepeat, int tick,
                                 OrgAnnivRemindTickUnit unit, UINT32* pDue);
 BOOL __OrgComputeTodoAlarmTime(TmDateTime reminder, BOOL bRepeat, UINT32* pDue);
+// A local time converted to UTC and back with the current zone and
+// daylight-saving offsets: the time itself, or the time it names when it
+// lies inside a daylight-saving change.
+UINT32 __OrgNormalizeDueTime(UINT32 due);
 // TRUE when the reminder would fire (it computes, lies after now and, for
 // events, within the repetition).
 BOOL OrgIsValidSchAlarmTimer(TmDateTime start, OrgRepeatTerm term, int tick,
