@@ -145,4 +145,32 @@ TEST(ContentMgr, LastObserverLeavingRemovesTheSubjectEvenDuringANotification) {
   });
 }
 
+// Formatted texts grow past the first 1024 characters; a subject traces
+// each notification with the changed URI, hands its observers its own URI
+// and never stores a NULL observer.
+TEST(ContentMgr, FormattedTextsGrowAndSubjectsTraceAndRefuseNull) {
+  RunContent([]() {
+    EXPECT_EQ("", std::string(ContentFormat(nullptr).c_str()));
+    for (size_t n : {1000u, 1024u, 5000u}) {
+      const std::string text(n, 'x');
+      EXPECT_EQ("[" + text + "] 7", std::string(ContentFormat("[%s] %d", text.c_str(), 7).c_str()))
+          << n;
+    }
+    ShowLines();
+    CContentSubject s("a/b");
+    capture::ExpectReports(ASSERTION_ASSERT, "pObserver != NULL");
+    capture::ExpectReports(ASSERTION_ASSERT, "pObserver != NULL");
+    EXPECT_TRUE(s.Register(nullptr));
+    EXPECT_TRUE(s.Unregister(nullptr));
+    EXPECT_EQ(0, s.GetObserverCount());
+    RecordingObserver o;
+    s.Register(&o);
+    s.NotifyChange(CONTENT_CHANGE_TYPE_UPDATE, "a/b/c", 4, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"1 a/b 4"}), o.heard);
+    EXPECT_EQ(1, Lines("CContentSubject::NotifyChange: type(1), URI(a/b/c), id(4)\n"));
+    capture::ExpectReports(ASSERTION_ASSERT, "strURI.length() != 0");
+    CContentSubject empty("");
+  });
+}
+
 }  // namespace
