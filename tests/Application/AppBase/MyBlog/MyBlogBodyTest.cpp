@@ -4,7 +4,8 @@
 // response header values, and multipart form bodies written whole and in
 // chunks (byte for byte the same, exactly their size), a file part read
 // piece by piece, a boundary cut to 70, a photo part resized just before
-// sending, and a file removed after the body was built.
+// sending, a file removed after the body was built, and a part with its
+// own content-type holding a nested multipart document.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -197,6 +198,34 @@ TEST(MyBlogBody, APartWithoutDataEndsInTheNextBufferWhenItsHeadersFillOne) {
       doc.setNameDispos(MyBlogAddExtEntityString("type"), "");
       doc.setNameDispos(MyBlogAddExtEntityString("b"), "22");
       EXPECT_EQ(doc.getDocSize(), expected.size());
+      EXPECT_EQ(WriteAll(&doc, chunk), expected) << chunk;
+    }
+  });
+}
+
+// A part with a content-type of its own (the pairs only for given ids) and
+// a nested multipart document written in place of its data, whole and in
+// chunks.
+TEST(MyBlogBody, PartWithContentTypeAndSubDocumentWritesTheNestedBody) {
+  RunBlog([] {
+    const std::string inner =
+        "--IN\r\nContent-type: text/plain\r\n\r\nhi\r\n"
+        "--IN--\r\n";
+    const std::string expected =
+        "--OUT\r\nContent-type: text/xml;charset=\"UTF-8\"\r\n\r\n" + inner + "\r\n--OUT--\r\n";
+    for (int chunk : {4096, 60, 52}) {
+      MultipartDoc doc("OUT");
+      MultipartDoc::MBody* outer = doc.createBody();
+      ASSERT_NE(outer, nullptr);
+      outer->setCntType(MIME_FIELD_TEXT_XML, MIME_FIELD_UTF8, MIME_FIELD_NONE);
+      auto* sub = new MultipartDoc("IN");
+      MultipartDoc::MBody* part = sub->createBody();
+      part->setCntType(MIME_FIELD_TEXT_PLAIN, MIME_FIELD_NONE, MIME_FIELD_NONE);
+      part->setData("hi", 2, FALSE);
+      EXPECT_FALSE(part->getIsFile());
+      EXPECT_EQ(part->getFilePath(), nullptr);
+      outer->setSubDoc(sub);
+      EXPECT_EQ(outer->getSubDoc(), sub);
       EXPECT_EQ(WriteAll(&doc, chunk), expected) << chunk;
     }
   });
