@@ -3,8 +3,9 @@
 // indicator of each bearer state and mode, the client's data account (the
 // choice, no choice, an account deleted since), the WLAN check, offline
 // mode with and without an active default WLAN, the ICCID text, the power
-// saving request made once per change, and an event sent to a named
-// handler.
+// saving request made once per change, an event sent to a named
+// handler, the requests to another module (taken and refused)
+// and the account choice handed to the settings application.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "Capture.h"
 #include "DevPhoneStatus.h"
 #include "DevSIM.h"
+#include "DllMgr.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "HTTPSvc.h"
@@ -25,6 +27,7 @@
 #include "NvMgr.h"
 #include "ProtoInternal.h"
 #include "ProtoMgr.h"
+#include "PseudoDlls.h"
 #include "Registry.h"
 #include "settingsvc/SettingSvc.h"
 
@@ -224,6 +227,46 @@ TEST(MyBlogDevice, EventsGoToANamedHandlerOnly) {
     EXPECT_EQ(ev.control.pParam3, &payload);
     EXPECT_TRUE(WmDeleteEventHandler(dest));
     EXPECT_TRUE(WmDeleteEventHandler(src));
+    capture::Reset();
+  });
+}
+
+// What the settings application is handed by the blog client: the account
+// choice's record, and whether it takes the request.
+SettingAccessPointDispatchInfo gDevChoice;
+UINT32 gDevAction = 0;
+BOOL DevSettingsPeer(UINT32 action, ULONG, ULONG, void* pParam3) {
+  if (action <= DLL_DISPATCH_USER) return TRUE;
+  gDevAction = action;
+  if (action == SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT_WITH_SEARCH_WIFI && pParam3 != nullptr)
+    gDevChoice = *static_cast<SettingAccessPointDispatchInfo*>(pParam3);
+  return action != 0x7777;  // the one request it refuses
+}
+
+TEST(MyBlogDevice, RequestsToModulesAndTheAccountChoice) {
+  RunWithProto([] {
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(DllDispatch(DLL_CREATE, 1, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(testsupport::AddPseudoDll(DID_SETTING, DevSettingsPeer)));
+    TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_SETTING, DID_ORVEL_BUILT_IN)));
+    harness::ExpectHeapBlocksLeft("DllLdt.cpp");  // the module table keeps its entries
+    const HProtoAccount wlan = MakeAccount("Wlan", OP_MODE_WLAN, 2);
+    ASSERT_TRUE(SettingSvcAccessPointSetAccountHandle(SETTING_SVC_AP_APP_MY_BLOG, wlan));
+
+    EXPECT_EQ(MyBlogRequestAppSvc(DID_SETTING, 0x7001, 0, 0, nullptr), 1);
+    EXPECT_EQ(gDevAction, 0x7001u);
+    EXPECT_EQ(MyBlogRequestAppSvc(DID_SETTING, 0x7777, 0, 0, nullptr), -1);
+
+    BlogSetProfileIsExecuting(FALSE);
+    std::memset(&gDevChoice, 0, sizeof gDevChoice);
+    EXPECT_TRUE(BlogShowSelectAccount());
+    EXPECT_TRUE(BlogGetProfileIsExecuting());
+    EXPECT_EQ(gDevChoice.app, 22);
+    EXPECT_EQ(gDevChoice.hAccount, wlan);
+    EXPECT_EQ(gDevChoice.protoAppType, 7);
+    EXPECT_STREQ(gDevChoice.szProtoAppName, "BlogProto");
+    BlogSetProfileIsExecuting(FALSE);
+    EXPECT_FALSE(BlogGetProfileIsExecuting());
     capture::Reset();
   });
 }
