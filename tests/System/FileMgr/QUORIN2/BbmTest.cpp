@@ -375,6 +375,54 @@ TEST(BmlBadInfo, HistoryAppendsNewBadBlocksInConsecutiveRows) {
   EXPECT_EQ(raw[13], 900 >> 8);
 }
 
+// The report takes each bad block's marking from the spare of its first
+// page: a whole-block mark 0x44 names no sector and the whole area, another
+// tool's value is reported as found and a failing read gives 0x88. The map
+// query lists the same rows.
+TEST(BmlBadInfo, MarkingOfEachRowComesFromTheFirstPageOfTheBadBlock) {
+  auto chip = qtest::FormatAndOpen(0xDA, qtest::BoardTable());
+  UINT32 pbn = qtest::PbnOf(900);
+  chip->FailNextErase(pbn);
+  ASSERT_EQ(BML_EraseBlk(0, 900, 0), BML_SUCCESS);
+  UINT32 rbn = qtest::PbnOf(900);
+  UINT8 dev[4] = {0, 0, 0, 0}, map[1024];
+  UINT32 ret = 0;
+  ASSERT_EQ(BML_IOCtl(0, BML_IOCTL_GET_BMI, dev, 4, map, 1024, &ret), BML_SUCCESS);
+  EXPECT_EQ(ret, 4u);
+  EXPECT_EQ(map[0] | map[1] << 8, (int)pbn);
+  EXPECT_EQ(map[2] | map[3] << 8, (int)rbn);
+  EXPECT_EQ(map[4], 0xFF);
+  FlVolCxt& v = gstVolCxt[0];
+  auto realRead = v.lld.Read;
+  const struct {
+    const char* what;
+    UINT8 mark;  // written at the bad-mark position
+    bool failRead;
+    INT8 marking;
+    INT16 sector;
+    INT8 area;
+  } cases[] = {
+      {"whole-block mark", 0x44, false, 0x44, -1, (INT8)0xFF},
+      {"another tool's mark", 0x5A, false, 0x5A, 0, 0},
+      {"read fails", 0x11, true, (INT8)0x88, 0, 0},
+  };
+  for (const auto& c : cases) {
+    chip->Poke(pbn * 64, 2048 + v.nBadPos, &c.mark, 1);
+    if (c.failRead)
+      v.lld.Read = [](UINT32, UINT32, UINT32, UINT8*, UINT8*, UINT32) -> INT32 { return -1; };
+    static BadBlockInfo info;
+    EXPECT_EQ(BML_GetBadInfo(&info, FALSE), 1) << c.what;
+    v.lld.Read = realRead;
+    EXPECT_EQ(info.nNumBMFs, 1) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].nBadBlock, (INT16)pbn) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].nReplacedBlock, (INT16)rbn) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].nBadMarking, c.marking) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].iBadSectorIndexInBlock, c.sector) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].cBadArea, c.area) << c.what;
+    EXPECT_EQ(info.aBadInfo[0].uDetectionTime, 0u) << c.what;  // no history asked for
+  }
+}
+
 TEST(Bbm, ProgramFailureInsideAMultiSectorWriteLosesNothing) {
   auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
   UINT32 vbn = 120, vsn = qtest::FsVsn(vbn) + 2;
