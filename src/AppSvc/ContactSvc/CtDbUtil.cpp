@@ -174,7 +174,10 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
         r->phoneInfo[next].usimPhoneType = -1;
       }
     }
-    for (int g = 0; g < 10; g++) r->bJoinGroup[g] = s->grpRecord.bMember[g] ? 1 : 0;
+    for (int g = 0; g < 10; g++) {
+      r->bJoinGroup[g] = s->grpRecord.bMember[g] ? 1 : 0;
+      r->bChangeGroup[g] = s->bChangeGroup[g] ? 1 : 0;
+    }
     for (CtPhoneInfo& p : r->phoneInfo)
       if (CtIsEmpty(p.szNumber)) {
         p.phoneType = CT_PHONE_INVALID;
@@ -240,6 +243,7 @@ BOOL CtConvertPhone2Sim(CtSimRecord* s, const CtRecord* r) {
   for (int g = 0; g < 10; g++) {
     s->grpRecord.bMember[g] = r->bJoinGroup[g] ? 1 : 0;
     s->grpRecord.count += s->grpRecord.bMember[g];
+    s->bChangeGroup[g] = r->bChangeGroup[g] ? 1 : 0;
   }
   s->index = r->index;
   x.index = r->index;

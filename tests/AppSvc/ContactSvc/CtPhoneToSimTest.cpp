@@ -57,6 +57,7 @@ TEST(CtConvert, PhoneToSimKeepsSlotPlacesAndCutsTheNameByBytes) {
     std::strcpy(r.szEMail[3], "fourth@x");
     std::strcpy(r.szNickName, "Nick");
     r.bJoinGroup[1] = r.bJoinGroup[7] = TRUE;
+    r.bChangeGroup[7] = r.bChangeGroup[8] = TRUE;  // joined 7, left 8
     r.recordType = CT_RECORD_TYPE_MSISDN;
     r.index = 3;
     CtSimRecord s;
@@ -77,6 +78,8 @@ TEST(CtConvert, PhoneToSimKeepsSlotPlacesAndCutsTheNameByBytes) {
     EXPECT_EQ(1, s.grpRecord.bMember[1]);
     EXPECT_EQ(1, s.grpRecord.bMember[7]);
     EXPECT_EQ(0, s.grpRecord.bMember[0]);
+    for (int g = 0; g < 10; g++)
+      EXPECT_EQ(g == 7 || g == 8 ? 1 : 0, s.bChangeGroup[g]) << "group change flag " << g;
     EXPECT_EQ(3, s.index);
     EXPECT_EQ(-1, s.xdnRecord.extIndex) << "no card entry there";
 

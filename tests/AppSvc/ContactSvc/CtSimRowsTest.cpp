@@ -433,6 +433,7 @@ TEST(CtConvert, UsimNumbersTakeTheirTypeLabelsAndTheEmail) {
     s.emailRecord.bUsed = 1;
     std::strcpy(s.emailRecord.szText, "e@x");
     s.grpRecord.bMember[4] = 1;
+    s.bChangeGroup[4] = s.bChangeGroup[9] = 1;
     CtRecord r;
     CtConvertSim2Phone(&r, &s);
     EXPECT_STREQ("456", r.phoneInfo[1].szNumber);
@@ -441,6 +442,8 @@ TEST(CtConvert, UsimNumbersTakeTheirTypeLabelsAndTheEmail) {
     EXPECT_EQ(CT_PHONE_ETC, r.phoneInfo[2].phoneType);  // the default label "Other"
     EXPECT_STREQ("e@x", r.szEMail[0]);
     EXPECT_EQ(1, r.bJoinGroup[4]);
+    for (int g = 0; g < 10; g++)
+      EXPECT_EQ(g == 4 || g == 9 ? 1 : 0, r.bChangeGroup[g]) << "group change flag " << g;
     EXPECT_EQ(CT_PHONE_INVALID, CtConvertSimType2PhoneType("Mobile"));
     EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, CtConvertSimType2PhoneType(""));
   });

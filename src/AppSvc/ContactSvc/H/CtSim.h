@@ -181,6 +181,7 @@ struct CtSimRecord {
   CtSimAnrRecord anrRecord[CT_SIM_ANR_FILE_MAX];
   CtSimTextRecord emailRecord;
   CtSimTextRecord sneRecord;
+  INT32 bChangeGroup[CT_SIM_GROUP_MAX];  // per group slot: the membership was changed
   CtSimIapRecord iapRecord;
 };
 void CtSimClearRecord(CtSimRecord* pRecord);
