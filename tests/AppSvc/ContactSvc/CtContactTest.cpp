@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -501,6 +502,68 @@ TEST(CtContact, UseridsUpdateAndCountMatchApostrophesLiterally) {
     EXPECT_TRUE(CtDbCtUpdateUserid("o'neil", "new'id", 2));
     Db2Commit();
     EXPECT_EQ("new'id|-1\n", Col(r.index, "userid2, communityindex2"));
+  });
+}
+
+// The five member flags of a contact, and the slots an edit changes against
+// the stored row.
+TEST(CtContact, MemberFlagsAndChangedGroupSlots) {
+  RunCt([]() {
+    const struct {
+      const char* what;
+      void (*fill)(CtRecord&);
+      CtGrpMemberInfo flags;
+    } cases[] = {
+        {"nothing", [](CtRecord&) {}, {0, 0, 0, 0, 0}},
+        {"DTMF only", [](CtRecord& r) { std::strcpy(r.szDTMF, "p1"); }, {1, 0, 1, 0, 0}},
+        {"number in slot 4",
+         [](CtRecord& r) { std::strcpy(r.phoneInfo[4].szNumber, "4"); },
+         {1, 0, 1, 0, 0}},
+        {"e-mail in slot 3",
+         [](CtRecord& r) { std::strcpy(r.szEMail[3], "e@x"); },
+         {0, 1, 1, 0, 0}},
+        {"second homepage",
+         [](CtRecord& r) { std::strcpy(r.szHomePage[1], "h"); },
+         {0, 0, 0, 1, 0}},
+        {"postal text with type -1",
+         [](CtRecord& r) {
+           std::strcpy(r.postalInfo[0].szCity, "Town");
+           r.postalType[0] = -1;
+         },
+         {0, 0, 0, 0, 0}},
+        {"second postal type set", [](CtRecord& r) { r.postalType[1] = 0; }, {0, 0, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+      CtRecord r = Phone("Flags");
+      r.postalType[0] = r.postalType[1] = -1;
+      c.fill(r);
+      CtGrpMemberInfo f;
+      ASSERT_TRUE(CtGrpGrpSetMemberInfo(&r, &f)) << c.what;
+      EXPECT_EQ(
+          std::vector<int>({c.flags.hasPhone, c.flags.hasEmail, c.flags.hasPhoneOrEmail,
+                            c.flags.hasHomepage, c.flags.hasPostal}),
+          std::vector<int>({f.hasPhone, f.hasEmail, f.hasPhoneOrEmail, f.hasHomepage, f.hasPostal}))
+          << c.what;
+    }
+    CtRecord u = Phone("Ids");
+    std::strcpy(u.szUserID[1], "id1");
+    for (int& k : u.communityIndex) k = 2;
+    CtGrpMemberInfo f;
+    ASSERT_TRUE(CtGrpGrpSetMemberInfo(&u, &f));
+    EXPECT_EQ(std::vector<int>({-1, 2, -1, -1, -1}),
+              std::vector<int>(std::begin(u.communityIndex), std::end(u.communityIndex)));
+
+    CtRecord stored = Phone("Stored", {"0101"});
+    stored.bJoinGroup[1] = stored.bJoinGroup[2] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&stored)));
+    CtRecord edit = stored;
+    std::memset(edit.bChangeGroup, 0, sizeof edit.bChangeGroup);
+    edit.bJoinGroup[1] = 0;
+    edit.bJoinGroup[3] = 1;
+    edit.bChangeGroup[9] = 1;  // set by an earlier step; stays
+    ASSERT_TRUE(__CtDbCtSetChangedGrpInfo(stored.index, &edit));
+    for (int g = 0; g < 10; g++)
+      EXPECT_EQ(g == 1 || g == 3 || g == 9 ? 1 : 0, edit.bChangeGroup[g]) << "slot " << g;
   });
 }
 

@@ -109,6 +109,51 @@ TEST(CtSimRows, LoadingInProgressNotesGroupsAndTellsNobody) {
   });
 }
 
+// The load's members table: only ADN entries from 0 to 1,999 are taken, a
+// later call for a position replaces its entry, and a SIM group without a
+// member keeps the counts it had.
+TEST(CtSimRows, GroupMembersTableTakesAdnPositionsAndLeavesGroupsWithoutMembers) {
+  RunCt([]() {
+    Sim().InstallUsim(20);
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name, members, members_has_phone) "
+                       "values (3, 1, 'three', 7, 5)"),
+              0);
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (4, 1, 'four')"), 0);
+    Db2Commit();
+    _CtDbCtIntialGrpMembersInfo();
+    CtRecord tones = SimRecord(1, "Tones", {}, CT_RECORD_TYPE_ADN);
+    std::strcpy(tones.szDTMF, "p123");  // a DTMF string counts as a number
+    CtRecord mail = SimRecord(2, "Mail", {}, CT_RECORD_TYPE_ADN);
+    std::strcpy(mail.szEMail[0], "m@sim");
+    CtRecord moved = SimRecord(5, "Moved", {"555"}, CT_RECORD_TYPE_ADN);
+    tones.bJoinGroup[4] = mail.bJoinGroup[4] = moved.bJoinGroup[4] = 1;
+    for (CtRecord* r : {&tones, &mail, &moved}) _CtDbCtSetGrpMembers(r);
+    moved.bJoinGroup[4] = 0;
+    _CtDbCtSetGrpMembers(&moved);  // the position's entry is replaced
+    capture::ExpectReports(ASSERTION_REQUIRE);
+    capture::Reset();
+    for (CtRecordType type : {CT_RECORD_TYPE_FDN, CT_RECORD_TYPE_SDN, CT_RECORD_TYPE_ADN}) {
+      CtRecord other =
+          SimRecord(type == CT_RECORD_TYPE_ADN ? CT_RECORD_CNT_MAX : 7, "Other", {"777"}, type);
+      other.bJoinGroup[3] = other.bJoinGroup[4] = 1;
+      _CtDbCtSetGrpMembers(&other);
+    }
+    std::vector<capture::Report> checks = capture::ReportsOfKind(ASSERTION_REQUIRE);
+    TASK_ASSERT(ASSERT_EQ(2u, checks.size()));
+    EXPECT_EQ("pRecord->recordType == CT_RECORD_TYPE_ADN", checks[1].expression);
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddGrpMembersInfo()));
+    EXPECT_EQ("7|5|0|0\n2|1|1|2\n", Rows("select members, members_has_phone, members_has_email, "
+                                         "members_has_phone_email from groups where devtype=1 "
+                                         "order by id"));
+    // A new load starts from an empty table: nothing is counted again.
+    _CtDbCtIntialGrpMembersInfo();
+    EXPECT_GE(Db2Query("update groups set members=9 where id=4"), 0);
+    Db2Commit();
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddGrpMembersInfo()));
+    EXPECT_EQ("9", Value("select members from groups where id=4"));
+  });
+}
+
 TEST(CtSimRows, LoadingInProgressWritesPhoneLinesButDeletesNoOldOnes) {
   RunCt([]() {
     Sim().Install();
