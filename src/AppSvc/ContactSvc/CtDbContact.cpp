@@ -1010,11 +1010,12 @@ BOOL AddPhoneByAt(CtRecord* r) {
   CtQueryBegin(
       "insert into contact (id, devtype, snum0, has_ph_num, display_name, LFdisplay_name, ph_num0, "
       "ph_type0, ph_default) values(");
-  CtQueryAppend("%d, %d, '%s', 1, '%s', '%s', '%s', %d, '%s') ", r->index, (int)r->recordType, key,
-                gCtQuotation.szDisplayName, gCtQuotation.szLFDisplayName, gCtQuotation.szNumber[0],
-                (int)r->phoneInfo[0].phoneType, gCtQuotation.szNumber[defaultPhone]);
-  SysDebugPrintf(CT_CODE, "__CtDbCtAddPhoneByATCOMMAND() : [ADD QUERY] %.200s \n",
-                 gCtSvcInfo.szQuery);
+  // Each value goes in as the add path appends it: a space, the value, ", ".
+  CtQueryAppend(" %d,  %d,  '%s',  1,  '%s',  '%s',  '%s',  %d,  '%s') ", r->index,
+                (int)r->recordType, key, gCtQuotation.szDisplayName, gCtQuotation.szLFDisplayName,
+                gCtQuotation.szNumber[0], (int)r->phoneInfo[0].phoneType,
+                gCtQuotation.szNumber[defaultPhone]);
+  SysDebugPrintf(CT_CODE, "__CtDbCtAddPhoneByATCOMMAND() : [ADD QUERY] %s \n", gCtSvcInfo.szQuery);
   int rc = CtQueryRun();
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbCtAddPhoneByATCOMMAND(): EDBQuery() Error(%d) %s:%d\n", rc,

@@ -5,6 +5,7 @@
 // statement buffer, updating and deleting, and the AT-command add.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -482,6 +483,42 @@ TEST(CtContact, AtCommandAddKeepsAFreeIndexAndWritesNoPhoneLine) {
     EXPECT_NE(12, s.index);
     EXPECT_EQ("1|\n", Col(12, "has_ph_num, ph_default"));
     EXPECT_EQ("0", Value("select count(*) from phoneline"));
+    // The default number comes from defaultPhoneIndex, slot 0 when it is
+    // out of range; the steps log the index check and the whole statement.
+    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    for (int def : {-1, 2, 5}) {
+      CtRecord t = Phone("Def", {"111", "", "333"});
+      std::strcpy(t.szLFDisplayName, "Def");
+      t.index = 20 + def;
+      t.defaultPhoneIndex = def;
+      t.phoneInfo[0].phoneType = CT_PHONE_FAX;
+      capture::Reset();
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtAddByATCOMMAND(&t)));
+      const std::string want = def == 2 ? "333" : "111";
+      EXPECT_EQ("1|" + want + "\n", Col(t.index, "has_ph_num, ph_default")) << def;
+      std::vector<std::string> lines;
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+        lines.push_back(l.message);
+      const std::string stmt =
+          "__CtDbCtAddPhoneByATCOMMAND() : [ADD QUERY] insert into contact (id, devtype, snum0, "
+          "has_ph_num, display_name, LFdisplay_name, ph_num0, ph_type0, ph_default) values( " +
+          std::to_string(t.index) + ",  0,  '111',  1,  'Def',  'Def',  '111',  " +
+          std::to_string((int)CT_PHONE_FAX) + ",  '" + want + "')  \n";
+      for (const std::string& l :
+           {"check the input index " + std::to_string(t.index) + "\n",
+            "check the input index... " + std::to_string(t.index) + " is Empty.\n",
+            "ADDED RECORD's index : " + std::to_string(t.index) + "\n", stmt})
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), l)) << def << ": " << l;
+    }
+    CtRecord taken = Phone("Taken", {"1"});
+    taken.index = 12;
+    capture::Reset();
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddByATCOMMAND(&taken)));
+    bool inUse = false;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+      inUse = inUse || l.message == "check the input index... Already in Use.\n";
+    EXPECT_TRUE(inUse);
   });
 }
 
