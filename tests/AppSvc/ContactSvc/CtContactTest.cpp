@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CtInternal.h"
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "simmodem/SimModem.h"
@@ -601,6 +602,38 @@ TEST(CtContact, MemberFlagsAndChangedGroupSlots) {
     ASSERT_TRUE(__CtDbCtSetChangedGrpInfo(stored.index, &edit));
     for (int g = 0; g < 10; g++)
       EXPECT_EQ(g == 1 || g == 3 || g == 9 ? 1 : 0, edit.bChangeGroup[g]) << "slot " << g;
+  });
+}
+
+// A row image's sort keys come from its display name: the lower-case key in
+// both display sort columns, the spelling in both pinyin columns, the first
+// and last name keys untouched; a nameless row sorts as U+FFFF.
+TEST(CtContact, RowImageSortKeysFromTheDisplayName) {
+  RunCt([]() {
+    for (const char* name : {"Anna Berg", ""}) {
+      std::vector<unsigned char> img(10240, 0);
+      std::strcpy(reinterpret_cast<char*>(&img[ctimg::NAMES + 2 * ctimg::NAME_STRIDE]), name);
+      img[ctimg::SFIRST] = 'f';
+      img[ctimg::SLAST] = 'l';
+      EXPECT_TRUE(CtDbAddPinyinInitStringByDBApi(img.data()));
+      auto unitsAt = [&](int off) {
+        std::vector<int> u;
+        for (int i = 0; i < 301 && (img[off + 2 * i] | img[off + 2 * i + 1] << 8) != 0; i++)
+          u.push_back(img[off + 2 * i] | img[off + 2 * i + 1] << 8);
+        return u;
+      };
+      std::vector<int> want;
+      if (*name == '\0')
+        want = {0xFFFF};
+      else
+        for (const char* c = "anna berg"; *c; c++) want.push_back(*c);
+      EXPECT_EQ(want, unitsAt(ctimg::SDISPLAY)) << name;
+      EXPECT_EQ(want, unitsAt(ctimg::SLFDISPLAY)) << name;
+      const char* pinyin = reinterpret_cast<const char*>(&img[ctimg::PINYIN]);
+      EXPECT_STREQ(pinyin, reinterpret_cast<const char*>(&img[ctimg::PINYIN + 301])) << name;
+      EXPECT_EQ('f', img[ctimg::SFIRST]);
+      EXPECT_EQ('l', img[ctimg::SLAST]);
+    }
   });
 }
 
