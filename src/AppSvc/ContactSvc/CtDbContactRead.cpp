@@ -89,6 +89,7 @@ int CtDbCtGetNextRecord(CtRecord* r) {
   }
   r->index = CtColInt(0);
   r->recordType = (CtRecordType)CtColInt(1);
+  r->memoryType = CT_USE_TYPE_PHONE;  // no column: every stored row reads as the phone's
   char* names[7] = {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
                     r->szNickName,  r->szJobTitle, r->szCompany};
   for (int k = 0; k < 7; k++) CtColText(16 + k, names[k], 151);

@@ -73,8 +73,10 @@ TEST(CtLookup, RowsReadIntoOneRecordTakeNullColumnsAsZeroOrEmpty) {
         2, Db2Query("select * from contact where id in (%d, %d) order by id", a.index, b.index)));
     CtRecord r;
     std::memset(&r, 0, sizeof r);
+    r.memoryType = CT_USE_TYPE_SIM;  // left by an earlier use of the record
     TASK_ASSERT(ASSERT_GT(CtDbCtGetNextRecord(&r), 0));
     EXPECT_STREQ("Dated", r.szDisplayName);
+    EXPECT_EQ(CT_USE_TYPE_PHONE, r.memoryType);
     EXPECT_EQ(1975, r.birthInfo.year);
     EXPECT_EQ(4, r.birthInfo.month);
     EXPECT_EQ(9, r.birthInfo.day);
