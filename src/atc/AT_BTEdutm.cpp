@@ -27,9 +27,12 @@ Int32 TestState(UInt8 chan, UInt8 accessType, const char* parm, UINT8 mode, cons
   return Ok(chan);
 }
 
-// One or two hexadecimal digits.
+// One or two hexadecimal digits, after the "0x" that a base-16 reading
+// also takes. Anything else is refused rather than read as 0 or cut to a
+// byte, so a typing slip never stores a wrong address.
 bool ParseHexByte(const char* text, UINT8* out) {
   if (text == nullptr) return false;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text += 2;
   const size_t n = std::strlen(text);
   if (n == 0 || n > 2) return false;
   unsigned value = 0;

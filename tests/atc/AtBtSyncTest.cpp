@@ -79,7 +79,7 @@ TEST(AtBluetooth, AddressWrittenAndReadBack) {
     // Bytes 6 and 7 keep what they held.
     item[6] = 0x77, item[7] = 0x88;
     TASK_ASSERT(ASSERT_EQ(Flash_Write_NV_Data(item, NV_BLUETOOTH), 1));
-    EXPECT_EQ(Command("AT+BTID=1,2,3,4,5,6"), (Lines{"+BTID:TRUE", "OK"}));
+    EXPECT_EQ(Command("AT+BTID=1,2,3,4,5,0x6"), (Lines{"+BTID:TRUE", "OK"}));
     TASK_ASSERT(ASSERT_EQ(Flash_Read_NV_Data(item, NV_BLUETOOTH), 1));
     EXPECT_EQ(item[0], 6);
     EXPECT_EQ(item[5], 1);
