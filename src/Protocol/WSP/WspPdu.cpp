@@ -159,8 +159,9 @@ Socket WspLGetAddrPort(const char* address) {
                      "WspLGetAddrPort: Address conversion failed. IP part is more than 4.\n");
       return s;
     }
+    // A field of up to four characters may carry leading zeros ("0010").
     UINT32 byte = 0;
-    if (!__WspParseDecimal(field, end, 3, 255, &byte)) return s;
+    if (!__WspParseDecimal(field, end, 4, 255, &byte)) return s;
     value = (value << 8) | byte;
     field = end + 1;
   }

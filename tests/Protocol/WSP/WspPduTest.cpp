@@ -139,6 +139,15 @@ TEST(WspAddress, Ipv4TextsConvertBothWaysAndBadOnesGiveAZeroSocket) {
       EXPECT_STREQ(back, c.text);
       MemFree(back);
     }
+    // Fields of four characters are read with their leading zeros; the
+    // socket gives the address back without them.
+    Socket s = WspLGetAddrPort("010.0001.2.0003:9201");
+    EXPECT_EQ(s.type, ANY_ANY_IPV4);
+    EXPECT_EQ(s.address.ipv4, 0x0A010203u);
+    EXPECT_EQ(s.port, 9201);
+    s = WspLGetAddrPort("10.1.2.0256:80");  // four characters, too large
+    EXPECT_EQ(s.address.ipv4, 0u);
+    EXPECT_EQ(s.port, 0);
   });
 }
 
