@@ -237,8 +237,9 @@ int DebugFormat(char* buffer, ULONG count, bool bounded, const char* format, va_
       continue;
     }
     if (longs == 1) {
-      // A long is 64-bit on this host; its conversions read a long.
-      if (c == 'd' || c == 'i') {
+      // A long is 64-bit on this host; its conversions read a long. Only d
+      // takes the signed form after an l (li is an unknown conversion).
+      if (c == 'd') {
         PutSigned(o, va_arg(ap, long), width, pad);
       } else if (c == 'u') {
         PutUnsigned(o, va_arg(ap, unsigned long), 10, kLowerDigits, width, pad);

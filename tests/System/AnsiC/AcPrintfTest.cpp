@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -40,6 +42,95 @@ TEST(AcDebugFormatter, IntegerAndTextConversions) {
 
 TEST(AcDebugFormatter, UnknownConversionsWriteQuestionMark) {
   EXPECT_EQ(Dbg(32, "%q|%lq|%llq"), "?|?|?");
+  // After l or ll only d and u (and the hexadecimal forms) are conversions.
+  EXPECT_EQ(Dbg(32, "%li|%lli|%lc", 5L, 5LL, 0L), "?|?|?");
+}
+
+// The unbounded form has no precision (the '.' is the conversion letter, an
+// unknown one) and no %S.
+struct MissingArgCase {
+  const char* function;
+  int result;
+  int expected;
+  const char* expression;
+  const char* message;
+};
+
+int CallVsprintf(char* buffer, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int r = _AcDebugVsprintf(buffer, format, ap);
+  va_end(ap);
+  return r;
+}
+
+int CallVsnprintf(char* buffer, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int r = AcDebugVsnprintf(buffer, 16, format, ap);
+  va_end(ap);
+  return r;
+}
+
+int CallVsnwprintf(WCHAR* buffer, const WCHAR* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int r = AcVsnwprintf(buffer, 16, format, ap);
+  va_end(ap);
+  return r;
+}
+
+// The unbounded form has no precision (the '.' is the conversion letter, an
+// unknown one) and no %S.
+TEST(AcDebugFormatter, UnboundedFormHasNoPrecisionAndNoWideText) {
+  char buf[64];
+  EXPECT_EQ(CallVsprintf(buf, "%5.2f|%S", 1.5, static_cast<const WCHAR*>(nullptr)), 5);
+  EXPECT_STREQ(buf, "?2f|?");
+  EXPECT_EQ(CallVsprintf(buf, "%04d %.1f", 42, 2.0), 8);
+  EXPECT_STREQ(buf, "0042 ?1f");
+  EXPECT_EQ(Dbg(64, "%.f|%.3f", 1.2345678, 2.0), "1.23457|2");  // a bare '.' means 6
+}
+
+TEST(AcFormatters, MissingBufferOrFormatIsARequireWithItsText) {
+  capture::ExpectReports(ASSERTION_REQUIRE);
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  capture::Reset();
+  char buf[16];
+  WCHAR wbuf[16];
+  const WCHAR wfmt[] = {'x', 0};
+  const MissingArgCase cases[] = {
+      {"AcDebugVsnprintf buffer", CallVsnprintf(nullptr, "x"), -1, "(buffer)",
+       "AcDebugVsnprintf : buffer is NULL!\n"},
+      {"AcDebugVsnprintf format", CallVsnprintf(buf, nullptr), -1, "(format)",
+       "AcDebugVsnprintf : format is NULL!\n"},
+      {"_AcDebugVsprintf buffer", CallVsprintf(nullptr, "x"), -1, "(buffer)",
+       "_AcDebugVsprintf : buffer is NULL!\n"},
+      {"_AcDebugVsprintf format", CallVsprintf(buf, nullptr), -1, "(format)",
+       "_AcDebugVsprintf : format is NULL!\n"},
+      {"AcVsnwprintf buffer", CallVsnwprintf(nullptr, wfmt), 0, "(buffer)",
+       "AcVsnwprintf : Input Buffer is Null!\n"},
+      {"AcVsnwprintf format", CallVsnwprintf(wbuf, nullptr), 0, "(format)",
+       "AcVsnwprintf : format Buffer is Null!\n"},
+      {"AcSnwprintf buffer", AcSnwprintf(nullptr, 16, wfmt), 0, "(buffer)",
+       "AcSnwprintf : Input Buffer is Null!\n"},
+      {"AcSnwprintf format", AcSnwprintf(wbuf, 16, nullptr), 0, "(format)",
+       "AcSnwprintf : format Buffer is Null!\n"},
+      {"AcItow buffer", AcItow(5, nullptr, 10, 0, ' ') == nullptr ? 0 : 1, 0, "(buffer)",
+       "AcItow : Input Buffer is Null!\n"},
+  };
+  auto r = capture::Reports();
+  ASSERT_EQ(r.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].result, cases[i].expected) << cases[i].function;
+    EXPECT_EQ(r[i].kind, ASSERTION_REQUIRE) << cases[i].function;
+    EXPECT_EQ(r[i].expression, cases[i].expression) << cases[i].function;
+    EXPECT_EQ(r[i].message, cases[i].message) << cases[i].function;
+  }
+  // The variadic debug forms answer -1 without a report.
+  capture::Reset();
+  EXPECT_EQ(AcDebugSprintf(nullptr, "x"), -1);
+  EXPECT_EQ(AcDebugSnprintf(buf, 16, nullptr), -1);
+  EXPECT_TRUE(capture::Reports().empty());
 }
 
 TEST(AcDebugFormatter, WideTextWritesLowBytesEvenAtOddAddresses) {
@@ -148,6 +239,47 @@ TEST(AcSprintfEx, KnownSizeBoundsTheWrite) {
   EXPECT_STREQ(buf, "0123456");
 }
 
+TEST(AcSprintfS, MissingFormatIsAnAssertionAboveLevelZero) {
+  capture::ExpectReports(ASSERTION_ASSERT, "0");
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  capture::Reset();
+  char buf[8];
+  EXPECT_EQ(AcSprintfSEx(buf, 8, "f.c", 12, nullptr), -1);
+  EXPECT_TRUE(capture::Reports().empty());  // level 0: silent
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  EXPECT_EQ(AcSprintfSEx(buf, 8, "f.c", 12, nullptr), -1);
+  auto r = capture::Reports();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].message, "AcSprintfS: format can not be NULL. It is called at \"f.c\":12\n");
+}
+
+TEST(AcSprintfEx, UnknownSizeWritesTheWholeTextAndOverrunsAreReportedAboveLevelZero) {
+  capture::ExpectReports(ASSERTION_ASSERT, "bufferSize >= resultLen +1");
+  capture::ExpectReports(ASSERTION_ASSERT, "buffer != NULL");
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  capture::Reset();
+  char buf[16];
+  // Size 4 stands for "unknown" (a pointer's size): nothing is cut.
+  EXPECT_EQ(AcSprintfEx(buf, 4, "f.c", 3, "%s", "0123456789"), 10);
+  EXPECT_STREQ(buf, "0123456789");
+  EXPECT_EQ(AcSprintfEx(nullptr, 8, "f.c", 5, "x"), -1);
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  EXPECT_EQ(AcSprintfEx(buf, 4, "f.c", 6, "%s", "0123456789"), 10);  // unknown size: no report
+  EXPECT_EQ(AcSprintfEx(buf, 6, "f.c", 7, "%s", "0123456789"), 10);
+  EXPECT_STREQ(buf, "01234");
+  auto r = capture::Reports();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].expression, "buffer != NULL");
+  EXPECT_EQ(r[0].message, "AcSprintfEx: buffer(0x0) can not be NULL. It is called at \"f.c\":5\n");
+  EXPECT_EQ(r[1].expression, "bufferSize >= resultLen +1");
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "AcSprintfEx: Crash! printed bytes(10) is greater than buffer(6), Result "
+                "buffer(0x%lx, \"01234\")called at \"f.c\":7\n",
+                reinterpret_cast<unsigned long>(buf));
+  EXPECT_EQ(r[1].message, expected);
+}
+
 std::u16string W(const WCHAR* p) { return std::u16string(reinterpret_cast<const char16_t*>(p)); }
 const WCHAR* L16(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 
@@ -163,6 +295,16 @@ TEST(AcSnwprintf, Conversions) {
   EXPECT_EQ(W(buf), u"4294967295");
   AcSnwprintf(buf, 64, L16(u"%f %f %f"), 5000.25, 12345678.0, 0.5);
   EXPECT_EQ(W(buf), u"5000.25 1.234568e+07 0.5");
+}
+
+TEST(AcSnwprintf, CharacterSignExtensionUnknownLettersAndItow) {
+  WCHAR buf[32];
+  EXPECT_EQ(AcSnwprintf(buf, 32, L16(u"%c%q%ld|%-4d|%4x"), 0xE9, 7L, 3, 0x2Au), 10);
+  EXPECT_EQ(W(buf), std::u16string(u"\xFFE9?7|3|  2a"));
+  WCHAR digits[16] = {};
+  WCHAR* end = AcItow(-255, digits, 16, 4, '0');
+  EXPECT_EQ(end - digits, 5);
+  EXPECT_EQ(W(digits), u"-00ff");
 }
 
 TEST(AcSnwprintf, TextReachingTheBoundIsRefused) {
