@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Capture.h"
 #include "MemTestHooks.h"
 #include "XmlTestSupport.h"
 
@@ -103,6 +104,33 @@ TEST(WbXmlParser, MalformedDocumentsFailWithTheirCodes) {
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what << " gave " << XmlParserErrorName(r.error);
   }
+}
+
+// A failure prints its code and name, then under the parser's module the
+// position and the bytes around it, the one at the position marked with the
+// error's name, ten bytes to a line.
+TEST(WbXmlParser, ErrorReportShowsTheBytesAroundThePosition) {
+  std::string doc = kHeader + B({0x3F, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07});
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_XMLPARSER].debugCases = 0xFFFF;
+  capture::Reset();
+  ParseResult r = ParseWbxmlFrom(doc, true);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error, ERROR_WB_FAIL_GETTOKEN);
+  std::vector<std::string> all;
+  for (const auto& l : capture::DebugLines()) all.push_back(l.message);
+  std::vector<std::string> want = {
+      "======> WB XML Parser ERROR [code " + std::to_string((int)ERROR_WB_FAIL_GETTOKEN) +
+          ": ERROR_WB_FAIL_GETTOKEN] <=======\n",
+      "---- Source Position : 5 ----\n",
+      "03,0e,6a,00,3f,0x01,[ << ERROR_WB_FAIL_GETTOKEN ]02,03,04,05,\n06,07,\n",
+      "------------------ERROR END -------------------\n",
+  };
+  EXPECT_EQ(all, want);
+  std::vector<std::string> parser;
+  for (const auto& l : capture::DebugLinesOf(MID_XMLPARSER)) parser.push_back(l.message);
+  EXPECT_EQ(parser, std::vector<std::string>(want.begin() + 1, want.end()));
 }
 
 TEST(WbXmlParser, LengthsNear4GiBFailCleanly) {
