@@ -141,6 +141,28 @@ TEST(OsMutex, DeleteIsRefusedWhileAnotherTaskHoldsOrWaits) {
   });
 }
 
+// A task that does not own a mutex cannot release it: the owner keeps it.
+BOOL gForeignRelease = TRUE;
+void ForeignReleaseEntry(DWORD) { gForeignRelease = OsReleaseMutex(gMutex); }
+
+TEST(OsMutex, ReleaseByAnotherTaskIsRefusedAndTheOwnerKeepsIt) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "osAL.osMutexTable[hMutex].ownerTaskId == currentTaskId");
+  RunOs([] {
+    gMutex = OsCreateMutex("Kept");
+    OsAcquireMutex(gMutex);
+    KnTask* owner = _OsGetComponent()->osMutexTable[gMutex].ownerTaskId;
+    HTask t = OsCreateTask("Foreign", 10041, nullptr, 0, ForeignReleaseEntry, 1, 0);
+    OsStartTask(t);  // runs at once (higher priority) and ends
+    EXPECT_FALSE(gForeignRelease);
+    EXPECT_TRUE(OsReported("osAL.osMutexTable[hMutex].ownerTaskId == currentTaskId"));
+    EXPECT_EQ(_OsGetComponent()->osMutexTable[gMutex].ownerTaskId, owner);
+    EXPECT_EQ(_OsGetComponent()->osMutexTable[gMutex].depth, 1);
+    EXPECT_TRUE(OsReleaseMutex(gMutex));
+    EXPECT_EQ(_OsGetComponent()->osMutexTable[gMutex].depth, 0);
+  });
+}
+
 // Waiters queue behind the holder in the order they came, whatever their
 // priority, and a mutex handed to a waiter that has not run yet is not
 // taken back by the task that released it.
