@@ -246,7 +246,7 @@ BOOL WmCancelHardTimer(HTimer h) {
 BOOL __WmDeleteHardTimer(HTimer h, const char* szFile, int nLine) {
   if (h == INVALID_HOBJ || h == 0) {
     _SysSaveAssertMsg("hTimer %d(file=%s,line=%d)", h, szFile != nullptr ? szFile : "", nLine);
-    REQUIRE(h != INVALID_HOBJ && h != 0);
+    REQUIRE_TEXT(FALSE, "hTimer != INVALID_HOBJ && hTimer != 0");
     return FALSE;
   }
   HTask hCurrentTask = OsGetCurrentTask();

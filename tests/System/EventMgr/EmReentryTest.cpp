@@ -2,6 +2,8 @@
 // WmProcessEvent nested inside handlers, and a modal loop inside a handler
 // that still receives events and timers.
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "EmTestSupport.h"
 
@@ -103,6 +105,40 @@ TEST(EmTimers, HardTimerChecksAndDoubleDelete) {
   EXPECT_FALSE(del2);
   EXPECT_NE(msg.find("Trying to delete timer twice"), std::string::npos);
   EXPECT_NE(msg.find("EmReentryTest.cpp"), std::string::npos);
+}
+
+// Handles that are no timer: -1 and 0 with the call site, beyond the table
+// with the handle; each is a REQUIRE and FALSE.
+TEST(EmTimers, DeletingAHandleThatIsNoTimerIsRefusedWithItsText) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "hTimer != INVALID_HOBJ && hTimer != 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "0");
+  struct Case {
+    HTimer h;
+    const char* expression;
+    const char* message;
+  };
+  const Case cases[] = {
+      {INVALID_HOBJ, "hTimer != INVALID_HOBJ && hTimer != 0", "hTimer -1(file=f.c,line=7)"},
+      {0, "hTimer != INVALID_HOBJ && hTimer != 0", "hTimer 0(file=f.c,line=7)"},
+      {OS_TIMER_COUNT_MAX, "0", "OsDeleteTimer: Trying to Delete invalid timer(29)\n"},
+  };
+  std::vector<BOOL> results;
+  std::vector<capture::Report> reports;
+  RunInKernel([&] {
+    BootPlatform();
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    SpawnTask("Owner", kMid, [&] {
+      capture::Reset();
+      for (const Case& c : cases) results.push_back(__WmDeleteHardTimer(c.h, "f.c", 7));
+      reports = capture::ReportsOfKind(ASSERTION_REQUIRE);
+    });
+  });
+  ASSERT_EQ(reports.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_FALSE(results[i]) << cases[i].h;
+    EXPECT_EQ(reports[i].expression, cases[i].expression) << cases[i].h;
+    EXPECT_EQ(reports[i].message, cases[i].message) << cases[i].h;
+  }
 }
 
 // Two handlers of different modules call each other through WmProcessEvent
