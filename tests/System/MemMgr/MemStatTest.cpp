@@ -111,7 +111,10 @@ TEST_F(MemStatTest, MemoryDumpCoversWholeEightByteLines) {
   const UINT32 target = OemMemMapToTarget(buf);
   ASSERT_NE(target, 0u);
   char* line = buf + (8 - (target & 7u)) % 8;
-  memcpy(line, "ABCDEFGH\x01" "abcdefg", 16);
+  memcpy(line,
+         "ABCDEFGH\x01"
+         "abcdefg",
+         16);
   line[16] = '0';
   _MemPrintMemoryRegion(MID_EXCEPTION, line + 3, 6);  // bytes 3..8: two lines
   const std::string text = StatExceptionText();
