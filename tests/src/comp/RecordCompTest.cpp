@@ -22,6 +22,7 @@
 #include "SVXContainerMuxer.h"
 #include "SVXCore.h"
 #include "audio/AudioHw.h"
+#include "file_stubs.h"
 #include "kernel/Kernel.h"
 
 namespace {
@@ -644,6 +645,29 @@ TEST(AudioWriter, AnAacWriterRefusesAnM4aPathWritesNothingAndSaysSo) {
     EXPECT_TRUE(told);
     s.End(1);
     EXPECT_FALSE(gluetest::Exists("/Media/clip.m4a"));
+    OMX_Deinit();
+  });
+}
+
+// A frame the volume has no room for (past the 51200 bytes kept free) is a
+// failed write: the client hears OMX_ErrorFileWriteFailed, which the
+// recording API reports as a full volume, and the buffer keeps its data.
+TEST(AudioWriter, AFrameTheVolumeCannotHoldIsAFailedWrite) {
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    const OMX_U32 room = FS_GetFreeSpace("Media");
+    TASK_ASSERT(ASSERT_GT(room, 51200u));
+    TASK_ASSERT(ASSERT_LT(room, 64u << 20));
+    const OMX_U32 frame = room - 51200 + 64;
+    Sink s;
+    s.Make("OMX.zoze.audio_writer.mp3");
+    s.Uri("file:///Media/talk.mp3");
+    TASK_ASSERT(s.Run(1, frame));
+    s.Send(0, 0, Bytes(frame, 0x5A));
+    EXPECT_EQ(frame, s.b[0]->nFilledLen);
+    EXPECT_EQ("Error(FileWriteFailed, 0)", s.log.Lines().end()[-2]);
+    s.End(1);
     OMX_Deinit();
   });
 }

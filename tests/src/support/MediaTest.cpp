@@ -105,6 +105,8 @@ const char* OmxErrorText(OMX_U32 error) {
       return "NoMore";
     case OMX_ErrorFormatNotDetected:
       return "FormatNotDetected";
+    case OMX_ErrorFileWriteFailed:
+      return "FileWriteFailed";
     case OMX_ErrorHardware:
       return "Hardware";
     case OMX_ErrorTimeout:
