@@ -370,6 +370,7 @@ const OMX_VIDEO_PARAM_PORTFORMATTYPE kVideoFormats[] = {{sizeof(OMX_VIDEO_PARAM_
 const OMX_AUDIO_PARAM_PORTFORMATTYPE kAudioFormats[] = {
     {sizeof(OMX_AUDIO_PARAM_PORTFORMATTYPE), {}, 0, 0, OMX_AUDIO_CodingAMR}};
 bool gMuxTables = true;
+OMX_ERRORTYPE gMuxFinishResult = OMX_ErrorNone;
 
 OMX_ERRORTYPE MuxCreateContent(OMX_HANDLETYPE) {
   gMuxCalls.push_back("create");
@@ -377,7 +378,7 @@ OMX_ERRORTYPE MuxCreateContent(OMX_HANDLETYPE) {
 }
 OMX_ERRORTYPE MuxFinish(OMX_HANDLETYPE) {
   gMuxCalls.push_back("finish");
-  return OMX_ErrorNone;
+  return gMuxFinishResult;
 }
 OMX_ERRORTYPE MuxWrite(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE* b) {
   char call[64];
@@ -462,6 +463,8 @@ struct Sink {
 void UseTestMuxer() {
   for (SVXCompRegInfo& row : cpInfo)
     if (std::strcmp(row.name, "OMX.zoze.container_muxer.mp4") == 0) row.create = MuxCreate;
+  gMuxCalls.clear();
+  gMuxFinishResult = OMX_ErrorNone;
 }
 
 TEST(ContainerMuxer, SoundOnlyStartsAtItsFirstSampleAndDropsEarlierStamps) {
@@ -542,6 +545,36 @@ TEST(ContainerMuxer, SamplesWaitDuringAPauseAndGoAudioFirstOnResume) {
     s.End(2);
     EXPECT_EQ(
         (std::vector<std::string>{"create", "w1@0:4", "w0@10:4", "w0@30:4", "w1@40:4", "finish"}),
+        gMuxCalls);
+    OMX_Deinit();
+  });
+}
+
+// A file that cannot be finished is reported to the client, and the next
+// start creates the content again.
+TEST(ContainerMuxer, AFailedFinishIsReportedAsAnError) {
+  UseTestMuxer();
+  RunInKernel([&] {
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Sink s;
+    s.Make("OMX.zoze.container_muxer.mp4");
+    TASK_ASSERT(s.Run(1));
+    s.Send(0, 100);
+    gMuxFinishResult = OMX_ErrorUndefined;
+    OMX_SendCommand(s.h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+    WaitUntil([&] { return !gMuxCalls.empty() && gMuxCalls.back() == "finish"; });
+    bool told = false;
+    WaitUntil([&] {
+      for (const std::string& line : s.log.Lines()) told = told || line == "Error(Undefined, 0)";
+      return told;
+    });
+    EXPECT_TRUE(told);
+    gMuxFinishResult = OMX_ErrorNone;
+    OMX_SendCommand(s.h, OMX_CommandStateSet, OMX_StateExecuting, nullptr);
+    s.Send(0, 300);
+    s.End(1);
+    EXPECT_EQ(
+        (std::vector<std::string>{"create", "w0@0:4", "finish", "create", "w0@0:4", "finish"}),
         gMuxCalls);
     OMX_Deinit();
   });
