@@ -2,6 +2,7 @@
 // the merged entry's fields coming back, handle lists, the unread counts
 // and lists, searches, and the full history by parent.
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -134,6 +135,94 @@ TEST(UlogApi, HistoryByParent) {
     EXPECT_TRUE(UlogDeleteAllDuplLogByParentHandle(ULOG_LOG_MISSED, r.nDbIndex));
     EXPECT_EQ(0, UlogGetDuplLogCountByParentHandle(ULOG_LOG_MISSED, r.nDbIndex));
     EXPECT_EQ("999\n", Rows("select lognumber from UlogDuplDbTable"));
+  });
+}
+
+// Every refused argument and every absent entry: the function answers
+// FALSE (or 0) after its own report or failure line, and changes nothing.
+TEST(UlogApi, RefusedArgumentsAndAbsentEntriesAnswerWithTheirReports) {
+  RunUlog([]() {
+    ShowLines();
+    capture::ExpectReports(ASSERTION_REQUIRE);
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");  // a record of no kind
+    UlogInfo r = Call(ULOG_LOG_ORIGINATED, "123");
+    UlogInfo bad = Call(ULOG_LOG_ORIGINATED, "123");
+    bad.iLogType = (UlogLogType)9;
+    int n = 0;
+    const struct {
+      const char* what;
+      std::function<int()> call;
+      const char* report;  // the REQUIRE expression, or the failure line
+    } kCases[] = {
+        {"add, no record", [] { return (int)UlogAddCallLog(ULOG_LOG_ORIGINATED, nullptr); },
+         "pUlogInfo != NULL"},
+        {"add, no kind", [&] { return (int)UlogAddCallLog(ULOG_LOG_ORIGINATED, &bad); },
+         "UlogAddCallLog: !ptr.IsValidPtr() failed.\n"},
+        {"update, no kind", [&] { return (int)UlogUpdateCallLog(&bad); },
+         "UlogUpdateCallLog: !ptr.IsValidPtr() failed.\n"},
+        {"set all, no mask", [&] { return (int)UlogSetAllCallLogInfo(ULOG_UPDATE_NONE, &r); },
+         "iUpdateType != ULOG_UPDATE_NONE"},
+        {"set all, no record", [] { return (int)UlogSetAllCallLogInfo(1, nullptr); },
+         "pUlogInfo != NULL"},
+        {"set one, no record",
+         [] { return (int)UlogSetCallLogInfo(ULOG_LOG_ORIGINATED, 1, 0, nullptr); },
+         "pUlogInfo != NULL"},
+        {"by number", [&] { return (int)UlogGetCallLogInfoByNumber(ULOG_LOG_ORIGINATED, &r); },
+         "UlogGetCallLogInfoByNumber: !ptr.IsValidPtr() failed.\n"},
+        {"first of type", [&] { return (int)UlogGetFirstCallLogByType(ULOG_LOG_MISSED, &r); },
+         "UlogGetFirstCallLogByType: !ptr.IsValidPtr() failed.\n"},
+        {"last of type", [&] { return (int)UlogGetLastCallLogByType(ULOG_LOG_MISSED, &r); },
+         "UlogGetLastCallLogByType: !ptr.IsValidPtr() failed.\n"},
+        {"first", [&] { return (int)UlogGetFirstCallLog(&r); },
+         "UlogGetFirstCallLog: !ptr.IsValidPtr() failed.\n"},
+        {"last", [&] { return (int)UlogGetLastCallLog(&r); },
+         "UlogGetLastCallLog: !ptr.IsValidPtr() failed.\n"},
+        {"search, no number", [&] { return (int)UlogSearchCallLogInfo(nullptr, &n, &r); },
+         "pszSearchNumber != NULL"},
+        {"unread, no array", [] { return (int)UlogGetUnreadMissedCallLog(nullptr, 3); },
+         "pUnreadMissedLog != NULL"},
+        {"caller id, no old", [] { return (int)UlogUpdateCallerId(nullptr, "/b"); },
+         "pszOldFilePath != NULL"},
+        {"caller id, no new", [] { return (int)UlogUpdateCallerId("/a", nullptr); },
+         "pszNewFilePath != NULL"},
+        {"caller id, empty old", [] { return (int)UlogUpdateCallerId("", "/b"); },
+         "AcStrlen(pszOldFilePath)>0"},
+        {"delete caller id, none", [] { return (int)UlogDeleteCallerId(nullptr); },
+         "pszOldFilePath != NULL"},
+        {"delete caller id, empty", [] { return (int)UlogDeleteCallerId(""); },
+         "AcStrlen(pszOldFilePath)>0"},
+        {"folder, no old", [] { return (int)UlogUpdateCallerIdFolderName(nullptr, "/b"); },
+         "pszOldFolderName != NULL"},
+        {"folder, no new", [] { return (int)UlogUpdateCallerIdFolderName("/a", nullptr); },
+         "pszNewFolderName != NULL"},
+        {"folder, empty old", [] { return (int)UlogUpdateCallerIdFolderName("", "/b"); },
+         "AcStrlen(pszOldFolderName)>0"},
+        {"voicemail, none", [] { return (int)UlogUpdateCallLogNameByVoicemail(nullptr); },
+         "pMbdnInfo != NULL"},
+        {"history delete, absent",
+         [] { return (int)UlogDeleteDuplLogByUniqueID(ULOG_LOG_ORIGINATED, 5); },
+         "UlogDeleteDuplLogByUniqueID: !ptr.IsValidPtr() failed.\n"},
+    };
+    for (const auto& c : kCases) {
+      const size_t reports = capture::ReportsOfKind(ASSERTION_REQUIRE).size();
+      const int lines = Lines(c.report);
+      EXPECT_EQ(0, c.call()) << c.what;
+      const auto after = capture::ReportsOfKind(ASSERTION_REQUIRE);
+      const bool reported = after.size() == reports + 1 && after.back().expression == c.report;
+      EXPECT_TRUE(reported || Lines(c.report) == lines + 1) << c.what;
+    }
+    EXPECT_EQ(0, UlogGetCallLogCountEx(ULOG_LOG_ORIGINATED));
+    // The older interface's stubs answer TRUE and change nothing.
+    Add(Call(ULOG_LOG_ORIGINATED, "777"));
+    UlogInfo kept = Call(ULOG_LOG_ORIGINATED, "888");
+    EXPECT_TRUE(UlogSetCallLogInfo(ULOG_LOG_ORIGINATED, 1, 0, &kept));
+    EXPECT_TRUE(UlogDeleteCallLog(ULOG_LOG_ORIGINATED, 1));
+    EXPECT_TRUE(UlogGetCallLogInfo(ULOG_LOG_ORIGINATED, 1, &kept));
+    EXPECT_TRUE(UlogIsVT2StageDailedLog(&kept));
+    EXPECT_TRUE(UlogDeleteDuplLog());
+    EXPECT_STREQ("888", kept.szNumber);
+    EXPECT_EQ("777\n", Rows("select lognumber from UlogDistinctDbTable"));
+    EXPECT_EQ("777\n", Rows("select lognumber from UlogDuplDbTable"));
   });
 }
 
