@@ -218,13 +218,19 @@ BOOL OrgOpenMemoTable() {
     SysDebugPrintf(ORG_DBG_DB, "OrgOpenMemoTable: %s is already exist.\n", kMemoTable);
     return TRUE;
   }
-  if (!OrgStoreOpen(TM())) {
-    SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenMemoTable: Create Table Failed. (Last Error: 0x%X)\n",
-                   (unsigned)SysGetLastError());
-    return FALSE;
+  switch (OrgStoreOpenStep(TM())) {
+    case ORG_OPEN_OK:
+      SysDebugPrintf(ORG_DBG_DB, "OrgOpenMemoTable: Create table(%s) on success. \n", kMemoTable);
+      return TRUE;
+    case ORG_OPEN_POOL:
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenMemoTable: EDBMakeSerial Failed. (Last Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
+      return FALSE;
+    default:
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenMemoTable: Create Table Failed. (Last Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
+      return FALSE;
   }
-  SysDebugPrintf(ORG_DBG_DB, "OrgOpenMemoTable: Create table(%s) on success. \n", kMemoTable);
-  return TRUE;
 }
 
 BOOL OrgCloseMemoTable() { return TRUE; }
@@ -258,9 +264,9 @@ BOOL __OrgCheckMemoRecordError(const OrgMemo* pMemoRecord, BOOL bAdd) {
   return TRUE;
 }
 
+// A NULL record goes through the check, which reports it.
 int OrgAddMemoRecord(const OrgMemo* pMemoRecord) {
-  if (!REQUIRE_TEXT(pMemoRecord != NULL, "pMemoRecord != NULL")) return -1;
-  if (!OrgStoreOpen(TM())) {
+  if (!OrgOpenMemoTable()) {
     SysDebugPrintf(ORG_DBG_FAIL, "OrgAddMemoRecord: OrgOpenMemoTable(%s) failed! (LastError %d) \n",
                    kMemoTable, (int)SysGetLastError());
     return -1;
@@ -272,7 +278,9 @@ int OrgAddMemoRecord(const OrgMemo* pMemoRecord) {
                    (unsigned)SysGetLastError());
     return -1;
   }
-  return OrgStoreAdd(TM(), InsertMemo, pMemoRecord);
+  return OrgStoreAdd(
+      TM(), InsertMemo, pMemoRecord,
+      "OrgDbMemoAddRecord : 'insert into %s values...' Failed .(Last Error: 0x%X)\n");
 }
 
 int OrgUpdateMemoRecord(int index, const OrgMemo* pMemoRecord) {
@@ -280,7 +288,7 @@ int OrgUpdateMemoRecord(int index, const OrgMemo* pMemoRecord) {
   if (!REQUIRE_TEXT(pMemoRecord->index != ORG_INVALID_INDEX,
                     "pMemoRecord->index != ORG_INVALID_INDEX"))
     return 0;
-  if (!OrgStoreOpen(TM())) return 0;
+  if (!OrgOpenMemoTable()) return 0;
   if (!__OrgCheckMemoRecordError(pMemoRecord, FALSE)) {
     SysDebugPrintf(ORG_DBG_FAIL,
                    "OrgDbMemoUpdateRecord : __OrgCheckMemoRecordError(pMemoRecord, TRUE) Failed. "
@@ -288,7 +296,10 @@ int OrgUpdateMemoRecord(int index, const OrgMemo* pMemoRecord) {
                    (unsigned)SysGetLastError());
     return 0;
   }
-  return OrgStoreUpdate(TM(), UpdateMemo, index, pMemoRecord) ? 1 : 0;
+  return OrgStoreUpdate(TM(), UpdateMemo, index, pMemoRecord,
+                        "OrgDbMemoUpdateRecord : 'update %s set...' Failed .(Last Error: 0x%X)\n")
+             ? 1
+             : 0;
 }
 
 BOOL OrgDeleteMemoRecord(int index) { return OrgStoreDelete(TM(), index); }
@@ -313,7 +324,24 @@ BOOL OrgGetAllMemoRecordsIndex(int* pIndexes, int* pCount) {
 
 // ---- Holiday ------------------------------------------------------------------------------
 
-BOOL OrgOpenHolidayTable() { return OrgStoreOpen(TH()); }
+BOOL OrgOpenHolidayTable() {
+  switch (OrgStoreOpenStep(TH())) {
+    case ORG_OPEN_OK:
+      return TRUE;
+    case ORG_OPEN_TABLE:
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgOpenHolidayTable : Create Table Failed. (Last Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
+      return FALSE;
+    case ORG_OPEN_INDEX:
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgOpenHolidayTable: Create index %s' Failed. (Last Error : 0x%X)\n",
+                     "OrgHolidayMonthKeyIndex", (unsigned)SysGetLastError());
+      return FALSE;
+    default:  // a pool that cannot be made has the store's own line
+      return FALSE;
+  }
+}
 BOOL OrgCloseHolidayTable() { return TRUE; }
 BOOL OrgIsHolidayTableOpened() { return OrgStoreIsOpened(TH()); }
 int OrgGetHolidayRecordCount() { return OrgStoreGetCount(TH()); }
@@ -352,7 +380,7 @@ BOOL __OrgCheckHolidayRecordError(const OrgHoliday* pHolidayRecord, BOOL bAdd) {
 
 int OrgAddHolidayRecord(const OrgHoliday* pHolidayRecord) {
   if (!REQUIRE_TEXT(pHolidayRecord != NULL, "pHolidayRecord != NULL")) return -1;
-  if (!OrgStoreOpen(TH())) {
+  if (!OrgOpenHolidayTable()) {
     SysDebugPrintf(ORG_DBG_FAIL,
                    "OrgAddHolidayRecord: OrgOpenHolidayTable(%s) failed! (LastError %d) \n",
                    kHolidayTable, (int)SysGetLastError());
@@ -364,7 +392,7 @@ int OrgAddHolidayRecord(const OrgHoliday* pHolidayRecord) {
 
 int OrgUpdateHolidayRecord(int index, const OrgHoliday* pHolidayRecord) {
   if (!REQUIRE_TEXT(pHolidayRecord != NULL, "pHolidayRecord != NULL")) return 0;
-  if (!OrgStoreOpen(TH())) return -1;
+  if (!OrgOpenHolidayTable()) return -1;
   if (!__OrgCheckHolidayRecordError(pHolidayRecord, FALSE)) return -1;
   return OrgStoreUpdate(TH(), UpdateHoliday, index, pHolidayRecord) ? 1 : -1;
 }

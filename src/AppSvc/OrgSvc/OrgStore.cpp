@@ -363,7 +363,8 @@ void OrgBoundText(const Db2Bind& f, char* out, UINT32 size) {
   out[len] = '\0';
 }
 
-int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
+int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
+                   const char* failLine) {
   if (!REQUIRE(t != nullptr && insert != nullptr && record != nullptr)) return -1;
   if (!OrgStoreOpen(t)) return -1;
   int index = EDBNextSerial(t->name);
@@ -372,9 +373,12 @@ int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* reco
     return -1;
   }
   if (insert(t, index, record) == -1) {
-    SysDebugPrintf(ORG_DBG_FAIL,
-                   "OrgAdd%sRecord : 'insert into %s values...' Failed .(Last Error: 0x%X)\n",
-                   t->family, t->name, (unsigned)SysGetLastError());
+    if (failLine != nullptr)
+      SysDebugPrintf(ORG_DBG_FAIL, failLine, t->name, (unsigned)SysGetLastError());
+    else
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgAdd%sRecord : 'insert into %s values...' Failed .(Last Error: 0x%X)\n",
+                     t->family, t->name, (unsigned)SysGetLastError());
     // The serial is free again: no row holds it.
     EDBReturnSerial(t->name, index);
     OrgCommit();
@@ -384,17 +388,22 @@ int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* reco
   return index;
 }
 
-int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
-  int index = OrgStoreAddRow(t, insert, record);
+int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
+                const char* failLine) {
+  int index = OrgStoreAddRow(t, insert, record, failLine);
   if (index >= 0) OrgStoreNotify(t, ORG_CHANGE_ADD, index, record);
   return index;
 }
 
 BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
-                       bool tracedAsInsert) {
+                       bool tracedAsInsert, const char* failLine) {
   if (!REQUIRE(t != nullptr && update != nullptr && record != nullptr)) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
   if (update(t, index, record) == -1) {
+    if (failLine != nullptr) {
+      SysDebugPrintf(ORG_DBG_FAIL, failLine, t->name, (unsigned)SysGetLastError());
+      return FALSE;
+    }
     SysDebugPrintf(
         ORG_DBG_FAIL,
         tracedAsInsert
@@ -407,8 +416,9 @@ BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, c
   return TRUE;
 }
 
-BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
-  if (!OrgStoreUpdateRow(t, update, index, record)) return FALSE;
+BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
+                    const char* failLine) {
+  if (!OrgStoreUpdateRow(t, update, index, record, false, failLine)) return FALSE;
   OrgStoreNotify(t, ORG_CHANGE_UPDATE, index, record);
   return TRUE;
 }

@@ -177,6 +177,50 @@ TEST(OrgMemoRecords, UpdateWithoutAnIndexTouchesNoTable) {
   });
 }
 
+// Each failing step is traced under its own words: the memo table that
+// cannot be made, a row that cannot be written, a NULL record through the
+// check, and the holiday's table and month-key index.
+TEST(OrgMemoRecords, FailuresAreTracedUnderTheFamilysOwnWords) {
+  RunOrg([]() {
+    ShowOrgLines();
+    capture::ExpectReports(ASSERTION_REQUIRE, "pMemoRecord != NULL");
+    auto Sql = [](const char* sql) { TASK_ASSERT(ASSERT_GE(Db2Query("%s", sql), 0)); };
+    Sql("create table OrgOther(x int)");
+    // Names taken by indexes of another table: the tables cannot be made.
+    Sql("create index OrgMemoTable on OrgOther(x)");
+    Sql("create index OrgHolidayMonthKeyIndex on OrgOther(x)");
+    Db2Commit();
+    OrgMemo m = Memo("x", {2009, 5, 1, 9, 30, 0});
+    EXPECT_EQ(-1, OrgAddMemoRecord(&m));
+    EXPECT_EQ(1, Lines("OrgOpenMemoTable: Create Table Failed. (Last Error: 0x", MID_EXCEPTION));
+    EXPECT_EQ(1, Lines("OrgAddMemoRecord: OrgOpenMemoTable(OrgMemoTable) failed!", MID_EXCEPTION));
+    OrgHoliday h = Holiday("May Day", {2009, 5, 1, 0, 0, 0});
+    EXPECT_EQ(-1, OrgAddHolidayRecord(&h));
+    EXPECT_EQ(1, Lines("OrgOpenHolidayTable: Create index OrgHolidayMonthKeyIndex' Failed. (Last "
+                       "Error : 0x",
+                       MID_EXCEPTION));
+    EXPECT_EQ(0, Lines("OrgOpenHolidayTable : Create Table Failed.", MID_EXCEPTION));
+    EXPECT_EQ(1, Lines("OrgAddHolidayRecord: OrgOpenHolidayTable(OrgHolidayTable) failed!",
+                       MID_EXCEPTION));
+    // A row already under the next serial: the insert fails.
+    Sql("drop index OrgMemoTable");
+    Db2Commit();
+    TASK_ASSERT(ASSERT_TRUE(OrgOpenMemoTable()));
+    EXPECT_EQ(1, Lines("OrgOpenMemoTable: Create table(OrgMemoTable) on success.", MID_ORGSVC));
+    Sql("insert into OrgMemoTable values(0, 'kept', 0, 0)");
+    Db2Commit();
+    EXPECT_EQ(-1, OrgAddMemoRecord(&m));
+    EXPECT_EQ(1, Lines("OrgDbMemoAddRecord : 'insert into OrgMemoTable values...' Failed .(Last "
+                       "Error: 0x",
+                       MID_EXCEPTION));
+    EXPECT_EQ(0, Lines("OrgAddMemoRecord : 'insert into", MID_EXCEPTION));
+    EXPECT_EQ("kept\n", Rows("select memo_description from OrgMemoTable"));
+    EXPECT_EQ(-1, OrgAddMemoRecord(nullptr));
+    EXPECT_EQ(1, Lines("OrgAddMemoRecord : __OrgCheckMemoRecordError(pMemoRecord, TRUE)  Failed.",
+                       MID_EXCEPTION));
+  });
+}
+
 TEST(OrgMemoRecords, ChangesReachTheMemoChangeLog) {
   RunOrg([]() {
     synclog::Install();

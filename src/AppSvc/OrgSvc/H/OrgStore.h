@@ -210,22 +210,27 @@ BOOL OrgStoreReadNextByColumn(const OrgStoreTable* t, void* record, int nOffset,
 BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void* record,
                                 int nOffset, int key);
 // Adds a record under the pool's next serial: the new index, -1 on failure
-// (the serial goes back to the pool when the INSERT fails).
-int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record);
+// (the serial goes back to the pool when the INSERT fails). A failing
+// statement is traced with failLine when given (its arguments: the table
+// name and the last error), else in the common wording.
+int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
+                const char* failLine = nullptr);
 // Runs the family's UPDATE; TRUE on success (then commit and notify).
-BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record);
+BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
+                    const char* failLine = nullptr);
 BOOL OrgStoreDelete(const OrgStoreTable* t, int index);
 BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count);
 BOOL OrgStoreDeleteAll(const OrgStoreTable* t);
 
 // The same steps without the notification, for families that report
 // their changes in their own order.
-int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record);
+int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
+                   const char* failLine = nullptr);
 // A failing UPDATE is traced as "'update %s set...' Failed"; the
 // schedules' readers of the log know it by the INSERT's wording
 // (tracedAsInsert).
 BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
-                       bool tracedAsInsert = false);
+                       bool tracedAsInsert = false, const char* failLine = nullptr);
 // Deletes the row, runs onRowGone (may be NULL) once the DELETE ran, gives
 // the serial back and commits. FALSE when the statement fails, or, with
 // the row already gone, when the serial cannot be given back.
