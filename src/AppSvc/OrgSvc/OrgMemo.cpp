@@ -387,7 +387,8 @@ int OrgAddHolidayRecord(const OrgHoliday* pHolidayRecord) {
     return -1;
   }
   if (!__OrgCheckHolidayRecordError(pHolidayRecord, TRUE)) return -1;
-  return OrgStoreAdd(TH(), InsertHoliday, pHolidayRecord);
+  return OrgStoreAdd(TH(), InsertHoliday, pHolidayRecord, nullptr,
+                     "OrgAddHolidayRecord: EDBNextSerial(index=%d) failed! (LastError %d) \n");
 }
 
 int OrgUpdateHolidayRecord(int index, const OrgHoliday* pHolidayRecord) {

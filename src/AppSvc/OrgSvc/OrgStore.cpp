@@ -364,12 +364,15 @@ void OrgBoundText(const Db2Bind& f, char* out, UINT32 size) {
 }
 
 int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
-                   const char* failLine) {
+                   const char* failLine, const char* serialFailLine) {
   if (!REQUIRE(t != nullptr && insert != nullptr && record != nullptr)) return -1;
   if (!OrgStoreOpen(t)) return -1;
   int index = EDBNextSerial(t->name);
   if (index < 0) {
-    TraceFail(t, "Add", "EDBNextSerial");
+    if (serialFailLine != nullptr)
+      SysDebugPrintf(ORG_DBG_FAIL, serialFailLine, index, (int)SysGetLastError());
+    else
+      TraceFail(t, "Add", "EDBNextSerial");
     return -1;
   }
   if (insert(t, index, record) == -1) {
@@ -389,8 +392,8 @@ int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* reco
 }
 
 int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
-                const char* failLine) {
-  int index = OrgStoreAddRow(t, insert, record, failLine);
+                const char* failLine, const char* serialFailLine) {
+  int index = OrgStoreAddRow(t, insert, record, failLine, serialFailLine);
   if (index >= 0) OrgStoreNotify(t, ORG_CHANGE_ADD, index, record);
   return index;
 }

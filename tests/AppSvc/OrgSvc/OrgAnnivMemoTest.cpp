@@ -218,6 +218,14 @@ TEST(OrgMemoRecords, FailuresAreTracedUnderTheFamilysOwnWords) {
     EXPECT_EQ(-1, OrgAddMemoRecord(nullptr));
     EXPECT_EQ(1, Lines("OrgAddMemoRecord : __OrgCheckMemoRecordError(pMemoRecord, TRUE)  Failed.",
                        MID_EXCEPTION));
+    // A holiday table without its pool: no serial to take.
+    Sql("drop index OrgHolidayMonthKeyIndex");
+    Db2Commit();
+    TASK_ASSERT(ASSERT_TRUE(OrgOpenHolidayTable()));
+    EDBDestroySerial("OrgHolidayTable");
+    Db2Commit();
+    EXPECT_EQ(-1, OrgAddHolidayRecord(&h));
+    EXPECT_EQ(1, Lines("OrgAddHolidayRecord: EDBNextSerial(index=-", MID_EXCEPTION));
   });
 }
 

@@ -212,9 +212,11 @@ BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void*
 // Adds a record under the pool's next serial: the new index, -1 on failure
 // (the serial goes back to the pool when the INSERT fails). A failing
 // statement is traced with failLine when given (its arguments: the table
-// name and the last error), else in the common wording.
+// name and the last error), a serial that cannot be taken with
+// serialFailLine (the serial's result and the last error), else both in
+// the common wording.
 int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
-                const char* failLine = nullptr);
+                const char* failLine = nullptr, const char* serialFailLine = nullptr);
 // Runs the family's UPDATE; TRUE on success (then commit and notify).
 BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
                     const char* failLine = nullptr);
@@ -225,7 +227,7 @@ BOOL OrgStoreDeleteAll(const OrgStoreTable* t);
 // The same steps without the notification, for families that report
 // their changes in their own order.
 int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
-                   const char* failLine = nullptr);
+                   const char* failLine = nullptr, const char* serialFailLine = nullptr);
 // A failing UPDATE is traced as "'update %s set...' Failed"; the
 // schedules' readers of the log know it by the INSERT's wording
 // (tracedAsInsert).
