@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,17 @@ struct EfRig {
   }
 };
 
+// The widget rig with a focused field of `style` made for `body`; the main
+// windows stay on the heap after the rig.
+KnStopReason RunOnField(INT32 style, const std::function<void(EfRig&)>& body) {
+  return RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();  // the main windows stay
+    EfRig r(style);
+    TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+    body(r);
+  });
+}
+
 TEST(WsEditField, CreateGivesTheTypeClassAndLayoutOfTheStyle) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();  // the main windows stay
@@ -171,10 +183,7 @@ TEST(WsEditField, ADestroyedFieldGivesBackEverythingItTook) {
 }
 
 TEST(WsEditField, TitleOf127IsTakenAnd128IsRefused) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_TITLE_LEFT);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_TITLE_LEFT, [](EfRig& r) {
               std::vector<MCHAR> ok = EfText(std::string(127, 'a'));
               EXPECT_TRUE(r.f->SetTitleTextByCompute(ok.data()));
               std::vector<MCHAR> bad = EfText(std::string(128, 'b'));
@@ -197,10 +206,7 @@ TEST(WsEditField, TitleOf127IsTakenAnd128IsRefused) {
 }
 
 TEST(WsEditField, LimitsClearKeyAndDeleteRanges) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               // Clear on an empty field only notifies.
               EfStroke(EDITFIELD_KEY_CLEAR);
@@ -319,10 +325,7 @@ TEST(WsEditField, AppendWaitsForTheStartAndTheCaseFollowsTheText) {
 }
 
 TEST(WsEditField, ADigitReplacesASelectionAndSaysSo) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               r.Type("01234567");
               EXPECT_TRUE(r.f->SetCursorPosByCompute(6));
@@ -336,10 +339,7 @@ TEST(WsEditField, ADigitReplacesASelectionAndSaysSo) {
 }
 
 TEST(WsEditField, PasswordShowsTheLastDigitForASecondThenMasks) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_PASSWORD);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_PASSWORD, [](EfRig& r) {
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               r.Type("12");
               EXPECT_EQ(r.Text(), "12");
@@ -360,10 +360,7 @@ TEST(WsEditField, PasswordShowsTheLastDigitForASecondThenMasks) {
 }
 
 TEST(WsEditField, MultiTapLettersComposeAndCommitOnTimeOut) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
               r.f->SetDefaultAlphaMode(EDITFIELD_DEFAULT_ALPHA_MODE_NORMAL);
@@ -388,10 +385,7 @@ TEST(WsEditField, MultiTapLettersComposeAndCommitOnTimeOut) {
 }
 
 TEST(WsEditField, KeysGoThroughTheEngineWhichHoldsTheComposition) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               void* ime = r.f->GetImeState();
               TASK_ASSERT(ASSERT_NE(ime, nullptr));
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
@@ -459,10 +453,7 @@ TEST(WsEditField, TheTimeOutCommitsOnlyAMultiTapLetter) {
 }
 
 TEST(WsEditField, PredictiveKeysOpenTheWordCompletionOtherModesHideIt) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               void* ime = r.f->GetImeState();
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
@@ -517,10 +508,7 @@ TEST(WsEditField, PredictiveKeysOpenTheWordCompletionOtherModesHideIt) {
 }
 
 TEST(WsEditField, TurningToTheKeyboardBringsLettersBackAndFnNumbersStayOnThePad) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               void* ime = r.f->GetImeState();
               CWsMain* pMain = CWsMain::GetMainWindow(r.main);
               TASK_ASSERT(ASSERT_NE(pMain, nullptr));
@@ -616,10 +604,7 @@ TEST(WsEditField, TheFirstDrawingSetsTheKeyboardsModes) {
 }
 
 TEST(WsEditField, TheIndicatorFollowsTheFocusedFieldsModeAndCase) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               EXPECT_TRUE(r.f->IsIndicatorEnabled());
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
@@ -676,10 +661,7 @@ TEST(WsEditField, InsertedTextObjectsGoInAtTheirPlaceCutToTheRoom) {
 }
 
 TEST(WsEditField, TheTextObjectHoldsWhatIsShownAndWhereTheCursorIs) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_PASSWORD);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_PASSWORD, [](EfRig& r) {
               const HTEXT h = r.f->GetHText();
               TASK_ASSERT(ASSERT_TRUE(WmTextIsValid(h)));
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
@@ -712,10 +694,7 @@ TEST(WsEditField, TheTextObjectHoldsWhatIsShownAndWhereTheCursorIs) {
 }
 
 TEST(WsEditField, QwertyLettersFollowTheLetterModeAndUpDownAreNotKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_HARD_QWERTY);
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
               r.f->SetDefaultAlphaMode(EDITFIELD_DEFAULT_ALPHA_MODE_NORMAL);
@@ -740,10 +719,7 @@ TEST(WsEditField, QwertyLettersFollowTheLetterModeAndUpDownAreNotKeys) {
 }
 
 TEST(WsEditField, MoveCursorToAsksFirstAndHonoursAVeto) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               r.Type("12345");
               EXPECT_TRUE(r.f->MoveCursorTo(EDITFIELD_CURSOR_MOVE_LEFT));
@@ -1111,10 +1087,7 @@ TEST(WsEditField, AHeldClearRepeatsThroughTheEditorsTimer) {
 // through FN once, FN lock and off (the mode following), and the symbol
 // key reaches symbol mode where the category allows symbols.
 TEST(WsEditField, TheSlideOutKeyboardsFnBackspaceAndSymbolKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
               r.Type("123");
               r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
@@ -1227,10 +1200,7 @@ TEST(WsEditField, AFullFieldLetsOnlyTheComposingKeyOnAndRemembersIt) {
 // ends on any released key but "1" or when the focus leaves, and the front
 // end is back in pinyin.
 TEST(WsEditField, FnWaitsForTheAddWordWindowAndAPinyinSymbolEndsOnTheNextKey) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->SetInputTypeByCompute(EDIT_INPUTTYPE_HARD_QWERTY);
               r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
               r.f->SetOnOverlayAddWord(TRUE);
@@ -1265,10 +1235,7 @@ TEST(WsEditField, FnWaitsForTheAddWordWindowAndAPinyinSymbolEndsOnTheNextKey) {
 
 TEST(WsEditField, ANoCursorFieldIsNumericAndDrawsNoCursor) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();  // the main windows stay
-        EfRig r(EDITFIELD_STYLE_NOCURSOR);
-        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+      KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NOCURSOR, [](EfRig& r) {
         EXPECT_EQ(r.f->GetInputMode(), EDIT_INPUTMODE_NUMERIC);
         EXPECT_TRUE(r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA));
         EXPECT_EQ(r.f->GetInputMode(), EDIT_INPUTMODE_NUMERIC);
@@ -1298,10 +1265,7 @@ BOOL EfDrag(CWsEditField* f, INT16 prevX, INT16 x) {
 }
 
 TEST(WsEditField, DraggingMovesTheCursorOneAndAHalfCharactersPerWidth) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();  // the main windows stay
-              EfRig r(EDITFIELD_STYLE_NORMAL);
-              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               std::vector<MCHAR> t = EfText("0000000000");
               r.f->SetTextByComputeEx(t.data());
               INT32 w = 0, h = 0;
