@@ -8,6 +8,7 @@
 // (golden/hwr_*.png).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ struct HwrModRig : HwrPadRig {
   std::string Caption(int key) { return VeAscii(Keys()->buttonInfo[Button(key)].mszInputChar); }
 };
 
+// The handwriting rig drawn in the layout of `type` and `mode`, for `body`.
+KnStopReason RunOnLayout(WsEditInputType type, WsEditInputMode mode,
+                         const std::function<void(HwrModRig&)>& body) {
+  return VeRunRig([&] {
+    HwrModRig rig;
+    TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+    TASK_ASSERT(ASSERT_TRUE(rig.Layout(type, mode)));
+    body(rig);
+  });
+}
+
 TEST(HwrMod, HandwritingLayoutsShareTheirModuleObjects) {
   EXPECT_EQ(
       KN_STOP_IDLE, VeRunRig([] {
@@ -109,10 +121,8 @@ TEST(HwrMod, HandwritingLayoutsShareTheirModuleObjects) {
 
 TEST(HwrMod, OneBoxLayoutCaptionsAreaAndWriting) {
   EXPECT_EQ(
-      KN_STOP_IDLE, VeRunRig([] {
-        HwrModRig rig;
-        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-        TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR_CONTINUOUS, EDIT_INPUTMODE_ALPHA)));
+      KN_STOP_IDLE,
+      RunOnLayout(EDIT_INPUTTYPE_HWR_CONTINUOUS, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
         EXPECT_EQ(rig.Keys()->type, VE_MODULE_HWR_CONT_MTAP);
         EXPECT_EQ(rig.Caption(WS_VE_CMD_MODECHG), "abc");
         EXPECT_EQ(rig.Keys()->buttonInfo[rig.Button(VK_HP_CLEAR)].veSysbmpID,
@@ -145,10 +155,7 @@ TEST(HwrMod, OneBoxLayoutCaptionsAreaAndWriting) {
 }
 
 TEST(HwrMod, FourBoxesRecognisePerBoxAndAtOnceOnABoxChange) {
-  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              HwrModRig rig;
-              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnLayout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
               EXPECT_EQ(rig.Keys()->type, VE_MODULE_HWR_MTAP);
               CWsEditField* f = rig.field;
               void* ime = f->GetImeState();
@@ -180,10 +187,7 @@ TEST(HwrMod, FourBoxesRecognisePerBoxAndAtOnceOnABoxChange) {
 // even when nothing of the first box waits to be recognised.
 TEST(HwrMod, APenDraggedIntoAnotherBoxTakesItsRecognition) {
   EXPECT_EQ(
-      KN_STOP_IDLE, VeRunRig([] {
-        HwrModRig rig;
-        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-        TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
+      KN_STOP_IDLE, RunOnLayout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
         CWsEditField* f = rig.field;
         void* ime = f->GetImeState();
         const WmRect b1 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA1);
@@ -203,10 +207,8 @@ TEST(HwrMod, APenDraggedIntoAnotherBoxTakesItsRecognition) {
 }
 
 TEST(HwrMod, NumberInputInkOnlyInTheLastBox) {
-  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              HwrModRig rig;
-              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_NUMERIC)));
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunOnLayout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_NUMERIC, [](HwrModRig& rig) {
               void* ime = rig.field->GetImeState();
               const WmRect b1 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA1);
               rig.Stroke(kHwrStrokeSeven, b1.x + 8, b1.y + 8, b1.h - 16, false);
@@ -222,10 +224,7 @@ TEST(HwrMod, NumberInputInkOnlyInTheLastBox) {
 }
 
 TEST(HwrMod, CatchUpWithoutDroppedPointsAddsOnlyTheCurrentPoint) {
-  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              HwrModRig rig;
-              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnLayout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
               void* ime = rig.field->GetImeState();
               const WmRect b4 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA4);
               const int x = b4.x + 10, y = b4.y + 10;
@@ -251,35 +250,32 @@ TEST(HwrMod, CatchUpWithoutDroppedPointsAddsOnlyTheCurrentPoint) {
 }
 
 TEST(HwrMod, FullScreenInkIsWrittenOverTheEditor) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, VeRunRig([] {
-        HwrModRig rig;
-        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-        TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR_FULLSCREEN, EDIT_INPUTMODE_ALPHA)));
-        EXPECT_EQ(rig.Keys()->type, VE_MODULE_HWR_FULLSCREEN_MTAP);
-        CWsEditField* f = rig.field;
-        // The canvas is the editor's own window.
-        const WmRect& c = f->GetHwrCanvasRect();
-        EXPECT_EQ(c.x, 0);
-        EXPECT_EQ(c.w, Mgr()->GetWindow(f->GetHandle())->GetClientRect().w);
-        CWsVirtualEditModule* mod = rig.pad->GetModuleManager()->GetCurrentModule();
-        TASK_ASSERT(ASSERT_NE(mod, nullptr));
-        const HWIN hEdit = f->GetHandle();
-        const HwrPt pts[] = {{10, 4}, {20, 34}, {30, 4}};  // a V over the field
-        mod->TouchPressed(WindowSetState(), VeTouch(hEdit, EV_TOUCH_PRESSED, 10, 4));
-        for (int i = 1; i < 3; i++)
-          for (int k = 1; k <= 5; k++) {
-            const int x = pts[i - 1].x + k * (pts[i].x - pts[i - 1].x) / 5;
-            const int y = pts[i - 1].y + k * (pts[i].y - pts[i - 1].y) / 5;
-            mod->TouchMoved(WindowSetState(), VeTouch(hEdit, EV_TOUCH_MOVE, x, y));
-          }
-        wmImeSetHwrRecognizationMode(f->GetImeState(), 0x2000);
-        mod->TouchReleased(WindowSetState(), VeTouch(hEdit, EV_TOUCH_RELEASED, 30, 4));
-        // Released with the default mode: the sentence recogniser's.
-        EXPECT_EQ(WmImeHwrGetRecognizationMode(f->GetImeState()), 1);
-        rig.Wait();
-        EXPECT_EQ(rig.Text(), "v");
-      }));
+  EXPECT_EQ(KN_STOP_IDLE,
+            RunOnLayout(EDIT_INPUTTYPE_HWR_FULLSCREEN, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
+              EXPECT_EQ(rig.Keys()->type, VE_MODULE_HWR_FULLSCREEN_MTAP);
+              CWsEditField* f = rig.field;
+              // The canvas is the editor's own window.
+              const WmRect& c = f->GetHwrCanvasRect();
+              EXPECT_EQ(c.x, 0);
+              EXPECT_EQ(c.w, Mgr()->GetWindow(f->GetHandle())->GetClientRect().w);
+              CWsVirtualEditModule* mod = rig.pad->GetModuleManager()->GetCurrentModule();
+              TASK_ASSERT(ASSERT_NE(mod, nullptr));
+              const HWIN hEdit = f->GetHandle();
+              const HwrPt pts[] = {{10, 4}, {20, 34}, {30, 4}};  // a V over the field
+              mod->TouchPressed(WindowSetState(), VeTouch(hEdit, EV_TOUCH_PRESSED, 10, 4));
+              for (int i = 1; i < 3; i++)
+                for (int k = 1; k <= 5; k++) {
+                  const int x = pts[i - 1].x + k * (pts[i].x - pts[i - 1].x) / 5;
+                  const int y = pts[i - 1].y + k * (pts[i].y - pts[i - 1].y) / 5;
+                  mod->TouchMoved(WindowSetState(), VeTouch(hEdit, EV_TOUCH_MOVE, x, y));
+                }
+              wmImeSetHwrRecognizationMode(f->GetImeState(), 0x2000);
+              mod->TouchReleased(WindowSetState(), VeTouch(hEdit, EV_TOUCH_RELEASED, 30, 4));
+              // Released with the default mode: the sentence recogniser's.
+              EXPECT_EQ(WmImeHwrGetRecognizationMode(f->GetImeState()), 1);
+              rig.Wait();
+              EXPECT_EQ(rig.Text(), "v");
+            }));
 }
 
 TEST(HwrMod, FullScreenVirtualEditTurnsInkOverItsEditorIntoText) {
@@ -330,10 +326,7 @@ TEST(HwrMod, FullScreenVirtualEditTurnsInkOverItsEditorIntoText) {
 }
 
 TEST(HwrMod, FourBoxKeypad) {
-  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              HwrModRig rig;
-              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
+  EXPECT_EQ(KN_STOP_IDLE, RunOnLayout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA, [](HwrModRig& rig) {
               rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA2, kHwrStrokeV);
               SnapPanel("hwr_four_boxes");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/hwr_four_boxes.png"));
