@@ -43,15 +43,21 @@ struct ExitBoxRig {
       if (r.code == EXITMESSAGEBOX_VEDIT_NOTIFY_CANCELED) ++n;
     return n;
   }
+  // Opens the exit question over the field; the run stops where the pad or
+  // the question could not be made.
+  CWsEditExitMessageBox* Ask() {
+    TASK_ASSERT(ASSERT_NE(pad, nullptr));
+    CWsEditExitMessageBox* b = CWsEditExitMessageBox::Create(f);
+    TASK_ASSERT(ASSERT_NE(b, nullptr));
+    return b;
+  }
 };
 
 TEST(ExitBox, ASecondQuestionReplacesTheFirst) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               ExitBoxRig r;
-              TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
-              CWsEditExitMessageBox* first = CWsEditExitMessageBox::Create(r.f);
-              TASK_ASSERT(ASSERT_NE(first, nullptr));
+              CWsEditExitMessageBox* first = r.Ask();
               const HWIN hFirst = first->GetExitMessageBox();
               EXPECT_EQ(hFirst, Mgr()->GetFocusWindow(SCREEN_0));
               CWsEditExitMessageBox* second = CWsEditExitMessageBox::Create(r.f);
@@ -70,9 +76,7 @@ TEST(ExitBox, OnlyTheReleaseAnswersYesCancelsNoReturns) {
               harness::ExpectHeapBlocksLeft();
               for (UINT16 yes : {VK_HP_LEFTEASY, VK_HP_OK}) {
                 ExitBoxRig r;
-                TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
-                CWsEditExitMessageBox* b = CWsEditExitMessageBox::Create(r.f);
-                TASK_ASSERT(ASSERT_NE(b, nullptr));
+                CWsEditExitMessageBox* b = r.Ask();
                 const HWIN hBox = b->GetExitMessageBox();
                 Key(EV_KEY_PRESSED, yes);
                 EXPECT_TRUE(Mgr()->IsWindowValid(hBox));
@@ -83,9 +87,7 @@ TEST(ExitBox, OnlyTheReleaseAnswersYesCancelsNoReturns) {
                 EXPECT_EQ(1u, r.Canceled());
               }
               ExitBoxRig r;
-              TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
-              CWsEditExitMessageBox* b = CWsEditExitMessageBox::Create(r.f);
-              TASK_ASSERT(ASSERT_NE(b, nullptr));
+              CWsEditExitMessageBox* b = r.Ask();
               const HWIN hBox = b->GetExitMessageBox();
               Key(EV_KEY_PRESSED, VK_HP_RIGHTEASY);
               EXPECT_TRUE(Mgr()->IsWindowValid(hBox));
@@ -103,9 +105,7 @@ TEST(ExitBox, APressOrAnotherKeyLeavesTheQuestionOpen) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               ExitBoxRig r;
-              TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
-              CWsEditExitMessageBox* b = CWsEditExitMessageBox::Create(r.f);
-              TASK_ASSERT(ASSERT_NE(b, nullptr));
+              CWsEditExitMessageBox* b = r.Ask();
               const HWIN hBox = b->GetExitMessageBox();
               struct Case {
                 UINT16 type, key;
