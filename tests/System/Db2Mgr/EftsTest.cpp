@@ -7,6 +7,7 @@
 // run gets the busy code) and the index task that follows the commits.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -52,6 +53,22 @@ void Add(iSQL* db, const char* title, const char* body, int day) {
   iSQL_Finalize(st);
 }
 
+struct Memo {
+  const char* title;
+  const char* body;
+  int day;
+};
+
+// The memo database with these memos added and committed; the run stops
+// where it cannot be made or the commit fails.
+iSQL* MemoDatabaseWith(std::initializer_list<Memo> memos) {
+  iSQL* db = MemoDatabase();
+  TASK_ASSERT(ASSERT_NE(nullptr, db));
+  for (const Memo& m : memos) Add(db, m.title, m.body, m.day);
+  TASK_ASSERT(ASSERT_EQ(0, DB_Commit(db)));
+  return db;
+}
+
 struct FetchList {
   SFetchColumnList list{};
   FetchList() { EFTSInitFetchColListParams(&list, 2); }
@@ -88,12 +105,11 @@ std::set<std::string> Titles(iSQL* db, const char* text) {
 
 TEST(Efts, HitsComeBackThroughTheRecordFetch) {
   KnStopReason why = RunDb({}, [] {
-    iSQL* db = MemoDatabase();
-    TASK_ASSERT(ASSERT_NE(nullptr, db));
-    Add(db, "Dentist", "appointment with Dr. Alice at nine", 3);
-    Add(db, "Shopping", "milk, bread and apples", 4);
-    Add(db, "Call Alice", "about the trip", 5);
-    ASSERT_EQ(0, DB_Commit(db));
+    iSQL* db = MemoDatabaseWith({
+        {"Dentist", "appointment with Dr. Alice at nine", 3},
+        {"Shopping", "milk, bread and apples", 4},
+        {"Call Alice", "about the trip", 5},
+    });
     EXPECT_EQ((std::set<std::string>{"Dentist", "Call Alice"}), Titles(db, "alice"));
     EXPECT_EQ((std::set<std::string>{"Shopping"}), Titles(db, "BREAD milk"));
     EXPECT_EQ((std::set<std::string>{}), Titles(db, "zebra"));
@@ -125,12 +141,11 @@ TEST(Efts, HitsComeBackThroughTheRecordFetch) {
 // option set for its group.
 TEST(Efts, ResultModeAndGroupOptionsReachTheSearch) {
   KnStopReason why = RunDb({}, [] {
-    iSQL* db = MemoDatabase();
-    TASK_ASSERT(ASSERT_NE(nullptr, db));
-    Add(db, "one", "alice", 3);
-    Add(db, "two", "alice", 4);
-    Add(db, "three", "alice", 5);
-    ASSERT_EQ(0, DB_Commit(db));
+    iSQL* db = MemoDatabaseWith({
+        {"one", "alice", 3},
+        {"two", "alice", 4},
+        {"three", "alice", 5},
+    });
     FetchList f;
     ASSERT_EQ(0, EFTSAddFetchColListParams(&f.list, 0, "memo", "title"));
     struct {
@@ -160,13 +175,12 @@ TEST(Efts, ResultModeAndGroupOptionsReachTheSearch) {
 
 TEST(Efts, SearchTextWithQuotesAndOperatorsFindsItsLiteralWords) {
   KnStopReason why = RunDb({}, [] {
-    iSQL* db = MemoDatabase();
-    TASK_ASSERT(ASSERT_NE(nullptr, db));
-    Add(db, "quote", "he said \"hello\" or goodbye", 1);
-    Add(db, "plain", "hello world", 2);
-    Add(db, "paren", "not here (really)", 3);
-    Add(db, "star", "prefix helpful", 4);
-    ASSERT_EQ(0, DB_Commit(db));
+    iSQL* db = MemoDatabaseWith({
+        {"quote", "he said \"hello\" or goodbye", 1},
+        {"plain", "hello world", 2},
+        {"paren", "not here (really)", 3},
+        {"star", "prefix helpful", 4},
+    });
     struct Case {
       const char* text;
       std::set<std::string> titles;
