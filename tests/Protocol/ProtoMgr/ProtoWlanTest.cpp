@@ -50,6 +50,13 @@ std::vector<ProtoEvent> EventsOf(HProtocol h, UINT16 type) {
   return out;
 }
 
+// The client was told of exactly one event of `type`, with `error`.
+void ExpectOneEvent(HProtocol h, UINT16 type, INT32 error) {
+  std::vector<ProtoEvent> events = EventsOf(h, type);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].errorCode, error);
+}
+
 // The device associates and the port's DHCP brings the address up.
 void BringUp() {
   PassHandling(100);
@@ -93,9 +100,7 @@ TEST(ProtoWlan, BearerComesUpThroughDeviceAndPortAndEndsWithTheAddressRelease) {
     EXPECT_TRUE(EventsOf(h, PROTO_BEARER_STOPPED).empty());
     wlandev::ReportStatus(DEVWLAN_STATUS_DISCONNECTED, 0, 0);
     PassHandling(100);
-    std::vector<ProtoEvent> stopped = EventsOf(h, PROTO_BEARER_STOPPED);
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0].errorCode, PROTO_ERROR_WLAN_DHCP_FAILURE);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEvent(h, PROTO_BEARER_STOPPED, PROTO_ERROR_WLAN_DHCP_FAILURE));
     EXPECT_EQ(Wlan().protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(Wlan().protoDhcpState, PROTO_DHCP_STATE_DOWN);
     EXPECT_EQ(pProtoMgr->nUseWlan, 0u);
@@ -122,9 +127,7 @@ TEST(ProtoWlan, ConnectionFailureBeforeAndAfterTheStartRequest) {
     HProtocol h = StartWlanClient();
     wlandev::ReportStatus(DEVWLAN_STATUS_CONNECTION_FAILED, 0, 3);
     PassHandling(200);
-    std::vector<ProtoEvent> stopped = EventsOf(h, PROTO_BEARER_STOPPED);
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0].errorCode, PROTO_ERROR_WLAN_NO_RESPONSE);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEvent(h, PROTO_BEARER_STOPPED, PROTO_ERROR_WLAN_NO_RESPONSE));
     EXPECT_EQ(Wlan().protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(pProtoMgr->nUseWlan, 0u);
 
@@ -149,9 +152,8 @@ TEST(ProtoWlan, LostLinkStopsTheBearerUnderTheShortGuard) {
     gCallbackEvents.clear();
     wlandev::ReportStatus(DEVWLAN_STATUS_DISCONNECTED, 0, 4);  // link down
     PassHandling(50);
-    std::vector<ProtoEvent> stopping = EventsOf(h, PROTO_BEARER_STOPPING);
-    ASSERT_EQ(stopping.size(), 1u);
-    EXPECT_EQ(stopping[0].errorCode, PROTO_ERROR_WLAN_LINK_FAILURE);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectOneEvent(h, PROTO_BEARER_STOPPING, PROTO_ERROR_WLAN_LINK_FAILURE));
     EXPECT_EQ(Wlan().protoState, PROTO_STATE_STOPPING);
     // Nothing answers the stop any more: the 5 s guard ends the bearer.
     PassHandling(6000, 500);
@@ -184,9 +186,7 @@ TEST(ProtoWlan, ADisconnectionAfterTheAddressChangedEndsTheBearerWithThatError) 
     gCallbackEvents.clear();
     wlandev::ReportStatus(DEVWLAN_STATUS_DISCONNECTED, 0, 0);
     PassHandling(100);
-    std::vector<ProtoEvent> stopped = EventsOf(h, PROTO_BEARER_STOPPED);
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0].errorCode, PROTO_ERROR_WLAN_ADDR_CHANGED);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEvent(h, PROTO_BEARER_STOPPED, PROTO_ERROR_WLAN_ADDR_CHANGED));
     EXPECT_EQ(Wlan().protoDhcpState, PROTO_DHCP_STATE_DOWN);
   });
 }
