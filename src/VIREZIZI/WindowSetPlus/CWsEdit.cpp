@@ -268,6 +268,18 @@ BOOL CWsEdit::FocusKeepsIndicator(HWIN hNewFocus, HWIN hOverlay) {
   return hOverlay != -1 && pWindowManager->GetParentWindowHandle(1, hNewFocus) == hOverlay;
 }
 
+BOOL CWsEdit::RefuseKeyOfFullText(UINT16 code, BOOL bComposing) {
+  BOOL bRefused = TRUE;
+  if (!bComposing)
+    m_bLongPressed = FALSE;
+  else if (m_inputMode == EDIT_INPUTMODE_T9)
+    bRefused = code != '0';
+  else
+    bRefused = code != (UINT16)m_nPrevKeyCode;
+  if (bRefused) WsRegisterEditSoundCallBack(m_hWin);
+  return bRefused;
+}
+
 void CWsEdit::LeaveIndicator() {
   if (m_bInit) CWsEdit::SetIndicatorRemainByte(-1);
   if (CWsIndicator* pIndicator = GetIndicator()) {

@@ -635,6 +635,10 @@ class CWsEdit {
   // editing and, while the editor has the focus, the indicator its count
   // and the input mode Draw left to show.
   void ShowForEdit();
+  // A key reaches a text with no room left: only the key that composes goes
+  // on composing, in predictive input only "0" (the next candidate). A
+  // refused key plays the "full" sound; TRUE when the key is refused.
+  BOOL RefuseKeyOfFullText(UINT16 code, BOOL bComposing);
 
   // ================= Modes and languages (CWsEditInputMode.cpp) =================
   WsEditInputMode GetInputMode() const { return m_inputMode; }

@@ -104,23 +104,7 @@ BOOL CWsEditArea::IsValidKeyCodeforReadOnly(UINT16 code) const {
 
 BOOL CWsEditArea::RefusedByFullText(UINT16 code, BOOL bComposing) {
   if (m_userRemainLengthCalcFunc == nullptr) return FALSE;
-  if (m_remainLength == 0) {
-    // A full text only lets the key that composes go on composing; in
-    // predictive input only "0" (the next candidate).
-    BOOL bRefused = FALSE;
-    if (!bComposing) {
-      m_bLongPressed = FALSE;
-      bRefused = TRUE;
-    } else if (m_inputMode == EDIT_INPUTMODE_T9) {
-      bRefused = code != '0';
-    } else {
-      bRefused = code != (UINT16)m_nPrevKeyCode;
-    }
-    if (bRefused) {
-      WsRegisterEditSoundCallBack(GetHandle());
-      return TRUE;
-    }
-  }
+  if (m_remainLength == 0 && RefuseKeyOfFullText(code, bComposing)) return TRUE;
   m_nPrevKeyCode = code;
   return FALSE;
 }

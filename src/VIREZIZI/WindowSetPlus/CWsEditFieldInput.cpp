@@ -262,19 +262,7 @@ BOOL CWsEditField::RefusedByFullField(UINT16 code) {
   const BOOL bChecked = m_inputType == EDIT_INPUTTYPE_HARD_QWERTY
                             ? EfIsPrintable(code)
                             : code == 32 || code == '#' || EfIsDigit(code);
-  if (m_line.remain == 0 && bChecked) {
-    BOOL bRefused = TRUE;
-    if (!m_line.bComposing)
-      m_bLongPressed = FALSE;
-    else if (m_inputMode == EDIT_INPUTMODE_T9)
-      bRefused = code != '0';
-    else
-      bRefused = code != (UINT16)m_nPrevKeyCode;
-    if (bRefused) {
-      WsRegisterEditSoundCallBack(GetHandle());
-      return TRUE;
-    }
-  }
+  if (m_line.remain == 0 && bChecked && RefuseKeyOfFullText(code, m_line.bComposing)) return TRUE;
   m_nPrevKeyCode = code;
   return FALSE;
 }
