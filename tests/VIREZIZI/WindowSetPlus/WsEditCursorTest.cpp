@@ -14,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsListEx.h"
 #include "CWsSpin.h"
+#include "NvMgr.h"
 #include "WmDevicePort.h"
 #include "WsEditTestSupport.h"
 #include "WsVirtualEditTestSupport.h"

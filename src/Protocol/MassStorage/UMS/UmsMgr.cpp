@@ -5,6 +5,7 @@
 #include "UmsMgr.h"
 
 #include <cstring>
+#include <initializer_list>
 
 static_assert(CID_UMS == 0x1000034, "the mass-storage service's class id");
 
