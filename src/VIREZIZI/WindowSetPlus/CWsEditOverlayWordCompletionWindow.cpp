@@ -877,6 +877,7 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateAddWord() {
       pField->SetTextByCompute(word);
       MemFree(word);
     }
+    LendKeypadToAddWord();
   }
   if (IsHorizontal(m_hWinParentEdit)) CreateAddWordButtons();
   if (m_hWinAddWordEditField != -1)
@@ -945,6 +946,9 @@ BOOL CWsEditOverlayWordCompletionWindow::ReleaseAddWordSoftkeys() {
 }
 
 BOOL CWsEditOverlayWordCompletionWindow::DestroyAddWord() {
+  // A keypad still typing into the field goes back to the editor before
+  // the field goes.
+  if (KeypadOf(m_hWinAddWordEditField) != nullptr) GiveKeypadBack();
   FreeAddWordBitmaps();
   DestroyChild(m_hWinTitleLabel);
   DestroyChild(m_hWinAddWordEditField);
@@ -954,12 +958,33 @@ BOOL CWsEditOverlayWordCompletionWindow::DestroyAddWord() {
   return TRUE;
 }
 
+// The on-screen keypad linked to an editor window; null for none.
+CWsVirtualEditPad* CWsEditOverlayWordCompletionWindow::KeypadOf(HWIN hWinEdit) {
+  WsEditWindowInfo info;
+  if (!CWsEdit::GetEditWindowInfo(hWinEdit, info) || !info.pEdit->IsLinkedToVirtualKeyPad())
+    return nullptr;
+  return dynamic_cast<CWsVirtualEditPad*>(
+      pWindowManager->GetWindow(info.pEdit->GetVirtualKeypadWindow()));
+}
+
+// The editor's on-screen keypad types into the add-word field while the
+// form is open, without line breaks (a word is one line); its own
+// line-break setting is kept for the way back.
+void CWsEditOverlayWordCompletionWindow::LendKeypadToAddWord() {
+  CWsVirtualEditPad* pPad = KeypadOf(m_hWinParentEdit);
+  if (pPad == nullptr) return;
+  m_bBackUpCR = pPad->IsEnabledCR();
+  pPad->SetVEState(VE_STATE_ADDWORD);
+  pPad->SetEditWindow(m_hWinAddWordEditField);
+  pPad->EnableCR(FALSE);
+  pWindowManager->_DrawWindow(pPad->GetHandle(), TRUE, __FILE__, __LINE__);
+}
+
 BOOL CWsEditOverlayWordCompletionWindow::GiveKeypadBack() {
-  // The keypad that drove the add-word field edits the editor again.
-  CWsEdit* pEdit = m_parentEdit.pEdit;
-  auto* pPad = pEdit != nullptr ? dynamic_cast<CWsVirtualEditPad*>(
-                                      pWindowManager->GetWindow(pEdit->GetVirtualKeypadWindow()))
-                                : nullptr;
+  // The keypad that drove the add-word field edits the editor again (the
+  // field holds the link while the form is open).
+  CWsVirtualEditPad* pPad = KeypadOf(m_hWinAddWordEditField);
+  if (pPad == nullptr) pPad = KeypadOf(m_hWinParentEdit);
   if (pPad == nullptr) return FALSE;
   pPad->SetEditWindow(m_hWinParentEdit);
   pPad->SetVEState(VE_STATE_EDIT);

@@ -28,6 +28,7 @@
 #include "WsWidget.h"
 
 class CWsEditOWCListEventAdaptor;
+class CWsVirtualEditPad;
 class CWsEditOWCSpinEventAdaptor;
 class CWsEditOWCComboBoxEventAdaptor;
 class CWsEditOWCComboBoxListEventAdaptor;
@@ -175,6 +176,8 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   void FreeListBitmaps();
   void FreeAddWordBitmaps();
   BOOL KeyMoveRow(UINT16 key);
+  static CWsVirtualEditPad* KeypadOf(HWIN hWinEdit);
+  void LendKeypadToAddWord();
   BOOL ReparseEditor();
 
  protected:
