@@ -178,35 +178,35 @@ TEST(HwrEdit, ATapIsATwoPointStrokeAndADot) {
 // character keypad, whole words on the continuous one (Vietnamese and Thai
 // words after the engine is told their alphabet).
 TEST(HwrEdit, TheRecogniserFollowsTheLanguage) {
-  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
-              HwrRig rig;
-              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              struct Case {
-                WsEditInputType type;
-                int language;
-                WsKeypadHwrRecogMode recog;
-                INT32 engine;
-              } cases[] = {
-                  {EDIT_INPUTTYPE_HWR, LOC_LANG_VIETNAMESE, KEYPAD_HWR_RECOG_SINGLE_VIETNAMESE, 3},
-                  {EDIT_INPUTTYPE_HWR, LOC_LANG_THAI, KEYPAD_HWR_RECOG_SINGLE_THAI, 0},
-                  {EDIT_INPUTTYPE_HWR, LOC_LANG_ENGLISH, KEYPAD_HWR_RECOG_CHAR, 0x2000},
-                  // Chinese starts in pinyin.
-                  {EDIT_INPUTTYPE_HWR, LOC_LANG_CHINESE_S, KEYPAD_HWR_RECOG_SINGLE_PINYIN, 0x9002},
-                  {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_VIETNAMESE,
-                   KEYPAD_HWR_RECOG_VIETNAMESE, 1},
-                  {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_THAI, KEYPAD_HWR_RECOG_THAI, 1},
-                  {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_ENGLISH, KEYPAD_HWR_RECOG_SENTENCE, 1},
-              };
-              for (const Case& c : cases) {
-                SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.language));
-                TASK_ASSERT(ASSERT_TRUE(rig.Start(c.type, EDIT_INPUTMODE_ALPHA)));
-                TASK_ASSERT(ASSERT_TRUE(rig.pad->SetLanguage(c.language)));
-                TASK_ASSERT(ASSERT_TRUE(rig.field->HwrInit()));
-                EXPECT_EQ(rig.field->GetHwrRecogMode(), c.recog);
-                EXPECT_EQ(WmImeHwrGetRecognizationMode(rig.field->GetImeState()), c.engine);
-                rig.pad->SetLanguage(LOC_LANG_ENGLISH);
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, VeRunRig([] {
+        HwrRig rig;
+        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+        struct Case {
+          WsEditInputType type;
+          int language;
+          WsKeypadHwrRecogMode recog;
+          INT32 engine;
+        } cases[] = {
+            {EDIT_INPUTTYPE_HWR, LOC_LANG_VIETNAMESE, KEYPAD_HWR_RECOG_SINGLE_VIETNAMESE, 3},
+            {EDIT_INPUTTYPE_HWR, LOC_LANG_THAI, KEYPAD_HWR_RECOG_SINGLE_THAI, 0},
+            {EDIT_INPUTTYPE_HWR, LOC_LANG_ENGLISH, KEYPAD_HWR_RECOG_CHAR, 0x2000},
+            // Chinese starts in pinyin.
+            {EDIT_INPUTTYPE_HWR, LOC_LANG_CHINESE_S, KEYPAD_HWR_RECOG_SINGLE_PINYIN, 0x9002},
+            {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_VIETNAMESE, KEYPAD_HWR_RECOG_VIETNAMESE, 1},
+            {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_THAI, KEYPAD_HWR_RECOG_THAI, 1},
+            {EDIT_INPUTTYPE_HWR_CONTINUOUS, LOC_LANG_ENGLISH, KEYPAD_HWR_RECOG_SENTENCE, 1},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.language));
+          TASK_ASSERT(ASSERT_TRUE(rig.Start(c.type, EDIT_INPUTMODE_ALPHA)));
+          TASK_ASSERT(ASSERT_TRUE(rig.pad->SetLanguage(c.language)));
+          TASK_ASSERT(ASSERT_TRUE(rig.field->HwrInit()));
+          EXPECT_EQ(rig.field->GetHwrRecogMode(), c.recog);
+          EXPECT_EQ(WmImeHwrGetRecognizationMode(rig.field->GetImeState()), c.engine);
+          rig.pad->SetLanguage(LOC_LANG_ENGLISH);
+        }
+      }));
 }
 
 TEST(HwrEdit, DefaultReleaseModeFollowsTheRecognitionMode) {
