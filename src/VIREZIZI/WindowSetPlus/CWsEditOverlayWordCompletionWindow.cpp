@@ -969,10 +969,15 @@ CWsVirtualEditPad* CWsEditOverlayWordCompletionWindow::KeypadOf(HWIN hWinEdit) {
 
 // The editor's on-screen keypad types into the add-word field while the
 // form is open, without line breaks (a word is one line); its own
-// line-break setting is kept for the way back.
+// line-break setting is kept for the way back. The field takes the
+// keypad's input type first: a keypad follows the input type of the
+// editor it is linked to, and a new field on a horizontal screen would
+// otherwise ask it for the slide-out keyboard, which it has no keys for.
 void CWsEditOverlayWordCompletionWindow::LendKeypadToAddWord() {
   CWsVirtualEditPad* pPad = KeypadOf(m_hWinParentEdit);
-  if (pPad == nullptr) return;
+  WsEditWindowInfo field;
+  if (pPad == nullptr || !CWsEdit::GetEditWindowInfo(m_hWinAddWordEditField, field)) return;
+  field.pEdit->SetInputTypeByCompute(pPad->GetInputType());
   m_bBackUpCR = pPad->IsEnabledCR();
   pPad->SetVEState(VE_STATE_ADDWORD);
   pPad->SetEditWindow(m_hWinAddWordEditField);

@@ -499,33 +499,40 @@ TEST(WcwOverlay, AddWordFieldKeysEndTheEntry) {
 // with its line-break setting.
 TEST(WcwOverlay, TheKeypadTypesIntoTheAddWordFieldUntilTheFormEnds) {
   EXPECT_EQ(KN_STOP_IDLE, WcwRunRig([] {
-              WcwRig r(false, true);
-              TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
-              r.pad->EnableCR(TRUE);
-              r.Seed("hel", 3, {"hello", "help"});
-              auto* o = CWsEditOverlayWordCompletionWindow::Create(0, r.h, '5');
-              TASK_ASSERT(ASSERT_NE(o, nullptr));
-              r.f->SetOverlayWordCompletionWindow(o->GetHandle());
-              EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
-              const HWIN field = o->GetAddWordEditField();
-              TASK_ASSERT(ASSERT_NE(-1, field));
-              EXPECT_EQ(field, r.pad->GetEditWindow());
-              EXPECT_EQ(VE_STATE_ADDWORD, r.pad->GetVEState());
-              EXPECT_FALSE(r.pad->IsEnabledCR());
-              EXPECT_TRUE(o->GetBackUpCR());
-              EXPECT_FALSE(r.f->IsLinkedToVirtualKeyPad());
-              EXPECT_TRUE(o->GiveKeypadBack());
-              EXPECT_EQ(r.h, r.pad->GetEditWindow());
-              EXPECT_EQ(VE_STATE_EDIT, r.pad->GetVEState());
-              EXPECT_TRUE(r.pad->IsEnabledCR());
-              EXPECT_TRUE(r.f->IsLinkedToVirtualKeyPad());
-              // A form closed without its keys (a new placement) gives the
-              // keypad back as well.
-              EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
-              TASK_ASSERT(ASSERT_EQ(o->GetAddWordEditField(), r.pad->GetEditWindow()));
-              o->DestroyAddWord();
-              EXPECT_EQ(r.h, r.pad->GetEditWindow());
-              EXPECT_EQ(VE_STATE_EDIT, r.pad->GetVEState());
+              for (bool horizontal : {false, true}) {
+                SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+                WcwRig r(horizontal, true);
+                TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
+                r.pad->EnableCR(TRUE);
+                const WsEditInputType type = r.pad->GetInputType();
+                r.Seed("hel", 3, {"hello", "help"});
+                auto* o = CWsEditOverlayWordCompletionWindow::Create(0, r.h, '5');
+                TASK_ASSERT(ASSERT_NE(o, nullptr));
+                r.f->SetOverlayWordCompletionWindow(o->GetHandle());
+                EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
+                const HWIN field = o->GetAddWordEditField();
+                TASK_ASSERT(ASSERT_NE(-1, field));
+                EXPECT_EQ(field, r.pad->GetEditWindow());
+                EXPECT_EQ(VE_STATE_ADDWORD, r.pad->GetVEState());
+                EXPECT_FALSE(r.pad->IsEnabledCR());
+                EXPECT_TRUE(o->GetBackUpCR());
+                // The keypad keeps its keys (a new field of a horizontal
+                // screen would ask for the slide-out keyboard).
+                EXPECT_EQ(type, r.pad->GetInputType());
+                EXPECT_FALSE(r.f->IsLinkedToVirtualKeyPad());
+                EXPECT_TRUE(o->GiveKeypadBack());
+                EXPECT_EQ(r.h, r.pad->GetEditWindow());
+                EXPECT_EQ(VE_STATE_EDIT, r.pad->GetVEState());
+                EXPECT_TRUE(r.pad->IsEnabledCR());
+                EXPECT_TRUE(r.f->IsLinkedToVirtualKeyPad());
+                // A form closed without its keys (a new placement) gives the
+                // keypad back as well.
+                EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
+                TASK_ASSERT(ASSERT_EQ(o->GetAddWordEditField(), r.pad->GetEditWindow()));
+                o->DestroyAddWord();
+                EXPECT_EQ(r.h, r.pad->GetEditWindow());
+                EXPECT_EQ(VE_STATE_EDIT, r.pad->GetVEState());
+              }
             }));
 }
 
