@@ -4,10 +4,11 @@
 // calibration parameters, and the entries this board keeps as stubs (debug
 // state, phone number, hands-free kit).
 //
-// Relies on the phone-status device, the USB class-mode selection and board
-// port, the PictBridge glue, the boot manager, the file manager, the clock's
-// time text, the event manager and the host board's kit driver calls,
-// calibration parameters and retained words.
+// Relies on the phone-status device, the board sound driver's ear-phone
+// reports, the USB class-mode selection and board port, the PictBridge
+// glue, the boot manager, the file manager, the clock's time text, the
+// event manager and the host board's kit driver calls, calibration
+// parameters and retained words.
 #include "OemDevPhoneStatus.h"
 
 #include <cstdarg>
@@ -19,6 +20,7 @@
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "FileMgr.h"
+#include "OemDevSound.h"
 #include "OemDevUSB.h"
 #include "OemDev_PB.h"
 #include "Zoze_driver_usb.h"
@@ -48,16 +50,21 @@ void ChargerInserted() {
   SysDebugPrintf(PHS_CODE, "OemDevDetectInd - TA inserted\n");
 }
 
+// Ear-phones go to the board sound driver (three- and four-pole, in and
+// out), which sets its output path and tells the phone status itself.
 void HeadsetReport(UINT8 action) {
   switch (action) {
     case DEV_PLUG_3_IN:
+      OemSndSend35PIEarPhoneInfo(TRUE);
+      break;
     case DEV_PLUG_4_IN:
+      OemSndSendEarPhoneInfo(TRUE);
+      break;
     case DEV_PLUG_3_OUT:
+      OemSndSend35PIEarPhoneInfo(FALSE);
+      break;
     case DEV_PLUG_4_OUT:
-      // Ear-phones are the board sound driver's to report (three- and
-      // four-pole, in and out); it tells the phone status itself.
-      SysDebugPrintf(PHS_CODE, "OemDevDetectInd - headset action %u for the sound driver\n",
-                     (unsigned)action);
+      OemSndSendEarPhoneInfo(FALSE);
       break;
     default:
       SysDebugPrintf(PHS_CODE, "Error : OemDevDetectInd - Headset detect error\n");

@@ -1,5 +1,6 @@
 // Tests of the phone status's board port: the accessory reports with the
-// broadcasts and board flags they leave, the battery reports (the charger
+// broadcasts and board flags they leave (headsets through the board sound
+// driver), the battery reports (the charger
 // removal on a stopped charge while the flag stays, nothing on an empty
 // battery while charging, a level of 0 dropped while charging, the shutdown
 // on an empty battery), the battery history file with its conditions and
@@ -95,6 +96,29 @@ TEST(OemPhsPort, DetectionReportsSetFlagsAndBroadcast) {
       if (c.rfind(std::to_string(code) + ":", 0) == 0) plug.push_back(c);
   EXPECT_EQ((Strings{Code(TA_INSERTED), Code(USB_INSERTED), Code(USB_REMOVED), Code(TA_REMOVED)}),
             plug);
+}
+
+// The headset reports reach the board sound driver, which tells the phone
+// status: three-pole plugs as the ear-phone, four-pole ones as the
+// ear-microphone; a plain plug-in of a headset is a detection error.
+TEST(OemPhsPort, HeadsetReportsReachTheSoundDriver) {
+  devtest::NotifyTrace trace;
+  RunInKernel([&] {
+    BootPhoneStatus(&trace);
+    DrainEvents();
+    trace.events.clear();
+    for (UINT8 action : {DEV_PLUG_3_IN, DEV_PLUG_3_OUT, DEV_PLUG_4_IN, DEV_PLUG_4_OUT, DEV_PLUG_IN})
+      Detect(DEV_ID_HEADSET, action);
+    DrainEvents();
+  });
+  Strings ear;
+  for (const std::string& c : trace.Codes())
+    for (UINT16 code : {EM_NOTIFY_EARPHONE_INSERTED, EM_NOTIFY_EARPHONE_REMOVED, EAR_MIC_INSERTED,
+                        EAR_MIC_REMOVED})
+      if (c.rfind(std::to_string(code) + ":", 0) == 0) ear.push_back(c);
+  EXPECT_EQ((Strings{Code(EM_NOTIFY_EARPHONE_INSERTED), Code(EM_NOTIFY_EARPHONE_REMOVED),
+                     Code(EAR_MIC_INSERTED), Code(EAR_MIC_REMOVED)}),
+            ear);
 }
 
 TEST(OemPhsPort, BatteryReportsWhileChargingNeverPowerOff) {
