@@ -5,6 +5,7 @@
 // Relies on the system base (debug output).
 #include "DevSimIsim.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -93,16 +94,6 @@ void F1Block(const UINT8 key[16], const UINT8 rand[16], const UINT8 sqn[6], cons
   for (int i = 0; i < 16; ++i) rot[i] ^= temp[i];
   AKA_RijndaelEncrypt(rot, out);
   for (int i = 0; i < 16; ++i) out[i] ^= opc[i];
-}
-
-int Dec64(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  if (c == '=') return 0;
-  return -1;
 }
 
 }  // namespace
@@ -273,6 +264,41 @@ int AKA_Authentication(const UINT8* uKey, const UINT8* uRand, const UINT8* uAutn
   return result;
 }
 
+namespace {
+
+// The 128 ASCII codes to their 6-bit base64 values; '=' (padding) decodes
+// as 0, and DEC64_NONE marks a character outside the alphabet.
+constexpr UINT8 DEC64_NONE = 0xFF;
+constexpr std::array<UINT8, 128> MakeDec64() {
+  std::array<UINT8, 128> t{};
+  for (UINT8& v : t) v = DEC64_NONE;
+  for (int i = 0; i < 26; ++i) {
+    t['A' + i] = static_cast<UINT8>(i);
+    t['a' + i] = static_cast<UINT8>(26 + i);
+  }
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<UINT8>(52 + i);
+  t['+'] = 62;
+  t['/'] = 63;
+  t['='] = 0;
+  return t;
+}
+constexpr std::array<UINT8, 128> dec64 = MakeDec64();
+
+}  // namespace
+
+BOOL base64dec_block(const char in[4], UINT8 out[3]) {
+  UINT8 v[4];
+  for (int j = 0; j < 4; ++j) {
+    const auto c = static_cast<unsigned char>(in[j]);
+    v[j] = c < dec64.size() ? dec64[c] : DEC64_NONE;
+    if (v[j] == DEC64_NONE) return FALSE;
+  }
+  out[0] = static_cast<UINT8>((v[0] << 2) | (v[1] >> 4));
+  out[1] = static_cast<UINT8>((v[1] << 4) | (v[2] >> 2));
+  out[2] = static_cast<UINT8>((v[2] << 6) | v[3]);
+  return TRUE;
+}
+
 int base64dec_buffer(const char* ibuf, UINT8* obuf, int isize) {
   if (ibuf == nullptr || obuf == nullptr || isize < 4) return 0;
   // Trailing line breaks do not count.
@@ -287,14 +313,9 @@ int base64dec_buffer(const char* ibuf, UINT8* obuf, int isize) {
       if (have != 0) return 0;  // a break inside a group
       continue;
     }
-    if (Dec64(c) < 0) return 0;
     group[have++] = c;
     if (have < 4) continue;
-    int v[4];
-    for (int j = 0; j < 4; ++j) v[j] = Dec64(group[j]);
-    obuf[out] = static_cast<UINT8>((v[0] << 2) | (v[1] >> 4));
-    obuf[out + 1] = static_cast<UINT8>((v[1] << 4) | (v[2] >> 2));
-    obuf[out + 2] = static_cast<UINT8>((v[2] << 6) | v[3]);
+    if (!base64dec_block(group, obuf + out)) return 0;
     out += 3;
     lastPad = (group[2] == '=') + (group[3] == '=');
     have = 0;

@@ -54,3 +54,6 @@ void AKA_Printf(const char* label, int length, const UINT8* bytes);
 // bytes, 0 when isize is below 4 or a buffer is NULL. Line breaks between
 // groups are skipped.
 int base64dec_buffer(const char* ibuf, UINT8* obuf, int isize);
+// Decodes one group of four base64 characters into three bytes (padding
+// counts as 0 bits); FALSE for a character outside the alphabet.
+BOOL base64dec_block(const char in[4], UINT8 out[3]);

@@ -144,6 +144,13 @@ TEST(DevSimIsim, Base64DecodesGroupsAndCountsPadding) {
       EXPECT_EQ(0, std::memcmp(out, c.bytes, n)) << c.in;
     }
   }
+  // One group on its own: padding decodes as zero bits, a character outside
+  // the alphabet (also one above 127) refuses the group.
+  UINT8 block[3] = {0xEE, 0xEE, 0xEE};
+  EXPECT_TRUE(base64dec_block("TWE=", block));
+  EXPECT_EQ(0, std::memcmp(block, "Ma\0", 3));
+  EXPECT_FALSE(base64dec_block("TW-=", block));
+  EXPECT_FALSE(base64dec_block("TW\xC3=", block));
   UINT8 out[4];
   EXPECT_EQ(0, base64dec_buffer(nullptr, out, 8));
   EXPECT_EQ(0, base64dec_buffer("AAAA", nullptr, 4));
