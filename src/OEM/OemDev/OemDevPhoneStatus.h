@@ -1,6 +1,7 @@
 // The phone status's board port (OEM/OemDevPhoneStatus): it turns the kit's
 // accessory-detection reports (OEM-task message 0xE010) and battery-manager
-// reports (0xE020) into the phone-status indications, decides at power-on
+// reports (0xE020) into the phone-status indications (headset plugs through
+// the board sound driver's ear-phone reports), decides at power-on
 // whether a charger or USB cable is present (a charge-only boot without
 // either powers off), keeps the board's charger, USB and headset flags,
 // appends battery reports to "/Debug/Batt.history" when debugging, and
@@ -12,9 +13,10 @@
 // belongs to the task, which frees it. _OemPhsInit runs in early start-up.
 // The flags are single words written only by these handlers.
 //
-// Relies on the phone-status device, the USB class-mode selection and
-// board port, the PictBridge glue, the boot manager, the file manager, the
-// clock's time text, the event manager and the host board.
+// Relies on the phone-status device, the board sound driver (headset
+// plugs), the USB class-mode selection and board port, the PictBridge
+// glue, the boot manager, the file manager, the clock's time text, the
+// event manager and the host board.
 #pragma once
 
 #include "SysBase.h"
