@@ -279,9 +279,11 @@ BOOL __SimAtkIsUserIndicationRequired(UINT32 eventType, const void* pCommand) {
     case SIMATK_EVENT_PLAY_TONE_IND:
       alpha = &static_cast<const SimAtkPlayToneIndData*>(pCommand)->alphaId;
       break;
-    case SIMATK_EVENT_SEND_SMS_IND:
-      alpha = &static_cast<const SimAtkSendSmsIndData*>(pCommand)->alphaId;
-      break;
+    case SIMATK_EVENT_SEND_SMS_IND: {
+      // This record keeps the alpha identifier behind its own presence flag.
+      const auto* sms = static_cast<const SimAtkSendSmsIndData*>(pCommand);
+      return sms->alphaIdPresent && sms->alphaId.stringLen == 0 ? FALSE : TRUE;
+    }
     case SIMATK_EVENT_SEND_SS_IND:
       alpha = &static_cast<const SimAtkSendSsIndData*>(pCommand)->alphaId;
       break;

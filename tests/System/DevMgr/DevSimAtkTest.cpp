@@ -519,6 +519,11 @@ TEST(DevSimAtk, UserIndicationRuleFollowsTheCommandAndItsNullAlphaIdentifier) {
   RunInKernel([] {
     Boot();
     const SimAtkSendSmsIndData silent = Sms(true, 0), told = Sms(true, 3), none = Sms(false, 0);
+    // A SEND SMS record says whether its alpha identifier is there with its
+    // own flag, in front of the identifier.
+    SimAtkSendSmsIndData flagOnly = silent, innerOnly = none;
+    flagOnly.alphaId.bPresent = FALSE;
+    innerOnly.alphaId.bPresent = TRUE;
     SimAtkCloseChannelIndData close{};
     close.alphaId.bPresent = TRUE;  // behind the channel id, present and empty
     SimAtkDisplayTextIndData text{};
@@ -531,6 +536,8 @@ TEST(DevSimAtk, UserIndicationRuleFollowsTheCommandAndItsNullAlphaIdentifier) {
         {SIMATK_EVENT_SEND_SMS_IND, &silent, FALSE},
         {SIMATK_EVENT_SEND_SMS_IND, &told, TRUE},
         {SIMATK_EVENT_SEND_SMS_IND, &none, TRUE},
+        {SIMATK_EVENT_SEND_SMS_IND, &flagOnly, FALSE},
+        {SIMATK_EVENT_SEND_SMS_IND, &innerOnly, TRUE},
         {SIMATK_EVENT_SEND_SMS_IND, nullptr, TRUE},
         {SIMATK_EVENT_CLOSE_CHANNEL_IND, &close, FALSE},
         {SIMATK_EVENT_REFRESH_IND, nullptr, FALSE},
