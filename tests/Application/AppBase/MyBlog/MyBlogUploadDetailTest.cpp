@@ -9,6 +9,7 @@
 
 #include "Capture.h"
 #include "DevKeypad.h"
+#include "EventMgr.h"
 #include "MyBlogDispatch.h"
 #include "MyBlogMainView.h"
 #include "MyBlogScreenSupport.h"
@@ -144,6 +145,29 @@ TEST(MyBlogUploadDetail, AFixedDialingAnswerClosesTheMainViewsUploadPopup) {
               view->Update(NetEvtFDNEnabled);
               EXPECT_FALSE(main->IsUploadPopupShown());
             }));
+}
+
+TEST(MyBlogUploadDetail, OpeningTheScreenBringsTheClientToTheFront) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, blogscreen::BlogAppRig([] {
+        blogscreen::AddSite("flickr", "Flickr", TRUE);
+        blogscreen::Dispatch(MY_BLOG_DISPATCH_START);
+        MyBlogAppController* app = blogscreen::Controller();
+        TASK_ASSERT(ASSERT_NE(app, nullptr));
+        app->GetModel()->SetUploadData(DetailPost({UPLOAD_STATUS_WAIT}));
+        AmClearCalls();
+        app->OnCommand(AppViewUploadDetail, 0, 0, nullptr);
+        TASK_ASSERT(ASSERT_NE(dynamic_cast<MyBlogUploadDetailView*>(blogscreen::Top()), nullptr));
+        int fronts = 0;
+        for (size_t i = 0; i < AmCallCount(); ++i) {
+          const AmCallRecord* r = AmCallAt(i);
+          if (r->call != AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH) continue;
+          EXPECT_EQ(r->hEH, WmGetEventHandlerByName("MyBlog"));
+          EXPECT_TRUE(r->result);
+          ++fronts;
+        }
+        EXPECT_EQ(fronts, 1);
+      }));
 }
 
 TEST(MyBlogUploadDetail, NoPostDrawsNothing) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "DevKeypad.h"
+#include "EventMgr.h"
 #include "MyBlogAppController.h"
 #include "MyBlogFlashUtil.h"
 #include "MyBlogMainView.h"
@@ -20,6 +21,7 @@
 #include "WsListExCIF.h"
 #include "WsProgressCIF.h"
 #include "WsSimpleCIF.h"
+#include "appmgr/AppMgr.h"
 #include "blogsvc/BlogSvc.h"
 
 namespace {
@@ -143,6 +145,9 @@ BOOL MyBlogUploadDetailView::CreateWnd() {
   blogscr::SetOneLineRows(m_hList);
   blogscr::ResetListRowHeight(m_hList);
   blogscr::SetFocusWindow(m_hList);
+  // The screen can open while another application is in front (an upload
+  // in the background): the client comes to the front with it.
+  AmSetCurrentMainAppFromEH(WmGetEventHandlerByName(MY_BLOG_EH_NAME), 1, 1);
   Draw();
   Show(MY_BLOG_EFFECT_SCREEN);
   return TRUE;
@@ -274,7 +279,7 @@ void MyBlogUploadDetailView::Update(int code) {
         GetParentWnd()->Show();
       }
       return;
-    case 4:  // the upload was cancelled
+    case NetEvtUploadCancel:
       DestroyWnd();
       return;
     case NetEvtUploadUpdateState:

@@ -41,6 +41,7 @@ enum MyBlogNetEvent : int {
   NetEvtUpdateNoItem = 1,
   NetEvtUpdateComplete = 2,
   NetEvtUploadStart = 3,
+  NetEvtUploadCancel = 4,
   NetEvtUploadFinished = 5,
   NetEvtUploadUpdateState = 6,
   NetEvtAlbumListComplete = 7,
