@@ -101,6 +101,26 @@ TEST(MyBlogScreens, AnEmptySiteListTurnsUploadOffAndAskedLeadsThroughTheDisclaim
             }));
 }
 
+// Only the first site's mark counts: a list that starts with a site not
+// preferred asks again, whatever the later sites are.
+TEST(MyBlogScreens, TheQuestionToChooseSitesFollowsTheFirstSite) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("flickr", "Flickr", FALSE);
+              AddSite("picasa", "Picasa", TRUE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              MyBlogListView* list = dynamic_cast<MyBlogListView*>(Top());
+              TASK_ASSERT(ASSERT_NE(list, nullptr));
+              MyBlogMainView* main = Controller()->GetMainView();
+              main->DestroyConfirmBox();
+              list->CheckFirstUpdateBlog();
+              EXPECT_NE(main->GetConfirmBoxHandle(), -1);
+              main->DestroyConfirmBox();
+              Controller()->GetModel()->GetBlogList()->getBlogInfo(0)->setPreferredFlag(TRUE);
+              list->CheckFirstUpdateBlog();
+              EXPECT_EQ(main->GetConfirmBoxHandle(), -1);
+            }));
+}
+
 TEST(MyBlogScreens, CancellingTheDisclaimerRecordsNothing) {
   EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
               Dispatch(MY_BLOG_DISPATCH_START);
