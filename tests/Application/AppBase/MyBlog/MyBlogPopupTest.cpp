@@ -13,16 +13,20 @@
 #include <vector>
 
 #include "CWsPopup.h"
+#include "DevFlip.h"
 #include "DevPhoneStatus.h"
 #include "MyBlogAppController.h"
 #include "MyBlogDispatch.h"
 #include "MyBlogListView.h"
+#include "MyBlogMainView.h"
 #include "MyBlogPriorPopupView.h"
 #include "MyBlogRsrc.h"
 #include "MyBlogScreenSupport.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogViewHandler.h"
+#include "RsrcMgr.h"
 #include "WsLabelCIF.h"
+#include "WsPopupCIF.h"
 
 namespace {
 
@@ -198,6 +202,36 @@ TEST(MyBlogPopups, TheUploadPopupCountsTheFilesAndGivesWayToTheResultAfterTheLas
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(p->GetPopupType(), MY_BLOG_POPUP_RESULT);
               EXPECT_EQ(LabelText(p->GetLabel2()), "(3/3)");
+            }));
+}
+
+// The site's title image sits centred on the popup at y 11: about x 105
+// with the slide closed, 145 with it open (placed again on rotation).
+TEST(MyBlogPopups, TheTitleImageIsCentredForTheSlidesPosition) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              AddSite("facebook", "Facebook", TRUE);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              SetUpload(1, -1);
+              Controller()->OnCommand(AppViewUpload, 0, 0, nullptr);
+              MyBlogMainView* main = Controller()->GetMainView();
+              TASK_ASSERT(ASSERT_TRUE(main->IsUploadPopupShown()));
+              WmBitmap* image = RsrcLoadSysBitmap(136);
+              TASK_ASSERT(ASSERT_NE(image, nullptr));
+              for (BOOL up : {FALSE, TRUE}) {
+                devFlip.bIsSlideUp = up;
+                MyBlogPlaceTitleImage(main->GetUploadPopup(), image);
+                WmPoint at = {0, 0};
+                WmBitmap* placed = nullptr;
+                EXPECT_TRUE(WsGetPopupBitmap(main->GetUploadPopup(), &at, &placed));
+                EXPECT_EQ(placed, image);
+                EXPECT_EQ(at.x, (up ? 145 : 105) - image->rectW / 2) << up;
+                EXPECT_EQ(at.y, 11);
+              }
+              devFlip.bIsSlideUp = FALSE;
+              // The popup shows the image until it goes; it is not the
+              // popup's to free.
+              main->DestroyUploadPopup();
+              RsrcFreeBitmap(image);
             }));
 }
 

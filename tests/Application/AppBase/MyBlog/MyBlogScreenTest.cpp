@@ -151,6 +151,24 @@ TEST(MyBlogScreens, AnMtpConnectionRefusesTheStartAndTheClientEndsWithItsMessage
             }));
 }
 
+// The client's own refusal box: its right button leaves it as it is, any
+// other answer ends the client with it.
+TEST(MyBlogScreens, TheOwnRefusalBoxEndsTheClientOnAnyAnswerButTheRightButton) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogAppRig([] {
+              PhsSetStatus(PS_MTP, 1);
+              Dispatch(MY_BLOG_DISPATCH_START);
+              const HWIN box = Controller()->GetMainView()->GetOwnMsgBox();
+              TASK_ASSERT(ASSERT_NE(box, -1));
+              wstest::Mgr()->NotifyWindow(box, box, MESSAGEBOX_NOTIFY_RIGHT, 0, 0, nullptr);
+              Advance(20);
+              EXPECT_TRUE(Running());
+              EXPECT_EQ(Controller()->GetMainView()->GetOwnMsgBox(), box);
+              wstest::Mgr()->NotifyWindow(box, box, MESSAGEBOX_NOTIFY_SLIDE_DOWN, 0, 0, nullptr);
+              Advance(20);
+              EXPECT_FALSE(Running());
+            }));
+}
+
 // Brought to the front, the client asks for a data account only when it
 // has neither a blog account nor an active default WLAN to go out by.
 TEST(MyBlogScreens, AStartWhileTheClientIsTheMainApplicationOnlyBringsItToTheFront) {
