@@ -92,6 +92,34 @@ TEST(MyBlogVeInput, PasswordIsATitledField) {
             }));
 }
 
+// The editor's answer: accepted, the typed text is the result; backed
+// out, the text it started with is, and its windows go. Either way the
+// input is closed through the application controller.
+TEST(MyBlogVeInput, AcceptingKeepsTheTypedTextAndBackingOutTheOldOne) {
+  EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
+              ScreenRig rig;
+              struct Case {
+                UINT16 notify;
+                const char* result;
+                bool windowsGo;
+              };
+              const Case cases[] = {{VEDIT_NOTIFY_SELECTED, "Sea at noon", false},
+                                    {VEDIT_NOTIFY_CANCELED, "Trip to the sea", true}};
+              size_t closes = 0;
+              for (const Case& k : cases) {
+                auto view = OpenInput(rig, 50, MY_BLOG_VE_KIND_FLASH, "Trip%20to%20the%20sea");
+                const HWIN edit = view->GetVitualEditWin();
+                WsSetVeEditText(edit, myblogtest::W("Sea at noon").data());
+                wstest::Mgr()->NotifyWindow(edit, edit, k.notify, 0, 0, nullptr);
+                blogscreen::Advance(20);
+                EXPECT_EQ(Narrow(rig.model()->GetVeResult()), k.result) << k.notify;
+                EXPECT_EQ(view->GetVitualEditWin() == -1, k.windowsGo) << k.notify;
+                EXPECT_EQ(rig.app.Of(AppCloseTextInput).size(), ++closes) << k.notify;
+                MyBlogViewHandler::Instance()->popFromViewHandler();
+              }
+            }));
+}
+
 TEST(MyBlogVeInput, OneMessageAtATime) {
   EXPECT_EQ(KN_STOP_IDLE, BlogRig([] {
               ScreenRig rig;
