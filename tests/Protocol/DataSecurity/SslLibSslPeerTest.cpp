@@ -1,6 +1,7 @@
 // The SSL client against libssl as an in-process TLS 1.0 server over memory
 // buffers: full and abbreviated handshakes, application data both ways and
 // the close notify, judged by the server's own verdicts.
+#include "OemSslSocket.h"
 #include "SslTestEnv.h"
 
 using namespace ssltest;
@@ -144,6 +145,43 @@ TEST(SslLibSslPeer, UntrustedServerWaitsForTheUserAndGoesOnWhenAccepted) {
     TASK_ASSERT(ASSERT_EQ(Drive(c, &again), SSL_ERROR_NO_ERROR));
     EXPECT_TRUE(again.HandshakeDone());
     EXPECT_EQ(gSeen.verifyErrors.size(), 1u);
+  });
+}
+
+// The owner's answer reaches the client as PROTO_SSL_CERT_EVT through the
+// adapter: a refusal ends the handshake with a fatal bad-certificate alert; an
+// acceptance keeps the thumbprint for the host and lets the flight go.
+TEST(SslLibSslPeer, TheOwnersCertificateAnswerThroughTheAdapter) {
+  PeerCerts certs;
+  RunSsl([&] {
+    for (bool accept : {false, true}) {
+      SCOPED_TRACE(accept ? "accepted" : "refused");
+      RegisterClient(0, 1);
+      LibSslPeer peer(certs.server);
+      SSLConnectionState* c = Connect(VER_TLSv1, 0xFFFF, 0, accept ? 443 : 444);
+      TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+      TASK_ASSERT(ASSERT_EQ(c->certStatus, SSL_CERT_STATUS_UNKNOWN));
+      TakeSent();
+      WmEvent ev;
+      memset(&ev, 0, sizeof ev);
+      SslTlsEvent* e = reinterpret_cast<SslTlsEvent*>(&ev);
+      e->type = PROTO_SSL_CERT_EVT;
+      e->hSocket = 1;
+      e->event = accept ? SSL_CERT_EVT_ACCEPT : SSL_CERT_EVT_REJECT;
+      EXPECT_TRUE(SslSocketEvent(nullptr, &ev));
+      if (accept) {
+        EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_SUCCESS);
+        TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+        EXPECT_TRUE(peer.HandshakeDone());
+        EXPECT_EQ(CmCheckCertAcceptedByUser(c->pSession->pPeerCert->u.pCm, "server.test"), 0);
+        EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+      } else {
+        // A plaintext fatal alert, bad certificate, and no connection left.
+        EXPECT_EQ(TakeSent(), (Wire{21, 3, 1, 0, 2, 2, 42}));
+        EXPECT_FALSE(peer.HandshakeDone());
+        EXPECT_FALSE(SslFindConnection(nullptr, 1));
+      }
+    }
   });
 }
 
