@@ -8,6 +8,7 @@
 #include "SecCrypto.h"
 #include "SecTestEnv.h"
 #include "SslConnection.h"
+#include "SslRecord.h"
 #include "SslSecrets.h"
 
 namespace {
@@ -462,6 +463,66 @@ TEST_F(SslSecretsTest, SequenceNumbersCarryEncodeBigEndianAndRefuseToWrap) {
   EXPECT_EQ(SxHex(out, 8), "0000000000000000");
   SslEncodeSeqNum(out, 0, &conn_);
   EXPECT_EQ(SxHex(out, 8), "0000000100000000") << "the write number is untouched";
+}
+
+// Record protection under RSA-3DES-CBC-SHA: MAC, padding to the 8-byte
+// block and CBC encryption on the write side, and their removal on the read
+// side, whose cipher and MAC secret are made the write side's so that the
+// client's own records come back.
+TEST_F(SslSecretsTest, RecordProtectionPadsToTheBlockAndRefusesBadLengthsAndMacs) {
+  UseVersion(VER_TLSv1);
+  Pend(0x000A);
+  ASSERT_EQ(SslChangeCipherSpec(SSL_W_PENDING_TO_CURR, &conn_), SSL_ERROR_NO_ERROR);
+  ASSERT_EQ(SslChangeCipherSpec(SSL_R_PENDING_TO_CURR, &conn_), SSL_ERROR_NO_ERROR);
+  const SSLKeyInfo& k = *conn_.pKeyInfo;
+  memcpy(k.pSrvrWriteMACSecret, k.pClntWriteMACSecret, k.uMacSecretSize);
+  auto loopBack = [&] {
+    SecCrEvpFree(&conn_.srvrWrite);
+    return SecCrEvpInit(&conn_.srvrWrite, k.pClntWriteEncKey, k.uKeyMaterialSize, k.pClntWriteIV,
+                        k.uIVSize, FALSE, pend_.cipherSuite.bulkCipherAlgo) == 0;
+  };
+
+  // 5 bytes of plaintext: n = 5 + 20 + 1 = 26, p = 6, seven bytes of 6.
+  UINT8 rec[5 + 64] = {23, 3, 1, 0, 5, 'h', 'e', 'l', 'l', 'o'};
+  UINT8* body = nullptr;
+  UINT32 bodyLen = 0;
+  ASSERT_EQ(SslEncryptRecord(&body, &bodyLen, rec, 10, &conn_), SSL_ERROR_NO_ERROR);
+  EXPECT_EQ(body, rec + 5);
+  ASSERT_EQ(bodyLen, 32u);
+  std::vector<UINT8> wire(rec, rec + 5 + bodyLen);
+  wire[4] = 32;
+
+  ASSERT_TRUE(loopBack());
+  UINT8 plain[32];
+  UINT8* out = plain;
+  UINT32 n = 0;
+  ASSERT_EQ(SslDecryptRecord(&out, &n, wire.data(), static_cast<UINT32>(wire.size()), &conn_),
+            SSL_ERROR_NO_ERROR);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), "hello");
+  EXPECT_EQ(std::vector<UINT8>(plain + 25, plain + 32), std::vector<UINT8>(7, 6));
+
+  struct Case {
+    const char* name;
+    std::vector<UINT8> record;
+    SSLResult expected;
+  };
+  std::vector<UINT8> flipped = wire;
+  flipped[5 + 10] ^= 0x01;  // garbles the MAC's block, leaves the padding's intact
+  std::vector<UINT8> short63 = wire;
+  short63.resize(5 + 63, 0);
+  short63[4] = 63;
+  const Case cases[] = {{"63 bytes of 3DES", short63, SSL_ERROR_DECRYPTION_FAILED},
+                        {"one byte changed", flipped, SSL_ERROR_BAD_RECORD_MAC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(loopBack());
+    std::vector<UINT8> r = c.record;
+    out = nullptr;
+    EXPECT_EQ(SslDecryptRecord(&out, &n, r.data(), static_cast<UINT32>(r.size()), &conn_),
+              c.expected);
+  }
+  SecCrEvpFree(&conn_.srvrWrite);
+  SecCrEvpFree(&conn_.clntWrite);
 }
 
 }  // namespace
