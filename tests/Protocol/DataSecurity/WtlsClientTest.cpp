@@ -518,6 +518,61 @@ TEST(WtlsClient, ApplicationDataIsProtectedAndCarriesThePendingFlight) {
   });
 }
 
+// A warning duplicate_finished_received while opening: the gateway has the
+// client's Finished, so the pending flight is done and the connection
+// opens; without a pending-flight timer to stop it is an internal error.
+TEST(WtlsClient, DuplicateFinishedWarningCompletesTheOpening) {
+  RunWtls([](Net& net) {
+    for (bool timerRunning : {true, false}) {
+      SCOPED_TRACE(timerRunning ? "pending flight" : "no pending flight");
+      gUp.clear();
+      const size_t before = net.peer.Count();
+      net.Start();
+      tagWTLSConnectionState* c = net.Connection();
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      // Keys of the null cipher with SHA MACs protect the client's alert.
+      WtlsSetBulkCipher(&aSession[0].securityParam, WtlsFindBulkCipher(WTLS_BULK_NULL));
+      WtlsSetMAC(&aSession[0].securityParam, WtlsFindMAC(WTLS_MAC_SHA));
+      c->currentState = WTLS_STATE_OPENING;
+      ASSERT_TRUE(WtlsAllocateSharedBuffers());
+      memcpy(gpSendBuf, "\x01\x02\x03\x04", 4);
+      gSendBufCount = 4;
+      if (timerRunning) c->prependTid = WapSetTimer(WTLS_RETRANSMIT_MS, WtlsPrependHandler);
+      const UINT8 alert[WTLS_ALERT_SIZE] = {WTLS_ALERTLVL_WARNING,
+                                            WTLS_ALERTDESC_DUPLICATE_FINISHED_RECEIVED};
+      WtlsActOnAlert(alert, UINT8{WTLS_CIPHER_SPEC_PRESENT} | UINT8{WTLS_CONTENT_ALERT}, c);
+      if (timerRunning) {
+        EXPECT_EQ(net.Connection(), c);
+        EXPECT_EQ(c->currentState, WTLS_STATE_OPEN);
+        EXPECT_EQ(aSession[c->iSession].currentState, WTLS_STATE_OPEN);
+        EXPECT_EQ(c->prependTid, -1);
+        EXPECT_EQ(gSendBufCount, 0u);
+        EXPECT_EQ(Count(Up::TERMINATE), 0);
+        // The stopped timer does not send the flight later.
+        Settle(3500);
+        for (size_t i = before; i < net.peer.Count(); ++i)
+          EXPECT_NE(net.At(i).substr(0, 4), "\x01\x02\x03\x04") << i;
+      } else {
+        // An internal error: a protected critical alert, and the connection
+        // ends.
+        ASSERT_TRUE(net.WaitFor(before + 2));
+        const Bytes a = net.At(before + 1);
+        ASSERT_EQ(a.size(), 3u + 6u + 20u);
+        EXPECT_EQ(static_cast<UINT8>(a[0]), UINT8{WTLS_SEQ_NUM_PRESENT} |
+                                                UINT8{WTLS_CIPHER_SPEC_PRESENT} |
+                                                UINT8{WTLS_CONTENT_ALERT});
+        EXPECT_EQ(static_cast<UINT8>(a[3]), WTLS_ALERTLVL_CRITICAL);
+        EXPECT_EQ(static_cast<UINT8>(a[4]), WTLS_ALERTDESC_INTERNAL_ERROR);
+        EXPECT_EQ(net.Connection(), nullptr);
+        EXPECT_EQ(Count(Up::TERMINATE), 1);
+      }
+      WtlsSecClearAll();
+      WtlsFreeSharedBuffers();
+      WtlsClear();
+    }
+  });
+}
+
 // The file manager on a RAM volume with the folder of the configuration,
 // kept for the whole run.
 void MountSecurityFolder() {
