@@ -80,6 +80,34 @@ TEST(HttpUpload, ChunkedUploadAsksForEachPieceUntilTheLast) {
   });
 }
 
+// Pieces added before the connection is made collect behind the body; the
+// last one makes the request a plain one: it is sent whole, nothing more is
+// asked for, and the reply is awaited.
+TEST(HttpUpload, LastPieceBeforeTheConnectionSendsAPlainRequest) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole(kUpOk));
+  RunHttp([&] {
+    char h[96] = "Content-Length: 7\r\nTransfer-Encoding: chunked\r\n";
+    HHttpTr up = HttpChunkedReqEx(Url(server.Port(), "/up").c_str(), HTTP_METHOD_POST, h, "abc", 3,
+                                  "", &kAllCallbacks, kHttpBearer, nullptr);
+    ASSERT_NE(up, -1);
+    const INT32 status = pHttp->httpEntity[up].status;
+    EXPECT_TRUE(status == HTTP_STATUS_DNSLOOKUP || status == HTTP_STATUS_CONNECTING) << status;
+    EXPECT_TRUE(HttpAddChunk(up, "defg", 4));
+    EXPECT_TRUE(HttpAddChunk(up, nullptr, 0));
+    EXPECT_FALSE(pHttp->httpEntity[up].bChunked);
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_TRUE(CallsOf(Call::ADDCHUNK).empty());
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "ok");
+    std::vector<httppeer::Request> reqs = server.Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].text,
+              "POST /up HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 7\r\n"
+              "x-wap-profile: \"\"\r\n\r\nabcdefg");
+  });
+}
+
 TEST(HttpUpload, PiecesAreRefusedWhereTheyDoNotBelong) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole(kUpOk));
