@@ -147,6 +147,45 @@ TEST(SslDecoderFuzz, KeyParametersAndPrivateKeysSurviveEveryCutAndAlteration) {
   });
 }
 
+// Key and signature types of an own certificate come from the numbers of
+// its algorithm identifiers; numbers of no type pass unchanged.
+TEST(SslDecoderFuzz, KeyAndSignatureTypesOfACertificate) {
+  const struct {
+    int nid;
+    UINT16 keyType;
+    UINT16 signType;
+  } cases[] = {
+      {6, SSL_RSA_KEY_TYPE, 6},
+      {116, SSL_DSS_KEY_TYPE, 116},
+      {28, SSL_DH_KEY_TYPE, 28},
+      {181, SSL_ECDH_KEY_TYPE, 181},
+      {7, 7, SSL_RSA_SIGN_TYPE},
+      {8, 8, SSL_RSA_SIGN_TYPE},
+      {42, 42, SSL_RSA_SIGN_TYPE},
+      {65, 65, SSL_RSA_SIGN_TYPE},
+      {66, 66, SSL_DSS_SIGN_TYPE},
+      {70, 70, SSL_DSS_SIGN_TYPE},
+      {113, 113, SSL_DSS_SIGN_TYPE},
+      {182, 182, SSL_ECDSA_SIGN_TYPE},
+      {64, 64, 64},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.nid);
+    ASN1ObjectIdentifier oid{};
+    oid.nNid = k.nid;
+    X509AlgorithmIdentifier algo{&oid, nullptr};
+    X509SubjectPublicKeyInfo keyInfo{&algo, nullptr};
+    X509TBSCertificate tbs{};
+    tbs.pSubjectPuKeyInfo = &keyInfo;
+    X509Cert x509{&tbs, &algo, nullptr};
+    SSLCertificate cert{};
+    cert.certFormat = SSL_CERT_FORMAT_X509;
+    cert.u.pX509 = &x509;
+    EXPECT_EQ(SslGetKeyType(&cert), k.keyType);
+    EXPECT_EQ(SslGetSignType(&cert), k.signType);
+  }
+}
+
 TEST(SslDecoderFuzz, KeyDecodingRefusalsOfTheEdges) {
   RunSsl([&] {
     struct Case {

@@ -185,6 +185,37 @@ TEST(SslLibSslPeer, TheOwnersCertificateAnswerThroughTheAdapter) {
   });
 }
 
+// An expired server certificate is asked about with certificate_expired;
+// once the user accepted it for the host, the next connection takes it
+// without asking.
+TEST(SslLibSslPeer, AnExpiredCertificateTheUserAcceptedBeforeIsTakenWithoutAsking) {
+  Cert ca = MakeCert("Test Root", 2048, nullptr);
+  Cert server = MakeCert("server.test", 2048, &ca, -2 * 86400L, -86400L);
+  RunSsl([&] {
+    CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
+    RegisterClient(0, 1);
+    LibSslPeer peer(server);
+    SSLConnectionState* c = Connect(VER_TLSv1);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_CERTIFICATE_EXPIRED});
+    EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_UNKNOWN);
+    EXPECT_FALSE(peer.HandshakeDone());
+    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL, "server.test");
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+
+    gSeen.verifyErrors.clear();
+    RegisterClient(0, 1);
+    LibSslPeer again(server);
+    c = Connect(VER_TLSv1, 0xFFFF, 0, 444);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &again), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(again.HandshakeDone());
+    EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_SUCCESS);
+    EXPECT_TRUE(gSeen.verifyErrors.empty());
+  });
+  FreeCert(&server);
+  FreeCert(&ca);
+}
+
 // A server key below the settings' minimum is a verdict like an unknown
 // issuer (the user is asked); the minimum can be set back for a gateway
 // that needs it.
