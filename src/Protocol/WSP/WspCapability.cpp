@@ -446,13 +446,12 @@ Capabilities WspLDecodeCapability(SessionHandle sessionHandle, BOOL isServer,
       case WSP_CAPABILITY_PROTOCOL_OPTIONS_ID:
         if (valueLen >= 1) c.protocolOptions &= value[0];
         break;
+      // The two counts are one octet each, as the offer sends them.
       case WSP_CAPABILITY_MOMR_ID:
-        if (__WspCapaValueUintvar(value, valueLen, &v) && v < defCapability.MOMR)
-          c.MOMR = static_cast<UINT8>(v);
+        if (valueLen == 1 && value[0] < defCapability.MOMR) c.MOMR = value[0];
         break;
       case WSP_CAPABILITY_MOPR_ID:
-        if (__WspCapaValueUintvar(value, valueLen, &v) && v < defCapability.MOPR)
-          c.MOPR = static_cast<UINT8>(v);
+        if (valueLen == 1 && value[0] < defCapability.MOPR) c.MOPR = value[0];
         break;
       case WSP_CAPABILITY_EXTENDED_METHODS_ID: {
         const bool built = __WspCapaDecodeCodeList(value, valueLen, &text, &textLen);

@@ -253,6 +253,22 @@ TEST_F(WspCapabilityTest, CutOrMalformedAnswersAreReadWithinTheirBounds) {
   EXPECT_EQ(WspLDecodeCapability(2, FALSE, answer.data(), 3).MOMR, 0);
 }
 
+// The counts are single octets: under a default raised above 127 an
+// answer of 150 is a count, not the start of a longer number.
+TEST_F(WspCapabilityTest, CountsOfTheAnswerAreSingleOctets) {
+  Capabilities raised = defCapability;
+  raised.MOMR = 200;
+  raised.MOPR = 200;
+  WspSSetDefCapability(&raised);
+  capabilities[0] = defCapability;
+  Capabilities got = Answer({0x02, 0x83, 0x96, 0x02, 0x84, 0x81});
+  EXPECT_EQ(got.MOMR, 150);
+  EXPECT_EQ(got.MOPR, 129);
+  got = Answer({0x02, 0x83, 0xC8});  // not below the default: kept
+  EXPECT_EQ(got.MOMR, 150);
+  WspLSetDefaultCapability();
+}
+
 TEST_F(WspCapabilityTest, ClearingFreesTheTextsAndKeepsTheValues) {
   Capabilities& c = capabilities[1];
   c = defCapability;
