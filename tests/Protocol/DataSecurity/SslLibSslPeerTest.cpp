@@ -17,6 +17,19 @@ struct PeerCerts {
   }
 };
 
+// Trusts ca, connects to peer and drives the handshake until the user is
+// asked about the server's certificate with error; the connection, or null
+// when the handshake did not get that far.
+SSLConnectionState* AskedAbout(const Cert& ca, LibSslPeer* peer, UINT32 error) {
+  CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
+  RegisterClient(0, 1);
+  SSLConnectionState* c = Connect(VER_TLSv1);
+  if (c == nullptr || Drive(c, peer) != SSL_ERROR_NO_ERROR) return nullptr;
+  EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{error});
+  EXPECT_FALSE(peer->HandshakeDone());
+  return c;
+}
+
 TEST(SslLibSslPeer, FullHandshakeThenDataBothWaysAndCloseNotify) {
   PeerCerts certs;
   RunSsl([&] {
@@ -192,14 +205,10 @@ TEST(SslLibSslPeer, AnExpiredCertificateTheUserAcceptedBeforeIsTakenWithoutAskin
   Cert ca = MakeCert("Test Root", 2048, nullptr);
   Cert server = MakeCert("server.test", 2048, &ca, -2 * 86400L, -86400L);
   RunSsl([&] {
-    CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
-    RegisterClient(0, 1);
     LibSslPeer peer(server);
-    SSLConnectionState* c = Connect(VER_TLSv1);
-    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
-    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_CERTIFICATE_EXPIRED});
+    SSLConnectionState* c = AskedAbout(ca, &peer, SSL_ERROR_CERTIFICATE_EXPIRED);
+    TASK_ASSERT(ASSERT_NE(c, nullptr));
     EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_UNKNOWN);
-    EXPECT_FALSE(peer.HandshakeDone());
     CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL, "server.test");
     EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
 
@@ -223,13 +232,8 @@ TEST(SslLibSslPeer, AShortServerKeyIsAskedAboutUnlessTheSettingsAllowIt) {
   Cert ca = MakeCert("Test Root", 2048, nullptr);
   Cert server = MakeCert("server.test", 1024, &ca);
   RunSsl([&] {
-    CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
-    RegisterClient(0, 1);
     LibSslPeer peer(server);
-    SSLConnectionState* c = Connect(VER_TLSv1);
-    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
-    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_INSUFFICIENT_SECURITY});
-    EXPECT_FALSE(peer.HandshakeDone());
+    TASK_ASSERT(ASSERT_NE(AskedAbout(ca, &peer, SSL_ERROR_INSUFFICIENT_SECURITY), nullptr));
     EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
 
     SslSecurityPolicy gateway = SSL_DEFAULT_SECURITY_POLICY;
@@ -238,7 +242,7 @@ TEST(SslLibSslPeer, AShortServerKeyIsAskedAboutUnlessTheSettingsAllowIt) {
     gSeen.verifyErrors.clear();
     RegisterClient(0, 1);
     LibSslPeer again(server);
-    c = Connect(VER_TLSv1, 0xFFFF, 0, 444);
+    SSLConnectionState* c = Connect(VER_TLSv1, 0xFFFF, 0, 444);
     TASK_ASSERT(ASSERT_EQ(Drive(c, &again), SSL_ERROR_NO_ERROR));
     EXPECT_TRUE(again.HandshakeDone());
     EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_NO_ERROR});
