@@ -86,7 +86,8 @@ BOOL __OemAvAMRSetSoundPath(HAvPlayer h, SndPathType type) {
 BOOL _OemAvAMRPlayerCreate(HAvPlayer h) {
   AvPlayerInfo* p = AmrPlayer(h);
   if (p == nullptr) return FALSE;
-  if (hCurMCPlayer != -1 && hCurMCPlayer != h) _OemAvAMRPlayerDelete(hCurMCPlayer);
+  // The active player is ended first, this one too when it is created again.
+  if (hCurMCPlayer != -1) _OemAvAMRPlayerDelete(hCurMCPlayer);
   hCurMCPlayer = h;
   sgCurrentLapTime = sgTotalTimeAmr = 0;
   sgSeek = 0;

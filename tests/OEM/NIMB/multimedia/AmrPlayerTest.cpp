@@ -107,6 +107,52 @@ TEST(AmrPlayer, AResumeRebuildsThePlayerAtTheSecondItWasPausedIn) {
   });
 }
 
+// Fast forward and reverse pause the audio manager's player and step it by
+// one second per position query; the pause and resume answers of a seek
+// are no news for the application.
+TEST(AmrPlayer, SeekingStepsOneSecondPerPositionQuery) {
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/seek.amr", AmrFile(1000)));  // 20 s
+    AvPlayerInfo* p = avtest::Player(8, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/seek.amr");
+    EXPECT_EQ(20000u, _OemAvAMRPlayerGetTotalTime(8));  // not created yet: read from the file
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(8));
+    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(8));
+    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    avtest::TakeIndications();
+    ASSERT_TRUE(_OemAvAMRPlayerFastForward(8, 2));
+    EXPECT_EQ(1, sgSeek);
+    for (int i = 0; i < 6; ++i) _OemAvAMRPlayerGetCurrentLaptime(8);
+    KnSleep(200);  // the audio manager answers the pause and the steps
+    ASSERT_TRUE(_OemAvAMRPlayerFastForward(8, -1));  // a negative speed changes nothing
+    EXPECT_EQ(1, sgSeek);
+    ASSERT_TRUE(_OemAvAMRPlayerFastForward(8, 0));
+    EXPECT_EQ(0, sgSeek);
+    KnSleep(1200);  // a second tick of the resumed player
+    const UINT32 forward = _OemAvAMRPlayerGetCurrentLaptime(8);
+    EXPECT_GE(forward, 6000u);
+    EXPECT_EQ((Strings{"PLAYING event 0"}), avtest::TakeIndications());
+    ASSERT_TRUE(_OemAvAMRPlayerFastReverse(8, 1));
+    EXPECT_EQ(-1, sgSeek);
+    for (int i = 0; i < 3; ++i) _OemAvAMRPlayerGetCurrentLaptime(8);
+    KnSleep(200);
+    ASSERT_TRUE(_OemAvAMRPlayerFastReverse(8, 0));
+    KnSleep(1200);
+    EXPECT_LE(_OemAvAMRPlayerGetCurrentLaptime(8) + 1000u, forward);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    // Created again while it plays: the audio manager's player is ended
+    // first, with the sound channel, and then initialised anew.
+    ASSERT_NE(SND_INVALID_CHANNEL, p->hSndChannel);
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(8));
+    EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);
+    EXPECT_EQ(8, hCurMCPlayer);
+    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
+    EXPECT_TRUE(_OemAvAMRPlayerDelete(8));
+  });
+}
+
 TEST(AmrPlayer, OtherCodecsIdlePlayersAndInactivePlayersKeepToTheirRules) {
   RunAudio([&] {
     avtest::Boot();
