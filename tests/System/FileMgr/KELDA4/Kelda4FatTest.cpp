@@ -279,3 +279,68 @@ TEST_F(Kelda4Fat, EvictionWriteBackFailureFailsTheFetchAndKeepsTheChange) {
   ASSERT_EQ(0, kelda4_statfs(W("/a/").data(), &st));  // recounted from the medium
   EXPECT_EQ(st.f_bfree, BR()->dwFSI_FreeCount);
 }
+
+// Counting, the free count, the search's hints and the chain copy to the
+// mirror FAT, on each FAT type.
+namespace {
+struct FatKind {
+  const char* mkfs;
+  UINT32 sectors;
+  UINT32 eoc;
+};
+class Kelda4FatCount : public Kelda4Fat, public ::testing::WithParamInterface<FatKind> {};
+}  // namespace
+
+TEST_P(Kelda4FatCount, FreeCountTakesClustersTwoToTheLastAndNoFurther) {
+  ASSERT_NO_FATAL_FAILURE(MountImage(GetParam().sectors, GetParam().mkfs));
+  const UINT32 eoc = GetParam().eoc;
+  const UINT32 last = BR()->dwDataClusterCount + 1;
+  const bool fat32 = BR()->enuFAT_Type == enuDAZA32;  // its root directory holds cluster 2
+  // The last cluster stays free and the one before it is used, so a count
+  // that stops short or runs into the FAT's slack is off; the changes are
+  // still in the FAT cache when the count reads the medium.
+  for (UINT32 n : {3u, 5u, last - 1}) ASSERT_EQ(0, Put(n, eoc)) << n;
+  BR()->dwFSI_FreeCount = DAZA_FREE_COUNT_INVALID;
+  UINT32 count = 0;
+  ASSERT_EQ(0, kelda4_fs_daza_get_free_clusters(v, BR(), &count));
+  const UINT32 expected = BR()->dwDataClusterCount - 3 - (fat32 ? 1 : 0);
+  EXPECT_EQ(expected, count);
+  EXPECT_EQ(expected, BR()->dwFSI_FreeCount);
+  kelda4_fs_daza_free_count_down(BR(), 4);
+  kelda4_fs_daza_free_count_up(BR(), 1);
+  ASSERT_EQ(0, kelda4_fs_daza_get_free_clusters(v, BR(), &count));
+  EXPECT_EQ(expected - 3, count);  // a known count is taken as it stands
+  BR()->dwFSI_FreeCount = DAZA_FREE_COUNT_INVALID;
+  kelda4_fs_daza_free_count_down(BR(), 4);  // an unknown one stays unknown
+  EXPECT_EQ(DAZA_FREE_COUNT_INVALID, BR()->dwFSI_FreeCount);
+
+  // Hint 0 is the next-free hint; a hint outside the data area starts at 2.
+  UINT32 found = 0;
+  BR()->dwFSI_NxtFree = 7;
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_free(v, &found, 0, 0));
+  EXPECT_EQ(7u, found);
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_free(v, &found, last + 5, 0));
+  EXPECT_EQ(fat32 ? 4u : 2u, found);
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_free(v, &found, last, 0));
+  EXPECT_EQ(last, found);
+
+  // A chain written into copy 0 alone reaches copy 1 through the chain copy.
+  t_fat_update_log a = {10, 11, 0, 0}, b = {11, eoc, 0, 0};
+  kelda4_fs_daza_cache_set_up(v, &a);
+  kelda4_fs_daza_cache_set_up(v, &b);
+  ASSERT_EQ(0, _kelda4_fs_daza_cache_put(v, &a));
+  ASSERT_EQ(0, _kelda4_fs_daza_cache_put(v, &b));
+  UINT32 mirror = 1;
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_nth(v, 10, &mirror, 1));
+  EXPECT_EQ(0u, mirror);
+  ASSERT_EQ(0, kelda4_fs_daza_sync_fat(v, 10, 2));
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_nth(v, 10, &mirror, 1));
+  EXPECT_EQ(11u, mirror);
+  ASSERT_EQ(0, kelda4_fs_daza_cache_get_nth(v, 11, &mirror, 1));
+  EXPECT_EQ(eoc, mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Kelda4FatCount,
+                         ::testing::Values(FatKind{"-F 12 -s 1", 4096, DAZA12_EOC},
+                                           FatKind{"-F 16 -s 1", 8192, DAZA16_EOC},
+                                           FatKind{"-F 32 -s 1", 140000, DAZA32_EOC}));
