@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "Harness.h"
 #include "Quorin2OAM.h"
 #include "QuorinTestUtil.h"
 #include "nand/NandMmio.h"
@@ -60,6 +61,57 @@ TEST(Oam, FourSemaphoresThenAFatalReport) {
   OAM_Memset(y, 0xAB, 4);
   EXPECT_EQ(y[3], 0xAB);
   for (UINT32 i = 0; i < (UINT32)OAM_MAX_SM; ++i) OAM_DestroySM(i);
+}
+
+// Memory given back is handed out again: the library takes contexts at
+// every open and format, and a pool that only grows would run dry.
+TEST(Oam, FreedBlockIsHandedOutAgain) {
+  qtest::InstallReportCapture();
+  const UINT32 live = _OamPoolLive();
+  void* a = OAM_Malloc(64);
+  void* b = OAM_Malloc(8);
+  OAM_Free(a);
+  EXPECT_EQ(_OamPoolLive(), live + 8);
+  EXPECT_EQ(OAM_Malloc(40), a);  // first fit in the gap a left
+  OAM_Free(a);
+  OAM_Free(b);
+  EXPECT_EQ(_OamPoolLive(), live);
+  for (int i = 0; i < 1000; ++i) OAM_Free(OAM_Malloc(OAM_POOL_SIZE / 2));
+  EXPECT_TRUE(qtest::Reports().empty());
+}
+
+// In a kernel run the timer counts milliseconds from its reset, a task
+// holding a semaphore keeps another out, and idling gives the CPU away.
+TEST(Oam, TimerAndSemaphoresInAKernelRun) {
+  static UINT32 sem;
+  static std::vector<int> order;
+  order.clear();
+  KnStopReason why = RunInKernel([] {
+    for (UINT32 i = 0; i < (UINT32)OAM_MAX_SM; ++i) OAM_DestroySM(i);
+    ASSERT_TRUE(OAM_CreateSM(&sem));
+    KnSleep(30);
+    EXPECT_EQ(OAM_ResetTimer(), 0);
+    KnSleep(256);  // 1024 ticks a second
+    EXPECT_NEAR(OAM_GetTime(), 250u, 1u);
+    OAM_AcquireSM(sem);
+    KnTask* t = KnCreateTask(
+        "OAMW",
+        [](unsigned long, void*) {
+          OAM_AcquireSM(sem);
+          order.push_back(2);
+          OAM_ReleaseSM(sem);
+        },
+        0, nullptr, 8192, 50);
+    KnResumeTask(t);
+    for (int i = 0; i < 5; ++i) OAM_Idle();  // the other task runs and blocks on the semaphore
+    EXPECT_NEAR(OAM_GetTime(), 255u, 1u);
+    order.push_back(1);
+    OAM_ReleaseSM(sem);
+    KnSleep(10);
+    OAM_DestroySM(sem);
+  });
+  EXPECT_EQ(why, KN_STOP_IDLE);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(BoardStart, OpenVolumeSetsTheSystemBitsAndOpensVolumeZero) {
