@@ -678,7 +678,12 @@ BOOL OemFmKelda4SetFileTime(const char* szPathName, TmDateTime dt) {
 BOOL OemFmKelda4TruncateFile(INT32 fd, UINT32 length, FmPartitionType partition) {
   if (!REQUIRE(fd >= 0 && fd < 128)) return FALSE;
   OemFmKelda4LockScope lock;
-  BOOL wasBuffered = partition == FM_PARTITION_REMOVABLE && __AWBIsRegistered(fd);
+  // A card file in write-buffer mode (not direct I/O) gets a new buffer
+  // when it is cut to 0, also after an earlier seek or read ended the old one.
+  UINT32 openMode = 0;
+  BOOL bufferMode = partition == FM_PARTITION_REMOVABLE &&
+                    __OemFmKelda4GetOpenFileInfo(fd, nullptr, nullptr, &openMode) &&
+                    !(openMode & O_KELDA4_DIRECTIO);
   if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   HQuota h = -1;
   INT32 diff = 0;
@@ -720,7 +725,7 @@ BOOL OemFmKelda4TruncateFile(INT32 fd, UINT32 length, FmPartitionType partition)
     return ok;
   }
   if (diff != 0) __FmKelda4QuotaReset(h);
-  if (wasBuffered && length == 0) {
+  if (bufferMode && length == 0) {
     char core[FM_FILEPATH_LEN_MAX];
     if (OemFmKelda4GetCorePathByFid(fd, partition, core)) __AWBRegister(fd, core);
   }

@@ -268,6 +268,46 @@ TEST(FmKelda4Card, UnmountWritesBufferedDataOut) {
   std::remove(img.c_str());
 }
 
+// The card buffer of a file written in small pieces goes out before a seek
+// that moves the position (the read after it sees the buffered bytes), a
+// seek that stays leaves it, and a truncation to 0 starts a new buffer.
+TEST(FmKelda4Card, BufferGoesOutBeforeAMovingSeekAndStartsAgainAfterTruncation) {
+  std::string img = TempPath(".img");
+  ASSERT_TRUE(MakeCard(img, "", 32768));
+  const std::string first = Pattern(1000, 3), second = Pattern(700, 4);
+  RunPort(CardEnv(img), [&]() {
+    auto buffered = []() {
+      UINT32 bytes = 0;
+      for (int i = 0; i < FM_KELDA4_AWB_ENTRY_MAX; ++i)
+        if (__AWBGetEntry(i)->bUsed) bytes += __AWBGetEntry(i)->uDataSize + 1;
+      return bytes;  // 0: no buffer at all
+    };
+    HFile h = FmOpenFile("/Mount/Mmc/rw.bin", FM_CREATE | FM_READ | FM_WRITE);
+    ASSERT_NE(h, INVALID_HOBJ);
+    ASSERT_TRUE(FmWriteFile(h, first.data(), 600));
+    ASSERT_TRUE(FmWriteFile(h, first.data() + 600, 400));
+    EXPECT_EQ(buffered(), 1001u);
+    ASSERT_TRUE(FmSeekFile(h, SEEK_CUR, 0));  // stays: the buffer stays
+    EXPECT_EQ(buffered(), 1001u);
+    ASSERT_TRUE(FmSeekFile(h, SEEK_SET, 0));
+    EXPECT_EQ(buffered(), 0u);
+    std::string back(1000, '\0');
+    UINT32 got = 0;
+    ASSERT_TRUE(FmReadFile(h, back.data(), 1000, &got));
+    EXPECT_EQ(got, 1000u);
+    EXPECT_EQ(back, first);
+    ASSERT_TRUE(FmSeekFile(h, SEEK_SET, 0));
+    ASSERT_TRUE(FmTruncateFile(h, 0));
+    EXPECT_EQ(buffered(), 1u);
+    ASSERT_TRUE(FmWriteFile(h, second.data(), (UINT32)second.size()));
+    EXPECT_EQ(buffered(), 701u);
+    ASSERT_TRUE(FmCloseFile(h));
+    EXPECT_EQ(buffered(), 0u);
+  });
+  JudgeImage(img, {{"/rw.bin", second}});
+  std::remove(img.c_str());
+}
+
 TEST(FmKelda4Card, MissingPeerFailsTheTest) {
   // The judges of these tests must be installed; a missing one is a failure.
   for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "mmd", "mdir", "mtype"})
