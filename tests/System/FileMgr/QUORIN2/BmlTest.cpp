@@ -95,6 +95,21 @@ TEST_F(Bml, SingleFlipsAreCorrectedAndOneToZeroIsListedOnce) {
   EXPECT_EQ(sp[16 * 3 + 2], 0xFF);
 }
 
+// Buffers off a word boundary are coded and checked on the scratch page;
+// the corrected sector reaches the caller's buffer.
+TEST_F(Bml, CorrectionOnAnUnalignedBufferReachesTheCaller) {
+  std::vector<UINT8> data = qtest::Pattern(2048, 6), in(2049), out(2049);
+  std::memcpy(in.data() + 1, data.data(), 2048);
+  UINT32 vsn = qtest::FsVsn(25);
+  ASSERT_EQ(BML_Write(0, vsn, 4, in.data() + 1, nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  UINT32 oneByte = 3 * 512;
+  while (!(data[oneByte] & 0x10)) ++oneByte;
+  chip_->FlipBitTransient(PageOf(vsn), oneByte, 4);
+  ASSERT_EQ(BML_Read(0, vsn, 4, out.data() + 1, nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+  EXPECT_EQ(0, std::memcmp(out.data() + 1, data.data(), 2048));
+  EXPECT_EQ(DevCxt(0, 0)->stRsv.stERL.nCnt, 1);  // a 1 read as 0: read disturbance
+}
+
 TEST_F(Bml, TwoFlipsInOneSectorAreAReadError) {
   std::vector<UINT8> data = qtest::Pattern(2048, 3), back(2048);
   UINT32 vsn = qtest::FsVsn(21);
