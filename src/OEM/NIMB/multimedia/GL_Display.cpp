@@ -251,9 +251,10 @@ int dam_merge_image_ex(DAMImageType* main, DAMImageType* sub, DAMMergeRectType* 
   return Merge(main, sub, rect, IMAGE_PP_NO_COLOUR_KEY, "dam_merge_image_ex");
 }
 
-int GL_dam_Convert_Resize(int32_t, int32_t, int32_t inWidth, int32_t inHeight, uint32_t inFormat,
-                          void* inPixels, int32_t, int32_t, int32_t outWidth, int32_t outHeight,
-                          uint32_t outFormat, void* outPixels, dam_rotation_type_t rotation) {
+int GL_dam_Convert_Resize(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHeight,
+                          uint32_t inFormat, void* inPixels, int32_t outX, int32_t outY,
+                          int32_t outWidth, int32_t outHeight, uint32_t outFormat, void* outPixels,
+                          dam_rotation_type_t rotation) {
   const IMAGE_PP_COLOR_FMT_T inType = TypeOf(inFormat), outType = TypeOf(outFormat);
   if (inType == 0) {
     Trace("\r\n [GL_dam_Convert_Resize] unsupported input image color format. ERROR!!! \r\n");
@@ -264,6 +265,9 @@ int GL_dam_Convert_Resize(int32_t, int32_t, int32_t inWidth, int32_t inHeight, u
     return 0;
   }
   if (inPixels == nullptr || outPixels == nullptr) return 0;
+  // The whole pictures are composed: their positions are only traced.
+  SERIAL_TracePrintf("\r\n [GL_dam_Convert_Resize] input at (%d, %d), output at (%d, %d)\r\n",
+                     int(inX), int(inY), int(outX), int(outY));
   // The post-processor does every YCbCr side (the library cannot convert
   // one without it); RGB565 to RGB565 needs none.
   PP_HANDLE handle = nullptr;

@@ -6,6 +6,7 @@
 // with their traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "GL_Display.h"
@@ -152,9 +153,15 @@ TEST(GlDisplay, MergesConversionAndRotation) {
     // whole output.
     const int YW = 32, YH = 16;
     std::vector<uint16_t> ycbcr(size_t(YW) * YH, 0x8080), turnedRgb(size_t(YH) * YW, 0);
-    ASSERT_EQ(GL_dam_Convert_Resize(0, 0, YW, YH, DAM_COLOR_FORMAT_YCBCR, ycbcr.data(), 0, 0, YH,
+    KitSerialClear();
+    ASSERT_EQ(GL_dam_Convert_Resize(3, 4, YW, YH, DAM_COLOR_FORMAT_YCBCR, ycbcr.data(), 5, 6, YH,
                                     YW, DAM_COLOR_FORMAT_RGB565, turnedRgb.data(), DAM_ROTATION_90),
               1);
+    // The positions are traced and not used: the whole pictures are composed.
+    const std::vector<std::string> lines = KitSerialLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "\r\n [GL_dam_Convert_Resize] input at (3, 4), output at (5, 6)\r\n"),
+              lines.end());
     const IMAGE_PP_HISTORY_T& last =
         g_ImagePP_his[(g_ImagePP_his_index + IMAGE_PP_HISTORY - 1) % IMAGE_PP_HISTORY];
     EXPECT_EQ(last.transform, 6u);
