@@ -1067,6 +1067,15 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
   if (scratch == nullptr) return nullptr;
   const char* table = dstType == CT_RECORD_TYPE_FDN ? "fdn_contact" : "contact";
   BOOL match = FALSE, failed = FALSE;
+  // Either search ends at the first stored row that holds the same contact.
+  auto sameContact = [&]() {
+    if (!__CtDbCtIsSameRecord(&gOriCtRecord, scratch)) return FALSE;
+    SysDebugPrintf(CT_CODE,
+                   "CtDbCtCheckDuplicateAndGetRecord(): Try to copy Same Contact!! OriCtRecord "
+                   "DisplayName=%s, CompCtRecord DisplayName=%s",
+                   gOriCtRecord.szDisplayName, scratch->szDisplayName);
+    return TRUE;
+  };
   if (!CtIsEmpty(gOriCtRecord.szDisplayName)) {
     WCHAR key16[51];
     CtSvcChar2LowerMchar(key16, sizeof key16, gOriCtRecord.szDisplayName);
@@ -1110,14 +1119,7 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
       text(24, scratch->phoneInfo[0].szNumber, 42);
       text(26, scratch->phoneInfo[1].szNumber, 42);
       text(36, scratch->szEMail[0], 301);
-      if (__CtDbCtIsSameRecord(&gOriCtRecord, scratch)) {
-        SysDebugPrintf(CT_CODE,
-                       "CtDbCtCheckDuplicateAndGetRecord(): Try to copy Same Contact!! OriCtRecord "
-                       "DisplayName=%s, "
-                       "CompCtRecord DisplayName=%s",
-                       gOriCtRecord.szDisplayName, scratch->szDisplayName);
-        match = TRUE;
-      }
+      match = sameContact();
     }
     if (rows > 0) Db2StmtClearRow(h);
     Db2StmtDestroy(h);
@@ -1151,7 +1153,7 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
         failed = TRUE;
         break;
       }
-      match = __CtDbCtIsSameRecord(&gOriCtRecord, scratch);
+      match = sameContact();
     }
     Db2ClearRow();
     Db2Commit();

@@ -128,9 +128,19 @@ TEST(CtDuplicate, NumberRuleMatchesFullTextsAndUpdateModeNeverReports) {
   });
 }
 
+// The lines that name a same contact the copy check found.
+int SameContactLines() {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+    n += l.message.rfind("CtDbCtCheckDuplicateAndGetRecord(): Try to copy Same Contact!! ", 0) == 0;
+  return n;
+}
+
 TEST(CtDuplicate, CopyCheckByNameAndByNumber) {
   RunCt([]() {
     Sim().Install(10);
+    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     CtRecord p = Named("Ann", "Lee", "", {"0401"});
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
     // Not on the SIM yet: the record comes back for the copy.
@@ -140,9 +150,11 @@ TEST(CtDuplicate, CopyCheckByNameAndByNumber) {
     EXPECT_STREQ("Ann Lee", got->szDisplayName);
     CtRecord s = SimRecord(4, "Ann Lee", {"0401"}, CT_RECORD_TYPE_ADN);
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    capture::Reset();
     EXPECT_EQ(nullptr,
               CtDbCtCheckDuplicateAndGetRecord(p.index, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN))
         << "the SIM already holds the same contact";
+    EXPECT_EQ(1, SameContactLines());
     EXPECT_EQ(nullptr,
               CtDbCtCheckDuplicateAndGetRecord(4, CT_RECORD_TYPE_ADN, CT_RECORD_TYPE_PHONE))
         << "and the phone holds the SIM contact";
@@ -155,8 +167,10 @@ TEST(CtDuplicate, CopyCheckByNameAndByNumber) {
               CtDbCtCheckDuplicateAndGetRecord(n1.index, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN));
     CtRecord s2 = SimRecord(5, "", {"0123456789"}, CT_RECORD_TYPE_ADN);
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s2)));
+    capture::Reset();
     EXPECT_EQ(nullptr,
               CtDbCtCheckDuplicateAndGetRecord(n1.index, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN));
+    EXPECT_EQ(1, SameContactLines()) << "the search by number names its match too";
 
     CtRecord empty = Phone("", {});
     std::strcpy(empty.szMemo, "only a memo");
