@@ -70,7 +70,9 @@ BOOL _OrgCheckEventRecord(const OrgEventTiming& e, int count, int limit, BOOL bA
   bool important = kind == ORG_EVENT_CHECK_IMPORTANT_PRIVATE;
   int days = __OrgCheckPeriodTerm(e.start, e.end);
   long interval = e.repeatInterval;
-  bool repeating = e.repeatTerm < ORG_REPEAT_NONE;
+  // Every term but "none" takes the repeat-end rule here, also one past
+  // the known terms that the length rules above let through.
+  bool repeating = e.repeatTerm != ORG_REPEAT_NONE;
   switch (e.repeatTerm) {
     case ORG_REPEAT_EVERY_DAY:
       if (important ? (days == -1 || days >= interval)

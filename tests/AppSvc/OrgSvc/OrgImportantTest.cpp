@@ -77,6 +77,11 @@ TEST(OrgImportantCheck, RulesWhereTheEventFamiliesDepartFromSchedules) {
          e->repeatEndDate = {2009, 5, 1};
        },
        ORG_ERR_REPEAT_DURATION, false},
+      {"a term past the known ones, repeat end before the end",
+       [](OrgImportant* e) {
+         e->repeatTerm = (OrgRepeatTerm)(ORG_REPEAT_NONE + 1), e->repeatEndDate = {2009, 5, 1};
+       },
+       ORG_ERR_REPEAT_DURATION, false},
       {"weekly without the start's weekday",
        [](OrgImportant* e) {
          e->repeatTerm = ORG_REPEAT_EVERY_WEEK, e->repeatType = ORG_REPEAT_TYPE_FRI;
