@@ -39,6 +39,8 @@ OrgValidStr gszAnnivValidData;
 OrgAlarmCursor gAnnivAlarmCursor;
 char gszCreate[768];
 char gszIndex[2][128];
+// Index names, in the order of gszIndex.
+const char* const kIndexName[2] = {"OrgAnnivMonthKeyIndex", "OrgAnnivAlarmOnIndex"};
 const char* gIndexTexts[2] = {gszIndex[0], gszIndex[1]};
 
 void ReadRow(void* record) {
@@ -149,16 +151,16 @@ const OrgStoreTable* T() {
                "varchar(%d), %s int, %s bigint)",
                kTable, F[0], F[1], 301, F[2], 301, F[3], F[4], F[5], F[6], F[7], F[8], 257, F[9],
                F[10], F[11], F[12], F[13], 151, F[14], F[15]);
-    AcSprintfS(gszIndex[0], sizeof gszIndex[0], "create index %s on %s (%s)",
-               "OrgAnnivMonthKeyIndex", kTable, F[11]);
-    AcSprintfS(gszIndex[1], sizeof gszIndex[1], "create index %s on %s (%s)",
-               "OrgAnnivAlarmOnIndex", kTable, F[10]);
+    AcSprintfS(gszIndex[0], sizeof gszIndex[0], "create index %s on %s (%s)", kIndexName[0], kTable,
+               F[11]);
+    AcSprintfS(gszIndex[1], sizeof gszIndex[1], "create index %s on %s (%s)", kIndexName[1], kTable,
+               F[10]);
   }
   return &gTable;
 }
 
 bool Open(const char* op) {
-  if (OrgStoreOpen(T())) return true;
+  if (OrgOpenAnnivTable()) return true;
   SysDebugPrintf(ORG_DBG_FAIL, "%s: OrgOpenAnnivTable(%s) failed! (LastError %d) \n", op, kTable,
                  (int)SysGetLastError());
   return false;
@@ -173,7 +175,24 @@ int CreateAlarm(int index, const OrgAnniv* r) {
 
 const OrgStoreTable* _OrgAnnivTable() { return T(); }
 
-BOOL OrgOpenAnnivTable() { return OrgStoreOpen(T()); }
+BOOL OrgOpenAnnivTable() {
+  int failed = 0;
+  switch (OrgStoreOpenStep(T(), &failed)) {
+    case ORG_OPEN_OK:
+      return TRUE;
+    case ORG_OPEN_TABLE:
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgOpenAnnivTable : Create Table Failed. (Last Error: 0x%X)\n",
+                     (unsigned)SysGetLastError());
+      return FALSE;
+    case ORG_OPEN_INDEX:
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgOpenAnnivTable: Create index %s' Failed. (Last Error : 0x%X)\n",
+                     kIndexName[failed], (unsigned)SysGetLastError());
+      return FALSE;
+    default:  // a pool that cannot be made has the store's own line
+      return FALSE;
+  }
+}
 BOOL OrgCloseAnnivTable() { return TRUE; }
 BOOL OrgIsAnnivTableOpened() { return OrgStoreIsOpened(T()); }
 int OrgGetAnnivRecordCount() { return OrgStoreGetCount(T()); }

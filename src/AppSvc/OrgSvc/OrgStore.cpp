@@ -138,7 +138,7 @@ BOOL OrgStoreIsOpened(const OrgStoreTable* t) {
   return Db2CheckTable(t->name) == 1 ? TRUE : FALSE;
 }
 
-OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t) {
+OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t, int* failedIndex) {
   if (!REQUIRE(t != nullptr)) return ORG_OPEN_TABLE;
   if (Db2CheckTable(t->name) == 1) return ORG_OPEN_OK;
   if (OrgQuery("%s", t->createTable) == -1) {
@@ -148,6 +148,7 @@ OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t) {
   for (int i = 0; i < t->indexCount; i++) {
     if (OrgQuery("%s", t->createIndex[i]) == -1) {
       TraceFail(t, "Open", t->createIndex[i]);
+      if (failedIndex != nullptr) *failedIndex = i;
       return ORG_OPEN_INDEX;
     }
   }

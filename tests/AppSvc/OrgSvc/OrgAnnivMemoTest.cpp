@@ -126,6 +126,38 @@ TEST(OrgAnnivRecords, CallbackOnlyWhileConnectedOutsideSyncMode) {
   });
 }
 
+TEST(OrgAnnivRecords, TableCreationFailuresAreTracedStepByStep) {
+  struct Case {
+    const char* blocker;  // an index of another table under this name
+    const char* line;
+  } cases[] = {
+      {"OrgAnnivTable", "OrgOpenAnnivTable : Create Table Failed. (Last Error: 0x"},
+      {"OrgAnnivAlarmOnIndex",
+       "OrgOpenAnnivTable: Create index OrgAnnivAlarmOnIndex' Failed. (Last Error : 0x"},
+  };
+  RunOrg([&]() {
+    ShowOrgLines();
+    auto Sql = [](const std::string& sql) {
+      TASK_ASSERT(ASSERT_GE(Db2Query("%s", sql.c_str()), 0));
+    };
+    Sql("create table OrgOther(x int)");
+    OrgAnniv a = Anniv({1980, 1, 2, 0, 0, 0});
+    int adds = 0;
+    for (const Case& c : cases) {
+      Sql(std::string("create index ") + c.blocker + " on OrgOther(x)");
+      Db2Commit();
+      EXPECT_EQ(-1, OrgAddAnnivRecord(&a)) << c.blocker;
+      EXPECT_EQ(1, Lines(c.line, MID_EXCEPTION)) << c.blocker;
+      EXPECT_EQ(++adds, Lines("OrgAddAnnivRecord: OrgOpenAnnivTable(OrgAnnivTable) failed!",
+                              MID_EXCEPTION));
+      Sql(std::string("drop index ") + c.blocker);
+      Db2Commit();
+    }
+    EXPECT_EQ(0, Lines("OrgOpenAnnivTable: Create index OrgAnnivMonthKeyIndex'", MID_EXCEPTION));
+    EXPECT_EQ(0, OrgAddAnnivRecord(&a));
+  });
+}
+
 TEST(OrgMemoRecords, TextsDatesAndLimits) {
   RunOrg([]() {
     OrgMemo old = Memo("too old", {1899, 12, 31, 9, 0, 0});

@@ -192,9 +192,11 @@ struct OrgAlarmCursor {
 };
 
 // The step of a table's creation that failed (ORG_OPEN_OK when the table
-// is there or was made), for the families that trace each step apart.
+// is there or was made), for the families that trace each step apart;
+// `failedIndex`, when given, receives the position in createIndex of the
+// index that could not be made.
 enum OrgOpenStep { ORG_OPEN_OK = 0, ORG_OPEN_TABLE, ORG_OPEN_INDEX, ORG_OPEN_POOL };
-OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t);
+OrgOpenStep OrgStoreOpenStep(const OrgStoreTable* t, int* failedIndex = nullptr);
 BOOL OrgStoreOpen(const OrgStoreTable* t);
 BOOL OrgStoreIsOpened(const OrgStoreTable* t);
 int OrgStoreGetCount(const OrgStoreTable* t);
