@@ -231,6 +231,34 @@ TEST(CtSettings, WithoutSimDeviceTheStoredEmptyIdentityStands) {
   });
 }
 
+// An identity or SIM type access on a file the registry cannot read fails
+// with its own line; a failed comparison is not kept for the run.
+TEST(CtSettings, UnreadableSettingsFailTheSimIdentityAndTypeAccesses) {
+  struct Case {
+    std::function<BOOL()> access;
+    const char* line;
+  } cases[] = {
+      {[] { return CtSimIsChanged(); }, "CtSimIsChanged(): RegLoad() Failed hReg=-1\n"},
+      {[] { return CtCheckICCID(); }, "__CtCheckSimID: RegLoad() Failed hReg=-1\n"},
+      {[] { return (BOOL)(CtReadSimTypeInfo() != -1); },
+       "__CtSimGetTypeInfo: RegLoad() Failed hReg=-1\n"},
+      {[] { return CtUpdateSimType(2); }, "CtUpdateSimType: RegLoad() Failed hReg=-1\n"},
+      {[] { return CtUpdateSimTypeInfo(2); }, "__CtSimSetTypeInfo: RegLoad() Failed hReg=-1\n"},
+  };
+  RunCt([&]() {
+    ShowCtLines();
+    InsertSimCard(OpenSimCard({0x98, 0x10, 0x02, 0, 0, 0, 0, 0, 0, 0x01}, "214040123456789"));
+    TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile("/Registry/CtSet.ini", "no registry text\n")));
+    for (const Case& c : cases) {
+      capture::Reset();
+      EXPECT_FALSE(c.access()) << c.line;
+      EXPECT_EQ(c.line, LastCtLine());
+    }
+    FmRemoveFile("/Registry/CtSet.ini");
+    EXPECT_TRUE(CtSimIsChanged()) << "the failed comparison was not cached";
+  });
+}
+
 TEST(CtSettings, AccessibilityFollowsRemoteSimAndNoSimMode) {
   RunCt([]() {
     Sim().Install();
@@ -240,6 +268,10 @@ TEST(CtSettings, AccessibilityFollowsRemoteSimAndNoSimMode) {
     EXPECT_TRUE(CtIsRecordAccessable(CT_RECORD_TYPE_PHONE));
     EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_ADN));
     EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_FDN));
+    PhsSetStatus(PS_BTREMOTESIM, 0);
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+    EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_MSISDN)) << "no store of its own";
+    EXPECT_EQ(1u, capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size());
   });
 }
 
