@@ -578,6 +578,58 @@ TEST(CtHelpers, RecordInitialisationAndDefaultRepair) {
   WCHAR empty[2] = {0, 0};
   EXPECT_TRUE(CtDbUtilHandleNoName(empty));
   EXPECT_EQ(0xFFFF, empty[0]);
+  WCHAR one[2] = {'A', 0};
+  EXPECT_FALSE(CtDbUtilHandleNoName(one));
+  EXPECT_EQ('A', one[0]);
+  EXPECT_EQ(1899, r.birthInfo.year);
+  EXPECT_EQ(12, r.birthInfo.month);
+  EXPECT_EQ(31, r.birthInfo.day);
+}
+
+// The repair of a record with exactly one number, e-mail or postal address,
+// and what it leaves alone.
+TEST(CtHelpers, DefaultRepairByTheEntriesARecordHolds) {
+  struct Case {
+    const char* what;
+    void (*fill)(CtRecord*);
+    int phone, vcall, email, mms, postcard;  // the defaults afterwards
+  } cases[] = {
+      {"postal address 1 only, the column default",
+       [](CtRecord* r) {
+         std::strcpy(r->postalInfo[1].szCity, "Town");
+         r->defaultPostcardIndex = CT_POSTADDR_0;
+       },
+       -1, -1, -1, -1, 1},
+      {"one e-mail in slot 1 read with the column default",
+       [](CtRecord* r) {
+         std::strcpy(r->szEMail[1], "a@b");
+         r->defaultEmailIndex = CT_EMAIL_0;
+       },
+       -1, -1, 1, 6, 0},
+      {"two numbers and no e-mail keep their defaults",
+       [](CtRecord* r) {
+         std::strcpy(r->phoneInfo[0].szNumber, "1");
+         std::strcpy(r->phoneInfo[2].szNumber, "2");
+       },
+       -1, -1, -1, -1, 0},
+      {"one number and one e-mail: no MMS default is chosen",
+       [](CtRecord* r) {
+         std::strcpy(r->phoneInfo[4].szNumber, "4");
+         std::strcpy(r->szEMail[0], "a@b");
+       },
+       4, 4, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    CtRecord r;
+    CtDbInitCtRecord(&r);
+    c.fill(&r);
+    CtDbSetDefaultIndexHasOne(&r);
+    EXPECT_EQ(c.phone, r.defaultPhoneIndex) << c.what;
+    EXPECT_EQ(c.vcall, r.defaultVCallIndex) << c.what;
+    EXPECT_EQ(c.email, r.defaultEmailIndex) << c.what;
+    EXPECT_EQ(c.mms, r.defaultMmsIndex) << c.what;
+    EXPECT_EQ(c.postcard, r.defaultPostcardIndex) << c.what;
+  }
 }
 
 }  // namespace
