@@ -34,6 +34,8 @@ struct RegFile {
   BOOL bUsed;
   BOOL bDirty;
   UINT32 mode;
+  int loadCount;  // loads of the path not yet unloaded; they share the handle
+  BOOL bShared;   // other loads of the path may share it (not a version read's)
   char szPath[REG_PATH_LEN_MAX];
   RegLine* pLines;  // REG_ENTRY_MAX lines, allocated at load
   int lineCount;
@@ -410,7 +412,12 @@ BOOL RegDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
 }
 
 // ---- Files ---------------------------------------------------------------------------------
-HReg RegLoad(const char* szPath, UINT32 mode) {
+namespace {
+
+// Loads the file into a handle of its own, or, when `share` and the path is
+// loaded already, gives that handle once more (write mode wins: a writer
+// sharing a reader's handle may change the file).
+HReg LoadFile(const char* szPath, UINT32 mode, bool share) {
   if (!gRegCreated) {
     SysSetLastError(REGERR_NOT_CREATED);
     return INVALID_HOBJ;
@@ -422,6 +429,13 @@ HReg RegLoad(const char* szPath, UINT32 mode) {
     return INVALID_HOBJ;
   }
   RegLock lock;
+  if (share)
+    for (RegFile& loaded : gRegFiles)
+      if (loaded.bUsed && loaded.bShared && std::strcmp(loaded.szPath, szPath) == 0) {
+        loaded.loadCount++;
+        if (mode == REG_LOAD_WRITE) loaded.mode = REG_LOAD_WRITE;
+        return (HReg)(&loaded - gRegFiles);
+      }
   HReg h = INVALID_HOBJ;
   for (int i = 0; i < REG_HANDLE_MAX; ++i)
     if (!gRegFiles[i].bUsed) {
@@ -442,6 +456,8 @@ HReg RegLoad(const char* szPath, UINT32 mode) {
   }
   f->bUsed = TRUE;
   f->mode = mode;
+  f->loadCount = 1;
+  f->bShared = share;
   std::snprintf(f->szPath, sizeof(f->szPath), "%s", szPath);
 
   // A flush cut short after writing the sibling leaves only the sibling.
@@ -474,6 +490,10 @@ HReg RegLoad(const char* szPath, UINT32 mode) {
   return h;
 }
 
+}  // namespace
+
+HReg RegLoad(const char* szPath, UINT32 mode) { return LoadFile(szPath, mode, true); }
+
 BOOL RegFlush(HReg hReg) {
   RegFile* f = Enter(hReg, "");
   if (f == nullptr) return FALSE;
@@ -489,7 +509,7 @@ BOOL RegUnload(HReg hReg) {
   RegFile* f = Enter(hReg, "");
   if (f == nullptr) return FALSE;
   RegLock lock;
-  FreeFile(f);
+  if (--f->loadCount <= 0) FreeFile(f);
   return TRUE;
 }
 
@@ -511,7 +531,8 @@ BOOL RegClean(const char* szPath) {
 }
 
 INT32 RegGetVersion(const char* szPath) {
-  HReg h = RegLoad(szPath, REG_LOAD_READ);
+  // From the file: a loaded copy may hold a version not flushed yet.
+  HReg h = LoadFile(szPath, REG_LOAD_READ, false);
   if (h == INVALID_HOBJ) return -1;
   INT32 version = -1;
   BOOL ok = RegGetInt(h, "Version", "Version", &version);

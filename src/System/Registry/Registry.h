@@ -74,11 +74,16 @@ struct TRegMgr {
 BOOL RegDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 
 // ---- Files -------------------------------------------------------------------------------
-// Loads the file at an absolute path (REG_LOAD_READ or REG_LOAD_WRITE).
+// Loads the file at an absolute path (REG_LOAD_READ or REG_LOAD_WRITE). A
+// path that is loaded already gives the same handle (and its copy, changes
+// not flushed included); each load is paired with one RegUnload, and the
+// last one frees the handle. A write-mode load makes the shared handle
+// writable.
 HReg RegLoad(const char* szPath, UINT32 mode);
 // Writes the file when it was changed since load or the last flush.
 BOOL RegFlush(HReg hReg);
-// Frees the handle; changes not flushed are dropped.
+// Ends one load of the handle; the last frees it, and changes not flushed
+// are dropped then.
 BOOL RegUnload(HReg hReg);
 // Deletes the file at an absolute path, and the siblings a cut flush may
 // have left beside it; TRUE when none of them is on the volume afterwards (an

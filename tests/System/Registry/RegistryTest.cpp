@@ -299,6 +299,31 @@ TEST(Registry, FullHandleTableReturnsMinusOne) {
   });
 }
 
+// Loads of a loaded file share its handle and its copy; the last unload
+// frees it. The version is still read from the file.
+TEST(Registry, ALoadedFileIsSharedUntilItsLastUnload) {
+  RunReg([] {
+    HReg h = LoadText("/s.ini", "[Version]\nVersion=1\n", REG_LOAD_READ);
+    HReg w = Load("/s.ini", REG_LOAD_WRITE);
+    EXPECT_EQ(h, w);
+    EXPECT_TRUE(RegSetInt(w, "Version", "Version", 2)) << "a writer makes the handle writable";
+    INT32 v = 0;
+    EXPECT_TRUE(RegGetInt(h, "Version", "Version", &v));
+    EXPECT_EQ(v, 2) << "one copy, changes not flushed included";
+    EXPECT_EQ(RegGetVersion("/s.ini"), 1);
+    // More loads of one file than the table has handles.
+    for (int i = 0; i < REG_HANDLE_MAX; ++i) EXPECT_EQ(RegLoad("/s.ini", REG_LOAD_READ), h);
+    for (int i = 0; i < REG_HANDLE_MAX; ++i) EXPECT_TRUE(RegUnload(h));
+    EXPECT_TRUE(RegUnload(w));
+    EXPECT_TRUE(RegGetInt(h, "Version", "Version", &v)) << "one load is left";
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_TRUE(RegUnload(h));
+    EXPECT_FALSE(RegUnload(h));
+    EXPECT_EQ(SysGetLastError(), REGERR_INVALID_HANDLE);
+    EXPECT_EQ(ReadFile("/s.ini"), "[Version]\nVersion=2\n");
+  });
+}
+
 TEST(Registry, FullEntryTableIsAnError) {
   RunReg([] {
     HReg h = Load("/big.ini", REG_LOAD_WRITE);
