@@ -429,6 +429,22 @@ struct iSQL_BSTMT {
 
 namespace {
 
+// The kind a bound buffer is read and written as: the fixed-length and
+// decimal kinds as their varying twins.
+int VaryingKind(int type) {
+  switch (type) {
+    case DBKIT_BUF_CHAR:
+    case DBKIT_BUF_DECIMAL:
+      return DBKIT_BUF_STRING;
+    case DBKIT_BUF_NCHAR:
+      return DBKIT_BUF_NSTRING;
+    case DBKIT_BUF_TIMESTAMP:
+      return DBKIT_BUF_DATE;
+    default:
+      return type;
+  }
+}
+
 void MakeBind(iSQL_BSTMT::Slot& s, iSQL_BIND* b, int type, unsigned long size) {
   s.buf.assign(size, 0);
   b->pLength = &s.length;
@@ -443,7 +459,7 @@ int BindParam(iSQL_BSTMT* s, int k) {
   int p = k + 1;
   if (*b.pIsNull) return iSQL_BindNull(s->st, p);
   const unsigned char* buf = static_cast<const unsigned char*>(b.pBuffer);
-  switch (b.bufferType) {
+  switch (VaryingKind(b.bufferType)) {
     case DBKIT_BUF_NULL:
       return iSQL_BindNull(s->st, p);
     case DBKIT_BUF_TINY:
@@ -454,6 +470,11 @@ int BindParam(iSQL_BSTMT* s, int k) {
       return iSQL_BindInt64(s->st, p, ReadLe(buf, 4));
     case DBKIT_BUF_LONGLONG:
       return iSQL_BindInt64(s->st, p, ReadLe(buf, 8));
+    case DBKIT_BUF_FLOAT: {
+      float f;
+      std::memcpy(&f, buf, 4);
+      return iSQL_BindDouble(s->st, p, f);
+    }
     case DBKIT_BUF_DOUBLE: {
       double d;
       std::memcpy(&d, buf, 8);
@@ -498,7 +519,7 @@ void FillResult(iSQL_BSTMT* s, size_t k, const iSQL_RES::Cell& c) {
   if (slot.isNull) return;
   unsigned char* p = slot.buf.data();
   size_t cap = slot.buf.size();
-  switch (b.bufferType) {
+  switch (VaryingKind(b.bufferType)) {
     case DBKIT_BUF_TINY:
       p[0] = (unsigned char)(int8_t)c.i;
       slot.length = 1;
@@ -515,6 +536,12 @@ void FillResult(iSQL_BSTMT* s, size_t k, const iSQL_RES::Cell& c) {
       WriteLe(p, 8, c.type == DBKIT_TYPE_INT ? c.i : std::atoll(c.bytes.c_str()));
       slot.length = 8;
       break;
+    case DBKIT_BUF_FLOAT: {
+      const float f = (float)(c.type == DBKIT_TYPE_REAL ? c.d : (double)c.i);
+      std::memcpy(p, &f, 4);
+      slot.length = 4;
+      break;
+    }
     case DBKIT_BUF_DOUBLE:
       std::memcpy(p, &c.d, 8);
       slot.length = 8;

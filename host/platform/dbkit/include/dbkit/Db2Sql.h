@@ -112,10 +112,38 @@ int Db2FTSIndexing(void* pConnection, int bFull);
 // DB2_STMT_MAX - 1, -1 for failure. Made from a format with "?" for the
 // bound values; Db2StmtGetBindParamFields gives one Db2Bind per "?" (the
 // caller fills the buffer, *pLength (0: to the terminator) and *pIsNull,
-// and may set bufferType, see DbKitBufferType), Db2StmtGetBindResFields one
+// and may set bufferType, see Db2SqlDataType), Db2StmtGetBindResFields one
 // per result column (filled by Db2StmtGetNextRow).
 typedef int hDb2Stmt;
 typedef iSQL_BIND Db2Bind;
+// Type codes of a bound value (Db2Bind::bufferType); the kit's buffer kinds
+// carry the same numbers. A result field carries the code of its column's
+// declared type: TINYINT, SMALLINT, INT, BIGINT, DOUBLE (also for float and
+// real columns), VARCHAR (also for char), NVARCHAR (also for nchar) or
+// DATETIME. A parameter starts as VARCHAR and takes every code: NONE binds
+// NULL, the fixed-length codes read as their varying twins, DECIMAL as the
+// number's text, FLOAT as a 4-byte float.
+enum Db2SqlDataType : int {
+  DB2_SQL_NONE = DBKIT_BUF_NULL,
+  DB2_SQL_TINYINT = DBKIT_BUF_TINY,
+  DB2_SQL_SMALLINT = DBKIT_BUF_SHORT,
+  DB2_SQL_INT = DBKIT_BUF_LONG,
+  DB2_SQL_BIGINT = DBKIT_BUF_LONGLONG,
+  DB2_SQL_FLOAT = DBKIT_BUF_FLOAT,
+  DB2_SQL_DOUBLE = DBKIT_BUF_DOUBLE,
+  DB2_SQL_DECIMAL = DBKIT_BUF_DECIMAL,
+  DB2_SQL_CHAR = DBKIT_BUF_CHAR,
+  DB2_SQL_NCHAR = DBKIT_BUF_NCHAR,
+  DB2_SQL_VARCHAR = DBKIT_BUF_STRING,
+  DB2_SQL_NVARCHAR = DBKIT_BUF_NSTRING,
+  DB2_SQL_TIMESTAMP = DBKIT_BUF_TIMESTAMP,
+  DB2_SQL_DATETIME = DBKIT_BUF_DATE,
+};
+static_assert(DB2_SQL_NONE == 0 && DB2_SQL_TINYINT == 2 && DB2_SQL_SMALLINT == 3 &&
+              DB2_SQL_INT == 4 && DB2_SQL_BIGINT == 6 && DB2_SQL_FLOAT == 7 &&
+              DB2_SQL_DOUBLE == 8 && DB2_SQL_DECIMAL == 9 && DB2_SQL_CHAR == 10 &&
+              DB2_SQL_NCHAR == 11 && DB2_SQL_VARCHAR == 12 && DB2_SQL_NVARCHAR == 13 &&
+              DB2_SQL_TIMESTAMP == 16 && DB2_SQL_DATETIME == 17);
 constexpr int DB2_STMT_MAX = 16;
 hDb2Stmt Db2StmtCreate(const char* format, ...) __attribute__((format(printf, 1, 2)));
 Db2Bind* Db2StmtGetBindParamFields(hDb2Stmt h);

@@ -60,17 +60,25 @@ constexpr const char* DBKIT_SEQUENCE_TABLE = "sysdb2_sequence";
 int DbKitEnsureSequences(iSQL* db);
 
 // ---- Buffer kinds of bound values -------------------------------------------------------
+// The numbers are the SQL layer's type codes of a bound value
+// (Db2SqlDataType, Db2Sql.h); the fixed-length kinds read and write as
+// their varying twins.
 enum DbKitBufferType : int {
-  DBKIT_BUF_NULL = 0,
-  DBKIT_BUF_TINY = 1,      // int8_t
-  DBKIT_BUF_SHORT = 2,     // int16_t
-  DBKIT_BUF_LONG = 3,      // int32_t
-  DBKIT_BUF_LONGLONG = 4,  // int64_t
-  DBKIT_BUF_DOUBLE = 5,    // double
-  DBKIT_BUF_STRING = 6,    // UTF-8 text, terminated within the buffer or *length bytes
-  DBKIT_BUF_NSTRING = 7,   // UCS-2 text, terminated within the buffer or *length bytes
-  DBKIT_BUF_DATE = 8,      // DbKitDate
-  DBKIT_BUF_BLOB = 9,      // *length bytes
+  DBKIT_BUF_NULL = 0,        // NONE
+  DBKIT_BUF_TINY = 2,        // TINYINT: int8_t
+  DBKIT_BUF_SHORT = 3,       // SMALLINT: int16_t
+  DBKIT_BUF_LONG = 4,        // INT: int32_t
+  DBKIT_BUF_LONGLONG = 6,    // BIGINT: int64_t
+  DBKIT_BUF_FLOAT = 7,       // FLOAT: float
+  DBKIT_BUF_DOUBLE = 8,      // DOUBLE: double
+  DBKIT_BUF_DECIMAL = 9,     // DECIMAL: the number as UTF-8 text, as DBKIT_BUF_STRING
+  DBKIT_BUF_CHAR = 10,       // CHAR: as DBKIT_BUF_STRING
+  DBKIT_BUF_NCHAR = 11,      // NCHAR: as DBKIT_BUF_NSTRING
+  DBKIT_BUF_STRING = 12,     // VARCHAR: UTF-8 text, terminated within the buffer or *length bytes
+  DBKIT_BUF_NSTRING = 13,    // NVARCHAR: UCS-2 text, terminated within the buffer or *length bytes
+  DBKIT_BUF_BLOB = 14,       // (no code of the layer) *length bytes
+  DBKIT_BUF_TIMESTAMP = 16,  // TIMESTAMP: as DBKIT_BUF_DATE
+  DBKIT_BUF_DATE = 17,       // DATETIME: DbKitDate
 };
 
 // A date value of a bound buffer: year, month, day, hour, minute, second.
