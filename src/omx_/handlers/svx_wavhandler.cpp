@@ -204,9 +204,13 @@ OMX_S32 svx_wavhandler_seek(OMX_U32 t) {
   packets_sent = 0;
   OMX_U64 bytes = (OMX_U64)t * byte_rate / 1000;
   if (block_align != 0) bytes = (bytes + block_align - 1) / block_align * block_align;
-  if (bytes > data_size) bytes = data_size;
-  total_bytes_sent = (OMX_U32)bytes;
-  fseek_check(&stream, (OMX_S32)(num_header_bytes + bytes), 0);
+  // The data size of the header is not a bound: a recording cut short
+  // keeps a header of size 0 before its samples. A time past the end of
+  // the file positions at its end.
+  OMX_U64 pos = num_header_bytes + bytes;
+  if (pos > (OMX_U64)filesize) pos = (OMX_U64)filesize;
+  total_bytes_sent = (OMX_U32)(pos - num_header_bytes);
+  fseek_check(&stream, (OMX_S32)pos, 0);
   return 0;
 }
 

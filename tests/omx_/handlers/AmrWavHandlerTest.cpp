@@ -2,7 +2,8 @@
 // bytes, the end at an invalid frame, durations and seeking by the frame
 // walk, the AMR writer's header; WAV chunks before the samples, 20 ms
 // reads with 8-bit samples widened, seeking by block alignment, refused
-// formats, and the WAV writer judged by sox.
+// formats, and the WAV writer judged by sox; the RealMedia handler's
+// refusal of every file.
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +11,9 @@
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "HostTools.h"
+#include "chipkit/KitSerial.h"
 #include "svx_amrhandler.h"
+#include "svx_realhandler.h"
 #include "svx_wavhandler.h"
 
 namespace {
@@ -225,6 +228,30 @@ TEST(WavHandler, SeekRoundsUpToTheBlockAlignment) {
   });
 }
 
+// A recording cut short keeps the data size 0 of its first header: seeking
+// still goes by time into the samples that follow, and past the end of the
+// file it ends there.
+TEST(WavHandler, SeekGoesByTimeWhateverTheHeaderSaysOfTheDataSize) {
+  Bytes samples(4000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (unsigned char)(i / 8);
+  Bytes file = WavFile(1, 1, 8000, 16, 2, samples);
+  std::memset(&file[40], 0, 4);
+  RunInKernel([&] {
+    std::string loc = AmrLocator(file);
+    ASSERT_EQ(0, svx_wavhandler_selectplay(loc.c_str(), nullptr, nullptr));
+    EXPECT_EQ(0, svx_wavhandler_seek(50));  // 800 bytes in
+    frame_info_t f;
+    svx_wavhandler_getframe(&f);
+    EXPECT_EQ(320u, f.num_bytes);
+    EXPECT_EQ(800 / 8, f.data[0]);
+    EXPECT_EQ(50u, f.time_ms);
+    EXPECT_EQ(0, svx_wavhandler_seek(60000));
+    svx_wavhandler_getframe(&f);
+    EXPECT_EQ(1u, f.end_of_stream);
+    svx_wavhandler_close();
+  });
+}
+
 TEST(WavHandler, FormatsOutsideTheSupportedOnesAreRefused) {
   struct Case {
     const char* what;
@@ -303,6 +330,36 @@ TEST(WavHandler, WriterFileIsReadBySoxAndACancelledOneKeepsEmptySizes) {
   for (size_t i = 0; i < back.size(); ++i) ASSERT_EQ((int16_t)(i * 40 - 16000), back[i]) << i;
   ASSERT_EQ(44u + 1600, cancelled.size());
   EXPECT_EQ(0, cancelled[4] | cancelled[5] | cancelled[40] | cancelled[41]);
+}
+
+TEST(RealHandler, RefusesEveryFile) {
+  Bytes file = WavFile(1, 1, 8000, 16, 2, Bytes(320));
+  RunInKernel([&] {
+    std::string loc = AmrLocator(file);
+    OMX_U32 streams = 7;
+    EXPECT_EQ(-1, svx_realhandler_selectplay(loc.c_str(), &streams, nullptr));
+    EXPECT_EQ(0u, streams);
+    frame_info_t f;
+    EXPECT_EQ(-1, svx_realhandler_getframe(&f));
+    EXPECT_EQ(-1, svx_realhandler_seek(0));
+    EXPECT_EQ(-1, svx_realhandler_getprevkeyframe());
+    OMX_U32 flags = 0;
+    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO a;
+    SVX_MP_VIDEO_CONTENT_SUPPORT_INFO v;
+    std::memset(&a, 0xFF, sizeof a);
+    std::memset(&v, 0xFF, sizeof v);
+    EXPECT_EQ(0, svx_realhandler_getcontentsupportinfo(&flags, &a, &v));
+    EXPECT_EQ(0x4u, flags);
+    const SVX_MP_AUDIO_CONTENT_SUPPORT_INFO noAudio = {};
+    const SVX_MP_VIDEO_CONTENT_SUPPORT_INFO noVideo = {};
+    EXPECT_EQ(0, std::memcmp(&a, &noAudio, sizeof a));
+    EXPECT_EQ(0, std::memcmp(&v, &noVideo, sizeof v));
+    KitSerialClear();
+    EXPECT_EQ(-1, svx_realhandler_getcontentsupportinfo(&flags, nullptr, &v));
+    EXPECT_EQ(
+        std::vector<std::string>{"svx_realhandler_getcontentsupportinfo invalid parameter\r\n"},
+        KitSerialLines());
+  });
 }
 
 }  // namespace
