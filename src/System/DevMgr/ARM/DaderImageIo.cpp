@@ -26,6 +26,10 @@
 // The pager decompresses at most one page at a time (paging mutex), and
 // each set serves only its own decompressor, so nothing here locks further.
 //
+// Copy and fill state no destination size: the decompressors pass bare
+// pointers, so at debug level 2 the heap block holding the destination is
+// checked to contain the whole range.
+//
 // Relies on the raw NAND access (Flash_Read_Data and the flash mutex), the
 // memory manager's traced heap, the standard-library layer's bounded copy
 // and fill and the system base's debug print.
@@ -253,13 +257,13 @@ void PoolFree(DaderIoSet& s, void* pMem) {
 void BoundedCopy(void* pDst, const void* pSrc, UINT32 uLength) {
   if (uLength == 0) return;
   if (!REQUIRE(pDst != NULL) || !REQUIRE(pSrc != NULL)) return;
-  AcMemcpyEx(pDst, pSrc, uLength, uLength, __FILE__, __LINE__);
+  AcMemcpyEx(pDst, pSrc, uLength, AC_SIZE_UNKNOWN, __FILE__, __LINE__);
 }
 
 void* BoundedFill(void* pDst, int value, UINT32 uLength) {
   if (uLength == 0) return pDst;
   if (!REQUIRE(pDst != NULL)) return pDst;
-  return AcMemsetEx(pDst, value, uLength, uLength, __FILE__, __LINE__);
+  return AcMemsetEx(pDst, value, uLength, AC_SIZE_UNKNOWN, __FILE__, __LINE__);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // uses them: the read cache's statistics (requests, full and partial hits,
 // large direct reads, misses, bytes requested and read), the resource set's
 // argument order and its count of failed flash reads, fill, copy and sleep,
-// and the buffer stack used last in, first out.
+// the buffer stack used last in, first out, and copy and fill checked
+// against the heap block of their destination.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "AcString.h"
 #include "Capture.h"
 #include "DaderCodec.h"
 #include "DaderImagePriv.h"
@@ -111,5 +113,45 @@ TEST_F(FlashBoard, FiveNestedAllocationsUseTheFourBuffersThenTheHeap) {
     for (int i = 4; i >= 0; --i) DaderVAviv_MemFree(p[i]);
     EXPECT_EQ(DaderVavivRMemAllocDepth, 0u);
     for (BOOL used : bDaderVavivRAllocUsed) EXPECT_FALSE(used);
+  });
+}
+
+namespace {
+
+// A heap block of 32 bytes as the lookup reports it, inside a larger array
+// so that a copy the check lets through stays in bounds.
+constexpr ULONG kOutputBlockSize = 32;
+alignas(16) UINT8 gOutputBlock[64];
+
+BOOL OutputBlockLookup(const void* p, ULONG* start, ULONG* size) {
+  auto a = reinterpret_cast<ULONG>(p);
+  auto s = reinterpret_cast<ULONG>(gOutputBlock);
+  if (a < s || a >= s + kOutputBlockSize) return FALSE;
+  *start = s;
+  *size = kOutputBlockSize;
+  return TRUE;
+}
+
+}  // namespace
+
+TEST_F(FlashBoard, CopyAndFillPastTheDestinationsHeapBlockAreRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "((chunkStart+chunkSize) >= ((ULONG)pDest+length))");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((chunkStart+chunkSize) >= ((ULONG)pMem+length))");
+  RunPlatform([] {
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    _AcSetHeapBlockLookup(OutputBlockLookup);
+    std::memset(gOutputBlock, 0x11, sizeof gOutputBlock);
+    UINT8 src[24];
+    for (int i = 0; i < 24; ++i) src[i] = (UINT8)(i + 1);
+    UINT8* dest = gOutputBlock + 24;  // 8 bytes left in the block
+    DaderMemcpy(dest, src, 8);
+    EXPECT_EQ(dest[7], 8);
+    DaderMemcpy(dest, src + 8, 9);
+    DaderVAviv_Memcpy(dest, src + 8, 9);
+    DaderMemset(dest, 0, 9);
+    DaderVAviv_Memset(dest, 0, 9);
+    _AcSetHeapBlockLookup(nullptr);
+    EXPECT_EQ(0, std::memcmp(dest, src, 8));  // nothing written by the refused calls
+    EXPECT_EQ(capture::Reports().size(), 4u);
   });
 }
