@@ -877,11 +877,13 @@ void KnHoldRun(int delta) {
 
 // ---- Clock and interrupts ---------------------------------------------------
 
-KnTick KnGetTicks() {
+KnTick KnGetTicks() { return static_cast<KnTick>(KnGetTicks64()); }
+
+uint64_t KnGetTicks64() {
   Lock lk(gKnMutex);
   if (gRun == nullptr) return 0;
   SyncClock(*gRun);
-  return static_cast<KnTick>(gRun->now);
+  return gRun->now;
 }
 
 int KnDisableInterrupts() {

@@ -25,6 +25,7 @@ KnTimer* Timer(OemTimer timer) { return reinterpret_cast<KnTimer*>(timer); }
 }  // namespace
 
 uint32_t OemKernelGetTicks() { return KnGetTicks(); }
+uint64_t OemKernelGetTicks64() { return KnGetTicks64(); }
 
 bool OemKernelInTask() { return KnCurrentTask() != nullptr; }
 bool OemKernelInInterrupt() { return KnInInterrupt(); }

@@ -36,6 +36,9 @@
 constexpr uint32_t OEM_KERNEL_TICKS_PER_SECOND = 1024;
 // The kernel clock in ticks; wraps at 2^32 (differences by subtraction).
 uint32_t OemKernelGetTicks();
+// The clock's whole count (the above is its low 32 bits): what a count in
+// other units is derived from, so that it wraps at its own width.
+uint64_t OemKernelGetTicks64();
 
 // ---- Where the caller runs -----------------------------------------------------------------
 bool OemKernelInTask();       // a kernel task is current

@@ -63,7 +63,7 @@ int OemSysGetPreconfigCountryName(char* pszCountryName) {
 }
 
 ULONG OemSysGetTick() {
-  return static_cast<ULONG>(static_cast<UINT32>(SysTicksToMs(KnGetTicks())));
+  return static_cast<ULONG>(static_cast<UINT32>(SysTicksToMs(KnGetTicks64())));
 }
 
 void OemSysInstallConfigPort() { _SysSetConfigPort(&kOemSysConfigPort); }

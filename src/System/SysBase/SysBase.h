@@ -363,7 +363,8 @@ constexpr UINT32 SYS_TICKS_PER_SECOND = 1024;
 constexpr UINT64 SysTicksToMs(UINT64 ticks) { return ticks * 1000u / SYS_TICKS_PER_SECOND; }
 constexpr UINT64 SysMsToTicks(UINT64 ms) { return ms * SYS_TICKS_PER_SECOND / 1000u; }
 
-// Millisecond tick: SysTicksToMs of the kernel's ticks, modulo 2^32.
+// Millisecond tick: SysTicksToMs of the kernel's whole tick count, modulo
+// 2^32 (it wraps after 2^32 ms; compare values by subtraction).
 UINT32 SysGetTick();
 UINT32 SysGetRealTick();
 

@@ -37,7 +37,9 @@ void _SysSetDllNameFunctions(const SysDllNameFunctions* fns) { gDllNames = fns; 
 static_assert(SYS_TICKS_PER_SECOND == OEM_KERNEL_TICKS_PER_SECOND,
               "the system counts the kernel's ticks");
 
-UINT32 SysGetTick() { return static_cast<UINT32>(SysTicksToMs(OemKernelGetTicks())); }
+// From the whole tick count: milliseconds of the 32-bit tick would fall back
+// to 0 after 2^32 ticks, short of 2^32 ms, and break differences across it.
+UINT32 SysGetTick() { return static_cast<UINT32>(SysTicksToMs(OemKernelGetTicks64())); }
 UINT32 SysGetRealTick() { return SysGetTick(); }
 
 UINT32 __SysAddRef() { return ++gSysBase.refCount; }

@@ -342,6 +342,25 @@ TEST(SysTick, MillisecondsFromKernelTicks) {
       }());
 }
 
+// Across the wrap of the 32-bit tick the milliseconds go on counting, so a
+// difference of two values stays the time between them.
+TEST(SysTick, DifferencesHoldAcrossTheWrapOfTheKernelTick) {
+  static UINT32 before, after;
+  RunInKernel(
+      [] {
+        before = SysGetTick();
+        KnSleep(2048);
+        after = SysGetTick();
+      },
+      [] {
+        KnConfig c;
+        c.startTick = 0xFFFFFC00u;  // 1024 ticks before the wrap
+        return c;
+      }());
+  EXPECT_EQ(before, 4194303000u);
+  EXPECT_EQ(after - before, 2000u);
+}
+
 }  // namespace
 
 namespace {

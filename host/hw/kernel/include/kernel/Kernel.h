@@ -180,6 +180,10 @@ KnStatus KnMutexAssignOwner(KnSemaphore* m, KnTask* owner);
 
 // ---- Clock -----------------------------------------------------------------
 KnTick KnGetTicks();
+// The clock's whole count since its start value; KnGetTicks is its low 32
+// bits. Quantities derived from ticks (milliseconds) wrap at their own
+// width only when derived from this count.
+uint64_t KnGetTicks64();
 enum KnClockMode : int { KN_CLOCK_VIRTUAL = 0, KN_CLOCK_REAL = 1 };
 
 // ---- Running the kernel ------------------------------------------------------
