@@ -116,20 +116,39 @@ BOOL FmGetSymLinkPath(const char* szSymbolName, FmSymLinkPath* symLinkPath) {
   return _FmGetSymLink(szSymbolName, symLinkPath->szPathName);
 }
 
-static BOOL FmVerifyLinkString(const char* s, const char* fn, const char* what) {
+// The checks of the two strings of a registration: the real path and the
+// symbol, each with its own texts.
+static BOOL FmVerifyLinkString(const char* s, BOOL bSymbol) {
+  const char* fn = bSymbol ? "__FmVerifySymbolNameSymLink" : "__FmVerifySzPathSymLink";
   if (s == nullptr || s[0] == 0) {
-    _SysSaveAssertMsg("%s : invalid path. %s(%s)\n", fn, what, s ? s : "(null)");
+    const char* shown = s ? s : "(null)";
+    if (bSymbol)
+      _SysSaveAssertMsg("__FmVerifySymbolNameSymLink : invalid path. szSymbolName(%s)\n", shown);
+    else
+      _SysSaveAssertMsg("__FmVerifySzPathSymLink : invalid path. szPathName(%s)\n", shown);
     ASSERT_TEXT(FALSE, fn);
     return FALSE;
   }
   size_t len = strlen(s);
   if (len > FM_SYMLINK_LEN_MAX - 1) {
-    _SysSaveAssertMsg("%s : %s(\"%s\") is too long(%u). \n", fn, what, s, (unsigned)len);
+    if (bSymbol)
+      _SysSaveAssertMsg("__FmVerifySymbolNameSymLink : szSymbolName(\"%s\") is too long(%u). \n", s,
+                        (unsigned)len);
+    else
+      _SysSaveAssertMsg("__FmVerifySzPathSymLink : Path name(\"%s\") is too long(%u). \n", s,
+                        (unsigned)len);
     REQUIRE_TEXT(FALSE, fn);
     return FALSE;
   }
   if (s[0] != '/') {
-    _SysSaveAssertMsg("%s : %s should be start with /. %s(\"%s\") \n", fn, what, what, s);
+    if (bSymbol)
+      _SysSaveAssertMsg(
+          "__FmVerifySymbolNameSymLink : Symbol name should be start with /. szSymbolName(\"%s\") "
+          "\n",
+          s);
+    else
+      _SysSaveAssertMsg(
+          "__FmVerifySzPathSymLink : Path name should be start with /. szPathName(\"%s\") \n", s);
     REQUIRE_TEXT(FALSE, fn);
     return FALSE;
   }
@@ -137,9 +156,8 @@ static BOOL FmVerifyLinkString(const char* s, const char* fn, const char* what) 
 }
 
 BOOL FmCreateSymLink(const char* szPathName, const char* szSymbolName) {
-  if (!FmVerifyLinkString(szPathName, "__FmVerifySzPathSymLink", "szPathName")) return FALSE;
-  if (!FmVerifyLinkString(szSymbolName, "__FmVerifySymbolNameSymLink", "szSymbolName"))
-    return FALSE;
+  if (!FmVerifyLinkString(szPathName, FALSE)) return FALSE;
+  if (!FmVerifyLinkString(szSymbolName, TRUE)) return FALSE;
   if (uNumSymLink >= (UINT32)FM_SYMLINK_MAX) {
     FmPrintTable("========Symbolic Link Table========\n", "(%d) \"%s\" -> \"%s\" \n");
     SysSetLastError(FMERR_FILE_MAX_OPEN);

@@ -313,6 +313,38 @@ TEST(FmSymLink, LongestLinkResolvesAndTableLimits) {
   });
 }
 
+TEST(FmSymLink, RefusedRegistrationsSaveTheirTexts) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmVerifySzPathSymLink");
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmVerifySymbolNameSymLink");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__FmVerifySzPathSymLink");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__FmVerifySymbolNameSymLink");
+  static const std::string tooLong = "/" + std::string(299, 'x');
+  struct Case {
+    const char* path;
+    const char* symbol;
+    std::string message;
+  };
+  static const Case cases[] = {
+      {"", "/S", "__FmVerifySzPathSymLink : invalid path. szPathName()\n"},
+      {"/Media", nullptr, "__FmVerifySymbolNameSymLink : invalid path. szSymbolName((null))\n"},
+      {tooLong.c_str(), "/S",
+       "__FmVerifySzPathSymLink : Path name(\"" + tooLong + "\") is too long(300). \n"},
+      {"/Media", tooLong.c_str(),
+       "__FmVerifySymbolNameSymLink : szSymbolName(\"" + tooLong + "\") is too long(300). \n"},
+      {"/Media", "S",
+       "__FmVerifySymbolNameSymLink : Symbol name should be start with /. szSymbolName(\"S\") \n"},
+  };
+  RunFm([]() {
+    for (const Case& c : cases) EXPECT_FALSE(FmCreateSymLink(c.path, c.symbol)) << c.message;
+    char out[FM_FILEPATH_LEN_MAX];
+    EXPECT_FALSE(_FmGetSymLink("/S/a", out));
+  });
+  std::vector<std::string> expected, saved;
+  for (const Case& c : cases) expected.push_back(c.message);
+  for (const auto& r : capture::Reports()) saved.push_back(r.message);
+  EXPECT_EQ(saved, expected);
+}
+
 TEST(FmSymLink, ResolutionThatWouldBeCutIsNotMade) {
   RunFm([]() {
     std::string real = std::string("/").append(200, 'r');
