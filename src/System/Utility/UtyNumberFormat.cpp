@@ -7,7 +7,7 @@
 
 BOOL NumberFormatInt(int src, char* szDst, int dstLen, FormatIntType type) {
   if (!REQUIRE(NULL != szDst)) return FALSE;
-  if (!REQUIRE(dstLen >= 2)) return FALSE;
+  if (!REQUIRE_TEXT(dstLen >= 2, "dstLen >=2")) return FALSE;
   if (type != FORMAT_INT_COMMA) {
     NEVER_GET_HERE();
     return FALSE;

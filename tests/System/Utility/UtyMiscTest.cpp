@@ -44,7 +44,7 @@ TEST(NumberFormatInt, TableOfCases) {
 TEST(NumberFormatInt, BadArgumentsAreRefused) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::ExpectReports(ASSERTION_REQUIRE, "NULL != szDst");
-  capture::ExpectReports(ASSERTION_REQUIRE, "dstLen >= 2");
+  capture::ExpectReports(ASSERTION_REQUIRE, "dstLen >=2");
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   char buf[8];
   EXPECT_FALSE(NumberFormatInt(1, nullptr, 8, FORMAT_INT_COMMA));
