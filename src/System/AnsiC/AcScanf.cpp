@@ -386,7 +386,7 @@ int BoundedInteger(BoundedScan& s, const BoundedSpec& sp, char lc, const char*&)
   return kScanGoesOn;
 }
 
-// %e %f %g %a: a floating field after white space, into a float (a double
+// %e %f %g: a floating field after white space, into a float (a double
 // with l or L).
 int BoundedFloat(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
   s.in = SkipSpace(s.in);
@@ -434,7 +434,7 @@ constexpr BoundedConversion kBoundedConversions[] = {
     {'[', true, BoundedScanSet}, {'d', true, BoundedInteger}, {'i', true, BoundedInteger},
     {'o', true, BoundedInteger}, {'u', true, BoundedInteger}, {'x', true, BoundedInteger},
     {'p', true, BoundedInteger}, {'e', true, BoundedFloat},   {'f', true, BoundedFloat},
-    {'g', true, BoundedFloat},   {'a', true, BoundedFloat},
+    {'g', true, BoundedFloat},
 };
 
 const BoundedConversion* BoundedConversionOf(char lc) {

@@ -281,6 +281,10 @@ TEST(AcSscanfS, ConversionLettersFoldAndCountIsNoField) {
   EXPECT_EQ(i, 8);
   EXPECT_EQ(AcSscanfS("abc", "abc%N", &n), 0);  // a lone N is the count
   EXPECT_EQ(n, 3);
+  // a is no conversion letter of the layer: the scan ends there.
+  f = -1;
+  EXPECT_EQ(AcSscanfS("1.5", "%a", &f), 0);
+  EXPECT_FLOAT_EQ(f, -1.0f);
 
   capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   capture::Reset();
