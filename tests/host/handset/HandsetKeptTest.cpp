@@ -5,9 +5,9 @@
 // the first two seconds of a boot, each kept once on the SIM and in the
 // unified log; the SIM card taken out at any instant of its first read
 // and of the phone shell's opening of its SIM session ("No SIM card",
-// ordinary calls refused, full service once it is back); a
-// call under way at the scripted power-off, or ended just before it, in the
-// call log; the contacts' factory settings file kept over a power cycle.
+// ordinary calls refused, full service once it is back); the messages
+// list's order over a power cycle; a call under way at the scripted power-off, or ended just before
+// it, in the call log; the contacts' factory settings file kept over a power cycle.
 //
 // Every case runs the program with input scripts, several boots in a case
 // where it can (each on a copy of one board), and judges what the phone did
@@ -315,6 +315,29 @@ TEST(HandsetKept, TheCardTakenOutWhileItsMessagesAreReadShowsThemOnceBack) {
   RunScript(board, script, 10);
   EXPECT_TRUE(Matches(board, "idle", "idle_new_message"));
   EXPECT_TRUE(Matches(board, "list", "messages_one_unread"));
+}
+
+// Three messages a second apart, the oldest read and deleted, and a fourth
+// written to the record it freed: the list the next boot reads back from
+// the card is in the order it was, newest first, not in the card's order
+// of records.
+TEST(HandsetKept, TheMessagesListKeepsItsOrderOverAPowerCycle) {
+  TempDir tmp("handsetkept");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string open = At(5500, "press LSK") + At(6000, "tap 120 170");
+  RunScript(board,
+            At(2500, "sms +447700900001 One") + At(3500, "sms +447700900002 Two") +
+                At(4500, "sms +447700900003 Three") + open + At(7000, "tap 120 170") +
+                At(8000, "press LSK") + At(8500, "press RSK") + At(9500, "sms +447700900004 Four") +
+                At(10500, "press LSK") + At(11000, "tap 120 170") + At(12000, "shot before"),
+            13);
+  RunScript(board, open + At(7000, "shot after"), 8);
+  std::vector<uint8_t> before, after;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PanelReadPngFile(board + "/before.png", &before, &w, &h));
+  ASSERT_TRUE(PanelReadPngFile(board + "/after.png", &after, &w, &h));
+  EXPECT_TRUE(before == after) << "the list differs after the power cycle";
 }
 
 // ---- A call at the power-off ---------------------------------------------------------------

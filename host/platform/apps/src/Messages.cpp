@@ -24,6 +24,7 @@
 // screen of the stand-ins, the widget set's main window and list, the
 // window core, the module manager, the telephony service (the store, its
 // events), the SIM inbox, the GSM alphabet and the system base's calendar.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -165,16 +166,31 @@ void ShowInbox() {
   HNetText handles[TAPI_NETTEXT_STORE_MAX];
   const INT32 n = TapiGetNetTextHandles(handles, TAPI_NETTEXT_STORE_MAX);
   TapiNetTextWhole* w = static_cast<TapiNetTextWhole*>(MemAlloc(sizeof(TapiNetTextWhole)));
+  // The store holds the messages of a boot in the order they came, but
+  // those read back from the card in the order of its records, which a
+  // deletion and a later message put out of time order: the rows go by the
+  // service centre's time, newest first, the store's order among equal times.
+  struct Row {
+    TapiTime_t time;
+    HNetText handle;
+    std::u16string text;
+  };
+  std::vector<Row> rows;
   for (INT32 i = (n < TAPI_NETTEXT_STORE_MAX ? n : TAPI_NETTEXT_STORE_MAX) - 1;
        w != nullptr && i >= 0; --i) {
     if (!TapiGetNetTextWhole(handles[i], w) || w->hFirst != handles[i]) continue;
     std::u16string row = w->msgStatus == TAPI_NETTEXT_STATUS_UNREAD ? u"* " : u"";
     row += SenderOf(*w) + u": " + TextOf(*w);
     if (row.size() > kRowChars) row = row.substr(0, kRowChars - 1) + u"\u2026";
-    AddRow(row, static_cast<int>(Rows().size()));
-    Rows().push_back(handles[i]);
+    rows.push_back(Row{w->tmTime, handles[i], row});
   }
   if (w != nullptr) MemFree(w);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.time > b.time; });
+  for (const Row& row : rows) {
+    AddRow(row.text, static_cast<int>(Rows().size()));
+    Rows().push_back(row.handle);
+  }
   if (Rows().empty()) AddRow(u"No messages", 0);
   WsSetListExFocusItem(gMsg.hList, 1, 0);
   apps::ShowListScreen(gMsg.hMain, gMsg.hList);
