@@ -1,7 +1,8 @@
 // Calls and short messages as a user and the network meet them in the
 // handset program: a call dialled, connected and ended with END; a busy
 // number; a call the far end ends; an incoming call answered with SEND and
-// one rejected with END; an emergency call without a SIM; a short message
+// one rejected with END; one that comes during a call, turned away and
+// logged as missed; an emergency call without a SIM; a short message
 // and a concatenated one; the number of an ended call found again by the
 // dialler's quick search, in the same run and after a power-off and the
 // next boot (the unified log's database file then passes sqlite3's
@@ -161,6 +162,32 @@ TEST(HandsetCalls, IncomingCallIsRejectedWithEnd) {
   EXPECT_LT(ModemAt(log, "CC_AcceptVoiceCall"), 0) << log;
   EXPECT_TRUE(Matches(board, "hidden", "call_incoming_hidden"));
   EXPECT_TRUE(Matches(board, "rejected", "call_rejected"));
+}
+
+// A call that comes while another is connected: the phone takes one call
+// at a time, so the new one is released at once, never accepted (its
+// caller hears the phone busy), and the call under way goes on until END.
+// The unified log keeps the dialled call and the one turned away, as a
+// missed call.
+TEST(HandsetCalls, ACallDuringACallIsTurnedAwayAndLoggedAsMissed) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script = Keys(3000, "5551234") +
+                             "4600 press SEND\n"
+                             "8000 call +447700900111\n"
+                             "10000 press END\n";
+  const std::string log = RunScript(board, script, 12);
+  const long away = ModemAt(log, "CC_EndCall 2");
+  ASSERT_GE(away, 0) << log;
+  EXPECT_GT(ModemAt(log, "CC_EndCall 1"), away) << log;
+  EXPECT_LT(ModemAt(log, "CC_AcceptVoiceCall"), 0) << log;
+  const std::string db = CopyLogDatabase(board, tmp.Dir());
+  CmdResult r = hosttools::RunCmd("sqlite3 " + Quote(db) +
+                                  " 'select logtype, lognumber from UlogDistinctDbTable order by "
+                                  "logtype'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "0|5551234\n2|+447700900111\n");
 }
 
 // ---- Without a SIM ----------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 //   its response event: 1 (the call is made, the dialler ends), or 5 (no
 //   SIM) for the refused request, 0 for a speed dial (no speed dials here).
 // - An incoming call (VOICE_CALL_DISPATCH_INCOMING, the call's handle in
-//   param1, from the phone shell that heard of it) shows the caller.
+//   param1, from the phone shell that heard of it) shows the caller. One
+//   that comes while a call is under way is released at once (the caller
+//   hears the phone busy) and logged as a missed call.
 // - The call screen is a main window with the indicator bar, the title
 //   "Call", the number (or the contact's name over it, when the contacts
 //   service knows the number; "Private number" when the caller withholds
@@ -222,24 +224,29 @@ void ShowState() {
 
 // The contact that owns the number: its name and key (the log links the
 // entry to it), when the contacts database knows the number.
-void LookUpContact() {
-  gCall.szName[0] = '\0';
-  gCall.ctIndex = -1;
-  gCall.ctStorage = -1;
-  if (gCall.szNumber[0] == '\0') return;
+void LookUpContact(const char* number, char (&name)[ULOG_NAME_SIZE], INT32* ctIndex,
+                   INT8* ctStorage) {
+  name[0] = '\0';
+  *ctIndex = -1;
+  *ctStorage = -1;
+  if (number[0] == '\0') return;
   CtRecord* ct = static_cast<CtRecord*>(MemAlloc(sizeof(CtRecord)));
   if (ct == nullptr) return;
-  if (CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)(uintptr_t)gCall.szNumber,
-                        CT_RECORD_TYPE_NONE, 0, ct) &&
+  if (CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)(uintptr_t)number, CT_RECORD_TYPE_NONE,
+                        0, ct) &&
       ct->szDisplayName[0] != '\0') {
-    std::snprintf(gCall.szName, sizeof gCall.szName, "%s", ct->szDisplayName);
-    gCall.ctIndex = ct->index;
-    gCall.ctStorage = ct->recordType == CT_RECORD_TYPE_ADN   ? ULOG_STORAGE_ADN
-                      : ct->recordType == CT_RECORD_TYPE_SDN ? ULOG_STORAGE_SDN
-                      : ct->recordType == CT_RECORD_TYPE_FDN ? ULOG_STORAGE_FDN
-                                                             : ULOG_STORAGE_PHONE;
+    std::snprintf(name, sizeof name, "%s", ct->szDisplayName);
+    *ctIndex = ct->index;
+    *ctStorage = ct->recordType == CT_RECORD_TYPE_ADN   ? ULOG_STORAGE_ADN
+                 : ct->recordType == CT_RECORD_TYPE_SDN ? ULOG_STORAGE_SDN
+                 : ct->recordType == CT_RECORD_TYPE_FDN ? ULOG_STORAGE_FDN
+                                                        : ULOG_STORAGE_PHONE;
   }
   MemFree(ct);
+}
+
+void LookUpContact() {
+  LookUpContact(gCall.szNumber, gCall.szName, &gCall.ctIndex, &gCall.ctStorage);
 }
 
 // ---- The audio path ----------------------------------------------------------------------------
@@ -306,8 +313,10 @@ void CopyText(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-// The call as the unified log keeps it.
-void WriteLog() {
+// A call as the unified log keeps it: of `type`, from `tStart` until now
+// with `talkSeconds` of talk, with the number and the contact that owns it.
+void WriteLog(int type, ULONG tStart, ULONG talkSeconds, const char* number, const char* name,
+              INT32 ctIndex, INT8 ctStorage) {
   if (!appslog::UnifiedLogStarted()) {
     SysDebugPrintf(CALL_DBG, "VoiceCall: no unified log, the call is not logged\n");
     return;
@@ -318,25 +327,32 @@ void WriteLog() {
   r->nDbIndex = r->nSortIndex = r->nPersonID = r->nParentID = r->nSnDbLastIndex = -1;
   r->hLog = ULOG_INVALID_HLOG;
   r->nCallCost = -1;
-  r->tmStart = gCall.tStart;
+  r->tmStart = tStart;
   r->tmEnd = TmGetTime();
-  r->tmGsmTotal = gCall.talkSeconds;
-  r->iLogType = !gCall.bIncoming   ? ULOG_LOG_ORIGINATED
-                : gCall.bConnected ? ULOG_LOG_TERMINATED
-                                   : ULOG_LOG_MISSED;
+  r->tmGsmTotal = talkSeconds;
+  r->iLogType = type;
   r->bToolbarOn = r->iLogType == ULOG_LOG_MISSED;
   r->iCallType = ULOG_CALL_VOICE;
   r->iLineType = ULOG_LINE_1;
   r->iPhoneType = ULOG_PHONE_NONE;
-  r->iStorageType = gCall.ctStorage;
-  r->nCtIndex = gCall.ctIndex;
-  CopyText(r->szNumber, sizeof r->szNumber, gCall.szNumber);  // a longer number is cut
-  CopyText(r->szName, sizeof r->szName, gCall.szName);
+  r->iStorageType = ctStorage;
+  r->nCtIndex = ctIndex;
+  CopyText(r->szNumber, sizeof r->szNumber, number);  // a longer number is cut
+  CopyText(r->szName, sizeof r->szName, name);
   const BOOL ok = UlogAddCallLog(static_cast<UlogLogType>(r->iLogType), r);
   SysDebugPrintf(CALL_DBG, "VoiceCall: log entry %d (type %d, %s, %lu s) %s\n", (int)r->nDbIndex,
                  (int)r->iLogType, r->szNumber, (ULONG)r->tmGsmTotal,
                  ok ? "written" : "NOT written");
   MemFree(r);
+}
+
+// The call of the screen as the unified log keeps it.
+void WriteLog() {
+  WriteLog(!gCall.bIncoming   ? ULOG_LOG_ORIGINATED
+           : gCall.bConnected ? ULOG_LOG_TERMINATED
+                              : ULOG_LOG_MISSED,
+           gCall.tStart, gCall.talkSeconds, gCall.szNumber, gCall.szName, gCall.ctIndex,
+           gCall.ctStorage);
 }
 
 void Ended(INT8 cause, BOOL bError) {
@@ -575,10 +591,28 @@ void StartCall(const WmEvent& ev) {
   if (gCall.hCall < 0) Ended(0, TRUE);
 }
 
+// A call that comes while another is under way: the screen is one call's,
+// so the new one is turned away at once (its caller hears the phone busy)
+// and logged as a missed call, where the user finds it.
+void TurnAway(HCall hCall, const TapiCallInfo& info) {
+  TapiReleaseCall(hCall);
+  char name[ULOG_NAME_SIZE];
+  INT32 ctIndex = -1;
+  INT8 ctStorage = -1;
+  LookUpContact(info.szNumber, name, &ctIndex, &ctStorage);
+  SysDebugPrintf(CALL_DBG, "VoiceCall: call %d from \"%s\" turned away, a call runs\n", (int)hCall,
+                 info.szNumber);
+  WriteLog(ULOG_LOG_MISSED, TmGetTime(), 0, info.szNumber, name, ctIndex, ctStorage);
+}
+
 void TakeIncoming(HCall hCall) {
   TapiCallInfo info;
-  if (!TapiGetCallInfo(hCall, &info) || info.callState != TAPI_CALL_STATE_INCOM ||
-      !FreeForACall()) {
+  const BOOL incoming = TapiGetCallInfo(hCall, &info) && info.callState == TAPI_CALL_STATE_INCOM;
+  if (incoming && hCall != gCall.hCall && !FreeForACall()) {
+    TurnAway(hCall, info);
+    return;
+  }
+  if (!incoming || !FreeForACall()) {
     SysDebugPrintf(CALL_DBG, "VoiceCall: incoming call %d not taken\n", (int)hCall);
     if (gCall.stage == VOICE_CALL_NONE) EndApp();
     return;
@@ -691,8 +725,8 @@ BOOL VoiceCallAppDispatch(UINT32 action, ULONG param1, ULONG param2, void* pPara
     case VOICE_CALL_DISPATCH_CALL:
       return TakeCallRequest(param1, param2, pParam3);
     case VOICE_CALL_DISPATCH_INCOMING: {
+      // With a call under way the handler turns the new one away.
       const BOOL taken = gCall.pApp != nullptr &&
-                         (gCall.stage == VOICE_CALL_NONE || gCall.stage == VOICE_CALL_ENDED) &&
                          gCall.pApp->DispatchEvent(kCallName, action, param1, param2, nullptr);
       _AppsNoteRequest(DID_VOICE_CALL_APP, action, param1, param2, nullptr, taken);
       return taken;
