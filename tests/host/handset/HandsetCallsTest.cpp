@@ -2,8 +2,9 @@
 // handset program: a call dialled, connected and ended with END; a busy
 // number; a call the far end ends; an incoming call answered with SEND and
 // one rejected with END; one that comes during a call, turned away and
-// logged as missed; an emergency call without a SIM; a short message
-// and a concatenated one; the number of an ended call found again by the
+// logged as missed; an emergency call without a SIM, and the card taken
+// out during an ordinary and an emergency call; a short message and a
+// concatenated one; the number of an ended call found again by the
 // dialler's quick search, in the same run and after a power-off and the
 // next boot (the unified log's database file then passes sqlite3's
 // integrity check); and two runs of a script with calls and messages that
@@ -218,6 +219,26 @@ TEST(HandsetCalls, EmergencyNumberIsCalledWithoutASim) {
   EXPECT_TRUE(Matches(board, "refused", "dialler_no_sim"));
   EXPECT_TRUE(Matches(board, "emergency", "call_emergency"));
   EXPECT_TRUE(Matches(board, "connected", "call_emergency_connected"));
+}
+
+// The card taken out during a connected call: the network ends an
+// ordinary call (service not available, cause 63), while an emergency call
+// goes on until END.
+TEST(HandsetCalls, TheCardTakenOutEndsACallButAnEmergencyCall) {
+  for (const std::string number : {"5551234", "112"}) {
+    SCOPED_TRACE(number);
+    TempDir tmp("handsetcalls");
+    const std::string board = tmp.Path("board");
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+    const std::string script = Keys(3000, number) +
+                               "4600 press SEND\n"
+                               "8000 sim out\n"
+                               "10000 press END\n";
+    const std::string log = RunScript(board, script, 12);
+    const bool emergency = number == "112";
+    EXPECT_EQ(ModemAt(log, "release 1 cause 63 by the network") >= 0, !emergency) << log;
+    EXPECT_EQ(ModemAt(log, "CC_EndCall 1") >= 0, emergency) << log;
+  }
 }
 
 // ---- Short messages -------------------------------------------------------------------------

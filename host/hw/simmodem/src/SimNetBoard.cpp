@@ -307,6 +307,8 @@ void SimNetBoardSimCard(bool in) {
       simnet::PutCardBack();  // the board's card, as it was taken out
       SimNetInsertCard(1);
     } else if (simnet::CardDetected()) {
+      // A call needs the card: without it only an emergency call goes on.
+      simnet::ReleaseAllCalls(MNCAUSE_SERVICE_NOT_AVAILABLE, true);
       SimNetRemoveCard(1);
     } else {
       simnet::TakeUndetectedCardOut();  // its detection then finds the slot empty

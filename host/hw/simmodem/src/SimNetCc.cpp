@@ -25,6 +25,7 @@ struct Call {
   std::string number;
   std::string connectedLine;
   bool connectedAllowed = true;
+  bool emergency = false;  // dialled as an emergency call
 };
 
 Call gCalls[SIMNET_CALL_MAX];  // index = slot + 1
@@ -125,9 +126,9 @@ bool AnyCallInProgress() {
   return false;
 }
 
-void ReleaseAllCalls(Cause_t cause) {
+void ReleaseAllCalls(Cause_t cause, bool keepEmergency) {
   for (int i = 0; i < SIMNET_CALL_MAX; ++i)
-    if (gCalls[i].st != St::Free)
+    if (gCalls[i].st != St::Free && !(keepEmergency && gCalls[i].emergency))
       Release(static_cast<CallIndex_t>(i + 1), MSG_VOICECALL_RELEASE_IND, cause);
 }
 }  // namespace simnet
@@ -272,6 +273,7 @@ Result_t CC_MakeVoiceCall(UInt8 clientID, const UInt8* callNum, VoiceCallParam_t
   }
   CallIndex_t index = NewCall(MOVOICE_CALL, number, St::Dialling);
   if (index == CALL_INDEX_MAX) return CC_CALL_LIMIT_REACHED;
+  gCalls[index - 1].emergency = param.isEmergency;
   SimNetCallee callee = CalleeOf(number);
   if (gDials == nullptr) gDials = new std::map<std::string, int>();
   int dial = ++(*gDials)[number];

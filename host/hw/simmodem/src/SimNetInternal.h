@@ -55,8 +55,9 @@ void Reregister();
 // The signal the phone measures from now on; reported at once while the
 // phone is registered.
 void SetMeasurement(UInt8 level, UInt8 quality);
-// Every live call ends from the far end with `cause`.
-void ReleaseAllCalls(Cause_t cause);
+// Every live call ends from the far end with `cause` (`keepEmergency`:
+// every one but the emergency calls).
+void ReleaseAllCalls(Cause_t cause, bool keepEmergency = false);
 // The card's CPHS operator names for MS_GetElement (SimNetSimCard.cpp).
 Boolean CardCphsElement(MSElement_t element, void* out);
 // A card that went out of the slot answers no request any more.

@@ -97,7 +97,9 @@ void SimNetBoardSignal(int level);
 // lost and the calls drop (radio link failure, cause 258); with it the phone
 // registers again 1 s later.
 void SimNetBoardCoverage(bool on);
-// The SIM card goes into the slot (and is detected) or comes out.
+// The SIM card goes into the slot (and is detected) or comes out; taken
+// out, it ends every call but an emergency call (service not available,
+// cause 63).
 void SimNetBoardSimCard(bool in);
 
 // ---- The transfer units -------------------------------------------------------------------------
