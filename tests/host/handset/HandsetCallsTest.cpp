@@ -1,14 +1,14 @@
 // Calls and short messages as a user and the network meet them in the
 // handset program: a call dialled, connected and ended with END; a busy
-// number; a call the far end ends; an incoming call answered with SEND and
-// one rejected with END; one that comes during a call, turned away and
-// logged as missed; an emergency call without a SIM, and the card taken
-// out during an ordinary and an emergency call; a short message and a
-// concatenated one; the number of an ended call found again by the
-// dialler's quick search, in the same run and after a power-off and the
-// next boot (the unified log's database file then passes sqlite3's
-// integrity check); and two runs of a script with calls and messages that
-// trace the same.
+// number; a call the far end ends; an incoming call answered with SEND,
+// one that lights the sleeping screen and one rejected with END; one that
+// comes during a call, turned away and logged as missed; an emergency call
+// without a SIM, and the card taken out during an ordinary and an
+// emergency call; a short message and a concatenated one; the number of an
+// ended call found again by the dialler's quick search, in the same run
+// and after a power-off and the next boot (the unified log's database file
+// then passes sqlite3's integrity check); and two runs of a script with
+// calls and messages that trace the same.
 //
 // Every case runs the program on a board of its own with an input script
 // and judges the pictures the script's shots wrote, pixel for pixel against
@@ -145,6 +145,25 @@ TEST(HandsetCalls, IncomingCallIsAnsweredWithSend) {
   EXPECT_TRUE(Matches(board, "incoming", "call_incoming"));
   EXPECT_TRUE(Matches(board, "answered", "call_answered"));
   EXPECT_TRUE(Matches(board, "ended", "call_incoming_ended"));
+}
+
+// A call that comes while the screen sleeps lights it, for as long as a key
+// does: the caller is seen, and SEND answers at once (a key on a dark
+// screen only wakes it).
+TEST(HandsetCalls, AnIncomingCallLightsTheSleepingScreen) {
+  TempDir tmp("handsetcalls");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  const std::string script =
+      "39000 shot asleep\n"
+      "40000 call +441234567\n"
+      "41000 shot ringing\n"
+      "60000 press SEND\n";
+  const std::string log = RunScript(board, script, 62);
+  EXPECT_NE(log.find("/asleep.png: written, backlight 3, panel asleep"), std::string::npos) << log;
+  EXPECT_NE(log.find("/ringing.png: written, backlight 8, panel on"), std::string::npos) << log;
+  EXPECT_GE(ModemAt(log, "CC_AcceptVoiceCall 2 1"), 0) << log;
+  EXPECT_TRUE(Matches(board, "ringing", "call_incoming"));
 }
 
 // END on an incoming call rejects it: the modem is asked to end it without

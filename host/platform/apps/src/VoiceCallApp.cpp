@@ -12,9 +12,10 @@
 //   its response event: 1 (the call is made, the dialler ends), or 5 (no
 //   SIM) for the refused request, 0 for a speed dial (no speed dials here).
 // - An incoming call (VOICE_CALL_DISPATCH_INCOMING, the call's handle in
-//   param1, from the phone shell that heard of it) shows the caller. One
-//   that comes while a call is under way is released at once (the caller
-//   hears the phone busy) and logged as a missed call.
+//   param1, from the phone shell that heard of it) shows the caller, the
+//   screen lit as a key lights it. One that comes while a call is under
+//   way is released at once (the caller hears the phone busy) and logged
+//   as a missed call.
 // - The call screen is a main window with the indicator bar, the title
 //   "Call", the number (or the contact's name over it, when the contacts
 //   service knows the number; "Private number" when the caller withholds
@@ -62,6 +63,8 @@
 #include "DevKeypad.h"
 #include "DevPhoneStatus.h"
 #include "DialDefs.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "OemAvCaller.h"
 #include "TimeMgr.h"
 #include "UlogSvcApi.h"
@@ -625,6 +628,9 @@ void TakeIncoming(HCall hCall) {
   gCall.stage = VOICE_CALL_INCOMING;
   SysDebugPrintf(CALL_DBG, "VoiceCall: incoming call %d from \"%s\"\n", (int)hCall, gCall.szNumber);
   ShowScreen();
+  // The caller is shown on a lit screen, lit for as long as a key lights it.
+  BmSetPowerSaveTimeoutEx(BM_CPU_APP, NvGetInt(NV_SI_PHONE_SLEEP), __FILE__, __LINE__);
+  if (!BmIsAwake(BM_CPU_APP)) BmSetAwake(BM_CPU_APP, TRUE);
 }
 
 // ---- The handler --------------------------------------------------------------------------------
