@@ -1522,7 +1522,8 @@ int main(int argc, char** argv) {
   // time on a board without a saved clock, or the time asked for; a window
   // run takes the host's time unless the board's clock keeps a time of its
   // own (set with --time, or on the phone). It is saved at the run's
-  // power-off or reset, so a refused image leaves the board as it was. The
+  // power-off or reset (a clock set with --time also once the board's
+  // checks passed), so a refused image leaves the board as it was. The
   // factory download's process starts from it too.
   const bool clockSaved = BoardRtcLoad();
   if (opt.setTime)
@@ -1618,6 +1619,10 @@ int main(int argc, char** argv) {
   // run is going on: a run killed or aborted before then leaves it so.
   if (!BoardWritePowerRecord("running", "the run has not ended", false))
     std::fprintf(stderr, "handset: cannot write the power record in %s\n", dir.c_str());
+  // A clock set for this run is the board's from now on, as a set clock
+  // chip keeps its time through a power cut: a run killed later leaves it
+  // set, not as the run before left it.
+  if (opt.setTime) BoardRtcSave();
   Log("orvelInitHeap");
   orvelInitHeap();
   KnConfig cfg;

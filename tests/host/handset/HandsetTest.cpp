@@ -606,6 +606,25 @@ TEST(HandsetClock, TimeSetsTheClockAndTheNextRunGoesOnFromIt) {
   EXPECT_LT(std::abs(int64_t(RtcSeconds(board)) - int64_t(HostClockSeconds())), 600);
 }
 
+// A clock set with --time stays set when that run is killed (as a clock
+// chip keeps a time set on it through a power cut): the board's clock is
+// then the time set, not where the run before left it.
+TEST(HandsetClock, AKilledRunKeepsTheTimeSetForIt) {
+  TempDir tmp("handsetclock");
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  // 2021-06-15 10:20:30 UTC in seconds from 1900.
+  constexpr uint32_t kSet = 3832741230u;
+  BackgroundRun killed({"--board", board, "--seconds", "2097151", "--time", "2021-06-15 10:20:30"});
+  ASSERT_GT(killed.Pid(), 0);
+  ASSERT_TRUE(killed.WaitFor("debug level ")) << killed.Out();
+  ASSERT_EQ(kill(killed.Pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Finish(), -1) << killed.Out();
+  const uint32_t kept = RtcSeconds(board);
+  EXPECT_GE(kept, kSet);
+  EXPECT_LE(kept, kSet + 10);
+}
+
 // ---- The run script ------------------------------------------------------------------
 
 // From a fresh board one command reaches a normal boot: the factory
