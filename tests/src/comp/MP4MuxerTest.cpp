@@ -1,7 +1,8 @@
 // Tests of the MP4 muxer: the decoder configuration taken off the first
 // MPEG-4 and H.264 buffers; recordings of H.264 (MP4) and MPEG-4 (3GP)
 // video with AAC sound made through the OpenMAX core on the RAM volume,
-// which ffprobe reads back; a sound-only one; and the refusals of roles,
+// which ffprobe reads back; a sound-only one; AMR recordings by band mode
+// up to a size limit; and the refusals of roles,
 // codec records and states.
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "OMX_Core.h"
 #include "SVXMP4Muxer.h"
 #include "VideoClips.h"
+#include "chipkit/KitSerial.h"
 
 namespace mp4muxtest {
 
@@ -130,6 +132,10 @@ struct Recorder {
   }
   // Sends one sample; it is written when it comes back empty.
   void Send(int port, OMX_TICKS us, const Bytes& data, OMX_U32 flags = 0) {
+    EXPECT_EQ(0u, Push(port, us, data, flags)) << "port " << port << " at " << us;
+  }
+  // Sends one sample and gives what it still holds when it comes back.
+  OMX_U32 Push(int port, OMX_TICKS us, const Bytes& data, OMX_U32 flags = 0) {
     OMX_BUFFERHEADERTYPE* hdr = b[port];
     std::memcpy(hdr->pBuffer, data.data(), data.size());
     hdr->nOffset = 0;
@@ -139,7 +145,8 @@ struct Recorder {
     const size_t n = log.emptied.size();
     EXPECT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, hdr));
     for (int t = 0; t < 2000 && log.emptied.size() == n; t += 5) KnSleep(5);
-    EXPECT_EQ(0u, hdr->nFilledLen) << "port " << port << " at " << us;
+    EXPECT_LT(n, log.emptied.size()) << "port " << port << " at " << us;
+    return hdr->nFilledLen;
   }
   void End() {
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
@@ -267,6 +274,111 @@ TEST(MP4Muxer, SoundOnlyRecordingHasOneStream) {
   std::vector<std::string> streams = Probe(dir, file);
   ASSERT_EQ(1u, streams.size());
   EXPECT_EQ("aac," + std::to_string(audio.size()), streams[0]);
+}
+
+OMX_U32 gLimitCalls = 0;
+OMX_PTR gLimitData = nullptr;
+OMX_ERRORTYPE OnLimit(OMX_HANDLETYPE, OMX_PTR data) {
+  ++gLimitCalls;
+  gLimitData = data;
+  return OMX_ErrorNone;
+}
+
+bool Traced(const std::string& text) {
+  for (const std::string& l : KitSerialLines())
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// AMR sound in a 3GP file: the band mode picks the narrow or the wide band
+// codec, and one outside both refuses to make the file. At the size limit
+// the handler refuses a whole frame: the limit callback is told once with
+// its data, the buffer keeps its frame, and the file ends at the last frame
+// written. A 3GP role writing to another extension says so but records.
+TEST(MP4Muxer, AmrRecordingsFollowTheBandModeAndStopAtTheSizeLimit) {
+  struct Case {
+    const char* uri;
+    OMX_AUDIO_AMRBANDMODETYPE band;
+    OMX_U32 bitrate;
+    const char* codec;  // ffprobe's name; null where the file is refused
+  };
+  const Case cases[] = {
+      {"file:///Media/nb.3gp", OMX_AUDIO_AMRBandModeNB7, 12200, "amr_nb"},
+      {"file:///Media/wb.mp4", OMX_AUDIO_AMRBandModeWB8, 23850, "amr_wb"},
+      {"file:///Media/no.3gp", OMX_AUDIO_AMRBandModeUnused, 12200, nullptr},
+  };
+  constexpr OMX_U32 kLimit = 2000;
+  hosttools::TempDir dir;
+  // 12.2 kbit/s narrow band frames are 32 bytes behind the 6-byte magic.
+  const Bytes nb = audiofix::SoxSine("amr-nb", 8000, 1, 4.0, 440, "-C 7");
+  std::vector<Bytes> nbFrames;
+  for (size_t at = 6; at + 32 <= nb.size(); at += 32)
+    nbFrames.emplace_back(nb.begin() + long(at), nb.begin() + long(at + 32));
+  const std::vector<Bytes> wbFrames = audiofix::AmrWbSineFrames(200, 440);
+  std::vector<Bytes> files;
+  std::vector<size_t> written;
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(OMX_TRACE_ERROR);
+    for (const Case& c : cases) {
+      const std::vector<Bytes>& frames = c.band >= OMX_AUDIO_AMRBandModeWB0 ? wbFrames : nbFrames;
+      KitSerialClear();
+      gLimitCalls = 0;
+      gLimitData = nullptr;
+      Recorder r;
+      TASK_ASSERT(r.Make(c.uri, "container_muxer.3gp"));
+      r.Format(0, OMX_AUDIO_CodingAMR);
+      OMX_AUDIO_PARAM_AMRTYPE amr = {};
+      amr.nSize = sizeof amr;
+      amr.nChannels = 1;
+      amr.nBitRate = c.bitrate;
+      amr.eAMRBandMode = c.band;
+      ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamAudioAmr, &amr));
+      OMX_PARAM_RECORDLIMITTYPEBCRM limit = {sizeof limit, {}, OMX_ALL, &r, kLimit, OnLimit};
+      ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(r.h, OMX_IndexParamRecordLimit, &limit));
+      TASK_ASSERT(r.Run(1));
+      if (c.codec == nullptr) {
+        const std::string refused = "Error(UnsupportedSetting, 0)";
+        auto told = [&] {
+          const std::vector<std::string>& l = r.log.Lines();
+          return std::find(l.begin(), l.end(), refused) != l.end();
+        };
+        for (int t = 0; t < 2000 && !told(); t += 5) KnSleep(5);
+        EXPECT_TRUE(told());
+        r.log.Clear();
+        r.End();
+        EXPECT_FALSE(gluetest::Exists("/Media/no.3gp"));
+        continue;
+      }
+      EXPECT_EQ(std::strstr(c.uri, ".mp4") != nullptr,
+                Traced(" [SVXMP4MuxerCreateContent] 3gp role without .3gp extension"))
+          << c.uri;
+      size_t n = 0;
+      OMX_U32 left = 0;
+      for (; n < frames.size(); ++n)
+        if ((left = r.Push(0, OMX_TICKS(n) * 20000, frames[n])) != 0) break;
+      ASSERT_LT(n, frames.size()) << c.uri;
+      EXPECT_EQ(frames[n].size(), left);
+      EXPECT_EQ(1u, gLimitCalls);
+      EXPECT_EQ(&r, gLimitData);
+      // Nothing more is written once the limit is reached.
+      r.Push(0, OMX_TICKS(n + 1) * 20000, frames[n + 1]);
+      EXPECT_EQ(1u, gLimitCalls);
+      r.End();
+      files.push_back(gluetest::FileBytes(std::strstr(c.uri, "/Media/")));
+      written.push_back(n);
+    }
+    OMX_OSAL_Set_TraceLevel(traces);
+    OMX_Deinit();
+  });
+  ASSERT_EQ(2u, files.size());
+  for (size_t k = 0; k < files.size(); ++k) {
+    EXPECT_LE(files[k].size(), size_t(kLimit)) << cases[k].uri;
+    std::vector<std::string> streams = Probe(dir, files[k]);
+    ASSERT_EQ(1u, streams.size()) << cases[k].uri;
+    EXPECT_EQ(std::string(cases[k].codec) + "," + std::to_string(written[k]), streams[0]);
+  }
 }
 
 TEST(MP4Muxer, RolesCodecRecordsAndStatesAreChecked) {
