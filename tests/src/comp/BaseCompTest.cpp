@@ -1,7 +1,8 @@
 // Tests of the source, sink and filter bases on small components built on
 // each: buffers processed oldest first, one per buffer message (also after
 // a pause), end of stream and marks on their way through a filter, a filter
-// without a hook, and the kinds' port parameter checks.
+// without a hook, the ports each kind makes and the kinds' port parameter
+// checks.
 #include <cstring>
 
 #include "Harness.h"
@@ -312,6 +313,90 @@ TEST(BaseComp, PortDefinitionReadsFollowTheKind) {
         EXPECT_EQ(16u, def.nBufferSize);
       }
       if (c.state == OMX_StateIdle) {
+        Stop(h, bufs);
+      } else {
+        OMX_COMP_(h)->ComponentDeInit(h);
+        OMX_OSAL_Free(h);
+      }
+    }
+    ExpectNoLeaks(before);
+  });
+}
+
+// The ports each base makes (audio domain, enabled, one buffer at least, the
+// kind's buffer size), and writes of a port definition: an index past the
+// ports is NoMore (BadPortIndex for a filter), an enabled port outside
+// Loaded is refused, a Loaded one is taken whole.
+TEST(BaseComp, PortTablesAndPortDefinitionWritesFollowTheKind) {
+  struct PortRow {
+    Kind kind;
+    OMX_U32 port;
+    OMX_DIRTYPE dir;
+    OMX_U32 size;
+  };
+  const PortRow rows[] = {
+      {Kind::Source, 0, OMX_DirOutput, 4096},
+      {Kind::Sink, 0, OMX_DirInput, 4096},
+      {Kind::Filter, 0, OMX_DirInput, 1024},
+      {Kind::Filter, 1, OMX_DirOutput, 1024},
+  };
+  struct WriteCase {
+    Kind kind;
+    OMX_U32 port;
+    bool idle;
+    OMX_ERRORTYPE set;
+  };
+  const WriteCase writes[] = {
+      {Kind::Source, 1, false, OMX_ErrorNoMore},
+      {Kind::Sink, 1, false, OMX_ErrorNoMore},
+      {Kind::Filter, 2, false, OMX_ErrorBadPortIndex},
+      {Kind::Source, 0, true, OMX_ErrorIncorrectStateOperation},
+      {Kind::Sink, 0, true, OMX_ErrorIncorrectStateOperation},
+      {Kind::Filter, 1, true, OMX_ErrorIncorrectStateOperation},
+      {Kind::Filter, 1, false, OMX_ErrorNone},
+  };
+  RunInKernel([&] {
+    KitCounts before = KitCountsNow();
+    for (const PortRow& r : rows) {
+      TestHooks hooks;
+      gHooks = &hooks;
+      CallbackLog log;
+      OMX_HANDLETYPE h = Make(r.kind, 1, &log);
+      // The port values as the base's own initialisation sets them.
+      r.kind == Kind::Source ? SVXSourceCompPrivateInit(h)
+      : r.kind == Kind::Sink ? SVXSinkCompPrivateInit(h)
+                             : SVXFilterCompPrivateInit(h);
+      const OMX_PARAM_PORTDEFINITIONTYPE& def = SVXRootPriv(h)->pPorts[r.port]->sPortDef;
+      EXPECT_EQ(r.port, def.nPortIndex);
+      EXPECT_EQ(r.dir, def.eDir);
+      EXPECT_EQ(OMX_PortDomainAudio, def.eDomain);
+      EXPECT_EQ(OMX_TRUE, def.bEnabled);
+      EXPECT_EQ(1u, def.nBufferCountMin);
+      EXPECT_EQ(r.size, def.nBufferSize) << static_cast<int>(r.kind) << " port " << r.port;
+      OMX_COMP_(h)->ComponentDeInit(h);
+      OMX_OSAL_Free(h);
+    }
+    for (const WriteCase& c : writes) {
+      TestHooks hooks;
+      gHooks = &hooks;
+      CallbackLog log;
+      OMX_HANDLETYPE h = Make(c.kind, 1, &log);
+      std::vector<std::vector<OMX_BUFFERHEADERTYPE*>> bufs;
+      if (c.idle) {
+        bufs = Start(h, &log);
+        OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
+      }
+      OMX_PARAM_PORTDEFINITIONTYPE def{};
+      def.nSize = sizeof def;
+      def.nPortIndex = c.port;
+      def.bEnabled = OMX_TRUE;
+      def.nBufferSize = 512;
+      EXPECT_EQ(c.set, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &def))
+          << static_cast<int>(c.kind) << " port " << c.port;
+      SVXRootPrivate* p = SVXRootPriv(h);
+      const OMX_U32 kept = c.port < p->sPortParam.nPorts ? c.port : 0;
+      EXPECT_EQ(c.set == OMX_ErrorNone ? 512u : 16u, p->pPorts[kept]->sPortDef.nBufferSize);
+      if (c.idle) {
         Stop(h, bufs);
       } else {
         OMX_COMP_(h)->ComponentDeInit(h);
