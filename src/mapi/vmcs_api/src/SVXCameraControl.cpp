@@ -233,17 +233,19 @@ OMX_ERRORTYPE SVXCPSetSensitivity(uint32_t sensitivity) {
 }
 
 OMX_ERRORTYPE SVXCPZoomSetStepNumber(uint32_t steps) {
-  OMX_ERRORTYPE err = Apply<OMX_CONFIG_ZOOMSTEPTYPEZV>(
+  OMX_ERRORTYPE err = Apply<OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV>(
       "SVXCPZoomSetStepNumber", __LINE__, Index(OMX_IndexConfigDigitalZoomStepNumber),
-      [&](OMX_CONFIG_ZOOMSTEPTYPEZV& r) { r.nStep = steps; }, false, false);
+      [&](OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV& r) { r.nTotalZoomSteps = steps; }, false,
+      false);
   if (err == OMX_ErrorNone) camCache.zoomStepNumber = steps;
   return err;
 }
 
 OMX_ERRORTYPE SVXCPZoomSetStep(uint32_t step) {
-  OMX_ERRORTYPE err = Apply<OMX_CONFIG_ZOOMSTEPTYPEZV>(
+  OMX_ERRORTYPE err = Apply<OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV>(
       "SVXCPZoomSetStep", __LINE__, Index(OMX_IndexConfigDigitalZoomStep),
-      [&](OMX_CONFIG_ZOOMSTEPTYPEZV& r) { r.nStep = step; }, false, false);
+      [&](OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV& r) { r.nCurrentStep = step; }, false,
+      false);
   if (err == OMX_ErrorNone) camCache.zoomStep = step;
   return err;
 }

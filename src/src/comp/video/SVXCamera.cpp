@@ -1078,19 +1078,19 @@ OMX_ERRORTYPE SVXCameraSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
       break;
     }
     case OMX_IndexConfigDigitalZoomStepNumber: {
-      auto* c = static_cast<OMX_CONFIG_ZOOMSTEPTYPEZV*>(data);
-      err = Cam("SVXCameraSetZoomStepNumber", t.SetDigitalZoomStepNumber, c->nStep);
+      auto* c = static_cast<OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV*>(data);
+      err = Cam("SVXCameraSetZoomStepNumber", t.SetDigitalZoomStepNumber, c->nTotalZoomSteps);
       if (err == OMX_ErrorNone) {
-        p->nZoomSteps = c->nStep;
+        p->nZoomSteps = c->nTotalZoomSteps;
         p->nZoomStep = 0;
       }
       break;
     }
     case OMX_IndexConfigDigitalZoomStep: {
-      auto* c = static_cast<OMX_CONFIG_ZOOMSTEPTYPEZV*>(data);
-      if (c->nStep > p->nZoomSteps) return OMX_ErrorBadParameter;
-      err = Cam("SVXCameraSetZoomStep", t.SetDigitalZoomStep, c->nStep);
-      if (err == OMX_ErrorNone) p->nZoomStep = c->nStep;
+      auto* c = static_cast<OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV*>(data);
+      if (c->nCurrentStep > p->nZoomSteps) return OMX_ErrorBadParameter;
+      err = Cam("SVXCameraSetZoomStep", t.SetDigitalZoomStep, c->nCurrentStep);
+      if (err == OMX_ErrorNone) p->nZoomStep = c->nCurrentStep;
       break;
     }
     case OMX_IndexConfigFlashControl: {
@@ -1237,11 +1237,12 @@ OMX_ERRORTYPE SVXCameraGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
       return OMX_ErrorNone;
     case OMX_IndexConfigDigitalZoomStepNumber:
       if (port() != OMX_ALL) return OMX_ErrorNoMore;
-      static_cast<OMX_CONFIG_ZOOMSTEPTYPEZV*>(data)->nStep = p->nZoomSteps;
+      static_cast<OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV*>(data)->nTotalZoomSteps =
+          p->nZoomSteps;
       return OMX_ErrorNone;
     case OMX_IndexConfigDigitalZoomStep:
       if (port() != OMX_ALL) return OMX_ErrorNoMore;
-      static_cast<OMX_CONFIG_ZOOMSTEPTYPEZV*>(data)->nStep = p->nZoomStep;
+      static_cast<OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV*>(data)->nCurrentStep = p->nZoomStep;
       return OMX_ErrorNone;
     case OMX_IndexConfigFlashControl:
       if (port() != OMX_ALL) return OMX_ErrorNoMore;

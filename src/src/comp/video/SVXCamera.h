@@ -104,14 +104,21 @@ typedef struct OMX_CONFIG_SCENEMODETYPEZV {
   OMX_U32 nSceneMode;
 } OMX_CONFIG_SCENEMODETYPEZV;
 
-// OMX_IndexConfigDigitalZoomStepNumber (the number of steps) and
-// OMX_IndexConfigDigitalZoomStep (the step).
-typedef struct OMX_CONFIG_ZOOMSTEPTYPEZV {
+// OMX_IndexConfigDigitalZoomStepNumber: the number of zoom steps.
+typedef struct OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV {
   OMX_U32 nSize;
   OMX_VERSIONTYPE nVersion;
   OMX_U32 nPortIndex;
-  OMX_U32 nStep;
-} OMX_CONFIG_ZOOMSTEPTYPEZV;
+  OMX_U32 nTotalZoomSteps;
+} OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV;
+
+// OMX_IndexConfigDigitalZoomStep: the current zoom step.
+typedef struct OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nCurrentStep;
+} OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV;
 
 typedef enum OMX_CONFIG_CAMERAEFFECTTYPEZV {
   OMX_CAMERA_EFFECT_NONE = 0,

@@ -155,7 +155,12 @@ TEST(CameraControls, ZoomFactorHalvesAndDoublesAndNeedsACamera) {
 
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_ZoomSetStepNumber(14));
     EXPECT_EQ(VC_ERR_NONE, SVX_CP_ZoomSetStep(3));
-    EXPECT_EQ(3u, rig.Config<OMX_CONFIG_ZOOMSTEPTYPEZV>(OMX_IndexConfigDigitalZoomStep).nStep);
+    EXPECT_EQ(
+        3u, rig.Config<OMX_CONFIG_CAMERADIGITALZOOMCURRENTSTEPNUMZV>(OMX_IndexConfigDigitalZoomStep)
+                .nCurrentStep);
+    EXPECT_EQ(14u, rig.Config<OMX_CONFIG_CAMERADIGITALZOOMTOTALSTEPNUMZV>(
+                          OMX_IndexConfigDigitalZoomStepNumber)
+                       .nTotalZoomSteps);
     EXPECT_EQ(VC_ERR_BAD_PARAMS, SVX_CP_ZoomSetStep(15)) << "beyond the step number";
     EXPECT_EQ(3u, SVXCPGetCamStruct()->zoomStep);
   });
