@@ -1,6 +1,6 @@
 // The externalization: the loudspeaker bypass, silence, the reverb tail into
-// silent frames, the +8 dB makeup during processing, and its own instances
-// of the reverb and 3D engines.
+// silent frames, the +8 dB makeup during processing, every mode but 0 on,
+// and its own instances of the reverb and 3D engines.
 #include <gtest/gtest.h>
 
 #include "EffectTestSupport.h"
@@ -73,7 +73,6 @@ TEST(Externalization, ModeZeroCopiesAndRefusals) {
   EXPECT_EQ(CorvaneExtExe(), -1);
   CorvaneExtFrameLengthConfig(200);
   CorvaneExtOutputModeConfig(1);
-  EXPECT_EQ(CorvaneExtModeConfig(2), -1);
   CorvaneExtModeConfig(0);
   EXPECT_EQ(CorvaneExtSamplingRateConfig(9), -1);
   EXPECT_EQ(CorvaneExtExe(), 0);
@@ -83,6 +82,26 @@ TEST(Externalization, ModeZeroCopiesAndRefusals) {
   Frame out2(in.size(), 0);
   CorvaneExtInOutConfig(in.data(), out2.data());
   EXPECT_EQ(CorvaneExtExe(), -1);
+}
+
+// Only mode 0 bypasses: any other mode runs the chain, with the instances
+// in their own mode 1, so mode 2 gives what mode 1 gives.
+TEST(Externalization, EveryModeButZeroRunsTheEffect) {
+  const Frame in = fxtest::StereoNoise(1152, 6000, 5);
+  Frame byMode[2];
+  for (int16_t mode : {1, 2}) {
+    CorvaneExtInit();
+    Frame src = in, out(in.size(), 0);
+    CorvaneExtInOutConfig(src.data(), out.data());
+    CorvaneExtFrameLengthConfig(static_cast<int16_t>(in.size()));
+    CorvaneExtSamplingRateConfig(1);
+    CorvaneExtOutputModeConfig(1);
+    ASSERT_EQ(CorvaneExtModeConfig(mode), 0);
+    ASSERT_EQ(CorvaneExtExe(), 0) << mode;
+    byMode[mode - 1] = out;
+  }
+  EXPECT_NE(byMode[0], in);
+  EXPECT_EQ(byMode[1], byMode[0]);
 }
 
 TEST(Externalization, ImageFilterScalesTheInputAndUsesSixtyFourTaps) {

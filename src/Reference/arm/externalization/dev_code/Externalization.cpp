@@ -170,8 +170,9 @@ int CorvaneExtFrameLengthConfig(int16_t n) {
   return 0;
 }
 
+// Mode 0 bypasses the effect; any other mode runs it (its instances always
+// run their own mode 1).
 int CorvaneExtModeConfig(int16_t m) {
-  if (m < 0 || m > 1) return -1;
   if (m != gExt.mode) gExt.changed = 1;
   gExt.mode = m;
   return 0;

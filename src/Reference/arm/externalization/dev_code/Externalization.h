@@ -30,7 +30,7 @@ struct CorvaneExtstr {
   int16_t* output;
   int16_t frameLength;  // -1 after Init
   int16_t rateIndex;
-  int16_t mode;        // 0 off, 1 on; -1 after Init
+  int16_t mode;        // 0 off, any other on; -1 after Init
   int16_t outputMode;  // 1 headset or other outputs, 0 loudspeaker; -1 after Init
   int16_t spare;       // set to -1 by Init
   int16_t changed;     // set by the configuration operations, not read
