@@ -55,6 +55,7 @@ set(HANDSET_TEST_OWN_UNIT
     tests/host/platform/graphics/WmTextObjTest.cpp
     tests/host/hw/kernel/KnRunTest.cpp
     tests/host/hw/nand/NandImageLazyTest.cpp
+    tests/src/comp/ImageCompTest.cpp
 )
 
 # Targets compiled source by source all the same (none at present).

@@ -2,7 +2,8 @@
 // picture made by libjpeg decoded to YUV 4:2:0 and RGB565 sizes with its
 // luma compared to libjpeg's own decode; a PNG made by libpng decoded to
 // RGB565 and compared pixel by pixel with libpng's reading; the module
-// chosen by the input format and by the role; a damaged picture returning
+// chosen by the input format and by the role, each module finished when it
+// is left; a damaged picture returning
 // both buffers with the component still running. The image file reader:
 // file properties through the codec its URI's ending chooses, a file read
 // whole (cut at the buffer's size, re-read from its start every buffer)
@@ -19,6 +20,7 @@
 #include "OMX_FileProperty.h"
 #include "SVXImageDecoder.h"
 #include "SVXImageReader.h"
+#include "image_codec_module.h"
 #include "kernel/Kernel.h"
 // libjpeg's INT32 is the platform's own (SysTypes.h).
 #define XMD_H
@@ -356,6 +358,42 @@ TEST(ImageDecoder, FormatsRolesAndTables) {
     TASK_ASSERT(d.Run(0x1000));
     EXPECT_EQ(OMX_ErrorIncorrectStateOperation, d.InputFormat(OMX_IMAGE_CodingPNG));
     d.End();
+    OMX_Deinit();
+  });
+}
+
+// The users of a codec module: an open answers 1 and a close the new count,
+// so one of each gives the count as it was.
+int ModuleUsers(const img_dec_func_table_t* module) {
+  module->module_open(nullptr, nullptr, nullptr);
+  return module->module_close();
+}
+
+// Each input format has its module: a change finishes the old one and
+// initialises the new, the same format again changes nothing, and the
+// private de-initialisation finishes the module in use.
+TEST(ImageDecoder, ModulesFollowTheInputFormatAndTheDeInitFinishesThem) {
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    const img_dec_func_table_t* jpeg = get_img_dec_func_table();
+    const img_dec_func_table_t* png = get_img_png_dec_func_table();
+    const int jpegBefore = ModuleUsers(jpeg), pngBefore = ModuleUsers(png);
+    Decoder d;
+    d.Make();
+    EXPECT_EQ(jpegBefore + 1, ModuleUsers(jpeg));
+    EXPECT_EQ(OMX_ErrorNone, d.InputFormat(OMX_IMAGE_CodingPNG));
+    EXPECT_EQ(jpegBefore, ModuleUsers(jpeg));
+    EXPECT_EQ(pngBefore + 1, ModuleUsers(png));
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(OMX_ErrorNone, d.InputFormat(OMX_IMAGE_CodingJPEG));
+      EXPECT_EQ(jpegBefore + 1, ModuleUsers(jpeg)) << k;
+      EXPECT_EQ(pngBefore, ModuleUsers(png)) << k;
+    }
+    EXPECT_EQ(OMX_ErrorNone, SVXImageDecoderPrivateDeInit(d.h));
+    EXPECT_EQ(jpegBefore, ModuleUsers(jpeg));
+    EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(d.h));
+    EXPECT_EQ(jpegBefore, ModuleUsers(jpeg));
     OMX_Deinit();
   });
 }

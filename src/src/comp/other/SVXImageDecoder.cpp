@@ -104,9 +104,7 @@ OMX_ERRORTYPE SVXImageDecoderPrivateInit(OMX_HANDLETYPE h) {
 }
 
 OMX_ERRORTYPE SVXImageDecoderPrivateDeInit(OMX_HANDLETYPE h) {
-  SVXImageDecoderPrivate* p = Priv(h);
-  CloseCodec(p);
-  p->pModule = nullptr;
+  ForgetModule(Priv(h));
   return OMX_ErrorNone;
 }
 
