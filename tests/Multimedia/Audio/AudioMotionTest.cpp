@@ -1,6 +1,7 @@
 // Tests of the audio side of motion playback: the ring's figures for a clip,
 // the clip heard on the codec after its silent lead-in, the writer that
-// finds the ring full, and a rate without a session format.
+// finds the ring full, a rate without a session format, and suspend,
+// restore and resume.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -104,6 +105,57 @@ TEST(AudioMotion, AWriterFindingTheRingFullWritesAnywayAfterTwoHundredWaits) {
   EXPECT_GE(took, KnTick(4000));
   EXPECT_LT(took, KnTick(4100));
   EXPECT_EQ(before + 4608, after);
+}
+
+// A call takes the audio: the suspension pauses and closes the clip's
+// session once and keeps its open arguments, which a session opened in the
+// meantime does not replace; the restore of that clip opens it again with
+// them. A resume starts a session not yet started, and restarts a started
+// one after a two-frame lead-in; a volume change reaches the session.
+TEST(AudioMotion, SuspendAndRestoreReopenTheClipAndResumeRestartsIt) {
+  RunAudio([&] {
+    StartTestMainTask();
+    const MMHANDLE h = AudioMotion_PlayOpen(1, 22050, 1, 1152);
+    ASSERT_NE(0u, h);
+    EXPECT_EQ(1u, session_counter);
+    AudioMotion_PlaySuspend();
+    EXPECT_TRUE(gPauseAudioEnv.inUse);
+    EXPECT_FALSE(gAudioMotion.open);
+    EXPECT_EQ(0u, session_counter);
+    AudioMotion_PlaySuspend();  // once only
+    EXPECT_EQ(0u, session_counter);
+    // Another clip while suspended leaves the kept arguments alone.
+    const MMHANDLE other = AudioMotion_PlayOpen(0, 8000, 1, 160);
+    ASSERT_NE(0u, other);
+    AudioMotion_PlayClose(other);
+    EXPECT_EQ(22050u, gPauseAudioEnv.rate);
+    EXPECT_EQ(1152u, gPauseAudioEnv.frameSize);
+    EXPECT_EQ(0u, AudioMotion_PlayRestore(h + 1)) << "not the suspended clip";
+    const MMHANDLE again = AudioMotion_PlayRestore(h);
+    ASSERT_NE(0u, again);
+    EXPECT_FALSE(gPauseAudioEnv.inUse);
+    EXPECT_EQ(1u, session_counter);
+    EXPECT_EQ(AudioMotion_FormatOf(22050, 1, false), gAudioMotion.format);
+    EXPECT_EQ(4096u, gAudioMotion.frameSize);
+    EXPECT_EQ(1u, gAudioMotion.voiceChannel);
+
+    EXPECT_EQ(0u, AudioMotion_PlayResume(again + 1)) << "not the open clip";
+    EXPECT_FALSE(gAudioMotion.started);
+    AudioMotion_PlayResume(again);
+    EXPECT_TRUE(gAudioMotion.started);
+    const std::vector<Int16> f(1152, 300);
+    AudioMotion_Play(again, f.data(), 1152);
+    AudioMotion_PlayPause(again);
+    AudioMotion_PlayChangevolume(3, 40);
+    EXPECT_EQ(40u, gAudioMotion.volume);
+    EXPECT_EQ(3u, gAudioMotion.voiceChannel);
+    AudioMotion_PlayResume(again);
+    EXPECT_EQ(0u, gAudioMotion.readIndex);
+    EXPECT_EQ(2 * 4096u, gAudioMotion.writeIndex);
+    AudioMotion_PlayClose(again);
+    EXPECT_EQ(0u, session_counter);
+    EXPECT_EQ(255u, gAudioMotion.voiceChannel);
+  });
 }
 
 }  // namespace audio_motion_test
