@@ -3,8 +3,8 @@
 // luma compared to libjpeg's own decode; a PNG made by libpng decoded to
 // RGB565 and compared pixel by pixel with libpng's reading; the module
 // chosen by the input format and by the role, each module finished when it
-// is left; a damaged picture returning
-// both buffers with the component still running. The image file reader:
+// is left; a damaged picture returning both buffers with the component
+// still running. The image file reader:
 // file properties through the codec its URI's ending chooses, a file read
 // whole (cut at the buffer's size, re-read from its start every buffer)
 // and handed to the decoder.

@@ -2,8 +2,7 @@
 // MPEG-4 and H.264 buffers; recordings of H.264 (MP4) and MPEG-4 (3GP)
 // video with AAC sound made through the OpenMAX core on the RAM volume,
 // which ffprobe reads back; a sound-only one; AMR recordings by band mode
-// up to a size limit; and the refusals of roles,
-// codec records and states.
+// up to a size limit; and the refusals of roles, codec records and states.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
