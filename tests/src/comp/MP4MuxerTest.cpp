@@ -2,7 +2,8 @@
 // MPEG-4 and H.264 buffers; recordings of H.264 (MP4) and MPEG-4 (3GP)
 // video with AAC sound made through the OpenMAX core on the RAM volume,
 // which ffprobe reads back; a sound-only one; AMR recordings by band mode
-// up to a size limit; and the refusals of roles, codec records and states.
+// up to a size limit; a sample the volume cannot hold; and the refusals of
+// roles, codec records and states.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "SVXMP4Muxer.h"
 #include "VideoClips.h"
 #include "chipkit/KitSerial.h"
+#include "file_stubs.h"
 
 namespace mp4muxtest {
 
@@ -121,12 +123,12 @@ struct Recorder {
       EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamVideoPortFormat, &f));
     }
   }
-  void Run(int n) {
+  void Run(int n, OMX_U32 bufferSize = 65536) {
     ports = n;
     if (n == 1) OMX_SendCommand(h, OMX_CommandPortDisable, 1, nullptr);
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
     for (int i = 0; i < n; ++i)
-      ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b[i], OMX_U32(i), nullptr, 65536));
+      ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b[i], OMX_U32(i), nullptr, bufferSize));
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
   }
   // Sends one sample; it is written when it comes back empty.
@@ -378,6 +380,38 @@ TEST(MP4Muxer, AmrRecordingsFollowTheBandModeAndStopAtTheSizeLimit) {
     ASSERT_EQ(1u, streams.size()) << cases[k].uri;
     EXPECT_EQ(std::string(cases[k].codec) + "," + std::to_string(written[k]), streams[0]);
   }
+}
+
+// A sample the volume has no room for (past the space the handler keeps
+// free) is written in part or not at all but not refused at a size limit:
+// the muxer traces the short write, the client hears
+// OMX_ErrorFileWriteFailed (a full volume to the recording API), and the
+// buffer keeps its data.
+TEST(MP4Muxer, ASampleTheVolumeCannotHoldIsAFailedWrite) {
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    const OMX_U32 traces = OMX_OSAL_Set_TraceLevel(OMX_TRACE_ERROR);
+    KitSerialClear();
+    const OMX_U32 room = FS_GetFreeSpace("Media");
+    TASK_ASSERT(ASSERT_GT(room, 51200u));
+    TASK_ASSERT(ASSERT_LT(room, 64u << 20));
+    const OMX_U32 sample = room - 51200 + 64;
+    Recorder r;
+    TASK_ASSERT(r.Make("file:///Media/full.3gp", "container_muxer.3gp"));
+    TASK_ASSERT(r.Run(1, sample));
+    EXPECT_EQ(sample, r.Push(0, 0, Bytes(sample, 0x21), OMX_BUFFERFLAG_SYNCFRAME));
+    const std::vector<std::string> lines = r.log.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error(FileWriteFailed, 0)"), lines.end());
+    EXPECT_TRUE(
+        Traced(" [SVXMP4MuxerEmptyThisBuffer] svx_mp4handler_write_frame failed "
+               "pBufHdr->nFilledLen " +
+               std::to_string(sample) + " bytesWritten -2"));
+    r.log.Clear();
+    r.End();
+    OMX_OSAL_Set_TraceLevel(traces);
+    OMX_Deinit();
+  });
 }
 
 TEST(MP4Muxer, RolesCodecRecordsAndStatesAreChecked) {
