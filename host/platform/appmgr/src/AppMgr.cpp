@@ -115,15 +115,22 @@ void TakeRoot(AmEventHandler hEH) {
 }
 
 // Brings the application's screen to the front: its root becomes the
-// current one, its last main window is given the focus and is sent an
-// expose, which the application answers by drawing and showing it.
+// current one, the focus goes back into its last main window and that
+// window is sent an expose, which the application answers by drawing and
+// showing it.
 BOOL BringToFront(AmEventHandler hEH, BOOL bFocus) {
   const AmApp* a = FindApp(hEH);
   if (a == nullptr || a->mainCount == 0 || !WmIsWindowValid(a->mains[a->mainCount - 1]))
     return Log(AM_CALL_BRING_TO_FRONT, hEH, -1, FALSE);
   const HWIN hMain = a->mains[a->mainCount - 1];
   if (a->hRoot != -1 && WmIsWindowValid(a->hRoot)) WmSetCurrentRootWindow(a->hRoot);
-  if (bFocus) WmSetFocusWindow(hMain);
+  if (bFocus) {
+    // The focus goes back where the screen had it (its list, its edit
+    // field): the window core keeps each main window's focused window.
+    // The main window itself takes it only when nothing in it had it.
+    const HWIN hFocused = WmGetFocusWindowEx(hMain);
+    WmSetFocusWindow(WmIsWindowValid(hFocused) ? hFocused : hMain);
+  }
   WmEvent e;
   std::memset(&e, 0, sizeof e);
   e.expose.type = EV_EXPOSE;

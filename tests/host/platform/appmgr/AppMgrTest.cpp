@@ -1,7 +1,8 @@
 // Tests of the application manager stand-in on the widget test rig: each
 // application's own root window from its first entry into the application
 // list, the main windows recorded under it, bringing an application to the
-// front (its root current, its main window focused and sent an expose),
+// front (its root current, the focus back in the window of its main window
+// that had it, or the main window itself, and an expose sent),
 // the application leaving the table and the list with its last main
 // window, the switch by application id, a root window given to an
 // application, and the end notifications.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "WsMainCIF.h"
+#include "WsSimpleCIF.h"
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
 
@@ -120,6 +122,57 @@ TEST(AppMgrRoots, EachApplicationHasItsRootAndComesToTheFrontWithAnExpose) {
               EXPECT_TRUE(m->_DestroyWindow(mainA, FALSE, FALSE, __FILE__, __LINE__));
               wstest::AdvanceMs(20);
               EXPECT_FALSE(AmIsMainAppValidFromAID(10));
+              WmDeleteEventHandler(hA);
+              WmDeleteEventHandler(hB);
+            }));
+}
+
+// An application coming back to the front has the focus where its screen
+// had it (a list, an edit field inside the main window), not on the main
+// window: keys go on reaching the screen's own window.
+TEST(AppMgrRoots, TheFocusComesBackToTheWindowTheScreenHadFocused) {
+  AmReset();
+  gSeen.clear();
+  EXPECT_EQ(KN_STOP_IDLE, wstest::RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              VEZU::CWmWindowManager* m = wstest::Mgr();
+              const HEventHandler hA = MakeApp("AppA", 0);
+              const HEventHandler hB = MakeApp("AppB", 1);
+              ASSERT_TRUE(AmAddMainAppToAppList(10, hA, nullptr, 0));
+              const HWIN mainA = MakeMain(hA);
+              ASSERT_NE(mainA, -1);
+              const HEventHandler saved = WmGetCurrentEventHandler();
+              WmSetCurrentEventHandler(hA);
+              const HWIN inner = WsCreateSimple(mainA, 0, 40, 200, 60, nullptr);
+              WmSetCurrentEventHandler(saved);
+              ASSERT_NE(inner, -1);
+              ASSERT_TRUE(m->_SetFocusWindow(inner, __FILE__, __LINE__));
+              ASSERT_TRUE(AmAddMainAppToAppList(20, hB, nullptr, 0));
+              const HWIN mainB = MakeMain(hB);
+              ASSERT_NE(mainB, -1);
+
+              // A back to the front after B by either call, and A brought
+              // to the front while it is there already.
+              struct Round {
+                bool bBFirst;
+                bool bByShowState;
+              };
+              for (const Round& r : {Round{true, false}, Round{true, true}, Round{false, false}}) {
+                if (r.bBFirst) {
+                  ASSERT_TRUE(AmSetCurrentMainAppFromEH(hB, 1, 1));
+                  EXPECT_EQ(m->GetFocusWindow(SCREEN_0), mainB);
+                }
+                ASSERT_TRUE(r.bByShowState ? AmSetMainAppShowState(hA, 1)
+                                           : AmSetCurrentMainAppFromEH(hA, 1, 1));
+                EXPECT_EQ(m->GetCurrentRootWindow(SCREEN_0),
+                          m->GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, mainA));
+                EXPECT_EQ(m->GetFocusWindow(SCREEN_0), inner) << r.bBFirst << r.bByShowState;
+                EXPECT_EQ(m->GetWindow(mainA)->GetCurrentFocusedWindow(), inner);
+              }
+              wstest::AdvanceMs(20);
+              EXPECT_TRUE(m->_DestroyWindow(mainB, FALSE, FALSE, __FILE__, __LINE__));
+              EXPECT_TRUE(m->_DestroyWindow(mainA, FALSE, FALSE, __FILE__, __LINE__));
+              wstest::AdvanceMs(20);
               WmDeleteEventHandler(hA);
               WmDeleteEventHandler(hB);
             }));

@@ -24,7 +24,8 @@
 //
 // The foreground: bringing an application to the front (AmSetMainAppShowState
 // with state 1, AmSetCurrentMainAppFromEH with `show`) makes its root the
-// current one, gives its last main window the focus and sends that window
+// current one, gives the focus back to the window its last main window had
+// focused (the main window itself when none), and sends that main window
 // an expose (EV_EXPOSE, eType AM_EXPOSE_TYPE_MAIN), which the application
 // answers by drawing and showing it.
 //
