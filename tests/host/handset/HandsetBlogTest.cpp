@@ -246,7 +246,7 @@ TEST(HandsetBlog, PostsThroughTheGatewayAndANewBootKeepsSiteAndAccount) {
 
 // A post of a text alone is the success it is: the result says the upload
 // is complete with no count of files, and its details and the settings'
-// upload status say it was sent.
+// upload status say it was sent, with the same look.
 TEST(HandsetBlog, ATextPostIsReportedAsSent) {
   TempDir tmp("handsetblog");
   bloggateway::Peer gateway(tmp.Path("gateway"), {});
@@ -263,13 +263,17 @@ TEST(HandsetBlog, ATextPostIsReportedAsSent) {
       .Step("press OK", 1500)         // "Select": the editor again
       .Step("press RIGHTEASY", 1500)  // the site list
       .Step("press RSK", 1500)        // "Settings"
-      .Tap(120, 100, 1500)            // "Upload status"
+      .Shot("settings")
+      .Tap(120, 100, 1500)  // "Upload status"
       .Shot("status");
   RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
   ASSERT_TRUE(gateway.Settle()) << gateway.Log();
   EXPECT_EQ(gateway.Lines("stored post 1 ").size(), 1u) << gateway.Log();
   EXPECT_TRUE(golden::MatchPng(Golden("blog_posted"), board + "/posted.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/details.png"));
+  // "Select" closed the details: the keys after it reached the client's
+  // screens, up to the settings with "Upload status" offered.
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_settings_posted"), board + "/settings.png"));
   EXPECT_TRUE(golden::MatchPng(Golden("blog_text_sent"), board + "/status.png"));
 }
 
