@@ -85,8 +85,8 @@
 // first was, and which volumes are missing, and the power record says the
 // boot was no normal one.
 //
-// `--screenshot FILE` is refused at once when FILE's folder does not exist
-// or cannot be written; a picture that cannot be written at the end makes
+// `--screenshot FILE` is refused at once when FILE is a folder, or its
+// folder does not exist or cannot be written; a picture that cannot be written at the end makes
 // the exit code 1.
 //
 // `--debug-level L` stores L as the phone's debug level (the NV item the
@@ -1183,12 +1183,15 @@ int ParseOptions(int argc, char** argv, Options* o) {
       if (!BoardInputParseFile(value, &gInputSteps, &why)) return Usage(why.c_str(), opt, value);
     } else if (shot) {
       if (*value == 0) return Usage("the screenshot file name is empty", opt, value);
-      // The picture is written when the run ends: a folder it cannot go
-      // into is refused now, not after the whole run.
+      // The picture is written when the run ends: a name it cannot take (a
+      // folder's) or a folder it cannot go into is refused now, not after
+      // the whole run.
+      struct stat st;
+      if (stat(value, &st) == 0 && S_ISDIR(st.st_mode))
+        return Usage("a folder, not a file", opt, value);
       std::string folder = value;
       const size_t slash = folder.find_last_of('/');
       folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-      struct stat st;
       if (stat(folder.c_str(), &st) != 0)
         return Usage(("its folder " + folder + " does not exist").c_str(), opt, value);
       if (!S_ISDIR(st.st_mode))

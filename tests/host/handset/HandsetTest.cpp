@@ -261,6 +261,8 @@ const BadOption kBadOptions[] = {
      "--screenshot \"/nonexistent/shot.png\": its folder /nonexistent does not exist"},
     {{"--screenshot=/etc/passwd/shot.png"},
      "--screenshot \"/etc/passwd/shot.png\": its folder /etc/passwd is not a folder"},
+    {{"--screenshot", "/tmp"}, "--screenshot \"/tmp\": a folder, not a file"},
+    {{"--screenshot", "/tmp/"}, "--screenshot \"/tmp/\": a folder, not a file"},
 };
 
 void PrintTo(const BadOption& o, std::ostream* os) {
