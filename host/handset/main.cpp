@@ -284,6 +284,9 @@ bool gPowerOffLogged = false;
 // The kernel run is over: a request then changes nothing (the end under
 // way is an orderly one).
 std::atomic<bool> gRunOver{false};
+// In a window: the phone shell is up, so its keypad and touch panel take
+// what the console hands them.
+std::atomic<bool> gShellTakesInput{false};
 
 // The longest scripted run: the sleep before the power-off is one kernel
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
@@ -800,7 +803,10 @@ void ScriptTask(DWORD /*param*/) {
     while (SysGetModuleStatus(MID_PSH) != SYS_MODULE_STATUS_INITIALIZED &&
            gPowerOffAsked.load() == 0)
       OsSleep(100);
-    if (gPowerOffAsked.load() == 0) Log("window: the phone shell is up and takes keys");
+    if (gPowerOffAsked.load() == 0) {
+      Log("window: the phone shell is up and takes keys");
+      gShellTakesInput = true;
+    }
   }
   // In window mode without --seconds the run lasts until it is asked to end.
   const ULONG wait = gWindowMode && !gSecondsGiven ? OS_WAIT_FOREVER : ULONG(gRunSeconds) * 1024;
@@ -930,13 +936,19 @@ void OnWindowClosed() { RequestPowerOff(&kWindowClosed); }
 
 // The console: lines on standard input as input-script steps without the
 // time, taken at once. Reads until the end of the input or until `stop`
-// becomes readable (the run has ended).
+// becomes readable (the run has ended). Lines written before the phone
+// shell is up wait in the input until it is (a key pressed during the boot
+// would reach no one), and are read then, so that steps piped in at the
+// start lose nothing.
+constexpr int kConsoleBootPollMs = 20;
+
 void ConsoleLoop(int stop) {
   std::string pending;
   char buf[4096];
   for (;;) {
-    pollfd fds[2] = {{0, POLLIN, 0}, {stop, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    const bool up = gShellTakesInput.load();
+    pollfd fds[2] = {{up ? 0 : -1, POLLIN, 0}, {stop, POLLIN, 0}};
+    if (poll(fds, 2, up ? -1 : kConsoleBootPollMs) < 0) {
       if (errno == EINTR) continue;
       return;
     }

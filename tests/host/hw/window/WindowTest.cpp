@@ -741,6 +741,28 @@ TEST(HandsetWindow, ConsoleTakesStepsAtOnceAndRefusesABadLine) {
   EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
 }
 
+// Lines written on the console while the phone still boots wait for its
+// shell and are then taken, each of them: the number they type is called.
+TEST(HandsetWindow, ConsoleLinesWrittenBeforeTheBootEndsLoseNothing) {
+  TempDir dir("handsetwindow");
+  const std::string board = dir.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Ok()) << display.Why();
+  Phone phone({"--board", board, "--window"}, {"DISPLAY=" + display.Name()});
+  phone.Type("press 1\npress 2\npress 3\npress SEND");
+  ASSERT_TRUE(phone.WaitFor("] modem: CC_MakeVoiceCall 2 ")) << phone.Out();
+  EXPECT_EQ(Calls(phone.Out()), std::vector<std::string>{"123"}) << phone.Out();
+  // Every line was read after the shell came up.
+  const size_t up = phone.Out().find("window: the phone shell is up and takes keys");
+  ASSERT_NE(up, std::string::npos) << phone.Out();
+  EXPECT_LT(up, phone.Out().find("console: press 1")) << phone.Out();
+  const std::string window = WindowId(display);
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(CloseWindow(display, window));
+  EXPECT_EQ(phone.Finish(), 0) << phone.Out() << phone.Err();
+}
+
 // ---- Without a display -----------------------------------------------------------------
 
 struct NoDisplay {
