@@ -547,10 +547,11 @@ namespace handsetblog {
 
 // The client's settings list as the phone shows it: the first screen,
 // the list scrolled to its end by the down key and the list with the
-// slide open; on a new boot (the account kept, so no picker), a row under
-// the pen and the tapped row's screen (the disclaimer, "My sites" being
-// the row tapped before the disclaimer is accepted); back from there to
-// the settings and back again to the site list, each drawn again.
+// slide open, the focus still on the row it was on; on a new boot (the
+// account kept, so no picker), a row under the pen and the tapped row's
+// screen (the disclaimer, "My sites" being the row tapped before the
+// disclaimer is accepted); back from there to the settings and back again
+// to the site list, each drawn again.
 TEST(HandsetBlog, TheSettingsList) {
   TempDir tmp("handsetblog");
   bloggateway::Peer gateway(tmp.Path("gateway"), {});

@@ -140,7 +140,5 @@ BOOL MyBlogImageResizeController::OnNotify(WmEvent* pEvent) {
 }
 
 BOOL MyBlogImageResizeController::OnRotate(WmEvent* pEvent) {
-  MyBlogImageResizeView* view = View();
-  if (view != nullptr) blogscr::ResetListRowHeight(view->GetList());
-  return blogscr::CallNextRotateHandler(GetStateRecord(), pEvent);
+  return blogscr::RotateList(GetStateRecord(), pEvent, View() != nullptr ? View()->GetList() : -1);
 }

@@ -78,6 +78,16 @@ void ResetListRowHeight(HWIN hList) {
         hList, RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
 }
 
+BOOL RotateList(WmState* pState, WmEvent* pEvent, HWIN hList) {
+  int index[4] = {-1, -1, -1, -1};
+  const BOOL focused =
+      IsWindowValid(hList) && WsGetListExFocusedItem(hList, index) != 0 && index[0] >= 0;
+  ResetListRowHeight(hList);
+  const BOOL handled = CallNextRotateHandler(pState, pEvent);
+  if (focused && IsWindowValid(hList)) WsSetListExFocusItem(hList, 1, index[0]);
+  return handled;
+}
+
 BOOL SlideIsOpen() { return SlideIsUp(); }
 
 }  // namespace blogscr

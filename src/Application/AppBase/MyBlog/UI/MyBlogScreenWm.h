@@ -68,6 +68,10 @@ BOOL CreateListScreen(HWIN hFrame, int form, int listStyle, int rowsRint, int co
 void SetOneLineRows(HWIN hList);
 // The client's one-line row height again (after a rotation).
 void ResetListRowHeight(HWIN hList);
+// A list screen's rotation: the row height of the new orientation, the
+// next rotation handler, then the focus back on the row that had it (the
+// list forgets its focus as it turns).
+BOOL RotateList(WmState* pState, WmEvent* pEvent, HWIN hList);
 // Whether the keyboard slide is open.
 BOOL SlideIsOpen();
 

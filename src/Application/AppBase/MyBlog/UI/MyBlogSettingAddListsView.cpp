@@ -323,6 +323,5 @@ BOOL MyBlogSettingAddListsController::OnNotify(WmEvent* pEvent) {
 }
 
 BOOL MyBlogSettingAddListsController::OnRotate(WmEvent* pEvent) {
-  if (View() != nullptr) blogscr::ResetListRowHeight(View()->GetList());
-  return blogscr::CallNextRotateHandler(GetStateRecord(), pEvent);
+  return blogscr::RotateList(GetStateRecord(), pEvent, View() != nullptr ? View()->GetList() : -1);
 }

@@ -290,6 +290,5 @@ BOOL MyBlogSettingMenuController::OnNotify(WmEvent* pEvent) {
 }
 
 BOOL MyBlogSettingMenuController::OnRotate(WmEvent* pEvent) {
-  if (View() != nullptr) blogscr::ResetListRowHeight(View()->GetList());
-  return blogscr::CallNextRotateHandler(GetStateRecord(), pEvent);
+  return blogscr::RotateList(GetStateRecord(), pEvent, View() != nullptr ? View()->GetList() : -1);
 }
