@@ -596,3 +596,29 @@ TEST(HandsetBlog, TheSettingsList) {
 }
 
 }  // namespace handsetblog
+
+namespace handsetblog {
+
+// The site list keeps its focused row when the slide opens and the screen
+// turns: the third of three sites, focused with the arrows, is the one
+// focused on the turned list.
+TEST(HandsetBlog, TheTurnedSiteListKeepsTheFocusedSite) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"),
+                            {"--site", "b:Second", "--site", "c:Third", "--site", "d:Fourth"});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  s.Tap(120, kFirstRowY, 800)          // the first site's check box
+      .Tap(120, kFirstRowY + 80, 800)  // the third's
+      .Step("press LSK", 5000);        // "Done": the site list
+  for (int i = 0; i < 3; ++i) s.Step("press DOWN", 300);
+  s.Shot("upright").Step("slide up", 1500).Shot("turned");
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_sites_third_focused"), board + "/upright.png"));
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_turned_sites_third_focused"), board + "/turned.png"));
+}
+
+}  // namespace handsetblog

@@ -13,6 +13,7 @@
 #include "DevFlip.h"
 #include "MyBlogMainView.h"
 #include "MyBlogRsrc.h"
+#include "MyBlogScreenWm.h"
 #include "MyBlogUiModel.h"
 #include "MyBlogWm.h"
 #include "WsListExCIF.h"
@@ -199,10 +200,7 @@ MyBlogSiteListController::MyBlogSiteListController() {
 
 BOOL MyBlogSiteListController::OnRotate(WmEvent* pEvent) {
   MyBlogSiteListView* v = static_cast<MyBlogSiteListView*>(GetView());
-  if (v != nullptr && v->GetList() != -1)
-    WsSetListExDefaultLineHeight(
-        v->GetList(), RsrcInt32GetItem(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT));
-  return blogwm::CallNextRotateHandler(GetStateRecord(), pEvent);
+  return blogscr::RotateList(GetStateRecord(), pEvent, v != nullptr ? v->GetList() : -1);
 }
 
 // ---- Site list ---------------------------------------------------------------------------------
