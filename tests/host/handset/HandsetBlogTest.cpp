@@ -622,3 +622,39 @@ TEST(HandsetBlog, TheTurnedSiteListKeepsTheFocusedSite) {
 }
 
 }  // namespace handsetblog
+
+namespace handsetblog {
+
+// The post's privacy is what the editor shows: a tap on the row turns
+// "Public" to "Private", and the post is sent private.
+TEST(HandsetBlog, ThePrivacyShownIsThePrivacySent) {
+  TempDir tmp("handsetblog");
+  bloggateway::Peer gateway(tmp.Path("gateway"), {});
+  ASSERT_TRUE(gateway.ok()) << gateway.Log();
+  const std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board, gateway));
+  Script s;
+  ToTheSiteList(s);
+  s.Tap(120, kFirstRowY, 1500)  // the site's check box
+      .Step("press LSK", 5000)  // "Done"
+      .Step("press RIGHTEASY", 2500)
+      .Step("press LSK", 1000)
+      .Tap(120, kMenuBlogY, 2000)
+      .Step("press LSK", 1500)     // "Upload"
+      .Tap(120, kFirstRowY, 2000)  // the site
+      .Tap(120, 200, 1500)         // "Privacy"
+      .Tap(120, 160, 2000)         // "Text"
+      .Type("hi")
+      .Tap(kLeftSoftX, kSoftY, 1500)  // "Done"
+      .Shot("private");
+  LogIn(s, "demo", "demo");
+  s.Wait(5000);
+  RunScript(board, s.text(), s.at() / 1000 + 2, {"--blog-gateway", gateway.address()});
+  ASSERT_TRUE(gateway.Settle()) << gateway.Log();
+  const std::vector<std::string> upload = gateway.Lines("POST /mblog/v1/upload ");
+  ASSERT_EQ(upload.size(), 1u) << gateway.Log();
+  EXPECT_NE(upload[0].find("\"privacy\": \"true\""), std::string::npos) << upload[0];
+  EXPECT_TRUE(golden::MatchPng(Golden("blog_editor_private"), board + "/private.png"));
+}
+
+}  // namespace handsetblog

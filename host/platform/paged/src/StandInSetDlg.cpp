@@ -41,8 +41,9 @@ constexpr int kInset = 8;
 
 struct Dialog {
   std::vector<StandInSetDlgRow> rows;
-  std::vector<int> combos;  // the step count of each row (0: not a combo)
-  std::vector<int> steps;   // a combo's current step
+  std::vector<int> combos;              // the step count of each row (0: not a combo)
+  std::vector<int> steps;               // a combo's current step
+  std::vector<std::u16string> choices;  // a combo's steps' texts, comma-separated
   int focus = -1;
   bool loaded = false;
   HTimer hTimer = INVALID_HOBJ;
@@ -127,6 +128,17 @@ void Redraw(int32_t h) {
   WmShowWindow(hMain != -1 ? hMain : hWin);
 }
 
+// The text of step `at` of a combo's comma-separated steps ("" past the last).
+std::u16string StepText(const std::u16string& choices, int at) {
+  size_t from = 0;
+  for (int k = 0; k < at && from != std::u16string::npos; ++k) {
+    from = choices.find(u',', from);
+    if (from != std::u16string::npos) ++from;
+  }
+  if (from == std::u16string::npos) return u"";
+  return choices.substr(from, choices.find(u',', from) - from);
+}
+
 // The rows and their values, as the application answers them.
 void Load(int32_t h) {
   const std::u16string list = Ask(h, {"Settings", "listUp"});
@@ -146,17 +158,14 @@ void Load(int32_t h) {
       steps = 1;
       for (char16_t c : step) steps += c == u',' ? 1 : 0;
       const int at = std::atoi(Narrow(Item(a, "cStep")).c_str());
-      size_t from = 0;
-      for (int k = 0; k < at && from != std::u16string::npos; ++k) {
-        from = step.find(u',', from);
-        if (from != std::u16string::npos) ++from;
-      }
-      if (from != std::u16string::npos) r.value = step.substr(from, step.find(u',', from) - from);
+      const std::u16string text = StepText(step, at);
+      if (!text.empty()) r.value = text;
       d.steps.push_back(at);
     } else {
       d.steps.push_back(0);
     }
     d.combos.push_back(steps);
+    d.choices.push_back(step);
     d.rows.push_back(r);
   }
   d.loaded = true;
@@ -215,7 +224,9 @@ void Tap(int32_t h, int row) {
     if (r.type == "208") {
       params = "uK=" + r.key + "&btype=3";
     } else if (d.combos[row] > 0) {
+      // The movie shows the step it goes to.
       d.steps[row] = (d.steps[row] + 1) % d.combos[row];
+      d.rows[row].value = StepText(d.choices[row], d.steps[row]);
       params = "uK=" + r.key + "&stat=" + std::to_string(d.steps[row]);
     } else {
       params = "uK=" + r.key + "&lStr=" + UrlCoded(r.value) + "&x=" + std::to_string(x) +
@@ -375,12 +386,14 @@ void _StandInSetDlgOnAppEvent(int32_t h, const std::string& name,
       d.rows.insert(d.rows.begin() + at, r);
       d.combos.insert(d.combos.begin() + at, 0);
       d.steps.insert(d.steps.begin() + at, 0);
+      d.choices.insert(d.choices.begin() + at, u"");
     } else if (name == "settingDelete") {
       const int row = RowOf(d, key);
       if (row < 0) return;
       d.rows.erase(d.rows.begin() + row);
       d.combos.erase(d.combos.begin() + row);
       d.steps.erase(d.steps.begin() + row);
+      d.choices.erase(d.choices.begin() + row);
       if (d.focus >= (int)d.rows.size()) d.focus = (int)d.rows.size() - 1;
     } else if (name == "setFocus") {
       d.focus = RowOf(d, key);

@@ -20,8 +20,8 @@
 //   "uK=<key>&lStr=<value>&x=<x>&y=<y>&w=<w>&h=<h>" (the row's rectangle
 //   in the window; the value percent-encoded as the movie's URL coding
 //   is); a file row ("208") gives "uK=<key>&btype=3", a combo ("501") the
-//   next step as "uK=<key>&stat=<n>". The up and down keys move the focus,
-//   OK and ENTER tap the focused row.
+//   next step as "uK=<key>&stat=<n>", and shows that step's text. The up and down keys move the
+//   focus, OK and ENTER tap the focused row.
 // - The application's events change it: "settingChangeSet" (type, key,
 //   "lT=<value>") a row's value, "settingInsert" (type, key, "lUK=<parent>",
 //   "sT=<label>", "lT=<value>", ...) a row after its parent's rows,
