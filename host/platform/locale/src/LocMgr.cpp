@@ -58,7 +58,21 @@ LocTimeFormat LocGetDefaultTimeFormat() {
 
 LocDateFormat LocGetDefaultDateFormat() {
   const INT32 v = NvGetInt(NV_SI_LOCALE_DATE_FORMAT);
-  return v >= LOC_DF_3MD4Y && v <= LOC_DF_D3M ? (LocDateFormat)v : LOC_DF_2D2M4Y;
+  switch (v) {
+    case LOC_DF_3MD4Y:
+    case LOC_DF_4YD3M:
+    case LOC_DF_4Y3MD:
+    case LOC_DF_2D2M4Y:
+    case LOC_DF_2M2D2Y:
+    case LOC_DF_2Y2D2M:
+    case LOC_DF_2Y2M2D:
+    case LOC_DF_2D2M2Y:
+    case LOC_DF_3MD:
+    case LOC_DF_D3M:
+      return (LocDateFormat)v;
+    default:
+      return LOC_DF_2D2M4Y;
+  }
 }
 
 namespace {

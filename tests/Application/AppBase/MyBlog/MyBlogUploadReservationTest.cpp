@@ -85,7 +85,9 @@ TEST(MyBlogUploadReservation, MainFormRowsInTheLocaleFormats) {
       KN_STOP_IDLE, BlogRig([] {
         const Case cases[] = {
             {LOC_DF_2D2M2Y, MY_BLOG_TIME_FORMAT_24H, "15 / 06 / 2009", "14:05"},
-            {LOC_DF_D3M, MY_BLOG_TIME_FORMAT_12H, "2009 / 06 / 15",
+            // The phone's default date format.
+            {LOC_DF_2D2M4Y, MY_BLOG_TIME_FORMAT_24H, "15 / 06 / 2009", "14:05"},
+            {LOC_DF_2Y2M2D, MY_BLOG_TIME_FORMAT_12H, "2009 / 06 / 15",
              "02:05" + Str(MyBlogSysStr(334))},
         };
         for (const Case& c : cases) {

@@ -52,19 +52,23 @@ LocTimeFormat LocGetDefaultTimeFormat();
 
 // Date formats (LocDateFormat), below 0x1000 so that a date format and a
 // time format add up to one format word. Digits give the width of a part:
-// 4Y "2009", 2Y "09", 2M "03", 3M "Mar", 2D "07", D "7".
+// 4Y "2009", 2Y "09", 2M "03", 3M "Mar", 2D "07", D "7". The values are the
+// codes the phone's settings store (the NV default 16 is day, month, year)
+// and its applications read the order of the parts from: 8 and 16 day
+// first, 32 and 240 month first, 9 and 48 year then day, 10 and 64 year
+// then month; the two without a year have codes of their own.
 enum LocDateFormat : INT32 {
   LOC_DF_NONE = 0,
-  LOC_DF_3MD4Y = 0x001,   // "Mar 7, 2009"
-  LOC_DF_4YD3M = 0x002,   // "2009 7 Mar"
-  LOC_DF_4Y3MD = 0x003,   // "2009 Mar 7"
-  LOC_DF_2D2M4Y = 0x004,  // "07/03/2009"
-  LOC_DF_2M2D2Y = 0x005,  // "03/07/09"
-  LOC_DF_2Y2D2M = 0x006,  // "09/07/03"
-  LOC_DF_2Y2M2D = 0x007,  // "09/03/07"
-  LOC_DF_2D2M2Y = 0x008,  // "07/03/09"
-  LOC_DF_3MD = 0x009,     // "Mar 7"
-  LOC_DF_D3M = 0x00A,     // "7 Mar"
+  LOC_DF_3MD4Y = 240,  // "Mar 7, 2009"
+  LOC_DF_4YD3M = 48,   // "2009 7 Mar"
+  LOC_DF_4Y3MD = 64,   // "2009 Mar 7"
+  LOC_DF_2D2M4Y = 16,  // "07/03/2009"
+  LOC_DF_2M2D2Y = 32,  // "03/07/09"
+  LOC_DF_2Y2D2M = 9,   // "09/07/03"
+  LOC_DF_2Y2M2D = 10,  // "09/03/07"
+  LOC_DF_2D2M2Y = 8,   // "07/03/09"
+  LOC_DF_3MD = 0x101,  // "Mar 7"
+  LOC_DF_D3M = 0x102,  // "7 Mar"
 };
 
 // The user's default date format: the NV item NV_SI_LOCALE_DATE_FORMAT;
