@@ -1114,8 +1114,17 @@ bool ParseNumber(const char* text, UINT32 max, UINT32* out) {
 bool ValidGateway(const char* text) {
   const char* colon = std::strrchr(text, ':');
   if (colon == nullptr || colon == text || colon - text > 100) return false;
-  for (const char* p = text; p < colon; ++p)
-    if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '.' && *p != '-') return false;
+  // Letters, digits and hyphens in labels between dots; no label is empty
+  // or starts or ends with a hyphen.
+  for (const char* label = text; label < colon;) {
+    const char* end = label;
+    while (end < colon && *end != '.') ++end;
+    if (end == label || *label == '-' || end[-1] == '-') return false;
+    for (const char* p = label; p < end; ++p)
+      if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '-') return false;
+    label = end < colon ? end + 1 : end;
+    if (end < colon && label == colon) return false;  // a dot before the port
+  }
   UINT32 port = 0;
   return ParseNumber(colon + 1, 65535, &port) && port != 0;
 }

@@ -262,6 +262,15 @@ const BadOption kBadOptions[] = {
     {{"--screenshot=/etc/passwd/shot.png"},
      "--screenshot \"/etc/passwd/shot.png\": its folder /etc/passwd is not a folder"},
     {{"--screenshot", "/tmp"}, "--screenshot \"/tmp\": a folder, not a file"},
+    // The gateway: a host name of labels between dots, or an address, and a port.
+    {{"--blog-gateway", "localhost"}, "--blog-gateway \"localhost\": not a host name"},
+    {{"--blog-gateway", "localhost:0"}, "not a host name or address"},
+    {{"--blog-gateway", "a..b:80"}, "--blog-gateway \"a..b:80\": not a host name"},
+    {{"--blog-gateway", "-bad:80"}, "not a host name or address"},
+    {{"--blog-gateway", "bad-:80"}, "not a host name or address"},
+    {{"--blog-gateway", ".host:80"}, "not a host name or address"},
+    {{"--blog-gateway", "host.:80"}, "not a host name or address"},
+    {{"--blog-gateway", "ho_st:80"}, "not a host name or address"},
     {{"--screenshot", "/tmp/"}, "--screenshot \"/tmp/\": a folder, not a file"},
 };
 
@@ -320,6 +329,9 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
       {"--time", "2024-02-29 12:00:00"},
       {"--time", "now"},
       {"--time=now"},
+      {"--blog-gateway", "localhost:1"},
+      {"--blog-gateway", "my-host.example:65535"},
+      {"--blog-gateway", "127.0.0.1:8443"},
   };
   for (const auto& extra : good) {
     std::vector<std::string> args = {"--board", board};
