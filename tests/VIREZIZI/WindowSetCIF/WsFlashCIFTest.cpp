@@ -467,6 +467,14 @@ TEST(FlashCif, TheEngineConversionsAndTheTestMode) {
     EXPECT_STREQ(out8, "a&b c\xE9");
     EXPECT_FALSE(WsConvertFlashUrlCode2LCode(url, out8, 4));
     EXPECT_EQ(WsLines("WsConvertFlashUrlCode2LCode failed!\n").size(), 1u);
+    // The destination is measured against the coded source: "ABC" would
+    // fit in 9 bytes, its nine-character coding with the terminator does not.
+    char coded[] = "%41%42%43";
+    EXPECT_FALSE(WsConvertFlashUrlCode2LCode(coded, out8, 9));
+    EXPECT_STREQ(out8, "");
+    EXPECT_EQ(WsLines("WsConvertFlashUrlCode2LCode failed!\n").size(), 2u);
+    EXPECT_TRUE(WsConvertFlashUrlCode2LCode(coded, out8, 10));
+    EXPECT_STREQ(out8, "ABC");
     // UCS-2 to the multibyte code and back; short buffers are refused.
     MCHAR wide[] = {'h', 0xE9, 0x4E2D, 0};
     EXPECT_TRUE(WsConvertFlashPCode2MBCS(out8, sizeof out8, wide));

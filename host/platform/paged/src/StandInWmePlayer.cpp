@@ -614,6 +614,10 @@ int WmeFreeFlashFrame(WmBitmap* pBitmap) { return FreeBitmap("WmeFreeFlashFrame"
 
 int WmeConvertFlashUrlString(const char* src, char* dst, int size) {
   if (src == nullptr || dst == nullptr || size <= 0) return 0;
+  if ((size_t)size < std::strlen(src) + 1) {
+    dst[0] = 0;
+    return 0;
+  }
   auto hex = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -629,11 +633,7 @@ int WmeConvertFlashUrlString(const char* src, char* dst, int size) {
       c = (char)(hex(p[1]) * 16 + hex(p[2]));
       p += 2;
     }
-    if (o + 1 >= size) {
-      dst[0] = 0;
-      return 0;
-    }
-    dst[o++] = c;
+    dst[o++] = c;  // never past the source's length, which fits
   }
   dst[o] = 0;
   return 1;

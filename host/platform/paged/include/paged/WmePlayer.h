@@ -229,8 +229,10 @@ int WmeFreeCapturedFlashBitmap(tagWMBITMAP* pBitmap);
 int WmeFreeFlashFrame(tagWMBITMAP* pBitmap);
 // Text conversions (source, destination, size of the destination in its
 // characters with the terminator); non-zero when the whole text fitted.
-// A URL-coded 8-bit text decoded ("%xx" a byte, "+" a space); UCS-2 to the
-// contents' multibyte code (UTF-8) and back.
+// A URL-coded 8-bit text decoded ("%xx" a byte, "+" a space), refused when
+// the destination is shorter than the coded source and its terminator (the
+// engine sizes the decoding by its source); UCS-2 to the contents'
+// multibyte code (UTF-8) and back.
 int WmeConvertFlashUrlString(const char* src, char* dst, int size);
 int WmeConvertFlashPCode2MBCS(const uint16_t* src, char* dst, int size);
 int WmeConvertFlashMbcs2PCode(const char* src, uint16_t* dst, int size);
