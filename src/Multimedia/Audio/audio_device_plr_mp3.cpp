@@ -66,8 +66,7 @@ UInt32 PLR_SetParam(MMHANDLE handle, UInt32 item, uintptr_t value) {
   if (handle != gPlr.handle || item != AUDIO_SET_PLR_MODE) return 0;
   // The value is the address of the ringer's 20-byte parameter command.
   if (value == 0) return 0;
-  POLY_SetParams(reinterpret_cast<const UInt8*>(value));
-  return 1;
+  return UInt32(POLY_SetParams(reinterpret_cast<const UInt8*>(value)));
 }
 
 UInt32 PLR_GetParam(MMHANDLE handle, UInt32 item, uintptr_t* value) {

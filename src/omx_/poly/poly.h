@@ -88,7 +88,9 @@ int POLY_Start(int rate, UInt32 outputMode, const UInt8* melody, UInt32 size, UI
 void POLY_Ringer_Open(PolyEndCallback endCallback);
 void POLY_Ringer_Close(PolyEndCallback endCallback);
 void POLY_Stop();
-void POLY_SetParams(const UInt8* command);
+// Set hands the parser a parameter command (applied at its next run) and
+// answers 1; Get answers a query in place, 1 when the parser could.
+int POLY_SetParams(const UInt8* command);
 int POLY_GetParams(void* query);
 void Poly_SetOutMode(UInt32 mode, PolyPcmCallback callback, void* arg);
 int Poly_GetPCMData(void* buffer, int bytes);

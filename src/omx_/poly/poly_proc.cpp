@@ -238,7 +238,10 @@ void POLY_Ringer_Close(PolyEndCallback endCallback) {
 
 void POLY_Stop() { POLY_PostMsg(POLY_MSG_STOP, 0, 0, 0, 0, nullptr); }
 
-void POLY_SetParams(const UInt8* command) { PolyRinger_Parser_UpdateParams(command); }
+int POLY_SetParams(const UInt8* command) {
+  PolyRinger_Parser_UpdateParams(command);
+  return 1;
+}
 
 int POLY_GetParams(void* query) {
   return PolyRinger_Parser_GetParams(static_cast<PolyParamQuery*>(query));

@@ -239,7 +239,7 @@ TEST(PolyRinger, SynthesizerModePlaysRealTimeNotesUntilTheRingerCloses) {
       const Int32 v[5] = {(Int32)kind, a, b, c, 0};
       for (int i = 0; i < 5; ++i)
         for (int k = 0; k < 4; ++k) cmd[4 * i + k] = (UInt8)((UInt32)v[i] >> (8 * k));
-      POLY_SetParams(cmd);
+      EXPECT_EQ(1, POLY_SetParams(cmd));
     };
     command(2, 0x90, 69, 100);  // note on, A4
     OSTASK_Sleep(300);
