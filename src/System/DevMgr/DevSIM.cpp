@@ -273,7 +273,11 @@ BOOL SimUpdateFile(HSIM hSim, const SimUpdateFileReqData* p) {
   if (p->fileType == SIM_FTYPE_TRANSPARENT) {
     api = OEM_SIM_API_ID_UPDATE_BINARY;
   } else if (RecordFile(p->fileType)) {
-    if (p->recordIndex == 0) return FALSE;
+    if (p->recordIndex == 0) {
+      SysDebugPrintf(SIM_CODE, "SimUpdateFile: Failed, The File Type : %d  & recordIndex :%d ",
+                     p->fileType, (int)p->recordIndex);
+      return FALSE;
+    }
     api = OEM_SIM_API_ID_UPDATE_RECORD;
   } else {
     return FALSE;

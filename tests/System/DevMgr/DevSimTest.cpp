@@ -415,6 +415,19 @@ TEST(DevSim, UpdateLengthsAreBoundedAndFileInfoCountsRecords) {
     up->fileID = SIM_EFILE_SST;  // no encoder
     up->dataLen = 4;
     EXPECT_FALSE(SimUpdateFile(h, up));
+    // Record 0 of a record file is refused with a trace of type and index.
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    gSysDebugConfig.diagnoseInfo[MID_SIM].debugCases = 0xFFFF;
+    capture::Reset();
+    up->fileID = SIM_EFILE_ADN;
+    up->recordIndex = 0;
+    up->dataLen = 28;
+    EXPECT_FALSE(SimUpdateFile(h, up));
+    std::string lines;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_SIM)) lines += l.message;
+    EXPECT_NE(lines.find("SimUpdateFile: Failed, The File Type : 2  & recordIndex :0 "),
+              std::string::npos)
+        << lines;
     MemFree(up);
     EXPECT_FALSE(__SimIsSessionBusy(SimGetSession(h)));
     EXPECT_TRUE(SimGetFileInfo(h, SIM_EFILE_ADN));
