@@ -70,12 +70,12 @@ void disp_dimming_backlight(int level) { PanelSetBacklight(level); }
 void disp_change_freq(int state) {
   SysDebugPrintf(DISP_CODE, "disp_change_freq : %d\n", state);
   PanelSetVsync(true);
-  if (state == 1) PanelSetAltFrequency(true);
+  if (state == CHANGE_FREQ_ON) PanelSetAltFrequency(true);
 }
 
 void disp_recover_freq(int state) {
   SysDebugPrintf(DISP_CODE, "disp_recover_freq : %d\n", state);
-  if (state == 1) PanelSetAltFrequency(false);
+  if (state == RECOVER_FREQ_ON) PanelSetAltFrequency(false);
   PanelSetVsync(false);
 }
 

@@ -55,11 +55,18 @@ void disp_Main_Off();    // panel state 2
 void disp_Main_Wakeup();
 // Backlight level of the driver's dimming call (0 is dark).
 void disp_dimming_backlight(int level);
-// Enables the hardware vertical sync; state 1 also switches the panel to its
-// other refresh frequency. Called in pairs with disp_recover_freq by the
+// The states of the refresh-frequency calls: ON switches the panel's
+// frequency, OFF touches only the vertical sync.
+constexpr int CHANGE_FREQ_OFF = 0;
+constexpr int CHANGE_FREQ_ON = 1;
+constexpr int RECOVER_FREQ_OFF = 0;
+constexpr int RECOVER_FREQ_ON = 1;
+// Enables the hardware vertical sync; CHANGE_FREQ_ON also switches the panel
+// to its other refresh frequency. Called in pairs with disp_recover_freq by the
 // video player and the camera.
 void disp_change_freq(int state);
-// State 1 restores the refresh frequency; the vertical sync is disabled.
+// RECOVER_FREQ_ON restores the refresh frequency; the vertical sync is
+// disabled.
 void disp_recover_freq(int state);
 // The LCD bus drive-strength setting, on or off.
 void disp_Main_DriveStrength(BOOL bOn);

@@ -356,13 +356,15 @@ TEST(OemDisp, FrequencyChangeAndRecoveryComeInPairs) {
   std::vector<PanelDriverState> seen;
   RunInKernel([&] {
     StartTestMainTask();
-    disp_change_freq(1);
+    static_assert(CHANGE_FREQ_ON == 1 && RECOVER_FREQ_ON == 1);
+    static_assert(CHANGE_FREQ_OFF == 0 && RECOVER_FREQ_OFF == 0);
+    disp_change_freq(CHANGE_FREQ_ON);
     seen.push_back(PanelGetDriverState());
-    disp_recover_freq(1);
+    disp_recover_freq(RECOVER_FREQ_ON);
     seen.push_back(PanelGetDriverState());
-    disp_change_freq(0);  // vertical sync only
+    disp_change_freq(CHANGE_FREQ_OFF);  // vertical sync only
     seen.push_back(PanelGetDriverState());
-    disp_recover_freq(0);
+    disp_recover_freq(RECOVER_FREQ_OFF);
     OemLcdDriveON();
     seen.push_back(PanelGetDriverState());
     OemLcdDriveOFF();

@@ -323,7 +323,7 @@ BOOL OemAvCameraSetDisplayHandle(HGC hGC) {
 BOOL OemAvStartCameraEx(AvCameraStartParamType* p) {
   if (p == nullptr) return FALSE;
   bTestPGM = 0;
-  disp_change_freq(0);
+  disp_change_freq(CHANGE_FREQ_OFF);
   OemCameraFrameNum = 1;
   EnsureFrameRateTimer();
   if (!SetDimensions(p->posX, p->posY, p->previewW, p->previewH, p->picFormat, p->zoomLevel)) {
@@ -411,7 +411,7 @@ BOOL OemAvStopCamera() {
   FreeShowBuffer();
   gpPreviewBuff = nullptr;
   OemAvCameraStopSmileShot();
-  disp_recover_freq(0);
+  disp_recover_freq(RECOVER_FREQ_OFF);
   return TRUE;
 }
 

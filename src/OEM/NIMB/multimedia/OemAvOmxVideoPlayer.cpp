@@ -42,8 +42,6 @@ void OemAvRegisterOmxVideoPlayer() {
 
 namespace {
 
-constexpr int kChangeFreqOn = 1;
-constexpr int kRecoverFreqOn = 1;
 constexpr UINT32 kPauseEndMarginMs = 500;
 
 OmxAvVideoPlayerInfo& V = omxVideoPlayerInfo;
@@ -132,7 +130,7 @@ bool HasDrmExtension(const AvPlayerInfo* p) {
 // The framework player's stop, its answer left to the engine callback.
 BOOL StopFramework(HAvPlayer h, AvPlayerInfo* p) {
   __OemAvOutputMute(h);
-  disp_recover_freq(kRecoverFreqOn);
+  disp_recover_freq(RECOVER_FREQ_ON);
   p->playerState = AV_PLAYER_STATE_STOPPING;
   if (!OemAvDropSndChannel(p)) return FALSE;
   _OemAvAcquireOMXSema(ULONG(-1));
@@ -267,7 +265,7 @@ BOOL _AvStartOmxVideoPlayer(HAvPlayer h) {
   _OemAvAcquireOMXSema(ULONG(-1));
   GL_MediaPlayer_Start(UINT32(h), p->playpos, p->inputMedia.sndOutDevPath);
   _OemAvReleaseOMXSema();
-  disp_change_freq(kChangeFreqOn);
+  disp_change_freq(CHANGE_FREQ_ON);
   bOmxVideoStarting = TRUE;
   return TRUE;
 }
@@ -308,7 +306,7 @@ BOOL _AvPauseOmxVideoPlayer(HAvPlayer h) {
   }
   __OemAvOutputMute(h);
   p->playerState = AV_PLAYER_STATE_PAUSING;
-  disp_recover_freq(kRecoverFreqOn);
+  disp_recover_freq(RECOVER_FREQ_ON);
   if (!OemAvDropSndChannel(p)) return FALSE;
   GL_MediaPlayer_Pause(UINT32(h));
   return TRUE;
@@ -320,7 +318,7 @@ BOOL _AvResumeOmxVideoPlayer(HAvPlayer h) {
   if (IsParked(h)) return _AvRestoreOmxVideoPlayer();
   p->playerState = AV_PLAYER_STATE_RESUMING;
   if (!EnsureChannel(h, p)) return FALSE;
-  disp_change_freq(kChangeFreqOn);
+  disp_change_freq(CHANGE_FREQ_ON);
   GL_MediaPlayer_Resume(UINT32(h));
   return TRUE;
 }
@@ -339,7 +337,7 @@ BOOL _AvJumpToTimeOmxVideoPlayer(HAvPlayer h, UINT32 ms) {
     return _AvRestoreOmxVideoPlayer();
   }
   if (!GL_MediaPlayer_Seek(UINT32(h), ms)) return FALSE;
-  disp_change_freq(kChangeFreqOn);
+  disp_change_freq(CHANGE_FREQ_ON);
   if (!EnsureChannel(h, p)) return FALSE;
   return GL_MediaPlayer_Resume(UINT32(h));
 }
