@@ -28,10 +28,6 @@ constexpr int CT_HEAP = 0;
 #define CT_ALLOC(n) MemAllocTraceEx(CT_HEAP, (n), __FILE__, __LINE__)
 #define CT_FREE(p) MemFreeTraceMultiHeap((p), __FILE__, __LINE__)
 
-// Values of neighbours' status items the service reads.
-constexpr UINT8 PSV_NET_APP_CONNECTED = 10;
-constexpr UINT8 PSV_NET_APP_EX_SYNC_MODE = 16;
-
 // ---- Service state ---------------------------------------------------------------------------
 enum CtCountIndex : int {
   CT_CNT_PHONE = 0,

@@ -40,11 +40,11 @@ void OrgSmlSendMessage(int message) {
 }
 
 BOOL OrgIsPcSuiteSyncMode() {
-  return PhsGetNetAppExStatus(PHS_NET_APP_BRAMLINK) == ORG_PCSUITE_EX_SYNC_MODE ? TRUE : FALSE;
+  return PhsGetNetAppExStatus(PHS_NET_APP_BRAMLINK) == PSV_NET_APP_EX_SYNC_MODE ? TRUE : FALSE;
 }
 
 BOOL OrgIsPcSuiteConnected() {
-  return PhsGetNetAppStatus(PHS_NET_APP_BRAMLINK) == ORG_PCSUITE_CONNECTED ? TRUE : FALSE;
+  return PhsGetNetAppStatus(PHS_NET_APP_BRAMLINK) == PSV_NET_APP_CONNECTED ? TRUE : FALSE;
 }
 
 void OrgSyncCallback(OrgType kind, int index, const void* record, int op) {

@@ -170,11 +170,13 @@ static_assert(PHS_NET_APP_PHONESHELL == 16 && PHS_NET_APP_WINSET == 18 && PHS_NE
 enum PhsNetAppNetKind : UINT8 { PHS_NET_KIND_PS = 0, PHS_NET_KIND_CS = 1 };
 // PhsNetAppType: PSV_NET_APP_NO_TRANSMIT 0 to PSV_NET_APP_CONNECTIONS_AVAILABLE 13.
 constexpr UINT8 PSV_NET_APP_NO_TRANSMIT = 0;
+constexpr UINT8 PSV_NET_APP_CONNECTED = 10;
 constexpr UINT8 PSV_NET_APP_CONNECTIONS_AVAILABLE = 13;
 // PhsNetAppExType: PSV_NET_APP_EX_NORMAL_MODE 0 to PSV_NET_APP_EX_IDLE_LOCK_STATE 17.
 constexpr UINT8 PSV_NET_APP_EX_NORMAL_MODE = 0;
 constexpr UINT8 PSV_NET_APP_EX_IDLE_STATE = 13;
 constexpr UINT8 PSV_NET_APP_EX_MODAL_POPUP_STATE = 15;  // a modal popup runs its own loop
+constexpr UINT8 PSV_NET_APP_EX_SYNC_MODE = 16;          // a PC synchronisation is running
 constexpr UINT8 PSV_NET_APP_EX_IDLE_LOCK_STATE = 17;
 
 struct PhsNetAppStatus {

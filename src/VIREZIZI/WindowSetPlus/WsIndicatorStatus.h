@@ -24,8 +24,7 @@ constexpr INT32 PSV_OFF = 0, PSV_ON = 1;
 // Network-application states (PhsNetAppType) beyond the device's own.
 constexpr UINT8 PSV_NET_APP_TX_DATA = 1, PSV_NET_APP_RX_DATA = 2, PSV_NET_APP_TX_RX_DATA = 3,
                 PSV_NET_APP_CONNECTING = 4, PSV_NET_APP_DISCONNECTING = 6,
-                PSV_NET_APP_OFFLINE_PROCESSING = 8, PSV_NET_APP_OFFLINE_IDLE = 9,
-                PSV_NET_APP_CONNECTED = 10;
+                PSV_NET_APP_OFFLINE_PROCESSING = 8, PSV_NET_APP_OFFLINE_IDLE = 9;
 // Extended states (PhsNetAppExType) the indicator reads.
 constexpr UINT8 PSV_NET_APP_EX_ALS_LINE_1 = 5, PSV_NET_APP_EX_ALS_LINE_2 = 6,
                 PSV_NET_APP_EX_SECURE_MODE = 7;

@@ -113,8 +113,8 @@ TEST(OrgAnnivRecords, CallbackOnlyWhileConnectedOutsideSyncMode) {
     synclog::Install();
     OrgAnniv a = Anniv({1980, 1, 2, 0, 0, 0});
     OrgAddAnnivRecord(&a);
-    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_EX_SYNC_MODE);
-    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_CONNECTED);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
     OrgAddAnnivRecord(&a);
     EXPECT_TRUE(synclog::Log().empty());
     PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, 0);
@@ -295,7 +295,7 @@ TEST(OrgHolidayRecords, MonthKeyLimitAndCallback) {
     badDate.dateTime = {2009, 6, 31, 0, 0, 0};
     EXPECT_EQ(-1, OrgUpdateHolidayRecord(0, &badDate));
     EXPECT_EQ(Err(ORG_ERR_DATE), SysGetLastError());
-    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_CONNECTED);
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
     h.dateTime.month = 6;
     EXPECT_EQ(1, OrgUpdateHolidayRecord(0, &h));
     EXPECT_TRUE(OrgReadFirstHolidayRecordByMonthKey(&back, 6));

@@ -162,7 +162,7 @@ TEST(OrgImportantNotify, OnlyTheCallbackHearsAndOnlyInSyncModeOrConnected) {
     EXPECT_TRUE(OrgDeleteAllImportantRecords());
     EXPECT_EQ((std::vector<std::string>{"delall 1", "save"}), synclog::Log());
     synclog::Clear();
-    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_CONNECTED);
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
     i = OrgAddPrivateRecord(&e);
     int j = OrgAddPrivateRecord(&e);
     OrgUpdatePrivateRecord(j, &e);
@@ -172,7 +172,7 @@ TEST(OrgImportantNotify, OnlyTheCallbackHearsAndOnlyInSyncModeOrConnected) {
                                         "cb 4 0 null 2", "cb 4 1 null 2"}),
               synclog::Log());
     synclog::Clear();
-    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_EX_SYNC_MODE);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
     OrgAddPrivateRecord(&e);
     EXPECT_TRUE(OrgDeleteAllPrivateRecords());
     EXPECT_EQ((std::vector<std::string>{"cb 4 0 rec 0", "sml 142"}), synclog::Log());

@@ -349,7 +349,7 @@ TEST(OrgSchNotify, OfflineChangesReachActiveSyncTheCallbackAndTheChangeLog) {
 TEST(OrgSchNotify, SyncModeCallsTheCallbackOnceMoreInsteadOfTheChangeLog) {
   RunOrg([]() {
     synclog::Install();
-    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_EX_SYNC_MODE);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
     OrgSch r = Base();
     int i = OrgAddSchRecord(&r);
     int j = OrgAddSchRecord(&r);

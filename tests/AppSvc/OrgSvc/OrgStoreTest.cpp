@@ -305,7 +305,7 @@ TEST(OrgStoreNotify, OfflineChangesGoToTheChangeLogOnly) {
 TEST(OrgStoreNotify, ConnectedSuiteAlsoGetsTheCallback) {
   RunOrg([]() {
     InstallSync();
-    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_CONNECTED);
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
     int i = AddRec(Rec(1, 0, "a"));
     int j = AddRec(Rec(1, 0, "b"));
     int* set[] = {&i, &j};
@@ -320,7 +320,7 @@ TEST(OrgStoreNotify, ConnectedSuiteAlsoGetsTheCallback) {
 TEST(OrgStoreNotify, SyncModeGoesToTheCallbackOnly) {
   RunOrg([]() {
     InstallSync();
-    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_EX_SYNC_MODE);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
     int i = AddRec(Rec(1, 0, "a"));
     OrgStoreDeleteAll(T);
     EXPECT_EQ(0, i);

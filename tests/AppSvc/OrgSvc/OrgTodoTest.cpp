@@ -164,7 +164,7 @@ TEST(OrgTodoScans, ThreeOrders) {
 TEST(OrgTodoNotify, EveryChangeTellsActiveSyncAndTheCallbackFirst) {
   RunOrg([]() {
     synclog::Install();
-    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_CONNECTED);
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
     OrgTodo r = Task("t", {2009, 5, 2});
     int i = OrgAddTodoRecord(&r);
     EXPECT_EQ((std::vector<std::string>{"as task add 0", "cb 5 0 rec 0", "add 2 0", "save",
@@ -184,7 +184,7 @@ TEST(OrgTodoNotify, EveryChangeTellsActiveSyncAndTheCallbackFirst) {
     EXPECT_EQ((std::vector<std::string>{"delall 2", "save", "sml 143", "as task cleanup"}),
               synclog::Log());
     synclog::Clear();
-    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, ORG_PCSUITE_EX_SYNC_MODE);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
     OrgAddTodoRecord(&r);
     EXPECT_TRUE(OrgDeleteAllTodoRecords());
     EXPECT_EQ((std::vector<std::string>{"as task add 0", "cb 5 0 rec 0", "cb 5 0 rec 0",

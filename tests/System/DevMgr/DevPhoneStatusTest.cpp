@@ -207,6 +207,18 @@ TEST(DevPhoneStatus, IdleStateFollowsThePhoneShellNotTheIdleFlag) {
   });
 }
 
+TEST(DevPhoneStatus, ThePcSuiteReportsItsConnectionAndItsSynchronisation) {
+  static_assert(PSV_NET_APP_CONNECTED == 10 && PSV_NET_APP_EX_SYNC_MODE == 16);
+  RunInKernel([] {
+    BootDevicePlatform();
+    CreateInitialised();
+    PhsSetNetAppStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_CONNECTED);
+    PhsSetNetAppExStatus(PHS_NET_APP_BRAMLINK, PSV_NET_APP_EX_SYNC_MODE);
+    EXPECT_EQ(PSV_NET_APP_CONNECTED, PhsGetNetAppStatus(PHS_NET_APP_BRAMLINK));
+    EXPECT_EQ(PSV_NET_APP_EX_SYNC_MODE, PhsGetNetAppExStatus(PHS_NET_APP_BRAMLINK));
+  });
+}
+
 TEST(DevPhoneStatus, NetworkApplicationsOutsideTheTableAreRefused) {
   capture::ExpectReports(ASSERTION_ASSERT, "appId < PHS_NET_APP_MAX");
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");

@@ -58,11 +58,6 @@ constexpr int ORG_DELETE_CLAUSE_SIZE = 1000;
 // Scratch buffer of one further term of that clause.
 constexpr int ORG_DELETE_TERM_SIZE = 30;
 
-// The PC suite (PHS_NET_APP_BRAMLINK of the phone status) is in sync mode with
-// extended status 16, connected with status 10.
-constexpr UINT8 ORG_PCSUITE_EX_SYNC_MODE = 16;
-constexpr UINT8 ORG_PCSUITE_CONNECTED = 10;
-
 // The quoted-text buffer: each field holds a record text with its
 // apostrophes doubled (twice the field's length plus one).
 struct OrgValidStr {
