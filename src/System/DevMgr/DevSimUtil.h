@@ -174,7 +174,8 @@ struct SimSmssInfo {
   UINT8 memExceed_Flag;
 };
 
-enum SimExtRecordType : UINT8 {
+// Record type of an EXT1 (and EXT2, EXT3, EXT5) record: its first byte.
+enum SimExt1recType : UINT8 {
   SIM_EXT1_CALLED_PARTY_SUBADDR = 1,
   SIM_EXT1_ADDITIONAL_DATA = 2,
   SIM_EXT1_UNKNOWN_REOCRD_TYPE = 255
@@ -195,7 +196,7 @@ struct SimPBookIAPInfo {
   UINT8 entryRecordNumber[20];
 };
 // EF PBC entry control, bit 0: the entry was changed by a GSM phone.
-constexpr UINT8 SIM_PBOOK_MODIFIED_BY_GSM_PHONE = 0x01;
+enum SimPBookEntryControlInfoType : UINT8 { SIM_PBOOK_MODIFIED_BY_GSM_PHONE = 0x01 };
 struct SimPBookPBCInfo {
   BOOL bUsed;
   UINT8 entryControlInfo;

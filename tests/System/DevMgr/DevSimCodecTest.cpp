@@ -381,7 +381,7 @@ TEST(SimUtil, TypeFlagAndPhaseBytesReadAsTheirNamedValues) {
     SimPBookPBCInfo pbc;
     const Bytes pbcRec = {0x01, 0x00};
     ASSERT_TRUE(SimUtilDecodePBC(&pbc, pbcRec.data(), pbcRec.size()));
-    EXPECT_EQ(SIM_PBOOK_MODIFIED_BY_GSM_PHONE, pbc.entryControlInfo);
+    EXPECT_EQ(SimPBookEntryControlInfoType{SIM_PBOOK_MODIFIED_BY_GSM_PHONE}, pbc.entryControlInfo);
     EXPECT_FALSE(pbc.bPhonebookIsHidden);
   });
 }
@@ -576,7 +576,7 @@ TEST(SimUtil, DamagedRecordsRefusedWithoutOverrun) {
     EXPECT_EQ(20, ext.extensionLen);
     const Bytes badType = Padded({0x09}, 13);
     EXPECT_FALSE(SimUtilDecodeEXTENSION(&ext, badType.data(), badType.size()));
-    EXPECT_EQ(SIM_EXT1_UNKNOWN_REOCRD_TYPE, ext.recType);
+    EXPECT_EQ(SimExt1recType{SIM_EXT1_UNKNOWN_REOCRD_TYPE}, ext.recType);
     SimPBookANRInfo anr{};
     const Bytes anrLong = Padded({0x01, 0x0C, 0x81}, 15);  // BCD length 12 > 11
     EXPECT_FALSE(SimUtilDecodeANR(&anr, anrLong.data(), anrLong.size()));
