@@ -49,10 +49,10 @@ INT32 SetStart(int v) { return v == 0 ? 0 : SetEnd(v - 1); }
 void EmptyRecords(const void* data, BOOL bSuccess, bool empty[CT_SIM_FILE_RECORD_MAX + 1]) {
   std::memset(empty, 0, CT_SIM_FILE_RECORD_MAX + 1);
   if (!bSuccess || data == nullptr) return;
-  const UINT8* b = static_cast<const UINT8*>(data);
-  const UINT32 n = SimGet32(b + 2);
-  for (UINT32 i = 0; i < n; i++) {
-    const UINT8 record = b[6 + i];
+  SimSearchRecordCnfData found;
+  SimDecodeSearchRecordCnf(static_cast<const UINT8*>(data), &found);
+  for (UINT32 i = 0; i < found.dataLen; i++) {
+    const UINT8 record = found.recordNumber[i];
     if (record >= 1 && record <= CT_SIM_FILE_RECORD_MAX) empty[record - 1] = true;
   }
 }

@@ -751,11 +751,12 @@ void CtSimEventCallback(UINT8 status, UINT8 eventType, void* pData, UINT32 dataL
       OnUpdate(status);
       break;
     case SIM_EVENT_SEARCH_RECORD: {
-      const UINT8* b = static_cast<const UINT8*>(pData);
+      SimSearchRecordCnfData found{};
+      if (pData != nullptr) SimDecodeSearchRecordCnf(static_cast<const UINT8*>(pData), &found);
       SysDebugPrintf(CT_SIM_CODE, "SIM_EVENT_SEARCH_RECORD \t\tpInfo->fileID : %x\n",
-                     b != nullptr ? (unsigned)SimGet16(b) : 0u);
+                     (unsigned)found.fileID);
       SysDebugPrintf(CT_SIM_CODE, "SIM_EVENT_SEARCH_RECORD \t\tpInfo->dataLen : %d\n",
-                     b != nullptr ? (int)SimGet32(b + 2) : 0);
+                     (int)found.dataLen);
       if (gCtSimRecordCallback != nullptr)
         gCtSimRecordCallback(gCtSimFileID, CT_CALLBACK_SEARCH_SIM_RECORD, gCtUsimAdnIndex, pData,
                              status == SIM_OK);

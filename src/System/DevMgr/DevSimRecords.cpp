@@ -223,6 +223,11 @@ void SimEncodeSearchRecordReq(UINT8* out, const SimSearchRecordReqData& r) {
 void SimDecodeSearchRecordReq(const UINT8* in, SimSearchRecordReqData* r) {
   Decode(in, r, SIM_VISIT_(VisitSearchReq), SIM_SEARCH_RECORD_REQ_SIZE);
 }
+void SimDecodeSearchRecordCnf(const UINT8* in, SimSearchRecordCnfData* r) {
+  r->fileID = SimGet16(in);
+  r->dataLen = SimGet32(in + 2);
+  r->recordNumber = in + 6;
+}
 void SimEncodeFileInfo(UINT8* out, const SimFileInfo& r) {
   Encode(out, r, SIM_VISIT_(VisitFileInfo), SIM_FILE_INFO_SIZE);
 }

@@ -269,6 +269,16 @@ struct SimSearchRecordReqData {
 void SimEncodeSearchRecordReq(UINT8* out, const SimSearchRecordReqData& r);
 void SimDecodeSearchRecordReq(const UINT8* in, SimSearchRecordReqData* r);
 
+// A search confirmation as clients receive it: the file (2 bytes), the
+// number of matching records (4) and one byte per matching record number.
+// The numbers stay in the event's block, which the decoded form points into.
+struct SimSearchRecordCnfData {
+  UINT16 fileID;
+  UINT32 dataLen;
+  const UINT8* recordNumber;
+};
+void SimDecodeSearchRecordCnf(const UINT8* in, SimSearchRecordCnfData* r);
+
 struct SimPinData {
   UINT8 pinType;  // SimPinType
   char szChvCode[SIM_CHV_CODE_SIZE];

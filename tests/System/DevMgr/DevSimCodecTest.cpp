@@ -213,6 +213,13 @@ TEST(SimRecords, SearchUpdateAndConfirmationRecordsByteExact) {
   std::memset(&srBack, 0, sizeof srBack);
   SimDecodeSearchRecordReq(search.data(), &srBack);
   EXPECT_EQ(0, std::memcmp(&sr, &srBack, sizeof sr));
+  // The search answer: file, count of matches, then one record number each.
+  const Bytes found = {0x3A, 0x6F, 3, 0, 0, 0, 2, 5, 9};
+  SimSearchRecordCnfData answer{};
+  SimDecodeSearchRecordCnf(found.data(), &answer);
+  EXPECT_EQ(SIM_EFILE_ADN, answer.fileID);
+  ASSERT_EQ(3u, answer.dataLen);
+  EXPECT_EQ(Bytes({2, 5, 9}), Bytes(answer.recordNumber, answer.recordNumber + answer.dataLen));
 
   Bytes head(SIM_UPDATE_FILE_RAW_FIXED_SIZE, 0xEE);
   SimEncodeUpdateFileRawHead(head.data(),
