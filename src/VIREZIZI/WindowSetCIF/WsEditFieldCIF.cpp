@@ -10,8 +10,10 @@
 // the window manager, the edit field and the abstract editor.
 #include "WsEditFieldCIF.h"
 
+#include "CWsEditAddWordPopup.h"
 #include "CWsEditBoxOldSymbolPopup.h"
 #include "CWsEditEmoticonPopup.h"
+#include "CWsEditMatchWordPopup.h"
 #include "WsCifListenerHold.h"
 #include "WsDefine.h"
 
@@ -354,8 +356,28 @@ BOOL WsCheckEditFieldBlockPos(HWIN hWin) {
 
 // ---- Popups, user dictionary and symbols ------------------------------------------------------
 
-// WsCreateEditFieldAddWord and WsCreateEditFieldMatchWord live with their
-// popups (CWsEditAddWordPopup.h, CWsEditMatchWordPopup.h).
+// The add-word and match-word popups (declared with them,
+// CWsEditAddWordPopup.h and CWsEditMatchWordPopup.h) open over a field
+// that passes the whole frame: a dead handle and a window of another kind
+// are reported as for every other function of the field.
+BOOL WsCreateEditFieldAddWord(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  p->TurnOnUdb(TRUE);
+  return CWsEditAddWordPopup::Create(p) != nullptr;
+}
+
+BOOL WsCreateEditFieldMatchWord(HWIN hWin) {
+  CWsEditField* pEditFieldWin = EF_FIELD(hWin);
+  if (pEditFieldWin == nullptr) return FALSE;
+  // The list needs words that match the keys typed.
+  if (!pEditFieldWin->IsMatchWordEnabled()) {
+    _SysSaveAssertMsg("The current state is not match word enabled state");
+    REQUIRE_TEXT(FALSE, "pEditFieldWin->IsMatchWordEnabled()");
+    return FALSE;
+  }
+  return CWsEditMatchWordPopup::Create(pEditFieldWin) != nullptr;
+}
 
 BOOL WsSetEditFieldOldSymbolLimitLength(HWIN hWin, int limitLength) {
   CWsEditField* p = EF_FIELD(hWin);

@@ -289,6 +289,5 @@ BOOL WsCreateEditAreaAddWord(HWIN hWinEditArea) {
   return OpenAddWord(hWinEditArea, WINDOW_EDITAREA);
 }
 
-BOOL WsCreateEditFieldAddWord(HWIN hWinEditField) {
-  return OpenAddWord(hWinEditField, WINDOW_EDITFIELD);
-}
+// WsCreateEditFieldAddWord lives with the edit field's flat functions
+// (WsEditFieldCIF.cpp), which check the handle as the field's frame does.

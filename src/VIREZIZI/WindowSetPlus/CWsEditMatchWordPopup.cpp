@@ -338,16 +338,8 @@ BOOL OpenMatchWord(HWIN hWin, INT32 type) {
 
 }  // namespace
 
-BOOL WsCreateEditFieldMatchWord(HWIN hWinEditField) {
-  // The list needs words that match the keys typed.
-  CWsEditField* pEditFieldWin = CWsEditField::FromHandle(hWinEditField);
-  if (pEditFieldWin != nullptr && !pEditFieldWin->IsMatchWordEnabled()) {
-    _SysSaveAssertMsg("The current state is not match word enabled state");
-    REQUIRE_TEXT(FALSE, "pEditFieldWin->IsMatchWordEnabled()");
-    return FALSE;
-  }
-  return OpenMatchWord(hWinEditField, WINDOW_EDITFIELD);
-}
+// WsCreateEditFieldMatchWord lives with the edit field's flat functions
+// (WsEditFieldCIF.cpp), which check the handle as the field's frame does.
 
 BOOL WsCreateEditAreaMatchWord(HWIN hWinEditArea) {
   // The area's list needs the predictive mode with words that match the

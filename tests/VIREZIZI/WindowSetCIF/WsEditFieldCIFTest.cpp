@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "CWsEditAddWordPopup.h"
 #include "CWsEditArea.h"
+#include "CWsEditMatchWordPopup.h"
 #include "WsCifTestSupport.h"
 #include "WsEditCIF.h"
 #include "WsEditFieldCIF.h"
@@ -145,6 +147,8 @@ std::vector<EditFieldCifCase> EditFieldCifCases() {
       {"IsMatchWordEnabled", [](HWIN h) { return (long)WsIsEditFieldMatchWordEnabled(h); }, FALSE,
        H, T},
       {"UseOldSymbol", [](HWIN h) { return (long)WsUseEditFieldOldSymbol(h, TRUE); }, FALSE, H, T},
+      {"CreateAddWord", [](HWIN h) { return (long)WsCreateEditFieldAddWord(h); }, FALSE, H, T},
+      {"CreateMatchWord", [](HWIN h) { return (long)WsCreateEditFieldMatchWord(h); }, FALSE, H, T},
       // Full frame, -1.
       {"SetLanguage", [](HWIN h) { return (long)WsSetEditFieldLanguage(h, 1); }, -1, H, T},
       {"GetLanguage", [](HWIN h) { return (long)WsGetEditFieldLanguage(h); }, -1, H, T},
