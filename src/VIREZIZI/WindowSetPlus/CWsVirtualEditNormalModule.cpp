@@ -372,8 +372,9 @@ BOOL CWsVirtualEditNormalModule::SendKey(WmState* pState, UINT16 type, int keyCo
   e.key.hDestWindow = hFocusWindow;
   e.key.keyCode = (UINT16)keyCode;
   e.key.state = 0;
-  SysDebugPrintf(WS_CODE_INFO, "%s::touchReleased - [%s hWin: %d]\n", pClassName,
-                 pDest->GetClassName(), (int)hFocusWindow);
+  // The destination named by its event handler and window type.
+  SysDebugPrintf(WS_CODE_INFO, "%s::touchReleased - [%s %s hWin: %d]\n", pClassName,
+                 pDest->GetEventHanderName(), pDest->GetWindowTypeName(), (int)hFocusWindow);
   m_pVirtualEditPad->SendEventToEditWindow(hFocusWindow, pState, e);
   return TRUE;
 }

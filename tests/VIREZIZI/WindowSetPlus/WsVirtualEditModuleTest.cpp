@@ -312,6 +312,38 @@ TEST(VeMod, TheLetterModulesPrintTheTimeAPressTook) {
             }));
 }
 
+TEST(VeMod, ASentKeyNamesItsDestinationWindow) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeModRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              VEZU::CWmWindow* w = Mgr()->GetWindow(rig.field->GetHandle());
+              w->SetWindowTypeName("EditFieldType");
+              const std::string tail =
+                  std::string(" - [") + w->GetEventHanderName() +
+                  " EditFieldType hWin: " + std::to_string(rig.field->GetHandle()) + "]\n";
+              // Each module names itself, then the edit window's event
+              // handler, window type and handle.
+              const struct {
+                WsEditInputMode mode;
+                const char* module;
+              } cases[] = {
+                  {EDIT_INPUTMODE_ALPHA, "CWsVirtualEditNormalMTapModule"},
+                  {EDIT_INPUTMODE_T9, "CWsVirtualEditNormalAmbigModule"},
+                  {EDIT_INPUTMODE_NUMERIC, "CWsVirtualEditNormalNumModule"},
+              };
+              for (const auto& c : cases) {
+                TASK_ASSERT(ASSERT_TRUE(rig.Mode(c.mode)));
+                rig.Draw();
+                EXPECT_TRUE(rig.Tap('2')) << c.module;
+                const std::string line = std::string(c.module) + "::touchReleased" + tail;
+                size_t n = 0;
+                for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINSET))
+                  if (l.message == line) n++;
+                EXPECT_EQ(n, 1u) << line;
+              }
+            }));
+}
+
 TEST(VeMod, TheThaiKeyStepsToTheVowelPageTheLetterBeforeTheCursorTakes) {
   EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
