@@ -1066,9 +1066,11 @@ BOOL CWsFlash::FocusLost(WmState*, const WmEvent&) {
 }
 
 // Playing again after a focus pause: without showing when the window was
-// not drawn since (or the layout changed), else a resume.
-void CWsFlash::Regained() {
-  if (!m_bDraw || m_bChangeLayout) {
+// not drawn since, else a resume. Back in focus (bAfterLayout) a layout
+// reload not yet drawn also plays without showing; an expose resumes a
+// drawn window whatever the layout did.
+void CWsFlash::Regained(BOOL bAfterLayout) {
+  if (!m_bDraw || (bAfterLayout && m_bChangeLayout)) {
     if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
       WmePlayFlashByShowFlag(m_hPlayer, 0);
     else if (m_contentType == FLASH_CONTENT_TYPE_SVG)
@@ -1098,7 +1100,7 @@ BOOL CWsFlash::MainHidden(WmState* pState, const WmEvent& event) {
 
 BOOL CWsFlash::FocusIn(WmState*, const WmEvent&) {
   if ((GetWindowStyle() & FLASH_STYLE_NORMAL) == 0) return TRUE;
-  if (m_bPlay && !m_bPause && (m_bFocusPause || IsFocused())) Regained();
+  if (m_bPlay && !m_bPause && (m_bFocusPause || IsFocused())) Regained(TRUE);
   return TRUE;
 }
 
@@ -1110,7 +1112,7 @@ BOOL CWsFlash::MainExposed(WmState*, const WmEvent&) {
   }
   if ((GetWindowStyle() & FLASH_STYLE_NORMAL) != 0 && m_bPlay && !m_bPause && m_bFocusPause &&
       IsFocused())
-    Regained();
+    Regained(FALSE);
   return TRUE;
 }
 

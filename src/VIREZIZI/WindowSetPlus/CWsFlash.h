@@ -392,7 +392,7 @@ class CWsFlash : public VEZU::CWmWindow,
   BOOL ForwardEvent(const WmEvent& event);
   BOOL DrawPlayer(BOOL bLayout);
   BOOL FocusLost(WmState* pState, const WmEvent& event);
-  void Regained();
+  void Regained(BOOL bAfterLayout);
   void SendContentEvent(const char* name, int lcdType);
   BOOL NotifyApp(UINT16 code, ULONG param1, ULONG param2, void* pParam3);
   BOOL MainVisible() const;

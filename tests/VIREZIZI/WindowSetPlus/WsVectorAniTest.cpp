@@ -489,6 +489,45 @@ TEST(WsVectorAni, MainWindowHideAndExpose) {
             }));
 }
 
+// A layout reload not yet drawn by the Draw listener: an expose resumes a
+// window drawn since its pause (showing), a focus regained plays it
+// without showing.
+TEST(WsVectorAni, AfterALayoutReloadExposeResumesAndFocusPlaysUnshown) {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
+              OneFlash f;
+              ASSERT_NE(f.flash, nullptr);
+              CWsSimple* other = CWsSimple::Create(f.main, 0, 230, 240, 40);
+              ASSERT_NE(other, nullptr);
+              f.Focus();
+              ASSERT_TRUE(f.flash->Play());
+              f.Draw();
+              VEZU::CWmWindow* main = Mgr()->GetWindow(f.main);
+              const std::string player = std::to_string(f.Player());
+              ASSERT_TRUE(f.flash->OnReloadLayout());
+              WmEvent e;
+              memset(&e, 0, sizeof e);
+              e.hide.type = EV_HIDE;
+              e.hide.hDestWindow = f.main;
+              main->CallFirstListener(WindowSetState(), e);
+              ASSERT_TRUE(f.flash->IsPausedByFocus());
+              ASSERT_TRUE(f.flash->DrawImage());  // drawn again, layout not yet told
+              memset(&e, 0, sizeof e);
+              e.expose.type = EV_EXPOSE;
+              e.expose.hDestWindow = f.main;
+              main->CallFirstListener(WindowSetState(), e);
+              EXPECT_FALSE(f.flash->IsPausedByFocus());
+              EXPECT_EQ(f.State().state, STAND_IN_WME_PLAY);
+              EXPECT_EQ(StandInWmeCalls().back(), "WmePlayFlashByShowFlag " + player + " 1");
+              // The same picture through the focus: played without showing.
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__));
+              ASSERT_TRUE(f.flash->IsPausedByFocus());
+              ASSERT_TRUE(f.flash->DrawImage());
+              f.Focus();
+              EXPECT_FALSE(f.flash->IsPausedByFocus());
+              EXPECT_EQ(StandInWmeCalls().back(), "WmePlayFlashByShowFlag " + player + " 0");
+            }));
+}
+
 // An overlay window draws through its overlay surface's context, which
 // goes with the window.
 TEST(WsVectorAni, OverlayWindowTakesTheOverlayContext) {
