@@ -109,8 +109,9 @@ CWsLabel::~CWsLabel() {
 CWsLabel* CWsLabel::Create(HWIN hWinParent, int style, int x, int y, int w, int h,
                            WsListenerVector* pListeners) {
   if (!WsVerifyParent(hWinParent)) return nullptr;
+  // The global title height: a parent's own shape values are not the label's.
   if ((style & LABEL_STYLE_TITLED_MASK) != 0 && (style & LABEL_STYLE_SETUP_WIZARD_ONELINE) == 0)
-    h = WsGetShape(CWmLibGetWindow(hWinParent), WS_SHAPE_LABEL_TITLESTYLE_HIGHT);
+    h = CWsShapeConfig::GetGlobalShapeByWindow(WS_SHAPE_LABEL_TITLESTYLE_HIGHT, hWinParent);
   CWsLabel* p = new CWsLabel(WINDOW_LABEL, CWmLibGetScreen(hWinParent), hWinParent, style,
                              WmRect{x, y, w, h});
   return WsFinishCreate(p, pListeners);
@@ -238,8 +239,10 @@ BOOL CWsLabel::Initialize(HWIN hWinParent) {
   return TRUE;
 }
 
-BOOL CWsLabel::Resize() {
-  const INT32 border = GetBorderType() == 1 ? WsGetShape(this, WS_SHAPE_LABEL_BORDER_WIDTH) : 0;
+BOOL CWsLabel::Resize() { return ResizeWithBorder(WsGetShape(this, WS_SHAPE_LABEL_BORDER_WIDTH)); }
+
+BOOL CWsLabel::ResizeWithBorder(INT32 border1) {
+  const INT32 border = GetBorderType() == 1 ? border1 : 0;
   SetLeftBorder(border);
   SetRightBorder(border);
   SetTopBorder(border);
@@ -691,7 +694,10 @@ BOOL CWsLabel::DefaultScrollBar(BOOL bUpdate) {
       pBar->SetPos(WmTextGetScrollY(h));
     }
   } else {
-    const INT32 w = WsGetShape(this, WS_SHAPE_SCROLL_THUMB_WIDTH_THIN);
+    // The box of the last layout is narrowed by the global thumb width; the
+    // bar keeps its own width at the right edge.
+    const INT32 w =
+        CWsShapeConfig::GetGlobalShapeByWindow(WS_SHAPE_SCROLL_THUMB_WIDTH_THIN, GetHandle());
     WmRect narrow = box;
     narrow.w = box.w - w;
     WmTextSetRect(h, &narrow);
@@ -699,7 +705,8 @@ BOOL CWsLabel::DefaultScrollBar(BOOL bUpdate) {
     const INT32 total = WmTextLineGetTotalHeight(h);
     CWsScrollControl* pBar = static_cast<CWsScrollControl*>(CWmLibGetWindow(m_hWinScroll));
     if (total > narrow.h && pBar != nullptr) {
-      const WmRect r = {win.w - w, 0, w, win.h};
+      const INT32 barW = pBar->GetWindowRect().w;
+      const WmRect r = {win.w - barW, 0, barW, win.h};
       pBar->SetWindowRect(r);
       pBar->AdjustAbsClientRect();
       pBar->SetRange(0, total - narrow.h, narrow.h, total);

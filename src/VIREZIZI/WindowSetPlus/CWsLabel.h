@@ -205,6 +205,8 @@ class CWsLabel : public VEZU::CWmWindow,
   BOOL InitializeProperty();
   BOOL Initialize(HWIN hWinParent);
   BOOL Resize();
+  // Resize() with `border1` as the border width of border type 1.
+  BOOL ResizeWithBorder(INT32 border1);
 
   // ---- Text -------------------------------------------------------------------------------
   // Null or empty text empties the body text and answers FALSE.

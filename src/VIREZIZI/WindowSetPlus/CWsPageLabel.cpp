@@ -190,8 +190,11 @@ BOOL CWsPageLabel::InitializePage(HWIN hWinParent) {
 }
 
 BOOL CWsPageLabel::ResizePage() {
-  // The label's borders, font and client rectangle; then the timers go.
-  CWsLabel::Resize();
+  // The label's borders (of the global width: the page label's own shape
+  // values do not size its frame), font and client rectangle; then the
+  // timers go.
+  ResizeWithBorder(
+      CWsShapeConfig::GetGlobalShapeByWindow(WS_SHAPE_LABEL_BORDER_WIDTH, GetHandle()));
   delete m_pLongPressTimer;
   m_pLongPressTimer = nullptr;
   DeleteFlickTimer();

@@ -96,6 +96,23 @@ TEST(WsLabelCreate, StylesAreAdjustedAndTitledLabelsTakeTheTitleHeight) {
             }));
 }
 
+// A titled label is made with the global title height, whatever the
+// parent's own shape values say; a layout reload takes the label's own.
+TEST(WsLabelCreate, TheTitleHeightIsTheGlobalOneAtCreationAndTheLabelsOwnOnReload) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunRig([] {
+        const HWIN main = NewMain();
+        TASK_ASSERT(ASSERT_NE(main, -1));
+        ASSERT_TRUE(CWmLibGetWindow(main)->SetShapeConfig(WS_SHAPE_LABEL_TITLESTYLE_HIGHT, 70));
+        CWsLabel* l = CWsLabel::Create(main, LABEL_STYLE_ONELINE, 10, 10, 200, 40);
+        TASK_ASSERT(ASSERT_NE(l, nullptr));
+        EXPECT_EQ(l->GetWindowRect().h, 56);
+        ASSERT_TRUE(l->SetShapeConfig(WS_SHAPE_LABEL_TITLESTYLE_HIGHT, 64));
+        EXPECT_TRUE(l->OnReloadLayout());
+        EXPECT_EQ(l->GetWindowRect().h, 64);
+      }));
+}
+
 TEST(WsLabelCreate, DefaultsAndAnInvalidParent) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
               const HWIN main = NewMain();
@@ -392,6 +409,33 @@ TEST(WsLabelScroll, TheOwnScrollBarFollowsTheTextAndDrivesIt) {
               EXPECT_EQ(f.l->GetScrollHandle(), -1);
               EXPECT_FALSE(Mgr()->IsWindowValid(hBar));
               EXPECT_FALSE(f.l->GetProperty()->m_bDrawScroll);
+            }));
+}
+
+// The bar is made with the label's own thumb width; asked again, the box
+// is narrowed by the global width and the bar keeps its own at the right
+// edge.
+TEST(WsLabelScroll, TheOwnScrollBarIsMadeWithTheLabelsWidthAndRenarrowedByTheGlobalOne) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              ScrollFixture f;
+              TASK_ASSERT(ASSERT_NE(f.l, nullptr));
+              ASSERT_TRUE(f.l->SetShapeConfig(WS_SHAPE_SCROLL_THUMB_WIDTH_THIN, 8));
+              WmRect box0;
+              ASSERT_TRUE(f.l->GetTextPosition(&box0));
+              ASSERT_TRUE(f.l->DefaultScrollBar(TRUE));
+              auto* bar = static_cast<CWsScrollControl*>(CWmLibGetWindow(f.l->GetScrollHandle()));
+              TASK_ASSERT(ASSERT_NE(bar, nullptr));
+              WmRect box;
+              WmTextGetRect(f.l->GetTextHandle(), &box);
+              EXPECT_EQ(box.w, box0.w - 8);
+              EXPECT_EQ(bar->GetWindowRect().x, 160 - 8);
+              EXPECT_EQ(bar->GetWindowRect().w, 8);
+              ASSERT_TRUE(f.l->DefaultScrollBar(TRUE));
+              WmTextGetRect(f.l->GetTextHandle(), &box);
+              EXPECT_EQ(box.w, box0.w - 4);
+              EXPECT_EQ(bar->GetWindowRect().x, 160 - 8);
+              EXPECT_EQ(bar->GetWindowRect().w, 8);
+              EXPECT_EQ(bar->GetWindowRect().h, 80);
             }));
 }
 

@@ -62,6 +62,26 @@ TEST(WsPageLabelCreate, OnlyScrollingStylesMakeAPageLabel) {
             }));
 }
 
+// A resize frames a page label with the global border width; a plain
+// label takes its own.
+TEST(WsPageLabelCreate, AResizeTakesTheGlobalBorderWidth) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              const HWIN main = NewMain();
+              CWsPageLabel* p = CWsPageLabel::Create(main, LABEL_STYLE_SCROLL, 0, 0, 100, 50);
+              CWsLabel* l = CWsLabel::Create(main, LABEL_STYLE_SLIDE, 0, 60, 100, 50);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              TASK_ASSERT(ASSERT_NE(l, nullptr));
+              for (CWsLabel* w : {static_cast<CWsLabel*>(p), l})
+                ASSERT_TRUE(w->SetShapeConfig(WS_SHAPE_LABEL_BORDER_WIDTH, 5));
+              EXPECT_TRUE(p->ResizePage());
+              EXPECT_TRUE(l->Resize());
+              EXPECT_EQ(p->GetLeftBorder(), 1);
+              EXPECT_EQ(p->GetClientRect().h, 50 - 2);
+              EXPECT_EQ(l->GetLeftBorder(), 5);
+              EXPECT_EQ(l->GetClientRect().h, 50 - 10);
+            }));
+}
+
 TEST(WsPageLabelItems, TextsAreCutTo129CharactersAndTheChainIsFreed) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunRig([] {
