@@ -308,6 +308,16 @@ INT32 BuildPCB(Ctx& c, BOOL bLocked, UINT32 pbn, UINT32 alt, UINT16 nInf, const 
   return LLD_SUCCESS;
 }
 
+// Retires a PCB block that failed: it is a bad reservoir block, carries the
+// mark of what failed on it (its erase, or a program), and its header
+// sectors are overwritten with zeros so that it never scans as a PCB again.
+void RetirePcbBlock(Ctx& c, UINT16 blk, INT32 failed) {
+  MarkRsvBad(c, blk);
+  WriteBadMark(c, blk, failed == LLD_ERASE_ERROR ? BBM_MARK_ERASE_FAIL : BBM_MARK_PROGRAM_FAIL);
+  OAM_Memset(gPairBuf, 0, sizeof(gPairBuf));
+  _BmlLldWrite(c.nVol, c.nDevIdx, Psn(c, blk, 0), 2, gPairBuf, nullptr, 0);
+}
+
 // Writes a new PCB state of one kind (append, or rebuild on the partner).
 INT32 UpdatePCA(Ctx& c, BOOL bLocked, UINT16 nInf, const QUORINPIExt* pExt) {
   UINT16* pcb = bLocked ? c.r.nLPcb : c.r.nUPcb;
@@ -329,11 +339,7 @@ INT32 UpdatePCA(Ctx& c, BOOL bLocked, UINT16 nInf, const QUORINPIExt* pExt) {
         UINT16 nb = GetFreeRB(c, bLocked);
         if (nb == kNoBlock || !RegBMF(c, old, nb)) return BML_CRITICAL_ERROR;
         INT32 b = BuildPCB(c, bLocked, nb, pcb[1 - cur], nInf, pExt);
-        MarkRsvBad(c, old);
-        WriteBadMark(c, old,
-                     failed == LLD_ERASE_ERROR ? BBM_MARK_ERASE_FAIL : BBM_MARK_PROGRAM_FAIL);
-        OAM_Memset(gPairBuf, 0, sizeof(gPairBuf));
-        _BmlLldWrite(c.nVol, c.nDevIdx, Psn(c, old, 0), 2, gPairBuf, nullptr, 0);
+        RetirePcbBlock(c, old, failed);
         pcb[cur] = nb;
         if (b == LLD_SUCCESS) return BML_SUCCESS;
         failed = b;
@@ -351,8 +357,9 @@ INT32 UpdatePCA(Ctx& c, BOOL bLocked, UINT16 nInf, const QUORINPIExt* pExt) {
     }
     UINT16 nb = GetFreeRB(c, bLocked);
     if (nb == kNoBlock || !RegBMF(c, other, nb)) return BML_CRITICAL_ERROR;
-    MarkRsvBad(c, other);
-    WriteBadMark(c, other, b == LLD_ERASE_ERROR ? BBM_MARK_ERASE_FAIL : BBM_MARK_PROGRAM_FAIL);
+    // A rebuild cut off after its header leaves a header that must not
+    // scan as a PCB: the block is retired like a failed current PCB.
+    RetirePcbBlock(c, other, b);
     pcb[1 - cur] = nb;
   }
   return BML_CRITICAL_ERROR;

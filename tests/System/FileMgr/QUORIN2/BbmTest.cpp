@@ -4,6 +4,7 @@
 // is no free block of the pool, and the erase refresh of disturbed blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -293,6 +294,30 @@ TEST(Bbm, PcbRebuildBlockWhoseEraseFailsGetsTheEraseFailureMark) {
   ASSERT_EQ(BML_Close(0), BML_SUCCESS);
   ASSERT_EQ(BML_Open(0), BML_SUCCESS);
   EXPECT_EQ(qtest::PbnOf(200), freeBottom[0]);
+}
+
+// The first map update after the mount rebuilds the PCB on its partner; a
+// partner whose rebuild fails (here the program of its header, which leaves
+// part of the header's bits behind) is retired like a failed current PCB:
+// it carries the program-failure mark and its header sectors read as
+// zeros, so that no later scan takes it for a PCB.
+TEST(Bbm, PartnerWhoseRebuildFailsIsRetiredWithItsHeaderCleared) {
+  auto chip = qtest::FormatAndOpen(0xF1, qtest::SmallTable(998));
+  const Reservoir& r = DevCxt(0, 0)->stRsv;
+  ASSERT_EQ(r.nNextUBMSOff, 0);
+  const UINT32 partner = r.nUPcb[1 - r.nCurUPCBIdx];
+  chip->FailNextErase(qtest::PbnOf(150));
+  chip->FailNextProgram(partner * 64);
+  ASSERT_EQ(BML_EraseBlk(0, 150, 0), BML_SUCCESS);
+  EXPECT_NE(r.nUPcb[r.nCurUPCBIdx], partner);
+  std::vector<UINT8> page = RawPage(*chip, partner * 64);
+  EXPECT_EQ(std::count(page.begin(), page.begin() + 1024, 0), 1024);
+  EXPECT_EQ(page[2048], 0x22);
+  const UINT32 newPbn = qtest::PbnOf(150);
+  ASSERT_EQ(BML_Close(0), BML_SUCCESS);
+  ASSERT_EQ(BML_Open(0), BML_SUCCESS);
+  EXPECT_EQ(qtest::PbnOf(150), newPbn);
+  EXPECT_NE(DevCxt(0, 0)->stRsv.nUPcb[0], partner);
 }
 
 TEST(BbmRefresh, DisturbedBlockIsRefreshedAtTheNextOpen) {
