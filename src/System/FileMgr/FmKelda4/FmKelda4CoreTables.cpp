@@ -1,5 +1,6 @@
 // The FAT port's reading of the FAT library's open-file and file tables: a
-// descriptor's position, its file's size and its open mode. Kept apart
+// descriptor's position, its file's size and its open mode; and the
+// installation of the library's phone-status report. Kept apart
 // because the library's internal records cannot share a translation unit
 // with the file manager's internal header.
 //
@@ -15,4 +16,8 @@ BOOL __OemFmKelda4GetOpenFileInfo(INT32 fd, UINT32* pPosition, UINT32* pSize, UI
   if (pSize) *pSize = f->dwSize;
   if (pOpenMode) *pOpenMode = o->dwOpenMode;
   return TRUE;
+}
+
+void __OemFmKelda4SetPhoneStatusHook(void (*pfReport)(UINT32 item, UINT32 value)) {
+  kelda4_set_phone_status_hook(pfReport);
 }

@@ -37,6 +37,15 @@ void OemFmKelda4AcquireMutexNeverUseThis() { __OemFmKelda4Lock(); }
 static INT32 OemFmKelda4CoreErr(INT32 r) { return r < -1 ? r : kelda4_err_get_errno(); }
 
 // ---- Initialisation -----------------------------------------------------------------------
+// The core reports the memory card's FAT type when the card mounts (the
+// start-up and the storage control read it back from the phone status);
+// the report goes to the phone status through the volume manager's
+// services, read at each report since they are installed after the port.
+static void OemFmKelda4ReportPhoneStatus(UINT32 item, UINT32 value) {
+  const FmVolServices* s = _FmVolGetServices();
+  if (s->pfPhsSetStatus != nullptr) s->pfPhsSetStatus((int)item, (int)value);
+}
+
 BOOL OemFmKelda4Init() {
   if (gbOemKelda4Initialized) return TRUE;
   if (ghOemKelda4Mutex < 0) ghOemKelda4Mutex = fileMgr.hMutex;
@@ -52,6 +61,7 @@ BOOL OemFmKelda4Init() {
       ASSERT_TEXT(FALSE, "OemFmKelda4Init");
     }
   }
+  __OemFmKelda4SetPhoneStatusHook(OemFmKelda4ReportPhoneStatus);
   t_physical_device_op op;
   memset(&op, 0, sizeof(op));
   gbOemKelda4MainMounted = FALSE;

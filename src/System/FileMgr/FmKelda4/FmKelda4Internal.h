@@ -47,6 +47,8 @@ void __OemFmKelda4ClearMmcRootSlots();
 // ---- Helpers of the file operations -------------------------------------------------------------
 // Position, size and open mode of a core descriptor from the core's tables.
 BOOL __OemFmKelda4GetOpenFileInfo(INT32 fd, UINT32* pPosition, UINT32* pSize, UINT32* pOpenMode);
+// Where the core's phone-status reports (the card's FAT type at its mount) go.
+void __OemFmKelda4SetPhoneStatusHook(void (*pfReport)(UINT32 item, UINT32 value));
 // Fills the dates, attributes, unique id of a record from a status record.
 void __OemFmKelda4FillAttrFromStat(const t_stat* pStat, FmFileAttribute* pAttr);
 // Entries a directory listing of the core returns (-1 on failure).

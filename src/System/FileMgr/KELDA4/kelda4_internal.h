@@ -661,6 +661,7 @@ constexpr UINT32 PSV_MMC_INSERTING_FAT12 = 5;
 constexpr UINT32 PSV_MMC_INSERTING_FAT16 = 6;
 constexpr UINT32 PSV_MMC_INSERTING_FAT32 = 7;
 typedef void (*t_kelda4_phs_set_fn)(UINT32 dwItem, UINT32 dwValue);
-// Until the phone-status service is wired in, reports go to this hook (none: dropped).
+// Reports go to this hook; the FAT port installs the one that passes them to
+// the phone status (without a hook they are dropped).
 void kelda4_set_phone_status_hook(t_kelda4_phs_set_fn fn);
 void kelda4_phs_set_status(UINT32 dwItem, UINT32 dwValue);

@@ -18,6 +18,7 @@
 #include "FmKelda4.h"
 #include "FmKelda4Extra.h"
 #include "FmKelda4TestEnv.h"
+#include "FmVolumeMgr.h"
 #include "sdcard/SdCard.h"
 
 using namespace k4test;
@@ -142,6 +143,39 @@ TEST(FmKelda4Card, TreeMadeByMtoolsReadsBackThroughFileManager) {
   });
   std::remove(img.c_str());
 }
+
+// Mounting the card tells the phone status its FAT type (PS_EXTSTORAGETYPE
+// 21: 6 for FAT16, 7 for FAT32), through the volume manager's services;
+// the start-up and the storage control read the card's state from there.
+struct CardFatType {
+  const char* options;  // of mkfs.fat
+  int state;
+};
+class FmKelda4CardState : public ::testing::TestWithParam<CardFatType> {};
+
+TEST_P(FmKelda4CardState, MountTellsThePhoneStatusTheCardsFatType) {
+  static std::vector<std::pair<int, int>> reports;
+  reports.clear();
+  std::string img = TempPath(".img");
+  ASSERT_TRUE(MakeCard(img, GetParam().options, 65536));
+  Env env = CardEnv(img);
+  env.mountCard = false;
+  RunPort(env, [&]() {
+    const FmVolServices saved = *_FmVolGetServices();
+    FmVolServices s = saved;
+    s.pfPhsSetStatus = [](int item, int value) { reports.push_back({item, value}); };
+    FmVolSetServices(&s);
+    int vol = -1;
+    EXPECT_TRUE(FmMountVolume("/Mount/Mmc", "/e", FM_FS_KELDA4, FM_PARTITION_REMOVABLE, &vol));
+    FmVolSetServices(&saved);
+  });
+  EXPECT_NE(std::find(reports.begin(), reports.end(), std::make_pair(21, GetParam().state)),
+            reports.end());
+  std::remove(img.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(FatTypes, FmKelda4CardState,
+                         ::testing::Values(CardFatType{"", 6}, CardFatType{"-F 32 -s 1 ", 7}));
 
 TEST(FmKelda4Card, VolumeLabelKeepsNoNameAndCutsBlanks) {
   std::string img = TempPath(".img");
