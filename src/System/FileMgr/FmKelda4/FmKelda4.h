@@ -157,6 +157,10 @@ BOOL OemFmKelda4Register();
 // ---- Further functions --------------------------------------------------------------------
 UINT32 OemFmKelda4GetExtMemoryClusterSize();
 UINT32 OemFmKelda4GetVolumeClusterSize(const char* szPathName);
+// From the volume manager's storage table: a partition's recorded sector
+// count (0 recorded: the device's count less one sector and less the
+// partitions before it on its storage), and its mass-storage flag. A
+// partition the table does not hold reads as 0 sectors, not mass storage.
 UINT32 __OemKelda4GetTotalSectorCount(FmPartitionType partition);
 BOOL __OemKelda4IsUMSPartition(FmPartitionType partition);
 const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition);
@@ -171,17 +175,6 @@ void __OemFmKelda4Lock();
 void __OemFmKelda4Unlock();
 // Tick of the start of the last port call.
 extern UINT32 guOemFmKelda4LastCallTick;
-
-// Storage table of the volume manager as the port reads it: per partition
-// the recorded sector count (0: the device's count less the partitions
-// before it) and the mass-storage flag. Installed by the volume manager;
-// without one every partition reads as 0 sectors and not mass storage.
-struct OemKelda4StoragePartition {
-  FmPartitionType partition;
-  UINT32 uSectorCount;
-  BOOL bMassStorage;
-};
-void OemFmKelda4SetStorageTable(const OemKelda4StoragePartition* pTable, int count);
 
 // Phone-status writer of the device manager (PhsSetStatus), used by the
 // card format; until one is installed the format's status update is skipped.

@@ -18,6 +18,7 @@
 #include "AcString.h"
 #include "EventMgr.h"
 #include "FmKelda4Internal.h"
+#include "FmVolumeMgr.h"
 #include "Kelda4MmcCommand.h"
 
 BOOL gbOemKelda4MmcMounted;
@@ -640,35 +641,39 @@ INT32 OemFmKelda4IoCtl(const char* szDevName, FmIoctlCommand cmd, void* pBuffer)
 
 // ---- Storage table
 // -----------------------------------------------------------------------------------
-static const OemKelda4StoragePartition* gpOemKelda4Storage;
-static int giOemKelda4StorageCount;
-
-void OemFmKelda4SetStorageTable(const OemKelda4StoragePartition* pTable, int count) {
-  gpOemKelda4Storage = pTable;
-  giOemKelda4StorageCount = pTable ? count : 0;
+// The row of a partition in the volume manager's storage table, and the
+// sectors the partitions before it on its storage take.
+static const FmVolPartParam* OemFmKelda4StorageRow(FmPartitionType partition, UINT32* pBefore) {
+  for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < (UINT32)FM_VOL_STORAGE_NUM_MAX;
+       ++s) {
+    const FmVolPI& storage = gstStorageInfo.stPartitionInfo[s];
+    UINT32 before = 0;
+    for (UINT32 p = 0; p < storage.uTotalPartNum && p < (UINT32)FM_VOL_PARTITION_NUM_MAX; ++p) {
+      const FmVolPartParam& part = storage.stMBRParam[p];
+      if (part.partitionType == (UINT8)partition) {
+        if (pBefore) *pBefore = before;
+        return &part;
+      }
+      before += part.uTotalSectorNum;
+    }
+  }
+  return nullptr;
 }
 
 UINT32 __OemKelda4GetTotalSectorCount(FmPartitionType partition) {
   UINT32 before = 0;
-  for (int i = 0; i < giOemKelda4StorageCount; ++i) {
-    const OemKelda4StoragePartition& p = gpOemKelda4Storage[i];
-    if (p.partition != partition) {
-      before += p.uSectorCount;
-      continue;
-    }
-    if (p.uSectorCount != 0) return p.uSectorCount;
-    const t_char* dev = __OemFmKelda4GetDeviceName(partition);
-    t_physical_device_info info;
-    memset(&info, 0, sizeof(info));
-    if (dev == nullptr || kelda4_ioctl(dev, KELDA4_IOCTL_PDEV_STAT, &info) < 0) return 0;
-    UINT32 less = 1 + before;
-    return info.dwSectorCount > less ? info.dwSectorCount - less : 0;
-  }
-  return 0;
+  const FmVolPartParam* p = OemFmKelda4StorageRow(partition, &before);
+  if (p == nullptr) return 0;
+  if (p->uTotalSectorNum != 0) return p->uTotalSectorNum;
+  const t_char* dev = __OemFmKelda4GetDeviceName(partition);
+  t_physical_device_info info;
+  memset(&info, 0, sizeof(info));
+  if (dev == nullptr || kelda4_ioctl(dev, KELDA4_IOCTL_PDEV_STAT, &info) < 0) return 0;
+  UINT32 less = 1 + before;
+  return info.dwSectorCount > less ? info.dwSectorCount - less : 0;
 }
 
 BOOL __OemKelda4IsUMSPartition(FmPartitionType partition) {
-  for (int i = 0; i < giOemKelda4StorageCount; ++i)
-    if (gpOemKelda4Storage[i].partition == partition) return gpOemKelda4Storage[i].bMassStorage;
-  return FALSE;
+  const FmVolPartParam* p = OemFmKelda4StorageRow(partition, nullptr);
+  return p != nullptr && p->bUMSPartition;
 }

@@ -1,7 +1,9 @@
 // The two physical devices of the FAT port, driven through their operation
 // records: the card device's three attempts, last unreadable sector and
 // history of failed reads over the card model with scripted failures; the
-// NAND device's open, status and close over the translation layer.
+// NAND device's open, status and close over the translation layer; and a
+// partition's size and mass-storage flag as the port reads them from the
+// volume manager's storage table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "FmKelda4.h"
 #include "FmKelda4TestEnv.h"
+#include "FmVolumeMgr.h"
 #include "Stl.h"
 
 using namespace k4test;
@@ -191,6 +194,39 @@ TEST(FmKelda4NandDevice, OpenTwiceAndOverAnotherUsersOpen) {
     EXPECT_EQ(op.pfOpen(op.pUser), 0);
     ASSERT_EQ(op.pfReadStatus(&b, op.pUser), 0);
     EXPECT_EQ(b.dwSectorCount, a.dwSectorCount);
+  });
+}
+
+// The storage table of the volume manager gives a partition's sectors; one
+// recorded as 0 takes the device's count less one sector and less the
+// partitions before it on its storage. A partition it does not hold reads
+// as 0 sectors, not mass storage.
+TEST(FmKelda4NandDevice, PartitionSizeAndMassStorageFlagComeFromTheStorageTable) {
+  Env env;
+  env.nandStl = true;
+  RunPort(env, [&]() {
+    const FmVolInfo saved = gstStorageInfo;
+    memset(&gstStorageInfo, 0, sizeof(gstStorageInfo));
+    gstStorageInfo.uTotalStorageNum = 1;
+    FmVolPI& s = gstStorageInfo.stPartitionInfo[0];
+    s.uTotalPartNum = 2;
+    s.stMBRParam[0].partitionType = FM_PARTITION_KELDA4_A;
+    s.stMBRParam[0].uTotalSectorNum = 1000;
+    s.stMBRParam[1].partitionType = FM_PARTITION_KELDA4_B;
+    s.stMBRParam[1].uTotalSectorNum = 0;
+    s.stMBRParam[1].bUMSPartition = TRUE;
+    t_physical_device_info info;
+    memset(&info, 0, sizeof(info));
+    std::vector<t_char> dev = {'/', 'd', 'e', 'v', '/', 'n', 'f', '0', 0};
+    ASSERT_EQ(kelda4_ioctl(dev.data(), KELDA4_IOCTL_PDEV_STAT, &info), 0);
+    ASSERT_GT(info.dwSectorCount, 1001u);
+    EXPECT_EQ(__OemKelda4GetTotalSectorCount(FM_PARTITION_KELDA4_A), 1000u);
+    EXPECT_EQ(__OemKelda4GetTotalSectorCount(FM_PARTITION_KELDA4_B), info.dwSectorCount - 1001);
+    EXPECT_FALSE(__OemKelda4IsUMSPartition(FM_PARTITION_KELDA4_A));
+    EXPECT_TRUE(__OemKelda4IsUMSPartition(FM_PARTITION_KELDA4_B));
+    EXPECT_EQ(__OemKelda4GetTotalSectorCount(FM_PARTITION_REMOVABLE), 0u);
+    EXPECT_FALSE(__OemKelda4IsUMSPartition(FM_PARTITION_REMOVABLE));
+    gstStorageInfo = saved;
   });
 }
 
