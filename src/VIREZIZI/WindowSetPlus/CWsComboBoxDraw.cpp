@@ -750,7 +750,9 @@ BOOL CWsComboBox::DrawText(HGC hGC, BOOL bFocused) {
     const int fh = WmGetFontMaxHeight(m_fntEditText);
     const int y = r.y + (r.h - fh) / 2;
     const int p = ComboProgressWidth(m_rcEditFrameRect.w, m_nPosMin, m_nPosMax, m_nPosCur);
-    const int edge = m_rcEditFrameRect.x + p -
+    // The progress edge in the text's terms: the edit window starts one
+    // frame margin right of the painted bar, which ends at frame x + p.
+    const int edge = m_rcEditWinRect.x + p -
                      TabShape(WS_SHAPE_COMBOBOX_EDITFRAME_LEFT_MARGIN,
                               WS_SHAPE_COMBOBOX_TAB_EDITFRAME_LEFT_MARGIN) +
                      1;

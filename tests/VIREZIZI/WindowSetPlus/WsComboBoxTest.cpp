@@ -334,6 +334,56 @@ TEST(WsComboBox, ProgressRangeAndSteps) {
             }));
 }
 
+// With progress on, the text over the painted bar is drawn in the progress
+// colour up to the bar's end (frame x + p), the rest in the text colour.
+TEST(WsComboBox, ProgressTextTakesTheProgressColourOverTheBar) {
+  EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(TRUE, [] {
+              ComboFixture f(kListStyle | COMBOBOX_STYLE_PROGRESS, 0, 10, 200, 42,
+                             {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"});
+              ASSERT_NE(nullptr, f.box);
+              ASSERT_TRUE(f.box->SetCurSelItem(0));
+              f.box->EnableProgress(TRUE);
+              ASSERT_TRUE(f.box->IsEnabledProgress());
+              ASSERT_TRUE(f.box->SetProgressRange(0, 100));
+              ASSERT_TRUE(f.box->SetProgressPos(50));
+              // White text over a black ground: a glyph pixel of the text
+              // colour is grey (red and blue alike), one of the progress
+              // colour is blue.
+              ASSERT_TRUE(f.box->SetEditTextColor(0xFFFF, 0xFFFF));
+              ASSERT_EQ(0x041Fu, WsGetColor(f.box, WS_COLOR_COMBOBOX_PROGRESS_FG));
+              const WmRect e = f.box->GetEditFrameRect();
+              const WmRect r = f.box->GetEditWinRect();
+              const int barEnd = e.x + (e.w - 1) * 50 / 100;
+              const HGC hGC = WmCreateWindowGC(f.box->GetHandle());
+              ASSERT_NE(-1, hGC);
+              WmDrawFilledRect(hGC, 0x0000, e.x, e.y, e.w, e.h);
+              ASSERT_TRUE(f.box->DrawText(hGC, FALSE));
+              // Glyph pixels (bright enough to tell) of the last six columns
+              // of the bar and of the six columns after it.
+              int onBar = 0, onBarGrey = 0, after = 0, afterBlue = 0;
+              for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = barEnd - 5; x <= barEnd + 6; ++x) {
+                  COLOR32 c = 0;
+                  WmGetPixel(hGC, x, y, &c);
+                  const int red = (int)(c >> 11) & 0x1F, blue = (int)c & 0x1F;
+                  if (red < 4 && blue < 4) continue;  // ground or a faint edge
+                  const bool grey = red >= blue - 1;
+                  if (x <= barEnd) {
+                    ++onBar;
+                    onBarGrey += grey;
+                  } else {
+                    ++after;
+                    afterBlue += !grey;
+                  }
+                }
+              WmDeleteGC(hGC);
+              EXPECT_GT(onBar, 0);
+              EXPECT_EQ(0, onBarGrey);
+              EXPECT_GT(after, 0);
+              EXPECT_EQ(0, afterBlue);
+            }));
+}
+
 // The arrow of a SIMPLE box is two thirds of its height, made odd.
 TEST(WsComboBox, SimpleArrowWidth) {
   EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(TRUE, [] {
