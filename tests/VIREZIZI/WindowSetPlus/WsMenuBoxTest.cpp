@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CWsCheckButton.h"
 #include "CWsMain.h"
 #include "CWsMenuBox.h"
 #include "CWsWinSet.h"
@@ -586,6 +587,36 @@ TEST(WsMenuBoxShow, OpenAndCloseSoundsFollowTheSoundSettings) {
               }
               _NvTestClearOverrides();
               MediaPortReset();
+            }));
+}
+
+// A box shown and hidden gives the focus back to the window that held it
+// when the box was made, whether effect sounds are on or off.
+TEST(WsMenuBoxShow, HidingGivesTheFocusBackToTheWindowThatHeldIt) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              for (int effectsOn : {1, 0}) {
+                SCOPED_TRACE(effectsOn);
+                _NvTestOverrideInt(NV_SI_MODE_EFFECT_SOUNDS_ON, effectsOn);
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                // The rig's own box came before the check button; a second
+                // box is made once the button holds the focus.
+                WmManagerDestroyWindow(Mgr(), t.box->GetHandle(), TRUE, FALSE);
+                CWsCheckButton* c =
+                    CWsCheckButton::Create(t.main, CHECK_STYLE_NORMAL, 10, 40, 100, 30, nullptr);
+                TASK_ASSERT(ASSERT_NE(c, nullptr));
+                t.DrawMain();
+                Mgr()->_SetFocusWindow(c->GetHandle(), __FILE__, __LINE__);
+                TASK_ASSERT(ASSERT_EQ(c->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0)));
+                t.box = t.NewBox(MENUBOX_STYLE_NORMAL);
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(2);
+                TASK_ASSERT(t.Show());
+                EXPECT_EQ(t.box->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
+                EXPECT_TRUE(CWsMenuBox::HideMenuBox(t.box->GetHandle()));
+                EXPECT_EQ(c->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
+              }
+              _NvTestClearOverrides();
             }));
 }
 
