@@ -19,6 +19,7 @@
 #include "Capture.h"
 #include "WmInput.h"
 #include "WsTestRig.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -748,6 +749,46 @@ TEST(WsComboBox, KeyHandsetOpensByEnter) {
               EXPECT_TRUE(f.box->GetDropState());
               f.Press(VK_HP_RIGHTEASY);
               EXPECT_FALSE(f.box->GetDropState());
+            }));
+}
+
+// On a key handset an editable HISTORY box's text follows the list's
+// cursor: the edit field takes the newly focused item and is drawn again
+// on the panel (drawing the box's text frame over it would wipe the text).
+TEST(WsComboBox, KeyHandsetFieldFollowsTheListCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(FALSE, [] {
+              ComboFixture f(
+                  COMBOBOX_STYLE_DROP_DOWN | COMBOBOX_STYLE_LIST_FRAME | COMBOBOX_STYLE_HISTORY, 0,
+                  80, 200, 42, {"red", "green", "blue"});
+              ASSERT_NE(nullptr, f.box);
+              const HWIN hEdit = f.box->GetEditHandle();
+              CWsEditField* edit = CWsEditField::FromHandle(hEdit);
+              ASSERT_NE(nullptr, edit);
+              f.Focus();
+              f.Press(VK_HP_ENTER);
+              ASSERT_TRUE(f.box->GetDropState());
+              ASSERT_EQ(f.box->GetDropListHandle(), Mgr()->GetFocusWindow(SCREEN_0));
+              // The first key only switches the window system into focus-UI
+              // state.
+              if (!Mgr()->IsFocusUIState()) f.Press(VK_HP_DOWN);
+              ASSERT_TRUE(Mgr()->IsFocusUIState());
+              ClearPanelLog();
+              f.Press(VK_HP_DOWN);
+              MCHAR buf[16] = {};
+              ASSERT_TRUE(edit->GetTextByCompute(buf, 15));
+              EXPECT_EQ("green", ComboS(buf));
+              // The panel already shows the field as the field draws itself.
+              const WmRect a = Mgr()->GetWindow(hEdit)->GetAbsRect();
+              auto fieldPixels = [&] {
+                std::vector<uint16_t> v;
+                for (int y = a.y; y < a.y + a.h; ++y)
+                  for (int x = a.x; x < a.x + a.w; ++x) v.push_back(PanelPixel(x, y));
+                return v;
+              };
+              const std::vector<uint16_t> shown = fieldPixels();
+              Mgr()->_DrawWindow(hEdit, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(hEdit);
+              EXPECT_TRUE(shown == fieldPixels());
             }));
 }
 
