@@ -238,7 +238,7 @@ static void GiveBackSlot(INT32 slot) {
 }
 
 static void FillSlot(INT32 slot, const RecordHeader& hdr, INT32 bitmapID, RsrcBmpLoc loc,
-                     RsrcBmpType kind, const char* szFileName, void* pBits) {
+                     RsrcBmpType kind, const char* szFileName, void* pBits, UINT32 dataBytes) {
   RsrcBitmap& s = pRsrcMgr->bitmapArray[slot];
   WmBitmap& b = s.bitmap;
   b.compressType = (WmCompressType)hdr.compressType;
@@ -257,6 +257,7 @@ static void FillSlot(INT32 slot, const RecordHeader& hdr, INT32 bitmapID, RsrcBm
     b.colorChromakey = hdr.keyColor;
   }
   b.pBits = pBits;
+  s.nDataBytes = dataBytes;
   s.hEH = WmGetCurrentEventHandler();
   s.iBitmap = bitmapID;
   s.bmpLoc = loc;
@@ -280,7 +281,8 @@ static WmBitmap* __RsrcLoadBitmapInLFS(const char* name, INT32 bitmapID, INT32 i
   void* pBits = const_cast<UINT8*>(file.addr + r + kPixelsAt);
   const INT32 slot = TakeSlot("__RsrcLoadBitmapInLFS", name, pBits);
   if (slot < 0) return nullptr;
-  FillSlot(slot, hdr, bitmapID, RSRC_BMP_LFS, kind, name, pBits);
+  FillSlot(slot, hdr, bitmapID, RSRC_BMP_LFS, kind, name, pBits,
+           (UINT32)(file.size - (UINT64)(r + kPixelsAt)));
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInLFS: load bitmap.\n");
   return &pRsrcMgr->bitmapArray[slot].bitmap;
 }
@@ -357,7 +359,7 @@ static WmBitmap* __RsrcLoadBitmapInFS(const char* path, const char* name, INT32 
     FmCloseFile(h);
     return nullptr;
   }
-  FillSlot(slot, hdr, bitmapID, RSRC_BMP_FS, kind, name, pBits);
+  FillSlot(slot, hdr, bitmapID, RSRC_BMP_FS, kind, name, pBits, (UINT32)dataSize);
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInFS: load bitmap.\n");
   FmCloseFile(h);
   return &pRsrcMgr->bitmapArray[slot].bitmap;
@@ -392,6 +394,7 @@ static WmBitmap* __RsrcLoadBitmapInTheme(const char* name, INT32 bitmapID, RsrcB
   std::snprintf(s.szFileName, sizeof(s.szFileName), "%s", name);
   s.szFreeFile = nullptr;
   s.nFreeLine = 0;
+  s.nDataBytes = 0;
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInTheme: Loaded bitmap from theme.\n");
   s.bitmap.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
   return &s.bitmap;
@@ -420,6 +423,7 @@ BOOL __RsrcReloadBitmapInTheme(RsrcBitmap* pSlot, const char* szFileName) {
   pSlot->bitmap = *got;
   pSlot->bitmap.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
   pSlot->bmpLoc = RSRC_BMP_FS;
+  pSlot->nDataBytes = 0;
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcReLoadBitmapInTheme: Loaded bitmap from theme.\n");
   return TRUE;
 }
@@ -635,14 +639,19 @@ WmBitmap* RsrcLoadScaledBitmap(const char* szFileName, INT32 bitmapID, INT32 wid
     return nullptr;
   }
   if (src->compressType == COMPRESS_SVG) {
-    // The vector data's size is not stored; the callback is told the
-    // pixel size of the source at its depth.
+    // The callback is told the requested size at the source's depth, cut
+    // to the data the record holds: a size past it would have the
+    // callback read beyond the record.
     const INT32 bytes = src->bitsPerPixel == 32 ? 4 : 2;
-    WmBitmap* out =
-        pRsrcMgr->pfnLoadSvgFrameEx != nullptr
-            ? pRsrcMgr->pfnLoadSvgFrameEx(src->pBits, src->rectW * src->rectH * bytes, FALSE, width,
-                                          height, angle, aspectRatio, src->bitsPerPixel)
-            : nullptr;
+    INT64 size = (INT64)width * height * bytes;
+    const UINT32 held = reinterpret_cast<const RsrcBitmap*>(src)->nDataBytes;
+    if (size < 0) size = 0;
+    if (held != 0 && size > (INT64)held) size = held;
+    if (size > INT32_MAX) size = INT32_MAX;
+    WmBitmap* out = pRsrcMgr->pfnLoadSvgFrameEx != nullptr
+                        ? pRsrcMgr->pfnLoadSvgFrameEx(src->pBits, (INT32)size, FALSE, width, height,
+                                                      angle, aspectRatio, src->bitsPerPixel)
+                        : nullptr;
     RsrcFreeBitmap(src);
     if (out == nullptr) {
       SysDebugPrintf(RSRC_CODE_LOG,
@@ -739,7 +748,8 @@ BOOL RsrcLoadAllBitmaps(INT32 lcdType) {
     char name[RSRC_PATH_MAX];
     std::snprintf(name, sizeof(name), "%s", s.szFileName);
     FillSlot(i, hdr, s.iBitmap, RSRC_BMP_LFS, s.bmpType, name,
-             const_cast<UINT8*>(file->addr + r + kPixelsAt));
+             const_cast<UINT8*>(file->addr + r + kPixelsAt),
+             (UINT32)(file->size - (UINT64)(r + kPixelsAt)));
     s.hEH = hEH;
     s.bitmap.type = type;
   }

@@ -121,6 +121,10 @@ struct RsrcBitmap {
   // bitmap's size fields.
   const char* szFreeFile;
   INT32 nFreeLine;
+  // Bytes of data behind bitmap.pBits as the loader found them (to the end
+  // of the file for data without a length of its own); 0 when the loader
+  // cannot tell (a theme provider's bitmap).
+  UINT32 nDataBytes;
 };
 
 struct RsrcBitmapCnt {

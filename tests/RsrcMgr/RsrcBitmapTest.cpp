@@ -392,6 +392,67 @@ TEST_F(RsrcBoard, ScaledBitmapComesFromTheGraphicsCore) {
   });
 }
 
+// What the vector callback was handed.
+struct SvgCall {
+  std::vector<UINT8> data;
+  INT32 size = -1, width = 0, height = 0, angle = 0, bpp = 0;
+  BOOL flag = TRUE;
+  RsrcSvgScaleType scale = RSRC_SVG_SCALE_INVALID;
+};
+SvgCall gSvgCall;
+WmBitmap gSvgResult;
+WmBitmap* RecordSvgFrameEx(const void* pData, INT32 size, BOOL flag, INT32 width, INT32 height,
+                           INT32 angle, RsrcSvgScaleType scale, INT32 bpp) {
+  const UINT8* p = static_cast<const UINT8*>(pData);
+  gSvgCall = SvgCall{std::vector<UINT8>(p, p + size), size, width, height, angle, bpp, flag, scale};
+  std::memset(&gSvgResult, 0, sizeof(gSvgResult));
+  gSvgResult.compressType = COMPRESS_SVG;
+  return &gSvgResult;
+}
+
+// A scaled bitmap of a vector record goes to the vector callback with the
+// record's data; the size it is told is the requested width by height at
+// the record's depth, never more than the data the record holds (a record
+// of 100 x 100 with 16 bytes of data).
+TEST_F(RsrcBoard, ScaledVectorBitmapTellsTheCallbackNoMoreThanItsData) {
+  Run([] {
+    const std::string svg = "<svg>0123456789a";  // 16 bytes
+    Bytes f(32 + 40, 0);
+    auto put = [&](size_t at, UINT32 v) { std::memcpy(&f[at], &v, 4); };
+    put(8, 1);    // one entry
+    put(16, 7);   // id 7
+    put(20, 32);  // its record
+    put(32 + 12, COMPRESS_SVG);
+    put(32 + 16, 100);
+    put(32 + 20, 100);
+    f[32 + 24] = 16;
+    f.insert(f.end(), svg.begin(), svg.end());
+    WriteRamFile("/Theme/Blue/Vector.rbm", f);
+    TASK_ASSERT(ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS)));
+    EXPECT_TRUE(RsrcSetLoadSvgFrameExCallback(RecordSvgFrameEx));
+    struct Case {
+      INT32 w, h, size;
+    } cases[] = {{48, 32, 16}, {2, 2, 8}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.w);
+      WmBitmap* b = RsrcLoadScaledBitmap("Vector.rbm", 7, c.w, c.h, RSRC_SVG_SCALE_ASPECT_FIT, 90);
+      ASSERT_EQ(b, &gSvgResult);
+      EXPECT_EQ(b->compressType, COMPRESS_NONE);
+      EXPECT_EQ(b->type, WM_BITMAP_ALLOC_BY_RSRCMGR);
+      EXPECT_EQ(gSvgCall.size, c.size);
+      EXPECT_EQ(std::string(gSvgCall.data.begin(), gSvgCall.data.end()), svg.substr(0, c.size));
+      EXPECT_FALSE(gSvgCall.flag);
+      EXPECT_EQ(gSvgCall.width, c.w);
+      EXPECT_EQ(gSvgCall.height, c.h);
+      EXPECT_EQ(gSvgCall.angle, 90);
+      EXPECT_EQ(gSvgCall.scale, RSRC_SVG_SCALE_ASPECT_FIT);
+      EXPECT_EQ(gSvgCall.bpp, 16);
+      EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);  // the source slot is given back
+    }
+    EXPECT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_LFS));
+  });
+}
+
 int gSvgFrees = 0;
 BOOL CountSvgFree(WmBitmap*) {
   ++gSvgFrees;
