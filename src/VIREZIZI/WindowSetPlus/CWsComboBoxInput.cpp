@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CWsComboBox.h"
+#include "CWsEditField.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsVirtualEdit.h"
@@ -541,9 +542,24 @@ BOOL CWsComboBox::EditFieldDraw(WmState* pState, const WmEvent& event) {
   if (e == nullptr) return FALSE;
   const HWIN f = ScreenFocus();
   const BOOL focused = f == GetHandle() || f == m_hWinEditField || f == m_hWinListEx;
+  const COLOR bg = focused ? m_colorEditBgFocused : m_colorEditBgNormal;
+  const COLOR fg = focused ? m_colorEditTextFocused : m_colorEditTextNormal;
   e->SetFont(m_fntEditText);
-  e->SetBgColor(focused ? m_colorEditBgFocused : m_colorEditBgNormal);
-  e->SetFgColor(focused ? m_colorEditTextFocused : m_colorEditTextNormal);
+  e->SetBgColor(bg);
+  e->SetFgColor(fg);
+  // The field paints its box and text from its state colours: both its
+  // focused and its normal state take the box's pair, so the field follows
+  // the box's focus rule (its list holding the focus counts as focused).
+  if (CWsEditField* pField = CWsEditField::FromHandle(m_hWinEditField)) {
+    WsEditColorInfo info[EDIT_STATE_MAX];
+    if (pField->GetColorInfo(info)) {
+      for (int s : {EDIT_STATE_FOCUSED, EDIT_STATE_NOFOCUSED}) {
+        info[s].inputBoxBg = bg;
+        info[s].inputText = fg;
+      }
+      pField->SetColorInfo(info);
+    }
+  }
   if (!e->CallNextListener(pState, event)) {
     SysDebugPrintf(kComboCodeError, "editFieldDraw: something wrong in draw eventhandler\n");
     return FALSE;

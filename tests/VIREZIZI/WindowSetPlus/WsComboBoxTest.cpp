@@ -752,6 +752,43 @@ TEST(WsComboBox, KeyHandsetOpensByEnter) {
             }));
 }
 
+// On a key handset the edit field of an editable box draws in the box's
+// edit colours: the focused pair while the box, its field or its list has
+// the focus, the normal pair otherwise.
+TEST(WsComboBox, KeyHandsetFieldDrawsInTheBoxsEditColours) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, ComboRunRig(FALSE, [] {
+        ComboFixture f(COMBOBOX_STYLE_DROP_DOWN | COMBOBOX_STYLE_LIST_FRAME, 0, 80, 200, 42,
+                       {"WWWWWW"});
+        ASSERT_NE(nullptr, f.box);
+        CWsComboBox* other = CWsComboBox::Create(f.hMain, kListStyle, 4, 0, 200, 200, 42);
+        ASSERT_NE(nullptr, other);
+        ASSERT_TRUE(f.box->SetCurSelItem(0));
+        ASSERT_TRUE(f.box->SetEditTextColor(0xF800, 0x001F));  // red, blue
+        ASSERT_TRUE(f.box->SetEditBgColor(0xFFFF, 0x07E0));    // white, green
+        const HWIN hEdit = f.box->GetEditHandle();
+        const WmRect a = Mgr()->GetWindow(hEdit)->GetAbsRect();
+        auto count = [&](uint16_t colour) {
+          int n = 0;
+          for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x) n += PanelPixel(x, y) == colour;
+          return n;
+        };
+        struct Case {
+          HWIN focus;
+          uint16_t text, ground;
+        } cases[] = {{f.box->GetHandle(), 0xF800, 0xFFFF}, {other->GetHandle(), 0x001F, 0x07E0}};
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.text);
+          Mgr()->_SetFocusWindow(c.focus, __FILE__, __LINE__);
+          Mgr()->_DrawWindow(hEdit, TRUE, __FILE__, __LINE__);
+          Mgr()->ShowWindow(hEdit);
+          EXPECT_GT(count(c.text), 10);
+          EXPECT_GT(count(c.ground), 100);
+        }
+      }));
+}
+
 // On a key handset an editable HISTORY box's text follows the list's
 // cursor: the edit field takes the newly focused item and is drawn again
 // on the panel (drawing the box's text frame over it would wipe the text).
