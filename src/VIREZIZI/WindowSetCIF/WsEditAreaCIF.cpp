@@ -9,6 +9,8 @@
 // the window manager core.
 #include "WsEditAreaCIF.h"
 
+#include "CWsEditAddWordPopup.h"
+#include "CWsEditMatchWordPopup.h"
 #include "CWsEditSymbolCharManager.h"
 #include "WsCifListenerHold.h"
 #include "wmtext/WmIme.h"
@@ -979,6 +981,37 @@ BOOL WsSetEditAreaBgColor(HWIN hWin, COLOR color) {
 }
 
 // ---- Popups, user dictionary and symbols ----------------------------------------------------
+
+// The add-word and match-word popups (declared with them) open over an area
+// that passes the whole frame: a dead handle and a window of another kind
+// are reported as for every other function of the area.
+BOOL WsCreateEditAreaAddWord(HWIN hWin) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  // The user dictionary is switched on first; it stays on after the popup
+  // has closed.
+  pEditAreaWin->ProcessUDBEnabled(TRUE);
+  pEditAreaWin->TurnOnUdb(TRUE);
+  return CWsEditAddWordPopup::Create(pEditAreaWin) != nullptr;
+}
+
+BOOL WsCreateEditAreaMatchWord(HWIN hWin) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  // The area's list needs the predictive mode with words that match the
+  // keys typed.
+  if (pEditAreaWin->GetInputMode() != EDIT_INPUTMODE_T9) {
+    _SysSaveAssertMsg("Input mode is wrong in creation of match word list window");
+    REQUIRE_TEXT(FALSE, "pEditAreaWin->GetInputMode() == EDIT_INPUTMODE_T9");
+    return FALSE;
+  }
+  if (!pEditAreaWin->IsMatchWordEnabled()) {
+    _SysSaveAssertMsg("The current state is not match word enabled state");
+    REQUIRE_TEXT(FALSE, "pEditAreaWin->IsMatchWordEnabled()");
+    return FALSE;
+  }
+  return CWsEditMatchWordPopup::Create(pEditAreaWin) != nullptr;
+}
 
 BOOL WsIsEditAreaMatchWordEnabled(HWIN hWin) {
   CWsEditArea* pEditAreaWin = EA_AREA(hWin);

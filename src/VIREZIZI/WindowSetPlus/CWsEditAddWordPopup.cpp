@@ -1,6 +1,6 @@
 // The add-word popup (CWsEditAddWordPopup.h): opening it with the spelling
 // of the keys being typed, its field's keys, accepting the word into the
-// editor and the engine's user dictionary, and the two flat functions.
+// editor and the engine's user dictionary.
 //
 // Relies on the popup and edit field widgets, the abstract editor and its
 // input-method engine, and the string resources.
@@ -264,30 +264,6 @@ void CWsEditAddWordPopup::ReleaseResource() {
   if (m_pInstance == this) m_pInstance = nullptr;
 }
 
-// ---- Flat functions ---------------------------------------------------------------------------
-
-namespace {
-
-BOOL OpenAddWord(HWIN hWin, INT32 type) {
-  VEZU::CWmWindow* pWin = pWindowManager->GetWindow(hWin);
-  WsEditWindowInfo info;
-  if (!REQUIRE_TEXT(pWin != nullptr && pWin->GetWindowType() == type &&
-                        CWsEdit::GetEditWindowInfo(hWin, info),
-                    "WmIsWindowValid(hWin) && type of hWin"))
-    return FALSE;
-  info.pEdit->TurnOnUdb(TRUE);
-  return CWsEditAddWordPopup::Create(pWin) != nullptr;
-}
-
-}  // namespace
-
-BOOL WsCreateEditAreaAddWord(HWIN hWinEditArea) {
-  // The area's user dictionary is switched on first; it stays on after the
-  // popup has closed.
-  CWsEditArea* pEditArea = CWsEditArea::FromHandle(hWinEditArea);
-  if (pEditArea != nullptr) pEditArea->ProcessUDBEnabled(TRUE);
-  return OpenAddWord(hWinEditArea, WINDOW_EDITAREA);
-}
-
-// WsCreateEditFieldAddWord lives with the edit field's flat functions
-// (WsEditFieldCIF.cpp), which check the handle as the field's frame does.
+// WsCreateEditAreaAddWord and WsCreateEditFieldAddWord live with the
+// editors' flat functions (WsEditAreaCIF.cpp, WsEditFieldCIF.cpp), which
+// check the handle as every other function of the editor does.

@@ -1,6 +1,6 @@
 // The match-word popup (CWsEditMatchWordPopup.h): building the popup, its
 // label and word list from the editor's engine, the list's keys, the
-// frame round the list, and the two flat functions that open it.
+// frame round the list.
 //
 // Relies on the popup, label and list widgets, the abstract editor and its
 // input-method engine, the style set and the string resources.
@@ -324,36 +324,6 @@ BOOL CWsEditMatchWordPopup::Draw(WmState* pState, const WmEvent& event) {
   return result;
 }
 
-// ---- Flat functions ---------------------------------------------------------------------------
-
-namespace {
-
-BOOL OpenMatchWord(HWIN hWin, INT32 type) {
-  VEZU::CWmWindow* pWin = pWindowManager->GetWindow(hWin);
-  if (!REQUIRE_TEXT(pWin != nullptr && pWin->GetWindowType() == type,
-                    "WmIsWindowValid(hWin) && type of hWin"))
-    return FALSE;
-  return CWsEditMatchWordPopup::Create(pWin) != nullptr;
-}
-
-}  // namespace
-
-// WsCreateEditFieldMatchWord lives with the edit field's flat functions
-// (WsEditFieldCIF.cpp), which check the handle as the field's frame does.
-
-BOOL WsCreateEditAreaMatchWord(HWIN hWinEditArea) {
-  // The area's list needs the predictive mode with words that match the
-  // keys typed.
-  CWsEditArea* pEditAreaWin = CWsEditArea::FromHandle(hWinEditArea);
-  if (pEditAreaWin != nullptr && pEditAreaWin->GetInputMode() != EDIT_INPUTMODE_T9) {
-    _SysSaveAssertMsg("Input mode is wrong in creation of match word list window");
-    REQUIRE_TEXT(FALSE, "pEditAreaWin->GetInputMode() == EDIT_INPUTMODE_T9");
-    return FALSE;
-  }
-  if (pEditAreaWin != nullptr && !pEditAreaWin->IsMatchWordEnabled()) {
-    _SysSaveAssertMsg("The current state is not match word enabled state");
-    REQUIRE_TEXT(FALSE, "pEditAreaWin->IsMatchWordEnabled()");
-    return FALSE;
-  }
-  return OpenMatchWord(hWinEditArea, WINDOW_EDITAREA);
-}
+// WsCreateEditFieldMatchWord and WsCreateEditAreaMatchWord live with the
+// editors' flat functions (WsEditFieldCIF.cpp, WsEditAreaCIF.cpp), which
+// check the handle as every other function of the editor does.

@@ -286,6 +286,8 @@ std::vector<EditAreaCifRow> EditAreaCifRows() {
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaInputAlphabetMode, EDIT_LETTERMODE_SMALL),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaTitleBitmap, nullptr, nullptr, nullptr, nullptr),
       EDITAREACIF_ROW(0, F::kArea, WsIsEditAreaMatchWordEnabled),
+      EDITAREACIF_ROW(0, F::kArea, WsCreateEditAreaAddWord),
+      EDITAREACIF_ROW(0, F::kArea, WsCreateEditAreaMatchWord),
       EDITAREACIF_ROW(0, F::kArea, WsCreateEditAreaBmpEmoticon),
       EDITAREACIF_ROW(0, F::kArea, WsEnableEditAreaBmpEmoticonIndex, TRUE),
       EDITAREACIF_ROW(0, F::kArea, WsEnableEditAreaSymbolIndex, TRUE),

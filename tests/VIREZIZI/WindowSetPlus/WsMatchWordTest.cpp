@@ -155,8 +155,12 @@ TEST(WsMatchWord, NoCandidatesOpensNothingAndASecondCreateReusesThePopup) {
               CWsEditMatchWordPopup* p = CWsEditMatchWordPopup::Create(r.f);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ((std::vector<std::string>{"good", "gone"}), MwRows(p));
-              capture::ExpectReports(ASSERTION_REQUIRE, "WmIsWindowValid(hWin) && type of hWin");
+              // The area's function refuses a field with the area's type report.
+              capture::ExpectReports(ASSERTION_REQUIRE,
+                                     "pEditAreaWin->GetWindowType() == WINDOW_EDITAREA");
+              capture::Reset();
               EXPECT_FALSE(WsCreateEditAreaMatchWord(r.h));
+              EXPECT_EQ(capture::Reports().size(), 1u);
               WordStroke(VK_HP_RIGHTEASY);
               EXPECT_EQ(nullptr, CWsEditMatchWordPopup::GetInstance());
             }));
