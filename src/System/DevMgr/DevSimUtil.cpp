@@ -30,9 +30,11 @@ UINT8 TonNpiByte(UINT8 ton, UINT8 npi) {
 // Digits of a number field, counted up to the terminating zero.
 UINT32 DigitCount(const char* s, UINT32 size) { return static_cast<UINT32>(strnlen(s, size)); }
 
-// Decodes a dialling-number record (ADN layout) whose alpha keeps at most
-// `alphaKeep` bytes when it is longer than 39.
-BOOL DecodeDialNumber(SimDialingNumberInfo* r, const UINT8* p, UINT32 len) {
+// Decodes a dialling-number record (ADN layout); an alpha longer than 39
+// bytes keeps 40. The record's last two bytes go to the record type's own
+// link fields (kCcp, kExt).
+template <class R, UINT8 R::*kCcp, UINT8 R::*kExt>
+BOOL DecodeDialNumber(R* r, const UINT8* p, UINT32 len) {
   if (r == nullptr || p == nullptr || len == 0) return FALSE;
   std::memset(r, 0, sizeof *r);
   if (len < 14 || len > 255) return FALSE;
@@ -53,8 +55,8 @@ BOOL DecodeDialNumber(SimDialingNumberInfo* r, const UINT8* p, UINT32 len) {
   r->numberingPlanIdent = static_cast<UINT8>(p[x + 1] & 0xF);
   const UINT32 n = __SimUtilGetActualBcdLen(p + x + 2, 10);
   r->diallingnumLen = __SimUtilBcd2Digit(r->diallingNum, p + x + 2, n);
-  r->capaConfigId = p[x + 12];
-  r->ext1RecordId = p[x + 13];
+  r->*kCcp = p[x + 12];
+  r->*kExt = p[x + 13];
   return TRUE;
 }
 
@@ -66,7 +68,8 @@ void PutNumber(UINT8* p, UINT8 ton, UINT8 npi, const char* digits, UINT32 n) {
   __SimUtilDigit2Bcd(p + 2, digits, n);
 }
 
-BOOL EncodeDialNumber(UINT8* p, UINT32 len, const SimDialingNumberInfo* r) {
+template <class R, UINT8 R::*kCcp, UINT8 R::*kExt>
+BOOL EncodeDialNumber(UINT8* p, UINT32 len, const R* r) {
   if (p == nullptr || r == nullptr || len == 0) return FALSE;
   std::memset(p, 0xFF, len);
   if (!r->bUsed) return TRUE;
@@ -77,8 +80,8 @@ BOOL EncodeDialNumber(UINT8* p, UINT32 len, const SimDialingNumberInfo* r) {
   __SimUtilSetAlphaID(p, reinterpret_cast<const UINT8*>(r->szAlphaID), r->alphaId_len);
   const UINT32 x = len - 14;
   PutNumber(p + x, r->typeOfNumber, r->numberingPlanIdent, r->diallingNum, digits);
-  p[x + 12] = r->capaConfigId;
-  p[x + 13] = r->ext1RecordId;
+  p[x + 12] = r->*kCcp;
+  p[x + 13] = r->*kExt;
   return TRUE;
 }
 
@@ -236,17 +239,22 @@ void __SimUtilSetAlphaID(UINT8* record, const UINT8* text, UINT32 length) {
 
 // ---- Dialling numbers ---------------------------------------------------------------------------
 
-BOOL SimUtilDecodeXDN(SimDialingNumberInfo* r, const UINT8* p, UINT32 len) {
-  return DecodeDialNumber(r, p, len);
+namespace {
+using Xdn = SimDialingNumberInfo;
+using Mbdn = SimMailBoxDialingNumberInfo;
+}  // namespace
+
+BOOL SimUtilDecodeXDN(Xdn* r, const UINT8* p, UINT32 len) {
+  return DecodeDialNumber<Xdn, &Xdn::capaConfigId, &Xdn::ext1RecordId>(r, p, len);
 }
-BOOL SimUtilEncodeXDN(UINT8* p, UINT32 len, const SimDialingNumberInfo* r) {
-  return EncodeDialNumber(p, len, r);
+BOOL SimUtilEncodeXDN(UINT8* p, UINT32 len, const Xdn* r) {
+  return EncodeDialNumber<Xdn, &Xdn::capaConfigId, &Xdn::ext1RecordId>(p, len, r);
 }
-BOOL SimUtilDecodeMBDN(SimDialingNumberInfo* r, const UINT8* p, UINT32 len) {
-  return DecodeDialNumber(r, p, len);
+BOOL SimUtilDecodeMBDN(Mbdn* r, const UINT8* p, UINT32 len) {
+  return DecodeDialNumber<Mbdn, &Mbdn::capaConfig2Id, &Mbdn::ext6RecordId>(r, p, len);
 }
-BOOL SimUtilEncodeMBDN(UINT8* p, UINT32 len, const SimDialingNumberInfo* r) {
-  return EncodeDialNumber(p, len, r);
+BOOL SimUtilEncodeMBDN(UINT8* p, UINT32 len, const Mbdn* r) {
+  return EncodeDialNumber<Mbdn, &Mbdn::capaConfig2Id, &Mbdn::ext6RecordId>(p, len, r);
 }
 
 // ---- Card identity and settings -----------------------------------------------------------------

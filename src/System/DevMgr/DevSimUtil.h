@@ -45,7 +45,7 @@ enum SimNumberingPlanIdent : UINT8 {
 };
 
 // ---- Records ------------------------------------------------------------------------------------
-struct SimDialingNumberInfo {  // ADN, FDN, SDN, BDN, MSISDN, mailbox numbers
+struct SimDialingNumberInfo {  // ADN, FDN, SDN, BDN, MSISDN
   BOOL bUsed;
   UINT32 alphaIDMaxLen;
   UINT32 alphaId_len;
@@ -57,6 +57,22 @@ struct SimDialingNumberInfo {  // ADN, FDN, SDN, BDN, MSISDN, mailbox numbers
   char diallingNum[21];
   UINT8 capaConfigId;
   UINT8 ext1RecordId;
+};
+
+// EF MBDN: a dialling-number record whose last two bytes link the
+// mailbox number to EF CCP2 and EF EXT6.
+struct SimMailBoxDialingNumberInfo {
+  BOOL bUsed;
+  UINT32 alphaIDMaxLen;
+  UINT32 alphaId_len;
+  char szAlphaID[41];
+  UINT32 diallingNumMaxLen;
+  UINT32 diallingnumLen;
+  UINT8 typeOfNumber;
+  UINT8 numberingPlanIdent;
+  char diallingNum[21];
+  UINT8 capaConfig2Id;
+  UINT8 ext6RecordId;
 };
 
 struct SimIccidInfo {
@@ -460,7 +476,7 @@ union SimFileData {
   SimDialingNumberInfo adn;
   SimDialingNumberInfo fdn;
   SimDialingNumberInfo msisdn;
-  SimDialingNumberInfo mbdn;
+  SimMailBoxDialingNumberInfo mbdn;
   SimExtInfo ext1;
   SimSmsInfo sms;
   SimSmssInfo smss;
@@ -540,7 +556,7 @@ struct SimUpdateFileReqData {
 #define SIM_ENCODER_(Kind, T) BOOL SimUtilEncode##Kind(UINT8* pPacket, UINT32 len, const T* pRec);
 #define SIM_CODEC_(Kind, T) SIM_DECODER_(Kind, T) SIM_ENCODER_(Kind, T)
 SIM_CODEC_(XDN, SimDialingNumberInfo)
-SIM_CODEC_(MBDN, SimDialingNumberInfo)
+SIM_CODEC_(MBDN, SimMailBoxDialingNumberInfo)
 SIM_DECODER_(ICCID, SimIccidInfo)
 SIM_CODEC_(LP, SimLpInfo)
 SIM_DECODER_(AD, SimAdInfo)

@@ -310,6 +310,25 @@ TEST(SimUtil, AdnRecordDecodesAndEncodesBack) {
   });
 }
 
+// A mailbox number links its last two bytes to EF CCP2 and EF EXT6.
+TEST(SimUtil, MailboxNumberKeepsItsCcp2AndExt6Links) {
+  RunCodec([] {
+    Bytes rec = kAdn;
+    rec[26] = 0x03;
+    rec[27] = 0x07;
+    SimMailBoxDialingNumberInfo r;
+    ASSERT_TRUE(SimUtilDecodeMBDN(&r, rec.data(), rec.size()));
+    EXPECT_TRUE(r.bUsed);
+    EXPECT_STREQ("Bob", r.szAlphaID);
+    EXPECT_STREQ("123456", r.diallingNum);
+    EXPECT_EQ(0x03, r.capaConfig2Id);
+    EXPECT_EQ(0x07, r.ext6RecordId);
+    Bytes out(rec.size());
+    ASSERT_TRUE(SimUtilEncodeMBDN(out.data(), out.size(), &r));
+    EXPECT_EQ(rec, out);
+  });
+}
+
 TEST(SimUtil, DialCharactersAndDamagedNumbers) {
   UINT8 bcd[3];
   __SimUtilDigit2Bcd(bcd, "12*#P?", 6);
