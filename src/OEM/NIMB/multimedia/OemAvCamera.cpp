@@ -34,6 +34,20 @@ volatile uint32_t OemCameraFrameNum = 1;
 uint32_t OemCameraFrameRate = 0;
 uint32_t gnCaptured_JPEG_size = 0;
 uint32_t gExif_Thumb_ImageWidth = 640, gExif_Thumb_ImageHeight = 480;
+char gExif_Maker[32] = "Corvane";
+char gExif_Software[32] = "V1.0";
+char gExif_ExifVersion[5] = "0220";
+char gExif_UserComment[255] = "none";
+uint16_t gExif_YCbCrPositioning = 1;
+uint16_t gExif_ColorSpace = 1;
+uint16_t gExif_Thumb_Compression = 6;
+uint8_t gExif_GPSVersionID[4] = {2, 2, 0, 0};
+char gExif_GPSLatitudeRef[2] = "N";
+char gExif_GPSLongitudeRef[2] = "E";
+uint8_t gExif_GPSAltitudeRef = 1;  // below sea level
+OemAvCamera_Rational_type gExif_GPSAltitude = {0, 1};
+OemAvCamera_Rational_type gExif_GPSLatitude[3] = {{0, 1}, {0, 1}, {0, 100}};
+OemAvCamera_Rational_type gExif_GPSLongitude[3] = {{0, 1}, {0, 1}, {0, 100}};
 uint8_t* gpEncodedBuff = nullptr;
 uint8_t* gpMultiShotPreviewBuff = nullptr;
 volatile uint8_t gFrameCheck = 1;
@@ -693,7 +707,7 @@ BOOL OemAvCaptureScreen(WmBitmap* bitmap, AvCameraCaptureInfo info) {
   }
   Uncompressed16(bitmap, w, h, result);
   CAMERA_GetEXIFProperty(&gSensorProperty);
-  gSensorProperty.FWVersion = "V1.0";
+  gSensorProperty.FWVersion = gExif_Software;
   gOemCamJpegStatus.dateTime = info.dateTime;
   gGPSValid = info.bIsGPSValid == 1 ? 1 : 0;
   gOemCamJpegStatus.pGPSInfo = gGPSValid ? info.pGPSInfo : nullptr;
@@ -833,7 +847,7 @@ CTBuffer* __OemAvCameraMakeExif(uint32_t width, uint32_t height, const CTBuffer*
   const GL_EXIF_PROPERTY_t& d = gSensorProperty;
   const uint16_t orient = Orientation(gOemCamJpegStatus.rotateDegree);
   const bool isp = d.bSensorTypeISP != 0;
-  const uint8_t version[4] = {'0', '2', '2', '0'};
+  using Tag = eOemAvCameraExifTagId;
   int rc = 0;
   const char* failed = nullptr;
   auto step = [&](const char* what, int r) {
@@ -842,67 +856,86 @@ CTBuffer* __OemAvCameraMakeExif(uint32_t width, uint32_t height, const CTBuffer*
       failed = what;
     }
   };
-  step("Width", exif_set_short(x, EXIF_IFD_0, 256, uint16_t(width)));
-  step("Height", exif_set_short(x, EXIF_IFD_0, 257, uint16_t(height)));
-  step("Make", exif_set_ascii(x, EXIF_IFD_0, 271, "Corvane", 8));
-  step("Model", exif_set_ascii(x, EXIF_IFD_0, 272, SysGetModelName(),
-                               uint32_t(std::strlen(SysGetModelName()) + 1)));
-  step("Orientation", exif_set_short(x, EXIF_IFD_0, 274, orient));
-  if (isp) step("Software", exif_set_ascii(x, EXIF_IFD_0, 305, d.FWVersion, 32));
-  step("DateTime", exif_set_ascii(x, EXIF_IFD_0, 306, when, 20));
-  step("YCbCrPositioning", exif_set_short(x, EXIF_IFD_0, 531, 1));
-  step("ExposureTime", exif_set_rational(x, EXIF_IFD_EXIF, 33434, d.ExposureTime.numerator,
-                                         d.ExposureTime.denominator));
-  step("FNumber",
-       exif_set_rational(x, EXIF_IFD_EXIF, 33437, d.Fnumber.numerator, d.Fnumber.denominator));
-  step("ExposureProgram", exif_set_short(x, EXIF_IFD_EXIF, 34850, uint16_t(d.ExposureProgram)));
-  step("ExifVersion", exif_set_undefined(x, EXIF_IFD_EXIF, 36864, version, 4));
-  step("DateTimeOriginal", exif_set_ascii(x, EXIF_IFD_EXIF, 36867, when, 20));
-  step("DateTimeDigitized", exif_set_ascii(x, EXIF_IFD_EXIF, 36868, when, 20));
+  auto shortTag = [&](const char* what, ExifIfd ifd, Tag t, uint16_t v) {
+    step(what, exif_set_short(x, ifd, uint16_t(t), v));
+  };
+  auto ascii = [&](const char* what, ExifIfd ifd, Tag t, const char* text, uint32_t count) {
+    step(what, exif_set_ascii(x, ifd, uint16_t(t), text, count));
+  };
+  auto rational = [&](const char* what, Tag t, const CAM_Rational_st& v) {
+    step(what, exif_set_rational(x, EXIF_IFD_EXIF, uint16_t(t), v.numerator, v.denominator));
+  };
+  auto srational = [&](const char* what, Tag t, const CAM_Rational_st& v) {
+    step(what, exif_set_srational(x, EXIF_IFD_EXIF, uint16_t(t), int32_t(v.numerator),
+                                  int32_t(v.denominator)));
+  };
+  auto gpsRationals = [](const OemAvCamera_Rational_type(&v)[3], uint32_t out[6]) {
+    for (int i = 0; i < 3; ++i) {
+      out[2 * i] = uint32_t(v[i].numerator);
+      out[2 * i + 1] = uint32_t(v[i].denominator);
+    }
+  };
+  const uint32_t comment = uint32_t(sizeof gExif_UserComment);
+  shortTag("Width", EXIF_IFD_0, Tag::IMAGE_WIDTH, uint16_t(width));
+  shortTag("Height", EXIF_IFD_0, Tag::IMAGE_HEIGHT, uint16_t(height));
+  ascii("Make", EXIF_IFD_0, Tag::MAKE, gExif_Maker, uint32_t(std::strlen(gExif_Maker) + 1));
+  ascii("Model", EXIF_IFD_0, Tag::MODEL, SysGetModelName(),
+        uint32_t(std::strlen(SysGetModelName()) + 1));
+  shortTag("Orientation", EXIF_IFD_0, Tag::ORIENTATION, orient);
+  if (isp) ascii("Software", EXIF_IFD_0, Tag::SOFTWARE, d.FWVersion, 32);
+  ascii("DateTime", EXIF_IFD_0, Tag::DATE_TIME, when, 20);
+  shortTag("YCbCrPositioning", EXIF_IFD_0, Tag::YCBCR_POSITIONING, gExif_YCbCrPositioning);
+  rational("ExposureTime", Tag::EXPOSURE_TIME, d.ExposureTime);
+  rational("FNumber", Tag::F_NUMBER, d.Fnumber);
+  shortTag("ExposureProgram", EXIF_IFD_EXIF, Tag::EXPOSURE_PROGRAM, uint16_t(d.ExposureProgram));
+  step("ExifVersion", exif_set_undefined(x, EXIF_IFD_EXIF, uint16_t(Tag::EXIF_VERSION),
+                                         reinterpret_cast<const uint8_t*>(gExif_ExifVersion), 4));
+  ascii("DateTimeOriginal", EXIF_IFD_EXIF, Tag::DATE_TIME_ORIGINAL, when, 20);
+  ascii("DateTimeDigitized", EXIF_IFD_EXIF, Tag::DATE_TIME_DIGITIZED, when, 20);
   if (isp) {
-    step("ShutterSpeedValue",
-         exif_set_srational(x, EXIF_IFD_EXIF, 37377, int32_t(d.ShutterSpeedValue.numerator),
-                            int32_t(d.ShutterSpeedValue.denominator)));
-    step("ApertureValue", exif_set_rational(x, EXIF_IFD_EXIF, 37378, d.ApertureValue.numerator,
-                                            d.ApertureValue.denominator));
-    step("BrightnessValue",
-         exif_set_srational(x, EXIF_IFD_EXIF, 37379, int32_t(d.BrightnessValue.numerator),
-                            int32_t(d.BrightnessValue.denominator)));
-    step("ExposureBiasValue",
-         exif_set_srational(x, EXIF_IFD_EXIF, 37380, int32_t(d.ExposureBiasValue.numerator),
-                            int32_t(d.ExposureBiasValue.denominator)));
+    srational("ShutterSpeedValue", Tag::SHUTTER_SPEED, d.ShutterSpeedValue);
+    rational("ApertureValue", Tag::APERTURE, d.ApertureValue);
+    srational("BrightnessValue", Tag::BRIGHTNESS, d.BrightnessValue);
+    srational("ExposureBiasValue", Tag::EXPOSURE_BIAS, d.ExposureBiasValue);
   }
-  step("MaxApertureValue", exif_set_rational(x, EXIF_IFD_EXIF, 37381, d.MaxApertureValue.numerator,
-                                             d.MaxApertureValue.denominator));
-  step("MeteringMode", exif_set_short(x, EXIF_IFD_EXIF, 37383, uint16_t(d.MeteringMode)));
-  step("Flash", exif_set_short(x, EXIF_IFD_EXIF, 37385, uint16_t(d.Flash)));
-  step("FocalLength", exif_set_rational(x, EXIF_IFD_EXIF, 37386, d.FocalLength.numerator,
-                                        d.FocalLength.denominator));
-  step("UserComment", exif_set_ascii(x, EXIF_IFD_EXIF, 37510, "none", 255));
-  step("ColorSpace", exif_set_short(x, EXIF_IFD_EXIF, 40961, 1));
-  step("PixelXDimension", exif_set_long(x, EXIF_IFD_EXIF, 40962, width));
-  step("PixelYDimension", exif_set_long(x, EXIF_IFD_EXIF, 40963, height));
-  step("ExposureMode", exif_set_short(x, EXIF_IFD_EXIF, 41986, uint16_t(d.ExposureMode)));
-  step("WhiteBalance", exif_set_short(x, EXIF_IFD_EXIF, 41987, uint16_t(d.WhiteBalance)));
-  step("SceneCaptureType", exif_set_short(x, EXIF_IFD_EXIF, 41990, uint16_t(d.SceneCaputreType)));
+  rational("MaxApertureValue", Tag::MAX_APERTURE, d.MaxApertureValue);
+  shortTag("MeteringMode", EXIF_IFD_EXIF, Tag::METERING_MODE, uint16_t(d.MeteringMode));
+  shortTag("Flash", EXIF_IFD_EXIF, Tag::FLASH, uint16_t(d.Flash));
+  rational("FocalLength", Tag::FOCAL_LENGTH, d.FocalLength);
+  ascii("UserComment", EXIF_IFD_EXIF, Tag::EXIF_USER_COMMENT, gExif_UserComment, comment);
+  shortTag("ColorSpace", EXIF_IFD_EXIF, Tag::EXIF_COLOR_SPACE, gExif_ColorSpace);
+  step("PixelXDimension",
+       exif_set_long(x, EXIF_IFD_EXIF, uint16_t(Tag::EXIF_PIXEL_X_DIMENSION), width));
+  step("PixelYDimension",
+       exif_set_long(x, EXIF_IFD_EXIF, uint16_t(Tag::EXIF_PIXEL_Y_DIMENSION), height));
+  shortTag("ExposureMode", EXIF_IFD_EXIF, Tag::EXPOSURE_MODE, uint16_t(d.ExposureMode));
+  shortTag("WhiteBalance", EXIF_IFD_EXIF, Tag::WHITE_BALANCE, uint16_t(d.WhiteBalance));
+  shortTag("SceneCaptureType", EXIF_IFD_EXIF, Tag::SCENE_CAPTURE_TYPE,
+           uint16_t(d.SceneCaputreType));
   if (thumb != nullptr && thumb->size != 0) {
     step("Thumbnail", exif_set_thumbnail(x, thumb->data, thumb->size));
-    step("Thumbnail Width", exif_set_short(x, EXIF_IFD_1, 256, uint16_t(gExif_Thumb_ImageWidth)));
-    step("Thumbnail Height", exif_set_short(x, EXIF_IFD_1, 257, uint16_t(gExif_Thumb_ImageHeight)));
-    step("Thumbnail Compression", exif_set_short(x, EXIF_IFD_1, 259, 6));
-    step("Thumbnail Orientation", exif_set_short(x, EXIF_IFD_1, 274, orient));
+    shortTag("Thumbnail Width", EXIF_IFD_1, Tag::IMAGE_WIDTH, uint16_t(gExif_Thumb_ImageWidth));
+    shortTag("Thumbnail Height", EXIF_IFD_1, Tag::IMAGE_HEIGHT, uint16_t(gExif_Thumb_ImageHeight));
+    shortTag("Thumbnail Compression", EXIF_IFD_1, Tag::COMPRESSION, gExif_Thumb_Compression);
+    shortTag("Thumbnail Orientation", EXIF_IFD_1, Tag::ORIENTATION, orient);
   }
   if (gGPSValid) {
-    const uint8_t gpsVersion[4] = {2, 2, 0, 0};
-    const uint32_t zero3[6] = {0, 1, 0, 1, 0, 100};
-    const uint8_t altRef = 1;
-    step("GPSVersionID", exif_set_bytes(x, EXIF_IFD_GPS, 0, gpsVersion, 4));
-    step("GPSLatitudeRef", exif_set_ascii(x, EXIF_IFD_GPS, 1, "N", 2));
-    step("GPSLatitude", exif_set_rationals(x, EXIF_IFD_GPS, 2, zero3, 3));
-    step("GPSLongitudeRef", exif_set_ascii(x, EXIF_IFD_GPS, 3, "E", 2));
-    step("GPSLongitude", exif_set_rationals(x, EXIF_IFD_GPS, 4, zero3, 3));
-    step("GPSAltitudeRef", exif_set_bytes(x, EXIF_IFD_GPS, 5, &altRef, 1));
-    step("GPSAltitude", exif_set_rational(x, EXIF_IFD_GPS, 6, 0, 1));
+    uint32_t latitude[6], longitude[6];
+    gpsRationals(gExif_GPSLatitude, latitude);
+    gpsRationals(gExif_GPSLongitude, longitude);
+    step("GPSVersionID",
+         exif_set_bytes(x, EXIF_IFD_GPS, uint16_t(Tag::GPS_VERSION_ID), gExif_GPSVersionID, 4));
+    ascii("GPSLatitudeRef", EXIF_IFD_GPS, Tag::GPS_LATITUDE_REF, gExif_GPSLatitudeRef, 2);
+    step("GPSLatitude",
+         exif_set_rationals(x, EXIF_IFD_GPS, uint16_t(Tag::GPS_LATITUDE), latitude, 3));
+    ascii("GPSLongitudeRef", EXIF_IFD_GPS, Tag::GPS_LONGITUDE_REF, gExif_GPSLongitudeRef, 2);
+    step("GPSLongitude",
+         exif_set_rationals(x, EXIF_IFD_GPS, uint16_t(Tag::GPS_LONGITUDE), longitude, 3));
+    step("GPSAltitudeRef", exif_set_bytes(x, EXIF_IFD_GPS, uint16_t(Tag::GPS_ALTITUDE_REF),
+                                          &gExif_GPSAltitudeRef, 1));
+    step("GPSAltitude", exif_set_rational(x, EXIF_IFD_GPS, uint16_t(Tag::GPS_ALTITUDE),
+                                          uint32_t(gExif_GPSAltitude.numerator),
+                                          uint32_t(gExif_GPSAltitude.denominator)));
   }
   CTBuffer* block = nullptr;
   if (rc == 0) {

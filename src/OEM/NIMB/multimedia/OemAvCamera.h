@@ -150,6 +150,66 @@ extern volatile uint32_t OemCameraFrameNum;
 extern uint32_t OemCameraFrameRate;
 extern uint32_t gnCaptured_JPEG_size;
 extern uint32_t gExif_Thumb_ImageWidth, gExif_Thumb_ImageHeight;
+
+// The EXIF tag numbers (EXIF 2.2) of the block the port writes.
+enum class eOemAvCameraExifTagId : uint16_t {
+  GPS_VERSION_ID = 0,
+  GPS_LATITUDE_REF = 1,
+  GPS_LATITUDE = 2,
+  GPS_LONGITUDE_REF = 3,
+  GPS_LONGITUDE = 4,
+  GPS_ALTITUDE_REF = 5,
+  GPS_ALTITUDE = 6,
+  IMAGE_WIDTH = 256,
+  IMAGE_HEIGHT = 257,
+  COMPRESSION = 259,
+  MAKE = 271,
+  MODEL = 272,
+  ORIENTATION = 274,
+  SOFTWARE = 305,
+  DATE_TIME = 306,
+  YCBCR_POSITIONING = 531,
+  EXPOSURE_TIME = 33434,
+  F_NUMBER = 33437,
+  EXPOSURE_PROGRAM = 34850,
+  EXIF_VERSION = 36864,
+  DATE_TIME_ORIGINAL = 36867,
+  DATE_TIME_DIGITIZED = 36868,
+  SHUTTER_SPEED = 37377,
+  APERTURE = 37378,
+  BRIGHTNESS = 37379,
+  EXPOSURE_BIAS = 37380,
+  MAX_APERTURE = 37381,
+  METERING_MODE = 37383,
+  FLASH = 37385,
+  FOCAL_LENGTH = 37386,
+  EXIF_USER_COMMENT = 37510,
+  EXIF_COLOR_SPACE = 40961,
+  EXIF_PIXEL_X_DIMENSION = 40962,
+  EXIF_PIXEL_Y_DIMENSION = 40963,
+  EXPOSURE_MODE = 41986,
+  WHITE_BALANCE = 41987,
+  SCENE_CAPTURE_TYPE = 41990,
+};
+
+// The EXIF values the port keeps and writes into every block: the maker,
+// the software text given to the sensor's properties, the version, the
+// comment (255 bytes), the positioning, colour space and thumbnail
+// compression words, and the GPS tags' values.
+extern char gExif_Maker[32];
+extern char gExif_Software[32];
+extern char gExif_ExifVersion[5];
+extern char gExif_UserComment[255];
+extern uint16_t gExif_YCbCrPositioning;
+extern uint16_t gExif_ColorSpace;
+extern uint16_t gExif_Thumb_Compression;
+extern uint8_t gExif_GPSVersionID[4];
+extern char gExif_GPSLatitudeRef[2];
+extern char gExif_GPSLongitudeRef[2];
+extern uint8_t gExif_GPSAltitudeRef;
+extern OemAvCamera_Rational_type gExif_GPSAltitude;
+extern OemAvCamera_Rational_type gExif_GPSLatitude[3];
+extern OemAvCamera_Rational_type gExif_GPSLongitude[3];
 extern uint8_t* gpEncodedBuff;
 extern uint8_t* gpMultiShotPreviewBuff;
 extern volatile uint8_t gFrameCheck;

@@ -441,6 +441,36 @@ TEST(CameraPort, JpegFileImageCarriesItsExifBlockAndThumbnail) {
     EXPECT_STREQ("N", text);
     ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_GPS, 3, &v, text, sizeof text));
     EXPECT_STREQ("E", text);
+    // The block is written from the values the port keeps: changed, they
+    // change the tags.
+    std::strcpy(gExif_Maker, "Tester");
+    std::strcpy(gExif_UserComment, "holiday");
+    std::strcpy(gExif_GPSLatitudeRef, "S");
+    gExif_GPSLatitude[0] = {37, 1};
+    gGPSValid = 1;
+    const uint8_t* kept = OemAvCaptureEncodeScreen(&in, FALSE, AV_CAPTURE_RGB, &enc, &size);
+    gGPSValid = 0;
+    std::strcpy(gExif_Maker, "Corvane");
+    std::strcpy(gExif_UserComment, "none");
+    std::strcpy(gExif_GPSLatitudeRef, "N");
+    gExif_GPSLatitude[0] = {0, 1};
+    ASSERT_NE(nullptr, kept);
+    block = exifBlock(kept, &blockSize);
+    ASSERT_NE(nullptr, block);
+    const struct {
+      ExifIfd ifd;
+      eOemAvCameraExifTagId tag;
+      const char* text;
+    } tags[] = {{EXIF_IFD_0, eOemAvCameraExifTagId::MAKE, "Tester"},
+                {EXIF_IFD_EXIF, eOemAvCameraExifTagId::EXIF_USER_COMMENT, "holiday"},
+                {EXIF_IFD_GPS, eOemAvCameraExifTagId::GPS_LATITUDE_REF, "S"}};
+    for (const auto& t : tags) {
+      ASSERT_TRUE(exif_find(block, blockSize, t.ifd, uint16_t(t.tag), &v, text, sizeof text));
+      EXPECT_STREQ(t.text, text);
+    }
+    ASSERT_TRUE(exif_find(block, blockSize, EXIF_IFD_GPS,
+                          uint16_t(eOemAvCameraExifTagId::GPS_LATITUDE), &v));
+    EXPECT_EQ(37u, v);
     OemAvFreeCapturedScreen(bmp);
     OemAvStopCamera();  // frees the file image
     OemAvCameraStatus = OEM_CAM_CLOSED;
