@@ -59,8 +59,10 @@ void ReportRds(UINT8 event, const FM_RDS_Info& info) {
 
 void ClearRdsDecoderState() { OemRadio_InitRdsInfo(); }
 
-void EnableNotif(BOOL) { OemBluetoothBtemCbFuncRegister(OEM_BTEM_FM_SLOT, OemFmRadioEventCb); }
-void DisableNotif(BOOL) { OemBluetoothBtemCbFuncDeregister(OEM_BTEM_FM_SLOT); }
+void DrvFmBtemEnableDeviceNotifCback(BOOL) {
+  OemBluetoothBtemCbFuncRegister(OEM_BTEM_FM_SLOT, OemFmRadioEventCb);
+}
+void DrvFmBtemDisableDeviceNotifCback(BOOL) { OemBluetoothBtemCbFuncDeregister(OEM_BTEM_FM_SLOT); }
 
 // Takes a semaphore the port created; without one the request goes on
 // unserialised.
@@ -131,7 +133,7 @@ UINT8* DrvFmRadioCbFuncRegister(OemFmRadioCb fm, OemFmRadioRdsCb rds) {
 
 void OemRadio_Enable() {
   DrvFmRadioDebugHistory(DRV_FM_ENABLE, DRV_FM_EVENT_NONE);
-  OemFmRadioEnableDevice(EnableNotif);
+  OemFmRadioEnableDevice(DrvFmBtemEnableDeviceNotifCback);
 }
 
 void OemRadio_Disable() {
@@ -288,7 +290,7 @@ void DrvFmRadioBtEnable() {
 
 void DrvFmRadioBtDisable() {
   DrvFmRadioDebugHistory(DRV_FM_BT_DISABLE, DRV_FM_EVENT_NONE);
-  OemFmRadioDisableDevice(DisableNotif);
+  OemFmRadioDisableDevice(DrvFmBtemDisableDeviceNotifCback);
 }
 
 void DrvFmRadioInternalPath(UINT8 path) { BTC_FmRouteAudio(path, 0); }
@@ -419,6 +421,9 @@ void OemRadio_rds_cback(UINT8 event, const tBTA_FM_RDS* data, UINT8) {
       // A programme type up to 30 with a name keeps the name; none is reported.
       if (data->pty <= 30 && data->name[0] != 0) std::memcpy(gszUiPtyData, data->name, 8);
       SysDebugPrintf(AV_CODE, "OemRadio_rds_cback: PTY %d", data->pty);
+      return;
+    case 5:  // MS: the station's music/speech switch
+      SysDebugPrintf(AV_CODE, "OemRadio_rds_cback: MS %s", data->flag != 0 ? "Music" : "Speech");
       return;
     case 8:  // PTYN
       std::memcpy(gszUiPtynData, data->name, 8);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
@@ -252,6 +253,14 @@ TEST(FmRadio, RdsModesWaitForTheFirstTuneAndRdsDataIsReportedOncePerChange) {
     OemRadio_rds_cback(8, &pty, 0);  // the station's own name for its type
     EXPECT_STREQ("Pop M   ", gszUiPtyData);
     EXPECT_STREQ("Hits 24 ", gszUiPtynData);
+    // The music/speech switch is traced, never reported.
+    avtest::OpenLog();
+    for (const auto& [flag, word] : {std::pair<UINT8, const char*>{1, "Music"}, {0, "Speech"}}) {
+      tBTA_FM_RDS ms{};
+      ms.flag = flag;
+      OemRadio_rds_cback(5, &ms, 0);
+      EXPECT_TRUE(avtest::Logged(std::string("OemRadio_rds_cback: MS ") + word)) << word;
+    }
     const std::vector<AvMgrIndication>& all = AvMgrIndications();
     ASSERT_EQ(3u, all.size());
     for (const AvMgrIndication& i : all) {

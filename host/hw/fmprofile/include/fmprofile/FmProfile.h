@@ -89,7 +89,7 @@ typedef void (*tBTA_FM_CBACK)(tBTA_FM_EVT event, const tBTA_FM* data);
 struct tBTA_FM_RDS {
   uint16_t pi_code;
   uint8_t pty;
-  uint8_t flag;   // radio text: 1 when the text is complete
+  uint8_t flag;   // radio text: 1 when the text is complete; MS: 1 music, 0 speech
   char name[8];   // programme service or programme type name
   char text[64];  // radio text
   uint8_t af_list[BTC_FM_AF_LIST_LEN];
