@@ -57,7 +57,9 @@ int DiagCheckpointPrintf(UINT32 mid, const char* format, ...) {
   DigCheckpointInfo* row = Row(gDiagCheckpointInfo, mid);
   if (row == nullptr || !row->bEnabled) return 0;
   char line[DIAG_CHKPT_CODE_SIZE_MAX];
-  std::snprintf(line, DIAG_CHKPT_HDER_SIZE_MAX, "%-10s> ", ShortName(mid));
+  // The header holds up to DIAG_CHKPT_HDER_SIZE_MAX characters, so the
+  // longest module name of the table (PHONESTATUS) keeps its "> " too.
+  std::snprintf(line, DIAG_CHKPT_HDER_SIZE_MAX + 1, "%-10s> ", ShortName(mid));
   va_list ap;
   va_start(ap, format);
   FormatText(line + std::strlen(line), format, ap);

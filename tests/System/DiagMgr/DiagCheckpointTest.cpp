@@ -27,6 +27,19 @@ TEST(DiagCheckpoint, LinesCarryThePaddedModuleNameAndObeyTheSwitches) {
   EXPECT_EQ(gPort.usbDiag[0], std::string("KEYPAD    > 0400,0031") + '\0');
   ASSERT_EQ(gPort.usbUser.size(), 1u);
   EXPECT_EQ(gPort.usbUser[0], std::string(100, '\xFF'));
+  // Every header is the name padded to ten and "> ", the longest name too.
+  const struct {
+    UINT32 mid;
+    const char* line;
+  } headers[] = {{MID_CAM, "CAM       > Idle Entered"},
+                 {MID_PROTOMGR, "PROTOMGR  > Idle Entered"},
+                 {MID_PHONESTATUS, "PHONESTATUS> Idle Entered"}};
+  for (const auto& h : headers) {
+    gPort.usbDiag.clear();
+    DiagCheckpointPrintf(h.mid, "Idle Entered");
+    ASSERT_EQ(gPort.usbDiag.size(), 1u) << h.line;
+    EXPECT_EQ(gPort.usbDiag[0], std::string(h.line) + '\0');
+  }
   // A module outside the table, or switched off in it, sends nothing.
   EXPECT_EQ(DiagCheckpointPrintf(MID_OSAL, "x"), 0);
   DiagSetCheckpointStatus(MID_KEYPAD, FALSE);
