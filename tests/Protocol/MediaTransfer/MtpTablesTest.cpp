@@ -539,8 +539,14 @@ TEST(MtpTables, NamesDatesErrorsAndTheSettingsFile) {
     EXPECT_FALSE(MtpMainDateParsing(&t, "2010:05"));
     EXPECT_EQ(2001, t.year);
     EXPECT_EQ(22, t.day);
-    EXPECT_TRUE(MtpMainDateParsing(&t, "2010:05:06 07:08:09"));
-    EXPECT_EQ(9, t.second);
+    // Blanks and colons separate the six fields in any mix.
+    for (const char* text : {"2010:05:06 07:08:09", "2010 05 06 07 08 09", "2010:05:06:07:08:09"}) {
+      t = {};
+      EXPECT_TRUE(MtpMainDateParsing(&t, text)) << text;
+      EXPECT_EQ(2010, t.year) << text;
+      EXPECT_EQ(6, t.day) << text;
+      EXPECT_EQ(9, t.second) << text;
+    }
     MtpSetLastError(100);
     EXPECT_EQ(65725u, MtpGetLastError());
     MtpSetLastError(200);

@@ -9,6 +9,7 @@
 #include "MtpMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AcString.h"
@@ -605,11 +606,19 @@ void MtpCheckAndConvertInvalidCharacter(void* name, int type) {
   }
 }
 
+// Year, month, day, hour, minute and second, as tokens separated by blanks
+// and colons in any mix.
 BOOL MtpMainDateParsing(TmDateTime* time, const char* text) {
-  TmDateTime fallback = {2001, 5, 22, 8, 0, 0};
+  const TmDateTime fallback = {2001, 5, 22, 8, 0, 0};
   int v[6];
-  if (text == nullptr ||
-      std::sscanf(text, "%d:%d:%d %d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
+  int n = 0;
+  for (const char* p = text; p != nullptr && *p != 0 && n < 6;) {
+    p += std::strspn(p, " :");
+    if (*p == 0) break;
+    v[n++] = std::atoi(p);
+    p += std::strcspn(p, " :");
+  }
+  if (n < 6) {
     *time = fallback;
     return FALSE;
   }
