@@ -16,6 +16,7 @@
 #include "CWsEditExitMessageBox.h"
 #include "CWsEditField.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "CWsSimple.h"
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditModuleManager.h"
@@ -297,6 +298,9 @@ BOOL CWsVirtualEditPad::Destroy(WmState*, const WmEvent&) {
       pWindowManager->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
     }
     pEdit->SetOverlayWordCompletionWindow(-1);
+    // So does a word-completion strip open over the editor.
+    if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance())
+      if (pStrip->GetParentEditHandle() == m_hWinEdit) pStrip->Destroy();
   }
   // The navigation pad lives on the main window: it goes with the pad.
   DestroyEditNaviPad();
@@ -512,7 +516,10 @@ BOOL CWsVirtualEditPad::SetInputTypeByCompute(WsEditInputType inputType) {
   }
   CWsEdit* pEdit = target.pEdit;
   BOOL bResult = pEdit->ChangeInputTypeAndIndicator(inputType);
-  // The navigation pad belongs to the old layout.
+  // The word-completion strip and the navigation pad belong to the old
+  // layout.
+  if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance())
+    pStrip->Destroy();
   DestroyEditNaviPad();
   WmImeSetInputKeyType(m_pVirtualEditIMEState, CWsEdit::ConvertImeInputType(inputType));
   if (m_virtualEditState != VE_STATE_ADDWORD && m_inputType != EDIT_INPUTTYPE_QWERTY)

@@ -2,7 +2,8 @@
 // when it opens and closes, its layout in both screen directions, the
 // candidates and the count it shows, a choice from its combo box (with and
 // without an on-screen keypad on the editor), the add-word item, reloading,
-// the ten-second timer, and a picture of the strip over an edit field. Also
+// the ten-second timer, the strip closed by the keypad's layout change and
+// by its end, and a picture of the strip over an edit field. Also
 // the overlay word completion window's listeners: a tap on a candidate row,
 // a choice in the spin, the add-word buttons and the add-word field's keys.
 #include <gtest/gtest.h>
@@ -256,6 +257,29 @@ TEST(WcwWordComp, ChoiceFromTheComboBox) {
                 EXPECT_EQ("help", r.EngineText());
                 EXPECT_EQ(nullptr, CWsEditWordCompletionWindow::GetInstance());
                 EXPECT_FALSE(Mgr()->IsWindowValid(strip));
+              }
+            }));
+}
+
+// The strip belongs to the keypad's layout and to the keypad: a change of
+// layout closes it, and so does the keypad going away.
+TEST(WcwWordComp, TheKeypadsLayoutChangeAndEndCloseTheStrip) {
+  EXPECT_EQ(KN_STOP_IDLE, WcwRunRig([] {
+              for (bool destroyPad : {false, true}) {
+                SCOPED_TRACE(destroyPad ? "pad destroyed" : "layout changed");
+                WcwRig r(false, true);
+                TASK_ASSERT(ASSERT_NE(r.pad, nullptr));
+                r.Seed("hel", 3, {"hello", "help"});
+                CWsEditWordCompletionWindow* w = r.Open();
+                TASK_ASSERT(ASSERT_NE(w, nullptr));
+                const HWIN strip = w->GetLabel();
+                if (destroyPad)
+                  Mgr()->_DestroyWindow(r.pad->GetHandle(), 1, 0, __FILE__, __LINE__);
+                else
+                  EXPECT_TRUE(r.pad->SetInputTypeByCompute(EDIT_INPUTTYPE_NORMAL));
+                EXPECT_EQ(nullptr, CWsEditWordCompletionWindow::GetInstance());
+                EXPECT_FALSE(Mgr()->IsWindowValid(strip));
+                EXPECT_EQ("hel", r.EngineText());
               }
             }));
 }
