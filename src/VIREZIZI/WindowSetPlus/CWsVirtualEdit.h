@@ -180,7 +180,7 @@ class CWsVirtualEdit : public CWsVirtualEditPad {
   // Ink has begun: the editor's cursor stays hidden until the stroke ends.
   void HoldInk();
   void RedrawMain();
-  BOOL ForwardToChnLabel(const WmEvent& event);
+  BOOL ForwardToChnLabel(WmState* pState, const WmEvent& event);
 
   HWIN m_hWinEditSimple;
   HWIN m_hWinUDBEditSimple;

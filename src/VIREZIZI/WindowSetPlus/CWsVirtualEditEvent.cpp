@@ -342,24 +342,30 @@ BOOL CWsVirtualEdit::DrawForEditSimple(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsVirtualEdit::ForwardToChnLabel(const WmEvent& event) {
+BOOL CWsVirtualEdit::ForwardToChnLabel(WmState* pState, const WmEvent& event) {
   CWsEdit* pEdit = GetEdit();
-  if (pEdit == nullptr) return FALSE;
-  // The Chinese front end's selection box takes presses on the frame
-  // (_WsVENavigateSelectionBox); without it the frame keeps them.
-  if (WsIsDrawCHNInputBox(m_hWinEdit))
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsVirtualEdit::touchForEditSimple : no selection box navigation (%d).\n",
-                   (int)event.touch.type);
+  if (pEdit == nullptr || !pWindowManager->IsWindowValid(m_hWinEdit)) return FALSE;
+  // A press or release on the frame goes on as one on the editor's Chinese
+  // candidate label (the editor itself without one): the front end moves
+  // in its selection box, or takes the candidate touched.
+  INT32 hLabel = -1;
+  if (const UINT8* pLabel = pEdit->GetSEAMode(SEAM_hWinChnLabel))
+    memcpy(&hLabel, pLabel, sizeof(hLabel));
+  const HWIN hDest =
+      hLabel != -1 && pWindowManager->IsWindowValid((HWIN)hLabel) ? (HWIN)hLabel : m_hWinEdit;
+  WmEvent copy = event;
+  copy.touch.hDestWindow = hDest;
+  copy.touch.hDestEventHandler = pWindowManager->GetWindow(hDest)->GetEventHandler();
+  if (WsIsDrawCHNInputBox(m_hWinEdit)) _WsVENavigateSelectionBox(pState, &copy, m_hWinEdit);
   return TRUE;
 }
 
-BOOL CWsVirtualEdit::TouchPressedForEditSimple(WmState*, const WmEvent& event) {
-  return ForwardToChnLabel(event);
+BOOL CWsVirtualEdit::TouchPressedForEditSimple(WmState* pState, const WmEvent& event) {
+  return ForwardToChnLabel(pState, event);
 }
 
-BOOL CWsVirtualEdit::TouchReleasedForEditSimple(WmState*, const WmEvent& event) {
-  return ForwardToChnLabel(event);
+BOOL CWsVirtualEdit::TouchReleasedForEditSimple(WmState* pState, const WmEvent& event) {
+  return ForwardToChnLabel(pState, event);
 }
 
 // ---- Focus --------------------------------------------------------------------------------

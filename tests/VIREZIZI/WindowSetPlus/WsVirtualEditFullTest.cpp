@@ -3,7 +3,8 @@
 // the soft keys (accept, cancel, cancel after keypad typing with and without
 // the exit question), replacing the editor (rectangle checks, form
 // defaults, a password field's English keypad), the soft-key bar, the
-// language menu of the language key, the add-word field opened and
+// language menu of the language key, a tap on the editor frame taking a
+// Chinese candidate, the add-word field opened and
 // accepted, destruction with everything open, and goldens of the window
 // and of its language menu (golden/vefull_*.png).
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "CWsMenuBox.h"
 #include "CWsVirtualEdit.h"
 #include "CWsWinSet.h"
+#include "WsEditChnCommonCIF.h"
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
@@ -408,6 +410,41 @@ TEST(VeFull, TheLanguageKeyOffersThePredictiveLanguagesAndSwitches) {
               EXPECT_EQ(ve->GetVEState(), VE_STATE_EDIT);
               EXPECT_EQ(ve->GetLanguageID(), LOC_LANG_ENGLISH);
               EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), edit);
+            }));
+}
+
+// The editor frame passes its presses and releases to the Chinese front
+// end: a tap on a candidate of the open selection box takes it.
+TEST(VeFull, ATapOnTheFrameTakesTheChineseCandidateUnderIt) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeFullRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+              CWsVirtualEdit* ve = rig.ve;
+              rig.Draw();
+              TASK_ASSERT(ASSERT_TRUE(ve->SetLanguage(LOC_LANG_CHINESE_S)));
+              TASK_ASSERT(ASSERT_EQ(ve->GetEdit()->GetInputMode(), EDIT_INPUTMODE_CHINESE_Pinyin));
+              const HWIN edit = ve->GetEditWindow();
+              VeStroke('6');
+              VeStroke('4');
+              TASK_ASSERT(ASSERT_TRUE(WsIsDrawCHNInputBox(edit)));
+              WmRect box{0, 0, 0, 0};
+              TASK_ASSERT(ASSERT_TRUE(WsGetEditChnCommonSelectionBoxRect(edit, &box)));
+              // The first candidate of the row under the spellings.
+              const int x =
+                  box.x +
+                  CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X) + 3;
+              const int y =
+                  box.y - Mgr()->GetWindow(edit)->GetAbsRect().y +
+                  CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT) +
+                  CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y) + 3;
+              const HWIN frame = ve->GetEditSimpleWindow();
+              EXPECT_TRUE(ve->TouchPressedForEditSimple(WindowSetState(),
+                                                        VeTouch(frame, EV_TOUCH_PRESSED, x, y)));
+              EXPECT_TRUE(ve->TouchReleasedForEditSimple(WindowSetState(),
+                                                         VeTouch(frame, EV_TOUCH_RELEASED, x, y)));
+              std::vector<MCHAR> text((size_t)ve->GetEditWindowTextLength() + 1, 0);
+              ve->GetEditWindowText(text.data(), (int)text.size());
+              EXPECT_EQ(std::u16string(text.begin(), text.end() - 1), u"\u7C73");
             }));
 }
 
