@@ -443,7 +443,9 @@ BOOL CWsVirtualEdit::CreateUdbEditWindow() {
       return FALSE;
     }
     memset(word, 0, (wordLen + 1) * sizeof(MCHAR));
-    WmImeGetMatchWord(pIme, WmImeGetWordCount(pIme), word, wordLen + 1);
+    // The engine counts its current candidate from 1 (0: none).
+    const int current = WmImeGetWordCount(pIme);
+    WmImeGetMatchWord(pIme, current > 0 ? current - 1 : 0, word, wordLen + 1);
     pField->SetTextByComputeEx(word);
     MemFree(word);
   }

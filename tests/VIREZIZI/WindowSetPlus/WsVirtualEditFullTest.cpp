@@ -4,7 +4,8 @@
 // the exit question), replacing the editor (rectangle checks, form
 // defaults, a password field's English keypad), the soft-key bar, the
 // language menu of the language key, a tap on the editor frame taking a
-// Chinese candidate, the add-word field opened and
+// Chinese candidate, the add-word field opened (with the current
+// candidate) and
 // accepted, destruction with everything open, and goldens of the window
 // and of its language menu (golden/vefull_*.png).
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
 #include "settingsvc/SettingSvc.h"
+#include "wmtext/WmIme.h"
 
 namespace {
 
@@ -554,6 +556,33 @@ TEST(VeFull, AddWordFieldOpensAndReturnsToEditing) {
               EXPECT_EQ(ve->GetVEState(), VE_STATE_EDIT);
               // Left open when the owner destroys everything.
               EXPECT_TRUE(ve->CreateUdbEditWindow());
+            }));
+}
+
+// The add-word field opens with the candidate the editor shows for the word
+// it composes.
+TEST(VeFull, TheAddWordFieldTakesTheCurrentCandidate) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              for (int current : {1, 2}) {
+                SCOPED_TRACE(current);
+                VeFullRig rig;
+                TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
+                CWsVirtualEdit* ve = rig.ve;
+                std::vector<MCHAR> t = VeText("see gel");
+                ve->SetEditWindowText(t.data());
+                rig.Draw();
+                void* ime = ve->GetEdit()->GetImeState();
+                std::vector<MCHAR> a = VeText("gel"), b = VeText("hem");
+                const WCHAR* words[] = {a.data(), b.data()};
+                TASK_ASSERT(ASSERT_TRUE(WmImeTestSetComposition(ime, 3)));
+                TASK_ASSERT(ASSERT_TRUE(WmImeTestSetCandidates(ime, words, 2, current)));
+                EXPECT_TRUE(ve->CreateUdbEditWindow());
+                CWsEditField* udb = CWsEditField::FromHandle(ve->GetUDBEditWindow());
+                TASK_ASSERT(ASSERT_NE(udb, nullptr));
+                MCHAR text[8] = {};
+                udb->GetTextByCompute(text, 8);
+                EXPECT_EQ(VeAscii(text), current == 1 ? "gel" : "hem");
+              }
             }));
 }
 
