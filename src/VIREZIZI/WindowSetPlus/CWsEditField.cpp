@@ -632,14 +632,26 @@ BOOL CWsEditField::ChangeInputModeAndIndicator(WsEditInputMode mode) {
   if (m_line.bComposing) CommitComposition();
   const WsEditInputMode old = m_inputMode;
   m_inputMode = (GetWindowStyle() & EDITFIELD_STYLE_NOCURSOR) != 0 ? EDIT_INPUTMODE_NUMERIC : mode;
-  if (m_inputMode != old && m_bInit) {
-    static const ULONG kModeCode[EDIT_INPUTMODE_MAX] = {0,   2,   255, 255, 255, 3,   4,
-                                                        255, 255, 255, 255, 255, 255, 255};
-    NotifySelf(EDIT_NOTIFY_MODE_CHANGED, kModeCode[m_inputMode], m_letterMode);
-  }
+  if (m_inputMode != old && m_bInit)
+    NotifySelf(EDIT_NOTIFY_MODE_CHANGED, ModeChangedCode(m_inputMode), m_letterMode);
   if (m_bInit && m_pImeState != nullptr) AttachEngine();  // the engine's mode follows
   RedrawIndicator();
   return TRUE;
+}
+
+ULONG CWsEditField::ModeChangedCode(WsEditInputMode mode) {
+  switch (mode) {
+    case EDIT_INPUTMODE_ALPHA:
+      return 0;
+    case EDIT_INPUTMODE_T9:
+      return 2;
+    case EDIT_INPUTMODE_NUMERIC:
+      return 3;
+    case EDIT_INPUTMODE_SYMBOL:
+      return 4;
+    default:
+      return 255;
+  }
 }
 
 BOOL CWsEditField::ChangeInputTypeAndIndicator(WsEditInputType type) {

@@ -454,6 +454,12 @@ class CWsEditField : public CWsEdit,
   // it after a key.
   void AttachEngine();
   void TakeEngine(UINT16 code);
+  // What the engine reported beside the text after an operation: the user
+  // dictionary, the application told of a changed mode or case, the
+  // indicator.
+  void FollowEngineReport();
+  // The mode code EDIT_NOTIFY_MODE_CHANGED carries for an input mode.
+  static ULONG ModeChangedCode(WsEditInputMode mode);
   // The word-completion overlay after a released key: opened or reloaded
   // in predictive modes, hidden in the others.
   void FollowWordCompletion(UINT16 code);

@@ -29,6 +29,8 @@ constexpr INT32 kEfFullSound = 50;     // effect sound of a refused character
 constexpr int kEfOverlayKind = 2;      // word-completion overlay style of an edit field
 constexpr UINT16 kEfVkLang225 = 225;   // the Vietnamese keyboard's symbol key
 constexpr UINT16 kEfVkLanguage = 228;  // the slide-out keyboard's language key
+// The engine's report of a changed slide-out keyboard mode.
+constexpr UINT16 kEfQwertyModeChanged = 0x400;
 
 BOOL EfIsDigit(UINT16 code) { return code >= '0' && code <= '9'; }
 
@@ -149,6 +151,29 @@ void CWsEditField::TakeEngine(UINT16 code) {
   }
   RecomputeRemain();
   RebuildDisplayText();
+  FollowEngineReport();
+}
+
+void CWsEditField::FollowEngineReport() {
+  const UINT16 bits = WmImeGetCurrentStateInfo(m_pImeState);
+  // A word the dictionary does not know offers the user dictionary, which
+  // goes again with the next word it knows.
+  if ((bits & T9STATINFO_NO_MATCHWORD) != 0)
+    TurnOnUdb(TRUE);
+  else if (IsUdbTurnedOn())
+    TurnOnUdb(FALSE);
+  BOOL bIndicator = (bits & (T9STATINFO_LANGUAGE_CHANGED | kEfQwertyModeChanged)) != 0;
+  if ((bits & (T9STATINFO_MODE_CHANGED | T9STATINFO_CAPSMODE_CHANGED)) != 0) {
+    // The application learns the mode and case the engine moved to (a
+    // shift spent on one letter, a mode the engine switched itself).
+    bIndicator = TRUE;
+    if (!NotifySelf(EDIT_NOTIFY_MODE_CHANGED, ModeChangedCode(m_inputMode), m_letterMode)) return;
+  }
+  if (!bIndicator) return;
+  SetIndicatorChanged(TRUE);
+  if (m_bDrawIndicator) RedrawIndicator();
+  // The next editor starts in the language and mode the engine took.
+  WsSaveInputModeForSEA(GetHandle());
 }
 
 // One key through the input engine; TRUE when the text or the cursor

@@ -359,6 +359,28 @@ TEST(WsEditField, PasswordShowsTheLastDigitForASecondThenMasks) {
             }));
 }
 
+// A case the engine moves to by itself (the shift spent on the first
+// letter) is told to the application with the mode and the new case; a key
+// that changes neither tells nothing.
+TEST(WsEditField, TheApplicationLearnsTheCaseTheEngineMovesTo) {
+  EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
+              r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
+              r.f->ChangeInputModeAndIndicator(EDIT_INPUTMODE_ALPHA);
+              r.f->SetDefaultAlphaMode(EDITFIELD_DEFAULT_ALPHA_MODE_NORMAL);
+              const size_t before = r.Notified(EDIT_NOTIFY_MODE_CHANGED);
+              r.Type("2");
+              TASK_ASSERT(ASSERT_EQ(r.Notified(EDIT_NOTIFY_MODE_CHANGED), before + 1));
+              NotifyRecord told = {};
+              for (const NotifyRecord& n : r.spy.records)
+                if (n.code == EDIT_NOTIFY_MODE_CHANGED) told = n;
+              EXPECT_EQ(told.param1, 0u);  // the multi-tap letters
+              EXPECT_EQ(told.param2, (ULONG)EDIT_LETTERMODE_SMALL);
+              r.Type("3");
+              EXPECT_EQ(r.Notified(EDIT_NOTIFY_MODE_CHANGED), before + 1);
+              EXPECT_EQ(r.Text(), "Ad");
+            }));
+}
+
 TEST(WsEditField, MultiTapLettersComposeAndCommitOnTimeOut) {
   EXPECT_EQ(KN_STOP_IDLE, RunOnField(EDITFIELD_STYLE_NORMAL, [](EfRig& r) {
               r.f->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_NORMAL);
