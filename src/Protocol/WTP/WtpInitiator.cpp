@@ -392,8 +392,13 @@ UINT32 AcknowledgeResult(WtpEvent* ev) {
     WtpFree(ev->pData, ev->fBuf, WTP_POOL_SEND);
   // The last Ack of the transaction may be lost: the transaction waits the
   // wait-timeout interval, in which a Result sent again (RID set) is
-  // acknowledged again, before it is released. A failed send is reported
-  // with the transaction in that wait all the same.
+  // acknowledged again, before it is released. Released at once, the
+  // resent Result would find no entity: it would be answered only through
+  // another live transaction with the same peer, and then without the exit
+  // info; a resent last packet of a segmented Result would get no answer at
+  // all, nor would the Result when no other transaction is live, and the
+  // responder would retry unanswered until it gives up. A failed send is
+  // reported with the transaction in that wait all the same.
   WtpEnter(ev);
   if (WtpStartTimer(&e, INTV_W, WtpITimerToW) != WTP_RESULT_OK) WtpAbortTransaction(ev->iTr);
   return sent;

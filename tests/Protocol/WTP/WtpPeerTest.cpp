@@ -214,6 +214,50 @@ TEST(WtpInitiator, AClassTwoResultIsAcknowledgedWithExitInfoAndAgainWhenResent) 
   });
 }
 
+// A Result resent for a transaction that has ended meets no entity: it is
+// acknowledged, plainly, only through a live transaction with the same
+// peer, and left unanswered when there is none. This is why the last Ack
+// of a Result is repeated from the wait that follows it.
+TEST(WtpInitiator, AResultResentAfterItsTransactionEndedIsAckedOnlyThroughALiveOne) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    const auto [a, invA, okA] = phone.Open("GET a", CLASSTYPE_2, 1);
+    ASSERT_TRUE(okA);
+    phone.FromPeer(Octets({0x12}) + PeerTid(invA) + "reply a");
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
+    auto* info = static_cast<UINT8*>(MemAlloc(4));
+    std::memcpy(info, "exit", 4);
+    ASSERT_EQ(WtpTrResultRes(info, 4, FALSE, a), WTP_RESULT_OK);
+    ASSERT_TRUE(phone.WaitFor(2));
+    Settle(41000);
+    ASSERT_FALSE(aWtp[a].fUsed);
+
+    // No transaction with the peer: the resent Result gets no answer.
+    const Bytes resent = Octets({0x13}) + PeerTid(invA) + "reply a";
+    phone.FromPeer(resent);
+    Settle(100);
+    EXPECT_EQ(phone.Seen(), 2u);
+
+    // A transaction with the peer, held on: its socket carries a plain Ack
+    // of the ended one, without the exit info the first Ack had; a copy
+    // without RID is not answered.
+    const auto [b, invB, okB] = phone.Open("GET b", CLASSTYPE_2, 3, 2);
+    ASSERT_TRUE(okB);
+    phone.FromPeer(Octets({0x18}) + PeerTid(invB));
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 3; }));
+    phone.FromPeer(resent);
+    ASSERT_TRUE(phone.WaitFor(4));
+    EXPECT_EQ(phone.At(3), Octets({0x18, Tid0(invA), Tid1(invA)}));
+    phone.FromPeer(Octets({0x12}) + PeerTid(invA) + "reply a");
+    Settle(100);
+    EXPECT_EQ(phone.Seen(), 4u);
+    EXPECT_EQ(gUp.size(), 3u) << "nothing of the ended transaction reaches the user";
+    EXPECT_TRUE(aWtp[b].fUsed);
+    EXPECT_EQ(aWtp[b].state, WTPSTATE_INIT_RESULT_WAIT);
+  });
+}
+
 // With user acknowledgement a segmented Result is not acknowledged when its
 // last packet arrives: the Ack of the last group is the one of TR-Result.res
 // (with the PSN of the last packet), sent when the user took the result, and
