@@ -38,22 +38,7 @@ BOOL CWsEditAddWordEditFieldEventAdaptor::KeyReleased(WmState* pState, const WmE
     pField->CallNextListener(pState, event);
     return TRUE;
   }
-  CWsEditOverlayWordCompletionWindow* pOverlay = m_pEditOWCW;
-  const HWIN hParent = pOverlay->GetParentEdit();
-  WsEditWindowInfo field;
-  if (CWsEdit::GetEditWindowInfo(hField, field) && field.pEdit->IsLinkedToVirtualKeyPad()) {
-    if (!pOverlay->GiveKeypadBack()) return FALSE;
-    WsEditWindowInfo edit;
-    if (CWsEdit::GetEditWindowInfo(hParent, edit))
-      pWindowManager->_DrawWindow(edit.pEdit->GetVirtualKeypadWindow(), TRUE, __FILE__, __LINE__);
-  }
-  if (bStore) pOverlay->AddWordtoUDB();
-  pOverlay->DestroyAddWord();
-  pOverlay->Hide();
-  pWindowManager->_SetFocusWindow(hParent, __FILE__, __LINE__);
-  pWindowManager->CallDrawWindowNoChangeZOrder(hParent, FALSE, TRUE);
-  pWindowManager->ShowWindow(pOverlay->GetMainWindow());
-  return TRUE;
+  return m_pEditOWCW->EndAddWord(bStore);
 }
 
 BOOL CWsEditAddWordEditFieldEventAdaptor::Draw(WmState* pState, const WmEvent& event) {

@@ -546,6 +546,13 @@ BOOL CWsEditField::FocusIn(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
+  // The overlay's add-word form ends when its field loses the focus, once
+  // this focus change is over.
+  if (m_bOnAddWord) {
+    if (CWsEditOverlayWordCompletionWindow* pForm = CWsEditOverlayWordCompletionWindow::FromHandle(
+            EfInMgr()->GetParentWindowHandle(1, GetHandle())))
+      pForm->AddWordFieldLeft(GetHandle(), event.focus.hPairWindow);
+  }
   // The word-completion overlay goes unless the focus moves into it (its
   // add-word field).
   const HWIN hOverlay = GetOverlayWordCompletionWindow();

@@ -51,6 +51,8 @@ constexpr INT32 kStrAddWordTitle = 436;
 constexpr INT32 kStrOK = 159;
 constexpr INT32 kStrBack = 153;
 constexpr UINT8 kAddWordSoftkeySet = 1;  // the soft-key set of the vertical add-word form
+// Sub-type of the notice the add-word field's loss of the focus posts.
+constexpr UINT16 kNoticeAddWordFieldLeft = 1;
 // The edit area's style bit of an area laid on a popup.
 constexpr INT32 kEditAreaStylePopup = 0x00000040;
 // Arrow hit boxes of a touch (window coordinates, inclusive).
@@ -469,6 +471,18 @@ BOOL CWsEditOverlayWordCompletionWindow::Hide(WmState*, const WmEvent&) { return
 BOOL CWsEditOverlayWordCompletionWindow::Destroy(WmState* pState, const WmEvent& event) {
   Destroy();
   return VEZU::CWmWindowListener::Destroy(pState, event);
+}
+
+BOOL CWsEditOverlayWordCompletionWindow::Notify(WmState* pState, const WmEvent& event) {
+  if (event.notify.nType != EM_NOTIFY_FOR_WINDOW ||
+      event.notify.nSubType != kNoticeAddWordFieldLeft)
+    return CallNextListener(pState, event);
+  // The window core delivers the notice only while the overlay and the
+  // field that posted it exist.
+  if (event.notify.hSrcWindow == m_hWinAddWordEditField &&
+      pWindowManager->GetFocusWindow(GetDestinationScreen()) != m_hWinAddWordEditField)
+    EndAddWord(FALSE);
+  return TRUE;
 }
 
 BOOL CWsEditOverlayWordCompletionWindow::Rotate(WmState*, const WmEvent&) {
@@ -956,6 +970,34 @@ BOOL CWsEditOverlayWordCompletionWindow::DestroyAddWord() {
   DestroyChild(m_hWinAddWordBackButton);
   if (m_bChangedSoftkey) ReleaseAddWordSoftkeys();
   return TRUE;
+}
+
+BOOL CWsEditOverlayWordCompletionWindow::EndAddWord(BOOL bStore) {
+  WsEditWindowInfo field;
+  if (CWsEdit::GetEditWindowInfo(m_hWinAddWordEditField, field) &&
+      field.pEdit->IsLinkedToVirtualKeyPad()) {
+    if (!GiveKeypadBack()) return FALSE;
+    WsEditWindowInfo edit;
+    if (CWsEdit::GetEditWindowInfo(m_hWinParentEdit, edit))
+      pWindowManager->_DrawWindow(edit.pEdit->GetVirtualKeypadWindow(), TRUE, __FILE__, __LINE__);
+  }
+  if (bStore) AddWordtoUDB();
+  DestroyAddWord();
+  Hide();
+  pWindowManager->_SetFocusWindow(m_hWinParentEdit, __FILE__, __LINE__);
+  pWindowManager->CallDrawWindowNoChangeZOrder(m_hWinParentEdit, FALSE, TRUE);
+  pWindowManager->ShowWindow(m_hWinMain);
+  return TRUE;
+}
+
+void CWsEditOverlayWordCompletionWindow::AddWordFieldLeft(HWIN hWinField, HWIN hWinTaking) {
+  if (hWinField != m_hWinAddWordEditField) return;
+  if (const CWsVirtualEditPad* pPad = KeypadOf(hWinField)) {
+    const HWIN hMenu = pPad->GetModeMenuBoxWindow();
+    if ((hMenu != -1 && hMenu == hWinTaking) || pPad->GetVEState() == VE_STATE_ADDWORD) return;
+  }
+  pWindowManager->NotifyWindowAsync(GetHandle(), hWinField, EM_NOTIFY_FOR_WINDOW,
+                                    kNoticeAddWordFieldLeft, 0);
 }
 
 // The on-screen keypad linked to an editor window; null for none.

@@ -98,6 +98,10 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   BOOL Rotate(WmState* pState, const WmEvent& event) override;
   BOOL Hide(WmState* pState, const WmEvent& event) override;
   BOOL Destroy(WmState* pState, const WmEvent& event) override;
+  // The add-word field's loss of the focus, posted by AddWordFieldLeft,
+  // ends the form (EndAddWord) unless the form ended another way or the
+  // focus came back into the field meanwhile; other notices go on.
+  BOOL Notify(WmState* pState, const WmEvent& event) override;
   // ---- Touch listener (only press and release act) ----
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
@@ -127,6 +131,18 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   BOOL CreateAddWordSoftkeys();
   BOOL ReleaseAddWordSoftkeys();
   BOOL DestroyAddWord();
+  // Ends the add-word form: the keypad that drove the field edits the
+  // editor again (FALSE, and nothing else done, when it is gone), the
+  // field's word is stored when asked, the form closes, the overlay hides
+  // and the editor takes the focus and is redrawn. TRUE.
+  BOOL EndAddWord(BOOL bStore);
+  // The add-word field hWinField lost the focus to hWinTaking: the form
+  // ends once that focus change is over (ending it inside would start a
+  // focus change within the one in progress), through a notice posted to
+  // the overlay. With an on-screen keypad it stays open while the keypad's
+  // mode menu takes the focus or the keypad is in front of the form
+  // (VE_STATE_ADDWORD).
+  void AddWordFieldLeft(HWIN hWinField, HWIN hWinTaking);
   // Puts the add-word field's text into the editor (cut to its room) and
   // the whole word into the engine's user dictionary.
   void AddWordtoUDB();

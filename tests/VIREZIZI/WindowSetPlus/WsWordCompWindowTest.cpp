@@ -5,7 +5,8 @@
 // the ten-second timer, the strip closed by the keypad's layout change and
 // by its end, and a picture of the strip over an edit field. Also
 // the overlay word completion window's listeners: a tap on a candidate row,
-// a choice in the spin, the add-word buttons and the add-word field's keys.
+// a choice in the spin, the add-word buttons, the add-word field's keys and
+// the add-word field losing the focus.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -556,6 +557,70 @@ TEST(WcwOverlay, TheKeypadTypesIntoTheAddWordFieldUntilTheFormEnds) {
                 o->DestroyAddWord();
                 EXPECT_EQ(r.h, r.pad->GetEditWindow());
                 EXPECT_EQ(VE_STATE_EDIT, r.pad->GetVEState());
+              }
+            }));
+}
+
+// The add-word field losing the focus ends the form once that focus change
+// is over: the overlay hides and the editor (with its keypad) gets the
+// focus back. The form stays while the keypad is in front of it or its
+// mode menu takes the focus, and nothing happens when the overlay is gone
+// by then.
+TEST(WcwOverlay, TheAddWordFieldLosingTheFocusEndsTheForm) {
+  EXPECT_EQ(KN_STOP_IDLE, WcwRunRig([] {
+              struct Case {
+                const char* name;
+                bool withPad;
+                WsVEState padState;  // the keypad's state when the focus leaves
+                bool toModeMenu;     // else another field takes the focus
+                bool destroyOverlay;
+                bool ends;
+              } cases[] = {
+                  {"no keypad", false, VE_STATE_EDIT, false, false, true},
+                  {"keypad typing", true, VE_STATE_EDIT, false, false, true},
+                  {"keypad in front of the form", true, VE_STATE_ADDWORD, false, false, false},
+                  {"keypad's mode menu", true, VE_STATE_EDIT, true, false, false},
+                  {"overlay gone first", false, VE_STATE_EDIT, false, true, false},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                WcwRig r(false, c.withPad);
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                CWsEditField* other =
+                    CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 150, 240, 30);
+                TASK_ASSERT(ASSERT_NE(other, nullptr));
+                r.Seed("hel", 3, {"hello", "help"});
+                auto* o = CWsEditOverlayWordCompletionWindow::Create(0, r.h, '5');
+                TASK_ASSERT(ASSERT_NE(o, nullptr));
+                const HWIN hOverlay = o->GetHandle();
+                r.f->SetOverlayWordCompletionWindow(hOverlay);
+                Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+                EXPECT_TRUE(o->CommitItem(o->GetTotalWords()));
+                const HWIN field = o->GetAddWordEditField();
+                TASK_ASSERT(ASSERT_EQ(field, Mgr()->GetFocusWindow(SCREEN_0)));
+                if (r.pad != nullptr) r.pad->SetVEState(c.padState);
+                HWIN taker = other->GetHandle();
+                if (c.toModeMenu) {
+                  EXPECT_TRUE(r.pad->CreateModeMenuBox());
+                  taker = r.pad->GetModeMenuBoxWindow();
+                } else {
+                  Mgr()->_SetFocusWindow(taker, __FILE__, __LINE__);
+                }
+                // The focus change in progress completes first.
+                EXPECT_EQ(taker, Mgr()->GetFocusWindow(SCREEN_0));
+                if (c.destroyOverlay) {
+                  r.f->SetOverlayWordCompletionWindow(-1);
+                  Mgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
+                }
+                AdvanceMs(10);
+                EXPECT_EQ(c.ends ? r.h : taker, Mgr()->GetFocusWindow(SCREEN_0));
+                if (c.destroyOverlay) continue;
+                EXPECT_EQ(c.ends, o->GetAddWordEditField() == -1);
+                EXPECT_EQ(c.ends,
+                          Mgr()->GetWindow(hOverlay)->GetWindowVisibility() == WINDOW_STATE_HIDE);
+                if (r.pad != nullptr) {
+                  EXPECT_EQ(c.ends ? r.h : field, r.pad->GetEditWindow());
+                }
               }
             }));
 }
