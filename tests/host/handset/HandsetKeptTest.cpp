@@ -332,6 +332,8 @@ TEST(HandsetKept, TheMessagesListKeepsItsOrderOverAPowerCycle) {
                 At(8000, "press LSK") + At(8500, "press RSK") + At(9500, "sms +447700900004 Four") +
                 At(10500, "press LSK") + At(11000, "tap 120 170") + At(12000, "shot before"),
             13);
+  // The list before the power-off: Four, Three, Two, newest first.
+  EXPECT_TRUE(Matches(board, "before", "messages_kept_order"));
   RunScript(board, open + At(7000, "shot after"), 8);
   std::vector<uint8_t> before, after;
   int w = 0, h = 0;
