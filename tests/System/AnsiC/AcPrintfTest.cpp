@@ -46,8 +46,6 @@ TEST(AcDebugFormatter, UnknownConversionsWriteQuestionMark) {
   EXPECT_EQ(Dbg(32, "%li|%lli|%lc", 5L, 5LL, 0L), "?|?|?");
 }
 
-// The unbounded form has no precision (the '.' is the conversion letter, an
-// unknown one) and no %S.
 struct MissingArgCase {
   const char* function;
   int result;

@@ -134,8 +134,6 @@ TEST(Efts, HitsComeBackThroughTheRecordFetch) {
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
-// The user's text is searched for as words: quotes, parentheses and the
-// operator words AND, OR, NOT are not the query language's.
 // The result mode given at execution reaches the engine: in group mode the
 // hits are counted under their index's group; a group search applies the
 // option set for its group.
@@ -173,6 +171,8 @@ TEST(Efts, ResultModeAndGroupOptionsReachTheSearch) {
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
+// The user's text is searched for as words: quotes, parentheses and the
+// operator words AND, OR, NOT are not the query language's.
 TEST(Efts, SearchTextWithQuotesAndOperatorsFindsItsLiteralWords) {
   KnStopReason why = RunDb({}, [] {
     iSQL* db = MemoDatabaseWith({

@@ -611,11 +611,12 @@ void TurnAway(HCall hCall, const TapiCallInfo& info) {
 void TakeIncoming(HCall hCall) {
   TapiCallInfo info;
   const BOOL incoming = TapiGetCallInfo(hCall, &info) && info.callState == TAPI_CALL_STATE_INCOM;
-  if (incoming && hCall != gCall.hCall && !FreeForACall()) {
+  const BOOL free = incoming && FreeForACall();
+  if (incoming && hCall != gCall.hCall && !free) {
     TurnAway(hCall, info);
     return;
   }
-  if (!incoming || !FreeForACall()) {
+  if (!free) {
     SysDebugPrintf(CALL_DBG, "VoiceCall: incoming call %d not taken\n", (int)hCall);
     if (gCall.stage == VOICE_CALL_NONE) EndApp();
     return;
