@@ -176,6 +176,50 @@ TEST(ModemNimbSim, FdnUpdateWritesTheCacheAtOnce) {
   });
 }
 
+// A record read of EF FDN is confirmed with the record and, when the card
+// gave it, fills the cache entry of the requested record; a refused read
+// leaves the cache as it was.
+TEST(ModemNimbSim, AnFdnRecordReadFillsTheDigitCache) {
+  const struct {
+    const char* what;
+    UINT8 readAcl;
+    UINT8 status;
+    const char* entry;
+  } cases[] = {
+      {"read allowed", 0, SIM_OK, "5678"},
+      {"PIN2 wanted", 2, SIM_ACCESS_DENIED, ""},
+  };
+  RunInKernel([&] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes rec = FdnRecord({0x65, 0x87}, 3);  // "5678"
+    Bytes file(5 * 28, 0xFF);
+    std::copy(rec.begin(), rec.end(), file.begin() + 2 * 28);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      gCnf.clear();
+      __ModemNimbClearFdnCache();
+      SimNetSetFile(SIM_EFILE_FDN, SIM_KIT_FTYPE_LINEAR_FIXED, 28, file, c.readAcl, 2);
+      const Bytes r = Request(4, OEM_SIM_API_ID_READ_RECORD,
+                              ReadPayload(SIM_EFILE_FDN, SIM_FTYPE_LINEAR_FIXED, 3, 28));
+      EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+      WaitMs(200);
+      ASSERT_EQ(1u, gCnf.size());
+      EXPECT_EQ(4, gCnf[0].h);
+      EXPECT_EQ(SIM_EVENT_READ_FILE, gCnf[0].type);
+      EXPECT_EQ(c.status, gCnf[0].status);
+      Bytes want = {0x3B, 0x6F, 0, 0, 0, 0};
+      if (c.status == SIM_OK) {
+        want[2] = 28;
+        want.insert(want.end(), rec.begin(), rec.end());
+      }
+      EXPECT_EQ(want, gCnf[0].data);
+      EXPECT_STREQ(c.entry, bm_fdn_cache[2]);
+      EXPECT_STREQ("", bm_fdn_cache[3]);
+    }
+  });
+}
+
 TEST(ModemNimbSim, OverlongBinaryReadIsAnsweredLocally) {
   RunInKernel([] {
     SimNetCard card = OpenCard();
