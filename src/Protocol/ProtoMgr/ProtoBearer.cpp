@@ -329,9 +329,14 @@ BOOL __ProtoStartNetworkInternal(int i) {
     return TRUE;
   }
   if (n.opMode == OP_MODE_WLAN) {
+    // Without its guard the WLAN start is not made. The use count goes
+    // back, or the next start would be answered "started" for a link that
+    // never came up.
     if (!StartContextTimer(i, "ProtoStartTimer", PROTO_START_WLAN_DEFAULT_TIMEOUT,
-                           PROTO_BEARER_STARTED))
+                           PROTO_BEARER_STARTED)) {
+      __ProtoDecreaseUseCount(n.opMode);
       return TRUE;
+    }
     ProtoIpcfgInfo ipInfo;
     std::memset(&ipInfo, 0, sizeof ipInfo);
     ipInfo.bDhcpEnabled = n.bStaticIpAddr ? FALSE : TRUE;

@@ -5,12 +5,15 @@
 // client, a stop the modem refuses, the hold states, the quality-of-service
 // enumerations of the start record and the push socket of a bearer.
 #include <cstring>
+#include <vector>
 
 #include "DevPhoneStatus.h"
+#include "NvMgr.h"
 #include "OemMessageHandler.h"
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
 #include "simmodem/SimNet.h"
+#include "wlandev/DevWlan.h"
 
 using namespace prototest;
 
@@ -72,6 +75,52 @@ TEST(ProtoBearer, QosEnumerationsRunFromSubscribedToReserved) {
   q.qosInfoUnion.psQosInfo.maxSDUSize = PROTO_QOS_MAX_SDU_SIZE_1500;
   q.qosInfoUnion.psQosInfo.sduDlvOpt = PROTO_QOS_SDU_DLV_OPTION_NO;
   EXPECT_EQ(q.qosInfoUnion.gprsQosInfo.precedClass, (UINT32)PROTO_QOS_PRECED_CLASS_HIGH);
+}
+
+// The guard timers are the task's soft timers. With none left, a packet
+// start still goes to the modem (its bearer has no start time-out), while
+// a WLAN start is not made at all (its use count given back); both calls
+// are taken.
+TEST(ProtoBearer, StartWithoutAGuardTimer) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    ProtoNetInfo n;
+    std::memset(&n, 0, sizeof n);
+    n.opMode = OP_MODE_WLAN;
+    n.protoType = PROTO_TYPE_IP;
+    n.hBearerAccount = 7;
+    std::strcpy(n.szAccountName, "Home");
+    HProtoAccount home = ProtoCreateAccount(&n);
+    ASSERT_NE(home, PROTO_ACCOUNT_HANDLE_INVALID);
+    wlandev::Reset();
+    wlandev::SetProfile(7);
+    HProtocol a = Client();
+    HProtocol w = Client(PROTO_EVENT_CLASS_WLAN);
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(w, home));
+    std::vector<HTimer> held;
+    for (HTimer t; (t = WmCreateTimer("Held")) != INVALID_HOBJ;) held.push_back(t);
+    ASSERT_FALSE(held.empty());
+    EXPECT_TRUE(ProtoStartNetwork(a));
+    const ProtoContextInfo& packet = pProtoMgr->contextInfo[0];
+    EXPECT_EQ(packet.protoState, PROTO_STATE_STARTREQ);
+    EXPECT_EQ(packet.hContextTimer, INVALID_HOBJ);
+    EXPECT_EQ(SimDataGetConnState(1), 1);
+    EXPECT_TRUE(ProtoStartNetwork(w));
+    const ProtoContextInfo& wlan = pProtoMgr->contextInfo[PROTO_WLAN_CONTEXT_INDEX];
+    EXPECT_EQ(wlan.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(wlan.hContextTimer, INVALID_HOBJ);
+    EXPECT_EQ(wlandev::Connects(), 0);
+    EXPECT_EQ(pProtoMgr->nUseWlan, 0u);
+    // With a timer free again the next WLAN start is made, not answered
+    // as if the link were up.
+    for (HTimer t : held) WmDeleteTimer(t);
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStartNetwork(w));
+    EXPECT_EQ(CountEvents(w, PROTO_BEARER_STARTED), 0);
+    EXPECT_EQ(wlan.protoState, PROTO_STATE_STARTREQ);
+    EXPECT_EQ(wlandev::Connects(), 1);
+  });
 }
 
 TEST(ProtoBearer, AccountsShareContextByAccessPoint) {
@@ -218,6 +267,104 @@ TEST(ProtoBearer, StartRefusals) {
       EXPECT_EQ(pProtoMgr->nUsePsd, c.nUsePsd) << c.name;
     }
     EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // nothing reached the modem
+  });
+}
+
+// A start the phone cannot make now is answered at once: the context's
+// clients are told why the bearer stays down, the start itself is taken
+// (TRUE), its use count is given back and nothing reaches the modem. The
+// roaming row comes last: the data-roaming switch stays off once set.
+TEST(ProtoBearer, StartWithoutUsableServiceIsAnsweredWithTheReason) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client(), b = Client();
+    const struct {
+      const char* name;
+      int svc;
+      INT32 offline;
+      INT32 simMode;
+      bool dataRoamingOff;
+      ProtoError error;
+    } kCases[] = {
+        {"no network", PSV_NETWORK_NONE, 0, PSV_SIM_MODE_NORMAL, false, PROTO_ERROR_NO_SERVICE},
+        {"emergency only", PSV_NETWORK_EMERGENCY, 0, PSV_SIM_MODE_NORMAL, false,
+         PROTO_ERROR_NO_SERVICE},
+        {"flight mode", PSV_NETWORK_SEARCH, 1, PSV_SIM_MODE_NORMAL, false, PROTO_ERROR_SI_OFFLINE},
+        {"no SIM", PSV_NETWORK_NOSVC, 1, PSV_SIM_MODE_NOSIM, false, PROTO_ERROR_NOSIM},
+        {"roaming with data roaming off", PSV_NETWORK_2_5G, 0, PSV_SIM_MODE_NORMAL, true,
+         PROTO_ERROR_DATA_ROAMING_OFF},
+    };
+    for (const auto& c : kCases) {
+      PhsSetStatus(PS_SVCTYPE, c.svc);
+      ASSERT_TRUE(NvSetInt(NV_SI_OFFLINE, c.offline)) << c.name;
+      PhsSetStatus(PS_SIMMODE, c.simMode);
+      PhsSetStatus(PS_ROAMING, c.dataRoamingOff ? 1 : 0);
+      if (c.dataRoamingOff) ASSERT_TRUE(ProtoSetDataRoamingStatus(TRUE));
+      ASSERT_TRUE(ProtoSetNetworkInfo(a, web)) << c.name;
+      ASSERT_TRUE(ProtoSetNetworkInfo(b, web)) << c.name;
+      gCallbackEvents.clear();
+      EXPECT_TRUE(ProtoStartNetwork(a)) << c.name;
+      for (HProtocol h : {a, b}) {
+        ASSERT_EQ(CountEvents(h, PROTO_BEARER_STOPPED), 1) << c.name << " client " << h;
+        for (const ProtoEvent& e : gCallbackEvents) {
+          if (e.hProtocol != h) continue;
+          EXPECT_EQ(e.event, 1) << c.name;
+          EXPECT_EQ(e.errorCode, c.error) << c.name;
+          EXPECT_EQ(e.param, (UINT32)web) << c.name;
+        }
+        EXPECT_EQ(pProtoMgr->clientInfo[h].clientState, PROTO_CLIENT_STATE_CLOSED) << c.name;
+      }
+      EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED) << c.name;
+      EXPECT_EQ(pProtoMgr->nUsePsd, 0u) << c.name;
+      EXPECT_FALSE(SimDataGetAccount(1, nullptr)) << c.name;
+    }
+  });
+}
+
+// In 3G service one modem bearer fills the modem: a special client is
+// refused with "active connections", a normal one waits behind the
+// special clients, which are told the bearer is unavailable.
+TEST(ProtoBearer, InThreeGServiceOneBearerFillsTheModem) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtoAccount mms = MakeAccount("Mms", "mms.example");
+    HProtocol normal = Client();
+    HProtocol sync = ProtoRegisterClientEx(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Sync");
+    HProtocol mail = ProtoRegisterClientEx(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Mail");
+    ASSERT_NE(sync, INVALID_HOBJ);
+    ASSERT_NE(mail, INVALID_HOBJ);
+    ASSERT_TRUE(ProtoSetNetworkInfo(normal, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(sync, mms));
+    ASSERT_TRUE(ProtoSetNetworkInfo(mail, mms));
+    PhsSetStatus(PS_SVCTYPE, PSV_NETWORK_HSDPA);
+    pProtoMgr->nUsePsd = 1;  // the bearer already up elsewhere
+    // The special requester is refused; the special clients not starting
+    // (the requester included) are told.
+    pProtoMgr->clientInfo[mail].clientState = PROTO_CLIENT_STATE_OPENING;
+    EXPECT_FALSE(ProtoStartNetwork(sync));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_ACTIVE_CONNECTIONS);
+    EXPECT_EQ(pProtoMgr->clientInfo[sync].clientState, PROTO_CLIENT_STATE_CLOSED);
+    ASSERT_EQ(CountEvents(sync, PROTO_BEARER_UNAVAILABLE), 1);
+    EXPECT_EQ(CountEvents(mail, PROTO_BEARER_UNAVAILABLE), 0);
+    EXPECT_EQ(gCallbackEvents[0].errorCode, PROTO_ERROR_ACTIVE_CONNECTIONS);
+    EXPECT_EQ(gCallbackEvents[0].param, (UINT32)mms);
+    // The normal client waits behind every special client.
+    pProtoMgr->clientInfo[mail].clientState = PROTO_CLIENT_STATE_CLOSED;
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStartNetwork(normal));
+    EXPECT_EQ(pProtoMgr->hPendingProtocol, normal);
+    EXPECT_EQ(CountEvents(sync, PROTO_BEARER_UNAVAILABLE), 1);
+    EXPECT_EQ(CountEvents(mail, PROTO_BEARER_UNAVAILABLE), 1);
+    for (const ProtoEvent& e : gCallbackEvents)
+      EXPECT_EQ(e.errorCode, PROTO_ERROR_ACTIVE_CONNECTIONS);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));
+    // With another normal client starting, the next normal one is refused.
+    HProtocol other = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(other, web));
+    EXPECT_FALSE(ProtoStartNetwork(other));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_ACTIVE_CONNECTIONS);
+    EXPECT_EQ(pProtoMgr->clientInfo[other].clientState, PROTO_CLIENT_STATE_CLOSED);
   });
 }
 
