@@ -36,6 +36,21 @@ bool SameIpv4End(const Socket& a, const Socket& b) {
   return std::memcmp(&a.address, &b.address, 4) == 0 && a.port == b.port;
 }
 
+// Two ends of the same address type compared as ends of the kind kind: the
+// number string and port of a telephone-number kind, never for the kinds
+// without a comparable address, else the 4-octet address and port.
+bool SameEndAs(UINT8 kind, const Socket& a, const Socket& b) {
+  if (a.type != b.type) return false;
+  if (WapIsMsisdnBearer(kind)) {
+    return std::strncmp(reinterpret_cast<const char*>(a.address.msisdn),
+                        reinterpret_cast<const char*>(b.address.msisdn),
+                        PROTO_MSISDN_ADDR_SIZE) == 0 &&
+           a.port == b.port;
+  }
+  if (NeverEqualKind(kind)) return false;
+  return SameIpv4End(a, b);
+}
+
 }  // namespace
 
 void WtpResetEntity(WtpEntity* pEntity) {
@@ -106,25 +121,17 @@ TransactionId WtpNextTid() {
 
 BOOL WtpFindAddressEqual(const Socket* socket1, const Socket* socket2) {
   if (socket1 == nullptr || socket2 == nullptr) return FALSE;
-  if (socket1->type != socket2->type) return FALSE;
-  if (WapIsMsisdnBearer(socket1->type)) {
-    return (std::strncmp(reinterpret_cast<const char*>(socket1->address.msisdn),
-                         reinterpret_cast<const char*>(socket2->address.msisdn),
-                         PROTO_MSISDN_ADDR_SIZE) == 0 &&
-            socket1->port == socket2->port)
-               ? TRUE
-               : FALSE;
-  }
-  if (NeverEqualKind(socket1->type)) return FALSE;
-  return SameIpv4End(*socket1, *socket2) ? TRUE : FALSE;
+  return SameEndAs(socket1->type, *socket1, *socket2) ? TRUE : FALSE;
 }
 
 BOOL WtpFindTr(TransactionId tid, Socket sourceSocket, Socket destSocket, INT16* piTr) {
   if (piTr == nullptr) return FALSE;
   for (int i = 0; i < WTP_MAX_TRANSACTION; ++i) {
     const WtpEntity& e = aWtp[i];
-    if (e.fUsed && e.trId == tid && WtpFindAddressEqual(&e.sourceSocket, &sourceSocket) &&
-        WtpFindAddressEqual(&e.destSocket, &destSocket)) {
+    // Both pairs are compared by the kind of the initiator's end.
+    const UINT8 kind = e.sourceSocket.type;
+    if (e.fUsed && e.trId == tid && SameEndAs(kind, e.sourceSocket, sourceSocket) &&
+        SameEndAs(kind, e.destSocket, destSocket)) {
       *piTr = static_cast<INT16>(i);
       return TRUE;
     }

@@ -180,6 +180,48 @@ TEST(WtpTables, TransactionsAreFoundByTidAndBothEnds) {
   });
 }
 
+// A transaction's two pairs of ends are compared by the kind of its
+// initiator's end: a peer end of another kind counts as that kind's end.
+TEST(WtpTables, BothPairsAreComparedByTheKindOfTheInitiatorsEnd) {
+  RunWtpEntity([] {
+    // Ends whose first 4 octets agree and whose fields differ after them.
+    const Socket numberPeer = WtpNumberEnd("12345678", 2948);
+    const Socket otherNumberPeer = WtpNumberEnd("12345679", 2948);
+    const Socket ipv4Peer = WtpIpEnd(0x31313131, 9201);  // "1111"
+    Socket otherIpv4Peer = ipv4Peer;
+    otherIpv4Peer.address.msisdn[4] = '2';
+    struct Case {
+      const char* name;
+      Socket local;
+      Socket peer;
+      Socket askedPeer;
+      BOOL found;
+    };
+    const Case cases[] = {
+        {"ipv4 end, psd peer", WtpIpEnd(0x0A000001, 49152),
+         WtpIpEnd(0x0A000063, 9201, ANY_PSD_IPV4), WtpIpEnd(0x0A000063, 9201, ANY_PSD_IPV4), TRUE},
+        {"ipv4 end, number peer by its first octets", WtpIpEnd(0x0A000001, 49152), numberPeer,
+         otherNumberPeer, TRUE},
+        {"psd end, ipv4 peer", WtpIpEnd(0x0A000001, 49152, ANY_PSD_IPV4),
+         WtpIpEnd(0x0A000063, 9201), WtpIpEnd(0x0A000063, 9201), FALSE},
+        {"number end, ipv4 peer by the whole field", WtpNumberEnd("+4912345", 2948), ipv4Peer,
+         otherIpv4Peer, FALSE},
+        {"number end, same ipv4 peer", WtpNumberEnd("+4912345", 2948), ipv4Peer, ipv4Peer, TRUE},
+    };
+    for (const Case& c : cases) {
+      WtpInitialize();
+      aWtp[2].fUsed = TRUE;
+      aWtp[2].trId = 5;
+      aWtp[2].sourceSocket = c.local;
+      aWtp[2].destSocket = c.peer;
+      INT16 iTr = 99;
+      EXPECT_EQ(WtpFindTr(5, c.local, c.askedPeer, &iTr), c.found) << c.name;
+      if (c.found) EXPECT_EQ(iTr, 2) << c.name;
+    }
+    WtpInitialize();
+  });
+}
+
 TEST(WtpTables, ReleasingATransactionFreesAllItHolds) {
   RunWtpEntity([] {
     WtpEntity& e = aWtp[3];
