@@ -396,7 +396,9 @@ long Num(const char* s, size_t from, size_t count) {
   return std::atol(buf);
 }
 
-// A value too short for its form yields an invalid date (-1 fields).
+// A value too short for its form yields an invalid date (-1 fields); a
+// date alone in the basic form (BDAY:19800507, as 2.1 cards write a
+// birthday) is that date at midnight.
 void __CtParseDateTime(TmDateTime* dt, const char* v) {
   *dt = TmDateTime{(INT32)Num(v, 0, 4), -1, -1, 0, 0, 0};
   if (std::strlen(v) > 4 && v[4] == '-') {

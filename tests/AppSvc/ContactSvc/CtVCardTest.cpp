@@ -8,9 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "CtInternal.h"
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "FmTestFiles.h"
+#include "vcard/VTypes.h"
 
 using namespace cttest;
 
@@ -116,6 +118,86 @@ TEST(CtVCard, CharsetsAndInvalidDates) {
         "BEGIN:VCARD\r\nN;CHARSET=KS_C_5601-1987:\xB0\xA1;x\r\nEND:VCARD\r\n", &r)));
     EXPECT_STREQ("\xEA\xB0\x80", r.szLastName);  // U+AC00
     EXPECT_FALSE(CtConvertVCard2Record("no card here", &r));
+  });
+}
+
+// What a received card holds beyond the record's room is cut to it: the
+// first five numbers that give a number, four e-mail addresses, two
+// homepages, two addresses (every later ADR over the second, part by
+// part), names of 50 characters without their line feeds; a date-only
+// BDAY in the basic form is a date; a REV in the form the phone writes is
+// read back as the midnight of its day.
+TEST(CtVCard, ReceivedCardCutToTheRecordsRoom) {
+  RunCt([]() {
+    const std::string first60(60, 'f');
+    const std::string text =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:Le=0Ae;" + first60 +
+        "\r\n"
+        "TEL:--\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\nTEL:5\r\nTEL:6\r\n"
+        "EMAIL:e1\r\nEMAIL;WORK:e2\r\nEMAIL:e3\r\nEMAIL:e4\r\nEMAIL:e5\r\n"
+        "URL:u1\r\nURL;WORK:u2\r\nURL:u3\r\n"
+        "ADR:;a1;s1;c1;;p1;n1\r\nADR;WORK:;a2;s2;c2;;p2;n2\r\nADR:;;s3;;st3;;\r\n"
+        "BDAY:19800507\r\nREV:2024-01-02T12:30:00Z\r\nEND:VCARD\r\n";
+    CtRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtConvertVCard2Record(text.c_str(), &r)));
+    EXPECT_STREQ("Lee", r.szLastName);
+    EXPECT_EQ(std::string(50, 'f'), r.szFirstName);
+    const char* numbers[5] = {"1", "2", "3", "4", "5"};
+    for (int i = 0; i < 5; i++) EXPECT_STREQ(numbers[i], r.phoneInfo[i].szNumber) << i;
+    EXPECT_STREQ("e4", r.szEMail[3]);
+    EXPECT_EQ(1, r.emailType[1]);
+    EXPECT_EQ(0, r.emailType[2]);
+    EXPECT_STREQ("u2", r.szHomePage[1]);
+    EXPECT_EQ(1, r.homepageType[1]);
+    EXPECT_STREQ("s1", r.postalInfo[0].szStreet);
+    EXPECT_EQ(0, r.postalType[0]);
+    EXPECT_STREQ("a2", r.postalInfo[1].szAdditionalInfo);
+    EXPECT_STREQ("s3", r.postalInfo[1].szStreet);
+    EXPECT_STREQ("st3", r.postalInfo[1].szStateProvince);
+    EXPECT_STREQ("n2", r.postalInfo[1].szCountry);
+    EXPECT_EQ(0, r.postalType[1]) << "the last ADR without WORK";
+    EXPECT_EQ(1980, r.birthInfo.year);
+    EXPECT_EQ(7, r.birthInfo.day);
+    TmDateTime midnight{2024, 1, 2, 0, 0, 0};
+    EXPECT_EQ((UINT32)TmDateTimeToSeconds(&midnight), r.saveTime);
+  });
+}
+
+// Each number type is written and read back as itself; a type the card
+// has no word for is written as a private mobile number by the text
+// conversion and with no type at all by the backup, which reads back as
+// "other". A record with a display name only gives FN and no N.
+TEST(CtVCard, NumberTypesWrittenAndReadBack) {
+  RunCt([]() {
+    const struct {
+      int type, text, backup;
+    } kTypes[] = {{-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4},
+                  {5, 5, 5},  {6, 6, 6}, {7, 0, 5}, {8, 0, 5}, {9, 0, 5}};
+    for (const auto& c : kTypes) {
+      SCOPED_TRACE(c.type);
+      CtRecord r = Phone("Only Display", {"123"});
+      r.phoneInfo[0].phoneType = (CtPhoneType)c.type;
+      char* text = nullptr;
+      TASK_ASSERT(ASSERT_TRUE(CtConvertRecord2VCard(&r, &text, 1)));
+      const std::string card(text);
+      EXPECT_EQ(std::string::npos, card.find("\r\nN")) << card;
+      CtRecord back;
+      EXPECT_TRUE(CtConvertVCard2Record(text, &back));
+      CtFreeVcard(text);
+      EXPECT_EQ(c.text, back.phoneInfo[0].phoneType);
+      VTree* tree = nullptr;
+      TASK_ASSERT(ASSERT_TRUE(__CtOneRecord2OneVTree(&r, &tree)));
+      text = VCardEncode(tree);
+      __CtFreeVcard(&tree);
+      TASK_ASSERT(ASSERT_NE(nullptr, text));
+      VTree* decoded = VCardDecode(text);
+      CtFreeVcard(text);
+      TASK_ASSERT(ASSERT_NE(nullptr, decoded));
+      EXPECT_TRUE(__CtOneVTree2OneRecord(decoded, &back));
+      __CtFreeVcards(&decoded);
+      EXPECT_EQ(c.backup, back.phoneInfo[0].phoneType);
+      EXPECT_STREQ("Only Display", back.szDisplayName);
+    }
   });
 }
 
