@@ -152,7 +152,11 @@ TEST(AudioOutput, AmrBuffersAreCheckedFrameByFrameAndABadOnePlaysAsNoData) {
       const char* what;
       Bytes data;
     };
+    Bytes noDataWithoutBit2(33, 0x55);  // 0x78, then a whole 12.2 kbit/s frame
+    noDataWithoutBit2[0] = 0x78;
+    noDataWithoutBit2[1] = 0x3C;
     std::vector<Bad> bad = {{"header without bit 2", Bytes(32, 0x38)},
+                            {"no-data header without bit 2", noDataWithoutBit2},
                             {"frame past the end", Bytes(20, 0x3C)},
                             {"unknown type", Bytes(10, 0x6C)},
                             {"type above 15", Bytes(10, 0xFC)}};
@@ -175,7 +179,8 @@ TEST(AudioOutput, AmrBuffersAreCheckedFrameByFrameAndABadOnePlaysAsNoData) {
     svx_audio_fill(c, frame, 36);
     svx_audio_fill(c, frame, 36);
     svx_audio_fill(c, frame, 36);
-    EXPECT_EQ(42u, c->indexR);
+    svx_audio_fill(c, frame, 36);
+    EXPECT_EQ(43u, c->indexR);
     svx_audio_fill(c, frame, 36);  // empty: a no-data frame is played
     EXPECT_EQ(0x7C, frame[0]);
     EXPECT_EQ(1u, c->underflows);
@@ -184,7 +189,7 @@ TEST(AudioOutput, AmrBuffersAreCheckedFrameByFrameAndABadOnePlaysAsNoData) {
     for (OMX_U32 i = 0; i < 32; ++i) c->ring[(c->indexW + i) % c->ringSize] = odd[i];
     c->indexW += 32;
     svx_audio_fill(c, frame, 36);
-    EXPECT_EQ(74u, c->indexR);
+    EXPECT_EQ(75u, c->indexR);
     svx_audio_playclose(c);
     OMX_Deinit();
   });
@@ -289,6 +294,9 @@ TEST(AudioOutput, TheBluetoothSenderTakesWholeFramesAndOneFrameAcrossTheWrap) {
     write(5000);
     svx_BTS_pcm_audio_fill(c->session, &data, &n, 0, 3);
     EXPECT_EQ(0u, n);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 100, 1);
+    EXPECT_EQ(0u, n);  // less than a frame asked of a ring that has not wrapped
+    EXPECT_EQ(0u, c->indexR);
     svx_BTS_pcm_audio_fill(c->session + 1, &data, &n, 512, 3);
     EXPECT_EQ(0u, n);
     svx_BTS_pcm_audio_fill(c->session, &data, &n, 512, 3);

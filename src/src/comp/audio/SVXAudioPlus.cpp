@@ -116,11 +116,10 @@ void PutSwapped(svx_audio_play_t* c, const OMX_U8* data, OMX_U32 n) {
 bool AmrNoDataByte(OMX_U8 b) { return b >= 0x78 && b <= 0x7F; }
 
 // The length of the AMR frame whose header byte is `b` when it is one the
-// writer accepts (a no-data byte, or bit 2 set with a speech or SID type),
-// else 0.
+// writer accepts (bit 2 set, with a speech, SID or no-data type), else 0.
 OMX_U32 AmrWrittenFrameLength(OMX_U8 b) {
-  if (AmrNoDataByte(b)) return 1;
   if ((b & 0x04) == 0) return 0;
+  if (AmrNoDataByte(b)) return 1;
   const OMX_U32 type = b >> 3;
   if (type <= 7) return svx_amr_length_nb[type];
   if (type == 8) return 6;
@@ -718,7 +717,10 @@ void svx_BTS_pcm_audio_fill(uint32_t session, OMX_U8** data, OMX_U32* length, OM
   const OMX_U32 asked = frameLength * frameCount;
   OMX_U32 n = asked < available ? asked : available;
   n -= n % c->frameSize;
-  if (n == 0 && Held(c) >= c->frameSize && c->frameSize <= sizeof gBtsLinear) {
+  // Only a wrapped ring lends a frame from the linear copy: there the
+  // frame's two halves do not lie one after the other.
+  const bool wrapped = Held(c) > c->ringSize - at;
+  if (n == 0 && wrapped && Held(c) >= c->frameSize && c->frameSize <= sizeof gBtsLinear) {
     RingGet(c, gBtsLinear, c->frameSize);
     *data = gBtsLinear;
     *length = c->frameSize;
