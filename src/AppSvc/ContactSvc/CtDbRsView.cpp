@@ -453,12 +453,21 @@ void* CacheSlot(RsvEntry* e, int k) {
   return reinterpret_cast<unsigned char*>(e->recCache) + sizeof(CtRecord) * (size_t)k;
 }
 
-// Reads rows cursorPos .. cursorPos + n - 1 into buf; n or -1.
+// Reads rows cursorPos .. cursorPos + n - 1 into buf; n or -1. A key
+// whose row is gone (deleted since the key list was made) fails the read
+// as a failed fetch does: reading it would give the record before it again
+// under that record's own key, and a delete through the view at that
+// place would remove the wrong contact. After a failure the cache holds
+// the records read before it, and only those.
 int ReadWindow(HObj h, RsvEntry* e, void* buf, int bufsize, BOOL clearFirst) {
   int n = e->recCnt - e->cursorPos;
   if (n > e->winsize) n = e->winsize;
   if (n > bufsize) n = bufsize;
   size_t size = RecordSize(__CtDbRsViewRecordType(e->tableName));
+  auto fail = [e](int read) {
+    e->cachedCnt = e->recCache != nullptr ? (UINT16)read : 0;
+    return -1;
+  };
   for (int i = 0; i < n; i++) {
     void* out = static_cast<unsigned char*>(buf) + size * (size_t)i;
     void* target = e->recCache != nullptr ? CacheSlot(e, i) : out;
@@ -468,11 +477,15 @@ int ReadWindow(HObj h, RsvEntry* e, void* buf, int bufsize, BOOL clearFirst) {
       SysDebugPrintf(CT_ERR, "CtDbRsViewGetRecords(): EDBQuery() Error: %s:%d\n", __FILE__,
                      __LINE__);
       __CtDbRsViewRollback(e);
-      return -1;
+      return fail(i);
+    }
+    if (rc == 0) {
+      __CtDbRsViewClearRow(e);
+      return fail(i);
     }
     if (ReadRow(h, e, target) < 0) {
       __CtDbRsViewRollback(e);
-      return -1;
+      return fail(i);
     }
     if (target != out) std::memcpy(out, target, size);
     __CtDbRsViewClearRow(e);

@@ -271,6 +271,43 @@ TEST(CtView, TypedNamesWithWildcardCharactersAreMatchedAsWritten) {
   });
 }
 
+// A key whose row was deleted after the key list was made fails the
+// window that holds it, as a failed fetch does: its place never shows the
+// record before it again, and a delete at that place through the view
+// finds nothing instead of removing that other contact. The cache keeps
+// the records read before the gone key; a reload reads the window again.
+TEST(CtView, AGoneKeyFailsItsWindowAndIsNeverReadAsAnotherRecord) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    for (BOOL cache : {TRUE, FALSE}) {
+      SCOPED_TRACE(cache);
+      AddNames({"Anna", "Bert", "Cleo"});
+      HObj h = CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype",
+                                "sdisplay_name > n''", 0, 3, cache);
+      CtRecord recs[3];
+      TASK_ASSERT(ASSERT_EQ(3, CtDbRsViewGetRecords(h, recs, 3)));
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(recs[1].index, CT_RECORD_TYPE_PHONE)));
+      std::memset(recs, 0, sizeof recs);
+      EXPECT_EQ(-1, CtDbRsViewGetRecords(h, recs, 3));
+      EXPECT_STREQ("Anna", recs[0].szDisplayName);
+      EXPECT_STREQ("", recs[1].szDisplayName);
+      EXPECT_EQ(cache != FALSE, CtDbRsViewReadCachedRecord(h, 0) != nullptr);
+      EXPECT_EQ(nullptr, CtDbRsViewReadCachedRecord(h, 1));
+      capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+      EXPECT_FALSE(CtDbRsViewDeleteRecord(h, 1));
+      EXPECT_EQ("Anna\nCleo\n", Rows("select display_name from contact order by display_name"));
+      EXPECT_EQ(-1, CtDbRsViewGetNextRecords(h, recs, 1, 1)) << "the cursor on the gone key";
+      EXPECT_EQ(nullptr, CtDbRsViewReadCachedRecord(h, 0));
+      EXPECT_TRUE(CtDbRsViewSeekCursor(h, 0, 0));
+      EXPECT_TRUE(CtDbRsViewReload(h));
+      EXPECT_EQ(2, CtDbRsViewGetRecords(h, recs, 3));
+      EXPECT_STREQ("Cleo", recs[1].szDisplayName);
+      CtDbRsViewDestroy(h);
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteAll(VIEW_IN_PHONE)));
+    }
+  });
+}
+
 TEST(CtView, DeleteThroughTheViewCallsBackAndReloadShrinks) {
   RunCt([]() {
     AddNames({"One", "Two"});
