@@ -676,7 +676,9 @@ HObj CtDbRsViewCreate(const char* tableName, const char* indexName, const char* 
 }
 
 BOOL CtDbRsViewDestroy(HObj h) {
-  if (h < 0 || h >= CT_RSVIEW_MAX || !ctRsvInst.rsvTable[h].bUsed) return FALSE;
+  if (!ASSERT_TEXT(h != INVALID_HOBJ, "hRsView != INVALID_HOBJ") || h < 0 || h >= CT_RSVIEW_MAX ||
+      !ctRsvInst.rsvTable[h].bUsed)
+    return FALSE;
   RsvEntry* e = &ctRsvInst.rsvTable[h];
   e->bUsed = FALSE;
   if (e->recCache != nullptr) CT_FREE(e->recCache);
@@ -783,7 +785,8 @@ int CtDbRsViewFindExpr(HObj h, const char* expr) {
 }
 
 int _CtDbRsViewGetRecordType(HObj h) {
-  if (h < 0 || h >= CT_RSVIEW_MAX) return -1;
+  if (!ASSERT_TEXT(h != INVALID_HOBJ, "hRsView != INVALID_HOBJ") || h < 0 || h >= CT_RSVIEW_MAX)
+    return -1;
   RsvEntry* e = &ctRsvInst.rsvTable[h];
   // A destroyed view keeps its table name, so its kind is still told (a
   // reload has nothing to run for an entry out of use).

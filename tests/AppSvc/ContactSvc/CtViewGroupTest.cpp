@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,32 @@ TEST(CtView, FiftyFirstViewIsRefusedUntilOneIsDestroyed) {
     EXPECT_TRUE(CtDbRsViewDestroy(views[7]));
     EXPECT_EQ(7, CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
     for (int k = 0; k < CT_RSVIEW_MAX; k++) CtDbRsViewDestroy(k);
+  });
+}
+
+// Every operation on a view checks its handle first: INVALID_HOBJ is
+// reported and answered as no view.
+TEST(CtView, EveryOperationReportsTheInvalidHandle) {
+  RunCt([]() {
+    capture::ExpectReports(ASSERTION_ASSERT, "hRsView != INVALID_HOBJ");
+    const struct {
+      const char* operation;
+      std::function<int()> call;
+      int result;
+    } kCases[] = {
+        {"Destroy", [] { return (int)CtDbRsViewDestroy(INVALID_HOBJ); }, FALSE},
+        {"GetRecordType", [] { return _CtDbRsViewGetRecordType(INVALID_HOBJ); }, -1},
+        {"GetRecordCount", [] { return CtDbRsViewGetRecordCount(INVALID_HOBJ); }, 0},
+        {"Reload", [] { return (int)CtDbRsViewReload(INVALID_HOBJ); }, TRUE},
+        {"SeekCursor", [] { return (int)CtDbRsViewSeekCursor(INVALID_HOBJ, 0, 0); }, FALSE},
+        {"FindExpr", [] { return CtDbRsViewFindExpr(INVALID_HOBJ, "id > 0"); }, -1},
+    };
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.operation);
+      const size_t before = capture::ReportsOfKind(ASSERTION_ASSERT).size();
+      EXPECT_EQ(c.result, c.call());
+      EXPECT_EQ(before + 1, capture::ReportsOfKind(ASSERTION_ASSERT).size());
+    }
   });
 }
 
