@@ -424,6 +424,36 @@ TEST(CtGroup, ChangedDefaultGroupIsNoLongerTranslatedAndDeleteByKeyKeepsTheDefau
   });
 }
 
+// A phone group deleted with a callback hears of the end before the call
+// returns, success or failure; deleting a default group that way ends its
+// translation, a plain delete leaves the flag as it is.
+TEST(CtGroup, PhoneGroupDeleteWithCallbackAnswersAtOnce) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    TASK_ASSERT(ASSERT_TRUE(CtSetDefaultGroupNameFlag()));
+    static std::vector<std::pair<void*, CtDbOpRet>> heard;
+    heard.clear();
+    auto cb = [](void* user, CtDbOpRet r) { heard.emplace_back(user, r); };
+    int user = 0;
+    CtGroupRecord g{};
+    g.devtype = CT_USE_TYPE_PHONE;
+    g.index = 1;
+    EXPECT_TRUE(CtDbGrpDeleteEx(&g, cb, &user));
+    EXPECT_EQ((std::vector<std::pair<void*, CtDbOpRet>>{{&user, CT_DB_OP_SUCCESS}}), heard);
+    EXPECT_EQ(0, CtGetDefaultGroupNameFlag(1));
+    g.index = 2;
+    EXPECT_TRUE(CtDbGrpDelete(&g));
+    EXPECT_EQ(1, CtGetDefaultGroupNameFlag(2)) << "a plain delete leaves the flag";
+    EXPECT_EQ("0\n", Rows("select id from groups order by id"));
+    capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+    g.index = -1;
+    heard.clear();
+    EXPECT_FALSE(CtDbGrpDeleteEx(&g, cb, &user));
+    EXPECT_EQ((std::vector<std::pair<void*, CtDbOpRet>>{{&user, CT_DB_OP_GRP_DELETE_FAIL}}), heard);
+    EXPECT_EQ(1, CtGetDefaultGroupNameFlag(0));
+  });
+}
+
 TEST(CtGroup, SelectionJoinsLeavesAndRecounts) {
   RunCt([]() {
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
