@@ -592,13 +592,12 @@ BOOL ForFreeIds(const char* errQuery, const char* errRow, Fn each, const char* r
   return TRUE;
 }
 
-// The match key of a number for the count and e-mail lookups.
+// The match key of a number for the count and e-mail lookups: the number,
+// or its last N characters when it is longer than the comparison length.
 void NumberKey(const char* number, char* q, int size) {
-  char key[42];
-  CtCopy(key, sizeof key, number);
   int n = CtSvcGetDigitsCount2Compare();
-  int len = (int)std::strlen(key);
-  CtQuoteApostrophes(len > n ? key + len - n : key, q, size);
+  int len = (int)std::strlen(number);
+  CtQuoteApostrophes(len > n ? number + len - n : number, q, size);
 }
 
 }  // namespace
@@ -851,11 +850,11 @@ BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtReco
   std::memset(list, 0, sizeof(CtCheckedIndex) * (size_t)(count > 0 ? count : 0));
   CtSimStateInfo* st = CtSimGetStateInfo();
   const BOOL adn = type == CT_RECORD_TYPE_ADN;
-  int total =
-      CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
   SysDebugPrintf(CT_CODE,
                  "CtDbCtCheckAllSimRecord: Current SIM record count =%d, DB sim record cnt=%d \n",
-                 total, count);
+                 CtSimGetStatusType(CT_SIM_STATUS_MAX_RECORD_CNT), count);
+  int total =
+      CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
   if (st == nullptr) return TRUE;
   const CtSimInfo& f = st->simInfo[adn ? CT_SIM_ADN : CT_SIM_FDN];
   if (f.pSimRecordInfo == nullptr) return TRUE;
@@ -868,6 +867,7 @@ BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtReco
 }
 
 int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* r, char szNumber[42]) {
+  if (!REQUIRE_TEXT(r != nullptr, "pRecord")) return 0;
   int rc;
   switch (view) {
     case VIEW_IN_ALL:

@@ -152,6 +152,14 @@ TEST(CtQueryUtil, SimCheckTableAndCheckedIndexListsStopAtTheCount) {
     EXPECT_TRUE(list[0].bUsed);
     EXPECT_EQ(33, list[1].checkedIndex);
     EXPECT_EQ(0x5A5A, (UINT16)list[2].checkedIndex) << "exactly count entries are written";
+    ShowCtLines();
+    EXPECT_TRUE(CtDbCtCheckAllSimRecord(list, 2, TRUE, CT_RECORD_TYPE_FDN));
+    bool logged = false;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+      logged |=
+          l.message.rfind(
+              "CtDbCtCheckAllSimRecord: Current SIM record count =6, DB sim record cnt=2 ", 0) == 0;
+    EXPECT_TRUE(logged) << "the ADN file's record count, also for the FDN list";
 
     int a = AddNamed("Anna");
     int b = AddNamed("Bert");
@@ -252,6 +260,13 @@ TEST(CtQueryUtil, NthPhoneLineGivesTheContactAndItsNumber) {
     EXPECT_EQ(0, CtDbCtGetRecordInPhoneLine(VIEW_IN_PHONE, 4, &r, number)) << "beyond the last row";
     EXPECT_EQ(0, CtDbCtGetRecordInPhoneLine(VIEW_IN_SIM, 1, &r, number));
     EXPECT_EQ(-1, CtDbCtGetRecordInPhoneLine(VIEW_END, 1, &r, number));
+    capture::ExpectReports(ASSERTION_REQUIRE, "pRecord");
+    const size_t before = capture::Reports().size();
+    EXPECT_EQ(0, CtDbCtGetRecordInPhoneLine(VIEW_IN_PHONE, 1, nullptr, number));
+    const std::vector<capture::Report> reports = capture::Reports();
+    TASK_ASSERT(ASSERT_EQ(before + 1, reports.size())
+                << "the requirement alone, before any statement");
+    EXPECT_EQ("pRecord", reports.back().expression);
   });
 }
 
@@ -281,6 +296,9 @@ TEST(CtQueryUtil, NumbersMatchOnTheirTrailingDigitsAndQuotesStayText) {
     int count = -1;
     EXPECT_TRUE(CtDbGetRecordCountByPhoneNumber("0999-234567890", &count));
     EXPECT_EQ(1, count) << "only the last nine characters count";
+    EXPECT_TRUE(CtDbGetRecordCountByPhoneNumber("+44 (0) 1234 / 000000000000000000000000 234567890",
+                                                &count));
+    EXPECT_EQ(1, count) << "the last nine characters of a number of any length";
     EXPECT_TRUE(CtDbGetRecordCountByPhoneNumber("34567890", &count));
     EXPECT_EQ(0, count) << "a shorter number is matched whole";
     EXPECT_TRUE(CtDbGetRecordCountByPhoneNumber("4567", &count));
