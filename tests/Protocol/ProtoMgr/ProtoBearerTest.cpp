@@ -475,6 +475,72 @@ TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
   });
 }
 
+// A stop the modem never confirms is ended by its 120 s guard as if the
+// modem had confirmed it with a time-out.
+TEST(ProtoBearer, UnconfirmedStopIsEndedByItsGuardTimer) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PassHandling(1000);
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_STARTED);
+    ASSERT_TRUE(ProtoStopNetwork(a));
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_STOPPING);
+    ASSERT_NE(ctx.hContextTimer, INVALID_HOBJ);
+    SimDataReset();  // the modem forgets the shut-down: no report comes
+    gCallbackEvents.clear();
+    PassHandling(110000, 1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPING);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 0);
+    PassHandling(15000, 1000);  // 120 s are up
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(ctx.hContextTimer, INVALID_HOBJ);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
+    ASSERT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 1);
+    const ProtoEvent& last = gCallbackEvents.back();
+    EXPECT_EQ(last.type, PROTO_BEARER_STOPPED);
+    EXPECT_EQ(last.event, PROTO_INITIATED_BY_MOBILE);
+    EXPECT_EQ(last.errorCode, PROTO_ERROR_TIMEOUT);
+  });
+}
+
+// A bearer held suspended past its guard is given up: the clients are told
+// it is stopping with a time-out and the stop goes to the modem, which ends
+// the bearer.
+TEST(ProtoBearer, OverlongSuspensionIsStoppedByItsGuardTimer) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PassHandling(1000);
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_STARTED);
+    SimNetBroadcastRaw(MSG_DATA_SUSPEND_IND, "", 0, 10);  // the packet bearers are held
+    PassHandling(1000);
+    ASSERT_EQ(ctx.protoState, PROTO_STATE_SUSPENDED);
+    gCallbackEvents.clear();
+    PassHandling(115000, 1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_SUSPENDED);
+    EXPECT_TRUE(gCallbackEvents.empty());
+    PassHandling(15000, 1000);  // the 125 s of a held bearer are up
+    ASSERT_EQ(CountEvents(a, PROTO_BEARER_STOPPING), 1);
+    const ProtoEvent& stopping = gCallbackEvents.front();
+    EXPECT_EQ(stopping.type, PROTO_BEARER_STOPPING);
+    EXPECT_EQ(stopping.errorCode, PROTO_ERROR_TIMEOUT);
+    EXPECT_EQ(stopping.param, (UINT32)web);
+    // The modem took the stop and confirmed it: the bearer ended.
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(ctx.suspendReason, PROTO_SUSPEND_NONE);
+    EXPECT_EQ(SimDataGetConnState(1), 0);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
+    ASSERT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 1);
+    EXPECT_EQ(gCallbackEvents.back().type, PROTO_BEARER_STOPPED);
+  });
+}
+
 TEST(ProtoBearer, StartAndStopByAccountTellEveryClientOfTheContext) {
   RunBearer([] {
     HProtoAccount web = MakeAccount("Web", "internet");
