@@ -30,6 +30,17 @@ int CountEvents(HProtocol h, UINT16 type) {
   return n;
 }
 
+// A bearer client on a new account "Web" whose packet bearer (context 0)
+// came up through the modem.
+void BringUpWeb(HProtocol* pClient, HProtoAccount* pAccount) {
+  *pAccount = MakeAccount("Web", "internet");
+  *pClient = Client();
+  ASSERT_TRUE(ProtoSetNetworkInfo(*pClient, *pAccount));
+  ASSERT_TRUE(ProtoStartNetwork(*pClient));
+  PassHandling(1000);
+  ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+}
+
 // The quality-of-service enumerations of the start record run from the
 // subscribed value to the reserved one; sizes, rates and delays are their
 // own numbers.
@@ -479,13 +490,10 @@ TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
 // modem had confirmed it with a time-out.
 TEST(ProtoBearer, UnconfirmedStopIsEndedByItsGuardTimer) {
   RunBearer([] {
-    HProtoAccount web = MakeAccount("Web", "internet");
-    HProtocol a = Client();
-    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
-    ASSERT_TRUE(ProtoStartNetwork(a));
-    PassHandling(1000);
+    HProtoAccount web = PROTO_ACCOUNT_HANDLE_INVALID;
+    HProtocol a = INVALID_HOBJ;
+    ASSERT_NO_FATAL_FAILURE(BringUpWeb(&a, &web));
     const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-    ASSERT_EQ(ctx.protoState, PROTO_STATE_STARTED);
     ASSERT_TRUE(ProtoStopNetwork(a));
     ASSERT_EQ(ctx.protoState, PROTO_STATE_STOPPING);
     ASSERT_NE(ctx.hContextTimer, INVALID_HOBJ);
@@ -511,13 +519,10 @@ TEST(ProtoBearer, UnconfirmedStopIsEndedByItsGuardTimer) {
 // the bearer.
 TEST(ProtoBearer, OverlongSuspensionIsStoppedByItsGuardTimer) {
   RunBearer([] {
-    HProtoAccount web = MakeAccount("Web", "internet");
-    HProtocol a = Client();
-    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
-    ASSERT_TRUE(ProtoStartNetwork(a));
-    PassHandling(1000);
+    HProtoAccount web = PROTO_ACCOUNT_HANDLE_INVALID;
+    HProtocol a = INVALID_HOBJ;
+    ASSERT_NO_FATAL_FAILURE(BringUpWeb(&a, &web));
     const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-    ASSERT_EQ(ctx.protoState, PROTO_STATE_STARTED);
     SimNetBroadcastRaw(MSG_DATA_SUSPEND_IND, "", 0, 10);  // the packet bearers are held
     PassHandling(1000);
     ASSERT_EQ(ctx.protoState, PROTO_STATE_SUSPENDED);
