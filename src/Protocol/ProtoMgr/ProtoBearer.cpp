@@ -46,6 +46,14 @@ void DeleteContextTimer(ProtoContextInfo& ctx) {
   OsReleaseMutex(pProtoMgr->hMutex);
 }
 
+// A context's state; bServiced is TRUE from the start request until the
+// context is back to STOPPED (the account status reads it).
+void SetState(ProtoContextInfo& ctx, ProtoState state) {
+  ctx.protoState = state;
+  if (state == PROTO_STATE_STARTREQ) ctx.bServiced = TRUE;
+  if (state == PROTO_STATE_STOPPED) ctx.bServiced = FALSE;
+}
+
 UINT32 gbCurrRoamingStatus = 0;
 
 // The promotion access point of the build, compared without regard to
@@ -316,12 +324,10 @@ BOOL __ProtoStartNetworkInternal(int i) {
   __ProtoBuildStartInfo(i, &s);
   g_IsPromotionAPN = IsPromotionApn(Apn(n)) ? TRUE : FALSE;
   if (n.opMode == OP_MODE_PS || n.opMode == OP_MODE_CS) {
-    ctx.protoState = PROTO_STATE_STARTREQ;
-    ctx.bServiced = TRUE;
+    SetState(ctx, PROTO_STATE_STARTREQ);
     if (!OemProtoStartNetwork(n.opMode, n.protoType, &s)) {
       __ProtoDecreaseUseCount(n.opMode);
-      ctx.protoState = PROTO_STATE_STOPPED;
-      ctx.bServiced = FALSE;
+      SetState(ctx, PROTO_STATE_STOPPED);
       return FALSE;
     }
     if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) __ProtoSendDataCallService(1, n.opMode);
@@ -348,14 +354,14 @@ BOOL __ProtoStartNetworkInternal(int i) {
     std::memcpy(ipInfo.mac, pProtoMgr->wlanIpInfo.mac, sizeof ipInfo.mac);
     BOOL bAutoIP = FALSE;
     if (ProtoGetAutoIPRegFile(&bAutoIP)) ipInfo.bAutoIPEnable = bAutoIP;
-    ctx.protoState = PROTO_STATE_STARTREQ;
+    SetState(ctx, PROTO_STATE_STARTREQ);
     ctx.contextID = PROTO_WLAN_CONTEXT_ID;
     // The start request is reported only once the device took the connect,
     // so a refused connect leaves no report behind for a stopped context.
     if (!__ProtoConnectWlan(i, ipInfo)) {
       __ProtoDeleteContextTimer(i);
       __ProtoDecreaseUseCount(n.opMode);
-      ctx.protoState = PROTO_STATE_STOPPED;
+      SetState(ctx, PROTO_STATE_STOPPED);
       return FALSE;
     }
     OemProtoStartReqNetworkInd(OP_MODE_WLAN, PROTO_TYPE_IP, PROTO_WLAN_CONTEXT_ID,
@@ -484,7 +490,7 @@ BOOL __ProtoStopNetworkInternal(int i) {
   ctx.protoState = PROTO_STATE_STOPPING;
   if (!OemProtoStopNetwork(mode, ctx.netInfo.protoType, ctx.contextID)) {
     __ProtoDecreaseUseCount(mode);
-    ctx.protoState = PROTO_STATE_STOPPED;
+    SetState(ctx, PROTO_STATE_STOPPED);
     return FALSE;
   }
   // A circuit call ends now: its duration and bytes are saved.

@@ -492,7 +492,9 @@ void OnStop(const ProtoNetworkEvent& n) {
   __ProtoCapture(FALSE);
   if (indication) __ProtoSendPushEvent(PROTO_BEARER_STOPPING, i);
   if (ctx->protoState == PROTO_STATE_STARTHOLD) {
+    // Stopped for the moment: serviced again once the restart is sent.
     ctx->protoState = PROTO_STATE_STOPPED;
+    ctx->bServiced = FALSE;
     __ProtoStartNetworkInternal(i);
     return;
   }

@@ -19,6 +19,8 @@ using namespace prototest;
 
 namespace {
 
+constexpr HObj kWlanProfile = 7;  // the WLAN device's stored profile
+
 HProtocol Client(UINT8 eventClass = PROTO_EVENT_CLASS_BEARER) {
   return ProtoRegisterClient(eventClass, RecordingCallback, "App");
 }
@@ -95,16 +97,9 @@ TEST(ProtoBearer, QosEnumerationsRunFromSubscribedToReserved) {
 TEST(ProtoBearer, StartWithoutAGuardTimer) {
   RunBearer([] {
     HProtoAccount web = MakeAccount("Web", "internet");
-    ProtoNetInfo n;
-    std::memset(&n, 0, sizeof n);
-    n.opMode = OP_MODE_WLAN;
-    n.protoType = PROTO_TYPE_IP;
-    n.hBearerAccount = 7;
-    std::strcpy(n.szAccountName, "Home");
-    HProtoAccount home = ProtoCreateAccount(&n);
-    ASSERT_NE(home, PROTO_ACCOUNT_HANDLE_INVALID);
+    HProtoAccount home = MakeWlanAccount("Home", kWlanProfile);
     wlandev::Reset();
-    wlandev::SetProfile(7);
+    wlandev::SetProfile(kWlanProfile);
     HProtocol a = Client();
     HProtocol w = Client(PROTO_EVENT_CLASS_WLAN);
     ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
@@ -483,6 +478,59 @@ TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
     EXPECT_EQ(last.type, PROTO_BEARER_STOPPED);
     EXPECT_EQ(last.errorCode, PROTO_ERROR_TIMEOUT);
     EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
+  });
+}
+
+// An account is in service from its bearer's start request until the
+// context is back to STOPPED, whichever way it gets there, and for the WLAN
+// bearer too.
+TEST(ProtoBearer, AccountIsInServiceFromTheStartRequestUntilTheContextStops) {
+  RunBearer([] {
+    auto inService = [](HProtoAccount h) {
+      BOOL bInService = FALSE, bDefault = TRUE;
+      EXPECT_TRUE(ProtoGetAccountStatus(h, &bInService, &bDefault)) << h;
+      return bInService == TRUE;
+    };
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtoAccount mms = MakeAccount("Mms", "mms.example");
+    HProtoAccount home = MakeWlanAccount("Home", kWlanProfile);
+    HProtocol a = Client(), b = Client();
+    HProtocol w = Client(PROTO_EVENT_CLASS_WLAN);
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(b, mms));
+    ASSERT_TRUE(ProtoSetNetworkInfo(w, home));
+    const ProtoContextInfo& first = pProtoMgr->contextInfo[0];
+    const ProtoContextInfo& second = pProtoMgr->contextInfo[1];
+    EXPECT_FALSE(inService(web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    EXPECT_TRUE(inService(web));
+    // The modem refuses the stop: the context is stopped at once.
+    PassHandling(1000);
+    ASSERT_EQ(first.protoState, PROTO_STATE_STARTED);
+    SimDataSetShutdownResult(RESULT_ERROR);
+    EXPECT_FALSE(ProtoStopNetwork(a));
+    ASSERT_EQ(first.protoState, PROTO_STATE_STOPPED);
+    EXPECT_FALSE(inService(web));
+    // The WLAN bearer's start request.
+    wlandev::Reset();
+    wlandev::SetProfile(kWlanProfile);
+    ASSERT_TRUE(ProtoStartNetwork(w));
+    ASSERT_EQ(pProtoMgr->contextInfo[PROTO_WLAN_CONTEXT_INDEX].protoState, PROTO_STATE_STARTREQ);
+    EXPECT_TRUE(inService(home));
+    // A restart held behind a stop that only its guard ends finds no
+    // service then: the context stays stopped.
+    SimDataSetShutdownResult(RESULT_OK);
+    ASSERT_TRUE(ProtoStartNetwork(b));
+    PassHandling(1000);
+    ASSERT_EQ(second.protoState, PROTO_STATE_STARTED);
+    ASSERT_TRUE(ProtoStopNetwork(b));
+    SimDataReset();  // the modem never confirms the stop
+    ASSERT_TRUE(ProtoStartNetwork(b));
+    ASSERT_EQ(second.protoState, PROTO_STATE_STARTHOLD);
+    PhsSetStatus(PS_SVCTYPE, PSV_NETWORK_SEARCH);
+    PassHandling(125000, 1000);
+    ASSERT_EQ(second.protoState, PROTO_STATE_STOPPED);
+    EXPECT_FALSE(inService(mms));
   });
 }
 

@@ -97,6 +97,18 @@ HProtoAccount MakeAccount(const char* name, const char* apn, ProtoOpMode mode, P
   return h;
 }
 
+HProtoAccount MakeWlanAccount(const char* name, HObj hProfile) {
+  ProtoNetInfo n;
+  std::memset(&n, 0, sizeof n);
+  n.opMode = OP_MODE_WLAN;
+  n.protoType = PROTO_TYPE_IP;
+  n.hBearerAccount = hProfile;
+  std::strcpy(n.szAccountName, name);
+  HProtoAccount h = ProtoCreateAccount(&n);
+  EXPECT_NE(h, PROTO_ACCOUNT_HANDLE_INVALID) << name;
+  return h;
+}
+
 void PassHandling(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
     OsSleep(stepMs);

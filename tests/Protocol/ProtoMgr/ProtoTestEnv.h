@@ -39,6 +39,10 @@ void RunBearer(std::function<void()> body, std::function<void()> setup = NoSetup
 HProtoAccount MakeAccount(const char* name, const char* apn, ProtoOpMode mode = OP_MODE_PS,
                           ProtoType type = PROTO_TYPE_IP);
 
+// A user account of the WLAN bearer (DHCP address) on the device's stored
+// profile `hProfile`; the test fails when it cannot be created.
+HProtoAccount MakeWlanAccount(const char* name, HObj hProfile);
+
 // Lets ms of virtual time pass in steps of stepMs, handling what reaches
 // the task after each step, as its event loop does.
 void PassHandling(int ms, int stepMs = 50);

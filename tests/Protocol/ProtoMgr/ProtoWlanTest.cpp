@@ -17,26 +17,12 @@ namespace {
 
 constexpr int kProfile = 7;
 
-HProtoAccount MakeWlanAccount(const char* name, bool bStatic = false) {
-  ProtoNetInfo n;
-  std::memset(&n, 0, sizeof n);
-  n.opMode = OP_MODE_WLAN;
-  n.protoType = PROTO_TYPE_IP;
-  n.hBearerAccount = kProfile;
-  n.bStaticIpAddr = bStatic ? TRUE : FALSE;
-  n.localAddr.ipv4 = bStatic ? 0xC0A80105 : 0;
-  std::strcpy(n.szAccountName, name);
-  HProtoAccount h = ProtoCreateAccount(&n);
-  EXPECT_NE(h, PROTO_ACCOUNT_HANDLE_INVALID) << name;
-  return h;
-}
-
 // A WLAN client on a stored profile, its start asked for.
 HProtocol StartWlanClient(const char* szAccount = "Home") {
   wlandev::Reset();
   wlandev::SetProfile(kProfile);
   HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_WLAN, RecordingCallback, "Wlan");
-  EXPECT_TRUE(ProtoSetNetworkInfo(h, MakeWlanAccount(szAccount)));
+  EXPECT_TRUE(ProtoSetNetworkInfo(h, MakeWlanAccount(szAccount, kProfile)));
   EXPECT_TRUE(ProtoStartNetwork(h));
   return h;
 }
@@ -111,7 +97,7 @@ TEST(ProtoWlan, ConnectTheDeviceRefusesLeavesNothingStarted) {
   RunBearer([] {
     wlandev::Reset();  // no profile stored
     HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_WLAN, RecordingCallback, "Wlan");
-    ASSERT_TRUE(ProtoSetNetworkInfo(h, MakeWlanAccount("Home")));
+    ASSERT_TRUE(ProtoSetNetworkInfo(h, MakeWlanAccount("Home", kProfile)));
     EXPECT_FALSE(ProtoStartNetwork(h));
     EXPECT_EQ(Wlan().protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(Wlan().hContextTimer, INVALID_HOBJ);
