@@ -119,6 +119,67 @@ TEST(HaudAccess, WholeCloseTurnsEverythingOffAndPowersTheStagesDown) {
   EXPECT_EQ(0x3Fu, power);
 }
 
+// Each path's own close, in order, from a register with every stage
+// powered up: what it turns off and the flags it clears.
+struct CloserCase {
+  const char* name;
+  void (*close)();
+  std::vector<std::string> calls;
+  UInt8 voice, amr, stereo, poly;  // all four flags are 1 before
+};
+
+void PrintTo(const CloserCase& c, std::ostream* os) { *os << c.name; }
+
+class HaudCloser : public ::testing::TestWithParam<CloserCase> {};
+
+TEST_P(HaudCloser, TurnsItsPathOffInOrderAndClearsItsFlags) {
+  const CloserCase c = GetParam();
+  std::vector<std::string> calls;
+  UInt8 flags[4] = {};
+  RunAudio([&] {
+    ClearPaths();
+    IsVoicePathOn = IsAmrPathOn = IsStereoPathOn = IsPolyPathOn = 1;
+    Gb_AudioPathInfo.Gv_CurrentAudioPath_Out = HAUDIO_OUTPUT_HEADSET;
+    for (UInt32 bit = 0; bit < 6; ++bit) HAUD_AnalogPowerClear(bit);
+    const size_t mark = AudioHwMark();
+    c.close();
+    calls = AudioHwCalls(mark);
+    flags[0] = IsVoicePathOn;
+    flags[1] = IsAmrPathOn;
+    flags[2] = IsStereoPathOn;
+    flags[3] = IsPolyPathOn;
+  });
+  EXPECT_EQ(c.calls, calls);
+  EXPECT_EQ((std::vector<UInt8>{c.voice, c.amr, c.stereo, c.poly}),
+            std::vector<UInt8>(flags, flags + 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closers, HaudCloser,
+    ::testing::Values(
+        CloserCase{
+            "Amr", [] { Haud_Access_CloseAMRPath(); },
+            Cat({AmpOff(),
+                 {Dsp(82, 0xE7AB, 0x1FF, 0), DspWrite(0xE7A3, 24), "AUDIO_DRV_MuteRightSpk(3)",
+                  "AUDIO_DRV_MuteLeftSpk(3)", DspWrite(0xE7AF, 0x8000), Analog(0x10), Analog(0x18),
+                  Analog(0x1C), Analog(0x1E), Analog(0x3E), "AUDIO_DRV_Set_DL_OnOff(0)",
+                  "DSPCMD_AudioEnable(0)", "AUDIO_ASIC_SetSpeakerOff(2)", Analog(0x3F)}}),
+            0, 0, 1, 1},
+        CloserCase{
+            "Stereo", [] { Haud_Access_CloseStereoDACPath(); },
+            Cat({AmpOff(),
+                 {"AUDIO_DRV_MuteRightSpk(3)", "AUDIO_DRV_MuteLeftSpk(3)", DspWrite(0xE7AF, 0x8000),
+                  // bit 5 first
+                  Analog(0x20), Analog(0x30), Analog(0x38), Analog(0x3C), Analog(0x3E),
+                  Dsp(82, 0xE7D0, 1, 0), Analog(0x3F)}}),
+            1, 1, 0, 1},
+        CloserCase{"Poly", [] { Haud_Access_ClosePolyPath(); },
+                   Cat({AmpOff(),
+                        {DspWrite(0xE7AF, 0x8000), Analog(0x10), Analog(0x18), Analog(0x1C),
+                         Analog(0x1E), Analog(0x1F), Analog(0x3F), Dsp(82, 0xE7B0, 1, 0),
+                         Dsp(82, 0xE7B1, 0x8080, 0x8080), Dsp(82, 0xE7B1, 0x8080, 0)}}),
+                   1, 1, 1, 0}));
+
 // What every opener leaves on the amplifier's routing register and the
 // path flags.
 struct OpenerCase {
