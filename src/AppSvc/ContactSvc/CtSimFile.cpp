@@ -306,6 +306,7 @@ UINT8 CtSimGetCardType() {
 // ---- Files the card offers ----
 
 BOOL CtSimIsEnabled(int fileID) {
+  if (!REQUIRE_TEXT(fileID >= 0, "simFileID>=0")) return FALSE;
   switch (fileID) {
     case CT_SIM_ADN:
     case CT_SIM_FDN:
@@ -426,8 +427,9 @@ UINT16 __CtGetSimFileID(int fileID, INT32 recordNumber) {
 
 UINT16 __CtGetSimRecordFileID(int fileID, int entryType, INT32* pRecordIndex,
                               INT32 adnRecordNumber) {
-  (void)fileID;
-  if (!REQUIRE_TEXT(entryType >= 0, "entryType>=0")) return SIM_EFILE_INVALID;
+  // The entry type is the index of the linked file in the ADN record.
+  if (!REQUIRE_TEXT(fileID >= 0, "simFileID>=0")) return SIM_EFILE_INVALID;
+  if (!REQUIRE_TEXT(entryType >= 0, "index>=0")) return SIM_EFILE_INVALID;
   if (!REQUIRE_TEXT(pRecordIndex != nullptr, "pRecordIndex")) return SIM_EFILE_INVALID;
   UINT16 id = SIM_EFILE_INVALID;
   switch (entryType) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "CtSimCard.h"
@@ -195,6 +196,34 @@ TEST(CtSimFile, FilesLinkedThroughTheIapLieInTheSetOfTheirAdnRecord) {
     EXPECT_EQ(SIM_EFILE_INVALID, __CtGetSimRecordFileID(CT_SIM_ADN, CT_SIM_ENTRY_AAS, &n, 1));
     EXPECT_EQ("__CtGetSimRecordFileID: Invalid index (16) adnRecordIndex (1)",
               capture::Reports().back().message);
+  });
+}
+
+// A negative file or entry type is a fault of the caller, reported with the
+// failing check, and maps to no file.
+TEST(CtSimFile, NegativeFilesAndEntryTypesAreRefusedWithTheirCheck) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    INT32 n = 1;
+    const struct {
+      const char* check;
+      std::function<UINT16()> call;
+      UINT16 want;
+    } cases[] = {
+        {"simFileID>=0", [] { return UINT16(CtSimIsEnabled(-1)); }, FALSE},
+        {"simFileID>=0", [&] { return __CtGetSimRecordFileID(-1, CT_SIM_ENTRY_ADN, &n, 1); },
+         SIM_EFILE_INVALID},
+        {"index>=0", [&] { return __CtGetSimRecordFileID(CT_SIM_ADN, -1, &n, 1); },
+         SIM_EFILE_INVALID},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.check);
+      capture::ExpectReports(ASSERTION_REQUIRE, c.check);
+      const size_t before = capture::Reports().size();
+      EXPECT_EQ(c.want, c.call());
+      EXPECT_EQ(before + 1, capture::Reports().size());
+    }
+    EXPECT_EQ(1, n);
   });
 }
 
