@@ -5,6 +5,7 @@
 // voice-mail names from a card's record (texts without terminators), and
 // the changes told to the call-log application.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "UlogTestEnv.h"
@@ -157,6 +158,62 @@ TEST(UlogDistinct, AVoiceMailRecordWithoutTerminatorsIsReadWithinItsFields) {
     for (int i = 0; i < 40; ++i) name += "\xC4\x81";
     EXPECT_EQ(name + "|00900999\n", Rows("select logname, basicnumber from UlogDistinctDbTable"));
     EXPECT_EQ(name + "\n", Rows("select logname from UlogDuplDbTable"));
+  });
+}
+
+// Writes the change kind of each announcement, with '-' when it passed no
+// entry.
+class KindRecorder : public IUlogObserver, public CUlogObject {
+ public:
+  BOOL Update(const CUlogSvcSubject* s, CUlogObject* pObject, const IUlogSvcFilter*) override {
+    told += std::to_string((int)s->GetChangeType()) + (pObject != nullptr ? " " : "- ");
+    return TRUE;
+  }
+  std::string told;
+};
+
+// Each change of the condensed view is announced once with its kind, and
+// with the entry where it has one; an operation that finds nothing to
+// change announces nothing.
+TEST(UlogDistinct, EachChangeIsAnnouncedWithItsKind) {
+  RunUlog([]() {
+    IUlogSvcDistinctMgr* d = IUlogSvcDistinctMgr::Instance();
+    KindRecorder rec;
+    TASK_ASSERT(ASSERT_TRUE(d->GetSubject()->Attach(&rec, 1)));
+    UlogMBDNInfo mb{};
+    mb.bUsed = TRUE;
+    std::strcpy(mb.szAddress, "111");
+    const auto first = [d] { return CUlogPtr<CUlog>(d->GetFirstUlog(ULOG_LOG_MISSED)); };
+    const struct {
+      const char* what;
+      std::function<BOOL()> run;
+      BOOL result;
+      const char* told;
+    } steps[] = {
+        {"new counterpart", [] { return Add(Call(ULOG_LOG_MISSED, "111")).nDbIndex > 0; }, TRUE,
+         "0 "},
+        {"merged", [] { return Add(Call(ULOG_LOG_MISSED, "111")).nDbIndex > 0; }, TRUE, "1 0 "},
+        {"toolbar", [&] { return d->UpdateToolbarStatus(*first(), 1); }, TRUE, "5 "},
+        {"all unread missed", [d] { return d->UpdateAllUnreadMissedStatus(0); }, TRUE, "6- "},
+        {"unread missed of a number", [d] { return d->UpdateUnreadMissedStatusByNumber("111", 1); },
+         TRUE, "7- "},
+        {"voice-mail names", [&] { return d->UpdateNameByVoicemail(mb); }, TRUE, "3 "},
+        {"voice-mail names of a type",
+         [&] { return d->UpdateNameByVoicemail(ULOG_LOG_MISSED, mb); }, TRUE, "4 "},
+        {"absent entry", [d] { return d->Delete(12345); }, FALSE, ""},
+        {"basic number", [d] { return d->DeleteByBasicNumber("111"); }, TRUE, "13 "},
+        {"another counterpart", [] { return Add(Call(ULOG_LOG_MISSED, "222")).nDbIndex > 0; }, TRUE,
+         "0 "},
+        {"deleted all of a type", [d] { return d->DeleteAll(ULOG_LOG_MISSED); }, TRUE, "15 "},
+        {"deleted all", [d] { return d->DeleteAll(); }, TRUE, "15- "},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      rec.told.clear();
+      EXPECT_EQ(step.result, step.run());
+      EXPECT_EQ(step.told, rec.told);
+    }
+    EXPECT_TRUE(d->GetSubject()->Detach(&rec, 1));
   });
 }
 
