@@ -199,29 +199,42 @@ TEST(CtSimFile, FilesLinkedThroughTheIapLieInTheSetOfTheirAdnRecord) {
   });
 }
 
-// A negative file or entry type is a fault of the caller, reported with the
-// failing check, and maps to no file.
-TEST(CtSimFile, NegativeFilesAndEntryTypesAreRefusedWithTheirCheck) {
+// A negative file or entry type, a missing callback or a phonebook set
+// without an ADN file of its own is a fault of the caller, reported with
+// the failing check; nothing is asked and no file is mapped.
+TEST(CtSimFile, ArgumentFaultsAreReportedWithTheirCheck) {
   RunCt([]() {
     InsertSimCard(Usim());
+    TASK_ASSERT(ASSERT_TRUE(CtSimOpen()));
     INT32 n = 1;
+    const CtSimFileInfoCallback cb = [](CtSimFileID, CtSimFileInfo*, BOOL) { return 0; };
     const struct {
+      const char* what;
+      int kind;
       const char* check;
       std::function<UINT16()> call;
       UINT16 want;
     } cases[] = {
-        {"simFileID>=0", [] { return UINT16(CtSimIsEnabled(-1)); }, FALSE},
-        {"simFileID>=0", [&] { return __CtGetSimRecordFileID(-1, CT_SIM_ENTRY_ADN, &n, 1); },
-         SIM_EFILE_INVALID},
-        {"index>=0", [&] { return __CtGetSimRecordFileID(CT_SIM_ADN, -1, &n, 1); },
-         SIM_EFILE_INVALID},
+        {"negative file", ASSERTION_REQUIRE, "simFileID>=0",
+         [] { return UINT16(CtSimIsEnabled(-1)); }, FALSE},
+        {"negative file of a record", ASSERTION_REQUIRE, "simFileID>=0",
+         [&] { return __CtGetSimRecordFileID(-1, CT_SIM_ENTRY_ADN, &n, 1); }, SIM_EFILE_INVALID},
+        {"negative entry type", ASSERTION_REQUIRE, "index>=0",
+         [&] { return __CtGetSimRecordFileID(CT_SIM_ADN, -1, &n, 1); }, SIM_EFILE_INVALID},
+        {"no callback for a set's ADN", ASSERTION_REQUIRE, "callback",
+         [] { return UINT16(__CtSimGetADNxFileInfo(nullptr, 1)); }, FALSE},
+        {"the first set", ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE",
+         [&] { return UINT16(__CtSimGetADNxFileInfo(cb, 0)); }, FALSE},
+        {"a ninth set", ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE",
+         [&] { return UINT16(__CtSimGetADNxFileInfo(cb, 8)); }, FALSE},
     };
     for (const auto& c : cases) {
-      SCOPED_TRACE(c.check);
-      capture::ExpectReports(ASSERTION_REQUIRE, c.check);
+      SCOPED_TRACE(c.what);
+      capture::ExpectReports(c.kind, c.check);
       const size_t before = capture::Reports().size();
       EXPECT_EQ(c.want, c.call());
       EXPECT_EQ(before + 1, capture::Reports().size());
+      EXPECT_TRUE(pCtSimState->bSimResponded) << "nothing was asked";
     }
     EXPECT_EQ(1, n);
   });
