@@ -312,22 +312,28 @@ UINT32 ExtendAckWait(WtpEvent* ev) {
   return WTP_RESULT_OK;
 }
 
+// What a PDU timer A sends gave: a missing transmit buffer is traced; a
+// failure keeps the transaction in its state.
+UINT32 TimerASent(UINT32 sent) {
+  if (sent == WTP_ERR_NO_MEMORY)
+    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: WapAllocateBuffer(%lx)\n", 0L);
+  return sent;
+}
+
 // The user did not answer in AEC_MAX extensions: the initiator is told,
 // the user not.
 UINT32 AbortUnacknowledged(WtpEvent* ev) {
   WtpAbortTransaction(ev->iTr);
-  WtpSendAbort(ev->iTr, ev->e->trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE);
-  return WTP_RESULT_OK;
+  return TimerASent(
+      WtpSendAbort(ev->iTr, ev->e->trId, ABORTTYPE_PROVIDER, ABORTCODE_P_NO_RESPONSE));
 }
 
 UINT32 QueueInvokeAck(WtpEvent* ev) {
   WtpEntity& e = *ev->e;
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_1\n");
-  if (WtpQueueAck(ev->iTr, e.trId, FALSE) == WTP_ERR_NO_MEMORY) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: WapAllocateBuffer(%lx)\n", 0L);
+  if (TimerASent(WtpQueueAck(ev->iTr, e.trId, FALSE)) == WTP_ERR_NO_MEMORY)
     return WTP_ERR_NO_MEMORY;
-  }
   WtpStartTimer(&e, INTV_W, WtpRTimerToW);
   return WTP_RESULT_OK;
 }
@@ -336,8 +342,7 @@ UINT32 QueueInvokeAck(WtpEvent* ev) {
 UINT32 HoldOn(WtpEvent* ev) {
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", ev->iTr);
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_2\n");
-  WtpSendAck(ev->iTr, ev->e->trId, FALSE, FALSE);
-  return WTP_RESULT_OK;
+  return TimerASent(WtpSendAck(ev->iTr, ev->e->trId, FALSE, FALSE));
 }
 
 UINT32 RefuseTimerClass(WtpEvent* ev) {
@@ -348,8 +353,7 @@ UINT32 RefuseTimerClass(WtpEvent* ev) {
 
 // The hold-on Ack again, RID set; no further timer.
 UINT32 HoldOnAgain(WtpEvent* ev) {
-  WtpSendAck(ev->iTr, ev->e->trId, FALSE, TRUE);
-  return WTP_RESULT_OK;
+  return TimerASent(WtpSendAck(ev->iTr, ev->e->trId, FALSE, TRUE));
 }
 
 // WtpSar starts timer R again and leaves cRcr as it is.
@@ -388,7 +392,7 @@ constinit const WtpMachine gWtpResponderMachine = WtpMakeMachine("responder", kR
 
 UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf, FHeader* pInvokeHeader, AllTpi* pAllTpi) {
-  if (!REQUIRE(pUserData != NULL) ||
+  if (!REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
       !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
       !REQUIRE(pInvokeHeader != NULL)) {
     return WTP_ERR_BAD_ARG;

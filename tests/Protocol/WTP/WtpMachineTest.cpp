@@ -1091,6 +1091,72 @@ TEST(WtpMachine, AnAcksOptionTpiIsTracedByTheInitiator) {
   });
 }
 
+// An Invoke without user data behind its header is a bad argument: it
+// makes no transaction and reaches nobody.
+TEST(WtpMachine, AnInvokeWithoutDataIsRefused) {
+  RunMachine([] {
+    Reset();
+    capture::ExpectReports(ASSERTION_REQUIRE, "length != 0");
+    FromPeer({0x0A, 0x00, kPeerTid, CLASSTYPE_1});
+    for (const WtpEntity& e : aWtp) EXPECT_FALSE(e.fUsed);
+    EXPECT_TRUE(gSent.empty());
+    EXPECT_TRUE(gTold.empty());
+    EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u);
+    Reset();
+  });
+}
+
+// Timer A of a responder without a transmit buffer says so in every
+// branch and sends nothing; the transaction keeps its state (the abort
+// after the last extension has released it already).
+TEST(WtpMachine, ResponderTimerAWithoutATransmitBufferTracesItAndKeepsItsState) {
+  struct Case {
+    const char* name;
+    std::function<int()> setUp;
+    UINT8 state;  // after the expiry; 0xFF: released
+  };
+  const Case cases[] = {
+      {"hold-on Ack", [] { return FromInvoke(CLASSTYPE_2); }, WTPSTATE_RESP_INVOKE_RESP_WAIT},
+      {"hold-on Ack again", [] { return Accepted(CLASSTYPE_2); }, WTPSTATE_RESP_RESULT_WAIT},
+      {"queued Ack", [] { return FromInvoke(CLASSTYPE_1); }, WTPSTATE_RESP_INVOKE_RESP_WAIT},
+      {"abort after the last extension",
+       [] {
+         const int h = FromInvoke(CLASSTYPE_1, false, true);
+         if (h >= 0) aWtp[h].cAec = AEC_MAX;
+         return h;
+       },
+       0xFF},
+  };
+  RunMachine([&] {
+    gSysDebugConfig.diagnoseInfo[MID_WTP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Reset();
+      const int h = c.setUp();
+      TASK_ASSERT(ASSERT_GE(h, 0));
+      TASK_ASSERT(ASSERT_NE(aWtp[h].timerId, -1));
+      gSent.clear();
+      gTold.clear();
+      std::vector<UINT8*> taken;
+      for (UINT8* b; (b = WapAllocateBuffer(&gWAPSendBuffersPool)) != nullptr;) taken.push_back(b);
+      capture::Reset();
+      Expire(h);
+      EXPECT_TRUE(Traced(WtpLines(), "WtpRTimerToA: WapAllocateBuffer(0)\n"));
+      for (UINT8* b : taken) WapFreeBuffer(b, &gWAPSendBuffersPool);
+      EXPECT_TRUE(gSent.empty());
+      EXPECT_TRUE(gTold.empty());
+      if (c.state == 0xFF) {
+        EXPECT_FALSE(aWtp[h].fUsed);
+      } else {
+        EXPECT_TRUE(aWtp[h].fUsed);
+        EXPECT_EQ(aWtp[h].state, c.state);
+      }
+    }
+    Reset();
+  });
+}
+
 TEST(WtpMachine, EveryInitiatorRowTakesItsTransactionToItsNextState) {
   RunMachine([] { WalkMachine(gWtpInitiatorMachine); });
 }
