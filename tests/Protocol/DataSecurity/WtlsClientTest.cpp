@@ -46,6 +46,7 @@
 #include "WtlsSession.h"
 #include "WtlsSupport.h"
 #include "WtlsTestEnv.h"
+#include "WtpDef.h"
 
 namespace {
 
@@ -570,6 +571,103 @@ TEST(WtlsClient, DuplicateFinishedWarningCompletesTheOpening) {
       WtlsFreeSharedBuffers();
       WtlsClear();
     }
+  });
+}
+
+// What the transaction layer got from the secure transport.
+std::vector<Bytes> gWtpInvokes;
+
+const WtpUpperLayer kWtpRecorder = {
+    [](Socket, Socket, BOOL, UINT8* p, UINT32 n, BOOL fBuf, UINT8, TransactionId) {
+      gWtpInvokes.emplace_back(reinterpret_cast<const char*>(p), n);
+      if (fBuf)
+        WapFreeBuffer(p, &gWAPRcvBuffersPool);
+      else
+        MemFree(p);
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// Application data from the gateway on a connection of the transaction
+// layer's secure port reaches that layer (here a class 0 Invoke with
+// "push"), only the first record of a datagram. In the opening of an
+// abbreviated handshake it also ends the opening: a pending flight that
+// still waits is not sent afterwards, and one that its timer already sent
+// alone leaves nothing to wait for, so the connection opens all the same.
+TEST(WtlsClient, ApplicationDataReachesTheTransactionLayerAndEndsTheOpening) {
+  enum Pending { NONE, WAITING, SENT_ALONE };
+  const struct {
+    const char* name;
+    UINT8 state;
+    Pending pending;
+  } kCases[] = {
+      {"open", WTLS_STATE_OPEN, NONE},
+      {"opening, flight waiting", WTLS_STATE_OPENING, WAITING},
+      {"opening, flight sent by its timer", WTLS_STATE_OPENING, SENT_ALONE},
+  };
+  // An application-data record under the null cipher and a MAC of no
+  // octets: type, sequence number, length and the data.
+  auto record = [](UINT16 seq, const Bytes& data) {
+    const UINT8 type = UINT8{WTLS_FRAGMENT_SIZE_PRESENT} | UINT8{WTLS_SEQ_NUM_PRESENT} |
+                       UINT8{WTLS_CIPHER_SPEC_PRESENT} | UINT8{WTLS_CONTENT_APPLICATION_DATA};
+    Bytes r;
+    for (size_t b :
+         {size_t{type}, size_t{seq} >> 8, size_t{seq} & 0xFF, data.size() >> 8, data.size() & 0xFF})
+      r += static_cast<char>(b);
+    return r + data;
+  };
+  const Bytes invoke = Bytes("\x0A\x00\x05\x00", 4) + "push";
+  RunWtls([&](Net& net) {
+    WtpSetUpperLayer(&kWtpRecorder);
+    for (const auto& k : kCases) {
+      SCOPED_TRACE(k.name);
+      gUp.clear();
+      gWtpInvokes.clear();
+      net.Start();
+      tagWTLSConnectionState* c = net.Connection();
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      WapKillTimer(c->tid);  // the ClientHello's retransmission
+      c->tid = -1;
+      WtlsSetBulkCipher(&aSession[0].securityParam, WtlsFindBulkCipher(WTLS_BULK_NULL));
+      WtlsSetMAC(&aSession[0].securityParam, WtlsFindMAC(WTLS_MAC_SHA_0));
+      c->currentState = k.state;
+      aSession[c->iSession].currentState = k.state;
+      TASK_ASSERT(ASSERT_TRUE(WtlsAllocateSharedBuffers()));
+      if (k.pending != NONE) {
+        memcpy(gpSendBuf, "\x01\x02\x03\x04", 4);
+        gSendBufCount = 4;
+        c->prependTid = WapSetTimer(WTLS_RETRANSMIT_MS, WtlsPrependHandler);
+        TASK_ASSERT(ASSERT_NE(c->prependTid, WAP_TIMER_ERROR));
+      }
+      size_t sent = net.peer.Count();
+      if (k.pending == SENT_ALONE) {
+        Settle(3500);
+        TASK_ASSERT(ASSERT_TRUE(net.WaitFor(sent + 1)));
+        EXPECT_EQ(net.At(sent), "\x01\x02\x03\x04");
+        sent = net.peer.Count();
+      }
+      net.peer.SendTo(net.peer.LastSender(), record(1, invoke) + record(2, invoke));
+      EXPECT_TRUE(wapnet::WaitHeld([] { return !gWtpInvokes.empty() || !gUp.empty(); }));
+      EXPECT_EQ(gWtpInvokes, std::vector<Bytes>{"push"});
+      EXPECT_TRUE(gUp.empty());
+      TASK_ASSERT(ASSERT_EQ(net.Connection(), c));
+      EXPECT_EQ(c->currentState, WTLS_STATE_OPEN);
+      EXPECT_EQ(aSession[c->iSession].currentState, WTLS_STATE_OPEN);
+      EXPECT_EQ(c->prependTid, -1);
+      if (k.pending != NONE) EXPECT_EQ(gSendBufCount, 0u);  // the flight's buffer emptied
+      EXPECT_TRUE(c->fApplicationRcvOrSent);
+      // Nothing more goes out: no alert, and no flight after its time.
+      Settle(3500);
+      EXPECT_EQ(net.peer.Count(), sent);
+      WtlsSecClearAll();
+      WtlsFreeSharedBuffers();
+      WtlsClear();
+    }
+    WtpSetUpperLayer(nullptr);
   });
 }
 

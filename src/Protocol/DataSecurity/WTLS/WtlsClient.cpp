@@ -61,10 +61,15 @@ void __WtlsDropUnfinished() {
 }
 
 // The opening of an abbreviated handshake ends with the server's first
-// record after it: the pending flight need not wait any more.
+// record after it: the pending flight need not wait any more. A flight
+// timer that no longer runs has expired, and the flight has left (alone,
+// or in front of application data): a server that answers later than the
+// timer still opens the connection rather than end it.
 WTLSResult __WtlsFinishOpening(tagWTLSConnectionState* c) {
-  WTLSResult res = __WtlsStopTimer(&c->prependTid);
-  if (res != WTLS_RESULT_NO_ERROR) return res;
+  if (c->prependTid != -1) {
+    WTLSResult res = __WtlsStopTimer(&c->prependTid);
+    if (res != WTLS_RESULT_NO_ERROR) return res;
+  }
   WtlsSetOpen(c);
   return WTLS_RESULT_NO_ERROR;
 }
