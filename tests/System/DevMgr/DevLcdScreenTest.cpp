@@ -1,18 +1,23 @@
 // Tests of the LCD device's screens, overlay objects, composition and
-// blocking: the start-up's buffers and its second call, the overlay slot
-// order and its wrap with a full table (an invalid handle, never a hang),
-// deletion and bring-to-top, the plain, keyed and opacity copies into the
-// screen buffer pixel for pixel, the window system's buffer list and the
-// background-update refusals, the asynchronous show command, the nested
+// blocking: the start-up's buffers and its second call, the
+// re-initialisation after a size change, the overlay slot order and its
+// wrap with a full table (an invalid handle, never a hang), deletion and
+// bring-to-top, the plain, keyed and opacity copies into the screen buffer
+// pixel for pixel, the window system's buffer list (child chains, invisible
+// windows, fades) and the background-update refusals, the asynchronous
+// show command, the nested
 // screen-update blocks (10 pass, the 11th is reported) and the write of a
 // rectangle to the panel.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "DevLCD.h"
 #include "DevLCDDraw.h"
 #include "LcdTestSupport.h"
 #include "MemTestHooks.h"
+#include "SysConfig.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -129,6 +134,47 @@ TEST(DevLcdScreen, AFailedAllocationReleasesTheCallsBuffersAndARetryReusesTheAlp
     for (int i = 0; i < 128 * 128; ++i) ASSERT_EQ(255, alpha[i]) << i;
     EXPECT_EQ(gSI[SCREEN_1].pOverFrmbuf, OemLcdGetFrmbuf(SCREEN_1));
     EXPECT_TRUE(OemLcdDestroy());
+  });
+}
+
+// After the screen turns sideways the re-initialisation takes the new sizes,
+// clears the memory buffer and builds the row table for the new width; a
+// failed table keeps the old one, logs both lines and sets no-memory.
+TEST(DevLcdScreen, ReinitialisationAfterASizeChangeRebuildsTheRowTable) {
+  RunInKernel([] {
+    BootLcd();
+    tagSCREENINFO& s = gSI[SCREEN_0];
+    COLOR* const memBuffer = s.pMemFrmbuf;
+    memBuffer[7] = 0x1234;
+    SysSetLcdHorizontal(0, TRUE);
+    EXPECT_TRUE(OemMainLcdInit(SCREEN_0));
+    EXPECT_EQ(kH, s.xSizeScreen);
+    EXPECT_EQ(kW, s.ySizeScreen);
+    EXPECT_EQ(kH * 2, s.bytesScreenW);
+    EXPECT_EQ(memBuffer, s.pMemFrmbuf);
+    EXPECT_EQ(0, memBuffer[7]);
+    for (int i = 0; i < 10 * kW; ++i) ASSERT_EQ(i * kH, s.pSkipLine[i]) << i;
+
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    capture::ExpectReports(ASSERTION_ASSERT, "FALSE");  // the heap's refusal
+    INT32* const table = s.pSkipLine;
+    SysSetLcdHorizontal(0, FALSE);
+    capture::Reset();
+    SysSetLastError(0);
+    MemTestFailAllocation(1);
+    EXPECT_FALSE(OemMainLcdInit(SCREEN_0));
+    MemTestFailAllocation(0);
+    EXPECT_EQ(table, s.pSkipLine);
+    EXPECT_EQ(0x00020026u, (UINT32)SysGetLastError());
+    std::vector<std::string> lines;
+    for (const capture::DebugLine& l : capture::DebugLines()) lines.push_back(l.message);
+    const std::vector<std::string> want = {
+        "__OemColorFrmbufInitDevice: gSI[lcd].pSkipLine memory allocation is failed!\n",
+        "OemMainLcdInit: OemLcdInitDevice(SCREEN_MAIN) is failed!\n"};
+    for (const std::string& w : want)
+      EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), w)) << w;
+    EXPECT_TRUE(OemMainLcdInit(SCREEN_0));
+    EXPECT_EQ(kW, s.xSizeScreen);
   });
 }
 
@@ -407,6 +453,107 @@ TEST(DevLcdCompose, AnUpdateOfABackgroundWindowIsRefused) {
     w.fTop.rcOpacity = {0, 0, kW, kH};
     EXPECT_EQ(Screen0(), OemLcdOverlayShowBuf(&info));
     EXPECT_EQ(_OemLcdOpacityBlend(0xF800, 0x001F, 128), Screen0()[0]);
+  });
+}
+
+// The arguments of every fade call.
+struct FadeCall {
+  WmScreen screen;
+  COLOR* buffer;
+  INT32 x, y, w, h, screenW, screenH, iParam;
+  void* pParam;
+};
+std::vector<FadeCall> gFades;
+void RecordFade(WmScreen screen, COLOR* buffer, INT32 x, INT32 y, INT32 w, INT32 h, INT32 screenW,
+                INT32 screenH, INT32 iParam, void* pParam) {
+  gFades.push_back({screen, buffer, x, y, w, h, screenW, screenH, iParam, pParam});
+}
+
+// An invisible top window (opacity level 0, with a fade) over a window with
+// a child, over a background: the buffer lookups, the skip of the invisible
+// window, the walk to the top through each entry's child chain, the fade
+// call, and the refusal of the background under an opacity window.
+TEST(DevLcdCompose, OverlayShowSkipsAnInvisibleTopComposesChildrenAndFades) {
+  RunInKernel([] {
+    BootLcd();
+    gFades.clear();
+    std::vector<COLOR> top(kW * kH, 0x1111), mid(kW * kH, 0x07E0), child(kW * kH, 0xF81F),
+        bg(kW * kH, 0x001F);
+    child[1] = 0xF800;  // the child's only pixel that is not its key colour
+    int fadeParam = 0;
+    tagFRAMEBUFFERINFO fTop{}, fMid{}, fChild{}, fBg{};
+    fTop.pFrmbuf = top.data();
+    fTop.bOverlay = TRUE;
+    fTop.bOpacity = TRUE;
+    fTop.opacityLevel = 0;
+    fTop.stFadeInfo = {TRUE, RecordFade, 9, &fadeParam};
+    fMid.pFrmbuf = mid.data();
+    fMid.bOverlay = TRUE;
+    fMid.pChild = &fChild;
+    fChild.pFrmbuf = child.data();
+    fChild.bOverlay = TRUE;
+    fChild.bUsedChromakey = TRUE;
+    fChild.chromakey = 0xF81F;
+    fChild.pParent = &fMid;
+    fBg.pFrmbuf = bg.data();
+    fBg.bOverlay = TRUE;
+    tagFRAMEBUFFERINFO& head = gSI[SCREEN_0].frmBufInfo;
+    struct Unlink {
+      tagFRAMEBUFFERINFO& head;
+      ~Unlink() { head.pNext = nullptr; }
+    } unlink{head};
+    head.pNext = &fTop;
+    fTop.pPrev = &head;
+    fTop.pNext = &fMid;
+    fMid.pPrev = &fTop;
+    fMid.pNext = &fBg;
+    fBg.pPrev = &fMid;
+
+    // The exact entry of a buffer, and the top-level entry that holds it.
+    EXPECT_EQ(&fChild, __OemGetFrmbufInfo(SCREEN_0, child.data()));
+    EXPECT_EQ(&fMid, __OemGetMainFrmbufInfo(SCREEN_0, child.data()));
+    EXPECT_EQ(&fBg, __OemGetMainFrmbufInfo(SCREEN_0, bg.data()));
+    capture::Reset();
+    std::vector<COLOR> stranger(4);
+    EXPECT_EQ(nullptr, __OemGetFrmbufInfo(SCREEN_0, stranger.data()));
+    EXPECT_EQ(nullptr, __OemGetMainFrmbufInfo(SCREEN_0, stranger.data()));
+    int unknown = 0;
+    for (const capture::DebugLine& l : capture::DebugLines())
+      unknown += l.message == "__WmGrpGetScreenBufferInfo: Invalid screen frame buffer!!!\n";
+    EXPECT_EQ(2, unknown);
+
+    // An update of the invisible top window composes the window below it
+    // with its child; the top itself is only faded.
+    LcdShowInfo info = Show(top.data(), kW, kH, 0, 0, 0, 0, 4, 2);
+    EXPECT_EQ(Screen0(), OemLcdOverlayShowBuf(&info));
+    EXPECT_EQ(0x07E0, Screen0()[0]);
+    EXPECT_EQ(0xF800, Screen0()[1]);
+    EXPECT_EQ(0x07E0, Screen0()[kW + 3]);
+    EXPECT_EQ(0, Screen0()[4]);  // outside the shown rectangle
+    TASK_ASSERT(ASSERT_EQ(1u, gFades.size()));
+    const FadeCall& f = gFades[0];
+    EXPECT_EQ(SCREEN_0, f.screen);
+    EXPECT_EQ(Screen0(), f.buffer);
+    EXPECT_EQ(0, f.x);
+    EXPECT_EQ(0, f.y);
+    EXPECT_EQ(4, f.w);
+    EXPECT_EQ(2, f.h);
+    EXPECT_EQ(kW, f.screenW);
+    EXPECT_EQ(kH, f.screenH);
+    EXPECT_EQ(9, f.iParam);
+    EXPECT_EQ(&fadeParam, f.pParam);
+
+    // Under an opacity top window only the top and the window right below
+    // it may update; the background further down is refused.
+    LcdShowInfo under = Show(bg.data(), kW, kH, 0, 0, 0, 0, 4, 2);
+    capture::Reset();
+    EXPECT_EQ(nullptr, OemLcdOverlayShowBuf(&under));
+    bool refused = false;
+    for (const capture::DebugLine& l : capture::DebugLines())
+      refused |= l.message == "OemLcdOverlayShowBuf(1): Background display update called!!!!\n";
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(0x07E0, Screen0()[0]);
+    EXPECT_EQ(1u, gFades.size());
   });
 }
 
