@@ -3,7 +3,8 @@
 // the newest or the activated one with its mirror in gSndGlobalInfo, the
 // phrase channels' four mixer slots, the fields a read and a write copy,
 // the failures on unknown handles and before the device is set up, the
-// accessory lookups, and the component's create and dispatch.
+// choice of the headset re-route, the accessory lookups, and the
+// component's create and dispatch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -241,6 +242,35 @@ TEST(DevSound, TheMuteAndPathOfAChannelReadBackAndTheMuteOfAKindIsItsFirstChanne
     EXPECT_TRUE(__SndGetMuteInfo(SND_TYPE_VOICECALL_AMR));
     EXPECT_FALSE(__SndGetMuteInfo(SND_TYPE_MIDI));
     EXPECT_FALSE(__SndGetMuteInfo(SND_TYPE_VIDEOCALL_AMR));  // no such channel
+  });
+}
+
+// A re-route keeps the Bluetooth headset only while the settings in force
+// have both its output and its asked path; otherwise the board's table
+// routes the channel again.
+TEST(DevSound, AReRouteStaysOnTheHeadsetOnlyWhenOutputAndPathAreBoth) {
+  RunAudio([] {
+    Boot();
+    const struct {
+      SndOutDevType out;
+      SndOutDevPath path;
+      bool headset;
+    } kCases[] = {{SND_OUTPUT_BT_HEADSET, SND_OUT_BT_HEADSET, true},
+                  {SND_OUTPUT_BT_HEADSET, SND_OUT_SPEAKER, false},
+                  {SND_OUTPUT_SPEAKER, SND_OUT_BT_HEADSET, false}};
+    const HSndChannel h = SndCreateChannel(Input(SND_TYPE_MP3));
+    TASK_ASSERT(ASSERT_NE(SND_INVALID_CHANNEL, h));
+    for (const auto& c : kCases) {
+      gSndGlobalInfo.curOutDev = c.out;
+      gSndGlobalInfo.curOutDevPath = c.path;
+      gSndGlobalInfo.curInDev = SND_INPUT_NONE;
+      EXPECT_TRUE(SndSetDevPath(h)) << c.out << "," << c.path;
+      EXPECT_EQ(c.headset, gSndGlobalInfo.curOutDev == SND_OUTPUT_BT_HEADSET)
+          << c.out << "," << c.path;
+      EXPECT_EQ(c.headset, gSndGlobalInfo.curInDev == SND_INPUT_BT_HEADSET_MIC)
+          << c.out << "," << c.path;
+    }
+    SndDeleteChannel(h);
   });
 }
 
