@@ -314,12 +314,14 @@ BOOL BluetoothSppCliDisconnect(HBluetooth h) {
   return PortResult(__func__, OemBluetoothSppCliDisconnect(h), h);
 }
 
-// The invalid-only operations that only hand a request on.
-#define BT_VALID_OP(name, params, call)                 \
-  BOOL name params {                                    \
-    if (!__BluetoothCheckValid(#name, h)) return FALSE; \
-    return PortResult(#name, call, h);                  \
+// The invalid-only operations that only hand a request on; their lines
+// carry `logName`.
+#define BT_VALID_OP_LOGGED(name, logName, params, call)   \
+  BOOL name params {                                      \
+    if (!__BluetoothCheckValid(logName, h)) return FALSE; \
+    return PortResult(logName, call, h);                  \
   }
+#define BT_VALID_OP(name, params, call) BT_VALID_OP_LOGGED(name, #name, params, call)
 BT_VALID_OP(BluetoothAvDisconnect, (HBluetooth h), OemBluetoothAvDisconnect())
 BT_VALID_OP(BluetoothAvResume, (HBluetooth h), OemBluetoothAvResume())
 BT_VALID_OP(BluetoothAvForward, (HBluetooth h), OemBluetoothAvForward())
@@ -334,10 +336,15 @@ BT_VALID_OP(BluetoothAgAudioClose, (HBluetooth h, BOOL bFromCall),
             OemBluetoothAgAudioClose(bFromCall))
 BT_VALID_OP(BluetoothSapEnable, (HBluetooth h), OemBluetoothSapEnable(h))
 BT_VALID_OP(BluetoothSapDisable, (HBluetooth h), OemBluetoothSapDisable(h))
-BT_VALID_OP(BluetoothPbsEnable, (HBluetooth h), WithDeviceLock(OemBluetoothPbsEnable))
-BT_VALID_OP(BluetoothPbsDisable, (HBluetooth h), WithDeviceLock(OemBluetoothPbsDisable))
-BT_VALID_OP(BluetoothPbsDisconnect, (HBluetooth h), WithDeviceLock(OemBluetoothPbsDisconnect))
+// The phonebook-access switches log under the profile's own name.
+BT_VALID_OP_LOGGED(BluetoothPbsEnable, "BluetoothPbapEnable", (HBluetooth h),
+                   WithDeviceLock(OemBluetoothPbsEnable))
+BT_VALID_OP_LOGGED(BluetoothPbsDisable, "BluetoothPbapDisable", (HBluetooth h),
+                   WithDeviceLock(OemBluetoothPbsDisable))
+BT_VALID_OP_LOGGED(BluetoothPbsDisconnect, "BluetoothPbapDisconnect", (HBluetooth h),
+                   WithDeviceLock(OemBluetoothPbsDisconnect))
 #undef BT_VALID_OP
+#undef BT_VALID_OP_LOGGED
 
 BOOL BluetoothAvPlay(HBluetooth, const char* pFilepath) {
   SysDebugPrintf(BT_CODE, "BluetoothAvPlay: Advanced Audio Start. FilePath %s",

@@ -474,6 +474,41 @@ TEST(DevBluetooth, HandleChecksOfTheOperations) {
   });
 }
 
+// The phonebook-access switches log under the profile's name: the refused
+// handle, the port's refusal and its acceptance.
+TEST(DevBluetooth, PhonebookAccessSwitchesLogUnderThePbapNames) {
+  RunInKernel([] {
+    Boot();
+    ShowBluetoothLines();
+    const struct {
+      BOOL (*call)(HBluetooth);
+      const char* port;
+      const char* logName;
+    } kCases[] = {{BluetoothPbsEnable, "OemBluetoothPbsEnable", "BluetoothPbapEnable"},
+                  {BluetoothPbsDisable, "OemBluetoothPbsDisable", "BluetoothPbapDisable"},
+                  {BluetoothPbsDisconnect, "OemBluetoothPbsDisconnect", "BluetoothPbapDisconnect"}};
+    auto lines = [](const std::string& text) {
+      int n = 0;
+      for (const capture::DebugLine& l : capture::DebugLines()) n += l.message == text;
+      return n;
+    };
+    for (const auto& c : kCases) {
+      const std::string name = c.logName;
+      capture::Reset();
+      EXPECT_FALSE(c.call(INVALID_HOBJ)) << name;
+      EXPECT_EQ(1, lines(name + ": hBluetooth is invalid.\n")) << name;
+      btport::SetResult(c.port, FALSE);
+      EXPECT_FALSE(c.call(1)) << name;
+      EXPECT_EQ(1, lines(name + ": Failed in OEM.\n")) << name;
+      btport::SetResult(c.port, TRUE);
+      EXPECT_TRUE(c.call(1)) << name;
+      EXPECT_EQ(1, lines(name + ": OK(hBluetooth:1).\n")) << name;
+      for (const capture::DebugLine& l : capture::DebugLines())
+        EXPECT_EQ(std::string::npos, l.message.find("BluetoothPbs")) << l.message;
+    }
+  });
+}
+
 // ---- Discovery, bonding -------------------------------------------------------------------------
 
 TEST(DevBluetooth, DiscoveryAndBondingWithScriptedPeers) {
