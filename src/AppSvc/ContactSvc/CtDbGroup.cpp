@@ -539,10 +539,16 @@ BOOL GetMemberInfo(int cid, CtRecordType type, CtGrpMemberInfo* info) {
   return TRUE;
 }
 
+// The device-type check of the counters and the single-group operations:
+// groups are phone or SIM groups.
+BOOL CheckDevtype(int devtype) {
+  return ASSERT_TEXT(devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM,
+                     "devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM");
+}
+
 BOOL ChangeMember(int key, int devtype, const CtGrpMemberInfo* info, int sign) {
   ASSERT_TEXT(key >= 0, "key >= 0");
-  ASSERT_TEXT(devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM,
-              "devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM");
+  CheckDevtype(devtype);
   if (!ASSERT_TEXT(info != nullptr, "pInfo != NULL")) return FALSE;
   const char* fn = sign > 0 ? "__CtDbGrpAddMember" : "__CtDbGrpDeleteMember";
   struct Counter {
@@ -776,7 +782,9 @@ BOOL CtDbGrpRemoveCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
 }
 
 BOOL CtDbGrpDeleteCtMember(int cid, int key, CtDeviceType devtype) {
-  if (!ASSERT_TEXT(cid >= 0, "cid >= 0") || !ASSERT_TEXT(key >= 0, "key >= 0")) return FALSE;
+  if (!ASSERT_TEXT(cid >= 0, "cid >= 0") || !ASSERT_TEXT(key >= 0, "key >= 0") ||
+      !CheckDevtype(devtype))
+    return FALSE;
   if (devtype == CT_USE_TYPE_SIM) {
     if (cid >= CT_RECORD_CNT_MAX) return FALSE;
     gCtSvcInfo.simGroupInWork = key;
@@ -796,7 +804,7 @@ BOOL CtDbGrpDeleteCtMember(int cid, int key, CtDeviceType devtype) {
 }
 
 BOOL CtDbGrpDeleteCtMemberAll(int key, CtDeviceType devtype) {
-  if (!ASSERT_TEXT(key >= 0, "key >= 0")) return FALSE;
+  if (!ASSERT_TEXT(key >= 0, "key >= 0") || !CheckDevtype(devtype)) return FALSE;
   if (devtype == CT_USE_TYPE_PHONE) {
     if (Db2Query("update contact set group%d = 0 where devtype=%d ", key, 0) < 0) {
       SysDebugPrintf(CT_ERR,

@@ -186,4 +186,33 @@ TEST(CtMembership, SimGroupsAreChangedByTheSimPhonebook) {
   });
 }
 
+// A group is a phone or a SIM group: any other device type takes no member
+// out, neither from the table nor from the card.
+TEST(CtMembership, OnlyPhoneAndSimGroupsLoseMembers) {
+  RunCt([]() {
+    Sim().InstallUsim(10);
+    Sim().AddAdnRow(4, "Simon", "01");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    CtRecord r = Phone("Anna", {"0401"});
+    r.bJoinGroup[2] = TRUE;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_GE(Db2Query("update contact set group2 = 1 where devtype = 1"), 0);
+    Db2Commit();
+    const size_t calls = SimModemCalls().size();
+    capture::ExpectReports(ASSERTION_ASSERT,
+                           "devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM");
+    for (CtDeviceType devtype : {CT_USE_TYPE_SIM_AND_PHONE, CT_USE_TYPE_NONE}) {
+      EXPECT_FALSE(CtDbGrpDeleteCtMemberAll(2, devtype)) << devtype;
+      EXPECT_FALSE(CtDbGrpDeleteCtMember(r.index, 2, devtype)) << devtype;
+    }
+    EXPECT_EQ(calls, SimModemCalls().size()) << "nothing asked of the card";
+    EXPECT_EQ("1|1\n", Rows("select (select group2 from contact where devtype=0), "
+                            "(select group2 from contact where devtype=1)"));
+    int checks = 0;
+    for (const capture::Report& rep : capture::ReportsOfKind(ASSERTION_ASSERT))
+      checks += rep.expression == "devtype == CT_USE_TYPE_PHONE || devtype == CT_USE_TYPE_SIM";
+    EXPECT_EQ(4, checks) << "one check a call";
+  });
+}
+
 }  // namespace
