@@ -218,6 +218,34 @@ TEST(CtLookup, FdnWildcardPrefixAndIdentityRules) {
   });
 }
 
+// Mode 0 finds the FDN entry by the match key of the number's lookup key,
+// in the FDN list only; a contact with the number is not an FDN entry.
+TEST(CtLookup, FdnEntryByTheLookupKeyOfTheNumber) {
+  RunCt([]() {
+    CtRecord e = Phone("Office", {"0123456789"});
+    e.recordType = CT_RECORD_TYPE_FDN;
+    e.index = 2;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&e)));
+    Add("Contact", {"0987654321"});
+    CtRecord out;
+    std::memset(&out, 0, sizeof out);
+    TASK_ASSERT(ASSERT_TRUE(CtDbGetFDNRecordByPNum("*31#+490123456789", &out, 0)));
+    EXPECT_STREQ("Office", out.szDisplayName);
+    EXPECT_EQ(CT_RECORD_TYPE_FDN, out.recordType);
+    EXPECT_EQ(2, out.index);
+    EXPECT_EQ(0, out.defaultPhoneIndex);
+    EXPECT_FALSE(CtDbGetFDNRecordByPNum("0987654321", &out, 0)) << "a contact, no FDN entry";
+    std::memset(&out, 0, sizeof out);
+    out.recordType = CT_RECORD_TYPE_FDN;
+    EXPECT_TRUE(
+        CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG) "0123456789", CT_RECORD_TYPE_NONE, 0,
+                          &out))
+        << "a record of the FDN type searches the FDN list";
+    capture::ExpectReports(ASSERTION_REQUIRE, "pszPhoneNumber != NULL");
+    EXPECT_FALSE(CtDbGetFDNRecordByPNum(nullptr, &out, 0));
+  });
+}
+
 TEST(CtLookup, CountsAndThePhonebookCountText) {
   RunCt([]() {
     Sim().Install(40);
@@ -232,6 +260,10 @@ TEST(CtLookup, CountsAndThePhonebookCountText) {
     EXPECT_STREQ("12/2000", text);
     TASK_ASSERT(ASSERT_TRUE(CtDbGetPhonebookCnt(CT_USE_TYPE_SIM, text)));
     EXPECT_STREQ("1/40", text);
+    TASK_ASSERT(ASSERT_TRUE(CtDbGetPhonebookCnt(CT_USE_TYPE_SIM_AND_PHONE, text)));
+    EXPECT_STREQ("12/2040", text) << "the rows of the table over both capacities";
+    TASK_ASSERT(ASSERT_TRUE(CtDbGetPhonebookCnt(CT_USE_TYPE_NONE, text)));
+    EXPECT_STREQ("0/0", text);
   });
 }
 
