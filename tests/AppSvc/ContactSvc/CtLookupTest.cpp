@@ -237,9 +237,8 @@ TEST(CtLookup, FdnEntryByTheLookupKeyOfTheNumber) {
     EXPECT_FALSE(CtDbGetFDNRecordByPNum("0987654321", &out, 0)) << "a contact, no FDN entry";
     std::memset(&out, 0, sizeof out);
     out.recordType = CT_RECORD_TYPE_FDN;
-    EXPECT_TRUE(
-        CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG) "0123456789", CT_RECORD_TYPE_NONE, 0,
-                          &out))
+    EXPECT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG) "0123456789",
+                                  CT_RECORD_TYPE_NONE, 0, &out))
         << "a record of the FDN type searches the FDN list";
     capture::ExpectReports(ASSERTION_REQUIRE, "pszPhoneNumber != NULL");
     EXPECT_FALSE(CtDbGetFDNRecordByPNum(nullptr, &out, 0));
