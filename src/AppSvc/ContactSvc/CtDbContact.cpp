@@ -655,57 +655,64 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   char keys[5][22];
   for (int i = 0; i < 5; i++) CtMakeNumberKey(gCtQuotation.szNumber[i], keys[i]);
   const _CtRecordQuotation& q = gCtQuotation;
+  // Each assignment is appended with its own pattern: a blank, the
+  // assignment, a comma and one blank (two after a few of them).
   CtQueryBegin("update contact set  ");
-  for (int i = 0; i < 5; i++) CtQueryAppend("snum%d='%s', ", i, keys[i]);
+  for (int i = 0; i < 5; i++) CtQueryAppend(" snum%d='%s', ", i, keys[i]);
+  const struct {
+    const char* column;
+    BOOL set;
+  } flags[] = {{"has_ph_num", info.hasPhone},
+               {"has_email", info.hasEmail},
+               {"has_ph_num_email", info.hasPhoneOrEmail},
+               {"has_homepage", info.hasHomepage},
+               {"has_postal_address", info.hasPostal}};
+  for (const auto& f : flags) CtQueryAppend(" %s=%d, ", f.column, f.set ? 1 : 0);
   CtQueryAppend(
-      "has_ph_num=%d, has_email=%d, has_ph_num_email=%d, has_homepage=%d, has_postal_address=%d, ",
-      info.hasPhone ? 1 : 0, info.hasEmail ? 1 : 0, info.hasPhoneOrEmail ? 1 : 0,
-      info.hasHomepage ? 1 : 0, info.hasPostal ? 1 : 0);
-  CtQueryAppend(
-      "first_name='%s', last_name='%s', display_name='%s', LFdisplay_name='%s', nick_name='%s', "
-      "job_title='%s', company='%s', ",
+      " first_name='%s',  last_name='%s',  display_name='%s',  LFdisplay_name='%s',  "
+      "nick_name='%s',  job_title='%s',  company='%s', ",
       q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle,
       q.szCompany);
-  // Slot 2's number and slot 4's type, like ph_defaultindex and a few
-  // later assignments, are followed by two blanks in the logged statement.
   for (int i = 0; i < 5; i++) {
-    CtQueryAppend(i == 2 ? "ph_num%d='%s',  " : "ph_num%d='%s', ", i, q.szNumber[i]);
-    CtQueryAppend(i == 4 ? "ph_type%d=%d,  " : "ph_type%d=%d, ", i, (int)r->phoneInfo[i].phoneType);
+    CtQueryAppend(i == 2 ? " ph_num%d='%s',  " : " ph_num%d='%s', ", i, q.szNumber[i]);
+    CtQueryAppend(i == 4 ? " ph_type%d=%d,  " : " ph_type%d=%d, ", i,
+                  (int)r->phoneInfo[i].phoneType);
   }
-  CtQueryAppend("ph_defaultindex=%d,  ph_default='%s', ", r->defaultPhoneIndex,
+  CtQueryAppend(" ph_defaultindex=%d,   ph_default='%s', ", r->defaultPhoneIndex,
                 r->defaultPhoneIndex >= 0 ? q.szNumber[r->defaultPhoneIndex] : "");
   for (int i = 0; i < 4; i++)
-    CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i, r->emailType[i]);
+    CtQueryAppend(" email%d='%s',  email%d_type=%d, ", i, q.szEMail[i], i, r->emailType[i]);
   for (int i = 0; i < 2; i++)
-    CtQueryAppend("homepage%d='%s', homepage%d_type=%d, ", i, q.szHomePage[i], i,
+    CtQueryAppend(" homepage%d='%s',  homepage%d_type=%d, ", i, q.szHomePage[i], i,
                   r->homepageType[i]);
-  CtQueryAppend("memo='%s', ringtone='%s', msgtone='%s', vibration='%s', image='%s', ", q.szMemo,
-                q.szRingTone, q.szMsgTone, q.szVibration, q.szImage);
+  CtQueryAppend(" memo='%s',  ringtone='%s',  msgtone='%s',  vibration='%s',  image='%s', ",
+                q.szMemo, q.szRingTone, q.szMsgTone, q.szVibration, q.szImage);
   int birthdayType = BirthdayType(r, FALSE);
-  CtQueryAppend("savetime=%ld, birthInfo= '%.04d-%.02d-%.02d', ", (long)r->saveTime,
+  CtQueryAppend(" savetime=%ld,  birthInfo= '%.04d-%.02d-%.02d', ", (long)r->saveTime,
                 r->birthInfo.year, r->birthInfo.month, r->birthInfo.day);
   for (int a = 0; a < 2; a++)
     CtQueryAppend(
-        "postal_%d_ainfo='%s',  postal_%d_street='%s', postal_%d_pcode='%s', postal_%d_city='%s', "
-        "postal_%d_state='%s', postal_%d_country='%s', postal_%d_type=%d, ",
+        " postal_%d_ainfo='%s',   postal_%d_street='%s',  postal_%d_pcode='%s',  "
+        "postal_%d_city='%s',  postal_%d_state='%s',  postal_%d_country='%s',  "
+        "postal_%d_type=%d, ",
         a, q.postal[a].szAdditionalInfo, a, q.postal[a].szStreet, a, q.postal[a].szPostalCode, a,
         q.postal[a].szCity, a, q.postal[a].szStateProvince, a, q.postal[a].szCountry, a,
         r->postalType[a]);
-  for (int g = 0; g < 10; g++) CtQueryAppend("group%d=%d, ", g, r->bJoinGroup[g]);
+  for (int g = 0; g < 10; g++) CtQueryAppend(" group%d=%d, ", g, r->bJoinGroup[g]);
   CtQueryAppend(
-      "group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
-      "postcard_defaultindex=%d,  msgtone_type=%d,  birthday_type=%d, ",
+      " group_defaultindex=%d,  vcall_defaultindex=%d,  mms_defaultindex=%d,  "
+      "email_defaultindex=%d,  postcard_defaultindex=%d,   msgtone_type=%d,   birthday_type=%d, ",
       r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
       r->defaultPostcardIndex, (int)r->msgToneType, birthdayType);
   if (CtIsEmpty(r->szDTMF))
-    CtQueryAppend("dtmf=NULL, ");
+    CtQueryAppend(" dtmf=NULL, ");
   else
-    CtQueryAppend("dtmf='%s', ", q.szDTMF);
-  for (int i = 0; i < 5; i++) CtQueryAppend("userid%d='%s', ", i, q.szUserID[i]);
+    CtQueryAppend(" dtmf='%s', ", q.szDTMF);
+  for (int i = 0; i < 5; i++) CtQueryAppend(" userid%d='%s', ", i, q.szUserID[i]);
   for (int i = 0; i < 5; i++)
-    CtQueryAppend(i == 4 ? "communityindex%d=%d,  " : "communityindex%d=%d, ", i,
+    CtQueryAppend(i == 4 ? " communityindex%d=%d,  " : " communityindex%d=%d, ", i,
                   r->communityIndex[i]);
-  CtQueryAppend("uid=%ld, javaUid='%s' ", (long)(INT32)r->uid, q.szJavaUid);
+  CtQueryAppend(" uid=%ld,  javaUid='%s' ", (long)(INT32)r->uid, q.szJavaUid);
   CtQueryAppend(" where  id=%d and devtype=%d", key, (int)type);
   // Twice, from its start and from its middle, so that a statement longer
   // than one debug line shows its end too.

@@ -283,13 +283,28 @@ TEST(CtContact, UpdateSettlesDefaultsAndKeepsTheKey) {
       if (l.message.rfind("__CtDbCtUpdatePhone() : Query ", 0) == 0)
         logged.push_back(l.message.substr(30));
     TASK_ASSERT(ASSERT_EQ(2u, logged.size()));
-    EXPECT_EQ(0u, logged[0].rfind("update contact set ", 0));
+    // Every assignment comes with a blank before it and a comma and one
+    // blank (two after some) behind it.
+    EXPECT_EQ(0u, logged[0].rfind("update contact set   snum0='', ", 0)) << logged[0];
     EXPECT_NE(std::string::npos, logged[0].find(logged[1].substr(0, 40)))
         << "the second line goes on inside the first";
-    EXPECT_NE(std::string::npos, logged[1].find("javaUid='P0000'  where  id="));
     EXPECT_NE(std::string::npos,
-              logged[0].find("ph_num2='333',  ph_type2=0, ph_num3='', ph_type3=0, ph_num4='', "
-                             "ph_type4=0,  ph_defaultindex=2,  ph_default='333', "));
+              logged[1].find("group9=0,  group_defaultindex=-1,  vcall_defaultindex=-1,  "
+                             "mms_defaultindex=-1,  email_defaultindex=-1,  "
+                             "postcard_defaultindex=0,   msgtone_type=0,   birthday_type=-1,  "
+                             "dtmf=NULL,  userid0='',  "))
+        << logged[1];
+    EXPECT_NE(std::string::npos,
+              logged[1].find("communityindex3=-1,  communityindex4=-1,   uid=-1,  "
+                             "javaUid='P0000'  where  id="))
+        << logged[1];
+    for (const char* part :
+         {"snum4='',  has_ph_num=1,  has_email=0,  has_ph_num_email=1,  has_homepage=0,  "
+          "has_postal_address=0,  first_name='U',  last_name='',  display_name='U',  ",
+          "ph_num2='333',   ph_type2=0,  ph_num3='',  ph_type3=0,  ph_num4='',  "
+          "ph_type4=0,   ph_defaultindex=2,   ph_default='333',  email0='',  email0_type=",
+          "savetime=", ",  birthInfo= '1899-12-31',  postal_0_ainfo='',   postal_0_street='',  "})
+      EXPECT_NE(std::string::npos, logged[0].find(part)) << part << "\n" << logged[0];
     EXPECT_EQ(2, u.defaultPhoneIndex);
     EXPECT_EQ("2|333|-1\n", Col(r.index, "ph_defaultindex, ph_default, email_defaultindex"));
     EXPECT_EQ("0|0||333\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
