@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "DevPhoneStatus.h"
 #include "MtpDB.h"
@@ -131,6 +132,114 @@ TEST(MtpTables, RowsByHandleAndPathWithQuotedText) {
     EXPECT_EQ(0, gMtpDbStatInfo.nPropertyDb);
     // A key too long for a statement is refused.
     EXPECT_FALSE(MtpDBInsertRecord(302, std::string(300, 'x').c_str()));
+  });
+}
+
+// The deletions and sweeps, one after the other over six rows: each takes
+// the rows its condition names, and the row counter follows the table.
+TEST(MtpTables, DeletionsAndSweepsTakeTheirRowsAndTheCounterFollows) {
+  RunMtp([]() {
+    struct Row {
+      int handle;
+      const char* name;
+      const char* path;
+      int external, existed;
+    } rows[] = {{1, "a", "/Media/a", 0, 1}, {2, "b", "/Mount/Mmc/b", 1, 1},
+                {3, "c", "/Media/c", 0, 0}, {4, "d", "/Mount/Mmc/d", 1, 0},
+                {5, "e", "", 0, 1},         {6, "f", "/Media/f", 0, 1}};
+    for (const Row& r : rows) {
+      ASSERT_TRUE(MtpDBInsertRecord(r.handle, r.name));
+      ASSERT_GE(Db2QueryEx("update MtpPropertyDB set full_path='%s', bool_external=%d, "
+                           "bool_existed=%d where handle=%d",
+                           r.path, r.external, r.existed, r.handle),
+                0);
+    }
+    Db2Commit();
+    auto handles = []() {
+      return Sqlite(
+          "select group_concat(handle) from (select handle from MtpPropertyDB order by "
+          "handle);");
+    };
+    struct Step {
+      const char* what;
+      std::function<BOOL()> run;
+      const char* left;
+    } steps[] = {
+        {"not existing, phone", []() { return MtpDBDeleteRecordByNonExistedInternal(0); },
+         "1,2,4,5,6\n"},
+        {"not existing, and no path", []() { return MtpDBDeleteRecordByNonExisted(0); }, "1,2,6\n"},
+        {"marks cleared, card rows",
+         []() { return MtpDBInitExistedField() && MtpDBDeleteRecordByStorage(1); }, "1,6\n"},
+        {"bulk by path",
+         []() {
+           return MtpDBDeleteRecordByFullpathBulk("/Media/a") &&
+                  MtpDBDeleteRecordByFullpathBulkEnd();
+         },
+         "6\n"},
+        {"by handle and name", []() { return MtpDBDeleteRecord(6, "f"); }, "\n"},
+    };
+    for (const Step& st : steps) {
+      EXPECT_TRUE(st.run()) << st.what;
+      EXPECT_EQ(st.left, handles()) << st.what;
+      EXPECT_EQ(std::to_string(gMtpDbStatInfo.nPropertyDb) + "\n",
+                Sqlite("select count(*) from MtpPropertyDB;"))
+          << st.what;
+    }
+    EXPECT_EQ("0\n", Sqlite("select count(bool_existed) from MtpPropertyDB where bool_existed=1;"));
+    // Duplicates of one (handle, name) and rows under construction go; a
+    // clean table is no failure.
+    ShowMtpLines();
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(MtpDBInsertRecord(7, "g"));
+    ASSERT_TRUE(MtpDBInsertRecord(0, "half"));
+    EXPECT_TRUE(MtpDBCheckAndDeleteByHandleName(7, "g"));
+    EXPECT_EQ(1,
+              Lines("MtpDBCheckAndDeleteByHandleName : duplicated record is found. delete that."));
+    EXPECT_TRUE(MtpDBCheckAndDelete());
+    EXPECT_EQ(1, Lines("MtpDBCheckAndDelete : handle 0 record is found."));
+    EXPECT_TRUE(MtpDBCheckAndDelete());
+    EXPECT_EQ(0, gMtpDbStatInfo.nPropertyDb);
+    ASSERT_TRUE(MtpDBInsertRecord(8, "h"));
+    EXPECT_TRUE(MtpDBDeleteTable());
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpPropertyDB;"));
+    EXPECT_EQ(0, gMtpDbStatInfo.nPropertyDb);
+    EXPECT_FALSE(MtpDBUpdateRecordByFullpath(nullptr, MTP_OBJ_PROPERTYCODE_NAME, "x"));
+    EXPECT_EQ(1, Lines("MtpDBUpdateRecordByFullpath: Null fileName!!"));
+  });
+}
+
+// One row of a path opened once and read property after property: null
+// columns read as 0 and as empty text, and the other output is cleared.
+TEST(MtpTables, SeveralPropertiesOfOnePathFromOneSelect) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpDBInsertRecord(9, "s.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(9, "s.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Media/s.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(9, "s.mp3", MTP_OBJ_PROPERTYCODE_NAME, "Song"));
+    INT32 rating = 80;
+    ASSERT_TRUE(MtpDBUpdateRecord(9, "s.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, &rating));
+    hDb2Stmt stmt = -1;
+    Db2Bind* results = nullptr;
+    ASSERT_TRUE(MtpDBSelectRecordByFullpathHead("/Media/s.mp3", &stmt, &results));
+    char text[MTPDB_STRING_SIZE];
+    INT32 value = -5;
+    EXPECT_TRUE(MtpDBSelectRecordByFullpathBody(MTP_OBJ_PROPERTYCODE_NAME, text, &value, results));
+    EXPECT_STREQ("Song", text);
+    EXPECT_EQ(0, value);
+    std::strcpy(text, "old");
+    EXPECT_TRUE(
+        MtpDBSelectRecordByFullpathBody(MTP_OBJ_PROPERTYCODE_USERRATING, text, &value, results));
+    EXPECT_EQ(80, value);
+    EXPECT_STREQ("", text);
+    EXPECT_TRUE(
+        MtpDBSelectRecordByFullpathBody(MTP_OBJ_PROPERTYCODE_ARTIST, text, &value, results));
+    EXPECT_STREQ("", text) << "a null text column";
+    EXPECT_TRUE(MtpDBSelectRecordByFullpathTail(stmt));
+    ShowMtpLines();
+    EXPECT_FALSE(MtpDBSelectRecordByFullpathHead("/Media/none.mp3", &stmt, &results));
+    EXPECT_EQ(1, Lines("MtpDBSelectRecordByFullpathHead : no available Row. "
+                       "FullPathname[/Media/none.mp3] nRecord[0]"));
+    char value2[MTPDB_STRING_SIZE] = "";
+    EXPECT_TRUE(MtpDBSelectValueByProperty(value2, MTP_OBJ_PROPERTYCODE_NAME, "/Media/s.mp3"));
+    EXPECT_STREQ("Song", value2);
   });
 }
 

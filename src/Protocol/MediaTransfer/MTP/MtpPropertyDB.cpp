@@ -388,7 +388,10 @@ BOOL MtpDBUpdateRecord(UINT32 handle, const char* fileName, UINT32 property, con
 }
 
 BOOL MtpDBUpdateRecordByFullpath(const char* path, UINT32 property, const void* value) {
-  if (path == nullptr) return FALSE;
+  if (path == nullptr) {
+    SysDebugPrintf(MTP_CODE, "MtpDBUpdateRecordByFullpath: Null fileName!!\n");
+    return FALSE;
+  }
   char key[MTPDB_STRING_SIZE + 1];
   char conv[MTPDB_CONVERT_SIZE];
   PathKey(path, key);
