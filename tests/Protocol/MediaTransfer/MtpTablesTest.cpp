@@ -443,6 +443,110 @@ TEST(MtpTables, PlaylistSyncFollowsThePlaFilesOfThePhone) {
   });
 }
 
+namespace {
+
+// The last completion of a playlist sync, and a semaphore it releases.
+struct SyncEnd {
+  int error = -1, storage = -1, calls = 0;
+  HSemaphore done = INVALID_HOBJ;
+};
+SyncEnd gSyncEnd;
+void OnSyncEnd(int error, int storage) {
+  gSyncEnd.error = error;
+  gSyncEnd.storage = storage;
+  ++gSyncEnd.calls;
+  if (gSyncEnd.done != INVALID_HOBJ) OsReleaseSemaphore(gSyncEnd.done);
+}
+
+}  // namespace
+
+// Driven by the task: every step is a message to the responder's task. With
+// a card the phone goes first and the card ends the sync: the card's
+// registered playlist whose file is gone loses its rows, the phone's new
+// file gets its two rows, and the completion names the card.
+TEST(MtpTables, PlaylistSyncDrivenByTheTaskDoesThePhoneThenTheCard) {
+  RunMtp([]() {
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    MakeFile("/Media/new.pla", "");
+    // The card's playlist as an earlier run left it. Written with plain
+    // statements: the table's prepared statements belong to the connection
+    // of the task that made them, and the sync makes them on its own task.
+    ASSERT_EQ(2, Db2QueryEx("insert into MtpReferenceDB (num_index, key_val, ref_val, bool_ext, "
+                            "filename, extension, ret_val) values (1, '0', 'Referencer', 1, "
+                            "'NULL', 'NULL', '/Mount/Mmc/old.pla'), (2, 'Member0000', "
+                            "'/Mount/Mmc/old.pla', 1, 'old', 'pla', '/Mount/Mmc/a.mp3')"));
+    Db2Commit();
+    gMtpDbStatInfo.nReferenceDb = 2;
+    gSyncEnd = SyncEnd{};
+    gSyncEnd.done = OsCreateSemaphore("MtpSyncEnd", 0);
+    ShowMtpLines();
+    ASSERT_TRUE(MtpReferenceDBSyncRegisterCallback(OnSyncEnd, TRUE, FALSE));
+    MtpReferenceDbSyncTaskCallback();  // the first step, as the registering side starts it
+    ASSERT_TRUE(OsAcquireSemaphore(gSyncEnd.done, OS_WAIT_FOREVER));
+    OsDeleteSemaphore(gSyncEnd.done);
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+    EXPECT_EQ(1, gSyncEnd.calls);
+    EXPECT_EQ(MTPREFDB_SYNC_SUCCESS, gSyncEnd.error);
+    EXPECT_EQ(MTP_STORAGE_EXTERNAL, gSyncEnd.storage);
+    EXPECT_EQ("Referencer|0|/Media/new.pla\n/Media/new.pla|Reference0000|/Media\n",
+              Sqlite("select ref_val, key_val, ret_val from MtpReferenceDB order by num_index;"));
+    EXPECT_EQ(2, gMtpDbStatInfo.nReferenceDb);
+    // The first step, then each step but the last: START, two PROGRESS
+    // (additions, then nothing left), FINISH on each storage.
+    EXPECT_EQ(8, Lines("MtpReferenceDbSyncTaskCallback is called"));
+    EXPECT_TRUE(MtpReferenceDBSyncRegisterCallback(nullptr, FALSE, FALSE)) << "unregistered";
+    MtpReferenceDBSyncUnRegisterCallback();
+  });
+}
+
+// A step without a registered sync, and a cancel seen by a sync that checks
+// for it, end the sync with the error completion and unregister it.
+TEST(MtpTables, PlaylistSyncAbortsWithoutRegistrationAndOnACancel) {
+  RunMtp([]() {
+    ShowMtpLines();
+    gSyncEnd = SyncEnd{};
+    EXPECT_FALSE(MtpReferenceDBSync());
+    EXPECT_EQ(1, Lines(" MtpReferenceDBSync : No callback!! Just return!!"));
+    ASSERT_TRUE(MtpReferenceDBSyncRegisterCallback(OnSyncEnd, FALSE, TRUE));
+    MtpMainCancelInitialization(MTP_SET_CANCELACTION, TRUE);
+    EXPECT_FALSE(MtpReferenceDBSync());
+    MtpMainCancelInitialization(MTP_SET_CANCELACTION, FALSE);
+    EXPECT_EQ(1, Lines(" MtpReferenceDBSync : Disconneced or Cancellation!! Just return!!"));
+    EXPECT_EQ(1, gSyncEnd.calls);
+    EXPECT_EQ(MTPREFDB_SYNC_ERROR, gSyncEnd.error);
+    EXPECT_EQ(0, gSyncEnd.storage);
+    EXPECT_TRUE(MtpReferenceDBSyncRegisterCallback(nullptr, FALSE, FALSE)) << "unregistered";
+    MtpReferenceDBSyncUnRegisterCallback();
+  });
+}
+
+// Emptying by storage goes by each row's own bool_ext (a member's path, a
+// registration's playlist path); the whole table resets the running number.
+TEST(MtpTables, ReferenceRowsEmptiedByStorageAndTheWholeTable) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", "/Media/p.pla"));
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/p.pla", "k1", "/Mount/Mmc/x.mp3"));
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/p.pla", "k2", "/Media/y.mp3"));
+    ShowMtpLines();
+    EXPECT_EQ(2, MtpReferenceDBSelectTotalRecord("/Media/p.pla", TRUE));
+    EXPECT_EQ(1, Lines(" + [  1] : /Media/y.mp3"));
+    char out[MTPDB_VALUE_MAX + 1];
+    EXPECT_EQ(1, MtpReferenceDBSelectRecord("/Media/p.pla", "k1", out));
+    EXPECT_STREQ("/Mount/Mmc/x.mp3", out);
+    EXPECT_EQ(-1, MtpReferenceDBSelectRecord("/Media/p.pla", "k9", out));
+    EXPECT_TRUE(MtpReferenceDBDeleteByStorage(MTP_STORAGE_EXTERNAL));
+    EXPECT_EQ(1, Lines("MtpReferenceDBDeleteByStorage : deleted [External] Item CNT 1"));
+    EXPECT_EQ("Referencer|/Media/p.pla\n/Media/p.pla|/Media/y.mp3\n",
+              Sqlite("select ref_val, ret_val from MtpReferenceDB order by num_index;"));
+    EXPECT_EQ(2, gMtpDbStatInfo.nReferenceDb);
+    EXPECT_TRUE(MtpReferenceDBDeleteTable());
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpReferenceDB;"));
+    EXPECT_EQ(0, gMtpDbStatInfo.nReferenceDb);
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/q.pla", "k1", "/Media/y.mp3"));
+    EXPECT_EQ("1\n", Sqlite("select num_index from MtpReferenceDB;")) << "numbered from 1 again";
+  });
+}
+
 // The sync's own pieces: a list grows 25 entries at a time and takes only
 // ".pla" paths; 300 new playlists take two core steps of 250, a step that
 // only added reports not finished, and a registered playlist without its
