@@ -732,8 +732,8 @@ BOOL CtDbGrpChangeCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
       stays++;
     }
   }
-  if (changed == 0 && stays != GetMemberCnt(key, 0)) return FALSE;
-  FinishChange(key, 0, cb, user, FALSE);
+  if (changed == 0 && stays != GetMemberCnt(key, devtype)) return FALSE;
+  FinishChange(key, devtype, cb, user, FALSE);
   return TRUE;
 }
 
@@ -777,7 +777,7 @@ BOOL CtDbGrpRemoveCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
       marked++;
     }
   if (marked == 0) return FALSE;
-  FinishChange(key, 0, cb, user, FALSE);
+  FinishChange(key, devtype, cb, user, FALSE);
   return TRUE;
 }
 

@@ -215,4 +215,27 @@ TEST(CtMembership, OnlyPhoneAndSimGroupsLoseMembers) {
   });
 }
 
+// A selection of a device type that is neither the phone's nor the SIM's
+// walks the phone contacts, but the recount of such a group is refused and
+// the callback says so, at once or after a batch alike.
+TEST(CtMembership, SelectionsOfAnotherDeviceTypeReportTheRefusedRecount) {
+  RunCt([]() {
+    Members120();
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    marks[0] = CT_MARK_JOIN;
+    gResults.clear();
+    capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+    EXPECT_TRUE(CtDbGrpChangeCtMemberEx(1, CT_USE_TYPE_SIM_AND_PHONE, marks, Record, nullptr));
+    EXPECT_TRUE(CtDbGrpRemoveCtMemberEx(1, CT_USE_TYPE_SIM_AND_PHONE, marks, Record, nullptr));
+    for (int i = 0; i < 120; i++) marks[i] = i < 60 ? CT_MARK_JOIN : CT_MARK_LEAVE;
+    TASK_ASSERT(ASSERT_TRUE(
+        CtDbGrpChangeCtMemberEx2(1, CT_USE_TYPE_SIM_AND_PHONE, marks, 120, Record, nullptr)));
+    AllEvents();
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_GRP_ADD_MEMBER_FAIL, CT_DB_OP_GRP_ADD_MEMBER_FAIL,
+                                      CT_DB_OP_GRP_ADD_MEMBER_FAIL}),
+              gResults);
+  });
+}
+
 }  // namespace
