@@ -182,6 +182,47 @@ TEST(CtSpeedDial, RecordUpdateReportsTheOldSlotAndFailuresKeepIt) {
   });
 }
 
+// The count leaves out the slots of the stores that cannot be used now;
+// a contact is marked only while its store can be used; the same-slot test
+// asks for the slot's contact exactly.
+TEST(CtSpeedDial, CountMarksAndSameSlotFollowTheStoresThatCanBeUsed) {
+  RunCt([]() {
+    Start();
+    Sim().Install();
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(1, CT_RECORD_TYPE_PHONE, 10, 0)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_ADN, 20, 0)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(3, CT_RECORD_TYPE_FDN, 30, 0)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(4, CT_RECORD_TYPE_FDN, 31, 0)));
+    CtSimInfo& adn = CtSimGetStateInfo()->simInfo[CT_SIM_ADN];
+    CtSimInfo& fdn = CtSimGetStateInfo()->simInfo[CT_SIM_FDN];
+    const struct {
+      const char* state;
+      INT32 simMode;
+      BOOL adnReadable, fdnReadable;
+      int count;
+      BOOL simMarked;
+    } cases[] = {
+        {"card readable", PSV_SIM_MODE_NORMAL, TRUE, TRUE, 4, TRUE},
+        {"contacts unreadable", PSV_SIM_MODE_NORMAL, FALSE, TRUE, 3, FALSE},
+        {"fixed dialling unreadable", PSV_SIM_MODE_NORMAL, TRUE, FALSE, 2, TRUE},
+        {"no-SIM mode", PSV_SIM_MODE_NOSIM, TRUE, TRUE, 1, FALSE},
+    };
+    for (const auto& c : cases) {
+      PhsSetStatus(PS_SIMMODE, c.simMode);
+      adn.bInvalidbutRWallowed = c.adnReadable;
+      fdn.bInvalidbutRWallowed = c.fdnReadable;
+      EXPECT_EQ(c.count, CtDbSdGetSdCount()) << c.state;
+      EXPECT_EQ(c.simMarked, CtDbSdIsMarked(20, CT_RECORD_TYPE_ADN, 0)) << c.state;
+      EXPECT_TRUE(CtDbSdIsMarked(10, CT_RECORD_TYPE_PHONE, 0)) << c.state;
+    }
+    PhsSetStatus(PS_SIMMODE, PSV_SIM_MODE_NORMAL);
+    EXPECT_TRUE(CtDbSdIsSame(2, CT_RECORD_TYPE_ADN, 20, 0));
+    EXPECT_FALSE(CtDbSdIsSame(2, CT_RECORD_TYPE_PHONE, 20, 0)) << "another store";
+    EXPECT_FALSE(CtDbSdIsSame(2, CT_RECORD_TYPE_ADN, 21, 0)) << "another contact";
+    EXPECT_FALSE(CtDbSdIsSame(5, CT_RECORD_TYPE_NONE, -1, 0)) << "an empty slot";
+  });
+}
+
 TEST(CtSpeedDial, ContactOfASlotIsReadBackThroughTheSlot) {
   RunCt([]() {
     Start();
