@@ -124,6 +124,9 @@ TEST(CtLookup, NumberLookupKeysByDigitCountAndPrefix) {
       {0, "555123", "555123", true},               // shorter than the count: whole
       {0, "99555123", "1199555123", true},         // 8 digits
       {4, "+8613912345678", "13912345678", true},  // 11 digits, compared over ten
+      // Prefix, length 14, 11 digits: the last eleven, the hash sign included.
+      {4, "#31#1234567890", "#31#1234567890", true},
+      {4, "1234567890", "#31#1234567890", false},
   };
   // One platform start per process: the cases run one after the other over
   // an emptied table.
