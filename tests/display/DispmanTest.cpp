@@ -1,8 +1,9 @@
 // Tests of the display manager, the display layer and the LCD output: layer
 // order, quick deletes and updates that break the rules, completion across
-// both panels, updates that share one refresh, a dark panel, LCD updates
-// off, the composition's post-processor handle, rectangles, frame fitting,
-// panel controls, refused kit calls and the memory display's stripes.
+// both panels, an object moved from one panel to the other, updates that
+// share one refresh, a dark panel, LCD updates off, the composition's
+// post-processor handle, rectangles, frame fitting, panel controls, refused
+// kit calls and the memory display's stripes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -183,6 +184,39 @@ TEST(Dispman, AnUpdateOnBothPanelsCompletesWhenBothHaveRefreshed) {
     EXPECT_EQ(LcdKitTransfers(1), subTransfers + 1);
     const std::vector<uint16_t> glass = LcdKitSubFrame();
     EXPECT_EQ(glass[55 * LCD_KIT_SUB_WIDTH + 55], Rgb(0, 255, 0));
+  });
+}
+
+TEST(Dispman, AnObjectMovedToTheOtherPanelLeavesOneBeforeTheOtherShowsIt) {
+  RunDisplay([] {
+    Shown a(10, 10, Rgb(255, 0, 255));
+    DISPMAN_UPDATE_T u;
+    dispman_update_create(&u);
+    int done = 0;
+    dispman_update_start(&u);
+    a.Add(&u, 0, 1, 0, 0);
+    dispman_update_end(&u, CountCallback, &done);
+    Settle();
+    ASSERT_EQ(done, 1);
+    // The sub panel refreshes first: the object must leave the main one
+    // before it is shown there, so the sub panel leaves it alone.
+    LcdKitSetVsync(0, false);
+    dispman_update_start(&u);
+    dispman_object_remove(&u, &a.obj);
+    a.Add(&u, 1, 1, 20, 20);
+    dispman_update_end(&u, CountCallback, &done);
+    Settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Order(0), (std::vector<const DISPMAN_OBJECT_T*>{&a.obj}));
+    EXPECT_TRUE(Order(1).empty());
+    // The main panel's removal prods the sub panel, which then adds it.
+    LcdKitSetVsync(0, true);
+    Settle();
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(Order(0).empty());
+    EXPECT_EQ(Order(1), (std::vector<const DISPMAN_OBJECT_T*>{&a.obj}));
+    EXPECT_EQ(LcdKitSubFrame()[25 * LCD_KIT_SUB_WIDTH + 25], Rgb(255, 0, 255));
+    EXPECT_EQ(a.res.use_count, 1);
   });
 }
 
