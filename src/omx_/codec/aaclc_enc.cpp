@@ -6,10 +6,10 @@
 // had ready, and reports CODEC_FAILED when it had none (the DSP's first
 // full frame of PCM only starts it, and later ones may still be coding).
 //
-// Relies on the DSP codec path and the framework's trace.
+// Relies on the DSP codec path and the serial trace.
 #include <cstdint>
 
-#include "OMX_OSAL.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
 #include "dsp_codec.h"
 
@@ -32,7 +32,7 @@ const char* aaclc_enc_text_info() { return "AAC-LC DSP Encoder"; }
 
 void* aaclc_enc_open(int rate, int channels, int bitRate, int pcmSource, int /*encodingType*/,
                      codec_status_t* status) {
-  OMX_OSAL_Trace(OMX_TRACE_ENCODER, "AAC_ENC_DSP aaclc_enc_open \n");
+  SERIAL_TraceOutput("AAC_ENC_DSP aaclc_enc_open \n");
   // The DSP's encoder state is its only one: a second stream would
   // overwrite the first's queues and semaphore.
   if (gOpen) {

@@ -3,16 +3,20 @@
 // 48 kHz sines come out as one ADTS frame for every full frame of PCM
 // after the first (which only starts the DSP), each header telling the
 // rate, channels and length, and ffmpeg decodes the frames back to each
-// channel's own tone; the refused settings, the single stream, the handle
-// checks and every kit object given back at close.
+// channel's own tone; the refused settings, the open's line on the serial
+// trace, the single stream, the handle checks and every kit object given
+// back at close.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "AudioFixtures.h"
 #include "Harness.h"
 #include "MediaTest.h"
 #include "chipkit/ChipKit.h"
+#include "chipkit/KitSerial.h"
 #include "codec_module.h"
 #include "dsp/DspKit.h"
 
@@ -140,8 +144,12 @@ TEST(AudioEncoderModule, AacLcRefusesWhatTheDspCannotCodeServesOneStreamAndCheck
       EXPECT_EQ(CODEC_FAILED, st);
     }
     codec_status_t st = 0xFF;
+    KitSerialClear();
     void* h = t->open(8000, 1, 32000, 0, 1, &st);
     TASK_ASSERT(ASSERT_EQ(kAacLcHandle, h));
+    // Every open says so on the serial trace, whatever the trace mask.
+    const std::vector<std::string> lines = KitSerialLines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "AAC_ENC_DSP aaclc_enc_open \n"));
     EXPECT_EQ(nullptr, t->open(8000, 1, 32000, 0, 1, &st));  // one stream at a time
     EXPECT_EQ(CODEC_FAILED, st);
 
