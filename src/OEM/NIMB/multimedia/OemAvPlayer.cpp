@@ -295,9 +295,10 @@ BOOL OemAvStopPlayer(HAvPlayer h) {
       }
       break;
     case OEM_AV_OMX_VIDEO_PLAYER:
-      if (p->playerState == AV_PLAYER_STATE_CREATED && SavedPlayerInfo.bSaved) {
+      if (p->playerState == AV_PLAYER_STATE_CREATED && _OemAvGetOmxVideoPlayerStarting()) {
         // The video player is still starting: its state leaves CREATED
-        // when it has.
+        // when it has. A player that was never started is not waited for,
+        // whatever other framework player has set the saved flag.
         for (int i = 0; i < 40 && p->playerState == AV_PLAYER_STATE_CREATED; ++i) OsSleep(50);
         if (p->playerState == AV_PLAYER_STATE_CREATED) {
           SysDebugPrintf(AV_CODE, "OemAvStopPlayer: AvStartPlayer already called. return FALSE\n");

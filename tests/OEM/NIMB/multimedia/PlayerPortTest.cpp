@@ -1,12 +1,13 @@
 // Tests of the player port: the engine and sound path chosen for a codec
 // and an input, the state rules of pause, resume and mute, the volume kept
-// for a channel made later, and the stop of a DTMF player that never
-// played.
+// for a channel made later, the stop of a DTMF player that never played,
+// and the stop of a video player that was created but is not starting.
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
 #include "AvTestSupport.h"
 #include "Harness.h"
+#include "OemAvOmxVideoPlayer.h"
 #include "mediaport/MediaPort.h"
 
 namespace {
@@ -125,6 +126,34 @@ TEST(PlayerPort, StoppingADtmfPlayerThatNeverPlayedDropsItsChannelAndSucceeds) {
     in.hAvPlayer = -1;
     EXPECT_EQ(channel, SndCreateChannel(in));  // the freed handle is the lowest free one again
     EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
+  });
+}
+
+TEST(PlayerPort, AVideoPlayerInCreatedIsWaitedForOnlyWhileItsStartIsUnderway) {
+  struct Case {
+    BOOL starting;  // the video player's start is awaiting its answer
+    BOOL saved;     // a framework player has set the saved flag
+    BOOL stopped;
+  };
+  const Case cases[] = {{FALSE, TRUE, TRUE}, {FALSE, FALSE, TRUE}, {TRUE, FALSE, FALSE}};
+  RunAudio([&] {
+    avtest::Boot();
+    avtest::OpenLog();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "starting " << c.starting << " saved " << c.saved);
+      AvPlayerInfo* p = avtest::Player(8, AV_PLAYER_FILE, AV_CODEC_VIDEO_MPEG4, "/Media/v.mp4");
+      avOemPlayerType[8] = OEM_AV_OMX_VIDEO_PLAYER;
+      p->playerState = AV_PLAYER_STATE_CREATED;
+      ASSERT_TRUE(__OemAvSetSoundPath(8, SND_TYPE_AAC));
+      bOmxVideoStarting = c.starting;
+      SavedPlayerInfo.bSaved = c.saved;
+      EXPECT_EQ(c.stopped, OemAvStopPlayer(8));
+      EXPECT_EQ(!c.stopped, avtest::Logged("OemAvStopPlayer: AvStartPlayer already called."));
+      EXPECT_EQ(c.stopped, p->hSndChannel == SND_INVALID_CHANNEL);
+      EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
+      OemAvDropSndChannel(p);
+      bOmxVideoStarting = FALSE;
+    }
   });
 }
 
