@@ -288,12 +288,14 @@ bool __OemAvReleaseSmileDetection() {
 }
 
 int __OemAvFaceTracking(const uint8_t* pixels, MRECT* rects) {
+  const UInt32 start = TIMER_GetMilliSeconds();
   if (AMFPAF_FaceFeatureDetect(gFaceMemHandle, gFaceEngine, pixels, &gFaceRes) != 0) return -1;
   for (int32_t i = 0; i < gFaceRes.nFace; ++i) {
     gFaceOrient[i] = gFaceRes.lfaceOrient[i];
     rects[i] = gFaceRes.rcFace[i];
   }
-  PROC_TRACE("__OemAvFaceTracking: %d face(s)\n", int(gFaceRes.nFace));
+  PROC_TRACE("__OemAvFaceTracking: %d face(s) in %u ms\n", int(gFaceRes.nFace),
+             unsigned(TIMER_GetMilliSeconds() - start));
   return gFaceRes.nFace;
 }
 
@@ -304,12 +306,14 @@ int __OemAvSmileDetection(const uint8_t* pixels, const MRECT* faces, const int32
   gSmileImageInfo.plane[1] = pixels + size_t(w) * h;
   gSmileImageInfo.pitch[0] = gSmileImageInfo.pitch[1] = int32_t(w);
   const ASSD_FACEINPUT input{faces, orient, count};
+  const UInt32 start = TIMER_GetMilliSeconds();
   if (ASSD_SmileDetect(gSmileMemHandle, gSmileEngine, &gSmileImageInfo, &input, &gSmileRes) != 0)
     return -1;
   int smiles = 0;
   for (int32_t i = 0; i < count; ++i)
     if (gSmileRes.pFlagArrary[i]) gpSmilePos[smiles++] = gSmileRes.pSmileRectArray[i];
-  PROC_TRACE("__OemAvSmileDetection: %d smile(s) of %d face(s)\n", smiles, int(count));
+  PROC_TRACE("__OemAvSmileDetection: %d smile(s) of %d face(s) in %u ms\n", smiles, int(count),
+             unsigned(TIMER_GetMilliSeconds() - start));
   return smiles;
 }
 

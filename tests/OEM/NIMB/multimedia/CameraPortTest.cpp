@@ -542,9 +542,14 @@ TEST(SmileShot, CapturesOnlyWhenEveryFaceSmiles) {
     EXPECT_FALSE(OemAvGetCameraSmileInfo(nullptr, nullptr, nullptr, nullptr, nullptr))
         << "no detection yet";
 
-    // Two faces, one smile: not yet.
+    // Two faces, one smile: not yet. Each engine's run is traced with its
+    // count and its time.
+    avtest::OpenLog();
     Bytes one = FacesFrame({{8, true}, {40, false}});
     EXPECT_EQ(1, __OemAvCameraDetectSmile(one.data()));
+    EXPECT_TRUE(avtest::Logged("__OemAvFaceTracking: 2 face(s) in ")) << avtest::LogText();
+    EXPECT_TRUE(avtest::Logged("__OemAvSmileDetection: 1 smile(s) of 2 face(s) in "))
+        << avtest::LogText();
     __OemAvSmileShotCapture();
     EXPECT_EQ(0, gbIsSmileCaptured);
     EXPECT_EQ(1, gbIsSmileShot);
