@@ -66,14 +66,18 @@ int dispman_update_end(DISPMAN_UPDATE_T* update, DISPMAN_CALLBACK_T callback, vo
   while (requested != nullptr) {
     DISPMAN_BLOCK_T* nextRequested = requested->next;
     DISPMAN_OBJECT_T* o = requested->owner;
+    // An object an earlier update still carries keeps its place in that
+    // update's list: only the state is new, or the blocks behind it there
+    // would be lost.
+    DISPMAN_BLOCK_T* const carried = o->committed_by != nullptr ? o->pending.next : nullptr;
     o->pending = o->requested;
-    o->pending.next = nullptr;
+    o->pending.next = carried;
     o->pending.owner = o;
     DISPLAY_T* const C = o->current.display;
     DISPLAY_T* const P = o->requested.display;
     if (C == nullptr && P == nullptr) vmcs_assert(0, __LINE__, kFile);
-    // An object an earlier update still carries goes with that update,
-    // which then applies its latest state.
+    // Such an object goes with that earlier update, which then applies its
+    // latest state.
     if (o->committed_by == nullptr && (C != nullptr || P != nullptr)) {
       *pendingTail = &o->pending;
       pendingTail = &o->pending.next;

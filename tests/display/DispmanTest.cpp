@@ -1,7 +1,8 @@
 // Tests of the display manager, the display layer and the LCD output: layer
 // order, quick deletes and updates that break the rules, completion across
 // both panels, an object moved from one panel to the other, updates that
-// share one refresh, a dark panel, LCD updates off, the composition's
+// share one refresh (also when the later one changes an object of the
+// earlier one), a dark panel, LCD updates off, the composition's
 // post-processor handle, rectangles, frame fitting, panel controls, refused
 // kit calls and the memory display's stripes.
 #include <gtest/gtest.h>
@@ -250,6 +251,51 @@ TEST(Dispman, TwoUpdatesBeforeOneVsyncShareTheRefresh) {
     EXPECT_EQ(LcdKitTransfers(0), transfers + 1);
     EXPECT_EQ(PanelPixel(105, 105), Rgb(255, 0, 0));
     EXPECT_EQ(PanelPixel(205, 205), Rgb(0, 0, 255));
+  });
+}
+
+TEST(Dispman, AnObjectChangedAgainBeforeItsFirstUpdateIsAppliedKeepsTheRestOfThatUpdate) {
+  RunDisplay([] {
+    Shown first(10, 10, Rgb(255, 255, 255)), a(10, 10, Rgb(255, 0, 0)), b(10, 10, Rgb(0, 255, 0)),
+        c(10, 10, Rgb(0, 0, 255));
+    DISPMAN_UPDATE_T u1, u2;
+    dispman_update_create(&u1);
+    dispman_update_create(&u2);
+    int done = 0;
+    dispman_update_start(&u1);
+    first.Add(&u1, 0, 1, 200, 0);
+    dispman_update_end(&u1, CountCallback, &done);
+    Settle();
+    ASSERT_EQ(done, 1);
+    LcdKitSetVsync(0, false);
+    // The first update carries a, b and c; the second moves a before the
+    // panel has applied the first.
+    dispman_update_start(&u1);
+    a.Add(&u1, 0, 1, 0, 0);
+    b.Add(&u1, 0, 1, 20, 0);
+    c.Add(&u1, 0, 1, 40, 0);
+    dispman_update_end(&u1, CountCallback, &done);
+    dispman_update_start(&u2);
+    dispman_object_remove(&u2, &a.obj);
+    a.Add(&u2, 0, 1, 100, 100);
+    dispman_update_end(&u2, CountCallback, &done);
+    LcdKitSetVsync(0, true);
+    Settle();
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(Order(0), (std::vector<const DISPMAN_OBJECT_T*>{&first.obj, &a.obj, &b.obj, &c.obj}));
+    EXPECT_EQ(PanelPixel(105, 105), Rgb(255, 0, 0));
+    EXPECT_EQ(PanelPixel(25, 5), Rgb(0, 255, 0));
+    EXPECT_EQ(PanelPixel(45, 5), Rgb(0, 0, 255));
+    // Nothing of the first update is left behind: b and c can change again.
+    dispman_update_start(&u1);
+    EXPECT_EQ(dispman_object_remove(&u1, &b.obj), 0);
+    EXPECT_EQ(dispman_object_remove(&u1, &c.obj), 0);
+    dispman_update_end(&u1, CountCallback, &done);
+    Settle();
+    EXPECT_EQ(done, 4);
+    EXPECT_EQ(Order(0), (std::vector<const DISPMAN_OBJECT_T*>{&first.obj, &a.obj}));
+    EXPECT_EQ(dispman_object_delete(&b.obj), 0);
+    EXPECT_EQ(dispman_object_delete(&c.obj), 0);
   });
 }
 
