@@ -46,7 +46,7 @@ const OemAvEngineOps gZozeEngine = {
     _AvFastForwardZozePlayer,
     _AvFastReverseZozePlayer,
     nullptr,
-    nullptr,
+    _AvGetCurrentLaptimeZozePlayer,
     _AvGetMetadataZozePlayer,
     nullptr,
     nullptr,

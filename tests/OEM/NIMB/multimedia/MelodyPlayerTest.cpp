@@ -1,11 +1,11 @@
 // Tests of the melody and tone player over the audio manager's tasks: a
 // MIDI ringtone played to its end by the polyphonic ringer with the
 // one-melody rule, a repeated melody that never ends, a pause that keeps
-// the position and a resume from it, WAVE encodings the synthesizer does
-// not play, DTMF sequences by kind with their size rules
-// and the one-sequence rule, the ring-back tone or the network's in-band ring-back by call,
-// progress indicator and serving network, the output unmute an application mute holds back, the
-// timer-estimated position and the seek steps.
+// the position and a resume from it (the port's position in seconds too), WAVE encodings the
+// synthesizer does not play, DTMF sequences by kind with their size rules and the one-sequence
+// rule, the ring-back tone or the network's in-band ring-back by call, progress indicator and
+// serving network, the output unmute an application mute holds back, the timer-estimated position
+// and the seek steps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -133,6 +133,11 @@ TEST(MelodyPlayer, APauseKeepsThePositionAndTheResumeGoesOnFromIt) {
     const UINT32 now = _AvGetCurrentLaptimeZozePlayer(4);
     EXPECT_GE(now, kept + 80);
     EXPECT_LT(now, kept + 200);
+    // The port gives the position in whole seconds.
+    KnSleep(1000);
+    const UINT32 later = _AvGetCurrentLaptimeZozePlayer(4);
+    EXPECT_GE(later, 1000u);
+    EXPECT_EQ(later / 1000, OemAvGetCurrentLaptime(4));
     EXPECT_EQ((Strings{"CREATED event 0", "PLAYING event 0", "PAUSED event 0", "PLAYING event 0"}),
               avtest::TakeIndications());
     EXPECT_TRUE(OemAvStopPlayer(4));
