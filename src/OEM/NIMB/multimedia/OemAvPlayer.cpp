@@ -524,14 +524,14 @@ BOOL OemAvSetRepeatPlay(HAvPlayer h) {
 UINT32 OemAvGetCurrentLaptime(HAvPlayer h) {
   if (OemAvPlayer(h) == nullptr) return 0;
   const OemAvEngineOps* e = Engine(h);
-  const UINT32 own = e != nullptr && e->laptime != nullptr ? e->laptime(h) : 0;
+  const auto own = [&] { return e != nullptr && e->laptime != nullptr ? e->laptime(h) : 0u; };
   switch (avOemPlayerType[h]) {
     case OEM_AV_OMX_AUDIO_PLAYER:
     case OEM_AV_ZOZE_PLAYER:
-      return own / 1000;  // milliseconds
+      return own() / 1000;  // milliseconds
     case OEM_AV_OMX_VIDEO_PLAYER:
     case OEM_AV_NEX_PLAYER:
-      return own;
+      return own();
     default:
       return UINT32(lapTime);
   }
