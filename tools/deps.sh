@@ -35,6 +35,9 @@ pkgs=(
   # The release preset builds the benchmarks too.
   libbenchmark-dev libjemalloc-dev libmimalloc-dev libgif-dev libpixman-1-dev
   libexpat1-dev libxml2-dev libwbxml2-dev hyperfine
+  # The build generates the modem's built-in operator table from the public
+  # operator list (tools/gen_operator_table.py).
+  python3 mobile-broadband-provider-info
   # The phone's window (--window).
   libsdl2-dev
 )
@@ -51,9 +54,6 @@ if ((tests)); then
     python3 python3-numpy python3-scipy python3-pil python3-vobject python3-icalendar
     # The organizer's lunar table is computed from its new moons and solar terms.
     python3-ephem
-    # The modem's built-in operator table is generated from the public
-    # operator list (tools/gen_operator_table.py).
-    mobile-broadband-provider-info
     openssl kannel tcpdump
     sox libsox-fmt-mp3 ffmpeg
     # The window's tests: an X server of their own, keys and clicks, the
