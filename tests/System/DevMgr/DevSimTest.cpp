@@ -557,6 +557,57 @@ TEST(DevSim, TheReportListsSessionsAndEveryRecordCount) {
   });
 }
 
+// The getters over the open data: an ICCID length above 10 is cut (and kept
+// cut), the phonebook capability follows the open data, and the release-4
+// services are asked of the card type's own service table, all five at once.
+TEST(DevSim, GettersCutTheIccidAndAskTheCardTypesServiceTable) {
+  RunInKernel([] {
+    BootSim(nullptr, false);
+    SimDeviceContext* ctx = SimGetDeviceContext();
+    for (UINT8 i = 0; i < 10; ++i) ctx->simOpenData.iccid[i] = static_cast<UINT8>(0x10 + i);
+    ctx->simOpenData.iccidLen = 12;
+    UINT8 out[16];
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(10u, SimGetIccidInfo(out));
+    EXPECT_EQ(10u, ctx->simOpenData.iccidLen);
+    EXPECT_EQ(0x19, out[9]);
+    EXPECT_EQ(0xEE, out[10]);
+
+    ctx->simOpenData.usimLocalPhoneBook.bPresent = TRUE;
+    const SimPhoneBookCapabilityInfo* cap = SimGetPhoneBookCapabilityInfo();
+    EXPECT_FALSE(cap->bSimPhoneBook);
+    EXPECT_TRUE(cap->bUsimLocalPhoneBook);
+    EXPECT_FALSE(cap->bUsimGlobalPhoneBook);
+
+    const int sst[] = {SIM_SST_CFIS, SIM_SST_MWIS, SIM_SST_MBDN, SIM_SST_PLMN_NETWORK_NAME,
+                       SIM_SST_OPERATOR_PLMN_LIST};
+    const int ust[] = {SIM_UST_CFIS, SIM_UST_MWIS, SIM_UST_MBDN, SIM_UST_PLMN_NETWORK_NAME,
+                       SIM_UST_OPERATOR_PLMN_LIST};
+    struct Case {
+      UINT8 cardType;
+      bool sstAll, ustAll;
+      int sstMissing;  // one of the five left out of the SST, or 0
+      BOOL expected;
+    };
+    const Case cases[] = {
+        {SIM_CARD_TYPE_GSM, true, false, 0, TRUE},
+        {SIM_CARD_TYPE_GSM, true, true, SIM_SST_MWIS, FALSE},
+        {SIM_CARD_TYPE_GSM, false, true, 0, FALSE},  // a USIM table does not count for GSM
+        {SIM_CARD_TYPE_USIM, false, true, 0, TRUE},
+        {SIM_CARD_TYPE_USIM, true, false, 0, FALSE},
+        {SIM_CARD_TYPE_UNKNOWN, true, true, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+      std::memset(&ctx->sstInfo, 0, sizeof ctx->sstInfo);
+      std::memset(&ctx->ustInfo, 0, sizeof ctx->ustInfo);
+      for (int n : sst) ctx->sstInfo.sst.service[n - 1] = c.sstAll && n != c.sstMissing;
+      for (int n : ust) ctx->ustInfo.ust.service[n - 1] = c.ustAll;
+      ctx->simOpenData.cardType = c.cardType;
+      EXPECT_EQ(c.expected, SimSupportRel4Cphs()) << int(c.cardType) << " " << c.sstMissing;
+    }
+  });
+}
+
 TEST(DevSim, EventOfAModuleWithoutAStaticBaseIsConsumedAndItsDataReleased) {
   RunInKernel([] {
     BootSim(nullptr, false);
