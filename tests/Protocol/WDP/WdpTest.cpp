@@ -681,6 +681,17 @@ TEST(WdpSms, PiecesAreReassembledInTheirOrder) {
     EXPECT_STREQ(reinterpret_cast<char*>(gDeliveries[0].source.address.msisdn), "+4916:+4917");
     for (const WdpSmsData& d : gRcvData) EXPECT_EQ(d.status, WDP_GSM_SMS_IDLE);
 
+    // A piece numbered 0 is kept aside, unanswered; the datagram of pieces
+    // 1 and 2 is delivered without it.
+    gDeliveries.clear();
+    Arrive(PieceHeader(8, 2, 0) + "zero");
+    EXPECT_TRUE(gDeliveries.empty());
+    Arrive(PieceHeader(8, 2, 2) + "two");
+    Arrive(PieceHeader(8, 2, 1) + "one-");
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].bytes, "one-two");
+    EXPECT_TRUE(SentSms().empty());
+
     // A 16-bit reference and the text header's keyword in any case.
     gDeliveries.clear();
     Bytes wide = PortHeader(PORT_BROWSER, 9200);
@@ -729,8 +740,6 @@ TEST(WdpSms, RefusedMessagesAreAnsweredWithWcmp) {
        Bytes("\x12\x09\x10\x36\x00\xF1\x23\xF0\x23\x03\x00\x01", 12) +
            PortHeader(PORT_BROWSER, 9200)},
       {"piece 82", PieceHeader(1, 90, 82) + "x",
-       Bytes("\x0A\x09\x08\x3D\x01\xF1\x23\xF0\x23\x03\x00", 11)},
-      {"piece 0", PieceHeader(1, 2, 0) + "x",
        Bytes("\x0A\x09\x08\x3D\x01\xF1\x23\xF0\x23\x03\x00", 11)},
       {"echo request", Bytes("\x07\x09\x05\xB2\x00\x00\x01\x00\x01", 9),
        Bytes("\x0E\x09\x0C\xB3\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00", 15)},

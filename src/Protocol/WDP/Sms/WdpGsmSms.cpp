@@ -225,9 +225,9 @@ BOOL RefuseParameter(int index, const UINT8* ud, int len) {
 BOOL TakePiece(int index, const UINT8* data, int length) {
   WdpSmsData& d = gRcvData[index];
   const UINT8 seq = d.sarInfo.sarData.segCnt, total = d.sarInfo.sarData.totalNo;
-  // Slot 0 is never part of a datagram: a piece numbered 0 is as bad as one
-  // of 82 or more.
-  if (length == 0 || seq == 0 || seq >= WDP_MAX_SAR) return RefuseReassembly(index);
+  // A piece numbered 0 lies in slot 0, which no count of the pieces 1 to
+  // total looks at: it is freed with the state and never delivered.
+  if (length == 0 || seq >= WDP_MAX_SAR) return RefuseReassembly(index);
   WdpSarStore& slot = d.sarInfo.sarStore[seq];
   auto* copy = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(length)));
   if (copy == nullptr) return RefuseReassembly(index);
