@@ -238,6 +238,16 @@ void DecodeLinked(int e, INT32 x, SimReadFileCnfData* cnf) {
         _CtSimDecodeAlpha(reinterpret_cast<const UINT8*>(alpha), cut, t.szText, sizeof t.szText);
       }
       SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.bUsed : %d\n", t.bUsed);
+      if (!email) {
+        SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.fileID : %x\n", d.sne.fileID);
+        SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.secondNameAlphaIDLen : %d\n",
+                       (int)d.sne.secondNameAlphaIDLen);
+        SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.szSecondNameAlphaID : %s\n",
+                       t.szText);
+        SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.adnSFI : %x\n", d.sne.adnSFI);
+        SysDebugPrintf(CT_SIM_CODE, "\tCT_SIM_ENTRY_SNE simSneInfo.adnRecordNumber : %d\n",
+                       d.sne.adnRecordNumber);
+      }
       SetLink(&t.bLinkByRecord, &t.recordIndex, e, x);
       break;
     }
@@ -345,8 +355,9 @@ void CountProgress(int e, INT32 x) {
   CtSimStateInfo& st = *pCtSimState;
   INT32 done = 0;
   const INT32 adnCount = gCtUsimAdnFileInfo[CT_SIM_ENTRY_ADN].recordCnt;
-  for (int t : kReadOrder) {
-    if (t == e) break;
+  // Every entry type numbered before e whose file is in use counts, those
+  // the pass never reads (PBC, UID) included, as usimAdnCount holds them.
+  for (int t = CT_SIM_ENTRY_ADN; t < e; t++) {
     if (t != CT_SIM_ENTRY_ADN && !InUse(t)) continue;
     done += CtSimIsIapLinked(t) ? adnCount : gCtUsimAdnFileInfo[t].recordCnt;
   }

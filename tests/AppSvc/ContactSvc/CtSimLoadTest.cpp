@@ -340,4 +340,40 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
   });
 }
 
+// The progress of a linked file's read counts every file in use numbered
+// before it, PBC included although the pass never reads it: with ADN, PBC
+// and second names of 4 records each, the second name of record 0 is at
+// 4 + 4 + 1 of the 16 to go, and the copy walks the 4 ADN records on. The
+// second-name read tells its fields.
+TEST(CtSimLoad, UsimProgressCountsEveryFileInUseBeforeTheOneRead) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A, pbc = 0x4F09, sne = 0x4F51;
+    SetRecordFile(kEfPbr, 64,
+                  File(1, 64, {Pbr({{0xC0, adn, 1}, {0xC5, pbc, 5}, {0xC3, sne, 4}}, {}, {})}));
+    SetRecordFile(adn, 28, File(4, 28, {Xdn("Anna", "01")}));
+    SetRecordFile(pbc, 2, File(4, 2, {}, 0x00));
+    SetRecordFile(sne, 20, File(4, 20, {Text("Ann", 20)}));
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    EXPECT_EQ((std::vector<std::string>{"4F51 rec 1"}), ReadsOf({sne}));
+    CtSimLoadingProgress p;
+    CtSimGetLoadingStatus(&p);
+    EXPECT_EQ(16, p.total);
+    EXPECT_EQ(4 + 4 + 1 + 4, p.done);
+    std::vector<std::string> fields;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT))
+      if (l.message.rfind("\tCT_SIM_ENTRY_SNE simSneInfo.", 0) == 0)
+        fields.push_back(l.message.substr(0, l.message.find(" : ")));
+    EXPECT_EQ((std::vector<std::string>{"\tCT_SIM_ENTRY_SNE simSneInfo.bUsed",
+                                        "\tCT_SIM_ENTRY_SNE simSneInfo.fileID",
+                                        "\tCT_SIM_ENTRY_SNE simSneInfo.secondNameAlphaIDLen",
+                                        "\tCT_SIM_ENTRY_SNE simSneInfo.szSecondNameAlphaID",
+                                        "\tCT_SIM_ENTRY_SNE simSneInfo.adnSFI",
+                                        "\tCT_SIM_ENTRY_SNE simSneInfo.adnRecordNumber"}),
+              fields);
+  });
+}
+
 }  // namespace
