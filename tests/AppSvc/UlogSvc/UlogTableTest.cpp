@@ -93,10 +93,11 @@ TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
     back.SetDisplayName("Mc'Coy");
     EXPECT_TRUE(db.Update(back));
     EXPECT_EQ("Mc'Coy\n", Rows("select logname from UlogDistinctDbTable where clogdbindex = 7"));
-    // A row without a display name stops the copy there: the texts before
-    // it are read, those after it are not.
+    // A row without a display name stops the copy there: the columns before
+    // it are read, those after it (integers too) are not.
     TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("update UlogDistinctDbTable set logname = NULL, "
-                                        "emailaddress = 'x@y' where clogdbindex = 7")));
+                                        "emailaddress = 'x@y', istoolbaron = 1, msglogid = 5 "
+                                        "where clogdbindex = 7")));
     Db2Commit();
     TASK_ASSERT(
         ASSERT_EQ(1, Db2QueryEx("select * from UlogDistinctDbTable where clogdbindex = 7")));
@@ -107,9 +108,55 @@ TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
     EXPECT_STREQ("0123456789P55", partial.GetNumber());
     EXPECT_STREQ("", partial.GetDisplayName());
     EXPECT_STREQ("", partial.GetEmailAddress());
+    EXPECT_EQ(0, partial.IsToolBarOn());
+    EXPECT_EQ(0, partial.GetMsgLogID());
     CUlogCallLog gone = Entry("3");
     gone.SetUniqueID(99);
     EXPECT_FALSE(db.Update(gone));
+  });
+}
+
+// An index that cannot be created stops the index creation with a line
+// naming its columns; the table and the indexes made before it stay.
+TEST(UlogTable, AFailedIndexStopsTheIndexesButKeepsTheTable) {
+  RunUlog([]() {
+    static const struct {
+      const char* table;
+      const char* takenIndex;
+      const char* line;
+      const char* indexesLeft;
+    } kCases[] = {
+        {"UlogDistinctDbTable", "UlogDistinctIndexLogType",
+         "CUlogDistinctDB::CreateIndex: Fail to create single ULOG_DB_LOG_TYPE index!",
+         "UlogDistinctIndexSortIdx\n"},
+        {"UlogDuplDbTable", "UlogDuplIndexSortIdx",
+         "CUlogDuplDB::CreateIndex: Fail to create single [ULOG_DB_SORT_INDEX] index!", ""},
+        {"UlogDuplDbTable", "UlogDuplOpenDbIndex",
+         "CUlogDuplDB::CreateIndex: Fail to create multi [ULOG_DB_LOG_TYPE, ULOG_DB_SORT_INDEX] "
+         "index!",
+         "UlogDuplIndexPHandle\nUlogDuplIndexSortIdx\n"},
+    };
+    CUlogDistinctDB distinct;
+    CUlogDuplDB dupl;
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.takenIndex);
+      TASK_ASSERT(ASSERT_LE(0, Db2QueryEx("drop table %s", c.table)));
+      TASK_ASSERT(ASSERT_LE(0, Db2QueryEx("create table Taken (x int)")));
+      TASK_ASSERT(ASSERT_LE(0, Db2QueryEx("create index %s on Taken (x)", c.takenIndex)));
+      Db2Commit();
+      ShowLines();
+      CUlogDB& db = std::strcmp(c.table, "UlogDuplDbTable") == 0 ? (CUlogDB&)dupl : distinct;
+      EXPECT_TRUE(db.CreateTable());
+      EXPECT_EQ(1, Lines(c.line));
+      EXPECT_EQ(1, Db2CheckTable(c.table));
+      const std::string indexes =
+          "select name from sqlite_master where type = 'index' and "
+          "tbl_name = '" +
+          std::string(c.table) + "' and name like 'Ulog%' order by name";
+      EXPECT_EQ(c.indexesLeft, Rows(indexes.c_str()));
+      TASK_ASSERT(ASSERT_LE(0, Db2QueryEx("drop table Taken")));
+      Db2Commit();
+    }
   });
 }
 

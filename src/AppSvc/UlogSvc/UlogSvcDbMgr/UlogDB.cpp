@@ -50,9 +50,8 @@ void Build(Statement& s, const char* format, ...) {
 
 int Run(const char* who, const Statement& s) { return s.ok ? ContentQueryText(who, s.text) : -1; }
 
-// Reads a decimal column of the current row (times are unsigned).
-int IntCol(int i) { return AcAtoi(Db2GetColumn(i)); }
-UINT32 UIntCol(int i) { return (UINT32)std::strtoul(Db2GetColumn(i), nullptr, 10); }
+// An unsigned decimal column text (the times).
+UINT32 UIntText(const char* t) { return (UINT32)std::strtoul(t, nullptr, 10); }
 
 }  // namespace
 
@@ -82,6 +81,9 @@ BOOL CUlogDB::CreateWithIndexes(const char* who, const IndexSpec* indexes, int c
     SysDebugPrintf(ULOG_DBG_FAIL, "%s::OnCreateTable: Fail to create table!\n", who);
     return FALSE;
   }
+  // Each statement is committed on its own: a failed one rolls the
+  // connection back, and the table and the indexes made before it stay.
+  ContentCommit();
   for (int i = 0; i < count; i++) {
     const IndexSpec& x = indexes[i];
     if (x.second == ULOG_DB_CNT_MAX)
@@ -90,12 +92,11 @@ BOOL CUlogDB::CreateWithIndexes(const char* who, const IndexSpec* indexes, int c
       Build(s, "create index %s on %s (%s %s, %s %s)", x.name, GetTableName(), f[x.first],
             x.firstOrder, f[x.second], x.secondOrder);
     if (Run(who, s) < 0) {
-      SysDebugPrintf(ULOG_DBG_FAIL, "%s::CreateIndex: Fail to create %s [%s] index!\n", who,
-                     x.second == ULOG_DB_CNT_MAX ? "single" : "multi", x.name);
+      SysDebugPrintf(ULOG_DBG_FAIL, "%s::CreateIndex: Fail to create %s index!\n", who, x.label);
       break;
     }
+    ContentCommit();
   }
-  ContentCommit();
   return TRUE;
 }
 
@@ -108,22 +109,32 @@ const char* CUlogDuplDB::GetFieldName(int field) const {
 
 BOOL CUlogDistinctDB::OnCreateTable() {
   static const IndexSpec kIndexes[] = {
-      {"UlogDistinctIndexSortIdx", ULOG_DB_SORT_INDEX, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDistinctIndexLogType", ULOG_DB_LOG_TYPE, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDistinctIndexHandle", ULOG_DB_HANDLE, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDistinctIndexPHandle", ULOG_DB_PARENT_ID, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDistinctIndexBasicNumber", ULOG_DB_BASIC_NUMBER, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDistinctOpenDbIndex", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_SORT_INDEX, "desc"},
-      {"UlogDistinctIndexTypeNumber", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_NUMBER, "desc"},
+      {"UlogDistinctIndexSortIdx", ULOG_DB_SORT_INDEX, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single ULOG_DB_SORT_INDEX"},
+      {"UlogDistinctIndexLogType", ULOG_DB_LOG_TYPE, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single ULOG_DB_LOG_TYPE"},
+      {"UlogDistinctIndexHandle", ULOG_DB_HANDLE, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single ULOG_DB_HANDLE"},
+      {"UlogDistinctIndexPHandle", ULOG_DB_PARENT_ID, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single ULOG_DB_PARENT_ID"},
+      {"UlogDistinctIndexBasicNumber", ULOG_DB_BASIC_NUMBER, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single ULOG_DB_BASIC_NUMBER"},
+      {"UlogDistinctOpenDbIndex", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_SORT_INDEX, "desc",
+       "multi ULOG_DB_LOG_TYPE and ULOG_DB_SORT_INDEX"},
+      {"UlogDistinctIndexTypeNumber", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_NUMBER, "desc",
+       "multi ULOG_DB_LOG_TYPE and ULOG_DB_NUMBER"},
   };
   return CreateWithIndexes("CUlogDistinctDB", kIndexes, 7);
 }
 
 BOOL CUlogDuplDB::OnCreateTable() {
   static const IndexSpec kIndexes[] = {
-      {"UlogDuplIndexSortIdx", ULOG_DB_SORT_INDEX, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDuplIndexPHandle", ULOG_DB_PARENT_ID, "desc", ULOG_DB_CNT_MAX, nullptr},
-      {"UlogDuplOpenDbIndex", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_SORT_INDEX, "desc"},
+      {"UlogDuplIndexSortIdx", ULOG_DB_SORT_INDEX, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single [ULOG_DB_SORT_INDEX]"},
+      {"UlogDuplIndexPHandle", ULOG_DB_PARENT_ID, "desc", ULOG_DB_CNT_MAX, nullptr,
+       "single [ULOG_DB_PARENT_ID]"},
+      {"UlogDuplOpenDbIndex", ULOG_DB_LOG_TYPE, "asc", ULOG_DB_SORT_INDEX, "desc",
+       "multi [ULOG_DB_LOG_TYPE, ULOG_DB_SORT_INDEX]"},
   };
   return CreateWithIndexes("CUlogDuplDB", kIndexes, 3);
 }
@@ -262,40 +273,34 @@ BOOL CUlogDB::GetNextRecord(CUlogSvcDataSet& set) {
 }
 
 BOOL CUlogDB::CopyDataFromDB(CUlogSvcDataSet& set) {
-  static const int kInts[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                              12, 13, 14, 15, 16, 17, 18, 19, 27, 28, 30, 31};
-  for (int c : kInts)
-    if (!REQUIRE_TEXT(Db2GetColumn(c) != nullptr, "pszColumn != NULL")) return FALSE;
-  set.SetUniqueID(IntCol(0));
-  set.SetSortIndex(IntCol(1));
-  set.SetPersonID(IntCol(2));
-  set.SetCnapLog(IntCol(3));
-  set.SetHandle(IntCol(4));
-  set.SetParentID(IntCol(5));
-  set.SetStartTime(UIntCol(6));
-  set.SetEndTime(UIntCol(7));
-  set.SetWiFiTotalTime(UIntCol(8));
-  set.SetGsmTotalTime(UIntCol(9));
-  set.SetLogType(IntCol(10));
-  set.SetCallType(IntCol(11));
-  set.SetLineType(IntCol(12));
-  set.SetPhoneType(IntCol(13));
-  set.SetStorageType(IntCol(14));
-  set.SetCallCost(IntCol(15));
-  set.SetCtIndex(IntCol(16));
-  set.SetDuplLogCount(IntCol(17));
-  set.Set2StageType(IntCol(18));
-  set.SetVideoShareLog(IntCol(19));
-  set.SetToolBarOn(IntCol(27));
-  set.SetTemporary(IntCol(28));
-  set.SetMsgLogType(IntCol(30));
-  set.SetMsgLogID(IntCol(31));
-  // The texts in column order; a missing one stops the copy there.
-  using TextSetter = void (*)(CUlogSvcDataSet&, const char*);
+  // Every column but dummystring, in column order: integers as decimals
+  // (the four times unsigned), the rest as text. A missing column stops
+  // the copy there, keeping the fields read before it.
+  using Setter = void (*)(CUlogSvcDataSet&, const char*);
   static const struct {
     int column;
-    TextSetter set;
-  } kTexts[] = {
+    Setter set;
+  } kColumns[] = {
+      {0, [](CUlogSvcDataSet& d, const char* t) { d.SetUniqueID(AcAtoi(t)); }},
+      {1, [](CUlogSvcDataSet& d, const char* t) { d.SetSortIndex(AcAtoi(t)); }},
+      {2, [](CUlogSvcDataSet& d, const char* t) { d.SetPersonID(AcAtoi(t)); }},
+      {3, [](CUlogSvcDataSet& d, const char* t) { d.SetCnapLog(AcAtoi(t)); }},
+      {4, [](CUlogSvcDataSet& d, const char* t) { d.SetHandle(AcAtoi(t)); }},
+      {5, [](CUlogSvcDataSet& d, const char* t) { d.SetParentID(AcAtoi(t)); }},
+      {6, [](CUlogSvcDataSet& d, const char* t) { d.SetStartTime(UIntText(t)); }},
+      {7, [](CUlogSvcDataSet& d, const char* t) { d.SetEndTime(UIntText(t)); }},
+      {8, [](CUlogSvcDataSet& d, const char* t) { d.SetWiFiTotalTime(UIntText(t)); }},
+      {9, [](CUlogSvcDataSet& d, const char* t) { d.SetGsmTotalTime(UIntText(t)); }},
+      {10, [](CUlogSvcDataSet& d, const char* t) { d.SetLogType(AcAtoi(t)); }},
+      {11, [](CUlogSvcDataSet& d, const char* t) { d.SetCallType(AcAtoi(t)); }},
+      {12, [](CUlogSvcDataSet& d, const char* t) { d.SetLineType(AcAtoi(t)); }},
+      {13, [](CUlogSvcDataSet& d, const char* t) { d.SetPhoneType(AcAtoi(t)); }},
+      {14, [](CUlogSvcDataSet& d, const char* t) { d.SetStorageType(AcAtoi(t)); }},
+      {15, [](CUlogSvcDataSet& d, const char* t) { d.SetCallCost(AcAtoi(t)); }},
+      {16, [](CUlogSvcDataSet& d, const char* t) { d.SetCtIndex(AcAtoi(t)); }},
+      {17, [](CUlogSvcDataSet& d, const char* t) { d.SetDuplLogCount(AcAtoi(t)); }},
+      {18, [](CUlogSvcDataSet& d, const char* t) { d.Set2StageType(AcAtoi(t)); }},
+      {19, [](CUlogSvcDataSet& d, const char* t) { d.SetVideoShareLog(AcAtoi(t)); }},
       {20, [](CUlogSvcDataSet& d, const char* t) { d.Set2StageAliasAddress(t); }},
       {21, [](CUlogSvcDataSet& d, const char* t) { d.SetBasicNumber(t); }},
       {22, [](CUlogSvcDataSet& d, const char* t) { d.SetNumber(t); }},
@@ -303,13 +308,17 @@ BOOL CUlogDB::CopyDataFromDB(CUlogSvcDataSet& set) {
       {24, [](CUlogSvcDataSet& d, const char* t) { d.SetFirstLastName(t); }},
       {25, [](CUlogSvcDataSet& d, const char* t) { d.SetLastFirstName(t); }},
       {26, [](CUlogSvcDataSet& d, const char* t) { d.SetCallerIdPath(t); }},
+      {27, [](CUlogSvcDataSet& d, const char* t) { d.SetToolBarOn(AcAtoi(t)); }},
+      {28, [](CUlogSvcDataSet& d, const char* t) { d.SetTemporary(AcAtoi(t)); }},
+      {30, [](CUlogSvcDataSet& d, const char* t) { d.SetMsgLogType(AcAtoi(t)); }},
+      {31, [](CUlogSvcDataSet& d, const char* t) { d.SetMsgLogID(AcAtoi(t)); }},
       {32, [](CUlogSvcDataSet& d, const char* t) { d.SetEmailDisplayName(t); }},
       {33, [](CUlogSvcDataSet& d, const char* t) { d.SetEmailAddress(t); }},
   };
-  for (const auto& t : kTexts) {
-    const char* text = Db2GetColumn(t.column);
+  for (const auto& c : kColumns) {
+    const char* text = Db2GetColumn(c.column);
     if (!REQUIRE_TEXT(text != nullptr, "pszColumn != NULL")) return FALSE;
-    t.set(set, text);
+    c.set(set, text);
   }
   return TRUE;
 }

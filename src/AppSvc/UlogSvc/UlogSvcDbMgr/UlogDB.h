@@ -120,6 +120,7 @@ class CUlogDB : public CUlogObject {
     const char* firstOrder;  // "desc" for a single-column index
     UlogDbField second;      // ULOG_DB_CNT_MAX for a single-column index
     const char* secondOrder;
+    const char* label;  // the index's columns as the failure line names them
   };
   BOOL CreateWithIndexes(const char* who, const IndexSpec* indexes, int count);
 
