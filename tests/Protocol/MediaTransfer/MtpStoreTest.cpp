@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "DevPhoneStatus.h"
 #include "MemMgr.h"
 #include "MtpDB.h"
 #include "MtpFs.h"
 #include "MtpMain.h"
 #include "MtpStore.h"
 #include "MtpTestEnv.h"
+#include "mxsvc/MxSvc.h"
 #include "zoze_mtp_if.h"
 
 using namespace mtptest;
@@ -324,6 +327,58 @@ TEST(MtpStore, TheBridgeTellsTheMediaServiceOnlyOfMediaPaths) {
     HFile h = FmCreateFile("/Media/s.bin", FM_WRITE);
     EXPECT_EQ(0u, iFseek(h, 0, 3));
     FmCloseFile(h);
+  });
+}
+
+// Size and system-file updates of a card path reach the media service only
+// once the card's database is built; before that they succeed untold, and
+// without the card they are refused.
+TEST(MtpStore, CardUpdatesWaitForTheCardDatabase) {
+  RunMtp([]() {
+    ASSERT_LE(0, Db2QueryEx("insert into %s (FI_IDX, FI_PATH, FI_NAME, FI_KIND, FI_SIZE, FI_SLOCK) "
+                            "values(5000001, '/', 'a.mp3', 0, 7, 0)",
+                            MXSVC_CARD_TABLE));
+    Db2Commit();
+    const std::string row =
+        std::string("select FI_SLOCK, FI_SIZE from ") + MXSVC_CARD_TABLE + " where FI_IDX=5000001;";
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    pMtpMgr->sInfo.mmcdbIsGen = FALSE;
+    EXPECT_TRUE(MtpFsMxSvcSetSystemFile("/Mount/Mmc/a.mp3"));
+    EXPECT_TRUE(MtpFsMxSvcFmUpdateFile("/Mount/Mmc/a.mp3"));
+    EXPECT_EQ("0|7\n", Rows(row.c_str()));
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+    EXPECT_FALSE(MtpFsMxSvcSetSystemFile("/Mount/Mmc/a.mp3"));
+    EXPECT_FALSE(MtpFsMxSvcFmUpdateFile("/Mount/Mmc/a.mp3"));
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    pMtpMgr->sInfo.mmcdbIsGen = TRUE;
+    EXPECT_TRUE(MtpFsMxSvcSetSystemFile("/Mount/Mmc/a.mp3"));
+    EXPECT_EQ("1|7\n", Rows(row.c_str()));
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+  });
+}
+
+// A storage with 12,000 folders gives a folder table of the first 10,000
+// in index order.
+TEST(MtpStore, AFolderTableHoldsAtMostTenThousandFolders) {
+  RunMtp([]() {
+    ASSERT_LE(0, Db2QueryEx("insert into %s (FI_IDX, FI_PATH, FI_NAME, FI_KIND) "
+                            "with recursive c(x) as (select 0 union all select x + 1 from c "
+                            "where x < 11999) select 100000 + x, '/', printf('D%%05d', x), 1 "
+                            "from c",
+                            MXSVC_PHONE_TABLE));
+    Db2Commit();
+    const int before = MtpFsMxSvcSyncGetAllCnt(MTP_STORAGE_INTERNAL, MTP_DIR_TYPE) - 12000;
+    ASSERT_LE(0, before);
+    MtpFsFolderList* table = nullptr;
+    const int n = MtpFsGetParentHandleHead(MTP_STORAGE_INTERNAL, &table);
+    ASSERT_EQ(10000, n);
+    const int last = 10000 - before - 1;  // the last inserted folder that fits
+    char path[64];
+    std::snprintf(path, sizeof path, "/Media/D%05d/f.mp3", last);
+    EXPECT_EQ(100000 + last, MtpFsGetParentHandleBody(path, table, n));
+    std::snprintf(path, sizeof path, "/Media/D%05d/f.mp3", last + 1);
+    EXPECT_EQ(-1, MtpFsGetParentHandleBody(path, table, n));
+    MtpFsGetParentHandleTail(table);
   });
 }
 

@@ -304,7 +304,7 @@ BOOL MtpFsMxSvcFmUpdateFile(const char* path) {
                    path != nullptr ? path : "");
     return FALSE;
   }
-  return MxSvcFsUpdateFileSize(path);
+  return !Tell(path) || MxSvcFsUpdateFileSize(path);
 }
 
 BOOL MtpFsMxSvcSetSystemFile(const char* path) {
@@ -313,6 +313,7 @@ BOOL MtpFsMxSvcSetSystemFile(const char* path) {
                    path != nullptr ? path : "");
     return FALSE;
   }
+  if (!Tell(path)) return TRUE;
   if (!MxSvcFsSetSystemFile(path, TRUE)) {
     SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSetSystemFile : MxSvcFsSetSystemFile FAIL!! [%s]\n", path);
     return FALSE;
