@@ -548,6 +548,7 @@ OMX_ERRORTYPE VideoRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
   OMX_ERRORTYPE err;
   if (SVXPlayerReconfigRenderEvent(p, e, d1, d2, &err)) return err;
   if (!SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_RENDER, e, d1, d2, RenderArrived, &err)) return err;
+  if (p->start.fBrowse) return SVXPlayerVideoRenderInput(p, nullptr);
   SVX_PLAYER_TRY(SVXPlayerVideoRenderPending(p));
   return SVXPlayerClockVideoOutput(p, nullptr);
 }

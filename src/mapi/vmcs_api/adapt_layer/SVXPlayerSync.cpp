@@ -361,9 +361,28 @@ OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
   return OMX_ErrorNone;
 }
 
+namespace {
+
+// The first picture the video decoder returned that nothing holds yet.
+SVXPlayerHdrItem* FirstReadyPicture(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
+  for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
+       item = item->next)
+    if (item->port != nullptr && item->port->direction == 1 && item->pHeader != nullptr &&
+        item->physBuf->state == SVX_PLAYER_BUF_RETURNED && item->physBuf->bWithClock == 0)
+      return item;
+  return nullptr;
+}
+
+}  // namespace
+
 OMX_ERRORTYPE SVXPlayerVideoRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
   SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_VIDEO_RENDER);
-  if (render == nullptr || frame == nullptr) return OMX_ErrorNone;
+  if (render == nullptr) return OMX_ErrorNone;
+  // A browse shows its picture without the clock: one decoded before the
+  // renderer could take it is handed over once the renderer is ready.
+  if (frame == nullptr && p->start.fBrowse) frame = FirstReadyPicture(p);
+  if (frame == nullptr) return OMX_ErrorNone;
   SVXPlayerHdrItem* in = frame->physBuf->fInBufHdrItem;
   // A frame due while the renderer pauses, is paused or is on its way
   // back waits for its return to Executing (SVXPlayerVideoRenderPending):
@@ -411,7 +430,9 @@ OMX_ERRORTYPE StreamEnded(SVXPlayerData_t* p, bool video) {
                                    nullptr);
   }
   --p->start.loopcount;
-  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "%s End of file reached. LoopCount=%d\r\n", who,
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                 video ? "[VideoRenderEmptyBufferDone] End of file reached. LoopCount=%d\r\n"
+                       : "[AudioRenderEmptyBufferDone], End of file reached. LoopCount=%d\r\n",
                  p->start.loopcount);
   return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_SEEK, 0, 0, nullptr);
 }

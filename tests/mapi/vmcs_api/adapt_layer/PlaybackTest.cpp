@@ -454,9 +454,16 @@ TEST(Playback, LoopCountPlaysTheFileAgainThenFinishes) {
   RunInKernel([] {
     gluetest::BootWithRamVolumes();
     Session s;
+    KitSerialClear();
     s.Start(2, 0);
     RunUntil(s.client, "FINISH", 6000);
     EXPECT_EQ((Lines{"START", "FINISH"}), s.client.lines);
+    // The end of the first round counts the loop down; the second stops.
+    std::string traced;
+    for (const std::string& l : KitSerialLines()) traced += l;
+    for (const char* text : {"[AudioRenderEmptyBufferDone], End of file reached. LoopCount=1\r\n",
+                             "[AudioRenderEmptyBufferDone] EOS set. Send internal stop msg\r\n"})
+      EXPECT_NE(std::string::npos, traced.find(text)) << text;
     std::vector<OMX_TICKS> all = s.StampsFrom(0);
     size_t restarts = 0;
     for (size_t i = 1; i < all.size(); ++i) restarts += all[i] < all[i - 1];

@@ -6,7 +6,8 @@
 // must end a task that does not answer in time, the choice of the demuxer
 // by the file name, the equaliser levels, the traces of a frame that finds
 // no clock buffer and of a video frame returned during a stop, and which
-// decoded frame the clock is offered next. Every test that creates a player
+// decoded frame the clock is offered next, the picture a browse shows
+// once its renderer is ready. Every test that creates a player
 // checks that no task, queue, event or heap block is left behind.
 #include <cstdio>
 #include <cstring>
@@ -590,6 +591,60 @@ TEST(Player, TheClockIsOfferedTheFirstSoundFrameAndTheEarliestPicture) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(c.stamps[i] == c.requested ? 1u : 0u, bufs[i].bWithClock) << i;
     EXPECT_EQ(OMX_TIME_UpdateRequestFulfillment, time.eUpdateType);
+  }
+}
+
+// A renderer that records the buffer it is given.
+OMX_BUFFERHEADERTYPE* gRendered;
+OMX_ERRORTYPE RecordRendered(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE* hdr) {
+  gRendered = hdr;
+  return OMX_ErrorNone;
+}
+
+// Browsing, a picture decoded before the renderer could take it waits for
+// the renderer; offered nothing, the ready renderer takes the first picture
+// returned that nothing holds. Playing, nothing is taken without the clock.
+TEST(Player, ABrowsingRendererTakesTheFirstReadyPictureWhenOfferedNone) {
+  for (bool browse : {true, false}) {
+    SCOPED_TRACE(browse ? "browse" : "play");
+    auto player = std::make_unique<SVXPlayerData_t>();
+    player->start.fBrowse = browse ? 1 : 0;
+    OMX_COMPONENTTYPE renderComp{};
+    renderComp.EmptyThisBuffer = RecordRendered;
+    SVXPlayerCompRecord render{};
+    render.fHandle = &renderComp;
+    render.fCompState = OMX_StateExecuting;
+    player->slots[SVX_PLAYER_SLOT_VIDEO_RENDER].fComp = &render;
+
+    SVXCommonPortInfo out{1, SVX_PLAYER_PORT_ENABLED, 1, nullptr};
+    SVXPlayerPhyBuf bufs[2] = {};
+    OMX_BUFFERHEADERTYPE hdrs[2] = {};
+    OMX_BUFFERHEADERTYPE renderHdrs[2] = {};
+    OMX_U8 pixels[2][4] = {};
+    SVXPlayerHdrItem renderItems[2] = {};
+    SVXPlayerHdrItem items[2] = {};
+    for (int i = 1; i >= 0; --i) {
+      bufs[i].type = SVX_PLAYER_BUF_VIDEO;
+      hdrs[i].nTimeStamp = 40000 * (i + 1);
+      hdrs[i].nFilledLen = 4;
+      renderHdrs[i].pBuffer = pixels[i];
+      renderItems[i] = {&bufs[i], nullptr, &renderHdrs[i], nullptr};
+      bufs[i].fInBufHdrItem = &renderItems[i];
+      items[i] = {&bufs[i], &out, &hdrs[i], i < 1 ? &items[i + 1] : nullptr};
+    }
+    bufs[0].state = SVX_PLAYER_BUF_WITH_PRODUCER;  // still with the decoder
+    bufs[1].state = SVX_PLAYER_BUF_RETURNED;
+    SVXPlayerCompRecord decoder{};
+    decoder.fCompState = OMX_StateExecuting;
+    decoder.fHdrList = &items[0];
+    player->slots[SVX_PLAYER_SLOT_VIDEO_DECODER].fComp = &decoder;
+
+    gRendered = nullptr;
+    EXPECT_EQ(OMX_ErrorNone, SVXPlayerVideoRenderInput(player.get(), nullptr));
+    EXPECT_EQ(browse ? &renderHdrs[1] : nullptr, gRendered);
+    EXPECT_EQ(browse ? SVX_PLAYER_BUF_WITH_CONSUMER : SVX_PLAYER_BUF_RETURNED, bufs[1].state);
+    EXPECT_EQ(browse ? 80000 : 0, renderHdrs[1].nTimeStamp);
+    EXPECT_EQ(browse ? 1u : 0u, render.fFrameCount);
   }
 }
 
