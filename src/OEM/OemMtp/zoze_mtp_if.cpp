@@ -55,7 +55,6 @@ void InitRecvQ() {
   }
   gQmMtpRecvPacket = {0, Alloc(OEMMTP_IF_RECV_MAXBUFFER_SIZE)};
   gQmMtpRecvTempPacket = {0, Alloc(OEMMTP_IF_RECV_MAXBUFFER_SIZE)};
-  gbReadyToReceive = TRUE;
 }
 
 void InitSendQ() {
@@ -78,13 +77,18 @@ void FreeLastQueued() {
   gLastQueued = nullptr;
 }
 
-void FreeSendList() {
+// The chunks not yet written.
+void FreeSendQueue() {
   while (gQmMtpSendPList.head != nullptr) {
     SendNode* node = gQmMtpSendPList.head;
     gQmMtpSendPList.head = node->next;
     FreeNode(node);
   }
   gQmMtpSendPList = {nullptr, nullptr, 0};
+}
+
+void FreeSendList() {
+  FreeSendQueue();
   FreeLastQueued();
 }
 
@@ -114,6 +118,8 @@ BOOL OemMtpIfInitializeUsb() {
   gQmMtpSendIndex = {};
   gbOemMtpConnect = TRUE;
   InitRecvQ();
+  // Reads are armed again also when the buffers were kept from before.
+  gbReadyToReceive = TRUE;
   InitSendQ();
   gbOemMtpInit = TRUE;
   gQmMtpSendPList = {nullptr, nullptr, 0};
@@ -149,6 +155,10 @@ int OemMtpIfCheckCancellation(int select, int value) {
 }
 
 void OemMtpIfInitCancellation() {
+  // The chunks a cancelled write left queued go with it: a later write's
+  // chain must not start with them. The chunk last written is freed by its
+  // completion.
+  FreeSendQueue();
   gbOemMtpCancel = FALSE;
   gQmMtpSendIndex.bUsed = 0;
   gQmMtpSendIndex.bQueueUsed = 0;

@@ -430,4 +430,39 @@ TEST(DevUsb, LargeMtpWritesGoOutInChunks) {
   });
 }
 
+// A write cancelled while its chain was queued, whose transfer the adapter
+// dropped without a completion: once the cancel is over, the next write's
+// chain holds only its own chunks.
+TEST(DevUsb, ACancelledWriteLeavesNoChunksForTheNext) {
+  RunInKernel([] {
+    BootUsb();
+    ASSERT_TRUE(OemMtpIfInitializeUsb());
+    std::vector<UINT8> cancelled(1024001, 0x11), next(600000, 0x22);
+    EXPECT_EQ(1024001u, OemMtpIfSendData(cancelled.data(), (UINT32)cancelled.size()));
+    OemMtpIfCheckCancellation(1, 1);
+    OemMtpIfInitCancellation();
+    EXPECT_EQ(600000u, OemMtpIfSendData(next.data(), (UINT32)next.size()));
+    __OemMtpIfSendCallback();
+    __OemMtpIfSendCallback();
+    const auto writes = DrvKitUsbMtpWrites(MTP_DATA_EP);
+    ASSERT_EQ(3u, writes.size());
+    EXPECT_EQ(512000u, writes[1].size());
+    EXPECT_EQ(Bytes(88000, 0x22), writes[2]);
+    EXPECT_EQ(0, gQmMtpSendIndex.bUsed);
+    OemMtpIfDeinitializeUsb();
+  });
+}
+
+// A start over buffers kept from an earlier start arms reads again.
+TEST(DevUsb, AStartOverKeptBuffersIsReadyToReceive) {
+  RunInKernel([] {
+    BootUsb();
+    ASSERT_TRUE(OemMtpIfInitializeUsb());
+    OemMtpIfUsbStatus(1, 0);
+    ASSERT_TRUE(OemMtpIfInitializeUsb());
+    EXPECT_EQ(1, OemMtpIfUsbStatus(0, 0));
+    OemMtpIfDeinitializeUsb();
+  });
+}
+
 }  // namespace
