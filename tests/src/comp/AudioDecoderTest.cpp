@@ -4,7 +4,9 @@
 // header sent in front of the first block as codec-header extra data, and
 // a bad one refused with an error event; pass-through split over smaller
 // outputs with the end of stream on the last; module selection by format,
-// role and AMR band mode; and the energy manager's scaling client. The
+// role and AMR band mode; the remaining input length told to the module
+// before each frame, an empty input included; and the energy manager's
+// scaling client. The
 // modules over the DSP, the ringer and the WMA kit: an AMR-NB file made by
 // sox and AMR-WB frames made by vo-amrwbenc decode on the DSP as
 // opencore-amr decodes them; a WMA file made by ffmpeg, read through the
@@ -166,6 +168,56 @@ TEST(AudioDecoder, Mp3FramesDecodeToTheirSineOnTheDecodedClock) {
     EXPECT_TRUE(o.flags & OMX_BUFFERFLAG_EOS);
     o = DecRun(d, log, frames[11], 0, 0);
     EXPECT_EQ(900000, o.ts);
+    DecStop(d);
+    OMX_Deinit();
+  });
+}
+
+// A module that records the input lengths it is told and consumes all.
+std::vector<int> gToldLengths;
+int SpyProperty(void*, int kind, int value) {
+  if (kind == CODEC_PROP_INPUT_BYTES) gToldLengths.push_back(value);
+  return 0;
+}
+int SpyFrame(void*, const OMX_U8*, OMX_S16*, codec_status_t* st) {
+  *st = CODEC_SUCCESS;
+  return 1 << 20;
+}
+int SpyOne(void*, codec_status_t* st) {
+  *st = CODEC_SUCCESS;
+  return 1;
+}
+int SpyRate(void*, codec_status_t* st) {
+  *st = CODEC_SUCCESS;
+  return 8000;
+}
+const audio_dec_func_table_t kSpyModule = {nullptr,     nullptr, nullptr, nullptr,
+                                           nullptr,     SpyOne,  nullptr, SpyFrame,
+                                           SpyProperty, SpyRate, SpyOne,  nullptr};
+
+// Before each frame, an empty input included, the module is told the
+// input's remaining length; it decodes only when something is left.
+TEST(AudioDecoder, TheModuleIsToldTheRemainingInputEvenWhenEmpty) {
+  RunInKernel([] {
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = DecStart(&log, OMX_AUDIO_CodingMP3, OMX_AUDIO_CodingPCM);
+    auto* p = static_cast<SVXAudioDecoderPrivate*>(SVXRootPriv(d.h));
+    const audio_dec_func_table_t* real = p->pCodec;
+    p->pCodec = &kSpyModule;
+    const struct {
+      Bytes data;
+      OMX_U32 outLen;
+    } cases[] = {{{}, 0u}, {Bytes(6, 0x55), 2u}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.data.size());
+      gToldLengths.clear();
+      Out o = DecRun(d, log, c.data, 40000, 0);
+      EXPECT_EQ(std::vector<int>{(int)c.data.size()}, gToldLengths);
+      EXPECT_EQ(c.outLen, o.len);  // one sample of one channel when decoded
+      EXPECT_FALSE(o.flags & OMX_BUFFERFLAG_DATACORRUPT);
+    }
+    p->pCodec = real;
     DecStop(d);
     OMX_Deinit();
   });

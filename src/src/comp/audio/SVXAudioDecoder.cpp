@@ -503,6 +503,9 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
     SVXFilterConsume(in, header);
   }
 
+  // The module hears of what is left of the input, an empty one included.
+  const int need =
+      c != nullptr ? c->property(p->hCodec, CODEC_PROP_INPUT_BYTES, (int)in->nFilledLen) : 0;
   if (in->nFilledLen == 0) {
     // Nothing to decode: the output goes out empty.
     out->nTimeStamp = p->runningTimestamp;
@@ -514,7 +517,6 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
     out->nTimeStamp = p->runningTimestamp;
     p->runningTimestamp = in->nTimeStamp;
   } else {
-    int need = c->property(p->hCodec, CODEC_PROP_INPUT_BYTES, (int)in->nFilledLen);
     int used = 0;
     OMX_U32 channels = 0, rate = 0, samples = 0;
     if (need < 0 || (OMX_U32)need > out->nAllocLen) {
