@@ -323,10 +323,6 @@ void TakeUsimDescription(const CtSimFileInfo* infos) {
   CtSimStateInfo& st = *pCtSimState;
   CtUsimCommonInfo& u = st.usimCommonInfo;
   const CtPbrInfo& set0 = gCtPbrInfo[0];
-  u.pbrEntryCount = 0;
-  for (int e = 0; e < CT_SIM_ENTRY_COUNT && u.pbrEntryCount < SIM_PBR_ENTRY_MAX; e++)
-    if (set0.entry[e].linkType != 0)
-      u.pbrEntry[u.pbrEntryCount++] = {(INT8)e, set0.entry[e].linkType};
   u.iapCount = set0.iapCount;
   for (INT32& p : u.iapPosition) p = -1;
   BOOL emailSeen = FALSE;

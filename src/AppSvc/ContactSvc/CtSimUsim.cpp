@@ -435,6 +435,9 @@ void _CtSimReadPbrRecord(INT32 r, const SimPBookPBRInfo& pbr) {
   CtPbrInfo d;
   std::memset(&d, 0, sizeof d);
   d.entryCount = pbr.totalEntryCount;
+  // The first set's entries as the PBR lists them, for the position queries.
+  CtUsimCommonInfo& common = pCtSimState->usimCommonInfo;
+  if (r == 0) common.pbrEntryCount = 0;
   int anrSeen = 0;
   for (int i = 0; i < pbr.totalEntryCount && i < SIM_PBR_ENTRY_MAX; i++) {
     const SimPBookEntryInfo& src = pbr.entry[i];
@@ -459,6 +462,8 @@ void _CtSimReadPbrRecord(INT32 r, const SimPBookPBRInfo& pbr) {
     if (src.linkType == SIM_PBOOK_LINK_BY_INDEX && d.iapCount < CT_SIM_IAP_FILE_MAX)
       d.iapOrder[d.iapCount++] = (INT8)e;
     if (CtSimIsAnrEntry(e)) d.anrCount++;
+    if (r == 0 && common.pbrEntryCount < SIM_PBR_ENTRY_MAX)
+      common.pbrEntry[common.pbrEntryCount++] = {(INT8)e, src.linkType};
     SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback: bShortFileIDPresent=%d,entryType=%s, \n",
                    src.bSFIPresent, CtSimEntryName(e));
     SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback: shortFileID=%d, \n", src.shortFileID);

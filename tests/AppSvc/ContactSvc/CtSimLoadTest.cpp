@@ -157,6 +157,36 @@ TEST(CtSimLoad, UsimWithoutIapLinkedFilesNeverReadsTheIap) {
   });
 }
 
+// The positions of the first set's PBR entries are those of the PBR: a
+// type 1 second name listed before a type 2 additional number keeps its
+// place although its entry type comes later.
+TEST(CtSimLoad, PbrEntriesKeepThePbrsOrder) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A, iap = 0x4F25, sne = 0x4F51, anr = 0x4F40;
+    SetRecordFile(
+        kEfPbr, 64,
+        File(1, 64, {Pbr({{0xC0, adn, 1}, {0xC1, iap, 2}, {0xC3, sne, 4}}, {{0xC4, anr, 3}}, {})}));
+    SetRecordFile(adn, 28, File(2, 28, {Xdn("Anna", "01")}));
+    SetRecordFile(iap, 1, File(2, 1, {{0x01}}));
+    SetRecordFile(sne, 20, File(2, 20));
+    SetRecordFile(anr, 17, File(2, 17, {Anr(0, "0102", 17, false, 1, 1)}));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    const CtUsimCommonInfo& u = CtSimGetStateInfo()->usimCommonInfo;
+    TASK_ASSERT(ASSERT_EQ(4, u.pbrEntryCount));
+    std::vector<int> types;
+    std::vector<bool> linkedByIndex;
+    for (int i = 0; i < 5; i++) {
+      if (i < u.pbrEntryCount) types.push_back(u.pbrEntry[i].entryType);
+      linkedByIndex.push_back(CtSimIsRecordLinkByIndex(i) != FALSE);
+    }
+    EXPECT_EQ(
+        (std::vector<int>{CT_SIM_ENTRY_ADN, CT_SIM_ENTRY_IAP, CT_SIM_ENTRY_SNE, CT_SIM_ENTRY_ANR}),
+        types);
+    EXPECT_EQ((std::vector<bool>{false, false, false, true, false}), linkedByIndex);
+  });
+}
+
 // SDN is read last, after ADN and FDN, and ends the loading; an SDN file
 // without records ends it at its information.
 TEST(CtSimLoad, ServiceNumbersEndTheLoadingAndAnEmptySdnEndsItAtItsInformation) {
