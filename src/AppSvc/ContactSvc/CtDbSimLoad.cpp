@@ -19,6 +19,14 @@ namespace {
 // The phonebook set whose ADN records the running search covers.
 int gSearchSet = 0;
 
+// Issues the next request of a loading step. The step has done its part
+// whether or not the card takes the request: a request that cannot start
+// stores nothing in receivedCommand, and the step still answers TRUE.
+BOOL Next(int code, int index) {
+  CtSimRequest(code, index, nullptr);
+  return TRUE;
+}
+
 constexpr int kSearchOrder[] = {CT_SIM_ENTRY_ADN,  CT_SIM_ENTRY_IAP,  CT_SIM_ENTRY_GRP,
                                 CT_SIM_ENTRY_ANR,  CT_SIM_ENTRY_ANRA, CT_SIM_ENTRY_ANRB,
                                 CT_SIM_ENTRY_ANRC, CT_SIM_ENTRY_SNE,  CT_SIM_ENTRY_EMAIL};
@@ -144,8 +152,9 @@ BOOL FdnService() {
   return CtSimIsUsim() ? CtSimUstService(CT_UST_FDN) : CtSimSstService(CT_SST_FDN);
 }
 
-// The end of the ADN, FDN and USIM ADN passes.
-void CommonEnd(BOOL fdnBranch) {
+// The end of the ADN, FDN and USIM ADN passes; powerLine is logged when
+// the loading ends here.
+void CommonEnd(BOOL fdnBranch, const char* powerLine = nullptr) {
   CtSimStateInfo& st = *pCtSimState;
   st.usimCommonInfo.curIndex = 0;
   SysDebugPrintf(CT_SIM_CODE, "CtSimEventHandler:pCtSimState->bSatRefreshRequest (%d) \n",
@@ -167,7 +176,7 @@ void CommonEnd(BOOL fdnBranch) {
   } else if (st.bSdnEnabled) {
     CtSimRequest(CT_GET_EXT3_INFO, 0, nullptr);
   } else if (st.memLoadingStatus != CT_LOAD_MEMORY_FAIL) {
-    _CtSimEndLoading(CT_SIM_ADN, nullptr);
+    _CtSimEndLoading(CT_SIM_ADN, powerLine);
   }
 }
 
@@ -235,20 +244,19 @@ BOOL InfoStored(int file) {
   if (!AllocCache(file, f.recordCount, FALSE)) return FALSE;
   f.curIndex = 0;
   f.usedCount = 0;
-  if (file == CT_SIM_FDN) return CtSimRequest(CT_SEARCH_FDN_RECORD, 0, nullptr);
-  if (file == CT_SIM_MSISDN) return CtSimRequest(CT_READ_MSISDN_RECORD, 0, nullptr);
-  if (!CtSimIsUsim()) return CtSimRequest(CT_SEARCH_ADN_RECORD, 0, nullptr);
+  if (file == CT_SIM_FDN) return Next(CT_SEARCH_FDN_RECORD, 0);
+  if (file == CT_SIM_MSISDN) return Next(CT_READ_MSISDN_RECORD, 0);
+  if (!CtSimIsUsim()) return Next(CT_SEARCH_ADN_RECORD, 0);
   for (auto& row : st.usimSetInfo.recordPresent)
     for (INT32& flag : row) flag = 1;
   gSearchSet = 0;
   st.usimCommonInfo.curIndex = 0;
   if (st.usimCommonInfo.gasInfo.bPresent && st.usimCommonInfo.gasInfo.recordCnt > 0)
-    return CtSimRequest(CT_SEARCH_GAS_RECORD, 0, nullptr);
+    return Next(CT_SEARCH_GAS_RECORD, 0);
   if (st.usimCommonInfo.aasInfo.bPresent && st.usimCommonInfo.aasInfo.recordCnt > 0)
-    return CtSimRequest(CT_SEARCH_AAS_RECORD, 0, nullptr);
-  if (st.usimCommonInfo.ext1RecordCount > 0)
-    return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
-  return CtSimRequest(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN, nullptr);
+    return Next(CT_SEARCH_AAS_RECORD, 0);
+  if (st.usimCommonInfo.ext1RecordCount > 0) return Next(CT_PREPARE_EXT1_RECORD, 0);
+  return Next(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN);
 }
 
 // The next used record after `index` of a cache, -1 when none.
@@ -306,15 +314,14 @@ BOOL XasPass(int file, int nextCommand) {
   const INT32 next = st.usimCommonInfo.curIndex + 1;
   if (next < x.recordCnt) {
     st.usimCommonInfo.curIndex = next;
-    return CtSimRequest(nextCommand, next, nullptr);
+    return Next(nextCommand, next);
   }
   st.usimCommonInfo.curIndex = 0;
   if (file == CT_SIM_GAS && st.usimCommonInfo.aasInfo.bPresent &&
       st.usimCommonInfo.aasInfo.recordCnt > 0)
-    return CtSimRequest(CT_SEARCH_AAS_RECORD, 0, nullptr);
-  if (st.usimCommonInfo.ext1RecordCount > 0)
-    return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
-  return CtSimRequest(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN, nullptr);
+    return Next(CT_SEARCH_AAS_RECORD, 0);
+  if (st.usimCommonInfo.ext1RecordCount > 0) return Next(CT_PREPARE_EXT1_RECORD, 0);
+  return Next(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN);
 }
 
 // Takes the description of the USIM phonebook from the PBR and the
@@ -730,13 +737,13 @@ BOOL CtSimEventHandler(int command, int index) {
     case CT_OPEN_SIM_FILE:
     case CT_READ_ADN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_ADN, index);
-      if (next >= 0) return CtSimRequest(CT_READ_ADN_RECORD, next, nullptr);
+      if (next >= 0) return Next(CT_READ_ADN_RECORD, next);
       _CtSimEndAdnPass();
       return TRUE;
     }
     case CT_READ_SDN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_SDN, index);
-      if (next >= 0) return CtSimRequest(CT_READ_SDN_RECORD, next, nullptr);
+      if (next >= 0) return Next(CT_READ_SDN_RECORD, next);
       _CtSimEndLoading(CT_SIM_SDN, "BmSetPowerSaveMode TRUE : CT_READ_SDN_RECORD\n");
       return TRUE;
     }
@@ -749,7 +756,7 @@ BOOL CtSimEventHandler(int command, int index) {
       if (!AllocCache(CT_SIM_SDN, f.recordCount, st.bCphsInfoNumbers)) return FALSE;
       f.curIndex = 0;
       f.usedCount = 0;
-      return CtSimRequest(CT_SEARCH_SDN_RECORD, 0, nullptr);
+      return Next(CT_SEARCH_SDN_RECORD, 0);
     }
     case CT_GET_FDN_INFO:
       return InfoStored(CT_SIM_FDN);
@@ -758,9 +765,9 @@ BOOL CtSimEventHandler(int command, int index) {
     case CT_GET_MSISDN_INFO:
       return InfoStored(CT_SIM_MSISDN);
     case CT_GET_GAS_INFO:
-      return CtSimRequest(CT_GET_AAS_INFO, 0, nullptr);
+      return Next(CT_GET_AAS_INFO, 0);
     case CT_GET_AAS_INFO:
-      return CtSimRequest(CT_GET_ADN_INFO, 0, nullptr);
+      return Next(CT_GET_ADN_INFO, 0);
     case CT_GET_PBR_INFO:
       st.usimAdnCount = st.usimAdnLoaded = 0;
       st.usimCommonInfo.curIndex = 0;
@@ -769,39 +776,35 @@ BOOL CtSimEventHandler(int command, int index) {
       gbCtSupportPhonebookSet2 = FALSE;
       std::memset(gCtPbrInfo, 0, sizeof gCtPbrInfo);
       st.receivedCommand = CT_READ_PBR_RECORD;
-      return CtSimRequest(CT_READ_PBR_RECORD, 0, nullptr);
+      return Next(CT_READ_PBR_RECORD, 0);
     case CT_GET_EXT1_INFO:
       SysDebugPrintf(CT_SIM_CODE, "CtSimGetFileInfo: CT_SIM_ADN \n");
-      return CtSimRequest(CT_GET_ADN_INFO, 0, nullptr);
+      return Next(CT_GET_ADN_INFO, 0);
     case CT_GET_EXT2_INFO:
       SysDebugPrintf(CT_SIM_CODE, "CtSimGetFileInfo: CT_SIM_FDN \n");
-      return CtSimRequest(CT_GET_FDN_INFO, 0, nullptr);
+      return Next(CT_GET_FDN_INFO, 0);
     case CT_GET_EXT3_INFO:
       SysDebugPrintf(CT_SIM_CODE, "CtSimGetFileInfo: CT_SIM_SDN \n");
-      return CtSimRequest(CT_GET_SDN_INFO, 0, nullptr);
+      return Next(CT_GET_SDN_INFO, 0);
     case CT_GET_EXT5_INFO:
       SysDebugPrintf(CT_SIM_CODE, "CtSimGetFileInfo: CT_SIM_MSISDN \n");
-      return CtSimRequest(CT_GET_MSISDN_INFO, 0, nullptr);
+      return Next(CT_GET_MSISDN_INFO, 0);
     case CT_READ_FDN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_FDN, index);
-      if (next >= 0) return CtSimRequest(CT_READ_FDN_RECORD, next, nullptr);
-      SysDebugPrintf(CT_SIM_CODE, "BmSetPowerSaveMode TRUE : CT_READ_FDN_RECORD\n");
-      CommonEnd(FALSE);
+      if (next >= 0) return Next(CT_READ_FDN_RECORD, next);
+      CommonEnd(FALSE, "BmSetPowerSaveMode TRUE : CT_READ_FDN_RECORD\n");
       return TRUE;
     }
     case CT_READ_PBR_RECORD:
-      if (index + 1 < st.usimCommonInfo.adnFileCount)
-        return CtSimRequest(CT_READ_PBR_RECORD, index + 1, nullptr);
+      if (index + 1 < st.usimCommonInfo.adnFileCount) return Next(CT_READ_PBR_RECORD, index + 1);
       if (st.phonebookSetCount == 0) st.phonebookSetCount = 1;
       st.bUsedPhonebookSet2 =
           st.usimCommonInfo.adnFileCount > 1 && gCtPbrInfo[1].entry[CT_SIM_ENTRY_ADN].bPresent;
-      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_GAS].bPresent)
-        return CtSimRequest(CT_GET_GAS_INFO, 0, nullptr);
+      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_GAS].bPresent) return Next(CT_GET_GAS_INFO, 0);
       std::memset(&st.usimCommonInfo.gasInfo, 0, sizeof st.usimCommonInfo.gasInfo);
-      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_AAS].bPresent)
-        return CtSimRequest(CT_GET_AAS_INFO, 0, nullptr);
+      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_AAS].bPresent) return Next(CT_GET_AAS_INFO, 0);
       std::memset(&st.usimCommonInfo.aasInfo, 0, sizeof st.usimCommonInfo.aasInfo);
-      return CtSimRequest(CT_GET_ADN_INFO, 0, nullptr);
+      return Next(CT_GET_ADN_INFO, 0);
     case CT_READ_GAS_RECORD:
       return XasPass(CT_SIM_GAS, CT_READ_GAS_RECORD);
     case CT_READ_AAS_RECORD:
@@ -809,17 +812,17 @@ BOOL CtSimEventHandler(int command, int index) {
     case CT_READ_EXT1_RECORD:
       if (index + 1 < st.usimCommonInfo.ext1RecordCount) {
         st.usimCommonInfo.curIndex = index + 1;
-        return CtSimRequest(CT_READ_EXT1_RECORD, index + 1, nullptr);
+        return Next(CT_READ_EXT1_RECORD, index + 1);
       }
       st.usimCommonInfo.curIndex = 0;
-      return CtSimRequest(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN, nullptr);
+      return Next(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN);
     case CT_RELOAD_ADN_INFO:
       return CtSimReloadData(CT_SIM_FDN, FALSE);
     case CT_RELOAD_FDN_INFO:
       return CtSimReloadData(CT_SIM_ADN, FALSE);
     case CT_CHECK_PBC_AND_USIM_RECORD:
       if (index + 1 < st.simInfo[CT_SIM_ADN].recordCount)
-        return CtSimRequest(CT_CHECK_PBC_AND_USIM_RECORD, index + 1, nullptr);
+        return Next(CT_CHECK_PBC_AND_USIM_RECORD, index + 1);
       _CtSimEndLoading(CT_SIM_ADN, "BmSetPowerSaveMode TRUE : CT_CHECK_PBC_AND_USIM_RECORD !!!!\n");
       return TRUE;
     case CT_USIM_ADN_PASS_DONE:
@@ -830,7 +833,7 @@ BOOL CtSimEventHandler(int command, int index) {
       return TRUE;
     case CT_READ_MSISDN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_MSISDN, index);
-      if (next >= 0) return CtSimRequest(CT_READ_MSISDN_RECORD, next, nullptr);
+      if (next >= 0) return Next(CT_READ_MSISDN_RECORD, next);
       __CtSimSendNotify(CT_SIM_MSISDN);
       if (st.bSatRefreshRequest && st.satRefreshType == 0)
         CtSimReloadData(st.bFdnMode ? CT_SIM_FDN : CT_SIM_ADN, TRUE);
@@ -838,18 +841,18 @@ BOOL CtSimEventHandler(int command, int index) {
     }
     case CT_SEARCH_GAS_RECORD:
       st.usimCommonInfo.curIndex = index;
-      return CtSimRequest(CT_READ_GAS_RECORD, index, nullptr);
+      return Next(CT_READ_GAS_RECORD, index);
     case CT_SEARCH_AAS_RECORD:
       st.usimCommonInfo.curIndex = index;
-      return CtSimRequest(CT_READ_AAS_RECORD, index, nullptr);
+      return Next(CT_READ_AAS_RECORD, index);
     case CT_PREPARE_EXT1_RECORD:
-      return CtSimRequest(CT_READ_EXT1_RECORD, index, nullptr);
+      return Next(CT_READ_EXT1_RECORD, index);
     case CT_SEARCH_ADN_RECORD:
-      return CtSimRequest(CT_READ_ADN_RECORD, index, nullptr);
+      return Next(CT_READ_ADN_RECORD, index);
     case CT_SEARCH_FDN_RECORD:
-      return CtSimRequest(CT_READ_FDN_RECORD, index, nullptr);
+      return Next(CT_READ_FDN_RECORD, index);
     case CT_SEARCH_SDN_RECORD:
-      return CtSimRequest(CT_READ_SDN_RECORD, index, nullptr);
+      return Next(CT_READ_SDN_RECORD, index);
     case CT_WRITE_SIM_RECORD:
     case 9:
     case CT_DELETE_GAS_RECORD:

@@ -187,6 +187,14 @@ TEST(CtSimLoad, PbrEntriesKeepThePbrsOrder) {
   });
 }
 
+// Counts the log lines of the phonebook equal to `line`.
+int LinesOf(const char* line) {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CT)) n += l.message == line;
+  return n;
+}
+constexpr const char* kFdnPassEnd = "BmSetPowerSaveMode TRUE : CT_READ_FDN_RECORD\n";
+
 // SDN is read last, after ADN and FDN, and ends the loading; an SDN file
 // without records ends it at its information.
 TEST(CtSimLoad, ServiceNumbersEndTheLoadingAndAnEmptySdnEndsItAtItsInformation) {
@@ -203,8 +211,11 @@ TEST(CtSimLoad, ServiceNumbersEndTheLoadingAndAnEmptySdnEndsItAtItsInformation) 
                 TRUE},
                {"no records", {}, {}, 0, FALSE}};
   RunCt([&]() {
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     for (const Case& c : cases) {
       CtSimReleaseData();
+      capture::Reset();
       InsertSimCard(GsmCard(0x01, true));
       SetRecordFile(kEfSdn, 28, c.sdn, 1, 15);
       CreateContactHandler();
@@ -218,7 +229,41 @@ TEST(CtSimLoad, ServiceNumbersEndTheLoadingAndAnEmptySdnEndsItAtItsInformation) 
       EXPECT_EQ(c.enabled, st->bSdnEnabled) << c.what;
       EXPECT_EQ(std::vector<UINT16>{CT_NOTIFY_INITIALIZED}, ContactNotifications()) << c.what;
       if (c.used > 0) EXPECT_STREQ("Taxi", st->simInfo[CT_SIM_SDN].pSimRecordInfo[2].szName);
+      EXPECT_EQ(0, LinesOf(kFdnPassEnd)) << c.what << ": the FDN pass did not end the loading";
     }
+  });
+}
+
+// The FDN pass tells of the power-save release where it ends the loading,
+// on a card without service numbers (with them the SDN pass ends it, and
+// the FDN pass tells nothing: see the test above).
+TEST(CtSimLoad, FdnPassEndsTheLoadingOfACardWithoutServiceNumbers) {
+  RunCt([&]() {
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    InsertSimCard(GsmCard());
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    EXPECT_EQ(1, LinesOf(kFdnPassEnd));
+  });
+}
+
+// A loading step whose next request the card access cannot start (here a
+// request from outside while the card has not answered) still answers
+// TRUE, and the step in effect stays the one before.
+TEST(CtSimLoad, StepsAnswerTrueWhenTheirNextRequestCannotStart) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    CtSimStateInfo& st = *CtSimGetStateInfo();
+    for (int step : {CT_GET_GAS_INFO, CT_GET_EXT1_INFO, CT_READ_PBR_RECORD, CT_SEARCH_ADN_RECORD}) {
+      st.bSimResponded = FALSE;
+      st.receivedCommand = CT_READ_SDN_RECORD;
+      const size_t mark = SimModemCalls().size();
+      EXPECT_TRUE(CtSimEventHandler(step, 0)) << step;
+      EXPECT_EQ(CT_READ_SDN_RECORD, st.receivedCommand) << step;
+      EXPECT_EQ(mark, SimModemCalls().size()) << step << ": nothing asked of the card";
+    }
+    st.bSimResponded = TRUE;
   });
 }
 
