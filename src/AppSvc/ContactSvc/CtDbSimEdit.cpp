@@ -739,7 +739,10 @@ BOOL _CtDbRestoreAdnRecords2DB() {
     }
   }
   if (CtSimIsUsim()) _CtDbCtAddGrpMembersInfo();
-  return CtDbAddAdnRecords2PhoneLineTable();
+  // The phone delete-all that asks for this emptied the whole phone-line
+  // table, so the lines are written again whether or not the card changed
+  // (the starter that waits for a changed card would leave them out).
+  return _CtDbAddAdnRecords2PhoneLineTable();
 }
 
 BOOL CtSimUpdateSimPhoneType(const char* szName, int aasIndex, CtDbNotifyCallback callback,

@@ -116,6 +116,30 @@ TEST(CtDeleteAll, PhoneDeleteAllPutsTheSimContactsBackAndNotifiesOnce) {
   });
 }
 
+// The phone lines go with every contact, so the SIM contacts put back get
+// theirs again also when the card is the one seen before (its digest
+// unchanged, which the rebuild after a card load waits for).
+TEST(CtDeleteAll, PhoneDeleteAllOfAnUnchangedCardGivesTheSimContactsTheirLinesBack) {
+  RunCt([]() {
+    Sim().Install(5);
+    Sim().AddAdnRow(1, "S1", "0111");
+    FillBatch();
+    TASK_ASSERT(ASSERT_TRUE(_CtSvcSetSHA1()));
+    TASK_ASSERT(ASSERT_TRUE(_CtSvcIsSameSHA1()));
+    TASK_ASSERT(ASSERT_FALSE(_CtSvcWasSHA1Changed()));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteAll(VIEW_IN_PHONE)));
+    EXPECT_EQ("1|S1\n", Rows("select devtype, display_name from contact"));
+    EXPECT_EQ("1|0111\n", Rows("select devtype, ph_num from phoneline"));
+    int n = 0;
+    CtSearchedNumberInfo* hits = CtGetSearchedNumberInfoSet("0111", &n);
+    TASK_ASSERT(ASSERT_NE(nullptr, hits));
+    EXPECT_EQ(1, n);
+    EXPECT_STREQ("S1", hits[0].szName);
+    MemFree(hits);
+    SimRunQuiet();
+  });
+}
+
 // A batch whose last step fails takes nothing: rows, phone lines, group
 // counters and speed-dial slots stay as they were.
 TEST(CtDeleteAll, FailedBatchLeavesEverythingAsItWas) {
