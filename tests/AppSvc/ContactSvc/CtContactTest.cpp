@@ -440,6 +440,33 @@ TEST(CtContact, DeleteRemovesLinesSlotsAndGivesTheIdBack) {
   });
 }
 
+// A delete whose id cannot go back to the serial, or whose group counters
+// cannot be lowered, takes nothing: the row, its phone lines, the group
+// counters, the speed-dial slot and the phone-contact count stay.
+TEST(CtContact, FailedDeleteLeavesTheContactWhole) {
+  RunCt([]() {
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (1, 0, 'g1')"), 0);
+    Db2Commit();
+    CtRecord r = Phone("Whole", {"0301", "0302"});
+    r.bJoinGroup[1] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    CtDbSdLoadTable();
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_PHONE, r.index, 0)));
+    const int count = CtDbCtGetCnt(VIEW_IN_PHONE);
+    for (const char* table : {"idx_contact", "groups"}) {
+      EXPECT_GE(Db2Query("drop table %s", table), 0) << table;
+      Db2Commit();
+      EXPECT_FALSE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)) << table;
+      EXPECT_EQ("Whole\n", Col(r.index, "display_name")) << table;
+      EXPECT_EQ("2", Value("select count(*) from phoneline where devtype=0")) << table;
+      EXPECT_FALSE(CtDbSdIsEmpty(2)) << table;
+      EXPECT_EQ(count, gCtSvcInfo.recordCount[CT_CNT_PHONE]) << table;
+      if (std::strcmp(table, "idx_contact") == 0)
+        EXPECT_EQ("1|1\n", Rows("select members, members_has_phone from groups where id=1"));
+    }
+  });
+}
+
 TEST(CtContact, DeleteExOfMissingContactCallsBackWithFailure) {
   RunCt([]() {
     capture::ExpectReports(ASSERTION_ASSERT);
