@@ -91,12 +91,12 @@ inline int img_module_open(int* count) {
   return 1;
 }
 inline int img_module_close(int* count) { return --*count; }
-// dec_open's common part: the library's information result as the status,
-// the handle 1 whatever it was.
 // The JPEG decode of the JPEG and EXIF modules: the whole picture into
 // semi-planar YUV 4:2:0.
 int jpgdec_decode_frame(void* handle, const OMX_U8* data, OMX_U32 length, int src_x, int src_y,
                         int src_w, int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
                         codec_status_t* status);
+// dec_open's common part: the library's information result as the status,
+// the handle 1 whatever it was.
 void* img_dec_opened(INT32 known, INT32 w, INT32 h, OMX_S32* width, OMX_S32* height,
                      codec_status_t* status);
