@@ -1,7 +1,7 @@
 // The SIM device's component (DevFrame.h): the object devSIM, its table
 // EDevSIM filled at create time, AddRef, Release and SimDispatch with the
-// create-time steps (contexts cleared and the toolkit's session stack
-// freed, the SIM event broker, the modem SIM port, the SIM toolkit's board
+// create-time steps (contexts and the phonebook file tables cleared, the
+// toolkit's session stack freed, the SIM event broker, the modem SIM port, the SIM toolkit's board
 // port, the SIM event printer).
 //
 // Relies on the device frame, the event manager, the modem SIM port and
@@ -50,6 +50,9 @@ BOOL SimInit(ULONG, ULONG, void*) {
   devSIM.hSimAtkActive = -1;
   for (HSimAtk& h : devSIM.hSimAtk) h = -1;
   devSIM.curIndex = 0;
+  // The phonebook files learned from the last card's EF PBR belong to that
+  // card: a new start numbers its first PBR record as set 1 again.
+  _SimUtilResetPBRInfo();
   WmSetEventBroker(EBP_SIM, _SimFilterEvent);
   if (!OemSimInit()) return FALSE;
   if (!OemSimAtkInit()) return FALSE;

@@ -608,6 +608,29 @@ TEST(DevSim, GettersCutTheIccidAndAskTheCardTypesServiceTable) {
   });
 }
 
+// The phonebook file tables and the PBR record counter start empty with
+// the device: after a second start the first PBR record decoded is set 1
+// again, and the files of the first start's cards are gone.
+TEST(DevSim, EveryStartNumbersTheFirstPbrRecordAsSetOne) {
+  UINT8 rec[20];
+  std::memset(rec, 0xFF, sizeof rec);
+  const UINT8 used[] = {0xA8, 0x0A, 0xC0, 0x03, 0x4F, 0x3A, 0x01, 0xC4, 0x03, 0x4F, 0x11, 0x02};
+  std::memcpy(rec, used, sizeof used);
+  for (int start = 0; start < 2; ++start) {
+    RunInKernel([&] {
+      BootSim(nullptr, false);
+      EXPECT_EQ(0, SimGetRealFID(0xFF1A)) << start;  // no set 2 learned yet
+      SimPBookPBRInfo pbr;
+      for (int n = 0; n < 2 - start; ++n) {
+        ASSERT_TRUE(SimUtilDecodePBR(&pbr, rec, sizeof rec, SIM_EFILE_TELECOM_PHONEBOOK_PBR));
+        // The first record of each start is set 1; the first start reads a second one.
+        EXPECT_EQ(n == 0 ? 0xFF07 : 0xFF1A, pbr.entry[0].fileID) << start << " " << n;
+      }
+      EXPECT_EQ(0x4F3A, SimGetRealFID(0xFF07));
+    });
+  }
+}
+
 TEST(DevSim, EventOfAModuleWithoutAStaticBaseIsConsumedAndItsDataReleased) {
   RunInKernel([] {
     BootSim(nullptr, false);
