@@ -102,8 +102,10 @@ BOOL PushRemoveApplication(HPushApp hPushApp);
 
 // The senders whose connectionless pushes the service takes: address texts
 // without port ("a.b.c.d" or the MSISDN number), compared with the
-// sender's address before its ":port". NULL or 0 empties the list (the
-// default): every connectionless push then goes to the user's handler.
+// sender's address before its ":port" (over a short-message bearer, whose
+// sender text is "centre:number:port", with the number alone). NULL or 0
+// empties the list (the default): every connectionless push then goes to
+// the user's handler.
 // FALSE (the list unchanged) for more than PUSH_OTA_MAX_TRUSTED_SERVER
 // entries, an empty or overlong entry, or no heap room.
 BOOL PushSetTrustedServers(const char* const* szAddresses, int count);

@@ -170,13 +170,23 @@ BOOL __PushDelete() {
 
 // ---- Trusted servers ----------------------------------------------------
 
-// The sender's address without its ":port".
-bool __PushCheckTrustedServer(const char* serverAddr, UINT8) {
+// The sender's address without its ":port"; over a short-message bearer
+// the text is "centre:number:port", and the sender is the number alone.
+bool __PushCheckTrustedServer(const char* serverAddr, UINT8 addressType) {
   const char* colon = std::strrchr(serverAddr, ':');
-  const size_t n =
-      colon != nullptr ? static_cast<size_t>(colon - serverAddr) : std::strlen(serverAddr);
+  const char* from = serverAddr;
+  size_t n = colon != nullptr ? static_cast<size_t>(colon - serverAddr) : std::strlen(serverAddr);
+  if (WapIsMsisdnBearer(addressType)) {
+    for (size_t i = n; i > 0; --i) {
+      if (serverAddr[i - 1] == ':') {
+        from = serverAddr + i;
+        n -= i;
+        break;
+      }
+    }
+  }
   for (int i = 0; i < gTrustedCount; ++i) {
-    if (std::strlen(gTrusted[i]) == n && std::strncmp(gTrusted[i], serverAddr, n) == 0) return true;
+    if (std::strlen(gTrusted[i]) == n && std::strncmp(gTrusted[i], from, n) == 0) return true;
   }
   return false;
 }

@@ -84,13 +84,14 @@ UINT8* PoBytes(const std::string& s) {
 
 // Offers a connectionless push from sender (type 0) as WSP does; what the
 // service declines is freed here. The service's answer.
-BOOL PoOffer(const std::string& sender, const std::string& headers, const std::string& body) {
+BOOL PoOffer(const std::string& sender, const std::string& headers, const std::string& body,
+             UINT8 addressType = ANY_ANY_IPV4) {
   char* s = PoText(sender);
   char* c = PoText("127.0.0.1:2948");
   char* h = PoText(headers);
   UINT8* b = body.empty() ? nullptr : PoBytes(body);
   const BOOL taken =
-      __PushUnitPushind(s, c, ANY_ANY_IPV4, 1, h, b, static_cast<UINT32>(body.size()));
+      __PushUnitPushind(s, c, addressType, 1, h, b, static_cast<UINT32>(body.size()));
   if (!taken) {
     for (void* p : {static_cast<void*>(s), static_cast<void*>(c), static_cast<void*>(h),
                     static_cast<void*>(b)})
@@ -192,6 +193,21 @@ TEST(PushOta, ConnectionlessPushesGoToTheirApplicationByIdOrContentType) {
     EXPECT_FALSE(PoOffer("10.0.0.2:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
     EXPECT_FALSE(PoOffer("10.0.0.10:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
     EXPECT_TRUE(gPoDeliveries.empty());
+
+    // Over short messages the sender is the originating number, behind the
+    // service centre's.
+    const char* const numbers[] = {"10.0.0.1", "+4917"};
+    ASSERT_TRUE(PushSetTrustedServers(numbers, 2));
+    EXPECT_TRUE(PoOffer("+4916:+4917:9200", "Content-Type: application/vnd.wap.sic\r\n", "b",
+                        GSM_SMS_MSISDN));
+    ASSERT_EQ(gPoDeliveries.size(), 1u);
+    EXPECT_NE(gPoDeliveries[0].headers.find("X-corvane-push-flag-sender-type: 3\r\n"
+                                            "X-corvane-push-flag-sender: +4916:+4917:9200\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(PoOffer("+4917:+4916:9200", "Content-Type: application/vnd.wap.sic\r\n", "b",
+                         GSM_SMS_MSISDN));
+    EXPECT_FALSE(PoOffer("+4916:+4917:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
+    gPoDeliveries.clear();
 
     EXPECT_FALSE(PushSetTrustedServers(kTrusted, PUSH_OTA_MAX_TRUSTED_SERVER + 1));
     const char* const empty[] = {""};
