@@ -385,6 +385,56 @@ TEST(WspEntry, AConnectionlessReplyReachesOnlyItsWaitingRequest) {
   });
 }
 
+// A Reply is told in the address texts of its destination's bearer type;
+// the types WSP cannot address end the request without telling anyone.
+TEST(WspEntry, AConnectionlessReplyIsToldInTheTextsOfItsBearer) {
+  struct Case {
+    ProtoNBA type;
+    const char* told;  // the address texts; nullptr: nobody is told
+  } kCases[] = {
+      {GSM_SMS_MSISDN, "+4916:+4917:9200>+4930:49152"},
+      {TETRA_SDS_MSISDN, "+4916:+4917:9200>+4930:49152"},
+      {GSM_GPRS_IPV4, "10.0.0.1:9200>127.0.0.1:49152"},
+      {TETRA_PACKET_IPV4, "10.0.0.1:9200>127.0.0.1:49152"},
+      {ANY_ANY_IPV6, nullptr},
+      {GSM_USSD_SERVICECODE, nullptr},
+      {TETRA_SDS_IDSI, nullptr},
+      {ANY_CSD_IPV4, nullptr},
+      {ANY_SMS_MSISDN, nullptr},
+  };
+  RunEntries([&] {
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(static_cast<int>(k.type));
+      gEnCless.clear();
+      CLessTransactionState& c = cLessTransactionState[0];
+      c.state = 1;
+      c.transactionId = 0x21;
+      c.timerId = -1;
+      c.pResultInd = EnOnClessResult;
+      Socket server = {}, client = {};
+      server.type = client.type = k.type;
+      server.port = 9200;
+      client.port = 49152;
+      if (WapIsMsisdnBearer(k.type)) {
+        std::strcpy(reinterpret_cast<char*>(server.address.msisdn), "+4916:+4917");
+        std::strcpy(reinterpret_cast<char*>(client.address.msisdn), "+4930");
+      } else {
+        server.address.ipv4 = 0x0A000001;
+        client.address.ipv4 = 0x7F000001;
+      }
+      const std::vector<UINT8> reply = {0x21, 0x04, 0x20, 0x01, 0x83, 'o', 'k'};
+      WspTUnitdataInd(server, client, EnHeap(reply), 7, FALSE);
+      EXPECT_EQ(c.state, 0) << "the request has its answer";
+      if (k.told == nullptr) {
+        EXPECT_TRUE(gEnCless.empty());
+        continue;
+      }
+      ASSERT_EQ(gEnCless.size(), 1u);
+      EXPECT_EQ(gEnCless[0].substr(0, gEnCless[0].find('|')), k.told);
+    }
+  });
+}
+
 TEST(WspEntry, RoutesAndAFirstSegmentTooShortForItsHeaders) {
   RunEntries([] {
     EXPECT_EQ(WspLFindUpwardRoute(9201, 0x04), 0x08u);
