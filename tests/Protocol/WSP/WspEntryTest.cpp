@@ -360,14 +360,20 @@ WspResult EnOnClessResult(char* source, char* dest, UINT8, UINT8 tid, UINT8 stat
   return WSP_RESULT_NO_ERROR;
 }
 
+// Connectionless entry i waiting for the Reply to tid 0x21; nothing told yet.
+CLessTransactionState& EnWaitingRequest(int i) {
+  gEnCless.clear();
+  CLessTransactionState& c = cLessTransactionState[i];
+  c.state = 1;
+  c.transactionId = 0x21;
+  c.timerId = -1;
+  c.pResultInd = EnOnClessResult;
+  return c;
+}
+
 TEST(WspEntry, AConnectionlessReplyReachesOnlyItsWaitingRequest) {
   RunEntries([] {
-    gEnCless.clear();
-    CLessTransactionState& c = cLessTransactionState[1];
-    c.state = 1;
-    c.transactionId = 0x21;
-    c.timerId = -1;
-    c.pResultInd = EnOnClessResult;
+    CLessTransactionState& c = EnWaitingRequest(1);
     const std::vector<UINT8> reply = {0x22, 0x04, 0x20, 0x01, 0x83, 'o', 'k'};
     WspTUnitdataInd(kServer, kClient, EnHeap(reply), 7, FALSE);
     EXPECT_TRUE(gEnCless.empty()) << "tid 0x22 waits nowhere";
@@ -405,12 +411,7 @@ TEST(WspEntry, AConnectionlessReplyIsToldInTheTextsOfItsBearer) {
   RunEntries([&] {
     for (const Case& k : kCases) {
       SCOPED_TRACE(static_cast<int>(k.type));
-      gEnCless.clear();
-      CLessTransactionState& c = cLessTransactionState[0];
-      c.state = 1;
-      c.transactionId = 0x21;
-      c.timerId = -1;
-      c.pResultInd = EnOnClessResult;
+      CLessTransactionState& c = EnWaitingRequest(0);
       Socket server = {}, client = {};
       server.type = client.type = k.type;
       server.port = 9200;
