@@ -799,17 +799,20 @@ BOOL Backup(char** pObject, BOOL sim) {
     if (OwnCardEmpty(r)) CtCopy(r->szDisplayName, 151, "No My NameCard");
     ok = __CtOneRecord2OneVTree(r, &first);
     last = first;
-    trees = ok ? 1 : 0;
+    if (ok) SysDebugPrintf(CT_CODE, "%s: Total %d convert into VTree  \n", fn, ++trees);
   }
   for (int i = 0; ok && i < CT_RECORD_CNT_MAX && trees < kBackupMax; i++) {
     if (used[i] == 0) continue;
+    // An index without a record (deleted since the fill) has no card.
     if (!_CtDbCtGetRecord(i, sim ? CT_RECORD_TYPE_ADN : CT_RECORD_TYPE_PHONE, r)) continue;
+    // A card that cannot be built fails the backup: a text without it would
+    // be taken for the whole phonebook.
     VTree* t = nullptr;
-    if (!__CtOneRecord2OneVTree(r, &t)) continue;
+    ok = __CtOneRecord2OneVTree(r, &t);
+    if (!ok) break;
     last->pNext = t;
     last = t;
-    trees++;
-    SysDebugPrintf(CT_CODE, "%s: Total %d convert into VTree  \n", fn, trees);
+    SysDebugPrintf(CT_CODE, "%s: Total %d convert into VTree  \n", fn, ++trees);
   }
   if (ok) {
     *pObject = VCardEncode(first);

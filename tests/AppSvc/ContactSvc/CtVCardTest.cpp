@@ -5,13 +5,17 @@
 // vCard file and the own card's mirror.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CtInternal.h"
 #include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "FmTestFiles.h"
+#include "MemTestHooks.h"
 #include "vcard/VTypes.h"
 
 using namespace cttest;
@@ -307,6 +311,80 @@ TEST(CtVCard, OwnCardWriteKeepsThePictureOutOfTheMirror) {
     EXPECT_STREQ("", back.szImage);
     EXPECT_NE(std::string::npos, fmfiles::ReadFile("/Registry/CtSet.ini").find("\nimage=\n"))
         << "stored again without the picture";
+  });
+}
+
+// The card of a contact in a backup text: its FN line.
+std::string FnLine(const char* name) {
+  return std::string("FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + name + "\r\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST(CtVCard, BackupHoldsAtMostThreeHundredCardsAndCountsEveryTree) {
+  RunCt([]() {
+    std::vector<std::pair<int, std::string>> byIndex;
+    for (int i = 0; i < 500; i++) {
+      char name[8];
+      std::snprintf(name, sizeof name, "C%03d", i);
+      CtRecord r = Phone(name, {"0100"});
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)) << name);
+      byIndex.emplace_back(r.index, name);
+    }
+    std::sort(byIndex.begin(), byIndex.end());
+    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    char* text = nullptr;
+    TASK_ASSERT(ASSERT_TRUE(CtConvertAllRecordToBackupVcardPhone(&text)));
+    const std::string backup(text);
+    CtFreeVcard(text);
+    EXPECT_EQ(300u, Count(backup, "BEGIN:VCARD"));
+    EXPECT_EQ(0u, backup.find("BEGIN:VCARD\r\nVERSION:2.1\r\n" + FnLine("No=20My=20NameCard")));
+    // The own card and the contacts of the 299 lowest indexes.
+    for (size_t k = 0; k < byIndex.size(); k++)
+      EXPECT_EQ(k < 299, backup.find(FnLine(byIndex[k].second.c_str())) != std::string::npos)
+          << byIndex[k].second << " at index " << byIndex[k].first;
+    // One count after every tree, the own card's first.
+    std::vector<std::string> totals;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_CTSVC))
+      if (l.message.rfind("CtConvertAllRecordToBackupVcardPhone: Total ", 0) == 0)
+        totals.push_back(l.message);
+    TASK_ASSERT(ASSERT_EQ(300u, totals.size()));
+    EXPECT_EQ("CtConvertAllRecordToBackupVcardPhone: Total 1 convert into VTree  \n", totals[0]);
+    EXPECT_EQ("CtConvertAllRecordToBackupVcardPhone: Total 300 convert into VTree  \n",
+              totals[299]);
+  });
+}
+
+TEST(CtVCard, BackupWithACardThatCannotBeBuiltGivesNoText) {
+  RunCt([]() {
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+      CtRecord r = Phone(name, {"0100"});
+      TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)) << name);
+    }
+    // Every allocation of the run failing in turn: the backup either holds
+    // every card or fails without a text.
+    for (int n = 1;; n++) {
+      char* text = nullptr;
+      MemTestFailAllocation(n);
+      const BOOL ok = CtConvertAllRecordToBackupVcardPhone(&text);
+      const bool failed = MemTestPendingFailure() == 0;
+      MemTestFailAllocation(0);
+      if (ok) {
+        TASK_ASSERT(ASSERT_NE(nullptr, text));
+        EXPECT_EQ(4u, Count(text, "BEGIN:VCARD")) << "allocation " << n;
+        CtFreeVcard(text);
+      } else {
+        EXPECT_EQ(nullptr, text) << "allocation " << n;
+      }
+      if (!failed) break;
+      TASK_ASSERT(ASSERT_LT(n, 10000));
+    }
   });
 }
 
