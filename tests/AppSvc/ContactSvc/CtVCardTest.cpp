@@ -234,6 +234,32 @@ TEST(CtVCard, BackupRestoreAndTheOneCardFileTest) {
   });
 }
 
+TEST(CtVCard, OneCardFileTestBySizeAndContent) {
+  // A card of the given size in bytes, its note padded to fit.
+  auto card = [](size_t size) {
+    const std::string head = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nNOTE:",
+                      tail = "\r\nEND:VCARD\r\n";
+    return head + std::string(size - head.size() - tail.size(), 'n') + tail;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    BOOL valid;
+  } kCases[] = {
+      {"empty", "", FALSE},
+      {"no vCard", "hello\r\n", FALSE},
+      {"one card of 4799 bytes", card(4799), TRUE},
+      {"one card of 4800 bytes", card(4800), FALSE},
+  };
+  RunCt([&]() {
+    for (const auto& c : kCases) {
+      TASK_ASSERT(ASSERT_TRUE(WriteBytes("/User/case.vcf", c.bytes)) << c.what);
+      EXPECT_EQ(c.valid, CtIsVcfToDetailValid("/User/case.vcf")) << c.what;
+    }
+    EXPECT_FALSE(CtIsVcfToDetailValid("/User/none.vcf")) << "no such file";
+  });
+}
+
 TEST(CtVCard, ContactFileNameIsCleanedAndReplaced) {
   RunCt([]() {
     CtRecord r = Sample();
