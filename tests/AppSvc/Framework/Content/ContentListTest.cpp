@@ -73,6 +73,25 @@ TEST(ContentList, ShortLastBlockAndReadsPastTheEnd) {
   });
 }
 
+// A window the handler cannot read (its rows went without a notice) is
+// not kept: the read fails, and the next read of it asks again.
+TEST(ContentList, AWindowTheHandlerCannotReadIsNotCached) {
+  RunContent([]() {
+    Mem().Fill(10);
+    IContentList* l = MakeList();
+    TASK_ASSERT(ASSERT_NE(nullptr, l));
+    EXPECT_EQ(10, l->GetCount());
+    EXPECT_EQ(1, IdAt(l, 0));
+    Mem().rows.resize(3);
+    EXPECT_EQ(-1, IdAt(l, 7));
+    EXPECT_EQ(-1, IdAt(l, 8));
+    EXPECT_EQ((std::vector<int>{0, 5, 5}), Mem().readStarts);
+    EXPECT_EQ(1, IdAt(l, 0));
+    EXPECT_EQ(3, Mem().reads);
+    l->Destroy();
+  });
+}
+
 TEST(ContentList, ChangesRefreshTheCacheAndReachObserversOnlyWhenTheyConcernTheList) {
   RunContent([]() {
     Mem().Fill(9);  // scores 1 2 0 1 2 0 1 2 0
