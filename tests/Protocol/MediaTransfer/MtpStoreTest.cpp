@@ -426,6 +426,12 @@ TEST(MtpStore, TreeSizeFreeSpaceAndAReadOnlyStorage) {
     EXPECT_EQ(0u, copyObjectMtpStore(&Phone(), &Phone(), ten, dst, FALSE));
     EXPECT_FALSE(Exists("/Media/Dst/ten.bin"));
     EXPECT_EQ(5u, Phone().StorageInfo.FreeSpaceInBytes);
+    // Room for the data but not for its record: the copied file goes again.
+    Phone().StorageInfo.FreeSpaceInBytes = 110;
+    EXPECT_EQ(0u, copyObjectMtpStore(&Phone(), &Phone(), ten, dst, FALSE));
+    EXPECT_FALSE(Exists("/Media/Dst/ten.bin"));
+    EXPECT_EQ(0u, HandleOf("/Media/Dst/ten.bin"));
+    EXPECT_EQ(110u, Phone().StorageInfo.FreeSpaceInBytes);
     Phone().StorageInfo.FreeSpaceInBytes = free;
     Phone().StorageInfo.AccessCapability = 1;
     EXPECT_EQ(PTP_RESPONSECODE_STOREWRITEPROTECTED,

@@ -391,7 +391,19 @@ UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* p
   MtpObject* o = folderObject
                      ? addFolderMtpStore(pDstStore, parent, dst, name, &e, handle)
                      : addFileMtpStore(pDstStore, parent, dst, name, e.fileSize, &e, handle);
-  if (o == nullptr) return 0;
+  if (o == nullptr) {
+    // No record for the copy (the store has no room for it after all):
+    // what was made for it goes again, so nothing stays that no record
+    // names.
+    SysDebugPrintf(MTP_CODE, "copyObjectMtpStore : no record for the copy, undone [%s]\n", dst);
+    if (folderObject) {
+      if (iDeleteDirectory(dst, CHAR_TYPE) == 0) MtpFsMxSvcSyncDeleteDir(dst);
+    } else if (iFdelete(dst, CHAR_TYPE)) {
+      MtpFsMxSvcSyncDeleteFile(dst);
+    }
+    MtpDBCheckAndDeleteByFullpath(dst);
+    return 0;
+  }
   o->pObjectInfo->ObjectFormat = pObject->pObjectInfo->ObjectFormat;
   if (folderObject) {
     MtpObject* srcFolder = getObjectMtpStore(pSrcStore, srcHandle);
