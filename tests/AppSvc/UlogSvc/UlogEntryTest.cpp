@@ -140,6 +140,77 @@ TEST(UlogEntry, TextSettersRefuseNullAndLeaveTooLongTextsEmpty) {
   });
 }
 
+// A content row of the log tables read into each kind: every column to its
+// field, the kind's own columns only into its own entry, and the last
+// duplicate unique id (no column) left as it was.
+TEST(UlogEntry, ContentRowColumnsGoToTheirFields) {
+  RunUlog([]() {
+    const char* cols[ULOG_DB_CNT_MAX] = {
+        "3",   "4",   "5",      "1",  "6",  "7",  "4000000000", "9",  "10",    "11", "2", "1",
+        "1",   "6",   "-1",     "-1", "12", "13", "2",          "1",  "sip:a", "b",  "n", "Nm",
+        "F L", "L F", "/p.jpg", "1",  "1",  "x",  "64",         "15", "Ann",   "a@b"};
+    CContent row;
+    for (int c = 0; c < ULOG_DB_CNT_MAX; c++) row.AddFieldData(kUlogRowLayout[c], cols[c]);
+    CUlogCallLog call;
+    call.SetDuplLogLastUniqueID(99);
+    call = row;
+    CUlogMsgLog msg(row);
+    for (const CUlog* e : {static_cast<const CUlog*>(&call), static_cast<const CUlog*>(&msg)}) {
+      SCOPED_TRACE(e->GetLogClass());
+      EXPECT_EQ(3, e->GetUniqueID());
+      EXPECT_EQ(4, e->GetSortIndex());
+      EXPECT_EQ(5, e->GetPersonID());
+      EXPECT_EQ(6, e->GetHandle());
+      EXPECT_EQ(7, e->GetParentID());
+      EXPECT_EQ(4000000000u, e->GetStartTime());
+      EXPECT_EQ(9u, e->GetEndTime());
+      EXPECT_EQ(10u, e->GetWiFiTotalTime());
+      EXPECT_EQ(11u, e->GetGsmTotalTime());
+      EXPECT_EQ(2, e->GetLogType());
+      EXPECT_EQ(1, e->GetLineType());
+      EXPECT_EQ(6, e->GetPhoneType());
+      EXPECT_EQ(-1, e->GetStorageType());
+      EXPECT_EQ(-1, e->GetCallCost());
+      EXPECT_EQ(12, e->GetCtIndex());
+      EXPECT_EQ(13, e->GetDuplLogCount());
+      EXPECT_STREQ("b", e->GetBasicNumber());
+      EXPECT_STREQ("n", e->GetNumber());
+      EXPECT_STREQ("Nm", e->GetDisplayName());
+      EXPECT_STREQ("F L", e->GetFirstLastName());
+      EXPECT_STREQ("L F", e->GetLastFirstName());
+      EXPECT_STREQ("/p.jpg", e->GetCallerIdPath());
+      EXPECT_STREQ("a@b", e->GetEmailAddress());
+      EXPECT_TRUE(e->IsToolBarOn());
+      EXPECT_TRUE(e->IsTemporary());
+    }
+    EXPECT_EQ(99, call.GetDuplLogLastUniqueID());
+    EXPECT_EQ(-1, msg.GetDuplLogLastUniqueID());
+    EXPECT_TRUE(call.IsCnapLog());
+    EXPECT_EQ(1, call.GetCallType());
+    EXPECT_EQ(TAPI_ADDRESS_TYPE_URL, call.Get2StageDialingInfo()->vt2StageType);
+    EXPECT_TRUE(call.IsVideoShareLog());
+    EXPECT_STREQ("sip:a", call.Get2StageDialingInfo()->aliasAddress);
+    EXPECT_EQ(64, msg.GetMsgLogType());
+    EXPECT_EQ(15, msg.GetMsgLogID());
+    EXPECT_STREQ("Ann", msg.GetEmailDisplayName());
+    EXPECT_TRUE(msg.IsEmailBased());
+  });
+}
+
+// Enumerations are signed bytes, the second-stage address type among them:
+// a type of -1 reads back as -1, in the entry and in its record.
+TEST(UlogEntry, SecondStageTypeIsASignedByte) {
+  RunUlog([]() {
+    CUlogCallLog e;
+    e.Set2StageType(-1);
+    EXPECT_EQ(-1, (int)e.Get2StageDialingInfo()->vt2StageType);
+    UlogInfo info;
+    e.Convert2UlogInfo(info);
+    EXPECT_EQ(-1, (int)info.vt2StageInfo.vt2StageType);
+    EXPECT_EQ(-1, (int)CUlogCallLog(info).Get2StageDialingInfo()->vt2StageType);
+  });
+}
+
 TEST(UlogGenerator, LogTypeDecidesTheKindAndOthersAreRefused) {
   RunUlog([]() {
     CUlogSvcGenerator gen;

@@ -162,7 +162,7 @@ class CUlogCallFields {
   int GetCallType() const { return m_iCallType; }
   void SetCallType(int v) { m_iCallType = (INT8)v; }
   const TapiVT2StageDialingInfo* Get2StageDialingInfo() const { return &m_vt2Stage; }
-  void Set2StageType(int v) { m_vt2Stage.vt2StageType = (UINT8)v; }
+  void Set2StageType(int v) { m_vt2Stage.vt2StageType = (INT8)v; }
   void Set2StageAliasAddress(const char* pszAliasAddress);
   void Set2StageDialingInfo(const TapiVT2StageDialingInfo& info) { m_vt2Stage = info; }
 

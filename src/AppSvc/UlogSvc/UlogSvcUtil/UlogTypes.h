@@ -67,7 +67,7 @@ enum UlogStorageType : INT8 {
   ULOG_STORAGE_CNT_MAX = 4,
 };
 // The telephony service's second-stage address kinds of a video call.
-enum TapiVT2StageAddressType : UINT8 {
+enum TapiVT2StageAddressType : INT8 {
   TAPI_ADDRESS_TYPE_MIN = 0,
   TAPI_ADDRESS_TYPE_EMAIL = 1,
   TAPI_ADDRESS_TYPE_URL = 2,
@@ -100,7 +100,7 @@ constexpr int ULOG_DUPL_MAX = 30;      // history entries per condensed entry
 
 // The telephony service's record of a video call's second-stage address.
 struct TapiVT2StageDialingInfo {
-  UINT8 vt2StageType;  // TapiVT2StageAddressType
+  INT8 vt2StageType;  // TapiVT2StageAddressType
   char aliasAddress[ULOG_ALIAS_SIZE];
   char szReserved[ULOG_ALIAS_SIZE];
 };
