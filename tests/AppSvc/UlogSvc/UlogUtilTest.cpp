@@ -164,6 +164,10 @@ TEST(UlogUtil, CallCostTexts) {
         {ULOG_CCF_COST_CURRENCY, 2, 3, 0, 0, "", 0, "6"},
         {ULOG_CCF_CURRENCY_COST, 2, 3, 0, 0, "GBP", 3, "GBP 6"},
         {ULOG_CCF_COST_CURRENCY | kNoCost, 0, 3, 0, 0, "GBP", 3, ""},
+        // A cost of 0.004: its text reads as zero, the cost itself is not.
+        {ULOG_CCF_COST | kNoCost, 1, 4, 1, 3, "GBP", 3, ""},
+        {ULOG_CCF_COST_CURRENCY | kNoCost, 1, 4, 1, 3, "GBP", 3, "0 GBP"},
+        {ULOG_CCF_CURRENCY_COST | kNoCost, 1, 4, 1, 3, "GBP", 3, "GBP 0"},
         {ULOG_CCF_CURRENCY_COST | kNoCur, 2, 3, 0, 0, "", 0, ""},
         {ULOG_CCF_COST_CURRENCY | kNoCur, 2, 3, 0, 0, "USD", 3, "6 USD"},
     };

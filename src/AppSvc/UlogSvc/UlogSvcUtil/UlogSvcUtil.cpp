@@ -327,7 +327,9 @@ BOOL CUlogSvcUtil::MakeCallCostFormat(int format, UINT32 units, int eppu, int ex
   char code[SIM_CURRENCY_CODE_LEN_MAX + 1] = "";
   std::memcpy(code, pszCurrencyCode, (size_t)len);
   WmConvert2PCode(plain, sizeof plain, code);
-  const bool zero = AcAtof(text) == 0.0;
+  // The plain cost format drops a cost whose text reads as zero; the formats
+  // with a currency drop only a cost that is zero (0.004 shows as "0 GBP").
+  const bool zeroText = AcAtof(text) == 0.0, zero = dMaxCost == 0.0;
   switch (format) {
     case ULOG_CCF_COST:
       Join(pmszBuf, cost, kNone);
@@ -345,7 +347,7 @@ BOOL CUlogSvcUtil::MakeCallCostFormat(int format, UINT32 units, int eppu, int ex
       Join(pmszBuf, len == 0 ? kNone : plain, cost);
       break;
     case ULOG_CCF_COST | (int)ULOG_CCF_IF_NO_COST_THEN_NULL:
-      Join(pmszBuf, zero ? kNone : cost, kNone);
+      Join(pmszBuf, zeroText ? kNone : cost, kNone);
       break;
     case ULOG_CCF_COST_CURRENCY | (int)ULOG_CCF_IF_NO_COST_THEN_NULL:
       if (zero) SysDebugPrintf(ULOG_DBG, "MakeCallCostFormat: cost value is zero\n");
