@@ -255,6 +255,15 @@ BOOL __SocketSecureSetSockOpt(HSocket h, int level, int optName, const void* pOp
 
 BOOL __SocketSecureGetSockOpt(HSocket h, int level, int optName, void* pOptVal, int* pOptLen) {
   if (level != SOCKET_SOL_SOCKET) return FALSE;
+  // As for setting: an option the secure entry does not read is refused
+  // before its buffer is looked at, so it leaves no last error.
+  if (optName != SOCKET_SO_SSLVERSION && optName != SOCKET_SO_SSLCIPHERSUITEID &&
+      optName != SOCKET_SO_SSLCERTID)
+    return FALSE;
+  if (pOptVal == NULL || pOptLen == NULL || *pOptLen <= 0) {
+    __SocketSetError(SOCKERR_INVALID_PARAM);
+    return FALSE;
+  }
   const SocketSslExInfo& x = gSocketSslExInfo[h];
   switch (optName) {
     case SOCKET_SO_SSLVERSION:

@@ -584,13 +584,13 @@ BOOL SocketGetSockOpt(HSocket h, int level, int optName, void* pOptVal, int* pOp
   if (!__SocketCheckHandle(h) || !__SocketCheckUsed(h)) return FALSE;
   const SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) {
-    if (level != SOCKET_SOL_SOCKET && level != SOCKET_SOL_PROTO) return FALSE;
+    if (level == SOCKET_SOL_SOCKET)
+      return __SocketSecureGetSockOpt(h, level, optName, pOptVal, pOptLen);
+    if (level != SOCKET_SOL_PROTO) return FALSE;
     if (pOptVal == NULL || pOptLen == NULL || *pOptLen <= 0) {
       __SocketSetError(SOCKERR_INVALID_PARAM);
       return FALSE;
     }
-    if (level == SOCKET_SOL_SOCKET)
-      return __SocketSecureGetSockOpt(h, level, optName, pOptVal, pOptLen);
   }
   if (level == SOCKET_SOL_PROTO && optName == SOCKET_SO_PROTOBEARER) {
     if (pOptVal == NULL || pOptLen == NULL || *pOptLen < (int)sizeof(HProtocol)) {

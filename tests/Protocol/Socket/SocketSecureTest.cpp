@@ -70,7 +70,12 @@ TEST(SocketSecure, PairOfEntriesAndItsOptions) {
     UINT8 answer = 0;
     len = 1;
     EXPECT_FALSE(SocketGetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTVERIFY, &answer, &len));
+    EXPECT_FALSE(SocketGetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_RCVBUF, NULL, NULL));
+    EXPECT_FALSE(SocketGetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLCERTVERIFY, NULL, NULL));
     EXPECT_EQ(SysGetLastError(), 0u);
+    // A known option with no buffer is a bad argument.
+    EXPECT_FALSE(SocketGetSockOpt(h, SOCKET_SOL_SOCKET, SOCKET_SO_SSLVERSION, NULL, NULL));
+    EXPECT_EQ(SysGetLastError(), SocketErrorCode(SOCKERR_INVALID_PARAM));
 
     // Closing a pair that never connected frees both entries and the client.
     HSocket carrier = s.refSockDesc;
