@@ -208,7 +208,9 @@ void __ProtoSystemAccountFileDone(HReg h, BOOL bOwn);
 // ---- WLAN bearer ---------------------------------------------------------------------------
 // Stores the address set-up into the WLAN record (only the DHCP and auto-IP
 // flags when DHCP is on) and asks the WLAN device to connect the profile of
-// the context's bearer account; FALSE when the device refused.
+// the context's bearer account; FALSE when the device refused, and FALSE
+// with PROTO_ERROR_INVALID_CONTEXT (the record stored all the same) for an
+// index that names no context.
 BOOL __ProtoConnectWlan(int contextIndex, const ProtoIpcfgInfo& ipInfo);
 // Runs one PROTO_WLAN_EVENT in "ProtoMgr".
 void __ProtoHandleWlanEvent(const ProtoNetworkEvent& n);

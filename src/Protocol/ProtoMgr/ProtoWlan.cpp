@@ -105,6 +105,10 @@ BOOL __ProtoConnectWlan(int i, const ProtoIpcfgInfo& ipInfo) {
   } else {
     w = ipInfo;
   }
+  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
   DevWlanRegisterStatusCallback(__ProtoWlanStatusCallback);
   if (!DevWlanConnect((int)pProtoMgr->contextInfo[i].netInfo.hBearerAccount)) {
     SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoConnectWlan: the WLAN device refused profile %d\n",
@@ -116,14 +120,11 @@ BOOL __ProtoConnectWlan(int i, const ProtoIpcfgInfo& ipInfo) {
 
 BOOL ProtoStartWLAN(HProtocol hProtocol, const ProtoIpcfgInfo* pWlanInfo) {
   if (OutOfRange(hProtocol) || pWlanInfo == NULL) return FALSE;
-  int i = pProtoMgr->clientInfo[hProtocol].contextInfoIndex;
-  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
-    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
-    return FALSE;
-  }
+  // The record is taken before the client's context is looked for: a
+  // client without one still sets the addresses the next start uses.
   ProtoIpcfgInfo ipInfo = *pWlanInfo;
   if (ipInfo.bDhcpEnabled == TRUE) ipInfo.bAutoIPEnable = pProtoMgr->wlanIpInfo.bAutoIPEnable;
-  return __ProtoConnectWlan(i, ipInfo);
+  return __ProtoConnectWlan(pProtoMgr->clientInfo[hProtocol].contextInfoIndex, ipInfo);
 }
 
 BOOL ProtoStopWLAN(HProtocol) { return OemProtoStopWLAN(); }

@@ -93,6 +93,39 @@ TEST(ProtoWlan, BearerComesUpThroughDeviceAndPortAndEndsWithTheAddressRelease) {
   });
 }
 
+TEST(ProtoWlan, AnApplicationsStartTakesTheAddressRecordAndConnectsItsContext) {
+  RunBearer([] {
+    ProtoIpcfgInfo fixed;
+    std::memset(&fixed, 0, sizeof fixed);
+    fixed.localAddr = 0x0A000005;
+    fixed.dnsAddr1 = 0x0A000001;
+    EXPECT_FALSE(ProtoStartWLAN(-1, &fixed));
+    EXPECT_FALSE(ProtoStartWLAN(PROTO_CLIENT_COUNT_MAX, &fixed));
+    // A client without context: the record is stored, the device not asked.
+    wlandev::Reset();
+    wlandev::SetProfile(kProfile);
+    HProtocol idle = ProtoRegisterClient(PROTO_EVENT_CLASS_WLAN, RecordingCallback, "Idle");
+    EXPECT_FALSE(ProtoStartWLAN(idle, nullptr));
+    SysSetLastError(0);
+    EXPECT_FALSE(ProtoStartWLAN(idle, &fixed));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_INVALID_CONTEXT);
+    EXPECT_EQ(pProtoMgr->wlanIpInfo.localAddr, 0x0A000005u);
+    EXPECT_EQ(pProtoMgr->wlanIpInfo.dnsAddr1, 0x0A000001u);
+    EXPECT_EQ(wlandev::Connects(), 0);
+    // The WLAN client's own start: with DHCP on only the flag is taken.
+    HProtocol h = StartWlanClient();
+    ASSERT_EQ(wlandev::Connects(), 1);
+    ProtoIpcfgInfo dhcp = fixed;
+    dhcp.bDhcpEnabled = TRUE;
+    dhcp.localAddr = 0x0A000009;
+    EXPECT_TRUE(ProtoStartWLAN(h, &dhcp));
+    EXPECT_EQ(wlandev::Connects(), 2);
+    EXPECT_EQ(wlandev::LastConnectedProfile(), kProfile);
+    EXPECT_EQ(pProtoMgr->wlanIpInfo.bDhcpEnabled, TRUE);
+    EXPECT_NE(pProtoMgr->wlanIpInfo.localAddr, 0x0A000009u);
+  });
+}
+
 TEST(ProtoWlan, ConnectTheDeviceRefusesLeavesNothingStarted) {
   RunBearer([] {
     wlandev::Reset();  // no profile stored
