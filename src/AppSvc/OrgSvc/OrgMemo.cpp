@@ -399,8 +399,9 @@ int OrgUpdateHolidayRecord(int index, const OrgHoliday* pHolidayRecord) {
 }
 
 BOOL OrgDeleteHolidayRecord(int index) { return OrgStoreDelete(TH(), index); }
+// A failing DELETE of a holiday set leaves no trace.
 BOOL OrgDeleteHolidayRecordSet(int** ppIndexes, int count) {
-  return OrgStoreDeleteSet(TH(), ppIndexes, count);
+  return OrgStoreDeleteSet(TH(), ppIndexes, count, false);
 }
 BOOL OrgDeleteAllHolidayRecords() { return OrgStoreDropTable(TH(), "drop table %s"); }
 

@@ -491,7 +491,7 @@ BOOL OrgStoreBuildDeleteClause(const OrgStoreTable* t, int** indexes, int count,
   return TRUE;
 }
 
-BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
+BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count, bool traceFailure) {
   if (!REQUIRE(t != nullptr && indexes != nullptr && count > 0)) return FALSE;
   char clause[ORG_DELETE_CLAUSE_SIZE];
   if (!OrgStoreBuildDeleteClause(t, indexes, count, clause, sizeof clause)) return FALSE;
@@ -501,8 +501,10 @@ BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
   if (t->deleteAlarm != nullptr)
     for (int i = 0; i < count; i++) t->deleteAlarm(*indexes[i]);
   if (OrgQuery("delete from %s where %s", t->name, clause) == -1) {
-    SysDebugPrintf(ORG_DBG_FAIL, "OrgDelete%sRecordSet: delete where %s failed! (LastError %d) \n",
-                   t->family, clause, (int)SysGetLastError());
+    if (traceFailure)
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgDelete%sRecordSet: delete where %s failed! (LastError %d) \n", t->family,
+                     clause, (int)SysGetLastError());
     return FALSE;
   }
   for (int i = 0; i < count; i++) {
@@ -515,8 +517,8 @@ BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
   return tx.End();
 }
 
-BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
-  if (!OrgStoreDeleteSetRows(t, indexes, count)) return FALSE;
+BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count, bool traceFailure) {
+  if (!OrgStoreDeleteSetRows(t, indexes, count, traceFailure)) return FALSE;
   for (int i = 0; i < count; i++) OrgStoreNotify(t, ORG_CHANGE_DELETE, *indexes[i], nullptr);
   return TRUE;
 }

@@ -310,6 +310,33 @@ TEST(OrgHolidayRecords, MonthKeyLimitAndCallback) {
   });
 }
 
+TEST(OrgHolidayRecords, FailingSetDeleteKeepsRowsAndLeavesNoTrace) {
+  RunOrg([]() {
+    ShowOrgLines();
+    OrgHoliday h = Holiday("May Day", {2009, 5, 1, 0, 0, 0});
+    OrgMemo m = Memo("x", {2009, 5, 1, 9, 30, 0});
+    TASK_ASSERT(ASSERT_EQ(0, OrgAddHolidayRecord(&h)));
+    TASK_ASSERT(ASSERT_EQ(0, OrgAddMemoRecord(&m)));
+    // Rows that refuse to go: every DELETE of the two tables fails.
+    for (const char* table : {"OrgHolidayTable", "OrgMemoTable"}) {
+      std::string sql = std::string("create trigger Keep") + table + " before delete on " + table +
+                        " begin select raise(abort, 'kept'); end";
+      TASK_ASSERT(ASSERT_GE(Db2Query("%s", sql.c_str()), 0));
+    }
+    Db2Commit();
+    int zero = 0;
+    int* set[] = {&zero};
+    EXPECT_FALSE(OrgDeleteHolidayRecordSet(set, 1));
+    EXPECT_EQ(0, Lines("OrgDeleteHolidayRecordSet", MID_EXCEPTION));
+    EXPECT_EQ(1, OrgGetHolidayRecordCount());
+    // The memo family keeps the common trace with its clause.
+    EXPECT_FALSE(OrgDeleteMemoRecordSet(set, 1));
+    EXPECT_EQ(1,
+              Lines("OrgDeleteMemoRecordSet: delete where memo_index = 0 failed!", MID_EXCEPTION));
+    EXPECT_EQ(1, OrgGetMemoRecordCount());
+  });
+}
+
 TEST(OrgFamiliesFile, Sqlite3FindsEveryFamilysTableSound) {
   hosttools::TempDir dir("orgfamilies");
   std::string file = dir.Path("phonedb");

@@ -218,7 +218,9 @@ int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record,
 BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record,
                     const char* failLine = nullptr);
 BOOL OrgStoreDelete(const OrgStoreTable* t, int index);
-BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count);
+// A failing DELETE of the set is traced with its clause unless
+// traceFailure is false.
+BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count, bool traceFailure = true);
 BOOL OrgStoreDeleteAll(const OrgStoreTable* t);
 
 // The same steps without the notification, for families that report
@@ -239,7 +241,8 @@ BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int 
 BOOL OrgStoreDeleteAfter(const OrgStoreTable* t, int index, void (*onRowGone)(int index));
 // The set delete up to its commit: the alarms of every index (deleteAlarm),
 // the DELETE with the built clause, the serials.
-BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count);
+BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count,
+                           bool traceFailure = true);
 // Drops the table (dropFormat: "drop table %s" or the like) and its pool;
 // a missing table counts as dropped. FALSE when the drop or the pool's
 // destruction fails.
