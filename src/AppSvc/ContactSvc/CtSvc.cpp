@@ -476,7 +476,10 @@ char* PostalField(CtRecord* r, int a, int k) {
 
 }  // namespace
 
+// A missing record is refused before the settings file is loaded: the
+// store and the load read and fill it field by field.
 BOOL CtUpdateMyRecord(const CtRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
   HReg h = CtRegLoad(CT_SET_FILE, "CtUpdateMyRecord: RegLoad() Failed hReg=%d\n",
                      "CtReadMyRecord: errCode=%d\n");
   if (h == INVALID_HOBJ) return FALSE;
@@ -520,6 +523,7 @@ BOOL CtUpdateMyRecord(const CtRecord* pRecord) {
 }
 
 BOOL CtReadMyRecord(CtRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
   HReg h = CtRegLoad(CT_SET_FILE, "CtReadMyRecord: RegLoad() Failed hReg=%d\n",
                      "CtReadMyRecord: errCode=%d\n");
   if (h == INVALID_HOBJ) return FALSE;

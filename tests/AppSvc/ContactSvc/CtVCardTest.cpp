@@ -313,6 +313,28 @@ TEST(CtVCard, OwnCardKeepsItsMemoLinesAndMirrorFile) {
   });
 }
 
+// A missing record is refused by every store and read of the own card and
+// leaves the stored card and its mirror as they were.
+TEST(CtVCard, OwnCardRefusesAMissingRecord) {
+  RunCt([]() {
+    CtRecord me;
+    CtDbInitCtRecord(&me);
+    std::strcpy(me.szDisplayName, "Me");
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpUpdate(&me)));
+    const std::string mirror = fmfiles::ReadFile(CT_MY_VCARD_FILE);
+    EXPECT_FALSE(CtUpdateMyRecord(nullptr));
+    EXPECT_FALSE(CtReadMyRecord(nullptr));
+    EXPECT_FALSE(CtMDbAdpRead(nullptr));
+    EXPECT_FALSE(CtMDbAdpWrite(nullptr));
+    capture::ExpectReports(ASSERTION_REQUIRE, "pData");
+    EXPECT_FALSE(CtMDbAdpUpdate(nullptr));
+    CtRecord back;
+    TASK_ASSERT(ASSERT_TRUE(CtMDbAdpRead(&back)));
+    EXPECT_STREQ("Me", back.szDisplayName);
+    EXPECT_EQ(mirror, fmfiles::ReadFile(CT_MY_VCARD_FILE));
+  });
+}
+
 // The write of the own card keeps its picture in the stored card only:
 // the caller's copy loses it before the conversion, the mirror never has
 // it. A picture whose file has gone is dropped at the next read.
