@@ -79,3 +79,30 @@ TEST(Db2StmtTypes, ColumnsGiveTheirCodesAndEveryParameterCodeIsTaken) {
   });
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
+
+// A bound statement's text has the callers' format buffer, as a query's
+// has: one byte too long it is refused whole (no handle taken), never cut
+// and prepared as other SQL.
+TEST(Db2StmtTypes, StatementTextBeyondTheFormatBufferIsRefused) {
+  KnStopReason why = RunDb({}, [] {
+    TASK_ASSERT(ASSERT_TRUE(Db2Dispatch(0, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_GE(Db2QueryEx("create table t(a int)"), 0));
+    // Cut at the buffer's end the text would delete every row; whole it
+    // deletes those equal to the bound value.
+    std::string text(DB2_QUERY_SIZE, ' ');
+    const std::string head = "delete from t";
+    text.replace(0, head.size(), head);
+    const std::string tail = "where a = ?";
+    text.replace(text.size() - tail.size(), tail.size(), tail);
+    SysSetLastError(0);
+    EXPECT_EQ(-1, Db2StmtCreate("%s", text.c_str()));
+    EXPECT_EQ(Db2LastErrorOf(DBKIT_ERR_TOOLONG), SysGetLastError());
+    text.erase(head.size(), 1);  // one byte shorter: it fits
+    hDb2Stmt h = Db2StmtCreate("%s", text.c_str());
+    EXPECT_EQ(0, h);  // the first handle: the refused text took none
+    EXPECT_EQ(1, Db2StmtGetParamCount(h));
+    Db2StmtDestroy(h);
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DbKitInternal.h"
+#include "SysBase.h"
 #include "dbkit/Db2Sql.h"
 #include "dbkit/DbKitRecord.h"
 
@@ -76,14 +77,17 @@ int FillSerial(const std::string& t, int lo, int hi) {
 
 hDb2Stmt Db2StmtCreate(const char* format, ...) {
   if (format == nullptr) return -1;
-  char* text = new char[DB2_QUERY_TEXT_MAX];
+  char* text = new char[DB2_QUERY_SIZE];
   va_list ap;
   va_start(ap, format);
-  int n = std::vsnprintf(text, DB2_QUERY_TEXT_MAX, format, ap);
+  int n = std::vsnprintf(text, DB2_QUERY_SIZE, format, ap);
   va_end(ap);
   hDb2Stmt h = -1;
   iSQL* db = Db2GetHandle();
-  if (n >= 0 && n < DB2_QUERY_TEXT_MAX && db != nullptr) {
+  // The callers' format buffer, as for Db2QueryEx: a longer text is
+  // refused whole, never cut and prepared.
+  if (n < 0 || n >= DB2_QUERY_SIZE) SysSetLastError(Db2LastErrorOf(DBKIT_ERR_TOOLONG));
+  if (n >= 0 && n < DB2_QUERY_SIZE && db != nullptr) {
     for (int k = 0; k < DB2_STMT_MAX; k++)
       if (gStmts[k].st == nullptr) {
         int err = 0;

@@ -110,10 +110,12 @@ int Db2FTSIndexing(void* pConnection, int bFull);
 
 // A bound statement of the calling task's connection: a handle 0 to
 // DB2_STMT_MAX - 1, -1 for failure. Made from a format with "?" for the
-// bound values; Db2StmtGetBindParamFields gives one Db2Bind per "?" (the
-// caller fills the buffer, *pLength (0: to the terminator) and *pIsNull,
-// and may set bufferType, see Db2SqlDataType), Db2StmtGetBindResFields one
-// per result column (filled by Db2StmtGetNextRow).
+// bound values, which may produce at most DB2_QUERY_SIZE - 1 bytes (a
+// longer text is refused, never cut); Db2StmtGetBindParamFields gives one
+// Db2Bind per "?" (the caller fills the buffer, *pLength (0: to the
+// terminator) and *pIsNull, and may set bufferType, see Db2SqlDataType),
+// Db2StmtGetBindResFields one per result column (filled by
+// Db2StmtGetNextRow).
 typedef int hDb2Stmt;
 typedef iSQL_BIND Db2Bind;
 // Type codes of a bound value (Db2Bind::bufferType); the kit's buffer kinds
