@@ -77,6 +77,23 @@ TEST(UlogAccount, CallTimeByTypeAndLineAndTheLastCall) {
     EXPECT_EQ(0u, UlogGetTotalCallTime(ULOG_LOG_ORIGINATED, ULOG_CALL_VOICE, ULOG_LINE_1));
     capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "iLineType (-1)");
     EXPECT_EQ(0u, UlogGetTotalCallTime(ULOG_LOG_ORIGINATED, ULOG_CALL_VOICE, ULOG_LINE_NONE));
+    // A log type without totals is never expected; one beyond the log
+    // types is refused as such. Neither reads nor resets a total.
+    struct Bad {
+      int logType;
+      Assertion kind;
+      const char* text;
+    };
+    const Bad bad[] = {{ULOG_LOG_MISSED, ASSERTION_NEVER_GET_HERE, "iLogType (2)"},
+                       {ULOG_LOG_RECEIVED_MSG, ASSERTION_NEVER_GET_HERE, "iLogType (4)"},
+                       {ULOG_LOG_TYPE_CNT_MAX, ASSERTION_REQUIRE, "_UlogIsValidLog(iLogType)"},
+                       {-1, ASSERTION_REQUIRE, "_UlogIsValidLog(iLogType)"}};
+    for (const Bad& b : bad) {
+      capture::ExpectReports(b.kind, b.text);
+      capture::ExpectReports(b.kind, b.text);
+      EXPECT_EQ(0u, UlogGetTotalCallTime((UlogLogType)b.logType, ULOG_CALL_VOICE, ULOG_LINE_1));
+      EXPECT_FALSE(UlogResetTotalCallTime((UlogLogType)b.logType, ULOG_CALL_VOICE, ULOG_LINE_1));
+    }
   });
 }
 

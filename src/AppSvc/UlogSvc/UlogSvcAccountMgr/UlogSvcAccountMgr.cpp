@@ -176,6 +176,7 @@ ULOG_WRITE_LAST_(WriteLastCallTime, LAST_CALL)
 
 UINT32* CUlogSvcAccountMgr::Slot(UlogLogType logType, UlogCallType callType,
                                  UlogLineType lineType) {
+  if (!REQUIRE_TEXT(_UlogIsValidLog(logType), "_UlogIsValidLog(iLogType)")) return nullptr;
   UlogTotalCallTime* t = logType == ULOG_LOG_ORIGINATED   ? &m_orgTotal
                          : logType == ULOG_LOG_TERMINATED ? &m_rcvTotal
                                                           : nullptr;
