@@ -4,6 +4,7 @@
 // address, and picture changes reach the entries.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "UlogTestEnv.h"
 
@@ -66,6 +67,37 @@ TEST(UlogContactSync, PictureChangesReachTheEntries) {
     std::strcpy(before.szImage, "/User/new.jpg");
     CUlogSvcContactSync::ContactSync(&before, &after, CT_MANIPULATE_UPDATE_CALLER_ID);
     EXPECT_EQ("\n", Rows("select callerid from UlogDistinctDbTable"));
+  });
+}
+
+// The contact's record and number types as the log stores them; 255 (read
+// back as -1 from the 8-bit fields) stands for a kind the log has none of.
+TEST(UlogContactSync, RecordAndNumberTypesMapToTheLogsOwn) {
+  RunUlog([]() {
+    const std::pair<int, int> storage[] = {{CT_RECORD_TYPE_PHONE, ULOG_STORAGE_PHONE},
+                                           {CT_RECORD_TYPE_ADN, ULOG_STORAGE_ADN},
+                                           {CT_RECORD_TYPE_SDN, ULOG_STORAGE_SDN},
+                                           {CT_RECORD_TYPE_FDN, ULOG_STORAGE_FDN},
+                                           {CT_RECORD_TYPE_MSISDN, -1},
+                                           {CT_RECORD_TYPE_NONE, -1}};
+    for (const auto& [ct, log] : storage)
+      EXPECT_EQ(log, (int)CUlogSvcContactSync::__GetStorageType((CtRecordType)ct)) << ct;
+    const std::pair<int, int> phone[] = {
+        {CT_PHONE_MOBILE_PRIVATE, ULOG_PHONE_MOBILE_PRIVATE},
+        {CT_PHONE_MOBILE_BUSINESS, ULOG_PHONE_MOBILE_BUSINESS},
+        {CT_PHONE_FIXEDLINE_PRIVATE, ULOG_PHONE_FIXED_LINE_PRIVATE},
+        {CT_PHONE_FIXEDLINE_BUSINESS, ULOG_PHONE_FIXED_LINE_BUSINESS},
+        {CT_PHONE_FAX, ULOG_PHONE_FAX},
+        {CT_PHONE_ETC, ULOG_PHONE_ETC},
+        {CT_PHONE_VIDEO_CALL, ULOG_PHONE_VIDEO_CALL},
+        {CT_PHONE_DTMF, ULOG_PHONE_MOBILE_PRIVATE},
+        {CT_PHONE_SIM, ULOG_PHONE_SIM},
+        {CT_PHONE_FDN, ULOG_PHONE_UNREG},
+        {10, -1},
+        {40, -1},
+        {CT_PHONE_INVALID, ULOG_PHONE_MOBILE_PRIVATE}};
+    for (const auto& [ct, log] : phone)
+      EXPECT_EQ(log, (int)CUlogSvcContactSync::__GetPhoneType((CtPhoneType)ct)) << ct;
   });
 }
 
