@@ -145,6 +145,33 @@ TEST(OemPhsPort, BatteryReportsWhileChargingNeverPowerOff) {
   EXPECT_EQ((Strings{Code(BATTERY_LEVEL_CHANGED, 40), Code(BATTERY_LEVEL_CHANGED, 85)}), levels);
 }
 
+// The charger's charging state: a delayed charge turns charging off, a
+// restart turns it on again, a start only logs.
+TEST(OemPhsPort, ChargingDelayAndRestartSwitchTheChargerState) {
+  devtest::NotifyTrace trace;
+  RunInKernel([&] {
+    BootPhoneStatus(&trace);
+    Detect(DEV_ID_TA, DEV_PLUG_IN);
+    DrainEvents();
+    trace.events.clear();
+    struct Row {
+      UINT8 indi;
+      Strings codes;
+    };
+    const Row rows[] = {
+        {BM_ChargingDelayed_INDI, {Code(EM_NOTIFY_TA_DISABLED)}},
+        {BM_ChargingStarted_INDI, {}},
+        {BM_ChargingRestart_INDI, {Code(EM_NOTIFY_TA_ENABLED)}},
+    };
+    for (const Row& row : rows) {
+      Battery(row.indi, 50);
+      DrainEvents();
+      EXPECT_EQ(row.codes, trace.Codes()) << "indication " << int(row.indi);
+      trace.events.clear();
+    }
+  });
+}
+
 TEST(OemPhsPort, EmptyBatteryWithoutChargerShutsDown) {
   devtest::NotifyTrace trace;
   RunInKernel([&] {
