@@ -1115,4 +1115,36 @@ TEST_F(Wlan, TestModeTransmitsAndCountsReceivedFrames) {
   });
 }
 
+// Receiving for a packet-error rate tunes the channel unless the factory
+// command already started the receiver on one, then starts the packet
+// engine's receiver for the fixed destination; the stops send commands 8
+// (receive) and 2 (transmit) to the same engine.
+TEST_F(Wlan, TestModeReceiverStartsOnItsChannelAndBothEnginesStop) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(OemWlanTmPowerOn()));
+    wlandrv::ClearTrace();
+    OemWlanTmConfigInfoType cfg = Tm(0, 0);
+    EXPECT_TRUE(OemWlanTmSetRxPerOn(&cfg));
+    EXPECT_EQ((Strings{"7"}), wlandrv::CallsOf("wlmChannelSet"));
+    // command 4, no delay, frames or length, sequence 0, then the addresses.
+    EXPECT_EQ("0400000000000000000000000000000000001122334455000000000000",
+              LastPktEng().substr(0, 58));
+    EXPECT_TRUE(OemWlanTmSetRxPerOff());
+    EXPECT_EQ("08000000", LastPktEng().substr(0, 8));
+    EXPECT_TRUE(OemWlanTmSetPacketTxOff());
+    EXPECT_EQ("02000000", LastPktEng().substr(0, 8));
+    EXPECT_TRUE(OemWlanTmSetContinuousTxOff());
+    EXPECT_EQ("02000000", LastPktEng().substr(0, 8));
+
+    wlandrv::ClearTrace();
+    WlanMfgRxStartFlag = 1;
+    EXPECT_TRUE(OemWlanTmSetRxPerOn(&cfg));
+    WlanMfgRxStartFlag = 0;
+    EXPECT_TRUE(wlandrv::CallsOf("wlmChannelSet").empty());
+    EXPECT_EQ("04000000", LastPktEng().substr(0, 8));
+    EXPECT_TRUE(OemWlanTmPowerOff());
+  });
+}
+
 }  // namespace
