@@ -121,13 +121,19 @@ TEST(OemPhsPort, HeadsetReportsReachTheSoundDriver) {
             ear);
 }
 
+// The phone status booted with a charger inserted, its broadcasts so far
+// dropped.
+void BootWithCharger(devtest::NotifyTrace* trace) {
+  BootPhoneStatus(trace);
+  Detect(DEV_ID_TA, DEV_PLUG_IN);
+  DrainEvents();
+  trace->events.clear();
+}
+
 TEST(OemPhsPort, BatteryReportsWhileChargingNeverPowerOff) {
   devtest::NotifyTrace trace;
   RunInKernel([&] {
-    BootPhoneStatus(&trace);
-    Detect(DEV_ID_TA, DEV_PLUG_IN);
-    DrainEvents();
-    trace.events.clear();
+    BootWithCharger(&trace);
     Battery(BM_ChargingStoped_INDI, 50);  // the charger flag stays
     EXPECT_TRUE(bOemPhsChargerInserted);
     Battery(BM_BatteryEmpty_INDI, 0);   // charging: nothing
@@ -150,10 +156,7 @@ TEST(OemPhsPort, BatteryReportsWhileChargingNeverPowerOff) {
 TEST(OemPhsPort, ChargingDelayAndRestartSwitchTheChargerState) {
   devtest::NotifyTrace trace;
   RunInKernel([&] {
-    BootPhoneStatus(&trace);
-    Detect(DEV_ID_TA, DEV_PLUG_IN);
-    DrainEvents();
-    trace.events.clear();
+    BootWithCharger(&trace);
     struct Row {
       UINT8 indi;
       Strings codes;
