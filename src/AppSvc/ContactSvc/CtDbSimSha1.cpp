@@ -48,18 +48,15 @@ Fingerprint Compute() {
   const CtSimStateInfo& st = *pCtSimState;
   const CtSimInfo& adn = st.simInfo[CT_SIM_ADN];
   UINT8 d[20] = {};
-  // No cache or no records: the digest of zero bytes.
-  static const UINT8 kNothing = 0;
-  const UINT8* bytes = &kNothing;
-  UINT32 length = 0;
+  // Without a cache the ADN digest stays zero; a cache of no records (a
+  // card whose ADN file is empty) has the digest of zero bytes.
   if (adn.pSimRecordInfo == nullptr) {
     SysDebugPrintf(CT_SIM_CODE,
                    "pCtSimState->simInfo[CT_SIM_ADN].pSimRecordInfo  is NULL!!!!!!!!\n");
   } else {
-    bytes = reinterpret_cast<const UINT8*>(adn.pSimRecordInfo);
-    length = (UINT32)(adn.recordCount > 0 ? adn.recordCount : 0) * (UINT32)sizeof(_tagXDN);
+    SHA1(reinterpret_cast<const UINT8*>(adn.pSimRecordInfo),
+         (UINT32)(adn.recordCount > 0 ? adn.recordCount : 0) * (UINT32)sizeof(_tagXDN), d);
   }
-  SHA1(bytes, length, d);
   Fingerprint f{d[0], 0, 0, 0, 0};
   if (!CtSimIsUsim()) return f;
   const CtUsimSetInfo& u = st.usimSetInfo;

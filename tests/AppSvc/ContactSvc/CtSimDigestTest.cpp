@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CtSimCard.h"
 #include "FmTestFiles.h"
@@ -21,9 +22,16 @@ std::string Settings() { return fmfiles::ReadFile("/Registry/CtSet.ini"); }
 TEST(CtSimDigest, OneByteOfTheDigestAndTheUsimKeysOnlyOnAUsim) {
   RunCt([]() {
     InsertSimCard(GsmCard());
-    // No cache yet: the digest of zero bytes begins with 0xDA.
+    // No cache yet: the ADN digest stays zero, and the missing cache is told.
+    gSysDebugConfig.diagnoseInfo[MID_CT].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
     TASK_ASSERT(ASSERT_TRUE(_CtSvcSetSHA1()));
-    EXPECT_NE(std::string::npos, Settings().find("siminfo adn0=218\n")) << Settings();
+    EXPECT_NE(std::string::npos, Settings().find("siminfo adn0=0\n")) << Settings();
+    std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_CT);
+    TASK_ASSERT(ASSERT_FALSE(lines.empty()));
+    EXPECT_EQ("pCtSimState->simInfo[CT_SIM_ADN].pSimRecordInfo  is NULL!!!!!!!!\n",
+              lines.front().message);
     EXPECT_EQ(std::string::npos, Settings().find("usim")) << "no USIM keys on a GSM card";
     EXPECT_TRUE(_CtSvcWasSHA1Changed());
     EXPECT_TRUE(_CtSvcIsSameSHA1());
@@ -35,6 +43,13 @@ TEST(CtSimDigest, OneByteOfTheDigestAndTheUsimKeysOnlyOnAUsim) {
     EXPECT_FALSE(_CtSvcIsSameSHA1());
     EXPECT_TRUE(CtSvcSetSHA1());
     EXPECT_TRUE(_CtSvcIsSameSHA1());
+    // An ADN file of no records: a cache of nothing, whose digest (that of
+    // zero bytes) begins with 0xDA.
+    SetRecordFile(kEfAdn, 28, File(0, 28));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    TASK_ASSERT(ASSERT_EQ(0, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].recordCount));
+    TASK_ASSERT(ASSERT_TRUE(_CtSvcSetSHA1()));
+    EXPECT_NE(std::string::npos, Settings().find("siminfo adn0=218\n")) << Settings();
     // A phonebook whose digest begins with 0x00 is still not taken for the
     // reset one.
     SetRecordFile(kEfAdn, 28, File(3, 28));
